@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what the build needs and is missing (Debian, run as root).
+set -euo pipefail
+pkgs=(build-essential cmake ninja-build ccache zlib1g-dev libgtest-dev libgmock-dev
+      libbenchmark-dev clang libclang-rt-14-dev)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

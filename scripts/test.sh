@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds every test with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs them all; then builds the platform tests
+# (the concurrency core) once more with ThreadSanitizer and runs them.
+# Any sanitizer report fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+jobs=$(nproc)
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/vyx-ccache}"
+
+echo "== build (ASan + UBSan)"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYX_SANITIZE=ON -DVYX_BUILD_BENCH=ON >/dev/null
+cmake --build build/asan -j "$jobs"
+echo "== tests (ASan + UBSan)"
+status=0
+ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 300 || status=1
+
+echo "== build (TSan, platform tests)"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYX_TSAN=ON \
+      -DVYX_TEST_SUBSYSTEMS=platform >/dev/null
+cmake --build build/tsan -j "$jobs" --target platform_tests
+echo "== tests (TSan, platform)"
+ctest --test-dir build/tsan -j "$jobs" --output-on-failure --timeout 300 -L platform || status=1
+
+if ((status)); then echo "TESTS FAILED"; else echo "ALL TESTS PASSED"; fi
+exit $status

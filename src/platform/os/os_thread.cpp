@@ -1,0 +1,44 @@
+#include "platform/os/os_thread.h"
+
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <array>
+
+namespace osl {
+
+std::uint32_t currentOsThreadId() noexcept {
+  return static_cast<std::uint32_t>(::syscall(SYS_gettid));
+}
+
+void setCurrentThreadName(const std::string& name) noexcept {
+  char buf[16] = {};
+  name.copy(buf, sizeof(buf) - 1);
+  ::pthread_setname_np(::pthread_self(), buf);
+}
+
+std::string currentThreadName() {
+  std::array<char, 32> buf{};
+  if (::pthread_getname_np(::pthread_self(), buf.data(), buf.size()) != 0) return {};
+  return std::string(buf.data());
+}
+
+int niceForPriority(int level) noexcept {
+  if (level >= eThreadPriorityHighest) return -10;
+  if (level == eThreadPriorityAboveNormal) return -5;
+  if (level == eThreadPriorityNormal) return 0;
+  if (level == eThreadPriorityBelowNormal) return 5;
+  if (level >= eThreadPriorityLowest) return 10;
+  return 19;
+}
+
+bool applyThreadPriority(std::uint32_t osThreadId, int level) noexcept {
+  const int nice = niceForPriority(level);
+  if (::setpriority(PRIO_PROCESS, static_cast<id_t>(osThreadId), nice) == 0) return true;
+  if (nice < 0) ::setpriority(PRIO_PROCESS, static_cast<id_t>(osThreadId), 0);
+  return false;
+}
+
+}  // namespace osl

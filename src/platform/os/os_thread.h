@@ -1,0 +1,40 @@
+// Thread facts of the host OS that the rest of the system speaks of in the
+// machine's own terms: thread ids, thread names and the six priority levels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace osl {
+
+// The OS id of the calling thread (the kernel's thread id on Linux).
+std::uint32_t currentOsThreadId() noexcept;
+
+// Names the calling thread, as debuggers and `top -H` show it. The kernel keeps
+// at most 15 characters; longer names are cut.
+void setCurrentThreadName(const std::string& name) noexcept;
+
+// The name the calling thread carries now.
+std::string currentThreadName();
+
+// The machine's thread priority levels, as the configuration speaks of them.
+enum EThreadPriority : int {
+  eThreadPriorityHighest = 2,
+  eThreadPriorityAboveNormal = 1,
+  eThreadPriorityNormal = 0,
+  eThreadPriorityBelowNormal = -1,
+  eThreadPriorityLowest = -2,
+  eThreadPriorityIdle = -15,
+};
+
+// The nice value that stands for a priority level on Linux (other values are
+// clamped to the nearest level).
+int niceForPriority(int level) noexcept;
+
+// Applies a priority level to an OS thread as far as the process may: raising
+// above normal needs privileges; when they are missing the thread keeps the
+// normal level and false is returned. The logical level is what the system
+// compares, never the OS value.
+bool applyThreadPriority(std::uint32_t osThreadId, int level) noexcept;
+
+}  // namespace osl
