@@ -1,0 +1,190 @@
+#include "platform/os/host_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace osl {
+namespace {
+
+std::error_code lastError() { return {errno, std::generic_category()}; }
+
+// Splits a host path into its folder ("." when it has none) and last name.
+void splitFolderAndName(const std::string& hostPath, std::string& folder, std::string& name) {
+  const auto slash = hostPath.find_last_of('/');
+  if (slash == std::string::npos) {
+    folder = ".";
+    name = hostPath;
+  } else {
+    folder = slash == 0 ? "/" : hostPath.substr(0, slash);
+    name = hostPath.substr(slash + 1);
+  }
+}
+
+std::error_code writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return lastError();
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+// A rename is only durable once the folder that holds the new name is on the
+// disk; file systems that cannot sync a folder (some answer EINVAL) lose
+// nothing by skipping it.
+void syncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+bool pathExists(const std::string& hostPath) noexcept {
+  struct stat st{};
+  return ::lstat(hostPath.c_str(), &st) == 0;
+}
+
+bool isDirectory(const std::string& hostPath) noexcept {
+  struct stat st{};
+  return ::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::optional<std::uint64_t> fileSize(const std::string& hostPath) noexcept {
+  struct stat st{};
+  if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::error_code createDirectories(const std::string& hostPath) {
+  if (hostPath.empty()) return std::make_error_code(std::errc::invalid_argument);
+  std::size_t pos = 0;
+  while (pos != std::string::npos) {
+    pos = hostPath.find('/', pos + 1);
+    const std::string prefix = hostPath.substr(0, pos);
+    if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) return lastError();
+  }
+  if (!isDirectory(hostPath)) return std::make_error_code(std::errc::not_a_directory);
+  return {};
+}
+
+std::vector<CDirectoryEntry> listDirectory(const std::string& hostPath, std::error_code& error) {
+  std::vector<CDirectoryEntry> entries;
+  error.clear();
+  DIR* dir = ::opendir(hostPath.c_str());
+  if (dir == nullptr) {
+    error = lastError();
+    return entries;
+  }
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name(e->d_name);
+    if (name == "." || name == "..") continue;
+    CDirectoryEntry entry{std::string(name), e->d_type == DT_DIR};
+    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+      entry.isDirectory = isDirectory(hostPath + "/" + entry.name);
+    }
+    entries.push_back(std::move(entry));
+  }
+  ::closedir(dir);
+  std::sort(entries.begin(), entries.end(),
+            [](const CDirectoryEntry& a, const CDirectoryEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
+std::error_code renameNoReplace(const std::string& fromHostPath, const std::string& toHostPath) {
+  if (::renameat2(AT_FDCWD, fromHostPath.c_str(), AT_FDCWD, toHostPath.c_str(),
+                  RENAME_NOREPLACE) == 0) {
+    return {};
+  }
+  if (errno == EINVAL || errno == ENOSYS) return renameNoReplaceByLink(fromHostPath, toHostPath);
+  return lastError();
+}
+
+std::error_code renameNoReplaceByLink(const std::string& fromHostPath,
+                                      const std::string& toHostPath) {
+  if (::link(fromHostPath.c_str(), toHostPath.c_str()) == 0) {
+    if (::unlink(fromHostPath.c_str()) == 0) return {};
+    const auto error = lastError();
+    ::unlink(toHostPath.c_str());
+    return error;
+  }
+  if (errno != EPERM || !isDirectory(fromHostPath)) return lastError();
+  if (pathExists(toHostPath)) return std::make_error_code(std::errc::file_exists);
+  if (::rename(fromHostPath.c_str(), toHostPath.c_str()) != 0) return lastError();
+  return {};
+}
+
+std::error_code readWholeFile(const std::string& hostPath, std::string& bytes) {
+  bytes.clear();
+  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return lastError();
+  std::error_code error;
+  char buffer[16 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = lastError();
+      break;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return error;
+}
+
+std::error_code removeFile(const std::string& hostPath) {
+  if (::unlink(hostPath.c_str()) != 0) return lastError();
+  return {};
+}
+
+std::string temporaryNamePatternFor(std::string_view targetName) {
+  const auto slash = targetName.find_last_of("/\\");
+  if (slash != std::string_view::npos) targetName.remove_prefix(slash + 1);
+  std::string name = ".";
+  if (!targetName.empty()) {
+    name += targetName;
+    name += '.';
+  }
+  name += "tmp-XXXXXX";
+  return name;
+}
+
+std::error_code writeFileAtomically(const std::string& hostPath, std::string_view bytes) {
+  std::string folder;
+  std::string name;
+  splitFolderAndName(hostPath, folder, name);
+  if (name.empty()) return std::make_error_code(std::errc::is_a_directory);
+
+  std::string tempPath = folder + "/" + temporaryNamePatternFor(name);
+  const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
+  if (fd < 0) return lastError();
+
+  struct stat st{};
+  const mode_t mode = ::stat(hostPath.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+  std::error_code error;
+  if (::fchmod(fd, mode) != 0) error = lastError();
+  if (!error) error = writeAll(fd, bytes);
+  if (!error && ::fsync(fd) != 0) error = lastError();
+  if (::close(fd) != 0 && !error) error = lastError();
+  if (!error && ::rename(tempPath.c_str(), hostPath.c_str()) != 0) error = lastError();
+  if (error) {
+    ::unlink(tempPath.c_str());
+    return error;
+  }
+  syncFolder(folder);
+  return {};
+}
+
+}  // namespace osl

@@ -1,0 +1,78 @@
+// The few file-system operations the system performs on host paths: existence,
+// size, listing, creating folders, renaming without overwriting, removing, and
+// replacing a file's whole content atomically.
+//
+// Every function takes a host path, i.e. one that already went through the
+// path layer (system_path.h); none of them interprets "V:" or backslashes.
+// Failures answer a std::error_code carrying the errno of the failing call
+// (std::errc::file_exists for a rename whose target is taken), so callers can
+// report the host's own reason. All functions may be called from any thread;
+// they keep no state.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace osl {
+
+// True when something (file, folder, link) exists under the path.
+bool pathExists(const std::string& hostPath) noexcept;
+
+// True when the path names a folder (following links).
+bool isDirectory(const std::string& hostPath) noexcept;
+
+// The size in bytes of the regular file under the path; none when the path
+// names no regular file.
+std::optional<std::uint64_t> fileSize(const std::string& hostPath) noexcept;
+
+// Creates every missing folder along the path. Succeeds when the path names a
+// folder afterwards, also when it existed already.
+std::error_code createDirectories(const std::string& hostPath);
+
+// One entry of a folder listing.
+struct CDirectoryEntry {
+  std::string name;
+  bool isDirectory = false;
+};
+
+// The entries of a folder, without "." and "..", sorted by name (byte order)
+// so that listings and the choices made from them are the same on every run.
+std::vector<CDirectoryEntry> listDirectory(const std::string& hostPath, std::error_code& error);
+
+// Renames a file or folder, never replacing an existing target: a taken
+// target answers std::errc::file_exists and leaves both paths as they were.
+std::error_code renameNoReplace(const std::string& fromHostPath, const std::string& toHostPath);
+
+// The same for file systems without an atomic no-replace rename: links the file
+// under the new name (which fails when the name is taken), then removes the
+// old name. Folders cannot be linked; for them the target is checked first and
+// then renamed, which leaves a short window in which a target created by
+// someone else could be replaced. renameNoReplace falls back to this by itself.
+std::error_code renameNoReplaceByLink(const std::string& fromHostPath,
+                                      const std::string& toHostPath);
+
+// Reads the whole file under the path into bytes.
+std::error_code readWholeFile(const std::string& hostPath, std::string& bytes);
+
+// Removes a file (not a folder).
+std::error_code removeFile(const std::string& hostPath);
+
+// Replaces the whole content of the file under the path so that a reader, or
+// the file after a crash, shows either the old or the new content and never a
+// mix: the bytes go to a temporary file beside the target, are flushed to the
+// disk, and the temporary file is renamed over the target. On failure the
+// temporary file is removed and the target keeps its old content. An existing
+// target's permission bits are kept; a new file gets 0644.
+std::error_code writeFileAtomically(const std::string& hostPath, std::string_view bytes);
+
+// The name of a temporary file that stands beside the given target while it
+// is being written: a hidden name made from the target's own name, ending in
+// the pattern that mkstemp fills in. It never holds a separator, so the
+// temporary file always lies in the target's folder.
+std::string temporaryNamePatternFor(std::string_view targetName);
+
+}  // namespace osl

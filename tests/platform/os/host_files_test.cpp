@@ -1,0 +1,147 @@
+#include "platform/os/host_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <string_view>
+
+#include "platform/os/temp_dir.h"
+
+namespace {
+
+using osl_test::readText;
+using osl_test::writeText;
+
+class HostFilesTest : public ::testing::Test {
+ protected:
+  osl_test::CTempDir dir_;
+};
+
+// Both ways of renaming must keep their promise; the link-based one is what
+// file systems without an atomic no-replace rename get.
+struct CRenameWay {
+  const char* name;
+  std::error_code (*rename)(const std::string&, const std::string&);
+};
+constexpr std::array<CRenameWay, 2> kRenameWays{{
+    {"renameNoReplace", &osl::renameNoReplace},
+    {"renameNoReplaceByLink", &osl::renameNoReplaceByLink},
+}};
+
+TEST_F(HostFilesTest, RenameNeverOverwritesAnExistingTarget) {
+  for (const auto& way : kRenameWays) {
+    SCOPED_TRACE(way.name);
+    const std::string from = dir_ / (std::string(way.name) + ".from");
+    const std::string to = dir_ / (std::string(way.name) + ".to");
+    writeText(from, "new");
+    writeText(to, "old");
+    EXPECT_EQ(way.rename(from, to), std::errc::file_exists);
+    EXPECT_EQ(readText(from), "new");
+    EXPECT_EQ(readText(to), "old");
+  }
+}
+
+TEST_F(HostFilesTest, RenameMovesFilesAndFoldersToFreeNames) {
+  for (const auto& way : kRenameWays) {
+    SCOPED_TRACE(way.name);
+    const std::string file = dir_ / (std::string(way.name) + ".file");
+    const std::string folder = dir_ / (std::string(way.name) + ".folder");
+    writeText(file, "content");
+    ASSERT_FALSE(osl::createDirectories(folder + "/inner"));
+    EXPECT_FALSE(way.rename(file, file + ".moved"));
+    EXPECT_EQ(readText(file + ".moved"), "content");
+    EXPECT_FALSE(osl::pathExists(file));
+    EXPECT_FALSE(way.rename(folder, folder + ".moved"));
+    EXPECT_TRUE(osl::isDirectory(folder + ".moved/inner"));
+    EXPECT_FALSE(osl::pathExists(folder));
+    EXPECT_EQ(way.rename(folder + ".moved", file + ".moved"), std::errc::file_exists);
+    EXPECT_EQ(way.rename(dir_ / "absent", dir_ / "free"), std::errc::no_such_file_or_directory);
+  }
+}
+
+TEST_F(HostFilesTest, DirectoriesAreCreatedAlongThePath) {
+  EXPECT_FALSE(osl::createDirectories(dir_ / "a/b/c"));
+  EXPECT_TRUE(osl::isDirectory(dir_ / "a/b/c"));
+  EXPECT_FALSE(osl::createDirectories(dir_ / "a/b/c/")) << "an existing folder is fine";
+  writeText(dir_ / "file", "x");
+  EXPECT_TRUE(osl::createDirectories(dir_ / "file/sub"));
+  EXPECT_EQ(osl::createDirectories(dir_ / "file"), std::errc::not_a_directory);
+}
+
+TEST_F(HostFilesTest, SizeAndExistenceTellFilesFromFolders) {
+  writeText(dir_ / "five", "12345");
+  writeText(dir_ / "empty", "");
+  EXPECT_EQ(osl::fileSize(dir_ / "five"), 5u);
+  EXPECT_EQ(osl::fileSize(dir_ / "empty"), 0u);
+  EXPECT_EQ(osl::fileSize(dir_.path()), std::nullopt);
+  EXPECT_EQ(osl::fileSize(dir_ / "absent"), std::nullopt);
+  EXPECT_TRUE(osl::pathExists(dir_ / "five"));
+  EXPECT_FALSE(osl::pathExists(dir_ / "absent"));
+  EXPECT_FALSE(osl::isDirectory(dir_ / "five"));
+}
+
+TEST_F(HostFilesTest, ListingIsSortedAndMarksFolders) {
+  writeText(dir_ / "b.txt", "");
+  writeText(dir_ / "B.txt", "");
+  writeText(dir_ / "sub/inner", "");
+  std::error_code error;
+  const auto entries = osl::listDirectory(dir_.path(), error);
+  ASSERT_FALSE(error);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].name, "B.txt");
+  EXPECT_EQ(entries[1].name, "b.txt");
+  EXPECT_EQ(entries[2].name, "sub");
+  EXPECT_FALSE(entries[0].isDirectory);
+  EXPECT_TRUE(entries[2].isDirectory);
+  EXPECT_TRUE(osl::listDirectory(dir_ / "absent", error).empty());
+  EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+}
+
+TEST_F(HostFilesTest, AtomicWriteReplacesContentKeepsModeAndLeavesNoTemporaryFile) {
+  const std::string file = dir_ / "data.bin";
+  ASSERT_FALSE(osl::writeFileAtomically(file, std::string_view("first\0", 6)));
+  struct stat st{};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+  ASSERT_FALSE(osl::writeFileAtomically(file, "second"));
+  EXPECT_EQ(readText(file), "second");
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  std::error_code error;
+  const auto entries = osl::listDirectory(dir_.path(), error);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "data.bin");
+  EXPECT_TRUE(osl::writeFileAtomically(dir_ / "absent/data.bin", "x"));
+}
+
+TEST_F(HostFilesTest, ReadingAFileGivesAllItsBytes) {
+  const std::string bytes(100000, '\x5a');
+  writeText(dir_ / "big", bytes);
+  std::string read;
+  EXPECT_FALSE(osl::readWholeFile(dir_ / "big", read));
+  EXPECT_EQ(read, bytes);
+  EXPECT_EQ(osl::readWholeFile(dir_ / "absent", read), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(osl::readWholeFile(dir_.path(), read), std::errc::is_a_directory);
+}
+
+TEST(HostFiles, TemporaryNamesStayInTheTargetsFolder) {
+  struct Case {
+    std::string_view target;
+    std::string_view pattern;
+  };
+  constexpr std::array<Case, 4> cases{{
+      {"settings.reg", ".settings.reg.tmp-XXXXXX"},
+      {"/a/b/EEPROM", ".EEPROM.tmp-XXXXXX"},
+      {"PC_CARD\\AppData\\autorun.xml", ".autorun.xml.tmp-XXXXXX"},
+      {"", ".tmp-XXXXXX"},
+  }};
+  for (const auto& c : cases) {
+    const auto name = osl::temporaryNamePatternFor(c.target);
+    EXPECT_EQ(name, c.pattern) << c.target;
+    EXPECT_EQ(name.find_first_of("/\\"), std::string::npos) << c.target;
+  }
+}
+
+}  // namespace
