@@ -132,8 +132,8 @@ void appendValue(std::string& out, const CValue& value) {
 
 // ---- reading the file ----------------------------------------------------
 
-// Reads one line of the file from left to right; every take... answers false
-// and leaves a reason when the text is not what the format wants.
+// Reads one value line from left to right. Each take operation answers false
+// and keeps the reason when the text is not what the format wants there.
 class CLineReader {
  public:
   explicit CLineReader(std::string_view line) : rest_(line) {}
@@ -523,8 +523,8 @@ ESettingResult CSettingsStore::set(const std::string& keyPath, std::string_view 
                                    std::uint32_t type, const void* data, std::uint32_t size) {
   const std::string bytes(static_cast<const char*>(data), data == nullptr ? 0 : size);
   return withState([&](CState& state, std::vector<std::string>& reports) {
-    // Windows rewrite their positions on every move; an unchanged value need
-    // not touch the disk.
+    // The desktop windows store their positions on every move; a value that
+    // does not change need not touch the disk.
     CKey* key = state.find(keyPath);
     const CValue* old = key == nullptr ? nullptr : key->find(name);
     if (old != nullptr && old->type == type && old->data == bytes) return eSettingOk;

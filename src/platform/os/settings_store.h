@@ -33,7 +33,10 @@
 // binary and other types show the bytes in storage order. Value names and
 // string data are quoted, with \\, \" and \xHH (for control characters, bytes
 // from 0x7f up and any byte a hand edit wants) as escapes. In a key header,
-// bytes below 0x20, from 0x7f up and "%" are written as %HH.
+// bytes below 0x20, from 0x7f up and "%" are written as %HH. For hand edits,
+// blanks around lines and between binary bytes are accepted, and a key may
+// have several sections (their values join); a value named twice in one key
+// is a fault.
 //
 // Threads: every operation may be called from any thread; one lock serialises
 // the store, including its file writes. The problem reporter is called outside
@@ -141,8 +144,8 @@ class CSettingsStore {
   // next access. Open keys then refer to the new file.
   void setFilePath(std::string filePath);
 
-  // Replaces the problem reporter (the default writes to stderr). The
-  // reporter must not block on the store's users.
+  // Replaces the problem reporter (the default writes to stderr). It is
+  // called outside the store's lock, so it may use the store itself.
   void setReporter(FReport reporter);
 
   // Opens a key, creating it when it does not exist yet. Answers none when
