@@ -210,14 +210,32 @@ TEST_F(SettingsStoreTest, HandEditedSpacingIsAccepted) {
   writeText(file_,
             "  ; a note\r\n"
             "[Software\\A]  \r\n"
-            "\t\"Value\"=binary(3):01  02\t03 \r\n");
+            "\t\"Value\"=binary(3):01  02\t03 \r\n"
+            "[Software\\B]\n"
+            "[software\\a]\n"
+            "\"Other\"=dword(2):0102\n");
   auto store = makeStore();
+  auto key = openKey(*store, "Software\\A");
   std::uint32_t type = 0;
   char buffer[3] = {};
   std::uint32_t size = sizeof(buffer);
-  EXPECT_EQ(openKey(*store, "Software\\A").queryValue("Value", type, buffer, size), osl::eSettingOk);
+  EXPECT_EQ(key.queryValue("Value", type, buffer, size), osl::eSettingOk);
   EXPECT_EQ(std::string_view(buffer, size), "\x01\x02\x03"sv);
+  std::uint32_t value = 0;
+  EXPECT_EQ(key.readDword("Other", value), osl::eSettingOk) << "sections of one key join";
+  EXPECT_EQ(value, 0x0102u);
   EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(SettingsStoreTest, UnreadableFileIsReportedAndMovedAside) {
+  std::filesystem::create_directories(file_ + "/in-the-way");
+  auto store = makeStore();
+  auto key = openKey(*store);
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_NE(reports_[0].find("\"" + file_ + "\" cannot be read"), std::string::npos) << reports_[0];
+  EXPECT_TRUE(std::filesystem::is_directory(file_ + ".bad/in-the-way"));
+  EXPECT_EQ(key.writeDword("DisplayItems", 1), osl::eSettingOk);
+  EXPECT_TRUE(std::filesystem::is_regular_file(file_));
 }
 
 TEST_F(SettingsStoreTest, MalformedFileIsReportedTreatedAsEmptyAndMovedAsideAtTheNextWrite) {
