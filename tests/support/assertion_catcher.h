@@ -8,8 +8,6 @@
 // them are tested with death tests instead.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <string>
 #include <utility>

@@ -40,15 +40,17 @@ void* CUntypedMemPool::allocate() {
   bool reportEmpty = false;
   bool reportLow = false;
   std::int32_t freeCount = 0;
+  std::uint16_t index = kNoIndex;
   {
+    // Only the ring step and the bookkeeping run under the lock; reports and
+    // the fallback allocation come after it.
     OSSI::CCriticalSectionGuard lock;
-    const auto index = static_cast<std::uint16_t>(
+    index = static_cast<std::uint16_t>(
         OSSI::ossRingBufferPop(ring_, readIndex_, writeIndex_, ringSize()));
     if (index == kNoIndex) {
       reportEmpty = !emptyReported_;
       emptyReported_ = true;
-    } else {
-      TCSI::assertThat(index < capacity_, kSource);
+    } else if (index < capacity_) {
       freeCount = freeCountLocked();
       if (freeCount < lowestFree_) lowestFree_ = freeCount;
       const bool below = freeCount <= lowWater_;
@@ -57,6 +59,7 @@ void* CUntypedMemPool::allocate() {
       block = elements_ + static_cast<std::size_t>(index) * elementSize_;
     }
   }
+  TCSI::assertThat(index == kNoIndex || index < capacity_, kSource);
   if (reportEmpty) CBadAlloc::reportMemoryPoolEmpty(name_);
   if (reportLow) CBadAlloc::reportMemoryPoolLow(name_, freeCount);
   if (block == nullptr) block = ::operator new(elementSize_);

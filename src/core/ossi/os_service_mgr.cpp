@@ -38,20 +38,35 @@ oxf::OMOSMutex& criticalSection() noexcept {
 
 bool defaultRingPush(std::uint16_t* values, std::uint16_t& writeIndex, std::uint16_t& readIndex,
                      std::uint16_t value, std::uint16_t size) {
-  CCriticalSectionGuard guard;
-  TCSI::assertThat(values != nullptr && writeIndex < size, kRingSource);
-  values[writeIndex] = value;
-  writeIndex = static_cast<std::uint16_t>(writeIndex + 1 == size ? 0 : writeIndex + 1);
-  return writeIndex != readIndex;
+  bool inside = false;
+  bool stillRoom = false;
+  {
+    CCriticalSectionGuard guard;
+    inside = values != nullptr && writeIndex < size;
+    if (inside) {
+      values[writeIndex] = value;
+      writeIndex = static_cast<std::uint16_t>(writeIndex + 1 == size ? 0 : writeIndex + 1);
+      stillRoom = writeIndex != readIndex;
+    }
+  }
+  // Reported outside the lock: nothing runs under it but the ring step.
+  TCSI::assertThat(inside, kRingSource);
+  return stillRoom;
 }
 
 std::int16_t defaultRingPop(std::uint16_t* values, std::uint16_t& readIndex,
                             std::uint16_t& writeIndex, std::uint16_t size) {
-  CCriticalSectionGuard guard;
-  TCSI::assertThat(values != nullptr && readIndex < size, kRingSource);
-  if (readIndex == writeIndex) return -1;
-  const auto value = static_cast<std::int16_t>(values[readIndex]);
-  readIndex = static_cast<std::uint16_t>(readIndex + 1 == size ? 0 : readIndex + 1);
+  bool inside = false;
+  std::int16_t value = -1;
+  {
+    CCriticalSectionGuard guard;
+    inside = values != nullptr && readIndex < size;
+    if (inside && readIndex != writeIndex) {
+      value = static_cast<std::int16_t>(values[readIndex]);
+      readIndex = static_cast<std::uint16_t>(readIndex + 1 == size ? 0 : readIndex + 1);
+    }
+  }
+  TCSI::assertThat(inside, kRingSource);
   return value;
 }
 
