@@ -2,16 +2,23 @@
 # static library made of every .cpp below it; a test directory is one test
 # executable made of every *_test.cpp below it.
 
-# vyx_subsystem(<name> [DEPS <targets>...])
+# vyx_subsystem(<name> [DEPS <targets>...] [FORCE_LINK <symbols>...])
 #   Library vyx_<name> from src/<name>/**/*.cpp. Static libraries may depend on
 #   each other in a cycle where the design needs it (CMake repeats them).
+#   FORCE_LINK names extern "C" symbols whose object files must be in every
+#   executable that links the library even though nothing there calls them
+#   (the replacement of the global operator new, for one): the linker would
+#   otherwise leave such a member of a static archive out.
 function(vyx_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;FORCE_LINK" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
   add_library(vyx_${name} STATIC ${srcs})
   target_include_directories(vyx_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(vyx_${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+  foreach(sym ${ARG_FORCE_LINK})
+    target_link_options(vyx_${name} INTERFACE "LINKER:--undefined=${sym}")
+  endforeach()
 endfunction()
 
 # vyx_tests(<name> [LIBS <targets>...])

@@ -1,0 +1,56 @@
+// Small free functions on texts and numbers that the controllers, the stitch
+// program packages and the user interface share. Texts are narrow strings; a
+// blank is the space character only.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace helpers {
+
+// Both null: true; one null: false; else equal lengths and equal characters
+// after lower-casing.
+bool equalsIgnoreCase(const char* a, const char* b) noexcept;
+
+// Appends the pieces of the text between occurrences of the separator to the
+// list (empty pieces between two separators included, an empty last piece
+// left out). A text without the separator, or an empty separator, is
+// appended whole (an empty text too) and the answer is false; otherwise the
+// answer is whether the list now holds more than one text (texts that were in
+// it before count too).
+bool splitString(const std::string& text, const std::string& separator,
+                 std::vector<std::string>& pieces);
+
+// The text with the fill character put in front (padLeft) or appended
+// (padRight) until it is at least the given length.
+std::string padLeft(const std::string& text, char fill, std::size_t length);
+std::string padRight(const std::string& text, char fill, std::size_t length);
+
+// In place, every character.
+void toLowerString(std::string& text);
+void toUpperString(std::string& text);
+
+// In place: leading and trailing blanks removed (a text of blanks only
+// becomes empty); tabs and other white space stay.
+void trimString(std::string& text);
+
+// |a − b| < epsilon, strictly.
+bool floatEquals(float a, float b, float epsilon) noexcept;
+bool doubleEquals(double a, double b, double epsilon) noexcept;
+
+// Pi, computed once as 2 × arcsin 1.
+double getPi() noexcept;
+void getPi(double& pi) noexcept;
+
+// In place: value × 2 × pi / 360.
+void degreesToRadians(double& value) noexcept;
+
+// In place: the multiple of the step nearest to the value, halves away from
+// zero; a step of 0 or less rounds to the nearest integer the same way. The
+// single-precision form keeps the shifted value in single precision before
+// dividing. Not-a-number stays not-a-number.
+void roundToMultiple(double& value, double step) noexcept;
+void roundToMultipleF(float& value, float step) noexcept;
+
+}  // namespace helpers

@@ -1,0 +1,110 @@
+#include "core/mmu/untyped_mem_pool.h"
+
+#include <cstdint>
+#include <new>
+
+#include "core/mmu/bad_alloc.h"
+#include "core/ossi/os_service_mgr.h"
+#include "system/tcsi/assertion.h"
+
+namespace MMU {
+namespace {
+constexpr const char* kSource = "mmu/defaultconfig/cuntypedmempool";
+}
+
+CUntypedMemPool::CUntypedMemPool(std::uint16_t capacity, std::uint32_t elementSize, const char* name)
+    : elementSize_(elementSize),
+      lowWater_(capacity - (capacity * 4) / 5),
+      name_(name),
+      lowestFree_(capacity),
+      capacity_(capacity) {
+  TCSI::assertThat(capacity < kCapacityLimit && elementSize > 0, kSource);
+  ring_ = new (std::nothrow) std::uint16_t[ringSize()];
+  elements_ = new (std::nothrow) unsigned char[static_cast<std::size_t>(capacity) * elementSize];
+  TCSI::assertThat(ring_ != nullptr && elements_ != nullptr, kSource);
+  ring_[0] = kNoIndex;
+  for (std::uint16_t i = 0; i < capacity; ++i) ring_[i + 1] = i;
+}
+
+CUntypedMemPool::~CUntypedMemPool() {
+  delete[] elements_;
+  delete[] ring_;
+}
+
+std::int32_t CUntypedMemPool::freeCountLocked() const noexcept {
+  return (writeIndex_ + ringSize() - readIndex_) % ringSize();
+}
+
+void* CUntypedMemPool::allocate() {
+  void* block = nullptr;
+  bool reportEmpty = false;
+  bool reportLow = false;
+  std::int32_t freeCount = 0;
+  std::uint16_t index = kNoIndex;
+  {
+    // Only the ring step and the bookkeeping run under the lock; reports and
+    // the fallback allocation come after it.
+    OSSI::CCriticalSectionGuard lock;
+    index = static_cast<std::uint16_t>(
+        OSSI::ossRingBufferPop(ring_, readIndex_, writeIndex_, ringSize()));
+    if (index == kNoIndex) {
+      reportEmpty = !emptyReported_;
+      emptyReported_ = true;
+    } else if (index < capacity_) {
+      freeCount = freeCountLocked();
+      if (freeCount < lowestFree_) lowestFree_ = freeCount;
+      const bool below = freeCount <= lowWater_;
+      reportLow = below != belowLowWater_;
+      belowLowWater_ = below;
+      block = elements_ + static_cast<std::size_t>(index) * elementSize_;
+    }
+  }
+  TCSI::assertThat(index == kNoIndex || index < capacity_, kSource);
+  if (reportEmpty) CBadAlloc::reportMemoryPoolEmpty(name_);
+  if (reportLow) CBadAlloc::reportMemoryPoolLow(name_, freeCount);
+  if (block == nullptr) block = ::operator new(elementSize_);
+  return block;
+}
+
+void CUntypedMemPool::free(void* block) {
+  if (block == nullptr) return;
+  const std::uint16_t index = indexOf(block);
+  if (index == kNoIndex) {
+    ::operator delete(block);
+    return;
+  }
+  const bool stillRoom = OSSI::ossRingBufferPush(ring_, writeIndex_, readIndex_, index, ringSize());
+  TCSI::assertThat(stillRoom, kSource);
+}
+
+void* CUntypedMemPool::getElement(std::uint16_t index) const {
+  if (index == kNoIndex) return nullptr;
+  TCSI::assertThat(index < capacity_, kSource);
+  return elements_ + static_cast<std::size_t>(index) * elementSize_;
+}
+
+std::uint16_t CUntypedMemPool::indexOf(const void* block) const {
+  if (block == nullptr || capacity_ == 0) return kNoIndex;
+  const auto address = reinterpret_cast<std::uintptr_t>(block);
+  const auto start = reinterpret_cast<std::uintptr_t>(elements_);
+  const std::uintptr_t lastStart = start + static_cast<std::uintptr_t>(capacity_ - 1) * elementSize_;
+  if (address < start || address > lastStart) return kNoIndex;
+  const std::uintptr_t index = (address - start) / elementSize_;
+  TCSI::assertThat(index < capacity_, kSource);
+  return static_cast<std::uint16_t>(index);
+}
+
+std::int32_t CUntypedMemPool::getFreeCount() const {
+  OSSI::CCriticalSectionGuard lock;
+  return freeCountLocked();
+}
+
+std::int32_t CUntypedMemPool::getUsedCount() const { return capacity_ - getFreeCount(); }
+
+CPoolStatistics CUntypedMemPool::getStatistics() const {
+  OSSI::CCriticalSectionGuard lock;
+  return CPoolStatistics{capacity_, freeCountLocked(), lowestFree_};
+}
+
+}  // namespace MMU
+

@@ -1,0 +1,138 @@
+#include "core/ossi/os_service_mgr.h"
+
+#include <new>
+
+namespace OSSI {
+namespace detail {
+constinit std::atomic<TGetTimeStampHook> gGetTimeStamp{nullptr};
+constinit std::atomic<TGetTimeStampDiffHook> gGetTimeStampDiff{nullptr};
+constinit std::atomic<TSubtractTimeHook> gSubtractTime{nullptr};
+constinit std::atomic<TGetTimeHook> gGetTime{nullptr};
+constinit std::atomic<TRingPushHook> gRingPush{&defaultRingPush};
+constinit std::atomic<TRingPopHook> gRingPop{&defaultRingPop};
+constinit std::atomic<TInterlockedHook> gInterlockedIncrement{&defaultInterlockedIncrement};
+constinit std::atomic<TInterlockedHook> gInterlockedDecrement{&defaultInterlockedDecrement};
+constinit std::atomic<TLocked16Hook> gLockedIncrement16{&defaultLockedIncrement16};
+constinit std::atomic<TLocked16Hook> gLockedDecrement16{&defaultLockedDecrement16};
+constinit std::atomic<TLockingSuppressedHook> gLockingSuppressed{nullptr};
+}  // namespace detail
+
+namespace {
+constexpr const char* kRingSource = "osswin32/defaultconfig/cosservicemgr";
+
+constinit std::atomic<IOSServiceMGR*> gInstance{nullptr};
+
+template <class F>
+void installIfGiven(std::atomic<F>& hook, F f) {
+  if (f != nullptr) hook.store(f, std::memory_order_release);
+}
+}  // namespace
+
+oxf::OMOSMutex& criticalSection() noexcept {
+  // Built in static storage on first use and never destroyed: statics that
+  // release pooled blocks while the process exits still need it.
+  alignas(oxf::OMOSMutex) static unsigned char storage[sizeof(oxf::OMOSMutex)];
+  static oxf::OMOSMutex* const lock = ::new (storage) oxf::OMOSMutex;
+  return *lock;
+}
+
+bool defaultRingPush(std::uint16_t* values, std::uint16_t& writeIndex, std::uint16_t& readIndex,
+                     std::uint16_t value, std::uint16_t size) {
+  bool inside = false;
+  bool stillRoom = false;
+  {
+    CCriticalSectionGuard guard;
+    inside = values != nullptr && writeIndex < size;
+    if (inside) {
+      values[writeIndex] = value;
+      writeIndex = static_cast<std::uint16_t>(writeIndex + 1 == size ? 0 : writeIndex + 1);
+      stillRoom = writeIndex != readIndex;
+    }
+  }
+  // Reported outside the lock: nothing runs under it but the ring step.
+  TCSI::assertThat(inside, kRingSource);
+  return stillRoom;
+}
+
+std::int16_t defaultRingPop(std::uint16_t* values, std::uint16_t& readIndex,
+                            std::uint16_t& writeIndex, std::uint16_t size) {
+  bool inside = false;
+  std::int16_t value = -1;
+  {
+    CCriticalSectionGuard guard;
+    inside = values != nullptr && readIndex < size;
+    if (inside && readIndex != writeIndex) {
+      value = static_cast<std::int16_t>(values[readIndex]);
+      readIndex = static_cast<std::uint16_t>(readIndex + 1 == size ? 0 : readIndex + 1);
+    }
+  }
+  TCSI::assertThat(inside, kRingSource);
+  return value;
+}
+
+std::int32_t defaultInterlockedIncrement(std::int32_t& counter) {
+  return std::atomic_ref<std::int32_t>(counter).fetch_add(1) + 1;
+}
+
+std::int32_t defaultInterlockedDecrement(std::int32_t& counter) {
+  return std::atomic_ref<std::int32_t>(counter).fetch_sub(1) - 1;
+}
+
+std::int16_t defaultLockedIncrement16(std::int16_t& counter) {
+  CCriticalSectionGuard guard;
+  counter = static_cast<std::int16_t>(counter + 1);
+  return counter;
+}
+
+std::int16_t defaultLockedDecrement16(std::int16_t& counter) {
+  CCriticalSectionGuard guard;
+  counter = static_cast<std::int16_t>(counter - 1);
+  return counter;
+}
+
+IOSServiceMGR::IOSServiceMGR(const CServiceHooks& hooks) {
+  using namespace detail;
+  installIfGiven(gGetTimeStamp, hooks.getTimeStamp);
+  installIfGiven(gGetTimeStampDiff, hooks.getTimeStampDiff);
+  installIfGiven(gSubtractTime, hooks.subtractTime);
+  installIfGiven(gGetTime, hooks.getTime);
+  installIfGiven(gRingPush, hooks.ringPush);
+  installIfGiven(gRingPop, hooks.ringPop);
+  installIfGiven(gInterlockedIncrement, hooks.interlockedIncrement);
+  installIfGiven(gInterlockedDecrement, hooks.interlockedDecrement);
+  installIfGiven(gLockedIncrement16, hooks.lockedIncrement16);
+  installIfGiven(gLockedDecrement16, hooks.lockedDecrement16);
+  installIfGiven(gLockingSuppressed, hooks.lockingSuppressed);
+}
+
+IOSServiceMGR::~IOSServiceMGR() = default;
+
+void IOSServiceMGR::getMemoryUsage(std::uint32_t&, std::uint32_t&) const {}
+void IOSServiceMGR::setAbortHandler(TAbortHandler) {}
+void IOSServiceMGR::setNotifyHandler(TNotifyHandler) {}
+
+void IOSServiceMGR::install(IOSServiceMGR* manager) {
+  TCSI::assertThat(manager != nullptr, detail::kHookSource);
+  IOSServiceMGR* expected = nullptr;
+  TCSI::assertThat(gInstance.compare_exchange_strong(expected, manager), detail::kHookSource);
+}
+
+IOSServiceMGR* IOSServiceMGR::instance() {
+  IOSServiceMGR* manager = gInstance.load();
+  TCSI::assertThat(manager != nullptr, detail::kHookSource);
+  return manager;
+}
+
+void IOSServiceMGR::uninstall() { delete gInstance.exchange(nullptr); }
+
+std::int16_t IOSServiceMGR::lockedIncrement16(std::int16_t* counter) {
+  TCSI::assertThat(counter != nullptr, detail::kHookSource);
+  return lockedIncrement16(*counter);
+}
+
+std::int16_t IOSServiceMGR::lockedDecrement16(std::int16_t* counter) {
+  TCSI::assertThat(counter != nullptr, detail::kHookSource);
+  return lockedDecrement16(*counter);
+}
+
+}  // namespace OSSI

@@ -1,0 +1,202 @@
+// The OS service layer as every package sees it: time stamps and time values,
+// interlocked 32-bit counters, 16-bit counters and 16-bit rings under the one
+// process-wide lock, and the installed OS service manager.
+//
+// Service hooks. The services are plain functions reached through process-wide
+// hooks; the wrappers below are the only way packages call them. The
+// constructor of an `IOSServiceMGR` implementation installs the hooks it is
+// given; they stay installed after the manager is gone. A wrapper whose hook
+// is missing is an assertion failure.
+//
+// Memory services from the first instruction to the last. The counters and
+// rings carry every pool and every reference count of the process, and pools
+// are built and used by statics of other translation units, before `main`
+// installs the OS service manager and after it is torn down. So the hooks of
+// the 16-bit counters, the rings and the interlocked counters start out
+// installed (constant-initialised), and the process-wide lock they share is
+// never destroyed. The time hooks come with the manager.
+//
+// The process-wide lock (the "critical section"). Every locked 16-bit count
+// change and every ring push and pop takes it, so all fixed pools and all
+// reference counts serialise on it. It is re-entrant, so a pool may hold it
+// around a ring step to keep its own bookkeeping consistent. Nothing else is
+// ever locked while it is held: no other mutex, no allocation, no report.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "platform/oxf/os_mutex.h"
+#include "system/tcsi/assertion.h"
+
+namespace OSSI {
+
+// A reading of the high-resolution counter, in counter ticks.
+using TTimeStamp = std::int64_t;
+
+// A time as microseconds (0 … 999,999) and seconds; a point in time since the
+// counter started, or the signed difference of two (both parts then carry the
+// sign of the difference).
+struct timeValue {
+  std::int32_t usec = 0;
+  std::int32_t sec = 0;
+};
+
+// Hook signatures, in installation order.
+using TGetTimeStampHook = int (*)(TTimeStamp& stamp);
+using TGetTimeStampDiffHook = std::int32_t (*)(TTimeStamp from, TTimeStamp to);
+using TSubtractTimeHook = void (*)(const timeValue& from, const timeValue& to, timeValue& result);
+using TGetTimeHook = timeValue& (*)(timeValue& now);
+using TRingPushHook = bool (*)(std::uint16_t* values, std::uint16_t& writeIndex,
+                               std::uint16_t& readIndex, std::uint16_t value, std::uint16_t size);
+using TRingPopHook = std::int16_t (*)(std::uint16_t* values, std::uint16_t& readIndex,
+                                      std::uint16_t& writeIndex, std::uint16_t size);
+using TInterlockedHook = std::int32_t (*)(std::int32_t& counter);
+using TLocked16Hook = std::int16_t (*)(std::int16_t& counter);
+using TLockingSuppressedHook = bool (*)(const void* mutex);
+
+// The functions an implementation hands to the `IOSServiceMGR` constructor.
+// A null entry leaves that hook as it is.
+struct CServiceHooks {
+  TGetTimeStampHook getTimeStamp = nullptr;
+  TGetTimeStampDiffHook getTimeStampDiff = nullptr;
+  TSubtractTimeHook subtractTime = nullptr;
+  TGetTimeHook getTime = nullptr;
+  TRingPushHook ringPush = nullptr;
+  TRingPopHook ringPop = nullptr;
+  TInterlockedHook interlockedIncrement = nullptr;
+  TInterlockedHook interlockedDecrement = nullptr;
+  TLocked16Hook lockedIncrement16 = nullptr;
+  TLocked16Hook lockedDecrement16 = nullptr;
+  TLockingSuppressedHook lockingSuppressed = nullptr;
+};
+
+namespace detail {
+inline constexpr const char* kHookSource = "ossi/defaultconfig/iosservicemgr";
+
+template <class F>
+F requireHook(const std::atomic<F>& hook, std::source_location where = std::source_location::current()) {
+  F f = hook.load(std::memory_order_acquire);
+  TCSI::assertThat(f != nullptr, kHookSource, where);
+  return f;
+}
+
+extern std::atomic<TGetTimeStampHook> gGetTimeStamp;
+extern std::atomic<TGetTimeStampDiffHook> gGetTimeStampDiff;
+extern std::atomic<TSubtractTimeHook> gSubtractTime;
+extern std::atomic<TGetTimeHook> gGetTime;
+extern std::atomic<TRingPushHook> gRingPush;
+extern std::atomic<TRingPopHook> gRingPop;
+extern std::atomic<TInterlockedHook> gInterlockedIncrement;
+extern std::atomic<TInterlockedHook> gInterlockedDecrement;
+extern std::atomic<TLocked16Hook> gLockedIncrement16;
+extern std::atomic<TLocked16Hook> gLockedDecrement16;
+extern std::atomic<TLockingSuppressedHook> gLockingSuppressed;
+}  // namespace detail
+
+// The process-wide lock; lives until the process ends.
+oxf::OMOSMutex& criticalSection() noexcept;
+
+// Holds the process-wide lock for a scope.
+class CCriticalSectionGuard {
+ public:
+  CCriticalSectionGuard() { criticalSection().lock(); }
+  ~CCriticalSectionGuard() { criticalSection().unlock(); }
+  CCriticalSectionGuard(const CCriticalSectionGuard&) = delete;
+  CCriticalSectionGuard& operator=(const CCriticalSectionGuard&) = delete;
+};
+
+// The portable memory services that the hooks start out with: rings and
+// 16-bit counters under the process-wide lock, 32-bit interlocked counters as
+// atomic operations. A ring push answers false when the ring has just filled
+// up (write index caught up with the read index, so it now looks empty); a
+// pop of an empty ring answers -1. An index at or above the size is an
+// assertion failure.
+bool defaultRingPush(std::uint16_t* values, std::uint16_t& writeIndex, std::uint16_t& readIndex,
+                     std::uint16_t value, std::uint16_t size);
+std::int16_t defaultRingPop(std::uint16_t* values, std::uint16_t& readIndex,
+                            std::uint16_t& writeIndex, std::uint16_t size);
+std::int32_t defaultInterlockedIncrement(std::int32_t& counter);
+std::int32_t defaultInterlockedDecrement(std::int32_t& counter);
+std::int16_t defaultLockedIncrement16(std::int16_t& counter);
+std::int16_t defaultLockedDecrement16(std::int16_t& counter);
+
+// Called by the installed manager's abort and notify slots.
+using TAbortHandler = void (*)(std::int32_t line, const char* sourcePath);
+using TNotifyHandler = void (*)();
+
+// The OS service manager: memory usage, OS version, thread naming and two
+// handler slots. One instance per process, installed by the program entry.
+class IOSServiceMGR {
+ public:
+  virtual ~IOSServiceMGR();
+  IOSServiceMGR(const IOSServiceMGR&) = delete;
+  IOSServiceMGR& operator=(const IOSServiceMGR&) = delete;
+
+  virtual std::string getName() const = 0;
+  // Leaves both unchanged unless the implementation knows better.
+  virtual void getMemoryUsage(std::uint32_t& limit, std::uint32_t& usage) const;
+  virtual std::string getOSVersion() const = 0;
+  virtual void setAbortHandler(TAbortHandler handler);
+  virtual void setNotifyHandler(TNotifyHandler handler);
+  virtual void setThreadName(std::uint32_t osThreadId, const char* name) = 0;
+
+  // Asserts on a null manager and on a second installation.
+  static void install(IOSServiceMGR* manager);
+  // Asserts when none is installed.
+  static IOSServiceMGR* instance();
+  // Deletes the installed manager, if any.
+  static void uninstall();
+
+  // Change a 16-bit counter by one under the process-wide lock; answer the
+  // new value. Counters are signed and wrap.
+  static std::int16_t lockedIncrement16(std::int16_t& counter) {
+    return detail::requireHook(detail::gLockedIncrement16)(counter);
+  }
+  static std::int16_t lockedDecrement16(std::int16_t& counter) {
+    return detail::requireHook(detail::gLockedDecrement16)(counter);
+  }
+  static std::int16_t lockedIncrement16(std::int16_t* counter);
+  static std::int16_t lockedDecrement16(std::int16_t* counter);
+
+ protected:
+  // Installs the given hooks.
+  explicit IOSServiceMGR(const CServiceHooks& hooks);
+};
+
+// Stores the current high-resolution counter; nonzero on success.
+inline int ossGetTimeStamp(TTimeStamp& stamp) {
+  return detail::requireHook(detail::gGetTimeStamp)(stamp);
+}
+// Microseconds from the first stamp to the second, as a signed 32-bit value.
+inline std::int32_t ossGetTimeStampDiff(TTimeStamp from, TTimeStamp to) {
+  return detail::requireHook(detail::gGetTimeStampDiff)(from, to);
+}
+// The current time value.
+inline timeValue& ossGetTime(timeValue& now) { return detail::requireHook(detail::gGetTime)(now); }
+// result := to − from.
+inline void ossSubtractTime(const timeValue& from, const timeValue& to, timeValue& result) {
+  detail::requireHook(detail::gSubtractTime)(from, to, result);
+}
+inline std::int32_t ossInterlockedIncrement(std::int32_t& counter) {
+  return detail::requireHook(detail::gInterlockedIncrement)(counter);
+}
+inline std::int32_t ossInterlockedDecrement(std::int32_t& counter) {
+  return detail::requireHook(detail::gInterlockedDecrement)(counter);
+}
+inline bool ossRingBufferPush(std::uint16_t* values, std::uint16_t& writeIndex,
+                              std::uint16_t& readIndex, std::uint16_t value, std::uint16_t size) {
+  return detail::requireHook(detail::gRingPush)(values, writeIndex, readIndex, value, size);
+}
+inline std::int16_t ossRingBufferPop(std::uint16_t* values, std::uint16_t& readIndex,
+                                     std::uint16_t& writeIndex, std::uint16_t size) {
+  return detail::requireHook(detail::gRingPop)(values, readIndex, writeIndex, size);
+}
+// The lock-suppression hook's answer for this mutex; false without a hook.
+inline bool isLockingSuppressed(const void* mutex) {
+  const TLockingSuppressedHook hook = detail::gLockingSuppressed.load(std::memory_order_acquire);
+  return hook != nullptr && hook(mutex);
+}
+
+}  // namespace OSSI

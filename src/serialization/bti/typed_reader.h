@@ -1,0 +1,40 @@
+// The typed source of every stream form and host-link message: the
+// counterpart of `ITypedWriter`. Every read fills its target; a read that
+// fails leaves the target as it was and the reader no longer good.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "serialization/bti/byte_array.h"
+
+namespace BTI {
+
+class ITypedReader {
+ public:
+  virtual ~ITypedReader();
+
+  // Bytes consumed since the start.
+  virtual std::int32_t getPosition() const = 0;
+  // Whether the reader can still deliver.
+  virtual bool isGood() const = 0;
+  virtual ITypedReader& readChar(char& value) = 0;
+  virtual ITypedReader& readByteArray(CByteArray& value) = 0;
+  virtual ITypedReader& readUShort(std::uint16_t& value) = 0;
+  virtual ITypedReader& readULong(std::uint32_t& value) = 0;
+  virtual ITypedReader& readString(std::string& value) = 0;
+  virtual ITypedReader& readShort(std::int16_t& value) = 0;
+  virtual ITypedReader& readLong(std::int32_t& value) = 0;
+  virtual ITypedReader& readFloat(float& value) = 0;
+  virtual ITypedReader& readDouble(double& value) = 0;
+  virtual ITypedReader& readUChar(std::uint8_t& value) = 0;
+  // Default: `readShort` into a 16-bit value; true when it is not 0. A failed
+  // read leaves the target as it was.
+  virtual ITypedReader& readBool(bool& value);
+  // Raw bytes into the buffer; answers the bytes read.
+  virtual std::int32_t readRaw(void* data, std::int32_t length) = 0;
+  virtual std::int32_t readBytes(void* data, std::int32_t length) = 0;
+  virtual void setPosition(std::int32_t position) = 0;
+};
+
+}  // namespace BTI

@@ -1,0 +1,157 @@
+#include "core/helpers/helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(Helpers, EqualsIgnoreCase) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool equal;
+  };
+  constexpr std::array<Case, 7> cases{{{"Abc", "aBC", true},
+                                       {"Abc", "Abcd", false},
+                                       {nullptr, nullptr, true},
+                                       {nullptr, "", false},
+                                       {"", nullptr, false},
+                                       {"", "", true},
+                                       {"A-1_z", "a-1_Z", true}}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(helpers::equalsIgnoreCase(c.a, c.b), c.equal)
+        << (c.a ? c.a : "null") << " / " << (c.b ? c.b : "null");
+  }
+}
+
+TEST(Helpers, SplitString) {
+  struct Case {
+    const char* text;
+    const char* separator;
+    std::vector<std::string> pieces;
+    bool answer;
+  };
+  const std::array<Case, 8> cases{{
+      {"a;b;c", ";", {"a", "b", "c"}, true},
+      {"a;;b", ";", {"a", "", "b"}, true},
+      {"a;b;", ";", {"a", "b"}, true},
+      {"abc", ";", {"abc"}, false},
+      {"", ";", {""}, false},
+      {";", ";", {""}, false},
+      {"PARAM::USER", "::", {"PARAM", "USER"}, true},
+      {"abc", "", {"abc"}, false},
+  }};
+  for (const Case& c : cases) {
+    std::vector<std::string> pieces;
+    EXPECT_EQ(helpers::splitString(c.text, c.separator, pieces), c.answer) << c.text;
+    EXPECT_EQ(pieces, c.pieces) << c.text;
+  }
+}
+
+TEST(Helpers, SplitStringCountsTextsAlreadyInTheList) {
+  std::vector<std::string> pieces{"earlier"};
+  EXPECT_TRUE(helpers::splitString("x;", ";", pieces));
+  EXPECT_EQ(pieces, (std::vector<std::string>{"earlier", "x"}));
+}
+
+TEST(Helpers, Padding) {
+  EXPECT_EQ(helpers::padLeft("7", '0', 3), "007");
+  EXPECT_EQ(helpers::padRight("ab", '.', 4), "ab..");
+  EXPECT_EQ(helpers::padLeft("sixsix", '0', 3), "sixsix");
+  EXPECT_EQ(helpers::padRight("sixsix", '.', 3), "sixsix");
+  EXPECT_EQ(helpers::padLeft("", '-', 0), "");
+}
+
+TEST(Helpers, CaseConversionInPlace) {
+  std::string text = "Mixed Case 12 \xE4";
+  helpers::toUpperString(text);
+  EXPECT_EQ(text, "MIXED CASE 12 \xE4");
+  helpers::toLowerString(text);
+  EXPECT_EQ(text, "mixed case 12 \xE4");
+}
+
+TEST(Helpers, TrimRemovesBlanksOnly) {
+  struct Case {
+    const char* text;
+    const char* trimmed;
+  };
+  constexpr std::array<Case, 5> cases{{{"  a b  ", "a b"},
+                                       {"   ", ""},
+                                       {"ab", "ab"},
+                                       {"\ta b\t", "\ta b\t"},
+                                       {"", ""}}};
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    helpers::trimString(text);
+    EXPECT_EQ(text, c.trimmed) << "[" << c.text << "]";
+  }
+}
+
+TEST(Helpers, EqualityWithinEpsilonIsStrict) {
+  EXPECT_FALSE(helpers::doubleEquals(1.0, 1.0, 0.0));
+  EXPECT_TRUE(helpers::doubleEquals(1.0, 1.0 + 1e-14, 1e-13));
+  EXPECT_FALSE(helpers::doubleEquals(1.0, 1.5, 0.5));
+  EXPECT_TRUE(helpers::floatEquals(0.1F, 0.1004F, 0.001F));
+  EXPECT_FALSE(helpers::floatEquals(0.1F, 0.102F, 0.001F));
+}
+
+TEST(Helpers, PiAndRadians) {
+  EXPECT_DOUBLE_EQ(helpers::getPi(), std::acos(-1.0));
+  double pi = 0;
+  helpers::getPi(pi);
+  EXPECT_EQ(pi, helpers::getPi());
+  double angle = 180.0;
+  helpers::degreesToRadians(angle);
+  EXPECT_DOUBLE_EQ(angle, helpers::getPi());
+}
+
+TEST(Helpers, RoundToMultipleHalvesAwayFromZero) {
+  struct Case {
+    double value;
+    double step;
+    double rounded;
+  };
+  constexpr std::array<Case, 10> cases{{{2.5, 0, 3},
+                                        {-2.5, 0, -3},
+                                        {2.4, -1, 2},
+                                        {7.4, 5, 5},
+                                        {7.5, 5, 10},
+                                        {-7.5, 5, -10},
+                                        {-7.4, 5, -5},
+                                        {1.23456, 0.001, 1.235},
+                                        {0.0, 0.05, 0.0},
+                                        {3e12, 1, 3e12}}};  // beyond 32-bit: still exact
+  for (const Case& c : cases) {
+    double value = c.value;
+    helpers::roundToMultiple(value, c.step);
+    EXPECT_DOUBLE_EQ(value, c.rounded) << c.value << " step " << c.step;
+  }
+}
+
+TEST(Helpers, RoundToMultipleInSinglePrecision) {
+  float value = 7.5F;
+  helpers::roundToMultipleF(value, 5.0F);
+  EXPECT_EQ(value, 10.0F);
+  value = -2.5F;
+  helpers::roundToMultipleF(value, 0.0F);
+  EXPECT_EQ(value, -3.0F);
+  value = 0.1234F;
+  helpers::roundToMultipleF(value, 0.01F);
+  EXPECT_FLOAT_EQ(value, 0.12F);
+}
+
+TEST(Helpers, RoundToMultipleLeavesNotANumberAlone) {
+  double value = std::numeric_limits<double>::quiet_NaN();
+  helpers::roundToMultiple(value, 0.5);
+  EXPECT_TRUE(std::isnan(value));
+  value = std::numeric_limits<double>::infinity();
+  helpers::roundToMultiple(value, 0.0);
+  EXPECT_TRUE(std::isinf(value));
+}
+
+}  // namespace
