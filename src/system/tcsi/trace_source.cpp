@@ -1,0 +1,226 @@
+#include "system/tcsi/trace_source.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#include "system/tcsi/trace_writers.h"
+
+namespace TCSI {
+namespace {
+
+std::atomic<ITraceController*> gController{nullptr};
+std::vector<CTraceSource*>* gSourceList = nullptr;
+oxf::OMOSMutex* gStdOutMutex = nullptr;
+TStdOutLineSink* gLineSink = nullptr;
+
+inline void mix(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c) noexcept {
+  a -= b; a -= c; a ^= (c >> 13);
+  b -= c; b -= a; b ^= (a << 8);
+  c -= a; c -= b; c ^= (b >> 13);
+  a -= b; a -= c; a ^= (c >> 12);
+  b -= c; b -= a; b ^= (a << 16);
+  c -= a; c -= b; c ^= (b >> 5);
+  a -= b; a -= c; a ^= (c >> 3);
+  b -= c; b -= a; b ^= (a << 10);
+  c -= a; c -= b; c ^= (b >> 15);
+}
+
+// Creates the list on first use; the caller holds the list lock.
+std::vector<CTraceSource*>& sourceList() {
+  if (gSourceList == nullptr) gSourceList = new std::vector<CTraceSource*>();
+  return *gSourceList;
+}
+
+}  // namespace
+
+std::uint32_t lookup2Hash(const void* data, std::uint32_t length, std::uint32_t initval) noexcept {
+  const auto* k = static_cast<const std::uint8_t*>(data);
+  std::uint32_t a = 0x9e3779b9U;
+  std::uint32_t b = 0x9e3779b9U;
+  std::uint32_t c = initval;
+  std::uint32_t len = length;
+  const auto word = [](const std::uint8_t* p) {
+    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
+           (std::uint32_t{p[3]} << 24);
+  };
+  while (len >= 12) {
+    a += word(k);
+    b += word(k + 4);
+    c += word(k + 8);
+    mix(a, b, c);
+    k += 12;
+    len -= 12;
+  }
+  c += length;
+  // The lowest byte of c is taken by the length.
+  switch (len) {
+    case 11: c += std::uint32_t{k[10]} << 24; [[fallthrough]];
+    case 10: c += std::uint32_t{k[9]} << 16; [[fallthrough]];
+    case 9: c += std::uint32_t{k[8]} << 8; [[fallthrough]];
+    case 8: b += std::uint32_t{k[7]} << 24; [[fallthrough]];
+    case 7: b += std::uint32_t{k[6]} << 16; [[fallthrough]];
+    case 6: b += std::uint32_t{k[5]} << 8; [[fallthrough]];
+    case 5: b += k[4]; [[fallthrough]];
+    case 4: a += std::uint32_t{k[3]} << 24; [[fallthrough]];
+    case 3: a += std::uint32_t{k[2]} << 16; [[fallthrough]];
+    case 2: a += std::uint32_t{k[1]} << 8; [[fallthrough]];
+    case 1: a += k[0]; break;
+    default: break;
+  }
+  mix(a, b, c);
+  return c;
+}
+
+CTraceSource::CTraceSource(const char* name, std::int32_t defaultLevel)
+    : defaultLevel_(defaultLevel), name_(name), currentLevel_(defaultLevel) {
+  BTI::CMutexGuard guard(getTraceSourceListLock());
+  sourceList().push_back(this);
+  const std::string_view n = name_ != nullptr ? std::string_view(name_) : std::string_view();
+  hash_ = lookup2Hash(n.data(), static_cast<std::uint32_t>(n.size()), 1);
+}
+
+CTraceSource::~CTraceSource() {
+  BTI::CMutexGuard guard(getTraceSourceListLock());
+  if (gSourceList == nullptr) return;
+  auto& list = *gSourceList;
+  const auto it = std::find(list.begin(), list.end(), this);
+  if (it != list.end()) list.erase(it);
+  if (list.empty()) {
+    delete gSourceList;
+    gSourceList = nullptr;
+    deleteStdOutMutex();
+  }
+}
+
+std::vector<CTraceSource*>& getTraceSourceList() { return sourceList(); }
+
+BTI::CMutex& getTraceSourceListLock() {
+  static BTI::CMutex lock;
+  return lock;
+}
+
+TWriterPtr openTraceLine(const CTraceSource& source, std::int32_t level, std::int32_t kind) {
+  ITraceController* controller = getCurrentTraceController();
+  if (controller == nullptr) return TWriterPtr(new CNullWriter);
+  if (controller->isConnected()) {
+    return TWriterPtr(
+        new CTraceWriter(source.getHash(), level, kind, controller->openTracePortWriter()));
+  }
+  auto* writer = new CStdOutWriter;
+  TWriterPtr line(writer);
+  line->writeCString(source.getName())
+      .writeCString("/")
+      .writeCString(getLevelName(level))
+      .writeCString("/")
+      .writeCString(getKindName(kind))
+      .writeCString("> ");
+  return line;
+}
+
+TWriterPtr openTraceLineRaw(const char* logName) {
+  ITraceController* controller = getCurrentTraceController();
+  if (controller == nullptr) return TWriterPtr(new CNullWriter);
+  return controller->openLogToFileWriter(logName);
+}
+
+bool isTraceControllerConnected() {
+  ITraceController* controller = getCurrentTraceController();
+  return controller != nullptr && controller->isLogToFileEnabled();
+}
+
+const char* getLevelName(std::int32_t level) noexcept {
+  switch (level) {
+    case eTraceFatalError: return "FatalError";
+    case eTraceError: return "Error";
+    case eTraceWarning: return "Warning";
+    case eTraceInfo: return "Info";
+    default: return "Off";
+  }
+}
+
+const char* getKindName(std::int32_t kind) noexcept {
+  switch (kind) {
+    case eKindDefault: return "Default";
+    case eKindIn: return "In";
+    case eKindOut: return "Out";
+    case eKindProcessing: return "Processing";
+    case eKindMaster: return "Master";
+    case eKindSlave: return "Slave";
+    case eKindManual: return "Manual";
+    case eKindHardware: return "Hardware";
+    default: return "Undefined";
+  }
+}
+
+ITraceController* getCurrentTraceController() noexcept {
+  return gController.load(std::memory_order_acquire);
+}
+
+void setCurrentTraceController(ITraceController* controller) noexcept {
+  gController.store(controller, std::memory_order_release);
+}
+
+oxf::OMOSMutex& getStdOutMutex() {
+  // Made under the list lock so two threads cannot both make it.
+  BTI::CMutexGuard guard(getTraceSourceListLock());
+  if (gStdOutMutex == nullptr) gStdOutMutex = new oxf::OMOSMutex;
+  return *gStdOutMutex;
+}
+
+void deleteStdOutMutex() {
+  BTI::CMutexGuard guard(getTraceSourceListLock());
+  delete gStdOutMutex;
+  gStdOutMutex = nullptr;
+}
+
+void setStdOutLineSink(TStdOutLineSink sink) {
+  delete gLineSink;
+  gLineSink = sink ? new TStdOutLineSink(std::move(sink)) : nullptr;
+}
+
+namespace detail {
+// Hands a finished line to the installed sink or to standard output.
+void emitStdOutLine(std::string_view line) {
+  if (gLineSink != nullptr) {
+    (*gLineSink)(line);
+    return;
+  }
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+}
+}  // namespace detail
+
+CTraceTimer::CTraceTimer(CTraceSource& source, std::int32_t level, std::int32_t kind,
+                         const char* text)
+    : source_(source), level_(level), kind_(kind), text_(text) {
+  if (isTraceEnabled(source_, level_)) {
+    started_ = OSSI::ossGetTimeStamp(start_) != 0;
+    const std::string dots(static_cast<std::size_t>(std::clamp(source_.indentation(), 0, 99)), '.');
+    openTraceLine(source_, level_, kind_)
+        ->writeCString("Time: ")
+        .writeString(dots)
+        .writeCString(text_)
+        .writeCString("...");
+  }
+  ++source_.indentation();
+}
+
+CTraceTimer::~CTraceTimer() {
+  --source_.indentation();
+  if (!isTraceEnabled(source_, level_)) return;
+  std::int32_t elapsedUs = 0;
+  OSSI::TTimeStamp end = 0;
+  if (started_ && OSSI::ossGetTimeStamp(end) != 0) elapsedUs = OSSI::ossGetTimeStampDiff(start_, end);
+  const std::string dots(static_cast<std::size_t>(std::clamp(source_.indentation(), 0, 99)), '.');
+  openTraceLine(source_, level_, kind_)
+      ->writeCString("Time: ")
+      .writeString(dots)
+      .writeCString(text_)
+      .writeCString(" delayed ")
+      .writeLong(elapsedUs)
+      .writeCString(" us");
+}
+
+}  // namespace TCSI

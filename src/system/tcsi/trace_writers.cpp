@@ -1,0 +1,134 @@
+#include "system/tcsi/trace_writers.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+#include "platform/os/os_thread.h"
+#include "system/tcsi/assertion.h"
+#include "system/tcsi/trace_source.h"
+
+namespace TCSI {
+namespace detail {
+void emitStdOutLine(std::string_view line);
+}
+
+// --- CTraceWriter ---
+
+CTraceWriter::CTraceWriter(std::uint32_t hash, std::int32_t level, std::int32_t kind,
+                           const TInner& inner)
+    : inner_(inner) {
+  writeHead(hash, osl::currentOsThreadId(), level, kind);
+}
+
+CTraceWriter::CTraceWriter(std::uint32_t hash, std::uint32_t threadId, std::int32_t level,
+                           std::int32_t kind, const TInner& inner)
+    : inner_(inner) {
+  writeHead(hash, threadId, level, kind);
+}
+
+void CTraceWriter::writeHead(std::uint32_t hash, std::uint32_t threadId, std::int32_t level,
+                             std::int32_t kind) {
+  inner_->writeULong(hash)
+      .writeChar(static_cast<char>(level))
+      .writeChar(static_cast<char>(kind & 0xFF))
+      .writeULong(threadId);
+  if (ITraceController* controller = getCurrentTraceController()) {
+    std::int32_t seconds = 0;
+    std::uint32_t milliseconds = 0;
+    controller->getTime(seconds, milliseconds);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%d.%03d ", seconds, static_cast<int>(milliseconds));
+    writeCString(stamp);
+  }
+}
+
+CTraceWriter::~CTraceWriter() { inner_->writeUChar(eTagEndOfRecord); }
+
+BTI::ITypedWriter& CTraceWriter::tag(std::uint8_t t) { return inner_->writeUChar(t); }
+
+BTI::ITypedWriter& CTraceWriter::flush() {
+  // A record is finished by its release, never flushed halfway.
+  assertionFailed("tcsi/defaultconfig/ctracewriter", __LINE__);
+}
+std::int32_t CTraceWriter::getPosition() const { return inner_->getPosition(); }
+bool CTraceWriter::isGood() const { return inner_->isGood(); }
+void CTraceWriter::setPosition(std::int32_t position) { inner_->setPosition(position); }
+
+BTI::ITypedWriter& CTraceWriter::writeChar(char v) { tag(eTagChar).writeChar(v); return *this; }
+BTI::ITypedWriter& CTraceWriter::writeCString(const char* v) { tag(eTagText).writeCString(v); return *this; }
+BTI::ITypedWriter& CTraceWriter::writeString(const std::string& v) { tag(eTagText).writeString(v); return *this; }
+BTI::ITypedWriter& CTraceWriter::writeByteArray(const BTI::CByteArray& v) { tag(eTagBytes).writeByteArray(v); return *this; }
+BTI::ITypedWriter& CTraceWriter::writeUShort(std::uint16_t v) { tag(eTagUShort).writeUShort(v); return *this; }
+BTI::ITypedWriter& CTraceWriter::writeULong(std::uint32_t v) { tag(eTagULong).writeULong(v); return *this; }
+BTI::ITypedWriter& CTraceWriter::writeShort(std::int16_t v) { tag(eTagShort).writeShort(v); return *this; }
+BTI::ITypedWriter& CTraceWriter::writeLong(std::int32_t v) { tag(eTagLong).writeLong(v); return *this; }
+BTI::ITypedWriter& CTraceWriter::writeFloat(float v) { tag(eTagFloat).writeFloat(v); return *this; }
+BTI::ITypedWriter& CTraceWriter::writeDouble(double v) { tag(eTagDouble).writeDouble(v); return *this; }
+BTI::ITypedWriter& CTraceWriter::writeUChar(std::uint8_t v) { tag(eTagUChar).writeUChar(v); return *this; }
+BTI::ITypedWriter& CTraceWriter::writeBool(bool v) { tag(eTagBool).writeBool(v); return *this; }
+
+std::int32_t CTraceWriter::writeRaw(const void* data, std::int32_t length) {
+  tag(eTagBytes).writeLong(length);
+  return inner_->writeRaw(data, length);
+}
+
+std::int32_t CTraceWriter::writeBytes(const void* data, std::int32_t length) {
+  tag(eTagBytes).writeLong(length);
+  return inner_->writeBytes(data, length);
+}
+
+// --- CStdOutWriter ---
+
+CStdOutWriter::CStdOutWriter() { getStdOutMutex().lock(); }
+
+CStdOutWriter::~CStdOutWriter() {
+  emitLine();
+  getStdOutMutex().unlock();
+}
+
+void CStdOutWriter::emitLine() {
+  line_ += '\n';
+  detail::emitStdOutLine(line_);
+  line_.clear();
+}
+
+BTI::ITypedWriter& CStdOutWriter::flush() {
+  emitLine();
+  return *this;
+}
+
+namespace {
+template <class... A>
+void appendf(std::string& out, const char* format, A... args) {
+  char buf[64];
+  const int n = std::snprintf(buf, sizeof buf, format, args...);
+  if (n > 0) out.append(buf, static_cast<std::size_t>(std::min<int>(n, sizeof buf - 1)));
+}
+}  // namespace
+
+BTI::ITypedWriter& CStdOutWriter::writeChar(char v) { line_ += v; return *this; }
+BTI::ITypedWriter& CStdOutWriter::writeUChar(std::uint8_t v) { line_ += static_cast<char>(v); return *this; }
+BTI::ITypedWriter& CStdOutWriter::writeString(const std::string& v) { line_ += v; return *this; }
+BTI::ITypedWriter& CStdOutWriter::writeByteArray(const BTI::CByteArray& v) {
+  if (v.getSize() != 0) line_.append(reinterpret_cast<const char*>(v.getDataPtr()), v.getSize());
+  return *this;
+}
+BTI::ITypedWriter& CStdOutWriter::writeUShort(std::uint16_t v) { appendf(line_, "%u", unsigned{v}); return *this; }
+BTI::ITypedWriter& CStdOutWriter::writeULong(std::uint32_t v) { appendf(line_, "%u", v); return *this; }
+BTI::ITypedWriter& CStdOutWriter::writeShort(std::int16_t v) { appendf(line_, "%d", int{v}); return *this; }
+BTI::ITypedWriter& CStdOutWriter::writeLong(std::int32_t v) { appendf(line_, "%d", v); return *this; }
+// The stream defaults: six significant digits, fixed or scientific as shorter.
+BTI::ITypedWriter& CStdOutWriter::writeFloat(float v) { appendf(line_, "%g", static_cast<double>(v)); return *this; }
+BTI::ITypedWriter& CStdOutWriter::writeDouble(double v) { appendf(line_, "%g", v); return *this; }
+BTI::ITypedWriter& CStdOutWriter::writeBool(bool v) { line_ += v ? '1' : '0'; return *this; }
+
+std::int32_t CStdOutWriter::writeRaw(const void* data, std::int32_t length) {
+  if (length > 0) line_.append(static_cast<const char*>(data), static_cast<std::size_t>(length));
+  return length;
+}
+std::int32_t CStdOutWriter::writeBytes(const void* data, std::int32_t length) {
+  return writeRaw(data, length);
+}
+
+}  // namespace TCSI

@@ -1,0 +1,111 @@
+// The three line writers behind `openTraceLine`: the binary record for the
+// host monitor (`CTraceWriter`), the text line on standard output
+// (`CStdOutWriter`) and the writer that discards everything (`CNullWriter`).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/mmu/generic_rc_ptr.h"
+#include "core/mmu/pooled.h"
+#include "serialization/bti/typed_writer.h"
+
+namespace TCSI {
+
+// One trace record: hash, level, kind and thread id, an optional time stamp,
+// then every value as a tag followed by the value, and the end tag when the
+// writer is released. The bytes are those of the inner writer, which sends or
+// stores the record when it is released in turn.
+class CTraceWriter : public BTI::ITypedWriter, public MMU::CPagePooled<CTraceWriter> {
+ public:
+  using TInner = MMU::CGenericRcPtr<BTI::ITypedWriter>;
+
+  // Records the calling thread.
+  CTraceWriter(std::uint32_t hash, std::int32_t level, std::int32_t kind, const TInner& inner);
+  // Records the given thread (assertion records name the failing thread).
+  CTraceWriter(std::uint32_t hash, std::uint32_t threadId, std::int32_t level, std::int32_t kind,
+               const TInner& inner);
+  ~CTraceWriter() override;
+
+  ITypedWriter& flush() override;
+  std::int32_t getPosition() const override;
+  bool isGood() const override;
+  ITypedWriter& writeChar(char value) override;
+  ITypedWriter& writeCString(const char* text) override;
+  ITypedWriter& writeByteArray(const BTI::CByteArray& value) override;
+  ITypedWriter& writeUShort(std::uint16_t value) override;
+  ITypedWriter& writeULong(std::uint32_t value) override;
+  ITypedWriter& writeString(const std::string& value) override;
+  ITypedWriter& writeShort(std::int16_t value) override;
+  ITypedWriter& writeLong(std::int32_t value) override;
+  ITypedWriter& writeFloat(float value) override;
+  ITypedWriter& writeDouble(double value) override;
+  ITypedWriter& writeUChar(std::uint8_t value) override;
+  ITypedWriter& writeBool(bool value) override;
+  void setPosition(std::int32_t position) override;
+  std::int32_t writeRaw(const void* data, std::int32_t length) override;
+  std::int32_t writeBytes(const void* data, std::int32_t length) override;
+
+ private:
+  void writeHead(std::uint32_t hash, std::uint32_t threadId, std::int32_t level,
+                 std::int32_t kind);
+  BTI::ITypedWriter& tag(std::uint8_t t);
+
+  TInner inner_;
+};
+
+// A text line on standard output. Construction takes the standard-output
+// mutex; release ends the line and gives the mutex back.
+class CStdOutWriter : public BTI::ITypedWriter {
+ public:
+  CStdOutWriter();
+  ~CStdOutWriter() override;
+
+  // Ends the current text line.
+  ITypedWriter& flush() override;
+  std::int32_t getPosition() const override { return 0; }
+  bool isGood() const override { return true; }
+  ITypedWriter& writeChar(char value) override;
+  ITypedWriter& writeByteArray(const BTI::CByteArray& value) override;
+  ITypedWriter& writeUShort(std::uint16_t value) override;
+  ITypedWriter& writeULong(std::uint32_t value) override;
+  ITypedWriter& writeString(const std::string& value) override;
+  ITypedWriter& writeShort(std::int16_t value) override;
+  ITypedWriter& writeLong(std::int32_t value) override;
+  ITypedWriter& writeFloat(float value) override;
+  ITypedWriter& writeDouble(double value) override;
+  ITypedWriter& writeUChar(std::uint8_t value) override;
+  ITypedWriter& writeBool(bool value) override;
+  void setPosition(std::int32_t) override {}
+  std::int32_t writeRaw(const void* data, std::int32_t length) override;
+  std::int32_t writeBytes(const void* data, std::int32_t length) override;
+
+ private:
+  void emitLine();
+
+  std::string line_;
+};
+
+// Discards everything.
+class CNullWriter : public BTI::ITypedWriter, public MMU::CPagePooled<CNullWriter> {
+ public:
+  ITypedWriter& flush() override { return *this; }
+  std::int32_t getPosition() const override { return 0; }
+  bool isGood() const override { return true; }
+  ITypedWriter& writeChar(char) override { return *this; }
+  ITypedWriter& writeByteArray(const BTI::CByteArray&) override { return *this; }
+  ITypedWriter& writeUShort(std::uint16_t) override { return *this; }
+  ITypedWriter& writeULong(std::uint32_t) override { return *this; }
+  ITypedWriter& writeString(const std::string&) override { return *this; }
+  ITypedWriter& writeShort(std::int16_t) override { return *this; }
+  ITypedWriter& writeLong(std::int32_t) override { return *this; }
+  ITypedWriter& writeFloat(float) override { return *this; }
+  ITypedWriter& writeDouble(double) override { return *this; }
+  ITypedWriter& writeUChar(std::uint8_t) override { return *this; }
+  ITypedWriter& writeBool(bool) override { return *this; }
+  void setPosition(std::int32_t) override {}
+  std::int32_t writeRaw(const void*, std::int32_t length) override { return length; }
+  std::int32_t writeBytes(const void*, std::int32_t length) override { return length; }
+};
+
+}  // namespace TCSI

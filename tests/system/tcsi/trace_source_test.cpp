@@ -1,0 +1,313 @@
+#include "system/tcsi/trace_source.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/osswin32/os_service_mgr.h"
+#include "platform/os/os_thread.h"
+#include "system/tcsi/trace_writers.h"
+
+namespace {
+
+using TCSI::CTraceSource;
+
+// Records every typed call as "Kind:value", so a record's structure can be
+// compared call by call.
+class CRecordingWriter : public BTI::ITypedWriter {
+ public:
+  explicit CRecordingWriter(std::vector<std::string>& calls) : calls_(calls) {}
+  ~CRecordingWriter() override { calls_.push_back("released"); }
+  ITypedWriter& flush() override { return note("flush", ""); }
+  std::int32_t getPosition() const override { return 0; }
+  bool isGood() const override { return true; }
+  ITypedWriter& writeChar(char v) override { return note("Char", std::to_string(int{v})); }
+  ITypedWriter& writeByteArray(const BTI::CByteArray& v) override {
+    return note("ByteArray", std::to_string(v.getSize()));
+  }
+  ITypedWriter& writeUShort(std::uint16_t v) override { return note("UShort", std::to_string(v)); }
+  ITypedWriter& writeULong(std::uint32_t v) override { return note("ULong", std::to_string(v)); }
+  ITypedWriter& writeString(const std::string& v) override { return note("String", v); }
+  ITypedWriter& writeShort(std::int16_t v) override { return note("Short", std::to_string(v)); }
+  ITypedWriter& writeLong(std::int32_t v) override { return note("Long", std::to_string(v)); }
+  ITypedWriter& writeFloat(float v) override { return note("Float", std::to_string(v)); }
+  ITypedWriter& writeDouble(double v) override { return note("Double", std::to_string(v)); }
+  ITypedWriter& writeUChar(std::uint8_t v) override { return note("UChar", std::to_string(v)); }
+  ITypedWriter& writeBool(bool v) override { return note("Bool", v ? "1" : "0"); }
+  void setPosition(std::int32_t) override {}
+  std::int32_t writeRaw(const void* d, std::int32_t n) override {
+    note("Raw", std::string(static_cast<const char*>(d), static_cast<std::size_t>(n)));
+    return n;
+  }
+  std::int32_t writeBytes(const void* d, std::int32_t n) override {
+    note("Bytes", std::string(static_cast<const char*>(d), static_cast<std::size_t>(n)));
+    return n;
+  }
+
+ private:
+  ITypedWriter& note(const char* kind, const std::string& value) {
+    calls_.push_back(std::string(kind) + ":" + value);
+    return *this;
+  }
+  std::vector<std::string>& calls_;
+};
+
+class CFakeController : public TCSI::ITraceController {
+ public:
+  TCSI::TWriterPtr openLogToFileWriter(const char*) override {
+    return TCSI::TWriterPtr(new CRecordingWriter(calls));
+  }
+  TCSI::TWriterPtr openTracePortWriter() override {
+    return TCSI::TWriterPtr(new CRecordingWriter(calls));
+  }
+  void getTime(std::int32_t& s, std::uint32_t& ms) override { s = 12; ms = 7; }
+  bool isLogToFileEnabled() override { return logToFile; }
+  bool isConnected() override { return connected; }
+
+  bool connected = false;
+  bool logToFile = false;
+  std::vector<std::string> calls;
+};
+
+// Installs a controller and a standard-output sink for one test.
+class TraceLines : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TCSI::setStdOutLineSink([this](std::string_view line) { lines.emplace_back(line); });
+  }
+  void TearDown() override {
+    TCSI::setCurrentTraceController(nullptr);
+    TCSI::setStdOutLineSink(nullptr);
+  }
+  void install() { TCSI::setCurrentTraceController(&controller); }
+
+  CFakeController controller;
+  std::vector<std::string> lines;
+};
+
+TEST(TraceLevels, EnabledWhenNotZeroAndNotAboveTheCurrentLevel) {
+  CTraceSource source("PARI", 3);
+  struct Case { std::int32_t level; bool enabled; };
+  constexpr std::array<Case, 6> cases{{{0, false}, {1, true}, {2, true}, {3, true}, {4, false}, {-1, true}}};
+  for (const auto& c : cases) EXPECT_EQ(TCSI::isTraceEnabled(source, c.level), c.enabled) << c.level;
+  source.setLevel(0);
+  for (std::int32_t level = 0; level <= 4; ++level) EXPECT_FALSE(TCSI::isTraceEnabled(source, level)) << level;
+  source.resetLevel();
+  EXPECT_EQ(source.getLevel(), 3);
+}
+
+TEST(TraceLevels, LevelAndKindNames) {
+  struct Case { std::int32_t value; const char* level; const char* kind; };
+  constexpr std::array<Case, 8> cases{{{0, "Off", "Undefined"},
+                                       {1, "FatalError", "Default"},
+                                       {2, "Error", "In"},
+                                       {3, "Warning", "Undefined"},
+                                       {4, "Info", "Out"},
+                                       {5, "Off", "Undefined"},
+                                       {8, "Off", "Processing"},
+                                       {128, "Off", "Hardware"}}};
+  for (const auto& c : cases) {
+    EXPECT_STREQ(TCSI::getLevelName(c.value), c.level) << c.value;
+    EXPECT_STREQ(TCSI::getKindName(c.value), c.kind) << c.value;
+  }
+  EXPECT_STREQ(TCSI::getKindName(16), "Master");
+  EXPECT_STREQ(TCSI::getKindName(32), "Slave");
+  EXPECT_STREQ(TCSI::getKindName(64), "Manual");
+}
+
+TEST(TraceSources, HashIsLookup2OfTheNameAndEqualNamesShareIt) {
+  CTraceSource a("SYM", 3);
+  CTraceSource b("SYM", 4);
+  CTraceSource c("SYMI", 3);
+  EXPECT_EQ(a.getHash(), b.getHash());
+  EXPECT_NE(a.getHash(), c.getHash());
+  EXPECT_EQ(a.getHash(), TCSI::lookup2Hash("SYM", 3, 1));
+  // Another initial value gives another hash: the name alone is not enough.
+  EXPECT_NE(a.getHash(), TCSI::lookup2Hash("SYM", 3, 0));
+}
+
+TEST(TraceSources, Lookup2TakesEveryByteOfLongNames) {
+  // Names longer than one 12-byte block and of every tail length.
+  const std::string base = "UMS_CSpeedDistanceManager_ext";
+  for (std::size_t n = 1; n <= base.size(); ++n) {
+    std::string changed = base.substr(0, n);
+    const auto h = TCSI::lookup2Hash(changed.data(), static_cast<std::uint32_t>(n), 1);
+    changed[n - 1] ^= 0x01;
+    EXPECT_NE(h, TCSI::lookup2Hash(changed.data(), static_cast<std::uint32_t>(n), 1)) << n;
+  }
+}
+
+TEST(TraceSources, ListKeepsLiveSourcesInConstructionOrder) {
+  auto count = [](const CTraceSource* s) {
+    BTI::CMutexGuard guard(TCSI::getTraceSourceListLock());
+    const auto& list = TCSI::getTraceSourceList();
+    return std::count(list.begin(), list.end(), s);
+  };
+  CTraceSource first("A", 3);
+  {
+    CTraceSource second("B", 3);
+    BTI::CMutexGuard guard(TCSI::getTraceSourceListLock());
+    const auto& list = TCSI::getTraceSourceList();
+    const auto i = std::find(list.begin(), list.end(), &first);
+    ASSERT_NE(i, list.end());
+    ASSERT_NE(i + 1, list.end());
+    EXPECT_EQ(*(i + 1), &second);
+  }
+  EXPECT_EQ(count(&first), 1);
+}
+
+TEST_F(TraceLines, WithoutControllerEveryLineIsDiscarded) {
+  CTraceSource source("SYM", 4);
+  TCSI::openTraceLine(source, 1, 1)->writeCString("lost");
+  TCSI::openTraceLineRaw("mylog")->writeCString("lost too");
+  EXPECT_TRUE(lines.empty());
+  EXPECT_FALSE(TCSI::isTraceControllerConnected());
+}
+
+TEST_F(TraceLines, DisconnectedControllerPrintsTextLines) {
+  install();
+  CTraceSource source("SYM", 4);
+  TCSI::openTraceLine(source, TCSI::eTraceInfo, TCSI::eKindMaster)
+      ->writeCString("phase ")
+      .writeLong(-3)
+      .writeChar(' ')
+      .writeBool(true)
+      .writeDouble(1.5)
+      .writeUShort(7);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "SYM/Info/Master> phase -3 11.57\n");
+}
+
+TEST_F(TraceLines, StdOutNumbersFollowTheStreamDefaults) {
+  install();
+  CTraceSource source("X", 4);
+  TCSI::openTraceLine(source, 4, 1)->writeDouble(0.1).writeCString(" ").writeDouble(1234567.0)
+      .writeCString(" ").writeFloat(2.0f).writeCString(" ").writeULong(4000000000u);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "X/Info/Default> 0.1 1.23457e+06 2 4000000000\n");
+}
+
+TEST_F(TraceLines, ConnectedControllerGetsATaggedRecord) {
+  install();
+  controller.connected = true;
+  CTraceSource source("PARI", 4);
+  TCSI::openTraceLine(source, TCSI::eTraceWarning, TCSI::eKindHardware)
+      ->writeLong(42)
+      .writeCString("x")
+      .writeBool(false);
+  const std::vector<std::string> expected{
+      "ULong:" + std::to_string(source.getHash()),
+      "Char:3",
+      "Char:-128",  // kind 128 as a signed char
+      "ULong:" + std::to_string(osl::currentOsThreadId()),
+      "UChar:4", "String:12.007 ",
+      "UChar:7", "Long:42",
+      "UChar:4", "String:x",
+      "UChar:0", "Bool:0",
+      "UChar:11",
+      "released"};
+  EXPECT_EQ(controller.calls, expected);
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(TraceLines, RawBytesInARecordCarryTheirLength) {
+  install();
+  controller.connected = true;
+  CTraceSource source("S", 4);
+  {
+    auto line = TCSI::openTraceLine(source, 4, 1);
+    EXPECT_EQ(line->writeRaw("abc", 3), 3);
+  }
+  const std::vector<std::string> tail(controller.calls.end() - 5, controller.calls.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"UChar:1", "Long:3", "Raw:abc", "UChar:11", "released"}));
+}
+
+TEST_F(TraceLines, RecordWithGivenThreadIdNamesThatThread) {
+  std::vector<std::string> calls;
+  {
+    TCSI::CTraceWriter w(99, 4242, 1, 1, TCSI::TWriterPtr(new CRecordingWriter(calls)));
+  }
+  EXPECT_EQ(calls[3], "ULong:4242");
+  // No controller installed: no time stamp, straight to the end tag.
+  EXPECT_EQ(calls[4], "UChar:11");
+}
+
+TEST_F(TraceLines, LogToFileLinesGoToTheControllersLogWriter) {
+  install();
+  controller.logToFile = true;
+  EXPECT_TRUE(TCSI::isTraceControllerConnected());
+  TCSI::openTraceLineRaw("service")->writeCString("entry");
+  EXPECT_EQ(controller.calls, (std::vector<std::string>{"String:entry", "released"}));
+}
+
+TEST_F(TraceLines, LinesOfTwoThreadsNeverInterleave) {
+  install();
+  CTraceSource source("T", 4);
+  auto work = [&](char c) {
+    for (int i = 0; i < 200; ++i) {
+      auto line = TCSI::openTraceLine(source, 4, 1);
+      for (int k = 0; k < 10; ++k) line->writeChar(c);
+    }
+  };
+  std::thread a(work, 'a');
+  std::thread b(work, 'b');
+  a.join();
+  b.join();
+  ASSERT_EQ(lines.size(), 400u);
+  for (const auto& l : lines) {
+    const std::string body = l.substr(l.find("> ") + 2);
+    EXPECT_TRUE(body == "aaaaaaaaaa\n" || body == "bbbbbbbbbb\n") << body;
+  }
+}
+
+class TraceTimers : public TraceLines {
+ protected:
+  void SetUp() override {
+    TraceLines::SetUp();
+    OSSI::IOSServiceMGR::install(new OSSWin32::COSServiceMGR);
+  }
+  void TearDown() override {
+    OSSI::IOSServiceMGR::uninstall();
+    TraceLines::TearDown();
+  }
+};
+
+TEST_F(TraceTimers, NestedTimersShowTheirDepthInDots) {
+  install();
+  CTraceSource source("TIM", 4);
+  {
+    TCSI::CTraceTimer outer(source, 4, 1, "outer");
+    TCSI::CTraceTimer inner(source, 4, 1, "inner");
+  }
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "TIM/Info/Default> Time: outer...\n");
+  EXPECT_EQ(lines[1], "TIM/Info/Default> Time: .inner...\n");
+  EXPECT_EQ(lines[2].rfind("TIM/Info/Default> Time: .inner delayed ", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3].rfind("TIM/Info/Default> Time: outer delayed ", 0), 0u) << lines[3];
+  EXPECT_EQ(lines[3].substr(lines[3].size() - 4), " us\n");
+  EXPECT_EQ(source.indentation(), 0);
+}
+
+TEST_F(TraceTimers, DisabledTimerWritesNothingButStillNests) {
+  install();
+  CTraceSource source("TIM", 3);
+  {
+    TCSI::CTraceTimer quiet(source, 4, 1, "quiet");
+    TCSI::CTraceTimer loud(source, 3, 1, "loud");
+  }
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "TIM/Warning/Default> Time: .loud...\n");
+}
+
+TEST_F(TraceTimers, DeepNestingIsCappedAtNinetyNineDots) {
+  install();
+  CTraceSource source("DEEP", 4);
+  source.indentation() = 500;
+  { TCSI::CTraceTimer t(source, 4, 1, "t"); }
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "DEEP/Info/Default> Time: " + std::string(99, '.') + "t...\n");
+}
+
+}  // namespace
