@@ -159,11 +159,17 @@ OMOrState* OMReactive::exitTowards(OMState& target) {
   OMState* b = &target;
   while (a->depth_ > b->depth_) a = a->parent_;
   while (b->depth_ > a->depth_) b = b->parent_;
-  while (a != b) {
-    a = a->parent_;
-    b = b->parent_;
+  OMOrState* domain;
+  if (a == b) {
+    // One contains the other (or they are the same state): external.
+    domain = a->parent_ != nullptr ? a->parent_ : root_;
+  } else {
+    while (a->parent_ != b->parent_) {
+      a = a->parent_;
+      b = b->parent_;
+    }
+    domain = a->parent_;
   }
-  OMOrState* domain = a->parent_ != nullptr ? a->parent_ : root_;
   // The active configuration may lie outside the domain when a nested
   // reaction moved it; then widen the domain until it contains the leaf.
   for (;;) {
