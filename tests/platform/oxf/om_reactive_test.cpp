@@ -342,15 +342,18 @@ TEST_F(EndingRuntime, OwnerKeepsAnObjectWhoseBehaviourEndedUnlessItAskedOtherwis
 
 TEST_F(EndingRuntime, EndedOutsideItsOwnDispatchIsDeletedByItsThreadLater) {
   Completing::destroyed = 0;
-  auto* c = new Completing;
+  oxf::OMThread later("later");  // not running yet: this thread is the object's own
+  auto* c = new Completing(&later);
   c->setDeleteAfterEnd(true);
   c->startBehavior();
-  // Triggered from outside its own dispatch: the deletion waits for the queue.
+  // Triggered outside a dispatch of its queue: the deletion waits for it.
   OMEvent touch(kSetReady), finish(kFinishWork), quit(kQuit);
   c->takeTrigger(touch);
   c->takeTrigger(finish);
   c->takeTrigger(quit);
+  EXPECT_TRUE(c->isBehaviorEnded());
   EXPECT_EQ(Completing::destroyed, 0);
+  later.start();
   oxf::VirtualClock::drain();
   EXPECT_EQ(Completing::destroyed, 1);
 }
@@ -545,6 +548,7 @@ struct evPooled : OMEvent {
 };
 
 TEST_F(EventLifetime, RuntimeDeletionGoesBackToTheEventClassesOwnPool) {
+  evPooled::allocated = evPooled::released = 0;
   Chart c;
   c.startBehavior();
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(c.send(new evPooled));
