@@ -19,9 +19,15 @@
 
 #include <cstdint>
 
+#include "platform/oxf/internal/reactive_registry.h"
+
 namespace oxf {
 
 class OMReactive;
+class OMThread;
+namespace internal {
+class TimeoutTable;
+}
 
 using OMEventId = std::uint16_t;
 
@@ -44,12 +50,16 @@ class OMEvent {
   bool getDeleteAfterConsume() const noexcept { return deleteAfterConsume_; }
   void setDeleteAfterConsume(bool d) noexcept { deleteAfterConsume_ = d; }
 
-  // The reactive the event was sent to (set by the send).
+  // The reactive the event was sent to (set by the send; it may be gone
+  // by the time the event comes out of the queue).
   OMReactive* getDestination() const noexcept { return destination_; }
-  void setDestination(OMReactive* r) noexcept { destination_ = r; }
 
  private:
+  friend class OMReactive;
+  friend class internal::TimeoutTable;
+
   OMReactive* destination_ = nullptr;
+  internal::ReactiveTicket ticket_;
   OMEventId id_;
   bool deleteAfterConsume_ = true;
 };

@@ -32,9 +32,11 @@ class SourceScope {
 }  // namespace
 
 OMReactive::OMReactive(OMThread* thread) noexcept
-    : thread_(thread != nullptr ? thread : &OMThread::getMainThread()) {
+    : thread_(thread != nullptr ? thread : &OMThread::getMainThread()),
+      ticket_(internal::ReactiveRegistry::enter()) {
   endEvent_.setDeleteAfterConsume(false);
-  endEvent_.setDestination(this);
+  endEvent_.destination_ = this;
+  endEvent_.ticket_ = ticket_;
 }
 
 OMReactive::~OMReactive() {
@@ -43,12 +45,11 @@ OMReactive::~OMReactive() {
   OMTimeoutHandle ignored[16];
   while (internal::TimeoutTable::instance().cancelSome(*this, nullptr, true, ignored, 16) != 0) {
   }
-  thread_->purgeEventsOf(this);
+  internal::ReactiveRegistry::leave(ticket_);
 }
 
 void OMReactive::setReactiveThread(OMThread* thread) noexcept {
   thread_ = thread != nullptr ? thread : &OMThread::getMainThread();
-  endEvent_.setDestination(this);
 }
 
 bool OMReactive::startBehavior() {
@@ -93,12 +94,14 @@ void OMReactive::endBehavior() {
 
 bool OMReactive::send(OMEvent* ev) noexcept {
   if (ev == nullptr) return false;
-  ev->setDestination(this);
+  ev->destination_ = this;
+  ev->ticket_ = ticket_;
   return thread_->queueEvent(ev);
 }
 
 TakeEventStatus OMReactive::takeTrigger(OMEvent& ev) {
-  ev.setDestination(this);
+  ev.destination_ = this;
+  ev.ticket_ = ticket_;
   return dispatch(ev);
 }
 
@@ -305,9 +308,9 @@ void OMReactive::takeQueued(OMEvent* ev) {
       return;
     }
   } else {
-    r = ev->getDestination();
-    if (r == nullptr) {
-      disposeEvent(ev);
+    r = ev->destination_;
+    if (r == nullptr || !internal::ReactiveRegistry::alive(ev->ticket_)) {
+      disposeEvent(ev);  // its reactive is gone
       return;
     }
     if (ev == &r->endEvent_) {

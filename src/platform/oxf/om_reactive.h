@@ -44,13 +44,16 @@
 //   object on its thread (it must have been made with `new`); otherwise the
 //   owner does.
 // - `isIn` and `getActiveStateName` may be asked from any thread.
-// - Destroying a reactive throws away its queued events and its time-outs.
-//   Destroy it on its own thread or while that thread does not run.
+// - Destroying a reactive cancels its time-outs; events still queued for it
+//   are thrown away (deleted) when they come out of the queue, without
+//   reaching it. It may be destroyed on any thread, as long as it is not
+//   dispatching at that moment.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
+#include "platform/oxf/internal/reactive_registry.h"
 #include "platform/oxf/om_event.h"
 #include "platform/oxf/om_state.h"
 #include "platform/oxf/om_timeout.h"
@@ -136,6 +139,7 @@ class OMReactive {
   void finishEnd();
 
   OMThread* thread_;
+  const internal::ReactiveTicket ticket_;
   OMComponentState* root_ = nullptr;
   OMState* leaf_ = nullptr;
   OMState* source_ = nullptr;

@@ -114,16 +114,8 @@ void OMThread::run() {
   }
 }
 
-void OMThread::purgeEventsOf(const OMReactive* r) {
-  std::vector<OMEvent*> taken;
-  queue_.extractIf([r](OMEvent* ev) { return ev->getDestination() == r; }, taken);
-  for (OMEvent* ev : taken) OMReactive::disposeEvent(ev);
-}
-
 void OMThread::purgeAll() {
-  std::vector<OMEvent*> taken;
-  queue_.extractIf([](OMEvent*) { return true; }, taken);
-  for (OMEvent* ev : taken) OMReactive::disposeEvent(ev);
+  while (OMEvent* ev = queue_.pop()) OMReactive::disposeEvent(ev);
 }
 
 void OMThread::endAllThreads() noexcept {

@@ -14,7 +14,8 @@
 // - `start` may be called any time after construction; `end` asks the loop to
 //   stop (an end-of-thread event queued behind everything posted before) and
 //   joins the thread. A thread may be started again after it ended. Events
-//   still queued when a thread ended are deleted.
+//   still queued when a thread ended are deleted. A class that overrides
+//   `run` calls `end` in its own destructor, while its loop still exists.
 // - Priority levels are the machine's (2, 1, 0, -1, -2, -15). The level given
 //   is what the system sees and compares; the OS thread gets the nearest
 //   Linux equivalent as far as the process is allowed.
@@ -96,9 +97,7 @@ class OMThread {
   friend class OMReactive;
   friend class OXF;
 
-  // Takes every queued event of `r` out of the queue and throws it away.
-  void purgeEventsOf(const OMReactive* r);
-  // Throws away whatever is still queued.
+  // Throws away whatever is still queued (only while no loop runs).
   void purgeAll();
   // Queues a runtime control event into the reserved slots.
   bool queueControlEvent(OMEvent* ev) noexcept;

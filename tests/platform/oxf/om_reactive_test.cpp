@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
@@ -521,14 +522,17 @@ TEST_F(EventLifetime, ReusableEventIsNeverDeletedAndCanBeSentAgain) {
   EXPECT_EQ(oxftest::evCounted::destroyed, 0);
 }
 
-// An event class with a pool of its own, as the memory package provides.
+// An event class with a pool of its own, as the memory package provides:
+// the sender allocates on its thread, the runtime frees on the receiver's.
 struct evPooled : OMEvent {
+  static inline std::mutex lock;
   static inline int allocated = 0;
   static inline int released = 0;
   alignas(std::max_align_t) static inline unsigned char pool[4][64];
   static inline bool used[4] = {};
   evPooled() : OMEvent(kTouch) {}
   static void* operator new(std::size_t size) {
+    std::lock_guard lk(lock);
     EXPECT_LE(size, sizeof(pool[0]));
     for (int i = 0; i < 4; ++i) {
       if (!used[i]) {
@@ -540,6 +544,7 @@ struct evPooled : OMEvent {
     throw std::bad_alloc();
   }
   static void operator delete(void* p) noexcept {
+    std::lock_guard lk(lock);
     for (int i = 0; i < 4; ++i) {
       if (p == pool[i]) used[i] = false;
     }
@@ -557,17 +562,32 @@ TEST_F(EventLifetime, RuntimeDeletionGoesBackToTheEventClassesOwnPool) {
   EXPECT_EQ(evPooled::released, 3);
 }
 
-TEST_F(EventLifetime, EventsQueuedForADestroyedObjectAreDeletedWithIt) {
+TEST_F(EventLifetime, EventsQueuedForADestroyedObjectAreDeletedWithoutReachingIt) {
+  struct Tally : oxf::OMReactive {
+    using OMReactive::OMReactive;
+    TakeEventStatus handleEvent(OMEvent&) override {
+      ++taken;
+      return oxf::eEventConsumed;
+    }
+    int taken = 0;
+  };
   oxftest::evCounted::destroyed = 0;
-  oxf::OMThread idle("idle");  // never started: events wait in its queue
+  oxf::OMThread later("later");  // not running yet: events wait in its queue
   {
-    Chart c(&idle);
-    c.startBehavior();
-    ASSERT_TRUE(c.send(new oxftest::evCounted(kIgnored)));
-    ASSERT_TRUE(c.send(new oxftest::evCounted(kIgnored)));
+    Tally gone(&later);
+    gone.startBehavior();
+    ASSERT_TRUE(gone.send(new oxftest::evCounted(kTouch)));
+    ASSERT_TRUE(gone.send(new oxftest::evCounted(kTouch)));
   }
+  // A new object may take the destroyed one's place in memory; the stale
+  // events must not reach it either.
+  Tally successor(&later);
+  successor.startBehavior();
+  later.start();
+  oxf::VirtualClock::drain();
   EXPECT_EQ(oxftest::evCounted::destroyed, 2);
-  EXPECT_TRUE(idle.isQueueEmpty());
+  EXPECT_TRUE(later.isQueueEmpty());
+  EXPECT_EQ(successor.taken, 0);
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ OMTimeoutHandle TimeoutTable::schedule(OMReactive& owner, const OMState* state, 
   t->owner_ = &owner;
   t->dueUs_ = due;
   t->status_ = OMTimeout::EStatus::ePending;
-  t->setDestination(&owner);
+  t->destination_ = &owner;
+  t->ticket_ = owner.ticket_;
   t->ownerPrev_ = nullptr;
   t->ownerNext_ = owner.timeouts_;
   if (owner.timeouts_ != nullptr) owner.timeouts_->ownerPrev_ = t;
@@ -99,7 +100,7 @@ void TimeoutTable::freeLocked(OMTimeout* t) noexcept {
   t->status_ = OMTimeout::EStatus::eFree;
   t->state_ = nullptr;
   t->owner_ = nullptr;
-  t->setDestination(nullptr);
+  t->destination_ = nullptr;
   t->nextFree_ = free_;
   free_ = t;
   --inUse_;
