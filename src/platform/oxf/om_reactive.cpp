@@ -84,8 +84,9 @@ void OMReactive::endBehavior() {
   cancelTimeoutsOf(nullptr, true);
   if (deleteAfterEnd_ && !inQueuedDispatch_) {
     // Not inside a dispatch of our own queue: let our thread delete us once
-    // whatever runs now has returned.
-    if (!thread_->queueControlEvent(&endEvent_)) {
+    // whatever runs now has returned. From here on only that event does.
+    endEventQueued_ = thread_->queueControlEvent(&endEvent_);
+    if (!endEventQueued_) {
       std::fprintf(stderr, "oxf: cannot queue the end of a behaviour on thread '%s'\n",
                    thread_->getName().c_str());
     }
@@ -323,7 +324,7 @@ void OMReactive::takeQueued(OMEvent* ev) {
   r->dispatch(*ev);
   if (outer) r->inQueuedDispatch_ = false;
   disposeEvent(ev);
-  if (outer && r->ended_ && r->deleteAfterEnd_) delete r;
+  if (outer && r->ended_ && r->deleteAfterEnd_ && !r->endEventQueued_) delete r;
 }
 
 }  // namespace oxf

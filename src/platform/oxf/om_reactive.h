@@ -153,6 +153,7 @@ class OMReactive {
   bool inWalk_ = false;
   bool endRequested_ = false;
   bool inQueuedDispatch_ = false;
+  bool endEventQueued_ = false;
 };
 
 }  // namespace oxf

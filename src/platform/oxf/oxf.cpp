@@ -58,10 +58,15 @@ void OXF::start() { OMThread::getMainThread().start(); }
 
 void OXF::end() {
   Runtime& r = runtime();
-  std::lock_guard lk(r.m);
-  r.tickTimer.reset();
+  std::unique_ptr<OMOSTickTimer> timer;
+  {
+    std::lock_guard lk(r.m);
+    timer = std::move(r.tickTimer);
+    r.initialized = false;
+  }
+  // Outside the lock: handlers that run while their threads end may ask.
+  timer.reset();
   OMThread::endAllThreads();
-  r.initialized = false;
 }
 
 bool OXF::isInitialized() noexcept {

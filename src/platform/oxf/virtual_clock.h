@@ -40,7 +40,8 @@
 // time-out (10 s by default), writes which threads were still running and
 // what the others wait for, and aborts the process, so a test that would
 // hang fails loudly instead. Call advance and drain from a thread that is not
-// counted (the test's own thread).
+// counted (the test's own thread); that thread must not itself sleep or wait
+// with a time-out while the virtual clock is on, since only it moves time.
 #pragma once
 
 #include <cstdint>

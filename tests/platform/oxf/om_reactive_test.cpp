@@ -109,6 +109,18 @@ TEST(StatechartStart, EntersDefaultsFromTheOutsideIn) {
   EXPECT_FALSE(c.startBehavior()) << "a behaviour starts once";
 }
 
+TEST(StatechartStart, ReactiveCanBeAVirtualBaseOfSeveralInterfaces) {
+  struct IPart : virtual oxf::OMReactive {};
+  struct IOtherPart : virtual oxf::OMReactive {};
+  struct Both : IPart, IOtherPart {
+    explicit Both(oxf::OMThread* t) : OMReactive(t) {}
+  };
+  oxf::OMThread worker("worker");
+  Both b(&worker);
+  EXPECT_EQ(b.getReactiveThread(), &worker);
+  EXPECT_EQ(static_cast<IPart&>(b).getReactiveThread(), static_cast<IOtherPart&>(b).getReactiveThread());
+}
+
 TEST(StatechartTransition, ExitsInnermostFirstRunsActionThenEntersOutermostFirst) {
   struct Case {
     std::string_view from, to, expected;
@@ -329,6 +341,25 @@ TEST_F(EndingRuntime, FrameworkDeletesAnObjectThatAskedForItWhenItsBehaviourEnds
   for (oxf::OMEventId id : {kSetReady, kFinishWork, kQuit}) ASSERT_TRUE(c->send(new OMEvent(id)));
   oxf::VirtualClock::drain();
   EXPECT_EQ(Completing::destroyed, 1);
+}
+
+TEST_F(EndingRuntime, EventsAlreadyQueuedWhenTheBehaviourEndsAreDroppedBeforeTheDeletion) {
+  Completing::destroyed = 0;
+  oxftest::evCounted::destroyed = 0;
+  oxf::OMThread later("later");
+  auto* c = new Completing(&later);
+  c->setDeleteAfterEnd(true);
+  c->startBehavior();
+  ASSERT_TRUE(c->send(new oxftest::evCounted(kSetReady)));
+  OMEvent touch(kSetReady), finish(kFinishWork), quit(kQuit);
+  c->takeTrigger(touch);
+  c->takeTrigger(finish);
+  c->takeTrigger(quit);  // ends it; the deletion queues behind the event above
+  ASSERT_TRUE(c->send(new oxftest::evCounted(kSetReady)));
+  later.start();
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(Completing::destroyed, 1);
+  EXPECT_EQ(oxftest::evCounted::destroyed, 2);
 }
 
 TEST_F(EndingRuntime, OwnerKeepsAnObjectWhoseBehaviourEndedUnlessItAskedOtherwise) {

@@ -67,6 +67,12 @@ bool NativeThread::isCurrent() const noexcept {
 
 void NativeThread::join() noexcept {
   if (!started_) return;
+  if (isCurrent()) {
+    // A thread that lets go of itself cannot wait for its own end.
+    ::pthread_detach(handle_);
+    started_ = false;
+    return;
+  }
   {
     std::unique_lock lk(m_);
     std::uint32_t waited = 0;
