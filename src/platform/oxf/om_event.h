@@ -32,6 +32,7 @@ class TimeoutTable;
 using OMEventId = std::uint16_t;
 
 // Ids the runtime keeps for its own events.
+inline constexpr OMEventId kFirstRuntimeEventId = 0xFFF0;
 inline constexpr OMEventId OMTimeoutEventId = 0xFFFE;
 inline constexpr OMEventId OMEndThreadEventId = 0xFFFD;
 inline constexpr OMEventId OMEndBehaviorEventId = 0xFFFC;

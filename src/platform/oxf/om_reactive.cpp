@@ -138,6 +138,7 @@ void OMReactive::runCompletions() {
     }
     bool fired = false;
     for (OMState* st = leaf_; st != nullptr && st != root_; st = st->parent_) {
+      if (st->noCompletion_) continue;
       SourceScope src(source_, st);
       if (st->completion() != eEventNotConsumed) {
         fired = true;
@@ -295,36 +296,60 @@ void OMReactive::disposeEvent(OMEvent* ev) noexcept {
   }
 }
 
+// The common case stays short: an ordinary event for a live reactive.
 void OMReactive::takeQueued(OMEvent* ev) {
-  OMReactive* r = nullptr;
-  if (ev->getId() == OMTimeoutEventId) {
-    auto& t = static_cast<OMTimeout&>(*ev);
-    r = internal::TimeoutTable::instance().beginDelivery(t);
-    if (r == nullptr) return;  // cancelled while queued: already free again
-    const OMState* s = t.getState();
-    if (s != nullptr && !s->isActive()) {
-      const OMTimeoutHandle h = t.getHandle();
-      internal::TimeoutTable::instance().release(t);
-      r->onTimeoutCancelled(h);
-      return;
-    }
-  } else {
-    r = ev->destination_;
-    if (r == nullptr || !internal::ReactiveRegistry::alive(ev->ticket_)) {
-      disposeEvent(ev);  // its reactive is gone
-      return;
-    }
-    if (ev == &r->endEvent_) {
-      if (r->ended_ && r->deleteAfterEnd_) delete r;
-      return;
-    }
+  if (ev->getId() >= kFirstRuntimeEventId) {
+    takeRuntimeEvent(ev);
+    return;
   }
-  const bool outer = !r->inQueuedDispatch_;
-  r->inQueuedDispatch_ = true;
-  r->dispatch(*ev);
-  if (outer) r->inQueuedDispatch_ = false;
-  disposeEvent(ev);
-  if (outer && r->ended_ && r->deleteAfterEnd_ && !r->endEventQueued_) delete r;
+  OMReactive* r = ev->destination_;
+  if (r == nullptr || !internal::ReactiveRegistry::alive(ev->ticket_)) {
+    if (ev->getDeleteAfterConsume()) delete ev;  // its reactive is gone
+    return;
+  }
+  r->deliverQueued(*ev);
+  if (ev->getDeleteAfterConsume()) delete ev;
+}
+
+void OMReactive::deliverQueued(OMEvent& ev) {
+  const bool outer = !inQueuedDispatch_;
+  inQueuedDispatch_ = true;
+  dispatch(ev);
+  if (!outer) return;
+  inQueuedDispatch_ = false;
+  // Deleting here is safe: our thread holds no other reference to us.
+  if (ended_ && deleteAfterEnd_ && !endEventQueued_) delete this;
+}
+
+void OMReactive::takeRuntimeEvent(OMEvent* ev) {
+  if (ev->getId() == OMEndBehaviorEventId) {
+    OMReactive* r = ev->destination_;
+    if (internal::ReactiveRegistry::alive(ev->ticket_) && r->ended_ && r->deleteAfterEnd_) delete r;
+    return;
+  }
+  if (ev->getId() != OMTimeoutEventId) return;
+  auto& t = static_cast<OMTimeout&>(*ev);
+  OMReactive* r = internal::TimeoutTable::instance().beginDelivery(t);
+  if (r == nullptr) return;  // cancelled while queued: already free again
+  const OMState* s = t.getState();
+  const OMTimeoutHandle h = t.getHandle();
+  if (s != nullptr && !s->isActive()) {
+    internal::TimeoutTable::instance().release(t);
+    r->onTimeoutCancelled(h);
+    return;
+  }
+  // Handed back before the delivery ends: the reactive may be deleted by it.
+  r->deliverQueuedTimeout(t);
+}
+
+void OMReactive::deliverQueuedTimeout(OMTimeout& t) {
+  const bool outer = !inQueuedDispatch_;
+  inQueuedDispatch_ = true;
+  dispatch(t);
+  internal::TimeoutTable::instance().release(t);
+  if (!outer) return;
+  inQueuedDispatch_ = false;
+  if (ended_ && deleteAfterEnd_ && !endEventQueued_) delete this;
 }
 
 }  // namespace oxf

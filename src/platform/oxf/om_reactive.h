@@ -126,8 +126,12 @@ class OMReactive {
   TakeEventStatus dispatch(OMEvent& ev);
   TakeEventStatus dispatchToStates(OMEvent& ev);
   void runCompletions();
-  // A queued event came out of `thread`'s queue.
+  // A queued event came out of its thread's queue.
   static void takeQueued(OMEvent* ev);
+  static void takeRuntimeEvent(OMEvent* ev);
+  void deliverQueued(OMEvent& ev);
+  void deliverQueuedTimeout(OMTimeout& t);
+  // Throws away an event that will not be delivered.
   static void disposeEvent(OMEvent* ev) noexcept;
 
   OMOrState* exitTowards(OMState& target);

@@ -26,7 +26,10 @@ std::string OMState::nameUnder(const OMOrState& parent, const char* name) {
 }
 
 TakeEventStatus OMState::handle(OMEvent&) { return eEventNotConsumed; }
-TakeEventStatus OMState::completion() { return eEventNotConsumed; }
+TakeEventStatus OMState::completion() {
+  noCompletion_ = true;
+  return eEventNotConsumed;
+}
 
 void OMState::scheduleTimeout(std::uint32_t ms) {
   owner_.cancelTimeout(timeout_);

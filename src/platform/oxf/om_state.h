@@ -67,6 +67,9 @@ class OMState {
   virtual void entry() {}
   virtual void exit() {}
   virtual TakeEventStatus handle(OMEvent& ev);
+  // Completion transitions. The base version is never called by overrides:
+  // the runtime learns from its first call that the state has none and does
+  // not ask again.
   virtual TakeEventStatus completion();
 
   // Arms this state's time-out (a second call re-arms it).
@@ -84,6 +87,7 @@ class OMState {
   const std::string name_;
   const int depth_;
   std::atomic<bool> active_{false};
+  bool noCompletion_ = false;
   OMTimeoutHandle timeout_;
 };
 
