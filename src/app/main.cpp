@@ -46,6 +46,8 @@ int main() {
       },
       "signals");
   signalWaiter.start();
+  std::puts("vyx: running (Ctrl+C ends it)");
+  std::fflush(stdout);
   terminate.wait();
   signalWaiter.join();
 

@@ -33,7 +33,8 @@
 //   for the tick it fires on). One scheduled by a state is taken only by that
 //   state, and is cancelled when the state is left. `cancelTimeout` takes a
 //   time-out back; a cancelled time-out is never delivered. The hook
-//   `onTimeoutCancelled` runs, on the object's thread, for every time-out
+//   `onTimeoutCancelled` runs (on the thread that cancels or leaves the
+//   state, normally the object's own) for every time-out
 //   thrown away undelivered (cancelled, or dropped because the state that
 //   scheduled it is no longer active), but not for those of an object being
 //   destroyed.

@@ -201,4 +201,37 @@ TEST_F(Timeouts, TimeOutOfAStateNoLongerActiveIsDroppedAndHandedBack) {
   EXPECT_EQ(w.taken, (std::vector<std::string>{"inner at 30"}));
 }
 
+// A state that re-arms its time-out each time it fires, as periodic work in
+// one state does.
+class CBlink;
+class CBlink_on final : public oxf::OMLeafState {
+ public:
+  CBlink_on(CBlink& b, oxf::OMOrState& p) : OMLeafState("on", p), b_(b) {}
+  void entry() override { scheduleTimeout(30); }
+  TakeEventStatus handle(OMEvent& ev) override;
+
+ private:
+  CBlink& b_;
+};
+class CBlink : public oxf::OMReactive {
+ public:
+  std::vector<std::uint32_t> blinks;
+  oxf::OMComponentState root{*this, "CBlink"};
+  CBlink_on on{*this, root};
+};
+TakeEventStatus CBlink_on::handle(OMEvent& ev) {
+  if (!isTimeout(ev)) return oxf::eEventNotConsumed;
+  b_.blinks.push_back(oxf::clock::tickCountMs());
+  scheduleTimeout(30);
+  return oxf::eEventConsumed;
+}
+
+TEST_F(Timeouts, StateCanArmItsTimeOutAgainWhenItFires) {
+  CBlink b;
+  b.startBehavior();
+  VirtualClock::advance(100);
+  EXPECT_EQ(b.blinks, (std::vector<std::uint32_t>{30, 60, 90}));
+  EXPECT_EQ(oxf::OXF::getOutstandingTimeouts(), 1u);
+}
+
 }  // namespace
