@@ -156,7 +156,12 @@ OMOrState* OMReactive::exitTowards(OMState& target) {
                  root_ != nullptr ? root_->getName() : "?", target.getName());
     return nullptr;
   }
-  if (leaf_ == nullptr || &target.owner_ != this) return nullptr;
+  if (leaf_ == nullptr) return nullptr;
+  if (&target.owner_ != this) {
+    std::fprintf(stderr, "oxf: %s: %s belongs to another statechart\n",
+                 root_ != nullptr ? root_->getName() : "?", target.getName());
+    return nullptr;
+  }
   // The domain: the smallest composite strictly containing source and
   // target, so that a transition to or from an enclosing state leaves and
   // enters that state again. Only the root stays when the root itself reacts.
