@@ -56,6 +56,25 @@ TEST(VirtualClock, SleeperWakesWhenVirtualTimeReachesItsDeadline) {
   sleeper.join();
 }
 
+TEST(VirtualClockDeathTest, DrainThatCannotComeToRestNamesTheBusyThreadAndAborts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        VirtualClock::enable();
+        VirtualClock::setDrainTimeoutMs(50);
+        std::atomic<bool> stop{false};
+        oxf::OMOSThread spinner(
+            [&] {
+              while (!stop.load()) {
+              }
+            },
+            "spinner");
+        spinner.start();
+        VirtualClock::drain();
+      },
+      "thread 'spinner' is still running");
+}
+
 // Two threads that block on each other: A's handler asks B and waits on a
 // flag that B's handler signals; C waits on a flag with a time-out nobody
 // beats. The drain must see through all of it.
