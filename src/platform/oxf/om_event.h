@@ -60,7 +60,8 @@ class OMEvent {
   friend class internal::TimeoutTable;
 
   OMReactive* destination_ = nullptr;
-  internal::ReactiveTicket ticket_;
+  const internal::ReactiveEntry* aliveEntry_ = nullptr;  // of the destination
+  std::uint32_t aliveGeneration_ = 0;
   OMEventId id_;
   bool deleteAfterConsume_ = true;
 };

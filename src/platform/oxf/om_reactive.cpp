@@ -35,8 +35,7 @@ OMReactive::OMReactive(OMThread* thread) noexcept
     : thread_(thread != nullptr ? thread : &OMThread::getMainThread()),
       ticket_(internal::ReactiveRegistry::enter()) {
   endEvent_.setDeleteAfterConsume(false);
-  endEvent_.destination_ = this;
-  endEvent_.ticket_ = ticket_;
+  stamp(endEvent_);
 }
 
 OMReactive::~OMReactive() {
@@ -93,16 +92,20 @@ void OMReactive::endBehavior() {
   }
 }
 
+void OMReactive::stamp(OMEvent& ev) const noexcept {
+  ev.destination_ = const_cast<OMReactive*>(this);
+  ev.aliveEntry_ = ticket_.entry;
+  ev.aliveGeneration_ = ticket_.generation;
+}
+
 bool OMReactive::send(OMEvent* ev) noexcept {
   if (ev == nullptr) return false;
-  ev->destination_ = this;
-  ev->ticket_ = ticket_;
+  stamp(*ev);
   return thread_->queueEvent(ev);
 }
 
 TakeEventStatus OMReactive::takeTrigger(OMEvent& ev) {
-  ev.destination_ = this;
-  ev.ticket_ = ticket_;
+  stamp(ev);
   return dispatch(ev);
 }
 
@@ -308,7 +311,7 @@ void OMReactive::takeQueued(OMEvent* ev) {
     return;
   }
   OMReactive* r = ev->destination_;
-  if (r == nullptr || !internal::ReactiveRegistry::alive(ev->ticket_)) {
+  if (r == nullptr || !internal::ReactiveRegistry::alive(ev->aliveEntry_, ev->aliveGeneration_)) {
     if (ev->getDeleteAfterConsume()) delete ev;  // its reactive is gone
     return;
   }
@@ -329,7 +332,10 @@ void OMReactive::deliverQueued(OMEvent& ev) {
 void OMReactive::takeRuntimeEvent(OMEvent* ev) {
   if (ev->getId() == OMEndBehaviorEventId) {
     OMReactive* r = ev->destination_;
-    if (internal::ReactiveRegistry::alive(ev->ticket_) && r->ended_ && r->deleteAfterEnd_) delete r;
+    if (internal::ReactiveRegistry::alive(ev->aliveEntry_, ev->aliveGeneration_) && r->ended_ &&
+        r->deleteAfterEnd_) {
+      delete r;
+    }
     return;
   }
   if (ev->getId() != OMTimeoutEventId) return;

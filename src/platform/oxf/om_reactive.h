@@ -123,6 +123,8 @@ class OMReactive {
   friend class OMThread;
   friend class internal::TimeoutTable;
 
+  // Addresses `ev` to this object.
+  void stamp(OMEvent& ev) const noexcept;
   // Runs one event through handleEvent with the book-keeping around it.
   TakeEventStatus dispatch(OMEvent& ev);
   TakeEventStatus dispatchToStates(OMEvent& ev);

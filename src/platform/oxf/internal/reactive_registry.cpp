@@ -7,7 +7,7 @@
 
 namespace oxf::internal {
 
-std::atomic<std::atomic<std::uint32_t>*> ReactiveRegistry::chunks_[kMaxChunks];
+std::atomic<ReactiveEntry*> ReactiveRegistry::chunks_[kMaxChunks];
 
 namespace {
 struct FreeList {
@@ -37,13 +37,14 @@ ReactiveTicket ReactiveRegistry::enter() {
     }
     if (chunks_[chunk].load(std::memory_order_relaxed) == nullptr) {
       // Never freed: queued events may look entries up until the process ends.
-      chunks_[chunk].store(new std::atomic<std::uint32_t>[kChunkSize](), std::memory_order_release);
+      chunks_[chunk].store(new ReactiveEntry[kChunkSize](), std::memory_order_release);
     }
   }
-  return {index, entry(index).load(std::memory_order_relaxed)};
+  ReactiveEntry& e = entry(index);
+  return {&e, e.load(std::memory_order_relaxed), index};
 }
 
-void ReactiveRegistry::leave(ReactiveTicket t) noexcept {
+void ReactiveRegistry::leave(const ReactiveTicket& t) noexcept {
   FreeList& f = freeList();
   std::lock_guard lk(f.m);
   entry(t.index).store(t.generation + 1, std::memory_order_release);

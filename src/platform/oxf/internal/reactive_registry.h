@@ -14,27 +14,31 @@
 
 namespace oxf::internal {
 
+using ReactiveEntry = std::atomic<std::uint32_t>;
+
 struct ReactiveTicket {
-  std::uint32_t index = 0;
+  const ReactiveEntry* entry = nullptr;  // stays valid for the whole process
   std::uint32_t generation = 0;
+  std::uint32_t index = 0;
 };
 
 class ReactiveRegistry {
  public:
   static ReactiveTicket enter();
-  static void leave(ReactiveTicket t) noexcept;
-  static bool alive(ReactiveTicket t) noexcept {
-    return entry(t.index).load(std::memory_order_acquire) == t.generation;
+  static void leave(const ReactiveTicket& t) noexcept;
+  // Whether the reactive that held (entry, generation) still exists.
+  static bool alive(const ReactiveEntry* entry, std::uint32_t generation) noexcept {
+    return entry->load(std::memory_order_acquire) == generation;
   }
 
  private:
   static constexpr std::uint32_t kChunkBits = 10;
   static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
   static constexpr std::uint32_t kMaxChunks = 4096;
-  static std::atomic<std::uint32_t>& entry(std::uint32_t index) noexcept {
+  static ReactiveEntry& entry(std::uint32_t index) noexcept {
     return chunks_[index >> kChunkBits].load(std::memory_order_acquire)[index & (kChunkSize - 1)];
   }
-  static std::atomic<std::atomic<std::uint32_t>*> chunks_[kMaxChunks];
+  static std::atomic<ReactiveEntry*> chunks_[kMaxChunks];
 };
 
 }  // namespace oxf::internal

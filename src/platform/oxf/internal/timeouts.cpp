@@ -64,8 +64,7 @@ OMTimeoutHandle TimeoutTable::schedule(OMReactive& owner, const OMState* state, 
   t->owner_ = &owner;
   t->dueUs_ = due;
   t->status_ = OMTimeout::EStatus::ePending;
-  t->destination_ = &owner;
-  t->ticket_ = owner.ticket_;
+  owner.stamp(*t);
   t->ownerPrev_ = nullptr;
   t->ownerNext_ = owner.timeouts_;
   if (owner.timeouts_ != nullptr) owner.timeouts_->ownerPrev_ = t;
