@@ -112,11 +112,16 @@ void CSubSystemRunner::traceElapsed(const std::string& phaseName) {
   const OSSI::TTimeStamp now = stampNow();
   const std::int32_t elapsed = wholeMs(OSSI::ossGetTimeStampDiff(phaseStart_, now));
   const std::int32_t queued = wholeMs(OSSI::ossGetTimeStampDiff(stepRequested_, phaseStart_));
-  if (queued <= 4 && elapsed < 1) return;
-  std::string line = std::string(getName()) + "::" + phaseName + " elapsed " +
-                     std::to_string(elapsed) + " ms";
-  if (queued > 4) line += " (+" + std::to_string(queued) + " ms)";
-  traceLine(TCSI::eTraceInfo, TCSI::eKindSlave, line);
+  const std::string line = timingLineText(getName(), phaseName, elapsed, queued);
+  if (!line.empty()) traceLine(TCSI::eTraceInfo, TCSI::eKindSlave, line);
+}
+
+std::string CSubSystemRunner::timingLineText(const std::string& name, const std::string& phaseName,
+                                             std::int32_t elapsedMs, std::int32_t queuedMs) {
+  if (queuedMs <= 4 && elapsedMs < 1) return {};
+  std::string line = name + "::" + phaseName + " elapsed " + std::to_string(elapsedMs) + " ms";
+  if (queuedMs > 4) line += " (+" + std::to_string(queuedMs) + " ms)";
+  return line;
 }
 
 // ---------------------------------------------------------------- phase calls

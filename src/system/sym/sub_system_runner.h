@@ -61,6 +61,11 @@ class CSubSystemRunner final : public oxf::OMReactive, public SYMI::IManagerCB {
   std::uint32_t getPosition() const noexcept { return position_; }
   void setPosition(std::uint32_t position) noexcept { position_ = position; }
 
+  // The phase timing line of a manager: empty when the answer took under a
+  // millisecond and the step waited at most 4 ms in the queue.
+  static std::string timingLineText(const std::string& name, const std::string& phaseName,
+                                    std::int32_t elapsedMs, std::int32_t queuedMs);
+
   // The runner whose answer the calling thread is forwarding right now, or
   // null (a token that answers the system manager directly).
   static const CSubSystemRunner* getForwardingRunner() noexcept;
