@@ -73,10 +73,11 @@ TManager* startManager(TSetter setter) {
   return manager;
 }
 
-// The subsystem managers in their fixed order. The trace control manager is
-// given its thread like the others, but its package does not hand it to the
-// system manager: it is kept here and deleted after the run.
-TCS::CTraceControlMGR* createManagers() {
+}  // namespace
+
+// The trace control manager is given its thread like the others, but its
+// package does not hand it to the system manager.
+TCS::CTraceControlMGR* createSubsystemManagers() {
   startManager<CSI::CCommandScriptInterpreterMGR>(&CSI::CCommandScriptInterpreterMGR::setInstance);
   startManager<EXM::CExmMGR>(&EXMI::IExmMGR::setInstance);
   startManager<MGC::CMessageControllerMGR>(&MGC::CMessageControllerMGR::setInstance);
@@ -118,8 +119,6 @@ TCS::CTraceControlMGR* createManagers() {
   return traceControl;
 }
 
-}  // namespace
-
 int applicationMain(int /*argc*/, char** /*argv*/) {
   if (!oxf::OXF::initialize(10, 100, true)) return 1;
   OSSI::IOSServiceMGR::install(new OSSWin32::COSServiceMGR());
@@ -145,7 +144,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   IOPMgr::CStandardIOPointLoader::create();
   UCSWin32::CUCSWin32MGR::create();
   SYM::CSystemMGR::create();
-  TCS::CTraceControlMGR* const traceControl = createManagers();
+  TCS::CTraceControlMGR* const traceControl = createSubsystemManagers();
 
   oxf::OXF::start();
   SYM::CSystemMGR::runUntilTerminated();
