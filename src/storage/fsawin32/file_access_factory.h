@@ -1,0 +1,23 @@
+// The system's own file-access factory: files under the data root, named by
+// system paths ("PC_CARD\AppData\a.xml", "V:\backup\user.xml").
+//
+// Every path goes through the path layer, which confines it to the data root:
+// a host path, another drive or a ".." that climbs out of the root gives a
+// reader or writer that is not ok, so nothing outside the root is ever read,
+// written, renamed or deleted.
+#pragma once
+
+#include "storage/fsai/file_access.h"
+
+namespace FSAWin32 {
+
+class CFileAccessFactory final : public FSAI::IAbstractFactory {
+ public:
+  FSAI::IReader* createFileReader(std::int32_t kind, const std::string& path) override;
+  FSAI::IWriter* createFileWriter(std::int32_t kind, const std::string& path,
+                                  bool truncate) override;
+  bool deleteFile(const std::string& path) override;
+  bool renameFile(const std::string& oldPath, const std::string& newPath) override;
+};
+
+}  // namespace FSAWin32
