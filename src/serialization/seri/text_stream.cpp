@@ -114,13 +114,15 @@ bool CString2ObjStreamer::matchClassName(const char* expected) {
   return helpers::isTextSpace(c);
 }
 
-bool CString2ObjStreamer::matchAttributeName(const char* expected) {
+bool CString2ObjStreamer::matchAttributeName(const char* what, const char* expected) {
   char c = skipWhitespace(reader());
   const std::size_t length = std::strlen(expected);
   std::size_t i = 0;
   while (c != '=') {
     if (!reader().isGood()) {
-      badFormat(expected);  // no "=" before the end of the input
+      // The input ends before the "=": cut short, unless the name was wrong
+      // already.
+      if (getState() == eStateOk) readerReady(what, expected);
       return false;
     }
     if (i >= length || c != expected[i]) badFormat(nullptr);
@@ -143,7 +145,7 @@ IInputStreamer& CString2ObjStreamer::doReadObject(IComplexType& object) {
 
 IInputStreamer& CString2ObjStreamer::doReadSimpleAttribute(ISimpleAttribute& attribute) {
   if (!readerReady("ISimpleAttribute", attribute.getName())) return *this;
-  const bool matched = matchAttributeName(attribute.getName());
+  const bool matched = matchAttributeName("ISimpleAttribute", attribute.getName());
   // A wrong name is reported, but the value behind the "=" is still taken.
   if (matched || reader().isGood()) attribute.read(*this);
   formatCheck(attribute.getName());
@@ -165,8 +167,7 @@ IInputStreamer& CString2ObjStreamer::doReadCollection(ICollectionAttribute& attr
   attribute.setSize(count);
   char c = 0;
   while (c != '=') {
-    if (!reader().isGood()) {
-      badFormat(attribute.getName());
+    if (!readerReady("ICollectionAttribute", attribute.getName())) {
       attribute.setSize(0);
       return *this;
     }
@@ -184,7 +185,7 @@ IInputStreamer& CString2ObjStreamer::doReadComplexAttribute(CComplexAttribute& a
     badFormat(attribute.getName());
     return *this;
   }
-  if (!matchAttributeName(attribute.getName())) return *this;
+  if (!matchAttributeName("ComplexAttribute", attribute.getName())) return *this;
   std::string className;
   char c = skipWhitespace(reader());
   while (!helpers::isTextSpace(c)) {

@@ -79,8 +79,9 @@ class CString2ObjStreamer final : public CTypedInputStreamer {
 
  private:
   bool matchClassName(const char* expected);
-  // False (state 3, one report) on a mismatch or when no "=" follows.
-  bool matchAttributeName(const char* expected);
+  // False on a mismatch (state 3, one report) or when the input ends before
+  // the "=" (state 2, the reader-error trace naming what was read).
+  bool matchAttributeName(const char* what, const char* expected);
 };
 
 }  // namespace SERI
