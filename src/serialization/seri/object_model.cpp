@@ -1,5 +1,6 @@
 // The shared parts of the object model: the describe cycle, the plain
 // context, the guarded entries, attributes, references and collections.
+#include <cmath>
 #include <string>
 #include <type_traits>
 
@@ -152,9 +153,12 @@ void IInputStreamer::readReferences() {
 IInputStreamer& IInputStreamer::readFixedPoint(CFixedPoint& value) {
   double x = value.raw / 2048.0;
   readDouble(x);
-  const double scaled = x * 2048.0;
-  // Truncation toward zero; a value beyond the 32-bit range (damaged input)
-  // saturates instead of being undefined.
+  // Rounded to the nearest step, not truncated: the text forms print six
+  // decimals, and truncating a value printed a little low would take one
+  // step off on every pass through a text file. From the byte stream, whose
+  // doubles are exact, both give the same. Beyond the 32-bit range (damaged
+  // input) the value saturates.
+  const double scaled = std::round(x * 2048.0);
   if (!(scaled == scaled)) {
     value.raw = 0;
   } else if (scaled >= 2147483647.0) {
