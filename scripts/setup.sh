@@ -2,7 +2,7 @@
 # Installs what the build needs and is missing (Debian, run as root).
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build ccache zlib1g-dev libgtest-dev libgmock-dev
-      libbenchmark-dev clang libclang-rt-14-dev)
+      libbenchmark-dev clang-16 libclang-rt-16-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every test with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs them all; then builds the platform tests
-# (the concurrency core) once more with ThreadSanitizer and runs them.
+# (the concurrency core) once more with ThreadSanitizer and runs them; finally
+# builds the fuzz targets with clang, so that they keep building.
 # Any sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +26,13 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYX_TSAN=ON \
 cmake --build build/tsan -j "$jobs" --target platform_tests
 echo "== tests (TSan, platform)"
 ctest --test-dir build/tsan -j "$jobs" --output-on-failure --timeout 300 -L platform || status=1
+
+echo "== build (fuzz targets, clang, ASan + UBSan + libFuzzer)"
+# Built only, not run: long fuzzing runs are done by hand. The clang of the
+# distribution's default is too old for std::source_location; 16 has it.
+CC=clang-16 CXX=clang++-16 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DVYX_BUILD_FUZZ=ON -DVYX_BUILD_TESTS=OFF >/dev/null
+cmake --build build/fuzz -j "$jobs" || status=1
 
 if ((status)); then echo "TESTS FAILED"; else echo "ALL TESTS PASSED"; fi
 exit $status

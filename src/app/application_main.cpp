@@ -122,7 +122,8 @@ TCS::CTraceControlMGR* createSubsystemManagers() {
 int applicationMain(int /*argc*/, char** /*argv*/) {
   if (!oxf::OXF::initialize(10, 100, true)) return 1;
   OSSI::IOSServiceMGR::install(new OSSWin32::COSServiceMGR());
-  FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+  FSAI::IAbstractFactory::setInstance(
+      new FSAWin32::CFileAccessFactory(FSAWin32::getProcessDataRootPlaces()));
   THMI::IWinThread::setInstance(new UUIWin32::CUUIWinThreadHolder());
   // Registration blocks of the message, command and type factories sit
   // between the core services; only the packages built so far register.

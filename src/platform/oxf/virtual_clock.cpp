@@ -99,6 +99,15 @@ void removeTimedWait(TimedWait* w) noexcept {
   }
 }
 
+void releaseTimedWaits() noexcept {
+  std::lock_guard lk(timedWaitMutex());
+  while (TimedWait* w = gWaits) {
+    gWaits = w->next;
+    w->next = nullptr;
+    w->expire(w);
+  }
+}
+
 void addTicker(VirtualTicker* t) {
   std::lock_guard lk(tickerMutex());
   t->next = gTickers;

@@ -7,7 +7,9 @@
 //   performance counter, local time) move only in `advance`. Time starts at 0.
 // - Tick timers (OMOSTickTimer) have no thread; `advance` calls them.
 // - Timed waits (`OMOSEventFlag::wait(ms)`) and `clock::sleepMs` end only when
-//   virtual time passes their deadline.
+//   virtual time passes their deadline, or when a framework thread is being
+//   ended and does not end promptly: then pending timed waits are let go
+//   (time standing still), so the end cannot hang on a sleeper.
 // - Threads stay real threads. Framework threads (every OMThread, OMOSThread,
 //   and the tick machinery) are "counted": each is either runnable or blocked
 //   on a runtime primitive (its event queue, an event flag, a timed wait or a
@@ -19,8 +21,9 @@
 //   `advance` reaching its deadline) puts it back into the count at the
 //   moment of waking, on its behalf, so there is no instant at which the
 //   count is 0 while a wake-up is on its way; the woken thread does not count
-//   itself again. A queue that holds events for a started thread also keeps
-//   the process busy. Threads that are not counted (the test's own thread,
+//   itself again. (A post may claim its slot in a sleeping thread's queue a
+//   moment before it counts that thread in; the rest test sees such a queue
+//   and waits for it.) Threads that are not counted (the test's own thread,
 //   plain std::threads) are invisible to the rest test: a test that needs an
 //   extra counted thread uses OMOSThread.
 //
@@ -36,7 +39,8 @@
 // tick, 0 ms on the next tick.
 //
 // `drain()` returns once the process is at rest: no counted thread runnable
-// and every served queue empty. It gives up after a generous wall-clock
+// and no wake-up on its way. A thread blocked in a handler (on a flag, say)
+// is at rest even when events wait in its queue. It gives up after a generous wall-clock
 // time-out (10 s by default), writes which threads were still running and
 // what the others wait for, and aborts the process, so a test that would
 // hang fails loudly instead. Call advance and drain from a thread that is not

@@ -22,4 +22,8 @@ ITypedReader& ITypedReader::readBool(bool& value) {
   return *this;
 }
 
+std::int32_t ITypedReader::getRemaining() const { return -1; }
+
+bool ITypedReader::hasBadFormat() const { return false; }
+
 }  // namespace BTI

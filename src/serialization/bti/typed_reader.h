@@ -35,6 +35,18 @@ class ITypedReader {
   virtual std::int32_t readRaw(void* data, std::int32_t length) = 0;
   virtual std::int32_t readBytes(void* data, std::int32_t length) = 0;
   virtual void setPosition(std::int32_t position) = 0;
+
+  // Bytes (characters for a text reader) not yet consumed, or -1 when the
+  // reader cannot tell. Streamers bound the element counts they read by it,
+  // so that a damaged count cannot make them allocate more than the input can
+  // fill. Default: -1.
+  virtual std::int32_t getRemaining() const;
+  // Whether the reader met input that does not have the form it reads (a
+  // number that does not scan, broken Base64, a quoted text cut after its
+  // backslash). Such a reader is no longer good; streamers turn this into
+  // their bad-format state. Running out of input is not a bad format.
+  // Default: false.
+  virtual bool hasBadFormat() const;
 };
 
 }  // namespace BTI

@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <limits>
+
 #include "platform/os/executable_folder.h"
 #include "platform/os/host_files.h"
 #include "platform/os/system_path.h"
@@ -10,11 +13,87 @@
 namespace FSAWin32 {
 namespace {
 
+// One open host file, or none when it could not be opened.
+class CHostFile {
+ public:
+  CHostFile(const std::string& path, const char* mode) {
+    const osl::CHostPath host = osl::toHostPath(path);
+    if (host.ok()) file_ = std::fopen(host.path.c_str(), mode);
+    ok_ = file_ != nullptr;
+  }
+  ~CHostFile() {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  CHostFile(const CHostFile&) = delete;
+  CHostFile& operator=(const CHostFile&) = delete;
+
+  bool seek(std::int32_t offset, std::int32_t origin) {
+    if (file_ == nullptr) return false;
+    const int whence = origin == FSAI::eSeekEnd ? SEEK_END : SEEK_SET;
+    ok_ = std::fseek(file_, offset, whence) == 0;
+    return ok_;
+  }
+  std::int32_t tell() {
+    if (file_ == nullptr) return -1;
+    const long position = std::ftell(file_);
+    if (position < 0 || position > std::numeric_limits<std::int32_t>::max()) {
+      ok_ = false;
+      return -1;
+    }
+    return static_cast<std::int32_t>(position);
+  }
+  std::int32_t read(void* buffer, std::int32_t count) {
+    if (file_ == nullptr || count <= 0) return 0;
+    const std::size_t got = std::fread(buffer, 1, static_cast<std::size_t>(count), file_);
+    if (got < static_cast<std::size_t>(count)) ok_ = false;
+    return static_cast<std::int32_t>(got);
+  }
+  std::int32_t write(const void* data, std::int32_t count) {
+    if (file_ == nullptr || count <= 0) return 0;
+    const std::size_t put = std::fwrite(data, 1, static_cast<std::size_t>(count), file_);
+    if (put < static_cast<std::size_t>(count) || std::fflush(file_) != 0) ok_ = false;
+    return static_cast<std::int32_t>(put);
+  }
+  bool isOk() const { return ok_; }
+  bool isOpen() const { return file_ != nullptr; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  bool ok_ = false;
+};
+
+class CFileReader final : public FSAI::IReader {
+ public:
+  explicit CFileReader(const std::string& path) : file_(path, "rb") {}
+  bool seek(std::int32_t offset, std::int32_t origin) override { return file_.seek(offset, origin); }
+  std::int32_t tell() override { return file_.tell(); }
+  std::int32_t read(void* buffer, std::int32_t count) override { return file_.read(buffer, count); }
+  bool isOk() const override { return file_.isOk(); }
+
+ private:
+  CHostFile file_;
+};
+
+class CFileWriter final : public FSAI::IWriter {
+ public:
+  CFileWriter(const std::string& path, const char* mode) : file_(path, mode) {}
+  std::int32_t tell() override { return file_.tell(); }
+  bool isOk() const override { return file_.isOk(); }
+  bool seek(std::int32_t offset, std::int32_t origin) override { return file_.seek(offset, origin); }
+  std::int32_t write(const void* data, std::int32_t count) override {
+    return file_.write(data, count);
+  }
+  bool isOpen() const { return file_.isOpen(); }
+
+ private:
+  CHostFile file_;
+};
+
 std::string executableName() {
   char path[4096];
   const ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
   if (n <= 0) return {};
-  std::string full(path, static_cast<std::size_t>(n));
+  const std::string full(path, static_cast<std::size_t>(n));
   const auto slash = full.find_last_of('/');
   return slash == std::string::npos ? full : full.substr(slash + 1);
 }
@@ -39,15 +118,15 @@ CDataRootPlaces getProcessDataRootPlaces() {
 std::string chooseDataRoot(const CDataRootPlaces& places) {
   const std::string appData = places.executableFolder + "/AppData";
   if (!osl::isDirectory(appData)) {
-    const std::string common = places.commonAppDataFolder + "/" + stem(places.executableName);
-    if (!places.commonAppDataFolder.empty() && !stem(places.executableName).empty() &&
-        osl::isDirectory(common)) {
+    const std::string name = stem(places.executableName);
+    const std::string common = places.commonAppDataFolder + "/" + name;
+    if (!places.commonAppDataFolder.empty() && !name.empty() && osl::isDirectory(common)) {
       return common;
     }
     (void)osl::createDirectories(appData);
   }
   if (osl::isDirectory(appData) && canWriteProbe(appData)) return appData;
-  // A read-only (or missing) folder: work on copies of its files.
+  // A folder that cannot be written (or made): work on copies of its files.
   if (places.temporaryFolder.empty()) return {};
   (void)osl::createDirectories(places.temporaryFolder);
   std::error_code error;
@@ -61,13 +140,38 @@ std::string chooseDataRoot(const CDataRootPlaces& places) {
   return places.temporaryFolder;
 }
 
-CFileAccessFactory::CFileAccessFactory() : dataRoot_(chooseDataRoot(getProcessDataRootPlaces())) {
+CFileAccessFactory::CFileAccessFactory(const CDataRootPlaces& places)
+    : dataRoot_(chooseDataRoot(places)) {
   // Relative paths anywhere in the system resolve against the data root.
   if (dataRoot_.empty() || ::chdir(dataRoot_.c_str()) != 0) {
     char cwd[4096];
     dataRoot_ = ::getcwd(cwd, sizeof(cwd)) != nullptr ? cwd : ".";
   }
   osl::setDataRoot(dataRoot_);
+}
+
+FSAI::IReader* CFileAccessFactory::createFileReader(std::int32_t, const std::string& path) {
+  return new CFileReader(path);
+}
+
+FSAI::IWriter* CFileAccessFactory::createFileWriter(std::int32_t, const std::string& path,
+                                                    bool truncate) {
+  if (truncate) return new CFileWriter(path, "wb");
+  auto* writer = new CFileWriter(path, "r+b");
+  if (writer->isOpen()) return writer;
+  delete writer;
+  return new CFileWriter(path, "w+b");
+}
+
+bool CFileAccessFactory::deleteFile(const std::string& path) {
+  const osl::CHostPath host = osl::toHostPath(path);
+  return host.ok() && !osl::removeFile(host.path);
+}
+
+bool CFileAccessFactory::renameFile(const std::string& oldPath, const std::string& newPath) {
+  const osl::CHostPath from = osl::toHostPath(oldPath);
+  const osl::CHostPath to = osl::toHostPath(newPath);
+  return from.ok() && to.ok() && !osl::renameNoReplace(from.path, to.path);
 }
 
 }  // namespace FSAWin32

@@ -13,18 +13,16 @@ class CCmdSYMGetSubModeStringToId final : public CMDI::ICmd {
   static constexpr const char* kClassName = "CCmdSYMGetSubModeStringToId";
 
   const char* getClassName() const override { return kClassName; }
+  // "SubMode" (text, mandatory): the sub-mode name; "Id" (text, mandatory):
+  // the variable that receives the number.
+  void describe(SERI::ISerContext& context) override;
   // Looks the name up (exactly, with case); sets the variable to the id, or
   // to -1 with an error line; succeeds when the id is 0 or more. Fails when
   // the session has no variables.
   void execute() override;
 
-  // "SubMode": the sub-mode name; "Id": the variable that receives the number.
-  void setSubMode(std::string subMode) { subMode_ = std::move(subMode); }
-  void setId(std::string id) { id_ = std::move(id); }
-
- private:
-  std::string subMode_;
-  std::string id_;
+  std::string subMode;
+  std::string id;
 };
 
 // Enters the command with the command factory.

@@ -64,13 +64,13 @@ TEST_F(ThreadRuntime, EventsOfSeveralObjectsOfOneThreadRunInPostingOrder) {
 TEST_F(ThreadRuntime, EachEventRunsToCompletionBeforeTheNext) {
   Trace trace;
   oxf::OMThread worker("worker");
-  worker.start();
   Recorder a("a", trace, &worker), b("b", trace, &worker);
   a.next = &b;
   a.startBehavior();
   b.startBehavior();
   ASSERT_TRUE(a.send(new evValue(kRelay, 1)));
   ASSERT_TRUE(a.send(new evValue(kNumbered, 2)));
+  worker.start();  // both are queued before the relay runs
   oxf::VirtualClock::drain();
   EXPECT_EQ(trace.take(), (std::vector<std::string>{"a relays 1", "a relayed 1", "a:2", "b:1"}));
 }

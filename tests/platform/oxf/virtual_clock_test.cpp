@@ -134,6 +134,38 @@ TEST_F(Drain, WaitsThroughThreadsThatBlockOnEachOther) {
   EXPECT_EQ(answerer.answered, 5u);
 }
 
+TEST_F(Drain, ThreadBlockedInAHandlerRestsWhileEventsWaitInItsQueue) {
+  oxf::OMThread a("A"), nobody("nobody");
+  a.start();
+  Asker asker(&a);
+  Answerer answerer(&nobody);  // its thread never runs: nobody answers
+  asker.peer = &answerer;
+  asker.startBehavior();
+  answerer.startBehavior();
+  ASSERT_TRUE(asker.send(new OMEvent(kAsk)));
+  ASSERT_TRUE(asker.send(new OMEvent(kWaitALittle)));
+  VirtualClock::drain();
+  EXPECT_FALSE(asker.done);
+  EXPECT_EQ(asker.timedResult, -1);
+  asker.flag.signal();  // from outside: A goes on with what waited
+  VirtualClock::drain();
+  EXPECT_TRUE(asker.done);
+  VirtualClock::advance(50);
+  EXPECT_EQ(asker.timedResult, 0);
+}
+
+TEST_F(Drain, EndingAThreadThatSleepsOnVirtualTimeDoesNotHang) {
+  oxf::OMThread a("A");
+  a.start();
+  Asker asker(&a);
+  asker.startBehavior();
+  ASSERT_TRUE(asker.send(new OMEvent(kWaitALittle)));
+  VirtualClock::drain();
+  a.end();  // time stands still at 0: the wait is let go as timed out
+  EXPECT_EQ(asker.timedResult, 0);
+  EXPECT_EQ(VirtualClock::nowMs(), 0u);
+}
+
 TEST_F(Drain, TimedWaitExpiresOnVirtualTime) {
   oxf::OMThread a("A");
   a.start();

@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
+#include <optional>
 #include <string>
 
-#include "scripts/cmdi/cmd_factory.h"
-#include "scripts/cmdi/cmd_session.h"
+#include "scripts/cmdi/cmd.h"
 #include "support/system_runtime.h"
 #include "system/symi/cmd_sym_get_sub_mode_string_to_id.h"
 
@@ -38,41 +39,47 @@ TEST(RunModeName, TablesEndWithTheirMarkers) {
 
 class SubModeStringToId : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SYMI::registerCmdSYMGetSubModeStringToId();
-    capture_.emplace();
+  static void SetUpTestSuite() {
+    // The factory takes each class name once per process.
+    static const bool registered = (SYMI::registerCmdSYMGetSubModeStringToId(), true);
+    (void)registered;
   }
+  void SetUp() override { capture_.emplace(); }
   void TearDown() override { capture_.reset(); }
 
-  // Runs the command; answers the result and leaves the variable in `value`.
-  CMDI::ICmd::EResult run(const std::string& name, double& value) {
-    std::unique_ptr<CMDI::ICmd> cmd =
-        CMDI::getCmdFactory().create(SYMI::CCmdSYMGetSubModeStringToId::kClassName);
-    auto& lookup = dynamic_cast<SYMI::CCmdSYMGetSubModeStringToId&>(*cmd);
-    lookup.setSubMode(name);
-    lookup.setId("SubModeId");
-    cmd->setSession(&session_);
-    cmd->execute();
+  // Runs the command made by the factory; answers the result and leaves the
+  // variable in `value`.
+  CMDI::ECmdResult run(const std::string& name, double& value) {
+    std::unique_ptr<SERI::IComplexType> made(
+        CMDI::getCmdFactory().create(SYMI::CCmdSYMGetSubModeStringToId::kClassName));
+    auto* lookup = dynamic_cast<SYMI::CCmdSYMGetSubModeStringToId*>(made.get());
+    EXPECT_NE(lookup, nullptr);
+    if (lookup == nullptr) return CMDI::eCmdRunning;
+    lookup->subMode = name;
+    lookup->id = "SubModeId";
+    int ends = 0;
+    lookup->start(&session_, [&](CMDI::ICmd&, CMDI::ECmdResult) { ++ends; });
+    EXPECT_EQ(ends, 1);
     EXPECT_TRUE(session_.getVariableContext(false)->getValue("SubModeId", value));
-    return cmd->getResult();
+    return lookup->getResult();
   }
 
-  CMDI::CCmdSession session_;
+  CMDI::CCmdSession session_{"CSI"};
   std::optional<vyxtest::CLineCapture> capture_;
 };
 
 TEST_F(SubModeStringToId, KnownNameSetsItsNumberAndSucceeds) {
   double value = -2;
-  EXPECT_EQ(run("Default", value), CMDI::ICmd::eSucceeded);
+  EXPECT_EQ(run("Default", value), CMDI::eCmdSucceeded);
   EXPECT_EQ(value, 0);
-  EXPECT_EQ(run("OilHook", value), CMDI::ICmd::eSucceeded);
+  EXPECT_EQ(run("OilHook", value), CMDI::eCmdSucceeded);
   EXPECT_EQ(value, 160);
 }
 
 TEST_F(SubModeStringToId, UnknownNameSetsMinusOneWritesTheErrorAndFails) {
   for (const char* name : {"LAST_SUBMODE", "idle"}) {
     double value = 0;
-    EXPECT_EQ(run(name, value), CMDI::ICmd::eFailed) << name;
+    EXPECT_EQ(run(name, value), CMDI::eCmdFailed) << name;
     EXPECT_EQ(value, -1) << name;
     EXPECT_TRUE(capture_->has(std::string("CCmdSYMGetSubModeStringToId: SubMode: ") + name +
                               " is not valid SubMode!"))

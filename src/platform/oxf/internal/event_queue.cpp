@@ -38,7 +38,7 @@ void EventQueue::waitNonEmpty() noexcept {
   }
   // A post after the bit was set has already counted us back in; the two
   // updates then cancel out and the wait below returns at once.
-  Quiescence::noteBlocking(self, "its event queue");
+  Quiescence::noteBlocking(self, kWaitsOnItsQueue);
   while (wakeSeq_.load(std::memory_order_acquire) == seq) {
     wakeSeq_.wait(seq, std::memory_order_acquire);
   }

@@ -7,6 +7,7 @@
 
 #include "platform/os/os_thread.h"
 #include "platform/oxf/internal/quiescence.h"
+#include "platform/oxf/internal/virtual_time.h"
 
 namespace oxf::internal {
 
@@ -84,12 +85,24 @@ void NativeThread::join() noexcept {
     return;
   }
   {
+    // On the virtual clock a thread that sleeps or waits with a time-out
+    // would never get there: let such waits end, time standing still.
+    constexpr std::uint32_t kVirtualNudgeMs = 20;
     std::unique_lock lk(m_);
     std::uint32_t waited = 0;
-    while (!endedCv_.wait_for(lk, std::chrono::milliseconds(kJoinReportMs), [this] { return ended_; })) {
-      waited += kJoinReportMs;
-      std::fprintf(stderr, "oxf: thread '%s' has not ended after %u ms; still waiting\n",
-                   name_.c_str(), waited);
+    for (;;) {
+      const std::uint32_t step = virtualActive() ? kVirtualNudgeMs : kJoinReportMs;
+      if (endedCv_.wait_for(lk, std::chrono::milliseconds(step), [this] { return ended_; })) break;
+      waited += step;
+      if (virtualActive()) {
+        lk.unlock();
+        releaseTimedWaits();
+        lk.lock();
+      }
+      if (waited % kJoinReportMs == 0) {
+        std::fprintf(stderr, "oxf: thread '%s' has not ended after %u ms; still waiting\n",
+                     name_.c_str(), waited);
+      }
     }
   }
   ::pthread_join(handle_, nullptr);

@@ -34,9 +34,14 @@ State& state() {
 
 thread_local ThreadRecord* tRecord = nullptr;
 
-bool servedQueuesEmpty(const State& s) {
+bool wakeUpOnTheWay(const QueueEntry& e) {
+  return e.consumer != nullptr && !e.consumer->ended && e.consumer->credit == 0 &&
+         e.consumer->blockedOn == kWaitsOnItsQueue && !e.queue->empty();
+}
+
+bool noWakeUpOnTheWay(const State& s) {
   for (const auto& e : s.queues) {
-    if (e.consumer != nullptr && !e.consumer->ended && !e.queue->empty()) return false;
+    if (wakeUpOnTheWay(e)) return false;
   }
   return true;
 }
@@ -136,9 +141,9 @@ bool Quiescence::waitForRest(std::uint32_t timeoutMs) {
   std::unique_lock lk(s.m);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    if (s.runnable == 0 && servedQueuesEmpty(s)) return true;
+    if (s.runnable == 0 && noWakeUpOnTheWay(s)) return true;
     if (s.rest.wait_until(lk, deadline) == std::cv_status::timeout) {
-      if (s.runnable == 0 && servedQueuesEmpty(s)) return true;
+      if (s.runnable == 0 && noWakeUpOnTheWay(s)) return true;
       break;
     }
   }

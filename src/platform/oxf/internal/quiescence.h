@@ -23,6 +23,9 @@ struct ThreadRecord {
   bool ended = false;
 };
 
+// What a thread blocked on its own event queue waits on (compared by address).
+inline constexpr const char* kWaitsOnItsQueue = "its event queue";
+
 class Quiescence {
  public:
   // Makes a record for a thread that is about to start and counts it as
@@ -44,7 +47,11 @@ class Quiescence {
   // moment of waking and on its behalf. No-op for null.
   static void noteWoken(ThreadRecord* rec) noexcept;
 
-  // Queues whose consumer thread is counted take part in the rest test.
+  // Queues whose consumer thread is counted take part in the rest test: a
+  // queue that holds events while its consumer is still noted as asleep on
+  // it has a wake-up on the way (the post has claimed its slot but not yet
+  // counted the consumer in). Events waiting for a consumer that is blocked
+  // on something else do not keep the process busy: whoever wakes it does.
   static void addQueue(EventQueue* q);
   static void removeQueue(EventQueue* q) noexcept;
   // Marks the thread that serves a queue (null: not served, its contents do

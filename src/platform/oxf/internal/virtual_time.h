@@ -29,6 +29,9 @@ struct TimedWait {
 };
 void addTimedWait(TimedWait* w);
 void removeTimedWait(TimedWait* w) noexcept;
+// Ends every pending timed wait as if its deadline had come, without moving
+// time: for threads that are being ended and would otherwise sleep forever.
+void releaseTimedWaits() noexcept;
 
 // A periodic callback on virtual time (the virtual face of OMOSTickTimer).
 struct VirtualTicker {

@@ -1,4 +1,4 @@
-#include "storage/fsai/abstract_factory.h"
+#include "storage/fsai/file_access.h"
 
 #include <atomic>
 
@@ -6,13 +6,14 @@
 
 namespace FSAI {
 namespace {
+// Set before the system's threads start and cleared after they end.
 std::atomic<IAbstractFactory*> gFactory{nullptr};
-}
+}  // namespace
 
 void IAbstractFactory::setInstance(IAbstractFactory* factory) {
-  IAbstractFactory* expected = nullptr;
-  TCSI::assertThat(gFactory.compare_exchange_strong(expected, factory),
+  TCSI::assertThat(factory != nullptr && gFactory.load() == nullptr,
                    "fsai/defaultconfig/iabstractfactory");
+  gFactory.store(factory);
 }
 
 void IAbstractFactory::destroyInstance() { delete gFactory.exchange(nullptr); }

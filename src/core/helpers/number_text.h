@@ -1,0 +1,40 @@
+// The number texts of the system's text forms, printed and scanned in one
+// place so that what one side writes the other reads back, on every host.
+//
+// Integers are decimal, a sign only when negative. Floating-point numbers are
+// written as the machine's own text files hold them: one digit, a point, six
+// decimals, "e", the exponent's sign and at least three exponent digits
+// ("1.500000e+000", "-2.000000e-005"); infinities and not-a-number as "inf",
+// "-inf", "nan". Scanning skips leading white space (blank, tab, CR, LF, VT,
+// FF), never looks past the end it is given (no terminator needed) and
+// accepts any exponent width, a leading "+", and the texts it writes.
+// Scans answer the characters consumed, white space included, or 0 when no
+// number of the expected kind stands there; a number that does not fit the
+// target's range is refused the same way, and the target is then untouched.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace helpers {
+
+// Room that every formatter below needs at most, terminator included.
+inline constexpr std::size_t kNumberTextCapacity = 32;
+
+// Each writes the text and a terminating NUL into buffer (at least
+// kNumberTextCapacity bytes) and answers the text's length.
+std::size_t formatSigned(std::int64_t value, char* buffer) noexcept;
+std::size_t formatUnsigned(std::uint64_t value, char* buffer) noexcept;
+std::size_t formatScientific(double value, char* buffer) noexcept;
+
+// White space as the text forms know it.
+bool isTextSpace(char c) noexcept;
+
+std::size_t scanSigned(const char* text, const char* end, std::int64_t min, std::int64_t max,
+                       std::int64_t& value) noexcept;
+std::size_t scanUnsigned(const char* text, const char* end, std::uint64_t max,
+                         std::uint64_t& value) noexcept;
+std::size_t scanDouble(const char* text, const char* end, double& value) noexcept;
+std::size_t scanFloat(const char* text, const char* end, float& value) noexcept;
+
+}  // namespace helpers
