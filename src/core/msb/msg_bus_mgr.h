@@ -1,17 +1,36 @@
-// The message bus's manager ("MSB"). So far it only takes part in the life
-// cycle: the bus it creates, and the announcement of every run mode on it,
-// come with the bus.
+// The message bus's manager ("MSB"): makes the bus on its own thread, starts
+// it in the initialisation phase, announces every run-mode entry on it and
+// ends it at termination.
 #pragma once
 
+#include "core/msb/msg_bus.h"
 #include "core/msbi/msg_bus_mgr.h"
-#include "system/symi/passive_sub_system_mgr.h"
 
 namespace MSB {
 
-class CMsgBusMGR final : public SYMI::TPassiveSubSystemMGR<MSBI::IMsgBusMGR> {
+class CMsgBusMGR final : public MSBI::IMsgBusMGR {
  public:
-  CMsgBusMGR() : TPassiveSubSystemMGR({"MSB", 12}) {}
-  MSBI::IMsgBus* getBus() override { return nullptr; }
+  CMsgBusMGR() = default;
+  // Deletes a bus that was made but never ended (tests, a failed start-up).
+  ~CMsgBusMGR() override;
+
+  const char* getName() const override { return "MSB"; }
+  unsigned getDefaultPriority() const override { return 12; }
+
+  void doCreateSubSystem() override;
+  void doInitialize(SYMI::TConfirmationTokenPtr token) override;
+  bool doReadConfiguration() override { return true; }
+  bool doResolveRelations() override { return true; }
+  // Announces the current run mode and sub mode on the bus.
+  void doStart() override;
+  void doTerminate() override;
+  void doEnterAnyRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode,
+                         SYMI::TConfirmationTokenPtr token) override;
+
+  MSBI::IMsgBus* getBus() override { return bus_; }
+
+ private:
+  CMsgBus* bus_ = nullptr;
 };
 
 }  // namespace MSB

@@ -6,7 +6,7 @@
 
 namespace MSBI {
 
-class IMsgBus;
+class IMsgBus;  // core/msbi/msg_bus.h
 
 class IMsgBusMGR : public SYMI::ISubSystemMGR {
  public:

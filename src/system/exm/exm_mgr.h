@@ -1,23 +1,112 @@
-// The exception manager ("EXM"). So far it only takes part in the life
-// cycle: receiving, logging and propagating exceptions, and the fault hooks
-// of pools and allocation, come with the exception package.
+// The exception manager ("EXM"): receives every exception of the system,
+// logs it by severity, sends the system manager into its fatal-error state
+// for a fatal one, and passes each on to the registered handlers and, when
+// it matters to the user, onto the message bus.
+//
+// Threads: `handleException` and the pool and memory hooks run on whichever
+// thread raises; they trace, take references and post. The registration
+// server does the propagation on the manager's own thread. The handler list
+// is guarded by the server's lock, held while the list is walked: that makes
+// registering and unregistering immediate, so once `unregisterHandler`
+// returns no propagation reaches the handler any more.
 #pragma once
 
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/oxf/om_event.h"
+#include "platform/oxf/om_reactive.h"
 #include "system/exmi/exm_mgr.h"
+#include "system/sym/state_table.h"
 
 namespace EXM {
 
+inline constexpr oxf::OMEventId evEXMPropagate_id = 601;
+inline constexpr oxf::OMEventId evEXMRegister_id = 602;
+inline constexpr oxf::OMEventId evEXMUnregister_id = 603;
+inline constexpr oxf::OMEventId evEXMTerminate_id = 604;
+inline constexpr oxf::OMEventId evEXMLowMemory_id = 605;
+inline constexpr oxf::OMEventId evEXMDrainTrace_id = 606;
+
+// The statechart that propagates exceptions on the manager's thread and
+// paces trace drains (at most one per 500 ms).
+class CRegistrationServer final : public oxf::OMReactive {
+ public:
+  explicit CRegistrationServer(oxf::OMThread* thread);
+
+  void registerHandler(EXMI::IExceptionHandler* handler);
+  void unregisterHandler(EXMI::IExceptionHandler* handler);
+  void setMessageBusPresent(bool present) noexcept { messageBusPresent_ = present; }
+  bool isDraining() const noexcept { return drainingTrace_.isActive(); }
+  // How many drains were asked of the trace controller.
+  std::int32_t getDrainCount() const noexcept { return drainCount_; }
+
+ private:
+  using TLeafState = SYM::TLeaf<CRegistrationServer>;
+  using TOrState = SYM::TComposite<CRegistrationServer>;
+
+  oxf::TakeEventStatus onWorking(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onNoDrainTrace(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onDrainingTrace(oxf::OMEvent& ev);
+  void enterDrainingTrace();
+  void propagate(EXMI::IException& exception);
+
+  oxf::OMComponentState root_{*this, "CRegistrationServer"};
+  TOrState working_{*this, "Working", root_, &CRegistrationServer::onWorking};
+  TLeafState noDrainTrace_{*this, "noDrainTrace", working_, &CRegistrationServer::onNoDrainTrace};
+  TLeafState drainingTrace_{*this, "drainingTrace", working_,
+                            &CRegistrationServer::onDrainingTrace,
+                            &CRegistrationServer::enterDrainingTrace};
+  oxf::OMFinalState final_{"final", root_};
+
+  bool messageBusPresent_ = false;
+  std::mutex handlersLock_;
+  std::vector<EXMI::IExceptionHandler*> handlers_;
+  std::int32_t drainCount_ = 0;
+};
+
 class CExmMGR final : public EXMI::IExmMGR {
  public:
-  ~CExmMGR() override { clearInstance(this); }
+  // Installs the pool and memory-usage hooks.
+  CExmMGR();
+  // Removes the hooks and deletes a server that was never ended.
+  ~CExmMGR() override;
 
-  const char* getName() const override { return "EXM"; }
   unsigned getDefaultPriority() const override { return 5; }
-  void doCreateSubSystem() override {}
-  void doInitialize(SYMI::TConfirmationTokenPtr) override {}
+  void doCreateSubSystem() override;
+  void doInitialize(SYMI::TConfirmationTokenPtr token) override;
   bool doReadConfiguration() override { return true; }
-  bool doResolveRelations() override { return true; }
-  void doTerminate() override {}
+  bool doResolveRelations() override;
+  void doTerminate() override;
+  void onFatalError() override;
+
+  bool isMemoryLow() override { return memoryLow_; }
+  void registerHandler(EXMI::IExceptionHandler* handler) override;
+  void setFatalErrorReporter(EXMI::IFatalErrorReporter* reporter) override;
+  void handleException(EXMI::IException* exception) override;
+  void unregisterHandler(EXMI::IExceptionHandler* handler) override;
+  void clearFatalErrorReporter() override;
+
+  CRegistrationServer* getRegistrationServer() const noexcept { return server_; }
+
+  // The counted allocation's report (also called directly by tests).
+  static void onMemoryUsage(std::uint32_t limit, std::uint32_t usage);
+  static void onMemoryPoolLow(const char* poolName, std::int32_t freeCount);
+  static void onMemoryPoolEmpty(const char* poolName, std::int32_t unused);
+
+ private:
+  friend class CRegistrationServer;
+
+  std::mutex lock_;
+  EXMI::IFatalErrorReporter* reporter_ = nullptr;
+  std::vector<std::string> fatalErrorLines_;
+  bool memoryLow_ = false;
+  bool criticalReported_ = false;
+  bool warningReported_ = false;
+  bool inMemoryCallback_ = false;
+  CRegistrationServer* server_ = nullptr;
 };
 
 }  // namespace EXM

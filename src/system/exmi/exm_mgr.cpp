@@ -11,3 +11,14 @@ IExmMGR* IExmMGR::instance() { return TSlot::get(); }
 void IExmMGR::clearInstance(const IExmMGR* manager) noexcept { TSlot::clear(manager); }
 
 }  // namespace EXMI
+
+namespace EXMI {
+
+void raise(IException* exception) {
+  IExmMGR* manager = IExmMGR::instance();
+  exception->addRef();
+  if (manager != nullptr) manager->handleException(exception);
+  exception->release();
+}
+
+}  // namespace EXMI

@@ -1,0 +1,10 @@
+#include "core/msb/msb_trace.h"
+
+namespace MSB {
+
+TCSI::CTraceSource& traceSource() {
+  static TCSI::CTraceSource source("MSB", TCSI::eTraceWarning);
+  return source;
+}
+
+}  // namespace MSB

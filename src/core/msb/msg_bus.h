@@ -1,0 +1,111 @@
+// The message bus: any thread sends numbered bus messages; the bus queues
+// them to its own thread and there offers each, in priority order, to every
+// subscribed handler that accepts its type.
+//
+// Rules:
+// - `send` only references the message, traces it and posts it; dispatch
+//   runs on the bus's thread, one message at a time, in posting order.
+// - The bus lock is held for the whole dispatch of one message, including
+//   every handler's `handleMsg`, and by subscribe and unsubscribe. It is
+//   re-entrant: a handler may subscribe or unsubscribe from inside its
+//   `handleMsg`. Another thread that subscribes waits until the dispatch ends.
+// - The list runs from the highest priority to the lowest; among equal
+//   priorities the latest subscription comes first. A handler has at most
+//   one subscription.
+// - Messages that reach the bus before `evInitializeMSB` are dropped (their
+//   reference released); `evMSBTerminate` ends the statechart.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/msbi/msg.h"
+#include "core/msbi/msg_bus.h"
+#include "core/msbi/msg_handler.h"
+#include "platform/oxf/om_event.h"
+#include "platform/oxf/om_reactive.h"
+#include "platform/oxf/os_mutex.h"
+#include "system/sym/state_table.h"
+
+namespace MSB {
+
+inline constexpr oxf::OMEventId evInitializeMSB_id = 401;
+inline constexpr oxf::OMEventId evSendMsg_id = 402;
+inline constexpr oxf::OMEventId evMSBTerminate_id = 403;
+
+struct evInitializeMSB final : oxf::OMEvent {
+  evInitializeMSB() : OMEvent(evInitializeMSB_id) {}
+};
+struct evMSBTerminate final : oxf::OMEvent {
+  evMSBTerminate() : OMEvent(evMSBTerminate_id) {}
+};
+// Carries one reference of its message, released with the event when the
+// message was not dispatched.
+class evSendMsg final : public oxf::OMEvent {
+ public:
+  explicit evSendMsg(MSBI::IMsg* msg) : OMEvent(evSendMsg_id), msg_(msg) {}
+  ~evSendMsg() override {
+    if (msg_ != nullptr) msg_->release();
+  }
+  // Hands the reference over to the caller.
+  MSBI::IMsg* take() noexcept {
+    MSBI::IMsg* msg = msg_;
+    msg_ = nullptr;
+    return msg;
+  }
+
+ private:
+  MSBI::IMsg* msg_;
+};
+
+// One subscription.
+class CMsgHandlerItem {
+ public:
+  // Asserts that the handler is given.
+  CMsgHandlerItem(std::int32_t priority, MSBI::IMsgHandler* handler);
+  std::int32_t getPriority() const noexcept { return priority_; }
+  MSBI::IMsgHandler* getHandler() const noexcept { return handler_; }
+
+ private:
+  std::int32_t priority_;
+  MSBI::IMsgHandler* handler_;
+};
+
+class CMsgBus final : public oxf::OMReactive, public MSBI::IMsgBus {
+ public:
+  explicit CMsgBus(oxf::OMThread* thread);
+  ~CMsgBus() override;
+
+  bool send(MSBI::IMsg* msg) override;
+  void subscribeMsgHandler(MSBI::IMsgHandler* handler, std::int32_t priority) override;
+  void unsubscribeMsgHandler(MSBI::IMsgHandler* handler) override;
+
+  // On the bus's thread: offers the message to the subscriptions, then
+  // releases it.
+  void dispatchMsg(MSBI::IMsg& msg);
+
+  // Set by the manager on the first run-mode entry (nothing depends on it).
+  void setStarted(bool started) noexcept { started_ = started; }
+  bool isIdle() const noexcept { return idle_.isActive(); }
+
+ private:
+  using TLeafState = SYM::TLeaf<CMsgBus>;
+  using TOrState = SYM::TComposite<CMsgBus>;
+
+  oxf::TakeEventStatus onMSB(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onUninitialized(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onIdle(oxf::OMEvent& ev);
+
+  oxf::OMComponentState root_{*this, "CMsgBus"};
+  TOrState msb_{*this, "MSB", root_, &CMsgBus::onMSB};
+  TLeafState uninitialized_{*this, "Uninitialized", msb_, &CMsgBus::onUninitialized};
+  TLeafState idle_{*this, "Idle", msb_, &CMsgBus::onIdle};
+  oxf::OMFinalState terminated_{"terminated", root_};
+
+  oxf::OMOSMutex lock_;
+  std::vector<std::unique_ptr<CMsgHandlerItem>> handlers_;
+  bool started_ = false;
+};
+
+}  // namespace MSB

@@ -1,0 +1,40 @@
+// The base of the subsystems' bus clients: a handler that re-posts each
+// accepted message to its own event queue, so that the per-type operation
+// runs on the client's thread, one message at a time, in dispatch order.
+//
+// A client is made on a framework thread (not the main thread), started with
+// `startBehavior`, enables its types and subscribes with its priority. Each
+// re-posted message holds one reference until the client has processed it.
+// A full queue drops the message for this client only, with an error line
+// and a fatal `CVYX_Abort` through the exception manager.
+#pragma once
+
+#include "core/msbi/msg_handler.h"
+#include "platform/oxf/om_event.h"
+#include "platform/oxf/om_reactive.h"
+#include "system/sym/state_table.h"
+
+namespace MSBI {
+
+inline constexpr oxf::OMEventId evDispatchMsg_id = 10001;
+
+class CMsgBusClient : public oxf::OMReactive, public CMsgHandler {
+ public:
+  explicit CMsgBusClient(oxf::OMThread* thread);
+
+  // On the bus's thread: takes a reference and posts the message to this
+  // client's queue; answers whether the post succeeded.
+  bool dispatchMsg(IMsg& msg);
+  void handleMsg(IMsg& msg) override { dispatchMsg(msg); }
+  // Asserts that the client is not on the framework's main thread.
+  bool startBehavior() override;
+
+ private:
+  using TLeafState = SYM::TLeaf<CMsgBusClient>;
+  oxf::TakeEventStatus onListening(oxf::OMEvent& ev);
+
+  oxf::OMComponentState root_{*this, "CMsgBusClient"};
+  TLeafState listening_{*this, "Listening", root_, &CMsgBusClient::onListening};
+};
+
+}  // namespace MSBI
