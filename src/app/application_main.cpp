@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#include "axes/ffyom2/fabric_feed_y_mgr.h"
+#include "axes/npxom2/needle_position_x_mgr.h"
+#include "axes/pfpom2/presser_foot_pressure_mgr.h"
+#include "axes/ttang1/threading_regulation_mgr.h"
 #include "core/mmu/container_pool_collection.h"
 #include "core/msb/msg_bus_mgr.h"
 #include "core/msgi/msg_value.h"
@@ -15,10 +19,6 @@
 #include "emulator/pfe/listener_mgr.h"
 #include "emulator/pfe/platform_emulator_mgr.h"
 #include "emulator/pfgwin32/platform_emulator_standard_gui_mgr.h"
-#include "axes/ffyom2/fabric_feed_y_mgr.h"
-#include "axes/npxom2/needle_position_x_mgr.h"
-#include "axes/pfpom2/presser_foot_pressure_mgr.h"
-#include "axes/ttang1/threading_regulation_mgr.h"
 #include "hostlink/adx/data_exchange_mgr.h"
 #include "hostlink/mgc/message_controller_mgr.h"
 #include "hostlink/pac/parameter_controller_mgr.h"
