@@ -1,5 +1,6 @@
 #include "core/msb/msg_bus.h"
 
+#include "core/msb/bus2channel.h"
 #include "core/msb/msb_trace.h"
 #include "system/tcsi/assertion.h"
 
@@ -15,9 +16,11 @@ CMsgHandlerItem::CMsgHandlerItem(std::int32_t priority, MSBI::IMsgHandler* handl
   TCSI::assertThat(handler != nullptr, kItemSource);
 }
 
-CMsgBus::CMsgBus(oxf::OMThread* thread) : OMReactive(thread) {}
+CMsgBus::CMsgBus(oxf::OMThread* thread) : OMReactive(thread) {
+  bridge_ = std::make_unique<CBus2Channel>(*this);
+}
 
-CMsgBus::~CMsgBus() = default;
+CMsgBus::~CMsgBus() { bridge_.reset(); }
 
 bool CMsgBus::send(MSBI::IMsg* msg) {
   TCSI::assertThat(msg != nullptr, kSource);

@@ -30,6 +30,8 @@
 
 namespace MSB {
 
+class CBus2Channel;
+
 inline constexpr oxf::OMEventId evInitializeMSB_id = 401;
 inline constexpr oxf::OMEventId evSendMsg_id = 402;
 inline constexpr oxf::OMEventId evMSBTerminate_id = 403;
@@ -74,6 +76,8 @@ class CMsgHandlerItem {
 
 class CMsgBus final : public oxf::OMReactive, public MSBI::IMsgBus {
  public:
+  // Made on a working thread of the thread manager: the bridge it makes
+  // receives its channel messages there.
   explicit CMsgBus(oxf::OMThread* thread);
   ~CMsgBus() override;
 
@@ -104,6 +108,7 @@ class CMsgBus final : public oxf::OMReactive, public MSBI::IMsgBus {
   oxf::OMFinalState terminated_{"terminated", root_};
 
   oxf::OMOSMutex lock_;
+  std::unique_ptr<CBus2Channel> bridge_;
   std::vector<std::unique_ptr<CMsgHandlerItem>> handlers_;
   bool started_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include "core/mmu/generic_rc_ptr.h"
 #include "core/msbi/msg_types.h"
+#include "core/msbi/sew_stitches.h"
 #include "storage/fsai/file_access.h"
 
 namespace MSBI {
@@ -81,6 +82,22 @@ class CMsgSewLoadCombinationAndReplacePattern final
  private:
   TFileReaderPtr reader_;
   std::int32_t replaceIndex_;
+};
+
+// Carries its own copy of the combination (sharing the patterns), so the
+// sender may go on changing or clearing its own.
+class CMsgSewStitchSnapShot final : public TMsg<CMsgSewStitchSnapShot, eMsgSewStitchSnapShot> {
+  MSBI_MSG_BODY(MsgSewStitchSnapShot)
+  CMsgSewStitchSnapShot(const CSewCombinationStitches& combination, bool complete)
+      : combination_(new CSewCombinationStitches), complete_(complete) {
+    combination.copyTo(*combination_);
+  }
+  TSewCombinationPtr getCombination() const { return combination_; }
+  bool isComplete() const noexcept { return complete_; }
+
+ private:
+  TSewCombinationPtr combination_;
+  bool complete_;
 };
 
 class CMsgSewRemovePatternFromCombination final

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -16,8 +17,10 @@
 #include "core/msb/msg_bus_mgr.h"
 #include "core/msbi/msg_bus_client.h"
 #include "core/msbi/msg_types.h"
+#include "scripts/srci/service_test_msgs.h"
 #include "platform/oxf/om_thread.h"
 #include "platform/os/os_thread.h"
+#include "core/msgi/channel_fixture.h"
 #include "support/system_runtime.h"
 #include "system/sym/manager_slot.h"
 
@@ -84,21 +87,19 @@ class NoManagerCB final : public SYMI::IManagerCB {
 };
 
 // A bus on its own thread, taken as far as the test needs.
-class MessageBus : public vyxtest::SystemRuntime {
+class MessageBus : public vyxtest::ChannelRuntime {
  protected:
   void SetUp() override {
-    SystemRuntime::SetUp();
-    thread_ = std::make_unique<oxf::OMThread>("MSB");
-    thread_->start();
-    bus_ = new MSB::CMsgBus(thread_.get());
+    ChannelRuntime::SetUp();
+    busRunner_ = &thread("MSB", 12);
+    busRunner_->run([this] { bus_ = new MSB::CMsgBus(busRunner_->getReactiveThread()); });
     ASSERT_TRUE(bus_->startBehavior());
   }
   void TearDown() override {
     VirtualClock::drain();
     handlers_.clear();
-    delete bus_;
-    thread_->end();
-    SystemRuntime::TearDown();
+    busRunner_->run([this] { delete bus_; });
+    ChannelRuntime::TearDown();
   }
   void initialize() {
     bus_->OMReactive::send(new MSB::evInitializeMSB);
@@ -110,7 +111,7 @@ class MessageBus : public vyxtest::SystemRuntime {
   }
 
   CLog log;
-  std::unique_ptr<oxf::OMThread> thread_;
+  vyxtest::CRunner* busRunner_ = nullptr;
   MSB::CMsgBus* bus_ = nullptr;
   std::vector<std::unique_ptr<CNamedHandler>> handlers_;
 };
@@ -242,16 +243,15 @@ TEST_F(MessageBus, BusClientRunsItsOperationOnItsOwnThread) {
 }
 
 // The manager with its bus, reached as every package reaches it.
-class MessageBusManager : public vyxtest::SystemRuntime {
+class MessageBusManager : public vyxtest::ChannelRuntime {
  protected:
   void SetUp() override {
-    SystemRuntime::SetUp();
-    thread_ = std::make_unique<oxf::OMThread>("MSB");
-    thread_->start();
+    ChannelRuntime::SetUp();
     manager_ = std::make_unique<MSB::CMsgBusMGR>();
     SYM::TManagerSlot<MSBI::IMsgBusMGR>::keep(manager_.get(), "test");
-    manager_->setThread(thread_.get());
-    manager_->doCreateSubSystem();
+    manager_->registerWithThreadManager();
+    vyxtest::CRunner runner(manager_->getThread());
+    runner.run([this] { manager_->doCreateSubSystem(); });
     manager_->doInitialize(SYMI::TConfirmationTokenPtr(new SYMI::CConfirmationToken(&cb_)));
     VirtualClock::drain();
   }
@@ -259,12 +259,10 @@ class MessageBusManager : public vyxtest::SystemRuntime {
     manager_->doTerminate();
     VirtualClock::drain();
     manager_.reset();
-    thread_->end();
-    SystemRuntime::TearDown();
+    ChannelRuntime::TearDown();
   }
 
   NoManagerCB cb_;
-  std::unique_ptr<oxf::OMThread> thread_;
   std::unique_ptr<MSB::CMsgBusMGR> manager_;
 };
 
@@ -308,6 +306,71 @@ TEST_F(MessageBusManager, HandlerDeletedWhileSubscribedIsUnsubscribedWithAWarnin
   // The derived part is gone by then: only the subscription is seen.
   EXPECT_EQ(log.entries(), std::vector<std::string>{"h:subscribed"});
   EXPECT_TRUE(capture.has("MSBI::CMsgHandler deleted while still subscribed - handler will be unsubscribed!"));
+}
+
+// The service-test channels as a test program sees them: one receiver that
+// writes every command and response it gets, with a sender of its own.
+class CServiceTester final : public SRCI::CMsgSRCTestCommand::CMsgSRCTestCommandReceiver,
+                             public SRCI::CMsgSRCTestCommand::CMsgSRCTestCommandSender,
+                             public SRCI::CMsgSRCTestResponse::CMsgSRCTestResponseReceiver {
+ public:
+  CServiceTester(CLog* log, const char* name, bool ownSender) : log_(*log), name_(name) {
+    if (ownSender) {
+      CMsgSRCTestCommandReceiver::setOwnSender(static_cast<CMsgSRCTestCommandSender*>(this));
+    }
+  }
+  void onMessage(SRCI::CMsgSRCTestCommand& m) override {
+    log_.add(name_ + " command " + std::to_string(m.Command));
+  }
+  void onMessage(SRCI::CMsgSRCTestResponse& m) override {
+    log_.add(name_ + " response " + std::to_string(m.Response));
+  }
+
+ private:
+  CLog& log_;
+  std::string name_;
+};
+
+// Writes the service-test messages seen on the bus and who made them.
+class CServiceBusListener final : public MSBI::CMsgHandler {
+ public:
+  explicit CServiceBusListener(CLog& log) : log_(log) {
+    enableMsgType(MSBI::eMsgSrcCommand, true);
+    enableMsgType(MSBI::eMsgSrcResponse, true);
+  }
+  void handleMsg(MSBI::IMsg& msg) override {
+    std::string origin = msg.getOrigin() != nullptr ? msg.getOrigin()->getHandlerName() : "none";
+    log_.add(std::string("bus ") + msg.getName() + " from " + origin);
+  }
+  const char* getHandlerName() const override { return "CServiceBusListener"; }
+
+ private:
+  CLog& log_;
+};
+
+TEST_F(MessageBus, BridgeCarriesServiceTestMessagesOnceEachWay) {
+  initialize();
+  MSGI::startMessageDelivery();
+  CServiceBusListener listener(log);
+  bus_->subscribeMsgHandler(&listener, 5);
+  vyxtest::CRunner& testerThread = thread("TST", 20);
+  auto tester = makeOn<CServiceTester>(testerThread, &log, "tester", true);
+  auto watcher = makeOn<CServiceTester>(testerThread, &log, "watcher", false);
+  testerThread.run([&] { tester->CMsgSRCTestCommandSender::send(1); });
+  bus_->send(new MSBI::CMsgSrcResponse(3));
+  VirtualClock::drain();
+  // Each message once on each side: an echo would show a second copy.
+  std::vector<std::string> seen = log.entries();
+  std::sort(seen.begin(), seen.end());
+  const std::vector<std::string> expected = {
+      "bus MsgSrcCommand from CBus2Channel", "bus MsgSrcResponse from none", "tester response 3",
+      "watcher command 1", "watcher response 3"};
+  EXPECT_EQ(seen, expected);
+  bus_->unsubscribeMsgHandler(&listener);
+  testerThread.run([&] {
+    tester.reset();
+    watcher.reset();
+  });
 }
 
 }  // namespace

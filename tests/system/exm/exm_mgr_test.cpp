@@ -16,6 +16,7 @@
 #include "core/msbi/msg_types.h"
 #include "platform/oxf/om_os_thread.h"
 #include "platform/oxf/om_thread.h"
+#include "core/msgi/channel_fixture.h"
 #include "support/system_runtime.h"
 #include "system/exm/exm_trace.h"
 #include "system/exmi/exception_handler.h"
@@ -80,16 +81,17 @@ class CBusListener final : public MSBI::CMsgHandler {
 
 // The manager with its server and a bus, without a running system manager
 // (so no fatal exception here: those are the whole system's test below).
-class ExceptionManager : public vyxtest::SystemRuntime {
+class ExceptionManager : public vyxtest::ChannelRuntime {
  protected:
   void SetUp() override {
-    SystemRuntime::SetUp();
+    ChannelRuntime::SetUp();
     capture_ = std::make_unique<vyxtest::CLineCapture>();
-    for (oxf::OMThread* t : {&exmThread_, &busThread_, &handlerThread_}) t->start();
+    for (oxf::OMThread* t : {&exmThread_, &handlerThread_}) t->start();
     bus_ = std::make_unique<MSB::CMsgBusMGR>();
     SYM::TManagerSlot<MSBI::IMsgBusMGR>::keep(bus_.get(), "test");
-    bus_->setThread(&busThread_);
-    bus_->doCreateSubSystem();
+    bus_->registerWithThreadManager();
+    vyxtest::CRunner busRunner(bus_->getThread());
+    busRunner.run([this] { bus_->doCreateSubSystem(); });
     bus_->doInitialize(token());
     exm_ = std::make_unique<EXM::CExmMGR>();
     SYM::TManagerSlot<EXMI::IExmMGR>::keep(exm_.get(), "test");
@@ -108,10 +110,10 @@ class ExceptionManager : public vyxtest::SystemRuntime {
     VirtualClock::drain();
     exm_.reset();
     bus_.reset();
-    for (oxf::OMThread* t : {&exmThread_, &busThread_, &handlerThread_}) t->end();
+    for (oxf::OMThread* t : {&exmThread_, &handlerThread_}) t->end();
     EXM::traceSource().resetLevel();
     capture_.reset();
-    SystemRuntime::TearDown();
+    ChannelRuntime::TearDown();
   }
   SYMI::TConfirmationTokenPtr token() {
     return SYMI::TConfirmationTokenPtr(new SYMI::CConfirmationToken(&cb_));
@@ -131,7 +133,6 @@ class ExceptionManager : public vyxtest::SystemRuntime {
   CQuietCB cb_;
   std::unique_ptr<vyxtest::CLineCapture> capture_;
   oxf::OMThread exmThread_{"EXM"};
-  oxf::OMThread busThread_{"MSB"};
   oxf::OMThread handlerThread_{"H"};
   std::unique_ptr<MSB::CMsgBusMGR> bus_;
   std::unique_ptr<EXM::CExmMGR> exm_;

@@ -1,0 +1,111 @@
+// Bus messages per second from one thread to three plain handlers on the
+// bus's thread.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
+
+#include "core/msb/msg_bus.h"
+#include "core/msbi/msg_types.h"
+#include "core/osswin32/os_service_mgr.h"
+#include "platform/oxf/om_reactive.h"
+#include "platform/oxf/om_thread.h"
+#include "platform/oxf/oxf.h"
+#include "system/thm/thread_mgr.h"
+#include "system/thmi/thread_owner.h"
+#include "system/thmi/win_thread.h"
+
+namespace {
+
+class COwner final : public THMI::IThreadOwner {
+ public:
+  const char* getName() const override { return "MSB"; }
+  unsigned getDefaultPriority() const override { return 12; }
+};
+
+class CWinThread final : public THMI::IWinThread {
+ public:
+  CWinThread() { thread_.start(); }
+  oxf::OMThread* getThread() override { return &thread_; }
+  void shutdown() override { thread_.end(); }
+
+ private:
+  oxf::OMThread thread_{"WinThread"};
+};
+
+// Runs a job on a framework thread and waits for it.
+class CRunner final : public oxf::OMReactive {
+ public:
+  explicit CRunner(oxf::OMThread* thread) : oxf::OMReactive(thread) { startBehavior(); }
+  struct CJob final : oxf::OMEvent {
+    explicit CJob(std::function<void()> f) : oxf::OMEvent(42), job(std::move(f)) {}
+    std::function<void()> job;
+  };
+  oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override {
+    static_cast<CJob&>(ev).job();
+    return oxf::eEventConsumed;
+  }
+  void run(std::function<void()> job) {
+    std::promise<void> done;
+    send(new CJob([&] {
+      job();
+      done.set_value();
+    }));
+    done.get_future().wait();
+  }
+};
+
+class CCountingHandler final : public MSBI::CMsgHandler {
+ public:
+  CCountingHandler() { enableMsgType(MSBI::eMsgSrcCommand, true); }
+  void handleMsg(MSBI::IMsg&) override { count.fetch_add(1, std::memory_order_release); }
+  const char* getHandlerName() const override { return "CCountingHandler"; }
+  std::atomic<std::int64_t> count{0};
+};
+
+// Messages in flight at most, well inside the bus's event queue.
+constexpr std::int64_t kBatch = 64;
+
+void BM_SendToThreeHandlers(benchmark::State& state) {
+  oxf::OXF::initialize();
+  OSSI::IOSServiceMGR::install(new OSSWin32::COSServiceMGR());
+  THMI::IWinThread::setInstance(new CWinThread());
+  THM::CThreadMgr::create();
+  COwner owner;
+  THM::CThreadMgr::instance().registerThreadOwner(&owner);
+  {
+    CRunner busRunner(owner.getThread());
+    MSB::CMsgBus* bus = nullptr;
+    busRunner.run([&] { bus = new MSB::CMsgBus(owner.getThread()); });
+    bus->startBehavior();
+    bus->OMReactive::send(new MSB::evInitializeMSB);
+    CCountingHandler handlers[3];
+    for (auto& h : handlers) bus->subscribeMsgHandler(&h, 1);
+    std::int64_t sent = 0;
+    auto waitFor = [&](std::int64_t n) {
+      while (handlers[2].count.load(std::memory_order_acquire) < n) std::this_thread::yield();
+    };
+    for (auto _ : state) {
+      bus->send(new MSBI::CMsgSrcCommand(0));
+      if (++sent % kBatch == 0) waitFor(sent);
+    }
+    waitFor(sent);
+    state.SetItemsProcessed(sent);
+    for (auto& h : handlers) bus->unsubscribeMsgHandler(&h);
+    busRunner.run([&] { delete bus; });
+  }
+  THM::CThreadMgr::instance().unregisterThreadOwner(&owner);
+  THM::CThreadMgr::destroyInstance();
+  THMI::IWinThread::destroyInstance();
+  OSSI::IOSServiceMGR::uninstall();
+  oxf::OXF::end();
+}
+
+BENCHMARK(BM_SendToThreeHandlers)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
