@@ -100,7 +100,7 @@ class ExceptionManager : public vyxtest::ChannelRuntime {
     ASSERT_TRUE(exm_->doResolveRelations());
     exm_->doInitialize(token());
     VirtualClock::drain();
-    listener_ = std::make_unique<CBusListener>(log);
+    listener_ = std::make_unique<CBusListener>(busLog);
     listener_->subscribe(1);
   }
   void TearDown() override {
@@ -129,7 +129,10 @@ class ExceptionManager : public vyxtest::ChannelRuntime {
     VirtualClock::drain();
   }
 
+  // The handlers' thread and the bus's thread run side by side: each writes
+  // a log of its own.
   CLog log;
+  CLog busLog;
   CQuietCB cb_;
   std::unique_ptr<vyxtest::CLineCapture> capture_;
   oxf::OMThread exmThread_{"EXM"};
@@ -144,7 +147,8 @@ TEST_F(ExceptionManager, ErrorIsLoggedHandedToHandlersInOrderAndPutOnTheBus) {
   auto second = handler("second");
   raise(new EXMI::CVYX_HwError("x", 1));
   EXPECT_TRUE(capture_->has("EXM/Error/Default> Exception: VYX_HwError Info: x"));
-  EXPECT_EQ(log.entries(), (std::vector<std::string>{"first:x", "second:x", "bus:1/2"}));
+  EXPECT_EQ(log.entries(), (std::vector<std::string>{"first:x", "second:x"}));
+  EXPECT_EQ(busLog.entries(), std::vector<std::string>{"bus:1/2"});
   first->setRegistered(false);
   second->setRegistered(false);
 }
@@ -178,14 +182,15 @@ TEST_F(ExceptionManager, ThreadBreakIsNotLoggedNorDrainedButHandled) {
   raise(new EXMI::CVYX_ThreadBreak("broken"));
   EXPECT_FALSE(capture_->has("Exception: VYX_ThreadBreak Info: broken"));
   EXPECT_EQ(exm_->getRegistrationServer()->getDrainCount(), 0);
-  EXPECT_EQ(log.entries(), (std::vector<std::string>{"h:broken", "bus:1/19"}));
+  EXPECT_EQ(log.entries(), std::vector<std::string>{"h:broken"});
+  EXPECT_EQ(busLog.entries(), std::vector<std::string>{"bus:1/19"});
   h->setRegistered(false);
 }
 
 TEST_F(ExceptionManager, LowMemoryGoesOnTheBusButAWarningDoesNot) {
   raise(new EXMI::CVYX_HwError("quiet", 0));
   raise(new EXMI::CVYX_LowMemory);
-  EXPECT_EQ(log.entries(), std::vector<std::string>{"bus:0/31"});
+  EXPECT_EQ(busLog.entries(), std::vector<std::string>{"bus:0/31"});
 }
 
 TEST_F(ExceptionManager, DrainsAtMostOncePerPause) {
@@ -225,7 +230,7 @@ TEST_F(ExceptionManager, MemoryUsageWarningIsReportedOnce) {
   EXM::CExmMGR::onMemoryUsage(46000000, 45000000);
   VirtualClock::drain();
   EXPECT_TRUE(exm_->isMemoryLow());
-  EXPECT_EQ(log.entries(), std::vector<std::string>{"bus:0/31"});
+  EXPECT_EQ(busLog.entries(), std::vector<std::string>{"bus:0/31"});
 }
 
 TEST_F(ExceptionManager, LowPoolIsReportedAsAWarningException) {
