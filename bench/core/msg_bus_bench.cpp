@@ -1,5 +1,6 @@
 // Bus messages per second from one thread to three plain handlers on the
-// bus's thread.
+// bus's thread. Simulated key presses: the bridge to the service-test
+// channels takes no part.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -60,7 +61,7 @@ class CRunner final : public oxf::OMReactive {
 
 class CCountingHandler final : public MSBI::CMsgHandler {
  public:
-  CCountingHandler() { enableMsgType(MSBI::eMsgSrcCommand, true); }
+  CCountingHandler() { enableMsgType(MSBI::eMsgSimKeyPressed, true); }
   void handleMsg(MSBI::IMsg&) override { count.fetch_add(1, std::memory_order_release); }
   const char* getHandlerName() const override { return "CCountingHandler"; }
   std::atomic<std::int64_t> count{0};
@@ -89,7 +90,7 @@ void BM_SendToThreeHandlers(benchmark::State& state) {
       while (handlers[2].count.load(std::memory_order_acquire) < n) std::this_thread::yield();
     };
     for (auto _ : state) {
-      bus->send(new MSBI::CMsgSrcCommand(0));
+      bus->send(new MSBI::CMsgSimKeyPressed(1));
       if (++sent % kBatch == 0) waitFor(sent);
     }
     waitFor(sent);
