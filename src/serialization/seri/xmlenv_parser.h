@@ -79,7 +79,9 @@ class CXMLENVNode {
   CXMLENVNode* findChild(const std::string& name, bool consume);
   // The first attribute of that name, without regard to case.
   const CXMLENVAttribute* findAttribute(const std::string& name) const;
-  std::int32_t getChildCount() const noexcept { return static_cast<std::int32_t>(children_.size()); }
+  std::int32_t getChildCount() const noexcept {
+    return static_cast<std::int32_t>(children_.size());
+  }
   // Adds 1 to the count of each child's name.
   void countChildrenByName(TNameCounts& counts) const;
   // Only for an element with text and no children: a child "e" for each word
@@ -89,7 +91,9 @@ class CXMLENVNode {
 
   void addChild(std::unique_ptr<CXMLENVNode> node);
   void addAttribute(std::unique_ptr<CXMLENVAttribute> attribute);
-  const std::vector<std::unique_ptr<CXMLENVNode>>& getChildren() const noexcept { return children_; }
+  const std::vector<std::unique_ptr<CXMLENVNode>>& getChildren() const noexcept {
+    return children_;
+  }
   const std::vector<std::unique_ptr<CXMLENVAttribute>>& getAttributes() const noexcept {
     return attributes_;
   }

@@ -60,7 +60,8 @@ TEST(XmlenvParserShapes, QuotedTextMayHoldTagCharacters) {
 
 TEST(XmlenvParserShapes, AttributesInEitherQuotesAndWithBlanksAroundTheEqualSign) {
   SERI::CXMLENVParser parser;
-  const CXMLENVNode* top = parseText(parser, "<o ID=\"5\"  TYPE = 'CFoo' empty=\"\"><x v='a\"b'/></o>");
+  const CXMLENVNode* top =
+      parseText(parser, "<o ID=\"5\"  TYPE = 'CFoo' empty=\"\"><x v='a\"b'/></o>");
   ASSERT_NE(top, nullptr);
   ASSERT_EQ(top->getAttributes().size(), 3u);
   EXPECT_EQ(top->getAttributes()[0]->getName(), "ID");
