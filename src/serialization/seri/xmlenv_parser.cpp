@@ -29,50 +29,18 @@ bool equalsNoCase(const std::string& a, const std::string& b) noexcept {
 
 // The grammar graph. Labels: T text, K element name, A attribute, C end of a
 // start tag, E end tag, P processing instruction, M comment.
+// clang-format off
 enum ENode : std::int32_t {
-  T0,
-  T1,
-  T2,
-  T3,
-  T4,
-  T5,
-  K0,
-  K1,
-  K2,
-  K3,
-  K4,
-  K5,
-  A0,
-  A1,
-  A2,
-  A3,
-  A4,
-  A5,
-  A6,
-  A7,
-  A8,
-  A9,
-  A10,
-  A11,
-  A12,
-  C0,
-  C1,
-  C2,
-  E0,
-  E1,
-  E2,
-  E3,
-  E4,
-  P0,
-  P1,
-  P2,
-  M0,
-  M1,
-  M2,
-  M3,
-  M4,
+  T0, T1, T2, T3, T4, T5,
+  K0, K1, K2, K3, K4, K5,
+  A0, A1, A2, A3, A4, A5, A6, A7, A8, A9, A10, A11, A12,
+  C0, C1, C2,
+  E0, E1, E2, E3, E4,
+  P0, P1, P2,
+  M0, M1, M2, M3, M4,
   kNodeCount
 };
+// clang-format on
 constexpr std::int32_t kNone = -1;
 
 struct CNodeRow {
