@@ -146,6 +146,9 @@ class CTextFileInput final : public IInputStreamer {
   // The inner reader's; 2 without one.
   int getState() const override;
   TReferenceList* getReferenceList() const override { return &references_; }
+  // Whether a file was found and its reader made; its content may still fail
+  // to read (an XMLENV file that does not parse is open but in state 3).
+  bool isOpen() const noexcept { return inner_ != nullptr; }
 
   IInputStreamer& readUChar(std::uint8_t& value) override;
   IInputStreamer& readByteArray(BTI::CByteArray& value) override;
