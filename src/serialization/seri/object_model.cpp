@@ -1,5 +1,6 @@
 // The shared parts of the object model: the describe cycle, the plain
 // context, the guarded entries, attributes, references and collections.
+#include <cmath>
 #include <string>
 #include <type_traits>
 
@@ -152,9 +153,11 @@ void IInputStreamer::readReferences() {
 IInputStreamer& IInputStreamer::readFixedPoint(CFixedPoint& value) {
   double x = value.raw / 2048.0;
   readDouble(x);
-  const double scaled = x * 2048.0;
-  // Truncation toward zero; a value beyond the 32-bit range (damaged input)
-  // saturates instead of being undefined.
+  // Rounded to the nearest raw value: the text forms print six decimals,
+  // which may fall just below raw / 2048, and truncation would then lose one
+  // raw unit on every save and load. A value beyond the 32-bit range (damaged
+  // input) saturates instead of being undefined.
+  const double scaled = std::round(x * 2048.0);
   if (!(scaled == scaled)) {
     value.raw = 0;
   } else if (scaled >= 2147483647.0) {

@@ -135,7 +135,8 @@ class IInputStreamer : public IStreamer {
   // attached with `setObject` (also when none could be created).
   virtual void readReferences();
 
-  // Default: reads a double x and stores x * 2048.0 truncated toward zero.
+  // Default: reads a double x and stores x * 2048.0 rounded to the nearest
+  // integer (halves away from zero).
   virtual IInputStreamer& readFixedPoint(CFixedPoint& value);
   virtual IInputStreamer& readUChar(std::uint8_t& value) = 0;
   virtual IInputStreamer& readByteArray(BTI::CByteArray& value) = 0;

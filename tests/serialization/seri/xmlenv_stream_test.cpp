@@ -425,6 +425,23 @@ TEST(XmlenvReader, ValuesThatDoNotScanAreBadFormat) {
   EXPECT_EQ(trace.count("CXMLENV2ObjStreamer failed to read the number of: V"), 4u);
 }
 
+TEST(XmlenvReader, FixedPointValuesComeBackExactly) {
+  // Six decimals hold raw / 2048 only to about a thousandth of a raw unit,
+  // sometimes just below it (4126 prints as 2.014648).
+  for (std::int32_t raw = -6000; raw <= 6000; raw += 7) {
+    CSingle<SERI::CFixedPoint> out;
+    out.value.raw = raw;
+    CSingle<SERI::CFixedPoint> in;
+    ASSERT_EQ(readXmlenv(writeXmlenv(out), in), SERI::eStateOk);
+    ASSERT_EQ(in.value.raw, raw);
+  }
+  CSingle<SERI::CFixedPoint> written;
+  written.value.raw = 4126;
+  CSingle<SERI::CFixedPoint> in;
+  ASSERT_EQ(readXmlenv(writeXmlenv(written), in), SERI::eStateOk);
+  EXPECT_EQ(in.value.raw, 4126);
+}
+
 TEST(XmlenvReader, QuotedStringsAndCharacters) {
   struct Case {
     const char* text;
