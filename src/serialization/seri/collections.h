@@ -55,6 +55,18 @@ class ICollectionAttribute : public ISerializable {
   std::int32_t size_;
 };
 
+// References register with the streamer while their holder is read. When a
+// collection drops an object it has read, the registrations made inside it go
+// with it, so that nobody later walks the list into a deleted object.
+inline std::size_t referenceMark(const IStreamer& streamer) {
+  const TReferenceList* list = streamer.getReferenceList();
+  return list != nullptr ? list->size() : 0;
+}
+inline void dropReferencesFrom(const IStreamer& streamer, std::size_t mark) {
+  TReferenceList* list = streamer.getReferenceList();
+  if (list != nullptr && list->size() > mark) list->resize(mark);
+}
+
 // Whether a streamer can go on with the next element.
 inline bool canContinue(const IStreamer& streamer) {
   return streamer.isGood() && streamer.getState() == eStateOk;
@@ -99,11 +111,13 @@ class CComplexCollection final : public ICollectionAttribute {
       ISerContext& context = streamer.getContext();
       IComplexType* slot = nullptr;
       CComplexAttribute element("Element", &slot, factory_);
+      const std::size_t mark = referenceMark(streamer);
       context.addComplex(element);
       streamer.releaseContext();
       if (T* typed = dynamic_cast<T*>(slot)) {
         collected.push_back(typed);
       } else {
+        dropReferencesFrom(streamer, mark);
         delete slot;
         traceCollectionItemFailed(getName());
       }
@@ -154,13 +168,16 @@ class CComplexMap final : public ICollectionAttribute {
       streamer.doReadSimpleAttribute(keyAttribute);
       IComplexType* slot = nullptr;
       CComplexAttribute value("Value", &slot, factory_);
+      const std::size_t mark = referenceMark(streamer);
       streamer.doReadComplexAttribute(value);
-      if (T* typed = dynamic_cast<T*>(slot)) {
-        // A key met twice keeps its first object.
-        if (!map_->emplace(key, typed).second) delete typed;
-      } else {
+      // A key met twice keeps its first object; a value of another class is
+      // left out.
+      T* typed = dynamic_cast<T*>(slot);
+      const bool inserted = typed != nullptr && map_->emplace(key, typed).second;
+      if (!inserted) {
+        dropReferencesFrom(streamer, mark);
         delete slot;
-        traceMapValueFailed(getName());
+        if (typed == nullptr) traceMapValueFailed(getName());
       }
       streamer.releaseContext();
     }

@@ -153,10 +153,11 @@ void IInputStreamer::readReferences() {
 IInputStreamer& IInputStreamer::readFixedPoint(CFixedPoint& value) {
   double x = value.raw / 2048.0;
   readDouble(x);
-  // Rounded to the nearest raw value: the text forms print six decimals,
-  // which may fall just below raw / 2048, and truncation would then lose one
-  // raw unit on every save and load. A value beyond the 32-bit range (damaged
-  // input) saturates instead of being undefined.
+  // Rounded to the nearest step, not truncated: the text forms print six
+  // decimals, and truncating a value printed a little low would take one
+  // step off on every pass through a text file. From the byte stream, whose
+  // doubles are exact, both give the same. Beyond the 32-bit range (damaged
+  // input) the value saturates.
   const double scaled = std::round(x * 2048.0);
   if (!(scaled == scaled)) {
     value.raw = 0;

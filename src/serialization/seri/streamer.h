@@ -136,7 +136,7 @@ class IInputStreamer : public IStreamer {
   virtual void readReferences();
 
   // Default: reads a double x and stores x * 2048.0 rounded to the nearest
-  // integer (halves away from zero).
+  // integer (saturated at the 32-bit range).
   virtual IInputStreamer& readFixedPoint(CFixedPoint& value);
   virtual IInputStreamer& readUChar(std::uint8_t& value) = 0;
   virtual IInputStreamer& readByteArray(BTI::CByteArray& value) = 0;

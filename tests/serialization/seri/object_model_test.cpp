@@ -109,6 +109,47 @@ TEST(Collections, ElementsOfAnotherClassAreLeftOutWithATrace) {
   EXPECT_EQ(trace.count("SERI/Error/Default> Failed to read a ComplexCollection-Item of Children"), 1u);
 }
 
+TEST(Collections, DroppedElementsTakeTheirReferenceRegistrationsWithThem) {
+  vyxtest::CTraceCapture trace;
+  seritest::registerTestTypes();
+  // An element and a map value of a class that holds a reference but is no
+  // point: read, registered, then dropped.
+  seritest::CContainer stranger;
+  std::string inner;
+  {
+    SERI::CBinaryBufferWriter writer(inner);
+    SERI::CObj2ByteStream streamer(&writer);
+    stranger.write(streamer);
+  }
+  seritest::CContainer out;
+  std::string bytes;
+  {
+    SERI::CBinaryBufferWriter writer(bytes);
+    SERI::CObj2ByteStream streamer(&writer);
+    streamer.doWriteObject(out);
+  }
+  // After Extra's "NULL" come the empty Values, Ids and Names, then the
+  // empty Points, ByName and ById that are replaced.
+  const std::string emptyPoints = CBytes().i32(0).i32(0).i32(0).get();
+  const std::size_t at = bytes.find("NULL") + 4 + 12;
+  ASSERT_EQ(bytes.substr(at, 12), emptyPoints);
+  const std::string replaced = CBytes().i32(1).str("TST::CContainer").get() + inner +
+                               CBytes().i32(1).str("k").str("TST::CContainer").get() + inner +
+                               CBytes().i32(0).get();
+  bytes.replace(at, emptyPoints.size(), replaced);
+  seritest::CContainer in;
+  SERI::TReferenceList references;
+  SERI::CBinaryBufferReader reader(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  SERI::CByteStream2Obj streamer(&reader, &references);
+  streamer.doReadObject(in);
+  EXPECT_EQ(streamer.getState(), SERI::eStateOk);
+  EXPECT_TRUE(in.points.empty());
+  EXPECT_TRUE(in.byName.empty());
+  ASSERT_EQ(references.size(), 1u);
+  EXPECT_EQ(references[0], &in.ref);
+  EXPECT_EQ(trace.count("Failed to read a ComplexMap-Value of ByName"), 1u);
+}
+
 TEST(Collections, ReadStopsWhenTheStreamerFailsAndKeepsWhatItRead) {
   vyxtest::CTraceCapture trace;
   seritest::registerTestTypes();

@@ -16,6 +16,7 @@ void registerTestTypes() {
     factory.registerCreator("TST::CStranger", &make<CStranger>);
     factory.registerCreator("TST::CEmpty", &make<CEmpty>);
     factory.registerCreator("TST::CTreeNode", &make<CTreeNode>);
+    factory.registerCreator("TST::CContainer", &make<CContainer>);
     return true;
   }();
   (void)registered;

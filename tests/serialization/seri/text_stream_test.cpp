@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "serialization/seri/buffer_readers.h"
@@ -130,6 +131,24 @@ TEST(TextFormValues, AllValuesReadBackUnchanged) {
   EXPECT_EQ(in.optLong, 12);
   EXPECT_EQ(in.optText, "x");
   EXPECT_EQ(in.optFloat, 2.0f);
+}
+
+TEST(TextFormValues, FixedPointValuesSurviveRepeatedPassesThroughText) {
+  // 4300 / 2048 prints as 2.099609, a little below the true value.
+  for (std::int32_t raw : {4300, -4300, 1, 2147483647, -2147483647 - 1}) {
+    CSingle<SERI::CFixedPoint> object;
+    object.value.raw = raw;
+    for (int pass = 0; pass < 3; ++pass) {
+      CSingle<SERI::CFixedPoint> back;
+      ASSERT_EQ(readText(writeText(object), back), SERI::eStateOk);
+      object.value = back.value;
+    }
+    // Within the six printed decimals of the first pass, and stable after it.
+    EXPECT_NEAR(object.value.raw, raw, std::abs(raw / 2048.0) * 2048.0 * 1e-6 + 0.5) << raw;
+    CSingle<SERI::CFixedPoint> again;
+    ASSERT_EQ(readText(writeText(object), again), SERI::eStateOk);
+    EXPECT_EQ(again.value.raw, object.value.raw) << raw;
+  }
 }
 
 // --- objects ---

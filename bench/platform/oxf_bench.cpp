@@ -1,0 +1,161 @@
+// Event throughput of the statechart runtime.
+//
+// SameThread*: the benchmark thread posts a batch of events to a statechart
+// bound to a framework thread that is not started and then runs that
+// thread's loop steps itself (take, dispatch), as a framework thread does for
+// events it posts to its own objects. The figure is per event: one post, one
+// take, one hierarchical dispatch into a two-level statechart, the completion
+// check and the disposal. Variants differ in where the event comes from:
+// a reusable event (nothing allocated), an event class with its own pool (as
+// every event class of the system has), plain new/delete.
+//
+// CrossThread: the benchmark thread posts to a statechart on a running
+// framework thread; the figure is events per second delivered end to end.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <memory>
+#include <sched.h>
+#include <vector>
+
+#include "platform/oxf/om_reactive.h"
+#include "platform/oxf/om_state.h"
+#include "platform/oxf/om_thread.h"
+
+namespace {
+
+using oxf::OMEvent;
+using oxf::TakeEventStatus;
+
+constexpr oxf::OMEventId kWork = 1;
+constexpr int kBatch = 64;
+
+class CCounter;
+class CCounter_counting final : public oxf::OMLeafState {
+ public:
+  CCounter_counting(CCounter& c, oxf::OMOrState& p) : OMLeafState("counting", p), c_(c) {}
+  TakeEventStatus handle(OMEvent& ev) override;
+
+ private:
+  CCounter& c_;
+};
+
+class CCounter : public oxf::OMReactive {
+ public:
+  explicit CCounter(oxf::OMThread* t) : OMReactive(t) {}
+  std::atomic<std::uint64_t> count{0};
+  oxf::OMComponentState root{*this, "CCounter"};
+  oxf::OMOrState active{"active", root};
+  CCounter_counting counting{*this, active};
+};
+
+TakeEventStatus CCounter_counting::handle(OMEvent& ev) {
+  if (!ev.isTypeOf(kWork)) return oxf::eEventNotConsumed;
+  c_.count.store(c_.count.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+  return oxf::eEventConsumed;
+}
+
+// An event class with a pool of its own: a free list of fixed blocks, used
+// by one thread at a time.
+struct evPooled : OMEvent {
+  evPooled() : OMEvent(kWork) {}
+  static void* operator new(std::size_t) {
+    if (freeList != nullptr) {
+      Block* b = freeList;
+      freeList = b->next;
+      return b;
+    }
+    return ::operator new(sizeof(Block));
+  }
+  static void operator delete(void* p) noexcept {
+    auto* b = static_cast<Block*>(p);
+    b->next = freeList;
+    freeList = b;
+  }
+  union Block {
+    Block* next;
+    alignas(std::max_align_t) unsigned char bytes[32];
+  };
+  static inline thread_local Block* freeList = nullptr;
+};
+static_assert(sizeof(evPooled) <= sizeof(evPooled::Block));
+
+void runBatch(oxf::OMThread& t) {
+  for (;;) {
+    OMEvent* ev = t.takeEvent();
+    if (ev == nullptr) return;
+    t.dispatchEvent(ev);
+  }
+}
+
+void BM_SameThreadPostDispatch_Reusable(benchmark::State& state) {
+  oxf::OMThread t("bench", 0, 0, kBatch);
+  CCounter c(&t);
+  c.startBehavior();
+  OMEvent ev(kWork);
+  ev.setDeleteAfterConsume(false);
+  for (auto _ : state) {
+    for (int i = 0; i < kBatch; ++i) c.send(&ev);
+    runBatch(t);
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_SameThreadPostDispatch_Reusable);
+
+void BM_SameThreadPostDispatch_Pooled(benchmark::State& state) {
+  oxf::OMThread t("bench", 0, 0, kBatch);
+  CCounter c(&t);
+  c.startBehavior();
+  for (auto _ : state) {
+    for (int i = 0; i < kBatch; ++i) c.send(new evPooled);
+    runBatch(t);
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_SameThreadPostDispatch_Pooled);
+
+void BM_SameThreadPostDispatch_Heap(benchmark::State& state) {
+  oxf::OMThread t("bench", 0, 0, kBatch);
+  CCounter c(&t);
+  c.startBehavior();
+  for (auto _ : state) {
+    for (int i = 0; i < kBatch; ++i) c.send(new OMEvent(kWork));
+    runBatch(t);
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_SameThreadPostDispatch_Heap);
+
+// Reusable events in a ring twice the queue size: when post k succeeds the
+// consumer has finished every event older than one queue length, so slot
+// k mod kRing is free again.
+void BM_CrossThreadPostDispatch(benchmark::State& state) {
+  constexpr std::size_t kQueue = 4096;
+  constexpr std::size_t kRing = 2 * kQueue;
+  constexpr int kPerIteration = 1000;
+  oxf::OMThread t("bench-consumer", 0, 0, kQueue);
+  CCounter c(&t);
+  c.startBehavior();
+  std::vector<std::unique_ptr<OMEvent>> ring;
+  for (std::size_t i = 0; i < kRing; ++i) {
+    ring.push_back(std::make_unique<OMEvent>(kWork));
+    ring.back()->setDeleteAfterConsume(false);
+  }
+  t.start();
+  std::uint64_t posted = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kPerIteration; ++i) {
+      OMEvent* ev = ring[posted % kRing].get();
+      while (!c.send(ev)) ::sched_yield();
+      ++posted;
+    }
+  }
+  while (c.count.load(std::memory_order_acquire) != posted) ::sched_yield();
+  t.end();
+  state.SetItemsProcessed(static_cast<std::int64_t>(posted));
+}
+BENCHMARK(BM_CrossThreadPostDispatch)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

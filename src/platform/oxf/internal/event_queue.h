@@ -1,0 +1,105 @@
+// The bounded event queue of one framework thread: a preallocated ring of
+// event pointers, many producers, one consumer, no locks.
+//
+// - A post claims a position with one compare-and-swap on the tail word, then
+//   fills its slot and publishes it with the slot's sequence number. It never
+//   blocks and never grows the ring: when `capacity` events are queued it
+//   answers false. `reserve` more slots are kept for the runtime's own control
+//   events, which are never refused.
+// - The consumer (the thread's loop; or anybody while no loop runs) takes
+//   events in position order, which is posting order, without atomic
+//   read-modify-write.
+// - The consumer sleeps only when the ring is empty: it sets a sleeping bit in
+//   the tail word with a compare-and-swap that fails if any post has claimed
+//   a position meanwhile. The post whose claim clears the bit wakes it after
+//   publishing, and counts it as runnable for the rest test at that moment.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace oxf {
+class OMEvent;
+}
+
+namespace oxf::internal {
+
+struct ThreadRecord;
+
+class EventQueue {
+ public:
+  EventQueue(std::string name, std::size_t capacity, std::size_t reserve);
+  ~EventQueue();
+  EventQueue(const EventQueue&) = delete;
+  EventQueue& operator=(const EventQueue&) = delete;
+
+  bool push(OMEvent* ev, bool useReserve) noexcept {
+    const std::uint64_t limit = useReserve ? slotCount_ : capacity_;
+    std::uint64_t word = tail_.load(std::memory_order_relaxed);
+    std::uint64_t pos;
+    for (;;) {
+      pos = word >> 1;
+      if (pos - head_.load(std::memory_order_acquire) >= limit) return false;
+      if (tail_.compare_exchange_weak(word, (pos + 1) << 1, std::memory_order_acq_rel,
+                                      std::memory_order_relaxed)) {
+        break;
+      }
+    }
+    Slot& s = slots_[pos & mask_];
+    s.ev = ev;
+    s.seq.store(pos + 1, std::memory_order_release);
+    if ((word & 1) != 0) wakeConsumer();
+    return true;
+  }
+
+  // Consumer only.
+  OMEvent* pop() noexcept {
+    const std::uint64_t h = head_.load(std::memory_order_acquire);
+    Slot& s = slots_[h & mask_];
+    if (s.seq.load(std::memory_order_acquire) != h + 1) return nullptr;
+    OMEvent* ev = s.ev;
+    head_.store(h + 1, std::memory_order_release);
+    return ev;
+  }
+
+  // Whether nothing is queued or being queued; any thread.
+  bool empty() const noexcept {
+    return (tail_.load(std::memory_order_acquire) >> 1) == head_.load(std::memory_order_acquire);
+  }
+  std::size_t size() const noexcept {
+    return static_cast<std::size_t>((tail_.load(std::memory_order_acquire) >> 1) -
+                                    head_.load(std::memory_order_acquire));
+  }
+  std::size_t capacity() const noexcept { return capacity_; }
+  const std::string& name() const noexcept { return name_; }
+
+  // Consumer only: blocks until an event is queued.
+  void waitNonEmpty() noexcept;
+
+ private:
+  struct Slot {
+    std::atomic<std::uint64_t> seq;
+    OMEvent* ev;
+  };
+
+  void wakeConsumer() noexcept;
+
+  const std::string name_;
+  const std::uint64_t capacity_;
+  const std::uint64_t slotCount_;
+  std::uint64_t mask_ = 0;
+  std::unique_ptr<Slot[]> slots_;
+  // Position << 1 | sleeping bit; posts claim positions here.
+  alignas(64) std::atomic<std::uint64_t> tail_{0};
+  // Next position the consumer takes.
+  alignas(64) std::atomic<std::uint64_t> head_{0};
+  // Written by the consumer before it sets the sleeping bit; read by the
+  // post that clears it.
+  ThreadRecord* sleeper_ = nullptr;
+  std::atomic<std::uint32_t> wakeSeq_{0};
+};
+
+}  // namespace oxf::internal

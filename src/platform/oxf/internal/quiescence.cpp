@@ -1,0 +1,170 @@
+#include "platform/oxf/internal/quiescence.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+#include "platform/oxf/internal/event_queue.h"
+
+namespace oxf::internal {
+namespace {
+
+struct QueueEntry {
+  EventQueue* queue;
+  ThreadRecord* consumer;
+};
+
+// The one lock of the rest test. It is a leaf for the counters: nothing else
+// is locked while it is held, except queue spin locks during the rest test.
+struct State {
+  std::mutex m;
+  std::condition_variable rest;
+  std::int64_t runnable = 0;
+  std::vector<ThreadRecord*> records;
+  std::vector<QueueEntry> queues;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+thread_local ThreadRecord* tRecord = nullptr;
+
+bool wakeUpOnTheWay(const QueueEntry& e) {
+  return e.consumer != nullptr && !e.consumer->ended && e.consumer->credit == 0 &&
+         e.consumer->blockedOn == kWaitsOnItsQueue && !e.queue->empty();
+}
+
+bool noWakeUpOnTheWay(const State& s) {
+  for (const auto& e : s.queues) {
+    if (wakeUpOnTheWay(e)) return false;
+  }
+  return true;
+}
+
+void decrementLocked(State& s) {
+  if (--s.runnable == 0) s.rest.notify_all();
+}
+
+}  // namespace
+
+ThreadRecord* Quiescence::createRecord(const std::string& name) {
+  auto* rec = new ThreadRecord{name, "", 1, false};
+  State& s = state();
+  std::lock_guard lk(s.m);
+  s.records.push_back(rec);
+  ++s.runnable;
+  return rec;
+}
+
+void Quiescence::destroyRecord(ThreadRecord* rec) noexcept {
+  if (rec == nullptr) return;
+  State& s = state();
+  {
+    std::lock_guard lk(s.m);
+    if (!rec->ended && rec->credit != 0) {
+      s.runnable -= rec->credit;
+      if (s.runnable == 0) s.rest.notify_all();
+    }
+    s.records.erase(std::remove(s.records.begin(), s.records.end(), rec), s.records.end());
+    for (auto& e : s.queues) {
+      if (e.consumer == rec) e.consumer = nullptr;
+    }
+  }
+  delete rec;
+}
+
+void Quiescence::adopt(ThreadRecord* rec) noexcept { tRecord = rec; }
+
+void Quiescence::noteEnded(ThreadRecord* rec) noexcept {
+  if (rec == nullptr) return;
+  State& s = state();
+  std::lock_guard lk(s.m);
+  rec->ended = true;
+  rec->blockedOn = "ended";
+  s.runnable -= rec->credit;
+  rec->credit = 0;
+  if (s.runnable == 0) s.rest.notify_all();
+}
+
+ThreadRecord* Quiescence::current() noexcept { return tRecord; }
+
+void Quiescence::noteBlocking(ThreadRecord* rec, const char* what) noexcept {
+  if (rec == nullptr) return;
+  State& s = state();
+  std::lock_guard lk(s.m);
+  rec->blockedOn = what;
+  // The waker may already have counted the thread back in (it saw the waiter
+  // under the primitive's lock before this call); then the two cancel out.
+  --rec->credit;
+  decrementLocked(s);
+}
+
+void Quiescence::noteWoken(ThreadRecord* rec) noexcept {
+  if (rec == nullptr) return;
+  State& s = state();
+  std::lock_guard lk(s.m);
+  ++rec->credit;
+  rec->blockedOn = "";
+  ++s.runnable;
+}
+
+void Quiescence::addQueue(EventQueue* q) {
+  State& s = state();
+  std::lock_guard lk(s.m);
+  s.queues.push_back({q, nullptr});
+}
+
+void Quiescence::removeQueue(EventQueue* q) noexcept {
+  State& s = state();
+  std::lock_guard lk(s.m);
+  s.queues.erase(std::remove_if(s.queues.begin(), s.queues.end(),
+                                [q](const QueueEntry& e) { return e.queue == q; }),
+                 s.queues.end());
+}
+
+void Quiescence::setQueueConsumer(EventQueue* q, ThreadRecord* rec) noexcept {
+  State& s = state();
+  std::lock_guard lk(s.m);
+  for (auto& e : s.queues) {
+    if (e.queue == q) e.consumer = rec;
+  }
+  s.rest.notify_all();
+}
+
+bool Quiescence::waitForRest(std::uint32_t timeoutMs) {
+  State& s = state();
+  std::unique_lock lk(s.m);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (s.runnable == 0 && noWakeUpOnTheWay(s)) return true;
+    if (s.rest.wait_until(lk, deadline) == std::cv_status::timeout) {
+      if (s.runnable == 0 && noWakeUpOnTheWay(s)) return true;
+      break;
+    }
+  }
+  std::fprintf(stderr, "oxf: the process did not come to rest within %u ms (%lld runnable)\n",
+               static_cast<unsigned>(timeoutMs), static_cast<long long>(s.runnable));
+  for (const ThreadRecord* r : s.records) {
+    if (r->ended) continue;
+    if (r->credit > 0) {
+      std::fprintf(stderr, "oxf:   thread '%s' is still running\n", r->name.c_str());
+    } else {
+      std::fprintf(stderr, "oxf:   thread '%s' waits on %s\n", r->name.c_str(), r->blockedOn);
+    }
+  }
+  for (const auto& e : s.queues) {
+    if (e.consumer != nullptr && !e.consumer->ended && !e.queue->empty()) {
+      std::fprintf(stderr, "oxf:   queue of '%s' holds %zu events\n", e.queue->name().c_str(),
+                   e.queue->size());
+    }
+  }
+  std::fflush(stderr);
+  return false;
+}
+
+}  // namespace oxf::internal

@@ -1,0 +1,237 @@
+#include "platform/oxf/om_timeout.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "platform/oxf/clock.h"
+#include "platform/oxf/om_reactive.h"
+#include "platform/oxf/om_thread.h"
+#include "platform/oxf/oxf.h"
+#include "platform/oxf/virtual_clock.h"
+#include "virtual_runtime.h"
+
+namespace {
+
+using oxf::OMEvent;
+using oxf::OMTimeoutHandle;
+using oxf::TakeEventStatus;
+using oxf::VirtualClock;
+
+// A reactive without states that schedules time-outs on request and notes
+// when they arrive and when they are handed back.
+class Timed : public oxf::OMReactive {
+ public:
+  using OMReactive::OMReactive;
+  TakeEventStatus handleEvent(OMEvent& ev) override {
+    if (ev.getId() != oxf::OMTimeoutEventId) return oxf::eEventNotConsumed;
+    firedAtMs.push_back(oxf::clock::tickCountMs());
+    fired.push_back(static_cast<oxf::OMTimeout&>(ev).getHandle());
+    return oxf::eEventConsumed;
+  }
+  bool onTimeoutCancelled(OMTimeoutHandle h) override {
+    cancelled.push_back(h);
+    return true;
+  }
+  std::vector<std::uint32_t> firedAtMs;
+  std::vector<OMTimeoutHandle> fired;
+  std::vector<OMTimeoutHandle> cancelled;
+};
+
+class Timeouts : public oxftest::VirtualRuntime {};
+
+TEST_F(Timeouts, FireOnTheFirstTickAtOrAfterTheirDeadline) {
+  struct Case {
+    std::uint32_t scheduleAtMs, delayMs, firesAtMs;
+  };
+  constexpr std::array<Case, 7> cases{{
+      {0, 25, 30}, {0, 30, 30}, {0, 0, 10}, {0, 1, 10}, {0, 10, 10}, {20, 5, 30}, {20, 100, 120}}};
+  for (const auto& c : cases) {
+    TearDown();
+    SetUp();
+    Timed t;
+    t.startBehavior();
+    VirtualClock::advance(c.scheduleAtMs);
+    t.scheduleTimeout(c.delayMs);
+    while (t.firedAtMs.empty() && VirtualClock::nowMs() < 1000) {
+      VirtualClock::advance(1);
+    }
+    ASSERT_EQ(t.firedAtMs.size(), 1u) << c.delayMs;
+    EXPECT_EQ(t.firedAtMs[0], c.firesAtMs) << "scheduled at " << c.scheduleAtMs << " for " << c.delayMs;
+  }
+}
+
+TEST_F(Timeouts, CancelledTimeOutIsNeverDeliveredAndTheHookSeesItOnce) {
+  Timed t;
+  t.startBehavior();
+  OMTimeoutHandle kept = t.scheduleTimeout(50);
+  OMTimeoutHandle dropped = t.scheduleTimeout(50);
+  const OMTimeoutHandle droppedCopy = dropped;
+  t.cancelTimeout(dropped);
+  EXPECT_TRUE(dropped.isNull()) << "cancelling clears the caller's handle";
+  t.cancelTimeout(dropped);  // null: nothing happens
+  VirtualClock::advance(100);
+  EXPECT_EQ(t.fired, (std::vector<OMTimeoutHandle>{kept}));
+  EXPECT_EQ(t.cancelled, (std::vector<OMTimeoutHandle>{droppedCopy}));
+  OMTimeoutHandle stale = kept;
+  t.cancelTimeout(stale);  // delivered already: stale, no hook
+  EXPECT_EQ(t.cancelled.size(), 1u);
+  EXPECT_EQ(oxf::OXF::getOutstandingTimeouts(), 0u);
+}
+
+TEST_F(Timeouts, TimeOutCancelledWhileWaitingInTheQueueIsNotDelivered) {
+  oxf::OMThread later("later");  // not running yet: the due time-out waits in its queue
+  Timed t(&later);
+  t.startBehavior();
+  OMTimeoutHandle h = t.scheduleTimeout(10);
+  const OMTimeoutHandle copy = h;
+  VirtualClock::advance(10);
+  EXPECT_FALSE(later.isQueueEmpty());
+  t.cancelTimeout(h);
+  later.start();
+  VirtualClock::drain();
+  EXPECT_TRUE(t.fired.empty());
+  EXPECT_EQ(t.cancelled, (std::vector<OMTimeoutHandle>{copy}));
+  EXPECT_EQ(oxf::OXF::getOutstandingTimeouts(), 0u);
+}
+
+TEST_F(Timeouts, TableGrowsWhenMoreAreOutstandingThanItsCapacity) {
+  Timed t;
+  t.startBehavior();
+  constexpr std::size_t kMany = oxf::OXF::kDefaultTimerCapacity * 2 + 7;
+  for (std::size_t i = 0; i < kMany; ++i) t.scheduleTimeout(static_cast<std::uint32_t>(10 + i % 40));
+  EXPECT_EQ(oxf::OXF::getOutstandingTimeouts(), kMany);
+  VirtualClock::advance(60);
+  EXPECT_EQ(t.fired.size(), kMany);
+}
+
+TEST_F(Timeouts, ObjectDestroyedWithOutstandingTimeOutsLeavesNothingBehind) {
+  {
+    Timed t;
+    t.startBehavior();
+    t.scheduleTimeout(10);
+    t.scheduleTimeout(500);
+  }
+  EXPECT_EQ(oxf::OXF::getOutstandingTimeouts(), 0u);
+  VirtualClock::advance(600);
+}
+
+// State time-outs: taken only by the state that armed them, cancelled when
+// it is left.
+constexpr oxf::OMEventId kLeave = 300;
+
+class CWatch;
+class CWatch_outer final : public oxf::OMOrState {
+ public:
+  CWatch_outer(CWatch& w, oxf::OMOrState& p) : OMOrState("outer", p), w_(w) {}
+  void entry() override { scheduleTimeout(100); }
+  TakeEventStatus handle(OMEvent& ev) override;
+
+ private:
+  CWatch& w_;
+};
+class CWatch_inner final : public oxf::OMLeafState {
+ public:
+  CWatch_inner(CWatch& w, oxf::OMOrState& p) : OMLeafState("inner", p), w_(w) {}
+  void entry() override { scheduleTimeout(30); }
+  TakeEventStatus handle(OMEvent& ev) override;
+
+ private:
+  CWatch& w_;
+};
+
+class CWatch : public oxf::OMReactive {
+ public:
+  bool onTimeoutCancelled(OMTimeoutHandle) override {
+    ++cancelled;
+    return true;
+  }
+  std::vector<std::string> taken;
+  int cancelled = 0;
+  oxf::OMComponentState root{*this, "CWatch"};
+  CWatch_outer outer{*this, root};
+  CWatch_inner inner{*this, outer};
+  oxf::OMLeafState other{"other", root};
+};
+
+TakeEventStatus CWatch_outer::handle(OMEvent& ev) {
+  if (isTimeout(ev)) {
+    w_.taken.push_back("outer at " + std::to_string(oxf::clock::tickCountMs()));
+    return w_.transition(w_.other);
+  }
+  if (ev.getId() == kLeave) return w_.transition(w_.other);
+  return oxf::eEventNotConsumed;
+}
+
+TakeEventStatus CWatch_inner::handle(OMEvent& ev) {
+  if (!isTimeout(ev)) return oxf::eEventNotConsumed;
+  w_.taken.push_back("inner at " + std::to_string(oxf::clock::tickCountMs()));
+  return oxf::eEventConsumed;
+}
+
+TEST_F(Timeouts, EachStateTakesOnlyTheTimeOutItArmed) {
+  CWatch w;
+  w.startBehavior();
+  VirtualClock::advance(200);
+  EXPECT_EQ(w.taken, (std::vector<std::string>{"inner at 30", "outer at 100"}));
+  EXPECT_EQ(w.cancelled, 0);
+}
+
+TEST_F(Timeouts, LeavingAStateCancelsItsTimeOut) {
+  CWatch w;
+  w.startBehavior();
+  VirtualClock::advance(20);
+  ASSERT_TRUE(w.send(new OMEvent(kLeave)));
+  VirtualClock::advance(200);
+  EXPECT_TRUE(w.taken.empty());
+  EXPECT_EQ(w.cancelled, 2) << "inner's and outer's";
+  EXPECT_TRUE(w.isIn(w.other));
+  EXPECT_EQ(oxf::OXF::getOutstandingTimeouts(), 0u);
+}
+
+TEST_F(Timeouts, TimeOutOfAStateNoLongerActiveIsDroppedAndHandedBack) {
+  CWatch w;
+  w.startBehavior();
+  VirtualClock::advance(20);
+  // Armed for a state that is not active: it can never be taken.
+  w.scheduleTimeout(5, &w.other);
+  VirtualClock::advance(10);
+  EXPECT_EQ(w.cancelled, 1);
+  EXPECT_EQ(w.taken, (std::vector<std::string>{"inner at 30"}));
+}
+
+// A state that re-arms its time-out each time it fires, as periodic work in
+// one state does.
+class CBlink;
+class CBlink_on final : public oxf::OMLeafState {
+ public:
+  CBlink_on(CBlink& b, oxf::OMOrState& p) : OMLeafState("on", p), b_(b) {}
+  void entry() override { scheduleTimeout(30); }
+  TakeEventStatus handle(OMEvent& ev) override;
+
+ private:
+  CBlink& b_;
+};
+class CBlink : public oxf::OMReactive {
+ public:
+  std::vector<std::uint32_t> blinks;
+  oxf::OMComponentState root{*this, "CBlink"};
+  CBlink_on on{*this, root};
+};
+TakeEventStatus CBlink_on::handle(OMEvent& ev) {
+  if (!isTimeout(ev)) return oxf::eEventNotConsumed;
+  b_.blinks.push_back(oxf::clock::tickCountMs());
+  scheduleTimeout(30);
+  return oxf::eEventConsumed;
+}
+
+TEST_F(Timeouts, StateCanArmItsTimeOutAgainWhenItFires) {
+  CBlink b;
+  b.startBehavior();
+  VirtualClock::advance(100);
+  EXPECT_EQ(b.blinks, (std::vector<std::uint32_t>{30, 60, 90}));
+  EXPECT_EQ(oxf::OXF::getOutstandingTimeouts(), 1u);
+}
+
+}  // namespace
