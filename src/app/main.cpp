@@ -1,14 +1,20 @@
-// The emulator's process entry: brings the statechart runtime up, runs until
-// SIGINT or SIGTERM, and takes it down again. Exit code 1 when the runtime
-// cannot be initialised, 0 after an orderly end.
+// The emulator's process entry: reads whether the operating items are shown,
+// watches for the user's stop request (SIGINT, SIGTERM) and runs the system.
+// Exit code 1 when the statechart runtime cannot be initialised, 0 after an
+// orderly end.
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include <pthread.h>
-
-#include "platform/oxf/event_flag.h"
+#include "app/application_main.h"
+#include "emulator/pfgwin32/platform_emulator_standard_gui_mgr.h"
+#include "machine/mac/machine_controller_mgr.h"
 #include "platform/oxf/om_os_thread.h"
 #include "platform/oxf/oxf.h"
 
@@ -17,40 +23,70 @@ namespace {
 // Lets the start-up failure path be exercised from outside the process.
 constexpr const char* kFailRuntimeEnv = "VYX_FAIL_RUNTIME_INIT";
 
+void announceRunning() {
+  std::puts("vyx: running (Ctrl+C ends it)");
+  std::fflush(stdout);
+}
+
+// Waits for the stop signals on a thread of its own and passes each on to
+// the machine control, which ends the run; nothing runs in a signal handler.
+class CStopSignalWatcher {
+ public:
+  explicit CStopSignalWatcher(const sigset_t& signals)
+      : signalFd_(::signalfd(-1, &signals, SFD_CLOEXEC)),
+        wakeFd_(::eventfd(0, EFD_CLOEXEC)),
+        thread_([this] { watch(); }, "signals") {
+    thread_.start();
+  }
+  ~CStopSignalWatcher() {
+    const std::uint64_t one = 1;
+    if (::write(wakeFd_, &one, sizeof(one)) < 0) std::perror("vyx: eventfd");
+    thread_.join();
+    ::close(signalFd_);
+    ::close(wakeFd_);
+  }
+  CStopSignalWatcher(const CStopSignalWatcher&) = delete;
+  CStopSignalWatcher& operator=(const CStopSignalWatcher&) = delete;
+
+ private:
+  void watch() {
+    for (;;) {
+      pollfd fds[2] = {{signalFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+      if (::poll(fds, 2, -1) < 0) continue;
+      if (fds[1].revents != 0) return;
+      signalfd_siginfo info;
+      if ((fds[0].revents & POLLIN) != 0 && ::read(signalFd_, &info, sizeof(info)) > 0) {
+        MAC::CMachineControllerMGR::onTerminationRequest();
+      }
+    }
+  }
+
+  int signalFd_;
+  int wakeFd_;
+  oxf::OMOSThread thread_;
+};
+
 }  // namespace
 
-int main() {
-  // Block the termination signals before any thread exists, so every thread
-  // inherits the mask and only the waiter below ever takes them; nothing runs
-  // in a signal handler.
+int main(int argc, char** argv) {
+  // Block the stop signals before any thread exists, so every thread inherits
+  // the mask and only the watcher ever takes them.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+  if (!PFGWin32::readDisplayItemsSetting()) PFGWin32::hideOwnWindows();
+
   const char* fail = std::getenv(kFailRuntimeEnv);
   if (fail != nullptr && std::strcmp(fail, "1") == 0) oxf::OXF::failNextInitialize();
-  if (!oxf::OXF::initialize(10, 100, true)) {
-    std::fprintf(stderr, "vyx: the statechart runtime cannot be initialised\n");
-    return 1;
+  MAC::CMachineControllerMGR::setStartedNotice(&announceRunning);
+  int result = 0;
+  {
+    CStopSignalWatcher watcher(stopSignals);
+    result = VYX::applicationMain(argc, argv);
   }
-  oxf::OXF::start();
-
-  oxf::OMOSEventFlag terminate;
-  oxf::OMOSThread signalWaiter(
-      [&] {
-        int sig = 0;
-        sigwait(&stopSignals, &sig);
-        terminate.signal();
-      },
-      "signals");
-  signalWaiter.start();
-  std::puts("vyx: running (Ctrl+C ends it)");
-  std::fflush(stdout);
-  terminate.wait();
-  signalWaiter.join();
-
-  oxf::OXF::end();
-  return 0;
+  if (result == 1) std::fprintf(stderr, "vyx: the statechart runtime cannot be initialised\n");
+  return result;
 }

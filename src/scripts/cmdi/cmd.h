@@ -10,23 +10,32 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "scripts/cmdi/variable_context.h"
 #include "serialization/seri/complex_type.h"
 #include "serialization/seri/global_factory.h"
 #include "system/tcsi/trace_source.h"
 
 namespace CMDI {
 
-// The session a command runs in: for now its trace source.
+// The session a command runs in: for now its trace source and its variables.
 class CCmdSession {
  public:
   // The name is not copied and must outlive the session.
   explicit CCmdSession(const char* traceName) : traceSource_(traceName, TCSI::eTraceWarning) {}
   TCSI::CTraceSource& getTraceSource() noexcept { return traceSource_; }
+  // The session's variables, made when `create` is set and there are none;
+  // none when there are none.
+  CVariableContext* getVariableContext(bool create) {
+    if (!variables_ && create) variables_ = std::make_unique<CVariableContext>();
+    return variables_.get();
+  }
 
  private:
   TCSI::CTraceSource traceSource_;
+  std::unique_ptr<CVariableContext> variables_;
 };
 
 enum ECmdResult : std::int32_t { eCmdRunning = 0, eCmdSucceeded = 1, eCmdFailed = 2 };

@@ -1,11 +1,15 @@
 #include "storage/fsawin32/file_access_factory.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <limits>
 #include <string_view>
 
+#include "platform/os/executable_folder.h"
 #include "platform/os/host_files.h"
 #include "platform/os/system_path.h"
+#include "platform/os/temporary_folder.h"
 
 namespace FSAWin32 {
 namespace {
@@ -130,7 +134,70 @@ class CReplacingFileWriter final : public FSAI::IWriter {
   bool ok_ = false;
 };
 
+std::string executableName() {
+  char path[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+  if (n <= 0) return {};
+  const std::string full(path, static_cast<std::size_t>(n));
+  const auto slash = full.find_last_of('/');
+  return slash == std::string::npos ? full : full.substr(slash + 1);
+}
+
+// The name without its extension; a name without a dot stays whole (Linux
+// executables have none).
+std::string stem(const std::string& name) {
+  const auto dot = name.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// Creates (or empties) the probe file; it stays in place.
+bool canWriteProbe(const std::string& folder) {
+  std::FILE* probe = std::fopen((folder + "/checkreadwrite.txt").c_str(), "wb");
+  if (probe == nullptr) return false;
+  std::fclose(probe);
+  return true;
+}
+
 }  // namespace
+
+CDataRootPlaces getProcessDataRootPlaces() {
+  return {osl::executableFolder(), executableName(), "/var/lib", osl::temporaryFolder()};
+}
+
+std::string chooseDataRoot(const CDataRootPlaces& places) {
+  const std::string appData = places.executableFolder + "/AppData";
+  if (!osl::isDirectory(appData)) {
+    const std::string name = stem(places.executableName);
+    const std::string common = places.commonAppDataFolder + "/" + name;
+    if (!places.commonAppDataFolder.empty() && !name.empty() && osl::isDirectory(common)) {
+      return common;
+    }
+    (void)osl::createDirectories(appData);
+  }
+  if (osl::isDirectory(appData) && canWriteProbe(appData)) return appData;
+  // A folder that cannot be written (or made): work on copies of its files.
+  if (places.temporaryFolder.empty()) return {};
+  (void)osl::createDirectories(places.temporaryFolder);
+  std::error_code error;
+  for (const osl::CDirectoryEntry& entry : osl::listDirectory(appData, error)) {
+    if (entry.isDirectory) continue;
+    std::string bytes;
+    if (!osl::readWholeFile(appData + "/" + entry.name, bytes)) {
+      (void)osl::writeFileAtomically(places.temporaryFolder + "/" + entry.name, bytes);
+    }
+  }
+  return places.temporaryFolder;
+}
+
+CFileAccessFactory::CFileAccessFactory(const CDataRootPlaces& places)
+    : dataRoot_(chooseDataRoot(places)) {
+  // Relative paths anywhere in the system resolve against the data root.
+  if (dataRoot_.empty() || ::chdir(dataRoot_.c_str()) != 0) {
+    char cwd[4096];
+    dataRoot_ = ::getcwd(cwd, sizeof(cwd)) != nullptr ? cwd : ".";
+  }
+  osl::setDataRoot(dataRoot_);
+}
 
 FSAI::IReader* CFileAccessFactory::createFileReader(std::int32_t, const std::string& path) {
   return new CFileReader(path);

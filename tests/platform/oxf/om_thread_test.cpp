@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,19 @@ TEST_F(ThreadRuntime, ThreadHasItsNameIdAndLogicalPriority) {
   EXPECT_EQ(worker.getPriority(), -1);
   worker.setPriority(-15);
   EXPECT_EQ(worker.getPriority(), -15) << "the machine's level is kept as given";
+}
+
+// Owners of threads key their tables by the OS id right after the start, so
+// the id must never be 0 once `start` has returned.
+TEST_F(ThreadRuntime, OsIdIsKnownAsSoonAsStartReturns) {
+  constexpr int kThreads = 16;
+  std::vector<std::unique_ptr<oxf::OMThread>> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.push_back(std::make_unique<oxf::OMThread>("t" + std::to_string(i)));
+    ASSERT_TRUE(threads.back()->start());
+    EXPECT_NE(threads.back()->getOsThreadId(), 0u) << "thread " << i;
+  }
+  oxf::VirtualClock::drain();
 }
 
 TEST(MainThread, IsOneNamedInstanceWithRoomForStartUpRegistrations) {

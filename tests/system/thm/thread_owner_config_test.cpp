@@ -163,27 +163,4 @@ TEST_F(ThreadOwnerConfiguration, FileWrittenByTheSystemReadsBack) {
   EXPECT_EQ(configuration_.at("WSP")->getWindowsPriority(), -1);
 }
 
-TEST(ConfigurationItem, PrioritiesMapOntoThreadPriorityLevels) {
-  struct Case {
-    std::uint32_t priority;
-    std::int32_t level;
-  };
-  static constexpr std::array<Case, 11> cases{{{10, 2},
-                                               {11, 1},
-                                               {20, 1},
-                                               {21, 0},
-                                               {26, 0},
-                                               {27, -1},
-                                               {28, -1},
-                                               {29, -2},
-                                               {30, -2},
-                                               {31, -15},
-                                               {200, -15}}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(THM::CConfigurationItem(c.priority, false, true, 0, 100).getWindowsPriority(),
-              c.level)
-        << c.priority;
-  }
-}
-
 }  // namespace

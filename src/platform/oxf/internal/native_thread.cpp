@@ -40,6 +40,12 @@ bool NativeThread::start(std::function<void()> body, const std::string& name,
     return false;
   }
   started_ = true;
+  // The thread publishes its OS id before it runs its body; callers key
+  // their tables by that id as soon as the start returns, so wait for it.
+  {
+    std::unique_lock lk(m_);
+    idCv_.wait(lk, [this] { return osId_.load(std::memory_order_acquire) != 0 || ended_; });
+  }
   return true;
 }
 
@@ -48,7 +54,11 @@ void* NativeThread::entry(void* self) {
   Quiescence::adopt(t->record_);
   osl::setCurrentThreadName(t->name_);
   const std::uint32_t tid = osl::currentOsThreadId();
-  t->osId_.store(tid, std::memory_order_release);
+  {
+    std::lock_guard lk(t->m_);
+    t->osId_.store(tid, std::memory_order_release);
+  }
+  t->idCv_.notify_all();
   const int level = t->priority_.load(std::memory_order_relaxed);
   if (level != 0) osl::applyThreadPriority(tid, level);
   t->body_();

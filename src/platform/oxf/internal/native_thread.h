@@ -35,7 +35,8 @@ class NativeThread {
   NativeThread& operator=(const NativeThread&) = delete;
 
   // Starts `body` on a new thread. `counted` threads take part in the rest
-  // test. Answers false when the thread is running already or the OS refuses.
+  // test. Answers false when the thread is running already or the OS refuses;
+  // when it answers true the thread's OS id is known.
   bool start(std::function<void()> body, const std::string& name, std::size_t stackSize,
              int priority, bool counted);
   // Waits until the thread has ended (reporting every kJoinReportMs) and
@@ -60,6 +61,7 @@ class NativeThread {
   std::atomic<std::uint32_t> osId_{0};
   std::mutex m_;
   std::condition_variable endedCv_;
+  std::condition_variable idCv_;
   bool ended_ = false;
 };
 

@@ -1,0 +1,101 @@
+// Runs the emulator as a whole process, again and again, and reports how long
+// it takes from the start of the process until the system runs (the line
+// "vyx: running" appears once the first run mode is entered, after the
+// system is initialised) and from the stop request (SIGTERM) until the
+// process has exited, less the system's own 500 ms pause before the end.
+//
+// Usage: startup_probe [runs] [path of vyx]   (defaults: 10, ../bin/vyx
+// beside this probe)
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/os/executable_folder.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kPauseMs = 500.0;
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Run {
+  double startMs;
+  double stopMs;
+};
+
+bool runOnce(const std::string& vyx, const std::string& settings, Run& run) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  ::setenv("VYX_SETTINGS_FILE", settings.c_str(), 1);
+  char* argv[] = {const_cast<char*>(vyx.c_str()), nullptr};
+  pid_t pid = 0;
+  const Clock::time_point spawned = Clock::now();
+  const int rc = posix_spawn(&pid, vyx.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeFds[1]);
+  if (rc != 0) {
+    ::close(pipeFds[0]);
+    return false;
+  }
+  std::string line;
+  char c = 0;
+  while (::read(pipeFds[0], &c, 1) == 1 && c != '\n') line += c;
+  const Clock::time_point running = Clock::now();
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  const Clock::time_point exited = Clock::now();
+  ::close(pipeFds[0]);
+  if (line.rfind("vyx: running", 0) != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "probe: unexpected run (line '%s', status %d)\n", line.c_str(), status);
+    return false;
+  }
+  run = {ms(running - spawned), ms(exited - running) - kPauseMs};
+  return true;
+}
+
+void report(const char* what, std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  std::printf("%-34s min %7.1f ms  median %7.1f ms  max %7.1f ms\n", what, values.front(),
+              values[values.size() / 2], values.back());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+  const std::string vyx = argc > 2 ? argv[2] : osl::executableFolder() + "/../bin/vyx";
+  char pattern[] = "/tmp/vyx-probe-XXXXXX";
+  const char* folder = ::mkdtemp(pattern);
+  if (folder == nullptr) return 1;
+  const std::string settings = std::string(folder) + "/settings.reg";
+  std::vector<double> start;
+  std::vector<double> stop;
+  for (int i = 0; i < runs; ++i) {
+    Run run{};
+    if (!runOnce(vyx, settings, run)) return 1;
+    start.push_back(run.startMs);
+    stop.push_back(run.stopMs);
+  }
+  ::unlink(settings.c_str());
+  ::rmdir(folder);
+  std::printf("%d runs of %s\n", runs, vyx.c_str());
+  report("process start -> running", start);
+  report("stop request -> exit (less pause)", stop);
+  return 0;
+}

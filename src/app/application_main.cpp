@@ -1,0 +1,177 @@
+#include "app/application_main.h"
+
+#include <cstdio>
+
+#include "core/mmu/container_pool_collection.h"
+#include "core/msb/msg_bus_mgr.h"
+#include "core/msgi/timer_cb_mgr.h"
+#include "core/osswin32/os_service_mgr.h"
+#include "designs/esp/embroidery_stitch_processor_mgr.h"
+#include "designs/uepexp/uep_exp_mgr.h"
+#include "embroidery/eby/embroidery_mgr.h"
+#include "embroidery/emm/eby_module_mgr.h"
+#include "embroidery/emmcmdans/module_cmd_mgr_ans.h"
+#include "emulator/pfe/listener_mgr.h"
+#include "emulator/pfe/platform_emulator_mgr.h"
+#include "emulator/pfgwin32/platform_emulator_standard_gui_mgr.h"
+#include "axes/ffyom2/fabric_feed_y_mgr.h"
+#include "axes/npxom2/needle_position_x_mgr.h"
+#include "axes/pfpom2/presser_foot_pressure_mgr.h"
+#include "axes/ttang1/threading_regulation_mgr.h"
+#include "hostlink/adx/data_exchange_mgr.h"
+#include "hostlink/mgc/message_controller_mgr.h"
+#include "hostlink/pac/parameter_controller_mgr.h"
+#include "hostlink/spds/serial_protokoll_mgr.h"
+#include "hostlink/ucswin32/ucs_win32_mgr.h"
+#include "io/iopmgr/io_point_mgr.h"
+#include "io/iopmgr/standard_io_point_loader.h"
+#include "machine/ccv/ccv_mgr.h"
+#include "machine/kics/key_input_control_mgr.h"
+#include "machine/mac/machine_controller_mgr.h"
+#include "machine/mies/manual_increment_encoder_mgr.h"
+#include "machine/vfm/key_code_map.h"
+#include "maindrive/ums/upper_main_shaft_mgr.h"
+#include "platform/oxf/oxf.h"
+#include "regulator/asl/automatic_stitch_length_mgr.h"
+#include "scripts/csi/command_script_interpreter_mgr.h"
+#include "sensors/lmsfum/length_measurement_system_mgr.h"
+#include "sensors/ltoom3/lower_thread_observer_mgr.h"
+#include "sensors/mssom2/manual_speed_sensor_mgr.h"
+#include "sensors/pdoom2/power_down_observer_mgr.h"
+#include "sensors/pfrsorel2/pf_recognition_mgr.h"
+#include "sensors/utofum/upper_thread_observer_mgr.h"
+#include "sewing/controller/swc/sewing_controller_mgr.h"
+#include "shaftcontrol/usc/upper_shaft_control_mgr.h"
+#include "shaftcontrol/ussom2/upper_shaft_security_mgr.h"
+#include "stitchprogram/supply/rez/universal_sewing_processor_mgr.h"
+#include "storage/fsawin32/file_access_factory.h"
+#include "storage/pla/eeprom_device.h"
+#include "storage/pla/persistence_mgr.h"
+#include "storage/sdd/device_mgr.h"
+#include "storage/sddwin32/win32_fs_device.h"
+#include "system/exm/exm_mgr.h"
+#include "system/sym/system_mgr.h"
+#include "system/symi/cmd_sym_get_sub_mode_string_to_id.h"
+#include "system/tcs/trace_control_mgr.h"
+#include "system/tcsi/observables_admin.h"
+#include "system/thm/thread_mgr.h"
+#include "ui/framework/uuiwin32/uui_win32_mgr.h"
+#include "ui/framework/uuiwin32/uui_win_thread_holder.h"
+#include "ui/main/uicmirel1/uic_mirel1_mgr.h"
+#include "ui/service/uicsimmirel2/uic_sim_mirel2_mgr.h"
+#include "update/auc/automatic_update_controller_mgr.h"
+
+namespace VYX {
+namespace {
+
+// Creates a manager, gives it its thread and hands it to its package.
+template <class TManager, class TSetter>
+TManager* startManager(TSetter setter) {
+  auto* manager = new TManager();
+  manager->registerWithThreadManager();
+  setter(manager);
+  return manager;
+}
+
+}  // namespace
+
+// The trace control manager is given its thread like the others, but its
+// package does not hand it to the system manager.
+TCS::CTraceControlMGR* createSubsystemManagers() {
+  startManager<CSI::CCommandScriptInterpreterMGR>(&CSI::CCommandScriptInterpreterMGR::setInstance);
+  startManager<EXM::CExmMGR>(&EXMI::IExmMGR::setInstance);
+  startManager<MGC::CMessageControllerMGR>(&MGC::CMessageControllerMGR::setInstance);
+  startManager<MSB::CMsgBusMGR>(&MSBI::IMsgBusMGR::registerInstance);
+  startManager<PAC::CParameterControllerMGR>(&PAC::CParameterControllerMGR::setInstance);
+  startManager<PFE::CListenerMGR>(&PFE::CListenerMGR::setInstance);
+  auto* traceControl = startManager<TCS::CTraceControlMGR>(&TCS::CTraceControlMGR::setInstance);
+  startManager<SPDS::CSerialProtokollMGR>(&SPDI::ISerialProtokollMGR::setInstance);
+  startManager<ADX::CDataExchangeMGR>(&ADXI::IDataExchangeMGR::setInstance);
+  startManager<AUC::CAutomaticUpdateControllerMGR>(
+      &AUCI::IAutomaticUpdateControllerMGR::setInstance);
+  startManager<CCV::CCCVMGR>(&CCVI::ICCVMGR::setInstance);
+  startManager<EBY::CEmbroideryMGR>(&EBYI::IEmbroideryMGR::setInstance);
+  startManager<ESP::CEmbroideryStitchProcessorMGR>(
+      &ESPI::IEmbroideryStitchProcessorMGR::setInstance);
+  startManager<MAC::CMachineControllerMGR>(&MACI::IMachineControllerMGR::setInstance);
+  startManager<SWC::CSewingControllerMGR>(&SWCI::ISewingControllerMGR::setInstance);
+  startManager<PLA::CPersistenceMGR>(&PLAI::IPersistenceMGR::setInstance);
+  startManager<ASL::CAutomaticStitchLengthMGR>(&ASL::CAutomaticStitchLengthMGR::setInstance);
+  startManager<EMM::CEbyModuleMGR>(&EMM::CEbyModuleMGR::setInstance);
+  startManager<UMS::CUpperMainShaftMGR>(&UMS::CUpperMainShaftMGR::setInstance);
+  startManager<LMSFum::CLengthMeasurementSystemMGR>(
+      &LMSI::ILengthMeasurementSystemMGR::setInstance);
+  startManager<UTOFum::CUpperThreadObserverMGR>(&UTOI::IUpperThreadObserverMGR::setInstance);
+  startManager<TTANG1::CThreadingRegulationMGR>(&TTAI::IThreadTensionAdjustmentMGR::setInstance);
+  startManager<FFYOM2::CFabricFeedYMGR>(&FFYI::IFabricFeedYMGR::setInstance);
+  startManager<MSSOM2::CManualSpeedSensorMGR>(&MSSOM2::CManualSpeedSensorMGR::setInstance);
+  startManager<NPXOM2::CNeedlePositionXMGR>(&NPXI::INeedlePositionXMGR::setInstance);
+  startManager<PDOOM2::CPowerDownObserverMGR>(&PDOI::IPowerDownObserverMGR::setInstance);
+  startManager<PFPOM2::CPresserFootPressureMGR>(&PFPI::IPresserFootPressureMGR::setInstance);
+  startManager<USSOM2::CUpperShaftSecurityMGR>(&USSOM2::CUpperShaftSecurityMGR::setInstance);
+  startManager<LTOOM3::CLowerThreadObserverMGR>(&LTOI::ILowerThreadObserverMGR::setInstance);
+  startManager<KICS::CKeyInputControlMGR>(&KICI::IKeyInputControlMGR::setInstance);
+  startManager<MIES::CManualIncrementEncoderMGR>(&MIEI::IManualIncrementEncoderMGR::setInstance);
+  startManager<PFRSorel2::CPFRecognitionMGR>(&PFRSorel2::CPFRecognitionMGR::setInstance);
+  startManager<UICMirel1::CUICMirel1MGR>(&UICI::IUICMGR::registerInstance);
+  startManager<UICSimMirel2::CUICSimMirel2MGR>(&UICSimMirel2::CUICSimMirel2MGR::setInstance);
+  startManager<UUIWin32::CUUIWin32MGR>(&UUII::IUUIMGR::registerInstance);
+  return traceControl;
+}
+
+int applicationMain(int /*argc*/, char** /*argv*/) {
+  if (!oxf::OXF::initialize(10, 100, true)) return 1;
+  OSSI::IOSServiceMGR::install(new OSSWin32::COSServiceMGR());
+  FSAI::IAbstractFactory::setInstance(
+      new FSAWin32::CFileAccessFactory(FSAWin32::getProcessDataRootPlaces()));
+  THMI::IWinThread::setInstance(new UUIWin32::CUUIWinThreadHolder());
+  // Registration blocks of the message, command and type factories sit
+  // between the core services; only the packages built so far register.
+  THM::CThreadMgr::create();
+  IOPI::IIOPointMGR::setInstance(new IOPMgr::CIOPointMGR());
+  USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
+  SDDI::IDeviceMGR::setInstance(new SDD::CDeviceMGR());
+  FSAI::IEepromDevice::setInstance(new PLA::CEepromDevice());
+  PFGWin32::CPlatformEmulatorStandardGuiMGR::create();
+  USPI::IUniversalSewingProcessorMGR::setInstance(new REZ::CUniversalSewingProcessorMGR());
+  PFE::CPlatformEmulatorMGR::create();
+  MSGI::CTimerCBMgr::initFreeList();
+  TCSI::CObservablesAdmin::create();
+  SYMI::registerCmdSYMGetSubModeStringToId();
+  EMMCmd::IModuleCmdMgr::setInstance(new EMMCmdANS::CModuleCmdMgrANS());
+  UEPI::IUepMGR::setInstance(new UEPExp::CUepExpMGR());
+  SDDWin32::createStorageDevices();
+  MMU::CContainerPoolCollection::create();
+  IOPMgr::CStandardIOPointLoader::create();
+  UCSWin32::CUCSWin32MGR::create();
+  SYM::CSystemMGR::create();
+  TCS::CTraceControlMGR* const traceControl = createSubsystemManagers();
+
+  oxf::OXF::start();
+  SYM::CSystemMGR::runUntilTerminated();
+
+  // The trace control never ran through the phases, so no runner deletes
+  // it; it must be gone before the thread manager checks its threads.
+  delete traceControl;
+
+  UCSWin32::CUCSWin32MGR::destroyInstance();
+  IOPMgr::CStandardIOPointLoader::destroyInstance();
+  MMU::CContainerPoolCollection::destroy();
+  SDDWin32::destroyStorageDevices();
+  UEPI::IUepMGR::destroyInstance();
+  EMMCmd::IModuleCmdMgr::destroyInstance();
+  TCSI::CObservablesAdmin::destroyInstance();
+  VFM::CKeyCodeMap::destroyInstance();
+  PFE::CPlatformEmulatorMGR::destroyInstance();
+  PFGWin32::CPlatformEmulatorStandardGuiMGR::destroyInstance();
+  FSAI::IEepromDevice::destroyInstance();
+  SDDI::IDeviceMGR::destroyInstance();
+  THM::CThreadMgr::destroyInstance();
+  THMI::IWinThread::destroyInstance();
+  FSAI::IAbstractFactory::destroyInstance();
+  OSSI::IOSServiceMGR::uninstall();
+  oxf::OXF::end();
+  return 0;
+}
+
+}  // namespace VYX

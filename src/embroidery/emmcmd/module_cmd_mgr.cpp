@@ -1,0 +1,23 @@
+#include "embroidery/emmcmd/module_cmd_mgr.h"
+
+#include <atomic>
+
+#include "system/tcsi/assertion.h"
+
+namespace EMMCmd {
+namespace {
+std::atomic<IModuleCmdMgr*> gInstance{nullptr};
+}
+
+void IModuleCmdMgr::setInstance(IModuleCmdMgr* instance) {
+  constexpr const char* kSource = "emmcmd/defaultconfig/imodulecmdmgr";
+  TCSI::assertThat(instance != nullptr, kSource);
+  IModuleCmdMgr* expected = nullptr;
+  TCSI::assertThat(gInstance.compare_exchange_strong(expected, instance), kSource);
+}
+
+IModuleCmdMgr* IModuleCmdMgr::getInstance() noexcept { return gInstance.load(); }
+
+void IModuleCmdMgr::destroyInstance() { delete gInstance.exchange(nullptr); }
+
+}  // namespace EMMCmd

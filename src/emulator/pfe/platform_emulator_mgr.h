@@ -1,0 +1,35 @@
+// The platform emulator's set-up: one per process, made and removed by the
+// program entry. It registers the emulator's own thread owner ("PFE") with
+// the thread manager. The simulated machine that runs on that thread comes
+// with the platform emulator.
+#pragma once
+
+#include "system/thmi/thread_owner.h"
+
+namespace PFE {
+
+// The emulator's own thread owner.
+class CThreadOwnerConfiguration final : public THMI::IThreadOwner {
+ public:
+  const char* getName() const override { return "PFE"; }
+  unsigned getDefaultPriority() const override { return 15; }
+};
+
+class CPlatformEmulatorMGR {
+ public:
+  // Asserts that none exists.
+  static void create();
+  // Asserts that one exists.
+  static void destroyInstance();
+  static CPlatformEmulatorMGR* getInstance() noexcept;
+
+  const CThreadOwnerConfiguration& getThreadOwner() const noexcept { return owner_; }
+
+ private:
+  CPlatformEmulatorMGR();
+  ~CPlatformEmulatorMGR();
+
+  CThreadOwnerConfiguration owner_;
+};
+
+}  // namespace PFE

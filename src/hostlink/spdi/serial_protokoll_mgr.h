@@ -1,0 +1,17 @@
+// The interface of the serial protocol's manager, as other packages reach it.
+#pragma once
+
+#include "system/symi/sub_system_mgr.h"
+
+namespace SPDI {
+
+class ISerialProtokollMGR : public SYMI::ISubSystemMGR {
+ public:
+  // Keeps the manager (asserts that it is given and none is kept yet) and
+  // registers it with the system manager.
+  static void setInstance(ISerialProtokollMGR* manager);
+  // The manager or null; reports that the caller's subsystem needs it.
+  static ISerialProtokollMGR* getInstance();
+};
+
+}  // namespace SPDI

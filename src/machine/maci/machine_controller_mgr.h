@@ -1,0 +1,18 @@
+// The interface of the machine controller's manager, as other packages reach
+// it.
+#pragma once
+
+#include "system/symi/sub_system_mgr.h"
+
+namespace MACI {
+
+class IMachineControllerMGR : public SYMI::ISubSystemMGR {
+ public:
+  // Keeps the manager (asserts that it is given and none is kept yet) and
+  // registers it with the system manager.
+  static void setInstance(IMachineControllerMGR* manager);
+  // The manager or null; reports that the caller's subsystem needs it.
+  static IMachineControllerMGR* instance();
+};
+
+}  // namespace MACI

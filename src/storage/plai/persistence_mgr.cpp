@@ -1,0 +1,12 @@
+#include "storage/plai/persistence_mgr.h"
+
+#include "system/sym/manager_slot.h"
+
+namespace PLAI {
+
+using TSlot = SYM::TManagerSlot<IPersistenceMGR>;
+
+void IPersistenceMGR::setInstance(IPersistenceMGR* manager) { TSlot::install(manager, "pla/defaultconfig/ipersistencemgr"); }
+IPersistenceMGR* IPersistenceMGR::instance() { return TSlot::get(); }
+
+}  // namespace PLAI

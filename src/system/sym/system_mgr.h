@@ -1,0 +1,199 @@
+// The system manager: the one statechart that takes every subsystem manager,
+// through one runner each, phase by phase through the life cycle of the
+// machine, lets the mode master choose run modes, handles a fatal error of
+// any subsystem, and at the end terminates every manager and wakes the
+// program entry.
+//
+// Phases visit the managers in the list's order (creation, configuration,
+// initialisation, calibration, post-calibration, run-mode entry), relation
+// resolving always takes the first runner not yet resolved, and mode-change
+// preparation and both termination steps go from the last runner to the
+// first. One step is outstanding at a time; only the start step after a
+// run-mode entry goes to all runners at once.
+//
+// Termination always completes: a request that arrives while the managers
+// are still registering is kept until registration ends; runners answer a
+// request even before their managers run; a fatal error confirmed on a
+// preparation's token counts as that step's answer; an answer left over
+// from an earlier phase is not taken for a termination step's; and a
+// termination step that is not answered within kTerminationStepGuardMs is
+// given up with a warning.
+//
+// Threads: the statechart runs on the runtime's main thread, named "SYM".
+// Every public operation only posts an event (or reads the registered names
+// under the lock), so any thread may call it. A relation report is taken only
+// from the thread of the runner that is resolving its relations, so a getter
+// asked on another thread at that moment does not reorder the list.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "core/ossi/os_service_mgr.h"
+#include "core/ver/version_info.h"
+#include "platform/oxf/om_reactive.h"
+#include "platform/oxf/os_mutex.h"
+#include "system/sym/state_table.h"
+#include "system/sym/sub_system_list.h"
+#include "system/symi/sub_system_mgr.h"
+
+namespace oxf {
+class OMOSEventFlag;
+class OMThread;
+}
+
+namespace SYM {
+
+class CSystemMGR final : public oxf::OMReactive, public SYMI::IManagerCB {
+ public:
+  static constexpr std::uint32_t kPauseBeforeEndMs = 500;
+  static constexpr std::uint32_t kTerminationStepGuardMs = 2000;
+
+  // Asserts that none exists; makes the termination flag and the system
+  // manager on the runtime's main thread and starts its behaviour.
+  static void create();
+  // Asserts that one exists.
+  static CSystemMGR& instance();
+  // The system manager or null, without a check.
+  static CSystemMGR* peekInstance() noexcept;
+
+  // Tells the system manager that registration is complete, then waits until
+  // every manager has terminated; the system manager is gone afterwards.
+  static void runUntilTerminated();
+
+  void registerSubSystem(SYMI::ISubSystemMGR* manager);
+  bool isSubSystemRegistered(const std::string& name);
+  // The caller's manager needs `manager` (see the threads note above).
+  void resolveRelation(THMI::IThreadOwner* manager);
+  void registerModeMaster(SYMI::IChangeRunModeCB* callback);
+  void receiveEvChangeRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode,
+                              SYMI::IChangeRunModeCB* callback);
+  void changeRunModeDeprecated(SYMI::ERunModes runMode, SYMI::IChangeRunModeCB* callback);
+  void terminate();
+  // Asks the system manager, when there is one, to terminate; safe from any
+  // thread at any time of the run (the program's stop request uses it).
+  static void requestTermination();
+  const VER::CVersionInfo& getVersionInfo() const noexcept { return version_; }
+
+  void confirmDone() override;
+  void confirmFatalError() override;
+
+  // For tests and diagnostics: the list in phase order.
+  const CSubSystemList& getSubSystemList() const noexcept { return list_; }
+
+ private:
+  using TLeafState = TLeaf<CSystemMGR>;
+  using TOrState = TComposite<CSystemMGR>;
+
+  CSystemMGR();
+  ~CSystemMGR() override;
+
+  void post(oxf::OMEvent* ev, int line);
+  void addRunner(THMI::IThreadOwner* manager);
+  void sendNextStep();
+  void traceElapsed(const char* phaseName);
+  void stampPhaseStart();
+  void enterRunModeStep();
+  void registerModeMasterStep(SYMI::IChangeRunModeCB* callback);
+  void announceFatalError();
+  void announceStart();
+  void notifyReadyForRunMode();
+  bool isFromModeMaster(const oxf::OMEvent& ev) const;
+  void startRelationStep();
+  void postTerminateToCurrent();
+  void finish();
+
+  oxf::TakeEventStatus onWaitOnFirstSubSystemRegister(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onWaitOnSubSystemRegister(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onBootingSubSystems(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onCreatingSubSystems(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onResolvingRelations(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onReadingConfiguration(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onInitializing(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onCalibrating(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onPostcalibrating(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onStarted(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onSettingRunMode(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onRunModeSet(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onPrepareModeChange(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onFatalErrorOccured(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onPrepareTermination(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onTerminating(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onPause(oxf::OMEvent& ev);
+  void enterBootingSubSystems();
+  void exitCreatingSubSystems() { traceElapsed("CreatingSubSystems"); }
+  void exitResolvingRelations() { traceElapsed("ResolvingRelations"); }
+  void exitReadingConfiguration() { traceElapsed("ReadingConfigurations"); }
+  void exitInitializing() { traceElapsed("Initializing"); }
+  void exitCalibrating() { traceElapsed("Calibrating"); }
+  void exitPostcalibrating() { traceElapsed("PostCalibrating"); }
+  void exitSettingRunMode() { traceElapsed("EnteringRunMode"); }
+  void enterRunModeSet();
+  void exitPrepareModeChange() { traceElapsed("PreparingModeChange"); }
+  void enterTerminate();
+  void enterPrepareTermination() { prepareTermination_.scheduleTimeout(kTerminationStepGuardMs); }
+  void enterTerminating() { terminating_.scheduleTimeout(kTerminationStepGuardMs); }
+  void enterPause();
+
+  oxf::OMOSMutex lock_;
+  std::map<std::string, bool> registeredNames_;
+  OSSI::TTimeStamp phaseStart_ = 0;
+  OSSI::TTimeStamp lastDone_ = 0;
+  SYMI::ERunModes runMode_ = SYMI::eSewing;
+  SYMI::ESYMISubModes subMode_ = SYMI::eSubModeDefault;
+  std::atomic<bool> relationsClosed_{false};
+  VER::CVersionInfo version_{"EmulatorOrvanelTavi", 33, 20, 31};
+  CSubSystemList list_;
+  SYMI::IChangeRunModeCB* modeMaster_ = nullptr;
+  // The thread of the runner that resolves its relations now (null: none).
+  std::atomic<oxf::OMThread*> resolvingThread_{nullptr};
+  bool terminateRequested_ = false;
+
+  oxf::OMComponentState root_{*this, "CSystemMGR"};
+  TLeafState waitOnFirstSubSystemRegister_{*this, "WaitOnFirstSubSystemRegister", root_,
+                                           &CSystemMGR::onWaitOnFirstSubSystemRegister};
+  TLeafState waitOnSubSystemRegister_{*this, "WaitOnSubSystemRegister", root_,
+                                      &CSystemMGR::onWaitOnSubSystemRegister};
+  TOrState bootingSubSystems_{*this, "BootingSubSystems", root_, &CSystemMGR::onBootingSubSystems,
+                              &CSystemMGR::enterBootingSubSystems};
+  TLeafState creatingSubSystems_{*this, "CreatingSubSystems", bootingSubSystems_,
+                                 &CSystemMGR::onCreatingSubSystems, &CSystemMGR::stampPhaseStart,
+                                 &CSystemMGR::exitCreatingSubSystems};
+  TLeafState resolvingRelations_{*this, "ResolvingRelations", bootingSubSystems_,
+                                 &CSystemMGR::onResolvingRelations, &CSystemMGR::stampPhaseStart,
+                                 &CSystemMGR::exitResolvingRelations};
+  TLeafState readingConfiguration_{*this, "ReadingConfiguration", bootingSubSystems_,
+                                   &CSystemMGR::onReadingConfiguration,
+                                   &CSystemMGR::stampPhaseStart,
+                                   &CSystemMGR::exitReadingConfiguration};
+  TLeafState initializing_{*this, "Initializing", bootingSubSystems_, &CSystemMGR::onInitializing,
+                           &CSystemMGR::stampPhaseStart, &CSystemMGR::exitInitializing};
+  TLeafState calibrating_{*this, "Calibrating", bootingSubSystems_, &CSystemMGR::onCalibrating,
+                          &CSystemMGR::stampPhaseStart, &CSystemMGR::exitCalibrating};
+  TLeafState postcalibrating_{*this, "Postcalibrating", bootingSubSystems_,
+                              &CSystemMGR::onPostcalibrating, &CSystemMGR::stampPhaseStart,
+                              &CSystemMGR::exitPostcalibrating};
+  TLeafState started_{*this, "Started", bootingSubSystems_, &CSystemMGR::onStarted};
+  TLeafState settingRunMode_{*this, "SettingRunMode", bootingSubSystems_,
+                             &CSystemMGR::onSettingRunMode, nullptr,
+                             &CSystemMGR::exitSettingRunMode};
+  TLeafState runModeSet_{*this, "RunModeSet", bootingSubSystems_, &CSystemMGR::onRunModeSet,
+                         &CSystemMGR::enterRunModeSet, &CSystemMGR::stampPhaseStart};
+  TLeafState prepareModeChange_{*this, "PrepareModeChange", bootingSubSystems_,
+                                &CSystemMGR::onPrepareModeChange, nullptr,
+                                &CSystemMGR::exitPrepareModeChange};
+  TLeafState fatalErrorOccured_{*this, "FatalErrorOccured", root_,
+                                &CSystemMGR::onFatalErrorOccured};
+  TOrState terminate_{*this, "Terminate", root_, nullptr, &CSystemMGR::enterTerminate};
+  TLeafState prepareTermination_{*this, "PrepareTermination", terminate_,
+                                 &CSystemMGR::onPrepareTermination,
+                                 &CSystemMGR::enterPrepareTermination};
+  TLeafState terminating_{*this, "Terminating", terminate_, &CSystemMGR::onTerminating,
+                          &CSystemMGR::enterTerminating};
+  TLeafState pause_{*this, "Pause", terminate_, &CSystemMGR::onPause, &CSystemMGR::enterPause};
+  oxf::OMFinalState ended_{"Ended", root_};
+};
+
+}  // namespace SYM

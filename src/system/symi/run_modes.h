@@ -1,0 +1,43 @@
+// The machine's run modes and sub modes, and their names.
+//
+// A run mode is what the machine does as a whole (sewing, embroidery,
+// service ...); a sub mode refines it (a service page, a calibration). Any run
+// mode may be combined with any sub mode; which combinations a subsystem
+// accepts is its own business. A mode's text is the run mode's name followed,
+// when the sub mode is not Default, by "::" and the sub mode's name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace SYMI {
+
+enum ERunModes : std::int32_t {
+  eSewing = 0,
+  eEmbroidery = 1,
+  eService = 2,
+  eSetup = 3,
+  eProductionTest = 4,
+  eUICalibration = 5,
+  eStitchRegulator = 6,
+  eQuiltMotion = 7,  // named, but cannot be entered
+  eLastRunMode = 8,
+};
+
+// Sub modes are the ids 0 ("Default") to 160 ("OilHook"); the names table
+// holds them all.
+using ESYMISubModes = std::int32_t;
+inline constexpr ESYMISubModes eSubModeDefault = 0;
+inline constexpr ESYMISubModes eSubModeIdle = 1;
+inline constexpr ESYMISubModes eLastSubMode = 161;
+
+// The name of a run mode id 0-8 ("LAST_RUNMODE" for 8); null outside.
+const char* getRunModeText(std::int32_t runMode) noexcept;
+// The name of a sub-mode id 0-161 ("LAST_SUBMODE" for 161); null outside.
+const char* getSubModeText(std::int32_t subMode) noexcept;
+// "Service", "Sewing::Idle" ...; an id outside the tables shows as its number.
+std::string getRunModeName(std::int32_t runMode, std::int32_t subMode);
+// The id of the sub mode with exactly this name (0-160), or -1.
+std::int32_t findSubModeId(const std::string& name) noexcept;
+
+}  // namespace SYMI

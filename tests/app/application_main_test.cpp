@@ -1,0 +1,108 @@
+// The subsystem managers of the start-up order, run through the whole life
+// cycle on virtual time: the machine control asks for Sewing and ends the run
+// on the user's stop request.
+#include "app/application_main.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "machine/mac/machine_controller_mgr.h"
+#include "platform/oxf/om_os_thread.h"
+#include "support/system_runtime.h"
+#include "system/sym/sub_system_runner.h"
+#include "system/sym/sym_trace.h"
+#include "system/sym/system_mgr.h"
+#include "system/tcs/trace_control_mgr.h"
+
+namespace {
+
+using oxf::VirtualClock;
+
+std::atomic<int> gStartedNotices{0};
+void noteStarted() { ++gStartedNotices; }
+
+class StartUpOrder : public vyxtest::SystemRuntime {
+ protected:
+  void SetUp() override {
+    SystemRuntime::SetUp();
+    capture_ = std::make_unique<vyxtest::CLineCapture>();
+    SYM::symTrace().setLevel(TCSI::eTraceInfo);
+    gStartedNotices = 0;
+    MAC::CMachineControllerMGR::setStartedNotice(&noteStarted);
+    SYM::CSystemMGR::create();
+    traceControl_ = VYX::createSubsystemManagers();
+    oxf::OXF::start();
+    VirtualClock::drain();
+  }
+  void TearDown() override {
+    if (entry_) entry_->join();
+    delete traceControl_;
+    MAC::CMachineControllerMGR::setStartedNotice(nullptr);
+    SystemRuntime::TearDown();
+    SYM::symTrace().resetLevel();
+    capture_.reset();
+  }
+
+  void runEntry() {
+    entry_ = std::make_unique<oxf::OMOSThread>(
+        [this] {
+          SYM::CSystemMGR::runUntilTerminated();
+          ended_ = true;
+        },
+        "entry");
+    entry_->start();
+    VirtualClock::drain();
+  }
+  // Asks the machine control to end the run and lets virtual time pass until
+  // the entry woke up (each of the 34 managers takes its 5 ms to terminate).
+  void stopRun() {
+    MAC::CMachineControllerMGR::onTerminationRequest();
+    for (int i = 0; i < 50 && !ended_; ++i) VirtualClock::advance(100);
+    entry_->join();
+  }
+
+  std::atomic<bool> ended_{false};
+  std::unique_ptr<vyxtest::CLineCapture> capture_;
+  TCS::CTraceControlMGR* traceControl_ = nullptr;
+  std::unique_ptr<oxf::OMOSThread> entry_;
+};
+
+TEST_F(StartUpOrder, SystemManagerHoldsThirtyFourManagersInTableOrder) {
+  const std::vector<std::string> expected{
+      "CSI", "EXM", "MGC", "MSB", "PAC", "PFE", "SPD", "ADX", "AUC", "CCV", "EBY", "ESP",
+      "MAC", "SWC", "PLA", "ASL", "EMM", "UMS", "LMS", "UTO", "TTA", "FFY", "MSS", "NPX",
+      "PDO", "PFP", "USS", "LTO", "KIC", "MIE", "PFRSorel2", "UIC", "CUICSimNG1MGR", "UUI"};
+  std::vector<std::string> names;
+  for (SYM::CSubSystemRunner* runner : SYM::CSystemMGR::instance().getSubSystemList().getRunners()) {
+    names.emplace_back(runner->getName());
+  }
+  EXPECT_EQ(names, expected);
+  EXPECT_FALSE(SYM::CSystemMGR::instance().isSubSystemRegistered("TCS"));
+  EXPECT_EQ(std::string(traceControl_->getThread()->getName()), "TCS")
+      << "the trace control has its own thread all the same";
+
+  // Let the run end so that every manager goes with its runner.
+  runEntry();
+  stopRun();
+  EXPECT_TRUE(ended_);
+}
+
+TEST_F(StartUpOrder, MachineControlEntersSewingAndEndsTheRunOnRequest) {
+  runEntry();
+  EXPECT_TRUE(capture_->has("Modemaster in this session is: MAC"));
+  EXPECT_TRUE(capture_->has("******** Entering Sewing *********"));
+  EXPECT_TRUE(capture_->has("********** Start ***********"));
+  EXPECT_EQ(gStartedNotices.load(), 1);
+  EXPECT_TRUE(traceControl_->isCreated()) << "the start announcement brought the trace control up";
+
+  stopRun();
+  EXPECT_TRUE(ended_);
+  EXPECT_EQ(SYM::CSystemMGR::peekInstance(), nullptr);
+  EXPECT_TRUE(capture_->has("*********** Bye ************"));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// The "DisplayItems" setting: missing or unreadable it is written as 0 and
+// counts as 0; any other value shows the operating items.
+#include "emulator/pfgwin32/platform_emulator_standard_gui_mgr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/os/settings_store.h"
+
+namespace {
+
+class DisplayItems : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vyx-settings-XXXXXX";
+    folder_ = ::mkdtemp(pattern);
+    previous_ = osl::CSettingsStore::processStore().filePath();
+    osl::CSettingsStore::processStore().setFilePath(folder_ + "/settings.reg");
+  }
+  void TearDown() override {
+    osl::CSettingsStore::processStore().setFilePath(previous_);
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  osl::CSettingsKey key() { return *osl::CSettingsStore::processStore().openKey(PFGWin32::kSettingsKey); }
+  std::uint32_t storedDword() {
+    std::uint32_t value = 99;
+    EXPECT_EQ(key().readDword("DisplayItems", value), osl::eSettingOk);
+    return value;
+  }
+  std::string folder_;
+  std::string previous_;
+};
+
+TEST_F(DisplayItems, MissingValueIsWrittenAsZeroAndHidesTheItems) {
+  EXPECT_FALSE(PFGWin32::readDisplayItemsSetting());
+  EXPECT_EQ(storedDword(), 0u);
+}
+
+TEST_F(DisplayItems, NonzeroValueShowsTheItems) {
+  key().writeDword("DisplayItems", 1);
+  EXPECT_TRUE(PFGWin32::readDisplayItemsSetting());
+  EXPECT_EQ(storedDword(), 1u);
+}
+
+TEST_F(DisplayItems, ValueLongerThanFourBytesIsOverwrittenWithZero) {
+  const std::uint8_t eight[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+  key().setValue("DisplayItems", osl::eSettingDword, eight, sizeof(eight));
+  EXPECT_FALSE(PFGWin32::readDisplayItemsSetting());
+  std::uint32_t type = 0, size = 0;
+  EXPECT_EQ(key().queryValue("DisplayItems", type, nullptr, size), osl::eSettingOk);
+  EXPECT_EQ(size, 4u);
+  EXPECT_EQ(storedDword(), 0u);
+}
+
+}  // namespace

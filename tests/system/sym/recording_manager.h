@@ -1,0 +1,161 @@
+// Test support: subsystem managers that record every phase call in one
+// shared log and can be told to hold a token, fail a phase or need another
+// manager; and a mode master that records what the system manager tells it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "system/sym/system_mgr.h"
+#include "system/symi/sub_system_mgr.h"
+
+namespace symtest {
+
+class CLog {
+ public:
+  void add(std::string s) {
+    std::lock_guard lk(m_);
+    entries_.push_back(std::move(s));
+  }
+  std::vector<std::string> take() {
+    std::lock_guard lk(m_);
+    return std::exchange(entries_, {});
+  }
+  // The entries that start with the prefix, in order.
+  std::vector<std::string> with(const std::string& prefix) {
+    std::lock_guard lk(m_);
+    std::vector<std::string> out;
+    for (const auto& e : entries_) {
+      if (e.compare(0, prefix.size(), prefix) == 0) out.push_back(e);
+    }
+    return out;
+  }
+  // The entries that end with the suffix, in order.
+  std::vector<std::string> ending(const std::string& suffix) {
+    std::lock_guard lk(m_);
+    std::vector<std::string> out;
+    for (const auto& e : entries_) {
+      if (e.size() >= suffix.size() &&
+          e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        out.push_back(e);
+      }
+    }
+    return out;
+  }
+
+ private:
+  std::mutex m_;
+  std::vector<std::string> entries_;
+};
+
+class CModeMaster final : public SYMI::IChangeRunModeCB {
+ public:
+  explicit CModeMaster(CLog& log) : log_(log) {}
+  void onChangeRunModeBusy() override { log_.add("master:busy"); }
+  void onReadyForRunMode() override {
+    log_.add("master:ready");
+    if (requestOnReady) {
+      SYM::CSystemMGR::instance().receiveEvChangeRunMode(firstMode.first, firstMode.second, this);
+    }
+  }
+  void onRunModeSet(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode) override {
+    log_.add("master:set " + SYMI::getRunModeName(runMode, subMode));
+  }
+
+  bool requestOnReady = true;
+  std::pair<SYMI::ERunModes, SYMI::ESYMISubModes> firstMode{SYMI::eSewing, 0};
+
+ private:
+  CLog& log_;
+};
+
+class CRecordingMGR final : public SYMI::ISubSystemMGR {
+ public:
+  CRecordingMGR(std::string name, CLog& log) : name_(std::move(name)), log_(log) {}
+  ~CRecordingMGR() override { note("deleted"); }
+
+  const char* getName() const override { return name_.c_str(); }
+  unsigned getDefaultPriority() const override { return 20; }
+
+  void doCreateSubSystem() override {
+    note("create");
+    if (onCreate) onCreate();
+  }
+  bool doResolveRelations() override {
+    note("relations");
+    for (SYMI::ISubSystemMGR* other : needs) SYM::CSystemMGR::instance().resolveRelation(other);
+    if (onResolve) onResolve();
+    return relationsOk;
+  }
+  bool doReadConfiguration() override {
+    note("configuration");
+    return configurationOk;
+  }
+  void doInitialize(SYMI::TConfirmationTokenPtr token) override {
+    note("initialize");
+    if (modeMaster != nullptr) SYM::CSystemMGR::instance().registerModeMaster(modeMaster);
+    answer("initialize", std::move(token));
+  }
+  void doCalibrate(SYMI::TConfirmationTokenPtr token) override {
+    note("calibrate");
+    if (onCalibrate) onCalibrate();
+    answer("calibrate", std::move(token));
+  }
+  void doPostCalibrate(SYMI::TConfirmationTokenPtr token) override {
+    note("postcalibrate");
+    answer("postcalibrate", std::move(token));
+  }
+  void doEnterAnyRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode,
+                         SYMI::TConfirmationTokenPtr token) override {
+    note("enter " + SYMI::getRunModeName(runMode, subMode));
+    answer("enter", std::move(token));
+  }
+  void doStart() override { note("start"); }
+  void doPrepareModeChange(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode,
+                           SYMI::TConfirmationTokenPtr token) override {
+    note("prepare " + SYMI::getRunModeName(runMode, subMode));
+    answer("prepare", std::move(token));
+  }
+  void doPrepareTerminate(SYMI::TConfirmationTokenPtr token) override {
+    note("prepareTerminate");
+    answer("prepareTerminate", std::move(token));
+  }
+  void doTerminate() override { note("terminate"); }
+  void doStopRunning() override { note("stopRunning"); }
+  void onFatalError() override { note("fatalError"); }
+  void onSystemCalibrated() override { note("calibrated"); }
+  void onSystemInitialized() override { note("initialized"); }
+
+  // Phases whose token is kept (released by the test) or answered with a
+  // fatal error.
+  std::map<std::string, SYMI::TConfirmationTokenPtr> kept;
+  std::vector<std::string> keepIn;
+  std::vector<std::string> fatalIn;
+  std::vector<SYMI::ISubSystemMGR*> needs;
+  bool relationsOk = true;
+  bool configurationOk = true;
+  SYMI::IChangeRunModeCB* modeMaster = nullptr;
+  std::function<void()> onCreate;
+  std::function<void()> onResolve;
+  std::function<void()> onCalibrate;
+
+ private:
+  void note(const std::string& what) { log_.add(name_ + ":" + what); }
+  void answer(const std::string& phase, SYMI::TConfirmationTokenPtr token) {
+    for (const auto& p : fatalIn) {
+      if (p == phase) token->confirmFatalError();
+    }
+    for (const auto& p : keepIn) {
+      if (p == phase) kept[phase] = std::move(token);
+    }
+  }
+
+  std::string name_;
+  CLog& log_;
+};
+
+}  // namespace symtest
