@@ -90,6 +90,8 @@ class CThreadWatchDog {
   virtual void onWorkingThreadCreated(THMI::IWorkingThread* workingThread);
   virtual void onWorkingThreadRemoved(THMI::IWorkingThread* workingThread);
 
+  // The creator's thread, on which every operation of the watchdog runs.
+  oxf::OMThread* getThread() const noexcept { return thread_; }
   std::size_t getParasiteCount() const noexcept { return parasites_.size(); }
   // The parasite that the next check examines (null when none is).
   const CThreadParasite* peekNext() const noexcept {

@@ -71,6 +71,7 @@ class ThreadWatchDog : public vyxtest::ChannelRuntime {
 };
 
 TEST_F(ThreadWatchDog, WithoutParasitesEveryCheckPasses) {
+  EXPECT_EQ(watchdog_->getThread(), own_->getReactiveThread());
   EXPECT_TRUE(watchdog_->checkNextDeadline());
   EXPECT_TRUE(watchdog_->checkAllDeadlines());
 }
