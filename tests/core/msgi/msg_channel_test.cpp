@@ -14,6 +14,7 @@
 #include "core/msgi/msg_value.h"
 #include "core/msgi/timer_cb_mgr.h"
 #include "core/msgi/type_name.h"
+#include "support/assertion_catcher.h"
 
 namespace {
 
@@ -209,6 +210,15 @@ TEST_F(Channel, SequenceNumbersStartAtOneAndRiseAcrossClasses) {
     numbers[2] = sender->send("b", 2.0);
   });
   EXPECT_EQ(numbers, (std::array<std::uint32_t, 3>{1, 2, 3}));
+}
+
+TEST_F(Channel, ReceiverOrFirstSendOnAThreadTheManagerDoesNotKnowIsAnAssertionFailure) {
+  // The test's own thread is no framework thread.
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { CValueReceiver receiver(&log, "r", true); }),
+            "msgi/defaultconfig/imsgreceiverthread");
+  CValueSender sender;
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { sender.send("x", 1.0); }),
+            "msgi/defaultconfig/imsgsender");
 }
 
 TEST(TypeName, PrintsTheQualifiedClassNameAfterTheWordClass) {
