@@ -8,6 +8,7 @@
 #include "axes/ttang1/threading_regulation_mgr.h"
 #include "core/mmu/container_pool_collection.h"
 #include "core/msb/msg_bus_mgr.h"
+#include "core/msgi/msg_value.h"
 #include "core/msgi/timer_cb_mgr.h"
 #include "core/osswin32/os_service_mgr.h"
 #include "designs/esp/embroidery_stitch_processor_mgr.h"
@@ -120,6 +121,8 @@ TCS::CTraceControlMGR* createSubsystemManagers() {
 }
 
 int applicationMain(int /*argc*/, char** /*argv*/) {
+  // Every framework tick also counts the message timers down.
+  oxf::OXF::setTickTimerFactory(&MSGI::CMyTimerFactory::getInstance());
   if (!oxf::OXF::initialize(10, 100, true)) return 1;
   OSSI::IOSServiceMGR::install(new OSSWin32::COSServiceMGR());
   FSAI::IAbstractFactory::setInstance(
@@ -136,6 +139,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   USPI::IUniversalSewingProcessorMGR::setInstance(new REZ::CUniversalSewingProcessorMGR());
   PFE::CPlatformEmulatorMGR::create();
   MSGI::CTimerCBMgr::initFreeList();
+  MSGI::CMsgValue::registerCreator();
   TCSI::CObservablesAdmin::create();
   SYMI::registerCmdSYMGetSubModeStringToId();
   EMMCmd::IModuleCmdMgr::setInstance(new EMMCmdANS::CModuleCmdMgrANS());
