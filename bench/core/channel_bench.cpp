@@ -101,7 +101,7 @@ struct CWorld {
 
 // Messages in flight at most, well inside the receiver's event queue and the
 // message pool.
-constexpr std::int64_t kBatch = 64;
+constexpr std::int64_t kInFlight = 64;
 
 void sendAll(benchmark::State& state, bool synchronous) {
   CWorld world;
@@ -113,10 +113,11 @@ void sendAll(benchmark::State& state, bool synchronous) {
   world.sendRunner->run([&] {
     sender = std::make_unique<CSender>();
     for (auto _ : state) {
-      sender->send("x", 1.0);
-      if (++sent % kBatch == 0) {
-        while (counter->count.load(std::memory_order_acquire) < sent) std::this_thread::yield();
+      while (sent - counter->count.load(std::memory_order_acquire) >= kInFlight) {
+        std::this_thread::yield();
       }
+      sender->send("x", 1.0);
+      ++sent;
     }
     while (counter->count.load(std::memory_order_acquire) < sent) std::this_thread::yield();
   });

@@ -31,6 +31,36 @@ void CBinaryBufferReader::setBuffer(const void* data, std::int32_t length) {
   good_ = length > 0;
 }
 
+// --- ABinaryTypedReader ---
+
+BTI::ITypedReader& ABinaryTypedReader::readBool(bool& v) {
+  std::int16_t raw = v ? 1 : 0;
+  readShort(raw);
+  v = raw != 0;
+  return *this;
+}
+
+BTI::ITypedReader& ABinaryTypedReader::readString(std::string& v) {
+  v.clear();
+  std::uint16_t length = 0;
+  readUShort(length);
+  if (length > 0) {
+    v.resize(length);
+    v.resize(static_cast<std::size_t>(std::max(0, readRaw(v.data(), length))));
+  }
+  return *this;
+}
+
+BTI::ITypedReader& ABinaryTypedReader::readByteArray(BTI::CByteArray& v) {
+  std::uint16_t size = 0;
+  readUShort(size);
+  if (size > 0) {
+    v.allocate(size);
+    readBytes(v.getData(), size);
+  }
+  return *this;
+}
+
 bool CBinaryBufferReader::checkForRead(std::int32_t count) {
   if (good_ && getRemaining() < count) {
     good_ = false;
@@ -47,50 +77,11 @@ std::int32_t CBinaryBufferReader::getRemaining() const {
   return start_ == nullptr ? 0 : std::max(0, length_ - getPosition());
 }
 
-template <class T>
-BTI::ITypedReader& CBinaryBufferReader::value(T& target) {
-  if (start_ != nullptr && checkForRead(static_cast<std::int32_t>(sizeof(T)))) {
-    std::memcpy(&target, read_, sizeof(T));  // stored little-endian, as the host
-    read_ += sizeof(T);
+void CBinaryBufferReader::takeValueBytes(void* target, std::int32_t size) {
+  if (start_ != nullptr && checkForRead(size)) {
+    std::memcpy(target, read_, static_cast<std::size_t>(size));
+    read_ += size;
   }
-  return *this;
-}
-
-BTI::ITypedReader& CBinaryBufferReader::readChar(char& v) { return value(v); }
-BTI::ITypedReader& CBinaryBufferReader::readUChar(std::uint8_t& v) { return value(v); }
-BTI::ITypedReader& CBinaryBufferReader::readShort(std::int16_t& v) { return value(v); }
-BTI::ITypedReader& CBinaryBufferReader::readUShort(std::uint16_t& v) { return value(v); }
-BTI::ITypedReader& CBinaryBufferReader::readLong(std::int32_t& v) { return value(v); }
-BTI::ITypedReader& CBinaryBufferReader::readULong(std::uint32_t& v) { return value(v); }
-BTI::ITypedReader& CBinaryBufferReader::readFloat(float& v) { return value(v); }
-BTI::ITypedReader& CBinaryBufferReader::readDouble(double& v) { return value(v); }
-
-BTI::ITypedReader& CBinaryBufferReader::readBool(bool& v) {
-  std::int16_t raw = v ? 1 : 0;
-  value(raw);
-  v = raw != 0;
-  return *this;
-}
-
-BTI::ITypedReader& CBinaryBufferReader::readString(std::string& v) {
-  v.clear();
-  std::uint16_t length = 0;
-  readUShort(length);
-  if (length > 0) {
-    v.resize(length);
-    v.resize(static_cast<std::size_t>(std::max(0, readRaw(v.data(), length))));
-  }
-  return *this;
-}
-
-BTI::ITypedReader& CBinaryBufferReader::readByteArray(BTI::CByteArray& v) {
-  std::uint16_t size = 0;
-  readUShort(size);
-  if (size > 0) {
-    v.allocate(size);
-    readBytes(v.getData(), size);
-  }
-  return *this;
 }
 
 std::int32_t CBinaryBufferReader::readRaw(void* data, std::int32_t length) {
@@ -329,50 +320,11 @@ bool CBinaryReader::checkForRead(std::int32_t count) {
   return good_ && inWindow_ + count <= windowFill_;
 }
 
-template <class T>
-BTI::ITypedReader& CBinaryReader::value(T& target) {
-  if (checkForRead(static_cast<std::int32_t>(sizeof(T)))) {
-    std::memcpy(&target, window_.get() + inWindow_, sizeof(T));
-    inWindow_ += static_cast<std::int32_t>(sizeof(T));
+void CBinaryReader::takeValueBytes(void* target, std::int32_t size) {
+  if (checkForRead(size)) {
+    std::memcpy(target, window_.get() + inWindow_, static_cast<std::size_t>(size));
+    inWindow_ += size;
   }
-  return *this;
-}
-
-BTI::ITypedReader& CBinaryReader::readChar(char& v) { return value(v); }
-BTI::ITypedReader& CBinaryReader::readUChar(std::uint8_t& v) { return value(v); }
-BTI::ITypedReader& CBinaryReader::readShort(std::int16_t& v) { return value(v); }
-BTI::ITypedReader& CBinaryReader::readUShort(std::uint16_t& v) { return value(v); }
-BTI::ITypedReader& CBinaryReader::readLong(std::int32_t& v) { return value(v); }
-BTI::ITypedReader& CBinaryReader::readULong(std::uint32_t& v) { return value(v); }
-BTI::ITypedReader& CBinaryReader::readFloat(float& v) { return value(v); }
-BTI::ITypedReader& CBinaryReader::readDouble(double& v) { return value(v); }
-
-BTI::ITypedReader& CBinaryReader::readBool(bool& v) {
-  std::int16_t raw = v ? 1 : 0;
-  value(raw);
-  v = raw != 0;
-  return *this;
-}
-
-BTI::ITypedReader& CBinaryReader::readString(std::string& v) {
-  v.clear();
-  std::uint16_t length = 0;
-  readUShort(length);
-  if (length > 0) {
-    v.resize(length);
-    v.resize(static_cast<std::size_t>(std::max(0, readRaw(v.data(), length))));
-  }
-  return *this;
-}
-
-BTI::ITypedReader& CBinaryReader::readByteArray(BTI::CByteArray& v) {
-  std::uint16_t size = 0;
-  readUShort(size);
-  if (size > 0) {
-    v.allocate(size);
-    readBytes(v.getData(), size);
-  }
-  return *this;
 }
 
 std::int32_t CBinaryReader::readRaw(void* data, std::int32_t length) {

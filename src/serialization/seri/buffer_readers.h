@@ -22,12 +22,43 @@
 
 namespace SERI {
 
+// The binary encoding that the buffer and the file reader share: numbers
+// little-endian in their own widths (the host's order), a bool as a 16-bit
+// number, a text or a byte array behind its 16-bit length. A reader supplies
+// how the bytes of one value are taken (`takeValueBytes`) and its raw reads.
+class ABinaryTypedReader : public BTI::ITypedReader {
+ public:
+  ITypedReader& readChar(char& value) override { return take(value); }
+  ITypedReader& readUChar(std::uint8_t& value) override { return take(value); }
+  ITypedReader& readShort(std::int16_t& value) override { return take(value); }
+  ITypedReader& readUShort(std::uint16_t& value) override { return take(value); }
+  ITypedReader& readLong(std::int32_t& value) override { return take(value); }
+  ITypedReader& readULong(std::uint32_t& value) override { return take(value); }
+  ITypedReader& readFloat(float& value) override { return take(value); }
+  ITypedReader& readDouble(double& value) override { return take(value); }
+  ITypedReader& readBool(bool& value) override;
+  ITypedReader& readString(std::string& value) override;
+  ITypedReader& readByteArray(BTI::CByteArray& value) override;
+
+ protected:
+  // Copies the next `size` bytes into the target when they can be read;
+  // otherwise leaves the target alone.
+  virtual void takeValueBytes(void* target, std::int32_t size) = 0;
+
+ private:
+  template <class T>
+  ITypedReader& take(T& target) {
+    takeValueBytes(&target, static_cast<std::int32_t>(sizeof(T)));
+    return *this;
+  }
+};
+
 // Binary form over a buffer (the counterpart of `CBinaryBufferWriter`).
 //
 // Goodness: a value read that ends exactly at the end of the buffer keeps the
 // reader good, while a raw read (the bytes of a text or byte array) that ends
 // there makes it not good.
-class CBinaryBufferReader final : public BTI::ITypedReader {
+class CBinaryBufferReader final : public ABinaryTypedReader {
  public:
   // No buffer: not good until `setBuffer`.
   CBinaryBufferReader() noexcept = default;
@@ -41,17 +72,6 @@ class CBinaryBufferReader final : public BTI::ITypedReader {
 
   std::int32_t getPosition() const override;
   bool isGood() const override { return start_ != nullptr && good_; }
-  ITypedReader& readChar(char& value) override;
-  ITypedReader& readByteArray(BTI::CByteArray& value) override;
-  ITypedReader& readUShort(std::uint16_t& value) override;
-  ITypedReader& readULong(std::uint32_t& value) override;
-  ITypedReader& readString(std::string& value) override;
-  ITypedReader& readShort(std::int16_t& value) override;
-  ITypedReader& readLong(std::int32_t& value) override;
-  ITypedReader& readFloat(float& value) override;
-  ITypedReader& readDouble(double& value) override;
-  ITypedReader& readUChar(std::uint8_t& value) override;
-  ITypedReader& readBool(bool& value) override;
   std::int32_t readRaw(void* data, std::int32_t length) override;
   std::int32_t readBytes(void* data, std::int32_t length) override;
   // Moves there and is good again; at or past the end, not good. A negative
@@ -60,8 +80,7 @@ class CBinaryBufferReader final : public BTI::ITypedReader {
   std::int32_t getRemaining() const override;
 
  private:
-  template <class T>
-  ITypedReader& value(T& target);
+  void takeValueBytes(void* target, std::int32_t size) override;
 
   const std::uint8_t* start_ = nullptr;
   const std::uint8_t* read_ = nullptr;
@@ -115,7 +134,7 @@ class CStringBufferReader final : public BTI::ITypedReader {
 
 // Binary form over an open file, read through a window of 8192 bytes, for
 // files too large to hold in memory.
-class CBinaryReader final : public BTI::ITypedReader {
+class CBinaryReader final : public ABinaryTypedReader {
  public:
   using TFileReader = MMU::CGenericRcPtr<FSAI::IReader>;
 
@@ -126,17 +145,6 @@ class CBinaryReader final : public BTI::ITypedReader {
 
   std::int32_t getPosition() const override;
   bool isGood() const override { return good_; }
-  ITypedReader& readChar(char& value) override;
-  ITypedReader& readByteArray(BTI::CByteArray& value) override;
-  ITypedReader& readUShort(std::uint16_t& value) override;
-  ITypedReader& readULong(std::uint32_t& value) override;
-  ITypedReader& readString(std::string& value) override;
-  ITypedReader& readShort(std::int16_t& value) override;
-  ITypedReader& readLong(std::int32_t& value) override;
-  ITypedReader& readFloat(float& value) override;
-  ITypedReader& readDouble(double& value) override;
-  ITypedReader& readUChar(std::uint8_t& value) override;
-  ITypedReader& readBool(bool& value) override;
   std::int32_t readRaw(void* data, std::int32_t length) override;
   std::int32_t readBytes(void* data, std::int32_t length) override;
   void setPosition(std::int32_t position) override;
@@ -145,8 +153,7 @@ class CBinaryReader final : public BTI::ITypedReader {
   static constexpr std::int32_t kWindowSize = 8192;
 
  private:
-  template <class T>
-  ITypedReader& value(T& target);
+  void takeValueBytes(void* target, std::int32_t size) override;
   // Loads the window at the file offset.
   void load(std::int32_t offset);
 

@@ -14,6 +14,8 @@
 #include "core/msgi/msg_value.h"
 #include "core/msgi/timer_cb_mgr.h"
 #include "core/msgi/type_name.h"
+#include "platform/oxf/event_flag.h"
+#include "support/assertion_catcher.h"
 
 namespace {
 
@@ -209,6 +211,45 @@ TEST_F(Channel, SequenceNumbersStartAtOneAndRiseAcrossClasses) {
     numbers[2] = sender->send("b", 2.0);
   });
   EXPECT_EQ(numbers, (std::array<std::uint32_t, 3>{1, 2, 3}));
+}
+
+TEST_F(Channel, ReceiverOrFirstSendOnAThreadTheManagerDoesNotKnowIsAnAssertionFailure) {
+  // The test's own thread is no framework thread.
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { CValueReceiver receiver(&log, "r", true); }),
+            "msgi/defaultconfig/imsgreceiverthread");
+  CValueSender sender;
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { sender.send("x", 1.0); }),
+            "msgi/defaultconfig/imsgsender");
+}
+
+TEST_F(Channel, FullReceiverQueueIsTracedAndStops) {
+  oxf::OMThread small("SMALL", 0, 0, 4);
+  small.start();
+  THM::CThreadMgr::instance().registerThread(&small, "SMALL");
+  auto& sending = thread("SND", 10);
+  {
+    vyxtest::CRunner onSmall(&small);
+    auto receiver = makeOn<CValueReceiver>(onSmall, &log, std::string("r"), false);
+    auto sender = makeOn<CValueSender>(sending);
+    MSGI::startMessageDelivery();
+    oxf::OMOSEventFlag busy;
+    onSmall.post([&] { busy.wait(); });
+    oxf::VirtualClock::drain();
+    vyxtest::CLineCapture lines;
+    std::string source;
+    sending.run([&] {
+      source = vyxtest::assertionSourceOf([&] {
+        for (int i = 0; i < 10; ++i) sender->send("x", 1.0);
+      });
+    });
+    EXPECT_EQ(source, "msgi/defaultconfig/imsgreceiverthread");
+    EXPECT_TRUE(lines.has("Eventqueue of MsgReceiverThread: SMALL is FULL!"));
+    EXPECT_TRUE(lines.has("Cant send Msg: CMsgValue"));
+    busy.signal();
+    oxf::VirtualClock::drain();
+    EXPECT_EQ(log.get().size(), 4u);
+  }
+  small.end();
 }
 
 TEST(TypeName, PrintsTheQualifiedClassNameAfterTheWordClass) {
