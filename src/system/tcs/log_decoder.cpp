@@ -132,7 +132,8 @@ void decodeTraceLog(const void* data, std::int32_t length, const TNameOf& source
                     const TNameOf& threadName, std::vector<TCSI::TraceLogEntry>& entries) {
   if (data == nullptr || length <= 0) return;
   SERI::CBinaryBufferReader reader(data, length);
-  while (reader.isGood()) {
+  // A clean end is not a reading error worth a trace line.
+  while (reader.isGood() && reader.getRemaining() > 0) {
     std::uint32_t hash = 0;
     char level = 0;
     char kind = 0;
