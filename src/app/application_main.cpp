@@ -2,8 +2,13 @@
 
 #include <cstdio>
 
+#include "axes/ffyom2/fabric_feed_y_mgr.h"
+#include "axes/npxom2/needle_position_x_mgr.h"
+#include "axes/pfpom2/presser_foot_pressure_mgr.h"
+#include "axes/ttang1/threading_regulation_mgr.h"
 #include "core/mmu/container_pool_collection.h"
 #include "core/msb/msg_bus_mgr.h"
+#include "core/msgi/msg_value.h"
 #include "core/msgi/timer_cb_mgr.h"
 #include "core/osswin32/os_service_mgr.h"
 #include "designs/esp/embroidery_stitch_processor_mgr.h"
@@ -14,10 +19,6 @@
 #include "emulator/pfe/listener_mgr.h"
 #include "emulator/pfe/platform_emulator_mgr.h"
 #include "emulator/pfgwin32/platform_emulator_standard_gui_mgr.h"
-#include "axes/ffyom2/fabric_feed_y_mgr.h"
-#include "axes/npxom2/needle_position_x_mgr.h"
-#include "axes/pfpom2/presser_foot_pressure_mgr.h"
-#include "axes/ttang1/threading_regulation_mgr.h"
 #include "hostlink/adx/data_exchange_mgr.h"
 #include "hostlink/mgc/message_controller_mgr.h"
 #include "hostlink/pac/parameter_controller_mgr.h"
@@ -120,6 +121,8 @@ TCS::CTraceControlMGR* createSubsystemManagers() {
 }
 
 int applicationMain(int /*argc*/, char** /*argv*/) {
+  // Every framework tick also counts the message timers down.
+  oxf::OXF::setTickTimerFactory(&MSGI::CMyTimerFactory::getInstance());
   if (!oxf::OXF::initialize(10, 100, true)) return 1;
   OSSI::IOSServiceMGR::install(new OSSWin32::COSServiceMGR());
   FSAI::IAbstractFactory::setInstance(
@@ -136,6 +139,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   USPI::IUniversalSewingProcessorMGR::setInstance(new REZ::CUniversalSewingProcessorMGR());
   PFE::CPlatformEmulatorMGR::create();
   MSGI::CTimerCBMgr::initFreeList();
+  MSGI::CMsgValue::registerCreator();
   TCSI::CObservablesAdmin::create();
   SYMI::registerCmdSYMGetSubModeStringToId();
   EMMCmd::IModuleCmdMgr::setInstance(new EMMCmdANS::CModuleCmdMgrANS());

@@ -84,11 +84,13 @@ class StartUpOrder : public vyxtest::SystemRuntime {
 
 TEST_F(StartUpOrder, SystemManagerHoldsThirtyFourManagersInTableOrder) {
   const std::vector<std::string> expected{
-      "CSI", "EXM", "MGC", "MSB", "PAC", "PFE", "SPD", "ADX", "AUC", "CCV", "EBY", "ESP",
-      "MAC", "SWC", "PLA", "ASL", "EMM", "UMS", "LMS", "UTO", "TTA", "FFY", "MSS", "NPX",
-      "PDO", "PFP", "USS", "LTO", "KIC", "MIE", "PFRSorel2", "UIC", "CUICSimNG1MGR", "UUI"};
+      "CSI", "EXM", "MGC", "MSB",       "PAC", "PFE",           "SPD", "ADX", "AUC",
+      "CCV", "EBY", "ESP", "MAC",       "SWC", "PLA",           "ASL", "EMM", "UMS",
+      "LMS", "UTO", "TTA", "FFY",       "MSS", "NPX",           "PDO", "PFP", "USS",
+      "LTO", "KIC", "MIE", "PFRSorel2", "UIC", "CUICSimNG1MGR", "UUI"};
   std::vector<std::string> names;
-  for (SYM::CSubSystemRunner* runner : SYM::CSystemMGR::instance().getSubSystemList().getRunners()) {
+  for (SYM::CSubSystemRunner* runner :
+       SYM::CSystemMGR::instance().getSubSystemList().getRunners()) {
     names.emplace_back(runner->getName());
   }
   EXPECT_EQ(names, expected);

@@ -41,7 +41,10 @@ class CDisconnectedController final : public TCSI::ITraceController {
   TCSI::TWriterPtr openTracePortWriter() override {
     return TCSI::TWriterPtr(new TCSI::CNullWriter);
   }
-  void getTime(std::int32_t& s, std::uint32_t& ms) override { s = 0; ms = 0; }
+  void getTime(std::int32_t& s, std::uint32_t& ms) override {
+    s = 0;
+    ms = 0;
+  }
   bool isLogToFileEnabled() override { return false; }
   bool isConnected() override { return false; }
 };

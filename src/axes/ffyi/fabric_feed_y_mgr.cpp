@@ -6,7 +6,9 @@ namespace FFYI {
 
 using TSlot = SYM::TManagerSlot<IFabricFeedYMGR>;
 
-void IFabricFeedYMGR::setInstance(IFabricFeedYMGR* manager) { TSlot::install(manager, "ffyom2/defaultconfig/ifabricfeedymgr"); }
+void IFabricFeedYMGR::setInstance(IFabricFeedYMGR* manager) {
+  TSlot::install(manager, "ffyom2/defaultconfig/ifabricfeedymgr");
+}
 IFabricFeedYMGR* IFabricFeedYMGR::instance() { return TSlot::get(); }
 
 }  // namespace FFYI

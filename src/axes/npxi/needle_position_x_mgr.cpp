@@ -6,7 +6,9 @@ namespace NPXI {
 
 using TSlot = SYM::TManagerSlot<INeedlePositionXMGR>;
 
-void INeedlePositionXMGR::setInstance(INeedlePositionXMGR* manager) { TSlot::install(manager, "npxom2/defaultconfig/ineedlepositionxmgr"); }
+void INeedlePositionXMGR::setInstance(INeedlePositionXMGR* manager) {
+  TSlot::install(manager, "npxom2/defaultconfig/ineedlepositionxmgr");
+}
 INeedlePositionXMGR* INeedlePositionXMGR::instance() { return TSlot::get(); }
 
 }  // namespace NPXI

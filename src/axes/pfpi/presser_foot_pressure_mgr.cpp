@@ -6,7 +6,9 @@ namespace PFPI {
 
 using TSlot = SYM::TManagerSlot<IPresserFootPressureMGR>;
 
-void IPresserFootPressureMGR::setInstance(IPresserFootPressureMGR* manager) { TSlot::install(manager, "pfpom2/defaultconfig/ipresserfootpressuremgr"); }
+void IPresserFootPressureMGR::setInstance(IPresserFootPressureMGR* manager) {
+  TSlot::install(manager, "pfpom2/defaultconfig/ipresserfootpressuremgr");
+}
 IPresserFootPressureMGR* IPresserFootPressureMGR::instance() { return TSlot::get(); }
 
 }  // namespace PFPI

@@ -7,7 +7,8 @@
 
 namespace PFPOM2 {
 
-class CPresserFootPressureMGR final : public SYMI::TPassiveSubSystemMGR<PFPI::IPresserFootPressureMGR> {
+class CPresserFootPressureMGR final
+    : public SYMI::TPassiveSubSystemMGR<PFPI::IPresserFootPressureMGR> {
  public:
   CPresserFootPressureMGR() : TPassiveSubSystemMGR({"PFP", 22}) {}
 };

@@ -6,7 +6,9 @@ namespace TTAI {
 
 using TSlot = SYM::TManagerSlot<IThreadTensionAdjustmentMGR>;
 
-void IThreadTensionAdjustmentMGR::setInstance(IThreadTensionAdjustmentMGR* manager) { TSlot::install(manager, "ttang1/defaultconfig/ithreadtensionadjustmentmgr"); }
+void IThreadTensionAdjustmentMGR::setInstance(IThreadTensionAdjustmentMGR* manager) {
+  TSlot::install(manager, "ttang1/defaultconfig/ithreadtensionadjustmentmgr");
+}
 IThreadTensionAdjustmentMGR* IThreadTensionAdjustmentMGR::instance() { return TSlot::get(); }
 
 }  // namespace TTAI

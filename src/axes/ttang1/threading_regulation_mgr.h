@@ -7,7 +7,8 @@
 
 namespace TTANG1 {
 
-class CThreadingRegulationMGR final : public SYMI::TPassiveSubSystemMGR<TTAI::IThreadTensionAdjustmentMGR> {
+class CThreadingRegulationMGR final
+    : public SYMI::TPassiveSubSystemMGR<TTAI::IThreadTensionAdjustmentMGR> {
  public:
   CThreadingRegulationMGR() : TPassiveSubSystemMGR({"TTA", 1}) {}
 };

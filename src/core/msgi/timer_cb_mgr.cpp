@@ -1,53 +1,207 @@
 #include "core/msgi/timer_cb_mgr.h"
 
-#include <mutex>
+#include "platform/oxf/oxf.h"
+#include "system/tcsi/assertion.h"
 
 namespace MSGI {
 namespace {
 
-struct CTable {
-  std::mutex lock;
-  bool initialised = false;
-  std::array<std::uint8_t, CTimerCBMgr::kEntryCount> nextFree{};
-  std::uint8_t freeHead = CTimerCBMgr::kEndOfList;
-  std::uint8_t freeCount = CTimerCBMgr::kEntryCount;
-};
+constexpr const char* kTimerSource = "msgi/defaultconfig/cmsgtimer";
+constexpr const char* kReceiverSource = "msgi/defaultconfig/cmsgtimerreceiver";
+constexpr const char* kTableSource = "msgi/defaultconfig/ctimercbmgr";
+constexpr const char* kFactorySource = "msgi/defaultconfig/cmytimerfactory";
 
-CTable& table() {
-  static CTable t;
-  return t;
-}
+CMyTimerFactory gFactory;
 
 }  // namespace
 
-void CTimerCBMgr::initFreeList() {
-  CTable& t = table();
-  std::lock_guard lk(t.lock);
-  if (t.initialised) return;
-  for (std::uint8_t i = 0; i < kEntryCount; ++i) {
-    t.nextFree[i] = i + 1 < kEntryCount ? static_cast<std::uint8_t>(i + 1) : kEndOfList;
-  }
-  t.freeHead = 0;
-  t.freeCount = kEntryCount;
-  t.initialised = true;
+// ---- timer message ----
+
+void CMsgTimer::describe(SERI::ISerContext&) { TCSI::assertionFailed(kTimerSource, __LINE__); }
+
+IMsgChannel& CMsgTimer::getChannel() { TCSI::assertionFailed(kTimerSource, __LINE__); }
+
+void CMsgTimer::dispatchTo(IMsgReceiver& receiver) {
+  static_cast<CMsgTimerReceiver&>(receiver).onTimeout(*this);
 }
 
+// ---- timer receiver ----
+
+CMsgTimerReceiver::CMsgTimerReceiver() : IMsgReceiver(nullptr) {}
+
+CMsgTimerReceiver::~CMsgTimerReceiver() { stop(); }
+
+void CMsgTimerReceiver::startOnce(std::uint32_t milliseconds) { start(milliseconds, true); }
+
+void CMsgTimerReceiver::startCyclic(std::uint32_t milliseconds) { start(milliseconds, false); }
+
+void CMsgTimerReceiver::start(std::uint32_t milliseconds, bool oneShot) {
+  TCSI::assertThat(slot_.load() == -1, kReceiverSource);
+  oneShot_.store(oneShot);
+  slot_.store(static_cast<std::int16_t>(CTimerCBMgr::instance().start(milliseconds, this)));
+}
+
+void CMsgTimerReceiver::stop() {
+  const std::int16_t slot = slot_.load();
+  if (slot == -1) return;
+  oneShot_.store(false);
+  CTimerCBMgr::instance().stop(static_cast<std::uint8_t>(slot));
+  slot_.store(-1);
+}
+
+std::int32_t CMsgTimerReceiver::getExpiryLatency() const {
+  OSSI::TTimeStamp now = 0;
+  OSSI::ossGetTimeStamp(now);
+  return OSSI::ossGetTimeStampDiff(lastExpiry_.load(), now);
+}
+
+void CMsgTimerReceiver::expire(CMsgTimer& message) {
+  if (pending_.load()) return;
+  pending_.store(true);
+  OSSI::TTimeStamp now = 0;
+  OSSI::ossGetTimeStamp(now);
+  lastExpiry_.store(now);
+  post(message, *this);
+}
+
+void CMsgTimerReceiver::onTimer(IMessage& message) {
+  if (slot_.load() != -1) {
+    if (oneShot_.load()) stop();
+    message.dispatchTo(*this);
+  }
+  pending_.store(false);
+}
+
+// ---- timer table ----
+
+CTimerCBMgr& CTimerCBMgr::instance() {
+  static CTimerCBMgr table;
+  return table;
+}
+
+CTimerCBMgr::CTimerCBMgr() {
+  CMsgTimer::getPool();
+  linkFreeList();
+}
+
+CTimerCBMgr::~CTimerCBMgr() {
+  if (timerMessage_ != nullptr) timerMessage_->release();
+}
+
+void CTimerCBMgr::linkFreeList() {
+  oxf::OMOSMutexGuard guard(lock_);
+  if (freeListLinked_) return;
+  for (std::uint8_t i = 0; i < kEntryCount; ++i) {
+    entries_[i].nextFree = i + 1 < kEntryCount ? static_cast<std::uint8_t>(i + 1) : kEndOfList;
+  }
+  freeHead_ = 0;
+  freeCount_ = kEntryCount;
+  freeListLinked_ = true;
+}
+
+void CTimerCBMgr::initFreeList() { instance().linkFreeList(); }
+
 std::uint8_t CTimerCBMgr::getFreeCount() {
-  CTable& t = table();
-  std::lock_guard lk(t.lock);
-  return t.freeCount;
+  CTimerCBMgr& t = instance();
+  oxf::OMOSMutexGuard guard(t.lock_);
+  return t.freeCount_;
 }
 
 std::uint8_t CTimerCBMgr::getNextFree(std::uint8_t entry) {
-  CTable& t = table();
-  std::lock_guard lk(t.lock);
-  return entry < kEntryCount ? t.nextFree[entry] : kEndOfList;
+  CTimerCBMgr& t = instance();
+  oxf::OMOSMutexGuard guard(t.lock_);
+  return entry < kEntryCount ? t.entries_[entry].nextFree : kEndOfList;
 }
 
 std::uint8_t CTimerCBMgr::getFreeListHead() {
-  CTable& t = table();
-  std::lock_guard lk(t.lock);
-  return t.freeHead;
+  CTimerCBMgr& t = instance();
+  oxf::OMOSMutexGuard guard(t.lock_);
+  return t.freeHead_;
+}
+
+std::uint8_t CTimerCBMgr::getActiveCount() {
+  oxf::OMOSMutexGuard guard(lock_);
+  return activeCount_;
+}
+
+std::uint8_t CTimerCBMgr::start(std::uint32_t milliseconds, CMsgTimerReceiver* receiver) {
+  TCSI::assertThat(receiver != nullptr, kTableSource);
+  std::uint32_t ticks = milliseconds / tickPeriodMs_.load();
+  TCSI::assertThat(ticks < 65536u, kTableSource);
+  if (ticks == 0) ticks = 1;
+  oxf::OMOSMutexGuard guard(lock_);
+  if (timerMessage_ == nullptr) {
+    timerMessage_ = new CMsgTimer();
+    timerMessage_->addRef();
+  }
+  TCSI::assertThat(freeHead_ != kEndOfList, kTableSource);
+  const std::uint8_t index = freeHead_;
+  CEntry& entry = entries_[index];
+  freeHead_ = entry.nextFree;
+  --freeCount_;
+  entry.receiver = receiver;
+  entry.reload = static_cast<std::uint16_t>(ticks);
+  entry.countdown = static_cast<std::uint16_t>(ticks);
+  entry.nextFree = kEndOfList;
+  active_[activeCount_++] = &entry;
+  return index;
+}
+
+void CTimerCBMgr::stop(std::uint8_t index) {
+  TCSI::assertThat(index < kEntryCount, kTableSource);
+  oxf::OMOSMutexGuard guard(lock_);
+  CEntry* entry = &entries_[index];
+  for (std::uint8_t i = 0; i < activeCount_; ++i) {
+    if (active_[i] != entry) continue;
+    active_[i] = active_[--activeCount_];
+    active_[activeCount_] = nullptr;
+    entry->receiver = nullptr;
+    entry->nextFree = freeHead_;
+    freeHead_ = index;
+    ++freeCount_;
+    return;
+  }
+}
+
+void CTimerCBMgr::tick() {
+  if (!isMessageDeliveryStarted()) return;
+  oxf::OMOSMutexGuard guard(lock_);
+  for (std::uint8_t i = 0; i < activeCount_; ++i) {
+    CEntry& entry = *active_[i];
+    if (--entry.countdown == 0) {
+      entry.receiver->expire(*timerMessage_);
+      entry.countdown = entry.reload;
+    }
+  }
+}
+
+// ---- tick-timer factory ----
+
+CMyTimerFactory& CMyTimerFactory::getInstance() noexcept { return gFactory; }
+
+CMyTimerFactory::CMyTimerFactory() { oxf::OXF::setTickTimerFactory(this); }
+
+CMyTimerFactory::~CMyTimerFactory() {
+  if (oxf::OXF::getTickTimerFactory() == this) oxf::OXF::setTickTimerFactory(nullptr);
+}
+
+oxf::OMOSTickTimer* CMyTimerFactory::createRealTimeTimer(std::uint32_t tickMs,
+                                                         oxf::OMTickCallback callback, void* arg) {
+  CTimerCBMgr::instance().setTickPeriod(static_cast<std::uint16_t>(tickMs));
+  callback_ = callback;
+  arg_ = arg;
+  // The tick thread already runs at level 2, the top of the normal range.
+  return new oxf::OMOSTickTimer(tickMs, &CMyTimerFactory::onTick, this);
+}
+
+oxf::OMOSTickTimer* CMyTimerFactory::createSimulatedTimeTimer(oxf::OMTickCallback, void*) {
+  TCSI::assertionFailed(kFactorySource, __LINE__);
+}
+
+void CMyTimerFactory::onTick(void* self) {
+  auto* factory = static_cast<CMyTimerFactory*>(self);
+  if (factory->callback_ != nullptr) factory->callback_(factory->arg_);
+  CTimerCBMgr::instance().tick();
 }
 
 }  // namespace MSGI

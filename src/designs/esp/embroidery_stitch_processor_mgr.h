@@ -7,7 +7,8 @@
 
 namespace ESP {
 
-class CEmbroideryStitchProcessorMGR final : public SYMI::TPassiveSubSystemMGR<ESPI::IEmbroideryStitchProcessorMGR> {
+class CEmbroideryStitchProcessorMGR final
+    : public SYMI::TPassiveSubSystemMGR<ESPI::IEmbroideryStitchProcessorMGR> {
  public:
   CEmbroideryStitchProcessorMGR() : TPassiveSubSystemMGR({"ESP", 20}) {}
 };

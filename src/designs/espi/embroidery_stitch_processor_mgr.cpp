@@ -6,7 +6,9 @@ namespace ESPI {
 
 using TSlot = SYM::TManagerSlot<IEmbroideryStitchProcessorMGR>;
 
-void IEmbroideryStitchProcessorMGR::setInstance(IEmbroideryStitchProcessorMGR* manager) { TSlot::install(manager, "esp/defaultconfig/iembroiderystitchprocessormgr"); }
+void IEmbroideryStitchProcessorMGR::setInstance(IEmbroideryStitchProcessorMGR* manager) {
+  TSlot::install(manager, "esp/defaultconfig/iembroiderystitchprocessormgr");
+}
 IEmbroideryStitchProcessorMGR* IEmbroideryStitchProcessorMGR::instance() { return TSlot::get(); }
 
 }  // namespace ESPI

@@ -6,7 +6,9 @@ namespace EBYI {
 
 using TSlot = SYM::TManagerSlot<IEmbroideryMGR>;
 
-void IEmbroideryMGR::setInstance(IEmbroideryMGR* manager) { TSlot::install(manager, "eby/defaultconfig/iembroiderymgr"); }
+void IEmbroideryMGR::setInstance(IEmbroideryMGR* manager) {
+  TSlot::install(manager, "eby/defaultconfig/iembroiderymgr");
+}
 IEmbroideryMGR* IEmbroideryMGR::instance() { return TSlot::get(); }
 
 }  // namespace EBYI

@@ -4,7 +4,9 @@ namespace EMM {
 
 using TSlot = SYM::TManagerSlot<CEbyModuleMGR>;
 
-void CEbyModuleMGR::setInstance(CEbyModuleMGR* manager) { TSlot::install(manager, "emm/defaultconfig/cebymodulemgr"); }
+void CEbyModuleMGR::setInstance(CEbyModuleMGR* manager) {
+  TSlot::install(manager, "emm/defaultconfig/cebymodulemgr");
+}
 CEbyModuleMGR* CEbyModuleMGR::instance() { return TSlot::get(); }
 
 }  // namespace EMM

@@ -6,7 +6,9 @@ namespace ADXI {
 
 using TSlot = SYM::TManagerSlot<IDataExchangeMGR>;
 
-void IDataExchangeMGR::setInstance(IDataExchangeMGR* manager) { TSlot::install(manager, "adx/defaultconfig/idataexchangemgr"); }
+void IDataExchangeMGR::setInstance(IDataExchangeMGR* manager) {
+  TSlot::install(manager, "adx/defaultconfig/idataexchangemgr");
+}
 IDataExchangeMGR* IDataExchangeMGR::instance() { return TSlot::get(); }
 
 }  // namespace ADXI

@@ -4,7 +4,9 @@ namespace MGC {
 
 using TSlot = SYM::TManagerSlot<CMessageControllerMGR>;
 
-void CMessageControllerMGR::setInstance(CMessageControllerMGR* manager) { TSlot::install(manager, "mgc/defaultconfig/cmessagecontrollermgr"); }
+void CMessageControllerMGR::setInstance(CMessageControllerMGR* manager) {
+  TSlot::install(manager, "mgc/defaultconfig/cmessagecontrollermgr");
+}
 CMessageControllerMGR* CMessageControllerMGR::instance() { return TSlot::get(); }
 
 }  // namespace MGC

@@ -6,7 +6,8 @@
 
 namespace MGC {
 
-class CMessageControllerMGR final : public SYMI::TPassiveSubSystemMGR<SYMI::ISubSystemMGR, CMessageControllerMGR> {
+class CMessageControllerMGR final
+    : public SYMI::TPassiveSubSystemMGR<SYMI::ISubSystemMGR, CMessageControllerMGR> {
  public:
   CMessageControllerMGR() : TPassiveSubSystemMGR({"MGC", 13}) {}
 

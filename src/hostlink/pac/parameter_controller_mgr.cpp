@@ -4,7 +4,9 @@ namespace PAC {
 
 using TSlot = SYM::TManagerSlot<CParameterControllerMGR>;
 
-void CParameterControllerMGR::setInstance(CParameterControllerMGR* manager) { TSlot::install(manager, "pac/defaultconfig/cparametercontrollermgr"); }
+void CParameterControllerMGR::setInstance(CParameterControllerMGR* manager) {
+  TSlot::install(manager, "pac/defaultconfig/cparametercontrollermgr");
+}
 CParameterControllerMGR* CParameterControllerMGR::instance() { return TSlot::get(); }
 
 }  // namespace PAC

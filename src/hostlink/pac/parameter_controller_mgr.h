@@ -1,12 +1,13 @@
-// The parameter controller's manager ("PAC") of the host link. So far it only takes part in the life
-// cycle, answering every phase at once; its work comes with the host communication.
+// The parameter controller's manager ("PAC") of the host link. So far it only takes part in the
+// life cycle, answering every phase at once; its work comes with the host communication.
 #pragma once
 
 #include "system/symi/passive_sub_system_mgr.h"
 
 namespace PAC {
 
-class CParameterControllerMGR final : public SYMI::TPassiveSubSystemMGR<SYMI::ISubSystemMGR, CParameterControllerMGR> {
+class CParameterControllerMGR final
+    : public SYMI::TPassiveSubSystemMGR<SYMI::ISubSystemMGR, CParameterControllerMGR> {
  public:
   CParameterControllerMGR() : TPassiveSubSystemMGR({"PAC", 13}) {}
 

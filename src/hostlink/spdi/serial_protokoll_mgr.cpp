@@ -6,7 +6,9 @@ namespace SPDI {
 
 using TSlot = SYM::TManagerSlot<ISerialProtokollMGR>;
 
-void ISerialProtokollMGR::setInstance(ISerialProtokollMGR* manager) { TSlot::install(manager, "spds/defaultconfig/iserialprotokollmgr"); }
+void ISerialProtokollMGR::setInstance(ISerialProtokollMGR* manager) {
+  TSlot::install(manager, "spds/defaultconfig/iserialprotokollmgr");
+}
 ISerialProtokollMGR* ISerialProtokollMGR::getInstance() { return TSlot::get(); }
 
 }  // namespace SPDI

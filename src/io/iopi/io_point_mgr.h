@@ -1,4 +1,5 @@
-// The I/O point manager as other packages reach it: the registry of the machine's hardware points, one per process.
+// The I/O point manager as other packages reach it: the registry of the machine's hardware points,
+// one per process.
 #pragma once
 
 namespace IOPI {

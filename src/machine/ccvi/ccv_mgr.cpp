@@ -6,7 +6,9 @@ namespace CCVI {
 
 using TSlot = SYM::TManagerSlot<ICCVMGR>;
 
-void ICCVMGR::setInstance(ICCVMGR* manager) { TSlot::install(manager, "ccv/defaultconfig/iccvmgr"); }
+void ICCVMGR::setInstance(ICCVMGR* manager) {
+  TSlot::install(manager, "ccv/defaultconfig/iccvmgr");
+}
 ICCVMGR* ICCVMGR::instance() { return TSlot::get(); }
 
 }  // namespace CCVI

@@ -6,7 +6,9 @@ namespace KICI {
 
 using TSlot = SYM::TManagerSlot<IKeyInputControlMGR>;
 
-void IKeyInputControlMGR::setInstance(IKeyInputControlMGR* manager) { TSlot::install(manager, "kics/defaultconfig/ikeyinputcontrolmgr"); }
+void IKeyInputControlMGR::setInstance(IKeyInputControlMGR* manager) {
+  TSlot::install(manager, "kics/defaultconfig/ikeyinputcontrolmgr");
+}
 IKeyInputControlMGR* IKeyInputControlMGR::instance() { return TSlot::get(); }
 
 }  // namespace KICI

@@ -1,5 +1,6 @@
 #include "machine/mac/machine_controller_mgr.h"
 
+#include "core/msgi/msg_channel.h"
 #include "system/sym/system_mgr.h"
 #include "system/tcsi/assertion.h"
 
@@ -26,9 +27,9 @@ void CMachineControllerMGR::doInitialize(SYMI::TConfirmationTokenPtr) {
 }
 
 void CMachineControllerMGR::onSystemInitialized() {
-  // Call point of the channels' start of message delivery: messages held
-  // back during start-up are delivered from here on. The channel layer does
-  // not exist yet.
+  // Messages held back during start-up are delivered from here on, and
+  // message timers start counting.
+  MSGI::startMessageDelivery();
 }
 
 void CMachineControllerMGR::requestFirstRunMode() {

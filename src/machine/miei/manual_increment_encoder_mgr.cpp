@@ -6,7 +6,9 @@ namespace MIEI {
 
 using TSlot = SYM::TManagerSlot<IManualIncrementEncoderMGR>;
 
-void IManualIncrementEncoderMGR::setInstance(IManualIncrementEncoderMGR* manager) { TSlot::install(manager, "mies/defaultconfig/imanualincrementencodermgr"); }
+void IManualIncrementEncoderMGR::setInstance(IManualIncrementEncoderMGR* manager) {
+  TSlot::install(manager, "mies/defaultconfig/imanualincrementencodermgr");
+}
 IManualIncrementEncoderMGR* IManualIncrementEncoderMGR::instance() { return TSlot::get(); }
 
 }  // namespace MIEI

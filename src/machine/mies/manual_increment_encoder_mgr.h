@@ -7,7 +7,8 @@
 
 namespace MIES {
 
-class CManualIncrementEncoderMGR final : public SYMI::TPassiveSubSystemMGR<MIEI::IManualIncrementEncoderMGR> {
+class CManualIncrementEncoderMGR final
+    : public SYMI::TPassiveSubSystemMGR<MIEI::IManualIncrementEncoderMGR> {
  public:
   CManualIncrementEncoderMGR() : TPassiveSubSystemMGR({"MIE", 11}) {}
 };

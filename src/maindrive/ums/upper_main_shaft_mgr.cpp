@@ -4,7 +4,9 @@ namespace UMS {
 
 using TSlot = SYM::TManagerSlot<CUpperMainShaftMGR>;
 
-void CUpperMainShaftMGR::setInstance(CUpperMainShaftMGR* manager) { TSlot::install(manager, "ums/defaultconfig/cuppermainshaftmgr"); }
+void CUpperMainShaftMGR::setInstance(CUpperMainShaftMGR* manager) {
+  TSlot::install(manager, "ums/defaultconfig/cuppermainshaftmgr");
+}
 CUpperMainShaftMGR* CUpperMainShaftMGR::instance() { return TSlot::get(); }
 
 }  // namespace UMS

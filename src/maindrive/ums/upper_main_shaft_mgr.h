@@ -6,7 +6,8 @@
 
 namespace UMS {
 
-class CUpperMainShaftMGR final : public SYMI::TPassiveSubSystemMGR<SYMI::ISubSystemMGR, CUpperMainShaftMGR> {
+class CUpperMainShaftMGR final
+    : public SYMI::TPassiveSubSystemMGR<SYMI::ISubSystemMGR, CUpperMainShaftMGR> {
  public:
   CUpperMainShaftMGR() : TPassiveSubSystemMGR({"UMS", 13}) {}
 

@@ -4,7 +4,9 @@ namespace ASL {
 
 using TSlot = SYM::TManagerSlot<CAutomaticStitchLengthMGR>;
 
-void CAutomaticStitchLengthMGR::setInstance(CAutomaticStitchLengthMGR* manager) { TSlot::install(manager, "asl/defaultconfig/cautomaticstitchlengthmgr"); }
+void CAutomaticStitchLengthMGR::setInstance(CAutomaticStitchLengthMGR* manager) {
+  TSlot::install(manager, "asl/defaultconfig/cautomaticstitchlengthmgr");
+}
 CAutomaticStitchLengthMGR* CAutomaticStitchLengthMGR::instance() { return TSlot::get(); }
 
 }  // namespace ASL

@@ -6,7 +6,8 @@
 
 namespace ASL {
 
-class CAutomaticStitchLengthMGR final : public SYMI::TPassiveSubSystemMGR<SYMI::ISubSystemMGR, CAutomaticStitchLengthMGR> {
+class CAutomaticStitchLengthMGR final
+    : public SYMI::TPassiveSubSystemMGR<SYMI::ISubSystemMGR, CAutomaticStitchLengthMGR> {
  public:
   CAutomaticStitchLengthMGR() : TPassiveSubSystemMGR({"ASL", 9}) {}
 

@@ -7,7 +7,8 @@
 
 namespace LMSFum {
 
-class CLengthMeasurementSystemMGR final : public SYMI::TPassiveSubSystemMGR<LMSI::ILengthMeasurementSystemMGR> {
+class CLengthMeasurementSystemMGR final
+    : public SYMI::TPassiveSubSystemMGR<LMSI::ILengthMeasurementSystemMGR> {
  public:
   CLengthMeasurementSystemMGR() : TPassiveSubSystemMGR({"LMS", 5}) {}
 };

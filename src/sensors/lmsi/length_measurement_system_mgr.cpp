@@ -6,7 +6,9 @@ namespace LMSI {
 
 using TSlot = SYM::TManagerSlot<ILengthMeasurementSystemMGR>;
 
-void ILengthMeasurementSystemMGR::setInstance(ILengthMeasurementSystemMGR* manager) { TSlot::install(manager, "lmsfum/defaultconfig/ilengthmeasurementsystemmgr"); }
+void ILengthMeasurementSystemMGR::setInstance(ILengthMeasurementSystemMGR* manager) {
+  TSlot::install(manager, "lmsfum/defaultconfig/ilengthmeasurementsystemmgr");
+}
 ILengthMeasurementSystemMGR* ILengthMeasurementSystemMGR::instance() { return TSlot::get(); }
 
 }  // namespace LMSI

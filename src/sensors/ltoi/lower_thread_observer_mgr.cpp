@@ -6,7 +6,9 @@ namespace LTOI {
 
 using TSlot = SYM::TManagerSlot<ILowerThreadObserverMGR>;
 
-void ILowerThreadObserverMGR::setInstance(ILowerThreadObserverMGR* manager) { TSlot::install(manager, "ltoom3/defaultconfig/ilowerthreadobservermgr"); }
+void ILowerThreadObserverMGR::setInstance(ILowerThreadObserverMGR* manager) {
+  TSlot::install(manager, "ltoom3/defaultconfig/ilowerthreadobservermgr");
+}
 ILowerThreadObserverMGR* ILowerThreadObserverMGR::instance() { return TSlot::get(); }
 
 }  // namespace LTOI

@@ -7,7 +7,8 @@
 
 namespace LTOOM3 {
 
-class CLowerThreadObserverMGR final : public SYMI::TPassiveSubSystemMGR<LTOI::ILowerThreadObserverMGR> {
+class CLowerThreadObserverMGR final
+    : public SYMI::TPassiveSubSystemMGR<LTOI::ILowerThreadObserverMGR> {
  public:
   CLowerThreadObserverMGR() : TPassiveSubSystemMGR({"LTO", 15, 0, true, false}) {}
 };

@@ -4,7 +4,9 @@ namespace MSSOM2 {
 
 using TSlot = SYM::TManagerSlot<CManualSpeedSensorMGR>;
 
-void CManualSpeedSensorMGR::setInstance(CManualSpeedSensorMGR* manager) { TSlot::install(manager, "mssom2/defaultconfig/cmanualspeedsensormgr"); }
+void CManualSpeedSensorMGR::setInstance(CManualSpeedSensorMGR* manager) {
+  TSlot::install(manager, "mssom2/defaultconfig/cmanualspeedsensormgr");
+}
 CManualSpeedSensorMGR* CManualSpeedSensorMGR::instance() { return TSlot::get(); }
 
 }  // namespace MSSOM2

@@ -6,7 +6,8 @@
 
 namespace MSSOM2 {
 
-class CManualSpeedSensorMGR final : public SYMI::TPassiveSubSystemMGR<SYMI::ISubSystemMGR, CManualSpeedSensorMGR> {
+class CManualSpeedSensorMGR final
+    : public SYMI::TPassiveSubSystemMGR<SYMI::ISubSystemMGR, CManualSpeedSensorMGR> {
  public:
   CManualSpeedSensorMGR() : TPassiveSubSystemMGR({"MSS", 13}) {}
 

@@ -6,7 +6,9 @@ namespace PDOI {
 
 using TSlot = SYM::TManagerSlot<IPowerDownObserverMGR>;
 
-void IPowerDownObserverMGR::setInstance(IPowerDownObserverMGR* manager) { TSlot::install(manager, "pdoom2/defaultconfig/ipowerdownobservermgr"); }
+void IPowerDownObserverMGR::setInstance(IPowerDownObserverMGR* manager) {
+  TSlot::install(manager, "pdoom2/defaultconfig/ipowerdownobservermgr");
+}
 IPowerDownObserverMGR* IPowerDownObserverMGR::instance() { return TSlot::get(); }
 
 }  // namespace PDOI

@@ -4,7 +4,9 @@ namespace PFRSorel2 {
 
 using TSlot = SYM::TManagerSlot<CPFRecognitionMGR>;
 
-void CPFRecognitionMGR::setInstance(CPFRecognitionMGR* manager) { TSlot::install(manager, "pfrsorel2/defaultconfig/cpfrecognitionmgr"); }
+void CPFRecognitionMGR::setInstance(CPFRecognitionMGR* manager) {
+  TSlot::install(manager, "pfrsorel2/defaultconfig/cpfrecognitionmgr");
+}
 CPFRecognitionMGR* CPFRecognitionMGR::instance() { return TSlot::get(); }
 
 }  // namespace PFRSorel2

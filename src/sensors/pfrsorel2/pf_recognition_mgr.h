@@ -6,7 +6,8 @@
 
 namespace PFRSorel2 {
 
-class CPFRecognitionMGR final : public SYMI::TPassiveSubSystemMGR<SYMI::ISubSystemMGR, CPFRecognitionMGR> {
+class CPFRecognitionMGR final
+    : public SYMI::TPassiveSubSystemMGR<SYMI::ISubSystemMGR, CPFRecognitionMGR> {
  public:
   CPFRecognitionMGR() : TPassiveSubSystemMGR({"PFRSorel2", 11}) {}
 

@@ -7,7 +7,8 @@
 
 namespace UTOFum {
 
-class CUpperThreadObserverMGR final : public SYMI::TPassiveSubSystemMGR<UTOI::IUpperThreadObserverMGR> {
+class CUpperThreadObserverMGR final
+    : public SYMI::TPassiveSubSystemMGR<UTOI::IUpperThreadObserverMGR> {
  public:
   CUpperThreadObserverMGR() : TPassiveSubSystemMGR({"UTO", 5}) {}
 };

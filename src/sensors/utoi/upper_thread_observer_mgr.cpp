@@ -6,7 +6,9 @@ namespace UTOI {
 
 using TSlot = SYM::TManagerSlot<IUpperThreadObserverMGR>;
 
-void IUpperThreadObserverMGR::setInstance(IUpperThreadObserverMGR* manager) { TSlot::install(manager, "utofum/defaultconfig/iupperthreadobservermgr"); }
+void IUpperThreadObserverMGR::setInstance(IUpperThreadObserverMGR* manager) {
+  TSlot::install(manager, "utofum/defaultconfig/iupperthreadobservermgr");
+}
 IUpperThreadObserverMGR* IUpperThreadObserverMGR::instance() { return TSlot::get(); }
 
 }  // namespace UTOI

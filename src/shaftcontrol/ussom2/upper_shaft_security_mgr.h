@@ -6,7 +6,8 @@
 
 namespace USSOM2 {
 
-class CUpperShaftSecurityMGR final : public SYMI::TPassiveSubSystemMGR<SYMI::ISubSystemMGR, CUpperShaftSecurityMGR> {
+class CUpperShaftSecurityMGR final
+    : public SYMI::TPassiveSubSystemMGR<SYMI::ISubSystemMGR, CUpperShaftSecurityMGR> {
  public:
   CUpperShaftSecurityMGR() : TPassiveSubSystemMGR({"USS", 11}) {}
 

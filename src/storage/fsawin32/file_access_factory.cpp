@@ -105,8 +105,12 @@ std::string stem(const std::string& name) {
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
+// Creates (or empties) the probe file; it stays in place.
 bool canWriteProbe(const std::string& folder) {
-  return !osl::writeFileAtomically(folder + "/checkreadwrite.txt", "");
+  std::FILE* probe = std::fopen((folder + "/checkreadwrite.txt").c_str(), "wb");
+  if (probe == nullptr) return false;
+  std::fclose(probe);
+  return true;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The persistence manager ("PLA"), keeper of the stored objects. So far it only takes part in the life
-// cycle, answering every phase at once; its work comes with the storage.
+// The persistence manager ("PLA"), keeper of the stored objects. So far it only takes part in the
+// life cycle, answering every phase at once; its work comes with the storage.
 #pragma once
 
 #include "storage/plai/persistence_mgr.h"

@@ -6,7 +6,9 @@ namespace PLAI {
 
 using TSlot = SYM::TManagerSlot<IPersistenceMGR>;
 
-void IPersistenceMGR::setInstance(IPersistenceMGR* manager) { TSlot::install(manager, "pla/defaultconfig/ipersistencemgr"); }
+void IPersistenceMGR::setInstance(IPersistenceMGR* manager) {
+  TSlot::install(manager, "pla/defaultconfig/ipersistencemgr");
+}
 IPersistenceMGR* IPersistenceMGR::instance() { return TSlot::get(); }
 
 }  // namespace PLAI

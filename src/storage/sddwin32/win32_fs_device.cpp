@@ -36,11 +36,12 @@ bool CWin32FsDevice::initialize() {
 }
 
 void createStorageDevices() {
-  for (const auto& [name, flag] : {std::pair{"PC_CARD", 0}, std::pair{"PC_CARD/Backup", 0},
-                                   std::pair{"EBY_PC_CARD", 1}}) {
+  for (const auto& [name, flag] :
+       {std::pair{"PC_CARD", 0}, std::pair{"PC_CARD/Backup", 0}, std::pair{"EBY_PC_CARD", 1}}) {
     auto* device = new CWin32FsDevice(name, flag);
     device->initialize();
-    if (SDDI::IDeviceMGR* manager = SDDI::IDeviceMGR::getInstance()) manager->registerDevice(device);
+    if (SDDI::IDeviceMGR* manager = SDDI::IDeviceMGR::getInstance())
+      manager->registerDevice(device);
     gDevices.push_back(device);
   }
 }

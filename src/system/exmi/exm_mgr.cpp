@@ -6,7 +6,9 @@ namespace EXMI {
 
 using TSlot = SYM::TManagerSlot<IExmMGR>;
 
-void IExmMGR::setInstance(IExmMGR* manager) { TSlot::install(manager, "exmi/defaultconfig/iexmmgr"); }
+void IExmMGR::setInstance(IExmMGR* manager) {
+  TSlot::install(manager, "exmi/defaultconfig/iexmmgr");
+}
 IExmMGR* IExmMGR::instance() { return TSlot::get(); }
 void IExmMGR::clearInstance(const IExmMGR* manager) noexcept { TSlot::clear(manager); }
 

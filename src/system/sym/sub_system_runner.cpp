@@ -70,8 +70,7 @@ void CSubSystemRunner::sendEnterRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubM
   post(new evSYMEnterRunMode(runMode, subMode), __LINE__);
 }
 
-void CSubSystemRunner::sendPrepareModeChange(SYMI::ERunModes runMode,
-                                             SYMI::ESYMISubModes subMode) {
+void CSubSystemRunner::sendPrepareModeChange(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode) {
   stepRequested_ = stampNow();
   post(new evSYMPrepareModeChange(runMode, subMode), __LINE__);
 }
@@ -234,9 +233,9 @@ void CSubSystemRunner::noticeSystemInitialized() {
   manager_->onSystemInitialized();
   const std::int32_t ms = wholeMs(OSSI::ossGetTimeStampDiff(phaseStart_, stampNow()));
   if (ms > 5) {
-    traceLine(TCSI::eTraceInfo, TCSI::eKindSlave,
-              std::string(getName()) + "->onSystemInitialized() elapsed " + std::to_string(ms) +
-                  " ms");
+    traceLine(
+        TCSI::eTraceInfo, TCSI::eKindSlave,
+        std::string(getName()) + "->onSystemInitialized() elapsed " + std::to_string(ms) + " ms");
   }
 }
 
@@ -326,9 +325,8 @@ oxf::TakeEventStatus CSubSystemRunner::onEnteringRunMode(oxf::OMEvent& ev) {
 oxf::TakeEventStatus CSubSystemRunner::onRunModeEntered(oxf::OMEvent& ev) {
   if (!ev.isTypeOf(evSYMPrepareModeChange_id)) return oxf::eEventNotConsumed;
   const auto& prepare = static_cast<const evSYMPrepareModeChange&>(ev);
-  return transition(modeChangePrepared_, [this, &prepare] {
-    callPrepareModeChange(prepare.runMode, prepare.subMode);
-  });
+  return transition(modeChangePrepared_,
+                    [this, &prepare] { callPrepareModeChange(prepare.runMode, prepare.subMode); });
 }
 
 void CSubSystemRunner::enterFatalErrorOccured() { manager_->onFatalError(); }

@@ -152,8 +152,12 @@ class CSubSystemRunner final : public oxf::OMReactive, public SYMI::IManagerCB {
   TLeafState terminationPrepared_{*this, "TerminationPrepared", root_,
                                   &CSubSystemRunner::onTerminationPrepared,
                                   &CSubSystemRunner::enterTerminationPrepared};
-  TLeafState terminating_{*this, "Terminating", root_, &CSubSystemRunner::onTerminating,
-                          &CSubSystemRunner::enterTerminating, &CSubSystemRunner::exitTerminating};
+  TLeafState terminating_{*this,
+                          "Terminating",
+                          root_,
+                          &CSubSystemRunner::onTerminating,
+                          &CSubSystemRunner::enterTerminating,
+                          &CSubSystemRunner::exitTerminating};
   oxf::OMFinalState ended_{"Ended", root_};
 };
 

@@ -35,9 +35,7 @@ std::int32_t msSince(OSSI::TTimeStamp from) {
 }
 
 void info(const std::string& text) { traceLine(TCSI::eTraceInfo, TCSI::eKindMaster, text); }
-void warning(const std::string& text) {
-  traceLine(TCSI::eTraceWarning, TCSI::eKindDefault, text);
-}
+void warning(const std::string& text) { traceLine(TCSI::eTraceWarning, TCSI::eKindDefault, text); }
 
 }  // namespace
 
@@ -235,7 +233,8 @@ oxf::TakeEventStatus CSystemMGR::onWaitOnFirstSubSystemRegister(oxf::OMEvent& ev
   }
   if (ev.isTypeOf(evSYMSubSystemsRegistered_id)) {
     return transition(fatalErrorOccured_, [] {
-      traceLine(TCSI::eTraceFatalError, TCSI::eKindDefault, "the current build has no Subsystem...");
+      traceLine(TCSI::eTraceFatalError, TCSI::eKindDefault,
+                "the current build has no Subsystem...");
     });
   }
   return oxf::eEventNotConsumed;
@@ -494,7 +493,8 @@ oxf::TakeEventStatus CSystemMGR::onTerminating(oxf::OMEvent& ev) {
     if (!answered) return oxf::eEventConsumed;
   } else if (terminating_.isTimeout(ev)) {
     const CSubSystemRunner* runner = list_.current();
-    warning(std::string(runner != nullptr ? runner->getName() : "?") + " did not terminate in time");
+    warning(std::string(runner != nullptr ? runner->getName() : "?") +
+            " did not terminate in time");
     answered = true;
   }
   if (!answered) return oxf::eEventNotConsumed;

@@ -42,7 +42,7 @@
 namespace oxf {
 class OMOSEventFlag;
 class OMThread;
-}
+}  // namespace oxf
 
 namespace SYM {
 
@@ -158,31 +158,60 @@ class CSystemMGR final : public oxf::OMReactive, public SYMI::IManagerCB {
                                       &CSystemMGR::onWaitOnSubSystemRegister};
   TOrState bootingSubSystems_{*this, "BootingSubSystems", root_, &CSystemMGR::onBootingSubSystems,
                               &CSystemMGR::enterBootingSubSystems};
-  TLeafState creatingSubSystems_{*this, "CreatingSubSystems", bootingSubSystems_,
-                                 &CSystemMGR::onCreatingSubSystems, &CSystemMGR::stampPhaseStart,
+  TLeafState creatingSubSystems_{*this,
+                                 "CreatingSubSystems",
+                                 bootingSubSystems_,
+                                 &CSystemMGR::onCreatingSubSystems,
+                                 &CSystemMGR::stampPhaseStart,
                                  &CSystemMGR::exitCreatingSubSystems};
-  TLeafState resolvingRelations_{*this, "ResolvingRelations", bootingSubSystems_,
-                                 &CSystemMGR::onResolvingRelations, &CSystemMGR::stampPhaseStart,
+  TLeafState resolvingRelations_{*this,
+                                 "ResolvingRelations",
+                                 bootingSubSystems_,
+                                 &CSystemMGR::onResolvingRelations,
+                                 &CSystemMGR::stampPhaseStart,
                                  &CSystemMGR::exitResolvingRelations};
-  TLeafState readingConfiguration_{*this, "ReadingConfiguration", bootingSubSystems_,
+  TLeafState readingConfiguration_{*this,
+                                   "ReadingConfiguration",
+                                   bootingSubSystems_,
                                    &CSystemMGR::onReadingConfiguration,
                                    &CSystemMGR::stampPhaseStart,
                                    &CSystemMGR::exitReadingConfiguration};
-  TLeafState initializing_{*this, "Initializing", bootingSubSystems_, &CSystemMGR::onInitializing,
-                           &CSystemMGR::stampPhaseStart, &CSystemMGR::exitInitializing};
-  TLeafState calibrating_{*this, "Calibrating", bootingSubSystems_, &CSystemMGR::onCalibrating,
-                          &CSystemMGR::stampPhaseStart, &CSystemMGR::exitCalibrating};
-  TLeafState postcalibrating_{*this, "Postcalibrating", bootingSubSystems_,
-                              &CSystemMGR::onPostcalibrating, &CSystemMGR::stampPhaseStart,
+  TLeafState initializing_{*this,
+                           "Initializing",
+                           bootingSubSystems_,
+                           &CSystemMGR::onInitializing,
+                           &CSystemMGR::stampPhaseStart,
+                           &CSystemMGR::exitInitializing};
+  TLeafState calibrating_{*this,
+                          "Calibrating",
+                          bootingSubSystems_,
+                          &CSystemMGR::onCalibrating,
+                          &CSystemMGR::stampPhaseStart,
+                          &CSystemMGR::exitCalibrating};
+  TLeafState postcalibrating_{*this,
+                              "Postcalibrating",
+                              bootingSubSystems_,
+                              &CSystemMGR::onPostcalibrating,
+                              &CSystemMGR::stampPhaseStart,
                               &CSystemMGR::exitPostcalibrating};
   TLeafState started_{*this, "Started", bootingSubSystems_, &CSystemMGR::onStarted};
-  TLeafState settingRunMode_{*this, "SettingRunMode", bootingSubSystems_,
-                             &CSystemMGR::onSettingRunMode, nullptr,
+  TLeafState settingRunMode_{*this,
+                             "SettingRunMode",
+                             bootingSubSystems_,
+                             &CSystemMGR::onSettingRunMode,
+                             nullptr,
                              &CSystemMGR::exitSettingRunMode};
-  TLeafState runModeSet_{*this, "RunModeSet", bootingSubSystems_, &CSystemMGR::onRunModeSet,
-                         &CSystemMGR::enterRunModeSet, &CSystemMGR::stampPhaseStart};
-  TLeafState prepareModeChange_{*this, "PrepareModeChange", bootingSubSystems_,
-                                &CSystemMGR::onPrepareModeChange, nullptr,
+  TLeafState runModeSet_{*this,
+                         "RunModeSet",
+                         bootingSubSystems_,
+                         &CSystemMGR::onRunModeSet,
+                         &CSystemMGR::enterRunModeSet,
+                         &CSystemMGR::stampPhaseStart};
+  TLeafState prepareModeChange_{*this,
+                                "PrepareModeChange",
+                                bootingSubSystems_,
+                                &CSystemMGR::onPrepareModeChange,
+                                nullptr,
                                 &CSystemMGR::exitPrepareModeChange};
   TLeafState fatalErrorOccured_{*this, "FatalErrorOccured", root_,
                                 &CSystemMGR::onFatalErrorOccured};

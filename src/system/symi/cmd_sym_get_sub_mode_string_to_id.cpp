@@ -36,8 +36,9 @@ void CCmdSYMGetSubModeStringToId::execute() {
 }
 
 void registerCmdSYMGetSubModeStringToId() {
-  CMDI::getCmdFactory().registerCreator(CCmdSYMGetSubModeStringToId::kClassName,
-                                        []() -> CMDI::ICmd* { return new CCmdSYMGetSubModeStringToId; });
+  CMDI::getCmdFactory().registerCreator(
+      CCmdSYMGetSubModeStringToId::kClassName,
+      []() -> CMDI::ICmd* { return new CCmdSYMGetSubModeStringToId; });
 }
 
 }  // namespace SYMI

@@ -49,13 +49,27 @@ void ISubSystemMGR::doEnterRunMode(ERunModes runMode, ESYMISubModes subMode,
   subMode_ = subMode;
   TCSI::assertThat(static_cast<std::uint32_t>(runMode) <= eStitchRegulator, kMgrSource);
   switch (runMode) {
-    case eSewing: doEnterSewingMode(subMode, std::move(token)); break;
-    case eEmbroidery: doEnterEmbroideryMode(subMode, std::move(token)); break;
-    case eService: doEnterServiceMode(subMode, std::move(token)); break;
-    case eSetup: doEnterSetupMode(subMode, std::move(token)); break;
-    case eProductionTest: doEnterProductionTestMode(subMode, std::move(token)); break;
-    case eUICalibration: doEnterUICalibrationMode(subMode, std::move(token)); break;
-    default: doEnterStitchRegulatorMode(subMode, std::move(token)); break;
+    case eSewing:
+      doEnterSewingMode(subMode, std::move(token));
+      break;
+    case eEmbroidery:
+      doEnterEmbroideryMode(subMode, std::move(token));
+      break;
+    case eService:
+      doEnterServiceMode(subMode, std::move(token));
+      break;
+    case eSetup:
+      doEnterSetupMode(subMode, std::move(token));
+      break;
+    case eProductionTest:
+      doEnterProductionTestMode(subMode, std::move(token));
+      break;
+    case eUICalibration:
+      doEnterUICalibrationMode(subMode, std::move(token));
+      break;
+    default:
+      doEnterStitchRegulatorMode(subMode, std::move(token));
+      break;
   }
 }
 
@@ -99,8 +113,7 @@ void ISubSystemMGR::doEnterSewingMode(ESYMISubModes subMode, TConfirmationTokenP
 void ISubSystemMGR::doEnterStitchRegulatorMode(TConfirmationTokenPtr token) {
   doEnterAnyRunMode(runMode_, subMode_, std::move(token));
 }
-void ISubSystemMGR::doEnterStitchRegulatorMode(ESYMISubModes subMode,
-                                               TConfirmationTokenPtr token) {
+void ISubSystemMGR::doEnterStitchRegulatorMode(ESYMISubModes subMode, TConfirmationTokenPtr token) {
   runMode_ = eStitchRegulator;
   subMode_ = subMode;
   doEnterStitchRegulatorMode(std::move(token));

@@ -177,9 +177,8 @@ void CThreadMgr::registerThreadOwner(THMI::IThreadOwner* owner) {
   }
   const CConfigurationItem& item = getOwnerConfiguration(*owner);
   for (auto& [id, working] : workingThreads_) {
-    if (!working->hasOwners() ||
-        (working->isShareable() && item.isShareable() &&
-         working->getPriority() == item.getWindowsPriority())) {
+    if (!working->hasOwners() || (working->isShareable() && item.isShareable() &&
+                                  working->getPriority() == item.getWindowsPriority())) {
       working->addOwner(*owner, item);
       threads_[id] = working->getThread();
       return;
@@ -258,7 +257,8 @@ std::vector<THMI::IWorkingThread*> CThreadMgr::getWorkingThreads(std::uint32_t l
   oxf::OMOSMutexGuard guard(lock_);
   std::vector<THMI::IWorkingThread*> result;
   for (auto& [id, working] : workingThreads_) {
-    if (static_cast<std::uint32_t>(working->getPriority()) <= limit) result.push_back(working.get());
+    if (static_cast<std::uint32_t>(working->getPriority()) <= limit)
+      result.push_back(working.get());
   }
   return result;
 }

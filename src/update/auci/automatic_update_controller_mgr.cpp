@@ -6,7 +6,9 @@ namespace AUCI {
 
 using TSlot = SYM::TManagerSlot<IAutomaticUpdateControllerMGR>;
 
-void IAutomaticUpdateControllerMGR::setInstance(IAutomaticUpdateControllerMGR* manager) { TSlot::install(manager, "auc/defaultconfig/iautomaticupdatecontrollermgr"); }
+void IAutomaticUpdateControllerMGR::setInstance(IAutomaticUpdateControllerMGR* manager) {
+  TSlot::install(manager, "auc/defaultconfig/iautomaticupdatecontrollermgr");
+}
 IAutomaticUpdateControllerMGR* IAutomaticUpdateControllerMGR::instance() { return TSlot::get(); }
 
 }  // namespace AUCI

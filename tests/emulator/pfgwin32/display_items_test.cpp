@@ -1,13 +1,12 @@
 // The "DisplayItems" setting: missing or unreadable it is written as 0 and
 // counts as 0; any other value shows the operating items.
-#include "emulator/pfgwin32/platform_emulator_standard_gui_mgr.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "emulator/pfgwin32/platform_emulator_standard_gui_mgr.h"
 #include "platform/os/settings_store.h"
 
 namespace {
@@ -25,7 +24,9 @@ class DisplayItems : public ::testing::Test {
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
   }
-  osl::CSettingsKey key() { return *osl::CSettingsStore::processStore().openKey(PFGWin32::kSettingsKey); }
+  osl::CSettingsKey key() {
+    return *osl::CSettingsStore::processStore().openKey(PFGWin32::kSettingsKey);
+  }
   std::uint32_t storedDword() {
     std::uint32_t value = 99;
     EXPECT_EQ(key().readDword("DisplayItems", value), osl::eSettingOk);

@@ -99,10 +99,10 @@ TEST_F(SystemManager, TakesEveryManagerThroughEveryPhaseInOrder) {
   add("B");
   add("C");
   start();
-  EXPECT_EQ(log.with("A:"), (Strings{"A:create", "A:relations", "A:configuration", "A:initialize",
-                                      "A:initialized", "A:calibrate", "A:calibrated",
-                                      "A:postcalibrate", "A:calibrated", "A:enter Sewing",
-                                      "A:start"}));
+  EXPECT_EQ(log.with("A:"),
+            (Strings{"A:create", "A:relations", "A:configuration", "A:initialize", "A:initialized",
+                     "A:calibrate", "A:calibrated", "A:postcalibrate", "A:calibrated",
+                     "A:enter Sewing", "A:start"}));
   for (const char* phase : {"create", "relations", "configuration", "initialize", "calibrate",
                             "postcalibrate", "enter Sewing"}) {
     EXPECT_EQ(phaseOrder(phase), "ABC") << phase;
@@ -289,7 +289,8 @@ TEST(PhaseTimingLine, ShowsAnswerTimeAndQueueDelayAboveTheirThresholds) {
       {0, 4, ""},
   }};
   for (const Case& c : kCases) {
-    EXPECT_EQ(SYM::CSubSystemRunner::timingLineText("B", "Calibrating", c.elapsed, c.queued), c.line)
+    EXPECT_EQ(SYM::CSubSystemRunner::timingLineText("B", "Calibrating", c.elapsed, c.queued),
+              c.line)
         << c.elapsed << " / " << c.queued;
   }
 }

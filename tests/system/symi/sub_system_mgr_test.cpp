@@ -84,13 +84,14 @@ TEST_F(ConfirmationToken, RunModeEntryReachesTheGeneralEntryWithTheModeOfEachCha
   };
   // Production test arrives through the service entry with its own number;
   // service after it is service again.
-  constexpr std::array<Case, 7> kCases{{{SYMI::eProductionTest, 3, "ProductionTest::IdleCover"},
-                                        {SYMI::eService, 14, "Service::InfoVersions"},
-                                        {SYMI::eSewing, 1, "Sewing::Idle"},
-                                        {SYMI::eEmbroidery, 0, "Embroidery"},
-                                        {SYMI::eSetup, 0, "Setup"},
-                                        {SYMI::eUICalibration, 0, "UICalibration"},
-                                        {SYMI::eStitchRegulator, 5, "StitchRegulator::StitchRegulatorFreeHand"}}};
+  constexpr std::array<Case, 7> kCases{
+      {{SYMI::eProductionTest, 3, "ProductionTest::IdleCover"},
+       {SYMI::eService, 14, "Service::InfoVersions"},
+       {SYMI::eSewing, 1, "Sewing::Idle"},
+       {SYMI::eEmbroidery, 0, "Embroidery"},
+       {SYMI::eSetup, 0, "Setup"},
+       {SYMI::eUICalibration, 0, "UICalibration"},
+       {SYMI::eStitchRegulator, 5, "StitchRegulator::StitchRegulatorFreeHand"}}};
   CModeRecorder manager;
   for (const Case& c : kCases) {
     manager.doEnterRunMode(c.mode, c.sub, TConfirmationTokenPtr(new SYMI::CConfirmationToken(&cb)));
@@ -113,7 +114,8 @@ TEST_F(ConfirmationToken, ManagerWithoutOverridesAnswersEveryModeAtOnce) {
     void doTerminate() override {}
   } plain;
   plain.doEnterRunMode(SYMI::eService, 0, TConfirmationTokenPtr(new SYMI::CConfirmationToken(&cb)));
-  plain.doPrepareModeChange(SYMI::eSetup, 0, TConfirmationTokenPtr(new SYMI::CConfirmationToken(&cb)));
+  plain.doPrepareModeChange(SYMI::eSetup, 0,
+                            TConfirmationTokenPtr(new SYMI::CConfirmationToken(&cb)));
   plain.doCalibrate(TConfirmationTokenPtr(new SYMI::CConfirmationToken(&cb)));
   EXPECT_EQ(cb.done, 3);
 }

@@ -44,9 +44,17 @@ std::string osThreadName(std::uint32_t tid) {
 }
 
 TEST(ConfigurationItem, MapsPrioritiesOntoTheSixLevels) {
-  constexpr std::array<std::pair<std::uint32_t, std::int32_t>, 11> kCases{
-      {{10, 2}, {11, 1}, {20, 1}, {21, 0}, {26, 0}, {27, -1}, {28, -1}, {29, -2}, {30, -2},
-       {31, -15}, {200, -15}}};
+  constexpr std::array<std::pair<std::uint32_t, std::int32_t>, 11> kCases{{{10, 2},
+                                                                           {11, 1},
+                                                                           {20, 1},
+                                                                           {21, 0},
+                                                                           {26, 0},
+                                                                           {27, -1},
+                                                                           {28, -1},
+                                                                           {29, -2},
+                                                                           {30, -2},
+                                                                           {31, -15},
+                                                                           {200, -15}}};
   for (const auto& [priority, level] : kCases) {
     EXPECT_EQ(THM::CConfigurationItem::windowsPriorityOf(priority), level) << priority;
   }
@@ -140,7 +148,8 @@ TEST_F(ThreadManager, NamesTheEntryThreadMainAndUnknownThreadsQuestionMarks) {
 }
 
 TEST_F(ThreadManager, SecondManagerOrMissingOwnerIsAnAssertion) {
-  EXPECT_EQ(vyxtest::assertionSourceOf([] { CThreadMgr::create(); }), "thm/defaultconfig/cthreadmgr");
+  EXPECT_EQ(vyxtest::assertionSourceOf([] { CThreadMgr::create(); }),
+            "thm/defaultconfig/cthreadmgr");
   EXPECT_EQ(vyxtest::assertionSourceOf([this] { mgr().registerThreadOwner(nullptr); }),
             "thm/defaultconfig/cthreadmgr");
 }

@@ -6,7 +6,9 @@ namespace SWCI {
 
 using TSlot = SYM::TManagerSlot<ISewingControllerMGR>;
 
-void ISewingControllerMGR::setInstance(ISewingControllerMGR* manager) { TSlot::install(manager, "swc/defaultconfig/isewingcontrollermgr"); }
+void ISewingControllerMGR::setInstance(ISewingControllerMGR* manager) {
+  TSlot::install(manager, "swc/defaultconfig/isewingcontrollermgr");
+}
 ISewingControllerMGR* ISewingControllerMGR::instance() { return TSlot::get(); }
 
 }  // namespace SWCI

@@ -16,6 +16,8 @@ void IUniversalSewingProcessorMGR::setInstance(IUniversalSewingProcessorMGR* ins
   TCSI::assertThat(gInstance.compare_exchange_strong(expected, instance), kSource);
 }
 
-IUniversalSewingProcessorMGR* IUniversalSewingProcessorMGR::getInstance() noexcept { return gInstance.load(); }
+IUniversalSewingProcessorMGR* IUniversalSewingProcessorMGR::getInstance() noexcept {
+  return gInstance.load();
+}
 
 }  // namespace USPI

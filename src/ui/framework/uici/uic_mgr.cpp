@@ -6,7 +6,9 @@ namespace UICI {
 
 using TSlot = SYM::TManagerSlot<IUICMGR>;
 
-void IUICMGR::registerInstance(IUICMGR* manager) { TSlot::install(manager, "uicmirel1/defaultconfig/iuicmgr"); }
+void IUICMGR::registerInstance(IUICMGR* manager) {
+  TSlot::install(manager, "uicmirel1/defaultconfig/iuicmgr");
+}
 IUICMGR* IUICMGR::instance() { return TSlot::get(); }
 
 }  // namespace UICI

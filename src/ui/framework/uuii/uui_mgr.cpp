@@ -6,7 +6,9 @@ namespace UUII {
 
 using TSlot = SYM::TManagerSlot<IUUIMGR>;
 
-void IUUIMGR::registerInstance(IUUIMGR* manager) { TSlot::install(manager, "uuiwin32/defaultconfig/iuuimgr"); }
+void IUUIMGR::registerInstance(IUUIMGR* manager) {
+  TSlot::install(manager, "uuiwin32/defaultconfig/iuuimgr");
+}
 IUUIMGR* IUUIMGR::instance() { return TSlot::get(); }
 
 }  // namespace UUII

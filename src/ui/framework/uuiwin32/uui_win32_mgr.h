@@ -2,8 +2,8 @@
 // cycle, answering every phase at once; its work comes with the user interface.
 #pragma once
 
-#include "ui/framework/uuii/uui_mgr.h"
 #include "system/symi/passive_sub_system_mgr.h"
+#include "ui/framework/uuii/uui_mgr.h"
 
 namespace UUIWin32 {
 

@@ -1,9 +1,9 @@
-// The user interface's main manager ("UIC"), on the window thread. So far it only takes part in the life
-// cycle, answering every phase at once; its work comes with the user interface.
+// The user interface's main manager ("UIC"), on the window thread. So far it only takes part in the
+// life cycle, answering every phase at once; its work comes with the user interface.
 #pragma once
 
-#include "ui/framework/uici/uic_mgr.h"
 #include "system/symi/passive_sub_system_mgr.h"
+#include "ui/framework/uici/uic_mgr.h"
 
 namespace UICMirel1 {
 

@@ -1,12 +1,13 @@
-// The simulation window's manager ("CUICSimNG1MGR"), on the window thread. So far it only takes part in the life
-// cycle, answering every phase at once; its work comes with the user interface.
+// The simulation window's manager ("CUICSimNG1MGR"), on the window thread. So far it only takes
+// part in the life cycle, answering every phase at once; its work comes with the user interface.
 #pragma once
 
 #include "system/symi/passive_sub_system_mgr.h"
 
 namespace UICSimMirel2 {
 
-class CUICSimMirel2MGR final : public SYMI::TPassiveSubSystemMGR<SYMI::ISubSystemMGR, CUICSimMirel2MGR> {
+class CUICSimMirel2MGR final
+    : public SYMI::TPassiveSubSystemMGR<SYMI::ISubSystemMGR, CUICSimMirel2MGR> {
  public:
   CUICSimMirel2MGR() : TPassiveSubSystemMGR({"CUICSimNG1MGR", 29, 0, false, true}) {}
 

@@ -1,0 +1,136 @@
+// Channel messages per second: from one working thread to a receiver on
+// another, and to a synchronous receiver on the sending thread.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
+
+#include "core/msgi/msg_value.h"
+#include "core/osswin32/os_service_mgr.h"
+#include "platform/oxf/om_reactive.h"
+#include "platform/oxf/om_thread.h"
+#include "platform/oxf/oxf.h"
+#include "system/thm/thread_mgr.h"
+#include "system/thmi/thread_owner.h"
+#include "system/thmi/win_thread.h"
+
+namespace {
+
+class COwner final : public THMI::IThreadOwner {
+ public:
+  explicit COwner(const char* name) : name_(name) {}
+  const char* getName() const override { return name_; }
+  unsigned getDefaultPriority() const override { return 15; }
+
+ private:
+  const char* name_;
+};
+
+class CWinThread final : public THMI::IWinThread {
+ public:
+  CWinThread() { thread_.start(); }
+  oxf::OMThread* getThread() override { return &thread_; }
+  void shutdown() override { thread_.end(); }
+
+ private:
+  oxf::OMThread thread_{"WinThread"};
+};
+
+// Runs a job on a framework thread and waits for it.
+class CRunner final : public oxf::OMReactive {
+ public:
+  explicit CRunner(oxf::OMThread* thread) : oxf::OMReactive(thread) { startBehavior(); }
+  struct CJob final : oxf::OMEvent {
+    explicit CJob(std::function<void()> f) : oxf::OMEvent(42), job(std::move(f)) {}
+    std::function<void()> job;
+  };
+  oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override {
+    static_cast<CJob&>(ev).job();
+    return oxf::eEventConsumed;
+  }
+  void run(std::function<void()> job) {
+    std::promise<void> done;
+    send(new CJob([&] {
+      job();
+      done.set_value();
+    }));
+    done.get_future().wait();
+  }
+};
+
+class CCounter final : public MSGI::CMsgValue::CMsgValueReceiver {
+ public:
+  explicit CCounter(bool synchronous) { setSynchronous(synchronous); }
+  void onMessage(MSGI::CMsgValue&) override { count.fetch_add(1, std::memory_order_release); }
+  std::atomic<std::int64_t> count{0};
+};
+
+class CSender final : public MSGI::CMsgValue::CMsgValueSender {};
+
+// The runtime, two working threads and the message delivery started.
+struct CWorld {
+  CWorld() {
+    oxf::OXF::initialize();
+    OSSI::IOSServiceMGR::install(new OSSWin32::COSServiceMGR());
+    THMI::IWinThread::setInstance(new CWinThread());
+    THM::CThreadMgr::create();
+    THM::CThreadMgr::instance().registerThreadOwner(&sending);
+    THM::CThreadMgr::instance().registerThreadOwner(&receiving);
+    sendRunner = std::make_unique<CRunner>(sending.getThread());
+    receiveRunner = std::make_unique<CRunner>(receiving.getThread());
+    MSGI::startMessageDelivery();
+  }
+  ~CWorld() {
+    sendRunner.reset();
+    receiveRunner.reset();
+    THM::CThreadMgr::instance().unregisterThreadOwner(&sending);
+    THM::CThreadMgr::instance().unregisterThreadOwner(&receiving);
+    THM::CThreadMgr::destroyInstance();
+    THMI::IWinThread::destroyInstance();
+    OSSI::IOSServiceMGR::uninstall();
+    oxf::OXF::end();
+  }
+  COwner sending{"SND"};
+  COwner receiving{"RCV"};
+  std::unique_ptr<CRunner> sendRunner;
+  std::unique_ptr<CRunner> receiveRunner;
+};
+
+// Messages in flight at most, well inside the receiver's event queue and the
+// message pool.
+constexpr std::int64_t kBatch = 64;
+
+void sendAll(benchmark::State& state, bool synchronous) {
+  CWorld world;
+  std::unique_ptr<CCounter> counter;
+  std::unique_ptr<CSender> sender;
+  CRunner& receiverSide = synchronous ? *world.sendRunner : *world.receiveRunner;
+  receiverSide.run([&] { counter = std::make_unique<CCounter>(synchronous); });
+  std::int64_t sent = 0;
+  world.sendRunner->run([&] {
+    sender = std::make_unique<CSender>();
+    for (auto _ : state) {
+      sender->send("x", 1.0);
+      if (++sent % kBatch == 0) {
+        while (counter->count.load(std::memory_order_acquire) < sent) std::this_thread::yield();
+      }
+    }
+    while (counter->count.load(std::memory_order_acquire) < sent) std::this_thread::yield();
+  });
+  state.SetItemsProcessed(sent);
+  world.sendRunner->run([&] { sender.reset(); });
+  counter.reset();
+}
+
+void BM_SendToReceiverOnAnotherThread(benchmark::State& state) { sendAll(state, false); }
+void BM_SendToSynchronousReceiver(benchmark::State& state) { sendAll(state, true); }
+
+BENCHMARK(BM_SendToReceiverOnAnotherThread)->UseRealTime();
+BENCHMARK(BM_SendToSynchronousReceiver)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

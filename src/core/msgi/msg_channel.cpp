@@ -1,0 +1,269 @@
+#include "core/msgi/msg_channel.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/oxf/om_thread.h"
+#include "system/tcsi/assertion.h"
+#include "system/thm/thread_mgr.h"
+#include "core/msgi/type_name.h"
+
+namespace MSGI {
+namespace {
+
+constexpr const char* kChannelSource = "msgi/defaultconfig/imsgchannel";
+constexpr const char* kListSource = "msgi/defaultconfig/imsgreceiverlist";
+constexpr const char* kSenderSource = "msgi/defaultconfig/imsgsender";
+
+std::atomic<bool> gDeliveryStarted{false};
+
+// Messages sent before start-up was complete, in the order sent. Never
+// destroyed: the messages it may hold come from pools of any class, which
+// are built after it and would go before it at exit.
+struct CDeferredList {
+  struct CEntry {
+    IMessage* message;  // one reference
+    IMsgReceiver* receiver;
+  };
+  BTI::CMutex lock;
+  bool holding = true;
+  std::vector<CEntry> entries;
+};
+
+CDeferredList& deferredList() {
+  static CDeferredList* const list = new CDeferredList;
+  return *list;
+}
+
+oxf::OMThread* registeredThreadOfCaller() {
+  if (!THM::CThreadMgr::exists()) return nullptr;
+  oxf::OMThread* thread =
+      THM::CThreadMgr::instance().getThreadByOSThread(oxf::OMThread::getCurrentOsThreadId());
+  return thread == &oxf::OMThread::getMainThread() ? nullptr : thread;
+}
+
+}  // namespace
+
+// ---- receiver and sender lists ----
+
+void IMsgReceiverList::add(IMsgReceiver* receiver) {
+  TCSI::assertThat(receiver != nullptr, kListSource);
+  if (std::find(receivers_.begin(), receivers_.end(), receiver) != receivers_.end()) return;
+  if (receivers_.empty()) receivers_.reserve(3);
+  receivers_.push_back(receiver);
+  std::stable_sort(receivers_.begin(), receivers_.end(),
+                   [](const IMsgReceiver* a, const IMsgReceiver* b) {
+                     TCSI::assertThat(a != nullptr && b != nullptr, kListSource);
+                     return a->getPriority() < b->getPriority();
+                   });
+}
+
+void IMsgReceiverList::remove(IMsgReceiver* receiver) {
+  auto it = std::find(receivers_.begin(), receivers_.end(), receiver);
+  if (it != receivers_.end()) receivers_.erase(it);
+}
+
+bool IMsgReceiverList::deliver(IMessage& message, IMsgReceiver* receiver) {
+  if (receiver != nullptr) {
+    auto it = std::find(receivers_.begin(), receivers_.end(), receiver);
+    return it != receivers_.end() && receiver->receive(message);
+  }
+  // By index: a synchronous receiver may change the list from inside its
+  // callback (the lock is re-entrant for this thread).
+  bool taken = false;
+  for (std::size_t i = 0; i < receivers_.size(); ++i) {
+    if (receivers_[i]->receive(message)) taken = true;
+  }
+  return taken;
+}
+
+void IMsgSenderList::add(IMsgSender* sender) {
+  TCSI::assertThat(sender != nullptr, kListSource);
+  if (std::find(senders_.begin(), senders_.end(), sender) == senders_.end()) {
+    senders_.push_back(sender);
+  }
+}
+
+void IMsgSenderList::remove(IMsgSender* sender) {
+  auto it = std::find(senders_.begin(), senders_.end(), sender);
+  if (it != senders_.end()) senders_.erase(it);
+}
+
+// ---- channel ----
+
+IMsgChannel::IMsgChannel(const char* name) : name_(name) {
+  TCSI::assertThat(name != nullptr, kChannelSource);
+  traceSource_ = std::make_unique<TCSI::CTraceSource>(name, TCSI::eTraceWarning);
+}
+
+IMsgChannel::~IMsgChannel() = default;
+
+bool IMsgChannel::send(IMessage& message, IMsgReceiver* receiver) {
+  message.addRef();
+  const bool sentHereBefore = message.getSentChannel() == this;
+  message.onSent(*this);
+  bool result = false;
+  if (gDeliveryStarted.load(std::memory_order_acquire) || sentHereBefore) {
+    {
+      BTI::CMutexGuard guard(lock_);
+      result = message.deliverTo(receivers_, receiver);
+    }
+    if (!result && TCSI::isTraceEnabled(*traceSource_, TCSI::eTraceInfo)) {
+      TCSI::openTraceLine(*traceSource_, TCSI::eTraceInfo, TCSI::eKindIn)
+          ->writeLong(static_cast<std::int32_t>(message.getSequenceNumber()))
+          .writeCString(" No receiver!");
+    }
+  } else {
+    result = getReceiverCount() > 0;
+    detail::deferMessage(message, receiver);
+  }
+  message.release();
+  return result;
+}
+
+void IMsgChannel::addReceiver(IMsgReceiver* receiver) {
+  BTI::CMutexGuard guard(lock_);
+  receivers_.add(receiver);
+}
+
+void IMsgChannel::removeReceiver(IMsgReceiver* receiver) {
+  BTI::CMutexGuard guard(lock_);
+  receivers_.remove(receiver);
+}
+
+void IMsgChannel::addSender(IMsgSender* sender) {
+  BTI::CMutexGuard guard(lock_);
+  senders_.add(sender);
+}
+
+void IMsgChannel::removeSender(IMsgSender* sender) {
+  BTI::CMutexGuard guard(lock_);
+  senders_.remove(sender);
+}
+
+std::uint32_t IMsgChannel::getReceiverCount() {
+  BTI::CMutexGuard guard(lock_);
+  return static_cast<std::uint32_t>(receivers_.size());
+}
+
+std::uint32_t IMsgChannel::getSenderCount() {
+  BTI::CMutexGuard guard(lock_);
+  return static_cast<std::uint32_t>(senders_.size());
+}
+
+// ---- sender ----
+
+IMsgSender::IMsgSender(IMsgChannel* channel) : channel_(channel) {
+  TCSI::assertThat(channel != nullptr, kSenderSource);
+  thread_ = registeredThreadOfCaller();
+  channel_->addSender(this);
+}
+
+IMsgSender::~IMsgSender() { channel_->removeSender(this); }
+
+std::uint32_t IMsgSender::send(IMessage* message, IMsgReceiver* receiver, bool* result) {
+  TCSI::assertThat(message != nullptr, kSenderSource);
+  if (thread_ == nullptr) {
+    thread_ = registeredThreadOfCaller();
+    TCSI::assertThat(thread_ != nullptr, kSenderSource);
+  }
+  message->setSender(this);
+  const std::uint32_t sequenceNumber = message->getSequenceNumber();
+  const bool taken = channel_->send(*message, receiver);
+  if (result != nullptr) *result = taken;
+  return sequenceNumber;
+}
+
+const std::string& IMsgSender::getName() const {
+  std::call_once(nameOnce_, [this] { name_ = getTypeName(typeid(*this)); });
+  return name_;
+}
+
+// ---- receiver ----
+
+IMsgReceiver::IMsgReceiver(IMsgChannel* channel) : channel_(channel) { attachToChannel(); }
+
+IMsgReceiver::~IMsgReceiver() { detachFromChannel(); }
+
+void IMsgReceiver::process(IMessage& message) { message.dispatchTo(*this); }
+
+bool IMsgReceiver::receive(IMessage& message) {
+  if (ownSender_ != nullptr && message.getSender() == ownSender_) return false;
+  if (synchronous_) {
+    message.deliverNow(*this);
+  } else {
+    post(message, *this);
+  }
+  return true;
+}
+
+void IMsgReceiver::attachToChannel() {
+  if (channel_ != nullptr) channel_->addReceiver(this);
+}
+
+void IMsgReceiver::detachFromChannel() {
+  if (channel_ != nullptr) channel_->removeReceiver(this);
+}
+
+// ---- start-up holding ----
+
+void startMessageDelivery() {
+  flushDeferredMessages(true, false);
+  gDeliveryStarted.store(true, std::memory_order_release);
+}
+
+bool isMessageDeliveryStarted() noexcept { return gDeliveryStarted.load(std::memory_order_acquire); }
+
+void flushDeferredMessages(bool clear, bool holding) {
+  CDeferredList& list = deferredList();
+  BTI::CMutexGuard guard(list.lock);
+  // By index and by copy: a synchronous receiver on this thread may append
+  // to the list while it is walked.
+  for (std::size_t i = 0; i < list.entries.size(); ++i) {
+    const CDeferredList::CEntry entry = list.entries[i];
+    if (entry.message == nullptr) continue;
+    if (IMsgChannel* channel = entry.message->getSentChannel()) {
+      channel->send(*entry.message, entry.receiver);
+    }
+  }
+  if (clear) {
+    std::vector<CDeferredList::CEntry> dropped;
+    dropped.swap(list.entries);
+    for (const CDeferredList::CEntry& entry : dropped) {
+      if (entry.message != nullptr) entry.message->release();
+    }
+    list.holding = holding;
+  }
+}
+
+namespace detail {
+
+void deferMessage(IMessage& message, IMsgReceiver* receiver) {
+  CDeferredList& list = deferredList();
+  BTI::CMutexGuard guard(list.lock);
+  if (list.holding) {
+    message.addRef();
+    list.entries.push_back({&message, receiver});
+    return;
+  }
+  // Delivery started meanwhile: the sent channel takes it at once, as a
+  // message it has seen before.
+  message.addRef();
+  if (IMsgChannel* channel = message.getSentChannel()) channel->send(message, receiver);
+  message.release();
+}
+
+void resetMessageDelivery() {
+  CDeferredList& list = deferredList();
+  BTI::CMutexGuard guard(list.lock);
+  for (const CDeferredList::CEntry& entry : list.entries) {
+    if (entry.message != nullptr) entry.message->release();
+  }
+  list.entries.clear();
+  list.holding = true;
+  gDeliveryStarted.store(false, std::memory_order_release);
+}
+
+}  // namespace detail
+
+}  // namespace MSGI

@@ -1,0 +1,77 @@
+#include "core/msgi/receiver_thread.h"
+
+#include "core/msgi/message.h"
+#include "core/msgi/msg_channel.h"
+#include "core/msgi/msgi_trace.h"
+#include "core/msgi/type_name.h"
+#include "platform/oxf/om_thread.h"
+#include "system/tcsi/assertion.h"
+#include "system/thm/thread_mgr.h"
+
+namespace MSGI {
+namespace {
+constexpr const char* kSource = "msgi/defaultconfig/imsgreceiverthread";
+}
+
+evMSGIReceive::~evMSGIReceive() {
+  if (message_ != nullptr) message_->release();
+}
+
+IMsgReceiverThread::CAutomaton::CAutomaton(oxf::OMThread* thread) : oxf::OMReactive(thread) {
+  startBehavior();
+}
+
+oxf::TakeEventStatus IMsgReceiverThread::CAutomaton::handleEvent(oxf::OMEvent& ev) {
+  if (!ev.isTypeOf(evMSGIReceive::kId)) return oxf::eEventNotConsumed;
+  auto& receive = static_cast<evMSGIReceive&>(ev);
+  IMessage* message = receive.takeMessage();
+  if (message == nullptr) return oxf::eEventConsumed;
+  message->deliverNow(*receive.getReceiver());
+  message->release();
+  return oxf::eEventConsumed;
+}
+
+IMsgReceiverThread::IMsgReceiverThread() {
+  TCSI::assertThat(THM::CThreadMgr::exists(), kSource);
+  THM::CThreadMgr& threads = THM::CThreadMgr::instance();
+  const std::uint32_t osThread = oxf::OMThread::getCurrentOsThreadId();
+  thread_ = threads.getThreadByOSThread(osThread);
+  TCSI::assertThat(thread_ != nullptr && thread_ != &oxf::OMThread::getMainThread(), kSource);
+  priority_ = static_cast<std::uint32_t>(threads.getThreadPriority(osThread));
+  automaton_ = std::make_unique<CAutomaton>(thread_);
+}
+
+IMsgReceiverThread::~IMsgReceiverThread() = default;
+
+void IMsgReceiverThread::post(IMessage& message, IMsgReceiver& receiver) {
+  message.addRef();
+  auto* ev = new evMSGIReceive(&message, &receiver);
+  if (automaton_->send(ev)) return;
+  TCSI::CTraceSource& source = getTraceSource();
+  const std::string threadName =
+      THM::CThreadMgr::exists()
+          ? THM::CThreadMgr::instance().getThreadName(thread_->getOsThreadId())
+          : std::string("???");
+  TCSI::openTraceLine(source, TCSI::eTraceFatalError, TCSI::eKindDefault)
+      ->writeCString("Eventqueue of MsgReceiverThread: ")
+      .writeString(threadName)
+      .writeCString(" is FULL!");
+  TCSI::openTraceLine(source, TCSI::eTraceFatalError, TCSI::eKindDefault)
+      ->writeCString("Cant send Msg: ")
+      .writeCString(message.getClassName());
+  delete ev;  // releases the message
+  TCSI::assertionFailed(kSource, __LINE__);
+}
+
+void IMsgReceiverThread::setThread(oxf::OMThread* thread) {
+  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kSource);
+  if (automaton_->getReactiveThread() == thread) return;
+  automaton_ = std::make_unique<CAutomaton>(thread);
+}
+
+const std::string& IMsgReceiverThread::getName() const {
+  std::call_once(nameOnce_, [this] { name_ = getTypeName(typeid(*this)); });
+  return name_;
+}
+
+}  // namespace MSGI

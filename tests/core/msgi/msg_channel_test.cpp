@@ -1,0 +1,220 @@
+// Channels: the order in which receivers are served, synchronous and posted
+// delivery, own senders, holding until start-up is complete, and sequence
+// numbers.
+#include "core/msgi/msg_channel.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "channel_fixture.h"
+#include "core/msgi/msg_value.h"
+#include "core/msgi/timer_cb_mgr.h"
+#include "core/msgi/type_name.h"
+
+namespace {
+
+using MSGI::CMsgValue;
+
+// What receivers saw, in the order they saw it, from any thread.
+struct CLog {
+  std::mutex m;
+  std::vector<std::string> entries;
+  void add(std::string text) {
+    std::lock_guard lk(m);
+    entries.push_back(std::move(text));
+  }
+  std::vector<std::string> get() {
+    std::lock_guard lk(m);
+    return entries;
+  }
+};
+
+class CValueReceiver final : public CMsgValue::CMsgValueReceiver {
+ public:
+  CValueReceiver(CLog* log, std::string label, bool synchronous) : log_(log), label_(std::move(label)) {
+    setSynchronous(synchronous);
+  }
+  void onMessage(CMsgValue& message) override {
+    thread = oxf::OMThread::getCurrentThread();
+    log_->add(label_ + ":" + message.Name);
+  }
+  oxf::OMThread* thread = nullptr;
+
+ private:
+  CLog* log_;
+  std::string label_;
+};
+
+class CValueSender final : public CMsgValue::CMsgValueSender {};
+
+class Channel : public vyxtest::ChannelRuntime {
+ protected:
+  CLog log;
+};
+
+TEST_F(Channel, ServesReceiversByUnsignedThreadPriorityThenOrderAdded) {
+  // Configured 5, 25 and 28 are OS levels 2, 0 and -1: as unsigned numbers
+  // 0 < 2 < 0xFFFFFFFF.
+  auto& t5 = thread("P5", 5);
+  auto& t25 = thread("P25", 25);
+  auto& t28 = thread("P28", 28);
+  auto on28 = makeOn<CValueReceiver>(t28, &log, std::string("28"), true);
+  auto on5 = makeOn<CValueReceiver>(t5, &log, std::string("5"), true);
+  auto on25a = makeOn<CValueReceiver>(t25, &log, std::string("25a"), true);
+  auto on25b = makeOn<CValueReceiver>(t25, &log, std::string("25b"), true);
+  MSGI::startMessageDelivery();
+  auto sender = makeOn<CValueSender>(t5);
+  bool taken = false;
+  t5.run([&] { sender->send("x", 1.0, nullptr, &taken); });
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(log.get(), (std::vector<std::string>{"25a:x", "25b:x", "5:x", "28:x"}));
+}
+
+TEST_F(Channel, SynchronousReceiverRunsOnSendingThreadOthersOnTheirOwn) {
+  auto& sending = thread("SND", 10);
+  auto& receiving = thread("RCV", 10);
+  auto synchronous = makeOn<CValueReceiver>(receiving, &log, std::string("s"), true);
+  auto posted = makeOn<CValueReceiver>(receiving, &log, std::string("p"), false);
+  MSGI::startMessageDelivery();
+  auto sender = makeOn<CValueSender>(sending);
+  oxf::OMThread* sendingThread = nullptr;
+  sending.run([&] {
+    sendingThread = oxf::OMThread::getCurrentThread();
+    sender->send("x", 1.0);
+  });
+  ASSERT_EQ(log.get().size(), 2u);
+  EXPECT_EQ(synchronous->thread, sendingThread);
+  EXPECT_EQ(posted->thread, receiving.getReactiveThread());
+  EXPECT_NE(posted->thread, sendingThread);
+}
+
+TEST_F(Channel, ReceiverIgnoresMessagesOfItsOwnSender) {
+  auto& t = thread("T", 10);
+  auto receiver = makeOn<CValueReceiver>(t, &log, std::string("r"), true);
+  auto sender = makeOn<CValueSender>(t);
+  receiver->setOwnSender(sender.get());
+  MSGI::startMessageDelivery();
+  bool taken = true;
+  t.run([&] { sender->send("x", 1.0, nullptr, &taken); });
+  EXPECT_FALSE(taken);
+  EXPECT_TRUE(log.get().empty());
+}
+
+TEST_F(Channel, MessageToNoReceiverIsRefusedTracedAndDeleted) {
+  auto& t = thread("T", 10);
+  auto sender = makeOn<CValueSender>(t);
+  MSGI::startMessageDelivery();
+  vyxtest::CLineCapture lines;
+  CMsgValue::channel().getTraceSource().setLevel(TCSI::eTraceInfo);
+  const std::int32_t inUse = CMsgValue::getUsedCount();
+  bool taken = true;
+  std::uint32_t number = 0;
+  t.run([&] { number = sender->send("x", 1.0, nullptr, &taken); });
+  CMsgValue::channel().getTraceSource().resetLevel();
+  EXPECT_FALSE(taken);
+  EXPECT_EQ(CMsgValue::getUsedCount(), inUse);
+  EXPECT_TRUE(lines.has(std::to_string(number) + " No receiver!"));
+}
+
+TEST_F(Channel, AttachingTwiceKeepsOneEntryAndDetachingTwiceIsHarmless) {
+  auto& t = thread("T", 10);
+  auto receiver = makeOn<CValueReceiver>(t, &log, std::string("r"), true);
+  receiver->attachToChannel();
+  EXPECT_EQ(CMsgValue::getReceiverCount(), 1u);
+  receiver->detachFromChannel();
+  receiver->detachFromChannel();
+  EXPECT_EQ(CMsgValue::getReceiverCount(), 0u);
+  auto sender = makeOn<CValueSender>(t);
+  EXPECT_EQ(CMsgValue::getSenderCount(), 1u);
+  sender.reset();
+  EXPECT_EQ(CMsgValue::getSenderCount(), 0u);
+}
+
+TEST_F(Channel, HoldsMessagesUntilStartUpAndDeliversThemInOrderSent) {
+  auto& t = thread("T", 10);
+  auto sender = makeOn<CValueSender>(t);
+  bool takenBeforeAnyReceiver = true;
+  t.run([&] { sender->send("first", 1.0, nullptr, &takenBeforeAnyReceiver); });
+  auto early = makeOn<CValueReceiver>(t, &log, std::string("r"), false);
+  bool takenWithReceiver = false;
+  t.run([&] {
+    sender->send("second", 2.0, nullptr, &takenWithReceiver);
+    sender->send("third", 3.0);
+  });
+  EXPECT_FALSE(takenBeforeAnyReceiver);
+  EXPECT_TRUE(takenWithReceiver);
+  EXPECT_TRUE(log.get().empty());
+  EXPECT_FALSE(MSGI::isMessageDeliveryStarted());
+
+  t.run([] { MSGI::startMessageDelivery(); });
+  EXPECT_TRUE(MSGI::isMessageDeliveryStarted());
+  EXPECT_EQ(log.get(), (std::vector<std::string>{"r:first", "r:second", "r:third"}));
+  // Nothing is held any more: a second start delivers nothing again.
+  MSGI::startMessageDelivery();
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(log.get().size(), 3u);
+}
+
+TEST_F(Channel, HeldMessageAddressedToOneReceiverReachesOnlyIt) {
+  auto& t = thread("T", 10);
+  auto a = makeOn<CValueReceiver>(t, &log, std::string("a"), false);
+  auto b = makeOn<CValueReceiver>(t, &log, std::string("b"), false);
+  auto sender = makeOn<CValueSender>(t);
+  t.run([&] { sender->send("only-b", 1.0, b.get()); });
+  t.run([] { MSGI::startMessageDelivery(); });
+  EXPECT_EQ(log.get(), (std::vector<std::string>{"b:only-b"}));
+}
+
+// Sends again from inside its callback while the held list is being flushed.
+class CEchoReceiver final : public CMsgValue::CMsgValueReceiver {
+ public:
+  CEchoReceiver(CLog* log, CValueSender* sender) : log_(log), sender_(sender) { setSynchronous(true); }
+  void onMessage(CMsgValue& message) override {
+    log_->add(message.Name);
+    if (message.Name == "held") sender_->send("echo", 0.0);
+  }
+
+ private:
+  CLog* log_;
+  CValueSender* sender_;
+};
+
+TEST_F(Channel, MessageSentDuringTheFlushIsDeliveredByTheSameFlushAfterTheHeldOnes) {
+  auto& t = thread("T", 10);
+  auto sender = makeOn<CValueSender>(t);
+  auto echo = makeOn<CEchoReceiver>(t, &log, sender.get());
+  t.run([&] {
+    sender->send("held", 1.0);
+    sender->send("later", 2.0);
+  });
+  t.run([] { MSGI::startMessageDelivery(); });
+  EXPECT_EQ(log.get(), (std::vector<std::string>{"held", "later", "echo"}));
+}
+
+TEST_F(Channel, SequenceNumbersStartAtOneAndRiseAcrossClasses) {
+  auto& t = thread("T", 10);
+  auto sender = makeOn<CValueSender>(t);
+  MSGI::startMessageDelivery();
+  std::array<std::uint32_t, 3> numbers{};
+  t.run([&] {
+    numbers[0] = sender->send("a", 1.0);
+    MSGI::CMsgTimer* timer = new MSGI::CMsgTimer();
+    numbers[1] = timer->getSequenceNumber();
+    timer->addRef();
+    timer->release();
+    numbers[2] = sender->send("b", 2.0);
+  });
+  EXPECT_EQ(numbers, (std::array<std::uint32_t, 3>{1, 2, 3}));
+}
+
+TEST(TypeName, PrintsTheQualifiedClassNameAfterTheWordClass) {
+  EXPECT_EQ(MSGI::getTypeName(typeid(CMsgValue)), "class MSGI::CMsgValue");
+  EXPECT_EQ(MSGI::getTypeName(typeid(CMsgValue::CMsgValueSender)),
+            "class MSGI::CMsgValue::CMsgValueSender");
+}
+
+}  // namespace

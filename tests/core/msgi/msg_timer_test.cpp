@@ -1,0 +1,138 @@
+// Message timers on virtual time with the 10 ms framework tick: when they
+// fire, that they wait for start-up, and what happens to expiries that find
+// the last one unprocessed or their timer stopped.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+#include "channel_fixture.h"
+#include "core/msgi/timer_cb_mgr.h"
+#include "platform/oxf/event_flag.h"
+#include "support/assertion_catcher.h"
+
+namespace {
+
+using oxf::VirtualClock;
+
+// Notes the virtual time of every time-out; may block its thread in one.
+class CTimer final : public MSGI::CMsgTimerReceiver {
+ public:
+  void onTimeout(MSGI::CMsgTimer&) override {
+    firedAt.push_back(VirtualClock::nowMs());
+    if (blockFirst && firedAt.size() == 1) gate.wait();
+  }
+  std::vector<std::uint64_t> firedAt;
+  bool blockFirst = false;
+  oxf::OMOSEventFlag gate;
+};
+
+class MessageTimer : public vyxtest::ChannelRuntime {
+ protected:
+  void SetUp() override {
+    vyxtest::ChannelRuntime::SetUp();
+    runner = &thread("TMR", 10);
+    timer = makeOn<CTimer>(*runner);
+  }
+  void TearDown() override {
+    timer.reset();
+    vyxtest::ChannelRuntime::TearDown();
+  }
+  vyxtest::CRunner* runner = nullptr;
+  std::unique_ptr<CTimer> timer;
+};
+
+TEST_F(MessageTimer, FrameworkTickDrivesTheTimerTable) {
+  EXPECT_EQ(oxf::OXF::getTickTimerFactory(), &MSGI::CMyTimerFactory::getInstance());
+  EXPECT_EQ(MSGI::CTimerCBMgr::instance().getTickPeriod(), 10u);
+}
+
+TEST_F(MessageTimer, OneShotFiresOnceOnItsTickAndIsIdleAfterwards) {
+  MSGI::startMessageDelivery();
+  timer->startOnce(30);
+  VirtualClock::advance(100);
+  EXPECT_EQ(timer->firedAt, (std::vector<std::uint64_t>{30}));
+  EXPECT_FALSE(timer->isArmed());
+}
+
+TEST_F(MessageTimer, CyclicFiresEveryPeriodUntilStopped) {
+  MSGI::startMessageDelivery();
+  timer->startCyclic(25);  // 2 ticks
+  VirtualClock::advance(80);
+  timer->stop();
+  VirtualClock::advance(50);
+  EXPECT_EQ(timer->firedAt, (std::vector<std::uint64_t>{20, 40, 60, 80}));
+  EXPECT_EQ(MSGI::CTimerCBMgr::getFreeCount(), MSGI::CTimerCBMgr::kEntryCount);
+}
+
+TEST_F(MessageTimer, CountsNothingBeforeStartUpIsComplete) {
+  timer->startOnce(20);
+  VirtualClock::advance(100);
+  EXPECT_TRUE(timer->firedAt.empty());
+  MSGI::startMessageDelivery();
+  VirtualClock::advance(30);
+  EXPECT_EQ(timer->firedAt, (std::vector<std::uint64_t>{120}));
+}
+
+TEST_F(MessageTimer, ExpiryFindingTheLastOneUnprocessedIsDropped) {
+  MSGI::startMessageDelivery();
+  timer->blockFirst = true;
+  timer->startCyclic(10);
+  VirtualClock::advance(100);  // the first time-out blocks; ticks 20..100 find it pending
+  timer->gate.signal();
+  VirtualClock::drain();
+  timer->stop();
+  EXPECT_EQ(timer->firedAt, (std::vector<std::uint64_t>{10}));
+}
+
+TEST_F(MessageTimer, StoppedTimerDoesNothingWithItsQueuedExpiry) {
+  MSGI::startMessageDelivery();
+  oxf::OMOSEventFlag busy;
+  runner->post([&] { busy.wait(); });
+  VirtualClock::drain();
+  timer->startOnce(10);
+  VirtualClock::advance(10);  // expiry queued behind the busy job
+  timer->stop();
+  busy.signal();
+  VirtualClock::drain();
+  EXPECT_TRUE(timer->firedAt.empty());
+}
+
+TEST_F(MessageTimer, OneShotMayBeStartedAgainFromItsTimeout) {
+  class CRearming final : public MSGI::CMsgTimerReceiver {
+   public:
+    void onTimeout(MSGI::CMsgTimer&) override {
+      firedAt.push_back(VirtualClock::nowMs());
+      if (firedAt.size() < 3) startOnce(20);
+    }
+    std::vector<std::uint64_t> firedAt;
+  };
+  auto rearming = makeOn<CRearming>(*runner);
+  MSGI::startMessageDelivery();
+  rearming->startOnce(20);
+  VirtualClock::advance(100);
+  EXPECT_EQ(rearming->firedAt, (std::vector<std::uint64_t>{20, 40, 60}));
+}
+
+TEST_F(MessageTimer, ShortTimersExpireOnEveryTick) {
+  constexpr std::array<std::uint32_t, 2> kPeriods{0, 5};
+  MSGI::startMessageDelivery();
+  for (std::uint32_t period : kPeriods) {
+    timer->firedAt.clear();
+    const std::uint64_t start = VirtualClock::nowMs();
+    timer->startCyclic(period);
+    VirtualClock::advance(30);
+    timer->stop();
+    EXPECT_EQ(timer->firedAt, (std::vector<std::uint64_t>{start + 10, start + 20, start + 30}))
+        << period;
+  }
+}
+
+TEST_F(MessageTimer, ArmingAnArmedTimerIsAnAssertionFailure) {
+  timer->startOnce(10);
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { timer->startCyclic(10); }),
+            "msgi/defaultconfig/cmsgtimerreceiver");
+}
+
+}  // namespace
