@@ -60,7 +60,7 @@ oxf::TakeEventStatus CTraceController_Working::handle(oxf::OMEvent& ev) {
     return oxf::eEventConsumed;
   }
   if (ev.isTypeOf(evTCSInitLogToFileControllerId)) {
-    // The named text logs come with the channel messages that drive them.
+    c_.initLogToFileController();
     return oxf::eEventConsumed;
   }
   if (ev.isTypeOf(evTCSDrainId)) {
@@ -161,6 +161,7 @@ CTraceController::~CTraceController() {
   }
   // The log controller writes what is pending as it goes.
   logController_.reset();
+  delete logToFile_.exchange(nullptr);
 }
 
 bool CTraceController::startBehavior() {
@@ -187,8 +188,20 @@ void CTraceController::logSnapshot(std::vector<TCSI::TraceLogEntry>& entries) {
   snapshotFlag_.wait();
 }
 
-TCSI::TWriterPtr CTraceController::openLogToFileWriter(const char*) {
-  return TCSI::TWriterPtr(new TCSI::CNullWriter);
+TCSI::TWriterPtr CTraceController::openLogToFileWriter(const char* logName) {
+  return TCSI::TWriterPtr(new CLogToFileWriter(logName, logToFile_.load()));
+}
+
+bool CTraceController::isLogToFileEnabled() {
+  const CLogToFileController* logToFile = logToFile_.load();
+  return logToFile != nullptr && logToFile->isEnabled();
+}
+
+void CTraceController::initLogToFileController() {
+  if (logToFile_.load() != nullptr) return;
+  auto* logToFile = new CLogToFileController(getReactiveThread());
+  TCSI::assertThat(logToFile->startBehavior(), kSource);
+  logToFile_.store(logToFile);
 }
 
 TCSI::TWriterPtr CTraceController::openLogWriter() {

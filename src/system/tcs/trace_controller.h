@@ -29,6 +29,7 @@
 #include "platform/oxf/om_reactive.h"
 #include "platform/oxf/om_state.h"
 #include "system/tcs/log_controller.h"
+#include "system/tcs/log_to_file.h"
 #include "system/tcs/trace_level_control.h"
 #include "system/tcsi/trace_controller.h"
 
@@ -111,7 +112,7 @@ class CTraceController final : public oxf::OMReactive, public TCSI::ITraceContro
   TCSI::TWriterPtr openLogWriter() override;
   TCSI::TWriterPtr openTracePortWriter() override;
   void getTime(std::int32_t& seconds, std::uint32_t& milliseconds) override;
-  bool isLogToFileEnabled() override { return false; }
+  bool isLogToFileEnabled() override;
   bool isConnected() override { return !isDisconnected_.load(std::memory_order_acquire); }
   void assertionFailed(std::uint32_t threadId, const char* sourcePath,
                        std::int32_t line) override;
@@ -123,6 +124,10 @@ class CTraceController final : public oxf::OMReactive, public TCSI::ITraceContro
   }
   CLogController& getLogController() noexcept { return *logController_; }
   CTraceLevelControl& getLevelControl() noexcept { return levelControl_; }
+  // The named text logs' controller, or none before it was made.
+  CLogToFileController* getLogToFileController() noexcept { return logToFile_.load(); }
+  // Makes and starts it when there is none (on this controller's thread).
+  void initLogToFileController();
 
   // Actions of the statechart.
   void handleMonitorCommand();
@@ -155,6 +160,7 @@ class CTraceController final : public oxf::OMReactive, public TCSI::ITraceContro
   VER::CVersionInfo version_;
   CTraceLevelControl levelControl_;
   std::unique_ptr<CLogController> logController_;
+  std::atomic<CLogToFileController*> logToFile_{nullptr};
   SPDI::IProtokollPort* monitorPort_ = nullptr;
   SPDI::IProtokollPort* tracePort_ = nullptr;
   std::atomic<bool> isDisconnected_{false};

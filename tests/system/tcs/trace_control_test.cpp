@@ -58,6 +58,12 @@ std::vector<TCSI::TraceLogEntry> decode(const std::string& bytes) {
 
 class TraceControl : public vyxtest::TraceControlFixture {
  protected:
+  void SetUp() override {
+    // The sources exist before any level command walks the list.
+    (void)testSource();
+    (void)otherSource();
+    TraceControlFixture::SetUp();
+  }
   void traceWarning(const char* what) {
     TCSI::openTraceLine(testSource(), TCSI::eTraceWarning, TCSI::eKindDefault)->writeCString(what);
   }
