@@ -16,6 +16,11 @@ function(vyx_subsystem name)
   add_library(vyx_${name} STATIC ${srcs})
   target_include_directories(vyx_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(vyx_${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+  # The libraries depend on each other in cycles; a program reaches some
+  # members only through a chain of several of them (storage, then the thread
+  # manager of system, then the file facades of serialization, then the file
+  # access of storage again), so the cycle is repeated more than twice.
+  set_target_properties(vyx_${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
   foreach(sym ${ARG_FORCE_LINK})
     target_link_options(vyx_${name} INTERFACE "LINKER:--undefined=${sym}")
   endforeach()

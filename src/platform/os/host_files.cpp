@@ -162,29 +162,70 @@ std::string temporaryNamePatternFor(std::string_view targetName) {
 }
 
 std::error_code writeFileAtomically(const std::string& hostPath, std::string_view bytes) {
+  CReplacementFile file;
+  if (const auto error = file.open(hostPath)) return error;
+  if (const auto error = file.write(bytes)) return error;
+  return file.commit();
+}
+
+CReplacementFile::~CReplacementFile() { abandon(); }
+
+std::error_code CReplacementFile::open(const std::string& hostPath) {
+  abandon();
   std::string folder;
   std::string name;
   splitFolderAndName(hostPath, folder, name);
   if (name.empty()) return std::make_error_code(std::errc::is_a_directory);
-
   std::string tempPath = folder + "/" + temporaryNamePatternFor(name);
   const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
   if (fd < 0) return lastError();
+  fd_ = fd;
+  target_ = hostPath;
+  temporary_ = std::move(tempPath);
+  return {};
+}
 
+std::error_code CReplacementFile::write(std::string_view bytes) {
+  if (fd_ < 0) return std::make_error_code(std::errc::bad_file_descriptor);
+  return writeAll(fd_, bytes);
+}
+
+bool CReplacementFile::seek(std::int64_t offset, int whence) noexcept {
+  return fd_ >= 0 && ::lseek(fd_, static_cast<off_t>(offset), whence) >= 0;
+}
+
+std::int64_t CReplacementFile::tell() const noexcept {
+  if (fd_ < 0) return -1;
+  const off_t position = ::lseek(fd_, 0, SEEK_CUR);
+  return position < 0 ? -1 : static_cast<std::int64_t>(position);
+}
+
+std::error_code CReplacementFile::commit() {
+  if (fd_ < 0) return std::make_error_code(std::errc::bad_file_descriptor);
   struct stat st{};
-  const mode_t mode = ::stat(hostPath.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+  const mode_t mode = ::stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
   std::error_code error;
-  if (::fchmod(fd, mode) != 0) error = lastError();
-  if (!error) error = writeAll(fd, bytes);
-  if (!error && ::fsync(fd) != 0) error = lastError();
-  if (::close(fd) != 0 && !error) error = lastError();
-  if (!error && ::rename(tempPath.c_str(), hostPath.c_str()) != 0) error = lastError();
+  if (::fchmod(fd_, mode) != 0) error = lastError();
+  if (!error && ::fsync(fd_) != 0) error = lastError();
+  if (::close(fd_) != 0 && !error) error = lastError();
+  fd_ = -1;
+  if (!error && ::rename(temporary_.c_str(), target_.c_str()) != 0) error = lastError();
   if (error) {
-    ::unlink(tempPath.c_str());
+    ::unlink(temporary_.c_str());
     return error;
   }
+  std::string folder;
+  std::string name;
+  splitFolderAndName(target_, folder, name);
   syncFolder(folder);
   return {};
+}
+
+void CReplacementFile::abandon() noexcept {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  ::unlink(temporary_.c_str());
 }
 
 }  // namespace osl

@@ -69,6 +69,44 @@ std::error_code removeFile(const std::string& hostPath);
 // target's permission bits are kept; a new file gets 0644.
 std::error_code writeFileAtomically(const std::string& hostPath, std::string_view bytes);
 
+// The same replacement for content that is written piece by piece: the new
+// content goes to a hidden temporary file beside the target while it is
+// written, and takes the target's place only at `commit`. Until then the
+// target keeps its old content; `abandon` (and the destructor of a file that
+// was not committed) removes the temporary file, so a writer that fails part
+// way never leaves a truncated target behind. One thread uses a file.
+class CReplacementFile {
+ public:
+  CReplacementFile() = default;
+  ~CReplacementFile();
+  CReplacementFile(const CReplacementFile&) = delete;
+  CReplacementFile& operator=(const CReplacementFile&) = delete;
+
+  // Creates the temporary file for the target; fails when the target's folder
+  // does not exist or the path names a folder.
+  std::error_code open(const std::string& hostPath);
+  bool isOpen() const noexcept { return fd_ >= 0; }
+
+  // Writes all bytes at the current offset.
+  std::error_code write(std::string_view bytes);
+  // Moves the offset (whence as for lseek); false when that fails.
+  bool seek(std::int64_t offset, int whence) noexcept;
+  // The current offset, -1 when it cannot be had.
+  std::int64_t tell() const noexcept;
+
+  // Flushes the content to the disk, gives it the target's permission bits
+  // (0644 for a new target) and renames it over the target. The file is
+  // closed afterwards, also on failure (then the target is unchanged).
+  std::error_code commit();
+  // Closes and removes the temporary file; the target is unchanged.
+  void abandon() noexcept;
+
+ private:
+  int fd_ = -1;
+  std::string target_;
+  std::string temporary_;
+};
+
 // The name of a temporary file that stands beside the given target while it
 // is being written: a hidden name made from the target's own name, ending in
 // the pattern that mkstemp fills in. It never holds a separator, so the

@@ -31,8 +31,11 @@ BTI::ITypedWriter& CStagedWriter::flush() {
 
 void CStagedWriter::spillCheck() {
   if (fill_ >= spillLimit_) {
-    sink_.append(staging_, fill_, true);
+    // Emptied before the hand-over: an owner that flushes from its callback
+    // must not find the same bytes still staged.
+    const std::int32_t count = fill_;
     fill_ = 0;
+    sink_.append(staging_, count, true);
   }
 }
 

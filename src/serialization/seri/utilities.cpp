@@ -217,6 +217,35 @@ char skipWhitespace(BTI::ITypedReader& reader) {
   return c;
 }
 
+bool scanXmlInteger(const std::string& text, bool hexadecimal, std::uint32_t& value) {
+  const bool hex = hexadecimal && text.size() >= 2 && (text[1] == 'x' || text[1] == 'X');
+  std::size_t i = 0;
+  while (i < text.size() && helpers::isTextSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  auto digit = [hex](char c) -> std::int32_t {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (hex && c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (hex && c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  if (hex && i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
+      digit(text[i + 2]) >= 0) {
+    i += 2;
+  }
+  const std::uint64_t base = hex ? 16 : 10;
+  std::uint64_t magnitude = 0;
+  std::size_t digits = 0;
+  for (; i < text.size() && digit(text[i]) >= 0; ++i, ++digits) {
+    magnitude = magnitude * base + static_cast<std::uint64_t>(digit(text[i]));
+    if (magnitude > UINT32_MAX) return false;
+  }
+  if (digits == 0) return false;
+  const auto low = static_cast<std::uint32_t>(magnitude);
+  value = negative ? static_cast<std::uint32_t>(0u - low) : low;
+  return true;
+}
+
 void writeRawText(const char* text, BTI::ITypedWriter& writer) {
   if (text == nullptr) return;
   writer.writeBytes(text, static_cast<std::int32_t>(std::strlen(text)));

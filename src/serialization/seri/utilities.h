@@ -67,6 +67,16 @@ bool readQuotedString(std::string& text, BTI::ITypedReader& reader, bool* malfor
 // could be read).
 char skipWhitespace(BTI::ITypedReader& reader);
 
+// The integer at the start of an XML text (an element's text or an XML
+// attribute's value), as the XML forms read numbers: leading white space, an
+// optional sign and decimal digits; with hexadecimal allowed and the text's
+// second character 'x' or 'X', an optional "0x" and hexadecimal digits
+// instead. What follows the digits is ignored. The value is taken modulo
+// 2^32 (a minus sign negates it so), and the caller keeps as many low bits as
+// its member has. False, and the value untouched, when no digit stands there
+// or the digits exceed 32 bits.
+bool scanXmlInteger(const std::string& text, bool hexadecimal, std::uint32_t& value);
+
 // The text's bytes through the writer's writeBytes.
 void writeRawText(const char* text, BTI::ITypedWriter& writer);
 // ' ' name '=' '"' value (writeLong) '"'.

@@ -37,6 +37,11 @@ class IWriter {
   virtual bool seek(std::int32_t offset, std::int32_t origin) = 0;
   // Bytes written; isOk turns false after an error.
   virtual std::int32_t write(const void* data, std::int32_t count) = 0;
+  // Gives up the new content: a writer that replaces its file (see
+  // createFileWriter) leaves the old file as it was; a writer that updates a
+  // file in place cannot take bytes back and keeps them. Not ok afterwards.
+  // Default: nothing.
+  virtual void discard() {}
 };
 
 // The names of the files that match a pattern, one after the other.
@@ -55,8 +60,11 @@ class IAbstractFactory {
   // system's own factory does not need it.
   virtual IReader* createFileReader(std::int32_t kind, const std::string& path) = 0;
   // A new writer of the file, owned by the caller; none when it cannot be
-  // made. With truncate the file is created or emptied; without, an existing
-  // file is opened for update and a missing one created.
+  // made. With truncate the writer makes the file's whole new content, which
+  // replaces the old file only when the writer is deleted after every write
+  // succeeded: until then, and for good after a failed write or a discard,
+  // the old content stays. Without truncate an existing file is opened for
+  // update and a missing one created.
   virtual IWriter* createFileWriter(std::int32_t kind, const std::string& path, bool truncate) = 0;
   virtual bool deleteFile(const std::string& path) = 0;
   // False when a file of the new name exists already.

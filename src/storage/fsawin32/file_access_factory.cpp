@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <string_view>
 
 #include "platform/os/executable_folder.h"
 #include "platform/os/host_files.h"
@@ -89,6 +90,50 @@ class CFileWriter final : public FSAI::IWriter {
   CHostFile file_;
 };
 
+// A new content for a file that replaces the old one when the writer is
+// deleted, unless a write failed or the content was discarded.
+class CReplacingFileWriter final : public FSAI::IWriter {
+ public:
+  explicit CReplacingFileWriter(const std::string& path) {
+    const osl::CHostPath host = osl::toHostPath(path);
+    ok_ = host.ok() && !file_.open(host.path);
+  }
+  ~CReplacingFileWriter() override {
+    if (ok_) file_.commit();
+  }
+  std::int32_t tell() override {
+    const std::int64_t position = file_.tell();
+    if (position < 0 || position > std::numeric_limits<std::int32_t>::max()) {
+      ok_ = false;
+      return -1;
+    }
+    return static_cast<std::int32_t>(position);
+  }
+  bool isOk() const override { return ok_; }
+  bool seek(std::int32_t offset, std::int32_t origin) override {
+    if (!file_.isOpen()) return false;
+    ok_ = ok_ && file_.seek(offset, origin == FSAI::eSeekEnd ? SEEK_END : SEEK_SET);
+    return ok_;
+  }
+  std::int32_t write(const void* data, std::int32_t count) override {
+    if (!ok_ || count <= 0) return 0;
+    if (file_.write(std::string_view(static_cast<const char*>(data),
+                                     static_cast<std::size_t>(count)))) {
+      ok_ = false;
+      return 0;
+    }
+    return count;
+  }
+  void discard() override {
+    ok_ = false;
+    file_.abandon();
+  }
+
+ private:
+  osl::CReplacementFile file_;
+  bool ok_ = false;
+};
+
 std::string executableName() {
   char path[4096];
   const ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
@@ -160,7 +205,7 @@ FSAI::IReader* CFileAccessFactory::createFileReader(std::int32_t, const std::str
 
 FSAI::IWriter* CFileAccessFactory::createFileWriter(std::int32_t, const std::string& path,
                                                     bool truncate) {
-  if (truncate) return new CFileWriter(path, "wb");
+  if (truncate) return new CReplacingFileWriter(path);
   auto* writer = new CFileWriter(path, "r+b");
   if (writer->isOpen()) return writer;
   delete writer;

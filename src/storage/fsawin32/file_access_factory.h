@@ -17,7 +17,9 @@
 // Every path goes through the path layer, which confines it to the data root:
 // a host path, another drive or a ".." that climbs out of the root gives a
 // reader or writer that is not ok, so nothing outside the root is ever read,
-// written, renamed or deleted.
+// written, renamed or deleted. A file written anew (a truncating writer)
+// takes its new content only when its writer is deleted with every write
+// done, so a failed write never leaves a truncated file behind.
 #pragma once
 
 #include <string>

@@ -1,5 +1,8 @@
 #include "system/thm/configuration_item.h"
 
+#include "serialization/seri/ser_context.h"
+#include "serialization/seri/simple_attribute.h"
+
 namespace THM {
 
 CConfigurationItem::CConfigurationItem(std::uint32_t priority, bool /*shareable*/, bool configured,
@@ -24,6 +27,19 @@ std::int32_t CConfigurationItem::windowsPriorityOf(std::uint32_t priority) noexc
   if (priority <= 28) return -1;
   if (priority <= 30) return -2;
   return -15;
+}
+
+void CConfigurationItem::describe(SERI::ISerContext& context) {
+  shareable_ = false;
+  SERI::CSimpleAttribute<std::uint32_t> priority("Priority", &priority_);
+  context.addSimple(priority);
+  SERI::CSimpleAttribute<bool> shareable("Shareable", &shareable_);
+  context.addSimple(shareable);
+  SERI::CSimpleAttribute<std::uint32_t> stackSize("StackSize", &stackSize_);
+  context.addSimple(stackSize);
+  SERI::CSimpleAttribute<std::uint32_t> eventQueueSize("EventQueueSize", &eventQueueSize_);
+  context.addSimple(eventQueueSize);
+  shareable_ = false;
 }
 
 }  // namespace THM

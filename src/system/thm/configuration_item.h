@@ -2,15 +2,22 @@
 // more urgent), stack size, event-queue size, and whether the settings came
 // from the configuration file. An item is never shareable: every owner that
 // is not on the window thread gets a working thread of its own.
+//
+// Items are what the thread configuration file "ThreadOwnerData.xml" holds,
+// one per name, as objects of class "THM::ConfigurationItem" with the
+// elements "Priority", "Shareable", "StackSize" and "EventQueueSize".
 #pragma once
 
 #include <cstdint>
 
+#include "serialization/seri/complex_type.h"
+
 namespace THM {
 
-class CConfigurationItem {
+class CConfigurationItem final : public SERI::IComplexType {
  public:
   static constexpr std::uint32_t kDefaultEventQueueSize = 100;
+  static constexpr const char* kClassName = "THM::ConfigurationItem";
 
   // The shareable argument is ignored: an item is never shareable.
   CConfigurationItem(std::uint32_t priority, bool shareable, bool configured,
@@ -23,12 +30,19 @@ class CConfigurationItem {
   bool isConfigured() const noexcept { return configured_; }
   std::uint32_t getStackSize() const noexcept { return stackSize_; }
   std::uint32_t getEventQueueSize() const noexcept { return eventQueueSize_; }
-  std::uint16_t getObjectId() const noexcept { return objectId_; }
 
   // The priority level of the thread: 0-10 -> 2, 11-20 -> 1, 21-26 -> 0,
   // 27-28 -> -1, 29-30 -> -2, 31 and above -> -15.
   std::int32_t getWindowsPriority() const noexcept;
   static std::int32_t windowsPriorityOf(std::uint32_t priority) noexcept;
+
+  const char* getClassName() const override { return kClassName; }
+  // "Priority", "Shareable", "StackSize", "EventQueueSize", all mandatory.
+  // Shareable is forced to false around them, so that an item read from the
+  // file is never shareable and a written one always says false.
+  void describe(SERI::ISerContext& context) override;
+  std::uint16_t getObjectId() const noexcept override { return objectId_; }
+  void setObjectId(std::uint16_t id) noexcept override { objectId_ = id; }
 
  private:
   std::uint32_t eventQueueSize_;

@@ -3,8 +3,6 @@
 #include <atomic>
 
 #include "core/ossi/os_service_mgr.h"
-#include "platform/os/host_files.h"
-#include "platform/os/system_path.h"
 #include "platform/oxf/om_thread.h"
 #include "serialization/bti/typed_writer.h"
 #include "system/tcsi/assertion.h"
@@ -122,30 +120,9 @@ void CThreadMgr::nameCurrentThread(const char* name) {
   threadNames_[id] = name;
 }
 
-std::string CThreadMgr::findConfigurationFile() {
-  const std::string folderPath = std::string(kConfigurationFolder) + "\\" + kConfigurationFile;
-  const std::string cardPath = std::string("PC_CARD\\AppData\\") + kConfigurationFile;
-  const osl::CHostPath inRoot = osl::toHostPathUnconfined(kConfigurationFile);
-  for (const std::string& candidate : {folderPath, cardPath}) {
-    const osl::CHostPath host = osl::toHostPathUnconfined(candidate);
-    if (!host.ok() || !osl::fileSize(host.path)) continue;
-    // A file brought on external media becomes the data root's own copy.
-    std::string bytes;
-    if (inRoot.ok() && !osl::readWholeFile(host.path, bytes)) {
-      (void)osl::writeFileAtomically(inRoot.path, bytes);
-    }
-    return host.path;
-  }
-  if (inRoot.ok() && osl::fileSize(inRoot.path)) return inRoot.path;
-  return {};
-}
-
 void CThreadMgr::loadConfiguration() {
-  const std::string found = findConfigurationFile();
-  if (found.empty()) return;
-  // Call point of the configuration reader: the file's content is read in the
-  // XMLENV form, which does not exist yet, so the configuration stays empty
-  // and counts as not loaded.
+  oxf::OMOSMutexGuard guard(lock_);
+  configurationLoaded_ = loadThreadOwnerConfiguration(configuration_);
 }
 
 bool CThreadMgr::isConfigurationLoaded() {
@@ -154,13 +131,8 @@ bool CThreadMgr::isConfigurationLoaded() {
 }
 
 CConfigurationItem& CThreadMgr::getOwnerConfiguration(const THMI::IThreadOwner& owner) {
-  std::unique_ptr<CConfigurationItem>& item = configuration_[owner.getName()];
-  if (!item) {
-    item = std::make_unique<CConfigurationItem>(
-        owner.getDefaultPriority(), owner.isDefaultShareable(), false, owner.getDefaultStackSize(),
-        CConfigurationItem::kDefaultEventQueueSize);
-  }
-  return *item;
+  return getOwnerConfigurationItem(configuration_, owner.getName(), owner.getDefaultPriority(),
+                                   owner.isDefaultShareable(), owner.getDefaultStackSize());
 }
 
 void CThreadMgr::registerThreadOwner(THMI::IThreadOwner* owner) {
@@ -265,19 +237,7 @@ std::vector<THMI::IWorkingThread*> CThreadMgr::getWorkingThreads(std::uint32_t l
 
 bool CThreadMgr::getConfigurationReport(std::string& text) {
   oxf::OMOSMutexGuard guard(lock_);
-  if (!configurationLoaded_) {
-    text = std::string("Configuration file '") + kConfigurationFile + "' not found";
-    return true;
-  }
-  text = "Following Thread-Owners have no configuration:";
-  bool listed = false;
-  for (const auto& [name, item] : configuration_) {
-    if (item->isConfigured()) continue;
-    text += "\n    - ";
-    text += name;
-    listed = true;
-  }
-  return listed;
+  return makeConfigurationReport(configuration_, configurationLoaded_, text);
 }
 
 void CThreadMgr::writeThreadList(BTI::ITypedWriter& writer) {

@@ -11,11 +11,9 @@
 // - The thread that creates the manager is named "Main"; other framework
 //   threads may register themselves by name ("SYM", "WinThread").
 //
-// The configuration file is looked for in "V:\VuzuriRovo\ConceptsUtilities\THM",
-// then in "PC_CARD\AppData\", then in the data root; a file found in one of
-// the first two places is copied into the data root. Reading its content
-// needs the XMLENV form, which this build does not have yet: every owner runs
-// with its defaults and the report says the file was not found.
+// The configuration file is read once, when the manager is made, through the
+// file-access service (thread_owner_config.h: where it is looked for, the
+// copy into the data root, and a damaged file taken not at all).
 //
 // Threads: every public operation holds the manager's recursive lock, so any
 // thread may ask; registration happens on the entry's thread at start-up and
@@ -32,6 +30,7 @@
 
 #include "platform/oxf/os_mutex.h"
 #include "system/thm/configuration_item.h"
+#include "system/thm/thread_owner_config.h"
 #include "system/thmi/thread_owner.h"
 #include "system/thmi/working_thread.h"
 
@@ -74,9 +73,6 @@ class CWorkingThread final : public THMI::IWorkingThread {
 
 class CThreadMgr {
  public:
-  static constexpr const char* kConfigurationFolder = "V:\\VuzuriRovo\\ConceptsUtilities\\THM";
-  static constexpr const char* kConfigurationFile = "ThreadOwnerData.xml";
-
   // Asserts that no manager exists. Names the calling thread "Main" and
   // looks for the configuration.
   static void create();
@@ -106,11 +102,6 @@ class CThreadMgr {
   void writeThreadList(BTI::ITypedWriter& writer);
   bool isConfigurationLoaded();
 
-  // Looks for the configuration file in its three places; answers the host
-  // path of the one found (after copying it into the data root when it was
-  // found elsewhere), or an empty text.
-  static std::string findConfigurationFile();
-
  private:
   CThreadMgr();
   ~CThreadMgr();
@@ -125,7 +116,7 @@ class CThreadMgr {
   bool configurationLoaded_ = false;
   std::map<std::uint32_t, std::string> threadNames_;
   std::map<std::uint32_t, oxf::OMThread*> threads_;
-  std::map<std::string, std::unique_ptr<CConfigurationItem>> configuration_;
+  TConfiguration configuration_;
   std::map<std::uint32_t, std::unique_ptr<CWorkingThread>> workingThreads_;
 };
 

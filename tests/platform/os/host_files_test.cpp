@@ -116,6 +116,48 @@ TEST_F(HostFilesTest, AtomicWriteReplacesContentKeepsModeAndLeavesNoTemporaryFil
   EXPECT_TRUE(osl::writeFileAtomically(dir_ / "absent/data.bin", "x"));
 }
 
+TEST_F(HostFilesTest, ReplacementTakesTheTargetsPlaceOnlyAtCommit) {
+  const std::string file = dir_ / "data.bin";
+  writeText(file, "old");
+  std::error_code error;
+  {
+    osl::CReplacementFile replacement;
+    ASSERT_FALSE(replacement.open(file));
+    ASSERT_FALSE(replacement.write("new content"));
+    EXPECT_EQ(replacement.tell(), 11);
+    ASSERT_TRUE(replacement.seek(0, SEEK_SET));
+    ASSERT_FALSE(replacement.write("NEW"));
+    EXPECT_EQ(readText(file), "old");
+    EXPECT_EQ(osl::listDirectory(dir_.path(), error).size(), 2u);
+    ASSERT_FALSE(replacement.commit());
+  }
+  EXPECT_EQ(readText(file), "NEW content");
+  EXPECT_EQ(osl::listDirectory(dir_.path(), error).size(), 1u);
+}
+
+TEST_F(HostFilesTest, AbandonedReplacementLeavesTheTargetAndNoTemporaryFile) {
+  const std::string file = dir_ / "data.bin";
+  writeText(file, "old");
+  {
+    osl::CReplacementFile abandoned;
+    ASSERT_FALSE(abandoned.open(file));
+    ASSERT_FALSE(abandoned.write("half"));
+    abandoned.abandon();
+    EXPECT_TRUE(abandoned.write("more"));
+  }
+  {
+    osl::CReplacementFile forgotten;  // neither committed nor abandoned
+    ASSERT_FALSE(forgotten.open(file));
+    ASSERT_FALSE(forgotten.write("half"));
+  }
+  EXPECT_EQ(readText(file), "old");
+  std::error_code error;
+  EXPECT_EQ(osl::listDirectory(dir_.path(), error).size(), 1u);
+  osl::CReplacementFile nowhere;
+  EXPECT_TRUE(nowhere.open(dir_ / "absent/data.bin"));
+  EXPECT_TRUE(nowhere.commit());
+}
+
 TEST_F(HostFilesTest, ReadingAFileGivesAllItsBytes) {
   const std::string bytes(100000, '\x5a');
   writeText(dir_ / "big", bytes);

@@ -68,6 +68,40 @@ TEST(BinaryBufferWriter, CallbackRunsOnSpillsAndRawWritesNeverOnFlush) {
   EXPECT_EQ(target.size(), 1206u);
 }
 
+// An owner that writes its target out from the callback flushes the writer
+// first, as the buffered file writer does.
+class CDrainingCallback final : public SERI::IStringBufferCB {
+ public:
+  CDrainingCallback(std::string& target, std::string& drained) : target_(target), drained_(drained) {}
+  void onBufferFull() override {
+    writer->flush();
+    drained_ += target_;
+    target_.clear();
+  }
+  BTI::ITypedWriter* writer = nullptr;
+
+ private:
+  std::string& target_;
+  std::string& drained_;
+};
+
+TEST(BinaryBufferWriter, FlushFromTheCallbackHandsEveryByteOverOnce) {
+  std::string target;
+  std::string drained;
+  CDrainingCallback callback(target, drained);
+  SERI::CBinaryBufferWriter writer(target, &callback, 1000);
+  callback.writer = &writer;
+  for (std::int32_t i = 0; i < 1000; ++i) writer.writeLong(i);
+  writer.flush();
+  drained += target;
+  ASSERT_EQ(drained.size(), 4000u);
+  for (std::int32_t i = 0; i < 1000; ++i) {
+    std::int32_t value = -1;
+    std::memcpy(&value, drained.data() + 4 * i, 4);
+    ASSERT_EQ(value, i) << "at " << i;
+  }
+}
+
 TEST(BinaryBufferWriter, SetPositionOnlyWarns) {
   vyxtest::CTraceCapture trace;
   std::string target;

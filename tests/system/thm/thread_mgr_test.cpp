@@ -1,19 +1,20 @@
-// The thread manager: working threads from owner defaults, their names and
-// priorities, take-over of ownerless threads, the queries, the lookup of the
-// configuration file, and tasks that run once.
+// The thread manager: working threads from owner defaults and from the
+// configuration file, their names and priorities, take-over of ownerless
+// threads, the queries, and tasks that run once.
 #include "system/thm/thread_mgr.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <atomic>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/os/host_files.h"
 #include "platform/os/system_path.h"
+#include "platform/os/temp_dir.h"
 #include "platform/oxf/om_thread.h"
+#include "storage/fsawin32/file_access_factory.h"
 #include "support/assertion_catcher.h"
 #include "support/system_runtime.h"
 #include "system/thm/run_once_task.h"
@@ -175,42 +176,50 @@ TEST_F(ThreadManager, TaskRunsOnceOnItsOwnThreadAndGoesWithItsLastReference) {
   task->release();
 }
 
-// The configuration file: its three places and the copy into the data root.
-class ConfigurationFile : public ::testing::Test {
+// The thread manager over a data root that holds a configuration file.
+class ConfiguredThreadManager : public vyxtest::SystemRuntime {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vyx-thm-XXXXXX";
-    root_ = ::mkdtemp(pattern);
-    osl::setDataRoot(root_);
+    osl::setDataRoot(root_.path());
+    osl_test::writeText(
+        root_ / "VuzuriRovo/ConceptsUtilities/THM/ThreadOwnerData.xml",
+        "<root>\r\n<ThreadOwnerConfiguration ID=\"1\">\r\n<SubsystemConfiguration>\r\n"
+        "<e><Key>EXM</Key>\r\n<Value v=\"THM::ConfigurationItem\">\r\n<Priority>27 </Priority>\r\n"
+        "<Shareable>1 </Shareable>\r\n<StackSize>65536 </StackSize>\r\n"
+        "<EventQueueSize>200 </EventQueueSize>\r\n</Value>\r\n</e>\r\n"
+        "</SubsystemConfiguration>\r\n</ThreadOwnerConfiguration>\r\n</root>\r\n");
+    FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
+    SystemRuntime::SetUp();
   }
   void TearDown() override {
+    SystemRuntime::TearDown();
+    FSAI::IAbstractFactory::destroyInstance();
     osl::setDataRoot("");
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
-  void put(const std::string& relative, const std::string& content) {
-    const std::string path = root_ + "/" + relative;
-    ASSERT_FALSE(osl::createDirectories(path.substr(0, path.rfind('/'))));
-    ASSERT_FALSE(osl::writeFileAtomically(path, content));
-  }
-  std::string content(const std::string& relative) {
-    std::string bytes;
-    return osl::readWholeFile(root_ + "/" + relative, bytes) ? std::string("<none>") : bytes;
-  }
-  std::string root_;
+  CThreadMgr& mgr() { return CThreadMgr::instance(); }
+  osl_test::CTempDir root_;
 };
 
-TEST_F(ConfigurationFile, IsLookedForInItsFolderThenOnTheCardThenInTheRoot) {
-  EXPECT_EQ(CThreadMgr::findConfigurationFile(), "");
-  put("ThreadOwnerData.xml", "root");
-  EXPECT_EQ(CThreadMgr::findConfigurationFile(), root_ + "/ThreadOwnerData.xml");
-  put("PC_CARD/AppData/ThreadOwnerData.xml", "card");
-  EXPECT_EQ(CThreadMgr::findConfigurationFile(), root_ + "/PC_CARD/AppData/ThreadOwnerData.xml");
-  EXPECT_EQ(content("ThreadOwnerData.xml"), "card") << "copied into the data root";
-  put("VuzuriRovo/ConceptsUtilities/THM/ThreadOwnerData.xml", "folder");
-  EXPECT_EQ(CThreadMgr::findConfigurationFile(),
-            root_ + "/VuzuriRovo/ConceptsUtilities/THM/ThreadOwnerData.xml");
-  EXPECT_EQ(content("ThreadOwnerData.xml"), "folder");
+TEST_F(ConfiguredThreadManager, OwnerRunsWithItsEntryAndOwnersWithoutOneAreReported) {
+  COwner exm("EXM", 5);
+  COwner tcs("TCS", 30);
+  mgr().registerThreadOwner(&exm);
+  mgr().registerThreadOwner(&tcs);
+  EXPECT_EQ(exm.getThread()->getPriority(), -1);
+  EXPECT_EQ(exm.getThread()->getQueueSize(), 200u);
+  EXPECT_EQ(exm.getThread()->getStackSize(), 65536u);
+  EXPECT_EQ(tcs.getThread()->getPriority(), -2);
+  EXPECT_EQ(tcs.getThread()->getQueueSize(), 100u);
+  ASSERT_NE(mgr().getConfigurationItem("EXM"), nullptr);
+  EXPECT_FALSE(mgr().getConfigurationItem("EXM")->isShareable());
+  EXPECT_TRUE(mgr().isConfigurationLoaded());
+  std::string report;
+  EXPECT_TRUE(mgr().getConfigurationReport(report));
+  EXPECT_EQ(report, "Following Thread-Owners have no configuration:\n    - TCS");
+  // Found outside the data root, so also copied into it.
+  EXPECT_TRUE(osl::fileSize(root_ / "ThreadOwnerData.xml").has_value());
+  mgr().unregisterThreadOwner(&exm);
+  mgr().unregisterThreadOwner(&tcs);
 }
 
 }  // namespace

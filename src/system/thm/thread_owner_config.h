@@ -1,0 +1,78 @@
+// The thread configuration file "ThreadOwnerData.xml": reading it into the
+// thread manager's configuration, the items of owners it lacks, and the
+// report of what it lacked.
+//
+// The file is an XMLENV document with a top object of class
+// "ThreadOwnerConfiguration" that holds the map "SubsystemConfiguration" from
+// a name (an owner's, a registered thread's or a task's) to an item of class
+// "THM::ConfigurationItem". It is looked for in
+// "V:\VuzuriRovo\ConceptsUtilities\THM", then under "PC_CARD\AppData\", then
+// in the data root; a file found in one of the first two places is copied
+// into the data root (the buffered file reader does the lookup and the copy).
+//
+// A file is taken whole or not at all: its items replace those of the same
+// names only when the whole file reads without failure, so a damaged file
+// leaves every owner with its defaults (and the streaming error says why).
+// The functions take no lock; the thread manager calls them under its own.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "serialization/seri/complex_type.h"
+#include "serialization/seri/global_factory.h"
+#include "system/thm/configuration_item.h"
+
+namespace THM {
+
+// The configuration as the thread manager keeps it: items by name.
+using TConfiguration = std::map<std::string, std::unique_ptr<CConfigurationItem>>;
+
+inline constexpr const char* kConfigurationFolder = "V:\\VuzuriRovo\\ConceptsUtilities\\THM";
+inline constexpr const char* kConfigurationFile = "ThreadOwnerData.xml";
+
+// The top object of the file, over a map of items that it fills (and does
+// not own). It is also the factory of the map's items.
+class CConfigurationLoader final : public SERI::IComplexType, public SERI::IComplexTypeFactory {
+ public:
+  using TItems = std::map<std::string, CConfigurationItem*>;
+  static constexpr const char* kClassName = "ThreadOwnerConfiguration";
+
+  // A null map is an assertion failure.
+  explicit CConfigurationLoader(TItems* items);
+
+  const char* getClassName() const override { return kClassName; }
+  // The one map "SubsystemConfiguration".
+  void describe(SERI::ISerContext& context) override;
+  std::uint16_t getObjectId() const override { return 1; }
+  void setObjectId(std::uint16_t) override {}
+  // A new, default item for "THM::ConfigurationItem"; none for any other
+  // class, which only a damaged file can name.
+  SERI::IComplexType* create(const std::string& className) override;
+
+ private:
+  TItems* items_;
+};
+
+// Reads the file into the configuration (see the header comment). Answers
+// whether a file was found: the configuration counts as loaded then, whatever
+// the outcome of the read.
+bool loadThreadOwnerConfiguration(TConfiguration& configuration);
+
+// The item of that name; when the configuration lacks it, an item made from
+// the owner's defaults (not configured, event-queue size 100) is entered and
+// answered.
+CConfigurationItem& getOwnerConfigurationItem(TConfiguration& configuration,
+                                              const std::string& name,
+                                              std::uint32_t defaultPriority, bool defaultShareable,
+                                              std::uint32_t defaultStackSize);
+
+// The report: without a loaded file "Configuration file 'ThreadOwnerData.xml'
+// not found" (answer true); else "Following Thread-Owners have no
+// configuration:" and, in ascending name order, a line "    - <name>" for each
+// item that did not come from the file (answer: whether any was listed).
+bool makeConfigurationReport(const TConfiguration& configuration, bool loaded, std::string& text);
+
+}  // namespace THM

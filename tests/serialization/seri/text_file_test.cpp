@@ -1,0 +1,209 @@
+#include "serialization/seri/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "memory_files.h"
+#include "platform/os/host_files.h"
+#include "platform/os/system_path.h"
+#include "platform/os/temp_dir.h"
+#include "serialization/seri/buffer_writers.h"
+#include "serialization/seri/byte_stream.h"
+#include "storage/fsawin32/file_access_factory.h"
+#include "stream_helpers.h"
+#include "support/assertion_catcher.h"
+#include "support/trace_capture.h"
+#include "test_types.h"
+
+namespace {
+
+using seritest::CMemoryFiles;
+
+class TextFile : public ::testing::Test {
+ protected:
+  TextFile() : files_(new CMemoryFiles) {
+    FSAI::IAbstractFactory::setInstance(files_);
+    seritest::registerTestTypes();
+  }
+  ~TextFile() override { FSAI::IAbstractFactory::destroyInstance(); }
+
+  CMemoryFiles* files_;
+};
+
+TEST(TextFileFormat, ChosenByTheEndOfTheNameWithoutCase) {
+  struct Case {
+    const char* name;
+    std::int32_t format;
+  };
+  static constexpr std::array<Case, 8> cases{{
+      {"Config.XML", SERI::eFormatXmlenv},
+      {"config.xml", SERI::eFormatXmlenv},
+      {"configxml", SERI::eFormatXmlenv},
+      {"notes.TXT", SERI::eFormatText},
+      {"notes.txt", SERI::eFormatText},
+      {"data.bin", SERI::eFormatBinary},
+      {"noextension", SERI::eFormatBinary},
+      {"config.xml.bak", SERI::eFormatBinary},
+  }};
+  for (const Case& c : cases) EXPECT_EQ(SERI::chooseFormatByName(c.name), c.format) << c.name;
+}
+
+TEST_F(TextFile, EmptyXmlFileIsTheRootFrame) {
+  {
+    SERI::CTextFileOutput output("empty.xml", SERI::eFormatByName);
+    EXPECT_TRUE(output.isGood());
+  }
+  EXPECT_EQ(files_->files["empty.xml"], "<root>\r\n</root>\r\n");
+  EXPECT_EQ(files_->writers, (std::vector<CMemoryFiles::CRequest>{{1, "empty.xml"}}));
+}
+
+TEST_F(TextFile, EachFormReadsBackWhatItWrote) {
+  struct Case {
+    const char* name;
+    std::string_view begins;
+  };
+  using namespace std::string_view_literals;
+  static constexpr std::array<Case, 4> cases{{
+      {"c.xml", "<root>\r\n<TST::CContainer ID=\"6\">\r\n"sv},
+      {"c.TXT", "TST::CContainer 6 \r\n"sv},
+      {"c.bin", "\x0f\x00TST::CContainer"sv},
+      {"c", "\x0f\x00TST::CContainer"sv},
+  }};
+  for (const Case& c : cases) {
+    seritest::CContainer out;
+    seritest::fillContainer(out);
+    out.id = 6;
+    {
+      SERI::CTextFileOutput output(0, c.name, SERI::eFormatByName);
+      ASSERT_TRUE(output.isGood()) << c.name;
+      output.doWriteObject(out);
+      EXPECT_EQ(output.getState(), SERI::eStateOk) << c.name;
+    }
+    EXPECT_EQ(files_->files[c.name].substr(0, c.begins.size()), c.begins) << c.name;
+    seritest::CContainer in;
+    SERI::CTextFileInput input(c.name, SERI::eFormatByName);
+    ASSERT_TRUE(input.isGood()) << c.name;
+    input.doReadObject(in);
+    EXPECT_EQ(input.getState(), SERI::eStateOk) << c.name;
+    EXPECT_EQ(in.id, 6) << c.name;
+    EXPECT_EQ(in.tail, "end") << c.name;
+    EXPECT_EQ(in.values, out.values) << c.name;
+    ASSERT_EQ(in.points.size(), 2u) << c.name;
+  }
+}
+
+TEST_F(TextFile, FacadeOverATypedWriterWithoutCodeWritesTheByteStream) {
+  std::string bytes;
+  SERI::CTextFileOutput::TWriterPtr writer(new SERI::CBinaryBufferWriter(bytes));
+  seritest::CCfg cfg;
+  cfg.speed = 3;
+  cfg.name = "n";
+  {
+    SERI::CTextFileOutput output(writer, SERI::eFormatByName);
+    output.doWriteObject(cfg);
+  }
+  writer->flush();
+  std::string expected;
+  {
+    SERI::CBinaryBufferWriter direct(expected);
+    SERI::CObj2ByteStream streamer(&direct);
+    streamer.doWriteObject(cfg);
+  }
+  EXPECT_EQ(seritest::hex(bytes), seritest::hex(expected));
+}
+
+TEST_F(TextFile, MissingFileIsNotGoodAndReadsNothing) {
+  seritest::CCfg cfg;
+  cfg.speed = 8;
+  SERI::CTextFileInput input("absent.xml", "V:\\somewhere", SERI::eFormatByName, true);
+  EXPECT_FALSE(input.isGood());
+  EXPECT_EQ(input.getState(), SERI::eStateReadWriteError);
+  EXPECT_EQ(input.getPosition(), 0);
+  input.doReadObject(cfg);
+  std::int32_t value = 4;
+  input.readLong(value);
+  EXPECT_EQ(value, 4);
+  EXPECT_EQ(cfg.speed, 8);
+  EXPECT_EQ(files_->readers.size(), 3u);
+}
+
+TEST_F(TextFile, FileThatCannotBeOpenedForOutputStaysNotGood) {
+  files_->failingPath = "locked.xml";
+  files_->files["locked.xml"] = "old";
+  {
+    SERI::CTextFileOutput output("locked.xml", SERI::eFormatByName);
+    EXPECT_FALSE(output.isGood());
+    EXPECT_EQ(output.getState(), SERI::eStateReadWriteError);
+    EXPECT_EQ(vyxtest::assertionSourceOf([&] { output.writeLong(1); }),
+              "seri/defaultconfig/ctextfileoutput");
+  }
+  EXPECT_EQ(files_->files["locked.xml"], "old");
+}
+
+TEST_F(TextFile, ObjectThatCannotBeWrittenLeavesTheOldFile) {
+  files_->files["texts.xml"] = "old content";
+  seritest::CCfg cfg;
+  cfg.name = "a \"<b>\"";  // XMLENV has no form for it
+  {
+    seritest::CReportCounter reports;
+    SERI::CTextFileOutput output("texts.xml", SERI::eFormatByName);
+    output.doWriteObject(cfg);
+    EXPECT_EQ(output.getState(), SERI::eStateBadFormat);
+  }
+  EXPECT_EQ(files_->files["texts.xml"], "old content");
+}
+
+TEST_F(TextFile, ReadsThroughTheFolderLookup) {
+  files_->files["PC_CARD\\AppData\\cfg.xml"] =
+      "<root><CCfg ID=\"2\"><Name>n</Name><Speed>9</Speed></CCfg></root>";
+  seritest::CCfg cfg;
+  SERI::CTextFileInput input("cfg.xml", "V:\\Setup", SERI::eFormatByName, true);
+  ASSERT_TRUE(input.isGood());
+  input.doReadObject(cfg);
+  EXPECT_EQ(input.getState(), SERI::eStateOk);
+  EXPECT_EQ(cfg.speed, 9);
+  EXPECT_EQ(files_->files.count("cfg.xml"), 1u);  // imported into the data root
+}
+
+TEST_F(TextFile, XmlFileThatDoesNotParseGivesBadFormat) {
+  vyxtest::CTraceCapture trace;
+  files_->files["bad.xml"] = "<root><CCfg><Speed>1</Speed>";
+  seritest::CCfg cfg;
+  SERI::CTextFileInput input("bad.xml", SERI::eFormatByName);
+  EXPECT_FALSE(input.isGood());
+  EXPECT_EQ(input.getState(), SERI::eStateBadFormat);
+  input.doReadObject(cfg);
+  EXPECT_EQ(cfg.speed, 0);
+}
+
+TEST(TextFileOnDisk, WrittenXmlFileReadsBackFromTheDataRoot) {
+  osl_test::CTempDir root;
+  osl::setDataRoot(root.path());
+  ASSERT_FALSE(osl::createDirectories(root / "PC_CARD/AppData"));
+  FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
+  seritest::CCfg out;
+  out.speed = 12;
+  out.name = " padded";
+  {
+    SERI::CTextFileOutput output("PC_CARD\\AppData\\cfg.xml", SERI::eFormatByName);
+    output.doWriteObject(out);
+  }
+  EXPECT_EQ(osl_test::readText(root / "PC_CARD/AppData/cfg.xml"),
+            "<root>\r\n<CCfg ID=\"0\">\r\n<Speed>12 </Speed>\r\n<Name>\" padded\"</Name>\r\n"
+            "</CCfg>\r\n</root>\r\n");
+  seritest::CCfg in;
+  {
+    SERI::CTextFileInput input("cfg.xml", "PC_CARD", SERI::eFormatByName, false);
+    input.doReadObject(in);
+    EXPECT_EQ(input.getState(), SERI::eStateOk);
+  }
+  EXPECT_EQ(in.speed, 12);
+  EXPECT_EQ(in.name, " padded");
+  FSAI::IAbstractFactory::destroyInstance();
+  osl::setDataRoot("");
+}
+
+}  // namespace

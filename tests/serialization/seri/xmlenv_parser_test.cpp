@@ -1,0 +1,270 @@
+#include "serialization/seri/xmlenv_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "serialization/seri/buffer_readers.h"
+#include "support/trace_capture.h"
+
+namespace {
+
+using SERI::CXMLENVNode;
+
+SERI::CXMLENVNode* parseText(SERI::CXMLENVParser& parser, const std::string& text) {
+  return parser.parse(text.data(), static_cast<std::int32_t>(text.size()));
+}
+
+// --- document shapes ---
+
+TEST(XmlenvParserShapes, EmptyElementInBothSpellings) {
+  for (const char* text : {"<root></root>", "<root/>", "<root />", "  <root\t/>\r\n"}) {
+    SERI::CXMLENVParser parser;
+    const CXMLENVNode* top = parseText(parser, text);
+    ASSERT_NE(top, nullptr) << text;
+    EXPECT_EQ(top->getName(), "root");
+    EXPECT_EQ(top->getText(), "");
+    EXPECT_EQ(top->getChildCount(), 0);
+  }
+}
+
+TEST(XmlenvParserShapes, TextKeepsInnerAndTrailingButNotLeadingWhiteSpace) {
+  struct Case {
+    const char* document;
+    const char* text;
+  };
+  static constexpr std::array<Case, 5> cases{{
+      {"<v>  5 </v>", "5 "},
+      {"<v>\r\n\ta b\tc</v>", "a b\tc"},
+      {"<v> x <c/> y </v>", "x y "},
+      {"<v>a>b&amp;</v>", "a>b&amp;"},
+      {"<v>\"<q>\" after</v>", "\"<q>\" after"},
+  }};
+  for (const Case& c : cases) {
+    SERI::CXMLENVParser parser;
+    const CXMLENVNode* top = parseText(parser, c.document);
+    ASSERT_NE(top, nullptr) << c.document;
+    EXPECT_EQ(top->getText(), c.text) << c.document;
+  }
+}
+
+TEST(XmlenvParserShapes, QuotedTextMayHoldTagCharacters) {
+  SERI::CXMLENVParser parser;
+  const CXMLENVNode* top = parseText(parser, "<r><s>  \"a</s><b x='1'>\"</s></r>");
+  ASSERT_NE(top, nullptr);
+  ASSERT_EQ(top->getChildCount(), 1);
+  EXPECT_EQ(top->getChildren()[0]->getText(), "\"a</s><b x='1'>\"");
+}
+
+TEST(XmlenvParserShapes, AttributesInEitherQuotesAndWithBlanksAroundTheEqualSign) {
+  SERI::CXMLENVParser parser;
+  const CXMLENVNode* top =
+      parseText(parser, "<o ID=\"5\"  TYPE = 'CFoo' empty=\"\"><x v='a\"b'/></o>");
+  ASSERT_NE(top, nullptr);
+  ASSERT_EQ(top->getAttributes().size(), 3u);
+  EXPECT_EQ(top->getAttributes()[0]->getName(), "ID");
+  EXPECT_EQ(top->getAttributes()[0]->getValue(), "5");
+  EXPECT_EQ(top->getAttributes()[1]->getName(), "TYPE");
+  EXPECT_EQ(top->getAttributes()[1]->getValue(), "CFoo");
+  EXPECT_EQ(top->getAttributes()[2]->getValue(), "");
+  ASSERT_NE(top->findAttribute("type"), nullptr);
+  EXPECT_EQ(top->findAttribute("type")->getValue(), "CFoo");
+  EXPECT_EQ(top->findAttribute("TYP"), nullptr);
+  EXPECT_EQ(top->getChildren()[0]->findAttribute("V")->getValue(), "a\"b");
+}
+
+TEST(XmlenvParserShapes, DeclarationCommentsAndInstructionsAreSkipped) {
+  SERI::CXMLENVParser parser;
+  const CXMLENVNode* top = parseText(parser,
+                                     "<?xml version=\"1.0\"?>\r\n<!-- head <x> -->\r\n"
+                                     "<!DOCTYPE r>\r\n-->"
+                                     "<r><?pi a>b?><!-- c --><c/>text<!-- a --->\r\n<z/>-->"
+                                     "</r><!-- tail -->");
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->getName(), "r");
+  // Three dashes before '>' do not end a comment, so z is commented out.
+  ASSERT_EQ(top->getChildCount(), 1);
+  EXPECT_EQ(top->getChildren()[0]->getName(), "c");
+  EXPECT_EQ(top->getText(), "b?>text");
+}
+
+TEST(XmlenvParserShapes, ConstructsMaySpanChunkBoundaries) {
+  std::string longName(700, 'n');
+  std::string longText(1500, 't');
+  const std::string document = "<r a=\"" + std::string(600, 'v') + "\"><" + longName + ">" +
+                               longText + "</" + longName + "></r>";
+  SERI::CXMLENVParser fromText;
+  const CXMLENVNode* top = parseText(fromText, document);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->getAttributes()[0]->getValue().size(), 600u);
+  ASSERT_EQ(top->getChildCount(), 1);
+  EXPECT_EQ(top->getChildren()[0]->getName(), longName);
+  EXPECT_EQ(top->getChildren()[0]->getText(), longText);
+
+  SERI::CStringBufferReader reader(document.data(), static_cast<std::int32_t>(document.size()));
+  SERI::CXMLENVParser fromReader;
+  const CXMLENVNode* again = fromReader.parse(reader);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->getChildren()[0]->getText(), longText);
+}
+
+TEST(XmlenvParserShapes, NestingOfAnyDepthParsesAndIsFreed) {
+  constexpr int kDepth = 100000;
+  std::string document;
+  for (int i = 0; i < kDepth; ++i) document += "<a>";
+  document += "<leaf/>";
+  for (int i = 0; i < kDepth; ++i) document += "</a>";
+  SERI::CXMLENVParser parser;
+  CXMLENVNode* top = parseText(parser, document);
+  ASSERT_NE(top, nullptr);
+  CXMLENVNode* leaf = top->findChild("LEAF", true);
+  ASSERT_NE(leaf, nullptr);
+  EXPECT_TRUE(leaf->isConsumed());
+  EXPECT_EQ(top->findChild("leaf", true), nullptr);
+}
+
+TEST(XmlenvParserShapes, ANewParseFreesTheOldTree) {
+  SERI::CXMLENVParser parser;
+  ASSERT_NE(parseText(parser, "<one><x/></one>"), nullptr);
+  const CXMLENVNode* top = parseText(parser, "<two/>");
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->getName(), "two");
+  EXPECT_EQ(parseText(parser, ""), nullptr);
+  EXPECT_EQ(parseText(parser, "just text"), nullptr);
+}
+
+// --- errors ---
+
+TEST(XmlenvParserErrors, SecondTopElementIsRefused) {
+  vyxtest::CTraceCapture trace;
+  SERI::CXMLENVParser parser;
+  EXPECT_EQ(parseText(parser, "<a/><b/>"), nullptr);
+  EXPECT_EQ(trace.count("SERI/Error/Default> CXMLENVParser:: More than one Top-Element"), 1u);
+  EXPECT_EQ(trace.count("Error at char: b in following traceback:"), 1u);
+  EXPECT_EQ(trace.count("CXMLENVParser::parse(). Error"), 1u);
+}
+
+TEST(XmlenvParserErrors, EndTagOfAnOuterElementLeavesItOpen) {
+  vyxtest::CTraceCapture trace;
+  SERI::CXMLENVParser parser;
+  EXPECT_EQ(parseText(parser, "<a><b></a></a>"), nullptr);
+  EXPECT_EQ(trace.count("CXMLENVParser: Begin-End-Tag mismatch. Begin: b End: a"), 1u);
+  EXPECT_EQ(trace.count("CXMLENVParser::parse(). Error"), 1u);
+}
+
+TEST(XmlenvParserErrors, MisspeltEndOfTheTopElementStillGivesTheTree) {
+  vyxtest::CTraceCapture trace;
+  SERI::CXMLENVParser parser;
+  const CXMLENVNode* top = parseText(parser, "<root><x>1</x></ROOT>");
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->getChildCount(), 1);
+  EXPECT_EQ(trace.count("Begin-End-Tag mismatch. Begin: root End: ROOT"), 1u);
+  EXPECT_EQ(trace.count("Error at char: >"), 1u);
+  EXPECT_EQ(trace.count("CXMLENVParser::parse(). Error"), 0u);
+}
+
+TEST(XmlenvParserErrors, StrayEndTagIsUnbalanced) {
+  vyxtest::CTraceCapture trace;
+  SERI::CXMLENVParser parser;
+  const CXMLENVNode* top = parseText(parser, "<r/></r>");
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(trace.count("CXMLENVParser: Unbalanced Elements"), 1u);
+}
+
+TEST(XmlenvParserErrors, UnclosedElementsGiveNoTree) {
+  vyxtest::CTraceCapture trace;
+  SERI::CXMLENVParser parser;
+  EXPECT_EQ(parseText(parser, "<r><a>text</a>"), nullptr);
+  EXPECT_EQ(trace.count("CXMLENVParser::parse(). Error"), 1u);
+}
+
+TEST(XmlenvParserErrors, CharactersWithoutAWayAreReportedWithATraceback) {
+  struct Case {
+    const char* document;
+    const char* errorLine;
+    const char* traceback;
+  };
+  static constexpr std::array<Case, 5> cases{{
+      {"<r><1a/></r>", "Error at char: 1 in", "<r><1"},
+      {"<r>< a/></r>", "Error at char:   in", "<r>< "},
+      {"<r><a 2=\"x\"/></r>", "Error at char: 2 in", "<r><a 2"},
+      {"<r><a x=\"1\"y=\"2\"/></r>", "Error at char: y in", "<r><a x=\"1\"y"},
+      {"<r><a x=1/></r>", "Error at char: 1 in", "<r><a x=1"},
+  }};
+  for (const Case& c : cases) {
+    vyxtest::CTraceCapture trace;
+    SERI::CXMLENVParser parser;
+    EXPECT_EQ(parseText(parser, c.document), nullptr) << c.document;
+    EXPECT_EQ(trace.count(c.errorLine), 1u) << c.document;
+    EXPECT_EQ(trace.count(std::string("SERI/Error/Default> ") + c.traceback), 1u) << c.document;
+  }
+}
+
+TEST(XmlenvParserErrors, TracebackShowsAtMost200CharactersBeforeTheFault) {
+  vyxtest::CTraceCapture trace;
+  SERI::CXMLENVParser parser;
+  const std::string document = "<r>" + std::string(300, 'x') + "<9";
+  EXPECT_EQ(parseText(parser, document), nullptr);
+  EXPECT_EQ(trace.count("SERI/Error/Default> " + std::string(199, 'x') + "<9"), 1u);
+}
+
+// --- stop element ---
+
+TEST(XmlenvParserStop, ParsingEndsAtTheEndOfTheStopElement) {
+  vyxtest::CTraceCapture trace;
+  SERI::CXMLENVParser parser;
+  parser.setStopElement("MetaParams");
+  const CXMLENVNode* top =
+      parseText(parser, "<Catalog><MetaParams><Count>3</Count></MetaParams><Items><<<broken");
+  ASSERT_NE(top, nullptr);
+  ASSERT_EQ(top->getChildCount(), 1);
+  EXPECT_EQ(top->getChildren()[0]->getName(), "MetaParams");
+  EXPECT_TRUE(trace.lines.empty());
+}
+
+// --- lookups ---
+
+TEST(XmlenvNode, FindsDirectChildrenFirstThenSearchesDeeperAndConsumes) {
+  SERI::CXMLENVParser parser;
+  CXMLENVNode* top = parseText(parser,
+                               "<r><e><Key>1</Key><Value>a</Value></e>"
+                               "<e><Key>2</Key><Value>b</Value></e><key>top</key></r>");
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->findChild("KEY", false)->getText(), "top");
+  EXPECT_EQ(top->findChild("Key", true)->getText(), "top");
+  EXPECT_EQ(top->findChild("Key", true)->getText(), "1");
+  EXPECT_EQ(top->findChild("value", true)->getText(), "a");
+  EXPECT_EQ(top->findChild("Key", true)->getText(), "2");
+  EXPECT_EQ(top->findChild("Value", true)->getText(), "b");
+  EXPECT_EQ(top->findChild("Key", true), nullptr);
+  EXPECT_EQ(top->findChild("Ke", true), nullptr);
+}
+
+TEST(XmlenvNode, ConsumedChildrenAreNotSearched) {
+  SERI::CXMLENVParser parser;
+  CXMLENVNode* top = parseText(parser, "<r><Value><X>1</X></Value><Other><X>2</X></Other></r>");
+  ASSERT_NE(top, nullptr);
+  top->findChild("Value", true);
+  EXPECT_EQ(top->findChild("X", true)->getText(), "2");
+}
+
+TEST(XmlenvNode, CountsChildrenByNameAndSplitsTextIntoItems) {
+  SERI::CXMLENVParser parser;
+  CXMLENVNode* top = parseText(parser, "<r><a/><b/><a/><list>\r\n 1  2\t3 </list></r>");
+  ASSERT_NE(top, nullptr);
+  CXMLENVNode::TNameCounts counts;
+  top->countChildrenByName(counts);
+  EXPECT_EQ(counts, (CXMLENVNode::TNameCounts{{"a", 2}, {"b", 1}, {"list", 1}}));
+  EXPECT_EQ(top->splitTextIntoElements(), 0);
+  CXMLENVNode* list = top->findChild("list", true);
+  EXPECT_EQ(list->splitTextIntoElements(), 3);
+  EXPECT_EQ(list->getText(), "1  2\t3 ");
+  ASSERT_EQ(list->getChildCount(), 3);
+  EXPECT_EQ(list->getChildren()[1]->getName(), "e");
+  EXPECT_EQ(list->getChildren()[1]->getText(), "2");
+  EXPECT_EQ(list->splitTextIntoElements(), 0);
+}
+
+}  // namespace
