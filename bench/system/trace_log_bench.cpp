@@ -49,18 +49,22 @@ void BM_TraceLinesToLogFile(benchmark::State& state) {
 
   TCSI::CTraceSource source("BEN", TCSI::eTraceInfo);
   std::int32_t i = 0;
+  // Lines in batches that the controller's event queue holds, each batch
+  // followed by a drain, so that every line reaches the file and the time
+  // includes writing it.
+  constexpr int kBatch = 40;
   for (auto _ : state) {
-    if (TCSI::isTraceEnabled(source, TCSI::eTraceInfo)) {
-      TCSI::openTraceLine(source, TCSI::eTraceInfo, TCSI::eKindDefault)
-          ->writeCString("speed ")
-          .writeLong(++i)
-          .writeCString(" rpm");
+    for (int n = 0; n < kBatch; ++n) {
+      if (TCSI::isTraceEnabled(source, TCSI::eTraceInfo)) {
+        TCSI::openTraceLine(source, TCSI::eTraceInfo, TCSI::eKindDefault)
+            ->writeCString("speed ")
+            .writeLong(++i)
+            .writeCString(" rpm");
+      }
     }
+    mgr->getController()->drain();
   }
-  mgr->getController()->drain();
-  state.SetItemsProcessed(state.iterations());
-  state.counters["log bytes"] =
-      static_cast<double>(std::filesystem::file_size(root + "/logData.log"));
+  state.SetItemsProcessed(state.iterations() * kBatch);
 
   TCSI::setStdOutLineSink(nullptr);
   delete mgr;
@@ -73,7 +77,7 @@ void BM_TraceLinesToLogFile(benchmark::State& state) {
   oxf::OXF::end();
   std::filesystem::remove_all(root);
 }
-BENCHMARK(BM_TraceLinesToLogFile)->Iterations(200000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TraceLinesToLogFile)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
