@@ -53,6 +53,7 @@
 #include "system/exm/exm_mgr.h"
 #include "system/sym/system_mgr.h"
 #include "system/symi/cmd_sym_get_sub_mode_string_to_id.h"
+#include "system/tcs/tcs_messages.h"
 #include "system/tcs/trace_control_mgr.h"
 #include "system/tcsi/observables_admin.h"
 #include "system/thm/thread_mgr.h"
@@ -140,6 +141,8 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   PFE::CPlatformEmulatorMGR::create();
   MSGI::CTimerCBMgr::initFreeList();
   MSGI::CMsgValue::registerCreator();
+  TCS::CMsgTCSWriteLogToFile::registerCreator();
+  TCS::CMsgTCSEnableLogToFile::registerCreator();
   TCSI::CObservablesAdmin::create();
   SYMI::registerCmdSYMGetSubModeStringToId();
   EMMCmd::IModuleCmdMgr::setInstance(new EMMCmdANS::CModuleCmdMgrANS());

@@ -12,11 +12,13 @@
 
 #include "machine/mac/machine_controller_mgr.h"
 #include "platform/oxf/om_os_thread.h"
+#include "support/data_root.h"
 #include "support/system_runtime.h"
 #include "system/sym/sub_system_runner.h"
 #include "system/sym/sym_trace.h"
 #include "system/sym/system_mgr.h"
 #include "system/tcs/trace_control_mgr.h"
+#include "system/tcsi/trace_control_mgr.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ class StartUpOrder : public vyxtest::SystemRuntime {
  protected:
   void SetUp() override {
     SystemRuntime::SetUp();
+    root_ = std::make_unique<vyxtest::CDataRoot>();
     capture_ = std::make_unique<vyxtest::CLineCapture>();
     SYM::symTrace().setLevel(TCSI::eTraceInfo);
     gStartedNotices = 0;
@@ -41,6 +44,7 @@ class StartUpOrder : public vyxtest::SystemRuntime {
   void TearDown() override {
     if (entry_) entry_->join();
     delete traceControl_;
+    root_.reset();
     MAC::CMachineControllerMGR::setStartedNotice(nullptr);
     SystemRuntime::TearDown();
     SYM::symTrace().resetLevel();
@@ -48,6 +52,12 @@ class StartUpOrder : public vyxtest::SystemRuntime {
   }
 
   void runEntry() {
+    // No host answers: the trace control settles after its 2000 ms wait and
+    // puts every source back to its default level, so the system manager's
+    // Info lines are switched on again after that.
+    (void)TCSI::ITraceControlMgr::instance();
+    VirtualClock::advance(2000);
+    SYM::symTrace().setLevel(TCSI::eTraceInfo);
     entry_ = std::make_unique<oxf::OMOSThread>(
         [this] {
           SYM::CSystemMGR::runUntilTerminated();
@@ -66,6 +76,7 @@ class StartUpOrder : public vyxtest::SystemRuntime {
   }
 
   std::atomic<bool> ended_{false};
+  std::unique_ptr<vyxtest::CDataRoot> root_;
   std::unique_ptr<vyxtest::CLineCapture> capture_;
   TCS::CTraceControlMGR* traceControl_ = nullptr;
   std::unique_ptr<oxf::OMOSThread> entry_;

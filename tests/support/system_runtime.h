@@ -30,6 +30,11 @@ namespace vyxtest {
 // A trace controller that never reaches a host.
 class CDisconnectedController final : public TCSI::ITraceController {
  public:
+  void drain() override {}
+  void logSnapshot(std::vector<TCSI::TraceLogEntry>&) override {}
+  TCSI::TWriterPtr openLogWriter() override { return {}; }
+  void assertionFailed(std::uint32_t, const char*, std::int32_t) override {}
+  void waitUntilSettled() override {}
   TCSI::TWriterPtr openLogToFileWriter(const char*) override {
     return TCSI::TWriterPtr(new TCSI::CNullWriter);
   }

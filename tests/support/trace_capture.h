@@ -17,6 +17,11 @@ namespace vyxtest {
 
 class CTraceCapture final : public TCSI::ITraceController {
  public:
+  void drain() override {}
+  void logSnapshot(std::vector<TCSI::TraceLogEntry>&) override {}
+  TCSI::TWriterPtr openLogWriter() override { return {}; }
+  void assertionFailed(std::uint32_t, const char*, std::int32_t) override {}
+  void waitUntilSettled() override {}
   CTraceCapture() {
     TCSI::setStdOutLineSink([this](std::string_view line) {
       if (!line.empty() && line.back() == '\n') line.remove_suffix(1);

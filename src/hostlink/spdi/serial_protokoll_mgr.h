@@ -1,6 +1,9 @@
 // The interface of the serial protocol's manager, as other packages reach it.
 #pragma once
 
+#include <cstdint>
+
+#include "hostlink/spdi/protokoll_port.h"
 #include "system/symi/sub_system_mgr.h"
 
 namespace SPDI {
@@ -12,6 +15,12 @@ class ISerialProtokollMGR : public SYMI::ISubSystemMGR {
   static void setInstance(ISerialProtokollMGR* manager);
   // The manager or null; reports that the caller's subsystem needs it.
   static ISerialProtokollMGR* getInstance();
+
+  // The port of that number (0-255) reporting to the callback, kept by the
+  // manager; none when no channel accepts the number.
+  virtual IProtokollPort* openPort(std::uint8_t number, IProtokollCB* callback) = 0;
+  // Frees the port's number; the port goes with it.
+  virtual void closePort(IProtokollPort* port) = 0;
 };
 
 }  // namespace SPDI

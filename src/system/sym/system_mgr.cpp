@@ -10,6 +10,7 @@
 #include "system/sym/system_events.h"
 #include "system/tcsi/assertion.h"
 #include "system/tcsi/trace_control_mgr.h"
+#include "system/tcsi/trace_controller.h"
 #include "system/thm/thread_mgr.h"
 
 namespace SYM {
@@ -180,14 +181,18 @@ void CSystemMGR::announceFatalError() {
   for (CSubSystemRunner* runner : list_.getRunners()) runner->sendFatalError();
   traceLine(TCSI::eTraceFatalError, TCSI::eKindDefault,
             "******* Fatal Error ******** in " + SYMI::getRunModeName(runMode_, subMode_));
-  // Call point of the trace drain: the trace controller that flushes the log
-  // comes with the trace control.
+  // The log must hold the fatal error before anything else can go wrong.
+  if (TCSI::ITraceController* controller = TCSI::getCurrentTraceController()) controller->drain();
 }
 
 void CSystemMGR::announceStart() {
   // Asking for the trace control brings it to life; its controller, once it
   // exists, is given time to settle before the banner.
-  (void)TCSI::ITraceControlMgr::instance();
+  if (TCSI::ITraceControlMgr* trace = TCSI::ITraceControlMgr::instance()) {
+    if (TCSI::ITraceController* controller = trace->getTraceController()) {
+      controller->waitUntilSettled();
+    }
+  }
   traceLineUnconditionally(TCSI::eTraceInfo, TCSI::eKindMaster, std::string(78, '+'));
   traceLineUnconditionally(TCSI::eTraceInfo, TCSI::eKindMaster,
                            "+++++++ Starting Application +++++++");

@@ -1,17 +1,47 @@
 #include "system/tcs/trace_control_mgr.h"
 
+#include "hostlink/spdi/serial_protokoll_mgr.h"
 #include "system/tcsi/trace_source.h"
+#include "system/thm/thread_mgr.h"
 
 namespace TCS {
+namespace {
+constexpr const char* kSource = "tcs/defaultconfig/ctracecontrolmgr";
+}
 
 CTraceControlMGR::CTraceControlMGR() { TCSI::ITraceControlMgr::setInstance(this); }
 
 CTraceControlMGR::~CTraceControlMGR() {
   TCSI::setCurrentTraceController(nullptr);
+  if (created_) TCSI::setAssertionSink(previousSink_);
+  monitorCB_.setController(nullptr);
+  traceCB_.setController(nullptr);
+  controller_.reset();
   if (TCSI::ITraceControlMgr::peekInstance() == this) TCSI::ITraceControlMgr::setInstance(nullptr);
 }
 
-void CTraceControlMGR::create() { created_ = true; }
+void CTraceControlMGR::create() {
+  if (created_) return;
+  created_ = true;
+  controller_ = std::make_unique<CTraceController>(getThread());
+  TCSI::setCurrentTraceController(controller_.get());
+  monitorCB_.setController(controller_.get());
+  traceCB_.setController(controller_.get());
+  SPDI::ISerialProtokollMGR* spd = SPDI::ISerialProtokollMGR::getInstance();
+  TCSI::assertThat(spd != nullptr, kSource);
+  SPDI::IProtokollPort* tracePort = spd->openPort(kTracePortNumber, &traceCB_);
+  TCSI::assertThat(tracePort != nullptr, kSource);
+  SPDI::IProtokollPort* monitorPort = spd->openPort(kMonitorPortNumber, &monitorCB_);
+  TCSI::assertThat(monitorPort != nullptr, kSource);
+  controller_->setPorts(tracePort, monitorPort);
+  previousSink_ = TCSI::setAssertionSink(this);
+  TCSI::assertThat(controller_->startBehavior(), kSource);
+}
+
+void CTraceControlMGR::onAssertionFailed(std::uint32_t osThreadId, const char* sourcePath,
+                                         std::int32_t line) {
+  if (controller_) controller_->assertionFailed(osThreadId, sourcePath, line);
+}
 
 void CTraceControlMGR::setInstance(CTraceControlMGR*) {}
 

@@ -1,27 +1,61 @@
 // The trace control manager ("TCS"): a thread owner of its own that is not
 // taken through the life cycle; the trace control comes to life when
-// `ITraceControlMgr::instance` is first asked for it.
-//
-// So far it only keeps its created flag: the trace controller that connects
-// trace lines to the host monitor and the log file is not built yet, so
-// lines go to the null writer.
+// `ITraceControlMgr::instance` is first asked for it. It then makes the trace
+// controller on its working thread, installs it as the process's trace
+// controller and assertion sink, and opens the two host ports (80: trace
+// records, 81: monitor commands).
 #pragma once
 
+#include <memory>
+
+#include "hostlink/spdi/protokoll_port.h"
 #include "system/symi/sub_system_mgr.h"
+#include "system/tcs/trace_controller.h"
+#include "system/tcsi/assertion.h"
 #include "system/tcsi/trace_control_mgr.h"
 
 namespace TCS {
 
-class CTraceControlMGR final : public TCSI::ITraceControlMgr, public SYMI::ISubSystemMGR {
+inline constexpr std::uint8_t kTracePortNumber = 80;
+inline constexpr std::uint8_t kMonitorPortNumber = 81;
+
+// Port 81's callback: all three notifications go to the controller.
+class CMonitorCB final : public SPDI::IProtokollCB {
+ public:
+  void setController(CTraceController* c) noexcept { controller_ = c; }
+  void onConnectionFailed() override { if (controller_) controller_->onConnectionFailed(); }
+  void onReceived() override { if (controller_) controller_->onMonitorReceived(); }
+  void onSent() override { if (controller_) controller_->onMonitorSent(); }
+
+ private:
+  CTraceController* controller_ = nullptr;
+};
+
+// Port 80's callback: only a failed connection matters.
+class CTraceCB final : public SPDI::IProtokollCB {
+ public:
+  void setController(CTraceController* c) noexcept { controller_ = c; }
+  void onConnectionFailed() override { if (controller_) controller_->onConnectionFailed(); }
+  void onReceived() override {}
+  void onSent() override {}
+
+ private:
+  CTraceController* controller_ = nullptr;
+};
+
+class CTraceControlMGR final : public TCSI::ITraceControlMgr,
+                               public SYMI::ISubSystemMGR,
+                               private TCSI::IAssertionSink {
  public:
   // Installs itself as the process's trace control manager.
   CTraceControlMGR();
-  // Removes the trace controller and itself from the process; unregisters
-  // from the thread manager.
+  // Removes the trace controller (writing out the pending log) and itself
+  // from the process; unregisters from the thread manager.
   ~CTraceControlMGR() override;
 
   void create() override;
-  TCSI::ITraceController* getTraceController() override { return nullptr; }
+  TCSI::ITraceController* getTraceController() override { return controller_.get(); }
+  CTraceController* getController() noexcept { return controller_.get(); }
   bool isCreated() const noexcept { return created_; }
 
   const char* getName() const override { return "TCS"; }
@@ -37,7 +71,14 @@ class CTraceControlMGR final : public TCSI::ITraceControlMgr, public SYMI::ISubS
   static void setInstance(CTraceControlMGR* manager);
 
  private:
+  void onAssertionFailed(std::uint32_t osThreadId, const char* sourcePath,
+                         std::int32_t line) override;
+
   bool created_ = false;
+  CMonitorCB monitorCB_;
+  CTraceCB traceCB_;
+  std::unique_ptr<CTraceController> controller_;
+  TCSI::IAssertionSink* previousSink_ = nullptr;
 };
 
 }  // namespace TCS

@@ -1,13 +1,17 @@
-// What trace lines ask of the process-wide trace controller: whether a host
-// monitor is in contact, the writers it hands out and its time base. The
-// trace control package implements it and installs it with
-// `setCurrentTraceController`.
+// The process-wide trace controller as the rest of the system reaches it:
+// whether a host monitor is in contact, the writers it hands out, its time
+// base, and the waits for the log to be written (drain, snapshot, assertion
+// report, settling at start). The trace control package implements it and
+// installs it with `setCurrentTraceController`. Every operation may be called
+// from any thread.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/mmu/generic_rc_ptr.h"
 #include "serialization/bti/typed_writer.h"
+#include "system/tcsi/trace_log_entry.h"
 
 namespace TCSI {
 
@@ -16,6 +20,18 @@ using TWriterPtr = MMU::CGenericRcPtr<BTI::ITypedWriter>;
 class ITraceController {
  public:
   virtual ~ITraceController() = default;
+  // Has the pending log written to the file; waits at most 2000 ms for it.
+  virtual void drain() = 0;
+  // Decodes both log files into the list; waits until that is done.
+  virtual void logSnapshot(std::vector<TraceLogEntry>& entries) = 0;
+  // A writer whose bytes end up in the log file (empty when there is no log).
+  virtual TWriterPtr openLogWriter() = 0;
+  // Reports a failed assertion of the given thread; answers once it has
+  // been logged (and sent to a connected host), or after 2000 ms.
+  virtual void assertionFailed(std::uint32_t threadId, const char* sourcePath,
+                               std::int32_t line) = 0;
+  // Waits at most 2000 ms for the controller to know whether a host answers.
+  virtual void waitUntilSettled() = 0;
   // A writer for a named text log.
   virtual TWriterPtr openLogToFileWriter(const char* logName) = 0;
   // The writer of one record to the host's trace port.

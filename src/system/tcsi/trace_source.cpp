@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "system/tcsi/forwarding_writer.h"
 #include "system/tcsi/trace_writers.h"
 
 namespace TCSI {
@@ -104,19 +105,24 @@ BTI::CMutex& getTraceSourceListLock() {
 TWriterPtr openTraceLine(const CTraceSource& source, std::int32_t level, std::int32_t kind) {
   ITraceController* controller = getCurrentTraceController();
   if (controller == nullptr) return TWriterPtr(new CNullWriter);
+  // Every line is kept in the log file as well, as the same record that a
+  // connected host gets (callers test the level before they open a line).
+  const TWriterPtr log = controller->openLogWriter();
   if (controller->isConnected()) {
-    return TWriterPtr(
-        new CTraceWriter(source.getHash(), level, kind, controller->openTracePortWriter()));
+    TWriterPtr inner = controller->openTracePortWriter();
+    if (!log.isNull()) inner = TWriterPtr(new CTeeWriter(inner, log));
+    return TWriterPtr(new CTraceWriter(source.getHash(), level, kind, inner));
   }
-  auto* writer = new CStdOutWriter;
-  TWriterPtr line(writer);
+  TWriterPtr line(new CStdOutWriter);
   line->writeCString(source.getName())
       .writeCString("/")
       .writeCString(getLevelName(level))
       .writeCString("/")
       .writeCString(getKindName(kind))
       .writeCString("> ");
-  return line;
+  if (log.isNull()) return line;
+  return TWriterPtr(
+      new CTeeWriter(line, TWriterPtr(new CTraceWriter(source.getHash(), level, kind, log))));
 }
 
 TWriterPtr openTraceLineRaw(const char* logName) {

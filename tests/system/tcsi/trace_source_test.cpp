@@ -56,6 +56,11 @@ class CRecordingWriter : public BTI::ITypedWriter {
 
 class CFakeController : public TCSI::ITraceController {
  public:
+  void drain() override {}
+  void logSnapshot(std::vector<TCSI::TraceLogEntry>&) override {}
+  TCSI::TWriterPtr openLogWriter() override { return {}; }
+  void assertionFailed(std::uint32_t, const char*, std::int32_t) override {}
+  void waitUntilSettled() override {}
   TCSI::TWriterPtr openLogToFileWriter(const char*) override {
     return TCSI::TWriterPtr(new CRecordingWriter(calls));
   }

@@ -1,0 +1,110 @@
+// Ports of the framed host protocol, as their users see them: a port number
+// with a callback that hears about the port's traffic, a writer that sends
+// what is written as one message per flush, and a queue of received messages
+// taken one at a time.
+//
+// Threads: the callback is called on the protocol's threads and should only
+// hand the news on (post an event). `takeMessage` and `openWriter` may be
+// called from any thread; a writer belongs to the thread that opened it.
+// Messages are in the binary buffer form (little-endian numbers in their own
+// widths, texts behind a 16-bit length).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "core/mmu/generic_rc_ptr.h"
+#include "serialization/bti/typed_reader.h"
+#include "serialization/bti/typed_writer.h"
+#include "serialization/seri/buffer_readers.h"
+#include "serialization/seri/buffer_writers.h"
+#include "system/tcsi/forwarding_writer.h"
+
+namespace SPDI {
+
+using TWriterPtr = MMU::CGenericRcPtr<BTI::ITypedWriter>;
+using TReaderPtr = MMU::CGenericRcPtr<BTI::ITypedReader>;
+
+// Implemented by the user of a port.
+class IProtokollCB {
+ public:
+  virtual ~IProtokollCB() = default;
+  // The port's connection failed.
+  virtual void onConnectionFailed() = 0;
+  virtual void onReserved() {}
+  // A message for the port waits for `takeMessage`.
+  virtual void onReceived() = 0;
+  // A message of the port has been sent.
+  virtual void onSent() = 0;
+};
+
+class IProtokollPort {
+ public:
+  virtual ~IProtokollPort() = default;
+  virtual std::uint8_t getNumber() const = 0;
+  // A new writer; each flush (and the release) sends what was written since
+  // the previous one as one message, nothing when nothing was written.
+  virtual TWriterPtr openWriter() = 0;
+  // The oldest received message not yet taken, or an empty pointer.
+  virtual TReaderPtr takeMessage() = 0;
+};
+
+// The writer a port hands out: values staged in the binary buffer form, each
+// flush hands the bytes to the port's send function.
+class CPortMessageWriter final : public TCSI::CForwardingWriter {
+ public:
+  using TSend = std::function<void(std::string&& message)>;
+  explicit CPortMessageWriter(TSend send) : send_(std::move(send)) {}
+  ~CPortMessageWriter() override { flush(); }
+
+  ITypedWriter& flush() override {
+    writer_.flush();
+    if (!bytes_.empty()) {
+      std::string message;
+      message.swap(bytes_);
+      send_(std::move(message));
+    }
+    return *this;
+  }
+
+ protected:
+  BTI::ITypedWriter& target() override { return writer_; }
+
+ private:
+  TSend send_;
+  std::string bytes_;
+  SERI::CBinaryBufferWriter writer_{bytes_};
+};
+
+// A received message as a typed reader that owns its bytes.
+class CPortMessageReader final : public BTI::ITypedReader {
+ public:
+  explicit CPortMessageReader(std::string bytes)
+      : bytes_(std::move(bytes)), reader_(bytes_.data(), static_cast<std::int32_t>(bytes_.size())) {}
+
+  std::int32_t getPosition() const override { return reader_.getPosition(); }
+  bool isGood() const override { return reader_.isGood(); }
+  ITypedReader& readChar(char& v) override { reader_.readChar(v); return *this; }
+  ITypedReader& readByteArray(BTI::CByteArray& v) override { reader_.readByteArray(v); return *this; }
+  ITypedReader& readUShort(std::uint16_t& v) override { reader_.readUShort(v); return *this; }
+  ITypedReader& readULong(std::uint32_t& v) override { reader_.readULong(v); return *this; }
+  ITypedReader& readString(std::string& v) override { reader_.readString(v); return *this; }
+  ITypedReader& readShort(std::int16_t& v) override { reader_.readShort(v); return *this; }
+  ITypedReader& readLong(std::int32_t& v) override { reader_.readLong(v); return *this; }
+  ITypedReader& readFloat(float& v) override { reader_.readFloat(v); return *this; }
+  ITypedReader& readDouble(double& v) override { reader_.readDouble(v); return *this; }
+  ITypedReader& readUChar(std::uint8_t& v) override { reader_.readUChar(v); return *this; }
+  ITypedReader& readBool(bool& v) override { reader_.readBool(v); return *this; }
+  std::int32_t readRaw(void* d, std::int32_t n) override { return reader_.readRaw(d, n); }
+  std::int32_t readBytes(void* d, std::int32_t n) override { return reader_.readBytes(d, n); }
+  void setPosition(std::int32_t p) override { reader_.setPosition(p); }
+  std::int32_t getRemaining() const override { return reader_.getRemaining(); }
+
+ private:
+  std::string bytes_;
+  SERI::CBinaryBufferReader reader_;
+};
+
+}  // namespace SPDI

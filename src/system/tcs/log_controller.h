@@ -1,0 +1,143 @@
+// The log file: every trace record, as the host gets it, kept in
+// "logData.log" in the data root, with one older generation "logData.bak".
+//
+// Records reach the log controller as bytes carried by events (a `CLogWriter`
+// posts its bytes when it is released or flushed). They gather in a pending
+// buffer that is written to the file once it holds 1024 bytes, and on a
+// drain, a snapshot, an export, an assertion and at destruction, so that an
+// orderly end loses nothing. After every write the file is moved to
+// "logData.bak" once it has reached 65536 bytes. Each start of logging
+// appends a sync record (so a decoder can resync after a record cut short by
+// an abrupt stop), and once records flow a tick record marks every five
+// minutes.
+//
+// Threads: the statechart runs on the trace controller's thread, which also
+// calls its operations directly; other threads only post `evTCSLogData`.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/mmu/pooled.h"
+#include "platform/oxf/om_reactive.h"
+#include "platform/oxf/om_state.h"
+#include "serialization/seri/buffer_writers.h"
+#include "storage/fsai/file_access.h"
+#include "system/tcs/trace_level_control.h"
+#include "system/tcsi/forwarding_writer.h"
+#include "system/tcsi/trace_log_entry.h"
+
+namespace TCS {
+
+class CLogController;
+
+inline constexpr const char* kLogFileName = "logData.log";
+inline constexpr const char* kLogBackupName = "logData.bak";
+inline constexpr std::int32_t kLogFlushSize = 1024;
+inline constexpr std::int32_t kLogRotateSize = 65536;
+inline constexpr std::uint32_t kLogTickMs = 300000;
+
+class CLogController_Working final : public oxf::OMOrState {
+ public:
+  CLogController_Working(CLogController& c, oxf::OMOrState& parent);
+  void entry() override;
+
+ private:
+  CLogController& c_;
+};
+
+class CLogController_Idle final : public oxf::OMLeafState {
+ public:
+  CLogController_Idle(CLogController& c, oxf::OMOrState& parent);
+  oxf::TakeEventStatus handle(oxf::OMEvent& ev) override;
+
+ private:
+  CLogController& c_;
+};
+
+class CLogController_Logging final : public oxf::OMLeafState {
+ public:
+  CLogController_Logging(CLogController& c, oxf::OMOrState& parent);
+  void entry() override;
+  oxf::TakeEventStatus handle(oxf::OMEvent& ev) override;
+
+ private:
+  CLogController& c_;
+};
+
+class CLogController final : public oxf::OMReactive {
+ public:
+  // A missing thread, level control or file-access factory is an assertion
+  // failure.
+  CLogController(CTraceLevelControl* levelControl, oxf::OMThread* thread);
+  ~CLogController() override;
+
+  // Writes the assertion record straight into the pending buffer, then
+  // flushes.
+  void logAssertion(std::uint32_t threadId, const char* sourcePath, std::int32_t line);
+  // Writes the pending buffer to the file; rotates when the file is full.
+  void flush();
+  // Appends records; flushes at 1024 bytes.
+  void append(const std::string& bytes);
+  // Hands records to the controller's thread (dropped when refused).
+  void postLogData(std::string bytes);
+  // Decodes "logData.bak", then "logData.log" into the list.
+  void readSnapshot(std::vector<TCSI::TraceLogEntry>& entries);
+  // Copies "logData.bak", then "logData.log" raw into the writer, in pieces
+  // of at most 512 bytes.
+  void exportTo(BTI::ITypedWriter& writer);
+
+  const std::string& getPendingBuffer() const noexcept { return pending_; }
+
+  // The start of logging (entry of Working).
+  void startLogging();
+  void rotateIfFull();
+
+  oxf::OMComponentState root{*this, "CLogController"};
+  CLogController_Working working{*this, root};
+  CLogController_Idle idle{*this, working};
+  CLogController_Logging logging{*this, working};
+
+ private:
+  void reopen();
+  void close();
+  // Writes one record of the trace control's own source into the target.
+  void writeOwnRecord(std::string& target, std::uint32_t threadId, std::int32_t level,
+                      std::int32_t kind, const char* text);
+  void readFile(const char* name, std::string& content);
+
+  std::string pending_;
+  std::string tickRecord_;
+  CTraceLevelControl* levelControl_;
+  FSAI::IAbstractFactory* factory_;
+  std::unique_ptr<FSAI::IWriter> writer_;
+
+  friend class CLogController_Logging;
+};
+
+// A writer whose bytes end up in the log file: plain typed writes in the
+// binary form (a `CTraceWriter` around it adds the record's head and tags).
+// `flush` and the release hand what was written to the log controller.
+class CLogWriter final : public TCSI::CForwardingWriter, public MMU::CPagePooled<CLogWriter> {
+ public:
+  explicit CLogWriter(CLogController& controller) : controller_(controller) {}
+  ~CLogWriter() override { handOver(); }
+  ITypedWriter& flush() override {
+    handOver();
+    return *this;
+  }
+
+ protected:
+  BTI::ITypedWriter& target() override { return writer_; }
+
+ private:
+  void handOver();
+
+  CLogController& controller_;
+  std::string bytes_;
+  SERI::CBinaryBufferWriter writer_{bytes_};
+};
+
+}  // namespace TCS

@@ -1,0 +1,168 @@
+#include "system/tcs/log_to_file.h"
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include "storage/fsai/file_access.h"
+#include "system/tcs/tcs_events.h"
+#include "system/tcs/tcs_trace.h"
+#include "system/tcsi/assertion.h"
+
+namespace TCS {
+namespace {
+constexpr const char* kWriterSource = "tcs/defaultconfig/clogtofilewriter";
+constexpr std::int32_t kNumberRoom = 10;
+constexpr const char* kBufferFull = "Buffer full!";
+}  // namespace
+
+evTCSLogToFile::evTCSLogToFile(const char* name, std::unique_ptr<char[]> t)
+    : OMEvent(evTCSLogToFileId), logName(name), text(std::move(t)) {}
+
+// --- writer ---
+
+CLogToFileWriter::CLogToFileWriter(const char* logName, CLogToFileController* controller)
+    : buffer_(new char[kLogLineSize]()), logName_(logName), controller_(controller) {}
+
+CLogToFileWriter::~CLogToFileWriter() {
+  if (controller_ == nullptr) return;
+  auto* ev = new evTCSLogToFile(logName_, std::move(buffer_));
+  if (!controller_->send(ev)) delete ev;  // a full queue drops the line
+}
+
+void CLogToFileWriter::append(const char* text, std::int32_t length) {
+  std::memcpy(buffer_.get() + used_, text, static_cast<std::size_t>(length));
+  used_ += length;
+  buffer_[static_cast<std::size_t>(used_)] = '\0';
+}
+
+BTI::ITypedWriter& CLogToFileWriter::writeChar(char value) {
+  if (room() > 1) append(&value, 1);
+  return *this;
+}
+
+BTI::ITypedWriter& CLogToFileWriter::writeCString(const char* text) {
+  const std::int32_t length = text != nullptr ? static_cast<std::int32_t>(std::strlen(text)) : 0;
+  if (room() > length + 1) {
+    append(text, length);
+  } else if (room() > static_cast<std::int32_t>(std::strlen(kBufferFull)) + 1) {
+    append(kBufferFull, static_cast<std::int32_t>(std::strlen(kBufferFull)));
+  }
+  return *this;
+}
+
+BTI::ITypedWriter& CLogToFileWriter::writeString(const std::string& value) {
+  const auto length = static_cast<std::int32_t>(value.size());
+  if (room() > length + 1) append(value.data(), length);
+  return *this;
+}
+
+BTI::ITypedWriter& CLogToFileWriter::printed(const char* text, std::int32_t length) {
+  if (room() > kNumberRoom && length >= 0 && length + 1 <= room()) append(text, length);
+  return *this;
+}
+
+BTI::ITypedWriter& CLogToFileWriter::number(std::int32_t value) {
+  char text[16];
+  return printed(text, std::snprintf(text, sizeof text, "%d", value));
+}
+
+BTI::ITypedWriter& CLogToFileWriter::writeFloat(float value) {
+  char text[64];
+  const int n = std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+  return printed(text, n < static_cast<int>(sizeof text) ? n : -1);
+}
+
+BTI::ITypedWriter& CLogToFileWriter::writeDouble(double value) {
+  char text[400];
+  const int n = std::snprintf(text, sizeof text, "%f", value);
+  return printed(text, n < static_cast<int>(sizeof text) ? n : -1);
+}
+
+// A text line holds no binary values and has no place to move to.
+BTI::ITypedWriter& CLogToFileWriter::writeByteArray(const BTI::CByteArray&) {
+  TCSI::assertionFailed(kWriterSource, __LINE__);
+}
+void CLogToFileWriter::setPosition(std::int32_t) { TCSI::assertionFailed(kWriterSource, __LINE__); }
+std::int32_t CLogToFileWriter::writeRaw(const void*, std::int32_t) {
+  TCSI::assertionFailed(kWriterSource, __LINE__);
+}
+std::int32_t CLogToFileWriter::writeBytes(const void*, std::int32_t) {
+  TCSI::assertionFailed(kWriterSource, __LINE__);
+}
+
+// --- controller ---
+
+CLogToFileController_running::CLogToFileController_running(CLogToFileController& c,
+                                                           oxf::OMOrState& parent)
+    : OMLeafState("running", parent), c_(c) {}
+
+// running | evTCSLogToFile | addLine | (stay)
+oxf::TakeEventStatus CLogToFileController_running::handle(oxf::OMEvent& ev) {
+  if (ev.isTypeOf(evTCSLogToFileId)) {
+    auto& line = static_cast<evTCSLogToFile&>(ev);
+    c_.addLine(line.logName, std::move(line.text));
+    return oxf::eEventConsumed;
+  }
+  return oxf::eEventNotConsumed;
+}
+
+CLogToFileController::CLogToFileController(oxf::OMThread* thread)
+    : OMReactive(thread), enabler_(std::make_unique<CLogFileEnabler>(*this)) {}
+
+CLogToFileController::~CLogToFileController() = default;
+
+void CLogToFileController::addLine(const char* logName, std::unique_ptr<char[]> text) {
+  lines_.emplace_back(logName != nullptr ? logName : "", std::move(text));
+  ++count_;
+  while (count_ > kMaxKeptLines) {
+    lines_.pop_front();
+    --count_;
+  }
+}
+
+void CLogToFileController::onMessage(CMsgTCSWriteLogToFile& message) {
+  writeLogToFile(message.FilePrefix, message.FileName);
+}
+
+void CLogToFileController::writeLogToFile(const std::string& prefix, const std::string& name) {
+  FSAI::IAbstractFactory* factory = FSAI::getFileAccessFactory();
+  if (factory == nullptr) return;
+  if (name.empty()) {
+    std::set<std::string> names;
+    for (const auto& line : lines_) names.insert(line.first);
+    for (const std::string& each : names) writeLogToFile(prefix, each);
+    return;
+  }
+  std::string path = prefix;
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name;
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  std::unique_ptr<FSAI::IWriter> writer(factory->createFileWriter(0, path, true));
+  if (!writer || !writer->isOk()) {
+    if (TCSI::isTraceEnabled(getTraceSource(), TCSI::eTraceError)) {
+      TCSI::openTraceLine(getTraceSource(), TCSI::eTraceError, TCSI::eKindDefault)
+          ->writeCString("Failed to create LogFile: ")
+          .writeString(path);
+    }
+    return;
+  }
+  for (auto it = lines_.begin(); it != lines_.end();) {
+    if (it->first != name) {
+      ++it;
+      continue;
+    }
+    const char* text = it->second.get();
+    writer->write(text, static_cast<std::int32_t>(std::strlen(text)));
+    writer->write("\r\n", 2);
+    it = lines_.erase(it);
+    --count_;
+  }
+}
+
+}  // namespace TCS

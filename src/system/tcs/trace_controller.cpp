@@ -1,0 +1,347 @@
+#include "system/tcs/trace_controller.h"
+
+#include <cstdio>
+
+#include "hostlink/spdi/serial_protokoll_mgr.h"
+#include "system/tcs/tcs_events.h"
+#include "system/tcs/tcs_trace.h"
+#include "system/tcsi/assertion.h"
+#include "system/tcsi/observables_admin.h"
+#include "system/tcsi/trace_writers.h"
+#include "system/thm/thread_mgr.h"
+
+namespace TCS {
+namespace {
+constexpr const char* kSource = "tcs/defaultconfig/ctracecontroller";
+
+// A report in progress keeps a second one (of any thread) from being made.
+std::atomic<bool> gReporting{false};
+
+// Monitor commands and the message words of the replies.
+enum : std::uint32_t {
+  eCmdIdentify = 0,
+  eCmdValues = 1,
+  eCmdReactives = 2,
+  eCmdSetSourceLevel = 3,
+  eCmdSetAllLevels = 4,
+  eCmdResetLevels = 5,
+  eCmdThreadConfiguration = 6,
+  eCmdExportLog = 7,
+  eCmdOthers = 8,
+};
+enum : std::uint32_t {
+  eMsgSources = 1,
+  eMsgThreads = 2,
+  eMsgValues = 3,
+  eMsgReactives = 4,
+  eMsgAssertion = 5,
+  eMsgOthers = 6,
+};
+
+void postOrAssert(oxf::OMReactive& to, oxf::OMEvent* ev) {
+  if (!to.send(ev)) {
+    delete ev;
+    TCSI::assertionFailed(kSource, __LINE__);
+  }
+}
+}  // namespace
+
+// --- states ---
+
+CTraceController_Working::CTraceController_Working(CTraceController& c, oxf::OMOrState& parent)
+    : OMOrState("Working", parent), c_(c) {}
+
+// Internal transitions that apply in every sub-state that leaves the event.
+oxf::TakeEventStatus CTraceController_Working::handle(oxf::OMEvent& ev) {
+  if (ev.isTypeOf(evTCSAssertionFailedId)) {
+    auto& a = static_cast<evTCSAssertionFailed&>(ev);
+    c_.getLogController().logAssertion(a.threadId, a.sourcePath.c_str(), a.line);
+    c_.signalAssertion();
+    return oxf::eEventConsumed;
+  }
+  if (ev.isTypeOf(evTCSInitLogToFileControllerId)) {
+    c_.initLogToFileController();
+    return oxf::eEventConsumed;
+  }
+  if (ev.isTypeOf(evTCSDrainId)) {
+    c_.getLogController().flush();
+    c_.signalDrain();
+    return oxf::eEventConsumed;
+  }
+  if (ev.isTypeOf(evTCSLogSnapshotId)) {
+    c_.getLogController().readSnapshot(static_cast<evTCSLogSnapshot&>(ev).list);
+    c_.signalSnapshot();
+    return oxf::eEventConsumed;
+  }
+  return oxf::eEventNotConsumed;
+}
+
+CTraceController_newStarting::CTraceController_newStarting(CTraceController& c,
+                                                           oxf::OMOrState& parent)
+    : OMLeafState("newStarting", parent), c_(c) {}
+
+void CTraceController_newStarting::entry() {
+  postOrAssert(c_, new evTCSInitLogToFileController);
+  scheduleTimeout(kSettleMs);
+}
+
+oxf::TakeEventStatus CTraceController_newStarting::handle(oxf::OMEvent& ev) {
+  if (isTimeout(ev)) return c_.transition(c_.disconnected);
+  if (ev.isTypeOf(evTCSMonitorReceivedId)) {
+    return c_.transition(c_.connected, [this] { c_.handleMonitorCommand(); });
+  }
+  return oxf::eEventNotConsumed;
+}
+
+CTraceController_Disconnected::CTraceController_Disconnected(CTraceController& c,
+                                                             oxf::OMOrState& parent)
+    : OMLeafState("Disconnected", parent), c_(c) {}
+
+void CTraceController_Disconnected::entry() {
+  c_.setDisconnected(true);
+  c_.getLevelControl().resetAllLevels();
+  c_.signalSettled();
+}
+
+void CTraceController_Disconnected::exit() { c_.setDisconnected(false); }
+
+oxf::TakeEventStatus CTraceController_Disconnected::handle(oxf::OMEvent& ev) {
+  if (ev.isTypeOf(evTCSMonitorReceivedId)) {
+    return c_.transition(c_.connected, [this] { c_.handleMonitorCommand(); });
+  }
+  return oxf::eEventNotConsumed;
+}
+
+CTraceController_Connected::CTraceController_Connected(CTraceController& c,
+                                                       oxf::OMOrState& parent)
+    : OMLeafState("Connected", parent), c_(c) {}
+
+oxf::TakeEventStatus CTraceController_Connected::handle(oxf::OMEvent& ev) {
+  if (ev.isTypeOf(evTCSAssertionFailedId)) {
+    auto& a = static_cast<evTCSAssertionFailed&>(ev);
+    return c_.transition(c_.assertionFailedState, [&] {
+      c_.sendAssertionToMonitor(a.threadId, a.sourcePath.c_str(), a.line);
+    });
+  }
+  if (ev.isTypeOf(evTCSConnectionFailedId)) return c_.transition(c_.disconnected);
+  if (ev.isTypeOf(evTCSMonitorReceivedId)) {
+    c_.handleMonitorCommand();
+    return oxf::eEventConsumed;
+  }
+  return oxf::eEventNotConsumed;
+}
+
+CTraceController_AssertionFailed::CTraceController_AssertionFailed(CTraceController& c,
+                                                                   oxf::OMOrState& parent)
+    : OMLeafState("AssertionFailed", parent), c_(c) {}
+
+oxf::TakeEventStatus CTraceController_AssertionFailed::handle(oxf::OMEvent& ev) {
+  if (ev.isTypeOf(evTCSMonitorSentId)) {
+    return c_.transition(c_.connected, [this] { c_.signalAssertion(); });
+  }
+  if (ev.isTypeOf(evTCSMonitorReceivedId)) {
+    c_.handleMonitorCommand();
+    return oxf::eEventConsumed;
+  }
+  return oxf::eEventNotConsumed;
+}
+
+// --- controller ---
+
+CTraceController::CTraceController(oxf::OMThread* thread)
+    : OMReactive(thread), version_("EmulatorOrvanelTavi", 33, 20, 31) {
+  OSSI::ossGetTime(start_);
+  logController_ = std::make_unique<CLogController>(&levelControl_, thread);
+}
+
+CTraceController::~CTraceController() {
+  if (SPDI::ISerialProtokollMGR* spd = SPDI::ISerialProtokollMGR::getInstance()) {
+    spd->closePort(tracePort_);
+    spd->closePort(monitorPort_);
+  }
+  // The log controller writes what is pending as it goes.
+  logController_.reset();
+  delete logToFile_.exchange(nullptr);
+}
+
+bool CTraceController::startBehavior() {
+  if (!logController_->startBehavior()) return false;
+  return OMReactive::startBehavior();
+}
+
+void CTraceController::onConnectionFailed() {
+  if (evTCSConnectionFailed::inUse().load() >= kMaxPendingConnectionFailures) return;
+  auto* ev = new evTCSConnectionFailed;
+  if (!send(ev)) delete ev;
+}
+
+void CTraceController::onMonitorReceived() { postOrAssert(*this, new evTCSMonitorReceived); }
+void CTraceController::onMonitorSent() { postOrAssert(*this, new evTCSMonitorSent); }
+
+void CTraceController::drain() {
+  postOrAssert(*this, new evTCSDrain);
+  (void)drainFlag_.wait(static_cast<std::int32_t>(kSettleMs));
+}
+
+void CTraceController::logSnapshot(std::vector<TCSI::TraceLogEntry>& entries) {
+  postOrAssert(*this, new evTCSLogSnapshot(entries));
+  snapshotFlag_.wait();
+}
+
+TCSI::TWriterPtr CTraceController::openLogToFileWriter(const char* logName) {
+  return TCSI::TWriterPtr(new CLogToFileWriter(logName, logToFile_.load()));
+}
+
+bool CTraceController::isLogToFileEnabled() {
+  const CLogToFileController* logToFile = logToFile_.load();
+  return logToFile != nullptr && logToFile->isEnabled();
+}
+
+void CTraceController::initLogToFileController() {
+  if (logToFile_.load() != nullptr) return;
+  auto* logToFile = new CLogToFileController(getReactiveThread());
+  TCSI::assertThat(logToFile->startBehavior(), kSource);
+  logToFile_.store(logToFile);
+}
+
+TCSI::TWriterPtr CTraceController::openLogWriter() {
+  return TCSI::TWriterPtr(new CLogWriter(*logController_));
+}
+
+TCSI::TWriterPtr CTraceController::openTracePortWriter() {
+  if (!isConnected() || evTCSConnectionFailed::inUse().load() > 0 ||
+      tracePort_ == nullptr) {
+    return TCSI::TWriterPtr(new TCSI::CNullWriter);
+  }
+  return tracePort_->openWriter();
+}
+
+void CTraceController::getTime(std::int32_t& seconds, std::uint32_t& milliseconds) {
+  OSSI::timeValue now;
+  OSSI::ossGetTime(now);
+  OSSI::timeValue diff;
+  OSSI::ossSubtractTime(start_, now, diff);
+  seconds = diff.sec;
+  milliseconds = static_cast<std::uint32_t>(diff.usec) / 1000U;
+}
+
+void CTraceController::assertionFailed(std::uint32_t threadId, const char* sourcePath,
+                                       std::int32_t line) {
+  bool expected = false;
+  if (!gReporting.compare_exchange_strong(expected, true)) return;
+  auto* ev = new evTCSAssertionFailed(threadId, sourcePath, line);
+  if (send(ev)) {
+    (void)assertionFlag_.wait(static_cast<std::int32_t>(kSettleMs));
+  } else {
+    delete ev;
+  }
+  gReporting.store(false);
+}
+
+void CTraceController::waitUntilSettled() {
+  (void)settledFlag_.wait(static_cast<std::int32_t>(kSettleMs + kSettleSlackMs));
+}
+
+void CTraceController::handleMonitorCommand() {
+  if (monitorPort_ == nullptr) return;
+  SPDI::TReaderPtr message = monitorPort_->takeMessage();
+  if (message.isNull()) return;
+  // Arguments that cannot be read keep their 0.
+  std::uint32_t command = 0;
+  message->readULong(command);
+  SPDI::TWriterPtr reply = monitorPort_->openWriter();
+  switch (command) {
+    case eCmdIdentify:
+      reply->writeULong(eMsgSources).writeString(version_.toLongString());
+      levelControl_.writeSourceList(*reply);
+      reply->flush();
+      reply->writeULong(eMsgThreads);
+      if (THM::CThreadMgr::exists()) THM::CThreadMgr::instance().writeThreadList(*reply);
+      reply->flush();
+      reply->writeULong(eMsgValues);
+      TCSI::CObservablesAdmin::instance().writeValues(*reply);
+      reply->flush();
+      break;
+    case eCmdValues:
+      reply->writeULong(eMsgValues);
+      TCSI::CObservablesAdmin::instance().writeValues(*reply);
+      reply->flush();
+      break;
+    case eCmdReactives:
+      reply->writeULong(eMsgReactives);
+      TCSI::CObservablesAdmin::instance().writeReactives(*reply);
+      reply->flush();
+      break;
+    case eCmdSetSourceLevel: {
+      std::uint32_t hash = 0;
+      std::uint32_t level = 0;
+      message->readULong(hash).readULong(level);
+      levelControl_.setSourceLevel(hash, static_cast<std::int32_t>(level));
+      break;
+    }
+    case eCmdSetAllLevels: {
+      std::uint32_t level = 0;
+      message->readULong(level);
+      levelControl_.setAllLevels(static_cast<std::int32_t>(level));
+      break;
+    }
+    case eCmdResetLevels:
+      levelControl_.resetAllLevels();
+      break;
+    case eCmdThreadConfiguration:
+      traceThreadConfiguration();
+      signalSettled();
+      break;
+    case eCmdExportLog:
+      exportLog();
+      break;
+    case eCmdOthers:
+      reply->writeULong(eMsgOthers);
+      TCSI::CObservablesAdmin::instance().writeOthers(*reply);
+      reply->flush();
+      break;
+    default:
+      break;  // unknown commands are ignored: a host of a newer kind may send them
+  }
+}
+
+void CTraceController::writeBanner(const char* title) {
+  if (tracePort_ == nullptr) return;
+  TCSI::TWriterPtr record(new TCSI::CTraceWriter(getTraceSource().getHash(), TCSI::eTraceInfo,
+                                                 TCSI::eKindMaster, tracePort_->openWriter()));
+  char middle[64];
+  std::snprintf(middle, sizeof middle, "*** %-50s***\n", title);
+  record->writeCString("*********************************************************\n")
+      .writeCString(middle)
+      .writeCString("*********************************************************");
+}
+
+void CTraceController::exportLog() {
+  if (tracePort_ == nullptr) return;
+  writeBanner("Trace Log File");
+  {
+    SPDI::TWriterPtr raw = tracePort_->openWriter();
+    logController_->exportTo(*raw);
+  }
+  writeBanner("Trace Log End");
+}
+
+void CTraceController::sendAssertionToMonitor(std::uint32_t threadId, const char* sourcePath,
+                                              std::int32_t line) {
+  logController_->logAssertion(threadId, sourcePath, line);
+  if (monitorPort_ == nullptr) return;
+  SPDI::TWriterPtr reply = monitorPort_->openWriter();
+  reply->writeULong(eMsgAssertion).writeULong(threadId).writeCString(sourcePath).writeLong(line);
+}
+
+void CTraceController::traceThreadConfiguration() {
+  if (!TCSI::isTraceEnabled(getTraceSource(), TCSI::eTraceWarning) || tracePort_ == nullptr) return;
+  if (!THM::CThreadMgr::exists()) return;
+  std::string report;
+  if (!THM::CThreadMgr::instance().getConfigurationReport(report)) return;
+  TCSI::TWriterPtr record(new TCSI::CTraceWriter(getTraceSource().getHash(), TCSI::eTraceWarning,
+                                                 TCSI::eKindDefault, tracePort_->openWriter()));
+  record->writeString(report);
+}
+
+}  // namespace TCS

@@ -1,0 +1,105 @@
+// Test support: the serial protocol's manager with a host monitor played by
+// the test. Ports keep every message sent on them; the test hands messages to
+// a port as if the host had sent them and tells the port's callback.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "hostlink/spdi/serial_protokoll_mgr.h"
+#include "serialization/seri/buffer_writers.h"
+#include "system/sym/manager_slot.h"
+#include "system/symi/passive_sub_system_mgr.h"
+
+namespace vyxtest {
+
+class CHostPort final : public SPDI::IProtokollPort {
+ public:
+  CHostPort(std::uint8_t number, SPDI::IProtokollCB* callback) : number_(number), callback_(callback) {}
+
+  std::uint8_t getNumber() const override { return number_; }
+  SPDI::TWriterPtr openWriter() override {
+    return SPDI::TWriterPtr(new SPDI::CPortMessageWriter([this](std::string&& m) {
+      std::lock_guard lk(m_);
+      sent_.push_back(std::move(m));
+    }));
+  }
+  SPDI::TReaderPtr takeMessage() override {
+    std::lock_guard lk(m_);
+    if (received_.empty()) return {};
+    SPDI::TReaderPtr reader(new SPDI::CPortMessageReader(std::move(received_.front())));
+    received_.pop_front();
+    return reader;
+  }
+
+  // The host sends a message to the port.
+  void receive(std::string bytes) {
+    {
+      std::lock_guard lk(m_);
+      received_.push_back(std::move(bytes));
+    }
+    callback_->onReceived();
+  }
+  void failConnection() { callback_->onConnectionFailed(); }
+  void confirmSent() { callback_->onSent(); }
+  std::vector<std::string> sent() {
+    std::lock_guard lk(m_);
+    return sent_;
+  }
+  void clearSent() {
+    std::lock_guard lk(m_);
+    sent_.clear();
+  }
+
+ private:
+  std::uint8_t number_;
+  SPDI::IProtokollCB* callback_;
+  std::mutex m_;
+  std::deque<std::string> received_;
+  std::vector<std::string> sent_;
+};
+
+class CHostDouble final : public SYMI::TPassiveSubSystemMGR<SPDI::ISerialProtokollMGR> {
+ public:
+  CHostDouble() : TPassiveSubSystemMGR({"SPD", 12}) {
+    SYM::TManagerSlot<SPDI::ISerialProtokollMGR>::keep(this, "test/chostdouble");
+  }
+  SPDI::IProtokollPort* openPort(std::uint8_t number, SPDI::IProtokollCB* callback) override {
+    std::lock_guard lk(m_);
+    auto& port = ports_[number];
+    if (port) return nullptr;
+    port = std::make_unique<CHostPort>(number, callback);
+    return port.get();
+  }
+  void closePort(SPDI::IProtokollPort* port) override {
+    if (port == nullptr) return;
+    std::lock_guard lk(m_);
+    ports_.erase(port->getNumber());
+  }
+  CHostPort* port(std::uint8_t number) {
+    std::lock_guard lk(m_);
+    auto it = ports_.find(number);
+    return it == ports_.end() ? nullptr : it->second.get();
+  }
+
+ private:
+  std::mutex m_;
+  std::map<std::uint8_t, std::unique_ptr<CHostPort>> ports_;
+};
+
+// The bytes of one monitor message built with the binary buffer writer.
+template <class F>
+std::string message(F&& fill) {
+  std::string bytes;
+  {
+    SERI::CBinaryBufferWriter w(bytes);
+    fill(w);
+  }
+  return bytes;
+}
+
+}  // namespace vyxtest

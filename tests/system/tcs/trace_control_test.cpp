@@ -1,0 +1,338 @@
+// The trace controller on virtual time with a host double: where lines go
+// before and after the 2000 ms wait for the host, the log file beside them,
+// the monitor commands and the assertion reports.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/os/os_thread.h"
+#include "platform/oxf/om_os_thread.h"
+#include "serialization/seri/buffer_readers.h"
+#include "system/tcs/log_decoder.h"
+#include "system/tcs/tcs_events.h"
+#include "system/tcs/tcs_trace.h"
+#include "system/tcsi/trace_writers.h"
+#include "tcs_fixture.h"
+
+namespace {
+
+using oxf::VirtualClock;
+using vyxtest::message;
+
+TCSI::CTraceSource& testSource() {
+  static TCSI::CTraceSource source("TST", TCSI::eTraceWarning);
+  return source;
+}
+TCSI::CTraceSource& otherSource() {
+  static TCSI::CTraceSource source("OTH", TCSI::eTraceWarning);
+  return source;
+}
+
+std::string le32(std::uint32_t v) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  return s;
+}
+std::string text(const std::string& t) {
+  return std::string(1, static_cast<char>(t.size() & 0xFF)) + std::string(1, static_cast<char>(t.size() >> 8)) + t;
+}
+
+std::uint32_t firstWord(const std::string& bytes) {
+  SERI::CBinaryBufferReader r(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  std::uint32_t word = 0xFFFFFFFF;
+  r.readULong(word);
+  return word;
+}
+
+std::vector<TCSI::TraceLogEntry> decode(const std::string& bytes) {
+  std::vector<TCSI::TraceLogEntry> entries;
+  TCS::decodeTraceLog(bytes.data(), static_cast<std::int32_t>(bytes.size()),
+                      [](std::uint32_t h) { return h == testSource().getHash() ? "TST" : "?"; },
+                      [](std::uint32_t) { return "T"; }, entries);
+  return entries;
+}
+
+class TraceControl : public vyxtest::TraceControlFixture {
+ protected:
+  void SetUp() override {
+    // The sources exist before any level command walks the list.
+    (void)testSource();
+    (void)otherSource();
+    TraceControlFixture::SetUp();
+  }
+  void traceWarning(const char* what) {
+    TCSI::openTraceLine(testSource(), TCSI::eTraceWarning, TCSI::eKindDefault)->writeCString(what);
+  }
+  void drainLog() {
+    mgr_->getController()->send(new TCS::evTCSDrain);
+    VirtualClock::drain();
+  }
+  void connect() {
+    monitorPort().receive(message([](auto& w) { w.writeULong(5); }));
+    VirtualClock::drain();
+  }
+};
+
+TEST_F(TraceControl, LinesGoToTheTracePortDuringTheFirstTwoSecondsAsLittleEndianRecords) {
+  start();
+  ASSERT_TRUE(mgr_->getController()->isConnected());
+  VirtualClock::advance(1000);
+  traceWarning("hello");
+  const std::vector<std::string> sent = tracePort().sent();
+  ASSERT_EQ(sent.size(), 1u);
+  const std::string expected = le32(testSource().getHash()) + std::string{3, 1} +
+                               le32(osl::currentOsThreadId()) + '\x04' + text("1.000 ") + '\x04' +
+                               text("hello") + '\x0b';
+  EXPECT_EQ(sent[0], expected);
+  EXPECT_TRUE(lines().empty()) << "standard output waits for the host's silence";
+}
+
+TEST_F(TraceControl, WithoutHostItSettlesAfterTwoSecondsResetsLevelsAndPrints) {
+  TCS::CTraceController& controller = start();
+  testSource().setLevel(TCSI::eTraceInfo);
+  VirtualClock::advance(1990);
+  EXPECT_TRUE(controller.isConnected());
+  VirtualClock::advance(20);
+  EXPECT_FALSE(controller.isConnected());
+  EXPECT_EQ(testSource().getLevel(), TCSI::eTraceWarning) << "levels go back to their defaults";
+  traceWarning("now printed");
+  EXPECT_EQ(lines(), std::vector<std::string>{"TST/Warning/Default> now printed\n"});
+  EXPECT_TRUE(tracePort().sent().empty());
+}
+
+TEST_F(TraceControl, LogFileHoldsTheSameRecordsAsTheHostAfterTheSyncRecord) {
+  start();
+  traceWarning("kept");
+  EXPECT_EQ(root_->read("logData.log"), "") << "nothing is written before the first flush";
+  drainLog();
+  const std::string log = root_->read("logData.log");
+  const std::vector<std::string> sent = tracePort().sent();
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_GT(log.size(), sent[0].size());
+  EXPECT_EQ(log.substr(log.size() - sent[0].size()), sent[0]);
+  const auto entries = decode(log);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_NE(entries[0].text.find(TCS::kSyncMarker), std::string::npos);
+  EXPECT_EQ(entries[1].format(), "TST/T>0.000 kept");
+}
+
+TEST_F(TraceControl, PrintedLinesReachTheLogAsRecordsToo) {
+  start();
+  VirtualClock::advance(2010);
+  traceWarning("both");
+  drainLog();
+  const auto entries = decode(root_->read("logData.log"));
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].text, "2.010 both");
+  EXPECT_EQ(entries[1].level, TCSI::eTraceWarning);
+}
+
+TEST_F(TraceControl, AFullLogBecomesTheBackupAtStart) {
+  root_->write("logData.bak", "older");
+  root_->write("logData.log", std::string(65536, 'x'));
+  start();
+  EXPECT_EQ(root_->read("logData.bak"), std::string(65536, 'x'));
+  EXPECT_EQ(root_->read("logData.log"), "");
+}
+
+TEST_F(TraceControl, ALogJustBelowTheLimitIsContinued) {
+  root_->write("logData.log", std::string(65535, 'x'));
+  start();
+  EXPECT_FALSE(root_->exists("logData.bak"));
+  drainLog();
+  EXPECT_TRUE(root_->exists("logData.bak")) << "the flush took it past the limit";
+  EXPECT_EQ(root_->read("logData.log"), "");
+}
+
+TEST_F(TraceControl, PendingRecordsAreWrittenOnceTheyReachAKiloByte) {
+  start();
+  const std::string piece(100, 'p');
+  int lines = 0;
+  while (root_->read("logData.log").empty() && lines < 20) {
+    traceWarning(piece.c_str());
+    VirtualClock::drain();
+    ++lines;
+  }
+  const std::string log = root_->read("logData.log");
+  EXPECT_GE(log.size(), 1024u);
+  EXPECT_LT(log.size(), 1024u + 140u) << "written at the first record past 1024 bytes";
+  EXPECT_TRUE(mgr_->getController()->getLogController().getPendingBuffer().empty());
+}
+
+TEST_F(TraceControl, TickRecordsFollowOnlyOnceRecordsFlow) {
+  start();
+  VirtualClock::advance(300100);
+  drainLog();
+  EXPECT_EQ(decode(root_->read("logData.log")).size(), 1u) << "only the sync record";
+  traceWarning("first");
+  VirtualClock::advance(300100);
+  drainLog();
+  const auto entries = decode(root_->read("logData.log"));
+  std::string texts;
+  for (const auto& e : entries) texts += e.text + "|";
+  ASSERT_EQ(entries.size(), 3u) << texts;
+  EXPECT_NE(entries[2].text.find("tick(5min)"), std::string::npos);
+}
+
+TEST_F(TraceControl, SnapshotDecodesBackupThenLog) {
+  root_->write("logData.log", std::string(65536, '\0'));
+  start();
+  traceWarning("after");
+  std::vector<TCSI::TraceLogEntry> entries;
+  mgr_->getController()->send(new TCS::evTCSLogSnapshot(entries));
+  VirtualClock::drain();
+  ASSERT_GE(entries.size(), 2u);
+  EXPECT_EQ(entries.back().sourceName, "TST");
+  EXPECT_NE(entries.back().text.find("after"), std::string::npos);
+  EXPECT_NE(entries[entries.size() - 2].text.find(TCS::kSyncMarker), std::string::npos);
+}
+
+TEST_F(TraceControl, ExportSendsBannerRawLogAndEndBannerOnTheTracePort) {
+  start();
+  connect();
+  traceWarning("exported");
+  tracePort().clearSent();
+  drainLog();
+  const std::string log = root_->read("logData.log");
+  monitorPort().receive(message([](auto& w) { w.writeULong(7); }));
+  VirtualClock::drain();
+  const std::vector<std::string> sent = tracePort().sent();
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[1], log);
+  const auto head = decode(sent[0]);
+  ASSERT_EQ(head.size(), 1u);
+  EXPECT_NE(head[0].text.find("*** Trace Log File                                    ***\n"),
+            std::string::npos);
+  const auto tail = decode(sent[2]);
+  ASSERT_EQ(tail.size(), 1u);
+  EXPECT_NE(tail[0].text.find("*** Trace Log End                                     ***\n"),
+            std::string::npos);
+}
+
+TEST_F(TraceControl, LevelCommandsSetAllThenOneAndALostConnectionResetsThem) {
+  start();
+  const std::uint32_t other = otherSource().getHash();
+  monitorPort().receive(message([](auto& w) { w.writeULong(4).writeULong(4); }));
+  monitorPort().receive(message([&](auto& w) { w.writeULong(3).writeULong(other).writeULong(1); }));
+  VirtualClock::drain();
+  EXPECT_EQ(testSource().getLevel(), TCSI::eTraceInfo);
+  EXPECT_EQ(otherSource().getLevel(), TCSI::eTraceFatalError);
+  tracePort().failConnection();
+  VirtualClock::drain();
+  EXPECT_FALSE(mgr_->getController()->isConnected());
+  EXPECT_EQ(testSource().getLevel(), TCSI::eTraceWarning);
+  EXPECT_EQ(otherSource().getLevel(), TCSI::eTraceWarning);
+}
+
+TEST_F(TraceControl, SetAllLevelsWithoutItsArgumentSwitchesEverySourceOff) {
+  start();
+  monitorPort().receive(message([](auto& w) { w.writeULong(4); }));
+  VirtualClock::drain();
+  EXPECT_EQ(testSource().getLevel(), 0);
+  monitorPort().receive(message([](auto& w) { w.writeULong(5); }));
+  VirtualClock::drain();
+  EXPECT_EQ(testSource().getLevel(), TCSI::eTraceWarning);
+}
+
+TEST_F(TraceControl, IdentifyRepliesWithSourcesThreadsAndValuesInOrder) {
+  start();
+  constexpr std::array<int, 2> kMessageLengths{4, 2};  // a full command word, and one cut short
+  for (const int length : kMessageLengths) {
+    monitorPort().clearSent();
+    monitorPort().receive(std::string(static_cast<std::size_t>(length), '\0'));
+    VirtualClock::drain();
+    const std::vector<std::string> sent = monitorPort().sent();
+    ASSERT_EQ(sent.size(), 3u) << length;
+    EXPECT_EQ(firstWord(sent[0]), 1u);
+    EXPECT_EQ(firstWord(sent[1]), 2u);
+    EXPECT_EQ(firstWord(sent[2]), 3u);
+    EXPECT_NE(sent[0].find("TST"), std::string::npos) << "the source list names every source";
+  }
+}
+
+TEST_F(TraceControl, UnknownCommandIsIgnored) {
+  start();
+  monitorPort().receive(message([](auto& w) { w.writeULong(99); }));
+  VirtualClock::drain();
+  EXPECT_TRUE(monitorPort().sent().empty());
+  EXPECT_TRUE(mgr_->getController()->isIn(mgr_->getController()->connected));
+}
+
+TEST_F(TraceControl, ConnectionFailuresBeyondTenPendingAreDroppedAndSilenceThePort) {
+  TCS::CTraceController& controller = start();
+  connect();
+  std::vector<std::unique_ptr<TCS::evTCSConnectionFailed>> pending;
+  for (int i = 0; i < 10; ++i) pending.push_back(std::make_unique<TCS::evTCSConnectionFailed>());
+  EXPECT_NE(dynamic_cast<TCSI::CNullWriter*>(controller.openTracePortWriter().get()), nullptr)
+      << "records are dropped while a failure is pending";
+  controller.onConnectionFailed();
+  VirtualClock::drain();
+  EXPECT_EQ(TCS::evTCSConnectionFailed::inUse().load(), 10);
+  EXPECT_TRUE(controller.isConnected()) << "the eleventh was never queued";
+  pending.clear();
+  EXPECT_EQ(dynamic_cast<TCSI::CNullWriter*>(controller.openTracePortWriter().get()), nullptr);
+  controller.onConnectionFailed();
+  VirtualClock::drain();
+  EXPECT_FALSE(controller.isConnected());
+}
+
+class AssertionReport : public TraceControl {
+ protected:
+  void assertOnThread() {
+    reporter_ = std::make_unique<oxf::OMOSThread>(
+        [this] {
+          mgr_->getController()->assertionFailed(77, "tcs/test/cfile", 12);
+          done_ = true;
+        },
+        "reporter");
+    reporter_->start();
+    VirtualClock::drain();
+  }
+  void TearDown() override {
+    if (reporter_) reporter_->join();
+    TraceControl::TearDown();
+  }
+  std::unique_ptr<oxf::OMOSThread> reporter_;
+  std::atomic<bool> done_{false};
+};
+
+TEST_F(AssertionReport, WhileDisconnectedTheRecordIsLoggedAndTheCallerReleasedAtOnce) {
+  start();
+  VirtualClock::advance(2010);
+  assertOnThread();
+  EXPECT_TRUE(done_) << "no virtual time passed";
+  const auto entries = decode(root_->read("logData.log"));
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries.back().text, "2.010 Assertion failed! (tcs/test/cfile:12)");
+  EXPECT_EQ(entries.back().level, TCSI::eTraceFatalError);
+}
+
+TEST_F(AssertionReport, WhileConnectedTheHostHearsFirstAndTheCallerWaitsForTheSend) {
+  start();
+  connect();
+  assertOnThread();
+  EXPECT_FALSE(done_);
+  const std::vector<std::string> sent = monitorPort().sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], le32(5) + le32(77) + text("tcs/test/cfile") + le32(12));
+  monitorPort().confirmSent();
+  VirtualClock::drain();
+  EXPECT_TRUE(done_);
+  EXPECT_TRUE(mgr_->getController()->isIn(mgr_->getController()->connected));
+}
+
+TEST_F(AssertionReport, AnUnansweredReportReleasesTheCallerAfterTwoSeconds) {
+  start();
+  connect();
+  assertOnThread();
+  VirtualClock::advance(1990);
+  EXPECT_FALSE(done_);
+  VirtualClock::advance(20);
+  EXPECT_TRUE(done_);
+}
+
+}  // namespace
