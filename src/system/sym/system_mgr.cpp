@@ -1,5 +1,6 @@
 #include "system/sym/system_mgr.h"
 
+#include <optional>
 #include <mutex>
 #include <string>
 
@@ -305,21 +306,13 @@ oxf::TakeEventStatus CSystemMGR::onResolvingRelations(oxf::OMEvent& ev) {
   });
 }
 
-oxf::TakeEventStatus CSystemMGR::onReadingConfiguration(oxf::OMEvent& ev) {
-  if (!ev.isTypeOf(evSYMDone_id)) return oxf::eEventNotConsumed;
-  if (list_.next()) {
-    sendNextStep();
-    return oxf::eEventConsumed;
-  }
-  return transition(initializing_, [this] {
-    info("******** Initialize ********");
-    list_.first();
-    sendNextStep();
-  });
-}
-
-oxf::TakeEventStatus CSystemMGR::onInitializing(oxf::OMEvent& ev) {
-  if (ev.isTypeOf(evSYMRegisterModeMaster_id)) {
+// The walk of a start-up phase over the runners: mode-master registrations
+// (in the phases that take them) and each runner's "done", which sends the
+// step to the next runner. Answers nothing once the last runner is done: the
+// caller then leaves the phase.
+std::optional<oxf::TakeEventStatus> CSystemMGR::takePhaseStep(oxf::OMEvent& ev,
+                                                              bool takesModeMaster) {
+  if (takesModeMaster && ev.isTypeOf(evSYMRegisterModeMaster_id)) {
     registerModeMasterStep(static_cast<evSYMRegisterModeMaster&>(ev).callback);
     return oxf::eEventConsumed;
   }
@@ -328,6 +321,20 @@ oxf::TakeEventStatus CSystemMGR::onInitializing(oxf::OMEvent& ev) {
     sendNextStep();
     return oxf::eEventConsumed;
   }
+  return std::nullopt;
+}
+
+oxf::TakeEventStatus CSystemMGR::onReadingConfiguration(oxf::OMEvent& ev) {
+  if (const auto taken = takePhaseStep(ev, false)) return *taken;
+  return transition(initializing_, [this] {
+    info("******** Initialize ********");
+    list_.first();
+    sendNextStep();
+  });
+}
+
+oxf::TakeEventStatus CSystemMGR::onInitializing(oxf::OMEvent& ev) {
+  if (const auto taken = takePhaseStep(ev, true)) return *taken;
   return transition(calibrating_, [this] {
     announceStart();
     list_.sendSystemInitializedToAll();
@@ -338,15 +345,7 @@ oxf::TakeEventStatus CSystemMGR::onInitializing(oxf::OMEvent& ev) {
 }
 
 oxf::TakeEventStatus CSystemMGR::onCalibrating(oxf::OMEvent& ev) {
-  if (ev.isTypeOf(evSYMRegisterModeMaster_id)) {
-    registerModeMasterStep(static_cast<evSYMRegisterModeMaster&>(ev).callback);
-    return oxf::eEventConsumed;
-  }
-  if (!ev.isTypeOf(evSYMDone_id)) return oxf::eEventNotConsumed;
-  if (list_.next()) {
-    sendNextStep();
-    return oxf::eEventConsumed;
-  }
+  if (const auto taken = takePhaseStep(ev, true)) return *taken;
   return transition(postcalibrating_, [this] {
     list_.sendSystemCalibratedToAll();
     info("**** PostCalibrate ***");
@@ -356,15 +355,7 @@ oxf::TakeEventStatus CSystemMGR::onCalibrating(oxf::OMEvent& ev) {
 }
 
 oxf::TakeEventStatus CSystemMGR::onPostcalibrating(oxf::OMEvent& ev) {
-  if (ev.isTypeOf(evSYMRegisterModeMaster_id)) {
-    registerModeMasterStep(static_cast<evSYMRegisterModeMaster&>(ev).callback);
-    return oxf::eEventConsumed;
-  }
-  if (!ev.isTypeOf(evSYMDone_id)) return oxf::eEventNotConsumed;
-  if (list_.next()) {
-    sendNextStep();
-    return oxf::eEventConsumed;
-  }
+  if (const auto taken = takePhaseStep(ev, true)) return *taken;
   return transition(started_, [this] {
     list_.sendSystemCalibratedToAll();
     info("**** Initialization done ***");

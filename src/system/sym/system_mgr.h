@@ -26,6 +26,7 @@
 // asked on another thread at that moment does not reorder the list.
 #pragma once
 
+#include <optional>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -111,6 +112,7 @@ class CSystemMGR final : public oxf::OMReactive, public SYMI::IManagerCB {
   oxf::TakeEventStatus onCreatingSubSystems(oxf::OMEvent& ev);
   oxf::TakeEventStatus onResolvingRelations(oxf::OMEvent& ev);
   oxf::TakeEventStatus onReadingConfiguration(oxf::OMEvent& ev);
+  std::optional<oxf::TakeEventStatus> takePhaseStep(oxf::OMEvent& ev, bool takesModeMaster);
   oxf::TakeEventStatus onInitializing(oxf::OMEvent& ev);
   oxf::TakeEventStatus onCalibrating(oxf::OMEvent& ev);
   oxf::TakeEventStatus onPostcalibrating(oxf::OMEvent& ev);
