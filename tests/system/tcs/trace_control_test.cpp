@@ -5,11 +5,17 @@
 
 #include <array>
 #include <atomic>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/os/os_thread.h"
+#include "platform/os/system_path.h"
 #include "platform/oxf/om_os_thread.h"
 #include "serialization/seri/buffer_readers.h"
 #include "system/tcs/log_decoder.h"
@@ -333,6 +339,42 @@ TEST_F(AssertionReport, AnUnansweredReportReleasesTheCallerAfterTwoSeconds) {
   EXPECT_FALSE(done_);
   VirtualClock::advance(20);
   EXPECT_TRUE(done_);
+}
+
+
+// The real end of an assertion: the record reaches the log file before the
+// process stops. The child re-runs this test from the start (the threadsafe
+// death-test style), so the folder it logs into is handed over in the
+// environment: the parent makes it, the child finds it there.
+TEST_F(AssertionReport, ARealAssertionLogsItsRecordAndThenEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr const char* kRootVariable = "VYX_TEST_ASSERTION_ROOT";
+  std::string shared;
+  if (const char* given = std::getenv(kRootVariable)) {
+    shared = given;
+  } else {
+    shared = root_->path() + "/ended";
+    std::filesystem::create_directory(shared);
+    ::setenv(kRootVariable, shared.c_str(), 1);
+  }
+  EXPECT_EXIT(
+      {
+        // The child's own fresh root would outlive it: it logs into the
+        // parent's folder instead.
+        std::filesystem::remove_all(root_->path());
+        osl::setDataRoot(shared);
+        start();
+        VirtualClock::advance(2010);
+        TCSI::assertionFailed("tcs/test/cdeath", 42);
+      },
+      testing::KilledBySignal(SIGABRT), "Assertion failed! \\(tcs/test/cdeath:42\\)");
+  ::unsetenv(kRootVariable);
+  std::ifstream in(shared + "/logData.log", std::ios::binary);
+  const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const auto entries = decode(log);
+  ASSERT_FALSE(entries.empty()) << "the log holds what was written before the end";
+  EXPECT_EQ(entries.back().text, "2.010 Assertion failed! (tcs/test/cdeath:42)");
+  EXPECT_EQ(entries.back().level, TCSI::eTraceFatalError);
 }
 
 }  // namespace
