@@ -100,8 +100,9 @@ struct CWorld {
 };
 
 // Messages in flight at most, well inside the receiver's event queue and the
-// message pool.
-constexpr std::int64_t kInFlight = 64;
+// message pool (a message still goes back to its pool just after it was
+// counted, so half the pool leaves room for those).
+constexpr std::int64_t kInFlight = MSGI::CMsgValue::kCapacity / 2;
 
 void sendAll(benchmark::State& state, bool synchronous) {
   CWorld world;

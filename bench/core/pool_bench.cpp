@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t kBlockSize = 64;
 
-class CBenchMessage : public MMU::CPooled<CBenchMessage, 1000, "CBenchMessage"> {
+class CBenchMessage : public MMU::CPooled<CBenchMessage, "CBenchMessage"> {
  public:
   char payload[kBlockSize] = {};
 };

@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "core/mmu/construction_record.h"
 #include "system/tcsi/assertion.h"
 
 namespace MMU {
@@ -21,9 +22,10 @@ std::uint8_t CPagedPool::blocksPerPageFor(std::uint32_t elementSize) noexcept {
   return static_cast<std::uint8_t>(blocks > kMaxBlocksPerPage ? kMaxBlocksPerPage : blocks);
 }
 
-CPagedPool::CPagedPool(std::uint32_t elementSize)
+CPagedPool::CPagedPool(std::uint32_t elementSize, const char* name)
     : elementSize_(elementSize), blocksPerPage_(blocksPerPageFor(elementSize)) {
   TCSI::assertThat(blocksPerPage_ != 0, kSource);
+  noteConstruction(eBuiltPagedPool, name, 0, elementSize);
 }
 
 CPagedPool::~CPagedPool() {

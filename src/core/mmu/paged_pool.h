@@ -28,8 +28,10 @@ namespace MMU {
 
 class CPagedPool {
  public:
-  // An element size of 0 or above 4096 is an assertion failure.
-  explicit CPagedPool(std::uint32_t elementSize);
+  // An element size of 0 or above 4096 is an assertion failure. The name
+  // (that of the class it serves, if any) only tells the construction record
+  // which pool this is; it is not kept.
+  explicit CPagedPool(std::uint32_t elementSize, const char* name = nullptr);
   ~CPagedPool();
   CPagedPool(const CPagedPool&) = delete;
   CPagedPool& operator=(const CPagedPool&) = delete;

@@ -2,12 +2,22 @@
 // rules by which pools (and, built the same way, channels and trace sources)
 // exist before their first use and go after their last.
 //
+// Capacity. A class pool's capacity comes from the one capacity table
+// (pool_capacities.h), looked up by the class name at compile time; no class
+// states its own.
+//
 // Built on first use. A class's pool is a function-local static of its
 // accessor `getPool`. The first call builds it, whichever thread or
 // whichever translation unit's static initialiser makes that call, and the
 // language makes the first call thread-safe; so no order of static
 // initialisation can find a pool missing. The count-holder pool of the
 // counted pointers is built the same way, by the first holder request.
+//
+// Built in a fixed order before `main`. The program does not leave the order
+// to chance: its start-up series (app/static_series.h) calls the accessors
+// of every package's pools, channels and trace sources in a fixed order
+// before any other static initialiser runs. The accessors stay the only way
+// to a pool; the series only decides who calls them first.
 //
 // Destroyed after the last user. Building a function-local static enters its
 // destructor in the exit list, so pools are destroyed after `main` returns,
@@ -27,35 +37,40 @@
 //  4. Objects served by a paged pool must all be deleted before `main`
 //     returns: a paged pool asserts at its destruction that every block came
 //     back. Fixed pools make no such check.
-//  5. Channels and trace sources, when they come, are function-local statics
-//     of their accessors too, and follow rules 1 and 2.
+//  5. Channels and trace sources are function-local statics of their
+//     accessors too, and follow rules 1 and 2.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "core/mmu/paged_pool.h"
+#include "core/mmu/pool_capacities.h"
 #include "core/mmu/untyped_mem_pool.h"
 #include "system/tcsi/assertion.h"
 
 namespace MMU {
 
-// A pool name given as a template argument: `CPooled<CMsgFoo, 8, "CMsgFoo">`.
+// A pool name given as a template argument: `CPooled<CMsgFoo, "CMsgFoo">`.
 template <std::size_t N>
 struct CPoolName {
   constexpr CPoolName(const char (&text)[N]) { std::copy_n(text, N, chars); }  // NOLINT: implicit by design
+  constexpr std::string_view view() const noexcept { return std::string_view(chars, N - 1); }
   char chars[N];
 };
 
-// Base of a class that allocates its objects from its own fixed pool of the
-// given capacity, named after the class: `class CMsgFoo : public
-// MMU::CPooled<CMsgFoo, 8, "CMsgFoo">`. Allocating any other size than the
-// class's own (a derived class without a pool of its own) is an assertion
-// failure.
-template <class T, std::uint16_t Capacity, CPoolName Name>
+// Base of a class that allocates its objects from its own fixed pool, named
+// after the class and as large as the capacity table says for that name:
+// `class CMsgFoo : public MMU::CPooled<CMsgFoo, "CMsgFoo">`. Allocating any
+// other size than the class's own (a derived class without a pool of its
+// own) is an assertion failure.
+template <class T, CPoolName Name>
 class CPooled {
  public:
+  static constexpr std::uint16_t kCapacity = poolCapacity(Name.view());
+
   static void* operator new(std::size_t size) {
     TCSI::assertThat(size == sizeof(T), "mmu/defaultconfig/cpooled");
     return getPool().allocate();
@@ -63,15 +78,16 @@ class CPooled {
   static void operator delete(void* block) noexcept { getPool().free(block); }
 
   static CUntypedMemPool& getPool() {
-    static CUntypedMemPool pool(Capacity, static_cast<std::uint32_t>(sizeof(T)), Name.chars);
+    static CUntypedMemPool pool(kCapacity, static_cast<std::uint32_t>(sizeof(T)), Name.chars);
     return pool;
   }
   static std::int32_t getUsedCount() { return getPool().getUsedCount(); }
 };
 
-// Base of a class that allocates its objects from its own paged pool:
-// `class CCatalogEntry : public MMU::CPagePooled<CCatalogEntry>`.
-template <class T>
+// Base of a class that allocates its objects from its own paged pool, named
+// after the class for the construction record:
+// `class CCatalogEntry : public MMU::CPagePooled<CCatalogEntry, "CCatalogEntry">`.
+template <class T, CPoolName Name>
 class CPagePooled {
  public:
   static void* operator new(std::size_t size) {
@@ -81,7 +97,7 @@ class CPagePooled {
   static void operator delete(void* block) noexcept { getPool().free(block); }
 
   static CPagedPool& getPool() {
-    static CPagedPool pool(static_cast<std::uint32_t>(sizeof(T)));
+    static CPagedPool pool(static_cast<std::uint32_t>(sizeof(T)), Name.chars);
     return pool;
   }
 };

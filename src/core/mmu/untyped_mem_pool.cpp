@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/mmu/bad_alloc.h"
+#include "core/mmu/construction_record.h"
 #include "core/ossi/os_service_mgr.h"
 #include "system/tcsi/assertion.h"
 
@@ -24,6 +25,7 @@ CUntypedMemPool::CUntypedMemPool(std::uint16_t capacity, std::uint32_t elementSi
   TCSI::assertThat(ring_ != nullptr && elements_ != nullptr, kSource);
   ring_[0] = kNoIndex;
   for (std::uint16_t i = 0; i < capacity; ++i) ring_[i + 1] = i;
+  noteConstruction(eBuiltFixedPool, name, capacity, elementSize);
 }
 
 CUntypedMemPool::~CUntypedMemPool() {

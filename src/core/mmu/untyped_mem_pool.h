@@ -26,7 +26,8 @@
 // lock is released, on the allocating thread.
 //
 // Lifetime: see pooled.h for how class pools come to exist before their first
-// use and go after their last.
+// use and go after their last. Every pool notes its construction in the
+// process's construction record (construction_record.h).
 #pragma once
 
 #include <cstdint>

@@ -20,7 +20,7 @@
 
 namespace MSBI {
 
-class CSewStitch final : public MMU::CPagePooled<CSewStitch> {
+class CSewStitch final : public MMU::CPagePooled<CSewStitch, "CSewStitch"> {
  public:
   CSewStitch(std::int32_t relativeX, std::int32_t relativeY, std::int16_t balanceX,
              std::int16_t balanceY, bool skip, bool inRangeX)
@@ -49,8 +49,9 @@ class CSewCounted {
   std::int16_t refCount_ = 0;
 };
 
-class CSewSegmentStitches final : public CSewCounted,
-                                  public MMU::CPagePooled<CSewSegmentStitches> {
+class CSewSegmentStitches final
+    : public CSewCounted,
+      public MMU::CPagePooled<CSewSegmentStitches, "CSewSegmentStitches"> {
  public:
   using TIterator = std::size_t;
 
@@ -83,8 +84,9 @@ class CSewSegmentStitches final : public CSewCounted,
 
 using TSewSegmentPtr = MMU::CRcPtr<CSewSegmentStitches>;
 
-class CSewPatternStitches final : public CSewCounted,
-                                  public MMU::CPagePooled<CSewPatternStitches> {
+class CSewPatternStitches final
+    : public CSewCounted,
+      public MMU::CPagePooled<CSewPatternStitches, "CSewPatternStitches"> {
  public:
   using TIterator = std::size_t;
 
@@ -120,8 +122,9 @@ class CSewPatternStitches final : public CSewCounted,
 
 using TSewPatternPtr = MMU::CRcPtr<CSewPatternStitches>;
 
-class CSewCombinationStitches final : public CSewCounted,
-                                      public MMU::CPagePooled<CSewCombinationStitches> {
+class CSewCombinationStitches final
+    : public CSewCounted,
+      public MMU::CPagePooled<CSewCombinationStitches, "CSewCombinationStitches"> {
  public:
   using TIterator = std::size_t;
 

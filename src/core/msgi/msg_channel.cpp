@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "core/mmu/construction_record.h"
 #include "platform/oxf/om_thread.h"
 #include "system/tcsi/assertion.h"
 #include "system/thm/thread_mgr.h"
@@ -93,6 +94,7 @@ void IMsgSenderList::remove(IMsgSender* sender) {
 
 IMsgChannel::IMsgChannel(const char* name) : name_(name) {
   TCSI::assertThat(name != nullptr, kChannelSource);
+  MMU::noteConstruction(MMU::eBuiltChannel, name);
   traceSource_ = std::make_unique<TCSI::CTraceSource>(name, TCSI::eTraceWarning);
 }
 

@@ -26,8 +26,9 @@
 // around the moment delivery starts, so nothing is lost or delivered twice.
 //
 // Lifetime: channels are function-local statics of their message class
-// (built on first use, see core/mmu/pooled.h); senders and receivers enter
-// their channel's lists when built and leave them when destroyed.
+// (built on first use or by the start-up series, see core/mmu/pooled.h) and
+// note their construction in the construction record; senders and receivers
+// enter their channel's lists when built and leave them when destroyed.
 #pragma once
 
 #include <cstdint>

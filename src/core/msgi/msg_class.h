@@ -2,15 +2,16 @@
 // its channel, its creator for the message factory and its receiver and
 // sender counts.
 //
-// A message class derives from `TMessage<CMsgName, capacity, "CMsgName">`,
+// A message class derives from `TMessage<CMsgName, "CMsgName">`,
 // adds its payload, `describe` and `dispatchTo`, and nests a sender (derived
 // from `IMsgSender`, bound to `channel()`) and a receiver (derived from
 // `IMsgReceiver`, bound to `channel()`, with the abstract `onMessage`). See
 // msg_value.h for a whole class.
 //
 // The pool and the channel are function-local statics, built on first use
-// (core/mmu/pooled.h). A message made with the pooled flag cleared lives in
-// the global allocation and goes back there.
+// or by the start-up series (core/mmu/pooled.h); the pool's capacity comes
+// from the capacity table by the class name. A message made with the pooled
+// flag cleared lives in the global allocation and goes back there.
 #pragma once
 
 #include <cstdint>
@@ -22,11 +23,11 @@
 
 namespace MSGI {
 
-template <class T, std::uint16_t Capacity, MMU::CPoolName Name>
-class TMessage : public IMessage, public MMU::CPooled<T, Capacity, Name> {
+template <class T, MMU::CPoolName Name>
+class TMessage : public IMessage, public MMU::CPooled<T, Name> {
  public:
-  using MMU::CPooled<T, Capacity, Name>::operator new;
-  using MMU::CPooled<T, Capacity, Name>::operator delete;
+  using MMU::CPooled<T, Name>::operator new;
+  using MMU::CPooled<T, Name>::operator delete;
 
   static constexpr const char* kClassName = Name.chars;
 
@@ -37,6 +38,12 @@ class TMessage : public IMessage, public MMU::CPooled<T, Capacity, Name> {
   static IMsgChannel& channel() {
     static IMsgChannel theChannel(Name.chars);
     return theChannel;
+  }
+  // Builds the class's pool and then its channel, unless they exist: a
+  // message class's place in its package's start-up series.
+  static void buildPoolAndChannel() {
+    (void)MMU::CPooled<T, Name>::getPool();
+    (void)channel();
   }
   // An empty message from the pool, or from the global allocation.
   static IMessage* createMessage(bool pooled) {

@@ -8,7 +8,7 @@
 
 namespace MSGI {
 
-class CMsgValue final : public TMessage<CMsgValue, 100, "CMsgValue"> {
+class CMsgValue final : public TMessage<CMsgValue, "CMsgValue"> {
  public:
   CMsgValue() = default;
   CMsgValue(const std::string& name, double value) : Name(name), Value(value) {}

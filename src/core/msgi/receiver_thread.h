@@ -37,7 +37,7 @@ class IMsgReceiver;
 
 // A message on its way to one receiver's thread.
 class evMSGIReceive final : public oxf::OMEvent,
-                            public MMU::CPooled<evMSGIReceive, 1000, "evMSGIReceive"> {
+                            public MMU::CPooled<evMSGIReceive, "evMSGIReceive"> {
  public:
   static constexpr oxf::OMEventId kId = 11001;
 
@@ -47,8 +47,8 @@ class evMSGIReceive final : public oxf::OMEvent,
   // Releases the message unless it was taken.
   ~evMSGIReceive() override;
 
-  using MMU::CPooled<evMSGIReceive, 1000, "evMSGIReceive">::operator new;
-  using MMU::CPooled<evMSGIReceive, 1000, "evMSGIReceive">::operator delete;
+  using MMU::CPooled<evMSGIReceive, "evMSGIReceive">::operator new;
+  using MMU::CPooled<evMSGIReceive, "evMSGIReceive">::operator delete;
 
   // Hands the reference over to the caller.
   IMessage* takeMessage() noexcept {

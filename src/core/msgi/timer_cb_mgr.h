@@ -36,10 +36,10 @@ namespace MSGI {
 class CMsgTimerReceiver;
 
 // The timer message: no payload, never streamed, never sent on a channel.
-class CMsgTimer final : public IMessage, public MMU::CPooled<CMsgTimer, 4, "CMsgTimer"> {
+class CMsgTimer final : public IMessage, public MMU::CPooled<CMsgTimer, "CMsgTimer"> {
  public:
-  using MMU::CPooled<CMsgTimer, 4, "CMsgTimer">::operator new;
-  using MMU::CPooled<CMsgTimer, 4, "CMsgTimer">::operator delete;
+  using MMU::CPooled<CMsgTimer, "CMsgTimer">::operator new;
+  using MMU::CPooled<CMsgTimer, "CMsgTimer">::operator delete;
 
   const char* getClassName() const override { return "CMsgTimer"; }
   // Assertion failures: a timer message is never streamed or sent.

@@ -9,7 +9,8 @@
 
 namespace SRCI {
 
-class CMsgSRCTestCommand final : public MSGI::TMessage<CMsgSRCTestCommand, 100, "CMsgSRCTestCommand"> {
+class CMsgSRCTestCommand final
+    : public MSGI::TMessage<CMsgSRCTestCommand, "CMsgSRCTestCommand"> {
  public:
   CMsgSRCTestCommand() = default;
   explicit CMsgSRCTestCommand(std::int32_t command) : Command(command) {}
@@ -34,7 +35,8 @@ class CMsgSRCTestCommand final : public MSGI::TMessage<CMsgSRCTestCommand, 100, 
   std::int32_t Command = 0;
 };
 
-class CMsgSRCTestResponse final : public MSGI::TMessage<CMsgSRCTestResponse, 100, "CMsgSRCTestResponse"> {
+class CMsgSRCTestResponse final
+    : public MSGI::TMessage<CMsgSRCTestResponse, "CMsgSRCTestResponse"> {
  public:
   CMsgSRCTestResponse() = default;
   explicit CMsgSRCTestResponse(std::int32_t response) : Response(response) {}
@@ -59,7 +61,8 @@ class CMsgSRCTestResponse final : public MSGI::TMessage<CMsgSRCTestResponse, 100
   std::int32_t Response = 0;
 };
 
-class CMsgSRCTestUserConfirmed final : public MSGI::TMessage<CMsgSRCTestUserConfirmed, 100, "CMsgSRCTestUserConfirmed"> {
+class CMsgSRCTestUserConfirmed final
+    : public MSGI::TMessage<CMsgSRCTestUserConfirmed, "CMsgSRCTestUserConfirmed"> {
  public:
   CMsgSRCTestUserConfirmed() = default;
   explicit CMsgSRCTestUserConfirmed(std::int32_t confirmation) : Confirmation(confirmation) {}

@@ -25,34 +25,6 @@ constexpr std::uint32_t kCriticalMargin = 100000;
 // The manager the process-wide hooks report to.
 std::atomic<CExmMGR*> gCurrent{nullptr};
 
-class evEXMPropagate final : public oxf::OMEvent {
- public:
-  explicit evEXMPropagate(EXMI::IException& exception) : OMEvent(evEXMPropagate_id), exception_(exception) {
-    exception_.addRef();
-  }
-  ~evEXMPropagate() override { exception_.release(); }
-  EXMI::IException& exception() const noexcept { return exception_; }
-
- private:
-  EXMI::IException& exception_;
-};
-
-class evEXMLowMemory final : public oxf::OMEvent {
- public:
-  explicit evEXMLowMemory(bool critical) : OMEvent(evEXMLowMemory_id), critical_(critical) {}
-  bool isCritical() const noexcept { return critical_; }
-
- private:
-  bool critical_;
-};
-
-struct evEXMTerminate final : oxf::OMEvent {
-  evEXMTerminate() : OMEvent(evEXMTerminate_id) {}
-};
-struct evEXMDrainTrace final : oxf::OMEvent {
-  evEXMDrainTrace() : OMEvent(evEXMDrainTrace_id) {}
-};
-
 void postOrAssert(oxf::OMReactive& target, oxf::OMEvent* ev) {
   if (!target.send(ev)) {
     delete ev;
@@ -117,6 +89,12 @@ oxf::TakeEventStatus CRegistrationServer::onWorking(oxf::OMEvent& ev) {
       } else {
         EXMI::raise(new EXMI::CVYX_LowMemory);
       }
+      return oxf::eEventConsumed;
+    case evEXMRegister_id:
+      registerHandler(static_cast<evEXMRegister&>(ev).getHandler());
+      return oxf::eEventConsumed;
+    case evEXMUnregister_id:
+      unregisterHandler(static_cast<evEXMUnregister&>(ev).getHandler());
       return oxf::eEventConsumed;
     case evEXMTerminate_id:
       return transition(final_);

@@ -18,20 +18,16 @@
 
 #include "platform/oxf/om_event.h"
 #include "platform/oxf/om_reactive.h"
+#include "system/exm/exm_events.h"
 #include "system/exmi/exm_mgr.h"
 #include "system/sym/state_table.h"
 
 namespace EXM {
 
-inline constexpr oxf::OMEventId evEXMPropagate_id = 601;
-inline constexpr oxf::OMEventId evEXMRegister_id = 602;
-inline constexpr oxf::OMEventId evEXMUnregister_id = 603;
-inline constexpr oxf::OMEventId evEXMTerminate_id = 604;
-inline constexpr oxf::OMEventId evEXMLowMemory_id = 605;
-inline constexpr oxf::OMEventId evEXMDrainTrace_id = 606;
-
 // The statechart that propagates exceptions on the manager's thread and
-// paces trace drains (at most one per 500 ms).
+// paces trace drains (at most one per 500 ms). Registrations sent to it as
+// `evEXMRegister` / `evEXMUnregister` take effect in queue order, after the
+// exceptions queued before them; the manager's own calls take effect at once.
 class CRegistrationServer final : public oxf::OMReactive {
  public:
   explicit CRegistrationServer(oxf::OMThread* thread);

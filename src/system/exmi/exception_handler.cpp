@@ -12,22 +12,6 @@ namespace {
 constexpr const char* kSource = "exmi/defaultconfig/cexceptionhandler";
 constexpr const char* kAutomatonSource = "exmi/defaultconfig/chandlerautomaton";
 
-class evEXMIException final : public oxf::OMEvent {
- public:
-  explicit evEXMIException(IException& exception) : OMEvent(evEXMIException_id), exception_(exception) {
-    exception_.addRef();
-  }
-  ~evEXMIException() override { exception_.release(); }
-  IException& exception() const noexcept { return exception_; }
-
- private:
-  IException& exception_;
-};
-
-struct evEXMITerminate final : oxf::OMEvent {
-  evEXMITerminate() : OMEvent(evEXMITerminate_id) {}
-};
-
 }  // namespace
 
 CHandlerAutomaton::CHandlerAutomaton(IExceptionHandler* handler, oxf::OMThread* thread)

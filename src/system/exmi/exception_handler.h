@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "core/mmu/pooled.h"
 #include "platform/oxf/om_event.h"
 #include "platform/oxf/om_reactive.h"
 #include "system/exmi/exception.h"
@@ -23,6 +24,30 @@ namespace EXMI {
 
 inline constexpr oxf::OMEventId evEXMIException_id = 11601;
 inline constexpr oxf::OMEventId evEXMITerminate_id = 11602;
+
+// An exception for the handler, holding one reference to it from
+// construction to destruction (so one that never reaches the automaton is
+// still released).
+class evEXMIException final : public oxf::OMEvent,
+                              public MMU::CPooled<evEXMIException, "evEXMIException"> {
+ public:
+  explicit evEXMIException(IException& exception)
+      : OMEvent(evEXMIException_id), exception_(exception) {
+    exception_.addRef();
+  }
+  ~evEXMIException() override { exception_.release(); }
+  IException& exception() const noexcept { return exception_; }
+
+ private:
+  IException& exception_;
+};
+
+// Ends the automaton, which its thread then deletes.
+class evEXMITerminate final : public oxf::OMEvent,
+                              public MMU::CPooled<evEXMITerminate, "evEXMITerminate"> {
+ public:
+  evEXMITerminate() : OMEvent(evEXMITerminate_id) {}
+};
 
 class CHandlerAutomaton final : public oxf::OMReactive {
  public:

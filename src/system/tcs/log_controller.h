@@ -120,7 +120,8 @@ class CLogController final : public oxf::OMReactive {
 // A writer whose bytes end up in the log file: plain typed writes in the
 // binary form (a `CTraceWriter` around it adds the record's head and tags).
 // `flush` and the release hand what was written to the log controller.
-class CLogWriter final : public TCSI::CForwardingWriter, public MMU::CPagePooled<CLogWriter> {
+class CLogWriter final : public TCSI::CForwardingWriter,
+                         public MMU::CPagePooled<CLogWriter, "CLogWriter"> {
  public:
   explicit CLogWriter(CLogController& controller) : controller_(controller) {}
   ~CLogWriter() override { handOver(); }

@@ -43,7 +43,8 @@ struct evTCSLogToFile final : oxf::OMEvent {
 
 // One line of a named log, written as text into a 512-byte buffer; what does
 // not fit is left out ("Buffer full!" for a text that does not fit).
-class CLogToFileWriter final : public BTI::ITypedWriter, public MMU::CPagePooled<CLogToFileWriter> {
+class CLogToFileWriter final : public BTI::ITypedWriter,
+                               public MMU::CPagePooled<CLogToFileWriter, "CLogToFileWriter"> {
  public:
   // The log name is not copied. With no controller the line is discarded.
   CLogToFileWriter(const char* logName, CLogToFileController* controller);

@@ -1,12 +1,17 @@
 // The events of the trace control's statecharts (trace controller, log
 // controller, log-to-file controller), with their ids.
+//
+// The controller's events come from pools of their own classes; the two that
+// carry log records (`evTCSLogData`, `evTCSLogToFile`) are as many as lines
+// are written and come from the global allocation. The runtime deletes every
+// event once dispatched.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/mmu/pooled.h"
 #include "platform/oxf/om_event.h"
 #include "system/tcsi/trace_log_entry.h"
 
@@ -24,26 +29,32 @@ enum : oxf::OMEventId {
   evTCSInitLogToFileControllerId = 2009,
 };
 
-struct evTCSMonitorSent final : oxf::OMEvent {
+class evTCSMonitorSent final : public oxf::OMEvent,
+                               public MMU::CPooled<evTCSMonitorSent, "evTCSMonitorSent"> {
+ public:
   evTCSMonitorSent() : OMEvent(evTCSMonitorSentId) {}
 };
 
-// Counts the instances alive, so that a flood of connection failures queues
-// at most a handful of them.
-struct evTCSConnectionFailed final : oxf::OMEvent {
-  evTCSConnectionFailed() : OMEvent(evTCSConnectionFailedId) { inUse().fetch_add(1); }
-  ~evTCSConnectionFailed() override { inUse().fetch_sub(1); }
-  static std::atomic<std::int32_t>& inUse() {
-    static std::atomic<std::int32_t> count{0};
-    return count;
-  }
+// Its pool's used count (`getUsedCount`) tells how many are pending, so that
+// a flood of connection failures queues at most a handful of them.
+class evTCSConnectionFailed final
+    : public oxf::OMEvent,
+      public MMU::CPooled<evTCSConnectionFailed, "evTCSConnectionFailed"> {
+ public:
+  evTCSConnectionFailed() : OMEvent(evTCSConnectionFailedId) {}
 };
 
-struct evTCSMonitorReceived final : oxf::OMEvent {
+class evTCSMonitorReceived final
+    : public oxf::OMEvent,
+      public MMU::CPooled<evTCSMonitorReceived, "evTCSMonitorReceived"> {
+ public:
   evTCSMonitorReceived() : OMEvent(evTCSMonitorReceivedId) {}
 };
 
-struct evTCSAssertionFailed final : oxf::OMEvent {
+class evTCSAssertionFailed final
+    : public oxf::OMEvent,
+      public MMU::CPooled<evTCSAssertionFailed, "evTCSAssertionFailed"> {
+ public:
   evTCSAssertionFailed(std::uint32_t t, const char* p, std::int32_t l)
       : OMEvent(evTCSAssertionFailedId), threadId(t), sourcePath(p != nullptr ? p : ""), line(l) {}
   std::uint32_t threadId;
@@ -51,7 +62,8 @@ struct evTCSAssertionFailed final : oxf::OMEvent {
   std::int32_t line;
 };
 
-struct evTCSDrain final : oxf::OMEvent {
+class evTCSDrain final : public oxf::OMEvent, public MMU::CPooled<evTCSDrain, "evTCSDrain"> {
+ public:
   evTCSDrain() : OMEvent(evTCSDrainId) {}
 };
 
@@ -61,12 +73,18 @@ struct evTCSLogData final : oxf::OMEvent {
   std::string bytes;
 };
 
-struct evTCSLogSnapshot final : oxf::OMEvent {
-  explicit evTCSLogSnapshot(std::vector<TCSI::TraceLogEntry>& l) : OMEvent(evTCSLogSnapshotId), list(l) {}
+class evTCSLogSnapshot final : public oxf::OMEvent,
+                               public MMU::CPooled<evTCSLogSnapshot, "evTCSLogSnapshot"> {
+ public:
+  explicit evTCSLogSnapshot(std::vector<TCSI::TraceLogEntry>& l)
+      : OMEvent(evTCSLogSnapshotId), list(l) {}
   std::vector<TCSI::TraceLogEntry>& list;
 };
 
-struct evTCSInitLogToFileController final : oxf::OMEvent {
+class evTCSInitLogToFileController final
+    : public oxf::OMEvent,
+      public MMU::CPooled<evTCSInitLogToFileController, "evTCSInitLogToFileController"> {
+ public:
   evTCSInitLogToFileController() : OMEvent(evTCSInitLogToFileControllerId) {}
 };
 

@@ -12,7 +12,7 @@ namespace TCS {
 // Writes the kept lines of log FileName (all logs when it is empty) into the
 // folder FilePrefix.
 class CMsgTCSWriteLogToFile final
-    : public MSGI::TMessage<CMsgTCSWriteLogToFile, 8, "CMsgTCSWriteLogToFile"> {
+    : public MSGI::TMessage<CMsgTCSWriteLogToFile, "CMsgTCSWriteLogToFile"> {
  public:
   CMsgTCSWriteLogToFile() = default;
   CMsgTCSWriteLogToFile(const std::string& prefix, const std::string& name)
@@ -43,7 +43,7 @@ class CMsgTCSWriteLogToFile final
 
 // Sets the enable flag of the named text logs.
 class CMsgTCSEnableLogToFile final
-    : public MSGI::TMessage<CMsgTCSEnableLogToFile, 8, "CMsgTCSEnableLogToFile"> {
+    : public MSGI::TMessage<CMsgTCSEnableLogToFile, "CMsgTCSEnableLogToFile"> {
  public:
   CMsgTCSEnableLogToFile() = default;
   explicit CMsgTCSEnableLogToFile(bool enable) : Enable(enable) {}

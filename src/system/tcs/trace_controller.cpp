@@ -170,7 +170,7 @@ bool CTraceController::startBehavior() {
 }
 
 void CTraceController::onConnectionFailed() {
-  if (evTCSConnectionFailed::inUse().load() >= kMaxPendingConnectionFailures) return;
+  if (evTCSConnectionFailed::getUsedCount() >= kMaxPendingConnectionFailures) return;
   auto* ev = new evTCSConnectionFailed;
   if (!send(ev)) delete ev;
 }
@@ -209,7 +209,7 @@ TCSI::TWriterPtr CTraceController::openLogWriter() {
 }
 
 TCSI::TWriterPtr CTraceController::openTracePortWriter() {
-  if (!isConnected() || evTCSConnectionFailed::inUse().load() > 0 ||
+  if (!isConnected() || evTCSConnectionFailed::getUsedCount() > 0 ||
       tracePort_ == nullptr) {
     return TCSI::TWriterPtr(new TCSI::CNullWriter);
   }

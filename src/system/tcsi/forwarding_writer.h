@@ -45,7 +45,8 @@ class CForwardingWriter : public BTI::ITypedWriter {
 // Writes every value to both writers, first then second; the answers
 // (position, goodness, counts) are the first writer's. Releasing the tee
 // releases the first writer, then the second.
-class CTeeWriter final : public BTI::ITypedWriter, public MMU::CPagePooled<CTeeWriter> {
+class CTeeWriter final : public BTI::ITypedWriter,
+                         public MMU::CPagePooled<CTeeWriter, "CTeeWriter"> {
  public:
   using TPtr = MMU::CGenericRcPtr<BTI::ITypedWriter>;
   CTeeWriter(const TPtr& first, const TPtr& second) : first_(first), second_(second) {}

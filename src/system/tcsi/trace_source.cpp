@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/mmu/construction_record.h"
 #include "system/tcsi/forwarding_writer.h"
 #include "system/tcsi/trace_writers.h"
 
@@ -80,6 +81,7 @@ CTraceSource::CTraceSource(const char* name, std::int32_t defaultLevel)
   sourceList().push_back(this);
   const std::string_view n = name_ != nullptr ? std::string_view(name_) : std::string_view();
   hash_ = lookup2Hash(n.data(), static_cast<std::uint32_t>(n.size()), 1);
+  MMU::noteConstruction(MMU::eBuiltTraceSource, name_);
 }
 
 CTraceSource::~CTraceSource() {

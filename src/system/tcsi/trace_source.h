@@ -22,8 +22,9 @@
 // output lines are serialised by the standard-output mutex, held from the
 // opening of a line to its end (re-entrant for the thread that holds it).
 //
-// Lifetime: the list, its lock and the standard-output mutex are made on
-// first use. When the last source is destroyed (at exit) the list and the
+// Lifetime: every source notes its construction in the construction record
+// (core/mmu/construction_record.h). The list, its lock and the standard-output
+// mutex are made on first use. When the last source is destroyed (at exit) the list and the
 // standard-output mutex go with it; a later use starts afresh.
 #pragma once
 

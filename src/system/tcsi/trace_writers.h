@@ -16,7 +16,8 @@ namespace TCSI {
 // then every value as a tag followed by the value, and the end tag when the
 // writer is released. The bytes are those of the inner writer, which sends or
 // stores the record when it is released in turn.
-class CTraceWriter : public BTI::ITypedWriter, public MMU::CPagePooled<CTraceWriter> {
+class CTraceWriter : public BTI::ITypedWriter,
+                     public MMU::CPagePooled<CTraceWriter, "CTraceWriter"> {
  public:
   using TInner = MMU::CGenericRcPtr<BTI::ITypedWriter>;
 
@@ -87,7 +88,8 @@ class CStdOutWriter : public BTI::ITypedWriter {
 };
 
 // Discards everything.
-class CNullWriter : public BTI::ITypedWriter, public MMU::CPagePooled<CNullWriter> {
+class CNullWriter : public BTI::ITypedWriter,
+                    public MMU::CPagePooled<CNullWriter, "CNullWriter"> {
  public:
   ITypedWriter& flush() override { return *this; }
   std::int32_t getPosition() const override { return 0; }

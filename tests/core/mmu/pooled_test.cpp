@@ -9,7 +9,7 @@
 
 namespace {
 
-class CPooledThing : public MMU::CPooled<CPooledThing, 4, "CPooledThing"> {
+class CPooledThing : public MMU::CPooled<CPooledThing, "CPooledThing"> {
  public:
   explicit CPooledThing(int v) : value(v) {}
   virtual ~CPooledThing() = default;
@@ -22,7 +22,13 @@ class CBiggerThing : public CPooledThing {
   char more[64] = {};
 };
 
-class CPagedThing : public MMU::CPagePooled<CPagedThing> {
+// A class whose name has a row of its own in the capacity table.
+class CPage : public MMU::CPooled<CPage, "CPage"> {
+ public:
+  int value = 0;
+};
+
+class CPagedThing : public MMU::CPagePooled<CPagedThing, "CPagedThing"> {
  public:
   double payload[5] = {};
 };
@@ -45,7 +51,7 @@ const CStaticUser gStaticUser;
 TEST(ClassPool, ObjectsComeFromThePoolOfTheirClass) {
   MMU::CUntypedMemPool& pool = CPooledThing::getPool();
   EXPECT_STREQ(pool.getName(), "CPooledThing");
-  EXPECT_EQ(pool.getCapacity(), 4);
+  EXPECT_EQ(pool.getCapacity(), MMU::kDefaultPoolCapacity);
   EXPECT_EQ(pool.getElementSize(), sizeof(CPooledThing));
   auto* a = new CPooledThing(1);
   auto* b = new CPooledThing(2);
@@ -55,6 +61,12 @@ TEST(ClassPool, ObjectsComeFromThePoolOfTheirClass) {
   delete a;
   delete b;
   EXPECT_EQ(CPooledThing::getUsedCount(), 0);
+}
+
+TEST(ClassPool, CapacityIsTheTablesForTheClassName) {
+  EXPECT_EQ(CPage::getPool().getCapacity(), 64);
+  EXPECT_EQ(CPage::getPool().getElementSize(), sizeof(CPage));
+  EXPECT_EQ(CPooledThing::getPool().getCapacity(), 8) << "a class without a row";
 }
 
 TEST(ClassPool, DerivedClassOfAnotherSizeIsRefused) {

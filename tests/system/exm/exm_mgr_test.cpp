@@ -216,6 +216,23 @@ TEST_F(ExceptionManager, RegisteringTwiceKeepsOneEntryAndUnregisteringIsImmediat
   EXPECT_EQ(log.entries(), std::vector<std::string>{"h:once"});
 }
 
+TEST_F(ExceptionManager, RegistrationEventsTakeEffectWhenTheServerHandlesThem) {
+  CNamedExceptionHandler h("h", log, &handlerThread_);
+  ASSERT_TRUE(h.start());
+  EXM::CRegistrationServer& server = *exm_->getRegistrationServer();
+  const std::int32_t inUse = EXM::evEXMRegister::getUsedCount();
+  auto* registration = new EXM::evEXMRegister(&h);
+  EXPECT_EQ(EXM::evEXMRegister::getUsedCount(), inUse + 1);
+  ASSERT_TRUE(server.send(registration));
+  VirtualClock::drain();
+  EXPECT_EQ(EXM::evEXMRegister::getUsedCount(), inUse) << "dispatched and given back";
+  raise(new EXMI::CVYX_HwError("registered", 0));
+  ASSERT_TRUE(server.send(new EXM::evEXMUnregister(&h)));
+  VirtualClock::drain();
+  raise(new EXMI::CVYX_HwError("unregistered", 0));
+  EXPECT_EQ(log.entries(), std::vector<std::string>{"h:registered"});
+}
+
 TEST_F(ExceptionManager, HandlerDeletedWhileRegisteredIsUnregisteredWithAWarning) {
   handler("gone").reset();
   raise(new EXMI::CVYX_HwError("later", 0));

@@ -277,7 +277,7 @@ TEST_F(TraceControl, ConnectionFailuresBeyondTenPendingAreDroppedAndSilenceThePo
       << "records are dropped while a failure is pending";
   controller.onConnectionFailed();
   VirtualClock::drain();
-  EXPECT_EQ(TCS::evTCSConnectionFailed::inUse().load(), 10);
+  EXPECT_EQ(TCS::evTCSConnectionFailed::getUsedCount(), 10);
   EXPECT_TRUE(controller.isConnected()) << "the eleventh was never queued";
   pending.clear();
   EXPECT_EQ(dynamic_cast<TCSI::CNullWriter*>(controller.openTracePortWriter().get()), nullptr);

@@ -1,0 +1,69 @@
+#include "app/static_series.h"
+
+#include <array>
+
+#include "core/mmu/construction_record.h"
+#include "core/msb/msb_statics.h"
+#include "core/msbi/msbi_statics.h"
+#include "core/msgi/msgi_statics.h"
+#include "core/osswin32/global_allocation.h"
+#include "scripts/srci/srci_statics.h"
+#include "serialization/seri/seri_statics.h"
+#include "system/exm/exm_statics.h"
+#include "system/exmi/exmi_statics.h"
+#include "system/sym/sym_statics.h"
+#include "system/tcs/tcs_statics.h"
+#include "system/tcsi/tcsi_statics.h"
+#include "system/twd/twd_statics.h"
+
+namespace VYX {
+namespace {
+
+// Package after package, by package code. A package that comes adds its
+// function at its place here.
+constexpr std::array<TBuildStatics, 10> kFirstSeries = {
+    &EXM::buildStatics,  &EXMI::buildStatics, &MSB::buildStatics, &MSBI::buildStatics,
+    &MSGI::buildStatics, &SERI::buildStatics, &SRCI::buildStatics, &SYM::buildStatics,
+    &TCS::buildStatics,  &TCSI::buildStatics,
+};
+
+// What must come after every package of the first series.
+constexpr std::array<TBuildStatics, 3> kSecondSeries = {
+    &EXMI::buildLateStatics,
+    &MSBI::buildLateStatics,
+    &TWD::buildStatics,
+};
+
+// Written once, by the one initialiser below, before `main`; constant-
+// initialised so that it is there whenever that initialiser runs.
+constinit SStaticSeriesFigures gFigures{};
+
+struct CStaticSeries {
+  CStaticSeries() {
+    gFigures.bytesBefore = OSSWin32::getBytesInUse();
+    gFigures.firstEntry = MMU::getConstructionCount();
+    for (const TBuildStatics build : kFirstSeries) build();
+    for (const TBuildStatics build : kSecondSeries) build();
+    gFigures.endEntry = MMU::getConstructionCount();
+    gFigures.bytesAfter = OSSWin32::getBytesInUse();
+    gFigures.ran = true;
+  }
+};
+
+// The first of the program's own initialisers: the series relies only on
+// what is constant-initialised (the counted allocation, the construction
+// record, the OS services' hooks) and on first-use accessors.
+CStaticSeries gStaticSeries __attribute__((init_priority(101)));
+
+}  // namespace
+
+std::span<const TBuildStatics> getFirstStaticSeries() noexcept { return kFirstSeries; }
+std::span<const TBuildStatics> getSecondStaticSeries() noexcept { return kSecondSeries; }
+const SStaticSeriesFigures& getStaticSeriesFigures() noexcept { return gFigures; }
+
+}  // namespace VYX
+
+// Referenced by the linker option of the application library, so that the
+// series is in every program that links it even when nothing calls into
+// this file.
+extern "C" void vyxStaticSeriesLinked() {}

@@ -1,0 +1,18 @@
+#include "system/exm/exm_statics.h"
+
+#include "system/exm/exm_events.h"
+#include "system/exm/exm_trace.h"
+
+namespace EXM {
+
+void buildStatics() {
+  (void)evEXMPropagate::getPool();
+  (void)evEXMRegister::getPool();
+  (void)evEXMUnregister::getPool();
+  (void)evEXMTerminate::getPool();
+  (void)evEXMLowMemory::getPool();
+  (void)evEXMDrainTrace::getPool();
+  (void)traceSource();
+}
+
+}  // namespace EXM

@@ -1,0 +1,11 @@
+// The exception manager package's part of the program's start-up series
+// (app/static_series.h).
+#pragma once
+
+namespace EXM {
+
+// Builds the pools of the registration server's events and the trace source
+// "EXM", in this order.
+void buildStatics();
+
+}  // namespace EXM

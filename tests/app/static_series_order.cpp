@@ -1,0 +1,169 @@
+// The program's start-up series as a process sees it. This file is a test
+// program of its own (not part of app_tests): its only code is these checks,
+// so the construction record shows what the series built before `main` and
+// nothing of any test's fixtures.
+#include "app/static_series.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "core/mmu/construction_record.h"
+#include "core/msbi/sew_stitches.h"
+#include "core/msgi/msg_value.h"
+#include "core/msgi/receiver_thread.h"
+#include "core/msgi/timer_cb_mgr.h"
+#include "scripts/srci/service_test_msgs.h"
+#include "system/exm/exm_events.h"
+#include "system/exmi/exception_handler.h"
+#include "system/tcs/log_controller.h"
+#include "system/tcs/log_to_file.h"
+#include "system/tcs/tcs_events.h"
+#include "system/tcs/tcs_messages.h"
+#include "system/tcsi/forwarding_writer.h"
+#include "system/tcsi/trace_writers.h"
+
+namespace {
+
+using MMU::eBuiltChannel;
+using MMU::eBuiltFixedPool;
+using MMU::eBuiltPagedPool;
+using MMU::eBuiltTraceSource;
+
+struct SExpected {
+  MMU::EConstructionKind kind;
+  std::string_view name;
+  std::uint32_t capacity;
+  std::uint32_t elementSize;
+  // Blocks in use of a pool, receivers of a channel; none for trace sources.
+  std::int64_t (*inUse)();
+};
+
+template <class T>
+constexpr SExpected pool(std::string_view name, std::uint32_t capacity) {
+  return {eBuiltFixedPool, name, capacity, sizeof(T), [] { return std::int64_t{T::getUsedCount()}; }};
+}
+template <class T>
+constexpr SExpected paged(std::string_view name) {
+  return {eBuiltPagedPool, name, 0, sizeof(T),
+          [] { return static_cast<std::int64_t>(T::getPool().getUsedCount()); }};
+}
+template <class T>
+constexpr SExpected channel(std::string_view name) {
+  return {eBuiltChannel, name, 0, 0, [] { return std::int64_t{T::getReceiverCount()}; }};
+}
+constexpr SExpected source(std::string_view name) { return {eBuiltTraceSource, name, 0, 0, nullptr}; }
+
+// A message class: its pool, its channel and the channel's trace source.
+#define VYX_MESSAGE(T, name, capacity) pool<T>(name, capacity), channel<T>(name), source(name)
+
+constexpr auto kExpected = std::to_array<SExpected>({
+    // First series. EXM
+    pool<EXM::evEXMPropagate>("evEXMPropagate", 64),
+    pool<EXM::evEXMRegister>("evEXMRegister", 32),
+    pool<EXM::evEXMUnregister>("evEXMUnregister", 32),
+    pool<EXM::evEXMTerminate>("evEXMTerminate", 8),
+    pool<EXM::evEXMLowMemory>("evEXMLowMemory", 8),
+    pool<EXM::evEXMDrainTrace>("evEXMDrainTrace", 64),
+    source("EXM"),
+    // EXMI
+    pool<EXMI::evEXMIException>("evEXMIException", 32),
+    pool<EXMI::evEXMITerminate>("evEXMITerminate", 8),
+    // MSB, MSBI
+    source("MSB"),
+    source("MSBI"),
+    // MSGI
+    VYX_MESSAGE(MSGI::CMsgValue, "CMsgValue", 8),
+    pool<MSGI::CMsgTimer>("CMsgTimer", 8),
+    pool<MSGI::evMSGIReceive>("evMSGIReceive", 50000),
+    source("MSGI"),
+    // SERI
+    source("SERI"),
+    // SRCI
+    VYX_MESSAGE(SRCI::CMsgSRCTestUserConfirmed, "CMsgSRCTestUserConfirmed", 8),
+    VYX_MESSAGE(SRCI::CMsgSRCTestResponse, "CMsgSRCTestResponse", 8),
+    VYX_MESSAGE(SRCI::CMsgSRCTestCommand, "CMsgSRCTestCommand", 8),
+    // SYM
+    source("SYM"),
+    // TCS
+    VYX_MESSAGE(TCS::CMsgTCSWriteLogToFile, "CMsgTCSWriteLogToFile", 8),
+    VYX_MESSAGE(TCS::CMsgTCSEnableLogToFile, "CMsgTCSEnableLogToFile", 8),
+    pool<TCS::evTCSMonitorSent>("evTCSMonitorSent", 8),
+    pool<TCS::evTCSConnectionFailed>("evTCSConnectionFailed", 32),
+    pool<TCS::evTCSMonitorReceived>("evTCSMonitorReceived", 8),
+    pool<TCS::evTCSAssertionFailed>("evTCSAssertionFailed", 8),
+    pool<TCS::evTCSDrain>("evTCSDrain", 60),
+    pool<TCS::evTCSLogSnapshot>("evTCSLogSnapshot", 8),
+    pool<TCS::evTCSInitLogToFileController>("evTCSInitLogToFileController", 8),
+    source("TCS"),
+    paged<TCS::CLogToFileWriter>("CLogToFileWriter"),
+    paged<TCS::CLogWriter>("CLogWriter"),
+    // TCSI
+    paged<TCSI::CNullWriter>("CNullWriter"),
+    paged<TCSI::CTraceWriter>("CTraceWriter"),
+    paged<TCSI::CTeeWriter>("CTeeWriter"),
+    // Second series: EXMI (its pools exist already), MSBI, TWD
+    source("EXMI"),
+    paged<MSBI::CSewCombinationStitches>("CSewCombinationStitches"),
+    paged<MSBI::CSewPatternStitches>("CSewPatternStitches"),
+    paged<MSBI::CSewStitch>("CSewStitch"),
+    paged<MSBI::CSewSegmentStitches>("CSewSegmentStitches"),
+    source("TWD"),
+});
+
+#undef VYX_MESSAGE
+
+const char* kindName(MMU::EConstructionKind kind) {
+  switch (kind) {
+    case eBuiltFixedPool: return "fixed pool";
+    case eBuiltPagedPool: return "paged pool";
+    case eBuiltChannel: return "channel";
+    case eBuiltTraceSource: return "trace source";
+  }
+  return "?";
+}
+
+TEST(StaticSeries, RanBeforeAnythingElseOfTheProgramWasBuilt) {
+  const VYX::SStaticSeriesFigures& figures = VYX::getStaticSeriesFigures();
+  ASSERT_TRUE(figures.ran);
+  EXPECT_EQ(figures.firstEntry, 0u);
+  EXPECT_GT(figures.bytesAfter, figures.bytesBefore);
+}
+
+TEST(StaticSeries, BuildsExactlyTheExpectedStaticsInOrder) {
+  const VYX::SStaticSeriesFigures& figures = VYX::getStaticSeriesFigures();
+  const auto built = MMU::getConstructionRecord(figures.firstEntry, figures.endEntry);
+  ASSERT_EQ(figures.endEntry - figures.firstEntry, built.size()) << "the record kept every entry";
+  ASSERT_EQ(built.size(), kExpected.size());
+  for (std::size_t i = 0; i < kExpected.size(); ++i) {
+    const SExpected& want = kExpected[i];
+    const MMU::SConstructionEntry& got = built[i];
+    SCOPED_TRACE(testing::Message() << "entry " << i << ": " << kindName(want.kind) << " "
+                                    << want.name);
+    EXPECT_EQ(got.kind, want.kind) << kindName(got.kind) << " " << got.getName();
+    EXPECT_EQ(got.getName(), want.name);
+    EXPECT_EQ(got.capacity, want.capacity);
+    EXPECT_EQ(got.elementSize, want.elementSize);
+  }
+}
+
+TEST(StaticSeries, NothingOfWhatItBuiltIsInUseWhenMainStarts) {
+  for (const SExpected& want : kExpected) {
+    if (want.inUse == nullptr) continue;
+    EXPECT_EQ(want.inUse(), 0) << kindName(want.kind) << " " << want.name;
+  }
+}
+
+TEST(StaticSeries, TheAccessorsFindWhatTheSeriesBuilt) {
+  const std::size_t before = MMU::getConstructionCount();
+  EXPECT_STREQ(TCS::evTCSDrain::getPool().getName(), "evTCSDrain");
+  EXPECT_STREQ(MSGI::CMsgValue::channel().getName(), "CMsgValue");
+  EXPECT_EQ(TCS::CLogWriter::getPool().getElementSize(), sizeof(TCS::CLogWriter));
+  for (const VYX::TBuildStatics build : VYX::getFirstStaticSeries()) build();
+  for (const VYX::TBuildStatics build : VYX::getSecondStaticSeries()) build();
+  EXPECT_EQ(MMU::getConstructionCount(), before) << "a second run builds nothing";
+}
+
+}  // namespace
