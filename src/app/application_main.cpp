@@ -51,6 +51,7 @@
 #include "storage/sdd/device_mgr.h"
 #include "storage/sddwin32/win32_fs_device.h"
 #include "system/exm/exm_mgr.h"
+#include "system/exmi/exmi_messages.h"
 #include "system/sym/system_mgr.h"
 #include "system/symi/cmd_sym_get_sub_mode_string_to_id.h"
 #include "system/tcs/tcs_messages.h"
@@ -141,6 +142,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   PFE::CPlatformEmulatorMGR::create();
   MSGI::CTimerCBMgr::initFreeList();
   MSGI::CMsgValue::registerCreator();
+  EXMI::CMsgEXMThrowException::registerCreator();
   TCS::CMsgTCSWriteLogToFile::registerCreator();
   TCS::CMsgTCSEnableLogToFile::registerCreator();
   TCSI::CObservablesAdmin::create();
