@@ -1,5 +1,6 @@
 #include "app/application_main.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "axes/ffyom2/fabric_feed_y_mgr.h"
@@ -51,6 +52,7 @@
 #include "storage/sdd/device_mgr.h"
 #include "storage/sddwin32/win32_fs_device.h"
 #include "system/exm/exm_mgr.h"
+#include "system/exmi/exmi_messages.h"
 #include "system/sym/system_mgr.h"
 #include "system/symi/cmd_sym_get_sub_mode_string_to_id.h"
 #include "system/tcs/tcs_messages.h"
@@ -65,6 +67,17 @@
 
 namespace VYX {
 namespace {
+
+std::atomic<bool> gInjectStartupFault{false};
+
+// Held like every message sent before start-up is complete. The entry's
+// thread is no framework thread and has no sender: the message goes to the
+// channel directly, as one made by the message factory would.
+void sendStartupFault() {
+  auto* message = new EXMI::CMsgEXMThrowException(EXMI::eVYX_Info, EXMI::eSeverityFatal,
+                                                   kInjectedFaultText);
+  EXMI::CMsgEXMThrowException::channel().send(*message, nullptr);
+}
 
 // Creates a manager, gives it its thread and hands it to its package.
 template <class TManager, class TSetter>
@@ -121,6 +134,8 @@ TCS::CTraceControlMGR* createSubsystemManagers() {
   return traceControl;
 }
 
+void injectStartupFault() noexcept { gInjectStartupFault.store(true); }
+
 int applicationMain(int /*argc*/, char** /*argv*/) {
   // Every framework tick also counts the message timers down.
   oxf::OXF::setTickTimerFactory(&MSGI::CMyTimerFactory::getInstance());
@@ -141,6 +156,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   PFE::CPlatformEmulatorMGR::create();
   MSGI::CTimerCBMgr::initFreeList();
   MSGI::CMsgValue::registerCreator();
+  EXMI::CMsgEXMThrowException::registerCreator();
   TCS::CMsgTCSWriteLogToFile::registerCreator();
   TCS::CMsgTCSEnableLogToFile::registerCreator();
   TCSI::CObservablesAdmin::create();
@@ -153,6 +169,9 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   UCSWin32::CUCSWin32MGR::create();
   SYM::CSystemMGR::create();
   TCS::CTraceControlMGR* const traceControl = createSubsystemManagers();
+  if (gInjectStartupFault.exchange(false) && EXMI::IExmMGR::instance() != nullptr) {
+    sendStartupFault();
+  }
 
   oxf::OXF::start();
   SYM::CSystemMGR::runUntilTerminated();

@@ -13,6 +13,17 @@ namespace VYX {
 // statechart runtime cannot be initialised (nothing is created then).
 int applicationMain(int argc, char** argv);
 
+// For process tests of the fatal path: the next `applicationMain` raises a
+// fatal exception during start-up. It is sent as an exception message as
+// soon as the exception manager exists, and raised when the held messages
+// are delivered at the end of initialisation, so that the system manager
+// takes it into its fatal-error state; the run then waits for the user's
+// stop request like any fatal error.
+void injectStartupFault() noexcept;
+
+// The text of that exception.
+inline constexpr const char* kInjectedFaultText = "injected start-up fault";
+
 // Creates the subsystem managers in their fixed order, gives each its thread
 // and hands it to its package, which registers it with the system manager
 // (the thread manager and the system manager must exist). Answers the trace

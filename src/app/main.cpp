@@ -1,5 +1,6 @@
-// The emulator's process entry: reads whether the operating items are shown,
-// watches for the user's stop request (SIGINT, SIGTERM) and runs the system.
+// The emulator's process entry: reads whether the operating items are shown
+// and the test switches, watches for the user's stop request (SIGINT,
+// SIGTERM) and runs the system.
 // Exit code 1 when the statechart runtime cannot be initialised, 0 after an
 // orderly end.
 #include <poll.h>
@@ -20,8 +21,15 @@
 
 namespace {
 
-// Lets the start-up failure path be exercised from outside the process.
+// Let the start-up failure path and the fatal-error path be exercised from
+// outside the process.
 constexpr const char* kFailRuntimeEnv = "VYX_FAIL_RUNTIME_INIT";
+constexpr const char* kInjectStartupFaultEnv = "VYX_INJECT_STARTUP_FAULT";
+
+bool isSwitchedOn(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && std::strcmp(value, "1") == 0;
+}
 
 void announceRunning() {
   std::puts("vyx: running (Ctrl+C ends it)");
@@ -79,8 +87,8 @@ int main(int argc, char** argv) {
 
   if (!PFGWin32::readDisplayItemsSetting()) PFGWin32::hideOwnWindows();
 
-  const char* fail = std::getenv(kFailRuntimeEnv);
-  if (fail != nullptr && std::strcmp(fail, "1") == 0) oxf::OXF::failNextInitialize();
+  if (isSwitchedOn(kFailRuntimeEnv)) oxf::OXF::failNextInitialize();
+  if (isSwitchedOn(kInjectStartupFaultEnv)) VYX::injectStartupFault();
   MAC::CMachineControllerMGR::setStartedNotice(&announceRunning);
   int result = 0;
   {

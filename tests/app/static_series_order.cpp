@@ -18,6 +18,7 @@
 #include "scripts/srci/service_test_msgs.h"
 #include "system/exm/exm_events.h"
 #include "system/exmi/exception_handler.h"
+#include "system/exmi/exmi_messages.h"
 #include "system/tcs/log_controller.h"
 #include "system/tcs/log_to_file.h"
 #include "system/tcs/tcs_events.h"
@@ -69,6 +70,7 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<EXM::evEXMDrainTrace>("evEXMDrainTrace", 64),
     source("EXM"),
     // EXMI
+    VYX_MESSAGE(EXMI::CMsgEXMThrowException, "CMsgEXMThrowException", 8),
     pool<EXMI::evEXMIException>("evEXMIException", 32),
     pool<EXMI::evEXMITerminate>("evEXMITerminate", 8),
     // MSB, MSBI

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -27,10 +28,11 @@
 
 namespace vyxtest {
 
-// A trace controller that never reaches a host.
+// A trace controller that never reaches a host; it counts the drains asked
+// of it.
 class CDisconnectedController final : public TCSI::ITraceController {
  public:
-  void drain() override {}
+  void drain() override { ++drains; }
   void logSnapshot(std::vector<TCSI::TraceLogEntry>&) override {}
   TCSI::TWriterPtr openLogWriter() override { return {}; }
   void assertionFailed(std::uint32_t, const char*, std::int32_t) override {}
@@ -47,6 +49,8 @@ class CDisconnectedController final : public TCSI::ITraceController {
   }
   bool isLogToFileEnabled() override { return false; }
   bool isConnected() override { return false; }
+
+  std::atomic<int> drains{0};
 };
 
 // The trace lines written while it is installed, any thread.
@@ -79,6 +83,8 @@ class CLineCapture {
       return l.size() >= text.size() && l.compare(l.size() - text.size(), text.size(), text) == 0;
     });
   }
+  // How often the trace was drained while it was installed.
+  int drainCount() const { return controller_.drains.load(); }
   // The index of the first line that ends with the text, or -1.
   int indexOf(const std::string& text) {
     std::lock_guard lk(m_);

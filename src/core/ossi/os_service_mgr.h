@@ -122,8 +122,11 @@ std::int32_t defaultInterlockedDecrement(std::int32_t& counter);
 std::int16_t defaultLockedIncrement16(std::int16_t& counter);
 std::int16_t defaultLockedDecrement16(std::int16_t& counter);
 
-// Called by the installed manager's abort and notify slots.
-using TAbortHandler = void (*)(std::int32_t line, const char* sourcePath);
+// Called by the installed manager's abort and notify slots. An abort
+// handler is told where the fault happened and what names that place, as
+// the OS layer knows them: a code address and the faulting thread's name, or
+// a source line and the source's path.
+using TAbortHandler = void (*)(std::uint32_t where, const char* what);
 using TNotifyHandler = void (*)();
 
 // The OS service manager: memory usage, OS version, thread naming and two
@@ -138,6 +141,9 @@ class IOSServiceMGR {
   // Leaves both unchanged unless the implementation knows better.
   virtual void getMemoryUsage(std::uint32_t& limit, std::uint32_t& usage) const;
   virtual std::string getOSVersion() const = 0;
+  // Handler slots for faults the OS itself detects. By default a handler
+  // is accepted and never called (this host reports no such faults); none
+  // empties the slot.
   virtual void setAbortHandler(TAbortHandler handler);
   virtual void setNotifyHandler(TNotifyHandler handler);
   virtual void setThreadName(std::uint32_t osThreadId, const char* name) = 0;

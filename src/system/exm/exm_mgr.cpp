@@ -7,11 +7,15 @@
 #include "core/msbi/msg_bus.h"
 #include "core/msbi/msg_bus_mgr.h"
 #include "core/msbi/msg_types.h"
+#include "core/ossi/os_service_mgr.h"
 #include "core/osswin32/global_allocation.h"
+#include "io/iopi/exception_handler_registry.h"
+#include "parameters/pari/parameter.h"
 #include "system/exm/exm_trace.h"
 #include "system/sym/manager_slot.h"
 #include "system/sym/system_mgr.h"
 #include "system/tcsi/assertion.h"
+#include "system/tcsi/trace_controller.h"
 
 namespace EXM {
 
@@ -21,9 +25,17 @@ constexpr const char* kSource = "exm/defaultconfig/cexmmgr";
 constexpr const char* kServerSource = "exm/defaultconfig/cregistrationserver";
 constexpr std::uint32_t kDrainPauseMs = 500;
 constexpr std::uint32_t kCriticalMargin = 100000;
+// A pool-empty report names the parameter ids 0-640 that hold more objects
+// than this: such a count points at a leak of parameter objects.
+constexpr std::int32_t kLastReportedParameterId = 640;
+constexpr std::int32_t kManyParameterInstances = 49;
+constexpr std::uint32_t kSerialOverflowHandlerIndex = 1;
+constexpr const char* kSerialOverflowText = "RS232 BufferOverflow";
 
 // The manager the process-wide hooks report to.
 std::atomic<CExmMGR*> gCurrent{nullptr};
+// Set while an abort report runs.
+std::atomic<bool> gInAbort{false};
 
 void postOrAssert(oxf::OMReactive& target, oxf::OMEvent* ev) {
   if (!target.send(ev)) {
@@ -55,6 +67,25 @@ bool isLogged(std::int32_t typeId) {
 void traceText(std::int32_t level, const std::string& text) {
   if (TCSI::isTraceEnabled(traceSource(), level)) {
     TCSI::openTraceLine(traceSource(), level, TCSI::eKindDefault)->writeString(text);
+  }
+}
+
+// Writes out the trace log, when there is a trace controller to do it.
+void drainTrace() {
+  if (TCSI::ITraceController* controller = TCSI::getCurrentTraceController()) controller->drain();
+}
+
+// The parameter ids with unusually many live objects.
+void traceParameterInstances() {
+  if (!TCSI::isTraceEnabled(traceSource(), TCSI::eTraceWarning)) return;
+  for (std::int32_t id = 0; id <= kLastReportedParameterId; ++id) {
+    const std::int32_t count = PARI::CParameter::getInstanceCount(id);
+    if (count <= kManyParameterInstances) continue;
+    TCSI::openTraceLine(traceSource(), TCSI::eTraceWarning, TCSI::eKindDefault)
+        ->writeCString("Param: ")
+        .writeCString(PARI::CParamInfo::getName(id))
+        .writeCString(" Instances: ")
+        .writeLong(count);
   }
 }
 
@@ -117,8 +148,7 @@ oxf::TakeEventStatus CRegistrationServer::onDrainingTrace(oxf::OMEvent& ev) {
 
 void CRegistrationServer::enterDrainingTrace() {
   ++drainCount_;
-  // Writing out the log is the trace controller's; until it offers a drain
-  // there is nothing to wait for here.
+  drainTrace();
   drainingTrace_.scheduleTimeout(kDrainPauseMs);
 }
 
@@ -140,17 +170,23 @@ void CRegistrationServer::propagate(EXMI::IException& exception) {
 
 // ---------------------------------------------------------------------------
 
-CExmMGR::CExmMGR() {
+CExmMGR::CExmMGR() : heapObserver_(traceSource().getHash()) {
   fatalErrorLines_.reserve(30);
   gCurrent = this;
   MMU::CBadAlloc::setMemoryPoolLowCallback(&CExmMGR::onMemoryPoolLow);
   MMU::CBadAlloc::setMemoryPoolEmptyCallback(&CExmMGR::onMemoryPoolEmpty);
+  OSSI::IOSServiceMGR* services = OSSI::IOSServiceMGR::instance();
+  services->setAbortHandler(&CExmMGR::onAbort);
+  services->setNotifyHandler(&CExmMGR::onNotify);
   OSSWin32::setMemoryUsageCallback(&CExmMGR::onMemoryUsage);
 }
 
 CExmMGR::~CExmMGR() {
   clearInstance(this);
   OSSWin32::setMemoryUsageCallback(nullptr);
+  OSSI::IOSServiceMGR* services = OSSI::IOSServiceMGR::instance();
+  services->setNotifyHandler(nullptr);
+  services->setAbortHandler(nullptr);
   MMU::CBadAlloc::setMemoryPoolEmptyCallback(nullptr);
   MMU::CBadAlloc::setMemoryPoolLowCallback(nullptr);
   CExmMGR* self = this;
@@ -183,9 +219,10 @@ void CExmMGR::doTerminate() {
 }
 
 void CExmMGR::onFatalError() {
-  if (reporter_ == nullptr) return;
+  EXMI::IFatalErrorReporter* reporter = reporter_.load();
+  if (reporter == nullptr) return;
   fatalErrorLines_.emplace_back("!!! Fatal Error !!!");
-  reporter_->reportFatalError(fatalErrorLines_);
+  reporter->reportFatalError(fatalErrorLines_);
 }
 
 void CExmMGR::registerHandler(EXMI::IExceptionHandler* handler) {
@@ -222,12 +259,16 @@ void CExmMGR::handleException(EXMI::IException* exception) {
           .writeCString(" Info: ")
           .writeString(exception->getText());
     }
+    if (typeId == EXMI::eVYX_MemoryPoolEmpty) traceParameterInstances();
   }
   const bool fatal = exception->getSeverity() == EXMI::eSeverityFatal;
   if (fatal) SYM::CSystemMGR::instance().confirmFatalError();
   if (server_ != nullptr) {
     postOrAssert(*server_, new evEXMPropagate(*exception));
     if (logged && !fatal) postOrAssert(*server_, new evEXMDrainTrace);
+  } else if (logged && !fatal) {
+    // No server to pace the drains yet: early faults are rare.
+    drainTrace();
   }
   exception->release();
 }
@@ -254,6 +295,44 @@ void CExmMGR::onMemoryPoolLow(const char* poolName, std::int32_t freeCount) {
 void CExmMGR::onMemoryPoolEmpty(const char* poolName, std::int32_t) {
   traceText(TCSI::eTraceError, std::string("MemoryPoolEmpty: ") + poolName);
   if (EXMI::IExmMGR::instance() != nullptr) EXMI::raise(new EXMI::CVYX_MemoryPoolEmpty(poolName));
+}
+
+void CExmMGR::onAbort(std::uint32_t codeAddress, const char* threadName) {
+  if (gInAbort.exchange(true)) return;
+  const std::string thread = threadName != nullptr ? threadName : "";
+  CExmMGR* self = gCurrent;
+  EXMI::IFatalErrorReporter* reporter = self != nullptr ? self->reporter_.load() : nullptr;
+  if (reporter != nullptr) {
+    self->fatalErrorLines_.emplace_back("ABORT handler called! Current Thread:");
+    self->fatalErrorLines_.push_back(thread);
+    reporter->reportFatalError(self->fatalErrorLines_);
+  }
+  SYM::CSystemMGR::instance().confirmFatalError();
+  gInAbort = false;
+  if (TCSI::isTraceEnabled(traceSource(), TCSI::eTraceFatalError)) {
+    TCSI::openTraceLine(traceSource(), TCSI::eTraceFatalError, TCSI::eKindDefault)
+        ->writeCString("ABORT handler called:");
+    TCSI::openTraceLine(traceSource(), TCSI::eTraceFatalError, TCSI::eKindDefault)
+        ->writeCString("current Thread: ")
+        .writeString(thread);
+    TCSI::openTraceLine(traceSource(), TCSI::eTraceFatalError, TCSI::eKindDefault)
+        ->writeCString("current PC: ")
+        .writeULong(codeAddress);
+  }
+}
+
+void CExmMGR::onNotify() {}
+
+void CExmMGR::onSerialBufferOverflow() {
+  traceText(TCSI::eTraceError, kSerialOverflowText);
+  if (EXMI::IExmMGR::instance() != nullptr) {
+    EXMI::raise(new EXMI::CVYX_SerialBufferOverflow(kSerialOverflowText, EXMI::eSeverityError));
+  }
+}
+
+void registerSerialBufferOverflowReporter() {
+  IOPI::CExceptionHandlerRegistry::instance().registerHandler(kSerialOverflowHandlerIndex,
+                                                              &CExmMGR::onSerialBufferOverflow);
 }
 
 }  // namespace EXM

@@ -1,7 +1,10 @@
 // The exception manager ("EXM"): receives every exception of the system,
 // logs it by severity, sends the system manager into its fatal-error state
 // for a fatal one, and passes each on to the registered handlers and, when
-// it matters to the user, onto the message bus.
+// it matters to the user, onto the message bus. It also turns the process's
+// fault hooks into exceptions: the memory pools' low and empty reports, the
+// counted allocation's usage report, the OS services' abort handler and the
+// I/O layer's serial buffer overflow.
 //
 // Threads: `handleException` and the pool and memory hooks run on whichever
 // thread raises; they trace, take references and post. The registration
@@ -11,6 +14,7 @@
 // returns no propagation reaches the handler any more.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -19,6 +23,7 @@
 #include "platform/oxf/om_event.h"
 #include "platform/oxf/om_reactive.h"
 #include "system/exm/exm_events.h"
+#include "system/exm/heap_observer.h"
 #include "system/exmi/exm_mgr.h"
 #include "system/sym/state_table.h"
 
@@ -65,7 +70,8 @@ class CRegistrationServer final : public oxf::OMReactive {
 
 class CExmMGR final : public EXMI::IExmMGR {
  public:
-  // Installs the pool and memory-usage hooks.
+  // Publishes the heap usage and installs the pool, memory-usage, abort and
+  // notify hooks (the OS services must be installed).
   CExmMGR();
   // Removes the hooks and deletes a server that was never ended.
   ~CExmMGR() override;
@@ -91,12 +97,22 @@ class CExmMGR final : public EXMI::IExmMGR {
   static void onMemoryUsage(std::uint32_t limit, std::uint32_t usage);
   static void onMemoryPoolLow(const char* poolName, std::int32_t freeCount);
   static void onMemoryPoolEmpty(const char* poolName, std::int32_t unused);
+  // The OS services' abort report: the fault goes to the fatal-error
+  // reporter and the system manager's fatal path, then into the trace. A
+  // report while one is running is dropped.
+  static void onAbort(std::uint32_t codeAddress, const char* threadName);
+  // The OS services' notification; nothing to do with it.
+  static void onNotify();
+  // The I/O layer's report of a serial receive buffer overflow.
+  static void onSerialBufferOverflow();
 
  private:
   friend class CRegistrationServer;
 
   std::mutex lock_;
-  EXMI::IFatalErrorReporter* reporter_ = nullptr;
+  CHeapObserver heapObserver_;
+  // Set and cleared under the lock; the fatal paths read it without.
+  std::atomic<EXMI::IFatalErrorReporter*> reporter_{nullptr};
   std::vector<std::string> fatalErrorLines_;
   bool memoryLow_ = false;
   bool criticalReported_ = false;
@@ -104,5 +120,11 @@ class CExmMGR final : public EXMI::IExmMGR {
   bool inMemoryCallback_ = false;
   CRegistrationServer* server_ = nullptr;
 };
+
+// Enters the serial buffer-overflow reporter under its index of the I/O
+// layer's exception-handler registry; a package static of the start-up
+// series, so the I/O layer can report from the start of the process on,
+// whether or not a manager exists yet.
+void registerSerialBufferOverflowReporter();
 
 }  // namespace EXM

@@ -1,6 +1,7 @@
 #include "system/exm/exm_statics.h"
 
 #include "system/exm/exm_events.h"
+#include "system/exm/exm_mgr.h"
 #include "system/exm/exm_trace.h"
 
 namespace EXM {
@@ -13,6 +14,7 @@ void buildStatics() {
   (void)evEXMLowMemory::getPool();
   (void)evEXMDrainTrace::getPool();
   (void)traceSource();
+  registerSerialBufferOverflowReporter();
 }
 
 }  // namespace EXM

@@ -5,7 +5,8 @@
 namespace EXM {
 
 // Builds the pools of the registration server's events and the trace source
-// "EXM", in this order.
+// "EXM", in this order, then enters the serial buffer-overflow reporter in the
+// I/O layer's exception-handler registry.
 void buildStatics();
 
 }  // namespace EXM

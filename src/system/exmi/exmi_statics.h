@@ -4,7 +4,8 @@
 
 namespace EXMI {
 
-// First series: the pools of the handler automaton's events.
+// First series: the pool and the channel of `CMsgEXMThrowException`, then
+// the pools of the handler automaton's events.
 void buildStatics();
 // Second series: the trace source "EXMI", then the two event pools (which
 // the first series has built already).

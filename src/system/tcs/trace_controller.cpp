@@ -17,6 +17,9 @@ constexpr const char* kSource = "tcs/defaultconfig/ctracecontroller";
 // A report in progress keeps a second one (of any thread) from being made.
 std::atomic<bool> gReporting{false};
 
+// The thread id of assertions the OS layer reports.
+constexpr std::uint32_t kOSAssertionThreadId = 0xFFFF;
+
 // Monitor commands and the message words of the replies.
 enum : std::uint32_t {
   eCmdIdentify = 0,
@@ -150,6 +153,7 @@ oxf::TakeEventStatus CTraceController_AssertionFailed::handle(oxf::OMEvent& ev) 
 
 CTraceController::CTraceController(oxf::OMThread* thread)
     : OMReactive(thread), version_("EmulatorOrvanelTavi", 33, 20, 31) {
+  OSSI::IOSServiceMGR::instance()->setAbortHandler(&CTraceController::onOSAssertion);
   OSSI::ossGetTime(start_);
   logController_ = std::make_unique<CLogController>(&levelControl_, thread);
 }
@@ -236,6 +240,10 @@ void CTraceController::assertionFailed(std::uint32_t threadId, const char* sourc
     delete ev;
   }
   gReporting.store(false);
+}
+
+void CTraceController::onOSAssertion(std::uint32_t line, const char* sourcePath) {
+  TCSI::assertionFailed(kOSAssertionThreadId, sourcePath, static_cast<std::int32_t>(line));
 }
 
 void CTraceController::waitUntilSettled() {

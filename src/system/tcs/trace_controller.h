@@ -118,6 +118,11 @@ class CTraceController final : public oxf::OMReactive, public TCSI::ITraceContro
                        std::int32_t line) override;
   void waitUntilSettled() override;
 
+  // The OS services' abort handler, installed by the constructor: a fault
+  // the OS layer detects is reported as an assertion of no particular
+  // thread (id 0xFFFF) and stops the process like any assertion.
+  [[noreturn]] static void onOSAssertion(std::uint32_t line, const char* sourcePath);
+
   void setPorts(SPDI::IProtokollPort* tracePort, SPDI::IProtokollPort* monitorPort) noexcept {
     tracePort_ = tracePort;
     monitorPort_ = monitorPort;

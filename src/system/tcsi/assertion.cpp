@@ -24,7 +24,10 @@ void formatAssertionText(char* buffer, std::size_t size, const char* sourcePath,
 }
 
 void assertionFailed(const char* sourcePath, std::int32_t line) {
-  const std::uint32_t threadId = osl::currentOsThreadId();
+  assertionFailed(osl::currentOsThreadId(), sourcePath, line);
+}
+
+void assertionFailed(std::uint32_t threadId, const char* sourcePath, std::int32_t line) {
   if (IAssertionSink* sink = gSink.load()) sink->onAssertionFailed(threadId, sourcePath, line);
   char text[512];
   formatAssertionText(text, sizeof(text), sourcePath, line);

@@ -40,6 +40,10 @@ IAssertionSink* getAssertionSink() noexcept;
 // Reports an impossible state in the given source at the given line and
 // stops the process.
 [[noreturn]] void assertionFailed(const char* sourcePath, std::int32_t line);
+// The same, reported for the given thread id instead of the caller's (for
+// faults that the OS layer reports on behalf of a thread).
+[[noreturn]] void assertionFailed(std::uint32_t threadId, const char* sourcePath,
+                                  std::int32_t line);
 
 // `assertionFailed` at the caller's line unless the condition holds.
 inline void assertThat(bool condition, const char* sourcePath,

@@ -23,26 +23,13 @@
 #include "core/msgi/channel_fixture.h"
 #include "support/system_runtime.h"
 #include "system/sym/manager_slot.h"
+#include "support/string_log.h"
 
 namespace {
 
 using oxf::VirtualClock;
 
-class CLog {
- public:
-  void add(std::string s) {
-    std::lock_guard lk(m_);
-    entries_.push_back(std::move(s));
-  }
-  std::vector<std::string> entries() {
-    std::lock_guard lk(m_);
-    return entries_;
-  }
-
- private:
-  std::mutex m_;
-  std::vector<std::string> entries_;
-};
+using CLog = vyxtest::CStringLog;
 
 // Counts its deletions, so a test sees when the last reference went.
 class CProbeMsg final : public MSBI::CMsg {

@@ -1,12 +1,15 @@
 // The exception manager on virtual time: logging by severity, propagation to
 // handlers in registration order and onto the bus, paced trace drains, the
-// memory and pool reports, and a fatal exception sending the whole system
-// into its fatal-error state, from which termination still completes.
+// memory, pool and serial-overflow reports, the hooks it gives the OS
+// services, the heap-usage observable, and fatal exceptions and aborts
+// sending the whole system into its fatal-error state, from which
+// termination still completes.
 #include "system/exm/exm_mgr.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,31 +20,24 @@
 #include "platform/oxf/om_os_thread.h"
 #include "platform/oxf/om_thread.h"
 #include "core/msgi/channel_fixture.h"
+#include "io/iopi/exception_handler_registry.h"
+#include "parameters/pari/parameter.h"
+#include "serialization/seri/buffer_readers.h"
+#include "serialization/seri/buffer_writers.h"
+#include "support/recording_os_services.h"
 #include "support/system_runtime.h"
+#include "system/exm/exm_statics.h"
 #include "system/exm/exm_trace.h"
 #include "system/exmi/exception_handler.h"
 #include "system/sym/manager_slot.h"
 #include "system/sym/recording_manager.h"
+#include "support/string_log.h"
 
 namespace {
 
 using oxf::VirtualClock;
 
-class CLog {
- public:
-  void add(std::string s) {
-    std::lock_guard lk(m_);
-    entries_.push_back(std::move(s));
-  }
-  std::vector<std::string> entries() {
-    std::lock_guard lk(m_);
-    return entries_;
-  }
-
- private:
-  std::mutex m_;
-  std::vector<std::string> entries_;
-};
+using CLog = vyxtest::CStringLog;
 
 class CQuietCB final : public SYMI::IManagerCB {
  public:
@@ -77,6 +73,17 @@ class CBusListener final : public MSBI::CMsgHandler {
 
  private:
   CLog& log_;
+};
+
+// Keeps every list of fatal-error lines it is shown; the first time it is
+// shown one it reports an abort itself, as a fault inside the report would.
+class CRecordingReporter final : public EXMI::IFatalErrorReporter {
+ public:
+  void reportFatalError(const std::vector<std::string>& lines) override {
+    reports.push_back(lines);
+    if (reports.size() == 1) EXM::CExmMGR::onAbort(1, "inside the report");
+  }
+  std::vector<std::vector<std::string>> reports;
 };
 
 // The manager with its server and a bus, without a running system manager
@@ -193,17 +200,32 @@ TEST_F(ExceptionManager, LowMemoryGoesOnTheBusButAWarningDoesNot) {
   EXPECT_EQ(busLog.entries(), std::vector<std::string>{"bus:0/31"});
 }
 
-TEST_F(ExceptionManager, DrainsAtMostOncePerPause) {
+TEST_F(ExceptionManager, DrainsTheTraceAtMostOncePerPause) {
   EXM::CRegistrationServer& server = *exm_->getRegistrationServer();
   raise(new EXMI::CVYX_HwError("a", 1));
   EXPECT_TRUE(server.isDraining());
+  EXPECT_EQ(capture_->drainCount(), 1);
   VirtualClock::advance(400);
   raise(new EXMI::CVYX_HwError("b", 1));
   EXPECT_EQ(server.getDrainCount(), 1);
+  EXPECT_EQ(capture_->drainCount(), 1);
   VirtualClock::advance(100);
   EXPECT_FALSE(server.isDraining());
   raise(new EXMI::CVYX_HwError("c", 1));
   EXPECT_EQ(server.getDrainCount(), 2);
+  EXPECT_EQ(capture_->drainCount(), 2);
+}
+
+TEST_F(ExceptionManager, SerialOverflowReportedThroughTheIOLayerIsAnError) {
+  EXM::buildStatics();  // as the start-up series does before main
+  auto h = handler("h");
+  IOPI::CExceptionHandlerRegistry::instance().callHandler(1);
+  VirtualClock::drain();
+  EXPECT_TRUE(capture_->has("EXM/Error/Default> RS232 BufferOverflow"));
+  EXPECT_TRUE(capture_->has("EXM/Error/Default> Exception: VYX_SerialBufferOverflow Info: RS232 BufferOverflow"));
+  EXPECT_EQ(log.entries(), std::vector<std::string>{"h:RS232 BufferOverflow"});
+  EXPECT_EQ(busLog.entries(), std::vector<std::string>{"bus:1/29"});
+  h->setRegistered(false);
 }
 
 TEST_F(ExceptionManager, RegisteringTwiceKeepsOneEntryAndUnregisteringIsImmediate) {
@@ -241,6 +263,51 @@ TEST_F(ExceptionManager, HandlerDeletedWhileRegisteredIsUnregisteredWithAWarning
       "EXMI::CExceptionHandler deleted while still registered - handler will be unregistered!"));
 }
 
+// Before its server exists the manager logs and drains at once; nobody
+// else sees the exception, and it is gone when the call returns.
+class EarlyExceptionManager : public vyxtest::SystemRuntime {
+ protected:
+  void SetUp() override {
+    SystemRuntime::SetUp();
+    capture_ = std::make_unique<vyxtest::CLineCapture>();
+    exm_ = std::make_unique<EXM::CExmMGR>();
+    SYM::TManagerSlot<EXMI::IExmMGR>::keep(exm_.get(), "test");
+  }
+  void TearDown() override {
+    exm_.reset();
+    capture_.reset();
+    SystemRuntime::TearDown();
+  }
+  std::unique_ptr<vyxtest::CLineCapture> capture_;
+  std::unique_ptr<EXM::CExmMGR> exm_;
+};
+
+// Notes when it is deleted.
+class CProbeException final : public EXMI::IException {
+ public:
+  explicit CProbeException(bool& deleted) : IException(EXMI::eVYX_HwError, "probe", 1), deleted_(deleted) {}
+  ~CProbeException() override { deleted_ = true; }
+  void dispatchTo(EXMI::IExceptionHandler* handler) override { handler->handleVYX_HwError(*this); }
+
+ private:
+  bool& deleted_;
+};
+
+TEST_F(EarlyExceptionManager, LoggedNonFatalExceptionDrainsTheTraceAtOnceAndIsDeleted) {
+  bool deleted = false;
+  exm_->handleException(new CProbeException(deleted));
+  EXPECT_TRUE(deleted);
+  EXPECT_TRUE(capture_->has("EXM/Error/Default> Exception: VYX_HwError Info: probe"));
+  EXPECT_EQ(capture_->drainCount(), 1);
+  EXMI::raise(new EXMI::CVYX_DataError("warning", 0));
+  EXPECT_EQ(capture_->drainCount(), 2);
+}
+
+TEST_F(EarlyExceptionManager, UnloggedExceptionDoesNotDrain) {
+  EXMI::raise(new EXMI::CVYX_ThreadRunOut("not logged"));
+  EXPECT_EQ(capture_->drainCount(), 0);
+}
+
 TEST_F(ExceptionManager, MemoryUsageWarningIsReportedOnce) {
   EXPECT_FALSE(exm_->isMemoryLow());
   EXM::CExmMGR::onMemoryUsage(46000000, 44500000);
@@ -255,6 +322,75 @@ TEST_F(ExceptionManager, LowPoolIsReportedAsAWarningException) {
   VirtualClock::drain();
   EXPECT_TRUE(capture_->has("EXM/Warning/Default> MemoryPoolLow: listNodePool"));
   EXPECT_TRUE(capture_->has("Exception: VYX_MemoryPoolLow Info: Memory Pool low"));
+}
+
+// The manager on OS services that keep the handlers they are given and
+// answer a chosen memory usage.
+class ExceptionManagerHooks : public vyxtest::SystemRuntime {
+ protected:
+  void SetUp() override {
+    SystemRuntime::SetUp();
+    services_ = &vyxtest::CRecordingOSServices::replaceInstalled();
+  }
+  // The observables' value reports.
+  static std::string values() {
+    std::string bytes;
+    {
+      SERI::CBinaryBufferWriter w(bytes);
+      TCSI::CObservablesAdmin::instance().writeValues(w);
+    }
+    return bytes;
+  }
+
+  vyxtest::CRecordingOSServices* services_ = nullptr;
+};
+
+TEST_F(ExceptionManagerHooks, AbortAndNotifyHandlersAreInstalledForTheManagersLifetime) {
+  auto exm = std::make_unique<EXM::CExmMGR>();
+  EXPECT_EQ(services_->abortHandler, &EXM::CExmMGR::onAbort);
+  EXPECT_EQ(services_->notifyHandler, &EXM::CExmMGR::onNotify);
+  exm.reset();
+  EXPECT_EQ(services_->abortHandler, nullptr);
+  EXPECT_EQ(services_->notifyHandler, nullptr);
+  EXPECT_EQ(services_->abortHandlerSets, 2);
+  EXPECT_EQ(services_->notifyHandlerSets, 2);
+}
+
+TEST_F(ExceptionManagerHooks, HeapUsageIsPublishedAsTextWhileTheManagerLives) {
+  services_->memoryLimit = 46000000;
+  services_->memoryUsage = 45000000;
+  auto exm = std::make_unique<EXM::CExmMGR>();
+  const std::string bytes = values();
+  SERI::CBinaryBufferReader r(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  std::uint32_t hash = 0;
+  std::string name;
+  char tag = 0;
+  std::string text;
+  r.readULong(hash).readString(name).readChar(tag).readString(text);
+  EXPECT_EQ(hash, EXM::traceSource().getHash());
+  EXPECT_EQ(name, "HeapUsageKB");
+  EXPECT_EQ(tag, 4);
+  EXPECT_EQ(text, "43945 / 44921 (97 %)");
+  EXPECT_EQ(r.getRemaining(), 0);
+  exm.reset();
+  EXPECT_EQ(values().find("HeapUsageKB"), std::string::npos);
+}
+
+TEST(HeapObserver, UsageTextInKBAndWholePercent) {
+  struct CCase {
+    std::uint32_t limit;
+    std::uint32_t usage;
+    const char* text;
+  };
+  constexpr std::array<CCase, 4> kCases{{
+      {46000000, 45000000, "43945 / 44921 (97 %)"},
+      {46000000, 0, "0 / 44921 (0 %)"},
+      {0, 2048, "2 / 0 (204800 %)"},
+      {4294967295u, 4294967295u, "4194303 / 4194303 (100 %)"},
+  }};
+  for (const CCase& c : kCases) {
+    EXPECT_EQ(EXM::CHeapObserver::formatUsage(c.limit, c.usage), c.text) << c.limit << "/" << c.usage;
+  }
 }
 
 // The whole system: a fatal exception during calibration sends the system
@@ -272,40 +408,94 @@ class FatalException : public vyxtest::SystemRuntime {
     capture_.reset();
   }
 
+  // Boots the exception manager and one user whose calibration runs the
+  // fault, up to the system manager's reaction to it.
+  void boot(std::function<void()> fault, EXMI::IFatalErrorReporter* reporter = nullptr) {
+    master_ = std::make_unique<symtest::CModeMaster>(log);
+    auto* exm = new EXM::CExmMGR();
+    if (reporter != nullptr) exm->setFatalErrorReporter(reporter);
+    auto* user = new symtest::CRecordingMGR("USER", log);
+    user->modeMaster = master_.get();
+    user->onCalibrate = std::move(fault);
+    exm->registerWithThreadManager();
+    user->registerWithThreadManager();
+    EXMI::IExmMGR::setInstance(exm);
+    SYM::CSystemMGR::instance().registerSubSystem(user);
+    oxf::OXF::start();
+    entry_ = std::make_unique<oxf::OMOSThread>(
+        [this] {
+          SYM::CSystemMGR::runUntilTerminated();
+          ended_ = true;
+        },
+        "entry");
+    entry_->start();
+    VirtualClock::drain();
+  }
+  // Ends the run and checks that it ended.
+  void terminate() {
+    SYM::CSystemMGR::instance().terminate();
+    for (int i = 0; i < 10 && !ended_; ++i) VirtualClock::advance(1000);
+    EXPECT_TRUE(ended_);
+    EXPECT_EQ(log.ending(":terminate").size(), 1u);
+  }
+
   symtest::CLog log;
+  std::unique_ptr<symtest::CModeMaster> master_;
   std::unique_ptr<vyxtest::CLineCapture> capture_;
   std::unique_ptr<oxf::OMOSThread> entry_;
   std::atomic<bool> ended_{false};
 };
 
 TEST_F(FatalException, PoolEmptyPutsTheSystemIntoItsFatalErrorStateAndTerminationCompletes) {
-  symtest::CModeMaster master(log);
-  auto* exm = new EXM::CExmMGR();
-  auto* user = new symtest::CRecordingMGR("USER", log);
-  user->modeMaster = &master;
-  user->onCalibrate = [] { EXM::CExmMGR::onMemoryPoolEmpty("listNodePool", 0); };
-  exm->registerWithThreadManager();
-  user->registerWithThreadManager();
-  EXMI::IExmMGR::setInstance(exm);
-  SYM::CSystemMGR::instance().registerSubSystem(user);
-  oxf::OXF::start();
-  entry_ = std::make_unique<oxf::OMOSThread>(
-      [this] {
-        SYM::CSystemMGR::runUntilTerminated();
-        ended_ = true;
-      },
-      "entry");
-  entry_->start();
-  VirtualClock::drain();
+  boot([] { EXM::CExmMGR::onMemoryPoolEmpty("listNodePool", 0); });
   EXPECT_TRUE(capture_->has("EXM/Error/Default> MemoryPoolEmpty: listNodePool"));
   EXPECT_TRUE(capture_->has("EXM/FatalError/Default> Exception: VYX_MemoryPoolEmpty Info: Memory Pool empty: listNodePool"));
   EXPECT_TRUE(capture_->has("******* Fatal Error ******** in Sewing"));
   EXPECT_EQ(log.ending(":fatalError").size(), 1u);
   EXPECT_TRUE(log.with("master:set").empty());
-  SYM::CSystemMGR::instance().terminate();
-  for (int i = 0; i < 10 && !ended_; ++i) VirtualClock::advance(1000);
-  EXPECT_TRUE(ended_);
-  EXPECT_EQ(log.ending(":terminate").size(), 1u);
+  terminate();
+}
+
+TEST_F(FatalException, PoolEmptyNamesTheParametersWithManyInstances) {
+  // Counts of ids 0-640 above 49 are named; id 641 is beyond the report.
+  struct CCase {
+    std::int32_t id;
+    int count;
+  };
+  constexpr std::array<CCase, 4> kCases{{{7, 50}, {8, 49}, {640, 61}, {641, 70}}};
+  std::vector<std::unique_ptr<PARI::CParameter>> parameters;
+  for (const CCase& c : kCases) {
+    for (int i = 0; i < c.count; ++i) parameters.push_back(std::make_unique<PARI::CParameter>(c.id));
+  }
+  boot([] { EXM::CExmMGR::onMemoryPoolEmpty("paramPool", 0); });
+  const std::vector<std::string> lines = capture_->lines();
+  std::vector<std::string> named;
+  for (const std::string& line : lines) {
+    if (line.find("Param: ") != std::string::npos) named.push_back(line);
+  }
+  EXPECT_EQ(named, (std::vector<std::string>{"EXM/Warning/Default> Param: UNDEF Instances: 50",
+                                             "EXM/Warning/Default> Param: UNDEF Instances: 61"}));
+  EXPECT_LT(capture_->indexOf("Exception: VYX_MemoryPoolEmpty Info: Memory Pool empty: paramPool"),
+            capture_->indexOf("Param: UNDEF Instances: 50"));
+  terminate();
+}
+
+TEST_F(FatalException, AbortIsReportedAndPutsTheSystemIntoItsFatalErrorState) {
+  CRecordingReporter reporter;
+  boot([] { EXM::CExmMGR::onAbort(0x1234, "USER"); }, &reporter);
+  EXPECT_TRUE(capture_->has("EXM/FatalError/Default> ABORT handler called:"));
+  EXPECT_TRUE(capture_->has("EXM/FatalError/Default> current Thread: USER"));
+  EXPECT_TRUE(capture_->has("EXM/FatalError/Default> current PC: 4660"));
+  EXPECT_TRUE(capture_->has("******* Fatal Error ******** in Sewing"));
+  // The abort reported from inside the first report was dropped; the
+  // manager's fatal-error announcement adds its line to the same list.
+  ASSERT_EQ(reporter.reports.size(), 2u);
+  EXPECT_EQ(reporter.reports[0],
+            (std::vector<std::string>{"ABORT handler called! Current Thread:", "USER"}));
+  EXPECT_EQ(reporter.reports[1], (std::vector<std::string>{"ABORT handler called! Current Thread:",
+                                                           "USER", "!!! Fatal Error !!!"}));
+  EXPECT_FALSE(capture_->has("current Thread: inside the report"));
+  terminate();
 }
 
 }  // namespace

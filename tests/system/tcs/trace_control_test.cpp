@@ -1,6 +1,7 @@
 // The trace controller on virtual time with a host double: where lines go
 // before and after the 2000 ms wait for the host, the log file beside them,
-// the monitor commands and the assertion reports.
+// the monitor commands and the assertion reports, also those the OS layer
+// makes.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,6 +22,8 @@
 #include "system/tcs/log_decoder.h"
 #include "system/tcs/tcs_events.h"
 #include "system/tcs/tcs_trace.h"
+#include "support/assertion_catcher.h"
+#include "support/recording_os_services.h"
 #include "system/tcsi/trace_writers.h"
 #include "tcs_fixture.h"
 
@@ -375,6 +378,53 @@ TEST_F(AssertionReport, ARealAssertionLogsItsRecordAndThenEndsTheProcess) {
   ASSERT_FALSE(entries.empty()) << "the log holds what was written before the end";
   EXPECT_EQ(entries.back().text, "2.010 Assertion failed! (tcs/test/cdeath:42)");
   EXPECT_EQ(entries.back().level, TCSI::eTraceFatalError);
+}
+
+// Passes a report on to the sink installed before (the trace control's),
+// then unwinds like the test catcher, so that the process goes on.
+class CForwardingCatcher final : public TCSI::IAssertionSink {
+ public:
+  CForwardingCatcher() : previous_(TCSI::setAssertionSink(this)) {}
+  ~CForwardingCatcher() override { TCSI::setAssertionSink(previous_); }
+  void onAssertionFailed(std::uint32_t threadId, const char* sourcePath, std::int32_t line) override {
+    if (previous_ != nullptr) previous_->onAssertionFailed(threadId, sourcePath, line);
+    throw vyxtest::CAssertionReport{sourcePath, line};
+  }
+
+ private:
+  TCSI::IAssertionSink* previous_;
+};
+
+TEST_F(AssertionReport, OSAbortHandlerReportsForThreadFFFFAndDoesNotReturn) {
+  vyxtest::CRecordingOSServices& services = vyxtest::CRecordingOSServices::replaceInstalled();
+  start();
+  EXPECT_EQ(services.abortHandler, &TCS::CTraceController::onOSAssertion);
+  connect();
+  CForwardingCatcher catcher;
+  std::atomic<bool> returned{false};
+  reporter_ = std::make_unique<oxf::OMOSThread>(
+      [&] {
+        try {
+          services.abortHandler(12, "osswin32/test/cfile");
+          returned = true;
+        } catch (const vyxtest::CAssertionReport& report) {
+          EXPECT_EQ(report.sourcePath, "osswin32/test/cfile");
+          EXPECT_EQ(report.line, 12);
+        }
+        done_ = true;
+      },
+      "os");
+  reporter_->start();
+  VirtualClock::drain();
+  const std::vector<std::string> sent = monitorPort().sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], le32(5) + le32(0xFFFF) + text("osswin32/test/cfile") + le32(12));
+  monitorPort().confirmSent();
+  VirtualClock::drain();
+  reporter_->join();
+  reporter_.reset();
+  EXPECT_TRUE(done_);
+  EXPECT_FALSE(returned);
 }
 
 }  // namespace
