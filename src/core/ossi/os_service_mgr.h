@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/oxf/om_reactive.h"
 #include "platform/oxf/os_mutex.h"
 #include "system/tcsi/assertion.h"
 
@@ -203,6 +204,16 @@ inline std::int16_t ossRingBufferPop(std::uint16_t* values, std::uint16_t& readI
 inline bool isLockingSuppressed(const void* mutex) {
   const TLockingSuppressedHook hook = detail::gLockingSuppressed.load(std::memory_order_acquire);
   return hook != nullptr && hook(mutex);
+}
+
+// The framework thread a reactive object runs on, and moving it to another:
+// its events are then queued and dispatched there. Move an object only
+// before its behaviour starts (see platform/oxf/om_reactive.h).
+inline oxf::OMThread* getReactiveThread(const oxf::OMReactive& reactive) noexcept {
+  return reactive.getReactiveThread();
+}
+inline void setReactiveThread(oxf::OMReactive& reactive, oxf::OMThread* thread) noexcept {
+  reactive.setReactiveThread(thread);
 }
 
 }  // namespace OSSI
