@@ -1,5 +1,9 @@
 #include "platform/oxf/tick_timer.h"
 
+#include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
+
 #include <chrono>
 
 #include "platform/oxf/clock.h"
@@ -35,6 +39,15 @@ OMOSTickTimer::~OMOSTickTimer() {
 }
 
 void OMOSTickTimer::runReal() {
+  // The kernel may defer a timed wake-up by the thread's timer slack (50 us
+  // by default) to batch it with others; the tick wants its deadline.
+  (void)::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  // Where the process may, the tick runs as the lowest real-time priority:
+  // its work per tick is short and bounded, and ordinary load can then no
+  // longer hold it back. Without the right it keeps its nice value.
+  sched_param realTime{};
+  realTime.sched_priority = 1;
+  (void)::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &realTime);
   using Clock = std::chrono::steady_clock;
   const auto period = std::chrono::milliseconds(periodMs_);
   // The same instant as originUs_, on the clock the waits use.
