@@ -12,6 +12,7 @@
 #include "io/iopi/exception_handler_registry.h"
 #include "parameters/pari/parameter.h"
 #include "system/exm/exm_trace.h"
+#include "system/exm/fatal_error_report.h"
 #include "system/sym/manager_slot.h"
 #include "system/sym/system_mgr.h"
 #include "system/tcsi/assertion.h"
@@ -154,8 +155,17 @@ void CRegistrationServer::enterDrainingTrace() {
 
 void CRegistrationServer::propagate(EXMI::IException& exception) {
   {
+    // The lock stays held across the calls, so an unregistration from
+    // another thread waits for the walk; a handler may change the list from
+    // inside its `handle` (the lock is re-entrant). The walk goes over the
+    // list as it was and skips whoever has left it meanwhile; a handler that
+    // joined meanwhile sees the next exception.
     std::lock_guard guard(handlersLock_);
-    for (EXMI::IExceptionHandler* handler : handlers_) handler->handle(exception);
+    const std::vector<EXMI::IExceptionHandler*> walk = handlers_;
+    for (EXMI::IExceptionHandler* handler : walk) {
+      if (std::find(handlers_.begin(), handlers_.end(), handler) == handlers_.end()) continue;
+      handler->handle(exception);
+    }
   }
   const std::int32_t severity = exception.getSeverity();
   if (messageBusPresent_ && (severity == EXMI::eSeverityError || severity == EXMI::eSeverityFatal ||
@@ -171,7 +181,6 @@ void CRegistrationServer::propagate(EXMI::IException& exception) {
 // ---------------------------------------------------------------------------
 
 CExmMGR::CExmMGR() : heapObserver_(traceSource().getHash()) {
-  fatalErrorLines_.reserve(30);
   gCurrent = this;
   MMU::CBadAlloc::setMemoryPoolLowCallback(&CExmMGR::onMemoryPoolLow);
   MMU::CBadAlloc::setMemoryPoolEmptyCallback(&CExmMGR::onMemoryPoolEmpty);
@@ -191,58 +200,56 @@ CExmMGR::~CExmMGR() {
   MMU::CBadAlloc::setMemoryPoolLowCallback(nullptr);
   CExmMGR* self = this;
   gCurrent.compare_exchange_strong(self, nullptr);
-  delete server_;
+  delete server_.exchange(nullptr);
+}
+
+CRegistrationServer* CExmMGR::workingServer() const noexcept {
+  return terminated_ ? nullptr : server_.load();
 }
 
 void CExmMGR::doCreateSubSystem() { server_ = new CRegistrationServer(getThread()); }
 
 void CExmMGR::doInitialize(SYMI::TConfirmationTokenPtr token) {
-  if (server_ == nullptr || !server_->startBehavior()) token->confirmFatalError();
+  CRegistrationServer* server = server_;
+  if (server == nullptr || !server->startBehavior()) token->confirmFatalError();
 }
 
 bool CExmMGR::doResolveRelations() {
-  if (server_ != nullptr) server_->setMessageBusPresent(MSBI::IMsgBusMGR::instance() != nullptr);
+  if (CRegistrationServer* server = server_) {
+    server->setMessageBusPresent(MSBI::IMsgBusMGR::instance() != nullptr);
+  }
   return true;
 }
 
 void CExmMGR::doTerminate() {
-  if (server_ == nullptr) return;
   CRegistrationServer* server = server_;
-  server_ = nullptr;
-  if (!server->isBehaviorStarted()) {
-    delete server;
-    return;
-  }
-  // The server ends on its own thread, where the runtime deletes it.
-  server->setDeleteAfterEnd(true);
-  postOrAssert(*server, new evEXMTerminate);
+  if (server == nullptr || terminated_.exchange(true)) return;
+  // The server stays until the manager goes: events that still reach it are
+  // dropped, and unregistrations keep working while it works off what was
+  // queued before the end.
+  if (server->isBehaviorStarted()) postOrAssert(*server, new evEXMTerminate);
 }
 
-void CExmMGR::onFatalError() {
-  EXMI::IFatalErrorReporter* reporter = reporter_.load();
-  if (reporter == nullptr) return;
-  fatalErrorLines_.emplace_back("!!! Fatal Error !!!");
-  reporter->reportFatalError(fatalErrorLines_);
-}
+void CExmMGR::onFatalError() { CFatalErrorReport::instance().report({"!!! Fatal Error !!!"}); }
 
 void CExmMGR::registerHandler(EXMI::IExceptionHandler* handler) {
-  TCSI::assertThat(server_ != nullptr, kSource);
-  server_->registerHandler(handler);
+  CRegistrationServer* server = server_;
+  TCSI::assertThat(server != nullptr, kSource);
+  server->registerHandler(handler);
 }
 
 void CExmMGR::unregisterHandler(EXMI::IExceptionHandler* handler) {
-  // After termination no exception is propagated any more: nothing to do.
-  if (server_ != nullptr) server_->unregisterHandler(handler);
+  if (CRegistrationServer* server = server_) server->unregisterHandler(handler);
 }
 
 void CExmMGR::setFatalErrorReporter(EXMI::IFatalErrorReporter* reporter) {
   std::lock_guard guard(lock_);
-  reporter_ = reporter;
+  CFatalErrorReport::instance().setReporter(reporter);
 }
 
 void CExmMGR::clearFatalErrorReporter() {
   std::lock_guard guard(lock_);
-  reporter_ = nullptr;
+  CFatalErrorReport::instance().setReporter(nullptr);
 }
 
 void CExmMGR::handleException(EXMI::IException* exception) {
@@ -263,11 +270,13 @@ void CExmMGR::handleException(EXMI::IException* exception) {
   }
   const bool fatal = exception->getSeverity() == EXMI::eSeverityFatal;
   if (fatal) SYM::CSystemMGR::instance().confirmFatalError();
-  if (server_ != nullptr) {
-    postOrAssert(*server_, new evEXMPropagate(*exception));
-    if (logged && !fatal) postOrAssert(*server_, new evEXMDrainTrace);
-  } else if (logged && !fatal) {
-    // No server to pace the drains yet: early faults are rare.
+  if (CRegistrationServer* server = workingServer()) {
+    postOrAssert(*server, new evEXMPropagate(*exception));
+    if (logged && !fatal) postOrAssert(*server, new evEXMDrainTrace);
+  } else if (logged && !fatal && server_ == nullptr) {
+    // No server to pace the drains yet: early faults are rare. After the
+    // end nothing paces them any more, and the trace control drains on its
+    // own way down.
     drainTrace();
   }
   exception->release();
@@ -280,9 +289,10 @@ void CExmMGR::onMemoryUsage(std::uint32_t limit, std::uint32_t usage) {
   self->memoryLow_ = true;
   const bool critical = static_cast<std::uint32_t>(usage + kCriticalMargin) > limit;
   bool& reported = critical ? self->criticalReported_ : self->warningReported_;
-  if (!reported && self->server_ != nullptr) {
+  CRegistrationServer* server = self->workingServer();
+  if (!reported && server != nullptr) {
     reported = true;
-    postOrAssert(*self->server_, new evEXMLowMemory(critical));
+    postOrAssert(*server, new evEXMLowMemory(critical));
   }
   self->inMemoryCallback_ = false;
 }
@@ -300,13 +310,7 @@ void CExmMGR::onMemoryPoolEmpty(const char* poolName, std::int32_t) {
 void CExmMGR::onAbort(std::uint32_t codeAddress, const char* threadName) {
   if (gInAbort.exchange(true)) return;
   const std::string thread = threadName != nullptr ? threadName : "";
-  CExmMGR* self = gCurrent;
-  EXMI::IFatalErrorReporter* reporter = self != nullptr ? self->reporter_.load() : nullptr;
-  if (reporter != nullptr) {
-    self->fatalErrorLines_.emplace_back("ABORT handler called! Current Thread:");
-    self->fatalErrorLines_.push_back(thread);
-    reporter->reportFatalError(self->fatalErrorLines_);
-  }
+  CFatalErrorReport::instance().report({"ABORT handler called! Current Thread:", thread});
   SYM::CSystemMGR::instance().confirmFatalError();
   gInAbort = false;
   if (TCSI::isTraceEnabled(traceSource(), TCSI::eTraceFatalError)) {

@@ -9,9 +9,21 @@
 // Threads: `handleException` and the pool and memory hooks run on whichever
 // thread raises; they trace, take references and post. The registration
 // server does the propagation on the manager's own thread. The handler list
-// is guarded by the server's lock, held while the list is walked: that makes
-// registering and unregistering immediate, so once `unregisterHandler`
-// returns no propagation reaches the handler any more.
+// is guarded by the server's re-entrant lock, held while the list is walked:
+// that makes registering and unregistering immediate, so once
+// `unregisterHandler` returns no propagation reaches the handler any more,
+// and a handler may register or unregister (itself too) from its `handle`.
+// Registration is immediate as well (not posted): a posted registration
+// could overtake an immediate unregistration of the same handler.
+//
+// Lifetime: the manager owns its server from `doCreateSubSystem` until the
+// manager is destroyed. `doTerminate` only ends the server's behaviour, so a
+// raiser that read the server just before may still post to it (the event is
+// dropped) and `unregisterHandler` keeps working while propagations queued
+// before the end are still being handled. After termination exceptions are
+// logged (and a fatal one still takes the fatal path) but neither propagated
+// nor drained. The manager is destroyed where its server is not dispatching:
+// on the manager's own thread, or once that thread is idle.
 #pragma once
 
 #include <atomic>
@@ -63,7 +75,7 @@ class CRegistrationServer final : public oxf::OMReactive {
   oxf::OMFinalState final_{"final", root_};
 
   bool messageBusPresent_ = false;
-  std::mutex handlersLock_;
+  std::recursive_mutex handlersLock_;
   std::vector<EXMI::IExceptionHandler*> handlers_;
   std::int32_t drainCount_ = 0;
 };
@@ -73,7 +85,7 @@ class CExmMGR final : public EXMI::IExmMGR {
   // Publishes the heap usage and installs the pool, memory-usage, abort and
   // notify hooks (the OS services must be installed).
   CExmMGR();
-  // Removes the hooks and deletes a server that was never ended.
+  // Removes the hooks and deletes the server.
   ~CExmMGR() override;
 
   unsigned getDefaultPriority() const override { return 5; }
@@ -91,7 +103,7 @@ class CExmMGR final : public EXMI::IExmMGR {
   void unregisterHandler(EXMI::IExceptionHandler* handler) override;
   void clearFatalErrorReporter() override;
 
-  CRegistrationServer* getRegistrationServer() const noexcept { return server_; }
+  CRegistrationServer* getRegistrationServer() const noexcept { return server_.load(); }
 
   // The counted allocation's report (also called directly by tests).
   static void onMemoryUsage(std::uint32_t limit, std::uint32_t usage);
@@ -109,16 +121,19 @@ class CExmMGR final : public EXMI::IExmMGR {
  private:
   friend class CRegistrationServer;
 
+  // The server while it still takes events: none before creation and
+  // after termination.
+  CRegistrationServer* workingServer() const noexcept;
+
   std::mutex lock_;
   CHeapObserver heapObserver_;
-  // Set and cleared under the lock; the fatal paths read it without.
-  std::atomic<EXMI::IFatalErrorReporter*> reporter_{nullptr};
-  std::vector<std::string> fatalErrorLines_;
   bool memoryLow_ = false;
   bool criticalReported_ = false;
   bool warningReported_ = false;
   bool inMemoryCallback_ = false;
-  CRegistrationServer* server_ = nullptr;
+  // Owned; set once by `doCreateSubSystem`, deleted by the destructor.
+  std::atomic<CRegistrationServer*> server_{nullptr};
+  std::atomic<bool> terminated_{false};
 };
 
 // Enters the serial buffer-overflow reporter under its index of the I/O

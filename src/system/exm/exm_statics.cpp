@@ -3,6 +3,7 @@
 #include "system/exm/exm_events.h"
 #include "system/exm/exm_mgr.h"
 #include "system/exm/exm_trace.h"
+#include "system/exm/fatal_error_report.h"
 
 namespace EXM {
 
@@ -14,6 +15,7 @@ void buildStatics() {
   (void)evEXMLowMemory::getPool();
   (void)evEXMDrainTrace::getPool();
   (void)traceSource();
+  (void)CFatalErrorReport::instance();
   registerSerialBufferOverflowReporter();
 }
 

@@ -4,9 +4,10 @@
 
 namespace EXM {
 
-// Builds the pools of the registration server's events and the trace source
-// "EXM", in this order, then enters the serial buffer-overflow reporter in the
-// I/O layer's exception-handler registry.
+// Builds the pools of the registration server's events, the trace source
+// "EXM" and the process's fatal-error report, in this order, then enters the
+// serial buffer-overflow reporter in the I/O layer's exception-handler
+// registry.
 void buildStatics();
 
 }  // namespace EXM

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "support/system_runtime.h"
 #include "system/exm/exm_statics.h"
 #include "system/exm/exm_trace.h"
+#include "system/exm/fatal_error_report.h"
 #include "system/exmi/exception_handler.h"
 #include "system/sym/manager_slot.h"
 #include "system/sym/recording_manager.h"
@@ -54,6 +56,24 @@ class CNamedExceptionHandler final : public EXMI::CExceptionHandler {
   void handleException(EXMI::IException& exception) override {
     log_.add(name_ + ":" + exception.getText());
   }
+
+ private:
+  std::string name_;
+  CLog& log_;
+};
+
+// A handler without a thread of its own: the manager calls it on its
+// thread, inside the propagation. It writes its name and the exception's
+// text, then runs what the test gives it.
+class CPlainHandler final : public EXMI::IExceptionHandler {
+ public:
+  CPlainHandler(std::string name, CLog& log) : name_(std::move(name)), log_(log) {}
+  void handle(EXMI::IException& exception) override {
+    log_.add(name_ + ":" + exception.getText());
+    if (onHandle) onHandle();
+  }
+
+  std::function<void()> onHandle;
 
  private:
   std::string name_;
@@ -259,8 +279,55 @@ TEST_F(ExceptionManager, HandlerDeletedWhileRegisteredIsUnregisteredWithAWarning
   handler("gone").reset();
   raise(new EXMI::CVYX_HwError("later", 0));
   EXPECT_TRUE(log.entries().empty());
-  EXPECT_TRUE(capture_->has(
-      "EXMI::CExceptionHandler deleted while still registered - handler will be unregistered!"));
+  const std::vector<std::string> lines = capture_->lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "EXMI/Warning/Default> EXMI::CExceptionHandler deleted while still "
+                       "registered - handler will be unregistered!"),
+            1);
+}
+
+TEST_F(ExceptionManager, PlainHandlerMayUnregisterItselfAndOthersFromItsHandle) {
+  CPlainHandler first("first", log);
+  CPlainHandler second("second", log);
+  CPlainHandler third("third", log);
+  first.onHandle = [&] {
+    exm_->unregisterHandler(&first);
+    exm_->unregisterHandler(&second);
+  };
+  for (CPlainHandler* h : {&first, &second, &third}) exm_->registerHandler(h);
+  raise(new EXMI::CVYX_HwError("one", 0));
+  raise(new EXMI::CVYX_HwError("two", 0));
+  EXPECT_EQ(log.entries(), (std::vector<std::string>{"first:one", "third:one", "third:two"}));
+  exm_->unregisterHandler(&third);
+}
+
+TEST_F(ExceptionManager, UnregisteringAfterTerminationStopsPropagationsQueuedBeforeIt) {
+  CPlainHandler h("h", log);
+  exm_->registerHandler(&h);
+  // On the manager's thread the server cannot take the propagation before
+  // the job has ended: it is queued ahead of the end, the unregistration
+  // comes after it.
+  vyxtest::CRunner onExmThread(&exmThread_);
+  onExmThread.run([&] {
+    EXMI::raise(new EXMI::CVYX_HwError("queued", 1));
+    exm_->doTerminate();
+    exm_->unregisterHandler(&h);
+  });
+  EXPECT_TRUE(log.entries().empty());
+}
+
+TEST_F(ExceptionManager, AfterTerminationExceptionsAreLoggedButNeitherDrainedNorPropagated) {
+  CPlainHandler h("h", log);
+  exm_->registerHandler(&h);
+  exm_->doTerminate();
+  VirtualClock::drain();
+  const int drains = capture_->drainCount();
+  for (const char* text : {"late1", "late2", "late3"}) raise(new EXMI::CVYX_HwError(text, 1));
+  EXPECT_EQ(capture_->drainCount(), drains);
+  EXPECT_TRUE(capture_->has("EXM/Error/Default> Exception: VYX_HwError Info: late3"));
+  EXPECT_TRUE(log.entries().empty());
+  EXPECT_TRUE(busLog.entries().empty());
+  exm_->unregisterHandler(&h);
 }
 
 // Before its server exists the manager logs and drains at once; nobody
@@ -356,6 +423,30 @@ TEST_F(ExceptionManagerHooks, AbortAndNotifyHandlersAreInstalledForTheManagersLi
   EXPECT_EQ(services_->notifyHandlerSets, 2);
 }
 
+// Keeps the fatal-error lists it is shown.
+class CKeepingReporter final : public EXMI::IFatalErrorReporter {
+ public:
+  void reportFatalError(const std::vector<std::string>& lines) override { reports.push_back(lines); }
+  std::vector<std::vector<std::string>> reports;
+};
+
+TEST_F(ExceptionManagerHooks, FatalErrorLinesAndReporterBelongToTheProcessNotToOneManager) {
+  CKeepingReporter reporter;
+  auto first = std::make_unique<EXM::CExmMGR>();
+  first->setFatalErrorReporter(&reporter);
+  first->onFatalError();
+  first.reset();
+  EXM::CExmMGR second;
+  second.onFatalError();
+  ASSERT_EQ(reporter.reports.size(), 2u);
+  std::vector<std::string> expected = reporter.reports[0];
+  expected.emplace_back("!!! Fatal Error !!!");
+  EXPECT_EQ(reporter.reports[1], expected);
+  second.clearFatalErrorReporter();
+  second.onFatalError();
+  EXPECT_EQ(reporter.reports.size(), 2u);
+}
+
 TEST_F(ExceptionManagerHooks, HeapUsageIsPublishedAsTextWhileTheManagerLives) {
   services_->memoryLimit = 46000000;
   services_->memoryUsage = 45000000;
@@ -404,6 +495,7 @@ class FatalException : public vyxtest::SystemRuntime {
   }
   void TearDown() override {
     if (entry_) entry_->join();
+    EXM::CFatalErrorReport::instance().setReporter(nullptr);
     SystemRuntime::TearDown();
     capture_.reset();
   }
@@ -480,8 +572,33 @@ TEST_F(FatalException, PoolEmptyNamesTheParametersWithManyInstances) {
   terminate();
 }
 
+TEST_F(FatalException, CriticalMemoryUsageRaisesOutOfMemoryOnceAndTakesTheFatalPath) {
+  // Usage + 100,000 above the limit is critical: 45,900,000 is not yet.
+  constexpr std::array<std::uint32_t, 4> kUsages{45900000, 45900001, 45950000, 45900001};
+  boot([kUsages] {
+    for (std::uint32_t usage : kUsages) EXM::CExmMGR::onMemoryUsage(46000000, usage);
+  });
+  const std::vector<std::string> lines = capture_->lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "EXM/Warning/Default> Exception: VYX_LowMemory Info: Low Memory. Please "
+                       "Save your Data and restart Machine"),
+            1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "EXM/FatalError/Default> Exception: VYX_OutOfMemory Info: Out Of Memory!"),
+            1);
+  EXPECT_TRUE(capture_->has("******* Fatal Error ******** in Sewing"));
+  EXPECT_EQ(log.ending(":fatalError").size(), 1u);
+  terminate();
+}
+
 TEST_F(FatalException, AbortIsReportedAndPutsTheSystemIntoItsFatalErrorState) {
   CRecordingReporter reporter;
+  // The lines are the process's: earlier faults stay in front of these.
+  const std::vector<std::string> before = EXM::CFatalErrorReport::instance().getLines();
+  auto withBefore = [&before](std::vector<std::string> lines) {
+    lines.insert(lines.begin(), before.begin(), before.end());
+    return lines;
+  };
   boot([] { EXM::CExmMGR::onAbort(0x1234, "USER"); }, &reporter);
   EXPECT_TRUE(capture_->has("EXM/FatalError/Default> ABORT handler called:"));
   EXPECT_TRUE(capture_->has("EXM/FatalError/Default> current Thread: USER"));
@@ -490,10 +607,9 @@ TEST_F(FatalException, AbortIsReportedAndPutsTheSystemIntoItsFatalErrorState) {
   // The abort reported from inside the first report was dropped; the
   // manager's fatal-error announcement adds its line to the same list.
   ASSERT_EQ(reporter.reports.size(), 2u);
-  EXPECT_EQ(reporter.reports[0],
-            (std::vector<std::string>{"ABORT handler called! Current Thread:", "USER"}));
-  EXPECT_EQ(reporter.reports[1], (std::vector<std::string>{"ABORT handler called! Current Thread:",
-                                                           "USER", "!!! Fatal Error !!!"}));
+  EXPECT_EQ(reporter.reports[0], withBefore({"ABORT handler called! Current Thread:", "USER"}));
+  EXPECT_EQ(reporter.reports[1], withBefore({"ABORT handler called! Current Thread:", "USER",
+                                             "!!! Fatal Error !!!"}));
   EXPECT_FALSE(capture_->has("current Thread: inside the report"));
   terminate();
 }
