@@ -25,6 +25,10 @@ CMsgBus::~CMsgBus() { bridge_.reset(); }
 bool CMsgBus::send(MSBI::IMsg* msg) {
   TCSI::assertThat(msg != nullptr, kSource);
   msg->addRef();
+  if (closed_) {
+    msg->release();
+    return true;
+  }
   if (TCSI::isTraceEnabled(traceSource(), TCSI::eTraceInfo)) {
     auto line = TCSI::openTraceLine(traceSource(), TCSI::eTraceInfo, TCSI::eKindDefault);
     line->writeCString(">>> sending: ");
@@ -73,22 +77,20 @@ void CMsgBus::unsubscribeMsgHandler(MSBI::IMsgHandler* handler) {
 }
 
 void CMsgBus::dispatchMsg(MSBI::IMsg& msg) {
-  {
-    oxf::OMOSMutexGuard guard(lock_);
-    // A handler may change the subscriptions from inside its handleMsg; walk
-    // by index over the list as it stands at each step.
-    for (std::size_t i = 0; i < handlers_.size(); ++i) {
-      MSBI::IMsgHandler* handler = handlers_[i]->getHandler();
-      if (!handler->acceptMsg(msg)) continue;
-      if (TCSI::isTraceEnabled(traceSource(), TCSI::eTraceInfo)) {
-        TCSI::openTraceLine(traceSource(), TCSI::eTraceInfo, TCSI::eKindDefault)
-            ->writeCString(">>> CMsgBus::dispatchMsg(")
-            .writeCString(msg.getName())
-            .writeCString(") to ")
-            .writeCString(handler->getHandlerName());
-      }
-      handler->handleMsg(msg);
+  oxf::OMOSMutexGuard guard(lock_);
+  // A handler may change the subscriptions from inside its handleMsg; walk
+  // by index over the list as it stands at each step.
+  for (std::size_t i = 0; i < handlers_.size(); ++i) {
+    MSBI::IMsgHandler* handler = handlers_[i]->getHandler();
+    if (!handler->acceptMsg(msg)) continue;
+    if (TCSI::isTraceEnabled(traceSource(), TCSI::eTraceInfo)) {
+      TCSI::openTraceLine(traceSource(), TCSI::eTraceInfo, TCSI::eKindDefault)
+          ->writeCString(">>> CMsgBus::dispatchMsg(")
+          .writeCString(msg.getName())
+          .writeCString(") to ")
+          .writeCString(handler->getHandlerName());
     }
+    handler->handleMsg(msg);
   }
   msg.release();
 }

@@ -14,8 +14,16 @@
 //   one subscription.
 // - Messages that reach the bus before `evInitializeMSB` are dropped (their
 //   reference released); `evMSBTerminate` ends the statechart.
+// - `close` (the manager's termination) makes every later `send` drop its
+//   message at once: the bus no longer delivers, and the bus's thread may be
+//   gone by then.
+// - The message is released after the last subscription, still under the
+//   lock. A message's destructor runs there, on the bus's thread: it may
+//   send (which does not lock) and, the lock being re-entrant, subscribe or
+//   unsubscribe; it must not wait for another thread that takes the lock.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -91,6 +99,8 @@ class CMsgBus final : public oxf::OMReactive, public MSBI::IMsgBus {
 
   // Set by the manager on the first run-mode entry (nothing depends on it).
   void setStarted(bool started) noexcept { started_ = started; }
+  // From now on every message sent is released at once, undelivered.
+  void close() noexcept { closed_ = true; }
   bool isIdle() const noexcept { return idle_.isActive(); }
 
  private:
@@ -111,6 +121,7 @@ class CMsgBus final : public oxf::OMReactive, public MSBI::IMsgBus {
   std::unique_ptr<CBus2Channel> bridge_;
   std::vector<std::unique_ptr<CMsgHandlerItem>> handlers_;
   bool started_ = false;
+  std::atomic<bool> closed_{false};
 };
 
 }  // namespace MSB

@@ -7,43 +7,43 @@ namespace MSB {
 
 CMsgBusMGR::~CMsgBusMGR() {
   SYM::TManagerSlot<MSBI::IMsgBusMGR>::clear(this);
-  // Only a bus that was never handed to the runtime for ending is left here.
-  delete bus_;
+  delete bus_.exchange(nullptr);
 }
 
 void CMsgBusMGR::doCreateSubSystem() { bus_ = new CMsgBus(getThread()); }
 
 void CMsgBusMGR::doInitialize(SYMI::TConfirmationTokenPtr token) {
-  if (bus_ == nullptr || !bus_->startBehavior()) {
+  CMsgBus* bus = bus_;
+  if (bus == nullptr || !bus->startBehavior()) {
     token->confirmFatalError();
     return;
   }
   auto* ev = new evInitializeMSB;
-  if (!bus_->OMReactive::send(ev)) {
+  if (!bus->OMReactive::send(ev)) {
     delete ev;
     token->confirmFatalError();
   }
 }
 
 void CMsgBusMGR::doStart() {
-  if (bus_ != nullptr) bus_->send(new MSBI::CMsgAppModeStarted(getRunMode(), getSubMode()));
+  if (MSBI::IMsgBus* bus = getBus()) {
+    bus->send(new MSBI::CMsgAppModeStarted(getRunMode(), getSubMode()));
+  }
 }
 
 void CMsgBusMGR::doTerminate() {
-  if (bus_ == nullptr) return;
-  // The bus ends on its own thread and the runtime deletes it there.
-  bus_->setDeleteAfterEnd(true);
+  CMsgBus* bus = bus_;
+  if (bus == nullptr || terminated_.exchange(true)) return;
+  // The bus stays until the manager goes: what is sent to it from now on
+  // is dropped.
+  bus->close();
   auto* ev = new evMSBTerminate;
-  if (!bus_->OMReactive::send(ev)) {
-    delete ev;
-    delete bus_;
-  }
-  bus_ = nullptr;
+  if (!bus->OMReactive::send(ev)) delete ev;
 }
 
 void CMsgBusMGR::doEnterAnyRunMode(SYMI::ERunModes, SYMI::ESYMISubModes,
                                    SYMI::TConfirmationTokenPtr) {
-  if (bus_ != nullptr) bus_->setStarted(true);
+  if (CMsgBus* bus = bus_) bus->setStarted(true);
 }
 
 }  // namespace MSB

@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "core/msb/bus2channel.h"
+#include "core/msb/msb_trace.h"
 #include "core/msb/msg_bus_mgr.h"
+#include "core/msbi/msbi_trace.h"
 #include "core/msbi/msg_bus_client.h"
 #include "core/msbi/msg_types.h"
 #include "scripts/srci/service_test_msgs.h"
@@ -22,6 +25,8 @@
 #include "platform/os/os_thread.h"
 #include "core/msgi/channel_fixture.h"
 #include "support/system_runtime.h"
+#include "support/trace_capture.h"
+#include "system/exmi/exm_mgr.h"
 #include "system/sym/manager_slot.h"
 #include "support/string_log.h"
 
@@ -229,6 +234,88 @@ TEST_F(MessageBus, BusClientRunsItsOperationOnItsOwnThread) {
   EXPECT_EQ(log.entries(), std::vector<std::string>{expected});
 }
 
+// A bus client that writes the commands it processes.
+class CCommandClient final : public MSBI::CMsgBusClient {
+ public:
+  CCommandClient(oxf::OMThread* thread, std::string name, CLog& log)
+      : CMsgBusClient(thread), name_(std::move(name)), log_(log) {
+    enableMsgType(MSBI::eMsgSrcCommand, true);
+  }
+  const char* getHandlerName() const override { return name_.c_str(); }
+  void onMsgSrcCommand(MSBI::CMsgSrcCommand& msg) override {
+    log_.add(name_ + " command " + std::to_string(msg.getCommand()));
+  }
+
+ private:
+  std::string name_;
+  CLog& log_;
+};
+
+// Keeps what the exception manager is handed.
+class CRecordingExmMGR final : public EXMI::IExmMGR {
+ public:
+  unsigned getDefaultPriority() const override { return 5; }
+  void doCreateSubSystem() override {}
+  void doInitialize(SYMI::TConfirmationTokenPtr) override {}
+  bool doReadConfiguration() override { return true; }
+  bool doResolveRelations() override { return true; }
+  void doTerminate() override {}
+  bool isMemoryLow() override { return false; }
+  void registerHandler(EXMI::IExceptionHandler*) override {}
+  void setFatalErrorReporter(EXMI::IFatalErrorReporter*) override {}
+  void handleException(EXMI::IException* exception) override {
+    exception->addRef();
+    const auto* abort = dynamic_cast<EXMI::CVYX_Abort*>(exception);
+    exceptions.push_back(abort == nullptr ? std::string("not an abort")
+                                          : std::to_string(abort->getCode()) + "/" +
+                                                abort->getLocation() + "/" + abort->getText() +
+                                                "/" + std::to_string(abort->getSeverity()));
+    exception->release();
+  }
+  void unregisterHandler(EXMI::IExceptionHandler*) override {}
+  void clearFatalErrorReporter() override {}
+
+  std::vector<std::string> exceptions;
+};
+
+TEST_F(MessageBus, ClientWithAFullQueueIsSkippedWithAnErrorAndAnAbortOthersAreServed) {
+  initialize();
+  CRecordingExmMGR exm;
+  SYM::TManagerSlot<EXMI::IExmMGR>::keep(&exm, "test");
+  vyxtest::CTraceCapture capture;
+  // A queue of one on a thread that does not run yet: the first message
+  // waits there, the second finds the queue full.
+  oxf::OMThread fullThread("FULL", 0, 0, 1);
+  oxf::OMThread freeThread("FREE");
+  freeThread.start();
+  {
+    CCommandClient full(&fullThread, "full", log);
+    CCommandClient other(&freeThread, "other", log);
+    ASSERT_TRUE(full.startBehavior());
+    ASSERT_TRUE(other.startBehavior());
+    bus_->subscribeMsgHandler(&full, 2);
+    bus_->subscribeMsgHandler(&other, 1);
+    int deleted = 0;
+    bus_->send(new MSBI::CMsgSrcCommand(0));
+    bus_->send(new CProbeMsg(deleted));
+    VirtualClock::drain();
+    EXPECT_EQ(deleted, 1) << "the dropped reference is given back";
+    fullThread.start();
+    VirtualClock::drain();
+    bus_->unsubscribeMsgHandler(&full);
+    bus_->unsubscribeMsgHandler(&other);
+  }
+  fullThread.end();
+  freeThread.end();
+  SYM::TManagerSlot<EXMI::IExmMGR>::clear(&exm);
+  EXPECT_EQ(capture.count("MSBI/Error/Default> EventQueue is FULL: CMsgBusClient::dispatchMsg "
+                          "ProbeMsg   to full"),
+            1u);
+  EXPECT_EQ(exm.exceptions, std::vector<std::string>{"0/full/EventQueue is Full!/2"});
+  // The full client's thread ran only after the other had been served.
+  EXPECT_EQ(log.entries(), (std::vector<std::string>{"other command 0", "full command 0"}));
+}
+
 // The manager with its bus, reached as every package reaches it.
 class MessageBusManager : public vyxtest::ChannelRuntime {
  protected:
@@ -292,7 +379,29 @@ TEST_F(MessageBusManager, HandlerDeletedWhileSubscribedIsUnsubscribedWithAWarnin
   VirtualClock::drain();
   // The derived part is gone by then: only the subscription is seen.
   EXPECT_EQ(log.entries(), std::vector<std::string>{"h:subscribed"});
-  EXPECT_TRUE(capture.has("MSBI::CMsgHandler deleted while still subscribed - handler will be unsubscribed!"));
+  const std::vector<std::string> lines = capture.lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "MSBI/Warning/Default> MSBI::CMsgHandler deleted while still subscribed - "
+                       "handler will be unsubscribed!"),
+            1);
+}
+
+TEST_F(MessageBusManager, SendAfterTerminationIsDroppedAndNeverDelivered) {
+  CLog log;
+  CNamedHandler h("h", log);
+  h.subscribe(1);
+  // A sender that fetched the bus just before the end still holds it.
+  MSBI::IMsgBus* bus = manager_->getBus();
+  ASSERT_NE(bus, nullptr);
+  manager_->doTerminate();
+  VirtualClock::drain();
+  EXPECT_EQ(manager_->getBus(), nullptr);
+  int deleted = 0;
+  EXPECT_TRUE(bus->send(new CProbeMsg(deleted)));
+  VirtualClock::drain();
+  EXPECT_EQ(deleted, 1);
+  EXPECT_EQ(log.entries(), std::vector<std::string>{"h:subscribed"});
+  // With the manager's bus gone the handler leaves without unsubscribing.
 }
 
 // The service-test channels as a test program sees them: one receiver that
@@ -334,6 +443,114 @@ class CServiceBusListener final : public MSBI::CMsgHandler {
  private:
   CLog& log_;
 };
+
+// Writes the service-test commands and confirmations it gets from the
+// channels, and whether the bridge sent them; it sends confirmations with a
+// sender of its own, which the channel does not hand back to it.
+class CConfirmingTester final
+    : public SRCI::CMsgSRCTestCommand::CMsgSRCTestCommandReceiver,
+      public SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedReceiver,
+      public SRCI::CMsgSRCTestUserConfirmed::CMsgSRCTestUserConfirmedSender {
+ public:
+  explicit CConfirmingTester(CLog* log) : log_(*log) {
+    CMsgSRCTestUserConfirmedReceiver::setOwnSender(
+        static_cast<CMsgSRCTestUserConfirmedSender*>(this));
+  }
+  void onMessage(SRCI::CMsgSRCTestCommand& m) override {
+    log_.add("channel command " + std::to_string(m.Command) + senderText(m));
+  }
+  void onMessage(SRCI::CMsgSRCTestUserConfirmed& m) override {
+    log_.add("channel confirmed " + std::to_string(m.Confirmation) + senderText(m));
+  }
+
+ private:
+  static std::string senderText(const MSGI::IMessage& m) {
+    return dynamic_cast<MSB::CBus2Channel*>(m.getSender()) != nullptr ? " by the bridge"
+                                                                       : " by another";
+  }
+  CLog& log_;
+};
+
+// Writes the confirmations and commands seen on the bus and who made them.
+class CConfirmationBusListener final : public MSBI::CMsgHandler {
+ public:
+  explicit CConfirmationBusListener(CLog& log) : log_(log) {
+    enableMsgType(MSBI::eMsgSrcCommand, true);
+    enableMsgType(MSBI::eMsgPTUserConfirmed, true);
+  }
+  void handleMsg(MSBI::IMsg& msg) override { msg.dispatchTo(*this); }
+  const char* getHandlerName() const override { return "CConfirmationBusListener"; }
+  void onMsgSrcCommand(MSBI::CMsgSrcCommand& msg) override {
+    log_.add("bus command " + std::to_string(msg.getCommand()) + originText(msg));
+  }
+  void onMsgPTUserConfirmed(MSBI::CMsgPTUserConfirmed& msg) override {
+    log_.add("bus confirmed " + std::to_string(msg.getConfirmation()) + originText(msg));
+  }
+
+ private:
+  static std::string originText(const MSBI::IMsg& msg) {
+    return msg.getOrigin() != nullptr ? std::string(" from ") + msg.getOrigin()->getHandlerName()
+                                      : " from none";
+  }
+  CLog& log_;
+};
+
+TEST_F(MessageBus, CommandSentOnTheBusReachesTheChannelOnceFromTheBridge) {
+  initialize();
+  MSGI::startMessageDelivery();
+  CConfirmationBusListener listener(log);
+  bus_->subscribeMsgHandler(&listener, 5);
+  vyxtest::CRunner& testerThread = thread("TST", 20);
+  auto tester = makeOn<CConfirmingTester>(testerThread, &log);
+  bus_->send(new MSBI::CMsgSrcCommand(2));
+  VirtualClock::drain();
+  std::vector<std::string> seen = log.entries();
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"bus command 2 from none",
+                                            "channel command 2 by the bridge"}));
+  bus_->unsubscribeMsgHandler(&listener);
+  testerThread.run([&] { tester.reset(); });
+}
+
+TEST_F(MessageBus, UserConfirmationCrossesTheBridgeOnceEachWay) {
+  initialize();
+  MSGI::startMessageDelivery();
+  CConfirmationBusListener listener(log);
+  bus_->subscribeMsgHandler(&listener, 5);
+  vyxtest::CRunner& testerThread = thread("TST", 20);
+  auto tester = makeOn<CConfirmingTester>(testerThread, &log);
+  bus_->send(new MSBI::CMsgPTUserConfirmed(MSBI::CMsgPTUserConfirmed::eConfirmedCancelled));
+  testerThread.run([&] { tester->send(MSBI::CMsgPTUserConfirmed::eConfirmedOK); });
+  VirtualClock::drain();
+  // An echo would show a second copy on either side.
+  std::vector<std::string> seen = log.entries();
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"bus confirmed 0 from CBus2Channel",
+                                            "bus confirmed 1 from none",
+                                            "channel confirmed 1 by the bridge"}));
+  bus_->unsubscribeMsgHandler(&listener);
+  testerThread.run([&] { tester.reset(); });
+}
+
+TEST_F(MessageBus, SendDispatchAndSubscriptionAreTracedAtInfo) {
+  initialize();
+  vyxtest::CTraceCapture capture;
+  MSB::traceSource().setLevel(TCSI::eTraceInfo);
+  CNamedHandler& h = handler("h");
+  bus_->subscribeMsgHandler(&h, 1);
+  bus_->send(new MSBI::CMsgSrcCommand(1));
+  VirtualClock::drain();
+  MSB::traceSource().resetLevel();
+  bus_->send(new MSBI::CMsgSrcCommand(2));
+  VirtualClock::drain();
+  EXPECT_EQ(capture.lines, (std::vector<std::string>{
+                               "MSB/Info/Default> >>> CMsgBus::subscribeMsgHandler(h)",
+                               "MSB/Info/Default> >>> sending: MsgSrcCommand  eStep",
+                               "MSB/Info/Default> >>> CMsgBus::dispatchMsg(MsgSrcCommand) to h",
+                               "MSB/Info/Default> >>> CMsgBus::dispatchMsg(MsgSrcCommand) to "
+                               "CBus2Channel",
+                           }));
+}
 
 TEST_F(MessageBus, BridgeCarriesServiceTestMessagesOnceEachWay) {
   initialize();
