@@ -52,8 +52,10 @@ bool CMsgBusClient::startBehavior() {
 
 oxf::TakeEventStatus CMsgBusClient::onListening(oxf::OMEvent& ev) {
   if (ev.getId() != evDispatchMsg_id) return oxf::eEventNotConsumed;
-  static_cast<evDispatchMsg&>(ev).msg().dispatchTo(*this);
+  processMsg(static_cast<evDispatchMsg&>(ev).msg());
   return oxf::eEventConsumed;
 }
+
+void CMsgBusClient::processMsg(IMsg& msg) { msg.dispatchTo(*this); }
 
 }  // namespace MSBI

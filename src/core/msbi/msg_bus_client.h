@@ -32,6 +32,9 @@ class CMsgBusClient : public oxf::OMReactive, public CMsgHandler {
  private:
   using TLeafState = SYM::TLeaf<CMsgBusClient>;
   oxf::TakeEventStatus onListening(oxf::OMEvent& ev);
+  // On the client's thread: hands the message to this client's operation
+  // for its type. The re-posting event gives the reference back after it.
+  void processMsg(IMsg& msg);
 
   oxf::OMComponentState root_{*this, "CMsgBusClient"};
   TLeafState listening_{*this, "Listening", root_, &CMsgBusClient::onListening};

@@ -247,7 +247,7 @@ class CMsgUIMessageBox final : public TMsg<CMsgUIMessageBox, eMsgUIMessageBox> {
   CMsgUIMessageBox(std::int32_t kind, const std::string& text, std::int32_t& idOut,
                    const std::string& textId = {});
   // Kind 0; numbered from this constructor's own counter.
-  CMsgUIMessageBox(const std::string& text, const std::string& textId);
+  CMsgUIMessageBox(const std::string& text, const std::string& textId = {});
   std::int32_t getKind() const noexcept { return kind_; }
   std::int32_t getMessageBoxId() const noexcept { return id_; }
   const std::string& getText() const noexcept { return text_; }

@@ -112,7 +112,7 @@ TEST(BusMessage, EachMessageBoxConstructorCountsItsOwnIds) {
   MSBI::CMsgUIMessageBox firstWithKind(1, "a", placed);
   const std::int32_t firstKindId = firstWithKind.getMessageBoxId();
   EXPECT_EQ(placed, firstKindId);
-  MSBI::CMsgUIMessageBox firstPlain("b", "");
+  MSBI::CMsgUIMessageBox firstPlain("b");
   MSBI::CMsgUIMessageBox secondPlain("c", "key");
   MSBI::CMsgUIMessageBox secondWithKind(0, "d", placed);
   EXPECT_EQ(secondPlain.getMessageBoxId(), firstPlain.getMessageBoxId() + 1);
@@ -120,6 +120,8 @@ TEST(BusMessage, EachMessageBoxConstructorCountsItsOwnIds) {
   EXPECT_EQ(placed, firstKindId + 1);
   EXPECT_EQ(firstPlain.getKind(), 0);
   EXPECT_EQ(secondPlain.getTextId(), "key");
+  EXPECT_EQ(firstPlain.getTextId(), "") << "the text id defaults to empty";
+  EXPECT_EQ(firstPlain.getText(), "b");
 }
 
 TEST(BusMessage, LastReleaseDeletesTheMessage) {
