@@ -38,7 +38,7 @@ CThreadParasite::CThreadParasite(THMI::IWorkingThread* workingThread, std::uint3
   setReactiveThread(workingThread->getThread());
   IMsgReceiverThread::setThread(workingThread->getThread());
   startCyclic(deadlineMs / 2);
-  OSSI::ossGetTimeStamp(lastTick_);
+  stampLastTick();
   TCSI::assertThat(startBehavior(), kParasiteSource);
 }
 
@@ -47,8 +47,14 @@ CThreadParasite::~CThreadParasite() {
   TCSI::assertThat(stopped_.isActive(), kParasiteSource);
 }
 
+void CThreadParasite::stampLastTick() noexcept {
+  OSSI::TTimeStamp now = 0;
+  OSSI::ossGetTimeStamp(now);
+  lastTick_ = now;
+}
+
 void CThreadParasite::onTimeout(MSGI::CMsgTimer&) {
-  OSSI::ossGetTimeStamp(lastTick_);
+  stampLastTick();
   const std::int32_t waitedMs = getExpiryLatency() / 1000;
   if (waitedMs > static_cast<std::int32_t>(deadlineMs_)) inTime_ = false;
 }

@@ -51,17 +51,20 @@ class CThreadParasite final : public oxf::OMReactive, public MSGI::CMsgTimerRece
   bool isInTime() const noexcept { return inTime_; }
   void setInTime() noexcept { inTime_ = true; }
   bool isStopped() const noexcept { return stopped_.isActive(); }
+  // When the parasite last ran its tick (OS services' time stamp).
+  OSSI::TTimeStamp getLastTick() const noexcept { return lastTick_.load(); }
 
   void onTimeout(MSGI::CMsgTimer& message) override;
 
  private:
   using TLeafState = SYM::TLeaf<CThreadParasite>;
   oxf::TakeEventStatus onWorking(oxf::OMEvent& ev);
+  void stampLastTick() noexcept;
 
   std::uint32_t deadlineMs_;
   THMI::IWorkingThread* workingThread_;
   std::atomic<bool> inTime_{true};
-  OSSI::TTimeStamp lastTick_ = 0;
+  std::atomic<OSSI::TTimeStamp> lastTick_{0};
 
   oxf::OMComponentState root_{*this, "CThreadParasite"};
   TLeafState working_{*this, "Working", root_, &CThreadParasite::onWorking};
