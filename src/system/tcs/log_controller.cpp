@@ -90,7 +90,7 @@ void CLogController::writeOwnRecord(std::string& target, std::uint32_t threadId,
                                     std::int32_t level, std::int32_t kind, const char* text) {
   TCSI::TWriterPtr inner(new SERI::CBinaryBufferWriter(target));
   TCSI::TWriterPtr record(
-      new TCSI::CTraceWriter(getTraceSource().getHash(), threadId, level, kind, inner));
+      new TCSI::CTraceWriter(getTraceSource().getHash(), threadId, level, kind, inner, clock_));
   inner.reset(nullptr);
   if (text != nullptr) record->writeCString(text);
 }
@@ -111,7 +111,7 @@ void CLogController::logAssertion(std::uint32_t threadId, const char* sourcePath
     TCSI::TWriterPtr inner(new SERI::CBinaryBufferWriter(pending_));
     TCSI::TWriterPtr record(new TCSI::CTraceWriter(getTraceSource().getHash(), threadId,
                                                    TCSI::eTraceFatalError, TCSI::eKindDefault,
-                                                   inner));
+                                                   inner, clock_));
     inner.reset(nullptr);
     record->writeCString("Assertion failed! (")
         .writeCString(sourcePath != nullptr ? sourcePath : "")

@@ -27,6 +27,7 @@
 #include "storage/fsai/file_access.h"
 #include "system/tcs/trace_level_control.h"
 #include "system/tcsi/forwarding_writer.h"
+#include "system/tcsi/trace_controller.h"
 #include "system/tcsi/trace_log_entry.h"
 
 namespace TCS {
@@ -74,6 +75,10 @@ class CLogController final : public oxf::OMReactive {
   CLogController(CTraceLevelControl* levelControl, oxf::OMThread* thread);
   ~CLogController() override;
 
+  // The trace controller whose time stamps its own records carry: it starts
+  // logging before it is installed for everyone else.
+  void setClock(TCSI::ITraceController* clock) noexcept { clock_ = clock; }
+
   // Writes the assertion record straight into the pending buffer, then
   // flushes.
   void logAssertion(std::uint32_t threadId, const char* sourcePath, std::int32_t line);
@@ -111,6 +116,7 @@ class CLogController final : public oxf::OMReactive {
   std::string pending_;
   std::string tickRecord_;
   CTraceLevelControl* levelControl_;
+  TCSI::ITraceController* clock_ = nullptr;
   FSAI::IAbstractFactory* factory_;
   std::unique_ptr<FSAI::IWriter> writer_;
 

@@ -128,12 +128,19 @@ void CLogToFileController::onMessage(CMsgTCSWriteLogToFile& message) {
 void CLogToFileController::writeLogToFile(const std::string& prefix, const std::string& name) {
   FSAI::IAbstractFactory* factory = FSAI::getFileAccessFactory();
   if (factory == nullptr) return;
-  if (name.empty()) {
-    std::set<std::string> names;
-    for (const auto& line : lines_) names.insert(line.first);
-    for (const std::string& each : names) writeLogToFile(prefix, each);
+  if (!name.empty()) {
+    writeOneLog(*factory, prefix, name);
     return;
   }
+  // Each name is written on its own; a line kept under an empty name is
+  // one more log (whose file cannot be made), never "all logs" again.
+  std::set<std::string> names;
+  for (const auto& line : lines_) names.insert(line.first);
+  for (const std::string& each : names) writeOneLog(*factory, prefix, each);
+}
+
+void CLogToFileController::writeOneLog(FSAI::IAbstractFactory& factory, const std::string& prefix,
+                                       const std::string& name) {
   std::string path = prefix;
   for (char& c : path) {
     if (c == '\\') c = '/';
@@ -143,7 +150,7 @@ void CLogToFileController::writeLogToFile(const std::string& prefix, const std::
   for (char& c : path) {
     if (c == '\\') c = '/';
   }
-  std::unique_ptr<FSAI::IWriter> writer(factory->createFileWriter(0, path, true));
+  std::unique_ptr<FSAI::IWriter> writer(factory.createFileWriter(0, path, true));
   if (!writer || !writer->isOk()) {
     if (TCSI::isTraceEnabled(getTraceSource(), TCSI::eTraceError)) {
       TCSI::openTraceLine(getTraceSource(), TCSI::eTraceError, TCSI::eKindDefault)

@@ -27,6 +27,10 @@
 #include "serialization/bti/typed_writer.h"
 #include "system/tcs/tcs_messages.h"
 
+namespace FSAI {
+class IAbstractFactory;
+}
+
 namespace TCS {
 
 class CLogToFileController;
@@ -120,6 +124,10 @@ class CLogToFileController final : public oxf::OMReactive,
    private:
     CLogToFileController& c_;
   };
+
+  // Writes the kept lines of one log (an empty name included) to its file.
+  void writeOneLog(FSAI::IAbstractFactory& factory, const std::string& prefix,
+                   const std::string& name);
 
   std::atomic<bool> enabled_{false};
   std::list<std::pair<std::string, std::unique_ptr<char[]>>> lines_;

@@ -7,6 +7,7 @@
 // event once dispatched.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,13 +36,32 @@ class evTCSMonitorSent final : public oxf::OMEvent,
   evTCSMonitorSent() : OMEvent(evTCSMonitorSentId) {}
 };
 
-// Its pool's used count (`getUsedCount`) tells how many are pending, so that
-// a flood of connection failures queues at most a handful of them.
+// Counts the ones pending (made and not yet deleted by the runtime), so that
+// a flood of connection failures queues at most a handful of them: the count
+// is checked and taken in one step, whichever threads report at once.
 class evTCSConnectionFailed final
     : public oxf::OMEvent,
       public MMU::CPooled<evTCSConnectionFailed, "evTCSConnectionFailed"> {
  public:
-  evTCSConnectionFailed() : OMEvent(evTCSConnectionFailedId) {}
+  evTCSConnectionFailed() : OMEvent(evTCSConnectionFailedId) { pending_.fetch_add(1); }
+  ~evTCSConnectionFailed() override { pending_.fetch_sub(1); }
+
+  // A new one while fewer than `limit` are pending; none otherwise.
+  static evTCSConnectionFailed* makeIfFewerThan(std::int32_t limit) {
+    std::int32_t n = pending_.load();
+    do {
+      if (n >= limit) return nullptr;
+    } while (!pending_.compare_exchange_weak(n, n + 1));
+    return new evTCSConnectionFailed(Taken{});
+  }
+  static std::int32_t getPendingCount() noexcept { return pending_.load(); }
+
+ private:
+  struct Taken {};
+  // For a place already counted.
+  explicit evTCSConnectionFailed(Taken) : OMEvent(evTCSConnectionFailedId) {}
+
+  static inline std::atomic<std::int32_t> pending_{0};
 };
 
 class evTCSMonitorReceived final

@@ -24,7 +24,6 @@ void CTraceControlMGR::create() {
   if (created_) return;
   created_ = true;
   controller_ = std::make_unique<CTraceController>(getThread());
-  TCSI::setCurrentTraceController(controller_.get());
   monitorCB_.setController(controller_.get());
   traceCB_.setController(controller_.get());
   SPDI::ISerialProtokollMGR* spd = SPDI::ISerialProtokollMGR::getInstance();
@@ -36,6 +35,9 @@ void CTraceControlMGR::create() {
   controller_->setPorts(tracePort, monitorPort);
   previousSink_ = TCSI::setAssertionSink(this);
   TCSI::assertThat(controller_->startBehavior(), kSource);
+  // Only a running controller is handed to the tracing threads: a line
+  // opened any earlier would post to statecharts that have not started.
+  TCSI::setCurrentTraceController(controller_.get());
 }
 
 void CTraceControlMGR::onAssertionFailed(std::uint32_t osThreadId, const char* sourcePath,

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "hostlink/spdi/serial_protokoll_mgr.h"
+#include "platform/os/os_thread.h"
 #include "system/tcs/tcs_events.h"
 #include "system/tcs/tcs_trace.h"
 #include "system/tcsi/assertion.h"
@@ -14,8 +15,17 @@ namespace TCS {
 namespace {
 constexpr const char* kSource = "tcs/defaultconfig/ctracecontroller";
 
-// A report in progress keeps a second one (of any thread) from being made.
-std::atomic<bool> gReporting{false};
+// The OS id of the thread whose assertion report is in progress, if any: a
+// report in progress keeps a second one (of any thread) from being made.
+constexpr std::uint32_t kNoReporter = 0;
+std::atomic<std::uint32_t> gReporter{kNoReporter};
+
+// Signalled when a report is done, for the threads that asserted meanwhile.
+// Never destroyed: a thread may still wait on it while the process ends.
+oxf::OMOSEventFlag& reportDone() {
+  static auto* flag = new oxf::OMOSEventFlag;
+  return *flag;
+}
 
 // The thread id of assertions the OS layer reports.
 constexpr std::uint32_t kOSAssertionThreadId = 0xFFFF;
@@ -156,6 +166,7 @@ CTraceController::CTraceController(oxf::OMThread* thread)
   OSSI::IOSServiceMGR::instance()->setAbortHandler(&CTraceController::onOSAssertion);
   OSSI::ossGetTime(start_);
   logController_ = std::make_unique<CLogController>(&levelControl_, thread);
+  logController_->setClock(this);
 }
 
 CTraceController::~CTraceController() {
@@ -174,20 +185,25 @@ bool CTraceController::startBehavior() {
 }
 
 void CTraceController::onConnectionFailed() {
-  if (evTCSConnectionFailed::getUsedCount() >= kMaxPendingConnectionFailures) return;
-  auto* ev = new evTCSConnectionFailed;
-  if (!send(ev)) delete ev;
+  auto* ev = evTCSConnectionFailed::makeIfFewerThan(kMaxPendingConnectionFailures);
+  if (ev != nullptr && !send(ev)) delete ev;
 }
 
 void CTraceController::onMonitorReceived() { postOrAssert(*this, new evTCSMonitorReceived); }
 void CTraceController::onMonitorSent() { postOrAssert(*this, new evTCSMonitorSent); }
 
+// Each wait starts from a clear flag: a signal kept from an earlier request
+// that gave up waiting must not release this one before its own work. The
+// flag is cleared before the post, so this request's own signal is never
+// cleared away.
 void CTraceController::drain() {
+  drainFlag_.reset();
   postOrAssert(*this, new evTCSDrain);
   (void)drainFlag_.wait(static_cast<std::int32_t>(kSettleMs));
 }
 
 void CTraceController::logSnapshot(std::vector<TCSI::TraceLogEntry>& entries) {
+  snapshotFlag_.reset();
   postOrAssert(*this, new evTCSLogSnapshot(entries));
   snapshotFlag_.wait();
 }
@@ -213,7 +229,7 @@ TCSI::TWriterPtr CTraceController::openLogWriter() {
 }
 
 TCSI::TWriterPtr CTraceController::openTracePortWriter() {
-  if (!isConnected() || evTCSConnectionFailed::getUsedCount() > 0 ||
+  if (!isConnected() || evTCSConnectionFailed::getPendingCount() > 0 ||
       tracePort_ == nullptr) {
     return TCSI::TWriterPtr(new TCSI::CNullWriter);
   }
@@ -231,15 +247,26 @@ void CTraceController::getTime(std::int32_t& seconds, std::uint32_t& millisecond
 
 void CTraceController::assertionFailed(std::uint32_t threadId, const char* sourcePath,
                                        std::int32_t line) {
-  bool expected = false;
-  if (!gReporting.compare_exchange_strong(expected, true)) return;
+  const std::uint32_t self = osl::currentOsThreadId();
+  std::uint32_t idle = kNoReporter;
+  if (!gReporter.compare_exchange_strong(idle, self)) {
+    // Another report is in progress: this one is not made, and this thread
+    // goes no further than the reporter does: it waits until that report is
+    // done. A report that fails again on its own thread ends at once.
+    if (idle == self) return;
+    while (gReporter.load() != kNoReporter) reportDone().wait();
+    reportDone().signal();  // passes the news on to the next one waiting
+    return;
+  }
+  assertionFlag_.reset();
   auto* ev = new evTCSAssertionFailed(threadId, sourcePath, line);
   if (send(ev)) {
     (void)assertionFlag_.wait(static_cast<std::int32_t>(kSettleMs));
   } else {
     delete ev;
   }
-  gReporting.store(false);
+  gReporter.store(kNoReporter);
+  reportDone().signal();
 }
 
 void CTraceController::onOSAssertion(std::uint32_t line, const char* sourcePath) {

@@ -3,8 +3,7 @@
 // writes one line to two places at once.
 //
 // The tee is how one trace line reaches both the host (or standard output)
-// and the log file: the same typed calls go to both, so a binary record has
-// the same bytes in both places.
+// and the log file: the same typed calls go to both writers.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +43,9 @@ class CForwardingWriter : public BTI::ITypedWriter {
 
 // Writes every value to both writers, first then second; the answers
 // (position, goodness, counts) are the first writer's. Releasing the tee
-// releases the first writer, then the second.
+// releases the first writer, then the second. `flush` goes to the first
+// writer only: it ends a text line there, while the second is the line's
+// record for the log, which only its release finishes.
 class CTeeWriter final : public BTI::ITypedWriter,
                          public MMU::CPagePooled<CTeeWriter, "CTeeWriter"> {
  public:
@@ -55,7 +56,7 @@ class CTeeWriter final : public BTI::ITypedWriter,
     second_.reset(nullptr);
   }
 
-  ITypedWriter& flush() override { first_->flush(); second_->flush(); return *this; }
+  ITypedWriter& flush() override { first_->flush(); return *this; }
   std::int32_t getPosition() const override { return first_->getPosition(); }
   bool isGood() const override { return first_->isGood(); }
   ITypedWriter& writeChar(char v) override { first_->writeChar(v); second_->writeChar(v); return *this; }

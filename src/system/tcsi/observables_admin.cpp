@@ -4,6 +4,7 @@
 #include <atomic>
 #include <typeinfo>
 
+#include "core/msgi/type_name.h"
 #include "platform/os/os_thread.h"
 #include "platform/oxf/om_thread.h"
 #include "system/tcsi/assertion.h"
@@ -66,7 +67,7 @@ bool CObservableReactive::startBehavior() {
   oxf::OMThread* thread = getReactiveThread();
   osThreadId_ = thread != nullptr ? thread->getOsThreadId() : osl::currentOsThreadId();
   if (name_ == nullptr) {
-    typeName_ = typeid(*this).name();
+    typeName_ = MSGI::getTypeName(typeid(*this));
     name_ = typeName_.c_str();
   }
   return OMReactive::startBehavior();

@@ -24,16 +24,10 @@ class ITraceController {
   virtual void drain() = 0;
   // Decodes both log files into the list; waits until that is done.
   virtual void logSnapshot(std::vector<TraceLogEntry>& entries) = 0;
-  // A writer whose bytes end up in the log file (empty when there is no log).
-  virtual TWriterPtr openLogWriter() = 0;
-  // Reports a failed assertion of the given thread; answers once it has
-  // been logged (and sent to a connected host), or after 2000 ms.
-  virtual void assertionFailed(std::uint32_t threadId, const char* sourcePath,
-                               std::int32_t line) = 0;
-  // Waits at most 2000 ms for the controller to know whether a host answers.
-  virtual void waitUntilSettled() = 0;
   // A writer for a named text log.
   virtual TWriterPtr openLogToFileWriter(const char* logName) = 0;
+  // A writer whose bytes end up in the log file (empty when there is no log).
+  virtual TWriterPtr openLogWriter() = 0;
   // The writer of one record to the host's trace port.
   virtual TWriterPtr openTracePortWriter() = 0;
   // Time since the controller was created.
@@ -42,6 +36,14 @@ class ITraceController {
   virtual bool isLogToFileEnabled() = 0;
   // Whether lines go to the host (any state but disconnected).
   virtual bool isConnected() = 0;
+  // Reports a failed assertion of the given thread; answers once it has
+  // been logged (and sent to a connected host), or after 2000 ms. While
+  // another thread's report is in progress, it makes none and answers once
+  // that report is done.
+  virtual void assertionFailed(std::uint32_t threadId, const char* sourcePath,
+                               std::int32_t line) = 0;
+  // Waits at most 2000 ms for the controller to know whether a host answers.
+  virtual void waitUntilSettled() = 0;
 };
 
 }  // namespace TCSI

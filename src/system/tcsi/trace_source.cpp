@@ -110,10 +110,15 @@ TWriterPtr openTraceLine(const CTraceSource& source, std::int32_t level, std::in
   // Every line is kept in the log file as well, as the same record that a
   // connected host gets (callers test the level before they open a line).
   const TWriterPtr log = controller->openLogWriter();
+  const auto logRecord = [&] {
+    return TWriterPtr(
+        new CTraceWriter(source.getHash(), level, kind, log, CTraceWriter::eRawAsByteArrays));
+  };
   if (controller->isConnected()) {
-    TWriterPtr inner = controller->openTracePortWriter();
-    if (!log.isNull()) inner = TWriterPtr(new CTeeWriter(inner, log));
-    return TWriterPtr(new CTraceWriter(source.getHash(), level, kind, inner));
+    TWriterPtr record(new CTraceWriter(source.getHash(), level, kind,
+                                       controller->openTracePortWriter()));
+    if (log.isNull()) return record;
+    return TWriterPtr(new CTeeWriter(record, logRecord()));
   }
   TWriterPtr line(new CStdOutWriter);
   line->writeCString(source.getName())
@@ -123,8 +128,7 @@ TWriterPtr openTraceLine(const CTraceSource& source, std::int32_t level, std::in
       .writeCString(getKindName(kind))
       .writeCString("> ");
   if (log.isNull()) return line;
-  return TWriterPtr(
-      new CTeeWriter(line, TWriterPtr(new CTraceWriter(source.getHash(), level, kind, log))));
+  return TWriterPtr(new CTeeWriter(line, logRecord()));
 }
 
 TWriterPtr openTraceLineRaw(const char* logName) {

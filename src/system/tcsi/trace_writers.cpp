@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/os/os_thread.h"
+#include "serialization/bti/byte_array.h"
 #include "system/tcsi/assertion.h"
 #include "system/tcsi/trace_source.h"
 
@@ -16,24 +17,24 @@ void emitStdOutLine(std::string_view line);
 // --- CTraceWriter ---
 
 CTraceWriter::CTraceWriter(std::uint32_t hash, std::int32_t level, std::int32_t kind,
-                           const TInner& inner)
-    : inner_(inner) {
-  writeHead(hash, osl::currentOsThreadId(), level, kind);
+                           const TInner& inner, ERawForm rawForm)
+    : inner_(inner), rawForm_(rawForm) {
+  writeHead(hash, osl::currentOsThreadId(), level, kind, nullptr);
 }
 
 CTraceWriter::CTraceWriter(std::uint32_t hash, std::uint32_t threadId, std::int32_t level,
-                           std::int32_t kind, const TInner& inner)
+                           std::int32_t kind, const TInner& inner, ITraceController* clock)
     : inner_(inner) {
-  writeHead(hash, threadId, level, kind);
+  writeHead(hash, threadId, level, kind, clock);
 }
 
 void CTraceWriter::writeHead(std::uint32_t hash, std::uint32_t threadId, std::int32_t level,
-                             std::int32_t kind) {
+                             std::int32_t kind, ITraceController* clock) {
   inner_->writeULong(hash)
       .writeChar(static_cast<char>(level))
       .writeChar(static_cast<char>(kind & 0xFF))
       .writeULong(threadId);
-  if (ITraceController* controller = getCurrentTraceController()) {
+  if (ITraceController* controller = clock != nullptr ? clock : getCurrentTraceController()) {
     std::int32_t seconds = 0;
     std::uint32_t milliseconds = 0;
     controller->getTime(seconds, milliseconds);
@@ -69,13 +70,27 @@ BTI::ITypedWriter& CTraceWriter::writeUChar(std::uint8_t v) { tag(eTagUChar).wri
 BTI::ITypedWriter& CTraceWriter::writeBool(bool v) { tag(eTagBool).writeBool(v); return *this; }
 
 std::int32_t CTraceWriter::writeRaw(const void* data, std::int32_t length) {
-  tag(eTagBytes).writeLong(length);
-  return inner_->writeRaw(data, length);
+  return writeRawValue(data, length, false);
 }
 
 std::int32_t CTraceWriter::writeBytes(const void* data, std::int32_t length) {
-  tag(eTagBytes).writeLong(length);
-  return inner_->writeBytes(data, length);
+  return writeRawValue(data, length, true);
+}
+
+std::int32_t CTraceWriter::writeRawValue(const void* data, std::int32_t length, bool asBytes) {
+  if (rawForm_ == eRawWithLength) {
+    tag(eTagBytes).writeLong(length);
+    return asBytes ? inner_->writeBytes(data, length) : inner_->writeRaw(data, length);
+  }
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  std::int32_t rest = length > 0 && data != nullptr ? length : 0;
+  do {
+    const auto piece = static_cast<std::uint16_t>(std::min<std::int32_t>(rest, 0xFFFF));
+    tag(eTagBytes).writeByteArray(BTI::CByteArray(bytes, piece));
+    bytes += piece;
+    rest -= piece;
+  } while (rest > 0);
+  return length;
 }
 
 // --- CStdOutWriter ---

@@ -12,6 +12,8 @@
 
 namespace TCSI {
 
+class ITraceController;
+
 // One trace record: hash, level, kind and thread id, an optional time stamp,
 // then every value as a tag followed by the value, and the end tag when the
 // writer is released. The bytes are those of the inner writer, which sends or
@@ -21,11 +23,21 @@ class CTraceWriter : public BTI::ITypedWriter,
  public:
   using TInner = MMU::CGenericRcPtr<BTI::ITypedWriter>;
 
+  // How `writeRaw` and `writeBytes` values reach the inner writer. The host
+  // takes tag 1, the 32-bit length and the bytes. A record for the log file
+  // puts them as byte arrays instead (tag 1, 16-bit size, bytes; pieces of at
+  // most 65535 bytes), so that tag 1 has the one form the log's reader reads:
+  // the host's form would be indistinguishable from a byte array there.
+  enum ERawForm { eRawWithLength, eRawAsByteArrays };
+
   // Records the calling thread.
-  CTraceWriter(std::uint32_t hash, std::int32_t level, std::int32_t kind, const TInner& inner);
+  CTraceWriter(std::uint32_t hash, std::int32_t level, std::int32_t kind, const TInner& inner,
+               ERawForm rawForm = eRawWithLength);
   // Records the given thread (assertion records name the failing thread).
+  // The time stamp comes from `clock` when one is given, else from the
+  // installed trace controller.
   CTraceWriter(std::uint32_t hash, std::uint32_t threadId, std::int32_t level, std::int32_t kind,
-               const TInner& inner);
+               const TInner& inner, ITraceController* clock = nullptr);
   ~CTraceWriter() override;
 
   ITypedWriter& flush() override;
@@ -49,10 +61,12 @@ class CTraceWriter : public BTI::ITypedWriter,
 
  private:
   void writeHead(std::uint32_t hash, std::uint32_t threadId, std::int32_t level,
-                 std::int32_t kind);
+                 std::int32_t kind, ITraceController* clock);
   BTI::ITypedWriter& tag(std::uint8_t t);
+  std::int32_t writeRawValue(const void* data, std::int32_t length, bool asBytes);
 
   TInner inner_;
+  ERawForm rawForm_ = eRawWithLength;
 };
 
 // A text line on standard output. Construction takes the standard-output

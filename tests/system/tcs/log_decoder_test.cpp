@@ -77,6 +77,26 @@ TEST(LogDecoder, RendersEveryValueTag) {
   }
 }
 
+TEST(LogDecoder, RawBytesOfALogRecordAreSkippedWholeAndTheNextRecordFollows) {
+  std::string bytes;
+  {
+    TCSI::TWriterPtr inner(new SERI::CBinaryBufferWriter(bytes));
+    TCSI::TWriterPtr line(new TCSI::CTraceWriter(kHash, 3, 16, inner,
+                                                 TCSI::CTraceWriter::eRawAsByteArrays));
+    inner.reset(nullptr);
+    line->writeCString("a");
+    EXPECT_EQ(line->writeRaw("\x0b\x0b\x0b", 3), 3);
+    const std::string big(70000, '\x0b');  // more than one byte array holds
+    EXPECT_EQ(line->writeBytes(big.data(), static_cast<std::int32_t>(big.size())), 70000);
+  }
+  bytes += record([](BTI::ITypedWriter& w) { w.writeCString("next"); });
+  const auto entries = decode(bytes);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].text,
+            "a[Smoked CByteArray...][Smoked CByteArray...][Smoked CByteArray...]");
+  EXPECT_EQ(entries[1].text, "next");
+}
+
 TEST(LogDecoder, UnknownSourceAndThreadAreNamedWithQuestionMarks) {
   std::string bytes = record([](BTI::ITypedWriter& w) { w.writeCString("x"); }, 1234);
   bytes[0] = '\x7f';

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -131,6 +132,32 @@ TEST_F(NamedLogs, AnEmptyNameWritesEveryLog) {
   EXPECT_EQ(root_->read("out/a"), "ay\r\n");
   EXPECT_EQ(root_->read("out/b"), "bee\r\n");
   EXPECT_EQ(logs().getLineCount(), 0);
+}
+
+TEST_F(NamedLogs, AnEmptyNameWritesTheLogsInNameOrderAFirstThenB) {
+  line("b", "bee");
+  line("a", "ay");
+  VirtualClock::drain();
+  requestWrite("missing", "");
+  EXPECT_EQ(lines_, (std::vector<std::string>{
+                        "TCS/Error/Default> Failed to create LogFile: missing/a\n",
+                        "TCS/Error/Default> Failed to create LogFile: missing/b\n"}));
+  EXPECT_EQ(logs().getLineCount(), 2) << "lines whose file could not be made stay kept";
+}
+
+TEST_F(NamedLogs, ALineWithoutALogNameIsOneMoreLogNotAllLogsAgain) {
+  line("", "nameless");
+  line("a", "ay");
+  VirtualClock::drain();
+  requestWrite("missing", "");
+  // What the storage makes of the nameless log's folder path is its own
+  // affair; log a is tried once, after it.
+  ASSERT_FALSE(lines_.empty());
+  EXPECT_EQ(lines_.back(), "TCS/Error/Default> Failed to create LogFile: missing/a\n");
+  EXPECT_EQ(std::count(lines_.begin(), lines_.end(), lines_.back()), 1);
+  std::filesystem::create_directories(root_->file("out"));
+  requestWrite("out", "");
+  EXPECT_EQ(root_->read("out/a"), "ay\r\n");
 }
 
 TEST_F(NamedLogs, APathLeavingTheDataRootFailsAndKeepsTheLines) {

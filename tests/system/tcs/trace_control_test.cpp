@@ -13,17 +13,21 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/os/os_thread.h"
 #include "platform/os/system_path.h"
+#include "platform/oxf/event_flag.h"
 #include "platform/oxf/om_os_thread.h"
+#include "platform/oxf/om_state.h"
 #include "serialization/seri/buffer_readers.h"
 #include "system/tcs/log_decoder.h"
 #include "system/tcs/tcs_events.h"
 #include "system/tcs/tcs_trace.h"
 #include "support/assertion_catcher.h"
 #include "support/recording_os_services.h"
+#include "system/tcsi/observables_admin.h"
 #include "system/tcsi/trace_writers.h"
 #include "tcs_fixture.h"
 
@@ -64,6 +68,74 @@ std::vector<TCSI::TraceLogEntry> decode(const std::string& bytes) {
                       [](std::uint32_t) { return "T"; }, entries);
   return entries;
 }
+
+// Keeps a framework thread busy: an event to it blocks that thread in its
+// handler, on a flag, until the test lets it go.
+class CBusyThread final : public oxf::OMReactive {
+ public:
+  static constexpr oxf::OMEventId kOccupy = 4711;
+  explicit CBusyThread(oxf::OMThread* thread) : OMReactive(thread) { (void)startBehavior(); }
+  ~CBusyThread() override { release(); }
+  void occupy() {
+    (void)send(new oxf::OMEvent(kOccupy));
+    VirtualClock::drain();
+  }
+  void release() {
+    gate_.signal();
+    VirtualClock::drain();
+  }
+
+  class Waiting final : public oxf::OMLeafState {
+   public:
+    Waiting(CBusyThread& b, oxf::OMOrState& parent) : OMLeafState("waiting", parent), b_(b) {}
+    oxf::TakeEventStatus handle(oxf::OMEvent& ev) override {
+      if (ev.getId() != kOccupy) return oxf::eEventNotConsumed;
+      b_.gate_.wait();
+      return oxf::eEventConsumed;
+    }
+
+   private:
+    CBusyThread& b_;
+  };
+  oxf::OMComponentState root{*this, "CBusyThread"};
+  Waiting waiting{*this, root};
+
+ private:
+  oxf::OMOSEventFlag gate_;
+};
+
+// Runs an action on a framework thread of its own and tells when it is done.
+class CCaller {
+ public:
+  template <class F>
+  explicit CCaller(F action)
+      : thread_([this, action] {
+          action();
+          done_ = true;
+        },
+        "caller") {
+    thread_.start();
+    VirtualClock::drain();
+  }
+  ~CCaller() {
+    // A caller that a failed check left waiting is let go by time.
+    for (int i = 0; i < 50 && !done_; ++i) VirtualClock::advance(100);
+    thread_.join();
+  }
+  bool done() const { return done_; }
+
+ private:
+  std::atomic<bool> done_{false};
+  oxf::OMOSThread thread_;
+};
+
+// An observable statechart that is never started.
+class CWatched final : public TCSI::CObservableReactive {
+ public:
+  CWatched() : OMReactive(nullptr) {}
+  oxf::OMComponentState root{*this, "CWatched"};
+  oxf::OMLeafState idle{"idle", root};
+};
 
 class TraceControl : public vyxtest::TraceControlFixture {
  protected:
@@ -271,22 +343,175 @@ TEST_F(TraceControl, UnknownCommandIsIgnored) {
   EXPECT_TRUE(mgr_->getController()->isIn(mgr_->getController()->connected));
 }
 
-TEST_F(TraceControl, ConnectionFailuresBeyondTenPendingAreDroppedAndSilenceThePort) {
+TEST_F(TraceControl, ElevenConnectionFailuresBeforeTheControllerRunsQueueTen) {
   TCS::CTraceController& controller = start();
   connect();
-  std::vector<std::unique_ptr<TCS::evTCSConnectionFailed>> pending;
-  for (int i = 0; i < 10; ++i) pending.push_back(std::make_unique<TCS::evTCSConnectionFailed>());
+  CBusyThread busy(controller.getReactiveThread());
+  busy.occupy();
+  for (int i = 0; i < 11; ++i) controller.onConnectionFailed();
+  EXPECT_EQ(TCS::evTCSConnectionFailed::getPendingCount(), 10);
+  EXPECT_EQ(TCS::evTCSConnectionFailed::getUsedCount(), 10);
   EXPECT_NE(dynamic_cast<TCSI::CNullWriter*>(controller.openTracePortWriter().get()), nullptr)
       << "records are dropped while a failure is pending";
-  controller.onConnectionFailed();
-  VirtualClock::drain();
-  EXPECT_EQ(TCS::evTCSConnectionFailed::getUsedCount(), 10);
-  EXPECT_TRUE(controller.isConnected()) << "the eleventh was never queued";
-  pending.clear();
-  EXPECT_EQ(dynamic_cast<TCSI::CNullWriter*>(controller.openTracePortWriter().get()), nullptr);
-  controller.onConnectionFailed();
-  VirtualClock::drain();
+  busy.release();
+  EXPECT_EQ(TCS::evTCSConnectionFailed::getPendingCount(), 0);
   EXPECT_FALSE(controller.isConnected());
+}
+
+TEST_F(TraceControl, ConnectionFailuresFromManyThreadsAtOnceQueueAtMostTen) {
+  TCS::CTraceController& controller = start();
+  CBusyThread busy(controller.getReactiveThread());
+  busy.occupy();
+  std::vector<std::thread> reporters;
+  for (int t = 0; t < 4; ++t) {
+    reporters.emplace_back([&] {
+      for (int i = 0; i < 20; ++i) controller.onConnectionFailed();
+    });
+  }
+  for (auto& r : reporters) r.join();
+  EXPECT_EQ(TCS::evTCSConnectionFailed::getUsedCount(), 10);
+  busy.release();
+}
+
+TEST_F(TraceControl, ADrainWhileTheControllerIsBusyGivesUpAfterTwoSecondsAndTheFlushComesLater) {
+  TCS::CTraceController& controller = start();
+  VirtualClock::advance(2010);
+  CBusyThread busy(controller.getReactiveThread());
+  busy.occupy();
+  traceWarning("late");
+  const std::size_t before = root_->read("logData.log").size();
+  {
+    CCaller caller([&] { controller.drain(); });
+    VirtualClock::advance(1990);
+    EXPECT_FALSE(caller.done());
+    VirtualClock::advance(20);
+    EXPECT_TRUE(caller.done());
+  }
+  EXPECT_EQ(root_->read("logData.log").size(), before) << "nothing flushed yet";
+  busy.release();
+  EXPECT_NE(decode(root_->read("logData.log")).back().text.find("late"), std::string::npos);
+}
+
+TEST_F(TraceControl, ALateDrainSignalDoesNotReleaseTheNextDrainBeforeItsOwnFlush) {
+  TCS::CTraceController& controller = start();
+  VirtualClock::advance(2010);
+  CBusyThread busy(controller.getReactiveThread());
+  busy.occupy();
+  { CCaller timedOut([&] { controller.drain(); }); VirtualClock::advance(2010); }
+  busy.release();  // the first drain is done now, with nobody waiting for it
+  busy.occupy();
+  traceWarning("second");
+  CCaller caller([&] { controller.drain(); });
+  EXPECT_FALSE(caller.done()) << "released by the earlier drain's signal";
+  busy.release();
+  EXPECT_TRUE(caller.done());
+  EXPECT_NE(decode(root_->read("logData.log")).back().text.find("second"), std::string::npos);
+}
+
+TEST_F(TraceControl, WaitUntilSettledReturnsOnceNoHostAnsweredWithinTwoSeconds) {
+  TCS::CTraceController& controller = start();
+  CCaller caller([&] { controller.waitUntilSettled(); });
+  VirtualClock::advance(1990);
+  EXPECT_FALSE(caller.done());
+  VirtualClock::advance(20);
+  EXPECT_TRUE(caller.done());
+  EXPECT_FALSE(controller.isConnected());
+}
+
+TEST_F(TraceControl, ThreadConfigurationCommandSettlesTheController) {
+  TCS::CTraceController& controller = start();
+  CCaller caller([&] { controller.waitUntilSettled(); });
+  EXPECT_FALSE(caller.done());
+  monitorPort().receive(message([](auto& w) { w.writeULong(6); }));
+  VirtualClock::drain();
+  EXPECT_TRUE(caller.done()) << "no virtual time passed";
+  EXPECT_TRUE(controller.isConnected());
+}
+
+TEST_F(TraceControl, ObservableCommandsReplyWithTheirMessageWordAndReports) {
+  struct CCommandCase {
+    std::uint32_t command;
+    std::uint32_t word;
+    const char* report;  // a text the reply holds, or none
+  };
+  static constexpr std::array<CCommandCase, 3> kCases{{
+      {1, 3, "speed"},
+      {2, 4, "not started"},
+      {8, 6, nullptr},
+  }};
+  start();
+  TCSI::CObservableLong speed("speed", testSource(), -5);
+  CWatched watched;
+  for (const CCommandCase& c : kCases) {
+    monitorPort().clearSent();
+    monitorPort().receive(message([&](auto& w) { w.writeULong(c.command); }));
+    VirtualClock::drain();
+    const std::vector<std::string> sent = monitorPort().sent();
+    ASSERT_EQ(sent.size(), 1u) << c.command;
+    EXPECT_EQ(firstWord(sent[0]), c.word) << c.command;
+    if (c.report != nullptr) {
+      EXPECT_NE(sent[0].find(c.report), std::string::npos) << c.command;
+    } else {
+      EXPECT_EQ(sent[0].size(), 4u) << "nothing in the third list";
+    }
+  }
+  const std::string values = [&] {
+    monitorPort().clearSent();
+    monitorPort().receive(message([](auto& w) { w.writeULong(1); }));
+    VirtualClock::drain();
+    return monitorPort().sent().at(0);
+  }();
+  EXPECT_NE(values.find(le32(testSource().getHash()) + text("speed") + '\x07' + le32(0xFFFFFFFB)),
+            std::string::npos);
+}
+
+TEST_F(TraceControl, FlushOnAPrintedLineEndsTheTextLineAndKeepsOneLogRecord) {
+  start();
+  VirtualClock::advance(2010);
+  {
+    vyxtest::CAssertionCatcher catcher;
+    auto line = TCSI::openTraceLine(testSource(), TCSI::eTraceWarning, TCSI::eKindDefault);
+    line->writeCString("one").flush();
+    line->writeCString("two");
+  }
+  EXPECT_EQ(lines(), (std::vector<std::string>{"TST/Warning/Default> one\n", "two\n"}));
+  drainLog();
+  EXPECT_EQ(decode(root_->read("logData.log")).back().text, "2.010 onetwo");
+}
+
+TEST_F(TraceControl, RawBytesInALineDoNotSwallowTheRecordsAfterThemInTheLog) {
+  start();
+  connect();
+  {
+    auto line = TCSI::openTraceLine(testSource(), TCSI::eTraceWarning, TCSI::eKindDefault);
+    line->writeCString("raw ");
+    line->writeRaw("\x0b\x04zz", 4);
+    line->writeBytes("", 0);
+  }
+  traceWarning("after");
+  const std::vector<std::string> sent = tracePort().sent();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_NE(sent[0].find(std::string("\x01") + le32(4) + "\x0b\x04zz"), std::string::npos)
+      << "the host gets the length in 32 bits";
+  drainLog();
+  const auto entries = decode(root_->read("logData.log"));
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[1].text, "0.000 raw [Smoked CByteArray...][Smoked CByteArray...]");
+  EXPECT_EQ(entries[2].text, "0.000 after");
+}
+
+TEST_F(TraceControl, ATimersEndLineCarriesTheElapsedMicroseconds) {
+  start();
+  VirtualClock::advance(2010);
+  testSource().setLevel(TCSI::eTraceInfo);
+  {
+    TCSI::CTraceTimer timer(testSource(), TCSI::eTraceInfo, TCSI::eKindDefault, "step");
+    VirtualClock::advance(37);
+  }
+  const std::vector<std::string> printed = lines();
+  ASSERT_EQ(printed.size(), 2u);
+  EXPECT_EQ(printed[1], "TST/Info/Default> Time: step delayed 37000 us\n");
+  testSource().resetLevel();
 }
 
 class AssertionReport : public TraceControl {
@@ -332,6 +557,21 @@ TEST_F(AssertionReport, WhileConnectedTheHostHearsFirstAndTheCallerWaitsForTheSe
   VirtualClock::drain();
   EXPECT_TRUE(done_);
   EXPECT_TRUE(mgr_->getController()->isIn(mgr_->getController()->connected));
+}
+
+TEST_F(AssertionReport, ASecondAssertionWaitsUntilTheFirstReportIsDoneAndIsNotReported) {
+  start();
+  connect();
+  assertOnThread();
+  CCaller second([&] { mgr_->getController()->assertionFailed(88, "tcs/test/cother", 3); });
+  EXPECT_FALSE(second.done()) << "the first report is still in progress";
+  VirtualClock::advance(1000);
+  EXPECT_FALSE(second.done());
+  monitorPort().confirmSent();
+  VirtualClock::drain();
+  EXPECT_TRUE(done_);
+  EXPECT_TRUE(second.done());
+  EXPECT_EQ(monitorPort().sent().size(), 1u) << "the second one is not reported";
 }
 
 TEST_F(AssertionReport, AnUnansweredReportReleasesTheCallerAfterTwoSeconds) {

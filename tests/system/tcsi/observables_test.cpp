@@ -110,8 +110,14 @@ TEST_F(Observables, StartedReactiveReportsItsActiveState) {
   CWatched watched;
   ASSERT_TRUE(watched.startBehavior());
   const std::string bytes = report([](auto& admin, auto& w) { admin.writeReactives(w); });
-  EXPECT_NE(bytes.find("CWatched_idle"), std::string::npos);
-  EXPECT_EQ(bytes.find("???"), std::string::npos) << "the type name stands in for a missing name";
+  SERI::CBinaryBufferReader r(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  std::uint32_t thread = 0;
+  std::string name;
+  std::string state;
+  r.readULong(thread).readString(name).readString(state);
+  EXPECT_EQ(name, "class (anonymous namespace)::CWatched")
+      << "the readable type name stands in for a missing name";
+  EXPECT_NE(state.find("CWatched_idle"), std::string::npos) << state;
 }
 
 TEST(MethodInvocationTrace, KeepsTheLastThirtyTwoTexts) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,63 @@ TEST(TraceSources, HashIsLookup2OfTheNameAndEqualNamesShareIt) {
   EXPECT_EQ(a.getHash(), TCSI::lookup2Hash("SYM", 3, 1));
   // Another initial value gives another hash: the name alone is not enough.
   EXPECT_NE(a.getHash(), TCSI::lookup2Hash("SYM", 3, 0));
+}
+
+// Bob Jenkins' lookup2 written again from its description, in another shape:
+// the mix as nine steps that turn the three words round, and the last piece
+// padded to a whole block whose third word gives up its low byte to the
+// length.
+std::uint32_t referenceLookup2(const std::string& key, std::uint32_t initval) {
+  struct CStep {
+    int shift;  // right when positive, left when negative
+  };
+  static constexpr std::array<CStep, 9> kSteps{{{13}, {-8}, {13}, {12}, {-16}, {5}, {3}, {-10}, {15}}};
+  std::array<std::uint32_t, 3> w{0x9e3779b9U, 0x9e3779b9U, initval};
+  const auto mix = [&] {
+    for (std::size_t i = 0; i < kSteps.size(); ++i) {
+      std::uint32_t& x = w[i % 3];
+      const std::uint32_t y = w[(i + 1) % 3];
+      const std::uint32_t z = w[(i + 2) % 3];
+      x = x - y - z;
+      x ^= kSteps[i].shift > 0 ? z >> kSteps[i].shift : z << -kSteps[i].shift;
+    }
+  };
+  const auto word = [](const std::uint8_t* p) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+  };
+  std::vector<std::uint8_t> bytes(key.begin(), key.end());
+  std::size_t at = 0;
+  for (; bytes.size() - at >= 12; at += 12) {
+    for (std::size_t i = 0; i < 3; ++i) w[i] += word(&bytes[at + 4 * i]);
+    mix();
+  }
+  std::array<std::uint8_t, 12> last{};
+  std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), last.begin());
+  w[0] += word(&last[0]);
+  w[1] += word(&last[4]);
+  w[2] += static_cast<std::uint32_t>(key.size()) + (word(&last[8]) << 8);
+  mix();
+  return w[2];
+}
+
+TEST(TraceSources, HashesOfKnownNames) {
+  struct CHashCase {
+    const char* name;
+    std::uint32_t hash;
+  };
+  static constexpr std::array<CHashCase, 4> kCases{{
+      {"TCS", 0x0eb1b1bcU},
+      {"PARI", 0x5a5af595U},
+      {"SYM", 0xaad50889U},
+      {"EmulatorOrvanelTavi", 0x013b257cU},  // one whole block and a piece
+  }};
+  for (const CHashCase& c : kCases) {
+    EXPECT_EQ(referenceLookup2(c.name, 1), c.hash) << c.name;
+    CTraceSource source(c.name, 3);
+    EXPECT_EQ(source.getHash(), c.hash) << c.name;
+  }
 }
 
 TEST(TraceSources, Lookup2TakesEveryByteOfLongNames) {
