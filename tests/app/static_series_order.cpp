@@ -15,6 +15,8 @@
 #include "core/msgi/msg_value.h"
 #include "core/msgi/receiver_thread.h"
 #include "core/msgi/timer_cb_mgr.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
 #include "scripts/srci/service_test_msgs.h"
 #include "system/exm/exm_events.h"
 #include "system/exmi/exception_handler.h"
@@ -81,6 +83,9 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<MSGI::CMsgTimer>("CMsgTimer", 8),
     pool<MSGI::evMSGIReceive>("evMSGIReceive", 50000),
     source("MSGI"),
+    // PARI
+    pool<PARI::CParameter>("CParameter", 25000),
+    pool<PARI::CVariant>("CVariant", 40000),
     // SERI
     source("SERI"),
     // SRCI

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ossi/os_service_mgr.h"
+#include "parameters/pari/param_ids.h"
 
 namespace MSBI {
 
@@ -54,8 +55,20 @@ void CSewSegmentStitches::sumMoves(std::int32_t& x, std::int32_t& y) const {
 // ---------------------------------------------------------------- pattern
 
 CSewPatternStitches::CSewPatternStitches(std::uint16_t patternNumber, std::uint16_t secondValue,
+                                         const PARI::IParameterSet& parameters,
                                          const std::string& name)
-    : patternNumber_(patternNumber), secondValue_(secondValue), name_(name) {}
+    : patternNumber_(patternNumber), secondValue_(secondValue), name_(name) {
+  parameters_ = parameters;
+}
+
+std::int32_t CSewPatternStitches::getParameterValue() const {
+  constexpr std::int32_t kDefaultPatternType = 4;
+  const PARI::TParameterConstPtr type = parameters_.getParameterById(PARI::SEW_PATTERN_TYPE);
+  if (type.isNull()) return kDefaultPatternType;
+  const PARI::CVariant* value = type->getValue(PARI::TEMP, true);
+  if (value == nullptr || !value->isNumeric()) return kDefaultPatternType;
+  return value->getLong();
+}
 
 CSewSegmentStitches& CSewPatternStitches::addSegment(std::uint16_t segmentNumber,
                                                      std::uint16_t repetitions,
@@ -128,9 +141,10 @@ void CSewPatternStitches::sumMoves(std::int32_t& x, std::int32_t& y) const {
 
 CSewPatternStitches& CSewCombinationStitches::addPattern(std::uint16_t patternNumber,
                                                          std::uint16_t secondValue,
+                                                         const PARI::IParameterSet& parameters,
                                                          const std::string& name) {
   if (patterns_.empty()) patterns_.reserve(8);
-  auto* pattern = new CSewPatternStitches(patternNumber, secondValue, name);
+  auto* pattern = new CSewPatternStitches(patternNumber, secondValue, parameters, name);
   patterns_.emplace_back(pattern);
   ++patternCount_;
   return *pattern;
@@ -148,6 +162,8 @@ void CSewCombinationStitches::clear() {
 }
 
 void CSewCombinationStitches::copyTo(CSewCombinationStitches& target) const {
+  // Clearing the target first would leave nothing to copy.
+  if (&target == this) return;
   target.clear();
   target.patternCount_ = patternCount_;
   target.stretchFactor_ = stretchFactor_;
@@ -157,6 +173,7 @@ void CSewCombinationStitches::copyTo(CSewCombinationStitches& target) const {
 }
 
 void CSewCombinationStitches::moveTo(CSewCombinationStitches& target) {
+  if (&target == this) return;
   copyTo(target);
   clear();
 }

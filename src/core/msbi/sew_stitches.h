@@ -6,7 +6,10 @@
 // Ownership: combinations, patterns and segments are counted in the object
 // (16-bit, under the OS services' lock) and delete themselves at 0; a
 // combination holds counted references to its patterns, a pattern to its
-// segments; stitches belong to their segment. Copies share patterns.
+// segments; stitches belong to their segment. Copies share patterns. A
+// pattern keeps a read-only copy of the parameter set it was built with;
+// the copy shares the set's parameters, which like the stitches must stay
+// unchanged once the combination has been handed over.
 // Threads: no lock of their own. Build one, then hand it over and leave it
 // unchanged: only the counts may change on several threads at once.
 #pragma once
@@ -17,6 +20,7 @@
 
 #include "core/mmu/pooled.h"
 #include "core/mmu/rc_ptr.h"
+#include "parameters/pari/parameter_set.h"
 
 namespace MSBI {
 
@@ -90,9 +94,10 @@ class CSewPatternStitches final
  public:
   using TIterator = std::size_t;
 
-  // The parameter set the pattern was built with is not kept yet (see
-  // docs/STANDINS.md).
+  // Keeps a copy of the parameter set the pattern was built with; the copy
+  // shares the set's parameters.
   CSewPatternStitches(std::uint16_t patternNumber, std::uint16_t secondValue,
+                      const PARI::IParameterSet& parameters,
                       const std::string& name = "(undefined)");
 
   CSewSegmentStitches& addSegment(std::uint16_t segmentNumber, std::uint16_t repetitions,
@@ -106,6 +111,10 @@ class CSewPatternStitches final
   void setName(const std::string& name) { name_ = name; }
   std::int32_t getSegmentCount() const noexcept { return segmentCount_; }
   void setSegmentCount(std::int32_t count) noexcept { segmentCount_ = count; }
+  // The pattern's type (`SEW_PATTERN_TYPE`) in effect, read with fall-back
+  // to the lower layers; 4, the type a pattern has unless its set says
+  // otherwise, when the set has no numeric value for it.
+  std::int32_t getParameterValue() const;
   // False for a pattern without segments.
   bool scaleSegmentsY(double ratio);
   // Width and height of the pattern as it is sewn (repetitions applied).
@@ -113,6 +122,7 @@ class CSewPatternStitches final
   void sumMoves(std::int32_t& x, std::int32_t& y) const;
 
  private:
+  PARI::CReadParamSet parameters_;
   std::uint16_t patternNumber_;
   std::uint16_t secondValue_;
   std::int32_t segmentCount_ = 0;
@@ -131,6 +141,7 @@ class CSewCombinationStitches final
   CSewCombinationStitches() = default;
 
   CSewPatternStitches& addPattern(std::uint16_t patternNumber, std::uint16_t secondValue,
+                                  const PARI::IParameterSet& parameters,
                                   const std::string& name = "(undefined)");
   TIterator getFirstPattern() const noexcept { return 0; }
   bool nextPattern(TIterator& it, TSewPatternPtr& pattern) const;

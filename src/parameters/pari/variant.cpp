@@ -1,0 +1,41 @@
+#include "parameters/pari/variant.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/ossi/os_service_mgr.h"
+#include "system/tcsi/assertion.h"
+
+namespace PARI {
+
+CVariant::CVariant(const CVariant& other) noexcept : type_(other.type_), long_(other.long_) {
+  if (type_ == eVariantFloat) float_ = other.float_;
+}
+
+void CVariant::addRef() { OSSI::IOSServiceMGR::lockedIncrement16(refCount_); }
+
+void CVariant::release() {
+  if (OSSI::IOSServiceMGR::lockedDecrement16(refCount_) == 0) delete this;
+}
+
+std::int32_t CVariant::getLong() const {
+  switch (type_) {
+    case eVariantBool:
+    case eVariantLong:
+      return long_;
+    case eVariantFloat: {
+      // A float outside the 32-bit range has no long of its own; the
+      // nearest one is the least surprising answer.
+      constexpr float kLimit = 2147483648.0F;  // 2^31, exact as a float
+      if (std::isnan(float_)) return 0;
+      if (float_ >= kLimit) return std::numeric_limits<std::int32_t>::max();
+      if (float_ < -kLimit) return std::numeric_limits<std::int32_t>::min();
+      return static_cast<std::int32_t>(float_);
+    }
+    case eVariantNull:
+      break;
+  }
+  TCSI::assertionFailed("pari/defaultconfig/cvariant", __LINE__);
+}
+
+}  // namespace PARI
