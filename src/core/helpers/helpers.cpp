@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace helpers {
 namespace {
@@ -100,6 +101,14 @@ void roundToMultipleF(float& value, float step) noexcept {
   } else {
     value = std::trunc(value >= 0.0F ? value + 0.5F : value - 0.5F);
   }
+}
+
+std::int32_t truncateToInt32(double value) noexcept {
+  constexpr double kLimit = 2147483648.0;  // 2^31
+  if (std::isnan(value)) return 0;
+  if (value >= kLimit) return std::numeric_limits<std::int32_t>::max();
+  if (value <= -kLimit) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(value);
 }
 
 }  // namespace helpers

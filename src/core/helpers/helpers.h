@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ void toUpperString(std::string& text);
 // In place: leading and trailing blanks removed (a text of blanks only
 // becomes empty); tabs and other white space stay.
 void trimString(std::string& text);
+
+// The value truncated toward zero to a 32-bit integer; outside the 32-bit
+// range the nearest end of it, NaN 0. (A plain cast of such a value is
+// undefined.)
+std::int32_t truncateToInt32(double value) noexcept;
 
 // |a − b| < epsilon, strictly.
 bool floatEquals(float a, float b, float epsilon) noexcept;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/helpers/helpers.h"
 #include "core/ossi/os_service_mgr.h"
 #include "parameters/pari/param_ids.h"
 
@@ -38,7 +39,7 @@ const CSewStitch* CSewSegmentStitches::nextStitch(TIterator& it) const {
 
 bool CSewSegmentStitches::scaleY(double ratio) {
   for (CSewStitch* stitch : stitches_) {
-    stitch->relativeY = static_cast<std::int32_t>(stitch->relativeY * ratio);
+    stitch->relativeY = helpers::truncateToInt32(stitch->relativeY * ratio);
   }
   return true;
 }

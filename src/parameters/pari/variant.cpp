@@ -1,8 +1,6 @@
 #include "parameters/pari/variant.h"
 
-#include <cmath>
-#include <limits>
-
+#include "core/helpers/helpers.h"
 #include "core/ossi/os_service_mgr.h"
 #include "system/tcsi/assertion.h"
 
@@ -23,15 +21,10 @@ std::int32_t CVariant::getLong() const {
     case eVariantBool:
     case eVariantLong:
       return long_;
-    case eVariantFloat: {
+    case eVariantFloat:
       // A float outside the 32-bit range has no long of its own; the
       // nearest one is the least surprising answer.
-      constexpr float kLimit = 2147483648.0F;  // 2^31, exact as a float
-      if (std::isnan(float_)) return 0;
-      if (float_ >= kLimit) return std::numeric_limits<std::int32_t>::max();
-      if (float_ < -kLimit) return std::numeric_limits<std::int32_t>::min();
-      return static_cast<std::int32_t>(float_);
-    }
+      return helpers::truncateToInt32(float_);
     case eVariantNull:
       break;
   }

@@ -154,4 +154,27 @@ TEST(Helpers, RoundToMultipleLeavesNotANumberAlone) {
   EXPECT_TRUE(std::isinf(value));
 }
 
+TEST(Helpers, TruncationToInt32SaturatesOutsideTheRange) {
+  struct Case {
+    double value;
+    std::int32_t expected;
+  };
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  const std::array<Case, 9> cases{{
+      {12.9, 12},
+      {-2.9, -2},
+      {0.0, 0},
+      {2147483647.0, kMax},
+      {2147483648.0, kMax},
+      {1e300, kMax},
+      {-2147483648.0, kMin},
+      {-1e300, kMin},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
+  }};
+  for (const Case& c : cases) EXPECT_EQ(helpers::truncateToInt32(c.value), c.expected) << c.value;
+  EXPECT_EQ(helpers::truncateToInt32(std::numeric_limits<double>::infinity()), kMax);
+  EXPECT_EQ(helpers::truncateToInt32(-std::numeric_limits<double>::infinity()), kMin);
+}
+
 }  // namespace

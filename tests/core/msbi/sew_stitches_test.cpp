@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "core/msbi/sew_msg_types.h"
@@ -88,6 +89,19 @@ TEST_F(SewStitches, StretchScalesYMovesOnceAndCutsTowardZero) {
   EXPECT_EQ(ys(*c), (std::vector<std::int32_t>{12, -8}));
   EXPECT_EQ(c->getStretchFactor(), 0.0);
   EXPECT_FALSE(c->stretchPattern(3, 2.0));
+}
+
+// A stretch ratio can come from a message: moves it takes out of range stop
+// at the range's ends instead of wrapping.
+TEST_F(SewStitches, StretchBeyondTheRangeStopsAtItsEnds) {
+  MSBI::TSewCombinationPtr c(new MSBI::CSewCombinationStitches);
+  auto& segment = c->addPattern(1, 0, none_).addSegment(1, 1);
+  segment.addStitch(0, 1000, 0, 0, false, false);
+  segment.addStitch(0, -1000, 0, 0, false, false);
+  c->setStretchFactor(1e-300);
+  EXPECT_TRUE(c->stretchPattern(0, 1.0));
+  EXPECT_EQ(ys(*c), (std::vector<std::int32_t>{std::numeric_limits<std::int32_t>::max(),
+                                               std::numeric_limits<std::int32_t>::min()}));
 }
 
 TEST_F(SewStitches, BoundingBoxFollowsTheMovesFromTheOrigin) {
