@@ -176,6 +176,12 @@ std::error_code CReplacementFile::open(const std::string& hostPath) {
   std::string name;
   splitFolderAndName(hostPath, folder, name);
   if (name.empty()) return std::make_error_code(std::errc::is_a_directory);
+  // A folder can never be replaced by a file: refuse now, not at the commit,
+  // so the writer does not take content it can never store.
+  struct stat target {};
+  if (::stat(hostPath.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
+    return std::make_error_code(std::errc::is_a_directory);
+  }
   std::string tempPath = folder + "/" + temporaryNamePatternFor(name);
   const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
   if (fd < 0) return lastError();

@@ -92,9 +92,17 @@ class CFileWriter final : public FSAI::IWriter {
 
 // A new content for a file that replaces the old one when the writer is
 // deleted, unless a write failed or the content was discarded.
+// A path that ends in a separator names a folder, never a file (the path
+// layer alone would take "x/" for "x").
+bool namesAFolder(const std::string& path) {
+  return !path.empty() && (path.back() == '/' || path.back() == '\\');
+}
+
 class CReplacingFileWriter final : public FSAI::IWriter {
  public:
+  // A path that names a folder gives a writer that is not ok.
   explicit CReplacingFileWriter(const std::string& path) {
+    if (namesAFolder(path)) return;
     const osl::CHostPath host = osl::toHostPath(path);
     ok_ = host.ok() && !file_.open(host.path);
   }
@@ -205,7 +213,7 @@ FSAI::IReader* CFileAccessFactory::createFileReader(std::int32_t, const std::str
 
 FSAI::IWriter* CFileAccessFactory::createFileWriter(std::int32_t, const std::string& path,
                                                     bool truncate) {
-  if (truncate) return new CReplacingFileWriter(path);
+  if (truncate || namesAFolder(path)) return new CReplacingFileWriter(path);
   auto* writer = new CFileWriter(path, "r+b");
   if (writer->isOpen()) return writer;
   delete writer;

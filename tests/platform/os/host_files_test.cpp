@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "platform/os/temp_dir.h"
@@ -156,6 +158,18 @@ TEST_F(HostFilesTest, AbandonedReplacementLeavesTheTargetAndNoTemporaryFile) {
   osl::CReplacementFile nowhere;
   EXPECT_TRUE(nowhere.open(dir_ / "absent/data.bin"));
   EXPECT_TRUE(nowhere.commit());
+}
+
+TEST_F(HostFilesTest, AFolderCannotBeOpenedForReplacement) {
+  std::filesystem::create_directory(dir_ / "folder");
+  for (const std::string& path : {dir_ / "folder", dir_ / "folder/"}) {
+    osl::CReplacementFile replacement;
+    EXPECT_EQ(replacement.open(path), std::errc::is_a_directory) << path;
+    EXPECT_FALSE(replacement.isOpen());
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "folder"));
+  std::error_code error;
+  EXPECT_EQ(osl::listDirectory(dir_.path(), error).size(), 1u) << "no temporary file left";
 }
 
 TEST_F(HostFilesTest, ReadingAFileGivesAllItsBytes) {

@@ -148,6 +148,18 @@ TEST_F(FileAccessFactory, WriterOutsideTheDataRootOrFolderIsNotOk) {
   EXPECT_EQ(noFolder->write("x", 1), 0);
 }
 
+TEST_F(FileAccessFactory, APathEndingInASeparatorNamesNoFile) {
+  for (const bool truncate : {true, false}) {
+    for (const char* path : {"sub/", "sub\\", "V:\\sub\\"}) {
+      std::unique_ptr<FSAI::IWriter> writer(factory_.createFileWriter(0, path, truncate));
+      ASSERT_NE(writer, nullptr);
+      EXPECT_FALSE(writer->isOk()) << path;
+      EXPECT_EQ(writer->write("x", 1), 0) << path;
+    }
+  }
+  EXPECT_EQ(entries(), 0u) << "no file \"sub\" was made";
+}
+
 TEST_F(FileAccessFactory, UpdatingWriterKeepsTheRestOfTheFile) {
   osl_test::writeText(root_ / "log.bin", "abcdef");
   {

@@ -150,14 +150,15 @@ TEST_F(NamedLogs, ALineWithoutALogNameIsOneMoreLogNotAllLogsAgain) {
   line("a", "ay");
   VirtualClock::drain();
   requestWrite("missing", "");
-  // What the storage makes of the nameless log's folder path is its own
-  // affair; log a is tried once, after it.
-  ASSERT_FALSE(lines_.empty());
-  EXPECT_EQ(lines_.back(), "TCS/Error/Default> Failed to create LogFile: missing/a\n");
-  EXPECT_EQ(std::count(lines_.begin(), lines_.end(), lines_.back()), 1);
+  EXPECT_EQ(lines_, (std::vector<std::string>{
+                        "TCS/Error/Default> Failed to create LogFile: missing/\n",
+                        "TCS/Error/Default> Failed to create LogFile: missing/a\n"}));
   std::filesystem::create_directories(root_->file("out"));
   requestWrite("out", "");
   EXPECT_EQ(root_->read("out/a"), "ay\r\n");
+  EXPECT_EQ(lines_.back(), "TCS/Error/Default> Failed to create LogFile: out/\n")
+      << "a folder is no file: the nameless log's lines are not taken";
+  EXPECT_EQ(logs().getLineCount(), 1);
 }
 
 TEST_F(NamedLogs, APathLeavingTheDataRootFailsAndKeepsTheLines) {
