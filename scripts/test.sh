@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every test with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs them all; then builds the platform tests
-# (the concurrency core) once more with ThreadSanitizer and runs them; finally
+# UndefinedBehaviorSanitizer and runs them all; then builds the tests of the
+# threaded layers (platform, core, system) once more with ThreadSanitizer and
+# runs them; finally
 # builds the fuzz targets with clang, so that they keep building.
 # Any sanitizer report fails the run.
 set -euo pipefail
@@ -20,12 +21,12 @@ echo "== tests (ASan + UBSan)"
 status=0
 ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 300 || status=1
 
-echo "== build (TSan, platform tests)"
+echo "== build (TSan: platform, core and system tests)"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYX_TSAN=ON \
-      -DVYX_TEST_SUBSYSTEMS=platform >/dev/null
-cmake --build build/tsan -j "$jobs" --target platform_tests
-echo "== tests (TSan, platform)"
-ctest --test-dir build/tsan -j "$jobs" --output-on-failure --timeout 300 -L platform || status=1
+      -DVYX_TEST_SUBSYSTEMS="platform;core;system" >/dev/null
+cmake --build build/tsan -j "$jobs" --target platform_tests core_tests system_tests
+echo "== tests (TSan: platform, core and system)"
+ctest --test-dir build/tsan -j "$jobs" --output-on-failure --timeout 300 || status=1
 
 echo "== build (fuzz targets, clang, ASan + UBSan + libFuzzer)"
 # Built only, not run: long fuzzing runs are done by hand. The clang of the

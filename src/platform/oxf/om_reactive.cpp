@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/oxf/internal/timeouts.h"
 #include "platform/oxf/om_thread.h"
@@ -27,6 +28,21 @@ class SourceScope {
  private:
   OMState*& slot_;
   OMState* saved_;
+};
+
+// Marks a start in progress; clearing the mark is the last thing the start
+// does to the object, since the object's thread may delete it right after.
+class StartScope {
+ public:
+  explicit StartScope(std::atomic<bool>& flag) noexcept : flag_(flag) {
+    flag_.store(true, std::memory_order_relaxed);
+  }
+  ~StartScope() { flag_.store(false, std::memory_order_release); }
+  StartScope(const StartScope&) = delete;
+  StartScope& operator=(const StartScope&) = delete;
+
+ private:
+  std::atomic<bool>& flag_;
 };
 
 }  // namespace
@@ -55,6 +71,8 @@ bool OMReactive::startBehavior() {
   if (started_) return false;
   started_ = true;
   if (root_ == nullptr) return true;
+  // Declared first, so that it ends last: after the source scope below.
+  StartScope start(starting_);
   SourceScope src(source_, nullptr);
   inWalk_ = true;
   enterState(*root_);
@@ -319,7 +337,13 @@ void OMReactive::takeQueued(OMEvent* ev) {
   if (ev->getDeleteAfterConsume()) delete ev;
 }
 
+void OMReactive::waitUntilStarted() const noexcept {
+  // A start takes microseconds; it never waits for this thread.
+  while (starting_.load(std::memory_order_acquire)) std::this_thread::yield();
+}
+
 void OMReactive::deliverQueued(OMEvent& ev) {
+  waitUntilStarted();
   const bool outer = !inQueuedDispatch_;
   inQueuedDispatch_ = true;
   dispatch(ev);
@@ -332,10 +356,9 @@ void OMReactive::deliverQueued(OMEvent& ev) {
 void OMReactive::takeRuntimeEvent(OMEvent* ev) {
   if (ev->getId() == OMEndBehaviorEventId) {
     OMReactive* r = ev->destination_;
-    if (internal::ReactiveRegistry::alive(ev->aliveEntry_, ev->aliveGeneration_) && r->ended_ &&
-        r->deleteAfterEnd_) {
-      delete r;
-    }
+    if (!internal::ReactiveRegistry::alive(ev->aliveEntry_, ev->aliveGeneration_)) return;
+    r->waitUntilStarted();
+    if (r->ended_ && r->deleteAfterEnd_) delete r;
     return;
   }
   if (ev->getId() != OMTimeoutEventId) return;
@@ -354,6 +377,7 @@ void OMReactive::takeRuntimeEvent(OMEvent* ev) {
 }
 
 void OMReactive::deliverQueuedTimeout(OMTimeout& t) {
+  waitUntilStarted();
   const bool outer = !inQueuedDispatch_;
   inQueuedDispatch_ = true;
   dispatch(t);

@@ -5,8 +5,11 @@
 // - A reactive is bound to a thread at construction (none: the main thread);
 //   `setReactiveThread` may move it before its behaviour starts.
 // - `startBehavior` enters the default states and runs the completion
-//   transitions, on the calling thread: call it before anything is sent to
-//   the object, or on its own thread.
+//   transitions, on the calling thread: call it before anything else is sent
+//   to the object, or on its own thread. Events that the start itself sends
+//   to the object (an entry action posting to its own object) wait on the
+//   object's thread until the start is over, so the start may run on
+//   another thread; it must not wait for the object's thread to take them.
 // - `send` queues an event for the object's thread and answers whether the
 //   queue took it. When it answers false the event still belongs to the
 //   caller, who deletes it (or asserts); when it answers true the runtime
@@ -132,6 +135,7 @@ class OMReactive {
   // A queued event came out of its thread's queue.
   static void takeQueued(OMEvent* ev);
   static void takeRuntimeEvent(OMEvent* ev);
+  void waitUntilStarted() const noexcept;
   void deliverQueued(OMEvent& ev);
   void deliverQueuedTimeout(OMTimeout& t);
   // Throws away an event that will not be delivered.
@@ -155,6 +159,9 @@ class OMReactive {
   OMTimeout* timeouts_ = nullptr;  // outstanding time-outs, guarded by the table
   OMEvent endEvent_{OMEndBehaviorEventId};
   bool started_ = false;
+  // Set while `startBehavior` runs on a thread that may not be ours; our
+  // thread waits for it to clear before it dispatches anything to us.
+  std::atomic<bool> starting_{false};
   bool ended_ = false;
   bool deleteAfterEnd_ = false;
   bool inWalk_ = false;

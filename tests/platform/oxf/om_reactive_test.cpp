@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "platform/oxf/om_thread.h"
@@ -388,6 +390,64 @@ TEST_F(EndingRuntime, EndedOutsideItsOwnDispatchIsDeletedByItsThreadLater) {
   later.start();
   oxf::VirtualClock::drain();
   EXPECT_EQ(Completing::destroyed, 1);
+}
+
+// A start on a thread other than the object's own, whose entry action posts
+// to the object itself: the object's (running) thread must not take that
+// event while the start is still walking the states.
+constexpr oxf::OMEventId kPosted = 130;
+
+class CSelfPosting;
+class CSelfPosting_idle final : public oxf::OMLeafState {
+ public:
+  CSelfPosting_idle(CSelfPosting& c, oxf::OMOrState& parent)
+      : OMLeafState("idle", parent), c_(c) {}
+  void entry() override;
+  TakeEventStatus handle(OMEvent& ev) override;
+
+ private:
+  CSelfPosting& c_;
+};
+
+class CSelfPosting : public oxf::OMReactive {
+ public:
+  explicit CSelfPosting(oxf::OMThread* thread) : OMReactive(thread) {}
+  oxf::OMComponentState root{*this, "CSelfPosting"};
+  CSelfPosting_idle idle{*this, root};
+  std::atomic<bool> startOver{false};
+  std::atomic<bool> taken{false};
+  std::atomic<bool> takenDuringStart{false};
+  int writtenByTheStart = 0;  // plain: only the start and then the object touch it
+  int seenByTheEvent = -1;
+};
+
+void CSelfPosting_idle::entry() {
+  ASSERT_TRUE(c_.send(new OMEvent(kPosted)));
+  // Give the object's thread every chance to take the event now; it must
+  // not. Bounded by a count, so a correct start does not wait for a time.
+  for (int i = 0; i < 20000 && !c_.taken.load(); ++i) std::this_thread::yield();
+  c_.takenDuringStart = c_.taken.load();
+  c_.writtenByTheStart = 42;
+}
+
+TakeEventStatus CSelfPosting_idle::handle(OMEvent& ev) {
+  if (ev.getId() != kPosted) return oxf::eEventNotConsumed;
+  c_.seenByTheEvent = c_.writtenByTheStart;
+  c_.taken = true;
+  return oxf::eEventConsumed;
+}
+
+class StartOnAnotherThread : public oxftest::VirtualRuntime {};
+
+TEST_F(StartOnAnotherThread, EventsTheStartPostsToItsObjectWaitUntilTheStartIsOver) {
+  oxf::OMThread owner("owner");
+  owner.start();
+  CSelfPosting c(&owner);
+  ASSERT_TRUE(c.startBehavior());
+  oxf::VirtualClock::drain();
+  EXPECT_FALSE(c.takenDuringStart) << "the object's thread took the event in the middle of the start";
+  EXPECT_TRUE(c.taken);
+  EXPECT_EQ(c.seenByTheEvent, 42) << "the event saw the state of an unfinished start";
 }
 
 // Triggered operations: an action that raises an event on its own object,
