@@ -284,14 +284,12 @@ void CExmMGR::handleException(EXMI::IException* exception) {
 
 void CExmMGR::onMemoryUsage(std::uint32_t limit, std::uint32_t usage) {
   CExmMGR* self = gCurrent;
-  if (self == nullptr || self->inMemoryCallback_) return;
-  self->inMemoryCallback_ = true;
+  if (self == nullptr || self->inMemoryCallback_.exchange(true)) return;
   self->memoryLow_ = true;
   const bool critical = static_cast<std::uint32_t>(usage + kCriticalMargin) > limit;
-  bool& reported = critical ? self->criticalReported_ : self->warningReported_;
+  std::atomic<bool>& reported = critical ? self->criticalReported_ : self->warningReported_;
   CRegistrationServer* server = self->workingServer();
-  if (!reported && server != nullptr) {
-    reported = true;
+  if (server != nullptr && !reported.exchange(true)) {
     postOrAssert(*server, new evEXMLowMemory(critical));
   }
   self->inMemoryCallback_ = false;

@@ -127,10 +127,12 @@ class CExmMGR final : public EXMI::IExmMGR {
 
   std::mutex lock_;
   CHeapObserver heapObserver_;
-  bool memoryLow_ = false;
-  bool criticalReported_ = false;
-  bool warningReported_ = false;
-  bool inMemoryCallback_ = false;
+  std::atomic<bool> memoryLow_{false};
+  // The memory-usage callback runs on whichever thread allocates, on many
+  // at once.
+  std::atomic<bool> criticalReported_{false};
+  std::atomic<bool> warningReported_{false};
+  std::atomic<bool> inMemoryCallback_{false};
   // Owned; set once by `doCreateSubSystem`, deleted by the destructor.
   std::atomic<CRegistrationServer*> server_{nullptr};
   std::atomic<bool> terminated_{false};

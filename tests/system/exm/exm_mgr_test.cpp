@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/msb/msg_bus_mgr.h"
@@ -379,6 +380,21 @@ TEST_F(ExceptionManager, MemoryUsageWarningIsReportedOnce) {
   EXPECT_FALSE(exm_->isMemoryLow());
   EXM::CExmMGR::onMemoryUsage(46000000, 44500000);
   EXM::CExmMGR::onMemoryUsage(46000000, 45000000);
+  VirtualClock::drain();
+  EXPECT_TRUE(exm_->isMemoryLow());
+  EXPECT_EQ(busLog.entries(), std::vector<std::string>{"bus:0/31"});
+}
+
+// The callback runs on whichever thread allocates: many threads crossing
+// the mark at once still give one report.
+TEST_F(ExceptionManager, MemoryUsageWarningFromManyThreadsAtOnceIsReportedOnce) {
+  std::vector<std::thread> allocators;
+  for (int t = 0; t < 4; ++t) {
+    allocators.emplace_back([] {
+      for (int i = 0; i < 50; ++i) EXM::CExmMGR::onMemoryUsage(46000000, 44500000);
+    });
+  }
+  for (std::thread& a : allocators) a.join();
   VirtualClock::drain();
   EXPECT_TRUE(exm_->isMemoryLow());
   EXPECT_EQ(busLog.entries(), std::vector<std::string>{"bus:0/31"});
