@@ -9,10 +9,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/mmu/pooled.h"
+#include "platform/oxf/event_flag.h"
 #include "platform/oxf/om_event.h"
 #include "system/tcsi/trace_log_entry.h"
 
@@ -82,9 +85,20 @@ class evTCSAssertionFailed final
   std::int32_t line;
 };
 
+// What a drain request's caller waits on. The event and the caller share
+// it, so a caller that gave up waiting leaves the signal of its late drain
+// to nobody, and callers waiting at the same time each get their own.
+struct CDrainRequest {
+  oxf::OMOSEventFlag done;
+};
+
 class evTCSDrain final : public oxf::OMEvent, public MMU::CPooled<evTCSDrain, "evTCSDrain"> {
  public:
+  // Without a request: nobody waits for this drain.
   evTCSDrain() : OMEvent(evTCSDrainId) {}
+  explicit evTCSDrain(std::shared_ptr<CDrainRequest> r)
+      : OMEvent(evTCSDrainId), request(std::move(r)) {}
+  std::shared_ptr<CDrainRequest> request;
 };
 
 // Records for the log; the bytes are handed over with the event.

@@ -1,6 +1,7 @@
 #include "system/tcs/trace_controller.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "hostlink/spdi/serial_protokoll_mgr.h"
 #include "platform/os/os_thread.h"
@@ -78,7 +79,7 @@ oxf::TakeEventStatus CTraceController_Working::handle(oxf::OMEvent& ev) {
   }
   if (ev.isTypeOf(evTCSDrainId)) {
     c_.getLogController().flush();
-    c_.signalDrain();
+    if (auto& request = static_cast<evTCSDrain&>(ev).request) request->done.signal();
     return oxf::eEventConsumed;
   }
   if (ev.isTypeOf(evTCSLogSnapshotId)) {
@@ -192,14 +193,12 @@ void CTraceController::onConnectionFailed() {
 void CTraceController::onMonitorReceived() { postOrAssert(*this, new evTCSMonitorReceived); }
 void CTraceController::onMonitorSent() { postOrAssert(*this, new evTCSMonitorSent); }
 
-// Each wait starts from a clear flag: a signal kept from an earlier request
-// that gave up waiting must not release this one before its own work. The
-// flag is cleared before the post, so this request's own signal is never
-// cleared away.
+// Each request waits on a flag of its own: a drain that an earlier caller
+// gave up waiting for cannot release this one before its own work.
 void CTraceController::drain() {
-  drainFlag_.reset();
-  postOrAssert(*this, new evTCSDrain);
-  (void)drainFlag_.wait(static_cast<std::int32_t>(kSettleMs));
+  auto request = std::make_shared<CDrainRequest>();
+  postOrAssert(*this, new evTCSDrain(request));
+  (void)request->done.wait(static_cast<std::int32_t>(kSettleMs));
 }
 
 void CTraceController::logSnapshot(std::vector<TCSI::TraceLogEntry>& entries) {

@@ -144,7 +144,6 @@ class CTraceController final : public oxf::OMReactive, public TCSI::ITraceContro
   // released by the settled flag already traces to standard output.
   void setDisconnected(bool d) noexcept { isDisconnected_.store(d, std::memory_order_release); }
   void signalAssertion() { assertionFlag_.signal(); }
-  void signalDrain() { drainFlag_.signal(); }
   void signalSnapshot() { snapshotFlag_.signal(); }
 
   oxf::OMComponentState root{*this, "CTraceController"};
@@ -158,7 +157,6 @@ class CTraceController final : public oxf::OMReactive, public TCSI::ITraceContro
   void writeBanner(const char* title);
 
   oxf::OMOSEventFlag assertionFlag_;
-  oxf::OMOSEventFlag drainFlag_;
   OSSI::timeValue start_;
   oxf::OMOSEventFlag settledFlag_;
   oxf::OMOSEventFlag snapshotFlag_;

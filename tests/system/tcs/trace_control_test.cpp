@@ -408,6 +408,32 @@ TEST_F(TraceControl, ALateDrainSignalDoesNotReleaseTheNextDrainBeforeItsOwnFlush
   EXPECT_NE(decode(root_->read("logData.log")).back().text.find("second"), std::string::npos);
 }
 
+TEST_F(TraceControl, ADrainStillQueuedForACallerWhoGaveUpDoesNotReleaseTheNextCaller) {
+  TCS::CTraceController& controller = start();
+  VirtualClock::advance(2010);
+  CBusyThread busy(controller.getReactiveThread());
+  busy.occupy();
+  { CCaller gaveUp([&] { controller.drain(); }); VirtualClock::advance(2010); }
+  busy.occupy();  // queued behind the drain nobody waits for any more
+  CCaller caller([&] { controller.drain(); });
+  busy.release();  // that drain runs, then the thread is held again
+  EXPECT_FALSE(caller.done()) << "released by the drain of the caller who gave up";
+  busy.release();
+  EXPECT_TRUE(caller.done());
+}
+
+TEST_F(TraceControl, TwoCallersDrainingAtOnceAreEachReleasedByTheirOwnDrain) {
+  TCS::CTraceController& controller = start();
+  VirtualClock::advance(2010);
+  CBusyThread busy(controller.getReactiveThread());
+  busy.occupy();
+  CCaller first([&] { controller.drain(); });
+  CCaller second([&] { controller.drain(); });
+  busy.release();
+  EXPECT_TRUE(first.done());
+  EXPECT_TRUE(second.done()) << "no virtual time passed";
+}
+
 TEST_F(TraceControl, WaitUntilSettledReturnsOnceNoHostAnsweredWithinTwoSeconds) {
   TCS::CTraceController& controller = start();
   CCaller caller([&] { controller.waitUntilSettled(); });
