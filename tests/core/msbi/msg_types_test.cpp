@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -122,6 +124,22 @@ TEST(BusMessage, EachMessageBoxConstructorCountsItsOwnIds) {
   EXPECT_EQ(secondPlain.getTextId(), "key");
   EXPECT_EQ(firstPlain.getTextId(), "") << "the text id defaults to empty";
   EXPECT_EQ(firstPlain.getText(), "b");
+}
+
+// The counters start with the process: the threadsafe death-test style runs
+// this check in a fresh process in which no other test has made a box.
+TEST(BusMessage, TheFirstBoxOfEachConstructorIsNumberOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::int32_t placed = 0;
+        MSBI::CMsgUIMessageBox withKind(1, "a", placed);
+        MSBI::CMsgUIMessageBox plain("b");
+        std::fprintf(stderr, "ids %d %d %d\n", static_cast<int>(withKind.getMessageBoxId()),
+                     static_cast<int>(plain.getMessageBoxId()), static_cast<int>(placed));
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "ids 1 1 1");
 }
 
 TEST(BusMessage, LastReleaseDeletesTheMessage) {
