@@ -6,45 +6,12 @@
 // that it must stay.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 
-#include "fuzz_types.h"
-#include "serialization/seri/buffer_readers.h"
-#include "serialization/seri/buffer_writers.h"
+#include "round_trip.h"
 #include "serialization/seri/xml_stream.h"
 
-namespace {
-
-int readRoot(const std::string& text, fuzztypes::CRoot& root) {
-  SERI::CStringBufferReader reader(text.data(), static_cast<std::int32_t>(text.size()));
-  SERI::CXML2ObjStreamer streamer(&reader);
-  streamer.doReadObject(root);
-  return streamer.getState();
-}
-
-std::string writeRoot(fuzztypes::CRoot& root) {
-  std::string text;
-  SERI::CStringBufferWriter writer(text);
-  SERI::CObj2XMLStreamer streamer(&writer);
-  streamer.doWriteObject(root);
-  writer.flush();
-  return text;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzztypes::registerTypes();
-  const std::string input(reinterpret_cast<const char*>(data), size);
-  fuzztypes::CRoot first;
-  if (readRoot(input, first) != SERI::eStateOk) return 0;
-  const std::string once = writeRoot(first);
-  fuzztypes::CRoot second;
-  if (readRoot(once, second) != SERI::eStateOk) std::abort();
-  const std::string twice = writeRoot(second);
-  fuzztypes::CRoot third;
-  if (readRoot(twice, third) != SERI::eStateOk) std::abort();
-  if (writeRoot(third) != twice) std::abort();
+  fuzztypes::checkRoundTrip(data, size, &fuzztypes::readText<SERI::CXML2ObjStreamer>,
+                            &fuzztypes::writeText<SERI::CObj2XMLStreamer>, 2);
   return 0;
 }

@@ -3,12 +3,9 @@
 // failure must write back to bytes that read to the same bytes again.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
-#include "fuzz_types.h"
-#include "serialization/seri/buffer_readers.h"
-#include "serialization/seri/buffer_writers.h"
+#include "round_trip.h"
 #include "serialization/seri/byte_stream.h"
 
 namespace {
@@ -37,13 +34,6 @@ std::string writeRoot(fuzztypes::CRoot& root) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzztypes::registerTypes();
-  const std::string input(reinterpret_cast<const char*>(data), size);
-  fuzztypes::CRoot first;
-  if (readRoot(input, first) != SERI::eStateOk) return 0;
-  const std::string once = writeRoot(first);
-  fuzztypes::CRoot second;
-  if (readRoot(once, second) != SERI::eStateOk) std::abort();
-  if (writeRoot(second) != once) std::abort();
+  fuzztypes::checkRoundTrip(data, size, &readRoot, &writeRoot, 1);
   return 0;
 }
