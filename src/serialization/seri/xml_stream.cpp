@@ -231,6 +231,16 @@ void CXML2ObjStreamer::readWriteError() {
   CStreamingError::reportReadWrite(getPosition(), nullptr);
 }
 
+bool CXML2ObjStreamer::missedStartTag(std::int32_t start, const std::string& name) {
+  if (!reader_->isGood()) {
+    readWriteError();
+    return false;
+  }
+  reader_->setPosition(start);
+  traceLine(TCSI::eTraceWarning, "CXML2ObjStreamer failed to parse tag: " + name);
+  return true;
+}
+
 IInputStreamer& CXML2ObjStreamer::doReadObject(IComplexType& object) {
   if (!reader_->isGood()) {
     readWriteError();
@@ -330,12 +340,7 @@ IInputStreamer& CXML2ObjStreamer::doReadCollection(ICollectionAttribute& attribu
       // After a failure inside, the reader stands somewhere in the element.
       if (getState() == eStateOk) ok = readXmlEndTag(currentContext().getName(), *reader_);
     }
-  } else if (reader_->isGood()) {
-    reader_->setPosition(start);
-    traceLine(TCSI::eTraceWarning,
-              std::string("CXML2ObjStreamer failed to parse tag: ") + attribute.getName());
-  } else {
-    readWriteError();
+  } else if (!missedStartTag(start, attribute.getName())) {
     return *this;
   }
   if (!ok) badFormat();
@@ -377,12 +382,7 @@ IInputStreamer& CXML2ObjStreamer::doReadComplexAttribute(CComplexAttribute& attr
       // After a failure inside, the reader stands somewhere in the element.
       if (getState() == eStateOk) ok = readXmlEndTag(currentContext().getName(), *reader_);
     }
-  } else if (reader_->isGood()) {
-    reader_->setPosition(start);
-    traceLine(TCSI::eTraceWarning,
-              std::string("CXML2ObjStreamer failed to parse tag: ") + attribute.getName());
-  } else {
-    readWriteError();
+  } else if (!missedStartTag(start, attribute.getName())) {
     return *this;
   }
   if (!ok) badFormat();

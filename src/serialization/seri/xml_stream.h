@@ -145,6 +145,11 @@ class CXML2ObjStreamer final : public IInputStreamer {
   // State 3 (or 2) and one report, for the first failure only.
   void badFormat();
   void readWriteError();
+  // After a start tag that did not read: when the input failed, reports that
+  // and answers false (the caller is done); otherwise another tag stands
+  // there, so the reader goes back before it with a warning and the answer
+  // is true (the caller reports the bad format).
+  bool missedStartTag(std::int32_t start, const std::string& name);
 
   std::vector<std::unique_ptr<CXmlReaderContext>> contexts_;
   std::string tagName_;
