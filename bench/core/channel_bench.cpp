@@ -3,14 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <functional>
-#include <future>
 #include <memory>
 #include <thread>
 
 #include "core/msgi/msg_value.h"
+#include "bench_threads.h"
 #include "core/osswin32/os_service_mgr.h"
-#include "platform/oxf/om_reactive.h"
 #include "platform/oxf/om_thread.h"
 #include "platform/oxf/oxf.h"
 #include "system/thm/thread_mgr.h"
@@ -29,37 +27,8 @@ class COwner final : public THMI::IThreadOwner {
   const char* name_;
 };
 
-class CWinThread final : public THMI::IWinThread {
- public:
-  CWinThread() { thread_.start(); }
-  oxf::OMThread* getThread() override { return &thread_; }
-  void shutdown() override { thread_.end(); }
-
- private:
-  oxf::OMThread thread_{"WinThread"};
-};
-
-// Runs a job on a framework thread and waits for it.
-class CRunner final : public oxf::OMReactive {
- public:
-  explicit CRunner(oxf::OMThread* thread) : oxf::OMReactive(thread) { startBehavior(); }
-  struct CJob final : oxf::OMEvent {
-    explicit CJob(std::function<void()> f) : oxf::OMEvent(42), job(std::move(f)) {}
-    std::function<void()> job;
-  };
-  oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override {
-    static_cast<CJob&>(ev).job();
-    return oxf::eEventConsumed;
-  }
-  void run(std::function<void()> job) {
-    std::promise<void> done;
-    send(new CJob([&] {
-      job();
-      done.set_value();
-    }));
-    done.get_future().wait();
-  }
-};
+using benchsupport::CRunner;
+using benchsupport::CWinThread;
 
 class CCounter final : public MSGI::CMsgValue::CMsgValueReceiver {
  public:

@@ -4,13 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <functional>
-#include <future>
 #include <memory>
 #include <thread>
 
 #include "core/msb/msg_bus.h"
 #include "core/msbi/msg_types.h"
+#include "bench_threads.h"
 #include "core/osswin32/os_service_mgr.h"
 #include "platform/oxf/om_reactive.h"
 #include "platform/oxf/om_thread.h"
@@ -27,37 +26,8 @@ class COwner final : public THMI::IThreadOwner {
   unsigned getDefaultPriority() const override { return 12; }
 };
 
-class CWinThread final : public THMI::IWinThread {
- public:
-  CWinThread() { thread_.start(); }
-  oxf::OMThread* getThread() override { return &thread_; }
-  void shutdown() override { thread_.end(); }
-
- private:
-  oxf::OMThread thread_{"WinThread"};
-};
-
-// Runs a job on a framework thread and waits for it.
-class CRunner final : public oxf::OMReactive {
- public:
-  explicit CRunner(oxf::OMThread* thread) : oxf::OMReactive(thread) { startBehavior(); }
-  struct CJob final : oxf::OMEvent {
-    explicit CJob(std::function<void()> f) : oxf::OMEvent(42), job(std::move(f)) {}
-    std::function<void()> job;
-  };
-  oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override {
-    static_cast<CJob&>(ev).job();
-    return oxf::eEventConsumed;
-  }
-  void run(std::function<void()> job) {
-    std::promise<void> done;
-    send(new CJob([&] {
-      job();
-      done.set_value();
-    }));
-    done.get_future().wait();
-  }
-};
+using benchsupport::CRunner;
+using benchsupport::CWinThread;
 
 class CCountingHandler final : public MSBI::CMsgHandler {
  public:
