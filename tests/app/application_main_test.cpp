@@ -19,6 +19,7 @@
 #include "system/sym/system_mgr.h"
 #include "system/tcs/trace_control_mgr.h"
 #include "system/tcsi/trace_control_mgr.h"
+#include "support/entry_run.h"
 
 namespace {
 
@@ -58,28 +59,20 @@ class StartUpOrder : public vyxtest::SystemRuntime {
     (void)TCSI::ITraceControlMgr::instance();
     VirtualClock::advance(2000);
     SYM::symTrace().setLevel(TCSI::eTraceInfo);
-    entry_ = std::make_unique<oxf::OMOSThread>(
-        [this] {
-          SYM::CSystemMGR::runUntilTerminated();
-          ended_ = true;
-        },
-        "entry");
-    entry_->start();
-    VirtualClock::drain();
+    entry_ = std::make_unique<vyxtest::CEntryRun>();
   }
   // Asks the machine control to end the run and lets virtual time pass until
   // the entry woke up (each of the 34 managers takes its 5 ms to terminate).
   void stopRun() {
     MAC::CMachineControllerMGR::onTerminationRequest();
-    for (int i = 0; i < 50 && !ended_; ++i) VirtualClock::advance(100);
+    for (int i = 0; i < 50 && !entry_->ended(); ++i) VirtualClock::advance(100);
     entry_->join();
   }
 
-  std::atomic<bool> ended_{false};
   std::unique_ptr<vyxtest::CDataRoot> root_;
   std::unique_ptr<vyxtest::CLineCapture> capture_;
   TCS::CTraceControlMGR* traceControl_ = nullptr;
-  std::unique_ptr<oxf::OMOSThread> entry_;
+  std::unique_ptr<vyxtest::CEntryRun> entry_;
 };
 
 TEST_F(StartUpOrder, SystemManagerHoldsThirtyFourManagersInTableOrder) {
@@ -101,7 +94,7 @@ TEST_F(StartUpOrder, SystemManagerHoldsThirtyFourManagersInTableOrder) {
   // Let the run end so that every manager goes with its runner.
   runEntry();
   stopRun();
-  EXPECT_TRUE(ended_);
+  EXPECT_TRUE(entry_->ended());
 }
 
 TEST_F(StartUpOrder, MachineControlEntersSewingAndEndsTheRunOnRequest) {
@@ -113,7 +106,7 @@ TEST_F(StartUpOrder, MachineControlEntersSewingAndEndsTheRunOnRequest) {
   EXPECT_TRUE(traceControl_->isCreated()) << "the start announcement brought the trace control up";
 
   stopRun();
-  EXPECT_TRUE(ended_);
+  EXPECT_TRUE(entry_->ended());
   EXPECT_EQ(SYM::CSystemMGR::peekInstance(), nullptr);
   EXPECT_TRUE(capture_->has("*********** Bye ************"));
 }

@@ -35,6 +35,7 @@
 #include "system/sym/manager_slot.h"
 #include "system/sym/recording_manager.h"
 #include "support/string_log.h"
+#include "support/entry_run.h"
 
 namespace {
 
@@ -530,28 +531,20 @@ class FatalException : public vyxtest::SystemRuntime {
     EXMI::IExmMGR::setInstance(exm);
     SYM::CSystemMGR::instance().registerSubSystem(user);
     oxf::OXF::start();
-    entry_ = std::make_unique<oxf::OMOSThread>(
-        [this] {
-          SYM::CSystemMGR::runUntilTerminated();
-          ended_ = true;
-        },
-        "entry");
-    entry_->start();
-    VirtualClock::drain();
+    entry_ = std::make_unique<vyxtest::CEntryRun>();
   }
   // Ends the run and checks that it ended.
   void terminate() {
     SYM::CSystemMGR::instance().terminate();
-    for (int i = 0; i < 10 && !ended_; ++i) VirtualClock::advance(1000);
-    EXPECT_TRUE(ended_);
+    for (int i = 0; i < 10 && !entry_->ended(); ++i) VirtualClock::advance(1000);
+    EXPECT_TRUE(entry_->ended());
     EXPECT_EQ(log.ending(":terminate").size(), 1u);
   }
 
   symtest::CLog log;
   std::unique_ptr<symtest::CModeMaster> master_;
   std::unique_ptr<vyxtest::CLineCapture> capture_;
-  std::unique_ptr<oxf::OMOSThread> entry_;
-  std::atomic<bool> ended_{false};
+  std::unique_ptr<vyxtest::CEntryRun> entry_;
 };
 
 TEST_F(FatalException, PoolEmptyPutsTheSystemIntoItsFatalErrorStateAndTerminationCompletes) {

@@ -21,6 +21,7 @@
 #include "support/system_runtime.h"
 #include "system/sym/sub_system_runner.h"
 #include "system/sym/sym_trace.h"
+#include "support/entry_run.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ class SystemManager : public vyxtest::SystemRuntime {
     if (entry_) {
       if (SYM::CSystemMGR::peekInstance() != nullptr) {
         SYM::CSystemMGR::requestTermination();
-        for (int i = 0; i < 10 && !ended_; ++i) VirtualClock::advance(1000);
+        for (int i = 0; i < 10 && !entry_->ended(); ++i) VirtualClock::advance(1000);
       }
       entry_->join();
     }
@@ -64,14 +65,7 @@ class SystemManager : public vyxtest::SystemRuntime {
   // Starts the runtime's main thread and the entry's wait.
   void runEntry() {
     oxf::OXF::start();
-    entry_ = std::make_unique<oxf::OMOSThread>(
-        [this] {
-          SYM::CSystemMGR::runUntilTerminated();
-          ended_ = true;
-        },
-        "entry");
-    entry_->start();
-    VirtualClock::drain();
+    entry_ = std::make_unique<vyxtest::CEntryRun>();
   }
   // Asks for termination and waits (in virtual time) until the entry woke up.
   void terminate() {
@@ -90,8 +84,7 @@ class SystemManager : public vyxtest::SystemRuntime {
   std::function<void()> afterThreads;
   std::vector<CRecordingMGR*> managers_;
   std::unique_ptr<vyxtest::CLineCapture> capture_;
-  std::unique_ptr<oxf::OMOSThread> entry_;
-  std::atomic<bool> ended_{false};
+  std::unique_ptr<vyxtest::CEntryRun> entry_;
 };
 
 TEST_F(SystemManager, TakesEveryManagerThroughEveryPhaseInOrder) {
@@ -116,7 +109,7 @@ TEST_F(SystemManager, TakesEveryManagerThroughEveryPhaseInOrder) {
   EXPECT_EQ(phaseOrder("terminate"), "CBA");
   EXPECT_EQ(phaseOrder("stopRunning"), "CBA");
   EXPECT_EQ(phaseOrder("deleted"), "CBA") << "each runner deletes its manager when it ends";
-  EXPECT_TRUE(ended_);
+  EXPECT_TRUE(entry_->ended());
 }
 
 TEST_F(SystemManager, SignalsTheEntryFiveHundredMillisecondsAfterTheFarewell) {
@@ -128,8 +121,8 @@ TEST_F(SystemManager, SignalsTheEntryFiveHundredMillisecondsAfterTheFarewell) {
   }
   ASSERT_TRUE(capture_->has("*********** Bye ************"));
   const std::uint64_t byeAt = VirtualClock::nowMs();
-  while (!ended_ && VirtualClock::nowMs() < byeAt + 1000) VirtualClock::advance(10);
-  EXPECT_TRUE(ended_);
+  while (!entry_->ended() && VirtualClock::nowMs() < byeAt + 1000) VirtualClock::advance(10);
+  EXPECT_TRUE(entry_->ended());
   EXPECT_GE(VirtualClock::nowMs(), byeAt + SYM::CSystemMGR::kPauseBeforeEndMs);
   EXPECT_LE(VirtualClock::nowMs(), byeAt + SYM::CSystemMGR::kPauseBeforeEndMs + 20);
   entry_->join();
@@ -315,7 +308,7 @@ TEST_F(SystemManager, TerminateWhileCreatingEndsWithoutCallingManagersNotYetCrea
   start();
   VirtualClock::advance(600);
   entry_->join();
-  EXPECT_TRUE(ended_);
+  EXPECT_TRUE(entry_->ended());
   EXPECT_EQ(phaseOrder("create"), "A");
   EXPECT_EQ(phaseOrder("prepareTerminate"), "A") << "B and C were never created";
   EXPECT_EQ(phaseOrder("terminate"), "A");
@@ -330,7 +323,7 @@ TEST_F(SystemManager, TerminateWhileRegisteringIsKeptUntilRegistrationEnds) {
   runEntry();
   VirtualClock::advance(600);
   entry_->join();
-  EXPECT_TRUE(ended_);
+  EXPECT_TRUE(entry_->ended());
   EXPECT_TRUE(log.with("A:create").empty());
   EXPECT_EQ(log.with("A:deleted").size(), 1u);
 }
@@ -341,7 +334,7 @@ TEST_F(SystemManager, FatalErrorWhilePreparingTerminationDoesNotHang) {
   add("C");
   start();
   terminate();
-  EXPECT_TRUE(ended_);
+  EXPECT_TRUE(entry_->ended());
   EXPECT_EQ(phaseOrder("prepareTerminate"), "CBA");
   EXPECT_EQ(phaseOrder("terminate"), "CBA");
 }
@@ -354,7 +347,7 @@ TEST_F(SystemManager, UnansweredPreparationIsGivenUpAfterItsGuardTime) {
   SYM::CSystemMGR::instance().terminate();
   VirtualClock::advance(SYM::CSystemMGR::kTerminationStepGuardMs + 600);
   entry_->join();
-  EXPECT_TRUE(ended_);
+  EXPECT_TRUE(entry_->ended());
   EXPECT_TRUE(capture_->has("B did not prepare termination in time"));
   EXPECT_EQ(phaseOrder("terminate"), "BA");
 }
