@@ -295,6 +295,7 @@ CXMLENVParser::CXMLENVParser()
 CXMLENVParser::~CXMLENVParser() = default;
 
 void CXMLENVParser::reset() {
+  error_.clear();
   stack_.clear();
   current_ = nullptr;
   top_.reset();
@@ -308,7 +309,18 @@ void CXMLENVParser::reset() {
 CXMLENVNode* CXMLENVParser::finish() {
   if (!stack_.empty()) {
     traceLine(TCSI::eTraceError, "CXMLENVParser::parse(). Error");
+    std::string error = std::move(error_);
+    if (error.empty()) {
+      // The innermost element may have been cut off inside its own name.
+      std::string open;
+      for (auto it = stack_.rbegin(); it != stack_.rend() && open.empty(); ++it) {
+        open = (*it)->getName();
+      }
+      error = open.empty() ? "the text ends inside its first tag"
+                           : "the text ends inside the element " + open;
+    }
     reset();
+    error_ = std::move(error);
     return nullptr;
   }
   return top_.get();
@@ -507,6 +519,11 @@ bool CXMLENVParser::endElement(std::int32_t index) {
 
 bool CXMLENVParser::fail(std::int32_t index, const std::string& message) {
   if (!message.empty()) traceLine(TCSI::eTraceError, message);
+  if (error_.empty()) {
+    error_ = message.empty() ? std::string("CXMLENVParser: unexpected character '") +
+                                   chunk_[index] + "'"
+                             : message;
+  }
   if (TCSI::isTraceEnabled(getTraceSource(), TCSI::eTraceError)) {
     const char c = chunk_[index];
     chunk_[index + 1] = '\0';

@@ -203,6 +203,10 @@ class CXMLENVParser {
   // ends the parse.
   bool parseChar(std::int32_t index);
 
+  // What the last parse met first that is not well-formed, in words; empty
+  // when it met nothing.
+  const std::string& getError() const noexcept { return error_; }
+
  private:
   void reset();
   CXMLENVNode* finish();
@@ -217,6 +221,7 @@ class CXMLENVParser {
 
   std::unique_ptr<char[]> chunk_;
   std::string stopElement_;
+  std::string error_;
   bool whiteSpace_ = false;
   CXMLENVTokenBuffer token_;
   const CXMLENVGrammarNode* position_ = nullptr;

@@ -237,6 +237,8 @@ CXMLENV2ObjStreamer::~CXMLENV2ObjStreamer() { elements_.clear(); }
 void CXMLENV2ObjStreamer::start(CXMLENVNode* top) {
   if (top == nullptr) {
     setState(eStateBadFormat);
+    const std::string error = parser_ != nullptr ? parser_->getError() : std::string();
+    noteFailure(error.empty() ? "the text holds no element" : error);
     return;
   }
   elements_.push_back({top, false});
@@ -246,6 +248,7 @@ void CXMLENV2ObjStreamer::start(CXMLENVNode* top) {
 void CXMLENV2ObjStreamer::fail(const std::string& line, const std::string& name) {
   traceLine(TCSI::eTraceError, line);
   if (getState() != eStateOk) return;
+  noteFailure(line);
   setState(eStateBadFormat);
   CStreamingError::reportBadFormat(getPosition(), name.c_str());
 }

@@ -210,6 +210,29 @@ TEST(XmlenvParserErrors, TracebackShowsAtMost200CharactersBeforeTheFault) {
   EXPECT_EQ(trace.count("SERI/Error/Default> " + std::string(199, 'x') + "<9"), 1u);
 }
 
+TEST(XmlenvParserErrors, TheFirstFaultIsKeptInWordsUntilTheNextParse) {
+  struct Case {
+    const char* document;
+    const char* error;
+  };
+  static constexpr std::array<Case, 8> cases{{
+      {"<a><b></a></a>", "CXMLENVParser: Begin-End-Tag mismatch. Begin: b End: a"},
+      {"<a/><b/>", "CXMLENVParser:: More than one Top-Element"},
+      {"<r/></r>", "CXMLENVParser: Unbalanced Elements"},
+      {"<r><1a/></r>", "CXMLENVParser: unexpected character '1'"},
+      {"<r><a>text</a>", "the text ends inside the element r"},
+      {"<r><a>text</a><Pri", "the text ends inside the element r"},
+      {"<ro", "the text ends inside its first tag"},
+      {"<r><a>text</a></r>", ""},
+  }};
+  vyxtest::CTraceCapture trace;
+  SERI::CXMLENVParser parser;
+  for (const Case& c : cases) {
+    parseText(parser, c.document);
+    EXPECT_EQ(parser.getError(), c.error) << c.document;
+  }
+}
+
 // --- stop element ---
 
 TEST(XmlenvParserStop, ParsingEndsAtTheEndOfTheStopElement) {

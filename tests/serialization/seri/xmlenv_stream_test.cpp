@@ -726,8 +726,22 @@ TEST(XmlenvReader, DocumentThatDoesNotParseReadsNothing) {
   SERI::CStringBufferReader reader(document.data(), static_cast<std::int32_t>(document.size()));
   SERI::CXMLENV2ObjStreamer streamer(&reader);
   EXPECT_EQ(streamer.getState(), SERI::eStateBadFormat);
+  EXPECT_EQ(streamer.getFailureText(), "the text ends inside the element CCfg");
   streamer.doReadObject(cfg);
   EXPECT_EQ(cfg.speed, 3);
+}
+
+TEST(XmlenvReader, FirstFailureIsKeptInWords) {
+  vyxtest::CTraceCapture trace;
+  const std::string document = "<root><CCfg><Name>n</Name><Name>m</Name></CCfg></root>";
+  SERI::CStringBufferReader reader(document.data(), static_cast<std::int32_t>(document.size()));
+  SERI::CXMLENV2ObjStreamer streamer(&reader);
+  EXPECT_EQ(streamer.getFailureText(), "");
+  seritest::CCfg cfg;
+  streamer.doReadObject(cfg);
+  seritest::CCfg again;
+  streamer.doReadObject(again);
+  EXPECT_EQ(streamer.getFailureText(), "CXMLENV2ObjStreamer failed to parse ISimpleAttribute: Speed");
 }
 
 TEST(XmlenvReader, NestingDeeperThanTheLimitIsRefused) {
