@@ -1,7 +1,9 @@
 #include "app/application_main.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "axes/ffyom2/fabric_feed_y_mgr.h"
 #include "axes/npxom2/needle_position_x_mgr.h"
@@ -88,6 +90,27 @@ TManager* startManager(TSetter setter) {
   return manager;
 }
 
+// Answers whether the process may go on with the data root the factory
+// chose: not when another emulator works in it. Says where the root is when
+// it is not where the user looks for it.
+bool acceptDataRoot(const FSAWin32::CFileAccessFactory& files) {
+  if (files.isDataRootInUse()) {
+    const std::int32_t holder = files.getDataRootHolder();
+    const std::string who = holder != 0 ? "process " + std::to_string(holder) : "another process";
+    std::fprintf(stderr, "vyx: the data root \"%s\" is in use by %s\n",
+                 files.getDataRoot().c_str(), who.c_str());
+    return false;
+  }
+  const FSAWin32::EDataRootPlace place = files.getDataRootPlace();
+  if (place == FSAWin32::EDataRootPlace::eTemporaryFolder ||
+      place == FSAWin32::EDataRootPlace::eCurrentFolder) {
+    std::printf("vyx: \"AppData\" cannot be used; the data root is \"%s\"\n",
+                files.getDataRoot().c_str());
+    std::fflush(stdout);
+  }
+  return true;
+}
+
 }  // namespace
 
 // The trace control manager is given its thread like the others, but its
@@ -139,10 +162,20 @@ void injectStartupFault() noexcept { gInjectStartupFault.store(true); }
 int applicationMain(int /*argc*/, char** /*argv*/) {
   // Every framework tick also counts the message timers down.
   oxf::OXF::setTickTimerFactory(&MSGI::CMyTimerFactory::getInstance());
-  if (!oxf::OXF::initialize(10, 100, true)) return 1;
+  if (!oxf::OXF::initialize(10, 100, true)) {
+    std::fprintf(stderr, "vyx: the statechart runtime cannot be initialised\n");
+    return 1;
+  }
   OSSI::IOSServiceMGR::install(new OSSWin32::COSServiceMGR());
-  FSAI::IAbstractFactory::setInstance(
-      new FSAWin32::CFileAccessFactory(FSAWin32::getProcessDataRootPlaces()));
+  auto* files = new FSAWin32::CFileAccessFactory(FSAWin32::getProcessDataRootPlaces());
+  if (!acceptDataRoot(*files)) {
+    // Nothing but the runtime and the OS services exist yet.
+    delete files;
+    OSSI::IOSServiceMGR::uninstall();
+    oxf::OXF::end();
+    return 1;
+  }
+  FSAI::IAbstractFactory::setInstance(files);
   THMI::IWinThread::setInstance(new UUIWin32::CUUIWinThreadHolder());
   // Registration blocks of the message, command and type factories sit
   // between the core services; only the packages built so far register.

@@ -10,7 +10,10 @@ class CTraceControlMGR;
 namespace VYX {
 
 // Builds, runs and tears down the system; 0 after an orderly end, 1 when the
-// statechart runtime cannot be initialised (nothing is created then).
+// statechart runtime cannot be initialised or another process works in the
+// data root (nothing of the system is created then; the reason is printed on
+// standard error). When the data root is not "AppData" for want of a usable
+// one, a line on standard output names it.
 int applicationMain(int argc, char** argv);
 
 // For process tests of the fatal path: the next `applicationMain` raises a

@@ -1,8 +1,8 @@
 // The emulator's process entry: reads whether the operating items are shown
 // and the test switches, watches for the user's stop request (SIGINT,
-// SIGTERM) and runs the system.
-// Exit code 1 when the statechart runtime cannot be initialised, 0 after an
-// orderly end.
+// SIGTERM, and SIGHUP when its terminal goes) and runs the system.
+// Exit code 1 when the statechart runtime cannot be initialised or the data
+// root is in use by another emulator, 0 after an orderly end.
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/signalfd.h>
@@ -38,6 +38,9 @@ void announceRunning() {
 
 // Waits for the stop signals on a thread of its own and passes each on to
 // the machine control, which ends the run; nothing runs in a signal handler.
+// The signals are blocked from the first line of `main`, so one that comes
+// before this thread reads them waits for it, and the request it makes is
+// kept until the system can act on it.
 class CStopSignalWatcher {
  public:
   explicit CStopSignalWatcher(const sigset_t& signals)
@@ -78,11 +81,13 @@ class CStopSignalWatcher {
 
 int main(int argc, char** argv) {
   // Block the stop signals before any thread exists, so every thread inherits
-  // the mask and only the watcher ever takes them.
+  // the mask and only the watcher ever takes them. A closed terminal
+  // (SIGHUP) ends the emulator as Ctrl+C does, so the log is written out.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   if (!PFGWin32::readDisplayItemsSetting()) PFGWin32::hideOwnWindows();
@@ -90,11 +95,6 @@ int main(int argc, char** argv) {
   if (isSwitchedOn(kFailRuntimeEnv)) oxf::OXF::failNextInitialize();
   if (isSwitchedOn(kInjectStartupFaultEnv)) VYX::injectStartupFault();
   MAC::CMachineControllerMGR::setStartedNotice(&announceRunning);
-  int result = 0;
-  {
-    CStopSignalWatcher watcher(stopSignals);
-    result = VYX::applicationMain(argc, argv);
-  }
-  if (result == 1) std::fprintf(stderr, "vyx: the statechart runtime cannot be initialised\n");
-  return result;
+  CStopSignalWatcher watcher(stopSignals);
+  return VYX::applicationMain(argc, argv);
 }

@@ -45,6 +45,7 @@ class CHostPort final : public SPDI::IProtokollPort {
     callback_->onReceived();
   }
   void failConnection() { callback_->onConnectionFailed(); }
+  void close() { callback_->onPortClosed(); }
   void confirmSent() { callback_->onSent(); }
   std::vector<std::string> sent() {
     std::lock_guard lk(m_);
@@ -67,6 +68,10 @@ class CHostDouble final : public SYMI::TPassiveSubSystemMGR<SPDI::ISerialProtoko
  public:
   CHostDouble() : TPassiveSubSystemMGR({"SPD", 12}) {
     SYM::TManagerSlot<SPDI::ISerialProtokollMGR>::keep(this, "test/chostdouble");
+  }
+  // Closes the ports still open, as the serial protocol's manager does.
+  ~CHostDouble() override {
+    for (auto& [number, port] : ports_) port->close();
   }
   SPDI::IProtokollPort* openPort(std::uint8_t number, SPDI::IProtokollCB* callback) override {
     std::lock_guard lk(m_);

@@ -38,6 +38,9 @@ class IProtokollCB {
   virtual void onReceived() = 0;
   // A message of the port has been sent.
   virtual void onSent() = 0;
+  // The manager closes the port as the host link ends: from the return on,
+  // the user no longer touches it.
+  virtual void onPortClosed() {}
 };
 
 class IProtokollPort {

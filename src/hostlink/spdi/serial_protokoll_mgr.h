@@ -19,7 +19,9 @@ class ISerialProtokollMGR : public SYMI::ISubSystemMGR {
   // The port of that number (0-255) reporting to the callback, kept by the
   // manager; none when no channel accepts the number.
   virtual IProtokollPort* openPort(std::uint8_t number, IProtokollCB* callback) = 0;
-  // Frees the port's number; the port goes with it.
+  // Frees the port's number; the port goes with it. Ports still open when
+  // the manager goes are closed by it, each user told first
+  // (`IProtokollCB::onPortClosed`).
   virtual void closePort(IProtokollPort* port) = 0;
 };
 

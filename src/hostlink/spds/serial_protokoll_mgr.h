@@ -16,6 +16,8 @@ namespace SPDS {
 class CSerialProtokollMGR final : public SYMI::TPassiveSubSystemMGR<SPDI::ISerialProtokollMGR> {
  public:
   CSerialProtokollMGR() : TPassiveSubSystemMGR({"SPD", 12}) {}
+  // Tells the user of every port still open that it is closed.
+  ~CSerialProtokollMGR() override;
 
   SPDI::IProtokollPort* openPort(std::uint8_t number, SPDI::IProtokollCB* callback) override;
   void closePort(SPDI::IProtokollPort* port) override;

@@ -177,37 +177,54 @@ CDataRootPlaces getProcessDataRootPlaces() {
   return {osl::executableFolder(), executableName(), "/var/lib", osl::temporaryFolder()};
 }
 
-std::string chooseDataRoot(const CDataRootPlaces& places) {
+CDataRoot chooseDataRoot(const CDataRootPlaces& places) {
   const std::string appData = places.executableFolder + "/AppData";
   if (!osl::isDirectory(appData)) {
     const std::string name = stem(places.executableName);
     const std::string common = places.commonAppDataFolder + "/" + name;
     if (!places.commonAppDataFolder.empty() && !name.empty() && osl::isDirectory(common)) {
-      return common;
+      return {common, EDataRootPlace::eCommonAppData, CDataRootLock::take(common)};
     }
     (void)osl::createDirectories(appData);
   }
-  if (osl::isDirectory(appData) && canWriteProbe(appData)) return appData;
+  if (osl::isDirectory(appData)) {
+    // A folder in which the lock file cannot be made cannot be written.
+    CDataRootLock lock = CDataRootLock::take(appData);
+    if (lock.isInUse() || (lock.isHeld() && canWriteProbe(appData))) {
+      return {appData, EDataRootPlace::eBesideExecutable, std::move(lock)};
+    }
+  }
   // A folder that cannot be written (or made): work on copies of its files.
   if (places.temporaryFolder.empty()) return {};
   (void)osl::createDirectories(places.temporaryFolder);
+  CDataRoot root{places.temporaryFolder, EDataRootPlace::eTemporaryFolder,
+                 CDataRootLock::take(places.temporaryFolder)};
+  if (root.lock.isInUse()) return root;
   std::error_code error;
   for (const osl::CDirectoryEntry& entry : osl::listDirectory(appData, error)) {
-    if (entry.isDirectory) continue;
+    // Another root's lock file would replace the one just locked here.
+    if (entry.isDirectory || entry.name == kDataRootLockFileName) continue;
     std::string bytes;
     if (!osl::readWholeFile(appData + "/" + entry.name, bytes)) {
       (void)osl::writeFileAtomically(places.temporaryFolder + "/" + entry.name, bytes);
     }
   }
-  return places.temporaryFolder;
+  return root;
 }
 
-CFileAccessFactory::CFileAccessFactory(const CDataRootPlaces& places)
-    : dataRoot_(chooseDataRoot(places)) {
+CFileAccessFactory::CFileAccessFactory(const CDataRootPlaces& places) {
+  CDataRoot root = chooseDataRoot(places);
+  dataRoot_ = std::move(root.folder);
+  place_ = root.place;
+  lock_ = std::move(root.lock);
+  if (lock_.isInUse()) return;
   // Relative paths anywhere in the system resolve against the data root.
   if (dataRoot_.empty() || ::chdir(dataRoot_.c_str()) != 0) {
     char cwd[4096];
     dataRoot_ = ::getcwd(cwd, sizeof(cwd)) != nullptr ? cwd : ".";
+    place_ = EDataRootPlace::eCurrentFolder;
+    lock_ = CDataRootLock::take(dataRoot_);
+    if (lock_.isInUse()) return;
   }
   osl::setDataRoot(dataRoot_);
 }

@@ -14,6 +14,11 @@
 // When even that fails, the current directory stays the root. Made without
 // places, it leaves the data root to whoever installs it.
 //
+// The chosen root is locked for the process (data_root_lock.h) before
+// anything is written in it (the probe, the copies). When another process
+// holds it, the root is in use: nothing is written, the factory does not
+// enter it, and the caller must not go on with it.
+//
 // Every path goes through the path layer, which confines it to the data root:
 // a host path, another drive or a ".." that climbs out of the root gives a
 // reader or writer that is not ok, so nothing outside the root is ever read,
@@ -22,9 +27,11 @@
 // done, so a failed write never leaves a truncated file behind.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "storage/fsai/file_access.h"
+#include "storage/fsawin32/data_root_lock.h"
 
 namespace FSAWin32 {
 
@@ -39,17 +46,31 @@ struct CDataRootPlaces {
 // The places of this process.
 CDataRootPlaces getProcessDataRootPlaces();
 
-// Chooses the data root (see above); answers the host folder, or an empty
-// text when none could be had.
-std::string chooseDataRoot(const CDataRootPlaces& places);
+// Which of the places the data root is.
+enum class EDataRootPlace { eBesideExecutable, eCommonAppData, eTemporaryFolder, eCurrentFolder };
+
+struct CDataRoot {
+  std::string folder;  // the host folder; empty when none could be had
+  EDataRootPlace place = EDataRootPlace::eCurrentFolder;
+  CDataRootLock lock;
+};
+
+// Chooses the data root (see above) and locks it.
+CDataRoot chooseDataRoot(const CDataRootPlaces& places);
 
 class CFileAccessFactory final : public FSAI::IAbstractFactory {
  public:
   CFileAccessFactory() = default;
-  // Chooses the data root among the places and enters it.
+  // Chooses the data root among the places and enters it, unless it is in
+  // use; the root stays locked while the factory lives.
   explicit CFileAccessFactory(const CDataRootPlaces& places);
   // The data root this factory chose (empty when made without places).
   const std::string& getDataRoot() const noexcept { return dataRoot_; }
+  EDataRootPlace getDataRootPlace() const noexcept { return place_; }
+  // Another process holds the data root: the factory did not enter it.
+  bool isDataRootInUse() const noexcept { return lock_.isInUse(); }
+  // That process's id; 0 when it is not known.
+  std::int32_t getDataRootHolder() const noexcept { return lock_.getHolder(); }
 
   FSAI::IReader* createFileReader(std::int32_t kind, const std::string& path) override;
   FSAI::IWriter* createFileWriter(std::int32_t kind, const std::string& path,
@@ -59,6 +80,8 @@ class CFileAccessFactory final : public FSAI::IAbstractFactory {
 
  private:
   std::string dataRoot_;
+  EDataRootPlace place_ = EDataRootPlace::eCurrentFolder;
+  CDataRootLock lock_;
 };
 
 }  // namespace FSAWin32

@@ -13,6 +13,8 @@ constexpr const char* kSource = "sym/defaultconfig/csubsystemrunner";
 
 thread_local const CSubSystemRunner* tForwarding = nullptr;
 
+std::atomic<std::uint32_t> gAlive{0};
+
 // Marks the calling thread as forwarding a runner's answer.
 class CForwardingScope {
  public:
@@ -37,17 +39,27 @@ OSSI::TTimeStamp stampNow() {
 
 }  // namespace
 
-CSubSystemRunner::CSubSystemRunner(SYMI::ISubSystemMGR* manager, SYMI::IManagerCB& systemManager)
+CSubSystemRunner::CSubSystemRunner(SYMI::ISubSystemMGR* manager,
+                                   SYMI::TManagerCBGatePtr systemManager)
     : OMReactive(manager != nullptr ? manager->getThread() : nullptr),
       manager_(manager),
-      systemManager_(systemManager) {
-  TCSI::assertThat(manager != nullptr, kSource);
+      systemManager_(std::move(systemManager)),
+      gate_(std::make_shared<SYMI::CManagerCBGate>(*this)) {
+  TCSI::assertThat(manager != nullptr && systemManager_ != nullptr, kSource);
+  gAlive.fetch_add(1);
   booster_.bind(manager->getThread());
   setDeleteAfterEnd(true);
   startBehavior();
 }
 
-CSubSystemRunner::~CSubSystemRunner() { delete manager_; }
+CSubSystemRunner::~CSubSystemRunner() {
+  // Tokens the manager still holds answer into the shut gate as it goes.
+  gate_->shut();
+  delete manager_;
+  gAlive.fetch_sub(1);
+}
+
+std::uint32_t CSubSystemRunner::getAliveCount() noexcept { return gAlive.load(); }
 
 const CSubSystemRunner* CSubSystemRunner::getForwardingRunner() noexcept { return tForwarding; }
 
@@ -98,19 +110,20 @@ void CSubSystemRunner::confirmFatalError() {
 
 void CSubSystemRunner::forwardDone() {
   CForwardingScope scope(this);
-  systemManager_.confirmDone();
+  systemManager_->confirmDone();
 }
 
 void CSubSystemRunner::forwardFatalError() {
   CForwardingScope scope(this);
-  systemManager_.confirmFatalError();
+  systemManager_->confirmFatalError();
 }
 
 void CSubSystemRunner::traceElapsed(const std::string& phaseName) {
   if (phaseName.empty()) return;
   const OSSI::TTimeStamp now = stampNow();
   const std::int32_t elapsed = wholeMs(OSSI::ossGetTimeStampDiff(phaseStart_, now));
-  const std::int32_t queued = wholeMs(OSSI::ossGetTimeStampDiff(stepRequested_, phaseStart_));
+  const std::int32_t queued =
+      wholeMs(OSSI::ossGetTimeStampDiff(stepRequested_.load(), phaseStart_));
   const std::string line = timingLineText(getName(), phaseName, elapsed, queued);
   if (!line.empty()) traceLine(TCSI::eTraceInfo, TCSI::eKindSlave, line);
 }
@@ -138,7 +151,7 @@ SYMI::TConfirmationTokenPtr CSubSystemRunner::openTokenPhase(const char* arrow,
   writeArrow(arrow);
   stampPhaseStart();
   phaseName_ = phaseName;
-  return SYMI::TConfirmationTokenPtr(new SYMI::CConfirmationToken(this));
+  return SYMI::TConfirmationTokenPtr(new SYMI::CConfirmationToken(gate_));
 }
 
 void CSubSystemRunner::callCreate() {
@@ -220,7 +233,7 @@ void CSubSystemRunner::callPrepareTerminate() {
   writeArrow("->doPrepareTerminate()");
   // The answer goes straight to the system manager, untimed.
   manager_->doPrepareTerminate(
-      SYMI::TConfirmationTokenPtr(new SYMI::CConfirmationToken(&systemManager_)));
+      SYMI::TConfirmationTokenPtr(new SYMI::CConfirmationToken(systemManager_)));
 }
 
 void CSubSystemRunner::callTerminate() {
@@ -248,7 +261,7 @@ oxf::TakeEventStatus CSubSystemRunner::onRegistered(oxf::OMEvent& ev) {
   // Termination before the manager was created: answer without calling it,
   // straight to the system manager as a preparation does.
   if (ev.isTypeOf(evSYMTerminate_id)) {
-    return transition(notStarted_, [this] { systemManager_.confirmDone(); });
+    return transition(notStarted_, [this] { systemManager_->confirmDone(); });
   }
   return oxf::eEventNotConsumed;
 }

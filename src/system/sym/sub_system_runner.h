@@ -16,12 +16,19 @@
 // whose manager is booting goes to the termination steps as after a fatal
 // error.
 //
+// Answers go through gates (sub_system_mgr.h): the runner's tokens hold the
+// runner's gate, and the runner reaches the system manager through the
+// system manager's gate, so an answer that comes after its receiver has gone
+// is dropped. The runners alive are counted, so that the end of the run can
+// wait until every runner, and with it every manager, is gone.
+//
 // Threads: the send operations are used on the system manager's thread; the
 // statechart runs on the manager's thread; a token may be answered on any
 // thread, where the runner then writes the timing line and calls the system
 // manager's callback.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -39,8 +46,12 @@ class CSubSystemRunner final : public oxf::OMReactive, public SYMI::IManagerCB {
 
   // Binds the runner to the manager's thread and starts its behaviour. The
   // runner owns the manager.
-  CSubSystemRunner(SYMI::ISubSystemMGR* manager, SYMI::IManagerCB& systemManager);
+  CSubSystemRunner(SYMI::ISubSystemMGR* manager, SYMI::TManagerCBGatePtr systemManager);
+  // Shuts the runner's gate, then deletes the manager.
   ~CSubSystemRunner() override;
+
+  // Runners made and not yet deleted, in the whole process.
+  static std::uint32_t getAliveCount() noexcept;
 
   void sendNextStep();
   void sendEnterRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode);
@@ -121,10 +132,12 @@ class CSubSystemRunner final : public oxf::OMReactive, public SYMI::IManagerCB {
   bool resolved_ = false;
   std::string phaseName_;
   OSSI::TTimeStamp phaseStart_ = 0;
-  OSSI::TTimeStamp stepRequested_ = 0;
+  // Stamped on the system manager's thread, read on the runner's.
+  std::atomic<OSSI::TTimeStamp> stepRequested_{0};
   std::uint32_t position_ = 0;
   SYMI::ISubSystemMGR* const manager_;
-  SYMI::IManagerCB& systemManager_;
+  const SYMI::TManagerCBGatePtr systemManager_;
+  const SYMI::TManagerCBGatePtr gate_;
   THM::CTHMThreadPriorityBooster booster_;
 
   oxf::OMComponentState root_{*this, "CSubSystemRunner"};

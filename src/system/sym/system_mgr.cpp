@@ -24,6 +24,9 @@ std::atomic<oxf::OMOSEventFlag*> gTerminationFlag{nullptr};
 // Keeps the instance alive for a termination request from outside while the
 // system manager forgets itself at the end.
 std::mutex gRequestLock;
+// The stop request of the run. Set before the instance is looked at and read
+// after the instance was made, so a request is either posted or seen here.
+std::atomic<bool> gTerminationRequested{false};
 
 OSSI::TTimeStamp stampNow() {
   OSSI::TTimeStamp now = 0;
@@ -70,11 +73,14 @@ void CSystemMGR::runUntilTerminated() {
   gInstance.store(nullptr);
   gTerminationFlag.store(nullptr);
   delete flag;
+  gTerminationRequested.store(false);
 }
 
-CSystemMGR::CSystemMGR() : OMReactive(nullptr) {}
+CSystemMGR::CSystemMGR()
+    : OMReactive(nullptr), gate_(std::make_shared<SYMI::CManagerCBGate>(*this)) {}
 
 CSystemMGR::~CSystemMGR() {
+  gate_->shut();
   CSystemMGR* self = this;
   gInstance.compare_exchange_strong(self, nullptr);
 }
@@ -128,6 +134,7 @@ void CSystemMGR::changeRunModeDeprecated(SYMI::ERunModes runMode,
 void CSystemMGR::terminate() { post(new evSYMTerminate, __LINE__); }
 
 void CSystemMGR::requestTermination() {
+  gTerminationRequested.store(true);
   std::lock_guard lk(gRequestLock);
   if (CSystemMGR* mgr = gInstance.load()) {
     auto* ev = new evSYMTerminate;
@@ -145,7 +152,7 @@ void CSystemMGR::confirmFatalError() { post(new evSYMFatalError, __LINE__); }
 // ---------------------------------------------------------------- helpers
 
 void CSystemMGR::addRunner(THMI::IThreadOwner* manager) {
-  list_.add(new CSubSystemRunner(static_cast<SYMI::ISubSystemMGR*>(manager), *this));
+  list_.add(new CSubSystemRunner(static_cast<SYMI::ISubSystemMGR*>(manager), gate_));
 }
 
 void CSystemMGR::sendNextStep() {
@@ -222,6 +229,10 @@ void CSystemMGR::startRelationStep() {
 
 void CSystemMGR::postTerminateToCurrent() { list_.current()->sendTerminate(); }
 
+bool CSystemMGR::isTerminationRequested() const noexcept {
+  return terminateRequested_ || gTerminationRequested.load();
+}
+
 // ---------------------------------------------------------------- registration
 
 oxf::TakeEventStatus CSystemMGR::onWaitOnFirstSubSystemRegister(oxf::OMEvent& ev) {
@@ -233,10 +244,17 @@ oxf::TakeEventStatus CSystemMGR::onWaitOnFirstSubSystemRegister(oxf::OMEvent& ev
     });
   }
   if (ev.isTypeOf(evSYMSubSystemsRegistered_id)) {
-    return transition(fatalErrorOccured_, [] {
-      traceLine(TCSI::eTraceFatalError, TCSI::eKindDefault,
-                "the current build has no Subsystem...");
-    });
+    // With nothing to run, a stop request already made ends the run at once.
+    return transition(isTerminationRequested() ? static_cast<oxf::OMState&>(terminate_)
+                                               : fatalErrorOccured_,
+                      [] {
+                        traceLine(TCSI::eTraceFatalError, TCSI::eKindDefault,
+                                  "the current build has no Subsystem...");
+                      });
+  }
+  if (ev.isTypeOf(evSYMTerminate_id)) {
+    terminateRequested_ = true;
+    return oxf::eEventConsumed;
   }
   return oxf::eEventNotConsumed;
 }
@@ -247,8 +265,9 @@ oxf::TakeEventStatus CSystemMGR::onWaitOnSubSystemRegister(oxf::OMEvent& ev) {
     return oxf::eEventConsumed;
   }
   if (ev.isTypeOf(evSYMSubSystemsRegistered_id)) {
-    // A request to end that came while the managers were registering.
-    if (terminateRequested_) return transition(terminate_);
+    // A request to end that came while the managers were registering, or
+    // before the system manager existed.
+    if (isTerminationRequested()) return transition(terminate_);
     return transition(bootingSubSystems_);
   }
   if (ev.isTypeOf(evSYMTerminate_id)) {
@@ -499,7 +518,19 @@ void CSystemMGR::enterPause() { pause_.scheduleTimeout(kPauseBeforeEndMs); }
 
 oxf::TakeEventStatus CSystemMGR::onPause(oxf::OMEvent& ev) {
   if (!pause_.isTimeout(ev)) return oxf::eEventNotConsumed;
-  return transition(ended_, [this] { finish(); });
+  if (CSubSystemRunner::getAliveCount() == 0) return transition(ended_, [this] { finish(); });
+  // A manager whose step was given up may still be terminating: nothing of
+  // the run may go before it has.
+  return transition(waitOnSubSystemsEnd_, [] {
+    warning("Waiting for " + std::to_string(CSubSystemRunner::getAliveCount()) +
+            " subsystem(s) to end");
+  });
+}
+
+oxf::TakeEventStatus CSystemMGR::onWaitOnSubSystemsEnd(oxf::OMEvent& ev) {
+  if (!waitOnSubSystemsEnd_.isTimeout(ev)) return oxf::eEventNotConsumed;
+  if (CSubSystemRunner::getAliveCount() == 0) return transition(ended_, [this] { finish(); });
+  return transition(waitOnSubSystemsEnd_);
 }
 
 void CSystemMGR::finish() {

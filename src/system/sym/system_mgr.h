@@ -11,13 +11,21 @@
 // first. One step is outstanding at a time; only the start step after a
 // run-mode entry goes to all runners at once.
 //
-// Termination always completes: a request that arrives while the managers
-// are still registering is kept until registration ends; runners answer a
-// request even before their managers run; a fatal error confirmed on a
-// preparation's token counts as that step's answer; an answer left over
-// from an earlier phase is not taken for a termination step's; and a
-// termination step that is not answered within kTerminationStepGuardMs is
-// given up with a warning.
+// A stop request (`requestTermination`) is kept from the moment it is made,
+// also before the system manager exists, until the run it asks to end has
+// ended: the system manager acts on it as soon as the managers have
+// registered, and after that at once.
+//
+// Termination always completes: runners answer a request even before their
+// managers run; a fatal error confirmed on a preparation's token counts as
+// that step's answer; an answer left over from an earlier phase is not taken
+// for a termination step's; and a termination step that is not answered
+// within kTerminationStepGuardMs is given up with a warning, so that the
+// other managers still end in order. No object goes while an answer can
+// still reach it: answers come through gates that drop them once their
+// receiver is gone, and the system manager ends, and wakes the entry, only
+// once every runner (and with it every manager) has been deleted; it looks
+// again every kEndCheckMs after its pause.
 //
 // Threads: the statechart runs on the runtime's main thread, named "SYM".
 // Every public operation only posts an event (or reads the registered names
@@ -51,6 +59,7 @@ class CSystemMGR final : public oxf::OMReactive, public SYMI::IManagerCB {
  public:
   static constexpr std::uint32_t kPauseBeforeEndMs = 500;
   static constexpr std::uint32_t kTerminationStepGuardMs = 2000;
+  static constexpr std::uint32_t kEndCheckMs = 100;
 
   // Asserts that none exists; makes the termination flag and the system
   // manager on the runtime's main thread and starts its behaviour.
@@ -61,7 +70,8 @@ class CSystemMGR final : public oxf::OMReactive, public SYMI::IManagerCB {
   static CSystemMGR* peekInstance() noexcept;
 
   // Tells the system manager that registration is complete, then waits until
-  // every manager has terminated; the system manager is gone afterwards.
+  // every manager has terminated; the system manager and every manager are
+  // gone afterwards, and a stop request of the run is forgotten.
   static void runUntilTerminated();
 
   void registerSubSystem(SYMI::ISubSystemMGR* manager);
@@ -73,8 +83,8 @@ class CSystemMGR final : public oxf::OMReactive, public SYMI::IManagerCB {
                               SYMI::IChangeRunModeCB* callback);
   void changeRunModeDeprecated(SYMI::ERunModes runMode, SYMI::IChangeRunModeCB* callback);
   void terminate();
-  // Asks the system manager, when there is one, to terminate; safe from any
-  // thread at any time of the run (the program's stop request uses it).
+  // Asks for the end of the run, from any thread at any time (the program's
+  // stop request uses it); kept until the run has ended (see above).
   static void requestTermination();
   const VER::CVersionInfo& getVersionInfo() const noexcept { return version_; }
 
@@ -104,6 +114,7 @@ class CSystemMGR final : public oxf::OMReactive, public SYMI::IManagerCB {
   bool isFromModeMaster(const oxf::OMEvent& ev) const;
   void startRelationStep();
   void postTerminateToCurrent();
+  bool isTerminationRequested() const noexcept;
   void finish();
 
   oxf::TakeEventStatus onWaitOnFirstSubSystemRegister(oxf::OMEvent& ev);
@@ -124,6 +135,7 @@ class CSystemMGR final : public oxf::OMReactive, public SYMI::IManagerCB {
   oxf::TakeEventStatus onPrepareTermination(oxf::OMEvent& ev);
   oxf::TakeEventStatus onTerminating(oxf::OMEvent& ev);
   oxf::TakeEventStatus onPause(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onWaitOnSubSystemsEnd(oxf::OMEvent& ev);
   void enterBootingSubSystems();
   void exitCreatingSubSystems() { traceElapsed("CreatingSubSystems"); }
   void exitResolvingRelations() { traceElapsed("ResolvingRelations"); }
@@ -138,6 +150,7 @@ class CSystemMGR final : public oxf::OMReactive, public SYMI::IManagerCB {
   void enterPrepareTermination() { prepareTermination_.scheduleTimeout(kTerminationStepGuardMs); }
   void enterTerminating() { terminating_.scheduleTimeout(kTerminationStepGuardMs); }
   void enterPause();
+  void enterWaitOnSubSystemsEnd() { waitOnSubSystemsEnd_.scheduleTimeout(kEndCheckMs); }
 
   oxf::OMOSMutex lock_;
   std::map<std::string, bool> registeredNames_;
@@ -152,6 +165,8 @@ class CSystemMGR final : public oxf::OMReactive, public SYMI::IManagerCB {
   // The thread of the runner that resolves its relations now (null: none).
   std::atomic<oxf::OMThread*> resolvingThread_{nullptr};
   bool terminateRequested_ = false;
+  // Where the runners' answers and the termination tokens reach this object.
+  const SYMI::TManagerCBGatePtr gate_;
 
   oxf::OMComponentState root_{*this, "CSystemMGR"};
   TLeafState waitOnFirstSubSystemRegister_{*this, "WaitOnFirstSubSystemRegister", root_,
@@ -224,6 +239,9 @@ class CSystemMGR final : public oxf::OMReactive, public SYMI::IManagerCB {
   TLeafState terminating_{*this, "Terminating", terminate_, &CSystemMGR::onTerminating,
                           &CSystemMGR::enterTerminating};
   TLeafState pause_{*this, "Pause", terminate_, &CSystemMGR::onPause, &CSystemMGR::enterPause};
+  TLeafState waitOnSubSystemsEnd_{*this, "WaitOnSubSystemsEnd", terminate_,
+                                  &CSystemMGR::onWaitOnSubSystemsEnd,
+                                  &CSystemMGR::enterWaitOnSubSystemsEnd};
   oxf::OMFinalState ended_{"Ended", root_};
 };
 

@@ -10,10 +10,32 @@ constexpr const char* kTokenSource = "symi/defaultconfig/cconfirmationtoken";
 constexpr const char* kMgrSource = "symi/defaultconfig/isubsystemmgr";
 }  // namespace
 
+// ---------------------------------------------------------------- gate
+
+void CManagerCBGate::confirmDone() {
+  std::lock_guard lk(lock_);
+  if (receiver_ != nullptr) receiver_->confirmDone();
+}
+
+void CManagerCBGate::confirmFatalError() {
+  std::lock_guard lk(lock_);
+  if (receiver_ != nullptr) receiver_->confirmFatalError();
+}
+
+void CManagerCBGate::shut() noexcept {
+  std::lock_guard lk(lock_);
+  receiver_ = nullptr;
+}
+
 // ---------------------------------------------------------------- token
 
 CConfirmationToken::CConfirmationToken(IManagerCB* callback) : callback_(callback) {
   TCSI::assertThat(callback != nullptr, kTokenSource);
+}
+
+CConfirmationToken::CConfirmationToken(TManagerCBGatePtr gate)
+    : callback_(gate.get()), gate_(std::move(gate)) {
+  TCSI::assertThat(callback_ != nullptr, kTokenSource);
 }
 
 CConfirmationToken::~CConfirmationToken() {

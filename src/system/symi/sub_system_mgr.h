@@ -21,6 +21,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 #include "core/mmu/rc_ptr.h"
 #include "system/symi/run_modes.h"
@@ -35,6 +37,32 @@ class IManagerCB {
   virtual void confirmDone() = 0;
   virtual void confirmFatalError() = 0;
 };
+
+// The way answers reach a receiver that may go before every token it handed
+// out (a runner, the system manager): tokens hold the gate, the gate holds
+// the receiver. The receiver shuts its gate on its way out; an answer that
+// comes later finds it shut and is dropped. The gate lives as long as its
+// receiver or any token still holds it.
+//
+// Threads: answers pass on any thread, one at a time. `shut` waits for an
+// answer that is passing at that moment, so the receiver may be deleted as
+// soon as it returns; it must not be called from within one of its answers.
+class CManagerCBGate final : public IManagerCB {
+ public:
+  explicit CManagerCBGate(IManagerCB& receiver) noexcept : receiver_(&receiver) {}
+  CManagerCBGate(const CManagerCBGate&) = delete;
+  CManagerCBGate& operator=(const CManagerCBGate&) = delete;
+
+  void confirmDone() override;
+  void confirmFatalError() override;
+  void shut() noexcept;
+
+ private:
+  std::mutex lock_;
+  IManagerCB* receiver_;
+};
+
+using TManagerCBGatePtr = std::shared_ptr<CManagerCBGate>;
 
 // The mode master's callback: it alone chooses run modes.
 class IChangeRunModeCB {
@@ -54,6 +82,8 @@ class CConfirmationToken {
  public:
   // Asserts that the callback is given.
   explicit CConfirmationToken(IManagerCB* callback);
+  // Answers through the gate, which the token keeps while it lives.
+  explicit CConfirmationToken(TManagerCBGatePtr gate);
   CConfirmationToken(const CConfirmationToken&) = delete;
   CConfirmationToken& operator=(const CConfirmationToken&) = delete;
 
@@ -69,6 +99,7 @@ class CConfirmationToken {
   bool answered_ = false;
   std::int16_t count_ = 0;
   IManagerCB* const callback_;
+  const TManagerCBGatePtr gate_;
 };
 
 using TConfirmationTokenPtr = MMU::CRcPtr<CConfirmationToken>;

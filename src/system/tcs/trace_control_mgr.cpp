@@ -1,6 +1,7 @@
 #include "system/tcs/trace_control_mgr.h"
 
 #include "hostlink/spdi/serial_protokoll_mgr.h"
+#include "platform/oxf/om_thread.h"
 #include "system/tcsi/trace_source.h"
 #include "system/thm/thread_mgr.h"
 
@@ -16,6 +17,11 @@ CTraceControlMGR::~CTraceControlMGR() {
   if (created_) TCSI::setAssertionSink(previousSink_);
   monitorCB_.setController(nullptr);
   traceCB_.setController(nullptr);
+  // The controller and its log run on this thread: it ends, after the lines
+  // already posted to the log, before they go.
+  if (controller_) {
+    if (oxf::OMThread* thread = controller_->getReactiveThread()) thread->end();
+  }
   controller_.reset();
   if (TCSI::ITraceControlMgr::peekInstance() == this) TCSI::ITraceControlMgr::setInstance(nullptr);
 }

@@ -26,6 +26,7 @@ class CMonitorCB final : public SPDI::IProtokollCB {
   void onConnectionFailed() override { if (controller_) controller_->onConnectionFailed(); }
   void onReceived() override { if (controller_) controller_->onMonitorReceived(); }
   void onSent() override { if (controller_) controller_->onMonitorSent(); }
+  void onPortClosed() override { if (controller_) controller_->onMonitorPortClosed(); }
 
  private:
   CTraceController* controller_ = nullptr;
@@ -38,6 +39,7 @@ class CTraceCB final : public SPDI::IProtokollCB {
   void onConnectionFailed() override { if (controller_) controller_->onConnectionFailed(); }
   void onReceived() override {}
   void onSent() override {}
+  void onPortClosed() override { if (controller_) controller_->onTracePortClosed(); }
 
  private:
   CTraceController* controller_ = nullptr;
@@ -49,8 +51,10 @@ class CTraceControlMGR final : public TCSI::ITraceControlMgr,
  public:
   // Installs itself as the process's trace control manager.
   CTraceControlMGR();
-  // Removes the trace controller (writing out the pending log) and itself
-  // from the process; unregisters from the thread manager.
+  // Removes the trace controller and itself from the process, ends its
+  // working thread once the thread has taken what was posted to it, then
+  // deletes the controller (which writes out the pending log); unregisters
+  // from the thread manager.
   ~CTraceControlMGR() override;
 
   void create() override;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "hostlink/spdi/serial_protokoll_mgr.h"
 #include "platform/os/os_thread.h"
@@ -171,9 +172,17 @@ CTraceController::CTraceController(oxf::OMThread* thread)
 }
 
 CTraceController::~CTraceController() {
+  SPDI::IProtokollPort* tracePort = nullptr;
+  SPDI::IProtokollPort* monitorPort = nullptr;
+  {
+    std::lock_guard lk(portsLock_);
+    tracePort = std::exchange(tracePort_, nullptr);
+    monitorPort = std::exchange(monitorPort_, nullptr);
+  }
+  // Ports the serial protocol closed already were let go of then.
   if (SPDI::ISerialProtokollMGR* spd = SPDI::ISerialProtokollMGR::getInstance()) {
-    spd->closePort(tracePort_);
-    spd->closePort(monitorPort_);
+    spd->closePort(tracePort);
+    spd->closePort(monitorPort);
   }
   // The log controller writes what is pending as it goes.
   logController_.reset();
@@ -192,6 +201,23 @@ void CTraceController::onConnectionFailed() {
 
 void CTraceController::onMonitorReceived() { postOrAssert(*this, new evTCSMonitorReceived); }
 void CTraceController::onMonitorSent() { postOrAssert(*this, new evTCSMonitorSent); }
+
+void CTraceController::onTracePortClosed() { forgetPort(&CTraceController::tracePort_); }
+void CTraceController::onMonitorPortClosed() { forgetPort(&CTraceController::monitorPort_); }
+
+void CTraceController::forgetPort(SPDI::IProtokollPort* CTraceController::*port) {
+  {
+    std::lock_guard lk(portsLock_);
+    this->*port = nullptr;
+  }
+  onConnectionFailed();
+}
+
+SPDI::TWriterPtr CTraceController::openPortWriter(SPDI::IProtokollPort* CTraceController::*port) {
+  std::lock_guard lk(portsLock_);
+  SPDI::IProtokollPort* const open = this->*port;
+  return open != nullptr ? open->openWriter() : SPDI::TWriterPtr();
+}
 
 // Each request waits on a flag of its own: a drain that an earlier caller
 // gave up waiting for cannot release this one before its own work.
@@ -228,11 +254,11 @@ TCSI::TWriterPtr CTraceController::openLogWriter() {
 }
 
 TCSI::TWriterPtr CTraceController::openTracePortWriter() {
-  if (!isConnected() || evTCSConnectionFailed::getPendingCount() > 0 ||
-      tracePort_ == nullptr) {
-    return TCSI::TWriterPtr(new TCSI::CNullWriter);
+  TCSI::TWriterPtr writer;
+  if (isConnected() && evTCSConnectionFailed::getPendingCount() == 0) {
+    writer = openPortWriter(&CTraceController::tracePort_);
   }
-  return tracePort_->openWriter();
+  return writer.isNull() ? TCSI::TWriterPtr(new TCSI::CNullWriter) : writer;
 }
 
 void CTraceController::getTime(std::int32_t& seconds, std::uint32_t& milliseconds) {
@@ -277,13 +303,18 @@ void CTraceController::waitUntilSettled() {
 }
 
 void CTraceController::handleMonitorCommand() {
-  if (monitorPort_ == nullptr) return;
-  SPDI::TReaderPtr message = monitorPort_->takeMessage();
-  if (message.isNull()) return;
+  SPDI::TReaderPtr message;
+  SPDI::TWriterPtr reply;
+  {
+    std::lock_guard lk(portsLock_);
+    if (monitorPort_ == nullptr) return;
+    message = monitorPort_->takeMessage();
+    if (message.isNull()) return;
+    reply = monitorPort_->openWriter();
+  }
   // Arguments that cannot be read keep their 0.
   std::uint32_t command = 0;
   message->readULong(command);
-  SPDI::TWriterPtr reply = monitorPort_->openWriter();
   switch (command) {
     case eCmdIdentify:
       reply->writeULong(eMsgSources).writeString(version_.toLongString());
@@ -340,9 +371,10 @@ void CTraceController::handleMonitorCommand() {
 }
 
 void CTraceController::writeBanner(const char* title) {
-  if (tracePort_ == nullptr) return;
+  const SPDI::TWriterPtr port = openPortWriter(&CTraceController::tracePort_);
+  if (port.isNull()) return;
   TCSI::TWriterPtr record(new TCSI::CTraceWriter(getTraceSource().getHash(), TCSI::eTraceInfo,
-                                                 TCSI::eKindMaster, tracePort_->openWriter()));
+                                                 TCSI::eKindMaster, port));
   char middle[64];
   std::snprintf(middle, sizeof middle, "*** %-50s***\n", title);
   record->writeCString("*********************************************************\n")
@@ -351,11 +383,10 @@ void CTraceController::writeBanner(const char* title) {
 }
 
 void CTraceController::exportLog() {
-  if (tracePort_ == nullptr) return;
   writeBanner("Trace Log File");
   {
-    SPDI::TWriterPtr raw = tracePort_->openWriter();
-    logController_->exportTo(*raw);
+    const SPDI::TWriterPtr raw = openPortWriter(&CTraceController::tracePort_);
+    if (!raw.isNull()) logController_->exportTo(*raw);
   }
   writeBanner("Trace Log End");
 }
@@ -363,18 +394,20 @@ void CTraceController::exportLog() {
 void CTraceController::sendAssertionToMonitor(std::uint32_t threadId, const char* sourcePath,
                                               std::int32_t line) {
   logController_->logAssertion(threadId, sourcePath, line);
-  if (monitorPort_ == nullptr) return;
-  SPDI::TWriterPtr reply = monitorPort_->openWriter();
+  SPDI::TWriterPtr reply = openPortWriter(&CTraceController::monitorPort_);
+  if (reply.isNull()) return;
   reply->writeULong(eMsgAssertion).writeULong(threadId).writeCString(sourcePath).writeLong(line);
 }
 
 void CTraceController::traceThreadConfiguration() {
-  if (!TCSI::isTraceEnabled(getTraceSource(), TCSI::eTraceWarning) || tracePort_ == nullptr) return;
+  if (!TCSI::isTraceEnabled(getTraceSource(), TCSI::eTraceWarning)) return;
   if (!THM::CThreadMgr::exists()) return;
   std::string report;
   if (!THM::CThreadMgr::instance().getConfigurationReport(report)) return;
+  const SPDI::TWriterPtr port = openPortWriter(&CTraceController::tracePort_);
+  if (port.isNull()) return;
   TCSI::TWriterPtr record(new TCSI::CTraceWriter(getTraceSource().getHash(), TCSI::eTraceWarning,
-                                                 TCSI::eKindDefault, tracePort_->openWriter()));
+                                                 TCSI::eKindDefault, port));
   record->writeString(report);
 }
 

@@ -15,12 +15,17 @@
 // Threads: the statechart runs on the trace control's working thread. Every
 // `ITraceController` operation may be called from any thread: it only posts
 // events, waits on flags (on the one clock, so tests run them on virtual
-// time) or makes writers. The port callbacks only post events.
+// time) or makes writers. The port callbacks only post events, except the
+// closing of a port: the serial protocol's manager closes the ports it still
+// has as it goes, and the controller lets go of the port there and then.
+// The ports are used under a lock of their own, so a port is never used
+// once that has returned.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "core/ossi/os_service_mgr.h"
 #include "core/ver/version_info.h"
@@ -104,6 +109,10 @@ class CTraceController final : public oxf::OMReactive, public TCSI::ITraceContro
   virtual void onConnectionFailed();
   virtual void onMonitorReceived();
   virtual void onMonitorSent();
+  // The port is closed under the controller: it lets go of it and goes on as
+  // after a lost connection (lines to standard output).
+  void onTracePortClosed();
+  void onMonitorPortClosed();
 
   // ITraceController
   void drain() override;
@@ -123,7 +132,8 @@ class CTraceController final : public oxf::OMReactive, public TCSI::ITraceContro
   // thread (id 0xFFFF) and stops the process like any assertion.
   [[noreturn]] static void onOSAssertion(std::uint32_t line, const char* sourcePath);
 
-  void setPorts(SPDI::IProtokollPort* tracePort, SPDI::IProtokollPort* monitorPort) noexcept {
+  void setPorts(SPDI::IProtokollPort* tracePort, SPDI::IProtokollPort* monitorPort) {
+    std::lock_guard lk(portsLock_);
     tracePort_ = tracePort;
     monitorPort_ = monitorPort;
   }
@@ -155,6 +165,9 @@ class CTraceController final : public oxf::OMReactive, public TCSI::ITraceContro
 
  private:
   void writeBanner(const char* title);
+  // A writer of the port, or an empty one once the port is gone.
+  SPDI::TWriterPtr openPortWriter(SPDI::IProtokollPort* CTraceController::*port);
+  void forgetPort(SPDI::IProtokollPort* CTraceController::*port);
 
   oxf::OMOSEventFlag assertionFlag_;
   OSSI::timeValue start_;
@@ -164,6 +177,7 @@ class CTraceController final : public oxf::OMReactive, public TCSI::ITraceContro
   CTraceLevelControl levelControl_;
   std::unique_ptr<CLogController> logController_;
   std::atomic<CLogToFileController*> logToFile_{nullptr};
+  std::mutex portsLock_;
   SPDI::IProtokollPort* monitorPort_ = nullptr;
   SPDI::IProtokollPort* tracePort_ = nullptr;
   std::atomic<bool> isDisconnected_{false};

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,26 +40,110 @@ class DataRoot : public ::testing::Test {
 
 TEST_F(DataRoot, IsAppDataBesideTheExecutableWithItsProbeFile) {
   ASSERT_FALSE(osl::createDirectories(places_.executableFolder + "/AppData"));
-  EXPECT_EQ(FSAWin32::chooseDataRoot(places_), places_.executableFolder + "/AppData");
+  EXPECT_EQ(FSAWin32::chooseDataRoot(places_).folder, places_.executableFolder + "/AppData");
   EXPECT_TRUE(osl::fileSize(places_.executableFolder + "/AppData/checkreadwrite.txt").has_value());
 }
 
 TEST_F(DataRoot, MissingAppDataIsMadeBesideTheExecutable) {
-  EXPECT_EQ(FSAWin32::chooseDataRoot(places_), places_.executableFolder + "/AppData");
+  EXPECT_EQ(FSAWin32::chooseDataRoot(places_).folder, places_.executableFolder + "/AppData");
   EXPECT_TRUE(osl::isDirectory(places_.executableFolder + "/AppData"));
 }
 
 TEST_F(DataRoot, WithoutAppDataAFolderNamedAfterTheProgramInTheCommonPlaceWins) {
   ASSERT_FALSE(osl::createDirectories(places_.commonAppDataFolder + "/vyx"));
-  EXPECT_EQ(FSAWin32::chooseDataRoot(places_), places_.commonAppDataFolder + "/vyx");
+  EXPECT_EQ(FSAWin32::chooseDataRoot(places_).folder, places_.commonAppDataFolder + "/vyx");
   EXPECT_FALSE(osl::pathExists(places_.executableFolder + "/AppData")) << "no probe anywhere";
 }
 
 TEST_F(DataRoot, UnusableAppDataMovesTheRootToTheTemporaryFolderWithCopiesOfItsFiles) {
   // A file where the folder should be: it can be neither used nor made.
   ASSERT_FALSE(osl::writeFileAtomically(places_.executableFolder + "/AppData", "x"));
-  EXPECT_EQ(FSAWin32::chooseDataRoot(places_), places_.temporaryFolder);
+  EXPECT_EQ(FSAWin32::chooseDataRoot(places_).folder, places_.temporaryFolder);
   EXPECT_TRUE(osl::isDirectory(places_.temporaryFolder));
+}
+
+TEST_F(DataRoot, IsLockedForTheProcessWithItsIdInTheLockFile) {
+  const FSAWin32::CDataRoot root = FSAWin32::chooseDataRoot(places_);
+  EXPECT_TRUE(root.lock.isHeld());
+  EXPECT_FALSE(root.lock.isInUse());
+  std::string id;
+  EXPECT_FALSE(osl::readWholeFile(root.folder + "/" + FSAWin32::kDataRootLockFileName, id));
+  EXPECT_EQ(id, std::to_string(::getpid()) + "\n");
+}
+
+// The top-level files of a folder with their contents.
+std::map<std::string, std::string> filesIn(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  std::error_code error;
+  for (const osl::CDirectoryEntry& entry : osl::listDirectory(folder, error)) {
+    if (!entry.isDirectory) (void)osl::readWholeFile(folder + "/" + entry.name, files[entry.name]);
+  }
+  return files;
+}
+
+// "AppData" with a file in it, where no probe can be written (a folder holds
+// the probe's name: even a process that may write anywhere fails).
+void unprobeable(const FSAWin32::CDataRootPlaces& places) {
+  (void)osl::createDirectories(places.executableFolder + "/AppData/checkreadwrite.txt");
+  (void)osl::writeFileAtomically(places.executableFolder + "/AppData/cfg.xml", "original");
+}
+
+// A second emulator on a data root that the first holds, wherever the root
+// is: it finds the root in use by the first, whose id it reads, and changes
+// nothing in it (not even the probe file).
+TEST_F(DataRoot, HeldRootIsInUseForTheNextChoiceWhichChangesNothingInIt) {
+  struct Case {
+    const char* where;
+    void (*prepare)(const FSAWin32::CDataRootPlaces&);
+  };
+  constexpr std::array<Case, 3> kCases{{
+      {"beside the executable",
+       [](const FSAWin32::CDataRootPlaces& p) {
+         (void)osl::createDirectories(p.executableFolder + "/AppData");
+       }},
+      {"in the common place",
+       [](const FSAWin32::CDataRootPlaces& p) {
+         (void)osl::createDirectories(p.commonAppDataFolder + "/vyx");
+       }},
+      {"in the temporary folder", [](const FSAWin32::CDataRootPlaces& p) { unprobeable(p); }},
+  }};
+  for (const Case& c : kCases) {
+    std::error_code ignored;
+    std::filesystem::remove_all(places_.executableFolder + "/AppData", ignored);
+    c.prepare(places_);
+    const FSAWin32::CDataRoot first = FSAWin32::chooseDataRoot(places_);
+    ASSERT_TRUE(first.lock.isHeld()) << c.where;
+    (void)osl::writeFileAtomically(first.folder + "/checkreadwrite.txt", "kept");
+    (void)osl::writeFileAtomically(first.folder + "/cfg.xml", "kept");
+    const auto before = filesIn(first.folder);
+
+    const FSAWin32::CDataRoot second = FSAWin32::chooseDataRoot(places_);
+    EXPECT_EQ(second.folder, first.folder) << c.where;
+    EXPECT_EQ(second.place, first.place) << c.where;
+    EXPECT_TRUE(second.lock.isInUse()) << c.where;
+    EXPECT_FALSE(second.lock.isHeld()) << c.where;
+    EXPECT_EQ(second.lock.getHolder(), ::getpid()) << c.where;
+    EXPECT_EQ(filesIn(first.folder), before) << c.where;
+    std::filesystem::remove_all(places_.commonAppDataFolder + "/vyx", ignored);
+  }
+}
+
+TEST_F(DataRoot, IsFreeAgainOnceItsHolderLetsGo) {
+  { const FSAWin32::CDataRoot first = FSAWin32::chooseDataRoot(places_); }
+  const FSAWin32::CDataRoot next = FSAWin32::chooseDataRoot(places_);
+  EXPECT_TRUE(next.lock.isHeld());
+  EXPECT_FALSE(next.lock.isInUse());
+}
+
+// The lock file of "AppData" is not among the files copied into the
+// temporary folder: it would replace the lock just taken there.
+TEST_F(DataRoot, TemporaryRootKeepsItsOwnLockFile) {
+  unprobeable(places_);
+  (void)osl::writeFileAtomically(places_.executableFolder + "/AppData/vyx.lock", "999999\n");
+  const FSAWin32::CDataRoot first = FSAWin32::chooseDataRoot(places_);
+  ASSERT_EQ(first.folder, places_.temporaryFolder);
+  EXPECT_EQ(filesIn(first.folder).at("cfg.xml"), "original");
+  EXPECT_EQ(FSAWin32::chooseDataRoot(places_).lock.getHolder(), ::getpid());
 }
 
 class StorageDevices : public vyxtest::SystemRuntime {

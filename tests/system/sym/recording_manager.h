@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,10 +31,15 @@ class CModeMaster final : public SYMI::IChangeRunModeCB {
   }
   void onRunModeSet(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode) override {
     log_.add("master:set " + SYMI::getRunModeName(runMode, subMode));
+    if (const auto next = std::exchange(nextModeOnSet, std::nullopt)) {
+      SYM::CSystemMGR::instance().receiveEvChangeRunMode(next->first, next->second, this);
+    }
   }
 
   bool requestOnReady = true;
   std::pair<SYMI::ERunModes, SYMI::ESYMISubModes> firstMode{SYMI::eSewing, 0};
+  // Asked for the moment a mode is set, once.
+  std::optional<std::pair<SYMI::ERunModes, SYMI::ESYMISubModes>> nextModeOnSet;
 
  private:
   CLog& log_;
@@ -88,9 +94,16 @@ class CRecordingMGR final : public SYMI::ISubSystemMGR {
   }
   void doPrepareTerminate(SYMI::TConfirmationTokenPtr token) override {
     note("prepareTerminate");
+    if (handOverPrepareTerminate) {
+      handOverPrepareTerminate(std::move(token));
+      return;
+    }
     answer("prepareTerminate", std::move(token));
   }
-  void doTerminate() override { note("terminate"); }
+  void doTerminate() override {
+    note("terminate");
+    if (onTerminate) onTerminate();
+  }
   void doStopRunning() override { note("stopRunning"); }
   void onFatalError() override { note("fatalError"); }
   void onSystemCalibrated() override { note("calibrated"); }
@@ -108,6 +121,9 @@ class CRecordingMGR final : public SYMI::ISubSystemMGR {
   std::function<void()> onCreate;
   std::function<void()> onResolve;
   std::function<void()> onCalibrate;
+  std::function<void()> onTerminate;
+  // Takes the preparation's token away from the manager.
+  std::function<void(SYMI::TConfirmationTokenPtr)> handOverPrepareTerminate;
 
  private:
   void note(const std::string& what) { log_.add(name_ + ":" + what); }

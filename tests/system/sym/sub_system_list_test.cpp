@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "recording_manager.h"
@@ -27,7 +28,7 @@ class SubSystemList : public vyxtest::SystemRuntime {
       auto* manager = new symtest::CRecordingMGR(name, log_);
       manager->registerWithThreadManager();
       managers_.push_back(manager);
-      list_.add(new SYM::CSubSystemRunner(manager, cb_));
+      list_.add(new SYM::CSubSystemRunner(manager, gate_));
     }
   }
   void TearDown() override {
@@ -49,6 +50,7 @@ class SubSystemList : public vyxtest::SystemRuntime {
 
   symtest::CLog log_;
   CQuietCB cb_;
+  SYMI::TManagerCBGatePtr gate_ = std::make_shared<SYMI::CManagerCBGate>(cb_);
   std::vector<symtest::CRecordingMGR*> managers_;
   SYM::CSubSystemList list_;
 };

@@ -32,10 +32,13 @@ using symtest::CRecordingMGR;
 class SystemManager : public vyxtest::SystemRuntime {
  protected:
   void SetUp() override {
+    SetUpWithoutSystemManager();
+    SYM::CSystemMGR::create();
+  }
+  void SetUpWithoutSystemManager() {
     SystemRuntime::SetUp();
     capture_ = std::make_unique<vyxtest::CLineCapture>();
     SYM::symTrace().setLevel(TCSI::eTraceInfo);
-    SYM::CSystemMGR::create();
   }
   void TearDown() override {
     if (entry_) {
@@ -72,6 +75,13 @@ class SystemManager : public vyxtest::SystemRuntime {
     SYM::CSystemMGR::instance().terminate();
     VirtualClock::advance(600);
     entry_->join();
+  }
+  // Lets up to `ms` of virtual time pass until the entry woke up; answers
+  // whether it did.
+  bool endsWithin(std::uint32_t ms) {
+    for (std::uint32_t t = 0; t < ms && !entry_->ended(); t += 100) VirtualClock::advance(100);
+    if (entry_->ended()) entry_->join();
+    return entry_->ended();
   }
   std::string phaseOrder(const std::string& phase) {
     std::string order;
@@ -328,6 +338,44 @@ TEST_F(SystemManager, TerminateWhileRegisteringIsKeptUntilRegistrationEnds) {
   EXPECT_EQ(log.with("A:deleted").size(), 1u);
 }
 
+// The user's stop request, made before the system manager is there.
+class SystemManagerToBeMade : public SystemManager {
+ protected:
+  void SetUp() override { SetUpWithoutSystemManager(); }
+};
+
+// A stop request that comes before the system can act on it: before the
+// system manager exists, or while it waits for the first manager. Either
+// way it is kept, and the run ends without creating a manager.
+TEST_F(SystemManagerToBeMade, EarlyStopRequestEndsTheRunWithoutCreatingAManager) {
+  for (const bool beforeItExists : {true, false}) {
+    if (beforeItExists) SYM::CSystemMGR::requestTermination();
+    SYM::CSystemMGR::create();
+    if (!beforeItExists) SYM::CSystemMGR::requestTermination();
+    log.take();
+    managers_.clear();
+    add("A")->modeMaster = &master;
+    start();
+    EXPECT_TRUE(endsWithin(5000)) << "before it exists: " << beforeItExists;
+    EXPECT_TRUE(log.with("A:create").empty()) << "before it exists: " << beforeItExists;
+    EXPECT_EQ(log.with("A:deleted").size(), 1u) << "before it exists: " << beforeItExists;
+  }
+}
+
+TEST_F(SystemManager, StopRequestIsForgottenOnceItsRunHasEnded) {
+  add("A")->modeMaster = &master;
+  start();
+  SYM::CSystemMGR::requestTermination();
+  ASSERT_TRUE(endsWithin(5000));
+  // The next run of the process starts afresh.
+  SYM::CSystemMGR::create();
+  log.take();
+  managers_.clear();
+  add("B")->modeMaster = &master;
+  start();
+  EXPECT_EQ(log.with("master:set"), (Strings{"master:set Sewing"}));
+}
+
 TEST_F(SystemManager, FatalErrorWhilePreparingTerminationDoesNotHang) {
   add("A")->modeMaster = &master;
   add("B")->fatalIn = {"prepareTerminate"};
@@ -350,6 +398,60 @@ TEST_F(SystemManager, UnansweredPreparationIsGivenUpAfterItsGuardTime) {
   EXPECT_TRUE(entry_->ended());
   EXPECT_TRUE(capture_->has("B did not prepare termination in time"));
   EXPECT_EQ(phaseOrder("terminate"), "BA");
+}
+
+// A preparation given up after its guard time and answered after the end:
+// the answer is dropped, the system manager being gone.
+TEST_F(SystemManager, PreparationAnsweredAfterTheEndIsDropped) {
+  add("A")->modeMaster = &master;
+  SYMI::TConfirmationTokenPtr heldElsewhere;
+  add("B")->handOverPrepareTerminate = [&heldElsewhere](SYMI::TConfirmationTokenPtr token) {
+    heldElsewhere = std::move(token);
+  };
+  start();
+  SYM::CSystemMGR::instance().terminate();
+  ASSERT_TRUE(endsWithin(SYM::CSystemMGR::kTerminationStepGuardMs + 2000));
+  EXPECT_TRUE(capture_->has("B did not prepare termination in time"));
+  EXPECT_EQ(SYM::CSystemMGR::peekInstance(), nullptr);
+  heldElsewhere.release();
+  VirtualClock::drain();
+  EXPECT_EQ(phaseOrder("deleted"), "BA");
+}
+
+// A manager still in its termination when its step is given up: the others
+// end in order, but the run ends only once that manager has gone too.
+TEST_F(SystemManager, RunEndsOnlyAfterAManagerSlowToTerminateHasGone) {
+  add("A")->modeMaster = &master;
+  add("B");
+  oxf::OMOSEventFlag release;
+  add("C")->onTerminate = [&release] { release.wait(); };
+  start();
+  SYM::CSystemMGR::instance().terminate();
+  VirtualClock::advance(SYM::CSystemMGR::kTerminationStepGuardMs +
+                        SYM::CSystemMGR::kPauseBeforeEndMs + 1000);
+  EXPECT_TRUE(capture_->has("C did not terminate in time"));
+  EXPECT_TRUE(capture_->has("*********** Bye ************"));
+  EXPECT_TRUE(capture_->has("Waiting for 1 subsystem(s) to end"));
+  EXPECT_EQ(phaseOrder("deleted"), "BA");
+  EXPECT_FALSE(entry_->ended());
+
+  release.signal();
+  EXPECT_TRUE(endsWithin(1000));
+  EXPECT_EQ(phaseOrder("deleted"), "BAC");
+}
+
+// The mode master asks for the next mode as soon as the first is set, while
+// the runners still take their start step.
+TEST_F(SystemManager, ModeChangeAskedAsTheModeIsSetIsPreparedAfterTheStart) {
+  master.nextModeOnSet = {{SYMI::eService, 0}};
+  add("A")->modeMaster = &master;
+  add("B");
+  start();
+  VirtualClock::drain();
+  EXPECT_EQ(log.with("master:set"), (Strings{"master:set Sewing", "master:set Service"}));
+  EXPECT_EQ(phaseOrder("prepare Service"), "BA");
+  EXPECT_EQ(log.with("A:start").size(), 2u);
+  EXPECT_EQ(log.with("B:start").size(), 2u);
 }
 
 }  // namespace

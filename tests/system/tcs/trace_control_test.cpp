@@ -70,11 +70,15 @@ std::vector<TCSI::TraceLogEntry> decode(const std::string& bytes) {
 }
 
 // Keeps a framework thread busy: an event to it blocks that thread in its
-// handler, on a flag, until the test lets it go.
+// handler, on a flag, until the test lets it go, or for a time (then ending
+// the thread lets it go as well).
 class CBusyThread final : public oxf::OMReactive {
  public:
   static constexpr oxf::OMEventId kOccupy = 4711;
-  explicit CBusyThread(oxf::OMThread* thread) : OMReactive(thread) { (void)startBehavior(); }
+  explicit CBusyThread(oxf::OMThread* thread, std::int32_t forMs = -1)
+      : OMReactive(thread), forMs_(forMs) {
+    (void)startBehavior();
+  }
   ~CBusyThread() override { release(); }
   void occupy() {
     (void)send(new oxf::OMEvent(kOccupy));
@@ -90,7 +94,11 @@ class CBusyThread final : public oxf::OMReactive {
     Waiting(CBusyThread& b, oxf::OMOrState& parent) : OMLeafState("waiting", parent), b_(b) {}
     oxf::TakeEventStatus handle(oxf::OMEvent& ev) override {
       if (ev.getId() != kOccupy) return oxf::eEventNotConsumed;
-      b_.gate_.wait();
+      if (b_.forMs_ < 0) {
+        b_.gate_.wait();
+      } else {
+        (void)b_.gate_.wait(b_.forMs_);
+      }
       return oxf::eEventConsumed;
     }
 
@@ -101,6 +109,7 @@ class CBusyThread final : public oxf::OMReactive {
   Waiting waiting{*this, root};
 
  private:
+  const std::int32_t forMs_;
   oxf::OMOSEventFlag gate_;
 };
 
@@ -691,6 +700,32 @@ TEST_F(AssertionReport, OSAbortHandlerReportsForThreadFFFFAndDoesNotReturn) {
   reporter_.reset();
   EXPECT_TRUE(done_);
   EXPECT_FALSE(returned);
+}
+
+// The end of the run: the trace control goes last, after the serial
+// protocol and only once its thread has taken what was posted to it.
+
+TEST_F(TraceControl, OutlivesTheSerialProtocolAndPrintsFromThenOn) {
+  start();
+  connect();
+  ASSERT_TRUE(mgr_->getController()->isConnected());
+  host_.reset();
+  VirtualClock::drain();
+  EXPECT_FALSE(mgr_->getController()->isConnected());
+  traceWarning("after the host link");
+  ASSERT_FALSE(lines().empty());
+  EXPECT_EQ(lines().back(), "TST/Warning/Default> after the host link\n");
+}
+
+TEST_F(TraceControl, LineWrittenWhileItsThreadIsBusyReachesTheLogWhenItGoes) {
+  TCS::CTraceController& controller = start();
+  VirtualClock::advance(2010);
+  CBusyThread busy(controller.getReactiveThread(), 60000);
+  busy.occupy();
+  traceWarning("last words");
+  delete mgr_;
+  mgr_ = nullptr;
+  EXPECT_NE(root_->read("logData.log").find("last words"), std::string::npos);
 }
 
 }  // namespace

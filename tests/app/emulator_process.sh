@@ -1,0 +1,62 @@
+# Helpers of the process tests, sourced by each of them (POSIX sh). A test
+# runs its own copy of the emulator, so that the data root "AppData" beside
+# it is its own, with a settings store of its own, and reads its standard
+# output line by line. Every wait is for the process (a line, its end, its
+# signal mask); `timeout` only bounds a run that would never end, and its
+# status 124 fails the test.
+
+# vyx_prepare BINARY: the test folder $d, with bin/vyx a copy of BINARY;
+# removed when the test ends.
+vyx_prepare() {
+  d=$(mktemp -d) || exit 1
+  trap 'rm -rf "$d"' EXIT
+  mkdir "$d/bin" && cp "$1" "$d/bin/vyx" || exit 1
+}
+
+# vyx_start [NAME=VALUE...]: starts $d/bin/vyx with the settings store in
+# $d and the given environment; its standard output is read on descriptor 3,
+# its standard error goes to $d/err. Sets $pid (the emulator) and $runner
+# (what `wait` takes; its status is the emulator's).
+vyx_start() {
+  mkfifo "$d/out" || exit 1
+  env VYX_SETTINGS_FILE="$d/settings.reg" "$@" \
+    timeout -k 10 120 sh -c 'echo $$ > "$1/pid.tmp" && mv "$1/pid.tmp" "$1/pid" && exec "$1/bin/vyx"' \
+    sh "$d" > "$d/out" 2> "$d/err" &
+  runner=$!
+  exec 3< "$d/out"
+  until test -f "$d/pid"; do :; done
+  pid=$(cat "$d/pid")
+}
+
+# vyx_await TEXT: reads output lines (kept in $d/seen) until one is TEXT;
+# fails when the output ends first.
+vyx_await() {
+  while IFS= read -r line <&3; do
+    printf '%s\n' "$line" >> "$d/seen"
+    test "$line" = "$1" && return 0
+  done
+  return 1
+}
+
+# vyx_watched: waits until the emulator blocks its stop signals (SIGHUP,
+# SIGINT, SIGTERM): from then on a stop request is kept; fails when it ended.
+vyx_watched() {
+  until grep -qE '^SigBlk:.*[4-7c-f][0-9a-f][0-9a-f][37bf]$' "/proc/$pid/status" 2>/dev/null; do
+    test -e "/proc/$pid" || return 1
+  done
+}
+
+# vyx_finish: reads the rest of the output into $d/seen and waits for the
+# end; sets $rc to the exit status.
+vyx_finish() {
+  cat <&3 >> "$d/seen"
+  wait $runner
+  rc=$?
+}
+
+# vyx_saw TEXT: whether the output had a line that is TEXT.
+vyx_saw() {
+  grep -qxF "$1" "$d/seen" 2>/dev/null
+}
+
+vyx_running="vyx: running (Ctrl+C ends it)"
