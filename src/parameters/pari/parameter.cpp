@@ -63,9 +63,4 @@ std::int32_t CParameter::getInstanceCount(std::int32_t id) noexcept {
   return counter != nullptr ? counter->load(std::memory_order_relaxed) : 0;
 }
 
-const char* CParamInfo::getName(std::int32_t) noexcept {
-  // No id has a catalogue entry yet.
-  return "UNDEF";
-}
-
 }  // namespace PARI

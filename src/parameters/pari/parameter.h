@@ -1,5 +1,4 @@
-// Parameters: the machine's numbered settings, each a value in three layers,
-// and what is known of each id.
+// Parameters: the machine's numbered settings, each a value in three layers.
 //
 // Layers. A parameter holds a factory value (`DEFAULT`), the value the user
 // saved (`USER`) and the value in effect now (`TEMP`). A read with
@@ -29,6 +28,7 @@
 
 #include "core/mmu/pooled.h"
 #include "core/mmu/rc_ptr.h"
+#include "parameters/pari/param_info.h"
 #include "parameters/pari/variant.h"
 
 namespace PARI {
@@ -84,12 +84,5 @@ class CParameter final : public MMU::CPooled<CParameter, "CParameter"> {
 
 using TParameterPtr = MMU::CRcPtr<CParameter>;
 using TParameterConstPtr = MMU::CRcPtrConst<CParameter>;
-
-// The names of the parameter ids.
-class CParamInfo {
- public:
-  // The parameter's name, "UNDEF" for an id that is not known.
-  static const char* getName(std::int32_t id) noexcept;
-};
 
 }  // namespace PARI

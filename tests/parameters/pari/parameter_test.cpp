@@ -1,6 +1,6 @@
 // Parameter objects counting themselves by id, the bound of the count table,
-// reading the value layers with and without inheritance, copies sharing
-// their values, and the names of ids without a catalogue entry.
+// reading the value layers with and without inheritance, and copies sharing
+// their values.
 #include "parameters/pari/parameter.h"
 
 #include <gtest/gtest.h>
@@ -139,11 +139,6 @@ TEST(ParameterLayers, TheLastReferenceReturnsTheParameterAndItsValuesToTheirPool
   EXPECT_EQ(CParameter::getUsedCount(), parameters);
   EXPECT_EQ(PARI::CVariant::getUsedCount(), variants);
   EXPECT_EQ(CParameter::getInstanceCount(59), 0);
-}
-
-TEST(ParameterNames, UnknownIdsAreUndefined) {
-  constexpr std::array<std::int32_t, 5> kIds{0, 59, 641, -1, 642};
-  for (std::int32_t id : kIds) EXPECT_STREQ(PARI::CParamInfo::getName(id), "UNDEF") << id;
 }
 
 }  // namespace
