@@ -8,27 +8,10 @@
 
 #include "core/msgi/msg_value.h"
 #include "bench_threads.h"
-#include "core/osswin32/os_service_mgr.h"
-#include "platform/oxf/om_thread.h"
-#include "platform/oxf/oxf.h"
-#include "system/thm/thread_mgr.h"
-#include "system/thmi/thread_owner.h"
-#include "system/thmi/win_thread.h"
 
 namespace {
 
-class COwner final : public THMI::IThreadOwner {
- public:
-  explicit COwner(const char* name) : name_(name) {}
-  const char* getName() const override { return name_; }
-  unsigned getDefaultPriority() const override { return 15; }
-
- private:
-  const char* name_;
-};
-
 using benchsupport::CRunner;
-using benchsupport::CWinThread;
 
 class CCounter final : public MSGI::CMsgValue::CMsgValueReceiver {
  public:
@@ -39,48 +22,20 @@ class CCounter final : public MSGI::CMsgValue::CMsgValueReceiver {
 
 class CSender final : public MSGI::CMsgValue::CMsgValueSender {};
 
-// The runtime, two working threads and the message delivery started.
-struct CWorld {
-  CWorld() {
-    oxf::OXF::initialize();
-    OSSI::IOSServiceMGR::install(new OSSWin32::COSServiceMGR());
-    THMI::IWinThread::setInstance(new CWinThread());
-    THM::CThreadMgr::create();
-    THM::CThreadMgr::instance().registerThreadOwner(&sending);
-    THM::CThreadMgr::instance().registerThreadOwner(&receiving);
-    sendRunner = std::make_unique<CRunner>(sending.getThread());
-    receiveRunner = std::make_unique<CRunner>(receiving.getThread());
-    MSGI::startMessageDelivery();
-  }
-  ~CWorld() {
-    sendRunner.reset();
-    receiveRunner.reset();
-    THM::CThreadMgr::instance().unregisterThreadOwner(&sending);
-    THM::CThreadMgr::instance().unregisterThreadOwner(&receiving);
-    THM::CThreadMgr::destroyInstance();
-    THMI::IWinThread::destroyInstance();
-    OSSI::IOSServiceMGR::uninstall();
-    oxf::OXF::end();
-  }
-  COwner sending{"SND"};
-  COwner receiving{"RCV"};
-  std::unique_ptr<CRunner> sendRunner;
-  std::unique_ptr<CRunner> receiveRunner;
-};
-
 // Messages in flight at most, well inside the receiver's event queue and the
 // message pool (a message still goes back to its pool just after it was
 // counted, so half the pool leaves room for those).
 constexpr std::int64_t kInFlight = MSGI::CMsgValue::kCapacity / 2;
 
 void sendAll(benchmark::State& state, bool synchronous) {
-  CWorld world;
+  benchsupport::CWorkingThreads world{"SND", "RCV"};
+  CRunner& sending = world.runner(0);
   std::unique_ptr<CCounter> counter;
   std::unique_ptr<CSender> sender;
-  CRunner& receiverSide = synchronous ? *world.sendRunner : *world.receiveRunner;
+  CRunner& receiverSide = synchronous ? sending : world.runner(1);
   receiverSide.run([&] { counter = std::make_unique<CCounter>(synchronous); });
   std::int64_t sent = 0;
-  world.sendRunner->run([&] {
+  sending.run([&] {
     sender = std::make_unique<CSender>();
     for (auto _ : state) {
       while (sent - counter->count.load(std::memory_order_acquire) >= kInFlight) {
@@ -92,7 +47,7 @@ void sendAll(benchmark::State& state, bool synchronous) {
     while (counter->count.load(std::memory_order_acquire) < sent) std::this_thread::yield();
   });
   state.SetItemsProcessed(sent);
-  world.sendRunner->run([&] { sender.reset(); });
+  sending.run([&] { sender.reset(); });
   counter.reset();
 }
 

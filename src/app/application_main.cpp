@@ -35,6 +35,7 @@
 #include "machine/mies/manual_increment_encoder_mgr.h"
 #include "machine/vfm/key_code_map.h"
 #include "maindrive/ums/upper_main_shaft_mgr.h"
+#include "parameters/pari/param_messages.h"
 #include "platform/oxf/oxf.h"
 #include "regulator/asl/automatic_stitch_length_mgr.h"
 #include "scripts/csi/command_script_interpreter_mgr.h"
@@ -192,6 +193,11 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   EXMI::CMsgEXMThrowException::registerCreator();
   TCS::CMsgTCSWriteLogToFile::registerCreator();
   TCS::CMsgTCSEnableLogToFile::registerCreator();
+  PARI::registerCMsgPARChangeParameter();
+  PARI::registerCMsgPARParameterChanged();
+  PARI::registerCMsgPARSaveParameterSettings();
+  PARI::registerCMsgPARClearParameterLayer();
+  PARI::registerCMsgPARResetParameterToFactory();
   TCSI::CObservablesAdmin::create();
   SYMI::registerCmdSYMGetSubModeStringToId();
   EMMCmd::IModuleCmdMgr::setInstance(new EMMCmdANS::CModuleCmdMgrANS());

@@ -15,7 +15,10 @@
 #include "core/msgi/msg_value.h"
 #include "core/msgi/receiver_thread.h"
 #include "core/msgi/timer_cb_mgr.h"
+#include "parameters/pari/param_messages.h"
+#include "parameters/pari/param_observer_registry.h"
 #include "parameters/pari/parameter.h"
+#include "parameters/pari/parameter_set.h"
 #include "parameters/pari/variant.h"
 #include "scripts/srci/service_test_msgs.h"
 #include "system/exm/exm_events.h"
@@ -84,8 +87,18 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<MSGI::evMSGIReceive>("evMSGIReceive", 50000),
     source("MSGI"),
     // PARI
+    VYX_MESSAGE(PARI::CMsgPARSaveParameterSettings, "CMsgPARSaveParameterSettings", 8),
+    VYX_MESSAGE(PARI::CMsgPARClearParameterLayer, "CMsgPARClearParameterLayer", 8),
+    VYX_MESSAGE(PARI::CMsgPARChangeParameter, "CMsgPARChangeParameter", 256),
+    VYX_MESSAGE(PARI::CMsgPARResetParameterToFactory, "CMsgPARResetParameterToFactory", 8),
+    VYX_MESSAGE(PARI::CMsgPARParameterChanged, "CMsgPARParameterChanged", 256),
     pool<PARI::CParameter>("CParameter", 25000),
     pool<PARI::CVariant>("CVariant", 40000),
+    pool<PARI::CParameterAdditionalData>("CParameterAdditionalData", 1000),
+    pool<PARI::CLinkNode>("CLinkNode", 500),
+    paged<PARI::CRwParamSet>("CRwParamSet"),
+    paged<PARI::CReadParamSet>("CReadParamSet"),
+    source("PARI"),
     // SERI
     source("SERI"),
     // SRCI

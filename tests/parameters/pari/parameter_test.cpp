@@ -1,61 +1,100 @@
-// Parameter objects counting themselves by id, the bound of the count table,
-// reading the value layers with and without inheritance, copies sharing
-// their values, and the names of ids without a catalogue entry.
+// Parameters: instance counts, reading the layers, the temporary layer within
+// limits and overrides, the clamped-value cache, clearing layers, the typed
+// setters, callbacks, copies and assignment, comparisons, and layer-qualified
+// names.
 #include "parameters/pari/parameter.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
+#include <thread>
 #include <vector>
+
+#include "parameters/pari/param_ids.h"
+#include "support/assertion_catcher.h"
 
 namespace {
 
 using PARI::CParameter;
+using PARI::CVariant;
+using PARI::TParameterPtr;
 
-TEST(ParameterInstanceCount, FollowsTheLiveObjectsOfEachId) {
-  struct CCase {
-    std::int32_t id;
-    std::int32_t neighbour;  // an id that must not count them
-  };
-  constexpr std::array<CCase, 3> kCases{{{0, 1}, {59, 58}, {641, 640}}};
-  for (const CCase& c : kCases) {
+constexpr const char* kSource = "pari/defaultconfig/cparameter";
+
+// A long parameter whose user value may not be cleared (flags 0x00), one
+// whose user value may (0x0B), a float, a bool and a string parameter.
+constexpr std::int32_t kLong = PARI::SEW_PATTERN_TYPE;
+constexpr std::int32_t kClearableLong = PARI::SEW_MAX_SPEED;
+constexpr std::int32_t kFloat = PARI::SEW_BALANCE_UPPER_Y;
+constexpr std::int32_t kBool = PARI::SRC_CALIBRATION_BALANCE_DONE;
+constexpr std::int32_t kString = PARI::TW_FLEECE_HELP;
+
+CVariant* longValue(std::int32_t value) { return new CVariant(value); }
+
+// The long value of a variant, none for none.
+std::optional<std::int32_t> longOf(const CVariant* value) {
+  if (value == nullptr) return std::nullopt;
+  return value->getLong();
+}
+
+// Counts the calls it gets.
+class CCounter final : public CParameter::CParameterCB {
+ public:
+  void onParameterChanged(CParameter& parameter) override {
+    ++calls;
+    last = &parameter;
+  }
+  int calls = 0;
+  CParameter* last = nullptr;
+};
+
+// ---- instance counts ----
+
+TEST(ParameterInstanceCount, FollowsTheLiveObjectsOfEachIdAndKeepsTheHighest) {
+  constexpr std::array<std::int32_t, 4> kIds{0, 59, 641, 700};
+  for (std::int32_t id : kIds) {
+    const std::int32_t highestBefore = CParameter::getMaxInstanceCount(id);
     {
       std::vector<std::unique_ptr<CParameter>> objects;
-      for (int i = 0; i < 3; ++i) objects.push_back(std::make_unique<CParameter>(c.id));
+      for (int i = 0; i < 3; ++i) objects.push_back(std::make_unique<CParameter>(id));
       const CParameter copy(*objects.front());
-      EXPECT_EQ(copy.getId(), c.id);
-      EXPECT_EQ(CParameter::getInstanceCount(c.id), 4) << c.id;
-      EXPECT_EQ(CParameter::getInstanceCount(c.neighbour), 0) << c.id;
+      EXPECT_EQ(copy.getId(), id);
+      const std::int32_t counted = id < PARI::kCountedParameterIds ? 4 : 0;
+      EXPECT_EQ(CParameter::getInstanceCount(id), counted) << id;
       objects.pop_back();
-      EXPECT_EQ(CParameter::getInstanceCount(c.id), 3) << c.id;
+      EXPECT_EQ(CParameter::getInstanceCount(id), counted == 0 ? 0 : 3) << id;
     }
-    EXPECT_EQ(CParameter::getInstanceCount(c.id), 0) << c.id;
+    EXPECT_EQ(CParameter::getInstanceCount(id), 0) << id;
+    EXPECT_EQ(CParameter::getMaxInstanceCount(id),
+              id < PARI::kCountedParameterIds ? std::max(highestBefore, 4) : 0)
+        << id;
   }
 }
 
-TEST(ParameterInstanceCount, IdsOutsideTheTableCountNothing) {
-  constexpr std::array<std::int32_t, 4> kIds{-1, 642, 65535, -2147483647 - 1};
+TEST(ParameterInstanceCount, AnIdThatDoesNotFitSixteenBitsIsAnAssertionFailure) {
+  constexpr std::array<std::int32_t, 4> kIds{-1, 65535, 70000, -2147483647 - 1};
   for (std::int32_t id : kIds) {
-    const CParameter outside(id);
-    EXPECT_EQ(outside.getId(), id);
+    EXPECT_EQ(vyxtest::assertionSourceOf([id] { CParameter parameter(id); }), kSource) << id;
     EXPECT_EQ(CParameter::getInstanceCount(id), 0) << id;
   }
-  EXPECT_EQ(CParameter::getInstanceCount(641), 0);
-  EXPECT_EQ(CParameter::getInstanceCount(0), 0);
 }
 
+// ---- layers ----
+
 // A long value for each layer that has one: `DEFAULT` 1, `USER` 2, `TEMP` 3;
-// a layer marked null holds an empty value.
+// a layer marked empty holds an empty value.
 enum ELayerFill { eAbsent, eValue, eEmpty };
 
-PARI::TParameterPtr makeParameter(ELayerFill defaultFill, ELayerFill userFill, ELayerFill tempFill) {
-  PARI::TParameterPtr parameter(new CParameter(59));
-  const auto valueOf = [](ELayerFill fill, std::int32_t number) -> PARI::CVariant* {
+TParameterPtr makeLayered(ELayerFill defaultFill, ELayerFill userFill, ELayerFill tempFill) {
+  TParameterPtr parameter(new CParameter(kLong));
+  const auto valueOf = [](ELayerFill fill, std::int32_t number) -> CVariant* {
     switch (fill) {
       case eAbsent: return nullptr;
-      case eValue: return new PARI::CVariant(number);
-      case eEmpty: return new PARI::CVariant;
+      case eValue: return longValue(number);
+      case eEmpty: return new CVariant;
     }
     return nullptr;
   };
@@ -93,8 +132,8 @@ TEST(ParameterLayers, ReadingWithInheritanceFallsBackToTheNextLowerLayerThatHasA
   for (std::size_t i = 0; i < kCases.size(); ++i) {
     const CCase& c = kCases[i];
     SCOPED_TRACE(testing::Message() << "case " << i);
-    const PARI::TParameterPtr parameter = makeParameter(c.fill[0], c.fill[1], c.fill[2]);
-    const PARI::CVariant* value = parameter->getValue(c.layer, c.inherit);
+    const TParameterPtr parameter = makeLayered(c.fill[0], c.fill[1], c.fill[2]);
+    const CVariant* value = parameter->getValue(c.layer, c.inherit);
     if (c.value < 0) {
       EXPECT_EQ(value, nullptr);
     } else {
@@ -102,48 +141,443 @@ TEST(ParameterLayers, ReadingWithInheritanceFallsBackToTheNextLowerLayerThatHasA
       EXPECT_EQ(value->isNull() ? 0 : value->getLong(), c.value);
     }
     EXPECT_EQ(parameter->isValueNull(c.layer, c.inherit), c.null);
+    EXPECT_EQ(parameter->hasLayerValue(c.layer), c.layer >= 0 && c.layer <= 2 && c.fill[c.layer] != eAbsent);
   }
 }
 
-TEST(ParameterLayers, ANewParameterHasAnEmptyDefaultUnlessGivenOne) {
-  const PARI::TParameterPtr plain(new CParameter(12));
+TEST(ParameterLayers, ANewParameterHasItsValuesAndAnEmptyDefaultUnlessGivenOne) {
+  const TParameterPtr plain(new CParameter(kLong));
   ASSERT_NE(plain->getValue(PARI::DEFAULT, false), nullptr);
   EXPECT_TRUE(plain->getValue(PARI::DEFAULT, false)->isNull());
-  auto* factory = new PARI::CVariant(2.5F);
-  const PARI::TParameterPtr given(new CParameter(12, factory));
+  EXPECT_EQ(plain->getMin(), nullptr);
+  EXPECT_TRUE(plain->isMinNull());
+  EXPECT_FALSE(plain->isNumericValueSet(PARI::TEMP, true));
+  auto* factory = new CVariant(2.5F);
+  const TParameterPtr given(new CParameter(kFloat, factory, new CVariant(0.0F), new CVariant(9.0F)));
   EXPECT_EQ(given->getValue(PARI::TEMP, true), factory);
+  EXPECT_EQ(given->getMin()->getFloat(), 0.0F);
+  EXPECT_EQ(given->getMax()->getFloat(), 9.0F);
+  EXPECT_TRUE(given->isNumericValueSet(PARI::TEMP, true));
+  EXPECT_EQ(given->getType(), PARI::eVariantFloat);
+  EXPECT_STREQ(given->getName(), "SEW_BALANCE_UPPER_Y");
+  EXPECT_STREQ(CParameter(700).getName(), "UNDEF");
 }
 
-TEST(ParameterLayers, ACopySharesTheValuesAndChangesApart) {
-  const PARI::TParameterPtr original = makeParameter(eValue, eValue, eAbsent);
-  const PARI::TParameterPtr copy(new CParameter(*original));
-  EXPECT_EQ(copy->getId(), 59);
+// ---- the temporary layer within limits ----
+
+// One setTemp: the limits, the overrides and the `TEMP` value before it
+// (-1000 for none), the value set (a long; -1000 for none), and what follows.
+struct CTempCase {
+  const char* what;
+  std::optional<std::int32_t> min, max, minOverride, maxOverride, before;
+  std::optional<std::int32_t> set;
+  std::optional<std::int32_t> stored;     // the `TEMP` layer itself
+  std::optional<std::int32_t> effective;  // `getValue(TEMP, true)`
+  int notifications;
+};
+
+TEST(ParameterTemp, ANewValueIsClampedDroppedOrStoredAsTheLimitsSay) {
+  const std::vector<CTempCase> cases{
+      {"no limits", {}, {}, {}, {}, {}, 12, 12, 12, 1},
+      {"within limits", 0, 10, {}, {}, 5, 7, 7, 7, 1},
+      {"above the maximum", 0, 10, {}, {}, 5, 12, 10, 10, 1},
+      {"below the minimum", 0, 10, {}, {}, 5, -3, 0, 0, 1},
+      {"within limits, same value", 0, 10, {}, {}, 7, 7, 7, 7, 0},
+      {"only one limit bounds nothing", 0, {}, {}, {}, 5, -3, -3, -3, 1},
+      {"override, a value exists: dropped", 0, 10, {}, 8, 5, 12, 5, 5, 0},
+      {"override, within it", 0, 10, {}, 8, 5, 6, 6, 6, 1},
+      {"override, no value yet: own limits", 0, 10, {}, 8, {}, 12, 10, 8, 1},
+      {"override below, no value yet", 0, 10, 3, {}, {}, -4, 0, 3, 1},
+      {"override without own limits", {}, {}, 2, 4, {}, 9, 9, 4, 1},
+      {"no value: cleared", 0, 10, {}, {}, 5, {}, {}, 0, 1},
+  };
+  for (const CTempCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TParameterPtr parameter(new CParameter(kLong, longValue(0)));
+    if (c.min) parameter->setMin(longValue(*c.min));
+    if (c.max) parameter->setMax(longValue(*c.max));
+    if (c.minOverride) parameter->setMinOverride(longValue(*c.minOverride));
+    if (c.maxOverride) parameter->setMaxOverride(longValue(*c.maxOverride));
+    if (c.before) parameter->setTemp(longValue(*c.before));
+    CCounter counter;
+    parameter->addCallback(&counter);
+    parameter->setTemp(c.set ? longValue(*c.set) : nullptr);
+    EXPECT_EQ(longOf(parameter->getValue(PARI::TEMP, false)), c.stored);
+    EXPECT_EQ(longOf(parameter->getValue(PARI::TEMP, true)), c.effective);
+    EXPECT_EQ(counter.calls, c.notifications);
+  }
+}
+
+TEST(ParameterTemp, WithoutCallbacksAnInRangeValueNeedsNoExtraData) {
+  const std::int32_t extra = PARI::CParameterAdditionalData::getUsedCount();
+  const TParameterPtr parameter(new CParameter(kLong, longValue(0), longValue(0), longValue(10)));
+  parameter->setTemp(longValue(4));
+  parameter->setTemp(longValue(40));
+  EXPECT_EQ(longOf(parameter->getValue(PARI::TEMP, true)), 10);
+  EXPECT_EQ(PARI::CParameterAdditionalData::getUsedCount(), extra);
+}
+
+TEST(ParameterTemp, FloatsAreClampedByFloatLimitsAndTextsNever) {
+  const TParameterPtr decimal(new CParameter(kFloat, new CVariant(0.0F), new CVariant(-1.5F),
+                                             new CVariant(1.5F)));
+  decimal->setTemp(new CVariant(2.25F));
+  EXPECT_EQ(decimal->getValue(PARI::TEMP, false)->getFloat(), 1.5F);
+  decimal->setTemp(new CVariant(std::int32_t{-7}));
+  EXPECT_EQ(decimal->getValue(PARI::TEMP, false)->getLong(), -1);
+  const TParameterPtr text(new CParameter(kString, new CVariant("a"), new CVariant("b"),
+                                          new CVariant("c")));
+  text->setTemp(new CVariant("zzz"));
+  EXPECT_EQ(text->getValue(PARI::TEMP, false)->getString(), "zzz");
+  // Limits that do not read as numbers bound nothing, and stop nothing.
+  const TParameterPtr oddLimits(new CParameter(kLong, longValue(0), new CVariant("0"),
+                                               new CVariant("10")));
+  EXPECT_FALSE(oddLimits->isOutOfRange(longValue(99)));
+  oddLimits->setTemp(longValue(99));
+  EXPECT_EQ(oddLimits->getValue(PARI::TEMP, false)->getLong(), 99);
+}
+
+TEST(ParameterTemp, ClampingNeverChangesAValueSomebodyElseHolds) {
+  const TParameterPtr parameter(new CParameter(kLong, longValue(0), longValue(0), longValue(10)));
+  const PARI::TVariantPtr mine(longValue(25));
+  parameter->setTemp(mine.get());
+  EXPECT_EQ(mine->getLong(), 25);
+  EXPECT_EQ(parameter->getValue(PARI::TEMP, false)->getLong(), 10);
+  EXPECT_NE(parameter->getValue(PARI::TEMP, false), mine.get());
+  // A value nobody else holds is clamped as it is.
+  auto* fresh = longValue(30);
+  parameter->setTemp(fresh);
+  EXPECT_EQ(parameter->getValue(PARI::TEMP, false), fresh);
+  EXPECT_EQ(fresh->getLong(), 10);
+}
+
+TEST(ParameterTemp, ADroppedValueGoesBackToItsPool) {
+  const TParameterPtr parameter(new CParameter(kLong, longValue(0), longValue(0), longValue(10)));
+  parameter->setMaxOverride(longValue(8));
+  parameter->setTemp(longValue(5));
+  const std::int32_t before = CVariant::getUsedCount();
+  parameter->setTemp(longValue(12));
+  EXPECT_EQ(CVariant::getUsedCount(), before);
+}
+
+// ---- the clamped-value cache ----
+
+TEST(ParameterClampedCache, ATempSetBeforeAnOverrideReadsClampedWhileItStaysStored) {
+  const TParameterPtr parameter(new CParameter(kLong, longValue(0), longValue(0), longValue(10)));
+  parameter->setTemp(longValue(9));
+  parameter->setMaxOverride(longValue(8));
+  const CVariant* first = parameter->getValue(PARI::TEMP, true);
+  EXPECT_EQ(longOf(first), 8);
+  EXPECT_EQ(longOf(parameter->getValue(PARI::TEMP, false)), 9);
+  EXPECT_EQ(parameter->getValue(PARI::TEMP, true), first) << "the cache is reused";
+  EXPECT_EQ(parameter->getMax()->getLong(), 8);
+  EXPECT_TRUE(parameter->isOutOfRange(parameter->getValue(PARI::TEMP, false)));
+  // Without inheritance, or for another layer, nothing is clamped.
+  parameter->setUser(longValue(9));
+  EXPECT_EQ(longOf(parameter->getValue(PARI::USER, true)), 9);
+  parameter->clearMaxOverride();
+  EXPECT_EQ(longOf(parameter->getValue(PARI::TEMP, true)), 9);
+  EXPECT_EQ(parameter->getMax()->getLong(), 10);
+}
+
+TEST(ParameterClampedCache, ACacheSomebodyHoldsKeepsItsValue) {
+  const TParameterPtr parameter(new CParameter(kLong, longValue(0), longValue(0), longValue(10)));
+  parameter->setTemp(longValue(9));
+  parameter->setMaxOverride(longValue(8));
+  const PARI::TVariantPtr held(const_cast<CVariant*>(parameter->getValue(PARI::TEMP, true)));
+  parameter->setMaxOverride(longValue(7));
+  EXPECT_EQ(longOf(parameter->getValue(PARI::TEMP, true)), 7);
+  EXPECT_EQ(held->getLong(), 8);
+}
+
+TEST(ParameterClampedCache, ASharedParameterReadsClampedOnManyThreadsAtOnce) {
+  TParameterPtr owned(new CParameter(kLong, longValue(0), longValue(0), longValue(10)));
+  owned->setTemp(longValue(9));
+  owned->setMaxOverride(longValue(8));
+  // Handed out as a copy (as a message carries it), read everywhere.
+  const PARI::TParameterConstPtr shared(CParameter::clone(owned.get()));
+  std::vector<std::thread> readers;
+  std::array<std::int32_t, 4> seen{};
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    readers.emplace_back([&shared, &seen, i] {
+      for (int n = 0; n < 200; ++n) seen[i] = shared->getValue(PARI::TEMP, true)->getLong();
+    });
+  }
+  for (std::thread& reader : readers) reader.join();
+  for (std::int32_t value : seen) EXPECT_EQ(value, 8);
+}
+
+// ---- clearing layers ----
+
+TEST(ParameterClear, UserGoesOnlyWhereTheCatalogueAllowsItAndTempAlways) {
+  struct CCase {
+    std::int32_t id;
+    std::int32_t layer;
+    bool hasValue;
+    bool cleared;
+  };
+  constexpr std::array<CCase, 6> kCases{{
+      {kLong, PARI::USER, true, false},
+      {kClearableLong, PARI::USER, true, true},
+      {kClearableLong, PARI::USER, false, false},
+      {kLong, PARI::TEMP, true, true},
+      {kLong, PARI::TEMP, false, false},
+      {700, PARI::USER, true, true},  // an unknown id reads flags 0x0F
+  }};
+  for (const CCase& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.id << " layer " << c.layer);
+    const TParameterPtr parameter(new CParameter(c.id, longValue(1)));
+    if (c.hasValue) {
+      parameter->setUser(longValue(2));
+      parameter->setTemp(longValue(3));
+    }
+    CCounter counter;
+    parameter->addCallback(&counter);
+    EXPECT_EQ(parameter->clearLayer(c.layer), c.cleared);
+    EXPECT_EQ(parameter->hasLayerValue(c.layer), c.hasValue && !c.cleared);
+    EXPECT_EQ(counter.calls, c.cleared ? 1 : 0);
+  }
+  const TParameterPtr parameter(new CParameter(kClearableLong, longValue(1)));
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { parameter->clearLayer(PARI::DEFAULT); }), kSource);
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { parameter->clearLayer(3); }), kSource);
+}
+
+// ---- typed setters ----
+
+TEST(ParameterTypedSetters, BuildAValueOfTheCatalogueType) {
+  const TParameterPtr whole(new CParameter(kLong));
+  whole->setTempLong(16777217);
+  EXPECT_EQ(whole->getValue(PARI::TEMP, false)->getLong(), 16777216);
+  whole->setUserFloat(-2.75F);
+  EXPECT_TRUE(whole->getValue(PARI::USER, false)->isLong());
+  EXPECT_EQ(whole->getValue(PARI::USER, false)->getLong(), -2);
+  const TParameterPtr flag(new CParameter(kBool));
+  flag->setTempBool(true);
+  EXPECT_TRUE(flag->getValue(PARI::TEMP, false)->isBool());
+  EXPECT_TRUE(flag->getValue(PARI::TEMP, false)->getBool());
+  flag->setUserLong(0);
+  EXPECT_FALSE(flag->getValue(PARI::USER, false)->getBool());
+  const TParameterPtr decimal(new CParameter(kFloat));
+  decimal->setTempLong(3);
+  EXPECT_EQ(decimal->getValue(PARI::TEMP, false)->getFloat(), 3.0F);
+  decimal->setUserBool(true);
+  EXPECT_EQ(decimal->getValue(PARI::USER, false)->getFloat(), 1.0F);
+  const TParameterPtr text(new CParameter(kString));
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { text->setTempLong(1); }), kSource);
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { CParameter(700).setUserBool(true); }), kSource);
+}
+
+// ---- changes and callbacks ----
+
+TEST(ParameterCallbacks, EveryChangeTellsTheCallbacksInOrderOfRegistration) {
+  const TParameterPtr parameter(new CParameter(kLong));
+  std::vector<std::string> heard;
+  struct CNamed final : CParameter::CParameterCB {
+    CNamed(std::vector<std::string>* log, std::string name) : log(log), name(std::move(name)) {}
+    void onParameterChanged(CParameter&) override { log->push_back(name); }
+    std::vector<std::string>* log;
+    std::string name;
+  };
+  CNamed first(&heard, "a");
+  CNamed second(&heard, "b");
+  parameter->addCallback(&first);
+  parameter->addCallback(&second);
+  parameter->addCallback(&first);
+  parameter->addCallback(nullptr);
+  const std::array<void (*)(CParameter&), 9> kChanges{{
+      [](CParameter& p) { p.setDefault(longValue(1)); },
+      [](CParameter& p) { p.setUser(longValue(2)); },
+      [](CParameter& p) { p.setMin(longValue(0)); },
+      [](CParameter& p) { p.setMax(longValue(9)); },
+      [](CParameter& p) { p.setMinOverride(longValue(1)); },
+      [](CParameter& p) { p.setMaxOverride(longValue(8)); },
+      [](CParameter& p) { p.clearMinOverride(); },
+      [](CParameter& p) { p.clearMaxOverride(); },
+      [](CParameter& p) { p.clearTemp(); },
+  }};
+  for (std::size_t i = 0; i < kChanges.size(); ++i) {
+    heard.clear();
+    kChanges[i](*parameter);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a", "b"})) << i;
+  }
+  parameter->removeCallback(&first);
+  parameter->removeCallback(nullptr);
+  heard.clear();
+  parameter->notifyCallbacks();
+  EXPECT_EQ(heard, (std::vector<std::string>{"b"}));
+}
+
+TEST(ParameterCallbacks, MissingLimitsAreAssertionFailures) {
+  const TParameterPtr parameter(new CParameter(kLong));
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { parameter->setMin(nullptr); }), kSource);
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { parameter->setMax(nullptr); }), kSource);
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { parameter->setMinOverride(nullptr); }),
+            "pari/defaultconfig/cparameteradditionaldata");
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { parameter->setMaxOverride(nullptr); }),
+            "pari/defaultconfig/cparameteradditionaldata");
+}
+
+TEST(ParameterCallbacks, WithoutExtraDataNothingIsCalledAndNothingIsMade) {
+  const std::int32_t extra = PARI::CParameterAdditionalData::getUsedCount();
+  const TParameterPtr parameter(new CParameter(kLong));
+  parameter->notifyCallbacks();
+  parameter->removeCallback(nullptr);
+  CCounter counter;
+  parameter->removeCallback(&counter);
+  parameter->clearMaxOverride();
+  EXPECT_EQ(PARI::CParameterAdditionalData::getUsedCount(), extra);
+  parameter->addCallback(&counter);
+  EXPECT_EQ(PARI::CParameterAdditionalData::getUsedCount(), extra + 1);
+  parameter->notifyCallbacks();
+  EXPECT_EQ(counter.calls, 1);
+  EXPECT_EQ(counter.last, parameter.get());
+}
+
+TEST(ParameterCallbacks, ACallbackRemovedDuringARoundIsNotCalledAndAHolderMayLetGo) {
+  TParameterPtr holder(new CParameter(kLong));
+  CCounter later;
+  struct CRemover final : CParameter::CParameterCB {
+    void onParameterChanged(CParameter& parameter) override {
+      parameter.removeCallback(other);
+      holder->release();  // the holder lets go of the parameter from inside the call
+    }
+    CParameter::CParameterCB* other = nullptr;
+    TParameterPtr* holder = nullptr;
+  } remover;
+  remover.other = &later;
+  remover.holder = &holder;
+  holder->addCallback(&remover);
+  holder->addCallback(&later);
+  const std::int32_t live = CParameter::getUsedCount();
+  CParameter* parameter = holder.get();
+  parameter->setDefault(longValue(4));
+  EXPECT_EQ(later.calls, 0);
+  EXPECT_TRUE(holder.isNull());
+  EXPECT_EQ(CParameter::getUsedCount(), live - 1) << "gone once the round was over";
+}
+
+// ---- copies and assignment ----
+
+TEST(ParameterCopy, ACopySharesTheValuesAndTheOverridesButNotTheCallbacks) {
+  const TParameterPtr original = makeLayered(eValue, eValue, eAbsent);
+  original->setMaxOverride(longValue(8));
+  CCounter counter;
+  original->addCallback(&counter);
+  const TParameterPtr copy(CParameter::clone(original.get()));
+  EXPECT_EQ(copy->getId(), kLong);
   EXPECT_EQ(copy->getValue(PARI::USER, false), original->getValue(PARI::USER, false));
-  copy->setTemp(new PARI::CVariant(std::int32_t{9}));
+  EXPECT_EQ(copy->getMax()->getLong(), 8);
+  copy->setTemp(longValue(9));
   original->setUser(nullptr);
-  EXPECT_EQ(copy->getValue(PARI::TEMP, true)->getLong(), 9);
+  EXPECT_EQ(copy->getValue(PARI::TEMP, false)->getLong(), 9);
   EXPECT_EQ(copy->getValue(PARI::USER, true)->getLong(), 2);
   EXPECT_EQ(original->getValue(PARI::TEMP, true)->getLong(), 1);
+  EXPECT_EQ(counter.calls, 1) << "only the original's change";
+  EXPECT_EQ(vyxtest::assertionSourceOf([] { (void)CParameter::clone(nullptr); }), kSource);
 }
 
-TEST(ParameterLayers, TheLastReferenceReturnsTheParameterAndItsValuesToTheirPools) {
+TEST(ParameterCopy, ACopyOfAParameterWithOnlyCallbacksTakesNoExtraData) {
+  const TParameterPtr original(new CParameter(kLong));
+  CCounter counter;
+  original->addCallback(&counter);
+  const std::int32_t extra = PARI::CParameterAdditionalData::getUsedCount();
+  std::vector<TParameterPtr> copies;
+  for (int i = 0; i < 5; ++i) copies.emplace_back(CParameter::clone(original.get()));
+  EXPECT_EQ(PARI::CParameterAdditionalData::getUsedCount(), extra);
+}
+
+TEST(ParameterCopy, AssignmentTakesTheValuesAndOverridesOfTheSameId) {
+  const TParameterPtr source = makeLayered(eValue, eAbsent, eValue);
+  source->setMinOverride(longValue(2));
+  const TParameterPtr target(new CParameter(kLong, longValue(7)));
+  target->setUser(longValue(6));
+  *target = *source;
+  EXPECT_EQ(target->getValue(PARI::DEFAULT, false), source->getValue(PARI::DEFAULT, false));
+  EXPECT_FALSE(target->hasLayerValue(PARI::USER));
+  EXPECT_EQ(target->getValue(PARI::TEMP, false)->getLong(), 3);
+  EXPECT_EQ(target->getMin()->getLong(), 2);
+  *target = *target;
+  EXPECT_EQ(target->getValue(PARI::TEMP, false)->getLong(), 3);
+  const TParameterPtr other(new CParameter(kFloat));
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { *target = *other; }), kSource);
+}
+
+TEST(ParameterCopy, TheLastReferenceReturnsTheParameterAndItsValuesToTheirPools) {
   const std::int32_t parameters = CParameter::getUsedCount();
-  const std::int32_t variants = PARI::CVariant::getUsedCount();
+  const std::int32_t variants = CVariant::getUsedCount();
+  const std::int32_t extra = PARI::CParameterAdditionalData::getUsedCount();
   {
-    const PARI::TParameterPtr parameter = makeParameter(eValue, eValue, eEmpty);
-    const PARI::TParameterPtr copy(new CParameter(*parameter));
+    const TParameterPtr parameter = makeLayered(eValue, eValue, eEmpty);
+    parameter->setMaxOverride(longValue(1));
+    const TParameterPtr copy(new CParameter(*parameter));
     EXPECT_EQ(CParameter::getUsedCount(), parameters + 2);
-    EXPECT_EQ(PARI::CVariant::getUsedCount(), variants + 3);
-    EXPECT_EQ(CParameter::getInstanceCount(59), 2);
+    EXPECT_EQ(CVariant::getUsedCount(), variants + 4);
+    EXPECT_EQ(PARI::CParameterAdditionalData::getUsedCount(), extra + 2);
   }
   EXPECT_EQ(CParameter::getUsedCount(), parameters);
-  EXPECT_EQ(PARI::CVariant::getUsedCount(), variants);
-  EXPECT_EQ(CParameter::getInstanceCount(59), 0);
+  EXPECT_EQ(CVariant::getUsedCount(), variants);
+  EXPECT_EQ(PARI::CParameterAdditionalData::getUsedCount(), extra);
 }
 
-TEST(ParameterNames, UnknownIdsAreUndefined) {
-  constexpr std::array<std::int32_t, 5> kIds{0, 59, 641, -1, 642};
-  for (std::int32_t id : kIds) EXPECT_STREQ(PARI::CParamInfo::getName(id), "UNDEF") << id;
+// ---- comparisons ----
+
+TEST(ParameterCompare, ValuesOfTheSameIdCompareAsTheCatalogueType) {
+  const TParameterPtr two(new CParameter(kLong, longValue(2)));
+  const TParameterPtr three(new CParameter(kLong, longValue(3)));
+  const TParameterPtr alsoTwo(new CParameter(kLong, longValue(1)));
+  alsoTwo->setTemp(longValue(2));
+  const TParameterPtr otherId(new CParameter(kClearableLong, longValue(2)));
+  EXPECT_TRUE(two->isValueEqual(*alsoTwo));
+  EXPECT_FALSE(two->isValueNotEqual(*alsoTwo));
+  EXPECT_FALSE(two->isValueEqual(*otherId));
+  EXPECT_TRUE(two->isTempLess(*three));
+  EXPECT_TRUE(three->isTempGreater(*two));
+  EXPECT_FALSE(two->isTempGreater(*alsoTwo));
+  // Empty values compare as nothing, and stop nothing.
+  const TParameterPtr empty(new CParameter(kLong));
+  EXPECT_FALSE(empty->isTempLess(*two));
+}
+
+// ---- pointers and names ----
+
+TEST(ParameterNames, ALayerQualifiedNameGivesIdAndLayer) {
+  struct CCase {
+    const char* text;
+    bool known;
+    std::int32_t id;
+    std::int32_t layer;
+  };
+  constexpr std::array<CCase, 9> kCases{{
+      {"SEW_PATTERN_TYPE", true, 59, PARI::TEMP},
+      {"SEW_PATTERN_TYPE::USER", true, 59, PARI::USER},
+      {"SEW_PATTERN_TYPE::DEFAULT", true, 59, PARI::DEFAULT},
+      {"SEW_PATTERN_TYPE::TEMP", true, 59, PARI::TEMP},
+      {"SEW_PATTERN_TYPE::user", true, 59, PARI::TEMP},
+      {"SEW_PATTERN_TYPE::USER::X", true, 59, PARI::TEMP},
+      {"SEW_PATTERN", false, -1, PARI::TEMP},
+      {"::USER", false, -1, PARI::USER},
+      {"", false, -1, PARI::TEMP},
+  }};
+  for (const CCase& c : kCases) {
+    std::int32_t id = 5;
+    std::int32_t layer = 9;
+    EXPECT_EQ(PARI::parseParameterName(c.text, id, layer), c.known) << c.text;
+    EXPECT_EQ(id, c.id) << c.text;
+    EXPECT_EQ(layer, c.layer) << c.text;
+  }
+}
+
+TEST(ParameterNames, PointersAnswerTheirIdAndWhetherTheyHoldAValue) {
+  const TParameterPtr none;
+  const PARI::TParameterConstPtr noneConst;
+  EXPECT_EQ(PARI::getParameterId(none), -1);
+  EXPECT_EQ(PARI::getParameterId(noneConst), -1);
+  EXPECT_FALSE(PARI::hasParameterValue(noneConst, PARI::TEMP, true));
+  const TParameterPtr empty(new CParameter(kLong));
+  EXPECT_EQ(PARI::getParameterId(empty), kLong);
+  EXPECT_FALSE(PARI::hasParameterValue(empty, PARI::TEMP, true));
+  empty->setUser(longValue(1));
+  EXPECT_TRUE(PARI::hasParameterValue(empty, PARI::TEMP, true));
+  EXPECT_FALSE(PARI::hasParameterValue(empty, PARI::TEMP, false));
 }
 
 }  // namespace

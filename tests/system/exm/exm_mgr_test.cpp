@@ -558,7 +558,8 @@ TEST_F(FatalException, PoolEmptyPutsTheSystemIntoItsFatalErrorStateAndTerminatio
 }
 
 TEST_F(FatalException, PoolEmptyNamesTheParametersWithManyInstances) {
-  // Counts of ids 0-640 above 49 are named; id 641 is beyond the report.
+  // Counts of ids 0-640 above 49 are named by their catalogue keys; id 641 is
+  // beyond the report.
   struct CCase {
     std::int32_t id;
     int count;
@@ -574,10 +575,11 @@ TEST_F(FatalException, PoolEmptyNamesTheParametersWithManyInstances) {
   for (const std::string& line : lines) {
     if (line.find("Param: ") != std::string::npos) named.push_back(line);
   }
-  EXPECT_EQ(named, (std::vector<std::string>{"EXM/Warning/Default> Param: UNDEF Instances: 50",
-                                             "EXM/Warning/Default> Param: UNDEF Instances: 61"}));
+  EXPECT_EQ(named, (std::vector<std::string>{
+                       "EXM/Warning/Default> Param: SEW_PATTERN_SCALE_Y Instances: 50",
+                       "EXM/Warning/Default> Param: VYX_UPPER_THREAD_PRE_OBSERVING_COUNT Instances: 61"}));
   EXPECT_LT(capture_->indexOf("Exception: VYX_MemoryPoolEmpty Info: Memory Pool empty: paramPool"),
-            capture_->indexOf("Param: UNDEF Instances: 50"));
+            capture_->indexOf("Param: SEW_PATTERN_SCALE_Y Instances: 50"));
   terminate();
 }
 

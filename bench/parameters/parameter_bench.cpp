@@ -1,0 +1,112 @@
+// Parameter round trips per second: a change request from one working thread
+// to the owner of the parameter, which applies it to its set and publishes
+// the value in effect, and the notification on to an observer on a third
+// thread; and catalogue lookups by key and by id.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+#include "../core/bench_threads.h"
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_info.h"
+#include "parameters/pari/param_messages.h"
+#include "parameters/pari/param_observer_registry.h"
+#include "parameters/pari/parameter_set.h"
+
+namespace {
+
+using benchsupport::CRunner;
+
+constexpr std::int32_t kId = PARI::SEW_MAX_SPEED;
+
+// The owner of the parameter: applies each request to its set and publishes
+// the member as it then stands.
+class CParameterOwner final : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
+                              public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender {
+ public:
+  CParameterOwner() {
+    set_.add(PARI::TParameterPtr(new PARI::CParameter(kId, new PARI::CVariant(std::int32_t{0}),
+                                                      new PARI::CVariant(std::int32_t{0}),
+                                                      new PARI::CVariant(std::int32_t{1000000}))));
+    setParamFilter(kId, true);
+  }
+  void onMessage(PARI::CMsgPARChangeParameter& message) override {
+    const PARI::TParameterConstPtr member = set_.applyParameter(message.getParameter());
+    if (!member.isNull()) PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender::send(member);
+  }
+
+ private:
+  PARI::CRwParamSet set_;
+};
+
+class CCountingObserver final : public PARI::IParamObserver {
+ public:
+  void onParameterValue(const PARI::TParameterConstPtr&) override {
+    count.fetch_add(1, std::memory_order_release);
+  }
+  void onParameterIncrement(const PARI::TParameterConstPtr&) override {}
+  std::atomic<std::int64_t> count{0};
+};
+
+// Round trips in flight at most: well inside the pools of both messages.
+constexpr std::int64_t kInFlight = PARI::CMsgPARChangeParameter::kCapacity / 4;
+
+void BM_ChangeRequestToOwnerAndNotificationToObserver(benchmark::State& state) {
+  benchsupport::CWorkingThreads world{"REQ", "OWN", "OBS"};
+  CRunner& requesting = world.runner(0);
+  CRunner& owning = world.runner(1);
+  CRunner& observing = world.runner(2);
+  std::unique_ptr<CParameterOwner> owner;
+  std::unique_ptr<PARI::CParameterObserverRegistry> registry;
+  CCountingObserver counter;
+  std::unique_ptr<PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender> sender;
+  owning.run([&] { owner = std::make_unique<CParameterOwner>(); });
+  observing.run([&] {
+    registry = std::make_unique<PARI::CParameterObserverRegistry>();
+    registry->registerObserver(kId, &counter);
+    registry->enableChangedNotifications(true);
+  });
+  std::int64_t sent = 0;
+  requesting.run([&] {
+    sender = std::make_unique<PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender>();
+    for (auto _ : state) {
+      while (sent - counter.count.load(std::memory_order_acquire) >= kInFlight) std::this_thread::yield();
+      sender->sendLong(kId, static_cast<std::int32_t>(sent % 1000000));
+      ++sent;
+    }
+    while (counter.count.load(std::memory_order_acquire) < sent) std::this_thread::yield();
+    sender.reset();
+  });
+  state.SetItemsProcessed(sent);
+  observing.run([&] { registry.reset(); });
+  owning.run([&] { owner.reset(); });
+  PARI::detail::forgetLastParameterValues();
+}
+BENCHMARK(BM_ChangeRequestToOwnerAndNotificationToObserver)->UseRealTime();
+
+void BM_CatalogueIdByName(benchmark::State& state) {
+  std::int16_t row = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(PARI::CParamInfo::getIdByName(PARI::CParamInfo::getNameByIndex(row)));
+    row = static_cast<std::int16_t>((row + 1) % PARI::CParamInfo::kCount);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CatalogueIdByName);
+
+void BM_CatalogueNameById(benchmark::State& state) {
+  std::int32_t id = 1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(PARI::CParamInfo::getName(id));
+    id = id % PARI::CParamInfo::kCount + 1;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CatalogueNameById);
+
+}  // namespace
+
+BENCHMARK_MAIN();
