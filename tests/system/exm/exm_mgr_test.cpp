@@ -26,6 +26,7 @@
 #include "parameters/pari/parameter.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/buffer_writers.h"
+#include "support/probe_exception.h"
 #include "support/recording_os_services.h"
 #include "support/system_runtime.h"
 #include "system/exm/exm_statics.h"
@@ -351,20 +352,9 @@ class EarlyExceptionManager : public vyxtest::SystemRuntime {
   std::unique_ptr<EXM::CExmMGR> exm_;
 };
 
-// Notes when it is deleted.
-class CProbeException final : public EXMI::IException {
- public:
-  explicit CProbeException(bool& deleted) : IException(EXMI::eVYX_HwError, "probe", 1), deleted_(deleted) {}
-  ~CProbeException() override { deleted_ = true; }
-  void dispatchTo(EXMI::IExceptionHandler* handler) override { handler->handleVYX_HwError(*this); }
-
- private:
-  bool& deleted_;
-};
-
 TEST_F(EarlyExceptionManager, LoggedNonFatalExceptionDrainsTheTraceAtOnceAndIsDeleted) {
   bool deleted = false;
-  exm_->handleException(new CProbeException(deleted));
+  exm_->handleException(new vyxtest::CProbeException(deleted));
   EXPECT_TRUE(deleted);
   EXPECT_TRUE(capture_->has("EXM/Error/Default> Exception: VYX_HwError Info: probe"));
   EXPECT_EQ(capture_->drainCount(), 1);
