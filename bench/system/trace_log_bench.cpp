@@ -49,9 +49,8 @@ void BM_TraceLinesToLogFile(benchmark::State& state) {
 
   TCSI::CTraceSource source("BEN", TCSI::eTraceInfo);
   std::int32_t i = 0;
-  // Lines in batches that the controller's event queue holds, each batch
-  // followed by a drain, so that every line reaches the file and the time
-  // includes writing it.
+  // Lines in batches, each followed by a drain, so that the time includes
+  // writing every line to the file.
   constexpr int kBatch = 40;
   for (auto _ : state) {
     for (int n = 0; n < kBatch; ++n) {

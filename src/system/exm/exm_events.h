@@ -2,11 +2,9 @@
 // pool of its own class.
 //
 // Ownership: the sender makes an event with `new` and the runtime deletes it
-// once dispatched, which gives its block back to its pool. An event that
-// carries an exception holds one reference to it from construction to
-// destruction, so an exception whose event never reaches the server (the
-// server ended, the post was refused and the event deleted) is still
-// released.
+// once dispatched, which gives its block back to its pool. Exceptions do not
+// travel in events: they wait, each with a reference of its own, in the
+// server's inbox, and `evEXMPropagate` only wakes the server to take them.
 #pragma once
 
 #include "core/mmu/pooled.h"
@@ -22,19 +20,12 @@ inline constexpr oxf::OMEventId evEXMTerminate_id = 604;
 inline constexpr oxf::OMEventId evEXMLowMemory_id = 605;
 inline constexpr oxf::OMEventId evEXMDrainTrace_id = 606;
 
-// An exception to hand to every registered handler.
+// Wakes the server to hand the exceptions in its inbox to every registered
+// handler (one is queued at a time).
 class evEXMPropagate final : public oxf::OMEvent,
                              public MMU::CPooled<evEXMPropagate, "evEXMPropagate"> {
  public:
-  explicit evEXMPropagate(EXMI::IException& exception)
-      : OMEvent(evEXMPropagate_id), exception_(exception) {
-    exception_.addRef();
-  }
-  ~evEXMPropagate() override { exception_.release(); }
-  EXMI::IException& exception() const noexcept { return exception_; }
-
- private:
-  EXMI::IException& exception_;
+  evEXMPropagate() : OMEvent(evEXMPropagate_id) {}
 };
 
 // A handler to add to the list (not twice).
@@ -80,7 +71,8 @@ class evEXMLowMemory final : public oxf::OMEvent,
   bool critical_;
 };
 
-// Asks for the trace to be written out (at most once per pause).
+// Asks for the trace to be written out (at most once per pause; one is
+// queued at a time).
 class evEXMDrainTrace final : public oxf::OMEvent,
                               public MMU::CPooled<evEXMDrainTrace, "evEXMDrainTrace"> {
  public:

@@ -113,7 +113,7 @@ void CRegistrationServer::unregisterHandler(EXMI::IExceptionHandler* handler) {
 oxf::TakeEventStatus CRegistrationServer::onWorking(oxf::OMEvent& ev) {
   switch (ev.getId()) {
     case evEXMPropagate_id:
-      propagate(static_cast<evEXMPropagate&>(ev).exception());
+      propagateWaiting();
       return oxf::eEventConsumed;
     case evEXMLowMemory_id:
       if (static_cast<evEXMLowMemory&>(ev).isCritical()) {
@@ -135,22 +135,41 @@ oxf::TakeEventStatus CRegistrationServer::onWorking(oxf::OMEvent& ev) {
   }
 }
 
+void CRegistrationServer::propagateLater(EXMI::IException& exception) {
+  (void)waiting_.put(EXMI::CExceptionRef(exception));
+}
+
+void CRegistrationServer::requestDrain() {
+  if (drainQueued_.exchange(true)) return;
+  auto* ev = new evEXMDrainTrace;
+  if (send(ev)) return;
+  // No room: the next exception asks again.
+  delete ev;
+  drainQueued_.store(false);
+}
+
 oxf::TakeEventStatus CRegistrationServer::onNoDrainTrace(oxf::OMEvent& ev) {
-  if (ev.getId() == evEXMDrainTrace_id) return transition(drainingTrace_);
-  return oxf::eEventNotConsumed;
+  if (ev.getId() != evEXMDrainTrace_id) return oxf::eEventNotConsumed;
+  drainQueued_.store(false);
+  return transition(drainingTrace_);
 }
 
 oxf::TakeEventStatus CRegistrationServer::onDrainingTrace(oxf::OMEvent& ev) {
   if (drainingTrace_.isTimeout(ev)) return transition(noDrainTrace_);
   // A burst of exceptions drains once per pause.
-  if (ev.getId() == evEXMDrainTrace_id) return oxf::eEventConsumed;
-  return oxf::eEventNotConsumed;
+  if (ev.getId() != evEXMDrainTrace_id) return oxf::eEventNotConsumed;
+  drainQueued_.store(false);
+  return oxf::eEventConsumed;
 }
 
 void CRegistrationServer::enterDrainingTrace() {
   ++drainCount_;
   drainTrace();
   drainingTrace_.scheduleTimeout(kDrainPauseMs);
+}
+
+void CRegistrationServer::propagateWaiting() {
+  for (const EXMI::CExceptionRef& waiting : waiting_.take().items) propagate(waiting.get());
 }
 
 void CRegistrationServer::propagate(EXMI::IException& exception) {
@@ -271,8 +290,8 @@ void CExmMGR::handleException(EXMI::IException* exception) {
   const bool fatal = exception->getSeverity() == EXMI::eSeverityFatal;
   if (fatal) SYM::CSystemMGR::instance().confirmFatalError();
   if (CRegistrationServer* server = workingServer()) {
-    postOrAssert(*server, new evEXMPropagate(*exception));
-    if (logged && !fatal) postOrAssert(*server, new evEXMDrainTrace);
+    server->propagateLater(*exception);
+    if (logged && !fatal) server->requestDrain();
   } else if (logged && !fatal && server_ == nullptr) {
     // No server to pace the drains yet: early faults are rare. After the
     // end nothing paces them any more, and the trace control drains on its

@@ -8,7 +8,12 @@
 //
 // Threads: `handleException` and the pool and memory hooks run on whichever
 // thread raises; they trace, take references and post. The registration
-// server does the propagation on the manager's own thread. The handler list
+// server does the propagation on the manager's own thread: raised exceptions
+// wait in its inbox, each with a reference of its own, and one wake-up at a
+// time brings the server to hand them on, in the order they were raised.
+// Drain requests are one at a time as well. So a burst of exceptions, or a
+// server held up by a drain, costs no more than two places in the thread's
+// queue, and none is refused for want of room. The handler list
 // is guarded by the server's re-entrant lock, held while the list is walked:
 // that makes registering and unregistering immediate, so once
 // `unregisterHandler` returns no propagation reaches the handler any more,
@@ -33,6 +38,7 @@
 #include <vector>
 
 #include "platform/oxf/om_event.h"
+#include "platform/oxf/om_inbox.h"
 #include "platform/oxf/om_reactive.h"
 #include "system/exm/exm_events.h"
 #include "system/exm/heap_observer.h"
@@ -43,14 +49,20 @@ namespace EXM {
 
 // The statechart that propagates exceptions on the manager's thread and
 // paces trace drains (at most one per 500 ms). Registrations sent to it as
-// `evEXMRegister` / `evEXMUnregister` take effect in queue order, after the
-// exceptions queued before them; the manager's own calls take effect at once.
+// `evEXMRegister` / `evEXMUnregister` take effect when the server takes them,
+// after the exceptions whose wake-up was queued before them (exceptions
+// raised meanwhile may travel with those); the manager's own calls take
+// effect at once.
 class CRegistrationServer final : public oxf::OMReactive {
  public:
   explicit CRegistrationServer(oxf::OMThread* thread);
 
   void registerHandler(EXMI::IExceptionHandler* handler);
   void unregisterHandler(EXMI::IExceptionHandler* handler);
+  // Hands the exception to the server's thread for propagation (any thread).
+  void propagateLater(EXMI::IException& exception);
+  // Asks for a drain of the trace unless one is asked already (any thread).
+  void requestDrain();
   void setMessageBusPresent(bool present) noexcept { messageBusPresent_ = present; }
   bool isDraining() const noexcept { return drainingTrace_.isActive(); }
   // How many drains were asked of the trace controller.
@@ -64,6 +76,7 @@ class CRegistrationServer final : public oxf::OMReactive {
   oxf::TakeEventStatus onNoDrainTrace(oxf::OMEvent& ev);
   oxf::TakeEventStatus onDrainingTrace(oxf::OMEvent& ev);
   void enterDrainingTrace();
+  void propagateWaiting();
   void propagate(EXMI::IException& exception);
 
   oxf::OMComponentState root_{*this, "CRegistrationServer"};
@@ -78,6 +91,8 @@ class CRegistrationServer final : public oxf::OMReactive {
   std::recursive_mutex handlersLock_;
   std::vector<EXMI::IExceptionHandler*> handlers_;
   std::int32_t drainCount_ = 0;
+  oxf::OMInbox<EXMI::CExceptionRef, evEXMPropagate> waiting_{*this};
+  std::atomic<bool> drainQueued_{false};
 };
 
 class CExmMGR final : public EXMI::IExmMGR {

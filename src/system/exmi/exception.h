@@ -83,6 +83,24 @@ class IException {
   std::int32_t severity_;
 };
 
+// One reference to an exception, given back when this goes: how an
+// exception waits in a list until some thread gets to it.
+class CExceptionRef {
+ public:
+  explicit CExceptionRef(IException& exception) : exception_(&exception) { exception.addRef(); }
+  CExceptionRef(CExceptionRef&& other) noexcept : exception_(other.exception_) {
+    other.exception_ = nullptr;
+  }
+  CExceptionRef& operator=(CExceptionRef&&) = delete;
+  ~CExceptionRef() {
+    if (exception_ != nullptr) exception_->release();
+  }
+  IException& get() const noexcept { return *exception_; }
+
+ private:
+  IException* exception_;
+};
+
 // The handler of exceptions: one operation per exception name, each ending
 // in the generic `handleException` unless overridden.
 class IExceptionHandler {

@@ -19,10 +19,7 @@ CHandlerAutomaton::CHandlerAutomaton(IExceptionHandler* handler, oxf::OMThread* 
   TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kAutomatonSource);
 }
 
-void CHandlerAutomaton::post(IException& exception) {
-  auto* ev = new evEXMIException(exception);
-  if (!send(ev)) delete ev;
-}
+void CHandlerAutomaton::post(IException& exception) { (void)waiting_.put(CExceptionRef(exception)); }
 
 void CHandlerAutomaton::terminate() {
   auto* ev = new evEXMITerminate;
@@ -41,8 +38,10 @@ oxf::TakeEventStatus CHandlerAutomaton::handleEvent(oxf::OMEvent& ev) {
     return oxf::eEventConsumed;
   }
   if (ev.getId() != evEXMIException_id) return oxf::eEventNotConsumed;
-  std::lock_guard guard(lock_);
-  if (handler_ != nullptr) static_cast<evEXMIException&>(ev).exception().dispatchTo(handler_);
+  for (const CExceptionRef& waiting : waiting_.take().items) {
+    std::lock_guard guard(lock_);
+    if (handler_ != nullptr) waiting.get().dispatchTo(handler_);
+  }
   return oxf::eEventConsumed;
 }
 

@@ -3,8 +3,10 @@
 // A `CExceptionHandler` is made with a framework thread (never the main
 // thread), started with `start` and registered with `setRegistered(true)`.
 // The exception manager calls `handle` on its own thread; the handler only
-// posts the exception to its automaton, which calls the per-type operation
-// on the handler's thread, one exception at a time.
+// hands the exception to its automaton's inbox, and the automaton, woken by
+// one event at a time, calls the per-type operation on the handler's thread,
+// one exception at a time, in the order they came. So a burst reaches the
+// handler whole, however slow its thread.
 //
 // Ending: `setRegistered(false)` and the destructor cut the automaton off
 // from the handler under the automaton's lock, which the automaton also holds
@@ -17,6 +19,7 @@
 
 #include "core/mmu/pooled.h"
 #include "platform/oxf/om_event.h"
+#include "platform/oxf/om_inbox.h"
 #include "platform/oxf/om_reactive.h"
 #include "system/exmi/exception.h"
 
@@ -25,21 +28,12 @@ namespace EXMI {
 inline constexpr oxf::OMEventId evEXMIException_id = 11601;
 inline constexpr oxf::OMEventId evEXMITerminate_id = 11602;
 
-// An exception for the handler, holding one reference to it from
-// construction to destruction (so one that never reaches the automaton is
-// still released).
+// Wakes the automaton to hand the exceptions in its inbox to the handler
+// (one is queued at a time).
 class evEXMIException final : public oxf::OMEvent,
                               public MMU::CPooled<evEXMIException, "evEXMIException"> {
  public:
-  explicit evEXMIException(IException& exception)
-      : OMEvent(evEXMIException_id), exception_(exception) {
-    exception_.addRef();
-  }
-  ~evEXMIException() override { exception_.release(); }
-  IException& exception() const noexcept { return exception_; }
-
- private:
-  IException& exception_;
+  evEXMIException() : OMEvent(evEXMIException_id) {}
 };
 
 // Ends the automaton, which its thread then deletes.
@@ -53,7 +47,7 @@ class CHandlerAutomaton final : public oxf::OMReactive {
  public:
   CHandlerAutomaton(IExceptionHandler* handler, oxf::OMThread* thread);
 
-  // Takes a reference and queues the exception; a refused post gives it back.
+  // Takes a reference and puts the exception into the inbox.
   void post(IException& exception);
   // Ends the automaton on its thread, which then deletes it.
   void terminate();
@@ -65,6 +59,8 @@ class CHandlerAutomaton final : public oxf::OMReactive {
  private:
   std::mutex lock_;
   IExceptionHandler* handler_;
+  // Exceptions still waiting when the automaton goes are released with it.
+  oxf::OMInbox<CExceptionRef, evEXMIException> waiting_{*this};
 };
 
 class CExceptionHandler : public IExceptionHandler {

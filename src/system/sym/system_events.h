@@ -1,6 +1,7 @@
 // The events between the system manager and the subsystem runners.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/oxf/om_event.h"
@@ -43,7 +44,16 @@ struct evSYMDone : TSYMEvent<evSYMDone_id> {
   explicit evSYMDone(const void* answeredBy = nullptr) noexcept : answeredBy(answeredBy) {}
   const void* answeredBy;
 };
-using evSYMFatalError = TSYMEvent<evSYMFatalError_id>;
+// A fatal error. One that the system manager is told of may carry its
+// "queued" flag, which it clears when it goes: a flood of fatal reports then
+// takes one place in the queue, since one more while one waits adds nothing.
+struct evSYMFatalError : TSYMEvent<evSYMFatalError_id> {
+  explicit evSYMFatalError(std::atomic<bool>* queued = nullptr) noexcept : queued(queued) {}
+  ~evSYMFatalError() override {
+    if (queued != nullptr) queued->store(false);
+  }
+  std::atomic<bool>* queued;
+};
 using evSYMTerminate = TSYMEvent<evSYMTerminate_id>;
 using evSYMNextStep = TSYMEvent<evSYMNextStep_id>;
 using evSYMSubSystemsRegistered = TSYMEvent<evSYMSubSystemsRegistered_id>;

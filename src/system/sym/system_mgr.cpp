@@ -21,6 +21,9 @@ constexpr const char* kSource = "sym/defaultconfig/csystemmgr";
 
 std::atomic<CSystemMGR*> gInstance{nullptr};
 std::atomic<oxf::OMOSEventFlag*> gTerminationFlag{nullptr};
+// Set while a fatal error waits in the queue; process-wide, since the event
+// may outlive the manager that it was sent to.
+std::atomic<bool> gFatalErrorQueued{false};
 // Keeps the instance alive for a termination request from outside while the
 // system manager forgets itself at the end.
 std::mutex gRequestLock;
@@ -147,7 +150,10 @@ void CSystemMGR::confirmDone() {
   post(new evSYMDone(CSubSystemRunner::getForwardingRunner()), __LINE__);
 }
 
-void CSystemMGR::confirmFatalError() { post(new evSYMFatalError, __LINE__); }
+void CSystemMGR::confirmFatalError() {
+  if (gFatalErrorQueued.exchange(true)) return;
+  post(new evSYMFatalError(&gFatalErrorQueued), __LINE__);
+}
 
 // ---------------------------------------------------------------- helpers
 
@@ -189,7 +195,14 @@ void CSystemMGR::announceFatalError() {
   for (CSubSystemRunner* runner : list_.getRunners()) runner->sendFatalError();
   traceLine(TCSI::eTraceFatalError, TCSI::eKindDefault,
             "******* Fatal Error ******** in " + SYMI::getRunModeName(runMode_, subMode_));
-  // The log must hold the fatal error before anything else can go wrong.
+}
+
+void CSystemMGR::enterFatalErrorOccured() {
+  // The trace control may not run yet (it starts at the end of
+  // initialisation): brought up now, it writes what was traced so far to the
+  // log, and it is drained so that the log holds the fatal error before
+  // anything else can go wrong.
+  (void)TCSI::ITraceControlMgr::instance();
   if (TCSI::ITraceController* controller = TCSI::getCurrentTraceController()) controller->drain();
 }
 

@@ -109,6 +109,7 @@ class CSystemMGR final : public oxf::OMReactive, public SYMI::IManagerCB {
   void enterRunModeStep();
   void registerModeMasterStep(SYMI::IChangeRunModeCB* callback);
   void announceFatalError();
+  void enterFatalErrorOccured();
   void announceStart();
   void notifyReadyForRunMode();
   bool isFromModeMaster(const oxf::OMEvent& ev) const;
@@ -231,7 +232,8 @@ class CSystemMGR final : public oxf::OMReactive, public SYMI::IManagerCB {
                                 nullptr,
                                 &CSystemMGR::exitPrepareModeChange};
   TLeafState fatalErrorOccured_{*this, "FatalErrorOccured", root_,
-                                &CSystemMGR::onFatalErrorOccured};
+                                &CSystemMGR::onFatalErrorOccured,
+                                &CSystemMGR::enterFatalErrorOccured};
   TOrState terminate_{*this, "Terminate", root_, nullptr, &CSystemMGR::enterTerminate};
   TLeafState prepareTermination_{*this, "PrepareTermination", terminate_,
                                  &CSystemMGR::onPrepareTermination,

@@ -1,8 +1,10 @@
 #include "system/tcs/log_controller.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/os/os_thread.h"
+#include "platform/os/system_path.h"
 #include "system/tcs/log_decoder.h"
 #include "system/tcs/tcs_events.h"
 #include "system/tcs/tcs_trace.h"
@@ -14,7 +16,16 @@ namespace TCS {
 namespace {
 constexpr const char* kSource = "tcs/defaultconfig/clogcontroller";
 constexpr std::int32_t kExportPiece = 512;
+
+std::string hostPathOf(const char* name) {
+  const osl::CHostPath host = osl::toHostPath(name);
+  return host.ok() ? host.path : std::string(name);
+}
 }  // namespace
+
+std::string lostLinesText(std::int32_t count) {
+  return std::to_string(count) + " trace lines lost";
+}
 
 // --- states ---
 
@@ -25,10 +36,10 @@ void CLogController_Working::entry() { c_.startLogging(); }
 CLogController_Idle::CLogController_Idle(CLogController& c, oxf::OMOrState& parent)
     : OMLeafState("Idle", parent), c_(c) {}
 
-// Idle | evTCSLogData | append | Logging
+// Idle | evTCSLogData | take the records handed over | Logging
 oxf::TakeEventStatus CLogController_Idle::handle(oxf::OMEvent& ev) {
   if (ev.isTypeOf(evTCSLogDataId)) {
-    return c_.transition(c_.logging, [&] { c_.append(static_cast<evTCSLogData&>(ev).bytes); });
+    return c_.transition(c_.logging, [this] { c_.takeHandedOver(); });
   }
   return oxf::eEventNotConsumed;
 }
@@ -37,11 +48,11 @@ CLogController_Logging::CLogController_Logging(CLogController& c, oxf::OMOrState
     : OMLeafState("Logging", parent), c_(c) {}
 void CLogController_Logging::entry() { scheduleTimeout(kLogTickMs); }
 
-// Logging | evTCSLogData | append        | (stay)
-// Logging | time-out     | append(tick)  | Logging (re-entered)
+// Logging | evTCSLogData | take the records handed over | (stay)
+// Logging | time-out     | append(tick)                 | Logging (re-entered)
 oxf::TakeEventStatus CLogController_Logging::handle(oxf::OMEvent& ev) {
   if (ev.isTypeOf(evTCSLogDataId)) {
-    c_.append(static_cast<evTCSLogData&>(ev).bytes);
+    c_.takeHandedOver();
     return oxf::eEventConsumed;
   }
   if (isTimeout(ev)) {
@@ -60,6 +71,7 @@ CLogController::CLogController(CTraceLevelControl* levelControl, oxf::OMThread* 
 }
 
 CLogController::~CLogController() {
+  for (std::string& record : inbox_.take().items) pending_ += record;
   if (!pending_.empty() && writer_) {
     writer_->write(pending_.data(), static_cast<std::int32_t>(pending_.size()));
     pending_.clear();
@@ -67,10 +79,28 @@ CLogController::~CLogController() {
   close();
 }
 
-void CLogController::reopen() {
+void CLogController::reportOnce(bool& reported, const std::string& text) {
+  if (reported) return;
+  reported = true;
+  // Standard error reaches the operator whatever the trace does meanwhile;
+  // the line reaches a host and standard output.
+  std::fprintf(stderr, "vyx: %s\n", text.c_str());
+  std::fflush(stderr);
+  if (TCSI::isTraceEnabled(getTraceSource(), TCSI::eTraceError)) {
+    TCSI::openTraceLine(getTraceSource(), TCSI::eTraceError, TCSI::eKindDefault)->writeString(text);
+  }
+}
+
+bool CLogController::reopen() {
   writer_.reset(factory_->createFileWriter(0, kLogFileName, false));
-  TCSI::assertThat(writer_ != nullptr && writer_->isOk(), kSource);
+  if (writer_ == nullptr || !writer_->isOk()) {
+    writer_.reset();
+    reportOnce(openReported_, "the log file " + hostPathOf(kLogFileName) +
+                                  " cannot be written; the trace goes on without it");
+    return false;
+  }
   writer_->seek(0, FSAI::eSeekEnd);
+  return true;
 }
 
 void CLogController::close() { writer_.reset(); }
@@ -79,11 +109,16 @@ void CLogController::rotateIfFull() {
   const std::int32_t size = writer_ ? writer_->tell() : 0;
   close();
   if (size >= kLogRotateSize) {
-    // Failures leave the file as it is: the next open continues it.
     (void)factory_->deleteFile(kLogBackupName);
-    (void)factory_->renameFile(kLogFileName, kLogBackupName);
+    if (!factory_->renameFile(kLogFileName, kLogBackupName)) {
+      // Kept in place the log would grow without end: it starts afresh.
+      reportOnce(rotationReported_, "the log file " + hostPathOf(kLogFileName) +
+                                        " cannot be moved to " + hostPathOf(kLogBackupName) +
+                                        "; it starts afresh instead");
+      (void)factory_->deleteFile(kLogFileName);
+    }
   }
-  reopen();
+  (void)reopen();
 }
 
 void CLogController::writeOwnRecord(std::string& target, std::uint32_t threadId,
@@ -96,7 +131,7 @@ void CLogController::writeOwnRecord(std::string& target, std::uint32_t threadId,
 }
 
 void CLogController::startLogging() {
-  reopen();
+  (void)reopen();
   rotateIfFull();
   tickRecord_.clear();
   writeOwnRecord(tickRecord_, osl::currentOsThreadId(), TCSI::eTraceInfo,
@@ -122,8 +157,11 @@ void CLogController::logAssertion(std::uint32_t threadId, const char* sourcePath
   flush();
 }
 
-void CLogController::flush() {
-  if (!writer_) reopen();
+void CLogController::writePending() {
+  if (!writer_ && !reopen()) {
+    pending_.clear();  // nowhere to go; the lines went to their other places
+    return;
+  }
   if (!pending_.empty()) {
     writer_->write(pending_.data(), static_cast<std::int32_t>(pending_.size()));
     pending_.clear();
@@ -131,14 +169,34 @@ void CLogController::flush() {
   rotateIfFull();
 }
 
+void CLogController::flush() {
+  takeHandedOver();
+  writePending();
+}
+
 void CLogController::append(const std::string& bytes) {
   pending_ += bytes;
-  if (static_cast<std::int32_t>(pending_.size()) >= kLogFlushSize) flush();
+  if (static_cast<std::int32_t>(pending_.size()) >= kLogFlushSize) writePending();
 }
 
 void CLogController::postLogData(std::string bytes) {
-  auto* ev = new evTCSLogData(std::move(bytes));
-  if (!send(ev)) delete ev;
+  const std::size_t size = bytes.size();
+  (void)inbox_.put(std::move(bytes), size);
+}
+
+std::string CLogController::lostLinesRecord(std::int32_t count) {
+  std::string record;
+  writeOwnRecord(record, osl::currentOsThreadId(), TCSI::eTraceWarning, TCSI::eKindDefault,
+                 lostLinesText(count).c_str());
+  return record;
+}
+
+void CLogController::postLostLines(std::int32_t count) { postLogData(lostLinesRecord(count)); }
+
+void CLogController::takeHandedOver() {
+  auto taken = inbox_.take();
+  for (const std::string& record : taken.items) append(record);
+  if (taken.lost > 0) append(lostLinesRecord(taken.lost));
 }
 
 void CLogController::readFile(const char* name, std::string& content) {
@@ -166,7 +224,7 @@ void CLogController::readSnapshot(std::vector<TCSI::TraceLogEntry>& entries) {
     decodeTraceLog(content.data(), static_cast<std::int32_t>(content.size()), sourceName,
                    threadName, entries);
   }
-  reopen();
+  (void)reopen();
 }
 
 void CLogController::exportTo(BTI::ITypedWriter& writer) {
@@ -182,7 +240,7 @@ void CLogController::exportTo(BTI::ITypedWriter& writer) {
       writer.writeRaw(piece, n);
     }
   }
-  reopen();
+  (void)reopen();
 }
 
 // --- writer ---

@@ -1,9 +1,11 @@
 #include "system/tcs/log_decoder.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "serialization/bti/byte_array.h"
 #include "serialization/seri/buffer_readers.h"
@@ -33,11 +35,15 @@ void appendReal(std::string& out, double value) {
   }
 }
 
-// Reads one tagged value into the text; false when the record ends.
-bool decodeValue(SERI::CBinaryBufferReader& reader, std::string& text) {
+// How reading one value went: read (more may follow), the end tag, or cut
+// short by the end of the bytes.
+enum class EValue { eRead, eEndOfRecord, eCutShort };
+
+// Reads one tagged value into the text.
+EValue decodeValue(SERI::CBinaryBufferReader& reader, std::string& text) {
   std::uint8_t tag = 0;
   reader.readUChar(tag);
-  if (!reader.isGood()) return false;
+  if (!reader.isGood()) return EValue::eCutShort;
   switch (tag) {
     case TCSI::eTagBool: {
       bool v = false;
@@ -66,20 +72,7 @@ bool decodeValue(SERI::CBinaryBufferReader& reader, std::string& text) {
     case TCSI::eTagText: {
       std::string v;
       reader.readString(v);
-      if (!reader.isGood() && v.empty()) return false;
-      const std::size_t at =
-          v.size() > static_cast<std::size_t>(kSyncMarkerLength) ? v.find(kSyncMarker) : std::string::npos;
-      if (at != std::string::npos) {
-        // Cut right after the marker; go on one byte past the marker's end
-        // in the bytes (past the sync record's end tag).
-        const std::size_t cut = at + kSyncMarkerLength;
-        const std::int32_t back = static_cast<std::int32_t>(v.size() - cut);
-        const std::int32_t resume = reader.getPosition() - back + 1;
-        text.append(v, 0, cut);
-        reader.setPosition(resume);
-        return false;
-      }
-      text += v;
+      text += v;  // a text cut short keeps what there was of it
       break;
     }
     case TCSI::eTagDouble: {
@@ -119,33 +112,73 @@ bool decodeValue(SERI::CBinaryBufferReader& reader, std::string& text) {
       break;
     }
     case TCSI::eTagEndOfRecord:
-      return false;
+      return EValue::eEndOfRecord;
     default:
       break;  // unknown tags carry no value
   }
-  return reader.isGood();
+  return reader.isGood() ? EValue::eRead : EValue::eCutShort;
+}
+
+// Where the bytes of the next sync marker at or after `from` begin, or
+// `length` when there is none.
+std::int32_t findSyncMarker(const char* bytes, std::int32_t length, std::int32_t from) {
+  const std::string_view all(bytes, static_cast<std::size_t>(length));
+  const std::size_t at = all.find(std::string_view(kSyncMarker, kSyncMarkerLength),
+                                  static_cast<std::size_t>(from));
+  return at == std::string_view::npos ? length : static_cast<std::int32_t>(at);
+}
+
+// A record cut short by a start: its text ends with the marker.
+void endWithSyncMarker(std::string& text) {
+  const std::size_t at = text.find(kSyncMarker);
+  if (at == std::string::npos) {
+    text += kSyncMarker;
+  } else {
+    text.resize(at + kSyncMarkerLength);
+  }
 }
 
 }  // namespace
 
+// Records are read in windows that end one byte past the next sync marker,
+// where the end tag of the start's sync record stands. The sync record
+// itself ends right there. A record that reaches the end of its window
+// without its end tag was cut short by the start (or is no record at all,
+// such as bytes that stood in the file before the log): its text ends with
+// the marker and reading goes on after the window. So whatever stands before
+// a start, it cannot swallow the start's records.
 void decodeTraceLog(const void* data, std::int32_t length, const TNameOf& sourceName,
                     const TNameOf& threadName, std::vector<TCSI::TraceLogEntry>& entries) {
   if (data == nullptr || length <= 0) return;
-  SERI::CBinaryBufferReader reader(data, length);
-  // A clean end is not a reading error worth a trace line.
-  while (reader.isGood() && reader.getRemaining() > 0) {
+  const auto* bytes = static_cast<const char*>(data);
+  std::int32_t position = 0;
+  std::int32_t marker = -1;
+  while (position < length) {
+    if (marker < position) marker = findSyncMarker(bytes, length, position);
+    const bool beforeAStart = marker < length;
+    const std::int32_t windowEnd =
+        beforeAStart ? std::min(length, marker + kSyncMarkerLength + 1) : length;
+    SERI::CBinaryBufferReader reader(bytes + position, windowEnd - position);
     std::uint32_t hash = 0;
     char level = 0;
     char kind = 0;
     std::uint32_t threadId = 0;
     reader.readULong(hash).readChar(level).readChar(kind).readULong(threadId);
-    if (!reader.isGood()) break;
+    const bool hasHead = reader.isGood();
     std::string text;
-    while (decodeValue(reader, text)) {
+    EValue last = EValue::eCutShort;
+    if (hasHead) {
+      do {
+        last = decodeValue(reader, text);
+      } while (last == EValue::eRead);
     }
+    if (last != EValue::eEndOfRecord && !beforeAStart && !hasHead) break;
+    if (last != EValue::eEndOfRecord && beforeAStart) endWithSyncMarker(text);
     entries.push_back(TCSI::TraceLogEntry{sourceName(hash), static_cast<std::int32_t>(level),
                                           std::move(text), threadName(threadId),
                                           static_cast<std::int32_t>(static_cast<std::uint8_t>(kind))});
+    if (last != EValue::eEndOfRecord && !beforeAStart) break;  // the end of the bytes
+    position = last == EValue::eEndOfRecord ? position + reader.getPosition() : windowEnd;
   }
 }
 

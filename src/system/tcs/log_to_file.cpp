@@ -16,18 +16,13 @@ constexpr std::int32_t kNumberRoom = 10;
 constexpr const char* kBufferFull = "Buffer full!";
 }  // namespace
 
-evTCSLogToFile::evTCSLogToFile(const char* name, std::unique_ptr<char[]> t)
-    : OMEvent(evTCSLogToFileId), logName(name), text(std::move(t)) {}
-
 // --- writer ---
 
 CLogToFileWriter::CLogToFileWriter(const char* logName, CLogToFileController* controller)
     : buffer_(new char[kLogLineSize]()), logName_(logName), controller_(controller) {}
 
 CLogToFileWriter::~CLogToFileWriter() {
-  if (controller_ == nullptr) return;
-  auto* ev = new evTCSLogToFile(logName_, std::move(buffer_));
-  if (!controller_->send(ev)) delete ev;  // a full queue drops the line
+  if (controller_ != nullptr) controller_->handOver(logName_, std::move(buffer_));
 }
 
 void CLogToFileWriter::append(const char* text, std::int32_t length) {
@@ -97,11 +92,10 @@ CLogToFileController_running::CLogToFileController_running(CLogToFileController&
                                                            oxf::OMOrState& parent)
     : OMLeafState("running", parent), c_(c) {}
 
-// running | evTCSLogToFile | addLine | (stay)
+// running | evTCSLogToFile | addLine of each line handed over | (stay)
 oxf::TakeEventStatus CLogToFileController_running::handle(oxf::OMEvent& ev) {
   if (ev.isTypeOf(evTCSLogToFileId)) {
-    auto& line = static_cast<evTCSLogToFile&>(ev);
-    c_.addLine(line.logName, std::move(line.text));
+    c_.takeHandedOver();
     return oxf::eEventConsumed;
   }
   return oxf::eEventNotConsumed;
@@ -111,6 +105,14 @@ CLogToFileController::CLogToFileController(oxf::OMThread* thread)
     : OMReactive(thread), enabler_(std::make_unique<CLogFileEnabler>(*this)) {}
 
 CLogToFileController::~CLogToFileController() = default;
+
+void CLogToFileController::handOver(const char* logName, std::unique_ptr<char[]> text) {
+  (void)inbox_.put({logName, std::move(text)});
+}
+
+void CLogToFileController::takeHandedOver() {
+  for (auto& [logName, text] : inbox_.take().items) addLine(logName, std::move(text));
+}
 
 void CLogToFileController::addLine(const char* logName, std::unique_ptr<char[]> text) {
   lines_.emplace_back(logName != nullptr ? logName : "", std::move(text));

@@ -6,7 +6,9 @@
 // Callers test `TCSI::isTraceControllerConnected` (the enable flag, set by
 // `CMsgTCSEnableLogToFile`) and then write a line through the writer that
 // `TCSI::openTraceLineRaw` gives them; releasing the writer hands the line to
-// the controller as an event.
+// the controller's inbox, which one wake-up at a time empties on the
+// controller's thread. A burst thus keeps its newest lines like any other
+// time, instead of losing lines to a full queue.
 //
 // Threads: the controller and its message receivers run on the trace
 // controller's thread; a writer belongs to the thread that opened it. Files
@@ -15,6 +17,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -22,9 +25,11 @@
 #include <utility>
 
 #include "core/mmu/pooled.h"
+#include "platform/oxf/om_inbox.h"
 #include "platform/oxf/om_reactive.h"
 #include "platform/oxf/om_state.h"
 #include "serialization/bti/typed_writer.h"
+#include "system/tcs/tcs_events.h"
 #include "system/tcs/tcs_messages.h"
 
 namespace FSAI {
@@ -38,11 +43,10 @@ class CLogToFileController;
 inline constexpr std::int32_t kLogLineSize = 512;
 inline constexpr std::int32_t kMaxKeptLines = 6000;
 
-// One line of a named log.
+// Wakes the controller to take the lines in its inbox (one is queued at a
+// time).
 struct evTCSLogToFile final : oxf::OMEvent {
-  evTCSLogToFile(const char* name, std::unique_ptr<char[]> text);
-  const char* logName;
-  std::unique_ptr<char[]> text;
+  evTCSLogToFile() : OMEvent(evTCSLogToFileId) {}
 };
 
 // One line of a named log, written as text into a 512-byte buffer; what does
@@ -106,6 +110,10 @@ class CLogToFileController final : public oxf::OMReactive,
   ~CLogToFileController() override;
 
   void addLine(const char* logName, std::unique_ptr<char[]> text);
+  // Hands a line over from any thread.
+  void handOver(const char* logName, std::unique_ptr<char[]> text);
+  // Adds the lines handed over (the controller's thread).
+  void takeHandedOver();
   void writeLogToFile(const std::string& prefix, const std::string& name);
   bool isEnabled() const noexcept { return enabled_.load(); }
   std::int32_t getLineCount() const noexcept { return count_; }
@@ -133,6 +141,9 @@ class CLogToFileController final : public oxf::OMReactive,
   std::list<std::pair<std::string, std::unique_ptr<char[]>>> lines_;
   std::int32_t count_ = 0;
   std::unique_ptr<CLogFileEnabler> enabler_;
+  // More lines than the logs keep are not worth keeping while they wait.
+  oxf::OMInbox<std::pair<const char*, std::unique_ptr<char[]>>, evTCSLogToFile> inbox_{
+      *this, static_cast<std::size_t>(kMaxKeptLines)};
 };
 
 }  // namespace TCS

@@ -1,10 +1,10 @@
 // The events of the trace control's statecharts (trace controller, log
 // controller, log-to-file controller), with their ids.
 //
-// The controller's events come from pools of their own classes; the two that
-// carry log records (`evTCSLogData`, `evTCSLogToFile`) are as many as lines
-// are written and come from the global allocation. The runtime deletes every
-// event once dispatched.
+// The controller's events come from pools of their own classes; the
+// wake-ups of the log controller (`evTCSLogData`) and of the named logs
+// (`evTCSLogToFile`, with the named logs) come from the global allocation.
+// The runtime deletes every event once dispatched.
 #pragma once
 
 #include <atomic>
@@ -101,10 +101,10 @@ class evTCSDrain final : public oxf::OMEvent, public MMU::CPooled<evTCSDrain, "e
   std::shared_ptr<CDrainRequest> request;
 };
 
-// Records for the log; the bytes are handed over with the event.
+// Records for the log wait in the log controller's inbox; this wakes the
+// controller to take them (one is queued at a time).
 struct evTCSLogData final : oxf::OMEvent {
-  explicit evTCSLogData(std::string b) : OMEvent(evTCSLogDataId), bytes(std::move(b)) {}
-  std::string bytes;
+  evTCSLogData() : OMEvent(evTCSLogDataId) {}
 };
 
 class evTCSLogSnapshot final : public oxf::OMEvent,

@@ -1,11 +1,13 @@
 #include "system/tcs/trace_controller.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <utility>
 
 #include "hostlink/spdi/serial_protokoll_mgr.h"
 #include "platform/os/os_thread.h"
+#include "platform/oxf/clock.h"
 #include "system/tcs/tcs_events.h"
 #include "system/tcs/tcs_trace.h"
 #include "system/tcsi/assertion.h"
@@ -31,6 +33,9 @@ oxf::OMOSEventFlag& reportDone() {
 
 // The thread id of assertions the OS layer reports.
 constexpr std::uint32_t kOSAssertionThreadId = 0xFFFF;
+
+// How long a request waits before it tries a full queue again.
+constexpr std::uint32_t kFullQueueRetryMs = 10;
 
 // Monitor commands and the message words of the replies.
 enum : std::uint32_t {
@@ -103,7 +108,12 @@ void CTraceController_newStarting::entry() {
 oxf::TakeEventStatus CTraceController_newStarting::handle(oxf::OMEvent& ev) {
   if (isTimeout(ev)) return c_.transition(c_.disconnected);
   if (ev.isTypeOf(evTCSMonitorReceivedId)) {
-    return c_.transition(c_.connected, [this] { c_.handleMonitorCommand(); });
+    const std::int32_t messages = c_.takeMonitorMessageCount();
+    if (messages == 0) return oxf::eEventConsumed;
+    return c_.transition(c_.connected, [this, messages] {
+      c_.releaseEarlyTexts(false);
+      c_.handleMonitorCommands(messages);
+    });
   }
   return oxf::eEventNotConsumed;
 }
@@ -113,6 +123,8 @@ CTraceController_Disconnected::CTraceController_Disconnected(CTraceController& c
     : OMLeafState("Disconnected", parent), c_(c) {}
 
 void CTraceController_Disconnected::entry() {
+  // Before anyone prints: the early lines come first on standard output.
+  c_.releaseEarlyTexts(true);
   c_.setDisconnected(true);
   c_.getLevelControl().resetAllLevels();
   c_.signalSettled();
@@ -122,7 +134,9 @@ void CTraceController_Disconnected::exit() { c_.setDisconnected(false); }
 
 oxf::TakeEventStatus CTraceController_Disconnected::handle(oxf::OMEvent& ev) {
   if (ev.isTypeOf(evTCSMonitorReceivedId)) {
-    return c_.transition(c_.connected, [this] { c_.handleMonitorCommand(); });
+    const std::int32_t messages = c_.takeMonitorMessageCount();
+    if (messages == 0) return oxf::eEventConsumed;
+    return c_.transition(c_.connected, [this, messages] { c_.handleMonitorCommands(messages); });
   }
   return oxf::eEventNotConsumed;
 }
@@ -140,7 +154,7 @@ oxf::TakeEventStatus CTraceController_Connected::handle(oxf::OMEvent& ev) {
   }
   if (ev.isTypeOf(evTCSConnectionFailedId)) return c_.transition(c_.disconnected);
   if (ev.isTypeOf(evTCSMonitorReceivedId)) {
-    c_.handleMonitorCommand();
+    c_.handleMonitorCommands(c_.takeMonitorMessageCount());
     return oxf::eEventConsumed;
   }
   return oxf::eEventNotConsumed;
@@ -155,7 +169,7 @@ oxf::TakeEventStatus CTraceController_AssertionFailed::handle(oxf::OMEvent& ev) 
     return c_.transition(c_.connected, [this] { c_.signalAssertion(); });
   }
   if (ev.isTypeOf(evTCSMonitorReceivedId)) {
-    c_.handleMonitorCommand();
+    c_.handleMonitorCommands(c_.takeMonitorMessageCount());
     return oxf::eEventConsumed;
   }
   return oxf::eEventNotConsumed;
@@ -199,8 +213,27 @@ void CTraceController::onConnectionFailed() {
   if (ev != nullptr && !send(ev)) delete ev;
 }
 
-void CTraceController::onMonitorReceived() { postOrAssert(*this, new evTCSMonitorReceived); }
-void CTraceController::onMonitorSent() { postOrAssert(*this, new evTCSMonitorSent); }
+void CTraceController::onMonitorReceived() { (void)monitorNotes_.put(CMonitorNote{}); }
+
+// Only an assertion report waits for this, and at most 2000 ms: a full
+// queue lets that wait run out.
+void CTraceController::onMonitorSent() {
+  auto* ev = new evTCSMonitorSent;
+  if (!send(ev)) delete ev;
+}
+
+bool CTraceController::postWhenThereIsRoom(oxf::OMEvent* ev, std::int32_t budgetMs) {
+  std::int32_t waited = 0;
+  while (!send(ev)) {
+    if (budgetMs >= 0 && waited >= budgetMs) {
+      delete ev;
+      return false;
+    }
+    oxf::clock::sleepMs(kFullQueueRetryMs);
+    waited += static_cast<std::int32_t>(kFullQueueRetryMs);
+  }
+  return true;
+}
 
 void CTraceController::onTracePortClosed() { forgetPort(&CTraceController::tracePort_); }
 void CTraceController::onMonitorPortClosed() { forgetPort(&CTraceController::monitorPort_); }
@@ -220,17 +253,54 @@ SPDI::TWriterPtr CTraceController::openPortWriter(SPDI::IProtokollPort* CTraceCo
 }
 
 // Each request waits on a flag of its own: a drain that an earlier caller
-// gave up waiting for cannot release this one before its own work.
+// gave up waiting for cannot release this one before its own work. The
+// 2000 ms cover the wait for room in the queue too.
 void CTraceController::drain() {
+  const std::uint64_t startUs = oxf::clock::nowUs();
   auto request = std::make_shared<CDrainRequest>();
-  postOrAssert(*this, new evTCSDrain(request));
-  (void)request->done.wait(static_cast<std::int32_t>(kSettleMs));
+  if (!postWhenThereIsRoom(new evTCSDrain(request), static_cast<std::int32_t>(kSettleMs))) return;
+  const auto spentMs = static_cast<std::int32_t>((oxf::clock::nowUs() - startUs) / 1000U);
+  (void)request->done.wait(std::max(0, static_cast<std::int32_t>(kSettleMs) - spentMs));
 }
 
 void CTraceController::logSnapshot(std::vector<TCSI::TraceLogEntry>& entries) {
   snapshotFlag_.reset();
-  postOrAssert(*this, new evTCSLogSnapshot(entries));
+  (void)postWhenThereIsRoom(new evTCSLogSnapshot(entries), -1);
   snapshotFlag_.wait();
+}
+
+void CTraceController::takeEarlyTrace(TCSI::CEarlyTrace&& early) {
+  std::string texts;
+  for (TCSI::CEarlyTraceLine& line : early.lines) {
+    logController_->postLogData(std::move(line.record));
+    if (!line.printed) texts += line.text;
+  }
+  if (early.dropped > 0) {
+    logController_->postLostLines(early.dropped);
+    texts += TCSI::formatLineHead(getTraceSource(), TCSI::eTraceWarning, TCSI::eKindDefault) +
+             lostLinesText(early.dropped) + "\n";
+  }
+  std::lock_guard lk(earlyTextsLock_);
+  switch (earlyTextsState_) {
+    case EEarlyTexts::eHeld:
+      earlyTexts_ += texts;
+      break;
+    case EEarlyTexts::ePrinted:
+      TCSI::printTextLines(texts);
+      break;
+    case EEarlyTexts::eDropped:
+      break;
+  }
+}
+
+// Printed under the lock, so that a line handed over meanwhile comes after.
+void CTraceController::releaseEarlyTexts(bool print) {
+  std::lock_guard lk(earlyTextsLock_);
+  if (earlyTextsState_ != EEarlyTexts::eHeld) return;
+  earlyTextsState_ = print ? EEarlyTexts::ePrinted : EEarlyTexts::eDropped;
+  if (print) TCSI::printTextLines(earlyTexts_);
+  earlyTexts_.clear();
+  earlyTexts_.shrink_to_fit();
 }
 
 TCSI::TWriterPtr CTraceController::openLogToFileWriter(const char* logName) {
@@ -300,6 +370,10 @@ void CTraceController::onOSAssertion(std::uint32_t line, const char* sourcePath)
 
 void CTraceController::waitUntilSettled() {
   (void)settledFlag_.wait(static_cast<std::int32_t>(kSettleMs + kSettleSlackMs));
+}
+
+void CTraceController::handleMonitorCommands(std::int32_t count) {
+  for (std::int32_t i = 0; i < count; ++i) handleMonitorCommand();
 }
 
 void CTraceController::handleMonitorCommand() {

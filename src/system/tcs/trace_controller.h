@@ -12,29 +12,40 @@
 // connection failure makes it Disconnected again. Every line that passes its
 // source's level also reaches the log file.
 //
+// Lines written before the controller was installed reach the log at once
+// when it is installed (after the start's sync record); their texts are
+// printed when the controller first settles without a host, before any later
+// line, unless they were printed already.
+//
 // Threads: the statechart runs on the trace control's working thread. Every
 // `ITraceController` operation may be called from any thread: it only posts
 // events, waits on flags (on the one clock, so tests run them on virtual
-// time) or makes writers. The port callbacks only post events, except the
-// closing of a port: the serial protocol's manager closes the ports it still
-// has as it goes, and the controller lets go of the port there and then.
-// The ports are used under a lock of their own, so a port is never used
-// once that has returned.
+// time) or makes writers. A full queue never ends the process: a drain or a
+// snapshot waits for room (a drain within its 2000 ms), the monitor's
+// notifications wait in an inbox behind one wake-up. The port callbacks only
+// post events, except the closing of a port: the serial protocol's manager
+// closes the ports it still has as it goes, and the controller lets go of the
+// port there and then. The ports are used under a lock of their own, so a
+// port is never used once that has returned.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "core/ossi/os_service_mgr.h"
 #include "core/ver/version_info.h"
 #include "hostlink/spdi/protokoll_port.h"
 #include "platform/oxf/event_flag.h"
+#include "platform/oxf/om_inbox.h"
 #include "platform/oxf/om_reactive.h"
 #include "platform/oxf/om_state.h"
 #include "system/tcs/log_controller.h"
 #include "system/tcs/log_to_file.h"
+#include "system/tcs/tcs_events.h"
 #include "system/tcs/trace_level_control.h"
 #include "system/tcsi/trace_controller.h"
 
@@ -126,6 +137,7 @@ class CTraceController final : public oxf::OMReactive, public TCSI::ITraceContro
   void assertionFailed(std::uint32_t threadId, const char* sourcePath,
                        std::int32_t line) override;
   void waitUntilSettled() override;
+  void takeEarlyTrace(TCSI::CEarlyTrace&& early) override;
 
   // The OS services' abort handler, installed by the constructor: a fault
   // the OS layer detects is reported as an assertion of no particular
@@ -145,6 +157,12 @@ class CTraceController final : public oxf::OMReactive, public TCSI::ITraceContro
   void initLogToFileController();
 
   // Actions of the statechart.
+  // How many monitor messages came since the last call.
+  std::int32_t takeMonitorMessageCount() {
+    return static_cast<std::int32_t>(monitorNotes_.take().items.size());
+  }
+  // Carries out the oldest monitor message, `count` times.
+  void handleMonitorCommands(std::int32_t count);
   void handleMonitorCommand();
   void exportLog();
   void sendAssertionToMonitor(std::uint32_t threadId, const char* sourcePath, std::int32_t line);
@@ -153,6 +171,9 @@ class CTraceController final : public oxf::OMReactive, public TCSI::ITraceContro
   // Set on entering Disconnected before anyone is told, so that a thread
   // released by the settled flag already traces to standard output.
   void setDisconnected(bool d) noexcept { isDisconnected_.store(d, std::memory_order_release); }
+  // Settling decides what becomes of the early lines' texts: printed when no
+  // host answered, dropped when one did (the host has the log).
+  void releaseEarlyTexts(bool print);
   void signalAssertion() { assertionFlag_.signal(); }
   void signalSnapshot() { snapshotFlag_.signal(); }
 
@@ -168,6 +189,14 @@ class CTraceController final : public oxf::OMReactive, public TCSI::ITraceContro
   // A writer of the port, or an empty one once the port is gone.
   SPDI::TWriterPtr openPortWriter(SPDI::IProtokollPort* CTraceController::*port);
   void forgetPort(SPDI::IProtokollPort* CTraceController::*port);
+  // Posts the event; while the queue is full it tries again every few
+  // milliseconds, for at most `budgetMs` (negative: no limit). False when it
+  // gave up (the event is deleted then).
+  bool postWhenThereIsRoom(oxf::OMEvent* ev, std::int32_t budgetMs);
+
+  // A monitor message came (one item each).
+  struct CMonitorNote {};
+  enum class EEarlyTexts { eHeld, ePrinted, eDropped };
 
   oxf::OMOSEventFlag assertionFlag_;
   OSSI::timeValue start_;
@@ -181,6 +210,10 @@ class CTraceController final : public oxf::OMReactive, public TCSI::ITraceContro
   SPDI::IProtokollPort* monitorPort_ = nullptr;
   SPDI::IProtokollPort* tracePort_ = nullptr;
   std::atomic<bool> isDisconnected_{false};
+  oxf::OMInbox<CMonitorNote, evTCSMonitorReceived> monitorNotes_{*this};
+  std::mutex earlyTextsLock_;
+  EEarlyTexts earlyTextsState_ = EEarlyTexts::eHeld;
+  std::string earlyTexts_;
 };
 
 }  // namespace TCS

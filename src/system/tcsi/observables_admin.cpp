@@ -9,7 +9,6 @@
 #include "platform/oxf/om_thread.h"
 #include "system/tcsi/assertion.h"
 #include "system/tcsi/trace_source.h"
-#include "system/tcsi/trace_source.h"
 
 namespace TCSI {
 namespace {
@@ -54,7 +53,7 @@ template class CObservableValue<bool>;
 
 // --- observable reactive ---
 
-CObservableReactive::CObservableReactive(const char* name) : name_(name) {
+CObservableReactive::CObservableReactive(const char* name) : givenName_(name) {
   CObservablesAdmin::instance().addReactive(this);
 }
 
@@ -63,23 +62,22 @@ CObservableReactive::~CObservableReactive() {
 }
 
 bool CObservableReactive::startBehavior() {
-  started_ = true;
   oxf::OMThread* thread = getReactiveThread();
   osThreadId_ = thread != nullptr ? thread->getOsThreadId() : osl::currentOsThreadId();
-  if (name_ == nullptr) {
-    typeName_ = MSGI::getTypeName(typeid(*this));
-    name_ = typeName_.c_str();
-  }
+  if (givenName_ == nullptr) typeName_ = MSGI::getTypeName(typeid(*this));
+  started_.store(true, std::memory_order_release);
   return OMReactive::startBehavior();
 }
 
 void CObservableReactive::writeTo(BTI::ITypedWriter& writer) {
-  oxf::OMComponentState* root = getRootState();
-  if (root == nullptr) return;
-  writer.writeULong(osThreadId_);
-  writer.writeCString(name_ != nullptr ? name_ : "???");
-  const oxf::OMState* active = started_ ? root->getActiveSubstate() : nullptr;
-  writer.writeCString(active != nullptr ? active->getName() : "not started");
+  if (getRootState() == nullptr) return;
+  const bool started = started_.load(std::memory_order_acquire);
+  const char* name = givenName_;
+  if (name == nullptr && started) name = typeName_.c_str();
+  writer.writeULong(started ? osThreadId_ : 0);
+  writer.writeCString(name != nullptr ? name : "???");
+  const char* active = started ? getActiveStateName() : "";
+  writer.writeCString(*active != '\0' ? active : "not started");
 }
 
 // --- registry ---

@@ -14,6 +14,7 @@
 // use) and removed at its end.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -55,6 +56,10 @@ using CObservableBool = CObservableValue<bool>;
 // A statechart that can be observed: report = OS id of its thread, its name,
 // the run-time type name of its active state under the root (or "not
 // started"); nothing while it has no root state.
+//
+// The report is read on the reader's thread while the statechart runs on its
+// own: the state is asked through the runtime's thread-safe getter, and what
+// the start notes is published by the started flag.
 class CObservableReactive : public IObservable, public virtual oxf::OMReactive {
  public:
   explicit CObservableReactive(const char* name = nullptr);
@@ -64,8 +69,8 @@ class CObservableReactive : public IObservable, public virtual oxf::OMReactive {
   void writeTo(BTI::ITypedWriter& writer) override;
 
  private:
-  bool started_ = false;
-  const char* name_;
+  std::atomic<bool> started_{false};
+  const char* const givenName_;
   std::string typeName_;
   std::uint32_t osThreadId_ = 0;
 };

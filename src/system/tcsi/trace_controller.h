@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/mmu/generic_rc_ptr.h"
@@ -16,6 +17,21 @@
 namespace TCSI {
 
 using TWriterPtr = MMU::CGenericRcPtr<BTI::ITypedWriter>;
+
+// A line written while no trace controller was installed: its text as
+// standard output shows it and its record as the log keeps it.
+struct CEarlyTraceLine {
+  std::string text;  // whole text lines, each with its end of line
+  std::string record;
+  bool printed = false;  // the text is on standard output already
+};
+
+// The lines kept before the trace control ran, in the order they were
+// written, and how many more the bound turned away after them.
+struct CEarlyTrace {
+  std::vector<CEarlyTraceLine> lines;
+  std::int32_t dropped = 0;
+};
 
 class ITraceController {
  public:
@@ -44,6 +60,9 @@ class ITraceController {
                                std::int32_t line) = 0;
   // Waits at most 2000 ms for the controller to know whether a host answers.
   virtual void waitUntilSettled() = 0;
+  // Receives the lines written before it was installed (on installation),
+  // and any such line finished later; by default they are dropped.
+  virtual void takeEarlyTrace(CEarlyTrace&& early) { (void)early; }
 };
 
 }  // namespace TCSI

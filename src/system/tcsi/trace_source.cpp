@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 
 #include "core/mmu/construction_record.h"
+#include "serialization/seri/buffer_writers.h"
 #include "system/tcsi/forwarding_writer.h"
 #include "system/tcsi/trace_writers.h"
 
@@ -33,6 +37,101 @@ inline void mix(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c) noexcept {
 std::vector<CTraceSource*>& sourceList() {
   if (gSourceList == nullptr) gSourceList = new std::vector<CTraceSource*>();
   return *gSourceList;
+}
+
+// The early lines, kept until a controller takes them. Its lock also orders
+// installing a controller against a line finished at that moment: the line
+// goes either into the store before the hand-over or to the controller
+// after it.
+constexpr std::size_t kEarlyTraceLimit = 64 * 1024;
+struct CEarlyStore {
+  std::mutex m;
+  CEarlyTrace trace;
+  std::size_t size = 0;
+};
+// Never destroyed: lines may be written until the very end of the process.
+CEarlyStore& earlyStore() {
+  static auto* store = new CEarlyStore;
+  return *store;
+}
+
+void keepEarlyLine(CEarlyTraceLine&& line) {
+  CEarlyStore& store = earlyStore();
+  std::lock_guard lk(store.m);
+  if (ITraceController* controller = gController.load(std::memory_order_acquire)) {
+    CEarlyTrace late;
+    late.lines.push_back(std::move(line));
+    controller->takeEarlyTrace(std::move(late));
+    return;
+  }
+  const std::size_t size = line.text.size() + line.record.size();
+  if (store.size + size > kEarlyTraceLimit) {
+    ++store.trace.dropped;
+    return;
+  }
+  store.size += size;
+  store.trace.lines.push_back(std::move(line));
+}
+
+// One early line while its text and its record are being written; kept when
+// both writers are done with it.
+struct CEarlyLineState {
+  explicit CEarlyLineState(std::int32_t l) : level(l) {}
+  ~CEarlyLineState() {
+    if (level == eTraceFatalError) {
+      printTextLines(line.text);
+      line.printed = true;
+    }
+    keepEarlyLine(std::move(line));
+  }
+  CEarlyLineState(const CEarlyLineState&) = delete;
+  CEarlyLineState& operator=(const CEarlyLineState&) = delete;
+
+  const std::int32_t level;
+  CEarlyTraceLine line;
+};
+
+class CEarlyTextWriter final : public CTextLineWriter {
+ public:
+  explicit CEarlyTextWriter(std::shared_ptr<CEarlyLineState> state) : state_(std::move(state)) {}
+  ~CEarlyTextWriter() override { endLine(); }
+
+ protected:
+  void lineDone(std::string_view line) override { state_->line.text += line; }
+
+ private:
+  std::shared_ptr<CEarlyLineState> state_;
+};
+
+class CEarlyRecordWriter final : public CForwardingWriter {
+ public:
+  explicit CEarlyRecordWriter(std::shared_ptr<CEarlyLineState> state)
+      : state_(std::move(state)), writer_(state_->line.record) {}
+
+ protected:
+  BTI::ITypedWriter& target() override { return writer_; }
+
+ private:
+  std::shared_ptr<CEarlyLineState> state_;
+  SERI::CBinaryBufferWriter writer_;
+};
+
+// A line written while no controller is installed: its text and its log
+// record, the same as a disconnected controller would make.
+TWriterPtr openEarlyLine(const CTraceSource& source, std::int32_t level, std::int32_t kind) {
+  auto state = std::make_shared<CEarlyLineState>(level);
+  TWriterPtr text(new CEarlyTextWriter(state));
+  text->writeString(formatLineHead(source, level, kind));
+  TWriterPtr record(new CTraceWriter(source.getHash(), level, kind,
+                                     TWriterPtr(new CEarlyRecordWriter(state)),
+                                     CTraceWriter::eRawAsByteArrays));
+  return TWriterPtr(new CTeeWriter(text, record));
+}
+
+TWriterPtr openStdOutLine(const CTraceSource& source, std::int32_t level, std::int32_t kind) {
+  TWriterPtr line(new CStdOutWriter);
+  line->writeString(formatLineHead(source, level, kind));
+  return line;
 }
 
 }  // namespace
@@ -106,29 +205,24 @@ BTI::CMutex& getTraceSourceListLock() {
 
 TWriterPtr openTraceLine(const CTraceSource& source, std::int32_t level, std::int32_t kind) {
   ITraceController* controller = getCurrentTraceController();
-  if (controller == nullptr) return TWriterPtr(new CNullWriter);
+  if (controller == nullptr) return openEarlyLine(source, level, kind);
   // Every line is kept in the log file as well, as the same record that a
   // connected host gets (callers test the level before they open a line).
   const TWriterPtr log = controller->openLogWriter();
-  const auto logRecord = [&] {
-    return TWriterPtr(
-        new CTraceWriter(source.getHash(), level, kind, log, CTraceWriter::eRawAsByteArrays));
-  };
+  TWriterPtr line;
   if (controller->isConnected()) {
-    TWriterPtr record(new CTraceWriter(source.getHash(), level, kind,
+    line = TWriterPtr(new CTraceWriter(source.getHash(), level, kind,
                                        controller->openTracePortWriter()));
-    if (log.isNull()) return record;
-    return TWriterPtr(new CTeeWriter(record, logRecord()));
+    if (level == eTraceFatalError) {
+      line = TWriterPtr(new CTeeWriter(openStdOutLine(source, level, kind), line));
+    }
+  } else {
+    line = openStdOutLine(source, level, kind);
   }
-  TWriterPtr line(new CStdOutWriter);
-  line->writeCString(source.getName())
-      .writeCString("/")
-      .writeCString(getLevelName(level))
-      .writeCString("/")
-      .writeCString(getKindName(kind))
-      .writeCString("> ");
   if (log.isNull()) return line;
-  return TWriterPtr(new CTeeWriter(line, logRecord()));
+  return TWriterPtr(new CTeeWriter(
+      line, TWriterPtr(new CTraceWriter(source.getHash(), level, kind, log,
+                                        CTraceWriter::eRawAsByteArrays))));
 }
 
 TWriterPtr openTraceLineRaw(const char* logName) {
@@ -170,8 +264,30 @@ ITraceController* getCurrentTraceController() noexcept {
   return gController.load(std::memory_order_acquire);
 }
 
-void setCurrentTraceController(ITraceController* controller) noexcept {
+void setCurrentTraceController(ITraceController* controller) {
+  CEarlyStore& store = earlyStore();
+  std::lock_guard lk(store.m);
   gController.store(controller, std::memory_order_release);
+  if (controller == nullptr || (store.trace.lines.empty() && store.trace.dropped == 0)) return;
+  store.size = 0;
+  controller->takeEarlyTrace(std::exchange(store.trace, CEarlyTrace{}));
+}
+
+CEarlyTrace takeEarlyTrace() {
+  CEarlyStore& store = earlyStore();
+  std::lock_guard lk(store.m);
+  store.size = 0;
+  return std::exchange(store.trace, CEarlyTrace{});
+}
+
+std::string formatLineHead(const CTraceSource& source, std::int32_t level, std::int32_t kind) {
+  std::string head = source.getName() != nullptr ? source.getName() : "";
+  head += '/';
+  head += getLevelName(level);
+  head += '/';
+  head += getKindName(kind);
+  head += "> ";
+  return head;
 }
 
 oxf::OMOSMutex& getStdOutMutex() {
@@ -203,6 +319,17 @@ void emitStdOutLine(std::string_view line) {
   std::fflush(stdout);
 }
 }  // namespace detail
+
+void printTextLines(std::string_view lines) {
+  oxf::OMOSMutex& mutex = getStdOutMutex();
+  mutex.lock();
+  while (!lines.empty()) {
+    const std::size_t end = std::min(lines.find('\n'), lines.size() - 1) + 1;
+    detail::emitStdOutLine(lines.substr(0, end));
+    lines.remove_prefix(end);
+  }
+  mutex.unlock();
+}
 
 CTraceTimer::CTraceTimer(CTraceSource& source, std::int32_t level, std::int32_t kind,
                          const char* text)

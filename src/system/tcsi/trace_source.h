@@ -10,10 +10,19 @@
 //
 // `openTraceLine` does not test the level itself. The line is emitted when the
 // last reference to its writer goes, normally at the end of the statement.
-// Where the line goes depends on the installed trace controller: none — the
-// line is discarded; a controller in contact with the host monitor — a binary
-// record for the trace port (`CTraceWriter`); otherwise — a text line on
-// standard output (`CStdOutWriter`), "SRC/Level/Kind> " followed by the values.
+// Where the line goes depends on the installed trace controller: a controller
+// in contact with the host monitor — a binary record for the trace port
+// (`CTraceWriter`); otherwise — a text line on standard output
+// (`CStdOutWriter`), "SRC/Level/Kind> " followed by the values. Either way
+// the controller's log keeps the record too.
+//
+// Early lines: before the trace control runs (no controller installed) a line
+// is kept, its text and its record, in order and up to 64 KiB; past that,
+// lines are only counted. Installing a controller hands it the kept lines and
+// the count, so the log and standard output get them once the trace control
+// runs. A fatal line (level 1) is printed on standard output at once in
+// every case, whether the line goes to the host or waits to be handed over:
+// it may be the last word of the process.
 //
 // Threads: any thread traces; a line belongs to the thread that opened it.
 // Sources enter a process-wide list in their constructor and leave it in
@@ -30,6 +39,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -137,9 +147,19 @@ const char* getLevelName(std::int32_t level) noexcept;
 const char* getKindName(std::int32_t kind) noexcept;
 
 // The one process-wide trace controller (none before the trace control
-// installs it and after it has gone).
+// installs it and after it has gone). Installing one hands it the early
+// lines kept so far.
 ITraceController* getCurrentTraceController() noexcept;
-void setCurrentTraceController(ITraceController* controller) noexcept;
+void setCurrentTraceController(ITraceController* controller);
+
+// Takes the early lines kept so far (nothing then waits for a controller).
+CEarlyTrace takeEarlyTrace();
+
+// The head of a standard-output line: "SRC/Level/Kind> ".
+std::string formatLineHead(const CTraceSource& source, std::int32_t level, std::int32_t kind);
+// Prints finished text lines (each with its end of line) on standard output,
+// whole, as a line writer would.
+void printTextLines(std::string_view lines);
 
 // The mutex that keeps standard-output lines whole.
 oxf::OMOSMutex& getStdOutMutex();

@@ -93,25 +93,27 @@ std::int32_t CTraceWriter::writeRawValue(const void* data, std::int32_t length, 
   return length;
 }
 
-// --- CStdOutWriter ---
+// --- CTextLineWriter, CStdOutWriter ---
+
+void CTextLineWriter::endLine() {
+  line_ += '\n';
+  lineDone(line_);
+  line_.clear();
+}
+
+BTI::ITypedWriter& CTextLineWriter::flush() {
+  endLine();
+  return *this;
+}
 
 CStdOutWriter::CStdOutWriter() { getStdOutMutex().lock(); }
 
 CStdOutWriter::~CStdOutWriter() {
-  emitLine();
+  endLine();
   getStdOutMutex().unlock();
 }
 
-void CStdOutWriter::emitLine() {
-  line_ += '\n';
-  detail::emitStdOutLine(line_);
-  line_.clear();
-}
-
-BTI::ITypedWriter& CStdOutWriter::flush() {
-  emitLine();
-  return *this;
-}
+void CStdOutWriter::lineDone(std::string_view line) { detail::emitStdOutLine(line); }
 
 namespace {
 template <class... A>
@@ -122,27 +124,27 @@ void appendf(std::string& out, const char* format, A... args) {
 }
 }  // namespace
 
-BTI::ITypedWriter& CStdOutWriter::writeChar(char v) { line_ += v; return *this; }
-BTI::ITypedWriter& CStdOutWriter::writeUChar(std::uint8_t v) { line_ += static_cast<char>(v); return *this; }
-BTI::ITypedWriter& CStdOutWriter::writeString(const std::string& v) { line_ += v; return *this; }
-BTI::ITypedWriter& CStdOutWriter::writeByteArray(const BTI::CByteArray& v) {
+BTI::ITypedWriter& CTextLineWriter::writeChar(char v) { line_ += v; return *this; }
+BTI::ITypedWriter& CTextLineWriter::writeUChar(std::uint8_t v) { line_ += static_cast<char>(v); return *this; }
+BTI::ITypedWriter& CTextLineWriter::writeString(const std::string& v) { line_ += v; return *this; }
+BTI::ITypedWriter& CTextLineWriter::writeByteArray(const BTI::CByteArray& v) {
   if (v.getSize() != 0) line_.append(reinterpret_cast<const char*>(v.getDataPtr()), v.getSize());
   return *this;
 }
-BTI::ITypedWriter& CStdOutWriter::writeUShort(std::uint16_t v) { appendf(line_, "%u", unsigned{v}); return *this; }
-BTI::ITypedWriter& CStdOutWriter::writeULong(std::uint32_t v) { appendf(line_, "%u", v); return *this; }
-BTI::ITypedWriter& CStdOutWriter::writeShort(std::int16_t v) { appendf(line_, "%d", int{v}); return *this; }
-BTI::ITypedWriter& CStdOutWriter::writeLong(std::int32_t v) { appendf(line_, "%d", v); return *this; }
+BTI::ITypedWriter& CTextLineWriter::writeUShort(std::uint16_t v) { appendf(line_, "%u", unsigned{v}); return *this; }
+BTI::ITypedWriter& CTextLineWriter::writeULong(std::uint32_t v) { appendf(line_, "%u", v); return *this; }
+BTI::ITypedWriter& CTextLineWriter::writeShort(std::int16_t v) { appendf(line_, "%d", int{v}); return *this; }
+BTI::ITypedWriter& CTextLineWriter::writeLong(std::int32_t v) { appendf(line_, "%d", v); return *this; }
 // The stream defaults: six significant digits, fixed or scientific as shorter.
-BTI::ITypedWriter& CStdOutWriter::writeFloat(float v) { appendf(line_, "%g", static_cast<double>(v)); return *this; }
-BTI::ITypedWriter& CStdOutWriter::writeDouble(double v) { appendf(line_, "%g", v); return *this; }
-BTI::ITypedWriter& CStdOutWriter::writeBool(bool v) { line_ += v ? '1' : '0'; return *this; }
+BTI::ITypedWriter& CTextLineWriter::writeFloat(float v) { appendf(line_, "%g", static_cast<double>(v)); return *this; }
+BTI::ITypedWriter& CTextLineWriter::writeDouble(double v) { appendf(line_, "%g", v); return *this; }
+BTI::ITypedWriter& CTextLineWriter::writeBool(bool v) { line_ += v ? '1' : '0'; return *this; }
 
-std::int32_t CStdOutWriter::writeRaw(const void* data, std::int32_t length) {
+std::int32_t CTextLineWriter::writeRaw(const void* data, std::int32_t length) {
   if (length > 0) line_.append(static_cast<const char*>(data), static_cast<std::size_t>(length));
   return length;
 }
-std::int32_t CStdOutWriter::writeBytes(const void* data, std::int32_t length) {
+std::int32_t CTextLineWriter::writeBytes(const void* data, std::int32_t length) {
   return writeRaw(data, length);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/mmu/generic_rc_ptr.h"
 #include "core/mmu/pooled.h"
@@ -69,14 +70,13 @@ class CTraceWriter : public BTI::ITypedWriter,
   ERawForm rawForm_ = eRawWithLength;
 };
 
-// A text line on standard output. Construction takes the standard-output
-// mutex; release ends the line and gives the mutex back.
-class CStdOutWriter : public BTI::ITypedWriter {
+// A text line: every value printed with the standard stream conventions
+// (characters as characters, bool as 1/0, float and double in the stream's
+// six-significant-digit form, text as is, a byte array's bytes raw). `flush`
+// ends the line and hands it, end of line included, to `lineDone`; a
+// derived class ends the last line in its own destructor.
+class CTextLineWriter : public BTI::ITypedWriter {
  public:
-  CStdOutWriter();
-  ~CStdOutWriter() override;
-
-  // Ends the current text line.
   ITypedWriter& flush() override;
   std::int32_t getPosition() const override { return 0; }
   bool isGood() const override { return true; }
@@ -95,10 +95,25 @@ class CStdOutWriter : public BTI::ITypedWriter {
   std::int32_t writeRaw(const void* data, std::int32_t length) override;
   std::int32_t writeBytes(const void* data, std::int32_t length) override;
 
- private:
-  void emitLine();
+ protected:
+  // Ends the current line.
+  void endLine();
+  // Receives a finished line.
+  virtual void lineDone(std::string_view line) = 0;
 
+ private:
   std::string line_;
+};
+
+// A text line on standard output. Construction takes the standard-output
+// mutex; release ends the line and gives the mutex back.
+class CStdOutWriter final : public CTextLineWriter {
+ public:
+  CStdOutWriter();
+  ~CStdOutWriter() override;
+
+ protected:
+  void lineDone(std::string_view line) override;
 };
 
 // Discards everything.

@@ -19,6 +19,7 @@
 
 #include "core/msb/msg_bus_mgr.h"
 #include "core/msbi/msg_types.h"
+#include "platform/oxf/event_flag.h"
 #include "platform/oxf/om_os_thread.h"
 #include "platform/oxf/om_thread.h"
 #include "core/msgi/channel_fixture.h"
@@ -26,6 +27,8 @@
 #include "parameters/pari/parameter.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/buffer_writers.h"
+#include "support/assertion_catcher.h"
+#include "support/probe_exception.h"
 #include "support/recording_os_services.h"
 #include "support/system_runtime.h"
 #include "system/exm/exm_statics.h"
@@ -238,6 +241,65 @@ TEST_F(ExceptionManager, DrainsTheTraceAtMostOncePerPause) {
   EXPECT_EQ(capture_->drainCount(), 2);
 }
 
+// Holds a framework thread in a job until it goes, even when a failed check
+// unwinds the test.
+class CHeldThread {
+ public:
+  explicit CHeldThread(vyxtest::CRunner& runner) {
+    runner.post([this] { gate_.wait(); });
+    VirtualClock::drain();
+  }
+  ~CHeldThread() { gate_.signal(); }
+  CHeldThread(const CHeldThread&) = delete;
+  CHeldThread& operator=(const CHeldThread&) = delete;
+
+ private:
+  oxf::OMOSEventFlag gate_;
+};
+
+// A burst while the server's thread is held up (in a drain, say): every
+// exception is logged and reaches the handler, in order, and nothing fails
+// for want of room in a queue.
+TEST_F(ExceptionManager, ABurstOfExceptionsWhileTheServerIsHeldUpIsHandledWhole) {
+  struct CSeverityCase {
+    std::int32_t severity;
+    const char* head;
+  };
+  constexpr std::array<CSeverityCase, 3> kCases{{
+      {0, "EXM/Warning/Default> "},
+      {1, "EXM/Error/Default> "},
+      {5, "EXM/Info/Default> "},
+  }};
+  constexpr int kBurst = 1000;
+  EXM::traceSource().setLevel(TCSI::eTraceInfo);
+  // The bus has a queue of its own, whose limits are not the manager's.
+  exm_->getRegistrationServer()->setMessageBusPresent(false);
+  auto h = handler("h");
+  vyxtest::CRunner onExmThread(&exmThread_);
+  vyxtest::CAssertionCatcher catcher;  // a failed check fails the test, the process goes on
+  for (const CSeverityCase& c : kCases) {
+    const std::string name = "s" + std::to_string(c.severity) + "#";
+    {
+      CHeldThread held(onExmThread);
+      for (int i = 0; i < kBurst; ++i) {
+        EXMI::raise(new EXMI::CVYX_DataError(name + std::to_string(i), c.severity));
+      }
+    }
+    VirtualClock::drain();
+    std::vector<std::string> expected;
+    for (int i = 0; i < kBurst; ++i) expected.push_back("h:" + name + std::to_string(i));
+    EXPECT_EQ(log.with("h:" + name), expected) << c.severity;
+    const std::vector<std::string> lines = capture_->lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) {
+                              return l.rfind(std::string(c.head) + "Exception: VYX_DataError Info: " + name, 0) == 0;
+                            }),
+              kBurst)
+        << c.severity;
+  }
+  h->setRegistered(false);
+}
+
 TEST_F(ExceptionManager, SerialOverflowReportedThroughTheIOLayerIsAnError) {
   EXM::buildStatics();  // as the start-up series does before main
   auto h = handler("h");
@@ -351,20 +413,9 @@ class EarlyExceptionManager : public vyxtest::SystemRuntime {
   std::unique_ptr<EXM::CExmMGR> exm_;
 };
 
-// Notes when it is deleted.
-class CProbeException final : public EXMI::IException {
- public:
-  explicit CProbeException(bool& deleted) : IException(EXMI::eVYX_HwError, "probe", 1), deleted_(deleted) {}
-  ~CProbeException() override { deleted_ = true; }
-  void dispatchTo(EXMI::IExceptionHandler* handler) override { handler->handleVYX_HwError(*this); }
-
- private:
-  bool& deleted_;
-};
-
 TEST_F(EarlyExceptionManager, LoggedNonFatalExceptionDrainsTheTraceAtOnceAndIsDeleted) {
   bool deleted = false;
-  exm_->handleException(new CProbeException(deleted));
+  exm_->handleException(new vyxtest::CProbeException(deleted));
   EXPECT_TRUE(deleted);
   EXPECT_TRUE(capture_->has("EXM/Error/Default> Exception: VYX_HwError Info: probe"));
   EXPECT_EQ(capture_->drainCount(), 1);
@@ -554,6 +605,40 @@ TEST_F(FatalException, PoolEmptyPutsTheSystemIntoItsFatalErrorStateAndTerminatio
   EXPECT_TRUE(capture_->has("******* Fatal Error ******** in Sewing"));
   EXPECT_EQ(log.ending(":fatalError").size(), 1u);
   EXPECT_TRUE(log.with("master:set").empty());
+  terminate();
+}
+
+TEST_F(FatalException, ABurstOfFatalExceptionsIsLoggedHandledAndAnnouncedOnce) {
+  constexpr int kBurst = 1000;
+  CPlainHandler plain("h", log);
+  std::unique_ptr<vyxtest::CRunner> onExmThread;
+  oxf::OMOSEventFlag gate;  // holds the server's thread up during the burst
+  boot([&plain, &onExmThread, &gate] {
+    EXMI::IExmMGR* exm = EXMI::IExmMGR::instance();
+    exm->registerHandler(&plain);
+    onExmThread = std::make_unique<vyxtest::CRunner>(exm->getThread());
+    onExmThread->post([&gate] { gate.wait(); });
+    for (int i = 0; i < kBurst; ++i) {
+      EXMI::raise(new EXMI::CVYX_DataError("f#" + std::to_string(i), EXMI::eSeverityFatal));
+    }
+    gate.signal();
+  });
+  VirtualClock::drain();
+  onExmThread.reset();
+  std::vector<std::string> expected;
+  for (int i = 0; i < kBurst; ++i) expected.push_back("h:f#" + std::to_string(i));
+  EXPECT_EQ(log.with("h:f#"), expected);
+  const std::vector<std::string> lines = capture_->lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) {
+                            return l.rfind("EXM/FatalError/Default> Exception: VYX_DataError Info: f#", 0) == 0;
+                          }),
+            kBurst);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "SYM/FatalError/Default> ******* Fatal Error ******** in Sewing"),
+            1);
+  EXPECT_EQ(log.ending(":fatalError").size(), 1u) << "the manager hears of it once";
+  EXMI::IExmMGR::instance()->unregisterHandler(&plain);
   terminate();
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "support/probe_exception.h"
 #include "support/system_runtime.h"
 
 namespace {
@@ -82,11 +83,14 @@ TEST_F(Exceptions, InfoOfAnyTypeDispatchesToTheInfoOperation) {
 }
 
 TEST_F(Exceptions, LastReleaseDeletesTheException) {
-  auto* exception = new EXMI::CVYX_HwError("z", 1);
+  bool deleted = false;
+  auto* exception = new vyxtest::CProbeException(deleted);
   exception->addRef();
   exception->addRef();
   exception->release();
-  exception->release();  // deleted here; the leak check would see it otherwise
+  EXPECT_FALSE(deleted) << "one reference is left";
+  exception->release();
+  EXPECT_TRUE(deleted);
 }
 
 }  // namespace

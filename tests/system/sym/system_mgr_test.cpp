@@ -20,6 +20,8 @@
 #include "recording_manager.h"
 #include "support/system_runtime.h"
 #include "system/sym/sub_system_runner.h"
+#include "system/tcs/log_decoder.h"
+#include "system/tcs/tcs_fixture.h"
 #include "system/sym/sym_trace.h"
 #include "support/entry_run.h"
 
@@ -452,6 +454,62 @@ TEST_F(SystemManager, ModeChangeAskedAsTheModeIsSetIsPreparedAfterTheStart) {
   EXPECT_EQ(phaseOrder("prepare Service"), "BA");
   EXPECT_EQ(log.with("A:start").size(), 2u);
   EXPECT_EQ(log.with("B:start").size(), 2u);
+}
+
+// The trace control comes to life only at the end of initialisation. A fatal
+// error before that brings it up: the fatal text is on standard output at
+// once, and the log holds everything traced from the start.
+class EarlyFatalError : public vyxtest::TraceControlFixture {
+ protected:
+  void SetUp() override {
+    TraceControlFixture::SetUp();
+    SYM::CSystemMGR::create();
+  }
+  void TearDown() override {
+    if (entry_) {
+      SYM::CSystemMGR::requestTermination();
+      for (int i = 0; i < 10 && !entry_->ended(); ++i) VirtualClock::advance(1000);
+      entry_->join();
+    }
+    TraceControlFixture::TearDown();
+  }
+
+  std::unique_ptr<vyxtest::CEntryRun> entry_;
+};
+
+TEST_F(EarlyFatalError, AFailedConfigurationReachesStandardOutputAndTheLog) {
+  symtest::CLog log;
+  auto* broken = new CRecordingMGR("CFG", log);
+  broken->configurationOk = false;
+  broken->registerWithThreadManager();
+  SYM::CSystemMGR::instance().registerSubSystem(broken);
+  oxf::OXF::start();
+  entry_ = std::make_unique<vyxtest::CEntryRun>();
+  const std::string fatal = "SYM/FatalError/Default> ******* Fatal Error ******** in Sewing\n";
+  EXPECT_EQ(lines(), std::vector<std::string>{fatal}) << "at once, before the trace control settles";
+  ASSERT_TRUE(mgr_->isCreated()) << "the fatal-error state brought the trace control up";
+  std::vector<TCSI::TraceLogEntry> entries;
+  const std::string bytes = root_->read("logData.log");
+  TCS::decodeTraceLog(bytes.data(), static_cast<std::int32_t>(bytes.size()),
+                      [](std::uint32_t hash) {
+                        return hash == SYM::symTrace().getHash() ? "SYM" : "?";
+                      },
+                      [](std::uint32_t) { return "T"; }, entries);
+  ASSERT_FALSE(entries.empty());
+  EXPECT_NE(entries[0].text.find(TCS::kSyncMarker), std::string::npos);
+  EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                          [](const TCSI::TraceLogEntry& e) {
+                            return e.sourceName == "SYM" && e.level == TCSI::eTraceFatalError &&
+                                   e.text == "******* Fatal Error ******** in Sewing";
+                          }),
+            1)
+      << "drained into the log";
+  VirtualClock::advance(2010);
+  const std::vector<std::string> printed = lines();
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), fatal), 1) << "not printed twice";
+  SYM::CSystemMGR::instance().terminate();
+  for (int i = 0; i < 10 && !entry_->ended(); ++i) VirtualClock::advance(1000);
+  EXPECT_TRUE(entry_->ended());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,49 @@ TEST(LogDecoder, ARecordCutByAnAbruptStopResyncsAtTheNextSyncRecord) {
   ASSERT_GE(entries[0].text.size(), marker.size());
   EXPECT_EQ(entries[0].text.substr(entries[0].text.size() - marker.size()), marker);
   EXPECT_EQ(entries[1].text, "after3");
+}
+
+// Bytes that stood in the file before the log began, then a start: the
+// start's records all decode, whatever the bytes were.
+TEST(LogDecoder, GarbageBeforeAStartNeverSwallowsTheStartsRecords) {
+  const std::string sync = record([](BTI::ITypedWriter& w) {
+    w.writeCString("0.000 ").writeCString(TCS::kSyncMarker);
+  });
+  std::string run = sync;
+  for (int i = 0; i < 5; ++i) {
+    run += record([i](BTI::ITypedWriter& w) { w.writeCString("run ").writeLong(i); });
+  }
+  // Made by hand: a text whose length runs past the end of the bytes, a
+  // byte array that would cover the sync record, a head cut by the start.
+  std::vector<std::string> garbages{
+      std::string("\x01\x02\x03\x04\x03\x10\x09\x00\x00\x00\x04\xff\xff", 13),
+      std::string("\x01\x02\x03\x04\x03\x10\x09\x00\x00\x00\x01\x00\x01", 13),
+      std::string("\x01\x02\x03", 3),
+  };
+  // And fifty of random bytes, the same in every run.
+  std::mt19937 random(20240611);
+  for (int n = 0; n < 50; ++n) {
+    std::string garbage(1 + random() % 200, '\0');
+    for (char& c : garbage) c = static_cast<char>(random() & 0xFF);
+    garbages.push_back(garbage);
+  }
+  for (std::size_t g = 0; g < garbages.size(); ++g) {
+    const auto entries = decode(garbages[g] + run);
+    std::vector<std::string> after;
+    bool started = false;
+    for (const TCSI::TraceLogEntry& e : entries) {
+      if (started) after.push_back(e.text);
+      const std::string& t = e.text;
+      const std::string marker = TCS::kSyncMarker;
+      if (!started && t.size() >= marker.size() &&
+          t.compare(t.size() - marker.size(), marker.size(), marker) == 0) {
+        started = true;
+      }
+    }
+    EXPECT_TRUE(started) << "garbage " << g;
+    EXPECT_EQ(after, (std::vector<std::string>{"run 0", "run 1", "run 2", "run 3", "run 4"}))
+        << "garbage " << g;
+  }
 }
 
 TEST(LogDecoder, EmptyInputGivesNoEntries) {

@@ -12,6 +12,7 @@
 
 #include "core/msgi/channel_fixture.h"
 #include "core/msgi/msg_channel.h"
+#include "platform/oxf/event_flag.h"
 #include "support/data_root.h"
 #include "support/host_double.h"
 #include "system/tcs/trace_control_mgr.h"
@@ -167,6 +168,23 @@ TEST_F(NamedLogs, APathLeavingTheDataRootFailsAndKeepsTheLines) {
   requestWrite("..\\outside", "a");
   EXPECT_EQ(lines_, std::vector<std::string>{"TCS/Error/Default> Failed to create LogFile: ../outside/a\n"});
   EXPECT_EQ(logs().getLineCount(), 1);
+}
+
+TEST_F(NamedLogs, LinesWrittenWhileTheTraceThreadIsBusyAreAllKeptInOrder) {
+  vyxtest::CRunner onTraceThread(mgr_->getController()->getReactiveThread());
+  oxf::OMOSEventFlag gate;
+  onTraceThread.post([&gate] { gate.wait(); });
+  VirtualClock::drain();
+  std::string expected;
+  for (int i = 0; i < 300; ++i) {
+    line("a", std::to_string(i).c_str());
+    expected += std::to_string(i) + "\r\n";
+  }
+  gate.signal();
+  VirtualClock::drain();
+  std::filesystem::create_directories(root_->file("busy"));
+  requestWrite("busy", "a");
+  EXPECT_EQ(root_->read("busy/a"), expected);
 }
 
 TEST_F(NamedLogs, TheLineAfterSixThousandDropsTheOldest) {

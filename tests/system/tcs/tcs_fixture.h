@@ -23,6 +23,9 @@ class TraceControlFixture : public SystemRuntime {
  protected:
   void SetUp() override {
     SystemRuntime::SetUp();
+    // Lines that earlier tests wrote without a trace controller would reach
+    // this log otherwise.
+    (void)TCSI::takeEarlyTrace();
     root_ = std::make_unique<CDataRoot>();
     host_ = std::make_unique<CHostDouble>();
     TCSI::setStdOutLineSink([this](std::string_view line) {

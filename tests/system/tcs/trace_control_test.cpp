@@ -18,6 +18,7 @@
 
 #include "platform/os/os_thread.h"
 #include "platform/os/system_path.h"
+#include "platform/oxf/clock.h"
 #include "platform/oxf/event_flag.h"
 #include "platform/oxf/om_os_thread.h"
 #include "platform/oxf/om_state.h"
@@ -28,6 +29,8 @@
 #include "support/assertion_catcher.h"
 #include "support/recording_os_services.h"
 #include "system/tcsi/observables_admin.h"
+#include "storage/fsawin32/file_access_factory.h"
+#include "system/tcs/log_controller.h"
 #include "system/tcsi/trace_writers.h"
 #include "tcs_fixture.h"
 
@@ -138,6 +141,58 @@ class CCaller {
   oxf::OMOSThread thread_;
 };
 
+// The system's file access, keeping as well every byte written to
+// "logData.log", through any number of rotations.
+class CLogTap final : public FSAI::IAbstractFactory {
+ public:
+  FSAI::IReader* createFileReader(std::int32_t kind, const std::string& path) override {
+    return real_.createFileReader(kind, path);
+  }
+  FSAI::IWriter* createFileWriter(std::int32_t kind, const std::string& path,
+                                  bool truncate) override {
+    FSAI::IWriter* writer = real_.createFileWriter(kind, path, truncate);
+    if (writer == nullptr || path != TCS::kLogFileName) return writer;
+    return new CTappedWriter(writer, *this);
+  }
+  bool deleteFile(const std::string& path) override { return real_.deleteFile(path); }
+  bool renameFile(const std::string& oldPath, const std::string& newPath) override {
+    return real_.renameFile(oldPath, newPath);
+  }
+  std::string written() {
+    std::lock_guard lk(m_);
+    return written_;
+  }
+
+ private:
+  class CTappedWriter final : public FSAI::IWriter {
+   public:
+    CTappedWriter(FSAI::IWriter* real, CLogTap& tap) : real_(real), tap_(tap) {}
+    std::int32_t tell() override { return real_->tell(); }
+    bool isOk() const override { return real_->isOk(); }
+    bool seek(std::int32_t offset, std::int32_t origin) override { return real_->seek(offset, origin); }
+    std::int32_t write(const void* data, std::int32_t count) override {
+      const std::int32_t n = real_->write(data, count);
+      std::lock_guard lk(tap_.m_);
+      tap_.written_.append(static_cast<const char*>(data), static_cast<std::size_t>(std::max(0, n)));
+      return n;
+    }
+
+   private:
+    std::unique_ptr<FSAI::IWriter> real_;
+    CLogTap& tap_;
+  };
+
+  FSAWin32::CFileAccessFactory real_;
+  std::mutex m_;
+  std::string written_;
+};
+
+// The values of a line's record, without its time stamp.
+std::string withoutStamp(const std::string& text) {
+  const std::size_t space = text.find(' ');
+  return space == std::string::npos ? text : text.substr(space + 1);
+}
+
 // An observable statechart that is never started.
 class CWatched final : public TCSI::CObservableReactive {
  public:
@@ -164,6 +219,22 @@ class TraceControl : public vyxtest::TraceControlFixture {
   void connect() {
     monitorPort().receive(message([](auto& w) { w.writeULong(5); }));
     VirtualClock::drain();
+  }
+  // Takes the place of the file access, before the trace control starts.
+  CLogTap& tapTheLog() {
+    FSAI::IAbstractFactory::destroyInstance();
+    auto* tap = new CLogTap;
+    FSAI::IAbstractFactory::setInstance(tap);
+    return *tap;
+  }
+  // Fills the queue of the controller's thread (kept busy meanwhile).
+  static void fillTheQueue(TCS::CTraceController& controller) {
+    for (;;) {
+      auto* filler = new oxf::OMEvent(4712);
+      if (controller.send(filler)) continue;
+      delete filler;
+      return;
+    }
   }
 };
 
@@ -547,6 +618,232 @@ TEST_F(TraceControl, ATimersEndLineCarriesTheElapsedMicroseconds) {
   ASSERT_EQ(printed.size(), 2u);
   EXPECT_EQ(printed[1], "TST/Info/Default> Time: step delayed 37000 us\n");
   testSource().resetLevel();
+}
+
+TEST_F(TraceControl, LinesWrittenWhileTheControllerIsBusyAllReachTheLogInOrder) {
+  TCS::CTraceController& controller = start();
+  VirtualClock::advance(2010);
+  CBusyThread busy(controller.getReactiveThread());
+  busy.occupy();
+  constexpr int kLines = 300;
+  for (int i = 0; i < kLines; ++i) traceWarning(("line " + std::to_string(i)).c_str());
+  busy.release();
+  drainLog();
+  const auto entries = decode(root_->read("logData.log"));
+  ASSERT_EQ(entries.size(), static_cast<std::size_t>(kLines) + 1) << "the sync record and each line";
+  for (int i = 0; i < kLines; ++i) {
+    EXPECT_EQ(entries[static_cast<std::size_t>(i) + 1].text, "2.010 line " + std::to_string(i));
+  }
+  EXPECT_EQ(lines().size(), static_cast<std::size_t>(kLines));
+}
+
+TEST_F(TraceControl, ABurstOfTenThousandLinesFromFourThreadsReachesTheLogOnceEachInOrder) {
+  CLogTap& tap = tapTheLog();
+  start();
+  VirtualClock::advance(2010);
+  constexpr int kThreads = 4;
+  constexpr int kPerThread = 2500;
+  std::vector<std::thread> writers;
+  for (int t = 0; t < kThreads; ++t) {
+    writers.emplace_back([t] {
+      for (int i = 0; i < kPerThread; ++i) {
+        TCSI::openTraceLine(testSource(), TCSI::eTraceWarning, TCSI::eKindDefault)
+            ->writeLong(t)
+            .writeCString(":")
+            .writeLong(i);
+      }
+    });
+  }
+  for (std::thread& w : writers) w.join();
+  VirtualClock::drain();
+  drainLog();
+  std::array<int, kThreads> next{};
+  int burst = 0;
+  for (const TCSI::TraceLogEntry& e : decode(tap.written())) {
+    if (e.sourceName != "TST") continue;
+    const std::string values = withoutStamp(e.text);
+    const std::size_t colon = values.find(':');
+    ASSERT_NE(colon, std::string::npos) << values;
+    const int t = std::stoi(values.substr(0, colon));
+    ASSERT_TRUE(t >= 0 && t < kThreads) << values;
+    EXPECT_EQ(std::stoi(values.substr(colon + 1)), next[static_cast<std::size_t>(t)]) << values;
+    next[static_cast<std::size_t>(t)] = std::stoi(values.substr(colon + 1)) + 1;
+    ++burst;
+  }
+  EXPECT_EQ(burst, kThreads * kPerThread);
+}
+
+TEST_F(TraceControl, PastItsBoundTheLogSaysOnceHowManyLinesItLost) {
+  CLogTap& tap = tapTheLog();
+  TCS::CTraceController& controller = start();
+  VirtualClock::advance(2010);
+  CBusyThread busy(controller.getReactiveThread());
+  busy.occupy();
+  const std::string big(2000, 'b');
+  constexpr int kLines = 700;  // well past 1 MiB
+  for (int i = 0; i < kLines; ++i) {
+    TCSI::openTraceLine(testSource(), TCSI::eTraceWarning, TCSI::eKindDefault)
+        ->writeLong(i)
+        .writeString(big);
+  }
+  busy.release();
+  drainLog();
+  const auto entries = decode(tap.written());
+  int kept = 0;
+  std::vector<std::string> notices;
+  for (const TCSI::TraceLogEntry& e : entries) {
+    if (e.sourceName == "TST") {
+      EXPECT_TRUE(notices.empty()) << "the notice stands where the lines were lost";
+      EXPECT_EQ(withoutStamp(e.text), std::to_string(kept) + big);
+      ++kept;
+    } else if (e.text.find("trace lines lost") != std::string::npos) {
+      notices.push_back(withoutStamp(e.text));
+      EXPECT_EQ(e.level, TCSI::eTraceWarning);
+    }
+  }
+  ASSERT_GT(kept, 0);
+  ASSERT_LT(kept, kLines);
+  EXPECT_EQ(notices, std::vector<std::string>{std::to_string(kLines - kept) + " trace lines lost"});
+  EXPECT_EQ(lines().size(), static_cast<std::size_t>(kLines)) << "standard output lost nothing";
+}
+
+TEST_F(TraceControl, ADrainOrASnapshotWhileTheQueueIsFullWaitsForRoomAndTheProcessGoesOn) {
+  struct CRequestCase {
+    const char* name;
+    void (*request)(TCS::CTraceController&);
+  };
+  static constexpr std::array<CRequestCase, 2> kCases{{
+      {"drain", [](TCS::CTraceController& c) { c.drain(); }},
+      {"snapshot",
+       [](TCS::CTraceController& c) {
+         std::vector<TCSI::TraceLogEntry> entries;
+         c.logSnapshot(entries);
+         EXPECT_FALSE(entries.empty());
+       }},
+  }};
+  TCS::CTraceController& controller = start();
+  VirtualClock::advance(2010);
+  CBusyThread busy(controller.getReactiveThread());
+  for (const CRequestCase& c : kCases) {
+    busy.occupy();
+    fillTheQueue(controller);
+    traceWarning((std::string("before the ") + c.name).c_str());
+    CCaller caller([&] { c.request(controller); });
+    VirtualClock::advance(500);
+    EXPECT_FALSE(caller.done()) << c.name;
+    busy.release();
+    VirtualClock::advance(20);
+    EXPECT_TRUE(caller.done()) << c.name;
+    EXPECT_EQ(withoutStamp(decode(root_->read("logData.log")).back().text),
+              std::string("before the ") + c.name);
+  }
+}
+
+TEST_F(TraceControl, AMonitorMessageThatFoundTheQueueFullIsAnsweredWithTheNextOne) {
+  TCS::CTraceController& controller = start();
+  connect();
+  CBusyThread busy(controller.getReactiveThread());
+  busy.occupy();
+  fillTheQueue(controller);
+  monitorPort().clearSent();
+  monitorPort().receive(message([](auto& w) { w.writeULong(1); }));
+  busy.release();
+  monitorPort().receive(message([](auto& w) { w.writeULong(2); }));
+  VirtualClock::drain();
+  const std::vector<std::string> sent = monitorPort().sent();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(firstWord(sent[0]), 3u);
+  EXPECT_EQ(firstWord(sent[1]), 4u);
+}
+
+TEST_F(TraceControl, LinesWrittenBeforeTheTraceControlRunsReachTheLogThenStandardOutput) {
+  traceWarning("early warning");
+  TCSI::openTraceLine(testSource(), TCSI::eTraceFatalError, TCSI::eKindDefault)
+      ->writeCString("early fatal");
+  EXPECT_EQ(lines(), std::vector<std::string>{"TST/FatalError/Default> early fatal\n"})
+      << "a fatal line is printed at once";
+  start();
+  traceWarning("while waiting for the host");
+  drainLog();
+  const auto entries = decode(root_->read("logData.log"));
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_NE(entries[0].text.find(TCS::kSyncMarker), std::string::npos);
+  EXPECT_EQ(entries[1].text, "early warning") << "no time stamp: nobody kept time yet";
+  EXPECT_EQ(entries[2].text, "early fatal");
+  EXPECT_EQ(entries[2].level, TCSI::eTraceFatalError);
+  EXPECT_EQ(entries[3].text, "0.000 while waiting for the host");
+  VirtualClock::advance(2010);
+  traceWarning("settled");
+  EXPECT_EQ(lines(), (std::vector<std::string>{"TST/FatalError/Default> early fatal\n",
+                                               "TST/Warning/Default> early warning\n",
+                                               "TST/Warning/Default> settled\n"}));
+}
+
+TEST_F(TraceControl, EarlyLinesPastTheirBoundAreCountedInTheLogAndOnStandardOutput) {
+  const std::string filler(100, 'e');
+  constexpr int kLines = 1000;
+  for (int i = 0; i < kLines; ++i) traceWarning((std::to_string(i) + filler).c_str());
+  start();
+  VirtualClock::advance(2010);
+  drainLog();
+  const std::vector<std::string> printed = lines();
+  ASSERT_GE(printed.size(), 2u);
+  const int kept = static_cast<int>(printed.size()) - 1;
+  ASSERT_LT(kept, kLines);
+  EXPECT_EQ(printed[static_cast<std::size_t>(kept) - 1],
+            "TST/Warning/Default> " + std::to_string(kept - 1) + filler + "\n");
+  const std::string notice = std::to_string(kLines - kept) + " trace lines lost";
+  EXPECT_EQ(printed.back(), "TCS/Warning/Default> " + notice + "\n");
+  const auto entries = decode(root_->read("logData.log"));
+  ASSERT_EQ(entries.size(), static_cast<std::size_t>(kept) + 2) << "sync, the kept lines, notice";
+  EXPECT_EQ(withoutStamp(entries.back().text), notice);
+}
+
+// A folder in a log file's place: the process goes on, the trace too, and
+// the problem is told once, with the path.
+TEST_F(TraceControl, ALogFileThatIsAFolderIsReportedOnceAndTheTraceGoesOn) {
+  std::filesystem::create_directories(root_->file("logData.log") + "/inside");
+  testing::internal::CaptureStderr();
+  {
+    CCaller starting([&] { mgr_->create(); });
+    EXPECT_TRUE(starting.done());
+  }
+  VirtualClock::advance(2010);
+  traceWarning("goes on");
+  drainLog();
+  drainLog();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  const std::string report =
+      "the log file " + root_->file("logData.log") + " cannot be written; the trace goes on without it";
+  EXPECT_NE(errors.find(report), std::string::npos) << errors;
+  EXPECT_EQ(errors.find(report), errors.rfind(report)) << "once";
+  const std::vector<std::string> printed = lines();
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), "TCS/Error/Default> " + report + "\n"), 1);
+  EXPECT_EQ(printed.back(), "TST/Warning/Default> goes on\n");
+}
+
+TEST_F(TraceControl, ABackupThatIsAFolderIsReportedOnceAndTheLogStartsAfresh) {
+  std::filesystem::create_directories(root_->file("logData.bak") + "/inside");
+  root_->write("logData.log", std::string(65536, 'x'));
+  testing::internal::CaptureStderr();
+  {
+    CCaller starting([&] { mgr_->create(); });
+    EXPECT_TRUE(starting.done());
+  }
+  EXPECT_EQ(root_->read("logData.log"), "") << "started afresh instead of growing";
+  VirtualClock::advance(2010);
+  const std::string piece(1000, 'p');
+  for (int i = 0; i < 70; ++i) traceWarning(piece.c_str());  // past 65536 bytes again
+  drainLog();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  const std::string report = "the log file " + root_->file("logData.log") + " cannot be moved to " +
+                             root_->file("logData.bak") + "; it starts afresh instead";
+  EXPECT_NE(errors.find(report), std::string::npos) << errors;
+  EXPECT_EQ(errors.find(report), errors.rfind(report)) << "once";
+  EXPECT_LT(root_->read("logData.log").size(), 65536u);
+  EXPECT_TRUE(std::filesystem::is_directory(root_->file("logData.bak")));
+  const std::vector<std::string> printed = lines();
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), "TCS/Error/Default> " + report + "\n"), 1);
 }
 
 class AssertionReport : public TraceControl {

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "platform/oxf/om_state.h"
+#include "platform/oxf/om_thread.h"
+#include "platform/oxf/oxf.h"
+#include "platform/oxf/virtual_clock.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/buffer_writers.h"
 #include "system/tcsi/trace_source.h"
@@ -27,6 +32,20 @@ std::string report(F&& write) {
     write(TCSI::CObservablesAdmin::instance(), w);
   }
   return bytes;
+}
+
+// The first reactive's report: its thread, its name and its state.
+struct CReactiveReport {
+  std::uint32_t thread = 0xFFFFFFFF;
+  std::string name;
+  std::string state;
+};
+CReactiveReport firstReactiveReport() {
+  const std::string bytes = report([](auto& admin, auto& w) { admin.writeReactives(w); });
+  SERI::CBinaryBufferReader r(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  CReactiveReport first;
+  r.readULong(first.thread).readString(first.name).readString(first.state);
+  return first;
 }
 
 class Observables : public ::testing::Test {
@@ -95,29 +114,86 @@ class CWatched final : public TCSI::CObservableReactive {
 
 TEST_F(Observables, ReactiveNotStartedReportsNoThreadNoNameAndNotStarted) {
   CWatched watched;
-  const std::string bytes = report([](auto& admin, auto& w) { admin.writeReactives(w); });
-  SERI::CBinaryBufferReader r(bytes.data(), static_cast<std::int32_t>(bytes.size()));
-  std::uint32_t thread = 1;
-  std::string name;
-  std::string state;
-  r.readULong(thread).readString(name).readString(state);
-  EXPECT_EQ(thread, 0u);
-  EXPECT_EQ(name, "???");
-  EXPECT_EQ(state, "not started");
+  const CReactiveReport watchedReport = firstReactiveReport();
+  EXPECT_EQ(watchedReport.thread, 0u);
+  EXPECT_EQ(watchedReport.name, "???");
+  EXPECT_EQ(watchedReport.state, "not started");
 }
 
 TEST_F(Observables, StartedReactiveReportsItsActiveState) {
   CWatched watched;
   ASSERT_TRUE(watched.startBehavior());
-  const std::string bytes = report([](auto& admin, auto& w) { admin.writeReactives(w); });
-  SERI::CBinaryBufferReader r(bytes.data(), static_cast<std::int32_t>(bytes.size()));
-  std::uint32_t thread = 0;
-  std::string name;
-  std::string state;
-  r.readULong(thread).readString(name).readString(state);
-  EXPECT_EQ(name, "class (anonymous namespace)::CWatched")
+  const CReactiveReport watchedReport = firstReactiveReport();
+  EXPECT_EQ(watchedReport.name, "class (anonymous namespace)::CWatched")
       << "the readable type name stands in for a missing name";
-  EXPECT_NE(state.find("CWatched_idle"), std::string::npos) << state;
+  EXPECT_NE(watchedReport.state.find("CWatched_idle"), std::string::npos) << watchedReport.state;
+}
+
+// Flips between two states on its own thread at every event.
+class CFlipping final : public TCSI::CObservableReactive {
+ public:
+  static constexpr oxf::OMEventId kFlip = 4800;
+  explicit CFlipping(oxf::OMThread& thread) : OMReactive(&thread), CObservableReactive("flipping") {}
+
+  class CState final : public oxf::OMLeafState {
+   public:
+    CState(CFlipping& owner, const char* name, oxf::OMOrState& parent, oxf::OMState*& other)
+        : OMLeafState(name, parent), owner_(owner), other_(other) {}
+    oxf::TakeEventStatus handle(oxf::OMEvent& ev) override {
+      if (ev.getId() != kFlip) return oxf::eEventNotConsumed;
+      return owner_.transition(*other_);
+    }
+
+   private:
+    CFlipping& owner_;
+    oxf::OMState*& other_;
+  };
+
+  oxf::OMComponentState root{*this, "CFlipping"};
+  oxf::OMState* toB = nullptr;
+  oxf::OMState* toA = nullptr;
+  CState a{*this, "a", root, toB};
+  CState b{*this, "b", root, toA};
+};
+
+// The host monitor reads the reports on its own thread while the
+// statecharts change state on theirs.
+TEST_F(Observables, AReactiveIsReportedWhileItChangesStateOnItsOwnThread) {
+  oxf::VirtualClock::Scope virtualTime;
+  ASSERT_TRUE(oxf::OXF::initialize());
+  {
+    oxf::OMThread thread("flipping");
+    thread.start();
+    CFlipping flipping(thread);
+    flipping.toB = &flipping.b;
+    flipping.toA = &flipping.a;
+    ASSERT_TRUE(flipping.startBehavior());
+    std::atomic<bool> done{false};
+    std::thread flipper([&] {
+      for (int i = 0; i < 2000; ++i) {
+        auto* flip = new oxf::OMEvent(CFlipping::kFlip);
+        if (!flipping.send(flip)) delete flip;
+      }
+      done = true;
+    });
+    int reports = 0;
+    while (!done || reports < 50) {
+      const CReactiveReport flippingReport = firstReactiveReport();
+      EXPECT_EQ(flippingReport.thread, thread.getOsThreadId());
+      EXPECT_EQ(flippingReport.name, "flipping");
+      // Between leaving one state and entering the next no state is active.
+      EXPECT_TRUE(flippingReport.state == "CFlipping_a" || flippingReport.state == "CFlipping_b" ||
+                  flippingReport.state == "not started")
+          << flippingReport.state;
+      ++reports;
+    }
+    flipper.join();
+    oxf::VirtualClock::drain();
+    const std::string atRest = firstReactiveReport().state;
+    EXPECT_TRUE(atRest == "CFlipping_a" || atRest == "CFlipping_b") << atRest;
+    thread.end();
+  }
+  oxf::OXF::end();
 }
 
 TEST(MethodInvocationTrace, KeepsTheLastThirtyTwoTexts) {

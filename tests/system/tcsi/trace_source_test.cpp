@@ -10,6 +10,7 @@
 
 #include "core/osswin32/os_service_mgr.h"
 #include "platform/os/os_thread.h"
+#include "serialization/seri/buffer_readers.h"
 #include "system/tcsi/trace_writers.h"
 
 namespace {
@@ -72,16 +73,22 @@ class CFakeController : public TCSI::ITraceController {
   void getTime(std::int32_t& s, std::uint32_t& ms) override { s = 12; ms = 7; }
   bool isLogToFileEnabled() override { return logToFile; }
   bool isConnected() override { return connected; }
+  void takeEarlyTrace(TCSI::CEarlyTrace&& taken) override {
+    for (TCSI::CEarlyTraceLine& line : taken.lines) early.lines.push_back(std::move(line));
+    early.dropped += taken.dropped;
+  }
 
   bool connected = false;
   bool logToFile = false;
   std::vector<std::string> calls;
+  TCSI::CEarlyTrace early;
 };
 
 // Installs a controller and a standard-output sink for one test.
 class TraceLines : public ::testing::Test {
  protected:
   void SetUp() override {
+    (void)TCSI::takeEarlyTrace();  // what earlier tests wrote without a controller
     TCSI::setStdOutLineSink([this](std::string_view line) { lines.emplace_back(line); });
   }
   void TearDown() override {
@@ -222,12 +229,91 @@ TEST(TraceSources, ListKeepsLiveSourcesInConstructionOrder) {
   EXPECT_EQ(count(&first), 1);
 }
 
-TEST_F(TraceLines, WithoutControllerEveryLineIsDiscarded) {
+TEST_F(TraceLines, WithoutControllerLinesAreKeptForTheControllerAndFatalOnesPrintedAtOnce) {
   CTraceSource source("SYM", 4);
-  TCSI::openTraceLine(source, 1, 1)->writeCString("lost");
-  TCSI::openTraceLineRaw("mylog")->writeCString("lost too");
-  EXPECT_TRUE(lines.empty());
+  TCSI::openTraceLine(source, TCSI::eTraceWarning, TCSI::eKindDefault)
+      ->writeCString("first ")
+      .writeLong(1);
+  TCSI::openTraceLine(source, TCSI::eTraceFatalError, TCSI::eKindMaster)->writeCString("fatal");
+  TCSI::openTraceLineRaw("mylog")->writeCString("a named log keeps nothing early");
+  EXPECT_EQ(lines, std::vector<std::string>{"SYM/FatalError/Master> fatal\n"});
   EXPECT_FALSE(TCSI::isTraceControllerConnected());
+  install();
+  const std::vector<TCSI::CEarlyTraceLine>& early = controller.early.lines;
+  ASSERT_EQ(early.size(), 2u);
+  EXPECT_EQ(early[0].text, "SYM/Warning/Default> first 1\n");
+  EXPECT_FALSE(early[0].printed);
+  EXPECT_EQ(early[1].text, "SYM/FatalError/Master> fatal\n");
+  EXPECT_TRUE(early[1].printed);
+  EXPECT_EQ(controller.early.dropped, 0);
+  // The log's record, without a time stamp: nobody kept time yet.
+  SERI::CBinaryBufferReader r(early[0].record.data(),
+                              static_cast<std::int32_t>(early[0].record.size()));
+  std::uint32_t hash = 0;
+  char level = 0;
+  char kind = 0;
+  std::uint32_t thread = 0;
+  std::uint8_t tag = 0;
+  std::string text;
+  std::int32_t value = 0;
+  std::uint8_t end = 0;
+  r.readULong(hash).readChar(level).readChar(kind).readULong(thread);
+  r.readUChar(tag).readString(text);
+  EXPECT_EQ(hash, source.getHash());
+  EXPECT_EQ(level, TCSI::eTraceWarning);
+  EXPECT_EQ(kind, TCSI::eKindDefault);
+  EXPECT_EQ(thread, osl::currentOsThreadId());
+  EXPECT_EQ(tag, TCSI::eTagText);
+  EXPECT_EQ(text, "first ");
+  r.readUChar(tag).readLong(value).readUChar(end);
+  EXPECT_EQ(tag, TCSI::eTagLong);
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(end, TCSI::eTagEndOfRecord);
+  EXPECT_EQ(r.getRemaining(), 0);
+  EXPECT_TRUE(TCSI::takeEarlyTrace().lines.empty()) << "handed over once";
+}
+
+TEST_F(TraceLines, EarlyLinesPastTheirBoundAreCountedAndTheFirstOnesKept) {
+  CTraceSource source("SYM", 4);
+  const std::string filler(100, 'f');
+  constexpr int kWritten = 2000;
+  for (int i = 0; i < kWritten; ++i) {
+    TCSI::openTraceLine(source, TCSI::eTraceWarning, TCSI::eKindDefault)
+        ->writeLong(i)
+        .writeString(filler);
+  }
+  const TCSI::CEarlyTrace early = TCSI::takeEarlyTrace();
+  ASSERT_GT(early.dropped, 0);
+  EXPECT_EQ(static_cast<int>(early.lines.size()) + early.dropped, kWritten);
+  for (std::size_t i = 0; i < early.lines.size(); ++i) {
+    EXPECT_EQ(early.lines[i].text, "SYM/Warning/Default> " + std::to_string(i) + filler + "\n");
+  }
+  std::size_t kept = 0;
+  for (const TCSI::CEarlyTraceLine& line : early.lines) kept += line.text.size() + line.record.size();
+  EXPECT_LE(kept, 64u * 1024u);
+}
+
+TEST_F(TraceLines, AnEarlyLineFinishedAfterTheInstallationGoesToTheController) {
+  CTraceSource source("SYM", 4);
+  {
+    auto line = TCSI::openTraceLine(source, TCSI::eTraceWarning, TCSI::eKindDefault);
+    line->writeCString("begun early");
+    install();
+    EXPECT_TRUE(controller.early.lines.empty());
+  }
+  ASSERT_EQ(controller.early.lines.size(), 1u);
+  EXPECT_EQ(controller.early.lines[0].text, "SYM/Warning/Default> begun early\n");
+}
+
+TEST_F(TraceLines, AFatalLineOfAConnectedControllerIsPrintedToo) {
+  install();
+  controller.connected = true;
+  CTraceSource source("SYM", 4);
+  TCSI::openTraceLine(source, TCSI::eTraceError, TCSI::eKindDefault)->writeCString("host only");
+  TCSI::openTraceLine(source, TCSI::eTraceFatalError, TCSI::eKindDefault)->writeCString("both");
+  EXPECT_EQ(lines, std::vector<std::string>{"SYM/FatalError/Default> both\n"});
+  EXPECT_EQ(std::count(controller.calls.begin(), controller.calls.end(), "String:both"), 1);
+  EXPECT_EQ(std::count(controller.calls.begin(), controller.calls.end(), "String:host only"), 1);
 }
 
 TEST_F(TraceLines, DisconnectedControllerPrintsTextLines) {
