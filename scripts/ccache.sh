@@ -4,7 +4,7 @@
 # compiled: paths below the checkouts' common parent are hashed relative to
 # the build folder, and the build folder itself is not hashed. Without ccache
 # the build scripts compile everything themselves.
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/vyx-ccache}"
+export CCACHE_DIR="${CCACHE_DIR:-${HOME:-$(cd ~ && pwd)}/.cache/vyx-ccache}"
 CCACHE_BASEDIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 export CCACHE_BASEDIR
 export CCACHE_NOHASHDIR=1

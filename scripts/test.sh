@@ -12,8 +12,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 source scripts/ccache.sh
-# The precompiled headers are compiled for each build; ccache may take objects
-# that used them (they carry no __DATE__ or __TIME__ that matters).
+# Objects that use the precompiled headers may come from the cache: those
+# headers are made seconds before their users (ccache distrusts such new
+# includes otherwise), and the only __DATE__ and __TIME__ in the code, the
+# version's build stamp, does not matter to a test.
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 jobs=$(nproc)
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
