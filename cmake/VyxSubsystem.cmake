@@ -21,9 +21,81 @@ function(vyx_subsystem name)
   # manager of system, then the file facades of serialization, then the file
   # access of storage again), so the cycle is repeated more than twice.
   set_target_properties(vyx_${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
+  vyx_fuzzable(vyx_${name})
+  vyx_precompiled(vyx_${name} lib)
   foreach(sym ${ARG_FORCE_LINK})
     target_link_options(vyx_${name} INTERFACE "LINKER:--undefined=${sym}")
   endforeach()
+endfunction()
+
+# vyx_fuzzable(<target>)
+#   When the fuzz targets are built, the library carries the fuzzer's coverage
+#   hooks. The tests link the same library: without the fuzzer's runtime the
+#   sanitizer runtime answers the hooks with empty functions.
+function(vyx_fuzzable target)
+  if(VYX_BUILD_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
+# vyx_precompiled(<target> <kind>)
+#   With VYX_PCH (clang only), the target's files start from a precompiled
+#   header of the standard headers nearly all of them include (kind "lib"), or
+#   of those and GoogleTest (kind "test"), parsed once per build instead of
+#   once per file. The headers stay self-contained: builds without VYX_PCH
+#   (the release build) compile every file on its own includes.
+#
+#   The header is compiled from standard input in the root folder, so that the
+#   precompiled file holds no path of the checkout or the build folder: a
+#   checkout elsewhere makes the same bytes, and ccache (in depend mode, which
+#   the test script sets) finds the objects of the other checkout.
+set(vyx_pch_std algorithm array atomic cstddef cstdint cstdio cstring functional map memory
+    mutex string string_view utility vector)
+function(vyx_precompiled target kind)
+  if(NOT VYX_PCH)
+    return()
+  endif()
+  set(holder vyx_${kind}_pch)
+  set(pch ${PROJECT_BINARY_DIR}/pch/${kind}.pch)
+  if(NOT TARGET ${holder})
+    set(text "")
+    foreach(h ${vyx_pch_std})
+      string(APPEND text "#include <${h}>\n")
+    endforeach()
+    if(kind STREQUAL "test")
+      string(APPEND text "#include <gtest/gtest.h>\n")
+    endif()
+    set(header ${PROJECT_BINARY_DIR}/pch/${kind}.h)
+    file(CONFIGURE OUTPUT ${header} CONTENT "${text}")
+    # Never built: it only carries the flags of the targets that use the
+    # header, which the header must be compiled with.
+    add_library(${holder} OBJECT EXCLUDE_FROM_ALL ${header})
+    set_target_properties(${holder} PROPERTIES LINKER_LANGUAGE CXX)
+    if(kind STREQUAL "test")
+      target_link_libraries(${holder} PRIVATE GTest::gtest Threads::Threads)
+    else()
+      target_link_libraries(${holder} PRIVATE Threads::Threads)
+      vyx_fuzzable(${holder})
+    endif()
+    string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+    separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
+    set(defs $<TARGET_PROPERTY:${holder},COMPILE_DEFINITIONS>)
+    add_custom_command(
+      OUTPUT ${pch}
+      COMMAND sh -c [[cd / && exec "$@" < "$0"]] ${header}
+              ${CMAKE_CXX_COMPILER} ${flags} ${CMAKE_CXX20_STANDARD_COMPILE_OPTION}
+              $<TARGET_PROPERTY:${holder},COMPILE_OPTIONS> "$<$<BOOL:${defs}>:-D$<JOIN:${defs},;-D>>"
+              -x c++-header -Xclang -fno-pch-timestamp -MD -MF ${pch}.d -MT ${pch} -o ${pch} -
+      DEPENDS ${header}
+      DEPFILE ${pch}.d
+      COMMENT "Precompiling the ${kind} header"
+      VERBATIM COMMAND_EXPAND_LISTS)
+    add_custom_target(${holder}_file DEPENDS ${pch})
+  endif()
+  target_compile_options(${target} PRIVATE -include-pch ${pch})
+  add_dependencies(${target} ${holder}_file)
+  get_target_property(srcs ${target} SOURCES)
+  set_property(SOURCE ${srcs} APPEND PROPERTY OBJECT_DEPENDS ${pch})
 endfunction()
 
 # vyx_tests(<name> [LIBS <targets>...])
@@ -48,6 +120,7 @@ function(vyx_tests name)
   add_executable(${name}_tests ${srcs})
   target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} GTest::gmock ${main})
+  vyx_precompiled(${name}_tests test)
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
                        PROPERTIES LABELS ${name} TIMEOUT 120)
 endfunction()

@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+source scripts/ccache.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYX_BUILD_TESTS=OFF >/dev/null
 cmake --build build/release --target vyx
 exec build/release/bin/vyx "$@"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the build needs and is missing (Debian, run as root).
 set -euo pipefail
+# clang-16 builds the tests with the sanitizers, llvm-16 has the symbolizer that
+# gives their reports file and line, lld links them.
 pkgs=(build-essential cmake ninja-build ccache zlib1g-dev libgtest-dev libgmock-dev
-      libbenchmark-dev clang-16 libclang-rt-16-dev)
+      libbenchmark-dev clang-16 libclang-rt-16-dev llvm-16 lld)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

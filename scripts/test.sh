@@ -1,39 +1,77 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds every test with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs them all; then builds the tests of the
-# threaded layers (platform, core, system) once more with ThreadSanitizer and
-# runs them; finally
-# builds the fuzz targets with clang, so that they keep building.
-# Any sanitizer report fails the run.
+# Installs what is missing, then runs every check, each stage even when an
+# earlier one failed, and reports the failed stages at the end:
+#   1. one clang build with AddressSanitizer and UndefinedBehaviorSanitizer of
+#      every test, the benchmarks and the fuzz targets (whose libraries are
+#      the tests' libraries), then every test, the fuzz targets on their seeds
+#      among them;
+#   2. the tests of the threaded layers (platform, core, system) built once
+#      more, with only the libraries they need, with ThreadSanitizer, and run.
+# Any sanitizer report, leak or data race fails its test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+source scripts/ccache.sh
+# Objects that use the precompiled headers may come from the cache: those
+# headers are made seconds before their users (ccache distrusts such new
+# includes otherwise), and the only __DATE__ and __TIME__ in the code, the
+# version's build stamp, does not matter to a test.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 jobs=$(nproc)
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/vyx-ccache}"
 
-echo "== build (ASan + UBSan)"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYX_SANITIZE=ON -DVYX_BUILD_BENCH=ON >/dev/null
-cmake --build build/asan -j "$jobs"
-echo "== tests (ASan + UBSan)"
-status=0
-ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 300 || status=1
+# Line tables only: file and line in every frame of a report, less to compile
+# and link than full debug information.
+common=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-16
+        -DCMAKE_CXX_COMPILER=clang++-16 -DVYX_PCH=ON -DVYX_LINE_TABLES_ONLY=ON -DVYX_LINKER=lld)
 
-echo "== build (TSan: platform, core and system tests)"
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYX_TSAN=ON \
-      -DVYX_TEST_SUBSYSTEMS="platform;core;system" >/dev/null
-cmake --build build/tsan -j "$jobs" --target platform_tests core_tests system_tests
-echo "== tests (TSan: platform, core and system)"
-ctest --test-dir build/tsan -j "$jobs" --output-on-failure --timeout 300 || status=1
+failed=()
+started=$SECONDS
+# Each stage line tells the wall time and the CPU time (user + system) of
+# everything run so far.
+times_file=$(mktemp)
+trap 'rm -f "$times_file"' EXIT
+stage() {
+  times > "$times_file"  # in this shell: a subshell would not see the children
+  local cpu
+  cpu=$(awk 'END { split($1, u, /[ms]/); split($2, s, /[ms]/)
+                   printf "%.0f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$times_file")
+  echo "== $1 (so far: $((SECONDS - started)) s, $cpu CPU-s)"
+}
+# configure <folder> <options>...: a folder configured for another compiler
+# (an older build) is made anew.
+configure() {
+  local dir=$1; shift
+  if [[ -f $dir/CMakeCache.txt ]] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++-16$' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir"
+  fi
+  cmake -S . -B "$dir" "${common[@]}" "$@" >/dev/null
+}
 
-echo "== build (fuzz targets, clang, ASan + UBSan + libFuzzer)"
-# Built only, not run: long fuzzing runs are done by hand. The clang of the
-# distribution's default is too old for std::source_location; 16 has it.
-CC=clang-16 CXX=clang++-16 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DVYX_BUILD_FUZZ=ON -DVYX_BUILD_TESTS=OFF >/dev/null
-cmake --build build/fuzz -j "$jobs" || status=1
+stage "build (ASan + UBSan: tests, benchmarks, fuzz targets)"
+if configure build/asan -DVYX_BUILD_FUZZ=ON -DVYX_BUILD_BENCH=ON &&
+   cmake --build build/asan -j "$jobs"; then
+  stage "tests (ASan + UBSan)"
+  ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 300 || failed+=("tests (ASan + UBSan)")
+else
+  failed+=("build (ASan + UBSan)")
+fi
 
-if ((status)); then echo "TESTS FAILED"; else echo "ALL TESTS PASSED"; fi
-exit $status
+stage "build (TSan: platform, core and system tests)"
+if configure build/tsan -DVYX_TSAN=ON -DVYX_TEST_SUBSYSTEMS="platform;core;system" &&
+   cmake --build build/tsan -j "$jobs" --target platform_tests core_tests system_tests; then
+  stage "tests (TSan: platform, core and system)"
+  ctest --test-dir build/tsan -j "$jobs" --output-on-failure --timeout 300 || failed+=("tests (TSan)")
+else
+  failed+=("build (TSan)")
+fi
+
+stage "done"
+if ((${#failed[@]})); then
+  printf 'FAILED: %s\n' "${failed[@]}"
+  echo "TESTS FAILED"
+  exit 1
+fi
+echo "ALL TESTS PASSED"

@@ -75,7 +75,7 @@ class CThreadWatchDog {
  public:
   // Asserts that the thread is given.
   explicit CThreadWatchDog(oxf::OMThread* thread);
-  ~CThreadWatchDog();
+  virtual ~CThreadWatchDog();
   CThreadWatchDog(const CThreadWatchDog&) = delete;
   CThreadWatchDog& operator=(const CThreadWatchDog&) = delete;
 

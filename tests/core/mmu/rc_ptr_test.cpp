@@ -51,7 +51,8 @@ TEST_F(CRcPtrTest, AssigningTheObjectHeldChangesNothing) {
   MMU::CRcPtr<CCounted> p(object);
   p = object;
   EXPECT_EQ(object->count(), 1);
-  p = p;
+  const auto& same = p;  // self-assignment reaches code through an alias
+  p = same;
   EXPECT_EQ(object->count(), 1);
 }
 

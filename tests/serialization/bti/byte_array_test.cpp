@@ -37,7 +37,8 @@ TEST(ByteArray, CopiesAreDeep) {
   BTI::CByteArray assigned;
   assigned = original;
   EXPECT_EQ(assigned, original);
-  assigned = assigned;
+  const auto& same = assigned;  // self-assignment reaches code through an alias
+  assigned = same;
   EXPECT_EQ(assigned.getSize(), 3);
 }
 
