@@ -5,8 +5,10 @@
 #      every test, the benchmarks and the fuzz targets (whose libraries are
 #      the tests' libraries), then every test, the fuzz targets on their seeds
 #      among them;
-#   2. the tests of the threaded layers (platform, core, system) built once
-#      more, with only the libraries they need, with ThreadSanitizer, and run.
+#   2. the tests of the threaded layers (the runtime, the core, the system
+#      services and the parameters, whose messages and sets cross threads)
+#      built once more, with only the libraries they need, with
+#      ThreadSanitizer, and run.
 # Any sanitizer report, leak or data race fails its test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -59,10 +61,11 @@ else
   failed+=("build (ASan + UBSan)")
 fi
 
-stage "build (TSan: platform, core and system tests)"
-if configure build/tsan -DVYX_TSAN=ON -DVYX_TEST_SUBSYSTEMS="platform;core;system" &&
-   cmake --build build/tsan -j "$jobs" --target platform_tests core_tests system_tests; then
-  stage "tests (TSan: platform, core and system)"
+tsan_layers=(platform core system parameters)
+stage "build (TSan: ${tsan_layers[*]})"
+if configure build/tsan -DVYX_TSAN=ON -DVYX_TEST_SUBSYSTEMS="$(IFS=';'; echo "${tsan_layers[*]}")" &&
+   cmake --build build/tsan -j "$jobs" --target "${tsan_layers[@]/%/_tests}"; then
+  stage "tests (TSan: ${tsan_layers[*]})"
   ctest --test-dir build/tsan -j "$jobs" --output-on-failure --timeout 300 || failed+=("tests (TSan)")
 else
   failed+=("build (TSan)")
