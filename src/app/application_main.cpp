@@ -35,6 +35,7 @@
 #include "maindrive/ums/upper_main_shaft_mgr.h"
 #include "platform/oxf/oxf.h"
 #include "regulator/asl/automatic_stitch_length_mgr.h"
+#include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/csi/command_script_interpreter_mgr.h"
 #include "sensors/lmsfum/length_measurement_system_mgr.h"
 #include "sensors/ltoom3/lower_thread_observer_mgr.h"
@@ -160,6 +161,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   TCS::CMsgTCSWriteLogToFile::registerCreator();
   TCS::CMsgTCSEnableLogToFile::registerCreator();
   TCSI::CObservablesAdmin::create();
+  CMDI::registerCommands();
   SYMI::registerCmdSYMGetSubModeStringToId();
   EMMCmd::IModuleCmdMgr::setInstance(new EMMCmdANS::CModuleCmdMgrANS());
   UEPI::IUepMGR::setInstance(new UEPExp::CUepExpMGR());
