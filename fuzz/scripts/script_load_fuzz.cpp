@@ -58,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   root.initialize();
   for (CMDI::ICmd* command : root.getCommands()) {
     command->resolveVariables();
-    (void)CMDI::ICmd::CTracer::describeCommand(*command, true);
+    (void)CMDI::ICmd::CTracer::getText(*command, true);
   }
-  (void)CMDI::ICmd::CTracer::describeCommand(root, true);
+  (void)CMDI::ICmd::CTracer::getText(root, true);
   root.abort();
   return 0;
 }

@@ -11,8 +11,18 @@ ACmdReactive::~ACmdReactive() {
 }
 
 void ACmdReactive::post(oxf::OMEvent* ev) {
+  {
+    std::lock_guard lk(m_);
+    if (!deferred_.empty()) {
+      deferred_.push_back(ev);
+      return;
+    }
+  }
+  // Once the event is queued this object may be gone (its own thread may
+  // take the event and end it): nothing of it is touched after a send that
+  // went through.
+  if (send(ev)) return;
   std::lock_guard lk(m_);
-  if (deferred_.empty() && send(ev)) return;
   deferred_.push_back(ev);
   if (retry_.isNull()) retry_ = scheduleTimeout(0);
 }

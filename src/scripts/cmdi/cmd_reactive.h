@@ -12,7 +12,9 @@
 // order. Events still waiting when the object goes are deleted with it.
 //
 // Threads: `post` may be called from any thread; the deferred events are
-// delivered on the object's own thread.
+// delivered on the object's own thread. An event that ends the object (the
+// executer's end) may delete it as soon as it is queued, so `post` touches
+// nothing of the object after a send that went through.
 #pragma once
 
 #include <deque>

@@ -77,7 +77,7 @@ void CCmdSession::clearCurrentCommand(const ICmd* command) {
 std::string CCmdSession::getCurrentCommandText() {
   std::lock_guard lk(commandLock_);
   std::string text;
-  if (currentCommand_ != nullptr) text = ICmd::CTracer::describeCommand(*currentCommand_, true);
+  if (currentCommand_ != nullptr) text = ICmd::CTracer::getText(*currentCommand_, true);
   if (text.empty()) return "not running";
   std::replace(text.begin(), text.end(), '_', ' ');
   return text;

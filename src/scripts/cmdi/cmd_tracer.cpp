@@ -40,14 +40,14 @@ void ICmd::CTracer::traceLine(ICmd& command, const char* marker, std::int32_t le
   const std::int32_t running = session != nullptr ? session->getRunningCount() : 0;
   std::string line(static_cast<std::size_t>(running * kIndentPerRunningCommand), ' ');
   line += marker;
-  line += describeCommand(command, true);
+  line += getText(command, command.traceComplexAttributes());
   TCSI::openTraceLine(source, level, TCSI::eKindDefault)->writeString(line);
 }
 
-std::string ICmd::CTracer::describeCommand(ICmd& command, bool showNested) {
+std::string ICmd::CTracer::getText(ICmd& command, bool showNested) {
   std::string text;
   {
-    CMsg2TraceStreamer streamer(text, showNested && command.traceComplexAttributes());
+    CMsg2TraceStreamer streamer(text, showNested);
     streamer.doWriteObject(command);
   }
   return text;

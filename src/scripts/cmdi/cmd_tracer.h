@@ -36,9 +36,9 @@ class ICmd::CTracer {
   virtual void traceSuccessful(ICmd& command);
   virtual void traceExecuting(ICmd& command);
 
-  // The command's text; nested objects shown when showNested is set and the
-  // command shows them.
-  static std::string describeCommand(ICmd& command, bool showNested);
+  // The command's text; nested commands and messages shown when showNested
+  // is set.
+  static std::string getText(ICmd& command, bool showNested);
 
  private:
   static void traceLine(ICmd& command, const char* marker, std::int32_t level);

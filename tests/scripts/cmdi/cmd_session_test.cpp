@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scripts/cmdi/cmd_control.h"
+#include "scripts/cmdi/cmd_tracer.h"
 #include "scripts/cmdi/cmd_variables.h"
 #include "scripts/cmdi/variable_streamers.h"
 #include "scripts/script_fixture.h"
@@ -193,6 +194,20 @@ TEST_F(Session, CurrentCommandTextNamesTheCommandThatRunsWithBlanksForUnderscore
   session().clearCurrentCommand(&wait);
   EXPECT_NE(session().getCurrentCommandText(), "not running") << "only its own command clears it";
   session().clearCurrentCommand(&set);
+}
+
+TEST_F(Session, CurrentCommandTextShowsTheNestedCommandsThatTraceLinesLeaveOut) {
+  auto& repeat = keep(new CMDI::CCmdRepeat);
+  auto* wait = new CMDI::CCmdWait;
+  wait->timeoutMs = 5;
+  repeat.repeatCount = 2;
+  repeat.commandRepeat = wait;
+  session().setCurrentCommand(&repeat);
+  EXPECT_EQ(session().getCurrentCommandText(),
+            "CCmdRepeat  RepeatCount=2   AbortOnFailure=0   CommandRepeat: CCmdWait  TimeoutMs=5 ");
+  session().clearCurrentCommand(&repeat);
+  EXPECT_EQ(CMDI::ICmd::CTracer::getText(repeat, repeat.traceComplexAttributes()),
+            "CCmdRepeat  RepeatCount=2   AbortOnFailure=0 ");
 }
 
 TEST_F(Session, CurrentCommandTextTurnsUnderscoresIntoBlanks) {
