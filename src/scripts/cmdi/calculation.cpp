@@ -12,18 +12,55 @@ namespace {
 
 using TOperation = double (*)(double, double);
 
+double truth(bool value) noexcept { return value ? 1.0 : 0.0; }
+std::int32_t whole(double value) noexcept { return helpers::truncateToInt32(value); }
+
 // An operator that always has a result.
-class CCalculation final : public ICalculation {
+template <TOperation Operation>
+class COperator final : public ICalculation {
  public:
-  CCalculation(const char* name, TOperation operation) : ICalculation(name), operation_(operation) {}
+  explicit COperator(const char* name) : ICalculation(name) {}
   bool calculate(double a, double b, double& result) const override {
-    result = operation_(a, b);
+    result = Operation(a, b);
     return true;
   }
-
- private:
-  TOperation operation_;
 };
+
+double add(double a, double b) { return a + b; }
+double subtract(double a, double b) { return a - b; }
+double multiply(double a, double b) { return a * b; }
+double divide(double a, double b) { return a / b; }
+double conjoin(double a, double b) { return whole(a) & whole(b); }
+double disjoin(double a, double b) { return whole(a) | whole(b); }
+double disjoinExclusively(double a, double b) { return whole(a) ^ whole(b); }
+double equal(double a, double b) { return truth(a == b); }
+double unequal(double a, double b) { return truth(a != b); }
+double greater(double a, double b) { return truth(a > b); }
+double smaller(double a, double b) { return truth(a < b); }
+double greaterEqual(double a, double b) { return truth(a >= b); }
+double smallerEqual(double a, double b) { return truth(a <= b); }
+double takeGreater(double a, double b) { return b < a ? a : b; }
+double takeSmaller(double a, double b) { return b > a ? a : b; }
+double notAnd(double a, double b) { return truth((whole(a) & whole(b)) == 0); }
+double notOr(double a, double b) { return truth((whole(a) | whole(b)) == 0); }
+
+using CAddition = COperator<&add>;
+using CSubtraction = COperator<&subtract>;
+using CMultiplication = COperator<&multiply>;
+using CDivision = COperator<&divide>;
+using CConjunction = COperator<&conjoin>;
+using CDisjunction = COperator<&disjoin>;
+using CExclusiveDisjunction = COperator<&disjoinExclusively>;
+using CEqual = COperator<&equal>;
+using CUnEqual = COperator<&unequal>;
+using CGreater = COperator<&greater>;
+using CSmaller = COperator<&smaller>;
+using CGreaterEqual = COperator<&greaterEqual>;
+using CSmallerEqual = COperator<&smallerEqual>;
+using CTakeGreater = COperator<&takeGreater>;
+using CTakeSmaller = COperator<&takeSmaller>;
+using CNAND = COperator<&notAnd>;
+using CNOR = COperator<&notOr>;
 
 // "%": the remainder of the truncated integers; its sign follows a.
 class CModulo final : public ICalculation {
@@ -56,9 +93,6 @@ class CUnknownCalculation final : public ICalculation {
   bool calculate(double, double, double&) const override { return false; }
 };
 
-double truth(bool value) noexcept { return value ? 1.0 : 0.0; }
-std::int32_t whole(double value) noexcept { return helpers::truncateToInt32(value); }
-
 }  // namespace
 
 CCalculationFactory& CCalculationFactory::instance() {
@@ -67,27 +101,28 @@ CCalculationFactory& CCalculationFactory::instance() {
 }
 
 CCalculationFactory::CCalculationFactory() : unknown_(std::make_unique<CUnknownCalculation>()) {
-  const auto add = [this](const char* name, TOperation operation) {
-    calculations_.emplace(name, std::make_unique<CCalculation>(name, operation));
+  const auto enter = [this](std::unique_ptr<ICalculation> calculation) {
+    const std::string name = calculation->getName();
+    calculations_.emplace(name, std::move(calculation));
   };
-  add("+", [](double a, double b) { return a + b; });
-  add("-", [](double a, double b) { return a - b; });
-  add("*", [](double a, double b) { return a * b; });
-  add("/", [](double a, double b) { return a / b; });
-  calculations_.emplace("%", std::make_unique<CModulo>());
-  add("&", [](double a, double b) { return static_cast<double>(whole(a) & whole(b)); });
-  add("|", [](double a, double b) { return static_cast<double>(whole(a) | whole(b)); });
-  add("^", [](double a, double b) { return static_cast<double>(whole(a) ^ whole(b)); });
-  add("==", [](double a, double b) { return truth(a == b); });
-  add(">=", [](double a, double b) { return truth(a >= b); });
-  add(">", [](double a, double b) { return truth(a > b); });
-  add("<=", [](double a, double b) { return truth(a <= b); });
-  add("<", [](double a, double b) { return truth(a < b); });
-  add("!=", [](double a, double b) { return truth(a != b); });
-  add("=>", [](double a, double b) { return b < a ? a : b; });
-  add("=<", [](double a, double b) { return b > a ? a : b; });
-  add("!&", [](double a, double b) { return truth((whole(a) & whole(b)) == 0); });
-  add("!|", [](double a, double b) { return truth((whole(a) | whole(b)) == 0); });
+  enter(std::make_unique<CAddition>("+"));
+  enter(std::make_unique<CSubtraction>("-"));
+  enter(std::make_unique<CMultiplication>("*"));
+  enter(std::make_unique<CDivision>("/"));
+  enter(std::make_unique<CModulo>());
+  enter(std::make_unique<CConjunction>("&"));
+  enter(std::make_unique<CDisjunction>("|"));
+  enter(std::make_unique<CExclusiveDisjunction>("^"));
+  enter(std::make_unique<CEqual>("=="));
+  enter(std::make_unique<CGreaterEqual>(">="));
+  enter(std::make_unique<CGreater>(">"));
+  enter(std::make_unique<CSmallerEqual>("<="));
+  enter(std::make_unique<CSmaller>("<"));
+  enter(std::make_unique<CUnEqual>("!="));
+  enter(std::make_unique<CTakeGreater>("=>"));
+  enter(std::make_unique<CTakeSmaller>("=<"));
+  enter(std::make_unique<CNAND>("!&"));
+  enter(std::make_unique<CNOR>("!|"));
 }
 
 const ICalculation& CCalculationFactory::findCalculation(const std::string& name) const {
