@@ -1,6 +1,8 @@
 // Parses and reads a command script of 1 MB in the XMLENV form: a script
 // object holding a collection of a few thousand commands of four classes, as
-// the script interpreter loads them.
+// the script interpreter loads them. And reads thread configurations of a
+// growing number of entries, whose time per entry must stay about flat as
+// the file grows (the complexity fit should say N or N lgN, never N^2).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -13,6 +15,7 @@
 #include "serialization/seri/simple_attribute.h"
 #include "serialization/seri/xmlenv_parser.h"
 #include "serialization/seri/xmlenv_stream.h"
+#include "system/thm/thread_owner_config.h"
 
 namespace {
 
@@ -220,6 +223,48 @@ void BM_XmlenvWriteScript(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_XmlenvWriteScript)->Unit(benchmark::kMillisecond);
+
+// A thread configuration of that many entries, as the system writes it.
+std::string threadTableText(std::int64_t entries) {
+  THM::CConfigurationLoader::TItems items;
+  for (std::int64_t i = 0; i < entries; ++i) {
+    items.emplace("Owner" + std::to_string(i),
+                  new THM::CConfigurationItem(13, false, true, 0, 100));
+  }
+  THM::CConfigurationLoader loader(&items);
+  std::string text = "<root>\r\n";
+  {
+    SERI::CStringBufferWriter writer(text);
+    SERI::CObj2XMLENVStreamer streamer(&writer);
+    streamer.doWriteObject(loader);
+  }
+  for (auto& [name, item] : items) delete item;
+  return text + "</root>\r\n";
+}
+
+void BM_XmlenvReadThreadTable(benchmark::State& state) {
+  const std::string text = threadTableText(state.range(0));
+  for (auto _ : state) {
+    THM::CConfigurationLoader::TItems items;
+    THM::CConfigurationLoader loader(&items);
+    SERI::CStringBufferReader reader(text.data(), static_cast<std::int32_t>(text.size()));
+    SERI::CXMLENV2ObjStreamer streamer(&reader);
+    streamer.doReadObject(loader);
+    if (streamer.getState() != SERI::eStateOk ||
+        static_cast<std::int64_t>(items.size()) != state.range(0)) {
+      state.SkipWithError("read failed");
+    }
+    for (auto& [name, item] : items) delete item;
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(static_cast<std::int64_t>(text.size() * state.iterations()));
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_XmlenvReadThreadTable)
+    ->RangeMultiplier(2)
+    ->Range(1000, 256000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace
 

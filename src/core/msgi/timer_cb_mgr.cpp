@@ -42,11 +42,15 @@ void CMsgTimerReceiver::start(std::uint32_t milliseconds, bool oneShot) {
 }
 
 void CMsgTimerReceiver::stop() {
-  const std::int16_t slot = slot_.load();
-  if (slot == -1) return;
+  // The flag goes first: cleared after the slot it could clear the flag of a
+  // timer armed again in between.
   oneShot_.store(false);
+  // The slot is read and cleared in one step, so of two stops only one gives
+  // the entry back; the other cannot give back the same entry once a new
+  // timer has taken it.
+  const std::int16_t slot = slot_.exchange(-1);
+  if (slot == -1) return;
   CTimerCBMgr::instance().stop(static_cast<std::uint8_t>(slot));
-  slot_.store(-1);
 }
 
 std::int32_t CMsgTimerReceiver::getExpiryLatency() const {

@@ -18,8 +18,9 @@
 // - Arming an armed timer, a 61st timer or one longer than 65535 ticks is an
 //   assertion failure.
 // - Threads: the table's lock is held by start, stop and while expiries are
-//   posted; timers may be started and stopped from any thread. Nothing is
-//   allocated per expiry.
+//   posted; timers may be started and stopped from any thread, and one timer
+//   may be stopped from several threads at once. Nothing is allocated per
+//   expiry.
 #pragma once
 
 #include <array>

@@ -60,6 +60,14 @@ bool isDirectory(const std::string& hostPath) noexcept {
   return ::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+EFileKind fileKind(const std::string& hostPath) noexcept {
+  struct stat st{};
+  if (::stat(hostPath.c_str(), &st) != 0) return EFileKind::eNone;
+  if (S_ISREG(st.st_mode)) return EFileKind::eRegular;
+  if (S_ISDIR(st.st_mode)) return EFileKind::eDirectory;
+  return EFileKind::eOther;
+}
+
 std::optional<std::uint64_t> fileSize(const std::string& hostPath) noexcept {
   struct stat st{};
   if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
@@ -126,9 +134,27 @@ std::error_code renameNoReplaceByLink(const std::string& fromHostPath,
 
 std::error_code readWholeFile(const std::string& hostPath, std::string& bytes) {
   bytes.clear();
-  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  // A device is not even opened (opening some has effects of its own). The
+  // check is repeated on the opened file, since the path may have changed
+  // meanwhile: a FIFO opened without O_NONBLOCK waits for a writer.
+  if (fileKind(hostPath) == EFileKind::eOther) {
+    return std::make_error_code(std::errc::invalid_argument);
+  }
+  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return lastError();
   std::error_code error;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) {
+    error = lastError();
+  } else if (S_ISDIR(st.st_mode)) {
+    error = std::make_error_code(std::errc::is_a_directory);
+  } else if (!S_ISREG(st.st_mode)) {
+    error = std::make_error_code(std::errc::invalid_argument);
+  }
+  if (error) {
+    ::close(fd);
+    return error;
+  }
   char buffer[16 * 1024];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof(buffer));
@@ -176,11 +202,16 @@ std::error_code CReplacementFile::open(const std::string& hostPath) {
   std::string name;
   splitFolderAndName(hostPath, folder, name);
   if (name.empty()) return std::make_error_code(std::errc::is_a_directory);
-  // A folder can never be replaced by a file: refuse now, not at the commit,
-  // so the writer does not take content it can never store.
-  struct stat target {};
-  if (::stat(hostPath.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
-    return std::make_error_code(std::errc::is_a_directory);
+  // A folder can never be replaced by a file, and a FIFO or device must not
+  // be: refuse now, not at the commit, so the writer does not take content
+  // it can never store.
+  switch (fileKind(hostPath)) {
+    case EFileKind::eDirectory:
+      return std::make_error_code(std::errc::is_a_directory);
+    case EFileKind::eOther:
+      return std::make_error_code(std::errc::invalid_argument);
+    default:
+      break;
   }
   std::string tempPath = folder + "/" + temporaryNamePatternFor(name);
   const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);

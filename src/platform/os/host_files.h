@@ -25,6 +25,12 @@ bool pathExists(const std::string& hostPath) noexcept;
 // True when the path names a folder (following links).
 bool isDirectory(const std::string& hostPath) noexcept;
 
+// What the path names, following links. A FIFO, device or socket is
+// eOther: reading one may wait for ever or never end, and replacing one is
+// never meant.
+enum class EFileKind { eNone, eRegular, eDirectory, eOther };
+EFileKind fileKind(const std::string& hostPath) noexcept;
+
 // The size in bytes of the regular file under the path; none when the path
 // names no regular file.
 std::optional<std::uint64_t> fileSize(const std::string& hostPath) noexcept;
@@ -55,7 +61,9 @@ std::error_code renameNoReplace(const std::string& fromHostPath, const std::stri
 std::error_code renameNoReplaceByLink(const std::string& fromHostPath,
                                       const std::string& toHostPath);
 
-// Reads the whole file under the path into bytes.
+// Reads the whole regular file under the path into bytes. A folder answers
+// std::errc::is_a_directory; a FIFO, device or socket is neither waited for
+// nor read and answers std::errc::invalid_argument.
 std::error_code readWholeFile(const std::string& hostPath, std::string& bytes);
 
 // Removes a file (not a folder).
@@ -67,6 +75,8 @@ std::error_code removeFile(const std::string& hostPath);
 // disk, and the temporary file is renamed over the target. On failure the
 // temporary file is removed and the target keeps its old content. An existing
 // target's permission bits are kept; a new file gets 0644.
+// A target that is a FIFO, device or socket is refused with
+// std::errc::invalid_argument and left as it is.
 std::error_code writeFileAtomically(const std::string& hostPath, std::string_view bytes);
 
 // The same replacement for content that is written piece by piece: the new
@@ -83,7 +93,8 @@ class CReplacementFile {
   CReplacementFile& operator=(const CReplacementFile&) = delete;
 
   // Creates the temporary file for the target; fails when the target's folder
-  // does not exist or the path names a folder.
+  // does not exist or the path names a folder (std::errc::is_a_directory) or
+  // a FIFO, device or socket (std::errc::invalid_argument).
   std::error_code open(const std::string& hostPath);
   bool isOpen() const noexcept { return fd_ >= 0; }
 

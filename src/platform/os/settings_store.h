@@ -16,7 +16,12 @@
 // over it), so a crash leaves either the old or the new file. A file that
 // cannot be read or parsed is reported in one line naming the file and the
 // line at fault, and the store starts empty; before the first change replaces
-// it, the file is moved aside to "<name>.bad".
+// it, the file is moved aside to "<name>.bad" (when that is taken, to
+// "<name>.bad.2", "<name>.bad.3" and so on: no kept copy is overwritten), and
+// where it went is reported. The file is one any user can edit, so nothing in
+// it is trusted: a byte count is checked against the bytes the line holds. A
+// path that names a FIFO, device or socket is neither read nor replaced: the
+// store starts empty and every change fails with eSettingWriteFailed.
 //
 // File format: comment lines start with ";", blank lines are ignored, then one
 // section per key and one line per value:

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/os/os_thread.h"
 #include "platform/oxf/internal/quiescence.h"
 #include "platform/oxf/internal/virtual_time.h"
 
@@ -57,6 +58,7 @@ bool OMOSEventFlag::wait(std::int32_t ms) noexcept {
   const bool virtualTimed = ms > 0 && internal::virtualActive();
   if (virtualTimed) {
     w.timed.deadlineUs = internal::virtualNowUs() + static_cast<std::uint64_t>(ms) * 1000;
+    w.timed.waiterOsId = osl::currentOsThreadId();
     w.flag = this;
     w.timed.context = &w;
     w.timed.expire = [](internal::TimedWait* tw) {

@@ -7,6 +7,9 @@
 // size and says so once on stderr: a statechart that cannot arm its time-out
 // would hang, which is worse than a little memory.
 //
+// Time-outs due on the same tick are posted in the order they are due, and
+// those due at the same instant in the order they were scheduled.
+//
 // The handle names one scheduling: after the time-out was delivered or
 // cancelled its handle is stale, and cancelling a stale or null handle does
 // nothing. A time-out that was cancelled is never delivered, even when it is
@@ -57,6 +60,7 @@ class OMTimeout final : public OMEvent {
   const OMState* state_ = nullptr;
   OMReactive* owner_ = nullptr;
   std::uint64_t dueUs_ = 0;
+  std::uint64_t order_ = 0;  // when it was scheduled, among all time-outs
   OMTimeout* nextFree_ = nullptr;
   OMTimeout* ownerPrev_ = nullptr;
   OMTimeout* ownerNext_ = nullptr;

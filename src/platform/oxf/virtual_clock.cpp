@@ -99,10 +99,16 @@ void removeTimedWait(TimedWait* w) noexcept {
   }
 }
 
-void releaseTimedWaits() noexcept {
+void releaseTimedWaits(std::uint32_t waiterOsId) noexcept {
   std::lock_guard lk(timedWaitMutex());
-  while (TimedWait* w = gWaits) {
-    gWaits = w->next;
+  TimedWait** link = &gWaits;
+  while (*link != nullptr) {
+    TimedWait* w = *link;
+    if (w->waiterOsId != waiterOsId) {
+      link = &w->next;
+      continue;
+    }
+    *link = w->next;
     w->next = nullptr;
     w->expire(w);
   }

@@ -7,9 +7,10 @@
 //   performance counter, local time) move only in `advance`. Time starts at 0.
 // - Tick timers (OMOSTickTimer) have no thread; `advance` calls them.
 // - Timed waits (`OMOSEventFlag::wait(ms)`) and `clock::sleepMs` end only when
-//   virtual time passes their deadline, or when a framework thread is being
-//   ended and does not end promptly: then pending timed waits are let go
-//   (time standing still), so the end cannot hang on a sleeper.
+//   virtual time passes their deadline, or when their own thread is being
+//   ended (joined) and does not end promptly: then that thread's pending
+//   timed waits are let go (time standing still), so the end cannot hang on
+//   a sleeper. The timed waits of other threads are never cut short.
 // - Threads stay real threads. Framework threads (every OMThread, OMOSThread,
 //   and the tick machinery) are "counted": each is either runnable or blocked
 //   on a runtime primitive (its event queue, an event flag, a timed wait or a

@@ -96,7 +96,7 @@ std::int32_t CBinaryBufferReader::readRaw(void* data, std::int32_t length) {
   const std::int32_t count = std::min(length, left);
   std::memcpy(data, read_, static_cast<std::size_t>(count));
   read_ += count;
-  good_ = getRemaining() > 0;
+  if (count < length) good_ = false;
   return count;
 }
 

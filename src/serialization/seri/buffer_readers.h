@@ -55,9 +55,10 @@ class ABinaryTypedReader : public BTI::ITypedReader {
 
 // Binary form over a buffer (the counterpart of `CBinaryBufferWriter`).
 //
-// Goodness: a value read that ends exactly at the end of the buffer keeps the
-// reader good, while a raw read (the bytes of a text or byte array) that ends
-// there makes it not good.
+// Goodness: every read that gets all the bytes it asked for keeps the reader
+// good, also when it ends exactly at the end of the buffer; one that gets
+// fewer (or none) makes it not good. So a complete object reads as good
+// whether its bytes come from memory or through `CBinaryReader` from a file.
 class CBinaryBufferReader final : public ABinaryTypedReader {
  public:
   // No buffer: not good until `setBuffer`.

@@ -85,6 +85,10 @@ void CSContext::addSimple(ISimpleAttribute& attribute) {
 IStreamer::IStreamer() = default;
 IStreamer::~IStreamer() = default;
 
+void IStreamer::noteFailure(const std::string& text) {
+  if (failureText_.empty()) failureText_ = text;
+}
+
 void IStreamer::registerReference(IReference& reference) {
   if (TReferenceList* list = getReferenceList()) list->push_back(&reference);
 }

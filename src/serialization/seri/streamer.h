@@ -68,6 +68,9 @@ class IStreamer {
   virtual void setPosition(std::int32_t /*position*/) {}
   // The list given to the streamer's constructor (not owned), or none.
   virtual TReferenceList* getReferenceList() const { return nullptr; }
+  // What the first failure was, in words, for a report to the user: empty
+  // while nothing failed, and where the form cannot say more than its state.
+  virtual std::string getFailureText() const { return failureText_; }
 
   // Open to the streamer's owner; the streamer itself never resets it.
   void setState(int state) noexcept { state_ = state; }
@@ -79,8 +82,12 @@ class IStreamer {
   IStreamer(const IStreamer&) = delete;
   IStreamer& operator=(const IStreamer&) = delete;
 
+  // Keeps the text of the first failure; later ones are consequences.
+  void noteFailure(const std::string& text);
+
  private:
   TAliasedAttributes aliased_;
+  std::string failureText_;
   int state_ = eStateOk;
 };
 

@@ -225,6 +225,10 @@ int CTextFileInput::getState() const {
   return inner_ != nullptr ? inner_->getState() : eStateReadWriteError;
 }
 
+std::string CTextFileInput::getFailureText() const {
+  return inner_ != nullptr ? inner_->getFailureText() : std::string();
+}
+
 #define VYX_FACADE_READ(op, type)                   \
   IInputStreamer& CTextFileInput::op(type& value) { \
     if (ready()) inner_->op(value);                 \

@@ -145,6 +145,8 @@ class CTextFileInput final : public IInputStreamer {
   bool isGood() const override;
   // The inner reader's; 2 without one.
   int getState() const override;
+  // The inner reader's; empty without one.
+  std::string getFailureText() const override;
   TReferenceList* getReferenceList() const override { return &references_; }
   // Whether a file was found and its reader made; its content may still fail
   // to read (an XMLENV file that does not parse is open but in state 3).

@@ -118,6 +118,28 @@ std::int32_t base64Decode(const std::string& text, std::uint8_t*& out) {
   return static_cast<std::int32_t>(length);
 }
 
+namespace {
+
+// The whole content of the reader into the writer; false when the reader
+// gives fewer bytes than its size (a file that shrinks while it is copied is
+// a failed copy, not a reason to stop the program) or a write fails.
+bool copyContent(FSAI::IReader& reader, FSAI::IWriter& writer) {
+  if (!reader.seek(0, FSAI::eSeekEnd)) return false;
+  std::int32_t remaining = reader.tell();
+  if (remaining < 0 || !reader.seek(0, FSAI::eSeekStart)) return false;
+  constexpr std::int32_t kChunk = 4096;
+  std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kChunk]);
+  while (remaining > 0) {
+    const std::int32_t n = std::min(remaining, kChunk);
+    if (reader.read(buffer.get(), n) != n) return false;
+    if (writer.write(buffer.get(), n) != n) return false;
+    remaining -= n;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool copyFile(const std::string& sourcePath, const std::string& targetPath) {
   FSAI::IAbstractFactory* factory = FSAI::getFileAccessFactory();
   if (factory == nullptr) return false;
@@ -126,23 +148,17 @@ bool copyFile(const std::string& sourcePath, const std::string& targetPath) {
   };
   std::unique_ptr<FSAI::IReader> reader(factory->createFileReader(kindOf(sourcePath), sourcePath));
   if (reader == nullptr || !reader->isOk()) return false;
+  // A truncating writer makes the new content beside the target and puts it
+  // in the target's place only when it is committed: a copy that fails part
+  // way gives it up, and the target stays as it was.
   std::unique_ptr<FSAI::IWriter> writer(
       factory->createFileWriter(kindOf(targetPath), targetPath, true));
   if (writer == nullptr || !writer->isOk()) return false;
-  if (!reader->seek(0, FSAI::eSeekEnd)) return false;
-  std::int32_t remaining = reader->tell();
-  if (remaining < 0 || !reader->seek(0, FSAI::eSeekStart)) return false;
-  constexpr std::int32_t kChunk = 4096;
-  std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kChunk]);
-  while (remaining > 0) {
-    const std::int32_t n = std::min(remaining, kChunk);
-    // A file that shrinks while it is copied is a failed copy, not a reason
-    // to stop the program.
-    if (reader->read(buffer.get(), n) != n) return false;
-    writer->write(buffer.get(), n);
-    remaining -= n;
+  if (!copyContent(*reader, *writer)) {
+    writer->discard();
+    return false;
   }
-  return true;
+  return writer->commit();
 }
 
 bool endsWithNoCase(const std::string& text, const std::string& suffix) {

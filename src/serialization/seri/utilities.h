@@ -32,7 +32,9 @@ std::int32_t base64Decode(const std::string& text, std::uint8_t*& out);
 std::int32_t base64Value(char c) noexcept;
 
 // Copies a file through the installed file-access factory: false without a
-// factory, or when the source cannot be read or the target not written.
+// factory, or when the source cannot be read whole or the target not
+// written. The target takes the new content only when the whole copy
+// succeeded; a failed copy leaves it as it was (or absent).
 bool copyFile(const std::string& sourcePath, const std::string& targetPath);
 
 // Whether the text ends with the suffix, both compared in lower case.

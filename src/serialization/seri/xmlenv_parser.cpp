@@ -6,6 +6,7 @@
 
 #include "core/helpers/number_text.h"
 #include "serialization/seri/trace.h"
+#include "serialization/seri/utilities.h"
 #include "system/tcsi/assertion.h"
 
 namespace SERI {
@@ -23,6 +24,21 @@ bool equalsNoCase(const std::string& a, const std::string& b) noexcept {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (upper(a[i]) != upper(b[i])) return false;
+  }
+  return true;
+}
+
+// Names compare without regard to case: lookups go by the upper-cased name.
+std::string upperCased(const std::string& name) {
+  std::string key = name;
+  toUpperCase(key);
+  return key;
+}
+
+bool equalsUpperCased(const std::string& name, const std::string& key) noexcept {
+  if (name.size() != key.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (upper(name[i]) != key[i]) return false;
   }
   return true;
 }
@@ -136,37 +152,77 @@ std::size_t CXMLENVNode::firstLiveChild() {
   return firstLive_;
 }
 
-CXMLENVNode* CXMLENVNode::findChild(const std::string& name, bool consume) {
-  auto directMatch = [&name](CXMLENVNode& node) -> CXMLENVNode* {
-    for (std::size_t i = node.firstLiveChild(); i < node.children_.size(); ++i) {
-      CXMLENVNode* child = node.children_[i].get();
-      if (!child->consumed_ && equalsNoCase(child->name_, name)) return child;
+bool CXMLENVNode::hasLiveChildren() { return firstLiveChild() < children_.size(); }
+
+std::size_t CXMLENVNode::firstSearchableChild() {
+  while (firstSearchable_ < children_.size()) {
+    CXMLENVNode& child = *children_[firstSearchable_];
+    if (!child.consumed_ && child.hasLiveChildren()) break;
+    ++firstSearchable_;
+  }
+  return firstSearchable_;
+}
+
+void CXMLENVNode::indexChild(CXMLENVNode* child) {
+  (*index_)[upperCased(child->name_)].nodes.push_back(child);
+}
+
+CXMLENVNode* CXMLENVNode::ownChildByKey(const std::string& key) {
+  if (index_ == nullptr && children_.size() > kIndexFrom) {
+    index_ = std::make_unique<TIndex>();
+    for (const auto& child : children_) indexChild(child.get());
+  }
+  if (index_ == nullptr) {
+    for (std::size_t i = firstLiveChild(); i < children_.size(); ++i) {
+      CXMLENVNode* child = children_[i].get();
+      if (!child->consumed_ && equalsUpperCased(child->name_, key)) return child;
     }
     return nullptr;
-  };
-  CXMLENVNode* found = directMatch(*this);
-  if (found == nullptr) {
-    // Depth first through the children that are not consumed, each one
-    // searched among its own direct children before its grandchildren; an
-    // explicit stack, so that no input can exhaust the call stack.
-    struct CFrame {
-      CXMLENVNode* node;
-      std::size_t next;
-    };
-    std::vector<CFrame> frames{{this, firstLiveChild()}};
-    while (!frames.empty() && found == nullptr) {
-      CFrame& frame = frames.back();
-      const auto& siblings = frame.node->children_;
-      while (frame.next < siblings.size() && siblings[frame.next]->consumed_) ++frame.next;
-      if (frame.next == siblings.size()) {
-        frames.pop_back();
-        continue;
-      }
-      CXMLENVNode* child = siblings[frame.next++].get();
-      found = directMatch(*child);
-      if (found == nullptr) frames.push_back({child, child->firstLiveChild()});
-    }
   }
+  const auto found = index_->find(key);
+  if (found == index_->end()) return nullptr;
+  CNamed& named = found->second;
+  while (named.next < named.nodes.size() && named.nodes[named.next]->consumed_) ++named.next;
+  return named.next < named.nodes.size() ? named.nodes[named.next] : nullptr;
+}
+
+CXMLENVNode* CXMLENVNode::childBelowByKey(const std::string& key) {
+  // Depth first through the children that are not consumed, each one
+  // searched among its own direct children before its grandchildren; an
+  // explicit stack, so that no input can exhaust the call stack.
+  struct CFrame {
+    CXMLENVNode* node;
+    std::size_t next;
+  };
+  std::vector<CFrame> frames{{this, firstSearchableChild()}};
+  while (!frames.empty()) {
+    CFrame& frame = frames.back();
+    const auto& siblings = frame.node->children_;
+    while (frame.next < siblings.size() &&
+           (siblings[frame.next]->consumed_ || !siblings[frame.next]->hasLiveChildren())) {
+      ++frame.next;
+    }
+    if (frame.next == siblings.size()) {
+      frames.pop_back();
+      continue;
+    }
+    CXMLENVNode* child = siblings[frame.next++].get();
+    if (CXMLENVNode* found = child->ownChildByKey(key)) return found;
+    frames.push_back({child, child->firstSearchableChild()});
+  }
+  return nullptr;
+}
+
+CXMLENVNode* CXMLENVNode::findChild(const std::string& name, bool consume) {
+  const std::string key = upperCased(name);
+  CXMLENVNode* found = ownChildByKey(key);
+  if (found == nullptr) found = childBelowByKey(key);
+  if (found != nullptr && consume) found->consumed_ = true;
+  return found;
+}
+
+CXMLENVNode* CXMLENVNode::findOwnChild(const std::string& name, bool consume) {
+  CXMLENVNode* found = ownChildByKey(upperCased(name));
   if (found != nullptr && consume) found->consumed_ = true;
   return found;
 }
@@ -194,7 +250,7 @@ std::int32_t CXMLENVNode::splitTextIntoElements() {
       auto item = std::make_unique<CXMLENVNode>();
       item->name_ = "e";
       item->text_ = text_.substr(begin, i - begin);
-      children_.push_back(std::move(item));
+      addChild(std::move(item));
       ++words;
     }
   }
@@ -202,6 +258,7 @@ std::int32_t CXMLENVNode::splitTextIntoElements() {
 }
 
 void CXMLENVNode::addChild(std::unique_ptr<CXMLENVNode> node) {
+  if (index_ != nullptr) indexChild(node.get());
   children_.push_back(std::move(node));
 }
 
@@ -238,6 +295,7 @@ CXMLENVParser::CXMLENVParser()
 CXMLENVParser::~CXMLENVParser() = default;
 
 void CXMLENVParser::reset() {
+  error_.clear();
   stack_.clear();
   current_ = nullptr;
   top_.reset();
@@ -251,7 +309,18 @@ void CXMLENVParser::reset() {
 CXMLENVNode* CXMLENVParser::finish() {
   if (!stack_.empty()) {
     traceLine(TCSI::eTraceError, "CXMLENVParser::parse(). Error");
+    std::string error = std::move(error_);
+    if (error.empty()) {
+      // The innermost element may have been cut off inside its own name.
+      std::string open;
+      for (auto it = stack_.rbegin(); it != stack_.rend() && open.empty(); ++it) {
+        open = (*it)->getName();
+      }
+      error = open.empty() ? "the text ends inside its first tag"
+                           : "the text ends inside the element " + open;
+    }
     reset();
+    error_ = std::move(error);
     return nullptr;
   }
   return top_.get();
@@ -450,6 +519,11 @@ bool CXMLENVParser::endElement(std::int32_t index) {
 
 bool CXMLENVParser::fail(std::int32_t index, const std::string& message) {
   if (!message.empty()) traceLine(TCSI::eTraceError, message);
+  if (error_.empty()) {
+    error_ = message.empty() ? std::string("CXMLENVParser: unexpected character '") +
+                                   chunk_[index] + "'"
+                             : message;
+  }
   if (TCSI::isTraceEnabled(getTraceSource(), TCSI::eTraceError)) {
     const char c = chunk_[index];
     chunk_[index + 1] = '\0';

@@ -34,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/mmu/generic_rc_ptr.h"
@@ -55,6 +56,20 @@ class CXMLENVAttribute {
 };
 
 // One element of the tree; deleting it deletes its children and attributes.
+//
+// Lookups by name. Names compare without regard to case, and a lookup that
+// consumes marks what it finds, so that elements of a repeated name are found
+// one after the other in document order. Consumed elements stay consumed and
+// children are only ever appended, so every cursor below only moves forward:
+// - an element of many children keeps, from its first lookup on, an index of
+//   them by name with a cursor per name past the consumed ones, so that a
+//   lookup among its children does not walk the siblings of other names;
+// - the search below the children skips, once and for all, the leading
+//   children that can give nothing any more (consumed ones and those whose
+//   own children are all consumed), so that reading a long list of items
+//   entry after entry does not walk the finished entries again.
+// Reading a document therefore costs about as much as its size, however many
+// elements it has.
 class CXMLENVNode {
  public:
   using TNameCounts = std::map<std::string, std::int32_t>;
@@ -72,11 +87,13 @@ class CXMLENVNode {
   bool isConsumed() const noexcept { return consumed_; }
   void setConsumed() noexcept { consumed_ = true; }
 
-  // The first child named so (names compare without regard to case) that is
-  // not consumed: first among the direct children in order; when none is,
-  // inside each direct child that is not consumed, in order, by the same
-  // rule. Marked consumed when found and consume is set; none when no match.
+  // The first child named so that is not consumed: first among the direct
+  // children in order; when none is, inside each direct child that is not
+  // consumed, in order, by the same rule. Marked consumed when found and
+  // consume is set; none when no match.
   CXMLENVNode* findChild(const std::string& name, bool consume);
+  // The same among the direct children only.
+  CXMLENVNode* findOwnChild(const std::string& name, bool consume);
   // The first attribute of that name, without regard to case.
   const CXMLENVAttribute* findAttribute(const std::string& name) const;
   std::int32_t getChildCount() const noexcept {
@@ -86,7 +103,9 @@ class CXMLENVNode {
   void countChildrenByName(TNameCounts& counts) const;
   // Only for an element with text and no children: a child "e" for each word
   // of the text (split at white space), in order; answers the number of
-  // words, else 0. The element keeps its text.
+  // words, else 0. The element keeps its text. Meant for the element being
+  // read: a search from an ancestor that has already passed this element
+  // while it had no children does not come back for the new ones.
   std::int32_t splitTextIntoElements();
 
   void addChild(std::unique_ptr<CXMLENVNode> node);
@@ -99,15 +118,35 @@ class CXMLENVNode {
   }
 
  private:
-  // The first child that may still be unconsumed: children before it are
-  // consumed for good, so searches start here.
+  // The children of one name, in document order, and the first of them that
+  // may still be unconsumed.
+  struct CNamed {
+    std::vector<CXMLENVNode*> nodes;
+    std::size_t next = 0;
+  };
+  using TIndex = std::unordered_map<std::string, CNamed>;
+  // Elements with more children than this get the index by name.
+  static constexpr std::size_t kIndexFrom = 8;
+
+  // The first unconsumed child whose upper-cased name is the key.
+  CXMLENVNode* ownChildByKey(const std::string& key);
+  // The search below the children, for an upper-cased name.
+  CXMLENVNode* childBelowByKey(const std::string& key);
+  // Whether some child is not consumed yet.
+  bool hasLiveChildren();
+  // The first child that may still be unconsumed.
   std::size_t firstLiveChild();
+  // The first child below which something may still be found.
+  std::size_t firstSearchableChild();
+  void indexChild(CXMLENVNode* child);
 
   std::string name_;
   std::string text_;
   std::vector<std::unique_ptr<CXMLENVAttribute>> attributes_;
   std::vector<std::unique_ptr<CXMLENVNode>> children_;
+  std::unique_ptr<TIndex> index_;
   std::size_t firstLive_ = 0;
+  std::size_t firstSearchable_ = 0;
   bool consumed_ = false;
 };
 
@@ -164,6 +203,10 @@ class CXMLENVParser {
   // ends the parse.
   bool parseChar(std::int32_t index);
 
+  // What the last parse met first that is not well-formed, in words; empty
+  // when it met nothing.
+  const std::string& getError() const noexcept { return error_; }
+
  private:
   void reset();
   CXMLENVNode* finish();
@@ -178,6 +221,7 @@ class CXMLENVParser {
 
   std::unique_ptr<char[]> chunk_;
   std::string stopElement_;
+  std::string error_;
   bool whiteSpace_ = false;
   CXMLENVTokenBuffer token_;
   const CXMLENVGrammarNode* position_ = nullptr;

@@ -237,21 +237,31 @@ CXMLENV2ObjStreamer::~CXMLENV2ObjStreamer() { elements_.clear(); }
 void CXMLENV2ObjStreamer::start(CXMLENVNode* top) {
   if (top == nullptr) {
     setState(eStateBadFormat);
+    const std::string error = parser_ != nullptr ? parser_->getError() : std::string();
+    noteFailure(error.empty() ? "the text holds no element" : error);
     return;
   }
-  elements_.push_back(top);
+  elements_.push_back({top, false});
   format_ = top->getName() == "root" ? 1 : 0;
 }
 
 void CXMLENV2ObjStreamer::fail(const std::string& line, const std::string& name) {
   traceLine(TCSI::eTraceError, line);
   if (getState() != eStateOk) return;
+  noteFailure(line);
   setState(eStateBadFormat);
   CStreamingError::reportBadFormat(getPosition(), name.c_str());
 }
 
+CXMLENVNode* CXMLENV2ObjStreamer::findAttributeElement(const char* name, bool consume) const {
+  if (elements_.empty() || name == nullptr) return nullptr;
+  const CFrame& frame = elements_.back();
+  return frame.object ? frame.node->findOwnChild(name, consume)
+                      : frame.node->findChild(name, consume);
+}
+
 bool CXMLENV2ObjStreamer::containsAttribute(const char* name) const {
-  return current() != nullptr && name != nullptr && current()->findChild(name, false) != nullptr;
+  return findAttributeElement(name, false) != nullptr;
 }
 
 void CXMLENV2ObjStreamer::addCollection(ICollectionAttribute& attribute) {
@@ -383,7 +393,7 @@ IInputStreamer& CXMLENV2ObjStreamer::doReadObject(IComplexType& object) {
          object.getClassName());
     return *this;
   }
-  elements_.push_back(element);
+  elements_.push_back({element, true});
   std::uint32_t number = 0;
   if (const CXMLENVAttribute* id = element->findAttribute("ID")) {
     if (scanXmlInteger(id->getValue(), false, number)) {
@@ -402,7 +412,7 @@ IInputStreamer& CXMLENV2ObjStreamer::doReadObject(IComplexType& object) {
 
 IInputStreamer& CXMLENV2ObjStreamer::doReadSimpleAttribute(ISimpleAttribute& attribute) {
   if (current() == nullptr) return *this;
-  CXMLENVNode* element = current()->findChild(attribute.getName(), true);
+  CXMLENVNode* element = findAttributeElement(attribute.getName(), true);
   if (element == nullptr) {
     if (attribute.isMandatory()) {
       fail("CXMLENV2ObjStreamer failed to parse ISimpleAttribute: " +
@@ -411,7 +421,7 @@ IInputStreamer& CXMLENV2ObjStreamer::doReadSimpleAttribute(ISimpleAttribute& att
     }
     return *this;
   }
-  elements_.push_back(element);
+  elements_.push_back({element, false});
   attribute.read(*this);
   const CXMLENVAttribute* alias = element->findAttribute("alias");
   if (alias != nullptr && !alias->getValue().empty()) {
@@ -426,14 +436,14 @@ IInputStreamer& CXMLENV2ObjStreamer::doReadSimpleAttribute(ISimpleAttribute& att
 
 IInputStreamer& CXMLENV2ObjStreamer::doReadCollection(ICollectionAttribute& attribute) {
   if (current() == nullptr) return *this;
-  CXMLENVNode* element = current()->findChild(attribute.getName(), true);
+  CXMLENVNode* element = findAttributeElement(attribute.getName(), true);
   if (element == nullptr) {
     fail("CXMLENV2ObjStreamer failed to parse ICollectionAttribute: " +
              std::string(attribute.getName()),
          attribute.getName());
     return *this;
   }
-  elements_.push_back(element);
+  elements_.push_back({element, false});
   std::int32_t size = 0;
   if (element->getChildCount() > 0) {
     CXMLENVNode::TNameCounts counts;
@@ -462,7 +472,7 @@ IInputStreamer& CXMLENV2ObjStreamer::doReadCollection(ICollectionAttribute& attr
 
 IInputStreamer& CXMLENV2ObjStreamer::doReadComplexAttribute(CComplexAttribute& attribute) {
   if (!isGood()) return *this;
-  CXMLENVNode* element = current()->findChild(attribute.getName(), true);
+  CXMLENVNode* element = findAttributeElement(attribute.getName(), true);
   if (element == nullptr) {
     if (attribute.isPointer()) {
       attribute.resetPointer();
@@ -479,7 +489,7 @@ IInputStreamer& CXMLENV2ObjStreamer::doReadComplexAttribute(CComplexAttribute& a
     return *this;
   }
   ++nesting_;
-  elements_.push_back(element);
+  elements_.push_back({element, true});
   const CXMLENVAttribute* type = element->findAttribute("TYPE");
   if (type == nullptr) type = element->findAttribute("v");
   const bool null = type != nullptr && (type->getValue() == "null" || type->getValue() == "NULL");

@@ -28,10 +28,14 @@
 //
 // The reader works on the element tree of the whole input, parsed before the
 // first value is read. It finds every element by name, without regard to case
-// and order (the direct children of the current element first, then deeper
-// ones in document order), and consumes what it finds, so that elements of a
-// repeated name are taken one after the other and elements nobody asks for
-// are ignored. It also understands the markers of the attribute XML form
+// and order, and consumes what it finds, so that elements of a repeated name
+// are taken one after the other and elements nobody asks for are ignored. An
+// object's attributes are looked up among the children of its own element
+// only: an optional attribute at its default is not written, and a nested
+// object may have a member of the same name, which must not stand in for it.
+// Inside a collection the search also goes below the items (the direct
+// children first, then deeper ones in document order), which is how the key
+// and value of each map entry are found inside its "e" item. It also understands the markers of the attribute XML form
 // ("TYPE", "VERSION", "SIZE", quoted strings), as hand-written scripts use
 // them. Missing mandatory elements, values that do not scan as their type and
 // damaged Base64 set state 3 with an error line and one report; the tree of
@@ -124,8 +128,8 @@ class CXMLENV2ObjStreamer final : public IInputStreamer, public ISerContext {
   // whose top element is "root", else 0.
   void reset() override {}
   int getFormat() const override { return format_; }
-  // Whether the current element holds (at any depth, not yet consumed) an
-  // element of that name.
+  // Whether an element of that name, not yet consumed, is where the next
+  // attribute of that name would be looked for.
   bool containsAttribute(const char* name) const override;
   void addCollection(ICollectionAttribute& attribute) override;
   void addComplex(CComplexAttribute& attribute) override;
@@ -158,8 +162,18 @@ class CXMLENV2ObjStreamer final : public IInputStreamer, public ISerContext {
   IInputStreamer& doReadObject(IComplexType& object) override;
 
  private:
+  // An element being read: an object's (whose attributes are its own
+  // children) or another (the document frame, a collection, a value).
+  struct CFrame {
+    CXMLENVNode* node;
+    bool object;
+  };
+
   void start(CXMLENVNode* top);
-  CXMLENVNode* current() const { return elements_.empty() ? nullptr : elements_.back(); }
+  CXMLENVNode* current() const { return elements_.empty() ? nullptr : elements_.back().node; }
+  // The element of an attribute of the current element (see the header
+  // comment); none when it is missing or there is no current element.
+  CXMLENVNode* findAttributeElement(const char* name, bool consume) const;
   // The element whose text the next value is: the current element, or its
   // next unconsumed item "e" when it has children.
   CXMLENVNode* valueElement();
@@ -171,7 +185,7 @@ class CXMLENV2ObjStreamer final : public IInputStreamer, public ISerContext {
 
   std::unique_ptr<CXMLENVParser> parser_;
   TReferenceList* references_;
-  std::vector<CXMLENVNode*> elements_;
+  std::vector<CFrame> elements_;
   int format_ = 0;
   std::int32_t nesting_ = 0;
 };

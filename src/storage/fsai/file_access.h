@@ -42,6 +42,11 @@ class IWriter {
   // file in place cannot take bytes back and keeps them. Not ok afterwards.
   // Default: nothing.
   virtual void discard() {}
+  // Completes the file now instead of when the writer goes: a writer that
+  // replaces its file puts the new content in its place at once. Answers
+  // whether the file holds everything written; nothing is written after it.
+  // Default: whether every write succeeded.
+  virtual bool commit() { return isOk(); }
 };
 
 // The names of the files that match a pattern, one after the other.

@@ -136,6 +136,11 @@ class CReplacingFileWriter final : public FSAI::IWriter {
     ok_ = false;
     file_.abandon();
   }
+  bool commit() override {
+    if (!ok_) return false;
+    ok_ = false;
+    return !file_.commit();
+  }
 
  private:
   osl::CReplacementFile file_;

@@ -121,8 +121,12 @@ void CThreadMgr::nameCurrentThread(const char* name) {
 }
 
 void CThreadMgr::loadConfiguration() {
-  oxf::OMOSMutexGuard guard(lock_);
-  configurationLoaded_ = loadThreadOwnerConfiguration(configuration_);
+  std::vector<std::string> problems;
+  {
+    oxf::OMOSMutexGuard guard(lock_);
+    configurationLoaded_ = loadThreadOwnerConfiguration(configuration_, problems);
+  }
+  reportConfigurationProblems(problems);
 }
 
 bool CThreadMgr::isConfigurationLoaded() {

@@ -12,7 +12,30 @@
 //
 // A file is taken whole or not at all: its items replace those of the same
 // names only when the whole file reads without failure, so a damaged file
-// leaves every owner with its defaults (and the streaming error says why).
+// leaves every owner with its defaults.
+//
+// Values the threads could not run with are refused entry by entry: the
+// entry is left out, so that owner runs with its defaults (and is listed as
+// having no configuration). The ranges, and why:
+// - "Priority" 0-31, the configuration priorities. A negative number in the
+//   file reads as a huge one and is refused with the rest.
+// - "StackSize" 0 (the OS default) up to 16 MiB, twice the usual default
+//   stack of a thread; sizes below the runtime's smallest stack are raised
+//   to it, so no small size is refused.
+// - "EventQueueSize" 10-100000. A manager's runner has its start and one
+//   step request queued at once, so it needs 2: with 1 the start failed
+//   about every other run, with 0 always. In a quiet run no working thread
+//   had more than 3 events waiting; 10 leaves room for bursts of messages.
+//   Each place costs memory whether used or not (100,000,000 took 2.1 GB),
+//   and a queue that never empties is a fault that a longer one only hides.
+//
+// Problems are reported to the user through the exception manager, one
+// line each: an out-of-range value names the file, the owner, the key and
+// the value; a damaged file names the file and its fault. The file is read
+// before the exception manager exists, so the reports travel as exception
+// messages, which are held until message delivery starts and then logged
+// at error level.
+//
 // The functions take no lock; the thread manager calls them under its own.
 #pragma once
 
@@ -20,6 +43,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "serialization/seri/complex_type.h"
 #include "serialization/seri/global_factory.h"
@@ -32,6 +56,12 @@ using TConfiguration = std::map<std::string, std::unique_ptr<CConfigurationItem>
 
 inline constexpr const char* kConfigurationFolder = "V:\\VuzuriRovo\\ConceptsUtilities\\THM";
 inline constexpr const char* kConfigurationFile = "ThreadOwnerData.xml";
+
+// The ranges of the file's values (see the header comment).
+inline constexpr std::uint32_t kMaxConfiguredPriority = 31;
+inline constexpr std::uint32_t kMaxConfiguredStackSize = 16u * 1024u * 1024u;
+inline constexpr std::uint32_t kMinConfiguredEventQueueSize = 10;
+inline constexpr std::uint32_t kMaxConfiguredEventQueueSize = 100000;
 
 // The top object of the file, over a map of items that it fills (and does
 // not own). It is also the factory of the map's items.
@@ -56,10 +86,16 @@ class CConfigurationLoader final : public SERI::IComplexType, public SERI::IComp
   TItems* items_;
 };
 
-// Reads the file into the configuration (see the header comment). Answers
-// whether a file was found: the configuration counts as loaded then, whatever
-// the outcome of the read.
-bool loadThreadOwnerConfiguration(TConfiguration& configuration);
+// Reads the file into the configuration (see the header comment) and adds
+// a line to the problems for each value refused and for a damaged file.
+// Answers whether a file was found: the configuration counts as loaded then,
+// whatever the outcome of the read.
+bool loadThreadOwnerConfiguration(TConfiguration& configuration,
+                                  std::vector<std::string>& problems);
+
+// Hands the lines to the exception manager as errors of the data format: the
+// first three one by one, the rest joined by "; " in a fourth.
+void reportConfigurationProblems(const std::vector<std::string>& problems);
 
 // The item of that name; when the configuration lacks it, an item made from
 // the owner's defaults (not configured, event-queue size 100) is entered and

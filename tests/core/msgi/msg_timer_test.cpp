@@ -5,10 +5,17 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "channel_fixture.h"
 #include "core/msgi/timer_cb_mgr.h"
+#include "platform/os/os_thread.h"
 #include "platform/oxf/event_flag.h"
 #include "support/assertion_catcher.h"
 
@@ -133,6 +140,73 @@ TEST_F(MessageTimer, ArmingAnArmedTimerIsAnAssertionFailure) {
   timer->startOnce(10);
   EXPECT_EQ(vyxtest::assertionSourceOf([&] { timer->startCyclic(10); }),
             "msgi/defaultconfig/cmsgtimerreceiver");
+}
+
+// A framework thread that runs a hook when the next event is queued to it.
+// Expiries are posted while the timer table is locked, so the hook of the
+// thread a timer posts to runs inside that lock.
+class CHookedThread final : public oxf::OMThread {
+ public:
+  CHookedThread() : oxf::OMThread("hooked") {}
+  bool queueEvent(oxf::OMEvent* ev) noexcept override {
+    if (auto hook = std::exchange(hook_, nullptr)) hook();
+    return OMThread::queueEvent(ev);
+  }
+  std::function<void()> hook_;
+};
+
+// Waits until the OS thread sleeps in the kernel (here: on a lock it wants).
+bool waitUntilAsleep(std::uint32_t osThreadId) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < giveUp) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(osThreadId) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S') return true;
+    std::this_thread::yield();
+  }
+  return false;
+}
+
+TEST_F(MessageTimer, TwoStopsRacingWithANewTimerLeaveTheNewTimerArmed) {
+  CHookedThread hooked;
+  hooked.start();
+  auto ticking = makeOn<CTimer>(*runner);
+  ticking->setThread(&hooked);
+  auto newcomer = makeOn<CTimer>(*runner);
+  MSGI::startMessageDelivery();
+  timer->startCyclic(1000);
+  ticking->startCyclic(10);
+
+  std::thread racer;
+  std::atomic<std::uint32_t> racerId{0};
+  hooked.hook_ = [&] {
+    // On the ticking thread, with the table locked: the racer's stop has to
+    // wait for the lock, having seen the timer armed.
+    racer = std::thread([&] {
+      racerId = osl::currentOsThreadId();
+      timer->stop();
+    });
+    while (racerId == 0) std::this_thread::yield();
+    ASSERT_TRUE(waitUntilAsleep(racerId)) << "the racing stop never waited for the table";
+    // Meanwhile the timer is stopped here too, and a new timer is armed; it
+    // may take the entry the stop gave back.
+    timer->stop();
+    newcomer->startCyclic(20);
+  };
+  VirtualClock::advance(10);
+  racer.join();
+
+  EXPECT_FALSE(timer->isArmed());
+  EXPECT_EQ(MSGI::CTimerCBMgr::instance().getActiveCount(), 2) << "the ticking and the new timer";
+  VirtualClock::advance(40);
+  // Armed inside the tick at 10 ms, which already counted it once.
+  EXPECT_EQ(newcomer->firedAt, (std::vector<std::uint64_t>{20, 40}));
+  newcomer->stop();
+  ticking->stop();
+  VirtualClock::drain();
+  EXPECT_EQ(MSGI::CTimerCBMgr::getFreeCount(), MSGI::CTimerCBMgr::kEntryCount);
 }
 
 }  // namespace

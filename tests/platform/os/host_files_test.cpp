@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/fifo.h"
 #include "platform/os/temp_dir.h"
 
 namespace {
@@ -170,6 +171,38 @@ TEST_F(HostFilesTest, AFolderCannotBeOpenedForReplacement) {
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "folder"));
   std::error_code error;
   EXPECT_EQ(osl::listDirectory(dir_.path(), error).size(), 1u) << "no temporary file left";
+}
+
+TEST_F(HostFilesTest, FileKindTellsFilesFoldersAndSpecialFilesApart) {
+  writeText(dir_ / "file", "x");
+  std::filesystem::create_directory(dir_ / "folder");
+  std::filesystem::create_symlink(dir_ / "file", dir_ / "link");
+  std::filesystem::create_symlink(dir_ / "absent", dir_ / "dangling");
+  const osl_test::CFifo fifo(dir_ / "fifo", osl_test::CFifo::eNoWriter);
+  struct Case {
+    std::string name;
+    osl::EFileKind kind;
+  };
+  const std::array<Case, 6> cases{{{"file", osl::EFileKind::eRegular},
+                                   {"folder", osl::EFileKind::eDirectory},
+                                   {"link", osl::EFileKind::eRegular},
+                                   {"dangling", osl::EFileKind::eNone},
+                                   {"absent", osl::EFileKind::eNone},
+                                   {"fifo", osl::EFileKind::eOther}}};
+  for (const auto& c : cases) EXPECT_EQ(osl::fileKind(dir_ / c.name), c.kind) << c.name;
+}
+
+TEST_F(HostFilesTest, AFifoIsNeitherReadNorReplaced) {
+  const osl_test::CFifo readable(dir_ / "read.fifo", osl_test::CFifo::eWaitingWriter);
+  std::string read = "before";
+  EXPECT_EQ(osl::readWholeFile(readable.path(), read), std::errc::invalid_argument);
+  EXPECT_TRUE(read.empty());
+
+  const osl_test::CFifo target(dir_ / "write.fifo", osl_test::CFifo::eNoWriter);
+  EXPECT_EQ(osl::writeFileAtomically(target.path(), "data"), std::errc::invalid_argument);
+  EXPECT_TRUE(target.isStillAFifo());
+  std::error_code error;
+  EXPECT_EQ(osl::listDirectory(dir_.path(), error).size(), 2u) << "no temporary file left";
 }
 
 TEST_F(HostFilesTest, ReadingAFileGivesAllItsBytes) {

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/os/fifo.h"
 #include "platform/os/temp_dir.h"
 
 namespace {
@@ -231,8 +232,9 @@ TEST_F(SettingsStoreTest, UnreadableFileIsReportedAndMovedAside) {
   std::filesystem::create_directories(file_ + "/in-the-way");
   auto store = makeStore();
   auto key = openKey(*store);
-  ASSERT_EQ(reports_.size(), 1u);
+  ASSERT_EQ(reports_.size(), 2u);
   EXPECT_NE(reports_[0].find("\"" + file_ + "\" cannot be read"), std::string::npos) << reports_[0];
+  EXPECT_NE(reports_[1].find("moved to \"" + file_ + ".bad\""), std::string::npos) << reports_[1];
   EXPECT_TRUE(std::filesystem::is_directory(file_ + ".bad/in-the-way"));
   EXPECT_EQ(key.writeDword("DisplayItems", 1), osl::eSettingOk);
   EXPECT_TRUE(std::filesystem::is_regular_file(file_));
@@ -244,8 +246,19 @@ TEST_F(SettingsStoreTest, MalformedFileIsReportedTreatedAsEmptyAndMovedAsideAtTh
     int badLine;
     std::string_view reason;
   };
-  constexpr std::array<Case, 13> cases{{
+  constexpr std::array<Case, 18> cases{{
       {"[Software\\B]\n\"x\"=dword(4):0000000\n", 4, "expected 4 bytes as hex digit pairs"},
+      // Byte counts are the file's word only: a count larger than the line
+      // can hold is a fault found before anything is allocated for it, and a
+      // value shorter than its count is never padded.
+      {"[Software\\B]\n\"x\"=dword(1000000000):01\n", 4,
+       "expected 1000000000 bytes as hex digit pairs but the line holds at most 1"},
+      {"[Software\\B]\n\"x\"=binary(50000000):01\n", 4,
+       "expected 50000000 bytes as hex digit pairs but the line holds at most 1"},
+      {"[Software\\B]\n\"x\"=type7(4294967295):\n", 4, "but the line holds at most 0"},
+      {"[Software\\B]\n\"x\"=binary(3):01    02\n", 4,
+       "expected 3 bytes as hex digit pairs but found 2"},
+      {"[Software\\B]\n\"x\"=binary(2):0102\n", 4, "with blanks between them"},
       {"[Software\\B]\n\"x\"=dword(4)00000000\n", 4, "expected \":\" after the byte count"},
       {"[Software\\B]\n\"x=dword(4):00000000\n", 4, "the quoted value name is not closed"},
       {"[Software\\B]\n\"x\"dword(4):00000000\n", 4, "expected \"=\" after the value name"},
@@ -272,7 +285,7 @@ TEST_F(SettingsStoreTest, MalformedFileIsReportedTreatedAsEmptyAndMovedAsideAtTh
     auto key = openKey(*store, "Software\\Keep");
     std::uint32_t value = 0;
     EXPECT_EQ(key.readDword("Kept", value), osl::eSettingNotFound) << "the store starts empty";
-    ASSERT_EQ(reports_.size(), 1u);
+    ASSERT_EQ(reports_.size(), 2u) << "the fault, then where the file went";
     EXPECT_NE(reports_[0].find("\"" + file_ + "\" line " + std::to_string(c.badLine) + ": "),
               std::string::npos)
         << reports_[0];
@@ -280,12 +293,45 @@ TEST_F(SettingsStoreTest, MalformedFileIsReportedTreatedAsEmptyAndMovedAsideAtTh
 
     // Opening the new key was the first write: the bad file went aside whole.
     EXPECT_EQ(readText(file_ + ".bad"), original);
+    EXPECT_NE(reports_[1].find("moved to \"" + file_ + ".bad\""), std::string::npos) << reports_[1];
     ASSERT_EQ(key.writeDword("Kept", 5), osl::eSettingOk);
+    EXPECT_LT(std::filesystem::file_size(file_), 256u) << "nothing of the bad file is written back";
     auto reread = makeStore();
     EXPECT_EQ(openKey(*reread, "Software\\Keep").readDword("Kept", value), osl::eSettingOk);
     EXPECT_EQ(value, 5u);
-    EXPECT_EQ(reports_.size(), 1u) << "the rewritten file is well-formed";
+    EXPECT_EQ(reports_.size(), 2u) << "the rewritten file is well-formed";
   }
+}
+
+TEST_F(SettingsStoreTest, EveryUnusableFileIsKeptUnderANameOfItsOwn) {
+  constexpr std::array<std::string_view, 3> kAside{".bad", ".bad.2", ".bad.3"};
+  for (std::size_t i = 0; i < kAside.size(); ++i) {
+    const std::string original = "broken " + std::to_string(i) + "\n";
+    writeText(file_, original);
+    reports_.clear();
+    auto store = makeStore();
+    ASSERT_EQ(openKey(*store).writeDword("DisplayItems", 0), osl::eSettingOk);
+    const std::string aside = file_ + std::string(kAside[i]);
+    ASSERT_EQ(reports_.size(), 2u);
+    EXPECT_NE(reports_[1].find("moved to \"" + aside + "\""), std::string::npos) << reports_[1];
+    EXPECT_EQ(readText(aside), original);
+  }
+  for (std::size_t i = 0; i < kAside.size(); ++i) {
+    EXPECT_EQ(readText(file_ + std::string(kAside[i])), "broken " + std::to_string(i) + "\n");
+  }
+}
+
+TEST_F(SettingsStoreTest, FifoAsTheSettingsFileIsNeitherReadNorReplaced) {
+  std::filesystem::create_directories(dir_ / "cfg");
+  const osl_test::CFifo fifo(file_, osl_test::CFifo::eWaitingWriter);
+  auto store = makeStore();
+  EXPECT_FALSE(store->openKey(kKey).has_value()) << "a new key cannot be stored";
+  ASSERT_EQ(reports_.size(), 2u);
+  EXPECT_NE(reports_[0].find("\"" + file_ + "\" is not a regular file"), std::string::npos)
+      << reports_[0];
+  EXPECT_NE(reports_[1].find("cannot be written"), std::string::npos) << reports_[1];
+  EXPECT_TRUE(fifo.isStillAFifo());
+  EXPECT_EQ(folderEntries(), std::vector<std::string>{"settings.reg"});
 }
 
 TEST_F(SettingsStoreTest, WritesLeaveNoTemporaryFileBehind) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/oxf/clock.h"
@@ -60,6 +63,85 @@ TEST_F(Timeouts, FireOnTheFirstTickAtOrAfterTheirDeadline) {
     ASSERT_EQ(t.firedAtMs.size(), 1u) << c.delayMs;
     EXPECT_EQ(t.firedAtMs[0], c.firesAtMs) << "scheduled at " << c.scheduleAtMs << " for " << c.delayMs;
   }
+}
+
+// Names the time-outs it schedules and lists the names in the order they
+// arrive.
+class Named : public Timed {
+ public:
+  using Timed::Timed;
+  void schedule(std::string name, std::uint32_t ms) { names_.emplace_back(scheduleTimeout(ms), name); }
+  std::vector<std::string> arrived() const {
+    std::vector<std::string> out;
+    for (const auto& h : fired) {
+      for (const auto& [handle, name] : names_) {
+        if (handle == h) out.push_back(name);
+      }
+    }
+    return out;
+  }
+
+ private:
+  std::vector<std::pair<OMTimeoutHandle, std::string>> names_;
+};
+
+TEST_F(Timeouts, DueOnOneTickArriveByDueTimeAndEqualOnesInTheOrderScheduled) {
+  struct Step {
+    std::uint32_t atMs;
+    const char* name;
+    std::uint32_t delayMs;
+  };
+  // Everything falls due between the ticks at 20 and 30 ms.
+  constexpr std::array<Step, 7> steps{{{0, "21", 21},
+                                       {0, "29", 29},
+                                       {0, "A", 25},
+                                       {0, "B", 25},
+                                       {0, "C", 25},
+                                       {5, "21 later", 16},
+                                       {5, "22", 17}}};
+  Named t;
+  t.startBehavior();
+  for (const auto& step : steps) {
+    VirtualClock::advance(step.atMs - static_cast<std::uint32_t>(VirtualClock::nowMs()));
+    t.schedule(step.name, step.delayMs);
+  }
+  VirtualClock::advance(25);
+  EXPECT_EQ(t.firedAtMs, std::vector<std::uint32_t>(steps.size(), 30));
+  EXPECT_EQ(t.arrived(), (std::vector<std::string>{"21", "21 later", "22", "A", "B", "C", "29"}));
+}
+
+TEST_F(Timeouts, ManyDueOnOneTickAllArriveInDueOrder) {
+  // More than the runtime posts in one go, due in a jumbled order.
+  constexpr std::uint32_t kCount = 70;
+  Named t;
+  t.startBehavior();
+  std::vector<std::pair<std::uint32_t, std::string>> expected;
+  for (std::uint32_t i = 0; i < kCount; ++i) {
+    const std::uint32_t delay = 29 - (i * 7) % 9;
+    t.schedule(std::to_string(i), delay);
+    expected.emplace_back(delay, std::to_string(i));
+  }
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  VirtualClock::advance(30);
+  std::vector<std::string> names;
+  for (const auto& e : expected) names.push_back(e.second);
+  EXPECT_EQ(t.arrived(), names);
+}
+
+TEST_F(Timeouts, TimeOutsRefusedByAFullQueueArriveOnTheNextTickStillInOrder) {
+  oxf::OMThread later("later", 0, 0, 3);  // not running yet: its queue fills up
+  Named t(&later);
+  t.startBehavior();
+  for (const std::uint32_t delay : {25u, 21u, 29u, 23u, 27u}) t.schedule(std::to_string(delay), delay);
+  VirtualClock::advance(30);
+  later.start();
+  VirtualClock::drain();
+  EXPECT_EQ(t.arrived(), (std::vector<std::string>{"21", "23", "25"}));
+  VirtualClock::advance(10);
+  EXPECT_EQ(t.arrived(), (std::vector<std::string>{"21", "23", "25", "27", "29"}));
+  EXPECT_EQ(t.firedAtMs, (std::vector<std::uint32_t>{30, 30, 30, 40, 40}));
+  EXPECT_EQ(oxf::OXF::getOutstandingTimeouts(), 0u);
 }
 
 TEST_F(Timeouts, CancelledTimeOutIsNeverDeliveredAndTheHookSeesItOnce) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 
 #include "platform/oxf/clock.h"
 #include "platform/oxf/event_flag.h"
@@ -54,6 +55,40 @@ TEST(VirtualClock, SleeperWakesWhenVirtualTimeReachesItsDeadline) {
   VirtualClock::advance(1);
   EXPECT_EQ(wokeAtMs, 30);
   sleeper.join();
+}
+
+TEST(VirtualClock, JoiningABusyThreadLeavesTheTimedWaitsOfOtherThreadsAlone) {
+  VirtualClock::Scope scope;
+  std::atomic<int> waitResult{-1};
+  std::atomic<std::int64_t> endedAtMs{-1};
+  oxf::OMOSEventFlag neverSignalled;
+  oxf::OMOSThread waiter(
+      [&] {
+        waitResult = neverSignalled.wait(1000) ? 1 : 0;
+        endedAtMs = oxf::clock::tickCountMs();
+      },
+      "waiter");
+  waiter.start();
+  VirtualClock::drain();
+  // Busy for longer than a join waits before it lets the joined thread's
+  // own timed waits go.
+  oxf::OMOSThread busy(
+      [] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+      },
+      "busy");
+  busy.start();
+  busy.join();
+  VirtualClock::drain();
+  EXPECT_EQ(waitResult, -1) << "time stood still at " << endedAtMs << " ms";
+  VirtualClock::advance(999);
+  EXPECT_EQ(waitResult, -1);
+  VirtualClock::advance(1);
+  EXPECT_EQ(waitResult, 0);
+  EXPECT_EQ(endedAtMs, 1000);
+  waiter.join();
 }
 
 TEST(VirtualClockDeathTest, DrainThatCannotComeToRestNamesTheBusyThreadAndAborts) {

@@ -9,6 +9,7 @@
 #include "platform/os/temp_dir.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/buffer_writers.h"
+#include "serialization/seri/memory_files.h"
 #include "serialization/seri/text_stream.h"
 #include "storage/fsawin32/file_access_factory.h"
 #include "scripts/script_fixture.h"
@@ -110,6 +111,22 @@ TEST_F(CopyFileCommand, PathsLeavingTheDataRootFailWithTheCommandText) {
   }
   EXPECT_EQ(osl_test::readText(root_ / "AppData/stolen.txt"), "");
   EXPECT_EQ(osl_test::readText(root_ / "escaped.xml"), "");
+}
+
+TEST_F(CopyFileCommand, FailedCopyLeavesTheTargetAsItWas) {
+  FSAI::IAbstractFactory::destroyInstance();
+  auto* files = new seritest::CMemoryFiles;
+  files->files["user.xml"] = std::string(5000, 'u');
+  files->files["backup/user2.xml"] = "<old/>";
+  files->shortPath = "user.xml";
+  files->shortBy = 1;
+  FSAI::IAbstractFactory::setInstance(files);
+  vyxtest::CTraceCapture trace;
+  EXPECT_EQ(run("user.xml", "backup/user.xml", 2), vyxtest::eCmdFailed);
+  EXPECT_EQ(files->files["backup/user2.xml"], "<old/>");
+  EXPECT_EQ(trace.count("Failed to copy from user.xml to backup/user2.xml"), 1u);
+  FSAI::IAbstractFactory::destroyInstance();
+  FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
 }
 
 TEST_F(CopyFileCommand, FailsWithoutAFileAccessFactory) {

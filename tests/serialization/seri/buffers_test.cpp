@@ -176,22 +176,27 @@ TEST(BinaryBufferReader, ShortInputLeavesTheTargetTracesOnceAndRecovers) {
   EXPECT_TRUE(reader.isGood());  // a value read that ends at the end keeps it good
 }
 
-TEST(BinaryBufferReader, RawReadThatEndsAtTheEndMakesItNotGood) {
+TEST(BinaryBufferReader, RawReadThatEndsAtTheEndKeepsItGood) {
   const char data[5] = {3, 0, 'a', 'b', 'c'};
   SERI::CBinaryBufferReader reader(data, 5);
   std::string text;
   reader.readString(text);
   EXPECT_EQ(text, "abc");
+  EXPECT_TRUE(reader.isGood());
+  EXPECT_EQ(reader.getRemaining(), 0);
+  char more = 0;
+  EXPECT_EQ(reader.readRaw(&more, 1), 0);
   EXPECT_FALSE(reader.isGood());
 }
 
-TEST(BinaryBufferReader, TextLongerThanTheInputIsCut) {
+TEST(BinaryBufferReader, TextLongerThanTheInputIsCutAndNotGood) {
   const char data[4] = {9, 0, 'a', 'b'};
   SERI::CBinaryBufferReader reader(data, 4);
   std::string text = "old";
   reader.readString(text);
   EXPECT_EQ(text, "ab");
   EXPECT_EQ(reader.getRemaining(), 0);
+  EXPECT_FALSE(reader.isGood());
 }
 
 TEST(BinaryBufferReader, NullBufferIsACallersError) {

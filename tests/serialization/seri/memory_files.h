@@ -1,8 +1,8 @@
 // Test support: a file-access factory over files held in memory, which
 // records every reader and writer asked of it and every read and write, so
 // that tests can see where a file was looked for and in what pieces it went
-// out. Writers made with truncate replace their file when they go, unless
-// discarded or failed, as the system's factory does.
+// out. Writers made with truncate replace their file when they are committed
+// or go, unless discarded or failed, as the system's factory does.
 #pragma once
 
 #include <algorithm>
@@ -114,6 +114,12 @@ class CMemoryFiles final : public FSAI::IAbstractFactory {
       return count;
     }
     void discard() override { ok_ = false; }
+    bool commit() override {
+      if (!ok_) return false;
+      owner_.files[path_] = data_;
+      ok_ = false;
+      return true;
+    }
 
    private:
     CMemoryFiles& owner_;

@@ -168,6 +168,42 @@ TEST_F(TextFile, ReadsThroughTheFolderLookup) {
   EXPECT_EQ(files_->files.count("cfg.xml"), 1u);  // imported into the data root
 }
 
+TEST_F(TextFile, BinaryFileReadsTheSameWhereverItWasFound) {
+  // The object ends in a string, whose bytes end the file.
+  std::string bytes;
+  {
+    seritest::CCfg out;
+    out.speed = 21;
+    out.name = "last";
+    SERI::CTextFileOutput::TWriterPtr writer(new SERI::CBinaryBufferWriter(bytes));
+    SERI::CTextFileOutput output(writer, SERI::eFormatBinary);
+    output.doWriteObject(out);
+  }
+  struct Case {
+    const char* label;
+    const char* stored;
+    const char* folder;
+    bool allowImport;
+  };
+  static constexpr std::array<Case, 3> cases{{
+      {"in the data root", "cfg.bin", "", true},
+      {"on a stick, read there", "USB\\cfg.bin", "USB", false},
+      {"on a stick, imported", "USB\\cfg.bin", "USB", true},
+  }};
+  for (const Case& c : cases) {
+    files_->files.clear();
+    files_->files[c.stored] = bytes;
+    seritest::CCfg in;
+    SERI::CTextFileInput input("cfg.bin", c.folder, SERI::eFormatByName, c.allowImport);
+    ASSERT_TRUE(input.isGood()) << c.label;
+    input.doReadObject(in);
+    EXPECT_TRUE(input.isGood()) << c.label;
+    EXPECT_EQ(input.getState(), SERI::eStateOk) << c.label;
+    EXPECT_EQ(in.speed, 21) << c.label;
+    EXPECT_EQ(in.name, "last") << c.label;
+  }
+}
+
 TEST_F(TextFile, XmlFileThatDoesNotParseGivesBadFormat) {
   vyxtest::CTraceCapture trace;
   files_->files["bad.xml"] = "<root><CCfg><Speed>1</Speed>";

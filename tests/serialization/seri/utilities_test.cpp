@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "memory_files.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/buffer_writers.h"
 #include "support/assertion_catcher.h"
@@ -168,6 +169,50 @@ TEST(XmlPieces, AttributesAndEndTagThroughTheTextWriter) {
     SERI::writeXmlEndTag("OBJECT", writer);
   }
   EXPECT_EQ(target, " ID=\"12 \" NAME=\"a\\\"b\"\r\n</OBJECT>\r\n");
+}
+
+// --- file copy ---
+
+// Files in memory behind the installed file-access factory: a source of two
+// blocks and more, and a target that already holds something.
+class FileCopy : public ::testing::Test {
+ protected:
+  FileCopy() : files_(new seritest::CMemoryFiles) {
+    files_->files["src.bin"] = std::string(9000, 's');
+    files_->files["dst.bin"] = "old";
+    FSAI::IAbstractFactory::setInstance(files_);
+  }
+  ~FileCopy() override { FSAI::IAbstractFactory::destroyInstance(); }
+
+  seritest::CMemoryFiles* files_;
+};
+
+TEST_F(FileCopy, CompleteCopyReplacesTheTarget) {
+  EXPECT_TRUE(SERI::copyFile("src.bin", "dst.bin"));
+  EXPECT_EQ(files_->files["dst.bin"], std::string(9000, 's'));
+}
+
+TEST_F(FileCopy, FailedCopyLeavesTheTargetAsItWas) {
+  struct Case {
+    const char* label;
+    const char* source;
+    std::int32_t shortBy;  // bytes each read of the source delivers too few
+    const char* failingTarget;
+  };
+  static constexpr std::array<Case, 4> cases{{
+      {"every read comes one byte short", "src.bin", 1, ""},
+      {"no byte can be read", "src.bin", 9000, ""},
+      {"the source is missing", "none.bin", 0, ""},
+      {"the target cannot be written", "src.bin", 0, "dst.bin"},
+  }};
+  for (const Case& c : cases) {
+    files_->files["dst.bin"] = "old";
+    files_->shortPath = c.source;
+    files_->shortBy = c.shortBy;
+    files_->failingPath = c.failingTarget;
+    EXPECT_FALSE(SERI::copyFile(c.source, "dst.bin")) << c.label;
+    EXPECT_EQ(files_->files["dst.bin"], "old") << c.label;
+  }
 }
 
 }  // namespace

@@ -210,6 +210,29 @@ TEST(XmlenvParserErrors, TracebackShowsAtMost200CharactersBeforeTheFault) {
   EXPECT_EQ(trace.count("SERI/Error/Default> " + std::string(199, 'x') + "<9"), 1u);
 }
 
+TEST(XmlenvParserErrors, TheFirstFaultIsKeptInWordsUntilTheNextParse) {
+  struct Case {
+    const char* document;
+    const char* error;
+  };
+  static constexpr std::array<Case, 8> cases{{
+      {"<a><b></a></a>", "CXMLENVParser: Begin-End-Tag mismatch. Begin: b End: a"},
+      {"<a/><b/>", "CXMLENVParser:: More than one Top-Element"},
+      {"<r/></r>", "CXMLENVParser: Unbalanced Elements"},
+      {"<r><1a/></r>", "CXMLENVParser: unexpected character '1'"},
+      {"<r><a>text</a>", "the text ends inside the element r"},
+      {"<r><a>text</a><Pri", "the text ends inside the element r"},
+      {"<ro", "the text ends inside its first tag"},
+      {"<r><a>text</a></r>", ""},
+  }};
+  vyxtest::CTraceCapture trace;
+  SERI::CXMLENVParser parser;
+  for (const Case& c : cases) {
+    parseText(parser, c.document);
+    EXPECT_EQ(parser.getError(), c.error) << c.document;
+  }
+}
+
 // --- stop element ---
 
 TEST(XmlenvParserStop, ParsingEndsAtTheEndOfTheStopElement) {
@@ -240,6 +263,48 @@ TEST(XmlenvNode, FindsDirectChildrenFirstThenSearchesDeeperAndConsumes) {
   EXPECT_EQ(top->findChild("Value", true)->getText(), "b");
   EXPECT_EQ(top->findChild("Key", true), nullptr);
   EXPECT_EQ(top->findChild("Ke", true), nullptr);
+}
+
+TEST(XmlenvNode, LookupsAnswerTheSameAmongFewAndManyChildren) {
+  // With the padding, every element searched has many children of other
+  // names; the answers must not change.
+  for (const int pads : {0, 40}) {
+    std::string pad;
+    for (int i = 0; i < pads; ++i) pad += "<pad" + std::to_string(i % 3) + "/>";
+    SERI::CXMLENVParser parser;
+    CXMLENVNode* top = parseText(parser, "<r>" + pad + "<a>1</a>" + pad + "<A>2</A><e>" + pad +
+                                             "<Key>k1</Key><Value>v1</Value></e><e>" + pad +
+                                             "<Key>k2</Key><Value>v2</Value></e><a>3</a></r>");
+    ASSERT_NE(top, nullptr) << pads;
+    EXPECT_EQ(top->findOwnChild("a", false)->getText(), "1") << pads;
+    EXPECT_EQ(top->findOwnChild("a", true)->getText(), "1") << pads;
+    EXPECT_EQ(top->findOwnChild("a", true)->getText(), "2") << pads;
+    EXPECT_EQ(top->findOwnChild("KEY", true), nullptr) << pads;
+    EXPECT_EQ(top->findChild("KEY", true)->getText(), "k1") << pads;
+    EXPECT_EQ(top->findChild("value", true)->getText(), "v1") << pads;
+    EXPECT_EQ(top->findChild("Key", true)->getText(), "k2") << pads;
+    EXPECT_EQ(top->findChild("Value", true)->getText(), "v2") << pads;
+    EXPECT_EQ(top->findChild("Key", true), nullptr) << pads;
+    EXPECT_EQ(top->findChild("a", true)->getText(), "3") << pads;
+    EXPECT_EQ(top->findChild("a", true), nullptr) << pads;
+  }
+}
+
+TEST(XmlenvNode, ChildrenConsumedElsewhereAreSkipped) {
+  std::string document = "<r>";
+  for (int i = 0; i < 20; ++i) document += "<x>" + std::to_string(i) + "</x>";
+  document += "<deep><x>below</x></deep></r>";
+  SERI::CXMLENVParser parser;
+  CXMLENVNode* top = parseText(parser, document);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->findOwnChild("x", true)->getText(), "0");
+  // Marked by a caller walking the tree itself.
+  for (int i = 1; i < 20; i += 2) top->getChildren()[static_cast<std::size_t>(i)]->setConsumed();
+  for (int i = 2; i < 20; i += 2) {
+    EXPECT_EQ(top->findOwnChild("X", true)->getText(), std::to_string(i));
+  }
+  EXPECT_EQ(top->findOwnChild("x", true), nullptr);
+  EXPECT_EQ(top->findChild("x", true)->getText(), "below");
 }
 
 TEST(XmlenvNode, ConsumedChildrenAreNotSearched) {

@@ -86,6 +86,56 @@ class CHolder final : public seritest::CTestObject {
   seritest::CPoint fixed;
 };
 
+// A part of a setting, with a speed and an optional label; the whole
+// setting has members of the same names, and an optional member at its
+// default is not written at all.
+class CSetting final : public seritest::CTestObject {
+ public:
+  const char* getClassName() const override { return "TST::CSetting"; }
+  void describe(SERI::ISerContext& context) override {
+    SERI::CSimpleAttribute<std::uint16_t> s("Speed", &speed);
+    context.addSimple(s);
+    SERI::CSimpleOptionalAttribute<std::string> l("Label", &label, std::string());
+    context.addSimple(l);
+  }
+  std::uint16_t speed = 0;
+  std::string label;
+};
+
+// Its own optional Speed and Label come before the nested objects, in a
+// pointer slot, an embedded member and a collection, which have them too.
+class CSettings final : public seritest::CTestObject {
+ public:
+  CSettings() = default;
+  CSettings(const CSettings&) = delete;
+  CSettings& operator=(const CSettings&) = delete;
+  ~CSettings() override {
+    delete slot;
+    for (CSetting* p : parts) delete p;
+  }
+  const char* getClassName() const override { return "TST::CSettings"; }
+  void describe(SERI::ISerContext& context) override {
+    SERI::CSimpleOptionalAttribute<std::uint16_t> s("Speed", &speed, 0);
+    context.addSimple(s);
+    SERI::CSimpleOptionalAttribute<std::string> l("Label", &label, std::string());
+    context.addSimple(l);
+    SERI::CComplexAttribute a("Slot", &slot, &SERI::CGlobalFactory::getInstance());
+    context.addComplex(a);
+    SERI::CComplexAttribute b("Fixed", &fixed);
+    context.addComplex(b);
+    SERI::CComplexCollection<CSetting> c("Parts", &parts, &SERI::CGlobalFactory::getInstance());
+    context.addCollection(c);
+  }
+  std::uint16_t speed = 0;
+  std::string label;
+  SERI::IComplexType* slot = nullptr;
+  CSetting fixed;
+  std::vector<CSetting*> parts;
+};
+
+const SERI::CGlobalFactory::CRegistrar kSettingType(
+    "TST::CSetting", []() -> SERI::IComplexType* { return new CSetting; });
+
 // --- what the writer produces ---
 
 TEST(XmlenvWriter, ObjectWithoutAttributesIsTwoLines) {
@@ -291,6 +341,78 @@ TEST(XmlenvReader, MissingMandatoryAttributeFailsAndOptionalOneStaysAsItWas) {
   in.optLong = 13;
   EXPECT_EQ(readXmlenv(text, in), SERI::eStateOk);
   EXPECT_EQ(in.optLong, 13);
+}
+
+TEST(XmlenvReader, AttributesAreLookedUpAmongTheObjectsOwnElementsOnly) {
+  struct Case {
+    const char* label;
+    std::uint16_t outerSpeed;
+    const char* outerLabel;
+    std::uint16_t nestedSpeed;
+    const char* nestedLabel;
+  };
+  // Each optional member at its default somewhere: then only the other
+  // object has an element of that name.
+  static constexpr std::array<Case, 4> cases{{
+      {"outer at its defaults", 0, "", 7, "inner"},
+      {"nested at their defaults", 9, "outer", 0, ""},
+      {"speed outside, label inside", 3, "", 0, "inner"},
+      {"all set", 4, "outer", 5, "inner"},
+  }};
+  for (const Case& c : cases) {
+    CSettings out;
+    out.speed = c.outerSpeed;
+    out.label = c.outerLabel;
+    auto* slot = new CSetting;
+    slot->speed = c.nestedSpeed;
+    slot->label = c.nestedLabel;
+    out.slot = slot;
+    out.fixed.speed = c.nestedSpeed;
+    out.fixed.label = c.nestedLabel;
+    for (int i = 0; i < 2; ++i) {
+      auto* part = new CSetting;
+      part->speed = c.nestedSpeed;
+      part->label = c.nestedLabel;
+      out.parts.push_back(part);
+    }
+    const std::string text = writeXmlenv(out);
+
+    CSettings in;
+    ASSERT_EQ(readXmlenv(text, in), SERI::eStateOk) << c.label;
+    EXPECT_EQ(in.speed, c.outerSpeed) << c.label;
+    EXPECT_EQ(in.label, c.outerLabel) << c.label;
+    const auto* inSlot = dynamic_cast<const CSetting*>(in.slot);
+    ASSERT_NE(inSlot, nullptr) << c.label;
+    EXPECT_EQ(inSlot->speed, c.nestedSpeed) << c.label;
+    EXPECT_EQ(inSlot->label, c.nestedLabel) << c.label;
+    EXPECT_EQ(in.fixed.speed, c.nestedSpeed) << c.label;
+    EXPECT_EQ(in.fixed.label, c.nestedLabel) << c.label;
+    ASSERT_EQ(in.parts.size(), 2u) << c.label;
+    for (const CSetting* part : in.parts) {
+      EXPECT_EQ(part->speed, c.nestedSpeed) << c.label;
+      EXPECT_EQ(part->label, c.nestedLabel) << c.label;
+    }
+    // Read back, it is written as it was.
+    EXPECT_EQ(writeXmlenv(in), text) << c.label;
+  }
+}
+
+TEST(XmlenvReader, ContainsAttributeOfAnObjectSeesItsOwnElementsOnly) {
+  class CProbe final : public seritest::CTestObject {
+   public:
+    const char* getClassName() const override { return "CProbe"; }
+    void describe(SERI::ISerContext& context) override {
+      own = context.containsAttribute("Own");
+      nested = context.containsAttribute("Deep");
+    }
+    bool own = false;
+    bool nested = true;
+  };
+  CProbe probe;
+  EXPECT_EQ(readXmlenv("<CProbe><Own>1</Own><Part><Deep>2</Deep></Part></CProbe>", probe),
+            SERI::eStateOk);
+  EXPECT_TRUE(probe.own);
+  EXPECT_FALSE(probe.nested);
 }
 
 TEST(XmlenvReader, MissingObjectElementFails) {
@@ -604,8 +726,22 @@ TEST(XmlenvReader, DocumentThatDoesNotParseReadsNothing) {
   SERI::CStringBufferReader reader(document.data(), static_cast<std::int32_t>(document.size()));
   SERI::CXMLENV2ObjStreamer streamer(&reader);
   EXPECT_EQ(streamer.getState(), SERI::eStateBadFormat);
+  EXPECT_EQ(streamer.getFailureText(), "the text ends inside the element CCfg");
   streamer.doReadObject(cfg);
   EXPECT_EQ(cfg.speed, 3);
+}
+
+TEST(XmlenvReader, FirstFailureIsKeptInWords) {
+  vyxtest::CTraceCapture trace;
+  const std::string document = "<root><CCfg><Name>n</Name><Name>m</Name></CCfg></root>";
+  SERI::CStringBufferReader reader(document.data(), static_cast<std::int32_t>(document.size()));
+  SERI::CXMLENV2ObjStreamer streamer(&reader);
+  EXPECT_EQ(streamer.getFailureText(), "");
+  seritest::CCfg cfg;
+  streamer.doReadObject(cfg);
+  seritest::CCfg again;
+  streamer.doReadObject(again);
+  EXPECT_EQ(streamer.getFailureText(), "CXMLENV2ObjStreamer failed to parse ISimpleAttribute: Speed");
 }
 
 TEST(XmlenvReader, NestingDeeperThanTheLimitIsRefused) {

@@ -140,6 +140,21 @@ TEST_F(FileAccessFactory, DiscardedContentLeavesTheOldFile) {
   EXPECT_EQ(entries(), 1u);
 }
 
+TEST_F(FileAccessFactory, CommittedContentTakesThePlaceAtOnce) {
+  osl_test::writeText(root_ / "cfg.xml", "old content");
+  {
+    std::unique_ptr<FSAI::IWriter> writer(factory_.createFileWriter(0, "cfg.xml", true));
+    writer->write("new", 3);
+    EXPECT_TRUE(writer->commit());
+    EXPECT_EQ(read("cfg.xml"), "new");
+    EXPECT_FALSE(writer->isOk());
+    EXPECT_EQ(writer->write("more", 4), 0);
+    EXPECT_FALSE(writer->commit());
+  }
+  EXPECT_EQ(read("cfg.xml"), "new");
+  EXPECT_EQ(entries(), 1u);
+}
+
 TEST_F(FileAccessFactory, WriterOutsideTheDataRootOrFolderIsNotOk) {
   std::unique_ptr<FSAI::IWriter> outside(factory_.createFileWriter(1, "C:\\x.xml", true));
   EXPECT_FALSE(outside->isOk());

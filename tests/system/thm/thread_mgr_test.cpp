@@ -15,8 +15,11 @@
 #include "platform/os/temp_dir.h"
 #include "platform/oxf/om_thread.h"
 #include "storage/fsawin32/file_access_factory.h"
+#include "core/msgi/msg_channel.h"
 #include "support/assertion_catcher.h"
 #include "support/system_runtime.h"
+#include "system/exm/exm_mgr.h"
+#include "system/sym/manager_slot.h"
 #include "system/thm/run_once_task.h"
 
 namespace {
@@ -176,18 +179,27 @@ TEST_F(ThreadManager, TaskRunsOnceOnItsOwnThreadAndGoesWithItsLastReference) {
   task->release();
 }
 
+// A configuration file, and one of its entries.
+std::string configurationOf(const std::string& entries) {
+  return "<root>\r\n<ThreadOwnerConfiguration ID=\"1\">\r\n<SubsystemConfiguration>\r\n" +
+         entries + "</SubsystemConfiguration>\r\n</ThreadOwnerConfiguration>\r\n</root>\r\n";
+}
+std::string entry(const char* owner, const char* priority, const char* queueSize) {
+  return std::string("<e><Key>") + owner +
+         "</Key>\r\n<Value v=\"THM::ConfigurationItem\">\r\n<Priority>" + priority +
+         " </Priority>\r\n<Shareable>1 </Shareable>\r\n<StackSize>65536 </StackSize>\r\n"
+         "<EventQueueSize>" +
+         queueSize + " </EventQueueSize>\r\n</Value>\r\n</e>\r\n";
+}
+
 // The thread manager over a data root that holds a configuration file.
 class ConfiguredThreadManager : public vyxtest::SystemRuntime {
  protected:
   void SetUp() override {
+    MSGI::detail::resetMessageDelivery();
     osl::setDataRoot(root_.path());
-    osl_test::writeText(
-        root_ / "VuzuriRovo/ConceptsUtilities/THM/ThreadOwnerData.xml",
-        "<root>\r\n<ThreadOwnerConfiguration ID=\"1\">\r\n<SubsystemConfiguration>\r\n"
-        "<e><Key>EXM</Key>\r\n<Value v=\"THM::ConfigurationItem\">\r\n<Priority>27 </Priority>\r\n"
-        "<Shareable>1 </Shareable>\r\n<StackSize>65536 </StackSize>\r\n"
-        "<EventQueueSize>200 </EventQueueSize>\r\n</Value>\r\n</e>\r\n"
-        "</SubsystemConfiguration>\r\n</ThreadOwnerConfiguration>\r\n</root>\r\n");
+    osl_test::writeText(root_ / "VuzuriRovo/ConceptsUtilities/THM/ThreadOwnerData.xml",
+                        configuration());
     FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
     SystemRuntime::SetUp();
   }
@@ -195,9 +207,20 @@ class ConfiguredThreadManager : public vyxtest::SystemRuntime {
     SystemRuntime::TearDown();
     FSAI::IAbstractFactory::destroyInstance();
     osl::setDataRoot("");
+    MSGI::detail::resetMessageDelivery();
   }
+  virtual std::string configuration() const { return configurationOf(entry("EXM", "27", "200")); }
   CThreadMgr& mgr() { return CThreadMgr::instance(); }
   osl_test::CTempDir root_;
+};
+
+// The same with values the threads could not run with, five of them.
+class MisconfiguredThreadManager : public ConfiguredThreadManager {
+ protected:
+  std::string configuration() const override {
+    return configurationOf(entry("EXM", "-1", "1") + entry("TCS", "30", "0") +
+                           entry("MSB", "12", "0") + entry("SPD", "12", "100001"));
+  }
 };
 
 TEST_F(ConfiguredThreadManager, OwnerRunsWithItsEntryAndOwnersWithoutOneAreReported) {
@@ -220,6 +243,39 @@ TEST_F(ConfiguredThreadManager, OwnerRunsWithItsEntryAndOwnersWithoutOneAreRepor
   EXPECT_TRUE(osl::fileSize(root_ / "ThreadOwnerData.xml").has_value());
   mgr().unregisterThreadOwner(&exm);
   mgr().unregisterThreadOwner(&tcs);
+}
+
+TEST_F(MisconfiguredThreadManager, RefusedValuesAreReportedByTheExceptionManagerOnceMessagesFlow) {
+  vyxtest::CLineCapture capture;
+  COwner owner("EXM", 5);
+  mgr().registerThreadOwner(&owner);
+  // The owner runs with its own defaults.
+  EXPECT_EQ(owner.getThread()->getPriority(), 2);
+  EXPECT_EQ(owner.getThread()->getQueueSize(), 100u);
+  EXPECT_EQ(owner.getThread()->getStackSize(), 0u);
+  std::string report;
+  EXPECT_TRUE(mgr().getConfigurationReport(report));
+  EXPECT_EQ(report, "Following Thread-Owners have no configuration:\n    - EXM");
+  // The file was read before any exception manager existed: the lines wait
+  // for message delivery, and the last ones share a message, so as not to
+  // use up the messages' pool.
+  EXPECT_TRUE(capture.lines().empty());
+  EXM::CExmMGR exm;
+  SYM::TManagerSlot<EXMI::IExmMGR>::keep(&exm, "test");
+  MSGI::startMessageDelivery();
+  const std::string head = "EXM/Error/Default> Exception: VYX_DataFormatError Info: ";
+  EXPECT_EQ(capture.lines(),
+            (std::vector<std::string>{
+                head + "ThreadOwnerData.xml: EXM Priority 4294967295 is outside 0-31, EXM keeps "
+                       "its defaults",
+                head + "ThreadOwnerData.xml: EXM EventQueueSize 1 is outside 10-100000, EXM "
+                       "keeps its defaults",
+                head + "ThreadOwnerData.xml: MSB EventQueueSize 0 is outside 10-100000, MSB "
+                       "keeps its defaults",
+                head + "ThreadOwnerData.xml: SPD EventQueueSize 100001 is outside 10-100000, SPD "
+                       "keeps its defaults; ThreadOwnerData.xml: TCS EventQueueSize 0 is outside "
+                       "10-100000, TCS keeps its defaults"}));
+  mgr().unregisterThreadOwner(&owner);
 }
 
 }  // namespace

@@ -86,7 +86,8 @@ void NativeThread::join() noexcept {
   }
   {
     // On the virtual clock a thread that sleeps or waits with a time-out
-    // would never get there: let such waits end, time standing still.
+    // would never get there: let its own such waits end, time standing
+    // still. Other threads' waits are not this join's to end.
     constexpr std::uint32_t kVirtualNudgeMs = 20;
     std::unique_lock lk(m_);
     std::uint32_t waited = 0;
@@ -96,7 +97,7 @@ void NativeThread::join() noexcept {
       waited += step;
       if (virtualActive()) {
         lk.unlock();
-        releaseTimedWaits();
+        releaseTimedWaits(osThreadId());
         lk.lock();
       }
       if (waited % kJoinReportMs == 0) {

@@ -1,5 +1,6 @@
 #include "platform/oxf/internal/timeouts.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/oxf/clock.h"
@@ -69,8 +70,8 @@ OMTimeoutHandle TimeoutTable::schedule(OMReactive& owner, const OMState* state, 
   t->ownerNext_ = owner.timeouts_;
   if (owner.timeouts_ != nullptr) owner.timeouts_->ownerPrev_ = t;
   owner.timeouts_ = t;
-  t->activeIndex_ = static_cast<std::uint32_t>(active_.size());
-  active_.push_back(t);
+  t->order_ = nextOrder_++;
+  addActiveLocked(t);
   ++inUse_;
   return t->handle_;
 }
@@ -87,12 +88,54 @@ void TimeoutTable::unlinkOwnerLocked(OMTimeout* t) noexcept {
   t->owner_ = nullptr;
 }
 
+bool TimeoutTable::arrivesBefore(const OMTimeout& a, const OMTimeout& b) noexcept {
+  return a.dueUs_ != b.dueUs_ ? a.dueUs_ < b.dueUs_ : a.order_ < b.order_;
+}
+
+void TimeoutTable::siftUpLocked(std::size_t i) noexcept {
+  OMTimeout* t = active_[i];
+  while (i > 0) {
+    const std::size_t parent = (i - 1) / 2;
+    if (!arrivesBefore(*t, *active_[parent])) break;
+    active_[i] = active_[parent];
+    active_[i]->activeIndex_ = static_cast<std::uint32_t>(i);
+    i = parent;
+  }
+  active_[i] = t;
+  t->activeIndex_ = static_cast<std::uint32_t>(i);
+}
+
+void TimeoutTable::siftDownLocked(std::size_t i) noexcept {
+  OMTimeout* t = active_[i];
+  const std::size_t n = active_.size();
+  for (;;) {
+    std::size_t child = 2 * i + 1;
+    if (child >= n) break;
+    if (child + 1 < n && arrivesBefore(*active_[child + 1], *active_[child])) ++child;
+    if (!arrivesBefore(*active_[child], *t)) break;
+    active_[i] = active_[child];
+    active_[i]->activeIndex_ = static_cast<std::uint32_t>(i);
+    i = child;
+  }
+  active_[i] = t;
+  t->activeIndex_ = static_cast<std::uint32_t>(i);
+}
+
+void TimeoutTable::addActiveLocked(OMTimeout* t) noexcept {
+  t->activeIndex_ = static_cast<std::uint32_t>(active_.size());
+  active_.push_back(t);
+  siftUpLocked(t->activeIndex_);
+}
+
 void TimeoutTable::removeActiveLocked(OMTimeout* t) noexcept {
   const std::uint32_t i = t->activeIndex_;
   OMTimeout* last = active_.back();
+  active_.pop_back();
+  if (last == t) return;
   active_[i] = last;
   last->activeIndex_ = i;
-  active_.pop_back();
+  siftDownLocked(i);
+  siftUpLocked(last->activeIndex_);
 }
 
 void TimeoutTable::freeLocked(OMTimeout* t) noexcept {
@@ -151,13 +194,20 @@ std::size_t TimeoutTable::cancelSome(OMReactive& owner, const OMState* state, bo
 void TimeoutTable::tick(std::uint64_t nowUs) noexcept {
   OMTimeout* due[kPostBatch];
   OMThread* threads[kPostBatch];
+  // Threads whose queue refused a time-out in this tick: what follows for
+  // them waits too, so that it does not overtake what was refused.
+  OMThread* refusing[kPostBatch];
+  std::size_t refusingCount = 0;
+  // Refused time-outs, linked through nextFree_, go back into the heap when
+  // the tick is over; put back at once they would be taken again at once.
+  OMTimeout* refused = nullptr;
+  OMTimeout** refusedTail = &refused;
   for (;;) {
     std::size_t n = 0;
     {
       std::lock_guard lk(m_);
-      for (std::size_t i = active_.size(); i-- > 0 && n < kPostBatch;) {
-        OMTimeout* t = active_[i];
-        if (t->dueUs_ > nowUs) continue;
+      while (n < kPostBatch && !active_.empty() && active_.front()->dueUs_ <= nowUs) {
+        OMTimeout* t = active_.front();
         removeActiveLocked(t);
         t->status_ = OMTimeout::EStatus::eQueued;
         due[n] = t;
@@ -166,21 +216,39 @@ void TimeoutTable::tick(std::uint64_t nowUs) noexcept {
       }
     }
     for (std::size_t k = 0; k < n; ++k) {
-      if (threads[k]->queueEvent(due[k])) continue;
+      OMThread* thread = threads[k];
+      const bool refusedBefore =
+          std::find(refusing, refusing + refusingCount, thread) != refusing + refusingCount;
+      if (!refusedBefore && thread->queueEvent(due[k])) continue;
+      if (!refusedBefore && refusingCount < kPostBatch) {
+        refusing[refusingCount++] = thread;
+        std::fprintf(stderr, "oxf: queue of thread '%s' is full; its time-outs wait a tick\n",
+                     thread->getName().c_str());
+      }
       std::lock_guard lk(m_);
       if (due[k]->status_ == OMTimeout::EStatus::eQueued) {
-        // The queue is full: try again on the next tick.
-        std::fprintf(stderr, "oxf: queue of thread '%s' is full; a time-out waits a tick\n",
-                     threads[k]->getName().c_str());
-        due[k]->status_ = OMTimeout::EStatus::ePending;
-        due[k]->dueUs_ = nowUs + 1;
-        due[k]->activeIndex_ = static_cast<std::uint32_t>(active_.size());
-        active_.push_back(due[k]);
+        due[k]->nextFree_ = nullptr;
+        *refusedTail = due[k];
+        refusedTail = &due[k]->nextFree_;
       } else {
         freeLocked(due[k]);
       }
     }
-    if (n < kPostBatch) return;
+    if (n < kPostBatch) break;
+  }
+  if (refused == nullptr) return;
+  std::lock_guard lk(m_);
+  while (OMTimeout* t = refused) {
+    refused = t->nextFree_;
+    t->nextFree_ = nullptr;
+    if (t->status_ == OMTimeout::EStatus::eQueued) {
+      // Not cancelled meanwhile: it keeps its due time, so on the next tick
+      // it comes before everything that falls due later.
+      t->status_ = OMTimeout::EStatus::ePending;
+      addActiveLocked(t);
+    } else {
+      freeLocked(t);
+    }
   }
 }
 

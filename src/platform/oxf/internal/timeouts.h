@@ -2,6 +2,11 @@
 // One mutex guards it; it is never held while user code runs (posts of due
 // time-outs, which may reach an overridden OMThread::queueEvent, happen after
 // it is released).
+//
+// The pending time-outs form a binary heap ordered by due time, then by the
+// order of scheduling, so a tick takes the due ones out in the order they are
+// to arrive, and scheduling and cancelling cost a logarithm of the number
+// pending (each time-out knows its place in the heap).
 #pragma once
 
 #include <cstddef>
@@ -37,7 +42,9 @@ class TimeoutTable {
                          std::size_t n) noexcept;
 
   // One tick: posts every pending time-out due at `nowUs` to its owner's
-  // thread. A time-out whose queue is full stays pending for the next tick.
+  // thread, earliest due first, equal ones in the order scheduled. A
+  // time-out whose queue is full stays pending for the next tick, and so do
+  // the later ones for the same thread, so they still arrive in order.
   void tick(std::uint64_t nowUs) noexcept;
 
   // A time-out came out of a queue: answers the reactive to deliver it to,
@@ -54,15 +61,20 @@ class TimeoutTable {
   void growLocked();
   void freeLocked(OMTimeout* t) noexcept;
   void unlinkOwnerLocked(OMTimeout* t) noexcept;
+  static bool arrivesBefore(const OMTimeout& a, const OMTimeout& b) noexcept;
+  void addActiveLocked(OMTimeout* t) noexcept;
   void removeActiveLocked(OMTimeout* t) noexcept;
+  void siftUpLocked(std::size_t i) noexcept;
+  void siftDownLocked(std::size_t i) noexcept;
 
   mutable std::mutex m_;
   std::size_t chunkSize_ = 0;
   std::vector<std::unique_ptr<OMTimeout[]>> chunks_;
   OMTimeout* free_ = nullptr;
-  std::vector<OMTimeout*> active_;  // pending, not yet posted
+  std::vector<OMTimeout*> active_;  // pending, not yet posted: the heap
   std::size_t inUse_ = 0;
   std::uint32_t nextSerial_ = 1;
+  std::uint64_t nextOrder_ = 0;
   bool grewReported_ = false;
 };
 

@@ -22,6 +22,7 @@ inline std::uint64_t virtualNowUs() noexcept {
 // waiter cannot remove it, and return, while the call is running).
 struct TimedWait {
   std::uint64_t deadlineUs = 0;
+  std::uint32_t waiterOsId = 0;  // the OS thread that waits
   void (*expire)(TimedWait*) = nullptr;
   void* context = nullptr;
   bool fired = false;  // written by `expire` under the waiter's own lock
@@ -29,9 +30,10 @@ struct TimedWait {
 };
 void addTimedWait(TimedWait* w);
 void removeTimedWait(TimedWait* w) noexcept;
-// Ends every pending timed wait as if its deadline had come, without moving
-// time: for threads that are being ended and would otherwise sleep forever.
-void releaseTimedWaits() noexcept;
+// Ends the pending timed waits of one OS thread as if their deadline had
+// come, without moving time: for a thread that is being ended and would
+// otherwise sleep for ever. The waits of every other thread stay.
+void releaseTimedWaits(std::uint32_t waiterOsId) noexcept;
 
 // A periodic callback on virtual time (the virtual face of OMOSTickTimer).
 struct VirtualTicker {
