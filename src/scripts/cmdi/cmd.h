@@ -36,6 +36,7 @@
 #include <memory>
 #include <string>
 
+#include "scripts/cmdi/cmd_factory.h"
 #include "scripts/cmdi/cmd_session.h"
 #include "serialization/seri/complex_type.h"
 #include "serialization/seri/ser_context.h"
