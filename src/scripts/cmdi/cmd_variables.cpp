@@ -74,42 +74,17 @@ void CCmdIncrementVariable::doExecute() {
 
 // --- calculate once ---
 
-SERI::IInputStreamer& CCmdCalculateVariable::read(SERI::IInputStreamer& streamer) {
-  ICmd::read(streamer);
-  term.lookUp();
-  return streamer;
-}
-
-void CCmdCalculateVariable::describe(SERI::ISerContext& context) {
-  describeValue(context, "NameResult", nameResult);
-  term.describe(context);
-}
-
 void CCmdCalculateVariable::doExecute() {
-  CVariableContext* variables = getVariableContext(true);
-  double result = 0;
   std::string failure;
-  if (!term.evaluate(variables, result, failure)) {
+  if (!calculate(failure)) {
     traceMessage(failure, TCSI::eTraceError);
     notifyFailed();
     return;
   }
-  variables->setValue(nameResult, result);
   notifySuccessful();
 }
 
 // --- calculate permanently ---
-
-SERI::IInputStreamer& CCmdCalculateVariablePermanent::read(SERI::IInputStreamer& streamer) {
-  ICmd::read(streamer);
-  term.lookUp();
-  return streamer;
-}
-
-void CCmdCalculateVariablePermanent::describe(SERI::ISerContext& context) {
-  describeValue(context, "NameResult", nameResult);
-  term.describe(context);
-}
 
 void CCmdCalculateVariablePermanent::onInitialize() {
   tracksOperand1_ = nameResult != term.name1;
@@ -117,12 +92,8 @@ void CCmdCalculateVariablePermanent::onInitialize() {
 }
 
 bool CCmdCalculateVariablePermanent::recalculate() {
-  CVariableContext* variables = getVariableContext(true);
-  double result = 0;
-  std::string failure;
-  if (!term.evaluate(variables, result, failure)) return false;
-  variables->setValue(nameResult, result);
-  return true;
+  std::string failure;  // the command has a text of its own
+  return calculate(failure);
 }
 
 void CCmdCalculateVariablePermanent::doExecute() {

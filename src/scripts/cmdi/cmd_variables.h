@@ -69,32 +69,52 @@ class CCmdIncrementVariable final : public ICmd {
   double value = 0.0;
 };
 
-// "NameResult" := "Name1" "Calculation" "Name2", once (creates).
-class CCmdCalculateVariable final : public ICmd {
+// What both calculating commands share: "NameResult" and the term, the
+// operator looked up when read, and one calculation into the result.
+template <class TBase>
+class TCmdCalculation : public TBase {
  public:
-  const char* getClassName() const override { return "CCmdCalculateVariable"; }
-  // Looks the operator up.
-  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
+  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override {
+    TBase::read(streamer);
+    term.lookUp();
+    return streamer;
+  }
   // "NameResult", then the term.
-  void describe(SERI::ISerContext& context) override;
-  void doExecute() override;
+  void describe(SERI::ISerContext& context) override {
+    ICmd::describeValue(context, "NameResult", nameResult);
+    term.describe(context);
+  }
+  // Computes and stores the result (the variables are made when missing);
+  // false with the failure text when an operand is missing or the operator
+  // gives none.
+  bool calculate(std::string& failure) {
+    CVariableContext* variables = this->getVariableContext(true);
+    double result = 0;
+    if (!term.evaluate(variables, result, failure)) return false;
+    variables->setValue(nameResult, result);
+    return true;
+  }
 
   std::string nameResult;
   CCalculationTerm term{"Calculation"};
 };
 
+// "NameResult" := "Name1" "Calculation" "Name2", once (creates).
+class CCmdCalculateVariable final : public TCmdCalculation<ICmd> {
+ public:
+  const char* getClassName() const override { return "CCmdCalculateVariable"; }
+  void doExecute() override;
+};
+
 // "NameResult" := "Name1" "Calculation" "Name2", now and again whenever an
 // operand variable changes, for as long as the command exists (creates).
 // Calculations that feed each other stop at a fixed depth with an error.
-class CCmdCalculateVariablePermanent final : public ACmdVariableListener {
+class CCmdCalculateVariablePermanent final : public TCmdCalculation<ACmdVariableListener> {
  public:
   // How many recalculations may run one inside the other.
   static constexpr std::int32_t kMaxChainDepth = 32;
 
   const char* getClassName() const override { return "CCmdCalculateVariablePermanent"; }
-  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
-  // "NameResult", then the term.
-  void describe(SERI::ISerContext& context) override;
   void onInitialize() override;
   void doExecute() override;
   void onVariableChanged(const std::string& name, double value) override;
@@ -102,9 +122,6 @@ class CCmdCalculateVariablePermanent final : public ACmdVariableListener {
   // Computes and stores the result; false when an operand is missing or the
   // operator gives none.
   bool recalculate();
-
-  std::string nameResult;
-  CCalculationTerm term{"Calculation"};
 
  private:
   bool tracksOperand1_ = false;
