@@ -20,6 +20,7 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/parameter_set.h"
 #include "parameters/pari/variant.h"
+#include "scripts/cmdi/cmdi_events.h"
 #include "scripts/srci/service_test_msgs.h"
 #include "system/exm/exm_events.h"
 #include "system/exmi/exception_handler.h"
@@ -66,7 +67,14 @@ constexpr SExpected source(std::string_view name) { return {eBuiltTraceSource, n
 #define VYX_MESSAGE(T, name, capacity) pool<T>(name, capacity), channel<T>(name), source(name)
 
 constexpr auto kExpected = std::to_array<SExpected>({
-    // First series. EXM
+    // First series. CMDI
+    pool<CMDI::evCMDIDoExecute>("evCMDIDoExecute", 128),
+    pool<CMDI::evCMDIWaitForTimeout>("evCMDIWaitForTimeout", 64),
+    pool<CMDI::evCMDICancelTimeout>("evCMDICancelTimeout", 64),
+    pool<CMDI::evCMDITerminate>("evCMDITerminate", 64),
+    pool<CMDI::evCMDISetSessionVariable>("evCMDISetSessionVariable", 16),
+    source("CMDI"),
+    // EXM
     pool<EXM::evEXMPropagate>("evEXMPropagate", 64),
     pool<EXM::evEXMRegister>("evEXMRegister", 32),
     pool<EXM::evEXMUnregister>("evEXMUnregister", 32),

@@ -103,12 +103,6 @@ void roundToMultipleF(float& value, float step) noexcept {
   }
 }
 
-std::int32_t truncateToInt32(double value) noexcept {
-  constexpr double kLimit = 2147483648.0;  // 2^31
-  if (std::isnan(value)) return 0;
-  if (value >= kLimit) return std::numeric_limits<std::int32_t>::max();
-  if (value <= -kLimit) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(value);
-}
+std::int32_t truncateToInt32(double value) noexcept { return truncateToInteger<std::int32_t>(value); }
 
 }  // namespace helpers

@@ -3,9 +3,12 @@
 // blank is the space character only.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace helpers {
@@ -36,9 +39,23 @@ void toUpperString(std::string& text);
 // becomes empty); tabs and other white space stay.
 void trimString(std::string& text);
 
-// The value truncated toward zero to a 32-bit integer; outside the 32-bit
-// range the nearest end of it, NaN 0. (A plain cast of such a value is
-// undefined.)
+// The value truncated toward zero to the integer type (at most 32 bits wide);
+// outside the type's range the nearest end of it, NaN 0. (A plain cast of
+// such a value is undefined.)
+template <class T>
+T truncateToInteger(double value) noexcept {
+  static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) <= 4);
+  if (std::isnan(value)) return 0;
+  if (value >= static_cast<double>(std::numeric_limits<T>::max())) {
+    return std::numeric_limits<T>::max();
+  }
+  if (value <= static_cast<double>(std::numeric_limits<T>::min())) {
+    return std::numeric_limits<T>::min();
+  }
+  return static_cast<T>(value);
+}
+
+// truncateToInteger for the 32-bit integer.
 std::int32_t truncateToInt32(double value) noexcept;
 
 // |a − b| < epsilon, strictly.

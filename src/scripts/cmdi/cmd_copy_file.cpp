@@ -24,7 +24,7 @@ std::string CCmdCopyFile::targetPath(const std::string& destination, std::int32_
   return destination.substr(0, dot) + number + destination.substr(dot);
 }
 
-void CCmdCopyFile::execute() {
+void CCmdCopyFile::doExecute() {
   const std::string target = targetPath(destinationPath, backupNr);
   if (SERI::copyFile(sourcePath, target)) {
     notifySuccessful();

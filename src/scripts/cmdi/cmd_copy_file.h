@@ -18,7 +18,7 @@ class CCmdCopyFile final : public ICmd {
   void describe(SERI::ISerContext& context) override;
   // Copies through the file-access service; a path that leaves the data root
   // cannot be opened there, so the command fails with its usual text.
-  void execute() override;
+  void doExecute() override;
 
   // The destination with the backup number put before its last ".", or, when
   // it holds no ".", appended at its end; unchanged for a number of 0 or less.

@@ -1,6 +1,6 @@
 #include "system/symi/cmd_sym_get_sub_mode_string_to_id.h"
 
-#include "scripts/cmdi/variable_context.h"
+#include "scripts/cmdi/cmd_factory.h"
 #include "serialization/seri/ser_context.h"
 #include "serialization/seri/simple_attribute.h"
 #include "system/symi/run_modes.h"
@@ -15,14 +15,8 @@ void CCmdSYMGetSubModeStringToId::describe(SERI::ISerContext& context) {
   context.addSimple(idAttribute);
 }
 
-void CCmdSYMGetSubModeStringToId::execute() {
-  CMDI::CCmdSession* const session = getSession();
-  CMDI::CVariableContext* const variables =
-      session != nullptr ? session->getVariableContext(true) : nullptr;
-  if (variables == nullptr) {
-    notifyFailed();
-    return;
-  }
+void CCmdSYMGetSubModeStringToId::doExecute() {
+  CMDI::CVariableContext* const variables = getVariableContext(true);
   const std::int32_t number = findSubModeId(subMode);
   if (number < 0) {
     traceMessage("SubMode: " + subMode + " is not valid SubMode!", TCSI::eTraceError);

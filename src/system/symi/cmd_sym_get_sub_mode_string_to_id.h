@@ -17,9 +17,9 @@ class CCmdSYMGetSubModeStringToId final : public CMDI::ICmd {
   // the variable that receives the number.
   void describe(SERI::ISerContext& context) override;
   // Looks the name up (exactly, with case); sets the variable to the id, or
-  // to -1 with an error line; succeeds when the id is 0 or more. Fails when
-  // the session has no variables.
-  void execute() override;
+  // to -1 with an error line (the variables are made when missing);
+  // succeeds when the id is 0 or more.
+  void doExecute() override;
 
   std::string subMode;
   std::string id;

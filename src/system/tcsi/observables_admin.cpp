@@ -129,6 +129,7 @@ void CObservablesAdmin::addReactive(IObservable* o) { add(reactives_, o); }
 void CObservablesAdmin::addOther(IObservable* o) { add(others_, o); }
 void CObservablesAdmin::removeValue(IObservable* o) { remove(values_, o); }
 void CObservablesAdmin::removeReactive(IObservable* o) { remove(reactives_, o); }
+void CObservablesAdmin::removeOther(IObservable* o) { remove(others_, o); }
 void CObservablesAdmin::writeValues(BTI::ITypedWriter& w) { write(values_, w); }
 void CObservablesAdmin::writeReactives(BTI::ITypedWriter& w) { write(reactives_, w); }
 void CObservablesAdmin::writeOthers(BTI::ITypedWriter& w) { write(others_, w); }

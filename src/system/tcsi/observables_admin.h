@@ -92,6 +92,7 @@ class CObservablesAdmin {
   // Remove the first equal entry (none: nothing).
   void removeValue(IObservable* observable);
   void removeReactive(IObservable* observable);
+  void removeOther(IObservable* observable);
   // Every observable of that list reports into the writer, in list order.
   void writeValues(BTI::ITypedWriter& writer);
   void writeReactives(BTI::ITypedWriter& writer);

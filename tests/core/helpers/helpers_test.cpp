@@ -177,4 +177,28 @@ TEST(Helpers, TruncationToInt32SaturatesOutsideTheRange) {
   EXPECT_EQ(helpers::truncateToInt32(-std::numeric_limits<double>::infinity()), kMin);
 }
 
+TEST(Helpers, TruncationToNarrowerIntegersSaturatesAtTheirRange) {
+  struct Case {
+    double value;
+    std::int64_t asUnsigned16;
+    std::int64_t asSigned16;
+    std::int64_t asUnsigned32;
+    std::int64_t asSigned8;
+  };
+  const std::array<Case, 6> cases{{
+      {7.9, 7, 7, 7, 7},
+      {-7.9, 0, -7, 0, -7},
+      {70000, 65535, 32767, 70000, 127},
+      {-70000, 0, -32768, 0, -128},
+      {5e9, 65535, 32767, 4294967295, 127},
+      {std::numeric_limits<double>::quiet_NaN(), 0, 0, 0, 0},
+  }};
+  for (const Case& c : cases) {
+    EXPECT_EQ(helpers::truncateToInteger<std::uint16_t>(c.value), c.asUnsigned16) << c.value;
+    EXPECT_EQ(helpers::truncateToInteger<std::int16_t>(c.value), c.asSigned16) << c.value;
+    EXPECT_EQ(helpers::truncateToInteger<std::uint32_t>(c.value), c.asUnsigned32) << c.value;
+    EXPECT_EQ(helpers::truncateToInteger<std::int8_t>(c.value), c.asSigned8) << c.value;
+  }
+}
+
 }  // namespace

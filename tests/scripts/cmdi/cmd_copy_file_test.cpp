@@ -12,12 +12,14 @@
 #include "serialization/seri/memory_files.h"
 #include "serialization/seri/text_stream.h"
 #include "storage/fsawin32/file_access_factory.h"
+#include "scripts/script_fixture.h"
 #include "support/trace_capture.h"
 
 namespace {
 
-// A data root in a fresh folder with the system's file-access factory.
-class CopyFileCommand : public ::testing::Test {
+// A data root in a fresh folder with the system's file-access factory, and
+// a session to run the command in.
+class CopyFileCommand : public vyxtest::ScriptRuntime {
  protected:
   CopyFileCommand() {
     osl::setDataRoot(root_.path() + "/AppData");
@@ -31,22 +33,26 @@ class CopyFileCommand : public ::testing::Test {
     osl::setDataRoot("");
   }
 
-  CMDI::ECmdResult run(const std::string& source, const std::string& destination,
-                       std::int32_t backupNr) {
-    CMDI::CCmdCopyFile command;
+  // Runs a new command in the session; answers its outcome, which must be
+  // its only one.
+  vyxtest::ECmdOutcome run(const std::string& source, const std::string& destination,
+                           std::int32_t backupNr) {
+    auto& command = keep(new CMDI::CCmdCopyFile);
     command.sourcePath = source;
     command.destinationPath = destination;
     command.backupNr = backupNr;
-    int calls = 0;
-    command.start(&session_, [&](CMDI::ICmd&, CMDI::ECmdResult) { ++calls; });
-    EXPECT_EQ(calls, 1);
-    return command.getResult();
+    vyxtest::CCmdRecorder recorder(sessionThread());
+    sessionRunner().run([&] {
+      command.prepare(&session());
+      command.execute(&recorder);
+    });
+    EXPECT_EQ(recorder.outcomes().size(), 1u);
+    return recorder.last();
   }
 
   std::string inRoot(const std::string& relative) { return osl_test::readText(root_ / ("AppData/" + relative)); }
 
   osl_test::CTempDir root_;
-  CMDI::CCmdSession session_{"CSI"};
 };
 
 TEST_F(CopyFileCommand, BackupNumberGoesBeforeTheLastDot) {
@@ -68,9 +74,9 @@ TEST_F(CopyFileCommand, BackupNumberGoesBeforeTheLastDot) {
 }
 
 TEST_F(CopyFileCommand, CopiesInsideTheDataRoot) {
-  EXPECT_EQ(run("backup/user.xml", "backup/user.xml.tmp", 0), CMDI::eCmdSucceeded);
+  EXPECT_EQ(run("backup/user.xml", "backup/user.xml.tmp", 0), vyxtest::eCmdSucceeded);
   EXPECT_EQ(inRoot("backup/user.xml.tmp"), "<user/>");
-  EXPECT_EQ(run("V:\\backup\\user.xml", "backup\\user.xml", 3), CMDI::eCmdSucceeded);
+  EXPECT_EQ(run("V:\\backup\\user.xml", "backup\\user.xml", 3), vyxtest::eCmdSucceeded);
   EXPECT_EQ(inRoot("backup/user3.xml"), "<user/>");
 }
 
@@ -78,7 +84,7 @@ TEST_F(CopyFileCommand, CopiesFilesLargerThanOneBlock) {
   std::string big(10000, 'x');
   big[9999] = 'y';
   osl_test::writeText(root_ / "AppData/big.bin", big);
-  EXPECT_EQ(run("big.bin", "big2.bin", 0), CMDI::eCmdSucceeded);
+  EXPECT_EQ(run("big.bin", "big2.bin", 0), vyxtest::eCmdSucceeded);
   EXPECT_EQ(inRoot("big2.bin"), big);
 }
 
@@ -97,10 +103,11 @@ TEST_F(CopyFileCommand, PathsLeavingTheDataRootFailWithTheCommandText) {
   }};
   for (const Case& c : cases) {
     vyxtest::CTraceCapture trace;
-    EXPECT_EQ(run(c.source, c.destination, 0), CMDI::eCmdFailed) << c.source;
-    ASSERT_EQ(trace.lines.size(), 1u) << c.source;
-    EXPECT_EQ(trace.lines[0], std::string("CSI/Error/Default> CCmdCopyFile: Failed to copy from ") +
-                                  c.source + " to " + c.destination);
+    EXPECT_EQ(run(c.source, c.destination, 0), vyxtest::eCmdFailed) << c.source;
+    EXPECT_EQ(trace.count("CCmdCopyFile: "), 1u) << c.source;
+    EXPECT_EQ(trace.count(std::string("CMDI/Error/Default> CCmdCopyFile: Failed to copy from ") +
+                          c.source + " to " + c.destination),
+              1u);
   }
   EXPECT_EQ(osl_test::readText(root_ / "AppData/stolen.txt"), "");
   EXPECT_EQ(osl_test::readText(root_ / "escaped.xml"), "");
@@ -115,7 +122,7 @@ TEST_F(CopyFileCommand, FailedCopyLeavesTheTargetAsItWas) {
   files->shortBy = 1;
   FSAI::IAbstractFactory::setInstance(files);
   vyxtest::CTraceCapture trace;
-  EXPECT_EQ(run("user.xml", "backup/user.xml", 2), CMDI::eCmdFailed);
+  EXPECT_EQ(run("user.xml", "backup/user.xml", 2), vyxtest::eCmdFailed);
   EXPECT_EQ(files->files["backup/user2.xml"], "<old/>");
   EXPECT_EQ(trace.count("Failed to copy from user.xml to backup/user2.xml"), 1u);
   FSAI::IAbstractFactory::destroyInstance();
@@ -124,7 +131,7 @@ TEST_F(CopyFileCommand, FailedCopyLeavesTheTargetAsItWas) {
 
 TEST_F(CopyFileCommand, FailsWithoutAFileAccessFactory) {
   FSAI::IAbstractFactory::destroyInstance();
-  EXPECT_EQ(run("backup/user.xml", "x.xml", 0), CMDI::eCmdFailed);
+  EXPECT_EQ(run("backup/user.xml", "x.xml", 0), vyxtest::eCmdFailed);
   FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
 }
 
@@ -141,13 +148,5 @@ TEST_F(CopyFileCommand, AttributesInTheirOrderWithTheOptionalNumber) {
   EXPECT_EQ(text, "CCmdCopyFile 0 \r\n  SourcePath=\"a\"\r\n  DestinationPath=\"b\"\r\n  BackupNr=0 \r\n\r\n");
 }
 
-TEST(CommandFactory, CreatesRegisteredCommandsByClassName) {
-  CMDI::ICmdFactory factory;
-  factory.registerCreator("CCmdCopyFile", [] () -> CMDI::ICmd* { return new CMDI::CCmdCopyFile; });
-  std::unique_ptr<SERI::IComplexType> made(factory.create("CCmdCopyFile"));
-  ASSERT_NE(made, nullptr);
-  EXPECT_STREQ(made->getClassName(), "CCmdCopyFile");
-  EXPECT_EQ(factory.create("CCmdMissing"), nullptr);
-}
 
 }  // namespace

@@ -9,7 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "scripts/cmdi/cmd.h"
+#include "scripts/cmdi/cmd_factory.h"
+#include "scripts/script_fixture.h"
 #include "support/system_runtime.h"
 #include "system/symi/cmd_sym_get_sub_mode_string_to_id.h"
 
@@ -37,49 +38,53 @@ TEST(RunModeName, TablesEndWithTheirMarkers) {
   EXPECT_EQ(SYMI::getSubModeText(162), nullptr);
 }
 
-class SubModeStringToId : public ::testing::Test {
+class SubModeStringToId : public vyxtest::ScriptRuntime {
  protected:
-  static void SetUpTestSuite() {
-    // The factory takes each class name once per process.
-    static const bool registered = (SYMI::registerCmdSYMGetSubModeStringToId(), true);
-    (void)registered;
+  void SetUp() override {
+    SYMI::registerCmdSYMGetSubModeStringToId();
+    ScriptRuntime::SetUp();
+    capture_.emplace();
   }
-  void SetUp() override { capture_.emplace(); }
-  void TearDown() override { capture_.reset(); }
+  void TearDown() override {
+    ScriptRuntime::TearDown();
+    capture_.reset();
+  }
 
-  // Runs the command made by the factory; answers the result and leaves the
-  // variable in `value`.
-  CMDI::ECmdResult run(const std::string& name, double& value) {
-    std::unique_ptr<SERI::IComplexType> made(
-        CMDI::getCmdFactory().create(SYMI::CCmdSYMGetSubModeStringToId::kClassName));
-    auto* lookup = dynamic_cast<SYMI::CCmdSYMGetSubModeStringToId*>(made.get());
+  // Runs a command made by the factory; answers its only outcome and leaves
+  // the variable in `value`.
+  vyxtest::ECmdOutcome run(const std::string& name, double& value) {
+    auto* lookup = dynamic_cast<SYMI::CCmdSYMGetSubModeStringToId*>(
+        CMDI::getCmdFactory().createCommand(SYMI::CCmdSYMGetSubModeStringToId::kClassName));
     EXPECT_NE(lookup, nullptr);
-    if (lookup == nullptr) return CMDI::eCmdRunning;
+    if (lookup == nullptr) return vyxtest::eCmdRunning;
+    keep(lookup);
     lookup->subMode = name;
     lookup->id = "SubModeId";
-    int ends = 0;
-    lookup->start(&session_, [&](CMDI::ICmd&, CMDI::ECmdResult) { ++ends; });
-    EXPECT_EQ(ends, 1);
-    EXPECT_TRUE(session_.getVariableContext(false)->getValue("SubModeId", value));
-    return lookup->getResult();
+    vyxtest::CCmdRecorder recorder(sessionThread());
+    sessionRunner().run([&] {
+      lookup->prepare(&session());
+      lookup->execute(&recorder);
+    });
+    EXPECT_EQ(recorder.outcomes().size(), 1u);
+    value = variable("SubModeId");
+    return recorder.last();
   }
 
-  CMDI::CCmdSession session_{"CSI"};
   std::optional<vyxtest::CLineCapture> capture_;
 };
 
 TEST_F(SubModeStringToId, KnownNameSetsItsNumberAndSucceeds) {
   double value = -2;
-  EXPECT_EQ(run("Default", value), CMDI::eCmdSucceeded);
+  EXPECT_EQ(run("Default", value), vyxtest::eCmdSucceeded);
   EXPECT_EQ(value, 0);
-  EXPECT_EQ(run("OilHook", value), CMDI::eCmdSucceeded);
+  EXPECT_EQ(run("OilHook", value), vyxtest::eCmdSucceeded);
   EXPECT_EQ(value, 160);
 }
 
 TEST_F(SubModeStringToId, UnknownNameSetsMinusOneWritesTheErrorAndFails) {
   for (const char* name : {"LAST_SUBMODE", "idle"}) {
     double value = 0;
-    EXPECT_EQ(run(name, value), CMDI::eCmdFailed) << name;
+    EXPECT_EQ(run(name, value), vyxtest::eCmdFailed) << name;
     EXPECT_EQ(value, -1) << name;
     EXPECT_TRUE(capture_->has(std::string("CCmdSYMGetSubModeStringToId: SubMode: ") + name +
                               " is not valid SubMode!"))

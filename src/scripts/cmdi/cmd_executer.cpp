@@ -1,0 +1,197 @@
+#include "scripts/cmdi/cmd_executer.h"
+
+#include "platform/oxf/om_thread.h"
+#include "scripts/cmdi/cmd_control.h"
+#include "scripts/cmdi/cmdi_events.h"
+#include "scripts/cmdi/cmdi_trace.h"
+#include "serialization/seri/buffer_readers.h"
+#include "serialization/seri/file_container.h"
+#include "serialization/seri/text_file.h"
+#include "system/tcsi/assertion.h"
+#include "system/thm/thread_mgr.h"
+
+namespace CMDI {
+namespace {
+
+constexpr const char* kExecuterSource = "cmdi/defaultconfig/ccmdexecuter";
+constexpr const char* kAbortVariable = "$abort";
+
+// The executer's thread: the one given, else the calling thread's.
+oxf::OMThread* executerThread(oxf::OMThread* given) {
+  oxf::OMThread* thread = given;
+  if (thread == nullptr && THM::CThreadMgr::exists()) {
+    thread = THM::CThreadMgr::instance().getThreadByOSThread(oxf::OMThread::getCurrentOsThreadId());
+  }
+  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kExecuterSource);
+  return thread;
+}
+
+}  // namespace
+
+CCmdExecuter::CRunning::CRunning(CCmdExecuter& executer, oxf::OMOrState& parent)
+    : OMLeafState("running", parent), executer_(executer) {}
+
+oxf::TakeEventStatus CCmdExecuter::CRunning::handle(oxf::OMEvent& ev) {
+  if (ev.isTypeOf(evCMDISetSessionVariable_id)) {
+    const auto& request = static_cast<evCMDISetSessionVariable&>(ev);
+    executer_.onSetSessionVariable(request.getName(), request.getValue());
+    return oxf::eEventConsumed;
+  }
+  if (ev.isTypeOf(evCMDITerminate_id)) {
+    // The runtime deletes the executer once this event is handled.
+    executer_.setDeleteAfterEnd(true);
+    return executer_.transition(executer_.terminated_);
+  }
+  return oxf::eEventNotConsumed;
+}
+
+CCmdExecuter::CCmdExecuter(oxf::OMThread* thread)
+    : ACmdReactive(executerThread(thread)),
+      session_(std::make_unique<CCmdSession>(getReactiveThread(), this)),
+      root_(std::make_unique<CCmdComposite>()) {
+  TCSI::assertThat(startBehavior(), kExecuterSource);
+  TCSI::CObservablesAdmin::instance().addOther(this);
+}
+
+CCmdExecuter::~CCmdExecuter() {
+  if (TCSI::CObservablesAdmin::exists()) TCSI::CObservablesAdmin::instance().removeOther(this);
+  // The commands stop and leave the session's contexts before the session
+  // goes.
+  root_->abort();
+  root_.reset();
+  session_.reset();
+}
+
+bool CCmdExecuter::loadFrom(SERI::IInputStreamer& input) {
+  auto loaded = std::make_unique<CCmdComposite>();
+  if (input.isGood()) input.doReadObject(*loaded);
+  if (!input.isGood()) return false;
+  // The old script stops before it goes; a new one is never half read.
+  root_->abort();
+  running_ = false;
+  root_ = std::move(loaded);
+  return true;
+}
+
+bool CCmdExecuter::loadScript(const std::string& scriptName) {
+  scriptName_ = scriptName;
+  std::string folder = "V:";
+  std::string file = scriptName;
+  const std::size_t backslash = scriptName.find('\\');
+  if (backslash != std::string::npos) {
+    folder = scriptName.substr(0, backslash + 1);
+    file = scriptName.substr(backslash + 1);
+  }
+  SERI::CTextFileInput input(file, folder, SERI::eFormatByName, false);
+  if (!loadFrom(input)) {
+    traceLine(TCSI::eTraceError, "Failed to load: " + scriptName);
+    return false;
+  }
+  if (traceSource_ == nullptr) {
+    traceName_ = scriptName;
+    traceSource_ = std::make_unique<TCSI::CTraceSource>(traceName_.c_str(), TCSI::eTraceError);
+    session_->setTraceSource(traceSource_.get());
+  }
+  return true;
+}
+
+bool CCmdExecuter::loadScriptString(const std::string& script) {
+  const std::string text = script;  // the reader reads it in place
+  SERI::CTextFileInput::TReaderPtr reader(
+      new SERI::CStringBufferReader(text.data(), static_cast<std::int32_t>(text.size())));
+  SERI::CTextFileInput input(reader, SERI::eFormatXmlenv);
+  if (!loadFrom(input)) {
+    traceLine(TCSI::eTraceError, "Failed to load in ScriptString");
+    return false;
+  }
+  return true;
+}
+
+std::int32_t CCmdExecuter::execute(ICmdExecuterCB* callback, bool deleteWhenDone) {
+  if (running_) {
+    traceLine(TCSI::eTraceWarning, "Script is running already: " + scriptName_);
+    return session_->getSessionId();
+  }
+  callback_ = callback;
+  deleteWhenDone_ = deleteWhenDone;
+  running_ = true;
+  discardPendingNotifications();
+  root_->prepare(session_.get());
+  root_->initialize();
+  root_->execute(this);
+  return session_->getSessionId();
+}
+
+void CCmdExecuter::setSessionVariable(const std::string& name, double value) {
+  post(new evCMDISetSessionVariable(name, value));
+}
+
+void CCmdExecuter::terminate() {
+  callback_ = nullptr;
+  post(new evCMDITerminate());
+}
+
+void CCmdExecuter::addCommand(ICmd* command) { root_->addCommand(command); }
+
+oxf::OMThread* CCmdExecuter::getCallbackThread() { return session_->getThread(); }
+
+void CCmdExecuter::onCmdSuccessful() { endRun(true); }
+
+void CCmdExecuter::onCmdFailed() { endRun(false); }
+
+void CCmdExecuter::endRun(bool successful) {
+  // Only one end per run: an outcome of a run that has been ended otherwise
+  // (an abort request) finds nothing running.
+  if (!running_) return;
+  running_ = false;
+  discardPendingNotifications();
+  root_->abort();
+  if (successful) {
+    session_->notifyContextsSuccessful();
+  } else {
+    session_->notifyContextsFailed();
+  }
+  if (ICmdExecuterCB* callback = callback_) {
+    if (successful) {
+      callback->onCmdExecuterSuccessful();
+    } else {
+      callback->onCmdExecuterFailed();
+    }
+  }
+  if (deleteWhenDone_) terminate();
+}
+
+void CCmdExecuter::onSetSessionVariable(const std::string& name, double value) {
+  CVariableContext* variables = session_->getVariableContext(false);
+  double held = 0;
+  if (variables != nullptr && variables->getValue(name, held)) {
+    variables->setValue(name, value);
+  } else if (name == kAbortVariable) {
+    onCmdFailed();
+  }
+}
+
+std::string CCmdExecuter::report() { return scriptName_ + ": " + session_->getCurrentCommandText(); }
+
+void CCmdExecuter::writeTo(BTI::ITypedWriter& writer) { writer.writeString(report()); }
+
+void runScriptsInArchive(const std::string& archiveName) {
+  SERI::IFileContainer::TContainerPtr archive =
+      SERI::IFileContainer::CFactory::getInstance().openContainer(archiveName);
+  if (archive.isNull()) return;
+  SERI::IFileContainer::TEnumeratorPtr members = archive->getEnumerator("*.xml");
+  if (members.isNull()) return;
+  std::string member;
+  while (members->getNext(member)) {
+    // Names that begin with "_" are run by name by their users.
+    if (member.empty() || member.front() == '_') continue;
+    auto* executer = new CCmdExecuter();
+    if (executer->loadScript(archiveName + "|" + member)) {
+      executer->execute(nullptr, true);
+    } else {
+      executer->terminate();
+    }
+  }
+}
+
+}  // namespace CMDI

@@ -1,0 +1,11 @@
+// The command-script package's part of the program's start-up series
+// (app/static_series.h).
+#pragma once
+
+namespace CMDI {
+
+// Builds the pools of the package's events (start, time-out request, time-out
+// cancel, executer end, session variable) and its trace source "CMDI".
+void buildStatics();
+
+}  // namespace CMDI
