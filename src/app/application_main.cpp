@@ -177,7 +177,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
     oxf::OXF::end();
     return 1;
   }
-  FSAI::IAbstractFactory::setInstance(files);
+  FSAI::setFileAccessFactory(files);
   THMI::IWinThread::setInstance(new UUIWin32::CUUIWinThreadHolder());
   // Registration blocks of the message, command and type factories sit
   // between the core services; only the packages built so far register.
@@ -235,7 +235,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   SDDI::IDeviceMGR::destroyInstance();
   THM::CThreadMgr::destroyInstance();
   THMI::IWinThread::destroyInstance();
-  FSAI::IAbstractFactory::destroyInstance();
+  FSAI::deleteFileAccessFactory();
   OSSI::IOSServiceMGR::uninstall();
   oxf::OXF::end();
   return 0;
