@@ -229,9 +229,10 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   EMMCmd::IModuleCmdMgr::destroyInstance();
   TCSI::CObservablesAdmin::destroyInstance();
   VFM::CKeyCodeMap::destroyInstance();
+  // Before the emulator, whose IIC point it holds.
+  FSAI::IEepromDevice::deleteInstance();
   PFE::CPlatformEmulatorMGR::destroyInstance();
   PFGWin32::CPlatformEmulatorStandardGuiMGR::destroyInstance();
-  FSAI::IEepromDevice::destroyInstance();
   SDDI::IDeviceMGR::destroyInstance();
   THM::CThreadMgr::destroyInstance();
   THMI::IWinThread::destroyInstance();

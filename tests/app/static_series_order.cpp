@@ -86,6 +86,8 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(EXMI::CMsgEXMThrowException, "CMsgEXMThrowException", 8),
     pool<EXMI::evEXMIException>("evEXMIException", 32),
     pool<EXMI::evEXMITerminate>("evEXMITerminate", 8),
+    // FSAWin32
+    source("FSAWin32"),
     // MSB, MSBI
     source("MSB"),
     source("MSBI"),
@@ -107,6 +109,8 @@ constexpr auto kExpected = std::to_array<SExpected>({
     paged<PARI::CRwParamSet>("CRwParamSet"),
     paged<PARI::CReadParamSet>("CReadParamSet"),
     source("PARI"),
+    // PLA
+    source("PLA"),
     // SERI
     source("SERI"),
     // SRCI
