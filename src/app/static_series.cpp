@@ -12,6 +12,7 @@
 #include "scripts/srci/srci_statics.h"
 #include "serialization/seri/seri_statics.h"
 #include "storage/fsawin32/fsawin32_statics.h"
+#include "storage/pcc/pcc_statics.h"
 #include "storage/pla/pla_statics.h"
 #include "system/exm/exm_statics.h"
 #include "system/exmi/exmi_statics.h"
@@ -25,11 +26,11 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 14> kFirstSeries = {
+constexpr std::array<TBuildStatics, 15> kFirstSeries = {
     &CMDI::buildStatics, &EXM::buildStatics,  &EXMI::buildStatics, &FSAWin32::buildStatics,
     &MSB::buildStatics,  &MSBI::buildStatics, &MSGI::buildStatics, &PARI::buildStatics,
-    &PLA::buildStatics,  &SERI::buildStatics, &SRCI::buildStatics, &SYM::buildStatics,
-    &TCS::buildStatics,  &TCSI::buildStatics,
+    &PCC::buildStatics,  &PLA::buildStatics,  &SERI::buildStatics, &SRCI::buildStatics,
+    &SYM::buildStatics,  &TCS::buildStatics,  &TCSI::buildStatics,
 };
 
 // What must come after every package of the first series.

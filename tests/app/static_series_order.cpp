@@ -21,6 +21,7 @@
 #include "parameters/pari/parameter_set.h"
 #include "parameters/pari/variant.h"
 #include "scripts/cmdi/cmdi_events.h"
+#include "storage/pcc/catalog_node.h"
 #include "scripts/srci/service_test_msgs.h"
 #include "system/exm/exm_events.h"
 #include "system/exmi/exception_handler.h"
@@ -109,6 +110,9 @@ constexpr auto kExpected = std::to_array<SExpected>({
     paged<PARI::CRwParamSet>("CRwParamSet"),
     paged<PARI::CReadParamSet>("CReadParamSet"),
     source("PARI"),
+    // PCC
+    paged<PCC::CCatalogFolder>("CCatalogFolder"),
+    paged<PCC::CCatalogEntry>("CCatalogEntry"),
     // PLA
     source("PLA"),
     // SERI
