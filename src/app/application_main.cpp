@@ -50,6 +50,7 @@
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
 #include "shaftcontrol/ussom2/upper_shaft_security_mgr.h"
 #include "stitchprogram/supply/rez/universal_sewing_processor_mgr.h"
+#include "storage/fsacmd/fsa_commands.h"
 #include "storage/fsawin32/file_access_factory.h"
 #include "storage/pla/eeprom_device.h"
 #include "storage/pla/persistence_mgr.h"
@@ -201,6 +202,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   PARI::registerCMsgPARResetParameterToFactory();
   TCSI::CObservablesAdmin::create();
   CMDI::registerCommands();
+  FSACmd::registerCommands();
   SYMI::registerCmdSYMGetSubModeStringToId();
   EMMCmd::IModuleCmdMgr::setInstance(new EMMCmdANS::CModuleCmdMgrANS());
   UEPI::IUepMGR::setInstance(new UEPExp::CUepExpMGR());
