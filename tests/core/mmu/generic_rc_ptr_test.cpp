@@ -86,7 +86,8 @@ TEST_F(CGenericRcPtrTest, AssignmentSharesTheOtherObject) {
   b = a;
   EXPECT_EQ(gDeleted, 1);
   EXPECT_EQ(a.getCount(), 2);
-  b = b;
+  const MMU::CGenericRcPtr<IShape>& itself = b;
+  b = itself;
   EXPECT_EQ(a.getCount(), 2);
   MMU::CGenericRcPtr<IShape> empty;
   b = empty;

@@ -51,7 +51,8 @@ TEST_F(CRcPtrTest, AssigningTheObjectHeldChangesNothing) {
   MMU::CRcPtr<CCounted> p(object);
   p = object;
   EXPECT_EQ(object->count(), 1);
-  p = p;
+  const MMU::CRcPtr<CCounted>& itself = p;
+  p = itself;
   EXPECT_EQ(object->count(), 1);
 }
 
