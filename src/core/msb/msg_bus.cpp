@@ -9,6 +9,10 @@ namespace MSB {
 namespace {
 constexpr const char* kSource = "msb/defaultconfig/cmsgbus";
 constexpr const char* kItemSource = "msb/defaultconfig/cmsghandleritem";
+
+auto handledBy(const MSBI::IMsgHandler* handler) {
+  return [handler](const CMsgHandlerItem& item) { return item.getHandler() == handler; };
+}
 }  // namespace
 
 CMsgHandlerItem::CMsgHandlerItem(std::int32_t priority, MSBI::IMsgHandler* handler)
@@ -51,38 +55,28 @@ void CMsgBus::subscribeMsgHandler(MSBI::IMsgHandler* handler, std::int32_t prior
         .writeCString(handler->getHandlerName())
         .writeCString(")");
   }
-  for (const auto& item : handlers_) {
-    if (item->getHandler() == handler) {
-      handler->onSubscribed(false);
-      return;
-    }
+  if (handlers_.find(handledBy(handler)) != nullptr) {
+    handler->onSubscribed(false);
+    return;
   }
-  auto at = handlers_.begin();
-  while (at != handlers_.end() && (*at)->getPriority() > priority) ++at;
-  handlers_.insert(at, std::make_unique<CMsgHandlerItem>(priority, handler));
+  // Before the first subscription of lower or equal priority: the latest of
+  // equal ones comes first.
+  handlers_.insert(CMsgHandlerItem(priority, handler),
+                   [priority](const CMsgHandlerItem& item) { return item.getPriority() <= priority; });
   handler->onSubscribed(true);
 }
 
 void CMsgBus::unsubscribeMsgHandler(MSBI::IMsgHandler* handler) {
   TCSI::assertThat(handler != nullptr, kSource);
   oxf::OMOSMutexGuard guard(lock_);
-  for (auto it = handlers_.begin(); it != handlers_.end(); ++it) {
-    if ((*it)->getHandler() == handler) {
-      handlers_.erase(it);
-      handler->onUnsubscribed(true);
-      return;
-    }
-  }
-  handler->onUnsubscribed(false);
+  handler->onUnsubscribed(handlers_.remove(handledBy(handler)));
 }
 
 void CMsgBus::dispatchMsg(MSBI::IMsg& msg) {
   oxf::OMOSMutexGuard guard(lock_);
-  // A handler may change the subscriptions from inside its handleMsg; walk
-  // by index over the list as it stands at each step.
-  for (std::size_t i = 0; i < handlers_.size(); ++i) {
-    MSBI::IMsgHandler* handler = handlers_[i]->getHandler();
-    if (!handler->acceptMsg(msg)) continue;
+  handlers_.forEach([&](const CMsgHandlerItem& item) {
+    MSBI::IMsgHandler* handler = item.getHandler();
+    if (!handler->acceptMsg(msg)) return;
     if (TCSI::isTraceEnabled(traceSource(), TCSI::eTraceInfo)) {
       TCSI::openTraceLine(traceSource(), TCSI::eTraceInfo, TCSI::eKindDefault)
           ->writeCString(">>> CMsgBus::dispatchMsg(")
@@ -91,7 +85,7 @@ void CMsgBus::dispatchMsg(MSBI::IMsg& msg) {
           .writeCString(handler->getHandlerName());
     }
     handler->handleMsg(msg);
-  }
+  });
   msg.release();
 }
 

@@ -12,6 +12,9 @@
 // - The list runs from the highest priority to the lowest; among equal
 //   priorities the latest subscription comes first. A handler has at most
 //   one subscription.
+// - A dispatch offers the message once to every handler subscribed for the
+//   whole of it; one subscribed during it gets the next message on, one
+//   unsubscribed during it gets nothing more (core/msgi/delivery_list.h).
 // - Messages that reach the bus before `evInitializeMSB` are dropped (their
 //   reference released); `evMSBTerminate` ends the statechart.
 // - `close` (the manager's termination) makes every later `send` drop its
@@ -26,11 +29,11 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "core/msbi/msg.h"
 #include "core/msbi/msg_bus.h"
 #include "core/msbi/msg_handler.h"
+#include "core/msgi/delivery_list.h"
 #include "platform/oxf/om_event.h"
 #include "platform/oxf/om_reactive.h"
 #include "platform/oxf/os_mutex.h"
@@ -69,7 +72,7 @@ class evSendMsg final : public oxf::OMEvent {
   MSBI::IMsg* msg_;
 };
 
-// One subscription.
+// One subscription; a small value the handler list keeps.
 class CMsgHandlerItem {
  public:
   // Asserts that the handler is given.
@@ -119,7 +122,7 @@ class CMsgBus final : public oxf::OMReactive, public MSBI::IMsgBus {
 
   oxf::OMOSMutex lock_;
   std::unique_ptr<CBus2Channel> bridge_;
-  std::vector<std::unique_ptr<CMsgHandlerItem>> handlers_;
+  MSGI::TDeliveryList<CMsgHandlerItem> handlers_;
   bool started_ = false;
   std::atomic<bool> closed_{false};
 };
