@@ -24,7 +24,12 @@ CMsgBus::CMsgBus(oxf::OMThread* thread) : OMReactive(thread) {
   bridge_ = std::make_unique<CBus2Channel>(*this);
 }
 
-CMsgBus::~CMsgBus() { bridge_.reset(); }
+CMsgBus::~CMsgBus() {
+  // Messages still in the inbox are released with it; one whose destructor
+  // sends finds the bus closed.
+  closed_ = true;
+  bridge_.reset();
+}
 
 bool CMsgBus::send(MSBI::IMsg* msg) {
   TCSI::assertThat(msg != nullptr, kSource);
@@ -38,11 +43,7 @@ bool CMsgBus::send(MSBI::IMsg* msg) {
     line->writeCString(">>> sending: ");
     MSBI::dumpMsg(*line, *msg);
   }
-  auto* ev = new evSendMsg(msg);
-  if (!OMReactive::send(ev)) {
-    delete ev;
-    TCSI::assertionFailed(kSource, __LINE__);
-  }
+  inbox_.put(CSentMsg(msg));
   return true;
 }
 
@@ -96,13 +97,17 @@ oxf::TakeEventStatus CMsgBus::onMSB(oxf::OMEvent& ev) {
 
 oxf::TakeEventStatus CMsgBus::onUninitialized(oxf::OMEvent& ev) {
   if (ev.getId() == evInitializeMSB_id) return transition(idle_);
+  // Messages that came before the bus was initialised are dropped.
+  if (ev.getId() == evSendMsg_id) {
+    inbox_.take();
+    return oxf::eEventConsumed;
+  }
   return oxf::eEventNotConsumed;
 }
 
 oxf::TakeEventStatus CMsgBus::onIdle(oxf::OMEvent& ev) {
   if (ev.getId() != evSendMsg_id) return oxf::eEventNotConsumed;
-  MSBI::IMsg* msg = static_cast<evSendMsg&>(ev).take();
-  dispatchMsg(*msg);
+  for (CSentMsg& sent : inbox_.take().items) dispatchMsg(*sent.take());
   return oxf::eEventConsumed;
 }
 

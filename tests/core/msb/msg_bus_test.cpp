@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "core/msbi/msg_bus_client.h"
 #include "core/msbi/msg_types.h"
 #include "scripts/srci/service_test_msgs.h"
+#include "platform/oxf/event_flag.h"
 #include "platform/oxf/om_thread.h"
 #include "platform/os/os_thread.h"
 #include "core/msgi/channel_fixture.h"
@@ -161,6 +165,53 @@ TEST_F(MessageBus, MessagesBeforeInitializationAreDropped) {
   VirtualClock::drain();
   EXPECT_EQ(deleted, 2);
   EXPECT_EQ(log.entries(), (std::vector<std::string>{"h:subscribed", "h"}));
+}
+
+// Carries its place in a burst.
+class CSeqMsg final : public MSBI::CMsg {
+ public:
+  explicit CSeqMsg(int seq) : seq(seq) {}
+  const char* getName() const override { return "SeqMsg"; }
+  std::int32_t getTypeId() const override { return MSBI::eMsgSimKeyPressed; }
+  void dispatchTo(MSBI::IMsgHandler&) override {}
+  const int seq;
+};
+
+// Keeps the places of the messages it is handed; the first one holds the
+// bus's thread until the test lets it go.
+class CHoldingHandler final : public MSBI::CMsgHandler {
+ public:
+  CHoldingHandler() { enableMsgType(MSBI::eMsgAnyType, true); }
+  void handleMsg(MSBI::IMsg& msg) override {
+    seen.push_back(static_cast<CSeqMsg&>(msg).seq);
+    if (seen.size() == 1) {
+      holding.store(true);
+      release.wait();
+    }
+  }
+  const char* getHandlerName() const override { return "holding"; }
+
+  std::vector<int> seen;
+  std::atomic<bool> holding{false};
+  oxf::OMOSEventFlag release;
+};
+
+// Far more messages than the bus thread's queue has slots, sent while the
+// thread is held up: every one is dispatched, in order, and no send fails.
+TEST_F(MessageBus, ABurstWhileTheBusIsHeldUpIsDispatchedWholeAndInOrder) {
+  initialize();
+  CHoldingHandler holder;
+  bus_->subscribeMsgHandler(&holder, 1);
+  bus_->send(new CSeqMsg(0));
+  while (!holder.holding.load()) std::this_thread::yield();
+  constexpr int kBurst = 1000;
+  for (int i = 1; i <= kBurst; ++i) EXPECT_TRUE(bus_->send(new CSeqMsg(i)));
+  holder.release.signal();
+  VirtualClock::drain();
+  bus_->unsubscribeMsgHandler(&holder);
+  std::vector<int> expected(kBurst + 1);
+  std::iota(expected.begin(), expected.end(), 0);
+  EXPECT_EQ(holder.seen, expected);
 }
 
 // Carries the number of its send: a message no handler of the bus package
