@@ -1,0 +1,11 @@
+// The I/O point package's part of the program's start-up series
+// (app/static_series.h).
+#pragma once
+
+namespace IOPI {
+
+// Builds the pools of the package's events and the trace source "IOPI", in
+// this order.
+void buildStatics();
+
+}  // namespace IOPI
