@@ -2,8 +2,31 @@
 
 #include "io/iopi/iopi_events.h"
 #include "io/iopi/iopi_trace.h"
+#include "io/iopi/stepper_ramp_strategy.h"
+#include "serialization/seri/global_factory.h"
 
 namespace IOPI {
+namespace {
+
+template <class T>
+SERI::IComplexType* create() {
+  return new T();
+}
+
+template <class T>
+void registerStrategy() {
+  SERI::CGlobalFactory::getInstance().registerCreator(T::kClassName, &create<T>);
+}
+
+}  // namespace
+
+void registerRampStrategies() {
+  static const bool registered = [] {
+    registerStrategy<CStepperRampStrategyRoot>();
+    return true;
+  }();
+  (void)registered;
+}
 
 void buildStatics() {
   (void)evIOPIOnStepperMotorInterrupt::getPool();
@@ -19,6 +42,7 @@ void buildStatics() {
   (void)evIOPIUartDataReceived::getPool();
   (void)evIOPITest123::getPool();
   (void)getTraceSource();
+  registerRampStrategies();
 }
 
 }  // namespace IOPI

@@ -5,7 +5,11 @@
 namespace IOPI {
 
 // Builds the pools of the package's events and the trace source "IOPI", in
-// this order.
+// this order, then registers the ramp strategies.
 void buildStatics();
+
+// Registers the creator of every ramp strategy class with the global
+// factory, once however often it is called.
+void registerRampStrategies();
 
 }  // namespace IOPI
