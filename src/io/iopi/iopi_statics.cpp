@@ -2,6 +2,7 @@
 
 #include "io/iopi/iopi_events.h"
 #include "io/iopi/iopi_trace.h"
+#include "io/iopi/ramp_strategies.h"
 #include "io/iopi/stepper_ramp_strategy.h"
 #include "serialization/seri/global_factory.h"
 
@@ -23,6 +24,15 @@ void registerStrategy() {
 void registerRampStrategies() {
   static const bool registered = [] {
     registerStrategy<CStepperRampStrategyRoot>();
+    registerStrategy<CStepperRampStrategyProxy>();
+    registerStrategy<CStepperRampStrategySimpleRamp>();
+    registerStrategy<CStepperRampStrategySimpleRampInvertedDirection>();
+    registerStrategy<CStepperRampStrategyCalculatedRamp>();
+    registerStrategy<CStepperRampStrategyRepeatableRamp>();
+    registerStrategy<CStepperRampStrategyStepRange>();
+    registerStrategy<CStepperRampStrategyBestSpeed>();
+    registerStrategy<CStepperRampStrategyAsLateAsPossible>();
+    registerStrategy<CStepperRampStrategyDelay>();
     return true;
   }();
   (void)registered;

@@ -3,8 +3,12 @@
 // with the counters.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "io/iopi/stepper_ramp_strategy.h"
@@ -12,6 +16,27 @@
 namespace iopitest {
 
 using TRampCB = IOPI::IStepperRampStrategy::IStepperRampCB;
+
+// The step times of a log as performed: a block's steps its repeat count
+// times.
+inline std::vector<std::uint16_t> performedSteps(const std::vector<std::string>& log) {
+  std::vector<std::uint16_t> times;
+  std::vector<std::uint16_t> block;
+  int repeat = 0;
+  for (const std::string& entry : log) {
+    if (entry.rfind("begin ", 0) == 0) {
+      repeat = std::stoi(entry.substr(6));
+    } else if (entry == "end") {
+      for (int i = 0; i < repeat; ++i) times.insert(times.end(), block.begin(), block.end());
+      block.clear();
+      repeat = 0;
+    } else if (entry.rfind("step ", 0) == 0) {
+      const auto us = static_cast<std::uint16_t>(std::stoi(entry.substr(5)));
+      (repeat > 0 ? block : times).push_back(us);
+    }
+  }
+  return times;
+}
 
 // "begin 3", "end", "step 500", "delay 1000", "invert", "table 2 of 32",
 // "use 2", "item 5", "divisor 4".
@@ -36,14 +61,8 @@ class CRampLog : public TRampCB {
     log.push_back("divisor " + std::to_string(divisor));
   }
 
-  // The step times alone, in order.
-  std::vector<std::uint16_t> stepTimes() const {
-    std::vector<std::uint16_t> times;
-    for (const std::string& entry : log) {
-      if (entry.rfind("step ", 0) == 0) times.push_back(static_cast<std::uint16_t>(std::stoi(entry.substr(5))));
-    }
-    return times;
-  }
+  // The step times as performed: a block's steps its repeat count times.
+  std::vector<std::uint16_t> stepTimes() const { return performedSteps(log); }
 
   std::vector<std::string> log;
   std::vector<const IOPI::IStepperRampStrategy::TCurrentTable*> tables;
@@ -68,6 +87,41 @@ inline SRun dryRun(IOPI::IStepperRampStrategy& strategy, std::int32_t steps,
                    std::int32_t timeUs = 0) {
   strategy.run(steps, timeUs, nullptr);
   return {steps, timeUs, {}};
+}
+
+// Runs the strategy with a log and dry: the run emits the log, and both
+// leave the counters given.
+inline void expectRun(IOPI::IStepperRampStrategy& strategy, std::int32_t steps, std::int32_t timeUs,
+                      const std::vector<std::string>& log, std::int32_t stepsLeft,
+                      std::int32_t timeLeftUs) {
+  const SRun run = runWithLog(strategy, steps, timeUs);
+  EXPECT_EQ(run.log, log);
+  EXPECT_EQ(run.steps, stepsLeft);
+  EXPECT_EQ(run.timeUs, timeLeftUs);
+  const SRun dry = dryRun(strategy, steps, timeUs);
+  EXPECT_EQ(dry.steps, stepsLeft) << "dry run";
+  EXPECT_EQ(dry.timeUs, timeLeftUs) << "dry run";
+}
+
+// A strategy on the heap, counted from the start.
+template <class T, class... A>
+MMU::CRcPtr<T> make(A&&... args) {
+  return MMU::CRcPtr<T>(new T(std::forward<A>(args)...));
+}
+
+// The same strategy as the tree holds it.
+template <class T>
+IOPI::TStepperRampStrategyPtr share(const MMU::CRcPtr<T>& strategy) {
+  return IOPI::TStepperRampStrategyPtr(strategy.get());
+}
+
+// A root of the children given, which it then holds (fresh ones or ones the
+// test holds too).
+inline MMU::CRcPtr<IOPI::CStepperRampStrategyRoot> makeRoot(
+    const std::string& name, std::initializer_list<IOPI::IStepperRampStrategy*> children) {
+  auto root = make<IOPI::CStepperRampStrategyRoot>(name);
+  for (IOPI::IStepperRampStrategy* child : children) root->addChild(IOPI::TStepperRampStrategyPtr(child));
+  return root;
 }
 
 }  // namespace iopitest

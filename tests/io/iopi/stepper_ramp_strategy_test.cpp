@@ -24,6 +24,8 @@ using IOPI::CStepperRampStrategyRoot;
 using IOPI::IStepperRampStrategy;
 using IOPI::TStepperRampStrategyPtr;
 using iopitest::CRampLog;
+using iopitest::make;
+using iopitest::makeRoot;
 
 // A strategy of the tests' own: "Steps" steps of "StepUs" each (a negative
 // count fills whatever is left and reserves one), remembering the steps it
@@ -97,20 +99,6 @@ void registerTestClasses() {
     return true;
   }();
   (void)registered;
-}
-
-template <class T, class... A>
-MMU::CRcPtr<T> make(A&&... args) {
-  return MMU::CRcPtr<T>(new T(std::forward<A>(args)...));
-}
-
-// A root of the children given, which it then holds (fresh ones or ones the
-// test holds too).
-MMU::CRcPtr<CStepperRampStrategyRoot> makeRoot(const std::string& name,
-                                               std::initializer_list<IStepperRampStrategy*> children) {
-  auto root = make<CStepperRampStrategyRoot>(name);
-  for (IStepperRampStrategy* child : children) root->addChild(TStepperRampStrategyPtr(child));
-  return root;
 }
 
 // --- the callback ---
@@ -208,7 +196,7 @@ TEST(StrategySearch, AFoundStrategyOutlivesItsTree) {
 
 TEST(TraversingTimes, TablesCoverEveryLengthUpToTheAbsoluteStepCount) {
   IOPI::CStepperRampTraversingTimeCalculator calculator;
-  calculator.calculate(TStepperRampStrategyPtr(makeRoot("Root", {new CTestRamp("Fill", -1, 250)}).get()), -5);
+  calculator.calculate(iopitest::share(makeRoot("Root", {new CTestRamp("Fill", -1, 250)})), -5);
   EXPECT_EQ(calculator.getTimeUs(0), 0);
   EXPECT_EQ(calculator.getMaxTimeUs(0), 0);
   EXPECT_EQ(calculator.getTimeUs(5), 1250);
