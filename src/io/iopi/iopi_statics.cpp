@@ -1,5 +1,6 @@
 #include "io/iopi/iopi_statics.h"
 
+#include "io/iopi/current_table_strategies.h"
 #include "io/iopi/iopi_events.h"
 #include "io/iopi/iopi_trace.h"
 #include "io/iopi/ramp_strategies.h"
@@ -33,6 +34,13 @@ void registerRampStrategies() {
     registerStrategy<CStepperRampStrategyBestSpeed>();
     registerStrategy<CStepperRampStrategyAsLateAsPossible>();
     registerStrategy<CStepperRampStrategyDelay>();
+    registerStrategy<CStepperRampStrategyUseStepDivisor>();
+    registerStrategy<CStepperRampStrategyUseCurrentTable>();
+    registerStrategy<CStepperRampStrategyUseCurrentTableItemIndex>();
+    registerStrategy<CStepperRampStrategySetCurrentTable>();
+    registerStrategy<CStepperRampStrategySetCurrentTableOM2>();
+    registerStrategy<CStepperRampStrategySetCalculatedCurrentTable>();
+    registerStrategy<CStepperRampStrategySetPatternTableQuira>();
     return true;
   }();
   (void)registered;

@@ -13,7 +13,7 @@
 
 #include "io/iopi/iopi_statics.h"
 #include "io/iopi/stepper_ramp_single_step.h"
-#include "ramp_log.h"
+#include "ramp_support.h"
 #include "serialization/seri/text_file.h"
 #include "support/assertion_catcher.h"
 #include "support/data_root.h"
@@ -37,6 +37,7 @@ using iopitest::CRampLog;
 using iopitest::make;
 using iopitest::makeRoot;
 using iopitest::share;
+using iopitest::xmlTree;
 using TTimes = std::vector<std::uint16_t>;
 using TLog = std::vector<std::string>;
 
@@ -418,11 +419,7 @@ TEST_F(RampFile, EveryKindComesBackFromEachFormAndRunsAsBefore) {
   const TStepperRampStrategyPtr storedDefault = stored->findStrategy("Default");
   for (const char* fileName : {"ramps.xml", "ramps.txt", "ramps.bin"}) {
     SCOPED_TRACE(fileName);
-    {
-      SERI::CTextFileOutput output(fileName, SERI::eFormatByName);
-      output.doWriteObject(*stored);
-      ASSERT_EQ(output.getState(), SERI::eStateOk);
-    }
+    iopitest::storeTree(fileName, *stored);
     auto loaded = make<CStepperRampStrategyRoot>();
     ASSERT_TRUE(loaded->load(fileName));
     const TStepperRampStrategyPtr loadedDefault = loaded->findStrategy("Default");
@@ -442,10 +439,7 @@ TEST_F(RampFile, EveryKindComesBackFromEachFormAndRunsAsBefore) {
 
 TEST_F(RampFile, AttributesAreWrittenUnderTheirNamesInTheirOrder) {
   auto stored = everyKind();
-  {
-    SERI::CTextFileOutput output("ramps.xml", SERI::eFormatByName);
-    output.doWriteObject(*stored);
-  }
+  iopitest::storeTree("ramps.xml", *stored);
   const std::string text = root.read("ramps.xml");
   const std::vector<std::string> inOrder = {
       "<StrategyName>Range</StrategyName>", "<StepRange>4",
@@ -468,11 +462,6 @@ TEST_F(RampFile, AttributesAreWrittenUnderTheirNamesInTheirOrder) {
   EXPECT_LT(text.find("<StrategyNameAfterAcceleration>", ramp),
             text.find("<StrategyNameBeforeDecceleration>Before</StrategyNameBeforeDecceleration>", ramp));
   EXPECT_NE(text.find("<Ramp>"), std::string::npos);
-}
-
-std::string xmlTree(const std::string& children) {
-  return "<root>\r\n<CStepperRampStrategyRoot>\r\n<StrategyName>Root</StrategyName>\r\n"
-         "<Strategies>\r\n" + children + "</Strategies>\r\n</CStepperRampStrategyRoot>\r\n</root>\r\n";
 }
 
 std::string calculated(const std::string& minUs, const std::string& maxUs, const std::string& after) {
@@ -511,13 +500,7 @@ TEST_F(RampFile, BadValuesAndMissingPartsRefuseTheFile) {
        "which leads back to it"},
   };
   for (const auto& [children, line] : cases) {
-    SCOPED_TRACE(line);
-    trace.lines.clear();
-    root.write("bad.xml", xmlTree(children));
-    auto loaded = make<CStepperRampStrategyRoot>();
-    EXPECT_FALSE(loaded->load("bad.xml"));
-    EXPECT_TRUE(loaded->getChildren().empty());
-    EXPECT_EQ(trace.count("IOPI/Error/Default> " + line), 1u);
+    iopitest::expectRefused(root, trace, xmlTree(children), "IOPI/Error/Default> " + line);
   }
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "io/iopi/iopi_statics.h"
-#include "ramp_log.h"
+#include "ramp_support.h"
 #include "serialization/seri/global_factory.h"
 #include "serialization/seri/ser_context.h"
 #include "serialization/seri/simple_attribute.h"
@@ -26,6 +26,7 @@ using IOPI::TStepperRampStrategyPtr;
 using iopitest::CRampLog;
 using iopitest::make;
 using iopitest::makeRoot;
+using iopitest::xmlTree;
 
 // A strategy of the tests' own: "Steps" steps of "StepUs" each (a negative
 // count fills whatever is left and reserves one), remembering the steps it
@@ -216,14 +217,6 @@ class StrategyFile : public ::testing::Test {
  protected:
   void SetUp() override { registerTestClasses(); }
 
-  // Writes the tree into the data root in the form its extension chooses.
-  void store(const std::string& fileName, IStepperRampStrategy& tree) {
-    SERI::CTextFileOutput output(fileName, SERI::eFormatByName);
-    ASSERT_TRUE(output.isGood());
-    output.doWriteObject(tree);
-    ASSERT_EQ(output.getState(), SERI::eStateOk);
-  }
-
   vyxtest::CDataRoot root;
   vyxtest::CTraceCapture trace;
 };
@@ -238,7 +231,7 @@ TEST_F(StrategyFile, ATreeComesBackFromEachFormWithItsReferencesResolved) {
   ASSERT_EQ(expected.steps, 0);
   for (const char* fileName : {"ramps.xml", "ramps.txt", "ramps.bin"}) {
     SCOPED_TRACE(fileName);
-    store(fileName, *stored);
+    iopitest::storeTree(fileName, *stored);
     auto loaded = make<CStepperRampStrategyRoot>();
     ASSERT_TRUE(loaded->load(fileName));
     EXPECT_EQ(loaded->getStrategyName(), "Root");
@@ -253,7 +246,7 @@ TEST_F(StrategyFile, ATreeComesBackFromEachFormWithItsReferencesResolved) {
 
 TEST_F(StrategyFile, LoadingReplacesWhatTheRootHeld) {
   auto stored = makeRoot("Root", {new CTestRamp("Only", 1, 100)});
-  store("one.xml", *stored);
+  iopitest::storeTree("one.xml", *stored);
   auto loaded = makeRoot("Old", {new CTestRamp("Old1", 1, 1), new CTestRamp("Old2", 1, 1)});
   ASSERT_TRUE(loaded->load("one.xml"));
   ASSERT_EQ(loaded->getChildren().size(), 1u);
@@ -268,13 +261,6 @@ TEST_F(StrategyFile, AMissingFileLeavesAnEmptyRootAndSaysSo) {
   EXPECT_EQ(trace.count("IOPI/Error/Default> CStepperRampStrategyRoot: the strategy file "
                         "'nowhere.xml' was not found"),
             1u);
-}
-
-// A root of the given children, as XMLENV text.
-std::string xmlTree(const std::string& children) {
-  return "<root>\r\n<CStepperRampStrategyRoot>\r\n<StrategyName>Root</StrategyName>\r\n"
-         "<Strategies>\r\n" +
-         children + "</Strategies>\r\n</CStepperRampStrategyRoot>\r\n</root>\r\n";
 }
 
 std::string xmlRamp(const std::string& className, const std::string& name, const std::string& ref) {
@@ -311,19 +297,13 @@ TEST_F(StrategyFile, ATreeThatNamesWhatIsNotThereIsRefusedWhole) {
        "to it"},
       {"a missing attribute",
        xmlTree("<Element v=\"CTestRamp\">\r\n<StrategyName>A</StrategyName>\r\n</Element>\r\n"),
-       "failed to parse ISimpleAttribute: Steps"},
+       "SERI/Error/Default> CXMLENV2ObjStreamer failed to parse ISimpleAttribute: Steps"},
       {"another class on top", "<root>\r\n<CTestRamp>\r\n</CTestRamp>\r\n</root>\r\n",
-       "failed to parse IComplexType: CStepperRampStrategyRoot"},
+       "SERI/Error/Default> CXMLENV2ObjStreamer failed to parse IComplexType: CStepperRampStrategyRoot"},
   };
   for (const SRefusedFile& c : cases) {
     SCOPED_TRACE(c.what);
-    trace.lines.clear();
-    root.write("bad.xml", c.text);
-    auto loaded = makeRoot("Old", {new CTestRamp("Old", 1, 1)});
-    EXPECT_FALSE(loaded->load("bad.xml"));
-    EXPECT_TRUE(loaded->getChildren().empty());
-    EXPECT_GE(trace.count(c.line), 1u);
-    EXPECT_EQ(trace.count("the strategy file 'bad.xml' could not be read"), 1u);
+    iopitest::expectRefused(root, trace, c.text, c.line);
   }
 }
 

@@ -1,6 +1,7 @@
 // Test support for the ramp strategies: a callback that writes down, as short
-// words, everything a strategy emits to it, and a run that answers the log
-// with the counters.
+// words, everything a strategy emits to it; runs that answer the log with the
+// counters; strategies made on the heap; strategy files written, read, and
+// refused.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@
 #include <vector>
 
 #include "io/iopi/stepper_ramp_strategy.h"
+#include "serialization/seri/text_file.h"
+#include "support/data_root.h"
+#include "support/trace_capture.h"
 
 namespace iopitest {
 
@@ -122,6 +126,37 @@ inline MMU::CRcPtr<IOPI::CStepperRampStrategyRoot> makeRoot(
   auto root = make<IOPI::CStepperRampStrategyRoot>(name);
   for (IOPI::IStepperRampStrategy* child : children) root->addChild(IOPI::TStepperRampStrategyPtr(child));
   return root;
+}
+
+// Writes the tree into the data root, in the form the extension chooses.
+inline void storeTree(const std::string& fileName, IOPI::IStepperRampStrategy& tree) {
+  SERI::CTextFileOutput output(fileName, SERI::eFormatByName);
+  ASSERT_TRUE(output.isGood());
+  output.doWriteObject(tree);
+  ASSERT_EQ(output.getState(), SERI::eStateOk);
+}
+
+// A strategy file in the XMLENV form: a root named "Root" of the children
+// given as elements.
+inline std::string xmlTree(const std::string& children) {
+  return "<root>\r\n<CStepperRampStrategyRoot>\r\n<StrategyName>Root</StrategyName>\r\n"
+         "<Strategies>\r\n" +
+         children + "</Strategies>\r\n</CStepperRampStrategyRoot>\r\n</root>\r\n";
+}
+
+// The file text is refused: loading it leaves the root empty, the trace
+// holds the line once.
+inline void expectRefused(const vyxtest::CDataRoot& dataRoot, vyxtest::CTraceCapture& trace,
+                          const std::string& text, const std::string& line) {
+  SCOPED_TRACE(line);
+  trace.lines.clear();
+  dataRoot.write("bad.xml", text);
+  auto loaded = makeRoot("Old", {});
+  loaded->addChild(IOPI::TStepperRampStrategyPtr(makeRoot("OldChild", {}).get()));
+  EXPECT_FALSE(loaded->load("bad.xml"));
+  EXPECT_TRUE(loaded->getChildren().empty());
+  EXPECT_EQ(trace.count(line), 1u);
+  EXPECT_EQ(trace.count("the strategy file 'bad.xml' could not be read"), 1u);
 }
 
 }  // namespace iopitest
