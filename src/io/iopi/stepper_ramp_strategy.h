@@ -146,9 +146,9 @@ class IStepperRampStrategy : public SERI::IComplexType {
   void release();
 
  protected:
-  // Whether the attributes are being read (set by `read`, cleared by
-  // `write`): `describe` rebuilds derived data then.
-  bool isReading() const noexcept { return reading_; }
+  // Whether the attributes are being read (the flag is set by `read` and
+  // cleared by `write`): `describe` rebuilds derived data then.
+  bool isReading() const noexcept { return reading_ && input_ != nullptr; }
   // While reading: the value is refused; the reading fails with the text
   // and the strategy's class and name on the trace (once per reading).
   void refuseRead(const std::string& text);
