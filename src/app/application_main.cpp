@@ -182,7 +182,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   // Registration blocks of the message, command and type factories sit
   // between the core services; only the packages built so far register.
   THM::CThreadMgr::create();
-  IOPI::IIOPointMGR::setInstance(new IOPMgr::CIOPointMGR());
+  IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
   USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
   SDDI::IDeviceMGR::setInstance(new SDD::CDeviceMGR());
   FSAI::IEepromDevice::setInstance(new PLA::CEepromDevice());
@@ -222,7 +222,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   delete traceControl;
 
   UCSWin32::CUCSWin32MGR::destroyInstance();
-  IOPMgr::CStandardIOPointLoader::destroyInstance();
+  IOPMgr::CStandardIOPointLoader::destroy();
   MMU::CContainerPoolCollection::destroy();
   SDDWin32::destroyStorageDevices();
   UEPI::IUepMGR::destroyInstance();

@@ -7,6 +7,8 @@
 #include "core/msbi/msbi_statics.h"
 #include "core/msgi/msgi_statics.h"
 #include "core/osswin32/global_allocation.h"
+#include "io/iopi/iopi_statics.h"
+#include "io/iopmgr/iopmgr_statics.h"
 #include "parameters/pari/pari_statics.h"
 #include "scripts/cmdi/cmdi_statics.h"
 #include "scripts/srci/srci_statics.h"
@@ -23,10 +25,11 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 12> kFirstSeries = {
-    &CMDI::buildStatics, &EXM::buildStatics,  &EXMI::buildStatics, &MSB::buildStatics,
-    &MSBI::buildStatics, &MSGI::buildStatics, &PARI::buildStatics, &SERI::buildStatics,
-    &SRCI::buildStatics, &SYM::buildStatics,  &TCS::buildStatics,  &TCSI::buildStatics,
+constexpr std::array<TBuildStatics, 14> kFirstSeries = {
+    &CMDI::buildStatics, &EXM::buildStatics,  &EXMI::buildStatics, &IOPI::buildStatics,
+    &IOPMgr::buildStatics, &MSB::buildStatics, &MSBI::buildStatics, &MSGI::buildStatics,
+    &PARI::buildStatics, &SERI::buildStatics, &SRCI::buildStatics, &SYM::buildStatics,
+    &TCS::buildStatics,  &TCSI::buildStatics,
 };
 
 // What must come after every package of the first series.

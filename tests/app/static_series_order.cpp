@@ -15,6 +15,7 @@
 #include "core/msgi/msg_value.h"
 #include "core/msgi/receiver_thread.h"
 #include "core/msgi/timer_cb_mgr.h"
+#include "io/iopi/iopi_events.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/param_observer_registry.h"
 #include "parameters/pari/parameter.h"
@@ -86,6 +87,21 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(EXMI::CMsgEXMThrowException, "CMsgEXMThrowException", 8),
     pool<EXMI::evEXMIException>("evEXMIException", 32),
     pool<EXMI::evEXMITerminate>("evEXMITerminate", 8),
+    // IOPI, IOPMgr
+    pool<IOPI::evIOPIOnStepperMotorInterrupt>("evIOPIOnStepperMotorInterrupt", 8),
+    pool<IOPI::evIOPINewOrder>("evIOPINewOrder", 8),
+    pool<IOPI::evIOPIOrderSent>("evIOPIOrderSent", 8),
+    pool<IOPI::evIOPIBufferReleased>("evIOPIBufferReleased", 8),
+    pool<IOPI::evIOPIConnected>("evIOPIConnected", 8),
+    pool<IOPI::evIOPIDisconnected>("evIOPIDisconnected", 8),
+    pool<IOPI::evIOPIReceived>("evIOPIReceived", 8),
+    pool<IOPI::evIOPIUARTReceived>("evIOPIUARTReceived", 8),
+    pool<IOPI::evIOPIOnInterrupt>("evIOPIOnInterrupt", 64),
+    pool<IOPI::evIOPIUartDataSent>("evIOPIUartDataSent", 8),
+    pool<IOPI::evIOPIUartDataReceived>("evIOPIUartDataReceived", 8),
+    pool<IOPI::evIOPITest123>("evIOPITest123", 8),
+    source("IOPI"),
+    source("IOPMgr"),
     // MSB, MSBI
     source("MSB"),
     source("MSBI"),
