@@ -73,6 +73,7 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<CMDI::evCMDICancelTimeout>("evCMDICancelTimeout", 64),
     pool<CMDI::evCMDITerminate>("evCMDITerminate", 64),
     pool<CMDI::evCMDISetSessionVariable>("evCMDISetSessionVariable", 16),
+    pool<CMDI::evCMDILock>("evCMDILock", 8),
     source("CMDI"),
     // EXM
     pool<EXM::evEXMPropagate>("evEXMPropagate", 64),

@@ -11,6 +11,7 @@ void buildStatics() {
   (void)evCMDICancelTimeout::getPool();
   (void)evCMDITerminate::getPool();
   (void)evCMDISetSessionVariable::getPool();
+  (void)evCMDILock::getPool();
   (void)getTraceSource();
 }
 
