@@ -3,6 +3,7 @@
 #include "scripts/cmdi/cmd_control.h"
 #include "scripts/cmdi/cmd_copy_file.h"
 #include "scripts/cmdi/cmd_factory.h"
+#include "scripts/cmdi/cmd_functions.h"
 #include "scripts/cmdi/cmd_value_mapping.h"
 #include "scripts/cmdi/cmd_variables.h"
 
@@ -40,6 +41,10 @@ void registerCommands() {
   enter<CCmdSetVariable>(factory);
   enter<CCmdComposite>(factory);
   enter<CCmdValueMapping>(factory);
+  enter<CCmdFunctionDefine>(factory);
+  enter<CCmdFunctionExecute>(factory);
+  enter<CCmdFromFile>(factory);
+  enter<CCmdLock>(factory);
 }
 
 }  // namespace CMDI
