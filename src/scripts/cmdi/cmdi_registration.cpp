@@ -4,6 +4,7 @@
 #include "scripts/cmdi/cmd_copy_file.h"
 #include "scripts/cmdi/cmd_factory.h"
 #include "scripts/cmdi/cmd_functions.h"
+#include "scripts/cmdi/cmd_messages.h"
 #include "scripts/cmdi/cmd_value_mapping.h"
 #include "scripts/cmdi/cmd_variables.h"
 
@@ -45,6 +46,9 @@ void registerCommands() {
   enter<CCmdFunctionExecute>(factory);
   enter<CCmdFromFile>(factory);
   enter<CCmdLock>(factory);
+  enter<CCmdMsg>(factory);
+  enter<CCmdReceiveMsg>(factory);
+  enter<CCmdReceiveMsgToVariable>(factory);
 }
 
 }  // namespace CMDI
