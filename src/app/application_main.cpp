@@ -38,6 +38,7 @@
 #include "parameters/pari/param_messages.h"
 #include "platform/oxf/oxf.h"
 #include "regulator/asl/automatic_stitch_length_mgr.h"
+#include "scripts/cmdi/cmd_output.h"
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/csi/command_script_interpreter_mgr.h"
 #include "sensors/lmsfum/length_measurement_system_mgr.h"
@@ -199,6 +200,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   PARI::registerCMsgPARSaveParameterSettings();
   PARI::registerCMsgPARClearParameterLayer();
   PARI::registerCMsgPARResetParameterToFactory();
+  CMDI::CMsgCMDOutput::registerCreator();
   TCSI::CObservablesAdmin::create();
   CMDI::registerCommands();
   SYMI::registerCmdSYMGetSubModeStringToId();

@@ -20,6 +20,7 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/parameter_set.h"
 #include "parameters/pari/variant.h"
+#include "scripts/cmdi/cmd_output.h"
 #include "scripts/cmdi/cmdi_events.h"
 #include "scripts/srci/service_test_msgs.h"
 #include "system/exm/exm_events.h"
@@ -74,6 +75,7 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<CMDI::evCMDITerminate>("evCMDITerminate", 64),
     pool<CMDI::evCMDISetSessionVariable>("evCMDISetSessionVariable", 16),
     pool<CMDI::evCMDILock>("evCMDILock", 8),
+    VYX_MESSAGE(CMDI::CMsgCMDOutput, "CMsgCMDOutput", 32),
     source("CMDI"),
     // EXM
     pool<EXM::evEXMPropagate>("evEXMPropagate", 64),

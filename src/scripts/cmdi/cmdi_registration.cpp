@@ -5,6 +5,7 @@
 #include "scripts/cmdi/cmd_factory.h"
 #include "scripts/cmdi/cmd_functions.h"
 #include "scripts/cmdi/cmd_messages.h"
+#include "scripts/cmdi/cmd_trace.h"
 #include "scripts/cmdi/cmd_value_mapping.h"
 #include "scripts/cmdi/cmd_variables.h"
 
@@ -49,6 +50,10 @@ void registerCommands() {
   enter<CCmdMsg>(factory);
   enter<CCmdReceiveMsg>(factory);
   enter<CCmdReceiveMsgToVariable>(factory);
+  enter<CCmdTrace>(factory);
+  enter<CCmdTraceVariable>(factory);
+  enter<CCmdTraceVariables>(factory);
+  enter<CCmdLogVariables>(factory);
 }
 
 }  // namespace CMDI

@@ -1,5 +1,6 @@
 #include "scripts/cmdi/cmdi_statics.h"
 
+#include "scripts/cmdi/cmd_output.h"
 #include "scripts/cmdi/cmdi_events.h"
 #include "scripts/cmdi/cmdi_trace.h"
 
@@ -12,6 +13,7 @@ void buildStatics() {
   (void)evCMDITerminate::getPool();
   (void)evCMDISetSessionVariable::getPool();
   (void)evCMDILock::getPool();
+  CMsgCMDOutput::buildPoolAndChannel();
   (void)getTraceSource();
 }
 
