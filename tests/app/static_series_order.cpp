@@ -22,6 +22,7 @@
 #include "parameters/pari/variant.h"
 #include "scripts/cmdi/cmd_output.h"
 #include "scripts/cmdi/cmdi_events.h"
+#include "scripts/csi/csi_events.h"
 #include "scripts/srci/service_test_msgs.h"
 #include "system/exm/exm_events.h"
 #include "system/exmi/exception_handler.h"
@@ -77,6 +78,15 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<CMDI::evCMDILock>("evCMDILock", 8),
     VYX_MESSAGE(CMDI::CMsgCMDOutput, "CMsgCMDOutput", 32),
     source("CMDI"),
+    // CSI
+    pool<CSI::evCSIOnStreamError>("evCSIOnStreamError", 8),
+    pool<CSI::evCSIOnStreamReceived>("evCSIOnStreamReceived", 8),
+    pool<CSI::evCSIOnStreamSent>("evCSIOnStreamSent", 8),
+    pool<CSI::evCSIdoPrepareTerminate>("evCSIdoPrepareTerminate", 8),
+    pool<CSI::evCSIOnAbortStreamReceived>("evCSIOnAbortStreamReceived", 8),
+    pool<CSI::evCSIOnAbortStreamSent>("evCSIOnAbortStreamSent", 8),
+    pool<CSI::evCSIOnAbortStreamError>("evCSIOnAbortStreamError", 8),
+    source("CSI"),
     // EXM
     pool<EXM::evEXMPropagate>("evEXMPropagate", 64),
     pool<EXM::evEXMRegister>("evEXMRegister", 32),
