@@ -182,12 +182,6 @@ void CCmdLock::releaseLock() {
   if (CCmdLockManager* manager = item_->getManager()) manager->releaseLock(item_.get());
 }
 
-bool CCmdLock::holdsLock() const {
-  if (item_ == nullptr) return false;
-  CCmdLockManager* manager = item_->getManager();
-  return manager != nullptr && manager->holdsLock(item_.get());
-}
-
 void CCmdLock::onAbort() {
   ACmdParent::onAbort();
   releaseLock();

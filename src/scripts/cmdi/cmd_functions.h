@@ -42,8 +42,6 @@ class CCmdFunctionDefine final : public ACmdParent {
   // Aborts the body, then takes the function out of the table.
   void onAbort() override;
 
-  bool isRegistered() const noexcept { return registered_; }
-
   std::string functionName;
   ICmd* commands = nullptr;  // owned
 
@@ -101,8 +99,6 @@ class CCmdFromFile final : public ACmdParent {
   void onPrepare() override;
   void doExecute() override;
 
-  CCmdComposite* getLoaded() const noexcept { return loaded_.get(); }
-
   std::string fileName;
 
  protected:
@@ -134,9 +130,6 @@ class CCmdLock final : public ACmdParent, private CCmdLockManager::ILockOwner {
   // The lock item tells of the grant (the session's thread).
   void onLockGranted() override;
   void releaseLock();
-
-  // Whether the command holds its lock now.
-  bool holdsLock() const;
 
   std::int32_t id = 0;
   ICmd* nestedCommands = nullptr;  // owned

@@ -176,11 +176,6 @@ void CCmdLogVariables::CLogContext::writeLine(const std::string& fileName) {
   line_.clear();
 }
 
-const std::string& CCmdLogVariables::CLogContext::getLine() noexcept {
-  writer_.flush();
-  return line_;
-}
-
 BTI::ITypedWriter& CCmdLogVariables::CLogContext::flush() {
   writer_.flush();
   return *this;

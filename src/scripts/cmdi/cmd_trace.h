@@ -127,7 +127,6 @@ class CCmdLogVariables::CLogContext final : public ICmdContext, public BTI::ITyp
 
   // Hands the line to the log of that name and starts a new one.
   void writeLine(const std::string& fileName);
-  const std::string& getLine() noexcept;
 
   ITypedWriter& flush() override;
   std::int32_t getPosition() const override { return static_cast<std::int32_t>(line_.size()); }

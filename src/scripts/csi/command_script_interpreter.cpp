@@ -85,11 +85,6 @@ SPDI::TReaderPtr CPortUse::take() {
   return port_ != nullptr ? port_->takeMessage() : SPDI::TReaderPtr();
 }
 
-bool CPortUse::isOpen() {
-  std::lock_guard lk(m_);
-  return port_ != nullptr;
-}
-
 // --- result ---
 
 void CCommandScriptInterpreter::CVariable::describe(SERI::ISerContext& context) {

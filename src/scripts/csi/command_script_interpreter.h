@@ -73,7 +73,6 @@ class CPortUse {
     writer->flush();
     return true;
   }
-  bool isOpen();
 
  private:
   std::mutex m_;
