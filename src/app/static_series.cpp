@@ -11,6 +11,7 @@
 #include "io/iopmgr/iopmgr_statics.h"
 #include "parameters/pari/pari_statics.h"
 #include "scripts/cmdi/cmdi_statics.h"
+#include "scripts/csi/csi_statics.h"
 #include "scripts/srci/srci_statics.h"
 #include "serialization/seri/seri_statics.h"
 #include "system/exm/exm_statics.h"
@@ -25,11 +26,11 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 14> kFirstSeries = {
-    &CMDI::buildStatics, &EXM::buildStatics,  &EXMI::buildStatics, &IOPI::buildStatics,
-    &IOPMgr::buildStatics, &MSB::buildStatics, &MSBI::buildStatics, &MSGI::buildStatics,
-    &PARI::buildStatics, &SERI::buildStatics, &SRCI::buildStatics, &SYM::buildStatics,
-    &TCS::buildStatics,  &TCSI::buildStatics,
+constexpr std::array<TBuildStatics, 15> kFirstSeries = {
+    &CMDI::buildStatics, &CSI::buildStatics,    &EXM::buildStatics,  &EXMI::buildStatics,
+    &IOPI::buildStatics, &IOPMgr::buildStatics, &MSB::buildStatics,  &MSBI::buildStatics,
+    &MSGI::buildStatics, &PARI::buildStatics,   &SERI::buildStatics, &SRCI::buildStatics,
+    &SYM::buildStatics,  &TCS::buildStatics,    &TCSI::buildStatics,
 };
 
 // What must come after every package of the first series.

@@ -21,7 +21,9 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/parameter_set.h"
 #include "parameters/pari/variant.h"
+#include "scripts/cmdi/cmd_output.h"
 #include "scripts/cmdi/cmdi_events.h"
+#include "scripts/csi/csi_events.h"
 #include "scripts/srci/service_test_msgs.h"
 #include "system/exm/exm_events.h"
 #include "system/exmi/exception_handler.h"
@@ -74,7 +76,18 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<CMDI::evCMDICancelTimeout>("evCMDICancelTimeout", 64),
     pool<CMDI::evCMDITerminate>("evCMDITerminate", 64),
     pool<CMDI::evCMDISetSessionVariable>("evCMDISetSessionVariable", 16),
+    pool<CMDI::evCMDILock>("evCMDILock", 8),
+    VYX_MESSAGE(CMDI::CMsgCMDOutput, "CMsgCMDOutput", 32),
     source("CMDI"),
+    // CSI
+    pool<CSI::evCSIOnStreamError>("evCSIOnStreamError", 8),
+    pool<CSI::evCSIOnStreamReceived>("evCSIOnStreamReceived", 8),
+    pool<CSI::evCSIOnStreamSent>("evCSIOnStreamSent", 8),
+    pool<CSI::evCSIdoPrepareTerminate>("evCSIdoPrepareTerminate", 8),
+    pool<CSI::evCSIOnAbortStreamReceived>("evCSIOnAbortStreamReceived", 8),
+    pool<CSI::evCSIOnAbortStreamSent>("evCSIOnAbortStreamSent", 8),
+    pool<CSI::evCSIOnAbortStreamError>("evCSIOnAbortStreamError", 8),
+    source("CSI"),
     // EXM
     pool<EXM::evEXMPropagate>("evEXMPropagate", 64),
     pool<EXM::evEXMRegister>("evEXMRegister", 32),
