@@ -1,8 +1,9 @@
 // Runs the emulator as a whole process, again and again, and reports how long
 // it takes from the start of the process until the system runs (the line
 // "vyx: running" appears once the first run mode is entered, after the
-// system is initialised) and from the stop request (SIGTERM) until the
-// process has exited, less the system's own 500 ms pause before the end.
+// system is initialised; the start banner and other trace lines may come
+// before it) and from the stop request (SIGTERM) until the process has
+// exited, less the system's own 500 ms pause before the end.
 //
 // Usage: startup_probe [runs] [path of vyx]   (defaults: 10, ../bin/vyx
 // beside this probe)
@@ -29,6 +30,28 @@ constexpr double kPauseMs = 500.0;
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+constexpr const char* kRunningLine = "vyx: running";
+
+// Reads the output line by line until a line that starts with the prefix;
+// the lines before it (the start banner, traces) are passed over. False when
+// the output ends first; `line` then holds the last line read.
+bool readUpToLine(int fd, const char* prefix, std::string& line) {
+  line.clear();
+  std::string current;
+  char c = 0;
+  while (::read(fd, &c, 1) == 1) {
+    if (c != '\n') {
+      current += c;
+      continue;
+    }
+    line = current;
+    if (line.rfind(prefix, 0) == 0) return true;
+    current.clear();
+  }
+  if (!current.empty()) line = current;
+  return false;
+}
+
 struct Run {
   double startMs;
   double stopMs;
@@ -53,16 +76,21 @@ bool runOnce(const std::string& vyx, const std::string& settings, Run& run) {
     return false;
   }
   std::string line;
-  char c = 0;
-  while (::read(pipeFds[0], &c, 1) == 1 && c != '\n') line += c;
+  const bool found = readUpToLine(pipeFds[0], kRunningLine, line);
   const Clock::time_point running = Clock::now();
   ::kill(pid, SIGTERM);
+  // Whatever the system still writes while it stops must not fill the pipe
+  // and hold it up.
+  char rest[4096];
+  while (::read(pipeFds[0], rest, sizeof(rest)) > 0) {
+  }
   int status = 0;
   ::waitpid(pid, &status, 0);
   const Clock::time_point exited = Clock::now();
   ::close(pipeFds[0]);
-  if (line.rfind("vyx: running", 0) != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "probe: unexpected run (line '%s', status %d)\n", line.c_str(), status);
+  if (!found || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "probe: unexpected run (last line '%s', status %d)\n", line.c_str(),
+                 status);
     return false;
   }
   run = {ms(running - spawned), ms(exited - running) - kPauseMs};

@@ -75,8 +75,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gRoot = pattern;
   osl::setDataRoot(gRoot);
   FSAI::setFileAccessFactory(new FSAWin32::CFileAccessFactory());
-  IOPI::IIOPointMGR::setInstance(new IOPMgr::CIOPointMGR());
-  IOPI::IIOPointMGR::getInstance()->registerIOPoint(PFE::kIicDevicePointName, &gBus);
+  IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
+  IOPI::getIOPointMGR()->registerIOPoint(PFE::kIicDevicePointName, &gBus);
   std::atexit(removeRoot);
   return 0;
 }

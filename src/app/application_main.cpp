@@ -38,8 +38,11 @@
 #include "parameters/pari/param_messages.h"
 #include "platform/oxf/oxf.h"
 #include "regulator/asl/automatic_stitch_length_mgr.h"
+#include "scripts/cmdi/cmd_output.h"
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/csi/command_script_interpreter_mgr.h"
+#include "scripts/srci/cmd_src_check_test_response.h"
+#include "scripts/srci/service_test_msgs.h"
 #include "sensors/lmsfum/length_measurement_system_mgr.h"
 #include "sensors/ltoom3/lower_thread_observer_mgr.h"
 #include "sensors/mssom2/manual_speed_sensor_mgr.h"
@@ -183,7 +186,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   // Registration blocks of the message, command and type factories sit
   // between the core services; only the packages built so far register.
   THM::CThreadMgr::create();
-  IOPI::IIOPointMGR::setInstance(new IOPMgr::CIOPointMGR());
+  IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
   USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
   SDDI::IDeviceMGR::setInstance(new SDD::CDeviceMGR());
   FSAI::IEepromDevice::setInstance(new PLA::CEepromDevice());
@@ -200,9 +203,14 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   PARI::registerCMsgPARSaveParameterSettings();
   PARI::registerCMsgPARClearParameterLayer();
   PARI::registerCMsgPARResetParameterToFactory();
+  CMDI::CMsgCMDOutput::registerCreator();
+  SRCI::registerCMsgSRCTestCommand();
+  SRCI::registerCMsgSRCTestResponse();
+  SRCI::registerCMsgSRCTestUserConfirmed();
   TCSI::CObservablesAdmin::create();
   CMDI::registerCommands();
   FSACmd::registerCommands();
+  SRCI::registerCCmdSRCCheckTestResponse();
   SYMI::registerCmdSYMGetSubModeStringToId();
   EMMCmd::IModuleCmdMgr::setInstance(new EMMCmdANS::CModuleCmdMgrANS());
   UEPI::IUepMGR::setInstance(new UEPExp::CUepExpMGR());
@@ -224,7 +232,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   delete traceControl;
 
   UCSWin32::CUCSWin32MGR::destroyInstance();
-  IOPMgr::CStandardIOPointLoader::destroyInstance();
+  IOPMgr::CStandardIOPointLoader::destroy();
   MMU::CContainerPoolCollection::destroy();
   SDDWin32::destroyStorageDevices();
   UEPI::IUepMGR::destroyInstance();

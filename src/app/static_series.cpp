@@ -7,8 +7,11 @@
 #include "core/msbi/msbi_statics.h"
 #include "core/msgi/msgi_statics.h"
 #include "core/osswin32/global_allocation.h"
+#include "io/iopi/iopi_statics.h"
+#include "io/iopmgr/iopmgr_statics.h"
 #include "parameters/pari/pari_statics.h"
 #include "scripts/cmdi/cmdi_statics.h"
+#include "scripts/csi/csi_statics.h"
 #include "scripts/srci/srci_statics.h"
 #include "serialization/seri/seri_statics.h"
 #include "storage/fsawin32/fsawin32_statics.h"
@@ -26,11 +29,12 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 15> kFirstSeries = {
-    &CMDI::buildStatics, &EXM::buildStatics,  &EXMI::buildStatics, &FSAWin32::buildStatics,
-    &MSB::buildStatics,  &MSBI::buildStatics, &MSGI::buildStatics, &PARI::buildStatics,
-    &PCC::buildStatics,  &PLA::buildStatics,  &SERI::buildStatics, &SRCI::buildStatics,
-    &SYM::buildStatics,  &TCS::buildStatics,  &TCSI::buildStatics,
+constexpr std::array<TBuildStatics, 18> kFirstSeries = {
+    &CMDI::buildStatics,   &CSI::buildStatics,  &EXM::buildStatics,      &EXMI::buildStatics,
+    &FSAWin32::buildStatics, &IOPI::buildStatics, &IOPMgr::buildStatics, &MSB::buildStatics,
+    &MSBI::buildStatics,   &MSGI::buildStatics, &PARI::buildStatics,     &PCC::buildStatics,
+    &PLA::buildStatics,    &SERI::buildStatics, &SRCI::buildStatics,     &SYM::buildStatics,
+    &TCS::buildStatics,    &TCSI::buildStatics,
 };
 
 // What must come after every package of the first series.

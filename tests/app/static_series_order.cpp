@@ -15,14 +15,17 @@
 #include "core/msgi/msg_value.h"
 #include "core/msgi/receiver_thread.h"
 #include "core/msgi/timer_cb_mgr.h"
+#include "io/iopi/iopi_events.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/param_observer_registry.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/parameter_set.h"
 #include "parameters/pari/variant.h"
+#include "scripts/cmdi/cmd_output.h"
 #include "scripts/cmdi/cmdi_events.h"
-#include "storage/pcc/catalog_node.h"
+#include "scripts/csi/csi_events.h"
 #include "scripts/srci/service_test_msgs.h"
+#include "storage/pcc/catalog_node.h"
 #include "system/exm/exm_events.h"
 #include "system/exmi/exception_handler.h"
 #include "system/exmi/exmi_messages.h"
@@ -74,7 +77,18 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<CMDI::evCMDICancelTimeout>("evCMDICancelTimeout", 64),
     pool<CMDI::evCMDITerminate>("evCMDITerminate", 64),
     pool<CMDI::evCMDISetSessionVariable>("evCMDISetSessionVariable", 16),
+    pool<CMDI::evCMDILock>("evCMDILock", 8),
+    VYX_MESSAGE(CMDI::CMsgCMDOutput, "CMsgCMDOutput", 32),
     source("CMDI"),
+    // CSI
+    pool<CSI::evCSIOnStreamError>("evCSIOnStreamError", 8),
+    pool<CSI::evCSIOnStreamReceived>("evCSIOnStreamReceived", 8),
+    pool<CSI::evCSIOnStreamSent>("evCSIOnStreamSent", 8),
+    pool<CSI::evCSIdoPrepareTerminate>("evCSIdoPrepareTerminate", 8),
+    pool<CSI::evCSIOnAbortStreamReceived>("evCSIOnAbortStreamReceived", 8),
+    pool<CSI::evCSIOnAbortStreamSent>("evCSIOnAbortStreamSent", 8),
+    pool<CSI::evCSIOnAbortStreamError>("evCSIOnAbortStreamError", 8),
+    source("CSI"),
     // EXM
     pool<EXM::evEXMPropagate>("evEXMPropagate", 64),
     pool<EXM::evEXMRegister>("evEXMRegister", 32),
@@ -89,6 +103,21 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<EXMI::evEXMITerminate>("evEXMITerminate", 8),
     // FSAWin32
     source("FSAWin32"),
+    // IOPI, IOPMgr
+    pool<IOPI::evIOPIOnStepperMotorInterrupt>("evIOPIOnStepperMotorInterrupt", 8),
+    pool<IOPI::evIOPINewOrder>("evIOPINewOrder", 8),
+    pool<IOPI::evIOPIOrderSent>("evIOPIOrderSent", 8),
+    pool<IOPI::evIOPIBufferReleased>("evIOPIBufferReleased", 8),
+    pool<IOPI::evIOPIConnected>("evIOPIConnected", 8),
+    pool<IOPI::evIOPIDisconnected>("evIOPIDisconnected", 8),
+    pool<IOPI::evIOPIReceived>("evIOPIReceived", 8),
+    pool<IOPI::evIOPIUARTReceived>("evIOPIUARTReceived", 8),
+    pool<IOPI::evIOPIOnInterrupt>("evIOPIOnInterrupt", 64),
+    pool<IOPI::evIOPIUartDataSent>("evIOPIUartDataSent", 8),
+    pool<IOPI::evIOPIUartDataReceived>("evIOPIUartDataReceived", 8),
+    pool<IOPI::evIOPITest123>("evIOPITest123", 8),
+    source("IOPI"),
+    source("IOPMgr"),
     // MSB, MSBI
     source("MSB"),
     source("MSBI"),

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,14 @@ inline bool hasLineWith(CLineCapture& lines, const std::string& text) {
   const std::vector<std::string> all = lines.lines();
   return std::any_of(all.begin(), all.end(),
                      [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+// A variable of the executer's session, or NaN when there is none.
+inline double variableOf(CMDI::CCmdExecuter& executer, const std::string& name) {
+  CMDI::CVariableContext* variables = executer.getSession()->getVariableContext(false);
+  double held = 0;
+  if (variables == nullptr || !variables->getValue(name, held)) return std::nan("");
+  return held;
 }
 
 // What a command or a script ended with, as tests ask for it.
@@ -133,22 +142,27 @@ class ScriptRuntime : public ChannelRuntime {
     runner_->run([&] { session_->getVariableContext(true)->setValue(name, value); });
   }
 
-  // An executer made on the session's thread with the script loaded from
-  // the text; null (with a test failure) when it did not load.
-  CMDI::CCmdExecuter* loadExecuter(const std::string& script) {
+  // An executer made on the session's thread (or the runner's) with the
+  // script loaded from the text; null (with a test failure) when it did not
+  // load.
+  CMDI::CCmdExecuter* loadExecuter(const std::string& script, CRunner* on = nullptr) {
+    CRunner& runner = on != nullptr ? *on : *runner_;
     CMDI::CCmdExecuter* executer = nullptr;
     bool loaded = false;
-    runner_->run([&] {
+    runner.run([&] {
       executer = new CMDI::CCmdExecuter();
       loaded = executer->loadScriptString(script);
     });
     EXPECT_TRUE(loaded) << script;
+    executerRunners_[executer] = &runner;
     return executer;
   }
   // Executes the loaded executer on its thread with the callback.
   void execute(CMDI::CCmdExecuter& executer, CMDI::CCmdExecuter::ICmdExecuterCB* callback,
                bool deleteWhenDone = false) {
-    runner_->run([&] { executer.execute(callback, deleteWhenDone); });
+    const auto made = executerRunners_.find(&executer);
+    CRunner& runner = made != executerRunners_.end() ? *made->second : *runner_;
+    runner.run([&] { executer.execute(callback, deleteWhenDone); });
   }
   // Ends the executer and lets it go.
   void terminate(CMDI::CCmdExecuter& executer) {
@@ -161,6 +175,39 @@ class ScriptRuntime : public ChannelRuntime {
   std::unique_ptr<CMDI::CCmdSession> session_;
   std::optional<CCmdRecorder> recorder_;
   std::vector<std::unique_ptr<CMDI::ICmd>> commands_;
+  std::map<CMDI::CCmdExecuter*, CRunner*> executerRunners_;
+};
+
+// Scripts run by executers that end with the test, with the trace lines of
+// the process captured.
+class ScriptRuns : public ScriptRuntime {
+ protected:
+  void SetUp() override {
+    ScriptRuntime::SetUp();
+    lines_.emplace();
+  }
+  void TearDown() override {
+    for (CMDI::CCmdExecuter* executer : executers_) executer->terminate();
+    oxf::VirtualClock::drain();
+    lines_.reset();
+    ScriptRuntime::TearDown();
+  }
+
+  // Loads the script into a new executer (on the runner's thread, else the
+  // session's) and starts it.
+  CMDI::CCmdExecuter& start(const std::string& text, CExecuterRecorder& outcome,
+                            CRunner* on = nullptr) {
+    CMDI::CCmdExecuter* executer = loadExecuter(text, on);
+    executers_.push_back(executer);
+    execute(*executer, &outcome);
+    return *executer;
+  }
+  // Whether a captured line holds the text.
+  bool traced(const std::string& text) { return hasLineWith(*lines_, text); }
+
+  std::optional<CLineCapture> lines_;
+  // Terminated at the end of the test.
+  std::vector<CMDI::CCmdExecuter*> executers_;
 };
 
 // The XML text of a script whose root composite holds the given elements.

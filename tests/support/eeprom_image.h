@@ -3,8 +3,8 @@
 // own) registered as "IO_IicDevice" with the process's I/O point manager, and
 // the EEPROM device installed over it; all removed again at the end.
 //
-// The I/O point manager cannot be removed once installed, so the first user
-// installs one for the rest of the test program.
+// The first user installs the system's I/O point manager for the rest of the
+// test program, unless one is installed already.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,10 +22,8 @@
 namespace vyxtest {
 
 inline IOPI::IIOPointMGR& ioPointManager() {
-  if (IOPI::IIOPointMGR::getInstance() == nullptr) {
-    IOPI::IIOPointMGR::setInstance(new IOPMgr::CIOPointMGR());
-  }
-  return *IOPI::IIOPointMGR::getInstance();
+  if (IOPI::getIOPointMGR() == nullptr) IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
+  return *IOPI::getIOPointMGR();
 }
 
 // An image word as the file holds it (little-endian).
@@ -49,7 +47,7 @@ class CEepromImage {
   // pause between the attempts to read the parameter block unless asked.
   explicit CEepromImage(IOPI::IIicDevice* bus = nullptr, std::uint32_t retryPauseMs = 0)
       : bus_(bus != nullptr ? bus : &simulated_) {
-    EXPECT_TRUE(ioPointManager().registerIOPoint(PFE::kIicDevicePointName, bus_));
+    ioPointManager().registerIOPoint(PFE::kIicDevicePointName, bus_);
     FSAI::IEepromDevice::setInstance(new PLA::CEepromDevice(retryPauseMs));
   }
   ~CEepromImage() {

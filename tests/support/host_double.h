@@ -45,6 +45,7 @@ class CHostPort final : public SPDI::IProtokollPort {
     callback_->onReceived();
   }
   void failConnection() { callback_->onConnectionFailed(); }
+  void loseConnection() { callback_->onConnectionLost(); }
   void close() { callback_->onPortClosed(); }
   void confirmSent() { callback_->onSent(); }
   std::vector<std::string> sent() {

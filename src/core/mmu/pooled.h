@@ -29,9 +29,9 @@
 //     each pool it may hold blocks of in its own constructor. That pool is
 //     then built before it and destroyed after it.
 //  3. The ring and counter services that pools and counted pointers stand on,
-//     and their lock, exist for the whole life of the process (see
-//     core/ossi/os_service_mgr.h), so pools work during static construction
-//     and destruction too. An empty pool still needs somebody to report to:
+//     and the counters' lock, exist for the whole life of the process (see
+//     core/ossi/os_service_mgr.h), and a pool's own lock lives as long as the
+//     pool, so pools work during static construction and destruction too. An empty pool still needs somebody to report to:
 //     before the exception manager installs its callbacks, running a pool dry
 //     is an assertion failure.
 //  4. Objects served by a paged pool must all be deleted before `main`

@@ -14,13 +14,13 @@ constexpr const char* kSource = "mmu/defaultconfig/cuntypedmempool";
 }
 
 CUntypedMemPool::CUntypedMemPool(std::uint16_t capacity, std::uint32_t elementSize, const char* name)
-    : elementSize_(elementSize),
+    : lowestFree_(capacity),
+      capacity_(capacity),
       lowWater_(capacity - (capacity * 4) / 5),
-      name_(name),
-      lowestFree_(capacity),
-      capacity_(capacity) {
+      elementSize_(elementSize),
+      name_(name) {
   TCSI::assertThat(capacity < kCapacityLimit && elementSize > 0, kSource);
-  ring_ = new (std::nothrow) std::uint16_t[ringSize()];
+  ring_ = ringSize() <= kInlineRingEntries ? inlineRing_ : new (std::nothrow) std::uint16_t[ringSize()];
   elements_ = new (std::nothrow) unsigned char[static_cast<std::size_t>(capacity) * elementSize];
   TCSI::assertThat(ring_ != nullptr && elements_ != nullptr, kSource);
   ring_[0] = kNoIndex;
@@ -30,7 +30,7 @@ CUntypedMemPool::CUntypedMemPool(std::uint16_t capacity, std::uint32_t elementSi
 
 CUntypedMemPool::~CUntypedMemPool() {
   delete[] elements_;
-  delete[] ring_;
+  if (ring_ != inlineRing_) delete[] ring_;
 }
 
 std::int32_t CUntypedMemPool::freeCountLocked() const noexcept {
@@ -46,18 +46,18 @@ void* CUntypedMemPool::allocate() {
   {
     // Only the ring step and the bookkeeping run under the lock; reports and
     // the fallback allocation come after it.
-    OSSI::CCriticalSectionGuard lock;
+    OSSI::CShortLockGuard lock(lock_);
     index = static_cast<std::uint16_t>(
         OSSI::ossRingBufferPop(ring_, readIndex_, writeIndex_, ringSize()));
     if (index == kNoIndex) {
       reportEmpty = !emptyReported_;
-      emptyReported_ = true;
+      if (reportEmpty) emptyReported_ = true;
     } else if (index < capacity_) {
       freeCount = freeCountLocked();
       if (freeCount < lowestFree_) lowestFree_ = freeCount;
       const bool below = freeCount <= lowWater_;
       reportLow = below != belowLowWater_;
-      belowLowWater_ = below;
+      if (reportLow) belowLowWater_ = below;
       block = elements_ + static_cast<std::size_t>(index) * elementSize_;
     }
   }
@@ -75,7 +75,11 @@ void CUntypedMemPool::free(void* block) {
     ::operator delete(block);
     return;
   }
-  const bool stillRoom = OSSI::ossRingBufferPush(ring_, writeIndex_, readIndex_, index, ringSize());
+  bool stillRoom = false;
+  {
+    OSSI::CShortLockGuard lock(lock_);
+    stillRoom = OSSI::ossRingBufferPush(ring_, writeIndex_, readIndex_, index, ringSize());
+  }
   TCSI::assertThat(stillRoom, kSource);
 }
 
@@ -97,14 +101,14 @@ std::uint16_t CUntypedMemPool::indexOf(const void* block) const {
 }
 
 std::int32_t CUntypedMemPool::getFreeCount() const {
-  OSSI::CCriticalSectionGuard lock;
+  OSSI::CShortLockGuard lock(lock_);
   return freeCountLocked();
 }
 
 std::int32_t CUntypedMemPool::getUsedCount() const { return capacity_ - getFreeCount(); }
 
 CPoolStatistics CUntypedMemPool::getStatistics() const {
-  OSSI::CCriticalSectionGuard lock;
+  OSSI::CShortLockGuard lock(lock_);
   return CPoolStatistics{capacity_, freeCountLocked(), lowestFree_};
 }
 

@@ -21,16 +21,29 @@
 //
 // Threads and locks. Any thread may allocate and free. The ring step and the
 // pool's own bookkeeping (lowest free count, below-mark flag, empty flag) run
-// under the OS services' process-wide lock, so statistics and reports are
-// exact even under concurrent use; the reports themselves are made after the
-// lock is released, on the allocating thread.
+// under the pool's own lock, so statistics and reports are exact even under
+// concurrent use; the reports themselves are made after the lock is released,
+// on the allocating thread. Every pool has a lock of its own rather than all
+// pools sharing the OS services' process-wide lock: a channel message and its
+// receive event are allocated on the sending thread and freed on the
+// receiving one, and with one lock for every pool each of those steps would
+// wait for the other thread's.
+//
+// What one allocation or free touches sits on one cache line where it can:
+// the lock, the two ring indexes and, for pools of up to
+// `kInlineRingEntries` - 1 blocks, the ring itself. Only these move between
+// the processors of two threads that share a pool; the rest is read far
+// more often than written.
 //
 // Lifetime: see pooled.h for how class pools come to exist before their first
 // use and go after their last. Every pool notes its construction in the
 // process's construction record (construction_record.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "platform/oxf/os_mutex.h"
 
 namespace MMU {
 
@@ -42,8 +55,16 @@ struct CPoolStatistics {
 };
 
 class CUntypedMemPool {
+  static constexpr std::size_t kCacheLine = 64;
+
  public:
   static constexpr std::uint16_t kNoIndex = 0xFFFF;
+  // Ring entries kept inside the pool, on the cache line of its lock; larger
+  // rings come from the counted array allocation.
+  static constexpr std::size_t kInlineRingEntries =
+      sizeof(oxf::OMOSMutex) + 2 * sizeof(std::uint16_t) < kCacheLine
+          ? (kCacheLine - sizeof(oxf::OMOSMutex) - 2 * sizeof(std::uint16_t)) / sizeof(std::uint16_t)
+          : 0;
   // Capacities from here on are refused (the ring needs capacity + 1 entries
   // and 0xFFFF is the "no block" index).
   static constexpr std::uint32_t kCapacityLimit = 65534;
@@ -84,17 +105,21 @@ class CUntypedMemPool {
   std::uint16_t ringSize() const noexcept { return static_cast<std::uint16_t>(capacity_ + 1); }
   std::int32_t freeCountLocked() const noexcept;
 
-  std::uint32_t elementSize_;
-  std::uint16_t* ring_ = nullptr;
+  // Written by every allocation and free.
+  alignas(kCacheLine) mutable oxf::OMOSMutex lock_;
   std::uint16_t writeIndex_ = 0;
-  std::int32_t lowWater_;
-  const char* name_;
   std::uint16_t readIndex_ = 1;
+  std::uint16_t inlineRing_[kInlineRingEntries > 0 ? kInlineRingEntries : 1] = {};
+  // Read by every allocation and free, written rarely.
+  alignas(kCacheLine) std::uint16_t* ring_ = nullptr;
   std::int32_t lowestFree_;
-  unsigned char* elements_ = nullptr;
   bool emptyReported_ = false;
   bool belowLowWater_ = false;
   std::uint16_t capacity_;
+  std::int32_t lowWater_;
+  std::uint32_t elementSize_;
+  const char* name_;
+  unsigned char* elements_ = nullptr;
 };
 
 }  // namespace MMU

@@ -9,6 +9,10 @@ namespace MSB {
 namespace {
 constexpr const char* kSource = "msb/defaultconfig/cmsgbus";
 constexpr const char* kItemSource = "msb/defaultconfig/cmsghandleritem";
+
+auto handledBy(const MSBI::IMsgHandler* handler) {
+  return [handler](const CMsgHandlerItem& item) { return item.getHandler() == handler; };
+}
 }  // namespace
 
 CMsgHandlerItem::CMsgHandlerItem(std::int32_t priority, MSBI::IMsgHandler* handler)
@@ -20,7 +24,12 @@ CMsgBus::CMsgBus(oxf::OMThread* thread) : OMReactive(thread) {
   bridge_ = std::make_unique<CBus2Channel>(*this);
 }
 
-CMsgBus::~CMsgBus() { bridge_.reset(); }
+CMsgBus::~CMsgBus() {
+  // Messages still in the inbox are released with it; one whose destructor
+  // sends finds the bus closed.
+  closed_ = true;
+  bridge_.reset();
+}
 
 bool CMsgBus::send(MSBI::IMsg* msg) {
   TCSI::assertThat(msg != nullptr, kSource);
@@ -34,11 +43,7 @@ bool CMsgBus::send(MSBI::IMsg* msg) {
     line->writeCString(">>> sending: ");
     MSBI::dumpMsg(*line, *msg);
   }
-  auto* ev = new evSendMsg(msg);
-  if (!OMReactive::send(ev)) {
-    delete ev;
-    TCSI::assertionFailed(kSource, __LINE__);
-  }
+  inbox_.put(CSentMsg(msg));
   return true;
 }
 
@@ -51,38 +56,28 @@ void CMsgBus::subscribeMsgHandler(MSBI::IMsgHandler* handler, std::int32_t prior
         .writeCString(handler->getHandlerName())
         .writeCString(")");
   }
-  for (const auto& item : handlers_) {
-    if (item->getHandler() == handler) {
-      handler->onSubscribed(false);
-      return;
-    }
+  if (handlers_.find(handledBy(handler)) != nullptr) {
+    handler->onSubscribed(false);
+    return;
   }
-  auto at = handlers_.begin();
-  while (at != handlers_.end() && (*at)->getPriority() > priority) ++at;
-  handlers_.insert(at, std::make_unique<CMsgHandlerItem>(priority, handler));
+  // Before the first subscription of lower or equal priority: the latest of
+  // equal ones comes first.
+  handlers_.insert(CMsgHandlerItem(priority, handler),
+                   [priority](const CMsgHandlerItem& item) { return item.getPriority() <= priority; });
   handler->onSubscribed(true);
 }
 
 void CMsgBus::unsubscribeMsgHandler(MSBI::IMsgHandler* handler) {
   TCSI::assertThat(handler != nullptr, kSource);
   oxf::OMOSMutexGuard guard(lock_);
-  for (auto it = handlers_.begin(); it != handlers_.end(); ++it) {
-    if ((*it)->getHandler() == handler) {
-      handlers_.erase(it);
-      handler->onUnsubscribed(true);
-      return;
-    }
-  }
-  handler->onUnsubscribed(false);
+  handler->onUnsubscribed(handlers_.remove(handledBy(handler)));
 }
 
 void CMsgBus::dispatchMsg(MSBI::IMsg& msg) {
   oxf::OMOSMutexGuard guard(lock_);
-  // A handler may change the subscriptions from inside its handleMsg; walk
-  // by index over the list as it stands at each step.
-  for (std::size_t i = 0; i < handlers_.size(); ++i) {
-    MSBI::IMsgHandler* handler = handlers_[i]->getHandler();
-    if (!handler->acceptMsg(msg)) continue;
+  handlers_.forEach([&](const CMsgHandlerItem& item) {
+    MSBI::IMsgHandler* handler = item.getHandler();
+    if (!handler->acceptMsg(msg)) return;
     if (TCSI::isTraceEnabled(traceSource(), TCSI::eTraceInfo)) {
       TCSI::openTraceLine(traceSource(), TCSI::eTraceInfo, TCSI::eKindDefault)
           ->writeCString(">>> CMsgBus::dispatchMsg(")
@@ -91,7 +86,7 @@ void CMsgBus::dispatchMsg(MSBI::IMsg& msg) {
           .writeCString(handler->getHandlerName());
     }
     handler->handleMsg(msg);
-  }
+  });
   msg.release();
 }
 
@@ -102,13 +97,17 @@ oxf::TakeEventStatus CMsgBus::onMSB(oxf::OMEvent& ev) {
 
 oxf::TakeEventStatus CMsgBus::onUninitialized(oxf::OMEvent& ev) {
   if (ev.getId() == evInitializeMSB_id) return transition(idle_);
+  // Messages that came before the bus was initialised are dropped.
+  if (ev.getId() == evSendMsg_id) {
+    inbox_.take();
+    return oxf::eEventConsumed;
+  }
   return oxf::eEventNotConsumed;
 }
 
 oxf::TakeEventStatus CMsgBus::onIdle(oxf::OMEvent& ev) {
   if (ev.getId() != evSendMsg_id) return oxf::eEventNotConsumed;
-  MSBI::IMsg* msg = static_cast<evSendMsg&>(ev).take();
-  dispatchMsg(*msg);
+  for (CSentMsg& sent : inbox_.take().items) dispatchMsg(*sent.take());
   return oxf::eEventConsumed;
 }
 

@@ -3,8 +3,10 @@
 // subscribed handler that accepts its type.
 //
 // Rules:
-// - `send` only references the message, traces it and posts it; dispatch
-//   runs on the bus's thread, one message at a time, in posting order.
+// - `send` only references the message, traces it and hands it to the bus's
+//   inbox; dispatch runs on the bus's thread, one message at a time, in
+//   sending order. A burst never fills the thread's queue: the messages wait
+//   in the inbox behind one wake-up (`evSendMsg`), so a send never fails.
 // - The bus lock is held for the whole dispatch of one message, including
 //   every handler's `handleMsg`, and by subscribe and unsubscribe. It is
 //   re-entrant: a handler may subscribe or unsubscribe from inside its
@@ -12,6 +14,9 @@
 // - The list runs from the highest priority to the lowest; among equal
 //   priorities the latest subscription comes first. A handler has at most
 //   one subscription.
+// - A dispatch offers the message once to every handler subscribed for the
+//   whole of it; one subscribed during it gets the next message on, one
+//   unsubscribed during it gets nothing more (core/msgi/delivery_list.h).
 // - Messages that reach the bus before `evInitializeMSB` are dropped (their
 //   reference released); `evMSBTerminate` ends the statechart.
 // - `close` (the manager's termination) makes every later `send` drop its
@@ -26,12 +31,14 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <utility>
 
 #include "core/msbi/msg.h"
 #include "core/msbi/msg_bus.h"
 #include "core/msbi/msg_handler.h"
+#include "core/msgi/delivery_list.h"
 #include "platform/oxf/om_event.h"
+#include "platform/oxf/om_inbox.h"
 #include "platform/oxf/om_reactive.h"
 #include "platform/oxf/os_mutex.h"
 #include "system/sym/state_table.h"
@@ -50,26 +57,38 @@ struct evInitializeMSB final : oxf::OMEvent {
 struct evMSBTerminate final : oxf::OMEvent {
   evMSBTerminate() : OMEvent(evMSBTerminate_id) {}
 };
-// Carries one reference of its message, released with the event when the
-// message was not dispatched.
-class evSendMsg final : public oxf::OMEvent {
+// The wake-up of the bus's thread: messages wait in the bus's inbox.
+struct evSendMsg final : oxf::OMEvent {
+  evSendMsg() : OMEvent(evSendMsg_id) {}
+};
+
+// One reference of a sent message while it waits in the inbox; released
+// when the message is not dispatched (the bus ends first).
+class CSentMsg {
  public:
-  explicit evSendMsg(MSBI::IMsg* msg) : OMEvent(evSendMsg_id), msg_(msg) {}
-  ~evSendMsg() override {
-    if (msg_ != nullptr) msg_->release();
+  explicit CSentMsg(MSBI::IMsg* msg) noexcept : msg_(msg) {}
+  CSentMsg(CSentMsg&& other) noexcept : msg_(std::exchange(other.msg_, nullptr)) {}
+  CSentMsg& operator=(CSentMsg&& other) noexcept {
+    if (this != &other) {
+      reset();
+      msg_ = std::exchange(other.msg_, nullptr);
+    }
+    return *this;
   }
+  CSentMsg(const CSentMsg&) = delete;
+  CSentMsg& operator=(const CSentMsg&) = delete;
+  ~CSentMsg() { reset(); }
   // Hands the reference over to the caller.
-  MSBI::IMsg* take() noexcept {
-    MSBI::IMsg* msg = msg_;
-    msg_ = nullptr;
-    return msg;
-  }
+  MSBI::IMsg* take() noexcept { return std::exchange(msg_, nullptr); }
 
  private:
+  void reset() noexcept {
+    if (msg_ != nullptr) std::exchange(msg_, nullptr)->release();
+  }
   MSBI::IMsg* msg_;
 };
 
-// One subscription.
+// One subscription; a small value the handler list keeps.
 class CMsgHandlerItem {
  public:
   // Asserts that the handler is given.
@@ -118,8 +137,9 @@ class CMsgBus final : public oxf::OMReactive, public MSBI::IMsgBus {
   oxf::OMFinalState terminated_{"terminated", root_};
 
   oxf::OMOSMutex lock_;
+  oxf::OMInbox<CSentMsg, evSendMsg> inbox_{*this};
   std::unique_ptr<CBus2Channel> bridge_;
-  std::vector<std::unique_ptr<CMsgHandlerItem>> handlers_;
+  MSGI::TDeliveryList<CMsgHandlerItem> handlers_;
   bool started_ = false;
   std::atomic<bool> closed_{false};
 };

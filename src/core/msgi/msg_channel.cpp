@@ -36,6 +36,10 @@ CDeferredList& deferredList() {
   return *list;
 }
 
+auto sameAs(const IMsgReceiver* receiver) {
+  return [receiver](const IMsgReceiver* r) { return r == receiver; };
+}
+
 oxf::OMThread* registeredThreadOfCaller() {
   if (!THM::CThreadMgr::exists()) return nullptr;
   oxf::OMThread* thread =
@@ -49,32 +53,28 @@ oxf::OMThread* registeredThreadOfCaller() {
 
 void IMsgReceiverList::add(IMsgReceiver* receiver) {
   TCSI::assertThat(receiver != nullptr, kListSource);
-  if (std::find(receivers_.begin(), receivers_.end(), receiver) != receivers_.end()) return;
-  if (receivers_.empty()) receivers_.reserve(3);
-  receivers_.push_back(receiver);
-  std::stable_sort(receivers_.begin(), receivers_.end(),
-                   [](const IMsgReceiver* a, const IMsgReceiver* b) {
-                     TCSI::assertThat(a != nullptr && b != nullptr, kListSource);
-                     return a->getPriority() < b->getPriority();
-                   });
+  if (receivers_.find(sameAs(receiver)) != nullptr) return;
+  // After every receiver whose priority is smaller or equal: equal ones keep
+  // the order in which they were added.
+  const std::uint32_t priority = receiver->getPriority();
+  receivers_.insert(receiver, [priority](const IMsgReceiver* r) {
+    TCSI::assertThat(r != nullptr, kListSource);
+    return r->getPriority() > priority;
+  });
 }
 
 void IMsgReceiverList::remove(IMsgReceiver* receiver) {
-  auto it = std::find(receivers_.begin(), receivers_.end(), receiver);
-  if (it != receivers_.end()) receivers_.erase(it);
+  receivers_.remove(sameAs(receiver));
 }
 
 bool IMsgReceiverList::deliver(IMessage& message, IMsgReceiver* receiver) {
   if (receiver != nullptr) {
-    auto it = std::find(receivers_.begin(), receivers_.end(), receiver);
-    return it != receivers_.end() && receiver->receive(message);
+    return receivers_.find(sameAs(receiver)) != nullptr && receiver->receive(message);
   }
-  // By index: a synchronous receiver may change the list from inside its
-  // callback (the lock is re-entrant for this thread).
   bool taken = false;
-  for (std::size_t i = 0; i < receivers_.size(); ++i) {
-    if (receivers_[i]->receive(message)) taken = true;
-  }
+  receivers_.forEach([&](IMsgReceiver* r) {
+    if (r->receive(message)) taken = true;
+  });
   return taken;
 }
 

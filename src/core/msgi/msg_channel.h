@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "core/msgi/delivery_list.h"
 #include "core/msgi/message.h"
 #include "core/msgi/receiver_thread.h"
 #include "serialization/bti/mutex.h"
@@ -53,7 +54,9 @@ class IMsgReceiver;
 class IMsgSender;
 
 // Receivers sorted by priority, smallest unsigned value first, equal ones in
-// the order added; never the same receiver twice.
+// the order added; never the same receiver twice. A synchronous receiver may
+// attach or detach receivers from inside its callback: a delivery serves the
+// receivers as delivery_list.h tells.
 class IMsgReceiverList {
  public:
   void add(IMsgReceiver* receiver);
@@ -62,10 +65,9 @@ class IMsgReceiverList {
   // it is not in the list); true when one took it.
   bool deliver(IMessage& message, IMsgReceiver* receiver);
   std::size_t size() const noexcept { return receivers_.size(); }
-  IMsgReceiver* at(std::size_t i) const noexcept { return receivers_[i]; }
 
  private:
-  std::vector<IMsgReceiver*> receivers_;
+  TDeliveryList<IMsgReceiver*> receivers_;
 };
 
 // Senders in the order added; never the same sender twice.

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "platform/os/os_thread.h"
+
 namespace OSSI {
 namespace detail {
 constinit std::atomic<TGetTimeStampHook> gGetTimeStamp{nullptr};
@@ -22,6 +24,10 @@ constexpr const char* kRingSource = "osswin32/defaultconfig/cosservicemgr";
 
 constinit std::atomic<IOSServiceMGR*> gInstance{nullptr};
 
+// Tries before a thread sleeps on a short lock, a few microseconds: enough
+// to outlast a section that another processor is running.
+constexpr int kShortLockTries = 100;
+
 template <class F>
 void installIfGiven(std::atomic<F>& hook, F f) {
   if (f != nullptr) hook.store(f, std::memory_order_release);
@@ -30,41 +36,40 @@ void installIfGiven(std::atomic<F>& hook, F f) {
 
 oxf::OMOSMutex& criticalSection() noexcept {
   // Built in static storage on first use and never destroyed: statics that
-  // release pooled blocks while the process exits still need it.
+  // drop counted references while the process exits still need it.
   alignas(oxf::OMOSMutex) static unsigned char storage[sizeof(oxf::OMOSMutex)];
   static oxf::OMOSMutex* const lock = ::new (storage) oxf::OMOSMutex;
   return *lock;
 }
 
+CShortLockGuard::CShortLockGuard(oxf::OMOSMutex& lock) : lock_(lock) {
+  for (int i = 0; i < kShortLockTries; ++i) {
+    if (lock_.tryLock()) return;
+    osl::relaxWhileSpinning();
+  }
+  lock_.lock();
+}
+
 bool defaultRingPush(std::uint16_t* values, std::uint16_t& writeIndex, std::uint16_t& readIndex,
                      std::uint16_t value, std::uint16_t size) {
-  bool inside = false;
+  const bool inside = values != nullptr && writeIndex < size;
   bool stillRoom = false;
-  {
-    CCriticalSectionGuard guard;
-    inside = values != nullptr && writeIndex < size;
-    if (inside) {
-      values[writeIndex] = value;
-      writeIndex = static_cast<std::uint16_t>(writeIndex + 1 == size ? 0 : writeIndex + 1);
-      stillRoom = writeIndex != readIndex;
-    }
+  if (inside) {
+    values[writeIndex] = value;
+    writeIndex = static_cast<std::uint16_t>(writeIndex + 1 == size ? 0 : writeIndex + 1);
+    stillRoom = writeIndex != readIndex;
   }
-  // Reported outside the lock: nothing runs under it but the ring step.
   TCSI::assertThat(inside, kRingSource);
   return stillRoom;
 }
 
 std::int16_t defaultRingPop(std::uint16_t* values, std::uint16_t& readIndex,
                             std::uint16_t& writeIndex, std::uint16_t size) {
-  bool inside = false;
+  const bool inside = values != nullptr && readIndex < size;
   std::int16_t value = -1;
-  {
-    CCriticalSectionGuard guard;
-    inside = values != nullptr && readIndex < size;
-    if (inside && readIndex != writeIndex) {
-      value = static_cast<std::int16_t>(values[readIndex]);
-      readIndex = static_cast<std::uint16_t>(readIndex + 1 == size ? 0 : readIndex + 1);
-    }
+  if (inside && readIndex != writeIndex) {
+    value = static_cast<std::int16_t>(values[readIndex]);
+    readIndex = static_cast<std::uint16_t>(readIndex + 1 == size ? 0 : readIndex + 1);
   }
   TCSI::assertThat(inside, kRingSource);
   return value;

@@ -1,6 +1,6 @@
 // The OS service layer as every package sees it: time stamps and time values,
-// interlocked 32-bit counters, 16-bit counters and 16-bit rings under the one
-// process-wide lock, and the installed OS service manager.
+// interlocked 32-bit counters, 16-bit counters under the one process-wide
+// lock, 16-bit rings, and the installed OS service manager.
 //
 // Service hooks. The services are plain functions reached through process-wide
 // hooks; the wrappers below are the only way packages call them. The
@@ -13,14 +13,18 @@
 // are built and used by statics of other translation units, before `main`
 // installs the OS service manager and after it is torn down. So the hooks of
 // the 16-bit counters, the rings and the interlocked counters start out
-// installed (constant-initialised), and the process-wide lock they share is
-// never destroyed. The time hooks come with the manager.
+// installed (constant-initialised), and the process-wide lock of the counters
+// is never destroyed. The time hooks come with the manager.
 //
 // The process-wide lock (the "critical section"). Every locked 16-bit count
-// change and every ring push and pop takes it, so all fixed pools and all
-// reference counts serialise on it. It is re-entrant, so a pool may hold it
-// around a ring step to keep its own bookkeeping consistent. Nothing else is
-// ever locked while it is held: no other mutex, no allocation, no report.
+// change takes it, so all 16-bit reference counts serialise on it. It is
+// re-entrant. Nothing else is ever locked while it is held: no other mutex,
+// no allocation, no report.
+//
+// Rings take no lock of their own: their owner holds its lock around each
+// push and pop. Every fixed pool guards its ring with a lock of its own, so
+// that pools used by different threads at the same moment do not wait for
+// each other (see core/mmu/untyped_mem_pool.h).
 #pragma once
 
 #include <atomic>
@@ -99,18 +103,34 @@ extern std::atomic<TLockingSuppressedHook> gLockingSuppressed;
 // The process-wide lock; lives until the process ends.
 oxf::OMOSMutex& criticalSection() noexcept;
 
+// Holds, for a scope, a lock whose sections run a few instructions and take
+// nothing else: the process-wide lock, a pool's lock. A thread that finds it
+// taken tries again for a moment on the processor before it has the OS put
+// it to sleep, since sleeping and being woken cost a system call on each
+// side, far more than the section it waits for.
+class CShortLockGuard {
+ public:
+  explicit CShortLockGuard(oxf::OMOSMutex& lock);
+  ~CShortLockGuard() { lock_.unlock(); }
+  CShortLockGuard(const CShortLockGuard&) = delete;
+  CShortLockGuard& operator=(const CShortLockGuard&) = delete;
+
+ private:
+  oxf::OMOSMutex& lock_;
+};
+
 // Holds the process-wide lock for a scope.
 class CCriticalSectionGuard {
  public:
-  CCriticalSectionGuard() { criticalSection().lock(); }
-  ~CCriticalSectionGuard() { criticalSection().unlock(); }
-  CCriticalSectionGuard(const CCriticalSectionGuard&) = delete;
-  CCriticalSectionGuard& operator=(const CCriticalSectionGuard&) = delete;
+  CCriticalSectionGuard() : guard_(criticalSection()) {}
+
+ private:
+  CShortLockGuard guard_;
 };
 
-// The portable memory services that the hooks start out with: rings and
-// 16-bit counters under the process-wide lock, 32-bit interlocked counters as
-// atomic operations. A ring push answers false when the ring has just filled
+// The portable memory services that the hooks start out with: rings (guarded
+// by their owner), 16-bit counters under the process-wide lock, 32-bit
+// interlocked counters as atomic operations. A ring push answers false when the ring has just filled
 // up (write index caught up with the read index, so it now looks empty); a
 // pop of an empty ring answers -1. An index at or above the size is an
 // assertion failure.

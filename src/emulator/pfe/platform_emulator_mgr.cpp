@@ -27,14 +27,14 @@ CPlatformEmulatorMGR* CPlatformEmulatorMGR::getInstance() noexcept { return gIns
 
 CPlatformEmulatorMGR::CPlatformEmulatorMGR() {
   THM::CThreadMgr::instance().registerThreadOwner(&owner_);
-  if (IOPI::IIOPointMGR* points = IOPI::IIOPointMGR::getInstance()) {
-    iicDeviceRegistered_ = points->registerIOPoint(kIicDevicePointName, &iicDevice_);
+  if (IOPI::IIOPointMGR* points = IOPI::getIOPointMGR()) {
+    points->registerIOPoint(kIicDevicePointName, &iicDevice_);
+    iicDeviceRegistered_ = true;
   }
 }
 
 CPlatformEmulatorMGR::~CPlatformEmulatorMGR() {
-  if (IOPI::IIOPointMGR* points = IOPI::IIOPointMGR::getInstance();
-      points != nullptr && iicDeviceRegistered_) {
+  if (IOPI::IIOPointMGR* points = IOPI::getIOPointMGR(); points != nullptr && iicDeviceRegistered_) {
     (void)points->unregisterIOPoint(kIicDevicePointName);
   }
   THM::CThreadMgr::instance().unregisterThreadOwner(&owner_);

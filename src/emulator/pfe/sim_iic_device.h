@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "io/iopi/iic_device.h"
+#include "io/iopi/io_point_kinds.h"
 
 namespace PFE {
 

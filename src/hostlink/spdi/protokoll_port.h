@@ -31,9 +31,11 @@ using TReaderPtr = MMU::CGenericRcPtr<BTI::ITypedReader>;
 class IProtokollCB {
  public:
   virtual ~IProtokollCB() = default;
-  // The port's connection failed.
+  // The port's connection failed: a message of the port was not sent (also
+  // told for every message still waiting when the connection goes down).
   virtual void onConnectionFailed() = 0;
-  virtual void onReserved() {}
+  // The channel's connection was lost; nothing by default.
+  virtual void onConnectionLost() {}
   // A message for the port waits for `takeMessage`.
   virtual void onReceived() = 0;
   // A message of the port has been sent.

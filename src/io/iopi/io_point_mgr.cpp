@@ -6,16 +6,32 @@
 
 namespace IOPI {
 namespace {
+constexpr const char* kSource = "iopi/defaultconfig/iiopointmgr";
 std::atomic<IIOPointMGR*> gInstance{nullptr};
+}  // namespace
+
+IIOPoint* IIOPointMGR::getIOPoint(const std::string&) { TCSI::assertionFailed(kSource, __LINE__); }
+
+void IIOPointMGR::registerIOPoint(const char*, IIOPoint*, bool) {
+  TCSI::assertionFailed(kSource, __LINE__);
 }
 
-void IIOPointMGR::setInstance(IIOPointMGR* instance) {
-  constexpr const char* kSource = "iopi/defaultconfig/iiopointmgr";
-  TCSI::assertThat(instance != nullptr, kSource);
+void IIOPointMGR::registerIOPoint(const char*, IIOPoint*) { TCSI::assertionFailed(kSource, __LINE__); }
+
+bool IIOPointMGR::unregisterIOPoint(const char*) { TCSI::assertionFailed(kSource, __LINE__); }
+
+IIOPointMGR* getIOPointMGR() noexcept { return gInstance.load(); }
+
+void setIOPointMGR(IIOPointMGR* manager) {
+  TCSI::assertThat(manager != nullptr, kSource);
   IIOPointMGR* expected = nullptr;
-  TCSI::assertThat(gInstance.compare_exchange_strong(expected, instance), kSource);
+  TCSI::assertThat(gInstance.compare_exchange_strong(expected, manager), kSource);
 }
 
-IIOPointMGR* IIOPointMGR::getInstance() noexcept { return gInstance.load(); }
+void deleteIOPointMGR() {
+  IIOPointMGR* const manager = gInstance.exchange(nullptr);
+  TCSI::assertThat(manager != nullptr, kSource);
+  delete manager;
+}
 
 }  // namespace IOPI

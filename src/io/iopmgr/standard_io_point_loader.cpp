@@ -15,7 +15,7 @@ void CStandardIOPointLoader::create() {
   gInstance.store(new CStandardIOPointLoader());
 }
 
-void CStandardIOPointLoader::destroyInstance() {
+void CStandardIOPointLoader::destroy() {
   CStandardIOPointLoader* const instance = gInstance.exchange(nullptr);
   TCSI::assertThat(instance != nullptr, kSource);
   delete instance;

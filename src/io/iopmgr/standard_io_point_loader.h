@@ -1,6 +1,7 @@
-// The loader of the machine's standard I/O points: one per process, made and
-// removed by the program entry. So far it loads nothing; the points come with
-// the I/O layer.
+// The loader of the machine's standard I/O points: one per process, made by
+// the program entry after the package initialisers and removed at shut-down.
+// The points of the emulated machine are made and registered by the platform
+// emulator itself, so the loader has none to load.
 #pragma once
 
 namespace IOPMgr {
@@ -10,7 +11,7 @@ class CStandardIOPointLoader {
   // Asserts that none exists.
   static void create();
   // Asserts that one exists; deletes it.
-  static void destroyInstance();
+  static void destroy();
   static CStandardIOPointLoader* getInstance() noexcept;
 
  private:

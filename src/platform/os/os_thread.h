@@ -17,6 +17,18 @@ void setCurrentThreadName(const std::string& name) noexcept;
 // The name the calling thread carries now.
 std::string currentThreadName();
 
+// One step of a short busy wait for something another processor is about to
+// do: tells the processor that the thread is spinning, so it neither floods
+// the memory system with reads nor takes the core from a sibling hardware
+// thread. About as long as a few dozen instructions.
+inline void relaxWhileSpinning() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
 // The machine's thread priority levels, as the configuration speaks of them.
 enum EThreadPriority : int {
   eThreadPriorityHighest = 2,

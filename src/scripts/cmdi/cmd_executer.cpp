@@ -26,7 +26,29 @@ oxf::OMThread* executerThread(oxf::OMThread* given) {
   return thread;
 }
 
+// Reads the root from the input; none when it was not read whole.
+std::unique_ptr<CCmdComposite> readScript(SERI::IInputStreamer& input) {
+  auto loaded = std::make_unique<CCmdComposite>();
+  if (input.isGood()) input.doReadObject(*loaded);
+  if (!input.isGood()) return nullptr;
+  return loaded;
+}
+
 }  // namespace
+
+std::unique_ptr<CCmdComposite> readScriptFile(const std::string& scriptName) {
+  std::string folder = "V:";
+  std::string file = scriptName;
+  const std::size_t backslash = scriptName.find('\\');
+  if (backslash != std::string::npos) {
+    folder = scriptName.substr(0, backslash + 1);
+    file = scriptName.substr(backslash + 1);
+  }
+  SERI::CTextFileInput input(file, folder, SERI::eFormatByName, false);
+  std::unique_ptr<CCmdComposite> loaded = readScript(input);
+  if (loaded == nullptr) traceLine(TCSI::eTraceError, "Failed to load: " + scriptName);
+  return loaded;
+}
 
 CCmdExecuter::CRunning::CRunning(CCmdExecuter& executer, oxf::OMOrState& parent)
     : OMLeafState("running", parent), executer_(executer) {}
@@ -62,31 +84,18 @@ CCmdExecuter::~CCmdExecuter() {
   session_.reset();
 }
 
-bool CCmdExecuter::loadFrom(SERI::IInputStreamer& input) {
-  auto loaded = std::make_unique<CCmdComposite>();
-  if (input.isGood()) input.doReadObject(*loaded);
-  if (!input.isGood()) return false;
+void CCmdExecuter::replaceRoot(std::unique_ptr<CCmdComposite> loaded) {
   // The old script stops before it goes; a new one is never half read.
   root_->abort();
   running_ = false;
   root_ = std::move(loaded);
-  return true;
 }
 
 bool CCmdExecuter::loadScript(const std::string& scriptName) {
   scriptName_ = scriptName;
-  std::string folder = "V:";
-  std::string file = scriptName;
-  const std::size_t backslash = scriptName.find('\\');
-  if (backslash != std::string::npos) {
-    folder = scriptName.substr(0, backslash + 1);
-    file = scriptName.substr(backslash + 1);
-  }
-  SERI::CTextFileInput input(file, folder, SERI::eFormatByName, false);
-  if (!loadFrom(input)) {
-    traceLine(TCSI::eTraceError, "Failed to load: " + scriptName);
-    return false;
-  }
+  std::unique_ptr<CCmdComposite> loaded = readScriptFile(scriptName);
+  if (loaded == nullptr) return false;
+  replaceRoot(std::move(loaded));
   if (traceSource_ == nullptr) {
     traceName_ = scriptName;
     traceSource_ = std::make_unique<TCSI::CTraceSource>(traceName_.c_str(), TCSI::eTraceError);
@@ -100,10 +109,12 @@ bool CCmdExecuter::loadScriptString(const std::string& script) {
   SERI::CTextFileInput::TReaderPtr reader(
       new SERI::CStringBufferReader(text.data(), static_cast<std::int32_t>(text.size())));
   SERI::CTextFileInput input(reader, SERI::eFormatXmlenv);
-  if (!loadFrom(input)) {
+  std::unique_ptr<CCmdComposite> loaded = readScript(input);
+  if (loaded == nullptr) {
     traceLine(TCSI::eTraceError, "Failed to load in ScriptString");
     return false;
   }
+  replaceRoot(std::move(loaded));
   return true;
 }
 

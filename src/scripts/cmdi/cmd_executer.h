@@ -102,8 +102,8 @@ class CCmdExecuter final : public ACmdReactive,
   // Deleted through `terminate` only.
   ~CCmdExecuter() override;
 
-  // Reads the root from the input; false when it was not read whole.
-  bool loadFrom(SERI::IInputStreamer& input);
+  // Stops the old root and puts the loaded one in its place.
+  void replaceRoot(std::unique_ptr<CCmdComposite> loaded);
   void endRun(bool successful);
   void onSetSessionVariable(const std::string& name, double value);
 
@@ -120,6 +120,12 @@ class CCmdExecuter final : public ACmdReactive,
   CRunning runningState_{*this, rootState_};
   oxf::OMFinalState terminated_{"terminated", rootState_};
 };
+
+// Reads the script "folder\file" (the folder up to the first backslash;
+// without one, the file in the data root) or "archive|member" into a new
+// root composite, the way every script file is read. None, after the line
+// "Failed to load: <name>" on "CMDI", when it was not read whole.
+std::unique_ptr<CCmdComposite> readScriptFile(const std::string& scriptName);
 
 // Runs every script "*.xml" of the archive whose name is not empty and does
 // not begin with "_", each in an executer of its own on the calling thread,

@@ -165,15 +165,55 @@ void CFunctionTable::releaseIfEmpty(std::int32_t sessionId) {
   if (found != functionTables().end() && found->second->isEmpty()) functionTables().erase(found);
 }
 
+bool CFunctionTable::defineFunction(std::int32_t sessionId, const std::string& name, ICmd* define,
+                                    ICmd* body) {
+  std::lock_guard lk(functionTablesLock());
+  auto& table = functionTables()[sessionId];
+  if (table == nullptr) table = std::make_unique<CFunctionTable>(sessionId);
+  return table->addFunction(name, define, body);
+}
+
+ICmd* CFunctionTable::lookUpFunction(std::int32_t sessionId, const std::string& name) {
+  std::lock_guard lk(functionTablesLock());
+  const auto found = functionTables().find(sessionId);
+  return found != functionTables().end() ? found->second->findFunction(name) : nullptr;
+}
+
+void CFunctionTable::undefineFunction(std::int32_t sessionId, const std::string& name,
+                                      const ICmd* define) {
+  std::lock_guard lk(functionTablesLock());
+  const auto found = functionTables().find(sessionId);
+  if (found == functionTables().end()) return;
+  CFunctionTable& table = *found->second;
+  {
+    std::lock_guard tableLock(table.m_);
+    const auto entry = table.functions_.find(name);
+    if (entry != table.functions_.end() && entry->second.define == define) {
+      table.functions_.erase(entry);
+    }
+  }
+  if (table.isEmpty()) functionTables().erase(found);
+}
+
 bool CFunctionTable::addFunction(const std::string& name, ICmd* define, ICmd* body) {
+  std::lock_guard lk(m_);
   return functions_.try_emplace(name, CEntry{define, body}).second;
 }
 
 ICmd* CFunctionTable::findFunction(const std::string& name) const {
+  std::lock_guard lk(m_);
   const auto found = functions_.find(name);
   return found != functions_.end() ? found->second.body : nullptr;
 }
 
-void CFunctionTable::removeFunction(const std::string& name) { functions_.erase(name); }
+void CFunctionTable::removeFunction(const std::string& name) {
+  std::lock_guard lk(m_);
+  functions_.erase(name);
+}
+
+bool CFunctionTable::isEmpty() const {
+  std::lock_guard lk(m_);
+  return functions_.empty();
+}
 
 }  // namespace CMDI

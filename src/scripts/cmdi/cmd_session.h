@@ -163,12 +163,20 @@ using CVariableContext = CCmdSession::CVariableContext;
 // The script functions of one session: function name -> the command that
 // defined it and the body it runs. The tables of all sessions sit in one
 // process-wide map by session id; a table exists while at least one
-// function of its session is defined. The map is reached from the threads of
-// all sessions (under its lock); a table itself only from its session's
-// thread.
+// function of its session is defined.
+//
+// Threads: the map is reached from the threads of all sessions under its
+// lock, and every table operation holds the table's own lock. The commands
+// use the three session-id forms (`defineFunction`, `lookUpFunction`,
+// `undefineFunction`), which look the table up and work on it under the
+// map's lock in one step, so no table is deleted while another thread uses
+// it; a table found with `find` or `acquire` stays valid only while its own
+// session does not remove its last function.
 class CFunctionTable {
  public:
   explicit CFunctionTable(std::int32_t sessionId) : sessionId_(sessionId) {}
+  CFunctionTable(const CFunctionTable&) = delete;
+  CFunctionTable& operator=(const CFunctionTable&) = delete;
 
   // The session's table, made and entered in the map when missing.
   static CFunctionTable& acquire(std::int32_t sessionId);
@@ -178,12 +186,22 @@ class CFunctionTable {
   // no function any more.
   static void releaseIfEmpty(std::int32_t sessionId);
 
+  // Enters the function in the session's table (made when missing); false
+  // and no change when the name is entered already.
+  static bool defineFunction(std::int32_t sessionId, const std::string& name, ICmd* define,
+                             ICmd* body);
+  // The body entered under the name in the session's table, or none.
+  static ICmd* lookUpFunction(std::int32_t sessionId, const std::string& name);
+  // Removes the name when that define entered it (another define's entry of
+  // the same name stays), and the table when it is then empty.
+  static void undefineFunction(std::int32_t sessionId, const std::string& name, const ICmd* define);
+
   // False and no change when the name is entered already.
   bool addFunction(const std::string& name, ICmd* define, ICmd* body);
   // The body entered under the name, or none.
   ICmd* findFunction(const std::string& name) const;
   void removeFunction(const std::string& name);
-  bool isEmpty() const noexcept { return functions_.empty(); }
+  bool isEmpty() const;
   std::int32_t getSessionId() const noexcept { return sessionId_; }
 
  private:
@@ -192,6 +210,7 @@ class CFunctionTable {
     ICmd* body;
   };
   std::int32_t sessionId_;
+  mutable std::mutex m_;
   std::map<std::string, CEntry> functions_;
 };
 

@@ -1,7 +1,7 @@
 // The events of the command-script package: how a command is started on its
 // session's thread, how its time-out is armed and taken back, how its
-// outcome reaches the waiting callback, and the requests an executer takes
-// from other threads.
+// outcome reaches the waiting callback, the requests an executer takes
+// from other threads, and the grant of a command lock.
 //
 // Ownership: the pooled events are made with `new` by the poster and deleted
 // by the runtime once dispatched, which gives the block back to its pool
@@ -30,6 +30,7 @@ inline constexpr oxf::OMEventId evCMDIWaitForTimeout_id = 7204;
 inline constexpr oxf::OMEventId evCMDICancelTimeout_id = 7205;
 inline constexpr oxf::OMEventId evCMDITerminate_id = 7206;
 inline constexpr oxf::OMEventId evCMDISetSessionVariable_id = 7207;
+inline constexpr oxf::OMEventId evCMDILock_id = 7208;
 
 // Run the command's work now (its runner, on the session's thread).
 class evCMDIDoExecute final : public oxf::OMEvent,
@@ -100,6 +101,13 @@ class evCMDISetSessionVariable final
  private:
   std::string name_;
   double value_;
+};
+
+// The waiting lock command now holds its lock (its lock item, on the
+// session's thread).
+class evCMDILock final : public oxf::OMEvent, public MMU::CPooled<evCMDILock, "evCMDILock"> {
+ public:
+  evCMDILock() noexcept : OMEvent(evCMDILock_id) {}
 };
 
 }  // namespace CMDI

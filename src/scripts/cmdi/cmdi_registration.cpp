@@ -3,6 +3,9 @@
 #include "scripts/cmdi/cmd_control.h"
 #include "scripts/cmdi/cmd_copy_file.h"
 #include "scripts/cmdi/cmd_factory.h"
+#include "scripts/cmdi/cmd_functions.h"
+#include "scripts/cmdi/cmd_messages.h"
+#include "scripts/cmdi/cmd_trace.h"
 #include "scripts/cmdi/cmd_value_mapping.h"
 #include "scripts/cmdi/cmd_variables.h"
 
@@ -40,6 +43,17 @@ void registerCommands() {
   enter<CCmdSetVariable>(factory);
   enter<CCmdComposite>(factory);
   enter<CCmdValueMapping>(factory);
+  enter<CCmdFunctionDefine>(factory);
+  enter<CCmdFunctionExecute>(factory);
+  enter<CCmdFromFile>(factory);
+  enter<CCmdLock>(factory);
+  enter<CCmdMsg>(factory);
+  enter<CCmdReceiveMsg>(factory);
+  enter<CCmdReceiveMsgToVariable>(factory);
+  enter<CCmdTrace>(factory);
+  enter<CCmdTraceVariable>(factory);
+  enter<CCmdTraceVariables>(factory);
+  enter<CCmdLogVariables>(factory);
 }
 
 }  // namespace CMDI

@@ -1,5 +1,6 @@
 #include "scripts/cmdi/cmdi_statics.h"
 
+#include "scripts/cmdi/cmd_output.h"
 #include "scripts/cmdi/cmdi_events.h"
 #include "scripts/cmdi/cmdi_trace.h"
 
@@ -11,6 +12,8 @@ void buildStatics() {
   (void)evCMDICancelTimeout::getPool();
   (void)evCMDITerminate::getPool();
   (void)evCMDISetSessionVariable::getPool();
+  (void)evCMDILock::getPool();
+  CMsgCMDOutput::buildPoolAndChannel();
   (void)getTraceSource();
 }
 

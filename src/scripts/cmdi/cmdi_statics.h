@@ -5,7 +5,8 @@
 namespace CMDI {
 
 // Builds the pools of the package's events (start, time-out request, time-out
-// cancel, executer end, session variable) and its trace source "CMDI".
+// cancel, executer end, session variable, lock grant), the pool and channel
+// of the script output message, and its trace source "CMDI".
 void buildStatics();
 
 }  // namespace CMDI

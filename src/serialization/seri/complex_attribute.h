@@ -42,7 +42,7 @@ class CComplexAttribute final : public ISerializable {
   // slot's object and stores a new one of the class from the factory (none
   // when the factory does not know the class).
   IComplexType* createObject(const std::string& className);
-  // Pointer form only: empties the slot without deleting its object.
+  // Pointer form only: deletes the slot's object and empties the slot.
   void resetPointer();
 
  private:

@@ -241,6 +241,9 @@ IComplexType* CComplexAttribute::createObject(const std::string& className) {
 
 void CComplexAttribute::resetPointer() {
   TCSI::assertThat(pointer_, kComplexSource);
+  // The slot owns what it holds, as `createObject` shows: emptying it
+  // without deleting would lose the object.
+  delete *slot_;
   *slot_ = nullptr;
 }
 

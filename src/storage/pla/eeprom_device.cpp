@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "io/iopi/io_point_casts.h"
 #include "io/iopi/io_point_mgr.h"
 #include "platform/oxf/clock.h"
 #include "storage/pla/deflate_buffer.h"
@@ -53,7 +54,10 @@ CEepromDevice::~CEepromDevice() = default;
 
 bool CEepromDevice::findIicDevice() {
   if (iicDevice_ == nullptr) {
-    if (IOPI::IIOPointMGR* points = IOPI::IIOPointMGR::getInstance()) {
+    // Asked for only once it is there: until the emulator has registered
+    // it, its absence is no news.
+    IOPI::IIOPointMGR* points = IOPI::getIOPointMGR();
+    if (points != nullptr && points->isRegistered(kIicDevicePointName)) {
       iicDevice_ = IOPI::castToIicDevice(points->getIOPoint(kIicDevicePointName));
       if (iicDevice_ != nullptr) {
         // Brought up as every user of a point does; what they answer does

@@ -50,7 +50,7 @@
 #include <cstdint>
 #include <string>
 
-#include "io/iopi/iic_device.h"
+#include "io/iopi/io_point_kinds.h"
 #include "platform/oxf/event_flag.h"
 #include "storage/fsai/eeprom_device.h"
 

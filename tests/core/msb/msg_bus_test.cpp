@@ -1,17 +1,22 @@
 // The message bus on virtual time: dispatch order by priority, single
 // subscriptions, messages released after dispatch, messages dropped before
-// initialisation, re-entrant subscription, bus clients on their own threads,
-// and the manager's announcement of run-mode entries.
+// initialisation, subscriptions changed during a dispatch, bus clients on
+// their own threads, and the manager's announcement of run-mode entries.
 #include "core/msb/msg_bus.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/msb/bus2channel.h"
@@ -21,6 +26,7 @@
 #include "core/msbi/msg_bus_client.h"
 #include "core/msbi/msg_types.h"
 #include "scripts/srci/service_test_msgs.h"
+#include "platform/oxf/event_flag.h"
 #include "platform/oxf/om_thread.h"
 #include "platform/os/os_thread.h"
 #include "core/msgi/channel_fixture.h"
@@ -161,16 +167,121 @@ TEST_F(MessageBus, MessagesBeforeInitializationAreDropped) {
   EXPECT_EQ(log.entries(), (std::vector<std::string>{"h:subscribed", "h"}));
 }
 
-TEST_F(MessageBus, HandlerMaySubscribeAnotherFromInsideTheDispatch) {
+// Carries its place in a burst.
+class CSeqMsg final : public MSBI::CMsg {
+ public:
+  explicit CSeqMsg(int seq) : seq(seq) {}
+  const char* getName() const override { return "SeqMsg"; }
+  std::int32_t getTypeId() const override { return MSBI::eMsgSimKeyPressed; }
+  void dispatchTo(MSBI::IMsgHandler&) override {}
+  const int seq;
+};
+
+// Keeps the places of the messages it is handed; the first one holds the
+// bus's thread until the test lets it go.
+class CHoldingHandler final : public MSBI::CMsgHandler {
+ public:
+  CHoldingHandler() { enableMsgType(MSBI::eMsgAnyType, true); }
+  void handleMsg(MSBI::IMsg& msg) override {
+    seen.push_back(static_cast<CSeqMsg&>(msg).seq);
+    if (seen.size() == 1) {
+      holding.store(true);
+      release.wait();
+    }
+  }
+  const char* getHandlerName() const override { return "holding"; }
+
+  std::vector<int> seen;
+  std::atomic<bool> holding{false};
+  oxf::OMOSEventFlag release;
+};
+
+// Far more messages than the bus thread's queue has slots, sent while the
+// thread is held up: every one is dispatched, in order, and no send fails.
+TEST_F(MessageBus, ABurstWhileTheBusIsHeldUpIsDispatchedWholeAndInOrder) {
   initialize();
-  CNamedHandler& first = handler("first");
-  CNamedHandler& late = handler("late");
-  first.onHandle = [&] { bus_->subscribeMsgHandler(&late, 0); };
-  bus_->subscribeMsgHandler(&first, 1);
-  bus_->send(new MSBI::CMsgSrcCommand(1));
+  CHoldingHandler holder;
+  bus_->subscribeMsgHandler(&holder, 1);
+  bus_->send(new CSeqMsg(0));
+  while (!holder.holding.load()) std::this_thread::yield();
+  constexpr int kBurst = 1000;
+  for (int i = 1; i <= kBurst; ++i) EXPECT_TRUE(bus_->send(new CSeqMsg(i)));
+  holder.release.signal();
   VirtualClock::drain();
-  EXPECT_EQ(log.entries(),
-            (std::vector<std::string>{"first:subscribed", "first", "late:subscribed", "late"}));
+  bus_->unsubscribeMsgHandler(&holder);
+  std::vector<int> expected(kBurst + 1);
+  std::iota(expected.begin(), expected.end(), 0);
+  EXPECT_EQ(holder.seen, expected);
+}
+
+// Carries the number of its send: a message no handler of the bus package
+// itself takes.
+class CNumberedMsg final : public MSBI::CMsg {
+ public:
+  const char* getName() const override { return "NumberedMsg"; }
+  std::int32_t getTypeId() const override { return MSBI::eMsgSimKeyPressed; }
+  void dispatchTo(MSBI::IMsgHandler&) override {}
+};
+
+// The handlers that were offered messages, by name, in order; the notices of
+// subscription changes left out.
+std::string servedIn(const std::vector<std::string>& entries) {
+  std::string served;
+  for (const std::string& e : entries) {
+    if (e.find(':') != std::string::npos) continue;
+    served += (served.empty() ? "" : " ") + e;
+  }
+  return served;
+}
+
+TEST_F(MessageBus, SubscriptionsChangedDuringADispatchTakeEffectFromTheNextMessage) {
+  enum class EChange { eUnsubscribe, eSubscribe };
+  struct CCase {
+    const char* what;
+    EChange change;  // made by y while it handles the first message
+    const char* target;
+    std::int32_t priority;
+    const char* first;
+    const char* second;
+  };
+  // x, y and z are subscribed with priorities 3, 2 and 1; n is not.
+  constexpr std::array<CCase, 6> kCases{{
+      {"handler leaves itself", EChange::eUnsubscribe, "y", 0, "x y z", "x z"},
+      {"handler removes one already served", EChange::eUnsubscribe, "x", 0, "x y z", "y z"},
+      {"handler removes one not yet served", EChange::eUnsubscribe, "z", 0, "x y", "x y"},
+      {"handler of higher priority joins", EChange::eSubscribe, "n", 5, "x y z", "n x y z"},
+      {"handler of equal priority joins", EChange::eSubscribe, "n", 2, "x y z", "x n y z"},
+      {"handler of lower priority joins", EChange::eSubscribe, "n", 0, "x y z", "x y z n"},
+  }};
+  initialize();
+  for (const CCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::map<std::string, std::unique_ptr<CNamedHandler>> handlers;
+    for (const char* name : {"x", "y", "z", "n"}) {
+      handlers[name] = std::make_unique<CNamedHandler>(name, log);
+    }
+    bus_->subscribeMsgHandler(handlers["x"].get(), 3);
+    bus_->subscribeMsgHandler(handlers["y"].get(), 2);
+    bus_->subscribeMsgHandler(handlers["z"].get(), 1);
+    MSBI::IMsgHandler* target = handlers[c.target].get();
+    bool changed = false;
+    handlers["y"]->onHandle = [&] {
+      if (std::exchange(changed, true)) return;
+      if (c.change == EChange::eUnsubscribe) {
+        bus_->unsubscribeMsgHandler(target);
+      } else {
+        bus_->subscribeMsgHandler(target, c.priority);
+      }
+    };
+    log.take();
+    bus_->send(new CNumberedMsg);
+    VirtualClock::drain();
+    EXPECT_EQ(servedIn(log.take()), c.first);
+    bus_->send(new CNumberedMsg);
+    VirtualClock::drain();
+    EXPECT_EQ(servedIn(log.take()), c.second);
+    for (auto& [name, h] : handlers) bus_->unsubscribeMsgHandler(h.get());
+  }
 }
 
 TEST(MessageHandler, EnabledTypesDecideAcceptance) {

@@ -1,13 +1,17 @@
-// Channels: the order in which receivers are served, synchronous and posted
-// delivery, own senders, holding until start-up is complete, and sequence
-// numbers.
+// Channels: the order in which receivers are served, receivers changed
+// during a delivery, synchronous and posted delivery, own senders, holding
+// until start-up is complete, and sequence numbers.
 #include "core/msgi/msg_channel.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "channel_fixture.h"
@@ -32,6 +36,14 @@ struct CLog {
   std::vector<std::string> get() {
     std::lock_guard lk(m);
     return entries;
+  }
+  // The entries so far joined by blanks, leaving the log empty.
+  std::string take() {
+    std::lock_guard lk(m);
+    std::string joined;
+    for (const std::string& e : entries) joined += (joined.empty() ? "" : " ") + e;
+    entries.clear();
+    return joined;
   }
 };
 
@@ -169,6 +181,70 @@ TEST_F(Channel, HeldMessageAddressedToOneReceiverReachesOnlyIt) {
   t.run([&] { sender->send("only-b", 1.0, b.get()); });
   t.run([] { MSGI::startMessageDelivery(); });
   EXPECT_EQ(log.get(), (std::vector<std::string>{"b:only-b"}));
+}
+
+// A synchronous receiver that writes its label and the message's name, and
+// may change the channel's receivers while it handles the first message.
+class CChangingReceiver final : public CMsgValue::CMsgValueReceiver {
+ public:
+  CChangingReceiver(CLog* log, std::string label) : log_(log), label_(std::move(label)) {
+    setSynchronous(true);
+  }
+  void onMessage(CMsgValue& message) override {
+    log_->add(label_ + message.Name);
+    if (onFirst && message.Name == "1") std::exchange(onFirst, nullptr)();
+  }
+  std::function<void()> onFirst;
+
+ private:
+  CLog* log_;
+  std::string label_;
+};
+
+TEST_F(Channel, ReceiversChangedDuringADeliveryTakeEffectFromTheNextMessage) {
+  enum class EChange { eDetach, eAttach };
+  struct CCase {
+    const char* what;
+    EChange change;  // made by y while it handles the first message
+    const char* target;
+    const char* first;
+    const char* second;
+  };
+  // x, y and z are attached on a thread of configured priority 5; a (on 25,
+  // which sorts ahead of 5) and e (on 5 too, so after z) are not.
+  constexpr std::array<CCase, 5> kCases{{
+      {"receiver detaches itself", EChange::eDetach, "y", "x1 y1 z1", "x2 z2"},
+      {"receiver detaches one already served", EChange::eDetach, "x", "x1 y1 z1", "y2 z2"},
+      {"receiver detaches one not yet served", EChange::eDetach, "z", "x1 y1", "x2 y2"},
+      {"receiver that sorts ahead is attached", EChange::eAttach, "a", "x1 y1 z1", "a2 x2 y2 z2"},
+      {"receiver of equal priority is attached", EChange::eAttach, "e", "x1 y1 z1", "x2 y2 z2 e2"},
+  }};
+  auto& t5 = thread("P5", 5);
+  auto& t25 = thread("P25", 25);
+  auto sender = makeOn<CValueSender>(t5);
+  MSGI::startMessageDelivery();
+  for (const CCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::map<std::string, std::unique_ptr<CChangingReceiver>> receivers;
+    for (const char* label : {"x", "y", "z", "e"}) {
+      receivers[label] = makeOn<CChangingReceiver>(t5, &log, std::string(label));
+    }
+    receivers["a"] = makeOn<CChangingReceiver>(t25, &log, std::string("a"));
+    receivers["a"]->detachFromChannel();
+    receivers["e"]->detachFromChannel();
+    CChangingReceiver* target = receivers[c.target].get();
+    receivers["y"]->onFirst = [&] {
+      if (c.change == EChange::eDetach) {
+        target->detachFromChannel();
+      } else {
+        target->attachToChannel();
+      }
+    };
+    t5.run([&] { sender->send("1", 1.0); });
+    EXPECT_EQ(log.take(), c.first);
+    t5.run([&] { sender->send("2", 2.0); });
+    EXPECT_EQ(log.take(), c.second);
+  }
 }
 
 // Sends again from inside its callback while the held list is being flushed.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "emulator/pfe/platform_emulator_mgr.h"
+#include "io/iopi/io_point_casts.h"
 #include "support/eeprom_image.h"
 #include "support/system_runtime.h"
 

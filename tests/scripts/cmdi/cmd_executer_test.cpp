@@ -28,6 +28,7 @@ namespace {
 using vyxtest::CXmlCommand;
 using vyxtest::quoted;
 using vyxtest::value;
+using vyxtest::variableOf;
 using Outcomes = std::vector<std::string>;
 
 // --- an archive kind of the tests' own, ".tst", held in memory ---
@@ -127,7 +128,7 @@ class CLifeMark final : public CMDI::ICmdContext {
   vyxtest::CStringLog& log_;
 };
 
-class ScriptExecuter : public vyxtest::ScriptRuntime {
+class ScriptExecuter : public vyxtest::ScriptRuns {
  protected:
   static void SetUpTestSuite() {
     CMDI::registerCommands();
@@ -137,17 +138,6 @@ class ScriptExecuter : public vyxtest::ScriptRuntime {
     }();
     (void)registered;
   }
-  void SetUp() override {
-    ScriptRuntime::SetUp();
-    lines_.emplace();
-  }
-  void TearDown() override {
-    for (CMDI::CCmdExecuter* executer : executers_) executer->terminate();
-    oxf::VirtualClock::drain();
-    lines_.reset();
-    ScriptRuntime::TearDown();
-  }
-
   // An executer made on the session thread, ended at the end of the test.
   CMDI::CCmdExecuter& make() {
     CMDI::CCmdExecuter* executer = nullptr;
@@ -169,16 +159,6 @@ class ScriptExecuter : public vyxtest::ScriptRuntime {
   void forget(CMDI::CCmdExecuter& executer) {
     executers_.erase(std::remove(executers_.begin(), executers_.end(), &executer), executers_.end());
   }
-  static double variableOf(CMDI::CCmdExecuter& executer, const std::string& name) {
-    CMDI::CVariableContext* variables = executer.getSession()->getVariableContext(false);
-    double held = 0;
-    if (variables == nullptr || !variables->getValue(name, held)) return std::nan("");
-    return held;
-  }
-  bool traced(const std::string& text) { return vyxtest::hasLineWith(*lines_, text); }
-
-  std::optional<vyxtest::CLineCapture> lines_;
-  std::vector<CMDI::CCmdExecuter*> executers_;
 };
 
 CXmlCommand check(const std::string& timeoutMs, const std::string& name, const std::string& number) {

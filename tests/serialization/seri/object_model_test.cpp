@@ -76,10 +76,35 @@ TEST(ComplexAttributes, FormsAnswerTheirQuestions) {
   SERI::IComplexType* made = byPointer.createObject("TST::CNamedPoint");
   EXPECT_EQ(made, slot);
   EXPECT_STREQ(byPointer.getTypeName(), "TST::CNamedPoint");
-  SERI::IComplexType* kept = slot;
   byPointer.resetPointer();
   EXPECT_TRUE(byPointer.isNull());
-  delete kept;
+}
+
+// Counts its deletions.
+class CCountedObject final : public seritest::CTestObject {
+ public:
+  explicit CCountedObject(int& deleted) : deleted_(deleted) {}
+  ~CCountedObject() override { ++deleted_; }
+  const char* getClassName() const override { return "TST::CCountedObject"; }
+  void describe(SERI::ISerContext&) override {}
+
+ private:
+  int& deleted_;
+};
+
+// The slot owns what it holds (a new object replaces and deletes it): a null
+// marker read over a held object empties the slot and deletes the object,
+// which would otherwise be lost.
+TEST(ComplexAttributes, NullMarkerReadOverAHeldObjectDeletesIt) {
+  int deleted = 0;
+  SERI::IComplexType* slot = new CCountedObject(deleted);
+  SERI::CComplexAttribute byPointer("Q", &slot, &SERI::CGlobalFactory::getInstance());
+  const std::string bytes = CBytes().str("NULL").get();
+  SERI::CBinaryBufferReader reader(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  SERI::CByteStream2Obj streamer(&reader, nullptr);
+  streamer.readComplexAttribute(byPointer);
+  EXPECT_EQ(slot, nullptr);
+  EXPECT_EQ(deleted, 1);
 }
 
 TEST(ComplexAttributes, NullObjectIsACallersError) {

@@ -407,7 +407,7 @@ TEST(EepromBus, WithoutTheIicPointEveryAccessFailsSilentlyUntilItComes) {
   EXPECT_TRUE(trace.lines.empty());
   EXPECT_FALSE(root.exists("EEPROM"));
   PFE::CSimIIcDevice simulated;
-  ASSERT_TRUE(vyxtest::ioPointManager().registerIOPoint(PFE::kIicDevicePointName, &simulated));
+  vyxtest::ioPointManager().registerIOPoint(PFE::kIicDevicePointName, &simulated);
   EXPECT_TRUE(device.readHeaderWord(0, value));
   EXPECT_EQ(value, 1);
   FSAI::IEepromDevice::deleteInstance();

@@ -272,8 +272,6 @@ TEST_F(ExceptionManager, ABurstOfExceptionsWhileTheServerIsHeldUpIsHandledWhole)
   }};
   constexpr int kBurst = 1000;
   EXM::traceSource().setLevel(TCSI::eTraceInfo);
-  // The bus has a queue of its own, whose limits are not the manager's.
-  exm_->getRegistrationServer()->setMessageBusPresent(false);
   auto h = handler("h");
   vyxtest::CRunner onExmThread(&exmThread_);
   vyxtest::CAssertionCatcher catcher;  // a failed check fails the test, the process goes on
@@ -295,6 +293,10 @@ TEST_F(ExceptionManager, ABurstOfExceptionsWhileTheServerIsHeldUpIsHandledWhole)
                               return l.rfind(std::string(c.head) + "Exception: VYX_DataError Info: " + name, 0) == 0;
                             }),
               kBurst)
+        << c.severity;
+    // Errors (and fatal ones) are also announced on the bus, every one.
+    EXPECT_EQ(busLog.with("bus:" + std::to_string(c.severity) + "/").size(),
+              c.severity == EXMI::eSeverityError ? std::size_t{kBurst} : 0u)
         << c.severity;
   }
   h->setRegistered(false);

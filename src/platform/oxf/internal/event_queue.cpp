@@ -2,9 +2,14 @@
 
 #include <sched.h>
 
+#include "platform/os/os_thread.h"
 #include "platform/oxf/internal/quiescence.h"
 
 namespace oxf::internal {
+namespace {
+// About ten microseconds of watching before the consumer sleeps.
+constexpr int kSpinsBeforeSleep = 256;
+}  // namespace
 
 EventQueue::EventQueue(std::string name, std::size_t capacity, std::size_t reserve)
     : name_(std::move(name)),
@@ -26,6 +31,11 @@ EventQueue::~EventQueue() { Quiescence::removeQueue(this); }
 
 void EventQueue::waitNonEmpty() noexcept {
   const std::uint64_t h = head_.load(std::memory_order_relaxed);
+  const Slot& next = slots_[h & mask_];
+  for (int i = 0; i < kSpinsBeforeSleep; ++i) {
+    if (next.seq.load(std::memory_order_acquire) == h + 1) return;
+    osl::relaxWhileSpinning();
+  }
   const std::uint32_t seq = wakeSeq_.load(std::memory_order_acquire);
   ThreadRecord* self = Quiescence::current();
   sleeper_ = self;

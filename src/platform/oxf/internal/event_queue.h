@@ -13,6 +13,13 @@
 //   the tail word with a compare-and-swap that fails if any post has claimed
 //   a position meanwhile. The post whose claim clears the bit wakes it after
 //   publishing, and counts it as runnable for the rest test at that moment.
+// - Before it sleeps, the consumer watches the next slot for a few
+//   microseconds: a busy producer usually posts again within that time, and
+//   a sleep costs the producer a wake-up call and the consumer a trip through
+//   the scheduler, many times the cost of the event itself.
+// - Producers and consumer keep to their own cache lines where they can:
+//   posts read the consumer's position only when the queue looks full, and
+//   the waiting consumer watches the slot it will read, not the tail word.
 #pragma once
 
 #include <atomic>
@@ -42,7 +49,11 @@ class EventQueue {
     std::uint64_t pos;
     for (;;) {
       pos = word >> 1;
-      if (pos - head_.load(std::memory_order_acquire) >= limit) return false;
+      if (pos - headSeen_.load(std::memory_order_acquire) >= limit) {
+        const std::uint64_t head = head_.load(std::memory_order_acquire);
+        headSeen_.store(head, std::memory_order_release);
+        if (pos - head >= limit) return false;
+      }
       if (tail_.compare_exchange_weak(word, (pos + 1) << 1, std::memory_order_acq_rel,
                                       std::memory_order_relaxed)) {
         break;
@@ -94,6 +105,10 @@ class EventQueue {
   std::unique_ptr<Slot[]> slots_;
   // Position << 1 | sleeping bit; posts claim positions here.
   alignas(64) std::atomic<std::uint64_t> tail_{0};
+  // The consumer's position as a post last read it; never ahead of `head_`.
+  // Posts read `head_` itself only when the queue looks full from here, so
+  // that its cache line stays with the consumer.
+  std::atomic<std::uint64_t> headSeen_{0};
   // Next position the consumer takes.
   alignas(64) std::atomic<std::uint64_t> head_{0};
   // Written by the consumer before it sets the sleeping bit; read by the

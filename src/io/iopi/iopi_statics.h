@@ -1,0 +1,15 @@
+// The I/O point package's part of the program's start-up series
+// (app/static_series.h).
+#pragma once
+
+namespace IOPI {
+
+// Builds the pools of the package's events and the trace source "IOPI", in
+// this order, then registers the ramp strategies.
+void buildStatics();
+
+// Registers the creator of every ramp strategy class with the global
+// factory, once however often it is called.
+void registerRampStrategies();
+
+}  // namespace IOPI
