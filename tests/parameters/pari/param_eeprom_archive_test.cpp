@@ -17,6 +17,7 @@
 
 #include "parameters/pari/param_ids.h"
 #include "support/eeprom_image.h"
+#include "support/test_io_points.h"
 #include "support/trace_capture.h"
 
 namespace {
@@ -301,11 +302,8 @@ TEST_F(EepromArchive, PackersAndOtherEepromUsersWorkAtOnce) {
 // The simulated bus that, once armed, stops its process for good once the
 // given number of writes is done (before the first one for 0), telling the
 // test through a pipe first.
-class CStoppingBus final : public IOPI::IIicDevice {
+class CStoppingBus final : public vyxtest::TTestPoint<IOPI::IIicDevice> {
  public:
-  bool deactivate() override { return true; }
-  bool activate() override { return true; }
-  bool initialize() override { return true; }
   std::int32_t getSize() override { return inner_.getSize(); }
   void read(std::int32_t address, std::uint8_t* buffer, std::int32_t length,
             IOPI::IStreamerClientCB* callback) override {

@@ -15,6 +15,7 @@
 #include "platform/oxf/om_os_thread.h"
 #include "platform/oxf/virtual_clock.h"
 #include "support/eeprom_image.h"
+#include "support/test_io_points.h"
 #include "support/trace_capture.h"
 
 namespace {
@@ -363,11 +364,8 @@ TEST(EepromParameterBlock, TheAttemptsArePausedOnTheOneClock) {
 // ---- the bus ----
 
 // A bus that can be told to fail its transfers.
-class CFailingBus final : public IOPI::IIicDevice {
+class CFailingBus final : public vyxtest::TTestPoint<IOPI::IIicDevice> {
  public:
-  bool deactivate() override { return true; }
-  bool activate() override { return true; }
-  bool initialize() override { return true; }
   std::int32_t getSize() override { return 4096; }
   void read(std::int32_t, std::uint8_t*, std::int32_t, IOPI::IStreamerClientCB* callback) override {
     callback->onError(5);
