@@ -182,7 +182,9 @@ TEST_F(SystemPathTest, SearchPatternsSplitIntoAFolderInsideTheRootAndANamePatter
   for (const auto& c : cases) {
     const osl::CSearchPattern split = osl::splitSearchPattern(c.pattern);
     EXPECT_EQ(split.folder.ok(), c.ok) << c.pattern;
-    if (c.ok) EXPECT_EQ(split.folder.path, root_.path() + std::string(c.folderBelow)) << c.pattern;
+    if (c.ok) {
+      EXPECT_EQ(split.folder.path, root_.path() + std::string(c.folderBelow)) << c.pattern;
+    }
     EXPECT_EQ(split.namePattern, c.name) << c.pattern;
   }
 }
