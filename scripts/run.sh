@@ -7,4 +7,5 @@ bash scripts/setup.sh
 source scripts/ccache.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYX_BUILD_TESTS=OFF >/dev/null
 cmake --build build/release --target vyx
+mkdir -p build/release/bin/AppData
 exec build/release/bin/vyx "$@"

@@ -36,7 +36,7 @@ void BM_TraceLinesToLogFile(benchmark::State& state) {
   oxf::OXF::initialize();
   OSSI::IOSServiceMGR::install(new OSSWin32::COSServiceMGR());
   osl::setDataRoot(root);
-  FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+  FSAI::setFileAccessFactory(new FSAWin32::CFileAccessFactory());
   THMI::IWinThread::setInstance(new CNoWinThread());
   THM::CThreadMgr::create();
   auto* spd = new SPDS::CSerialProtokollMGR();
@@ -70,7 +70,7 @@ void BM_TraceLinesToLogFile(benchmark::State& state) {
   delete spd;
   THM::CThreadMgr::destroyInstance();
   THMI::IWinThread::destroyInstance();
-  FSAI::IAbstractFactory::destroyInstance();
+  FSAI::deleteFileAccessFactory();
   osl::setDataRoot("");
   OSSI::IOSServiceMGR::uninstall();
   oxf::OXF::end();

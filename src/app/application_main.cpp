@@ -53,6 +53,7 @@
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
 #include "shaftcontrol/ussom2/upper_shaft_security_mgr.h"
 #include "stitchprogram/supply/rez/universal_sewing_processor_mgr.h"
+#include "storage/fsacmd/fsa_commands.h"
 #include "storage/fsawin32/file_access_factory.h"
 #include "storage/pla/eeprom_device.h"
 #include "storage/pla/persistence_mgr.h"
@@ -180,7 +181,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
     oxf::OXF::end();
     return 1;
   }
-  FSAI::IAbstractFactory::setInstance(files);
+  FSAI::setFileAccessFactory(files);
   THMI::IWinThread::setInstance(new UUIWin32::CUUIWinThreadHolder());
   // Registration blocks of the message, command and type factories sit
   // between the core services; only the packages built so far register.
@@ -208,6 +209,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   SRCI::registerCMsgSRCTestUserConfirmed();
   TCSI::CObservablesAdmin::create();
   CMDI::registerCommands();
+  FSACmd::registerCommands();
   SRCI::registerCCmdSRCCheckTestResponse();
   SYMI::registerCmdSYMGetSubModeStringToId();
   EMMCmd::IModuleCmdMgr::setInstance(new EMMCmdANS::CModuleCmdMgrANS());
@@ -237,13 +239,14 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   EMMCmd::IModuleCmdMgr::destroyInstance();
   TCSI::CObservablesAdmin::destroyInstance();
   VFM::CKeyCodeMap::destroyInstance();
+  // Before the emulator, whose IIC point it holds.
+  FSAI::IEepromDevice::deleteInstance();
   PFE::CPlatformEmulatorMGR::destroyInstance();
   PFGWin32::CPlatformEmulatorStandardGuiMGR::destroyInstance();
-  FSAI::IEepromDevice::destroyInstance();
   SDDI::IDeviceMGR::destroyInstance();
   THM::CThreadMgr::destroyInstance();
   THMI::IWinThread::destroyInstance();
-  FSAI::IAbstractFactory::destroyInstance();
+  FSAI::deleteFileAccessFactory();
   OSSI::IOSServiceMGR::uninstall();
   oxf::OXF::end();
   return 0;

@@ -14,6 +14,9 @@
 #include "scripts/csi/csi_statics.h"
 #include "scripts/srci/srci_statics.h"
 #include "serialization/seri/seri_statics.h"
+#include "storage/fsawin32/fsawin32_statics.h"
+#include "storage/pcc/pcc_statics.h"
+#include "storage/pla/pla_statics.h"
 #include "system/exm/exm_statics.h"
 #include "system/exmi/exmi_statics.h"
 #include "system/sym/sym_statics.h"
@@ -26,11 +29,12 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 15> kFirstSeries = {
-    &CMDI::buildStatics, &CSI::buildStatics,    &EXM::buildStatics,  &EXMI::buildStatics,
-    &IOPI::buildStatics, &IOPMgr::buildStatics, &MSB::buildStatics,  &MSBI::buildStatics,
-    &MSGI::buildStatics, &PARI::buildStatics,   &SERI::buildStatics, &SRCI::buildStatics,
-    &SYM::buildStatics,  &TCS::buildStatics,    &TCSI::buildStatics,
+constexpr std::array<TBuildStatics, 18> kFirstSeries = {
+    &CMDI::buildStatics,   &CSI::buildStatics,  &EXM::buildStatics,      &EXMI::buildStatics,
+    &FSAWin32::buildStatics, &IOPI::buildStatics, &IOPMgr::buildStatics, &MSB::buildStatics,
+    &MSBI::buildStatics,   &MSGI::buildStatics, &PARI::buildStatics,     &PCC::buildStatics,
+    &PLA::buildStatics,    &SERI::buildStatics, &SRCI::buildStatics,     &SYM::buildStatics,
+    &TCS::buildStatics,    &TCSI::buildStatics,
 };
 
 // What must come after every package of the first series.

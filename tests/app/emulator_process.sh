@@ -5,12 +5,12 @@
 # signal mask); `timeout` only bounds a run that would never end, and its
 # status 124 fails the test.
 
-# vyx_prepare BINARY: the test folder $d, with bin/vyx a copy of BINARY;
-# removed when the test ends.
+# vyx_prepare BINARY: the test folder $d, with bin/vyx a copy of BINARY and
+# its data root bin/AppData; removed when the test ends.
 vyx_prepare() {
   d=$(mktemp -d) || exit 1
   trap 'rm -rf "$d"' EXIT
-  mkdir "$d/bin" && cp "$1" "$d/bin/vyx" || exit 1
+  mkdir "$d/bin" "$d/bin/AppData" && cp "$1" "$d/bin/vyx" || exit 1
 }
 
 # vyx_start [NAME=VALUE...]: starts $d/bin/vyx with the settings store in

@@ -25,6 +25,7 @@
 #include "scripts/cmdi/cmdi_events.h"
 #include "scripts/csi/csi_events.h"
 #include "scripts/srci/service_test_msgs.h"
+#include "storage/pcc/catalog_node.h"
 #include "system/exm/exm_events.h"
 #include "system/exmi/exception_handler.h"
 #include "system/exmi/exmi_messages.h"
@@ -100,6 +101,8 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(EXMI::CMsgEXMThrowException, "CMsgEXMThrowException", 8),
     pool<EXMI::evEXMIException>("evEXMIException", 32),
     pool<EXMI::evEXMITerminate>("evEXMITerminate", 8),
+    // FSAWin32
+    source("FSAWin32"),
     // IOPI, IOPMgr
     pool<IOPI::evIOPIOnStepperMotorInterrupt>("evIOPIOnStepperMotorInterrupt", 8),
     pool<IOPI::evIOPINewOrder>("evIOPINewOrder", 8),
@@ -136,6 +139,11 @@ constexpr auto kExpected = std::to_array<SExpected>({
     paged<PARI::CRwParamSet>("CRwParamSet"),
     paged<PARI::CReadParamSet>("CReadParamSet"),
     source("PARI"),
+    // PCC
+    paged<PCC::CCatalogFolder>("CCatalogFolder"),
+    paged<PCC::CCatalogEntry>("CCatalogEntry"),
+    // PLA
+    source("PLA"),
     // SERI
     source("SERI"),
     // SRCI

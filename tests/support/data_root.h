@@ -23,10 +23,10 @@ class CDataRoot {
     if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
     path_ = pattern;
     osl::setDataRoot(path_);
-    FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory());
+    FSAI::setFileAccessFactory(new FSAWin32::CFileAccessFactory());
   }
   ~CDataRoot() {
-    FSAI::IAbstractFactory::destroyInstance();
+    FSAI::deleteFileAccessFactory();
     osl::setDataRoot("");
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);

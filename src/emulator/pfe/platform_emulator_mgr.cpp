@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "io/iopi/io_point_mgr.h"
 #include "system/tcsi/assertion.h"
 #include "system/thm/thread_mgr.h"
 
@@ -26,9 +27,16 @@ CPlatformEmulatorMGR* CPlatformEmulatorMGR::getInstance() noexcept { return gIns
 
 CPlatformEmulatorMGR::CPlatformEmulatorMGR() {
   THM::CThreadMgr::instance().registerThreadOwner(&owner_);
+  if (IOPI::IIOPointMGR* points = IOPI::getIOPointMGR()) {
+    points->registerIOPoint(kIicDevicePointName, &iicDevice_);
+    iicDeviceRegistered_ = true;
+  }
 }
 
 CPlatformEmulatorMGR::~CPlatformEmulatorMGR() {
+  if (IOPI::IIOPointMGR* points = IOPI::getIOPointMGR(); points != nullptr && iicDeviceRegistered_) {
+    (void)points->unregisterIOPoint(kIicDevicePointName);
+  }
   THM::CThreadMgr::instance().unregisterThreadOwner(&owner_);
 }
 

@@ -1,9 +1,12 @@
 // The platform emulator's set-up: one per process, made and removed by the
 // program entry. It registers the emulator's own thread owner ("PFE") with
-// the thread manager. The simulated machine that runs on that thread comes
-// with the platform emulator.
+// the thread manager and its simulated IIC EEPROM as the point
+// "IO_IicDevice" with the I/O point manager, when one is installed. The
+// simulated machine that runs on that thread comes with the platform
+// emulator.
 #pragma once
 
+#include "emulator/pfe/sim_iic_device.h"
 #include "system/thmi/thread_owner.h"
 
 namespace PFE {
@@ -30,6 +33,8 @@ class CPlatformEmulatorMGR {
   ~CPlatformEmulatorMGR();
 
   CThreadOwnerConfiguration owner_;
+  CSimIIcDevice iicDevice_;
+  bool iicDeviceRegistered_ = false;
 };
 
 }  // namespace PFE

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,6 +75,36 @@ std::optional<std::uint64_t> fileSize(const std::string& hostPath) noexcept {
   return static_cast<std::uint64_t>(st.st_size);
 }
 
+CFileStatus fileStatus(const std::string& hostPath) noexcept {
+  struct stat st{};
+  if (::stat(hostPath.c_str(), &st) != 0) return {};
+  CFileStatus status;
+  status.kind = S_ISREG(st.st_mode)   ? EFileKind::eRegular
+                : S_ISDIR(st.st_mode) ? EFileKind::eDirectory
+                                      : EFileKind::eOther;
+  if (status.kind == EFileKind::eRegular) status.size = static_cast<std::uint64_t>(st.st_size);
+  status.readOnly = (st.st_mode & S_IWUSR) == 0;
+  return status;
+}
+
+CVolumeSpace volumeSpace(const std::string& hostPath) noexcept {
+  struct statvfs vfs{};
+  if (::statvfs(hostPath.c_str(), &vfs) != 0) return {};
+  const auto unit = static_cast<std::uint64_t>(vfs.f_frsize);
+  return {static_cast<std::uint64_t>(vfs.f_bavail) * unit,
+          static_cast<std::uint64_t>(vfs.f_blocks) * unit};
+}
+
+std::error_code createDirectory(const std::string& hostPath) {
+  if (::mkdir(hostPath.c_str(), 0755) != 0) return lastError();
+  return {};
+}
+
+std::error_code removeDirectory(const std::string& hostPath) {
+  if (::rmdir(hostPath.c_str()) != 0) return lastError();
+  return {};
+}
+
 std::error_code createDirectories(const std::string& hostPath) {
   if (hostPath.empty()) return std::make_error_code(std::errc::invalid_argument);
   std::size_t pos = 0;
@@ -84,6 +115,28 @@ std::error_code createDirectories(const std::string& hostPath) {
   }
   if (!isDirectory(hostPath)) return std::make_error_code(std::errc::not_a_directory);
   return {};
+}
+
+std::error_code createPrivateDirectory(const std::string& hostPath) {
+  if (hostPath.empty()) return std::make_error_code(std::errc::invalid_argument);
+  if (::mkdir(hostPath.c_str(), 0700) != 0 && errno != EEXIST) return lastError();
+  // Made now or there before: the same checks, on the folder itself.
+  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    return errno == ELOOP || errno == ENOTDIR ? std::make_error_code(std::errc::permission_denied)
+                                              : lastError();
+  }
+  struct stat st{};
+  std::error_code error;
+  if (::fstat(fd, &st) != 0) {
+    error = lastError();
+  } else if (st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    error = std::make_error_code(std::errc::permission_denied);
+  } else if ((st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0) {
+    error = lastError();
+  }
+  ::close(fd);
+  return error;
 }
 
 std::vector<CDirectoryEntry> listDirectory(const std::string& hostPath, std::error_code& error) {

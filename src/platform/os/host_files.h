@@ -35,9 +35,43 @@ EFileKind fileKind(const std::string& hostPath) noexcept;
 // names no regular file.
 std::optional<std::uint64_t> fileSize(const std::string& hostPath) noexcept;
 
+// What the file system tells of a path (following links): its kind, its
+// size in bytes (0 for anything but a regular file) and whether its owner may
+// not write it.
+struct CFileStatus {
+  EFileKind kind = EFileKind::eNone;
+  std::uint64_t size = 0;
+  bool readOnly = false;
+};
+CFileStatus fileStatus(const std::string& hostPath) noexcept;
+
+// The space of the volume that holds the path, in bytes: what this process
+// may still use, and the whole. Both 0 when they cannot be had.
+struct CVolumeSpace {
+  std::uint64_t available = 0;
+  std::uint64_t total = 0;
+};
+CVolumeSpace volumeSpace(const std::string& hostPath) noexcept;
+
+// Creates one folder (mode 0755) whose parent exists; an existing path
+// answers std::errc::file_exists.
+std::error_code createDirectory(const std::string& hostPath);
+
+// Removes an empty folder.
+std::error_code removeDirectory(const std::string& hostPath);
+
 // Creates every missing folder along the path. Succeeds when the path names a
 // folder afterwards, also when it existed already.
 std::error_code createDirectories(const std::string& hostPath);
+
+// Makes a folder that only this user may use (mode 0700; its parent must
+// exist), or takes the one there when it is a real folder (not a link) that
+// belongs to this user and that nobody else may write into; its mode is then
+// narrowed to 0700. Anything else under the path (a link, a file, a folder
+// of another user or one that others may write into, where they could have
+// placed files or links) answers std::errc::permission_denied and is left as
+// it is.
+std::error_code createPrivateDirectory(const std::string& hostPath);
 
 // One entry of a folder listing.
 struct CDirectoryEntry {

@@ -193,4 +193,45 @@ CHostPath toHostPath(std::string_view systemPath) { return mapPath(systemPath, t
 
 CHostPath toHostPathUnconfined(std::string_view systemPath) { return mapPath(systemPath, false); }
 
+CSearchPattern splitSearchPattern(std::string_view systemPattern) {
+  std::size_t cut = systemPattern.find_last_of("\\/");
+  // "V:*.xml" names the folder of the data root, as "V:\*.xml" does.
+  if (cut == std::string_view::npos && systemPattern.size() >= 2 &&
+      isAsciiLetter(systemPattern[0]) && systemPattern[1] == ':') {
+    cut = 1;
+  }
+  if (cut == std::string_view::npos) {
+    return {toHostPath(""), std::string(systemPattern)};
+  }
+  // The separator stays with the folder, so "\*" is refused as a host path
+  // and "V:\*" is the data root.
+  return {toHostPath(systemPattern.substr(0, cut + 1)), std::string(systemPattern.substr(cut + 1))};
+}
+
+bool matchesPattern(std::string_view name, std::string_view pattern) noexcept {
+  if (pattern == "*.*") return true;
+  // Greedy matching with one back-tracking point: the last "*" seen.
+  std::size_t n = 0;
+  std::size_t p = 0;
+  std::size_t starAt = std::string_view::npos;
+  std::size_t nameAtStar = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starAt = p++;
+      nameAtStar = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || asciiLower(pattern[p]) == asciiLower(name[n]))) {
+      ++p;
+      ++n;
+    } else if (starAt != std::string_view::npos) {
+      p = starAt + 1;
+      n = ++nameAtStar;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
 }  // namespace osl

@@ -71,4 +71,19 @@ CHostPath toHostPath(std::string_view systemPath);
 // root. Other drives than "V:" are still refused: the host has none.
 CHostPath toHostPathUnconfined(std::string_view systemPath);
 
+// A search pattern ("PC_CARD\*.xml") split where the machine's file system
+// splits it: the folder part (everything before the last separator, mapped
+// like any other system path) and the name pattern after it.
+struct CSearchPattern {
+  CHostPath folder;
+  std::string namePattern;
+};
+CSearchPattern splitSearchPattern(std::string_view systemPattern);
+
+// Whether a name matches a pattern the way the machine's file system matches
+// it: "*" stands for any run of characters (also none), "?" for any one, all
+// else matches itself without regard to case (ASCII letters only); "*.*"
+// matches every name, also one without a dot.
+bool matchesPattern(std::string_view name, std::string_view pattern) noexcept;
+
 }  // namespace osl

@@ -192,8 +192,8 @@ void runScriptsInArchive(const std::string& archiveName) {
   if (archive.isNull()) return;
   SERI::IFileContainer::TEnumeratorPtr members = archive->getEnumerator("*.xml");
   if (members.isNull()) return;
-  std::string member;
-  while (members->getNext(member)) {
+  while (members->hasNext()) {
+    const std::string member = members->getNext().fileName;
     // Names that begin with "_" are run by name by their users.
     if (member.empty() || member.front() == '_') continue;
     auto* executer = new CCmdExecuter();

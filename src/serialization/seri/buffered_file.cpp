@@ -50,7 +50,7 @@ CBufferedFileReader::CBufferedFileReader(const std::string& fileName, const std:
     }};
     for (std::size_t i = 0; i < places.size() && file.isNull(); ++i) {
       std::unique_ptr<FSAI::IReader> reader(
-          factory->createFileReader(places[i].kind, places[i].path));
+          factory->createReader(places[i].kind, places[i].path));
       if (reader == nullptr || !reader->isOk()) continue;
       file.reset(reader.release());
       // Only a file from outside the data root's own place is imported.
@@ -94,7 +94,7 @@ bool CBufferedFileReader::readContents(FSAI::IReader& file, bool& complete) {
 void CBufferedFileReader::importIntoDataRoot(const std::string& baseName) const {
   FSAI::IAbstractFactory* factory = FSAI::getFileAccessFactory();
   if (factory == nullptr) return;
-  std::unique_ptr<FSAI::IWriter> copy(factory->createFileWriter(kKindPlain, baseName, true));
+  std::unique_ptr<FSAI::IWriter> copy(factory->createWriter(kKindPlain, baseName, true));
   if (copy == nullptr || !copy->isOk()) return;
   if (size_ > 0 && copy->write(contents_.get(), size_) != size_) copy->discard();
 }
@@ -154,7 +154,7 @@ CBufferedFileWriter::CBufferedFileWriter(std::int32_t kind, const std::string& f
     : binary_(binary) {
   FSAI::IAbstractFactory* factory = FSAI::getFileAccessFactory();
   TCSI::assertThat(factory != nullptr, kWriterSource);
-  file_.reset(factory->createFileWriter(kind, fileName, true));
+  file_.reset(factory->createWriter(kind, fileName, true));
   TCSI::assertThat(file_ != nullptr, kWriterSource);
   if (!file_->isOk()) return;
   file_->seek(0, FSAI::eSeekEnd);

@@ -21,7 +21,7 @@ namespace SERI {
 class IFileContainer {
  public:
   using TReaderPtr = MMU::CGenericRcPtr<FSAI::IReader>;
-  using TEnumeratorPtr = MMU::CGenericRcPtr<FSAI::IFileEnumerator>;
+  using TEnumeratorPtr = FSAI::TFileEnumeratorPtr;
 
   class CFactory;
   using TContainerPtr = MMU::CGenericRcPtr<IFileContainer>;

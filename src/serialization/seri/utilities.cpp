@@ -146,13 +146,13 @@ bool copyFile(const std::string& sourcePath, const std::string& targetPath) {
   auto kindOf = [](const std::string& path) {
     return static_cast<std::int32_t>(path.find_first_of("/\\") != std::string::npos);
   };
-  std::unique_ptr<FSAI::IReader> reader(factory->createFileReader(kindOf(sourcePath), sourcePath));
+  std::unique_ptr<FSAI::IReader> reader(factory->createReader(kindOf(sourcePath), sourcePath));
   if (reader == nullptr || !reader->isOk()) return false;
   // A truncating writer makes the new content beside the target and puts it
   // in the target's place only when it is committed: a copy that fails part
   // way gives it up, and the target stays as it was.
   std::unique_ptr<FSAI::IWriter> writer(
-      factory->createFileWriter(kindOf(targetPath), targetPath, true));
+      factory->createWriter(kindOf(targetPath), targetPath, true));
   if (writer == nullptr || !writer->isOk()) return false;
   if (!copyContent(*reader, *writer)) {
     writer->discard();

@@ -12,11 +12,12 @@ class IArchiveAccess {
  public:
   virtual ~IArchiveAccess() = default;
 
-  virtual bool collectGarbage(std::uint16_t force) = 0;
+  // Makes room (a flash file archive collects its garbage).
+  virtual bool compact(std::uint16_t id) = 0;
   // Enumeration; the archive keeps the position, so one runs at a time. False
   // when there is no (further) object.
-  virtual bool getFirstObject(std::uint16_t& objectId, std::uint16_t& classId) = 0;
-  virtual bool getNextObject(std::uint16_t& objectId, std::uint16_t& classId) = 0;
+  virtual bool getFirstObjectId(std::uint16_t& objectId, std::uint16_t& classId) = 0;
+  virtual bool getNextObjectId(std::uint16_t& objectId, std::uint16_t& classId) = 0;
   virtual bool deleteObject(std::uint16_t classId, std::uint16_t objectId) = 0;
   virtual bool readObject(std::uint16_t classId, std::uint16_t objectId, std::string& data) = 0;
   virtual bool writeObject(std::uint16_t classId, std::uint16_t objectId,

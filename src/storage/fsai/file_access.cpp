@@ -1,7 +1,9 @@
 #include "storage/fsai/file_access.h"
 
+#include <algorithm>
 #include <atomic>
 
+#include "core/ossi/os_service_mgr.h"
 #include "system/tcsi/assertion.h"
 
 namespace FSAI {
@@ -10,14 +12,34 @@ namespace {
 std::atomic<IAbstractFactory*> gFactory{nullptr};
 }  // namespace
 
-void IAbstractFactory::setInstance(IAbstractFactory* factory) {
-  TCSI::assertThat(factory != nullptr && gFactory.load() == nullptr,
-                   "fsai/defaultconfig/iabstractfactory");
-  gFactory.store(factory);
+void IFileEnumerator::addRef() { OSSI::IOSServiceMGR::lockedIncrement16(refCount_); }
+
+void IFileEnumerator::release() {
+  if (OSSI::IOSServiceMGR::lockedDecrement16(refCount_) == 0) delete this;
 }
 
-void IAbstractFactory::destroyInstance() { delete gFactory.exchange(nullptr); }
+bool IAbstractFactory::exists(const std::string& path) {
+  const TFileEnumeratorPtr matches = createEnumerator(path);
+  TCSI::assertThat(!matches.isNull(), "fsai/defaultconfig/iabstractfactory");
+  return matches->hasNext();
+}
+
+std::string IAbstractFactory::getBootloaderVersion() { return "Undefined Bootloader Version"; }
+
+std::string IAbstractFactory::getId() { return "No Id"; }
+
+void IAbstractFactory::toForwardSlashes(std::string& path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+}
 
 IAbstractFactory* getFileAccessFactory() noexcept { return gFactory.load(); }
+
+void setFileAccessFactory(IAbstractFactory* factory) {
+  IAbstractFactory* expected = nullptr;
+  TCSI::assertThat(factory != nullptr && gFactory.compare_exchange_strong(expected, factory),
+                   "fsai/defaultconfig/iabstractfactory");
+}
+
+void deleteFileAccessFactory() { delete gFactory.exchange(nullptr); }
 
 }  // namespace FSAI

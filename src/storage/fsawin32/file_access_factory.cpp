@@ -3,149 +3,17 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <limits>
 #include <string_view>
 
 #include "platform/os/executable_folder.h"
 #include "platform/os/host_files.h"
 #include "platform/os/system_path.h"
 #include "platform/os/temporary_folder.h"
+#include "storage/fsawin32/file_streams.h"
+#include "storage/fsawin32/win32_file_enumerator.h"
 
 namespace FSAWin32 {
 namespace {
-
-// One open host file, or none when it could not be opened.
-class CHostFile {
- public:
-  CHostFile(const std::string& path, const char* mode) {
-    const osl::CHostPath host = osl::toHostPath(path);
-    if (host.ok()) file_ = std::fopen(host.path.c_str(), mode);
-    ok_ = file_ != nullptr;
-  }
-  ~CHostFile() {
-    if (file_ != nullptr) std::fclose(file_);
-  }
-  CHostFile(const CHostFile&) = delete;
-  CHostFile& operator=(const CHostFile&) = delete;
-
-  bool seek(std::int32_t offset, std::int32_t origin) {
-    if (file_ == nullptr) return false;
-    const int whence = origin == FSAI::eSeekEnd ? SEEK_END : SEEK_SET;
-    ok_ = std::fseek(file_, offset, whence) == 0;
-    return ok_;
-  }
-  std::int32_t tell() {
-    if (file_ == nullptr) return -1;
-    const long position = std::ftell(file_);
-    if (position < 0 || position > std::numeric_limits<std::int32_t>::max()) {
-      ok_ = false;
-      return -1;
-    }
-    return static_cast<std::int32_t>(position);
-  }
-  std::int32_t read(void* buffer, std::int32_t count) {
-    if (file_ == nullptr || count <= 0) return 0;
-    const std::size_t got = std::fread(buffer, 1, static_cast<std::size_t>(count), file_);
-    if (got < static_cast<std::size_t>(count)) ok_ = false;
-    return static_cast<std::int32_t>(got);
-  }
-  std::int32_t write(const void* data, std::int32_t count) {
-    if (file_ == nullptr || count <= 0) return 0;
-    const std::size_t put = std::fwrite(data, 1, static_cast<std::size_t>(count), file_);
-    if (put < static_cast<std::size_t>(count) || std::fflush(file_) != 0) ok_ = false;
-    return static_cast<std::int32_t>(put);
-  }
-  bool isOk() const { return ok_; }
-  bool isOpen() const { return file_ != nullptr; }
-
- private:
-  std::FILE* file_ = nullptr;
-  bool ok_ = false;
-};
-
-class CFileReader final : public FSAI::IReader {
- public:
-  explicit CFileReader(const std::string& path) : file_(path, "rb") {}
-  bool seek(std::int32_t offset, std::int32_t origin) override { return file_.seek(offset, origin); }
-  std::int32_t tell() override { return file_.tell(); }
-  std::int32_t read(void* buffer, std::int32_t count) override { return file_.read(buffer, count); }
-  bool isOk() const override { return file_.isOk(); }
-
- private:
-  CHostFile file_;
-};
-
-class CFileWriter final : public FSAI::IWriter {
- public:
-  CFileWriter(const std::string& path, const char* mode) : file_(path, mode) {}
-  std::int32_t tell() override { return file_.tell(); }
-  bool isOk() const override { return file_.isOk(); }
-  bool seek(std::int32_t offset, std::int32_t origin) override { return file_.seek(offset, origin); }
-  std::int32_t write(const void* data, std::int32_t count) override {
-    return file_.write(data, count);
-  }
-  bool isOpen() const { return file_.isOpen(); }
-
- private:
-  CHostFile file_;
-};
-
-// A new content for a file that replaces the old one when the writer is
-// deleted, unless a write failed or the content was discarded.
-// A path that ends in a separator names a folder, never a file (the path
-// layer alone would take "x/" for "x").
-bool namesAFolder(const std::string& path) {
-  return !path.empty() && (path.back() == '/' || path.back() == '\\');
-}
-
-class CReplacingFileWriter final : public FSAI::IWriter {
- public:
-  // A path that names a folder gives a writer that is not ok.
-  explicit CReplacingFileWriter(const std::string& path) {
-    if (namesAFolder(path)) return;
-    const osl::CHostPath host = osl::toHostPath(path);
-    ok_ = host.ok() && !file_.open(host.path);
-  }
-  ~CReplacingFileWriter() override {
-    if (ok_) file_.commit();
-  }
-  std::int32_t tell() override {
-    const std::int64_t position = file_.tell();
-    if (position < 0 || position > std::numeric_limits<std::int32_t>::max()) {
-      ok_ = false;
-      return -1;
-    }
-    return static_cast<std::int32_t>(position);
-  }
-  bool isOk() const override { return ok_; }
-  bool seek(std::int32_t offset, std::int32_t origin) override {
-    if (!file_.isOpen()) return false;
-    ok_ = ok_ && file_.seek(offset, origin == FSAI::eSeekEnd ? SEEK_END : SEEK_SET);
-    return ok_;
-  }
-  std::int32_t write(const void* data, std::int32_t count) override {
-    if (!ok_ || count <= 0) return 0;
-    if (file_.write(std::string_view(static_cast<const char*>(data),
-                                     static_cast<std::size_t>(count)))) {
-      ok_ = false;
-      return 0;
-    }
-    return count;
-  }
-  void discard() override {
-    ok_ = false;
-    file_.abandon();
-  }
-  bool commit() override {
-    if (!ok_) return false;
-    ok_ = false;
-    return !file_.commit();
-  }
-
- private:
-  osl::CReplacementFile file_;
-  bool ok_ = false;
-};
 
 std::string executableName() {
   char path[4096];
@@ -171,44 +39,62 @@ bool canWriteProbe(const std::string& folder) {
   return true;
 }
 
+// The top-level files of the folder into the root, which another process
+// does not hold: copies of the data the root would have held.
+void copyTopLevelFiles(const std::string& from, const std::string& root) {
+  std::error_code error;
+  for (const osl::CDirectoryEntry& entry : osl::listDirectory(from, error)) {
+    // Another root's lock file would replace the one just taken here.
+    if (entry.isDirectory || entry.name == kDataRootLockFileName) continue;
+    std::string bytes;
+    if (!osl::readWholeFile(from + "/" + entry.name, bytes)) {
+      (void)osl::writeFileAtomically(root + "/" + entry.name, bytes);
+    }
+  }
+}
+
+// A host path of the data root's own folder, for the operations that take
+// no file.
+std::string dataRootFolder() {
+  const osl::CHostPath root = osl::toHostPath("");
+  return root.ok() ? root.path : ".";
+}
+
 }  // namespace
 
 CDataRootPlaces getProcessDataRootPlaces() {
   return {osl::executableFolder(), executableName(), "/var/lib", osl::temporaryFolder()};
 }
 
+std::string privateTemporaryName(const CDataRootPlaces& places) {
+  const std::string name = stem(places.executableName);
+  return (name.empty() ? std::string("vyx") : name) + "-" + std::to_string(::geteuid());
+}
+
 CDataRoot chooseDataRoot(const CDataRootPlaces& places) {
   const std::string appData = places.executableFolder + "/AppData";
-  if (!osl::isDirectory(appData)) {
+  if (!osl::pathExists(appData)) {
     const std::string name = stem(places.executableName);
     const std::string common = places.commonAppDataFolder + "/" + name;
     if (!places.commonAppDataFolder.empty() && !name.empty() && osl::isDirectory(common)) {
       return {common, EDataRootPlace::eCommonAppData, CDataRootLock::take(common)};
     }
-    (void)osl::createDirectories(appData);
-  }
-  if (osl::isDirectory(appData)) {
+  } else if (osl::isDirectory(appData)) {
     // A folder in which the lock file cannot be made cannot be written.
     CDataRootLock lock = CDataRootLock::take(appData);
     if (lock.isInUse() || (lock.isHeld() && canWriteProbe(appData))) {
       return {appData, EDataRootPlace::eBesideExecutable, std::move(lock)};
     }
   }
-  // A folder that cannot be written (or made): work on copies of its files.
+  // No "AppData", or one that cannot be written: a folder of this user alone
+  // in the shared temporary folder, never that folder itself, where anybody
+  // could have put the files the machine would then take for its own.
   if (places.temporaryFolder.empty()) return {};
   (void)osl::createDirectories(places.temporaryFolder);
-  CDataRoot root{places.temporaryFolder, EDataRootPlace::eTemporaryFolder,
-                 CDataRootLock::take(places.temporaryFolder)};
-  if (root.lock.isInUse()) return root;
-  std::error_code error;
-  for (const osl::CDirectoryEntry& entry : osl::listDirectory(appData, error)) {
-    // Another root's lock file would replace the one just locked here.
-    if (entry.isDirectory || entry.name == kDataRootLockFileName) continue;
-    std::string bytes;
-    if (!osl::readWholeFile(appData + "/" + entry.name, bytes)) {
-      (void)osl::writeFileAtomically(places.temporaryFolder + "/" + entry.name, bytes);
-    }
-  }
+  const std::string folder = places.temporaryFolder + "/" + privateTemporaryName(places);
+  if (osl::createPrivateDirectory(folder)) return {};
+  CDataRoot root{folder, EDataRootPlace::eTemporaryFolder, CDataRootLock::take(folder)};
+  if (!root.lock.isInUse()) copyTopLevelFiles(appData, folder);
   return root;
 }
 
@@ -229,17 +115,14 @@ CFileAccessFactory::CFileAccessFactory(const CDataRootPlaces& places) {
   osl::setDataRoot(dataRoot_);
 }
 
-FSAI::IReader* CFileAccessFactory::createFileReader(std::int32_t, const std::string& path) {
-  return new CFileReader(path);
+bool CFileAccessFactory::createDirectory(const std::string& path) {
+  const osl::CHostPath host = osl::toHostPath(path);
+  return host.ok() && !osl::createDirectory(host.path);
 }
 
-FSAI::IWriter* CFileAccessFactory::createFileWriter(std::int32_t, const std::string& path,
-                                                    bool truncate) {
-  if (truncate || namesAFolder(path)) return new CReplacingFileWriter(path);
-  auto* writer = new CFileWriter(path, "r+b");
-  if (writer->isOpen()) return writer;
-  delete writer;
-  return new CFileWriter(path, "w+b");
+bool CFileAccessFactory::removeDirectory(const std::string& path) {
+  const osl::CHostPath host = osl::toHostPath(path);
+  return host.ok() && !osl::removeDirectory(host.path);
 }
 
 bool CFileAccessFactory::deleteFile(const std::string& path) {
@@ -251,6 +134,26 @@ bool CFileAccessFactory::renameFile(const std::string& oldPath, const std::strin
   const osl::CHostPath from = osl::toHostPath(oldPath);
   const osl::CHostPath to = osl::toHostPath(newPath);
   return from.ok() && to.ok() && !osl::renameNoReplace(from.path, to.path);
+}
+
+std::uint64_t CFileAccessFactory::getFreeSpace(const std::string&) {
+  return osl::volumeSpace(dataRootFolder()).available;
+}
+
+std::uint64_t CFileAccessFactory::getTotalSpace(const std::string&) {
+  return osl::volumeSpace(dataRootFolder()).total;
+}
+
+FSAI::TFileEnumeratorPtr CFileAccessFactory::createEnumerator(const std::string& pattern) {
+  return FSAI::TFileEnumeratorPtr(new CWin32FileEnumerator(pattern));
+}
+
+FSAI::IReader* CFileAccessFactory::createReader(bool, const std::string& path) {
+  return new CFileReader(path);
+}
+
+FSAI::IWriter* CFileAccessFactory::createWriter(bool, const std::string& path, bool truncate) {
+  return new CFileWriter(path, truncate);
 }
 
 }  // namespace FSAWin32

@@ -4,13 +4,16 @@
 // Made with the process's places (as the program entry does), it first
 // chooses the data root and makes it the process's current directory and the
 // path layer's root:
-// 1. "AppData" beside the executable, when it exists or can be made, and a
-//    probe file "checkreadwrite.txt" can be written in it;
-// 2. before that, when "AppData" does not exist, a folder named after the
-//    executable in the common application-data folder ("/var/lib"), when it
-//    exists (no probe);
-// 3. otherwise the temporary folder, into which the top-level files of
-//    "AppData" (not its sub-folders) are copied.
+// 1. "AppData" beside the executable, when a probe file "checkreadwrite.txt"
+//    can be written in it (the probe stays);
+// 2. before that, when nothing named "AppData" is beside the executable, a
+//    folder named after the executable in the common application-data
+//    folder ("/var/lib"), when it exists (no probe);
+// 3. otherwise (no "AppData", or one that cannot be written) a folder of
+//    this user alone, "<program>-<user id>" with mode 0700, in the temporary
+//    folder, into which the top-level files of "AppData" (not its
+//    sub-folders) are copied. A folder of that name that is not this user's
+//    own, or that others may write into, is never used.
 // When even that fails, the current directory stays the root. Made without
 // places, it leaves the data root to whoever installs it.
 //
@@ -21,10 +24,9 @@
 //
 // Every path goes through the path layer, which confines it to the data root:
 // a host path, another drive or a ".." that climbs out of the root gives a
-// reader or writer that is not ok, so nothing outside the root is ever read,
-// written, renamed or deleted. A file written anew (a truncating writer)
-// takes its new content only when its writer is deleted with every write
-// done, so a failed write never leaves a truncated file behind.
+// reader or writer that is not ok, an enumerator without matches and a false
+// answer, so nothing outside the root is ever read, written, listed, made,
+// renamed or deleted (file_streams.h, win32_file_enumerator.h).
 #pragma once
 
 #include <cstdint>
@@ -45,6 +47,9 @@ struct CDataRootPlaces {
 
 // The places of this process.
 CDataRootPlaces getProcessDataRootPlaces();
+
+// The name of the private folder in the temporary folder.
+std::string privateTemporaryName(const CDataRootPlaces& places);
 
 // Which of the places the data root is.
 enum class EDataRootPlace { eBesideExecutable, eCommonAppData, eTemporaryFolder, eCurrentFolder };
@@ -72,11 +77,15 @@ class CFileAccessFactory final : public FSAI::IAbstractFactory {
   // That process's id; 0 when it is not known.
   std::int32_t getDataRootHolder() const noexcept { return lock_.getHolder(); }
 
-  FSAI::IReader* createFileReader(std::int32_t kind, const std::string& path) override;
-  FSAI::IWriter* createFileWriter(std::int32_t kind, const std::string& path,
-                                  bool truncate) override;
+  bool createDirectory(const std::string& path) override;
+  bool removeDirectory(const std::string& path) override;
   bool deleteFile(const std::string& path) override;
   bool renameFile(const std::string& oldPath, const std::string& newPath) override;
+  std::uint64_t getFreeSpace(const std::string& path) override;
+  std::uint64_t getTotalSpace(const std::string& path) override;
+  FSAI::TFileEnumeratorPtr createEnumerator(const std::string& pattern) override;
+  FSAI::IReader* createReader(bool external, const std::string& path) override;
+  FSAI::IWriter* createWriter(bool external, const std::string& path, bool truncate) override;
 
  private:
   std::string dataRoot_;

@@ -92,7 +92,7 @@ void CLogController::reportOnce(bool& reported, const std::string& text) {
 }
 
 bool CLogController::reopen() {
-  writer_.reset(factory_->createFileWriter(0, kLogFileName, false));
+  writer_.reset(factory_->createWriter(0, kLogFileName, false));
   if (writer_ == nullptr || !writer_->isOk()) {
     writer_.reset();
     reportOnce(openReported_, "the log file " + hostPathOf(kLogFileName) +
@@ -201,7 +201,7 @@ void CLogController::takeHandedOver() {
 
 void CLogController::readFile(const char* name, std::string& content) {
   content.clear();
-  std::unique_ptr<FSAI::IReader> reader(factory_->createFileReader(0, name));
+  std::unique_ptr<FSAI::IReader> reader(factory_->createReader(0, name));
   if (!reader) return;
   char piece[kExportPiece];
   while (reader->isOk()) {
@@ -231,7 +231,7 @@ void CLogController::exportTo(BTI::ITypedWriter& writer) {
   flush();
   close();
   for (const char* name : {kLogBackupName, kLogFileName}) {
-    std::unique_ptr<FSAI::IReader> reader(factory_->createFileReader(0, name));
+    std::unique_ptr<FSAI::IReader> reader(factory_->createReader(0, name));
     if (!reader) continue;
     char piece[kExportPiece];
     while (reader->isOk()) {

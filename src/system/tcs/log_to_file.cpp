@@ -144,15 +144,11 @@ void CLogToFileController::writeLogToFile(const std::string& prefix, const std::
 void CLogToFileController::writeOneLog(FSAI::IAbstractFactory& factory, const std::string& prefix,
                                        const std::string& name) {
   std::string path = prefix;
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
+  FSAI::IAbstractFactory::toForwardSlashes(path);
   if (path.empty() || path.back() != '/') path += '/';
   path += name;
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  std::unique_ptr<FSAI::IWriter> writer(factory.createFileWriter(0, path, true));
+  FSAI::IAbstractFactory::toForwardSlashes(path);
+  std::unique_ptr<FSAI::IWriter> writer(factory.createWriter(0, path, true));
   if (!writer || !writer->isOk()) {
     if (TCSI::isTraceEnabled(getTraceSource(), TCSI::eTraceError)) {
       TCSI::openTraceLine(getTraceSource(), TCSI::eTraceError, TCSI::eKindDefault)

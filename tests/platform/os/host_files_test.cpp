@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -213,6 +214,34 @@ TEST_F(HostFilesTest, ReadingAFileGivesAllItsBytes) {
   EXPECT_EQ(read, bytes);
   EXPECT_EQ(osl::readWholeFile(dir_ / "absent", read), std::errc::no_such_file_or_directory);
   EXPECT_EQ(osl::readWholeFile(dir_.path(), read), std::errc::is_a_directory);
+}
+
+TEST_F(HostFilesTest, APrivateFolderIsThisUsersAloneOrRefused) {
+  const std::string made = dir_ / "made";
+  ASSERT_FALSE(osl::createPrivateDirectory(made));
+  struct stat st{};
+  ASSERT_EQ(::stat(made.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  EXPECT_FALSE(osl::createPrivateDirectory(made)) << "taken again";
+
+  const std::string loose = dir_ / "loose";
+  ASSERT_EQ(::mkdir(loose.c_str(), 0755), 0);
+  EXPECT_FALSE(osl::createPrivateDirectory(loose)) << "nobody else could write into it";
+  ASSERT_EQ(::stat(loose.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u) << "narrowed";
+
+  const std::string shared = dir_ / "shared";
+  ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  EXPECT_EQ(osl::createPrivateDirectory(shared), std::errc::permission_denied);
+  ASSERT_EQ(::stat(shared.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 01777u) << "left as it was";
+
+  const std::string link = dir_ / "link";
+  ASSERT_EQ(::symlink(made.c_str(), link.c_str()), 0);
+  EXPECT_EQ(osl::createPrivateDirectory(link), std::errc::permission_denied);
+  writeText(dir_ / "file", "x");
+  EXPECT_EQ(osl::createPrivateDirectory(dir_ / "file"), std::errc::permission_denied);
 }
 
 TEST(HostFiles, TemporaryNamesStayInTheTargetsFolder) {

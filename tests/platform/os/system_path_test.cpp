@@ -134,6 +134,61 @@ TEST_F(SystemPathTest, UnconfinedMappingTakesHostPathsAndMayClimbOut) {
   }
 }
 
+TEST(SystemPath, PatternsMatchNamesAsTheMachinesFileSystemDoes) {
+  struct Case {
+    std::string_view name;
+    std::string_view pattern;
+    bool matches;
+  };
+  constexpr std::array<Case, 16> cases{{
+      {"autorun.xml", "*.xml", true},
+      {"AUTORUN.XML", "*.xml", true},
+      {"autorun.xml.bak", "*.xml", false},
+      {"a.xml", "?.xml", true},
+      {"ab.xml", "?.xml", false},
+      {"EEPROM", "eeprom", true},
+      {"EEPROM", "EEPROM?", false},
+      {"abc", "*", true},
+      {"", "*", true},
+      {".", "*", true},
+      {"noext", "*.*", true},
+      {"a.b", "*.*", true},
+      {"abcabd", "*abd", true},
+      {"abcab", "*abd", false},
+      {"x", "", false},
+      {"a*c", "a*c", true},
+  }};
+  for (const auto& c : cases) {
+    EXPECT_EQ(osl::matchesPattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
+  }
+}
+
+TEST_F(SystemPathTest, SearchPatternsSplitIntoAFolderInsideTheRootAndANamePattern) {
+  makeFile("PC_CARD/a.xml");
+  struct Case {
+    std::string_view pattern;
+    bool ok;
+    std::string_view folderBelow;
+    std::string_view name;
+  };
+  constexpr std::array<Case, 6> cases{{
+      {"pc_card\\*.xml", true, "/PC_CARD", "*.xml"},
+      {"V:\\EEPROM", true, "", "EEPROM"},
+      {"V:*.bin", true, "", "*.bin"},
+      {"EEPROM", true, "", "EEPROM"},
+      {"..\\*", false, "", "*"},
+      {"\\*", false, "", "*"},
+  }};
+  for (const auto& c : cases) {
+    const osl::CSearchPattern split = osl::splitSearchPattern(c.pattern);
+    EXPECT_EQ(split.folder.ok(), c.ok) << c.pattern;
+    if (c.ok) {
+      EXPECT_EQ(split.folder.path, root_.path() + std::string(c.folderBelow)) << c.pattern;
+    }
+    EXPECT_EQ(split.namePattern, c.name) << c.pattern;
+  }
+}
+
 TEST(SystemPath, WithoutDataRootOnlyHostPathsMap) {
   osl::setDataRoot("");
   const auto confined = osl::toHostPath("PC_CARD\\x");

@@ -26,10 +26,10 @@ class CopyFileCommand : public vyxtest::ScriptRuntime {
     osl_test::writeText(root_ / "AppData/backup/user.xml", "<user/>");
     osl_test::writeText(root_ / "AppData/a.b/c", "abc");
     osl_test::writeText(root_ / "outside.txt", "secret");
-    FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
+    FSAI::setFileAccessFactory(new FSAWin32::CFileAccessFactory);
   }
   ~CopyFileCommand() override {
-    FSAI::IAbstractFactory::destroyInstance();
+    FSAI::deleteFileAccessFactory();
     osl::setDataRoot("");
   }
 
@@ -114,25 +114,25 @@ TEST_F(CopyFileCommand, PathsLeavingTheDataRootFailWithTheCommandText) {
 }
 
 TEST_F(CopyFileCommand, FailedCopyLeavesTheTargetAsItWas) {
-  FSAI::IAbstractFactory::destroyInstance();
+  FSAI::deleteFileAccessFactory();
   auto* files = new seritest::CMemoryFiles;
   files->files["user.xml"] = std::string(5000, 'u');
   files->files["backup/user2.xml"] = "<old/>";
   files->shortPath = "user.xml";
   files->shortBy = 1;
-  FSAI::IAbstractFactory::setInstance(files);
+  FSAI::setFileAccessFactory(files);
   vyxtest::CTraceCapture trace;
   EXPECT_EQ(run("user.xml", "backup/user.xml", 2), vyxtest::eCmdFailed);
   EXPECT_EQ(files->files["backup/user2.xml"], "<old/>");
   EXPECT_EQ(trace.count("Failed to copy from user.xml to backup/user2.xml"), 1u);
-  FSAI::IAbstractFactory::destroyInstance();
-  FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
+  FSAI::deleteFileAccessFactory();
+  FSAI::setFileAccessFactory(new FSAWin32::CFileAccessFactory);
 }
 
 TEST_F(CopyFileCommand, FailsWithoutAFileAccessFactory) {
-  FSAI::IAbstractFactory::destroyInstance();
+  FSAI::deleteFileAccessFactory();
   EXPECT_EQ(run("backup/user.xml", "x.xml", 0), vyxtest::eCmdFailed);
-  FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
+  FSAI::setFileAccessFactory(new FSAWin32::CFileAccessFactory);
 }
 
 TEST_F(CopyFileCommand, AttributesInTheirOrderWithTheOptionalNumber) {

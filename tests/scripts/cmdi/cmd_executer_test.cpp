@@ -58,11 +58,11 @@ class CMemoryFile final : public FSAI::IReader {
 class CNames final : public FSAI::IFileEnumerator {
  public:
   explicit CNames(std::vector<std::string> names) : names_(std::move(names)) {}
-  bool getNext(std::string& name) override {
-    if (next_ == names_.size()) return false;
-    name = names_[next_++];
-    return true;
+  FSAI::CFileEnumEntry getNext() override {
+    if (next_ == names_.size()) return {};
+    return {0, names_[next_++], 0};
   }
+  bool hasNext() override { return next_ < names_.size(); }
 
  private:
   std::vector<std::string> names_;

@@ -22,8 +22,8 @@ using seritest::CMemoryFiles;
 // Files in memory behind the installed file-access factory.
 class BufferedFileInMemory : public ::testing::Test {
  protected:
-  BufferedFileInMemory() : files_(new CMemoryFiles) { FSAI::IAbstractFactory::setInstance(files_); }
-  ~BufferedFileInMemory() override { FSAI::IAbstractFactory::destroyInstance(); }
+  BufferedFileInMemory() : files_(new CMemoryFiles) { FSAI::setFileAccessFactory(files_); }
+  ~BufferedFileInMemory() override { FSAI::deleteFileAccessFactory(); }
 
   static std::string readAll(BTI::ITypedReader& reader) {
     std::string text(100, '\0');
@@ -59,7 +59,7 @@ TEST_F(BufferedFileInMemory, LooksInTheFolderThenUnderAppDataThenUnderTheBaseNam
     reader.readUShort(value);
     EXPECT_EQ(value, 7);
     const std::vector<CMemoryFiles::CRequest> expected{
-        {1, c.paths[0]}, {0, c.paths[1]}, {0, c.paths[2]}};
+        {true, c.paths[0]}, {false, c.paths[1]}, {false, c.paths[2]}};
     EXPECT_EQ(files_->readers, expected) << c.name;
   }
   EXPECT_TRUE(files_->writers.empty());
@@ -99,7 +99,7 @@ TEST_F(BufferedFileInMemory, FileFoundOutsideTheDataRootIsCopiedUnderItsBaseName
         << c.foundAt;
     EXPECT_EQ(!files_->writers.empty(), c.copied) << c.foundAt;
     if (c.copied) {
-      EXPECT_EQ(files_->writers[0], (CMemoryFiles::CRequest{0, "cfg.xml"}));
+      EXPECT_EQ(files_->writers[0], (CMemoryFiles::CRequest{false, "cfg.xml"}));
       EXPECT_EQ(files_->files["cfg.xml"], "<root/>");
     }
   }
@@ -154,7 +154,7 @@ class CNameArchive final : public SERI::IFileContainer {
   TReaderPtr openFile(const std::string& member) override {
     auto* files = static_cast<CMemoryFiles*>(FSAI::getFileAccessFactory());
     files->files["member:" + member] = member;
-    return TReaderPtr(files->createFileReader(0, "member:" + member));
+    return TReaderPtr(files->createReader(0, "member:" + member));
   }
   bool open() override { return true; }
 };
@@ -193,7 +193,7 @@ TEST_F(BufferedFileInMemory, WriterGoesOutInPiecesOfAtLeast32768Bytes) {
     EXPECT_EQ(writer.getPosition(), 40000);
     EXPECT_EQ(files_->files.count("out.bin"), 0u);
   }
-  EXPECT_EQ(files_->writers, (std::vector<CMemoryFiles::CRequest>{{1, "out.bin"}}));
+  EXPECT_EQ(files_->writers, (std::vector<CMemoryFiles::CRequest>{{true, "out.bin"}}));
   const std::string& bytes = files_->files["out.bin"];
   ASSERT_EQ(bytes.size(), 40000u);
   for (std::int32_t i = 0; i < 10000; ++i) {
@@ -212,7 +212,7 @@ TEST_F(BufferedFileInMemory, TextWriterPrintsAndPositionSeeksAfterAFlush) {
     writer.setPosition(0);
     writer.writeBytes("X", 1);
   }
-  EXPECT_EQ(files_->writers[0].kind, 0);
+  EXPECT_FALSE(files_->writers[0].external);
   EXPECT_EQ(files_->files["out.txt"], "X2 \"a\\\"b\"");
 }
 
@@ -253,10 +253,10 @@ class BufferedFileOnDisk : public ::testing::Test {
  protected:
   BufferedFileOnDisk() {
     osl::setDataRoot(root_.path());
-    FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
+    FSAI::setFileAccessFactory(new FSAWin32::CFileAccessFactory);
   }
   ~BufferedFileOnDisk() override {
-    FSAI::IAbstractFactory::destroyInstance();
+    FSAI::deleteFileAccessFactory();
     osl::setDataRoot("");
   }
   osl_test::CTempDir root_;

@@ -18,7 +18,7 @@ namespace seritest {
 class CMemoryFiles final : public FSAI::IAbstractFactory {
  public:
   struct CRequest {
-    std::int32_t kind;
+    bool external;
     std::string path;
     bool operator==(const CRequest&) const = default;
   };
@@ -35,19 +35,26 @@ class CMemoryFiles final : public FSAI::IAbstractFactory {
   // Writers of this path cannot be opened.
   std::string failingPath;
 
-  FSAI::IReader* createFileReader(std::int32_t kind, const std::string& path) override {
-    readers.push_back({kind, path});
+  FSAI::IReader* createReader(bool external, const std::string& path) override {
+    readers.push_back({external, path});
     const auto found = files.find(path);
     return new CReader(*this, found != files.end() ? &found->second : nullptr,
                        path == shortPath ? shortBy : 0);
   }
-  FSAI::IWriter* createFileWriter(std::int32_t kind, const std::string& path,
-                                  bool truncate) override {
-    writers.push_back({kind, path});
+  FSAI::IWriter* createWriter(bool external, const std::string& path, bool truncate) override {
+    writers.push_back({external, path});
     return new CWriter(*this, path, truncate ? std::string() : files[path]);
   }
   bool deleteFile(const std::string& path) override { return files.erase(path) > 0; }
   bool renameFile(const std::string&, const std::string&) override { return false; }
+  // No folders, no space and no listing in memory.
+  bool createDirectory(const std::string&) override { return false; }
+  bool removeDirectory(const std::string&) override { return false; }
+  std::uint64_t getFreeSpace(const std::string&) override { return 0; }
+  std::uint64_t getTotalSpace(const std::string&) override { return 0; }
+  FSAI::TFileEnumeratorPtr createEnumerator(const std::string&) override {
+    return FSAI::TFileEnumeratorPtr(new CNoNames);
+  }
 
   // Bytes handed to writers so far.
   std::int32_t writtenBytes() const {
@@ -57,6 +64,12 @@ class CMemoryFiles final : public FSAI::IAbstractFactory {
   }
 
  private:
+  class CNoNames final : public FSAI::IFileEnumerator {
+   public:
+    FSAI::CFileEnumEntry getNext() override { return {}; }
+    bool hasNext() override { return false; }
+  };
+
   class CReader final : public FSAI::IReader {
    public:
     CReader(CMemoryFiles& owner, const std::string* data, std::int32_t shortBy)

@@ -25,10 +25,10 @@ using seritest::CMemoryFiles;
 class TextFile : public ::testing::Test {
  protected:
   TextFile() : files_(new CMemoryFiles) {
-    FSAI::IAbstractFactory::setInstance(files_);
+    FSAI::setFileAccessFactory(files_);
     seritest::registerTestTypes();
   }
-  ~TextFile() override { FSAI::IAbstractFactory::destroyInstance(); }
+  ~TextFile() override { FSAI::deleteFileAccessFactory(); }
 
   CMemoryFiles* files_;
 };
@@ -57,7 +57,7 @@ TEST_F(TextFile, EmptyXmlFileIsTheRootFrame) {
     EXPECT_TRUE(output.isGood());
   }
   EXPECT_EQ(files_->files["empty.xml"], "<root>\r\n</root>\r\n");
-  EXPECT_EQ(files_->writers, (std::vector<CMemoryFiles::CRequest>{{1, "empty.xml"}}));
+  EXPECT_EQ(files_->writers, (std::vector<CMemoryFiles::CRequest>{{true, "empty.xml"}}));
 }
 
 TEST_F(TextFile, EachFormReadsBackWhatItWrote) {
@@ -219,7 +219,7 @@ TEST(TextFileOnDisk, WrittenXmlFileReadsBackFromTheDataRoot) {
   osl_test::CTempDir root;
   osl::setDataRoot(root.path());
   ASSERT_FALSE(osl::createDirectories(root / "PC_CARD/AppData"));
-  FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
+  FSAI::setFileAccessFactory(new FSAWin32::CFileAccessFactory);
   seritest::CCfg out;
   out.speed = 12;
   out.name = " padded";
@@ -238,7 +238,7 @@ TEST(TextFileOnDisk, WrittenXmlFileReadsBackFromTheDataRoot) {
   }
   EXPECT_EQ(in.speed, 12);
   EXPECT_EQ(in.name, " padded");
-  FSAI::IAbstractFactory::destroyInstance();
+  FSAI::deleteFileAccessFactory();
   osl::setDataRoot("");
 }
 

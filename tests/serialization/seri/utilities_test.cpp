@@ -180,9 +180,9 @@ class FileCopy : public ::testing::Test {
   FileCopy() : files_(new seritest::CMemoryFiles) {
     files_->files["src.bin"] = std::string(9000, 's');
     files_->files["dst.bin"] = "old";
-    FSAI::IAbstractFactory::setInstance(files_);
+    FSAI::setFileAccessFactory(files_);
   }
-  ~FileCopy() override { FSAI::IAbstractFactory::destroyInstance(); }
+  ~FileCopy() override { FSAI::deleteFileAccessFactory(); }
 
   seritest::CMemoryFiles* files_;
 };

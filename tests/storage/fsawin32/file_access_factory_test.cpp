@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <filesystem>
 #include <map>
@@ -38,28 +41,91 @@ class DataRoot : public ::testing::Test {
   FSAWin32::CDataRootPlaces places_;
 };
 
-TEST_F(DataRoot, IsAppDataBesideTheExecutableWithItsProbeFile) {
-  ASSERT_FALSE(osl::createDirectories(places_.executableFolder + "/AppData"));
-  EXPECT_EQ(FSAWin32::chooseDataRoot(places_).folder, places_.executableFolder + "/AppData");
-  EXPECT_TRUE(osl::fileSize(places_.executableFolder + "/AppData/checkreadwrite.txt").has_value());
+// The private folder of this user in the temporary folder.
+std::string privateFolder(const FSAWin32::CDataRootPlaces& places) {
+  return places.temporaryFolder + "/vyx-" + std::to_string(::geteuid());
 }
 
-TEST_F(DataRoot, MissingAppDataIsMadeBesideTheExecutable) {
-  EXPECT_EQ(FSAWin32::chooseDataRoot(places_).folder, places_.executableFolder + "/AppData");
-  EXPECT_TRUE(osl::isDirectory(places_.executableFolder + "/AppData"));
+std::uint32_t modeOf(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+TEST_F(DataRoot, IsAppDataBesideTheExecutableWithItsProbeFile) {
+  ASSERT_FALSE(osl::createDirectories(places_.executableFolder + "/AppData"));
+  const FSAWin32::CDataRoot root = FSAWin32::chooseDataRoot(places_);
+  EXPECT_EQ(root.folder, places_.executableFolder + "/AppData");
+  EXPECT_EQ(root.place, FSAWin32::EDataRootPlace::eBesideExecutable);
+  EXPECT_EQ(osl::fileSize(places_.executableFolder + "/AppData/checkreadwrite.txt"), 0u);
 }
 
 TEST_F(DataRoot, WithoutAppDataAFolderNamedAfterTheProgramInTheCommonPlaceWins) {
   ASSERT_FALSE(osl::createDirectories(places_.commonAppDataFolder + "/vyx"));
-  EXPECT_EQ(FSAWin32::chooseDataRoot(places_).folder, places_.commonAppDataFolder + "/vyx");
-  EXPECT_FALSE(osl::pathExists(places_.executableFolder + "/AppData")) << "no probe anywhere";
+  const FSAWin32::CDataRoot root = FSAWin32::chooseDataRoot(places_);
+  EXPECT_EQ(root.folder, places_.commonAppDataFolder + "/vyx");
+  EXPECT_EQ(root.place, FSAWin32::EDataRootPlace::eCommonAppData);
+  EXPECT_FALSE(osl::pathExists(places_.executableFolder + "/AppData")) << "nothing made";
+  EXPECT_FALSE(osl::pathExists(places_.commonAppDataFolder + "/vyx/checkreadwrite.txt"))
+      << "no probe anywhere";
 }
 
-TEST_F(DataRoot, UnusableAppDataMovesTheRootToTheTemporaryFolderWithCopiesOfItsFiles) {
-  // A file where the folder should be: it can be neither used nor made.
-  ASSERT_FALSE(osl::writeFileAtomically(places_.executableFolder + "/AppData", "x"));
-  EXPECT_EQ(FSAWin32::chooseDataRoot(places_).folder, places_.temporaryFolder);
-  EXPECT_TRUE(osl::isDirectory(places_.temporaryFolder));
+// Without a usable "AppData" (none, or one that cannot be written) and
+// without the common folder, the root is a folder of this user alone in the
+// temporary folder, never the shared temporary folder itself.
+TEST_F(DataRoot, WithoutAUsableAppDataTheRootIsAPrivateFolderInTheTemporaryFolder) {
+  struct Case {
+    const char* what;
+    void (*prepare)(const FSAWin32::CDataRootPlaces&);
+  };
+  constexpr std::array<Case, 3> kCases{{
+      {"no AppData", [](const FSAWin32::CDataRootPlaces&) {}},
+      // A file where the folder should be.
+      {"AppData is a file",
+       [](const FSAWin32::CDataRootPlaces& p) {
+         (void)osl::writeFileAtomically(p.executableFolder + "/AppData", "x");
+       }},
+      // A folder holds the probe's name: even a process that may write
+      // anywhere cannot make the probe.
+      {"AppData cannot take the probe",
+       [](const FSAWin32::CDataRootPlaces& p) {
+         (void)osl::createDirectories(p.executableFolder + "/AppData/checkreadwrite.txt");
+       }},
+  }};
+  for (const Case& c : kCases) {
+    std::error_code ignored;
+    std::filesystem::remove_all(places_.executableFolder + "/AppData", ignored);
+    std::filesystem::remove_all(places_.temporaryFolder, ignored);
+    c.prepare(places_);
+    const FSAWin32::CDataRoot root = FSAWin32::chooseDataRoot(places_);
+    EXPECT_EQ(root.folder, privateFolder(places_)) << c.what;
+    EXPECT_EQ(root.place, FSAWin32::EDataRootPlace::eTemporaryFolder) << c.what;
+    EXPECT_EQ(modeOf(root.folder), 0700u) << c.what;
+    EXPECT_TRUE(root.lock.isHeld()) << c.what;
+  }
+}
+
+TEST_F(DataRoot, APrivateFolderThatOthersMayWriteIsNeverTheRoot) {
+  ASSERT_FALSE(osl::createDirectories(privateFolder(places_)));
+  ASSERT_EQ(::chmod(privateFolder(places_).c_str(), 0777), 0);
+  const FSAWin32::CDataRoot root = FSAWin32::chooseDataRoot(places_);
+  EXPECT_TRUE(root.folder.empty()) << "the current folder stays the root";
+  EXPECT_FALSE(root.lock.isHeld());
+  EXPECT_FALSE(osl::pathExists(privateFolder(places_) + "/vyx.lock")) << "nothing written in it";
+}
+
+TEST_F(DataRoot, TheTemporaryRootGetsWritableCopiesOfTheTopLevelFilesOfAppData) {
+  (void)osl::createDirectories(places_.executableFolder + "/AppData/checkreadwrite.txt");
+  (void)osl::createDirectories(places_.executableFolder + "/AppData/sub");
+  (void)osl::writeFileAtomically(places_.executableFolder + "/AppData/sub/inner.xml", "inner");
+  (void)osl::writeFileAtomically(places_.executableFolder + "/AppData/cfg.xml", "original");
+  ASSERT_EQ(::chmod((places_.executableFolder + "/AppData/cfg.xml").c_str(), 0444), 0);
+  const FSAWin32::CDataRoot root = FSAWin32::chooseDataRoot(places_);
+  ASSERT_EQ(root.folder, privateFolder(places_));
+  std::string copy;
+  EXPECT_FALSE(osl::readWholeFile(root.folder + "/cfg.xml", copy));
+  EXPECT_EQ(copy, "original");
+  EXPECT_NE(modeOf(root.folder + "/cfg.xml") & 0200, 0u) << "writable";
+  EXPECT_FALSE(osl::pathExists(root.folder + "/sub")) << "no sub-folders";
 }
 
 TEST_F(DataRoot, IsLockedForTheProcessWithItsIdInTheLockFile) {
@@ -141,7 +207,7 @@ TEST_F(DataRoot, TemporaryRootKeepsItsOwnLockFile) {
   unprobeable(places_);
   (void)osl::writeFileAtomically(places_.executableFolder + "/AppData/vyx.lock", "999999\n");
   const FSAWin32::CDataRoot first = FSAWin32::chooseDataRoot(places_);
-  ASSERT_EQ(first.folder, places_.temporaryFolder);
+  ASSERT_EQ(first.folder, privateFolder(places_));
   EXPECT_EQ(filesIn(first.folder).at("cfg.xml"), "original");
   EXPECT_EQ(FSAWin32::chooseDataRoot(places_).lock.getHolder(), ::getpid());
 }
@@ -203,7 +269,7 @@ class FileAccessFactory : public ::testing::Test {
 TEST_F(FileAccessFactory, NewContentReplacesTheFileWhenTheWriterGoes) {
   osl_test::writeText(root_ / "cfg.xml", "old content");
   {
-    std::unique_ptr<FSAI::IWriter> writer(factory_.createFileWriter(0, "V:\\cfg.xml", true));
+    std::unique_ptr<FSAI::IWriter> writer(factory_.createWriter(0, "V:\\cfg.xml", true));
     ASSERT_TRUE(writer->isOk());
     EXPECT_EQ(writer->write("new", 3), 3);
     EXPECT_EQ(writer->tell(), 3);
@@ -216,7 +282,7 @@ TEST_F(FileAccessFactory, NewContentReplacesTheFileWhenTheWriterGoes) {
 TEST_F(FileAccessFactory, DiscardedContentLeavesTheOldFile) {
   osl_test::writeText(root_ / "cfg.xml", "old content");
   {
-    std::unique_ptr<FSAI::IWriter> writer(factory_.createFileWriter(0, "cfg.xml", true));
+    std::unique_ptr<FSAI::IWriter> writer(factory_.createWriter(0, "cfg.xml", true));
     writer->write("half", 4);
     writer->discard();
     EXPECT_FALSE(writer->isOk());
@@ -229,7 +295,7 @@ TEST_F(FileAccessFactory, DiscardedContentLeavesTheOldFile) {
 TEST_F(FileAccessFactory, CommittedContentTakesThePlaceAtOnce) {
   osl_test::writeText(root_ / "cfg.xml", "old content");
   {
-    std::unique_ptr<FSAI::IWriter> writer(factory_.createFileWriter(0, "cfg.xml", true));
+    std::unique_ptr<FSAI::IWriter> writer(factory_.createWriter(0, "cfg.xml", true));
     writer->write("new", 3);
     EXPECT_TRUE(writer->commit());
     EXPECT_EQ(read("cfg.xml"), "new");
@@ -241,18 +307,34 @@ TEST_F(FileAccessFactory, CommittedContentTakesThePlaceAtOnce) {
   EXPECT_EQ(entries(), 1u);
 }
 
-TEST_F(FileAccessFactory, WriterOutsideTheDataRootOrFolderIsNotOk) {
-  std::unique_ptr<FSAI::IWriter> outside(factory_.createFileWriter(1, "C:\\x.xml", true));
-  EXPECT_FALSE(outside->isOk());
-  std::unique_ptr<FSAI::IWriter> noFolder(factory_.createFileWriter(1, "absent\\x.xml", true));
-  EXPECT_FALSE(noFolder->isOk());
-  EXPECT_EQ(noFolder->write("x", 1), 0);
+// Paths from outside are input: a writer or reader that cannot be had is not
+// ok, and whatever a careless caller does with it then fails quietly.
+TEST_F(FileAccessFactory, StreamsOutsideTheDataRootOrWithoutAFileAreNotOkAndDoNothing) {
+  for (const char* path : {"C:\\x.xml", "absent\\x.xml", "..\\x.xml", "/etc/hostname"}) {
+    for (const bool truncate : {true, false}) {
+      std::unique_ptr<FSAI::IWriter> writer(factory_.createWriter(true, path, truncate));
+      ASSERT_NE(writer, nullptr);
+      EXPECT_FALSE(writer->isOk()) << path;
+      EXPECT_EQ(writer->write("x", 1), 0) << path;
+      EXPECT_EQ(writer->tell(), -1) << path;
+      EXPECT_FALSE(writer->seek(0, FSAI::eSeekStart)) << path;
+      EXPECT_FALSE(writer->commit()) << path;
+    }
+    std::unique_ptr<FSAI::IReader> reader(factory_.createReader(true, path));
+    ASSERT_NE(reader, nullptr);
+    EXPECT_FALSE(reader->isOk()) << path;
+    char byte = 0;
+    EXPECT_EQ(reader->read(&byte, 1), 0) << path;
+    EXPECT_EQ(reader->tell(), -1) << path;
+    EXPECT_FALSE(reader->seek(0, FSAI::eSeekEnd)) << path;
+  }
+  EXPECT_EQ(entries(), 0u);
 }
 
 TEST_F(FileAccessFactory, APathEndingInASeparatorNamesNoFile) {
   for (const bool truncate : {true, false}) {
     for (const char* path : {"sub/", "sub\\", "V:\\sub\\"}) {
-      std::unique_ptr<FSAI::IWriter> writer(factory_.createFileWriter(0, path, truncate));
+      std::unique_ptr<FSAI::IWriter> writer(factory_.createWriter(false, path, truncate));
       ASSERT_NE(writer, nullptr);
       EXPECT_FALSE(writer->isOk()) << path;
       EXPECT_EQ(writer->write("x", 1), 0) << path;
@@ -261,10 +343,130 @@ TEST_F(FileAccessFactory, APathEndingInASeparatorNamesNoFile) {
   EXPECT_EQ(entries(), 0u) << "no file \"sub\" was made";
 }
 
+TEST_F(FileAccessFactory, ReadingExactlyToTheEndStaysOkAndAskingForMoreDoesNot) {
+  osl_test::writeText(root_ / "six.bin", "abcdef");
+  std::unique_ptr<FSAI::IReader> reader(factory_.createReader(false, "SIX.BIN"));
+  ASSERT_TRUE(reader->isOk());
+  char bytes[8] = {};
+  EXPECT_EQ(reader->read(bytes, 6), 6);
+  EXPECT_TRUE(reader->isOk());
+  EXPECT_TRUE(reader->seek(-2, FSAI::eSeekEnd));
+  EXPECT_EQ(reader->tell(), 4);
+  EXPECT_TRUE(reader->seek(-1, FSAI::eSeekCurrent));
+  EXPECT_EQ(reader->read(bytes, 8), 3);
+  EXPECT_FALSE(reader->isOk());
+  EXPECT_EQ(std::string(bytes, 3), "def");
+}
+
+TEST_F(FileAccessFactory, AnUpdatingWriterCreatesAMissingFile) {
+  {
+    std::unique_ptr<FSAI::IWriter> writer(factory_.createWriter(false, "new.bin", false));
+    ASSERT_TRUE(writer->isOk());
+    ASSERT_TRUE(writer->seek(3, FSAI::eSeekStart));
+    EXPECT_EQ(writer->write("xy", 2), 2);
+  }
+  EXPECT_EQ(read("new.bin"), std::string("\0\0\0xy", 5));
+}
+
+TEST_F(FileAccessFactory, FoldersAreMadeOneAtATimeAndRemovedWhenEmpty) {
+  EXPECT_TRUE(factory_.createDirectory("V:\\Backup"));
+  EXPECT_FALSE(factory_.createDirectory("backup")) << "exists";
+  EXPECT_FALSE(factory_.createDirectory("a\\b")) << "no parent";
+  EXPECT_FALSE(factory_.createDirectory("..\\outside"));
+  osl_test::writeText(root_ / "Backup/x.bin", "x");
+  EXPECT_FALSE(factory_.removeDirectory("Backup")) << "not empty";
+  EXPECT_TRUE(factory_.deleteFile("backup\\X.BIN"));
+  EXPECT_FALSE(factory_.deleteFile("Backup")) << "a folder is no file";
+  EXPECT_TRUE(factory_.removeDirectory("BACKUP"));
+  EXPECT_EQ(entries(), 0u);
+}
+
+TEST_F(FileAccessFactory, RenamingNeverReplacesAFile) {
+  osl_test::writeText(root_ / "a.xml", "a");
+  osl_test::writeText(root_ / "b.xml", "b");
+  EXPECT_FALSE(factory_.renameFile("a.xml", "b.xml"));
+  EXPECT_TRUE(factory_.renameFile("a.xml", "c.xml"));
+  EXPECT_EQ(read("b.xml"), "b");
+  EXPECT_EQ(read("c.xml"), "a");
+  EXPECT_FALSE(factory_.renameFile("c.xml", "..\\c.xml"));
+}
+
+// The names of an enumeration, with "/" after those of folders.
+std::vector<std::string> namesOf(FSAI::IFileEnumerator& found) {
+  std::vector<std::string> names;
+  while (found.hasNext()) {
+    const FSAI::CFileEnumEntry entry = found.getNext();
+    names.push_back(entry.fileName + (entry.isDirectory() ? "/" : ""));
+  }
+  return names;
+}
+
+TEST_F(FileAccessFactory, EnumeratorsListTheMatchesOfAPatternInOneFolder) {
+  osl_test::writeText(root_ / "PC_CARD/b.xml", "bb");
+  osl_test::writeText(root_ / "PC_CARD/A.XML", "a");
+  osl_test::writeText(root_ / "PC_CARD/c.txt", "c");
+  osl_test::writeText(root_ / "PC_CARD/Sub/d.xml", "d");
+  struct Case {
+    const char* pattern;
+    std::vector<std::string> names;
+  };
+  const std::array<Case, 7> kCases{{
+      {"pc_card\\*.xml", {"A.XML", "b.xml"}},
+      {"PC_CARD\\*", {"./", "../", "A.XML", "Sub/", "b.xml", "c.txt"}},
+      {"PC_CARD\\?.txt", {"c.txt"}},
+      {"V:\\pc_card", {"PC_CARD/"}},
+      {"PC_CARD\\missing.xml", {}},
+      {"Missing\\*", {}},
+      {"..\\*", {}},
+  }};
+  for (const Case& c : kCases) {
+    const FSAI::TFileEnumeratorPtr found = factory_.createEnumerator(c.pattern);
+    EXPECT_EQ(namesOf(*found), c.names) << c.pattern;
+  }
+}
+
+TEST_F(FileAccessFactory, AnEntryCarriesSizeAndMarksAndTheEndIsAnEmptyEntry) {
+  osl_test::writeText(root_ / "big.bin", std::string(70000, 'x'));
+  osl_test::writeText(root_ / "fixed.bin", "x");
+  ASSERT_EQ(::chmod((root_ / "fixed.bin").c_str(), 0444), 0);
+  const FSAI::TFileEnumeratorPtr found = factory_.createEnumerator("*.bin");
+  const FSAI::CFileEnumEntry big = found->getNext();
+  EXPECT_EQ(big.fileName, "big.bin");
+  EXPECT_EQ(big.fileSize, 70000);
+  EXPECT_EQ(big.attributes, 0);
+  const FSAI::CFileEnumEntry fixed = found->getNext();
+  EXPECT_EQ(fixed.attributes, FSAI::CFileEnumEntry::eReadOnly);
+  EXPECT_FALSE(found->hasNext());
+  const FSAI::CFileEnumEntry end = found->getNext();
+  EXPECT_EQ(end.fileName, "");
+  EXPECT_EQ(end.attributes, 0);
+  EXPECT_EQ(end.fileSize, 0);
+}
+
+TEST_F(FileAccessFactory, ExistsForFilesFoldersAndAnyMatchOfAPattern) {
+  osl_test::writeText(root_ / "PC_CARD/a.xml", "a");
+  EXPECT_TRUE(factory_.exists("PC_CARD"));
+  EXPECT_TRUE(factory_.exists("pc_card\\A.xml"));
+  EXPECT_TRUE(factory_.exists("PC_CARD\\*.x?l"));
+  EXPECT_FALSE(factory_.exists("PC_CARD\\*.txt"));
+  EXPECT_FALSE(factory_.exists("EBY_PC_CARD"));
+}
+
+TEST_F(FileAccessFactory, SpaceIsThatOfTheDataRootsVolume) {
+  const std::uint64_t total = factory_.getTotalSpace("ignored");
+  EXPECT_GT(total, 0u);
+  EXPECT_LE(factory_.getFreeSpace("ignored"), total);
+  EXPECT_EQ(factory_.getBootloaderVersion(), "Undefined Bootloader Version");
+  EXPECT_EQ(factory_.getId(), "No Id");
+  std::string path = "V:\\a\\b.xml";
+  FSAI::IAbstractFactory::toForwardSlashes(path);
+  EXPECT_EQ(path, "V:/a/b.xml");
+}
+
 TEST_F(FileAccessFactory, UpdatingWriterKeepsTheRestOfTheFile) {
   osl_test::writeText(root_ / "log.bin", "abcdef");
   {
-    std::unique_ptr<FSAI::IWriter> writer(factory_.createFileWriter(0, "log.bin", false));
+    std::unique_ptr<FSAI::IWriter> writer(factory_.createWriter(0, "log.bin", false));
     ASSERT_TRUE(writer->seek(2, FSAI::eSeekStart));
     writer->write("XY", 2);
   }

@@ -145,18 +145,26 @@ class CCaller {
 // "logData.log", through any number of rotations.
 class CLogTap final : public FSAI::IAbstractFactory {
  public:
-  FSAI::IReader* createFileReader(std::int32_t kind, const std::string& path) override {
-    return real_.createFileReader(kind, path);
+  FSAI::IReader* createReader(bool external, const std::string& path) override {
+    return real_.createReader(external, path);
   }
-  FSAI::IWriter* createFileWriter(std::int32_t kind, const std::string& path,
-                                  bool truncate) override {
-    FSAI::IWriter* writer = real_.createFileWriter(kind, path, truncate);
+  FSAI::IWriter* createWriter(bool external, const std::string& path, bool truncate) override {
+    FSAI::IWriter* writer = real_.createWriter(external, path, truncate);
     if (writer == nullptr || path != TCS::kLogFileName) return writer;
     return new CTappedWriter(writer, *this);
   }
   bool deleteFile(const std::string& path) override { return real_.deleteFile(path); }
   bool renameFile(const std::string& oldPath, const std::string& newPath) override {
     return real_.renameFile(oldPath, newPath);
+  }
+  bool createDirectory(const std::string& path) override { return real_.createDirectory(path); }
+  bool removeDirectory(const std::string& path) override { return real_.removeDirectory(path); }
+  std::uint64_t getFreeSpace(const std::string& path) override { return real_.getFreeSpace(path); }
+  std::uint64_t getTotalSpace(const std::string& path) override {
+    return real_.getTotalSpace(path);
+  }
+  FSAI::TFileEnumeratorPtr createEnumerator(const std::string& pattern) override {
+    return real_.createEnumerator(pattern);
   }
   std::string written() {
     std::lock_guard lk(m_);
@@ -222,9 +230,9 @@ class TraceControl : public vyxtest::TraceControlFixture {
   }
   // Takes the place of the file access, before the trace control starts.
   CLogTap& tapTheLog() {
-    FSAI::IAbstractFactory::destroyInstance();
+    FSAI::deleteFileAccessFactory();
     auto* tap = new CLogTap;
-    FSAI::IAbstractFactory::setInstance(tap);
+    FSAI::setFileAccessFactory(tap);
     return *tap;
   }
   // Fills the queue of the controller's thread (kept busy meanwhile).

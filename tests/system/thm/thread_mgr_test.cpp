@@ -200,12 +200,12 @@ class ConfiguredThreadManager : public vyxtest::SystemRuntime {
     osl::setDataRoot(root_.path());
     osl_test::writeText(root_ / "VuzuriRovo/ConceptsUtilities/THM/ThreadOwnerData.xml",
                         configuration());
-    FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
+    FSAI::setFileAccessFactory(new FSAWin32::CFileAccessFactory);
     SystemRuntime::SetUp();
   }
   void TearDown() override {
     SystemRuntime::TearDown();
-    FSAI::IAbstractFactory::destroyInstance();
+    FSAI::deleteFileAccessFactory();
     osl::setDataRoot("");
     MSGI::detail::resetMessageDelivery();
   }

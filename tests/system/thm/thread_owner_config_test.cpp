@@ -34,10 +34,10 @@ class ThreadOwnerConfiguration : public ::testing::Test {
  protected:
   ThreadOwnerConfiguration() {
     osl::setDataRoot(root_.path());
-    FSAI::IAbstractFactory::setInstance(new FSAWin32::CFileAccessFactory);
+    FSAI::setFileAccessFactory(new FSAWin32::CFileAccessFactory);
   }
   ~ThreadOwnerConfiguration() override {
-    FSAI::IAbstractFactory::destroyInstance();
+    FSAI::deleteFileAccessFactory();
     osl::setDataRoot("");
   }
 

@@ -1,0 +1,143 @@
+#include "storage/fsawin32/file_streams.h"
+
+#include <limits>
+#include <string_view>
+
+#include "platform/os/system_path.h"
+#include "system/tcsi/assertion.h"
+
+namespace FSAWin32 {
+namespace {
+
+constexpr const char* kReaderSource = "fsawin32/defaultconfig/cfilereader";
+
+int whenceOf(std::int32_t origin) noexcept {
+  switch (origin) {
+    case FSAI::eSeekCurrent: return SEEK_CUR;
+    case FSAI::eSeekEnd: return SEEK_END;
+    default: return SEEK_SET;
+  }
+}
+
+// A path that ends in a separator names a folder, never a file (the path
+// layer alone would take "x/" for "x").
+bool namesAFolder(const std::string& path) {
+  return !path.empty() && (path.back() == '/' || path.back() == '\\');
+}
+
+std::FILE* openHostFile(const std::string& path, const char* mode) {
+  if (namesAFolder(path)) return nullptr;
+  const osl::CHostPath host = osl::toHostPath(path);
+  if (!host.ok() || osl::fileKind(host.path) == osl::EFileKind::eDirectory) return nullptr;
+  return std::fopen(host.path.c_str(), mode);
+}
+
+// The position of a stream as a 32-bit offset; -1 when it has none or it
+// lies beyond that range.
+std::int32_t positionOf(std::int64_t position) noexcept {
+  if (position < 0 || position > std::numeric_limits<std::int32_t>::max()) return -1;
+  return static_cast<std::int32_t>(position);
+}
+
+}  // namespace
+
+// ---- reader ----
+
+CFileReader::CFileReader(const std::string& path) : file_(openHostFile(path, "rb")) {
+  ok_ = file_ != nullptr;
+}
+
+CFileReader::~CFileReader() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+std::int32_t CFileReader::tell() {
+  const std::int32_t position = file_ != nullptr ? positionOf(std::ftell(file_)) : -1;
+  if (position < 0) ok_ = false;
+  return position;
+}
+
+std::int32_t CFileReader::read(void* buffer, std::int32_t count) {
+  TCSI::assertThat(buffer != nullptr, kReaderSource);
+  if (file_ == nullptr || count <= 0) return 0;
+  const std::size_t got = std::fread(buffer, 1, static_cast<std::size_t>(count), file_);
+  ok_ = std::ferror(file_) == 0 && std::feof(file_) == 0;
+  return static_cast<std::int32_t>(got);
+}
+
+bool CFileReader::seek(std::int32_t offset, std::int32_t origin) {
+  ok_ = file_ != nullptr && std::fseek(file_, offset, whenceOf(origin)) == 0;
+  return ok_;
+}
+
+// ---- writer ----
+
+CFileWriter::CFileWriter(const std::string& path, bool truncate) : truncate_(truncate) {
+  if (truncate_) {
+    if (namesAFolder(path)) return;
+    const osl::CHostPath host = osl::toHostPath(path);
+    opened_ = host.ok() && !replacement_.open(host.path);
+  } else {
+    file_ = openHostFile(path, "r+b");
+    if (file_ == nullptr) file_ = openHostFile(path, "w+b");
+    opened_ = file_ != nullptr;
+  }
+  ok_ = opened_;
+}
+
+CFileWriter::~CFileWriter() {
+  if (truncate_) {
+    if (ok_) (void)replacement_.commit();
+  } else if (file_ != nullptr) {
+    std::fclose(file_);
+  }
+}
+
+std::int32_t CFileWriter::tell() {
+  if (!opened_) return -1;
+  const std::int32_t position =
+      positionOf(truncate_ ? replacement_.tell() : (file_ != nullptr ? std::ftell(file_) : -1));
+  if (position < 0) ok_ = false;
+  return position;
+}
+
+bool CFileWriter::seek(std::int32_t offset, std::int32_t origin) {
+  if (!opened_) return false;
+  if (truncate_) {
+    ok_ = ok_ && replacement_.seek(offset, whenceOf(origin));
+  } else {
+    ok_ = file_ != nullptr && std::fseek(file_, offset, whenceOf(origin)) == 0;
+  }
+  return ok_;
+}
+
+std::int32_t CFileWriter::write(const void* data, std::int32_t count) {
+  if (!ok_ || count <= 0) return 0;
+  if (truncate_) {
+    if (replacement_.write(std::string_view(static_cast<const char*>(data),
+                                            static_cast<std::size_t>(count)))) {
+      ok_ = false;
+      return 0;
+    }
+    return count;
+  }
+  const std::size_t put = std::fwrite(data, 1, static_cast<std::size_t>(count), file_);
+  // Flushed at once, so that a failure shows here and the bytes are in the
+  // file before the next step of the caller.
+  if (put < static_cast<std::size_t>(count) || std::fflush(file_) != 0) ok_ = false;
+  return static_cast<std::int32_t>(put);
+}
+
+void CFileWriter::discard() {
+  ok_ = false;
+  if (truncate_) replacement_.abandon();
+}
+
+bool CFileWriter::commit() {
+  if (!ok_) return false;
+  ok_ = false;
+  if (truncate_) return !replacement_.commit();
+  return std::fflush(file_) == 0;
+}
+
+}  // namespace FSAWin32

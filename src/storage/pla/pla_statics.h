@@ -1,0 +1,10 @@
+// The persistence package's part of the program's start-up series
+// (app/static_series.h).
+#pragma once
+
+namespace PLA {
+
+// The trace source "PLA".
+void buildStatics();
+
+}  // namespace PLA
