@@ -256,8 +256,11 @@ bool CEepromDevice::readReservedBlock(std::string& text) {
 // ---- the parameter block ----
 
 bool CEepromDevice::inflateData(const std::string& block, std::string& text) {
-  CInflateBufferReader reader(block.data(), block.size());
-  if (reader.readString(text) && reader.finish()) return true;
+  CInflateBufferReader reader(block.data(), static_cast<std::int32_t>(block.size()));
+  reader.readString(text);
+  // Exactly one text: a stream that goes on, or one whose checksum does not
+  // hold, is no parameter block.
+  if (reader.isGood() && reader.endsHere()) return true;
   text.clear();
   traceLine(TCSI::eTraceError, "CEepromDevice::inflateData failed!");
   return false;
@@ -266,7 +269,9 @@ bool CEepromDevice::inflateData(const std::string& block, std::string& text) {
 bool CEepromDevice::deflateData(const std::string& text, std::string& block) {
   block.clear();
   CDeflateBufferWriter writer(block, true);
-  if (writer.writeString(text) && writer.finish()) return true;
+  writer.writeString(text);
+  if (writer.isGood()) writer.flush();
+  if (writer.isGood()) return true;
   traceLine(TCSI::eTraceError, "CEepromDevice::deflateData failed!");
   return false;
 }
