@@ -11,24 +11,12 @@
 #include <map>
 #include <string>
 
-#include "platform/os/system_path.h"
-#include "storage/fsai/file_access.h"
-#include "storage/fsawin32/file_access_factory.h"
 #include "storage/pla/flash_file_archive.h"
+#include "fuzz_data_root.h"
 
 namespace {
 
-std::string gRoot;
-
-void removeRoot() {
-  FSAI::deleteFileAccessFactory();
-  std::error_code ignored;
-  std::filesystem::remove_all(gRoot, ignored);
-}
-
-void check(bool rule) {
-  if (!rule) std::abort();
-}
+using vyxfuzz::check;
 
 using TObjects = std::map<std::pair<std::uint16_t, std::uint16_t>, std::string>;
 
@@ -51,18 +39,15 @@ TObjects objectsOf(PLA::CFlashFileArchive& archive) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vyx-flash-fuzz-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-  gRoot = pattern;
-  osl::setDataRoot(gRoot);
-  FSAI::setFileAccessFactory(new FSAWin32::CFileAccessFactory());
-  std::atexit(removeRoot);
+  vyxfuzz::makeDataRoot("vyx-flash-fuzz");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  for (const char* leftover : {"xxA.oba", "yyA.oba"}) std::filesystem::remove(gRoot + "/" + leftover);
-  std::ofstream(gRoot + "/A.oba", std::ios::binary | std::ios::trunc)
+  for (const char* leftover : {"xxA.oba", "yyA.oba"}) {
+    std::filesystem::remove(vyxfuzz::dataRootPath() + "/" + leftover);
+  }
+  std::ofstream(vyxfuzz::dataRootPath() + "/A.oba", std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   TObjects expected;
   {

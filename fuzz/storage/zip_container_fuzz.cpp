@@ -12,24 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/system_path.h"
-#include "storage/fsai/file_access.h"
-#include "storage/fsawin32/file_access_factory.h"
 #include "storage/pla/zip_file_container.h"
+#include "fuzz_data_root.h"
 
 namespace {
 
-std::string gRoot;
-
-void removeRoot() {
-  FSAI::deleteFileAccessFactory();
-  std::error_code ignored;
-  std::filesystem::remove_all(gRoot, ignored);
-}
-
-void check(bool rule) {
-  if (!rule) std::abort();
-}
+using vyxfuzz::check;
 
 // The member read in steps of the given size, from where the reader stands
 // up to its end: at most `left` bytes of a member of `size` bytes.
@@ -51,18 +39,13 @@ std::string readSteps(FSAI::IReader& reader, std::int32_t step, std::int32_t lef
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vyx-zip-fuzz-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-  gRoot = pattern;
-  osl::setDataRoot(gRoot);
-  FSAI::setFileAccessFactory(new FSAWin32::CFileAccessFactory());
-  std::filesystem::create_directories(gRoot + "/in");
-  std::atexit(removeRoot);
+  vyxfuzz::makeDataRoot("vyx-zip-fuzz");
+  std::filesystem::create_directories(vyxfuzz::dataRootPath() + "/in");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::ofstream(gRoot + "/in/f.zip", std::ios::binary | std::ios::trunc)
+  std::ofstream(vyxfuzz::dataRootPath() + "/in/f.zip", std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   // A name with a folder: nothing is imported.
   PLA::CZIPFileContainer container("in\\f.zip");
