@@ -319,7 +319,9 @@ TEST(ClassClassUpdate, AppliesTheOperatorToEveryObjectOfTheClassUntilOneFails) {
     PLAI::TUpdateOperatorPtr held(op);
     EXPECT_EQ(entry.updateAllObjects(held), c.result) << c.name;
     EXPECT_EQ(op->seen.size(), c.updated) << c.name;
-    if (c.load && !op->seen.empty()) EXPECT_EQ(op->seen.front(), "object 1") << c.name;
+    if (c.load && !op->seen.empty()) {
+      EXPECT_EQ(op->seen.front(), "object 1") << c.name;
+    }
     int nines = 0;
     for (std::uint16_t id = 1; id <= 3; ++id) {
       CSetting s;

@@ -198,9 +198,13 @@ TEST_F(ZipContainer, ReadsADeflatedMemberFromAnyPosition) {
   for (const SCase& c : cases) {
     auto reader = container.openFile("scripts/start.xml");
     std::string first(static_cast<std::size_t>(c.readFirst), '\0');
-    if (c.readFirst > 0) ASSERT_EQ(reader->read(first.data(), c.readFirst), c.readFirst);
+    if (c.readFirst > 0) {
+      ASSERT_EQ(reader->read(first.data(), c.readFirst), c.readFirst);
+    }
     ASSERT_TRUE(reader->seek(0, FSAI::eSeekEnd)) << c.name;
-    if (c.origin == FSAI::eSeekCurrent) ASSERT_TRUE(reader->seek(c.readFirst, FSAI::eSeekStart));
+    if (c.origin == FSAI::eSeekCurrent) {
+      ASSERT_TRUE(reader->seek(c.readFirst, FSAI::eSeekStart));
+    }
     ASSERT_TRUE(reader->seek(c.offset, c.origin)) << c.name;
     EXPECT_EQ(reader->tell(), c.expected) << c.name;
     char bytes[8] = {};
