@@ -136,8 +136,8 @@ CStepperMotionReactive& ACmdIOPStepperMotion::reactive() {
 
 bool ACmdIOPStepperMotion::prepareMotion(const std::string& stepperName, std::int64_t steps,
                                          std::int32_t timeUs) {
-  const bool fits = steps >= std::numeric_limits<std::int32_t>::min() &&
-                    steps <= std::numeric_limits<std::int32_t>::max();
+  const bool fits =
+      steps >= std::numeric_limits<std::int32_t>::min() && steps <= std::numeric_limits<std::int32_t>::max();
   if (fits && stepper_->doPrepareMotion(static_cast<std::int32_t>(steps), timeUs)) return true;
   failWith("doPrepareMotion for Stepper " + stepperName + " failed");
   return false;

@@ -23,8 +23,8 @@
 #include <cstdint>
 #include <string>
 
-#include "io/iopi/iopi_events.h"
 #include "io/iopi/io_point_kinds.h"
+#include "io/iopi/iopi_events.h"
 #include "io/iopi/stepper.h"
 #include "platform/oxf/om_reactive.h"
 #include "platform/oxf/om_state.h"

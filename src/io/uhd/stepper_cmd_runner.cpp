@@ -28,21 +28,14 @@ std::uint32_t watchdogMs(std::int32_t calculatedUs) {
 
 // "<name of the constructing thread>-Pos".
 std::string positionName() {
-  const std::string thread = THM::CThreadMgr::exists()
-                                 ? THM::CThreadMgr::instance().getThreadName(oxf::OMThread::getCurrentOsThreadId())
-                                 : "???";
+  const std::string thread =
+      THM::CThreadMgr::exists()
+          ? THM::CThreadMgr::instance().getThreadName(oxf::OMThread::getCurrentOsThreadId())
+          : "???";
   return thread + "-Pos";
 }
 
 }  // namespace
-
-void CStepperCmdRunner_state::entry() {
-  if (entry_ != nullptr) (r_.*entry_)();
-}
-
-oxf::TakeEventStatus CStepperCmdRunner_state::handle(oxf::OMEvent& ev) { return (r_.*handler_)(ev); }
-
-oxf::TakeEventStatus CStepperCmdRunner_running::handle(oxf::OMEvent& ev) { return r_.inRunning(ev); }
 
 CStepperCmdRunner::CStepperCmdRunner(oxf::OMThread* thread) : OMReactive(thread) {
   TCSI::assertThat(thread != nullptr, kRunnerSource);

@@ -38,41 +38,12 @@
 #include "io/uhdi/stepper_cmd.h"
 #include "platform/oxf/om_reactive.h"
 #include "platform/oxf/om_state.h"
+#include "system/sym/state_table.h"
 #include "system/tcsi/observables_admin.h"
 
 namespace UHD {
 
 using UHDI::IStepperCmd;
-
-class CStepperCmdRunner;
-
-// A state of the runner; its reactions are the runner's.
-class CStepperCmdRunner_state final : public oxf::OMLeafState {
- public:
-  using THandler = oxf::TakeEventStatus (CStepperCmdRunner::*)(oxf::OMEvent&);
-  using TEntry = void (CStepperCmdRunner::*)();
-  CStepperCmdRunner_state(const char* name, CStepperCmdRunner& r, THandler handler, oxf::OMOrState& parent,
-                          TEntry entryAction = nullptr)
-      : OMLeafState(name, parent), r_(r), handler_(handler), entry_(entryAction) {}
-  void entry() override;
-  oxf::TakeEventStatus handle(oxf::OMEvent& ev) override;
-
- private:
-  CStepperCmdRunner& r_;
-  THandler handler_;
-  TEntry entry_;
-};
-
-// The composite state of a command in progress.
-class CStepperCmdRunner_running final : public oxf::OMOrState {
- public:
-  CStepperCmdRunner_running(CStepperCmdRunner& r, oxf::OMOrState& parent)
-      : OMOrState("running", parent), r_(r) {}
-  oxf::TakeEventStatus handle(oxf::OMEvent& ev) override;
-
- private:
-  CStepperCmdRunner& r_;
-};
 
 class CStepperCmdRunner final : public oxf::OMReactive,
                                 public IStepperCmd::IStepperCmdCB,
@@ -118,9 +89,7 @@ class CStepperCmdRunner final : public oxf::OMReactive,
   void onTimeout(MSGI::CMsgTimer& message) override;
 
  private:
-  friend class CStepperCmdRunner_state;
-  friend class CStepperCmdRunner_running;
-  using TState = CStepperCmdRunner_state;
+  using TState = SYM::TLeaf<CStepperCmdRunner>;
 
   // Reactions, one per state.
   oxf::TakeEventStatus inIdle(oxf::OMEvent& ev);
@@ -163,13 +132,13 @@ class CStepperCmdRunner final : public oxf::OMReactive,
   std::deque<IStepperCmd*> queue_;
 
   oxf::OMComponentState root_{*this, "CStepperCmdRunner"};
-  TState idle_{"idle", *this, &CStepperCmdRunner::inIdle, root_};
-  CStepperCmdRunner_running running_{*this, root_};
-  TState prepared_{"prepared", *this, &CStepperCmdRunner::inPrepared, running_,
+  TState idle_{*this, "idle", root_, &CStepperCmdRunner::inIdle};
+  SYM::TComposite<CStepperCmdRunner> running_{*this, "running", root_, &CStepperCmdRunner::inRunning};
+  TState prepared_{*this, "prepared", running_, &CStepperCmdRunner::inPrepared,
                    &CStepperCmdRunner::enterPrepared};
-  TState pendingPrepares_{"pendingPrepares", *this, &CStepperCmdRunner::inPendingPrepares, running_};
-  TState executing_{"executing", *this, &CStepperCmdRunner::inExecuting, running_};
-  TState abortPending_{"abortPending", *this, &CStepperCmdRunner::inAbortPending, running_};
+  TState pendingPrepares_{*this, "pendingPrepares", running_, &CStepperCmdRunner::inPendingPrepares};
+  TState executing_{*this, "executing", running_, &CStepperCmdRunner::inExecuting};
+  TState abortPending_{*this, "abortPending", running_, &CStepperCmdRunner::inAbortPending};
 };
 
 }  // namespace UHD

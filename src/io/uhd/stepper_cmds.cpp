@@ -69,7 +69,8 @@ std::int32_t CStepperCmdMove::calculateTimeUs() {
   const std::int32_t steps = IOPI::absoluteSteps(getSteps());
   if (calculator_ != nullptr) return calculator_->getTimeUs(steps);
   if (strategy_.isNull()) return 0;
-  const std::int32_t budgetUs = getTrigger() != nullptr ? getTrigger()->getAvailableTimeUs() : kUntriggeredBudgetUs;
+  const std::int32_t budgetUs =
+      getTrigger() != nullptr ? getTrigger()->getAvailableTimeUs() : kUntriggeredBudgetUs;
   return dryRunTimeUs(strategy_, steps, budgetUs);
 }
 
@@ -128,10 +129,6 @@ bool CStepperCmdScript::merge(IStepperCmd* other) {
 }
 
 // --- composite ---
-
-oxf::TakeEventStatus CStepperCmdComposite_state::handle(oxf::OMEvent& ev) {
-  return handler_ != nullptr ? (c_.*handler_)(ev) : oxf::eEventNotConsumed;
-}
 
 CStepperCmdComposite::CStepperCmdComposite(IStepperCmdTrigger* trigger, IStepperCmd* first,
                                            IStepperCmd* second, oxf::OMThread* thread)

@@ -20,6 +20,7 @@
 #include "io/uhdi/stepper_cmd.h"
 #include "platform/oxf/om_reactive.h"
 #include "platform/oxf/om_state.h"
+#include "system/sym/state_table.h"
 
 namespace IOPI {
 class CStepperRampTraversingTimeCalculator;
@@ -123,23 +124,6 @@ class CStepperCmdScript final : public IStepperCmd {
   std::string scriptName_;
 };
 
-class CStepperCmdComposite;
-
-// A state of the composite; its reactions are the composite's.
-class CStepperCmdComposite_state final : public oxf::OMLeafState {
- public:
-  using THandler = oxf::TakeEventStatus (CStepperCmdComposite::*)(oxf::OMEvent&);
-  // Without a handler the state takes nothing.
-  CStepperCmdComposite_state(const char* name, CStepperCmdComposite& c, THandler handler,
-                             oxf::OMOrState& parent)
-      : OMLeafState(name, parent), c_(c), handler_(handler) {}
-  oxf::TakeEventStatus handle(oxf::OMEvent& ev) override;
-
- private:
-  CStepperCmdComposite& c_;
-  THandler handler_;
-};
-
 // Runs the first command and then the second as one command started by its
 // own trigger: preparing it prepares the first command; executing it runs
 // the first, then prepares the second and runs it as soon as it is ready,
@@ -180,7 +164,7 @@ class CStepperCmdComposite final : public oxf::OMReactive,
   IStepperCmd* getSecond() const noexcept { return second_; }
 
  private:
-  using TState = CStepperCmdComposite_state;
+  using TState = SYM::TLeaf<CStepperCmdComposite>;
 
   // One per state, in the order of the states.
   oxf::TakeEventStatus inIdle(oxf::OMEvent& ev);
@@ -202,13 +186,13 @@ class CStepperCmdComposite final : public oxf::OMReactive,
   IStepperCmd* second_;
 
   oxf::OMComponentState root_{*this, "CStepperCmdComposite"};
-  TState idle_{"idle", *this, &CStepperCmdComposite::inIdle, root_};
-  TState preparingCmd1_{"preparingCmd1", *this, &CStepperCmdComposite::inPreparingCmd1, root_};
-  TState cmd1Prepared_{"cmd1Prepared", *this, &CStepperCmdComposite::inCmd1Prepared, root_};
-  TState executingCmd1_{"executingCmd1", *this, &CStepperCmdComposite::inExecutingCmd1, root_};
-  TState preparingCmd2_{"preparingCmd2", *this, &CStepperCmdComposite::inPreparingCmd2, root_};
-  TState executingCmd2_{"executingCmd2", *this, &CStepperCmdComposite::inExecutingCmd2, root_};
-  TState done_{"done", *this, nullptr, root_};
+  TState idle_{*this, "idle", root_, &CStepperCmdComposite::inIdle};
+  TState preparingCmd1_{*this, "preparingCmd1", root_, &CStepperCmdComposite::inPreparingCmd1};
+  TState cmd1Prepared_{*this, "cmd1Prepared", root_, &CStepperCmdComposite::inCmd1Prepared};
+  TState executingCmd1_{*this, "executingCmd1", root_, &CStepperCmdComposite::inExecutingCmd1};
+  TState preparingCmd2_{*this, "preparingCmd2", root_, &CStepperCmdComposite::inPreparingCmd2};
+  TState executingCmd2_{*this, "executingCmd2", root_, &CStepperCmdComposite::inExecutingCmd2};
+  TState done_{*this, "done", root_, nullptr};
 };
 
 }  // namespace UHD

@@ -86,8 +86,7 @@ class CMsgUMSPositionWindowReached final
     // To every receiver of the window, or to `only`; `taken` tells whether
     // any receiver took it.
     std::uint32_t send(const std::string& windowName, bool inWindow, std::int32_t direction,
-                       std::int32_t windowTimeUs, MSGI::IMsgReceiver* only = nullptr,
-                       bool* taken = nullptr) {
+                       std::int32_t windowTimeUs, MSGI::IMsgReceiver* only = nullptr, bool* taken = nullptr) {
       return IMsgSender::send(new CMsgUMSPositionWindowReached(windowName, inWindow, direction, windowTimeUs),
                               only, taken);
     }

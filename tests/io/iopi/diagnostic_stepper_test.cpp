@@ -78,7 +78,8 @@ TEST_F(DiagnosticStepper, AStepOfARepeatedBlockIsPublishedAsOftenAsTheBlockRuns)
 
 TEST_F(DiagnosticStepper, AMotionThatTurnsRoundIsPublishedLikeAnyOther) {
   auto* turning = new IOPI::CStepperRampStrategyAsLateAsPossible("Turning");
-  turning->addChild(TStepperRampStrategyPtr(new IOPI::CStepperRampStrategySimpleRampInvertedDirection("Back", {700})));
+  turning->addChild(
+      TStepperRampStrategyPtr(new IOPI::CStepperRampStrategySimpleRampInvertedDirection("Back", {700})));
   turning->addChild(simpleRamp({800, 900, 800}));
   EXPECT_TRUE(simulate(TStepperRampStrategyPtr(turning), 2));
   EXPECT_EQ(timings->log.entries(), std::vector<std::string>{"stNeedlePositionX: 700 800 900 800"});

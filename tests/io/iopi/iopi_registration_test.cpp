@@ -54,11 +54,11 @@ class StepperScript : public vyxtest::ScriptRuntime {
 TEST_F(StepperScript, AScriptMovesTheStepperByAVariablesSteps) {
   using vyxtest::quoted;
   using vyxtest::value;
-  const std::string text = vyxtest::script(
-      {vyxtest::setVariable("Distance", "-25"),
-       {"CCmdIOPStepperExecuteMotion", value("StepperName", quoted("stNeedlePositionX")) +
-                                           value("Steps", quoted("Distance")) +
-                                           value("MaxTimeUs", quoted("20000"))}});
+  const std::string text =
+      vyxtest::script({vyxtest::setVariable("Distance", "-25"),
+                       {"CCmdIOPStepperExecuteMotion", value("StepperName", quoted("stNeedlePositionX")) +
+                                                           value("Steps", quoted("Distance")) +
+                                                           value("MaxTimeUs", quoted("20000"))}});
   CMDI::CCmdExecuter* executer = loadExecuter(text);
   ASSERT_NE(executer, nullptr);
   vyxtest::CExecuterRecorder outcome;

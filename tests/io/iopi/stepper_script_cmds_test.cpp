@@ -148,8 +148,7 @@ TEST_F(StepperScriptCmds, StepsAreAVariableOrTheNumberWrittenThere) {
     bool complains;
   };
   constexpr std::array kCases{SCase{"Distance", 123, false}, SCase{"50abc", 50, false},
-                              SCase{" -7", -7, false}, SCase{"abc", 0, true},
-                              SCase{"99999999999", 0, true}};
+                              SCase{" -7", -7, false}, SCase{"abc", 0, true}, SCase{"99999999999", 0, true}};
   setVariable("Distance", 123.9);
   for (const SCase& c : kCases) {
     SCOPED_TRACE(c.text);

@@ -17,10 +17,10 @@
 #include "core/msgi/channel_fixture.h"
 #include "io/iopi/io_point_mgr.h"
 #include "io/iopmgr/io_point_mgr.h"
+#include "io/stepper_double.h"
 #include "io/uhd/uhd_trace.h"
 #include "io/uhdi/stepper_cmd.h"
 #include "maindrive/umsi/position_window_msgs.h"
-#include "io/stepper_double.h"
 #include "support/string_log.h"
 #include "support/system_runtime.h"
 
@@ -91,7 +91,8 @@ class AxisRuntime : public ChannelRuntime {
   void onAxis(std::function<void()> job) { axis_->run(std::move(job)); }
   // The stepper reports the end of its motion on its own thread.
   void endMotion(std::int32_t stepsAfterEndCondition = 0) {
-    stepperThread_->run([this, stepsAfterEndCondition] { EXPECT_TRUE(stepper.reportEnd(stepsAfterEndCondition)); });
+    stepperThread_->run(
+        [this, stepsAfterEndCondition] { EXPECT_TRUE(stepper.reportEnd(stepsAfterEndCondition)); });
   }
   // The main drive reports the window (a negative time: none known).
   void enterWindow(const std::string& name, std::int32_t windowTimeUs) {

@@ -81,7 +81,8 @@ TEST_F(MoveExecutor, APreparationHandsTheStepperTheStepsAndTheWindowTimeLessTheR
   const std::array kCases{SCase{&trigger, 120, {120, 12000}}, SCase{nullptr, -40, {-40, -8000}}};
   for (const SCase& c : kCases) {
     SCOPED_TRACE(c.target);
-    UHD::CStepperCmdMove move(c.trigger, executor.get(), vyxtest::calculatedRamp(), c.target, &position, nullptr);
+    UHD::CStepperCmdMove move(c.trigger, executor.get(), vyxtest::calculatedRamp(), c.target, &position,
+                              nullptr);
     onAxis([&] {
       executor->prepare(&move, &reports);
       EXPECT_EQ(reports.log.take(), std::vector<std::string>{"prepared"}) << "before prepare returns";
@@ -157,7 +158,8 @@ TEST_F(MoveExecutor, NeedsTheManagerAndAStepperOfTheName) {
   IOPI::getIOPointMGR()->registerIOPoint("doProbe1", &output);
   onAxis([&] {
     EXPECT_EQ(vyxtest::assertionSourceOf([] { CStepperCmdExecutorMove("doProbe1", false); }), source);
-    EXPECT_EQ(vyxtest::assertionSourceOf([] { CStepperCmdExecutorMove("stNeedlePositionX", false); }), source);
+    EXPECT_EQ(vyxtest::assertionSourceOf([] { CStepperCmdExecutorMove("stNeedlePositionX", false); }),
+              source);
   });
 }
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "axis_fixture.h"
+#include "cmd_doubles.h"
 #include "io/uhd/stepper_cmd_executors.h"
 #include "io/uhd/stepper_cmd_trigger_ums_restricted.h"
 #include "io/uhd/stepper_cmds.h"
-#include "cmd_doubles.h"
 
 namespace {
 
@@ -70,8 +70,8 @@ class StepperCmdRunner : public vyxtest::AxisRuntime {
 
   // A move to the target, through the window unless said otherwise.
   CStepperCmdMove* move(std::int32_t target, bool windowed = true) {
-    return new CStepperCmdMove(windowed ? trigger.get() : nullptr, executor.get(), vyxtest::calculatedRamp(), target, &position,
-                               nullptr);
+    return new CStepperCmdMove(windowed ? trigger.get() : nullptr, executor.get(), vyxtest::calculatedRamp(),
+                               target, &position, nullptr);
   }
   void enqueue(UHDI::IStepperCmd* cmd) {
     onAxis([&] { runner->enqueueCommand(cmd); });
@@ -108,8 +108,8 @@ TEST_F(StepperCmdRunner, AMoveIsPreparedAtOnceAndExecutedWhenTheShaftEntersTheWi
   EXPECT_EQ(runner->getPosition(), 5);
   // The minimum asked for at arming is given back when the move has ended.
   EXPECT_EQ(drive().minTimes.take(), std::vector<std::string>{"FFY_Enable 0"});
-  EXPECT_EQ(uhdLines(), std::vector<std::string>{
-                            "Stepper needed 10000 us (Calculated: 7333 us, Interrupt: 10000 us)"});
+  EXPECT_EQ(uhdLines(),
+            std::vector<std::string>{"Stepper needed 10000 us (Calculated: 7333 us, Interrupt: 10000 us)"});
   EXPECT_EQ(runner->getPositionObservable().value, 5);
 }
 
@@ -186,11 +186,11 @@ TEST_F(StepperCmdRunner, TheWatchdogTracesAMotionThatTakesTooLongAndKeepsWaiting
     VirtualClock::advance(firesAfterMs - 10);
     EXPECT_TRUE(uhdLines().empty());
     VirtualClock::advance(10);
-    EXPECT_EQ(uhdLines(), (std::vector<std::string>{
-                              "Stepper Timeout! - Stepper still Moving", "...Interrupt Pending!",
-                              "Stepper is moving since " + std::to_string(firesAfterMs * 1000) +
-                                  " us! (Calculated: " + std::to_string(c.calculatedUs) + " us)",
-                              "Try to abort stepper!"}));
+    EXPECT_EQ(uhdLines(),
+              (std::vector<std::string>{"Stepper Timeout! - Stepper still Moving", "...Interrupt Pending!",
+                                        "Stepper is moving since " + std::to_string(firesAfterMs * 1000) +
+                                            " us! (Calculated: " + std::to_string(c.calculatedUs) + " us)",
+                                        "Try to abort stepper!"}));
     EXPECT_TRUE(runner->isBusy());
     onAxis([&] { probe.done(); });
     EXPECT_FALSE(runner->isBusy());
@@ -211,8 +211,10 @@ TEST_F(StepperCmdRunner, TheTimingLineWarnsOfAMotionFarLongerThanCalculated) {
   vyxtest::CProbeExecutor probe;
   for (const SCase& c : kCases) {
     SCOPED_TRACE(c.calculatedUs);
-    const std::string line = std::string("UHD/") + c.level + "/Default> Stepper needed 10000 us (Calculated: " +
-                             std::to_string(c.calculatedUs) + " us, Interrupt: 10000 us)";
+    const std::string line =
+        std::string("UHD/") + c.level +
+        "/Default> Stepper needed 10000 us (Calculated: " + std::to_string(c.calculatedUs) +
+        " us, Interrupt: 10000 us)";
     enqueue(new CProbeCmd(nullptr, &probe, 1, c.calculatedUs));
     VirtualClock::advance(10);
     onAxis([&] { probe.done(); });
@@ -275,9 +277,7 @@ TEST_F(StepperCmdRunner, AnAbortWhileTheCommandIsPreparedAgainDiscardsItWhenThat
   CStringLog deletions;
   enqueue(new CProbeCmd(trigger.get(), &probe, 1, 0, "probe", &deletions));
   probe.preparesAtOnce = false;
-  onAxis([&] {
-    runner->enqueueCommand(new CProbeCmd(trigger.get(), &probe, 2, 0, "probe", &deletions));
-  });
+  onAxis([&] { runner->enqueueCommand(new CProbeCmd(trigger.get(), &probe, 2, 0, "probe", &deletions)); });
   // Absorbed: deleted, and the current one prepares again.
   EXPECT_EQ(deletions.entries(), std::vector<std::string>{"deleted 2"});
   onAxis([&] { runner->deleteAllCommands(); });

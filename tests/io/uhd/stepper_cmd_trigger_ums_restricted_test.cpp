@@ -18,8 +18,8 @@
 
 namespace {
 
-using UHD::CStepperCmdTriggerUMSRestricted;
 using oxf::VirtualClock;
+using UHD::CStepperCmdTriggerUMSRestricted;
 
 class CReleases final : public UHDI::IStepperCmdTriggerCB {
  public:
@@ -105,8 +105,8 @@ TEST_F(WindowTrigger, TheBudgetIsTheWindowTimeLimitedTo200ms) {
     std::int32_t windowTimeUs;
     std::int32_t availableUs;
   };
-  constexpr std::array kCases{SCase{15000, 15000}, SCase{250000, 200000}, SCase{-1, 200000},
-                              SCase{200000, 200000}, SCase{0, 0}, SCase{-5, 0}};
+  constexpr std::array kCases{SCase{15000, 15000},   SCase{250000, 200000}, SCase{-1, 200000},
+                              SCase{200000, 200000}, SCase{0, 0},           SCase{-5, 0}};
   for (const SCase& c : kCases) {
     SCOPED_TRACE(c.windowTimeUs);
     enterWindow("FFY_Enable", c.windowTimeUs);
@@ -206,9 +206,10 @@ TEST_F(WindowTrigger, AMotionThatOutlastsItsWindowIsReportedAndGoesOn) {
   EXPECT_TRUE(trigger->isMoving());
   VirtualClock::advance(10);
   finish();
-  EXPECT_EQ(uhdLines(), (std::vector<std::string>{
-                            "Stepper is still moving since 30000 us BUT window has been left! Window: FFY_Enable",
-                            "Stepper used 40000 us and finished out of Window: FFY_Enable"}));
+  EXPECT_EQ(uhdLines(),
+            (std::vector<std::string>{
+                "Stepper is still moving since 30000 us BUT window has been left! Window: FFY_Enable",
+                "Stepper used 40000 us and finished out of Window: FFY_Enable"}));
   EXPECT_EQ(probe.value, 0u);
 }
 

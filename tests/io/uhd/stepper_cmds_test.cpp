@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,16 +23,16 @@
 namespace {
 
 using IOPI::TStepperRampStrategyPtr;
+using oxf::VirtualClock;
 using UHD::CStepperCmdCalibrate;
 using UHD::CStepperCmdComposite;
 using UHD::CStepperCmdMove;
 using UHD::CStepperCmdNoMove;
 using UHD::CStepperCmdScript;
+using vyxtest::calculatedRamp;
 using vyxtest::CProbeCmd;
 using vyxtest::CProbeExecutor;
 using vyxtest::CTestTrigger;
-using vyxtest::calculatedRamp;
-using oxf::VirtualClock;
 
 // Starts its one step of 1000 µs as late as the budget allows.
 TStepperRampStrategyPtr lateStep() {
@@ -115,30 +115,35 @@ TEST_F(StepperCmds, TheExpectedTimeOfEachCommand) {
   };
   std::vector<SCase> cases;
   cases.push_back({"a move without trigger has a budget of 3000 us",
-                   std::make_unique<CStepperCmdMove>(nullptr, &executor, lateStep(), 1, &position, nullptr), 3000});
+                   std::make_unique<CStepperCmdMove>(nullptr, &executor, lateStep(), 1, &position, nullptr),
+                   3000});
   cases.push_back({"a move has its trigger's budget",
-                   std::make_unique<CStepperCmdMove>(&trigger, &executor, lateStep(), 1, &position, nullptr), 10000});
-  cases.push_back({"backwards counts the steps",
-                   std::make_unique<CStepperCmdMove>(nullptr, &executor, calculatedRamp(), -5, &position, nullptr),
-                   7333});
-  cases.push_back({"the calculator answers for a move",
-                   std::make_unique<CStepperCmdMove>(&trigger, &executor, lateStep(), -3, &position, calculator.get()),
-                   calculator->getTimeUs(3)});
+                   std::make_unique<CStepperCmdMove>(&trigger, &executor, lateStep(), 1, &position, nullptr),
+                   10000});
+  cases.push_back(
+      {"backwards counts the steps",
+       std::make_unique<CStepperCmdMove>(nullptr, &executor, calculatedRamp(), -5, &position, nullptr),
+       7333});
+  cases.push_back(
+      {"the calculator answers for a move",
+       std::make_unique<CStepperCmdMove>(&trigger, &executor, lateStep(), -3, &position, calculator.get()),
+       calculator->getTimeUs(3)});
   cases.push_back({"a move without strategy",
-                   std::make_unique<CStepperCmdMove>(&trigger, &executor, TStepperRampStrategyPtr(), 5, &position,
-                                                     nullptr),
+                   std::make_unique<CStepperCmdMove>(&trigger, &executor, TStepperRampStrategyPtr(), 5,
+                                                     &position, nullptr),
                    0});
-  cases.push_back({"a calibration adds 10000 us",
-                   std::make_unique<CStepperCmdCalibrate>(&trigger, &executor, calculatedRamp(), 0, -5, &position),
-                   17333});
+  cases.push_back(
+      {"a calibration adds 10000 us",
+       std::make_unique<CStepperCmdCalibrate>(&trigger, &executor, calculatedRamp(), 0, -5, &position),
+       17333});
   cases.push_back({"a calibration without strategy",
-                   std::make_unique<CStepperCmdCalibrate>(&trigger, &executor, TStepperRampStrategyPtr(), 0, -5,
-                                                          &position),
+                   std::make_unique<CStepperCmdCalibrate>(&trigger, &executor, TStepperRampStrategyPtr(), 0,
+                                                          -5, &position),
                    0});
-  cases.push_back({"no move", std::make_unique<CStepperCmdNoMove>(&trigger, &executor, calculatedRamp(), &position),
-                   0});
-  cases.push_back({"a script", std::make_unique<CStepperCmdScript>(&trigger, &executor, "a.zip|b.xml", &position),
-                   0});
+  cases.push_back(
+      {"no move", std::make_unique<CStepperCmdNoMove>(&trigger, &executor, calculatedRamp(), &position), 0});
+  cases.push_back(
+      {"a script", std::make_unique<CStepperCmdScript>(&trigger, &executor, "a.zip|b.xml", &position), 0});
   for (SCase& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(c.cmd->calculateTimeUs(), c.expectedUs);
@@ -206,13 +211,15 @@ TEST_F(StepperCmds, ACommandThatGoesWhileItsExecutorRunsItHearsNothingMore) {
 
 TEST_F(StepperCmds, MissingPartsAreImpossibleRequests) {
   const std::string calibrate = "uhd/defaultconfig/csteppercmdcalibrate";
-  EXPECT_EQ(vyxtest::assertionSourceOf([&] { CStepperCmdCalibrate(nullptr, nullptr, calculatedRamp(), 0, 1, &position); }),
+  EXPECT_EQ(vyxtest::assertionSourceOf(
+                [&] { CStepperCmdCalibrate(nullptr, nullptr, calculatedRamp(), 0, 1, &position); }),
             calibrate);
   CStepperCmdNoMove withoutExecutor(nullptr, nullptr, calculatedRamp(), &position);
   EXPECT_EQ(vyxtest::assertionSourceOf([&] { withoutExecutor.prepare(); }), "uhdi/defaultconfig/isteppercmd");
   EXPECT_EQ(vyxtest::assertionSourceOf([&] { withoutExecutor.execute(); }), "uhdi/defaultconfig/isteppercmd");
-  EXPECT_EQ(vyxtest::assertionSourceOf([&] { executor.UHDI::IStepperCmdExecutor::setStrategy(calculatedRamp()); }),
-            "uhdi/defaultconfig/isteppercmdexecutor");
+  EXPECT_EQ(
+      vyxtest::assertionSourceOf([&] { executor.UHDI::IStepperCmdExecutor::setStrategy(calculatedRamp()); }),
+      "uhdi/defaultconfig/isteppercmdexecutor");
 }
 
 TEST_F(StepperCmds, MovesAndCalibrationsComeFromPoolsOfTheirOwn) {
@@ -223,9 +230,12 @@ TEST_F(StepperCmds, MovesAndCalibrationsComeFromPoolsOfTheirOwn) {
   };
   const std::array kCases{
       SCase{"CStepperCmdMove", CStepperCmdMove::getPool(),
-            [&]() -> UHDI::IStepperCmd* { return new CStepperCmdMove(nullptr, &executor, {}, 1, &position, nullptr); }},
-      SCase{"CStepperCmdCalibrate", CStepperCmdCalibrate::getPool(),
-            [&]() -> UHDI::IStepperCmd* { return new CStepperCmdCalibrate(nullptr, &executor, {}, 0, 1, &position); }}};
+            [&]() -> UHDI::IStepperCmd* {
+              return new CStepperCmdMove(nullptr, &executor, {}, 1, &position, nullptr);
+            }},
+      SCase{"CStepperCmdCalibrate", CStepperCmdCalibrate::getPool(), [&]() -> UHDI::IStepperCmd* {
+              return new CStepperCmdCalibrate(nullptr, &executor, {}, 0, 1, &position);
+            }}};
   for (const SCase& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_STREQ(c.pool.getName(), c.name);
@@ -236,8 +246,9 @@ TEST_F(StepperCmds, MovesAndCalibrationsComeFromPoolsOfTheirOwn) {
     delete cmd;
     EXPECT_EQ(c.pool.getUsedCount(), before);
   }
-  EXPECT_EQ(vyxtest::assertionSourceOf([] { (void)CStepperCmdMove::operator new(sizeof(CStepperCmdMove) + 8); }),
-            "mmu/defaultconfig/cpooled");
+  EXPECT_EQ(
+      vyxtest::assertionSourceOf([] { (void)CStepperCmdMove::operator new(sizeof(CStepperCmdMove) + 8); }),
+      "mmu/defaultconfig/cpooled");
 }
 
 // --- on the axis's thread ---
@@ -251,7 +262,8 @@ class StepperCmdsOnAxis : public vyxtest::AxisRuntime {
 };
 
 TEST_F(StepperCmdsOnAxis, ACalibrationWaits10msAfterItsTravelBeforeItsPositionHolds) {
-  auto calibration = std::make_unique<CStepperCmdCalibrate>(nullptr, &executor, calculatedRamp(), 25, -300, &position);
+  auto calibration =
+      std::make_unique<CStepperCmdCalibrate>(nullptr, &executor, calculatedRamp(), 25, -300, &position);
   calibration->setCmdCB(&reports);
   axis().post([&] { calibration->onExecuted(); });
   VirtualClock::drain();
@@ -376,8 +388,10 @@ TEST_F(StepperCmdComposite, NeedsBothCommandsAndAThread) {
   const std::string source = "uhd/defaultconfig/csteppercmdcomposite";
   onAxis([&] {
     auto* cmd = new CProbeCmd(nullptr, &executor, 1);
-    EXPECT_EQ(vyxtest::assertionSourceOf([&] { CStepperCmdComposite(&trigger, cmd, nullptr, axisThread()); }), source);
-    EXPECT_EQ(vyxtest::assertionSourceOf([&] { CStepperCmdComposite(&trigger, nullptr, cmd, axisThread()); }), source);
+    EXPECT_EQ(vyxtest::assertionSourceOf([&] { CStepperCmdComposite(&trigger, cmd, nullptr, axisThread()); }),
+              source);
+    EXPECT_EQ(vyxtest::assertionSourceOf([&] { CStepperCmdComposite(&trigger, nullptr, cmd, axisThread()); }),
+              source);
     EXPECT_EQ(vyxtest::assertionSourceOf([&] { CStepperCmdComposite(&trigger, cmd, cmd, nullptr); }), source);
     delete cmd;
   });

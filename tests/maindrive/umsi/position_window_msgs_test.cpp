@@ -31,7 +31,8 @@ class CWindowLog final : public CMsgUMSPositionWindowReached::CMsgUMSPositionWin
 class CMinTimes final : public CMsgUMSPositionSetMinWindowTime::CMsgUMSPositionSetMinWindowTimeReceiver {
  public:
   void onCMsgUMSPositionSetMinWindowTime(CMsgUMSPositionSetMinWindowTime& message) override {
-    log.add(message.WindowName + " " + std::to_string(message.MinTimeUs) + (message.UseBrake ? " brake" : ""));
+    log.add(message.WindowName + " " + std::to_string(message.MinTimeUs) +
+            (message.UseBrake ? " brake" : ""));
   }
   vyxtest::CStringLog log;
 };
@@ -90,7 +91,8 @@ TEST_F(PositionWindows, AWindowMessageReachesOnlyTheReceiversOfItsWindow) {
   EXPECT_TRUE(enter("FFY_Enable"));
   EXPECT_FALSE(enter("LMS_ReadPosition")) << "nobody subscribed";
   EXPECT_EQ(first->log.entries(), std::vector<std::string>{"FFY_Enable in 1 4000"});
-  EXPECT_EQ(second->log.entries(), (std::vector<std::string>{"NPX_Enable in 1 4000", "FFY_Enable in 1 4000"}));
+  EXPECT_EQ(second->log.entries(),
+            (std::vector<std::string>{"NPX_Enable in 1 4000", "FFY_Enable in 1 4000"}));
   EXPECT_EQ(CMsgUMSPositionWindowReached::getReceiverCount(), 2u);
 }
 
