@@ -27,6 +27,7 @@
 #include "hostlink/pac/parameter_controller_mgr.h"
 #include "hostlink/spds/serial_protokoll_mgr.h"
 #include "hostlink/ucswin32/ucs_win32_mgr.h"
+#include "io/iopi/iopi_registration.h"
 #include "io/iopmgr/io_point_mgr.h"
 #include "io/iopmgr/standard_io_point_loader.h"
 #include "machine/ccv/ccv_mgr.h"
@@ -35,6 +36,7 @@
 #include "machine/mies/manual_increment_encoder_mgr.h"
 #include "machine/vfm/key_code_map.h"
 #include "maindrive/ums/upper_main_shaft_mgr.h"
+#include "maindrive/umsi/umsi_statics.h"
 #include "parameters/pari/param_messages.h"
 #include "platform/oxf/oxf.h"
 #include "regulator/asl/automatic_stitch_length_mgr.h"
@@ -207,11 +209,14 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   SRCI::registerCMsgSRCTestCommand();
   SRCI::registerCMsgSRCTestResponse();
   SRCI::registerCMsgSRCTestUserConfirmed();
+  IOPI::registerMessages();
+  UMSI::registerMessages();
   TCSI::CObservablesAdmin::create();
   CMDI::registerCommands();
   FSACmd::registerCommands();
   SRCI::registerCCmdSRCCheckTestResponse();
   SYMI::registerCmdSYMGetSubModeStringToId();
+  IOPI::registerCommands();
   EMMCmd::IModuleCmdMgr::setInstance(new EMMCmdANS::CModuleCmdMgrANS());
   UEPI::IUepMGR::setInstance(new UEPExp::CUepExpMGR());
   SDDWin32::createStorageDevices();

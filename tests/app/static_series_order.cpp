@@ -16,6 +16,9 @@
 #include "core/msgi/receiver_thread.h"
 #include "core/msgi/timer_cb_mgr.h"
 #include "io/iopi/iopi_events.h"
+#include "io/iopi/stepper_timing_msg.h"
+#include "io/uhd/stepper_cmds.h"
+#include "maindrive/umsi/position_window_msgs.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/param_observer_registry.h"
 #include "parameters/pari/parameter.h"
@@ -117,6 +120,7 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<IOPI::evIOPIUartDataReceived>("evIOPIUartDataReceived", 8),
     pool<IOPI::evIOPITest123>("evIOPITest123", 8),
     source("IOPI"),
+    VYX_MESSAGE(IOPI::CMsgIOPStepperTiming, "CMsgIOPStepperTiming", 8),
     source("IOPMgr"),
     // MSB, MSBI
     source("MSB"),
@@ -169,6 +173,15 @@ constexpr auto kExpected = std::to_array<SExpected>({
     paged<TCSI::CNullWriter>("CNullWriter"),
     paged<TCSI::CTraceWriter>("CTraceWriter"),
     paged<TCSI::CTeeWriter>("CTeeWriter"),
+    // UHD
+    pool<UHD::CStepperCmdMove>("CStepperCmdMove", 32),
+    pool<UHD::CStepperCmdCalibrate>("CStepperCmdCalibrate", 32),
+    source("UHD"),
+    source(" StepperPos"),
+    // UMSI
+    VYX_MESSAGE(UMSI::CMsgUMSPositionSetMinWindowTime, "CMsgUMSPositionSetMinWindowTime", 64),
+    VYX_MESSAGE(UMSI::CMsgUMSPositionWindowReached, "CMsgUMSPositionWindowReached", 288),
+    VYX_MESSAGE(UMSI::CMsgUMSDriveState, "CMsgUMSDriveState", 32),
     // Second series: EXMI (its pools exist already), MSBI, TWD
     source("EXMI"),
     paged<MSBI::CSewCombinationStitches>("CSewCombinationStitches"),
