@@ -23,7 +23,7 @@
 
 namespace vyxtest {
 
-// A folder's factory that lists nothing.
+// A folder's factory that lists nothing, and counts how often it did.
 class CNoChildren final : public PCC::IChildNodeFactory {
  public:
   MMU::CRcPtr<PCC::CCatalogEntry> createEntry(const std::string&,
@@ -32,15 +32,21 @@ class CNoChildren final : public PCC::IChildNodeFactory {
   }
   MMU::CRcPtr<PCC::CCatalogEntry> createEntry(const std::string&) override { return {}; }
   MMU::CRcPtr<PCC::CCatalogFolder> createFolder(const std::string&) override { return {}; }
-  TChildren& getChildren() override { return children_; }
+  TChildren& getChildren() override {
+    ++listings_;
+    return children_;
+  }
   void unloadChildren() override {}
   bool removeEntry(const std::string&) override { return false; }
   bool removeFolder(const std::string&) override { return false; }
   void setOwnerFolder(PCC::CCatalogFolder*) override {}
   bool storeCatalog() override { return true; }
 
+  int getListings() const noexcept { return listings_; }
+
  private:
   TChildren children_;
+  std::atomic<int> listings_{0};
 };
 
 inline SDDI::TCatalogFolderPtr newFolder(const std::string& name, PCC::CCatalogFolder* parent) {

@@ -6,17 +6,34 @@
 // Both keep a log of one line per call ("error", "folder <name>", "changed
 // <name>", "activated <device>" ...) and the last node, reader, writer and
 // name they received. The calls come on the manager's thread: the records
-// are guarded, and a test reads them after `VirtualClock::drain`.
+// are guarded, and a test reads them after `VirtualClock::drain`. `CNote` is
+// an object to store in an entry.
 #pragma once
 
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "serialization/seri/ser_context.h"
+#include "serialization/seri/simple_attribute.h"
 #include "storage/sddi/logic_device.h"
 #include "support/string_log.h"
 
 namespace vyxtest {
+
+// A stored object of one text attribute, for entries to hold.
+class CNote final : public SERI::IComplexType {
+ public:
+  const char* getClassName() const override { return "Note"; }
+  void describe(SERI::ISerContext& context) override {
+    SERI::CSimpleAttribute<std::string> text("Text", &text_);
+    context.addSimple(text);
+  }
+  std::uint16_t getObjectId() const override { return 0; }
+  void setObjectId(std::uint16_t) override {}
+
+  std::string text_;
+};
 
 class CDeviceClient : public SDDI::ILogicDeviceClientCB {
  public:

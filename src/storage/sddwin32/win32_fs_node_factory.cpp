@@ -1,6 +1,9 @@
 #include "storage/sddwin32/win32_fs_node_factory.h"
 
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
@@ -20,6 +23,34 @@ constexpr const char* kWho = "CWin32FsNodeFactory";
 bool isDesign(const std::string& name) {
   return SERI::endsWithNoCase(name, ".exp") || SERI::endsWithNoCase(name, ".dst");
 }
+
+// The file names of one listing, to find a design's colour file among them
+// as the path layer finds a name (the exact one, else the first in the
+// listing's byte order that matches without regard to case) without asking
+// the file system once for every design: a colour file that is missing
+// would make it search the whole directory each time.
+class CNameIndex {
+ public:
+  void add(const std::string& name) {
+    exact_.insert(name);
+    folded_.emplace(folded(name), name);  // the first of a case stays
+  }
+  // The listed name that stands for the wanted one, or null.
+  const std::string* find(const std::string& wanted) const {
+    if (const auto it = exact_.find(wanted); it != exact_.end()) return &*it;
+    const auto it = folded_.find(folded(wanted));
+    return it != folded_.end() ? &it->second : nullptr;
+  }
+
+ private:
+  static std::string folded(std::string name) {
+    SERI::toLowerCase(name);
+    return name;
+  }
+
+  std::unordered_set<std::string> exact_;
+  std::unordered_map<std::string, std::string> folded_;
+};
 
 }  // namespace
 
@@ -62,10 +93,16 @@ PCC::IChildNodeFactory::TChildren& CWin32FsNodeFactory::getChildren() {
   FSAI::IAbstractFactory* const files = FSAI::getFileAccessFactory();
   unloadChildren();
   if (files == nullptr) return children_;
-  const FSAI::TFileEnumeratorPtr items = files->createEnumerator(path_ + "\\*");
-  while (items->hasNext()) {
-    const FSAI::CFileEnumEntry item = items->getNext();
+  std::vector<FSAI::CFileEnumEntry> items;
+  CNameIndex filesHere;
+  for (const FSAI::TFileEnumeratorPtr found = files->createEnumerator(path_ + "\\*");
+       found->hasNext();) {
+    FSAI::CFileEnumEntry item = found->getNext();
     if (item.fileName == "." || item.fileName == "..") continue;
+    if (!item.isDirectory()) filesHere.add(item.fileName);
+    items.push_back(std::move(item));
+  }
+  for (const FSAI::CFileEnumEntry& item : items) {
     if (SDDI::checkNodeName(item.fileName) != nullptr) continue;
     PCC::CCatalogNode* node = nullptr;
     if (item.isDirectory()) {
@@ -75,7 +112,12 @@ PCC::IChildNodeFactory::TChildren& CWin32FsNodeFactory::getChildren() {
     } else if (!embroideryDesigns_ || isDesign(item.fileName)) {
       auto* entry = new PCC::CCatalogEntry(item.fileName, owner_);
       entry->setSize(item.fileSize);
-      if (embroideryDesigns_) attachColourInformation(*entry, childPath(item.fileName));
+      if (embroideryDesigns_) {
+        const std::string wanted = item.fileName.substr(0, item.fileName.size() - 3) + "inf";
+        if (const std::string* companion = filesHere.find(wanted)) {
+          attachColourInformation(*entry, childPath(*companion));
+        }
+      }
       node = entry;
     } else {
       continue;
@@ -96,16 +138,15 @@ PCC::IChildNodeFactory::TChildren& CWin32FsNodeFactory::getChildren() {
 }
 
 void CWin32FsNodeFactory::attachColourInformation(PCC::CCatalogEntry& entry,
-                                                  const std::string& designPath) const {
+                                                  const std::string& companionPath) const {
   FSAI::IAbstractFactory* const files = FSAI::getFileAccessFactory();
-  const std::string companion = designPath.substr(0, designPath.size() - 3) + "inf";
-  const std::unique_ptr<FSAI::IReader> reader(files->createReader(false, companion));
+  const std::unique_ptr<FSAI::IReader> reader(files->createReader(false, companionPath));
   if (!reader->isOk() || !reader->seek(0, FSAI::eSeekEnd)) return;
   const std::int32_t size = reader->tell();
   if (!reader->isOk() || size <= 0) return;
   if (size > 0xFFFF) {
     // The property's byte array counts its length in 16 bits.
-    traceLine(TCSI::eTraceWarning, "colour information of " + designPath + " is too long (" +
+    traceLine(TCSI::eTraceWarning, "colour information " + companionPath + " is too long (" +
                                        std::to_string(size) + " bytes); listed without it");
     return;
   }

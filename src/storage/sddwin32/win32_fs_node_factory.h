@@ -60,8 +60,8 @@ class CWin32FsNodeFactory final : public PCC::IChildNodeFactory {
  private:
   // The path of a child of that name.
   std::string childPath(const std::string& name) const { return path_ + "\\" + name; }
-  // Property 79 from the companion file of the design, when it can be read.
-  void attachColourInformation(PCC::CCatalogEntry& entry, const std::string& designPath) const;
+  // Property 79 from the design's companion file, when it can be read whole.
+  void attachColourInformation(PCC::CCatalogEntry& entry, const std::string& companionPath) const;
   void releaseAll(TChildren& nodes);
   // Deletes the file or directory of the child; the listing is read again
   // only after a deletion that worked.

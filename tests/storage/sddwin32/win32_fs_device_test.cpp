@@ -15,8 +15,6 @@
 #include "parameters/pari/variant.h"
 #include "platform/os/host_files.h"
 #include "platform/oxf/virtual_clock.h"
-#include "serialization/seri/ser_context.h"
-#include "serialization/seri/simple_attribute.h"
 #include "storage/sdd/device_mgr.h"
 #include "storage/sddi/device_mgr.h"
 #include "storage/sddwin32/win32_device_io.h"
@@ -32,20 +30,7 @@ namespace {
 using SDDWin32::CWin32FsDevice;
 using vyxtest::CDeviceClient;
 using TLines = std::vector<std::string>;
-
-// A stored object of one text attribute.
-class CNote final : public SERI::IComplexType {
- public:
-  const char* getClassName() const override { return "Note"; }
-  void describe(SERI::ISerContext& context) override {
-    SERI::CSimpleAttribute<std::string> text("Text", &text_);
-    context.addSimple(text);
-  }
-  std::uint16_t getObjectId() const override { return 0; }
-  void setObjectId(std::uint16_t) override {}
-
-  std::string text_;
-};
+using vyxtest::CNote;
 
 class DirectoryDevice : public vyxtest::SystemRuntime {
  protected:
@@ -97,6 +82,14 @@ class DirectoryDevice : public vyxtest::SystemRuntime {
                                         const std::string& name) {
     return SDDI::TCatalogEntryPtr(static_cast<PCC::CCatalogEntry*>(childOf(folder, name).get()));
   }
+  // The bytes of the entry's colour property, or "(none)".
+  static std::string coloursOf(const SDDI::TCatalogFolderPtr& folder, const std::string& name) {
+    const MMU::CRcPtrConst<PARI::CParameter> property =
+        childOf(folder, name)->getProperty(PARI::EBY_DESIGN_COLOR_INFORMATION);
+    if (property.isNull()) return "(none)";
+    const BTI::CByteArray& bytes = property->getValue(PARI::TEMP, true)->getByteArray();
+    return std::string(reinterpret_cast<const char*>(bytes.getDataPtr()), bytes.getSize());
+  }
   static SDDI::TCatalogFolderPtr folderOf(const SDDI::TCatalogFolderPtr& folder,
                                           const std::string& name) {
     return SDDI::TCatalogFolderPtr(static_cast<PCC::CCatalogFolder*>(childOf(folder, name).get()));
@@ -117,25 +110,40 @@ TEST_F(DirectoryDevice, TheEmbroideryCardListsDesignsWithTheirColours) {
   ASSERT_FALSE(root.isNull());
   EXPECT_EQ(root->getName(), "\\");
   EXPECT_EQ(listing(root), (TLines{"X/", "a.exp", "b.DST"}));
-  const MMU::CRcPtrConst<PARI::CParameter> colours =
-      childOf(root, "a.exp")->getProperty(PARI::EBY_DESIGN_COLOR_INFORMATION);
-  ASSERT_FALSE(colours.isNull());
-  const BTI::CByteArray& bytes = colours->getValue(PARI::TEMP, true)->getByteArray();
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.getDataPtr()), bytes.getSize()),
-            "12345");
-  EXPECT_FALSE(childOf(root, "b.DST")->hasProperty(PARI::EBY_DESIGN_COLOR_INFORMATION));
+  EXPECT_EQ(coloursOf(root, "a.exp"), "12345");
+  EXPECT_EQ(coloursOf(root, "b.DST"), "(none)");
 }
 
-TEST_F(DirectoryDevice, AnEmptyOrMissingCompanionGivesNoColours) {
+TEST_F(DirectoryDevice, AnEmptyMissingOrOverlongCompanionGivesNoColours) {
+  vyxtest::CTraceCapture trace;
   makeDirectory("EBY_PC_CARD");
   root_->write("EBY_PC_CARD/e.exp", "design");
   root_->write("EBY_PC_CARD/e.inf", "");
   root_->write("EBY_PC_CARD/f.EXP", "design");
+  root_->write("EBY_PC_CARD/g.exp", "design");
+  root_->write("EBY_PC_CARD/g.inf", std::string(70000, 'c'));
   CWin32FsDevice device("EBY_PC_CARD", true);
   const SDDI::TCatalogFolderPtr root = openQuietly(device);
-  EXPECT_EQ(listing(root), (TLines{"e.exp", "f.EXP"}));
-  EXPECT_FALSE(childOf(root, "e.exp")->hasProperty(PARI::EBY_DESIGN_COLOR_INFORMATION));
-  EXPECT_FALSE(childOf(root, "f.EXP")->hasProperty(PARI::EBY_DESIGN_COLOR_INFORMATION));
+  EXPECT_EQ(listing(root), (TLines{"e.exp", "f.EXP", "g.exp"}));
+  EXPECT_EQ(trace.count("g.inf is too long (70000 bytes); listed without it"), 1u)
+      << "its length would not fit the property";
+  for (const char* design : {"e.exp", "f.EXP", "g.exp"}) {
+    EXPECT_EQ(coloursOf(root, design), "(none)") << design;
+  }
+}
+
+TEST_F(DirectoryDevice, ColourFilesAreFoundAsThePathLayerFindsNames) {
+  makeDirectory("EBY_PC_CARD");
+  root_->write("EBY_PC_CARD/C.EXP", "design");
+  root_->write("EBY_PC_CARD/c.inf", "lower");
+  root_->write("EBY_PC_CARD/d.exp", "design");
+  root_->write("EBY_PC_CARD/D.INF", "upper");
+  root_->write("EBY_PC_CARD/d.inf", "exact");
+  CWin32FsDevice device("EBY_PC_CARD", true);
+  const SDDI::TCatalogFolderPtr root = openQuietly(device);
+
+  EXPECT_EQ(coloursOf(root, "C.EXP"), "lower") << "another case when there is no exact name";
+  EXPECT_EQ(coloursOf(root, "d.exp"), "exact");
 }
 
 TEST_F(DirectoryDevice, ThePcCardListsEveryFileWithoutProperties) {
