@@ -15,6 +15,7 @@
 #include "parameters/pari/variant.h"
 #include "platform/os/host_files.h"
 #include "platform/oxf/virtual_clock.h"
+#include "storage/sdd/catalog_visitors.h"
 #include "storage/sdd/device_mgr.h"
 #include "storage/sddi/device_mgr.h"
 #include "storage/sddwin32/win32_device_io.h"
@@ -422,6 +423,26 @@ TEST_F(DirectoryDevice, FolderChangesAreNotOffered) {
   const SDDI::TCatalogFolderPtr root = openQuietly(device);
   device.changeCatalogFolder(folderOf(root, "X"), {}, &client_);
   EXPECT_EQ(answers(), TLines{"error"});
+}
+
+TEST_F(DirectoryDevice, ThePathFinderWalksTheDirectoriesWithEitherSeparator) {
+  makeDirectory("PC_CARD/Designs/Old");
+  root_->write("PC_CARD/Designs/Old/rose.xml", "x");
+  CWin32FsDevice device("PC_CARD", false);
+  const SDDI::TCatalogFolderPtr root = openQuietly(device);
+  SDD::CCatalogEntryFinder finder;
+  for (const char* path : {"Designs\\Old", "Designs/Old", "designs/OLD", "Designs/Old/"}) {
+    const SDDI::TCatalogFolderPtr found = finder.findFolder(root, path);
+    ASSERT_FALSE(found.isNull()) << path;
+    EXPECT_EQ(found->getName(), "Old") << path;
+  }
+  const SDDI::TCatalogEntryPtr rose = finder.findEntry(root, "Designs\\Old/rose.xml");
+  ASSERT_FALSE(rose.isNull());
+  device.openCatalogEntryReader(rose, &client_);
+  EXPECT_EQ(answers(), TLines{"reader"});
+  for (const char* path : {"..\\..\\EEPROM", "/Designs", "Designs/../Designs"}) {
+    EXPECT_TRUE(finder.findFolder(root, path).isNull()) << path;
+  }
 }
 
 TEST_F(DirectoryDevice, TheThreeDevicesReportTheDataRootsVolume) {
