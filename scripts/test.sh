@@ -9,7 +9,8 @@
 #      services, the parameters, whose messages and sets cross threads, the
 #      scripts, whose sessions run on working threads, the I/O layer, whose
 #      steppers report on threads of their own to runners and script commands
-#      on working threads, and the main drive's window messages)
+#      on working threads, the main drive's window messages, and the storage
+#      devices, whose requests are carried out on the device manager's thread)
 #      built once more, with only the libraries they need, with
 #      ThreadSanitizer, and run.
 # Any sanitizer report, leak or data race fails its test.
@@ -64,7 +65,7 @@ else
   failed+=("build (ASan + UBSan)")
 fi
 
-tsan_layers=(platform core system parameters scripts io maindrive)
+tsan_layers=(platform core system parameters scripts io maindrive storage)
 stage "build (TSan: ${tsan_layers[*]})"
 if configure build/tsan -DVYX_TSAN=ON -DVYX_TEST_SUBSYSTEMS="$(IFS=';'; echo "${tsan_layers[*]}")" &&
    cmake --build build/tsan -j "$jobs" --target "${tsan_layers[@]/%/_tests}"; then

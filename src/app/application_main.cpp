@@ -190,7 +190,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   THM::CThreadMgr::create();
   IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
   USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
-  SDDI::IDeviceMGR::setInstance(new SDD::CDeviceMGR());
+  SDDI::IDeviceMGR::install(new SDD::CDeviceMGR());
   FSAI::IEepromDevice::setInstance(new PLA::CEepromDevice());
   PFGWin32::CPlatformEmulatorStandardGuiMGR::create();
   USPI::IUniversalSewingProcessorMGR::setInstance(new REZ::CUniversalSewingProcessorMGR());
@@ -248,7 +248,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   FSAI::IEepromDevice::deleteInstance();
   PFE::CPlatformEmulatorMGR::destroyInstance();
   PFGWin32::CPlatformEmulatorStandardGuiMGR::destroyInstance();
-  SDDI::IDeviceMGR::destroyInstance();
+  SDDI::IDeviceMGR::uninstall();
   THM::CThreadMgr::destroyInstance();
   THMI::IWinThread::destroyInstance();
   FSAI::deleteFileAccessFactory();

@@ -19,6 +19,9 @@
 #include "storage/fsawin32/fsawin32_statics.h"
 #include "storage/pcc/pcc_statics.h"
 #include "storage/pla/pla_statics.h"
+#include "storage/sdd/sdd_statics.h"
+#include "storage/sddi/sddi_statics.h"
+#include "storage/sddwin32/sddwin32_statics.h"
 #include "system/exm/exm_statics.h"
 #include "system/exmi/exmi_statics.h"
 #include "system/sym/sym_statics.h"
@@ -31,12 +34,13 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 20> kFirstSeries = {
-    &CMDI::buildStatics,     &CSI::buildStatics,    &EXM::buildStatics,    &EXMI::buildStatics,
-    &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics, &MSB::buildStatics,
-    &MSBI::buildStatics,     &MSGI::buildStatics,   &PARI::buildStatics,   &PCC::buildStatics,
-    &PLA::buildStatics,      &SERI::buildStatics,   &SRCI::buildStatics,   &SYM::buildStatics,
-    &TCS::buildStatics,      &TCSI::buildStatics,   &UHD::buildStatics,    &UMSI::buildStatics,
+constexpr std::array<TBuildStatics, 23> kFirstSeries = {
+    &CMDI::buildStatics,     &CSI::buildStatics,    &EXM::buildStatics,      &EXMI::buildStatics,
+    &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,   &MSB::buildStatics,
+    &MSBI::buildStatics,     &MSGI::buildStatics,   &PARI::buildStatics,     &PCC::buildStatics,
+    &PLA::buildStatics,      &SDD::buildStatics,    &SDDI::buildStatics,     &SDDWin32::buildStatics,
+    &SERI::buildStatics,     &SRCI::buildStatics,   &SYM::buildStatics,      &TCS::buildStatics,
+    &TCSI::buildStatics,     &UHD::buildStatics,    &UMSI::buildStatics,
 };
 
 // What must come after every package of the first series.

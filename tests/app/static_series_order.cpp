@@ -29,6 +29,7 @@
 #include "scripts/csi/csi_events.h"
 #include "scripts/srci/service_test_msgs.h"
 #include "storage/pcc/catalog_node.h"
+#include "storage/sdd/sdd_events.h"
 #include "system/exm/exm_events.h"
 #include "system/exmi/exception_handler.h"
 #include "system/exmi/exmi_messages.h"
@@ -148,6 +149,40 @@ constexpr auto kExpected = std::to_array<SExpected>({
     paged<PCC::CCatalogEntry>("CCatalogEntry"),
     // PLA
     source("PLA"),
+    // SDD
+    pool<SDD::evSDDgetKnownDevices>("evSDDgetKnownDevices", 16),
+    pool<SDD::evSDDregisterNotificationCB>("evSDDregisterNotificationCB", 16),
+    pool<SDD::evSDDunregisterNotificationCB>("evSDDunregisterNotificationCB", 32),
+    pool<SDD::evSDDActivate>("evSDDActivate", 16),
+    pool<SDD::evSDDCreateFolder>("evSDDCreateFolder", 8),
+    pool<SDD::evSDDOpenCatalog>("evSDDOpenCatalog", 16),
+    pool<SDD::evSDDOpenCatalogPF>("evSDDOpenCatalogPF", 16),
+    pool<SDD::evSDDOpenReader>("evSDDOpenReader", 8),
+    pool<SDD::evSDDOpenWriter>("evSDDOpenWriter", 8),
+    pool<SDD::evSDDPassivate>("evSDDPassivate", 32),
+    pool<SDD::evSDDregisterObserver>("evSDDregisterObserver", 32),
+    pool<SDD::evSDDgetDeviceByName>("evSDDgetDeviceByName", 16),
+    pool<SDD::evSDDRegisterDevice>("evSDDRegisterDevice", 64),
+    pool<SDD::evSDDCreateEntry>("evSDDCreateEntry", 16),
+    pool<SDD::evSDDdeleteFolder>("evSDDdeleteFolder", 8),
+    pool<SDD::evSDDdeleteEntry>("evSDDdeleteEntry", 8),
+    pool<SDD::evSDDreceiveDevice>("evSDDreceiveDevice", 16),
+    pool<SDD::evSDDReceiveFolder>("evSDDReceiveFolder", 16),
+    pool<SDD::evSDDreceiveEntry>("evSDDreceiveEntry", 16),
+    pool<SDD::evSDDError>("evSDDError", 32),
+    pool<SDD::evSDDreceiveReader>("evSDDreceiveReader", 8),
+    pool<SDD::evSDDreceiveWriter>("evSDDreceiveWriter", 8),
+    pool<SDD::evSDDSuccess>("evSDDSuccess", 8),
+    pool<SDD::evSDDDisconnect>("evSDDDisconnect", 8),
+    pool<SDD::evSDDChangeCatalogEntry>("evSDDChangeCatalogEntry", 16),
+    pool<SDD::evSDDMakeUniqueName>("evSDDMakeUniqueName", 8),
+    pool<SDD::evSDDReceiveEntryName>("evSDDReceiveEntryName", 8),
+    pool<SDD::evSDDChangeCatalogFolder>("evSDDChangeCatalogFolder", 16),
+    source("SDD"),
+    // SDDI
+    source("SDDI"),
+    // SDDWin32
+    source("SDDWin32"),
     // SERI
     source("SERI"),
     // SRCI
