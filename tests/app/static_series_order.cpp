@@ -28,6 +28,7 @@
 #include "scripts/cmdi/cmdi_events.h"
 #include "scripts/csi/csi_events.h"
 #include "scripts/srci/service_test_msgs.h"
+#include "stitchprogram/processor/rez/command.h"
 #include "storage/pcc/catalog_node.h"
 #include "system/exm/exm_events.h"
 #include "system/exmi/exception_handler.h"
@@ -148,6 +149,9 @@ constexpr auto kExpected = std::to_array<SExpected>({
     paged<PCC::CCatalogEntry>("CCatalogEntry"),
     // PLA
     source("PLA"),
+    // REZ
+    paged<REZ::CCommand>("CCommand"),
+    source("REZ"),
     // SERI
     source("SERI"),
     // SRCI
