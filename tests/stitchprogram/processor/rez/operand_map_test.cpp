@@ -211,6 +211,24 @@ TEST_F(OperandMapStored, IsReadBackWithTheSameTreesInEveryForm) {
   }
 }
 
+TEST_F(OperandMapStored, AnOperationWithEmptyEntriesIsStoredWithTheChildrenItHas) {
+  for (const EStreamForm form : kForms) {
+    const TOperandPtr gaps(new REZ::CConditionalOperation);
+    gaps->setOperandAt(2, constant(3));
+    gaps->setOperandAt(4, constant(5));
+    COperandMap written = newMap();
+    written.setOperand(1, gaps);
+    COperandMap read = newMap();
+    ASSERT_EQ(vyxtest::readInForm(form, vyxtest::writeInForm(form, written), read),
+              SERI::eStateOk)
+        << formName(form);
+    const TOperandPtr back = read.getOperand(1);
+    ASSERT_EQ(back->getOperandCount(), 2u) << formName(form);
+    EXPECT_EQ(reztest::valueOr(*back->getOperandAt(0), 0), 3.0) << formName(form);
+    EXPECT_EQ(reztest::valueOr(*back->getOperandAt(1), 0), 5.0) << formName(form);
+  }
+}
+
 TEST_F(OperandMapStored, AStoredSurplusChildIsDropped) {
   COperandMap written = newMap();
   written.setOperand(1, TOperandPtr(new REZ::CConditionalOperation(constant(4), constant(2),
