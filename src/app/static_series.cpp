@@ -16,6 +16,7 @@
 #include "scripts/csi/csi_statics.h"
 #include "scripts/srci/srci_statics.h"
 #include "serialization/seri/seri_statics.h"
+#include "stitchprogram/model/rez/rez_statics.h"
 #include "storage/fsawin32/fsawin32_statics.h"
 #include "storage/pcc/pcc_statics.h"
 #include "storage/pla/pla_statics.h"
@@ -34,13 +35,13 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 23> kFirstSeries = {
+constexpr std::array<TBuildStatics, 24> kFirstSeries = {
     &CMDI::buildStatics,     &CSI::buildStatics,    &EXM::buildStatics,      &EXMI::buildStatics,
     &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,   &MSB::buildStatics,
     &MSBI::buildStatics,     &MSGI::buildStatics,   &PARI::buildStatics,     &PCC::buildStatics,
-    &PLA::buildStatics,      &SDD::buildStatics,    &SDDI::buildStatics,     &SDDWin32::buildStatics,
-    &SERI::buildStatics,     &SRCI::buildStatics,   &SYM::buildStatics,      &TCS::buildStatics,
-    &TCSI::buildStatics,     &UHD::buildStatics,    &UMSI::buildStatics,
+    &PLA::buildStatics,      &REZ::buildStatics,    &SDD::buildStatics,      &SDDI::buildStatics,
+    &SDDWin32::buildStatics, &SERI::buildStatics,   &SRCI::buildStatics,     &SYM::buildStatics,
+    &TCS::buildStatics,      &TCSI::buildStatics,   &UHD::buildStatics,      &UMSI::buildStatics,
 };
 
 // What must come after every package of the first series.

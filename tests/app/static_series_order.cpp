@@ -28,6 +28,7 @@
 #include "scripts/cmdi/cmdi_events.h"
 #include "scripts/csi/csi_events.h"
 #include "scripts/srci/service_test_msgs.h"
+#include "stitchprogram/processor/rez/command.h"
 #include "storage/pcc/catalog_node.h"
 #include "storage/sdd/sdd_events.h"
 #include "system/exm/exm_events.h"
@@ -149,6 +150,9 @@ constexpr auto kExpected = std::to_array<SExpected>({
     paged<PCC::CCatalogEntry>("CCatalogEntry"),
     // PLA
     source("PLA"),
+    // REZ
+    paged<REZ::CCommand>("CCommand"),
+    source("REZ"),
     // SDD
     pool<SDD::evSDDgetKnownDevices>("evSDDgetKnownDevices", 16),
     pool<SDD::evSDDregisterNotificationCB>("evSDDregisterNotificationCB", 16),
