@@ -5,7 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 source scripts/ccache.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYX_BUILD_TESTS=OFF >/dev/null
+# The compiler of the test builds: its warnings (errors here) do not depend on
+# the optimisation, so what the tests build cleanly builds cleanly here too.
+if [[ -f build/release/CMakeCache.txt ]] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++-16$' build/release/CMakeCache.txt; then
+  rm -rf build/release
+fi
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYX_BUILD_TESTS=OFF \
+      -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DVYX_LINKER=lld >/dev/null
 cmake --build build/release --target vyx
 mkdir -p build/release/bin/AppData
 exec build/release/bin/vyx "$@"

@@ -6,8 +6,11 @@
 #      the tests' libraries), then every test, the fuzz targets on their seeds
 #      among them;
 #   2. the tests of the threaded layers (the runtime, the core, the system
-#      services, the parameters, whose messages and sets cross threads, and
-#      the scripts, whose sessions run on working threads)
+#      services, the parameters, whose messages and sets cross threads, the
+#      scripts, whose sessions run on working threads, the I/O layer, whose
+#      steppers report on threads of their own to runners and script commands
+#      on working threads, the main drive's window messages, and the storage
+#      devices, whose requests are carried out on the device manager's thread)
 #      built once more, with only the libraries they need, with
 #      ThreadSanitizer, and run.
 # Any sanitizer report, leak or data race fails its test.
@@ -62,7 +65,7 @@ else
   failed+=("build (ASan + UBSan)")
 fi
 
-tsan_layers=(platform core system parameters scripts)
+tsan_layers=(platform core system parameters scripts io maindrive storage)
 stage "build (TSan: ${tsan_layers[*]})"
 if configure build/tsan -DVYX_TSAN=ON -DVYX_TEST_SUBSYSTEMS="$(IFS=';'; echo "${tsan_layers[*]}")" &&
    cmake --build build/tsan -j "$jobs" --target "${tsan_layers[@]/%/_tests}"; then

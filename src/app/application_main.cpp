@@ -27,6 +27,7 @@
 #include "hostlink/pac/parameter_controller_mgr.h"
 #include "hostlink/spds/serial_protokoll_mgr.h"
 #include "hostlink/ucswin32/ucs_win32_mgr.h"
+#include "io/iopi/iopi_registration.h"
 #include "io/iopmgr/io_point_mgr.h"
 #include "io/iopmgr/standard_io_point_loader.h"
 #include "machine/ccv/ccv_mgr.h"
@@ -35,6 +36,7 @@
 #include "machine/mies/manual_increment_encoder_mgr.h"
 #include "machine/vfm/key_code_map.h"
 #include "maindrive/ums/upper_main_shaft_mgr.h"
+#include "maindrive/umsi/umsi_statics.h"
 #include "parameters/pari/param_messages.h"
 #include "platform/oxf/oxf.h"
 #include "regulator/asl/automatic_stitch_length_mgr.h"
@@ -188,7 +190,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   THM::CThreadMgr::create();
   IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
   USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
-  SDDI::IDeviceMGR::setInstance(new SDD::CDeviceMGR());
+  SDDI::IDeviceMGR::install(new SDD::CDeviceMGR());
   FSAI::IEepromDevice::setInstance(new PLA::CEepromDevice());
   PFGWin32::CPlatformEmulatorStandardGuiMGR::create();
   USPI::IUniversalSewingProcessorMGR::setInstance(new REZ::CUniversalSewingProcessorMGR());
@@ -207,11 +209,14 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   SRCI::registerCMsgSRCTestCommand();
   SRCI::registerCMsgSRCTestResponse();
   SRCI::registerCMsgSRCTestUserConfirmed();
+  IOPI::registerMessages();
+  UMSI::registerMessages();
   TCSI::CObservablesAdmin::create();
   CMDI::registerCommands();
   FSACmd::registerCommands();
   SRCI::registerCCmdSRCCheckTestResponse();
   SYMI::registerCmdSYMGetSubModeStringToId();
+  IOPI::registerCommands();
   EMMCmd::IModuleCmdMgr::setInstance(new EMMCmdANS::CModuleCmdMgrANS());
   UEPI::IUepMGR::setInstance(new UEPExp::CUepExpMGR());
   SDDWin32::createStorageDevices();
@@ -243,7 +248,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   FSAI::IEepromDevice::deleteInstance();
   PFE::CPlatformEmulatorMGR::destroyInstance();
   PFGWin32::CPlatformEmulatorStandardGuiMGR::destroyInstance();
-  SDDI::IDeviceMGR::destroyInstance();
+  SDDI::IDeviceMGR::uninstall();
   THM::CThreadMgr::destroyInstance();
   THMI::IWinThread::destroyInstance();
   FSAI::deleteFileAccessFactory();

@@ -9,14 +9,20 @@
 #include "core/osswin32/global_allocation.h"
 #include "io/iopi/iopi_statics.h"
 #include "io/iopmgr/iopmgr_statics.h"
+#include "io/uhd/uhd_statics.h"
+#include "maindrive/umsi/umsi_statics.h"
 #include "parameters/pari/pari_statics.h"
 #include "scripts/cmdi/cmdi_statics.h"
 #include "scripts/csi/csi_statics.h"
 #include "scripts/srci/srci_statics.h"
 #include "serialization/seri/seri_statics.h"
+#include "stitchprogram/model/rez/rez_statics.h"
 #include "storage/fsawin32/fsawin32_statics.h"
 #include "storage/pcc/pcc_statics.h"
 #include "storage/pla/pla_statics.h"
+#include "storage/sdd/sdd_statics.h"
+#include "storage/sddi/sddi_statics.h"
+#include "storage/sddwin32/sddwin32_statics.h"
 #include "system/exm/exm_statics.h"
 #include "system/exmi/exmi_statics.h"
 #include "system/sym/sym_statics.h"
@@ -29,12 +35,13 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 18> kFirstSeries = {
-    &CMDI::buildStatics,   &CSI::buildStatics,  &EXM::buildStatics,      &EXMI::buildStatics,
-    &FSAWin32::buildStatics, &IOPI::buildStatics, &IOPMgr::buildStatics, &MSB::buildStatics,
-    &MSBI::buildStatics,   &MSGI::buildStatics, &PARI::buildStatics,     &PCC::buildStatics,
-    &PLA::buildStatics,    &SERI::buildStatics, &SRCI::buildStatics,     &SYM::buildStatics,
-    &TCS::buildStatics,    &TCSI::buildStatics,
+constexpr std::array<TBuildStatics, 24> kFirstSeries = {
+    &CMDI::buildStatics,     &CSI::buildStatics,    &EXM::buildStatics,      &EXMI::buildStatics,
+    &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,   &MSB::buildStatics,
+    &MSBI::buildStatics,     &MSGI::buildStatics,   &PARI::buildStatics,     &PCC::buildStatics,
+    &PLA::buildStatics,      &REZ::buildStatics,    &SDD::buildStatics,      &SDDI::buildStatics,
+    &SDDWin32::buildStatics, &SERI::buildStatics,   &SRCI::buildStatics,     &SYM::buildStatics,
+    &TCS::buildStatics,      &TCSI::buildStatics,   &UHD::buildStatics,      &UMSI::buildStatics,
 };
 
 // What must come after every package of the first series.

@@ -16,6 +16,9 @@
 #include "core/msgi/receiver_thread.h"
 #include "core/msgi/timer_cb_mgr.h"
 #include "io/iopi/iopi_events.h"
+#include "io/iopi/stepper_timing_msg.h"
+#include "io/uhd/stepper_cmds.h"
+#include "maindrive/umsi/position_window_msgs.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/param_observer_registry.h"
 #include "parameters/pari/parameter.h"
@@ -25,7 +28,9 @@
 #include "scripts/cmdi/cmdi_events.h"
 #include "scripts/csi/csi_events.h"
 #include "scripts/srci/service_test_msgs.h"
+#include "stitchprogram/processor/rez/command.h"
 #include "storage/pcc/catalog_node.h"
+#include "storage/sdd/sdd_events.h"
 #include "system/exm/exm_events.h"
 #include "system/exmi/exception_handler.h"
 #include "system/exmi/exmi_messages.h"
@@ -117,6 +122,7 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<IOPI::evIOPIUartDataReceived>("evIOPIUartDataReceived", 8),
     pool<IOPI::evIOPITest123>("evIOPITest123", 8),
     source("IOPI"),
+    VYX_MESSAGE(IOPI::CMsgIOPStepperTiming, "CMsgIOPStepperTiming", 8),
     source("IOPMgr"),
     // MSB, MSBI
     source("MSB"),
@@ -144,6 +150,43 @@ constexpr auto kExpected = std::to_array<SExpected>({
     paged<PCC::CCatalogEntry>("CCatalogEntry"),
     // PLA
     source("PLA"),
+    // REZ
+    paged<REZ::CCommand>("CCommand"),
+    source("REZ"),
+    // SDD
+    pool<SDD::evSDDgetKnownDevices>("evSDDgetKnownDevices", 16),
+    pool<SDD::evSDDregisterNotificationCB>("evSDDregisterNotificationCB", 16),
+    pool<SDD::evSDDunregisterNotificationCB>("evSDDunregisterNotificationCB", 32),
+    pool<SDD::evSDDActivate>("evSDDActivate", 16),
+    pool<SDD::evSDDCreateFolder>("evSDDCreateFolder", 8),
+    pool<SDD::evSDDOpenCatalog>("evSDDOpenCatalog", 16),
+    pool<SDD::evSDDOpenCatalogPF>("evSDDOpenCatalogPF", 16),
+    pool<SDD::evSDDOpenReader>("evSDDOpenReader", 8),
+    pool<SDD::evSDDOpenWriter>("evSDDOpenWriter", 8),
+    pool<SDD::evSDDPassivate>("evSDDPassivate", 32),
+    pool<SDD::evSDDregisterObserver>("evSDDregisterObserver", 32),
+    pool<SDD::evSDDgetDeviceByName>("evSDDgetDeviceByName", 16),
+    pool<SDD::evSDDRegisterDevice>("evSDDRegisterDevice", 64),
+    pool<SDD::evSDDCreateEntry>("evSDDCreateEntry", 16),
+    pool<SDD::evSDDdeleteFolder>("evSDDdeleteFolder", 8),
+    pool<SDD::evSDDdeleteEntry>("evSDDdeleteEntry", 8),
+    pool<SDD::evSDDreceiveDevice>("evSDDreceiveDevice", 16),
+    pool<SDD::evSDDReceiveFolder>("evSDDReceiveFolder", 16),
+    pool<SDD::evSDDreceiveEntry>("evSDDreceiveEntry", 16),
+    pool<SDD::evSDDError>("evSDDError", 32),
+    pool<SDD::evSDDreceiveReader>("evSDDreceiveReader", 8),
+    pool<SDD::evSDDreceiveWriter>("evSDDreceiveWriter", 8),
+    pool<SDD::evSDDSuccess>("evSDDSuccess", 8),
+    pool<SDD::evSDDDisconnect>("evSDDDisconnect", 8),
+    pool<SDD::evSDDChangeCatalogEntry>("evSDDChangeCatalogEntry", 16),
+    pool<SDD::evSDDMakeUniqueName>("evSDDMakeUniqueName", 8),
+    pool<SDD::evSDDReceiveEntryName>("evSDDReceiveEntryName", 8),
+    pool<SDD::evSDDChangeCatalogFolder>("evSDDChangeCatalogFolder", 16),
+    source("SDD"),
+    // SDDI
+    source("SDDI"),
+    // SDDWin32
+    source("SDDWin32"),
     // SERI
     source("SERI"),
     // SRCI
@@ -169,6 +212,15 @@ constexpr auto kExpected = std::to_array<SExpected>({
     paged<TCSI::CNullWriter>("CNullWriter"),
     paged<TCSI::CTraceWriter>("CTraceWriter"),
     paged<TCSI::CTeeWriter>("CTeeWriter"),
+    // UHD
+    pool<UHD::CStepperCmdMove>("CStepperCmdMove", 32),
+    pool<UHD::CStepperCmdCalibrate>("CStepperCmdCalibrate", 32),
+    source("UHD"),
+    source(" StepperPos"),
+    // UMSI
+    VYX_MESSAGE(UMSI::CMsgUMSPositionSetMinWindowTime, "CMsgUMSPositionSetMinWindowTime", 64),
+    VYX_MESSAGE(UMSI::CMsgUMSPositionWindowReached, "CMsgUMSPositionWindowReached", 288),
+    VYX_MESSAGE(UMSI::CMsgUMSDriveState, "CMsgUMSDriveState", 32),
     // Second series: EXMI (its pools exist already), MSBI, TWD
     source("EXMI"),
     paged<MSBI::CSewCombinationStitches>("CSewCombinationStitches"),

@@ -39,24 +39,29 @@ inline std::string writeInForm(EStreamForm form, SERI::IComplexType& object) {
   return out;
 }
 
-// Reads the object from what `writeInForm` wrote; answers the reader's state.
-inline int readInForm(EStreamForm form, const std::string& text, SERI::IComplexType& object) {
+// Reads the object from what `writeInForm` wrote; answers the reader's state
+// and, when asked, whether the reader is still good (a value cut short at the
+// end of the input leaves the state as it was but the reader not good).
+inline int readInForm(EStreamForm form, const std::string& text, SERI::IComplexType& object,
+                      bool* good = nullptr) {
   const auto length = static_cast<std::int32_t>(text.size());
+  const auto read = [&](SERI::IInputStreamer& streamer) {
+    streamer.doReadObject(object);
+    if (good != nullptr) *good = streamer.isGood();
+    return streamer.getState();
+  };
   if (form == EStreamForm::eByteStream) {
     SERI::CBinaryBufferReader reader(text.data(), length);
     SERI::CByteStream2Obj streamer(&reader);
-    streamer.doReadObject(object);
-    return streamer.getState();
+    return read(streamer);
   }
   SERI::CStringBufferReader reader(text.data(), length);
   if (form == EStreamForm::eAttributeXml) {
     SERI::CXML2ObjStreamer streamer(&reader);
-    streamer.doReadObject(object);
-    return streamer.getState();
+    return read(streamer);
   }
   SERI::CXMLENV2ObjStreamer streamer(&reader);
-  streamer.doReadObject(object);
-  return streamer.getState();
+  return read(streamer);
 }
 
 }  // namespace vyxtest

@@ -5,6 +5,7 @@
 #include "io/iopi/iopi_trace.h"
 #include "io/iopi/ramp_strategies.h"
 #include "io/iopi/stepper_ramp_strategy.h"
+#include "io/iopi/stepper_timing_msg.h"
 #include "serialization/seri/global_factory.h"
 
 namespace IOPI {
@@ -60,6 +61,7 @@ void buildStatics() {
   (void)evIOPIUartDataReceived::getPool();
   (void)evIOPITest123::getPool();
   (void)getTraceSource();
+  CMsgIOPStepperTiming::buildPoolAndChannel();
   registerRampStrategies();
 }
 

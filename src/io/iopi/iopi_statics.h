@@ -4,8 +4,9 @@
 
 namespace IOPI {
 
-// Builds the pools of the package's events and the trace source "IOPI", in
-// this order, then registers the ramp strategies.
+// Builds the pools of the package's events, the trace source "IOPI" and the
+// pool and channel of the stepper timing message, in this order, then
+// registers the ramp strategies.
 void buildStatics();
 
 // Registers the creator of every ramp strategy class with the global

@@ -63,6 +63,13 @@ class IStepper : public INumericIOPoint, public virtual IIOPoint {
   virtual void setSensor(std::int32_t endCondition, IDigitalInput* sensor);
 };
 
+// The number of steps of a signed step count; the most negative count gives
+// the largest number there is rather than overflowing.
+inline std::int32_t absoluteSteps(std::int32_t steps) noexcept {
+  if (steps >= 0) return steps;
+  return steps == INT32_MIN ? INT32_MAX : -steps;
+}
+
 // A list of step times in µs that owns its storage: it adopts a list it is
 // given, or starts empty.
 class CStepTimeList {

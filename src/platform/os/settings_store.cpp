@@ -10,6 +10,7 @@
 
 #include "platform/os/host_files.h"
 #include "platform/os/internal/settings_text.h"
+#include "platform/os/system_path.h"
 
 namespace osl {
 
@@ -249,7 +250,7 @@ ESettingResult CSettingsStore::remove(const std::string& keyPath, std::string_vi
     auto next = std::make_unique<CState>(state);
     auto& values = next->content.findOrAdd(keyPath).values;
     std::erase_if(values, [&](const CSettingsValue& v) {
-      return internal::equalsWithoutCase(v.name, name);
+      return equalsWithoutCase(v.name, name);
     });
     return commit(std::move(next), reports) ? eSettingOk : eSettingWriteFailed;
   });

@@ -14,14 +14,6 @@ std::string gDataRoot;
 
 char asciiLower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool equalsWithoutCase(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-  }
-  return true;
-}
-
 bool isSeparator(char c) noexcept { return c == '\\' || c == '/'; }
 
 bool isAsciiLetter(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -148,6 +140,14 @@ std::string printable(std::string_view text) {
 }
 
 }  // namespace
+
+bool equalsWithoutCase(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+  }
+  return true;
+}
 
 std::string CHostPath::reason(std::string_view systemPath) const {
   const std::string quoted = "\"" + printable(systemPath) + "\"";

@@ -80,6 +80,11 @@ struct CSearchPattern {
 };
 CSearchPattern splitSearchPattern(std::string_view systemPattern);
 
+// Whether two names are one name to the machine's file system: equal
+// without regard to case (ASCII letters only). Where a name is looked up,
+// its exact form wins over one that only matches so.
+bool equalsWithoutCase(std::string_view a, std::string_view b) noexcept;
+
 // Whether a name matches a pattern the way the machine's file system matches
 // it: "*" stands for any run of characters (also none), "?" for any one, all
 // else matches itself without regard to case (ASCII letters only); "*.*"

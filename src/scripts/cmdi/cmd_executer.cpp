@@ -193,9 +193,10 @@ void runScriptsInArchive(const std::string& archiveName) {
   SERI::IFileContainer::TEnumeratorPtr members = archive->getEnumerator("*.xml");
   if (members.isNull()) return;
   while (members->hasNext()) {
-    const std::string member = members->getNext().fileName;
+    const FSAI::CFileEnumEntry entry = members->getNext();
+    const std::string& member = entry.fileName;
     // Names that begin with "_" are run by name by their users.
-    if (member.empty() || member.front() == '_') continue;
+    if (member.empty() || member.starts_with('_')) continue;
     auto* executer = new CCmdExecuter();
     if (executer->loadScript(archiveName + "|" + member)) {
       executer->execute(nullptr, true);

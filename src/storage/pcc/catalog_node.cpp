@@ -322,6 +322,7 @@ MMU::CRcPtr<CCatalogNode> CCatalogFolder::findChild(const std::string& name) {
 }
 
 std::int32_t CCatalogFolder::getChildCount() const {
+  const BTI::CMutexGuard guard(getChildNodeFactory()->getMutex());
   return static_cast<std::int32_t>(getChildNodeFactory()->getChildren().size());
 }
 

@@ -8,8 +8,8 @@
 // `IChildNodeFactory` that lists, loads, creates, renames, removes and stores
 // them on its device, holds one reference to each listed child, and guards
 // the list with its own mutex. Every folder operation on the children takes
-// that mutex (a factory takes it too in its own operations); only
-// `getChildCount` reads the list's size without it. Listings
+// that mutex (a factory takes it too in its own operations), `getChildCount`
+// included: another thread may be adding a child meanwhile. Listings
 // (`getChildren`, `listChildren`) are snapshots: nodes added or removed
 // afterwards do not change them, and the nodes in them stay alive until the
 // snapshot goes.

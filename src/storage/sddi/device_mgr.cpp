@@ -9,15 +9,15 @@ namespace {
 std::atomic<IDeviceMGR*> gManager{nullptr};
 }
 
-void IDeviceMGR::setInstance(IDeviceMGR* manager) {
+void IDeviceMGR::install(IDeviceMGR* manager) {
   constexpr const char* kSource = "sddi/defaultconfig/idevicemgr";
   TCSI::assertThat(manager != nullptr, kSource);
   IDeviceMGR* expected = nullptr;
   TCSI::assertThat(gManager.compare_exchange_strong(expected, manager), kSource);
 }
 
-void IDeviceMGR::destroyInstance() { delete gManager.exchange(nullptr); }
-
 IDeviceMGR* IDeviceMGR::getInstance() noexcept { return gManager.load(); }
+
+void IDeviceMGR::uninstall() { delete gManager.exchange(nullptr); }
 
 }  // namespace SDDI

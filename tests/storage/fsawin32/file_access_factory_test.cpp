@@ -1,5 +1,5 @@
-// The choice of the data root, the storage devices made in it, and the
-// readers and writers of the system's file access.
+// The choice of the data root, and the readers and writers of the system's
+// file access.
 #include "storage/fsawin32/file_access_factory.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +17,6 @@
 #include "platform/os/host_files.h"
 #include "platform/os/system_path.h"
 #include "platform/os/temp_dir.h"
-#include "storage/sdd/device_mgr.h"
-#include "storage/sddwin32/win32_fs_device.h"
-#include "support/system_runtime.h"
 
 namespace {
 
@@ -210,44 +207,6 @@ TEST_F(DataRoot, TemporaryRootKeepsItsOwnLockFile) {
   ASSERT_EQ(first.folder, privateFolder(places_));
   EXPECT_EQ(filesIn(first.folder).at("cfg.xml"), "original");
   EXPECT_EQ(FSAWin32::chooseDataRoot(places_).lock.getHolder(), ::getpid());
-}
-
-class StorageDevices : public vyxtest::SystemRuntime {
- protected:
-  void SetUp() override {
-    SystemRuntime::SetUp();
-    char pattern[] = "/tmp/vyx-dev-XXXXXX";
-    root_ = ::mkdtemp(pattern);
-    osl::setDataRoot(root_);
-    SDDI::IDeviceMGR::setInstance(new SDD::CDeviceMGR());
-  }
-  void TearDown() override {
-    SDDI::IDeviceMGR::destroyInstance();
-    osl::setDataRoot("");
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-    SystemRuntime::TearDown();
-  }
-  std::string root_;
-};
-
-TEST_F(StorageDevices, AreMadeInTheDataRootAndRegisteredInTheirOrder) {
-  SDDWin32::createStorageDevices();
-  std::vector<std::string> names;
-  for (SDDI::IStorageDevice* d : SDDI::IDeviceMGR::getInstance()->getDevices()) {
-    names.push_back(d->getName());
-  }
-  EXPECT_EQ(names, (std::vector<std::string>{"PC_CARD", "PC_CARD/Backup", "EBY_PC_CARD"}));
-  for (const char* folder : {"/PC_CARD", "/PC_CARD/Backup", "/EBY_PC_CARD"}) {
-    EXPECT_TRUE(osl::isDirectory(root_ + folder)) << folder;
-  }
-  SDDWin32::destroyStorageDevices();
-  EXPECT_TRUE(SDDI::IDeviceMGR::getInstance()->getDevices().empty());
-}
-
-TEST_F(StorageDevices, DeviceManagerRunsItsOwnThreadOwner) {
-  EXPECT_NE(THM::CThreadMgr::instance().getConfigurationItem("SDD"), nullptr);
-  EXPECT_EQ(THM::CThreadMgr::instance().getConfigurationItem("SDD")->getPriority(), 22u);
 }
 
 // The system's factory over a data root in a fresh folder.

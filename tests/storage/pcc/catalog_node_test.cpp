@@ -500,4 +500,24 @@ TEST_F(Catalog, AFolderAndItsLastChildLetGoAtOnceOnTwoThreads) {
   EXPECT_EQ(log_.factoriesGone, 200);
 }
 
+// Counting the children while another thread adds one reads the list under
+// the folder's mutex (a thread sanitizer sees the race otherwise).
+TEST_F(Catalog, ChildrenAreCountedWhileAnotherThreadAddsOne) {
+  auto root = makeRoot({});
+  constexpr int kAdded = 200;
+  std::atomic<bool> done{false};
+  std::thread adder([&] {
+    for (int i = 0; i < kAdded; ++i) root->getChildNodeFactory()->createEntry("e" + std::to_string(i));
+    done.store(true);
+  });
+  std::int32_t last = 0;
+  while (!done.load()) {
+    const std::int32_t now = root->getChildCount();
+    EXPECT_GE(now, last);
+    last = now;
+  }
+  adder.join();
+  EXPECT_EQ(root->getChildCount(), kAdded);
+}
+
 }  // namespace

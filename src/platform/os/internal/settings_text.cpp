@@ -1,6 +1,7 @@
 #include "platform/os/internal/settings_text.h"
 
 #include "platform/os/settings_store.h"
+#include "platform/os/system_path.h"
 
 namespace osl::internal {
 namespace {
@@ -246,14 +247,6 @@ bool decodeKeyHeader(std::string_view inner, std::string& path, std::string& pro
 bool isKeyPath(std::string_view path) noexcept {
   if (path.empty() || path.front() == '\\' || path.back() == '\\') return false;
   return path.find("\\\\") == std::string_view::npos;
-}
-
-bool equalsWithoutCase(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-  }
-  return true;
 }
 
 CSettingsValue* CSettingsKeyContent::find(std::string_view name) {

@@ -21,9 +21,6 @@ namespace osl::internal {
 // A key path is one or more non-empty components separated by "\".
 bool isKeyPath(std::string_view path) noexcept;
 
-// ASCII letters compare without regard to case; every other byte exactly.
-bool equalsWithoutCase(std::string_view a, std::string_view b) noexcept;
-
 struct CSettingsValue {
   std::string name;
   std::uint32_t type = 0;

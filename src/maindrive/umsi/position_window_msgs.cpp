@@ -1,0 +1,109 @@
+#include "maindrive/umsi/position_window_msgs.h"
+
+#include <map>
+
+#include "serialization/bti/mutex.h"
+#include "serialization/seri/ser_context.h"
+#include "serialization/seri/simple_attribute.h"
+
+namespace UMSI {
+namespace {
+
+using CWindowReceiver = CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver;
+
+// The receivers of each window, by window name; guarded by the window
+// channel's lock. A window's list stays once made.
+std::map<std::string, MSGI::IMsgReceiverList>& windowSubscriptions() {
+  static std::map<std::string, MSGI::IMsgReceiverList> subscriptions;
+  return subscriptions;
+}
+
+// Guarded by the drive-state channel's lock.
+std::int32_t gLastDriveState = 0;
+
+}  // namespace
+
+// --- minimum window time ---
+
+void CMsgUMSPositionSetMinWindowTime::describe(SERI::ISerContext& context) {
+  SERI::CSimpleAttribute<std::string> name("WindowName", &WindowName);
+  context.addSimple(name);
+  SERI::CSimpleAttribute<std::uint32_t> minTime("MinTimeUs", &MinTimeUs);
+  context.addSimple(minTime);
+  SERI::CSimpleOptionalAttribute<bool> useBrake("UseBrake", &UseBrake, true);
+  context.addSimple(useBrake);
+}
+
+void CMsgUMSPositionSetMinWindowTime::dispatchTo(MSGI::IMsgReceiver& receiver) {
+  static_cast<CMsgUMSPositionSetMinWindowTimeReceiver&>(receiver).onCMsgUMSPositionSetMinWindowTime(*this);
+}
+
+// --- window reached ---
+
+void CMsgUMSPositionWindowReached::describe(SERI::ISerContext& context) {
+  SERI::CSimpleAttribute<std::string> name("WindowName", &WindowName);
+  context.addSimple(name);
+  SERI::CSimpleAttribute<bool> inWindow("InWindow", &InWindow);
+  context.addSimple(inWindow);
+  SERI::CSimpleAttribute<std::int32_t> direction("Direction", &Direction);
+  context.addSimple(direction);
+  SERI::CSimpleAttribute<std::int32_t> windowTime("WindowTimeUs", &WindowTimeUs);
+  context.addSimple(windowTime);
+}
+
+void CMsgUMSPositionWindowReached::dispatchTo(MSGI::IMsgReceiver& receiver) {
+  static_cast<CWindowReceiver&>(receiver).onCMsgUMSPositionWindowReached(*this);
+}
+
+bool CMsgUMSPositionWindowReached::deliverTo(MSGI::IMsgReceiverList&, MSGI::IMsgReceiver* receiver) {
+  // The channel holds its lock while it delivers.
+  auto& subscriptions = windowSubscriptions();
+  const auto window = subscriptions.find(WindowName);
+  if (window == subscriptions.end()) return false;
+  return window->second.deliver(*this, receiver);
+}
+
+CWindowReceiver::~CMsgUMSPositionWindowReachedReceiver() { unregisterWindow(""); }
+
+void CWindowReceiver::registerWindow(const std::string& windowName, std::uint32_t minTimeUs) {
+  {
+    BTI::CMutexGuard guard(channel().getLock());
+    windowSubscriptions()[windowName].add(this);
+  }
+  if (minTimeUs != 0) CMsgUMSPositionSetMinWindowTimeSender::send(minTimeUs, windowName);
+}
+
+void CWindowReceiver::unregisterWindow(const std::string& windowName) {
+  BTI::CMutexGuard guard(channel().getLock());
+  auto& subscriptions = windowSubscriptions();
+  if (windowName.empty()) {
+    for (auto& [name, receivers] : subscriptions) receivers.remove(this);
+    return;
+  }
+  const auto window = subscriptions.find(windowName);
+  if (window != subscriptions.end()) window->second.remove(this);
+}
+
+// --- drive state ---
+
+void CMsgUMSDriveState::describe(SERI::ISerContext& context) {
+  SERI::CSimpleAttribute<std::int32_t> state("State", &State);
+  context.addSimple(state);
+}
+
+void CMsgUMSDriveState::dispatchTo(MSGI::IMsgReceiver& receiver) {
+  static_cast<CMsgUMSDriveStateReceiver&>(receiver).onCMsgUMSDriveState(*this);
+}
+
+bool CMsgUMSDriveState::deliverTo(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* receiver) {
+  // Under the channel's lock, which the channel holds while it delivers.
+  gLastDriveState = State;
+  return IMessage::deliverTo(receivers, receiver);
+}
+
+std::int32_t CMsgUMSDriveState::getLastState() {
+  BTI::CMutexGuard guard(channel().getLock());
+  return gLastDriveState;
+}
+
+}  // namespace UMSI

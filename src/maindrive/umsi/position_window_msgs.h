@@ -1,0 +1,154 @@
+// The main drive's position-window messages as the rest of the system uses
+// them: the entry into and exit from a named window of the upper shaft, the
+// minimum time a window must last, and the drive state that says whether the
+// shaft is being positioned.
+//
+// A window message reaches only the receivers that subscribed to its window
+// (`registerWindow`), not every receiver of its channel: the subscriptions
+// are lists per window name, kept under the window channel's lock, which the
+// channel also holds while it delivers. A message of a window nobody
+// subscribed to is not delivered.
+//
+// The drive-state message remembers the last state delivered; anybody reads
+// it with `getLastState`, under the drive-state channel's lock, from any
+// thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/msgi/msg_class.h"
+
+namespace UMSI {
+
+// The minimum time in µs that the shaft must need to pass a window; 0 lifts
+// the minimum.
+class CMsgUMSPositionSetMinWindowTime final
+    : public MSGI::TMessage<CMsgUMSPositionSetMinWindowTime, "CMsgUMSPositionSetMinWindowTime"> {
+ public:
+  CMsgUMSPositionSetMinWindowTime() = default;
+  CMsgUMSPositionSetMinWindowTime(const std::string& windowName, std::uint32_t minTimeUs, bool useBrake)
+      : WindowName(windowName), MinTimeUs(minTimeUs), UseBrake(useBrake) {}
+
+  // "WindowName", "MinTimeUs", then the optional "UseBrake" (true when a
+  // stream does not carry it).
+  void describe(SERI::ISerContext& context) override;
+  void dispatchTo(MSGI::IMsgReceiver& receiver) override;
+
+  class CMsgUMSPositionSetMinWindowTimeSender : public MSGI::IMsgSender {
+   public:
+    CMsgUMSPositionSetMinWindowTimeSender() : IMsgSender(&channel()) {}
+    // The shaft is slowed with the brake (UseBrake true).
+    std::uint32_t send(std::uint32_t minTimeUs, const std::string& windowName) {
+      return IMsgSender::send(new CMsgUMSPositionSetMinWindowTime(windowName, minTimeUs, true));
+    }
+    using IMsgSender::send;
+  };
+
+  class CMsgUMSPositionSetMinWindowTimeReceiver : public MSGI::IMsgReceiver {
+   public:
+    CMsgUMSPositionSetMinWindowTimeReceiver() : IMsgReceiver(&channel()) {}
+    virtual void onCMsgUMSPositionSetMinWindowTime(CMsgUMSPositionSetMinWindowTime& message) = 0;
+  };
+
+  std::string WindowName;
+  std::uint32_t MinTimeUs = 0;
+  bool UseBrake = false;
+};
+
+// The shaft entered (InWindow true) or left a window, in Direction (1
+// forward, -1 backward), with the time in µs the shaft needs for the whole
+// window at its current speed.
+class CMsgUMSPositionWindowReached final
+    : public MSGI::TMessage<CMsgUMSPositionWindowReached, "CMsgUMSPositionWindowReached"> {
+ public:
+  CMsgUMSPositionWindowReached() = default;
+  CMsgUMSPositionWindowReached(const std::string& windowName, bool inWindow, std::int32_t direction,
+                               std::int32_t windowTimeUs)
+      : WindowName(windowName), InWindow(inWindow), Direction(direction), WindowTimeUs(windowTimeUs) {}
+
+  // "WindowName", "InWindow", "Direction", "WindowTimeUs".
+  void describe(SERI::ISerContext& context) override;
+  void dispatchTo(MSGI::IMsgReceiver& receiver) override;
+  // Hands the message to the receivers subscribed to its window (or to the
+  // one receiver given, when it is one of them); the channel's own list is
+  // not used.
+  bool deliverTo(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* receiver) override;
+
+  const std::string& getWindowName() const noexcept { return WindowName; }
+  bool isInWindow() const noexcept { return InWindow; }
+  std::int32_t getDirection() const noexcept { return Direction; }
+  std::int32_t getWindowTimeUs() const noexcept { return WindowTimeUs; }
+
+  class CMsgUMSPositionWindowReachedSender : public MSGI::IMsgSender {
+   public:
+    CMsgUMSPositionWindowReachedSender() : IMsgSender(&channel()) {}
+    // To every receiver of the window, or to `only`; `taken` tells whether
+    // any receiver took it.
+    std::uint32_t send(const std::string& windowName, bool inWindow, std::int32_t direction,
+                       std::int32_t windowTimeUs, MSGI::IMsgReceiver* only = nullptr, bool* taken = nullptr) {
+      return IMsgSender::send(new CMsgUMSPositionWindowReached(windowName, inWindow, direction, windowTimeUs),
+                              only, taken);
+    }
+    using IMsgSender::send;
+  };
+
+  // Attached to the window channel while it lives, but handed only the
+  // messages of the windows it subscribed to. It is also the sender of the
+  // minimum window time.
+  class CMsgUMSPositionWindowReachedReceiver
+      : public MSGI::IMsgReceiver,
+        public CMsgUMSPositionSetMinWindowTime::CMsgUMSPositionSetMinWindowTimeSender {
+   public:
+    CMsgUMSPositionWindowReachedReceiver() : IMsgReceiver(&channel()) {}
+    // Leaves every window.
+    ~CMsgUMSPositionWindowReachedReceiver() override;
+
+    // Subscribes to the window (once, however often asked); a minimum time
+    // other than 0 is then announced for it.
+    void registerWindow(const std::string& windowName, std::uint32_t minTimeUs);
+    // Leaves the window; the empty name leaves every window.
+    void unregisterWindow(const std::string& windowName);
+
+    virtual void onCMsgUMSPositionWindowReached(CMsgUMSPositionWindowReached& message) = 0;
+  };
+
+  std::string WindowName;
+  bool InWindow = false;
+  std::int32_t Direction = 0;
+  std::int32_t WindowTimeUs = 0;
+};
+
+// 1 while the position control moves the shaft towards a target window, 0
+// otherwise.
+class CMsgUMSDriveState final : public MSGI::TMessage<CMsgUMSDriveState, "CMsgUMSDriveState"> {
+ public:
+  CMsgUMSDriveState() = default;
+  explicit CMsgUMSDriveState(std::int32_t state) : State(state) {}
+
+  // "State".
+  void describe(SERI::ISerContext& context) override;
+  void dispatchTo(MSGI::IMsgReceiver& receiver) override;
+  // Notes the state as the last one delivered, then delivers as usual.
+  bool deliverTo(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* receiver) override;
+
+  // The State of the last message delivered (0 before the first).
+  static std::int32_t getLastState();
+
+  class CMsgUMSDriveStateSender : public MSGI::IMsgSender {
+   public:
+    CMsgUMSDriveStateSender() : IMsgSender(&channel()) {}
+    std::uint32_t send(std::int32_t state) { return IMsgSender::send(new CMsgUMSDriveState(state)); }
+    using IMsgSender::send;
+  };
+
+  class CMsgUMSDriveStateReceiver : public MSGI::IMsgReceiver {
+   public:
+    CMsgUMSDriveStateReceiver() : IMsgReceiver(&channel()) {}
+    virtual void onCMsgUMSDriveState(CMsgUMSDriveState& message) = 0;
+  };
+
+  std::int32_t State = 0;
+};
+
+}  // namespace UMSI

@@ -1,0 +1,13 @@
+#include "stitchprogram/model/rez/rez_statics.h"
+
+#include "stitchprogram/model/rez/rez_trace.h"
+#include "stitchprogram/processor/rez/command.h"
+
+namespace REZ {
+
+void buildStatics() {
+  (void)CCommand::getPool();
+  (void)traceSource();
+}
+
+}  // namespace REZ

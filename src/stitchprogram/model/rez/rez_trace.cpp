@@ -1,0 +1,26 @@
+#include "stitchprogram/model/rez/rez_trace.h"
+
+#include <string>
+
+#include "system/tcsi/assertion.h"
+
+namespace REZ {
+
+TCSI::CTraceSource& traceSource() {
+  static TCSI::CTraceSource source("REZ", TCSI::eTraceWarning);
+  return source;
+}
+
+void traceLine(std::int32_t level, std::string_view text) {
+  TCSI::CTraceSource& source = traceSource();
+  if (!TCSI::isTraceEnabled(source, level)) return;
+  TCSI::openTraceLine(source, level, TCSI::eKindDefault)->writeString(std::string(text));
+}
+
+void failBaseOperation(std::string_view line, const char* assertSource,
+                       std::source_location where) {
+  traceLine(TCSI::eTraceError, line);
+  TCSI::assertionFailed(assertSource, static_cast<std::int32_t>(where.line()));
+}
+
+}  // namespace REZ

@@ -1,0 +1,79 @@
+#include "stitchprogram/processor/rez/operand_factory.h"
+
+#include <array>
+#include <string_view>
+
+#include "stitchprogram/model/rez/rez_trace.h"
+#include "stitchprogram/processor/rez/control_link.h"
+#include "stitchprogram/processor/rez/operations.h"
+#include "system/tcsi/assertion.h"
+
+namespace REZ {
+namespace {
+
+COperandFactory* gInstance = nullptr;
+
+template <class T>
+IOperand* make() {
+  return new T;
+}
+
+struct SCreator {
+  std::string_view className;
+  IOperand* (*create)();
+};
+
+// In the order in which names are compared.
+constexpr auto kCreators = std::to_array<SCreator>({
+    {"ConstantOperation", &make<CConstantOperation>},
+    {"ControlOperation", &make<CControlLink>},
+    {"MachineControlOperation", &make<CMachineControlLink>},
+    {"SumOperation", &make<CSumOperation>},
+    {"DifferenceOperation", &make<CDifferenceOperation>},
+    {"ProductOperation", &make<CProductOperation>},
+    {"DivisionOperation", &make<CDivisionOperation>},
+    {"NegativeOperation", &make<CNegativeOperation>},
+    {"ConditionalOperation", &make<CConditionalOperation>},
+    {"BiggerOrEqualOperation", &make<CBiggerOrEqualOperation>},
+    {"BiggerOperation", &make<CBiggerOperation>},
+    {"EqualOperation", &make<CEqualOperation>},
+    {"SmallerOperation", &make<CSmallerOperation>},
+    {"SmallerOrEqualOperation", &make<CSmallerOrEqualOperation>},
+});
+
+}  // namespace
+
+COperandFactory* COperandFactory::createInstance() {
+  if (gInstance == nullptr) gInstance = new COperandFactory;
+  return gInstance;
+}
+
+void COperandFactory::destroyInstance() {
+  delete gInstance;
+  gInstance = nullptr;
+}
+
+SERI::IComplexType* COperandFactory::create(const std::string& className) {
+  for (const SCreator& creator : kCreators) {
+    if (creator.className != className) continue;
+    IOperand* operand = creator.create();
+    TCSI::assertThat(operand != nullptr, kAssertSource);
+    operand->setFactory(this);
+    if (auto* link = dynamic_cast<CMachineControlLink*>(operand)) {
+      link->setMachineDefaultFactory(getMachineDefaultFactory());
+    }
+    return operand;
+  }
+  return nullptr;
+}
+
+SERI::IComplexType* CReadingFactory::create(const std::string& className) {
+  SERI::IComplexType* object = factory_ != nullptr ? factory_->create(className) : nullptr;
+  if (object == nullptr) {
+    traceLine(TCSI::eTraceError, std::string(reader_) + "  no operand of the stored class \"" +
+                                     className + "\" can be made");
+  }
+  return object;
+}
+
+}  // namespace REZ

@@ -1,0 +1,51 @@
+// The operand factory: creates operands by their stored class names, so that
+// operand trees and operand maps can be read back. One process-wide instance,
+// made by the stitch program manager at start-up (or on first use) and
+// destroyed at its shut-down; it hands its machine default factory to every
+// machine control link it makes.
+#pragma once
+
+#include <string>
+
+#include "serialization/seri/global_factory.h"
+#include "stitchprogram/processor/rez/operand.h"
+
+namespace REZ {
+
+class COperandFactory final : public IOperandFactory {
+ public:
+  static constexpr const char* kAssertSource = "rez/defaultconfig/coperandfactory";
+
+  // The instance, made when there is none.
+  static COperandFactory* createInstance();
+  static COperandFactory* getInstance() { return createInstance(); }
+  // Deletes the instance, if any. Operands made by it keep a pointer to it
+  // for reading their children: read none of them afterwards.
+  static void destroyInstance();
+
+  // A new operand of the class (its factory set to this one), or none,
+  // silently, for a name that is not one of the operand classes. Linking
+  // operations are never made: they are not stored.
+  SERI::IComplexType* create(const std::string& className) override;
+
+ private:
+  COperandFactory() = default;
+};
+
+// The factory through which a reader makes stored operands: the operand's
+// own factory, with an error line naming a class that it does not know, so
+// that a refused stitch program says why.
+class CReadingFactory final : public SERI::IComplexTypeFactory {
+ public:
+  // The reader's name opens the error line ("COperandMap::read()").
+  CReadingFactory(SERI::IComplexTypeFactory* factory, const char* reader) noexcept
+      : factory_(factory), reader_(reader) {}
+
+  SERI::IComplexType* create(const std::string& className) override;
+
+ private:
+  SERI::IComplexTypeFactory* factory_;
+  const char* reader_;
+};
+
+}  // namespace REZ
