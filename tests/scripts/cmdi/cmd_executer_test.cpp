@@ -465,19 +465,23 @@ TEST_F(ScriptExecuter, TheReportNamesTheScriptAndTheCommandThatRunsNow) {
 
 // --- the scripts of an archive ---
 
+// The names of the values that scripts send.
+class CValueNames final : public MSGI::CMsgValue::CMsgValueReceiver {
+ public:
+  void onMessage(MSGI::CMsgValue& message) override { log.add(message.Name); }
+  vyxtest::CStringLog log;
+};
+
+// A script that sends the value of its name after 50 ms.
+std::string announce(const char* name) {
+  return vyxtest::script({vyxtest::wait("50"), vyxtest::setVariable(name, "1"),
+                          {"CCmdSendVariable", value("Name", quoted(name))}});
+}
+
 TEST_F(ScriptExecuter, AnArchiveRunsItsScriptsWhoseNamesDoNotBeginWithAnUnderscore) {
-  class CValues final : public MSGI::CMsgValue::CMsgValueReceiver {
-   public:
-    void onMessage(MSGI::CMsgValue& message) override { log.add(message.Name); }
-    vyxtest::CStringLog log;
-  };
   auto& receiving = thread("RECEIVER", 12);
-  auto values = makeOn<CValues>(receiving);
+  auto values = makeOn<CValueNames>(receiving);
   MSGI::startMessageDelivery();
-  const auto announce = [](const char* name) {
-    return vyxtest::script({vyxtest::wait("50"), vyxtest::setVariable(name, "1"),
-                            {"CCmdSendVariable", value("Name", quoted(name))}});
-  };
   {
     std::lock_guard lk(gArchivesLock);
     archives()["startup.tst"] = {{"a.xml", announce("a")},
@@ -498,20 +502,11 @@ TEST_F(ScriptExecuter, AnArchiveRunsItsScriptsWhoseNamesDoNotBeginWithAnUndersco
 }
 
 TEST_F(ScriptExecuter, TheScriptsOfAZipArchiveRunThroughTheZipContainer) {
-  class CValues final : public MSGI::CMsgValue::CMsgValueReceiver {
-   public:
-    void onMessage(MSGI::CMsgValue& message) override { log.add(message.Name); }
-    vyxtest::CStringLog log;
-  };
   vyxtest::CDataRoot root;
   PLA::CZIPFileHandler zipFiles;
   auto& receiving = thread("RECEIVER", 12);
-  auto values = makeOn<CValues>(receiving);
+  auto values = makeOn<CValueNames>(receiving);
   MSGI::startMessageDelivery();
-  const auto announce = [](const char* name) {
-    return vyxtest::script({vyxtest::wait("50"), vyxtest::setVariable(name, "1"),
-                            {"CCmdSendVariable", value("Name", quoted(name))}});
-  };
   root.write("startup.zip", vyxtest::makeZip({{"Scripts/", "", 0},
                                               {"A.XML", announce("a")},
                                               {"_b.xml", announce("b")},
