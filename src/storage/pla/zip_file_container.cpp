@@ -278,16 +278,25 @@ bool CZIPFileContainer::findEndRecord(std::int64_t fileSize, std::int64_t& posit
   const std::int64_t window = std::min(fileSize, kEndRecordSize + kMaxComment);
   std::vector<std::uint8_t> tail(static_cast<std::size_t>(window));
   if (!readAt(fileSize - window, tail.data(), static_cast<std::int32_t>(window))) return false;
+  // The one whose comment ends the file is the archive's own; bytes in a
+  // comment may look like one too. Without such a record (bytes appended
+  // to the archive), the last one whose comment fits in the file counts.
+  std::int64_t found = -1;
   for (std::int64_t i = window - kEndRecordSize; i >= 0; --i) {
     const std::uint8_t* at = tail.data() + i;
     if (load32(at) != kEndSignature) continue;
-    // A comment that would run past the file: these bytes only look alike.
-    if (i + kEndRecordSize + load16(at + 20) > window) continue;
-    position = fileSize - window + i;
-    std::memcpy(record, at, kEndRecordSize);
-    return true;
+    const std::int64_t end = i + kEndRecordSize + load16(at + 20);
+    if (end > window) continue;
+    if (found < 0) found = i;
+    if (end == window) {
+      found = i;
+      break;
+    }
   }
-  return false;
+  if (found < 0) return false;
+  position = fileSize - window + found;
+  std::memcpy(record, tail.data() + found, kEndRecordSize);
+  return true;
 }
 
 bool CZIPFileContainer::readDirectory() {

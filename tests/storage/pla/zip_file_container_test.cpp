@@ -249,6 +249,17 @@ TEST_F(ZipContainer, ReadsMembersWithDataDescriptorsAndArchivesBehindAStub) {
   EXPECT_EQ(readAll(*container.openFile("b.txt")), "bee");
 }
 
+TEST_F(ZipContainer, FindsTheEndRecordBehindTheLongestComment) {
+  const std::string comment(65535, 'c');
+  PLA::CZIPFileContainer container(place("comment.zip", vyxtest::makeZip({{"a", "alpha"}}, "", comment)));
+  EXPECT_EQ(readAll(*container.openFile("a")), "alpha");
+  // A comment that holds what looks like an end record does not hide the real one.
+  PLA::CZIPFileContainer decoy(place("decoy.zip", vyxtest::makeZip({{"b", "beta"}}, "",
+                                                                   std::string("PK\x05\x06", 4) +
+                                                                       std::string(100, '\0'))));
+  EXPECT_EQ(readAll(*decoy.openFile("b")), "beta");
+}
+
 TEST_F(ZipContainer, AnArchiveOfOnlyAnEndRecordOpensWithoutMembers) {
   PLA::CZIPFileContainer container(place("empty.zip", vyxtest::makeZip({})));
   EXPECT_TRUE(container.open());
