@@ -1,5 +1,6 @@
 #include "io/iopi/iopi_registration.h"
 
+#include "io/iopi/io_script_cmds.h"
 #include "io/iopi/stepper_script_cmds.h"
 #include "io/iopi/stepper_timing_msg.h"
 #include "scripts/cmdi/cmd_factory.h"
@@ -20,6 +21,16 @@ void registerCommands() {
   enter<CCmdIOPStepperMoveToSensor>(factory);
   enter<CCmdIOPStepperExecuteMotion>(factory);
   enter<CCmdIOPStepperSetMotionStrategy>(factory);
+  enter<CCmdIOPDigitalOutputSetValue>(factory);
+  enter<CCmdIOPAnalogOutputSetValue>(factory);
+  enter<CCmdIOPVariableToDigitalOutput>(factory);
+  enter<CCmdIOPVariableToAnalogOutput>(factory);
+  enter<CCmdIOPDigitalInputToVariable>(factory);
+  enter<CCmdIOPDigitalInputToVariableEx>(factory);
+  enter<CCmdIOPAnalogInputToVariable>(factory);
+  enter<CCmdIOPMachinePositionToVariable>(factory);
+  enter<CCmdIOPRangesToVariables>(factory);
+  enter<CCmdIOPDigitalInputCheckValue>(factory);
 }
 
 void registerMessages() { CMsgIOPStepperTiming::registerCreator(); }

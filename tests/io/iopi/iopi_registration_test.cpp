@@ -14,14 +14,19 @@
 #include "scripts/cmdi/cmd_factory.h"
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/script_fixture.h"
+#include "support/test_io_points.h"
 
 namespace {
 
 TEST(IOPIRegistration, TheCommandsAndTheMessageAreMadeByTheirClassNames) {
   IOPI::registerCommands();
   IOPI::registerMessages();
-  for (const char* name : {"CCmdIOPStepperMove", "CCmdIOPStepperMoveToSensor", "CCmdIOPStepperExecuteMotion",
-                           "CCmdIOPStepperSetMotionStrategy"}) {
+  for (const char* name :
+       {"CCmdIOPStepperMove", "CCmdIOPStepperMoveToSensor", "CCmdIOPStepperExecuteMotion",
+        "CCmdIOPStepperSetMotionStrategy", "CCmdIOPDigitalOutputSetValue", "CCmdIOPAnalogOutputSetValue",
+        "CCmdIOPVariableToDigitalOutput", "CCmdIOPVariableToAnalogOutput", "CCmdIOPDigitalInputToVariable",
+        "CCmdIOPDigitalInputToVariableEx", "CCmdIOPAnalogInputToVariable", "CCmdIOPMachinePositionToVariable",
+        "CCmdIOPRangesToVariables", "CCmdIOPDigitalInputCheckValue"}) {
     SCOPED_TRACE(name);
     std::unique_ptr<CMDI::ICmd> cmd(CMDI::getCmdFactory().createCommand(name));
     ASSERT_NE(cmd, nullptr);
@@ -67,6 +72,48 @@ TEST_F(StepperScript, AScriptMovesTheStepperByAVariablesSteps) {
   EXPECT_TRUE(outcome.outcomes().empty());
   stepperThread_->run([this] { stepper.reportEnd(); });
   EXPECT_EQ(outcome.outcomes(), std::vector<std::string>{"successful@0"});
+  terminate(*executer);
+}
+
+class IOScript : public vyxtest::ScriptRuntime {
+ protected:
+  void SetUp() override {
+    ScriptRuntime::SetUp();
+    CMDI::registerCommands();
+    IOPI::registerCommands();
+    IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
+    IOPI::getIOPointMGR()->registerIOPoint("diPowerDownDetection", &input);
+    IOPI::getIOPointMGR()->registerIOPoint("doMainMotorBrake", &output);
+  }
+  void TearDown() override {
+    ScriptRuntime::TearDown();
+    IOPI::deleteIOPointMGR();
+  }
+
+  vyxtest::CTestDigitalInput input;
+  vyxtest::CTestDigitalOutput output;
+};
+
+TEST_F(IOScript, AScriptWaitsForAnInputAndCopiesItToAnOutput) {
+  using vyxtest::quoted;
+  using vyxtest::value;
+  const std::string text =
+      vyxtest::script({{"CCmdIOPDigitalInputCheckValue",
+                        value("TimeoutMs", "2000") + value("Name", quoted("diPowerDownDetection")) +
+                            value("Value", "1") + value("PollingTimeMs", "100")},
+                       {"CCmdIOPDigitalInputToVariable", value("Name", quoted("diPowerDownDetection")) +
+                                                             value("Variable", quoted("PowerDown"))},
+                       {"CCmdIOPVariableToDigitalOutput",
+                        value("Name", quoted("doMainMotorBrake")) + value("Variable", quoted("PowerDown"))}});
+  CMDI::CCmdExecuter* executer = loadExecuter(text);
+  ASSERT_NE(executer, nullptr);
+  vyxtest::CExecuterRecorder outcome;
+  execute(*executer, &outcome);
+  oxf::VirtualClock::advance(250);
+  input.value = 1;
+  oxf::VirtualClock::advance(100);
+  EXPECT_EQ(outcome.outcomes(), std::vector<std::string>{"successful@300"});
+  EXPECT_EQ(output.value, 1u);
   terminate(*executer);
 }
 
