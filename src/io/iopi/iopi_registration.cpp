@@ -1,6 +1,7 @@
 #include "io/iopi/iopi_registration.h"
 
 #include "io/iopi/io_script_cmds.h"
+#include "io/iopi/permanent_input_cmds.h"
 #include "io/iopi/stepper_script_cmds.h"
 #include "io/iopi/stepper_timing_msg.h"
 #include "scripts/cmdi/cmd_factory.h"
@@ -8,9 +9,16 @@
 namespace IOPI {
 namespace {
 
+// A command with a timer of its own can only be made on a working thread;
+// its class names itself without being made.
 template <class TCommand>
 void enter(CMDI::ICmdFactory& factory) {
-  factory.registerCreator(TCommand().getClassName(), []() -> CMDI::ICmd* { return new TCommand(); });
+  const auto create = []() -> CMDI::ICmd* { return new TCommand(); };
+  if constexpr (requires { TCommand::kClassName; }) {
+    factory.registerCreator(TCommand::kClassName, create);
+  } else {
+    factory.registerCreator(TCommand().getClassName(), create);
+  }
 }
 
 }  // namespace
@@ -31,6 +39,8 @@ void registerCommands() {
   enter<CCmdIOPMachinePositionToVariable>(factory);
   enter<CCmdIOPRangesToVariables>(factory);
   enter<CCmdIOPDigitalInputCheckValue>(factory);
+  enter<CCmdIOPInputToVariablePermanently>(factory);
+  enter<CCmdIOPInputTiesVariablePermanently>(factory);
 }
 
 void registerMessages() { CMsgIOPStepperTiming::registerCreator(); }

@@ -94,6 +94,17 @@ class IOScript : public vyxtest::ScriptRuntime {
   vyxtest::CTestDigitalOutput output;
 };
 
+TEST_F(IOScript, TheCommandsWithATimerOfTheirOwnAreMadeOnAWorkingThread) {
+  for (const char* name : {"CCmdIOPInputToVariablePermanently", "CCmdIOPInputTiesVariablePermanently"}) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<CMDI::ICmd> cmd;
+    sessionRunner().run([&] { cmd.reset(CMDI::getCmdFactory().createCommand(name)); });
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_STREQ(cmd->getClassName(), name);
+    sessionRunner().run([&] { cmd.reset(); });
+  }
+}
+
 TEST_F(IOScript, AScriptWaitsForAnInputAndCopiesItToAnOutput) {
   using vyxtest::quoted;
   using vyxtest::value;
