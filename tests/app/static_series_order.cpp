@@ -17,6 +17,7 @@
 #include "core/msgi/timer_cb_mgr.h"
 #include "io/iopi/iopi_events.h"
 #include "io/iopi/stepper_timing_msg.h"
+#include "io/iopi/uart_script_cmds.h"
 #include "io/uhd/stepper_cmds.h"
 #include "io/uhd/uhd_events.h"
 #include "maindrive/umsi/position_window_msgs.h"
@@ -122,6 +123,10 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<IOPI::evIOPITest123>("evIOPITest123", 8),
     source("IOPI"),
     VYX_MESSAGE(IOPI::CMsgIOPStepperTiming, "CMsgIOPStepperTiming", 8),
+    VYX_MESSAGE(IOPI::CMsgIOPBobbinRecognition, "CMsgIOPBobbinRecognition", 8),
+    source("CCmdIOPUartWriteAsciiString"),
+    source("CCmdIOPUartReadNumericValue"),
+    source("CCmdIOPUartReadAndAnalyseThreadTension"),
     source("IOPMgr"),
     // MSB, MSBI
     source("MSB"),

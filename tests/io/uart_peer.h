@@ -7,7 +7,8 @@
 // are there already (before `read` returns) or when the peer sends the last
 // of them. A write is taken at once (`onDataSent` before `write` returns)
 // unless the test makes the point keep it; the peer may answer every byte
-// written with the same byte (an echo) or with a byte of its own.
+// written with the same byte (an echo) or with a byte of its own, or every
+// write with a reply.
 // `deactivate` drops the receive buffer and the pending read, as a port
 // taken out of service does, and bytes the peer sends while the point is
 // out of service are lost.
@@ -60,7 +61,7 @@ class CUartPeer final : public IOPI::IUartDevice {
   IOPI::IStreamWriter* getStreamWriter() override { return &writer_; }
   bool lock() override {
     std::lock_guard lk(m_);
-    if (locked_ || refuseLock) return false;
+    if (refuseLock || (locked_ && exclusiveLock)) return false;
     locked_ = true;
     return true;
   }
@@ -104,6 +105,11 @@ class CUartPeer final : public IOPI::IUartDevice {
     echo_ = false;
     answer_ = byte;
   }
+  // Sends the reply after every write it takes.
+  void replyToEveryWrite(const std::string& reply) {
+    std::lock_guard lk(m_);
+    reply_ = reply;
+  }
 
   // --- what the test sees ---
   std::string written() {
@@ -135,6 +141,8 @@ class CUartPeer final : public IOPI::IUartDevice {
 
   // Settings of the test.
   std::atomic<bool> refuseLock{false};
+  // Cleared: every user gets the port, as the emulated points give it.
+  std::atomic<bool> exclusiveLock{true};
   std::atomic<bool> refuseUnlock{false};
   std::atomic<bool> refuseConfigure{false};
   // Writes are kept: `onDataSent` never comes.
@@ -183,6 +191,7 @@ class CUartPeer final : public IOPI::IUartDevice {
       written_ += bytes;
       if (active_ && echo_) received_ += bytes;
       if (active_ && answer_) received_ += std::string(bytes.size(), *answer_);
+      if (active_) received_ += reply_;
       completed = deliverLocked();
     }
     if (!keepWrites) sent();
@@ -215,6 +224,7 @@ class CUartPeer final : public IOPI::IUartDevice {
   bool locked_ = false;
   bool echo_ = false;
   std::optional<char> answer_;
+  std::string reply_;
   std::string received_;
   char* pendingRead_ = nullptr;
   std::size_t pendingLength_ = 0;

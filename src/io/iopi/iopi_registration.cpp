@@ -4,6 +4,7 @@
 #include "io/iopi/permanent_input_cmds.h"
 #include "io/iopi/stepper_script_cmds.h"
 #include "io/iopi/stepper_timing_msg.h"
+#include "io/iopi/uart_script_cmds.h"
 #include "scripts/cmdi/cmd_factory.h"
 
 namespace IOPI {
@@ -41,8 +42,17 @@ void registerCommands() {
   enter<CCmdIOPDigitalInputCheckValue>(factory);
   enter<CCmdIOPInputToVariablePermanently>(factory);
   enter<CCmdIOPInputTiesVariablePermanently>(factory);
+  enter<CCmdIOPUartWriteAsciiString>(factory);
+  enter<CCmdIOPUartReadNumericValue>(factory);
+  enter<CCmdIOPUartReadAndAnalyseThreadTension>(factory);
+  enter<CCmdIOPUartDeviceSetBaudrate>(factory);
+  enter<CCmdIOPTestUART>(factory);
+  enter<CCmdIOPTestCommunicationChannel>(factory);
 }
 
-void registerMessages() { CMsgIOPStepperTiming::registerCreator(); }
+void registerMessages() {
+  CMsgIOPStepperTiming::registerCreator();
+  CMsgIOPBobbinRecognition::registerCreator();
+}
 
 }  // namespace IOPI

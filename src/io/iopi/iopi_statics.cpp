@@ -6,6 +6,7 @@
 #include "io/iopi/ramp_strategies.h"
 #include "io/iopi/stepper_ramp_strategy.h"
 #include "io/iopi/stepper_timing_msg.h"
+#include "io/iopi/uart_script_cmds.h"
 #include "serialization/seri/global_factory.h"
 
 namespace IOPI {
@@ -62,6 +63,10 @@ void buildStatics() {
   (void)evIOPITest123::getPool();
   (void)getTraceSource();
   CMsgIOPStepperTiming::buildPoolAndChannel();
+  CMsgIOPBobbinRecognition::buildPoolAndChannel();
+  (void)CCmdIOPUartWriteAsciiString::getTraceSource();
+  (void)CCmdIOPUartReadNumericValue::getTraceSource();
+  (void)CCmdIOPUartReadAndAnalyseThreadTension::getTraceSource();
   registerRampStrategies();
 }
 

@@ -37,8 +37,6 @@ ACmdIOPPermanentInput::~ACmdIOPPermanentInput() {
   MSGI::CMsgTimerReceiver::stop();
 }
 
-void ACmdIOPPermanentInput::onPrepare() { setThread(getSession()->getThread()); }
-
 void ACmdIOPPermanentInput::stopListening() {
   CMDI::CVariableContext* const variables = getVariableContext(false);
   if (variables != nullptr) variables->removeChangedCB(this);
@@ -49,8 +47,6 @@ void ACmdIOPPermanentInput::onAbort() {
   MSGI::CMsgTimerReceiver::stop();
   running_ = false;
 }
-
-void ACmdIOPPermanentInput::onTimeout(MSGI::CMsgTimer& /*message*/) { poll(); }
 
 bool ACmdIOPPermanentInput::readPollingPeriod(std::int32_t& period, bool& fromVariable) {
   CMDI::CVariableContext* const variables = getVariableContext(false);
@@ -94,29 +90,17 @@ void ACmdIOPPermanentInput::failInvalidInput() {
 
 CCmdIOPInputToVariablePermanently::CInterruptReceiver::CInterruptReceiver(
     CCmdIOPInputToVariablePermanently& owner, oxf::OMThread* thread)
-    : OMReactive(receiverThread(thread)), owner_(owner), interrupt_(new evIOPIOnInterrupt()) {
+    : OMReactive(receiverThread(thread)), owner_(owner) {
   TCSI::assertThat(startBehavior(), kReceiverSource);
 }
 
-CCmdIOPInputToVariablePermanently::CInterruptReceiver::~CInterruptReceiver() {
-  // The input no longer calls us; an event still queued goes to the runtime,
-  // which deletes it when it comes out of the queue.
-  if (queued_.load()) {
-    interrupt_->setDeleteAfterConsume(true);
-  } else {
-    delete interrupt_;
-  }
-}
-
 void CCmdIOPInputToVariablePermanently::CInterruptReceiver::onInterrupt() {
-  // One event at a time: a read that is on its way reads the newest value.
-  if (queued_.exchange(true)) return;
-  TCSI::assertThat(send(interrupt_), kReceiverSource);
+  TCSI::assertThat(interrupt_.post(*this), kReceiverSource);
 }
 
 oxf::TakeEventStatus CCmdIOPInputToVariablePermanently::CInterruptReceiver::inRunning(oxf::OMEvent& ev) {
   if (!ev.isTypeOf(evIOPIOnInterrupt_id)) return oxf::eEventNotConsumed;
-  queued_.store(false);
+  interrupt_.taken();
   return transition(running_, [this] { (void)owner_.readInput(); });
 }
 

@@ -40,9 +40,9 @@
 #include <memory>
 #include <string>
 
-#include "core/msgi/timer_cb_mgr.h"
 #include "io/iopi/io_point_kinds.h"
 #include "io/iopi/iopi_events.h"
+#include "io/iopi/timed_cmd.h"
 #include "platform/oxf/om_reactive.h"
 #include "platform/oxf/om_state.h"
 #include "scripts/cmdi/cmd.h"
@@ -52,9 +52,7 @@ namespace IOPI {
 
 // What both ties share: the attributes of the input and the period, the
 // running flag, the polling timer and the polling variable.
-class ACmdIOPPermanentInput : public CMDI::ICmd,
-                              public MSGI::CMsgTimerReceiver,
-                              public CMDI::CVariableContext::IVariableChangedCB {
+class ACmdIOPPermanentInput : public ACmdIOPTimed, public CMDI::CVariableContext::IVariableChangedCB {
  public:
   // The longest period the timer can count.
   static constexpr std::int32_t kLongestPeriodMs = 655350;
@@ -64,10 +62,6 @@ class ACmdIOPPermanentInput : public CMDI::ICmd,
 
   bool isRunning() const noexcept { return running_; }
 
-  using CMDI::ICmd::onTimeout;
-  // The polling timer: one poll.
-  void onTimeout(MSGI::CMsgTimer& message) final;
-
   std::string Name;
   std::string Variable;
   std::string PollingTimeMs;
@@ -76,11 +70,10 @@ class ACmdIOPPermanentInput : public CMDI::ICmd,
   ACmdIOPPermanentInput() = default;
   ACmdIOPPermanentInput(std::string name, std::string variable, std::string pollingTimeMs);
 
-  // The timer's ticks come on the session's thread.
-  void onPrepare() override;
   // Stops listening and polling and clears the running flag.
   void onAbort() override;
-  // One read or update; its result does not count.
+  // The polling timer: one read or update; its result does not count.
+  void onTimerExpired() override { poll(); }
   virtual void poll() = 0;
 
   // The period: the polling variable (then the command listens to it), else
@@ -111,7 +104,6 @@ class CCmdIOPInputToVariablePermanently final : public ACmdIOPPermanentInput {
     // None: the thread of the calling OS thread; none there, or the
     // framework's main thread, is an assertion failure.
     CInterruptReceiver(CCmdIOPInputToVariablePermanently& owner, oxf::OMThread* thread);
-    ~CInterruptReceiver() override;
 
     // On the input's thread: posts the event unless it is queued already.
     void onInterrupt() override;
@@ -120,8 +112,7 @@ class CCmdIOPInputToVariablePermanently final : public ACmdIOPPermanentInput {
     oxf::TakeEventStatus inRunning(oxf::OMEvent& ev);
 
     CCmdIOPInputToVariablePermanently& owner_;
-    evIOPIOnInterrupt* interrupt_;
-    std::atomic<bool> queued_{false};
+    TKeptEvent<evIOPIOnInterrupt> interrupt_;
     oxf::OMComponentState root_{*this, "CInterruptReceiver"};
     SYM::TLeaf<CInterruptReceiver> running_{*this, "state_Running", root_, &CInterruptReceiver::inRunning};
   };

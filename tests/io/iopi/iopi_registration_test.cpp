@@ -7,10 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "core/msgi/msg_channel.h"
 #include "core/msgi/msg_factory.h"
 #include "io/iopi/io_point_mgr.h"
 #include "io/iopmgr/io_point_mgr.h"
 #include "io/stepper_double.h"
+#include "io/uart_peer.h"
 #include "scripts/cmdi/cmd_factory.h"
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/script_fixture.h"
@@ -26,13 +28,15 @@ TEST(IOPIRegistration, TheCommandsAndTheMessageAreMadeByTheirClassNames) {
         "CCmdIOPStepperSetMotionStrategy", "CCmdIOPDigitalOutputSetValue", "CCmdIOPAnalogOutputSetValue",
         "CCmdIOPVariableToDigitalOutput", "CCmdIOPVariableToAnalogOutput", "CCmdIOPDigitalInputToVariable",
         "CCmdIOPDigitalInputToVariableEx", "CCmdIOPAnalogInputToVariable", "CCmdIOPMachinePositionToVariable",
-        "CCmdIOPRangesToVariables", "CCmdIOPDigitalInputCheckValue"}) {
+        "CCmdIOPRangesToVariables", "CCmdIOPDigitalInputCheckValue", "CCmdIOPUartReadAndAnalyseThreadTension",
+        "CCmdIOPUartDeviceSetBaudrate", "CCmdIOPTestUART", "CCmdIOPTestCommunicationChannel"}) {
     SCOPED_TRACE(name);
     std::unique_ptr<CMDI::ICmd> cmd(CMDI::getCmdFactory().createCommand(name));
     ASSERT_NE(cmd, nullptr);
     EXPECT_STREQ(cmd->getClassName(), name);
   }
   EXPECT_NE(MSGI::IMsgFactory::instance().findCreator("CMsgIOPStepperTiming"), nullptr);
+  EXPECT_NE(MSGI::IMsgFactory::instance().findCreator("CMsgIOPBobbinRecognition"), nullptr);
 }
 
 class StepperScript : public vyxtest::ScriptRuntime {
@@ -84,6 +88,9 @@ class IOScript : public vyxtest::ScriptRuntime {
     IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
     IOPI::getIOPointMGR()->registerIOPoint("diPowerDownDetection", &input);
     IOPI::getIOPointMGR()->registerIOPoint("doMainMotorBrake", &output);
+    IOPI::getIOPointMGR()->registerIOPoint("uartEmbroidery", &uart);
+    MSGI::startMessageDelivery();
+    peer_ = &thread("PFE", 5);
   }
   void TearDown() override {
     ScriptRuntime::TearDown();
@@ -92,10 +99,13 @@ class IOScript : public vyxtest::ScriptRuntime {
 
   vyxtest::CTestDigitalInput input;
   vyxtest::CTestDigitalOutput output;
+  vyxtest::CUartPeer uart;
+  vyxtest::CRunner* peer_ = nullptr;
 };
 
 TEST_F(IOScript, TheCommandsWithATimerOfTheirOwnAreMadeOnAWorkingThread) {
-  for (const char* name : {"CCmdIOPInputToVariablePermanently", "CCmdIOPInputTiesVariablePermanently"}) {
+  for (const char* name : {"CCmdIOPInputToVariablePermanently", "CCmdIOPInputTiesVariablePermanently",
+                           "CCmdIOPUartWriteAsciiString", "CCmdIOPUartReadNumericValue"}) {
     SCOPED_TRACE(name);
     std::unique_ptr<CMDI::ICmd> cmd;
     sessionRunner().run([&] { cmd.reset(CMDI::getCmdFactory().createCommand(name)); });
@@ -125,6 +135,31 @@ TEST_F(IOScript, AScriptWaitsForAnInputAndCopiesItToAnOutput) {
   oxf::VirtualClock::advance(100);
   EXPECT_EQ(outcome.outcomes(), std::vector<std::string>{"successful@300"});
   EXPECT_EQ(output.value, 1u);
+  terminate(*executer);
+}
+
+TEST_F(IOScript, AScriptAsksAUartPeerForANumber) {
+  using vyxtest::quoted;
+  using vyxtest::value;
+  // The emulated points let every user in.
+  uart.exclusiveLock = false;
+  const std::string text =
+      vyxtest::script({{"CCmdIOPUartDeviceSetBaudrate",
+                        value("UartDeviceName", quoted("uartEmbroidery")) + value("Baudrate", "57600")},
+                       {"CCmdIOPUartWriteAsciiString", value("UartDeviceName", quoted("uartEmbroidery")) +
+                                                           value("AsciiData", quoted("SPEED?"))},
+                       {"CCmdIOPUartReadNumericValue", value("UartDeviceName", quoted("uartEmbroidery")) +
+                                                           value("VariableName", quoted("Speed"))}});
+  CMDI::CCmdExecuter* executer = loadExecuter(text);
+  ASSERT_NE(executer, nullptr);
+  vyxtest::CExecuterRecorder outcome;
+  execute(*executer, &outcome);
+  EXPECT_EQ(uart.baudrates(), std::vector<std::uint32_t>{57600});
+  EXPECT_EQ(uart.written(), "SPEED?");
+  oxf::VirtualClock::advance(200);
+  peer_->run([this] { uart.send("830\r"); });
+  EXPECT_EQ(outcome.outcomes(), std::vector<std::string>{"successful@200"});
+  EXPECT_EQ(vyxtest::variableOf(*executer, "Speed"), 830.0);
   terminate(*executer);
 }
 

@@ -85,12 +85,9 @@ class PermanentInputCmds : public vyxtest::ScriptRuntime {
     lines_.reset();
   }
 
-  // Made on the session's thread (its timer belongs there) and kept.
   template <class T, class... Args>
   T& make(Args... args) {
-    T* made = nullptr;
-    sessionRunner().run([&] { made = new T(args...); });
-    return keep(made);
+    return makeOnSession<T>(args...);
   }
   CCmdIOPInputToVariablePermanently& copy(const std::string& name, const std::string& period) {
     return make<CCmdIOPInputToVariablePermanently>(name, std::string("Tied"), period);
@@ -106,9 +103,7 @@ class PermanentInputCmds : public vyxtest::ScriptRuntime {
       if (IOPI::IInterruptCB* cb = digital.callback.load()) cb->onInterrupt();
     });
   }
-  void abort(CMDI::ICmd& cmd) {
-    sessionRunner().run([&] { cmd.abort(); });
-  }
+  void abort(CMDI::ICmd& cmd) { abortOnSession(cmd); }
   bool traced(const std::string& text) { return lines_->has(text); }
   // Keeps the session's thread busy until the promise is kept: what is
   // posted to it meanwhile waits in its queue.
