@@ -108,8 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FSAWin32::CEepRomArchiveSimulation services;
   std::uint16_t objectId = 0;
   std::uint16_t classId = 0;
-  for (bool more = services.getFirstObjectId(objectId, classId); more;
-       more = services.getNextObjectId(objectId, classId)) {
+  for (bool more = services.getFirstObject(objectId, classId); more;
+       more = services.getNextObject(objectId, classId)) {
     std::string object;
     check(services.readObject(classId, objectId, object));
     check(object.size() == services.findObject(objectId)->size);

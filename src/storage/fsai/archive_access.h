@@ -5,20 +5,30 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace FSAI {
+
+// Renumbering orders: each pair's first is an object's id now, its second
+// the id it gets.
+using TObjectIdPairs = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
 class IArchiveAccess {
  public:
   virtual ~IArchiveAccess() = default;
 
-  // Makes room (a flash file archive collects its garbage).
-  virtual bool compact(std::uint16_t id) = 0;
+  // Makes room (a flash file archive collects its garbage); force asks for
+  // it even when little would be won.
+  virtual bool collectGarbage(std::uint16_t force) = 0;
   // Enumeration; the archive keeps the position, so one runs at a time. False
   // when there is no (further) object.
-  virtual bool getFirstObjectId(std::uint16_t& objectId, std::uint16_t& classId) = 0;
-  virtual bool getNextObjectId(std::uint16_t& objectId, std::uint16_t& classId) = 0;
+  virtual bool getFirstObject(std::uint16_t& objectId, std::uint16_t& classId) = 0;
+  virtual bool getNextObject(std::uint16_t& objectId, std::uint16_t& classId) = 0;
   virtual bool deleteObject(std::uint16_t classId, std::uint16_t objectId) = 0;
+  // Gives the objects of the class new ids; an archive that cannot answers
+  // false (the default).
+  virtual bool patchObjectIds(std::uint16_t classId, const TObjectIdPairs& pairs);
   virtual bool readObject(std::uint16_t classId, std::uint16_t objectId, std::string& data) = 0;
   virtual bool writeObject(std::uint16_t classId, std::uint16_t objectId,
                            const std::string& data) = 0;

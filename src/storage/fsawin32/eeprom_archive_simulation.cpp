@@ -31,11 +31,11 @@ bool CEepRomArchiveSimulation::answerAt(TTable::const_iterator row, std::uint16_
   return true;
 }
 
-bool CEepRomArchiveSimulation::getFirstObjectId(std::uint16_t& objectId, std::uint16_t& classId) {
+bool CEepRomArchiveSimulation::getFirstObject(std::uint16_t& objectId, std::uint16_t& classId) {
   return answerAt(table_.begin(), objectId, classId);
 }
 
-bool CEepRomArchiveSimulation::getNextObjectId(std::uint16_t& objectId, std::uint16_t& classId) {
+bool CEepRomArchiveSimulation::getNextObject(std::uint16_t& objectId, std::uint16_t& classId) {
   if (position_ == table_.end()) return false;
   return answerAt(std::next(position_), objectId, classId);
 }

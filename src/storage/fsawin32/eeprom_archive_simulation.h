@@ -47,9 +47,9 @@ class CEepRomArchiveSimulation final : public FSAI::IArchiveAccess {
   const CServiceObject* findObject(std::uint16_t objectId) const;
 
   // Nothing to make room for.
-  bool compact(std::uint16_t) override { return true; }
-  bool getFirstObjectId(std::uint16_t& objectId, std::uint16_t& classId) override;
-  bool getNextObjectId(std::uint16_t& objectId, std::uint16_t& classId) override;
+  bool collectGarbage(std::uint16_t) override { return true; }
+  bool getFirstObject(std::uint16_t& objectId, std::uint16_t& classId) override;
+  bool getNextObject(std::uint16_t& objectId, std::uint16_t& classId) override;
   // Whether the object exists; nothing is erased.
   bool deleteObject(std::uint16_t classId, std::uint16_t objectId) override;
   bool readObject(std::uint16_t classId, std::uint16_t objectId, std::string& data) override;

@@ -21,7 +21,9 @@
 #include "serialization/seri/buffer_writers.h"
 #include "serialization/seri/file_container.h"
 #include "support/assertion_catcher.h"
+#include "storage/pla/zip_file_handler.h"
 #include "support/data_root.h"
+#include "support/zip_archive.h"
 
 namespace {
 
@@ -488,6 +490,36 @@ TEST_F(ScriptExecuter, AnArchiveRunsItsScriptsWhoseNamesDoNotBeginWithAnUndersco
   sessionRunner().run([] { CMDI::runScriptsInArchive("absent.tst"); });
   EXPECT_TRUE(traced("Failed to load: startup.tst|e.xml"));
   EXPECT_TRUE(values->log.entries().empty()) << "all started at once, none ended yet";
+  oxf::VirtualClock::advance(100);
+  Outcomes sent = values->log.entries();
+  std::sort(sent.begin(), sent.end());
+  EXPECT_EQ(sent, (Outcomes{"a", "d"}));
+  receiving.run([&] { values.reset(); });
+}
+
+TEST_F(ScriptExecuter, TheScriptsOfAZipArchiveRunThroughTheZipContainer) {
+  class CValues final : public MSGI::CMsgValue::CMsgValueReceiver {
+   public:
+    void onMessage(MSGI::CMsgValue& message) override { log.add(message.Name); }
+    vyxtest::CStringLog log;
+  };
+  vyxtest::CDataRoot root;
+  PLA::CZIPFileHandler zipFiles;
+  auto& receiving = thread("RECEIVER", 12);
+  auto values = makeOn<CValues>(receiving);
+  MSGI::startMessageDelivery();
+  const auto announce = [](const char* name) {
+    return vyxtest::script({vyxtest::wait("50"), vyxtest::setVariable(name, "1"),
+                            {"CCmdSendVariable", value("Name", quoted(name))}});
+  };
+  root.write("startup.zip", vyxtest::makeZip({{"Scripts/", "", 0},
+                                              {"A.XML", announce("a")},
+                                              {"_b.xml", announce("b")},
+                                              {"c.txt", announce("c")},
+                                              {"Scripts/d.xml", announce("d"), 0},
+                                              {"e.xml", "<OBJECT><CCmdComposite>"}}));
+  sessionRunner().run([] { CMDI::runScriptsInArchive("startup.zip"); });
+  EXPECT_TRUE(traced("Failed to load: startup.zip|e.xml"));
   oxf::VirtualClock::advance(100);
   Outcomes sent = values->log.entries();
   std::sort(sent.begin(), sent.end());

@@ -38,16 +38,17 @@ TEST(EepromServiceObjects, AreEnumeratedInAscendingIdsOfClass1032) {
   std::vector<std::uint16_t> ids;
   std::uint16_t objectId = 0;
   std::uint16_t classId = 0;
-  for (bool more = archive.getFirstObjectId(objectId, classId); more;
-       more = archive.getNextObjectId(objectId, classId)) {
+  for (bool more = archive.getFirstObject(objectId, classId); more;
+       more = archive.getNextObject(objectId, classId)) {
     EXPECT_EQ(classId, 1032);
     ids.push_back(objectId);
   }
   EXPECT_EQ(ids, (std::vector<std::uint16_t>{101, 102, 201, 203, 602, 701, 801}));
-  EXPECT_FALSE(archive.getNextObjectId(objectId, classId)) << "stays at its end";
+  EXPECT_FALSE(archive.getNextObject(objectId, classId)) << "stays at its end";
   EXPECT_TRUE(archive.deleteObject(0, 602));
   EXPECT_FALSE(archive.deleteObject(0, 603));
-  EXPECT_TRUE(archive.compact(0));
+  EXPECT_TRUE(archive.collectGarbage(0));
+  EXPECT_FALSE(archive.patchObjectIds(1032, {{101, 102}})) << "the blocks stay where they are";
 }
 
 TEST(EepromServiceObjects, ReadWholeBlocksAtTheirPlacesInTheServiceData) {

@@ -10,9 +10,9 @@ namespace {
 class CNamedArchive final : public FSAI::IArchiveAccess {
  public:
   CNamedArchive(std::string name, int kind) : name(std::move(name)), kind(kind) {}
-  bool compact(std::uint16_t) override { return true; }
-  bool getFirstObjectId(std::uint16_t&, std::uint16_t&) override { return false; }
-  bool getNextObjectId(std::uint16_t&, std::uint16_t&) override { return false; }
+  bool collectGarbage(std::uint16_t) override { return true; }
+  bool getFirstObject(std::uint16_t&, std::uint16_t&) override { return false; }
+  bool getNextObject(std::uint16_t&, std::uint16_t&) override { return false; }
   bool deleteObject(std::uint16_t, std::uint16_t) override { return false; }
   bool readObject(std::uint16_t, std::uint16_t, std::string&) override { return false; }
   bool writeObject(std::uint16_t, std::uint16_t, const std::string&) override { return false; }

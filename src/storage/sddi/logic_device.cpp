@@ -1,0 +1,36 @@
+#include "storage/sddi/logic_device.h"
+
+#include "core/ossi/os_service_mgr.h"
+#include "storage/sddi/sddi_trace.h"
+#include "system/tcsi/assertion.h"
+
+namespace SDDI {
+
+void ILogicDeviceClientCB::logicDeviceReceiveEntry(const TCatalogEntryPtr&) {
+  traceLine(TCSI::eTraceWarning, "methode nicht implementiert");
+}
+
+bool ILogicDeviceRequest::changeCatalogFolder(const TCatalogFolderPtr&, const TPropertiesPtr&,
+                                              ILogicDeviceClientCB* callback) {
+  if (callback != nullptr) callback->logicDeviceError();
+  return true;
+}
+
+double ILogicDeviceRequest::getTotalSpace() { return getMediumSpace(); }
+
+void ILogicDeviceProvider::addRef() { OSSI::IOSServiceMGR::lockedIncrement16(refCount_); }
+
+void ILogicDeviceProvider::release() {
+  if (OSSI::IOSServiceMGR::lockedDecrement16(refCount_) == 0) delete this;
+}
+
+CDeviceEnumerator::CDeviceEnumerator(TDeviceList* devices) : devices_(devices) {
+  TCSI::assertThat(devices != nullptr, "sddi/defaultconfig/cdeviceenumerator");
+}
+
+ILogicDevice* CDeviceEnumerator::getNext(TIterator& iterator) const noexcept {
+  if (iterator == devices_->end()) return nullptr;
+  return *iterator++;
+}
+
+}  // namespace SDDI
