@@ -152,6 +152,8 @@ constexpr auto kExpected = std::to_array<SExpected>({
     // PCC
     paged<PCC::CCatalogFolder>("CCatalogFolder"),
     paged<PCC::CCatalogEntry>("CCatalogEntry"),
+    // PDU
+    source("PDU"),
     // PLA
     source("PLA"),
     // SERI

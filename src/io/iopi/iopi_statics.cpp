@@ -13,13 +13,8 @@ namespace IOPI {
 namespace {
 
 template <class T>
-SERI::IComplexType* create() {
-  return new T();
-}
-
-template <class T>
 void registerStrategy() {
-  SERI::CGlobalFactory::getInstance().registerCreator(T::kClassName, &create<T>);
+  SERI::CGlobalFactory::getInstance().registerClass<T>();
 }
 
 }  // namespace
