@@ -243,7 +243,9 @@ TEST_F(PermanentInputCmds, ATieThatCannotStartFailsWithItsText) {
     SCOPED_TRACE(c.period);
     auto& cmd = copy(c.name, c.period);
     EXPECT_EQ(run(cmd), eCmdFailed);
-    if (*c.text != '\0') EXPECT_TRUE(traced(c.text));
+    if (*c.text != '\0') {
+      EXPECT_TRUE(traced(c.text));
+    }
     EXPECT_TRUE(cmd.isRunning()) << "tied until aborted";
     EXPECT_EQ(run(cmd), eCmdSucceeded);
   }

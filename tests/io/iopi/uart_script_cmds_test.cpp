@@ -165,8 +165,9 @@ TEST_F(UartScriptCmds, ANumberEndedByACarriageReturnGoesIntoTheVariable) {
     EXPECT_EQ(outcomeCount(), before + 1);
     EXPECT_EQ(recorder().last(), eCmdSucceeded);
     EXPECT_EQ(variable("Tension"), c.value);
-    if (*c.invalid != '\0')
+    if (*c.invalid != '\0') {
       EXPECT_TRUE(traced(std::string("CCmdIOPUartReadNumericValue/Error/Default> ") + c.invalid));
+    }
     EXPECT_EQ(peer.callback(), nullptr) << "disconnected after the number";
   }
 }
