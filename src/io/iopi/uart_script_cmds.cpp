@@ -359,7 +359,10 @@ oxf::TakeEventStatus CCmdIOPTestUART::CUARTContext::inWaitResponse(oxf::OMEvent&
   return transition(waitResponse_, [this] { owner_.checkResponse(); });
 }
 
-CCmdIOPTestUART::~CCmdIOPTestUART() { releasePoint(); }
+CCmdIOPTestUART::~CCmdIOPTestUART() {
+  // A point it never locked belongs to somebody else.
+  if (locked_) releasePoint();
+}
 
 void CCmdIOPTestUART::describe(SERI::ISerContext& context) {
   describeValue(context, "Name", Name);

@@ -227,7 +227,7 @@ class CCmdIOPTestUART final : public CMDI::ICmd {
 
   CCmdIOPTestUART() = default;
   CCmdIOPTestUART(std::string name, std::int32_t timeoutMs) : Name(std::move(name)), TimeoutMs(timeoutMs) {}
-  // Gives the point back as an abort does.
+  // Gives back a point it locked, as an abort does.
   ~CCmdIOPTestUART() override;
 
   const char* getClassName() const override { return "CCmdIOPTestUART"; }

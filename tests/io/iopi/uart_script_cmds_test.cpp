@@ -415,6 +415,28 @@ TEST_F(UartScriptCmds, ALoopBackTestOnAPointThatIsNotReadyOrNotFreeFails) {
   EXPECT_EQ(run(make<CCmdIOPTestUART>(std::string("uartMissing"), 100)), eCmdFailed);
 }
 
+TEST_F(UartScriptCmds, ALoopBackTestThatGoesGivesBackOnlyAPointItLocked) {
+  peer.echo();
+  CUartDevice* holder = nullptr;
+  sessionRunner().run([&] {
+    holder = new CUartDevice(kUart, sessionThread());
+    holder->connect();
+  });
+  const std::size_t lifeBefore = peer.life().size();
+  auto* refused = new CCmdIOPTestUART(kUart, 100);
+  EXPECT_EQ(run(*refused), eCmdFailed);
+  sessionRunner().run([&] { delete refused; });
+  EXPECT_EQ(peer.callback(), holder);
+  EXPECT_TRUE(peer.isLocked());
+  EXPECT_EQ(peer.life().size(), lifeBefore) << "not touched";
+  sessionRunner().run([&] { delete holder; });
+  auto* owner = new CCmdIOPTestUART(kUart, 100);
+  EXPECT_EQ(run(*owner), eCmdSucceeded);
+  sessionRunner().run([&] { delete owner; });
+  EXPECT_FALSE(peer.isLocked());
+  EXPECT_EQ(peer.callback(), nullptr);
+}
+
 // --- channel test ---
 
 class CCountedChannel final : public CCommunicationChannelAbstract {
