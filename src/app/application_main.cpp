@@ -30,6 +30,7 @@
 #include "io/iopi/iopi_registration.h"
 #include "io/iopmgr/io_point_mgr.h"
 #include "io/iopmgr/standard_io_point_loader.h"
+#include "io/pdu/pdu_registration.h"
 #include "machine/ccv/ccv_mgr.h"
 #include "machine/kics/key_input_control_mgr.h"
 #include "machine/mac/machine_controller_mgr.h"
@@ -217,6 +218,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   SRCI::registerCCmdSRCCheckTestResponse();
   SYMI::registerCmdSYMGetSubModeStringToId();
   IOPI::registerCommands();
+  PDU::registerTypes();
   EMMCmd::IModuleCmdMgr::setInstance(new EMMCmdANS::CModuleCmdMgrANS());
   UEPI::IUepMGR::setInstance(new UEPExp::CUepExpMGR());
   SDDWin32::createStorageDevices();

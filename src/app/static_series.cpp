@@ -9,6 +9,7 @@
 #include "core/osswin32/global_allocation.h"
 #include "io/iopi/iopi_statics.h"
 #include "io/iopmgr/iopmgr_statics.h"
+#include "io/pdu/pdu_statics.h"
 #include "io/uhd/uhd_statics.h"
 #include "maindrive/umsi/umsi_statics.h"
 #include "parameters/pari/pari_statics.h"
@@ -35,13 +36,14 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 24> kFirstSeries = {
+constexpr std::array<TBuildStatics, 25> kFirstSeries = {
     &CMDI::buildStatics,     &CSI::buildStatics,    &EXM::buildStatics,      &EXMI::buildStatics,
     &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,   &MSB::buildStatics,
     &MSBI::buildStatics,     &MSGI::buildStatics,   &PARI::buildStatics,     &PCC::buildStatics,
-    &PLA::buildStatics,      &REZ::buildStatics,    &SDD::buildStatics,      &SDDI::buildStatics,
-    &SDDWin32::buildStatics, &SERI::buildStatics,   &SRCI::buildStatics,     &SYM::buildStatics,
-    &TCS::buildStatics,      &TCSI::buildStatics,   &UHD::buildStatics,      &UMSI::buildStatics,
+    &PDU::buildStatics,      &PLA::buildStatics,    &REZ::buildStatics,      &SDD::buildStatics,
+    &SDDI::buildStatics,     &SDDWin32::buildStatics, &SERI::buildStatics,   &SRCI::buildStatics,
+    &SYM::buildStatics,      &TCS::buildStatics,    &TCSI::buildStatics,     &UHD::buildStatics,
+    &UMSI::buildStatics,
 };
 
 // What must come after every package of the first series.

@@ -17,7 +17,9 @@
 #include "core/msgi/timer_cb_mgr.h"
 #include "io/iopi/iopi_events.h"
 #include "io/iopi/stepper_timing_msg.h"
+#include "io/iopi/uart_script_cmds.h"
 #include "io/uhd/stepper_cmds.h"
+#include "io/uhd/uhd_events.h"
 #include "maindrive/umsi/position_window_msgs.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/param_observer_registry.h"
@@ -123,6 +125,10 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<IOPI::evIOPITest123>("evIOPITest123", 8),
     source("IOPI"),
     VYX_MESSAGE(IOPI::CMsgIOPStepperTiming, "CMsgIOPStepperTiming", 8),
+    VYX_MESSAGE(IOPI::CMsgIOPBobbinRecognition, "CMsgIOPBobbinRecognition", 8),
+    source("CCmdIOPUartWriteAsciiString"),
+    source("CCmdIOPUartReadNumericValue"),
+    source("CCmdIOPUartReadAndAnalyseThreadTension"),
     source("IOPMgr"),
     // MSB, MSBI
     source("MSB"),
@@ -148,6 +154,8 @@ constexpr auto kExpected = std::to_array<SExpected>({
     // PCC
     paged<PCC::CCatalogFolder>("CCatalogFolder"),
     paged<PCC::CCatalogEntry>("CCatalogEntry"),
+    // PDU
+    source("PDU"),
     // PLA
     source("PLA"),
     // REZ
@@ -213,6 +221,18 @@ constexpr auto kExpected = std::to_array<SExpected>({
     paged<TCSI::CTraceWriter>("CTraceWriter"),
     paged<TCSI::CTeeWriter>("CTeeWriter"),
     // UHD
+    pool<UHD::evUHDStart>("evUHDStart", 128),
+    pool<UHD::evUHDStop>("evUHDStop", 128),
+    pool<UHD::evUHDDeinit>("evUHDDeinit", 128),
+    pool<UHD::evUHDSendData>("evUHDSendData", 8),
+    pool<UHD::evUHDOnDataSent>("evUHDOnDataSent", 8),
+    pool<UHD::evUHDReceiveData>("evUHDReceiveData", 8),
+    pool<UHD::evUHDOnDataReceived>("evUHDOnDataReceived", 8),
+    pool<UHD::evUHDExecuteCommand>("evUHDExecuteCommand", 8),
+    pool<UHD::evUHDOnCommandExecuted>("evUHDOnCommandExecuted", 8),
+    pool<UHD::evUHDOnCommandFailed>("evUHDOnCommandFailed", 8),
+    pool<UHD::evUHDOnCommandTimedOut>("evUHDOnCommandTimedOut", 8),
+    pool<UHD::evUHDProcessCommandRequest>("evUHDProcessCommandRequest", 8),
     pool<UHD::CStepperCmdMove>("CStepperCmdMove", 32),
     pool<UHD::CStepperCmdCalibrate>("CStepperCmdCalibrate", 32),
     source("UHD"),

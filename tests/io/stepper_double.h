@@ -27,7 +27,7 @@ inline IOPI::TStepperRampStrategyPtr calculatedRamp() {
   return IOPI::TStepperRampStrategyPtr(new IOPI::CStepperRampStrategyCalculatedRamp("Default", 2000, 500));
 }
 
-// A point that counts how often it is brought up.
+// A point that counts how often it is brought up and taken down.
 template <class Kind>
 class TCountedPoint : public TTestNumericPoint<Kind> {
  public:
@@ -39,8 +39,13 @@ class TCountedPoint : public TTestNumericPoint<Kind> {
     ++activations;
     return true;
   }
+  bool deactivate() override {
+    ++deactivations;
+    return true;
+  }
   std::atomic<int> initializations{0};
   std::atomic<int> activations{0};
+  std::atomic<int> deactivations{0};
 };
 
 class CTestStepper final : public TCountedPoint<IOPI::IStepper> {

@@ -115,6 +115,19 @@ class ScriptRuntime : public ChannelRuntime {
     return *command;
   }
 
+  // Made on the session's thread (for commands with a timer of their own,
+  // which belongs to the thread that makes it) and kept like `keep`.
+  template <class T, class... Args>
+  T& makeOnSession(Args... args) {
+    T* made = nullptr;
+    runner_->run([&] { made = new T(args...); });
+    return keep(made);
+  }
+  // Aborts the command on the session's thread.
+  void abortOnSession(CMDI::ICmd& command) {
+    runner_->run([&] { command.abort(); });
+  }
+
   // Prepares, initializes and starts the command on the session's thread
   // with the recorder as its callback, and lets the process come to rest.
   void start(CMDI::ICmd& command) {

@@ -1,5 +1,6 @@
 // Test support: I/O points of the tests' own, one per kind, that answer true
-// to the life-cycle operations and keep what they are given, so that the
+// to the life-cycle operations and keep what they are given (the inputs and
+// outputs refuse reads or values when the test says so), so that the
 // registry, the casts and the stepper users can be seen at work without the
 // platform emulator.
 #pragma once
@@ -29,6 +30,7 @@ class TTestNumericPoint : public TTestPoint<Kind> {
 class CTestDigitalInput final : public TTestNumericPoint<IOPI::IDigitalInput> {
  public:
   bool getValue(std::int32_t& v) override {
+    if (refuse) return false;
     v = value;
     return true;
   }
@@ -43,33 +45,66 @@ class CTestDigitalInput final : public TTestNumericPoint<IOPI::IDigitalInput> {
 
   std::int32_t value = 0;
   IOPI::IInterruptCB* callback = nullptr;
+  // Reads fail.
+  bool refuse = false;
 };
 
 class CTestDigitalOutput final : public TTestNumericPoint<IOPI::IDigitalOutput> {
  public:
   bool setValue(std::uint32_t v) override {
+    if (refuse) return false;
     value = v;
     return true;
   }
   std::uint32_t value = 0;
+  // Values are refused.
+  bool refuse = false;
 };
 
 class CTestAnalogInput final : public TTestNumericPoint<IOPI::IAnalogInput> {
  public:
-  bool getValue(std::uint32_t& v, std::uint16_t) override {
+  bool getValue(std::uint32_t& v, std::uint16_t filter) override {
+    filterCount = filter;
+    if (refuse) return false;
     v = value;
     return true;
   }
   std::uint32_t value = 0;
+  // The filter count of the last reading.
+  std::uint16_t filterCount = 0;
+  bool refuse = false;
 };
 
 class CTestAnalogOutput final : public TTestNumericPoint<IOPI::IAnalogOutput> {
  public:
   bool setValue(std::uint32_t v) override {
+    if (refuse) return false;
     value = v;
     return true;
   }
   std::uint32_t value = 0;
+  bool refuse = false;
+};
+
+// The upper-shaft position encoder: answers its position, always in sync.
+class CTestMachinePosition final : public TTestPoint<IOPI::IMachinePosition> {
+ public:
+  bool getPosition(std::int32_t& p) override {
+    if (refuse) return false;
+    p = position;
+    return true;
+  }
+  bool isSynchronized(bool& synchronized) override {
+    synchronized = true;
+    return true;
+  }
+  bool enablePositionInterrupt(std::int32_t) override { return true; }
+  bool setInterruptCB(IOPI::IInterruptCB*) override { return true; }
+  bool setSyncCB(IOPI::IInterruptCB*) override { return true; }
+  void setInterruptThread(oxf::OMThread*) override {}
+  bool disablePositionInterrupt(std::int32_t) override { return true; }
+  std::int32_t position = 0;
+  bool refuse = false;
 };
 
 class CTestWatchDog final : public TTestPoint<IOPI::IWatchDog> {

@@ -53,6 +53,22 @@ std::size_t formatUnsigned(std::uint64_t value, char* buffer) noexcept {
   return static_cast<std::size_t>(last - buffer);
 }
 
+std::size_t formatHex(std::uint64_t value, std::size_t width, char* buffer) noexcept {
+  char* const limit = buffer + kNumberTextCapacity - 1;
+  const auto [last, error] = std::to_chars(buffer, limit, value, 16);
+  (void)error;
+  std::size_t length = static_cast<std::size_t>(last - buffer);
+  const std::size_t wanted = width < kNumberTextCapacity - 1 ? width : kNumberTextCapacity - 1;
+  if (length < wanted) {
+    const std::size_t pad = wanted - length;
+    std::memmove(buffer + pad, buffer, length);
+    std::memset(buffer, ' ', pad);
+    length = wanted;
+  }
+  buffer[length] = '\0';
+  return length;
+}
+
 std::size_t formatScientific(double value, char* buffer) noexcept {
   if (std::isnan(value)) {
     const char* text = std::signbit(value) ? "-nan" : "nan";

@@ -1,11 +1,12 @@
 // The number texts of the system's text forms, printed and scanned in one
 // place so that what one side writes the other reads back, on every host.
 //
-// Integers are decimal, a sign only when negative. Floating-point numbers are
-// written as the machine's own text files hold them: one digit, a point, six
-// decimals, "e", the exponent's sign and at least three exponent digits
-// ("1.500000e+000", "-2.000000e-005"); infinities and not-a-number as "inf",
-// "-inf", "nan". Scanning skips leading white space (blank, tab, CR, LF, VT,
+// Integers are decimal, a sign only when negative (hexadecimal only where a
+// line shows raw bytes). Floating-point numbers are written as the machine's
+// own text files hold them: one digit, a point, six decimals, "e", the
+// exponent's sign and at least three exponent digits ("1.500000e+000",
+// "-2.000000e-005"); infinities and not-a-number as "inf", "-inf", "nan".
+// Scanning skips leading white space (blank, tab, CR, LF, VT,
 // FF), never looks past the end it is given (no terminator needed) and
 // accepts any exponent width, a leading "+", and the texts it writes.
 // Scans answer the characters consumed, white space included, or 0 when no
@@ -26,6 +27,9 @@ inline constexpr std::size_t kNumberTextCapacity = 32;
 std::size_t formatSigned(std::int64_t value, char* buffer) noexcept;
 std::size_t formatUnsigned(std::uint64_t value, char* buffer) noexcept;
 std::size_t formatScientific(double value, char* buffer) noexcept;
+// Lower-case hexadecimal digits without a prefix, blanks in front up to the
+// width (at most kNumberTextCapacity - 1): C's "%<width>x".
+std::size_t formatHex(std::uint64_t value, std::size_t width, char* buffer) noexcept;
 
 // White space as the text forms know it.
 bool isTextSpace(char c) noexcept;

@@ -23,7 +23,7 @@ void CExceptionHandlerRegistry::registerHandler(std::uint32_t index, THandler ha
   slot(index).compare_exchange_strong(empty, handler);
 }
 
-void CExceptionHandlerRegistry::callHandler(std::uint32_t index) {
+void CExceptionHandlerRegistry::trigger(std::uint32_t index) {
   if (THandler handler = slot(index).load()) handler();
 }
 

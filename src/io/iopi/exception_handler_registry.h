@@ -33,7 +33,7 @@ class CExceptionHandlerRegistry {
   // Keeps the handler unless the slot already has one.
   void registerHandler(std::uint32_t index, THandler handler);
   // Runs the slot's handler, if any.
-  void callHandler(std::uint32_t index);
+  void trigger(std::uint32_t index);
 
  private:
   std::atomic<THandler>& slot(std::uint32_t index);

@@ -4,6 +4,9 @@
 
 namespace IOPI {
 
+INumericIOPoint* castToNumericIOPoint(IIOPoint* point) {
+  return dynamic_cast<INumericIOPoint*>(point);
+}
 IDigitalInput* castToDigitalInput(IIOPoint* point) { return dynamic_cast<IDigitalInput*>(point); }
 IDigitalOutput* castToDigitalOutput(IIOPoint* point) { return dynamic_cast<IDigitalOutput*>(point); }
 IAnalogInput* castToAnalogInput(IIOPoint* point) { return dynamic_cast<IAnalogInput*>(point); }

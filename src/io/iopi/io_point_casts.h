@@ -13,6 +13,8 @@ namespace IOPI {
 
 class IExtendedStepper;
 
+// Any point with a value range.
+INumericIOPoint* castToNumericIOPoint(IIOPoint* point);
 IDigitalInput* castToDigitalInput(IIOPoint* point);
 IDigitalOutput* castToDigitalOutput(IIOPoint* point);
 IAnalogInput* castToAnalogInput(IIOPoint* point);

@@ -34,4 +34,10 @@ void deleteIOPointMGR() {
   delete manager;
 }
 
+IIOPoint* findRegisteredIOPoint(const std::string& name) {
+  IIOPointMGR* const manager = getIOPointMGR();
+  if (manager == nullptr || !manager->isRegistered(name)) return nullptr;
+  return manager->getIOPoint(name);
+}
+
 }  // namespace IOPI

@@ -70,4 +70,9 @@ void setIOPointMGR(IIOPointMGR* manager);
 // Deletes the installed manager; asserts when there is none.
 void deleteIOPointMGR();
 
+// The point registered under the name, or none when no manager is installed
+// or the name is not registered; asking first spares the manager's warning
+// about an unregistered name (for users whose points are optional).
+IIOPoint* findRegisteredIOPoint(const std::string& name);
+
 }  // namespace IOPI

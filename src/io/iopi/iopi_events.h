@@ -5,13 +5,16 @@
 // Kept events: a sender that posts the same instance again and again (the
 // end of a stepper motion, a UART reception, an input interrupt) owns it; its
 // delete-after-consume flag is cleared here, so the runtime never deletes it.
-// Such an instance must not be posted again while it is still queued.
+// Such an instance must not be posted again while it is still queued:
+// `TKeptEvent` holds one and keeps to that rule.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/mmu/pooled.h"
 #include "platform/oxf/om_event.h"
+#include "platform/oxf/om_reactive.h"
 
 namespace IOPI {
 
@@ -125,6 +128,43 @@ class evIOPIUartDataReceived final
 class evIOPITest123 final : public oxf::OMEvent, public MMU::CPooled<evIOPITest123, "evIOPITest123"> {
  public:
   evIOPITest123() : OMEvent(evIOPITest123_id) {}
+};
+
+// One kept event of a reactive that posts it to itself whenever a point
+// calls (a reception, an interrupt). A post while the event is still queued
+// is dropped: the handling on its way sees the newest state anyway. When the
+// holder goes with the event still queued, the runtime deletes it as it
+// comes out of the queue; otherwise the holder does.
+//
+// Threads: `post` from any thread; `taken` on the reactive's thread when it
+// handles the event (from then on it may be posted again); the holder goes
+// on the reactive's thread once nobody posts any more.
+template <class TEvent>
+class TKeptEvent {
+ public:
+  TKeptEvent() : event_(new TEvent()) {}
+  ~TKeptEvent() {
+    if (queued_.load()) {
+      event_->setDeleteAfterConsume(true);
+    } else {
+      delete event_;
+    }
+  }
+  TKeptEvent(const TKeptEvent&) = delete;
+  TKeptEvent& operator=(const TKeptEvent&) = delete;
+
+  // False only when the reactive's queue refused it.
+  bool post(oxf::OMReactive& target) {
+    if (queued_.exchange(true)) return true;
+    if (target.send(event_)) return true;
+    queued_.store(false);
+    return false;
+  }
+  void taken() noexcept { queued_.store(false); }
+
+ private:
+  TEvent* event_;
+  std::atomic<bool> queued_{false};
 };
 
 }  // namespace IOPI

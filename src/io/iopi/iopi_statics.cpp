@@ -6,19 +6,15 @@
 #include "io/iopi/ramp_strategies.h"
 #include "io/iopi/stepper_ramp_strategy.h"
 #include "io/iopi/stepper_timing_msg.h"
+#include "io/iopi/uart_script_cmds.h"
 #include "serialization/seri/global_factory.h"
 
 namespace IOPI {
 namespace {
 
 template <class T>
-SERI::IComplexType* create() {
-  return new T();
-}
-
-template <class T>
 void registerStrategy() {
-  SERI::CGlobalFactory::getInstance().registerCreator(T::kClassName, &create<T>);
+  SERI::CGlobalFactory::getInstance().registerClass<T>();
 }
 
 }  // namespace
@@ -62,6 +58,10 @@ void buildStatics() {
   (void)evIOPITest123::getPool();
   (void)getTraceSource();
   CMsgIOPStepperTiming::buildPoolAndChannel();
+  CMsgIOPBobbinRecognition::buildPoolAndChannel();
+  (void)CCmdIOPUartWriteAsciiString::getTraceSource();
+  (void)CCmdIOPUartReadNumericValue::getTraceSource();
+  (void)CCmdIOPUartReadAndAnalyseThreadTension::getTraceSource();
   registerRampStrategies();
 }
 

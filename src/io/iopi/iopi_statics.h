@@ -4,9 +4,10 @@
 
 namespace IOPI {
 
-// Builds the pools of the package's events, the trace source "IOPI" and the
-// pool and channel of the stepper timing message, in this order, then
-// registers the ramp strategies.
+// Builds the pools of the package's events, the trace source "IOPI", the
+// pools and channels of the stepper timing and bobbin recognition messages
+// and the trace sources of the UART commands, in this order, then registers
+// the ramp strategies.
 void buildStatics();
 
 // Registers the creator of every ramp strategy class with the global

@@ -9,8 +9,9 @@ TCSI::CTraceSource& getTraceSource() {
   return source;
 }
 
-void traceLine(std::int32_t level, std::string_view text) {
-  TCSI::CTraceSource& source = getTraceSource();
+void traceLine(std::int32_t level, std::string_view text) { traceLine(getTraceSource(), level, text); }
+
+void traceLine(TCSI::CTraceSource& source, std::int32_t level, std::string_view text) {
   if (!TCSI::isTraceEnabled(source, level)) return;
   TCSI::openTraceLine(source, level, TCSI::eKindDefault)->writeString(std::string(text));
 }

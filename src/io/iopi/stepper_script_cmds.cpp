@@ -21,14 +21,6 @@ std::int32_t endConditionOf(const std::string& text) {
   return IStepper::eEndConditionNone;
 }
 
-// The registered point of the name, when there is a manager and the name is
-// registered (asking first spares the manager's warning).
-IIOPoint* registeredPoint(const std::string& name) {
-  IIOPointMGR* const manager = getIOPointMGR();
-  if (manager == nullptr || !manager->isRegistered(name)) return nullptr;
-  return manager->getIOPoint(name);
-}
-
 }  // namespace
 
 // --- reactive ---
@@ -80,7 +72,7 @@ oxf::TakeEventStatus CStepperMotionReactive::CWorking::handle(oxf::OMEvent& ev) 
 
 void ACmdIOPStepper::findStepper(const std::string& name) {
   if (stepper_ != nullptr) return;
-  IIOPoint* const point = registeredPoint(name);
+  IIOPoint* const point = findRegisteredIOPoint(name);
   stepper_ = castToStepper(point);
   if (stepper_ == nullptr) return;
   (void)point->initialize();
@@ -89,7 +81,7 @@ void ACmdIOPStepper::findStepper(const std::string& name) {
 
 void ACmdIOPStepper::findInput(const std::string& name, bool bringUp) {
   if (input_ != nullptr || name.empty()) return;
-  IIOPoint* const point = registeredPoint(name);
+  IIOPoint* const point = findRegisteredIOPoint(name);
   input_ = castToDigitalInput(point);
   if (input_ == nullptr || !bringUp) return;
   (void)point->initialize();

@@ -18,7 +18,7 @@
 
 namespace SERI {
 
-class CObj2ByteStream final : public CTypedOutputStreamer {
+class CObj2ByteStream : public CTypedOutputStreamer {
  public:
   explicit CObj2ByteStream(BTI::ITypedWriter* writer, TReferenceList* references = nullptr)
       : CTypedOutputStreamer(writer, nullptr, references) {}
@@ -33,7 +33,7 @@ class CObj2ByteStream final : public CTypedOutputStreamer {
   IOutputStreamer& doWriteObject(IComplexType& object) override;
 };
 
-class CByteStream2Obj final : public CTypedInputStreamer {
+class CByteStream2Obj : public CTypedInputStreamer {
  public:
   // A null reader is an assertion failure.
   explicit CByteStream2Obj(BTI::ITypedReader* reader, TReferenceList* references = nullptr)

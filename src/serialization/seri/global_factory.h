@@ -40,6 +40,12 @@ class CGlobalFactory final : public IComplexTypeFactory {
 
   // A class name registered twice is an assertion failure.
   void registerCreator(const std::string& className, TCreator creator);
+  // The creator of T, which names itself with `T::kClassName` and is made
+  // with its default constructor.
+  template <class T>
+  void registerClass() {
+    registerCreator(T::kClassName, []() -> IComplexType* { return new T(); });
+  }
   // The new object, or none with the error trace "SERI::CGlobalFactory: no
   // class creator registered for class: " and the name.
   IComplexType* create(const std::string& className) override;

@@ -23,10 +23,13 @@ void registerCreatorByIndex(std::int32_t index, TArchiveCreator creator) {
   slots()[static_cast<std::size_t>(index)].store(creator);
 }
 
+TArchiveCreator getCreatorByIndex(std::int32_t index) noexcept {
+  return validIndex(index) ? slots()[static_cast<std::size_t>(index)].load() : nullptr;
+}
+
 std::unique_ptr<FSAI::IArchiveAccess> createArchiveByIndex(std::int32_t index,
                                                            const std::string& storageName) {
-  if (!validIndex(index)) return nullptr;
-  const TArchiveCreator creator = slots()[static_cast<std::size_t>(index)].load();
+  const TArchiveCreator creator = getCreatorByIndex(index);
   if (creator == nullptr) return nullptr;
   return std::unique_ptr<FSAI::IArchiveAccess>(creator(storageName));
 }

@@ -30,6 +30,10 @@ inline constexpr std::int32_t kEepromArchiveIndex = 2;
 // outside 0 … 2 is an assertion failure.
 void registerCreatorByIndex(std::int32_t index, TArchiveCreator creator);
 
+// The creator under the index; none when the slot is empty or the index lies
+// outside 0 … 2.
+TArchiveCreator getCreatorByIndex(std::int32_t index) noexcept;
+
 // A new archive from the creator under the index; none when the slot is empty
 // or the index lies outside 0 … 2.
 std::unique_ptr<FSAI::IArchiveAccess> createArchiveByIndex(std::int32_t index,

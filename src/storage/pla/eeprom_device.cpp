@@ -8,6 +8,7 @@
 #include "io/iopi/io_point_mgr.h"
 #include "platform/oxf/clock.h"
 #include "storage/pla/deflate_buffer.h"
+#include "storage/pla/internal/little_endian.h"
 #include "storage/pla/pla_trace.h"
 #include "system/exmi/exception.h"
 #include "system/exmi/exm_mgr.h"
@@ -23,16 +24,6 @@ constexpr std::size_t kHeaderWords = 16;
 // Words 4 to 10: the operating counters.
 constexpr std::uint32_t kCountersAddress = CEepromDevice::headerAddress + 4 * 4;
 constexpr std::size_t kCounterWords = 7;
-
-std::uint32_t fromLittleEndian(const std::uint8_t* bytes) noexcept {
-  return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-         (static_cast<std::uint32_t>(bytes[2]) << 16) |
-         (static_cast<std::uint32_t>(bytes[3]) << 24);
-}
-
-void toLittleEndian(std::uint32_t value, std::uint8_t* bytes) noexcept {
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
 
 std::int64_t headerWordAddress(std::int32_t index) noexcept {
   return CEepromDevice::headerAddress + 4 * static_cast<std::int64_t>(index);
@@ -131,13 +122,13 @@ bool CEepromDevice::writeRaw(std::uint32_t address, const void* buffer, std::uin
 bool CEepromDevice::readWord(std::int64_t address, std::int32_t& value) {
   std::uint8_t bytes[4] = {};
   if (!transfer(EDirection::eRead, address, bytes, sizeof(bytes))) return false;
-  value = static_cast<std::int32_t>(fromLittleEndian(bytes));
+  value = static_cast<std::int32_t>(internal::load32(bytes));
   return true;
 }
 
 bool CEepromDevice::writeWord(std::int64_t address, std::int32_t value) {
   std::uint8_t bytes[4];
-  toLittleEndian(static_cast<std::uint32_t>(value), bytes);
+  internal::store32(bytes, static_cast<std::uint32_t>(value));
   return transfer(EDirection::eWrite, address, bytes, sizeof(bytes));
 }
 
@@ -187,7 +178,7 @@ bool CEepromDevice::formatAndInitialize(std::int32_t keptWord15) {
   words[15] = keptWord15;
   std::uint8_t header[kHeaderWords * 4];
   for (std::size_t i = 0; i < kHeaderWords; ++i) {
-    toLittleEndian(static_cast<std::uint32_t>(words[i]), header + 4 * i);
+    internal::store32(header + 4 * i, static_cast<std::uint32_t>(words[i]));
   }
   return writeRaw(headerAddress, header, sizeof(header));
 }
@@ -213,7 +204,7 @@ bool CEepromDevice::readOperationCounters(FSAI::COperationCounters& counters) {
   if (!readRaw(kCountersAddress, bytes, sizeof(bytes))) return false;
   std::size_t i = 0;
   for (std::int32_t* counter : countersInImageOrder(counters)) {
-    const auto value = static_cast<std::int32_t>(fromLittleEndian(bytes + 4 * i++));
+    const auto value = static_cast<std::int32_t>(internal::load32(bytes + 4 * i++));
     *counter = value < 0 ? 0 : value;
   }
   return true;
@@ -225,7 +216,7 @@ bool CEepromDevice::writeOperationCounters(const FSAI::COperationCounters& count
   std::uint8_t bytes[kCounterWords * 4];
   std::size_t i = 0;
   for (const std::int32_t* counter : countersInImageOrder(copy)) {
-    toLittleEndian(static_cast<std::uint32_t>(*counter), bytes + 4 * i++);
+    internal::store32(bytes + 4 * i++, static_cast<std::uint32_t>(*counter));
   }
   return writeRaw(kCountersAddress, bytes, sizeof(bytes));
 }
@@ -256,8 +247,11 @@ bool CEepromDevice::readReservedBlock(std::string& text) {
 // ---- the parameter block ----
 
 bool CEepromDevice::inflateData(const std::string& block, std::string& text) {
-  CInflateBufferReader reader(block.data(), block.size());
-  if (reader.readString(text) && reader.finish()) return true;
+  CInflateBufferReader reader(block.data(), static_cast<std::int32_t>(block.size()));
+  reader.readString(text);
+  // Exactly one text: a stream that goes on, or one whose checksum does not
+  // hold, is no parameter block.
+  if (reader.isGood() && reader.endsHere()) return true;
   text.clear();
   traceLine(TCSI::eTraceError, "CEepromDevice::inflateData failed!");
   return false;
@@ -266,7 +260,9 @@ bool CEepromDevice::inflateData(const std::string& block, std::string& text) {
 bool CEepromDevice::deflateData(const std::string& text, std::string& block) {
   block.clear();
   CDeflateBufferWriter writer(block, true);
-  if (writer.writeString(text) && writer.finish()) return true;
+  writer.writeString(text);
+  if (writer.isGood()) writer.flush();
+  if (writer.isGood()) return true;
   traceLine(TCSI::eTraceError, "CEepromDevice::deflateData failed!");
   return false;
 }
@@ -278,7 +274,7 @@ bool CEepromDevice::readParamData(std::string& text) {
     std::uint8_t lengthBytes[4];
     std::memset(lengthBytes, 0xFF, sizeof(lengthBytes));
     const bool lengthRead = readRaw(paramBlockAddress, lengthBytes, sizeof(lengthBytes));
-    const std::uint32_t length = fromLittleEndian(lengthBytes);
+    const std::uint32_t length = internal::load32(lengthBytes);
     if (!lengthRead || length == kInvalidLength || length == 0) {
       if (TCSI::isTraceEnabled(traceSource(), TCSI::eTraceWarning)) {
         TCSI::openTraceLine(traceSource(), TCSI::eTraceWarning, TCSI::eKindDefault)

@@ -4,7 +4,7 @@
 
 namespace PLA {
 
-// The trace source "PLA".
+// The trace source "PLA"; the flash file archive as the archive kind 1.
 void buildStatics();
 
 }  // namespace PLA

@@ -9,6 +9,6 @@ using TSlot = SYM::TManagerSlot<IPersistenceMGR>;
 void IPersistenceMGR::setInstance(IPersistenceMGR* manager) {
   TSlot::install(manager, "pla/defaultconfig/ipersistencemgr");
 }
-IPersistenceMGR* IPersistenceMGR::instance() { return TSlot::get(); }
+IPersistenceMGR* IPersistenceMGR::getInstance() { return TSlot::get(); }
 
 }  // namespace PLAI

@@ -46,6 +46,26 @@ TEST(NumberText, IntegersAreDecimal) {
   EXPECT_STREQ(buffer, "4294967295");
 }
 
+TEST(NumberText, HexadecimalIsLowerCaseAndPaddedWithBlanksLikeTheCFormat) {
+  struct Case {
+    std::uint64_t value;
+    std::size_t width;
+    const char* text;
+  };
+  constexpr Case cases[] = {{0x07, 2, " 7"},
+                            {0x41, 2, "41"},
+                            {0xFF, 2, "ff"},
+                            {0x1ABC, 2, "1abc"},
+                            {0, 0, "0"},
+                            {0xA, 5, "    a"},
+                            {~0ull, 99, "               ffffffffffffffff"}};
+  char buffer[helpers::kNumberTextCapacity];
+  for (const Case& c : cases) {
+    EXPECT_EQ(helpers::formatHex(c.value, c.width, buffer), std::strlen(c.text));
+    EXPECT_STREQ(buffer, c.text);
+  }
+}
+
 TEST(NumberText, ScansWhatItPrintsAndWhatTheCScannersTake) {
   struct Case {
     const char* text;

@@ -30,6 +30,7 @@
 #include "platform/oxf/om_thread.h"
 #include "platform/os/os_thread.h"
 #include "core/msgi/channel_fixture.h"
+#include "support/exm_mgr_double.h"
 #include "support/system_runtime.h"
 #include "support/trace_capture.h"
 #include "system/exmi/exm_mgr.h"
@@ -363,36 +364,21 @@ class CCommandClient final : public MSBI::CMsgBusClient {
 };
 
 // Keeps what the exception manager is handed.
-class CRecordingExmMGR final : public EXMI::IExmMGR {
- public:
-  unsigned getDefaultPriority() const override { return 5; }
-  void doCreateSubSystem() override {}
-  void doInitialize(SYMI::TConfirmationTokenPtr) override {}
-  bool doReadConfiguration() override { return true; }
-  bool doResolveRelations() override { return true; }
-  void doTerminate() override {}
-  bool isMemoryLow() override { return false; }
-  void registerHandler(EXMI::IExceptionHandler*) override {}
-  void setFatalErrorReporter(EXMI::IFatalErrorReporter*) override {}
-  void handleException(EXMI::IException* exception) override {
-    exception->addRef();
-    const auto* abort = dynamic_cast<EXMI::CVYX_Abort*>(exception);
+struct CRecordingExmMGR {
+  std::vector<std::string> exceptions;
+  vyxtest::CExmMGRDouble manager{[this](EXMI::IException& exception) {
+    const auto* abort = dynamic_cast<EXMI::CVYX_Abort*>(&exception);
     exceptions.push_back(abort == nullptr ? std::string("not an abort")
                                           : std::to_string(abort->getCode()) + "/" +
                                                 abort->getLocation() + "/" + abort->getText() +
                                                 "/" + std::to_string(abort->getSeverity()));
-    exception->release();
-  }
-  void unregisterHandler(EXMI::IExceptionHandler*) override {}
-  void clearFatalErrorReporter() override {}
-
-  std::vector<std::string> exceptions;
+  }};
 };
 
 TEST_F(MessageBus, ClientWithAFullQueueIsSkippedWithAnErrorAndAnAbortOthersAreServed) {
   initialize();
   CRecordingExmMGR exm;
-  SYM::TManagerSlot<EXMI::IExmMGR>::keep(&exm, "test");
+  SYM::TManagerSlot<EXMI::IExmMGR>::keep(&exm.manager, "test");
   vyxtest::CTraceCapture capture;
   // A queue of one on a thread that does not run yet: the first message
   // waits there, the second finds the queue full.
@@ -418,7 +404,7 @@ TEST_F(MessageBus, ClientWithAFullQueueIsSkippedWithAnErrorAndAnAbortOthersAreSe
   }
   fullThread.end();
   freeThread.end();
-  SYM::TManagerSlot<EXMI::IExmMGR>::clear(&exm);
+  SYM::TManagerSlot<EXMI::IExmMGR>::clear(&exm.manager);
   EXPECT_EQ(capture.count("MSBI/Error/Default> EventQueue is FULL: CMsgBusClient::dispatchMsg "
                           "ProbeMsg   to full"),
             1u);

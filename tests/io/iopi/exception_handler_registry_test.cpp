@@ -28,8 +28,8 @@ TEST_F(ExceptionHandlerRegistry, FirstRegistrationOfASlotStays) {
     CExceptionHandlerRegistry own;
     own.registerHandler(index, &first);
     own.registerHandler(index, &second);
-    own.callHandler(index);
-    own.callHandler(1 - index);
+    own.trigger(index);
+    own.trigger(1 - index);
     EXPECT_EQ(gCalls, "first;") << index;
     gCalls.clear();
   }
@@ -38,14 +38,14 @@ TEST_F(ExceptionHandlerRegistry, FirstRegistrationOfASlotStays) {
 TEST_F(ExceptionHandlerRegistry, SlotsAreIndependent) {
   registry.registerHandler(1, &second);
   registry.registerHandler(0, &first);
-  registry.callHandler(1);
-  registry.callHandler(0);
+  registry.trigger(1);
+  registry.trigger(0);
   EXPECT_EQ(gCalls, "second;first;");
 }
 
 TEST_F(ExceptionHandlerRegistry, EmptySlotDoesNothing) {
-  registry.callHandler(0);
-  registry.callHandler(1);
+  registry.trigger(0);
+  registry.trigger(1);
   EXPECT_EQ(gCalls, "");
 }
 
@@ -55,12 +55,12 @@ TEST_F(ExceptionHandlerRegistry, IndexAboveOneIsAnAssertion) {
     EXPECT_EQ(vyxtest::assertionSourceOf([&] { registry.registerHandler(index, &first); }),
               "iopi/defaultconfig/cexceptionhandlerregistry")
         << index;
-    EXPECT_EQ(vyxtest::assertionSourceOf([&] { registry.callHandler(index); }),
+    EXPECT_EQ(vyxtest::assertionSourceOf([&] { registry.trigger(index); }),
               "iopi/defaultconfig/cexceptionhandlerregistry")
         << index;
   }
-  registry.callHandler(0);
-  registry.callHandler(1);
+  registry.trigger(0);
+  registry.trigger(1);
   EXPECT_EQ(gCalls, "");
 }
 

@@ -21,7 +21,9 @@
 #include "serialization/seri/buffer_writers.h"
 #include "serialization/seri/file_container.h"
 #include "support/assertion_catcher.h"
+#include "storage/pla/zip_file_handler.h"
 #include "support/data_root.h"
+#include "support/zip_archive.h"
 
 namespace {
 
@@ -463,19 +465,23 @@ TEST_F(ScriptExecuter, TheReportNamesTheScriptAndTheCommandThatRunsNow) {
 
 // --- the scripts of an archive ---
 
+// The names of the values that scripts send.
+class CValueNames final : public MSGI::CMsgValue::CMsgValueReceiver {
+ public:
+  void onMessage(MSGI::CMsgValue& message) override { log.add(message.Name); }
+  vyxtest::CStringLog log;
+};
+
+// A script that sends the value of its name after 50 ms.
+std::string announce(const char* name) {
+  return vyxtest::script({vyxtest::wait("50"), vyxtest::setVariable(name, "1"),
+                          {"CCmdSendVariable", value("Name", quoted(name))}});
+}
+
 TEST_F(ScriptExecuter, AnArchiveRunsItsScriptsWhoseNamesDoNotBeginWithAnUnderscore) {
-  class CValues final : public MSGI::CMsgValue::CMsgValueReceiver {
-   public:
-    void onMessage(MSGI::CMsgValue& message) override { log.add(message.Name); }
-    vyxtest::CStringLog log;
-  };
   auto& receiving = thread("RECEIVER", 12);
-  auto values = makeOn<CValues>(receiving);
+  auto values = makeOn<CValueNames>(receiving);
   MSGI::startMessageDelivery();
-  const auto announce = [](const char* name) {
-    return vyxtest::script({vyxtest::wait("50"), vyxtest::setVariable(name, "1"),
-                            {"CCmdSendVariable", value("Name", quoted(name))}});
-  };
   {
     std::lock_guard lk(gArchivesLock);
     archives()["startup.tst"] = {{"a.xml", announce("a")},
@@ -488,6 +494,27 @@ TEST_F(ScriptExecuter, AnArchiveRunsItsScriptsWhoseNamesDoNotBeginWithAnUndersco
   sessionRunner().run([] { CMDI::runScriptsInArchive("absent.tst"); });
   EXPECT_TRUE(traced("Failed to load: startup.tst|e.xml"));
   EXPECT_TRUE(values->log.entries().empty()) << "all started at once, none ended yet";
+  oxf::VirtualClock::advance(100);
+  Outcomes sent = values->log.entries();
+  std::sort(sent.begin(), sent.end());
+  EXPECT_EQ(sent, (Outcomes{"a", "d"}));
+  receiving.run([&] { values.reset(); });
+}
+
+TEST_F(ScriptExecuter, TheScriptsOfAZipArchiveRunThroughTheZipContainer) {
+  vyxtest::CDataRoot root;
+  PLA::CZIPFileHandler zipFiles;
+  auto& receiving = thread("RECEIVER", 12);
+  auto values = makeOn<CValueNames>(receiving);
+  MSGI::startMessageDelivery();
+  root.write("startup.zip", vyxtest::makeZip({{"Scripts/", "", 0},
+                                              {"A.XML", announce("a")},
+                                              {"_b.xml", announce("b")},
+                                              {"c.txt", announce("c")},
+                                              {"Scripts/d.xml", announce("d"), 0},
+                                              {"e.xml", "<OBJECT><CCmdComposite>"}}));
+  sessionRunner().run([] { CMDI::runScriptsInArchive("startup.zip"); });
+  EXPECT_TRUE(traced("Failed to load: startup.zip|e.xml"));
   oxf::VirtualClock::advance(100);
   Outcomes sent = values->log.entries();
   std::sort(sent.begin(), sent.end());

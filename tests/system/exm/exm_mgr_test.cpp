@@ -305,7 +305,7 @@ TEST_F(ExceptionManager, ABurstOfExceptionsWhileTheServerIsHeldUpIsHandledWhole)
 TEST_F(ExceptionManager, SerialOverflowReportedThroughTheIOLayerIsAnError) {
   EXM::buildStatics();  // as the start-up series does before main
   auto h = handler("h");
-  IOPI::CExceptionHandlerRegistry::instance().callHandler(1);
+  IOPI::CExceptionHandlerRegistry::instance().trigger(1);
   VirtualClock::drain();
   EXPECT_TRUE(capture_->has("EXM/Error/Default> RS232 BufferOverflow"));
   EXPECT_TRUE(capture_->has("EXM/Error/Default> Exception: VYX_SerialBufferOverflow Info: RS232 BufferOverflow"));

@@ -18,6 +18,7 @@
 #include "serialization/seri/text_stream.h"
 #include "system/exmi/exm_mgr.h"
 #include "system/sym/manager_slot.h"
+#include "support/exm_mgr_double.h"
 #include "support/string_log.h"
 
 namespace {
@@ -36,33 +37,15 @@ class CDispatchProbe final : public EXMI::IExceptionHandler {
 };
 
 // Writes what it is handed: "exm:<type>/<severity>/<text>/<operation>".
-class CRecordingExmMGR final : public EXMI::IExmMGR {
- public:
-  explicit CRecordingExmMGR(CLog& log) : log_(log) {}
-  unsigned getDefaultPriority() const override { return 5; }
-  void doCreateSubSystem() override {}
-  void doInitialize(SYMI::TConfirmationTokenPtr) override {}
-  bool doReadConfiguration() override { return true; }
-  bool doResolveRelations() override { return true; }
-  void doTerminate() override {}
-  bool isMemoryLow() override { return false; }
-  void registerHandler(EXMI::IExceptionHandler*) override {}
-  void setFatalErrorReporter(EXMI::IFatalErrorReporter*) override {}
-  void unregisterHandler(EXMI::IExceptionHandler*) override {}
-  void clearFatalErrorReporter() override {}
-  void handleException(EXMI::IException* exception) override {
+vyxtest::CExmMGRDouble::THandler recordInto(CLog& log) {
+  return [&log](EXMI::IException& exception) {
     CDispatchProbe probe;
-    exception->addRef();
-    exception->dispatchTo(&probe);
-    log_.add("exm:" + std::to_string(exception->getTypeId()) + "/" +
-             std::to_string(exception->getSeverity()) + "/" + exception->getText() + "/" +
-             probe.operation);
-    exception->release();
-  }
-
- private:
-  CLog& log_;
-};
+    exception.dispatchTo(&probe);
+    log.add("exm:" + std::to_string(exception.getTypeId()) + "/" +
+            std::to_string(exception.getSeverity()) + "/" + exception.getText() + "/" +
+            probe.operation);
+  };
+}
 
 class CThrowReceiver final : public CMsgEXMThrowException::CMsgEXMThrowExceptionReceiver {
  public:
@@ -91,7 +74,7 @@ class ThrowExceptionMessage : public vyxtest::ChannelRuntime {
   void installManager() { SYM::TManagerSlot<EXMI::IExmMGR>::keep(&manager, "test"); }
 
   CLog log;
-  CRecordingExmMGR manager{log};
+  vyxtest::CExmMGRDouble manager{recordInto(log)};
 };
 
 TEST_F(ThrowExceptionMessage, SentMessageRaisesItsExceptionBeforeTheReceiversSeeIt) {

@@ -1,0 +1,92 @@
+// The stored class catalog is whatever "ClassCatalog.oba" held: whatever the
+// bytes of its record, compressed or not, the catalog reads without a crash
+// and without making more entries than the bytes could hold; a catalog that
+// reads is sorted by its upper-case names, and stored and read again it
+// gives the same entries. Any broken rule aborts, which the fuzzer reports.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "serialization/seri/utilities.h"
+#include "storage/fsai/archive_access.h"
+#include "storage/pla/class_class.h"
+#include "storage/pla/storage_handler.h"
+
+namespace {
+
+void check(bool rule) {
+  if (!rule) std::abort();
+}
+
+// The catalog's record and nothing else.
+class CRecordArchive final : public FSAI::IArchiveAccess {
+ public:
+  bool collectGarbage(std::uint16_t) override { return true; }
+  bool getFirstObject(std::uint16_t&, std::uint16_t&) override { return false; }
+  bool getNextObject(std::uint16_t&, std::uint16_t&) override { return false; }
+  bool deleteObject(std::uint16_t, std::uint16_t) override { return false; }
+  bool readObject(std::uint16_t classId, std::uint16_t objectId, std::string& data) override {
+    if (classId != 1 || objectId != 1) return false;
+    data = record;
+    return true;
+  }
+  bool writeObject(std::uint16_t classId, std::uint16_t objectId, const std::string& data) override {
+    if (classId != 1 || objectId != 1) return false;
+    record = data;
+    return true;
+  }
+  std::string record;
+};
+
+struct CCatalog {
+  PLA::IClassClass::TCatalog entries;
+  ~CCatalog() {
+    for (PLA::IClassClass* entry : entries) delete entry;
+  }
+};
+
+bool load(CRecordArchive& archive, bool compressed, CCatalog& catalog) {
+  PLA::CClassClass entry(nullptr, 1, "CLASS_CATALOG", "ClassCatalog.oba", "", ".xml");
+  entry.setStoreCompressed(compressed);
+  entry.setArchive(&archive);
+  PLA::CStorageHandler::CCatalogLoader loader(catalog.entries);
+  return entry.loadFromArchive(1, &loader);
+}
+
+std::string namesOf(const CCatalog& catalog) {
+  std::string names;
+  for (const PLA::IClassClass* entry : catalog.entries) names += entry->getName() + "|";
+  return names;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const bool compressed = (data[0] & 1) != 0;
+  CRecordArchive archive;
+  archive.record.assign(reinterpret_cast<const char*>(data + 1), size - 1);
+  CCatalog first;
+  const bool loaded = load(archive, compressed, first);
+  // Each entry takes at least the 2 bytes of its class name's length.
+  check(compressed || first.entries.size() <= size / 2);
+  if (!loaded) return 0;
+  for (std::size_t i = 0; i < first.entries.size(); ++i) {
+    std::string upper = first.entries[i]->getName();
+    SERI::toUpperCase(upper);
+    check(upper == first.entries[i]->getName());
+    if (i > 0) check(!PLA::IClassClass::lessByName(first.entries[i], first.entries[i - 1]));
+  }
+  {
+    PLA::CClassClass entry(nullptr, 1, "CLASS_CATALOG", "ClassCatalog.oba", "CLASS_CATALOG", ".xml");
+    entry.setStoreCompressed(compressed);
+    entry.setArchive(&archive);
+    PLA::CStorageHandler::CCatalogLoader loader(first.entries);
+    check(entry.storeObject(&loader));
+  }
+  CCatalog second;
+  check(load(archive, compressed, second));
+  check(namesOf(second) == namesOf(first));
+  return 0;
+}

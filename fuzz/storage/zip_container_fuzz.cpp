@@ -1,0 +1,83 @@
+// A ZIP archive is whatever a user, a tool or a broken copy left: whatever
+// its bytes, the container opens it or refuses it without a crash, lists
+// only members it holds, and every member reads, streamed or from any
+// position, no more bytes than its size, the same bytes either way. Any
+// broken rule aborts, which the fuzzer reports.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "storage/pla/zip_file_container.h"
+#include "fuzz_data_root.h"
+
+namespace {
+
+using vyxfuzz::check;
+
+// The member read in steps of the given size, from where the reader stands
+// up to its end: at most `left` bytes of a member of `size` bytes.
+std::string readSteps(FSAI::IReader& reader, std::int32_t step, std::int32_t left,
+                      std::int32_t size) {
+  std::string out;
+  std::vector<char> buffer(static_cast<std::size_t>(step));
+  for (;;) {
+    const std::int32_t n = reader.read(buffer.data(), step);
+    check(n >= 0 && n <= step);
+    out.append(buffer.data(), static_cast<std::size_t>(n));
+    check(static_cast<std::int32_t>(out.size()) <= left);
+    check(reader.tell() <= size);
+    if (n < step) break;
+  }
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  vyxfuzz::makeDataRoot("vyx-zip-fuzz");
+  std::filesystem::create_directories(vyxfuzz::dataRootPath() + "/in");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::ofstream(vyxfuzz::dataRootPath() + "/in/f.zip", std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  // A name with a folder: nothing is imported.
+  PLA::CZIPFileContainer container("in\\f.zip");
+  if (!container.open()) {
+    check(container.getMemberCount() == 0);
+    check(container.getEnumerator("*").isNull());
+    return 0;
+  }
+  const auto members = container.getEnumerator("*");
+  if (members.isNull()) {
+    check(container.getMemberCount() == 0);
+    return 0;
+  }
+  std::int32_t listed = 0;
+  while (members->hasNext()) {
+    const FSAI::CFileEnumEntry entry = members->getNext();
+    ++listed;
+    const std::int32_t memberSize = container.getFileSize(entry.fileName);
+    check(memberSize >= 0);
+    auto streamed = container.openFile(entry.fileName);
+    if (streamed.isNull()) continue;
+    const std::string whole = readSteps(*streamed, 777, memberSize, memberSize);
+    // From the middle on, the same bytes as streamed.
+    auto random = container.openFile(entry.fileName);
+    check(!random.isNull());
+    const std::int32_t middle = memberSize / 2;
+    check(random->seek(middle, FSAI::eSeekStart));
+    const std::string tail = readSteps(*random, 4096, memberSize - middle, memberSize);
+    if (static_cast<std::int32_t>(whole.size()) == memberSize) {
+      check(tail == whole.substr(static_cast<std::size_t>(middle)));
+    }
+  }
+  check(listed == container.getMemberCount());
+  return 0;
+}

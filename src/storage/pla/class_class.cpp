@@ -1,0 +1,354 @@
+#include "storage/pla/class_class.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "serialization/seri/buffer_readers.h"
+#include "serialization/seri/buffer_writers.h"
+#include "serialization/seri/collections.h"
+#include "serialization/seri/reference.h"
+#include "serialization/seri/ser_context.h"
+#include "serialization/seri/simple_attribute.h"
+#include "serialization/seri/text_file.h"
+#include "serialization/seri/utilities.h"
+#include "storage/pla/class_streamers.h"
+#include "storage/pla/deflate_buffer.h"
+#include "storage/pla/pla_trace.h"
+#include "storage/sddi/node_name.h"
+#include "system/tcsi/assertion.h"
+
+namespace PLA {
+namespace {
+
+constexpr const char* kSource = "pla/defaultconfig/iclassclass";
+constexpr const char* kDataRoot = "v:\\";
+// Text forms of the serialization layer.
+constexpr std::int32_t kCompactXml = 2;
+
+const IClassClass::TCatalog* gCatalog = nullptr;
+
+// A file name given from outside must name a file of the folder it is
+// looked for in, and nothing beyond it.
+bool acceptFileName(const char* who, const char* name) {
+  return SDDI::acceptNodeName(traceSource(), who, name);
+}
+
+FSAI::IAbstractFactory* files() {
+  FSAI::IAbstractFactory* factory = FSAI::getFileAccessFactory();
+  TCSI::assertThat(factory != nullptr, kSource);
+  return factory;
+}
+
+bool fileExists(const std::string& path) {
+  const std::unique_ptr<FSAI::IReader> reader(files()->createReader(false, path));
+  return reader != nullptr && reader->isOk();
+}
+
+// The object from a compact XML file (or "archive|member"); whether it was
+// read whole. The objects it refers to follow it in the file.
+bool readXmlObject(const std::string& path, SERI::IComplexType& object,
+                   SERI::TReferenceList* references = nullptr) {
+  SERI::CTextFileInput input(path, kCompactXml);
+  if (!input.isOpen() || !input.isGood()) return false;
+  input.doReadObject(object);
+  if (input.getState() != SERI::eStateOk) return false;
+  if (references != nullptr) {
+    input.readReferences();
+    *references = *input.getReferenceList();
+  }
+  return input.getState() == SERI::eStateOk;
+}
+
+}  // namespace
+
+// ---- IClassClass ----
+
+bool IClassClass::removeAllObjects() { return false; }
+bool IClassClass::loadFromArchive(std::uint16_t, SERI::IComplexType*) { return false; }
+std::uint16_t IClassClass::allocateObjectId() { return 0; }
+bool IClassClass::patchObjectIds(const FSAI::TObjectIdPairs&) { return true; }
+bool IClassClass::removeObject(std::uint16_t, bool) { return false; }
+bool IClassClass::loadObject(SERI::IComplexType**, std::uint16_t, SERI::IComplexTypeFactory*,
+                             const char*) {
+  return false;
+}
+void IClassClass::setArchive(FSAI::IArchiveAccess*) {}
+void IClassClass::setLinkedClass(IClassClass*) {}
+bool IClassClass::updateAllObjects(PLAI::TUpdateOperatorPtr&) { return false; }
+bool IClassClass::storeObject(SERI::IComplexType*) { return false; }
+
+void IClassClass::setCatalog(const TCatalog* catalog) {
+  TCSI::assertThat(gCatalog == nullptr, kSource);
+  gCatalog = catalog;
+}
+
+void IClassClass::clearCatalog() noexcept { gCatalog = nullptr; }
+
+IClassClass* IClassClass::findByName(const std::string& name) {
+  TCSI::assertThat(gCatalog != nullptr, kSource);
+  return findIn(*gCatalog, name);
+}
+
+IClassClass* IClassClass::findIn(const TCatalog& catalog, std::string name) {
+  SERI::toUpperCase(name);
+  const auto found = std::find_if(catalog.begin(), catalog.end(),
+                                  [&](const IClassClass* entry) { return entry->getName() == name; });
+  return found != catalog.end() ? *found : nullptr;
+}
+
+bool IClassClass::lessByName(const IClassClass* a, const IClassClass* b) {
+  return a->getName() < b->getName();
+}
+
+// ---- CClassClass ----
+
+CClassClass::CClassClass(SERI::IComplexTypeFactory* creator, std::uint16_t classId,
+                         const std::string& name, const std::string& archiveName,
+                         const std::string& importFileName, const std::string& importFileExt)
+    : archiveName_(archiveName),
+      classId_(classId),
+      importFileExt_(importFileExt),
+      importFileName_(importFileName),
+      name_(name) {
+  setCreator(creator);
+}
+
+SERI::IInputStreamer& CClassClass::read(SERI::IInputStreamer& streamer) {
+  IClassClass::read(streamer);
+  SERI::toUpperCase(name_);
+  return streamer;
+}
+
+void CClassClass::describe(SERI::ISerContext& context) {
+  SERI::CSimpleAttribute<std::uint16_t> classId("ClsId", &classId_);
+  SERI::CSimpleAttribute<std::string> name("Name", &name_);
+  SERI::CSimpleAttribute<std::string> archiveName("ArchiveName", &archiveName_);
+  SERI::CSimpleAttribute<std::string> importFileName("ImportFileName", &importFileName_);
+  SERI::CSimpleAttribute<std::string> importFileExt("ImportFileExt", &importFileExt_);
+  SERI::CSimpleCollection<std::deque<std::uint16_t>> nextObjIds("nextObjIds", &nextObjIds_);
+  SERI::CSimpleOptionalAttribute<bool> storeCompressed("StoreCompressed", &storeCompressed_, true);
+  context.addSimple(classId);
+  context.addSimple(name);
+  context.addSimple(archiveName);
+  context.addSimple(importFileName);
+  context.addSimple(importFileExt);
+  context.addCollection(nextObjIds);
+  context.addSimple(storeCompressed);
+}
+
+std::uint16_t CClassClass::allocateObjectId() {
+  // 0 is no id; a catalog read from a file may hold one.
+  while (!nextObjIds_.empty() && nextObjIds_.front() == 0) nextObjIds_.pop_front();
+  if (nextObjIds_.empty()) {
+    traceLine(TCSI::eTraceError, "CClassClass::allocateObjectId: no free object id left in class " +
+                                     name_);
+    return 0;
+  }
+  const std::uint16_t id = nextObjIds_.front();
+  nextObjIds_.pop_front();
+  // Every id above the last one is free, up to the highest there is.
+  if (nextObjIds_.empty() && id != 0xFFFF) nextObjIds_.push_back(static_cast<std::uint16_t>(id + 1));
+  return id;
+}
+
+bool CClassClass::serialize(SERI::IComplexType& object, std::string& bytes) {
+  for (int pass = 0; pass < 2; ++pass) {
+    bytes.clear();
+    std::unique_ptr<BTI::ITypedWriter> writer;
+    if (storeCompressed_) {
+      writer = std::make_unique<CDeflateBufferWriter>(bytes, true);
+    } else {
+      writer = std::make_unique<SERI::CBinaryBufferWriter>(bytes);
+    }
+    SERI::TReferenceList references;
+    CClassClassOutputStreamer streamer(writer.get(), this, &references);
+    streamer.doWriteObject(object);
+    streamer.flush();
+    // The second pass only writes the ids the first one gave.
+    if (pass == 0) streamer.writeReferences();
+    if (streamer.getState() != SERI::eStateOk || !writer->isGood()) return false;
+    if (!streamer.hasNewReferenceIds()) return true;
+  }
+  return true;
+}
+
+bool CClassClass::storeObject(SERI::IComplexType* object) {
+  if (object == nullptr || archive_ == nullptr) return false;
+  if (object->getObjectId() == 0) {
+    const std::uint16_t id = allocateObjectId();
+    if (id == 0) return false;
+    object->setObjectId(id);
+  }
+  std::string bytes;
+  return serialize(*object, bytes) && archive_->writeObject(classId_, object->getObjectId(), bytes);
+}
+
+bool CClassClass::loadFromArchive(std::uint16_t objectId, SERI::IComplexType* object) {
+  TCSI::assertThat(objectId != 0, kSource);
+  std::string bytes;
+  if (object == nullptr || archive_ == nullptr ||
+      !archive_->readObject(classId_, objectId, bytes)) {
+    return false;
+  }
+  const auto length = static_cast<std::int32_t>(bytes.size());
+  std::unique_ptr<BTI::ITypedReader> reader;
+  if (storeCompressed_) {
+    reader = std::make_unique<CInflateBufferReader>(bytes.data(), length);
+  } else {
+    reader = std::make_unique<SERI::CBinaryBufferReader>(bytes.data(), length);
+  }
+  SERI::TReferenceList references;
+  CClassClassInputStreamer streamer(reader.get(), this, &references);
+  streamer.doReadObject(*object);
+  streamer.readReferences();
+  return streamer.getState() == SERI::eStateOk && reader->isGood();
+}
+
+bool CClassClass::importObject(SERI::IComplexType* object, const char* importFileName) {
+  std::string folder = kDataRoot;
+  std::string fileName;
+  if (importFileName == nullptr || *importFileName == '\0') {
+    fileName = importFileName_ + std::to_string(object->getObjectId()) + importFileExt_;
+  } else {
+    if (!acceptFileName("CClassClass::importObject", importFileName)) return false;
+    folder += importFileName_;
+    fileName = importFileName;
+  }
+  // The one file that is read is the one consumed.
+  std::string path = folder;
+  if (path.back() != '\\') path += '\\';
+  path += fileName;
+  if (!fileExists(path)) return false;
+  SERI::TReferenceList references;
+  if (!readXmlObject(path, *object, &references)) return false;
+  for (SERI::IReference* reference : references) {
+    SERI::IComplexType* referenced = reference->getObject();
+    IClassClass* entry = findReferencedClass(*reference, "CClassClass::importObject");
+    if (referenced == nullptr || entry == nullptr || !entry->storeObject(referenced)) return false;
+    reference->setReferencedObjectId(referenced->getObjectId());
+  }
+  if (!storeObject(object)) return false;
+  if (!files()->deleteFile(path)) {
+    traceLine(TCSI::eTraceError, "CClassClass::importObject: cannot delete " + path);
+  }
+  return true;
+}
+
+bool CClassClass::loadObject(SERI::IComplexType** object, std::uint16_t objectId,
+                             SERI::IComplexTypeFactory* factory, const char* importFileName) {
+  TCSI::assertThat(object != nullptr, kSource);
+  if (*object == nullptr) {
+    TCSI::assertThat(factory != nullptr, kSource);
+    *object = factory->create(name_);
+    if (*object == nullptr) return false;
+    // Made for this id: its import file is named by it.
+    (*object)->setObjectId(objectId);
+  }
+  if (importObject(*object, importFileName)) return true;
+  return objectId != 0 && loadFromArchive(objectId, *object);
+}
+
+bool CClassClass::removeObject(std::uint16_t objectId, bool releaseId) {
+  if (archive_ == nullptr || !archive_->deleteObject(classId_, objectId)) return false;
+  if (releaseId && std::find(nextObjIds_.begin(), nextObjIds_.end(), objectId) == nextObjIds_.end()) {
+    nextObjIds_.push_front(objectId);
+  }
+  if (linkedClass_ != nullptr) (void)linkedClass_->removeObject(objectId, false);
+  return true;
+}
+
+bool CClassClass::removeAllObjects() {
+  return archive_ != nullptr && archive_->collectGarbage(classId_);
+}
+
+bool CClassClass::patchObjectIds(const FSAI::TObjectIdPairs& pairs) {
+  return archive_ != nullptr && archive_->patchObjectIds(classId_, pairs);
+}
+
+bool CClassClass::updateAllObjects(PLAI::TUpdateOperatorPtr& updateOperator) {
+  if (archive_ == nullptr || updateOperator.isNull()) return false;
+  bool result = true;
+  std::uint16_t objectId = 0;
+  std::uint16_t classId = 0;
+  for (bool more = archive_->getFirstObject(objectId, classId); more && result;
+       more = archive_->getNextObject(objectId, classId)) {
+    if (classId != classId_) continue;
+    if (SERI::IComplexType* load = updateOperator->getObjectToLoad()) {
+      load->setObjectId(objectId);
+      result = loadFromArchive(objectId, load);
+    }
+    if (result) result = updateOperator->update();
+    if (SERI::IComplexType* store = updateOperator->getObjectToStore()) result = storeObject(store);
+  }
+  return result;
+}
+
+// ---- CZIPClassClass ----
+
+CZIPClassClass::CZIPClassClass(const std::string& name, const std::string& directory,
+                               const std::string& archiveName, const std::string& importFileName,
+                               const std::string& fileExt)
+    : archiveName_(archiveName),
+      name_(name),
+      directory_(directory),
+      fileExt_(fileExt),
+      importFileName_(importFileName) {}
+
+SERI::IInputStreamer& CZIPClassClass::read(SERI::IInputStreamer& streamer) {
+  IClassClass::read(streamer);
+  SERI::toUpperCase(name_);
+  return streamer;
+}
+
+void CZIPClassClass::describe(SERI::ISerContext& context) {
+  SERI::CSimpleAttribute<std::string> name("Name", &name_);
+  SERI::CSimpleAttribute<std::string> directory("Directory", &directory_);
+  SERI::CSimpleAttribute<std::string> archiveName("ArchiveName", &archiveName_);
+  SERI::CSimpleAttribute<std::string> importFileName("ImportFileName", &importFileName_);
+  SERI::CSimpleAttribute<std::string> fileExt("FileExt", &fileExt_);
+  context.addSimple(name);
+  context.addSimple(directory);
+  context.addSimple(archiveName);
+  context.addSimple(importFileName);
+  context.addSimple(fileExt);
+}
+
+bool CZIPClassClass::loadObject(SERI::IComplexType** object, std::uint16_t,
+                                SERI::IComplexTypeFactory* factory, const char* importFileName) {
+  TCSI::assertThat(object != nullptr, kSource);
+  if (*object == nullptr) {
+    TCSI::assertThat(factory != nullptr, kSource);
+    *object = factory->create(name_);
+    if (*object == nullptr) return false;
+  }
+  SERI::IComplexType& target = **object;
+  const bool named = importFileName != nullptr && *importFileName != '\0';
+  if (named && !acceptFileName("CZIPClassClass::loadObject", importFileName)) return false;
+  const std::string id = std::to_string(target.getObjectId());
+  const std::string fileName = named ? std::string(importFileName)
+                                     : std::string(target.getClassName()) + id + fileExt_;
+  const std::string source =
+      kDataRoot + importFileName_ + (named ? "\\" + std::string(importFileName) : id + fileExt_);
+  std::string path = fileName;
+  if (!directory_.empty() && directory_.front() != '\\') {
+    path = directory_ + (directory_.back() == '\\' ? "" : "\\") + fileName;
+  }
+  (void)SERI::copyFile(source, path);
+  if (readXmlObject(path, target)) return true;
+  path = archiveName_ + "|" + fileName;
+  if (readXmlObject(path, target)) return true;
+  traceLine(TCSI::eTraceError, "Failed to load File: " + path);
+  return false;
+}
+
+bool CZIPClassClass::storeObject(SERI::IComplexType* object) {
+  if (object == nullptr) return false;
+  SERI::CTextFileOutput output(
+      std::string(object->getClassName()) + std::to_string(object->getObjectId()) + fileExt_,
+      kCompactXml);
+  if (!output.isGood()) return false;
+  output.doWriteObject(*object);
+  return output.getState() == SERI::eStateOk && output.isGood();
+}
+
+}  // namespace PLA

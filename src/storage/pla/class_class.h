@@ -1,0 +1,198 @@
+// The class catalog's entries: for every persistent class, where and how its
+// objects are stored. An entry knows the class by its name (held in upper
+// case: every look-up by name ignores case) and its numeric class id, owns
+// the class's object ids, and stores, loads, removes, renumbers and updates
+// the class's objects.
+//
+// Two kinds: `CClassClass` keeps objects in an object archive (a flash file
+// archive, or the EEPROM's for the archive name "Eeprom") as byte streams,
+// compressed unless the entry says otherwise; `CZIPClassClass` reads objects
+// from XML files in a folder or in a ZIP archive and writes them as XML files.
+//
+// Object ids: 0 means "no id yet". The free ids are a list whose front is
+// handed out next; its last element is the lowest id never handed out, and
+// every id above it is free too. A freed id goes to the front, so it is the
+// next one handed out. The list changes in memory only; it reaches the disk
+// with the catalog (the storage handler stores it).
+//
+// Import: a file named after the class's import file name, the object's id
+// and the import extension ("Setting12.xml") in the data root, or a file of
+// a given name in the folder named by the import file name, replaces the
+// stored object: it is read as compact XML, stored, and deleted. Names given
+// from outside must be plain file names; anything that could name another
+// place ("..", separators, drives) is refused with a trace.
+//
+// The entries of the storage handler's catalog are published process-wide
+// (`setCatalog`), so that the class streamers find the entry of a class that
+// an object refers to. Everything here runs on the storage handler's thread;
+// nothing locks.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "serialization/seri/complex_type.h"
+#include "serialization/seri/global_factory.h"
+#include "storage/fsai/archive_access.h"
+#include "storage/plai/storage_handler.h"
+
+namespace PLA {
+
+class IClassClass : public SERI::IComplexType {
+ public:
+  using TCatalog = std::vector<IClassClass*>;
+
+  // Drops every stored object of the class. Default: false.
+  virtual bool removeAllObjects();
+  // Fills the object from the stored object of the id. Default: false.
+  virtual bool loadFromArchive(std::uint16_t objectId, SERI::IComplexType* object);
+  virtual std::string getArchiveName() const = 0;
+  // The class name, in upper case once read.
+  virtual std::string getName() const = 0;
+  // The next free id. Default: 0 (no ids).
+  virtual std::uint16_t allocateObjectId();
+  virtual std::string getImportFileName() const = 0;
+  // Renumbers stored objects. Default: true (nothing to do).
+  virtual bool patchObjectIds(const FSAI::TObjectIdPairs& pairs);
+  // Removes the stored object, freeing its id when asked. Default: false.
+  virtual bool removeObject(std::uint16_t objectId, bool releaseId);
+  // Imports or loads the object of the id; without an object, makes one of
+  // the class with the factory first (handed back through `object`). The
+  // import file name, when given, names a file in the class's import folder.
+  // Default: false.
+  virtual bool loadObject(SERI::IComplexType** object, std::uint16_t objectId,
+                          SERI::IComplexTypeFactory* factory, const char* importFileName);
+  virtual void setArchive(FSAI::IArchiveAccess* archive);
+  // The class whose object of the same id goes with each removed one.
+  virtual void setLinkedClass(IClassClass* linked);
+  // Applies the operator to every stored object of the class. Default: false.
+  virtual bool updateAllObjects(PLAI::TUpdateOperatorPtr& updateOperator);
+  // Stores the object; one without id gets one first. Default: false.
+  virtual bool storeObject(SERI::IComplexType* object);
+
+  SERI::IComplexTypeFactory* getCreator() const noexcept { return creator_; }
+  void setCreator(SERI::IComplexTypeFactory* creator) noexcept { creator_ = creator; }
+  bool isExchange() const noexcept { return exchange_; }
+  void setExchange(bool exchange) noexcept { exchange_ = exchange; }
+
+  // Publishes the catalog the streamers consult; a second one while one is
+  // published is an assertion failure.
+  static void setCatalog(const TCatalog* catalog);
+  static void clearCatalog() noexcept;
+  // The first entry of the published catalog whose name is the upper-cased
+  // name, or none; without a published catalog an assertion failure.
+  static IClassClass* findByName(const std::string& name);
+  // The first entry of the catalog whose name is the upper-cased name.
+  static IClassClass* findIn(const TCatalog& catalog, std::string name);
+  static bool lessByName(const IClassClass* a, const IClassClass* b);
+
+ private:
+  SERI::IComplexTypeFactory* creator_ = nullptr;
+  bool exchange_ = false;
+};
+
+class CClassClass final : public IClassClass {
+ public:
+  static constexpr const char* kEepromArchive = "Eeprom";
+
+  // As read from a catalog.
+  CClassClass() = default;
+  CClassClass(SERI::IComplexTypeFactory* creator, std::uint16_t classId, const std::string& name,
+              const std::string& archiveName, const std::string& importFileName,
+              const std::string& importFileExt);
+
+  // Reads the attributes, then holds the name in upper case.
+  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
+  const char* getClassName() const override { return "CClassClass"; }
+  // "ClsId", "Name", "ArchiveName", "ImportFileName", "ImportFileExt",
+  // "nextObjIds", "StoreCompressed" (optional, default true).
+  void describe(SERI::ISerContext& context) override;
+  // The class id.
+  std::uint16_t getObjectId() const override { return classId_; }
+  void setObjectId(std::uint16_t id) override { classId_ = id; }
+
+  bool removeAllObjects() override;
+  bool loadFromArchive(std::uint16_t objectId, SERI::IComplexType* object) override;
+  std::string getArchiveName() const override { return archiveName_; }
+  std::string getName() const override { return name_; }
+  // An empty list, or handing out 65535 as its last id, is an assertion
+  // failure.
+  std::uint16_t allocateObjectId() override;
+  std::string getImportFileName() const override { return importFileName_; }
+  bool patchObjectIds(const FSAI::TObjectIdPairs& pairs) override;
+  bool removeObject(std::uint16_t objectId, bool releaseId) override;
+  bool loadObject(SERI::IComplexType** object, std::uint16_t objectId,
+                  SERI::IComplexTypeFactory* factory, const char* importFileName) override;
+  void setArchive(FSAI::IArchiveAccess* archive) override { archive_ = archive; }
+  void setLinkedClass(IClassClass* linked) override { linkedClass_ = linked; }
+  // Every stored object of the class in the archive's order: load it into
+  // the operator's object to load, update it, store the operator's object to
+  // store; stops at the first failure.
+  bool updateAllObjects(PLAI::TUpdateOperatorPtr& updateOperator) override;
+  bool storeObject(SERI::IComplexType* object) override;
+
+  // The import of the object (see the header comment); false when there is
+  // no import file or it cannot be read or stored.
+  bool importObject(SERI::IComplexType* object, const char* importFileName);
+
+  bool isEepromArchive() const { return archiveName_ == kEepromArchive; }
+  bool isStoreCompressed() const noexcept { return storeCompressed_; }
+  void setStoreCompressed(bool compressed) noexcept { storeCompressed_ = compressed; }
+  const std::deque<std::uint16_t>& getNextObjectIds() const noexcept { return nextObjIds_; }
+  void setNextObjectIds(std::deque<std::uint16_t> ids) { nextObjIds_ = std::move(ids); }
+  FSAI::IArchiveAccess* getArchive() const noexcept { return archive_; }
+
+ private:
+  // The object's bytes as the archive keeps them.
+  bool serialize(SERI::IComplexType& object, std::string& bytes);
+
+  std::string archiveName_;
+  IClassClass* linkedClass_ = nullptr;
+  std::uint16_t classId_ = 0;
+  std::string importFileExt_ = ".xml";
+  std::string importFileName_;
+  std::string name_;
+  std::deque<std::uint16_t> nextObjIds_;
+  bool storeCompressed_ = true;
+  FSAI::IArchiveAccess* archive_ = nullptr;
+};
+
+class CZIPClassClass final : public IClassClass {
+ public:
+  CZIPClassClass() = default;
+  CZIPClassClass(const std::string& name, const std::string& directory,
+                 const std::string& archiveName, const std::string& importFileName,
+                 const std::string& fileExt);
+
+  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
+  const char* getClassName() const override { return "CZIPClassClass"; }
+  // "Name", "Directory", "ArchiveName", "ImportFileName", "FileExt".
+  void describe(SERI::ISerContext& context) override;
+  std::uint16_t getObjectId() const override { return 1; }
+  void setObjectId(std::uint16_t) override {}
+
+  std::string getArchiveName() const override { return archiveName_; }
+  std::string getName() const override { return name_; }
+  std::string getImportFileName() const override { return importFileName_; }
+  // From the import folder copied into the directory and read from there,
+  // or from the member of the ZIP archive; the object id is not used.
+  bool loadObject(SERI::IComplexType** object, std::uint16_t objectId,
+                  SERI::IComplexTypeFactory* factory, const char* importFileName) override;
+  // As compact XML into the file of the object's class name, id and
+  // extension.
+  bool storeObject(SERI::IComplexType* object) override;
+
+  const std::string& getDirectory() const noexcept { return directory_; }
+  const std::string& getFileExt() const noexcept { return fileExt_; }
+
+ private:
+  std::string archiveName_;
+  std::string name_;
+  std::string directory_;
+  std::string fileExt_;
+  std::string importFileName_;
+};
+
+}  // namespace PLA

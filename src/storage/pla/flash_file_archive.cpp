@@ -1,0 +1,456 @@
+#include "storage/pla/flash_file_archive.h"
+
+#include <algorithm>
+#include <atomic>
+#include <unordered_map>
+#include <vector>
+
+#include "storage/pla/internal/little_endian.h"
+#include "storage/pla/pla_trace.h"
+#include "system/tcsi/assertion.h"
+
+namespace PLA {
+namespace {
+
+constexpr const char* kSource = "pla/defaultconfig/cflashfilearchive";
+
+std::atomic<CFlashFileArchive::TStepHook> gStepHook{nullptr};
+
+CObjectClass headerAt(const std::uint8_t* bytes) noexcept {
+  return {internal::load16(bytes), internal::load16(bytes + 2), internal::load32(bytes + 4)};
+}
+
+FSAI::IAbstractFactory& files() {
+  FSAI::IAbstractFactory* factory = FSAI::getFileAccessFactory();
+  TCSI::assertThat(factory != nullptr, kSource);
+  return *factory;
+}
+
+void putHeader(std::uint8_t* bytes, const CObjectClass& header) noexcept {
+  internal::store16(bytes, header.classId);
+  internal::store16(bytes + 2, header.objectId);
+  internal::store32(bytes + 4, header.length);
+}
+
+}  // namespace
+
+void CFlashFileArchive::setStepHook(TStepHook hook) noexcept { gStepHook.store(hook); }
+
+void CFlashFileArchive::reach(EStep step) {
+  if (const TStepHook hook = gStepHook.load()) hook(step);
+}
+
+CFlashFileArchive::CFlashFileArchive(const std::string& archiveName) : archiveName_(archiveName) {}
+
+FSAI::IArchiveAccess* CFlashFileArchive::create(const std::string& archiveName) {
+  return new CFlashFileArchive(archiveName);
+}
+
+// ---- files ----
+
+CFlashFileArchive::TReader CFlashFileArchive::openReader(const std::string& path) {
+  return TReader(files().createReader(false, path));
+}
+
+CFlashFileArchive::TWriter CFlashFileArchive::openWriter(const std::string& path, bool truncate) {
+  return TWriter(files().createWriter(false, path, truncate));
+}
+
+bool CFlashFileArchive::exists(const std::string& path) {
+  const TReader reader = openReader(path);
+  return reader != nullptr && reader->isOk();
+}
+
+// ---- the index ----
+
+void CFlashFileArchive::recoverCompaction() {
+  const std::string aside = "yy" + archiveName_;
+  const std::string copy = "xx" + archiveName_;
+  if (exists(aside)) {
+    if (!exists(archiveName_)) {
+      // Cut short between its two renames: the old archive is whole.
+      if (!files().renameFile(aside, archiveName_)) {
+        traceLine(TCSI::eTraceError, "CFlashFileArchive: cannot restore " + archiveName_ +
+                                         " from " + aside);
+      }
+    } else {
+      // Cut short after the copy took the archive's place.
+      (void)files().deleteFile(aside);
+    }
+  }
+  if (exists(copy)) (void)files().deleteFile(copy);
+}
+
+void CFlashFileArchive::loadIndex() {
+  if (loaded_) return;
+  loaded_ = true;
+  recoverCompaction();
+  index_.clear();
+  usedBytes_ = 0;
+  garbageBytes_ = 0;
+  needsRewrite_ = false;
+  const TReader reader = openReader(archiveName_);
+  if (reader != nullptr && reader->isOk() && reader->seek(0, FSAI::eSeekEnd)) {
+    const std::int32_t size = reader->tell();
+    if (size > 0) walkRecords(*reader, static_cast<std::uint32_t>(size));
+  }
+  if (!TCSI::isTraceEnabled(traceSource(), TCSI::eTraceInfo)) return;
+  TCSI::openTraceLine(traceSource(), TCSI::eTraceInfo, TCSI::eKindDefault)
+      ->writeCString("Archive ")
+      .writeString(archiveName_)
+      .writeCString("(used, garbage): ")
+      .writeULong(usedBytes_)
+      .writeCString(", ")
+      .writeULong(garbageBytes_);
+}
+
+void CFlashFileArchive::walkRecords(FSAI::IReader& reader, std::uint32_t fileSize) {
+  std::vector<std::uint8_t> block(kBlockSize);
+  std::uint32_t blockStart = 0;
+  std::uint32_t blockFill = 0;
+  std::uint32_t start = 0;
+  while (start < fileSize) {
+    if (fileSize - start < CObjectClass::kSize) {
+      // A header cut short: the last store was stopped in the middle.
+      garbageBytes_ += fileSize - start;
+      needsRewrite_ = true;
+      return;
+    }
+    if (start + CObjectClass::kSize > blockStart + blockFill) {
+      blockStart = start;
+      const auto want = static_cast<std::int32_t>(std::min<std::uint32_t>(kBlockSize, fileSize - start));
+      if (!reader.seek(static_cast<std::int32_t>(start), FSAI::eSeekStart) ||
+          reader.read(block.data(), want) != want) {
+        traceLine(TCSI::eTraceError, "CFlashFileArchive: cannot read " + archiveName_);
+        needsRewrite_ = true;
+        return;
+      }
+      blockFill = static_cast<std::uint32_t>(want);
+    }
+    const CObjectClass header = headerAt(block.data() + (start - blockStart));
+    if (header.length < static_cast<std::uint32_t>(CObjectClass::kSize)) {
+      // No record: only the header is stepped over.
+      start += CObjectClass::kSize;
+      continue;
+    }
+    if (header.length >= kMaxRecordLength || header.length > fileSize - start) {
+      // Damaged, or a record whose bytes did not all reach the file: what
+      // follows cannot be told from it, and is garbage.
+      if (header.length >= kMaxRecordLength) {
+        traceLine(TCSI::eTraceError, "CFlashFileArchive: damaged record in " + archiveName_);
+      }
+      garbageBytes_ += fileSize - start;
+      needsRewrite_ = true;
+      return;
+    }
+    if (header.isLive()) {
+      const auto [found, added] = index_.try_emplace(keyOf(header.classId, header.objectId),
+                                                     SRecord{start, header.length});
+      if (!added) {
+        // Stored again behind it: the earlier record is superseded.
+        usedBytes_ -= found->second.length;
+        garbageBytes_ += found->second.length;
+        found->second = SRecord{start, header.length};
+      }
+      usedBytes_ += header.length;
+    } else {
+      garbageBytes_ += header.length;
+    }
+    start += header.length;
+  }
+}
+
+std::uint32_t CFlashFileArchive::getUsedBytes() {
+  loadIndex();
+  return usedBytes_;
+}
+
+std::uint32_t CFlashFileArchive::getGarbageBytes() {
+  loadIndex();
+  return garbageBytes_;
+}
+
+std::size_t CFlashFileArchive::getObjectCount() {
+  loadIndex();
+  return index_.size();
+}
+
+// ---- records ----
+
+void CFlashFileArchive::traceFindFailed(std::uint16_t classId, std::uint16_t objectId) {
+  if (!TCSI::isTraceEnabled(traceSource(), TCSI::eTraceError)) return;
+  TCSI::openTraceLine(traceSource(), TCSI::eTraceError, TCSI::eKindDefault)
+      ->writeCString("CFlashFileArchive::findObject clsId:")
+      .writeULong(classId)
+      .writeCString(" objId:")
+      .writeULong(objectId)
+      .writeCString(" failed");
+}
+
+bool CFlashFileArchive::readRecord(const SRecord& where, std::uint16_t classId,
+                                   std::uint16_t objectId, std::string& record) {
+  const TReader reader = openReader(archiveName_);
+  record.assign(where.length, '\0');
+  const auto length = static_cast<std::int32_t>(where.length);
+  if (!reader->isOk() || !reader->seek(static_cast<std::int32_t>(where.offset), FSAI::eSeekStart) ||
+      reader->read(record.data(), length) != length) {
+    return false;
+  }
+  const CObjectClass header = headerAt(reinterpret_cast<const std::uint8_t*>(record.data()));
+  return header.classId == classId && header.objectId == objectId && header.length == where.length;
+}
+
+bool CFlashFileArchive::findObject(std::uint16_t classId, std::uint16_t objectId,
+                                   std::string& record) {
+  const auto found = index_.find(keyOf(classId, objectId));
+  if (found == index_.end()) return false;
+  if (readRecord(found->second, classId, objectId, record)) return true;
+  // The file changed under the index: load it anew next time.
+  traceFindFailed(classId, objectId);
+  loaded_ = false;
+  return false;
+}
+
+bool CFlashFileArchive::writeHeader(FSAI::IWriter& writer, std::uint32_t offset,
+                                    const CObjectClass& header) {
+  std::uint8_t bytes[CObjectClass::kSize];
+  putHeader(bytes, header);
+  return writer.isOk() && writer.seek(static_cast<std::int32_t>(offset), FSAI::eSeekStart) &&
+         writer.write(bytes, CObjectClass::kSize) == CObjectClass::kSize;
+}
+
+bool CFlashFileArchive::markDeleted(const SRecord& record) {
+  const TWriter writer = openWriter(archiveName_, false);
+  return writeHeader(*writer, record.offset, {0, 0, record.length});
+}
+
+bool CFlashFileArchive::appendRecord(std::uint16_t classId, std::uint16_t objectId,
+                                     const std::string& data, SRecord& appended) {
+  const std::uint32_t length = recordLength(static_cast<std::uint32_t>(data.size()));
+  {
+    const TWriter writer = openWriter(archiveName_, false);
+    if (!writer->isOk() || !writer->seek(0, FSAI::eSeekEnd)) return false;
+    const std::int32_t offset = writer->tell();
+    if (offset < 0) return false;
+    appended = {static_cast<std::uint32_t>(offset), length};
+    if (!writeHeader(*writer, appended.offset, {classId, objectId, length})) return false;
+    reach(eAppendHeaderWritten);
+    const std::string padding(length - CObjectClass::kSize - data.size(), '\0');
+    const auto size = static_cast<std::int32_t>(data.size());
+    const auto padded = static_cast<std::int32_t>(padding.size());
+    if ((size > 0 && writer->write(data.data(), size) != size) ||
+        writer->write(padding.data(), padded) != padded || !writer->commit()) {
+      return false;
+    }
+  }
+  // Only a record that reads back whole counts as stored.
+  std::string record;
+  return readRecord(appended, classId, objectId, record) &&
+         record.compare(CObjectClass::kSize, data.size(), data) == 0;
+}
+
+// ---- operations ----
+
+bool CFlashFileArchive::readObject(std::uint16_t classId, std::uint16_t objectId,
+                                   std::string& data) {
+  loadIndex();
+  std::string record;
+  if (!findObject(classId, objectId, record)) return false;
+  data.assign(record, CObjectClass::kSize);
+  return true;
+}
+
+bool CFlashFileArchive::writeObject(std::uint16_t classId, std::uint16_t objectId,
+                                    const std::string& data) {
+  TCSI::assertThat(classId != 0 && objectId != 0, kSource);
+  loadIndex();
+  if (data.size() + 23 >= kMaxRecordLength) {
+    traceLine(TCSI::eTraceError, "CFlashFileArchive::writeObject: object of " +
+                                     std::to_string(data.size()) + " bytes too large for " +
+                                     archiveName_);
+    return false;
+  }
+  if (needsRewrite_ && !(hasRoomForCopy() && rewrite(0))) {
+    traceLine(TCSI::eTraceError,
+              "CFlashFileArchive::writeObject: " + archiveName_ + " cannot be repaired");
+    return false;
+  }
+  SRecord appended{};
+  if (!appendRecord(classId, objectId, data, appended)) {
+    // Whatever reached the file is passed over by the next load.
+    loaded_ = false;
+    return false;
+  }
+  reach(eAppendComplete);
+  const std::uint32_t key = keyOf(classId, objectId);
+  const auto found = index_.find(key);
+  if (found != index_.end()) {
+    // Garbage now, marked or not: the record behind it counts.
+    (void)markDeleted(found->second);
+    usedBytes_ -= found->second.length;
+    garbageBytes_ += found->second.length;
+  }
+  index_[key] = appended;
+  usedBytes_ += appended.length;
+  (void)collectGarbageOf(0, false);
+  return true;
+}
+
+bool CFlashFileArchive::deleteObject(std::uint16_t classId, std::uint16_t objectId) {
+  loadIndex();
+  const auto found = index_.find(keyOf(classId, objectId));
+  if (found == index_.end() || !markDeleted(found->second)) return false;
+  usedBytes_ -= found->second.length;
+  garbageBytes_ += found->second.length;
+  index_.erase(found);
+  return collectGarbageOf(0, false);
+}
+
+bool CFlashFileArchive::patchObjectIds(std::uint16_t classId, const FSAI::TObjectIdPairs& pairs) {
+  loaded_ = false;
+  loadIndex();
+  if (pairs.empty()) return false;
+  // Every record is looked up before any is renumbered, so that pairs that
+  // exchange ids do so.
+  std::vector<std::pair<const SRecord*, std::uint16_t>> found;
+  for (const auto& [from, to] : pairs) {
+    const auto record = index_.find(keyOf(classId, static_cast<std::uint16_t>(from)));
+    found.emplace_back(record != index_.end() && to != 0 ? &record->second : nullptr,
+                       static_cast<std::uint16_t>(to));
+  }
+  {
+    const TWriter writer = openWriter(archiveName_, false);
+    for (const auto& [record, to] : found) {
+      if (record == nullptr) {
+        traceLine(TCSI::eTraceWarning, "CFlashFileArchive::patchObjectIds object id not found");
+      } else if (!writeHeader(*writer, record->offset, {classId, to, record->length})) {
+        traceLine(TCSI::eTraceWarning,
+                  "CFlashFileArchive::patchObjectIds failed to write CObjectClass");
+      }
+    }
+  }
+  loaded_ = false;
+  return true;
+}
+
+bool CFlashFileArchive::getFirstObject(std::uint16_t& objectId, std::uint16_t& classId) {
+  loadIndex();
+  enumerating_ = false;
+  if (index_.empty()) return false;
+  lastKey_ = index_.begin()->first;
+  enumerating_ = true;
+  objectId = static_cast<std::uint16_t>(lastKey_ >> 16);
+  classId = static_cast<std::uint16_t>(lastKey_ & 0xFFFF);
+  return true;
+}
+
+bool CFlashFileArchive::getNextObject(std::uint16_t& objectId, std::uint16_t& classId) {
+  loadIndex();
+  if (!enumerating_) return false;
+  // By key, not by position: the index may have been replaced meanwhile.
+  const auto next = index_.upper_bound(lastKey_);
+  if (next == index_.end()) return false;
+  lastKey_ = next->first;
+  objectId = static_cast<std::uint16_t>(lastKey_ >> 16);
+  classId = static_cast<std::uint16_t>(lastKey_ & 0xFFFF);
+  return true;
+}
+
+// ---- compaction ----
+
+bool CFlashFileArchive::collectGarbage(std::uint16_t classId) {
+  loadIndex();
+  return collectGarbageOf(classId, classId != 0);
+}
+
+bool CFlashFileArchive::hasRoomForCopy() {
+  if (files().getFreeSpace(archiveName_) >= usedBytes_ + kSpareSpace) {
+    return true;
+  }
+  traceLine(TCSI::eTraceWarning,
+            "CFlashFileArchive::collectGarbage: not enough space on flash to make garbage file!");
+  return false;
+}
+
+bool CFlashFileArchive::collectGarbageOf(std::uint16_t classId, bool forced) {
+  if (!forced && (garbageBytes_ < kGarbageThreshold || usedBytes_ > 4 * garbageBytes_)) {
+    return true;
+  }
+  // Nothing stored yet: nothing to drop.
+  if (!exists(archiveName_)) return true;
+  if (!hasRoomForCopy()) return true;
+  return rewrite(classId);
+}
+
+bool CFlashFileArchive::copyLiveRecords(FSAI::IReader& reader, FSAI::IWriter& writer,
+                                        std::uint16_t droppedClassId, TIndex& index,
+                                        std::uint32_t& used) {
+  // In file order, so that the archive is read front to back.
+  std::vector<std::pair<SRecord, std::uint32_t>> live;
+  for (const auto& [key, record] : index_) {
+    if ((key & 0xFFFF) != droppedClassId) live.emplace_back(record, key);
+  }
+  std::sort(live.begin(), live.end(),
+            [](const auto& a, const auto& b) { return a.first.offset < b.first.offset; });
+  std::string bytes;
+  for (const auto& [record, key] : live) {
+    bytes.resize(record.length);
+    const auto length = static_cast<std::int32_t>(record.length);
+    const std::int32_t position = writer.tell();
+    if (!reader.seek(static_cast<std::int32_t>(record.offset), FSAI::eSeekStart) ||
+        reader.read(bytes.data(), length) != length || position < 0 ||
+        writer.write(bytes.data(), length) != length) {
+      return false;
+    }
+    index[key] = SRecord{static_cast<std::uint32_t>(position), record.length};
+    used += record.length;
+  }
+  if (index.empty()) {
+    std::uint8_t empty[CObjectClass::kSize];
+    putHeader(empty, {0, 0, CObjectClass::kSize});
+    return writer.write(empty, CObjectClass::kSize) == CObjectClass::kSize;
+  }
+  return true;
+}
+
+bool CFlashFileArchive::rewrite(std::uint16_t droppedClassId) {
+  traceLine(TCSI::eTraceInfo, "collecting garbage space from archive" + archiveName_);
+  const std::string aside = "yy" + archiveName_;
+  const std::string copy = "xx" + archiveName_;
+  TIndex index;
+  std::uint32_t used = 0;
+  bool copied = false;
+  bool readerGood = false;
+  {
+    const TReader reader = openReader(archiveName_);
+    const TWriter writer = openWriter(copy, true);
+    readerGood = reader->isOk();
+    copied = readerGood && writer->isOk() &&
+             copyLiveRecords(*reader, *writer, droppedClassId, index, used) && writer->commit();
+    if (!copied) writer->discard();
+  }
+  bool moved = false;
+  if (copied) {
+    reach(eCopyComplete);
+    if (files().renameFile(archiveName_, aside)) {
+      reach(eArchiveAside);
+      moved = files().renameFile(copy, archiveName_);
+      if (!moved) (void)files().renameFile(aside, archiveName_);
+    }
+  }
+  if (!moved) {
+    (void)files().deleteFile(copy);
+    if (readerGood) traceLine(TCSI::eTraceError, "garbage collection failed for file: " + archiveName_);
+    return false;
+  }
+  // Should the old file stay, the next load removes it.
+  (void)files().deleteFile(aside);
+  traceLine(TCSI::eTraceInfo, "garbage collection completed successfully");
+  index_ = std::move(index);
+  usedBytes_ = used;
+  garbageBytes_ = 0;
+  needsRewrite_ = false;
+  return true;
+}
+
+}  // namespace PLA

@@ -1,0 +1,133 @@
+#include "storage/pla/zip_file_handler.h"
+
+#include <atomic>
+
+#include "system/tcsi/assertion.h"
+
+namespace PLA {
+namespace {
+
+constexpr const char* kSource = "pla/defaultconfig/czipfilehandler";
+
+std::atomic<CZIPFileHandler*> gCurrent{nullptr};
+
+using TLock = std::shared_ptr<BTI::CMutex>;
+
+// A member reader that holds the handler's lock while it lives.
+class CZIPFileReaderProxy final : public FSAI::IReader {
+ public:
+  using TReaderPtr = SERI::IFileContainer::TReaderPtr;
+
+  CZIPFileReaderProxy(const TReaderPtr& reader, TLock lock)
+      : lock_(std::move(lock)), reader_(reader) {
+    TCSI::assertThat(!reader_.isNull() && lock_ != nullptr, kSource);
+    lock_->lock();
+  }
+  ~CZIPFileReaderProxy() override {
+    reader_ = TReaderPtr();
+    lock_->unlock();
+  }
+  CZIPFileReaderProxy(const CZIPFileReaderProxy&) = delete;
+  CZIPFileReaderProxy& operator=(const CZIPFileReaderProxy&) = delete;
+
+  std::int32_t tell() override { return reader_->tell(); }
+  bool isOk() const override { return reader_->isOk(); }
+  std::int32_t read(void* buffer, std::int32_t count) override {
+    return reader_->read(buffer, count);
+  }
+  bool seek(std::int32_t offset, std::int32_t origin) override {
+    return reader_->seek(offset, origin);
+  }
+
+ private:
+  TLock lock_;
+  TReaderPtr reader_;
+};
+
+}  // namespace
+
+// Every call on the container under the handler's lock.
+class CZIPFileHandler::CZIPFileContainerProxy final : public SERI::IFileContainer {
+ public:
+  CZIPFileContainerProxy(TSharedContainer container, TLock lock)
+      : lock_(std::move(lock)), container_(std::move(container)) {}
+
+  void close() override {
+    BTI::CMutexGuard guard(*lock_);
+    container_->close();
+  }
+  std::int32_t getFileSize(const std::string& memberName) override {
+    BTI::CMutexGuard guard(*lock_);
+    return container_->getFileSize(memberName);
+  }
+  TEnumeratorPtr getEnumerator(const std::string& pattern) override {
+    BTI::CMutexGuard guard(*lock_);
+    return container_->getEnumerator(pattern);
+  }
+  TReaderPtr openFile(const std::string& memberName) override {
+    BTI::CMutexGuard guard(*lock_);
+    TReaderPtr reader = container_->openFile(memberName);
+    if (reader.isNull()) return reader;
+    return TReaderPtr(new CZIPFileReaderProxy(reader, lock_));
+  }
+  bool open() override {
+    BTI::CMutexGuard guard(*lock_);
+    return container_->open();
+  }
+
+ private:
+  TLock lock_;
+  TSharedContainer container_;
+};
+
+CZIPFileHandler::CZIPFileHandler() : mutex_(std::make_shared<BTI::CMutex>()) {
+  CZIPFileHandler* expected = nullptr;
+  TCSI::assertThat(gCurrent.compare_exchange_strong(expected, this), kSource);
+  // The factory keeps an extension for good: the first handler registers it.
+  static const bool registered = [] {
+    SERI::IFileContainer::CFactory::getInstance().registerExtension("zip", &openContainer,
+                                                                   &releaseContainer);
+    return true;
+  }();
+  (void)registered;
+}
+
+CZIPFileHandler::~CZIPFileHandler() {
+  gCurrent.store(nullptr);
+  BTI::CMutexGuard guard(*mutex_);
+  for (auto& [name, container] : containers_) container->close();
+  containers_.clear();
+}
+
+CZIPFileHandler::TContainerPtr CZIPFileHandler::openContainer(const std::string& archiveName) {
+  CZIPFileHandler* handler = gCurrent.load();
+  return handler != nullptr ? handler->open(archiveName) : TContainerPtr();
+}
+
+void CZIPFileHandler::releaseContainer(const std::string& archiveName) {
+  if (CZIPFileHandler* handler = gCurrent.load()) handler->release(archiveName);
+}
+
+CZIPFileHandler::TContainerPtr CZIPFileHandler::open(const std::string& archiveName) {
+  BTI::CMutexGuard guard(*mutex_);
+  TSharedContainer& container = containers_[archiveName];
+  if (container == nullptr) container = std::make_shared<CZIPFileContainer>(archiveName);
+  return TContainerPtr(new CZIPFileContainerProxy(container, mutex_));
+}
+
+void CZIPFileHandler::release(const std::string& archiveName) {
+  BTI::CMutexGuard guard(*mutex_);
+  if (archiveName.empty()) {
+    for (auto& [name, container] : containers_) container->close();
+    return;
+  }
+  const auto found = containers_.find(archiveName);
+  if (found != containers_.end()) found->second->close();
+}
+
+std::size_t CZIPFileHandler::getContainerCount() {
+  BTI::CMutexGuard guard(*mutex_);
+  return containers_.size();
+}
+
+}  // namespace PLA

@@ -1,0 +1,531 @@
+// The class catalog's entries: object ids, names, the stored forms of an
+// object (compressed, plain, the EEPROM's), linked classes, updates of every
+// object, the import of files, references between stored objects, and the
+// entries of XML files.
+#include "storage/pla/class_class.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <deque>
+#include <map>
+#include <string>
+
+#include "serialization/seri/buffer_writers.h"
+#include "serialization/seri/byte_stream.h"
+#include "serialization/seri/complex_attribute.h"
+#include "serialization/seri/reference.h"
+#include "serialization/seri/ser_context.h"
+#include "serialization/seri/simple_attribute.h"
+#include "serialization/seri/text_file.h"
+#include "storage/pla/class_streamers.h"
+#include "storage/pla/flash_file_archive.h"
+#include "support/data_root.h"
+#include "support/trace_capture.h"
+#include "support/zip_archive.h"
+#include "storage/pla/zip_file_handler.h"
+#include "storage/pla/deflate_buffer.h"
+
+namespace {
+
+using PLA::CClassClass;
+using PLA::IClassClass;
+
+// A stored object with a number and a text.
+class CSetting final : public SERI::IComplexType {
+ public:
+  const char* getClassName() const override { return "CSetting"; }
+  void describe(SERI::ISerContext& context) override {
+    SERI::CSimpleAttribute<std::int32_t> value("Value", &value_);
+    SERI::CSimpleAttribute<std::string> text("Text", &text_);
+    context.addSimple(value);
+    context.addSimple(text);
+  }
+  std::uint16_t getObjectId() const override { return id_; }
+  void setObjectId(std::uint16_t id) override { id_ = id; }
+
+  std::int32_t value_ = 0;
+  std::string text_;
+  std::uint16_t id_ = 0;
+};
+
+class CSettingFactory final : public SERI::IComplexTypeFactory {
+ public:
+  SERI::IComplexType* create(const std::string& className) override {
+    return className == "CSETTING" ? new CSetting : nullptr;
+  }
+};
+
+// The archive in memory.
+class CMemoryArchive final : public FSAI::IArchiveAccess {
+ public:
+  using TKey = std::pair<std::uint16_t, std::uint16_t>;  // object id, class id
+
+  bool collectGarbage(std::uint16_t classId) override {
+    std::erase_if(objects, [&](const auto& o) { return o.first.second == classId; });
+    return dropSucceeds;
+  }
+  bool getFirstObject(std::uint16_t& objectId, std::uint16_t& classId) override {
+    next_ = objects.begin();
+    return answer(objectId, classId);
+  }
+  bool getNextObject(std::uint16_t& objectId, std::uint16_t& classId) override {
+    return answer(objectId, classId);
+  }
+  bool deleteObject(std::uint16_t classId, std::uint16_t objectId) override {
+    return objects.erase({objectId, classId}) == 1;
+  }
+  bool patchObjectIds(std::uint16_t, const FSAI::TObjectIdPairs&) override { return true; }
+  bool readObject(std::uint16_t classId, std::uint16_t objectId, std::string& data) override {
+    const auto found = objects.find({objectId, classId});
+    if (found == objects.end()) return false;
+    data = found->second;
+    return true;
+  }
+  bool writeObject(std::uint16_t classId, std::uint16_t objectId, const std::string& data) override {
+    objects[{objectId, classId}] = data;
+    return true;
+  }
+
+  std::map<TKey, std::string> objects;
+  bool dropSucceeds = true;
+
+ private:
+  bool answer(std::uint16_t& objectId, std::uint16_t& classId) {
+    if (next_ == objects.end()) return false;
+    objectId = next_->first.first;
+    classId = next_->first.second;
+    ++next_;
+    return true;
+  }
+  std::map<TKey, std::string>::iterator next_;
+};
+
+std::string inflated(const std::string& stream) {
+  std::string out(4096, '\0');
+  uLongf size = static_cast<uLongf>(out.size());
+  EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+                       reinterpret_cast<const Bytef*>(stream.data()), static_cast<uLong>(stream.size())),
+            Z_OK);
+  out.resize(size);
+  return out;
+}
+
+std::string byteStreamOf(SERI::IComplexType& object) {
+  std::string bytes;
+  SERI::CBinaryBufferWriter writer(bytes);
+  SERI::CObj2ByteStream streamer(&writer);
+  streamer.doWriteObject(object);
+  streamer.flush();
+  return bytes;
+}
+
+// A catalog published for the streamers while it lives.
+class CPublished {
+ public:
+  explicit CPublished(const IClassClass::TCatalog& catalog) { IClassClass::setCatalog(&catalog); }
+  ~CPublished() { IClassClass::clearCatalog(); }
+};
+
+// --- object ids ---
+
+TEST(ClassClassIds, HandsOutTheFrontIdAndFreedIdsFirst) {
+  CClassClass entry(nullptr, 5, "CSETTING", "a.oba", "Setting", ".xml");
+  entry.setNextObjectIds({3, 8});
+  EXPECT_EQ(entry.allocateObjectId(), 3);
+  EXPECT_EQ(entry.allocateObjectId(), 8);
+  EXPECT_EQ(entry.allocateObjectId(), 9);
+  EXPECT_EQ(entry.getNextObjectIds(), (std::deque<std::uint16_t>{10}));
+  CMemoryArchive archive;
+  entry.setArchive(&archive);
+  ASSERT_TRUE(archive.writeObject(5, 5, "x"));
+  ASSERT_TRUE(archive.writeObject(5, 10, "x"));
+  EXPECT_TRUE(entry.removeObject(5, true));
+  EXPECT_EQ(entry.getNextObjectIds(), (std::deque<std::uint16_t>{5, 10}));
+  EXPECT_TRUE(entry.removeObject(10, true)) << "an id already free is not added twice";
+  EXPECT_EQ(entry.getNextObjectIds(), (std::deque<std::uint16_t>{5, 10}));
+  EXPECT_FALSE(entry.removeObject(77, true)) << "nothing stored: no id freed";
+  EXPECT_EQ(entry.allocateObjectId(), 5);
+}
+
+TEST(ClassClassIds, TheHighestIdIsHandedOutOnceAndThenNoneWithATrace) {
+  vyxtest::CTraceCapture trace;
+  CClassClass entry(nullptr, 5, "CSETTING", "a.oba", "Setting", ".xml");
+  entry.setNextObjectIds({0, 65534});
+  EXPECT_EQ(entry.allocateObjectId(), 65534) << "a 0 in a damaged list is no id";
+  EXPECT_EQ(entry.getNextObjectIds(), (std::deque<std::uint16_t>{65535}));
+  EXPECT_EQ(entry.allocateObjectId(), 65535);
+  EXPECT_EQ(entry.allocateObjectId(), 0);
+  EXPECT_EQ(trace.count("no free object id left in class CSETTING"), 1u);
+  CSetting setting;
+  CMemoryArchive archive;
+  entry.setArchive(&archive);
+  EXPECT_FALSE(entry.storeObject(&setting));
+  EXPECT_TRUE(archive.objects.empty());
+}
+
+// --- names ---
+
+TEST(ClassClassNames, NamesReadFromAStreamAreFoundWhateverTheCase) {
+  CClassClass written(nullptr, 7, "PropertyStream", "a.oba", "", ".xml");
+  written.setNextObjectIds({1});
+  const std::string bytes = byteStreamOf(written);
+  auto* read = new CClassClass;
+  SERI::CBinaryBufferReader reader(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  SERI::CByteStream2Obj streamer(&reader);
+  streamer.doReadObject(*read);
+  ASSERT_EQ(streamer.getState(), SERI::eStateOk);
+  EXPECT_EQ(read->getName(), "PROPERTYSTREAM");
+  EXPECT_EQ(read->getObjectId(), 7);
+  const IClassClass::TCatalog catalog{read};
+  CPublished published(catalog);
+  EXPECT_EQ(IClassClass::findByName("PROPERTYSTREAM"), read);
+  EXPECT_EQ(IClassClass::findByName("propertystream"), read);
+  EXPECT_EQ(IClassClass::findByName("Personal"), nullptr);
+  delete read;
+}
+
+// --- stored forms ---
+
+TEST(ClassClassStore, AnObjectWithoutIdGetsOneAndIsStoredCompressedOrPlain) {
+  for (const bool compressed : {true, false}) {
+    CMemoryArchive archive;
+    CClassClass entry(nullptr, 9, "CSETTING", "a.oba", "Setting", ".xml");
+    entry.setNextObjectIds({4});
+    entry.setStoreCompressed(compressed);
+    entry.setArchive(&archive);
+    CSetting setting;
+    setting.value_ = 31;
+    setting.text_ = "thirty-one";
+    ASSERT_TRUE(entry.storeObject(&setting));
+    EXPECT_EQ(setting.getObjectId(), 4);
+    EXPECT_EQ(entry.getNextObjectIds(), (std::deque<std::uint16_t>{5}));
+    const std::string& stored = archive.objects.at({4, 9});
+    EXPECT_EQ(compressed ? inflated(stored) : stored, byteStreamOf(setting)) << compressed;
+    CSetting loaded;
+    ASSERT_TRUE(entry.loadFromArchive(4, &loaded));
+    EXPECT_EQ(loaded.value_, 31);
+    EXPECT_EQ(loaded.text_, "thirty-one");
+    EXPECT_EQ(loaded.getObjectId(), 4);
+  }
+}
+
+TEST(ClassClassStore, TheEepromsObjectsHaveNoHeader) {
+  CMemoryArchive archive;
+  CClassClass entry(nullptr, 1032, "CSERVICE", "Eeprom", "", ".xml");
+  entry.setStoreCompressed(false);
+  entry.setArchive(&archive);
+  CSetting setting;
+  setting.setObjectId(101);
+  setting.value_ = 0x01020304;
+  setting.text_ = "ab";
+  ASSERT_TRUE(entry.storeObject(&setting));
+  EXPECT_EQ(archive.objects.at({101, 1032}), std::string("\x04\x03\x02\x01\x02\x00" "ab", 8));
+  // The EEPROM hands back the whole block, longer than the object.
+  archive.objects[{101, 1032}] += std::string(20, '\xFF');
+  CSetting loaded;
+  loaded.setObjectId(101);
+  ASSERT_TRUE(entry.loadFromArchive(101, &loaded));
+  EXPECT_EQ(loaded.value_, 0x01020304);
+  EXPECT_EQ(loaded.text_, "ab");
+}
+
+TEST(ClassClassStore, AStoredObjectOfAnotherClassIsNotReadIntoThisOne) {
+  CMemoryArchive archive;
+  CClassClass entry(nullptr, 9, "CSETTING", "a.oba", "", ".xml");
+  entry.setArchive(&archive);
+  CClassClass other(nullptr, 3, "X", "b.oba", "", ".xml");
+  archive.objects[{2, 9}] = std::string();
+  {
+    std::string bytes;
+    PLA::CDeflateBufferWriter writer(bytes, true);
+    SERI::CObj2ByteStream(&writer).doWriteObject(other);
+    writer.flush();
+    archive.objects[{2, 9}] = bytes;
+  }
+  CSetting loaded;
+  EXPECT_FALSE(entry.loadFromArchive(2, &loaded));
+  EXPECT_FALSE(entry.loadFromArchive(3, &loaded)) << "nothing stored";
+}
+
+TEST(ClassClassLinks, RemovingAnObjectRemovesTheLinkedClasssObjectAndFreesOnlyItsOwnId) {
+  CMemoryArchive archive;
+  CClassClass personal(nullptr, 20, "PERSONAL", "a.oba", "", ".xml");
+  CClassClass properties(nullptr, 21, "PROPERTYSTREAM", "a.oba", "", ".xml");
+  personal.setNextObjectIds({9});
+  properties.setNextObjectIds({9});
+  personal.setArchive(&archive);
+  properties.setArchive(&archive);
+  personal.setLinkedClass(&properties);
+  archive.objects[{4, 20}] = "p";
+  archive.objects[{4, 21}] = "s";
+  archive.objects[{5, 21}] = "s";
+  EXPECT_TRUE(personal.removeObject(4, true));
+  EXPECT_EQ(archive.objects.size(), 1u);
+  EXPECT_EQ(archive.objects.count({5, 21}), 1u);
+  EXPECT_EQ(personal.getNextObjectIds(), (std::deque<std::uint16_t>{4, 9}));
+  EXPECT_EQ(properties.getNextObjectIds(), (std::deque<std::uint16_t>{9}));
+}
+
+// An operator that counts what it sees and sets the number of every object.
+class CSetEvery final : public PLAI::IInstanceUpdateOperator {
+ public:
+  CSetEvery(bool load, bool updates, bool store) : load_(load), updates_(updates), store_(store) {}
+  SERI::IComplexType* getObjectToLoad() override { return load_ ? &object : nullptr; }
+  SERI::IComplexType* getObjectToStore() override { return store_ ? &object : nullptr; }
+  bool update() override {
+    seen.push_back(object.text_);
+    object.value_ = 99;
+    return updates_;
+  }
+  CSetting object;
+  std::vector<std::string> seen;
+
+ private:
+  bool load_;
+  bool updates_;
+  bool store_;
+};
+
+TEST(ClassClassUpdate, AppliesTheOperatorToEveryObjectOfTheClassUntilOneFails) {
+  struct SCase {
+    const char* name;
+    bool load;
+    bool updates;
+    bool store;
+    bool result;
+    std::size_t updated;  // objects the operator saw
+    int storedValues;     // objects whose number became 99
+  };
+  constexpr SCase kCases[] = {
+      {"load, update, store", true, true, true, true, 3, 3},
+      {"an update that fails still stores, and the store's result counts", true, false, true, true,
+       3, 3},
+      {"an update that fails without store ends the walk", true, false, false, false, 1, 0},
+      {"nothing loaded", false, true, false, true, 3, 0},
+  };
+  for (const SCase& c : kCases) {
+    CMemoryArchive archive;
+    CClassClass entry(nullptr, 9, "CSETTING", "a.oba", "", ".xml");
+    entry.setArchive(&archive);
+    for (std::uint16_t id = 1; id <= 3; ++id) {
+      CSetting s;
+      s.setObjectId(id);
+      s.text_ = "object " + std::to_string(id);
+      ASSERT_TRUE(entry.storeObject(&s));
+    }
+    archive.objects[{2, 10}] = "another class";
+    auto* op = new CSetEvery(c.load, c.updates, c.store);
+    PLAI::TUpdateOperatorPtr held(op);
+    EXPECT_EQ(entry.updateAllObjects(held), c.result) << c.name;
+    EXPECT_EQ(op->seen.size(), c.updated) << c.name;
+    if (c.load && !op->seen.empty()) {
+      EXPECT_EQ(op->seen.front(), "object 1") << c.name;
+    }
+    int nines = 0;
+    for (std::uint16_t id = 1; id <= 3; ++id) {
+      CSetting s;
+      ASSERT_TRUE(entry.loadFromArchive(id, &s));
+      nines += s.value_ == 99 ? 1 : 0;
+    }
+    EXPECT_EQ(nines, c.storedValues) << c.name;
+  }
+  CClassClass empty(nullptr, 9, "CSETTING", "a.oba", "", ".xml");
+  CMemoryArchive none;
+  empty.setArchive(&none);
+  PLAI::TUpdateOperatorPtr op(new CSetEvery(true, false, false));
+  EXPECT_TRUE(empty.updateAllObjects(op)) << "an empty archive";
+}
+
+// --- import ---
+
+class ClassClassImport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    entry_.setNextObjectIds({1});
+    entry_.setArchive(&archive_);
+  }
+  void writeXml(const std::string& name, std::int32_t value) {
+    CSetting s;
+    s.value_ = value;
+    s.setObjectId(12);
+    SERI::CTextFileOutput out(name, 2);
+    out.doWriteObject(s);
+  }
+
+  vyxtest::CDataRoot root_;
+  PLA::CFlashFileArchive archive_{"Settings.oba"};
+  CClassClass entry_{nullptr, 9, "CSETTING", "Settings.oba", "Setting", ".xml"};
+  CSettingFactory factory_;
+};
+
+TEST_F(ClassClassImport, AFileOfTheObjectsNameReplacesTheStoredObjectAndIsConsumed) {
+  CSetting stored;
+  stored.setObjectId(12);
+  stored.value_ = 1;
+  ASSERT_TRUE(entry_.storeObject(&stored));
+  writeXml("Setting12.xml", 2);
+  CSetting loaded;
+  loaded.setObjectId(12);
+  SERI::IComplexType* object = &loaded;
+  ASSERT_TRUE(entry_.loadObject(&object, 12, nullptr, nullptr));
+  EXPECT_EQ(loaded.value_, 2);
+  EXPECT_FALSE(root_.exists("Setting12.xml"));
+  CSetting again;
+  again.setObjectId(12);
+  object = &again;
+  ASSERT_TRUE(entry_.loadObject(&object, 12, nullptr, nullptr));
+  EXPECT_EQ(again.value_, 2) << "from the archive now";
+}
+
+TEST_F(ClassClassImport, ANamedFileIsTakenFromTheImportFolderAndOnlyThatFileIsDeleted) {
+  std::filesystem::create_directories(root_.file("Setting"));
+  writeXml("Setting\\Item.xml", 5);
+  writeXml("Item.xml", 6);
+  SERI::IComplexType* object = nullptr;
+  ASSERT_TRUE(entry_.loadObject(&object, 12, &factory_, "Item.xml"));
+  EXPECT_EQ(static_cast<CSetting*>(object)->value_, 5);
+  EXPECT_FALSE(root_.exists("Setting/Item.xml"));
+  EXPECT_TRUE(root_.exists("Item.xml")) << "another file of the same name stays";
+  delete object;
+}
+
+TEST_F(ClassClassImport, RefusesImportNamesThatReachOutOfTheImportFolder) {
+  vyxtest::CTraceCapture trace;
+  writeXml("ClassCatalog.xml", 7);
+  CSetting loaded;
+  loaded.setObjectId(3);
+  SERI::IComplexType* object = &loaded;
+  EXPECT_FALSE(entry_.loadObject(&object, 3, nullptr, "..\\ClassCatalog.xml"));
+  EXPECT_TRUE(root_.exists("ClassCatalog.xml"));
+  EXPECT_EQ(trace.count("CClassClass::importObject: refused the name"), 1u);
+}
+
+TEST_F(ClassClassImport, ASelectedObjectIsMadeByTheFactoryForItsId) {
+  writeXml("Setting4.xml", 44);
+  SERI::IComplexType* object = nullptr;
+  ASSERT_TRUE(entry_.loadObject(&object, 4, &factory_, nullptr));
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(static_cast<CSetting*>(object)->value_, 44);
+  EXPECT_FALSE(root_.exists("Setting4.xml"));
+  delete object;
+}
+
+// --- references ---
+
+// A setting that refers to another stored setting.
+class CSettingRef final : public SERI::IReference {
+ public:
+  CSettingRef() : IReference("CSettingRef", "CSetting") {}
+  SERI::IComplexType* createObject() override { return new CSetting; }
+};
+
+class CHolder final : public SERI::IComplexType {
+ public:
+  ~CHolder() override { reference_.releaseObject(); }
+  const char* getClassName() const override { return "CHolder"; }
+  void describe(SERI::ISerContext& context) override {
+    SERI::CSimpleAttribute<std::int32_t> value("Value", &value_);
+    SERI::CComplexAttribute other("Other", &reference_);
+    context.addSimple(value);
+    context.addComplex(other);
+  }
+  std::uint16_t getObjectId() const override { return id_; }
+  void setObjectId(std::uint16_t id) override { id_ = id; }
+
+  std::int32_t value_ = 0;
+  CSettingRef reference_;
+  std::uint16_t id_ = 0;
+};
+
+TEST(ClassClassReferences, AnObjectStoresAndLoadsTheObjectsItRefersTo) {
+  CMemoryArchive archive;
+  auto* holders = new CClassClass(nullptr, 30, "CHOLDER", "a.oba", "", ".xml");
+  auto* settings = new CClassClass(nullptr, 31, "CSETTING", "a.oba", "", ".xml");
+  holders->setNextObjectIds({1});
+  settings->setNextObjectIds({7});
+  holders->setArchive(&archive);
+  settings->setArchive(&archive);
+  const IClassClass::TCatalog catalog{holders, settings};
+  CPublished published(catalog);
+  CHolder holder;
+  holder.value_ = 3;
+  auto* referenced = new CSetting;
+  referenced->value_ = 77;
+  holder.reference_.setObject(referenced);
+  holders->setExchange(true);
+  ASSERT_TRUE(holders->storeObject(&holder));
+  EXPECT_EQ(referenced->getObjectId(), 7) << "stored through its own class";
+  EXPECT_EQ(holder.reference_.getReferencedObjectId(), 7);
+  CHolder loaded;
+  ASSERT_TRUE(holders->loadFromArchive(holder.getObjectId(), &loaded));
+  ASSERT_NE(loaded.reference_.getObject(), nullptr);
+  EXPECT_EQ(static_cast<CSetting*>(loaded.reference_.getObject())->value_, 77);
+  EXPECT_EQ(loaded.reference_.getReferencedObjectId(), 7) << "the id written was the new one";
+  delete holders;
+  delete settings;
+}
+
+TEST(ClassClassReferences, AReferencedClassOutsideTheCatalogFailsWithATrace) {
+  vyxtest::CTraceCapture trace;
+  CMemoryArchive archive;
+  auto* holders = new CClassClass(nullptr, 30, "CHOLDER", "a.oba", "", ".xml");
+  holders->setNextObjectIds({1});
+  holders->setArchive(&archive);
+  const IClassClass::TCatalog catalog{holders};
+  CPublished published(catalog);
+  CHolder holder;
+  holder.reference_.setObject(new CSetting);
+  EXPECT_FALSE(holders->storeObject(&holder));
+  EXPECT_EQ(trace.count("referenced class CSetting not in class catalog"), 1u);
+  delete holders;
+}
+
+// --- XML files ---
+
+TEST(ZIPClassClass, LoadsFromTheImportFolderThroughItsDirectoryOrFromTheArchive) {
+  vyxtest::CDataRoot root;
+  vyxtest::CTraceCapture trace;
+  PLA::CZIPClassClass entry("CSETTING", "Practical", "Practical.zip", "Import", ".xml");
+  std::filesystem::create_directories(root.file("Import"));
+  std::filesystem::create_directories(root.file("Practical"));
+  {
+    CSetting s;
+    s.value_ = 8;
+    SERI::CTextFileOutput out("Import\\Eight.xml", 2);
+    out.doWriteObject(s);
+  }
+  CSetting fromFolder;
+  SERI::IComplexType* object = &fromFolder;
+  ASSERT_TRUE(entry.loadObject(&object, 0, nullptr, "Eight.xml"));
+  EXPECT_EQ(fromFolder.value_, 8);
+  EXPECT_TRUE(root.exists("Practical/Eight.xml")) << "copied into the directory";
+
+  root.write("Practical.zip", vyxtest::makeZip({{"Nine.xml", root.read("Practical/Eight.xml")}}));
+  PLA::CZIPFileHandler handler;
+  CSetting fromArchive;
+  object = &fromArchive;
+  ASSERT_TRUE(entry.loadObject(&object, 0, nullptr, "Nine.xml"));
+  EXPECT_EQ(fromArchive.value_, 8);
+
+  object = &fromArchive;
+  EXPECT_FALSE(entry.loadObject(&object, 0, nullptr, "Ten.xml"));
+  EXPECT_EQ(trace.count("Failed to load File: Practical.zip|Ten.xml"), 1u);
+}
+
+TEST(ZIPClassClass, StoresAnObjectAsAnXmlFileOfItsClassAndId) {
+  vyxtest::CDataRoot root;
+  PLA::CZIPClassClass entry("CSETTING", "", "x.zip", "", ".xml");
+  CSetting s;
+  s.setObjectId(3);
+  s.value_ = 4;
+  ASSERT_TRUE(entry.storeObject(&s));
+  ASSERT_TRUE(root.exists("CSetting3.xml"));
+  CSetting loaded;
+  SERI::CTextFileInput in("CSetting3.xml", 2);
+  in.doReadObject(loaded);
+  EXPECT_EQ(loaded.value_, 4);
+  EXPECT_EQ(entry.getObjectId(), 1);
+}
+
+}  // namespace
