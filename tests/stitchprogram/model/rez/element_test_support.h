@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "parameters/pari/param_id_key_set.h"
 #include "parameters/pari/parameter_set.h"
@@ -134,9 +135,9 @@ class CTestContainer : public REZ::AAdvancedElement {
   static const char* titleOf(std::int32_t level) {
     return level == 1 ? "(combination)" : level == 2 ? "(pattern)" : "(segment)";
   }
-  static bool report(std::int32_t code) {
+  bool report(std::int32_t code) const {
     if (REZ::AElement::getErrorManager() != nullptr) {
-      REZ::AElement::getErrorManager()->error(code, "");
+      REZ::AElement::getErrorManager()->error(code, className_);
     }
     return false;
   }
@@ -176,6 +177,50 @@ inline REZ::TElementPtr newAction(float x = 0.0F, float y = 0.0F, std::int32_t f
 inline CTestContainer& container(const REZ::TElementPtr& element) {
   return dynamic_cast<CTestContainer&>(*element);
 }
+
+// The error manager of the process, registered with the element classes for
+// the recorder's scope, handing every report to the recorder: "error 34
+// Segment", "warning 2 ...".
+class CErrorRecorder final : public REZ::IErrorHandler {
+ public:
+  CErrorRecorder() {
+    manager_->setErrorHandler(this);
+    REZ::AElement::setErrorManager(manager_);
+  }
+  ~CErrorRecorder() override {
+    REZ::AElement::setErrorManager(nullptr);
+    REZ::CErrorManager::destroyInstance();
+  }
+  CErrorRecorder(const CErrorRecorder&) = delete;
+  CErrorRecorder& operator=(const CErrorRecorder&) = delete;
+
+  void error(std::int32_t code, const char* info) override { add("error", code, info); }
+  void error(std::int32_t code, std::int32_t, const char* info) override {
+    add("error", code, info);
+  }
+  void error(std::int32_t code, std::int32_t) override { add("error", code, ""); }
+  void error(std::int32_t code, const PARI::TParameterPtr&) override { add("error", code, ""); }
+  void error(std::int32_t code) override { add("error", code, ""); }
+  void warning(std::int32_t code, const char* info) override { add("warning", code, info); }
+  void warning(std::int32_t code, std::int32_t, const char* info) override {
+    add("warning", code, info);
+  }
+  void warning(std::int32_t code, std::int32_t) override { add("warning", code, ""); }
+  void warning(std::int32_t code, const PARI::TParameterPtr&) override {
+    add("warning", code, "");
+  }
+  void warning(std::int32_t code) override { add("warning", code, ""); }
+
+  std::vector<std::string> reports;
+
+ private:
+  void add(const char* kind, std::int32_t code, const char* info) {
+    reports.push_back(std::string(kind) + " " + std::to_string(code) + " " +
+                      (info != nullptr ? info : ""));
+  }
+
+  REZ::CErrorManager* manager_ = REZ::CErrorManager::createInstance();
+};
 
 // A chain down the four levels: a combination holding a pattern holding a
 // segment holding an action (each held by its parent and by this record).
