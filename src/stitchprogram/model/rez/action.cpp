@@ -14,6 +14,8 @@ void* CAction::operator new(std::size_t size) {
   return getPool().allocate();
 }
 
+void CAction::operator delete(void* block) noexcept { getPool().free(block); }
+
 CAction::CAction(float x, float y, std::int32_t flag) : AElement(x, y), flag_(flag) {}
 
 CAction::~CAction() = default;

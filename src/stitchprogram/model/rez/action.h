@@ -33,7 +33,7 @@ class CAction final : public AElement, public MMU::CPagePooled<CAction, "CAction
   // Any size but an action's (a class derived without a pool of its own) is
   // an assertion failure.
   static void* operator new(std::size_t size);
-  using MMU::CPagePooled<CAction, "CAction">::operator delete;
+  static void operator delete(void* block) noexcept;
 
   CAction(float x, float y, std::int32_t flag);
   ~CAction() override;
