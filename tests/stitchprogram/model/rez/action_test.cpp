@@ -159,6 +159,38 @@ TEST_F(ActionStored, IsReadBackWithItsCoordinatesAndProperties) {
   EXPECT_TRUE(back->getProperty(PARI::SEW_ACTION_SKIP)->getValue(PARI::TEMP, true)->getBool());
 }
 
+TEST_F(ActionStored, IsReadBackInEveryFormAsAChildOfItsSegment) {
+  for (const EStreamForm form :
+       {EStreamForm::eByteStream, EStreamForm::eAttributeXml, EStreamForm::eXmlenv}) {
+    const TElementPtr pattern = reztest::newPattern();
+    const TElementPtr segment = reztest::newSegment();
+    pattern->addChild(segment);
+    segment->addChild(reztest::newAction(0.5F, 1.0F));
+    const TElementPtr second = reztest::newAction(-1.5F, 2.0F);
+    second->setFFX(0.125F);
+    second->setProperty(reztest::boolParameter(PARI::SEW_ACTION_HAS_TO_BE_Y_BALANCED, true));
+    segment->addChild(second);
+    const std::string text = vyxtest::writeInForm(form, *pattern);
+
+    const TElementPtr read = reztest::newPattern();
+    ASSERT_EQ(vyxtest::readInForm(form, text, *read), SERI::eStateOk) << text;
+    ASSERT_EQ(read->getChildCount(), 1);
+    const TElementPtr readSegment = read->getChild(0);
+    ASSERT_EQ(readSegment->getChildCount(), 2) << text;
+    const TElementPtr first = readSegment->getChild(0);
+    const TElementPtr last = readSegment->getChild(1);
+    EXPECT_FLOAT_EQ(first->getX(), 0.5F);
+    EXPECT_FLOAT_EQ(first->getFFX(), 0.0F);
+    EXPECT_EQ(first->getProperties(), nullptr);
+    EXPECT_FLOAT_EQ(last->getX(), -1.5F);
+    EXPECT_FLOAT_EQ(last->getY(), 2.0F);
+    EXPECT_FLOAT_EQ(last->getFFX(), 0.125F);
+    EXPECT_TRUE(last->hasProperty(PARI::SEW_ACTION_HAS_TO_BE_Y_BALANCED));
+    EXPECT_EQ(last->getRefCount(), 2) << "the segment's and the pointer's";
+    EXPECT_EQ(vyxtest::writeInForm(form, *read), text);
+  }
+}
+
 TEST_F(ActionStored, WithoutFfxReadsBackWithZero) {
   const TElementPtr written = reztest::newAction(1.0F, 2.0F);
   std::string text = writeAction(written);

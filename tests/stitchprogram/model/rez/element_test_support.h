@@ -58,6 +58,13 @@ class CTestContainer : public REZ::AAdvancedElement {
     if (level_ > 2) AAdvancedElement::setObjectId(id);
     objectId_ = id;
   }
+  std::int32_t getVersion() const override {
+    return level_ <= 2 ? version_ : AAdvancedElement::getVersion();
+  }
+  void setVersion(std::int32_t version) override {
+    if (level_ != 2) AAdvancedElement::setVersion(version);
+    version_ = version;
+  }
 
   // ---- the level's operations ----
   std::int32_t getLevel() const override { return level_; }
@@ -145,6 +152,7 @@ class CTestContainer : public REZ::AAdvancedElement {
   std::int32_t level_;
   const char* className_;
   std::uint16_t objectId_ = 0;
+  std::int32_t version_ = 0;
 };
 
 // The root of a test tree: keeps the combination's key sets itself.
