@@ -351,4 +351,51 @@ TEST(ElementPredicates, AStoredValueOfAnotherTypeCountsAsNoValue) {
   EXPECT_FALSE(tree.action->isLengthCounterMode());
 }
 
+// ---- scale limits ----
+
+struct SScaleCase {
+  std::array<double, 4> extrema;
+  bool withStepLinks;
+  double minScale;
+  double maxScale;
+};
+
+TEST(ElementScaleLimits, KeepEveryStepWithinTheStepLimitsFoundUpTheTree) {
+  constexpr auto cases = std::to_array<SScaleCase>({
+      {{-2.0, 2.0, -0.5, 0.5}, true, 0.1, 8.0},
+      {{0.0, 0.0, 0.0, 0.0}, false, 0.0, 1000.0},
+      {{-0.0005, 4.0, 0.0, 0.25}, true, 0.05, 16.0},
+  });
+  for (const SScaleCase& c : cases) {
+    const STree tree;
+    const TElementPtr second = reztest::newSegment();
+    tree.pattern->addChild(second);
+    if (c.withStepLinks) {
+      for (const std::int32_t id : {PARI::SEW_MIN_STEP_X, PARI::SEW_MIN_STEP_Y}) {
+        tree.combination->addControlInputLink(
+            id, REZ::TOperandPtr(new REZ::CControlLink(reztest::floatParameter(id, 0, 0.1F, 0.2F))));
+      }
+      for (const std::int32_t id : {PARI::SEW_MAX_STEP_X, PARI::SEW_MAX_STEP_Y}) {
+        tree.pattern->addControlInputLink(
+            id, REZ::TOperandPtr(new REZ::CControlLink(reztest::floatParameter(id, 0, -4.0F, 4.0F))));
+      }
+    }
+    auto& segment = reztest::container(second);
+    segment.extrema = c.extrema;
+    double minScale = -1.0;
+    double maxScale = -1.0;
+    second->getScaleLimitsX(minScale, maxScale);
+    EXPECT_NEAR(minScale, c.minScale, 1e-6) << c.extrema[0];
+    EXPECT_NEAR(maxScale, c.maxScale, 1e-5) << c.extrema[0];
+    EXPECT_EQ(segment.extremaAsked, (std::array<std::int32_t, 2>{-1, 1})) << "its index";
+    second->getScaleLimitsY(minScale, maxScale);
+    EXPECT_NEAR(maxScale, c.maxScale, 1e-5) << c.extrema[0];
+
+    auto& pattern = reztest::container(tree.pattern);
+    pattern.extrema = c.extrema;
+    tree.pattern->getScaleLimitsX(minScale, maxScale);
+    EXPECT_EQ(pattern.extremaAsked, (std::array<std::int32_t, 2>{-1, -1})) << "no index above";
+  }
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 // `CElementVector::setElementFactory` for its scope.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -118,6 +119,19 @@ class CTestContainer : public REZ::AAdvancedElement {
     ++stateResets;
     return stateAnswer;
   }
+  // The extremes the pattern and the segment find among their stitches.
+  void findCoordinateExtremaX(double& a, double& b, double& c, double& d, std::int32_t from,
+                              std::int32_t index) const override {
+    extremaAsked = {from, index};
+    a = extrema[0];
+    b = extrema[1];
+    c = extrema[2];
+    d = extrema[3];
+  }
+  void findCoordinateExtremaY(double& a, double& b, double& c, double& d, std::int32_t from,
+                              std::int32_t index) const override {
+    findCoordinateExtremaX(a, b, c, d, from, index);
+  }
   bool isConsistent() override {
     ++consistencyChecks;
     return true;
@@ -128,6 +142,8 @@ class CTestContainer : public REZ::AAdvancedElement {
   using AAdvancedElement::setScalerY;
   void setEndPoint(const REZ::CFloatPoint& point) { endPoint_ = point; }
 
+  std::array<double, 4> extrema{};
+  mutable std::array<std::int32_t, 2> extremaAsked{};
   bool mirrored = false;
   bool designRange = false;
   bool structureAnswer = true;
