@@ -245,6 +245,14 @@ TEST_F(ActionStored, ACopyHasTheCoordinatesAndPropertiesButNotTheFlagOrText) {
   EXPECT_EQ(bare.makeDeepCopy()->getProperties(), nullptr);
 }
 
+TEST(ActionPool, AnActionDeletedThroughItsObserverBaseGoesBackToThePool) {
+  const std::uint32_t before = CAction::getPool().getUsedCount();
+  REZ::IControlLinkObserver* observer = new CAction(0.0F, 0.0F, 0);
+  EXPECT_EQ(CAction::getPool().getUsedCount(), before + 1);
+  delete observer;
+  EXPECT_EQ(CAction::getPool().getUsedCount(), before);
+}
+
 TEST(ActionPool, AnySizeButAnActionsIsAnAssertionFailure) {
   EXPECT_EQ(vyxtest::assertionSourceOf([] { (void)CAction::operator new(sizeof(CAction) + 8); }),
             "rez/defaultconfig/caction");

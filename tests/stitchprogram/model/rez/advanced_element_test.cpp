@@ -12,7 +12,10 @@
 #include "stitchprogram/processor/rez/operations.h"
 #include "stitchprogram/processor/rez/repeat_condition.h"
 #include "stitchprogram/processor/rez/rez_test_support.h"
+#include "serialization/seri/streamer.h"
 #include "support/assertion_catcher.h"
+#include "support/stream_forms.h"
+#include "support/trace_capture.h"
 
 namespace {
 
@@ -109,6 +112,22 @@ TEST(ContainerChildren, ReversingTurnsTheOrderAndWhenAskedTheLevelsBelow) {
   tree.pattern->reverseChildren(true);
   EXPECT_EQ(tree.pattern->getChild(0).get(), tree.segment.get());
   EXPECT_EQ(tree.segment->getChild(0).get(), second.get());
+}
+
+TEST(ContainerChildren, AStoredChildOfAnotherLevelThanTheNextIsLeftOutWithALine) {
+  reztest::CTestElementFactory factory;
+  const TElementPtr written = reztest::newPattern();
+  written->addChild(reztest::newSegment());
+  std::string text = vyxtest::writeInForm(vyxtest::EStreamForm::eXmlenv, *written);
+  const std::string segment = "v=\"Segment\"";
+  text.replace(text.find(segment), segment.size(), "v=\"Pattern\"");
+
+  const TElementPtr read = reztest::newPattern();
+  vyxtest::CTraceCapture trace;
+  ASSERT_EQ(vyxtest::readInForm(vyxtest::EStreamForm::eXmlenv, text, *read), SERI::eStateOk)
+      << text;
+  EXPECT_EQ(read->getChildCount(), 0);
+  EXPECT_EQ(trace.count("a stored \"Pattern\" cannot stand among elements of level 3"), 1u);
 }
 
 // ---- counts and finds ----
