@@ -30,6 +30,7 @@
 #include "scripts/cmdi/cmdi_events.h"
 #include "scripts/csi/csi_events.h"
 #include "scripts/srci/service_test_msgs.h"
+#include "stitchprogram/model/rez/action.h"
 #include "stitchprogram/processor/rez/command.h"
 #include "storage/pcc/catalog_node.h"
 #include "storage/sdd/sdd_events.h"
@@ -160,6 +161,7 @@ constexpr auto kExpected = std::to_array<SExpected>({
     source("PLA"),
     // REZ
     paged<REZ::CCommand>("CCommand"),
+    paged<REZ::CAction>("CAction"),
     source("REZ"),
     // SDD
     pool<SDD::evSDDgetKnownDevices>("evSDDgetKnownDevices", 16),

@@ -1,5 +1,6 @@
 #include "stitchprogram/model/rez/rez_statics.h"
 
+#include "stitchprogram/model/rez/action.h"
 #include "stitchprogram/model/rez/rez_trace.h"
 #include "stitchprogram/processor/rez/command.h"
 
@@ -7,6 +8,7 @@ namespace REZ {
 
 void buildStatics() {
   (void)CCommand::getPool();
+  (void)CAction::getPool();
   (void)traceSource();
 }
 

@@ -4,7 +4,8 @@
 
 namespace REZ {
 
-// The paged pool of the stitch commands, then the trace source "REZ".
+// The paged pools of the stitch commands and of the actions, then the trace
+// source "REZ".
 void buildStatics();
 
 }  // namespace REZ

@@ -68,10 +68,12 @@ SERI::IComplexType* COperandFactory::create(const std::string& className) {
 }
 
 SERI::IComplexType* CReadingFactory::create(const std::string& className) {
-  SERI::IComplexType* object = factory_ != nullptr ? factory_->create(className) : nullptr;
+  const bool taken = onlyClass_ == nullptr || className == onlyClass_;
+  SERI::IComplexType* object =
+      taken && factory_ != nullptr ? factory_->create(className) : nullptr;
   if (object == nullptr) {
-    traceLine(TCSI::eTraceError, std::string(reader_) + "  no operand of the stored class \"" +
-                                     className + "\" can be made");
+    traceLine(TCSI::eTraceError, std::string(reader_) + "  no " + kind_ +
+                                     " of the stored class \"" + className + "\" can be made");
   }
   return object;
 }

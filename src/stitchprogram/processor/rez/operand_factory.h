@@ -32,20 +32,26 @@ class COperandFactory final : public IOperandFactory {
   COperandFactory() = default;
 };
 
-// The factory through which a reader makes stored operands: the operand's
-// own factory, with an error line naming a class that it does not know, so
-// that a refused stitch program says why.
+// The factory through which a reader makes stored objects of the stitch
+// programs (operands, elements, property sets): the owner's factory, with an
+// error line naming a class that it does not know, or that the reader does
+// not take there, so that a refused stitch program says why.
 class CReadingFactory final : public SERI::IComplexTypeFactory {
  public:
-  // The reader's name opens the error line ("COperandMap::read()").
-  CReadingFactory(SERI::IComplexTypeFactory* factory, const char* reader) noexcept
-      : factory_(factory), reader_(reader) {}
+  // The reader's name opens the error line ("COperandMap::read()"); the
+  // kind names what it makes ("operand"). With a class given, every other
+  // class is refused.
+  CReadingFactory(SERI::IComplexTypeFactory* factory, const char* reader,
+                  const char* kind = "operand", const char* onlyClass = nullptr) noexcept
+      : factory_(factory), reader_(reader), kind_(kind), onlyClass_(onlyClass) {}
 
   SERI::IComplexType* create(const std::string& className) override;
 
  private:
   SERI::IComplexTypeFactory* factory_;
   const char* reader_;
+  const char* kind_;
+  const char* onlyClass_;
 };
 
 }  // namespace REZ

@@ -1,0 +1,270 @@
+#include "stitchprogram/model/rez/advanced_element.h"
+
+#include "parameters/pari/param_ids.h"
+#include "stitchprogram/model/rez/rez_trace.h"
+#include "system/tcsi/assertion.h"
+#include "system/tcsi/trace_source.h"
+
+namespace REZ {
+
+AAdvancedElement::AAdvancedElement(float x, float y, const std::string& title)
+    : AElement(x, y), title_(title) {}
+
+AAdvancedElement::~AAdvancedElement() {
+  // A child held elsewhere must not keep pointing at this element.
+  for (AElement* child : children_) {
+    if (child->getParent() == this) child->setParent(nullptr);
+  }
+}
+
+void AAdvancedElement::acquireControlInputKeys(PARI::CParamIdKeySet& keys,
+                                               bool withChildren) const {
+  AElement::acquireControlInputKeys(keys, withChildren);
+  if (!withChildren) return;
+  for (const AElement* child : children_) child->acquireControlInputKeys(keys, true);
+}
+
+void AAdvancedElement::acquireStateOutputKeys(PARI::CParamIdKeySet& keys,
+                                              bool withChildren) const {
+  AElement::acquireStateOutputKeys(keys, withChildren);
+  if (!withChildren) return;
+  for (const AElement* child : children_) child->acquireStateOutputKeys(keys, true);
+}
+
+void AAdvancedElement::checkChildLevel(const AElement& child) const {
+  const std::int32_t level = child.getLevel();
+  TCSI::assertThat(level >= 2, kAssertSource);
+  TCSI::assertThat(level <= 4 && level == getLevel() + 1, kAssertSource);
+}
+
+void AAdvancedElement::addChild(const TElementPtr& child) {
+  if (child.isNull()) return;
+  checkChildLevel(*child);
+  child->setParent(this);
+  children_.add(child);
+}
+
+void AAdvancedElement::insertChild(const TElementPtr& child, std::int32_t index) {
+  if (child.isNull()) return;
+  checkChildLevel(*child);
+  // A child that is not inserted keeps its parent.
+  if (index < 0 || index > getChildCount()) return;
+  child->setParent(this);
+  children_.insert(child, index);
+}
+
+bool AAdvancedElement::removeChild(const TElementPtr& child) {
+  if (children_.indexOf(child) < 0) return false;
+  child->setParent(nullptr);
+  return children_.remove(child);
+}
+
+void AAdvancedElement::clearChildren() {
+  for (AElement* child : children_) {
+    if (child->getParent() == this) child->setParent(nullptr);
+  }
+  children_.clear();
+}
+
+bool AAdvancedElement::collectActions(CElementVector& actions) {
+  bool all = true;
+  for (AElement* child : children_) all = child->collectActions(actions) && all;
+  return all;
+}
+
+TElementPtr AAdvancedElement::findElement(const AElement* sought) {
+  if (sought == this) return TElementPtr(this);
+  return children_.find(sought);
+}
+
+bool AAdvancedElement::resolveElementPointer(const CElementPointer& pointer, std::int32_t flag) {
+  bool any = false;
+  for (AElement* child : children_) any = child->resolveElementPointer(pointer, flag) || any;
+  return any;
+}
+
+std::int32_t AAdvancedElement::getDescendantCount() const {
+  std::int32_t count = 0;
+  for (const AElement* child : children_) count += child->getDescendantCount() + 1;
+  return count;
+}
+
+std::int32_t AAdvancedElement::getElementCount(bool withChildren) const {
+  if (!withChildren) return 1;
+  std::int32_t count = 1;
+  for (const AElement* child : children_) count += child->getElementCount(false);
+  return count;
+}
+
+void AAdvancedElement::failContainerOperation(const char* name, double value) {
+  TCSI::CTraceSource& source = traceSource();
+  if (TCSI::isTraceEnabled(source, TCSI::eTraceError)) {
+    TCSI::openTraceLine(source, TCSI::eTraceError, TCSI::eKindDefault)
+        ->writeCString(name)
+        .writeDouble(value)
+        .writeCString(")  base class does nothing");
+  }
+  TCSI::assertionFailed(kAssertSource, __LINE__);
+}
+
+bool AAdvancedElement::getCurrentLength(double& length) const {
+  failContainerOperation("AAdvancedElement::getCurrentLength(", length);
+}
+
+bool AAdvancedElement::getCurrentWidth(double& width) const {
+  failContainerOperation("AAdvancedElement::getCurrentWidth(", width);
+}
+
+bool AAdvancedElement::getScaledExtendY(double& /*length*/, double /*step*/) const {
+  failBaseOperation("AAdvancedElement::getScaledExtendY()  nur in Segment!", kAssertSource);
+}
+
+bool AAdvancedElement::getScaledExtendY(double& /*length*/) const {
+  failBaseOperation("AAdvancedElement::getScaledExtendY()  nur in Segment!", kAssertSource);
+}
+
+void AAdvancedElement::connectTree() {
+  connectReferences();
+  for (AElement* child : children_) {
+    child->setParent(this);
+    child->connectTree();
+  }
+}
+
+bool AAdvancedElement::isRepeatPending() const {
+  return !repeatCondition_.isNull() && !repeatCondition_->isFulfilled();
+}
+
+bool AAdvancedElement::checkRepeatCondition() const {
+  if (repeatCondition_.isNull()) return false;
+  double distance = 0.0;
+  double scale = 0.0;
+  if (!scalerY_.isNull() && scalerY_->getValue(&scale)) distance = endPoint_.y * scale;
+  return !repeatCondition_->isFulfilledAfter(&distance);
+}
+
+bool AAdvancedElement::checkTree(bool force, bool withChildren, bool childrenFirst) {
+  if (!withChildren) return isValid(force);
+  const auto children = [&] {
+    for (AElement* child : children_) {
+      if (!child->isAccepted()) return false;
+    }
+    for (AElement* child : children_) {
+      if (!child->checkTree(force, withChildren, childrenFirst)) return false;
+    }
+    for (AElement* child : children_) {
+      if (!child->isConsistent()) return false;
+    }
+    return true;
+  };
+  if (childrenFirst) return children() && isValid(force);
+  return isValid(force) && children();
+}
+
+bool AAdvancedElement::invalidate(bool withChildren, bool childrenFirst) {
+  clearValidated();
+  repeatCondition_ = nullptr;
+  if (!withChildren) return resetLinks();
+  const auto children = [&] {
+    bool all = true;
+    for (AElement* child : children_) all = child->invalidate(withChildren, childrenFirst) && all;
+    return all;
+  };
+  bool own = false;
+  bool below = false;
+  if (childrenFirst) {
+    below = children();
+    own = resetLinks();
+  } else {
+    own = resetLinks();
+    below = children();
+  }
+  return own && below;
+}
+
+bool AAdvancedElement::resetRepeatCondition() {
+  if (!repeatCondition_.isNull()) repeatCondition_->reset();
+  return true;
+}
+
+bool AAdvancedElement::resolvePositions(const CElementPointer& pointer, std::int32_t flag) {
+  bool all = true;
+  for (AElement* child : children_) all = child->resolvePositions(pointer, flag) && all;
+  return all;
+}
+
+bool AAdvancedElement::resolveReferences() {
+  bool all = true;
+  for (AElement* child : children_) all = child->resolveReferences() && all;
+  return all;
+}
+
+void AAdvancedElement::reverseChildren(bool withLevelsBelow) {
+  children_.reverse();
+  if (!withLevelsBelow) return;
+  for (AElement* child : children_) child->reverseChildren(true);
+}
+
+bool AAdvancedElement::resetStates(bool withChildren, bool childrenFirst, bool keep) {
+  if (!withChildren) return resetState(keep);
+  const auto children = [&] {
+    bool all = true;
+    for (AElement* child : children_) {
+      all = child->resetStates(withChildren, childrenFirst, keep) && all;
+    }
+    return all;
+  };
+  bool own = false;
+  bool below = false;
+  if (childrenFirst) {
+    below = children();
+    own = resetState(keep);
+  } else {
+    own = resetState(keep);
+    below = children();
+  }
+  return own && below;
+}
+
+void AAdvancedElement::setParameterObserver(IParameterNotifier* observer) {
+  AElement::setParameterObserver(observer);
+  for (AElement* child : children_) child->setParameterObserver(observer);
+}
+
+bool AAdvancedElement::updateRepeatState() {
+  if (repeatCondition_.isNull()) return true;
+  return repeatCondition_->update() && updateRepeatRemainder();
+}
+
+bool AAdvancedElement::checkChildrenStructure(bool withChildren, bool childrenFirst) {
+  for (AElement* child : children_) {
+    if (!child->checkStructureDeep(withChildren, childrenFirst)) return false;
+  }
+  return true;
+}
+
+bool AAdvancedElement::checkChildrenValidated(bool withChildren, bool childrenFirst) {
+  bool all = true;
+  for (AElement* child : children_) {
+    all = child->checkValidatedDeep(withChildren, childrenFirst) && all;
+  }
+  return all;
+}
+
+bool AAdvancedElement::isReverseAllowed(std::int32_t id) const {
+  if (id != PARI::SEW_PERMANENT_REVERSE_Y_NOT_ALLOWED &&
+      id != PARI::SEW_TEMPORARY_REVERSE_Y_NOT_ALLOWED) {
+    return true;
+  }
+  const TOperandPtr ban = findStateOutputLink(id);
+  if (ban.isNull()) return true;
+  const PARI::CVariant* value = temporaryValueOf(ban->getParameter());
+  return value == nullptr || !value->getBool();
+}
+
+void AAdvancedElement::describeChildren(SERI::ISerContext& context) {
+  children_.setRequiredLevel(getLevel() + 1);
+  children_.describe(context);
+}
+
+}  // namespace REZ
