@@ -81,7 +81,7 @@ class CChildNodeLoader final : public SERI::IComplexType {
   void setObjectId(std::uint16_t id) override { objectId_ = id; }
 
  private:
-  const std::string& className_;
+  std::string className_;
   TChildren& children_;
   SERI::IComplexTypeFactory* factory_;
   std::uint16_t objectId_ = 0;
