@@ -11,11 +11,11 @@
 
 #include "parameters/pari/param_ids.h"
 #include "persistence_device_fixture.h"
-#include "storage/fsawin32/file_access_factory.h"
 
 namespace {
 
 using platest::CHeld;
+using platest::CVolume;
 using PLA::CArchiveBasedDevice;
 using PLA::CFileBasedDevice;
 
@@ -172,34 +172,6 @@ TEST_F(InternalStorage, AListThatCannotBeLoadedIsEmptyReportedOnceAndNotRetriedU
 }
 
 // ---- space ----
-
-// The data root's file access, with the volume's figures set by the test.
-class CVolume final : public FSAI::IAbstractFactory {
- public:
-  bool createDirectory(const std::string& p) override { return real_.createDirectory(p); }
-  bool removeDirectory(const std::string& p) override { return real_.removeDirectory(p); }
-  bool deleteFile(const std::string& p) override { return real_.deleteFile(p); }
-  bool renameFile(const std::string& a, const std::string& b) override {
-    return real_.renameFile(a, b);
-  }
-  std::uint64_t getFreeSpace(const std::string&) override { return free; }
-  std::uint64_t getTotalSpace(const std::string&) override { return total; }
-  FSAI::TFileEnumeratorPtr createEnumerator(const std::string& p) override {
-    return real_.createEnumerator(p);
-  }
-  FSAI::IReader* createReader(bool external, const std::string& p) override {
-    return real_.createReader(external, p);
-  }
-  FSAI::IWriter* createWriter(bool external, const std::string& p, bool truncate) override {
-    return real_.createWriter(external, p, truncate);
-  }
-
-  std::uint64_t free = 0;
-  std::uint64_t total = 100'000'000'000;
-
- private:
-  FSAWin32::CFileAccessFactory real_;
-};
 
 class CInitialFreeSpaceOwner final
     : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver {

@@ -21,6 +21,7 @@
 #include "storage/pla/flash_file_archive.h"
 #include "storage/pla/internal_storage.h"
 #include "storage/pla/persistence_devices.h"
+#include "storage/fsawin32/file_access_factory.h"
 #include "storage/pla/storage_handler.h"
 #include "support/data_root.h"
 #include "support/exm_mgr_double.h"
@@ -52,6 +53,34 @@ class CPlainValue final : public SERI::ISerializable {
  public:
   SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override { return streamer; }
   SERI::IOutputStreamer& write(SERI::IOutputStreamer& streamer) override { return streamer; }
+};
+
+// The data root's file access, with the volume's figures set by the test.
+class CVolume final : public FSAI::IAbstractFactory {
+ public:
+  bool createDirectory(const std::string& p) override { return real_.createDirectory(p); }
+  bool removeDirectory(const std::string& p) override { return real_.removeDirectory(p); }
+  bool deleteFile(const std::string& p) override { return real_.deleteFile(p); }
+  bool renameFile(const std::string& a, const std::string& b) override {
+    return real_.renameFile(a, b);
+  }
+  std::uint64_t getFreeSpace(const std::string&) override { return free; }
+  std::uint64_t getTotalSpace(const std::string&) override { return total; }
+  FSAI::TFileEnumeratorPtr createEnumerator(const std::string& p) override {
+    return real_.createEnumerator(p);
+  }
+  FSAI::IReader* createReader(bool external, const std::string& p) override {
+    return real_.createReader(external, p);
+  }
+  FSAI::IWriter* createWriter(bool external, const std::string& p, bool truncate) override {
+    return real_.createWriter(external, p, truncate);
+  }
+
+  std::uint64_t free = 0;
+  std::uint64_t total = 100'000'000'000;
+
+ private:
+  FSAWin32::CFileAccessFactory real_;
 };
 
 // Holds a provider by one reference of the test's.
