@@ -170,7 +170,9 @@ class PersistenceDevices : public vyxtest::ChannelRuntime {
                                              const std::string& parentPath, bool seed = true) {
     auto held = std::make_unique<CHeld<TDevice>>(
         new TDevice(catalogClass, name, rootId, handler_.get(), parentPath));
-    if (seed) EXPECT_FALSE((*held)->getNodeFactory()->createFolder(name).isNull());
+    if (seed) {
+      EXPECT_FALSE((*held)->getNodeFactory()->createFolder(name).isNull());
+    }
     return held;
   }
 

@@ -299,7 +299,9 @@ TEST_F(PersistenceDevices, AUniqueNameIsOneMoreThanTheLargestNumberInTheFolder) 
     }
     const SDDI::TCatalogFolderPtr root = openRoot(*device);
     for (const char* name : c.names) {
-      if (name != nullptr) ASSERT_FALSE(createEntry(*device, root, name).isNull()) << name;
+      if (name != nullptr) {
+        ASSERT_FALSE(createEntry(*device, root, name).isNull()) << name;
+      }
     }
     vyxtest::CDeviceClient client;
     device->makeUniqueName(root, &client);
