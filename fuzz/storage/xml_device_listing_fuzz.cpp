@@ -37,6 +37,8 @@ std::vector<std::string> listing(PCC::IChildNodeFactory& factory) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   OSSI::IOSServiceMGR::install(new OSSWin32::COSServiceMGR());
   vyxfuzz::makeDataRoot("vyx-xml-device-fuzz");
+  // Kept for the run: the statics it uses go before any exit handler of
+  // this target could delete it.
   gZip = new PLA::CZIPFileHandler();
   return 0;
 }
@@ -59,5 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   factory.unloadChildren();
   check(listing(factory) == first);
+  // No archive file stays open between inputs (nor at the end of the run).
+  PLA::CZIPFileHandler::releaseContainer("");
   return 0;
 }
