@@ -40,8 +40,11 @@ vyx_await() {
 
 # vyx_watched: waits until the emulator blocks its stop signals (SIGHUP,
 # SIGINT, SIGTERM): from then on a stop request is kept; fails when it ended.
+# The process must be the emulator already: the shell before the exec blocks
+# every signal for a moment whenever it starts a command.
 vyx_watched() {
-  until grep -qE '^SigBlk:.*[4-7c-f][0-9a-f][0-9a-f][37bf]$' "/proc/$pid/status" 2>/dev/null; do
+  until test "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$d/bin/vyx" &&
+        grep -qE '^SigBlk:.*[4-7c-f][0-9a-f][0-9a-f][37bf]$' "/proc/$pid/status" 2>/dev/null; do
     test -e "/proc/$pid" || return 1
   done
 }
