@@ -19,10 +19,11 @@
 // (severity 1) where the request is one that must know its class. Whenever
 // object ids were handed out or freed the catalog is stored again, so that no
 // id is handed out twice across a restart. After `shutDown` nothing more is
-// served, and a caller that waits then waits for ever.
+// served, and a caller that waits then waits for ever. A request that the
+// full event queue refuses is answered 2 at once, on the requester's thread.
 //
 // The synchronous operations post and wait; on the handler's own thread they
-// would wait for themselves, which is an assertion failure.
+// would wait for themselves, which is an assertion failure (`CAccessSynch`).
 #pragma once
 
 #include <cstdint>
@@ -112,7 +113,8 @@ class CStorageHandler final : public oxf::OMReactive, public PLAI::IStorageHandl
   using TLeafState = SYM::TLeaf<CStorageHandler>;
 
   void loadClassCatalog(const std::string& importName);
-  void post(oxf::OMEvent* event);
+  // Queues the request; one the queue refuses is answered 2 at once.
+  void post(oxf::OMEvent* event, PLAI::IReceiveDataCB* callback);
   // Posts and waits with the synch as the event's callback.
   bool postAndWait(oxf::OMEvent* event, PLAI::CAccessSynch& synch);
   // The catalog's own entry over the catalog archive.
