@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <typeinfo>
 
 #include "platform/oxf/om_thread.h"
@@ -45,6 +46,11 @@ std::string typeNameOf(const SERI::IComplexType& object) {
   return name;
 }
 
+// The catalog's import name, set once at start and read when a handler is
+// made.
+std::mutex gImportNameLock;
+std::string gImportName;
+
 std::string classNameOf(const SERI::IComplexType& object, const std::string& given) {
   return given.empty() ? std::string(object.getClassName()) : given;
 }
@@ -70,12 +76,26 @@ SERI::IComplexType* CStorageHandler::CCatalogLoader::create(const std::string& c
   return nullptr;
 }
 
+void CStorageHandler::CCatalogLoader::setImportName(const std::string& name) {
+  const std::lock_guard lock(gImportNameLock);
+  gImportName = name + "_";
+}
+
+std::string CStorageHandler::CCatalogLoader::getImportName() {
+  const std::lock_guard lock(gImportNameLock);
+  return gImportName;
+}
+
+void CStorageHandler::CCatalogLoader::clearImportName() {
+  const std::lock_guard lock(gImportNameLock);
+  gImportName.clear();
+}
+
 // ---- life ----
 
-CStorageHandler::CStorageHandler(oxf::OMThread* thread, const std::string& catalogImportName)
-    : OMReactive(thread) {
+CStorageHandler::CStorageHandler(oxf::OMThread* thread) : OMReactive(thread) {
   CAccessSynch::setServingThread(getReactiveThread());
-  loadClassCatalog(catalogImportName);
+  loadClassCatalog();
 }
 
 CStorageHandler::~CStorageHandler() {
@@ -91,9 +111,9 @@ CClassClass CStorageHandler::catalogEntry(const std::string& importFileName) {
   return entry;
 }
 
-void CStorageHandler::loadClassCatalog(const std::string& importName) {
+void CStorageHandler::loadClassCatalog() {
   CCatalogLoader loader(catalog_);
-  CClassClass entry = catalogEntry(importName);
+  CClassClass entry = catalogEntry(CCatalogLoader::getImportName());
   SERI::IComplexType* object = &loader;
   if (!entry.loadObject(&object, 1, nullptr, nullptr)) {
     // Whatever a damaged catalog left behind is no catalog.

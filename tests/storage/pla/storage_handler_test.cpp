@@ -22,6 +22,7 @@
 #include "core/msgi/channel_fixture.h"
 #include "support/assertion_catcher.h"
 #include "support/data_root.h"
+#include "support/stored_setting.h"
 #include "support/exm_mgr_double.h"
 #include "support/system_runtime.h"
 #include "system/exmi/exm_mgr.h"
@@ -33,18 +34,7 @@ using PLA::CClassClass;
 using PLA::CStorageHandler;
 using PLAI::CAccessSynch;
 
-class CSetting final : public SERI::IComplexType {
- public:
-  const char* getClassName() const override { return "CSetting"; }
-  void describe(SERI::ISerContext& context) override {
-    SERI::CSimpleAttribute<std::int32_t> value("Value", &value_);
-    context.addSimple(value);
-  }
-  std::uint16_t getObjectId() const override { return id_; }
-  void setObjectId(std::uint16_t id) override { id_ = id; }
-  std::int32_t value_ = 0;
-  std::uint16_t id_ = 0;
-};
+using CSetting = vyxtest::CStoredSetting;
 
 // An object of a class that no catalog holds, with a class name or none.
 class CStray final : public SERI::IComplexType {
@@ -103,6 +93,7 @@ class StorageHandler : public vyxtest::SystemRuntime {
   }
   void TearDown() override {
     stop();
+    CStorageHandler::CCatalogLoader::clearImportName();
     thread_.end();
     SYM::TManagerSlot<EXMI::IExmMGR>::clear(&exm_);
     PLA::registerCreatorByIndex(PLA::kFlashFileArchiveIndex, savedFlash_);
@@ -136,7 +127,12 @@ class StorageHandler : public vyxtest::SystemRuntime {
 
   CStorageHandler& start(const std::string& importName = "") {
     stop();
-    handler_ = std::make_unique<CStorageHandler>(&thread_, importName);
+    if (importName.empty()) {
+      CStorageHandler::CCatalogLoader::clearImportName();
+    } else {
+      CStorageHandler::CCatalogLoader::setImportName(importName);
+    }
+    handler_ = std::make_unique<CStorageHandler>(&thread_);
     EXPECT_TRUE(handler_->startBehavior());
     return *handler_;
   }
@@ -406,7 +402,7 @@ TEST_F(StorageHandler, TheCatalogsImportFileIsTakenAtStartAndConsumed) {
     out.doWriteObject(loader);
     delete imported;
   }
-  CStorageHandler& handler = start("Emulator_V1_");
+  CStorageHandler& handler = start("Emulator_V1");
   EXPECT_TRUE(handler.isClassInCatalog("Imported"));
   EXPECT_FALSE(root_->exists("Emulator_V1_1.xml"));
   EXPECT_TRUE(root_->exists(CStorageHandler::kCatalogArchive));
@@ -440,7 +436,7 @@ TEST_F(StorageHandler, ARequestTheFullQueueRefusesIsAnsweredAsFailedAtOnce) {
   oxf::OMThread narrow{"PLA", 0, 0, 1};
   CAnswers answers;
   {
-    CStorageHandler handler(&narrow, "");
+    CStorageHandler handler(&narrow);
     ASSERT_TRUE(handler.startBehavior());
     handler.deleteObject("CSetting", 1, &answers);
     handler.deleteObject("CSetting", 2, &answers);
