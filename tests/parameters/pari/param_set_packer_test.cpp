@@ -15,10 +15,17 @@
 #include "parameters/pari/param_eeprom_archive.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_info.h"
+#include "platform/oxf/virtual_clock.h"
+#include "serialization/seri/text_file.h"
+#include "storage/pla/archive_creator_registry.h"
+#include "storage/pla/flash_file_archive.h"
+#include "storage/pla/persistence_mgr.h"
+#include "support/data_root.h"
 #include "support/persistence_double.h"
 #include "support/stream_forms.h"
 #include "support/string_log.h"
 #include "system/sym/manager_slot.h"
+#include "system/thm/thread_mgr.h"
 
 namespace {
 
@@ -422,6 +429,93 @@ TEST_F(OwnedParameterSet, APackerMadeFromASetPublishesAtOnceAndIsNeverStored) {
   EXPECT_EQ(published(), std::vector<std::string>{"308=5"});
   EXPECT_EQ(persistence.stores, 0);
   EXPECT_FALSE(packer->isPersistent());
+}
+
+// ---- through the real persistence manager ----
+
+class OwnedParameterSetStored : public paritest::ParameterChannels {
+ protected:
+  void SetUp() override {
+    ParameterChannels::SetUp();
+    root_ = std::make_unique<vyxtest::CDataRoot>();
+    savedFlash_ = PLA::getCreatorByIndex(PLA::kFlashFileArchiveIndex);
+    PLA::registerCreatorByIndex(PLA::kFlashFileArchiveIndex, &PLA::CFlashFileArchive::create);
+    owner = &thread("OWN", 10);
+    MSGI::startMessageDelivery();
+  }
+  void TearDown() override {
+    onOwner([&] { packer.reset(); });
+    stopPersistence();
+    PLA::registerCreatorByIndex(PLA::kFlashFileArchiveIndex, savedFlash_);
+    PLA::CStorageHandler::CCatalogLoader::clearImportName();
+    root_.reset();
+    ParameterChannels::TearDown();
+  }
+
+  void startPersistence() {
+    persistence_ = std::make_unique<PLA::CPersistenceMGR>();
+    THM::CThreadMgr::instance().registerThreadOwner(persistence_.get());
+    persistence_->doCreateSubSystem();
+    TSlot::keep(persistence_.get(), "test");
+  }
+  void stopPersistence() {
+    if (persistence_ == nullptr) return;
+    TSlot::clear(persistence_.get());
+    persistence_->doTerminate();
+    oxf::VirtualClock::drain();
+    THM::CThreadMgr::instance().unregisterThreadOwner(persistence_.get());
+    persistence_.reset();
+  }
+  void onOwner(std::function<void()> job) { owner->run(std::move(job)); }
+  bool load() {
+    bool loaded = false;
+    onOwner([&] {
+      packer = std::make_unique<CPublicParamSetPacker>(kSetName);
+      loaded = packer->load();
+    });
+    return loaded;
+  }
+
+  std::unique_ptr<vyxtest::CDataRoot> root_;
+  PLA::TArchiveCreator savedFlash_ = nullptr;
+  std::unique_ptr<PLA::CPersistenceMGR> persistence_;
+  vyxtest::CRunner* owner = nullptr;
+  std::unique_ptr<CPublicParamSetPacker> packer;
+};
+
+TEST_F(OwnedParameterSetStored, ASetComesFromItsFactoryFileAtFirstAndFromTheArchiveOnceSaved) {
+  {
+    // The factory catalog of this version with the set's class, and the
+    // set's factory file: limits and defaults.
+    PLA::IClassClass::TCatalog entries{
+        new PLA::CClassClass(nullptr, 40, kSetName, "Settings.oba", kSetName, ".xml")};
+    static_cast<PLA::CClassClass*>(entries[0])->setNextObjectIds({2});
+    PLA::CStorageHandler::CCatalogLoader loader(entries);
+    SERI::CTextFileOutput("EmulatorOrvanelTavi_V33.20.31_1.xml", 2).doWriteObject(loader);
+    delete entries[0];
+    PARI::CParamSetPacker factory(kSetName);
+    factory.getParameterSet().add(limited(kLimited, 5, 0, 10));
+    factory.getParameterSet().add(limited(kKept, 1, 0, 10));
+    SERI::CTextFileOutput(std::string(kSetName) + "1.xml", 2).doWriteObject(factory);
+  }
+  startPersistence();
+  ASSERT_TRUE(load());
+  EXPECT_FALSE(root_->exists(std::string(kSetName) + "1.xml")) << "taken into the archive";
+  ASSERT_FALSE(PARI::getLastParameterChanged(kLimited).isNull());
+  EXPECT_EQ(PARI::getLastParameterChanged(kLimited)->getValue(PARI::TEMP, true)->getLong(), 5);
+  onOwner([&] {
+    packer->applyChangeRequest(TParameterPtr(new CParameter(kLimited, new CVariant(std::int32_t{12}))));
+    (void)packer->saveIfModified();
+    packer.reset();
+  });
+  stopPersistence();
+  PARI::detail::forgetLastParameterValues();
+  startPersistence();
+  ASSERT_TRUE(load());
+  ASSERT_FALSE(PARI::getLastParameterChanged(kLimited).isNull());
+  EXPECT_EQ(PARI::getLastParameterChanged(kLimited)->getValue(PARI::TEMP, true)->getLong(), 10);
+  EXPECT_EQ(packer->getParameter(kLimited)->getValue(PARI::USER, false)->getLong(), 10);
+  EXPECT_EQ(packer->getParameter(kKept)->getValue(PARI::DEFAULT, false)->getLong(), 1);
 }
 
 }  // namespace
