@@ -326,7 +326,8 @@ void CPublicParamSetPacker::CParamSetMsgHandler::clearLayer(std::int32_t layer) 
     collected.add(const_cast<CParameter*>(cleared.get()));
   }
   if (collected.size() == 0) return;
-  forgetEEPromCopies(collected);
+  // The EEPROM keeps `USER` values only.
+  if (layer == USER) forgetEEPromCopies(collected);
   publishChanged(collected);
 }
 
