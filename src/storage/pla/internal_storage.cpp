@@ -64,6 +64,15 @@ std::int64_t leadingNumber(const std::string& text) {
   return negative ? -value : value;
 }
 
+std::vector<MMU::CRcPtr<PCC::CCatalogNode>> freshChildren(const SDDI::TCatalogFolderPtr& folder) {
+  PCC::IChildNodeFactory* const factory = folder->getChildNodeFactory();
+  const BTI::CMutexGuard guard(factory->getMutex());
+  factory->unloadChildren();
+  std::vector<MMU::CRcPtr<PCC::CCatalogNode>> children;
+  for (PCC::CCatalogNode* node : factory->getChildren()) children.emplace_back(node);
+  return children;
+}
+
 // ---- CChildNodeLoader ----
 
 CChildNodeLoader::CChildNodeLoader(const std::string& className, TChildren& children,
@@ -103,20 +112,14 @@ CInternalCatalogNodeFactory::CInternalCatalogNodeFactory(const SDDI::TProperties
     : filter_(filter), loader_(storage.getCatalogClassName(), stored_, this), storage_(storage) {}
 
 CInternalCatalogNodeFactory::~CInternalCatalogNodeFactory() {
-  releaseAll(listed_);
-  releaseAll(stored_);
-}
-
-void CInternalCatalogNodeFactory::releaseAll(TChildren& nodes) {
-  TChildren released;
-  released.swap(nodes);
-  for (PCC::CCatalogNode* node : released) node->release();
+  releaseNodes(listed_);
+  releaseNodes(stored_);
 }
 
 void CInternalCatalogNodeFactory::unloadChildren() {
   const BTI::CMutexGuard guard(getMutex());
-  releaseAll(listed_);
-  releaseAll(stored_);
+  releaseNodes(listed_);
+  releaseNodes(stored_);
   dirty_ = true;
 }
 
@@ -336,6 +339,13 @@ bool CInternalStorage::createCatalogEntry(const char* name, const SDDI::TPropert
   } else {
     callback->logicDeviceReceiveEntry(entry);
   }
+  return true;
+}
+
+bool CInternalStorage::deleteCatalogEntry(const char* name, const SDDI::TCatalogFolderPtr& parent,
+                                          SDDI::ILogicDeviceClientCB* callback) {
+  TCSI::assertThat(callback != nullptr, kStorageSource);
+  SDDI::deleteEntryInFolder(name, parent, *callback);
   return true;
 }
 

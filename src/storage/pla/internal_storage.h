@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "parameters/pari/param_messages.h"
 #include "serialization/seri/complex_type.h"
@@ -63,6 +64,8 @@ double dataRootTotalBytes();
 // starts with none. Digits beyond the 32-bit range count as its largest
 // value.
 std::int64_t leadingNumber(const std::string& text);
+// The listed children of the folder (which has a factory), read afresh.
+std::vector<MMU::CRcPtr<PCC::CCatalogNode>> freshChildren(const SDDI::TCatalogFolderPtr& folder);
 
 // The stored form of one folder's child list.
 class CChildNodeLoader final : public SERI::IComplexType {
@@ -81,7 +84,7 @@ class CChildNodeLoader final : public SERI::IComplexType {
   void setObjectId(std::uint16_t id) override { objectId_ = id; }
 
  private:
-  const std::string& className_;
+  std::string className_;
   TChildren& children_;
   SERI::IComplexTypeFactory* factory_;
   std::uint16_t objectId_ = 0;
@@ -157,7 +160,6 @@ class CInternalCatalogNodeFactory : public PCC::IChildNodeFactory,
   bool acceptName(const char* who, const std::string& name) const;
 
  private:
-  static void releaseAll(TChildren& nodes);
   void reportNotLoaded() const;
 
   bool dirty_ = true;
@@ -191,6 +193,9 @@ class CInternalStorage : public SDDI::ILogicDeviceProvider {
                            SDDI::ILogicDeviceClientCB* callback) override;
   bool createCatalogEntry(const char* name, const SDDI::TPropertiesPtr& properties,
                           const SDDI::TCatalogFolderPtr& parent,
+                          SDDI::ILogicDeviceClientCB* callback) override;
+  // Through the parent's factory, which deletes the entry's content.
+  bool deleteCatalogEntry(const char* name, const SDDI::TCatalogFolderPtr& parent,
                           SDDI::ILogicDeviceClientCB* callback) override;
   // Stores the class catalog after the folder was made, so that its id is
   // never handed out again.

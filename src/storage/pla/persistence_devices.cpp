@@ -28,16 +28,6 @@ constexpr const char* kFileDeviceSource = "pla/defaultconfig/cfilebaseddevice";
 constexpr const char* kFileWho = "CFileBasedDevice";
 constexpr const char* kArchiveWho = "CArchiveBasedDevice";
 
-// The listed children of the folder, read afresh.
-std::vector<MMU::CRcPtr<PCC::CCatalogNode>> freshChildren(const SDDI::TCatalogFolderPtr& folder) {
-  PCC::IChildNodeFactory* const factory = folder->getChildNodeFactory();
-  const BTI::CMutexGuard guard(factory->getMutex());
-  factory->unloadChildren();
-  std::vector<MMU::CRcPtr<PCC::CCatalogNode>> children;
-  for (PCC::CCatalogNode* node : factory->getChildren()) children.emplace_back(node);
-  return children;
-}
-
 // Waits for the answer of a request posted with the synch.
 template <class TPost>
 bool postAndWait(TPost post) {
@@ -45,6 +35,14 @@ bool postAndWait(TPost post) {
   post(synch);
   synch.wait();
   return synch.isSuccessful();
+}
+
+// "FileName" and "PathName", mandatory texts.
+void describeFile(SERI::ISerContext& context, std::string& fileName, std::string& pathName) {
+  SERI::CSimpleAttribute<std::string> file("FileName", &fileName);
+  context.addSimple(file);
+  SERI::CSimpleAttribute<std::string> path("PathName", &pathName);
+  context.addSimple(path);
 }
 
 // The directory of a file-based node's file: the parent path and the folder
@@ -150,18 +148,6 @@ CArchiveBasedDevice::CArchiveBasedDevice(const std::string& catalogClassName,
     : CInternalStorage(catalogClassName, deviceName, rootFolderId, storageHandler, parentPath) {
   // Stitch patterns are never filtered.
   setNodeFactory(new CArchiveBasedDeviceNodeFactory({}, *this));
-}
-
-bool CArchiveBasedDevice::deleteCatalogEntry(const char* name,
-                                             const SDDI::TCatalogFolderPtr& parent,
-                                             SDDI::ILogicDeviceClientCB* callback) {
-  TCSI::assertThat(callback != nullptr && !parent.isNull(), kArchiveDeviceSource);
-  if (parent->getChildNodeFactory()->removeEntry(name != nullptr ? name : "")) {
-    callback->logicDeviceSuccess();
-  } else {
-    callback->logicDeviceError();
-  }
-  return true;
 }
 
 bool CArchiveBasedDevice::deleteCatalogFolder(const char*, const SDDI::TCatalogFolderPtr&,
@@ -347,17 +333,6 @@ CFileBasedDevice::CFileBasedDevice(const std::string& catalogClassName,
   setNodeFactory(new CFileBasedDeviceNodeFactory(getFilter(), *this));
 }
 
-bool CFileBasedDevice::deleteCatalogEntry(const char* name, const SDDI::TCatalogFolderPtr& parent,
-                                          SDDI::ILogicDeviceClientCB* callback) {
-  TCSI::assertThat(callback != nullptr && !parent.isNull(), kFileDeviceSource);
-  if (parent->getChildNodeFactory()->removeEntry(name != nullptr ? name : "")) {
-    callback->logicDeviceSuccess();
-  } else {
-    callback->logicDeviceError();
-  }
-  return true;
-}
-
 bool CFileBasedDevice::deleteCatalogFolder(const char* name, const SDDI::TCatalogFolderPtr& parent,
                                            SDDI::ILogicDeviceClientCB* callback) {
   TCSI::assertThat(callback != nullptr && !parent.isNull(), kFileDeviceSource);
@@ -428,10 +403,7 @@ CFileBasedDeviceReader::CFileBasedDeviceReader(CStorageHandler* storageHandler,
       storageHandler_(storageHandler) {}
 
 void CFileBasedDeviceReader::describe(SERI::ISerContext& context) {
-  SERI::CSimpleAttribute<std::string> fileName("FileName", &fileName_);
-  context.addSimple(fileName);
-  SERI::CSimpleAttribute<std::string> pathName("PathName", &pathName_);
-  context.addSimple(pathName);
+  describeFile(context, fileName_, pathName_);
 }
 
 bool CFileBasedDeviceReader::read(SERI::ISerializable& object) {
@@ -450,10 +422,7 @@ CFileBasedDeviceWriter::CFileBasedDeviceWriter(CStorageHandler* storageHandler,
       storageHandler_(storageHandler) {}
 
 void CFileBasedDeviceWriter::describe(SERI::ISerContext& context) {
-  SERI::CSimpleAttribute<std::string> fileName("FileName", &fileName_);
-  context.addSimple(fileName);
-  SERI::CSimpleAttribute<std::string> pathName("PathName", &pathName_);
-  context.addSimple(pathName);
+  describeFile(context, fileName_, pathName_);
 }
 
 bool CFileBasedDeviceWriter::write(SERI::ISerializable& object) {

@@ -58,8 +58,6 @@ class CArchiveBasedDevice final : public CInternalStorage {
                       std::uint16_t rootFolderId, CStorageHandler* storageHandler,
                       const std::string& parentPath);
 
-  bool deleteCatalogEntry(const char* name, const SDDI::TCatalogFolderPtr& parent,
-                          SDDI::ILogicDeviceClientCB* callback) override;
   // Answers logicDeviceError: the stored objects below a folder would stay
   // without a catalog.
   bool deleteCatalogFolder(const char* name, const SDDI::TCatalogFolderPtr& parent,
@@ -145,8 +143,6 @@ class CFileBasedDevice final : public CInternalStorage {
                    std::uint16_t rootFolderId, CStorageHandler* storageHandler,
                    const std::string& parentPath);
 
-  bool deleteCatalogEntry(const char* name, const SDDI::TCatalogFolderPtr& parent,
-                          SDDI::ILogicDeviceClientCB* callback) override;
   // Removes the folder's stored list and stores the class catalog.
   bool deleteCatalogFolder(const char* name, const SDDI::TCatalogFolderPtr& parent,
                            SDDI::ILogicDeviceClientCB* callback) override;

@@ -93,9 +93,13 @@ void CStorageHandler::CCatalogLoader::clearImportName() {
 
 // ---- life ----
 
-CStorageHandler::CStorageHandler(oxf::OMThread* thread) : OMReactive(thread) {
+CStorageHandler::CStorageHandler(oxf::OMThread* thread)
+    : CStorageHandler(thread, CCatalogLoader::getImportName()) {}
+
+CStorageHandler::CStorageHandler(oxf::OMThread* thread, const std::string& catalogImportName)
+    : OMReactive(thread) {
   CAccessSynch::setServingThread(getReactiveThread());
-  loadClassCatalog();
+  loadClassCatalog(catalogImportName);
 }
 
 CStorageHandler::~CStorageHandler() {
@@ -111,9 +115,9 @@ CClassClass CStorageHandler::catalogEntry(const std::string& importFileName) {
   return entry;
 }
 
-void CStorageHandler::loadClassCatalog() {
+void CStorageHandler::loadClassCatalog(const std::string& importName) {
   CCatalogLoader loader(catalog_);
-  CClassClass entry = catalogEntry(CCatalogLoader::getImportName());
+  CClassClass entry = catalogEntry(importName);
   SERI::IComplexType* object = &loader;
   if (!entry.loadObject(&object, 1, nullptr, nullptr)) {
     // Whatever a damaged catalog left behind is no catalog.

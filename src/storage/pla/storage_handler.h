@@ -74,6 +74,8 @@ class CStorageHandler final : public oxf::OMReactive, public PLAI::IStorageHandl
   // Loads the catalog on the calling thread, or first its import file named
   // by the shared import name; the owner starts the behaviour.
   explicit CStorageHandler(oxf::OMThread* thread);
+  // The same with the import name given instead of the shared one.
+  CStorageHandler(oxf::OMThread* thread, const std::string& catalogImportName);
   // Withdraws the catalog from publication; deletes entries and archives.
   ~CStorageHandler() override;
 
@@ -121,7 +123,7 @@ class CStorageHandler final : public oxf::OMReactive, public PLAI::IStorageHandl
  private:
   using TLeafState = SYM::TLeaf<CStorageHandler>;
 
-  void loadClassCatalog();
+  void loadClassCatalog(const std::string& importName);
   // Queues the request; one the queue refuses is answered 2 at once.
   void post(oxf::OMEvent* event, PLAI::IReceiveDataCB* callback);
   // Posts and waits with the synch as the event's callback.

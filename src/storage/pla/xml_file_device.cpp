@@ -48,14 +48,8 @@ bool acceptReaderName(const std::string& name) {
 CXMLFileNodeFactory::CXMLFileNodeFactory(std::string path) : path_(std::move(path)) {}
 
 CXMLFileNodeFactory::~CXMLFileNodeFactory() {
-  releaseAll(pending_);
-  releaseAll(published_);
-}
-
-void CXMLFileNodeFactory::releaseAll(TChildren& nodes) {
-  TChildren released;
-  released.swap(nodes);
-  for (PCC::CCatalogNode* node : released) node->release();
+  releaseNodes(pending_);
+  releaseNodes(published_);
 }
 
 std::string CXMLFileNodeFactory::getArchiveName() const {
@@ -84,8 +78,8 @@ MMU::CRcPtr<PCC::CCatalogFolder> CXMLFileNodeFactory::createFolder(const std::st
 
 void CXMLFileNodeFactory::unloadChildren() {
   const BTI::CMutexGuard guard(getMutex());
-  releaseAll(pending_);
-  releaseAll(published_);
+  releaseNodes(pending_);
+  releaseNodes(published_);
   // A folder let go and held again, or a search that released what it
   // walked through, must find the members again.
   reload_ = true;
@@ -141,8 +135,8 @@ PCC::IChildNodeFactory::TChildren& CXMLFileNodeFactory::getChildren() {
   if (container_.isNull()) return published_;
   // An archive without members has no enumerator: an empty listing.
   const FSAI::TFileEnumeratorPtr members = container_->getEnumerator("*");
-  releaseAll(pending_);
-  releaseAll(published_);
+  releaseNodes(pending_);
+  releaseNodes(published_);
   while (!members.isNull() && members->hasNext()) {
     const FSAI::CFileEnumEntry item = members->getNext();
     if (item.fileName == "." || item.fileName == "..") continue;
@@ -193,14 +187,8 @@ bool CXMLFileDevice::openCatalogPF(const PARI::IParameterSet*,
 bool CXMLFileDevice::createCatalogEntry(const char* name, const SDDI::TPropertiesPtr&,
                                         const SDDI::TCatalogFolderPtr& parent,
                                         SDDI::ILogicDeviceClientCB* callback) {
-  TCSI::assertThat(callback != nullptr && !parent.isNull(), kDeviceSource);
-  const SDDI::TCatalogEntryPtr entry =
-      parent->getChildNodeFactory()->createEntry(name != nullptr ? name : "");
-  if (entry.isNull()) {
-    callback->logicDeviceError();
-  } else {
-    callback->logicDeviceReceiveEntry(entry);
-  }
+  TCSI::assertThat(callback != nullptr, kDeviceSource);
+  SDDI::createEntryInFolder(name, parent, *callback);
   return true;
 }
 
@@ -213,12 +201,8 @@ bool CXMLFileDevice::createCatalogFolder(const char*, const SDDI::TCatalogFolder
 
 bool CXMLFileDevice::deleteCatalogEntry(const char* name, const SDDI::TCatalogFolderPtr& parent,
                                         SDDI::ILogicDeviceClientCB* callback) {
-  TCSI::assertThat(callback != nullptr && !parent.isNull(), kDeviceSource);
-  if (parent->getChildNodeFactory()->removeEntry(name != nullptr ? name : "")) {
-    callback->logicDeviceSuccess();
-  } else {
-    callback->logicDeviceError();
-  }
+  TCSI::assertThat(callback != nullptr, kDeviceSource);
+  SDDI::deleteEntryInFolder(name, parent, *callback);
   return true;
 }
 
@@ -264,14 +248,9 @@ bool CXMLFileDevice::changeCatalogFolder(const SDDI::TCatalogFolderPtr&,
 bool CXMLFileDevice::makeUniqueName(const SDDI::TCatalogFolderPtr& folder,
                                     SDDI::ILogicDeviceClientCB* callback) {
   TCSI::assertThat(callback != nullptr && !folder.isNull(), kDeviceSource);
-  PCC::IChildNodeFactory* const factory = folder->getChildNodeFactory();
   std::int64_t largest = 0;
-  {
-    const BTI::CMutexGuard guard(factory->getMutex());
-    factory->unloadChildren();
-    for (const PCC::CCatalogNode* child : factory->getChildren()) {
-      largest = std::max(largest, leadingNumber(child->getName()));
-    }
+  for (const MMU::CRcPtr<PCC::CCatalogNode>& child : freshChildren(folder)) {
+    largest = std::max(largest, leadingNumber(child->getName()));
   }
   callback->logicDeviceReceiveEntryName(std::to_string(largest + 1));
   return true;

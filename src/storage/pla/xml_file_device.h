@@ -70,7 +70,6 @@ class CXMLFileNodeFactory final : public PCC::IChildNodeFactory {
   std::string getArchiveName() const;
 
  private:
-  static void releaseAll(TChildren& nodes);
   // The entry of an XML member, with the member's "MetaParams".
   PCC::CCatalogNode* makeXmlEntry(const std::string& archiveName, const std::string& member);
 

@@ -159,16 +159,10 @@ void attachColourInformation(PCC::CCatalogEntry& entry, const std::string& compa
       new PARI::CParameter(PARI::EBY_DESIGN_COLOR_INFORMATION, new PARI::CVariant(bytes))));
 }
 
-void CWin32FsNodeFactory::releaseAll(TChildren& nodes) {
-  TChildren released;
-  released.swap(nodes);
-  for (PCC::CCatalogNode* node : released) node->release();
-}
-
 void CWin32FsNodeFactory::unloadChildren() {
   const BTI::CMutexGuard guard(getMutex());
-  releaseAll(created_);
-  releaseAll(children_);
+  releaseNodes(created_);
+  releaseNodes(children_);
 }
 
 bool CWin32FsNodeFactory::removeChild(const std::string& name,

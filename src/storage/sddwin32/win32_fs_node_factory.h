@@ -65,7 +65,6 @@ class CWin32FsNodeFactory final : public PCC::IChildNodeFactory {
  private:
   // The path of a child of that name.
   std::string childPath(const std::string& name) const { return path_ + "\\" + name; }
-  void releaseAll(TChildren& nodes);
   // Deletes the file or directory of the child; the listing is read again
   // only after a deletion that worked.
   bool removeChild(const std::string& name,
