@@ -12,11 +12,8 @@ class CCmdPARCheckChangeParameter::CParamReceiver final
 
 // --- CCmdPARChangeParameter ---
 
-SERI::IInputStreamer& CCmdPARChangeParameter::read(SERI::IInputStreamer& streamer) {
+void CCmdPARChangeParameter::forgetValues() {
   paramValue = nullptr;
-  ICmd::read(streamer);
-  resolveNameWithReport();
-  return streamer;
 }
 
 void CCmdPARChangeParameter::describe(SERI::ISerContext& context) {
@@ -26,26 +23,17 @@ void CCmdPARChangeParameter::describe(SERI::ISerContext& context) {
 
 void CCmdPARChangeParameter::doExecute() {
   if (!checkIdOrFail()) return;
-  if (paramValue.isNull()) {
-    traceMessage(kNoParamValueFor + paramName_, TCSI::eTraceError);
+  if (askOwner(*this, paramValue.get())) {
+    notifySuccessful();
+  } else {
     notifyFailed();
-    return;
   }
-  if (!send(makeParameter(paramId_, paramValue.get()))) {
-    traceMessage(kNoReceiverForParamName + paramName_, TCSI::eTraceError);
-    notifyFailed();
-    return;
-  }
-  notifySuccessful();
 }
 
 // --- CCmdPARChangeParameterConfirmed ---
 
-SERI::IInputStreamer& CCmdPARChangeParameterConfirmed::read(SERI::IInputStreamer& streamer) {
+void CCmdPARChangeParameterConfirmed::forgetValues() {
   paramValue = nullptr;
-  ICmd::read(streamer);
-  resolveNameWithReport();
-  return streamer;
 }
 
 void CCmdPARChangeParameterConfirmed::describe(SERI::ISerContext& context) {
@@ -56,17 +44,11 @@ void CCmdPARChangeParameterConfirmed::describe(SERI::ISerContext& context) {
 
 void CCmdPARChangeParameterConfirmed::doExecute() {
   if (!checkIdOrFail()) return;
-  if (paramValue.isNull()) {
-    traceMessage(kNoParamValueFor + paramName_, TCSI::eTraceError);
+  if (askOwner(*this, paramValue.get())) {
+    waitForPublished();
+  } else {
     notifyFailed();
-    return;
   }
-  if (!send(makeParameter(paramId_, paramValue.get()))) {
-    traceMessage(kNoReceiverForParamName + paramName_, TCSI::eTraceError);
-    notifyFailed();
-    return;
-  }
-  waitForPublished();
 }
 
 bool CCmdPARChangeParameterConfirmed::isSatisfied(const TParameterConstPtr& parameter) {
@@ -80,11 +62,8 @@ void CCmdPARChangeParameterConfirmed::onWaitEnded(bool satisfied) {
 
 // --- CCmdPARCheckParameter ---
 
-SERI::IInputStreamer& CCmdPARCheckParameter::read(SERI::IInputStreamer& streamer) {
+void CCmdPARCheckParameter::forgetValues() {
   paramValue = nullptr;
-  ICmd::read(streamer);
-  resolveNameWithReport();
-  return streamer;
 }
 
 void CCmdPARCheckParameter::describe(SERI::ISerContext& context) {
@@ -102,12 +81,6 @@ bool CCmdPARCheckParameter::isSatisfied(const TParameterConstPtr& parameter) {
 }
 
 // --- CCmdPARCompareParameter ---
-
-SERI::IInputStreamer& CCmdPARCompareParameter::read(SERI::IInputStreamer& streamer) {
-  ICmd::read(streamer);
-  resolveNameWithReport();
-  return streamer;
-}
 
 void CCmdPARCompareParameter::describe(SERI::ISerContext& context) {
   describeValue(context, "TimeoutMs", timeoutMs);
@@ -137,15 +110,12 @@ bool CCmdPARCompareParameter::isSatisfied(const TParameterConstPtr& parameter) {
 
 // --- CCmdPARCheckChangeParameter ---
 
-CCmdPARCheckChangeParameter::CCmdPARCheckChangeParameter() = default;
+CCmdPARCheckChangeParameter::CCmdPARCheckChangeParameter() : ACmdPAR(eResolveWhenRead) {}
 
 CCmdPARCheckChangeParameter::~CCmdPARCheckChangeParameter() = default;
 
-SERI::IInputStreamer& CCmdPARCheckChangeParameter::read(SERI::IInputStreamer& streamer) {
+void CCmdPARCheckChangeParameter::forgetValues() {
   paramValue = nullptr;
-  ICmd::read(streamer);
-  resolveNameWithReport();
-  return streamer;
 }
 
 void CCmdPARCheckChangeParameter::describe(SERI::ISerContext& context) {
@@ -178,13 +148,10 @@ void CCmdPARCheckChangeParameter::listen(bool on) {
 
 // --- CCmdPARParameterChanged ---
 
-SERI::IInputStreamer& CCmdPARParameterChanged::read(SERI::IInputStreamer& streamer) {
+void CCmdPARParameterChanged::forgetValues() {
   paramValue = nullptr;
   paramMinValue = nullptr;
   paramMaxValue = nullptr;
-  ICmd::read(streamer);
-  resolveNameWithReport();
-  return streamer;
 }
 
 void CCmdPARParameterChanged::describe(SERI::ISerContext& context) {

@@ -23,22 +23,22 @@
 
 namespace PARI {
 
-// Text of a change command that holds no value to ask for.
-inline constexpr const char* kNoParamValueFor = "No ParamValue for ParamName: ";
-
 // Asks the owner of the parameter for "ParamValue"; succeeds when an owner
 // took the request, else fails with "No Receiver for ParamName: ". Without a
 // value it fails with "No ParamValue for ParamName: " and asks nothing: an
 // empty request would only look like a change to the script.
 class CCmdPARChangeParameter final : public ACmdPAR, public CMsgPARChangeParameter::CMsgPARChangeParameterSender {
  public:
+  CCmdPARChangeParameter() : ACmdPAR(eResolveWhenRead) {}
   const char* getClassName() const override { return "CCmdPARChangeParameter"; }
-  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
   // "ParamName", "ParamValue".
   void describe(SERI::ISerContext& context) override;
   void doExecute() override;
 
   TVariantPtr paramValue;
+
+ private:
+  void forgetValues() override;
 };
 
 // Asks like `CCmdPARChangeParameter`, then waits until the published value
@@ -49,8 +49,8 @@ class CCmdPARChangeParameter final : public ACmdPAR, public CMsgPARChangeParamet
 class CCmdPARChangeParameterConfirmed final : public ACmdPARPublishedWait,
                                               public CMsgPARChangeParameter::CMsgPARChangeParameterSender {
  public:
+  CCmdPARChangeParameterConfirmed() : ACmdPARPublishedWait(eResolveWhenRead) {}
   const char* getClassName() const override { return "CCmdPARChangeParameterConfirmed"; }
-  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
   // "TimeoutMs", "ParamName", "ParamValue".
   void describe(SERI::ISerContext& context) override;
   void doExecute() override;
@@ -58,6 +58,7 @@ class CCmdPARChangeParameterConfirmed final : public ACmdPARPublishedWait,
   TVariantPtr paramValue;
 
  private:
+  void forgetValues() override;
   bool isSatisfied(const TParameterConstPtr& parameter) override;
   void onWaitEnded(bool satisfied) override;
 };
@@ -66,8 +67,8 @@ class CCmdPARChangeParameterConfirmed final : public ACmdPARPublishedWait,
 // until the parameter has none (never published, or empty).
 class CCmdPARCheckParameter final : public ACmdPARPublishedWait {
  public:
+  CCmdPARCheckParameter() : ACmdPARPublishedWait(eResolveWhenRead) {}
   const char* getClassName() const override { return "CCmdPARCheckParameter"; }
-  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
   // "TimeoutMs", "ParamName", "ParamValue".
   void describe(SERI::ISerContext& context) override;
   void doExecute() override;
@@ -75,6 +76,7 @@ class CCmdPARCheckParameter final : public ACmdPARPublishedWait {
   TVariantPtr paramValue;
 
  private:
+  void forgetValues() override;
   bool isSatisfied(const TParameterConstPtr& parameter) override;
 };
 
@@ -86,8 +88,8 @@ class CCmdPARCheckParameter final : public ACmdPARPublishedWait {
 // satisfied.
 class CCmdPARCompareParameter final : public ACmdPARPublishedWait {
  public:
+  CCmdPARCompareParameter() : ACmdPARPublishedWait(eResolveWhenRead) {}
   const char* getClassName() const override { return "CCmdPARCompareParameter"; }
-  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
   // "TimeoutMs", "ParamName", "Comparison", "TargetValue".
   void describe(SERI::ISerContext& context) override;
   void doExecute() override;
@@ -111,7 +113,6 @@ class CCmdPARCheckChangeParameter final : public ACmdPAR {
   CCmdPARCheckChangeParameter();
   ~CCmdPARCheckChangeParameter() override;
   const char* getClassName() const override { return "CCmdPARCheckChangeParameter"; }
-  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
   // "TimeoutMs", "ParamName", "ParamValue".
   void describe(SERI::ISerContext& context) override;
   void doExecute() override;
@@ -121,6 +122,7 @@ class CCmdPARCheckChangeParameter final : public ACmdPAR {
   TVariantPtr paramValue;
 
  private:
+  void forgetValues() override;
   void onChangeRequest(const TParameterConstPtr& request);
   void listen(bool on);
 
@@ -134,8 +136,8 @@ class CCmdPARCheckChangeParameter final : public ACmdPAR {
 class CCmdPARParameterChanged final : public ACmdPAR,
                                       public CMsgPARParameterChanged::CMsgPARParameterChangedSender {
  public:
+  CCmdPARParameterChanged() : ACmdPAR(eResolveWhenRead) {}
   const char* getClassName() const override { return "CCmdPARParameterChanged"; }
-  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
   // "ParamName", "ParamValue", "ParamMinValue", "ParamMaxValue".
   void describe(SERI::ISerContext& context) override;
   void doExecute() override;
@@ -143,6 +145,9 @@ class CCmdPARParameterChanged final : public ACmdPAR,
   TVariantPtr paramValue;
   TVariantPtr paramMinValue;
   TVariantPtr paramMaxValue;
+
+ private:
+  void forgetValues() override;
 };
 
 }  // namespace PARI

@@ -57,6 +57,15 @@ TParameterPtr makeParameter(std::int32_t id, CVariant* value, CVariant* minimum,
 
 // --- ACmdPAR ---
 
+SERI::IInputStreamer& ACmdPAR::read(SERI::IInputStreamer& streamer) {
+  forgetValues();
+  ICmd::read(streamer);
+  if (resolve_ == eResolveAtExecution) return streamer;
+  resolveName();
+  if (resolve_ == eResolveWhenRead && paramId_ == -1) reportInvalidName();
+  return streamer;
+}
+
 void ACmdPAR::setParamName(const std::string& name) {
   paramName_ = name;
   resolveName();
@@ -64,17 +73,24 @@ void ACmdPAR::setParamName(const std::string& name) {
 
 void ACmdPAR::resolveName() { paramId_ = CParamInfo::getIdByName(paramName_); }
 
-void ACmdPAR::resolveNameWithReport() {
-  resolveName();
-  if (paramId_ == -1) reportInvalidName();
-}
-
 void ACmdPAR::reportInvalidName() { traceMessage(kInvalidParamName + paramName_, TCSI::eTraceError); }
 
 bool ACmdPAR::checkIdOrFail() {
   if (paramId_ != -1) return true;
   reportInvalidName();
   notifyFailed();
+  return false;
+}
+
+bool ACmdPAR::askOwner(CMsgPARChangeParameter::CMsgPARChangeParameterSender& sender, CVariant* value) {
+  if (value == nullptr) {
+    // An empty request would look like a change to the script and change
+    // nothing.
+    traceMessage(kNoParamValueFor + paramName_, TCSI::eTraceError);
+    return false;
+  }
+  if (sender.send(makeParameter(paramId_, value))) return true;
+  traceMessage(kNoReceiverForParamName + paramName_, TCSI::eTraceError);
   return false;
 }
 
@@ -126,7 +142,7 @@ class ACmdPARPublishedWait::CParamReceiver final : public TChangedReceiver<ACmdP
   using TParamReceiver::TParamReceiver;
 };
 
-ACmdPARPublishedWait::ACmdPARPublishedWait() = default;
+ACmdPARPublishedWait::ACmdPARPublishedWait(EResolve resolve) : ACmdPAR(resolve) {}
 
 ACmdPARPublishedWait::~ACmdPARPublishedWait() = default;
 

@@ -42,6 +42,8 @@ namespace PARI {
 // ---- texts ----
 inline constexpr const char* kInvalidParamName = "Invalid ParamName: ";
 inline constexpr const char* kNoReceiverForParamName = "No Receiver for ParamName: ";
+// A change command that holds no value to ask for.
+inline constexpr const char* kNoParamValueFor = "No ParamValue for ParamName: ";
 
 // ---- reading and matching published values ----
 
@@ -87,23 +89,43 @@ TParameterPtr makeParameter(std::int32_t id, CVariant* value, CVariant* minimum 
 // resolved from it, and the value attributes.
 class ACmdPAR : public CMDI::ICmd {
  public:
+  // When a command looks its name up.
+  enum EResolve {
+    // When read, reporting an unknown key (once the command has a session).
+    eResolveWhenRead,
+    // When read, without a report (the execution reports it).
+    eResolveWhenReadSilently,
+    // At every execution.
+    eResolveAtExecution,
+  };
+
+  // Drops the values of an earlier read, reads the attributes, then resolves
+  // the name when the command does so when read.
+  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
+
   const std::string& getParamName() const noexcept { return paramName_; }
   std::int32_t getParamId() const noexcept { return paramId_; }
-  // Names the parameter and resolves it as a fresh read would (for code that
-  // builds commands without a script).
+  // Names the parameter and resolves it at once (for code that builds
+  // commands without a script).
   void setParamName(const std::string& name);
 
  protected:
+  explicit ACmdPAR(EResolve resolve) noexcept : resolve_(resolve) {}
+
+  // Lets the value attributes go before a read fills them anew.
+  virtual void forgetValues() {}
   // The catalogue lookup of the name into the id (-1 when unknown).
   virtual void resolveName();
-  // The same, with "Invalid ParamName: " when the key is unknown (written
-  // only once the command belongs to a session).
-  void resolveNameWithReport();
   // "Invalid ParamName: " and the name, at level Error.
   void reportInvalidName();
   // Reports an unknown id and fails the execution; answers whether the id
   // is known.
   bool checkIdOrFail();
+  // Asks the owner of the id for the value (shared as the `DEFAULT` of a new
+  // parameter) and answers whether an owner took the request. Reports a
+  // missing value ("No ParamValue for ParamName: ", and asks nothing) and a
+  // request nobody took ("No Receiver for ParamName: ").
+  bool askOwner(CMsgPARChangeParameter::CMsgPARChangeParameterSender& sender, CVariant* value);
 
   // The name attribute, mandatory.
   void describeName(SERI::ISerContext& context, const char* attribute = "ParamName");
@@ -114,6 +136,9 @@ class ACmdPAR : public CMDI::ICmd {
 
   std::string paramName_;
   std::int32_t paramId_ = -1;
+
+ private:
+  EResolve resolve_;
 };
 
 // A receiver of one of the two parameter messages that hands the parameter
@@ -147,7 +172,7 @@ class ACmdPARPublishedWait : public ACmdPAR {
  public:
   class CParamReceiver;
 
-  ACmdPARPublishedWait();
+  explicit ACmdPARPublishedWait(EResolve resolve);
   // The receiver goes, and its filter with it.
   ~ACmdPARPublishedWait() override;
   // Stops listening and ends the wait as not satisfied.

@@ -41,4 +41,24 @@ void registerCCmdPARVariableToTraceParameter() { enter<CCmdPARVariableToTracePar
 void registerCCmdPARPushPopParameter() { enter<CCmdPARPushPopParameter>(); }
 void registerCCmdPARInRangeVector() { enter<CCmdPARInRangeVector>(); }
 
+void registerCommands() {
+  registerCCmdPARChangeParameter();
+  registerCCmdPARChangeParameterConfirmed();
+  registerCCmdPARCheckParameter();
+  registerCCmdPARCompareParameter();
+  registerCCmdPARCheckChangeParameter();
+  registerCCmdPARParameterChanged();
+  registerCCmdPARParameterToVariable();
+  registerCCmdPARCheckParameterToVariable();
+  registerCCmdPARChangeParameterRequestToVariable();
+  registerCCmdPARVariableToParameter();
+  registerCCmdPARVariableToParameterConfirmed();
+  registerCCmdPARVariableToParameterChanged();
+  registerCCmdPARTextToParameterChanged();
+  registerCCmdPARTraceParameter();
+  registerCCmdPARVariableToTraceParameter();
+  registerCCmdPARPushPopParameter();
+  registerCCmdPARInRangeVector();
+}
+
 }  // namespace PARI

@@ -24,4 +24,7 @@ void registerCCmdPARVariableToTraceParameter();
 void registerCCmdPARPushPopParameter();
 void registerCCmdPARInRangeVector();
 
+// All of the above, in this order.
+void registerCommands();
+
 }  // namespace PARI

@@ -29,12 +29,6 @@ bool CCmdPARPushPopParameter::CContext::restore(std::int32_t id) {
   return false;
 }
 
-SERI::IInputStreamer& CCmdPARPushPopParameter::read(SERI::IInputStreamer& streamer) {
-  ICmd::read(streamer);
-  resolveNameWithReport();
-  return streamer;
-}
-
 void CCmdPARPushPopParameter::describe(SERI::ISerContext& context) {
   describeName(context);
   describeValue(context, "Push", push);
@@ -54,12 +48,6 @@ void CCmdPARPushPopParameter::doExecute() {
 }
 
 // --- CCmdPARInRangeVector ---
-
-SERI::IInputStreamer& CCmdPARInRangeVector::read(SERI::IInputStreamer& streamer) {
-  ICmd::read(streamer);
-  resolveName();
-  return streamer;
-}
 
 void CCmdPARInRangeVector::resolveName() {
   // The layer is read but not used: the ranges are always the value in

@@ -22,8 +22,8 @@ class CCmdPARPushPopParameter final : public ACmdPAR {
  public:
   class CContext;
 
+  CCmdPARPushPopParameter() : ACmdPAR(eResolveWhenRead) {}
   const char* getClassName() const override { return "CCmdPARPushPopParameter"; }
-  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
   // "ParamName", "Push".
   void describe(SERI::ISerContext& context) override;
   void doExecute() override;
@@ -58,8 +58,8 @@ class CCmdPARPushPopParameter::CContext final : public CMDI::ICmdContext,
 // parameter without a published vector has no ranges: the test fails.
 class CCmdPARInRangeVector final : public ACmdPAR {
  public:
+  CCmdPARInRangeVector() : ACmdPAR(eResolveWhenReadSilently) {}
   const char* getClassName() const override { return "CCmdPARInRangeVector"; }
-  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
   // "Parameter" (a key, or a key with "::" and a layer), "Value",
   // "Tolerance".
   void describe(SERI::ISerContext& context) override;

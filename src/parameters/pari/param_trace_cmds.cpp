@@ -72,12 +72,6 @@ void CCmdPARTraceParameter::doExecute() {
 
 CCmdPARVariableToTraceParameter::~CCmdPARVariableToTraceParameter() { stopSampling(); }
 
-SERI::IInputStreamer& CCmdPARVariableToTraceParameter::read(SERI::IInputStreamer& streamer) {
-  ICmd::read(streamer);
-  resolveName();
-  return streamer;
-}
-
 void CCmdPARVariableToTraceParameter::describe(SERI::ISerContext& context) {
   describeName(context);
   describeValue(context, "Variable", variable);

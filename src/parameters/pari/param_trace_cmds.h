@@ -67,10 +67,10 @@ class CCmdPARVariableToTraceParameter final : public ACmdPAR,
  public:
   static constexpr const char* kClassName = "CCmdPARVariableToTraceParameter";
 
+  CCmdPARVariableToTraceParameter() : ACmdPAR(eResolveWhenReadSilently) {}
   // Stops sampling.
   ~CCmdPARVariableToTraceParameter() override;
   const char* getClassName() const override { return kClassName; }
-  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
   // "ParamName", "Variable", "Size", "SampleTimeMs".
   void describe(SERI::ISerContext& context) override;
   void doExecute() override;

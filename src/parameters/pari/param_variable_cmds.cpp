@@ -33,15 +33,9 @@ class CCmdPARChangeParameterRequestToVariable::CParamReceiver final
 
 // --- CCmdPARParameterToVariable ---
 
-CCmdPARParameterToVariable::CCmdPARParameterToVariable() = default;
+CCmdPARParameterToVariable::CCmdPARParameterToVariable() : ACmdPAR(eResolveWhenReadSilently) {}
 
 CCmdPARParameterToVariable::~CCmdPARParameterToVariable() = default;
-
-SERI::IInputStreamer& CCmdPARParameterToVariable::read(SERI::IInputStreamer& streamer) {
-  ICmd::read(streamer);
-  resolveName();
-  return streamer;
-}
 
 void CCmdPARParameterToVariable::resolveName() { parseParameterName(paramName_, paramId_, layer_); }
 
@@ -85,15 +79,12 @@ void CCmdPARParameterToVariable::listen() {
 
 // --- CCmdPARCheckParameterToVariable ---
 
-CCmdPARCheckParameterToVariable::CCmdPARCheckParameterToVariable() = default;
+CCmdPARCheckParameterToVariable::CCmdPARCheckParameterToVariable() : ACmdPAR(eResolveWhenRead) {}
 
 CCmdPARCheckParameterToVariable::~CCmdPARCheckParameterToVariable() = default;
 
-SERI::IInputStreamer& CCmdPARCheckParameterToVariable::read(SERI::IInputStreamer& streamer) {
+void CCmdPARCheckParameterToVariable::forgetValues() {
   paramValue = nullptr;
-  ICmd::read(streamer);
-  resolveNameWithReport();
-  return streamer;
 }
 
 void CCmdPARCheckParameterToVariable::describe(SERI::ISerContext& context) {
@@ -125,7 +116,8 @@ void CCmdPARCheckParameterToVariable::onAbort() {
 
 // --- CCmdPARChangeParameterRequestToVariable ---
 
-CCmdPARChangeParameterRequestToVariable::CCmdPARChangeParameterRequestToVariable() = default;
+CCmdPARChangeParameterRequestToVariable::CCmdPARChangeParameterRequestToVariable()
+    : ACmdPAR(eResolveAtExecution) {}
 
 CCmdPARChangeParameterRequestToVariable::~CCmdPARChangeParameterRequestToVariable() = default;
 
@@ -161,12 +153,6 @@ void CCmdPARChangeParameterRequestToVariable::onAbort() { receiver_.reset(); }
 
 // --- CCmdPARVariableToParameter ---
 
-SERI::IInputStreamer& CCmdPARVariableToParameter::read(SERI::IInputStreamer& streamer) {
-  ICmd::read(streamer);
-  resolveName();
-  return streamer;
-}
-
 void CCmdPARVariableToParameter::describe(SERI::ISerContext& context) {
   describeName(context);
   describeValue(context, "Variable", variable);
@@ -187,21 +173,14 @@ void CCmdPARVariableToParameter::doExecute() {
     notifyFailed();
     return;
   }
-  if (!send(makeParameter(paramId_, value))) {
-    traceMessage(kNoReceiverForParamName + paramName_, TCSI::eTraceError);
+  if (askOwner(*this, value)) {
+    notifySuccessful();
+  } else {
     notifyFailed();
-    return;
   }
-  notifySuccessful();
 }
 
 // --- CCmdPARVariableToParameterConfirmed ---
-
-SERI::IInputStreamer& CCmdPARVariableToParameterConfirmed::read(SERI::IInputStreamer& streamer) {
-  ICmd::read(streamer);
-  resolveName();
-  return streamer;
-}
 
 void CCmdPARVariableToParameterConfirmed::describe(SERI::ISerContext& context) {
   describeValue(context, "TimeoutMs", timeoutMs);
@@ -224,8 +203,7 @@ bool CCmdPARVariableToParameterConfirmed::request() {
     return false;
   }
   requested_ = new CVariant(static_cast<float>(number), static_cast<EVariantType>(type));
-  if (send(makeParameter(paramId_, requested_.get()))) return true;
-  traceMessage(kNoReceiverForParamName + paramName_, TCSI::eTraceError);
+  if (askOwner(*this, requested_.get())) return true;
   requested_ = nullptr;
   return false;
 }
@@ -248,12 +226,6 @@ void CCmdPARVariableToParameterConfirmed::onWaitEnded(bool satisfied) {
 }
 
 // --- CCmdPARVariableToParameterChanged ---
-
-SERI::IInputStreamer& CCmdPARVariableToParameterChanged::read(SERI::IInputStreamer& streamer) {
-  ICmd::read(streamer);
-  resolveName();
-  return streamer;
-}
 
 void CCmdPARVariableToParameterChanged::describe(SERI::ISerContext& context) {
   describeName(context);

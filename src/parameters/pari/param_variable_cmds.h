@@ -46,7 +46,6 @@ class CCmdPARParameterToVariable final : public ACmdPAR {
   CCmdPARParameterToVariable();
   ~CCmdPARParameterToVariable() override;
   const char* getClassName() const override { return "CCmdPARParameterToVariable"; }
-  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
   // "ParamName", "Variable", "UpdatePermanently".
   void describe(SERI::ISerContext& context) override;
   void doExecute() override;
@@ -79,7 +78,6 @@ class CCmdPARCheckParameterToVariable final : public ACmdPAR {
   CCmdPARCheckParameterToVariable();
   ~CCmdPARCheckParameterToVariable() override;
   const char* getClassName() const override { return "CCmdPARCheckParameterToVariable"; }
-  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
   // "ParamName", "ParamValue", "Variable".
   void describe(SERI::ISerContext& context) override;
   void doExecute() override;
@@ -90,6 +88,7 @@ class CCmdPARCheckParameterToVariable final : public ACmdPAR {
   std::string variable;
 
  private:
+  void forgetValues() override;
   void onParameterChanged(const TParameterConstPtr& parameter);
   void writeMatch(const TParameterConstPtr& parameter);
 
@@ -128,8 +127,8 @@ class CCmdPARChangeParameterRequestToVariable final : public ACmdPAR {
 class CCmdPARVariableToParameter final : public ACmdPAR,
                                          public CMsgPARChangeParameter::CMsgPARChangeParameterSender {
  public:
+  CCmdPARVariableToParameter() : ACmdPAR(eResolveWhenReadSilently) {}
   const char* getClassName() const override { return "CCmdPARVariableToParameter"; }
-  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
   // "ParamName", "Variable".
   void describe(SERI::ISerContext& context) override;
   void doExecute() override;
@@ -144,8 +143,8 @@ class CCmdPARVariableToParameter final : public ACmdPAR,
 class CCmdPARVariableToParameterConfirmed final : public ACmdPARPublishedWait,
                                                   public CMsgPARChangeParameter::CMsgPARChangeParameterSender {
  public:
+  CCmdPARVariableToParameterConfirmed() : ACmdPARPublishedWait(eResolveWhenReadSilently) {}
   const char* getClassName() const override { return "CCmdPARVariableToParameterConfirmed"; }
-  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
   // "TimeoutMs", "ParamName", "Variable".
   void describe(SERI::ISerContext& context) override;
   void doExecute() override;
@@ -172,8 +171,8 @@ class CCmdPARVariableToParameterChanged final
     : public ACmdPAR,
       public CMsgPARParameterChanged::CMsgPARParameterChangedSender {
  public:
+  CCmdPARVariableToParameterChanged() : ACmdPAR(eResolveWhenReadSilently) {}
   const char* getClassName() const override { return "CCmdPARVariableToParameterChanged"; }
-  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
   // "ParamName", "Variable", "VariableDefault" (optional, empty by default),
   // "VariableMin", "VariableMax".
   void describe(SERI::ISerContext& context) override;
@@ -194,6 +193,7 @@ class CCmdPARVariableToParameterChanged final
 class CCmdPARTextToParameterChanged final : public ACmdPAR,
                                             public CMsgPARParameterChanged::CMsgPARParameterChangedSender {
  public:
+  CCmdPARTextToParameterChanged() : ACmdPAR(eResolveAtExecution) {}
   const char* getClassName() const override { return "CCmdPARTextToParameterChanged"; }
   // "ParamName", "Text".
   void describe(SERI::ISerContext& context) override;

@@ -32,6 +32,9 @@ inline std::string valueText(const PARI::TParameterConstPtr& parameter) {
   return text;
 }
 
+// A new long value, for the parameters made in one line.
+inline PARI::CVariant* longOf(std::int32_t value) { return new PARI::CVariant(value); }
+
 // A stand-in owner of one parameter, on its own thread: notes every change
 // request of its id, sets the request's effective value as `TEMP` of its
 // parameter (within its limits) and publishes the result, as the owner of a
@@ -59,8 +62,10 @@ class CTestOwner final : public PARI::CMsgPARChangeParameter::CMsgPARChangeParam
   PARI::TParameterPtr parameter_;
 };
 
-// Publishes parameters as an owner would, from its own thread.
+// Publishes parameters as an owner would, and asks for changes as another
+// subsystem would, from its own thread.
 class CTestPublisher final : public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender {};
+class CTestRequester final : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender {};
 
 class ParamCmdRuntime : public vyxtest::ScriptRuntime {
  protected:
@@ -68,12 +73,13 @@ class ParamCmdRuntime : public vyxtest::ScriptRuntime {
     ScriptRuntime::SetUp();
     PARI::detail::forgetLastParameterValues();
     CMDI::registerCommands();
-    registerParameterCommands();
+    PARI::registerCommands();
     lines_ = std::make_unique<vyxtest::CLineCapture>();
     CMDI::getTraceSource().setLevel(TCSI::eTraceInfo);
     MSGI::startMessageDelivery();
     ownerThread_ = &thread("OWN", 10);
     publisher_ = makeOn<CTestPublisher>(*ownerThread_);
+    requester_ = makeOn<CTestRequester>(*ownerThread_);
   }
   void TearDown() override {
     for (CMDI::CCmdExecuter* executer : executers_) executer->terminate();
@@ -81,6 +87,7 @@ class ParamCmdRuntime : public vyxtest::ScriptRuntime {
     ownerThread_->run([this] {
       owners_.clear();
       publisher_.reset();
+      requester_.reset();
     });
     ScriptRuntime::TearDown();
     CMDI::getTraceSource().resetLevel();
@@ -88,24 +95,12 @@ class ParamCmdRuntime : public vyxtest::ScriptRuntime {
     PARI::detail::forgetLastParameterValues();
   }
 
-  static void registerParameterCommands() {
-    PARI::registerCCmdPARChangeParameter();
-    PARI::registerCCmdPARChangeParameterConfirmed();
-    PARI::registerCCmdPARCheckParameter();
-    PARI::registerCCmdPARCompareParameter();
-    PARI::registerCCmdPARCheckChangeParameter();
-    PARI::registerCCmdPARParameterChanged();
-    PARI::registerCCmdPARParameterToVariable();
-    PARI::registerCCmdPARCheckParameterToVariable();
-    PARI::registerCCmdPARChangeParameterRequestToVariable();
-    PARI::registerCCmdPARVariableToParameter();
-    PARI::registerCCmdPARVariableToParameterConfirmed();
-    PARI::registerCCmdPARVariableToParameterChanged();
-    PARI::registerCCmdPARTextToParameterChanged();
-    PARI::registerCCmdPARTraceParameter();
-    PARI::registerCCmdPARVariableToTraceParameter();
-    PARI::registerCCmdPARPushPopParameter();
-    PARI::registerCCmdPARInRangeVector();
+  // A command of the class on the key, kept until the end of the test.
+  template <class T>
+  T& make(const std::string& key) {
+    T& command = keep(new T());
+    command.setParamName(key);
+    return command;
   }
 
   // An owner of the id holding the value (and limits), made on the owner
@@ -120,8 +115,18 @@ class ParamCmdRuntime : public vyxtest::ScriptRuntime {
   }
   // Publishes a parameter of the id with the value as its `DEFAULT`.
   void publish(std::int32_t id, PARI::CVariant* value) {
-    const PARI::TParameterPtr parameter(new PARI::CParameter(id, value));
+    publishParameter(PARI::TParameterPtr(new PARI::CParameter(id, value)));
+  }
+  void publishParameter(const PARI::TParameterPtr& parameter) {
     ownerThread_->run([&] { publisher_->send(parameter); });
+  }
+  // Asks for a change of the id to the value (its `DEFAULT`); answers
+  // whether a receiver took the request.
+  bool request(std::int32_t id, PARI::CVariant* value) {
+    const PARI::TParameterPtr parameter(new PARI::CParameter(id, value));
+    bool taken = false;
+    ownerThread_->run([&] { taken = requester_->send(parameter); });
+    return taken;
   }
   // The effective value published last for the id, as text.
   static std::string published(std::int32_t id) { return valueText(PARI::getLastParameterChanged(id)); }
@@ -163,6 +168,7 @@ class ParamCmdRuntime : public vyxtest::ScriptRuntime {
   std::unique_ptr<vyxtest::CLineCapture> lines_;
   vyxtest::CRunner* ownerThread_ = nullptr;
   std::unique_ptr<CTestPublisher> publisher_;
+  std::unique_ptr<CTestRequester> requester_;
   std::vector<std::unique_ptr<CTestOwner>> owners_;
   std::vector<CMDI::CCmdExecuter*> executers_;
   std::vector<std::unique_ptr<vyxtest::CExecuterRecorder>> outcomes_;
