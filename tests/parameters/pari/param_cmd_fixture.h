@@ -32,6 +32,17 @@ inline std::string valueText(const PARI::TParameterConstPtr& parameter) {
   return text;
 }
 
+// The parameters the tests use, one of each kind.
+namespace ids {
+inline constexpr std::int32_t kLong = PARI::VYX_ACTUAL_MAX_SPEED;
+inline constexpr const char* kLongKey = "VYX_ACTUAL_MAX_SPEED";
+inline constexpr std::int32_t kFloat = PARI::EBY_FABRIC_THICKNESS;
+inline constexpr std::int32_t kBool = PARI::EBY_ENABLE_DRAFT_MODE;
+inline constexpr std::int32_t kString = PARI::EBY_CRYSTAL_STONE_TYPE;
+inline constexpr std::int32_t kDoubles = PARI::TR_UMS_SPEED;
+inline constexpr std::int32_t kLongs = PARI::SEW_ELEMENT_POINTER_INDEX;
+}  // namespace ids
+
 // A new long value, for the parameters made in one line.
 inline PARI::CVariant* longOf(std::int32_t value) { return new PARI::CVariant(value); }
 

@@ -33,8 +33,7 @@ using vyxtest::eCmdSucceeded;
 using vyxtest::quoted;
 using vyxtest::value;
 
-constexpr std::int32_t kLong = PARI::VYX_ACTUAL_MAX_SPEED;
-constexpr std::int32_t kString = PARI::EBY_CRYSTAL_STONE_TYPE;
+using namespace paritest::ids;
 
 class ParamCmds : public paritest::ParamCmdRuntime {};
 

@@ -18,10 +18,7 @@ using PARI::CVariant;
 using vyxtest::eCmdFailed;
 using vyxtest::eCmdSucceeded;
 
-constexpr std::int32_t kLong = PARI::VYX_ACTUAL_MAX_SPEED;
-constexpr std::int32_t kFloat = PARI::EBY_FABRIC_THICKNESS;
-constexpr std::int32_t kDoubles = PARI::TR_UMS_SPEED;
-constexpr std::int32_t kLongs = PARI::SEW_ELEMENT_POINTER_INDEX;
+using namespace paritest::ids;
 
 using paritest::longOf;
 

@@ -21,11 +21,7 @@ using PARI::CVariant;
 using vyxtest::eCmdFailed;
 using vyxtest::eCmdSucceeded;
 
-constexpr std::int32_t kLong = PARI::VYX_ACTUAL_MAX_SPEED;
-constexpr std::int32_t kFloat = PARI::EBY_FABRIC_THICKNESS;
-constexpr std::int32_t kBool = PARI::EBY_ENABLE_DRAFT_MODE;
-constexpr std::int32_t kString = PARI::EBY_CRYSTAL_STONE_TYPE;
-constexpr std::int32_t kVector = PARI::TR_UMS_SPEED;
+using namespace paritest::ids;
 
 using vyxtest::COutputLog;
 
@@ -172,7 +168,7 @@ class SampleCmds : public paritest::ParamCmdRuntime {
     });
   }
   std::vector<double> publishedSamples() {
-    const PARI::TParameterConstPtr last = PARI::getLastParameterChanged(kVector);
+    const PARI::TParameterConstPtr last = PARI::getLastParameterChanged(kDoubles);
     const CVariant* value = PARI::effectiveValueOf(last);
     if (value == nullptr || !value->isDoubleVector()) return {-1.0};
     return value->getDoubleVector();

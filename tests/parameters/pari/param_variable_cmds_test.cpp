@@ -24,11 +24,7 @@ using vyxtest::eCmdSucceeded;
 using vyxtest::quoted;
 using vyxtest::value;
 
-constexpr std::int32_t kLong = PARI::VYX_ACTUAL_MAX_SPEED;
-constexpr std::int32_t kFloat = PARI::EBY_FABRIC_THICKNESS;
-constexpr std::int32_t kBool = PARI::EBY_ENABLE_DRAFT_MODE;
-constexpr std::int32_t kString = PARI::EBY_CRYSTAL_STONE_TYPE;
-const char* const kLongKey = "VYX_ACTUAL_MAX_SPEED";
+using namespace paritest::ids;
 
 using paritest::longOf;
 
