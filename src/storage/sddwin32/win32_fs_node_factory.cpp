@@ -137,9 +137,9 @@ PCC::IChildNodeFactory::TChildren& CWin32FsNodeFactory::getChildren() {
   return children_;
 }
 
-void CWin32FsNodeFactory::attachColourInformation(PCC::CCatalogEntry& entry,
-                                                  const std::string& companionPath) const {
+void attachColourInformation(PCC::CCatalogEntry& entry, const std::string& companionPath) {
   FSAI::IAbstractFactory* const files = FSAI::getFileAccessFactory();
+  if (files == nullptr) return;
   const std::unique_ptr<FSAI::IReader> reader(files->createReader(false, companionPath));
   if (!reader->isOk() || !reader->seek(0, FSAI::eSeekEnd)) return;
   const std::int32_t size = reader->tell();
