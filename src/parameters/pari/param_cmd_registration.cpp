@@ -39,6 +39,7 @@ void registerCCmdPARTextToParameterChanged() { enter<CCmdPARTextToParameterChang
 void registerCCmdPARTraceParameter() { enter<CCmdPARTraceParameter>(); }
 void registerCCmdPARVariableToTraceParameter() { enter<CCmdPARVariableToTraceParameter>(); }
 void registerCCmdPARPushPopParameter() { enter<CCmdPARPushPopParameter>(); }
+void registerCCmdPARSendParamSet() { enter<CCmdPARSendParamSet>(); }
 void registerCCmdPARInRangeVector() { enter<CCmdPARInRangeVector>(); }
 
 void registerCommands() {
@@ -58,6 +59,7 @@ void registerCommands() {
   registerCCmdPARTraceParameter();
   registerCCmdPARVariableToTraceParameter();
   registerCCmdPARPushPopParameter();
+  registerCCmdPARSendParamSet();
   registerCCmdPARInRangeVector();
 }
 

@@ -22,6 +22,7 @@ void registerCCmdPARTraceParameter();
 // Its objects hold a message timer: made on working threads only.
 void registerCCmdPARVariableToTraceParameter();
 void registerCCmdPARPushPopParameter();
+void registerCCmdPARSendParamSet();
 void registerCCmdPARInRangeVector();
 
 // All of the above, in this order.

@@ -4,6 +4,9 @@
 
 #include "core/helpers/helpers.h"
 #include "parameters/pari/param_info.h"
+#include "parameters/pari/param_set_packer.h"
+#include "platform/oxf/om_thread.h"
+#include "storage/plai/persistence_mgr.h"
 #include "serialization/bti/range_vector.h"
 #include "system/tcsi/trace_source.h"
 
@@ -45,6 +48,33 @@ void CCmdPARPushPopParameter::doExecute() {
   } else {
     notifyFailed();
   }
+}
+
+// --- CCmdPARSendParamSet ---
+
+void CCmdPARSendParamSet::describe(SERI::ISerContext& context) { describeValue(context, "Name", name); }
+
+void CCmdPARSendParamSet::doExecute() {
+  PLAI::IPersistenceMGR* const persistence = PLAI::IPersistenceMGR::getInstance();
+  if (persistence == nullptr) {
+    notifyFailed();
+    return;
+  }
+  if (persistence->peekThread() == oxf::OMThread::getCurrentThread()) {
+    // A load waits for this very thread: it would never be served.
+    traceMessage("Cannot load ParamSet: " + name + " on the persistence thread", TCSI::eTraceError);
+    notifyFailed();
+    return;
+  }
+  // A temporary of this execution: no owner is asked, the owners keep their
+  // values.
+  CParamSetPacker packer(name);
+  if (!persistence->loadObject(packer)) {
+    notifyFailed();
+    return;
+  }
+  sendSet(packer.getParameterSet());
+  notifySuccessful();
 }
 
 // --- CCmdPARInRangeVector ---

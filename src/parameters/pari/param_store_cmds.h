@@ -50,6 +50,23 @@ class CCmdPARPushPopParameter::CContext final : public CMDI::ICmdContext,
   std::list<TParameterConstPtr> saved_;
 };
 
+// Loads the stored parameter set "Name" (the class under which the
+// persistence manager keeps it) and publishes every member, in ascending id
+// order, as if its owner had; the owners keep their own values. Fails,
+// without a report, when the set cannot be loaded. Waits for the
+// persistence manager's thread, so it is refused (with a report) on that
+// thread itself.
+class CCmdPARSendParamSet final : public CMDI::ICmd,
+                                  public CMsgPARParameterChanged::CMsgPARParameterChangedSender {
+ public:
+  const char* getClassName() const override { return "CCmdPARSendParamSet"; }
+  // "Name".
+  void describe(SERI::ISerContext& context) override;
+  void doExecute() override;
+
+  std::string name;
+};
+
 // Succeeds when "Value" lies in one of the ranges of the published value of
 // a vector parameter, read as boundaries in pairs (first opens a range,
 // second closes it, without sorting; an odd last one opens a range without

@@ -47,7 +47,7 @@ TEST_F(ParamCmds, EveryCommandIsMadeByItsClassName) {
         "CCmdPARChangeParameterRequestToVariable", "CCmdPARVariableToParameter",
         "CCmdPARVariableToParameterConfirmed", "CCmdPARVariableToParameterChanged",
         "CCmdPARTextToParameterChanged", "CCmdPARTraceParameter", "CCmdPARVariableToTraceParameter",
-        "CCmdPARPushPopParameter", "CCmdPARInRangeVector"}) {
+        "CCmdPARPushPopParameter", "CCmdPARSendParamSet", "CCmdPARInRangeVector"}) {
     SCOPED_TRACE(className);
     std::unique_ptr<CMDI::ICmd> command;
     // The sampling command holds a timer: it is made on a working thread.

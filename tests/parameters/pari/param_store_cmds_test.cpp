@@ -7,10 +7,17 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "param_cmd_fixture.h"
+#include "parameters/pari/param_change_cmds.h"
+#include "parameters/pari/param_set_packer.h"
+#include "support/persistence_double.h"
+#include "support/stream_forms.h"
+#include "system/sym/manager_slot.h"
 
 namespace {
 
@@ -74,6 +81,126 @@ TEST_F(StoreCmds, APushOfAValueNeverPublishedGivesNothingToTakeBack) {
 TEST_F(StoreCmds, APushOrPopOfAnUnknownKeyFails) {
   EXPECT_EQ(run(pushPop("NO_SUCH_KEY", true)), eCmdFailed);
   EXPECT_TRUE(traced("CMDI/Error/Default> CCmdPARPushPopParameter: Invalid ParamName: NO_SUCH_KEY"));
+}
+
+// --- through an owned, stored set ---
+
+// A persistence manager that keeps each stored object's byte stream by class
+// name, answering on the caller's thread.
+class CStoringPersistence final : public vyxtest::CPersistenceDoubleBase {
+ public:
+  using CPersistenceDoubleBase::loadObject;
+  bool loadObject(SERI::IComplexType& object) override {
+    const auto found = stored.find(object.getClassName());
+    return found != stored.end() &&
+           vyxtest::readInForm(vyxtest::EStreamForm::eByteStream, found->second, object) == SERI::eStateOk;
+  }
+  void storeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback) override {
+    stored[object->getClassName()] = vyxtest::writeInForm(vyxtest::EStreamForm::eByteStream, *object);
+    callback->onRequestDone(PLAI::eRequestDone);
+  }
+  std::map<std::string, std::string> stored;
+};
+
+using TPersistenceSlot = SYM::TManagerSlot<PLAI::IPersistenceMGR>;
+
+// Stored, user-clearable.
+constexpr std::int32_t kStored = PARI::EBY_SPEED_LIMIT;
+constexpr const char* kStoredKey = "EBY_SPEED_LIMIT";
+constexpr const char* kSetName = "ScriptedSettings";
+
+class OwnedSetCmds : public StoreCmds {
+ protected:
+  void SetUp() override {
+    StoreCmds::SetUp();
+    TPersistenceSlot::keep(&persistence_, "test");
+    // The set as the factory delivers it: 5 within 0 to 10.
+    PARI::CParamSetPacker factory(kSetName);
+    factory.getParameterSet().add(PARI::TParameterPtr(
+        new PARI::CParameter(kStored, longOf(5), longOf(0), longOf(10))));
+    persistence_.stored[kSetName] = vyxtest::writeInForm(vyxtest::EStreamForm::eByteStream, factory);
+    ownerThread().run([this] {
+      owner_ = std::make_unique<PARI::CPublicParamSetPacker>(kSetName);
+      owner_->load();
+    });
+  }
+  void TearDown() override {
+    ownerThread().run([this] { owner_.reset(); });
+    StoreCmds::TearDown();
+    TPersistenceSlot::clear(&persistence_);
+  }
+
+  // Asks the owner and waits for its answer; 0 fails unless the value is
+  // published already.
+  CMDI::ICmd& change(std::int32_t value, std::int32_t timeoutMs = -1) {
+    auto& command = make<PARI::CCmdPARChangeParameterConfirmed>(kStoredKey);
+    command.timeoutMs = timeoutMs;
+    command.paramValue = longOf(value);
+    return command;
+  }
+  // Every owner saves what it holds.
+  void saveAll() {
+    ownerThread().run([] { PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsSender().send(); });
+    oxf::VirtualClock::drain();
+  }
+  // The value the owner holds in effect.
+  std::string ownersValue() {
+    std::string text;
+    ownerThread().run([&] { text = paritest::valueText(owner_->getParameter(kStored)); });
+    return text;
+  }
+  PARI::CCmdPARSendParamSet& sendSet(const std::string& name) {
+    auto& command = keep(new PARI::CCmdPARSendParamSet());
+    command.name = name;
+    return command;
+  }
+
+  CStoringPersistence persistence_;
+
+ private:
+  std::unique_ptr<PARI::CPublicParamSetPacker> owner_;
+};
+
+TEST_F(OwnedSetCmds, APopAsksTheOwnerForTheSavedValueWithinItsLimits) {
+  EXPECT_EQ(published(kStored), "5 ") << "published by the owner's load";
+  EXPECT_EQ(run(pushPop(kStoredKey, true)), eCmdSucceeded);
+  EXPECT_EQ(run(change(8)), eCmdSucceeded);
+  EXPECT_EQ(run(change(12, 0)), eCmdFailed) << "the owner keeps its maximum of 10";
+  EXPECT_EQ(ownersValue(), "10 ");
+  EXPECT_EQ(run(pushPop(kStoredKey, false)), eCmdSucceeded);
+  EXPECT_EQ(published(kStored), "5 ");
+  EXPECT_EQ(ownersValue(), "5 ");
+}
+
+TEST_F(OwnedSetCmds, AStoredSetIsPublishedWhileTheOwnerKeepsItsValue) {
+  EXPECT_EQ(run(change(8)), eCmdSucceeded);
+  saveAll();
+  EXPECT_EQ(run(change(9)), eCmdSucceeded);
+  EXPECT_EQ(run(sendSet(kSetName)), eCmdSucceeded);
+  EXPECT_EQ(published(kStored), "8 ") << "the saved value";
+  EXPECT_EQ(ownersValue(), "9 ");
+  const std::size_t before = lines().size();
+  EXPECT_EQ(run(sendSet("NoSuchSet")), eCmdFailed);
+  EXPECT_EQ(lines().size(), before + 2) << "its start and end lines, no report";
+}
+
+TEST_F(OwnedSetCmds, ASetIsNeverLoadedOnThePersistenceThreadItself) {
+  persistence_.setThread(sessionThread());
+  EXPECT_EQ(run(sendSet(kSetName)), eCmdFailed);
+  EXPECT_TRUE(traced("CCmdPARSendParamSet: Cannot load ParamSet: ScriptedSettings on the persistence thread"));
+  persistence_.setThread(nullptr);
+}
+
+TEST_F(OwnedSetCmds, AScriptComparesWithTheSavedSet) {
+  const std::string outcome =
+      runScript({{"CCmdPARChangeParameterConfirmed",
+                  vyxtest::value("TimeoutMs", "100") + paritest::paramName(kStoredKey) + paritest::longValue(7)},
+                 {"CCmdPARSendParamSet", paritest::name("Name", kSetName)},
+                 {"CCmdPARCompareParameter", vyxtest::value("TimeoutMs", "0") + paritest::paramName(kStoredKey) +
+                                                 paritest::name("Comparison", "==") +
+                                                 vyxtest::value("TargetValue", "5")}});
+  EXPECT_EQ(outcome, "successful@0") << "nothing was saved: the set holds the factory value";
+  EXPECT_EQ(ownersValue(), "7 ");
 }
 
 // --- ranges ---
