@@ -120,7 +120,9 @@ TEST_F(ParamCmds, ALayerQualifiedNameGivesTheIdAndTheLayer) {
          paramName(c.name) + value("Variable", quoted("x")) + value("UpdatePermanently", "0")});
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getParamId(), c.id);
-    if (c.id != -1) EXPECT_EQ(copy->getLayer(), c.layer);
+    if (c.id != -1) {
+      EXPECT_EQ(copy->getLayer(), c.layer);
+    }
   }
 }
 
@@ -256,6 +258,16 @@ TEST_F(ParamCmds, AValueRoundTripsThroughTheScriptForm) {
   ASSERT_NE(change, nullptr);
   ASSERT_FALSE(change->paramValue.isNull());
   EXPECT_EQ(change->paramValue->getString(), "Undefined");
+  for (const auto form : {vyxtest::EStreamForm::eByteStream, vyxtest::EStreamForm::eAttributeXml}) {
+    PARI::CCmdPARChangeParameter copy;
+    EXPECT_EQ(vyxtest::readInForm(form, vyxtest::writeInForm(form, *change), copy), SERI::eStateOk);
+    EXPECT_EQ(copy.getParamId(), PARI::VYX_CURRENT_LANGUAGE);
+    ASSERT_FALSE(copy.paramValue.isNull());
+    EXPECT_EQ(copy.paramValue->getString(), "Undefined");
+    PARI::CCmdPARChangeParameter none;
+    EXPECT_EQ(vyxtest::readInForm(form, vyxtest::writeInForm(form, none), none), SERI::eStateOk);
+    EXPECT_TRUE(none.paramValue.isNull());
+  }
   auto* bare = read<PARI::CCmdPARChangeParameter>({"CCmdPARChangeParameter", paramName("VYX_CURRENT_LANGUAGE")});
   ASSERT_NE(bare, nullptr) << "the value may be left out";
   EXPECT_TRUE(bare->paramValue.isNull());
