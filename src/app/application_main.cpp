@@ -38,6 +38,7 @@
 #include "machine/vfm/key_code_map.h"
 #include "maindrive/ums/upper_main_shaft_mgr.h"
 #include "maindrive/umsi/umsi_statics.h"
+#include "parameters/pari/param_cmd_registration.h"
 #include "parameters/pari/param_messages.h"
 #include "platform/oxf/oxf.h"
 #include "regulator/asl/automatic_stitch_length_mgr.h"
@@ -218,6 +219,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   SRCI::registerCCmdSRCCheckTestResponse();
   SYMI::registerCmdSYMGetSubModeStringToId();
   IOPI::registerCommands();
+  PARI::registerCommands();
   PDU::registerTypes();
   EMMCmd::IModuleCmdMgr::setInstance(new EMMCmdANS::CModuleCmdMgrANS());
   UEPI::IUepMGR::setInstance(new UEPExp::CUepExpMGR());

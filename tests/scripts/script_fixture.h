@@ -19,6 +19,7 @@
 #include "platform/oxf/virtual_clock.h"
 #include "scripts/cmdi/cmd.h"
 #include "scripts/cmdi/cmd_executer.h"
+#include "scripts/cmdi/cmd_output.h"
 #include "scripts/cmdi/cmd_session.h"
 #include "support/string_log.h"
 #include "support/system_runtime.h"
@@ -39,6 +40,15 @@ inline double variableOf(CMDI::CCmdExecuter& executer, const std::string& name) 
   if (variables == nullptr || !variables->getValue(name, held)) return std::nan("");
   return held;
 }
+
+// Notes every script output line as "<session id>:<text>".
+class COutputLog final : public CMDI::CMsgCMDOutput::CMsgCMDOutputReceiver {
+ public:
+  void onMessage(CMDI::CMsgCMDOutput& message) override {
+    log.add(std::to_string(message.getSessionId()) + ":" + message.getText());
+  }
+  CStringLog log;
+};
 
 // What a command or a script ended with, as tests ask for it.
 enum ECmdOutcome { eCmdRunning, eCmdSucceeded, eCmdFailed };

@@ -67,6 +67,7 @@ void IMsgReceiverThread::setThread(oxf::OMThread* thread) {
   TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kSource);
   if (automaton_->getReactiveThread() == thread) return;
   automaton_ = std::make_unique<CAutomaton>(thread);
+  thread_ = thread;
 }
 
 const std::string& IMsgReceiverThread::getName() const {

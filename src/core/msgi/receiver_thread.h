@@ -76,8 +76,9 @@ class IMsgReceiverThread {
   // Queues the message for `receiver` on this object's thread.
   void post(IMessage& message, IMsgReceiver& receiver);
   // Lets the callbacks run on another framework thread from now on (events
-  // already queued for the old thread are dropped with their messages). The
-  // priority stays that of construction, so channel lists keep their order.
+  // already queued for the old thread are dropped with their messages), and
+  // `getThread` answer it. The priority stays that of construction, so
+  // channel lists keep their order.
   void setThread(oxf::OMThread* thread);
 
   // The receiving object's class name, "class PKG::CName".

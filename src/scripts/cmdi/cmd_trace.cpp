@@ -51,6 +51,16 @@ std::vector<std::string> splitVariableNames(const std::string& text) {
   return names;
 }
 
+std::string formatVariableWords(const std::string& text, const CVariableContext& variables) {
+  std::string line;
+  for (const std::string& word : splitVariableNames(text)) {
+    double held = 0;
+    line += variables.getValue(word, held) ? formatFixed(held, 4) : word;
+    line += ' ';
+  }
+  return line;
+}
+
 // --- lines ---
 
 void ACmdOutputLine::showLine(const std::string& line) {
@@ -106,20 +116,13 @@ void CCmdTraceVariables::describe(SERI::ISerContext& context) {
 }
 
 void CCmdTraceVariables::doExecute() {
-  const std::vector<std::string> names = splitVariableNames(variables);
   const CVariableContext* context = getVariableContext(false);
   if (context == nullptr) {
     traceMessage("error context", TCSI::eTraceError);
     notifyFailed();
     return;
   }
-  std::string line;
-  for (const std::string& name : names) {
-    double held = 0;
-    line += context->getValue(name, held) ? formatFixed(held, 4) : name;
-    line += ' ';
-  }
-  showLine(line);
+  showLine(formatVariableWords(variables, *context));
 }
 
 // --- log variables ---

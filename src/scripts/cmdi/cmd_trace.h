@@ -37,6 +37,10 @@ namespace CMDI {
 std::int32_t traceLevelOf(const std::string& level) noexcept;
 // The names of a "Variables" text.
 std::vector<std::string> splitVariableNames(const std::string& text);
+// The words of a text (split as a "Variables" text), each followed by one
+// blank: a word that names a variable as its value with four decimals, any
+// other word as itself.
+std::string formatVariableWords(const std::string& text, const CVariableContext& variables);
 
 // Base of the commands that write a line of the session's trace and of its
 // output.

@@ -73,6 +73,26 @@ TEST_F(MessageTimer, CyclicFiresEveryPeriodUntilStopped) {
   EXPECT_EQ(MSGI::CTimerCBMgr::getFreeCount(), MSGI::CTimerCBMgr::kEntryCount);
 }
 
+TEST_F(MessageTimer, ATimerMovedToAnotherThreadTicksThereAndSaysSo) {
+  vyxtest::CRunner& other = thread("OTHER", 12);
+  std::atomic<oxf::OMThread*> tickedOn{nullptr};
+  class CWhere final : public MSGI::CMsgTimerReceiver {
+   public:
+    explicit CWhere(std::atomic<oxf::OMThread*>& where) : where_(where) {}
+    void onTimeout(MSGI::CMsgTimer&) override { where_ = oxf::OMThread::getCurrentThread(); }
+
+   private:
+    std::atomic<oxf::OMThread*>& where_;
+  };
+  auto moved = makeOn<CWhere>(*runner, std::ref(tickedOn));
+  moved->setThread(other.getReactiveThread());
+  EXPECT_EQ(moved->getThread(), other.getReactiveThread());
+  MSGI::startMessageDelivery();
+  moved->startOnce(10);
+  VirtualClock::advance(10);
+  EXPECT_EQ(tickedOn.load(), other.getReactiveThread());
+}
+
 TEST_F(MessageTimer, CountsNothingBeforeStartUpIsComplete) {
   timer->startOnce(20);
   VirtualClock::advance(100);

@@ -47,13 +47,7 @@ CXmlCommand logVariables(const std::string& file, const std::string& names,
 }
 
 // Notes "<session>:<text>" for every output line.
-class COutputLog final : public CMDI::CMsgCMDOutput::CMsgCMDOutputReceiver {
- public:
-  void onMessage(CMDI::CMsgCMDOutput& message) override {
-    log.add(std::to_string(message.getSessionId()) + ":" + message.getText());
-  }
-  vyxtest::CStringLog log;
-};
+using vyxtest::COutputLog;
 
 class TraceCommands : public vyxtest::ScriptRuns {
  protected:
