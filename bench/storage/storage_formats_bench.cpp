@@ -69,6 +69,7 @@ BENCHMARK(BM_ZipMemberRead)->Arg(4096)->Arg(65536)->Unit(benchmark::kMillisecond
 std::string objectBytes(int i) { return "object " + std::to_string(i) + std::string(30, 'o'); }
 
 void BM_FlashArchiveStore(benchmark::State& state) {
+  root();
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove(osl::dataRoot() + "/Store.oba");
@@ -85,6 +86,7 @@ void BM_FlashArchiveStore(benchmark::State& state) {
 BENCHMARK(BM_FlashArchiveStore)->Unit(benchmark::kMillisecond);
 
 void BM_FlashArchiveLoad(benchmark::State& state) {
+  root();
   {
     std::filesystem::remove(osl::dataRoot() + "/Load.oba");
     PLA::CFlashFileArchive archive("Load.oba");

@@ -85,8 +85,9 @@ TEST_F(ChangeCmds, AConfirmedChangeSucceedsWhenTheOwnerPublishesTheValue) {
 }
 
 TEST_F(ChangeCmds, AValuePublishedBeforeCountsWithoutTheOwnersAnswer) {
-  // The owner limits the value to 500, so its own answer never matches.
-  paritest::CTestOwner& owner = own(kLong, longOf(600), longOf(0), longOf(500));
+  // The owner limits the value to 500, so its own answer never matches; on
+  // the session's thread, that answer never comes before the command looked.
+  paritest::CTestOwner& owner = ownOnSession(kLong, longOf(600), longOf(0), longOf(500));
   publish(kLong, longOf(900));
   auto& confirmed = waiting<PARI::CCmdPARChangeParameterConfirmed>(kLongKey, 0, longOf(900));
   EXPECT_EQ(run(confirmed), eCmdSucceeded);

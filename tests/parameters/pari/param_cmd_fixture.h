@@ -100,6 +100,7 @@ class ParamCmdRuntime : public vyxtest::ScriptRuntime {
       publisher_.reset();
       requester_.reset();
     });
+    sessionRunner().run([this] { sessionOwners_.clear(); });
     ScriptRuntime::TearDown();
     CMDI::getTraceSource().resetLevel();
     lines_.reset();
@@ -120,6 +121,14 @@ class ParamCmdRuntime : public vyxtest::ScriptRuntime {
                   PARI::CVariant* maximum = nullptr) {
     owners_.push_back(makeOn<CTestOwner>(*ownerThread_, id, value, minimum, maximum));
     return *owners_.back();
+  }
+  // The same, made on the session's thread: it answers a request only after
+  // the command that sent it has ended its step, so a command that looks at
+  // what was published before sees that and not the owner's answer.
+  CTestOwner& ownOnSession(std::int32_t id, PARI::CVariant* value, PARI::CVariant* minimum = nullptr,
+                           PARI::CVariant* maximum = nullptr) {
+    sessionOwners_.push_back(makeOn<CTestOwner>(sessionRunner(), id, value, minimum, maximum));
+    return *sessionOwners_.back();
   }
   void publishOwned(CTestOwner& owner) {
     ownerThread_->run([&owner] { owner.publish(); });
@@ -181,6 +190,7 @@ class ParamCmdRuntime : public vyxtest::ScriptRuntime {
   std::unique_ptr<CTestPublisher> publisher_;
   std::unique_ptr<CTestRequester> requester_;
   std::vector<std::unique_ptr<CTestOwner>> owners_;
+  std::vector<std::unique_ptr<CTestOwner>> sessionOwners_;
   std::vector<CMDI::CCmdExecuter*> executers_;
   std::vector<std::unique_ptr<vyxtest::CExecuterRecorder>> outcomes_;
   CMDI::CCmdExecuter* lastExecuter_ = nullptr;

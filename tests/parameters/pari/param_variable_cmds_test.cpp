@@ -217,8 +217,9 @@ TEST_F(VariableCmds, AConfirmedVariableWaitsForItsValueInSinglePrecision) {
 }
 
 TEST_F(VariableCmds, AConfirmedVariableWithoutWaitingNeedsTheValuePublishedBefore) {
-  // The owner limits its values to 10.
-  own(kLong, longOf(0), longOf(0), longOf(10));
+  // The owner limits its values to 10; on the session's thread, its answer
+  // never comes before the command has looked.
+  ownOnSession(kLong, longOf(0), longOf(0), longOf(10));
   publish(kLong, longOf(30));
   setVariable("v", 30);
   auto& ask = withVariable<PARI::CCmdPARVariableToParameterConfirmed>(kLongKey, "v");
