@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "stitchprogram/model/rez/element_pointer.h"
 #include "stitchprogram/processor/rez/control_link.h"
 #include "support/trace_capture.h"
 
@@ -49,11 +50,21 @@ TEST_F(OperandFactory, MakesEveryStoredOperandClassByItsNameAndGivesItItself) {
 
 TEST_F(OperandFactory, MakesNothingOfOtherNamesAndSaysNothing) {
   vyxtest::CTraceCapture trace;
-  for (const char* name : {"LinkingOperation", "", "ElementPointer", "PropertyOperation",
-                           "sumoperation", "SumOperation ", "OperandMap"}) {
+  for (const char* name : {"LinkingOperation", "", "elementpointer", "sumoperation",
+                           "SumOperation ", "OperandMap", "Segment"}) {
     EXPECT_EQ(COperandFactory::getInstance()->create(name), nullptr) << name;
   }
   EXPECT_TRUE(trace.lines.empty());
+}
+
+TEST_F(OperandFactory, MakesAnEmptyElementPointerWithoutAFactory) {
+  const std::unique_ptr<SERI::IComplexType> made(
+      COperandFactory::getInstance()->create("ElementPointer"));
+  auto* pointer = dynamic_cast<REZ::CElementPointer*>(made.get());
+  ASSERT_NE(pointer, nullptr);
+  EXPECT_EQ(pointer->getCombinationNumber(), -1);
+  EXPECT_EQ(pointer->getPatternNumber(), -1);
+  EXPECT_EQ(pointer->getRootElement(), nullptr);
 }
 
 TEST_F(OperandFactory, IsOneInstanceUntilItIsDestroyed) {
