@@ -150,7 +150,8 @@ void AElement::findCoordinateExtremaY(double& /*a*/, double& /*b*/, double& /*c*
   failLevelOperation("AElement::findCoordinateExtremaY()  base class does nothing!!");
 }
 
-bool AElement::resolveElementPointer(const CElementPointer& /*pointer*/, std::int32_t /*flag*/) {
+bool AElement::resolveElementPointer(const CElementPointer& /*target*/,
+                                     CElementPointer& /*referrer*/) {
   return false;
 }
 
@@ -337,7 +338,7 @@ bool AElement::isRepeatable() const { return false; }
 void AElement::mirrorVertical(float /*x*/, float /*second*/, std::int32_t /*firstPenetration*/,
                               std::int32_t /*fourth*/) {}
 
-bool AElement::needsFillGapY(std::int32_t /*gap*/, std::int32_t /*flag*/) {
+bool AElement::needsFillGapY(double& /*step*/, bool /*flag*/) {
   failLevelOperation("AElement::needsFillGapY()  only valid for segments");
 }
 

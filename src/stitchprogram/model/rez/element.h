@@ -134,8 +134,9 @@ class AElement : public SERI::IComplexType, public IControlLinkObserver {
                                       std::int32_t from, std::int32_t index) const;
   virtual void findCoordinateExtremaY(double& a, double& b, double& c, double& d,
                                       std::int32_t from, std::int32_t index) const;
-  // Whether an operand below refers to the addressed element: false.
-  virtual bool resolveElementPointer(const CElementPointer& pointer, std::int32_t flag);
+  // Whether an operand below refers to the target element from elsewhere
+  // (the referring element's address goes to the referrer): false.
+  virtual bool resolveElementPointer(const CElementPointer& target, CElementPointer& referrer);
   // Pattern only.
   virtual double getAscender() const;
   virtual double getBaselinePosition() const;
@@ -258,7 +259,7 @@ class AElement : public SERI::IComplexType, public IControlLinkObserver {
   virtual void mirrorVertical(float x, float second, std::int32_t firstPenetration,
                               std::int32_t fourth);
   // Segment only.
-  virtual bool needsFillGapY(std::int32_t gap, std::int32_t flag);
+  virtual bool needsFillGapY(double& step, bool flag);
   virtual void publishRecordingFinished();
   // Asked of every child after it has been checked in a tree check: true.
   virtual bool isConsistent();

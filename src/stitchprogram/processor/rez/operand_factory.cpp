@@ -7,6 +7,7 @@
 #include "stitchprogram/model/rez/rez_trace.h"
 #include "stitchprogram/processor/rez/control_link.h"
 #include "stitchprogram/processor/rez/operations.h"
+#include "stitchprogram/processor/rez/reference_operations.h"
 #include "system/tcsi/assertion.h"
 
 namespace REZ {
@@ -30,6 +31,10 @@ constexpr auto kCreators = std::to_array<SCreator>({
     {"ConstantOperation", &make<CConstantOperation>},
     {"ControlOperation", &make<CControlLink>},
     {"MachineControlOperation", &make<CMachineControlLink>},
+    {"ReferencingOperation", &make<CReferencingOperation>},
+    {"PropertyOperation", &make<CPropertyOperation>},
+    {"HeightOfOperation", &make<CHeightOfOperation>},
+    {"WidthOfOperation", &make<CWidthOfOperation>},
     {"SumOperation", &make<CSumOperation>},
     {"DifferenceOperation", &make<CDifferenceOperation>},
     {"ProductOperation", &make<CProductOperation>},

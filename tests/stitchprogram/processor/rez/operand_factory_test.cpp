@@ -28,7 +28,9 @@ TEST_F(OperandFactory, MakesEveryStoredOperandClassByItsNameAndGivesItItself) {
   };
   constexpr auto kCases = std::to_array<SCase>({
       {"ConstantOperation", 1},       {"ControlOperation", 2},
-      {"MachineControlOperation", 3}, {"SumOperation", 15},
+      {"MachineControlOperation", 3}, {"ReferencingOperation", 7},
+      {"PropertyOperation", 8},       {"HeightOfOperation", 13},
+      {"WidthOfOperation", 14},       {"SumOperation", 15},
       {"DifferenceOperation", 16},    {"ProductOperation", 17},
       {"DivisionOperation", 18},      {"NegativeOperation", 19},
       {"ConditionalOperation", 20},   {"BiggerOrEqualOperation", 21},
