@@ -40,7 +40,7 @@ SERI::IInputStreamer& CSegment::read(SERI::IInputStreamer& streamer) {
   refExtX_ = TOperandPtr();
   refExtY_ = TOperandPtr();
   AElement::read(streamer);
-  const auto take = [this, &streamer](SERI::IComplexType*& shadow, TOperandPtr& operand,
+  const auto take = [&streamer](SERI::IComplexType*& shadow, TOperandPtr& operand,
                                       const char* name) {
     auto* const read = dynamic_cast<IOperand*>(shadow);
     if (shadow != nullptr && read == nullptr) {

@@ -130,6 +130,32 @@ TEST_F(SegmentTree, AStoredReferencePropertyThatIsNoPropertyOperationIsRefused) 
   EXPECT_TRUE(keys.isEmpty());
 }
 
+TEST_F(SegmentTree, AStoredReferenceOperandThatIsNoOperandIsRefused) {
+  segmentOf(owner).setRefOffX(TOperandPtr(new REZ::CReferencingOperation(pointerTo(root.get(), 0, 1))));
+  std::string stored = writeSegment(EStreamForm::eAttributeXml, owner);
+  // The reference's own pointer in its place: a stored object of a class the
+  // operand factory makes, but no operand.
+  const std::string opening = "<RefOffX TYPE=\"ReferencingOperation\">";
+  const std::size_t at = stored.find(opening);
+  ASSERT_NE(at, std::string::npos) << stored;
+  const std::size_t child = stored.find("<Child TYPE=\"ElementPointer\">", at);
+  const std::size_t childEnd = stored.find("</Child>", child);
+  ASSERT_NE(childEnd, std::string::npos);
+  stored.erase(childEnd, std::string("</Child>").size());
+  stored.erase(child, std::string("<Child TYPE=\"ElementPointer\">").size());
+  stored.replace(at, opening.size(), "<RefOffX TYPE=\"ElementPointer\">");
+
+  const TElementPtr holder = reztest::newPattern();
+  vyxtest::CTraceCapture trace;
+  EXPECT_NE(vyxtest::readInForm(EStreamForm::eAttributeXml, stored, *holder), SERI::eStateOk)
+      << stored;
+  EXPECT_EQ(trace.count("CSegment::read()  the stored \"RefOffX\" is a \"ElementPointer\", "
+                        "which is no operand"),
+            1u);
+  ASSERT_EQ(holder->getChildCount(), 1);
+  EXPECT_TRUE(holder->getChild(0)->getRefOffX().isNull());
+}
+
 TEST_F(SegmentTree, DescribingDerivesTheActionsStreamValues) {
   (void)writeSegment(EStreamForm::eByteStream, owner);
   struct SExpected {
