@@ -3,7 +3,8 @@
 // Whatever the input, reading may not crash, assert or leak: a stored control
 // link, a class the operand factory does not know or a damaged child fails
 // the read. Every operand read is evaluated, checked and copied, and a copy
-// must give the same value as its original. A map that reads without
+// must give the same value as its original, also once the operands have an
+// owner element (references then resolve under it, wherever they point). A map that reads without
 // failure writes back to a byte stream that reads again and writes back to
 // the same bytes, and to an XMLENV document that reads again. Any broken rule
 // aborts, which the fuzzer reports.
@@ -19,7 +20,9 @@
 #include "serialization/seri/collections.h"
 #include "serialization/seri/streamer.h"
 #include "serialization/seri/xmlenv_stream.h"
+#include "stitchprogram/model/rez/action.h"
 #include "stitchprogram/model/rez/machine_default_factory.h"
+#include "stitchprogram/model/rez/segment.h"
 #include "stitchprogram/processor/rez/operand_factory.h"
 #include "stitchprogram/processor/rez/operand_map.h"
 
@@ -83,7 +86,7 @@ bool sameValue(const REZ::IOperand& a, const REZ::IOperand& b) {
          std::bit_cast<std::uint64_t>(first) == std::bit_cast<std::uint64_t>(second);
 }
 
-void exercise(REZ::COperandMap& map) {
+void evaluate(REZ::COperandMap& map) {
   for (const auto& [id, operand] : map.getEntries()) {
     check(operand != nullptr && operand->getRefCount() == 1);
     (void)operand->isValid();
@@ -91,6 +94,19 @@ void exercise(REZ::COperandMap& map) {
     const REZ::TOperandPtr copy = operand->makeCopy();
     check(sameValue(*operand, *copy));
     (void)operand->resolveReverseReferenceInformation();
+  }
+}
+
+void exercise(REZ::COperandMap& map) {
+  evaluate(map);
+  {
+    // An owner of two actions; the references forget it before it goes.
+    const REZ::TElementPtr owner(new REZ::CSegment(0.0F, 0.0F));
+    owner->addChild(REZ::TElementPtr(new REZ::CAction(1.0F, 2.0F, 0)));
+    owner->addChild(REZ::TElementPtr(new REZ::CAction(-1.0F, 3.0F, 0)));
+    map.setOwnerElement(owner);
+    evaluate(map);
+    map.setOwnerElement(REZ::TElementPtr());
   }
   const REZ::COperandMap shared(map);
   check(shared.getSize() == map.getSize());

@@ -31,6 +31,7 @@
 #include "scripts/csi/csi_events.h"
 #include "scripts/srci/service_test_msgs.h"
 #include "stitchprogram/model/rez/action.h"
+#include "stitchprogram/model/rez/segment.h"
 #include "stitchprogram/processor/rez/command.h"
 #include "storage/pcc/catalog_node.h"
 #include "storage/sdd/sdd_events.h"
@@ -162,6 +163,7 @@ constexpr auto kExpected = std::to_array<SExpected>({
     // REZ
     paged<REZ::CCommand>("CCommand"),
     paged<REZ::CAction>("CAction"),
+    paged<REZ::CSegment>("CSegment"),
     source("REZ"),
     // SDD
     pool<SDD::evSDDgetKnownDevices>("evSDDgetKnownDevices", 16),

@@ -77,9 +77,10 @@ TElementPtr AAdvancedElement::findElement(const AElement* sought) {
   return children_.find(sought);
 }
 
-bool AAdvancedElement::resolveElementPointer(const CElementPointer& pointer, std::int32_t flag) {
+bool AAdvancedElement::resolveElementPointer(const CElementPointer& target,
+                                             CElementPointer& referrer) {
   bool any = false;
-  for (AElement* child : children_) any = child->resolveElementPointer(pointer, flag) || any;
+  for (AElement* child : children_) any = child->resolveElementPointer(target, referrer) || any;
   return any;
 }
 

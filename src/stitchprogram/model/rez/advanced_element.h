@@ -48,7 +48,7 @@ class AAdvancedElement : public AElement {
   // The element itself, or one of its direct children.
   TElementPtr findElement(const AElement* sought) override;
   // Every child is asked; true when any child answered true.
-  bool resolveElementPointer(const CElementPointer& pointer, std::int32_t flag) override;
+  bool resolveElementPointer(const CElementPointer& target, CElementPointer& referrer) override;
   CFloatRect getDesignBounds() const override { return designBounds_; }
   TElementPtr getChild(std::int32_t index) const override { return children_.at(index); }
   std::int32_t getChildCount() const override {

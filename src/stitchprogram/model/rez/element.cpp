@@ -8,6 +8,7 @@
 #include "core/helpers/helpers.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_info.h"
+#include "parameters/pari/param_messages.h"
 #include "parameters/pari/variant.h"
 #include "serialization/seri/complex_attribute.h"
 #include "serialization/seri/ser_context.h"
@@ -30,6 +31,38 @@ std::optional<double> numberOf(const PARI::CVariant* value) {
   if (value == nullptr || (!value->isBool() && !value->isNumeric())) return std::nullopt;
   return value->getDouble();
 }
+
+// The separator of the titles in a path text.
+constexpr const char* kPathSeparator = " || ";
+
+// The name of a level in the dumps; none for a level that is not one.
+const char* levelName(std::int32_t level) {
+  switch (level) {
+    case 1:
+      return "COMBINATION";
+    case 2:
+      return "PATTERN";
+    case 3:
+      return "SEGMENT";
+    case 4:
+      return "ACTION";
+    default:
+      return "";
+  }
+}
+
+// The parameter names of the ids, each followed by one blank.
+std::string namesOf(const std::vector<std::int32_t>& ids) {
+  std::string names;
+  for (const std::int32_t id : ids) {
+    names += PARI::CParamInfo::getName(id);
+    names += ' ';
+  }
+  return names;
+}
+
+// A line of a dump: at level 4, kind default.
+void dumpLine(const std::string& text) { traceLine(TCSI::eTraceInfo, text); }
 
 }  // namespace
 
@@ -117,7 +150,8 @@ void AElement::findCoordinateExtremaY(double& /*a*/, double& /*b*/, double& /*c*
   failLevelOperation("AElement::findCoordinateExtremaY()  base class does nothing!!");
 }
 
-bool AElement::resolveElementPointer(const CElementPointer& /*pointer*/, std::int32_t /*flag*/) {
+bool AElement::resolveElementPointer(const CElementPointer& /*target*/,
+                                     CElementPointer& /*referrer*/) {
   return false;
 }
 
@@ -304,7 +338,7 @@ bool AElement::isRepeatable() const { return false; }
 void AElement::mirrorVertical(float /*x*/, float /*second*/, std::int32_t /*firstPenetration*/,
                               std::int32_t /*fourth*/) {}
 
-bool AElement::needsFillGapY(std::int32_t /*gap*/, std::int32_t /*flag*/) {
+bool AElement::needsFillGapY(double& /*step*/, bool /*flag*/) {
   failLevelOperation("AElement::needsFillGapY()  only valid for segments");
 }
 
@@ -672,6 +706,156 @@ void AElement::reportError(std::int32_t code, const char* info) {
 
 void AElement::failLevelOperation(const char* line, std::source_location where) {
   failBaseOperation(line, kAssertSource, where);
+}
+
+void AElement::reportError(std::int32_t code, std::int32_t parameterId, const char* info) {
+  reportAbout(true, code, parameterId, info);
+}
+
+void AElement::reportWarning(std::int32_t code, std::int32_t parameterId, const char* info) {
+  reportAbout(false, code, parameterId, info);
+}
+
+void AElement::reportAbout(bool isError, std::int32_t code, std::int32_t parameterId,
+                           const char* info) {
+  if (errorManager_ != nullptr) {
+    if (isError) return errorManager_->error(code, parameterId, info);
+    return errorManager_->warning(code, parameterId, info);
+  }
+  traceLine(isError ? TCSI::eTraceError : TCSI::eTraceWarning,
+            std::string(isError ? "error " : "warning ") + std::to_string(code) + " (" +
+                PARI::CParamInfo::getName(parameterId) + ", " + (info != nullptr ? info : "") +
+                ") without an error manager to report it to");
+}
+
+// ---- addressing and diagnostics ----
+
+void AElement::getPathText(std::string& text) const {
+  text.clear();
+  appendPathText(text);
+}
+
+void AElement::appendPathText(std::string& text) const {
+  for (const AElement* element = this; element != nullptr; element = element->parent_) {
+    std::string title;
+    element->copyTitle(title);
+    if (!text.empty()) title += kPathSeparator + text;
+    text = std::move(title);
+  }
+}
+
+bool AElement::getElementIndexes(std::int32_t& patternIndex, std::int32_t& segmentIndex,
+                                 std::int32_t& actionIndex) const {
+  std::vector<std::int32_t> indexes;
+  for (const AElement* element = this; element->parent_ != nullptr; element = element->parent_) {
+    if (element->parent_->refCount_ == kDestroyed) {
+      traceLine(TCSI::eTraceError,
+                std::string(" invalid RefCount - parent of: \"") + element->getTitle() + '"');
+      return false;
+    }
+    indexes.push_back(element->parent_->getChildIndex(element));
+  }
+  if (indexes.size() > 3) return false;
+  patternIndex = -1;
+  segmentIndex = -1;
+  actionIndex = -1;
+  // Collected from the element upwards: the last one is the pattern's.
+  std::int32_t* const outputs[] = {&patternIndex, &segmentIndex, &actionIndex};
+  for (std::size_t level = 0; level < indexes.size(); ++level) {
+    *outputs[level] = indexes[indexes.size() - 1 - level];
+  }
+  return true;
+}
+
+void AElement::dumpProperties() const {
+  dumpLine("\r\n\r\n" + std::string(60, '=') + "\r\n  Properties for " + levelName(getLevel()) +
+           "\r\n");
+  dumpLine(std::string("  repeatable: ") + (isRepeatable() ? "yes\r\n" : "no\r\n"));
+  if (isRepeatable()) {
+    const TRepeatConditionPtr condition = getMyRepeatCondition();
+    if (!condition.isNull()) condition->trace();
+  }
+  dumpLine(std::string("  repeat pending: ") + (isRepeatPending() ? "yes\r\n" : "no\r\n") +
+           "\r\n\r\n");
+}
+
+void AElement::dumpScopeSets() const {
+  PARI::CParamIdKeySet keys;
+  acquireControlInputKeys(keys, false);
+  std::vector<std::int32_t> own;
+  keys.toIdList(own);
+  dumpLine("\r\n\r\n" + std::string(60, '=') + "\r\n");
+  dumpLine(std::string("  Scope sets for ") + levelName(getLevel()) + "\r\n" +
+           "\r\n    OWN ControlInputKeys:  " + namesOf(own));
+  dumpLine("\r\n\r\n    ControlInput Enter Exit Set:        " +
+           namesOf(controlInputEnterExitSet_));
+  dumpLine("\r\n                ChangeSet:       " + namesOf(controlInputChangeSet_));
+  dumpLine("\r\n\r\n    StateOutput Enter Exit Set:         " +
+           namesOf(stateOutputEnterExitSet_));
+  dumpLine("\r\n               ChangeSet:        " + namesOf(stateOutputChangeSet_));
+}
+
+// ---- ranges ----
+
+bool AElement::getRange(std::int32_t id, bool stateOutput, std::int32_t warning,
+                        std::int32_t error, double& min, double& max) const {
+  min = -10000.0;
+  max = 10000.0;
+  const TOperandPtr link = stateOutput ? findStateOutputLink(id) : findControlInputLink(id);
+  std::string path;
+  if (link.isNull()) {
+    getPathText(path);
+    reportWarning(warning, id, path.c_str());
+    return true;
+  }
+  const PARI::TParameterPtr parameter = link->getParameter();
+  if (!parameter.isNull()) {
+    min = numberOf(parameter->getMin()).value_or(min);
+    max = numberOf(parameter->getMax()).value_or(max);
+  }
+  if (max >= min) return true;
+  getPathText(path);
+  reportError(error, id, path.c_str());
+  return false;
+}
+
+bool AElement::getMachineRangeX(double& min, double& max) const {
+  return getRange(PARI::SEW_MACHINE_RANGE_X, false, 3, 17, min, max);
+}
+
+bool AElement::getMachineRangeY(double& min, double& max) const {
+  return getRange(PARI::SEW_MACHINE_RANGE_Y, false, 3, 18, min, max);
+}
+
+bool AElement::getRestrictedRangeX(double& min, double& max) const {
+  return getRange(PARI::SEW_RESTRICTED_RANGE_X, false, 4, 19, min, max);
+}
+
+bool AElement::getRangeSewable(double& min, double& max) const {
+  return getRange(PARI::SEW_RANGE_SEWABLE, true, 5, 20, min, max);
+}
+
+void AElement::getRestriction(std::int32_t id, double& min, double& max) const {
+  min = 0.0;
+  max = 100.0;
+  const PARI::TParameterPtr restriction = getProperty(id);
+  if (restriction.isNull()) return;
+  min = numberOf(restriction->getMin()).value_or(min);
+  max = numberOf(restriction->getMax()).value_or(max);
+}
+
+void AElement::getScaleXRestriction(double& min, double& max) const {
+  getRestriction(PARI::SEW_SCALE_X_RESTRICTION, min, max);
+}
+
+void AElement::getScaleYRestriction(double& min, double& max) const {
+  getRestriction(PARI::SEW_SCALE_Y_RESTRICTION, min, max);
+}
+
+void AElement::getScaleMeasureY(double& value) const {
+  const PARI::TParameterConstPtr measure = PARI::getLastParameterChanged(PARI::SEW_SCALE_MEASURE_Y);
+  if (!PARI::hasParameterValue(measure, PARI::TEMP, true)) return;
+  value = numberOf(measure->getValue(PARI::TEMP, true)).value_or(value);
 }
 
 // ---- the scale limits ----

@@ -134,8 +134,9 @@ class AElement : public SERI::IComplexType, public IControlLinkObserver {
                                       std::int32_t from, std::int32_t index) const;
   virtual void findCoordinateExtremaY(double& a, double& b, double& c, double& d,
                                       std::int32_t from, std::int32_t index) const;
-  // Whether an operand below refers to the addressed element: false.
-  virtual bool resolveElementPointer(const CElementPointer& pointer, std::int32_t flag);
+  // Whether an operand below refers to the target element from elsewhere
+  // (the referring element's address goes to the referrer): false.
+  virtual bool resolveElementPointer(const CElementPointer& target, CElementPointer& referrer);
   // Pattern only.
   virtual double getAscender() const;
   virtual double getBaselinePosition() const;
@@ -258,7 +259,7 @@ class AElement : public SERI::IComplexType, public IControlLinkObserver {
   virtual void mirrorVertical(float x, float second, std::int32_t firstPenetration,
                               std::int32_t fourth);
   // Segment only.
-  virtual bool needsFillGapY(std::int32_t gap, std::int32_t flag);
+  virtual bool needsFillGapY(double& step, bool flag);
   virtual void publishRecordingFinished();
   // Asked of every child after it has been checked in a tree check: true.
   virtual bool isConsistent();
@@ -482,6 +483,36 @@ class AElement : public SERI::IComplexType, public IControlLinkObserver {
 
   IParameterNotifier* getParameterObserver() const noexcept { return parameterObserver_; }
 
+  // ---- addressing and diagnostics ----
+  // The titles of the root, of each ancestor and of the element, joined by
+  // " || ": how reports name an element.
+  void getPathText(std::string& text) const;
+  // The path text in front of what the text holds (joined by " || ").
+  void appendPathText(std::string& text) const;
+  // The element's index within its pattern, segment and action level; -1
+  // where it lies above that level. False, with the outputs untouched, for
+  // a destroyed parent (traced) or a tree deeper than four levels.
+  bool getElementIndexes(std::int32_t& patternIndex, std::int32_t& segmentIndex,
+                         std::int32_t& actionIndex) const;
+  // The repeat state and the scope sets, traced at level 4 (nothing below).
+  void dumpProperties() const;
+  void dumpScopeSets() const;
+
+  // ---- ranges ----
+  // The link's range found up the tree; without a link a warning and
+  // -10000 .. 10000. False (after an error) when the maximum is below the
+  // minimum; the outputs then hold the inverted range.
+  bool getMachineRangeX(double& min, double& max) const;
+  bool getMachineRangeY(double& min, double& max) const;
+  bool getRestrictedRangeX(double& min, double& max) const;
+  bool getRangeSewable(double& min, double& max) const;
+  // The limits of the own restriction property; 0 .. 100 without it.
+  void getScaleXRestriction(double& min, double& max) const;
+  void getScaleYRestriction(double& min, double& max) const;
+  // The last published vertical scale measure, when it has a value; the
+  // output is left as it was otherwise.
+  void getScaleMeasureY(double& value) const;
+
   // ---- the coordinates (meaningful for actions) ----
   float getX() const noexcept { return X_; }
   void setX(float value) noexcept { X_ = value; }
@@ -538,6 +569,11 @@ class AElement : public SERI::IComplexType, public IControlLinkObserver {
   static const PARI::CVariant* temporaryValueOf(const PARI::TParameterConstPtr& parameter);
   // An error for the registered error manager (a trace line without one).
   static void reportError(std::int32_t code, const char* info);
+  static void reportError(std::int32_t code, std::int32_t parameterId, const char* info);
+  static void reportWarning(std::int32_t code, std::int32_t parameterId, const char* info);
+  // Either report about the parameter, to the error manager or traced.
+  static void reportAbout(bool isError, std::int32_t code, std::int32_t parameterId,
+                          const char* info);
   // A call that the level does not support: its error line and an
   // assertion failure.
   [[noreturn]] static void failLevelOperation(
@@ -562,6 +598,11 @@ class AElement : public SERI::IComplexType, public IControlLinkObserver {
   static TOperandPtr findLink(const TLinks& links, std::int32_t id);
   void updateScopeSet(bool controlInputs);
   void getScaleLimits(bool inX, double& minScale, double& maxScale) const;
+  // One row of the range lookups: the link of the id found by the finder,
+  // the warning without it, the error for an inverted range.
+  bool getRange(std::int32_t id, bool stateOutput, std::int32_t warning, std::int32_t error,
+                double& min, double& max) const;
+  void getRestriction(std::int32_t id, double& min, double& max) const;
 
   static inline IElementFactory* elementFactory_ = nullptr;
   static inline IErrorManager* errorManager_ = nullptr;

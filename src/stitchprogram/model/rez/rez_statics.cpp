@@ -2,6 +2,7 @@
 
 #include "stitchprogram/model/rez/action.h"
 #include "stitchprogram/model/rez/rez_trace.h"
+#include "stitchprogram/model/rez/segment.h"
 #include "stitchprogram/processor/rez/command.h"
 
 namespace REZ {
@@ -9,6 +10,7 @@ namespace REZ {
 void buildStatics() {
   (void)CCommand::getPool();
   (void)CAction::getPool();
+  (void)CSegment::getPool();
   (void)traceSource();
 }
 

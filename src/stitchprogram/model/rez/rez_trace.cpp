@@ -12,9 +12,13 @@ TCSI::CTraceSource& traceSource() {
 }
 
 void traceLine(std::int32_t level, std::string_view text) {
+  traceLine(level, TCSI::eKindDefault, text);
+}
+
+void traceLine(std::int32_t level, std::int32_t kind, std::string_view text) {
   TCSI::CTraceSource& source = traceSource();
   if (!TCSI::isTraceEnabled(source, level)) return;
-  TCSI::openTraceLine(source, level, TCSI::eKindDefault)->writeString(std::string(text));
+  TCSI::openTraceLine(source, level, kind)->writeString(std::string(text));
 }
 
 void failBaseOperation(std::string_view line, const char* assertSource,

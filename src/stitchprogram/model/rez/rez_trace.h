@@ -14,8 +14,10 @@ namespace REZ {
 // Built on first use (see core/mmu/pooled.h for the rules); default level 3.
 TCSI::CTraceSource& traceSource();
 
-// One line of the given level, kind Default, when the level is enabled.
+// One line of the given level and kind (Default unless given), when the
+// level is enabled.
 void traceLine(std::int32_t level, std::string_view text);
+void traceLine(std::int32_t level, std::int32_t kind, std::string_view text);
 
 // A base-class operation that a subclass had to replace was reached: the
 // error line (its qualified name, "()", two blanks and why) and an assertion

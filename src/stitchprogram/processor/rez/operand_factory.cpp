@@ -3,9 +3,11 @@
 #include <array>
 #include <string_view>
 
+#include "stitchprogram/model/rez/element_pointer.h"
 #include "stitchprogram/model/rez/rez_trace.h"
 #include "stitchprogram/processor/rez/control_link.h"
 #include "stitchprogram/processor/rez/operations.h"
+#include "stitchprogram/processor/rez/reference_operations.h"
 #include "system/tcsi/assertion.h"
 
 namespace REZ {
@@ -14,20 +16,25 @@ namespace {
 COperandFactory* gInstance = nullptr;
 
 template <class T>
-IOperand* make() {
+SERI::IComplexType* make() {
   return new T;
 }
 
 struct SCreator {
   std::string_view className;
-  IOperand* (*create)();
+  SERI::IComplexType* (*create)();
 };
 
 // In the order in which names are compared.
 constexpr auto kCreators = std::to_array<SCreator>({
+    {"ElementPointer", &make<CElementPointer>},
     {"ConstantOperation", &make<CConstantOperation>},
     {"ControlOperation", &make<CControlLink>},
     {"MachineControlOperation", &make<CMachineControlLink>},
+    {"ReferencingOperation", &make<CReferencingOperation>},
+    {"PropertyOperation", &make<CPropertyOperation>},
+    {"HeightOfOperation", &make<CHeightOfOperation>},
+    {"WidthOfOperation", &make<CWidthOfOperation>},
     {"SumOperation", &make<CSumOperation>},
     {"DifferenceOperation", &make<CDifferenceOperation>},
     {"ProductOperation", &make<CProductOperation>},
@@ -56,13 +63,15 @@ void COperandFactory::destroyInstance() {
 SERI::IComplexType* COperandFactory::create(const std::string& className) {
   for (const SCreator& creator : kCreators) {
     if (creator.className != className) continue;
-    IOperand* operand = creator.create();
-    TCSI::assertThat(operand != nullptr, kAssertSource);
-    operand->setFactory(this);
-    if (auto* link = dynamic_cast<CMachineControlLink*>(operand)) {
+    SERI::IComplexType* const object = creator.create();
+    TCSI::assertThat(object != nullptr, kAssertSource);
+    // The element pointer is no operand: it reads no children.
+    auto* const operand = dynamic_cast<IOperand*>(object);
+    if (operand != nullptr) operand->setFactory(this);
+    if (auto* link = dynamic_cast<CMachineControlLink*>(object)) {
       link->setMachineDefaultFactory(getMachineDefaultFactory());
     }
-    return operand;
+    return object;
   }
   return nullptr;
 }

@@ -1,5 +1,6 @@
-// The operand factory: creates operands by their stored class names, so that
-// operand trees and operand maps can be read back. One process-wide instance,
+// The operand factory: creates operands (and the element pointers that
+// reference operations store) by their stored class names, so that operand
+// trees and operand maps can be read back. One process-wide instance,
 // made by the stitch program manager at start-up (or on first use) and
 // destroyed at its shut-down; it hands its machine default factory to every
 // machine control link it makes.
@@ -23,9 +24,9 @@ class COperandFactory final : public IOperandFactory {
   // for reading their children: read none of them afterwards.
   static void destroyInstance();
 
-  // A new operand of the class (its factory set to this one), or none,
-  // silently, for a name that is not one of the operand classes. Linking
-  // operations are never made: they are not stored.
+  // A new operand of the class (its factory set to this one), a new element
+  // pointer, or none, silently, for a name that is not one of these classes.
+  // Linking operations are never made: they are not stored.
   SERI::IComplexType* create(const std::string& className) override;
 
  private:

@@ -77,7 +77,10 @@ TEST(ElementFatalDefaults, EachTracesItsLineAtLevelTwoAndFailsAnAssertion) {
       {"AElement::insertChild()  base class does nothing",
        [](AElement& e) { e.insertChild(reztest::newAction(), 0); }},
       {"AElement::needsFillGapY()  only valid for segments",
-       [](AElement& e) { e.needsFillGapY(0, 0); }},
+       [](AElement& e) {
+         double step = 0.0;
+         e.needsFillGapY(step, false);
+       }},
       {"AElement::removeChild()  base class does nothing",
        [](AElement& e) { e.removeChild(reztest::newAction()); }},
       {"AElement::removeRefProperty()  base class does nothing",

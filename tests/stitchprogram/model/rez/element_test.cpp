@@ -1,5 +1,6 @@
 // The element base: counting and release, the tree, properties up the tree,
-// limits, layers and the predicates of the tree.
+// limits, layers, the predicates of the tree, addressing and diagnostics, and
+// the ranges and scale limits.
 #include "stitchprogram/model/rez/element.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "parameters/pari/variant.h"
 #include "stitchprogram/processor/rez/rez_test_support.h"
 #include "support/assertion_catcher.h"
+#include "support/trace_capture.h"
 
 namespace {
 
@@ -396,6 +398,181 @@ TEST(ElementScaleLimits, KeepEveryStepWithinTheStepLimitsFoundUpTheTree) {
     tree.pattern->getScaleLimitsX(minScale, maxScale);
     EXPECT_EQ(pattern.extremaAsked, (std::array<std::int32_t, 2>{-1, -1})) << "no index above";
   }
+}
+
+// ---- addressing and diagnostics ----
+
+TEST(ElementAddressing, ThePathTextListsTheTitlesFromTheRootDown) {
+  const STree tree;
+  tree.combination->setTitle("c");
+  tree.pattern->setTitle("p");
+  tree.segment->setTitle("s");
+  tree.action->setTitle("a");
+  std::string text = "left over";
+  tree.action->getPathText(text);
+  EXPECT_EQ(text, "c || p || s || a");
+  tree.combination->getPathText(text);
+  EXPECT_EQ(text, "c");
+  text = "tail";
+  tree.pattern->appendPathText(text);
+  EXPECT_EQ(text, "c || p || tail");
+}
+
+TEST(ElementAddressing, IndexesCountEachLevelAndAreMinusOneAboveIt) {
+  const STree tree;
+  tree.combination->insertChild(reztest::newPattern(), 0);
+  tree.pattern->insertChild(reztest::newSegment(), 0);
+  tree.segment->insertChild(reztest::newAction(), 0);
+  tree.segment->insertChild(reztest::newAction(), 0);
+  struct SCase {
+    const AElement* element;
+    std::array<std::int32_t, 3> indexes;
+  };
+  const auto cases = std::to_array<SCase>({
+      {tree.action.get(), {1, 1, 2}},
+      {tree.segment.get(), {1, 1, -1}},
+      {tree.pattern.get(), {1, -1, -1}},
+      {tree.combination.get(), {-1, -1, -1}},
+  });
+  for (const SCase& c : cases) {
+    std::array<std::int32_t, 3> found{7, 7, 7};
+    EXPECT_TRUE(c.element->getElementIndexes(found[0], found[1], found[2]));
+    EXPECT_EQ(found, c.indexes) << c.element->getLevel();
+  }
+  // A fifth level above: no container takes one, a stray parent link can.
+  const TElementPtr top = reztest::newCombination();
+  tree.combination->setParent(top.get());
+  std::array<std::int32_t, 3> found{7, 7, 7};
+  EXPECT_FALSE(tree.action->getElementIndexes(found[0], found[1], found[2]))
+      << "five levels";
+  tree.combination->setParent(nullptr);
+  EXPECT_EQ(found, (std::array<std::int32_t, 3>{7, 7, 7}));
+}
+
+TEST(ElementAddressing, ADestroyedParentIsTracedAndLeavesTheIndexes) {
+  const STree tree;
+  tree.segment->setTitle("seg");
+  // The count that a destroyed element reads.
+  const int extra = AElement::kDestroyed - tree.pattern->getRefCount();
+  for (int i = 0; i < extra; ++i) tree.pattern->addRef();
+  std::array<std::int32_t, 3> found{7, 7, 7};
+  vyxtest::CTraceCapture trace;
+  EXPECT_FALSE(tree.action->getElementIndexes(found[0], found[1], found[2]));
+  for (int i = 0; i < extra; ++i) tree.pattern->release();
+  EXPECT_EQ(found, (std::array<std::int32_t, 3>{7, 7, 7}));
+  ASSERT_EQ(trace.lines.size(), 1u);
+  EXPECT_EQ(trace.lines[0], "REZ/Error/Default>  invalid RefCount - parent of: \"seg\"");
+}
+
+TEST(ElementDumps, ThePropertyDumpTracesTheRepeatStateInFourLines) {
+  const STree tree;
+  const reztest::CRezTraceLevel info(TCSI::eTraceInfo);
+  vyxtest::CTraceCapture trace;
+  tree.segment->dumpProperties();
+  const std::string rule(60, '=');
+  EXPECT_EQ(trace.lines,
+            (std::vector<std::string>{
+                "REZ/Info/Default> \r\n\r\n" + rule + "\r\n  Properties for SEGMENT\r\n",
+                "REZ/Info/Default>   repeatable: no\r\n",
+                "REZ/Info/Default>   repeat pending: no\r\n\r\n\r\n"}));
+}
+
+TEST(ElementDumps, TheScopeSetDumpNamesTheKeysOfEachSet) {
+  const STree tree;
+  tree.pattern->addControlInputLink(
+      PARI::SEW_MAX_SPEED,
+      REZ::TOperandPtr(new REZ::CControlLink(reztest::longParameter(PARI::SEW_MAX_SPEED, 1))));
+  const reztest::CRezTraceLevel info(TCSI::eTraceInfo);
+  vyxtest::CTraceCapture trace;
+  tree.pattern->dumpScopeSets();
+  const std::string rule(60, '=');
+  EXPECT_EQ(trace.lines,
+            (std::vector<std::string>{
+                "REZ/Info/Default> \r\n\r\n" + rule + "\r\n",
+                "REZ/Info/Default>   Scope sets for PATTERN\r\n\r\n    OWN ControlInputKeys:  "
+                "SEW_MAX_SPEED ",
+                "REZ/Info/Default> \r\n\r\n    ControlInput Enter Exit Set:        ",
+                "REZ/Info/Default> \r\n                ChangeSet:       ",
+                "REZ/Info/Default> \r\n\r\n    StateOutput Enter Exit Set:         ",
+                "REZ/Info/Default> \r\n               ChangeSet:        "}));
+  trace.lines.clear();
+  const reztest::CRezTraceLevel warnings(TCSI::eTraceWarning);
+  tree.pattern->dumpScopeSets();
+  tree.pattern->dumpProperties();
+  EXPECT_TRUE(trace.lines.empty()) << "nothing below level 4";
+}
+
+// ---- ranges ----
+
+struct SRangeCase {
+  bool (AElement::*lookup)(double&, double&) const;
+  std::int32_t id;
+  bool stateOutput;
+  const char* warning;
+  const char* error;
+};
+
+TEST(ElementRanges, ComeFromTheLinkUpTheTreeWithAWarningWithoutOneAndAnErrorWhenInverted) {
+  const auto cases = std::to_array<SRangeCase>({
+      {&AElement::getMachineRangeX, PARI::SEW_MACHINE_RANGE_X, false, "warning 3", "error 17"},
+      {&AElement::getMachineRangeY, PARI::SEW_MACHINE_RANGE_Y, false, "warning 3", "error 18"},
+      {&AElement::getRestrictedRangeX, PARI::SEW_RESTRICTED_RANGE_X, false, "warning 4",
+       "error 19"},
+      {&AElement::getRangeSewable, PARI::SEW_RANGE_SEWABLE, true, "warning 5", "error 20"},
+  });
+  for (const SRangeCase& c : cases) {
+    const STree tree;
+    tree.combination->setTitle("c");
+    tree.pattern->setTitle("p");
+    tree.segment->setTitle("s");
+    const reztest::CErrorRecorder errors;
+    double min = 1.0;
+    double max = 2.0;
+    EXPECT_TRUE((tree.segment.get()->*c.lookup)(min, max)) << c.id;
+    EXPECT_EQ(min, -10000.0);
+    EXPECT_EQ(max, 10000.0);
+    EXPECT_EQ(errors.reports, (std::vector<std::string>{std::string(c.warning) + " c || p || s"}));
+
+    const PARI::TParameterPtr range = reztest::floatParameter(c.id, 0.0F, -2.5F, 7.0F);
+    const REZ::TOperandPtr link(new REZ::CControlLink(range));
+    if (c.stateOutput) {
+      tree.combination->addStateOutputLink(c.id, link);
+    } else {
+      tree.combination->addControlInputLink(c.id, link);
+    }
+    EXPECT_TRUE((tree.segment.get()->*c.lookup)(min, max));
+    EXPECT_EQ(min, -2.5);
+    EXPECT_EQ(max, 7.0);
+    EXPECT_EQ(errors.reports.size(), 1u) << "no report for a valid range";
+
+    range->setMin(new PARI::CVariant(5.0F));
+    range->setMax(new PARI::CVariant(2.0F));
+    EXPECT_FALSE((tree.segment.get()->*c.lookup)(min, max));
+    EXPECT_EQ(min, 5.0);
+    EXPECT_EQ(max, 2.0);
+    ASSERT_EQ(errors.reports.size(), 2u);
+    EXPECT_EQ(errors.reports[1], std::string(c.error) + " c || p || s");
+  }
+}
+
+TEST(ElementRanges, ScaleRestrictionsAreTheOwnPropertysLimitsOrZeroToHundred) {
+  const STree tree;
+  tree.pattern->setProperty(
+      reztest::floatParameter(PARI::SEW_SCALE_X_RESTRICTION, 1.0F, 0.5F, 2.0F));
+  double min = -1.0;
+  double max = -1.0;
+  tree.pattern->getScaleXRestriction(min, max);
+  EXPECT_EQ(min, 0.5);
+  EXPECT_EQ(max, 2.0);
+  tree.segment->getScaleXRestriction(min, max);
+  EXPECT_EQ(min, 0.0) << "the own property only";
+  EXPECT_EQ(max, 100.0);
+  tree.pattern->getScaleYRestriction(min, max);
+  EXPECT_EQ(min, 0.0);
+  EXPECT_EQ(max, 100.0);
+  double measure = 3.5;
+  tree.pattern->getScaleMeasureY(measure);
+  EXPECT_EQ(measure, 3.5) << "nothing published";
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 // does.
 //
 // The factory makes "Action" (the real action), "Segment", "Pattern" and
-// "Combination" (the containers above), "ParameterSet" and "OperandMap" by
-// class name, and registers itself with `AElement::setElementFactory` and
-// `CElementVector::setElementFactory` for its scope.
+// "Combination" (the containers above; the real segment for "Segment" when
+// asked to), "ParameterSet" and "OperandMap" by class name, and registers
+// itself with `AElement::setElementFactory` and
+// `CElementVector::setElementFactory` for its scope. Its typed segments
+// (those copies are made of) are real segments.
 #pragma once
 
 #include <array>
@@ -29,6 +31,7 @@
 #include "stitchprogram/model/rez/element_factory.h"
 #include "stitchprogram/model/rez/element_vector.h"
 #include "stitchprogram/model/rez/error_manager.h"
+#include "stitchprogram/model/rez/segment.h"
 #include "stitchprogram/processor/rez/operand_factory.h"
 #include "stitchprogram/processor/rez/operand_map.h"
 
@@ -277,7 +280,10 @@ class CTestElementFactory final : public REZ::IElementFactory {
 
   SERI::IComplexType* create(const std::string& className) override {
     if (className == "Action") return createAction();
-    if (className == "Segment") return new CTestContainer(3, "Segment");
+    if (className == "Segment") {
+      if (realSegments) return createSegment();
+      return new CTestContainer(3, "Segment");
+    }
     if (className == "Pattern") return new CTestContainer(2, "Pattern");
     if (className == "Combination") return new CTestCombination;
     if (className == "ParameterSet") return new PARI::CRwParamSet;
@@ -296,11 +302,17 @@ class CTestElementFactory final : public REZ::IElementFactory {
   REZ::CCombination* createCombination() override { return nullptr; }
   REZ::CPattern* createPattern() override { return nullptr; }
   REZ::CPatternReference* createPatternReference() override { return nullptr; }
-  REZ::CSegment* createSegment() override { return nullptr; }
+  REZ::CSegment* createSegment() override {
+    ++segmentsMade;
+    return new REZ::CSegment(0.0F, 0.0F);
+  }
   SERI::IComplexTypeFactory* getOperandFactory() const override { return operandFactory_; }
   void setOperandFactory(SERI::IComplexTypeFactory* factory) { operandFactory_ = factory; }
 
   int actionsMade = 0;
+  int segmentsMade = 0;
+  // Stored segments are read as real segments.
+  bool realSegments = false;
 
  private:
   SERI::IComplexTypeFactory* operandFactory_ = nullptr;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "stitchprogram/model/rez/element_pointer.h"
 #include "stitchprogram/processor/rez/control_link.h"
 #include "support/trace_capture.h"
 
@@ -27,7 +28,9 @@ TEST_F(OperandFactory, MakesEveryStoredOperandClassByItsNameAndGivesItItself) {
   };
   constexpr auto kCases = std::to_array<SCase>({
       {"ConstantOperation", 1},       {"ControlOperation", 2},
-      {"MachineControlOperation", 3}, {"SumOperation", 15},
+      {"MachineControlOperation", 3}, {"ReferencingOperation", 7},
+      {"PropertyOperation", 8},       {"HeightOfOperation", 13},
+      {"WidthOfOperation", 14},       {"SumOperation", 15},
       {"DifferenceOperation", 16},    {"ProductOperation", 17},
       {"DivisionOperation", 18},      {"NegativeOperation", 19},
       {"ConditionalOperation", 20},   {"BiggerOrEqualOperation", 21},
@@ -49,11 +52,21 @@ TEST_F(OperandFactory, MakesEveryStoredOperandClassByItsNameAndGivesItItself) {
 
 TEST_F(OperandFactory, MakesNothingOfOtherNamesAndSaysNothing) {
   vyxtest::CTraceCapture trace;
-  for (const char* name : {"LinkingOperation", "", "ElementPointer", "PropertyOperation",
-                           "sumoperation", "SumOperation ", "OperandMap"}) {
+  for (const char* name : {"LinkingOperation", "", "elementpointer", "sumoperation",
+                           "SumOperation ", "OperandMap", "Segment"}) {
     EXPECT_EQ(COperandFactory::getInstance()->create(name), nullptr) << name;
   }
   EXPECT_TRUE(trace.lines.empty());
+}
+
+TEST_F(OperandFactory, MakesAnEmptyElementPointerWithoutAFactory) {
+  const std::unique_ptr<SERI::IComplexType> made(
+      COperandFactory::getInstance()->create("ElementPointer"));
+  auto* pointer = dynamic_cast<REZ::CElementPointer*>(made.get());
+  ASSERT_NE(pointer, nullptr);
+  EXPECT_EQ(pointer->getCombinationNumber(), -1);
+  EXPECT_EQ(pointer->getPatternNumber(), -1);
+  EXPECT_EQ(pointer->getRootElement(), nullptr);
 }
 
 TEST_F(OperandFactory, IsOneInstanceUntilItIsDestroyed) {
