@@ -20,6 +20,7 @@
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/buffered_file.h"
 #include "serialization/seri/text_file.h"
+#include "support/settings_file.h"
 
 namespace vyxtest::pfe {
 
@@ -204,6 +205,8 @@ class NetworkRuntime : public ChannelRuntime {
   CTestInput& input(const std::string& fullName) { return dynamic_cast<CTestInput&>(at(fullName)); }
   CTestProbe& probeAt(const std::string& fullName) { return dynamic_cast<CTestProbe&>(at(fullName)); }
 
+  // Stored node values go to a store of the test's own.
+  CSettingsFile settings_;
   CLineCapture lines_;
   CRunner* pfe_ = nullptr;
   std::unique_ptr<PFE::CExpressionNamespace> space_;
