@@ -67,7 +67,7 @@ TEST_F(PlatformEmulator, RegistersItsIicDeviceForAsLongAsItLives) {
   IOPI::IIicDevice* bus = IOPI::castToIicDevice(points.getIOPoint("IO_IicDevice"));
   ASSERT_NE(bus, nullptr);
   EXPECT_EQ(bus->getSize(), 4096);
-  PFE::CPlatformEmulatorMGR::destroyInstance();
+  PFE::CPlatformEmulatorMGR::destroy();
   EXPECT_EQ(points.getIOPoint("IO_IicDevice"), nullptr);
 }
 
