@@ -8,6 +8,13 @@
 namespace PFE {
 namespace {
 constexpr const char* kSource = "pfe/defaultconfig/cplatformemulator";
+
+// Signalled by an emulator that a shutdown deletes, at the end of its life; it
+// outlives every emulator, so the signal never meets a flag that is gone.
+oxf::OMOSEventFlag& goneFlag() {
+  static oxf::OMOSEventFlag flag;
+  return flag;
+}
 }  // namespace
 
 SNetworkFile networkFileOf(const std::string& importFileName) {
@@ -59,8 +66,8 @@ void CPlatformEmulator::CInitialized::exit() { emulator_.ticker_.reset(); }
 CPlatformEmulator::CPlatformEmulator(oxf::OMThread* thread) : oxf::OMReactive(thread) {}
 
 CPlatformEmulator::~CPlatformEmulator() {
-  // What the shutdown did not get to (an emulator whose thread never ran it).
   setMsgReceiver(nullptr);
+  if (shuttingDown_) goneFlag().signal();
 }
 
 void CPlatformEmulator::startup() {
@@ -92,11 +99,13 @@ void CPlatformEmulator::setMsgReceiver(CMsgReceiver* receiver) {
 }
 
 void CPlatformEmulator::shutdown() {
+  shuttingDown_ = true;
+  setDeleteAfterEnd(true);
   auto* event = new evPFEShutdown();
   const bool taken = send(event);
   if (!taken) delete event;
   TCSI::assertThat(taken, kSource);
-  startupFlag_.wait();
+  goneFlag().wait();
 }
 
 void CPlatformEmulator::onStartup() {
@@ -137,7 +146,7 @@ void CPlatformEmulator::onShutdown() {
   }
   iicDevice_.reset();
   network_.reset();
-  startupFlag_.signal();
+  endBehavior();
 }
 
 }  // namespace PFE

@@ -14,7 +14,8 @@
 //
 // Threads: `startup` and `shutdown` are called on another thread and wait,
 // without a time limit, until the emulator's thread has done the work; that
-// thread must be dispatching. `initialize` runs on the caller's thread.
+// thread must be dispatching. `initialize` runs on the caller's thread. The
+// emulator is deleted on its own thread, once its last event is done with.
 #pragma once
 
 #include <memory>
@@ -117,8 +118,9 @@ class CPlatformEmulator final : public oxf::OMReactive {
   // before.
   void setMsgReceiver(CMsgReceiver* receiver);
   // Stops the ticker, releases the item receiver, unregisters and deletes
-  // the IIC device and deletes the network, on the emulator's thread; waits
-  // for it.
+  // the IIC device and deletes the network, then ends the behaviour and lets
+  // the framework delete the emulator, all on the emulator's thread; waits
+  // until it is gone. The emulator must have been made with `new`.
   void shutdown();
 
   CExpressionNamespace* getNetwork() const noexcept { return network_.get(); }
@@ -166,6 +168,7 @@ class CPlatformEmulator final : public oxf::OMReactive {
   std::unique_ptr<CSimIIcDevice> iicDevice_;
   bool iicDeviceRegistered_ = false;
   std::unique_ptr<CTicker> ticker_;
+  bool shuttingDown_ = false;
 
   oxf::OMComponentState root_{*this, "CPlatformEmulator"};
   CRunning running_{*this, root_};

@@ -26,14 +26,14 @@ CPlatformEmulatorMGR* CPlatformEmulatorMGR::instance() noexcept { return gInstan
 
 CPlatformEmulatorMGR::CPlatformEmulatorMGR() {
   THM::CThreadMgr::instance().registerThreadOwner(&owner_);
-  emulator_ = std::make_unique<CPlatformEmulator>(owner_.getThread());
+  emulator_ = new CPlatformEmulator(owner_.getThread());
   TCSI::assertThat(emulator_->startBehavior(), kSource);
   emulator_->startup();
 }
 
 CPlatformEmulatorMGR::~CPlatformEmulatorMGR() {
   emulator_->shutdown();
-  emulator_.reset();
+  emulator_ = nullptr;
   THM::CThreadMgr::instance().unregisterThreadOwner(&owner_);
 }
 

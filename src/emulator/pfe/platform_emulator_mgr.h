@@ -6,8 +6,6 @@
 // every later subsystem finds its points by name.
 #pragma once
 
-#include <memory>
-
 #include "emulator/pfe/platform_emulator.h"
 #include "system/symi/sub_system_mgr.h"
 #include "system/thmi/thread_owner.h"
@@ -43,7 +41,8 @@ class CPlatformEmulatorMGR {
   ~CPlatformEmulatorMGR();
 
   CPFEThreadOwnerConfiguration owner_;
-  std::unique_ptr<CPlatformEmulator> emulator_;
+  // Deleted on its own thread by its shutdown.
+  CPlatformEmulator* emulator_ = nullptr;
 };
 
 }  // namespace PFE
