@@ -10,6 +10,7 @@
 #include <string>
 
 #include "network_fixture.h"
+#include "support/assertion_catcher.h"
 
 namespace {
 
@@ -147,6 +148,13 @@ TEST_F(NodeKinds, AnAttributeConvertsOnlyAsItsType) {
       EXPECT_EQ(got, c.expected);
     }
   }
+}
+
+TEST_F(NodeKinds, AMistypedAttributeAskedOnceTheNetworkIsBuiltIsAnAssertion) {
+  PFE::CAttribute attribute("UnsignedInteger", "12");
+  EXPECT_EQ(attribute.asUnsigned(), 12u);
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { (void)attribute.asFloat(); }),
+            "pfe/defaultconfig/cexpression");
 }
 
 }  // namespace
