@@ -8,60 +8,18 @@
 #include <string>
 
 #include "../core/bench_threads.h"
-#include "emulator/pfe/expression.h"
-#include "emulator/pfe/expression_factory.h"
-#include "emulator/pfe/expression_namespace.h"
+#include "emulator/pfe/network_file.h"
 #include "emulator/pfe/tick_msg.h"
-#include "serialization/seri/buffer_readers.h"
-#include "serialization/seri/buffered_file.h"
-#include "serialization/seri/text_file.h"
 
 namespace {
 
 using benchsupport::CRunner;
 
-// A value written from outside, as an output point of the machine is.
-class CBenchInput final : public PFE::CExpression {
- public:
-  static constexpr const char* kClassName = "BenchInput";
-  const char* getClassName() const override { return kClassName; }
-  void resolve() override {}
-  double evaluate() override { return input_; }
-  bool isInput() const override { return true; }
-  void set(double value) {
-    input_ = value;
-    trigger();
-  }
-
- private:
-  double input_ = 0.0;
-};
-
-std::string entry(const std::string& key, const std::string& value) {
-  return "<e><Key>" + key + "</Key>" + value + "</e>";
-}
-std::string node(const std::string& kind, const std::string& attributes, const std::string& inputs) {
-  return "<Value v=\"" + kind + "\"><Attributes>" + attributes + "</Attributes><Expressions>" +
-         inputs + "</Expressions></Value>";
-}
-std::string attribute(const std::string& name, const std::string& type, const std::string& value) {
-  return entry(name, "<Value v=\"Attribute\"><Type>" + type + "</Type><Value>" + value +
-                         "</Value></Value>");
-}
-std::string reference(const std::string& name) {
-  return node("ExpressionReference", attribute("ReferencedExpression", "Reference", name), "");
-}
-std::string constant(const std::string& value) {
-  return node("ConstantExpression", attribute("Value", "Float", value), "");
-}
-std::string network(const std::string& entries) {
-  return "<root><ExpressionNamespace><Expressions>" + entries +
-         "</Expressions></ExpressionNamespace></root>";
-}
+using namespace vyxtest::pfe;  // NOLINT: the network builders
 
 // Each node follows the one before it: In + 1, + 1 ...
 std::string chain(int length) {
-  std::string entries = entry("In", node(CBenchInput::kClassName, "", ""));
+  std::string entries = entry("In", testInput());
   std::string previous = "In";
   for (int i = 0; i < length; ++i) {
     const std::string name = "N" + std::to_string(i);
@@ -74,7 +32,7 @@ std::string chain(int length) {
 
 // Two nodes a layer, each the larger of the two nodes of the layer before.
 std::string diamond(int layers) {
-  std::string entries = entry("In", node(CBenchInput::kClassName, "", ""));
+  std::string entries = entry("In", testInput());
   std::string a = "In";
   std::string b = "In";
   for (int i = 0; i < layers; ++i) {
@@ -113,17 +71,9 @@ std::string mechanics() {
 }
 
 std::unique_ptr<PFE::CExpressionNamespace> build(const std::string& text) {
-  static const bool registered = [] {
-    PFE::CExpressionFactory::instance().registerKind(
-        CBenchInput::kClassName, []() -> SERI::IComplexType* { return new CBenchInput; });
-    return true;
-  }();
-  (void)registered;
+  registerTestKinds();
   auto space = std::make_unique<PFE::CExpressionNamespace>();
-  SERI::CTextFileInput::TReaderPtr reader(
-      new SERI::CStringBufferReader(text.data(), static_cast<std::int32_t>(text.size())));
-  SERI::CTextFileInput input(reader, SERI::eFormatXmlenv);
-  space->read(input, "bench.xml");
+  readText(*space, text);
   space->link();
   return space;
 }
@@ -133,7 +83,7 @@ void writeThrough(benchmark::State& state, const std::string& text) {
   std::unique_ptr<PFE::CExpressionNamespace> space;
   world.runner(0).run([&] { space = build(text); });
   if (!space->getFault().empty()) state.SkipWithError(space->getFault().c_str());
-  auto& in = dynamic_cast<CBenchInput&>(space->find("In"));
+  auto& in = dynamic_cast<CTestInput&>(space->find("In"));
   double value = 0.0;
   for (auto _ : state) in.set(value += 1.0);
   state.SetItemsProcessed(state.iterations());
