@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "network_fixture.h"
@@ -148,6 +149,27 @@ TEST_F(StatefulKinds, ARotorGoingBackwardsWrapsFromZeroToJustBelowOne) {
   input("Speed").set(-0.3);
   tick(2);
   EXPECT_NEAR(value("R"), 0.997, 1e-12);
+}
+
+TEST_F(StatefulKinds, TicksAndWritesOfAnotherThreadMeetOnlyUnderTheNetworkLock) {
+  build(network(entry("Speed", testInput()) +
+                entry("R", node("Rotor", attribute("InitialValue", "Float", "0"),
+                                entry("Input", reference("Speed")))) +
+                entry("D", node("Derivation", attribute("TimeOut", "Float", "0"),
+                                entry("Input", reference("R")))) +
+                entry("Sum", node("Addition", "", entry("SummandA", reference("R")) +
+                                                      entry("SummandB", reference("Speed"))))));
+  CTestInput& speed = input("Speed");
+  std::thread writer([&] {
+    for (int i = 0; i < 300; ++i) speed.set((i % 7) * 0.1);
+  });
+  tick(100);
+  writer.join();
+  const double position = value("R");
+  EXPECT_GE(position, 0.0);
+  EXPECT_LT(position, 1.0);
+  speed.set(0.5);
+  EXPECT_DOUBLE_EQ(value("Sum"), value("R") + 0.5);
 }
 
 std::string monoflop(const char* seconds) {
