@@ -1,7 +1,8 @@
 // Parameter round trips per second: a change request from one working thread
 // to the owner of the parameter, which applies it to its set and publishes
 // the value in effect, and the notification on to an observer on a third
-// thread; and catalogue lookups by key and by id.
+// thread, with a plain owner and with an owned set's packer; and catalogue
+// lookups by key and by id.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include "parameters/pari/param_info.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/param_observer_registry.h"
+#include "parameters/pari/param_set_packer.h"
 #include "parameters/pari/parameter_set.h"
 
 namespace {
@@ -54,22 +56,28 @@ class CCountingObserver final : public PARI::IParamObserver {
 // Round trips in flight at most: well inside the pools of both messages.
 constexpr std::int64_t kInFlight = PARI::CMsgPARChangeParameter::kCapacity / 4;
 
-void BM_ChangeRequestToOwnerAndNotificationToObserver(benchmark::State& state) {
+// Round trips: requests sent on one thread, answered by the owner that
+// `make` builds on its own thread, the answers counted by an observer on a
+// third.
+template <class TOwner, class FMake>
+void runRoundTrips(benchmark::State& state, FMake make) {
   benchsupport::CWorkingThreads world{"REQ", "OWN", "OBS"};
   CRunner& requesting = world.runner(0);
   CRunner& owning = world.runner(1);
   CRunner& observing = world.runner(2);
-  std::unique_ptr<CParameterOwner> owner;
+  std::unique_ptr<TOwner> owner;
   std::unique_ptr<PARI::CParameterObserverRegistry> registry;
   CCountingObserver counter;
   std::unique_ptr<PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender> sender;
-  owning.run([&] { owner = std::make_unique<CParameterOwner>(); });
+  owning.run([&] { owner = make(); });
   observing.run([&] {
     registry = std::make_unique<PARI::CParameterObserverRegistry>();
     registry->registerObserver(kId, &counter);
     registry->enableChangedNotifications(true);
   });
-  std::int64_t sent = 0;
+  // An owner that published its value already was heard once.
+  const std::int64_t before = counter.count.load(std::memory_order_acquire);
+  std::int64_t sent = before;
   requesting.run([&] {
     sender = std::make_unique<PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender>();
     for (auto _ : state) {
@@ -80,12 +88,29 @@ void BM_ChangeRequestToOwnerAndNotificationToObserver(benchmark::State& state) {
     while (counter.count.load(std::memory_order_acquire) < sent) std::this_thread::yield();
     sender.reset();
   });
-  state.SetItemsProcessed(sent);
+  state.SetItemsProcessed(sent - before);
   observing.run([&] { registry.reset(); });
   owning.run([&] { owner.reset(); });
   PARI::detail::forgetLastParameterValues();
 }
+
+void BM_ChangeRequestToOwnerAndNotificationToObserver(benchmark::State& state) {
+  runRoundTrips<CParameterOwner>(state, [] { return std::make_unique<CParameterOwner>(); });
+}
 BENCHMARK(BM_ChangeRequestToOwnerAndNotificationToObserver)->UseRealTime();
+
+// The same through an owned set: the packer's handler answers the request
+// within the member's limits, publishes it and tells the owner's hooks.
+void BM_ChangeRequestThroughAnOwnedSetToItsObservers(benchmark::State& state) {
+  runRoundTrips<PARI::CPublicParamSetPacker>(state, [] {
+    PARI::CRwParamSet set;
+    set.add(PARI::TParameterPtr(new PARI::CParameter(kId, new PARI::CVariant(std::int32_t{0}),
+                                                     new PARI::CVariant(std::int32_t{0}),
+                                                     new PARI::CVariant(std::int32_t{1000000}))));
+    return std::make_unique<PARI::CPublicParamSetPacker>(set);
+  });
+}
+BENCHMARK(BM_ChangeRequestThroughAnOwnedSetToItsObservers)->UseRealTime();
 
 void BM_CatalogueIdByName(benchmark::State& state) {
   std::int16_t row = 0;

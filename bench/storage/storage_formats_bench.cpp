@@ -9,9 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/os/system_path.h"
-#include "storage/fsai/file_access.h"
-#include "storage/fsawin32/file_access_factory.h"
+#include "bench_data_root.h"
 #include "storage/pla/flash_file_archive.h"
 #include "storage/pla/zip_file_container.h"
 #include "support/zip_archive.h"
@@ -24,18 +22,7 @@ constexpr int kObjects = 10000;
 // The data root of the run, with the ZIP archive made once.
 class CRoot {
  public:
-  CRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vyx-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-    osl::setDataRoot(path_);
-    FSAI::setFileAccessFactory(new FSAWin32::CFileAccessFactory());
-  }
-  ~CRoot() {
-    FSAI::deleteFileAccessFactory();
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
+  CRoot() : path_(root_.path()) {}
   // Text lines of log-like content, as large members hold.
   void makeArchive() {
     if (archiveMade_) return;
@@ -51,6 +38,7 @@ class CRoot {
   }
 
  private:
+  benchsupport::CBenchDataRoot root_;
   std::string path_;
   bool archiveMade_ = false;
 };

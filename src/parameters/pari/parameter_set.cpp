@@ -342,9 +342,16 @@ TParameterConstPtr CRwParamSet::applyParameter(const TParameterConstPtr& request
   const CVariant* value = request->getValue(TEMP, true);
   if (value == nullptr) {
     traceWarning("CRwParamSet: a change request without a value for id ", request->getId());
-    return member;
+    return {};
   }
-  member->setTemp(value->clone());
+  // Requests come from scripts and the host: a number of another type is
+  // taken as the parameter's type, anything else is refused.
+  CVariant* typed = value->convertedTo(member->getType());
+  if (typed == nullptr) {
+    traceWarning("CRwParamSet: a change request of another value type for id ", request->getId());
+    return {};
+  }
+  member->setTemp(typed);
   return member;
 }
 

@@ -200,7 +200,10 @@ class CRwParamSet : public IParameterSet, public MMU::CPagePooled<CRwParamSet, "
   // The request's effective value (`TEMP`, else `USER`, else `DEFAULT`), as
   // a copy, becomes the `TEMP` value of the member of its id, within the
   // member's limits; answers the member, none when the set has none of that
-  // id. A request without a value leaves the member as it is (traced).
+  // id. A value of another type than the catalogue's is converted between
+  // bool, long and float. A request without a value, or with one that
+  // cannot be converted, leaves the member as it is (traced) and answers
+  // none.
   TParameterConstPtr applyParameter(const TParameterConstPtr& request);
   // `applyParameter` for every request in id order; every member answered
   // goes into `applied`.

@@ -214,6 +214,18 @@ float CVariant::getFloat() const {
   }
 }
 
+CVariant* CVariant::convertedTo(std::int32_t type) const {
+  if (type == eVariantNull || type == type_) return clone();
+  const bool number = isBool() || isLong() || isFloat();
+  if (!number) return nullptr;
+  switch (type) {
+    case eVariantBool: return new CVariant(getBool());
+    case eVariantLong: return new CVariant(getLong());
+    case eVariantFloat: return new CVariant(getFloat());
+    default: return nullptr;
+  }
+}
+
 double CVariant::getDouble() const {
   switch (type_) {
     case eVariantBool: return slot_.boolValue ? 1.0 : 0.0;

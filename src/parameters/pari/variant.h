@@ -175,6 +175,12 @@ class CVariant final : public CHandlePooled<CVariant, "CVariant"> {
   static bool isLessAs(const CVariant* a, const CVariant* b, std::uint16_t type);
   static bool isGreaterAs(const CVariant* a, const CVariant* b, std::uint16_t type);
 
+  // A new variant (no reference) holding this value as the given type: a
+  // copy for the same type or type 0 (a parameter the catalogue does not
+  // know); a bool, long or float read as one another through `getBool`,
+  // `getLong` and `getFloat`; none for any other pair.
+  CVariant* convertedTo(std::int32_t type) const;
+
   // A new variant (no reference) of this variant's type: the sum of two
   // longs (saturated) or of two floats, or the two texts joined; none for no
   // operand. Any other type is an assertion failure.

@@ -193,6 +193,12 @@ void IChildNodeFactory::loadProperty(const CCatalogNode&, PARI::CRwParamSet&, st
 
 bool IChildNodeFactory::renameNode(CCatalogNode&, const std::string&) { return false; }
 
+void IChildNodeFactory::releaseNodes(TChildren& nodes) {
+  TChildren released;
+  released.swap(nodes);
+  for (CCatalogNode* node : released) node->release();
+}
+
 // ---- folder ----
 
 CCatalogFolder::CCatalogFolder(const std::string& name, CCatalogFolder* parent,

@@ -228,6 +228,9 @@ class IChildNodeFactory {
 
  protected:
   IChildNodeFactory() = default;
+  // Empties the list first, then lets every node of it go: a node that
+  // goes may call back into the factory, which then finds the list empty.
+  static void releaseNodes(TChildren& nodes);
 
  private:
   mutable BTI::CMutex mutex_;

@@ -204,21 +204,30 @@ bool CClassClass::loadFromArchive(std::uint16_t objectId, SERI::IComplexType* ob
   return streamer.getState() == SERI::eStateOk && reader->isGood();
 }
 
-bool CClassClass::importObject(SERI::IComplexType* object, const char* importFileName) {
+std::string CClassClass::importPathOf(std::uint16_t objectId, const char* importFileName) const {
   std::string folder = kDataRoot;
   std::string fileName;
   if (importFileName == nullptr || *importFileName == '\0') {
-    fileName = importFileName_ + std::to_string(object->getObjectId()) + importFileExt_;
+    fileName = importFileName_ + std::to_string(objectId) + importFileExt_;
   } else {
-    if (!acceptFileName("CClassClass::importObject", importFileName)) return false;
+    if (!acceptFileName("CClassClass::importObject", importFileName)) return {};
     folder += importFileName_;
     fileName = importFileName;
   }
-  // The one file that is read is the one consumed.
   std::string path = folder;
   if (path.back() != '\\') path += '\\';
-  path += fileName;
-  if (!fileExists(path)) return false;
+  return path + fileName;
+}
+
+bool CClassClass::hasImportFile(std::uint16_t objectId) const {
+  const std::string path = importPathOf(objectId, nullptr);
+  return !path.empty() && fileExists(path);
+}
+
+bool CClassClass::importObject(SERI::IComplexType* object, const char* importFileName) {
+  // The one file that is read is the one consumed.
+  const std::string path = importPathOf(object->getObjectId(), importFileName);
+  if (path.empty() || !fileExists(path)) return false;
   SERI::TReferenceList references;
   if (!readXmlObject(path, *object, &references)) return false;
   for (SERI::IReference* reference : references) {

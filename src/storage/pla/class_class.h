@@ -136,6 +136,8 @@ class CClassClass final : public IClassClass {
   // The import of the object (see the header comment); false when there is
   // no import file or it cannot be read or stored.
   bool importObject(SERI::IComplexType* object, const char* importFileName);
+  // Whether the data root holds the import file of the object id.
+  bool hasImportFile(std::uint16_t objectId) const;
 
   bool isEepromArchive() const { return archiveName_ == kEepromArchive; }
   bool isStoreCompressed() const noexcept { return storeCompressed_; }
@@ -145,6 +147,9 @@ class CClassClass final : public IClassClass {
   FSAI::IArchiveAccess* getArchive() const noexcept { return archive_; }
 
  private:
+  // The import file of the object id (of the given name in the import
+  // folder, when one is given); empty for a name that is refused.
+  std::string importPathOf(std::uint16_t objectId, const char* importFileName) const;
   // The object's bytes as the archive keeps them.
   bool serialize(SERI::IComplexType& object, std::string& bytes);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <typeinfo>
 
 #include "platform/oxf/om_thread.h"
@@ -45,6 +46,11 @@ std::string typeNameOf(const SERI::IComplexType& object) {
   return name;
 }
 
+// The catalog's import name, set once at start and read when a handler is
+// made.
+std::mutex gImportNameLock;
+std::string gImportName;
+
 std::string classNameOf(const SERI::IComplexType& object, const std::string& given) {
   return given.empty() ? std::string(object.getClassName()) : given;
 }
@@ -70,14 +76,34 @@ SERI::IComplexType* CStorageHandler::CCatalogLoader::create(const std::string& c
   return nullptr;
 }
 
+void CStorageHandler::CCatalogLoader::setImportName(const std::string& name) {
+  const std::lock_guard lock(gImportNameLock);
+  gImportName = name + "_";
+}
+
+std::string CStorageHandler::CCatalogLoader::getImportName() {
+  const std::lock_guard lock(gImportNameLock);
+  return gImportName;
+}
+
+void CStorageHandler::CCatalogLoader::clearImportName() {
+  const std::lock_guard lock(gImportNameLock);
+  gImportName.clear();
+}
+
 // ---- life ----
+
+CStorageHandler::CStorageHandler(oxf::OMThread* thread)
+    : CStorageHandler(thread, CCatalogLoader::getImportName()) {}
 
 CStorageHandler::CStorageHandler(oxf::OMThread* thread, const std::string& catalogImportName)
     : OMReactive(thread) {
+  CAccessSynch::setServingThread(getReactiveThread());
   loadClassCatalog(catalogImportName);
 }
 
 CStorageHandler::~CStorageHandler() {
+  CAccessSynch::setServingThread(nullptr);
   if (published_) IClassClass::clearCatalog();
   for (IClassClass* entry : catalog_) delete entry;
 }
@@ -123,27 +149,29 @@ IClassClass* CStorageHandler::findClass(const std::string& className) const {
 
 // ---- requests ----
 
-void CStorageHandler::post(oxf::OMEvent* event) {
+void CStorageHandler::post(oxf::OMEvent* event, IReceiveDataCB* callback) {
+  const oxf::OMEventId id = event->getId();
   if (send(event)) return;
+  // A full queue ends the request in order: the requester hears that it
+  // failed (on its own thread) rather than waiting for ever.
   delete event;
-  TCSI::assertionFailed(kSource, __LINE__);
+  trace("CStorageHandler: the request queue is full, request " + std::to_string(id) + " refused");
+  if (callback != nullptr) callback->onRequestDone(eRequestFailed);
 }
 
 bool CStorageHandler::postAndWait(oxf::OMEvent* event, CAccessSynch& synch) {
-  // The answer comes on this handler's thread: waiting there never ends.
-  TCSI::assertThat(oxf::OMThread::getCurrentThread() != getReactiveThread(), kSource);
-  post(event);
+  post(event, &synch);
   synch.wait();
   return synch.isSuccessful();
 }
 
 void CStorageHandler::deleteAllOfClass(const char* className, IReceiveDataCB* callback) {
-  post(new evPALdeleteAllOfClass(copyOf(className), callback));
+  post(new evPALdeleteAllOfClass(copyOf(className), callback), callback);
 }
 
 void CStorageHandler::deleteObject(const std::string& className, std::uint16_t objectId,
                                    IReceiveDataCB* callback) {
-  post(new evPALDeleteObject(className, objectId, callback));
+  post(new evPALDeleteObject(className, objectId, callback), callback);
 }
 
 bool CStorageHandler::isClassInCatalog(const char* className) {
@@ -151,11 +179,20 @@ bool CStorageHandler::isClassInCatalog(const char* className) {
 }
 
 bool CStorageHandler::loadObject(SERI::IComplexType& object, const char* className) {
+  const TCSI::CTraceTimer timer(traceSource(), TCSI::eTraceInfo, TCSI::eKindDefault,
+                                "PLA::CStorageHandler::loadObject(SERI::SERIComplexType & "
+                                "aComplexTypeObject, const char* aClassName)");
   CAccessSynch synch;
   return postAndWait(new evPALLoadObject(&object, &synch, copyOf(className), ""), synch);
 }
 
-bool CStorageHandler::loadObject(SERI::IComplexType& object) { return loadObject(object, nullptr); }
+bool CStorageHandler::loadObject(SERI::IComplexType& object) {
+  const TCSI::CTraceTimer timer(
+      traceSource(), TCSI::eTraceInfo, TCSI::eKindDefault,
+      "PLA::CStorageHandler::loadObject(SERI::SERIComplexType & aComplexTypeObject)");
+  CAccessSynch synch;
+  return postAndWait(new evPALLoadObject(&object, &synch, "", ""), synch);
+}
 
 bool CStorageHandler::loadObject(SERI::IComplexType& object, const std::string& importFileName,
                                  const std::string& className) {
@@ -165,24 +202,24 @@ bool CStorageHandler::loadObject(SERI::IComplexType& object, const std::string& 
 
 void CStorageHandler::patchObjectIds(const std::string& className, const TObjectIdPairs& pairs,
                                      IReceiveDataCB* callback) {
-  post(new evPALPatchObjectIds(className, pairs, callback));
+  post(new evPALPatchObjectIds(className, pairs, callback), callback);
 }
 
 void CStorageHandler::registerCreator(const std::string& className,
                                       SERI::IComplexTypeFactory* creator) {
-  post(new evPALRegisterCreator(className, creator));
+  post(new evPALRegisterCreator(className, creator), nullptr);
 }
 
 void CStorageHandler::selectObject(const std::string& className, std::uint16_t objectId,
                                    SERI::IComplexTypeFactory* factory, IReceiveDataCB* callback) {
-  post(new evPALSelectObject(className, objectId, factory, callback));
+  post(new evPALSelectObject(className, objectId, factory, callback), callback);
 }
 
-void CStorageHandler::shutDown() { post(new evPALShutDown); }
+void CStorageHandler::shutDown() { post(new evPALShutDown, nullptr); }
 
 void CStorageHandler::storeObject(SERI::IComplexType* object, IReceiveDataCB* callback,
                                   const char* className) {
-  post(new evPALStoreObject(object, callback, copyOf(className)));
+  post(new evPALStoreObject(object, callback, copyOf(className)), callback);
 }
 
 void CStorageHandler::storeObject(SERI::IComplexType* object, IReceiveDataCB* callback) {
@@ -191,12 +228,12 @@ void CStorageHandler::storeObject(SERI::IComplexType* object, IReceiveDataCB* ca
 
 void CStorageHandler::updateAllOfClass(const char* className, TUpdateOperatorPtr updateOperator,
                                        IReceiveDataCB* callback) {
-  post(new evPALUpdateAllOfClass(copyOf(className), std::move(updateOperator), callback));
+  post(new evPALUpdateAllOfClass(copyOf(className), std::move(updateOperator), callback), callback);
 }
 
 void CStorageHandler::xchangeObject(SERI::IComplexType* object, IReceiveDataCB* callback,
                                     const char* className) {
-  post(new evPALxchangeObject(object, callback, copyOf(className)));
+  post(new evPALxchangeObject(object, callback, copyOf(className)), callback);
 }
 
 std::uint16_t CStorageHandler::assignNewObjectId(const std::string& className) {

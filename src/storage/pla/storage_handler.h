@@ -4,7 +4,7 @@
 //
 // Made with the thread it serves on, it loads the class catalog (object 1 of
 // class 1 in the flash file archive "ClassCatalog.oba", or first its import
-// file, the catalog import name followed by "1.xml", in the data root), gives
+// file, the shared import name followed by "1.xml", in the data root), gives
 // every entry the archive of its archive name (one archive object per name:
 // "Eeprom" the EEPROM's, kind 2, any other a flash file archive, kind 1, from
 // the archive creator registry), publishes the catalog for the class
@@ -19,10 +19,11 @@
 // (severity 1) where the request is one that must know its class. Whenever
 // object ids were handed out or freed the catalog is stored again, so that no
 // id is handed out twice across a restart. After `shutDown` nothing more is
-// served, and a caller that waits then waits for ever.
+// served, and a caller that waits then waits for ever. A request that the
+// full event queue refuses is answered 2 at once, on the requester's thread.
 //
 // The synchronous operations post and wait; on the handler's own thread they
-// would wait for themselves, which is an assertion failure.
+// would wait for themselves, which is an assertion failure (`CAccessSynch`).
 #pragma once
 
 #include <cstdint>
@@ -58,11 +59,22 @@ class CStorageHandler final : public oxf::OMReactive, public PLAI::IStorageHandl
     // "CClassClass" and "CZIPClassClass"; none for another name.
     SERI::IComplexType* create(const std::string& className) override;
 
+    // The name from which the catalog's import file is named, one for the
+    // process: the name and "_" ("EmulatorOrvanelTavi_V33.20.31_", whose
+    // import file is "EmulatorOrvanelTavi_V33.20.31_1.xml"); empty until set.
+    static void setImportName(const std::string& name);
+    static std::string getImportName();
+    // Empty again (tests run many start-ups in one process).
+    static void clearImportName();
+
    private:
     IClassClass::TCatalog& entries_;
   };
 
-  // Loads the catalog on the calling thread; the owner starts the behaviour.
+  // Loads the catalog on the calling thread, or first its import file named
+  // by the shared import name; the owner starts the behaviour.
+  explicit CStorageHandler(oxf::OMThread* thread);
+  // The same with the import name given instead of the shared one.
   CStorageHandler(oxf::OMThread* thread, const std::string& catalogImportName);
   // Withdraws the catalog from publication; deletes entries and archives.
   ~CStorageHandler() override;
@@ -112,7 +124,8 @@ class CStorageHandler final : public oxf::OMReactive, public PLAI::IStorageHandl
   using TLeafState = SYM::TLeaf<CStorageHandler>;
 
   void loadClassCatalog(const std::string& importName);
-  void post(oxf::OMEvent* event);
+  // Queues the request; one the queue refuses is answered 2 at once.
+  void post(oxf::OMEvent* event, PLAI::IReceiveDataCB* callback);
   // Posts and waits with the synch as the event's callback.
   bool postAndWait(oxf::OMEvent* event, PLAI::CAccessSynch& synch);
   // The catalog's own entry over the catalog archive.

@@ -13,8 +13,41 @@ std::atomic<CZIPFileHandler*> gCurrent{nullptr};
 
 using TLock = std::shared_ptr<BTI::CMutex>;
 
+}  // namespace
+
+// Every call on the container under the handler's lock.
+class CZIPFileHandler::CZIPFileContainerProxy final : public SERI::IFileContainer {
+ public:
+  class CZIPFileReaderProxy;
+
+  CZIPFileContainerProxy(TSharedContainer container, TLock lock)
+      : lock_(std::move(lock)), container_(std::move(container)) {}
+
+  void close() override {
+    BTI::CMutexGuard guard(*lock_);
+    container_->close();
+  }
+  std::int32_t getFileSize(const std::string& memberName) override {
+    BTI::CMutexGuard guard(*lock_);
+    return container_->getFileSize(memberName);
+  }
+  TEnumeratorPtr getEnumerator(const std::string& pattern) override {
+    BTI::CMutexGuard guard(*lock_);
+    return container_->getEnumerator(pattern);
+  }
+  TReaderPtr openFile(const std::string& memberName) override;
+  bool open() override {
+    BTI::CMutexGuard guard(*lock_);
+    return container_->open();
+  }
+
+ private:
+  TLock lock_;
+  TSharedContainer container_;
+};
+
 // A member reader that holds the handler's lock while it lives.
-class CZIPFileReaderProxy final : public FSAI::IReader {
+class CZIPFileHandler::CZIPFileContainerProxy::CZIPFileReaderProxy final : public FSAI::IReader {
  public:
   using TReaderPtr = SERI::IFileContainer::TReaderPtr;
 
@@ -44,41 +77,13 @@ class CZIPFileReaderProxy final : public FSAI::IReader {
   TReaderPtr reader_;
 };
 
-}  // namespace
-
-// Every call on the container under the handler's lock.
-class CZIPFileHandler::CZIPFileContainerProxy final : public SERI::IFileContainer {
- public:
-  CZIPFileContainerProxy(TSharedContainer container, TLock lock)
-      : lock_(std::move(lock)), container_(std::move(container)) {}
-
-  void close() override {
-    BTI::CMutexGuard guard(*lock_);
-    container_->close();
-  }
-  std::int32_t getFileSize(const std::string& memberName) override {
-    BTI::CMutexGuard guard(*lock_);
-    return container_->getFileSize(memberName);
-  }
-  TEnumeratorPtr getEnumerator(const std::string& pattern) override {
-    BTI::CMutexGuard guard(*lock_);
-    return container_->getEnumerator(pattern);
-  }
-  TReaderPtr openFile(const std::string& memberName) override {
-    BTI::CMutexGuard guard(*lock_);
-    TReaderPtr reader = container_->openFile(memberName);
-    if (reader.isNull()) return reader;
-    return TReaderPtr(new CZIPFileReaderProxy(reader, lock_));
-  }
-  bool open() override {
-    BTI::CMutexGuard guard(*lock_);
-    return container_->open();
-  }
-
- private:
-  TLock lock_;
-  TSharedContainer container_;
-};
+SERI::IFileContainer::TReaderPtr CZIPFileHandler::CZIPFileContainerProxy::openFile(
+    const std::string& memberName) {
+  BTI::CMutexGuard guard(*lock_);
+  TReaderPtr reader = container_->openFile(memberName);
+  if (reader.isNull()) return reader;
+  return TReaderPtr(new CZIPFileReaderProxy(reader, lock_));
+}
 
 CZIPFileHandler::CZIPFileHandler() : mutex_(std::make_shared<BTI::CMutex>()) {
   CZIPFileHandler* expected = nullptr;

@@ -27,6 +27,10 @@
 #include "serialization/seri/global_factory.h"
 #include "storage/fsai/archive_access.h"
 
+namespace oxf {
+class OMThread;
+}
+
 namespace PLAI {
 
 // Each pair's first is an object's id now, its second the id it gets (the
@@ -55,6 +59,8 @@ class IReceiveDataCB {
 // the duration of one request.
 class CAccessSynch final : public IReceiveDataCB {
  public:
+  // On the thread that serves the requests the answer could never come:
+  // made there, it is an assertion failure, traced with its reason first.
   CAccessSynch();
   ~CAccessSynch() override;
   CAccessSynch(const CAccessSynch&) = delete;
@@ -69,6 +75,10 @@ class CAccessSynch final : public IReceiveDataCB {
   bool isSuccessful() const noexcept { return status_ == eRequestDone; }
   SERI::IComplexType* getData() const noexcept { return data_; }
   int getStatus() const noexcept { return status_; }
+
+  // The thread on which the storage handler serves requests (none: no
+  // handler); set by the handler for its life.
+  static void setServingThread(oxf::OMThread* thread) noexcept;
 
  private:
   std::unique_ptr<oxf::OMOSEventFlag> flag_;

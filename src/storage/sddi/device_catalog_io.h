@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "serialization/seri/complex_type.h"
 
@@ -37,6 +38,12 @@ class CDeviceCatalogReader : public SERI::IComplexType {
 
  protected:
   CDeviceCatalogReader() = default;
+  // Reads the object (a complex type as an object, anything else through
+  // its own read) from the file, a system path or "archive|member", in the
+  // form of the format code (seri/buffered_file.h), from that file alone;
+  // true when it was read without failure.
+  static bool readObjectFile(const std::string& fileName, std::int32_t format,
+                             SERI::ISerializable& object);
 
  private:
   std::uint16_t objectId_ = 0;
@@ -65,6 +72,10 @@ class CDeviceCatalogWriter : public SERI::IComplexType {
 
  protected:
   CDeviceCatalogWriter() = default;
+  // Writes the object as the file's new content, in the form of the format
+  // code; true when it was written without failure.
+  static bool writeObjectFile(const std::string& fileName, std::int32_t format,
+                              SERI::ISerializable& object);
 
  private:
   std::uint16_t objectId_ = 0;

@@ -33,4 +33,26 @@ ILogicDevice* CDeviceEnumerator::getNext(TIterator& iterator) const noexcept {
   return *iterator++;
 }
 
+void createEntryInFolder(const char* name, const TCatalogFolderPtr& parent,
+                         ILogicDeviceClientCB& callback) {
+  TCSI::assertThat(!parent.isNull(), "sddi/defaultconfig/ilogicdevice");
+  const TCatalogEntryPtr entry =
+      parent->getChildNodeFactory()->createEntry(name != nullptr ? name : "");
+  if (entry.isNull()) {
+    callback.logicDeviceError();
+  } else {
+    callback.logicDeviceReceiveEntry(entry);
+  }
+}
+
+void deleteEntryInFolder(const char* name, const TCatalogFolderPtr& parent,
+                         ILogicDeviceClientCB& callback) {
+  TCSI::assertThat(!parent.isNull(), "sddi/defaultconfig/ilogicdevice");
+  if (parent->getChildNodeFactory()->removeEntry(name != nullptr ? name : "")) {
+    callback.logicDeviceSuccess();
+  } else {
+    callback.logicDeviceError();
+  }
+}
+
 }  // namespace SDDI

@@ -192,4 +192,13 @@ class IDeviceNotificationCB {
   ~IDeviceNotificationCB() = default;
 };
 
+// The two requests that every device with a folder factory carries out the
+// same way: through the parent's factory (a null parent is an assertion
+// failure), answering the new entry or logicDeviceSuccess, else
+// logicDeviceError. A null name counts as an empty one.
+void createEntryInFolder(const char* name, const TCatalogFolderPtr& parent,
+                         ILogicDeviceClientCB& callback);
+void deleteEntryInFolder(const char* name, const TCatalogFolderPtr& parent,
+                         ILogicDeviceClientCB& callback);
+
 }  // namespace SDDI

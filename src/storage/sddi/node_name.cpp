@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "storage/pcc/catalog_node.h"
+
 namespace SDDI {
 
 const char* checkNodeName(std::string_view name) noexcept {
@@ -43,6 +45,36 @@ bool acceptNodeName(const TCSI::CTraceSource& source, const char* who, std::stri
         ->writeString(std::string(who) + ": refused the name \"" + shown + "\": " + problem);
   }
   return false;
+}
+
+bool acceptNamesBelowRoot(const TCSI::CTraceSource& source, const char* who,
+                          const PCC::CCatalogNode& node) {
+  if (!acceptNodeName(source, who, node.getName())) return false;
+  for (MMU::CRcPtrConst<PCC::CCatalogFolder> folder = node.getParent(); !folder.isNull();
+       folder = folder->getParent()) {
+    if (folder->getParent().isNull()) break;
+    if (!acceptNodeName(source, who, folder->getName())) return false;
+  }
+  return true;
+}
+
+std::string nodeSystemPath(const TCSI::CTraceSource& source, const char* who,
+                           const std::string& base, const PCC::CCatalogNode& node) {
+  if (!acceptNamesBelowRoot(source, who, node)) return {};
+  MMU::CRcPtrConst<PCC::CCatalogFolder> root = node.getParent();
+  while (!root.isNull() && !root->getParent().isNull()) root = root->getParent();
+  if (!root.isNull() && !acceptNodeName(source, who, root->getName())) return {};
+  std::string folderPath;
+  node.getFolderPath(folderPath);
+  std::string path = base;
+  const auto append = [&path](const std::string& part) {
+    if (part.empty()) return;
+    if (!path.empty()) path += '\\';
+    path += part;
+  };
+  append(folderPath);
+  append(node.getName());
+  return path;
 }
 
 }  // namespace SDDI

@@ -10,9 +10,14 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "system/tcsi/trace_source.h"
+
+namespace PCC {
+class CCatalogNode;
+}
 
 namespace SDDI {
 
@@ -28,5 +33,21 @@ const char* checkNodeName(std::string_view name) noexcept;
 // `<who>: refused the name "<name>": <why>`. Answers whether the name is
 // acceptable.
 bool acceptNodeName(const TCSI::CTraceSource& source, const char* who, std::string_view name);
+
+// acceptNodeName for the node's own name and for the names of the folders
+// between it and its root (the root's name is the caller's to judge);
+// false at the first refused one. A path made of these names stays below
+// the place the caller puts the root at.
+bool acceptNamesBelowRoot(const TCSI::CTraceSource& source, const char* who,
+                          const PCC::CCatalogNode& node);
+
+// The system path of the node on a device that keeps its catalog in the
+// folder `base`: base, the names of the folders above the node from its
+// root down, and the node's own name, joined by backslashes. Every one of
+// those names, the root's included, must be acceptable; otherwise the
+// answer is an empty text (the refusal traced). Without a base the path
+// starts with the root's name.
+std::string nodeSystemPath(const TCSI::CTraceSource& source, const char* who,
+                           const std::string& base, const PCC::CCatalogNode& node);
 
 }  // namespace SDDI

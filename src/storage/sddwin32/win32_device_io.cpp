@@ -2,7 +2,6 @@
 
 #include "serialization/seri/ser_context.h"
 #include "serialization/seri/simple_attribute.h"
-#include "serialization/seri/text_file.h"
 #include "storage/sddi/node_name.h"
 #include "storage/sddwin32/sddwin32_trace.h"
 
@@ -16,16 +15,13 @@ constexpr std::int32_t kFormatByName = 0;
 
 std::string entryFileName(const std::string& deviceName, const PCC::CCatalogEntry* entry) {
   if (entry == nullptr) return {};
-  if (!SDDI::acceptNodeName(traceSource(), "CWin32FsDevice", entry->getName())) return {};
-  for (MMU::CRcPtrConst<PCC::CCatalogFolder> folder = entry->getParent(); !folder.isNull();
-       folder = folder->getParent()) {
-    if (folder->getParent().isNull()) {
-      if (folder->getName() == "\\") break;
-      traceLine(TCSI::eTraceError, "CWin32FsDevice: \"" + entry->getName() +
-                                       "\" does not lie below a root of the device");
-      return {};
-    }
-    if (!SDDI::acceptNodeName(traceSource(), "CWin32FsDevice", folder->getName())) return {};
+  if (!SDDI::acceptNamesBelowRoot(traceSource(), "CWin32FsDevice", *entry)) return {};
+  MMU::CRcPtrConst<PCC::CCatalogFolder> root = entry->getParent();
+  while (!root.isNull() && !root->getParent().isNull()) root = root->getParent();
+  if (!root.isNull() && root->getName() != "\\") {
+    traceLine(TCSI::eTraceError, "CWin32FsDevice: \"" + entry->getName() +
+                                     "\" does not lie below a root of the device");
+    return {};
   }
   std::string folderPath;
   entry->getFolderPath(folderPath);
@@ -38,15 +34,7 @@ void CWin32DeviceReader::describe(SERI::ISerContext& context) {
 }
 
 bool CWin32DeviceReader::read(SERI::ISerializable& object) {
-  if (fileName_.empty()) return false;
-  SERI::CTextFileInput input(fileName_, kFormatByName);
-  if (!input.isGood()) return false;
-  if (auto* complex = dynamic_cast<SERI::IComplexType*>(&object)) {
-    input.doReadObject(*complex);
-  } else {
-    object.read(input);
-  }
-  return input.isGood();
+  return readObjectFile(fileName_, kFormatByName, object);
 }
 
 void CWin32DeviceWriter::describe(SERI::ISerContext& context) {
@@ -55,16 +43,7 @@ void CWin32DeviceWriter::describe(SERI::ISerContext& context) {
 }
 
 bool CWin32DeviceWriter::write(SERI::ISerializable& object) {
-  if (fileName_.empty()) return false;
-  SERI::CTextFileOutput output(fileName_, kFormatByName);
-  if (!output.isGood()) return false;
-  if (auto* complex = dynamic_cast<SERI::IComplexType*>(&object)) {
-    output.doWriteObject(*complex);
-  } else {
-    object.write(output);
-  }
-  output.flush();
-  return output.isGood();
+  return writeObjectFile(fileName_, kFormatByName, object);
 }
 
 }  // namespace SDDWin32

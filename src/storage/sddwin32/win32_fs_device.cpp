@@ -89,14 +89,8 @@ bool CWin32FsDevice::openCatalogPF(const PARI::IParameterSet* filter,
 bool CWin32FsDevice::createCatalogEntry(const char* name, const SDDI::TPropertiesPtr&,
                                         const SDDI::TCatalogFolderPtr& parent,
                                         SDDI::ILogicDeviceClientCB* callback) {
-  TCSI::assertThat(callback != nullptr && !parent.isNull(), kSource);
-  const SDDI::TCatalogEntryPtr entry =
-      parent->getChildNodeFactory()->createEntry(name != nullptr ? name : "");
-  if (entry.isNull()) {
-    callback->logicDeviceError();
-  } else {
-    callback->logicDeviceReceiveEntry(entry);
-  }
+  TCSI::assertThat(callback != nullptr, kSource);
+  SDDI::createEntryInFolder(name, parent, *callback);
   return true;
 }
 
@@ -115,12 +109,8 @@ bool CWin32FsDevice::createCatalogFolder(const char* name, const SDDI::TCatalogF
 
 bool CWin32FsDevice::deleteCatalogEntry(const char* name, const SDDI::TCatalogFolderPtr& parent,
                                         SDDI::ILogicDeviceClientCB* callback) {
-  TCSI::assertThat(callback != nullptr && !parent.isNull(), kSource);
-  if (parent->getChildNodeFactory()->removeEntry(name != nullptr ? name : "")) {
-    callback->logicDeviceSuccess();
-  } else {
-    callback->logicDeviceError();
-  }
+  TCSI::assertThat(callback != nullptr, kSource);
+  SDDI::deleteEntryInFolder(name, parent, *callback);
   return true;
 }
 

@@ -137,9 +137,9 @@ PCC::IChildNodeFactory::TChildren& CWin32FsNodeFactory::getChildren() {
   return children_;
 }
 
-void CWin32FsNodeFactory::attachColourInformation(PCC::CCatalogEntry& entry,
-                                                  const std::string& companionPath) const {
+void attachColourInformation(PCC::CCatalogEntry& entry, const std::string& companionPath) {
   FSAI::IAbstractFactory* const files = FSAI::getFileAccessFactory();
+  if (files == nullptr) return;
   const std::unique_ptr<FSAI::IReader> reader(files->createReader(false, companionPath));
   if (!reader->isOk() || !reader->seek(0, FSAI::eSeekEnd)) return;
   const std::int32_t size = reader->tell();
@@ -159,16 +159,10 @@ void CWin32FsNodeFactory::attachColourInformation(PCC::CCatalogEntry& entry,
       new PARI::CParameter(PARI::EBY_DESIGN_COLOR_INFORMATION, new PARI::CVariant(bytes))));
 }
 
-void CWin32FsNodeFactory::releaseAll(TChildren& nodes) {
-  TChildren released;
-  released.swap(nodes);
-  for (PCC::CCatalogNode* node : released) node->release();
-}
-
 void CWin32FsNodeFactory::unloadChildren() {
   const BTI::CMutexGuard guard(getMutex());
-  releaseAll(created_);
-  releaseAll(children_);
+  releaseNodes(created_);
+  releaseNodes(children_);
 }
 
 bool CWin32FsNodeFactory::removeChild(const std::string& name,

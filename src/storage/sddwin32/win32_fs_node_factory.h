@@ -29,6 +29,11 @@
 
 namespace SDDWin32 {
 
+// Gives the design entry property 79 (its colour information) with the
+// bytes of its companion file, when that file can be read whole; a file
+// longer than the property can hold is left out with a warning.
+void attachColourInformation(PCC::CCatalogEntry& entry, const std::string& companionPath);
+
 class CWin32FsNodeFactory final : public PCC::IChildNodeFactory {
  public:
   // `path` is the directory as a system path below the data root ("PC_CARD",
@@ -60,9 +65,6 @@ class CWin32FsNodeFactory final : public PCC::IChildNodeFactory {
  private:
   // The path of a child of that name.
   std::string childPath(const std::string& name) const { return path_ + "\\" + name; }
-  // Property 79 from the design's companion file, when it can be read whole.
-  void attachColourInformation(PCC::CCatalogEntry& entry, const std::string& companionPath) const;
-  void releaseAll(TChildren& nodes);
   // Deletes the file or directory of the child; the listing is read again
   // only after a deletion that worked.
   bool removeChild(const std::string& name,

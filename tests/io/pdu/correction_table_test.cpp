@@ -21,10 +21,10 @@
 #include "storage/pla/persistence_mgr.h"
 #include "storage/pla/storage_handler.h"
 #include "support/data_root.h"
+#include "support/persistence_double.h"
 #include "support/stream_forms.h"
 #include "support/system_runtime.h"
 #include "system/sym/manager_slot.h"
-#include "system/symi/passive_sub_system_mgr.h"
 #include "system/thm/thread_mgr.h"
 
 namespace {
@@ -38,21 +38,14 @@ constexpr const char* kTable = "ThreadTensionCorrection";
 
 // A persistence manager that loads every object from the text of the stored
 // form it was given, and answers as it is told.
-class CPersistenceDouble final : public SYMI::TPassiveSubSystemMGR<PLAI::IPersistenceMGR> {
+class CPersistenceDouble final : public vyxtest::CPersistenceDoubleBase {
  public:
-  CPersistenceDouble() : TPassiveSubSystemMGR({"PLA", 20}) {}
-  void deleteObject(const std::string&, std::uint16_t, PLAI::IReceiveDataCB*) override {}
-  PLAI::IStorageHandler* getStorageHandler() override { return nullptr; }
-  bool isClassInCatalog(const char*) override { return true; }
-  bool loadObject(SERI::IComplexType& object, const char*) override { return loadObject(object); }
+  using CPersistenceDoubleBase::loadObject;
   bool loadObject(SERI::IComplexType& object) override {
     requests.push_back(std::string(object.getClassName()) + "/" + std::to_string(object.getObjectId()));
     if (stored.empty()) return false;
     return vyxtest::readInForm(vyxtest::EStreamForm::eXmlenv, stored, object) == SERI::eStateOk && answer;
   }
-  void selectObject(const std::string&, std::uint16_t, SERI::IComplexTypeFactory*,
-                    PLAI::IReceiveDataCB*) override {}
-  void storeObject(SERI::IComplexType*, PLAI::IReceiveDataCB*) override {}
 
   std::string stored;
   bool answer = true;

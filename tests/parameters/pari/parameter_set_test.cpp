@@ -358,8 +358,8 @@ TEST_F(ParameterSetLayers, ARequestWithoutAValueLeavesTheMemberAndIsTraced) {
   TParameterPtr request(new CParameter(PARI::SEW_MAX_SPEED));
   request->setDefault(nullptr);
   vyxtest::CTraceCapture lines;
-  const PARI::TParameterConstPtr member = owner.applyParameter(request);
-  EXPECT_EQ(member.get(), owner.getParameter(PARI::SEW_MAX_SPEED).get());
+  EXPECT_TRUE(owner.applyParameter(request).isNull()) << "nothing applied";
+  const PARI::TParameterConstPtr member = owner.getParameterById(PARI::SEW_MAX_SPEED);
   EXPECT_FALSE(member->hasLayerValue(PARI::TEMP));
   EXPECT_EQ(lines.count("CRwParamSet: a change request without a value for id 1"), 1u);
   EXPECT_EQ(owner.incrementParameter(request).get(), member.get());

@@ -1,19 +1,41 @@
 // The persistence manager: what it makes when its subsystem is created, how
-// its requests reach the storage handler, and what a request before that is.
+// its requests reach the storage handler, the first start with only the
+// factory catalog of this version, object ids across restarts and a new
+// factory catalog, and the 21 devices it builds, registers and lets go.
 #include "storage/pla/persistence_mgr.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "platform/oxf/virtual_clock.h"
 #include "serialization/seri/file_container.h"
 #include "serialization/seri/ser_context.h"
+#include "serialization/seri/text_file.h"
+#include "storage/pla/archive_creator_registry.h"
+#include "storage/pla/class_catalog.h"
+#include "storage/pla/persistence_devices.h"
+#include "storage/pla/xml_file_device.h"
+#include "storage/sddi/device_mgr.h"
 #include "support/assertion_catcher.h"
 #include "support/data_root.h"
+#include "support/stored_setting.h"
 #include "support/system_runtime.h"
 #include "support/zip_archive.h"
 #include "system/thm/thread_mgr.h"
 
 namespace {
+
+using PLA::CClassClass;
+using PLA::CPersistenceMGR;
+using PLA::CStorageHandler;
+
+constexpr const char* kFactoryCatalog = "EmulatorOrvanelTavi_V33.20.31_1.xml";
+constexpr const char* kSettings = "Settings";
 
 class CNothing final : public SERI::IComplexType {
  public:
@@ -23,10 +45,100 @@ class CNothing final : public SERI::IComplexType {
   void setObjectId(std::uint16_t) override {}
 };
 
-class PersistenceManager : public vyxtest::SystemRuntime {};
+// A device manager that notes what is registered and unregistered.
+class CDeviceRegistry final : public SDDI::IDeviceMGR {
+ public:
+  const char* getName() const override { return "SDD"; }
+  unsigned getDefaultPriority() const override { return 20; }
+  bool getDeviceByName(const char*, SDDI::IDeviceNotificationCB*) override { return true; }
+  bool getKnownDevices(SDDI::IDeviceNotificationCB*) override { return true; }
+  bool registerDevice(SDDI::ILogicDeviceProvider* provider) override {
+    const std::lock_guard lock(m);
+    registered.push_back(provider->getName());
+    return true;
+  }
+  bool registerNotificationCB(SDDI::IDeviceNotificationCB*) override { return true; }
+  bool unregisterDevice(SDDI::ILogicDeviceProvider* provider) override {
+    const std::lock_guard lock(m);
+    unregistered.push_back(provider->getName());
+    return true;
+  }
+  bool unregisterNotificationCB(SDDI::IDeviceNotificationCB*) override { return true; }
+
+  std::mutex m;
+  std::vector<std::string> registered;
+  std::vector<std::string> unregistered;
+};
+
+class PersistenceManager : public vyxtest::SystemRuntime {
+ protected:
+  void SetUp() override {
+    SystemRuntime::SetUp();
+    savedFlash_ = PLA::getCreatorByIndex(PLA::kFlashFileArchiveIndex);
+    PLA::registerCreatorByIndex(PLA::kFlashFileArchiveIndex, &PLA::CFlashFileArchive::create);
+  }
+  void TearDown() override {
+    stop();
+    PLA::registerCreatorByIndex(PLA::kFlashFileArchiveIndex, savedFlash_);
+    CStorageHandler::CCatalogLoader::clearImportName();
+    SystemRuntime::TearDown();
+  }
+
+  // The factory catalog of this version in the data root: one class
+  // "Settings" with the free ids given, and, when named, the class
+  // "Practical" kept in that archive.
+  void writeFactoryCatalog(std::deque<std::uint16_t> freeIds,
+                           const std::string& practicalArchive = "") {
+    PLA::IClassClass::TCatalog entries;
+    auto* settings = new CClassClass(nullptr, 10, "Settings", "Objects.oba", "Settings", ".xml");
+    settings->setNextObjectIds(std::move(freeIds));
+    entries.push_back(settings);
+    if (!practicalArchive.empty()) {
+      auto* practical = new CClassClass(nullptr, 11, "pRaCtIcAl", practicalArchive, "", ".xml");
+      practical->setNextObjectIds({1});
+      entries.push_back(practical);
+    }
+    {
+      CStorageHandler::CCatalogLoader loader(entries);
+      SERI::CTextFileOutput out(kFactoryCatalog, 2);
+      out.doWriteObject(loader);
+    }
+    for (PLA::IClassClass* entry : entries) delete entry;
+  }
+
+  CPersistenceMGR& start() {
+    stop();
+    manager_ = std::make_unique<CPersistenceMGR>();
+    THM::CThreadMgr::instance().registerThreadOwner(manager_.get());
+    manager_->doCreateSubSystem();
+    return *manager_;
+  }
+  void stop() {
+    if (manager_ == nullptr) return;
+    manager_->doTerminate();
+    oxf::VirtualClock::drain();
+    THM::CThreadMgr::instance().unregisterThreadOwner(manager_.get());
+    manager_.reset();
+  }
+  // Stores a new setting; answers the id it got.
+  std::uint16_t storeNew(CPersistenceMGR& manager, std::int32_t value) {
+    vyxtest::CStoredSetting setting(kSettings);
+    setting.value_ = value;
+    PLAI::CAccessSynch synch;
+    manager.storeObject(&setting, &synch);
+    synch.wait();
+    EXPECT_TRUE(synch.isSuccessful());
+    return setting.getObjectId();
+  }
+
+  vyxtest::CDataRoot root_;
+  vyxtest::CLineCapture lines_;
+  PLA::TArchiveCreator savedFlash_ = nullptr;
+  std::unique_ptr<CPersistenceMGR> manager_;
+};
 
 TEST_F(PersistenceManager, ARequestBeforeTheStorageHandlerExistsIsAnAssertionFailure) {
-  PLA::CPersistenceMGR manager;
+  CPersistenceMGR manager;
   EXPECT_EQ(manager.getStorageHandler(), nullptr);
   CNothing object;
   EXPECT_EQ(vyxtest::assertionSourceOf([&] { manager.loadObject(object); }),
@@ -36,27 +148,130 @@ TEST_F(PersistenceManager, ARequestBeforeTheStorageHandlerExistsIsAnAssertionFai
 }
 
 TEST_F(PersistenceManager, CreatedItServesZipArchivesAndPassesRequestsToItsStorageHandler) {
-  vyxtest::CDataRoot root;
-  vyxtest::CLineCapture lines;
-  root.write("a.zip", vyxtest::makeZip({{"m", "member"}}));
-  auto manager = std::make_unique<PLA::CPersistenceMGR>();
-  THM::CThreadMgr::instance().registerThreadOwner(manager.get());
-  manager->doCreateSubSystem();
-  ASSERT_NE(manager->getStorageHandler(), nullptr);
-  EXPECT_TRUE(lines.has("CStorageHandler: no class catalog"));
+  root_.write("a.zip", vyxtest::makeZip({{"m", "member"}}));
+  CPersistenceMGR& manager = start();
+  ASSERT_NE(manager.getStorageHandler(), nullptr);
+  EXPECT_TRUE(lines_.has("CStorageHandler: no class catalog"));
   EXPECT_EQ(SERI::IFileContainer::CFactory::getInstance().openContainer("a.zip")->getFileSize("m"), 6);
   CNothing object;
-  EXPECT_FALSE(manager->isClassInCatalog("CNothing"));
-  EXPECT_FALSE(manager->loadObject(object)) << "answered: not in the catalog";
-  EXPECT_TRUE(lines.has("doLoadObject: class (anonymous namespace)::CNothing(CNothing) not in class catalog"));
-  EXPECT_TRUE(manager->storeCatalog());
-  manager->doTerminate();
+  EXPECT_FALSE(manager.isClassInCatalog("CNothing"));
+  EXPECT_FALSE(manager.loadObject(object)) << "answered: not in the catalog";
+  EXPECT_TRUE(lines_.has("doLoadObject: class (anonymous namespace)::CNothing(CNothing) not in class catalog"));
+  EXPECT_TRUE(manager.storeCatalog());
+  auto* handler = static_cast<CStorageHandler*>(manager.getStorageHandler());
+  manager.doTerminate();
   oxf::VirtualClock::drain();
-  EXPECT_TRUE(static_cast<PLA::CStorageHandler*>(manager->getStorageHandler())->isBehaviorEnded());
-  THM::CThreadMgr::instance().unregisterThreadOwner(manager.get());
-  manager.reset();
+  EXPECT_TRUE(handler->isBehaviorEnded());
+  stop();
   EXPECT_TRUE(SERI::IFileContainer::CFactory::getInstance().openContainer("a.zip").isNull())
       << "no ZIP file handler any more";
+}
+
+// ---- the class catalog at start ----
+
+TEST_F(PersistenceManager, TheFirstStartWithOnlyTheFactoryCatalogReadsItLikeEveryLaterStart) {
+  writeFactoryCatalog({1});
+  CPersistenceMGR& first = start();
+  EXPECT_FALSE(root_.exists(kFactoryCatalog)) << "consumed";
+  EXPECT_TRUE(root_.exists(CStorageHandler::kCatalogArchive));
+  EXPECT_TRUE(first.isClassInCatalog("Settings")) << "the storage handler knows it at once";
+  EXPECT_EQ(CStorageHandler::CCatalogLoader::getImportName(), "EmulatorOrvanelTavi_V33.20.31_");
+  EXPECT_EQ(storeNew(first, 7), 1);
+  CPersistenceMGR& later = start();
+  EXPECT_TRUE(later.isClassInCatalog("SETTINGS"));
+  vyxtest::CStoredSetting setting(kSettings);
+  setting.setObjectId(1);
+  EXPECT_TRUE(later.loadObject(setting));
+  EXPECT_EQ(setting.value_, 7);
+}
+
+TEST_F(PersistenceManager, ObjectIdsComeFromTheFreeListsAndAreNotHandedOutTwiceAcrossARestart) {
+  writeFactoryCatalog({3, 5});
+  CPersistenceMGR& first = start();
+  EXPECT_EQ(storeNew(first, 1), 3);
+  EXPECT_EQ(storeNew(first, 2), 5);
+  CPersistenceMGR& later = start();
+  EXPECT_EQ(storeNew(later, 3), 6);
+  PLAI::CAccessSynch deleted;
+  later.deleteObject("settings", 3, &deleted);
+  deleted.wait();
+  EXPECT_TRUE(deleted.isSuccessful());
+  CPersistenceMGR& last = start();
+  EXPECT_EQ(storeNew(last, 4), 3) << "the id freed last comes first";
+  EXPECT_EQ(storeNew(last, 5), 7);
+}
+
+TEST_F(PersistenceManager, ANewFactoryCatalogDoesNotHandOutTheIdsOfStoredObjectsAgain) {
+  writeFactoryCatalog({1});
+  CPersistenceMGR& first = start();
+  EXPECT_EQ(storeNew(first, 1), 1);
+  EXPECT_EQ(storeNew(first, 2), 2);
+  stop();
+  // An update brings the factory catalog again, with the ids it started
+  // with, and one it keeps free below what the machine used.
+  writeFactoryCatalog({1, 9});
+  CPersistenceMGR& updated = start();
+  EXPECT_FALSE(root_.exists(kFactoryCatalog));
+  EXPECT_EQ(storeNew(updated, 3), 9) << "1 and 2 hold stored objects; 3 to 8 are the factory's";
+  EXPECT_EQ(storeNew(updated, 4), 10);
+  vyxtest::CStoredSetting kept(kSettings);
+  kept.setObjectId(2);
+  EXPECT_TRUE(updated.loadObject(kept));
+  EXPECT_EQ(kept.value_, 2);
+}
+
+// ---- the devices ----
+
+TEST_F(PersistenceManager, PracticalIsTheXmlFileDeviceOnlyWhenItsClassIsKeptInAZipArchive) {
+  struct Case {
+    const char* archive;  // none: no catalog at all
+    bool xml;
+  };
+  const std::vector<Case> cases{{nullptr, false}, {"Practical.oba", false}, {"Practical.zip", true}};
+  for (const Case& c : cases) {
+    stop();
+    std::filesystem::remove(root_.file(CStorageHandler::kCatalogArchive));
+    if (c.archive != nullptr) writeFactoryCatalog({1}, c.archive);
+    CPersistenceMGR& manager = start();
+    ASSERT_EQ(manager.getDevices().size(), 21u);
+    SDDI::ILogicDeviceProvider* practical = manager.getDevices()[5];
+    EXPECT_EQ(practical->getName(), "Practical");
+    EXPECT_EQ(dynamic_cast<PLA::CXMLFileDevice*>(practical) != nullptr, c.xml)
+        << (c.archive != nullptr ? c.archive : "no catalog");
+    EXPECT_EQ(dynamic_cast<PLA::CArchiveBasedDevice*>(practical) != nullptr, !c.xml);
+  }
+}
+
+TEST_F(PersistenceManager, InitialisedItRegistersTheTwentyOneDevicesAndLetsThemGoBeforeTermination) {
+  auto* registry = new CDeviceRegistry;
+  SDDI::IDeviceMGR::install(registry);
+  CPersistenceMGR& manager = start();
+  ASSERT_TRUE(manager.doResolveRelations());
+  EXPECT_TRUE(registry->registered.empty()) << "not before initialisation";
+  manager.doInitialize(SYMI::TConfirmationTokenPtr());
+  const std::vector<std::string> expected{
+      "INTERN_SEW_STITCHES", "SewAlphabets", "Buttonhole", "Decorative", "Quilt", "Practical",
+      "Personal", "MyCombination", "PatternFamilies", "Utility", "KLV", "INTERN_EBY_DESIGNS",
+      "EmbroideryUserDesigns", "EbyAlphabets", "Motifs", "MyDesign", "EmbroideryTestDesigns",
+      "SrcFeedDogBalanceStitches", "SrcDurationRunStitches", "PTButtonhole",
+      "PTFeedDogBalanceStitches"};
+  EXPECT_EQ(registry->registered, expected);
+  EXPECT_EQ(manager.getDevices()[11]->getRefCount(), 1) << "the manager's own reference";
+  EXPECT_NE(dynamic_cast<PLA::CFileBasedDevice*>(manager.getDevices()[11]), nullptr);
+  manager.doPrepareTerminate(SYMI::TConfirmationTokenPtr());
+  EXPECT_EQ(registry->unregistered, expected);
+  EXPECT_TRUE(manager.getDevices().empty());
+  stop();
+  SDDI::IDeviceMGR::uninstall();
+}
+
+TEST_F(PersistenceManager, WithoutADeviceManagerTheDevicesAreBuiltButNotRegistered) {
+  CPersistenceMGR& manager = start();
+  ASSERT_TRUE(manager.doResolveRelations());
+  manager.doInitialize(SYMI::TConfirmationTokenPtr());
+  EXPECT_EQ(manager.getDevices().size(), 21u);
+  manager.doPrepareTerminate(SYMI::TConfirmationTokenPtr());
+  EXPECT_TRUE(manager.getDevices().empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -16,8 +17,12 @@
 #include "serialization/seri/simple_attribute.h"
 #include "serialization/seri/text_file.h"
 #include "storage/pla/archive_creator_registry.h"
+#include "storage/pla/pla_trace.h"
 #include "storage/plai/pal_events.h"
+#include "core/msgi/channel_fixture.h"
+#include "support/assertion_catcher.h"
 #include "support/data_root.h"
+#include "support/stored_setting.h"
 #include "support/exm_mgr_double.h"
 #include "support/system_runtime.h"
 #include "system/exmi/exm_mgr.h"
@@ -29,18 +34,7 @@ using PLA::CClassClass;
 using PLA::CStorageHandler;
 using PLAI::CAccessSynch;
 
-class CSetting final : public SERI::IComplexType {
- public:
-  const char* getClassName() const override { return "CSetting"; }
-  void describe(SERI::ISerContext& context) override {
-    SERI::CSimpleAttribute<std::int32_t> value("Value", &value_);
-    context.addSimple(value);
-  }
-  std::uint16_t getObjectId() const override { return id_; }
-  void setObjectId(std::uint16_t id) override { id_ = id; }
-  std::int32_t value_ = 0;
-  std::uint16_t id_ = 0;
-};
+using CSetting = vyxtest::CStoredSetting;
 
 // An object of a class that no catalog holds, with a class name or none.
 class CStray final : public SERI::IComplexType {
@@ -99,6 +93,7 @@ class StorageHandler : public vyxtest::SystemRuntime {
   }
   void TearDown() override {
     stop();
+    CStorageHandler::CCatalogLoader::clearImportName();
     thread_.end();
     SYM::TManagerSlot<EXMI::IExmMGR>::clear(&exm_);
     PLA::registerCreatorByIndex(PLA::kFlashFileArchiveIndex, savedFlash_);
@@ -132,7 +127,12 @@ class StorageHandler : public vyxtest::SystemRuntime {
 
   CStorageHandler& start(const std::string& importName = "") {
     stop();
-    handler_ = std::make_unique<CStorageHandler>(&thread_, importName);
+    if (importName.empty()) {
+      CStorageHandler::CCatalogLoader::clearImportName();
+    } else {
+      CStorageHandler::CCatalogLoader::setImportName(importName);
+    }
+    handler_ = std::make_unique<CStorageHandler>(&thread_);
     EXPECT_TRUE(handler_->startBehavior());
     return *handler_;
   }
@@ -402,7 +402,7 @@ TEST_F(StorageHandler, TheCatalogsImportFileIsTakenAtStartAndConsumed) {
     out.doWriteObject(loader);
     delete imported;
   }
-  CStorageHandler& handler = start("Emulator_V1_");
+  CStorageHandler& handler = start("Emulator_V1");
   EXPECT_TRUE(handler.isClassInCatalog("Imported"));
   EXPECT_FALSE(root_->exists("Emulator_V1_1.xml"));
   EXPECT_TRUE(root_->exists(CStorageHandler::kCatalogArchive));
@@ -429,6 +429,77 @@ TEST_F(StorageHandler, AfterShutDownNothingIsAnswered) {
   settle();
   EXPECT_TRUE(answers.answers.empty());
   EXPECT_EQ(setting.getObjectId(), 0);
+}
+
+TEST_F(StorageHandler, ARequestTheFullQueueRefusesIsAnsweredAsFailedAtOnce) {
+  stop();
+  oxf::OMThread narrow{"PLA", 0, 0, 1};
+  CAnswers answers;
+  {
+    CStorageHandler handler(&narrow);
+    ASSERT_TRUE(handler.startBehavior());
+    handler.deleteObject("CSetting", 1, &answers);
+    handler.deleteObject("CSetting", 2, &answers);
+    EXPECT_EQ(answers.answers, std::vector<std::string>{"2"}) << "the second, on this thread";
+    EXPECT_TRUE(lines_.has("CStorageHandler: the request queue is full, request 4602 refused"));
+    CSetting setting;
+    EXPECT_FALSE(handler.loadObject(setting)) << "a waiting request does not wait for ever";
+    narrow.start();
+    settle();
+    EXPECT_EQ(answers.answers, (std::vector<std::string>{"2", "2"})) << "the first, served";
+  }
+  narrow.end();
+}
+
+// Waiting for an answer on the thread that gives the answers never ends.
+TEST_F(StorageHandler, AWaitingRequestOnItsOwnThreadIsAnAssertionFailureWithItsReason) {
+  writeCatalog();
+  CStorageHandler& handler = start();
+  vyxtest::CRunner onPla(&thread_);
+  std::string source;
+  onPla.run([&] {
+    CSetting setting;
+    source = vyxtest::assertionSourceOf([&] { (void)handler.loadObject(setting); });
+  });
+  EXPECT_EQ(source, "plai/defaultconfig/caccesssynch");
+  EXPECT_TRUE(lines_.has(
+      "CAccessSynch: a blocking persistence request on the \"PLA\" thread would wait for itself"));
+}
+
+TEST_F(StorageHandler, AWaitingRequestOnItsOwnThreadStopsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  writeCatalog();
+  CStorageHandler& handler = start();
+  EXPECT_DEATH(
+      {
+        vyxtest::CRunner onPla(&thread_);
+        onPla.run([&] {
+          CSetting setting;
+          (void)handler.loadObject(setting);
+        });
+      },
+      "Assertion failed! \\(plai/defaultconfig/caccesssynch:");
+}
+
+TEST_F(StorageHandler, LoadsAreTimedOnThePersistenceTrace) {
+  writeCatalog();
+  CStorageHandler& handler = start();
+  PLA::traceSource().setLevel(TCSI::eTraceInfo);
+  CSetting setting;
+  setting.setObjectId(1);
+  (void)handler.loadObject(setting);
+  (void)handler.loadObject(setting, "CSetting");
+  PLA::traceSource().resetLevel();
+  const auto timed = [&](const std::string& text) {
+    const std::vector<std::string> all = lines_.lines();
+    return std::count_if(all.begin(), all.end(), [&](const std::string& line) {
+      return line.find("Time: " + text + " delayed ") != std::string::npos;
+    });
+  };
+  EXPECT_EQ(timed("PLA::CStorageHandler::loadObject(SERI::SERIComplexType & aComplexTypeObject)"), 1);
+  EXPECT_EQ(timed("PLA::CStorageHandler::loadObject(SERI::SERIComplexType & aComplexTypeObject, "
+                  "const char* aClassName)"),
+            1);
 }
 
 // --- the request objects ---

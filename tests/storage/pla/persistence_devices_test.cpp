@@ -1,0 +1,313 @@
+// The persistence devices: archive-based entries as stored objects with ids
+// of their own, file-based entries as files in their folders' directories,
+// transfers through the devices' readers and writers, creating, deleting
+// and renaming entries, unique names, and what a catalog may not name.
+#include "storage/pla/persistence_devices.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "parameters/pari/param_ids.h"
+#include "persistence_device_fixture.h"
+
+namespace {
+
+using platest::CHeld;
+using platest::CStitch;
+using PLA::CArchiveBasedDevice;
+using PLA::CFileBasedDevice;
+
+class PersistenceDevices : public platest::PersistenceDevices {
+ protected:
+  // The folder's entry of that name, made through the device.
+  SDDI::TCatalogEntryPtr createEntry(SDDI::ILogicDeviceProvider& device,
+                                     const SDDI::TCatalogFolderPtr& folder, const char* name,
+                                     const SDDI::TPropertiesPtr& set = {}) {
+    vyxtest::CDeviceClient client;
+    device.createCatalogEntry(name, set, folder, &client);
+    return client.entry();
+  }
+  // Writes the stitch into the entry through the device's writer.
+  bool write(SDDI::ILogicDeviceProvider& device, const SDDI::TCatalogEntryPtr& entry,
+             SERI::ISerializable& object) {
+    vyxtest::CDeviceClient client;
+    device.openCatalogEntryWriter(entry, &client);
+    return !client.writer().isNull() && client.writer()->write(object);
+  }
+  // The text read from the entry through the device's reader, or "(failed)".
+  std::string read(SDDI::ILogicDeviceProvider& device, const SDDI::TCatalogEntryPtr& entry) {
+    vyxtest::CDeviceClient client;
+    device.openCatalogEntryReader(entry, &client);
+    CStitch stitch;
+    if (client.reader().isNull() || !client.reader()->read(stitch)) return "(failed)";
+    return stitch.text_;
+  }
+  SDDI::TCatalogEntryPtr entryOf(const SDDI::TCatalogFolderPtr& folder, const std::string& name) {
+    const MMU::CRcPtr<PCC::CCatalogNode> node = childOf(folder, name);
+    return node.isNull() || !node->isEntry()
+               ? SDDI::TCatalogEntryPtr()
+               : SDDI::TCatalogEntryPtr(static_cast<PCC::CCatalogEntry*>(node.get()));
+  }
+  static std::int32_t objectIdOf(const SDDI::TCatalogEntryPtr& entry) {
+    return entry->getProperty(PARI::VYX_PERSISTENT_OBJECT_ID)->getValue(PARI::TEMP, true)->getLong();
+  }
+};
+
+// ---- archive-based entries ----
+
+TEST_F(PersistenceDevices, ArchiveEntriesGetIdsOfTheFoldersClassThatSurviveARestart) {
+  auto device = makeDevice<CArchiveBasedDevice>(kSew, "SewAlphabets", 2, kSewParent);
+  SDDI::TCatalogFolderPtr root = openRoot(**device);
+  const std::int32_t first = objectIdOf(createEntry(**device, root, "A"));
+  const std::int32_t second = objectIdOf(createEntry(**device, root, "B"));
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 2);
+  root = {};
+  start();
+  auto again = makeDevice<CArchiveBasedDevice>(kSew, "SewAlphabets", 2, kSewParent, false);
+  root = openRoot(**again);
+  EXPECT_EQ(namesIn(root), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(objectIdOf(createEntry(**again, root, "C")), 3) << "the class catalog was stored";
+}
+
+TEST_F(PersistenceDevices, AnArchiveEntryHoldsTheObjectItsWriterStoredForItsReader) {
+  auto device = makeDevice<CArchiveBasedDevice>(kSew, "SewAlphabets", 2, kSewParent);
+  const SDDI::TCatalogFolderPtr root = openRoot(**device);
+  const SDDI::TCatalogEntryPtr a = createEntry(**device, root, "A");
+  const SDDI::TCatalogEntryPtr b = createEntry(**device, root, "B");
+  CStitch zigzag("zigzag");
+  CStitch straight("straight");
+  EXPECT_TRUE(write(**device, a, zigzag));
+  EXPECT_TRUE(write(**device, b, straight));
+  EXPECT_EQ(read(**device, a), "zigzag");
+  EXPECT_EQ(read(**device, b), "straight");
+  EXPECT_EQ(zigzag.getObjectId(), objectIdOf(a));
+}
+
+TEST_F(PersistenceDevices, AnArchiveWriterStoresNothingButStoredObjects) {
+  auto device = makeDevice<CArchiveBasedDevice>(kSew, "SewAlphabets", 2, kSewParent);
+  const SDDI::TCatalogFolderPtr root = openRoot(**device);
+  const SDDI::TCatalogEntryPtr a = createEntry(**device, root, "A");
+  platest::CPlainValue plain;
+  EXPECT_FALSE(write(**device, a, plain));
+  EXPECT_EQ(read(**device, a), "(failed)") << "nothing was stored";
+}
+
+TEST_F(PersistenceDevices, AnArchiveEntryWithoutObjectIdIsNeitherDeletedNorWritten) {
+  auto device = makeDevice<CArchiveBasedDevice>(kSew, "SewAlphabets", 2, kSewParent);
+  const SDDI::TCatalogFolderPtr root = openRoot(**device);
+  storeList(root, {new PCC::CCatalogEntry("Plain", nullptr)}, kSew);
+  root->getChildNodeFactory()->unloadChildren();
+  vyxtest::CDeviceClient client;
+  (*device)->deleteCatalogEntry("Plain", root, &client);
+  EXPECT_EQ(client.lines(), std::vector<std::string>{"error"});
+  EXPECT_EQ(namesIn(root), std::vector<std::string>{"Plain"});
+  CStitch stitch("x");
+  EXPECT_FALSE(write(**device, entryOf(root, "Plain"), stitch));
+  client.clear();
+  (*device)->changeCatalogEntry(entryOf(root, "Plain"), properties(PARI::SEW_PATTERN_TYPE, 2),
+                                true, &client);
+  EXPECT_EQ(client.lines(), std::vector<std::string>{"entry Plain"});
+  EXPECT_TRUE(lines_.has("CArchiveBasedDevice::removeEntryData: Plain names no stored object"));
+}
+
+TEST_F(PersistenceDevices, DeletingAnArchiveEntryDeletesItsObject) {
+  auto device = makeDevice<CArchiveBasedDevice>(kSew, "SewAlphabets", 2, kSewParent);
+  const SDDI::TCatalogFolderPtr root = openRoot(**device);
+  const SDDI::TCatalogEntryPtr a = createEntry(**device, root, "A");
+  CStitch stitch("x");
+  ASSERT_TRUE(write(**device, a, stitch));
+  vyxtest::CDeviceClient client;
+  (*device)->deleteCatalogEntry("A", root, &client);
+  EXPECT_EQ(client.lines(), std::vector<std::string>{"success"});
+  EXPECT_TRUE(namesIn(root).empty());
+  EXPECT_EQ(read(**device, a), "(failed)");
+}
+
+TEST_F(PersistenceDevices, AnArchiveFolderThatNamesNoStoredClassMakesNoEntries) {
+  auto device = makeDevice<CArchiveBasedDevice>(kSew, "SewAlphabets", 2, kSewParent);
+  const SDDI::TCatalogFolderPtr root = openRoot(**device);
+  vyxtest::CDeviceClient client;
+  (*device)->createCatalogFolder("Holiday", root, &client);
+  ASSERT_FALSE(client.folder().isNull());
+  EXPECT_TRUE(createEntry(**device, client.folder(), "1").isNull());
+  EXPECT_TRUE(lines_.has("CArchiveBasedDeviceNodeFactory::createEntry: class Holiday not in "
+                         "class catalog"));
+}
+
+TEST_F(PersistenceDevices, AnArchiveFolderDeletionIsAnsweredWithAnError) {
+  auto device = makeDevice<CArchiveBasedDevice>(kSew, "SewAlphabets", 2, kSewParent);
+  const SDDI::TCatalogFolderPtr root = openRoot(**device);
+  vyxtest::CDeviceClient client;
+  (*device)->createCatalogFolder("Decorative", root, &client);
+  client.clear();
+  (*device)->deleteCatalogFolder("Decorative", root, &client);
+  EXPECT_EQ(client.lines(), std::vector<std::string>{"error"});
+  EXPECT_EQ(namesIn(root), std::vector<std::string>{"Decorative"});
+}
+
+TEST_F(PersistenceDevices, AnArchiveEntryCannotBeRenamed) {
+  auto device = makeDevice<CArchiveBasedDevice>(kSew, "SewAlphabets", 2, kSewParent);
+  const SDDI::TCatalogFolderPtr root = openRoot(**device);
+  const SDDI::TCatalogEntryPtr a = createEntry(**device, root, "A");
+  SDDI::TPropertiesPtr rename(new PARI::CSharedReadParamSet);
+  rename->addParameterPtr(PARI::TParameterPtr(
+      new PARI::CParameter(PARI::VYX_CATALOG_NODE_NAME, new PARI::CVariant("B"))));
+  vyxtest::CDeviceClient client;
+  (*device)->changeCatalogEntry(a, rename, false, &client);
+  EXPECT_EQ(client.lines(), std::vector<std::string>{"error"});
+}
+
+// ---- file-based entries ----
+
+TEST_F(PersistenceDevices, DesignsOfTheSameNameInTwoFoldersAreKeptApartWhereTheyAreRead) {
+  auto motifs = makeDevice<CFileBasedDevice>(kEby, "Motifs", 3, kEbyParent);
+  auto mine = makeDevice<CFileBasedDevice>(kEby, "MyDesign", 3, kEbyParent, false);
+  (void)(*mine)->getNodeFactory()->createFolder("MyDesign");
+  const SDDI::TCatalogFolderPtr motifsRoot = openRoot(**motifs);
+  const SDDI::TCatalogFolderPtr myRoot = openRoot(**mine);
+  const SDDI::TCatalogEntryPtr rose = createEntry(**motifs, motifsRoot, "Rose.exp");
+  const SDDI::TCatalogEntryPtr myRose = createEntry(**mine, myRoot, "Rose.exp");
+  CStitch red("red");
+  CStitch white("white");
+  ASSERT_TRUE(write(**motifs, rose, red));
+  ASSERT_TRUE(write(**mine, myRose, white));
+  EXPECT_EQ(read(**motifs, rose), "red");
+  EXPECT_EQ(read(**mine, myRose), "white");
+  EXPECT_TRUE(root_->exists(
+      "EBY_DATA/INTERN_EBY_DESIGNS/EmbroideryUserDesigns/Motifs/Rose.exp"));
+  EXPECT_FALSE(root_->exists("Rose.exp"));
+}
+
+TEST_F(PersistenceDevices, DeletingAFileEntryWhoseFileIsMissingStillRemovesIt) {
+  auto device = makeDevice<CFileBasedDevice>(kEby, "MyDesign", 3, kEbyParent);
+  const SDDI::TCatalogFolderPtr root = openRoot(**device);
+  const SDDI::TCatalogEntryPtr written = createEntry(**device, root, "A.exp");
+  (void)createEntry(**device, root, "B.exp");
+  CStitch stitch("x");
+  ASSERT_TRUE(write(**device, written, stitch));
+  vyxtest::CDeviceClient client;
+  (*device)->deleteCatalogEntry("A.exp", root, &client);
+  (*device)->deleteCatalogEntry("B.exp", root, &client);
+  EXPECT_EQ(client.lines(), (std::vector<std::string>{"success", "success"}));
+  EXPECT_TRUE(namesIn(root).empty());
+  EXPECT_FALSE(root_->exists("EBY_DATA/INTERN_EBY_DESIGNS/EmbroideryUserDesigns/MyDesign/A.exp"));
+  EXPECT_FALSE(lines_.has("CFileBasedDeviceNodeFactory::removeEntry: A.exp failed"));
+  EXPECT_TRUE(lines_.has("CFileBasedDeviceNodeFactory::removeEntry: B.exp failed"));
+}
+
+TEST_F(PersistenceDevices, RenamingAFileEntryMovesItsFileAndRemovingContentDeletesIt) {
+  auto device = makeDevice<CFileBasedDevice>(kEby, "MyDesign", 3, kEbyParent);
+  const SDDI::TCatalogFolderPtr root = openRoot(**device);
+  const SDDI::TCatalogEntryPtr a = createEntry(**device, root, "A.exp");
+  CStitch stitch("kept");
+  ASSERT_TRUE(write(**device, a, stitch));
+  SDDI::TPropertiesPtr rename(new PARI::CSharedReadParamSet);
+  rename->addParameterPtr(PARI::TParameterPtr(
+      new PARI::CParameter(PARI::VYX_CATALOG_NODE_NAME, new PARI::CVariant("B.exp"))));
+  vyxtest::CDeviceClient client;
+  (*device)->changeCatalogEntry(a, rename, false, &client);
+  ASSERT_EQ(client.lines(), std::vector<std::string>{"entry B.exp"});
+  EXPECT_EQ(read(**device, client.entry()), "kept");
+  EXPECT_EQ(namesIn(root), std::vector<std::string>{"B.exp"});
+
+  client.clear();
+  (*device)->changeCatalogEntry(client.entry(), properties(PARI::SEW_PATTERN_TYPE, 4), true,
+                                &client);
+  EXPECT_EQ(client.lines(), std::vector<std::string>{"entry B.exp"});
+  EXPECT_FALSE(root_->exists("EBY_DATA/INTERN_EBY_DESIGNS/EmbroideryUserDesigns/MyDesign/B.exp"));
+}
+
+TEST_F(PersistenceDevices, AFileEntryTakesItsPropertiesAndReadOnlyFlagAtCreation) {
+  auto device = makeDevice<CFileBasedDevice>(kEby, "MyDesign", 3, kEbyParent);
+  const SDDI::TCatalogFolderPtr root = openRoot(**device);
+  SDDI::TPropertiesPtr set = properties(PARI::SEW_PATTERN_TYPE, 7);
+  set->addParameterPtr(PARI::TParameterPtr(
+      new PARI::CParameter(PARI::VYX_CATALOG_IS_READ_ONLY, new PARI::CVariant(true))));
+  (void)createEntry(**device, root, "A.exp", set);
+  root->getChildNodeFactory()->unloadChildren();
+  const SDDI::TCatalogEntryPtr a = entryOf(root, "A.exp");
+  ASSERT_FALSE(a.isNull());
+  EXPECT_TRUE(a->isReadOnly());
+  EXPECT_EQ(a->getProperty(PARI::SEW_PATTERN_TYPE)->getValue(PARI::TEMP, true)->getLong(), 7);
+}
+
+// ---- both kinds ----
+
+TEST_F(PersistenceDevices, ATakenOrRefusedEntryNameIsAnsweredWithAnError) {
+  auto archive = makeDevice<CArchiveBasedDevice>(kSew, "SewAlphabets", 2, kSewParent);
+  auto files = makeDevice<CFileBasedDevice>(kEby, "MyDesign", 3, kEbyParent);
+  for (PLA::CInternalStorage* device :
+       std::array<PLA::CInternalStorage*, 2>{&**archive, &**files}) {
+    const SDDI::TCatalogFolderPtr root = openRoot(*device);
+    ASSERT_FALSE(createEntry(*device, root, "Taken").isNull());
+    vyxtest::CDeviceClient client;
+    for (const char* name : {"Taken", "..", "a\\b", "..\\..\\EEPROM", ""}) {
+      device->createCatalogEntry(name, {}, root, &client);
+    }
+    EXPECT_EQ(client.lines(), std::vector<std::string>(5, "error")) << device->getName();
+    EXPECT_EQ(namesIn(root), std::vector<std::string>{"Taken"}) << device->getName();
+  }
+}
+
+TEST_F(PersistenceDevices, NamesFromAStoredCatalogThatWouldLeaveTheDataRootGetNoReaderOrWriter) {
+  auto archive = makeDevice<CArchiveBasedDevice>(kSew, "SewAlphabets", 2, kSewParent);
+  auto files = makeDevice<CFileBasedDevice>(kEby, "MyDesign", 3, kEbyParent);
+  for (PLA::CInternalStorage* device :
+       std::array<PLA::CInternalStorage*, 2>{&**archive, &**files}) {
+    const SDDI::TCatalogFolderPtr root = openRoot(*device);
+    storeList(root, {new PCC::CCatalogEntry("..\\..\\EEPROM", nullptr)},
+              device->getCatalogClassName());
+    root->getChildNodeFactory()->unloadChildren();
+    const SDDI::TCatalogEntryPtr evil = entryOf(root, "..\\..\\EEPROM");
+    ASSERT_FALSE(evil.isNull());
+    vyxtest::CDeviceClient client;
+    device->openCatalogEntryReader(evil, &client);
+    EXPECT_EQ(client.lines(), std::vector<std::string>{"error"}) << device->getName();
+  }
+  vyxtest::CDeviceClient client;
+  const SDDI::TCatalogFolderPtr root = openRoot(**files);
+  (*files)->openCatalogEntryWriter(entryOf(root, "..\\..\\EEPROM"), &client);
+  EXPECT_EQ(client.lines(), std::vector<std::string>{"error"});
+}
+
+struct CUniqueNameCase {
+  bool fileBased;
+  const char* device;
+  std::array<const char*, 3> names;
+  const char* expected;
+};
+
+TEST_F(PersistenceDevices, AUniqueNameIsOneMoreThanTheLargestNumberInTheFolder) {
+  constexpr std::array<CUniqueNameCase, 4> kCases{{
+      {true, "MyDesign", {"MyDesign1.exp", "MyDesign7.exp", nullptr}, "MyDesign8.exp"},
+      {true, "Motifs", {"Motifs3", "Rose", nullptr}, "Motifs4"},
+      {false, "SewAlphabets", {nullptr, nullptr, nullptr}, "1"},
+      {false, "Decorative", {"3", "12", "Spring"}, "13"},
+  }};
+  for (const CUniqueNameCase& c : kCases) {
+    std::unique_ptr<CHeld<CFileBasedDevice>> files;
+    std::unique_ptr<CHeld<CArchiveBasedDevice>> archive;
+    PLA::CInternalStorage* device = nullptr;
+    if (c.fileBased) {
+      files = makeDevice<CFileBasedDevice>(kEby, c.device, 3, kEbyParent);
+      device = &**files;
+    } else {
+      archive = makeDevice<CArchiveBasedDevice>(kSew, c.device, 2, kSewParent);
+      device = &**archive;
+    }
+    const SDDI::TCatalogFolderPtr root = openRoot(*device);
+    for (const char* name : c.names) {
+      if (name != nullptr) {
+        ASSERT_FALSE(createEntry(*device, root, name).isNull()) << name;
+      }
+    }
+    vyxtest::CDeviceClient client;
+    device->makeUniqueName(root, &client);
+    EXPECT_EQ(client.lines(), std::vector<std::string>{std::string("name ") + c.expected})
+        << c.device;
+  }
+}
+
+}  // namespace
