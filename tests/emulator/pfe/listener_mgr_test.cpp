@@ -5,15 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/msgi/channel_fixture.h"
 #include "emulator/pfe/platform_emulator_mgr.h"
-#include "io/iopi/io_point_mgr.h"
-#include "io/iopmgr/io_point_mgr.h"
-#include "support/data_root.h"
-#include "support/settings_file.h"
+#include "emulator_fixture.h"
+#include "network_file.h"
 
 namespace {
 
@@ -26,21 +24,12 @@ class CAnswers final : public SYMI::IManagerCB {
 
 using Answers = std::vector<std::string>;
 
-class ListenerManager : public vyxtest::ChannelRuntime {
+class ListenerManager : public vyxtest::pfe::EmulatorRuntime {
  protected:
-  void SetUp() override {
-    ChannelRuntime::SetUp();
-    if (IOPI::getIOPointMGR() == nullptr) IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
+  SYMI::TConfirmationTokenPtr token() {
+    return SYMI::TConfirmationTokenPtr(new SYMI::CConfirmationToken(&answers_));
   }
-  void TearDown() override {
-    if (PFE::CPlatformEmulatorMGR::instance() != nullptr) PFE::CPlatformEmulatorMGR::destroy();
-    ChannelRuntime::TearDown();
-  }
-  SYMI::TConfirmationTokenPtr token() { return SYMI::TConfirmationTokenPtr(new SYMI::CConfirmationToken(&answers_)); }
 
-  vyxtest::CDataRoot root_;
-  vyxtest::CSettingsFile settings_;
-  vyxtest::CLineCapture lines_;
   CAnswers answers_;
   PFE::CListenerMGR manager_;
 };
@@ -69,6 +58,44 @@ TEST_F(ListenerManager, InitialisationWithAGoodNetworkIsDone) {
 TEST_F(ListenerManager, InitialisationWithoutAnEmulatorIsDone) {
   manager_.doInitialize(token());
   EXPECT_EQ(answers_.answers, Answers{"done"});
+}
+
+struct SFaultyNetwork {
+  const char* what;
+  std::string file;  // empty: no file at all
+  const char* trace;
+};
+
+const SFaultyNetwork kFaultyNetworks[] = {
+    {"no file", "", "network file 'V:\\Emulator\\Machine1.xml': cannot be opened; the network stays empty"},
+    {"an unknown kind",
+     vyxtest::pfe::network(vyxtest::pfe::entry("Sensor", vyxtest::pfe::node("AnalogInputPointX"))),
+     "network file 'V:\\Emulator\\Machine1.xml': 'Sensor': unknown kind 'AnalogInputPointX'; the "
+     "network stays empty"},
+    {"a cycle",
+     vyxtest::pfe::network(vyxtest::pfe::entry("A", vyxtest::pfe::reference("B")) +
+                           vyxtest::pfe::entry("B", vyxtest::pfe::reference("A"))),
+     "network file 'V:\\Emulator\\Machine1.xml': 'A': is its own input through a cycle of "
+     "inputs; the network stays empty"},
+};
+
+TEST_F(ListenerManager, ANetworkFileAtFaultEndsTheInitialisationInAFatalError) {
+  for (const SFaultyNetwork& fault : kFaultyNetworks) {
+    SCOPED_TRACE(fault.what);
+    answers_.answers.clear();
+    writeFactoryCatalog("Emulator\\Machine");
+    std::filesystem::remove_all(root_.file("Emulator"));
+    if (!fault.file.empty()) {
+      std::filesystem::create_directories(root_.file("Emulator"));
+      root_.write("Emulator/Machine1.xml", fault.file);
+    }
+    PFE::CPlatformEmulatorMGR::create();
+    EXPECT_TRUE(PFE::CPlatformEmulatorMGR::instance()->hasNetworkFault());
+    EXPECT_TRUE(lines_.has(fault.trace));
+    manager_.doInitialize(token());
+    EXPECT_EQ(answers_.answers, Answers{"fatal"});
+    PFE::CPlatformEmulatorMGR::destroy();
+  }
 }
 
 }  // namespace

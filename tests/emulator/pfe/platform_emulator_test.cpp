@@ -7,18 +7,17 @@
 
 #include <array>
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "core/msgi/channel_fixture.h"
+#include "emulator_fixture.h"
 #include "emulator/pfe/platform_emulator_mgr.h"
 #include "emulator/pfe/tick_msg.h"
 #include "emulator/pfei/item_messages.h"
 #include "io/iopi/io_point_mgr.h"
-#include "io/iopmgr/io_point_mgr.h"
+#include "network_file.h"
 #include "platform/oxf/virtual_clock.h"
-#include "support/data_root.h"
-#include "support/settings_file.h"
 
 namespace {
 
@@ -56,16 +55,11 @@ class CAnnouncements final : public PFEI::CMsgPFEItemInitialized::CMsgPFEItemIni
   std::atomic<int> count{0};
 };
 
-class Emulator : public vyxtest::ChannelRuntime {
+class Emulator : public vyxtest::pfe::EmulatorRuntime {
  protected:
   void SetUp() override {
-    ChannelRuntime::SetUp();
-    if (IOPI::getIOPointMGR() == nullptr) IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
+    EmulatorRuntime::SetUp();
     gui_ = &thread("GUI", 12);
-  }
-  void TearDown() override {
-    if (PFE::CPlatformEmulatorMGR::instance() != nullptr) PFE::CPlatformEmulatorMGR::destroy();
-    ChannelRuntime::TearDown();
   }
   void announce(const std::string& itemId) {
     auto sender = makeOn<PFEI::CMsgPFEItemInitialized::CMsgPFEItemInitializedSender>(*gui_);
@@ -75,11 +69,29 @@ class Emulator : public vyxtest::ChannelRuntime {
     });
   }
 
-  vyxtest::CDataRoot root_;
-  vyxtest::CSettingsFile settings_;
-  vyxtest::CLineCapture lines_;
   vyxtest::CRunner* gui_ = nullptr;
 };
+
+TEST_F(Emulator, ReadsTheNetworkFileThatTheCatalogNamesBeforeTheProgramGoesOn) {
+  writeFactoryCatalog("Emulator\\Machine");
+  std::filesystem::create_directories(root_.file("Emulator"));
+  root_.write("Emulator/Machine1.xml",
+              vyxtest::pfe::network(vyxtest::pfe::entry("A", vyxtest::pfe::constant("4"))));
+  PFE::CPlatformEmulatorMGR::create();
+  const PFE::CExpressionNamespace* network =
+      PFE::CPlatformEmulatorMGR::instance()->getEmulator().getNetwork();
+  ASSERT_EQ(network->getExpressions().size(), 1u);
+  EXPECT_EQ(network->getExpressions().at("A")->getCachedValue(), 4.0);
+  EXPECT_FALSE(root_.exists(vyxtest::pfe::kFactoryCatalog)) << "the first start took it in";
+}
+
+TEST_F(Emulator, ACatalogWithoutTheEntryLeavesTheNetworkEmptyWithoutFault) {
+  writeFactoryCatalog(nullptr);
+  PFE::CPlatformEmulatorMGR::create();
+  EXPECT_TRUE(PFE::CPlatformEmulatorMGR::instance()->getEmulator().getNetwork()->getExpressions().empty());
+  EXPECT_FALSE(PFE::CPlatformEmulatorMGR::instance()->hasNetworkFault());
+  EXPECT_TRUE(lines_.has("the class catalog has no entry 'ExpressionNamespace': the network stays empty"));
+}
 
 TEST_F(Emulator, WithoutACatalogEntryItRunsWithAnEmptyNetwork) {
   PFE::CPlatformEmulatorMGR::create();
