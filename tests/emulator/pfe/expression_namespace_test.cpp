@@ -23,13 +23,25 @@ class Namespace : public vyxtest::pfe::NetworkRuntime {};
 
 TEST_F(Namespace, EveryPassVisitsTheTopLevelNodesInByteOrder) {
   // Names are given first, then each node resolves (before its inputs), then
-  // first values are computed, the inputs' first. An input is read once more
-  // by its dependent: computing a first value leaves the marks alone.
+  // first values are computed, the inputs' first (an input is read once more
+  // by its dependent: computing a first value leaves the marks alone), then
+  // points register.
   build(network(entry("b", probe(constant("2"))) + entry("a", probe(constant("1"))) +
                 entry("B", probe(probe(constant("3"))))));
   EXPECT_EQ(probeLog(), (Log{"resolve B", "resolve B.Input", "resolve a", "resolve b",
                              "evaluate B.Input", "evaluate B", "evaluate B.Input", "evaluate a",
-                             "evaluate b"}));
+                             "evaluate b", "register B", "register B.Input", "register a",
+                             "register b"}));
+}
+
+TEST_F(Namespace, PointsRegisterInNameOrderAndClonedPointsLast) {
+  build(network(entry("a", node("TestClone")) + entry("c", probe(probe(constant("1")))) +
+                entry("b", probe(constant("2")))));
+  Log registered;
+  for (const std::string& line : probeLog()) {
+    if (line.rfind("register", 0) == 0) registered.push_back(line);
+  }
+  EXPECT_EQ(registered, (Log{"register b", "register c", "register c.Input", "register a"}));
 }
 
 TEST_F(Namespace, ANodesFullNameIsItsParentsFullNameAndItsKey) {

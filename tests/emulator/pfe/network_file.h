@@ -88,6 +88,10 @@ class CTestProbe final : public PFE::CExpression {
     probeLog().push_back("evaluate " + getName());
     return input_->getValue();
   }
+  void registerPoints() override {
+    probeLog().push_back("register " + getName());
+    PFE::CExpression::registerPoints();
+  }
   void onValueChanged(double value) override {
     std::ostringstream text;
     text << "changed " << getName() << " " << value;
@@ -128,6 +132,7 @@ class CTestClone final : public PFE::CExpression {
   void resolve() override {}
   double evaluate() override { return 0.0; }
   std::string getPointId() const override { return "Cloned"; }
+  void registerPoints() override { probeLog().push_back("register " + getName()); }
 };
 
 inline std::string item(const std::string& itemId, bool isInput) {
