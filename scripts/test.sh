@@ -65,7 +65,7 @@ else
   failed+=("build (ASan + UBSan)")
 fi
 
-tsan_layers=(platform core system parameters scripts io maindrive storage)
+tsan_layers=(platform core system parameters scripts io maindrive storage emulator)
 stage "build (TSan: ${tsan_layers[*]})"
 if configure build/tsan -DVYX_TSAN=ON -DVYX_TEST_SUBSYSTEMS="$(IFS=';'; echo "${tsan_layers[*]}")" &&
    cmake --build build/tsan -j "$jobs" --target "${tsan_layers[@]/%/_tests}"; then

@@ -21,6 +21,7 @@
 #include "embroidery/emmcmdans/module_cmd_mgr_ans.h"
 #include "emulator/pfe/listener_mgr.h"
 #include "emulator/pfe/platform_emulator_mgr.h"
+#include "emulator/pfei/pfei_statics.h"
 #include "emulator/pfgwin32/platform_emulator_standard_gui_mgr.h"
 #include "hostlink/adx/data_exchange_mgr.h"
 #include "hostlink/mgc/message_controller_mgr.h"
@@ -213,6 +214,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   SRCI::registerCMsgSRCTestUserConfirmed();
   IOPI::registerMessages();
   UMSI::registerMessages();
+  PFEI::registerMessages();
   TCSI::CObservablesAdmin::create();
   CMDI::registerCommands();
   FSACmd::registerCommands();
@@ -250,7 +252,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   VFM::CKeyCodeMap::destroyInstance();
   // Before the emulator, whose IIC point it holds.
   FSAI::IEepromDevice::deleteInstance();
-  PFE::CPlatformEmulatorMGR::destroyInstance();
+  PFE::CPlatformEmulatorMGR::destroy();
   PFGWin32::CPlatformEmulatorStandardGuiMGR::destroyInstance();
   SDDI::IDeviceMGR::uninstall();
   THM::CThreadMgr::destroyInstance();

@@ -7,6 +7,8 @@
 #include "core/msbi/msbi_statics.h"
 #include "core/msgi/msgi_statics.h"
 #include "core/osswin32/global_allocation.h"
+#include "emulator/pfe/pfe_statics.h"
+#include "emulator/pfei/pfei_statics.h"
 #include "io/iopi/iopi_statics.h"
 #include "io/iopmgr/iopmgr_statics.h"
 #include "io/pdu/pdu_statics.h"
@@ -36,14 +38,14 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 25> kFirstSeries = {
+constexpr std::array<TBuildStatics, 27> kFirstSeries = {
     &CMDI::buildStatics,     &CSI::buildStatics,    &EXM::buildStatics,      &EXMI::buildStatics,
     &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,   &MSB::buildStatics,
     &MSBI::buildStatics,     &MSGI::buildStatics,   &PARI::buildStatics,     &PCC::buildStatics,
-    &PDU::buildStatics,      &PLA::buildStatics,    &REZ::buildStatics,      &SDD::buildStatics,
-    &SDDI::buildStatics,     &SDDWin32::buildStatics, &SERI::buildStatics,   &SRCI::buildStatics,
-    &SYM::buildStatics,      &TCS::buildStatics,    &TCSI::buildStatics,     &UHD::buildStatics,
-    &UMSI::buildStatics,
+    &PDU::buildStatics,      &PFE::buildStatics,    &PFEI::buildStatics,     &PLA::buildStatics,
+    &REZ::buildStatics,      &SDD::buildStatics,    &SDDI::buildStatics,     &SDDWin32::buildStatics,
+    &SERI::buildStatics,     &SRCI::buildStatics,   &SYM::buildStatics,      &TCS::buildStatics,
+    &TCSI::buildStatics,     &UHD::buildStatics,    &UMSI::buildStatics,
 };
 
 // What must come after every package of the first series.

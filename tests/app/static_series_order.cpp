@@ -15,6 +15,8 @@
 #include "core/msgi/msg_value.h"
 #include "core/msgi/receiver_thread.h"
 #include "core/msgi/timer_cb_mgr.h"
+#include "emulator/pfe/tick_msg.h"
+#include "emulator/pfei/item_messages.h"
 #include "io/iopi/iopi_events.h"
 #include "io/iopi/stepper_timing_msg.h"
 #include "io/iopi/uart_script_cmds.h"
@@ -158,6 +160,13 @@ constexpr auto kExpected = std::to_array<SExpected>({
     paged<PCC::CCatalogEntry>("CCatalogEntry"),
     // PDU
     source("PDU"),
+    // PFE, PFEI
+    VYX_MESSAGE(PFE::CMsgPFETick, "CMsgPFETick", 128),
+    source("PFE"),
+    VYX_MESSAGE(PFEI::CMsgPFEItemInitialized, "CMsgPFEItemInitialized", 1000),
+    VYX_MESSAGE(PFEI::CMsgPFEChangeItemValue, "CMsgPFEChangeItemValue", 1000),
+    VYX_MESSAGE(PFEI::CMsgPFEItemValueChanged, "CMsgPFEItemValueChanged", 50000),
+    VYX_MESSAGE(PFEI::CMsgPFESaveItemValues, "CMsgPFESaveItemValues", 8),
     // PLA
     source("PLA"),
     // REZ

@@ -64,6 +64,12 @@ class IMsgReceiverList {
   // Offers the message to every receiver, or only to `receiver` (false when
   // it is not in the list); true when one took it.
   bool deliver(IMessage& message, IMsgReceiver* receiver);
+  // Visits the receivers in list order, by the walk rule of delivery_list.h:
+  // for a class that chooses its receivers itself.
+  template <class Visit>
+  void forEach(Visit visit) {
+    receivers_.forEach(visit);
+  }
   std::size_t size() const noexcept { return receivers_.size(); }
 
  private:

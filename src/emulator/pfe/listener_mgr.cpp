@@ -1,5 +1,6 @@
 #include "emulator/pfe/listener_mgr.h"
 
+#include "emulator/pfe/platform_emulator_mgr.h"
 #include "system/sym/system_mgr.h"
 
 namespace PFE {
@@ -12,15 +13,13 @@ using TSlot = SYM::TManagerSlot<CListenerMGR>;
 void CListenerMGR::setInstance(CListenerMGR* manager) { TSlot::install(manager, kSource); }
 CListenerMGR* CListenerMGR::instance() { return TSlot::get(); }
 
-void CListenerMGR::doInitialize(SYMI::TConfirmationTokenPtr) {
-  if (modeMaster_) SYM::CSystemMGR::instance().registerModeMaster(this);
+void CListenerMGR::doInitialize(SYMI::TConfirmationTokenPtr token) {
+  // A program made without the emulator (a test of the life cycle) has no
+  // items to announce.
+  CPlatformEmulatorMGR* const emulator = CPlatformEmulatorMGR::instance();
+  if (emulator == nullptr) return;
+  emulator->initialize(token);
+  if (emulator->hasNetworkFault()) token->confirmFatalError();
 }
-
-void CListenerMGR::onReadyForRunMode() {
-  TCSI::assertThat(modeMaster_, kSource);
-  SYM::CSystemMGR::instance().receiveEvChangeRunMode(SYMI::eSewing, SYMI::eSubModeDefault, this);
-}
-
-void CListenerMGR::onChangeRunModeBusy() { TCSI::assertionFailed(kSource, __LINE__); }
 
 }  // namespace PFE

@@ -1,8 +1,8 @@
-// The platform emulator's listener manager ("PFE"). When the emulator is
-// configured as mode master it registers as such while initialising and asks
-// for Sewing when the system is ready; otherwise it only takes part in the
-// life cycle. The emulator's configuration that sets the flag comes with the
-// platform emulator, so the flag is clear unless set here.
+// The platform emulator's subsystem manager ("PFE"), which the system manager
+// takes through the life cycle. In the initialisation phase it lets the
+// network's operating items announce themselves, and it reports a fatal
+// error when the network file was at fault. It is never the run-mode master
+// and asks for no run-mode change; every other phase is done at once.
 #pragma once
 
 #include "system/symi/passive_sub_system_mgr.h"
@@ -14,23 +14,18 @@ class CListenerMGR final : public SYMI::TPassiveSubSystemMGR<SYMI::ISubSystemMGR
  public:
   CListenerMGR() : TPassiveSubSystemMGR({"PFE", 13}) {}
 
-  void setModeMaster(bool modeMaster) noexcept { modeMaster_ = modeMaster; }
-  bool isModeMaster() const noexcept { return modeMaster_; }
-
+  // The emulator's operating items announce themselves; a network file at
+  // fault is confirmed as a fatal error. Without an emulator: done at once.
   void doInitialize(SYMI::TConfirmationTokenPtr token) override;
-  // Asserts that the flag is set; asks for Sewing.
-  void onReadyForRunMode() override;
-  // A mode master never asks while a change is under way.
-  void onChangeRunModeBusy() override;
+  // Never asked: the manager asks for no change.
+  void onReadyForRunMode() override {}
+  void onChangeRunModeBusy() override {}
 
   // Keeps the manager (asserts that it is given and none is kept yet) and
   // registers it with the system manager.
   static void setInstance(CListenerMGR* manager);
   // The manager or null; reports that the caller's subsystem needs it.
   static CListenerMGR* instance();
-
- private:
-  bool modeMaster_ = false;
 };
 
 }  // namespace PFE

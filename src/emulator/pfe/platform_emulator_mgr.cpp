@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "io/iopi/io_point_mgr.h"
 #include "system/tcsi/assertion.h"
 #include "system/thm/thread_mgr.h"
 
@@ -17,27 +16,34 @@ void CPlatformEmulatorMGR::create() {
   gInstance.store(new CPlatformEmulatorMGR());
 }
 
-void CPlatformEmulatorMGR::destroyInstance() {
-  CPlatformEmulatorMGR* const mgr = gInstance.exchange(nullptr);
-  TCSI::assertThat(mgr != nullptr, kSource);
-  delete mgr;
+void CPlatformEmulatorMGR::destroy() {
+  CPlatformEmulatorMGR* const manager = gInstance.exchange(nullptr);
+  TCSI::assertThat(manager != nullptr, kSource);
+  delete manager;
 }
 
-CPlatformEmulatorMGR* CPlatformEmulatorMGR::getInstance() noexcept { return gInstance.load(); }
+CPlatformEmulatorMGR* CPlatformEmulatorMGR::instance() noexcept { return gInstance.load(); }
 
 CPlatformEmulatorMGR::CPlatformEmulatorMGR() {
   THM::CThreadMgr::instance().registerThreadOwner(&owner_);
-  if (IOPI::IIOPointMGR* points = IOPI::getIOPointMGR()) {
-    points->registerIOPoint(kIicDevicePointName, &iicDevice_);
-    iicDeviceRegistered_ = true;
-  }
+  emulator_ = new CPlatformEmulator(owner_.getThread());
+  TCSI::assertThat(emulator_->startBehavior(), kSource);
+  emulator_->startup();
 }
 
 CPlatformEmulatorMGR::~CPlatformEmulatorMGR() {
-  if (IOPI::IIOPointMGR* points = IOPI::getIOPointMGR(); points != nullptr && iicDeviceRegistered_) {
-    (void)points->unregisterIOPoint(kIicDevicePointName);
-  }
+  emulator_->shutdown();
+  emulator_ = nullptr;
   THM::CThreadMgr::instance().unregisterThreadOwner(&owner_);
+}
+
+void CPlatformEmulatorMGR::initialize(SYMI::TConfirmationTokenPtr token) {
+  emulator_->initialize(std::move(token));
+}
+
+bool CPlatformEmulatorMGR::hasNetworkFault() const {
+  const CExpressionNamespace* network = emulator_->getNetwork();
+  return network != nullptr && !network->getFault().empty();
 }
 
 }  // namespace PFE

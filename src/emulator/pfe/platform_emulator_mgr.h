@@ -1,40 +1,48 @@
-// The platform emulator's set-up: one per process, made and removed by the
-// program entry. It registers the emulator's own thread owner ("PFE") with
-// the thread manager and its simulated IIC EEPROM as the point
-// "IO_IicDevice" with the I/O point manager, when one is installed. The
-// simulated machine that runs on that thread comes with the platform
-// emulator.
+// The platform emulator's set-up: one per process, made by the program entry
+// among the core services and removed while it tears them down. It gives the
+// emulator its working thread ("PFE") and returns from `create` only after
+// the emulator has read and built its network, registered the network's
+// points and registered its simulated IIC EEPROM as "IO_IicDevice", so that
+// every later subsystem finds its points by name.
 #pragma once
 
-#include "emulator/pfe/sim_iic_device.h"
+#include "emulator/pfe/platform_emulator.h"
+#include "system/symi/sub_system_mgr.h"
 #include "system/thmi/thread_owner.h"
 
 namespace PFE {
 
-// The emulator's own thread owner.
-class CThreadOwnerConfiguration final : public THMI::IThreadOwner {
- public:
-  const char* getName() const override { return "PFE"; }
-  unsigned getDefaultPriority() const override { return 15; }
-};
-
 class CPlatformEmulatorMGR {
  public:
-  // Asserts that none exists.
-  static void create();
-  // Asserts that one exists.
-  static void destroyInstance();
-  static CPlatformEmulatorMGR* getInstance() noexcept;
+  // The owner of the emulator's working thread.
+  class CPFEThreadOwnerConfiguration final : public THMI::IThreadOwner {
+   public:
+    const char* getName() const override { return "PFE"; }
+    unsigned getDefaultPriority() const override { return 15; }
+  };
 
-  const CThreadOwnerConfiguration& getThreadOwner() const noexcept { return owner_; }
+  // Asserts that none exists; blocks until the emulator's start-up has run.
+  static void create();
+  // Asserts that one exists; the emulator releases what it made on its
+  // thread first.
+  static void destroy();
+  static CPlatformEmulatorMGR* instance() noexcept;
+
+  // Lets the network's operating items announce themselves.
+  void initialize(SYMI::TConfirmationTokenPtr token);
+  // Whether the network file was at fault (the network is empty then).
+  bool hasNetworkFault() const;
+
+  CPlatformEmulator& getEmulator() const noexcept { return *emulator_; }
+  const CPFEThreadOwnerConfiguration& getThreadOwner() const noexcept { return owner_; }
 
  private:
   CPlatformEmulatorMGR();
   ~CPlatformEmulatorMGR();
 
-  CThreadOwnerConfiguration owner_;
-  CSimIIcDevice iicDevice_;
-  bool iicDeviceRegistered_ = false;
+  CPFEThreadOwnerConfiguration owner_;
+  // Deleted on its own thread by its shutdown.
+  CPlatformEmulator* emulator_ = nullptr;
 };
 
 }  // namespace PFE

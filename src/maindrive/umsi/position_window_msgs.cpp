@@ -1,7 +1,6 @@
 #include "maindrive/umsi/position_window_msgs.h"
 
-#include <map>
-
+#include "core/msgi/keyed_receivers.h"
 #include "serialization/bti/mutex.h"
 #include "serialization/seri/ser_context.h"
 #include "serialization/seri/simple_attribute.h"
@@ -11,10 +10,9 @@ namespace {
 
 using CWindowReceiver = CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver;
 
-// The receivers of each window, by window name; guarded by the window
-// channel's lock. A window's list stays once made.
-std::map<std::string, MSGI::IMsgReceiverList>& windowSubscriptions() {
-  static std::map<std::string, MSGI::IMsgReceiverList> subscriptions;
+// The receivers of each window, by window name.
+MSGI::CKeyedReceiverLists& windowSubscriptions() {
+  static MSGI::CKeyedReceiverLists subscriptions(CMsgUMSPositionWindowReached::channel());
   return subscriptions;
 }
 
@@ -57,31 +55,22 @@ void CMsgUMSPositionWindowReached::dispatchTo(MSGI::IMsgReceiver& receiver) {
 
 bool CMsgUMSPositionWindowReached::deliverTo(MSGI::IMsgReceiverList&, MSGI::IMsgReceiver* receiver) {
   // The channel holds its lock while it delivers.
-  auto& subscriptions = windowSubscriptions();
-  const auto window = subscriptions.find(WindowName);
-  if (window == subscriptions.end()) return false;
-  return window->second.deliver(*this, receiver);
+  return windowSubscriptions().deliver(WindowName, *this, receiver);
 }
 
 CWindowReceiver::~CMsgUMSPositionWindowReachedReceiver() { unregisterWindow(""); }
 
 void CWindowReceiver::registerWindow(const std::string& windowName, std::uint32_t minTimeUs) {
-  {
-    BTI::CMutexGuard guard(channel().getLock());
-    windowSubscriptions()[windowName].add(this);
-  }
+  windowSubscriptions().add(windowName, this);
   if (minTimeUs != 0) CMsgUMSPositionSetMinWindowTimeSender::send(minTimeUs, windowName);
 }
 
 void CWindowReceiver::unregisterWindow(const std::string& windowName) {
-  BTI::CMutexGuard guard(channel().getLock());
-  auto& subscriptions = windowSubscriptions();
   if (windowName.empty()) {
-    for (auto& [name, receivers] : subscriptions) receivers.remove(this);
-    return;
+    windowSubscriptions().removeEverywhere(this);
+  } else {
+    windowSubscriptions().remove(windowName, this);
   }
-  const auto window = subscriptions.find(windowName);
-  if (window != subscriptions.end()) window->second.remove(this);
 }
 
 // --- drive state ---

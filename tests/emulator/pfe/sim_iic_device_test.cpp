@@ -1,5 +1,5 @@
 // The simulated IIC EEPROM: the file "EEPROM" byte for byte, transfers that
-// always end with their callback, and its registration by the emulator.
+// always end with their callback.
 #include "emulator/pfe/sim_iic_device.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "emulator/pfe/platform_emulator_mgr.h"
-#include "io/iopi/io_point_casts.h"
 #include "support/eeprom_image.h"
-#include "support/system_runtime.h"
 
 namespace {
 
@@ -57,18 +54,6 @@ TEST_F(SimIIcDevice, WritingGrowsTheFileToTheHighestAddressAndNeverShortensIt) {
   device_.write(2, reinterpret_cast<const std::uint8_t*>("ab"), 2, &callbacks_);
   EXPECT_EQ(root_.read("EEPROM"), std::string(2, '\0') + "ab" + std::string(96, '\0') + "8 bytes!");
   EXPECT_EQ(callbacks_.writes, 2);
-}
-
-class PlatformEmulator : public vyxtest::SystemRuntime {};
-
-TEST_F(PlatformEmulator, RegistersItsIicDeviceForAsLongAsItLives) {
-  IOPI::IIOPointMGR& points = vyxtest::ioPointManager();
-  PFE::CPlatformEmulatorMGR::create();
-  IOPI::IIicDevice* bus = IOPI::castToIicDevice(points.getIOPoint("IO_IicDevice"));
-  ASSERT_NE(bus, nullptr);
-  EXPECT_EQ(bus->getSize(), 4096);
-  PFE::CPlatformEmulatorMGR::destroyInstance();
-  EXPECT_EQ(points.getIOPoint("IO_IicDevice"), nullptr);
 }
 
 }  // namespace

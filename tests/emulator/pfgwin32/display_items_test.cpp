@@ -3,27 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include "emulator/pfgwin32/platform_emulator_standard_gui_mgr.h"
 #include "platform/os/settings_store.h"
+#include "support/settings_file.h"
 
 namespace {
 
 class DisplayItems : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vyx-settings-XXXXXX";
-    folder_ = ::mkdtemp(pattern);
-    previous_ = osl::CSettingsStore::processStore().filePath();
-    osl::CSettingsStore::processStore().setFilePath(folder_ + "/settings.reg");
-  }
-  void TearDown() override {
-    osl::CSettingsStore::processStore().setFilePath(previous_);
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
   osl::CSettingsKey key() {
     return *osl::CSettingsStore::processStore().openKey(PFGWin32::kSettingsKey);
   }
@@ -32,8 +21,7 @@ class DisplayItems : public ::testing::Test {
     EXPECT_EQ(key().readDword("DisplayItems", value), osl::eSettingOk);
     return value;
   }
-  std::string folder_;
-  std::string previous_;
+  vyxtest::CSettingsFile settings_;
 };
 
 TEST_F(DisplayItems, MissingValueIsWrittenAsZeroAndHidesTheItems) {

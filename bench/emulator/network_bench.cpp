@@ -1,0 +1,118 @@
+// The expression network's speed: writes per second through a chain of 1000
+// nodes and through a dense diamond of 1000 nodes (500 layers of two, each
+// node taking both nodes of the layer before), every node changing on every
+// write; and the cost of one tick over time-dependent nodes.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "../core/bench_threads.h"
+#include "emulator/pfe/network_file.h"
+#include "emulator/pfe/tick_msg.h"
+
+namespace {
+
+using benchsupport::CRunner;
+
+using namespace vyxtest::pfe;  // NOLINT: the network builders
+
+// Each node follows the one before it: In + 1, + 1 ...
+std::string chain(int length) {
+  std::string entries = entry("In", testInput());
+  std::string previous = "In";
+  for (int i = 0; i < length; ++i) {
+    const std::string name = "N" + std::to_string(i);
+    entries += entry(name, node("Addition", "", entry("SummandA", reference(previous)) +
+                                                    entry("SummandB", constant("1"))));
+    previous = name;
+  }
+  return network(entries);
+}
+
+// Two nodes a layer, each the larger of the two nodes of the layer before.
+std::string diamond(int layers) {
+  std::string entries = entry("In", testInput());
+  std::string a = "In";
+  std::string b = "In";
+  for (int i = 0; i < layers; ++i) {
+    const std::string larger =
+        node("Maximum", "", entry("InputA", reference(a)) + entry("InputB", reference(b)));
+    a = "L" + std::to_string(i) + "a";
+    b = "L" + std::to_string(i) + "b";
+    entries += entry(a, larger) + entry(b, larger);
+  }
+  return network(entries);
+}
+
+// Ten rotors, each with a clutch, an encoder count and a mono-flop behind it.
+std::string mechanics() {
+  std::string entries;
+  for (int i = 0; i < 10; ++i) {
+    const std::string n = std::to_string(i);
+    entries += entry("Rotor" + n, node("Rotor", attribute("InitialValue", "Float", "0"),
+                                       entry("Input", constant("0.7"))));
+    entries += entry("Clutch" + n,
+                     node("Clutch",
+                          attribute("InitialValue", "Float", "0") +
+                              attribute("MinValue", "Float", "0") +
+                              attribute("MaxValue", "Float", "0"),
+                          entry("InputDeclutch", constant("0")) +
+                              entry("InputValue", reference("Rotor" + n))));
+    entries += entry("Count" + n, node("FloatingToABSignalConversion", "",
+                                       entry("FloatingValue", reference("Clutch" + n)) +
+                                           entry("Denominator", constant("1000"))));
+    entries += entry("Pulse" + n, node("Monoflop", attribute("Time", "UnsignedInteger", "1"),
+                                       entry("InputB", reference("Count" + n)) +
+                                           entry("InputNotA", constant("0")) +
+                                           entry("InputNotReset", constant("1"))));
+  }
+  return network(entries);
+}
+
+std::unique_ptr<PFE::CExpressionNamespace> build(const std::string& text) {
+  registerTestKinds();
+  auto space = std::make_unique<PFE::CExpressionNamespace>();
+  readText(*space, text);
+  space->link();
+  return space;
+}
+
+void writeThrough(benchmark::State& state, const std::string& text) {
+  benchsupport::CWorkingThreads world{"PFE"};
+  std::unique_ptr<PFE::CExpressionNamespace> space;
+  world.runner(0).run([&] { space = build(text); });
+  if (!space->getFault().empty()) state.SkipWithError(space->getFault().c_str());
+  auto& in = dynamic_cast<CTestInput&>(space->find("In"));
+  double value = 0.0;
+  for (auto _ : state) in.set(value += 1.0);
+  state.SetItemsProcessed(state.iterations());
+  world.runner(0).run([&] { space.reset(); });
+}
+
+void BM_TriggerThroughChainOf1000(benchmark::State& state) { writeThrough(state, chain(1000)); }
+void BM_TriggerThroughDenseDiamondOf1000(benchmark::State& state) {
+  writeThrough(state, diamond(500));
+}
+
+void BM_OneTickOverTenRotorsAndMonoflops(benchmark::State& state) {
+  benchsupport::CWorkingThreads world{"PFE"};
+  CRunner& pfe = world.runner(0);
+  std::unique_ptr<PFE::CExpressionNamespace> space;
+  pfe.run([&] {
+    space = build(mechanics());
+    PFE::CMsgPFETick::CMsgPFETickSender ticker;
+    for (auto _ : state) ticker.send();
+  });
+  if (!space->getFault().empty()) state.SkipWithError(space->getFault().c_str());
+  state.SetItemsProcessed(state.iterations());
+  pfe.run([&] { space.reset(); });
+}
+
+BENCHMARK(BM_TriggerThroughChainOf1000);
+BENCHMARK(BM_TriggerThroughDenseDiamondOf1000);
+BENCHMARK(BM_OneTickOverTenRotorsAndMonoflops)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

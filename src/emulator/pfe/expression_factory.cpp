@@ -1,0 +1,66 @@
+#include "emulator/pfe/expression_factory.h"
+
+#include "emulator/pfe/expression_kinds.h"
+#include "emulator/pfe/stateful_kinds.h"
+#include "system/tcsi/assertion.h"
+
+namespace PFE {
+namespace {
+
+template <class T>
+std::pair<const std::string, SERI::IComplexType* (*)()> entry() {
+  return {T::kClassName, []() -> SERI::IComplexType* { return new T(); }};
+}
+
+}  // namespace
+
+CExpressionFactory& CExpressionFactory::instance() {
+  static CExpressionFactory factory;
+  return factory;
+}
+
+CExpressionFactory::CExpressionFactory()
+    : creators_({
+          entry<CAddition>(),
+          entry<CSubstraction>(),
+          entry<CMultiplication>(),
+          entry<CDivision>(),
+          entry<CNegation>(),
+          entry<CConjunction>(),
+          entry<CDisjunction>(),
+          entry<CMinimum>(),
+          entry<CMaximum>(),
+          entry<CALessThanBComparsion>(),
+          entry<CAGreaterThanBComparsion>(),
+          entry<CAEqualBComparsion>(),
+          entry<CCondition>(),
+          entry<CConstantExpression>(),
+          entry<CExpressionReference>(),
+          entry<CSinus>(),
+          entry<CDigitalToFloatingConversion>(),
+          entry<CFloatingToDigitalConversion>(),
+          entry<CFloatingToABSignalConversion>(),
+          entry<CClutch>(),
+          entry<CDerivation>(),
+          entry<CRotor>(),
+          entry<CMonoflop>(),
+          entry<CDFlipflop>(),
+          entry<CAttribute>(),
+      }) {}
+
+SERI::IComplexType* CExpressionFactory::create(const std::string& className) {
+  const auto found = creators_.find(className);
+  if (found == creators_.end()) return new CUnknownExpression(className);
+  return found->second();
+}
+
+void CExpressionFactory::registerKind(const std::string& className, TCreator creator) {
+  TCSI::assertThat(creator != nullptr && creators_.emplace(className, creator).second,
+                   "pfe/defaultconfig/cexpressionfactory");
+}
+
+bool CExpressionFactory::knows(const std::string& className) const {
+  return creators_.contains(className);
+}
+
+}  // namespace PFE

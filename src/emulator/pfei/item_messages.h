@@ -1,0 +1,196 @@
+// The emulator's item messages: how its operating items reach whatever shows
+// them to a person, and how that person's entries come back.
+//
+// Four channel messages:
+// - `CMsgPFEItemInitialized`: an item announces itself (id, type, whether it
+//   is the output item, description, value, display factor, range, unit).
+//   It is posted to every receiver whose item-id filter is empty or equals
+//   the item id, always on the receiver's own thread, never synchronously
+//   and also to a receiver whose own sender sent it.
+// - `CMsgPFEItemValueChanged`: an output item reports a new value.
+// - `CMsgPFEChangeItemValue`: a presenter asks the input item of an id to
+//   take a value.
+//   These two go only to the receivers entered under the message's item id
+//   (`setItemIdFilter` (id, true)), through the ordinary receive (own-sender
+//   check, synchronous receivers at once); the channel's general list plays
+//   no part. A receiver leaves every id it entered before it goes.
+// - `CMsgPFESaveItemValues`: every input of the emulated machine stores its
+//   current value. The only one of the four that the message factory makes
+//   by name.
+//
+// An item id names one operating item, shared by its output item and its
+// input items, and is compared exactly (case-sensitive). The item type is
+// 0 binary, 1 floating, 2 round (a fraction of a revolution in [0, 1)).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/msgi/msg_class.h"
+
+namespace PFEI {
+
+enum EItemType : std::uint32_t {
+  eItemBinary = 0,
+  eItemFloating = 1,
+  eItemRound = 2,
+};
+
+class CMsgPFEItemInitialized final
+    : public MSGI::TMessage<CMsgPFEItemInitialized, "CMsgPFEItemInitialized"> {
+ public:
+  CMsgPFEItemInitialized() = default;
+  CMsgPFEItemInitialized(const std::string& itemId, std::uint32_t itemType, bool output,
+                         const std::string& description, double value, double factor,
+                         double rangeMin, double rangeMax, const std::string& unit)
+      : ItemId(itemId), ItemType(itemType), Output(output), Description(description),
+        Value(value), Factor(factor), RangeMin(rangeMin), RangeMax(rangeMax), Unit(unit) {}
+
+  // "itemId", "itemType", "output", "description", "value", "factor",
+  // "rangeMin", "rangeMax", "unit".
+  void describe(SERI::ISerContext& context) override;
+  void dispatchTo(MSGI::IMsgReceiver& receiver) override;
+  // Posts the message to each receiver of the channel whose filter matches
+  // (only to `receiver`, when given); true when one matched.
+  bool deliverTo(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* receiver) override;
+
+  class CMsgPFEItemInitializedSender : public MSGI::IMsgSender {
+   public:
+    CMsgPFEItemInitializedSender() : IMsgSender(&channel()) {}
+    std::uint32_t send(const std::string& itemId, std::uint32_t itemType, bool output,
+                       const std::string& description, double value, double factor,
+                       double rangeMin, double rangeMax, const std::string& unit) {
+      return IMsgSender::send(new CMsgPFEItemInitialized(itemId, itemType, output, description,
+                                                         value, factor, rangeMin, rangeMax, unit));
+    }
+    using IMsgSender::send;
+  };
+
+  class CMsgPFEItemInitializedReceiver : public MSGI::IMsgReceiver {
+   public:
+    CMsgPFEItemInitializedReceiver() : IMsgReceiver(&channel()) {}
+
+    // Empty: every announcement (the filter when constructed).
+    void setItemIdFilter(const std::string& itemId);
+    // Whether an announcement of the id passes the filter.
+    bool acceptsItem(const std::string& itemId);
+
+    // By default passes the first six fields on to `onItemInitialized`.
+    virtual void onMessage(CMsgPFEItemInitialized& message);
+    virtual void onItemInitialized(const std::string& itemId, std::uint32_t itemType, bool output,
+                                   const std::string& description, double value, double factor);
+
+   private:
+    // Guarded by the channel's lock: deliveries read it there.
+    std::string itemIdFilter_;
+  };
+
+  std::string ItemId;
+  std::uint32_t ItemType = eItemBinary;
+  bool Output = false;
+  std::string Description;
+  double Value = 0.0;
+  double Factor = 0.0;
+  double RangeMin = 0.0;
+  double RangeMax = 0.0;
+  std::string Unit;
+};
+
+class CMsgPFEItemValueChanged final
+    : public MSGI::TMessage<CMsgPFEItemValueChanged, "CMsgPFEItemValueChanged"> {
+ public:
+  // Both take the time stamp of their construction.
+  CMsgPFEItemValueChanged();
+  CMsgPFEItemValueChanged(const std::string& itemId, double value);
+
+  // "itemId", "value"; the time stamp does not travel.
+  void describe(SERI::ISerContext& context) override;
+  void dispatchTo(MSGI::IMsgReceiver& receiver) override;
+  // To the receivers entered under the item id.
+  bool deliverTo(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* receiver) override;
+
+  // The tick count in ms when the message was made.
+  std::uint32_t getTimeStamp() const noexcept { return timeStamp_; }
+
+  class CMsgPFEItemValueChangedSender : public MSGI::IMsgSender {
+   public:
+    CMsgPFEItemValueChangedSender() : IMsgSender(&channel()) {}
+    std::uint32_t send(const std::string& itemId, double value) {
+      return IMsgSender::send(new CMsgPFEItemValueChanged(itemId, value));
+    }
+    using IMsgSender::send;
+  };
+
+  class CMsgPFEItemValueChangedReceiver : public MSGI::IMsgReceiver {
+   public:
+    CMsgPFEItemValueChangedReceiver() : IMsgReceiver(&channel()) {}
+    // Enters the receiver under the id (on) or takes it out (off).
+    void setItemIdFilter(const std::string& itemId, bool on);
+    virtual void onMessage(CMsgPFEItemValueChanged& message) = 0;
+  };
+
+  std::string ItemId;
+  double Value = 0.0;
+
+ private:
+  std::uint32_t timeStamp_;
+};
+
+class CMsgPFEChangeItemValue final
+    : public MSGI::TMessage<CMsgPFEChangeItemValue, "CMsgPFEChangeItemValue"> {
+ public:
+  CMsgPFEChangeItemValue() = default;
+  CMsgPFEChangeItemValue(const std::string& itemId, double value) : ItemId(itemId), Value(value) {}
+
+  // "itemId", "value".
+  void describe(SERI::ISerContext& context) override;
+  void dispatchTo(MSGI::IMsgReceiver& receiver) override;
+  // To the receivers entered under the item id.
+  bool deliverTo(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* receiver) override;
+
+  class CMsgPFEChangeItemValueSender : public MSGI::IMsgSender {
+   public:
+    CMsgPFEChangeItemValueSender() : IMsgSender(&channel()) {}
+    std::uint32_t send(const std::string& itemId, double value) {
+      return IMsgSender::send(new CMsgPFEChangeItemValue(itemId, value));
+    }
+    using IMsgSender::send;
+  };
+
+  class CMsgPFEChangeItemValueReceiver : public MSGI::IMsgReceiver {
+   public:
+    CMsgPFEChangeItemValueReceiver() : IMsgReceiver(&channel()) {}
+    // Enters the receiver under the id (on) or takes it out (off).
+    void setItemIdFilter(const std::string& itemId, bool on);
+    virtual void onChangeItemValue(std::string itemId, double value) = 0;
+  };
+
+  std::string ItemId;
+  double Value = 0.0;
+};
+
+class CMsgPFESaveItemValues final
+    : public MSGI::TMessage<CMsgPFESaveItemValues, "CMsgPFESaveItemValues"> {
+ public:
+  // No attributes.
+  void describe(SERI::ISerContext& context) override;
+  void dispatchTo(MSGI::IMsgReceiver& receiver) override;
+
+  class CMsgPFESaveItemValuesSender : public MSGI::IMsgSender {
+   public:
+    CMsgPFESaveItemValuesSender() : IMsgSender(&channel()) {}
+    std::uint32_t send() { return IMsgSender::send(new CMsgPFESaveItemValues()); }
+    using IMsgSender::send;
+  };
+
+  class CMsgPFESaveItemValuesReceiver : public MSGI::IMsgReceiver {
+   public:
+    CMsgPFESaveItemValuesReceiver() : IMsgReceiver(&channel()) {}
+    virtual void onMessage(CMsgPFESaveItemValues& message) = 0;
+  };
+};
+
+// Builds the per-id tables of the value report and the change request.
+void buildItemTables();
+
+}  // namespace PFEI

@@ -1,0 +1,15 @@
+// The item-message package's part of the program's start-up series
+// (app/static_series.h).
+#pragma once
+
+namespace PFEI {
+
+// Builds the pools and channels of the four item messages, and the per-id
+// tables of the value report and the change request, in this order.
+void buildStatics();
+
+// Registers the save request with the message factory (the other three are
+// made only by their senders).
+void registerMessages();
+
+}  // namespace PFEI
