@@ -22,17 +22,11 @@ using reztest::boolParameter;
 using reztest::floatParameter;
 using reztest::longParameter;
 using reztest::segmentOf;
+using reztest::valueOf;
 
 bool observes(const TOperandPtr& link, const REZ::AElement& element) {
   const auto& observers = dynamic_cast<REZ::CControlLink&>(*link).getObservers();
   return std::find(observers.begin(), observers.end(), &element) != observers.end();
-}
-
-double valueOf(const TOperandPtr& operand) {
-  double value = -1.0;
-  EXPECT_FALSE(operand.isNull());
-  if (!operand.isNull()) EXPECT_TRUE(operand->getValue(&value));
-  return value;
 }
 
 class SegmentProcessing : public testing::Test {
@@ -127,14 +121,16 @@ TEST_F(SegmentProcessing, ADestroyedProcessedSegmentLeavesNoObserverBehind) {
   sewable->notify();
 }
 
-TEST_F(SegmentProcessing, ReleaseTakesBothSelectiveBalancesAndTheCountersAway) {
+TEST_F(SegmentProcessing, ReleaseTakesEveryLinkItsStepsMadeAway) {
   tree.pattern->setProperty(boolParameter(PARI::SEW_MM_COUNTER_IS_ACTIVE, true));
   const TElementPtr segment = tree.add({{1.0F, 1.0F}, {-1.0F, 1.0F}});
   segment->setProperty(boolParameter(PARI::SEW_SEGMENT_HAS_SELECTIVE_BALANCE_X, true));
   segment->setProperty(boolParameter(PARI::SEW_SEGMENT_HAS_SELECTIVE_BALANCE_Y, true));
   segment->setProperty(floatParameter(PARI::SEW_MM_COUNTER_AMOUNT, 20.0F, 0.0F, 100.0F));
+  segment->setProperty(floatParameter(PARI::SEW_DISTORTION_X, 0.1F, -1.0F, 1.0F));
   ASSERT_TRUE(segment->isValid(true));
   ASSERT_FALSE(segment->getStateOutputLink(PARI::SEW_SEGMENT_HAS_SELECTIVE_BALANCE_X).isNull());
+  ASSERT_FALSE(segment->getControlInputLink(PARI::SEW_DISTORTION_X).isNull());
   ASSERT_FALSE(segment->getStateOutputLink(PARI::SEW_MM_COUNTER_AMOUNT_TEMP).isNull());
   EXPECT_TRUE(segment->resetLinks());
   EXPECT_TRUE(segment->getStateOutputLinks().empty());

@@ -19,13 +19,7 @@ using REZ::TOperandPtr;
 using reztest::boolParameter;
 using reztest::floatParameter;
 using reztest::segmentOf;
-
-double valueOf(const TOperandPtr& operand) {
-  double value = -1.0;
-  EXPECT_FALSE(operand.isNull());
-  if (!operand.isNull()) EXPECT_TRUE(operand->getValue(&value));
-  return value;
-}
+using reztest::valueOf;
 
 double minOf(const TOperandPtr& link) { return link->getParameter()->getMin()->getDouble(); }
 double maxOf(const TOperandPtr& link) { return link->getParameter()->getMax()->getDouble(); }

@@ -4,6 +4,8 @@
 // a tree in which segments are processed.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <initializer_list>
 
@@ -64,6 +66,15 @@ class CSegmentRegistrations {
   CTestElementFactory factory;
   CErrorRecorder errors;
 };
+
+// The operand's value; a missing operand or value fails the test and
+// answers -1.
+inline double valueOf(const REZ::TOperandPtr& operand) {
+  double value = -1.0;
+  EXPECT_FALSE(operand.isNull());
+  if (!operand.isNull()) EXPECT_TRUE(operand->getValue(&value));
+  return value;
+}
 
 // Segments to be processed, under the test-only pattern and combination,
 // with the links that a pattern and the machine would give them installed
