@@ -27,6 +27,23 @@
 // precision; width, height and the scaled Y extent come from the operands that
 // processing builds.
 //
+// Processing (segment_processing.cpp). Before it is sewn a segment makes the
+// default parameters it lacks, ties its scale, offset, counter and length
+// parameters to control links (kept as control inputs or state outputs),
+// computes its scale factors and limits (segment_scaling.cpp), builds its
+// scaler, translator and extent operands and chooses the condition that
+// ends it (segment_length_control.cpp); the first step that fails ends the
+// processing. Release takes all of it away again. The segment observes some
+// links of its ancestors and the machine: it stops observing them in the
+// release step that matches, and at the latest when it is destroyed, since
+// links hold their observers as plain pointers.
+//
+// While sewing it reacts to the links it observes (counters, the operator's
+// segment change, changed scale and offset settings, which it carries into
+// its own settings: segment_propagation.cpp) and writes values back to the
+// processor through the tree's parameter notifier. Notifications are
+// synchronous and may come back into the segment.
+//
 // Segments come from a paged pool of their own.
 #pragma once
 

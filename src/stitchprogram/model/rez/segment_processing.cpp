@@ -121,6 +121,11 @@ bool CSegment::isConsistent() {
   if (!processRefProperties()) return false;
   if (isCombinationMode()) return true;
   buildScalerX();
+  // The width operand was built before there was an X scaler to scale by.
+  if (!hasDesignRange()) {
+    widthOperand_ = newOperand<CProductOperation>(
+        getScalerX(), newOperand<CConstantOperation>(designBounds_.getWidth()));
+  }
   observe(PARI::SEW_RANGE_SEWABLE, findStateOutputLink(PARI::SEW_RANGE_SEWABLE));
   return true;
 }

@@ -137,6 +137,16 @@ TEST_F(SegmentProcessing, ReleaseTakesEveryLinkItsStepsMadeAway) {
   EXPECT_TRUE(segment->getControlInputLinks().empty());
 }
 
+TEST_F(SegmentProcessing, TheWidthIsScaledOnceTheXScalerIsBuilt) {
+  const TElementPtr segment = tree.add({{3.0F, 1.0F}, {-3.0F, 1.0F}});
+  ASSERT_TRUE(segment->isValid(true));
+  ASSERT_TRUE(segment->isConsistent());
+  segment->getStateOutputLink(PARI::SEW_SEGMENT_SCALE_X)->getParameter()->setTempFloat(0.5F);
+  double width = 0.0;
+  ASSERT_TRUE(segment->getWidth(width));
+  EXPECT_EQ(width, 1.5) << "3 wide at half the scale";
+}
+
 // ---- defaults and links ----
 
 TEST_F(SegmentProcessing, MissingScaleParametersAreMadeWithAWarningAndLinked) {
