@@ -118,16 +118,19 @@ TEST(SegmentScalingTrees, ScaleRestrictionsThatCannotHoldAreReported) {
     std::int32_t maxStepId;
     float maxStepLimit;  // 0: no largest-step limit
     const char* report;
+    const char* text;  // the error table's
   };
   constexpr std::array kCases{
       SCase{"actions in X", PARI::SEW_MIN_STEP_X, PARI::SEW_MAX_STEP_X, 0.0F,
-            "error 15 ScaleMinActionsX > ScaleMaxActionsX"},
+            "error 15 ScaleMinActionsX > ScaleMaxActionsX",
+            "Invalid actuator-scale-restriction in x-direction"},
       SCase{"target in X", PARI::SEW_MIN_STEP_X, PARI::SEW_MAX_STEP_X, 1000.0F,
-            "error 20 ScaleMinTarget > ScaleMaxTarget"},
+            "error 20 ScaleMinTarget > ScaleMaxTarget", "Fatal scale restriction in x-direction"},
       SCase{"actions in Y", PARI::SEW_MIN_STEP_Y, PARI::SEW_MAX_STEP_Y, 0.0F,
-            "error 16 ScaleMinActionsY > ScaleMaxActionsY"},
+            "error 16 ScaleMinActionsY > ScaleMaxActionsY",
+            "Invalid actuator-scale-restriction in y-direction"},
       SCase{"target in Y", PARI::SEW_MIN_STEP_Y, PARI::SEW_MAX_STEP_Y, 1000.0F,
-            "error 21 ScaleMinTarget > ScaleMaxTarget"},
+            "error 21 ScaleMinTarget > ScaleMaxTarget", "Fatal scale restriction in y-direction"},
   };
   for (const SCase& row : kCases) {
     reztest::CProcessingTree fresh;
@@ -140,7 +143,10 @@ TEST(SegmentScalingTrees, ScaleRestrictionsThatCannotHoldAreReported) {
     const std::vector<std::string>& seen = fresh.registrations.errors.reports;
     ASSERT_FALSE(seen.empty()) << row.name;
     EXPECT_EQ(seen.back(), row.report) << row.name;
+    const std::int32_t code = std::stoi(std::string(row.report).substr(6));
+    EXPECT_EQ(REZ::CDefaultErrorTable::getInstance()->getErrorString(code), row.text) << row.name;
   }
+  REZ::CDefaultErrorTable::destroyInstance();
 }
 
 // ---- scaler and translator trees ----

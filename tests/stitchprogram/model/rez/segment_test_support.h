@@ -72,7 +72,9 @@ class CSegmentRegistrations {
 inline double valueOf(const REZ::TOperandPtr& operand) {
   double value = -1.0;
   EXPECT_FALSE(operand.isNull());
-  if (!operand.isNull()) EXPECT_TRUE(operand->getValue(&value));
+  if (!operand.isNull()) {
+    EXPECT_TRUE(operand->getValue(&value));
+  }
   return value;
 }
 
