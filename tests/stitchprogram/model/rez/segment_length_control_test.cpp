@@ -424,6 +424,46 @@ TEST(SegmentReactions, ARestartedMeasurementTellsThatTheRecordingIsFinished) {
                    ->hasLayerValue(PARI::TEMP));
 }
 
+TEST(SegmentReactions, AMeasuredLengthBeyondTheCuttingSpaceEndsTheRecordingWhenTheWalkLeaves) {
+  CProcessingTree tree;
+  tree.pattern->setProperty(boolParameter(PARI::SEW_LMS_IS_ACTIVE, true));
+  tree.mode(5);
+  tree.input(floatParameter(PARI::SEW_PATTERN_CUTTING_SPACE_LENGTH, 10.0F, 0.0F, 50.0F));
+  const TElementPtr segment = addSegment(tree);
+  segment->setProperty(floatParameter(PARI::SEW_LMS_CURRENT_LENGTH, 0.0F, 0.0F, 99.0F));
+  segment->setProperty(boolParameter(PARI::SEW_SEGMENT_CHANGE, false));
+  ASSERT_TRUE(segment->isValid(true));
+  EXPECT_EQ(valueOf(segmentOf(segment).getLmsRepeatOperand()), 1.0) << "measuring";
+  const TOperandPtr measured = segment->getControlInputLink(PARI::SEW_LMS_CURRENT_LENGTH);
+  measured->getParameter()->setTempFloat(30.0F);
+  measured->notify();
+  EXPECT_FALSE(segmentOf(segment).isLengthControlRestartPending()) << "within the cutting space";
+  measured->getParameter()->setTempFloat(60.0F);
+  measured->notify();
+  EXPECT_TRUE(segmentOf(segment).isLengthControlRestartPending());
+  tree.notifier.calls.clear();
+  segment->prepareRun();
+  EXPECT_FALSE(segmentOf(segment).isLengthControlRestartPending());
+  EXPECT_EQ(tree.notifier.summary(),
+            std::vector<std::string>{"updateStateOutput " +
+                                     std::to_string(PARI::SEW_RECORDING_OF_PATTERN_IS_FINISHED)});
+}
+
+TEST(SegmentReactions, TheLengthControlModeSetsTheFeedRangeToItsEnds) {
+  CProcessingTree tree;
+  tree.pattern->setProperty(boolParameter(PARI::SEW_LMS_IS_ACTIVE, true));
+  const TOperandPtr mode = tree.mode(5);
+  const TElementPtr segment = addSegment(tree);
+  segment->setProperty(floatParameter(PARI::SEW_DYNAMIC_FEED_RANGE, 1.0F, 0.5F, 2.5F));
+  ASSERT_TRUE(segment->isValid(true));
+  const TOperandPtr range = segment->getControlInputLink(PARI::SEW_DYNAMIC_FEED_RANGE);
+  EXPECT_EQ(valueOf(range), 0.5);
+  mode->getParameter()->setTempLong(1);
+  mode->notify();
+  EXPECT_EQ(valueOf(range), 2.5);
+  EXPECT_EQ(valueOf(segment->getScalerY()), 2.5 / 2.5) << "the largest over the Y extent 2.5";
+}
+
 TEST(SegmentReactions, CountersStartAtZeroAgain) {
   CProcessingTree tree;
   tree.pattern->setProperty(boolParameter(PARI::SEW_MM_COUNTER_IS_ACTIVE, true));
