@@ -154,6 +154,13 @@ void forgetLastParameterValues() {
   BTI::CMutexGuard guard(cache.lock);
   for (TParameterConstPtr& value : cache.values) value.release();
 }
+
+void rememberLastParameterValue(const TParameterConstPtr& parameter) {
+  if (parameter.isNull() || !isTableId(parameter->getId())) return;
+  CLastValues& cache = lastValues();
+  BTI::CMutexGuard guard(cache.lock);
+  cache.values[static_cast<std::size_t>(parameter->getId())] = parameter;
+}
 }  // namespace detail
 
 std::uint32_t getChangeReceiverCount(std::int32_t id) {
@@ -293,13 +300,9 @@ void CMsgPARParameterChanged::dispatchTo(MSGI::IMsgReceiver& receiver) {
 
 bool CMsgPARParameterChanged::deliverTo(MSGI::IMsgReceiverList&, MSGI::IMsgReceiver* receiver) {
   if (!isDeliverable(kClassName, parameter_)) return false;
-  const auto id = static_cast<std::size_t>(parameter_->getId());
-  {
-    CLastValues& cache = lastValues();
-    BTI::CMutexGuard guard(cache.lock);
-    cache.values[id] = parameter_;
-  }
-  return idTables().changed[id].deliver(*this, receiver);
+  detail::rememberLastParameterValue(parameter_);
+  return idTables().changed[static_cast<std::size_t>(parameter_->getId())].deliver(*this,
+                                                                                 receiver);
 }
 
 void CMsgPARParameterChanged::traceSent(TCSI::CTraceSource& source) {

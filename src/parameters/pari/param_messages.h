@@ -268,6 +268,10 @@ namespace detail {
 // Empties the cache of last values (for tests, which run many start-ups in
 // one process).
 void forgetLastParameterValues();
+// Keeps the parameter as the last published value of its id, as a delivered
+// notification does (for tests of readers of published values); nothing for
+// none or an id outside 0 … 640.
+void rememberLastParameterValue(const TParameterConstPtr& parameter);
 }  // namespace detail
 
 }  // namespace PARI

@@ -234,7 +234,9 @@ void AAdvancedElement::setParameterObserver(IParameterNotifier* observer) {
 
 bool AAdvancedElement::updateRepeatState() {
   if (repeatCondition_.isNull()) return true;
-  return repeatCondition_->update() && updateRepeatRemainder();
+  if (!repeatCondition_->update()) return false;
+  resetRepeatRemainder();
+  return true;
 }
 
 bool AAdvancedElement::checkChildrenStructure(bool withChildren, bool childrenFirst) {

@@ -128,7 +128,7 @@ class AAdvancedElement : public AElement {
   void setParameterObserver(IParameterNotifier* observer) override;
   void setTitle(const std::string& title) override { title_ = title; }
   // Advances the repeat condition after a pass; when it moved, the level's
-  // `updateRepeatRemainder`, else false. True without a condition.
+  // `resetRepeatRemainder` and true, else false. True without a condition.
   bool updateRepeatState() override;
   // The children, in order, each with its `checkStructureDeep`; the first
   // failure ends it.

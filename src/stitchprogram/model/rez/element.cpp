@@ -277,7 +277,7 @@ COperandMap* AElement::getRefPropertyMap() const {
   failLevelOperation("AElement::getRefPropertyMap()  only valid for segments");
 }
 
-void AElement::getRepeatCountSnapshot(double& /*passes*/) const {
+std::int32_t AElement::getRepeatCountSnapshot(double& /*passes*/) const {
   failLevelOperation("AElement::getRepeatCountSnapshot()  base class does nothing");
 }
 

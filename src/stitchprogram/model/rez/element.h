@@ -215,7 +215,8 @@ class AElement : public SERI::IComplexType, public IControlLinkObserver {
   virtual std::int32_t getRepeatCount() const = 0;
   virtual std::int32_t getRepeatRemainder() const = 0;
   // Pattern and segment only.
-  virtual void getRepeatCountSnapshot(double& passes) const;
+  // How many times a snapshot shows the element; the passes to the output.
+  virtual std::int32_t getRepeatCountSnapshot(double& passes) const;
   // Segment only; the containers repeat the refusal under their own name.
   virtual bool getScaledExtendY(double& length, double step) const;
   virtual bool getScaledExtendY(double& length) const;
@@ -312,7 +313,7 @@ class AElement : public SERI::IComplexType, public IControlLinkObserver {
   virtual bool updateAfterLengthMeasurement();
   virtual bool updateUserSettingsFlag();
   virtual void updateTapering(std::int32_t mode);
-  // After the element was repeated once more: true.
+  // The pattern and the segment end a recording here: true.
   virtual bool updateRepeatRemainder();
   // Containers advance their repeat condition: true.
   virtual bool updateRepeatState();
@@ -334,6 +335,7 @@ class AElement : public SERI::IComplexType, public IControlLinkObserver {
   virtual bool checkValidated() = 0;
   // The segment makes itself the owner of its reference operands.
   virtual void connectReferences();
+  // After the element was repeated once more: the remainder's observers.
   virtual void resetRepeatRemainder();
 
   // The link families (each answers true; see the table in element_links.cpp).

@@ -27,6 +27,9 @@ void CSegment::operator delete(void* block) noexcept { getPool().free(block); }
 CSegment::CSegment(float x, float y) : AAdvancedElement(x, y, "(segment)") {}
 
 CSegment::~CSegment() {
+  // Links found up the tree outlive the segment; its own go with its lists.
+  for (const TLink& kept : observed_) kept.second->removeControlLinkObserver(this);
+  observed_.clear();
   deleteRefPropertyMap();
   designActions_.clear();
 }
@@ -112,19 +115,8 @@ void CSegment::describe(SERI::ISerContext& context) {
 }
 
 void CSegment::annotateActions() {
-  const std::int32_t count = getChildCount();
-  if (count == 0) return;
-  const TElementPtr first = getChild(0);
-  float position = first->getX();
-  for (std::int32_t i = 1; i < count; ++i) {
-    const TElementPtr action = getChild(i);
-    const TElementPtr previous = getChild(i - 1);
-    action->setTitle("ActionIndex  ");
-    previous->setNpx(position);
-    previous->setFfx(action->getFFX());
-    previous->setFfy(action->getY());
-    position += action->getX();
-  }
+  for (std::int32_t i = 1; i < getChildCount(); ++i) getChild(i)->setTitle("ActionIndex  ");
+  chainActionPositions(children_);
 }
 
 // ---- the element operations ----

@@ -27,13 +27,33 @@
 // precision; width, height and the scaled Y extent come from the operands that
 // processing builds.
 //
+// Processing (segment_processing.cpp). Before it is sewn a segment makes the
+// default parameters it lacks, ties its scale, offset, counter and length
+// parameters to control links (kept as control inputs or state outputs),
+// computes its scale factors and limits (segment_scaling.cpp), builds its
+// scaler, translator and extent operands and chooses the condition that
+// ends it (segment_length_control.cpp); the first step that fails ends the
+// processing. Release takes all of it away again. The segment observes some
+// links of its ancestors and the machine: it stops observing them in the
+// release step that matches, and at the latest when it is destroyed, since
+// links hold their observers as plain pointers.
+//
+// While sewing it reacts to the links it observes (counters, the operator's
+// segment change, changed scale and offset settings, which it carries into
+// its own settings: segment_propagation.cpp) and writes values back to the
+// processor through the tree's parameter notifier. Notifications are
+// synchronous and may come back into the segment.
+//
 // Segments come from a paged pool of their own.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/mmu/pooled.h"
+#include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
 #include "stitchprogram/model/rez/advanced_element.h"
 #include "stitchprogram/model/rez/element_pointer.h"
@@ -83,9 +103,13 @@ class CSegment final : public AAdvancedElement, public MMU::CPagePooled<CSegment
   TOperandPtr getRefProperty(std::int32_t id) const override;
   std::int32_t getRefPropertyCount() const override;
   COperandMap* getRefPropertyMap() const override { return refProperties_; }
-  // Not built yet (counts and length control): 0.
-  std::int32_t getRepeatCount() const override { return 0; }
-  std::int32_t getRepeatRemainder() const override { return 0; }
+  // How many passes the segment makes, and how many are still to go, as far
+  // as they can be told beforehand; 9999 for unknown or unlimited.
+  std::int32_t getRepeatCount() const override;
+  std::int32_t getRepeatRemainder() const override;
+  // How many times a snapshot shows the segment; the passes it covers (a
+  // fraction where the last one is cut) go to the output.
+  std::int32_t getRepeatCountSnapshot(double& passes) const override;
   std::int32_t getLevel() const override { return 3; }
   // The own mirror setting, with the parents' combined by exclusive or.
   bool isMirroredVertically(bool withParents) const override;
@@ -119,13 +143,60 @@ class CSegment final : public AAdvancedElement, public MMU::CPagePooled<CSegment
   COperandMap* setRefPropertyMap(const COperandMap& map) override;
   // At least two actions; else error 9.
   bool checkStructure() override;
-  bool checkValidated() override { return checkValidatedAs("Segment"); }
+  // Error 34 when not processed; else the segment's scale and offset reach
+  // the generic settings' TEMP values.
+  bool checkValidated() override;
   // Makes the segment the owner of its reference operands and properties.
   void connectReferences() override;
-  // Not built yet (processing): the action count and the scope sets.
-  bool validate() override { return checkStructure() && updateLinkScopeSets(); }
-  bool resetLinks() override { return clearScopeSetsStep(); }
-  bool resetState(bool /*keep*/) override { return true; }
+  // ---- processing and release (segment_processing.cpp) ----
+  // The processing steps in their order; the first that fails ends it.
+  bool validate() override;
+  // Every release step, in its order; true when none failed.
+  bool resetLinks() override;
+  // After the tree check: the reference properties are linked again, and
+  // outside combination mode the X scaler is built and the sewable range
+  // observed.
+  bool isConsistent() override;
+  // The tree is ready to be sewn: the stitch counter starts; true.
+  bool resetState(bool keep) override;
+  // A changed control input or state output the segment observes.
+  void onControlLinkChanged(std::uint32_t parameterId) override;
+
+  // ---- reactions while sewing (segment_length_control.cpp) ----
+  // After a pass: the recorded stitch count, then the remainder's observers.
+  void resetRepeatRemainder() override;
+  // After the operator's segment change: the end of a recording.
+  bool updateRepeatRemainder() override;
+  // The walk leaves the segment: a pending length-control restart, and the
+  // function chain of a sibling pattern is switched off.
+  void prepareRun() override;
+  // The millimetre counter and the accumulated length start at 0 again.
+  void resetCounters() override;
+  // The measured length's TEMP value goes.
+  void resetLengthMeasurement() override;
+  // Restarts a measuring length control; false without a measured length.
+  bool updateAfterLengthMeasurement() override;
+  // Tells the processor that the recording of the pattern is finished.
+  void publishRecordingFinished() override;
+  // The X offset changes its sign (segment and generic setting).
+  void invertOffsetX() override;
+
+  // ---- vertical mirror (segment_scaling.cpp) ----
+  // Reverses the order in which the actions are sewn, starting at the X the
+  // pattern hands over (negated unless `regularStart`); the second and fourth
+  // arguments are not used.
+  void mirrorVertical(float startX, float second, std::int32_t regularStart,
+                      std::int32_t fourth) override;
+
+  // ---- tapering (segment_propagation.cpp) ----
+  // The parent's geometry follows a changed Y scale (the pattern's does
+  // nothing).
+  void updateGeometry() override;
+  // A new tapering angle or centre line, then the tapered length.
+  void updateTaperingAngle(float angle) override;
+  void updateTaperingCenterLine(float position) override;
+  // The segment length from the width, the angle and the centre line.
+  void updateTaperingFactors() override;
 
   // ---- geometry (segment_extents.cpp) ----
   // Runs once, until the largest X step is set negative again.
@@ -175,8 +246,126 @@ class CSegment final : public AAdvancedElement, public MMU::CPagePooled<CSegment
   std::int32_t getFillGapCount() const noexcept { return fillGapCount_; }
   // Set by the length measurement's repeat processing.
   void setLmsRepeatOperand(const TOperandPtr& operand) { lmsRepeatOperand_ = operand; }
+  TOperandPtr getLmsRepeatOperand() const { return lmsRepeatOperand_; }
   using AAdvancedElement::setScalerX;
   using AAdvancedElement::setScalerY;
+
+  // ---- processing steps (segment_processing.cpp) ----
+  bool checkActionCount() { return checkStructure(); }
+  bool processScaling();
+  bool processLms();
+  bool processCounters();
+  bool processDynamicFeedRange();
+  bool processTapering();
+  bool processRepeat();
+  bool processNothing() { return true; }
+  bool processSelectiveBalance();
+  bool processRefProperties();
+  bool releaseCounters();
+  bool releaseExtentOperands();
+  bool releaseScaling();
+  bool releaseNothing() { return true; }
+  bool releaseLms();
+  bool releaseRefProperties();
+  bool releaseRepeat();
+  bool releaseSelectiveBalance();
+  bool releaseTapering();
+  // The segment's dynamic feed range: Y is then scaled by the feed range.
+  bool isLmsFillGapNeeded() const { return hasProperty(PARI::SEW_DYNAMIC_FEED_RANGE); }
+
+  // ---- control links and default parameters (segment_processing.cpp) ----
+  void createDefaultScaleParameters();
+  void linkScaleParameters();
+  void createSettingOperands();
+  void linkCounterAmount();
+  void createCounterTemps();
+  void linkLmsParameters();
+  void createLmsLengthTemp();
+  // One programming sequence less; true when none is left.
+  bool decrementCounterSequences();
+
+  // ---- scaling (segment_scaling.cpp) ----
+  // `configureScaleX`, then `configureScaleY`; true when both are.
+  bool configureScaling();
+  bool configureScaleX();
+  bool configureScaleY();
+  bool restrictScaleFactorRanges();
+  void buildScalerX();
+  void buildScalerY();
+  void buildTranslatorX();
+  // Adds the Y step of every action (nothing without a parent).
+  void addActionHeights(double& sum) const;
+  double getScaleFactorX() const noexcept { return scaleFactorX_; }
+  double getScaleFactorY() const noexcept { return scaleFactorY_; }
+
+  // ---- length control and repeat (segment_length_control.cpp) ----
+  // Chooses the condition that ends the segment and keeps it.
+  void buildLengthControlCondition();
+  // The builders; those that need the nominal length keep it as the pass
+  // length.
+  TRepeatConditionPtr makeLmsCondition();
+  TRepeatConditionPtr makeStitchCounterCondition();
+  TRepeatConditionPtr makeMmCounterCondition();
+  TRepeatConditionPtr makeSegmentLengthCondition();
+  TRepeatConditionPtr makeManualCondition();
+  TRepeatConditionPtr makeSegmentChangeCondition();
+  TRepeatConditionPtr makeRepeatCountCondition();
+  TRepeatConditionPtr makeRepeatOrChangeCondition();
+  TRepeatConditionPtr getLengthControlRepeatCondition() const {
+    return getLengthControlCondition();
+  }
+  std::int32_t estimateLmsRepeatCount() const;
+  std::int32_t estimateLmsRemainingRepeats() const;
+  std::int32_t estimateStitchCounterRepeatCount() const;
+  std::int32_t estimateStitchCounterRemainingRepeats() const;
+  // The passes a measured length takes; the ratio goes to the output.
+  std::int32_t getLengthRatio(double& ratio) const;
+  void onSegmentChangeRequested();
+  void finishRecordingOnSegmentChange() { updateRepeatRemainder(); }
+  void onRepeatCountChanged();
+  void onLengthControlModeChanged();
+  void onLmsLengthChanged();
+  void onAccumulatedLengthChanged();
+  void startStitchCounter();
+  void updateStitchCounterAmount();
+  float computeLmsLength() const;
+  float getMmCounterTemp() const;
+  bool hasFewProgrammingSequences() const;
+  // Whether the segment is in a recording mode of an enabled length control
+  // (the mode read from its control input found up the tree).
+  bool isRecording() const;
+  bool isLengthControlRestartPending() const noexcept { return lengthControlRestartPending_; }
+  // Shared by every segment: a recording stitch counter starts again.
+  static bool getStitchCounterRestart() noexcept { return stitchCounterRestart_; }
+  static void setStitchCounterRestart(bool restart) noexcept { stitchCounterRestart_ = restart; }
+
+  // ---- propagation and tapering (segment_propagation.cpp) ----
+  void propagateSegmentOffset();
+  void propagateSegmentScale();
+  bool applySegmentOffsetToTemp();
+  bool applySegmentScaleToTemp();
+  void onOffsetXChanged();
+  void onScaleXChanged();
+  void onScaleYChanged();
+  void updateSiblingTapering();
+  void forwardToParent() { updateGeometry(); }
+  void setTaperingAngle(float angle) { updateTaperingAngle(angle); }
+  void setTaperingCenterLine(float position) { updateTaperingCenterLine(position); }
+  void updateTaperedLength() { updateTaperingFactors(); }
+  // The actions' stream values from their steps; true.
+  static bool chainActionPositions(CElementVector& actions);
+  bool getLengthControlFlag() const noexcept { return lengthControlFlag_; }
+  void setLengthControlFlag(bool value) noexcept { lengthControlFlag_ = value; }
+
+ private:
+  // The nominal length: the end point's Y times the segment's Y scaler (the
+  // parent's when asked and the segment has none).
+  TOperandPtr nominalLength(bool parentScalerToo) const;
+  // The TEMP value of the length-control mode's control input found up the
+  // tree; none without the input or its value.
+  std::optional<std::int32_t> lengthControlMode() const;
+  // A recording that the sewing restarts ends: the pattern is told.
+  void restartLengthControl();
 
  private:
   // The extrema of the actions' X (or Y) steps over the related segments.
@@ -196,6 +385,22 @@ class CSegment final : public AAdvancedElement, public MMU::CPagePooled<CSegment
   void deleteRefPropertyMap();
   // The actions' stream values, derived from their steps.
   void annotateActions();
+  // Observes the link (none is ignored) and keeps it until `stopObserving`
+  // of its id: the link holds a plain pointer to the segment.
+  void observe(std::int32_t id, const TOperandPtr& link);
+  // Stops observing what `observe` kept under the id, and the control input
+  // of the id found up the tree now.
+  void stopObserving(std::int32_t id);
+  // A new control link over the parameter.
+  static TOperandPtr linkOver(const PARI::TParameterPtr& parameter);
+  // A new float parameter of the id with its default and limits.
+  static PARI::TParameterPtr newFloatParameter(std::int32_t id, float value, float minimum,
+                                               float maximum);
+  // Hands the parameter's value to the notifier as a state output (and
+  // tells its observers); nothing without a notifier.
+  void publishStateOutput(const PARI::TParameterPtr& parameter);
+  // The segment's notifier; a missing one is an assertion failure.
+  IParameterNotifier& notifier() const;
   // Refuses a stored reference-property map that holds anything but
   // property operations.
   bool acceptStoredRefProperties();
@@ -216,6 +421,15 @@ class CSegment final : public AAdvancedElement, public MMU::CPagePooled<CSegment
   SERI::IComplexType* refExtYShadow_ = nullptr;
   SERI::IComplexType* refOffXShadow_ = nullptr;
   COperandMap* refProperties_ = nullptr;
+  PARI::TParameterPtr repeatCountReference_;
+  double scaleFactorX_ = 1.0;
+  double scaleFactorY_ = 1.0;
+  bool lengthControlRestartPending_ = false;
+  bool lengthControlFlag_ = false;
+  // The links the segment observes, by the id it observes them for.
+  std::vector<TLink> observed_;
+
+  static inline bool stitchCounterRestart_ = false;
 };
 
 }  // namespace REZ

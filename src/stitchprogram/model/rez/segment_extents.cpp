@@ -10,38 +10,18 @@
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/variant.h"
 #include "stitchprogram/model/rez/element_pointer.h"
+#include "stitchprogram/model/rez/internal/segment_values.h"
 #include "stitchprogram/model/rez/rez_trace.h"
 #include "stitchprogram/model/rez/segment.h"
 #include "stitchprogram/processor/rez/operations.h"
 #include "system/tcsi/assertion.h"
 
 namespace REZ {
-namespace {
 
-// The operand's value; none without the operand or its value.
-bool valueOf(const TOperandPtr& operand, double& value) {
-  return !operand.isNull() && operand->getValue(&value);
-}
-
-// The operand's value, or 0.
-double valueOrZero(const TOperandPtr& operand) {
-  double value = 0.0;
-  return valueOf(operand, value) ? value : 0.0;
-}
-
-// The effective TEMP value of the parameter as a double, or 0.
-double temporaryOrZero(const PARI::TParameterConstPtr& parameter) {
-  if (!PARI::hasParameterValue(parameter, PARI::TEMP, true)) return 0.0;
-  const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
-  return value->isBool() || value->isNumeric() ? value->getDouble() : 0.0;
-}
-
-// A number of a parameter's limit, or the fallback.
-double limitOr(const PARI::CVariant* limit, double fallback) {
-  return limit != nullptr && limit->isNumeric() ? limit->getDouble() : fallback;
-}
-
-}  // namespace
+using segmentvalues::limitOr;
+using segmentvalues::temporaryOrZero;
+using segmentvalues::valueOf;
+using segmentvalues::valueOrZero;
 
 bool CSegment::calculateExtents() {
   if (maxStepX_ >= 0.0F) return true;

@@ -9,6 +9,9 @@
 // (`CTestCombination`) keeps the combination's key sets as the combination
 // does.
 //
+// `CRecordingNotifier` stands in for the processor's parameter notifier and
+// records what the elements hand it.
+//
 // The factory makes "Action" (the real action), "Segment", "Pattern" and
 // "Combination" (the containers above; the real segment for "Segment" when
 // asked to), "ParameterSet" and "OperandMap" by class name, and registers
@@ -18,6 +21,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +38,7 @@
 #include "stitchprogram/model/rez/segment.h"
 #include "stitchprogram/processor/rez/operand_factory.h"
 #include "stitchprogram/processor/rez/operand_map.h"
+#include "stitchprogram/processor/rez/parameter_notifier.h"
 
 namespace reztest {
 
@@ -144,6 +149,14 @@ class CTestContainer : public REZ::AAdvancedElement {
   using AAdvancedElement::setMyRepeatCondition;
   using AAdvancedElement::setScalerY;
   void setEndPoint(const REZ::CFloatPoint& point) { endPoint_ = point; }
+  void setDesignBounds(const REZ::CFloatRect& bounds) { designBounds_ = bounds; }
+  // What the segments ask their pattern to recompute.
+  void updateTapering(std::int32_t mode) override { taperings.push_back(mode); }
+  void updateTaperingFactors() override { ++taperingFactorUpdates; }
+  void updateGeometry() override { ++geometryUpdates; }
+  std::vector<std::int32_t> taperings;
+  int taperingFactorUpdates = 0;
+  int geometryUpdates = 0;
 
   std::array<double, 4> extrema{};
   mutable std::array<std::int32_t, 2> extremaAsked{};
@@ -247,6 +260,97 @@ class CErrorRecorder final : public REZ::IErrorHandler {
   }
 
   REZ::CErrorManager* manager_ = REZ::CErrorManager::createInstance();
+};
+
+// The processor's notifier as a test double: records every call, in order,
+// with the parameter's id, its effective TEMP value and its limits (NaN
+// where it has none), and answers true.
+class CRecordingNotifier final : public REZ::IParameterNotifier {
+ public:
+  struct SCall {
+    std::string operation;
+    std::int32_t id = -1;
+    double value = std::nan("");
+    double minimum = std::nan("");
+    double maximum = std::nan("");
+    bool notifyObservers = false;
+    bool notifyLink = false;
+    std::int32_t layer = -1;
+  };
+
+  bool setControlLinkTempValue(const PARI::TParameterPtr& parameter, bool a, bool b,
+                               std::int32_t, std::int32_t, std::int32_t) override {
+    return record("setControlLinkTempValue", parameter, a, b, -1);
+  }
+  bool setControlLinkRange(const PARI::TParameterPtr& parameter, bool a, bool b, std::int32_t,
+                           std::int32_t, std::int32_t) override {
+    return record("setControlLinkRange", parameter, a, b, -1);
+  }
+  bool setControlLinkValue(const PARI::TParameterPtr& parameter, bool a, bool b, std::int32_t,
+                           std::int32_t, std::int32_t, std::int32_t layer) override {
+    return record("setControlLinkValue", parameter, a, b, layer);
+  }
+  bool setStateOutput(const PARI::TParameterPtr& parameter, bool a, bool b, std::int32_t,
+                      std::int32_t, std::int32_t) override {
+    return record("setStateOutput", parameter, a, b, -1);
+  }
+  bool updateStateOutput(const PARI::TParameterPtr& parameter, bool a, bool b, std::int32_t,
+                         std::int32_t, std::int32_t) override {
+    if (applyStateOutputsOn != nullptr && !parameter.isNull()) {
+      const REZ::TOperandPtr link = applyStateOutputsOn->findStateOutputLink(parameter->getId());
+      if (!link.isNull() && !link->getParameter().isNull()) {
+        link->getParameter()->setTemp(parameter->getValue(PARI::TEMP, true)->clone());
+      }
+    }
+    return record("updateStateOutput", parameter, a, b, -1);
+  }
+  void notifyParameterChanged(std::int32_t id) override {
+    SCall call;
+    call.operation = "notifyParameterChanged";
+    call.id = id;
+    calls.push_back(call);
+  }
+
+  // "operation id" of every call, in order.
+  std::vector<std::string> summary() const {
+    std::vector<std::string> lines;
+    for (const SCall& call : calls) lines.push_back(call.operation + " " + std::to_string(call.id));
+    return lines;
+  }
+  // The last call of the operation for the id; none when there was none.
+  const SCall* last(const std::string& operation, std::int32_t id) const {
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
+      if (it->operation == operation && it->id == id) return &*it;
+    }
+    return nullptr;
+  }
+
+  std::vector<SCall> calls;
+  // Where the state-output values are applied, as the processor does (the
+  // link of the id found from the element up); none records only.
+  REZ::AElement* applyStateOutputsOn = nullptr;
+
+ private:
+  static double numberOr(const PARI::CVariant* value) {
+    return value != nullptr && (value->isNumeric() || value->isBool()) ? value->getDouble()
+                                                                       : std::nan("");
+  }
+  bool record(const char* operation, const PARI::TParameterPtr& parameter, bool a, bool b,
+              std::int32_t layer) {
+    SCall call;
+    call.operation = operation;
+    call.notifyObservers = a;
+    call.notifyLink = b;
+    call.layer = layer;
+    if (!parameter.isNull()) {
+      call.id = parameter->getId();
+      call.value = numberOr(parameter->getValue(PARI::TEMP, true));
+      call.minimum = numberOr(parameter->getMin());
+      call.maximum = numberOr(parameter->getMax());
+    }
+    calls.push_back(call);
+    return true;
+  }
 };
 
 // A chain down the four levels: a combination holding a pattern holding a
