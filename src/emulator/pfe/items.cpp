@@ -6,6 +6,10 @@ void CItem::readItemId(CExpression& node) { ItemId = node.getAttribute("ItemId")
 
 // --- input items ---
 
+CInputItem::~CInputItem() {
+  if (subscribed_) setItemIdFilter(ItemId, false);
+}
+
 void CInputItem::resolve() {
   CInputExpression::resolve();
   readItemId(*this);
@@ -14,6 +18,7 @@ void CInputItem::resolve() {
 void CInputItem::publishItem(SYMI::TConfirmationTokenPtr) {
   BTI::CMutexGuard guard(getNetworkLock());
   setItemIdFilter(ItemId, true);
+  subscribed_ = true;
   // An input item shows nothing of its own: the output item of its id does.
   CItem::send(ItemId, getItemType(), false, std::string(), 0.0, 0.0, 0.0, 0.0, std::string());
 }

@@ -44,6 +44,8 @@ class CInputItem : public CItem,
                    public PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueReceiver,
                    public CInputExpression {
  public:
+  // Leaves its id.
+  ~CInputItem() override;
   virtual PFEI::EItemType getItemType() const = 0;
 
   // InitialValue, the stored value, then ItemId.
@@ -53,6 +55,9 @@ class CInputItem : public CItem,
   void publishItem(SYMI::TConfirmationTokenPtr token) override;
   // Takes the value of a change to its own id into the network.
   void onChangeItemValue(std::string itemId, double value) override;
+
+ private:
+  bool subscribed_ = false;
 };
 
 class COutputItem : public PFEI::CMsgPFEItemValueChanged::CMsgPFEItemValueChangedSender,
