@@ -296,7 +296,13 @@ TEST_F(IOPoints, PointsGoneWithTheNetworkAreNoLongerRegistered) {
   EXPECT_FALSE(IOPI::getIOPointMGR()->isRegistered("IO_D"));
 }
 
-class IOPointsWithoutManager : public NetworkRuntime {};
+class IOPointsWithoutManager : public NetworkRuntime {
+ protected:
+  void SetUp() override {
+    NetworkRuntime::SetUp();
+    if (IOPI::getIOPointMGR() != nullptr) IOPI::deleteIOPointMGR();
+  }
+};
 
 TEST_F(IOPointsWithoutManager, BuildingRegistersNothingAndFailsNowhere) {
   ASSERT_EQ(IOPI::getIOPointMGR(), nullptr);

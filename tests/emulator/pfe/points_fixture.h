@@ -42,6 +42,8 @@ class PointsRuntime : public NetworkRuntime {
  protected:
   void SetUp() override {
     NetworkRuntime::SetUp();
+    // A manager of its own, with no name registered by an earlier test.
+    if (IOPI::getIOPointMGR() != nullptr) IOPI::deleteIOPointMGR();
     IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
   }
   void TearDown() override {
