@@ -148,16 +148,6 @@ void CNgAtmelOutputPoint::write(std::int32_t, const std::uint8_t* data, std::int
 
 // --- latching digital input ---
 
-void CDigitalInputPointThreadPreload::resolve() {
-  record().readAttributes(*this);
-  COutputExpression::resolve();
-}
-
-void CDigitalInputPointThreadPreload::registerPoints() {
-  record().registerPoint(this);
-  CExpression::registerPoints();
-}
-
 double CDigitalInputPointThreadPreload::evaluate() {
   const double now = COutputExpression::evaluate();
   const double before = getCachedValue();
@@ -171,10 +161,6 @@ double CDigitalInputPointThreadPreload::evaluate() {
   return now;
 }
 
-void CDigitalInputPointThreadPreload::onValueChanged(double) {
-  if (IOPI::IInterruptCB* callback = callback_.get()) callback->onInterrupt();
-}
-
 bool CDigitalInputPointThreadPreload::getValue(std::int32_t& value) {
   const double now = getCachedValue();
   const std::uint32_t level = toPointWord(now) & 1;
@@ -182,16 +168,6 @@ bool CDigitalInputPointThreadPreload::getValue(std::int32_t& value) {
   // In one step, so that no bit a propagation adds meanwhile is lost.
   const std::uint32_t latch = latch_.exchange(restart);
   value = static_cast<std::int32_t>(level | latch);
-  return true;
-}
-
-bool CDigitalInputPointThreadPreload::setInterruptCB(IOPI::IInterruptCB* callback) {
-  callback_.set(callback);
-  return true;
-}
-
-bool CDigitalInputPointThreadPreload::removeInterruptCB(IOPI::IInterruptCB* callback) {
-  callback_.remove(callback);
   return true;
 }
 

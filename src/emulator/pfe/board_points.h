@@ -87,8 +87,7 @@ class CNgAtmelOutputPoint final : public CIicDeviceOutputPoint {
   std::uint16_t byteCounter_ = 0;
 };
 
-class CDigitalInputPointThreadPreload final : public COutputExpression,
-                                              public TSimNumericPoint<IOPI::IDigitalInput> {
+class CDigitalInputPointThreadPreload final : public CDigitalInputPoint {
  public:
   static constexpr const char* kClassName = "DigitalInputPointThreadPreload";
   static constexpr std::uint32_t kWasHigh = 0x02;
@@ -97,20 +96,14 @@ class CDigitalInputPointThreadPreload final : public COutputExpression,
   static constexpr std::uint32_t kFell = 0x10;
   const char* getClassName() const override { return kClassName; }
 
-  void resolve() override;
-  void registerPoints() override;
   // The value of "Value"; gathers its levels and edges in the latch.
   double evaluate() override;
-  void onValueChanged(double value) override;
   // The present level in bit 0 and the latch; the latch starts again from
   // the present level.
   bool getValue(std::int32_t& value) override;
-  bool setInterruptCB(IOPI::IInterruptCB* callback) override;
-  bool removeInterruptCB(IOPI::IInterruptCB* callback) override;
 
  private:
   std::atomic<std::uint32_t> latch_{0};
-  CInterruptCallback callback_;
 };
 
 }  // namespace PFE

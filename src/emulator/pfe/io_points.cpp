@@ -66,49 +66,7 @@ void CInputExpression::setInputValue(double value) {
 
 void COutputExpression::resolve() { value_ = &takeInput("Value"); }
 
-// --- output points ---
-
-void CAnalogOutputPoint::resolve() {
-  record().readAttributes(*this);
-  CInputExpression::resolve();
-}
-
-void CAnalogOutputPoint::registerPoints() {
-  record().registerPoint(this);
-  CExpression::registerPoints();
-}
-
-bool CAnalogOutputPoint::setValue(std::uint32_t value) {
-  setInputValue(static_cast<double>(value));
-  return true;
-}
-
-void CDigitalOutputPoint::resolve() {
-  record().readAttributes(*this);
-  CInputExpression::resolve();
-}
-
-void CDigitalOutputPoint::registerPoints() {
-  record().registerPoint(this);
-  CExpression::registerPoints();
-}
-
-bool CDigitalOutputPoint::setValue(std::uint32_t value) {
-  setInputValue(static_cast<double>(value));
-  return true;
-}
-
 // --- input points ---
-
-void CAnalogInputPoint::resolve() {
-  record().readAttributes(*this);
-  COutputExpression::resolve();
-}
-
-void CAnalogInputPoint::registerPoints() {
-  record().registerPoint(this);
-  CExpression::registerPoints();
-}
 
 bool CAnalogInputPoint::getValue(std::uint32_t& value, std::uint16_t) {
   value = toPointWord(getCachedValue());
@@ -120,16 +78,6 @@ void CInterruptCallback::remove(IOPI::IInterruptCB* callback) {
   BTI::CMutexGuard guard(getNetworkLock());
   IOPI::IInterruptCB* expected = callback;
   (void)callback_.compare_exchange_strong(expected, nullptr);
-}
-
-void CDigitalInputPoint::resolve() {
-  record().readAttributes(*this);
-  COutputExpression::resolve();
-}
-
-void CDigitalInputPoint::registerPoints() {
-  record().registerPoint(this);
-  CExpression::registerPoints();
 }
 
 void CDigitalInputPoint::onValueChanged(double) {

@@ -127,36 +127,58 @@ class COutputExpression : public CExpression {
   CExpression* value_ = nullptr;
 };
 
-// The machine's analog and digital outputs: a written value goes into the
-// network as it is (0 to 4294967295).
-class CAnalogOutputPoint final : public TSimNumericPoint<IOPI::IAnalogOutput>,
-                                 public CInputExpression {
+// An output of the machine: a written value goes into the network as it is
+// (0 to 4294967295).
+template <class Kind>
+class TOutputPoint : public TSimNumericPoint<Kind>, public CInputExpression {
+ public:
+  // The record, then InitialValue and the stored value.
+  void resolve() override {
+    this->record().readAttributes(*this);
+    CInputExpression::resolve();
+  }
+  void registerPoints() override {
+    this->record().registerPoint(this);
+    CExpression::registerPoints();
+  }
+  bool setValue(std::uint32_t value) override {
+    setInputValue(static_cast<double>(value));
+    return true;
+  }
+};
+
+// An input of the machine: the network's value of "Value".
+template <class Kind>
+class TInputPoint : public COutputExpression, public TSimNumericPoint<Kind> {
+ public:
+  // The record, then the input "Value".
+  void resolve() override {
+    this->record().readAttributes(*this);
+    COutputExpression::resolve();
+  }
+  void registerPoints() override {
+    this->record().registerPoint(this);
+    CExpression::registerPoints();
+  }
+};
+
+class CAnalogOutputPoint final : public TOutputPoint<IOPI::IAnalogOutput> {
  public:
   static constexpr const char* kClassName = "AnalogOutputPoint";
   const char* getClassName() const override { return kClassName; }
-  void resolve() override;
-  void registerPoints() override;
-  bool setValue(std::uint32_t value) override;
 };
 
-class CDigitalOutputPoint final : public TSimNumericPoint<IOPI::IDigitalOutput>,
-                                  public CInputExpression {
+class CDigitalOutputPoint final : public TOutputPoint<IOPI::IDigitalOutput> {
  public:
   static constexpr const char* kClassName = "DigitalOutputPoint";
   const char* getClassName() const override { return kClassName; }
-  void resolve() override;
-  void registerPoints() override;
-  bool setValue(std::uint32_t value) override;
 };
 
 // The machine's analog inputs: the network's value as a word.
-class CAnalogInputPoint final : public COutputExpression,
-                                public TSimNumericPoint<IOPI::IAnalogInput> {
+class CAnalogInputPoint final : public TInputPoint<IOPI::IAnalogInput> {
  public:
   static constexpr const char* kClassName = "AnalogInputPoint";
   const char* getClassName() const override { return kClassName; }
-  void resolve() override;
-  void registerPoints() override;
   // The filter count is of no use to a computed value.
   bool getValue(std::uint32_t& value, std::uint16_t filterCount) override;
 };
@@ -178,12 +200,10 @@ class CInterruptCallback {
 
 // The machine's digital inputs: the network's value as a word; every change
 // of the value is told to the installed callback.
-class CDigitalInputPoint : public COutputExpression, public TSimNumericPoint<IOPI::IDigitalInput> {
+class CDigitalInputPoint : public TInputPoint<IOPI::IDigitalInput> {
  public:
   static constexpr const char* kClassName = "DigitalInputPoint";
   const char* getClassName() const override { return kClassName; }
-  void resolve() override;
-  void registerPoints() override;
   void onValueChanged(double value) override;
   bool getValue(std::int32_t& value) override;
   bool setInterruptCB(IOPI::IInterruptCB* callback) override;

@@ -12,21 +12,14 @@
 
 #include "points_fixture.h"
 #include "support/assertion_catcher.h"
+#include "support/streamer_callbacks.h"
 
 namespace {
 
 using namespace vyxtest::pfe;  // NOLINT: the network builders
 using Bytes = std::vector<std::uint8_t>;
 
-class CTransfers final : public IOPI::IStreamerClientCB {
- public:
-  void onError(std::int32_t) override { ++errors; }
-  void onReadDone() override { ++reads; }
-  void onWriteDone() override { ++writes; }
-  int errors = 0;
-  int reads = 0;
-  int writes = 0;
-};
+using CTransfers = vyxtest::CCountingStreamerCB;
 
 class Board : public PointsRuntime {
  protected:
