@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "points_fixture.h"
 
@@ -126,6 +128,28 @@ TEST_F(IOPoints, PointsAnswerTheirRangeAndTheirLifeCycle) {
   EXPECT_TRUE(analog->activate());
   EXPECT_TRUE(analog->deactivate());
   EXPECT_EQ(analog->getInfo(), "");
+}
+
+TEST_F(IOPoints, InputPointsAreReadOnAnotherThreadWhileTheNetworkChanges) {
+  buildReaders();
+  auto* analog = point<IOPI::IAnalogInput>("IO_A");
+  auto* digital = point<IOPI::IDigitalInput>("IO_D");
+  std::uint32_t highest = 0;
+  std::thread reader([&] {
+    for (int i = 0; i < 2000; ++i) {
+      std::uint32_t word = 0;
+      std::int32_t level = 0;
+      (void)analog->getValue(word, 1);
+      (void)digital->getValue(level);
+      highest = std::max(highest, word);
+    }
+  });
+  for (int i = 1; i <= 500; ++i) input("In").set(i);
+  reader.join();
+  EXPECT_LE(highest, 500u);
+  std::uint32_t last = 0;
+  ASSERT_TRUE(analog->getValue(last, 1));
+  EXPECT_EQ(last, 500u);
 }
 
 // --- interrupt callbacks ---

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "points_fixture.h"
@@ -161,6 +162,26 @@ TEST_F(MachinePosition, AReportMayMoveTheMarksItWasCalledFor) {
   ASSERT_TRUE(shaftPoint.enablePositionInterrupt(10));
   input("In").set(150);
   EXPECT_EQ(callback.positions, (std::vector<SReport>{{10, true}, {110, true}}));
+}
+
+TEST_F(MachinePosition, MarksChangeOnAnotherThreadWhileTheShaftTurns) {
+  IOPI::IMachinePosition& shaftPoint = buildShaft();
+  CRecordingCB callback;
+  ASSERT_TRUE(shaftPoint.setInterruptCB(&callback));
+  std::thread drive([&] {
+    for (std::int32_t mark = 359; mark >= 0; --mark) {
+      (void)shaftPoint.enablePositionInterrupt(mark);
+      std::int32_t at = 0;
+      (void)shaftPoint.getPosition(at);
+    }
+  });
+  for (int turn = 0; turn < 4; ++turn) {
+    for (int step = 1; step <= 12; ++step) input("In").set((step * 30) % 360);
+  }
+  drive.join();
+  callback.positions.clear();
+  input("In").set(10);
+  EXPECT_EQ(callback.positions.size(), 10u);
 }
 
 }  // namespace
