@@ -208,7 +208,10 @@ void CExpression::initialize() {
   initialized_ = true;
   for (CExpression* input : inputs_) input->initialize();
   value_.store(computeValue(), std::memory_order_relaxed);
+  onFirstValue(value_.load(std::memory_order_relaxed));
 }
+
+void CExpression::onFirstValue(double) {}
 
 bool CExpression::isInput() const { return false; }
 

@@ -119,6 +119,9 @@ class CExpression : public SERI::IComplexType {
   // Computes the first value, the inputs' first: the value is set directly,
   // with no `onValueChanged` and no change of the marks. Once per node.
   virtual void initialize();
+  // Called once, at the end of `initialize`, with the first value; a kind
+  // that keeps state derived from its value takes it here.
+  virtual void onFirstValue(double value);
   // Whether the value is set from outside the network.
   virtual bool isInput() const;
   // The kind reads its attributes and finds its inputs.

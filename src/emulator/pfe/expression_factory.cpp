@@ -1,6 +1,10 @@
 #include "emulator/pfe/expression_factory.h"
 
+#include "emulator/pfe/board_points.h"
 #include "emulator/pfe/expression_kinds.h"
+#include "emulator/pfe/io_points.h"
+#include "emulator/pfe/items.h"
+#include "emulator/pfe/machine_position_point.h"
 #include "emulator/pfe/stateful_kinds.h"
 #include "system/tcsi/assertion.h"
 
@@ -45,6 +49,21 @@ CExpressionFactory::CExpressionFactory()
           entry<CRotor>(),
           entry<CMonoflop>(),
           entry<CDFlipflop>(),
+          entry<CAnalogOutputPoint>(),
+          entry<CDigitalOutputPoint>(),
+          entry<CAnalogInputPoint>(),
+          entry<CDigitalInputPoint>(),
+          entry<CDigitalInputPointWithAutoDelete>(),
+          entry<CClonedIOPoint>(),
+          entry<CMachinePositionInputPoint>(),
+          entry<CBinaryInputItem>(),
+          entry<CFloatingInputItem>(),
+          entry<CRoundInputItem>(),
+          entry<CBinaryOutputItem>(),
+          entry<CFloatingOutputItem>(),
+          entry<CRoundOutputItem>(),
+          entry<CNgAtmelOutputPoint>(),
+          entry<CDigitalInputPointThreadPreload>(),
           entry<CAttribute>(),
       }) {}
 

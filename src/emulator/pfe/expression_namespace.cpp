@@ -64,11 +64,17 @@ void CExpressionNamespace::link() {
     for (auto& [name, node] : expressions_) node->link();
     checkForCycles();
     for (auto& [name, node] : expressions_) node->initialize();
+    // A point id the file gives that cannot be registered is the node's fault.
+    const auto registerPoints = [](CExpression& node) {
+      CNetworkBuild::setCurrentNode(&node);
+      node.registerPoints();
+      CNetworkBuild::setCurrentNode(nullptr);
+    };
     for (auto& [name, node] : expressions_) {
-      if (node->getPointId().empty()) node->registerPoints();
+      if (node->getPointId().empty()) registerPoints(*node);
     }
     for (auto& [name, node] : expressions_) {
-      if (!node->getPointId().empty()) node->registerPoints();
+      if (!node->getPointId().empty()) registerPoints(*node);
     }
   } catch (const CNetworkFault& fault) {
     reject(fault.node, fault.text);

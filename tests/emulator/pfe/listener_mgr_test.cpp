@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "emulator/pfe/platform_emulator_mgr.h"
+#include "emulator/pfe/sim_iic_device.h"
+#include "io/iopi/io_point_mgr.h"
 #include "emulator_fixture.h"
 #include "network_file.h"
 
@@ -77,6 +79,17 @@ const SFaultyNetwork kFaultyNetworks[] = {
                            vyxtest::pfe::entry("B", vyxtest::pfe::reference("A"))),
      "network file 'V:\\Emulator\\Machine1.xml': 'A': is its own input through a cycle of "
      "inputs; the network stays empty"},
+    {"a point under the emulator's IIC device's name",
+     vyxtest::pfe::network(vyxtest::pfe::entry(
+         "Lamp", vyxtest::pfe::node(
+                     "DigitalOutputPoint",
+                     vyxtest::pfe::attribute("PointId", "String", "IO_IicDevice") +
+                         vyxtest::pfe::attribute("Description", "String", "lamp") +
+                         vyxtest::pfe::attribute("RangeMin", "UnsignedInteger", "0") +
+                         vyxtest::pfe::attribute("RangeMax", "UnsignedInteger", "1") +
+                         vyxtest::pfe::attribute("InitialValue", "Float", "0")))),
+     "network file 'V:\\Emulator\\Machine1.xml': 'Lamp': the point id 'IO_IicDevice' is the "
+     "emulator's own IIC device; the network stays empty"},
 };
 
 TEST_F(ListenerManager, ANetworkFileAtFaultEndsTheInitialisationInAFatalError) {
@@ -92,6 +105,8 @@ TEST_F(ListenerManager, ANetworkFileAtFaultEndsTheInitialisationInAFatalError) {
     PFE::CPlatformEmulatorMGR::create();
     EXPECT_TRUE(PFE::CPlatformEmulatorMGR::instance()->hasNetworkFault());
     EXPECT_TRUE(lines_.has(fault.trace));
+    // The EEPROM is still there for the storage layer.
+    EXPECT_NE(dynamic_cast<PFE::CSimIIcDevice*>(IOPI::findRegisteredIOPoint("IO_IicDevice")), nullptr);
     manager_.doInitialize(token());
     EXPECT_EQ(answers_.answers, Answers{"fatal"});
     PFE::CPlatformEmulatorMGR::destroy();

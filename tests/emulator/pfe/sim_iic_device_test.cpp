@@ -8,19 +8,11 @@
 #include <string>
 
 #include "support/eeprom_image.h"
+#include "support/streamer_callbacks.h"
 
 namespace {
 
-// Counts the callbacks.
-class CCallbacks final : public IOPI::IStreamerClientCB {
- public:
-  void onError(std::int32_t) override { ++errors; }
-  void onReadDone() override { ++reads; }
-  void onWriteDone() override { ++writes; }
-  int errors = 0;
-  int reads = 0;
-  int writes = 0;
-};
+using CCallbacks = vyxtest::CCountingStreamerCB;
 
 class SimIIcDevice : public ::testing::Test {
  protected:

@@ -1,0 +1,187 @@
+// The simulated upper-shaft position: walks round the revolution the shorter
+// way, reporting the marked positions passed in the order of travel.
+#include "emulator/pfe/machine_position_point.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "points_fixture.h"
+#include "support/assertion_catcher.h"
+
+namespace {
+
+using namespace vyxtest::pfe;  // NOLINT: the network builders
+using SReport = CRecordingCB::SReport;
+
+std::string shaft(const std::string& value, const std::string& rangeMin = "0") {
+  return node("MachinePositionInputPoint",
+              text("Description", "upper shaft") + whole("RangeMin", rangeMin) +
+                  whole("RangeMax", "359"),
+              entry("Value", value));
+}
+
+class MachinePosition : public PointsRuntime {
+ protected:
+  IOPI::IMachinePosition& buildShaft() {
+    build(network(entry("In", testInput()) + entry("Shaft", shaft(reference("In")))));
+    auto* found = point<IOPI::IMachinePosition>("IO_MachinePosition");
+    if (found == nullptr) {
+      ADD_FAILURE() << "no shaft point";
+      std::abort();
+    }
+    return *found;
+  }
+  std::int32_t position(IOPI::IMachinePosition& shaftPoint) {
+    std::int32_t at = -1;
+    EXPECT_TRUE(shaftPoint.getPosition(at));
+    return at;
+  }
+};
+
+struct SWalk {
+  const char* what;
+  double from;
+  std::vector<std::int32_t> marks;
+  double to;
+  std::vector<SReport> reports;
+};
+
+const auto kWalks = std::to_array<SWalk>({
+    {"forward over the zero", 350, {355, 0, 20}, 10, {{355, true}, {0, true}}},
+    {"backward over the zero", 10, {9, 0, 359, 350, 349}, 350,
+     {{9, false}, {0, false}, {359, false}, {350, false}}},
+    {"half a revolution forward", 0, {90, 180}, 180, {{90, true}, {180, true}}},
+    {"half a revolution backward", 180, {90, 0}, 0, {{90, false}, {0, false}}},
+    {"more than half forward goes backward", 0, {180, 181, 182}, 181,
+     {{182, false}, {181, false}}},
+    {"the start is not reported, the end is", 10, {10, 11, 12}, 12, {{11, true}, {12, true}}},
+    {"nothing beyond the highest mark", 0, {5}, 20, {{5, true}}},
+    {"no move, no report", 42, {42}, 42, {}},
+});
+
+TEST_F(MachinePosition, AChangeIsWalkedTheShorterWayReportingEachMarkPassed) {
+  for (const SWalk& walk : kWalks) {
+    SCOPED_TRACE(walk.what);
+    IOPI::IMachinePosition& shaftPoint = buildShaft();
+    input("In").set(walk.from);
+    CRecordingCB callback;
+    ASSERT_TRUE(shaftPoint.setInterruptCB(&callback));
+    for (const std::int32_t mark : walk.marks) ASSERT_TRUE(shaftPoint.enablePositionInterrupt(mark));
+    input("In").set(walk.to);
+    EXPECT_EQ(callback.positions, walk.reports);
+    EXPECT_EQ(position(shaftPoint), static_cast<std::int32_t>(walk.to));
+    pfe_->run([&] { space_.reset(); });
+  }
+}
+
+TEST_F(MachinePosition, AClearedMarkIsNoLongerReported) {
+  IOPI::IMachinePosition& shaftPoint = buildShaft();
+  CRecordingCB callback;
+  ASSERT_TRUE(shaftPoint.setInterruptCB(&callback));
+  ASSERT_TRUE(shaftPoint.enablePositionInterrupt(3));
+  ASSERT_TRUE(shaftPoint.enablePositionInterrupt(5));
+  ASSERT_TRUE(shaftPoint.disablePositionInterrupt(3));
+  ASSERT_TRUE(shaftPoint.disablePositionInterrupt(300));  // beyond every mark
+  input("In").set(10);
+  EXPECT_EQ(callback.positions, (std::vector<SReport>{{5, true}}));
+}
+
+TEST_F(MachinePosition, WithoutACallbackThePositionMovesSilently) {
+  IOPI::IMachinePosition& shaftPoint = buildShaft();
+  ASSERT_TRUE(shaftPoint.enablePositionInterrupt(5));
+  input("In").set(10);
+  EXPECT_EQ(position(shaftPoint), 10);
+  CRecordingCB callback;
+  ASSERT_TRUE(shaftPoint.setInterruptCB(&callback));
+  input("In").set(4);
+  EXPECT_EQ(callback.positions, (std::vector<SReport>{{5, false}}));
+}
+
+TEST_F(MachinePosition, TheSyncCallbackIsToldTheStartPositionForwardAtOnce) {
+  build(network(entry("Shaft", shaft(constant("42.7")))));
+  auto* shaftPoint = point<IOPI::IMachinePosition>("IO_MachinePosition");
+  ASSERT_NE(shaftPoint, nullptr);
+  bool synchronized = false;
+  EXPECT_TRUE(shaftPoint->isSynchronized(synchronized));
+  EXPECT_TRUE(synchronized);
+  CRecordingCB callback;
+  EXPECT_TRUE(shaftPoint->setSyncCB(&callback));
+  EXPECT_EQ(callback.positions, (std::vector<SReport>{{42, true}}));
+  EXPECT_FALSE(shaftPoint->setSyncLostCB(&callback));
+  shaftPoint->setInterruptThread(nullptr);
+  EXPECT_EQ(position(*shaftPoint), 42);
+}
+
+TEST_F(MachinePosition, AMarkOutsideTheRevolutionIsAProgrammingError) {
+  IOPI::IMachinePosition& shaftPoint = buildShaft();
+  for (const std::int32_t mark : {-1, 360}) {
+    SCOPED_TRACE(mark);
+    const std::string source = vyxtest::assertionSourceOf([&] { (void)shaftPoint.enablePositionInterrupt(mark); });
+    EXPECT_EQ(source, "pfe/defaultconfig/cmachinepositioninputpoint");
+  }
+}
+
+TEST_F(MachinePosition, ARangeThatDoesNotStartAtZeroIsAFaultOfTheFile) {
+  build(network(entry("Shaft", shaft(constant("0"), "1"))));
+  EXPECT_EQ(space_->getFault(), "'Shaft': RangeMin must be 0, not 1");
+  EXPECT_FALSE(IOPI::getIOPointMGR()->isRegistered("IO_MachinePosition"));
+}
+
+TEST_F(MachinePosition, APositionOffTheRevolutionIsTracedAndNotWalked) {
+  IOPI::IMachinePosition& shaftPoint = buildShaft();
+  CRecordingCB callback;
+  ASSERT_TRUE(shaftPoint.setInterruptCB(&callback));
+  ASSERT_TRUE(shaftPoint.enablePositionInterrupt(0));
+  input("In").set(360);
+  EXPECT_TRUE(callback.positions.empty());
+  EXPECT_TRUE(lines_.has("'Shaft': the position 360 lies outside 0 to 359; nothing is reported"));
+}
+
+// Marks and unmarks from inside its report, as a main drive that moves its
+// window on would.
+class CMarkingCB final : public CRecordingCB {
+ public:
+  void onPositionInterrupt(std::uint32_t position, bool forward) override {
+    CRecordingCB::onPositionInterrupt(position, forward);
+    (void)shaftPoint->disablePositionInterrupt(static_cast<std::int32_t>(position));
+    (void)shaftPoint->enablePositionInterrupt(static_cast<std::int32_t>(position) + 100);
+  }
+  IOPI::IMachinePosition* shaftPoint = nullptr;
+};
+
+TEST_F(MachinePosition, AReportMayMoveTheMarksItWasCalledFor) {
+  IOPI::IMachinePosition& shaftPoint = buildShaft();
+  CMarkingCB callback;
+  callback.shaftPoint = &shaftPoint;
+  ASSERT_TRUE(shaftPoint.setInterruptCB(&callback));
+  ASSERT_TRUE(shaftPoint.enablePositionInterrupt(10));
+  input("In").set(150);
+  EXPECT_EQ(callback.positions, (std::vector<SReport>{{10, true}, {110, true}}));
+}
+
+TEST_F(MachinePosition, MarksChangeOnAnotherThreadWhileTheShaftTurns) {
+  IOPI::IMachinePosition& shaftPoint = buildShaft();
+  CRecordingCB callback;
+  ASSERT_TRUE(shaftPoint.setInterruptCB(&callback));
+  std::thread drive([&] {
+    for (std::int32_t mark = 359; mark >= 0; --mark) {
+      (void)shaftPoint.enablePositionInterrupt(mark);
+      std::int32_t at = 0;
+      (void)shaftPoint.getPosition(at);
+    }
+  });
+  for (int turn = 0; turn < 4; ++turn) {
+    for (int step = 1; step <= 12; ++step) input("In").set((step * 30) % 360);
+  }
+  drive.join();
+  callback.positions.clear();
+  input("In").set(10);
+  EXPECT_EQ(callback.positions.size(), 10u);
+}
+
+}  // namespace
