@@ -245,8 +245,13 @@ bool CSegment::processExtentOperands() {
   heightOperand_ =
       !measured.isNull() ? measured : productOf(getScalerY(), designBounds_.getHeight());
   if (getScalerY().isNull()) {
-    failBaseOperation("CSegment::processExtentOperands()  !!! we need ScalerY here !!!",
-                      kAssertSource);
+    // Only a feed range that the segment names but cannot reach (a stored
+    // reference to a property its owner lacks) leaves Y without a scaler:
+    // the stored program is at fault, not the code.
+    std::string path;
+    getPathText(path);
+    reportError(52, PARI::SEW_DYNAMIC_FEED_RANGE, path.c_str());
+    return false;
   }
   passLengthOperand_ = productOf(getScalerY(), endPoint_.y);
   return true;
