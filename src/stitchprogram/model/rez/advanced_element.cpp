@@ -1,6 +1,7 @@
 #include "stitchprogram/model/rez/advanced_element.h"
 
 #include "parameters/pari/param_ids.h"
+#include "parameters/pari/variant.h"
 #include "stitchprogram/model/rez/rez_trace.h"
 #include "system/tcsi/assertion.h"
 #include "system/tcsi/trace_source.h"
@@ -11,6 +12,9 @@ AAdvancedElement::AAdvancedElement(float x, float y, const std::string& title)
     : AElement(x, y), title_(title) {}
 
 AAdvancedElement::~AAdvancedElement() {
+  // Links found up the tree outlive the element; its own go with its lists.
+  for (const TLink& kept : observed_) kept.second->removeControlLinkObserver(this);
+  observed_.clear();
   // A child held elsewhere must not keep pointing at this element.
   for (AElement* child : children_) {
     if (child->getParent() == this) child->setParent(nullptr);
@@ -268,6 +272,62 @@ bool AAdvancedElement::isReverseAllowed(std::int32_t id) const {
 void AAdvancedElement::describeChildren(SERI::ISerContext& context) {
   children_.setRequiredLevel(getLevel() + 1);
   children_.describe(context);
+}
+
+// ---- links, parameters and observation ----
+
+TOperandPtr AAdvancedElement::linkOver(const PARI::TParameterPtr& parameter) {
+  return TOperandPtr(new CControlLink(parameter));
+}
+
+PARI::TParameterPtr AAdvancedElement::newFloatParameter(std::int32_t id, float value,
+                                                        float minimum, float maximum) {
+  return PARI::TParameterPtr(new PARI::CParameter(id, new PARI::CVariant(value),
+                                                  new PARI::CVariant(minimum),
+                                                  new PARI::CVariant(maximum)));
+}
+
+PARI::TParameterPtr AAdvancedElement::newLongParameter(std::int32_t id, std::int32_t value,
+                                                       std::int32_t minimum,
+                                                       std::int32_t maximum) {
+  return PARI::TParameterPtr(new PARI::CParameter(id, new PARI::CVariant(value),
+                                                  new PARI::CVariant(minimum),
+                                                  new PARI::CVariant(maximum)));
+}
+
+PARI::TParameterPtr AAdvancedElement::newBoolParameter(std::int32_t id, bool value) {
+  return PARI::TParameterPtr(new PARI::CParameter(
+      id, new PARI::CVariant(value), new PARI::CVariant(false), new PARI::CVariant(true)));
+}
+
+void AAdvancedElement::observe(std::int32_t id, const TOperandPtr& link) {
+  if (link.isNull()) return;
+  link->addControlLinkObserver(this);
+  for (const TLinks* own : {&getControlInputLinks(), &getStateOutputLinks()}) {
+    for (const TLink& held : *own) {
+      if (held.second.get() == link.get()) return;
+    }
+  }
+  for (const TLink& kept : observed_) {
+    if (kept.first == id && kept.second.get() == link.get()) return;
+  }
+  observed_.emplace_back(id, link);
+}
+
+void AAdvancedElement::stopObserving(std::int32_t id) {
+  const TOperandPtr current = findControlInputLink(id);
+  if (!current.isNull()) current->removeControlLinkObserver(this);
+  std::erase_if(observed_, [this, id](const TLink& kept) {
+    if (kept.first != id) return false;
+    kept.second->removeControlLinkObserver(this);
+    return true;
+  });
+}
+
+void AAdvancedElement::stopObservingOutput(std::int32_t id) {
+  const TOperandPtr current = findStateOutputLink(id);
+  if (!current.isNull()) current->removeControlLinkObserver(this);
+  stopObserving(id);
 }
 
 }  // namespace REZ

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "stitchprogram/model/rez/element.h"
 #include "stitchprogram/model/rez/element_vector.h"
@@ -151,6 +152,26 @@ class AAdvancedElement : public AElement {
   // takes elements of the level below only.
   void describeChildren(SERI::ISerContext& context);
 
+  // A new control link over the parameter.
+  static TOperandPtr linkOver(const PARI::TParameterPtr& parameter);
+  // A new float (long, bool) parameter of the id with its default and
+  // limits.
+  static PARI::TParameterPtr newFloatParameter(std::int32_t id, float value, float minimum,
+                                               float maximum);
+  static PARI::TParameterPtr newLongParameter(std::int32_t id, std::int32_t value,
+                                              std::int32_t minimum, std::int32_t maximum);
+  static PARI::TParameterPtr newBoolParameter(std::int32_t id, bool value);
+  // Observes the link (none is ignored) and keeps it until `stopObserving`
+  // of its id: the link holds a plain pointer to the container. The
+  // container's own links leave its care with its lists.
+  void observe(std::int32_t id, const TOperandPtr& link);
+  // Stops observing what `observe` kept under the id, and the control input
+  // of the id found up the tree now.
+  void stopObserving(std::int32_t id);
+  // Stops observing the id's state output found up the tree now, and what
+  // `observe` kept under the id.
+  void stopObservingOutput(std::int32_t id);
+
   void setScalerX(const TOperandPtr& scaler) { scalerX_ = scaler; }
   void setScalerY(const TOperandPtr& scaler) { scalerY_ = scaler; }
   void setTranslatorX(const TOperandPtr& translator) { translatorX_ = translator; }
@@ -190,6 +211,8 @@ class AAdvancedElement : public AElement {
   float auxiliaryExtent_ = 0.0F;
   TRepeatConditionPtr repeatCondition_;
   TRepeatConditionPtr lengthControlCondition_;
+  // The links observed, by the id they are observed for.
+  std::vector<TLink> observed_;
 };
 
 }  // namespace REZ

@@ -30,26 +30,9 @@ namespace {
 using segmentvalues::newOperand;
 using segmentvalues::temporaryOf;
 
-constexpr double kLimitStep = 0.001;
-
-double rounded(double value) {
-  helpers::roundToMultiple(value, kLimitStep);
-  return value;
-}
-
-// New overriding limits of the parameter.
-void overrideLimits(const PARI::TParameterPtr& parameter, double minimum, double maximum) {
-  parameter->setMinOverride(new PARI::CVariant(static_cast<float>(minimum)));
-  parameter->setMaxOverride(new PARI::CVariant(static_cast<float>(maximum)));
-}
-
-// The scaler times -1 while the mirror operand is true.
-TOperandPtr mirrored(const TOperandPtr& scaler, const TOperandPtr& mirror) {
-  return newOperand<CProductOperation>(
-      scaler, newOperand<CConditionalOperation>(newOperand<CLinkingOperation>(mirror),
-                                                newOperand<CConstantOperation>(-1.0),
-                                                newOperand<CConstantOperation>(1.0)));
-}
+using segmentvalues::mirrored;
+using segmentvalues::overrideLimits;
+using segmentvalues::rounded;
 
 // The two lines that say the whole pattern's width stands for the design.
 void traceWholePatternWidth(const char* operation) {
