@@ -1,7 +1,12 @@
 #include "stitchprogram/model/rez/advanced_element.h"
 
+#include <algorithm>
+
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/variant.h"
+#include "stitchprogram/model/rez/internal/segment_values.h"
+#include "stitchprogram/processor/rez/operations.h"
+#include "stitchprogram/processor/rez/parameter_notifier.h"
 #include "stitchprogram/model/rez/rez_trace.h"
 #include "system/tcsi/assertion.h"
 #include "system/tcsi/trace_source.h"
@@ -328,6 +333,80 @@ void AAdvancedElement::stopObservingOutput(std::int32_t id) {
   const TOperandPtr current = findStateOutputLink(id);
   if (!current.isNull()) current->removeControlLinkObserver(this);
   stopObserving(id);
+}
+
+// ---- what the scaled levels share ----
+
+void AAdvancedElement::resetSummaryValues() {
+  designBounds_.clear();
+  maxStepX_ = 0.0F;
+  feedXRange_ = 0.0F;
+  maxStepChangeY_ = 0.0F;
+  maxX_ = 0.0F;
+  minX_ = 0.0F;
+  maxStepY_ = 0.0F;
+  minStepY_ = 0.0F;
+  maxFeedX_ = 0.0F;
+  minFeedX_ = 0.0F;
+  containsSkip_ = false;
+  const PARI::CVariant* speed = temporaryValueOf(getProperty(PARI::SEW_MAX_SPEED));
+  if (speed != nullptr) maxSpeed_ = speed->getLong();
+}
+
+bool AAdvancedElement::restrictScaleLimits(const SScaleAxis& axis) {
+  double minimum = 0.0;
+  double maximum = 100.0;
+  if (axis.inX) {
+    getScaleLimitsX(minimum, maximum);
+  } else {
+    getScaleLimitsY(minimum, maximum);
+  }
+  if (maximum < minimum) {
+    reportError(axis.actionsError, axis.actionsText);
+    return false;
+  }
+  // The design range is 0 .. 100 in both directions.
+  const double low = std::max(0.0, minimum);
+  const double high = std::min(100.0, maximum);
+  if (high < low) {
+    reportError(axis.targetError, axis.targetText);
+    return false;
+  }
+  const TOperandPtr link = getStateOutputLink(axis.multiplierId);
+  setParameterLimits(static_cast<float>(low), static_cast<float>(high),
+                     link.isNull() ? getProperty(axis.multiplierId) : link->getParameter());
+  return true;
+}
+
+void AAdvancedElement::publishSettingRange(const TOperandPtr& setting, double minimum,
+                                           double maximum) {
+  // Made by the level's setting step before.
+  TCSI::assertThat(!setting.isNull() && !setting->getParameter().isNull(), kAssertSource);
+  const PARI::TParameterPtr limits(PARI::CParameter::clone(setting->getParameter().get()));
+  segmentvalues::overrideLimits(limits, minimum, maximum);
+  if (getParameterObserver() != nullptr) {
+    getParameterObserver()->setControlLinkRange(limits, true, false, -1, -1, -1);
+  }
+  segmentvalues::overrideLimits(setting->getParameter(), minimum, maximum);
+}
+
+void AAdvancedElement::buildReversingScalerY(const TOperandPtr& multiplier) {
+  TOperandPtr scaler = multiplier.isNull()
+                           ? segmentvalues::newOperand<CConstantOperation>(1.0)
+                           : segmentvalues::newOperand<CLinkingOperation>(multiplier);
+  struct SReverse {
+    std::int32_t id;
+    std::int32_t ban;
+  };
+  for (const SReverse reverse :
+       {SReverse{PARI::SEW_TEMPORARY_REVERSE_Y, PARI::SEW_TEMPORARY_REVERSE_Y_NOT_ALLOWED},
+        SReverse{PARI::SEW_PERMANENT_REVERSE_Y, PARI::SEW_PERMANENT_REVERSE_Y_NOT_ALLOWED}}) {
+    const TOperandPtr setting = findControlInputLink(reverse.id);
+    if (!setting.isNull() && isReverseAllowed(reverse.ban)) {
+      scaler = segmentvalues::mirrored(scaler, setting);
+    }
+  }
+  setScalerY(scaler);
 }
 
 }  // namespace REZ

@@ -172,6 +172,31 @@ class AAdvancedElement : public AElement {
   // `observe` kept under the id.
   void stopObservingOutput(std::int32_t id);
 
+  // The summary values start again from zero (the bounds too, so they
+  // always hold the origin); the speed limit from SEW_MAX_SPEED when that
+  // has a value.
+  void resetSummaryValues();
+  // One axis of the scale limits: the actuator restriction (the step limits
+  // found up the tree) within the fixed design range 0 .. 100 becomes the
+  // limits of the multiplier (its state output's parameter, else the
+  // property). An inverted actuator restriction reports the first error, an
+  // empty overlap the second; both answer false.
+  struct SScaleAxis {
+    bool inX;
+    std::int32_t actionsError;
+    const char* actionsText;
+    std::int32_t targetError;
+    const char* targetText;
+    std::int32_t multiplierId;
+  };
+  bool restrictScaleLimits(const SScaleAxis& axis);
+  // The user's setting gets the range: a copy goes to the notifier as a
+  // range change first, then the link's own parameter takes it.
+  void publishSettingRange(const TOperandPtr& setting, double minimum, double maximum);
+  // The Y scaler: the multiplier (1 without one), negated while a reverse
+  // switch found up the tree is on and reversing is allowed.
+  void buildReversingScalerY(const TOperandPtr& multiplier);
+
   void setScalerX(const TOperandPtr& scaler) { scalerX_ = scaler; }
   void setScalerY(const TOperandPtr& scaler) { scalerY_ = scaler; }
   void setTranslatorX(const TOperandPtr& translator) { translatorX_ = translator; }

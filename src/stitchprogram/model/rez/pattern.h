@@ -202,6 +202,13 @@ class CPattern final : public AAdvancedElement, public MMU::CPagePooled<CPattern
   // A segment's SEW_SEGMENT_LENGTH fitted up to whole periods; 0 without
   // the input or its value.
   double fittedEndLength(std::int32_t index) const;
+  // The user's scale times the factor into the pattern's scale (its state
+  // output through the notifier, and the property), unless they hold it
+  // already; the scale published, or -1 when the output did not change.
+  double carryUserScale(std::int32_t userId, double factor, std::int32_t patternId);
+  // Every segment's extremes in X (or Y) folded into the caller's.
+  void findExtrema(bool inX, double& a, double& b, double& c, double& d, std::int32_t from,
+                   std::int32_t index) const;
   // The middle segment's length link for tapering.
   TOperandPtr middleLengthLink() const;
 

@@ -37,22 +37,9 @@ using segmentvalues::temporaryOf;
 
 bool CPattern::calculateExtents() {
   if (getMaxStepX() >= 0.0) return true;
-  designBounds_ = CFloatRect(0.0F, 0.0F, 0.0F, 0.0F);
-  setMaxStepX(0.0F);
-  feedXRange_ = 0.0F;
-  maxStepChangeY_ = 0.0F;
-  maxX_ = 0.0F;
-  minX_ = 0.0F;
-  maxStepY_ = 0.0F;
-  minStepY_ = 0.0F;
-  maxFeedX_ = 0.0F;
-  minFeedX_ = 0.0F;
-  containsSkip_ = false;
+  resetSummaryValues();
   CFloatPoint sum;
   double previousLastX = 0.0;
-  if (const auto speed = temporaryOf(getProperty(PARI::SEW_MAX_SPEED))) {
-    maxSpeed_ = static_cast<std::int32_t>(*speed);
-  }
   float maxStepX = 0.0F;
   for (std::int32_t i = 0; i < getChildCount(); ++i) {
     AElement* const segment = children_.at(i).get();
@@ -90,36 +77,31 @@ bool CPattern::calculateExtents() {
   return true;
 }
 
-namespace {
-
-// Folds one segment's extremes into the caller's.
-void foldExtrema(double& a, double& b, double& c, double& d, const double (&local)[4]) {
-  a = std::max(a, local[0]);
-  b = std::min(b, local[1]);
-  c = std::min(c, local[2]);
-  d = std::max(d, local[3]);
-}
-
-}  // namespace
-
-void CPattern::findCoordinateExtremaX(double& a, double& b, double& c, double& d,
-                                      std::int32_t from, std::int32_t index) const {
+void CPattern::findExtrema(bool inX, double& a, double& b, double& c, double& d,
+                           std::int32_t from, std::int32_t index) const {
   for (const AElement* segment : children_) {
     TCSI::assertThat(segment != nullptr, kAssertSource);
     double local[4] = {-100.0, 100.0, 0.0, 0.0};
-    segment->findCoordinateExtremaX(local[0], local[1], local[2], local[3], from, index);
-    foldExtrema(a, b, c, d, local);
+    if (inX) {
+      segment->findCoordinateExtremaX(local[0], local[1], local[2], local[3], from, index);
+    } else {
+      segment->findCoordinateExtremaY(local[0], local[1], local[2], local[3], from, index);
+    }
+    a = std::max(a, local[0]);
+    b = std::min(b, local[1]);
+    c = std::min(c, local[2]);
+    d = std::max(d, local[3]);
   }
+}
+
+void CPattern::findCoordinateExtremaX(double& a, double& b, double& c, double& d,
+                                      std::int32_t from, std::int32_t index) const {
+  findExtrema(true, a, b, c, d, from, index);
 }
 
 void CPattern::findCoordinateExtremaY(double& a, double& b, double& c, double& d,
                                       std::int32_t from, std::int32_t index) const {
-  for (const AElement* segment : children_) {
-    TCSI::assertThat(segment != nullptr, kAssertSource);
-    double local[4] = {-100.0, 100.0, 0.0, 0.0};
-    segment->findCoordinateExtremaY(local[0], local[1], local[2], local[3], from, index);
-    foldExtrema(a, b, c, d, local);
-  }
+  findExtrema(false, a, b, c, d, from, index);
 }
 
 void CPattern::getDesignRange(double& min, double& max) const {
@@ -175,42 +157,13 @@ void CPattern::installUserScaleLinks() {
 }
 
 bool CPattern::checkScaleLimits() {
-  struct SAxis {
-    bool inX;
-    std::int32_t actionsError;
-    const char* actionsText;
-    std::int32_t targetError;
-    std::int32_t id;
-  };
-  const auto restrict = [this](const SAxis& axis) {
-    double minimum = 0.0;
-    double maximum = 100.0;
-    if (axis.inX) {
-      getScaleLimitsX(minimum, maximum);
-    } else {
-      getScaleLimitsY(minimum, maximum);
-    }
-    if (maximum < minimum) {
-      reportError(axis.actionsError, axis.actionsText);
-      return false;
-    }
-    // The design restriction is the fixed range 0 .. 100.
-    const double low = std::max(0.0, minimum);
-    const double high = std::min(100.0, maximum);
-    if (high < low) {
-      reportError(axis.targetError, "ScaleMin > ScaleMax");
-      return false;
-    }
-    const TOperandPtr link = getStateOutputLink(axis.id);
-    setParameterLimits(static_cast<float>(low), static_cast<float>(high),
-                       link.isNull() ? getProperty(axis.id) : link->getParameter());
-    return true;
-  };
-  if (!restrict({true, 15, "ScaleMinActionsX > ScaleMaxActionsX", 20, PARI::SEW_PATTERN_SCALE_X})) {
+  if (!restrictScaleLimits({true, 15, "ScaleMinActionsX > ScaleMaxActionsX", 20,
+                            "ScaleMin > ScaleMax", PARI::SEW_PATTERN_SCALE_X})) {
     return false;
   }
   if (hasDesignRange()) return true;
-  return restrict({false, 16, "ScaleMinActionsY > ScaleMaxActionsY", 21, PARI::SEW_PATTERN_SCALE_Y});
+  return restrictScaleLimits({false, 16, "ScaleMinActionsY > ScaleMaxActionsY", 21,
+                              "ScaleMin > ScaleMax", PARI::SEW_PATTERN_SCALE_Y});
 }
 
 bool CPattern::updateScaleRangeX() {
@@ -268,15 +221,7 @@ bool CPattern::updateScaleRangeX() {
   scaleFactorX_ = width > 0.0 ? machineWidth / width : 1.0;
   if (!scaleValued) return true;
   overrideLimits(scale, low * scaleFactorX_, high * scaleFactorX_);
-  const TOperandPtr setting = getControlInputLink(PARI::SEW_SCALE_X);
-  // Made by the scaling set-up before.
-  TCSI::assertThat(!setting.isNull() && !setting->getParameter().isNull(), kAssertSource);
-  const PARI::TParameterPtr limits(PARI::CParameter::clone(setting->getParameter().get()));
-  overrideLimits(limits, low, high + 0.001);
-  if (getParameterObserver() != nullptr) {
-    getParameterObserver()->setControlLinkRange(limits, true, false, -1, -1, -1);
-  }
-  overrideLimits(setting->getParameter(), low, high + 0.001);
+  publishSettingRange(getControlInputLink(PARI::SEW_SCALE_X), low, high + 0.001);
   return true;
 }
 
@@ -324,14 +269,7 @@ bool CPattern::updateScaleRangeY() {
     if (high > restrictionMax) high = restrictionMax;
   }
   if (high < low) low = high;
-  const TOperandPtr setting = getControlInputLink(PARI::SEW_SCALE_Y);
-  TCSI::assertThat(!setting.isNull() && !setting->getParameter().isNull(), kAssertSource);
-  const PARI::TParameterPtr limits(PARI::CParameter::clone(setting->getParameter().get()));
-  overrideLimits(limits, low, high + 0.001);
-  if (getParameterObserver() != nullptr) {
-    getParameterObserver()->setControlLinkRange(limits, true, false, -1, -1, -1);
-  }
-  overrideLimits(setting->getParameter(), low, high + 0.001);
+  publishSettingRange(getControlInputLink(PARI::SEW_SCALE_Y), low, high + 0.001);
   return true;
 }
 
@@ -355,20 +293,7 @@ void CPattern::buildScalerX() {
 }
 
 void CPattern::buildScalerY() {
-  const TOperandPtr multiplier = getStateOutputLink(PARI::SEW_PATTERN_SCALE_Y);
-  TOperandPtr scaler = multiplier.isNull() ? newOperand<CConstantOperation>(1.0)
-                                           : newOperand<CLinkingOperation>(multiplier);
-  struct SReverse {
-    std::int32_t id;
-    std::int32_t ban;
-  };
-  for (const SReverse reverse :
-       {SReverse{PARI::SEW_TEMPORARY_REVERSE_Y, PARI::SEW_TEMPORARY_REVERSE_Y_NOT_ALLOWED},
-        SReverse{PARI::SEW_PERMANENT_REVERSE_Y, PARI::SEW_PERMANENT_REVERSE_Y_NOT_ALLOWED}}) {
-    const TOperandPtr setting = findControlInputLink(reverse.id);
-    if (!setting.isNull() && isReverseAllowed(reverse.ban)) scaler = mirrored(scaler, setting);
-  }
-  setScalerY(scaler);
+  buildReversingScalerY(getStateOutputLink(PARI::SEW_PATTERN_SCALE_Y));
 }
 
 void CPattern::buildTranslatorX() {
@@ -443,11 +368,10 @@ bool alreadyHolds(const PARI::TParameterPtr& parameter, double value) {
 
 }  // namespace
 
-void CPattern::updatePatternScaleX() {
-  const double scale = segmentvalues::temporaryOf(getControlInputLink(PARI::SEW_SCALE_X))
-                           .value_or(0.0) *
-                       scaleFactorX_;
-  const TOperandPtr output = getStateOutputLink(PARI::SEW_PATTERN_SCALE_X);
+double CPattern::carryUserScale(std::int32_t userId, double factor, std::int32_t patternId) {
+  const double scale = temporaryOf(getControlInputLink(userId)).value_or(0.0) * factor;
+  const TOperandPtr output = getStateOutputLink(patternId);
+  bool published = false;
   if (!output.isNull() && !output->getParameter().isNull() &&
       !alreadyHolds(output->getParameter(), scale)) {
     const PARI::TParameterPtr copy(PARI::CParameter::clone(output->getParameter().get()));
@@ -455,34 +379,29 @@ void CPattern::updatePatternScaleX() {
     if (getParameterObserver() != nullptr) {
       getParameterObserver()->updateStateOutput(copy, false, true, -1, -1, -1);
     }
-    TCSI::CTraceSource& source = traceSource();
-    if (TCSI::isTraceEnabled(source, TCSI::eTraceWarning)) {
-      TCSI::openTraceLine(source, TCSI::eTraceWarning, TCSI::eKindMaster)
-          ->writeCString("CPattern::updatePatternScaleX()   Title = ")
-          .writeCString(getTitle())
-          .writeCString("   CurrentScale = ")
-          .writeDouble(scale);
-    }
+    published = true;
   }
-  const PARI::TParameterPtr own = getProperty(PARI::SEW_PATTERN_SCALE_X);
+  const PARI::TParameterPtr own = getProperty(patternId);
   if (!own.isNull() && !alreadyHolds(own, scale)) own->setTempFloat(static_cast<float>(scale));
+  return published ? scale : -1.0;
+}
+
+void CPattern::updatePatternScaleX() {
+  const double scale =
+      carryUserScale(PARI::SEW_SCALE_X, scaleFactorX_, PARI::SEW_PATTERN_SCALE_X);
+  if (scale < 0.0) return;
+  TCSI::CTraceSource& source = traceSource();
+  if (TCSI::isTraceEnabled(source, TCSI::eTraceWarning)) {
+    TCSI::openTraceLine(source, TCSI::eTraceWarning, TCSI::eKindMaster)
+        ->writeCString("CPattern::updatePatternScaleX()   Title = ")
+        .writeCString(getTitle())
+        .writeCString("   CurrentScale = ")
+        .writeDouble(scale);
+  }
 }
 
 void CPattern::updatePatternScaleY() {
-  const double scale = segmentvalues::temporaryOf(getControlInputLink(PARI::SEW_SCALE_Y))
-                           .value_or(0.0) *
-                       scaleFactorY_;
-  const TOperandPtr output = getStateOutputLink(PARI::SEW_PATTERN_SCALE_Y);
-  if (!output.isNull() && !output->getParameter().isNull() &&
-      !alreadyHolds(output->getParameter(), scale)) {
-    const PARI::TParameterPtr copy(PARI::CParameter::clone(output->getParameter().get()));
-    copy->setTempFloat(static_cast<float>(scale));
-    if (getParameterObserver() != nullptr) {
-      getParameterObserver()->updateStateOutput(copy, false, true, -1, -1, -1);
-    }
-  }
-  const PARI::TParameterPtr own = getProperty(PARI::SEW_PATTERN_SCALE_Y);
-  if (!own.isNull() && !alreadyHolds(own, scale)) own->setTempFloat(static_cast<float>(scale));
+  carryUserScale(PARI::SEW_SCALE_Y, scaleFactorY_, PARI::SEW_PATTERN_SCALE_Y);
 }
 
 void CPattern::onUserOffsetChanged() {

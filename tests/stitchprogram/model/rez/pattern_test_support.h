@@ -35,19 +35,11 @@ class CPatternTree {
     segment->setParameterObserver(&notifier);
     return segment;
   }
-  // A machine link over the parameter on the combination, in place of one
-  // of its id.
   REZ::TOperandPtr input(const PARI::TParameterPtr& parameter) {
-    const REZ::TOperandPtr link(new REZ::CControlLink(parameter));
-    combination->removeControlInputLink(parameter->getId());
-    combination->addControlInputLink(parameter->getId(), link);
-    return link;
+    return machineInput(*combination, parameter);
   }
   REZ::TOperandPtr output(const PARI::TParameterPtr& parameter) {
-    const REZ::TOperandPtr link(new REZ::CControlLink(parameter));
-    combination->removeStateOutputLink(parameter->getId());
-    combination->addStateOutputLink(parameter->getId(), link);
-    return link;
+    return machineOutput(*combination, parameter);
   }
   std::vector<std::string>& reports() { return registrations.errors.reports; }
 
