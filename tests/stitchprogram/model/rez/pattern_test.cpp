@@ -7,7 +7,9 @@
 
 #include "parameters/pari/param_ids.h"
 #include "pattern_test_support.h"
+#include "serialization/seri/streamer.h"
 #include "support/assertion_catcher.h"
+#include "support/stream_forms.h"
 #include "support/trace_capture.h"
 
 namespace {
@@ -34,6 +36,27 @@ TEST_F(PatternElement, ANewPatternHasItsIdentity) {
   EXPECT_EQ(pattern.getCurrentScale(), 0.0);
   EXPECT_FALSE(pattern.isMirrored());
   EXPECT_FALSE(pattern.isMirroredVertically(true));
+}
+
+TEST_F(PatternElement, IsReadBackInEveryFormAndCompletedWithItsChangeOffsets) {
+  tree.add({{1.0F, 2.0F}, {-3.0F, 1.0F}});
+  tree.add({{0.5F, 1.0F}, {0.5F, 1.0F}});
+  tree.pattern->setTitle("star");
+  tree.pattern->setProperty(longParameter(PARI::SEW_PATTERN_REPEAT_COUNT, 4, 0, 99));
+  for (const auto form : {vyxtest::EStreamForm::eByteStream, vyxtest::EStreamForm::eAttributeXml,
+                          vyxtest::EStreamForm::eXmlenv}) {
+    const std::string stored = vyxtest::writeInForm(form, *tree.pattern);
+    const TElementPtr read(new CPattern(0.0F, 0.0F));
+    ASSERT_EQ(vyxtest::readInForm(form, stored, *read), SERI::eStateOk) << stored;
+    EXPECT_STREQ(read->getTitle(), "star");
+    EXPECT_EQ(read->getRepeatCount(), 4);
+    ASSERT_EQ(read->getChildCount(), 2);
+    EXPECT_STREQ(read->getChild(1)->getClassName(), "Segment");
+    EXPECT_EQ(read->getChild(0)->getChildCount(), 2);
+    EXPECT_TRUE(read->hasProperty(PARI::SEW_CHANGE_PATTERN_OFFSET_X)) << "completed when read";
+    EXPECT_TRUE(read->hasProperty(PARI::SEW_CHANGE_PATTERN_OFFSET_Y));
+    EXPECT_FALSE(tree.pattern->hasProperty(PARI::SEW_CHANGE_PATTERN_OFFSET_X));
+  }
 }
 
 TEST_F(PatternElement, TheDeepCopyOfAMirroredPatternKeepsItsContentsButNoRunState) {
