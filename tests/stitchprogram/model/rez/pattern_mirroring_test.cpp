@@ -173,6 +173,52 @@ TEST_F(PatternMirroring, AnEndlessCountIsAnsweredAs9999) {
   EXPECT_FALSE(tree.pattern->getMyRepeatCondition().isNull());
 }
 
+TEST_F(PatternMirroring, TheRecordingIsFinishedInTheModesThatDoNotRecord) {
+  struct SCase {
+    std::int32_t mode;
+    int published;  // -1: nothing
+  };
+  constexpr SCase kCases[] = {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, -1}, {5, 0}, {6, 0}, {7, 1}};
+  tree.add({{0.0F, 1.0F}, {1.0F, 1.0F}});
+  const TOperandPtr mode = tree.input(longParameter(PARI::SEW_LENGTH_CONTROL_MODE, 1, 0, 7));
+  ASSERT_TRUE(tree.pattern->isValid(true));
+  ASSERT_FALSE(tree.pattern->getStateOutputLink(PARI::SEW_RECORDING_OF_PATTERN_IS_FINISHED)
+                   .isNull());
+  for (const SCase& c : kCases) {
+    tree.notifier.calls.clear();
+    mode->getParameter()->setTempLong(c.mode);
+    mode->notify();
+    const auto* call =
+        tree.notifier.last("updateStateOutput", PARI::SEW_RECORDING_OF_PATTERN_IS_FINISHED);
+    if (c.published < 0) {
+      EXPECT_EQ(call, nullptr) << c.mode;
+      continue;
+    }
+    ASSERT_NE(call, nullptr) << c.mode;
+    EXPECT_EQ(call->value, c.published) << c.mode;
+  }
+}
+
+TEST_F(PatternMirroring, TheLastCounterSequenceFinishesACountingRecording) {
+  const TElementPtr segment = tree.add({{0.0F, 1.0F}, {1.0F, 1.0F}});
+  segment->setProperty(boolParameter(PARI::SEW_SEGMENT_CHANGE, false));
+  segment->setProperty(longParameter(PARI::SEW_STITCH_COUNTER_AMOUNT, 5, 0, 99));
+  tree.pattern->setProperty(boolParameter(PARI::SEW_STITCH_COUNTER_IS_ACTIVE, true));
+  tree.input(longParameter(PARI::SEW_LENGTH_CONTROL_MODE, 2, 0, 7));
+  ASSERT_TRUE(tree.pattern->isValid(true));
+  const TOperandPtr sequences =
+      tree.pattern->getControlInputLink(PARI::SEW_NUMBER_OF_COUNTER_PROGAMMING_SEQUENCES);
+  for (const std::int32_t left : {1, 0}) {
+    tree.notifier.calls.clear();
+    sequences->getParameter()->setTempLong(left);
+    sequences->notify();
+    const auto* call =
+        tree.notifier.last("updateStateOutput", PARI::SEW_RECORDING_OF_PATTERN_IS_FINISHED);
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->value, left == 0 ? 1.0 : 0.0) << left;
+  }
+}
+
 TEST_F(PatternMirroring, FitToPeriodRoundsToTheNearestWholePeriodOrUp) {
   struct SCase {
     bool roundUp;

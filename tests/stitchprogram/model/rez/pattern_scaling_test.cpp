@@ -63,6 +63,16 @@ TEST_F(PatternScaling, TheXRangeFollowsTheMachineTheSewableRangeAndTheWidth) {
   EXPECT_FALSE(range->notifyLink);
 }
 
+TEST_F(PatternScaling, AChangedSewableRangeNarrowsTheWidthSetting) {
+  ASSERT_TRUE(tree.pattern->isValid(true));
+  const TOperandPtr sewable = tree.combination->getStateOutputLink(PARI::SEW_RANGE_SEWABLE);
+  sewable->getParameter()->setMinOverride(new PARI::CVariant(-2.0F));
+  sewable->getParameter()->setMaxOverride(new PARI::CVariant(2.0F));
+  sewable->notify();
+  EXPECT_NEAR(maxOf(input(PARI::SEW_SCALE_X)), 0.201, 1e-4) << "4 of 20, and a thousandth";
+  EXPECT_NEAR(maxOf(output(PARI::SEW_PATTERN_SCALE_X)), 1.0, 1e-4);
+}
+
 TEST_F(PatternScaling, TheInitialWidthAndTheExtremaTakeTheWidthsPlace) {
   struct SCase {
     const char* name;
