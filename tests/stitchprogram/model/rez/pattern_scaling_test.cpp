@@ -119,16 +119,22 @@ TEST_F(PatternScaling, ScaleLimitErrorsFailTheValidationWithTheirTexts) {
   struct SCase {
     std::int32_t minStep;
     std::int32_t maxStep;
+    float smallestStep;
+    float largestStep;
     const char* report;
   };
   const SCase cases[] = {
-      {PARI::SEW_MIN_STEP_X, PARI::SEW_MAX_STEP_X, "error 15 ScaleMinActionsX > ScaleMaxActionsX"},
-      {PARI::SEW_MIN_STEP_Y, PARI::SEW_MAX_STEP_Y, "error 16 ScaleMinActionsY > ScaleMaxActionsY"}};
+      {PARI::SEW_MIN_STEP_X, PARI::SEW_MAX_STEP_X, 50.0F, 0.01F,
+       "error 15 ScaleMinActionsX > ScaleMaxActionsX"},
+      {PARI::SEW_MIN_STEP_Y, PARI::SEW_MAX_STEP_Y, 50.0F, 0.01F,
+       "error 16 ScaleMinActionsY > ScaleMaxActionsY"},
+      {PARI::SEW_MIN_STEP_X, PARI::SEW_MAX_STEP_X, 5e4F, 1e9F, "error 20 ScaleMin > ScaleMax"},
+      {PARI::SEW_MIN_STEP_Y, PARI::SEW_MAX_STEP_Y, 5e4F, 1e9F, "error 21 ScaleMin > ScaleMax"}};
   for (const SCase& c : cases) {
     reztest::CPatternTree own;
     own.add({{-2.0F, 1.0F}, {4.0F, 1.0F}});
-    own.input(floatParameter(c.minStep, 0.0F, -50.0F, 50.0F));
-    own.input(floatParameter(c.maxStep, 0.0F, -0.01F, 0.01F));
+    own.input(floatParameter(c.minStep, 0.0F, -c.smallestStep, c.smallestStep));
+    own.input(floatParameter(c.maxStep, 0.0F, -c.largestStep, c.largestStep));
     EXPECT_FALSE(own.pattern->isValid(true)) << c.report;
     ASSERT_FALSE(own.reports().empty());
     EXPECT_EQ(own.reports().back(), c.report) << "after the completed properties' warnings";
