@@ -1,6 +1,12 @@
 #include "stitchprogram/model/rez/advanced_element.h"
 
+#include <algorithm>
+
 #include "parameters/pari/param_ids.h"
+#include "parameters/pari/variant.h"
+#include "stitchprogram/model/rez/internal/segment_values.h"
+#include "stitchprogram/processor/rez/operations.h"
+#include "stitchprogram/processor/rez/parameter_notifier.h"
 #include "stitchprogram/model/rez/rez_trace.h"
 #include "system/tcsi/assertion.h"
 #include "system/tcsi/trace_source.h"
@@ -11,6 +17,9 @@ AAdvancedElement::AAdvancedElement(float x, float y, const std::string& title)
     : AElement(x, y), title_(title) {}
 
 AAdvancedElement::~AAdvancedElement() {
+  // Links found up the tree outlive the element; its own go with its lists.
+  for (const TLink& kept : observed_) kept.second->removeControlLinkObserver(this);
+  observed_.clear();
   // A child held elsewhere must not keep pointing at this element.
   for (AElement* child : children_) {
     if (child->getParent() == this) child->setParent(nullptr);
@@ -268,6 +277,136 @@ bool AAdvancedElement::isReverseAllowed(std::int32_t id) const {
 void AAdvancedElement::describeChildren(SERI::ISerContext& context) {
   children_.setRequiredLevel(getLevel() + 1);
   children_.describe(context);
+}
+
+// ---- links, parameters and observation ----
+
+TOperandPtr AAdvancedElement::linkOver(const PARI::TParameterPtr& parameter) {
+  return TOperandPtr(new CControlLink(parameter));
+}
+
+PARI::TParameterPtr AAdvancedElement::newFloatParameter(std::int32_t id, float value,
+                                                        float minimum, float maximum) {
+  return PARI::TParameterPtr(new PARI::CParameter(id, new PARI::CVariant(value),
+                                                  new PARI::CVariant(minimum),
+                                                  new PARI::CVariant(maximum)));
+}
+
+PARI::TParameterPtr AAdvancedElement::newLongParameter(std::int32_t id, std::int32_t value,
+                                                       std::int32_t minimum,
+                                                       std::int32_t maximum) {
+  return PARI::TParameterPtr(new PARI::CParameter(id, new PARI::CVariant(value),
+                                                  new PARI::CVariant(minimum),
+                                                  new PARI::CVariant(maximum)));
+}
+
+PARI::TParameterPtr AAdvancedElement::newBoolParameter(std::int32_t id, bool value) {
+  return PARI::TParameterPtr(new PARI::CParameter(
+      id, new PARI::CVariant(value), new PARI::CVariant(false), new PARI::CVariant(true)));
+}
+
+void AAdvancedElement::observe(std::int32_t id, const TOperandPtr& link) {
+  if (link.isNull()) return;
+  link->addControlLinkObserver(this);
+  for (const TLinks* own : {&getControlInputLinks(), &getStateOutputLinks()}) {
+    for (const TLink& held : *own) {
+      if (held.second.get() == link.get()) return;
+    }
+  }
+  for (const TLink& kept : observed_) {
+    if (kept.first == id && kept.second.get() == link.get()) return;
+  }
+  observed_.emplace_back(id, link);
+}
+
+void AAdvancedElement::stopObserving(std::int32_t id) {
+  const TOperandPtr current = findControlInputLink(id);
+  if (!current.isNull()) current->removeControlLinkObserver(this);
+  std::erase_if(observed_, [this, id](const TLink& kept) {
+    if (kept.first != id) return false;
+    kept.second->removeControlLinkObserver(this);
+    return true;
+  });
+}
+
+void AAdvancedElement::stopObservingOutput(std::int32_t id) {
+  const TOperandPtr current = findStateOutputLink(id);
+  if (!current.isNull()) current->removeControlLinkObserver(this);
+  stopObserving(id);
+}
+
+// ---- what the scaled levels share ----
+
+void AAdvancedElement::resetSummaryValues() {
+  designBounds_.clear();
+  maxStepX_ = 0.0F;
+  feedXRange_ = 0.0F;
+  maxStepChangeY_ = 0.0F;
+  maxX_ = 0.0F;
+  minX_ = 0.0F;
+  maxStepY_ = 0.0F;
+  minStepY_ = 0.0F;
+  maxFeedX_ = 0.0F;
+  minFeedX_ = 0.0F;
+  containsSkip_ = false;
+  const PARI::CVariant* speed = temporaryValueOf(getProperty(PARI::SEW_MAX_SPEED));
+  if (speed != nullptr) maxSpeed_ = speed->getLong();
+}
+
+bool AAdvancedElement::restrictScaleLimits(const SScaleAxis& axis) {
+  double minimum = 0.0;
+  double maximum = 100.0;
+  if (axis.inX) {
+    getScaleLimitsX(minimum, maximum);
+  } else {
+    getScaleLimitsY(minimum, maximum);
+  }
+  if (maximum < minimum) {
+    reportError(axis.actionsError, axis.actionsText);
+    return false;
+  }
+  // The design range is 0 .. 100 in both directions.
+  const double low = std::max(0.0, minimum);
+  const double high = std::min(100.0, maximum);
+  if (high < low) {
+    reportError(axis.targetError, axis.targetText);
+    return false;
+  }
+  const TOperandPtr link = getStateOutputLink(axis.multiplierId);
+  setParameterLimits(static_cast<float>(low), static_cast<float>(high),
+                     link.isNull() ? getProperty(axis.multiplierId) : link->getParameter());
+  return true;
+}
+
+void AAdvancedElement::publishSettingRange(const TOperandPtr& setting, double minimum,
+                                           double maximum) {
+  // Made by the level's setting step before.
+  TCSI::assertThat(!setting.isNull() && !setting->getParameter().isNull(), kAssertSource);
+  const PARI::TParameterPtr limits(PARI::CParameter::clone(setting->getParameter().get()));
+  segmentvalues::overrideLimits(limits, minimum, maximum);
+  if (getParameterObserver() != nullptr) {
+    getParameterObserver()->setControlLinkRange(limits, true, false, -1, -1, -1);
+  }
+  segmentvalues::overrideLimits(setting->getParameter(), minimum, maximum);
+}
+
+void AAdvancedElement::buildReversingScalerY(const TOperandPtr& multiplier) {
+  TOperandPtr scaler = multiplier.isNull()
+                           ? segmentvalues::newOperand<CConstantOperation>(1.0)
+                           : segmentvalues::newOperand<CLinkingOperation>(multiplier);
+  struct SReverse {
+    std::int32_t id;
+    std::int32_t ban;
+  };
+  for (const SReverse reverse :
+       {SReverse{PARI::SEW_TEMPORARY_REVERSE_Y, PARI::SEW_TEMPORARY_REVERSE_Y_NOT_ALLOWED},
+        SReverse{PARI::SEW_PERMANENT_REVERSE_Y, PARI::SEW_PERMANENT_REVERSE_Y_NOT_ALLOWED}}) {
+    const TOperandPtr setting = findControlInputLink(reverse.id);
+    if (!setting.isNull() && isReverseAllowed(reverse.ban)) {
+      scaler = segmentvalues::mirrored(scaler, setting);
+    }
+  }
+  setScalerY(scaler);
 }
 
 }  // namespace REZ

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "stitchprogram/model/rez/element.h"
 #include "stitchprogram/model/rez/element_vector.h"
@@ -151,6 +152,51 @@ class AAdvancedElement : public AElement {
   // takes elements of the level below only.
   void describeChildren(SERI::ISerContext& context);
 
+  // A new control link over the parameter.
+  static TOperandPtr linkOver(const PARI::TParameterPtr& parameter);
+  // A new float (long, bool) parameter of the id with its default and
+  // limits.
+  static PARI::TParameterPtr newFloatParameter(std::int32_t id, float value, float minimum,
+                                               float maximum);
+  static PARI::TParameterPtr newLongParameter(std::int32_t id, std::int32_t value,
+                                              std::int32_t minimum, std::int32_t maximum);
+  static PARI::TParameterPtr newBoolParameter(std::int32_t id, bool value);
+  // Observes the link (none is ignored) and keeps it until `stopObserving`
+  // of its id: the link holds a plain pointer to the container. The
+  // container's own links leave its care with its lists.
+  void observe(std::int32_t id, const TOperandPtr& link);
+  // Stops observing what `observe` kept under the id, and the control input
+  // of the id found up the tree now.
+  void stopObserving(std::int32_t id);
+  // Stops observing the id's state output found up the tree now, and what
+  // `observe` kept under the id.
+  void stopObservingOutput(std::int32_t id);
+
+  // The summary values start again from zero (the bounds too, so they
+  // always hold the origin); the speed limit from SEW_MAX_SPEED when that
+  // has a value.
+  void resetSummaryValues();
+  // One axis of the scale limits: the actuator restriction (the step limits
+  // found up the tree) within the fixed design range 0 .. 100 becomes the
+  // limits of the multiplier (its state output's parameter, else the
+  // property). An inverted actuator restriction reports the first error, an
+  // empty overlap the second; both answer false.
+  struct SScaleAxis {
+    bool inX;
+    std::int32_t actionsError;
+    const char* actionsText;
+    std::int32_t targetError;
+    const char* targetText;
+    std::int32_t multiplierId;
+  };
+  bool restrictScaleLimits(const SScaleAxis& axis);
+  // The user's setting gets the range: a copy goes to the notifier as a
+  // range change first, then the link's own parameter takes it.
+  void publishSettingRange(const TOperandPtr& setting, double minimum, double maximum);
+  // The Y scaler: the multiplier (1 without one), negated while a reverse
+  // switch found up the tree is on and reversing is allowed.
+  void buildReversingScalerY(const TOperandPtr& multiplier);
+
   void setScalerX(const TOperandPtr& scaler) { scalerX_ = scaler; }
   void setScalerY(const TOperandPtr& scaler) { scalerY_ = scaler; }
   void setTranslatorX(const TOperandPtr& translator) { translatorX_ = translator; }
@@ -190,6 +236,8 @@ class AAdvancedElement : public AElement {
   float auxiliaryExtent_ = 0.0F;
   TRepeatConditionPtr repeatCondition_;
   TRepeatConditionPtr lengthControlCondition_;
+  // The links observed, by the id they are observed for.
+  std::vector<TLink> observed_;
 };
 
 }  // namespace REZ

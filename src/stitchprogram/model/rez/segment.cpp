@@ -27,9 +27,6 @@ void CSegment::operator delete(void* block) noexcept { getPool().free(block); }
 CSegment::CSegment(float x, float y) : AAdvancedElement(x, y, "(segment)") {}
 
 CSegment::~CSegment() {
-  // Links found up the tree outlive the segment; its own go with its lists.
-  for (const TLink& kept : observed_) kept.second->removeControlLinkObserver(this);
-  observed_.clear();
   deleteRefPropertyMap();
   designActions_.clear();
 }

@@ -385,17 +385,6 @@ class CSegment final : public AAdvancedElement, public MMU::CPagePooled<CSegment
   void deleteRefPropertyMap();
   // The actions' stream values, derived from their steps.
   void annotateActions();
-  // Observes the link (none is ignored) and keeps it until `stopObserving`
-  // of its id: the link holds a plain pointer to the segment.
-  void observe(std::int32_t id, const TOperandPtr& link);
-  // Stops observing what `observe` kept under the id, and the control input
-  // of the id found up the tree now.
-  void stopObserving(std::int32_t id);
-  // A new control link over the parameter.
-  static TOperandPtr linkOver(const PARI::TParameterPtr& parameter);
-  // A new float parameter of the id with its default and limits.
-  static PARI::TParameterPtr newFloatParameter(std::int32_t id, float value, float minimum,
-                                               float maximum);
   // Hands the parameter's value to the notifier as a state output (and
   // tells its observers); nothing without a notifier.
   void publishStateOutput(const PARI::TParameterPtr& parameter);
@@ -426,8 +415,6 @@ class CSegment final : public AAdvancedElement, public MMU::CPagePooled<CSegment
   double scaleFactorY_ = 1.0;
   bool lengthControlRestartPending_ = false;
   bool lengthControlFlag_ = false;
-  // The links the segment observes, by the id it observes them for.
-  std::vector<TLink> observed_;
 
   static inline bool stitchCounterRestart_ = false;
 };

@@ -25,19 +25,7 @@ using segmentvalues::valueOrZero;
 
 bool CSegment::calculateExtents() {
   if (maxStepX_ >= 0.0F) return true;
-  designBounds_.clear();
-  maxStepX_ = 0.0F;
-  feedXRange_ = 0.0F;
-  maxStepChangeY_ = 0.0F;
-  maxX_ = 0.0F;
-  minX_ = 0.0F;
-  maxStepY_ = 0.0F;
-  minStepY_ = 0.0F;
-  maxFeedX_ = 0.0F;
-  minFeedX_ = 0.0F;
-  containsSkip_ = false;
-  const PARI::CVariant* speed = temporaryValueOf(getProperty(PARI::SEW_MAX_SPEED));
-  if (speed != nullptr) maxSpeed_ = speed->getLong();
+  resetSummaryValues();
 
   const std::int32_t count = getChildCount();
   float sumX = 0.0F;
@@ -245,8 +233,13 @@ bool CSegment::processExtentOperands() {
   heightOperand_ =
       !measured.isNull() ? measured : productOf(getScalerY(), designBounds_.getHeight());
   if (getScalerY().isNull()) {
-    failBaseOperation("CSegment::processExtentOperands()  !!! we need ScalerY here !!!",
-                      kAssertSource);
+    // Only a feed range that the segment names but cannot reach (a stored
+    // reference to a property its owner lacks) leaves Y without a scaler:
+    // the stored program is at fault, not the code.
+    std::string path;
+    getPathText(path);
+    reportError(52, PARI::SEW_DYNAMIC_FEED_RANGE, path.c_str());
+    return false;
   }
   passLengthOperand_ = productOf(getScalerY(), endPoint_.y);
   return true;

@@ -28,42 +28,6 @@ using segmentvalues::temporaryOf;
 
 // ---- links, parameters and observation ----
 
-TOperandPtr CSegment::linkOver(const PARI::TParameterPtr& parameter) {
-  return newOperand<CControlLink>(parameter);
-}
-
-PARI::TParameterPtr CSegment::newFloatParameter(std::int32_t id, float value, float minimum,
-                                                float maximum) {
-  return PARI::TParameterPtr(new PARI::CParameter(id, new PARI::CVariant(value),
-                                                  new PARI::CVariant(minimum),
-                                                  new PARI::CVariant(maximum)));
-}
-
-void CSegment::observe(std::int32_t id, const TOperandPtr& link) {
-  if (link.isNull()) return;
-  link->addControlLinkObserver(this);
-  // The segment's own links leave its care with its lists.
-  for (const TLinks* own : {&getControlInputLinks(), &getStateOutputLinks()}) {
-    for (const TLink& held : *own) {
-      if (held.second.get() == link.get()) return;
-    }
-  }
-  for (const TLink& kept : observed_) {
-    if (kept.first == id && kept.second.get() == link.get()) return;
-  }
-  observed_.emplace_back(id, link);
-}
-
-void CSegment::stopObserving(std::int32_t id) {
-  const TOperandPtr current = findControlInputLink(id);
-  if (!current.isNull()) current->removeControlLinkObserver(this);
-  std::erase_if(observed_, [this, id](const TLink& kept) {
-    if (kept.first != id) return false;
-    kept.second->removeControlLinkObserver(this);
-    return true;
-  });
-}
-
 IParameterNotifier& CSegment::notifier() const {
   IParameterNotifier* const observer = getParameterObserver();
   // The processor installs its notifier before it processes the tree.

@@ -30,26 +30,9 @@ namespace {
 using segmentvalues::newOperand;
 using segmentvalues::temporaryOf;
 
-constexpr double kLimitStep = 0.001;
-
-double rounded(double value) {
-  helpers::roundToMultiple(value, kLimitStep);
-  return value;
-}
-
-// New overriding limits of the parameter.
-void overrideLimits(const PARI::TParameterPtr& parameter, double minimum, double maximum) {
-  parameter->setMinOverride(new PARI::CVariant(static_cast<float>(minimum)));
-  parameter->setMaxOverride(new PARI::CVariant(static_cast<float>(maximum)));
-}
-
-// The scaler times -1 while the mirror operand is true.
-TOperandPtr mirrored(const TOperandPtr& scaler, const TOperandPtr& mirror) {
-  return newOperand<CProductOperation>(
-      scaler, newOperand<CConditionalOperation>(newOperand<CLinkingOperation>(mirror),
-                                                newOperand<CConstantOperation>(-1.0),
-                                                newOperand<CConstantOperation>(1.0)));
-}
+using segmentvalues::mirrored;
+using segmentvalues::overrideLimits;
+using segmentvalues::rounded;
 
 // The two lines that say the whole pattern's width stands for the design.
 void traceWholePatternWidth(const char* operation) {
@@ -132,15 +115,7 @@ bool CSegment::configureScaleX() {
     return true;
   }
   overrideLimits(multiplier->getParameter(), minScale * scaleFactorX_, maxScale * scaleFactorX_);
-  const TOperandPtr setting = getControlInputLink(PARI::SEW_SCALE_X);
-  // Made by the segment's setting step before.
-  TCSI::assertThat(!setting.isNull() && !setting->getParameter().isNull(), kAssertSource);
-  const PARI::TParameterPtr limits(PARI::CParameter::clone(setting->getParameter().get()));
-  overrideLimits(limits, minScale, maxScale);
-  if (getParameterObserver() != nullptr) {
-    getParameterObserver()->setControlLinkRange(limits, true, false, -1, -1, -1);
-  }
-  overrideLimits(setting->getParameter(), minScale, maxScale);
+  publishSettingRange(getControlInputLink(PARI::SEW_SCALE_X), minScale, maxScale);
   return true;
 }
 
@@ -191,58 +166,21 @@ bool CSegment::configureScaleY() {
   const PARI::TParameterPtr own = getProperty(PARI::SEW_SEGMENT_SCALE_Y);
   TCSI::assertThat(!own.isNull(), kAssertSource);
   overrideLimits(own, low * scaleFactorY_, high * scaleFactorY_);
-  const TOperandPtr setting = getControlInputLink(PARI::SEW_SCALE_Y);
-  TCSI::assertThat(!setting.isNull() && !setting->getParameter().isNull(), kAssertSource);
-  const PARI::TParameterPtr limits(PARI::CParameter::clone(setting->getParameter().get()));
-  overrideLimits(limits, low, high + 0.001);
-  if (getParameterObserver() != nullptr) {
-    getParameterObserver()->setControlLinkRange(limits, true, false, -1, -1, -1);
-  }
-  overrideLimits(setting->getParameter(), low, high + 0.001);
+  publishSettingRange(getControlInputLink(PARI::SEW_SCALE_Y), low, high + 0.001);
   return true;
 }
 
 bool CSegment::restrictScaleFactorRanges() {
   if (isCombinationMode()) return true;
-  struct SAxis {
-    bool inX;
-    std::int32_t invalidActions;
-    const char* invalidText;
-    std::int32_t fatalTarget;
-    std::int32_t multiplierId;
-  };
-  const auto restrict = [this](const SAxis& axis) {
-    double minimum = 0.0;
-    double maximum = 100.0;
-    if (axis.inX) {
-      getScaleLimitsX(minimum, maximum);
-    } else {
-      getScaleLimitsY(minimum, maximum);
-    }
-    if (maximum < minimum) {
-      reportError(axis.invalidActions, axis.invalidText);
-      return false;
-    }
-    // The design range is 0 .. 100 in both directions.
-    const double targetMin = std::max(0.0, minimum);
-    const double targetMax = std::min(100.0, maximum);
-    if (targetMax < targetMin) {
-      reportError(axis.fatalTarget, "ScaleMinTarget > ScaleMaxTarget");
-      return false;
-    }
-    const TOperandPtr link = getStateOutputLink(axis.multiplierId);
-    const PARI::TParameterPtr multiplier =
-        !link.isNull() ? link->getParameter() : getProperty(axis.multiplierId);
-    setParameterLimits(static_cast<float>(targetMin), static_cast<float>(targetMax), multiplier);
-    return true;
-  };
   if (!hasDesignRange() &&
-      !restrict({true, 15, "ScaleMinActionsX > ScaleMaxActionsX", 20, PARI::SEW_SEGMENT_SCALE_X})) {
+      !restrictScaleLimits({true, 15, "ScaleMinActionsX > ScaleMaxActionsX", 20,
+                            "ScaleMinTarget > ScaleMaxTarget", PARI::SEW_SEGMENT_SCALE_X})) {
     return false;
   }
   if (!getStateOutputLink(PARI::SEW_SEGMENT_SCALE_Y).isNull() &&
       !hasRefProperty(PARI::SEW_SEGMENT_SCALE_Y) &&
-      !restrict({false, 16, "ScaleMinActionsY > ScaleMaxActionsY", 21, PARI::SEW_SEGMENT_SCALE_Y})) {
+      !restrictScaleLimits({false, 16, "ScaleMinActionsY > ScaleMaxActionsY", 21,
+                            "ScaleMinTarget > ScaleMaxTarget", PARI::SEW_SEGMENT_SCALE_Y})) {
     return false;
   }
   return true;
@@ -264,20 +202,7 @@ void CSegment::buildScalerX() {
 }
 
 void CSegment::buildScalerY() {
-  const TOperandPtr multiplier = getStateOutputLink(PARI::SEW_SEGMENT_SCALE_Y);
-  TOperandPtr scaler = multiplier.isNull() ? newOperand<CConstantOperation>(1.0)
-                                           : newOperand<CLinkingOperation>(multiplier);
-  struct SReverse {
-    std::int32_t id;
-    std::int32_t ban;
-  };
-  for (const SReverse reverse :
-       {SReverse{PARI::SEW_TEMPORARY_REVERSE_Y, PARI::SEW_TEMPORARY_REVERSE_Y_NOT_ALLOWED},
-        SReverse{PARI::SEW_PERMANENT_REVERSE_Y, PARI::SEW_PERMANENT_REVERSE_Y_NOT_ALLOWED}}) {
-    const TOperandPtr setting = findControlInputLink(reverse.id);
-    if (!setting.isNull() && isReverseAllowed(reverse.ban)) scaler = mirrored(scaler, setting);
-  }
-  setScalerY(scaler);
+  buildReversingScalerY(getStateOutputLink(PARI::SEW_SEGMENT_SCALE_Y));
 }
 
 void CSegment::buildTranslatorX() {

@@ -16,8 +16,8 @@
 // "Combination" (the containers above; the real segment for "Segment" when
 // asked to), "ParameterSet" and "OperandMap" by class name, and registers
 // itself with `AElement::setElementFactory` and
-// `CElementVector::setElementFactory` for its scope. Its typed segments
-// (those copies are made of) are real segments.
+// `CElementVector::setElementFactory` for its scope. Its typed segments and
+// patterns (those copies are made of) are real ones.
 #pragma once
 
 #include <array>
@@ -35,6 +35,7 @@
 #include "stitchprogram/model/rez/element_factory.h"
 #include "stitchprogram/model/rez/element_vector.h"
 #include "stitchprogram/model/rez/error_manager.h"
+#include "stitchprogram/model/rez/pattern.h"
 #include "stitchprogram/model/rez/segment.h"
 #include "stitchprogram/processor/rez/operand_factory.h"
 #include "stitchprogram/processor/rez/operand_map.h"
@@ -388,7 +389,10 @@ class CTestElementFactory final : public REZ::IElementFactory {
       if (realSegments) return createSegment();
       return new CTestContainer(3, "Segment");
     }
-    if (className == "Pattern") return new CTestContainer(2, "Pattern");
+    if (className == "Pattern") {
+      if (realPatterns) return createPattern();
+      return new CTestContainer(2, "Pattern");
+    }
     if (className == "Combination") return new CTestCombination;
     if (className == "ParameterSet") return new PARI::CRwParamSet;
     if (className == "OperandMap") {
@@ -402,9 +406,12 @@ class CTestElementFactory final : public REZ::IElementFactory {
     ++actionsMade;
     return new REZ::CAction(0.0F, 0.0F, 0);
   }
-  // The real levels are not here yet.
+  // The combination is not here yet.
   REZ::CCombination* createCombination() override { return nullptr; }
-  REZ::CPattern* createPattern() override { return nullptr; }
+  REZ::CPattern* createPattern() override {
+    ++patternsMade;
+    return new REZ::CPattern(0.0F, 0.0F);
+  }
   REZ::CPatternReference* createPatternReference() override { return nullptr; }
   REZ::CSegment* createSegment() override {
     ++segmentsMade;
@@ -415,8 +422,10 @@ class CTestElementFactory final : public REZ::IElementFactory {
 
   int actionsMade = 0;
   int segmentsMade = 0;
-  // Stored segments are read as real segments.
+  int patternsMade = 0;
+  // Stored segments (patterns) are read as real ones.
   bool realSegments = false;
+  bool realPatterns = false;
 
  private:
   SERI::IComplexTypeFactory* operandFactory_ = nullptr;

@@ -217,17 +217,17 @@ TEST_F(SegmentExtents, WidthsAndHeightsComeFromTheirOperands) {
   EXPECT_EQ(width, 9.0) << "the X reference is the width";
 }
 
-TEST_F(SegmentExtents, InCombinationModeNoExtentOperandIsBuiltAndWithoutAYScalerItStops) {
+TEST_F(SegmentExtents, InCombinationModeNoExtentOperandIsBuiltAndWithoutAYScalerItFails) {
   CSegment& segment = segmentOf(add(newRealSegment({{1.0F, 2.0F}, {3.0F, 4.0F}})));
   root->addControlInputLink(PARI::SEW_MODE_IS_COMBINATION,
                             linkTo(reztest::boolParameter(PARI::SEW_MODE_IS_COMBINATION, true)));
   EXPECT_TRUE(segment.processExtentOperands());
   EXPECT_TRUE(segment.getWidthOperand().isNull());
   root->removeControlInputLink(PARI::SEW_MODE_IS_COMBINATION);
-  vyxtest::CTraceCapture trace;
-  EXPECT_EQ(vyxtest::assertionSourceOf([&] { (void)segment.processExtentOperands(); }),
-            "rez/defaultconfig/csegment");
-  EXPECT_EQ(trace.count("CSegment::processExtentOperands()  !!! we need ScalerY here !!!"), 1u);
+  EXPECT_FALSE(segment.processExtentOperands());
+  ASSERT_EQ(registrations.errors.reports.size(), 1U);
+  EXPECT_EQ(registrations.errors.reports[0].rfind("error 52 ", 0), 0U)
+      << registrations.errors.reports[0];
 }
 
 TEST_F(SegmentExtents, TheScaledExtentTakesTheParentsScalerAndSnapsToTheStep) {

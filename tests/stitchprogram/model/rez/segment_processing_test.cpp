@@ -11,6 +11,7 @@
 #include "parameters/pari/param_ids.h"
 #include "segment_test_support.h"
 #include "stitchprogram/processor/rez/operations.h"
+#include "stitchprogram/processor/rez/reference_operations.h"
 #include "stitchprogram/processor/rez/rez_test_support.h"
 
 namespace {
@@ -57,6 +58,22 @@ TEST_F(SegmentProcessing, InconsistentFeedGeometryStopsBeforeTheRepeatStep) {
       << "the steps before stay";
   EXPECT_TRUE(segment->getControlInputLink(PARI::SEW_SEGMENT_CHANGE).isNull())
       << "the repeat step never ran";
+}
+
+TEST_F(SegmentProcessing, AFeedRangeReferenceThatFindsNoPropertyFailsWithAnErrorLine) {
+  const TElementPtr owner = tree.add({{1.0F, 1.0F}, {-1.0F, 1.0F}});
+  owner->setProperty(floatParameter(PARI::SEW_DYNAMIC_FEED_RANGE, 1.0F, 0.5F, 2.5F));
+  const TElementPtr referring = tree.add({{1.0F, 1.0F}, {-1.0F, 1.0F}});
+  ASSERT_TRUE(referring->setRefProperty(
+      PARI::SEW_DYNAMIC_FEED_RANGE,
+      TOperandPtr(new REZ::CPropertyOperation(reztest::pointerTo(tree.combination.get(), 0, 0),
+                                              PARI::SEW_DYNAMIC_FEED_RANGE))));
+  // As a stored program may have it: the owner no longer has the property.
+  ASSERT_TRUE(owner->removeProperty(PARI::SEW_DYNAMIC_FEED_RANGE));
+  EXPECT_FALSE(referring->isValid(true));
+  ASSERT_FALSE(reports().empty());
+  EXPECT_EQ(reports().back().rfind("error 52 ", 0), 0U) << reports().back();
+  EXPECT_TRUE(referring->hasRefProperty(PARI::SEW_DYNAMIC_FEED_RANGE)) << "nothing stored is lost";
 }
 
 TEST_F(SegmentProcessing, TooFewActionsAreReportedBeforeAnythingElse) {

@@ -78,6 +78,20 @@ inline double valueOf(const REZ::TOperandPtr& operand) {
   return value;
 }
 
+// A machine link over the parameter on the root, in place of one of its id.
+inline REZ::TOperandPtr machineInput(REZ::AElement& root, const PARI::TParameterPtr& parameter) {
+  const REZ::TOperandPtr link(new REZ::CControlLink(parameter));
+  root.removeControlInputLink(parameter->getId());
+  root.addControlInputLink(parameter->getId(), link);
+  return link;
+}
+inline REZ::TOperandPtr machineOutput(REZ::AElement& root, const PARI::TParameterPtr& parameter) {
+  const REZ::TOperandPtr link(new REZ::CControlLink(parameter));
+  root.removeStateOutputLink(parameter->getId());
+  root.addStateOutputLink(parameter->getId(), link);
+  return link;
+}
+
 // Segments to be processed, under the test-only pattern and combination,
 // with the links that a pattern and the machine would give them installed
 // by hand on the combination: the machine's X range -5 .. 5, the sewable
@@ -108,15 +122,10 @@ class CProcessingTree {
   // A control input (state output) of the machine over the parameter, in
   // place of one of its id.
   REZ::TOperandPtr input(const PARI::TParameterPtr& parameter) {
-    const REZ::TOperandPtr link(new REZ::CControlLink(parameter));
-    combination->removeControlInputLink(parameter->getId());
-    combination->addControlInputLink(parameter->getId(), link);
-    return link;
+    return machineInput(*combination, parameter);
   }
   REZ::TOperandPtr output(const PARI::TParameterPtr& parameter) {
-    const REZ::TOperandPtr link(new REZ::CControlLink(parameter));
-    combination->addStateOutputLink(parameter->getId(), link);
-    return link;
+    return machineOutput(*combination, parameter);
   }
   // What the pattern would compute from its segments.
   void patternBounds(float left, float bottom, float right, float top) {

@@ -7,9 +7,11 @@
 #include <optional>
 #include <utility>
 
+#include "core/helpers/helpers.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "stitchprogram/processor/rez/operand.h"
+#include "stitchprogram/processor/rez/operations.h"
 #include "stitchprogram/processor/rez/repeat_condition.h"
 
 namespace REZ::segmentvalues {
@@ -66,6 +68,27 @@ TOperandPtr newOperand(Args&&... args) {
 template <class T, class... Args>
 TRepeatConditionPtr newCondition(Args&&... args) {
   return TRepeatConditionPtr(new T(std::forward<Args>(args)...));
+}
+
+// The value rounded to a multiple of the step (0.001: the step of scale
+// limits).
+inline double rounded(double value, double step = 0.001) {
+  helpers::roundToMultiple(value, step);
+  return value;
+}
+
+// New overriding limits of the parameter.
+inline void overrideLimits(const PARI::TParameterPtr& parameter, double minimum, double maximum) {
+  parameter->setMinOverride(new PARI::CVariant(static_cast<float>(minimum)));
+  parameter->setMaxOverride(new PARI::CVariant(static_cast<float>(maximum)));
+}
+
+// The scaler times -1 while the mirror operand is true.
+inline TOperandPtr mirrored(const TOperandPtr& scaler, const TOperandPtr& mirror) {
+  return newOperand<CProductOperation>(
+      scaler, newOperand<CConditionalOperation>(newOperand<CLinkingOperation>(mirror),
+                                                newOperand<CConstantOperation>(-1.0),
+                                                newOperand<CConstantOperation>(1.0)));
 }
 
 }  // namespace REZ::segmentvalues
