@@ -11,9 +11,12 @@ COperatingItemThread* gThread = nullptr;
 }  // namespace
 
 COperatingItemThread::COperatingItemThread() {
-  std::unique_lock lk(lock_);
-  thread_ = std::thread([this] { operatingItemThreadMain(); });
-  changed_.wait(lk, [this] { return threadId_ != 0; });
+  {
+    std::unique_lock lk(lock_);
+    thread_ = std::thread([this] { operatingItemThreadMain(); });
+    changed_.wait(lk, [this] { return threadId_ != 0; });
+  }
+  // Posts take the threads' lock first, then the queue's.
   std::lock_guard threads(gThreadsLock);
   gThread = this;
 }
