@@ -229,6 +229,11 @@ TEST_F(OperatingItems, AnEntryIsSentDividedByTheFactorOnlyWhileSetIsEnabled) {
     speed.clickSet();
   });
   EXPECT_EQ(requests_->log.entries(), (Texts{"Speed=15.000000", "Speed=0.000000"}));
+  std::uint32_t x = 99, y = 99;
+  EXPECT_EQ(key(speed.itemKeyPath()).readDword("xPosition", x), osl::eSettingOk) << "stored with each notification of the entry field and each click";
+  EXPECT_EQ(key(speed.itemKeyPath()).readDword("yPosition", y), osl::eSettingOk);
+  EXPECT_EQ(x, 0u);
+  EXPECT_EQ(y, 0u);
   EXPECT_EQ(speed.getShownValueText(), "   0.000") << "the value shown changes with the item's report";
 }
 
