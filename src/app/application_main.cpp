@@ -253,7 +253,8 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   // Before the emulator, whose IIC point it holds.
   FSAI::IEepromDevice::deleteInstance();
   PFE::CPlatformEmulatorMGR::destroy();
-  PFGWin32::CPlatformEmulatorStandardGuiMGR::destroyInstance();
+  PFGWin32::CPlatformEmulatorStandardGuiMGR::destroy();
+  PFGWin32::CPlatformEmulatorStandardGuiMGR::endPresenter();
   SDDI::IDeviceMGR::uninstall();
   THM::CThreadMgr::destroyInstance();
   THMI::IWinThread::destroyInstance();

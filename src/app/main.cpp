@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-  if (!PFGWin32::readDisplayItemsSetting()) PFGWin32::hideOwnWindows();
+  if (!PFGWin32::isDisplayItemsEnabled()) PFGWin32::hideOwnWindows();
 
   if (isSwitchedOn(kFailRuntimeEnv)) oxf::OXF::failNextInitialize();
   if (isSwitchedOn(kInjectStartupFaultEnv)) VYX::injectStartupFault();

@@ -22,4 +22,20 @@ void CListenerMGR::doInitialize(SYMI::TConfirmationTokenPtr token) {
   if (emulator->hasNetworkFault()) token->confirmFatalError();
 }
 
+void CListenerMGR::doCreateSubSystem() { activator_ = std::make_unique<CScriptActivator>(); }
+
+bool CListenerMGR::doReadConfiguration() {
+  return activator_ == nullptr || activator_->readConfiguration();
+}
+
+// The activations look their points up when they start, and the points are
+// all registered by then.
+void CListenerMGR::onSystemInitialized() {
+  if (activator_ != nullptr) activator_->startActivations();
+}
+
+void CListenerMGR::doPrepareTerminate(SYMI::TConfirmationTokenPtr) {
+  if (activator_ != nullptr) activator_->stopActivations();
+}
+
 }  // namespace PFE

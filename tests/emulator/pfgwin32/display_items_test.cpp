@@ -25,20 +25,20 @@ class DisplayItems : public ::testing::Test {
 };
 
 TEST_F(DisplayItems, MissingValueIsWrittenAsZeroAndHidesTheItems) {
-  EXPECT_FALSE(PFGWin32::readDisplayItemsSetting());
+  EXPECT_FALSE(PFGWin32::isDisplayItemsEnabled());
   EXPECT_EQ(storedDword(), 0u);
 }
 
 TEST_F(DisplayItems, NonzeroValueShowsTheItems) {
   key().writeDword("DisplayItems", 1);
-  EXPECT_TRUE(PFGWin32::readDisplayItemsSetting());
+  EXPECT_TRUE(PFGWin32::isDisplayItemsEnabled());
   EXPECT_EQ(storedDword(), 1u);
 }
 
 TEST_F(DisplayItems, ValueLongerThanFourBytesIsOverwrittenWithZero) {
   const std::uint8_t eight[8] = {1, 0, 0, 0, 0, 0, 0, 0};
   key().setValue("DisplayItems", osl::eSettingDword, eight, sizeof(eight));
-  EXPECT_FALSE(PFGWin32::readDisplayItemsSetting());
+  EXPECT_FALSE(PFGWin32::isDisplayItemsEnabled());
   std::uint32_t type = 0, size = 0;
   EXPECT_EQ(key().queryValue("DisplayItems", type, nullptr, size), osl::eSettingOk);
   EXPECT_EQ(size, 4u);

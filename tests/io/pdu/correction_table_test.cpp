@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "storage/pla/storage_handler.h"
 #include "support/data_root.h"
 #include "support/persistence_double.h"
+#include "support/real_persistence.h"
 #include "support/stream_forms.h"
 #include "support/system_runtime.h"
 #include "system/sym/manager_slot.h"
@@ -185,49 +187,21 @@ class StoredCorrection : public vyxtest::SystemRuntime {
   void SetUp() override {
     SystemRuntime::SetUp();
     root_ = std::make_unique<vyxtest::CDataRoot>();
-    savedFlash_ = PLA::getCreatorByIndex(PLA::kFlashFileArchiveIndex);
-    PLA::registerCreatorByIndex(PLA::kFlashFileArchiveIndex, &PLA::CFlashFileArchive::create);
-    writeCatalog();
+    persistence_.emplace();
+    // One class: the correction table, imported from "TensionCorrection<id>.xml".
+    persistence_->writeCatalog(20, "THREADTENSIONCORRECTION", "Corrections.oba", "TensionCorrection");
   }
   void TearDown() override {
-    if (manager_ != nullptr) {
-      TSlot::clear(manager_.get());
-      manager_->doTerminate();
-      oxf::VirtualClock::drain();
-      THM::CThreadMgr::instance().unregisterThreadOwner(manager_.get());
-      manager_.reset();
-    }
-    PLA::registerCreatorByIndex(PLA::kFlashFileArchiveIndex, savedFlash_);
+    persistence_.reset();
     root_.reset();
     SystemRuntime::TearDown();
   }
-
-  // One class: the correction table, imported from "TensionCorrection<id>.xml".
-  void writeCatalog() {
-    PLA::CFlashFileArchive archive(PLA::CStorageHandler::kCatalogArchive);
-    PLA::IClassClass::TCatalog entries;
-    auto* corrections = new PLA::CClassClass(nullptr, 20, "THREADTENSIONCORRECTION", "Corrections.oba",
-                                             "TensionCorrection", ".xml");
-    corrections->setNextObjectIds({2});
-    entries.push_back(corrections);
-    PLA::CStorageHandler::CCatalogLoader loader(entries);
-    PLA::CClassClass entry(nullptr, 1, "CLASS_CATALOG", PLA::CStorageHandler::kCatalogArchive, "", ".xml");
-    entry.setArchive(&archive);
-    ASSERT_TRUE(entry.storeObject(&loader));
-    for (PLA::IClassClass* e : entries) delete e;
-  }
-  void startPersistence() {
-    manager_ = std::make_unique<PLA::CPersistenceMGR>();
-    THM::CThreadMgr::instance().registerThreadOwner(manager_.get());
-    manager_->doCreateSubSystem();
-    TSlot::keep(manager_.get(), "test");
-  }
+  void startPersistence() { persistence_->start(); }
 
   std::unique_ptr<vyxtest::CDataRoot> root_;
 
  private:
-  PLA::TArchiveCreator savedFlash_ = nullptr;
-  std::unique_ptr<PLA::CPersistenceMGR> manager_;
+  std::optional<vyxtest::CRealPersistence> persistence_;
 };
 
 TEST_F(StoredCorrection, TheTableIsImportedFromItsFileAndLoadedFromTheArchiveAfterwards) {
