@@ -49,7 +49,12 @@ const SScreen& screen() {
   return *state.screen;
 }
 
-void assertStored(osl::ESettingResult result) { TCSI::assertThat(result == osl::eSettingOk, kControlSource); }
+// The settings store is a file a person may edit or that may not be
+// writable: a value that cannot be kept is told, the control goes on.
+void reportUnstored(osl::ESettingResult result, const std::string& itemId, const char* name) {
+  if (result == osl::eSettingOk) return;
+  PFE::traceLine(TCSI::eTraceWarning, "operating item '" + itemId + "': " + name + " could not be stored");
+}
 }  // namespace
 
 SScreen readScreenSize() {
@@ -194,7 +199,10 @@ void COperatingItemControl::readStoredPosition(SPosition& position) {
   for (const auto& [name, target] : {std::pair{"xPosition", &position.x}, std::pair{"yPosition", &position.y}}) {
     std::uint32_t stored = 0;
     const osl::ESettingResult result = key.readDword(name, stored);
-    TCSI::assertThat(result != osl::eSettingWrongType, kControlSource);
+    if (result == osl::eSettingWrongType) {
+      PFE::traceLine(TCSI::eTraceWarning, "operating item '" + itemId_ + "': the stored " + name +
+                                              " is no DWORD; the cascade position is kept");
+    }
     if (result == osl::eSettingOk) *target = static_cast<std::int32_t>(stored);
   }
 }
@@ -206,14 +214,18 @@ bool COperatingItemControl::isStoredVisible() {
   std::uint32_t size = sizeof(visible);
   const osl::ESettingResult result = key.queryValue("Visible", type, &visible, size);
   if (result == osl::eSettingNotFound) return false;
-  TCSI::assertThat(type == osl::eSettingDword, kControlSource);
+  if (type != osl::eSettingDword) {
+    PFE::traceLine(TCSI::eTraceWarning,
+                   "operating item '" + itemId_ + "': the stored Visible is no DWORD; the control is hidden");
+    return false;
+  }
   // One that does not fit the byte means hidden.
   return result == osl::eSettingOk && visible != 0;
 }
 
 void COperatingItemControl::setVisible(bool visible) {
   const std::uint8_t stored = visible ? 1 : 0;
-  assertStored(openItemKey().setValue("Visible", osl::eSettingDword, &stored, sizeof(stored)));
+  reportUnstored(openItemKey().setValue("Visible", osl::eSettingDword, &stored, sizeof(stored)), itemId_, "Visible");
   visible_ = visible;
   if (visible) showValueText();
 }
@@ -222,8 +234,8 @@ void COperatingItemControl::onMove() { storePosition(x_, y_); }
 
 void COperatingItemControl::storePosition(int x, int y) {
   osl::CSettingsKey key = openItemKey();
-  assertStored(key.writeDword("xPosition", static_cast<std::uint32_t>(x)));
-  assertStored(key.writeDword("yPosition", static_cast<std::uint32_t>(y)));
+  reportUnstored(key.writeDword("xPosition", static_cast<std::uint32_t>(x)), itemId_, "xPosition");
+  reportUnstored(key.writeDword("yPosition", static_cast<std::uint32_t>(y)), itemId_, "yPosition");
 }
 
 void COperatingItemControl::typeEntry(const std::string& text) {

@@ -317,6 +317,28 @@ TEST_F(OperatingItems, VisibilityAndPositionAreStoredAndReadAtTheNextStart) {
   EXPECT_EQ(control("C").getY(), 100) << "the cascade went on past the stored one";
 }
 
+// The settings file may be edited by hand: a stored visibility or position
+// of another type is told and left aside, never an assertion.
+TEST_F(OperatingItems, StoredValuesOfAnotherTypeAreToldAndLeftAside) {
+  start();
+  for (const char* id : {"A", "B"}) announce(id, PFEI::eItemBinary, true);
+  const std::string path = control("B").itemKeyPath();
+  const int cascadeY = control("B").getY();
+  act([] { COperatingItemList::instance().select({"A", "B"}); });
+  const char text[] = "yes";
+  ASSERT_EQ(key(path).setValue("Visible", osl::eSettingString, text, sizeof(text)), osl::eSettingOk);
+  ASSERT_EQ(key(path).setValue("xPosition", osl::eSettingString, text, sizeof(text)), osl::eSettingOk);
+
+  restart();
+  for (const char* id : {"A", "B"}) announce(id, PFEI::eItemBinary, true);
+  EXPECT_TRUE(control("A").isVisible());
+  EXPECT_FALSE(control("B").isVisible());
+  EXPECT_EQ(control("B").getX(), 0) << "the cascade position";
+  EXPECT_EQ(control("B").getY(), cascadeY);
+  EXPECT_TRUE(lines_.has("operating item 'B': the stored Visible is no DWORD; the control is hidden"));
+  EXPECT_TRUE(lines_.has("operating item 'B': the stored xPosition is no DWORD; the cascade position is kept"));
+}
+
 TEST_F(OperatingItems, AHiddenControlTakesValuesSilentlyAndShowsTheLatestWhenShown) {
   start();
   announce("Temp", PFEI::eItemFloating, true, 1, 1);
