@@ -57,28 +57,17 @@ def two(kind, first, second, a, b):
     return node(kind, inputs=[(first, a), (second, b)])
 
 
-def mul(a, b):
-    return two("Multiplication", "FactorA", "FactorB", a, b)
+def two_inputs(kind, first, second):
+    """The builder of a node of the kind with its two inputs."""
+    return lambda a, b: two(kind, first, second, a, b)
 
 
-def div(a, b):
-    return two("Division", "Dividend", "Divisor", a, b)
-
-
-def add(a, b):
-    return two("Addition", "SummandA", "SummandB", a, b)
-
-
-def greater(a, b):
-    return two("AGreaterThanBComparsion", "AValue", "BValue", a, b)
-
-
-def equal(a, b):
-    return two("AEqualBComparsion", "AValue", "BValue", a, b)
-
-
-def both(a, b):
-    return two("Conjunction", "InputA", "InputB", a, b)
+mul = two_inputs("Multiplication", "FactorA", "FactorB")
+div = two_inputs("Division", "Dividend", "Divisor")
+add = two_inputs("Addition", "SummandA", "SummandB")
+greater = two_inputs("AGreaterThanBComparsion", "AValue", "BValue")
+equal = two_inputs("AEqualBComparsion", "AValue", "BValue")
+both = two_inputs("Conjunction", "InputA", "InputB")
 
 
 def condition(cond, if_true, if_false):
