@@ -103,6 +103,11 @@ std::int32_t CUartOutputPoint::CStreamReader::read(char* destination, std::uint3
   return result;
 }
 
+std::size_t CUartOutputPoint::CStreamReader::available() {
+  const oxf::OMOSMutexGuard guard(lock_);
+  return fillIndex_ - readIndex_;
+}
+
 void CUartOutputPoint::CStreamReader::reset() {
   const oxf::OMOSMutexGuard guard(lock_);
   readIndex_ = fillIndex_ = 0;

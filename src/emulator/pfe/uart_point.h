@@ -88,6 +88,9 @@ class CUartOutputPoint : public TSimNumericPoint<IOPI::IUartDevice>, public CExp
     // Told the result of every read.
     virtual void onRead(std::int32_t /*count*/) {}
 
+    // Answer bytes not yet read.
+    std::size_t available();
+
     // Device side: appends the answer and completes a pending read of that
     // length; answers `length`.
     std::int32_t feed(const std::uint8_t* bytes, std::int32_t length);
