@@ -148,7 +148,7 @@ void CEmbroideryModuleNGOutputPoint::answer(const TBytes& command) {
 }
 
 void CEmbroideryModuleNGOutputPoint::move(const TBytes& command, std::uint8_t letter) {
-  if (command.size() < 6) return refuse(kClassName, command, "a move carries X and Y in bytes 2 to 5");
+  if (command.size() < 5) return refuse(kClassName, command, "a move carries X and Y in bytes 2 to 5");
   x_ = static_cast<std::uint16_t>(command[1] << 8 | command[2]);
   y_ = static_cast<std::uint16_t>(command[3] << 8 | command[4]);
   TBytes final{letter, command[1], command[2], command[3], command[4], 0x00, 0x00};

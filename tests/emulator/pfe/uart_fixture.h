@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/msgi/msg_channel.h"
 #include "emulator/pfe/pfe_trace.h"
 #include "emulator/pfe/uart_point.h"
 #include "platform/oxf/virtual_clock.h"
@@ -37,6 +38,8 @@ class UartRuntime : public PointsRuntime {
     PointsRuntime::SetUp();
     PFE::getTraceSource().setLevel(TCSI::eTraceInfo);
     link_ = &thread("Link", 10);
+    // The devices' own timers count only once messages are delivered.
+    MSGI::startMessageDelivery();
   }
   void TearDown() override {
     PFE::getTraceSource().resetLevel();
