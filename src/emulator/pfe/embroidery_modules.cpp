@@ -130,7 +130,7 @@ void CEmbroideryModuleNGOutputPoint::answer(const TBytes& command) {
       (void)feed(TBytes{'s', 0x06, 'G'});
       return;
     case 'U':
-      return update(command);
+      return answerUpdate(command);
     case 'V':
       (void)feed(position('v', x_));
       return;
@@ -202,7 +202,7 @@ void CEmbroideryModuleNGOutputPoint::info(const TBytes& command) {
   (void)feed(block);
 }
 
-void CEmbroideryModuleNGOutputPoint::update(const TBytes& command) {
+void CEmbroideryModuleNGOutputPoint::answerUpdate(const TBytes& command) {
   if (command.size() != 3) return refuse(kClassName, command, "an update command has three bytes");
   const std::uint8_t axis = command[2];
   if (command[1] == '1' && (axis == 'X' || axis == 'Y')) {

@@ -47,7 +47,7 @@ class CEmbroideryModuleNGOutputPoint final : public CUartDevicePoint, public MSG
   void answer(const std::vector<std::uint8_t>& command);
   void move(const std::vector<std::uint8_t>& command, std::uint8_t letter);
   void info(const std::vector<std::uint8_t>& command);
-  void update(const std::vector<std::uint8_t>& command);
+  void answerUpdate(const std::vector<std::uint8_t>& command);
   std::uint8_t hoopCode() const;
   // The position's answer: letter, hi, lo and the checksum of letter and hi.
   std::vector<std::uint8_t> position(std::uint8_t letter, std::uint16_t value) const;

@@ -176,13 +176,13 @@ bool CUartOutputPoint::deactivate() {
   return TSimNumericPoint<IOPI::IUartDevice>::deactivate();
 }
 
-void CUartOutputPoint::connect(CStreamWriter& writer) {
+void CUartOutputPoint::connectStream(CStreamWriter& writer) {
   if (writer_ != nullptr) writer_->point_ = nullptr;
   writer_ = &writer;
   writer.point_ = this;
 }
 
-void CUartOutputPoint::connect(CStreamReader& reader) {
+void CUartOutputPoint::connectStream(CStreamReader& reader) {
   if (reader_ != nullptr) reader_->point_ = nullptr;
   reader_ = &reader;
   reader.point_ = this;
@@ -191,8 +191,8 @@ void CUartOutputPoint::connect(CStreamReader& reader) {
 // --- device ---
 
 CUartDevicePoint::CUartDevicePoint() {
-  connect(static_cast<CUartOutputPoint::CStreamWriter&>(*this));
-  connect(static_cast<CUartOutputPoint::CStreamReader&>(*this));
+  connectStream(static_cast<CUartOutputPoint::CStreamWriter&>(*this));
+  connectStream(static_cast<CUartOutputPoint::CStreamReader&>(*this));
 }
 
 CUartDevicePoint::~CUartDevicePoint() = default;

@@ -139,8 +139,8 @@ class CUartOutputPoint : public TSimNumericPoint<IOPI::IUartDevice>, public CExp
   bool deactivate() override;
 
   // Connects the stream both ways; the stream connected before is let go.
-  void connect(CStreamWriter& writer);
-  void connect(CStreamReader& reader);
+  void connectStream(CStreamWriter& writer);
+  void connectStream(CStreamReader& reader);
 
  protected:
   IOPI::IUartDeviceCB* callback() const noexcept { return callback_.load(std::memory_order_acquire); }
