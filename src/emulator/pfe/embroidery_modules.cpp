@@ -15,8 +15,6 @@ using TBytes = std::vector<std::uint8_t>;
 
 constexpr std::uint8_t kAck = 0x06;
 
-TBytes bytesOf(std::string_view text) { return TBytes(text.begin(), text.end()); }
-
 std::uint8_t xorOf(TBytes::const_iterator begin, TBytes::const_iterator end) {
   std::uint8_t sum = 0;
   for (auto at = begin; at != end; ++at) sum ^= *at;
@@ -119,7 +117,7 @@ void CEmbroideryModuleNGOutputPoint::answer(const TBytes& command) {
       (void)feed(TBytes{'g', 0x00, 0x00, 0x00, 0x00, 0x00});
       return;
     case 'I': {
-      TBytes identity = bytesOf("i010011");
+      TBytes identity = toBytes("i010011");
       identity.push_back(xorOf(identity.begin(), identity.end()));
       (void)feed(identity);
       return;
@@ -172,20 +170,20 @@ void CEmbroideryModuleNGOutputPoint::info(const TBytes& command) {
   TBytes data;
   switch (selector) {
     case 1:
-      data = bytesOf("0123456789");
+      data = toBytes("0123456789");
       break;
     case 2:
     case 8:
-      data = bytesOf("01234567");
+      data = toBytes("01234567");
       break;
     case 3:
-      data = bytesOf("1966.03.08");
+      data = toBytes("1966.03.08");
       break;
     case 4:
-      data = bytesOf("0123456789abcd");
+      data = toBytes("0123456789abcd");
       break;
     case 5:
-      data = bytesOf("0123");
+      data = toBytes("0123");
       block.insert(block.begin() + 2, '.');
       break;
     case 6:
@@ -282,17 +280,17 @@ void CEmbroideryModuleANSOutputPoint::answer(const TBytes& command) {
     case 'P':
       if (command.size() == 1) {
         (void)feed(TBytes{kAck});
-      } else if (command == bytesOf("PB20")) {
-        (void)feed(bytesOf("PB20OE"));
+      } else if (command == toBytes("PB20")) {
+        (void)feed(toBytes("PB20OE"));
       } else {
         refuse(kClassName, command, "the only long P command is PB20");
       }
       return;
     case 'S':
-      (void)feed(bytesOf("SBOS"));
+      (void)feed(toBytes("SBOS"));
       return;
     case 'V':
-      (void)feed(bytesOf("V15"));
+      (void)feed(toBytes("V15"));
       return;
     case 'X':
     case 'Y':
@@ -312,15 +310,15 @@ void CEmbroideryModuleANSOutputPoint::readEeprom(const TBytes& command) {
   TBytes value;
   switch (command[1]) {
     case '1':
-      value = bytesOf("0123498765");
+      value = toBytes("0123498765");
       break;
     case '2':
     case '3':
-      value = bytesOf("08.03.1966");
+      value = toBytes("08.03.1966");
       break;
     case '6':
     case '7':
-      value = bytesOf("01.00");
+      value = toBytes("01.00");
       break;
     case '8':
     case '9':

@@ -23,8 +23,6 @@ std::atomic<bool> gApplicationMode{false};
 std::atomic<std::uint16_t> gAddress{0};
 std::atomic<std::size_t> gReadPosition{0};
 
-TBytes bytesOf(std::string_view text) { return TBytes(text.begin(), text.end()); }
-
 std::uint8_t hi(std::int32_t value) { return static_cast<std::uint8_t>((value >> 8) & 0xFF); }
 std::uint8_t lo(std::int32_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
@@ -110,7 +108,7 @@ void CKlvOutputPoint::traceCommand(const std::string& text) {
   traceLine(TCSI::eTraceInfo, kSource + text, TCSI::eKindIn);
 }
 
-void CKlvOutputPoint::report() {
+CKlvOutputPoint::SMotion CKlvOutputPoint::report() {
   const std::lock_guard<std::mutex> guard(reportLock_);
   const auto x = static_cast<float>(positionX_->getCachedValue());
   const auto y = static_cast<float>(positionY_->getCachedValue());
@@ -118,6 +116,7 @@ void CKlvOutputPoint::report() {
   dy_ = increments(y, lastY_, static_cast<float>(resolutionY_->getCachedValue()));
   lastX_ = x;
   lastY_ = y;
+  return {dx_, dy_};
 }
 
 void CKlvOutputPoint::setLed(double value) {
@@ -134,14 +133,7 @@ void CKlvOutputPoint::reset() { stopMeasurement(); }
 void CKlvOutputPoint::onTimeout(MSGI::CMsgTimer&) {
   if (!measuring_) return;
   if (connected_->getCachedValue() == 0.0) return stopMeasurement();
-  std::int32_t dx = 0;
-  std::int32_t dy = 0;
-  report();
-  {
-    const std::lock_guard<std::mutex> guard(reportLock_);
-    dx = dx_;
-    dy = dy_;
-  }
+  const auto [dx, dy] = report();
   traceLine(TCSI::eTraceInfo, std::string(kSource) + ": s", TCSI::eKindOut);
   (void)feed(TBytes{'s', lo(dx), lo(dy)});
 }
@@ -182,7 +174,7 @@ bool CKlvOutputPoint::answerCommon(const TBytes& command) {
   for (const SCommandText& version : kVersions) {
     if (!is(command, version.command)) continue;
     traceCommand(std::string(commandText(command, gApplicationMode)));
-    (void)feed(bytesOf(version.text));
+    (void)feed(toBytes(version.text));
     return true;
   }
   return false;
@@ -199,7 +191,7 @@ void CKlvOutputPoint::answerApplication(const TBytes& command) {
   for (const SCommandText& fixed : kFixed) {
     if (!is(command, fixed.command)) continue;
     traceCommand(std::string(commandText(command, true)));
-    (void)feed(bytesOf(fixed.text));
+    (void)feed(toBytes(fixed.text));
     return;
   }
   if (is(command, "K") || is(command, "Y")) {
@@ -232,14 +224,7 @@ void CKlvOutputPoint::answerApplication(const TBytes& command) {
   }
   if (is(command, "Z")) {
     traceCommand(": getXYData");
-    std::int32_t dx = 0;
-    std::int32_t dy = 0;
-    report();
-    {
-      const std::lock_guard<std::mutex> guard(reportLock_);
-      dx = dx_;
-      dy = dy_;
-    }
+    const auto [dx, dy] = report();
     if (dx != 0 || dy != 0) {
       traceCommand(": dxIncrements=" + std::to_string(dx) + " dyIncrements=" + std::to_string(dy));
     }

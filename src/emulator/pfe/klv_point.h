@@ -66,7 +66,12 @@ class CKlvOutputPoint final : public CUartDevicePoint, public MSGI::CMsgTimerRec
   void answerApplication(const TBytes& command);
   void answerBootloader(const TBytes& command);
   void refuseUnconnected(const TBytes& command);
-  void report();
+  struct SMotion {
+    std::int32_t dx;
+    std::int32_t dy;
+  };
+  // Makes a motion report: the increments since the last one.
+  SMotion report();
   void setLed(double value);
   void stopMeasurement();
   // A level-4 line of kind In: "KLV_FOOT" and the command's text.

@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "emulator/pfe/io_points.h"
@@ -33,6 +34,9 @@
 #include "platform/oxf/os_mutex.h"
 
 namespace PFE {
+
+// The characters of a device's fixed answer as bytes.
+inline std::vector<std::uint8_t> toBytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 class CUartOutputPoint : public TSimNumericPoint<IOPI::IUartDevice>, public CExpression {
  public:
