@@ -239,6 +239,24 @@ window_item("EmbroideryFreearm", "Binary", 0, 1, 0, "embroidery free arm attache
 window_item("FabricPositionX", "Floating", -1000, 1000, 0, "fabric position across", "1000")
 window_item("FabricPositionY", "Floating", -1000, 1000, 0, "fabric position along", "1000")
 
+# -- embroidery module (ANS commands) and stitch regulator sensor on their UARTs --
+
+
+def uart_point(name, kind, description, inputs):
+    put(name, node(kind, [text("PointId", name), text("Description", description),
+                          unsigned("RangeMin", 0), unsigned("RangeMax", 255)], inputs))
+
+
+uart_point("uartEmbroidery", "EmbroideryModuleANSOutputPoint", "embroidery module link",
+           [("Connected", ref("EmbroideryModule_In")), ("HoopType", ref("EmbroideryHoopType_In")),
+            ("FreearmAttached", ref("EmbroideryFreearm_In")), ("EFControl", const(0))])
+# The sensor counts one increment per fabric unit: the window's positions are
+# in units of 1000.
+uart_point("uartKlv", "KlvOutputPoint", "stitch regulator sensor link",
+           [("Connected", equal(ref("AttachedPresserFootType_In"), const(3))),
+            ("PositionX", ref("FabricPositionX_In")), ("PositionY", ref("FabricPositionY_In")),
+            ("ResolutionX", const(1)), ("ResolutionY", const(1)), ("Behavior", const(0))])
+
 # -- axes the window draws --
 AXES = {"TTAMotorAxis": (-32 / 9, 101 / 12), "NPXMotorAxis": (-25 / 96, 25 / 96),
         "FFYMotorAxis": (-5 / 16, 5 / 16), "FFXMotorAxis": (-25 / 96, 25 / 96),

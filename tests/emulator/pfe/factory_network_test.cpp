@@ -23,6 +23,8 @@
 #include "emulator_fixture.h"
 #include "io/iopi/io_point_kinds.h"
 #include "io/iopi/io_point_mgr.h"
+#include "emulator/pfe/embroidery_modules.h"
+#include "emulator/pfe/klv_point.h"
 #include "platform/oxf/virtual_clock.h"
 
 namespace {
@@ -30,7 +32,7 @@ namespace {
 using oxf::VirtualClock;
 using Lines = std::vector<std::string>;
 
-enum class EKind { eDigitalIn, eDigitalOut, eAnalogIn, eAnalogOut, eMachinePosition };
+enum class EKind { eDigitalIn, eDigitalOut, eAnalogIn, eAnalogOut, eMachinePosition, eAnsModule, eKlvSensor };
 
 struct SPoint {
   const char* name;
@@ -95,6 +97,9 @@ constexpr auto kPoints = std::to_array<SPoint>({
     {"diRtcMinute", kDI, 0, 0x59},
     {"doRtcHour", kDO, 0, 0x23},
     {"doRtcMinute", kDO, 0, 0x59},
+    // module link, stitch regulator sensor
+    {"uartEmbroidery", EKind::eAnsModule, 0, 255},
+    {"uartKlv", EKind::eKlvSensor, 0, 255},
 });
 
 // Names that others register, or that nothing may find in the network.
@@ -230,6 +235,9 @@ IOPI::IIOPoint* castTo(EKind kind, IOPI::IIOPoint* found) {
     case EKind::eAnalogIn: return dynamic_cast<IOPI::IAnalogInput*>(found);
     case EKind::eAnalogOut: return dynamic_cast<IOPI::IAnalogOutput*>(found);
     case EKind::eMachinePosition: return dynamic_cast<IOPI::IMachinePosition*>(found);
+    // The link speaks the module's ANS commands, not those of the other module.
+    case EKind::eAnsModule: return dynamic_cast<PFE::CEmbroideryModuleANSOutputPoint*>(found);
+    case EKind::eKlvSensor: return dynamic_cast<PFE::CKlvOutputPoint*>(found);
   }
   return nullptr;
 }
