@@ -311,6 +311,36 @@ TEST_F(FactoryNetwork, AWrittenOutputPointReachesItsItemAndAnItemReachesItsInput
   });
 }
 
+struct SLinkInput {
+  const char* point;
+  const char* input;
+  const char* itemId;
+  double set;
+  double seen;  // the input's value once the window set the item
+};
+
+constexpr auto kLinkInputs = std::to_array<SLinkInput>({
+    {"uartEmbroidery", "Connected", "EmbroideryModule", 1, 1},
+    {"uartEmbroidery", "HoopType", "EmbroideryHoopType", 9, 9},
+    {"uartEmbroidery", "FreearmAttached", "EmbroideryFreearm", 1, 1},
+    {"uartKlv", "Connected", "AttachedPresserFootType", 3, 1},
+    {"uartKlv", "Connected", "AttachedPresserFootType", 2, 0},
+    {"uartKlv", "PositionX", "FabricPositionX", 12.5, 12.5},
+    {"uartKlv", "PositionY", "FabricPositionY", -3, -3},
+});
+
+TEST_F(FactoryNetwork, TheWindowsItemsReachTheEmbroideryModuleAndTheRegulatorSensor) {
+  announceItems();
+  auto changer = makeOn<PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender>(*gui_);
+  for (const SLinkInput& c : kLinkInputs) {
+    gui_->run([&] { changer->send(c.itemId, c.set); });
+    VirtualClock::drain();
+    PFE::CExpression& input = network().getExpressions().at(c.point)->getInputExpression(c.input);
+    EXPECT_EQ(input.getCachedValue(), c.seen) << c.point << "." << c.input << " from " << c.itemId;
+  }
+  gui_->run([&] { changer.reset(); });
+}
+
 TEST_F(FactoryNetwork, TheShaftWalksEveryPositionInOrderAtAForwardSpeedAndStopsWithTheDac) {
   auto& shaft = point<IOPI::IMachinePosition>("IO_MachinePosition");
   CPositions reports;
