@@ -13,5 +13,5 @@ fi
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYX_BUILD_TESTS=OFF \
       -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DVYX_LINKER=lld >/dev/null
 cmake --build build/release --target vyx
-mkdir -p build/release/bin/AppData
+bash scripts/install_factory.sh factory build/release/bin/AppData
 exec build/release/bin/vyx "$@"

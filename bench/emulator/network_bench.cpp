@@ -1,14 +1,19 @@
 // The expression network's speed: writes per second through a chain of 1000
 // nodes and through a dense diamond of 1000 nodes (500 layers of two, each
 // node taking both nodes of the layer before), every node changing on every
-// write; and the cost of one tick over time-dependent nodes.
+// write; the cost of one tick over time-dependent nodes; and, in the
+// factory network of the simulated machine, the cost of one tick and of one
+// write of the main motor's DAC.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "../core/bench_threads.h"
 #include "emulator/pfe/network_file.h"
+#include "emulator/pfe/io_points.h"
 #include "emulator/pfe/tick_msg.h"
 
 namespace {
@@ -109,9 +114,49 @@ void BM_OneTickOverTenRotorsAndMonoflops(benchmark::State& state) {
   pfe.run([&] { space.reset(); });
 }
 
+std::string factoryNetwork() {
+  std::ifstream file(VYX_FACTORY_DIR "/PFE/Network1.xml");
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Ticks the factory network, or writes its DAC, on the emulator's thread.
+void factory(benchmark::State& state, bool writeDac) {
+  benchsupport::CWorkingThreads world{"PFE"};
+  CRunner& pfe = world.runner(0);
+  std::unique_ptr<PFE::CExpressionNamespace> space;
+  pfe.run([&] {
+    space = build(factoryNetwork());
+    if (!space->getFault().empty()) {
+      state.SkipWithError(space->getFault().c_str());
+      return;
+    }
+    auto& dac = dynamic_cast<PFE::CAnalogOutputPoint&>(space->find("aoMainMotor"));
+    // The shaft turns at 1000 rpm while ticks are measured.
+    (void)dac.setValue(52750);
+    PFE::CMsgPFETick::CMsgPFETickSender ticker;
+    std::uint32_t value = 0;
+    for (auto _ : state) {
+      if (writeDac) {
+        (void)dac.setValue(value += 100);
+      } else {
+        ticker.send();
+      }
+    }
+  });
+  state.SetItemsProcessed(state.iterations());
+  pfe.run([&] { space.reset(); });
+}
+
+void BM_FactoryNetworkOneTick(benchmark::State& state) { factory(state, false); }
+void BM_FactoryNetworkOneDacWrite(benchmark::State& state) { factory(state, true); }
+
 BENCHMARK(BM_TriggerThroughChainOf1000);
 BENCHMARK(BM_TriggerThroughDenseDiamondOf1000);
 BENCHMARK(BM_OneTickOverTenRotorsAndMonoflops)->UseRealTime();
+BENCHMARK(BM_FactoryNetworkOneTick)->UseRealTime();
+BENCHMARK(BM_FactoryNetworkOneDacWrite)->UseRealTime();
 
 }  // namespace
 

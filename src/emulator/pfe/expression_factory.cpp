@@ -1,9 +1,11 @@
 #include "emulator/pfe/expression_factory.h"
 
 #include "emulator/pfe/board_points.h"
+#include "emulator/pfe/embroidery_modules.h"
 #include "emulator/pfe/expression_kinds.h"
 #include "emulator/pfe/io_points.h"
 #include "emulator/pfe/items.h"
+#include "emulator/pfe/klv_point.h"
 #include "emulator/pfe/machine_position_point.h"
 #include "emulator/pfe/stateful_kinds.h"
 #include "system/tcsi/assertion.h"
@@ -64,6 +66,9 @@ CExpressionFactory::CExpressionFactory()
           entry<CRoundOutputItem>(),
           entry<CNgAtmelOutputPoint>(),
           entry<CDigitalInputPointThreadPreload>(),
+          entry<CEmbroideryModuleNGOutputPoint>(),
+          entry<CEmbroideryModuleANSOutputPoint>(),
+          entry<CKlvOutputPoint>(),
           entry<CAttribute>(),
       }) {}
 

@@ -9,10 +9,10 @@ TCSI::CTraceSource& getTraceSource() {
   return source;
 }
 
-void traceLine(std::int32_t level, std::string_view text) {
+void traceLine(std::int32_t level, std::string_view text, TCSI::ETraceKind kind) {
   TCSI::CTraceSource& source = getTraceSource();
   if (!TCSI::isTraceEnabled(source, level)) return;
-  TCSI::openTraceLine(source, level, TCSI::eKindDefault)->writeString(std::string(text));
+  TCSI::openTraceLine(source, level, kind)->writeString(std::string(text));
 }
 
 }  // namespace PFE

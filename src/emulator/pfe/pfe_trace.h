@@ -12,7 +12,8 @@ namespace PFE {
 // Built on first use (see core/mmu/pooled.h for the rules).
 TCSI::CTraceSource& getTraceSource();
 
-// One line of the given level, kind Default, when the level is enabled.
-void traceLine(std::int32_t level, std::string_view text);
+// One line of the given level and kind when the level is enabled.
+void traceLine(std::int32_t level, std::string_view text,
+               TCSI::ETraceKind kind = TCSI::eKindDefault);
 
 }  // namespace PFE

@@ -1,7 +1,7 @@
 #include "storage/pla/class_catalog.h"
 
 #include <algorithm>
-#include <deque>
+#include <string_view>
 
 #include "storage/pla/pla_trace.h"
 #include "storage/pla/storage_handler.h"
@@ -9,31 +9,24 @@
 namespace PLA {
 namespace {
 
-using TFreeIds = std::deque<std::uint16_t>;
-
-// Whether the free-id list leaves the id free: listed, or at or above its
-// last element, the lowest id never handed out.
-bool isFree(const TFreeIds& ids, std::uint16_t id) {
-  return !ids.empty() && (id >= ids.back() || std::find(ids.begin(), ids.end(), id) != ids.end());
+// Whether two entries of one class name describe the class alike; the free
+// ids are not compared: the stored list has moved on with the objects stored.
+bool sameDescription(const IClassClass& a, const IClassClass& b) {
+  return a.getObjectId() == b.getObjectId() && a.getArchiveName() == b.getArchiveName() &&
+         a.getImportFileName() == b.getImportFileName() &&
+         std::string_view(a.getClassName()) == b.getClassName();
 }
 
-// The ids free under both lists, in the stored list's order first: an id in
-// use under either may belong to a stored object.
-TFreeIds freeUnderBoth(const TFreeIds& stored, const TFreeIds& imported) {
-  if (stored.empty()) return imported;
-  if (imported.empty()) return stored;
-  TFreeIds merged;
-  for (const TFreeIds* list : {&stored, &imported}) {
-    for (std::size_t i = 0; i + 1 < list->size(); ++i) {
-      const std::uint16_t id = (*list)[i];
-      if (isFree(stored, id) && isFree(imported, id) &&
-          std::find(merged.begin(), merged.end(), id) == merged.end()) {
-        merged.push_back(id);
-      }
+// The kept entry of another name that stores its objects under the same
+// class id in the same archive, or none.
+const IClassClass* clashOf(const IClassClass::TCatalog& kept, const IClassClass& entry) {
+  for (const IClassClass* each : kept) {
+    if (each->getObjectId() == entry.getObjectId() &&
+        each->getArchiveName() == entry.getArchiveName()) {
+      return each;
     }
   }
-  merged.push_back(std::max(stored.back(), imported.back()));
-  return merged;
+  return nullptr;
 }
 
 }  // namespace
@@ -70,23 +63,42 @@ bool CClassCatalog::load() {
     classes_.clear();
   }
   if (loaded && importing && !stored.empty()) {
-    keepFreeIdsOf(stored);
+    mergeInto(stored);
     if (!entry.storeObject(&loader)) {
-      traceLine(TCSI::eTraceError, "CClassCatalog: the imported catalog could not be stored");
+      traceLine(TCSI::eTraceError, "CClassCatalog: the merged catalog could not be stored");
     }
   }
   for (IClassClass* old : stored) delete old;
   return loaded;
 }
 
-void CClassCatalog::keepFreeIdsOf(const IClassClass::TCatalog& stored) {
-  for (IClassClass* each : classes_) {
-    auto* entry = dynamic_cast<CClassClass*>(each);
-    auto* before = dynamic_cast<CClassClass*>(IClassClass::findIn(stored, each->getName()));
-    if (entry != nullptr && before != nullptr) {
-      entry->setNextObjectIds(freeUnderBoth(before->getNextObjectIds(), entry->getNextObjectIds()));
+void CClassCatalog::mergeInto(IClassClass::TCatalog& stored) {
+  IClassClass::TCatalog imported;
+  imported.swap(classes_);
+  for (IClassClass*& entry : imported) {
+    const IClassClass* kept = IClassClass::findIn(stored, entry->getName());
+    if (kept != nullptr) {
+      if (!sameDescription(*kept, *entry)) {
+        traceLine(TCSI::eTraceWarning, "CClassCatalog: the class " + entry->getName() +
+                                           " is kept as stored; the imported catalog describes it "
+                                           "otherwise");
+      }
+      continue;
     }
+    if (const IClassClass* clash = clashOf(stored, *entry)) {
+      traceLine(TCSI::eTraceError, "CClassCatalog: the class " + entry->getName() +
+                                       " is refused: its class id " +
+                                       std::to_string(entry->getObjectId()) + " in " +
+                                       entry->getArchiveName() + " is that of the class " +
+                                       clash->getName());
+      continue;
+    }
+    stored.push_back(entry);
+    entry = nullptr;
   }
+  for (IClassClass* refused : imported) delete refused;
+  std::stable_sort(stored.begin(), stored.end(), &IClassClass::lessByName);
+  classes_.swap(stored);
 }
 
 IClassClass* CClassCatalog::findClass(const std::string& name) const {

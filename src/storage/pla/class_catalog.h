@@ -8,10 +8,15 @@
 // ("EmulatorOrvanelTavi_V33.20.31_1.xml" in the data root); loading sets the
 // shared import name to the version text for the rest of the run. When the
 // file is there it is read, written into "ClassCatalog.oba" and deleted.
-// The new catalog is merged with one stored before: a class that both know
-// keeps only the ids free under both, since an id handed out under either
-// may belong to a stored object. Without the file the catalog is read from the
-// archive; without either the class list stays empty.
+// With a catalog stored before, the import is merged into it, never put in
+// its place: a stored entry's free ids tell which ids stored objects hold, so
+// every stored entry is kept whole (an imported entry of its name that
+// describes the class otherwise is traced and dropped), a class new to the
+// stored catalog is added with the free ids it brings, unless its class id
+// is already used in its archive by a kept class (traced and refused), and
+// nothing is removed. The merged catalog is stored at once. Without the file
+// the catalog is read from the archive; without either the class list stays
+// empty.
 //
 // It lives only through the manager's creation phase, on its thread.
 #pragma once
@@ -42,9 +47,9 @@ class CClassCatalog {
   const VER::CVersionInfo& getVersion() const noexcept { return version_; }
 
  private:
-  // Each class of the new catalog that the stored one had keeps only the
-  // ids free under both.
-  void keepFreeIdsOf(const IClassClass::TCatalog& stored);
+  // Merges the imported catalog (the class list) into the stored one, whose
+  // entries it takes over (see above); the class list is the merged one.
+  void mergeInto(IClassClass::TCatalog& stored);
 
   CFlashFileArchive archive_;
   VER::CVersionInfo version_;

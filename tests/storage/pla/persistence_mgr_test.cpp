@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -84,11 +85,18 @@ class PersistenceManager : public vyxtest::SystemRuntime {
     SystemRuntime::TearDown();
   }
 
+  struct SClass {
+    const char* name;
+    std::uint16_t classId;
+    const char* archive;
+  };
+
   // The factory catalog of this version in the data root: one class
-  // "Settings" with the free ids given, and, when named, the class
-  // "Practical" kept in that archive.
+  // "Settings" with the free ids given, when named the class "Practical"
+  // kept in that archive, and the further classes given (free ids from 1).
   void writeFactoryCatalog(std::deque<std::uint16_t> freeIds,
-                           const std::string& practicalArchive = "") {
+                           const std::string& practicalArchive = "",
+                           const std::vector<SClass>& more = {}) {
     PLA::IClassClass::TCatalog entries;
     auto* settings = new CClassClass(nullptr, 10, "Settings", "Objects.oba", "Settings", ".xml");
     settings->setNextObjectIds(std::move(freeIds));
@@ -97,6 +105,11 @@ class PersistenceManager : public vyxtest::SystemRuntime {
       auto* practical = new CClassClass(nullptr, 11, "pRaCtIcAl", practicalArchive, "", ".xml");
       practical->setNextObjectIds({1});
       entries.push_back(practical);
+    }
+    for (const SClass& c : more) {
+      auto* entry = new CClassClass(nullptr, c.classId, c.name, c.archive, c.name, ".xml");
+      entry->setNextObjectIds({1});
+      entries.push_back(entry);
     }
     {
       CStorageHandler::CCatalogLoader loader(entries);
@@ -201,23 +214,53 @@ TEST_F(PersistenceManager, ObjectIdsComeFromTheFreeListsAndAreNotHandedOutTwiceA
   EXPECT_EQ(storeNew(last, 5), 7);
 }
 
-TEST_F(PersistenceManager, ANewFactoryCatalogDoesNotHandOutTheIdsOfStoredObjectsAgain) {
+TEST_F(PersistenceManager, ANewFactoryCatalogKeepsTheStoredEntriesWholeAndAddsOnlyNewClasses) {
   writeFactoryCatalog({1});
   CPersistenceMGR& first = start();
   EXPECT_EQ(storeNew(first, 1), 1);
   EXPECT_EQ(storeNew(first, 2), 2);
   stop();
-  // An update brings the factory catalog again, with the ids it started
-  // with, and one it keeps free below what the machine used.
-  writeFactoryCatalog({1, 9});
+  // A later factory set brings the catalog again with the ids it started
+  // with, a class of its own, and one whose class id is taken in its archive.
+  writeFactoryCatalog({1, 9}, "", {{"Later", 12, "Objects.oba"}, {"Clash", 10, "Objects.oba"},
+                                   {"Elsewhere", 10, "Other.oba"}});
   CPersistenceMGR& updated = start();
-  EXPECT_FALSE(root_.exists(kFactoryCatalog));
-  EXPECT_EQ(storeNew(updated, 3), 9) << "1 and 2 hold stored objects; 3 to 8 are the factory's";
-  EXPECT_EQ(storeNew(updated, 4), 10);
+  EXPECT_FALSE(root_.exists(kFactoryCatalog)) << "consumed";
+  EXPECT_EQ(storeNew(updated, 3), 3) << "the stored free list goes on; 1 and 2 hold objects";
   vyxtest::CStoredSetting kept(kSettings);
   kept.setObjectId(2);
   EXPECT_TRUE(updated.loadObject(kept));
   EXPECT_EQ(kept.value_, 2);
+  EXPECT_TRUE(updated.isClassInCatalog("Later"));
+  EXPECT_TRUE(updated.isClassInCatalog("Elsewhere")) << "the same id in another archive";
+  EXPECT_FALSE(updated.isClassInCatalog("Clash"));
+  EXPECT_TRUE(lines_.has("CClassCatalog: the class CLASH is refused: its class id 10 in "
+                         "Objects.oba is that of the class SETTINGS"));
+  // The merged catalog was stored at once: the next start reads it as it is.
+  CPersistenceMGR& next = start();
+  EXPECT_TRUE(next.isClassInCatalog("Later"));
+  EXPECT_FALSE(next.isClassInCatalog("Clash"));
+  EXPECT_EQ(storeNew(next, 4), 4);
+}
+
+TEST_F(PersistenceManager, AStoredEntryThatTheFactoryDescribesOtherwiseIsKeptAndTheDifferenceTracedOnce) {
+  writeFactoryCatalog({1}, "", {{"Later", 12, "Objects.oba"}});
+  CPersistenceMGR& first = start();
+  EXPECT_EQ(storeNew(first, 1), 1);
+  stop();
+  writeFactoryCatalog({1}, "", {{"Later", 13, "Moved.oba"}});
+  CPersistenceMGR& updated = start();
+  EXPECT_EQ(storeNew(updated, 2), 2);
+  const std::string difference =
+      "CClassCatalog: the class LATER is kept as stored; the imported catalog describes it otherwise";
+  EXPECT_TRUE(lines_.has(difference));
+  EXPECT_FALSE(lines_.has("SETTINGS is kept as stored; the imported catalog describes it otherwise"))
+      << "described alike";
+  (void)start();
+  const auto lines = lines_.lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& l) { return l.ends_with(difference); }),
+            1);
 }
 
 // ---- the devices ----

@@ -1,0 +1,96 @@
+// The simulated optical motion sensor of the stitch-regulator foot at the far
+// end of the regulator link's UART.
+//
+// Each write of the machine software is one command, answered before the
+// write returns. While a measurement runs, the sensor also sends a motion
+// report of its own every 10 ms from a timer on the emulator's thread. The
+// fabric motion comes from two position expressions of the network, divided
+// by the sensor's resolution, so that operating items or simulated axes can
+// move the fabric under the foot.
+//
+// The sensor starts in its bootloader, which accepts and records a firmware
+// download without installing anything. The mode, the bootloader address and
+// the read position in the recorded data belong to the sensor hardware, not
+// to one network: they are shared by every sensor point of the process
+// (`resetShared` puts them back to their start).
+//
+// Threads: commands run on the regulator link's thread inside its write
+// (transmit lock held); motion reports run on the emulator's thread and feed
+// under the receive lock.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/msgi/timer_cb_mgr.h"
+#include "emulator/pfe/uart_point.h"
+
+namespace PFE {
+
+class CKlvOutputPoint final : public CUartDevicePoint, public MSGI::CMsgTimerReceiver {
+ public:
+  static constexpr const char* kClassName = "KlvOutputPoint";
+  static constexpr std::uint32_t kReportPeriodMs = 10;
+  static constexpr std::uint8_t kPageSize = 0x20;
+
+  ~CKlvOutputPoint() override;
+
+  const char* getClassName() const override { return kClassName; }
+  // The record, then Connected, PositionX, PositionY, ResolutionX,
+  // ResolutionY and Behavior.
+  void resolve() override;
+  // 1 while the LED is on or a measurement runs.
+  double evaluate() override { return led_.load(std::memory_order_relaxed); }
+  void onWritten(std::int32_t length) override;
+  // Stops a running measurement; the answers not yet read stay.
+  void reset() override;
+  void onTimeout(MSGI::CMsgTimer& message) override;
+
+  // The counts of a motion from `last` to `position` at `resolution` counts
+  // per unit: 0 for a resolution of 0, saturated beyond 32 bits.
+  static std::int32_t increments(float position, float last, float resolution) noexcept;
+  // Bootloader mode, address 0, reading from the first recorded byte.
+  static void resetShared() noexcept;
+  static bool isApplicationMode() noexcept;
+
+  // Everything the bootloader received.
+  std::vector<std::uint8_t> recordedData() const { return recorded_; }
+
+ private:
+  using TBytes = std::vector<std::uint8_t>;
+
+  bool answerCommon(const TBytes& command);
+  void answerApplication(const TBytes& command);
+  void answerBootloader(const TBytes& command);
+  void refuseUnconnected(const TBytes& command);
+  struct SMotion {
+    std::int32_t dx;
+    std::int32_t dy;
+  };
+  // Makes a motion report: the increments since the last one.
+  SMotion report();
+  void setLed(double value);
+  void stopMeasurement();
+  // A level-4 line of kind In: "KLV_FOOT" and the command's text.
+  static void traceCommand(const std::string& text);
+
+  CExpression* connected_ = nullptr;
+  CExpression* positionX_ = nullptr;
+  CExpression* positionY_ = nullptr;
+  CExpression* resolutionX_ = nullptr;
+  CExpression* resolutionY_ = nullptr;
+  std::atomic<double> led_{0.0};
+  // Reports come from the link's "Z" and from the timer.
+  std::mutex reportLock_;
+  float lastX_ = 0.0F;
+  float lastY_ = 0.0F;
+  std::int32_t dx_ = 0;
+  std::int32_t dy_ = 0;
+  std::atomic<bool> measuring_{false};
+  TBytes recorded_;
+};
+
+}  // namespace PFE
