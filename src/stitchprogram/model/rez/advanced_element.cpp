@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "parameters/pari/param_ids.h"
+#include "parameters/pari/parameter_set.h"
 #include "parameters/pari/variant.h"
+#include "serialization/seri/ser_context.h"
+#include "serialization/seri/simple_attribute.h"
 #include "stitchprogram/model/rez/internal/segment_values.h"
 #include "stitchprogram/processor/rez/operations.h"
 #include "stitchprogram/processor/rez/parameter_notifier.h"
@@ -274,6 +277,11 @@ bool AAdvancedElement::isReverseAllowed(std::int32_t id) const {
   return value == nullptr || !value->getBool();
 }
 
+void AAdvancedElement::describeTitle(SERI::ISerContext& context) {
+  SERI::CSimpleAttribute<std::string> attribute("Title", &title_);
+  context.addSimple(attribute);
+}
+
 void AAdvancedElement::describeChildren(SERI::ISerContext& context) {
   children_.setRequiredLevel(getLevel() + 1);
   children_.describe(context);
@@ -303,6 +311,75 @@ PARI::TParameterPtr AAdvancedElement::newLongParameter(std::int32_t id, std::int
 PARI::TParameterPtr AAdvancedElement::newBoolParameter(std::int32_t id, bool value) {
   return PARI::TParameterPtr(new PARI::CParameter(
       id, new PARI::CVariant(value), new PARI::CVariant(false), new PARI::CVariant(true)));
+}
+
+TOperandPtr AAdvancedElement::fileInput(const PARI::TParameterPtr& parameter, bool observed) {
+  const TOperandPtr link = linkOver(parameter);
+  addControlInputLink(parameter->getId(), link);
+  if (observed) observe(parameter->getId(), link);
+  return link;
+}
+
+TOperandPtr AAdvancedElement::fileOutput(const PARI::TParameterPtr& parameter) {
+  const TOperandPtr link = linkOver(parameter);
+  addStateOutputLink(parameter->getId(), link);
+  return link;
+}
+
+TOperandPtr AAdvancedElement::linkInput(std::int32_t id, bool observed) {
+  const PARI::TParameterPtr parameter = getProperty(id);
+  return parameter.isNull() ? TOperandPtr() : fileInput(parameter, observed);
+}
+
+TOperandPtr AAdvancedElement::linkOutput(std::int32_t id) {
+  const PARI::TParameterPtr parameter = getProperty(id);
+  return parameter.isNull() ? TOperandPtr() : fileOutput(parameter);
+}
+
+PARI::TParameterPtr AAdvancedElement::fileRepeatLinks(const PARI::TParameterPtr& count,
+                                                      std::int32_t remainderId) {
+  const auto start = static_cast<std::int32_t>(segmentvalues::temporaryOf(count).value_or(0.0));
+  const auto byDefault = static_cast<std::int32_t>(
+      segmentvalues::layerValueOf(count, PARI::DEFAULT).value_or(0.0));
+  fileInput(count, true);
+  const PARI::TParameterPtr remainder(
+      new PARI::CParameter(remainderId, new PARI::CVariant(byDefault),
+                           new PARI::CVariant(std::int32_t{0}),
+                           count->getMax() != nullptr ? count->getMax()->clone() : nullptr));
+  remainder->setTempLong(start);
+  fileOutput(remainder);
+  return PARI::TParameterPtr(PARI::CParameter::clone(count.get()));
+}
+
+bool AAdvancedElement::publishFittedRemainder(const TOperandPtr& count,
+                                              const TOperandPtr& remainder,
+                                              PARI::TParameterPtr& lastCount) {
+  using segmentvalues::temporaryOf;
+  if (count.isNull() || remainder.isNull() || remainder->getParameter().isNull()) return false;
+  const auto now = static_cast<std::int32_t>(temporaryOf(count).value_or(0.0));
+  const auto before =
+      static_cast<std::int32_t>(temporaryOf(lastCount).value_or(static_cast<double>(now)));
+  std::int32_t left =
+      static_cast<std::int32_t>(temporaryOf(remainder).value_or(0.0)) + (now - before);
+  left = left > 0 ? std::min(left, now) : 1;
+  if (now == 0) left = 0;
+  const PARI::TParameterPtr copy(PARI::CParameter::clone(remainder->getParameter().get()));
+  copy->setTempLong(left);
+  if (IParameterNotifier* const observer = getParameterObserver(); observer != nullptr) {
+    observer->updateStateOutput(copy, true, true, -1, -1, -1);
+    observer->notifyParameterChanged(copy->getId());
+  }
+  lastCount = PARI::TParameterPtr(PARI::CParameter::clone(count->getParameter().get()));
+  return true;
+}
+
+void AAdvancedElement::copyContentInto(AElement& copy) const {
+  copy.setObjectId(getObjectId());
+  if (getProperties() != nullptr && getProperties()->size() > 0) {
+    copy.setProperties(*getProperties());
+  }
+  copy.setTitle(title_);
+  for (const AElement* child : children_) copy.addChild(child->makeDeepCopy());
 }
 
 void AAdvancedElement::observe(std::int32_t id, const TOperandPtr& link) {

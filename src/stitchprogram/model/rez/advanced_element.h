@@ -21,9 +21,11 @@
 #include <vector>
 
 #include "stitchprogram/model/rez/element.h"
+#include "stitchprogram/model/rez/element_factory.h"
 #include "stitchprogram/model/rez/element_vector.h"
 #include "stitchprogram/model/rez/float_point.h"
 #include "stitchprogram/processor/rez/float_rect.h"
+#include "system/tcsi/assertion.h"
 
 namespace REZ {
 
@@ -148,6 +150,8 @@ class AAdvancedElement : public AElement {
  protected:
   AAdvancedElement(float x, float y, const std::string& title);
 
+  // The simple attribute "Title" (mandatory), for the level's `describe`.
+  void describeTitle(SERI::ISerContext& context);
   // The children's collection "Child", for the level's `describe`: read, it
   // takes elements of the level below only.
   void describeChildren(SERI::ISerContext& context);
@@ -161,6 +165,40 @@ class AAdvancedElement : public AElement {
   static PARI::TParameterPtr newLongParameter(std::int32_t id, std::int32_t value,
                                               std::int32_t minimum, std::int32_t maximum);
   static PARI::TParameterPtr newBoolParameter(std::int32_t id, bool value);
+  // Files a control input (state output) over the parameter under its id,
+  // observed when asked; answers the link.
+  TOperandPtr fileInput(const PARI::TParameterPtr& parameter, bool observed = false);
+  TOperandPtr fileOutput(const PARI::TParameterPtr& parameter);
+  // The same over the own property of the id, when there is one.
+  TOperandPtr linkInput(std::int32_t id, bool observed = false);
+  TOperandPtr linkOutput(std::int32_t id);
+  // The repeat count filed as observed control input and a new remainder
+  // (the count's default, 0 .. the count's maximum, starting at the count)
+  // as state output; answers a copy of the count to remember.
+  PARI::TParameterPtr fileRepeatLinks(const PARI::TParameterPtr& count, std::int32_t remainderId);
+  // After the count changed: the remainder moved by the change, at least 1
+  // and at most the new count (0 for the endless count), handed to the
+  // notifier as a copy; the link's own parameter stays. `lastCount` becomes
+  // the count now. False, with nothing done, without both links.
+  bool publishFittedRemainder(const TOperandPtr& count, const TOperandPtr& remainder,
+                              PARI::TParameterPtr& lastCount);
+  // A new element of the level made by the element factory of the process
+  // (there from start-up on; its absence is an assertion failure in the
+  // source), with the object id, the properties, the title and the
+  // children's deep copies of this one; nothing of the run state.
+  template <class TLevel>
+  TElementPtr makeContentCopy(TLevel* (IElementFactory::*create)(),
+                              const char* assertSource) const {
+    IElementFactory* const factory = getElementFactory();
+    TCSI::assertThat(factory != nullptr, assertSource);
+    AElement* const made = (factory->*create)();
+    TCSI::assertThat(made != nullptr, assertSource);
+    const TElementPtr copy(made);
+    copyContentInto(*copy);
+    return copy;
+  }
+  // The copy's object id, properties, title and children's deep copies.
+  void copyContentInto(AElement& copy) const;
   // Observes the link (none is ignored) and keeps it until `stopObserving`
   // of its id: the link holds a plain pointer to the container. The
   // container's own links leave its care with its lists.

@@ -391,14 +391,14 @@ void AElement::setLastAbsoluteX(float /*x*/) {
   failLevelOperation("AElement::setLastAbsoluteX()  base class does nothing");
 }
 
-void AElement::setCombinationControlInputKeys(const TIdList& ids) {
+void AElement::setCombinationControlInputKeys(const TLinks& links) {
   AElement* root = getRoot();
-  if (root != this) root->setCombinationControlInputKeys(ids);
+  if (root != this) root->setCombinationControlInputKeys(links);
 }
 
-void AElement::setCombinationStateOutputKeys(const TIdList& ids) {
+void AElement::setCombinationStateOutputKeys(const TLinks& links) {
   AElement* root = getRoot();
-  if (root != this) root->setCombinationStateOutputKeys(ids);
+  if (root != this) root->setCombinationStateOutputKeys(links);
 }
 
 void AElement::setMaxStepX(float /*value*/) {}

@@ -293,9 +293,10 @@ class AElement : public SERI::IComplexType, public IControlLinkObserver {
   // Pattern only.
   virtual void setFirstAbsoluteX(float x);
   virtual void setLastAbsoluteX(float x);
-  // Handed to the root; the combination keeps them.
-  virtual void setCombinationControlInputKeys(const TIdList& ids);
-  virtual void setCombinationStateOutputKeys(const TIdList& ids);
+  // The program-wide links by id, handed to the root; the combination keeps
+  // them.
+  virtual void setCombinationControlInputKeys(const TLinks& links);
+  virtual void setCombinationStateOutputKeys(const TLinks& links);
   virtual void setMaxStepX(float value);
   virtual void setSegmentValue(double value);
   // A hook: nothing.

@@ -39,11 +39,7 @@ SERI::IInputStreamer& CPattern::read(SERI::IInputStreamer& streamer) {
 }
 
 void CPattern::describe(SERI::ISerContext& context) {
-  std::string title;
-  copyTitle(title);
-  SERI::CSimpleAttribute<std::string> titleAttribute("Title", &title);
-  context.addSimple(titleAttribute);
-  setTitle(title);
+  describeTitle(context);
   describeProperties(context);
   describeChildren(context);
 }
@@ -51,22 +47,7 @@ void CPattern::describe(SERI::ISerContext& context) {
 // ---- identity and copies ----
 
 TElementPtr CPattern::makeDeepCopy() const {
-  IElementFactory* const factory = getElementFactory();
-  // Copies are made by the factory of the process, which is there from
-  // start-up on.
-  TCSI::assertThat(factory != nullptr, kAssertSource);
-  CPattern* const made = factory->createPattern();
-  TCSI::assertThat(made != nullptr, kAssertSource);
-  const TElementPtr copy(made);
-  copy->setObjectId(getObjectId());
-  if (getProperties() != nullptr && getProperties()->size() > 0) {
-    copy->setProperties(*getProperties());
-  }
-  std::string title;
-  copyTitle(title);
-  copy->setTitle(title);
-  for (const AElement* segment : children_) copy->addChild(segment->makeDeepCopy());
-  return copy;
+  return makeContentCopy(&IElementFactory::createPattern, kAssertSource);
 }
 
 bool CPattern::hasUserSettings() const {

@@ -182,13 +182,6 @@ class CPattern final : public AAdvancedElement, public MMU::CPagePooled<CPattern
   // The parameter the property's value comes from: the property with a
   // value (TEMP, inherited), else none.
   PARI::TParameterPtr valuedProperty(std::int32_t id) const;
-  // Files a control input (state output) over the own property when it is
-  // present; answers the link.
-  TOperandPtr linkInput(std::int32_t id, bool observed = false);
-  TOperandPtr linkOutput(std::int32_t id);
-  // Files a control input (state output) over the parameter under its id.
-  TOperandPtr fileInput(const PARI::TParameterPtr& parameter, bool observed = false);
-  TOperandPtr fileOutput(const PARI::TParameterPtr& parameter);
   // A missing property made and added, with warning 2 and the path text.
   void addMissingProperty(const PARI::TParameterPtr& parameter);
   // Hands the parameter to the notifier as a state-output change (nothing

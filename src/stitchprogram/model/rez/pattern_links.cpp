@@ -72,29 +72,6 @@ PARI::TParameterPtr CPattern::valuedProperty(std::int32_t id) const {
   return temporaryOf(parameter) ? parameter : PARI::TParameterPtr();
 }
 
-TOperandPtr CPattern::fileInput(const PARI::TParameterPtr& parameter, bool observed) {
-  const TOperandPtr link = linkOver(parameter);
-  addControlInputLink(parameter->getId(), link);
-  if (observed) observe(parameter->getId(), link);
-  return link;
-}
-
-TOperandPtr CPattern::fileOutput(const PARI::TParameterPtr& parameter) {
-  const TOperandPtr link = linkOver(parameter);
-  addStateOutputLink(parameter->getId(), link);
-  return link;
-}
-
-TOperandPtr CPattern::linkInput(std::int32_t id, bool observed) {
-  const PARI::TParameterPtr parameter = getProperty(id);
-  return parameter.isNull() ? TOperandPtr() : fileInput(parameter, observed);
-}
-
-TOperandPtr CPattern::linkOutput(std::int32_t id) {
-  const PARI::TParameterPtr parameter = getProperty(id);
-  return parameter.isNull() ? TOperandPtr() : fileOutput(parameter);
-}
-
 void CPattern::addMissingProperty(const PARI::TParameterPtr& parameter) {
   setProperty(parameter);
   std::string path;

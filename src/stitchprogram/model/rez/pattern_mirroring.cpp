@@ -121,17 +121,7 @@ bool CPattern::installRepeatLinks() {
       count->setUserLong(1);
       count->setTempLong(1);
     }
-    const auto start = static_cast<std::int32_t>(temporaryOf(count).value_or(0.0));
-    const auto byDefault =
-        static_cast<std::int32_t>(segmentvalues::layerValueOf(count, PARI::DEFAULT).value_or(0.0));
-    fileInput(count, true);
-    const PARI::TParameterPtr remainder(new PARI::CParameter(
-        PARI::SEW_PATTERN_REPEAT_REMAINDER, new PARI::CVariant(byDefault),
-        new PARI::CVariant(std::int32_t{0}),
-        count->getMax() != nullptr ? count->getMax()->clone() : nullptr));
-    remainder->setTempLong(start);
-    fileOutput(remainder);
-    lastRepeatCount_ = PARI::TParameterPtr(PARI::CParameter::clone(count.get()));
+    lastRepeatCount_ = fileRepeatLinks(count, PARI::SEW_PATTERN_REPEAT_REMAINDER);
   }
   createRepeatCondition();
   setMyRepeatCondition(getLengthControlCondition());
@@ -154,23 +144,11 @@ bool CPattern::removeRepeatLinks() {
 }
 
 void CPattern::onRepeatCountChanged() {
-  const TOperandPtr count = getControlInputLink(PARI::SEW_PATTERN_REPEAT_COUNT);
-  const TOperandPtr remainder = getStateOutputLink(PARI::SEW_PATTERN_REPEAT_REMAINDER);
-  if (count.isNull() || remainder.isNull() || remainder->getParameter().isNull()) return;
-  const auto now = static_cast<std::int32_t>(temporaryOf(count).value_or(0.0));
-  const auto before =
-      static_cast<std::int32_t>(temporaryOf(lastRepeatCount_).value_or(static_cast<double>(now)));
-  std::int32_t left =
-      static_cast<std::int32_t>(temporaryOf(remainder).value_or(0.0)) + (now - before);
-  left = left > 0 ? std::min(left, now) : 1;
-  if (now == 0) left = 0;
-  const PARI::TParameterPtr copy(PARI::CParameter::clone(remainder->getParameter().get()));
-  copy->setTempLong(left);
-  if (IParameterNotifier* const observer = getParameterObserver(); observer != nullptr) {
-    observer->updateStateOutput(copy, true, true, -1, -1, -1);
-    observer->notifyParameterChanged(PARI::SEW_PATTERN_REPEAT_REMAINDER);
+  if (!publishFittedRemainder(getControlInputLink(PARI::SEW_PATTERN_REPEAT_COUNT),
+                              getStateOutputLink(PARI::SEW_PATTERN_REPEAT_REMAINDER),
+                              lastRepeatCount_)) {
+    return;
   }
-  lastRepeatCount_ = PARI::TParameterPtr(PARI::CParameter::clone(count->getParameter().get()));
   const TOperandPtr pause = findControlInputLink(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END);
   if (temporaryOf(pause).value_or(0.0) != 0.0) {
     pause->getParameter()->setTempLong(0);

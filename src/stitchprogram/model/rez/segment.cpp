@@ -81,11 +81,7 @@ bool CSegment::acceptStoredRefProperties() {
 
 void CSegment::describe(SERI::ISerContext& context) {
   annotateActions();
-  std::string title;
-  copyTitle(title);
-  SERI::CSimpleAttribute<std::string> titleAttribute("Title", &title);
-  context.addSimple(titleAttribute);
-  setTitle(title);
+  describeTitle(context);
 
   refOffXShadow_ = refOffX_.get();
   refExtXShadow_ = refExtX_.get();

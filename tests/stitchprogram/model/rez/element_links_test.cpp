@@ -121,8 +121,8 @@ TEST(ElementLinkKeys, AreTheOwnIdsAndTheChildrensWhenAContainerIsAskedForThem) {
 
 TEST(ElementScopeSets, SplitTheOwnKeysIntoThoseOfTheCombinationAndTheOthers) {
   const STree tree;
-  tree.pattern->setCombinationControlInputKeys({1});
-  tree.action->setCombinationStateOutputKeys({130});
+  tree.pattern->setCombinationControlInputKeys({{1, REZ::TOperandPtr()}});
+  tree.action->setCombinationStateOutputKeys({{130, REZ::TOperandPtr()}});
   PARI::CParamIdKeySet keys;
   tree.segment->getCombinationControlInputKeys(keys);
   EXPECT_TRUE(keys.contains(1)) << "the keys were handed to the root and are read there";
@@ -150,7 +150,8 @@ TEST(ElementScopeSets, SplitTheOwnKeysIntoThoseOfTheCombinationAndTheOthers) {
 
 TEST(ElementScopeSets, ARootThatKeepsNoKeySetsHasAllItsKeysEnterAndExit) {
   REZ::CAction action(0.0F, 0.0F, 0);
-  action.setCombinationControlInputKeys({5});  // a root without key sets: nowhere to go
+  // A root without key sets: nowhere to go.
+  action.setCombinationControlInputKeys({{5, REZ::TOperandPtr()}});
   action.addControlInputLink(5, linkOver(5));
   EXPECT_TRUE(action.updateLinkScopeSets());
   EXPECT_EQ(action.getControlInputEnterExitSet(), std::vector<std::int32_t>{5});

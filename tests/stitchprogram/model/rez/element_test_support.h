@@ -32,6 +32,7 @@
 #include "serialization/seri/simple_attribute.h"
 #include "stitchprogram/model/rez/action.h"
 #include "stitchprogram/model/rez/advanced_element.h"
+#include "stitchprogram/model/rez/combination.h"
 #include "stitchprogram/model/rez/element_factory.h"
 #include "stitchprogram/model/rez/element_vector.h"
 #include "stitchprogram/model/rez/error_manager.h"
@@ -201,10 +202,20 @@ class CTestCombination final : public CTestContainer {
     keys.clear();
     keys.fromIdList(stateOutputKeys_);
   }
-  void setCombinationControlInputKeys(const TIdList& ids) override { controlInputKeys_ = ids; }
-  void setCombinationStateOutputKeys(const TIdList& ids) override { stateOutputKeys_ = ids; }
+  void setCombinationControlInputKeys(const TLinks& links) override {
+    controlInputKeys_ = idsOf(links);
+  }
+  void setCombinationStateOutputKeys(const TLinks& links) override {
+    stateOutputKeys_ = idsOf(links);
+  }
 
  private:
+  static TIdList idsOf(const TLinks& links) {
+    TIdList ids;
+    for (const TLink& link : links) ids.push_back(link.first);
+    return ids;
+  }
+
   TIdList controlInputKeys_;
   TIdList stateOutputKeys_;
 };
@@ -406,8 +417,10 @@ class CTestElementFactory final : public REZ::IElementFactory {
     ++actionsMade;
     return new REZ::CAction(0.0F, 0.0F, 0);
   }
-  // The combination is not here yet.
-  REZ::CCombination* createCombination() override { return nullptr; }
+  REZ::CCombination* createCombination() override {
+    ++combinationsMade;
+    return new REZ::CCombination(0.0F, 0.0F);
+  }
   REZ::CPattern* createPattern() override {
     ++patternsMade;
     return new REZ::CPattern(0.0F, 0.0F);
@@ -421,6 +434,7 @@ class CTestElementFactory final : public REZ::IElementFactory {
   void setOperandFactory(SERI::IComplexTypeFactory* factory) { operandFactory_ = factory; }
 
   int actionsMade = 0;
+  int combinationsMade = 0;
   int segmentsMade = 0;
   int patternsMade = 0;
   // Stored segments (patterns) are read as real ones.
