@@ -38,12 +38,16 @@ class IReference : public IComplexType {
   std::uint16_t getObjectId() const override { return objectId_; }
   void setObjectId(std::uint16_t id) override { objectId_ = id; }
 
-  IComplexType* getObject() const noexcept { return object_; }
+  // The attached object (null when none). A subclass that keeps the attached
+  // object itself, typed, answers that one.
+  virtual IComplexType* getObject() const noexcept { return object_; }
   // A new, empty object of the referenced class.
   virtual IComplexType* createObject() = 0;
   // Attaches the object; a non-null one also gives its id to the reference.
   virtual void setObject(IComplexType* object);
-  // Deletes the attached object, if any.
+  // Deletes the object this base holds, if any. A subclass that keeps its
+  // attached object elsewhere (because another holder owns it) leaves this
+  // slot empty, so releasing deletes nothing of its.
   void releaseObject();
 
   const std::string& getAlias() const noexcept { return alias_; }

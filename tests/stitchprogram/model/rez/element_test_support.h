@@ -14,7 +14,8 @@
 //
 // The factory makes "Action" (the real action), "Segment", "Pattern" and
 // "Combination" (the containers above; the real segment for "Segment" when
-// asked to), "ParameterSet" and "OperandMap" by class name, and registers
+// asked to), "PatternReference" (the real one), "ParameterSet" and
+// "OperandMap" by class name, and registers
 // itself with `AElement::setElementFactory` and
 // `CElementVector::setElementFactory` for its scope. Its typed segments and
 // patterns (those copies are made of) are real ones.
@@ -37,6 +38,7 @@
 #include "stitchprogram/model/rez/element_vector.h"
 #include "stitchprogram/model/rez/error_manager.h"
 #include "stitchprogram/model/rez/pattern.h"
+#include "stitchprogram/model/rez/pattern_reference.h"
 #include "stitchprogram/model/rez/segment.h"
 #include "stitchprogram/processor/rez/operand_factory.h"
 #include "stitchprogram/processor/rez/operand_map.h"
@@ -405,6 +407,7 @@ class CTestElementFactory final : public REZ::IElementFactory {
       return new CTestContainer(2, "Pattern");
     }
     if (className == "Combination") return new CTestCombination;
+    if (className == "PatternReference") return createPatternReference();
     if (className == "ParameterSet") return new PARI::CRwParamSet;
     if (className == "OperandMap") {
       auto* map = new REZ::COperandMap;
@@ -425,7 +428,11 @@ class CTestElementFactory final : public REZ::IElementFactory {
     ++patternsMade;
     return new REZ::CPattern(0.0F, 0.0F);
   }
-  REZ::CPatternReference* createPatternReference() override { return nullptr; }
+  REZ::CPatternReference* createPatternReference() override {
+    auto* const reference = new REZ::CPatternReference;
+    reference->setElementFactory(this);
+    return reference;
+  }
   REZ::CSegment* createSegment() override {
     ++segmentsMade;
     return new REZ::CSegment(0.0F, 0.0F);
