@@ -218,6 +218,16 @@ TEST_F(StepperPoint, ZeroStepsPrepareABackwardMove) {
   EXPECT_EQ(stepper.getPhase(), 15);
 }
 
+TEST_F(StepperPoint, AMoveOfZeroStepsSucceedsWhenItsTablesAreSetAndUsed) {
+  PFE::CStepperOutputPoint& stepper = buildStepper();
+  stepper.setMotionStrategy(strategy(ramp(4)));
+  ASSERT_TRUE(stepper.doPrepareMotion(0, 0));
+  CRecordingCB done;
+  EXPECT_TRUE(stepper.doExecuteMotion(&done));
+  EXPECT_EQ(done.interrupts, 1);
+  EXPECT_DOUBLE_EQ(stepper.getPosition(), 0.0);
+}
+
 TEST_F(StepperPoint, AMoveWithoutTablesOrWithoutAStrategyFails) {
   PFE::CStepperOutputPoint& stepper = buildStepper();
   CMotionDone motionDone;
@@ -303,7 +313,9 @@ TEST_F(StepperPoint, AMoveUntilAnEdgeThatCannotBePlayedMovesNothing) {
     EXPECT_FALSE(stepper.doExecuteMotion(IOPI::IStepper::eEndConditionNone, nullptr, &done));
     EXPECT_EQ(done.calls, 0);
     EXPECT_DOUBLE_EQ(stepper.getPosition(), 0.0);
-    if (c.trace != nullptr) EXPECT_TRUE(lines_.has(c.trace));
+    if (c.trace != nullptr) {
+      EXPECT_TRUE(lines_.has(c.trace));
+    }
   }
 }
 
