@@ -261,8 +261,27 @@ uart_point("uartKlv", "KlvOutputPoint", "stitch regulator sensor link",
 AXES = {"TTAMotorAxis": (-32 / 9, 101 / 12), "NPXMotorAxis": (-25 / 96, 25 / 96),
         "FFYMotorAxis": (-5 / 16, 5 / 16), "FFXMotorAxis": (-25 / 96, 25 / 96),
         "UFYMotorAxis": (-25 / 48, 25 / 48)}
+# The steppers' positions are in the track's units. A unit is 96 electrical
+# cycles of the motor (384 full steps), so each track spans a few hundred
+# steps; tuned with the axes' stored configuration later.
+STEPPERS = {"FFYMotorAxis": "stFabricFeedY", "NPXMotorAxis": "stNeedlePositionX",
+            "TTAMotorAxis": "stThreadTension"}
+
+
+def stepper_point(name, lo, hi, description):
+    put(name, node("StepperOutputPoint",
+                   [text("PointId", name), text("Description", description),
+                    unsigned("RangeMin", 0), unsigned("RangeMax", 65535), unsigned("SynchStep", 0),
+                    floating("Reduction", 96), floating("InitialValue", 0),
+                    floating("MinValue", lo), floating("MaxValue", hi)]))
+
+
 for axis, (lo, hi) in AXES.items():
-    output_item(axis, "Floating", const(0), lo, hi, axis)
+    if axis in STEPPERS:
+        stepper_point(STEPPERS[axis], lo, hi, axis + " stepper")
+        output_item(axis, "Floating", ref(STEPPERS[axis]), lo, hi, axis)
+    else:
+        output_item(axis, "Floating", const(0), lo, hi, axis)
 
 
 def network():

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
 
 #include "io/iopi/ramp_strategies.h"
 #include "io/iopi/stepper_ramp_single_step.h"
+#include "prepared_ramp.h"
 
 namespace {
 
@@ -23,26 +23,6 @@ class CStepSink final : public IOPI::IStepperRampStrategy::IStepperRampCB {
  public:
   void addStep(std::uint16_t us) override { sum += us; }
   std::uint64_t sum = 0;
-};
-
-// The ramp with a current table and a step divisor first, as a stepper
-// point's strategy tree gives them.
-class CPreparedRamp final : public IOPI::IStepperRampStrategy {
- public:
-  explicit CPreparedRamp(IOPI::TStepperRampStrategyPtr ramp) : ramp_(std::move(ramp)) {}
-  const char* getClassName() const override { return "CPreparedRamp"; }
-  void run(std::int32_t& steps, std::int32_t& timeUs, IStepperRampCB* cb) override {
-    if (cb != nullptr) {
-      cb->setCurrentTable(table_, 0, this);
-      cb->setStepDivisor(4);
-    }
-    ramp_->run(steps, timeUs, cb);
-  }
-  std::int32_t getReservedSteps() override { return 1; }
-
- private:
-  TCurrentTable table_ = TCurrentTable(32, 0);
-  IOPI::TStepperRampStrategyPtr ramp_;
 };
 
 void BM_CalculatedRampDryRun(benchmark::State& state) {
@@ -73,7 +53,7 @@ void BM_CalculatedRampEmitted(benchmark::State& state) {
 BENCHMARK(BM_CalculatedRampEmitted);
 
 void BM_CalculatedRampRecorded(benchmark::State& state) {
-  const IOPI::TStepperRampStrategyPtr ramp(new CPreparedRamp(makeRamp()));
+  const IOPI::TStepperRampStrategyPtr ramp(new benchsupport::CPreparedRamp(makeRamp(), 32, 4, false));
   auto recorder = std::make_unique<IOPI::CStepperRampSingleStep>();
   for (auto _ : state) {
     const bool complete = recorder->start(ramp, kSteps, 0);

@@ -8,6 +8,7 @@
 #include "emulator/pfe/klv_point.h"
 #include "emulator/pfe/machine_position_point.h"
 #include "emulator/pfe/stateful_kinds.h"
+#include "emulator/pfe/stepper_point.h"
 #include "system/tcsi/assertion.h"
 
 namespace PFE {
@@ -69,6 +70,7 @@ CExpressionFactory::CExpressionFactory()
           entry<CEmbroideryModuleNGOutputPoint>(),
           entry<CEmbroideryModuleANSOutputPoint>(),
           entry<CKlvOutputPoint>(),
+          entry<CStepperOutputPoint>(),
           entry<CAttribute>(),
       }) {}
 

@@ -23,6 +23,7 @@
 #include "emulator_fixture.h"
 #include "io/iopi/io_point_kinds.h"
 #include "io/iopi/io_point_mgr.h"
+#include "io/iopi/stepper.h"
 #include "emulator/pfe/embroidery_modules.h"
 #include "emulator/pfe/klv_point.h"
 #include "platform/oxf/virtual_clock.h"
@@ -32,7 +33,7 @@ namespace {
 using oxf::VirtualClock;
 using Lines = std::vector<std::string>;
 
-enum class EKind { eDigitalIn, eDigitalOut, eAnalogIn, eAnalogOut, eMachinePosition, eAnsModule, eKlvSensor };
+enum class EKind { eDigitalIn, eDigitalOut, eAnalogIn, eAnalogOut, eMachinePosition, eAnsModule, eKlvSensor, eStepper };
 
 struct SPoint {
   const char* name;
@@ -91,6 +92,9 @@ constexpr auto kPoints = std::to_array<SPoint>({
     {"doLmsCdSignalSelect", kDO, 0, 1},
     {"doLmsLed2Select", kDO, 0, 1},
     {"diPowerDownDetection", kDI, 0, 1},
+    {"stFabricFeedY", EKind::eStepper, 0, 65535},
+    {"stNeedlePositionX", EKind::eStepper, 0, 65535},
+    {"stThreadTension", EKind::eStepper, 0, 65535},
     // sewing controller, real-time clock
     {"doRotaryHookSelect", kDO, 0, 255},
     {"diRtcHour", kDI, 0, 0x23},
@@ -238,6 +242,7 @@ IOPI::IIOPoint* castTo(EKind kind, IOPI::IIOPoint* found) {
     // The link speaks the module's ANS commands, not those of the other module.
     case EKind::eAnsModule: return dynamic_cast<PFE::CEmbroideryModuleANSOutputPoint*>(found);
     case EKind::eKlvSensor: return dynamic_cast<PFE::CKlvOutputPoint*>(found);
+    case EKind::eStepper: return dynamic_cast<IOPI::IStepper*>(found);
   }
   return nullptr;
 }
@@ -309,6 +314,30 @@ TEST_F(FactoryNetwork, AWrittenOutputPointReachesItsItemAndAnItemReachesItsInput
     brake.reset();
     changer.reset();
   });
+}
+
+TEST_F(FactoryNetwork, TheAxisItemsShowTheirSteppersPositions) {
+  struct SAxis {
+    const char* stepper;
+    const char* itemId;
+  };
+  constexpr SAxis kAxes[] = {{"stFabricFeedY", "FFYMotorAxis"},
+                             {"stNeedlePositionX", "NPXMotorAxis"},
+                             {"stThreadTension", "TTAMotorAxis"}};
+  std::vector<std::unique_ptr<CReports>> shown;
+  for (const SAxis& a : kAxes) shown.push_back(makeOn<CReports>(*gui_, std::string(a.itemId)));
+  announceItems();
+  IOPI::CStepTimeList oneStep;
+  oneStep.pushBack(1000);
+  for (std::size_t i = 0; i < std::size(kAxes); ++i) {
+    SCOPED_TRACE(kAxes[i].stepper);
+    // 4 full steps: 16 quarter steps, a 96th of a unit.
+    ASSERT_TRUE(point<IOPI::IExtendedStepper>(kAxes[i].stepper).runStepTimes(oneStep, 4, nullptr));
+    gui_->run([] {});
+    ASSERT_FALSE(shown[i]->values.empty());
+    EXPECT_DOUBLE_EQ(shown[i]->values.back(), 1.0 / 96);
+  }
+  gui_->run([&] { shown.clear(); });
 }
 
 struct SLinkInput {
