@@ -296,18 +296,12 @@ bool CInternalStorage::changeCatalogEntry(const SDDI::TCatalogEntryPtr& entry,
                                           const SDDI::TPropertiesPtr& properties,
                                           bool removeContent,
                                           SDDI::ILogicDeviceClientCB* callback) {
-  TCSI::assertThat(callback != nullptr && !entry.isNull(), kStorageSource);
-  SDD::CEntryChange change;
-  const SDDI::TCatalogEntryPtr changed =
-      properties.isNull() ? SDDI::TCatalogEntryPtr() : change.change(entry, properties);
-  if (changed.isNull()) {
-    callback->logicDeviceError();
-    return true;
-  }
   // The change stands; content that cannot be removed stays as it was.
-  if (removeContent) (void)removeEntryData(changed);
-  callback->logicDeviceReceiveEntry(changed);
-  return true;
+  return SDD::answerEntryChange(entry, properties, removeContent, callback,
+                                [this](const SDDI::TCatalogEntryPtr& changed) {
+                                  (void)removeEntryData(changed);
+                                  return true;
+                                });
 }
 
 bool CInternalStorage::changeCatalogFolder(const SDDI::TCatalogFolderPtr& folder,

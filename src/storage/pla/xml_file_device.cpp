@@ -216,25 +216,13 @@ bool CXMLFileDevice::deleteCatalogFolder(const char*, const SDDI::TCatalogFolder
 bool CXMLFileDevice::changeCatalogEntry(const SDDI::TCatalogEntryPtr& entry,
                                         const SDDI::TPropertiesPtr& properties, bool removeContent,
                                         SDDI::ILogicDeviceClientCB* callback) {
-  TCSI::assertThat(callback != nullptr && !entry.isNull(), kDeviceSource);
-  SDD::CEntryChange change;
-  const SDDI::TCatalogEntryPtr changed =
-      properties.isNull() ? SDDI::TCatalogEntryPtr() : change.change(entry, properties);
-  if (changed.isNull()) {
-    callback->logicDeviceError();
-    return true;
-  }
-  if (removeContent) {
-    FSAI::IAbstractFactory* const files = FSAI::getFileAccessFactory();
-    TCSI::assertThat(files != nullptr, kDeviceSource);
-    const std::string file = entryFileOf(*changed);
-    if (file.empty() || !files->deleteFile(file)) {
-      callback->logicDeviceError();
-      return true;
-    }
-  }
-  callback->logicDeviceReceiveEntry(changed);
-  return true;
+  return SDD::answerEntryChange(entry, properties, removeContent, callback,
+                                [this](const SDDI::TCatalogEntryPtr& changed) {
+                                  FSAI::IAbstractFactory* const files = FSAI::getFileAccessFactory();
+                                  TCSI::assertThat(files != nullptr, kDeviceSource);
+                                  const std::string file = entryFileOf(*changed);
+                                  return !file.empty() && files->deleteFile(file);
+                                });
 }
 
 bool CXMLFileDevice::changeCatalogFolder(const SDDI::TCatalogFolderPtr&,

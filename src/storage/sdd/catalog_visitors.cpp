@@ -202,4 +202,19 @@ void CFolderChange::visitFolder(const MMU::CRcPtrConst<PCC::CCatalogFolder>& fol
   if (!changed.isNull()) changed->accept(this);
 }
 
+bool answerEntryChange(const SDDI::TCatalogEntryPtr& entry, const SDDI::TPropertiesPtr& properties,
+                       bool removeContent, SDDI::ILogicDeviceClientCB* callback,
+                       const std::function<bool(const SDDI::TCatalogEntryPtr&)>& contentRemover) {
+  TCSI::assertThat(callback != nullptr && !entry.isNull(), kEntryChangeSource);
+  CEntryChange change;
+  const SDDI::TCatalogEntryPtr changed =
+      properties.isNull() ? SDDI::TCatalogEntryPtr() : change.change(entry, properties);
+  if (changed.isNull() || (removeContent && !contentRemover(changed))) {
+    callback->logicDeviceError();
+  } else {
+    callback->logicDeviceReceiveEntry(changed);
+  }
+  return true;
+}
+
 }  // namespace SDD

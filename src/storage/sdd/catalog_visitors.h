@@ -17,6 +17,7 @@
 // automaton holds the same (re-entrant) lock around the provider call.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,5 +83,14 @@ class CFolderChange final : public PCC::IConstCatalogVisitor {
   SDDI::TCatalogFolderPtr parent_;
   SDDI::TPropertiesPtr changes_;
 };
+
+// A provider's `changeCatalogEntry`: changes the entry through
+// `CEntryChange` (no change set is a failed change) and, when asked, lets
+// `removeContent` take the changed entry's content away; answers the client
+// the changed entry, or an error when the change or the removal failed.
+// Always true (the request is answered).
+bool answerEntryChange(const SDDI::TCatalogEntryPtr& entry, const SDDI::TPropertiesPtr& properties,
+                       bool removeContent, SDDI::ILogicDeviceClientCB* callback,
+                       const std::function<bool(const SDDI::TCatalogEntryPtr&)>& contentRemover);
 
 }  // namespace SDD

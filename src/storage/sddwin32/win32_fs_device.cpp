@@ -128,23 +128,12 @@ bool CWin32FsDevice::deleteCatalogFolder(const char* name, const SDDI::TCatalogF
 bool CWin32FsDevice::changeCatalogEntry(const SDDI::TCatalogEntryPtr& entry,
                                         const SDDI::TPropertiesPtr& properties, bool removeContent,
                                         SDDI::ILogicDeviceClientCB* callback) {
-  TCSI::assertThat(callback != nullptr, kSource);
-  SDD::CEntryChange change;
-  const SDDI::TCatalogEntryPtr changed = change.change(entry, properties);
-  if (changed.isNull()) {
-    callback->logicDeviceError();
-    return true;
-  }
-  if (removeContent) {
-    const std::string file = entryFileName(name_, changed.get());
-    FSAI::IAbstractFactory* const files = FSAI::getFileAccessFactory();
-    if (file.empty() || files == nullptr || !files->deleteFile(file)) {
-      callback->logicDeviceError();
-      return true;
-    }
-  }
-  callback->logicDeviceReceiveEntry(changed);
-  return true;
+  return SDD::answerEntryChange(entry, properties, removeContent, callback,
+                                [this](const SDDI::TCatalogEntryPtr& changed) {
+                                  const std::string file = entryFileName(name_, changed.get());
+                                  FSAI::IAbstractFactory* const files = FSAI::getFileAccessFactory();
+                                  return !file.empty() && files != nullptr && files->deleteFile(file);
+                                });
 }
 
 bool CWin32FsDevice::makeUniqueName(const SDDI::TCatalogFolderPtr& folder,
