@@ -131,7 +131,7 @@ PARI::TParameterPtr CProcessor::getStateOutput(std::int32_t id, std::int32_t pat
   return parameterOf(ownLink(element->getStateOutputLinks(), id));
 }
 
-void CProcessor::getMachineRangeX(double& min, double& max) {
+void CProcessor::getMachineRangeX(double& min, double& max) const {
   min = kNoRangeMin;
   max = kNoRangeMax;
   const PARI::TParameterPtr range = parameterOf(findControlInput(PARI::SEW_MACHINE_RANGE_X));
@@ -140,11 +140,11 @@ void CProcessor::getMachineRangeX(double& min, double& max) {
   max = numberOf(range->getMax()).value_or(kNoRangeMax);
 }
 
-bool CProcessor::isCombinationMode() {
+bool CProcessor::isCombinationMode() const {
   return temporaryOf(findControlInput(PARI::SEW_MODE_IS_COMBINATION)).value_or(0.0) != 0.0;
 }
 
-bool CProcessor::isInSnapshotMode() {
+bool CProcessor::isInSnapshotMode() const {
   return temporaryOf(findStateOutput(PARI::SEW_SNAPSHOT_MODE)).value_or(0.0) != 0.0;
 }
 
@@ -660,7 +660,7 @@ bool CProcessor::notifyFullScopeChange(const AElement* before, const AElement* a
 
 // ---- the sewable range and snapshot mode ----
 
-void CProcessor::getSewableRange(double& min, double& max) {
+void CProcessor::getSewableRange(double& min, double& max) const {
   min = kNoRangeMin;
   max = kNoRangeMax;
   for (const std::int32_t id : {PARI::SEW_MACHINE_RANGE_X, PARI::SEW_RESTRICTED_RANGE_X}) {
