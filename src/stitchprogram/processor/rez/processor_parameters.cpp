@@ -86,8 +86,8 @@ TOperandPtr CProcessor::findMachineStateOutput(std::int32_t id) const {
 AElement* CProcessor::elementAt(std::int32_t pattern, std::int32_t segment,
                                 std::int32_t action) const {
   if (myCombination.isNull()) return nullptr;
-  const CElementPointer at(myCombination.get(), false);
-  return at.getElementAt(pattern, segment, action);
+  CElementPointer at(myCombination.get(), false);
+  return at.setPosition(pattern, segment, action);
 }
 
 PARI::TParameterConstPtr CProcessor::getControlInput(std::int32_t id, bool saved) {
