@@ -294,8 +294,11 @@ class CProcessor final : public IProcessor, public IControlLinkObserver {
   bool processCombination(bool fromStart);
   // The element step of clearing a layer: the element's own parameters of
   // the id (every one for -1), their links and observers told.
-  void clearElementLayer(AElement& element, std::int32_t layer, std::int32_t onlyId);
-  void clearTreeLayer(std::int32_t layer, std::int32_t scope);
+  void clearElementLayer(AElement& element, std::int32_t layer, std::int32_t onlyId, bool traced);
+  // The whole tree; false for a layer that cannot be cleared.
+  bool clearTreeLayer(std::int32_t layer, std::int32_t scope);
+  // USER and TEMP; any other layer is traced and refused.
+  static bool isClearable(std::int32_t layer);
   // The derived values and the restricted range after a layer was cleared.
   void refreshAfterClearing();
   // The combination's user-settings flag (true without a combination).

@@ -401,7 +401,8 @@ bool CProcessor::setStateOutputValue(const PARI::TParameterPtr& parameter, bool 
 
 // ---- parameter layers ----
 
-void CProcessor::clearElementLayer(AElement& element, std::int32_t layer, std::int32_t onlyId) {
+void CProcessor::clearElementLayer(AElement& element, std::int32_t layer, std::int32_t onlyId,
+                                   bool traced) {
   PARI::CReadParamSet cleared;
   element.clearPropertyLayer(layer, &cleared, onlyId);
   PARI::CParamIdKeySet ids;
@@ -417,7 +418,7 @@ void CProcessor::clearElementLayer(AElement& element, std::int32_t layer, std::i
       output->notify();
       tellValue(myStateOutputObservers, id);
     }
-    if (isTraceEnabled(traceSource(), TCSI::eTraceInfo)) {
+    if (traced && isTraceEnabled(traceSource(), TCSI::eTraceInfo)) {
       traceLine(TCSI::eTraceInfo, std::string("    ") + PARI::CParameter(id).getName());
     }
   }
@@ -426,13 +427,14 @@ void CProcessor::clearElementLayer(AElement& element, std::int32_t layer, std::i
 bool CProcessor::clearParameterLayer(std::int32_t pattern, std::int32_t segment,
                                      std::int32_t layer, std::int32_t scope) {
   if (pattern == -1) {
-    if (myIsProcessed) clearTreeLayer(layer, scope);
+    if (myIsProcessed && !clearTreeLayer(layer, scope)) return false;
     return updateUserSettings();
   }
   if (!myIsProcessed) {
     reportError(kErrorNotProcessed, "CProcessor::clearParameterLayer()");
     return false;
   }
+  if (!isClearable(layer)) return false;
   for (const std::int32_t id : {PARI::SEW_PERMANENT_REVERSE_Y, PARI::SEW_PRESSER_FOOT_PRESSURE}) {
     const TOperandPtr link = findControlInput(id);
     const PARI::TParameterPtr parameter = parameterOf(link);
@@ -441,36 +443,47 @@ bool CProcessor::clearParameterLayer(std::int32_t pattern, std::int32_t segment,
     link->notify();
     tellValue(myControlInputObservers, id);
   }
-  if (isCombinationMode()) clearElementLayer(*myCombination, layer, -1);
+  if (isCombinationMode()) clearElementLayer(*myCombination, layer, -1, false);
   if (AElement* const owner = elementAt(pattern, -1, -1); owner != nullptr) {
-    clearElementLayer(*owner, layer, -1);
+    clearElementLayer(*owner, layer, -1, false);
     if (segment < 0) {
       const std::int32_t segments = owner->getChildCount();
       for (std::int32_t index = 0; index < segments; ++index) {
         if (const TElementPtr child = owner->getChild(index); !child.isNull()) {
-          clearElementLayer(*child, layer, -1);
+          clearElementLayer(*child, layer, -1, false);
         }
       }
     } else if (AElement* const child = elementAt(pattern, segment, -1); child != nullptr) {
-      clearElementLayer(*child, layer, -1);
+      clearElementLayer(*child, layer, -1, false);
     }
   }
   refreshAfterClearing();
   return updateUserSettings();
 }
 
-void CProcessor::clearTreeLayer(std::int32_t layer, std::int32_t scope) {
+bool CProcessor::isClearable(std::int32_t layer) {
+  // The factory values stay; a layer the parameters do not know is a
+  // request from outside that cannot be met.
+  if (layer == PARI::USER || layer == PARI::TEMP) return true;
+  traceLine(TCSI::eTraceError, std::string("CProcessor::clearParameterLayer()  the layer ") +
+                                   layerName(layer) + " cannot be cleared");
+  return false;
+}
+
+bool CProcessor::clearTreeLayer(std::int32_t layer, std::int32_t scope) {
   traceLine(TCSI::eTraceInfo, "=====================================================");
   traceLine(TCSI::eTraceInfo, std::string("clearParameterLayer( ") + layerName(layer) + " )");
+  if (!isClearable(layer)) return false;
   forEachElement(myCombination.get(), [&](AElement& element) {
     if (isTraceEnabled(traceSource(), TCSI::eTraceInfo)) {
       std::string title;
       element.copyTitle(title);
       traceLine(TCSI::eTraceInfo, title);
     }
-    clearElementLayer(element, layer, scope);
+    clearElementLayer(element, layer, scope, true);
   });
   refreshAfterClearing();
+  return true;
 }
 
 void CProcessor::refreshAfterClearing() {

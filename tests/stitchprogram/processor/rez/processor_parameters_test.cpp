@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -324,6 +325,215 @@ TEST_F(ProcessorLookups, TheNotifierWritesAnAddressedElementsOwnLink) {
                                                 false, 0, 0, -1))
       << "the first segment has no own link";
   EXPECT_EQ(inputs.calls, Calls{}) << "the addressed form tells no observer";
+}
+
+// ---- parameter layers ----
+
+class ProcessorLayers : public CProcessorFixture {
+ protected:
+  // Both segments limit the speed (TEMP 500 over USER 600 over 700); the
+  // combination is turned by 30 degrees for now.
+  bool loadSpeeds(bool combinationMode) {
+    for (std::int32_t index = 0; index < 2; ++index) {
+      const PARI::TParameterPtr speed = longParameter(PARI::SEW_MAX_SPEED, 700, 0, 1000);
+      speed->setUserLong(600);
+      speed->setTempLong(500);
+      segmentOf(combination, 0, index)->setProperty(speed);
+    }
+    const PARI::TParameterPtr angle =
+        floatParameter(PARI::SEW_COMBINATION_ORIENTATION_ANGLE, 0.0F, 0.0F, 360.0F);
+    angle->setTempFloat(30.0F);
+    combination->setProperty(angle);
+    const bool loaded = load(combination, combinationMode);
+    forgetCalls();
+    return loaded;
+  }
+  double speed(std::int32_t segment) {
+    return temporary(processor.getControlInput(PARI::SEW_MAX_SPEED, 0, segment, -1, false));
+  }
+  double angle() {
+    return temporary(combination->getProperty(PARI::SEW_COMBINATION_ORIENTATION_ANGLE));
+  }
+
+  const REZ::TElementPtr combination = twoSegments();
+};
+
+TEST_F(ProcessorLayers, ASegmentIsClearedAloneAndAPatternWithAllItsSegments) {
+  ASSERT_TRUE(loadSpeeds(false));
+  processor.clearParameterLayer(0, 1, PARI::TEMP, -1);
+  EXPECT_EQ(speed(0), 500.0);
+  EXPECT_EQ(speed(1), 600.0);
+  EXPECT_EQ(inputs.of(PARI::SEW_MAX_SPEED), Calls{"changeValue"});
+  processor.clearParameterLayer(0, -1, PARI::USER, -1);
+  EXPECT_EQ(speed(0), 500.0);
+  EXPECT_EQ(speed(1), 700.0);
+  EXPECT_EQ(angle(), 30.0) << "the combination only in combination mode";
+  EXPECT_EQ(reports(), Calls{});
+}
+
+TEST_F(ProcessorLayers, InCombinationModeTheCombinationIsClearedToo) {
+  ASSERT_TRUE(loadSpeeds(true));
+  processor.clearParameterLayer(0, 0, PARI::TEMP, -1);
+  EXPECT_EQ(angle(), 0.0);
+  EXPECT_EQ(speed(0), 600.0);
+  EXPECT_EQ(speed(1), 500.0);
+  EXPECT_EQ(inputs.of(PARI::SEW_COMBINATION_ORIENTATION_ANGLE), Calls{"changeValue"});
+}
+
+TEST_F(ProcessorLayers, TheWholeTreeIsClearedWithinTheScope) {
+  ASSERT_TRUE(loadSpeeds(false));
+  processor.clearParameterLayer(-1, -1, PARI::TEMP, PARI::SEW_MAX_SPEED);
+  EXPECT_EQ(speed(0), 600.0);
+  EXPECT_EQ(speed(1), 600.0);
+  EXPECT_EQ(angle(), 30.0) << "outside the scope";
+  EXPECT_EQ(inputs.of(PARI::SEW_MAX_SPEED), (Calls{"changeValue", "changeValue"}));
+  processor.clearParameterLayer(-1, -1, PARI::TEMP, -1);
+  EXPECT_EQ(angle(), 0.0);
+}
+
+TEST_F(ProcessorLayers, TheLayerIsNamedAndOnlyUserAndTempAreCleared) {
+  ASSERT_TRUE(loadSpeeds(false));
+  const reztest::CRezTraceLevel level(4);
+  struct SLayer {
+    std::int32_t layer;
+    const char* line;
+    bool cleared;
+  };
+  const std::array<SLayer, 4> layers{{{3, "clearParameterLayer( !!! UNKNOWN LAYER !!! )", false},
+                                      {PARI::DEFAULT, "clearParameterLayer( DEFAULT )", false},
+                                      {PARI::TEMP, "clearParameterLayer( TEMP )", true},
+                                      {PARI::USER, "clearParameterLayer( USER )", true}}};
+  for (const SLayer& layer : layers) {
+    vyxtest::CTraceCapture trace;
+    const bool cleared = processor.clearParameterLayer(-1, -1, layer.layer, -1);
+    EXPECT_EQ(trace.count(layer.line), 1u) << layer.line;
+    if (!layer.cleared) {
+      EXPECT_FALSE(cleared) << layer.line;
+      EXPECT_EQ(speed(0), 500.0) << layer.line;
+    }
+  }
+  EXPECT_EQ(speed(0), 700.0);
+}
+
+TEST_F(ProcessorLayers, LayersAreClearedOnlyWhileProcessed) {
+  ASSERT_TRUE(loadSpeeds(false));
+  processor.reset();
+  EXPECT_FALSE(processor.clearParameterLayer(0, -1, PARI::TEMP, -1));
+  processor.clearParameterLayer(-1, -1, PARI::TEMP, -1);
+  EXPECT_EQ(reports(), Calls{"error 26 CProcessor::clearParameterLayer()"});
+  EXPECT_EQ(inputs.of(PARI::SEW_MAX_SPEED), Calls{});
+}
+
+TEST_F(ProcessorLayers, TempIsSavedAsUserAllOverTheTree) {
+  ASSERT_TRUE(loadSpeeds(false));
+  EXPECT_TRUE(processor.saveParameterLayerTempToUser());
+  processor.clearParameterLayer(-1, -1, PARI::TEMP, -1);
+  EXPECT_EQ(speed(0), 500.0);
+  EXPECT_EQ(speed(1), 500.0);
+  EXPECT_EQ(angle(), 30.0);
+  processor.setCombination(REZ::TElementPtr());
+  vyxtest::CTraceCapture trace;
+  EXPECT_FALSE(processor.saveParameterLayerTempToUser());
+  EXPECT_EQ(trace.count("REZ::CProcessor::saveParameterLayerTempToUser()   myCombination.isNull()"),
+            1u);
+}
+
+// ---- where the walk stands ----
+
+class ProcessorScopes : public CProcessorFixture {
+ protected:
+  // Two patterns of one segment each. The first pattern has its own
+  // snapshot length (a machine input too), its segment limits the speed to
+  // 500; the second segment limits it to 700 and has a thread tension of its
+  // own; the actions have nothing of their own.
+  void loadScopes() {
+    combination->getChild(0)->setProperty(
+        floatParameter(PARI::SEW_SNAPSHOT_SEGMENT_LENGTH, 5.0F, 0.0F, 100.0F));
+    const REZ::TElementPtr first = segmentOf(combination, 0, 0);
+    first->setProperty(longParameter(PARI::SEW_MAX_SPEED, 500, 0, 1000));
+    const REZ::TElementPtr second = segmentOf(combination, 1, 0);
+    second->setProperty(longParameter(PARI::SEW_MAX_SPEED, 700, 0, 1000));
+    second->setProperty(longParameter(PARI::SEW_THREAD_TENSION, 4, 0, 9));
+    ASSERT_TRUE(load(combination));
+    forgetCalls();
+  }
+  REZ::CElementPointer at(std::int32_t pattern, std::int32_t segment, std::int32_t action) {
+    return pointerTo(combination.get(), pattern, segment, action);
+  }
+
+  const REZ::TElementPtr combination =
+      newRealCombination({{{{0.0F, 0.0F}, {1.0F, 1.0F}}}, {{{0.0F, 0.0F}, {-1.0F, 1.0F}}}});
+};
+
+TEST_F(ProcessorScopes, TheFullFormTellsWhatChangesLeavesAndEnters) {
+  loadScopes();
+  EXPECT_TRUE(processor.notifyScopeChange(at(0, 0, 1), at(1, 0, 0)));
+  EXPECT_EQ(inputs.of(PARI::SEW_MAX_SPEED), Calls{"changeScope"}) << "another value";
+  EXPECT_EQ(inputs.of(PARI::SEW_SNAPSHOT_SEGMENT_LENGTH), Calls{"changeScope"})
+      << "the machine's value is in force again";
+  EXPECT_EQ(inputs.of(PARI::SEW_THREAD_TENSION), Calls{"enterScope"});
+  EXPECT_EQ(outputs.of(PARI::SEW_ELEMENT_PATTERN_INDEX), Calls{"changeValue"});
+  inputs.calls.clear();
+  EXPECT_TRUE(processor.notifyScopeChange(at(1, 0, 0), at(1, 0, 1)));
+  EXPECT_EQ(inputs.calls, Calls{}) << "the same segment";
+  EXPECT_TRUE(processor.notifyScopeChange(at(1, 0, 1), at(0, 0, 0)));
+  EXPECT_EQ(inputs.of(PARI::SEW_THREAD_TENSION), Calls{"exitScope"});
+  EXPECT_EQ(inputs.of(PARI::SEW_SNAPSHOT_SEGMENT_LENGTH), Calls{"enterScope"});
+}
+
+TEST_F(ProcessorScopes, TheSimpleFormTellsEveryListOfBothPaths) {
+  loadScopes();
+  processor.setUseSimpleScopeChange(true);
+  EXPECT_TRUE(processor.notifyScopeChange(at(0, 0, 1), at(1, 0, 0)));
+  EXPECT_EQ(inputs.of(PARI::SEW_MAX_SPEED), (Calls{"exitScope", "enterScope"}));
+  EXPECT_EQ(inputs.of(PARI::SEW_SNAPSHOT_SEGMENT_LENGTH), Calls{"changeScope"});
+  EXPECT_EQ(inputs.of(PARI::SEW_THREAD_TENSION), Calls{"enterScope"});
+}
+
+TEST_F(ProcessorScopes, NothingIsToldWhileTheObserversAreSilentOrTheElementStays) {
+  loadScopes();
+  processor.enterSnapshotMode();
+  forgetCalls();
+  EXPECT_TRUE(processor.notifyScopeChange(at(0, 0, 1), at(1, 0, 0)));
+  processor.leaveSnapshotMode();
+  EXPECT_TRUE(processor.notifyScopeChange(at(1, 0, 0), at(1, 0, 0)));
+  EXPECT_TRUE(processor.notifyScopeChange(REZ::CElementPointer(), REZ::CElementPointer()));
+  EXPECT_EQ(inputs.calls, Calls{});
+  EXPECT_EQ(outputs.calls, Calls{});
+}
+
+TEST_F(ProcessorScopes, AnIdWithoutParameterOnOneSideIsTracedNotFatal) {
+  loadScopes();
+  segmentOf(combination, 1, 0)->getControlInputLink(PARI::SEW_MAX_SPEED)->setParameter(
+      PARI::TParameterPtr());
+  vyxtest::CTraceCapture trace;
+  EXPECT_FALSE(processor.notifyScopeChange(at(0, 0, 1), at(1, 0, 0)));
+  EXPECT_EQ(trace.count("no parameter for SEW_MAX_SPEED"), 1u);
+  EXPECT_EQ(inputs.of(PARI::SEW_THREAD_TENSION), Calls{"enterScope"}) << "the others are told";
+}
+
+TEST_F(ProcessorScopes, TheElementIndexesFollowThePosition) {
+  loadScopes();
+  processor.notifyScopeChange(REZ::CElementPointer(), at(1, 0, 1));
+  struct SIndex {
+    std::int32_t id;
+    std::int32_t value;
+    std::int32_t maximum;
+  };
+  const std::array<SIndex, 4> indexes{{{PARI::SEW_ELEMENT_COMBINATION_INDEX, 0, 0},
+                                       {PARI::SEW_ELEMENT_PATTERN_INDEX, 1, 1},
+                                       {PARI::SEW_ELEMENT_SEGMENT_INDEX, 0, 0},
+                                       {PARI::SEW_ELEMENT_ACTION_INDEX, 1, 1}}};
+  for (const SIndex& index : indexes) {
+    const PARI::TParameterPtr output = processor.getStateOutput(index.id);
+    EXPECT_EQ(temporary(output), index.value) << index.id;
+    EXPECT_EQ(output->getMax()->getLong(), index.maximum) << index.id;
+    EXPECT_EQ(outputs.of(index.id), Calls{"changeValue"}) << index.id;
+  }
+  outputs.calls.clear();
+  processor.notifyScopeChange(at(1, 0, 1), at(1, 0, 0));
+  EXPECT_EQ(outputs.calls,
+            Calls{"changeValue " + std::to_string(PARI::SEW_ELEMENT_ACTION_INDEX)});
 }
 
 }  // namespace
