@@ -2,12 +2,10 @@
 
 namespace REZ {
 
-void copyCommandList(const TCommandList& source, TCommandList& target) {
-  target.clear();
-  target.reserve(source.size());
-  for (const RcCommandPtr& command : source) {
-    target.push_back(command.isNull() ? RcCommandPtr()
-                                      : RcCommandPtr(CCommand::clone(command.get())));
+void CCommandList::assign(const CCommandList& other) {
+  commands_.clear();
+  for (const RcCommandPtr& command : other.commands_) {
+    commands_.push_back(command.isNull() ? RcCommandPtr() : RcCommandPtr(CCommand::clone(command.get())));
   }
 }
 
