@@ -35,7 +35,6 @@
 // thread; nothing is locked.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -74,16 +73,17 @@ struct CConcatenationStitchState {
 
 // A run of securing stitches.
 struct CSecuringState {
-  using TSecuringDataPtr = std::shared_ptr<const TCommandList>;
+  using TSecuringDataPtr = std::shared_ptr<const CCommandList>;
 
   bool myActive = false;
   // Where the securing stitches are sewn.
   double myAbsoluteX = 0.0;
   // The closing command receives a break code when the run ends.
   bool myBreakAtEnd = true;
-  // The list the run replays and the index of its next command.
+  // The list the run replays (held, so the position stays valid) and the
+  // position of its next command.
   TSecuringDataPtr myData;
-  std::size_t iter = 0;
+  CCommandList::const_iterator iter{};
   std::int32_t myPendingAtStart = 0;
   std::int32_t myPendingAtEnd = 0;
   // The command the run was inserted before, returned when the run ends.
@@ -91,7 +91,7 @@ struct CSecuringState {
 
   bool getMyActive() const noexcept { return myActive; }
   std::int32_t getPendingAtEnd() const noexcept { return myPendingAtEnd; }
-  bool isAtEnd() const noexcept { return myData == nullptr || iter >= myData->size(); }
+  bool isAtEnd() const noexcept { return myData == nullptr || iter == myData->end(); }
   // The counts, the run and its closing command; the list position stays.
   void clear() noexcept;
 };
@@ -167,9 +167,9 @@ class CCommandCreator {
 
   // A deep copy of the list becomes the securing data of the process; the
   // run state is cleared and restarts on the new list.
-  void setSecuringData(const TCommandList& commands);
+  void setSecuringData(const CCommandList& commands);
   // A deep copy of the securing data.
-  void getSecuringData(TCommandList& commands) const;
+  void getSecuringData(CCommandList& commands) const;
   // Five stitches back and forth on the spot (net feed 0).
   void useDefaultSecuringData();
 
@@ -188,6 +188,9 @@ class CCommandCreator {
   double getAccumulatedX() const noexcept { return myAccumulatedX; }
 
  private:
+  // What a pattern without a readable type counts as.
+  static constexpr std::int32_t kNoPatternType = -1;
+
   // ---- sequencing ----
   void enterHierarchy(AElement* element);
   void takeScalingElement(AElement* element);
@@ -198,9 +201,11 @@ class CCommandCreator {
                                RcCommandPtr& emergency);
   RcCommandPtr ownCommand(bool aSilent, bool aUpdatingFadeAndBreak, bool finalize,
                           RcCommandPtr& emergency);
-  // The concatenation stitch, or the recorded start, at the element's command.
-  void concatenate(const RcCommandPtr& command, double x0, bool finalize, bool aSilent);
-  void startSecuringRun(const RcCommandPtr& closing, double x, bool breakAtEnd, bool aSilent);
+  // The concatenation stitch, or the recorded start, at the element's
+  // command; `flagged`: a silent call or one that updates fading.
+  void concatenate(const RcCommandPtr& command, double x0, bool finalize, bool flagged);
+  void traceConcatenation(const RcCommandPtr& command, bool atEnd) const;
+  void startSecuringRun(const RcCommandPtr& closing, double x, bool breakAtEnd, bool flagged);
   // The replacement for a missing command, with its warning.
   RcCommandPtr replaced(const RcCommandPtr& emergency) const;
   // A recursive `getNext`; a missing answer is traced with the call site's
@@ -209,16 +214,23 @@ class CCommandCreator {
                        const RcCommandPtr& emergency);
   // The break code of the first securing command, 1 without one.
   static std::int32_t securingBreakCode(const CSecuringState::TSecuringDataPtr& data);
+  // The run goes back to the start of the securing data installed now.
   void restartSecuringList();
   bool isFinalizeSet(bool aSilent) const;
+  // The processor's control input of the orientation angle, 0 without one.
+  double orientationAngleOf(std::int32_t id) const;
+  float orientationAngle() const;
 
   // ---- position queries ----
+  static std::int32_t patternTypeOf(const AElement* pattern);
   std::int32_t pendingAtStart() const;
   std::int32_t pendingAtEnd() const;
+  // -1: the current pattern.
   bool isConnectingStitchPattern(std::int32_t index) const;
   bool isFirstSegmentInSewingOrder() const;
   bool isLastSegmentInSewingOrder() const;
   std::int32_t breakCodeAtPosition() const;
+  // The current element is the action at the index of its segment.
   bool isActionAt(std::int32_t index) const;
   bool isLastActionOfSegment() const;
   bool isInsertSecuringSet() const;
@@ -228,13 +240,17 @@ class CCommandCreator {
   double scaledY(double y);
   void placeNormally(double& x, std::int32_t type);
   void placeByReference(double& x);
+  double cuttingSpaceShift() const;
   void fitX(double& x);
   void recordPatternExtremes();
   double convertExtreme(double value);
+  double taperFactor(double length, double accumulatedFFY, double extent) const;
   void distort(const RcCommandPtr& command) const;
   // The scaler X's value into the scale, when it yields one.
   bool refreshScaleX();
   double translatorValue() const;
+  // The current segment's scaled Y extent, 0 when it has none.
+  double segmentExtent() const;
   void takeAlphabet(AElement* element);
   bool hasRefGeometryX() const;
   void machineRangeX(double& min, double& max) const;

@@ -5,14 +5,10 @@
 // Copying a list copies its commands (each one cloned), so a copy never
 // shares a command whose values the other holder may still change; moving
 // and appending share the command itself.
-//
-// `TCommandList` is the creator's form of the same list (a vector of counted
-// pointers, deep-copied with `copyCommandList`); the two are to become one.
 #pragma once
 
 #include <cstddef>
 #include <list>
-#include <vector>
 
 #include "stitchprogram/processor/rez/command.h"
 
@@ -51,11 +47,5 @@ class CCommandList {
  private:
   TCommands commands_;
 };
-
-using TCommandList = std::vector<RcCommandPtr>;
-
-// Empties the target, then appends a clone of every command of the source in
-// order; none stays none.
-void copyCommandList(const TCommandList& source, TCommandList& target);
 
 }  // namespace REZ
