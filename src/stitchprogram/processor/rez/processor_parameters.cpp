@@ -131,7 +131,7 @@ PARI::TParameterPtr CProcessor::getStateOutput(std::int32_t id, std::int32_t pat
   return parameterOf(ownLink(element->getStateOutputLinks(), id));
 }
 
-void CProcessor::getMachineRangeX(double& min, double& max) {
+void CProcessor::getMachineRangeX(double& min, double& max) const {
   min = kNoRangeMin;
   max = kNoRangeMax;
   const PARI::TParameterPtr range = parameterOf(findControlInput(PARI::SEW_MACHINE_RANGE_X));
@@ -140,11 +140,11 @@ void CProcessor::getMachineRangeX(double& min, double& max) {
   max = numberOf(range->getMax()).value_or(kNoRangeMax);
 }
 
-bool CProcessor::isCombinationMode() {
+bool CProcessor::isCombinationMode() const {
   return temporaryOf(findControlInput(PARI::SEW_MODE_IS_COMBINATION)).value_or(0.0) != 0.0;
 }
 
-bool CProcessor::isInSnapshotMode() {
+bool CProcessor::isInSnapshotMode() const {
   return temporaryOf(findStateOutput(PARI::SEW_SNAPSHOT_MODE)).value_or(0.0) != 0.0;
 }
 
@@ -269,10 +269,10 @@ CProcessor::EWrite CProcessor::writeLinkValue(const TOperandPtr& link,
   if (own.isNull() || own->getType() != parameter->getType()) return eRefused;
   const PARI::CVariant* const current = own->getValue(PARI::TEMP, true);
   const PARI::CVariant* const wanted = parameter->getValue(PARI::TEMP, true);
-  if (current == nullptr || wanted == nullptr) {
+  if (!isSet(current) || !isSet(wanted)) {
     // A request from outside: refused, never an end of the system.
     traceLine(2, std::string("CProcessor::setControlLinkValue( ") + parameter->getName() +
-                     (current == nullptr ? " ) auf dem alten Parameter ist der pVariant == 0"
+                     (!isSet(current) ? " ) auf dem alten Parameter ist der pVariant == 0"
                                          : " ) auf dem neuen Parameter ist der pVariant == 0"));
     return eRefused;
   }
@@ -332,8 +332,8 @@ bool CProcessor::setControlLinkRange(const PARI::TParameterPtr& parameter, bool 
   const TOperandPtr link = findControlInput(parameter->getId());
   const PARI::TParameterPtr own = parameterOf(link);
   if (own.isNull() || own->getType() != parameter->getType()) return false;
-  if (own->getMin() == nullptr || own->getMax() == nullptr || parameter->getMin() == nullptr ||
-      parameter->getMax() == nullptr) {
+  if (!isSet(own->getMin()) || !isSet(own->getMax()) || !isSet(parameter->getMin()) ||
+      !isSet(parameter->getMax())) {
     // A request from outside: refused, never an end of the system.
     traceLine(2, std::string("CProcessor::setControlLinkRange( ") + parameter->getName() +
                      " ) a limit is missing");
@@ -363,15 +363,15 @@ bool CProcessor::setStateOutput(const PARI::TParameterPtr& parameter, bool notif
   const TOperandPtr link = findStateOutput(parameter->getId());
   const PARI::TParameterPtr own = parameterOf(link);
   if (own.isNull() || own->getType() != parameter->getType()) return false;
-  if (const PARI::CVariant* const min = parameter->getMin(); min != nullptr) {
+  if (const PARI::CVariant* const min = parameter->getMin(); isSet(min)) {
     own->setMinOverride(min->clone());
   }
-  if (const PARI::CVariant* const max = parameter->getMax(); max != nullptr) {
+  if (const PARI::CVariant* const max = parameter->getMax(); isSet(max)) {
     own->setMaxOverride(max->clone());
   }
   // Written back so that the parameter's rules for a value outside the new
   // limits apply.
-  if (const PARI::CVariant* const value = own->getValue(PARI::TEMP, false); value != nullptr) {
+  if (const PARI::CVariant* const value = own->getValue(PARI::TEMP, false); isSet(value)) {
     own->setTemp(value->clone());
   }
   if (notifyLink) link->notify();
@@ -387,7 +387,7 @@ bool CProcessor::setStateOutputValue(const PARI::TParameterPtr& parameter, bool 
   if (own.isNull() || own->getType() != parameter->getType()) return false;
   const PARI::CVariant* const current = own->getValue(PARI::TEMP, true);
   const PARI::CVariant* const wanted = parameter->getValue(PARI::TEMP, true);
-  if (current == nullptr || wanted == nullptr) {
+  if (!isSet(current) || !isSet(wanted)) {
     traceLine(2, std::string("CProcessor::setStateOutputValue( ") + parameter->getName() +
                      " ) a value is missing");
     return false;
@@ -540,7 +540,7 @@ void CProcessor::publishElementIndexes(const CElementPointer& at) {
     if (parameter.isNull()) continue;
     const auto maximum = numberOf(parameter->getMax());
     const PARI::CVariant* const value = parameter->getValue(PARI::TEMP, false);
-    if (maximum.has_value() && *maximum == maxima[index] && value != nullptr &&
+    if (maximum.has_value() && *maximum == maxima[index] && isSet(value) &&
         numberOf(value) == values[index]) {
       continue;
     }
@@ -636,7 +636,7 @@ bool CProcessor::notifyFullScopeChange(const AElement* before, const AElement* a
       }
       const PARI::CVariant* const oldValue = oldParameter->getValue(PARI::TEMP, true);
       const PARI::CVariant* const newValue = newParameter->getValue(PARI::TEMP, true);
-      if (oldValue == nullptr || newValue == nullptr ||
+      if (!isSet(oldValue) || !isSet(newValue) ||
           !PARI::CVariant::isEqual(oldValue, newValue)) {
         tell(controlInputs ? myControlInputObservers : myStateOutputObservers,
              &Observer::changeScope, id);
@@ -660,7 +660,7 @@ bool CProcessor::notifyFullScopeChange(const AElement* before, const AElement* a
 
 // ---- the sewable range and snapshot mode ----
 
-void CProcessor::getSewableRange(double& min, double& max) {
+void CProcessor::getSewableRange(double& min, double& max) const {
   min = kNoRangeMin;
   max = kNoRangeMax;
   for (const std::int32_t id : {PARI::SEW_MACHINE_RANGE_X, PARI::SEW_RESTRICTED_RANGE_X}) {

@@ -31,6 +31,9 @@ inline constexpr std::int32_t kSecuringPattern = 31;
 inline constexpr std::int32_t kLoopMarker = 35;
 inline constexpr std::int32_t kConnectingStitch = 44;
 
+// A value or limit that is there and not empty.
+inline bool isSet(const PARI::CVariant* value) { return value != nullptr && !value->isNull(); }
+
 // The element's own link of the id in one of its two lists (no parent, no
 // machine table).
 inline TOperandPtr ownLink(const AElement::TLinks& links, std::int32_t id) {
