@@ -3,36 +3,17 @@
 #include <array>
 
 #include "parameters/pari/param_ids.h"
-#include "parameters/pari/variant.h"
+#include "stitchprogram/model/rez/internal/definition_rows.h"
 #include "system/tcsi/assertion.h"
 
 namespace REZ {
 namespace {
 
+using definitionrows::eachOfOneType;
+using definitionrows::newDefinition;
+using definitionrows::SDefinition;
+
 CElementDefaultFactory* gInstance = nullptr;
-
-// One value of a definition, typed by the literal it is written as: a bool,
-// a long (int), a float (F) or a text. A double literal matches none, so a
-// row cannot slip into a type it was not meant to have.
-struct SValue {
-  constexpr SValue(bool value) : type(PARI::eVariantBool), number(value ? 1 : 0) {}
-  constexpr SValue(int value) : type(PARI::eVariantLong), number(value) {}
-  constexpr SValue(float value) : type(PARI::eVariantFloat), real(value) {}
-  constexpr SValue(const char* value) : type(PARI::eVariantString), text(value) {}
-
-  PARI::EVariantType type;
-  std::int32_t number = 0;
-  float real = 0.0F;
-  const char* text = "";
-};
-
-// One definition: the parameter's id, its default, minimum and maximum.
-struct SDefinition {
-  std::int32_t id;
-  SValue defaultValue;
-  SValue minimum;
-  SValue maximum;
-};
 
 // The built-in definitions of each level, in the order in which they are
 // built. The placeholder texts ("(nameless author)", "(...)", ...) stand
@@ -189,36 +170,13 @@ constexpr auto kActionDefinitions = std::to_array<SDefinition>({
     {PARI::SEW_ACTION_SKIP, true, true, true},
 });
 
-template <std::size_t N>
-constexpr bool eachOfOneType(const std::array<SDefinition, N>& rows) {
-  for (const SDefinition& row : rows) {
-    if (row.minimum.type != row.defaultValue.type || row.maximum.type != row.defaultValue.type) {
-      return false;
-    }
-  }
-  return true;
-}
 static_assert(eachOfOneType(kCombinationDefinitions) && eachOfOneType(kPatternDefinitions) &&
               eachOfOneType(kSegmentDefinitions) && eachOfOneType(kActionDefinitions));
-
-PARI::CVariant* variantOf(const SValue& value) {
-  switch (value.type) {
-    case PARI::eVariantBool:
-      return new PARI::CVariant(value.number != 0);
-    case PARI::eVariantLong:
-      return new PARI::CVariant(value.number);
-    case PARI::eVariantFloat:
-      return new PARI::CVariant(value.real);
-    default:
-      return new PARI::CVariant(value.text);
-  }
-}
 
 template <std::size_t N>
 void build(const std::array<SDefinition, N>& rows, PARI::CReadParamSet& level) {
   for (const SDefinition& row : rows) {
-    level.addSharedParameter(new PARI::CParameter(row.id, variantOf(row.defaultValue),
-                                                  variantOf(row.minimum), variantOf(row.maximum)));
+    level.addSharedParameter(newDefinition(row));
   }
 }
 
