@@ -40,6 +40,11 @@ const CArgument* AEditCommand::argumentOf(const char* name, EArgumentType type) 
   return !argument.isNull() && argument->getType() == type ? argument.get() : nullptr;
 }
 
+bool AEditCommand::holdsOtherKind(const char* name, EArgumentType type) const {
+  const TArgumentPtr argument = getArgument(name);
+  return !argument.isNull() && argument->getType() != type;
+}
+
 TElementPtr AEditCommand::elementArgument(const char* name) const {
   const CArgument* const element = argumentOf(name, eElementArgument);
   return element != nullptr ? TElementPtr(element->getElement()) : TElementPtr();

@@ -107,6 +107,9 @@ class AEditCommand {
   void reportError(std::int32_t code, const char* info) const;
   // The argument of the name when it is of the kind; none otherwise.
   const CArgument* argumentOf(const char* name, EArgumentType type) const;
+  // Whether the command has an argument of the name, of a kind other than
+  // the one given (a caller's argument that does not fit the command).
+  bool holdsOtherKind(const char* name, EArgumentType type) const;
   // The element of the element argument of the name; none when it is
   // absent, of another kind or empty.
   TElementPtr elementArgument(const char* name) const;

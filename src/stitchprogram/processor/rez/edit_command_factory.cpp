@@ -1,5 +1,7 @@
 #include "stitchprogram/processor/rez/edit_command_factory.h"
 
+#include "stitchprogram/processor/rez/edit_commands_structure.h"
+
 namespace REZ {
 
 IEditCommandFactory::~IEditCommandFactory() = default;
@@ -36,12 +38,12 @@ void CEditCommandFactory::registerCommands() {
   // In the order of the command table: callers and tests list the commands
   // in this order. Each group registers at its own point below.
 
-  // The structure commands, 1 to 5 -- REGISTRATION POINT:
-  //  1 "reset"                   CECreset
-  //  2 "add element"             CECaddElement
-  //  3 "remove element"          CECremoveElement
-  //  4 "transfer element"        CECtransferElement
-  //  5 "reverse element"         CECreverseElement
+  // The structure commands, 1 to 5.
+  registerPrototype<CECreset>();
+  registerPrototype<CECaddElement>();
+  registerPrototype<CECremoveElement>();
+  registerPrototype<CECtransferElement>();
+  registerPrototype<CECreverseElement>();
 
   // The selection, geometry, property and identity commands, 6 to 17 --
   // REGISTRATION POINT, in this order:

@@ -55,4 +55,19 @@ TEST(EditCommandFactory, ASecondPrototypeOfANameIsRefusedAndTheFirstStays) {
   EXPECT_TRUE(factory.create("declaring").isNull());
 }
 
+TEST(EditCommandFactoryInstance, RegistersTheCommandsInTheOrderOfTheTable) {
+  CEditCommandFactory* const factory = CEditCommandFactory::instance();
+  EXPECT_EQ(CEditCommandFactory::instance(), factory);
+  const std::vector<std::string> table = {"reset", "add element", "remove element",
+                                          "transfer element", "reverse element"};
+  EXPECT_EQ(factory->getCommandNames(), table);
+  for (const std::string& name : table) {
+    const TEditCommandPtr command = factory->create(name.c_str());
+    ASSERT_FALSE(command.isNull()) << name;
+    EXPECT_EQ(command->getName(), name);
+  }
+  CEditCommandFactory::destroyInstance();
+  CEditCommandFactory::destroyInstance();
+}
+
 }  // namespace

@@ -77,6 +77,24 @@ inline REZ::TElementPtr elementAt(const REZ::TElementPtr& root, std::int32_t pat
   return REZ::TElementPtr(pointerTo(root.get(), pattern, segment, action).getElement());
 }
 
+// The addresses ("pattern segment action", as far as the element reaches;
+// "root" for the root) of every element below and with the root that is
+// not processed, in tree order.
+inline void collectUnprocessed(const REZ::AElement* element, const std::string& address,
+                               std::vector<std::string>& found) {
+  if (!element->isValidated()) found.push_back(address.empty() ? "root" : address);
+  for (std::int32_t i = 0; i < element->getChildCount(); ++i) {
+    collectUnprocessed(element->getChild(i).get(),
+                       address.empty() ? std::to_string(i) : address + " " + std::to_string(i),
+                       found);
+  }
+}
+inline std::vector<std::string> unprocessed(const REZ::TElementPtr& root) {
+  std::vector<std::string> found;
+  collectUnprocessed(root.get(), "", found);
+  return found;
+}
+
 // A selection of the elements given.
 inline REZ::CElementVector selectionOf(std::initializer_list<REZ::TElementPtr> elements) {
   REZ::CElementVector selection;
