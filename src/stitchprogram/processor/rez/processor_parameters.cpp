@@ -574,7 +574,7 @@ bool CProcessor::notifyScopeChange(const CElementPointer& from, const CElementPo
 void CProcessor::notifySimpleScopeChange(const std::vector<AElement*>& left,
                                          const std::vector<AElement*>& entered) {
   using Observer = IUniversalSewingProcessorParameterObserver;
-  const auto each = [this](const AElement::TIdList& ids, const TObservers& observers,
+  const auto each = [](const AElement::TIdList& ids, const TObservers& observers,
                            TObserverCall call) {
     for (const std::int32_t id : ids) tell(observers, call, id);
   };
