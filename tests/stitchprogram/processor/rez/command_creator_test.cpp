@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "creator_test_support.h"
+#include "stitchprogram/model/rez/segment_test_support.h"
 #include "stitchprogram/processor/rez/pattern_type.h"
 #include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
@@ -65,6 +66,7 @@ class CommandCreatorSequence : public CommandCreatorFixture {
   TTexts walked() {
     walk.commands.clear();
     walk.walk(*tree.combination);
+    EXPECT_FALSE(walk.ranAway);
     return walk.described();
   }
 
