@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "core/msbi/sew_stitches.h"
+#include "stitchprogram/model/rez/element.h"
 #include "stitchprogram/processor/rez/command.h"
 #include "stitchprogram/processor/rez/command_list.h"
 #include "stitchprogram/processor/rez/control_link.h"
