@@ -66,8 +66,8 @@ class CCommandSplitter {
  private:
   // One axis of one part; see the .cpp.
   struct CAxis {
-    double feed;       // the command's feed on the axis
-    double carry;      // what has been sent of it so far
+    double feed;   // the command's feed on the axis
+    double carry;  // what has been sent of it so far
     bool hasRange;
     double minimum;
     double maximum;

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "core/msbi/sew_stitches.h"
+#include "stitchprogram/model/rez/element.h"
 #include "stitchprogram/processor/rez/command.h"
 #include "stitchprogram/processor/rez/command_list.h"
 #include "stitchprogram/processor/rez/control_link.h"
@@ -138,8 +139,8 @@ class CProcessor final : public IProcessor, public IControlLinkObserver {
                                MSBI::CSewCombinationStitches& stitches,
                                const PARI::TParameterConstPtr& range, bool& inRange) override;
   bool isBreakObservationActive() const override { return myObserveBreakLinks; }
-  bool isCombinationMode() override;
-  bool isInSnapshotMode() override;
+  bool isCombinationMode() const override;
+  bool isInSnapshotMode() const override;
   bool isInitialized() const override { return myIsInitialized; }
   bool findNextOrdinaryPattern(std::int32_t* pattern, std::int32_t* segment,
                                std::int32_t* action) override;
@@ -198,7 +199,7 @@ class CProcessor final : public IProcessor, public IControlLinkObserver {
   void notifyStitchListeners(const RcCommandPtr& command);
   // The limits of `SEW_MACHINE_RANGE_X` when it has a TEMP value, else
   // -10000 and 10000.
-  void getMachineRangeX(double& min, double& max);
+  void getMachineRangeX(double& min, double& max) const;
   // Copies of the embedded iterator, made on the creator's request.
   void takeMarkIterator1();
   void takeMarkIterator2();
@@ -214,7 +215,7 @@ class CProcessor final : public IProcessor, public IControlLinkObserver {
   // parameter on one side.
   bool notifyScopeChange(const CElementPointer& from, const CElementPointer& to);
   // The intersection of the machine and the restricted X range.
-  void getSewableRange(double& min, double& max);
+  void getSewableRange(double& min, double& max) const;
 
   // ---- parameter lookups and writers ----
   TOperandPtr findControlInput(std::int32_t id) const;
@@ -244,7 +245,8 @@ class CProcessor final : public IProcessor, public IControlLinkObserver {
   // The machine tables, emptied by the package manager at shut-down.
   TOperandMap& getMachineControlInputs() noexcept { return myMachineControlInputs; }
   TOperandMap& getMachineStateOutputs() noexcept { return myMachineStateOutputs; }
-  CCommandIterator* getCommandIterator() const noexcept { return myCommandIterator.get(); }
+  // The iterator that holds the current position.
+  CCommandIterator& getCommandIterator() const noexcept { return *myCommandIterator; }
   CCommandSplitter* getCommandSplitter() const noexcept { return myCommandSplitter.get(); }
   RcCommandPtr getCommand() const { return myCommand; }
   RcCommandPtr getLastCommand() const { return myLastCommand; }
@@ -293,8 +295,11 @@ class CProcessor final : public IProcessor, public IControlLinkObserver {
   bool processCombination(bool fromStart);
   // The element step of clearing a layer: the element's own parameters of
   // the id (every one for -1), their links and observers told.
-  void clearElementLayer(AElement& element, std::int32_t layer, std::int32_t onlyId);
-  void clearTreeLayer(std::int32_t layer, std::int32_t scope);
+  void clearElementLayer(AElement& element, std::int32_t layer, std::int32_t onlyId, bool traced);
+  // The whole tree; false for a layer that cannot be cleared.
+  bool clearTreeLayer(std::int32_t layer, std::int32_t scope);
+  // USER and TEMP; any other layer is traced and refused.
+  static bool isClearable(std::int32_t layer);
   // The derived values and the restricted range after a layer was cleared.
   void refreshAfterClearing();
   // The combination's user-settings flag (true without a combination).

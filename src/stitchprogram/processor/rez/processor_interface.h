@@ -90,8 +90,8 @@ class IProcessor {
                                        const PARI::TParameterConstPtr& range,
                                        bool& inRange) = 0;
   virtual bool isBreakObservationActive() const = 0;
-  virtual bool isCombinationMode() = 0;
-  virtual bool isInSnapshotMode() = 0;
+  virtual bool isCombinationMode() const = 0;
+  virtual bool isInSnapshotMode() const = 0;
   virtual bool isInitialized() const = 0;
   // After a securing pattern or a loop marker: the pattern sewing goes on
   // with.

@@ -16,6 +16,7 @@
 #include "stitchprogram/model/rez/machine_default_factory.h"
 #include "stitchprogram/model/rez/rez_trace.h"
 #include "stitchprogram/processor/rez/internal/processor_values.h"
+#include "stitchprogram/processor/rez/pattern_type.h"
 #include "stitchprogram/processor/rez/processor.h"
 #include "stitchprogram/supply/rez/processor_parameter_observer.h"
 #include "system/tcsi/assertion.h"
@@ -86,8 +87,8 @@ TOperandPtr CProcessor::findMachineStateOutput(std::int32_t id) const {
 AElement* CProcessor::elementAt(std::int32_t pattern, std::int32_t segment,
                                 std::int32_t action) const {
   if (myCombination.isNull()) return nullptr;
-  const CElementPointer at(myCombination.get(), false);
-  return at.getElementAt(pattern, segment, action);
+  CElementPointer at(myCombination.get(), false);
+  return at.setPosition(pattern, segment, action);
 }
 
 PARI::TParameterConstPtr CProcessor::getControlInput(std::int32_t id, bool saved) {
@@ -131,7 +132,7 @@ PARI::TParameterPtr CProcessor::getStateOutput(std::int32_t id, std::int32_t pat
   return parameterOf(ownLink(element->getStateOutputLinks(), id));
 }
 
-void CProcessor::getMachineRangeX(double& min, double& max) {
+void CProcessor::getMachineRangeX(double& min, double& max) const {
   min = kNoRangeMin;
   max = kNoRangeMax;
   const PARI::TParameterPtr range = parameterOf(findControlInput(PARI::SEW_MACHINE_RANGE_X));
@@ -140,11 +141,11 @@ void CProcessor::getMachineRangeX(double& min, double& max) {
   max = numberOf(range->getMax()).value_or(kNoRangeMax);
 }
 
-bool CProcessor::isCombinationMode() {
+bool CProcessor::isCombinationMode() const {
   return temporaryOf(findControlInput(PARI::SEW_MODE_IS_COMBINATION)).value_or(0.0) != 0.0;
 }
 
-bool CProcessor::isInSnapshotMode() {
+bool CProcessor::isInSnapshotMode() const {
   return temporaryOf(findStateOutput(PARI::SEW_SNAPSHOT_MODE)).value_or(0.0) != 0.0;
 }
 
@@ -269,10 +270,10 @@ CProcessor::EWrite CProcessor::writeLinkValue(const TOperandPtr& link,
   if (own.isNull() || own->getType() != parameter->getType()) return eRefused;
   const PARI::CVariant* const current = own->getValue(PARI::TEMP, true);
   const PARI::CVariant* const wanted = parameter->getValue(PARI::TEMP, true);
-  if (current == nullptr || wanted == nullptr) {
+  if (!isSet(current) || !isSet(wanted)) {
     // A request from outside: refused, never an end of the system.
     traceLine(2, std::string("CProcessor::setControlLinkValue( ") + parameter->getName() +
-                     (current == nullptr ? " ) auf dem alten Parameter ist der pVariant == 0"
+                     (!isSet(current) ? " ) auf dem alten Parameter ist der pVariant == 0"
                                          : " ) auf dem neuen Parameter ist der pVariant == 0"));
     return eRefused;
   }
@@ -291,8 +292,9 @@ void CProcessor::toggleHorizontalMirror() {
   for (std::int32_t index = 0; index < patterns; ++index) {
     const TElementPtr pattern = myCombination->getChild(index);
     if (pattern.isNull()) continue;
-    const auto type = temporaryOf(PARI::TParameterConstPtr(pattern->getProperty(PARI::SEW_PATTERN_TYPE)));
-    if (type.has_value() && static_cast<std::int32_t>(*type) == 44) continue;
+    // The connecting stitches follow the patterns they join.
+    const auto type = temporaryOf(pattern->getConstProperty(PARI::SEW_PATTERN_TYPE));
+    if (type && static_cast<std::int32_t>(*type) == Csew_pattern_type::CONNECTING_STITCH) continue;
     const auto change = [&](std::int32_t id, auto newValue) {
       const TOperandPtr link = ownLink(pattern->getControlInputLinks(), id);
       const PARI::TParameterPtr parameter = parameterOf(link);
@@ -332,8 +334,8 @@ bool CProcessor::setControlLinkRange(const PARI::TParameterPtr& parameter, bool 
   const TOperandPtr link = findControlInput(parameter->getId());
   const PARI::TParameterPtr own = parameterOf(link);
   if (own.isNull() || own->getType() != parameter->getType()) return false;
-  if (own->getMin() == nullptr || own->getMax() == nullptr || parameter->getMin() == nullptr ||
-      parameter->getMax() == nullptr) {
+  if (!isSet(own->getMin()) || !isSet(own->getMax()) || !isSet(parameter->getMin()) ||
+      !isSet(parameter->getMax())) {
     // A request from outside: refused, never an end of the system.
     traceLine(2, std::string("CProcessor::setControlLinkRange( ") + parameter->getName() +
                      " ) a limit is missing");
@@ -363,15 +365,15 @@ bool CProcessor::setStateOutput(const PARI::TParameterPtr& parameter, bool notif
   const TOperandPtr link = findStateOutput(parameter->getId());
   const PARI::TParameterPtr own = parameterOf(link);
   if (own.isNull() || own->getType() != parameter->getType()) return false;
-  if (const PARI::CVariant* const min = parameter->getMin(); min != nullptr) {
+  if (const PARI::CVariant* const min = parameter->getMin(); isSet(min)) {
     own->setMinOverride(min->clone());
   }
-  if (const PARI::CVariant* const max = parameter->getMax(); max != nullptr) {
+  if (const PARI::CVariant* const max = parameter->getMax(); isSet(max)) {
     own->setMaxOverride(max->clone());
   }
   // Written back so that the parameter's rules for a value outside the new
   // limits apply.
-  if (const PARI::CVariant* const value = own->getValue(PARI::TEMP, false); value != nullptr) {
+  if (const PARI::CVariant* const value = own->getValue(PARI::TEMP, false); isSet(value)) {
     own->setTemp(value->clone());
   }
   if (notifyLink) link->notify();
@@ -387,7 +389,7 @@ bool CProcessor::setStateOutputValue(const PARI::TParameterPtr& parameter, bool 
   if (own.isNull() || own->getType() != parameter->getType()) return false;
   const PARI::CVariant* const current = own->getValue(PARI::TEMP, true);
   const PARI::CVariant* const wanted = parameter->getValue(PARI::TEMP, true);
-  if (current == nullptr || wanted == nullptr) {
+  if (!isSet(current) || !isSet(wanted)) {
     traceLine(2, std::string("CProcessor::setStateOutputValue( ") + parameter->getName() +
                      " ) a value is missing");
     return false;
@@ -401,7 +403,8 @@ bool CProcessor::setStateOutputValue(const PARI::TParameterPtr& parameter, bool 
 
 // ---- parameter layers ----
 
-void CProcessor::clearElementLayer(AElement& element, std::int32_t layer, std::int32_t onlyId) {
+void CProcessor::clearElementLayer(AElement& element, std::int32_t layer, std::int32_t onlyId,
+                                   bool traced) {
   PARI::CReadParamSet cleared;
   element.clearPropertyLayer(layer, &cleared, onlyId);
   PARI::CParamIdKeySet ids;
@@ -417,7 +420,7 @@ void CProcessor::clearElementLayer(AElement& element, std::int32_t layer, std::i
       output->notify();
       tellValue(myStateOutputObservers, id);
     }
-    if (isTraceEnabled(traceSource(), TCSI::eTraceInfo)) {
+    if (traced && isTraceEnabled(traceSource(), TCSI::eTraceInfo)) {
       traceLine(TCSI::eTraceInfo, std::string("    ") + PARI::CParameter(id).getName());
     }
   }
@@ -426,13 +429,14 @@ void CProcessor::clearElementLayer(AElement& element, std::int32_t layer, std::i
 bool CProcessor::clearParameterLayer(std::int32_t pattern, std::int32_t segment,
                                      std::int32_t layer, std::int32_t scope) {
   if (pattern == -1) {
-    if (myIsProcessed) clearTreeLayer(layer, scope);
+    if (myIsProcessed && !clearTreeLayer(layer, scope)) return false;
     return updateUserSettings();
   }
   if (!myIsProcessed) {
     reportError(kErrorNotProcessed, "CProcessor::clearParameterLayer()");
     return false;
   }
+  if (!isClearable(layer)) return false;
   for (const std::int32_t id : {PARI::SEW_PERMANENT_REVERSE_Y, PARI::SEW_PRESSER_FOOT_PRESSURE}) {
     const TOperandPtr link = findControlInput(id);
     const PARI::TParameterPtr parameter = parameterOf(link);
@@ -441,36 +445,47 @@ bool CProcessor::clearParameterLayer(std::int32_t pattern, std::int32_t segment,
     link->notify();
     tellValue(myControlInputObservers, id);
   }
-  if (isCombinationMode()) clearElementLayer(*myCombination, layer, -1);
+  if (isCombinationMode()) clearElementLayer(*myCombination, layer, -1, false);
   if (AElement* const owner = elementAt(pattern, -1, -1); owner != nullptr) {
-    clearElementLayer(*owner, layer, -1);
+    clearElementLayer(*owner, layer, -1, false);
     if (segment < 0) {
       const std::int32_t segments = owner->getChildCount();
       for (std::int32_t index = 0; index < segments; ++index) {
         if (const TElementPtr child = owner->getChild(index); !child.isNull()) {
-          clearElementLayer(*child, layer, -1);
+          clearElementLayer(*child, layer, -1, false);
         }
       }
     } else if (AElement* const child = elementAt(pattern, segment, -1); child != nullptr) {
-      clearElementLayer(*child, layer, -1);
+      clearElementLayer(*child, layer, -1, false);
     }
   }
   refreshAfterClearing();
   return updateUserSettings();
 }
 
-void CProcessor::clearTreeLayer(std::int32_t layer, std::int32_t scope) {
+bool CProcessor::isClearable(std::int32_t layer) {
+  // The factory values stay; a layer the parameters do not know is a
+  // request from outside that cannot be met.
+  if (layer == PARI::USER || layer == PARI::TEMP) return true;
+  traceLine(TCSI::eTraceError, std::string("CProcessor::clearParameterLayer()  the layer ") +
+                                   layerName(layer) + " cannot be cleared");
+  return false;
+}
+
+bool CProcessor::clearTreeLayer(std::int32_t layer, std::int32_t scope) {
   traceLine(TCSI::eTraceInfo, "=====================================================");
   traceLine(TCSI::eTraceInfo, std::string("clearParameterLayer( ") + layerName(layer) + " )");
+  if (!isClearable(layer)) return false;
   forEachElement(myCombination.get(), [&](AElement& element) {
     if (isTraceEnabled(traceSource(), TCSI::eTraceInfo)) {
       std::string title;
       element.copyTitle(title);
       traceLine(TCSI::eTraceInfo, title);
     }
-    clearElementLayer(element, layer, scope);
+    clearElementLayer(element, layer, scope, true);
   });
   refreshAfterClearing();
+  return true;
 }
 
 void CProcessor::refreshAfterClearing() {
@@ -540,7 +555,7 @@ void CProcessor::publishElementIndexes(const CElementPointer& at) {
     if (parameter.isNull()) continue;
     const auto maximum = numberOf(parameter->getMax());
     const PARI::CVariant* const value = parameter->getValue(PARI::TEMP, false);
-    if (maximum.has_value() && *maximum == maxima[index] && value != nullptr &&
+    if (maximum.has_value() && *maximum == maxima[index] && isSet(value) &&
         numberOf(value) == values[index]) {
       continue;
     }
@@ -575,7 +590,7 @@ void CProcessor::notifySimpleScopeChange(const std::vector<AElement*>& left,
                                          const std::vector<AElement*>& entered) {
   using Observer = IUniversalSewingProcessorParameterObserver;
   const auto each = [](const AElement::TIdList& ids, const TObservers& observers,
-                           TObserverCall call) {
+                       TObserverCall call) {
     for (const std::int32_t id : ids) tell(observers, call, id);
   };
   for (const AElement* element : left) {
@@ -636,7 +651,7 @@ bool CProcessor::notifyFullScopeChange(const AElement* before, const AElement* a
       }
       const PARI::CVariant* const oldValue = oldParameter->getValue(PARI::TEMP, true);
       const PARI::CVariant* const newValue = newParameter->getValue(PARI::TEMP, true);
-      if (oldValue == nullptr || newValue == nullptr ||
+      if (!isSet(oldValue) || !isSet(newValue) ||
           !PARI::CVariant::isEqual(oldValue, newValue)) {
         tell(controlInputs ? myControlInputObservers : myStateOutputObservers,
              &Observer::changeScope, id);
@@ -660,7 +675,7 @@ bool CProcessor::notifyFullScopeChange(const AElement* before, const AElement* a
 
 // ---- the sewable range and snapshot mode ----
 
-void CProcessor::getSewableRange(double& min, double& max) {
+void CProcessor::getSewableRange(double& min, double& max) const {
   min = kNoRangeMin;
   max = kNoRangeMax;
   for (const std::int32_t id : {PARI::SEW_MACHINE_RANGE_X, PARI::SEW_RESTRICTED_RANGE_X}) {
