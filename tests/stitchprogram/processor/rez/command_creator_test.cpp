@@ -90,6 +90,21 @@ TEST_F(CommandCreatorSequence, SecuringSwitchedOffOrAbsentInsertsNothing) {
   EXPECT_EQ(walked(), plain);
 }
 
+// A pattern sewn again (single mode repeats it for ever) is handed over
+// again from its own element: its origin comes again, and it is secured at
+// both ends in every pass.
+TEST_F(CommandCreatorSequence, PatternWalkedAgainIsSecuredAgain) {
+  pattern.setProperty(boolParameter(PARI::SEW_INSERT_SECURING_STITCHES, true));
+  walk.visit(*tree.combination);
+  walk.walk(pattern);
+  walk.walk(pattern);
+  const TTexts pass = joined({{"ePatternOrigin", "eSegmentOrigin", "eStartSkip"}, kFiveSecuring,
+                              {"eSew", "eStopSkip"}, kSegment,
+                              {"eSegmentOrigin", "eStartSkip", "eSew"}, kFiveSecuring,
+                              {"eStopSkip"}});
+  EXPECT_EQ(walk.described(), joined({{"eCombinationOrigin"}, pass, pass}));
+}
+
 TEST_F(CommandCreatorSequence, SkippedActionsMoveInsteadOfSewing) {
   for (int a = 0; a < 3; ++a) {
     tree.action(0, 1, a).setProperty(boolParameter(PARI::SEW_ACTION_SKIP, true));
@@ -151,6 +166,10 @@ TEST_F(CommandCreatorFixture, OutsideAFunctionChainSecuringIsSewnOnce) {
                                         {"eSew", "eStopSkip"}, kSegment, kSegment}));
   EXPECT_FALSE(securingOn());
   EXPECT_NE(notifier.last("setControlLinkValue", PARI::SEW_INSERT_SECURING_STITCHES), nullptr);
+  // Walked again, the pattern is not secured again.
+  sewing.commands.clear();
+  sewing.walk(pattern);
+  EXPECT_EQ(countOf(sewing.described(), "eSew S"), 0U);
 }
 
 // ---- combination mode ----
