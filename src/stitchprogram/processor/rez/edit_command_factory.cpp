@@ -1,5 +1,6 @@
 #include "stitchprogram/processor/rez/edit_command_factory.h"
 
+#include "stitchprogram/processor/rez/edit_commands_property.h"
 #include "stitchprogram/processor/rez/edit_commands_selection.h"
 #include "stitchprogram/processor/rez/edit_commands_structure.h"
 
@@ -49,6 +50,10 @@ void CEditCommandFactory::registerCommands() {
   // The selection, geometry, property and identity commands, 6 to 17.
   registerPrototype<CECselectElement>();
   registerPrototype<CECselectIndexedElement>();
+  registerPrototype<CECaddProperty>();
+  registerPrototype<CECremoveProperty>();
+  registerPrototype<CECaddReference>();
+  registerPrototype<CECremoveReference>();
   registerPrototype<CECsetElementTitle>();
   registerPrototype<CECsetElementId>();
 }

@@ -59,8 +59,9 @@ TEST(EditCommandFactoryInstance, RegistersTheCommandsInTheOrderOfTheTable) {
   CEditCommandFactory* const factory = CEditCommandFactory::instance();
   EXPECT_EQ(CEditCommandFactory::instance(), factory);
   const std::vector<std::string> table = {
-      "reset",           "add element",    "remove element",         "transfer element",
-      "reverse element", "select element", "select indexed element", "set element title",
+      "reset",           "add element",     "remove element",         "transfer element",
+      "reverse element", "select element",  "select indexed element", "add property",
+      "remove property", "add reference",   "remove reference",       "set element title",
       "set element id"};
   EXPECT_EQ(factory->getCommandNames(), table);
   for (const std::string& name : table) {
