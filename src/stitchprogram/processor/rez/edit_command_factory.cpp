@@ -1,5 +1,6 @@
 #include "stitchprogram/processor/rez/edit_command_factory.h"
 
+#include "stitchprogram/processor/rez/edit_commands_geometry.h"
 #include "stitchprogram/processor/rez/edit_commands_property.h"
 #include "stitchprogram/processor/rez/edit_commands_selection.h"
 #include "stitchprogram/processor/rez/edit_commands_structure.h"
@@ -50,6 +51,10 @@ void CEditCommandFactory::registerCommands() {
   // The selection, geometry, property and identity commands, 6 to 17.
   registerPrototype<CECselectElement>();
   registerPrototype<CECselectIndexedElement>();
+  registerPrototype<CECtrackSelection>();
+  registerPrototype<CECtrackFeedSelection>();
+  registerPrototype<CECrotateSelection>();
+  registerPrototype<CECmirrorSelection>();
   registerPrototype<CECaddProperty>();
   registerPrototype<CECremoveProperty>();
   registerPrototype<CECaddReference>();

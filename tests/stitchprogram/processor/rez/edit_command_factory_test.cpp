@@ -59,10 +59,11 @@ TEST(EditCommandFactoryInstance, RegistersTheCommandsInTheOrderOfTheTable) {
   CEditCommandFactory* const factory = CEditCommandFactory::instance();
   EXPECT_EQ(CEditCommandFactory::instance(), factory);
   const std::vector<std::string> table = {
-      "reset",           "add element",     "remove element",         "transfer element",
-      "reverse element", "select element",  "select indexed element", "add property",
-      "remove property", "add reference",   "remove reference",       "set element title",
-      "set element id"};
+      "reset",           "add element",          "remove element",   "transfer element",
+      "reverse element", "select element",       "select indexed element",
+      "track selection", "track feed selection", "rotate selection", "mirror selection",
+      "add property",    "remove property",      "add reference",    "remove reference",
+      "set element title", "set element id"};
   EXPECT_EQ(factory->getCommandNames(), table);
   for (const std::string& name : table) {
     const TEditCommandPtr command = factory->create(name.c_str());
