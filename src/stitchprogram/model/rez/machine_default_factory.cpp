@@ -3,7 +3,7 @@
 #include <array>
 
 #include "parameters/pari/param_ids.h"
-#include "parameters/pari/variant.h"
+#include "stitchprogram/model/rez/internal/definition_rows.h"
 #include "stitchprogram/processor/rez/control_link.h"
 
 namespace REZ {
@@ -11,72 +11,51 @@ namespace {
 
 CMachineDefaultFactory* gInstance = nullptr;
 
-// One row of a built-in table: the parameter's id, and its default, minimum
-// and maximum as values of the parameter's type.
-struct SDefaultRow {
-  std::int32_t id;
-  PARI::EVariantType type;
-  float defaultValue;
-  float minimum;
-  float maximum;
-};
-
-constexpr PARI::EVariantType kBool = PARI::eVariantBool;
-constexpr PARI::EVariantType kLong = PARI::eVariantLong;
-constexpr PARI::EVariantType kFloat = PARI::eVariantFloat;
+using definitionrows::eachOfOneType;
+using definitionrows::newDefinition;
+using definitionrows::SDefinition;
 
 // In the order in which they are built.
-constexpr auto kControlInputs = std::to_array<SDefaultRow>({
-    {PARI::SEW_MULTI_PATTERN_MOVE, kBool, 0, 0, 1},
-    {PARI::SEW_TIE_UP_STITCHES, kLong, 0, 0, 999},
-    {PARI::SEW_PRESSER_FOOT_PRESSURE, kFloat, 0.5F, 0.0F, 1.0F},
-    {PARI::SEW_PATTERN_NEEDS_FEED_DOG_INACTIVE, kBool, 0, 0, 1},
-    {PARI::SEW_BACK_STEPPING, kBool, 0, 0, 1},
-    {PARI::SEW_PERMANENT_REVERSE_Y, kBool, 0, 0, 1},
-    {PARI::SEW_TEMPORARY_REVERSE_Y, kBool, 0, 0, 1},
-    {PARI::SEW_X_AXIS_RESOLUTION, kFloat, 0.1F, 0.001F, 1.0F},
-    {PARI::SEW_Y_AXIS_RESOLUTION, kFloat, 0.05F, 0.001F, 1.0F},
-    {PARI::VYX_FADE_DISTANCE_TO_STOP, kLong, 3, 0, 10},
-    {PARI::SEW_COMBINATION_TEMPORARY_BREAK_AT_END, kLong, 0, 0, 3},
-    {PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, kLong, 0, 0, 3},
-    {PARI::SEW_SEGMENT_TEMPORARY_BREAK_AT_END, kLong, 0, 0, 3},
-    {PARI::SEW_MODE_IS_COMBINATION, kBool, 0, 0, 1},
-    {PARI::SEW_MIN_STEP_X, kFloat, 0.0F, 0.0F, 0.0F},
-    {PARI::SEW_MAX_STEP_X, kFloat, 0.0F, -5.5F, 5.5F},
-    {PARI::SEW_MIN_STEP_Y, kFloat, 0.0F, 0.0F, 0.0F},
-    {PARI::SEW_MAX_STEP_Y, kFloat, 0.0F, -5.0F, 5.0F},
-    {PARI::SEW_RESTRICTED_RANGE_X, kFloat, 0.0F, -4.5F, 4.5F},
-    {PARI::SEW_MACHINE_RANGE_X, kFloat, 0.0F, -4.5F, 4.5F},
-    {PARI::SEW_MACHINE_RANGE_FFX, kFloat, 0.0F, -1.08F, 1.08F},
-    {PARI::SEW_MACHINE_RANGE_Y, kFloat, 0.0F, -5.0F, 5.0F},
-    {PARI::SEW_SNAPSHOT_SEGMENT_LENGTH, kFloat, 10.0F, 0.0F, 100.0F},
+constexpr auto kControlInputs = std::to_array<SDefinition>({
+    {PARI::SEW_MULTI_PATTERN_MOVE, false, false, true},
+    {PARI::SEW_TIE_UP_STITCHES, 0, 0, 999},
+    {PARI::SEW_PRESSER_FOOT_PRESSURE, 0.5F, 0.0F, 1.0F},
+    {PARI::SEW_PATTERN_NEEDS_FEED_DOG_INACTIVE, false, false, true},
+    {PARI::SEW_BACK_STEPPING, false, false, true},
+    {PARI::SEW_PERMANENT_REVERSE_Y, false, false, true},
+    {PARI::SEW_TEMPORARY_REVERSE_Y, false, false, true},
+    {PARI::SEW_X_AXIS_RESOLUTION, 0.1F, 0.001F, 1.0F},
+    {PARI::SEW_Y_AXIS_RESOLUTION, 0.05F, 0.001F, 1.0F},
+    {PARI::VYX_FADE_DISTANCE_TO_STOP, 3, 0, 10},
+    {PARI::SEW_COMBINATION_TEMPORARY_BREAK_AT_END, 0, 0, 3},
+    {PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, 0, 0, 3},
+    {PARI::SEW_SEGMENT_TEMPORARY_BREAK_AT_END, 0, 0, 3},
+    {PARI::SEW_MODE_IS_COMBINATION, false, false, true},
+    {PARI::SEW_MIN_STEP_X, 0.0F, 0.0F, 0.0F},
+    {PARI::SEW_MAX_STEP_X, 0.0F, -5.5F, 5.5F},
+    {PARI::SEW_MIN_STEP_Y, 0.0F, 0.0F, 0.0F},
+    {PARI::SEW_MAX_STEP_Y, 0.0F, -5.0F, 5.0F},
+    {PARI::SEW_RESTRICTED_RANGE_X, 0.0F, -4.5F, 4.5F},
+    {PARI::SEW_MACHINE_RANGE_X, 0.0F, -4.5F, 4.5F},
+    {PARI::SEW_MACHINE_RANGE_FFX, 0.0F, -1.08F, 1.08F},
+    {PARI::SEW_MACHINE_RANGE_Y, 0.0F, -5.0F, 5.0F},
+    {PARI::SEW_SNAPSHOT_SEGMENT_LENGTH, 10.0F, 0.0F, 100.0F},
 });
 
-constexpr auto kStateOutputs = std::to_array<SDefaultRow>({
-    {PARI::SEW_ELEMENT_COMBINATION_INDEX, kLong, -1, -1, 9999},
-    {PARI::SEW_ELEMENT_PATTERN_INDEX, kLong, -1, -1, 9999},
-    {PARI::SEW_ELEMENT_SEGMENT_INDEX, kLong, -1, -1, 9999},
-    {PARI::SEW_ELEMENT_ACTION_INDEX, kLong, -1, -1, 9999},
-    {PARI::SEW_ELONGATION_STYLE, kLong, 2, 1, 2},
+constexpr auto kStateOutputs = std::to_array<SDefinition>({
+    {PARI::SEW_ELEMENT_COMBINATION_INDEX, -1, -1, 9999},
+    {PARI::SEW_ELEMENT_PATTERN_INDEX, -1, -1, 9999},
+    {PARI::SEW_ELEMENT_SEGMENT_INDEX, -1, -1, 9999},
+    {PARI::SEW_ELEMENT_ACTION_INDEX, -1, -1, 9999},
+    {PARI::SEW_ELONGATION_STYLE, 2, 1, 2},
 });
 
-// A new variant of the row's type; the numbers of the table are exact in
-// every type (small integers, or the float nearest to the decimal).
-PARI::CVariant* valueOf(PARI::EVariantType type, float number) {
-  switch (type) {
-    case PARI::eVariantBool: return new PARI::CVariant(number != 0.0F);
-    case PARI::eVariantLong: return new PARI::CVariant(static_cast<std::int32_t>(number));
-    default: return new PARI::CVariant(number);
-  }
-}
+static_assert(eachOfOneType(kControlInputs) && eachOfOneType(kStateOutputs));
 
 template <std::size_t N>
-void build(const std::array<SDefaultRow, N>& rows, std::map<std::int32_t, TOperandPtr>& links) {
-  for (const SDefaultRow& row : rows) {
-    const PARI::TParameterPtr parameter(
-        new PARI::CParameter(row.id, valueOf(row.type, row.defaultValue),
-                             valueOf(row.type, row.minimum), valueOf(row.type, row.maximum)));
-    links[row.id] = TOperandPtr(new CMachineControlLink(parameter));
+void build(const std::array<SDefinition, N>& rows, std::map<std::int32_t, TOperandPtr>& links) {
+  for (const SDefinition& row : rows) {
+    links[row.id] = TOperandPtr(new CMachineControlLink(PARI::TParameterPtr(newDefinition(row))));
   }
 }
 
