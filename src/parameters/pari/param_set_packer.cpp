@@ -78,7 +78,7 @@ void CParameterSetValueStreamer::streamElement(SERI::IOutputStreamer& streamer, 
 }
 
 SERI::IOutputStreamer& CParameterSetValueStreamer::write(SERI::IOutputStreamer& streamer) {
-  CParameterEEPromArchive* archive = CParameterEEPromArchive::getInstance();
+  CParameterEEPromArchive* archive = owned_ ? CParameterEEPromArchive::getInstance() : nullptr;
   bool handedToArchive = false;
   std::int32_t seen = 0;
   std::int32_t written = 0;
@@ -91,7 +91,7 @@ SERI::IOutputStreamer& CParameterSetValueStreamer::write(SERI::IOutputStreamer& 
     if (!hasFlag(id, eParamStored | eParamEEProm)) continue;
     streamElement(streamer, static_cast<std::int16_t>(id), member->getValue(layer_, false));
     ++written;
-    if (owned_ && layer_ == USER && hasFlag(id, eParamEEProm)) {
+    if (archive != nullptr && layer_ == USER && hasFlag(id, eParamEEProm)) {
       const CVariant* effective = member->getValue(TEMP, true);
       archive->setValue(id, TVariantPtr(effective != nullptr ? effective->clone() : nullptr));
       handedToArchive = true;
