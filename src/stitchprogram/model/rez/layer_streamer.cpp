@@ -24,6 +24,16 @@ class CEntryWalk {
   }
   AElement* get() const noexcept { return element_; }
   void next() {
+    if (element_->getLevel() == 3) {
+      // Past the segment's actions at once: the next segment, else the
+      // next pattern, else the end.
+      AElement* sibling = pointer_.goToNextSibling();
+      if (sibling == nullptr && pointer_.goToParent() != nullptr) {
+        sibling = pointer_.goToNextSibling();
+      }
+      element_ = sibling;
+      return;
+    }
     element_ = pointer_.goToNext();
     skipActions();
   }
