@@ -263,7 +263,14 @@ RcCommandPtr CProcessor::CCommandIterator::getNextUpdatedAssembledSewCommand(
 void CProcessor::CCommandIterator::applyOrientationAngle(const RcCommandPtr& command,
                                                          const RcCommandPtr& reference) const {
   if (myProcessor == nullptr || command.isNull()) return;
-  if (inputValue(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION).value_or(0.0) != 0.0) return;
+  // A pattern publishes its sideways motion as a state output; a control
+  // input of the same id (a machine setting) goes first.
+  std::optional<double> sideways = inputValue(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION);
+  if (!sideways) {
+    sideways = segmentvalues::temporaryOf(PARI::TParameterConstPtr(
+        myProcessor->getStateOutput(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION)));
+  }
+  if (sideways.value_or(0.0) != 0.0) return;
   double a = command->getMyAngle();
   const double r = reference.isNull() ? 0.0 : reference->getMyAngle();
   if (a == 0.0 && r == 0.0) return;
