@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "creator_test_support.h"
+#include "stitchprogram/model/rez/segment_test_support.h"
 #include "stitchprogram/processor/rez/command_creator.h"
 #include "support/trace_capture.h"
 

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "creator_test_support.h"
+#include "stitchprogram/model/rez/segment_test_support.h"
 #include "stitchprogram/processor/rez/pattern_type.h"
+#include "stitchprogram/processor/rez/processor_test_support.h"
 #include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
 
@@ -65,6 +67,7 @@ class CommandCreatorSequence : public CommandCreatorFixture {
   TTexts walked() {
     walk.commands.clear();
     walk.walk(*tree.combination);
+    EXPECT_FALSE(walk.ranAway);
     return walk.described();
   }
 
@@ -86,6 +89,21 @@ TEST_F(CommandCreatorSequence, SecuringSwitchedOffOrAbsentInsertsNothing) {
   EXPECT_EQ(walked(), plain);
   pattern.setProperty(boolParameter(PARI::SEW_INSERT_SECURING_STITCHES, false));
   EXPECT_EQ(walked(), plain);
+}
+
+// A pattern sewn again (single mode repeats it for ever) is handed over
+// again from its own element: its origin comes again, and it is secured at
+// both ends in every pass.
+TEST_F(CommandCreatorSequence, PatternWalkedAgainIsSecuredAgain) {
+  pattern.setProperty(boolParameter(PARI::SEW_INSERT_SECURING_STITCHES, true));
+  walk.visit(*tree.combination);
+  walk.walk(pattern);
+  walk.walk(pattern);
+  const TTexts pass = joined({{"ePatternOrigin", "eSegmentOrigin", "eStartSkip"}, kFiveSecuring,
+                              {"eSew", "eStopSkip"}, kSegment,
+                              {"eSegmentOrigin", "eStartSkip", "eSew"}, kFiveSecuring,
+                              {"eStopSkip"}});
+  EXPECT_EQ(walk.described(), joined({{"eCombinationOrigin"}, pass, pass}));
 }
 
 TEST_F(CommandCreatorSequence, SkippedActionsMoveInsteadOfSewing) {
@@ -149,6 +167,54 @@ TEST_F(CommandCreatorFixture, OutsideAFunctionChainSecuringIsSewnOnce) {
                                         {"eSew", "eStopSkip"}, kSegment, kSegment}));
   EXPECT_FALSE(securingOn());
   EXPECT_NE(notifier.last("setControlLinkValue", PARI::SEW_INSERT_SECURING_STITCHES), nullptr);
+  // Walked again, the pattern is not secured again.
+  sewing.commands.clear();
+  sewing.walk(pattern);
+  EXPECT_EQ(countOf(sewing.described(), "eSew S"), 0U);
+}
+
+// A pattern that is not finalized closes at its last point; the creator
+// finds that point in the processor's combination, so the processor holds
+// the walked tree here.
+class CommandCreatorOpenPattern : public reztest::CProcessorFixture {
+ protected:
+  TTexts walkedWithBreak(std::int32_t breakCode) {
+    processor.setUp(false);
+    setMachineValue(PARI::SEW_MODE_IS_COMBINATION, 0.0F);
+    processor.getMachineStateOutputs()[PARI::SEW_FINALIZE_PATTERN] =
+        REZ::TOperandPtr(new REZ::CControlLink(boolParameter(PARI::SEW_FINALIZE_PATTERN, false)));
+    CCreatorTree tree;
+    CPlacedContainer& pattern = tree.addPattern();
+    for (int i = 0; i < 2; ++i) {
+      tree.addSegment(pattern, {{0.5F, 1.0F}, {1.0F, 1.0F}, {-0.5F, 1.0F}});
+    }
+    EXPECT_TRUE(processor.setCombination(tree.combination));
+    CCreatorWalk walk(processor, false);
+    walk.position.breakCode = breakCode;
+    walk.walk(*tree.combination);
+    commands = walk.commands;
+    return walk.described();
+  }
+
+  std::vector<REZ::RcCommandPtr> commands;
+};
+
+TEST_F(CommandCreatorOpenPattern, ClosesAtItsLastPointWhenItEndsWithABreak) {
+  EXPECT_EQ(walkedWithBreak(1), joined({kOrigins, {"eStartSkip", "eSew", "eStopSkip"},
+                                        {"eSegmentOrigin", "eStartSkip", "eSew", "eSew C"},
+                                        {"eStopSkip C"}}));
+  // The stitch stays where the last one was (1.5); the stop-skip returns from
+  // there.
+  const REZ::RcCommandPtr& stitch = commands[commands.size() - 2];
+  EXPECT_DOUBLE_EQ(stitch->getMyAbsoluteX(), 1.5);
+  EXPECT_DOUBLE_EQ(stitch->getMyXDistanceToNextAbsX(), 0.0);
+  EXPECT_DOUBLE_EQ(commands.back()->getMyXDistanceToNextAbsX(), -1.5);
+}
+
+TEST_F(CommandCreatorOpenPattern, WithoutABreakItIsNotClosed) {
+  const TTexts texts = walkedWithBreak(0);
+  EXPECT_EQ(texts.back(), "eStopSkip");
+  EXPECT_EQ(countOf(texts, "eSew C"), 0U);
 }
 
 // ---- combination mode ----

@@ -1,4 +1,5 @@
-// Test support of the command creator: a stitch program tree whose containers
+// Test support of the command creator (also used by its benchmark, so
+// without the test framework): a stitch program tree whose containers
 // carry by hand what processing would give them (scalers, translator, design
 // range, reference operands, letter metrics), a position double that answers
 // for the element the walk stands on, a walk that hands the elements to a
@@ -12,14 +13,12 @@
 // orientation angles).
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "stitchprogram/model/rez/segment_test_support.h"
+#include "stitchprogram/model/rez/element_test_support.h"
 #include "parameters/pari/param_ids.h"
 #include "stitchprogram/model/rez/action.h"
 #include "stitchprogram/model/rez/pattern.h"
@@ -223,12 +222,12 @@ class CCreatorWalk {
   void visit(REZ::AElement& element, bool silent = false) {
     position.element = &element;
     creator.setElement(&element, &position);
-    for (int guard = 0; guard < 100; ++guard) {
+    for (int guard = 0; guard < kMostPerElement; ++guard) {
       const REZ::RcCommandPtr command = creator.getNext(silent, false);
       if (command.isNull()) return;
       commands.push_back(command);
     }
-    ADD_FAILURE() << "the creator did not stop";
+    ranAway = true;
   }
   std::vector<std::string> described() const {
     std::vector<std::string> texts;
@@ -236,9 +235,14 @@ class CCreatorWalk {
     return texts;
   }
 
+  // More commands than one element can give with every securing run.
+  static constexpr int kMostPerElement = 100;
+
   REZ::CCommandCreator creator;
   CTestPosition position;
   std::vector<REZ::RcCommandPtr> commands;
+  // An element went on giving commands past the most it can give.
+  bool ranAway = false;
 };
 
 }  // namespace reztest
