@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "stitchprogram/processor/rez/command_iterator.h"
@@ -94,14 +93,12 @@ class CPipelineFixture : public CProcessorFixture {
   bool start(const REZ::TElementPtr& loaded, bool combinationMode = false) {
     combination = loaded;
     if (!load(loaded, combinationMode)) return false;
-    iterator = std::make_unique<CIterator>(&processor, REZ::CElementPointer(loaded.get(), false),
-                                           REZ::CCommandCreator(combinationMode));
     return rewind(-1, -1, -1);
   }
-  CIterator& walk() { return *iterator; }
-  // As the processor rewinds its iterator.
+  // The processor's own iterator.
+  CIterator& walk() { return processor.getCommandIterator(); }
   bool rewind(std::int32_t pattern, std::int32_t segment, std::int32_t action) {
-    return walk().rewindTo(pattern, segment, action, false, false);
+    return processor.rewind(pattern, segment, action, false);
   }
 
   // The next `count` raw commands as symbols.
@@ -142,7 +139,6 @@ class CPipelineFixture : public CProcessorFixture {
   }
 
   REZ::TElementPtr combination;
-  std::unique_ptr<CIterator> iterator;
 };
 
 }  // namespace reztest
