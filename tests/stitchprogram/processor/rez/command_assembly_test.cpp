@@ -248,6 +248,27 @@ TEST_F(SewCommandFading, SecuringStitchesStillToComeKeepTheMachineFromFading) {
   EXPECT_EQ(command->getMyBreakAtEnd(), 0);
 }
 
+// ---- connecting patterns ----
+
+TEST_F(SewCommandAssembly, AConnectingPatternMovesToItsConcatenationPoint) {
+  struct SCase {
+    std::int32_t type;
+    std::int32_t concatenation;
+  };
+  for (const SCase c : {SCase{44, REZ::eMoveDualLayered}, SCase{1, REZ::eSewDualLayered}}) {
+    SCOPED_TRACE(c.type);
+    const TElementPtr tree = zigzag({3});
+    elementOf(tree, 0).setProperty(longParameter(PARI::SEW_PATTERN_TYPE, c.type, 0, 99));
+    ASSERT_TRUE(start(tree, true));
+    // C P0 S0 [ s folded into one; then the concatenation stitch at action 2.
+    assembled();
+    const RcCommandPtr concatenation = assembled();
+    EXPECT_EQ(concatenation->getType(), c.concatenation);
+    // Its mark is kept only on a pattern's first action.
+    EXPECT_FALSE(concatenation->getMyIsConcatenationStitch());
+  }
+}
+
 // ---- the update form ----
 
 TEST_F(SewCommandAssembly, TheUpdateFoldsOriginsIntoTheFirstStitches) {

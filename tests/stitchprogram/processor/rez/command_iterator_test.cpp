@@ -111,6 +111,39 @@ TEST_F(CommandIteratorStream, WalksTheTreeInSewingOrder) {
   }
 }
 
+// Where a climb stops, the walk resumes at the element itself: its origin
+// comes again and the creator enters it afresh (its securing counts are read
+// again). Outside a function chain the first securing run switches the
+// securing off. Inside a chain the first pass is secured at both ends; the
+// climb that brings the walk back to the pattern ends the chain, so the
+// second pass is secured at its start only, and later passes not at all.
+TEST_F(CommandIteratorStream, APatternWalkedAgainIsEnteredAgainFromItsOrigin) {
+  struct SCase {
+    const char* name;
+    bool functionChain;
+    const char* stream;
+  };
+  const std::array cases{
+      SCase{"securing once", false, "C P0 S0 [ x x x x x s ] S1 [ s ] P0 S0 [ s ] S1 [ s ] P0"},
+      SCase{"securing in a function chain", true,
+            "C P0 S0 [ x x x x x s ] S1 [ s x x x x x ] P0 S0 [ x x x x x s ] S1 [ s ] P0 S0 [ s ] "
+            "S1"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TElementPtr tree = stitchTree(1, 2, 3);
+    elementOf(tree, 0).setProperty(boolParameter(PARI::SEW_INSERT_SECURING_STITCHES, true));
+    ASSERT_TRUE(start(tree));
+    walk()
+        .getElementPointer()
+        .getElementAt(0, -1, -1)
+        ->getControlInputLink(PARI::SEW_FUNCTION_CHAIN_IS_ACTIVE)
+        ->getParameter()
+        ->setTempBool(c.functionChain);
+    EXPECT_EQ(rawStream(reztest::symbolCount(c.stream)), c.stream);
+  }
+}
+
 TEST_F(CommandIteratorStream, InSnapshotModeEveryElementIsWalkedOnceAndTheStreamEnds) {
   const TElementPtr tree = stitchTree(2, 2);
   setSegmentRepeats(tree, 0, 0, 3);
@@ -292,6 +325,29 @@ TEST_F(CommandIteratorBreak, TheRawCommandTakesTheCodeOfItsPosition) {
   EXPECT_EQ(command->getType(), REZ::eSew);
   EXPECT_EQ(command->getMyBreakAtEnd(), 2);
   EXPECT_FALSE(command->getMyIsFadingToBreak());
+}
+
+// A concatenation stitch of a segment of one or two actions is still due
+// when it is made: it takes the element's break code at once, fading.
+TEST_F(CommandIteratorBreak, AShortSegmentsConcatenationStitchTakesTheBreakAndFades) {
+  const TElementPtr tree = stitchTree(1, 1, 2);
+  elementOf(tree, 0, 0, 1).setProperty(longParameter(PARI::SEW_BREAK_AT_END, 2, 0, 3));
+  ASSERT_TRUE(start(tree));
+  bool lastPattern = false;
+  bool lastAction = false;
+  bool endOfPattern = false;
+  std::vector<REZ::RcCommandPtr> commands;
+  for (int i = 0; i < 6; ++i) {
+    commands.push_back(
+        walk().getNextCommandAndUpdateBreak(false, false, lastPattern, lastAction, endOfPattern));
+  }
+  // C P0 S0 [ s' ]'
+  ASSERT_EQ(reztest::symbolOf(commands[4], walk()), "s'");
+  EXPECT_EQ(commands[4]->getMyBreakAtEnd(), 2);
+  EXPECT_TRUE(commands[4]->getMyIsFadingToBreak());
+  ASSERT_EQ(reztest::symbolOf(commands[5], walk()), "]'");
+  EXPECT_EQ(commands[5]->getMyBreakAtEnd(), 2);
+  EXPECT_FALSE(commands[5]->getMyIsFadingToBreak());
 }
 
 // ---- rewinding ----
