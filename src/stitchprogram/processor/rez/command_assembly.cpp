@@ -226,6 +226,7 @@ RcCommandPtr CProcessor::CCommandIterator::getNextUpdatedAssembledSewCommand(
     bool extraFold, bool& lastPattern, bool& lastActionOfSegment, bool& endOfPattern) {
   RcCommandPtr command =
       getNextCommandAndUpdateBreak(true, false, lastPattern, lastActionOfSegment, endOfPattern);
+  bool stopSkip = false;
   if (!command.isNull() && !myCreator.isResetAtStartSkip()) {
     std::int32_t folds = 0;
     switch (command->getType()) {
@@ -249,9 +250,10 @@ RcCommandPtr CProcessor::CCommandIterator::getNextUpdatedAssembledSewCommand(
       }
     } else if (type == eStopSkip || type == eStopSkipMove) {
       foldSkipRun(command, true, lastPattern, lastActionOfSegment, endOfPattern);
+      stopSkip = true;
     }
   }
-  applyStitchSkipping(command, skipCount(), myStitchCounter, false);
+  applyStitchSkipping(command, skipCount(), myStitchCounter, stopSkip);
   return command;
 }
 
