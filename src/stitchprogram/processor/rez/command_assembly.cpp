@@ -9,6 +9,7 @@
 #include "stitchprogram/model/rez/element.h"
 #include "stitchprogram/model/rez/internal/segment_values.h"
 #include "stitchprogram/processor/rez/command_iterator.h"
+#include "stitchprogram/processor/rez/internal/creator_values.h"
 #include "stitchprogram/processor/rez/internal/iterator_values.h"
 #include "stitchprogram/processor/rez/pattern_type.h"
 

@@ -17,6 +17,7 @@ using REZ::CCommand;
 using REZ::RcCommandPtr;
 using REZ::TElementPtr;
 using reztest::boolParameter;
+using reztest::elementOf;
 using reztest::floatParameter;
 using reztest::longParameter;
 using CIterator = REZ::CProcessor::CCommandIterator;
@@ -26,33 +27,16 @@ constexpr double kTolerance = 1e-9;
 // X it sets to the command's step.
 constexpr double kRounding = 0.0005 + 1e-9;
 
-// One pattern of segments, each of `actions` stitches whose X steps run
-// 0.2, -0.3, 0.4, ... (the creator places them; the tests compare with the
-// raw stream, not with numbers of their own).
-TElementPtr zigzag(std::vector<int> actionsPerSegment) {
-  const TElementPtr combination(new REZ::CCombination(0.0F, 0.0F));
-  combination->setTitle("C");
-  const TElementPtr pattern(new REZ::CPattern(0.0F, 0.0F));
-  pattern->setTitle("P0");
-  for (std::size_t s = 0; s < actionsPerSegment.size(); ++s) {
-    const TElementPtr segment(new REZ::CSegment(0.0F, 0.0F));
-    segment->setTitle("S" + std::to_string(s));
-    for (int a = 0; a < actionsPerSegment[s]; ++a) {
-      const float x = (a % 2 == 0 ? 0.2F : -0.3F) + 0.1F * static_cast<float>(a % 3);
-      segment->addChild(reztest::newAction(x, 0.5F));
-    }
-    pattern->addChild(segment);
-  }
-  combination->addChild(pattern);
-  return combination;
+// X steps that change from action to action: 0.2, -0.2, 0.4, -0.3, 0.3, ...
+// (the creator places them; the tests compare with the raw stream, not with
+// numbers of their own).
+float zigzagX(int action) {
+  return (action % 2 == 0 ? 0.2F : -0.3F) + 0.1F * static_cast<float>(action % 3);
 }
 
-REZ::AElement& elementOf(const TElementPtr& tree, std::int32_t pattern, std::int32_t segment = -1,
-                         std::int32_t action = -1) {
-  REZ::AElement* element = tree->getChild(pattern).get();
-  if (segment >= 0) element = element->getChild(segment).get();
-  if (action >= 0) element = element->getChild(action).get();
-  return *element;
+// One pattern of segments of the numbers of actions given.
+TElementPtr zigzag(const std::vector<int>& actions) {
+  return reztest::newStitchTree(1, actions, &zigzagX, 0.5F);
 }
 
 class SewCommandAssembly : public reztest::CPipelineFixture {
@@ -62,19 +46,17 @@ class SewCommandAssembly : public reztest::CPipelineFixture {
   std::vector<RcCommandPtr> ahead(int count) {
     CIterator copy(walk());
     std::vector<RcCommandPtr> commands;
+    SFlags flags;
     for (int i = 0; i < count; ++i) {
-      bool lastPattern = false;
-      bool lastAction = false;
-      bool endOfPattern = false;
-      commands.push_back(copy.getNextCommand(true, false, lastPattern, lastAction, endOfPattern));
+      commands.push_back(copy.getNextCommand(true, false, flags.lastPattern, flags.lastAction,
+                                             flags.endOfPattern));
     }
     return commands;
   }
   RcCommandPtr sewCommand(RcCommandPtr given = RcCommandPtr(), bool* stopSkip = nullptr) {
-    bool lastPattern = false;
-    bool lastAction = false;
-    bool endOfPattern = false;
-    const bool handled = walk().makeSewCommand(given, true, lastPattern, lastAction, endOfPattern);
+    SFlags flags;
+    const bool handled =
+        walk().makeSewCommand(given, true, flags.lastPattern, flags.lastAction, flags.endOfPattern);
     if (stopSkip != nullptr) *stopSkip = handled;
     return given;
   }
@@ -282,11 +264,9 @@ TEST_F(SewCommandAssembly, TheUpdateFoldsOriginsIntoTheFirstStitches) {
     SCOPED_TRACE(testing::Message() << c.extraFold << " " << c.resetAtStartSkip);
     ASSERT_TRUE(start(zigzag({4})));
     walk().getCreator().setResetAtStartSkip(c.resetAtStartSkip);
-    bool lastPattern = false;
-    bool lastAction = false;
-    bool endOfPattern = false;
-    const RcCommandPtr command = walk().getNextUpdatedAssembledSewCommand(c.extraFold, lastPattern,
-                                                                          lastAction, endOfPattern);
+    SFlags flags;
+    const RcCommandPtr command = walk().getNextUpdatedAssembledSewCommand(
+        c.extraFold, flags.lastPattern, flags.lastAction, flags.endOfPattern);
     EXPECT_EQ(command->getType(), c.type);
   }
 }
@@ -367,12 +347,8 @@ TEST_F(SewCommandAssembly, AssembledCommandsAreTurnedByThePatternsAndTheCombinat
   ASSERT_TRUE(start(tree));
   ASSERT_TRUE(rewind(0, 0, 1));
   CIterator copy(walk());
-  bool lastPattern = false;
-  bool lastAction = false;
-  bool endOfPattern = false;
   // The silent form is not turned: it is the same command before the turn.
-  const RcCommandPtr plain =
-      copy.getNextAssembledSewCommand(true, lastPattern, lastAction, endOfPattern);
+  const RcCommandPtr plain = assembled(copy, true);
   const RcCommandPtr turned = assembled(false);
   EXPECT_EQ(turned->getType(), REZ::eSewDualLayered);
   EXPECT_NEAR(turned->getMyAbsoluteX(), -plain->getMyAbsoluteX(), 0.0015);

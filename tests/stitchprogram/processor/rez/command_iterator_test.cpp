@@ -18,34 +18,14 @@ namespace {
 
 using REZ::TElementPtr;
 using reztest::boolParameter;
+using reztest::elementOf;
 using reztest::longParameter;
 
 // Trees of the tables: patterns of segments of stitches (X 0, Y 1), with
 // properties set on the elements before the tree is processed.
-TElementPtr stitchTree(std::int32_t patterns, std::int32_t segments = 1, std::int32_t actions = 2) {
-  const TElementPtr combination(new REZ::CCombination(0.0F, 0.0F));
-  combination->setTitle("C");
-  for (std::int32_t p = 0; p < patterns; ++p) {
-    const TElementPtr pattern(new REZ::CPattern(0.0F, 0.0F));
-    pattern->setTitle("P" + std::to_string(p));
-    for (std::int32_t s = 0; s < segments; ++s) {
-      const TElementPtr segment(new REZ::CSegment(0.0F, 0.0F));
-      segment->setTitle("S" + std::to_string(s));
-      for (std::int32_t a = 0; a < actions; ++a) segment->addChild(reztest::newAction(0.0F, 1.0F));
-      pattern->addChild(segment);
-    }
-    combination->addChild(pattern);
-  }
-  return combination;
-}
-
-// An element of a tree not yet loaded.
-REZ::AElement& elementOf(const TElementPtr& tree, std::int32_t pattern, std::int32_t segment = -1,
-                         std::int32_t action = -1) {
-  REZ::AElement* element = tree->getChild(pattern).get();
-  if (segment >= 0) element = element->getChild(segment).get();
-  if (action >= 0) element = element->getChild(action).get();
-  return *element;
+TElementPtr stitchTree(std::int32_t patterns, std::int32_t segments = 1, int actions = 2) {
+  return reztest::newStitchTree(patterns,
+                                std::vector<int>(static_cast<std::size_t>(segments), actions));
 }
 
 void setType(const TElementPtr& tree, std::int32_t pattern, std::int32_t type) {
@@ -173,22 +153,18 @@ TEST_F(CommandIteratorStream, AnUnprocessedCombinationGivesNoneAndError26) {
 
 TEST_F(CommandIteratorStream, OrsThePositionFactsIntoTheCallersFlags) {
   ASSERT_TRUE(start(stitchTree(2), true));
-  bool lastPattern = false;
-  bool lastAction = false;
-  bool endOfPattern = false;
+  SFlags flags;
   // C P0 S0 [ : nothing is last yet.
-  for (int i = 0; i < 4; ++i)
-    walk().getNextCommand(false, false, lastPattern, lastAction, endOfPattern);
-  EXPECT_FALSE(lastPattern || lastAction || endOfPattern);
-  walk().getNextCommand(false, false, lastPattern, lastAction, endOfPattern);
-  EXPECT_TRUE(lastAction);
-  EXPECT_TRUE(endOfPattern);
-  EXPECT_FALSE(lastPattern);
+  for (int i = 0; i < 4; ++i) next(flags);
+  EXPECT_FALSE(flags.lastPattern || flags.lastAction || flags.endOfPattern);
+  next(flags);
+  EXPECT_TRUE(flags.lastAction);
+  EXPECT_TRUE(flags.endOfPattern);
+  EXPECT_FALSE(flags.lastPattern);
   // The flags are never cleared, only added to.
-  for (int i = 0; i < 3; ++i)
-    walk().getNextCommand(false, false, lastPattern, lastAction, endOfPattern);
-  EXPECT_TRUE(lastPattern);
-  EXPECT_TRUE(lastAction);
+  for (int i = 0; i < 3; ++i) next(flags);
+  EXPECT_TRUE(flags.lastPattern);
+  EXPECT_TRUE(flags.lastAction);
 }
 
 // ---- position facts ----
@@ -312,15 +288,9 @@ TEST_F(CommandIteratorBreak, TheRawCommandTakesTheCodeOfItsPosition) {
   const TElementPtr tree = stitchTree(1, 1, 3);
   elementOf(tree, 0, 0, 1).setProperty(longParameter(PARI::SEW_BREAK_AT_END, 2, 0, 3));
   ASSERT_TRUE(start(tree));
-  bool lastPattern = false;
-  bool lastAction = false;
-  bool endOfPattern = false;
   REZ::RcCommandPtr command;
   // C P0 S0 [ s: the stitch of the action that stops.
-  for (int i = 0; i < 5; ++i) {
-    command =
-        walk().getNextCommandAndUpdateBreak(false, false, lastPattern, lastAction, endOfPattern);
-  }
+  for (int i = 0; i < 5; ++i) command = next(false, true);
   ASSERT_FALSE(command.isNull());
   EXPECT_EQ(command->getType(), REZ::eSew);
   EXPECT_EQ(command->getMyBreakAtEnd(), 2);
@@ -333,14 +303,8 @@ TEST_F(CommandIteratorBreak, AShortSegmentsConcatenationStitchTakesTheBreakAndFa
   const TElementPtr tree = stitchTree(1, 1, 2);
   elementOf(tree, 0, 0, 1).setProperty(longParameter(PARI::SEW_BREAK_AT_END, 2, 0, 3));
   ASSERT_TRUE(start(tree));
-  bool lastPattern = false;
-  bool lastAction = false;
-  bool endOfPattern = false;
   std::vector<REZ::RcCommandPtr> commands;
-  for (int i = 0; i < 6; ++i) {
-    commands.push_back(
-        walk().getNextCommandAndUpdateBreak(false, false, lastPattern, lastAction, endOfPattern));
-  }
+  for (int i = 0; i < 6; ++i) commands.push_back(next(false, true));
   // C P0 S0 [ s' ]'
   ASSERT_EQ(reztest::symbolOf(commands[4], walk()), "s'");
   EXPECT_EQ(commands[4]->getMyBreakAtEnd(), 2);
