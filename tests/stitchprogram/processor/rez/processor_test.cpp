@@ -152,12 +152,12 @@ TEST_F(ProcessorLifeCycle, InCombinationModeASingleModeSewingModeIsRefused) {
     }
     processor.setUp(false);
     ASSERT_TRUE(processor.setCombination(combination));
-    setMachineValue(PARI::SEW_MODE_IS_COMBINATION, 1.0F);
+    ASSERT_TRUE(setMachineValue(PARI::SEW_MODE_IS_COMBINATION, 1.0F));
     forgetCalls();
     EXPECT_EQ(processor.process(false), mode.report == nullptr);
     EXPECT_EQ(errorsOf(reports()), mode.report == nullptr ? Calls{} : Calls{mode.report});
     // Outside combination mode none of them is tested.
-    setMachineValue(PARI::SEW_MODE_IS_COMBINATION, 0.0F);
+    ASSERT_TRUE(setMachineValue(PARI::SEW_MODE_IS_COMBINATION, 0.0F));
     forgetCalls();
     EXPECT_TRUE(processor.process(false));
     EXPECT_EQ(errorsOf(reports()), Calls{});

@@ -54,7 +54,7 @@ TEST_F(ProcessorWalk, ARewindLetsTheTemporaryBreaksGo) {
   for (const std::int32_t id :
        {PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, PARI::SEW_SEGMENT_TEMPORARY_BREAK_AT_END,
         PARI::SEW_COMBINATION_TEMPORARY_BREAK_AT_END}) {
-    setMachineValue(id, 1.0F);
+    ASSERT_TRUE(setMachineValue(id, 1.0F));
   }
   forgetCalls();
   ASSERT_TRUE(processor.rewind(-1, -1, -1, false));
