@@ -189,7 +189,9 @@ TEST_F(ProcessorHistory, TheFirstFetchAfterARewindStartsTheSegmentAgain) {
   ASSERT_TRUE(load(fiveStitches()));
   ASSERT_TRUE(processor.rewind(0, 0, 3, false));
   std::vector<double> feeds;
-  for (int fetch = 0; fetch < 3; ++fetch) feeds.push_back(processor.getNextCommand(false)->getMyFFY());
+  for (int fetch = 0; fetch < 3; ++fetch) {
+    feeds.push_back(processor.getNextCommand(false)->getMyFFY());
+  }
   EXPECT_EQ(feeds, (std::vector<double>{1.0, 2.0, 3.0}));
   EXPECT_EQ(processor.getLastCommand()->getMyFFY(), 3.0);
   EXPECT_NE(processor.getLastCommand().get(), processor.getCommand().get()) << "a clone";

@@ -51,11 +51,13 @@ TEST_F(ProcessorLifeCycle, SetUpTellsTheMachineIdsToLeaveBeforeTheTablesAreRebui
 
 TEST_F(ProcessorLifeCycle, SetUpAddsTheBuiltInStateOutputsTheFactoryLacks) {
   processor.setUp(false);
-  const PARI::TParameterConstPtr sewable = processor.getMachineStateOutput(PARI::SEW_RANGE_SEWABLE);
+  const PARI::TParameterConstPtr sewable =
+      processor.getMachineStateOutput(PARI::SEW_RANGE_SEWABLE);
   ASSERT_FALSE(sewable.isNull());
   EXPECT_FLOAT_EQ(sewable->getMin()->getFloat(), -10000.0F);
   EXPECT_FLOAT_EQ(sewable->getMax()->getFloat(), 10000.0F);
-  const PARI::TParameterConstPtr snapshot = processor.getMachineStateOutput(PARI::SEW_SNAPSHOT_MODE);
+  const PARI::TParameterConstPtr snapshot =
+      processor.getMachineStateOutput(PARI::SEW_SNAPSHOT_MODE);
   ASSERT_FALSE(snapshot.isNull());
   EXPECT_FALSE(snapshot->getValue(PARI::TEMP, true)->getBool());
 }
