@@ -54,8 +54,7 @@ const char* layerName(std::int32_t layer) {
 // ---- lookups ----
 
 AElement* CProcessor::getCurrentElement() const {
-  const CElementPointer* const at = position();
-  return at != nullptr ? at->getElement() : nullptr;
+  return currentPosition().getElement();
 }
 
 TOperandPtr CProcessor::findControlInput(std::int32_t id) const {
