@@ -393,6 +393,27 @@ TEST_F(CommandCreatorSequence, CopyKeepsReplayingTheListItStartedWith) {
   EXPECT_NE(installed.first().get(), replacement.first().get());
 }
 
+TEST_F(CommandCreatorSequence, NoneInTheSecuringDataIsReplacedByTheEmergencyCommand) {
+  pattern.setProperty(boolParameter(PARI::SEW_INSERT_SECURING_STITCHES, true));
+  REZ::CCommandList data;
+  data.append(REZ::CCommand::create(REZ::eSew, 0, 0, 0.5, -4.5, 4.5, 0));
+  data.append(REZ::RcCommandPtr());
+  data.append(REZ::CCommand::create(REZ::eSew, 0, 0, -0.5, -4.5, 4.5, 0));
+  walk.creator.setSecuringData(data);
+  vyxtest::CTraceCapture capture;
+  TTexts texts;
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { texts = walked(); }), "");
+
+  // Both runs go on past the gap, which the emergency stitch (on the spot,
+  // without feed) fills, each time with the warning.
+  const TTexts run{"eSew S", "eSew", "eSew S"};
+  EXPECT_EQ(texts, joined({kOrigins, {"eStartSkip"}, run, {"eSew", "eStopSkip"}, kSegment,
+                           {"eSegmentOrigin", "eStartSkip", "eSew"}, run, {"eStopSkip"}}));
+  EXPECT_EQ(capture.count("CCommandCreator::getNext()  the securing data holds no command"), 2U);
+  EXPECT_EQ(capture.count("CCommandCreator::getNext()  pCommandForEmergencyOnly used instead of pC"),
+            2U);
+}
+
 TEST_F(CommandCreatorSequence, NoSecuringCommandPastTheEnd) {
   vyxtest::CTraceCapture capture;
   EXPECT_TRUE(walk.creator.getNextSecuringCommand().isNull());
