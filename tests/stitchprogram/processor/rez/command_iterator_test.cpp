@@ -69,6 +69,13 @@ TEST_F(CommandIteratorStream, WalksTheTreeInSewingOrder) {
                     return tree;
                   },
                   true, "C P1 S0"},
+      SStreamCase{"the patterns beside a securing pattern are secured, it is passed over",
+                  [] {
+                    const TElementPtr tree = stitchTree(3, 1, 3);
+                    setType(tree, 1, 31);
+                    return tree;
+                  },
+                  true, "C P0 S0 [ s s' x x x x x ]' P2 S0 [ x x x x x s s' ]' P0"},
       SStreamCase{"after the last pattern the walk resumes behind the loop marker",
                   [] {
                     const TElementPtr tree = stitchTree(3);
