@@ -1,14 +1,13 @@
-// Raw commands per second of the command iterator walking a processed
-// combination of 20 patterns (2 segments of 10 actions each) in combination
-// mode, at the default trace level 3: each element handed to the creator,
-// each pattern closed with its concatenation stitch, the break decided after
-// every element, the walk climbing from pattern to pattern and wrapping to the
-// first after the last. The stitch listeners are told of every command (none
-// is registered).
+// Raw commands per second of the processor's own command iterator walking a
+// processed combination of 20 patterns (2 segments of 10 actions each) in
+// combination mode, at the default trace level 3: each element handed to the
+// creator, each pattern closed with its concatenation stitch, the break
+// decided after every element, the walk climbing from pattern to pattern and
+// wrapping to the first after the last. The stitch listeners are told of
+// every command (none is registered).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "parameters/pari/param_ids.h"
@@ -59,13 +58,11 @@ class CLoadedWalk {
     processor.findMachineControlInput(PARI::SEW_MODE_IS_COMBINATION)
         ->getParameter()
         ->setTempBool(true);
-    loaded = processor.setCombination(combination) && processor.process(false);
-    walk = std::make_unique<REZ::CProcessor::CCommandIterator>(
-        &processor, REZ::CElementPointer(combination.get(), false), REZ::CCommandCreator(true));
-    loaded = loaded && walk->rewindTo(-1, -1, -1, false, false);
+    loaded = processor.setCombination(combination) && processor.process(false) &&
+             processor.rewind(-1, -1, -1, false);
   }
+  REZ::CProcessor::CCommandIterator& walk() { return processor.getCommandIterator(); }
   ~CLoadedWalk() {
-    walk.reset();
     processor.setCombination(TElementPtr());
     processor.getMachineControlInputs().clear();
     processor.getMachineStateOutputs().clear();
@@ -79,7 +76,6 @@ class CLoadedWalk {
   reztest::CTestElementFactory factory;
   REZ::CProcessor processor;
   TElementPtr combination = twentyPatterns();
-  std::unique_ptr<REZ::CProcessor::CCommandIterator> walk;
   bool loaded = false;
 };
 
@@ -94,7 +90,7 @@ void BM_RawCommandsOfTwentyPatterns(benchmark::State& state) {
     bool lastPattern = false;
     bool lastAction = false;
     bool endOfPattern = false;
-    const REZ::RcCommandPtr command = machine.walk->getNextCommandAndUpdateBreak(
+    const REZ::RcCommandPtr command = machine.walk().getNextCommandAndUpdateBreak(
         false, false, lastPattern, lastAction, endOfPattern);
     if (command.isNull()) {
       state.SkipWithError("the walk ended");
