@@ -123,10 +123,11 @@ class CProcessorDouble final : public REZ::IProcessor {
     return false;
   }
   bool compileToSecuringData(const REZ::TElementPtr&) override { return false; }
-  REZ::TElementPtr getCombination() const override { return {}; }
-  PARI::TParameterConstPtr getControlInput(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                           bool) override {
-    return {};
+  REZ::TElementPtr getCombination() const override { return combination; }
+  PARI::TParameterConstPtr getControlInput(std::int32_t id, std::int32_t pattern, std::int32_t,
+                                           std::int32_t, bool) override {
+    const auto found = patternInputs.find({id, pattern});
+    return found == patternInputs.end() ? PARI::TParameterConstPtr() : found->second;
   }
   void getCurrentSegmentScaledExtendY(double*) override {}
   PARI::TParameterConstPtr getMachineControlInput(std::int32_t) override { return {}; }
@@ -139,13 +140,15 @@ class CProcessorDouble final : public REZ::IProcessor {
                                      std::int32_t) override {
     return {};
   }
-  std::int32_t getLastPatternIndex() const override { return -1; }
+  std::int32_t getLastPatternIndex() const override {
+    return combination.isNull() ? -1 : combination->getChildCount() - 1;
+  }
   bool getVisualStitchSnapshot(std::int32_t, std::int32_t, MSBI::CSewCombinationStitches&,
                                const PARI::TParameterConstPtr&, bool&) override {
     return false;
   }
   bool isBreakObservationActive() const override { return false; }
-  bool isCombinationMode() const override { return false; }
+  bool isCombinationMode() const override { return combinationMode; }
   bool isInSnapshotMode() const override { return false; }
   bool isInitialized() const override { return processed; }
   bool findNextOrdinaryPattern(std::int32_t*, std::int32_t*, std::int32_t*) override {
@@ -184,6 +187,10 @@ class CProcessorDouble final : public REZ::IProcessor {
 
   bool processed = true;
   bool acceptValues = true;
+  bool combinationMode = false;
+  REZ::TElementPtr combination;
+  // The control inputs of patterns, by id and pattern index.
+  std::map<std::pair<std::int32_t, std::int32_t>, PARI::TParameterConstPtr> patternInputs;
   std::deque<REZ::RcCommandPtr> nextCommands;
   std::vector<bool> silentFetches;
   std::map<std::int32_t, PARI::TParameterConstPtr> controlInputs;
