@@ -712,10 +712,7 @@ void AElement::describeProperties(SERI::ISerContext& context) {
 }
 
 void AElement::reportError(std::int32_t code, const char* info) {
-  if (errorManager_ != nullptr) return errorManager_->error(code, info);
-  traceLine(TCSI::eTraceError, "error " + std::to_string(code) + " (" +
-                                   (info != nullptr ? info : "") +
-                                   ") without an error manager to report it to");
+  reportErrorTo(errorManager_, code, info);
 }
 
 void AElement::failLevelOperation(const char* line, std::source_location where) {

@@ -1,6 +1,7 @@
 #include "stitchprogram/model/rez/error_manager.h"
 
 #include <array>
+#include <string>
 #include <utility>
 
 #include "stitchprogram/model/rez/rez_trace.h"
@@ -101,6 +102,13 @@ constexpr auto kWarnings = std::to_array<SText>({
 });
 
 }  // namespace
+
+void reportErrorTo(IErrorManager* manager, std::int32_t code, const char* info) {
+  if (manager != nullptr) return manager->error(code, info);
+  traceLine(TCSI::eTraceError, "error " + std::to_string(code) + " (" +
+                                   (info != nullptr ? info : "") +
+                                   ") without an error manager to report it to");
+}
 
 IErrorHandler::~IErrorHandler() = default;
 IErrorTable::~IErrorTable() = default;

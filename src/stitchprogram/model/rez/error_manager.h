@@ -75,6 +75,10 @@ class IErrorManager : public IErrorHandler {
   virtual void setErrorTable(IErrorTable* table) = 0;
 };
 
+// An error for the given manager; without one, an error line of the source
+// "REZ" that names the code and the info text, so no report is lost.
+void reportErrorTo(IErrorManager* manager, std::int32_t code, const char* info);
+
 class CErrorManager final : public IErrorManager {
  public:
   // The instance, made when there is none.
