@@ -37,8 +37,31 @@ bool isClearableLayer(std::int32_t layer) { return layer == USER || layer == TEM
 CParameterSetValueStreamer::CParameterSetValueStreamer(std::int32_t layer, CRwParamSet& set)
     : ICollectionAttribute(layer == USER ? "User" : "Temp", set.countLayerValues(layer)),
       layer_(layer),
-      set_(set) {
+      set_(set),
+      owned_(true) {
   TCSI::assertThat(isClearableLayer(layer), kStreamerSource);
+}
+
+CParameterSetValueStreamer::CParameterSetValueStreamer(const char* name, CRwParamSet& set,
+                                                       std::int32_t layer)
+    : ICollectionAttribute(name, countPersisted(set, layer)),
+      layer_(layer),
+      set_(set),
+      owned_(false) {
+  TCSI::assertThat(layer >= DEFAULT && layer <= TEMP, kStreamerSource);
+}
+
+std::int32_t CParameterSetValueStreamer::countPersisted(const CRwParamSet& set,
+                                                       std::int32_t layer) {
+  std::int32_t count = 0;
+  IParameterSet::Iterator at = set.begin();
+  while (set.hasNext(at)) {
+    const TParameterConstPtr member = static_cast<const IParameterSet&>(set).getNext(at);
+    if (member->hasLayerValue(layer) && hasFlag(member->getId(), eParamStored | eParamEEProm)) {
+      ++count;
+    }
+  }
+  return count;
 }
 
 void CParameterSetValueStreamer::streamElement(SERI::IOutputStreamer& streamer, std::int16_t id,
@@ -55,7 +78,7 @@ void CParameterSetValueStreamer::streamElement(SERI::IOutputStreamer& streamer, 
 }
 
 SERI::IOutputStreamer& CParameterSetValueStreamer::write(SERI::IOutputStreamer& streamer) {
-  CParameterEEPromArchive* archive = CParameterEEPromArchive::getInstance();
+  CParameterEEPromArchive* archive = owned_ ? CParameterEEPromArchive::getInstance() : nullptr;
   bool handedToArchive = false;
   std::int32_t seen = 0;
   std::int32_t written = 0;
@@ -68,7 +91,7 @@ SERI::IOutputStreamer& CParameterSetValueStreamer::write(SERI::IOutputStreamer& 
     if (!hasFlag(id, eParamStored | eParamEEProm)) continue;
     streamElement(streamer, static_cast<std::int16_t>(id), member->getValue(layer_, false));
     ++written;
-    if (layer_ == USER && hasFlag(id, eParamEEProm)) {
+    if (archive != nullptr && layer_ == USER && hasFlag(id, eParamEEProm)) {
       const CVariant* effective = member->getValue(TEMP, true);
       archive->setValue(id, TVariantPtr(effective != nullptr ? effective->clone() : nullptr));
       handedToArchive = true;
@@ -93,15 +116,23 @@ SERI::IInputStreamer& CParameterSetValueStreamer::read(SERI::IInputStreamer& str
     streamer.releaseContext();
     const TVariantPtr value(made);
     if (!SERI::canContinue(streamer)) break;
-    const TParameterPtr member = id >= 0 ? set_.getParameter(id) : TParameterPtr();
-    if (member.isNull()) continue;
+    if (id < 0) continue;
+    const TParameterPtr member = set_.getParameter(id);
+    if (member.isNull()) {
+      if (layer_ == DEFAULT && !owned_ && !value.isNull()) {
+        set_.addParameter(new CParameter(id, value->clone()));
+      }
+      continue;
+    }
     if (layer_ == USER) {
       member->setUser(value.get());
-    } else {
+    } else if (layer_ == TEMP) {
       member->setTemp(value.get());
+    } else {
+      member->setDefault(value.get());
     }
   }
-  if (layer_ != USER || !SERI::canContinue(streamer)) return streamer;
+  if (!owned_ || layer_ != USER || !SERI::canContinue(streamer)) return streamer;
   // The EEPROM outlives a lost or replaced settings file: its values win.
   CParameterEEPromArchive* archive = CParameterEEPromArchive::getInstance();
   IParameterSet::Iterator at = set_.begin();

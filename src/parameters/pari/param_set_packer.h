@@ -55,19 +55,34 @@ namespace PARI {
 // value, so the count written first stays true. Writing `USER` hands the
 // EEPROM-kept values to the EEPROM parameter archive; reading `USER` lets the
 // archive's values win.
+//
+// The second form serves sets that belong to no subsystem (the properties of
+// a stitch program's elements): any layer, under the caller's name, without
+// the EEPROM archive, and only the stored or EEPROM-kept members that hold a
+// value at the layer are counted and written, so no filler is needed.
+// Reading the `DEFAULT` layer adds a member for every id the set lacks, with
+// the stored value as its default: that is how such a list is carried over
+// into an empty set.
 class CParameterSetValueStreamer final : public SERI::ICollectionAttribute {
  public:
   // A layer other than `USER` or `TEMP` is an assertion failure.
   CParameterSetValueStreamer(std::int32_t layer, CRwParamSet& set);
+  // A layer outside `DEFAULT` … `TEMP` is an assertion failure.
+  CParameterSetValueStreamer(const char* name, CRwParamSet& set, std::int32_t layer);
 
   SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
   SERI::IOutputStreamer& write(SERI::IOutputStreamer& streamer) override;
 
  private:
   void streamElement(SERI::IOutputStreamer& streamer, std::int16_t id, const CVariant* value);
+  // The members the second form writes.
+  static std::int32_t countPersisted(const CRwParamSet& set, std::int32_t layer);
 
   std::int32_t layer_;
   CRwParamSet& set_;
+  // The first form: the EEPROM archive takes part, the count covers every
+  // member with a value.
+  bool owned_;
 };
 
 class CParamSetPacker final : public SERI::IComplexType, public CParameter::CParameterCB {

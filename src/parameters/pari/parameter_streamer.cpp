@@ -64,14 +64,29 @@ void CParameter::CStreamer::describeCompact(SERI::ISerContext& context, bool rea
       {"Min", eSlotMin}, {"Max", eSlotMax}, {"Def", eSlotDefault}, {"Usr", eSlotUser}, {"Tmp", eSlotTemp}};
   SERI::CSimpleAttribute<std::uint16_t> id("ID", &id_);
   context.addSimple(id);
+  const std::int32_t type = CParamInfo::getType(id_);
   if (!reading) {
+    // The compact form names no value type: its reader takes every value as
+    // the catalogue's type. So a value of another type (one the byte stream
+    // carried in) is written as the catalogue's type where bool, long and
+    // float convert, and left out where nothing could read it back.
     for (const CCompactName& name : kNames) {
-      CVariant* value = staged_[name.slot];
-      if (value != nullptr && !value->isNull()) value->describeValue(context, name.name);
+      const CVariant* value = staged_[name.slot];
+      if (value == nullptr || value->isNull()) continue;
+      const TVariantPtr shown(value->convertedTo(type));
+      if (!shown.isNull()) {
+        shown->describeValue(context, name.name);
+      } else if (TCSI::isTraceEnabled(traceSource(), TCSI::eTraceWarning)) {
+        TCSI::openTraceLine(traceSource(), TCSI::eTraceWarning, TCSI::eKindDefault)
+            ->writeCString("CParameter::CStreamer: the ")
+            .writeCString(name.name)
+            .writeCString(" value of id ")
+            .writeLong(id_)
+            .writeCString(" is not of the catalogue's type and is not written");
+      }
     }
     return;
   }
-  const std::int32_t type = CParamInfo::getType(id_);
   if (type == eVariantNull && TCSI::isTraceEnabled(traceSource(), TCSI::eTraceWarning)) {
     TCSI::openTraceLine(traceSource(), TCSI::eTraceWarning, TCSI::eKindDefault)
         ->writeCString("CParameter::CStreamer: id ")

@@ -106,6 +106,23 @@ TEST(ParameterCompactShape, AllFiveValuesComeBackTypedByTheCatalogue) {
   EXPECT_TRUE(read->getValue(PARI::TEMP, false)->isFloat());
 }
 
+// The byte stream carries each value's type, the compact shape only the
+// catalogue's: what came in by bytes must still read back from the text.
+TEST(ParameterCompactShape, AValueOfAnotherTypeIsWrittenAsTheCatalogueTypeOrLeftOut) {
+  const TParameterPtr stored(new CParameter(PARI::SEW_MAX_SPEED, new CVariant(2.75F), nullptr,
+                                            new CVariant(std::string("fast"))));
+  const TParameterPtr carried = fromBytes(toBytes(stored));
+  vyxtest::CTraceCapture lines;
+  const std::string text = toXmlenv(carried);
+  EXPECT_NE(text.find("<Def>2 </Def>"), std::string::npos) << text;
+  EXPECT_EQ(text.find("<Max"), std::string::npos) << text;
+  EXPECT_EQ(lines.count("the Max value of id 1 is not of the catalogue's type and is not written"),
+            1u);
+  const TParameterPtr read = fromXmlenv(text);
+  ASSERT_FALSE(read.isNull());
+  EXPECT_EQ(valuesOf(*read), "(none)|(none)|2 |(none)|(none)");
+}
+
 TEST(ParameterCompactShape, AnEmptyDefaultIsNotWritten) {
   const std::string text = toXmlenv(TParameterPtr(new CParameter(PARI::SEW_PATTERN_TYPE)));
   EXPECT_EQ(text.find("<Def"), std::string::npos) << text;

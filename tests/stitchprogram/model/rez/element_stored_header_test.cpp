@@ -53,8 +53,12 @@ TEST(ElementStoredHeader, EachLevelTakesWhatItKeepsAndOnlyNoneOtherwise) {
     EXPECT_TRUE(element->setReadVersion(0)) << c.level;
     EXPECT_EQ(element->setReadObjectId(9), c.keepsId) << c.level;
     EXPECT_EQ(element->setReadVersion(5), c.keepsVersion) << c.level;
-    if (c.keepsId) EXPECT_EQ(element->getObjectId(), 9) << c.level;
-    if (c.keepsVersion) EXPECT_EQ(element->getVersion(), 5) << c.level;
+    if (c.keepsId) {
+      EXPECT_EQ(element->getObjectId(), 9) << c.level;
+    }
+    if (c.keepsVersion) {
+      EXPECT_EQ(element->getVersion(), 5) << c.level;
+    }
   }
 }
 
