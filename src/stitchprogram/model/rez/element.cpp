@@ -557,9 +557,9 @@ void AElement::setProperties(const PARI::IParameterSet& parameters) {
 }
 
 bool AElement::removeProperty(std::int32_t id) {
-  if (!hasProperty(id)) return false;
-  // The segment also has reference properties, which live elsewhere.
-  TCSI::assertThat(properties_ != nullptr, kAssertSource);
+  // Only the own set: a segment's `hasProperty` also answers for its
+  // reference properties, which live elsewhere and stay.
+  if (!AElement::hasProperty(id)) return false;
   (void)properties_->takeParameter(id);
   if (properties_->size() == 0) deleteParameterSet();
   return true;

@@ -1,5 +1,8 @@
 #include "stitchprogram/processor/rez/edit_command_factory.h"
 
+#include "stitchprogram/processor/rez/edit_commands_geometry.h"
+#include "stitchprogram/processor/rez/edit_commands_property.h"
+#include "stitchprogram/processor/rez/edit_commands_selection.h"
 #include "stitchprogram/processor/rez/edit_commands_structure.h"
 
 namespace REZ {
@@ -45,20 +48,19 @@ void CEditCommandFactory::registerCommands() {
   registerPrototype<CECtransferElement>();
   registerPrototype<CECreverseElement>();
 
-  // The selection, geometry, property and identity commands, 6 to 17 --
-  // REGISTRATION POINT, in this order:
-  //  6 "select element"          CECselectElement
-  //  7 "select indexed element"  CECselectIndexedElement
-  //  8 "track selection"         CECtrackSelection
-  //  9 "track feed selection"    CECtrackFeedSelection
-  // 10 "rotate selection"        CECrotateSelection
-  // 11 "mirror selection"        CECmirrorSelection
-  // 12 "add property"            CECaddProperty
-  // 13 "remove property"         CECremoveProperty
-  // 14 "add reference"           CECaddReference
-  // 15 "remove reference"        CECremoveReference
-  // 16 "set element title"       CECsetElementTitle
-  // 17 "set element id"          CECsetElementId
+  // The selection, geometry, property and identity commands, 6 to 17.
+  registerPrototype<CECselectElement>();
+  registerPrototype<CECselectIndexedElement>();
+  registerPrototype<CECtrackSelection>();
+  registerPrototype<CECtrackFeedSelection>();
+  registerPrototype<CECrotateSelection>();
+  registerPrototype<CECmirrorSelection>();
+  registerPrototype<CECaddProperty>();
+  registerPrototype<CECremoveProperty>();
+  registerPrototype<CECaddReference>();
+  registerPrototype<CECremoveReference>();
+  registerPrototype<CECsetElementTitle>();
+  registerPrototype<CECsetElementId>();
 }
 
 void CEditCommandFactory::clear() {

@@ -224,6 +224,20 @@ TEST_F(SegmentTree, ReferencePropertiesTakeOnlyPropertyOperationsThatFindTheirPr
   EXPECT_NE(owner->getRefPropertyMap(), nullptr) << "a new one";
 }
 
+TEST_F(SegmentTree, RemovingAPropertyTakesOnlyAnOwnOneAndLeavesTheReferenceProperty) {
+  vyxtest::CAssertionCatcher assertions;
+  ASSERT_TRUE(owner->setRefProperty(PARI::SEW_SCALE_X, propertyReference()));
+  ASSERT_EQ(owner->getProperties(), nullptr);
+  EXPECT_FALSE(owner->removeProperty(PARI::SEW_SCALE_X)) << "no own set at all";
+  owner->setProperty(reztest::boolParameter(PARI::SEW_SEGMENT_MIRROR_VERTICAL, true));
+  EXPECT_FALSE(owner->removeProperty(PARI::SEW_SCALE_X)) << "an own set without the id";
+  EXPECT_TRUE(owner->hasRefProperty(PARI::SEW_SCALE_X));
+  owner->setProperty(reztest::floatParameter(PARI::SEW_SCALE_X, 2.0F, 0.0F, 10.0F));
+  EXPECT_TRUE(owner->removeProperty(PARI::SEW_SCALE_X)) << "the own one, in front of it";
+  EXPECT_EQ(owner->getProperty(PARI::SEW_SCALE_X).get(),
+            target->getProperty(PARI::SEW_SCALE_X).get());
+}
+
 TEST_F(SegmentTree, ATakenMapSharesItsOperandsAndAnEmptyOneIsNotTaken) {
   REZ::COperandMap map;
   map.setFactory(REZ::COperandFactory::getInstance());

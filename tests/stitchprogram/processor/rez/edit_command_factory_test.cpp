@@ -58,8 +58,12 @@ TEST(EditCommandFactory, ASecondPrototypeOfANameIsRefusedAndTheFirstStays) {
 TEST(EditCommandFactoryInstance, RegistersTheCommandsInTheOrderOfTheTable) {
   CEditCommandFactory* const factory = CEditCommandFactory::instance();
   EXPECT_EQ(CEditCommandFactory::instance(), factory);
-  const std::vector<std::string> table = {"reset", "add element", "remove element",
-                                          "transfer element", "reverse element"};
+  const std::vector<std::string> table = {
+      "reset",           "add element",          "remove element",   "transfer element",
+      "reverse element", "select element",       "select indexed element",
+      "track selection", "track feed selection", "rotate selection", "mirror selection",
+      "add property",    "remove property",      "add reference",    "remove reference",
+      "set element title", "set element id"};
   EXPECT_EQ(factory->getCommandNames(), table);
   for (const std::string& name : table) {
     const TEditCommandPtr command = factory->create(name.c_str());
