@@ -3,6 +3,7 @@
 #include "stitchprogram/model/rez/element.h"
 #include "stitchprogram/model/rez/element_default_factory.h"
 #include "stitchprogram/model/rez/element_factory.h"
+#include "stitchprogram/model/rez/element_tree_packer.h"
 #include "stitchprogram/model/rez/error_manager.h"
 #include "stitchprogram/model/rez/machine_default_factory.h"
 #include "stitchprogram/processor/rez/edit_command_factory.h"
@@ -53,6 +54,11 @@ void CRezManager::initialize() {
   editor->setElementFactory(elementFactory);
   editor->setOperandFactory(operandFactory);
   editor->setEditCommandFactory(editCommandFactory);
+
+  CElementTreePacker* const packer = CElementTreePacker::getInstance();
+  packer->setErrorManager(errorManager);
+  packer->setElementFactory(elementFactory);
+  packer->setOperandFactory(operandFactory);
 }
 
 void CRezManager::destroyInstance() {
@@ -61,6 +67,7 @@ void CRezManager::destroyInstance() {
 }
 
 CRezManager::~CRezManager() {
+  CElementTreePacker::destroyInstance();
   CElementTreeEditor::destroyInstance();
   delete myProcessor;
   CEditCommandFactory::destroyInstance();
@@ -76,6 +83,10 @@ IProcessor* CRezManager::getProcessor() const noexcept { return myProcessor; }
 
 CElementTreeEditor* CRezManager::getElementTreeEditor() const noexcept {
   return CElementTreeEditor::instance();
+}
+
+CElementTreePacker* CRezManager::getElementTreePacker() const noexcept {
+  return CElementTreePacker::getInstance();
 }
 
 CErrorManager* CRezManager::getErrorManager() const noexcept { return CErrorManager::getInstance(); }

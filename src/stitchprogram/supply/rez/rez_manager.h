@@ -17,6 +17,7 @@
 namespace REZ {
 
 class CElementTreeEditor;
+class CElementTreePacker;
 class CErrorManager;
 class CProcessor;
 class IProcessor;
@@ -36,6 +37,7 @@ class CRezManager {
 
   IProcessor* getProcessor() const noexcept;
   CElementTreeEditor* getElementTreeEditor() const noexcept;
+  CElementTreePacker* getElementTreePacker() const noexcept;
   CErrorManager* getErrorManager() const noexcept;
 
   // The processor the stitch supply works with: the registry's, or the one

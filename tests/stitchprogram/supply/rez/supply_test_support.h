@@ -119,8 +119,10 @@ class CProcessorDouble final : public REZ::IProcessor {
   void addControlInputObserver(REZ::IUniversalSewingProcessorParameterObserver*) override {}
   void addStateOutputObserver(REZ::IUniversalSewingProcessorParameterObserver*) override {}
   void addStitchListener(REZ::IStitchListener*) override {}
-  bool clearParameterLayer(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {
-    return false;
+  bool clearParameterLayer(std::int32_t pattern, std::int32_t segment, std::int32_t layer,
+                           std::int32_t mask) override {
+    clears.push_back({pattern, segment, layer, mask});
+    return true;
   }
   bool compileToSecuringData(const REZ::TElementPtr&) override { return false; }
   REZ::TElementPtr getCombination() const override { return combination; }
@@ -164,7 +166,10 @@ class CProcessorDouble final : public REZ::IProcessor {
   void reset() override {}
   void resetControlInputs() override {}
   void resetStateOutputs() override {}
-  bool rewind(std::int32_t, std::int32_t, std::int32_t, bool) override { return false; }
+  bool rewind(std::int32_t pattern, std::int32_t segment, std::int32_t action, bool) override {
+    rewinds.push_back({pattern, segment, action});
+    return false;
+  }
   bool saveParameterLayerTempToUser() override { return false; }
   bool setCombination(const REZ::TElementPtr&) override { return false; }
   bool setControlLinkRange(const PARI::TParameterPtr&, bool, bool, bool) override { return false; }
@@ -189,6 +194,10 @@ class CProcessorDouble final : public REZ::IProcessor {
   bool acceptValues = true;
   bool combinationMode = false;
   REZ::TElementPtr combination;
+  // The layer clears (pattern, segment, layer, mask) and rewinds (pattern,
+  // segment, action) asked for.
+  std::vector<std::vector<std::int32_t>> clears;
+  std::vector<std::vector<std::int32_t>> rewinds;
   // The control inputs of patterns, by id and pattern index.
   std::map<std::pair<std::int32_t, std::int32_t>, PARI::TParameterConstPtr> patternInputs;
   std::deque<REZ::RcCommandPtr> nextCommands;
@@ -212,7 +221,8 @@ class CProcessorDouble final : public REZ::IProcessor {
 };
 
 // Records every call as one text: "onGeneratorFinished", "sendBool 319 0",
-// "publish 347 1" (the parameter's id and its effective TEMP value as a long).
+// "publish 347 1" (the parameter's id and its effective TEMP value as a long,
+// -1 for none), "flushMsgBusClient" and the like.
 // Serves as the sewing controller's callback and as a generator's owner.
 class CRecordingCallbacks final : public USPI::IUniversalSewingProcessorUserCB,
                                   public REZ::CSwcCoordDistributorCB {
@@ -227,6 +237,16 @@ class CRecordingCallbacks final : public USPI::IUniversalSewingProcessorUserCB,
     const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
     calls.push_back("publish " + std::to_string(parameter->getId()) + " " +
                     std::to_string(value == nullptr || value->isNull() ? -1 : value->getLong()));
+  }
+  void onCombinationDeselected() override { calls.emplace_back("onCombinationDeselected"); }
+  void flushMsgBusClient() override { calls.emplace_back("flushMsgBusClient"); }
+  std::int32_t startCombination() override {
+    calls.emplace_back("startCombination");
+    return 7;
+  }
+  std::int32_t restartCombination() override {
+    calls.emplace_back("restartCombination");
+    return 8;
   }
 
   std::vector<std::string> calls;
