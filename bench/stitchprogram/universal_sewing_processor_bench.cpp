@@ -2,10 +2,10 @@
 // facade, the whole supply path: the facade made by its manager over the
 // process's adapter and command supplier, the supplier's regular generator
 // with its stitch history, and the package registry's real processor walking
-// a combination of 20 patterns (each one segment of 50 zig-zag stitches).
-// When the combination is sewn the facade answers its sew command of zeros;
-// the processor is then rewound and regular sewing restarts, once per 1000
-// stitches.
+// a combination of 20 patterns (each one segment of 50 zig-zag stitches),
+// which the processor sews over and over. Should the supply run dry, the
+// facade answers its sew command of zeros; the processor is then rewound and
+// regular sewing restarts (the counter "restarts" says how often).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
