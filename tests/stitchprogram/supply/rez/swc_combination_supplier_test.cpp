@@ -117,7 +117,9 @@ TEST_F(CombinationSupplierTest, APatternWithoutNumberTakesThatOfItsStoredCombina
     const PARI::CVariant* value = number->getValue(PARI::TEMP, true);
     const bool has = value != nullptr && !value->isNull();
     EXPECT_EQ(has, c.patternNumber.has_value());
-    if (has && c.patternNumber) EXPECT_EQ(value->getLong(), *c.patternNumber);
+    if (has && c.patternNumber) {
+      EXPECT_EQ(value->getLong(), *c.patternNumber);
+    }
   }
 }
 
