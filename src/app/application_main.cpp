@@ -58,7 +58,7 @@
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
 #include "shaftcontrol/ussom2/upper_shaft_security_mgr.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
-#include "stitchprogram/supply/rez/universal_sewing_processor_mgr.h"
+#include "stitchprogram/supply/rez/universal_sewing_processor.h"
 #include "storage/fsacmd/fsa_commands.h"
 #include "storage/fsawin32/file_access_factory.h"
 #include "storage/pla/eeprom_device.h"
@@ -247,6 +247,9 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   delete traceControl;
 
   UCSWin32::CUCSWin32MGR::destroyInstance();
+  // The facade's components, then the package's services they use: both
+  // hold pooled objects and go before the pools.
+  USPI::IUniversalSewingProcessorMGR::destroyInstance();
   REZ::CRezManager::destroyInstance();
   IOPMgr::CStandardIOPointLoader::destroy();
   MMU::CContainerPoolCollection::destroy();

@@ -119,14 +119,17 @@ class CProcessorDouble final : public REZ::IProcessor {
   void addControlInputObserver(REZ::IUniversalSewingProcessorParameterObserver*) override {}
   void addStateOutputObserver(REZ::IUniversalSewingProcessorParameterObserver*) override {}
   void addStitchListener(REZ::IStitchListener*) override {}
-  bool clearParameterLayer(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {
-    return false;
+  bool clearParameterLayer(std::int32_t pattern, std::int32_t segment, std::int32_t layer,
+                           std::int32_t mask) override {
+    clears.push_back({pattern, segment, layer, mask});
+    return true;
   }
   bool compileToSecuringData(const REZ::TElementPtr&) override { return false; }
-  REZ::TElementPtr getCombination() const override { return {}; }
-  PARI::TParameterConstPtr getControlInput(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                           bool) override {
-    return {};
+  REZ::TElementPtr getCombination() const override { return combination; }
+  PARI::TParameterConstPtr getControlInput(std::int32_t id, std::int32_t pattern, std::int32_t,
+                                           std::int32_t, bool) override {
+    const auto found = patternInputs.find({id, pattern});
+    return found == patternInputs.end() ? PARI::TParameterConstPtr() : found->second;
   }
   void getCurrentSegmentScaledExtendY(double*) override {}
   PARI::TParameterConstPtr getMachineControlInput(std::int32_t) override { return {}; }
@@ -139,13 +142,15 @@ class CProcessorDouble final : public REZ::IProcessor {
                                      std::int32_t) override {
     return {};
   }
-  std::int32_t getLastPatternIndex() const override { return -1; }
+  std::int32_t getLastPatternIndex() const override {
+    return combination.isNull() ? -1 : combination->getChildCount() - 1;
+  }
   bool getVisualStitchSnapshot(std::int32_t, std::int32_t, MSBI::CSewCombinationStitches&,
                                const PARI::TParameterConstPtr&, bool&) override {
     return false;
   }
   bool isBreakObservationActive() const override { return false; }
-  bool isCombinationMode() const override { return false; }
+  bool isCombinationMode() const override { return combinationMode; }
   bool isInSnapshotMode() const override { return false; }
   bool isInitialized() const override { return processed; }
   bool findNextOrdinaryPattern(std::int32_t*, std::int32_t*, std::int32_t*) override {
@@ -161,7 +166,10 @@ class CProcessorDouble final : public REZ::IProcessor {
   void reset() override {}
   void resetControlInputs() override {}
   void resetStateOutputs() override {}
-  bool rewind(std::int32_t, std::int32_t, std::int32_t, bool) override { return false; }
+  bool rewind(std::int32_t pattern, std::int32_t segment, std::int32_t action, bool) override {
+    rewinds.push_back({pattern, segment, action});
+    return false;
+  }
   bool saveParameterLayerTempToUser() override { return false; }
   bool setCombination(const REZ::TElementPtr&) override { return false; }
   bool setControlLinkRange(const PARI::TParameterPtr&, bool, bool, bool) override { return false; }
@@ -184,6 +192,14 @@ class CProcessorDouble final : public REZ::IProcessor {
 
   bool processed = true;
   bool acceptValues = true;
+  bool combinationMode = false;
+  REZ::TElementPtr combination;
+  // The layer clears (pattern, segment, layer, mask) and rewinds (pattern,
+  // segment, action) asked for.
+  std::vector<std::vector<std::int32_t>> clears;
+  std::vector<std::vector<std::int32_t>> rewinds;
+  // The control inputs of patterns, by id and pattern index.
+  std::map<std::pair<std::int32_t, std::int32_t>, PARI::TParameterConstPtr> patternInputs;
   std::deque<REZ::RcCommandPtr> nextCommands;
   std::vector<bool> silentFetches;
   std::map<std::int32_t, PARI::TParameterConstPtr> controlInputs;
@@ -205,7 +221,8 @@ class CProcessorDouble final : public REZ::IProcessor {
 };
 
 // Records every call as one text: "onGeneratorFinished", "sendBool 319 0",
-// "publish 347 1" (the parameter's id and its effective TEMP value as a long).
+// "publish 347 1" (the parameter's id and its effective TEMP value as a long,
+// -1 for none), "flushMsgBusClient" and the like.
 // Serves as the sewing controller's callback and as a generator's owner.
 class CRecordingCallbacks final : public USPI::IUniversalSewingProcessorUserCB,
                                   public REZ::CSwcCoordDistributorCB {
@@ -220,6 +237,16 @@ class CRecordingCallbacks final : public USPI::IUniversalSewingProcessorUserCB,
     const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
     calls.push_back("publish " + std::to_string(parameter->getId()) + " " +
                     std::to_string(value == nullptr || value->isNull() ? -1 : value->getLong()));
+  }
+  void onCombinationDeselected() override { calls.emplace_back("onCombinationDeselected"); }
+  void flushMsgBusClient() override { calls.emplace_back("flushMsgBusClient"); }
+  std::int32_t startCombination() override {
+    calls.emplace_back("startCombination");
+    return 7;
+  }
+  std::int32_t restartCombination() override {
+    calls.emplace_back("restartCombination");
+    return 8;
   }
 
   std::vector<std::string> calls;
