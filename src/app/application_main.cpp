@@ -57,7 +57,7 @@
 #include "sewing/controller/swc/sewing_controller_mgr.h"
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
 #include "shaftcontrol/ussom2/upper_shaft_security_mgr.h"
-#include "stitchprogram/supply/rez/universal_sewing_processor_mgr.h"
+#include "stitchprogram/supply/rez/universal_sewing_processor.h"
 #include "storage/fsacmd/fsa_commands.h"
 #include "storage/fsawin32/file_access_factory.h"
 #include "storage/pla/eeprom_device.h"
@@ -243,6 +243,8 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   delete traceControl;
 
   UCSWin32::CUCSWin32MGR::destroyInstance();
+  // The facade's components hold pooled objects: gone before the pools.
+  USPI::IUniversalSewingProcessorMGR::destroyInstance();
   IOPMgr::CStandardIOPointLoader::destroy();
   MMU::CContainerPoolCollection::destroy();
   SDDWin32::destroyStorageDevices();

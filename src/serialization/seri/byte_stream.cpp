@@ -60,10 +60,9 @@ IInputStreamer& CByteStream2Obj::doReadObject(IComplexType& object) {
   // Both start at 0, so a short input passes 0.
   std::uint16_t id = 0;
   readUShort(id);
-  object.setObjectId(id);
   std::int32_t version = 0;
   readLong(version);
-  object.setReadVersion(version);
+  if (!takeHeader(object, &id, &version)) return *this;
   object.read(*this);
   formatCheck(object.getClassName());
   return *this;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace SERI {
 
@@ -47,8 +48,23 @@ class IComplexType : public ISerializable {
   // The version of the stored form; 0 unless the class says otherwise.
   virtual std::int32_t getVersion() const { return 0; }
   virtual void setObjectId(std::uint16_t id) = 0;
-  // Called by a reader with the version found in the header, before `read`.
-  virtual void setReadVersion(std::int32_t /*version*/) {}
+  // Called by a reader with the id (the version) found in the header of a
+  // top-level object, before `read`. False refuses the value: a class that
+  // keeps no id (no version) takes only the 0 that stands for none, which is
+  // what the forms with a fixed header carry for it. Stored input is never
+  // handed to a setter that such a class treats as a programming error.
+  virtual bool setReadObjectId(std::uint16_t id) {
+    setObjectId(id);
+    return true;
+  }
+  virtual bool setReadVersion(std::int32_t /*version*/) { return true; }
 };
+
+// What every reader does with the header of a top-level object: hands the
+// id and the version it found (either may be absent: null) to the object.
+// Answers an empty text when both were taken, else the error text that
+// names the refused value and the class.
+std::string takeStoredHeader(IComplexType& object, const std::uint16_t* id,
+                             const std::int32_t* version);
 
 }  // namespace SERI

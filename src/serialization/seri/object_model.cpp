@@ -12,6 +12,7 @@
 #include "serialization/seri/ser_context.h"
 #include "serialization/seri/simple_attribute.h"
 #include "serialization/seri/streamer.h"
+#include "serialization/seri/streaming_error.h"
 #include "serialization/seri/trace.h"
 #include "system/tcsi/assertion.h"
 
@@ -31,6 +32,19 @@ IOutputStreamer& IComplexType::write(IOutputStreamer& streamer) {
   describe(streamer.getContext());
   streamer.releaseContext();
   return streamer;
+}
+
+std::string takeStoredHeader(IComplexType& object, const std::uint16_t* id,
+                             const std::int32_t* version) {
+  if (id != nullptr && !object.setReadObjectId(*id)) {
+    return std::string("a stored ") + object.getClassName() + " keeps no object id, found " +
+           std::to_string(*id);
+  }
+  if (version != nullptr && !object.setReadVersion(*version)) {
+    return std::string("a stored ") + object.getClassName() + " keeps no version, found " +
+           std::to_string(*version);
+  }
+  return {};
 }
 
 // --- contexts ---
@@ -89,6 +103,13 @@ void IStreamer::noteFailure(const std::string& text) {
   if (failureText_.empty()) failureText_ = text;
 }
 
+void IStreamer::refuseInput(const std::string& text) {
+  if (state_ != eStateOk) return;
+  noteFailure(text);
+  state_ = eStateBadFormat;
+  CStreamingError::reportBadFormat(getPosition(), text.c_str());
+}
+
 void IStreamer::registerReference(IReference& reference) {
   if (TReferenceList* list = getReferenceList()) list->push_back(&reference);
 }
@@ -110,11 +131,13 @@ IOutputStreamer& IOutputStreamer::writeSimpleAttribute(ISimpleAttribute& attribu
 }
 
 void IOutputStreamer::writeReferences() {
-  TReferenceList* list = getReferenceList();
-  if (list == nullptr) return;
+  if (TReferenceList* list = getReferenceList()) writeReferencesOf(*list);
+}
+
+void IOutputStreamer::writeReferencesOf(const TReferenceList& references) {
   // Index walk: writing an object may register further references.
-  for (std::size_t i = 0; i < list->size() && getState() == eStateOk; ++i) {
-    if (IComplexType* object = (*list)[i]->getObject()) writeObject(*object);
+  for (std::size_t i = 0; i < references.size() && getState() == eStateOk; ++i) {
+    if (IComplexType* object = references[i]->getObject()) writeObject(*object);
   }
 }
 
@@ -144,10 +167,12 @@ IInputStreamer& IInputStreamer::readSimpleAttribute(ISimpleAttribute& attribute)
 }
 
 void IInputStreamer::readReferences() {
-  TReferenceList* list = getReferenceList();
-  if (list == nullptr) return;
-  for (std::size_t i = 0; i < list->size() && getState() == eStateOk; ++i) {
-    IReference* reference = (*list)[i];
+  if (TReferenceList* list = getReferenceList()) readReferencesOf(*list);
+}
+
+void IInputStreamer::readReferencesOf(const TReferenceList& references) {
+  for (std::size_t i = 0; i < references.size() && getState() == eStateOk; ++i) {
+    IReference* reference = references[i];
     IComplexType* object = reference->createObject();
     if (object != nullptr) readObject(*object);
     reference->setObject(object);

@@ -74,6 +74,9 @@ class IStreamer {
 
   // Open to the streamer's owner; the streamer itself never resets it.
   void setState(int state) noexcept { state_ = state; }
+  // An object's refusal of what it read, in words: unless a failure came
+  // first, state 3, the text as the failure text and one bad-format report.
+  void refuseInput(const std::string& text);
   // Clones of simple attributes that carried an alias in the stream.
   TAliasedAttributes& getAliasedAttributes() noexcept { return aliased_; }
 
@@ -103,6 +106,9 @@ class IOutputStreamer : public IStreamer {
   // While the state is 1: each registered reference that holds an object is
   // written as a further top-level object, in registration order.
   virtual void writeReferences();
+  // The same pass over the given references (for an object that keeps its
+  // own when the streamer has no list).
+  void writeReferencesOf(const TReferenceList& references);
 
   virtual IOutputStreamer& flush() = 0;
   // Default: `writeDouble` of raw / 2048.0.
@@ -141,6 +147,8 @@ class IInputStreamer : public IStreamer {
   // object from its `createObject` is read as the next top-level object and
   // attached with `setObject` (also when none could be created).
   virtual void readReferences();
+  // The same pass over the given references.
+  void readReferencesOf(const TReferenceList& references);
 
   // Default: reads a double x and stores x * 2048.0 rounded to the nearest
   // integer (saturated at the 32-bit range).

@@ -138,7 +138,7 @@ IInputStreamer& CString2ObjStreamer::doReadObject(IComplexType& object) {
   std::uint16_t id = 0;
   readUShort(id);
   if (!formatCheck(object.getClassName())) return *this;
-  object.setObjectId(id);
+  if (!takeHeader(object, &id, nullptr)) return *this;
   object.read(*this);
   return *this;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "serialization/seri/complex_type.h"
 #include "serialization/seri/streaming_error.h"
 #include "serialization/seri/trace.h"
 #include "system/tcsi/assertion.h"
@@ -88,6 +89,17 @@ void CTypedInputStreamer::badFormat(const char* text) {
   if (getState() != eStateOk) return;
   setState(eStateBadFormat);
   CStreamingError::reportBadFormat(getPosition(), text);
+}
+
+bool CTypedInputStreamer::takeHeader(IComplexType& object, const std::uint16_t* id,
+                                     const std::int32_t* version) {
+  const std::string refused = takeStoredHeader(object, id, version);
+  if (!refused.empty()) {
+    traceLine(TCSI::eTraceError, refused);
+    if (getState() == eStateOk) noteFailure(refused);
+    badFormat(object.getClassName());
+  }
+  return getState() == eStateOk;
 }
 
 bool CTypedInputStreamer::formatCheck(const char* name) {

@@ -106,6 +106,9 @@ class CTypedInputStreamer : public IInputStreamer {
   bool countCheck(std::int32_t count, const char* name);
   // Sets state 3 and reports once (the first failure only).
   void badFormat(const char* text);
+  // `takeStoredHeader`; a refused value is an error line, the failure text
+  // and bad format. Answers whether the state is still 1.
+  bool takeHeader(IComplexType& object, const std::uint16_t* id, const std::int32_t* version);
 
   // Nesting of objects being read, for kMaxNesting.
   class CNesting {

@@ -255,11 +255,22 @@ IInputStreamer& CXML2ObjStreamer::doReadObject(IComplexType& object) {
     std::uint32_t number = 0;
     const auto id = attributes.find("ID");
     ok = id != attributes.end() && scanXmlInteger(id->second, false, number);
-    if (ok) object.setObjectId(static_cast<std::uint16_t>(number));
+    const auto storedId = static_cast<std::uint16_t>(number);
+    std::int32_t storedVersion = 0;
     const auto version = attributes.find("VERSION");
-    if (ok && version != attributes.end()) {
+    const bool hasVersion = version != attributes.end();
+    if (ok && hasVersion) {
       ok = scanXmlInteger(version->second, false, number);
-      if (ok) object.setReadVersion(static_cast<std::int32_t>(number));
+      storedVersion = static_cast<std::int32_t>(number);
+    }
+    if (ok) {
+      const std::string refused =
+          takeStoredHeader(object, &storedId, hasVersion ? &storedVersion : nullptr);
+      if (!refused.empty()) {
+        traceLine(TCSI::eTraceError, "CXML2ObjStreamer: " + refused);
+        noteFailure(refused);
+        ok = false;
+      }
     }
     if (ok && !selfClosing) {
       object.read(*this);

@@ -56,6 +56,16 @@ std::string unquoted(const std::string& text) {
   return value;
 }
 
+// The VERSION marker of a nested object, handed to the object made for it;
+// answers the refusal's text, empty when there is none.
+std::string takeStoredVersion(const CXMLENVNode& element, IComplexType& object) {
+  const CXMLENVAttribute* marker = element.findAttribute("VERSION");
+  std::uint32_t number = 0;
+  if (marker == nullptr || !scanXmlInteger(marker->getValue(), false, number)) return {};
+  const auto version = static_cast<std::int32_t>(number);
+  return takeStoredHeader(object, nullptr, &version);
+}
+
 }  // namespace
 
 // --- writer ---
@@ -395,17 +405,22 @@ IInputStreamer& CXMLENV2ObjStreamer::doReadObject(IComplexType& object) {
   }
   elements_.push_back({element, true});
   std::uint32_t number = 0;
-  if (const CXMLENVAttribute* id = element->findAttribute("ID")) {
-    if (scanXmlInteger(id->getValue(), false, number)) {
-      object.setObjectId(static_cast<std::uint16_t>(number));
-    }
+  std::uint16_t id = 0;
+  std::int32_t version = 0;
+  const CXMLENVAttribute* idAttribute = element->findAttribute("ID");
+  const bool hasId = idAttribute != nullptr && scanXmlInteger(idAttribute->getValue(), false, number);
+  if (hasId) id = static_cast<std::uint16_t>(number);
+  const CXMLENVAttribute* versionAttribute = element->findAttribute("VERSION");
+  const bool hasVersion =
+      versionAttribute != nullptr && scanXmlInteger(versionAttribute->getValue(), false, number);
+  if (hasVersion) version = static_cast<std::int32_t>(number);
+  const std::string refused =
+      takeStoredHeader(object, hasId ? &id : nullptr, hasVersion ? &version : nullptr);
+  if (!refused.empty()) {
+    fail("CXMLENV2ObjStreamer: " + refused, object.getClassName());
+  } else {
+    object.read(*this);
   }
-  if (const CXMLENVAttribute* version = element->findAttribute("VERSION")) {
-    if (scanXmlInteger(version->getValue(), false, number)) {
-      object.setReadVersion(static_cast<std::int32_t>(number));
-    }
-  }
-  object.read(*this);
   elements_.pop_back();
   return *this;
 }
@@ -504,8 +519,15 @@ IInputStreamer& CXMLENV2ObjStreamer::doReadComplexAttribute(CComplexAttribute& a
                std::string(attribute.getName()),
            attribute.getName());
     }
-  } else if (attribute.createObject(type->getValue()) != nullptr) {
-    attribute.read(*this);
+  } else if (IComplexType* object = attribute.createObject(type->getValue())) {
+    // A hand-written nested object may carry the VERSION marker of the
+    // attribute XML form; its class decides whether it keeps one.
+    const std::string refused = takeStoredVersion(*element, *object);
+    if (refused.empty()) {
+      attribute.read(*this);
+    } else {
+      fail("CXMLENV2ObjStreamer: " + refused, attribute.getName());
+    }
   } else {
     fail("CXMLENV2ObjStreamer failed create CComplexAttribute: " + std::string(attribute.getName()),
          attribute.getName());

@@ -26,7 +26,10 @@ class CTestObject : public SERI::IComplexType {
  public:
   std::uint16_t getObjectId() const override { return id; }
   void setObjectId(std::uint16_t value) override { id = value; }
-  void setReadVersion(std::int32_t value) override { readVersion = value; }
+  bool setReadVersion(std::int32_t value) override {
+    readVersion = value;
+    return true;
+  }
 
   std::uint16_t id = 0;
   std::int32_t readVersion = -1;

@@ -96,6 +96,20 @@ void AElement::setVersion(std::int32_t /*version*/) {
   failLevelOperation("AElement::setVersion()  base class does nothing");
 }
 
+// The combination (1) and the pattern (2) keep an object id, the pattern
+// alone a version.
+bool AElement::setReadObjectId(std::uint16_t id) {
+  if (getLevel() > 2) return id == 0;
+  setObjectId(id);
+  return true;
+}
+
+bool AElement::setReadVersion(std::int32_t version) {
+  if (getLevel() != 2) return version == 0;
+  setVersion(version);
+  return true;
+}
+
 // ---- the element's own operations ----
 
 void AElement::acceptValue(std::int32_t /*value*/) {}

@@ -93,9 +93,13 @@ class AElement : public SERI::IComplexType, public IControlLinkObserver {
   std::uint16_t getObjectId() const override;
   std::int32_t getVersion() const override;
   void setObjectId(std::uint16_t id) override;
-  // Pattern only. Readers reach it with the version of a stored element.
+  // Pattern only.
   virtual void setVersion(std::int32_t version);
-  void setReadVersion(std::int32_t version) final { setVersion(version); }
+  // A reader's header: the levels that keep an id (a version) take it; the
+  // others take only 0 and refuse any other value, so that stored input never
+  // reaches their fatal setters.
+  bool setReadObjectId(std::uint16_t id) final;
+  bool setReadVersion(std::int32_t version) final;
 
   // ---- the element's own operations ----
   // A hook: nothing.

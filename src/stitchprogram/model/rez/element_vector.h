@@ -51,6 +51,8 @@ class CElementVector final : public SERI::IComplexType {
   std::uint16_t getObjectId() const override { return 0; }
   // A programming error: its error line and an assertion failure.
   void setObjectId(std::uint16_t id) override;
+  // A reader's header: only the 0 that stands for no id.
+  bool setReadObjectId(std::uint16_t id) override { return id == 0; }
 
   // ---- adding and removing (none answers false or -1, changing nothing) ----
   // Appends an element of the vector's level.

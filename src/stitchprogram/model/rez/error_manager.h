@@ -65,6 +65,8 @@ class IErrorTable {
 class IErrorManager : public IErrorHandler {
  public:
   virtual std::string getErrorString(std::int32_t code) const = 0;
+  // None until a handler is set.
+  virtual IErrorHandler* getErrorHandler() const = 0;
   // None until a table is set.
   virtual IErrorTable* getErrorTable() const = 0;
   virtual std::string getWarningString(std::int32_t code) const = 0;
@@ -98,6 +100,7 @@ class CErrorManager final : public IErrorManager {
 
   // The table's text, "unknown error" ("unknown warning") without a table.
   std::string getErrorString(std::int32_t code) const override;
+  IErrorHandler* getErrorHandler() const override { return itsErrorHandler; }
   IErrorTable* getErrorTable() const override { return itsErrorTable; }
   std::string getWarningString(std::int32_t code) const override;
   void setErrorHandler(IErrorHandler* handler) override { itsErrorHandler = handler; }

@@ -4,6 +4,7 @@
 #include "stitchprogram/model/rez/rez_trace.h"
 #include "stitchprogram/model/rez/segment.h"
 #include "stitchprogram/processor/rez/command.h"
+#include "stitchprogram/supply/rez/rez_dual_layered_command.h"
 
 namespace REZ {
 
@@ -11,6 +12,7 @@ void buildStatics() {
   (void)CCommand::getPool();
   (void)CAction::getPool();
   (void)CSegment::getPool();
+  (void)CRezDualLayeredCommand::getPool();
   (void)traceSource();
 }
 

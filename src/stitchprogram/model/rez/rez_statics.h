@@ -4,8 +4,8 @@
 
 namespace REZ {
 
-// The paged pools of the stitch commands, of the actions and of the
-// segments, then the trace source "REZ".
+// The paged pools of the stitch commands, of the actions, of the
+// segments and of the dual-layered commands, then the trace source "REZ".
 void buildStatics();
 
 }  // namespace REZ

@@ -13,6 +13,7 @@ constexpr const char* kBadFFX =
     "REZ::CCommand::CCommand(...)    hier kommt ein falsches FFX daher: mxFFX = ";
 constexpr const char* kBadFFY =
     "REZ::CCommand::CCommand(...)    hier kommt ein falsches FFY daher: mxFFY = ";
+constexpr const char* kReplacedFeed = "   -> it is set to 0.0";
 
 double rounded(double value) {
   helpers::roundToMultiple(value, CCommand::kLengthStep);
@@ -37,20 +38,23 @@ CCommand::CCommand(std::int32_t type, double absoluteX, double xDistanceToNextAb
                    double minX, double maxX, double ffx)
     : myType(type),
       myAbsoluteX(absoluteX),
-      myFFX(checkedFeed(ffx, kBadFFX)),
-      myFFY(checkedFeed(ffy, kBadFFY)),
+      myFFX(checkedFeed(ffx, TCSI::eKindDefault, kBadFFX, kReplacedFeed)),
+      myFFY(checkedFeed(ffy, TCSI::eKindDefault, kBadFFY, kReplacedFeed)),
       myMinX(minX),
       myMaxX(maxX),
       myXDistanceToNextAbsX(xDistanceToNextAbsX) {
-  if (type <= 0) {
-    TCSI::CTraceSource& source = traceSource();
-    if (TCSI::isTraceEnabled(source, TCSI::eTraceError)) {
-      TCSI::openTraceLine(source, TCSI::eTraceError, TCSI::eKindDefault)
-          ->writeCString(" invalid CommandType = ")
-          .writeCString(typeName(type));
-    }
-    TCSI::assertionFailed(kAssertSource, __LINE__);
+  checkType(type, kAssertSource);
+}
+
+void CCommand::checkType(std::int32_t type, const char* assertSource) {
+  if (type > 0) return;
+  TCSI::CTraceSource& source = traceSource();
+  if (TCSI::isTraceEnabled(source, TCSI::eTraceError)) {
+    TCSI::openTraceLine(source, TCSI::eTraceError, TCSI::eKindDefault)
+        ->writeCString(" invalid CommandType = ")
+        .writeCString(typeName(type));
   }
+  TCSI::assertionFailed(assertSource, __LINE__);
 }
 
 CCommand::~CCommand() {
@@ -58,15 +62,14 @@ CCommand::~CCommand() {
   delete myProperties;
 }
 
-double CCommand::checkedFeed(double feed, const char* warning) {
-  // NaN is outside every range as well.
-  if (feed >= -kFeedLimit && feed <= kFeedLimit) return feed;
+double CCommand::checkedFeed(double feed, std::int32_t kind, const char* text, const char* tail) {
+  if (isFeedInRange(feed)) return feed;
   TCSI::CTraceSource& source = traceSource();
   if (TCSI::isTraceEnabled(source, TCSI::eTraceWarning)) {
-    TCSI::openTraceLine(source, TCSI::eTraceWarning, TCSI::eKindDefault)
-        ->writeCString(warning)
+    TCSI::openTraceLine(source, TCSI::eTraceWarning, kind)
+        ->writeCString(text)
         .writeDouble(feed)
-        .writeCString("   -> it is set to 0.0");
+        .writeCString(tail);
   }
   return 0.0;
 }

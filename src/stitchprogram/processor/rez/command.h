@@ -139,9 +139,18 @@ class CCommand : public MMU::CPagePooled<CCommand, "CCommand"> {
   float getMyThreadTension() const noexcept { return myThreadTension; }
   void setMyThreadTension(float value) noexcept { myThreadTension = value; }
 
+ // Within [-1000, 1000] (NaN is not).
+  static bool isFeedInRange(double feed) noexcept {
+    return feed >= -kFeedLimit && feed <= kFeedLimit;
+  }
+  // A type of 0 or below is reported as an error and is an assertion failure
+  // in the given source. Every record of a stitch checks its type so.
+  static void checkType(std::int32_t type, const char* assertSource);
+  // The feed when it is in range, else 0 after a warning of the kind: the
+  // text, the feed and the tail. Every record of a stitch checks its feeds so.
+  static double checkedFeed(double feed, std::int32_t kind, const char* text, const char* tail);
+
  private:
-  // A feed inside the limits, else the warning and 0.
-  static double checkedFeed(double feed, const char* warning);
 
   PARI::CRwParamSet* myProperties = nullptr;
   std::int32_t myType;

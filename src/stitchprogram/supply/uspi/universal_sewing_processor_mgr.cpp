@@ -20,4 +20,6 @@ IUniversalSewingProcessorMGR* IUniversalSewingProcessorMGR::getInstance() noexce
   return gInstance.load();
 }
 
+void IUniversalSewingProcessorMGR::destroyInstance() { delete gInstance.exchange(nullptr); }
+
 }  // namespace USPI

@@ -31,8 +31,6 @@ TEST(ElementFatalDefaults, EachTracesItsLineAtLevelTwoAndFailsAnAssertion) {
       {"AElement::getVersion()  nur in Pattern/Combination", [](AElement& e) { e.getVersion(); }},
       {"AElement::setObjectId()  base class does nothing", [](AElement& e) { e.setObjectId(3); }},
       {"AElement::setVersion()  base class does nothing", [](AElement& e) { e.setVersion(3); }},
-      {"AElement::setVersion()  base class does nothing",
-       [](AElement& e) { e.setReadVersion(3); }},
       {"AElement::acquireRefProperties()  only valid for segments",
        [](AElement& e) {
          PARI::CParamIdKeySet keys;

@@ -1,0 +1,76 @@
+#include "stitchprogram/supply/rez/rez_manager.h"
+
+#include "stitchprogram/model/rez/element.h"
+#include "stitchprogram/model/rez/element_factory.h"
+#include "stitchprogram/model/rez/error_manager.h"
+#include "stitchprogram/model/rez/machine_default_factory.h"
+#include "stitchprogram/processor/rez/operand_factory.h"
+#include "stitchprogram/processor/rez/processor.h"
+#include "system/tcsi/assertion.h"
+
+namespace REZ {
+namespace {
+
+CRezManager* gInstance = nullptr;
+IProcessor* gSupplyProcessor = nullptr;
+
+}  // namespace
+
+CRezManager* CRezManager::instance() {
+  if (gInstance == nullptr) {
+    gInstance = new CRezManager();
+    TCSI::assertThat(gInstance != nullptr, kAssertSource);
+    gInstance->initialize();
+  }
+  return gInstance;
+}
+
+void CRezManager::initialize() {
+  CErrorManager* const errorManager = CErrorManager::createInstance();
+  errorManager->setErrorTable(CDefaultErrorTable::createInstance());
+
+  CMachineDefaultFactory* const machineDefaults = CMachineDefaultFactory::createInstance();
+  COperandFactory* const operandFactory = COperandFactory::createInstance();
+  CElementFactory::createInstance();
+  CElementFactory* const elementFactory = CElementFactory::getInstance();
+
+  operandFactory->setMachineDefaultFactory(machineDefaults);
+  elementFactory->setOperandFactory(operandFactory);
+
+  myProcessor = new CProcessor();
+  TCSI::assertThat(myProcessor != nullptr, kAssertSource);
+  myProcessor->setErrorManager(errorManager);
+  myProcessor->setMachineDefaultFactory(machineDefaults);
+  elementFactory->setErrorManager(errorManager);
+}
+
+void CRezManager::destroyInstance() {
+  delete gInstance;
+  gInstance = nullptr;
+}
+
+CRezManager::~CRezManager() {
+  delete myProcessor;
+  CElementFactory::destroyInstance();
+  COperandFactory::destroyInstance();
+  CMachineDefaultFactory::destroyInstance();
+  CErrorManager::destroyInstance();
+  CDefaultErrorTable::destroyInstance();
+}
+
+IProcessor* CRezManager::getProcessor() const noexcept { return myProcessor; }
+
+CErrorManager* CRezManager::getErrorManager() const noexcept { return CErrorManager::getInstance(); }
+
+IProcessor& CRezManager::supplyProcessor() {
+  IProcessor* const processor =
+      gSupplyProcessor != nullptr ? gSupplyProcessor : instance()->getProcessor();
+  TCSI::assertThat(processor != nullptr, kAssertSource);
+  return *processor;
+}
+
+namespace detail {
+void setSupplyProcessor(IProcessor* processor) noexcept { gSupplyProcessor = processor; }
+}  // namespace detail
+
+}  // namespace REZ

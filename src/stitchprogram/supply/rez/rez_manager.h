@@ -1,0 +1,56 @@
+// `CRezManager`: the registry of the sewing processor package's single
+// instances. The processor, the error manager with its table and the
+// factories of machine defaults, operands and elements need each other: the
+// processor reports through the error manager, elements are made and copied
+// through the element factory, which makes their operands through the
+// operand factory, which hands out the machine defaults. The registry
+// creates them all at once, in one fixed order, wires them together and hands
+// them out.
+//
+// Life: created with its services on the first `instance` call, during
+// start-up on the main thread, before the sewing controller's thread runs;
+// afterwards only read. `destroyInstance` takes everything down again in the
+// reverse order (at shut-down, and between tests).
+#pragma once
+
+namespace REZ {
+
+class CErrorManager;
+class CProcessor;
+class IProcessor;
+
+class CRezManager {
+ public:
+  static constexpr const char* kAssertSource = "rez/defaultconfig/cuspmanager";
+
+  // The registry; the first call creates and wires the services.
+  static CRezManager* instance();
+  // Destroys the services and the registry, if there is one.
+  static void destroyInstance();
+
+  virtual ~CRezManager();
+  CRezManager(const CRezManager&) = delete;
+  CRezManager& operator=(const CRezManager&) = delete;
+
+  IProcessor* getProcessor() const noexcept;
+  CErrorManager* getErrorManager() const noexcept;
+
+  // The processor the stitch supply works with: the registry's, or the one
+  // put in its place (asserted present).
+  static IProcessor& supplyProcessor();
+
+ private:
+  CRezManager() = default;
+  // Creates and wires the services.
+  void initialize();
+
+  CProcessor* myProcessor = nullptr;
+};
+
+namespace detail {
+// Puts a processor in the place of the registry's for the stitch supply
+// (tests run it over a processor double); null gives the registry's back.
+void setSupplyProcessor(IProcessor* processor) noexcept;
+}  // namespace detail
+
+}  // namespace REZ
