@@ -57,6 +57,7 @@
 #include "sewing/controller/swc/sewing_controller_mgr.h"
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
 #include "shaftcontrol/ussom2/upper_shaft_security_mgr.h"
+#include "stitchprogram/supply/rez/rez_manager.h"
 #include "stitchprogram/supply/rez/universal_sewing_processor.h"
 #include "storage/fsacmd/fsa_commands.h"
 #include "storage/fsawin32/file_access_factory.h"
@@ -197,6 +198,9 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   FSAI::IEepromDevice::setInstance(new PLA::CEepromDevice());
   PFGWin32::CPlatformEmulatorStandardGuiMGR::create();
   USPI::IUniversalSewingProcessorMGR::setInstance(new REZ::CUniversalSewingProcessorMGR());
+  // The sewing processor package's single instances, made and wired before
+  // any thread that sews runs.
+  (void)REZ::CRezManager::instance();
   PFE::CPlatformEmulatorMGR::create();
   MSGI::CTimerCBMgr::initFreeList();
   MSGI::CMsgValue::registerCreator();
@@ -243,8 +247,10 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   delete traceControl;
 
   UCSWin32::CUCSWin32MGR::destroyInstance();
-  // The facade's components hold pooled objects: gone before the pools.
+  // The facade's components, then the package's services they use: both
+  // hold pooled objects and go before the pools.
   USPI::IUniversalSewingProcessorMGR::destroyInstance();
+  REZ::CRezManager::destroyInstance();
   IOPMgr::CStandardIOPointLoader::destroy();
   MMU::CContainerPoolCollection::destroy();
   SDDWin32::destroyStorageDevices();

@@ -37,6 +37,7 @@
 #include "stitchprogram/model/rez/action.h"
 #include "stitchprogram/model/rez/segment.h"
 #include "stitchprogram/processor/rez/command.h"
+#include "stitchprogram/supply/rez/rez_dual_layered_command.h"
 #include "storage/pcc/catalog_node.h"
 #include "storage/sdd/sdd_events.h"
 #include "system/exm/exm_events.h"
@@ -177,6 +178,7 @@ constexpr auto kExpected = std::to_array<SExpected>({
     paged<REZ::CCommand>("CCommand"),
     paged<REZ::CAction>("CAction"),
     paged<REZ::CSegment>("CSegment"),
+    paged<REZ::CRezDualLayeredCommand>("CRezDualLayeredCommand"),
     source("REZ"),
     // SDD
     pool<SDD::evSDDgetKnownDevices>("evSDDgetKnownDevices", 16),

@@ -167,6 +167,7 @@ void CSewCombinationStitches::copyTo(CSewCombinationStitches& target) const {
   if (&target == this) return;
   target.clear();
   target.patternCount_ = patternCount_;
+  target.wholeCombination_ = wholeCombination_;
   target.stretchFactor_ = stretchFactor_;
   target.originX_ = originX_;
   target.originY_ = originY_;

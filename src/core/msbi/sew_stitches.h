@@ -147,7 +147,8 @@ class CSewCombinationStitches final
   bool nextPattern(TIterator& it, TSewPatternPtr& pattern) const;
   void clear();
   // The target shares this combination's patterns and takes its count,
-  // stretch factor and origin; it keeps its own name and stretchable flag.
+  // whole-combination flag, stretch factor and origin; it keeps its own name
+  // and stretchable flag.
   void copyTo(CSewCombinationStitches& target) const;
   void moveTo(CSewCombinationStitches& target);
   // Stretches the Y moves of one pattern to the new factor.
@@ -157,6 +158,10 @@ class CSewCombinationStitches final
   void setStretchFactor(double factor) noexcept { stretchFactor_ = factor; }
   bool isStretchable() const noexcept { return stretchable_; }
   void setStretchable(bool stretchable) noexcept { stretchable_ = stretchable; }
+  // Whether the stitches are those of the whole combination (not of one
+  // pattern or segment of it).
+  bool isWholeCombination() const noexcept { return wholeCombination_; }
+  void setWholeCombination(bool whole) noexcept { wholeCombination_ = whole; }
   std::int32_t getPatternCount() const noexcept { return patternCount_; }
   const std::string& getName() const noexcept { return name_; }
   void setName(const std::string& name) { name_ = name; }
@@ -178,6 +183,7 @@ class CSewCombinationStitches final
   const CSewSegmentStitches* segmentAt(std::int32_t patternIndex, std::int32_t segmentIndex) const;
 
   bool stretchable_ = true;
+  bool wholeCombination_ = false;
   double stretchFactor_ = 1.0;
   std::int32_t patternCount_ = 0;
   std::vector<TSewPatternPtr> patterns_;

@@ -103,6 +103,10 @@ class CPattern final : public AAdvancedElement, public MMU::CPagePooled<CPattern
   void setCurrentScale(double scale) override { currentScale_ = scale; }
   void setFirstAbsoluteX(float x) override { firstAbsoluteX_ = x; }
   void setLastAbsoluteX(float x) override { lastAbsoluteX_ = x; }
+  // Where the stitch that closes the pattern ends (its start, or its last
+  // point when it is not finalized), as the sewing left it.
+  void setConcatenationStitchX(double x) { concatenationStitchX_ = x; }
+  double getConcatenationStitchX() const { return concatenationStitchX_; }
   // The length control of the whole tapering pattern.
   void updateTapering(std::int32_t mode) override;
   bool updateRepeatRemainder() override;
@@ -208,6 +212,7 @@ class CPattern final : public AAdvancedElement, public MMU::CPagePooled<CPattern
   float firstAbsoluteX_ = 0.0F;
   bool adjustable_ = false;
   float lastAbsoluteX_ = 0.0F;
+  double concatenationStitchX_ = 0.0;
   std::uint16_t objectId_ = 0;
   double scaleFactorX_ = 1.0;
   double scaleFactorY_ = 1.0;

@@ -16,7 +16,9 @@
 #include "stitchprogram/model/rez/machine_default_factory.h"
 #include "stitchprogram/model/rez/rez_trace.h"
 #include "system/tcsi/trace_source.h"
+#include "stitchprogram/processor/rez/command_iterator.h"
 #include "stitchprogram/processor/rez/internal/processor_values.h"
+#include "stitchprogram/processor/rez/pattern_type.h"
 #include "stitchprogram/processor/rez/stitch_listener.h"
 #include "stitchprogram/supply/rez/processor_parameter_observer.h"
 #include "system/tcsi/assertion.h"
@@ -27,28 +29,27 @@ using namespace processorvalues;
 using segmentvalues::numberOf;
 using segmentvalues::temporaryOf;
 
-namespace {
-
-void noIterator(CProcessor::CCommandIterator* /*iterator*/) {}
-void noSplitter(CCommandSplitter* /*splitter*/) {}
-
-}  // namespace
+// Defined with the walk, where the iterator is complete.
+void deleteIterator(CProcessor::CCommandIterator* iterator);
 
 // ---- construction ----
 
 CProcessor::CProcessor()
-    : myCommandIterator(nullptr, &noIterator),
-      myMarkIterator1(nullptr, &noIterator),
-      myMarkIterator2(nullptr, &noIterator),
-      myCommandSplitter(nullptr, &noSplitter),
-      myHistoryIterator1(nullptr, &noIterator),
-      myHistoryIterator2(nullptr, &noIterator),
-      myParameterNotifier(std::make_unique<CParameterNotifierAdapter>(this)),
-      myPosition(std::make_unique<CElementPointer>()) {
+    : myCommandIterator(new CCommandIterator(), &deleteIterator),
+      myMarkIterator1(nullptr, &deleteIterator),
+      myMarkIterator2(nullptr, &deleteIterator),
+      myHistoryIterator1(nullptr, &deleteIterator),
+      myHistoryIterator2(nullptr, &deleteIterator),
+      myParameterNotifier(std::make_unique<CParameterNotifierAdapter>(this)) {
+  myCommandIterator->setProcessor(this);
+  myCommandIterator->getCreator().useDefaultSecuringData();
+  myCommandIterator->getElementPointer().setRootElement(nullptr);
   double min = kNoRangeMin;
   double max = kNoRangeMax;
   getMachineRangeX(min, max);
   myCommand = CCommand::create(eSewDualLayered, 0.0, 0.0, 0.0, min, max, 0.0);
+  myCommandSplitter.setProcessor(this);
+  myCommandSplitter.reset();
   myPendingCommand = nullptr;
 }
 
@@ -416,106 +417,109 @@ void CProcessor::getSewCommandUpdate() {
 
 
 // ---- the walk ----
-// Until the command iterator and the splitter are built, the processor keeps
-// its position itself and answers every request that needs them as not yet
-// built.
 
-namespace {
+void deleteIterator(CProcessor::CCommandIterator* iterator) { delete iterator; }
 
-[[noreturn]] void notBuiltYet(const char* operation) {
-  traceLine(2, std::string(operation) + "  not built yet");
-  TCSI::assertionFailed(CProcessor::kAssertSource, __LINE__);
+CProcessor::TIteratorPtr CProcessor::copyOf(const CCommandIterator* iterator) const {
+  return TIteratorPtr(iterator != nullptr ? new CCommandIterator(*iterator) : nullptr,
+                      &deleteIterator);
 }
 
-}  // namespace
-
-CElementPointer& CProcessor::currentPosition() const { return *myPosition; }
-
-const CElementPointer* CProcessor::position() const { return myPosition.get(); }
-
-void CProcessor::resetCreator(bool /*combinationMode*/, double /*min*/, double /*max*/) {}
-
-void CProcessor::setIteratorRanges(double /*min*/, double /*max*/) {}
-
-void CProcessor::clearAccumulatedFFY() {}
-
-void CProcessor::clearPendingCommand() { myPendingCommand = nullptr; }
-
-bool CProcessor::rewindIterator(std::int32_t /*pattern*/, std::int32_t /*segment*/,
-                                std::int32_t /*action*/, bool /*silent*/) {
-  notBuiltYet("CProcessor::rewind()");
+CElementPointer& CProcessor::currentPosition() const {
+  return myCommandIterator->getElementPointer();
 }
 
-void CProcessor::takeMarkIterator1() {}
-
-void CProcessor::takeMarkIterator2() {}
-
-IElementPosition* CProcessor::getCurrentPosition() { return nullptr; }
-
-void CProcessor::getCurrentSegmentScaledExtendY(double* /*extent*/) {}
-
-RcCommandPtr CProcessor::getNextCommand() { notBuiltYet("CProcessor::getNextCommand()"); }
-
-RcCommandPtr CProcessor::getNextCommand(bool /*silent*/) {
-  notBuiltYet("CProcessor::getNextCommand(bool)");
+void CProcessor::resetCreator(bool combinationMode, double min, double max) {
+  CCommandCreator& creator = myCommandIterator->getCreator();
+  creator.reset(combinationMode);
+  creator.setXRange(min, max);
 }
 
-RcCommandPtr CProcessor::fetchCommand(bool /*silent*/) {
-  notBuiltYet("CProcessor::fetchCommand()");
+void CProcessor::setIteratorRanges(double min, double max) {
+  for (const TIteratorPtr* iterator : {&myCommandIterator, &myHistoryIterator1,
+                                       &myHistoryIterator2, &myMarkIterator1, &myMarkIterator2}) {
+    if (*iterator) (*iterator)->getCreator().setXRange(min, max);
+  }
 }
 
-bool CProcessor::findNextOrdinaryPattern(std::int32_t* /*pattern*/, std::int32_t* /*segment*/,
-                                         std::int32_t* /*action*/) {
-  notBuiltYet("CProcessor::findNextOrdinaryPattern()");
+void CProcessor::clearAccumulatedFFY() { myCommandIterator->getCreator().setAccumulatedFFY(0.0); }
+
+void CProcessor::clearPendingCommand() {
+  myPendingCommand = nullptr;
+  myCommandSplitter.reset();
 }
 
-bool CProcessor::isLastActionOfSegment() { notBuiltYet("CProcessor::isLastActionOfSegment()"); }
-
-bool CProcessor::isFirstStitchOfSegment() { notBuiltYet("CProcessor::isFirstStitchOfSegment()"); }
-
-bool CProcessor::compileToDualLayeredCommands(const TElementPtr& /*combination*/,
-                                              CCommandList& /*commands*/) {
-  notBuiltYet("CProcessor::compileToDualLayeredCommands()");
+bool CProcessor::rewindIterator(std::int32_t pattern, std::int32_t segment, std::int32_t action,
+                                bool silent) {
+  return myCommandIterator->rewindTo(pattern, segment, action, false, silent);
 }
 
-bool CProcessor::compileToSecuringData(const TElementPtr& /*combination*/) {
-  notBuiltYet("CProcessor::compileToSecuringData()");
+void CProcessor::takeMarkIterator1() {
+  if (myMarkIterator1) {
+    *myMarkIterator1 = *myCommandIterator;
+  } else {
+    myMarkIterator1 = copyOf(myCommandIterator.get());
+  }
 }
 
-bool CProcessor::getDualLayeredCommandUpdate(CCommandList& /*commands*/, std::int32_t /*unused*/,
-                                             bool /*flag*/) {
-  notBuiltYet("CProcessor::getDualLayeredCommandUpdate()");
+void CProcessor::takeMarkIterator2() {
+  if (myMarkIterator2) {
+    *myMarkIterator2 = *myCommandIterator;
+  } else {
+    myMarkIterator2 = copyOf(myCommandIterator.get());
+  }
 }
 
-bool CProcessor::getDualLayeredHistoryCommandList(CCommandList& /*commands*/,
-                                                  std::int32_t /*count*/,
-                                                  std::int32_t /*pattern*/,
-                                                  std::int32_t /*segment*/,
-                                                  std::int32_t /*offset*/) {
-  notBuiltYet("CProcessor::getDualLayeredHistoryCommandList()");
+IElementPosition* CProcessor::getCurrentPosition() { return myCommandIterator.get(); }
+
+void CProcessor::getCurrentSegmentScaledExtendY(double* extent) {
+  if (AElement* const segment = myCommandIterator->getCreator().getSegment(); segment != nullptr) {
+    segment->getScaledExtendY(*extent, 0.01);
+  }
 }
 
-bool CProcessor::getDualLayeredHistoryCommandListAt(CCommandList& /*commands*/,
-                                                    std::int32_t /*count*/,
-                                                    std::int32_t /*pattern*/,
-                                                    std::int32_t /*segment*/,
-                                                    std::int32_t /*action*/) {
-  notBuiltYet("CProcessor::getDualLayeredHistoryCommandList()");
+RcCommandPtr CProcessor::getNextCommand() {
+  const CElementPointer before(currentPosition());
+  bool lastPattern = false;
+  bool lastActionOfSegment = false;
+  bool endOfPattern = false;
+  RcCommandPtr command = myCommandIterator->getNextCommandAndUpdateBreak(
+      false, true, lastPattern, lastActionOfSegment, endOfPattern);
+  notifyScopeChange(before, currentPosition());
+  return command;
 }
 
-bool CProcessor::getDualLayeredHistoryCommandListByOffset(CCommandList& /*commands*/,
-                                                          std::int32_t /*count*/,
-                                                          std::int32_t /*pattern*/,
-                                                          std::int32_t /*unused*/,
-                                                          std::int32_t /*offset*/) {
-  notBuiltYet("CProcessor::getDualLayeredHistoryCommandList()");
+RcCommandPtr CProcessor::getNextCommand(bool silent) {
+  const CElementPointer before(currentPosition());
+  if (myPendingCommand.isNull()) {
+    myPendingCommand = fetchCommand(silent);
+    myCommandSplitter.reset();
+  }
+  if (!myPendingCommand.isNull()) myCommandSplitter.fitCommandInRanges(myPendingCommand, myCommand);
+  notifyScopeChange(before, currentPosition());
+  myLastCommand = RcCommandPtr(CCommand::clone(myCommand.get()));
+  return myCommand;
 }
 
-bool CProcessor::getVisualStitchSnapshot(std::int32_t /*pattern*/, std::int32_t /*segment*/,
-                                         MSBI::CSewCombinationStitches& /*stitches*/,
-                                         const PARI::TParameterConstPtr& /*range*/,
-                                         bool& /*inRange*/) {
-  notBuiltYet("CProcessor::getVisualStitchSnapshot()");
+bool CProcessor::findNextOrdinaryPattern(std::int32_t* pattern, std::int32_t* segment,
+                                         std::int32_t* action) {
+  *pattern = -1;
+  *segment = -1;
+  *action = -1;
+  const AElement* const current = currentPosition().getPatternElement();
+  if (current == nullptr) return false;
+  const auto type = temporaryOf(current->getConstProperty(PARI::SEW_PATTERN_TYPE));
+  if (!type.has_value()) return false;
+  const auto value = static_cast<std::int32_t>(*type);
+  if (value != Csew_pattern_type::SECURING && value != Csew_pattern_type::LOOP_MARKER) {
+    return false;
+  }
+  *pattern = myCommandIterator->findNextPattern(true);
+  return *pattern >= 0;
 }
+
+bool CProcessor::isLastActionOfSegment() { return myCommandIterator->isLastAction(false, false); }
+
+bool CProcessor::isFirstStitchOfSegment() { return currentPosition().getActionNumber() == 1; }
 
 }  // namespace REZ

@@ -38,8 +38,10 @@
 #include <vector>
 
 #include "core/msbi/sew_stitches.h"
+#include "stitchprogram/model/rez/element.h"
 #include "stitchprogram/processor/rez/command.h"
 #include "stitchprogram/processor/rez/command_list.h"
+#include "stitchprogram/processor/rez/command_splitter.h"
 #include "stitchprogram/processor/rez/control_link.h"
 #include "stitchprogram/processor/rez/operand.h"
 #include "stitchprogram/processor/rez/parameter_notifier.h"
@@ -47,7 +49,6 @@
 
 namespace REZ {
 
-class CCommandSplitter;
 class CElementPointer;
 class IErrorManager;
 class IMachineDefaultFactory;
@@ -89,10 +90,9 @@ class CProcessor final : public IProcessor, public IControlLinkObserver {
   };
 
   using TOperandMap = std::map<std::int32_t, TOperandPtr>;
-  // Owned iterator copies and the splitter; their classes are complete only
-  // where they are made.
+  // An owned iterator (the nested class is complete only in its own header,
+  // after this one: the processor holds even its own iterator this way).
   using TIteratorPtr = std::unique_ptr<CCommandIterator, void (*)(CCommandIterator*)>;
-  using TSplitterPtr = std::unique_ptr<CCommandSplitter, void (*)(CCommandSplitter*)>;
 
   CProcessor();
   ~CProcessor() override;
@@ -246,7 +246,7 @@ class CProcessor final : public IProcessor, public IControlLinkObserver {
   TOperandMap& getMachineStateOutputs() noexcept { return myMachineStateOutputs; }
   // The iterator that holds the current position.
   CCommandIterator& getCommandIterator() const noexcept { return *myCommandIterator; }
-  CCommandSplitter* getCommandSplitter() const noexcept { return myCommandSplitter.get(); }
+  const CCommandSplitter& getCommandSplitter() const noexcept { return myCommandSplitter; }
   RcCommandPtr getCommand() const { return myCommand; }
   RcCommandPtr getLastCommand() const { return myLastCommand; }
   MSBI::CSewCombinationStitches& getStitches() noexcept { return myStitches; }
@@ -311,9 +311,43 @@ class CProcessor final : public IProcessor, public IControlLinkObserver {
                              const std::vector<AElement*>& entered);
   // Moves the position out of the tree, telling the observers.
   void leaveScopes();
-  // The iterator's position (never none).
+  // The iterator's position.
   CElementPointer& currentPosition() const;
-  const CElementPointer* position() const;
+  // A copy of the embedded iterator (none for none).
+  TIteratorPtr copyOf(const CCommandIterator* iterator) const;
+  // The history step of `fetchCommand`: the two history iterators follow
+  // the embedded one.
+  void stepHistory();
+  // The next updated assembled command of a copy of the iterator; none
+  // without the iterator.
+  RcCommandPtr updatedCommandOf(const CCommandIterator* iterator, bool resetAtStartSkip) const;
+  // ---- the snapshot ----
+  struct SSnapshot;
+  struct SSegmentWork;
+  // The element's balance (selective on actions) into the command.
+  void applyBalance(const AElement& element, const RcCommandPtr& command) const;
+  void takeSnapshotCommand(SSnapshot& snapshot, CCommandIterator& iterator,
+                           const RcCommandPtr& command, MSBI::CSewCombinationStitches& stitches,
+                           bool& inRange);
+  void startSnapshotPattern(SSnapshot& snapshot, CCommandIterator& iterator,
+                            MSBI::CSewCombinationStitches& stitches);
+  void startSnapshotSegment(SSnapshot& snapshot, CCommandIterator& iterator);
+  // The display stitches of one run; false when a needle position left the
+  // ranges.
+  bool generatePoints(SSegmentWork& work);
+  // The working form: the commands of the combination's first segment.
+  bool compileToSecuringData(const TElementPtr& combination, CCommandList& commands);
+  // The first segment of the combination's first pattern with at least two
+  // actions, reporting error 55 (with the context of the element that
+  // failed); none when there is none.
+  AElement* securingSegment(const TElementPtr& combination, const char* nullContext,
+                            const char* text, bool withPath,
+                            PARI::TParameterConstPtr& breakAtEnd) const;
+  // The commands of the segment, every repetition: as securing stitches
+  // (each action's own X as distance, no feed in X) or as dual-layered
+  // commands (the previous action's X as distance, the action's feed).
+  void compileSegment(const AElement& segment, const PARI::TParameterConstPtr& breakAtEnd,
+                      bool securing, CCommandList& commands) const;
   // What the processor asks of its iterator and creator.
   void resetCreator(bool combinationMode, double min, double max);
   void setIteratorRanges(double min, double max);
@@ -329,7 +363,7 @@ class CProcessor final : public IProcessor, public IControlLinkObserver {
   RcCommandPtr myLastCommand;
   RcCommandPtr myPendingCommand;
   double myValueStep = 0.001;
-  TSplitterPtr myCommandSplitter;
+  CCommandSplitter myCommandSplitter;
   bool myObserveBreakLinks = false;
   bool myNotifyObservers = true;
   bool myIsInitialized = false;
@@ -347,9 +381,6 @@ class CProcessor final : public IProcessor, public IControlLinkObserver {
   IMachineDefaultFactory* myMachineDefaultFactory = nullptr;
   TObservers myStateOutputObservers;
   std::vector<IStitchListener*> myStitchListeners;
-
-  // The position until the iterator holds it.
-  std::unique_ptr<CElementPointer> myPosition;
 
   static inline bool myPatternTypeSwitch = false;
 };

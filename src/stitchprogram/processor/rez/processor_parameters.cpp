@@ -16,6 +16,7 @@
 #include "stitchprogram/model/rez/machine_default_factory.h"
 #include "stitchprogram/model/rez/rez_trace.h"
 #include "stitchprogram/processor/rez/internal/processor_values.h"
+#include "stitchprogram/processor/rez/pattern_type.h"
 #include "stitchprogram/processor/rez/processor.h"
 #include "stitchprogram/supply/rez/processor_parameter_observer.h"
 #include "system/tcsi/assertion.h"
@@ -53,8 +54,7 @@ const char* layerName(std::int32_t layer) {
 // ---- lookups ----
 
 AElement* CProcessor::getCurrentElement() const {
-  const CElementPointer* const at = position();
-  return at != nullptr ? at->getElement() : nullptr;
+  return currentPosition().getElement();
 }
 
 TOperandPtr CProcessor::findControlInput(std::int32_t id) const {
@@ -291,8 +291,9 @@ void CProcessor::toggleHorizontalMirror() {
   for (std::int32_t index = 0; index < patterns; ++index) {
     const TElementPtr pattern = myCombination->getChild(index);
     if (pattern.isNull()) continue;
-    const auto type = temporaryOf(PARI::TParameterConstPtr(pattern->getProperty(PARI::SEW_PATTERN_TYPE)));
-    if (type.has_value() && static_cast<std::int32_t>(*type) == 44) continue;
+    // The connecting stitches follow the patterns they join.
+    const auto type = temporaryOf(pattern->getConstProperty(PARI::SEW_PATTERN_TYPE));
+    if (type && static_cast<std::int32_t>(*type) == Csew_pattern_type::CONNECTING_STITCH) continue;
     const auto change = [&](std::int32_t id, auto newValue) {
       const TOperandPtr link = ownLink(pattern->getControlInputLinks(), id);
       const PARI::TParameterPtr parameter = parameterOf(link);
@@ -587,8 +588,8 @@ bool CProcessor::notifyScopeChange(const CElementPointer& from, const CElementPo
 void CProcessor::notifySimpleScopeChange(const std::vector<AElement*>& left,
                                          const std::vector<AElement*>& entered) {
   using Observer = IUniversalSewingProcessorParameterObserver;
-  const auto each = [&](const AElement::TIdList& ids, const TObservers& observers,
-                           TObserverCall call) {
+  const auto each = [](const AElement::TIdList& ids, const TObservers& observers,
+                       TObserverCall call) {
     for (const std::int32_t id : ids) tell(observers, call, id);
   };
   for (const AElement* element : left) {

@@ -1,9 +1,12 @@
 #include "stitchprogram/supply/rez/rez_manager.h"
 
 #include "stitchprogram/model/rez/element.h"
+#include "stitchprogram/model/rez/element_default_factory.h"
 #include "stitchprogram/model/rez/element_factory.h"
 #include "stitchprogram/model/rez/error_manager.h"
 #include "stitchprogram/model/rez/machine_default_factory.h"
+#include "stitchprogram/processor/rez/edit_command_factory.h"
+#include "stitchprogram/processor/rez/element_tree_editor.h"
 #include "stitchprogram/processor/rez/operand_factory.h"
 #include "stitchprogram/processor/rez/processor.h"
 #include "system/tcsi/assertion.h"
@@ -29,10 +32,12 @@ void CRezManager::initialize() {
   CErrorManager* const errorManager = CErrorManager::createInstance();
   errorManager->setErrorTable(CDefaultErrorTable::createInstance());
 
+  CElementDefaultFactory::createInstance();
   CMachineDefaultFactory* const machineDefaults = CMachineDefaultFactory::createInstance();
   COperandFactory* const operandFactory = COperandFactory::createInstance();
   CElementFactory::createInstance();
   CElementFactory* const elementFactory = CElementFactory::getInstance();
+  CEditCommandFactory* const editCommandFactory = CEditCommandFactory::instance();
 
   operandFactory->setMachineDefaultFactory(machineDefaults);
   elementFactory->setOperandFactory(operandFactory);
@@ -42,6 +47,12 @@ void CRezManager::initialize() {
   myProcessor->setErrorManager(errorManager);
   myProcessor->setMachineDefaultFactory(machineDefaults);
   elementFactory->setErrorManager(errorManager);
+
+  CElementTreeEditor* const editor = CElementTreeEditor::instance();
+  editor->setErrorManager(errorManager);
+  editor->setElementFactory(elementFactory);
+  editor->setOperandFactory(operandFactory);
+  editor->setEditCommandFactory(editCommandFactory);
 }
 
 void CRezManager::destroyInstance() {
@@ -50,15 +61,22 @@ void CRezManager::destroyInstance() {
 }
 
 CRezManager::~CRezManager() {
+  CElementTreeEditor::destroyInstance();
   delete myProcessor;
+  CEditCommandFactory::destroyInstance();
   CElementFactory::destroyInstance();
   COperandFactory::destroyInstance();
   CMachineDefaultFactory::destroyInstance();
+  CElementDefaultFactory::destroyInstance();
   CErrorManager::destroyInstance();
   CDefaultErrorTable::destroyInstance();
 }
 
 IProcessor* CRezManager::getProcessor() const noexcept { return myProcessor; }
+
+CElementTreeEditor* CRezManager::getElementTreeEditor() const noexcept {
+  return CElementTreeEditor::instance();
+}
 
 CErrorManager* CRezManager::getErrorManager() const noexcept { return CErrorManager::getInstance(); }
 

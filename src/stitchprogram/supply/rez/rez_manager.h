@@ -1,11 +1,12 @@
 // `CRezManager`: the registry of the sewing processor package's single
-// instances. The processor, the error manager with its table and the
-// factories of machine defaults, operands and elements need each other: the
-// processor reports through the error manager, elements are made and copied
+// instances. The processor, the element tree editor, the error manager with
+// its table and the factories of element defaults, machine defaults,
+// operands, elements and edit commands need each other: the processor and
+// the editor report through the error manager, elements are made and copied
 // through the element factory, which makes their operands through the
-// operand factory, which hands out the machine defaults. The registry
-// creates them all at once, in one fixed order, wires them together and hands
-// them out.
+// operand factory, which hands out the machine defaults; the editor makes
+// its commands through the edit-command factory. The registry creates them
+// all at once, in one fixed order, wires them together and hands them out.
 //
 // Life: created with its services on the first `instance` call, during
 // start-up on the main thread, before the sewing controller's thread runs;
@@ -15,6 +16,7 @@
 
 namespace REZ {
 
+class CElementTreeEditor;
 class CErrorManager;
 class CProcessor;
 class IProcessor;
@@ -33,6 +35,7 @@ class CRezManager {
   CRezManager& operator=(const CRezManager&) = delete;
 
   IProcessor* getProcessor() const noexcept;
+  CElementTreeEditor* getElementTreeEditor() const noexcept;
   CErrorManager* getErrorManager() const noexcept;
 
   // The processor the stitch supply works with: the registry's, or the one

@@ -395,6 +395,20 @@ TEST_F(CommandSupplierTest, GeneratorNotificationsReachTheControllerOnlyWhenItLi
   EXPECT_EQ(callbacks.calls.size(), 1U);
 }
 
+TEST(CommandSupplierMaking, TheProcessHasOneOverTheProcessGenerators) {
+  supplytest::CFreshSupplyState fresh;
+  REZ::CUniversalSewingProcessorCB holder;
+  CRez2003CommandSupplier* const supplier = CRez2003CommandSupplier::getInstance(&holder, nullptr);
+  EXPECT_EQ(CRez2003CommandSupplier::getInstance(&holder, nullptr), supplier);
+  EXPECT_EQ(supplier->getCurrentGenerator(), &REZ::CSwcCommandSupplier::getInstance());
+  EXPECT_EQ(REZ::CSwcCommandSupplierTieUpStitches::getInstance().getCallback(), supplier);
+  CRez2003CommandSupplier::destroyInstance();
+  // The generators stay for the program's life; they report to nobody now.
+  EXPECT_EQ(REZ::CSwcCommandSupplierTieUpStitches::getInstance().getCallback(), nullptr);
+  EXPECT_EQ(REZ::CSwcCommandSupplierAddOnStitches::getInstance().getCallback(), nullptr);
+  EXPECT_EQ(REZ::CSwcCommandSupplier::getInstance().getCallback(), nullptr);
+}
+
 TEST(CommandSupplierMaking, NeedsTheCallbackHolder) {
   supplytest::CFreshSupplyState fresh;
   REZ::CSwcCommandSupplier regular;

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/trace_capture.h"
+
 #include "stitchprogram/model/rez/element.h"
+#include "stitchprogram/model/rez/element_default_factory.h"
 #include "stitchprogram/model/rez/element_factory.h"
 #include "stitchprogram/model/rez/error_manager.h"
 #include "stitchprogram/model/rez/machine_default_factory.h"
+#include "stitchprogram/processor/rez/argument_map.h"
+#include "stitchprogram/processor/rez/element_tree_editor.h"
 #include "stitchprogram/processor/rez/operand_factory.h"
 #include "stitchprogram/processor/rez/processor.h"
 
@@ -45,6 +50,19 @@ TEST_F(RezManagerTest, WiresTheServicesToEachOther) {
   EXPECT_EQ(REZ::AElement::getElementFactory(), REZ::CElementFactory::getInstance());
   EXPECT_EQ(REZ::AElement::getOperandFactory(), REZ::COperandFactory::getInstance());
   EXPECT_EQ(REZ::AElement::getErrorManager(), errors);
+}
+
+TEST_F(RezManagerTest, TheEditorMakesItsCommandsAndReportsThroughTheRegistrysServices) {
+  REZ::CElementTreeEditor* const editor = CRezManager::instance()->getElementTreeEditor();
+  ASSERT_EQ(editor, REZ::CElementTreeEditor::instance());
+  EXPECT_TRUE(REZ::CElementDefaultFactory::getInstance() != nullptr);
+  // A reset builds a default combination through the factories.
+  EXPECT_TRUE(editor->applyCommand("reset", REZ::CArgumentMap(), false));
+  EXPECT_FALSE(editor->getCombination().isNull());
+  // A removal without its element is refused and reported.
+  vyxtest::CTraceCapture trace;
+  EXPECT_FALSE(editor->applyCommand("remove element", REZ::CArgumentMap(), false));
+  EXPECT_EQ(trace.count("   itsErrorHandler is NULL !!!!!!"), 1U);
 }
 
 TEST_F(RezManagerTest, TakingItDownClearsTheRegistrations) {

@@ -26,11 +26,6 @@ inline constexpr std::int32_t kErrorInconsistentMode = 29;
 inline constexpr std::int32_t kErrorNoSecuringData = 55;
 inline constexpr std::int32_t kWarningNotResetCompletely = 1;
 
-// Pattern types the processor tests.
-inline constexpr std::int32_t kSecuringPattern = 31;
-inline constexpr std::int32_t kLoopMarker = 35;
-inline constexpr std::int32_t kConnectingStitch = 44;
-
 // A value or limit that is there and not empty.
 inline bool isSet(const PARI::CVariant* value) { return value != nullptr && !value->isNull(); }
 

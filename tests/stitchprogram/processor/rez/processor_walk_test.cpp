@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "parameters/pari/param_ids.h"
+#include "stitchprogram/processor/rez/command_iterator.h"
+#include "stitchprogram/processor/rez/pattern_type.h"
+#include "stitchprogram/processor/rez/processor_test_support.h"
+
+namespace {
+
+using reztest::boolParameter;
+using reztest::CProcessorFixture;
+using reztest::floatParameter;
+using reztest::longParameter;
+using reztest::newRealCombination;
+using Calls = std::vector<std::string>;
+
+double temporary(const PARI::TParameterConstPtr& parameter) {
+  if (parameter.isNull()) return std::nan("");
+  const PARI::CVariant* const value = parameter->getValue(PARI::TEMP, true);
+  return value == nullptr || value->isNull() ? std::nan("") : value->getDouble();
+}
+
+// Two patterns; the first of two segments, the second of one.
+REZ::TElementPtr threeSegments() {
+  return newRealCombination({{{{0.0F, 0.0F}, {1.0F, 1.0F}}, {{0.0F, 0.0F}, {-1.0F, 1.0F}}},
+                             {{{0.0F, 0.0F}, {0.5F, 1.0F}}}});
+}
+
+class ProcessorWalk : public CProcessorFixture {};
+
+TEST_F(ProcessorWalk, LookupsGoUpTheTreeFromThePositionIntoTheMachineTables) {
+  const REZ::TElementPtr combination = threeSegments();
+  combination->getChild(0)->getChild(1)->setProperty(longParameter(PARI::SEW_MAX_SPEED, 700));
+  ASSERT_TRUE(load(combination));
+  EXPECT_TRUE(processor.getControlInput(PARI::SEW_MAX_SPEED, false).isNull());
+  ASSERT_TRUE(processor.rewind(0, 1, 0, false));
+  EXPECT_EQ(processor.getCurrentElement(), combination->getChild(0)->getChild(1)->getChild(0).get());
+  EXPECT_EQ(temporary(processor.getControlInput(PARI::SEW_MAX_SPEED, false)), 700.0)
+      << "the action's segment";
+  EXPECT_EQ(temporary(processor.getControlInput(PARI::VYX_FADE_DISTANCE_TO_STOP, false)), 3.0)
+      << "the machine's";
+  ASSERT_TRUE(processor.rewind(0, 0, 1, false));
+  EXPECT_TRUE(processor.getControlInput(PARI::SEW_MAX_SPEED, false).isNull());
+  EXPECT_EQ(listener.calls.back(), "onRewound true");
+}
+
+TEST_F(ProcessorWalk, ARewindLetsTheTemporaryBreaksGo) {
+  ASSERT_TRUE(load(threeSegments()));
+  for (const std::int32_t id :
+       {PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, PARI::SEW_SEGMENT_TEMPORARY_BREAK_AT_END,
+        PARI::SEW_COMBINATION_TEMPORARY_BREAK_AT_END}) {
+    setMachineValue(id, 1.0F);
+  }
+  forgetCalls();
+  ASSERT_TRUE(processor.rewind(-1, -1, -1, false));
+  for (const std::int32_t id :
+       {PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, PARI::SEW_SEGMENT_TEMPORARY_BREAK_AT_END,
+        PARI::SEW_COMBINATION_TEMPORARY_BREAK_AT_END}) {
+    EXPECT_EQ(temporary(processor.getMachineControlInput(id)), 0.0) << id;
+  }
+  EXPECT_EQ(listener.calls, Calls{"onRewound true"});
+}
+
+TEST_F(ProcessorWalk, WithBreakObservationTheBreakLinksReachTheObservers) {
+  processor.setUp(true);
+  ASSERT_TRUE(processor.setCombination(threeSegments()));
+  ASSERT_TRUE(processor.process(false));
+  forgetCalls();
+  processor.findMachineControlInput(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END)->notify();
+  EXPECT_EQ(inputs.of(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END), Calls{"changeValue"});
+  processor.reset();
+  processor.findMachineControlInput(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END)->notify();
+  EXPECT_EQ(inputs.of(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END), Calls{"changeValue"})
+      << "a reset ends the observation";
+}
+
+TEST_F(ProcessorWalk, TheForwardStreamReachesTheListenersAndMovesTheIndexes) {
+  ASSERT_TRUE(load(threeSegments()));
+  ASSERT_TRUE(processor.rewind(-1, -1, -1, false));
+  forgetCalls();
+  const REZ::RcCommandPtr first = processor.getNextCommand();
+  ASSERT_FALSE(first.isNull());
+  EXPECT_EQ(first->getType(), REZ::eCombinationOrigin);
+  for (int fetch = 0; fetch < 3; ++fetch) processor.getNextCommand();
+  EXPECT_EQ(listener.calls, (Calls{"onCommand 1", "onCommand 2", "onCommand 3", "onCommand 6"}));
+  EXPECT_EQ(temporary(processor.getStateOutput(PARI::SEW_ELEMENT_ACTION_INDEX)), 0.0);
+  EXPECT_EQ(temporary(processor.getStateOutput(PARI::SEW_ELEMENT_SEGMENT_INDEX)), 0.0);
+}
+
+TEST_F(ProcessorWalk, ResetAndANewCombinationLeaveTheScopesOfThePosition) {
+  const REZ::TElementPtr combination = threeSegments();
+  combination->getChild(0)->getChild(1)->setProperty(longParameter(PARI::SEW_MAX_SPEED, 700));
+  ASSERT_TRUE(load(combination));
+  ASSERT_TRUE(processor.rewind(0, 1, 0, false));
+  EXPECT_EQ(inputs.of(PARI::SEW_MAX_SPEED), Calls{"enterScope"});
+  processor.reset();
+  EXPECT_EQ(inputs.of(PARI::SEW_MAX_SPEED), (Calls{"enterScope", "exitScope"}));
+  EXPECT_EQ(listener.calls.back(), "onReset");
+  ASSERT_TRUE(processor.process(false));
+  ASSERT_TRUE(processor.rewind(0, 1, 1, false));
+  ASSERT_TRUE(processor.setCombination(threeSegments()));
+  EXPECT_EQ(inputs.of(PARI::SEW_MAX_SPEED),
+            (Calls{"enterScope", "exitScope", "enterScope", "exitScope"}));
+}
+
+// The combination's horizontal mirror is the patterns' mirrors: every
+// ordinary pattern flips its own and negates its X offsets.
+TEST_F(ProcessorWalk, TheCombinationsMirrorTogglesEveryOrdinaryPattern) {
+  const REZ::TElementPtr combination = newRealCombination(
+      {{{{0.0F, 0.0F}, {1.0F, 1.0F}}}, {{{0.0F, 0.0F}, {1.0F, 1.0F}}},
+       {{{0.0F, 0.0F}, {1.0F, 1.0F}}}});
+  combination->setProperty(boolParameter(PARI::SEW_COMBINATION_MIRROR_HORIZONTAL, false));
+  for (std::int32_t index = 0; index < 3; ++index) {
+    const REZ::TElementPtr pattern = combination->getChild(index);
+    pattern->setProperty(boolParameter(PARI::SEW_PATTERN_MIRROR_HORIZONTAL, false));
+    pattern->setProperty(longParameter(PARI::SEW_CHANGE_PATTERN_OFFSET_X, 200 + index, -9999, 9999));
+    pattern->setProperty(
+        longParameter(PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X, 50, -9999, 9999));
+  }
+  combination->getChild(2)->setProperty(
+      longParameter(PARI::SEW_PATTERN_TYPE, REZ::Csew_pattern_type::CONNECTING_STITCH));
+  ASSERT_TRUE(load(combination, true));
+  ASSERT_TRUE(processor.rewind(0, 0, 0, false));
+  const auto own = [&](std::int32_t pattern, std::int32_t id) {
+    return temporary(processor.getControlInput(id, pattern, -1, -1, false));
+  };
+  ASSERT_FALSE(std::isnan(own(0, PARI::SEW_PATTERN_MIRROR_HORIZONTAL)));
+  ASSERT_FALSE(std::isnan(own(0, PARI::SEW_CHANGE_PATTERN_OFFSET_X)));
+  forgetCalls();
+  EXPECT_TRUE(processor.setControlLinkValue(
+      boolParameter(PARI::SEW_COMBINATION_MIRROR_HORIZONTAL, true), true, true, false,
+      PARI::TEMP));
+  for (std::int32_t index = 0; index < 2; ++index) {
+    EXPECT_EQ(own(index, PARI::SEW_PATTERN_MIRROR_HORIZONTAL), 1.0) << index;
+    EXPECT_EQ(own(index, PARI::SEW_CHANGE_PATTERN_OFFSET_X), -(200.0 + index)) << index;
+    EXPECT_EQ(own(index, PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X), -50.0) << index;
+  }
+  EXPECT_EQ(own(2, PARI::SEW_PATTERN_MIRROR_HORIZONTAL), 0.0) << "the connecting stitches";
+  EXPECT_EQ(inputs.of(PARI::SEW_PATTERN_MIRROR_HORIZONTAL), Calls{"changeValue"});
+  EXPECT_TRUE(processor.setControlLinkValue(
+      boolParameter(PARI::SEW_COMBINATION_MIRROR_HORIZONTAL, true), true, true, false,
+      PARI::TEMP));
+  for (std::int32_t index = 0; index < 2; ++index) {
+    EXPECT_EQ(own(index, PARI::SEW_PATTERN_MIRROR_HORIZONTAL), 0.0) << index;
+    EXPECT_EQ(own(index, PARI::SEW_CHANGE_PATTERN_OFFSET_X), 200.0 + index) << index;
+  }
+}
+
+TEST_F(ProcessorWalk, TheCombinationsMirrorAnswersTrueWhenNoPatternHasTheLinks) {
+  const REZ::TElementPtr combination = threeSegments();
+  combination->setProperty(boolParameter(PARI::SEW_COMBINATION_MIRROR_HORIZONTAL, false));
+  ASSERT_TRUE(load(combination));
+  ASSERT_TRUE(processor.rewind(0, 0, 0, false));
+  EXPECT_TRUE(processor.setControlLinkValue(
+      boolParameter(PARI::SEW_COMBINATION_MIRROR_HORIZONTAL, true), true, true, false,
+      PARI::TEMP));
+}
+
+// ---- questions about the geometry ----
+
+struct SGeometryCase {
+  std::int32_t id;
+  bool onCombination;
+  float value;
+  bool sideways;
+  bool modified;
+  double angle;
+};
+
+TEST_F(ProcessorWalk, TurningAndDistortingAreSeenWhereTheyAreSet) {
+  const std::array<SGeometryCase, 7> cases{{
+      {PARI::SEW_COMBINATION_ORIENTATION_ANGLE, true, 10.0F, true, true, 10.0},
+      {PARI::SEW_PATTERN_ORIENTATION_ANGLE, false, 15.0F, true, true, 15.0},
+      {PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION, false, 1.0F, true, false, 0.0},
+      {PARI::SEW_DISTORTION_X, false, 0.2F, true, true, 0.0},
+      {PARI::SEW_DISTORTION_X, false, 0.00005F, false, false, 0.0},
+      {PARI::SEW_SKIP_STITCHES_COUNT, false, 2.0F, false, true, 0.0},
+      {PARI::SEW_COMBINATION_MIRROR_VERTICAL, true, 1.0F, false, true, 0.0},
+  }};
+  for (const SGeometryCase& geometry : cases) {
+    const REZ::TElementPtr combination = threeSegments();
+    const REZ::TElementPtr owner = geometry.onCombination ? combination : combination->getChild(0);
+    owner->setProperty(floatParameter(geometry.id, geometry.value, -360.0F, 360.0F));
+    if (geometry.id == PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION ||
+        geometry.id == PARI::SEW_COMBINATION_MIRROR_VERTICAL) {
+      owner->setProperty(boolParameter(geometry.id, geometry.value != 0.0F));
+    } else if (geometry.id == PARI::SEW_SKIP_STITCHES_COUNT) {
+      owner->setProperty(longParameter(geometry.id, 2, 0, 9));
+    }
+    ASSERT_TRUE(load(combination)) << geometry.id;
+    ASSERT_TRUE(processor.rewind(0, 0, 0, false));
+    EXPECT_EQ(processor.isSidewayMotionIncluded(), geometry.sideways) << geometry.id;
+    EXPECT_EQ(processor.isStitchGeometryModified(), geometry.modified) << geometry.id;
+    EXPECT_DOUBLE_EQ(processor.getOrientationAngle(), geometry.angle) << geometry.id;
+  }
+}
+
+TEST_F(ProcessorWalk, WithoutACombinationNothingIsTurned) {
+  processor.setUp(false);
+  EXPECT_FALSE(processor.isSidewayMotionIncluded());
+  EXPECT_FALSE(processor.isStitchGeometryModified());
+  EXPECT_EQ(processor.getOrientationAngle(), 0.0);
+}
+
+TEST_F(ProcessorWalk, AfterASecuringPatternTheNextOrdinaryPatternIsFound) {
+  const REZ::TElementPtr combination = newRealCombination(
+      {{{{0.0F, 0.0F}, {1.0F, 1.0F}}}, {{{0.0F, 0.0F}, {1.0F, 1.0F}}},
+       {{{0.0F, 0.0F}, {1.0F, 1.0F}}}});
+  combination->getChild(0)->setProperty(
+      longParameter(PARI::SEW_PATTERN_TYPE, REZ::Csew_pattern_type::SECURING));
+  combination->getChild(1)->setProperty(
+      longParameter(PARI::SEW_PATTERN_TYPE, REZ::Csew_pattern_type::SECURING));
+  ASSERT_TRUE(load(combination, true));
+  std::int32_t pattern = 7;
+  std::int32_t segment = 7;
+  std::int32_t action = 7;
+  ASSERT_TRUE(processor.getCurrentPosition() != nullptr);
+  processor.getCommandIterator().rewindTo(0, 0, 0, true, true);
+  EXPECT_TRUE(processor.findNextOrdinaryPattern(&pattern, &segment, &action));
+  EXPECT_EQ(pattern, 2);
+  EXPECT_EQ(segment, -1);
+  EXPECT_EQ(action, -1);
+  processor.getCommandIterator().rewindTo(2, 0, 0, true, true);
+  EXPECT_FALSE(processor.findNextOrdinaryPattern(&pattern, &segment, &action));
+  EXPECT_EQ(pattern, -1);
+}
+
+TEST_F(ProcessorWalk, TheCurrentSegmentsExtentAndTheFirstStitch) {
+  ASSERT_TRUE(load(threeSegments()));
+  double extent = -1.0;
+  processor.getCurrentSegmentScaledExtendY(&extent);
+  EXPECT_EQ(extent, -1.0) << "no current segment";
+  ASSERT_TRUE(processor.rewind(0, 0, 1, false));
+  processor.getCurrentSegmentScaledExtendY(&extent);
+  EXPECT_NE(extent, -1.0);
+  EXPECT_TRUE(processor.isFirstStitchOfSegment());
+  EXPECT_TRUE(processor.isLastActionOfSegment());
+  ASSERT_TRUE(processor.rewind(0, 0, 0, false));
+  EXPECT_FALSE(processor.isFirstStitchOfSegment());
+  EXPECT_FALSE(processor.isLastActionOfSegment());
+}
+
+}  // namespace
