@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "record_archive.h"
 #include "serialization/seri/utilities.h"
-#include "storage/fsai/archive_access.h"
 #include "storage/pla/class_class.h"
 #include "storage/pla/storage_handler.h"
 
@@ -19,26 +19,6 @@ void check(bool rule) {
   if (!rule) std::abort();
 }
 
-// The catalog's record and nothing else.
-class CRecordArchive final : public FSAI::IArchiveAccess {
- public:
-  bool collectGarbage(std::uint16_t) override { return true; }
-  bool getFirstObject(std::uint16_t&, std::uint16_t&) override { return false; }
-  bool getNextObject(std::uint16_t&, std::uint16_t&) override { return false; }
-  bool deleteObject(std::uint16_t, std::uint16_t) override { return false; }
-  bool readObject(std::uint16_t classId, std::uint16_t objectId, std::string& data) override {
-    if (classId != 1 || objectId != 1) return false;
-    data = record;
-    return true;
-  }
-  bool writeObject(std::uint16_t classId, std::uint16_t objectId, const std::string& data) override {
-    if (classId != 1 || objectId != 1) return false;
-    record = data;
-    return true;
-  }
-  std::string record;
-};
-
 struct CCatalog {
   PLA::IClassClass::TCatalog entries;
   ~CCatalog() {
@@ -46,7 +26,7 @@ struct CCatalog {
   }
 };
 
-bool load(CRecordArchive& archive, bool compressed, CCatalog& catalog) {
+bool load(vyxfuzz::CRecordArchive& archive, bool compressed, CCatalog& catalog) {
   PLA::CClassClass entry(nullptr, 1, "CLASS_CATALOG", "ClassCatalog.oba", "", ".xml");
   entry.setStoreCompressed(compressed);
   entry.setArchive(&archive);
@@ -65,7 +45,7 @@ std::string namesOf(const CCatalog& catalog) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool compressed = (data[0] & 1) != 0;
-  CRecordArchive archive;
+  vyxfuzz::CRecordArchive archive(1);
   archive.record.assign(reinterpret_cast<const char*>(data + 1), size - 1);
   CCatalog first;
   const bool loaded = load(archive, compressed, first);

@@ -22,6 +22,7 @@
 #include "io/iopi/uart_script_cmds.h"
 #include "io/uhd/stepper_cmds.h"
 #include "io/uhd/uhd_events.h"
+#include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
 #include "maindrive/umsi/position_window_msgs.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/param_observer_registry.h"
@@ -32,6 +33,7 @@
 #include "scripts/cmdi/cmdi_events.h"
 #include "scripts/csi/csi_events.h"
 #include "scripts/srci/service_test_msgs.h"
+#include "sewing/controller/swc/swc_events.h"
 #include "stitchprogram/model/rez/action.h"
 #include "stitchprogram/model/rez/segment.h"
 #include "stitchprogram/processor/rez/command.h"
@@ -83,7 +85,9 @@ constexpr SExpected source(std::string_view name) { return {eBuiltTraceSource, n
 #define VYX_MESSAGE(T, name, capacity) pool<T>(name, capacity), channel<T>(name), source(name)
 
 constexpr auto kExpected = std::to_array<SExpected>({
-    // First series. CMDI
+    // First series. CCVI
+    VYX_MESSAGE(CCVI::CMsgCCVConditionItemStateChanged, "CMsgCCVConditionItemStateChanged", 30),
+    // CMDI
     pool<CMDI::evCMDIDoExecute>("evCMDIDoExecute", 128),
     pool<CMDI::evCMDIWaitForTimeout>("evCMDIWaitForTimeout", 64),
     pool<CMDI::evCMDICancelTimeout>("evCMDICancelTimeout", 64),
@@ -216,6 +220,54 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(SRCI::CMsgSRCTestUserConfirmed, "CMsgSRCTestUserConfirmed", 8),
     VYX_MESSAGE(SRCI::CMsgSRCTestResponse, "CMsgSRCTestResponse", 8),
     VYX_MESSAGE(SRCI::CMsgSRCTestCommand, "CMsgSRCTestCommand", 8),
+    // SWC
+    pool<SWC::evSWCEnterEditing>("evSWCEnterEditing", 8),
+    pool<SWC::evSWCStartSewing>("evSWCStartSewing", 8),
+    pool<SWC::evSwcPostProcessing>("evSwcPostProcessing", 8),
+    pool<SWC::evSWCSelectionInvalidated>("evSWCSelectionInvalidated", 8),
+    pool<SWC::evSWCSelectionValidated>("evSWCSelectionValidated", 8),
+    pool<SWC::evSwcReadyToConfirmStartSewing>("evSwcReadyToConfirmStartSewing", 8),
+    pool<SWC::evSwcReleaseTieUpStitches>("evSwcReleaseTieUpStitches", 8),
+    pool<SWC::evSWCStartFading>("evSWCStartFading", 8),
+    pool<SWC::evSWCCancelFading>("evSWCCancelFading", 8),
+    pool<SWC::evSWCStopPreselected>("evSWCStopPreselected", 8),
+    pool<SWC::evSWCStopTop>("evSWCStopTop", 8),
+    pool<SWC::evSWCStopBottom>("evSWCStopBottom", 8),
+    pool<SWC::evSWCEnterSewingMode>("evSWCEnterSewingMode", 8),
+    pool<SWC::evSWCDoStart>("evSWCDoStart", 8),
+    pool<SWC::evSWCPrepareTerminate>("evSWCPrepareTerminate", 8),
+    pool<SWC::evSWCStopPositionReached>("evSWCStopPositionReached", 8),
+    pool<SWC::evSWCEnterKLVSewingMode>("evSWCEnterKLVSewingMode", 8),
+    pool<SWC::evSWCEnterFreeHandSewing>("evSWCEnterFreeHandSewing", 8),
+    pool<SWC::evSWCEnterLengthControlMode>("evSWCEnterLengthControlMode", 8),
+    pool<SWC::evSWCLeaveLengthControlMode>("evSWCLeaveLengthControlMode", 8),
+    pool<SWC::evSWCEnterSewingManual>("evSWCEnterSewingManual", 8),
+    pool<SWC::evSWCEnterSewingLMS>("evSWCEnterSewingLMS", 8),
+    pool<SWC::evSWCEnterSewingStCnt>("evSWCEnterSewingStCnt", 8),
+    pool<SWC::evSwcExitRecordableSegment>("evSwcExitRecordableSegment", 8),
+    pool<SWC::evSwcEnterRecordableSegment>("evSwcEnterRecordableSegment", 8),
+    pool<SWC::evSWCDisableSnapshot>("evSWCDisableSnapshot", 8),
+    pool<SWC::evSWCEnableSnapshot>("evSWCEnableSnapshot", 8),
+    pool<SWC::evSWCTerminate>("evSWCTerminate", 8),
+    pool<SWC::evSwcStartFunctionChainSecuring>("evSwcStartFunctionChainSecuring", 8),
+    pool<SWC::evSwcCancelFunctionChainSecuring>("evSwcCancelFunctionChainSecuring", 8),
+    pool<SWC::evSwcFunctionChainSecuringSWCPartFinished>("evSwcFunctionChainSecuringSWCPartFinished", 8),
+    pool<SWC::evSwcFunctionChainStopPositionReached>("evSwcFunctionChainStopPositionReached", 8),
+    pool<SWC::evSwcFunctionChainMachineStopped>("evSwcFunctionChainMachineStopped", 8),
+    pool<SWC::evSWCEnterServiceBalanceAdjustmentMode>("evSWCEnterServiceBalanceAdjustmentMode", 8),
+    pool<SWC::evSWCPrimeFunctionChain>("evSWCPrimeFunctionChain", 8),
+    pool<SWC::evSWCEnterEmbroideryMode>("evSWCEnterEmbroideryMode", 8),
+    pool<SWC::evSwcReCalculateMaxDifferenceCoords>("evSwcReCalculateMaxDifferenceCoords", 8),
+    pool<SWC::evSwcEnterAbsoluteCoordsActive>("evSwcEnterAbsoluteCoordsActive", 8),
+    pool<SWC::evSwcReleaseRewind>("evSwcReleaseRewind", 8),
+    pool<SWC::evSwcWaitForLmsPresserFootIsPossible>("evSwcWaitForLmsPresserFootIsPossible", 8),
+    pool<SWC::evSwcLmsPresserFootIsPossibleSignaled>("evSwcLmsPresserFootIsPossibleSignaled", 8),
+    pool<SWC::evSwcCancelFunctionChainFootControllerBackKick>("evSwcCancelFunctionChainFootControllerBackKick", 8),
+    pool<SWC::evSwcFunctionChainFootControllerBackKickMachineStopped>("evSwcFunctionChainFootControllerBackKickMachineStopped", 8),
+    pool<SWC::evSwcStartFunctionChainFootControllerBackKick>("evSwcStartFunctionChainFootControllerBackKick", 8),
+    pool<SWC::evSwcFunctionChainFootControllerBackKickSWCPartFinished>("evSwcFunctionChainFootControllerBackKickSWCPartFinished", 8),
+    pool<SWC::evSwcFunctionChainFootControllerBackKickStopPositionReached>("evSwcFunctionChainFootControllerBackKickStopPositionReached", 8),
+    source("SWC"),
     // SYM
     source("SYM"),
     // TCS

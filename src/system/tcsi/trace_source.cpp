@@ -231,6 +231,12 @@ TWriterPtr openTraceLineRaw(const char* logName) {
   return controller->openLogToFileWriter(logName);
 }
 
+void traceText(const CTraceSource& source, std::int32_t level, std::int32_t kind,
+               std::string_view text) {
+  if (!isTraceEnabled(source, level)) return;
+  openTraceLine(source, level, kind)->writeString(std::string(text));
+}
+
 bool isTraceControllerConnected() {
   ITraceController* controller = getCurrentTraceController();
   return controller != nullptr && controller->isLogToFileEnabled();

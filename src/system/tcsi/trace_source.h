@@ -132,6 +132,10 @@ inline bool isTraceEnabled(const CTraceSource& source, std::int32_t level) noexc
 
 // Opens a line of the source at the given level and kind (no level test).
 TWriterPtr openTraceLine(const CTraceSource& source, std::int32_t level, std::int32_t kind);
+// One line of the text at the given level and kind, when the level is
+// enabled.
+void traceText(const CTraceSource& source, std::int32_t level, std::int32_t kind,
+               std::string_view text);
 
 // Opens a line of a named text log (no level test); discarded when no trace
 // controller is installed.
