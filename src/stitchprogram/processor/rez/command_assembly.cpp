@@ -9,6 +9,7 @@
 #include "stitchprogram/model/rez/element.h"
 #include "stitchprogram/model/rez/internal/segment_values.h"
 #include "stitchprogram/processor/rez/command_iterator.h"
+#include "stitchprogram/processor/rez/internal/creator_values.h"
 #include "stitchprogram/processor/rez/internal/iterator_values.h"
 #include "stitchprogram/processor/rez/pattern_type.h"
 
@@ -226,6 +227,7 @@ RcCommandPtr CProcessor::CCommandIterator::getNextUpdatedAssembledSewCommand(
     bool extraFold, bool& lastPattern, bool& lastActionOfSegment, bool& endOfPattern) {
   RcCommandPtr command =
       getNextCommandAndUpdateBreak(true, false, lastPattern, lastActionOfSegment, endOfPattern);
+  bool stopSkip = false;
   if (!command.isNull() && !myCreator.isResetAtStartSkip()) {
     std::int32_t folds = 0;
     switch (command->getType()) {
@@ -249,9 +251,10 @@ RcCommandPtr CProcessor::CCommandIterator::getNextUpdatedAssembledSewCommand(
       }
     } else if (type == eStopSkip || type == eStopSkipMove) {
       foldSkipRun(command, true, lastPattern, lastActionOfSegment, endOfPattern);
+      stopSkip = true;
     }
   }
-  applyStitchSkipping(command, skipCount(), myStitchCounter, false);
+  applyStitchSkipping(command, skipCount(), myStitchCounter, stopSkip);
   return command;
 }
 
@@ -263,7 +266,14 @@ RcCommandPtr CProcessor::CCommandIterator::getNextUpdatedAssembledSewCommand(
 void CProcessor::CCommandIterator::applyOrientationAngle(const RcCommandPtr& command,
                                                          const RcCommandPtr& reference) const {
   if (myProcessor == nullptr || command.isNull()) return;
-  if (inputValue(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION).value_or(0.0) != 0.0) return;
+  // A pattern publishes its sideways motion as a state output; a control
+  // input of the same id (a machine setting) goes first.
+  std::optional<double> sideways = inputValue(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION);
+  if (!sideways) {
+    sideways = segmentvalues::temporaryOf(PARI::TParameterConstPtr(
+        myProcessor->getStateOutput(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION)));
+  }
+  if (sideways.value_or(0.0) != 0.0) return;
   double a = command->getMyAngle();
   const double r = reference.isNull() ? 0.0 : reference->getMyAngle();
   if (a == 0.0 && r == 0.0) return;

@@ -49,6 +49,8 @@ constexpr const char* kEmergencyUsed =
     "CCommandCreator::getNext()  pCommandForEmergencyOnly used instead of pC";
 constexpr const char* kEmergencyMissing =
     "CCommandCreator::getNext() pCommandForEmergencyOnly.isNull() !!!!";
+constexpr const char* kNoSecuringCommand =
+    "CCommandCreator::getNext()  the securing data holds no command at this place";
 constexpr const char* kSecuringPastEnd =
     "CCommandCreator::getNextSecuringCommand()  mySMSC.iter == mySecuringData.end()";
 
@@ -308,6 +310,12 @@ RcCommandPtr CCommandCreator::nextSecuringCommand(bool aSilent, bool aUpdatingFa
                                                   RcCommandPtr& emergency) {
   if (!mySMSC.isAtEnd()) {
     const RcCommandPtr securing = getNextSecuringCommand();
+    if (securing.isNull()) {
+      // Installed data may hold a gap: the run goes on past it.
+      ++mySMSC.iter;
+      traceLine(TCSI::eTraceError, kNoSecuringCommand);
+      return replaced(emergency);
+    }
     double min = 0.0;
     double max = 0.0;
     machineRangeX(min, max);

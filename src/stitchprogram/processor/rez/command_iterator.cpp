@@ -12,14 +12,18 @@
 #include "stitchprogram/model/rez/error_manager.h"
 #include "stitchprogram/model/rez/internal/segment_values.h"
 #include "stitchprogram/model/rez/rez_trace.h"
+#include "stitchprogram/processor/rez/internal/creator_values.h"
 #include "stitchprogram/processor/rez/internal/iterator_values.h"
 #include "stitchprogram/processor/rez/pattern_type.h"
 #include "system/tcsi/assertion.h"
 
 namespace REZ {
 
+using creatorvalues::kAction;
+using creatorvalues::kPattern;
+using creatorvalues::kSegment;
+using creatorvalues::ownValue;
 using iteratorvalues::linkValue;
-using iteratorvalues::ownValue;
 using iteratorvalues::patternTypeOf;
 using segmentvalues::temporaryOf;
 
@@ -29,10 +33,6 @@ constexpr std::int32_t kNotProcessed = 26;
 constexpr std::int32_t kRewindIncomplete = 6;
 constexpr const char* kNotProcessedContext = "CProcessor::getNextCommand()";
 constexpr const char* kRewindContext = "CProcessor::rewind()   ";
-
-constexpr std::int32_t kPatternLevel = 2;
-constexpr std::int32_t kSegmentLevel = 3;
-constexpr std::int32_t kActionLevel = 4;
 
 // A repeat condition is present and met.
 bool isFulfilled(const AElement* element) {
@@ -331,18 +331,18 @@ AElement* CProcessor::CCommandIterator::advance(bool silent) {
     myProcessor->setControlLinkValue(hold, true, true, false, PARI::TEMP);
   }
   AElement* element = myPosition.getElement();
-  if (element != nullptr && element->getLevel() == kActionLevel && isLastAction(false, silent)) {
+  if (element != nullptr && element->getLevel() == kAction && isLastAction(false, silent)) {
     element = climb(silent, snapshot, combination);
   } else if (element == nullptr) {
     element = myPosition.goToRoot();
-  } else if (element->getLevel() == kActionLevel) {
+  } else if (element->getLevel() == kAction) {
     element = myPosition.goToNext();
-  } else if (element->getLevel() < kSegmentLevel && element->isMirroredVertically(false)) {
+  } else if (element->getLevel() < kSegment && element->isMirroredVertically(false)) {
     element = myPosition.goToLastChild();
   } else {
     element = myPosition.goToFirstChild();
   }
-  if (element != nullptr && element->getLevel() == kPatternLevel && !snapshot) {
+  if (element != nullptr && element->getLevel() == kPattern && !snapshot) {
     const std::optional<std::int32_t> type = patternTypeOf(element);
     if (type && (*type == Csew_pattern_type::SECURING || *type == Csew_pattern_type::LOOP_MARKER)) {
       const std::int32_t next = findNextPattern(true);
@@ -376,7 +376,7 @@ AElement* CProcessor::CCommandIterator::climb(bool silent, bool snapshot, bool c
   AElement* reached = nullptr;
   AElement* element = myPosition.goToParent();
   while (element != nullptr && reached == nullptr) {
-    const bool isPattern = element->getLevel() == kPatternLevel;
+    const bool isPattern = element->getLevel() == kPattern;
     if (!silent) element->prepareRun();
     if (!snapshot) {
       const bool pending = element->isRepeatable() && element->isRepeatPending();
@@ -395,7 +395,7 @@ AElement* CProcessor::CCommandIterator::climb(bool silent, bool snapshot, bool c
     if (parent != nullptr) {
       if (parent->isMirroredVertically(false)) {
         reached = myPosition.goToPreviousSibling();
-      } else if (combination && !silent && element->getLevel() == kSegmentLevel &&
+      } else if (combination && !silent && element->getLevel() == kSegment &&
                  ownValue(element, PARI::SEW_SEGMENT_REPEAT_COUNT).value_or(0.0) == 1.0) {
         // A segment sewn once ends its pattern: the segments after it are
         // passed over.
@@ -457,9 +457,9 @@ RcCommandPtr CProcessor::CCommandIterator::getNextCommandAndUpdateBreak(bool sil
     const AElement* const current = processorElement();
     const AElement* const segment =
         current == nullptr ? nullptr
-                           : (current->getLevel() == kActionLevel ? current->getParent() : current);
+                           : (current->getLevel() == kAction ? current->getParent() : current);
     const std::int32_t actions =
-        segment != nullptr && segment->getLevel() == kSegmentLevel ? segment->getChildCount() : 0;
+        segment != nullptr && segment->getLevel() == kSegment ? segment->getChildCount() : 0;
     if (actions == 1 || actions == 2) {
       if (const auto code = inputValue(PARI::SEW_BREAK_AT_END)) {
         command->setMyBreakAtEnd(static_cast<std::int32_t>(*code));

@@ -5,7 +5,8 @@ namespace REZ {
 void CCommandList::assign(const CCommandList& other) {
   commands_.clear();
   for (const RcCommandPtr& command : other.commands_) {
-    commands_.push_back(command.isNull() ? RcCommandPtr() : RcCommandPtr(CCommand::clone(command.get())));
+    commands_.push_back(command.isNull() ? RcCommandPtr()
+                                         : RcCommandPtr(CCommand::clone(command.get())));
   }
 }
 

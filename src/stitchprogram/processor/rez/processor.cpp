@@ -15,13 +15,13 @@
 #include "stitchprogram/model/rez/internal/segment_values.h"
 #include "stitchprogram/model/rez/machine_default_factory.h"
 #include "stitchprogram/model/rez/rez_trace.h"
-#include "system/tcsi/trace_source.h"
 #include "stitchprogram/processor/rez/command_iterator.h"
 #include "stitchprogram/processor/rez/internal/processor_values.h"
 #include "stitchprogram/processor/rez/pattern_type.h"
 #include "stitchprogram/processor/rez/stitch_listener.h"
 #include "stitchprogram/supply/rez/processor_parameter_observer.h"
 #include "system/tcsi/assertion.h"
+#include "system/tcsi/trace_source.h"
 
 namespace REZ {
 
@@ -29,8 +29,11 @@ using namespace processorvalues;
 using segmentvalues::numberOf;
 using segmentvalues::temporaryOf;
 
-// Defined with the walk, where the iterator is complete.
-void deleteIterator(CProcessor::CCommandIterator* iterator);
+namespace {
+
+void deleteIterator(CProcessor::CCommandIterator* iterator) { delete iterator; }
+
+}  // namespace
 
 // ---- construction ----
 
@@ -105,11 +108,13 @@ void CProcessor::tell(const TObservers& observers, TObserverCall call, std::int3
 }
 
 void CProcessor::tellValue(const TObservers& observers, std::int32_t id) const {
-  if (myNotifyObservers) tell(observers, &IUniversalSewingProcessorParameterObserver::changeValue, id);
+  if (!myNotifyObservers) return;
+  tell(observers, &IUniversalSewingProcessorParameterObserver::changeValue, id);
 }
 
 void CProcessor::tellRange(const TObservers& observers, std::int32_t id) const {
-  if (myNotifyObservers) tell(observers, &IUniversalSewingProcessorParameterObserver::changeRange, id);
+  if (!myNotifyObservers) return;
+  tell(observers, &IUniversalSewingProcessorParameterObserver::changeRange, id);
 }
 
 // ---- reports ----
@@ -417,8 +422,6 @@ void CProcessor::getSewCommandUpdate() {
 
 
 // ---- the walk ----
-
-void deleteIterator(CProcessor::CCommandIterator* iterator) { delete iterator; }
 
 CProcessor::TIteratorPtr CProcessor::copyOf(const CCommandIterator* iterator) const {
   return TIteratorPtr(iterator != nullptr ? new CCommandIterator(*iterator) : nullptr,

@@ -168,11 +168,12 @@ void CProcessor::buildMachineTables() {
   fill(myMachineStateOutputs, keys,
        [this](std::int32_t id) { return myMachineDefaultFactory->getStateOutput(id); });
   if (findStateOutput(PARI::SEW_RANGE_SEWABLE).isNull()) {
-    myMachineStateOutputs[PARI::SEW_RANGE_SEWABLE] = TOperandPtr(new CMachineControlLink(
-        PARI::TParameterPtr(new PARI::CParameter(PARI::SEW_RANGE_SEWABLE,
-                                                 new PARI::CVariant(0.0F),
-                                                 new PARI::CVariant(static_cast<float>(kNoRangeMin)),
-                                                 new PARI::CVariant(static_cast<float>(kNoRangeMax))))));
+    const auto low = static_cast<float>(kNoRangeMin);
+    const auto high = static_cast<float>(kNoRangeMax);
+    myMachineStateOutputs[PARI::SEW_RANGE_SEWABLE] =
+        TOperandPtr(new CMachineControlLink(PARI::TParameterPtr(
+            new PARI::CParameter(PARI::SEW_RANGE_SEWABLE, new PARI::CVariant(0.0F),
+                                 new PARI::CVariant(low), new PARI::CVariant(high)))));
   }
   if (findStateOutput(PARI::SEW_SNAPSHOT_MODE).isNull()) {
     myMachineStateOutputs[PARI::SEW_SNAPSHOT_MODE] = TOperandPtr(new CMachineControlLink(
@@ -507,7 +508,8 @@ bool CProcessor::saveParameterLayerTempToUser() {
     return false;
   }
   forEachElement(myCombination.get(), [](AElement& element) { element.saveTempToUser(); });
-  const PARI::TParameterPtr flag = parameterOf(findStateOutput(PARI::SEW_PATTERN_HAS_USER_SETTINGS));
+  const PARI::TParameterPtr flag =
+      parameterOf(findStateOutput(PARI::SEW_PATTERN_HAS_USER_SETTINGS));
   if (!flag.isNull()) {
     const PARI::TParameterPtr copy(new PARI::CParameter(*flag));
     copy->setTempBool(myCombination->hasUserSettings());
@@ -528,7 +530,9 @@ void CProcessor::resetLinks(const TOperandMap& table, const TObservers& observer
   }
 }
 
-void CProcessor::resetControlInputs() { resetLinks(myMachineControlInputs, myControlInputObservers); }
+void CProcessor::resetControlInputs() {
+  resetLinks(myMachineControlInputs, myControlInputObservers);
+}
 
 void CProcessor::resetStateOutputs() { resetLinks(myMachineStateOutputs, myStateOutputObservers); }
 

@@ -296,8 +296,8 @@ void CProcessor::startSnapshotPattern(SSnapshot& snapshot, CCommandIterator& ite
   AElement* const pattern = iterator.getCreator().getPattern();
   if (pattern == nullptr) return;
   // The elongation an editor left on the pattern stretches its feed.
-  if (const auto size = temporaryOf(pattern->findControlInputLink(PARI::SEW_ELONGATION_SIZE_FACTOR));
-      size.has_value()) {
+  if (const auto size =
+          temporaryOf(pattern->findControlInputLink(PARI::SEW_ELONGATION_SIZE_FACTOR))) {
     const double factor = pattern->getElongationSizeFactor();
     if (factor > 0.0 && std::abs(*size - factor) > 1e-13) snapshot.stretch = *size / factor;
   }
@@ -412,9 +412,9 @@ bool CProcessor::generatePoints(SSegmentWork& work) {
   const std::int32_t highest = micrometres(max);
   const RcCommandPtr working = CCommand::create(eSew, 0.0, 0.0, 0.0, min, max, 0.0);
   const auto skipCount = static_cast<std::int32_t>(
-      pattern == nullptr
-          ? 0.0
-          : temporaryOf(pattern->findControlInputLink(PARI::SEW_SKIP_STITCHES_COUNT)).value_or(0.0));
+      pattern == nullptr ? 0.0
+                         : temporaryOf(pattern->findControlInputLink(PARI::SEW_SKIP_STITCHES_COUNT))
+                               .value_or(0.0));
   const bool finalize =
       pattern == nullptr ||
       temporaryOf(pattern->getConstProperty(PARI::SEW_FINALIZE_PATTERN)).value_or(1.0) != 0.0;
@@ -486,9 +486,9 @@ bool CProcessor::generatePoints(SSegmentWork& work) {
         feedSum += working->getMyFFY();
         double extent = 0.0;
         segment->getScaledExtendY(extent, 0.01);
-        work.iterator->getCreator().taperCommand(
-            working, temporaryOf(segment->findControlInputLink(PARI::SEW_SEGMENT_LENGTH)).value_or(0.0),
-            feedSum, extent);
+        const double length =
+            temporaryOf(segment->findControlInputLink(PARI::SEW_SEGMENT_LENGTH)).value_or(0.0);
+        work.iterator->getCreator().taperCommand(working, length, feedSum, extent);
         tapered = true;
       }
       double step = working->getMyAbsoluteX() - previousX;

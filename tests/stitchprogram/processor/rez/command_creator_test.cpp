@@ -12,6 +12,7 @@
 #include "creator_test_support.h"
 #include "stitchprogram/model/rez/segment_test_support.h"
 #include "stitchprogram/processor/rez/pattern_type.h"
+#include "stitchprogram/processor/rez/processor_test_support.h"
 #include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
 
@@ -73,6 +74,63 @@ class CommandCreatorSequence : public CommandCreatorFixture {
   CCreatorWalk walk{machine.processor, false};
   CPlacedContainer& pattern = threeSegments(tree.addPattern());
 };
+
+TEST_F(CommandCreatorSequence, SecuringAndConcatenationEnclosePatternThatEndsWithBreak) {
+  pattern.setProperty(boolParameter(PARI::SEW_INSERT_SECURING_STITCHES, true));
+  walk.position.breakCode = 1;
+
+  EXPECT_EQ(walked(), joined({kOrigins, {"eStartSkip"}, kFiveSecuring, {"eSew", "eStopSkip"},
+                              kSegment, {"eSegmentOrigin", "eStartSkip", "eSew", "eSew C"},
+                              kFiveSecuring, {"eStopSkip C"}}));
+}
+
+TEST_F(CommandCreatorSequence, SecuringStitchesLieAtTheStartAndTheConcatenationReturnsThere) {
+  pattern.setProperty(boolParameter(PARI::SEW_INSERT_SECURING_STITCHES, true));
+  walk.position.breakCode = 1;
+  walked();
+  const auto& c = walk.commands;
+  ASSERT_EQ(c.size(), 25U);
+  // The start-skip at 0.5; the first run is sewn on the spot there.
+  EXPECT_DOUBLE_EQ(c[3]->getMyAbsoluteX(), 0.5);
+  const std::array<double, 5> feeds{0.125, -0.25, 0.25, -0.25, 0.125};
+  for (std::size_t i = 0; i < feeds.size(); ++i) {
+    EXPECT_DOUBLE_EQ(c[4 + i]->getMyAbsoluteX(), 0.5);
+    EXPECT_DOUBLE_EQ(c[4 + i]->getMyFFY(), feeds[i]);
+  }
+  // From the last stitch (at 1.5) back to the start X.
+  EXPECT_DOUBLE_EQ(c[18]->getMyAbsoluteX(), 0.5);
+  EXPECT_DOUBLE_EQ(c[18]->getMyXDistanceToNextAbsX(), -1.0);
+  for (std::size_t i = 19; i < 24; ++i) EXPECT_DOUBLE_EQ(c[i]->getMyAbsoluteX(), 0.5);
+  // The closing stop-skip returns to 0.
+  EXPECT_DOUBLE_EQ(c[24]->getMyAbsoluteX(), 0.0);
+  EXPECT_DOUBLE_EQ(c[24]->getMyXDistanceToNextAbsX(), -0.5);
+}
+
+TEST_F(CommandCreatorSequence, EndRunGivesTheStopSkipTheFirstSecuringBreakCode) {
+  pattern.setProperty(boolParameter(PARI::SEW_INSERT_SECURING_STITCHES, true));
+  const struct {
+    bool empty;
+    std::int32_t code;
+    std::size_t securing;
+  } cases[] = {{false, 3, 2}, {true, 1, 0}};
+  for (const auto& c : cases) {
+    REZ::CCommandList data;
+    if (!c.empty) {
+      const REZ::RcCommandPtr stitch = REZ::CCommand::create(REZ::eSew, 0, 0, 0.5, -4.5, 4.5, 0);
+      stitch->setMyBreakAtEnd(c.code);
+      data.append(stitch);
+    }
+    walk.creator.setSecuringData(data);
+    vyxtest::CTraceCapture capture;
+    const TTexts texts = walked();
+    ASSERT_FALSE(walk.commands.empty());
+    EXPECT_EQ(walk.commands.back()->getType(), REZ::eStopSkip);
+    EXPECT_EQ(walk.commands.back()->getMyBreakAtEnd(), c.code) << "empty list: " << c.empty;
+    // An empty list makes no securing stitch and reports nothing.
+    EXPECT_EQ(countOf(texts, "eSew S"), c.securing);
+    EXPECT_EQ(capture.count("CCommandCreator"), 0U);
+  }
+}
 
 TEST_F(CommandCreatorSequence, WithoutBreakAtTheEndNoConcatenationButAnEndRun) {
   pattern.setProperty(boolParameter(PARI::SEW_INSERT_SECURING_STITCHES, true));
@@ -170,6 +228,50 @@ TEST_F(CommandCreatorFixture, OutsideAFunctionChainSecuringIsSewnOnce) {
   sewing.commands.clear();
   sewing.walk(pattern);
   EXPECT_EQ(countOf(sewing.described(), "eSew S"), 0U);
+}
+
+// A pattern that is not finalized closes at its last point; the creator
+// finds that point in the processor's combination, so the processor holds
+// the walked tree here.
+class CommandCreatorOpenPattern : public reztest::CProcessorFixture {
+ protected:
+  TTexts walkedWithBreak(std::int32_t breakCode) {
+    processor.setUp(false);
+    setMachineValue(PARI::SEW_MODE_IS_COMBINATION, 0.0F);
+    processor.getMachineStateOutputs()[PARI::SEW_FINALIZE_PATTERN] =
+        REZ::TOperandPtr(new REZ::CControlLink(boolParameter(PARI::SEW_FINALIZE_PATTERN, false)));
+    CCreatorTree tree;
+    CPlacedContainer& pattern = tree.addPattern();
+    for (int i = 0; i < 2; ++i) {
+      tree.addSegment(pattern, {{0.5F, 1.0F}, {1.0F, 1.0F}, {-0.5F, 1.0F}});
+    }
+    EXPECT_TRUE(processor.setCombination(tree.combination));
+    CCreatorWalk walk(processor, false);
+    walk.position.breakCode = breakCode;
+    walk.walk(*tree.combination);
+    commands = walk.commands;
+    return walk.described();
+  }
+
+  std::vector<REZ::RcCommandPtr> commands;
+};
+
+TEST_F(CommandCreatorOpenPattern, ClosesAtItsLastPointWhenItEndsWithABreak) {
+  EXPECT_EQ(walkedWithBreak(1), joined({kOrigins, {"eStartSkip", "eSew", "eStopSkip"},
+                                        {"eSegmentOrigin", "eStartSkip", "eSew", "eSew C"},
+                                        {"eStopSkip C"}}));
+  // The stitch stays where the last one was (1.5); the stop-skip returns from
+  // there.
+  const REZ::RcCommandPtr& stitch = commands[commands.size() - 2];
+  EXPECT_DOUBLE_EQ(stitch->getMyAbsoluteX(), 1.5);
+  EXPECT_DOUBLE_EQ(stitch->getMyXDistanceToNextAbsX(), 0.0);
+  EXPECT_DOUBLE_EQ(commands.back()->getMyXDistanceToNextAbsX(), -1.5);
+}
+
+TEST_F(CommandCreatorOpenPattern, WithoutABreakItIsNotClosed) {
+  const TTexts texts = walkedWithBreak(0);
+  EXPECT_EQ(texts.back(), "eStopSkip");
+  EXPECT_EQ(countOf(texts, "eSew C"), 0U);
 }
 
 // ---- combination mode ----
@@ -289,6 +391,27 @@ TEST_F(CommandCreatorSequence, CopyKeepsReplayingTheListItStartedWith) {
   ASSERT_EQ(installed.size(), 1U);
   EXPECT_DOUBLE_EQ(installed.first()->getMyFFY(), 0.75);
   EXPECT_NE(installed.first().get(), replacement.first().get());
+}
+
+TEST_F(CommandCreatorSequence, NoneInTheSecuringDataIsReplacedByTheEmergencyCommand) {
+  pattern.setProperty(boolParameter(PARI::SEW_INSERT_SECURING_STITCHES, true));
+  REZ::CCommandList data;
+  data.append(REZ::CCommand::create(REZ::eSew, 0, 0, 0.5, -4.5, 4.5, 0));
+  data.append(REZ::RcCommandPtr());
+  data.append(REZ::CCommand::create(REZ::eSew, 0, 0, -0.5, -4.5, 4.5, 0));
+  walk.creator.setSecuringData(data);
+  vyxtest::CTraceCapture capture;
+  TTexts texts;
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { texts = walked(); }), "");
+
+  // Both runs go on past the gap, which the emergency stitch (on the spot,
+  // without feed) fills, each time with the warning.
+  const TTexts run{"eSew S", "eSew", "eSew S"};
+  EXPECT_EQ(texts, joined({kOrigins, {"eStartSkip"}, run, {"eSew", "eStopSkip"}, kSegment,
+                           {"eSegmentOrigin", "eStartSkip", "eSew"}, run, {"eStopSkip"}}));
+  EXPECT_EQ(capture.count("CCommandCreator::getNext()  the securing data holds no command"), 2U);
+  EXPECT_EQ(capture.count("CCommandCreator::getNext()  pCommandForEmergencyOnly used instead of pC"),
+            2U);
 }
 
 TEST_F(CommandCreatorSequence, NoSecuringCommandPastTheEnd) {

@@ -55,7 +55,7 @@ TEST_F(ProcessorHistory, SecuringCommandsFadeBeforeTheBreakTheLastOneCarries) {
   const std::array<SFadeCase, 2> cases{{{3, {false, false, true, false}},
                                         {2, {false, false, false, false}}}};
   for (const SFadeCase& fade : cases) {
-    setMachineValue(PARI::VYX_FADE_DISTANCE_TO_STOP, static_cast<float>(fade.fade));
+    ASSERT_TRUE(setMachineValue(PARI::VYX_FADE_DISTANCE_TO_STOP, static_cast<float>(fade.fade)));
     ASSERT_TRUE(processor.compileToSecuringData(
         securing({{0.5F, 0.0F}, {1.0F, 0.1F}, {-1.0F, 0.2F}, {1.0F, 0.3F}, {-1.0F, 0.4F}}, 1, 2)));
     REZ::CCommandList compiled;
@@ -189,7 +189,9 @@ TEST_F(ProcessorHistory, TheFirstFetchAfterARewindStartsTheSegmentAgain) {
   ASSERT_TRUE(load(fiveStitches()));
   ASSERT_TRUE(processor.rewind(0, 0, 3, false));
   std::vector<double> feeds;
-  for (int fetch = 0; fetch < 3; ++fetch) feeds.push_back(processor.getNextCommand(false)->getMyFFY());
+  for (int fetch = 0; fetch < 3; ++fetch) {
+    feeds.push_back(processor.getNextCommand(false)->getMyFFY());
+  }
   EXPECT_EQ(feeds, (std::vector<double>{1.0, 2.0, 3.0}));
   EXPECT_EQ(processor.getLastCommand()->getMyFFY(), 3.0);
   EXPECT_NE(processor.getLastCommand().get(), processor.getCommand().get()) << "a clone";

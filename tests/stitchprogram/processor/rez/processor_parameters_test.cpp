@@ -70,7 +70,7 @@ TEST_F(ProcessorLookups, BeforeSetUpTheMachineRangeIsUnlimited) {
 TEST_F(ProcessorLookups, TheModesFollowTheirParameters) {
   processor.setUp(false);
   EXPECT_FALSE(processor.isCombinationMode());
-  setMachineValue(PARI::SEW_MODE_IS_COMBINATION, 1.0F);
+  ASSERT_TRUE(setMachineValue(PARI::SEW_MODE_IS_COMBINATION, 1.0F));
   EXPECT_TRUE(processor.isCombinationMode());
   EXPECT_FALSE(processor.isInSnapshotMode());
   processor.enterSnapshotMode();

@@ -51,11 +51,13 @@ TEST_F(ProcessorLifeCycle, SetUpTellsTheMachineIdsToLeaveBeforeTheTablesAreRebui
 
 TEST_F(ProcessorLifeCycle, SetUpAddsTheBuiltInStateOutputsTheFactoryLacks) {
   processor.setUp(false);
-  const PARI::TParameterConstPtr sewable = processor.getMachineStateOutput(PARI::SEW_RANGE_SEWABLE);
+  const PARI::TParameterConstPtr sewable =
+      processor.getMachineStateOutput(PARI::SEW_RANGE_SEWABLE);
   ASSERT_FALSE(sewable.isNull());
   EXPECT_FLOAT_EQ(sewable->getMin()->getFloat(), -10000.0F);
   EXPECT_FLOAT_EQ(sewable->getMax()->getFloat(), 10000.0F);
-  const PARI::TParameterConstPtr snapshot = processor.getMachineStateOutput(PARI::SEW_SNAPSHOT_MODE);
+  const PARI::TParameterConstPtr snapshot =
+      processor.getMachineStateOutput(PARI::SEW_SNAPSHOT_MODE);
   ASSERT_FALSE(snapshot.isNull());
   EXPECT_FALSE(snapshot->getValue(PARI::TEMP, true)->getBool());
 }
@@ -152,12 +154,12 @@ TEST_F(ProcessorLifeCycle, InCombinationModeASingleModeSewingModeIsRefused) {
     }
     processor.setUp(false);
     ASSERT_TRUE(processor.setCombination(combination));
-    setMachineValue(PARI::SEW_MODE_IS_COMBINATION, 1.0F);
+    ASSERT_TRUE(setMachineValue(PARI::SEW_MODE_IS_COMBINATION, 1.0F));
     forgetCalls();
     EXPECT_EQ(processor.process(false), mode.report == nullptr);
     EXPECT_EQ(errorsOf(reports()), mode.report == nullptr ? Calls{} : Calls{mode.report});
     // Outside combination mode none of them is tested.
-    setMachineValue(PARI::SEW_MODE_IS_COMBINATION, 0.0F);
+    ASSERT_TRUE(setMachineValue(PARI::SEW_MODE_IS_COMBINATION, 0.0F));
     forgetCalls();
     EXPECT_TRUE(processor.process(false));
     EXPECT_EQ(errorsOf(reports()), Calls{});

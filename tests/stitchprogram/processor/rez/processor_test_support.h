@@ -98,39 +98,58 @@ inline REZ::TElementPtr newSimpleCombination() {
   return newRealCombination({{{{0.0F, 0.0F}, {1.0F, 1.0F}, {-1.0F, 1.0F}}}});
 }
 
-// A processor over the real machine default tables, set up, with the
-// recording error manager.
-class CProcessorFixture : public ::testing::Test {
- protected:
-  CProcessorFixture() {
+// A processor over the real machine default tables, with the process's
+// error manager recording every report (the tests' and the benchmarks' rig).
+class CProcessorRig {
+ public:
+  CProcessorRig() {
     registrations.factory.realPatterns = true;
     processor.setErrorManager(REZ::CErrorManager::getInstance());
     processor.setMachineDefaultFactory(REZ::CMachineDefaultFactory::createInstance());
-    processor.addControlInputObserver(&inputs);
-    processor.addStateOutputObserver(&outputs);
-    processor.addStitchListener(&listener);
   }
-  ~CProcessorFixture() override {
+  ~CProcessorRig() {
     processor.setCombination(REZ::TElementPtr());
     processor.getMachineControlInputs().clear();
     processor.getMachineStateOutputs().clear();
     REZ::CMachineDefaultFactory::destroyInstance();
     PARI::detail::forgetLastParameterValues();
   }
+  CProcessorRig(const CProcessorRig&) = delete;
+  CProcessorRig& operator=(const CProcessorRig&) = delete;
 
   // Set up, given the combination and processed; false when a step failed.
   bool load(const REZ::TElementPtr& combination, bool combinationMode = false) {
     processor.setUp(false);
-    setMachineValue(PARI::SEW_MODE_IS_COMBINATION, combinationMode ? 1.0F : 0.0F);
-    return processor.setCombination(combination) && processor.process(false);
+    return setMachineValue(PARI::SEW_MODE_IS_COMBINATION, combinationMode ? 1.0F : 0.0F) &&
+           processor.setCombination(combination) && processor.process(false);
   }
-  // The TEMP value of the machine control input.
-  void setMachineValue(std::int32_t id, float value) {
+  // The TEMP value of the machine control input; false without it.
+  bool setMachineValue(std::int32_t id, float value) {
     const REZ::TOperandPtr link = processor.findMachineControlInput(id);
-    ASSERT_FALSE(link.isNull());
+    if (link.isNull()) return false;
     link->getParameter()->setTempFloat(value);
+    return true;
   }
   std::vector<std::string>& reports() { return registrations.errors.reports; }
+
+  CSegmentRegistrations registrations;
+  REZ::CProcessor processor;
+};
+
+// The rig with recording observers and a stitch listener.
+class CProcessorFixture : public ::testing::Test, protected CProcessorRig {
+ protected:
+  CProcessorFixture() {
+    processor.addControlInputObserver(&inputs);
+    processor.addStateOutputObserver(&outputs);
+    processor.addStitchListener(&listener);
+  }
+  // The recorders go before the rig lets go of the combination.
+  ~CProcessorFixture() override {
+    processor.removeControlInputObserver(&inputs);
+    processor.removeStateOutputObserver(&outputs);
+    processor.removeStitchListener(&listener);
+  }
   void forgetCalls() {
     inputs.calls.clear();
     outputs.calls.clear();
@@ -138,8 +157,6 @@ class CProcessorFixture : public ::testing::Test {
     reports().clear();
   }
 
-  CSegmentRegistrations registrations;
-  REZ::CProcessor processor;
   CRecordingObserver inputs;
   CRecordingObserver outputs;
   CRecordingListener listener;

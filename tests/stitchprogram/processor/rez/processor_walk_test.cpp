@@ -39,7 +39,8 @@ TEST_F(ProcessorWalk, LookupsGoUpTheTreeFromThePositionIntoTheMachineTables) {
   ASSERT_TRUE(load(combination));
   EXPECT_TRUE(processor.getControlInput(PARI::SEW_MAX_SPEED, false).isNull());
   ASSERT_TRUE(processor.rewind(0, 1, 0, false));
-  EXPECT_EQ(processor.getCurrentElement(), combination->getChild(0)->getChild(1)->getChild(0).get());
+  EXPECT_EQ(processor.getCurrentElement(),
+            combination->getChild(0)->getChild(1)->getChild(0).get());
   EXPECT_EQ(temporary(processor.getControlInput(PARI::SEW_MAX_SPEED, false)), 700.0)
       << "the action's segment";
   EXPECT_EQ(temporary(processor.getControlInput(PARI::VYX_FADE_DISTANCE_TO_STOP, false)), 3.0)
@@ -54,7 +55,7 @@ TEST_F(ProcessorWalk, ARewindLetsTheTemporaryBreaksGo) {
   for (const std::int32_t id :
        {PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, PARI::SEW_SEGMENT_TEMPORARY_BREAK_AT_END,
         PARI::SEW_COMBINATION_TEMPORARY_BREAK_AT_END}) {
-    setMachineValue(id, 1.0F);
+    ASSERT_TRUE(setMachineValue(id, 1.0F));
   }
   forgetCalls();
   ASSERT_TRUE(processor.rewind(-1, -1, -1, false));
@@ -118,7 +119,8 @@ TEST_F(ProcessorWalk, TheCombinationsMirrorTogglesEveryOrdinaryPattern) {
   for (std::int32_t index = 0; index < 3; ++index) {
     const REZ::TElementPtr pattern = combination->getChild(index);
     pattern->setProperty(boolParameter(PARI::SEW_PATTERN_MIRROR_HORIZONTAL, false));
-    pattern->setProperty(longParameter(PARI::SEW_CHANGE_PATTERN_OFFSET_X, 200 + index, -9999, 9999));
+    pattern->setProperty(
+        longParameter(PARI::SEW_CHANGE_PATTERN_OFFSET_X, 200 + index, -9999, 9999));
     pattern->setProperty(
         longParameter(PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X, 50, -9999, 9999));
   }

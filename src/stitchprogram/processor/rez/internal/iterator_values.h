@@ -1,7 +1,7 @@
-// Reading the values the command iterator decides by: an element's own
-// parameters, the control inputs found up the tree, the processor's control
-// inputs and a pattern's type. A stored stitch program is input, so a missing
-// value is an answer (none), never a crash.
+// Reading the values the command iterator decides by, beside the creator's
+// (creator_values.h: an element's own parameters and operands): the control
+// inputs found up the tree and a pattern's type. A stored stitch program is
+// input, so a missing value is an answer (none), never a crash.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +13,6 @@
 #include "stitchprogram/model/rez/internal/segment_values.h"
 
 namespace REZ::iteratorvalues {
-
-// The effective TEMP value of the element's own parameter of the id.
-inline std::optional<double> ownValue(const AElement* element, std::int32_t id) {
-  if (element == nullptr) return std::nullopt;
-  return segmentvalues::temporaryOf(PARI::TParameterConstPtr(element->getProperty(id)));
-}
 
 // The effective TEMP value of the control input of the id found from the
 // element up the tree (the machine's inputs at the root).
