@@ -36,6 +36,11 @@ std::int32_t longOf(const PARI::TParameterConstPtr& parameter) {
   return parameter->getValue(PARI::TEMP, true)->getLong();
 }
 
+// The child at the index; none without it or without the combination.
+TElementPtr childOf(const TElementPtr& combination, std::int32_t index) {
+  return combination.isNull() ? TElementPtr() : combination->getChild(index);
+}
+
 // The pattern's type; 0 (an ordinary pattern) without one or without the
 // pattern.
 std::int32_t typeOf(const TElementPtr& pattern) {
@@ -161,7 +166,7 @@ bool CSwcEditorConnectingStitches::changeParameter(PARI::TParameterPtr& paramete
   std::int32_t deltaX = 0;
   std::int32_t deltaY = 0;
 
-  const TElementPtr pattern = getPattern(combination, index);
+  const TElementPtr pattern = childOf(combination, index);
   if (!pattern.isNull()) {
     offsetX = offsetOf(pattern, PARI::SEW_CHANGE_PATTERN_OFFSET_X);
     offsetY = offsetOf(pattern, PARI::SEW_CHANGE_PATTERN_OFFSET_Y);
@@ -200,13 +205,13 @@ bool CSwcEditorConnectingStitches::changeParameter(PARI::TParameterPtr& paramete
   // their offsets.
   const bool back = offsetX == 0 && offsetY == 0;
   if (back) {
-    zeroOffsets(getPattern(combination, index));
+    zeroOffsets(childOf(combination, index));
     if (!multiMove) {
       std::int32_t next = index;
       TElementPtr follower;
       for (std::int32_t pass = 0; pass < 5; ++pass) {
         nextPatternIndex(next, combination);
-        follower = getPattern(combination, next);
+        follower = childOf(combination, next);
         if (!follower.isNull() && follower->hasProperty(PARI::SEW_CHANGE_PATTERN_OFFSET_X) &&
             follower->hasProperty(PARI::SEW_CHANGE_PATTERN_OFFSET_Y)) {
           break;
@@ -224,7 +229,7 @@ bool CSwcEditorConnectingStitches::changeParameter(PARI::TParameterPtr& paramete
         if (index > 0) --index;
       }
     } else {
-      setConnectingStitch(offsetX, offsetY, getPattern(combination, *before), *before, balanceX,
+      setConnectingStitch(offsetX, offsetY, childOf(combination, *before), *before, balanceX,
                           balanceY);
     }
   }
@@ -232,12 +237,12 @@ bool CSwcEditorConnectingStitches::changeParameter(PARI::TParameterPtr& paramete
   if (*after >= 0) {
     if (back) {
       getSupplier()->removePattern(*after);
-      zeroOffsets(getPattern(combination, *after));
-    } else if (!multiMove && !getPattern(combination, *after).isNull()) {
+      zeroOffsets(childOf(combination, *after));
+    } else if (!multiMove && !childOf(combination, *after).isNull()) {
       // The pattern behind the connector keeps its place while this one moved.
       std::int32_t next = *after;
       nextPatternIndex(next, combination);
-      if (const TElementPtr follower = getPattern(combination, next); !follower.isNull()) {
+      if (const TElementPtr follower = childOf(combination, next); !follower.isNull()) {
         const std::int32_t newX = hasValue(follower->getConstProperty(PARI::SEW_CHANGE_PATTERN_OFFSET_X))
                                       ? offsetOf(follower, PARI::SEW_CHANGE_PATTERN_OFFSET_X) - deltaX
                                       : 0;
@@ -246,7 +251,7 @@ bool CSwcEditorConnectingStitches::changeParameter(PARI::TParameterPtr& paramete
                                       : 0;
         setOwnTemp(follower, PARI::SEW_CHANGE_PATTERN_OFFSET_X, newX);
         setOwnTemp(follower, PARI::SEW_CHANGE_PATTERN_OFFSET_Y, newY);
-        setConnectingStitch(newX, newY, getPattern(combination, *after), *after, 0, 0);
+        setConnectingStitch(newX, newY, childOf(combination, *after), *after, 0, 0);
       }
     }
   }
