@@ -86,8 +86,14 @@ class CStitchManagerRecorder final : public REZ::IStitchManager {
     return true;
   }
 
+  // A copy of the test's connecting-stitch pattern; none without one.
+  TElementPtr getConnectingStitchPattern() override {
+    return connectingStitch.isNull() ? TElementPtr() : connectingStitch->makeDeepCopy();
+  }
+
   USPI::IUniversalSewingProcessorUserCB* callback = nullptr;
   std::vector<std::string> calls;
+  TElementPtr connectingStitch;
 };
 
 // A parameter with the TEMP value.

@@ -132,7 +132,10 @@ class CProcessorDouble final : public REZ::IProcessor {
     return found == patternInputs.end() ? PARI::TParameterConstPtr() : found->second;
   }
   void getCurrentSegmentScaledExtendY(double*) override {}
-  PARI::TParameterConstPtr getMachineControlInput(std::int32_t) override { return {}; }
+  PARI::TParameterConstPtr getMachineControlInput(std::int32_t id) override {
+    const auto found = machineInputs.find(id);
+    return found == machineInputs.end() ? PARI::TParameterConstPtr() : found->second;
+  }
   PARI::TParameterConstPtr getMachineStateOutput(std::int32_t) override { return {}; }
   REZ::RcCommandPtr getNextCommand() override { return {}; }
   bool getSewCommand(std::int32_t, std::int32_t, std::int32_t) override { return false; }
@@ -203,6 +206,7 @@ class CProcessorDouble final : public REZ::IProcessor {
   std::deque<REZ::RcCommandPtr> nextCommands;
   std::vector<bool> silentFetches;
   std::map<std::int32_t, PARI::TParameterConstPtr> controlInputs;
+  std::map<std::int32_t, PARI::TParameterConstPtr> machineInputs;
   std::vector<PARI::TParameterPtr> sentValues;
   struct SFlags {
     bool notifyObservers;
@@ -248,8 +252,15 @@ class CRecordingCallbacks final : public USPI::IUniversalSewingProcessorUserCB,
     calls.emplace_back("restartCombination");
     return 8;
   }
+  bool getDragAndDropRegularSize(std::int32_t& size) override {
+    if (dragAndDropRegularSize < 0) return false;
+    size = dragAndDropRegularSize;
+    return true;
+  }
 
   std::vector<std::string> calls;
+  // The configured drag-and-drop threshold; none while negative.
+  std::int32_t dragAndDropRegularSize = -1;
 };
 
 // The utility patterns a test gives; records the restarts.
