@@ -1,12 +1,14 @@
 // `CRezManager`: the registry of the sewing processor package's single
-// instances. The processor, the element tree editor, the error manager with
-// its table and the factories of element defaults, machine defaults,
-// operands, elements and edit commands need each other: the processor and
-// the editor report through the error manager, elements are made and copied
-// through the element factory, which makes their operands through the
-// operand factory, which hands out the machine defaults; the editor makes
-// its commands through the edit-command factory. The registry creates them
-// all at once, in one fixed order, wires them together and hands them out.
+// instances. The processor, the element tree editor and packer, the error
+// manager with its table and the factories of element defaults, machine
+// defaults, operands, elements and edit commands need each other: the
+// processor, the editor and the packer report through the error manager,
+// elements are made and copied through the element factory, which makes
+// their operands through the operand factory, which hands out the machine
+// defaults; the editor makes its commands through the edit-command factory,
+// and the packer rebuilds stored trees through the element and operand
+// factories. The registry creates them all at once, in one fixed order,
+// wires them together and hands them out.
 //
 // Life: created with its services on the first `instance` call, during
 // start-up on the main thread, before the sewing controller's thread runs;

@@ -9,6 +9,7 @@
 #include "stitchprogram/model/rez/element.h"
 #include "stitchprogram/model/rez/element_default_factory.h"
 #include "stitchprogram/model/rez/element_factory.h"
+#include "stitchprogram/model/rez/element_tree_packer.h"
 #include "stitchprogram/model/rez/error_manager.h"
 #include "stitchprogram/model/rez/machine_default_factory.h"
 #include "stitchprogram/processor/rez/argument_map.h"
@@ -63,6 +64,15 @@ TEST_F(RezManagerTest, TheEditorMakesItsCommandsAndReportsThroughTheRegistrysSer
   vyxtest::CTraceCapture trace;
   EXPECT_FALSE(editor->applyCommand("remove element", REZ::CArgumentMap(), false));
   EXPECT_EQ(trace.count("   itsErrorHandler is NULL !!!!!!"), 1U);
+}
+
+TEST_F(RezManagerTest, ThePackerRebuildsTreesThroughTheRegistrysServices) {
+  CRezManager* const registry = CRezManager::instance();
+  REZ::CElementTreePacker* const packer = registry->getElementTreePacker();
+  ASSERT_EQ(packer, REZ::CElementTreePacker::getInstance());
+  EXPECT_EQ(packer->getErrorManager(), registry->getErrorManager());
+  EXPECT_EQ(packer->getElementFactory(), REZ::CElementFactory::getInstance());
+  EXPECT_EQ(packer->getOperandFactory(), REZ::COperandFactory::getInstance());
 }
 
 TEST_F(RezManagerTest, TakingItDownClearsTheRegistrations) {

@@ -243,6 +243,15 @@ TEST_F(CombinationSupplierTest, OnlyACombinationThatMayTurnCarriesAnOrientationA
   EXPECT_TRUE(combination()->getConstProperty(PARI::SEW_COMBINATION_ORIENTATION_ANGLE).isNull());
 }
 
+TEST_F(CombinationSupplierTest, MakingASupplierEmptiesTheSharedEditorsCombination) {
+  start({"a", "b"});
+  const TElementPtr held = combination();
+  REZ::CSwcCombinationSupplierSingleMode single(&stitchManager);
+  EXPECT_EQ(combination().get(), held.get()) << "the same combination, emptied";
+  EXPECT_TRUE(titlesOf(combination()).empty());
+  EXPECT_TRUE(supplier.isCombinationEmpty()) << "the other supplier sees it too";
+}
+
 TEST_F(CombinationSupplierTest, TheEmptyCombinationHasTheThreeCombinationProperties) {
   start({"a", "b"});
   const TElementPtr empty = supplier.getEmptyCombination();
