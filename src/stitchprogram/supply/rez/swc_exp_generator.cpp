@@ -10,6 +10,7 @@
 #include "serialization/seri/streamer.h"
 #include "stitchprogram/model/rez/element.h"
 #include "stitchprogram/model/rez/rez_trace.h"
+#include "stitchprogram/processor/rez/pattern_type.h"
 #include "stitchprogram/processor/rez/processor_interface.h"
 #include "stitchprogram/supply/rez/published_value.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
@@ -20,7 +21,6 @@ namespace REZ {
 namespace {
 
 constexpr std::int32_t kOutputUnit = 100;
-constexpr std::int32_t kConnectingStitchType = 44;
 constexpr const char* kDesignDevice = "MyDesign";
 
 // The number of records a movement along one axis needs.
@@ -77,9 +77,9 @@ class CSewnStitchWalk {
         ++patternIndex;
         const std::int32_t type = pattern->getParameterValue();
         // A connecting stitch at the very end leads nowhere.
-        if (lastPass && patternIndex >= patternCount && type == kConnectingStitchType) break;
+        if (lastPass && patternIndex >= patternCount && type == Csew_pattern_type::CONNECTING_STITCH) break;
         for (std::int32_t r = 0; r < patternRepeats; ++r) {
-          walkPattern(*pattern, type == kConnectingStitchType);
+          walkPattern(*pattern, type == Csew_pattern_type::CONNECTING_STITCH);
           atSegmentStart_ = true;
           colourPending_ = true;
         }

@@ -98,22 +98,6 @@ struct SPattern {
   std::vector<SSegment> segments;
 };
 
-class CSnapshotCallbacks final : public USPI::IUniversalSewingProcessorUserCB {
- public:
-  void onGeneratorFinished() override {}
-  void onBackSteppingActive() override {}
-  void onRegularSewing() override {}
-  void sendBoolParameter(std::int32_t, bool) override {}
-  void publishParameter(const PARI::TParameterConstPtr&) override {}
-  MSBI::TSewCombinationPtr getStitchSnapShot(bool whole) override {
-    wholeAsked = whole;
-    return snapshot;
-  }
-
-  MSBI::TSewCombinationPtr snapshot;
-  bool wholeAsked = false;
-};
-
 class SewnStitchExport : public platest::PersistenceDevices {
  protected:
   void SetUp() override {
@@ -184,7 +168,7 @@ class SewnStitchExport : public platest::PersistenceDevices {
 
   std::unique_ptr<platest::CHeld<PLA::CFileBasedDevice>> designs_;
   supplytest::CProcessorDouble processor_;
-  CSnapshotCallbacks callbacks_;
+  supplytest::CAnsweringCallbacks callbacks_;
   CSwcExpGenerator multiColor_;
   CSwcExpGenerator monochrome_;
 };
