@@ -12,6 +12,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -49,6 +50,37 @@ class CNoChildren final : public PCC::IChildNodeFactory {
   std::atomic<int> listings_{0};
 };
 
+// A folder's factory that lists the nodes it is given until they are
+// unloaded (the folder unloads them when it is let go).
+class CGivenChildren final : public PCC::IChildNodeFactory {
+ public:
+  ~CGivenChildren() override { unloadChildren(); }
+  void add(PCC::CCatalogNode* node) {
+    node->addRef();
+    children_.push_back(node);
+  }
+
+  MMU::CRcPtr<PCC::CCatalogEntry> createEntry(const std::string&,
+                                              const PARI::IParameterSet&) override {
+    return {};
+  }
+  MMU::CRcPtr<PCC::CCatalogEntry> createEntry(const std::string&) override { return {}; }
+  MMU::CRcPtr<PCC::CCatalogFolder> createFolder(const std::string&) override { return {}; }
+  TChildren& getChildren() override { return children_; }
+  void unloadChildren() override {
+    TChildren gone;
+    gone.swap(children_);
+    for (PCC::CCatalogNode* node : gone) node->release();
+  }
+  bool removeEntry(const std::string&) override { return false; }
+  bool removeFolder(const std::string&) override { return false; }
+  void setOwnerFolder(PCC::CCatalogFolder*) override {}
+  bool storeCatalog() override { return true; }
+
+ private:
+  TChildren children_;
+};
+
 inline SDDI::TCatalogFolderPtr newFolder(const std::string& name, PCC::CCatalogFolder* parent) {
   return SDDI::TCatalogFolderPtr(new PCC::CCatalogFolder(name, parent, new CNoChildren));
 }
@@ -64,6 +96,13 @@ class CFakeProvider final : public SDDI::ILogicDeviceProvider {
   void openGate() { gate_.signal(); }
   // Whether the last change ran under its parent folder's lock.
   bool changedUnderParentLock() const { return underLock_; }
+  // The root folder openCatalog hands out, in place of a new empty one.
+  void setRoot(const SDDI::TCatalogFolderPtr& root) { root_ = root; }
+  // Makes the reader of an entry, in place of one that transfers nothing.
+  // Set both before the provider is registered.
+  void setReaders(std::function<SDDI::TCatalogReaderPtr(const PCC::CCatalogEntry&)> readers) {
+    readers_ = std::move(readers);
+  }
   void setSpace(double free, double total) {
     free_ = free;
     total_ = total;
@@ -123,7 +162,7 @@ class CFakeProvider final : public SDDI::ILogicDeviceProvider {
     log_.add(name_ + " openCatalog");
     if (gated_.exchange(false)) gate_.wait();
     log_.add(name_ + " openCatalog done");
-    callback->logicDeviceReceiveFolder(newFolder("\\", nullptr));
+    callback->logicDeviceReceiveFolder(root_.isNull() ? newFolder("\\", nullptr) : root_);
     return true;
   }
   bool openCatalogPF(const PARI::IParameterSet*, SDDI::ILogicDeviceClientCB* callback) override {
@@ -134,7 +173,8 @@ class CFakeProvider final : public SDDI::ILogicDeviceProvider {
   bool openCatalogEntryReader(const SDDI::TCatalogEntryPtr& entry,
                               SDDI::ILogicDeviceClientCB* callback) override {
     log_.add(name_ + " openCatalogEntryReader " + entry->getName());
-    callback->logicDeviceReceiveReader(SDDI::TCatalogReaderPtr(new CNothingReader));
+    callback->logicDeviceReceiveReader(readers_ ? readers_(*entry)
+                                                : SDDI::TCatalogReaderPtr(new CNothingReader));
     return true;
   }
   bool openCatalogEntryWriter(const SDDI::TCatalogEntryPtr& entry,
@@ -168,6 +208,8 @@ class CFakeProvider final : public SDDI::ILogicDeviceProvider {
   }
 
   std::string name_;
+  SDDI::TCatalogFolderPtr root_;
+  std::function<SDDI::TCatalogReaderPtr(const PCC::CCatalogEntry&)> readers_;
   CStringLog& log_;
   bool available_;
   std::atomic<bool> gated_{false};

@@ -6,6 +6,7 @@
 #include "stitchprogram/model/rez/rez_trace.h"
 #include "stitchprogram/processor/rez/processor_interface.h"
 #include "stitchprogram/supply/rez/rez_dual_layered_command.h"
+#include "stitchprogram/supply/rez/published_value.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
 #include "stitchprogram/supply/rez/rez_stitch_manager.h"
 #include "stitchprogram/supply/rez/swc_command_supplier.h"
@@ -27,14 +28,6 @@ std::int32_t carriedBreakMode(std::int32_t mode) { return mode >= 1 && mode <= 3
 
 std::int32_t dualLayeredType(std::int32_t type) {
   return type == eMoveDualLayered ? eMoveDualLayered : eSewDualLayered;
-}
-
-// The last published value of the id, when it has one.
-bool lastPublishedLong(std::int32_t id, std::int32_t& value) {
-  const PARI::TParameterConstPtr parameter = PARI::getLastParameterChanged(id);
-  if (!PARI::hasParameterValue(parameter, PARI::TEMP, true)) return false;
-  value = parameter->getValue(PARI::TEMP, true)->getLong();
-  return true;
 }
 
 }  // namespace

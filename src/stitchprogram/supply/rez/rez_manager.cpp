@@ -91,9 +91,12 @@ CElementTreePacker* CRezManager::getElementTreePacker() const noexcept {
 
 CErrorManager* CRezManager::getErrorManager() const noexcept { return CErrorManager::getInstance(); }
 
+IProcessor* CRezManager::findSupplyProcessor() {
+  return gSupplyProcessor != nullptr ? gSupplyProcessor : instance()->getProcessor();
+}
+
 IProcessor& CRezManager::supplyProcessor() {
-  IProcessor* const processor =
-      gSupplyProcessor != nullptr ? gSupplyProcessor : instance()->getProcessor();
+  IProcessor* const processor = findSupplyProcessor();
   TCSI::assertThat(processor != nullptr, kAssertSource);
   return *processor;
 }

@@ -45,6 +45,8 @@ class CRezManager {
   // The processor the stitch supply works with: the registry's, or the one
   // put in its place (asserted present).
   static IProcessor& supplyProcessor();
+  // The same, or null when there is none yet.
+  static IProcessor* findSupplyProcessor();
 
  private:
   CRezManager() = default;

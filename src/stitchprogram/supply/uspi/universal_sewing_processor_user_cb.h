@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "core/msbi/sew_stitches.h"
 #include "parameters/pari/parameter.h"
 
 namespace USPI {
@@ -27,7 +28,9 @@ class IUniversalSewingProcessorUserCB {
   virtual void onCombinationInitialized() {}
   // Sends what the bus client has queued.
   virtual void flushMsgBusClient() {}
-  virtual void getStitchSnapShot(bool) {}
+  // The stitches sewn so far (of the whole combination when asked so);
+  // none without a snapshot.
+  virtual MSBI::TSewCombinationPtr getStitchSnapShot(bool) { return {}; }
   virtual bool getDragAndDropRegularSize(std::int32_t&) { return false; }
   virtual bool getReselectDelay(std::int32_t&) { return false; }
   virtual bool isConfigurationFlagSet() { return false; }

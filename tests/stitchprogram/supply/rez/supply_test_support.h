@@ -124,7 +124,10 @@ class CProcessorDouble final : public REZ::IProcessor {
     clears.push_back({pattern, segment, layer, mask});
     return true;
   }
-  bool compileToSecuringData(const REZ::TElementPtr&) override { return false; }
+  bool compileToSecuringData(const REZ::TElementPtr& combination) override {
+    securingData.push_back(combination);
+    return true;
+  }
   REZ::TElementPtr getCombination() const override { return combination; }
   PARI::TParameterConstPtr getControlInput(std::int32_t id, std::int32_t pattern, std::int32_t,
                                            std::int32_t, bool) override {
@@ -221,6 +224,8 @@ class CProcessorDouble final : public REZ::IProcessor {
   std::vector<std::vector<std::int32_t>> historyRequests;
   REZ::CCommandList compilation;
   std::vector<REZ::TElementPtr> compiled;
+  // What it was given as securing data, in order (none included).
+  std::vector<REZ::TElementPtr> securingData;
   CFixedPosition position;
 };
 
@@ -261,6 +266,27 @@ class CRecordingCallbacks final : public USPI::IUniversalSewingProcessorUserCB,
   std::vector<std::string> calls;
   // The configured drag-and-drop threshold; none while negative.
   std::int32_t dragAndDropRegularSize = -1;
+};
+
+// The sewing controller's callback for the stitch manager's own questions:
+// whether connecting stitches are sewn, and the stitch snapshot (noting
+// whether the whole combination was asked for); the rest does nothing.
+class CAnsweringCallbacks final : public USPI::IUniversalSewingProcessorUserCB {
+ public:
+  void onGeneratorFinished() override {}
+  void onBackSteppingActive() override {}
+  void onRegularSewing() override {}
+  void sendBoolParameter(std::int32_t, bool) override {}
+  void publishParameter(const PARI::TParameterConstPtr&) override {}
+  bool usesConnectingStitches() override { return usesConnecting; }
+  MSBI::TSewCombinationPtr getStitchSnapShot(bool whole) override {
+    wholeAsked = whole;
+    return snapshot;
+  }
+
+  bool usesConnecting = false;
+  MSBI::TSewCombinationPtr snapshot;
+  bool wholeAsked = false;
 };
 
 // The utility patterns a test gives; records the restarts.
