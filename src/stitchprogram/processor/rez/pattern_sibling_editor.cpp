@@ -44,8 +44,8 @@ bool CSwcEditorModifyPatternSibling::execute() {
     const TElementPtr pattern = getPattern(i);
     const bool mirrored =
         creatorvalues::isTrue(patternValue(pattern.get(), PARI::SEW_PATTERN_MIRROR_VERTICAL));
-    const std::int32_t sibling = editorvalues::wholeOr(
-        patternValue(pattern.get(), PARI::SEW_PATTERN_SIBLING_INDEX), -1);
+    const std::int32_t sibling =
+        editorvalues::wholeOr(patternValue(pattern.get(), PARI::SEW_PATTERN_SIBLING_INDEX), -1);
     if (sibling < 0) continue;
     if (mirrored) editorvalues::mirrorPattern(pattern);
     {

@@ -52,7 +52,8 @@ inline void setFloat(const TElementPtr& element, std::int32_t id, float value) {
 }
 
 // The pattern holds an operand (a control input) of the id with the value.
-inline void setOperand(const TElementPtr& pattern, std::int32_t id, const PARI::TParameterPtr& value) {
+inline void setOperand(const TElementPtr& pattern, std::int32_t id,
+                       const PARI::TParameterPtr& value) {
   pattern->addControlInputLink(id, REZ::TOperandPtr(new REZ::CControlLink(value)));
 }
 

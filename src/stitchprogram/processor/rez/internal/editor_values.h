@@ -30,7 +30,8 @@ inline std::int32_t wholeOr(const std::optional<double>& value, std::int32_t fal
 // The pattern's operand for the vertical mirror is true. A mirrored pattern
 // is rebuilt unmirrored: the editors work on the design's own orientation.
 inline bool isMirroredVertically(const AElement* pattern) {
-  return creatorvalues::isTrue(creatorvalues::operandValue(pattern, PARI::SEW_PATTERN_MIRROR_VERTICAL));
+  return creatorvalues::isTrue(
+      creatorvalues::operandValue(pattern, PARI::SEW_PATTERN_MIRROR_VERTICAL));
 }
 
 // The pattern's own vertical mirror, turned once; twice restores it.
