@@ -13,28 +13,18 @@
 namespace REZ {
 namespace {
 
+using editorvalues::elongationStyleOf;
 using editorvalues::inheritedValue;
 using editorvalues::joinNextSegment;
+using editorvalues::kSatinStyle;
+using editorvalues::kStepStyle;
+using editorvalues::shareOf;
 using editorvalues::wholeOr;
 using editorvalues::xOf;
 using editorvalues::yOf;
 
-constexpr std::int32_t kSatinStyle = 1;
-constexpr std::int32_t kStepStyle = 2;
-// Below this a needle swing counts as none: it is not spread.
-constexpr double kNoSwing = 1e-6;
-
 std::int32_t factorOf(const AElement* pattern) {
   return wholeOr(inheritedValue(pattern, PARI::SEW_ELONGATION_FACTOR), 1);
-}
-
-std::int32_t styleOf(const AElement* segment) {
-  return wholeOr(inheritedValue(segment, PARI::SEW_ELONGATION_STYLE), kStepStyle);
-}
-
-// A share of the swing for each repetition; none for a swing of nothing.
-double shareOf(double swing, std::int32_t factor) {
-  return std::fabs(swing) > kNoSwing ? swing / factor : 0.0;
 }
 
 std::int32_t segmentCountOf(const TElementPtr& pattern) {
@@ -87,7 +77,7 @@ bool CSwcEditorElongation::checkInsertedActions(TElementPtr combination, std::in
   for (std::int32_t k = 0; result && k < segmentCountOf(owner); ++k) {
     const TElementPtr segment = getSegment(combination, pattern, k);
     TCSI::assertThat(!segment.isNull(), kAssertSource);
-    const bool satin = styleOf(segment.get()) == kSatinStyle;
+    const bool satin = elongationStyleOf(segment.get()) == kSatinStyle;
     const std::int32_t last = segment->getChildCount() - 1;
     std::int32_t flagged = 0;
     for (std::int32_t r = satin ? 2 : 1; r < last && segment->getChild(r)->hasActionFlag(); ++r) {
@@ -144,7 +134,7 @@ bool CSwcEditorElongation::elongatePattern(std::int32_t pattern, std::int32_t fa
   for (std::int32_t k = 0; k < segmentCountOf(getPattern(pattern)); ++k) {
     const TElementPtr segment = getSegment(pattern, k);
     TCSI::assertThat(!segment.isNull(), kAssertSource);
-    switch (styleOf(segment.get())) {
+    switch (elongationStyleOf(segment.get())) {
       case kSatinStyle:
         ok = elongateSatinSegment(segment, factor, k, pattern) && ok;
         break;

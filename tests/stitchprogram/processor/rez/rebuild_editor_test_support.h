@@ -70,6 +70,8 @@ inline TElementPtr withDesign(const TElementPtr& pattern) {
   const std::string stored = vyxtest::writeInForm(vyxtest::EStreamForm::eByteStream, *pattern);
   const TElementPtr read(new REZ::CPattern(0.0F, 0.0F));
   EXPECT_EQ(vyxtest::readInForm(vyxtest::EStreamForm::eByteStream, stored, *read), SERI::eStateOk);
+  // As the packer does after a read: every child knows its parent.
+  read->connectTree();
   return read;
 }
 

@@ -5,8 +5,8 @@
 // The double answers what a test queues: the commands `getNextCommand` hands
 // out in turn, the list a history request or an update fills in, the list
 // a compilation appends; it records the trees it is asked to compile and
-// the control-link values it is sent. Its processed flag and control inputs
-// are set by the test.
+// the control-link values it is sent. Its processed flag, control inputs
+// and machine inputs are set by the test.
 #pragma once
 
 #include <cstdint>
@@ -132,7 +132,10 @@ class CProcessorDouble final : public REZ::IProcessor {
     return found == patternInputs.end() ? PARI::TParameterConstPtr() : found->second;
   }
   void getCurrentSegmentScaledExtendY(double*) override {}
-  PARI::TParameterConstPtr getMachineControlInput(std::int32_t) override { return {}; }
+  PARI::TParameterConstPtr getMachineControlInput(std::int32_t id) override {
+    const auto found = machineInputs.find(id);
+    return found == machineInputs.end() ? PARI::TParameterConstPtr() : found->second;
+  }
   PARI::TParameterConstPtr getMachineStateOutput(std::int32_t) override { return {}; }
   REZ::RcCommandPtr getNextCommand() override { return {}; }
   bool getSewCommand(std::int32_t, std::int32_t, std::int32_t) override { return false; }
@@ -203,6 +206,7 @@ class CProcessorDouble final : public REZ::IProcessor {
   std::deque<REZ::RcCommandPtr> nextCommands;
   std::vector<bool> silentFetches;
   std::map<std::int32_t, PARI::TParameterConstPtr> controlInputs;
+  std::map<std::int32_t, PARI::TParameterConstPtr> machineInputs;
   std::vector<PARI::TParameterPtr> sentValues;
   struct SFlags {
     bool notifyObservers;

@@ -5,6 +5,7 @@
 // default, never a crash.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -14,6 +15,19 @@
 #include "stitchprogram/processor/rez/sewing_editor.h"
 
 namespace REZ::editorvalues {
+
+// The elongation styles of a segment: a satin column, whose stitches
+// alternate between its two sides, and any other segment (the default).
+inline constexpr std::int32_t kSatinStyle = 1;
+inline constexpr std::int32_t kStepStyle = 2;
+
+// Below this a needle swing counts as none: it is not spread.
+inline constexpr double kNoSwing = 1e-6;
+
+// A share of the swing for each of the parts; none for a swing of nothing.
+inline double shareOf(double swing, std::int32_t parts) {
+  return std::fabs(swing) > kNoSwing ? swing / parts : 0.0;
+}
 
 // The effective TEMP value of the element's parameter of the id, or of its
 // nearest ancestor's.
@@ -25,6 +39,12 @@ inline std::optional<double> inheritedValue(const AElement* element, std::int32_
 // A whole-number setting (the stored type is long), or the default.
 inline std::int32_t wholeOr(const std::optional<double>& value, std::int32_t fallback) {
   return value ? static_cast<std::int32_t>(*value) : fallback;
+}
+
+// The segment's elongation style, its own or inherited; a step segment
+// unless it says otherwise.
+inline std::int32_t elongationStyleOf(const AElement* segment) {
+  return wholeOr(inheritedValue(segment, PARI::SEW_ELONGATION_STYLE), kStepStyle);
 }
 
 // The pattern's operand for the vertical mirror is true. A mirrored pattern
