@@ -270,7 +270,11 @@ bool CSwcEditorElongationAndDensity::densitySatinSegment(const TElementPtr& segm
   if (outline.smallLastY) --k;
   const double step = totalY / k;
 
-  while (segment->getChildCount() > kAll + 1) tryRemoveElement(patternIndex, segmentIndex, 1);
+  // A refused edit (traced by the base) ends the resizing, which would
+  // otherwise never end.
+  while (segment->getChildCount() > kAll + 1) {
+    if (!tryRemoveElement(patternIndex, segmentIndex, 1)) break;
+  }
   while (segment->getChildCount() < kAll + 1) {
     if (!insertAction(patternIndex, segmentIndex, 1)) break;
   }
