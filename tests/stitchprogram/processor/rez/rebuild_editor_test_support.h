@@ -63,16 +63,17 @@ inline void setMirroredOperand(const TElementPtr& pattern) {
              reztest::boolParameter(PARI::SEW_PATTERN_MIRROR_VERTICAL, true));
 }
 
-// The pattern written and read back: its segments hold their actions as
-// design stitches too, as a loaded stitch program's do. Needs the registry's
-// element factory.
-inline TElementPtr withDesign(const TElementPtr& pattern) {
+// The pattern written and read back into the reader (a real pattern unless
+// given): its segments hold their actions as design stitches too, as a
+// loaded stitch program's do. Needs the registry's element factory.
+inline TElementPtr withDesign(const TElementPtr& pattern, TElementPtr reader = TElementPtr()) {
+  if (reader.isNull()) reader = TElementPtr(new REZ::CPattern(0.0F, 0.0F));
   const std::string stored = vyxtest::writeInForm(vyxtest::EStreamForm::eByteStream, *pattern);
-  const TElementPtr read(new REZ::CPattern(0.0F, 0.0F));
-  EXPECT_EQ(vyxtest::readInForm(vyxtest::EStreamForm::eByteStream, stored, *read), SERI::eStateOk);
+  EXPECT_EQ(vyxtest::readInForm(vyxtest::EStreamForm::eByteStream, stored, *reader),
+            SERI::eStateOk);
   // As the packer does after a read: every child knows its parent.
-  read->connectTree();
-  return read;
+  reader->connectTree();
+  return reader;
 }
 
 // Which of the segment's actions carry the action flag.

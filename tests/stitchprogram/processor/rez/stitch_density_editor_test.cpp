@@ -154,6 +154,27 @@ TEST_F(StitchDensityEditorTest, OnlyThePatternTheProcessorStandsInIsRebuilt) {
   }
 }
 
+TEST_F(StitchDensityEditorTest, AMirroredPatternIsRebuiltUnmirroredAndTakesItsOperands) {
+  const TElementPtr pattern = withDesign(newPattern("mirrored", {{{0, 0}, {2, 1}, {-2, 1}}}),
+                                         TElementPtr(new editortest::CMirrorRecordingPattern));
+  setFloat(pattern, PARI::SEW_ELONGATION_SIZE_FACTOR, 2.0F);
+  editortest::setMirroredOperand(pattern);
+  editortest::setOperand(pattern, PARI::SEW_ELONGATION_SIZE_FACTOR,
+                         reztest::floatParameter(PARI::SEW_ELONGATION_SIZE_FACTOR, 2.0F, 0, 9));
+  editortest::setOperand(pattern, PARI::SEW_STITCH_DENSITY,
+                         reztest::floatParameter(PARI::SEW_STITCH_DENSITY, 0.4F, 0, 9));
+  start({pattern});
+
+  EXPECT_TRUE(density.execute());
+  const std::vector<TSteps> expected{
+      {{0, 0}, {2, 1}, {-2, 1}},
+      {{0, 0}, {1, 1}, {1, 1}, {-1, 1}, {-1, 1}},
+  };
+  EXPECT_EQ(editortest::recorder(pattern).mirrorings, expected);
+  EXPECT_DOUBLE_EQ(pattern->getElongationSizeFactor(), 2.0);
+  EXPECT_FLOAT_EQ(static_cast<float>(pattern->getStitchDensity()), 0.4F);
+}
+
 TEST_F(StitchDensityEditorTest, APatternWithoutSizeFactorIsLeftAsItIs) {
   const TElementPtr pattern = withDesign(newPattern("plain", {{{0, 0}, {2, 1}, {-2, 1}}}));
   start({pattern});
