@@ -5,8 +5,8 @@
 // The double answers what a test queues: the commands `getNextCommand` hands
 // out in turn, the list a history request or an update fills in, the list
 // a compilation appends; it records the trees it is asked to compile and
-// the control-link values it is sent. Its processed flag and control inputs
-// are set by the test.
+// the control-link values it is sent. Its processed flag, control inputs
+// and machine inputs are set by the test.
 #pragma once
 
 #include <cstdint>
