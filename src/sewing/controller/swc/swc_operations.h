@@ -56,7 +56,7 @@ class CSwcOperations : public ASwcObject {
 
   // Switches the reception of change requests and of change notifications
   // from the message channels; on hands each observed id its last value.
-  void enableParameterObservation(bool on);
+  virtual void enableParameterObservation(bool on);
   // The value-changed operation of the id's change-request observers.
   void notifyParameterChanged(const PARI::TParameterConstPtr& parameter);
   // The change-request (increment) operation of the same observers.
@@ -74,7 +74,7 @@ class CSwcOperations : public ASwcObject {
   // Tie-up stitches follow VYX_TIE_UP_STITCHES and SEW_TIE_UP_STITCHES.
   void enableTieUpStitches(bool on);
   // Sets the processor's SEW_LENGTH_CONTROL_MODE for the mode.
-  void setLengthControlMode(std::int32_t mode);
+  virtual void setLengthControlMode(std::int32_t mode);
   // Nothing to restart.
   void restartOperations();
 

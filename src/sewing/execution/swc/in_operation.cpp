@@ -37,12 +37,12 @@ void CInOperation::onParameterIncrement(const PARI::TParameterConstPtr& paramete
   record("onParameterIncrement", idOf(parameter));
 }
 
-void CInOperation::run() { record("run", -1); }
+void CInOperation::executeVirtualFunction() { record("executeVirtualFunction", -1); }
 
 const char* CInOperation::getOperationName() const { return "CInOperation"; }
 
-void CInOpTemporaryReverseSewingStop::run() {
-  record("run", -1);
+void CInOpTemporaryReverseSewingStop::executeVirtualFunction() {
+  record("executeVirtualFunction", -1);
   USPI::IUniversalSewingProcessor* processor = getUniversalSewingProcessor();
   if (processor == nullptr) return;
   const PARI::TParameterPtr stop(

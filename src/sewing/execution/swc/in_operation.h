@@ -40,8 +40,8 @@ class CInOperation : public PARI::IParamObserver {
   void onParameterValue(const PARI::TParameterConstPtr& parameter) override;
   // A change request: the parameter carries an amount to add.
   void onParameterIncrement(const PARI::TParameterConstPtr& parameter) override;
-  // The operation's key function fired.
-  virtual void run();
+  // The operation's key function fired (run by its key-function adapter).
+  virtual void executeVirtualFunction();
   // The class name, for traces.
   virtual const char* getOperationName() const;
 
@@ -119,12 +119,12 @@ SWC_RECORDING_IN_OPERATION(CInOpSewingToolStitchPlateName)
 
 #undef SWC_RECORDING_IN_OPERATION
 
-// Ends a reverse sewing in progress: its run sets SEW_TEMPORARY_REVERSE_Y to
-// false in the processor.
+// Ends a reverse sewing in progress: its key-function work sets
+// SEW_TEMPORARY_REVERSE_Y to false in the processor.
 class CInOpTemporaryReverseSewingStop : public CInOperation {
  public:
   using CInOperation::CInOperation;
-  void run() override;
+  void executeVirtualFunction() override;
   const char* getOperationName() const override;
 };
 
