@@ -10,6 +10,7 @@
 #include "sewing/controller/swc/swc_combination_starter.h"
 #include "sewing/controller/swc/swc_helper.h"
 #include "sewing/controller/swc/swc_trace.h"
+#include "sewing/execution/swc/swc_lms_sensor_cb.h"
 #include "stitchprogram/supply/uspi/universal_sewing_processor.h"
 #include "system/tcsi/assertion.h"
 #include "system/tcsi/trace_source.h"
@@ -89,7 +90,12 @@ const char* COutOpRecordingFinished::getOperationName() const { return "COutOpRe
 const char* COutOpLMSCurrentLength::getOperationName() const { return "COutOpLMSCurrentLength"; }
 const char* COutOpPatternCuttingSpaceLength::getOperationName() const { return "COutOpPatternCuttingSpaceLength"; }
 void COutOpLengthControlMode::switchSensor(bool on) {
-  record(on ? "switchSensorOn" : "switchSensorOff", PARI::SEW_LENGTH_CONTROL_MODE);
+  if (itsCSwcLMSSensorCB == nullptr) return;
+  if (on) {
+    itsCSwcLMSSensorCB->receiveEvSwcActivateLmsSensor();
+  } else {
+    itsCSwcLMSSensorCB->receiveEvSwcDeActivateLmsSensor();
+  }
 }
 
 const char* COutOpMirrorHorizontal::getOperationName() const { return "COutOpMirrorHorizontal"; }
