@@ -183,6 +183,9 @@ bool CRez2003StitchManager::activateCombination(const TElementPtr& combination) 
                           "REZ::CRez2003StitchManager::activateCombination()");
   USPI::IUniversalSewingProcessorUserCB* const callback = getUserCallback();
   bool result = false;
+  // Without patterns the controller learns of a failed activation, whatever
+  // the processor answers.
+  bool activated = false;
   if (combination.isNull() || combination->getChildCount() == 0) {
     if (callback != nullptr) callback->onCombinationDeselected();
     result = processor().setCombination(combination);
@@ -220,10 +223,11 @@ bool CRez2003StitchManager::activateCombination(const TElementPtr& combination) 
       result = false;
     }
     if (result) callback->onCombinationInitialized();
+    activated = result;
   }
   if (callback != nullptr) {
     // Twice on purpose: the controller counts on a second request.
-    if (result) {
+    if (activated) {
       callback->updateStitchSnapShot();
       callback->updateStitchSnapShot();
     } else {
@@ -607,6 +611,7 @@ bool CRez2003StitchManager::findConnectedPattern(std::int32_t position, std::int
 std::int32_t CRez2003StitchManager::removePattern(std::int32_t position) {
   USPI::IUniversalSewingProcessorUserCB* const callback = getUserCallback();
   if (callback == nullptr) return 0;
+  const bool wasLast = processor().getLastPatternIndex() == position;
   std::int32_t related = -1;
   if (findConnectedPattern(position, related)) {
     if (activeSupplier->removePatternFromCombination(position, callback, false) &&
@@ -616,9 +621,9 @@ std::int32_t CRez2003StitchManager::removePattern(std::int32_t position) {
     // A connector in front of the first pattern sits at 0 and goes too.
     if (related >= 0) (void)activeSupplier->removePatternFromCombination(related, callback, false);
   }
-  if (processor().getLastPatternIndex() == position) return position;
+  // Also after the last pattern: the snapshot shows what is left.
   callback->updateStitchSnapShot();
-  return 0;
+  return wasLast ? position : 0;
 }
 
 // ---- the re-selection timer ----
