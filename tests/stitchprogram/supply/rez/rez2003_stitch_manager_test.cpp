@@ -15,10 +15,15 @@
 #include <vector>
 
 #include "combination_supplier_test_support.h"
+#include "core/msgi/channel_fixture.h"
 #include "parameters/pari/param_ids.h"
 #include "stitchprogram/supply/rez/universal_sewing_processor_cb.h"
 #include "support/assertion_catcher.h"
+#include "support/data_root.h"
 #include "support/exm_mgr_double.h"
+#include "support/real_persistence.h"
+#include "stitchprogram/supply/rez/property_stream.h"
+#include "storage/plai/persistence_mgr.h"
 #include "system/sym/manager_slot.h"
 
 namespace {
@@ -72,12 +77,23 @@ class CControllerLog final : public USPI::IUniversalSewingProcessorUserCB {
     add("onPatternInserted " + std::to_string(pattern) + (flag ? " 1" : " 0"));
   }
   void flushMsgBusClient() override { add("flushMsgBusClient"); }
+  std::int32_t restartCombination() override {
+    add("restartCombination");
+    return 0;
+  }
+  bool getReselectDelay(std::int32_t& delay) override {
+    if (reselectDelay < 0) return false;
+    delay = reselectDelay;
+    return true;
+  }
 
   TTexts take() { return std::exchange(calls, {}); }
   // How often the call was noted.
   long count(const std::string& call) const { return std::count(calls.begin(), calls.end(), call); }
 
   bool initAnswer = true;
+  // The delay it gives a re-selection; none while negative.
+  std::int32_t reselectDelay = -1;
   TTexts calls;
 
  private:
@@ -254,6 +270,14 @@ TEST_F(StitchManagerTest, ClearingALayerKeepsThePatternOffsets) {
   }
 }
 
+TEST_F(StitchManagerTest, TheCombinationIdAndEmptinessAreTheSuppliers) {
+  manager->getSingleModeSupplier().loadCombination(suppliertest::readerOf(program({"A"}), 31), true);
+  EXPECT_EQ(manager->getCombinationObjectId(), 31);
+  EXPECT_FALSE(manager->isCombinationEmpty());
+  manager->getSingleModeSupplier().loadCombination(suppliertest::readerOf(program({}), 32), true);
+  EXPECT_TRUE(manager->isCombinationEmpty());
+}
+
 TEST_F(StitchManagerTest, ClearingALayerWithoutOffsetsSetsNothingBack) {
   manager->clearParameterLayer(PARI::TEMP, true);
   EXPECT_TRUE(processor.sentValues.empty());
@@ -388,6 +412,229 @@ TEST_F(RemovingPatterns, AfterTheLastPatternTheSnapshotShowsTheCombinationWithou
   EXPECT_TRUE(titlesOf(editor().getCombination()).empty());
   EXPECT_EQ(controller.calls.back(), "updateStitchSnapShot")
       << "the controller redraws the empty combination";
+}
+
+// ---- the delayed re-selection ----
+
+// The stitch manager used on a working thread of its own, as on the sewing
+// controller's, with message timers on virtual time.
+class DelayedReselection : public vyxtest::ChannelRuntime {
+ protected:
+  void SetUp() override {
+    ChannelRuntime::SetUp();
+    swc = &thread("SWC", 10);
+    holder.setItsIUniversalSewingProcessorUserCB(&controller);
+    manager = std::make_unique<CRez2003StitchManager>(&holder);
+    supplytest::publish(PARI::TParameterPtr(
+        new PARI::CParameter(PARI::VYX_WELCOME_TEXT, new PARI::CVariant("$BRAVEFJORD$"))));
+    selected = manager->getSingleModeSupplier().loadCombination(
+        suppliertest::readerOf(program({"A", "B"}), 12), true);
+    processor.combination = selected;
+    processor.position.pattern = 1;
+    processor.position.segment = 0;
+    processor.position.action = 2;
+    MSGI::startMessageDelivery();
+  }
+  void TearDown() override {
+    swc->run([this] { manager.reset(); });
+    REZ::CRezManager::destroyInstance();
+    ChannelRuntime::TearDown();
+  }
+  // The requested size of pattern 1, or none.
+  void requestSize(std::optional<float> size) {
+    if (!size) {
+      processor.patternInputs.erase({PARI::SEW_ELONGATION_SIZE_FACTOR, 1});
+      return;
+    }
+    processor.patternInputs[{PARI::SEW_ELONGATION_SIZE_FACTOR, 1}] = PARI::TParameterConstPtr(
+        suppliertest::withTemp(reztest::floatParameter(PARI::SEW_ELONGATION_SIZE_FACTOR, 1.0F,
+                                                       0.1F, 10.0F),
+                               new PARI::CVariant(*size)));
+  }
+  bool changeSize() {
+    bool answer = false;
+    swc->run([&] { answer = manager->applyElongationAndDensity(); });
+    return answer;
+  }
+  static TElementPtr program(const std::vector<std::string>& titles) {
+    std::vector<TElementPtr> patterns;
+    for (const std::string& title : titles) patterns.push_back(newPattern(title));
+    return newProgram(patterns);
+  }
+
+  supplytest::CFreshSupplyState fresh;
+  supplytest::CProcessorDouble processor;
+  CControllerLog controller;
+  REZ::CUniversalSewingProcessorCB holder;
+  std::unique_ptr<CRez2003StitchManager> manager;
+  vyxtest::CRunner* swc = nullptr;
+  TElementPtr selected;
+};
+
+TEST_F(DelayedReselection, ASizeChangeStretchesTheSnapshotAndReselectsAfterTheDelay) {
+  requestSize(1.5F);
+  EXPECT_TRUE(changeSize());
+  EXPECT_EQ(controller.take(), TTexts{"stretchStitchSnapShot 1 1.500000"});
+  oxf::VirtualClock::advance(90);
+  EXPECT_TRUE(controller.calls.empty());
+  processor.rewinds.clear();
+  oxf::VirtualClock::advance(10);
+  const TTexts calls = controller.take();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.front(), "enterEditing") << "the elongation and density ran again";
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "notifyCombinationSelected 0"), 1);
+  EXPECT_EQ(calls.back(), "restartCombination");
+  EXPECT_EQ(processor.combination.get(), selected.get());
+  ASSERT_FALSE(processor.rewinds.empty());
+  EXPECT_EQ(processor.rewinds.back(), (std::vector<std::int32_t>{1, 0, 2}));
+}
+
+TEST_F(DelayedReselection, WithoutAChangeOfSizeThePatternIsRedrawnAndReselectedLater) {
+  struct SCase {
+    std::optional<float> size;
+    const char* call;
+  };
+  const std::array<SCase, 3> cases{{
+      {2.0F, "stretchStitchSnapShot 1 2.000000"},
+      {1.0F, "updateStitchSnapShotFromPattern 1"},
+      {std::nullopt, "updateStitchSnapShotFromPattern 1"},
+  }};
+  for (const SCase& c : cases) {
+    requestSize(c.size);
+    EXPECT_TRUE(changeSize());
+    EXPECT_EQ(controller.take(), TTexts{c.call});
+    oxf::VirtualClock::advance(100);
+    EXPECT_EQ(controller.count("restartCombination"), 1) << c.call;
+    controller.calls.clear();
+  }
+}
+
+TEST_F(DelayedReselection, TheControllersDelayHoldsAndANewChangeStartsItAgain) {
+  controller.reselectDelay = 250;
+  requestSize(1.5F);
+  EXPECT_TRUE(changeSize());
+  oxf::VirtualClock::advance(200);
+  EXPECT_TRUE(changeSize());
+  oxf::VirtualClock::advance(240);
+  EXPECT_EQ(controller.count("restartCombination"), 0);
+  oxf::VirtualClock::advance(20);
+  EXPECT_EQ(controller.count("restartCombination"), 1);
+}
+
+TEST_F(DelayedReselection, AModelThatElongatesOnlyDoesNothingOnASizeChange) {
+  supplytest::publish(reztest::longParameter(PARI::VYX_MODEL, 2));
+  requestSize(1.5F);
+  EXPECT_FALSE(changeSize());
+  oxf::VirtualClock::advance(200);
+  EXPECT_TRUE(controller.calls.empty());
+}
+
+// ---- stored settings ----
+
+class StoredSettingsReset : public vyxtest::SystemRuntime {
+ protected:
+  void SetUp() override {
+    SystemRuntime::SetUp();
+    SYM::TManagerSlot<EXMI::IExmMGR>::keep(&exm, "test");
+    root = std::make_unique<vyxtest::CDataRoot>();
+    persistence = std::make_unique<vyxtest::CRealPersistence>();
+    persistence->writeCatalog(30, REZ::CPropertyStream::kClassName, "Settings.oba",
+                              REZ::CPropertyStream::kClassName);
+    persistence->start();
+    holder.setItsIUniversalSewingProcessorUserCB(&controller);
+    manager = std::make_unique<CRez2003StitchManager>(&holder);
+  }
+  void TearDown() override {
+    manager.reset();
+    REZ::CRezManager::destroyInstance();
+    persistence.reset();
+    root.reset();
+    SYM::TManagerSlot<EXMI::IExmMGR>::clear(&exm);
+    SystemRuntime::TearDown();
+  }
+  // Pattern 11 selected with USER values for its scale and thread tension,
+  // stored.
+  static TElementPtr patternA() {
+    const TElementPtr pattern = newPattern("A");
+    pattern->setProperty(reztest::floatParameter(PARI::SEW_PATTERN_SCALE_X, 1.0F, 0.1F, 5.0F));
+    pattern->setProperty(reztest::floatParameter(PARI::SEW_THREAD_TENSION, 4.0F, 0.0F, 9.0F));
+    return newProgram({pattern});
+  }
+  void storeSettings() {
+    const TElementPtr selected =
+        manager->getSingleModeSupplier().loadCombination(suppliertest::readerOf(patternA(), 11), true);
+    selected->getChild(0)->getProperty(PARI::SEW_PATTERN_SCALE_X)->setUserFloat(2.0F);
+    selected->getChild(0)->getProperty(PARI::SEW_THREAD_TENSION)->setUserFloat(6.0F);
+    manager->saveSettings();
+  }
+  bool isStored() {
+    REZ::CPropertyStream stream(11);
+    return PLAI::IPersistenceMGR::getInstance()->loadObject(stream);
+  }
+  // The USER value of the setting of pattern 11 as loaded again.
+  std::optional<float> storedUser(std::int32_t id) {
+    const TElementPtr loaded =
+        manager->getSingleModeSupplier().loadCombination(suppliertest::readerOf(patternA(), 11), true);
+    const PARI::TParameterPtr setting = loaded->getChild(0)->getProperty(id);
+    if (setting.isNull()) return std::nullopt;
+    const PARI::CVariant* value = setting->getValue(PARI::USER, false);
+    if (value == nullptr || value->isNull()) return std::nullopt;
+    return value->getFloat();
+  }
+
+  TTexts exceptions;
+  vyxtest::CExmMGRDouble exm{[this](EXMI::IException& e) { exceptions.push_back(e.getText()); }};
+  std::unique_ptr<vyxtest::CDataRoot> root;
+  std::unique_ptr<vyxtest::CRealPersistence> persistence;
+  supplytest::CFreshSupplyState fresh;
+  supplytest::CProcessorDouble processor;
+  CControllerLog controller;
+  REZ::CUniversalSewingProcessorCB holder;
+  std::unique_ptr<CRez2003StitchManager> manager;
+};
+
+TEST_F(StoredSettingsReset, AllSettingsGoByScopeAndModel) {
+  struct SCase {
+    std::int32_t scope;
+    std::optional<std::int32_t> model;
+    bool streamsDeleted;
+    bool suppliersReset;
+  };
+  constexpr std::array<SCase, 7> kCases{{
+      {8, 2, true, true},
+      {12, 5, true, true},
+      {8, -1, true, true},
+      {8, 1, false, true},
+      {12, 0, false, true},
+      {8, std::nullopt, false, true},
+      {4, 2, false, false},
+  }};
+  for (const SCase& c : kCases) {
+    PARI::detail::forgetLastParameterValues();
+    storeSettings();
+    ASSERT_TRUE(isStored());
+    if (c.model) supplytest::publish(reztest::longParameter(PARI::VYX_MODEL, *c.model));
+    processor.clears.clear();
+    manager->resetStoredSettings(c.scope);
+    const std::string row = "scope " + std::to_string(c.scope) + " model " +
+                            (c.model ? std::to_string(*c.model) : "none");
+    EXPECT_EQ(isStored(), !c.streamsDeleted) << row;
+    EXPECT_EQ(!processor.clears.empty(), c.suppliersReset) << row;
+  }
+  EXPECT_TRUE(exceptions.empty());
+}
+
+TEST_F(StoredSettingsReset, TheThreadTensionLeavesEveryStoredStream) {
+  storeSettings();
+  ASSERT_EQ(storedUser(PARI::SEW_THREAD_TENSION), 6.0F);
+  manager->resetStoredSettings(16);
+  EXPECT_EQ(storedUser(PARI::SEW_THREAD_TENSION), std::nullopt);
+  EXPECT_EQ(storedUser(PARI::SEW_PATTERN_SCALE_X), 2.0F);
+  EXPECT_TRUE(processor.clears.empty()) << "the suppliers keep their settings";
+}
+
+TEST_F(StoredSettingsReset, AFailedDeleteAnswersFalseInsteadOfWaitingForEver) {
+  EXPECT_FALSE(manager->resetStoredStreams("NoSuchClass"));
 }
 
 }  // namespace
