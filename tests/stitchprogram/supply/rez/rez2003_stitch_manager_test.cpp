@@ -21,6 +21,13 @@
 #include "support/assertion_catcher.h"
 #include "support/data_root.h"
 #include "support/exm_mgr_double.h"
+#include "support/fake_device_provider.h"
+#include "stitchprogram/processor/rez/processor.h"
+#include "stitchprogram/processor/rez/processor_test_support.h"
+#include "stitchprogram/supply/rez/rez_dual_layered_command.h"
+#include "stitchprogram/supply/rez/universal_sewing_processor.h"
+#include "storage/sdd/device_mgr.h"
+#include "storage/sddi/device_mgr.h"
 #include "support/real_persistence.h"
 #include "stitchprogram/supply/rez/property_stream.h"
 #include "storage/plai/persistence_mgr.h"
@@ -635,6 +642,104 @@ TEST_F(StoredSettingsReset, TheThreadTensionLeavesEveryStoredStream) {
 
 TEST_F(StoredSettingsReset, AFailedDeleteAnswersFalseInsteadOfWaitingForEver) {
   EXPECT_FALSE(manager->resetStoredStreams("NoSuchClass"));
+}
+
+// ---- from the facade to the processor ----
+
+// The process's facade with its real components over the registry's
+// processor, and a "Utility" device of the test's own holding the regular
+// tie-up stitch.
+class FacadeThroughStitchManager : public vyxtest::SystemRuntime {
+ protected:
+  void SetUp() override {
+    SystemRuntime::SetUp();
+    SYM::TManagerSlot<EXMI::IExmMGR>::keep(&exm, "test");
+    SDDI::IDeviceMGR::install(new SDD::CDeviceMGR());
+    root = SDDI::TCatalogFolderPtr(new PCC::CCatalogFolder("\\", nullptr, children));
+    auto* entry = new PCC::CCatalogEntry("U43", root.get());
+    entry->setProperty(reztest::longParameter(PARI::SEW_PATTERN_TYPE, 43));
+    children->add(entry);
+    device = new vyxtest::CFakeProvider(REZ::CSwcUtilityStitches::kUtilityDevice, deviceLog);
+    device->addRef();
+    device->setRoot(root);
+    device->setReaders([](const PCC::CCatalogEntry&) {
+      return suppliertest::readerOf(reztest::newRealCombination({{{{0.0F, 0.0F}, {0.0F, 1.0F}}}}));
+    });
+    ASSERT_TRUE(SDDI::IDeviceMGR::getInstance()->registerDevice(device));
+    oxf::VirtualClock::drain();
+    // Only the elongation-and-density procedure runs.
+    supplytest::publish(PARI::TParameterPtr(
+        new PARI::CParameter(PARI::VYX_WELCOME_TEXT, new PARI::CVariant("$BRAVEFJORD$"))));
+    manager = std::make_unique<REZ::CUniversalSewingProcessorMGR>();
+    facade = manager->getUniversalSewingProcessor();
+    facade->setItsIUniversalSewingProcessorUserCB(&controller);
+  }
+  void TearDown() override {
+    manager.reset();
+    REZ::CRezManager::destroyInstance();
+    SDDI::IDeviceMGR::getInstance()->unregisterDevice(device);
+    oxf::VirtualClock::drain();
+    SDDI::IDeviceMGR::uninstall();
+    device->release();
+    root = {};
+    SYM::TManagerSlot<EXMI::IExmMGR>::clear(&exm);
+    SystemRuntime::TearDown();
+  }
+  // The feeds of the next stitches the facade hands out.
+  std::vector<double> supplyFeeds(int count) {
+    std::vector<double> feeds;
+    USPI::TDualLayeredCommandPtr executing = REZ::CRezDualLayeredCommand::create(10, 0, 0, 0, 0);
+    for (int i = 0; i < count; ++i) {
+      executing = facade->getNextRezDualLayeredCommand(executing);
+      feeds.push_back(executing->getMyFabricFeedY());
+    }
+    return feeds;
+  }
+
+  TTexts exceptions;
+  vyxtest::CExmMGRDouble exm{[this](EXMI::IException& e) { exceptions.push_back(e.getText()); }};
+  vyxtest::CStringLog deviceLog;
+  vyxtest::CGivenChildren* children = new vyxtest::CGivenChildren;
+  SDDI::TCatalogFolderPtr root;
+  vyxtest::CFakeProvider* device = nullptr;
+  supplytest::CFreshSupplyState fresh;
+  CControllerLog controller;
+  std::unique_ptr<REZ::CUniversalSewingProcessorMGR> manager;
+  USPI::IUniversalSewingProcessor* facade = nullptr;
+};
+
+TEST_F(FacadeThroughStitchManager, LoadedStitchDataReachesTheProcessorAndIsSupplied) {
+  facade->resetWithMode(false);
+  const TElementPtr program = reztest::newRealCombination(
+      {{{{0.0F, 0.0F}, {0.5F, 1.0F}, {-0.5F, 2.0F}, {1.0F, 3.0F}, {-1.0F, 1.5F}}}});
+  ASSERT_TRUE(facade->loadUserStitchData(suppliertest::readerOf(program, 21)));
+  EXPECT_EQ(facade->getCombinationObjectId(), 21);
+  EXPECT_FALSE(facade->isCombinationEmpty());
+  REZ::IProcessor* processor = REZ::CRezManager::instance()->getProcessor();
+  ASSERT_FALSE(processor->getCombination().isNull());
+  EXPECT_EQ(processor->getCombination()->getObjectId(), 21);
+  EXPECT_TRUE(processor->isProcessed());
+  EXPECT_EQ(controller.count("onCombinationInitialized"), 1);
+
+  facade->restartRegularSewing(0, true);
+  const std::vector<double> feeds = supplyFeeds(4);
+  EXPECT_EQ(feeds, (std::vector<double>{1.0, 2.0, 3.0, 1.5})) << "the steps of the program";
+}
+
+TEST_F(FacadeThroughStitchManager, TheTieUpStitchComesFromTheUtilityDevice) {
+  facade->applyTieUpStitchParameter(
+      PARI::TParameterConstPtr(reztest::longParameter(PARI::SEW_TIE_UP_STITCHES, 1)));
+  bool readTieUp = false;
+  for (const std::string& line : deviceLog.take()) {
+    readTieUp = readTieUp || line == "Utility openCatalogEntryReader U43";
+  }
+  EXPECT_TRUE(readTieUp);
+  // The other kinds are missing from the device: each is reported once.
+  EXPECT_EQ(std::count(exceptions.begin(), exceptions.end(),
+                       "Tie Up Stitch PARI::Csew_pattern_type::TIE_UP_STITCHES_REGULAR not found - "
+                       "basic securing will be used instead"),
+            0);
+  EXPECT_EQ(exceptions.size(), 6u);
 }
 
 }  // namespace
