@@ -421,6 +421,18 @@ TEST_F(RemovingPatterns, AfterTheLastPatternTheSnapshotShowsTheCombinationWithou
       << "the controller redraws the empty combination";
 }
 
+TEST_F(RemovingPatterns, AnInsertedPatternIsReportedUnlessItBecameTheLast) {
+  load({newPattern("A"), newPattern("B"), newPattern("C")});
+  manager->insertPattern(suppliertest::readerOf(newProgram({newPattern("N")})), 0);
+  EXPECT_EQ(titlesOf(processor.combination), (TTexts{"A", "N", "B", "C"}));
+  EXPECT_EQ(controller.calls.back(), "onPatternInserted 1 1");
+
+  controller.calls.clear();
+  manager->insertPattern(suppliertest::readerOf(newProgram({newPattern("Z")})), 3);
+  EXPECT_EQ(titlesOf(processor.combination), (TTexts{"A", "N", "B", "C", "Z"}));
+  EXPECT_EQ(controller.count("onPatternInserted 4 1"), 0);
+}
+
 // ---- the delayed re-selection ----
 
 // The stitch manager used on a working thread of its own, as on the sewing
