@@ -421,6 +421,7 @@ TEST_F(SwcMachineRanges, ARefusedRangeIsTracedWithItsOwnText) {
 TEST_F(SwcMachineRanges, TheWorkersAxesArePublishedAsRangesStepLimitsAndResolutions) {
   class CWorker final : public SWC::CSwcSewingWorker {
    public:
+    CWorker() : CSwcSewingWorker(nullptr, nullptr) {}
     void getNeedlePositionXLimits(float& a, float& b, float& c, float& d, std::int32_t& e,
                                   std::int32_t& f, std::int32_t& g, std::int32_t& h) override {
       a = -4.0F; b = 0.5F; c = 1.5F; d = 4.0F; e = -160; f = 1; g = 2; h = 160;
