@@ -65,7 +65,7 @@ class CSewingControllerMock : public SWC::ISewingController {
   MOCK_METHOD(void, enterSingleMode, (), (override));
   MOCK_METHOD(void, flushMsgBusClient, (), (override));
   MOCK_METHOD(bool, doForceProcessTrigger, (), (override));
-  MOCK_METHOD(MSBI::TSewCombinationPtr, getSnapShotInMachineRange, (bool), (override));
+  MOCK_METHOD(MSBI::CSewCombinationStitches*, getSnapShotInMachineRange, (bool), (override));
   MOCK_METHOD(bool, getCombinationTitle, (std::string&), (override));
   MOCK_METHOD(void, getCurrentPatternTitle, (std::string&), (override));
   MOCK_METHOD(void, getCurrentSegmentTitle, (std::string&), (override));
@@ -127,7 +127,7 @@ class CSewingControllerMock : public SWC::ISewingController {
   MOCK_METHOD(bool, updateControlLink, (const PARI::TParameterConstPtr&), (override));
   MOCK_METHOD(bool, publishPatternHasSidewayMotion, (bool), (override));
   MOCK_METHOD(bool, publishThreadTension, (), (override));
-  MOCK_METHOD(bool, doPassToProcessor, (std::int32_t), (override));
+  MOCK_METHOD(bool, doPassToProcessor, (const PARI::TParameterConstPtr&), (override));
   MOCK_METHOD(bool, doSetSewingWorkerAxisEnabled, (bool), (override));
   MOCK_METHOD(bool, checkNeedleBarRange, (double*), (override));
   MOCK_METHOD(void, setSuitableSewingCoordinatesChecked, (bool), (override));
@@ -173,8 +173,8 @@ class CSewingControllerMock : public SWC::ISewingController {
   MOCK_METHOD(bool, setRestrictedRangeX, (const PARI::TParameterConstPtr&), (override));
   MOCK_METHOD(bool, setRestrictedRangeX, (double, double), (override));
   MOCK_METHOD(void, setStitchSnapShotEnabled, (bool), (override));
-  MOCK_METHOD(bool, doUpdateStrategyBySize, (std::int32_t), (override));
-  MOCK_METHOD(bool, doUpdateStrategyByDirection, (std::int32_t), (override));
+  MOCK_METHOD(bool, doUpdateStrategyBySize, (const PARI::TParameterConstPtr&), (override));
+  MOCK_METHOD(bool, doUpdateStrategyByDirection, (const PARI::TParameterConstPtr&), (override));
   MOCK_METHOD(bool, setTestPin1, (bool), (override));
   MOCK_METHOD(bool, setTestPin2, (bool), (override));
   MOCK_METHOD(bool, activateKeyFunctionForParameter, (std::int32_t, bool), (override));

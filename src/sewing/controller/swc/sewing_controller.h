@@ -119,7 +119,7 @@ class CSewingController : public ISewingController,
   void enterSingleMode() override;
   void flushMsgBusClient() override;
   bool doForceProcessTrigger() override;
-  MSBI::TSewCombinationPtr getSnapShotInMachineRange(bool flag) override;
+  MSBI::CSewCombinationStitches* getSnapShotInMachineRange(bool flag) override;
   bool getCombinationTitle(std::string& title) override;
   void getCurrentPatternTitle(std::string& title) override;
   void getCurrentSegmentTitle(std::string& title) override;
@@ -181,7 +181,7 @@ class CSewingController : public ISewingController,
   bool updateControlLink(const PARI::TParameterConstPtr& parameter) override;
   bool publishPatternHasSidewayMotion(bool value) override;
   bool publishThreadTension() override;
-  bool doPassToProcessor(std::int32_t value) override;
+  bool doPassToProcessor(const PARI::TParameterConstPtr& parameter) override;
   bool doSetSewingWorkerAxisEnabled(bool value) override;
   bool checkNeedleBarRange(double* position) override;
   void setSuitableSewingCoordinatesChecked(bool fulfilled) override;
@@ -228,8 +228,8 @@ class CSewingController : public ISewingController,
   bool setRestrictedRangeX(const PARI::TParameterConstPtr& rangeParameter) override;
   bool setRestrictedRangeX(double low, double high) override;
   void setStitchSnapShotEnabled(bool value) override;
-  bool doUpdateStrategyBySize(std::int32_t value) override;
-  bool doUpdateStrategyByDirection(std::int32_t value) override;
+  bool doUpdateStrategyBySize(const PARI::TParameterConstPtr& parameter) override;
+  bool doUpdateStrategyByDirection(const PARI::TParameterConstPtr& parameter) override;
   bool setTestPin1(bool value) override;
   bool setTestPin2(bool value) override;
   bool activateKeyFunctionForParameter(std::int32_t id, bool activate) override;
@@ -246,6 +246,19 @@ class CSewingController : public ISewingController,
   // Publishes (queued) VYX_INSERT_SECURING_STITCHES_IS_ACTIVE = false and
   // hands the parameter to the sewing worker; answers the worker's result.
   bool deactivateInsertSecuringStitches(const PARI::TParameterConstPtr& parameter);
+
+  // The key functions (see CSwcKeyFunctions); each false only when an
+  // adapter it needs is missing.
+  bool activateVFActionTemporaryImmediatelyInsertSecuringStitches(bool activate);
+  bool activateVFBackSteppingPressedReleased(bool activate);
+  bool activateVFFunctionChainFootControllerBackKick(bool activate);
+  bool activateVFFunctionChainSecuring(bool activate);
+  bool activateVFFunctionChainTemporaryBreakAtEnd(bool activate);
+  bool activateVFPatternRewind(bool activate);
+  bool activateVFPatternTemporaryBreakAtEnd(bool activate);
+  bool activateVFReverseSewingStartStop(bool activate);
+  bool activateVFReverseSteppingPressedReleased(bool activate);
+  bool activateVFSegmentChange(bool activate);
 
   // Sets the control link's value in the processor (no element scope);
   // false without a processor or when the processor refuses it (traced).
@@ -283,7 +296,8 @@ class CSewingController : public ISewingController,
   }
   // The parts in creation order.
   const std::vector<ASwcObject*>& getParts() const noexcept { return myParts; }
-  bool isKlvModeActive() const noexcept { return myKlvModeActive; }
+  // Set while a KLV sewing mode is active (kept by the key functions).
+  bool isKlvModeActive() const;
   bool isFirstSewingModeEntry() const noexcept { return myFirstSewingModeEntry; }
   bool isReleaseSnapShotAtStart() const noexcept { return myReleaseSnapShotAtStart; }
   bool getCombinationModeAtModeEntry() const noexcept { return myCombinationModeAtModeEntry; }
@@ -341,7 +355,6 @@ class CSewingController : public ISewingController,
   IOPI::IDigitalOutput* myTestPin2 = nullptr;
 
   bool myFirstSewingModeEntry = true;
-  bool myKlvModeActive = false;
   bool myReleaseSnapShotAtStart = false;
   bool myNeedleBarRangeFitted = false;
   bool myCombinationMode = false;

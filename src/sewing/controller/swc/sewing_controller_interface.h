@@ -104,7 +104,7 @@ class ISewingController {
   virtual void flushMsgBusClient() = 0;
   virtual bool doForceProcessTrigger() = 0;
   // The stitches of the snapshot in the machine's range; none without one.
-  virtual MSBI::TSewCombinationPtr getSnapShotInMachineRange(bool flag) = 0;
+  virtual MSBI::CSewCombinationStitches* getSnapShotInMachineRange(bool flag) = 0;
   virtual bool getCombinationTitle(std::string& title) = 0;
   virtual void getCurrentPatternTitle(std::string& title) = 0;
   virtual void getCurrentSegmentTitle(std::string& title) = 0;
@@ -173,7 +173,7 @@ class ISewingController {
   virtual bool updateControlLink(const PARI::TParameterConstPtr& parameter) = 0;
   virtual bool publishPatternHasSidewayMotion(bool value) = 0;
   virtual bool publishThreadTension() = 0;
-  virtual bool doPassToProcessor(std::int32_t value) = 0;
+  virtual bool doPassToProcessor(const PARI::TParameterConstPtr& parameter) = 0;
   virtual bool doSetSewingWorkerAxisEnabled(bool value) = 0;
   virtual bool checkNeedleBarRange(double* position) = 0;
   virtual void setSuitableSewingCoordinatesChecked(bool fulfilled) = 0;
@@ -222,8 +222,8 @@ class ISewingController {
   virtual bool setRestrictedRangeX(const PARI::TParameterConstPtr& rangeParameter) = 0;
   virtual bool setRestrictedRangeX(double low, double high) = 0;
   virtual void setStitchSnapShotEnabled(bool value) = 0;
-  virtual bool doUpdateStrategyBySize(std::int32_t value) = 0;
-  virtual bool doUpdateStrategyByDirection(std::int32_t value) = 0;
+  virtual bool doUpdateStrategyBySize(const PARI::TParameterConstPtr& parameter) = 0;
+  virtual bool doUpdateStrategyByDirection(const PARI::TParameterConstPtr& parameter) = 0;
   virtual bool setTestPin1(bool value) = 0;
   virtual bool setTestPin2(bool value) = 0;
   virtual bool activateKeyFunctionForParameter(std::int32_t id, bool activate) = 0;

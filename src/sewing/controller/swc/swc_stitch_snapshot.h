@@ -89,9 +89,6 @@ class CSwcStitchSnapShot : public ASwcObject {
   // The send point's steps after the stretch; `note` and `modified` come
   // from the stretch (empty and false without it).
   bool sendPending(const char* note, bool modified, bool keepMerge, bool traceNote);
-  // Gives the pattern at the list position a copy of its own before it is
-  // changed in place (a sent message may still share it).
-  void detachPattern(std::int32_t position);
   // Hands a parameter with the value to the processor as a control link.
   void setControlLinkValue(std::int32_t id, float value);
   // Sets the parameter's range through the processor, traced when refused.

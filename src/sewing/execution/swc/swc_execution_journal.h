@@ -79,4 +79,22 @@ std::string journalLine(std::string_view owner, std::string_view operation, cons
   return line;
 }
 
+// Records "<owner>::<operation>(<args>)".
+template <typename... TArgs>
+void journalNote(std::string_view owner, std::string_view operation, const TArgs&... args) {
+  CSwcExecutionJournal::record(journalLine(owner, operation, args...));
+}
+
+// Records the call and answers the journal's answer for "<owner>::<operation>",
+// else `fallback`.
+template <typename... TArgs>
+bool journalNoteAndAnswer(bool fallback, std::string_view owner, std::string_view operation,
+                          const TArgs&... args) {
+  journalNote(owner, operation, args...);
+  std::string key(owner);
+  key += "::";
+  key += operation;
+  return CSwcExecutionJournal::answer(key, fallback);
+}
+
 }  // namespace SWC

@@ -1,9 +1,10 @@
 // A logical axis of stitch execution: its handle on one actuator (needle
 // position, fabric feed, thread tension, ...). So far only what the sewing
-// controller reads: the value range in steps and in millimetres and the last
-// value. Until the actuators are built the readings answer what was set with
-// setValueRange / setLastValue and leave the outputs as the caller set them
-// before that.
+// controller reads: the value range in steps and in millimetres and, of the
+// thread-tension axis, the value of its current strategy. Until the
+// actuators are built the readings answer what was set with setValueRange /
+// setStrategyValue; before that the range outputs stay as the caller set
+// them and the strategy value is 0.
 #pragma once
 
 #include <cstdint>
@@ -24,13 +25,12 @@ class CSwcLogicalAxis : public ASwcObject {
   virtual void getMaxValueUpperSteps(std::int32_t& steps) const;
   virtual void getMaxValueLowerMm(float& mm) const;
   virtual void getMaxValueUpperMm(float& mm) const;
-  // The last value the axis took (for the thread-tension axis the value of
-  // its current strategy).
-  virtual void getLastValue(float& value) const;
+  // The value of the axis's current strategy (thread tension).
+  virtual float getStrategyValue() const { return myStrategyValue; }
 
   void setValueRange(std::int32_t lowerSteps, std::int32_t upperSteps, float lowerMm,
                      float upperMm);
-  void setLastValue(float value) { myLastValue = value; }
+  void setStrategyValue(float value) { myStrategyValue = value; }
   // Forgets what was set.
   void clearValues();
 
@@ -46,7 +46,7 @@ class CSwcLogicalAxis : public ASwcObject {
 
   std::string myName;
   std::optional<SValueRange> myValueRange;
-  std::optional<float> myLastValue;
+  float myStrategyValue = 0.0F;
 };
 
 }  // namespace SWC

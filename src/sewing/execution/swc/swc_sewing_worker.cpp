@@ -10,23 +10,10 @@ namespace {
 
 constexpr std::string_view kOwner = "CSwcSewingWorker";
 
-template <typename... TArgs>
-void note(std::string_view operation, const TArgs&... args) {
-  CSwcExecutionJournal::record(journalLine(kOwner, operation, args...));
-}
-
-// Records the call and answers the journal's answer for it, else `fallback`.
-template <typename... TArgs>
-bool noteAndAnswer(bool fallback, std::string_view operation, const TArgs&... args) {
-  note(operation, args...);
-  return CSwcExecutionJournal::answer(std::string(kOwner) + "::" + std::string(operation),
-                                      fallback);
-}
-
 void reportLimits(std::string_view operation, float& rangeMin, float& stepLimit1,
                   float& stepLimit2, float& rangeMax, std::int32_t& smallestCount,
                   std::int32_t& count1, std::int32_t& count2, std::int32_t& largestCount) {
-  note(operation);
+  journalNote(kOwner, operation);
   SSwcAxisLimits limits;
   if (!CSwcExecutionJournal::axisLimits(std::string(kOwner) + "::" + std::string(operation),
                                         limits)) {
@@ -49,72 +36,72 @@ CSwcSewingWorker::CSwcSewingWorker(const CSwcConfiguration* configuration,
     : itsCSwcConfiguration(configuration), itsISewingController(controller) {}
 
 bool CSwcSewingWorker::doMoveToProcessorPosition() {
-  return noteAndAnswer(true, "doMoveToProcessorPosition");
+  return journalNoteAndAnswer(true, kOwner, "doMoveToProcessorPosition");
 }
-void CSwcSewingWorker::doDeactivateSewingWorkerAxis() { note("doDeactivateSewingWorkerAxis"); }
-void CSwcSewingWorker::doActivateSewingWorkerAxis() { note("doActivateSewingWorkerAxis"); }
-void CSwcSewingWorker::doEnterSilentMode() { note("doEnterSilentMode"); }
-void CSwcSewingWorker::doExitSilentMode() { note("doExitSilentMode"); }
-void CSwcSewingWorker::doForceProcessTrigger() { note("doForceProcessTrigger"); }
+void CSwcSewingWorker::doDeactivateSewingWorkerAxis() { journalNote(kOwner, "doDeactivateSewingWorkerAxis"); }
+void CSwcSewingWorker::doActivateSewingWorkerAxis() { journalNote(kOwner, "doActivateSewingWorkerAxis"); }
+void CSwcSewingWorker::doEnterSilentMode() { journalNote(kOwner, "doEnterSilentMode"); }
+void CSwcSewingWorker::doExitSilentMode() { journalNote(kOwner, "doExitSilentMode"); }
+void CSwcSewingWorker::doForceProcessTrigger() { journalNote(kOwner, "doForceProcessTrigger"); }
 bool CSwcSewingWorker::doPrepareKLVFreeHandSewingMode() {
-  return noteAndAnswer(true, "doPrepareKLVFreeHandSewingMode");
+  return journalNoteAndAnswer(true, kOwner, "doPrepareKLVFreeHandSewingMode");
 }
 bool CSwcSewingWorker::doPrepareKLVSewingMode() {
-  return noteAndAnswer(true, "doPrepareKLVSewingMode");
+  return journalNoteAndAnswer(true, kOwner, "doPrepareKLVSewingMode");
 }
-bool CSwcSewingWorker::doPrepareSewingMode() { return noteAndAnswer(true, "doPrepareSewingMode"); }
-void CSwcSewingWorker::doRegisterCB() { note("doRegisterCB"); }
-void CSwcSewingWorker::doRestartActuations() { note("doRestartActuations"); }
-void CSwcSewingWorker::doUnregisterCB() { note("doUnregisterCB"); }
-bool CSwcSewingWorker::doStartBehavior() { return noteAndAnswer(true, "doStartBehavior"); }
-bool CSwcSewingWorker::configure() { return noteAndAnswer(true, "configure"); }
-void CSwcSewingWorker::doPrepareStart() { note("doPrepareStart"); }
+bool CSwcSewingWorker::doPrepareSewingMode() { return journalNoteAndAnswer(true, kOwner, "doPrepareSewingMode"); }
+void CSwcSewingWorker::doRegisterCB() { journalNote(kOwner, "doRegisterCB"); }
+void CSwcSewingWorker::doRestartActuations() { journalNote(kOwner, "doRestartActuations"); }
+void CSwcSewingWorker::doUnregisterCB() { journalNote(kOwner, "doUnregisterCB"); }
+bool CSwcSewingWorker::doStartBehavior() { return journalNoteAndAnswer(true, kOwner, "doStartBehavior"); }
+bool CSwcSewingWorker::configure() { return journalNoteAndAnswer(true, kOwner, "configure"); }
+void CSwcSewingWorker::doPrepareStart() { journalNote(kOwner, "doPrepareStart"); }
 void CSwcSewingWorker::doSetCombinationMode(bool combinationMode) {
-  note("doSetCombinationMode", combinationMode);
+  journalNote(kOwner, "doSetCombinationMode", combinationMode);
 }
 bool CSwcSewingWorker::doSetSidewayMotion(bool sidewayMotion) {
-  return noteAndAnswer(true, "doSetSidewayMotion", sidewayMotion);
+  return journalNoteAndAnswer(true, kOwner, "doSetSidewayMotion", sidewayMotion);
 }
 
 void CSwcSewingWorker::doUpdateCurrentStitch(std::int32_t stitch, bool immediately) {
-  note("doUpdateCurrentStitch", stitch, immediately);
+  journalNote(kOwner, "doUpdateCurrentStitch", stitch, immediately);
 }
 void CSwcSewingWorker::doUpdatePresserFootPressure(float pressure) {
-  note("doUpdatePresserFootPressure", pressure);
+  journalNote(kOwner, "doUpdatePresserFootPressure", pressure);
 }
-void CSwcSewingWorker::doUpdateThreadTension() { note("doUpdateThreadTension"); }
-void CSwcSewingWorker::doUpdateUpperFeedY() { note("doUpdateUpperFeedY"); }
+void CSwcSewingWorker::doUpdateThreadTension() { journalNote(kOwner, "doUpdateThreadTension"); }
+void CSwcSewingWorker::doUpdateUpperFeedY() { journalNote(kOwner, "doUpdateUpperFeedY"); }
 void CSwcSewingWorker::handleRestartSegment(std::int32_t stitch) {
-  note("handleRestartSegment", stitch);
+  journalNote(kOwner, "handleRestartSegment", stitch);
 }
 void CSwcSewingWorker::doApplyControlLink(const PARI::TParameterConstPtr& parameter) {
-  note("doApplyControlLink", parameter);
+  journalNote(kOwner, "doApplyControlLink", parameter);
 }
 void CSwcSewingWorker::updateControlLink(const PARI::TParameterConstPtr& parameter) {
-  note("updateControlLink", parameter);
+  journalNote(kOwner, "updateControlLink", parameter);
 }
 void CSwcSewingWorker::doPassToProcessor(const PARI::TParameterConstPtr& parameter) {
-  note("doPassToProcessor", parameter);
+  journalNote(kOwner, "doPassToProcessor", parameter);
 }
 void CSwcSewingWorker::doUpdateStrategyBySize(const PARI::TParameterConstPtr& parameter) {
-  note("doUpdateStrategyBySize", parameter);
+  journalNote(kOwner, "doUpdateStrategyBySize", parameter);
 }
 void CSwcSewingWorker::doUpdateStrategyByDirection(const PARI::TParameterConstPtr& parameter) {
-  note("doUpdateStrategyByDirection", parameter);
+  journalNote(kOwner, "doUpdateStrategyByDirection", parameter);
 }
 void CSwcSewingWorker::doNotifySewingWorker(std::int32_t value) {
-  note("doNotifySewingWorker", value);
+  journalNote(kOwner, "doNotifySewingWorker", value);
 }
 void CSwcSewingWorker::doSetSewingWorkerAxisEnabled(bool enabled) {
-  note("doSetSewingWorkerAxisEnabled", enabled);
+  journalNote(kOwner, "doSetSewingWorkerAxisEnabled", enabled);
 }
 void CSwcSewingWorker::doSetSewingWorkerProcessorFlag(bool flag) {
-  note("doSetSewingWorkerProcessorFlag", flag);
+  journalNote(kOwner, "doSetSewingWorkerProcessorFlag", flag);
 }
-void CSwcSewingWorker::doUpdateNeedleBarClutch() { note("doUpdateNeedleBarClutch"); }
-void CSwcSewingWorker::doResetNeedleBarClutch() { note("doResetNeedleBarClutch"); }
+void CSwcSewingWorker::doUpdateNeedleBarClutch() { journalNote(kOwner, "doUpdateNeedleBarClutch"); }
+void CSwcSewingWorker::doResetNeedleBarClutch() { journalNote(kOwner, "doResetNeedleBarClutch"); }
 void CSwcSewingWorker::setNeedleBarClutchState(bool engaged) {
-  note("setNeedleBarClutchState", engaged);
+  journalNote(kOwner, "setNeedleBarClutchState", engaged);
 }
 void CSwcSewingWorker::setMaxDifferenceCoords(const std::array<float, 12>& differences,
                                               bool force) {
@@ -124,42 +111,42 @@ void CSwcSewingWorker::setMaxDifferenceCoords(const std::array<float, 12>& diffe
   line += journalArgument(force) + ")";
   CSwcExecutionJournal::record(std::move(line));
 }
-void CSwcSewingWorker::setMyWaitForLMS(bool wait) { note("setMyWaitForLMS", wait); }
-void CSwcSewingWorker::valueFromLMSReceived() { note("valueFromLMSReceived"); }
+void CSwcSewingWorker::setMyWaitForLMS(bool wait) { journalNote(kOwner, "setMyWaitForLMS", wait); }
+void CSwcSewingWorker::valueFromLMSReceived() { journalNote(kOwner, "valueFromLMSReceived"); }
 
 void CSwcSewingWorker::setKLVInsertSecuringStitchesIsActive(bool active) {
-  note("setKLVInsertSecuringStitchesIsActive", active);
+  journalNote(kOwner, "setKLVInsertSecuringStitchesIsActive", active);
 }
 bool CSwcSewingWorker::changeSecuringStitchMode(bool value,
                                                 const PARI::TParameterConstPtr& inactive,
                                                 const PARI::TParameterConstPtr& request) {
-  return noteAndAnswer(true, "changeSecuringStitchMode", value, inactive, request);
+  return journalNoteAndAnswer(true, kOwner, "changeSecuringStitchMode", value, inactive, request);
 }
 bool CSwcSewingWorker::deactivateInsertSecuringStitches(const PARI::TParameterConstPtr& parameter) {
-  return noteAndAnswer(true, "deactivateInsertSecuringStitches", parameter);
+  return journalNoteAndAnswer(true, kOwner, "deactivateInsertSecuringStitches", parameter);
 }
-void CSwcSewingWorker::doUpdateTieUpStitches() { note("doUpdateTieUpStitches"); }
-void CSwcSewingWorker::doSetTieUpStitches(std::int32_t count) { note("doSetTieUpStitches", count); }
+void CSwcSewingWorker::doUpdateTieUpStitches() { journalNote(kOwner, "doUpdateTieUpStitches"); }
+void CSwcSewingWorker::doSetTieUpStitches(std::int32_t count) { journalNote(kOwner, "doSetTieUpStitches", count); }
 void CSwcSewingWorker::doTriggerFootControllerBackKick() {
-  note("doTriggerFootControllerBackKick");
+  journalNote(kOwner, "doTriggerFootControllerBackKick");
 }
 void CSwcSewingWorker::doContinueFootControllerBackKick() {
-  note("doContinueFootControllerBackKick");
+  journalNote(kOwner, "doContinueFootControllerBackKick");
 }
 void CSwcSewingWorker::doSetFootControllerBackKickActive(bool active) {
-  note("doSetFootControllerBackKickActive", active);
+  journalNote(kOwner, "doSetFootControllerBackKickActive", active);
 }
-void CSwcSewingWorker::stopSewingWorkerAndChains() { note("stopSewingWorkerAndChains"); }
+void CSwcSewingWorker::stopSewingWorkerAndChains() { journalNote(kOwner, "stopSewingWorkerAndChains"); }
 bool CSwcSewingWorker::stopSewingWorkerAndReset() {
-  return noteAndAnswer(true, "stopSewingWorkerAndReset");
+  return journalNoteAndAnswer(true, kOwner, "stopSewingWorkerAndReset");
 }
 
-bool CSwcSewingWorker::queryProcessorState() { return noteAndAnswer(false, "queryProcessorState"); }
+bool CSwcSewingWorker::queryProcessorState() { return journalNoteAndAnswer(false, kOwner, "queryProcessorState"); }
 bool CSwcSewingWorker::isSewingWorkerActive() {
-  return noteAndAnswer(false, "isSewingWorkerActive");
+  return journalNoteAndAnswer(false, kOwner, "isSewingWorkerActive");
 }
-bool CSwcSewingWorker::hasFabricFeedX() { return noteAndAnswer(false, "hasFabricFeedX"); }
-bool CSwcSewingWorker::hasNeedleBarClutch() { return noteAndAnswer(false, "hasNeedleBarClutch"); }
+bool CSwcSewingWorker::hasFabricFeedX() { return journalNoteAndAnswer(false, kOwner, "hasFabricFeedX"); }
+bool CSwcSewingWorker::hasNeedleBarClutch() { return journalNoteAndAnswer(false, kOwner, "hasNeedleBarClutch"); }
 
 void CSwcSewingWorker::getNeedlePositionXLimits(float& rangeMin, float& stepLimit1,
                                                 float& stepLimit2, float& rangeMax,

@@ -5,14 +5,16 @@
 // Until stitch execution is built the worker only records: every operation
 // writes its line to the execution journal (swc_execution_journal.h) and
 // answers what the journal holds for it, else its default (noted per
-// operation). The axis queries write the limits set in the journal and
-// nothing without them.
+// operation). The axis-limit queries write the limits set in the journal and
+// nothing without them; its three logical axes answer what a test set on
+// them.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "parameters/pari/parameter.h"
+#include "sewing/execution/swc/swc_logical_axis.h"
 #include "sewing/execution/swc/swc_object.h"
 
 namespace SWC {
@@ -114,12 +116,21 @@ class CSwcSewingWorker : public ASwcObject {
                                     std::int32_t& count1, std::int32_t& count2,
                                     std::int32_t& largestCount);
 
+  // The worker's logical axes in the needle-position-X, fabric-feed-Y and
+  // thread-tension roles; none when the machine has no such axis.
+  virtual CSwcLogicalAxis* getNeedlePositionXAxis() { return &myAxisNeedlePositionX; }
+  virtual CSwcLogicalAxis* getFabricFeedYAxis() { return &myAxisFabricFeedY; }
+  virtual CSwcLogicalAxis* getThreadTensionAxis() { return &myAxisThreadTension; }
+
   const CSwcConfiguration* getItsCSwcConfiguration() const { return itsCSwcConfiguration; }
   ISewingController* getItsISewingController() const { return itsISewingController; }
 
  private:
   const CSwcConfiguration* itsCSwcConfiguration;
   ISewingController* itsISewingController;
+  CSwcLogicalAxis myAxisNeedlePositionX{"CSwcAxisNeedlePositionX"};
+  CSwcLogicalAxis myAxisFabricFeedY{"CSwcAxisFabricFeedY"};
+  CSwcLogicalAxis myAxisThreadTension{"CSwcAxisThreadTension"};
 };
 
 }  // namespace SWC
