@@ -5,8 +5,8 @@
 // then confirms the start.
 //
 // States: ROOT -> working (sewing | editing (selected | deselected)).
-// `editing` keeps shallow history; transitions "to working with history"
-// leave `working` and enter the remembered leaf again, re-running its entry.
+// Transitions "to working with history" leave `working` and enter the leaf
+// that was active again, re-running the exit and entry actions on the way.
 //
 // Posting without duplicates: `enterEditing`, `requestPostProcessing` and
 // `releaseTieUpStitches` post nothing while an event of their class is still
@@ -114,15 +114,15 @@ class CStitchManager : public TCSI::CObservableReactive {
   class CWorking;
   class CSewing;
   class CEditing;
+  class CSelectionState;
   class CSelected;
   class CDeselected;
-  friend class CWorking;
-  friend class CSewing;
-  friend class CEditing;
-  friend class CSelected;
-  friend class CDeselected;
 
   USPI::IUniversalSewingProcessor* processor() const;
+  // The active leaf: where a transition "to working with history" ends.
+  oxf::OMState& activeLeaf() const;
+  // The sewing controller confirms the start (when it is set).
+  void confirmStart(std::int32_t aStartParameter);
   // Queues the event to this statechart; a refused post is an assertion
   // failure.
   void post(oxf::OMEvent* event);

@@ -16,6 +16,7 @@
 // Threads: everything runs on the sewing controller's thread ("SWC").
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -98,14 +99,15 @@ class CSwcCombinationStarter : public TCSI::CObservableReactive, public ASwcObje
  private:
   class CRoot;
   class CWorking;
-  class CRegularSewing;
+  class CLeaf;
   class CLengthControlMode;
-  class CSewingStCnt;
-  class CSewingManual;
-  class CSewingLMS;
-  friend class CWorking;
 
   USPI::IUniversalSewingProcessor* processor() const;
+  // The active leaf: where the release-rewind's return "with history" ends.
+  oxf::OMState& activeLeaf() const;
+  // The pattern index kept for a feature (LMS, stitch counter, millimetre
+  // counter, manual).
+  std::int32_t& featureIndex(std::size_t feature);
   // Queues the event to this statechart; a refused post is an assertion
   // failure.
   void post(oxf::OMEvent* event);
@@ -123,11 +125,11 @@ class CSwcCombinationStarter : public TCSI::CObservableReactive, public ASwcObje
   // The states, made by the constructor in tree order.
   std::unique_ptr<CRoot> itsRoot;
   std::unique_ptr<CWorking> itsWorking;
-  std::unique_ptr<CRegularSewing> itsRegularSewing;
+  std::unique_ptr<CLeaf> itsRegularSewing;
   std::unique_ptr<CLengthControlMode> itsLengthControlMode;
-  std::unique_ptr<CSewingStCnt> itsSewingStCnt;
-  std::unique_ptr<CSewingManual> itsSewingManual;
-  std::unique_ptr<CSewingLMS> itsSewingLMS;
+  std::unique_ptr<CLeaf> itsSewingStCnt;
+  std::unique_ptr<CLeaf> itsSewingManual;
+  std::unique_ptr<CLeaf> itsSewingLMS;
 };
 
 }  // namespace SWC
