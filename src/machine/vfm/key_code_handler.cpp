@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kSource = "vfm/defaultconfig/ckeycodehandler";
 }  // namespace
 
-CKeyCodeHandler::CKeyCodeHandler(OXF::OMThread* thread, bool deferStart)
+CKeyCodeHandler::CKeyCodeHandler(oxf::OMThread* thread, bool deferStart)
     : myThread(thread), myDeferStart(deferStart) {}
 
 CKeyCodeHandler::~CKeyCodeHandler() = default;

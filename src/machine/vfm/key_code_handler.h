@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace OXF {
+namespace oxf {
 class OMThread;
 }
 
@@ -31,7 +31,7 @@ class IVirtualFunctionCB;
 class CKeyCodeHandler {
  public:
   // `deferStart`: the owner starts the handler later, not the constructor.
-  CKeyCodeHandler(OXF::OMThread* thread, bool deferStart);
+  CKeyCodeHandler(oxf::OMThread* thread, bool deferStart);
   ~CKeyCodeHandler();
   CKeyCodeHandler(const CKeyCodeHandler&) = delete;
   CKeyCodeHandler& operator=(const CKeyCodeHandler&) = delete;
@@ -49,7 +49,7 @@ class CKeyCodeHandler {
   // How many callbacks the function's stack holds.
   std::size_t getCallbackCount(std::uint16_t functionCode) const;
 
-  OXF::OMThread* getThread() const noexcept { return myThread; }
+  oxf::OMThread* getThread() const noexcept { return myThread; }
   bool isStartDeferred() const noexcept { return myDeferStart; }
 
  private:
@@ -60,7 +60,7 @@ class CKeyCodeHandler {
   CSlot* findSlot(std::uint16_t functionCode);
   const CSlot* findSlot(std::uint16_t functionCode) const;
 
-  OXF::OMThread* myThread;
+  oxf::OMThread* myThread;
   bool myDeferStart;
   std::vector<CSlot> mySlots;
 };

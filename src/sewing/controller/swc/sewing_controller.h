@@ -17,6 +17,7 @@
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/parameter.h"
 #include "sewing/controller/swc/sewing_controller_interface.h"
+#include "sewing/execution/swc/swc_object.h"
 
 namespace IOPI {
 class IDigitalOutput;
@@ -33,7 +34,6 @@ class CKeyCodeHandler;
 
 namespace SWC {
 
-class ASwcObject;
 class CControlInputCB;
 class CSewingControllerCB;
 class CSewingControllerMGR;
@@ -295,7 +295,7 @@ class CSewingController : public ISewingController,
     return itsCSwcConditionItemStateChangedSender.get();
   }
   // The parts in creation order.
-  const std::vector<ASwcObject*>& getParts() const noexcept { return myParts; }
+  std::vector<ASwcObject*> getParts() const;
   // Set while a KLV sewing mode is active (kept by the key functions).
   bool isKlvModeActive() const;
   bool isFirstSewingModeEntry() const noexcept { return myFirstSewingModeEntry; }
@@ -348,7 +348,7 @@ class CSewingController : public ISewingController,
   std::unique_ptr<CSwcKeyFunctions> itsCSwcKeyFunctions;
 
   // Owns every part above that is one, in creation order.
-  std::vector<ASwcObject*> myParts;
+  std::vector<std::unique_ptr<ASwcObject>> myParts;
   USPI::IUniversalSewingProcessorParameterObserver* myControlInputObserver = nullptr;
   USPI::IUniversalSewingProcessorParameterObserver* myStateOutputObserver = nullptr;
   IOPI::IDigitalOutput* myTestPin1 = nullptr;

@@ -1,8 +1,9 @@
 #include "sewing/execution/swc/in_operation.h"
 
-#include <string_view>
+#include <atomic>
 
 #include "parameters/pari/param_ids.h"
+#include "sewing/controller/swc/sewing_controller_interface.h"
 #include "sewing/controller/swc/swc_helper.h"
 #include "stitchprogram/supply/uspi/universal_sewing_processor.h"
 #include "system/tcsi/assertion.h"
@@ -19,8 +20,9 @@ std::int32_t idOf(const PARI::TParameterConstPtr& parameter) {
 
 }  // namespace
 
-bool operator==(const COperationCall& a, const COperationCall& b) {
-  return std::string_view(a.operation) == std::string_view(b.operation) && a.id == b.id;
+std::uint64_t nextOperationCallSequence() {
+  static std::atomic<std::uint64_t> sequence{0};
+  return ++sequence;
 }
 
 CInOperation::CInOperation(ISewingController* controller) : itsISewingController(controller) {
@@ -50,8 +52,18 @@ void CInOpTemporaryReverseSewingStop::executeVirtualFunction() {
   processor->setControlLinkValue(stop, nullptr, true, true, false, PARI::TEMP);
 }
 
+bool CInOpAllowedNeedleBarRange::notifySewingStarted() {
+  record("notifySewingStarted", -1);
+  return getItsISewingController()->updateRestrictedRangeX(true);
+}
+
+bool CInOpAllowedNeedleBarRange::notifySewingStopped() {
+  record("notifySewingStopped", -1);
+  return getItsISewingController()->updateRestrictedRangeX(false);
+}
+
 void CInOperation::record(const char* operation, std::int32_t id) {
-  myCalls.push_back(COperationCall{operation, id});
+  myCalls.push_back(COperationCall{operation, id, nextOperationCallSequence()});
 }
 
 const char* CInOpThreadTension::getOperationName() const { return "CInOpThreadTension"; }

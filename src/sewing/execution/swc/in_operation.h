@@ -19,14 +19,18 @@ namespace SWC {
 
 class ISewingController;
 
-// One call that reached an operation: its name and the parameter id (-1 when
-// the call carries none, as a key function's run).
+// One call that reached an operation: its name, the parameter id (-1 when
+// the call carries none, as a key function's run) and its place among all
+// calls that reached any operation (rising), which shows the order in which
+// several operations were reached.
 struct COperationCall {
   const char* operation;
   std::int32_t id;
-
-  friend bool operator==(const COperationCall& a, const COperationCall& b);
+  std::uint64_t sequence;
 };
+
+// The sequence number of the next call that any operation records.
+std::uint64_t nextOperationCallSequence();
 
 class CInOperation : public PARI::IParamObserver {
  public:

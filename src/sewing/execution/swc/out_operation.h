@@ -179,6 +179,8 @@ class COutOpLengthControlMode : public COutOperation {
 
  private:
   void applyMode(const PARI::TParameterConstPtr& parameter);
+  // The length-measurement sensor measures (on) or not (off).
+  void switchSensor(bool on);
   CSwcLMSSensorCB* itsCSwcLMSSensorCB;
 };
 

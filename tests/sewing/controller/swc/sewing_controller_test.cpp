@@ -1,0 +1,663 @@
+// The central sewing controller over a mocked sewing processor and the
+// recording parts of stitch execution, on virtual time: what it creates and
+// in which order, its failure paths, the decisions it takes itself
+// (orientation, needle-bar range, restricted range, publishing, stop
+// releases) and what it forwards.
+#include "sewing/controller/swc/sewing_controller.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "sewing/controller/swc/sewing_controller_cb.h"
+#include "sewing/controller/swc/swc_combination_starter.h"
+#include "sewing/controller/swc/swc_msg_bus_client.h"
+#include "sewing/controller/swc/swc_operations.h"
+#include "sewing/controller/swc/swc_stitch_snapshot.h"
+#include "sewing/controller/swc/sewing_controller_fixture.h"
+#include "sewing/execution/swc/control_input_cb.h"
+#include "sewing/execution/swc/state_output_cb.h"
+#include "sewing/execution/swc/swc_function_chain_controller.h"
+#include "sewing/execution/swc/swc_lms_sensor_cb.h"
+#include "sewing/execution/swc/swc_main_drive_composition.h"
+#include "sewing/execution/swc/swc_needle_position_x_observer.h"
+#include "sewing/execution/swc/swc_sewing_worker_dual_layer_coords.h"
+#include "support/assertion_catcher.h"
+
+namespace {
+
+using ::testing::_;
+using ::testing::InSequence;
+using ::testing::Return;
+using SWC::CSewingController;
+using TSender = SWC::CSewingController::CSwcConditionItemStateChangedSender;
+
+constexpr const char* kControllerSource = "swc/defaultconfig/csewingcontroller";
+
+PARI::TParameterConstPtr floatParameter(std::int32_t id, float value) {
+  return PARI::TParameterConstPtr(new PARI::CParameter(id, new PARI::CVariant(value)));
+}
+PARI::TParameterConstPtr boolParameter(std::int32_t id, bool value) {
+  return PARI::TParameterConstPtr(new PARI::CParameter(id, new PARI::CVariant(value)));
+}
+PARI::TParameterConstPtr rangeParameter(std::vector<double> values) {
+  return PARI::TParameterConstPtr(
+      new PARI::CParameter(PARI::VYX_ALLOWED_NEEDLE_BAR_RANGE, new PARI::CVariant(values)));
+}
+
+class SewingController : public swctest::SewingControllerFixture {};
+
+// --- construction ---
+
+TEST_F(SewingController, ConstructionMakesTheElevenPartsInOrderAndBindsTheProcessor) {
+  EXPECT_CALL(*processor_, setItsIUniversalSewingProcessorUserCB(_)).Times(1);
+  CSewingController& controller = make();
+
+  const std::vector<SWC::ASwcObject*> parts = controller.getParts();
+  ASSERT_EQ(parts.size(), 11U);
+  const std::vector<const std::type_info*> expected{
+      &typeid(SWC::CSwcCombinationStarter),  &typeid(SWC::CSwcSewingWorkerDualLayerCoords),
+      &typeid(SWC::CSwcMainDriveComposition), &typeid(SWC::CSwcNeedlePositionXObserver),
+      &typeid(SWC::CSwcLMSSensorCB),         &typeid(SWC::CStateOutputCB),
+      &typeid(SWC::CControlInputCB),         &typeid(SWC::CSwcFunctionChainController),
+      &typeid(SWC::CSwcOperations),          &typeid(SWC::CSwcMsgBusClient),
+      &typeid(SWC::CSwcStitchSnapShot)};
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const SWC::ASwcObject& part = *parts[i];
+    EXPECT_EQ(typeid(part), *expected[i]) << "part " << i;
+  }
+  EXPECT_EQ(SWC::getUniversalSewingProcessor(), processor_.get());
+  EXPECT_EQ(controller.getItsIUniversalSewingProcessor(), processor_.get());
+  EXPECT_EQ(controller.getItsCStitchManager(), stitchManager_.get());
+  EXPECT_TRUE(controller.isImmediatelyBeforeStartRegistered());
+  EXPECT_EQ(journal("CSwcMainDrive::doRegisterImmediatelyBeforeStart"),
+            std::vector<std::string>{"CSwcMainDrive::doRegisterImmediatelyBeforeStart()"});
+  EXPECT_TRUE(SWC::CSwcLMSUpdater::hasInstance());
+  EXPECT_EQ(controller.getItsCSwcMsgParameterChangedQueue()->getPeriod(), 333);
+  EXPECT_EQ(controller.getItsCSwcConditionItemStateChangedSender()->getConditionItem(), 2);
+  EXPECT_TRUE(traced(" * Strategy \"SewingWorkerDualLayerCoords\"  loaded by SWC::CSwcConfiguration"));
+  EXPECT_TRUE(
+      traced(" * Strategy \"MainDriveComposition\"          loaded by PreInitialization"));
+}
+
+TEST_F(SewingController, TheFlagsStartAsTheDataModelSays) {
+  CSewingController& controller = make();
+  EXPECT_TRUE(controller.isFirstSewingModeEntry());
+  EXPECT_FALSE(controller.isKlvModeActive());
+  EXPECT_FALSE(controller.isReleaseSnapShotAtStart());
+  EXPECT_FALSE(controller.isNeedleBarRangeFitted());
+  EXPECT_FALSE(controller.isCombinationMode());
+  EXPECT_TRUE(controller.isStitchSnapShotEnabled());
+  EXPECT_EQ(controller.getMarkValue(), -1.0F);
+  EXPECT_FALSE(controller.isCombinationModified());
+  controller.setMarkValue(2.5F);
+  controller.resetMarkValue();
+  EXPECT_EQ(controller.getMarkValue(), -1.0F);
+}
+
+TEST_F(SewingController, WithoutTheProcessorManagerConstructionTracesAndFailsAnAssertion) {
+  USPI::IUniversalSewingProcessorMGR::destroyInstance();
+  std::unique_ptr<CSewingController> made;
+  const std::string source = vyxtest::assertionSourceOf([&] {
+    made = std::make_unique<CSewingController>("SwcParameters", stitchManager_.get(),
+                                               manager_.get());
+  });
+  EXPECT_EQ(source, kControllerSource);
+  EXPECT_EQ(made, nullptr);
+  EXPECT_TRUE(traced(
+      "USPI::IUniversalSewingProcessorMGR* pREZMgr = "
+      "USPI::IUniversalSewingProcessorMGR::getInstance();  failed..."));
+  USPI::IUniversalSewingProcessorMGR::setInstance(new swctest::CProcessorMGR(processor_.get()));
+}
+
+TEST_F(SewingController, AMissingStitchManagerOrManagerFailsAnAssertion) {
+  for (const bool withStitchManager : {false, true}) {
+    const std::string source = vyxtest::assertionSourceOf([&] {
+      CSewingController made("SwcParameters", withStitchManager ? stitchManager_.get() : nullptr,
+                             withStitchManager ? nullptr : manager_.get());
+    });
+    EXPECT_EQ(source, kControllerSource) << withStitchManager;
+    swctest::resetProcessWideState();
+  }
+}
+
+TEST_F(SewingController, DestructionLeavesNoUpdaterAndClearsTheUserCallback) {
+  make();
+  EXPECT_CALL(*processor_, doNothing()).Times(1);
+  EXPECT_CALL(*processor_, clearItsIUniversalSewingProcessorUserCB(_)).Times(1);
+  onSwc([&] { controller_.reset(); });
+  EXPECT_FALSE(SWC::CSwcLMSUpdater::hasInstance());
+}
+
+// --- orientation ---
+
+TEST_F(SewingController, TheOrientationToleranceIsStrictAroundZeroAndAFullTurn) {
+  struct SCase {
+    float combination;
+    float pattern;
+    bool tilted;
+  };
+  static constexpr std::array<SCase, 7> kCases{{{0.0F, 0.0F, false},
+                                                {0.0F, 0.01F, false},
+                                                {359.0F, 0.99F, false},
+                                                {180.0F, 180.0F, false},
+                                                {0.02F, 0.0F, true},
+                                                {360.0F, 360.5F, true},
+                                                {90.0F, 0.0F, true}}};
+  CSewingController& controller = make();
+  for (const SCase& c : kCases) {
+    controlLink(PARI::SEW_COMBINATION_ORIENTATION_ANGLE,
+                floatParameter(PARI::SEW_COMBINATION_ORIENTATION_ANGLE, c.combination));
+    controlLink(PARI::SEW_PATTERN_ORIENTATION_ANGLE,
+                floatParameter(PARI::SEW_PATTERN_ORIENTATION_ANGLE, c.pattern));
+    EXPECT_EQ(controller.isOrientationAngleTilted(0.01), c.tilted)
+        << c.combination << " + " << c.pattern;
+  }
+}
+
+TEST_F(SewingController, AnAngleWithoutValueCountsAsZeroAndANonPositiveToleranceAsserts) {
+  CSewingController& controller = make();
+  controlLink(PARI::SEW_PATTERN_ORIENTATION_ANGLE,
+              floatParameter(PARI::SEW_PATTERN_ORIENTATION_ANGLE, 45.0F));
+  EXPECT_TRUE(controller.isOrientationAngleTilted(0.01));
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { controller.isOrientationAngleTilted(0.0); }),
+            kControllerSource);
+}
+
+// --- restricted range ---
+
+TEST_F(SewingController, TwoLimitsSetTheRestrictedRangeSymmetricAroundZero) {
+  CSewingController& controller = make();
+  PARI::TParameterPtr sent;
+  EXPECT_CALL(*processor_, setParameter(_, nullptr, true, true, true))
+      .WillOnce([&](const PARI::TParameterPtr& parameter, const USPI::CElementScope*, bool, bool,
+                    bool) {
+        sent = parameter;
+        return true;
+      });
+  onSwc([&] { EXPECT_TRUE(controller.setRestrictedRangeX(-2.0, 3.0)); });
+  ASSERT_FALSE(sent.isNull());
+  EXPECT_EQ(sent->getId(), PARI::SEW_RESTRICTED_RANGE_X);
+  EXPECT_EQ(sent->getValue(PARI::TEMP, true)->getFloat(), 0.0F);
+  EXPECT_EQ(sent->getMin()->getFloat(), -2.5F);
+  EXPECT_EQ(sent->getMax()->getFloat(), 2.5F);
+  EXPECT_TRUE(traced(" neuer RANGE_X = 5mm"));
+  EXPECT_TRUE(traced("SEW_RESTRICTED_RANGE_X = -2.5 / 0 / 2.5"));
+}
+
+TEST_F(SewingController, ARefusedRangeIsTracedAsAWarning) {
+  CSewingController& controller = make();
+  ON_CALL(*processor_, setParameter(_, _, _, _, _)).WillByDefault(Return(false));
+  onSwc([&] { EXPECT_FALSE(controller.setRestrictedRangeX(-1.0, 1.0)); });
+  EXPECT_TRUE(traced("setControlLinkRange( SEW_RESTRICTED_RANGE_X )  FAILED  ControlLink returns false"));
+}
+
+TEST_F(SewingController, AnEmptyNeedleBarRangeReportsUnsuitableCoordinatesAndSetsNoRange) {
+  CSewingController& controller = make();
+  EXPECT_CALL(*processor_, setParameter(_, _, _, _, _)).Times(0);
+  onSwc([&] { EXPECT_FALSE(controller.setRestrictedRangeX(rangeParameter({}))); });
+  EXPECT_EQ(TSender::getLastSent(), TSender::eSentNotFulfilled);
+  onSwc([&] { EXPECT_FALSE(controller.setRestrictedRangeX(PARI::TParameterConstPtr())); });
+}
+
+TEST_F(SewingController, ARangeParameterSetsTheRangeOfItsWidth) {
+  CSewingController& controller = make();
+  PARI::TParameterPtr sent;
+  EXPECT_CALL(*processor_, setParameter(_, _, _, _, _))
+      .WillOnce([&](const PARI::TParameterPtr& parameter, const USPI::CElementScope*, bool, bool,
+                    bool) {
+        sent = parameter;
+        return true;
+      });
+  onSwc([&] { EXPECT_TRUE(controller.setRestrictedRangeX(rangeParameter({-3.0, 1.0}))); });
+  ASSERT_FALSE(sent.isNull());
+  EXPECT_EQ(sent->getMin()->getFloat(), -2.0F);
+  EXPECT_EQ(sent->getMax()->getFloat(), 2.0F);
+}
+
+TEST_F(SewingController, UpdatingTheRestrictedRangeFollowsTheScalingRestrictionAndTheFoot) {
+  struct SCase {
+    bool ignoreScaling;
+    const char* foot;
+    bool adjust;
+    float overallWidth;
+    bool result;
+    float expectedMax;
+  };
+  // Needle-bar range -3 … 3; machine range -4.5 … 4.5 (no control link).
+  static constexpr std::array<SCase, 5> kCases{{{false, "FAMILY_A", true, 1.0F, false, 3.0F},
+                                                {true, "OTHER", true, 1.0F, false, 3.0F},
+                                                {true, "FAMILY_A", false, 1.0F, false, 3.0F},
+                                                {true, "FAMILY_A", true, 1.0F, true, 3.0F},
+                                                {true, "FAMILY_A", true, 5.95F, true, 4.5F}}};
+  CSewingController& controller = make();
+  published(rangeParameter({-3.0, 3.0}));
+  for (const SCase& c : kCases) {
+    published(boolParameter(PARI::SEW_IGNORE_SCALING_RESTRICTION, c.ignoreScaling));
+    published(PARI::TParameterConstPtr(
+        new PARI::CParameter(PARI::VYX_PRESSER_FOOT_NAME, new PARI::CVariant(c.foot))));
+    published(floatParameter(PARI::SEW_PATTERN_OVERALL_WIDTH, c.overallWidth));
+    float max = 0.0F;
+    EXPECT_CALL(*processor_, setParameter(_, _, _, _, _))
+        .WillOnce([&](const PARI::TParameterPtr& parameter, const USPI::CElementScope*, bool,
+                      bool, bool) {
+          max = parameter->getMax()->getFloat();
+          return true;
+        });
+    onSwc([&] { EXPECT_EQ(controller.updateRestrictedRangeX(c.adjust), c.result); });
+    EXPECT_EQ(max, c.expectedMax) << c.foot << " " << c.adjust << " " << c.overallWidth;
+    ::testing::Mock::VerifyAndClearExpectations(processor_.get());
+  }
+}
+
+// --- needle-bar range ---
+
+TEST_F(SewingController, APositionIsCheckedAgainstThePublishedNeedleBarRange) {
+  struct SCase {
+    double position;
+    bool inside;
+  };
+  static constexpr std::array<SCase, 5> kCases{{{0.0, true},
+                                                {-3.000005, true},
+                                                {3.0, true},
+                                                {3.00002, false},
+                                                {-4.0, false}}};
+  CSewingController& controller = make();
+  published(rangeParameter({-3.0, 3.0}));
+  for (const SCase& c : kCases) {
+    double position = c.position;
+    onSwc([&] { EXPECT_EQ(controller.checkNeedleBarRange(&position), c.inside) << c.position; });
+    EXPECT_EQ(TSender::getLastSent(),
+              c.inside ? TSender::eSentFulfilled : TSender::eSentNotFulfilled);
+  }
+}
+
+TEST_F(SewingController, WithoutAPublishedRangeNothingIsCheckedOrSent) {
+  CSewingController& controller = make();
+  double position = 0.0;
+  onSwc([&] { EXPECT_FALSE(controller.checkNeedleBarRange(&position)); });
+  EXPECT_EQ(TSender::getLastSent(), TSender::eNothingSent);
+}
+
+TEST_F(SewingController, OutsideTheRangeWhileRunningDefersTheConditionToTheNextStart) {
+  CSewingController& controller = make();
+  published(rangeParameter({-3.0, 3.0}));
+  onSwc([&] { controller.getItsCSwcMainDrive()->onMainDriveStarted(); });
+  ASSERT_TRUE(controller.isMainDriveRunning());
+  double position = 5.0;
+  onSwc([&] { EXPECT_FALSE(controller.checkNeedleBarRange(&position)); });
+  EXPECT_EQ(TSender::getLastSent(), TSender::eNothingSent);
+  EXPECT_TRUE(controller.isReleaseSnapShotAtStart());
+  onSwc([&] { controller.notifyImmediatelyBeforeStart(false); });
+  EXPECT_FALSE(controller.isReleaseSnapShotAtStart());
+}
+
+// --- publishing ---
+
+TEST_F(SewingController, PublishingBeforeTheBusClientSubscribedQueuesWithItsTrace) {
+  CSewingController& controller = make();
+  onSwc([&] { controller.publishParameter(boolParameter(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION, true)); });
+  EXPECT_TRUE(traced(" MsgBus not subscribed ---> Messages will be queued "));
+  EXPECT_EQ(controller.getItsCSwcMsgParameterChangedQueue()->getQueuedCount(), 1);
+  EXPECT_TRUE(changed_->seen.entries().empty());
+  oxf::VirtualClock::advance(333);
+  EXPECT_EQ(changed_->seen.entries(),
+            std::vector<std::string>{std::to_string(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION) + "=1 "});
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { controller.publishParameter({}); }),
+            kControllerSource);
+}
+
+TEST_F(SewingController, TieUpStitchesAreSentAtOnceAsTheLongOne) {
+  CSewingController& controller = make();
+  onSwc([&] { EXPECT_TRUE(controller.publishTieUpStitches()); });
+  EXPECT_EQ(changed_->seen.entries(),
+            std::vector<std::string>{std::to_string(PARI::SEW_TIE_UP_STITCHES) + "=1 "});
+  const PARI::TParameterConstPtr last = PARI::getLastParameterChanged(PARI::SEW_TIE_UP_STITCHES);
+  ASSERT_FALSE(last.isNull());
+  EXPECT_TRUE(last->getValue(PARI::TEMP, true)->isLong());
+  EXPECT_EQ(controller.getItsCSwcMsgParameterChangedQueue()->getQueuedCount(), 0);
+}
+
+TEST_F(SewingController, ImmediatePublishingAndRepublishingBypassTheQueue) {
+  CSewingController& controller = make();
+  onSwc([&] {
+    controller.publishParameterImmediately(floatParameter(PARI::SEW_THREAD_TENSION, 4.5F));
+    controller.publishParameterImmediately({});
+  });
+  EXPECT_TRUE(traced("Parameters published with   1   elements"));
+  onSwc([&] {
+    EXPECT_TRUE(controller.republishParameter(PARI::SEW_THREAD_TENSION));
+    EXPECT_FALSE(controller.republishParameter(PARI::SEW_BALANCE_X));
+  });
+  EXPECT_EQ(changed_->seen.entries().size(), 2U);
+  EXPECT_EQ(controller.getItsCSwcMsgParameterChangedQueue()->getQueuedCount(), 0);
+}
+
+TEST_F(SewingController, ChangeRequestsCarryTheBoolAndSkipAnEmptyParameter) {
+  CSewingController& controller = make();
+  onSwc([&] {
+    controller.requestParameterChange(PARI::SEW_MULTI_PATTERN_MOVE, true);
+    EXPECT_TRUE(controller.requestParameterChange(PARI::TParameterConstPtr()));
+  });
+  EXPECT_EQ(requests_->seen.entries(),
+            std::vector<std::string>{std::to_string(PARI::SEW_MULTI_PATTERN_MOVE) + "=1 "});
+}
+
+// --- element pointer index ---
+
+class ElementPointerIndex : public swctest::SewingControllerFixture {
+ protected:
+  void SetUp() override {
+    SewingControllerFixture::SetUp();
+    ON_CALL(*processor_, getCurrentPosition(_, _, _))
+        .WillByDefault([](std::int32_t& p, std::int32_t& s, std::int32_t& a) {
+          p = 1;
+          s = 2;
+          a = 3;
+          return 0;
+        });
+    make();
+  }
+  std::vector<std::int32_t> queuedIndex() {
+    oxf::VirtualClock::advance(333);
+    const PARI::TParameterConstPtr last =
+        PARI::getLastParameterChanged(PARI::SEW_ELEMENT_POINTER_INDEX);
+    if (last.isNull()) return {};
+    return last->getValue(PARI::TEMP, true)->getLongVector();
+  }
+  void publishedIndex(std::vector<std::int32_t> values) {
+    published(PARI::TParameterConstPtr(
+        new PARI::CParameter(PARI::SEW_ELEMENT_POINTER_INDEX, new PARI::CVariant(values))));
+  }
+};
+
+TEST_F(ElementPointerIndex, TheCurrentIndexesArePublishedUnconditionally) {
+  onSwc([&] { controller_->publishElementPointerIndex(); });
+  EXPECT_EQ(controller_->getItsCSwcMsgParameterChangedQueue()->getQueuedCount(), 1);
+}
+
+TEST_F(ElementPointerIndex, NothingIsPublishedWhileTheIndexIsDisabled) {
+  published(boolParameter(PARI::SEW_ELEMENT_POINTER_INDEX_ENABLE, false));
+  onSwc([&] {
+    controller_->publishElementPointerIndex();
+    controller_->publishElementPointerIndexIfChanged();
+  });
+  EXPECT_EQ(controller_->getItsCSwcMsgParameterChangedQueue()->getQueuedCount(), 0);
+}
+
+TEST_F(ElementPointerIndex, OnlyAChangedIndexIsPublishedWhenAsked) {
+  std::vector<std::int32_t> current;
+  onSwc([&] { controller_->publishElementPointerIndex(); });
+  current = queuedIndex();
+  ASSERT_EQ(current.size(), 3U);
+  onSwc([&] { controller_->publishElementPointerIndexIfChanged(); });
+  EXPECT_EQ(controller_->getItsCSwcMsgParameterChangedQueue()->getQueuedCount(), 0)
+      << "the same three indexes";
+  publishedIndex({current[0], current[1]});
+  onSwc([&] { controller_->publishElementPointerIndexIfChanged(); });
+  EXPECT_EQ(controller_->getItsCSwcMsgParameterChangedQueue()->getQueuedCount(), 1)
+      << "fewer than three entries published";
+}
+
+// --- main drive stop releases ---
+
+TEST_F(SewingController, AStopRequestReleasesTheMainDriveByItsKind) {
+  struct SCase {
+    std::int32_t kind;
+    bool fading;
+    bool keepFading;
+    std::vector<std::string> calls;
+  };
+  const std::vector<SCase> cases{
+      {0, false, false, {"doReleaseStopPositionReached", "doReleaseCancelFading"}},
+      {1, false, false, {"doReleaseBreakAtPreselected", "doReleaseCancelFading"}},
+      {2, false, false, {"doReleaseBreakAtTop", "doReleaseCancelFading"}},
+      {2, true, false, {"doReleaseBreakAtTop", "doReleaseStartFading"}},
+      {3, false, false, {"doReleaseBreakAtBottom", "doReleaseCancelFading"}},
+      {7, false, false, {"doReleaseCancelFading", "doReleaseCancelFading"}},
+      {2, true, true, {"doReleaseStartFading"}},
+      {2, false, true, {}},
+  };
+  CSewingController& controller = make();
+  for (const SCase& c : cases) {
+    SWC::CSwcExecutionJournal::clear();
+    const SWC::CSwcMainDriveStopRequest request{c.kind, c.fading};
+    onSwc([&] { controller.releaseMainDriveStop(&request, c.keepFading); });
+    std::vector<std::string> expected;
+    for (const std::string& call : c.calls) expected.push_back("CSwcMainDrive::" + call + "()");
+    EXPECT_EQ(journal("CSwcMainDrive::"), expected) << c.kind << c.fading << c.keepFading;
+    EXPECT_EQ(journal("CSwcFunctionChainController::notifyStopPositionReached").size(),
+              c.keepFading ? 0U : 1U);
+  }
+  SWC::CSwcExecutionJournal::clear();
+  onSwc([&] { controller.releaseMainDriveStop(nullptr, false); });
+  EXPECT_TRUE(journal("CSwcMainDrive::").empty());
+}
+
+// --- forwarding ---
+
+TEST_F(SewingController, MainDriveRequestsAreForwardedOneToOne) {
+  struct SCase {
+    bool (CSewingController::*operation)();
+    const char* line;
+  };
+  static constexpr std::array<SCase, 15> kCases{{
+      {&CSewingController::doSetConditionsForKLVMode, "CSwcMainDrive::doSetConditionsForKLVMode()"},
+      {&CSewingController::doSetConditionsForFreeHandSewingMode,
+       "CSwcMainDrive::doSetConditionsForFreeHandSewingMode()"},
+      {&CSewingController::doSetConditionsForServiceBalanceAdjustmentMode,
+       "CSwcMainDrive::doSetConditionsForServiceBalanceAdjustmentMode()"},
+      {&CSewingController::doSetConditionsForSewingMode,
+       "CSwcMainDrive::doSetConditionsForSewingMode()"},
+      {&CSewingController::doSetConditionsForThreadlessStitchingMode,
+       "CSwcMainDrive::doSetConditionsForThreadlessStitchingMode()"},
+      {&CSewingController::doDisableStart, "CSwcMainDrive::doDisableStart()"},
+      {&CSewingController::doRegisterMainDriveForKLV, "CSwcMainDrive::doRegisterMainDriveForKLV()"},
+      {&CSewingController::doRegisterMainDriveForKLVFreeHandSewing,
+       "CSwcMainDrive::doRegisterMainDriveForKLVFreeHandSewing()"},
+      {&CSewingController::doRegisterMainDriveForRegularSewing,
+       "CSwcMainDrive::doRegisterMainDriveForRegularSewing()"},
+      {&CSewingController::doRevokeSpeedRestriction, "CSwcMainDrive::doRevokeSpeedRestriction()"},
+      {&CSewingController::doRevokeConditionsForThreadlessSitchingMode,
+       "CSwcMainDrive::doRevokeConditionsForThreadlessSitchingMode()"},
+      {&CSewingController::doUnregisterMainDrive, "CSwcMainDrive::doUnregisterMainDrive()"},
+      {&CSewingController::doRevokeConditions, "CSwcMainDrive::doRevokeConditions()"},
+      {&CSewingController::doFadeAndBreak, "CSwcMainDrive::doFadeAndBreak()"},
+      {&CSewingController::doReleaseNeedleToggle, "CSwcMainDrive::doReleaseNeedleToggle()"},
+  }};
+  CSewingController& controller = make();
+  for (const SCase& c : kCases) {
+    SWC::CSwcExecutionJournal::clear();
+    onSwc([&] { (controller.*c.operation)(); });
+    EXPECT_EQ(SWC::CSwcExecutionJournal::lines(), std::vector<std::string>{c.line});
+  }
+  SWC::CSwcExecutionJournal::clear();
+  onSwc([&] {
+    controller.doConfirmReadyForStart(3);
+    controller.doSetSpeedRestriction(250);
+    controller.unregisterImmediatelyBeforeStart();
+  });
+  EXPECT_EQ(SWC::CSwcExecutionJournal::lines(),
+            (std::vector<std::string>{"CSwcMainDrive::doConfirmReadyForStart(3)",
+                                      "CSwcMainDrive::doSetSpeedRestriction(250)",
+                                      "CSwcMainDrive::doUnregisterImmediatelyBeforeStart()"}));
+  EXPECT_FALSE(controller.isImmediatelyBeforeStartRegistered());
+}
+
+TEST_F(SewingController, SewingWorkerRequestsAreForwardedOneToOne) {
+  struct SCase {
+    bool (CSewingController::*operation)();
+    const char* line;
+  };
+  static constexpr std::array<SCase, 13> kCases{{
+      {&CSewingController::doDeactivateSewingWorkerAxis,
+       "CSwcSewingWorker::doDeactivateSewingWorkerAxis()"},
+      {&CSewingController::doActivateSewingWorkerAxis,
+       "CSwcSewingWorker::doActivateSewingWorkerAxis()"},
+      {&CSewingController::doEnterSilentMode, "CSwcSewingWorker::doEnterSilentMode()"},
+      {&CSewingController::doExitSilentMode, "CSwcSewingWorker::doExitSilentMode()"},
+      {&CSewingController::doUpdateThreadTension, "CSwcSewingWorker::doUpdateThreadTension()"},
+      {&CSewingController::doUpdateUpperFeedY, "CSwcSewingWorker::doUpdateUpperFeedY()"},
+      {&CSewingController::doForceProcessTrigger, "CSwcSewingWorker::doForceProcessTrigger()"},
+      {&CSewingController::doTriggerFootControllerBackKick,
+       "CSwcSewingWorker::doTriggerFootControllerBackKick()"},
+      {&CSewingController::doContinueFootControllerBackKick,
+       "CSwcSewingWorker::doContinueFootControllerBackKick()"},
+      {&CSewingController::doUpdateTieUpStitches, "CSwcSewingWorker::doUpdateTieUpStitches()"},
+      {&CSewingController::doUpdateNeedleBarClutch, "CSwcSewingWorker::doUpdateNeedleBarClutch()"},
+      {&CSewingController::doResetNeedleBarClutch, "CSwcSewingWorker::doResetNeedleBarClutch()"},
+      {&CSewingController::valueFromLMSReceived, "CSwcSewingWorker::valueFromLMSReceived()"},
+  }};
+  CSewingController& controller = make();
+  for (const SCase& c : kCases) {
+    SWC::CSwcExecutionJournal::clear();
+    onSwc([&] { EXPECT_TRUE((controller.*c.operation)()); });
+    EXPECT_EQ(journal("CSwcSewingWorker::"), std::vector<std::string>{c.line});
+  }
+  SWC::CSwcExecutionJournal::clear();
+  onSwc([&] {
+    controller.doUpdateCurrentStitch(12, true);
+    controller.doUpdatePresserFootPressure(0.5F);
+    controller.doNotifySewingWorker(4);
+    controller.doSetSewingWorkerAxisEnabled(false);
+    controller.doSetTieUpStitches(2);
+    controller.setKLVInsertSecuringStitchesIsActive(true);
+    controller.setMyWaitForLMS(true);
+    controller.setNeedleBarClutchState(false);
+    controller.doSetSewingWorkerProcessorFlag(true);
+  });
+  EXPECT_EQ(journal("CSwcSewingWorker::"),
+            (std::vector<std::string>{"CSwcSewingWorker::doUpdateCurrentStitch(12, true)",
+                                      "CSwcSewingWorker::doUpdatePresserFootPressure(0.5)",
+                                      "CSwcSewingWorker::doNotifySewingWorker(4)",
+                                      "CSwcSewingWorker::doSetSewingWorkerAxisEnabled(false)",
+                                      "CSwcSewingWorker::doSetTieUpStitches(2)",
+                                      "CSwcSewingWorker::setKLVInsertSecuringStitchesIsActive(true)",
+                                      "CSwcSewingWorker::setMyWaitForLMS(true)",
+                                      "CSwcSewingWorker::setNeedleBarClutchState(false)",
+                                      "CSwcSewingWorker::doSetSewingWorkerProcessorFlag(true)"}));
+}
+
+TEST_F(SewingController, StoppingAndResettingTheWorkerUpdatesTheStitchToNone) {
+  CSewingController& controller = make();
+  SWC::CSwcExecutionJournal::setAnswer("CSwcSewingWorker::stopSewingWorkerAndReset", true);
+  onSwc([&] { EXPECT_TRUE(controller.stopSewingWorkerAndReset()); });
+  EXPECT_EQ(journal("CSwcSewingWorker::"),
+            (std::vector<std::string>{"CSwcSewingWorker::stopSewingWorkerAndReset()",
+                                      "CSwcSewingWorker::doUpdateCurrentStitch(-1, false)"}));
+}
+
+TEST_F(SewingController, TheBackKickFlagIsSetWhileTheProcessorEvaluates) {
+  CSewingController& controller = make();
+  ON_CALL(*processor_, evaluateCombination()).WillByDefault(Return(true));
+  onSwc([&] { controller.doSetFootControllerBackKickActive(false); });
+  EXPECT_EQ(journal("CSwcSewingWorker::doSetFootControllerBackKickActive"),
+            std::vector<std::string>{"CSwcSewingWorker::doSetFootControllerBackKickActive(true)"});
+}
+
+TEST_F(SewingController, TheLengthMeasurementValueIsScaledBeforeTheSensorConvertsIt) {
+  CSewingController& controller = make();
+  onSwc([&] { EXPECT_TRUE(controller.setLengthMeasurementValue(10.0F)); });
+  EXPECT_EQ(journal("CSwcLMSSensorCB::convertMmToCounts"),
+            std::vector<std::string>{"CSwcLMSSensorCB::convertMmToCounts(9)"});
+}
+
+// --- sewing modes ---
+
+TEST_F(SewingController, EnteringSewingRegistersTheObserversAndPreparesTheWorker) {
+  CSewingController& controller = make();
+  onSwc([&] { controller.startBehavior(); });
+  {
+    InSequence order;
+    EXPECT_CALL(*processor_, addControlInputObserver(controller.getItsCControlInputCB()));
+    EXPECT_CALL(*processor_, addStateOutputObserver(controller.getItsCStateOutputCB()));
+    EXPECT_CALL(*processor_, resetWithMode(false));
+    EXPECT_CALL(*processor_, resetSecuringStitchData());
+  }
+  SWC::CSwcExecutionJournal::clear();
+  onSwc([&] { EXPECT_TRUE(controller.enterSewingMode()); });
+  EXPECT_FALSE(controller.isFirstSewingModeEntry());
+  EXPECT_EQ(journal("CSwcSewingWorker::doPrepare"),
+            std::vector<std::string>{"CSwcSewingWorker::doPrepareSewingMode()"});
+  ::testing::Mock::VerifyAndClearExpectations(processor_.get());
+
+  EXPECT_CALL(*processor_, resetWithMode(_)).Times(0);
+  EXPECT_CALL(*processor_, compileSecuringStitchData()).Times(1);
+  onSwc([&] { EXPECT_TRUE(controller.enterKlvSewingMode()); });
+  EXPECT_TRUE(controller.isKlvModeActive());
+  EXPECT_CALL(*processor_, removeControlInputObserver(controller.getItsCControlInputCB()));
+  EXPECT_CALL(*processor_, removeStateOutputObserver(controller.getItsCStateOutputCB()));
+  onSwc([&] { EXPECT_TRUE(controller.exitSewingMode()); });
+}
+
+TEST_F(SewingController, EnteringKlvSewingInCombinationModeLeavesIt) {
+  CSewingController& controller = make();
+  onSwc([&] {
+    controller.startBehavior();
+    controller.enterCombinationMode();
+  });
+  ASSERT_TRUE(controller.isCombinationMode());
+  EXPECT_CALL(*processor_, setControlLinkValue(_, nullptr, true, true, false, 2))
+      .WillOnce(Return(true));
+  onSwc([&] { controller.enterKlvFreeHandSewingMode(); });
+  EXPECT_TRUE(controller.getCombinationModeAtModeEntry());
+  EXPECT_EQ(requests_->seen.entries(),
+            std::vector<std::string>{std::to_string(PARI::SEW_MODE_IS_COMBINATION) + "=0 "});
+}
+
+TEST_F(SewingController, ARefusedCombinationModeIsTracedAndNotRequested) {
+  CSewingController& controller = make();
+  onSwc([&] {
+    controller.startBehavior();
+    controller.enterCombinationMode();
+  });
+  ON_CALL(*processor_, setControlLinkValue(_, _, _, _, _, _)).WillByDefault(Return(false));
+  onSwc([&] { controller.enterKlvSewingMode(); });
+  EXPECT_TRUE(traced(
+      "setControlLinkValue( SEW_MODE_IS_COMBINATION ) in CSewingController::forceCombinationMode()"
+      "  FAILED  --> Parameter NOT supported by ControlLink"));
+  EXPECT_TRUE(requests_->seen.entries().empty());
+}
+
+// --- clean-up ---
+
+TEST_F(SewingController, CleanUpRevokesTheMainDrivesRestrictionsAndConditions) {
+  CSewingController& controller = make();
+  onSwc([&] { controller.startBehavior(); });
+  SWC::CSwcExecutionJournal::clear();
+  onSwc([&] { controller.cleanUpBeforeTerminate(); });
+  EXPECT_EQ(journal("CSwcMainDrive::"),
+            (std::vector<std::string>{"CSwcMainDrive::doRevokeAllRestrictions()",
+                                      "CSwcMainDrive::doRevokeConditions()"}));
+  bool ok = true;
+  onSwc([&] { EXPECT_FALSE(controller.activateVFSegmentChange(true)); });
+  (void)ok;
+}
+
+// --- configuration values ---
+
+TEST_F(SewingController, ConfigurationValuesAreHandedOutScaled) {
+  CSewingController& controller = make();
+  std::int32_t size = 0;
+  std::int32_t delay = 0;
+  EXPECT_TRUE(controller.getDragAndDropRegularSize(&size));
+  EXPECT_TRUE(controller.getElongationProcessDelayTimeInMs(&delay));
+  EXPECT_EQ(size, 10000);
+  EXPECT_EQ(delay, 300);
+}
+
+TEST_F(SewingController, TheUnsupportedThreadCutterOverrideTracesAndAsserts) {
+  CSewingController& controller = make();
+  EXPECT_EQ(vyxtest::assertionSourceOf(
+                [&] { controller.overrideSecuringStitchesForImmediatelyBeforeThreadCutter(); }),
+            kControllerSource);
+  EXPECT_TRUE(traced(
+      "CSewingController::overrideSecuringStitchesForImmediatelyBeforeThreadCutter()  no handler "
+      "available"));
+}
+
+}  // namespace
