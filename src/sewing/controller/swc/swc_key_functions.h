@@ -126,7 +126,8 @@ class CSwcKeyFunctions {
 
  private:
   struct CFunction;
-  bool activate(const CFunction& function, bool activate);
+  static const CFunction& functionOf(EKeyFunction function);
+  bool activate(EKeyFunction function, bool activate);
   void register_(EKeyAdapter slot, std::uint16_t code);
   void remove(EKeyAdapter slot);
   void release(EKeyAdapter slot);
