@@ -59,6 +59,12 @@ void CSwcExecutionJournal::clear() {
   j.limits.clear();
 }
 
+void CSwcExecutionJournal::clearLines() {
+  SJournal& j = journal();
+  const std::lock_guard lock(j.mutex);
+  j.lines.clear();
+}
+
 void CSwcExecutionJournal::setAnswer(std::string_view operation, bool value) {
   SJournal& j = journal();
   const std::lock_guard lock(j.mutex);

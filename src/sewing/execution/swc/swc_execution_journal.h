@@ -47,6 +47,8 @@ class CSwcExecutionJournal {
   static std::vector<std::string> linesStartingWith(std::string_view prefix);
   // Forgets the lines, the answers and the axis limits.
   static void clear();
+  // Forgets the lines only.
+  static void clearLines();
 
   // The answer of "<class>::<operation>"; `fallback` unless one was set.
   static void setAnswer(std::string_view operation, bool value);

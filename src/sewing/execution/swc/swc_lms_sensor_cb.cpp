@@ -20,7 +20,7 @@ constexpr std::string_view kOwner = "CSwcLMSSensorCB";
 
 }  // namespace
 
-CSwcLMSSensorCB::CSwcLMSSensorCB(ISewingController* controller, OMThread* thread)
+CSwcLMSSensorCB::CSwcLMSSensorCB(ISewingController* controller, oxf::OMThread* thread)
     : itsISewingController(controller), myThread(thread) {}
 
 bool CSwcLMSSensorCB::startBehavior() { return journalNoteAndAnswer(true, kOwner, "startBehavior"); }

@@ -12,7 +12,9 @@
 
 #include "sewing/execution/swc/swc_object.h"
 
+namespace oxf {
 class OMThread;
+}  // namespace oxf
 
 namespace SWC {
 
@@ -25,7 +27,7 @@ class CSwcLMSSensorCB final : public ASwcObject {
   static constexpr std::int32_t kDefaultResolution = 333;
 
   // Neither is owned; the thread is the one the callback's statechart runs on.
-  CSwcLMSSensorCB(ISewingController* controller, OMThread* thread);
+  CSwcLMSSensorCB(ISewingController* controller, oxf::OMThread* thread);
 
   // Default true.
   bool startBehavior();
@@ -50,14 +52,14 @@ class CSwcLMSSensorCB final : public ASwcObject {
   void receiveEvSwcLmsPresserFootIsPossibleSignaled();
 
   ISewingController* getItsISewingController() const { return itsISewingController; }
-  OMThread* getThread() const { return myThread; }
+  oxf::OMThread* getThread() const { return myThread; }
 
  private:
   void refreshResolution();
 
   std::int32_t myResolution = kDefaultResolution;
   ISewingController* itsISewingController;
-  OMThread* myThread;
+  oxf::OMThread* myThread;
   CSwcOperations* itsCSwcOperations = nullptr;
 };
 

@@ -18,7 +18,7 @@ CSwcLMSUpdater*& theInstance() {
 
 }  // namespace
 
-void CSwcLMSUpdater::createInstance(OMThread* thread) {
+void CSwcLMSUpdater::createInstance(oxf::OMThread* thread) {
   if (theInstance() == nullptr) theInstance() = new CSwcLMSUpdater(thread);
 }
 

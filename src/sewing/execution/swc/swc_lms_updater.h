@@ -8,7 +8,9 @@
 
 #include "parameters/pari/parameter.h"
 
+namespace oxf {
 class OMThread;
+}  // namespace oxf
 
 namespace SWC {
 
@@ -18,7 +20,7 @@ class CSwcLMSUpdater final {
   CSwcLMSUpdater& operator=(const CSwcLMSUpdater&) = delete;
 
   // Creates the instance on the thread when none exists.
-  static void createInstance(OMThread* thread);
+  static void createInstance(oxf::OMThread* thread);
   // Deletes the instance when one exists.
   static void deleteInstance();
   // The instance; none is an assertion failure.
@@ -31,13 +33,13 @@ class CSwcLMSUpdater final {
   void exitRecordableSegment();
   void requestUpdateLMSValue(const PARI::TParameterConstPtr& delta);
 
-  OMThread* getThread() const { return myThread; }
+  oxf::OMThread* getThread() const { return myThread; }
 
  private:
-  explicit CSwcLMSUpdater(OMThread* thread) : myThread(thread) {}
+  explicit CSwcLMSUpdater(oxf::OMThread* thread) : myThread(thread) {}
   ~CSwcLMSUpdater() = default;
 
-  OMThread* myThread;
+  oxf::OMThread* myThread;
 };
 
 }  // namespace SWC

@@ -26,7 +26,10 @@
 #include "sewing/execution/swc/swc_main_drive_composition.h"
 #include "sewing/execution/swc/swc_needle_position_x_observer.h"
 #include "sewing/execution/swc/swc_sewing_worker_dual_layer_coords.h"
+#include "serialization/seri/text_file.h"
 #include "support/assertion_catcher.h"
+#include "support/data_root.h"
+#include "support/real_persistence.h"
 
 namespace {
 
@@ -658,6 +661,76 @@ TEST_F(SewingController, TheUnsupportedThreadCutterOverrideTracesAndAsserts) {
   EXPECT_TRUE(traced(
       "CSewingController::overrideSecuringStitchesForImmediatelyBeforeThreadCutter()  no handler "
       "available"));
+}
+
+// --- reading the stored configuration ---
+
+class SewingControllerConfiguration : public swctest::SewingControllerFixture {
+ protected:
+  void SetUp() override {
+    SewingControllerFixture::SetUp();
+    root_ = std::make_unique<vyxtest::CDataRoot>();
+    persistence_ = std::make_unique<vyxtest::CRealPersistence>();
+    persistence_->writeCatalog(40, "SWC::CSWCCONFIGURATION", "SwcConfiguration.oba",
+                               "SwcConfiguration");
+  }
+  void TearDown() override {
+    onSwc([&] { controller_.reset(); });
+    persistence_.reset();
+    root_.reset();
+    SewingControllerFixture::TearDown();
+  }
+  // The stored object: the defaults with one line changed.
+  void storeImport(const std::string& from, const std::string& to) {
+    {
+      SWC::CSwcConfiguration defaults;
+      SERI::CTextFileOutput out("SwcConfiguration1.xml", 2);
+      out.doWriteObject(defaults);
+    }
+    std::string text = root_->read("SwcConfiguration1.xml");
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    root_->write("SwcConfiguration1.xml", text);
+  }
+  bool read() {
+    bool result = true;
+    onSwc([&] { result = controller_->readConfiguration(); });
+    return result;
+  }
+
+  std::unique_ptr<vyxtest::CDataRoot> root_;
+  std::unique_ptr<vyxtest::CRealPersistence> persistence_;
+};
+
+constexpr const char* kUnreadable =
+    "CSewingController::readConfiguration()  \"SWC::CSwcConfiguration\" could not be read";
+
+TEST_F(SewingControllerConfiguration, TheStoredValuesReachTheControllerAndItsQueue) {
+  storeImport("<NotificationTimeOutMsgParameterChangedQueue>333 ",
+              "<NotificationTimeOutMsgParameterChangedQueue>250 ");
+  persistence_->start();
+  make();
+  read();
+  EXPECT_FALSE(traced(kUnreadable));
+  EXPECT_EQ(controller_->getItsCSwcConfiguration()->getNotificationTimeOutMsgParameterChangedQueue(),
+            250);
+  EXPECT_EQ(controller_->getItsCSwcMsgParameterChangedQueue()->getPeriod(), 250);
+}
+
+TEST_F(SewingControllerConfiguration, AnUnreadableObjectFailsThePhaseWithATraceNamingIt) {
+  storeImport("<BackSteppingHistorySize>100 ", "<BackSteppingHistorySize>many ");
+  persistence_->start();
+  make();
+  EXPECT_FALSE(read());
+  EXPECT_TRUE(traced(kUnreadable));
+}
+
+TEST_F(SewingControllerConfiguration, WithoutPersistenceThePhaseFailsWithTheSameTrace) {
+  make();
+  EXPECT_FALSE(read());
+  EXPECT_TRUE(traced(kUnreadable));
+  EXPECT_EQ(controller_->getItsCSwcMsgParameterChangedQueue()->getPeriod(), 333);
 }
 
 }  // namespace
