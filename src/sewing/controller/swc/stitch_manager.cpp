@@ -317,11 +317,11 @@ bool CStitchManager::saveCombination(const SDDI::TCatalogWriterPtr& writer) {
   return sewingProcessor != nullptr && sewingProcessor->saveCombination(writer);
 }
 
-void CStitchManager::resetStitchSettings(std::int32_t layer, bool value) {
+void CStitchManager::resetStitchSettings(std::int32_t layer, std::int32_t value) {
   USPI::IUniversalSewingProcessor* sewingProcessor = processor();
   if (sewingProcessor == nullptr) return;
   if (!itsISewingController->isMainDriveRunning()) itsISewingController->setNeedleBarRangeFitted(false);
-  sewingProcessor->clearParameterLayer(layer, value, -1);
+  sewingProcessor->clearParameterLayer(layer, value != 0, -1);
   itsISewingController->setRestrictedRangeX(
       PARI::getLastParameterChanged(PARI::VYX_ALLOWED_NEEDLE_BAR_RANGE));
   itsISewingController->updateRestrictedRangeX(false);

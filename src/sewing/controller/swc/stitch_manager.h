@@ -53,6 +53,9 @@ class CStitchManager : public TCSI::CObservableReactive {
   CStitchManager(const CStitchManager&) = delete;
   CStitchManager& operator=(const CStitchManager&) = delete;
 
+  // The operations the bus client, the snapshot and the sewing modes call
+  // are virtual as well, so that their tests can record them.
+
   // Rewinds the processor to the element (traced shared rewind).
   virtual void rewind(std::int32_t pattern, std::int32_t segment, std::int32_t action);
   virtual ISewingController* getItsISewingController() const;
@@ -64,27 +67,28 @@ class CStitchManager : public TCSI::CObservableReactive {
   // ---- changes of the stitch program (bus client) ----
   // Loads the combination, rewinds to its length-control pattern; answers
   // the processor's result. Does not enter editing.
-  bool loadNewCombination(const SDDI::TCatalogReaderPtr& aCombinationReader);
-  void loadAndInsertPattern(const SDDI::TCatalogReaderPtr& aCombinationReader,
+  virtual bool loadNewCombination(const SDDI::TCatalogReaderPtr& aCombinationReader);
+  virtual void loadAndInsertPattern(const SDDI::TCatalogReaderPtr& aCombinationReader,
                             std::int32_t aPatternIdx, ISewingController* aTheSewingController);
-  void loadCombinationAndReplacePattern(const SDDI::TCatalogReaderPtr& aCombinationReader,
+  virtual void loadCombinationAndReplacePattern(const SDDI::TCatalogReaderPtr& aCombinationReader,
                                         std::int32_t patternIndex,
                                         ISewingController* aTheSewingController);
   // Refused (traced) while the machine runs.
-  void removePatternFromCombination(std::int32_t patternIndex,
+  virtual void removePatternFromCombination(std::int32_t patternIndex,
                                     ISewingController* aTheSewingController);
-  void rewindToStart();
-  bool saveCombination(const SDDI::TCatalogWriterPtr& writer);
-  // Clears the layer, refreshes the restricted range and turns a replay
-  // length-control mode back into its recording mode.
-  void resetStitchSettings(std::int32_t layer, bool value);
-  std::int32_t storeCombinationSettings();
-  void saveSettings();
+  virtual void rewindToStart();
+  virtual bool saveCombination(const SDDI::TCatalogWriterPtr& writer);
+  // Clears the layer (`value` not 0: the current pattern only), refreshes
+  // the restricted range and turns a replay length-control mode back into
+  // its recording mode.
+  virtual void resetStitchSettings(std::int32_t layer, std::int32_t value);
+  virtual std::int32_t storeCombinationSettings();
+  virtual void saveSettings();
 
   // ---- called by the sewing controller and other parts ----
   // False for no parameter; else enters editing and answers the processor.
   bool applyConnectingStitches(const PARI::TParameterConstPtr& parameter);
-  void quitEditing();
+  virtual void quitEditing();
   void toSwcQuitEditing();
   // Queued or synchronous, as the configuration's
   // "UseEventsForNotifyImmediatelyBeforeStart" says.
@@ -99,9 +103,9 @@ class CStitchManager : public TCSI::CObservableReactive {
   bool isDeselected() const noexcept { return myDeselected; }
   bool isEditing() const noexcept { return myEditing; }
   bool isCombinationEmpty();
-  std::uint16_t getCombinationObjectId();
-  bool getCombinationTitle(std::string& title);
-  void exportSewnStitches(bool flag);
+  virtual std::uint16_t getCombinationObjectId();
+  virtual bool getCombinationTitle(std::string& title);
+  virtual void exportSewnStitches(bool flag);
   void notifyModeChanged();
   void reapplyCombinationMode();
   // From the last published SEW_COMBINATION_REWIND_IMPLIZIT_MODE.

@@ -127,7 +127,10 @@ TEST(SewingControllerCB, AParameterIsPublishedAndNothingIsNotPublished) {
   CSewingControllerCB callback(&controller);
   const PARI::TParameterConstPtr parameter(
       new PARI::CParameter(PARI::SEW_TIE_UP_STITCHES, new PARI::CVariant(std::int32_t{1})));
-  EXPECT_CALL(controller, publishParameter(parameter));
+  EXPECT_CALL(controller, publishParameter(_))
+      .WillOnce([&](const PARI::TParameterConstPtr& published) {
+        EXPECT_EQ(published.get(), parameter.get());
+      });
   callback.publishParameter(parameter);
   callback.publishParameter(PARI::TParameterConstPtr());
 }

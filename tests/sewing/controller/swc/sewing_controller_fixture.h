@@ -27,6 +27,7 @@
 #include "stitchprogram/supply/uspi/universal_sewing_processor_mgr.h"
 #include "support/string_log.h"
 #include "support/system_runtime.h"
+#include "system/thm/thread_mgr.h"
 #include "support/universal_sewing_processor_mock.h"
 
 namespace swctest {
@@ -85,20 +86,24 @@ class SewingControllerFixture : public paritest::ParameterChannels {
     resetProcessWideState();
     lines_ = std::make_unique<vyxtest::CLineCapture>();
     SWC::traceSource().setLevel(TCSI::eTraceInfo);
-    swc_ = &thread("SWC", 13);
+    // The manager owns the controller's thread ("SWC").
+    manager_ = std::make_unique<SWC::CSewingControllerMGR>();
+    THM::CThreadMgr::instance().registerThreadOwner(manager_.get());
+    swcRunner_ = std::make_unique<vyxtest::CRunner>(manager_->getThread());
+    swc_ = swcRunner_.get();
     changed_ = makeOn<CChangedWatcher>(thread("GUI", 20));
     requests_ = makeOn<CRequestWatcher>(thread("PAR", 21));
     MSGI::startMessageDelivery();
     processor_ = std::make_unique<TProcessor>();
     USPI::IUniversalSewingProcessorMGR::setInstance(new CProcessorMGR(processor_.get()));
-    manager_ = std::make_unique<SWC::CSewingControllerMGR>();
-    manager_->setThread(swc_->getReactiveThread());
     stitchManager_ = makeOn<SWC::CStitchManager>(*swc_, swc_->getReactiveThread());
   }
 
   void TearDown() override {
     swc_->run([&] { controller_.reset(); });
     swc_->run([&] { stitchManager_.reset(); });
+    oxf::VirtualClock::drain();
+    swcRunner_.reset();
     manager_.reset();
     USPI::IUniversalSewingProcessorMGR::destroyInstance();
     processor_.reset();
@@ -141,6 +146,7 @@ class SewingControllerFixture : public paritest::ParameterChannels {
   bool traced(const std::string& text) { return lines_->has(text); }
   std::vector<std::string> tracedLines() { return lines_->lines(); }
 
+  std::unique_ptr<vyxtest::CRunner> swcRunner_;
   vyxtest::CRunner* swc_ = nullptr;
   std::unique_ptr<TProcessor> processor_;
   std::unique_ptr<SWC::CSewingControllerMGR> manager_;

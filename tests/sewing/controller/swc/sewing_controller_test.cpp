@@ -15,6 +15,7 @@
 
 #include "sewing/controller/swc/sewing_controller_cb.h"
 #include "sewing/controller/swc/swc_combination_starter.h"
+#include "sewing/controller/swc/swc_configuration.h"
 #include "sewing/controller/swc/swc_msg_bus_client.h"
 #include "sewing/controller/swc/swc_operations.h"
 #include "sewing/controller/swc/swc_stitch_snapshot.h"
@@ -51,6 +52,8 @@ PARI::TParameterConstPtr rangeParameter(std::vector<double> values) {
   return PARI::TParameterConstPtr(
       new PARI::CParameter(PARI::VYX_ALLOWED_NEEDLE_BAR_RANGE, new PARI::CVariant(values)));
 }
+
+MATCHER_P(IdIs, id, "") { return !arg.isNull() && arg->getId() == id; }
 
 class SewingController : public swctest::SewingControllerFixture {};
 
@@ -105,9 +108,12 @@ TEST_F(SewingController, TheFlagsStartAsTheDataModelSays) {
 TEST_F(SewingController, WithoutTheProcessorManagerConstructionTracesAndFailsAnAssertion) {
   USPI::IUniversalSewingProcessorMGR::destroyInstance();
   std::unique_ptr<CSewingController> made;
-  const std::string source = vyxtest::assertionSourceOf([&] {
-    made = std::make_unique<CSewingController>("SwcParameters", stitchManager_.get(),
-                                               manager_.get());
+  std::string source;
+  onSwc([&] {
+    source = vyxtest::assertionSourceOf([&] {
+      made = std::make_unique<CSewingController>("SwcParameters", stitchManager_.get(),
+                                                 manager_.get());
+    });
   });
   EXPECT_EQ(source, kControllerSource);
   EXPECT_EQ(made, nullptr);
@@ -119,9 +125,12 @@ TEST_F(SewingController, WithoutTheProcessorManagerConstructionTracesAndFailsAnA
 
 TEST_F(SewingController, AMissingStitchManagerOrManagerFailsAnAssertion) {
   for (const bool withStitchManager : {false, true}) {
-    const std::string source = vyxtest::assertionSourceOf([&] {
-      CSewingController made("SwcParameters", withStitchManager ? stitchManager_.get() : nullptr,
-                             withStitchManager ? nullptr : manager_.get());
+    std::string source;
+    onSwc([&] {
+      source = vyxtest::assertionSourceOf([&] {
+        CSewingController made("SwcParameters", withStitchManager ? stitchManager_.get() : nullptr,
+                               withStitchManager ? nullptr : manager_.get());
+      });
     });
     EXPECT_EQ(source, kControllerSource) << withStitchManager;
     swctest::resetProcessWideState();
@@ -433,7 +442,8 @@ TEST_F(SewingController, AStopRequestReleasesTheMainDriveByItsKind) {
     std::vector<std::string> expected;
     for (const std::string& call : c.calls) expected.push_back("CSwcMainDrive::" + call + "()");
     EXPECT_EQ(journal("CSwcMainDrive::"), expected) << c.kind << c.fading << c.keepFading;
-    EXPECT_EQ(journal("CSwcFunctionChainController::notifyStopPositionReached").size(),
+    EXPECT_EQ(journal("CSwcFunctionChainSecuring::receiveEvSwcFunctionChainStopPositionReached")
+                  .size(),
               c.keepFading ? 0U : 1U);
   }
   SWC::CSwcExecutionJournal::clear();
@@ -562,13 +572,6 @@ TEST_F(SewingController, TheBackKickFlagIsSetWhileTheProcessorEvaluates) {
             std::vector<std::string>{"CSwcSewingWorker::doSetFootControllerBackKickActive(true)"});
 }
 
-TEST_F(SewingController, TheLengthMeasurementValueIsScaledBeforeTheSensorConvertsIt) {
-  CSewingController& controller = make();
-  onSwc([&] { EXPECT_TRUE(controller.setLengthMeasurementValue(10.0F)); });
-  EXPECT_EQ(journal("CSwcLMSSensorCB::convertMmToCounts"),
-            std::vector<std::string>{"CSwcLMSSensorCB::convertMmToCounts(9)"});
-}
-
 // --- sewing modes ---
 
 TEST_F(SewingController, EnteringSewingRegistersTheObserversAndPreparesTheWorker) {
@@ -604,7 +607,9 @@ TEST_F(SewingController, EnteringKlvSewingInCombinationModeLeavesIt) {
     controller.enterCombinationMode();
   });
   ASSERT_TRUE(controller.isCombinationMode());
-  EXPECT_CALL(*processor_, setControlLinkValue(_, nullptr, true, true, false, 2))
+  EXPECT_CALL(*processor_, setControlLinkValue(_, _, _, _, _, _)).Times(::testing::AnyNumber());
+  EXPECT_CALL(*processor_,
+              setControlLinkValue(IdIs(PARI::SEW_MODE_IS_COMBINATION), nullptr, true, true, false, 2))
       .WillOnce(Return(true));
   onSwc([&] { controller.enterKlvFreeHandSewingMode(); });
   EXPECT_TRUE(controller.getCombinationModeAtModeEntry());

@@ -308,7 +308,7 @@ TEST_F(StitchManager, ResettingStitchSettingsTurnsAReplayModeBackIntoRecording) 
           set = parameter->getValue(PARI::TEMP, true)->getLong();
           return true;
         });
-    manager.resetStitchSettings(PARI::TEMP, true);
+    manager.resetStitchSettings(PARI::TEMP, 1);
     EXPECT_EQ(set, c.recording) << c.mode << " " << c.feature;
     ::testing::Mock::VerifyAndClearExpectations(&processor);
   }
@@ -328,7 +328,7 @@ TEST_F(StitchManager, ResettingStitchSettingsClearsTheLayerAndRefreshesTheRestri
                                 }))));
     EXPECT_CALL(controller, updateRestrictedRangeX(false));
     EXPECT_CALL(controller, setMsgBusClientFlag(false));
-    manager.resetStitchSettings(1, false);
+    manager.resetStitchSettings(1, 0);
     ::testing::Mock::VerifyAndClearExpectations(&controller);
     ::testing::Mock::VerifyAndClearExpectations(&processor);
   }
