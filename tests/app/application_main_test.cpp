@@ -1,17 +1,21 @@
 // The subsystem managers of the start-up order, run through the whole life
-// cycle on virtual time: the machine control asks for Sewing and ends the run
-// on the user's stop request.
+// cycle on virtual time over a data root holding the factory data and the
+// sewing processor's services as the entry makes them: the machine control
+// asks for Sewing and ends the run on the user's stop request.
 #include "app/application_main.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "machine/mac/machine_controller_mgr.h"
 #include "platform/oxf/om_os_thread.h"
+#include "stitchprogram/supply/rez/rez_manager.h"
+#include "stitchprogram/supply/rez/universal_sewing_processor.h"
 #include "support/data_root.h"
 #include "support/system_runtime.h"
 #include "system/sym/sub_system_runner.h"
@@ -33,6 +37,9 @@ class StartUpOrder : public vyxtest::SystemRuntime {
   void SetUp() override {
     SystemRuntime::SetUp();
     root_ = std::make_unique<vyxtest::CDataRoot>();
+    std::filesystem::copy(VYX_FACTORY_DIR, root_->path(), std::filesystem::copy_options::recursive);
+    USPI::IUniversalSewingProcessorMGR::setInstance(new REZ::CUniversalSewingProcessorMGR());
+    (void)REZ::CRezManager::instance();
     capture_ = std::make_unique<vyxtest::CLineCapture>();
     SYM::symTrace().setLevel(TCSI::eTraceInfo);
     gStartedNotices = 0;
@@ -45,6 +52,8 @@ class StartUpOrder : public vyxtest::SystemRuntime {
   void TearDown() override {
     if (entry_) entry_->join();
     delete traceControl_;
+    USPI::IUniversalSewingProcessorMGR::destroyInstance();
+    REZ::CRezManager::destroyInstance();
     root_.reset();
     MAC::CMachineControllerMGR::setStartedNotice(nullptr);
     SystemRuntime::TearDown();

@@ -31,7 +31,7 @@ class OMThread;
 
 namespace SWC {
 
-class CSewingController;
+class ISewingController;
 class CSewingControllerMGR;
 class CStitchManager;
 class CSwcMode;
@@ -64,6 +64,11 @@ class CSwcModeChanger : public TCSI::CObservableReactive {
   // nothing.
   CSwcModeChanger(const std::string& name, CStitchManager* stitchManager,
                   CSewingControllerMGR* manager, oxf::OMThread* thread);
+  // The same with the given controller, which it then owns, instead of a
+  // new CSewingController (a controller double in tests).
+  CSwcModeChanger(const std::string& name, CStitchManager* stitchManager,
+                  CSewingControllerMGR* manager, oxf::OMThread* thread,
+                  ISewingController* sewingController);
   // Cleans the controller up when one is there and deletes the modes; the
   // controller and the stitch manager go only with `releaseObjects`, or here
   // when the statechart never got that far.
@@ -98,7 +103,7 @@ class CSwcModeChanger : public TCSI::CObservableReactive {
   bool isSewingSilent() const noexcept { return mySewingSilent.load(); }
 
   // Read access for the manager and for tests.
-  CSewingController* getItsCSewingController() const noexcept { return itsCSewingController; }
+  ISewingController* getItsCSewingController() const noexcept { return itsCSewingController; }
   CStitchManager* getItsCStitchManager() const noexcept { return itsCStitchManager; }
   CSwcMode* getItsCurrentSwcMode() const noexcept { return itsCurrentSwcMode; }
   CSwcMode* getItsCSwcModeRegularSewing() const noexcept { return itsCSwcModeRegularSewing.get(); }
@@ -114,6 +119,10 @@ class CSwcModeChanger : public TCSI::CObservableReactive {
   bool getImmediatelyBeforeStartWasRegistered() const noexcept {
     return myImmediatelyBeforeStartWasRegistered;
   }
+
+  // The full name of the innermost active state ("CSwcModeChanger_sewingWorking"),
+  // "" before the start and after the end; any thread may ask.
+  const char* getActiveLeafName() const noexcept;
 
   oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override;
 
@@ -169,7 +178,8 @@ class CSwcModeChanger : public TCSI::CObservableReactive {
   std::int32_t myRunMode = kNoRunMode;
   std::int32_t mySubMode = 0;
   CStitchManager* itsCStitchManager = nullptr;
-  CSewingController* itsCSewingController = nullptr;
+  // A CSewingController, reached through its interface.
+  ISewingController* itsCSewingController = nullptr;
   std::unique_ptr<CSwcMode> itsCSwcModeRegularSewing;
   std::unique_ptr<CSwcMode> itsCSwcModeServiceBalanceAdjustmentSewing;
   std::unique_ptr<CSwcMode> itsCSwcModeKlvSewing;
