@@ -3,12 +3,15 @@
 // combination id, empty combinations and ones without patterns),
 // deselecting, the pattern offsets kept over a layer clear, the mode
 // switches, which elongation procedure the model and welcome text let run,
-// removing a pattern with its connector, and the snapshot after a removal.
+// removing a pattern with its connector, the snapshot after a removal, and
+// the connecting stitches a pattern move brings in or updates.
 #include "stitchprogram/supply/rez/rez2003_stitch_manager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -656,46 +659,239 @@ TEST_F(StoredSettingsReset, AFailedDeleteAnswersFalseInsteadOfWaitingForEver) {
   EXPECT_FALSE(manager->resetStoredStreams("NoSuchClass"));
 }
 
-// ---- from the facade to the processor ----
+// ---- with a "Utility" device of the test's own ----
 
-// The process's facade with its real components over the registry's
-// processor, and a "Utility" device of the test's own holding the regular
-// tie-up stitch.
-class FacadeThroughStitchManager : public vyxtest::SystemRuntime {
+// The system runtime with a "Utility" device whose one entry holds the
+// utility stitch of a type, and the exception manager's warnings.
+class UtilityDeviceRuntime : public vyxtest::SystemRuntime {
  protected:
   void SetUp() override {
     SystemRuntime::SetUp();
     SYM::TManagerSlot<EXMI::IExmMGR>::keep(&exm, "test");
     SDDI::IDeviceMGR::install(new SDD::CDeviceMGR());
+  }
+  void TearDown() override {
+    REZ::CRezManager::destroyInstance();
+    if (device != nullptr) {
+      SDDI::IDeviceMGR::getInstance()->unregisterDevice(device);
+      oxf::VirtualClock::drain();
+    }
+    SDDI::IDeviceMGR::uninstall();
+    if (device != nullptr) device->release();
+    root = {};
+    SYM::TManagerSlot<EXMI::IExmMGR>::clear(&exm);
+    SystemRuntime::TearDown();
+  }
+  // The device, registered, with the entry "U<type>" reading what the
+  // function makes.
+  void registerUtilityDevice(std::int32_t type, std::function<TElementPtr()> program) {
     root = SDDI::TCatalogFolderPtr(new PCC::CCatalogFolder("\\", nullptr, children));
-    auto* entry = new PCC::CCatalogEntry("U43", root.get());
-    entry->setProperty(reztest::longParameter(PARI::SEW_PATTERN_TYPE, 43));
+    auto* entry = new PCC::CCatalogEntry("U" + std::to_string(type), root.get());
+    entry->setProperty(reztest::longParameter(PARI::SEW_PATTERN_TYPE, type));
     children->add(entry);
     device = new vyxtest::CFakeProvider(REZ::CSwcUtilityStitches::kUtilityDevice, deviceLog);
     device->addRef();
     device->setRoot(root);
-    device->setReaders([](const PCC::CCatalogEntry&) {
-      return suppliertest::readerOf(reztest::newRealCombination({{{{0.0F, 0.0F}, {0.0F, 1.0F}}}}));
+    device->setReaders([program = std::move(program)](const PCC::CCatalogEntry&) {
+      return suppliertest::readerOf(program());
     });
     ASSERT_TRUE(SDDI::IDeviceMGR::getInstance()->registerDevice(device));
     oxf::VirtualClock::drain();
     // Only the elongation-and-density procedure runs.
     supplytest::publish(PARI::TParameterPtr(
         new PARI::CParameter(PARI::VYX_WELCOME_TEXT, new PARI::CVariant("$BRAVEFJORD$"))));
+  }
+
+  TTexts exceptions;
+  vyxtest::CExmMGRDouble exm{[this](EXMI::IException& e) { exceptions.push_back(e.getText()); }};
+  vyxtest::CStringLog deviceLog;
+  vyxtest::CGivenChildren* children = new vyxtest::CGivenChildren;
+  SDDI::TCatalogFolderPtr root;
+  vyxtest::CFakeProvider* device = nullptr;
+};
+
+// ---- connecting stitches ----
+
+// Combination mode over the processor double, with a "Utility" device of the
+// test's own whose connecting stitch is loaded: a pattern "C" whose segment
+// counts its length.
+class PatternMoves : public UtilityDeviceRuntime {
+ protected:
+  struct SMove {
+    std::int32_t id;
+    std::int32_t offset;
+  };
+
+  void SetUp() override {
+    UtilityDeviceRuntime::SetUp();
+    registerUtilityDevice(44, [] {
+      const TElementPtr connecting = newPattern("C");
+      connecting->setProperty(reztest::longParameter(PARI::SEW_PATTERN_TYPE, 44));
+      connecting->getChild(0)->setProperty(
+          reztest::floatParameter(PARI::SEW_MM_COUNTER_AMOUNT, 0.0F, 0.0F, 100.0F));
+      return newProgram({connecting}, "U44");
+    });
+    processor.patternIndexLink = true;
+    holder.setItsIUniversalSewingProcessorUserCB(&controller);
+    manager = std::make_unique<CRez2003StitchManager>(&holder);
+    manager->switchToCombinationMode();
+    ASSERT_FALSE(manager->getUtilityStitches().getConnectingStitch().isNull());
+    exceptions.clear();  // the other utility stitches are missing on purpose
+  }
+  void TearDown() override {
+    manager.reset();
+    UtilityDeviceRuntime::TearDown();
+  }
+
+  static TElementPtr combination() {
+    return REZ::CRezManager::instance()->getElementTreeEditor()->getCombination();
+  }
+  // Only the titled patterns, each at its regular place, selected with the
+  // current pattern at the index; what was observed so far is forgotten.
+  void load(const std::vector<std::string>& titles, std::int32_t current) {
+    while (combination()->getChildCount() > 0) {
+      (void)combination()->removeChild(combination()->getChild(0));
+    }
+    for (const std::string& title : titles) {
+      const TElementPtr pattern = newPattern(title);
+      pattern->setProperty(reztest::longParameter(PARI::SEW_CHANGE_PATTERN_OFFSET_X, 0));
+      pattern->setProperty(reztest::longParameter(PARI::SEW_CHANGE_PATTERN_OFFSET_Y, 0));
+      combination()->addChild(pattern);
+    }
+    ASSERT_TRUE(manager->reselect(combination()));
+    at(current);
+  }
+  // The processor stands on the pattern; nothing observed so far counts.
+  void at(std::int32_t pattern) {
+    processor.position.pattern = pattern;
+    processor.position.segment = 0;
+    processor.position.action = 0;
+    controller.calls.clear();
+    processor.combinationsSet.clear();
+    processor.rewinds.clear();
+  }
+  bool move(const SMove& m) {
+    return manager->applyConnectingStitches(PARI::TParameterConstPtr(suppliertest::withTemp(
+        reztest::longParameter(m.id, 0), new PARI::CVariant(m.offset))));
+  }
+  // The length (mm) the connector at the index bridges.
+  static double lengthOf(std::int32_t index) {
+    return combination()
+        ->getChild(index)
+        ->getChild(0)
+        ->getProperty(PARI::SEW_MM_COUNTER_AMOUNT)
+        ->getValue(PARI::TEMP, true)
+        ->getFloat();
+  }
+
+  supplytest::CFreshSupplyState fresh;
+  supplytest::CProcessorDouble processor;
+  CControllerLog controller;
+  REZ::CUniversalSewingProcessorCB holder;
+  std::unique_ptr<CRez2003StitchManager> manager;
+};
+
+TEST_F(PatternMoves, AMoveThatAddsConnectorsReselectsAndRewindsToThePatternsNewIndex) {
+  struct SCase {
+    std::array<const char*, 3> titles;  // null: no pattern
+    std::int32_t current;
+    SMove move;
+    std::array<const char*, 5> after;
+    std::int32_t target;     // where the moved pattern stands now
+    std::int32_t connector;  // the connector in front of it
+    double length;
+  };
+  constexpr std::array<SCase, 3> kCases{{
+      // A connector in front of and one behind the moved pattern.
+      {{"A", "B", nullptr}, 1, {PARI::SEW_CHANGE_PATTERN_OFFSET_X, 1500},
+       {"A", "C", "B", "C", nullptr}, 2, 1, 1.5},
+      {{"A", "B", "D"}, 1, {PARI::SEW_CHANGE_PATTERN_OFFSET_Y, -700},
+       {"A", "C", "B", "C", "D"}, 2, 1, 0.7},
+      // The connector in front of the first pattern closes the combination.
+      {{"A", "B", "D"}, 0, {PARI::SEW_CHANGE_PATTERN_OFFSET_X, 2000},
+       {"A", "C", "B", "D", "C"}, 0, 4, 2.0},
+  }};
+  for (const SCase& c : kCases) {
+    std::vector<std::string> titles;
+    for (const char* title : c.titles) {
+      if (title != nullptr) titles.emplace_back(title);
+    }
+    load(titles, c.current);
+    TTexts expected;
+    for (const char* title : c.after) {
+      if (title != nullptr) expected.emplace_back(title);
+    }
+    const std::string row = "moving " + titles[static_cast<std::size_t>(c.current)] + " of " +
+                            std::to_string(titles.size());
+
+    EXPECT_FALSE(move(c.move)) << row << ": the editor's answer";
+    EXPECT_EQ(titlesOf(combination()), expected) << row;
+    EXPECT_NEAR(lengthOf(c.connector), c.length, 1e-6) << row;
+    ASSERT_EQ(processor.combinationsSet.size(), 1u) << row << ": selected again";
+    EXPECT_EQ(processor.combinationsSet[0].get(), combination().get()) << row;
+    EXPECT_EQ(titlesOf(processor.combination), expected) << row;
+    EXPECT_EQ(controller.count("notifyCombinationSelected 0"), 1) << row;
+    EXPECT_TRUE(std::none_of(controller.calls.begin(), controller.calls.end(),
+                             [](const std::string& call) {
+                               return call.rfind("updateStitchSnapShotFromPattern", 0) == 0 ||
+                                      call.rfind("stretchStitchSnapShot", 0) == 0;
+                             }))
+        << row << ": the new selection redraws everything";
+    ASSERT_FALSE(processor.rewinds.empty()) << row;
+    EXPECT_EQ(processor.rewinds.back(), (std::vector<std::int32_t>{c.target, -1, -1})) << row;
+  }
+  EXPECT_TRUE(exceptions.empty()) << "the connecting stitch is there";
+}
+
+TEST_F(PatternMoves, MovingAgainRedrawsTheConnectorsPatternsWithoutReselecting) {
+  load({"A", "B"}, 1);
+  (void)move({PARI::SEW_CHANGE_PATTERN_OFFSET_X, 1500});
+  ASSERT_EQ(titlesOf(combination()), (TTexts{"A", "C", "B", "C"}));
+  at(2);
+
+  EXPECT_FALSE(move({PARI::SEW_CHANGE_PATTERN_OFFSET_X, 2500}));
+  EXPECT_EQ(controller.take(),
+            (TTexts{"updateStitchSnapShotFromPattern 1", "stretchStitchSnapShot -1 1.000000",
+                    "updateStitchSnapShotFromPattern 3", "stretchStitchSnapShot -1 1.000000"}));
+  EXPECT_EQ(titlesOf(combination()), (TTexts{"A", "C", "B", "C"}));
+  EXPECT_NEAR(lengthOf(1), 2.5, 1e-6) << "the connector bridges the new offset";
+  EXPECT_TRUE(processor.combinationsSet.empty());
+  EXPECT_TRUE(processor.rewinds.empty());
+}
+
+TEST_F(PatternMoves, AParameterWithoutAValueChangesNothing) {
+  load({"A", "B"}, 1);
+  const std::array<PARI::TParameterConstPtr, 2> empties{
+      PARI::TParameterConstPtr(),
+      PARI::TParameterConstPtr(new PARI::CParameter(PARI::SEW_CHANGE_PATTERN_OFFSET_X))};
+  for (const PARI::TParameterConstPtr& empty : empties) {
+    EXPECT_FALSE(manager->applyConnectingStitches(empty));
+    EXPECT_EQ(titlesOf(combination()), (TTexts{"A", "B"}));
+    EXPECT_TRUE(controller.calls.empty());
+    EXPECT_TRUE(processor.combinationsSet.empty());
+    EXPECT_TRUE(processor.rewinds.empty());
+  }
+}
+
+// ---- from the facade to the processor ----
+
+// The process's facade with its real components over the registry's
+// processor, and a "Utility" device of the test's own holding the regular
+// tie-up stitch.
+class FacadeThroughStitchManager : public UtilityDeviceRuntime {
+ protected:
+  void SetUp() override {
+    UtilityDeviceRuntime::SetUp();
+    registerUtilityDevice(43, [] {
+      return reztest::newRealCombination({{{{0.0F, 0.0F}, {0.0F, 1.0F}}}});
+    });
     manager = std::make_unique<REZ::CUniversalSewingProcessorMGR>();
     facade = manager->getUniversalSewingProcessor();
     facade->setItsIUniversalSewingProcessorUserCB(&controller);
   }
   void TearDown() override {
     manager.reset();
-    REZ::CRezManager::destroyInstance();
-    SDDI::IDeviceMGR::getInstance()->unregisterDevice(device);
-    oxf::VirtualClock::drain();
-    SDDI::IDeviceMGR::uninstall();
-    device->release();
-    root = {};
-    SYM::TManagerSlot<EXMI::IExmMGR>::clear(&exm);
-    SystemRuntime::TearDown();
+    UtilityDeviceRuntime::TearDown();
   }
   // The feeds of the next stitches the facade hands out.
   std::vector<double> supplyFeeds(int count) {
@@ -708,12 +904,6 @@ class FacadeThroughStitchManager : public vyxtest::SystemRuntime {
     return feeds;
   }
 
-  TTexts exceptions;
-  vyxtest::CExmMGRDouble exm{[this](EXMI::IException& e) { exceptions.push_back(e.getText()); }};
-  vyxtest::CStringLog deviceLog;
-  vyxtest::CGivenChildren* children = new vyxtest::CGivenChildren;
-  SDDI::TCatalogFolderPtr root;
-  vyxtest::CFakeProvider* device = nullptr;
   supplytest::CFreshSupplyState fresh;
   CControllerLog controller;
   std::unique_ptr<REZ::CUniversalSewingProcessorMGR> manager;
