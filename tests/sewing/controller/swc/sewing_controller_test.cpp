@@ -30,6 +30,7 @@
 #include "serialization/seri/text_file.h"
 #include "support/assertion_catcher.h"
 #include "support/data_root.h"
+#include "support/msg_bus_runtime.h"
 #include "support/real_persistence.h"
 
 namespace {
@@ -666,6 +667,206 @@ TEST_F(SewingController, TheUnsupportedThreadCutterOverrideTracesAndAsserts) {
   EXPECT_TRUE(traced(
       "CSewingController::overrideSecuringStitchesForImmediatelyBeforeThreadCutter()  no handler "
       "available"));
+}
+
+// --- decisions: tolerances, sideway motion, thread tension, securing ---
+
+TEST_F(SewingController, TheRestrictedRangeTolerancesAddTheAxisStepSize) {
+  struct SCase {
+    std::int32_t lowerSteps;
+    std::int32_t upperSteps;
+    float lowerMm;
+    float upperMm;
+    double expected;
+  };
+  static constexpr std::array<SCase, 3> kCases{{{0, 0, -5.0F, 5.0F, 0.1},
+                                                {0, 50, -5.0F, 5.0F, 0.2},
+                                                {-10, 10, -1.0F, 1.0F, 0.1}}};
+  CSewingController& controller = make();
+  for (const SCase& c : kCases) {
+    controller.getItsCSwcSewingWorker()->getNeedlePositionXAxis()->setValueRange(
+        c.lowerSteps, c.upperSteps, c.lowerMm, c.upperMm);
+    controller.getItsCSwcSewingWorker()->getFabricFeedYAxis()->setValueRange(
+        c.lowerSteps, c.upperSteps, c.lowerMm, c.upperMm);
+    EXPECT_NEAR(controller.getRestrictedRangeXTolerance(), c.expected, 1e-6) << c.upperSteps;
+    EXPECT_NEAR(controller.getRestrictedRangeYTolerance(), c.expected, 1e-6) << c.upperSteps;
+  }
+}
+
+TEST_F(SewingController, SidewayMotionIsDecidedFromTheAngleTheStateOutputAndTheBalance) {
+  struct SCase {
+    bool combinationMotion;
+    float angle;
+    bool stateOutput;
+    float balance;
+    bool value;
+    bool told;
+    const char* publishedValue;  // "" when nothing is published
+  };
+  static constexpr std::array<SCase, 6> kCases{{{true, 45.0F, false, 0.0F, false, true, ""},
+                                                {false, 45.0F, false, 0.0F, false, true, "1 "},
+                                                {false, 0.0F, true, 0.0F, false, true, ""},
+                                                {false, 0.0F, false, 0.0F, true, true, "0 "},
+                                                {false, 0.0F, false, 0.0F, false, false, "0 "},
+                                                {false, 0.0F, false, 1.5F, false, true, "0 "}}};
+  CSewingController& controller = make();
+  for (const SCase& c : kCases) {
+    ON_CALL(*processor_, combinationHasSidewaysMotion()).WillByDefault(Return(c.combinationMotion));
+    controlLink(PARI::SEW_PATTERN_ORIENTATION_ANGLE,
+                floatParameter(PARI::SEW_PATTERN_ORIENTATION_ANGLE, c.angle));
+    controlLink(PARI::SEW_BALANCE_X, floatParameter(PARI::SEW_BALANCE_X, c.balance));
+    ON_CALL(*processor_, getStateOutputParameter(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION, -1, -1, -1))
+        .WillByDefault(Return(PARI::TParameterPtr(new PARI::CParameter(
+            PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION, new PARI::CVariant(c.stateOutput)))));
+    SWC::CSwcExecutionJournal::clear();
+    onSwc([&] { EXPECT_TRUE(controller.publishPatternHasSidewayMotion(c.value)); });
+    EXPECT_EQ(journal("CSwcSewingWorker::doSetSidewayMotion"),
+              std::vector<std::string>{std::string("CSwcSewingWorker::doSetSidewayMotion(") +
+                                       (c.told ? "true" : "false") + ")"})
+        << c.angle << c.stateOutput << c.balance << c.value;
+    oxf::VirtualClock::advance(333);
+    const std::vector<std::string> seen = changed_->seen.take();
+    const std::string expected = c.publishedValue;
+    EXPECT_EQ(seen, expected.empty() ? std::vector<std::string>{}
+                                     : std::vector<std::string>{std::to_string(
+                                           PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION) + "=" + expected});
+  }
+}
+
+TEST_F(SewingController, TheThreadTensionShowsTheStrategyValueWhenTheSewerKeptTheDefault) {
+  CSewingController& controller = make();
+  onSwc([&] { EXPECT_FALSE(controller.publishThreadTension()); }) ;
+  controller.getItsCSwcSewingWorker()->getThreadTensionAxis()->setStrategyValue(3.25F);
+  const PARI::TParameterPtr tension(new PARI::CParameter(
+      PARI::SEW_THREAD_TENSION, new PARI::CVariant(4.0F), new PARI::CVariant(0.0F),
+      new PARI::CVariant(9.0F)));
+  tension->setTemp(new PARI::CVariant(4.004F));
+  controlLink(PARI::SEW_THREAD_TENSION, tension);
+
+  // Without the strategy shown the tension goes out as it is.
+  EXPECT_CALL(*processor_, resetParameterLayer(_, _)).Times(0);
+  onSwc([&] { EXPECT_TRUE(controller.publishThreadTension()); });
+  oxf::VirtualClock::advance(333);
+  EXPECT_EQ(changed_->seen.take(),
+            std::vector<std::string>{std::to_string(PARI::SEW_THREAD_TENSION) + "=4.004000e+000 "});
+  ::testing::Mock::VerifyAndClearExpectations(processor_.get());
+
+  // Shown: a TEMP value at the default goes from the processor and the
+  // strategy value becomes the default.
+  published(boolParameter(PARI::SEW_SHOW_THREAD_TENSION_STRATEGY, true));
+  EXPECT_CALL(*processor_, resetParameterLayer(PARI::TEMP, PARI::SEW_THREAD_TENSION)).Times(1);
+  PARI::TParameterConstPtr sent;
+  onSwc([&] { EXPECT_TRUE(controller.publishThreadTension()); });
+  oxf::VirtualClock::advance(333);
+  sent = PARI::getLastParameterChanged(PARI::SEW_THREAD_TENSION);
+  ASSERT_FALSE(sent.isNull());
+  EXPECT_EQ(sent->getValue(PARI::DEFAULT, false)->getFloat(), 3.25F);
+  EXPECT_EQ(sent->getValue(PARI::TEMP, false)->getFloat(), 4.004F) << "the copy keeps its TEMP";
+  ::testing::Mock::VerifyAndClearExpectations(processor_.get());
+
+  // A TEMP value away from the default stays and nothing is replaced.
+  tension->setTemp(new PARI::CVariant(6.0F));
+  EXPECT_CALL(*processor_, resetParameterLayer(_, _)).Times(0);
+  onSwc([&] { EXPECT_TRUE(controller.publishThreadTension()); });
+  oxf::VirtualClock::advance(333);
+  sent = PARI::getLastParameterChanged(PARI::SEW_THREAD_TENSION);
+  EXPECT_EQ(sent->getValue(PARI::DEFAULT, false)->getFloat(), 4.0F);
+}
+
+TEST_F(SewingController, ASecuringRequestActivatesTheStitchesOrEndsThemOnDemand) {
+  CSewingController& controller = make();
+  const PARI::TParameterConstPtr onDemand(new PARI::CParameter(
+      PARI::SEW_SECURING_STITCH_MODE_ON_DEMAND, new PARI::CVariant(std::int32_t{1})));
+  onSwc([&] { EXPECT_TRUE(controller.changeSecuringStitchMode(onDemand, true)); });
+  const std::string active = std::to_string(PARI::VYX_INSERT_SECURING_STITCHES_IS_ACTIVE);
+  EXPECT_EQ(journal("CSwcSewingWorker::"),
+            std::vector<std::string>{"CSwcSewingWorker::changeSecuringStitchMode(true, " + active +
+                                     ", " + std::to_string(PARI::SEW_SECURING_STITCH_MODE_ON_DEMAND) +
+                                     ")"});
+  oxf::VirtualClock::advance(333);
+  EXPECT_EQ(changed_->seen.take(), std::vector<std::string>{active + "=1 "});
+
+  SWC::CSwcExecutionJournal::clear();
+  onSwc([&] { EXPECT_TRUE(controller.changeSecuringStitchMode(onDemand, true)); });
+  EXPECT_EQ(journal("CSwcSewingWorker::"),
+            std::vector<std::string>{"CSwcSewingWorker::deactivateInsertSecuringStitches(none)"});
+  oxf::VirtualClock::advance(333);
+  EXPECT_EQ(changed_->seen.take(), std::vector<std::string>{active + "=0 "});
+
+  SWC::CSwcExecutionJournal::clear();
+  onSwc([&] { EXPECT_FALSE(controller.changeSecuringStitchMode(PARI::TParameterConstPtr(), true)); });
+  EXPECT_TRUE(journal("CSwcSewingWorker::").empty());
+}
+
+// --- combination and the main drive's notifications ---
+
+TEST_F(SewingController, InitialisingACombinationRestartsTheWorkerUnlessTheDriveRuns) {
+  CSewingController& controller = make();
+  onSwc([&] { EXPECT_TRUE(controller.initCombination(-1)); });
+  EXPECT_EQ(journal("CSwcSewingWorker::handleRestartSegment"),
+            std::vector<std::string>{"CSwcSewingWorker::handleRestartSegment(-1)"});
+  EXPECT_EQ(journal("CSwcSewingWorker::doRestartActuations").size(), 1U);
+  EXPECT_EQ(journal("CSwcSewingWorker::doSetFootControllerBackKickActive"),
+            std::vector<std::string>{"CSwcSewingWorker::doSetFootControllerBackKickActive(false)"});
+
+  published(boolParameter(PARI::SEW_GENERATE_EXP_DEDICATED, true));
+  stitchManager_->setItsISewingController(&controller);
+  EXPECT_CALL(*processor_, exportSewnStitches(true)).Times(1);
+  onSwc([&] { EXPECT_TRUE(controller.initCombination(2)); });
+  ::testing::Mock::VerifyAndClearExpectations(processor_.get());
+
+  onSwc([&] { controller.getItsCSwcMainDrive()->onMainDriveStarted(); });
+  SWC::CSwcExecutionJournal::clear();
+  EXPECT_CALL(*processor_, exportSewnStitches(_)).Times(0);
+  onSwc([&] { EXPECT_TRUE(controller.initCombination(3)); });
+  EXPECT_TRUE(journal("CSwcSewingWorker::").empty());
+}
+
+TEST_F(SewingController, TheDrivesRunningAndStoppingSwitchTheProcessorOptionAndTheChains) {
+  CSewingController& controller = make();
+  onSwc([&] { controller.startBehavior(); });
+  EXPECT_CALL(*processor_, setProcessorOption(true)).Times(1);
+  onSwc([&] { EXPECT_FALSE(controller.notifyMainDriveRunning()); });
+  ::testing::Mock::VerifyAndClearExpectations(processor_.get());
+  SWC::CSwcExecutionJournal::clear();
+  EXPECT_CALL(*processor_, setProcessorOption(false)).Times(1);
+  onSwc([&] { controller.notifyMainDriveStopped(); });
+  EXPECT_EQ(journal("CSwcMainDrive::"),
+            std::vector<std::string>{"CSwcMainDrive::doReleaseStopPositionReached()"});
+  EXPECT_EQ(journal("CSwcFunctionChainSecuring::receiveEvSwcFunctionChainMachineStopped").size(),
+            1U);
+}
+
+TEST_F(SewingController, AWiderPatternThanTheStrokeIsTracedWithTheWidth) {
+  CSewingController& controller = make();
+  ON_CALL(*processor_, isCombinationReady()).WillByDefault(Return(true));
+  ON_CALL(*processor_, getMaxDifferenceCoords(_, _, _, _, _, _, _, _, _, _, _, _))
+      .WillByDefault([](float& stroke, float& smallest, float& largest, float&, float&, float&,
+                        float&, float&, float&, float&, float&, float&) {
+        stroke = 4.0F;
+        smallest = -3.0F;
+        largest = 3.0F;
+        return true;
+      });
+  onSwc([&] { controller.notifyMaxDifferenceCoords(true); });
+  EXPECT_TRUE(traced("Pattern mit kleinerem StichbreitenHub ( 4 )  als Breite ( 6 )  "));
+}
+
+TEST_F(SewingController, BusPermissionSubscribesWithTheConfiguredPeriodsAndIsTraced) {
+  vyxtest::CMsgBusRuntime bus;
+  bus.start();
+  CSewingController& controller = make();
+  onSwc([&] { controller.startBehavior(); });
+  onSwc([&] { controller.setMsgBusAllowed(true); });
+  EXPECT_TRUE(controller.isMsgBusSubscribed());
+  EXPECT_EQ(controller.getItsCSwcMsgBusClient()->getEnabledTimeout(), 333);
+  EXPECT_EQ(controller.getItsCSwcMsgBusClient()->getDisabledTimeout(), 100);
+  EXPECT_TRUE(traced(" methode  CSewingController::setMsgBusAllowed( true )  start"));
+  EXPECT_TRUE(traced(" methode  CSewingController::setMsgBusAllowed( true )  end"));
+  onSwc([&] { controller.setMsgBusAllowed(false); });
+  EXPECT_FALSE(controller.isMsgBusSubscribed());
+  onSwc([&] { controller_.reset(); });
+  bus.stop();
 }
 
 // --- reading the stored configuration ---
