@@ -55,6 +55,7 @@
 #include "sensors/pfrsorel2/pf_recognition_mgr.h"
 #include "sensors/utofum/upper_thread_observer_mgr.h"
 #include "sewing/controller/swc/sewing_controller_mgr.h"
+#include "sewing/controller/swci/msg_swc_select_pattern.h"
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
 #include "shaftcontrol/ussom2/upper_shaft_security_mgr.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
@@ -219,6 +220,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   IOPI::registerMessages();
   UMSI::registerMessages();
   PFEI::registerMessages();
+  SWCI::registerMsgSWCSelectPattern();
   TCSI::CObservablesAdmin::create();
   CMDI::registerCommands();
   FSACmd::registerCommands();

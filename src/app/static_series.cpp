@@ -21,6 +21,7 @@
 #include "scripts/srci/srci_statics.h"
 #include "serialization/seri/seri_statics.h"
 #include "sewing/controller/swc/swc_statics.h"
+#include "sewing/controller/swci/swci_statics.h"
 #include "stitchprogram/model/rez/rez_statics.h"
 #include "storage/fsawin32/fsawin32_statics.h"
 #include "storage/pcc/pcc_statics.h"
@@ -40,15 +41,15 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 29> kFirstSeries = {
+constexpr std::array<TBuildStatics, 30> kFirstSeries = {
     &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EXM::buildStatics,
     &EXMI::buildStatics,     &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
     &MSB::buildStatics,      &MSBI::buildStatics,   &MSGI::buildStatics,     &PARI::buildStatics,
     &PCC::buildStatics,      &PDU::buildStatics,    &PFE::buildStatics,      &PFEI::buildStatics,
     &PLA::buildStatics,      &REZ::buildStatics,    &SDD::buildStatics,      &SDDI::buildStatics,
     &SDDWin32::buildStatics, &SERI::buildStatics,   &SRCI::buildStatics,     &SWC::buildStatics,
-    &SYM::buildStatics,      &TCS::buildStatics,    &TCSI::buildStatics,     &UHD::buildStatics,
-    &UMSI::buildStatics,
+    &SWCI::buildStatics,     &SYM::buildStatics,    &TCS::buildStatics,      &TCSI::buildStatics,
+    &UHD::buildStatics,      &UMSI::buildStatics,
 };
 
 // What must come after every package of the first series.

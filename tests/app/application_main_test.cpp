@@ -1,79 +1,21 @@
 // The subsystem managers of the start-up order, run through the whole life
-// cycle on virtual time: the machine control asks for Sewing and ends the run
-// on the user's stop request.
+// cycle on virtual time over a data root holding the factory data and the
+// sewing processor's services as the entry makes them: the machine control
+// asks for Sewing and ends the run on the user's stop request.
 #include "app/application_main.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "machine/mac/machine_controller_mgr.h"
-#include "platform/oxf/om_os_thread.h"
-#include "support/data_root.h"
-#include "support/system_runtime.h"
+#include "start_up_run.h"
 #include "system/sym/sub_system_runner.h"
-#include "system/sym/sym_trace.h"
 #include "system/sym/system_mgr.h"
-#include "system/tcs/trace_control_mgr.h"
-#include "system/tcsi/trace_control_mgr.h"
-#include "support/entry_run.h"
 
 namespace {
 
-using oxf::VirtualClock;
-
-std::atomic<int> gStartedNotices{0};
-void noteStarted() { ++gStartedNotices; }
-
-class StartUpOrder : public vyxtest::SystemRuntime {
- protected:
-  void SetUp() override {
-    SystemRuntime::SetUp();
-    root_ = std::make_unique<vyxtest::CDataRoot>();
-    capture_ = std::make_unique<vyxtest::CLineCapture>();
-    SYM::symTrace().setLevel(TCSI::eTraceInfo);
-    gStartedNotices = 0;
-    MAC::CMachineControllerMGR::setStartedNotice(&noteStarted);
-    SYM::CSystemMGR::create();
-    traceControl_ = VYX::createSubsystemManagers();
-    oxf::OXF::start();
-    VirtualClock::drain();
-  }
-  void TearDown() override {
-    if (entry_) entry_->join();
-    delete traceControl_;
-    root_.reset();
-    MAC::CMachineControllerMGR::setStartedNotice(nullptr);
-    SystemRuntime::TearDown();
-    SYM::symTrace().resetLevel();
-    capture_.reset();
-  }
-
-  void runEntry() {
-    // No host answers: the trace control settles after its 2000 ms wait and
-    // puts every source back to its default level, so the system manager's
-    // Info lines are switched on again after that.
-    (void)TCSI::ITraceControlMgr::instance();
-    VirtualClock::advance(2000);
-    SYM::symTrace().setLevel(TCSI::eTraceInfo);
-    entry_ = std::make_unique<vyxtest::CEntryRun>();
-  }
-  // Asks the machine control to end the run and lets virtual time pass until
-  // the entry woke up (each of the 34 managers takes its 5 ms to terminate).
-  void stopRun() {
-    MAC::CMachineControllerMGR::onTerminationRequest();
-    for (int i = 0; i < 50 && !entry_->ended(); ++i) VirtualClock::advance(100);
-    entry_->join();
-  }
-
-  std::unique_ptr<vyxtest::CDataRoot> root_;
-  std::unique_ptr<vyxtest::CLineCapture> capture_;
-  TCS::CTraceControlMGR* traceControl_ = nullptr;
-  std::unique_ptr<vyxtest::CEntryRun> entry_;
-};
+using StartUpOrder = apptest::StartUpRun;
 
 TEST_F(StartUpOrder, SystemManagerHoldsThirtyFourManagersInTableOrder) {
   const std::vector<std::string> expected{
@@ -102,7 +44,7 @@ TEST_F(StartUpOrder, MachineControlEntersSewingAndEndsTheRunOnRequest) {
   EXPECT_TRUE(capture_->has("Modemaster in this session is: MAC"));
   EXPECT_TRUE(capture_->has("******** Entering Sewing *********"));
   EXPECT_TRUE(capture_->has("********** Start ***********"));
-  EXPECT_EQ(gStartedNotices.load(), 1);
+  EXPECT_EQ(startedNotices().load(), 1);
   EXPECT_TRUE(traceControl_->isCreated()) << "the start announcement brought the trace control up";
 
   stopRun();

@@ -6,11 +6,15 @@
 # status 124 fails the test.
 
 # vyx_prepare BINARY: the test folder $d, with bin/vyx a copy of BINARY and
-# its data root bin/AppData; removed when the test ends.
+# its data root bin/AppData holding the factory data as the run command
+# installs it (from the checkout $VYX_SOURCE_DIR); removed when the test
+# ends.
 vyx_prepare() {
   d=$(mktemp -d) || exit 1
   trap 'rm -rf "$d"' EXIT
   mkdir "$d/bin" "$d/bin/AppData" && cp "$1" "$d/bin/vyx" || exit 1
+  bash "$VYX_SOURCE_DIR/scripts/install_factory.sh" "$VYX_SOURCE_DIR/factory" "$d/bin/AppData" \
+    || exit 1
 }
 
 # vyx_start [NAME=VALUE...]: starts $d/bin/vyx with the settings store in

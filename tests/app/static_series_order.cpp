@@ -34,6 +34,7 @@
 #include "scripts/csi/csi_events.h"
 #include "scripts/srci/service_test_msgs.h"
 #include "sewing/controller/swc/swc_events.h"
+#include "sewing/controller/swci/msg_swc_select_pattern.h"
 #include "stitchprogram/model/rez/action.h"
 #include "stitchprogram/model/rez/segment.h"
 #include "stitchprogram/processor/rez/command.h"
@@ -268,6 +269,8 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<SWC::evSwcFunctionChainFootControllerBackKickSWCPartFinished>("evSwcFunctionChainFootControllerBackKickSWCPartFinished", 8),
     pool<SWC::evSwcFunctionChainFootControllerBackKickStopPositionReached>("evSwcFunctionChainFootControllerBackKickStopPositionReached", 8),
     source("SWC"),
+    // SWCI
+    VYX_MESSAGE(SWCI::CMsgSWCSelectPattern, "CMsgSWCSelectPattern", 8),
     // SYM
     source("SYM"),
     // TCS

@@ -29,9 +29,14 @@ class CMsgBusClient : public oxf::OMReactive, public CMsgHandler {
   // Asserts that the client is not on the framework's main thread.
   bool startBehavior() override;
 
+ protected:
+  // The listening state's reaction: takes a re-posted message and hands it
+  // to the operation of its type. A client that builds a statechart of its
+  // own (its root replaces this one) calls it from its listening state.
+  oxf::TakeEventStatus onListening(oxf::OMEvent& ev);
+
  private:
   using TLeafState = SYM::TLeaf<CMsgBusClient>;
-  oxf::TakeEventStatus onListening(oxf::OMEvent& ev);
   // On the client's thread: hands the message to this client's operation
   // for its type. The re-posting event gives the reference back after it.
   void processMsg(IMsg& msg);

@@ -5,10 +5,9 @@
 
 #include <cstdint>
 
-#include "core/mmu/generic_rc_ptr.h"
 #include "core/msbi/msg_types.h"
 #include "core/msbi/sew_stitches.h"
-#include "storage/fsai/file_access.h"
+#include "storage/sddi/logic_device.h"
 
 namespace MSBI {
 
@@ -37,50 +36,51 @@ class CMsgSewSaveStitchSettings final
   MSBI_MSG_BODY(MsgSewSaveStitchSettings)
 };
 
-// The file stays open while the message holds its reference, so until the
-// receiver has handled it.
-using TFileReaderPtr = MMU::CGenericRcPtr<FSAI::IReader>;
-using TFileWriterPtr = MMU::CGenericRcPtr<FSAI::IWriter>;
+// The reader or writer of a stored combination (an entry of a storage
+// device's catalog), as the sewing processor takes it; the entry stays open
+// while the message holds its reference, so until the receiver has handled it.
+using TCombinationReaderPtr = SDDI::TCatalogReaderPtr;
+using TCombinationWriterPtr = SDDI::TCatalogWriterPtr;
 
 class CMsgSewLoadNewCombination final
     : public TMsg<CMsgSewLoadNewCombination, eMsgSewLoadNewCombination> {
   MSBI_MSG_BODY(MsgSewLoadNewCombination)
-  explicit CMsgSewLoadNewCombination(TFileReaderPtr reader) : reader_(std::move(reader)) {}
-  TFileReaderPtr getReader() const { return reader_; }
+  explicit CMsgSewLoadNewCombination(TCombinationReaderPtr reader) : reader_(std::move(reader)) {}
+  TCombinationReaderPtr getReader() const { return reader_; }
 
  private:
-  TFileReaderPtr reader_;
+  TCombinationReaderPtr reader_;
 };
 
 class CMsgSewLoadAndInsertCombination final
     : public TMsg<CMsgSewLoadAndInsertCombination, eMsgSewLoadAndInsertCombination> {
   MSBI_MSG_BODY(MsgSewLoadAndInsertCombination)
-  CMsgSewLoadAndInsertCombination(TFileReaderPtr reader, std::int32_t insertAfterIndex)
+  CMsgSewLoadAndInsertCombination(TCombinationReaderPtr reader, std::int32_t insertAfterIndex)
       : reader_(std::move(reader)), insertAfterIndex_(insertAfterIndex) {}
-  TFileReaderPtr getReader() const { return reader_; }
+  TCombinationReaderPtr getReader() const { return reader_; }
   std::int32_t getInsertAfterIndex() const noexcept { return insertAfterIndex_; }
   BTI::ITypedWriter& dumpFields(BTI::ITypedWriter& writer) const override {
     return writer.writeCString("InsertAfterIndex: ").writeLong(insertAfterIndex_);
   }
 
  private:
-  TFileReaderPtr reader_;
+  TCombinationReaderPtr reader_;
   std::int32_t insertAfterIndex_;
 };
 
 class CMsgSewLoadCombinationAndReplacePattern final
     : public TMsg<CMsgSewLoadCombinationAndReplacePattern, eMsgSewLoadCombinationAndReplacePattern> {
   MSBI_MSG_BODY(MsgSewLoadCombinationAndReplacePattern)
-  CMsgSewLoadCombinationAndReplacePattern(TFileReaderPtr reader, std::int32_t replaceIndex)
+  CMsgSewLoadCombinationAndReplacePattern(TCombinationReaderPtr reader, std::int32_t replaceIndex)
       : reader_(std::move(reader)), replaceIndex_(replaceIndex) {}
-  TFileReaderPtr getReader() const { return reader_; }
+  TCombinationReaderPtr getReader() const { return reader_; }
   std::int32_t getReplaceIndex() const noexcept { return replaceIndex_; }
   BTI::ITypedWriter& dumpFields(BTI::ITypedWriter& writer) const override {
     return writer.writeCString("ReplaceIndex: ").writeLong(replaceIndex_);
   }
 
  private:
-  TFileReaderPtr reader_;
+  TCombinationReaderPtr reader_;
   std::int32_t replaceIndex_;
 };
 
@@ -116,11 +116,11 @@ class CMsgSewRemovePatternFromCombination final
 
 class CMsgSewSaveCombination final : public TMsg<CMsgSewSaveCombination, eMsgSewSaveCombination> {
   MSBI_MSG_BODY(MsgSewSaveCombination)
-  explicit CMsgSewSaveCombination(TFileWriterPtr writer) : writer_(std::move(writer)) {}
-  TFileWriterPtr getWriter() const { return writer_; }
+  explicit CMsgSewSaveCombination(TCombinationWriterPtr writer) : writer_(std::move(writer)) {}
+  TCombinationWriterPtr getWriter() const { return writer_; }
 
  private:
-  TFileWriterPtr writer_;
+  TCombinationWriterPtr writer_;
 };
 
 class CMsgSewResetStitchSettings final

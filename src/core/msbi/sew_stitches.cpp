@@ -44,6 +44,15 @@ bool CSewSegmentStitches::scaleY(double ratio) {
   return true;
 }
 
+CSewSegmentStitches* CSewSegmentStitches::clone() const {
+  auto* copy = new CSewSegmentStitches(segmentNumber_, repetitions_, name_);
+  for (const CSewStitch* stitch : stitches_) {
+    copy->addStitch(stitch->relativeX, stitch->relativeY, stitch->balanceX, stitch->balanceY,
+                    stitch->skip, stitch->inRangeX);
+  }
+  return copy;
+}
+
 void CSewSegmentStitches::sumMoves(std::int32_t& x, std::int32_t& y) const {
   x = 0;
   y = 0;
@@ -91,6 +100,14 @@ bool CSewPatternStitches::scaleSegmentsY(double ratio) {
   if (segments_.empty()) return false;
   for (const TSewSegmentPtr& segment : segments_) segment->scaleY(ratio);
   return true;
+}
+
+CSewPatternStitches* CSewPatternStitches::clone() const {
+  auto* copy = new CSewPatternStitches(patternNumber_, secondValue_, parameters_, name_);
+  copy->segments_.reserve(segments_.size());
+  for (const TSewSegmentPtr& segment : segments_) copy->segments_.emplace_back(segment->clone());
+  copy->segmentCount_ = segmentCount_;
+  return copy;
 }
 
 void CSewPatternStitches::getExtent(std::int32_t& width, std::int32_t& height) const {
@@ -188,7 +205,10 @@ bool CSewCombinationStitches::stretchPattern(std::int32_t patternIndex, double f
     stretchFactor_ = factor;
   }
   if (patternIndex < 0 || static_cast<std::size_t>(patternIndex) >= patterns_.size()) return false;
-  return patterns_[static_cast<std::size_t>(patternIndex)]->scaleSegmentsY(ratio);
+  TSewPatternPtr& pattern = patterns_[static_cast<std::size_t>(patternIndex)];
+  // Others may hold the pattern (a copy sent on the bus and read there).
+  pattern = TSewPatternPtr(pattern->clone());
+  return pattern->scaleSegmentsY(ratio);
 }
 
 void CSewCombinationStitches::getBoundingBox(std::int32_t& minX, std::int32_t& minY,

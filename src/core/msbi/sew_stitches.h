@@ -6,7 +6,8 @@
 // Ownership: combinations, patterns and segments are counted in the object
 // (16-bit, under the OS services' lock) and delete themselves at 0; a
 // combination holds counted references to its patterns, a pattern to its
-// segments; stitches belong to their segment. Copies share patterns. A
+// segments; stitches belong to their segment. Copies share patterns (a
+// stretch gives the stretched pattern a copy of its own first). A
 // pattern keeps a read-only copy of the parameter set it was built with;
 // the copy shares the set's parameters, which like the stitches must stay
 // unchanged once the combination has been handed over.
@@ -76,6 +77,8 @@ class CSewSegmentStitches final
   void setName(const std::string& name) { name_ = name; }
   // Every Y move times the ratio, cut toward zero.
   bool scaleY(double ratio);
+  // A new segment with copies of the stitches, without a reference.
+  CSewSegmentStitches* clone() const;
   void sumMoves(std::int32_t& x, std::int32_t& y) const;
 
  private:
@@ -117,6 +120,9 @@ class CSewPatternStitches final
   std::int32_t getParameterValue() const;
   // False for a pattern without segments.
   bool scaleSegmentsY(double ratio);
+  // A new pattern with copies of the segments and stitches, sharing the
+  // parameter set; without a reference.
+  CSewPatternStitches* clone() const;
   // Width and height of the pattern as it is sewn (repetitions applied).
   void getExtent(std::int32_t& width, std::int32_t& height) const;
   void sumMoves(std::int32_t& x, std::int32_t& y) const;
@@ -151,7 +157,9 @@ class CSewCombinationStitches final
   // and stretchable flag.
   void copyTo(CSewCombinationStitches& target) const;
   void moveTo(CSewCombinationStitches& target);
-  // Stretches the Y moves of one pattern to the new factor.
+  // Stretches the Y moves of one pattern to the new factor. The stretched
+  // pattern is a copy of its own from then on: copies of this combination
+  // made before (a snapshot already sent) keep the moves they had.
   bool stretchPattern(std::int32_t patternIndex, double factor);
 
   double getStretchFactor() const noexcept { return stretchFactor_; }

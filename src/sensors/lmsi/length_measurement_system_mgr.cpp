@@ -9,6 +9,6 @@ using TSlot = SYM::TManagerSlot<ILengthMeasurementSystemMGR>;
 void ILengthMeasurementSystemMGR::setInstance(ILengthMeasurementSystemMGR* manager) {
   TSlot::install(manager, "lmsfum/defaultconfig/ilengthmeasurementsystemmgr");
 }
-ILengthMeasurementSystemMGR* ILengthMeasurementSystemMGR::instance() { return TSlot::get(); }
+ILengthMeasurementSystemMGR* ILengthMeasurementSystemMGR::getInstance() { return TSlot::get(); }
 
 }  // namespace LMSI

@@ -11,7 +11,9 @@ class ILengthMeasurementSystemMGR : public SYMI::ISubSystemMGR {
   // registers it with the system manager.
   static void setInstance(ILengthMeasurementSystemMGR* manager);
   // The manager or null; reports that the caller's subsystem needs it.
-  static ILengthMeasurementSystemMGR* instance();
+  static ILengthMeasurementSystemMGR* getInstance();
+  // The same as getInstance.
+  static ILengthMeasurementSystemMGR* instance() { return getInstance(); }
 };
 
 }  // namespace LMSI

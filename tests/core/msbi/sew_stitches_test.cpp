@@ -91,6 +91,40 @@ TEST_F(SewStitches, StretchScalesYMovesOnceAndCutsTowardZero) {
   EXPECT_FALSE(c->stretchPattern(3, 2.0));
 }
 
+// A copy handed on (a snapshot on the bus) shares the patterns; stretching
+// the original afterwards must not change what the copy's reader sees.
+TEST_F(SewStitches, StretchLeavesEarlierCopiesTheirMoves) {
+  MSBI::TSewCombinationPtr c(new MSBI::CSewCombinationStitches);
+  auto& segment = c->addPattern(1, 0, none_).addSegment(4, 2, "S");
+  segment.addStitch(4, 10, 3, -2, true, false);
+  segment.addStitch(4, -7, 0, 0, false, true);
+  MSBI::TSewCombinationPtr sent(new MSBI::CSewCombinationStitches);
+  c->copyTo(*sent);
+  EXPECT_TRUE(c->stretchPattern(0, 2.0));
+  EXPECT_EQ(ys(*c), (std::vector<std::int32_t>{20, -14}));
+  EXPECT_EQ(ys(*sent), (std::vector<std::int32_t>{10, -7}));
+  // The stretched copy keeps everything but the Y moves.
+  MSBI::TSewPatternPtr pattern;
+  auto pi = c->getFirstPattern();
+  ASSERT_TRUE(c->nextPattern(pi, pattern));
+  EXPECT_EQ(pattern->getPatternNumber(), 1);
+  EXPECT_EQ(pattern->getSegmentCount(), 1);
+  MSBI::TSewSegmentPtr copied;
+  auto si = pattern->getFirstSegment();
+  ASSERT_TRUE(pattern->nextSegment(si, copied));
+  EXPECT_EQ(copied->getSegmentNumber(), 4);
+  EXPECT_EQ(copied->getRepetitions(), 2);
+  EXPECT_EQ(copied->getName(), "S");
+  auto it = copied->getFirstStitch();
+  const MSBI::CSewStitch* first = copied->nextStitch(it);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->relativeX, 4);
+  EXPECT_EQ(first->balanceX, 3);
+  EXPECT_EQ(first->balanceY, -2);
+  EXPECT_TRUE(first->skip);
+  EXPECT_FALSE(first->inRangeX);
+}
+
 // A stretch ratio can come from a message: moves it takes out of range stop
 // at the range's ends instead of wrapping.
 TEST_F(SewStitches, StretchBeyondTheRangeStopsAtItsEnds) {

@@ -242,9 +242,9 @@ std::uint16_t CSwcCombinationSupplier::getSelectedCombinationId() {
   return selected.isNull() ? 0 : selected->getObjectId();
 }
 
-void CSwcCombinationSupplier::saveParameterLayerTempToUser() {
+bool CSwcCombinationSupplier::saveParameterLayerTempToUser() {
   prepareForSave(processor().getCombination());
-  processor().saveParameterLayerTempToUser();
+  return processor().saveParameterLayerTempToUser();
 }
 
 // ---- copies ----

@@ -98,7 +98,8 @@ class CSwcCombinationSupplier {
   virtual void resetStitchSettings(std::int32_t /*value*/) {}
   // The user callback's answer; 0 without one.
   virtual std::int32_t rewindToStart() = 0;
-  virtual void saveCombination(const SDDI::TCatalogWriterPtr& writer) = 0;
+  // True when the combination was written.
+  virtual bool saveCombination(const SDDI::TCatalogWriterPtr& writer) = 0;
   virtual void saveSettings() = 0;
   virtual void removeElement(std::int32_t pattern, std::int32_t segment, std::int32_t action);
   virtual void selectIndexedElement(std::int32_t pattern, std::int32_t segment,
@@ -115,8 +116,9 @@ class CSwcCombinationSupplier {
   void applyResetCommand();
   // The object id of the selected combination; 0 without one.
   std::uint16_t getSelectedCombinationId();
-  // The processor's TEMP values become its USER values.
-  void saveParameterLayerTempToUser();
+  // The processor's TEMP values become its USER values; the processor's
+  // answer.
+  bool saveParameterLayerTempToUser();
 
  protected:
   // Gets a combination ready to be saved; nothing in either mode.

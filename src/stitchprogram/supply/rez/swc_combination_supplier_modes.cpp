@@ -129,12 +129,12 @@ std::int32_t CSwcCombinationSupplierSingleMode::rewindToStart() {
   return callback != nullptr ? callback->restartCombination() : 0;
 }
 
-void CSwcCombinationSupplierSingleMode::saveCombination(const SDDI::TCatalogWriterPtr& writer) {
-  if (writer.isNull()) return;
+bool CSwcCombinationSupplierSingleMode::saveCombination(const SDDI::TCatalogWriterPtr& writer) {
+  if (writer.isNull()) return false;
   IElementTreePacker& packer = packerOf(kAssertSource);
-  if (selectedCombination.isNull()) return;
+  if (selectedCombination.isNull()) return false;
   const TElementPtr copy = selectedCombination->makeDeepCopy();
-  if (copy.isNull()) return;
+  if (copy.isNull()) return false;
   prepareForSave(copy);
   packer.setCombination(copy);
   packer.setObjectId(selectedCombination->getObjectId());
@@ -142,11 +142,12 @@ void CSwcCombinationSupplierSingleMode::saveCombination(const SDDI::TCatalogWrit
   packer.clearParameterLayer(PARI::TEMP);
   if (!writer->write(packer)) {
     reportDataNotFound("Combination save failed");
-    return;
+    return false;
   }
   storeTemporarySettings(packer);
   // A pattern without an id has no place among the stored settings.
   if (packer.getObjectId() != 0) saveUserSettings(packer);
+  return true;
 }
 
 void CSwcCombinationSupplierSingleMode::saveSettings() {
@@ -268,13 +269,15 @@ std::int32_t CSwcCombinationSupplierCombiMode::rewindToStart() {
   return callback != nullptr ? callback->startCombination() : 0;
 }
 
-void CSwcCombinationSupplierCombiMode::saveCombination(const SDDI::TCatalogWriterPtr& writer) {
-  if (writer.isNull()) return;
+bool CSwcCombinationSupplierCombiMode::saveCombination(const SDDI::TCatalogWriterPtr& writer) {
+  if (writer.isNull()) return false;
   IElementTreePacker& packer = packerOf(kAssertSource);
   const TElementPtr combination = getCombination();
-  if (combination.isNull()) return;
+  if (combination.isNull()) return false;
   packer.setCombination(combination);
-  if (!writer->write(packer)) reportDataNotFound("Combination save failed");
+  if (writer->write(packer)) return true;
+  reportDataNotFound("Combination save failed");
+  return false;
 }
 
 void CSwcCombinationSupplierCombiMode::saveSettings() {

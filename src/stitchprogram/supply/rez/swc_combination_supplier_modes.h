@@ -56,7 +56,7 @@ class CSwcCombinationSupplierSingleMode final : public CSwcCombinationSupplier {
   void resetStitchSettings(std::int32_t value) override;
   std::int32_t rewindToStart() override;
   // A copy of the selected pattern whose TEMP values are its USER values.
-  void saveCombination(const SDDI::TCatalogWriterPtr& writer) override;
+  bool saveCombination(const SDDI::TCatalogWriterPtr& writer) override;
   // The selected pattern's USER values, stored (nothing for object id 0).
   void saveSettings() override;
 
@@ -100,7 +100,7 @@ class CSwcCombinationSupplierCombiMode final : public CSwcCombinationSupplier {
   void loadAndReplacePattern(const SDDI::TCatalogReaderPtr& reader, std::int32_t index,
                              USPI::IUniversalSewingProcessorUserCB* userCallback) override;
   std::int32_t rewindToStart() override;
-  void saveCombination(const SDDI::TCatalogWriterPtr& writer) override;
+  bool saveCombination(const SDDI::TCatalogWriterPtr& writer) override;
   // Combination mode keeps no settings: refused with a trace line.
   void saveSettings() override;
 

@@ -3,6 +3,7 @@
 #include "stitchprogram/model/rez/rez_trace.h"
 #include "stitchprogram/supply/rez/rez_command_supplier.h"
 #include "stitchprogram/supply/rez/rez_dual_layered_command.h"
+#include "stitchprogram/supply/rez/rez2003_stitch_manager.h"
 #include "stitchprogram/supply/rez/rez_processor.h"
 #include "stitchprogram/supply/rez/rez_stitch_manager.h"
 #include "stitchprogram/supply/rez/universal_sewing_processor_cb.h"
@@ -52,8 +53,7 @@ CUniversalSewingProcessor::CUniversalSewingProcessor(CUniversalSewingProcessorCB
     : CUniversalSewingProcessor(holder, nullptr, nullptr, nullptr) {
   ownsComponents_ = true;
   itsIRezProcessor = CRez2003Processor::getInstance();
-  // No stitch manager is built yet: its operations answer as without one.
-  itsIRezStitchManager = nullptr;
+  itsIRezStitchManager = CRez2003StitchManager::getInstance(holder);
   itsIRezCommandSupplier = CRez2003CommandSupplier::getInstance(holder, itsIRezStitchManager);
 }
 
@@ -72,6 +72,7 @@ CUniversalSewingProcessor::CUniversalSewingProcessor(CUniversalSewingProcessorCB
 CUniversalSewingProcessor::~CUniversalSewingProcessor() {
   if (!ownsComponents_) return;
   if (itsIRezProcessor != nullptr) itsIRezProcessor->deleteInstance();
+  CRez2003StitchManager::destroyInstance();
   CRez2003CommandSupplier::destroyInstance();
 }
 

@@ -9,11 +9,11 @@
 // supply has no next stitch, the loop-marker bounds of a pattern group, the
 // registration of the user callback, and the cycle test commands.
 //
-// Components. Made by the manager, the facade takes the process's adapter
-// and command supplier (making them on first request) and deletes them when
-// it goes. The stitch manager is reached through its interface and may be
-// missing: then the operations it serves do nothing and answer false, 0 or
-// none. A facade made over given components uses them and owns none.
+// Components. Made by the manager, the facade takes the process's adapter,
+// stitch manager and command supplier (making them on first request) and
+// deletes them when it goes. A facade made over given components uses them
+// and owns none; a missing stitch manager leaves the operations it serves
+// doing nothing and answering false, 0 or none.
 //
 // The manager is made once at start-up on the main thread, before the sewing
 // controller's thread runs; every operation of the facade is then called on

@@ -17,7 +17,9 @@
 
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
+#include "platform/oxf/om_thread.h"
 #include "sewing/controller/swc/stitch_manager.h"
+#include "sewing/controller/swc/swc_events.h"
 #include "sewing/controller/swc/swc_trace.h"
 #include "sewing/execution/swc/swc_sewing_worker.h"
 #include "support/assertion_catcher.h"
@@ -116,20 +118,19 @@ TEST_F(SwcHelper, AnActionIsSelectedOnlyInAReadyCombinationAtAnAction) {
 }
 
 TEST_F(SwcHelper, RewindAndProcessAreTracedAndProcessingMayAskForPostProcessing) {
-  class CStitchManager final : public SWC::CStitchManager {
-   public:
-    void requestPostProcessing() override { ++requests; }
-    int requests = 0;
-  } manager;
+  // A stitch manager whose thread never runs: its post-processing request
+  // stays queued, so its event pool shows it.
+  oxf::OMThread swcThread("SWC");
+  SWC::CStitchManager manager(&swcThread);
   EXPECT_CALL(processor, rewind(1, -1, -1, true)).WillOnce(Return(true));
   SWC::rewindProcessor(1, -1, -1, true);
   EXPECT_TRUE(lines.has("SWC/Info/Default> CProcessor::rewind( 1, -1, -1 )"));
   EXPECT_CALL(processor, process(false)).WillOnce(Return(3)).WillOnce(Return(4)).WillOnce(Return(5));
   EXPECT_EQ(SWC::processWithPostProcessing(false, &manager), 3);
   EXPECT_EQ(SWC::processWithPostProcessing(true, nullptr), 4);
-  EXPECT_EQ(manager.requests, 0);
+  EXPECT_EQ(SWC::evSwcPostProcessing::getUsedCount(), 0);
   EXPECT_EQ(SWC::processWithPostProcessing(true, &manager), 5);
-  EXPECT_EQ(manager.requests, 1);
+  EXPECT_EQ(SWC::evSwcPostProcessing::getUsedCount(), 1);
   EXPECT_TRUE(lines.has("SWC/Info/Default> CProcessor::process()"));
 }
 
@@ -420,6 +421,7 @@ TEST_F(SwcMachineRanges, ARefusedRangeIsTracedWithItsOwnText) {
 TEST_F(SwcMachineRanges, TheWorkersAxesArePublishedAsRangesStepLimitsAndResolutions) {
   class CWorker final : public SWC::CSwcSewingWorker {
    public:
+    CWorker() : CSwcSewingWorker(nullptr, nullptr) {}
     void getNeedlePositionXLimits(float& a, float& b, float& c, float& d, std::int32_t& e,
                                   std::int32_t& f, std::int32_t& g, std::int32_t& h) override {
       a = -4.0F; b = 0.5F; c = 1.5F; d = 4.0F; e = -160; f = 1; g = 2; h = 160;

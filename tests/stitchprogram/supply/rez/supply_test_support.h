@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
 #include "stitchprogram/processor/rez/command.h"
 #include "stitchprogram/processor/rez/command_list.h"
 #include "stitchprogram/processor/rez/processor_interface.h"
@@ -76,6 +78,12 @@ class CProcessorDouble final : public REZ::IProcessor {
     return command;
   }
   PARI::TParameterConstPtr getControlInput(std::int32_t id, bool) override {
+    if (id == PARI::SEW_ELEMENT_PATTERN_INDEX && patternIndexLink) {
+      // The link's range follows the combination, as the processor's does.
+      return PARI::TParameterConstPtr(new PARI::CParameter(
+          id, new PARI::CVariant(std::int32_t{0}), new PARI::CVariant(std::int32_t{0}),
+          new PARI::CVariant(getLastPatternIndex())));
+    }
     const auto found = controlInputs.find(id);
     return found == controlInputs.end() ? PARI::TParameterConstPtr() : found->second;
   }
@@ -165,11 +173,14 @@ class CProcessorDouble final : public REZ::IProcessor {
   bool isSetUp() const override { return true; }
   bool isSidewayMotionIncluded() override { return false; }
   bool isStitchGeometryModified() override { return false; }
-  bool process(bool) override { return false; }
+  bool process(bool) override {
+    ++processes;
+    return false;
+  }
   void removeControlInputObserver(REZ::IUniversalSewingProcessorParameterObserver*) override {}
   void removeStateOutputObserver(REZ::IUniversalSewingProcessorParameterObserver*) override {}
   void removeStitchListener(REZ::IStitchListener*) override {}
-  void reset() override {}
+  void reset() override { ++resets; }
   void resetControlInputs() override {}
   void resetStateOutputs() override {}
   bool rewind(std::int32_t pattern, std::int32_t segment, std::int32_t action, bool) override {
@@ -177,7 +188,11 @@ class CProcessorDouble final : public REZ::IProcessor {
     return false;
   }
   bool saveParameterLayerTempToUser() override { return false; }
-  bool setCombination(const REZ::TElementPtr&) override { return false; }
+  bool setCombination(const REZ::TElementPtr& given) override {
+    combination = given;
+    combinationsSet.push_back(given);
+    return acceptCombination;
+  }
   bool setControlLinkRange(const PARI::TParameterPtr&, bool, bool, bool) override { return false; }
   bool setControlLinkRange(const PARI::TParameterPtr&, std::int32_t, std::int32_t, std::int32_t,
                            bool, bool, bool) override {
@@ -198,6 +213,14 @@ class CProcessorDouble final : public REZ::IProcessor {
 
   bool processed = true;
   bool acceptValues = true;
+  // What `setCombination` answers; the combination is taken either way.
+  bool acceptCombination = true;
+  // Whether it answers `SEW_ELEMENT_PATTERN_INDEX` ranging over the
+  // patterns of its combination.
+  bool patternIndexLink = false;
+  std::vector<REZ::TElementPtr> combinationsSet;
+  std::int32_t processes = 0;
+  std::int32_t resets = 0;
   bool combinationMode = false;
   REZ::TElementPtr combination;
   // The layer clears (pattern, segment, layer, mask) and rewinds (pattern,

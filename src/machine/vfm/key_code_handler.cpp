@@ -1,0 +1,66 @@
+#include "machine/vfm/key_code_handler.h"
+
+#include <algorithm>
+
+#include "machine/vfm/virtual_function_cb.h"
+#include "system/tcsi/assertion.h"
+
+namespace VFM {
+
+namespace {
+constexpr const char* kSource = "vfm/defaultconfig/ckeycodehandler";
+}  // namespace
+
+CKeyCodeHandler::CKeyCodeHandler(oxf::OMThread* thread, bool deferStart)
+    : myThread(thread), myDeferStart(deferStart) {}
+
+CKeyCodeHandler::~CKeyCodeHandler() = default;
+
+CKeyCodeHandler::CSlot* CKeyCodeHandler::findSlot(std::uint16_t functionCode) {
+  const auto found = std::find_if(mySlots.begin(), mySlots.end(), [functionCode](const CSlot& slot) {
+    return slot.functionCode == functionCode;
+  });
+  return found == mySlots.end() ? nullptr : &*found;
+}
+
+const CKeyCodeHandler::CSlot* CKeyCodeHandler::findSlot(std::uint16_t functionCode) const {
+  return const_cast<CKeyCodeHandler*>(this)->findSlot(functionCode);
+}
+
+void CKeyCodeHandler::addVirtualFunctionCB(std::uint16_t functionCode, IVirtualFunctionCB* callback) {
+  TCSI::assertThat(callback != nullptr, kSource);
+  const std::int32_t handle = callback->getHandle();
+  CSlot* slot = nullptr;
+  if (handle > 0 && static_cast<std::size_t>(handle) <= mySlots.size()) {
+    slot = &mySlots[static_cast<std::size_t>(handle) - 1];
+  } else {
+    slot = findSlot(functionCode);
+    if (slot == nullptr) {
+      mySlots.push_back(CSlot{functionCode, {}});
+      slot = &mySlots.back();
+    }
+    callback->setHandle(static_cast<std::int32_t>(slot - mySlots.data()) + 1);
+  }
+  slot->callbacks.push_back(callback);
+}
+
+void CKeyCodeHandler::removeVirtualFunctionCB(IVirtualFunctionCB* callback) {
+  TCSI::assertThat(callback != nullptr, kSource);
+  const std::int32_t handle = callback->getHandle();
+  if (handle <= 0 || static_cast<std::size_t>(handle) > mySlots.size()) return;
+  std::vector<IVirtualFunctionCB*>& callbacks = mySlots[static_cast<std::size_t>(handle) - 1].callbacks;
+  if (!callbacks.empty() && callbacks.back() == callback) callbacks.pop_back();
+}
+
+bool CKeyCodeHandler::fireVirtualFunction(std::uint16_t functionCode) {
+  CSlot* slot = findSlot(functionCode);
+  if (slot == nullptr || slot->callbacks.empty()) return false;
+  return slot->callbacks.back()->onVirtualFunction();
+}
+
+std::size_t CKeyCodeHandler::getCallbackCount(std::uint16_t functionCode) const {
+  const CSlot* slot = findSlot(functionCode);
+  return slot == nullptr ? 0 : slot->callbacks.size();
+}
+
+}  // namespace VFM

@@ -1,0 +1,26 @@
+#include "sewing/execution/swc/operation_adapter.h"
+
+#include <utility>
+
+#include "sewing/execution/swc/in_operation.h"
+#include "system/tcsi/assertion.h"
+
+namespace SWC {
+
+namespace {
+constexpr const char* kSource = "swc/defaultconfig/coperationadapter";
+}  // namespace
+
+COperationAdapter::COperationAdapter(CInOperation* inOperation, std::string name)
+    : myName(std::move(name)), itsCInOperation(inOperation) {
+  TCSI::assertThat(itsCInOperation != nullptr, kSource);
+}
+
+COperationAdapter::~COperationAdapter() = default;
+
+bool COperationAdapter::onVirtualFunction() {
+  itsCInOperation->executeVirtualFunction();
+  return true;
+}
+
+}  // namespace SWC

@@ -1,0 +1,294 @@
+#include "sewing/execution/swc/out_operation.h"
+
+#include <array>
+#include <string>
+
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_info.h"
+#include "sewing/controller/swc/sewing_controller_interface.h"
+#include "sewing/controller/swc/stitch_manager.h"
+#include "sewing/controller/swc/swc_combination_starter.h"
+#include "sewing/controller/swc/swc_helper.h"
+#include "sewing/controller/swc/swc_trace.h"
+#include "sewing/execution/swc/swc_lms_sensor_cb.h"
+#include "stitchprogram/supply/uspi/universal_sewing_processor.h"
+#include "system/tcsi/assertion.h"
+#include "system/tcsi/trace_source.h"
+
+namespace SWC {
+
+namespace {
+
+constexpr const char* kSource = "swc/defaultconfig/coutoperation";
+
+// The width to which the key name is padded in the operation trace.
+constexpr std::size_t kTraceKeyWidth = 25;
+
+std::string integerText(const PARI::CVariant* value) {
+  return std::to_string(value == nullptr || value->isNull() ? 0 : value->getLong());
+}
+
+// The processor's view of the parameter after a control-link or a
+// state-output callback.
+PARI::TParameterConstPtr processorParameter(std::int32_t id, bool stateOutput) {
+  USPI::IUniversalSewingProcessor* processor = getUniversalSewingProcessor();
+  if (processor == nullptr) return {};
+  if (stateOutput) return processor->getStateOutputParameter(id, -1, -1, -1);
+  return processor->getParameter(id, -1, -1, -1, false);
+}
+
+}  // namespace
+
+COutOperation::COutOperation(ISewingController* controller) : itsISewingController(controller) {
+  TCSI::assertThat(controller != nullptr, kSource);
+}
+
+COutOperation::~COutOperation() = default;
+
+bool COutOperation::readConfiguration() { return true; }
+
+const char* COutOperation::getOperationName() const { return "COutOperation"; }
+
+void COutOperation::onCLChangeRange(std::int32_t id) { record("onCLChangeRange", id); }
+void COutOperation::onCLChangeScope(std::int32_t id) { record("onCLChangeScope", id); }
+void COutOperation::onCLChangeValue(std::int32_t id) { record("onCLChangeValue", id); }
+void COutOperation::onCLEnterScope(std::int32_t id) { record("onCLEnterScope", id); }
+void COutOperation::onCLExitScope(std::int32_t id) { record("onCLExitScope", id); }
+void COutOperation::onSOChangeRange(std::int32_t id) { record("onSOChangeRange", id); }
+void COutOperation::onSOChangeScope(std::int32_t id) { record("onSOChangeScope", id); }
+void COutOperation::onSOChangeValue(std::int32_t id) { record("onSOChangeValue", id); }
+void COutOperation::onSOEnterScope(std::int32_t id) { record("onSOEnterScope", id); }
+void COutOperation::onSOExitScope(std::int32_t id) { record("onSOExitScope", id); }
+
+void COutOperation::record(const char* operation, std::int32_t id) {
+  myCalls.push_back(COperationCall{operation, id, nextOperationCallSequence()});
+}
+
+const char* COutOpPatternSiblingIndex::getOperationName() const { return "COutOpPatternSiblingIndex"; }
+const char* COutOpPermanentReverseY::getOperationName() const { return "COutOpPermanentReverseY"; }
+const char* COutOpTemporaryReverseYIsNotAllowed::getOperationName() const { return "COutOpTemporaryReverseYIsNotAllowed"; }
+const char* COutOpRepeatCount::getOperationName() const { return "COutOpRepeatCount"; }
+const char* COutOpRepeatRemainder::getOperationName() const { return "COutOpRepeatRemainder"; }
+const char* COutOpScaleXY::getOperationName() const { return "COutOpScaleXY"; }
+const char* COutOpCombinationScaleXY::getOperationName() const { return "COutOpCombinationScaleXY"; }
+const char* COutOpSewingSpeed::getOperationName() const { return "COutOpSewingSpeed"; }
+const char* COutOpSegmentChange::getOperationName() const { return "COutOpSegmentChange"; }
+const char* COutOpSewingToolNotification::getOperationName() const { return "COutOpSewingToolNotification"; }
+const char* COutOpThreadTension::getOperationName() const { return "COutOpThreadTension"; }
+const char* COutOpTieUpStrategy::getOperationName() const { return "COutOpTieUpStrategy"; }
+const char* COutOpThreadTensionStrategy::getOperationName() const { return "COutOpThreadTensionStrategy"; }
+const char* COutOpThreadTensionStrategyDirectionalSewing::getOperationName() const { return "COutOpThreadTensionStrategyDirectionalSewing"; }
+const char* COutOpPresserFootPressure::getOperationName() const { return "COutOpPresserFootPressure"; }
+const char* COutOpDedicatedPresserFootPressure::getOperationName() const { return "COutOpDedicatedPresserFootPressure"; }
+const char* COutOpSkipStitches::getOperationName() const { return "COutOpSkipStitches"; }
+const char* COutOpToggleSingleCombiMode::getOperationName() const { return "COutOpToggleSingleCombiMode"; }
+const char* COutOpUpdateSnapShot::getOperationName() const { return "COutOpUpdateSnapShot"; }
+const char* COutOpRestrictedRangeX::getOperationName() const { return "COutOpRestrictedRangeX"; }
+const char* COutOpElementIndex::getOperationName() const { return "COutOpElementIndex"; }
+const char* COutOpLengthControlMode::getOperationName() const { return "COutOpLengthControlMode"; }
+const char* COutOpRecordingFinished::getOperationName() const { return "COutOpRecordingFinished"; }
+const char* COutOpLMSCurrentLength::getOperationName() const { return "COutOpLMSCurrentLength"; }
+const char* COutOpPatternCuttingSpaceLength::getOperationName() const { return "COutOpPatternCuttingSpaceLength"; }
+void COutOpLengthControlMode::switchSensor(bool on) {
+  if (itsCSwcLMSSensorCB == nullptr) return;
+  if (on) {
+    itsCSwcLMSSensorCB->receiveEvSwcActivateLmsSensor();
+  } else {
+    itsCSwcLMSSensorCB->receiveEvSwcDeActivateLmsSensor();
+  }
+}
+
+const char* COutOpMirrorHorizontal::getOperationName() const { return "COutOpMirrorHorizontal"; }
+const char* COutOpMirrorVertical::getOperationName() const { return "COutOpMirrorVertical"; }
+const char* COutOpElongation::getOperationName() const { return "COutOpElongation"; }
+const char* COutOpStitchDensity::getOperationName() const { return "COutOpStitchDensity"; }
+const char* COutOpInsertSecuringStitchesInSingleMode::getOperationName() const { return "COutOpInsertSecuringStitchesInSingleMode"; }
+const char* COutOpFunctionChainIsActive::getOperationName() const { return "COutOpFunctionChainIsActive"; }
+const char* COutOpInsertKLVSecuringStitches::getOperationName() const { return "COutOpInsertKLVSecuringStitches"; }
+const char* COutOpPatternNeedsFeedDogInactive::getOperationName() const { return "COutOpPatternNeedsFeedDogInactive"; }
+const char* COutOpTemporaryReverseSewing::getOperationName() const { return "COutOpTemporaryReverseSewing"; }
+const char* COutOpBackStepping::getOperationName() const { return "COutOpBackStepping"; }
+const char* COutOpOrientationAngle::getOperationName() const { return "COutOpOrientationAngle"; }
+const char* COutOpUpperFeedY::getOperationName() const { return "COutOpUpperFeedY"; }
+const char* COutOpPatternTaperingLength::getOperationName() const { return "COutOpPatternTaperingLength"; }
+const char* COutOpPatternCuttingSpaceWidth::getOperationName() const { return "COutOpPatternCuttingSpaceWidth"; }
+const char* COutOpBalanceX::getOperationName() const { return "COutOpBalanceX"; }
+const char* COutOpDistortionX::getOperationName() const { return "COutOpDistortionX"; }
+const char* COutOpChangePatternOffset::getOperationName() const { return "COutOpChangePatternOffset"; }
+const char* COutOpOffsetX::getOperationName() const { return "COutOpOffsetX"; }
+const char* COutOpBaselinePosition::getOperationName() const { return "COutOpBaselinePosition"; }
+
+COutOpRepeatRemainder::COutOpRepeatRemainder(ISewingController* controller,
+                                             CSwcFunctionChainFootControllerBackKick* chain)
+    : COutOperation(controller), itsChain(chain) {}
+
+COutOpFunctionChainIsActive::COutOpFunctionChainIsActive(
+    ISewingController* controller, CSwcFunctionChainFootControllerBackKick* chain)
+    : COutOperation(controller), itsChain(chain) {}
+
+COutOpSewingToolNotification::COutOpSewingToolNotification(ISewingController* controller,
+                                                           CSwcLMSSensorCB* lmsSensor)
+    : COutOperation(controller), itsCSwcLMSSensorCB(lmsSensor) {}
+
+COutOpUpdateSnapShot::COutOpUpdateSnapShot(ISewingController* controller, bool complete)
+    : COutOperation(controller), myComplete(complete) {}
+
+void COutOpUpdateSnapShot::requestSnapShot() {
+  if (myComplete) {
+    getItsISewingController()->snapShotUpdateAll();
+  } else {
+    getItsISewingController()->requestPatternSnapShot(getCurrentPatternIndex());
+  }
+}
+
+void COutOpUpdateSnapShot::onCLChangeRange(std::int32_t id) {
+  COutOperation::onCLChangeRange(id);
+  requestSnapShot();
+}
+void COutOpUpdateSnapShot::onCLChangeScope(std::int32_t id) {
+  COutOperation::onCLChangeScope(id);
+  requestSnapShot();
+}
+void COutOpUpdateSnapShot::onCLChangeValue(std::int32_t id) {
+  COutOperation::onCLChangeValue(id);
+  requestSnapShot();
+}
+void COutOpUpdateSnapShot::onCLEnterScope(std::int32_t id) {
+  COutOperation::onCLEnterScope(id);
+  requestSnapShot();
+}
+void COutOpUpdateSnapShot::onCLExitScope(std::int32_t id) {
+  COutOperation::onCLExitScope(id);
+  requestSnapShot();
+}
+void COutOpUpdateSnapShot::onSOChangeRange(std::int32_t id) {
+  COutOperation::onSOChangeRange(id);
+  requestSnapShot();
+}
+void COutOpUpdateSnapShot::onSOChangeScope(std::int32_t id) {
+  COutOperation::onSOChangeScope(id);
+  requestSnapShot();
+}
+void COutOpUpdateSnapShot::onSOChangeValue(std::int32_t id) {
+  COutOperation::onSOChangeValue(id);
+  requestSnapShot();
+}
+void COutOpUpdateSnapShot::onSOEnterScope(std::int32_t id) {
+  COutOperation::onSOEnterScope(id);
+  requestSnapShot();
+}
+void COutOpUpdateSnapShot::onSOExitScope(std::int32_t id) {
+  COutOperation::onSOExitScope(id);
+  requestSnapShot();
+}
+
+COutOpLengthControlMode::COutOpLengthControlMode(ISewingController* controller,
+                                                 CSwcLMSSensorCB* lmsSensor)
+    : COutOperation(controller), itsCSwcLMSSensorCB(lmsSensor) {}
+
+std::string_view COutOpLengthControlMode::getModeName(std::int32_t mode) {
+  static constexpr std::array<std::string_view, 8> kNames = {
+      "",
+      "LMS_REPLAY",
+      "STITCH_COUNTER_RECORDING",
+      "STITCH_COUNTER_REPLAY",
+      "MANUAL",
+      "LMS_RECORDING",
+      "MM_COUNTER_RECORDING",
+      "MM_COUNTER_REPLAY",
+  };
+  return mode >= 1 && mode <= 7 ? kNames[static_cast<std::size_t>(mode)] : std::string_view();
+}
+
+void COutOpLengthControlMode::onCLChangeValue(std::int32_t id) {
+  COutOperation::onCLChangeValue(id);
+  if (id == PARI::SEW_LENGTH_CONTROL_MODE) applyMode(processorParameter(id, false));
+}
+
+void COutOpLengthControlMode::onSOChangeValue(std::int32_t id) {
+  COutOperation::onSOChangeValue(id);
+  if (id == PARI::SEW_LENGTH_CONTROL_MODE) applyMode(processorParameter(id, true));
+}
+
+void COutOpLengthControlMode::applyMode(const PARI::TParameterConstPtr& parameter) {
+  if (!hasValue(parameter)) return;
+  const std::int32_t mode = parameter->getValue(PARI::TEMP, true)->getLong();
+  if (mode < 1 || mode > 7) return;
+  switchSensor(mode == 1 || mode == 5);
+  traceLine(TCSI::eTraceInfo, TCSI::eKindOut,
+            std::string("COutOpLengthControlMode  ") + std::string(getModeName(mode)));
+  CSwcCombinationStarter* starter = getItsISewingController()->getItsCSwcCombinationStarter();
+  if (starter == nullptr) return;
+  starter->applyLengthControlMode(parameter);
+  switch (mode) {
+    case 1:
+    case 5:
+      starter->rewindToLMSPattern();
+      break;
+    case 2:
+    case 3:
+      starter->rewindToStitchCounterPattern();
+      break;
+    case 4:
+      starter->rewindToManualPattern();
+      break;
+    default:
+      starter->rewindToMmCounterPattern();
+      break;
+  }
+}
+
+
+void COutOpMirrorHorizontal::onCLChangeValue(std::int32_t id) {
+  COutOperation::onCLChangeValue(id);
+  getItsISewingController()->startCombination(1);
+}
+
+
+void COutOpMirrorVertical::onCLChangeValue(std::int32_t id) {
+  COutOperation::onCLChangeValue(id);
+  getItsISewingController()->startCombination(1);
+}
+
+namespace {
+
+void requestPostProcessing(ISewingController* controller) {
+  CStitchManager* stitchManager = controller->getItsCStitchManager();
+  if (stitchManager != nullptr) stitchManager->requestPostProcessing();
+}
+
+}  // namespace
+
+
+void COutOpElongation::onCLChangeValue(std::int32_t id) {
+  COutOperation::onCLChangeValue(id);
+  requestPostProcessing(getItsISewingController());
+}
+
+
+void COutOpStitchDensity::onCLChangeValue(std::int32_t id) {
+  COutOperation::onCLChangeValue(id);
+  requestPostProcessing(getItsISewingController());
+}
+
+void traceOperationParameter(const PARI::TParameterConstPtr& parameter,
+                             std::string_view callbackName) {
+  if (!hasValue(parameter)) return;
+  std::string key = parameter->getName();
+  if (key.size() < kTraceKeyWidth) key.append(kTraceKeyWidth - key.size(), ' ');
+  if (parameter->getId() != PARI::SEW_LENGTH_CONTROL_MODE) return;
+  std::string line(callbackName);
+  line += " ---> ";
+  line += key;
+  line += integerText(parameter->getValue(PARI::TEMP, true));
+  line += " , ";
+  line += integerText(parameter->getValue(PARI::DEFAULT, false));
+  line += " [ ";
+  line += integerText(parameter->getMin());
+  line += " , ";
+  line += integerText(parameter->getMax());
+  line += " ]";
+  traceLine(TCSI::eTraceInfo, TCSI::eKindOut, line);
+}
+
+}  // namespace SWC

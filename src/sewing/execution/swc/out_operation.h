@@ -1,0 +1,223 @@
+// The out-operations of stitch execution: each turns the processor's
+// control-link and state-output changes of its parameters into published
+// parameters or into work of the sewing controller.
+//
+// The operations registry routes each of the processor's ten callbacks, with
+// the parameter id, to the out-operation bound to that id. Besides the few
+// operations below that already carry their behaviour, an out-operation only
+// records what reached it, in order, until stitch execution gives it its work.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "parameters/pari/parameter.h"
+#include "sewing/execution/swc/in_operation.h"
+
+namespace SWC {
+
+class ISewingController;
+class CSwcFunctionChainFootControllerBackKick;
+class CSwcLMSSensorCB;
+
+class COutOperation {
+ public:
+  // No controller is an assertion failure.
+  explicit COutOperation(ISewingController* controller);
+  COutOperation(const COutOperation&) = delete;
+  COutOperation& operator=(const COutOperation&) = delete;
+  virtual ~COutOperation();
+
+  // Reads what the operation needs of the configuration; true when done.
+  virtual bool readConfiguration();
+  // The class name, for traces.
+  virtual const char* getOperationName() const;
+
+  // The processor's control-link callbacks, with the parameter id.
+  virtual void onCLChangeRange(std::int32_t id);
+  virtual void onCLChangeScope(std::int32_t id);
+  virtual void onCLChangeValue(std::int32_t id);
+  virtual void onCLEnterScope(std::int32_t id);
+  virtual void onCLExitScope(std::int32_t id);
+  // The processor's state-output callbacks, with the parameter id.
+  virtual void onSOChangeRange(std::int32_t id);
+  virtual void onSOChangeScope(std::int32_t id);
+  virtual void onSOChangeValue(std::int32_t id);
+  virtual void onSOEnterScope(std::int32_t id);
+  virtual void onSOExitScope(std::int32_t id);
+
+  // What reached the operation so far, oldest first.
+  const std::vector<COperationCall>& getCalls() const { return myCalls; }
+  void clearCalls() { myCalls.clear(); }
+
+ protected:
+  void record(const char* operation, std::int32_t id);
+  ISewingController* getItsISewingController() const { return itsISewingController; }
+
+ private:
+  ISewingController* itsISewingController;
+  std::vector<COperationCall> myCalls;
+};
+
+// Declares an out-operation that so far only records what reaches it.
+#define SWC_RECORDING_OUT_OPERATION(Name)             \
+  class Name : public COutOperation {                 \
+   public:                                            \
+    using COutOperation::COutOperation;               \
+    const char* getOperationName() const override;    \
+  };
+
+SWC_RECORDING_OUT_OPERATION(COutOpPatternSiblingIndex)
+SWC_RECORDING_OUT_OPERATION(COutOpPermanentReverseY)
+SWC_RECORDING_OUT_OPERATION(COutOpTemporaryReverseYIsNotAllowed)
+SWC_RECORDING_OUT_OPERATION(COutOpRepeatCount)
+SWC_RECORDING_OUT_OPERATION(COutOpScaleXY)
+SWC_RECORDING_OUT_OPERATION(COutOpCombinationScaleXY)
+SWC_RECORDING_OUT_OPERATION(COutOpSewingSpeed)
+SWC_RECORDING_OUT_OPERATION(COutOpSegmentChange)
+SWC_RECORDING_OUT_OPERATION(COutOpThreadTension)
+SWC_RECORDING_OUT_OPERATION(COutOpTieUpStrategy)
+SWC_RECORDING_OUT_OPERATION(COutOpThreadTensionStrategy)
+SWC_RECORDING_OUT_OPERATION(COutOpThreadTensionStrategyDirectionalSewing)
+SWC_RECORDING_OUT_OPERATION(COutOpPresserFootPressure)
+SWC_RECORDING_OUT_OPERATION(COutOpDedicatedPresserFootPressure)
+SWC_RECORDING_OUT_OPERATION(COutOpSkipStitches)
+SWC_RECORDING_OUT_OPERATION(COutOpToggleSingleCombiMode)
+SWC_RECORDING_OUT_OPERATION(COutOpRestrictedRangeX)
+SWC_RECORDING_OUT_OPERATION(COutOpElementIndex)
+SWC_RECORDING_OUT_OPERATION(COutOpRecordingFinished)
+SWC_RECORDING_OUT_OPERATION(COutOpLMSCurrentLength)
+SWC_RECORDING_OUT_OPERATION(COutOpPatternCuttingSpaceLength)
+SWC_RECORDING_OUT_OPERATION(COutOpInsertSecuringStitchesInSingleMode)
+SWC_RECORDING_OUT_OPERATION(COutOpInsertKLVSecuringStitches)
+SWC_RECORDING_OUT_OPERATION(COutOpPatternNeedsFeedDogInactive)
+SWC_RECORDING_OUT_OPERATION(COutOpTemporaryReverseSewing)
+SWC_RECORDING_OUT_OPERATION(COutOpBackStepping)
+SWC_RECORDING_OUT_OPERATION(COutOpOrientationAngle)
+SWC_RECORDING_OUT_OPERATION(COutOpUpperFeedY)
+SWC_RECORDING_OUT_OPERATION(COutOpPatternTaperingLength)
+SWC_RECORDING_OUT_OPERATION(COutOpPatternCuttingSpaceWidth)
+SWC_RECORDING_OUT_OPERATION(COutOpBalanceX)
+SWC_RECORDING_OUT_OPERATION(COutOpDistortionX)
+SWC_RECORDING_OUT_OPERATION(COutOpChangePatternOffset)
+SWC_RECORDING_OUT_OPERATION(COutOpOffsetX)
+SWC_RECORDING_OUT_OPERATION(COutOpBaselinePosition)
+
+#undef SWC_RECORDING_OUT_OPERATION
+
+// Out-operations that also work with the foot-controller back-kick chain.
+class COutOpRepeatRemainder : public COutOperation {
+ public:
+  COutOpRepeatRemainder(ISewingController* controller,
+                        CSwcFunctionChainFootControllerBackKick* chain);
+  const char* getOperationName() const override;
+  CSwcFunctionChainFootControllerBackKick* getItsChain() const { return itsChain; }
+
+ private:
+  CSwcFunctionChainFootControllerBackKick* itsChain;
+};
+
+class COutOpFunctionChainIsActive : public COutOperation {
+ public:
+  COutOpFunctionChainIsActive(ISewingController* controller,
+                              CSwcFunctionChainFootControllerBackKick* chain);
+  const char* getOperationName() const override;
+  CSwcFunctionChainFootControllerBackKick* getItsChain() const { return itsChain; }
+
+ private:
+  CSwcFunctionChainFootControllerBackKick* itsChain;
+};
+
+// Publishes the sewing tools that the pattern recommends; works with the
+// length-measurement callback.
+class COutOpSewingToolNotification : public COutOperation {
+ public:
+  COutOpSewingToolNotification(ISewingController* controller, CSwcLMSSensorCB* lmsSensor);
+  const char* getOperationName() const override;
+  CSwcLMSSensorCB* getItsCSwcLMSSensorCB() const { return itsCSwcLMSSensorCB; }
+
+ private:
+  CSwcLMSSensorCB* itsCSwcLMSSensorCB;
+};
+
+// Asks for a new stitch snapshot whenever one of its parameters changes: of
+// the whole combination when made with `complete` set, else of the current
+// pattern.
+class COutOpUpdateSnapShot : public COutOperation {
+ public:
+  COutOpUpdateSnapShot(ISewingController* controller, bool complete);
+  const char* getOperationName() const override;
+  void onCLChangeRange(std::int32_t id) override;
+  void onCLChangeScope(std::int32_t id) override;
+  void onCLChangeValue(std::int32_t id) override;
+  void onCLEnterScope(std::int32_t id) override;
+  void onCLExitScope(std::int32_t id) override;
+  void onSOChangeRange(std::int32_t id) override;
+  void onSOChangeScope(std::int32_t id) override;
+  void onSOChangeValue(std::int32_t id) override;
+  void onSOEnterScope(std::int32_t id) override;
+  void onSOExitScope(std::int32_t id) override;
+
+ private:
+  void requestSnapShot();
+  bool myComplete;
+};
+
+// Follows SEW_LENGTH_CONTROL_MODE: switches the length-measurement sensor,
+// has the combination starter apply the mode and rewind to its pattern.
+class COutOpLengthControlMode : public COutOperation {
+ public:
+  COutOpLengthControlMode(ISewingController* controller, CSwcLMSSensorCB* lmsSensor);
+  const char* getOperationName() const override;
+  void onCLChangeValue(std::int32_t id) override;
+  void onSOChangeValue(std::int32_t id) override;
+  CSwcLMSSensorCB* getItsCSwcLMSSensorCB() const { return itsCSwcLMSSensorCB; }
+
+  // The mode's name for the trace ("" outside 1 to 7).
+  static std::string_view getModeName(std::int32_t mode);
+
+ private:
+  void applyMode(const PARI::TParameterConstPtr& parameter);
+  // The length-measurement sensor measures (on) or not (off).
+  void switchSensor(bool on);
+  CSwcLMSSensorCB* itsCSwcLMSSensorCB;
+};
+
+// Mirroring restarts the combination from its current pattern.
+class COutOpMirrorHorizontal : public COutOperation {
+ public:
+  using COutOperation::COutOperation;
+  const char* getOperationName() const override;
+  void onCLChangeValue(std::int32_t id) override;
+};
+
+class COutOpMirrorVertical : public COutOperation {
+ public:
+  using COutOperation::COutOperation;
+  const char* getOperationName() const override;
+  void onCLChangeValue(std::int32_t id) override;
+};
+
+// A changed elongation or stitch density has the combination post-processed.
+class COutOpElongation : public COutOperation {
+ public:
+  using COutOperation::COutOperation;
+  const char* getOperationName() const override;
+  void onCLChangeValue(std::int32_t id) override;
+};
+
+class COutOpStitchDensity : public COutOperation {
+ public:
+  using COutOperation::COutOperation;
+  const char* getOperationName() const override;
+  void onCLChangeValue(std::int32_t id) override;
+};
+
+// Traces a parameter that reached an operation through the named callback;
+// only SEW_LENGTH_CONTROL_MODE is written (Info, kind Out), with its TEMP and
+// DEFAULT values and its range. A parameter without a value writes nothing.
+void traceOperationParameter(const PARI::TParameterConstPtr& parameter,
+                             std::string_view callbackName);
+
+}  // namespace SWC

@@ -1,0 +1,92 @@
+// Test support of the in-process runs: the subsystem managers of the start-up
+// order on virtual time over a data root holding the factory data, with the
+// sewing processor's services as the entry makes them, run from the entry's
+// wait to the user's stop request.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+
+#include "app/application_main.h"
+#include "machine/mac/machine_controller_mgr.h"
+#include "stitchprogram/supply/rez/rez_manager.h"
+#include "stitchprogram/supply/rez/universal_sewing_processor.h"
+#include "support/data_root.h"
+#include "support/entry_run.h"
+#include "support/system_runtime.h"
+#include "system/sym/sym_trace.h"
+#include "system/sym/system_mgr.h"
+#include "system/tcs/trace_control_mgr.h"
+#include "system/tcsi/trace_control_mgr.h"
+
+namespace apptest {
+
+class StartUpRun : public vyxtest::SystemRuntime {
+ protected:
+  void SetUp() override {
+    SystemRuntime::SetUp();
+    root_ = std::make_unique<vyxtest::CDataRoot>();
+    std::filesystem::copy(VYX_FACTORY_DIR, root_->path(), std::filesystem::copy_options::recursive);
+    adjustDataRoot(*root_);
+    USPI::IUniversalSewingProcessorMGR::setInstance(new REZ::CUniversalSewingProcessorMGR());
+    (void)REZ::CRezManager::instance();
+    capture_ = std::make_unique<vyxtest::CLineCapture>();
+    SYM::symTrace().setLevel(TCSI::eTraceInfo);
+    startedNotices() = 0;
+    MAC::CMachineControllerMGR::setStartedNotice(&noteStarted);
+    SYM::CSystemMGR::create();
+    traceControl_ = VYX::createSubsystemManagers();
+    oxf::OXF::start();
+    oxf::VirtualClock::drain();
+  }
+  void TearDown() override {
+    if (entry_) entry_->join();
+    delete traceControl_;
+    USPI::IUniversalSewingProcessorMGR::destroyInstance();
+    REZ::CRezManager::destroyInstance();
+    root_.reset();
+    MAC::CMachineControllerMGR::setStartedNotice(nullptr);
+    SystemRuntime::TearDown();
+    SYM::symTrace().resetLevel();
+    capture_.reset();
+  }
+
+  // Changes the installed factory data before the system is built.
+  virtual void adjustDataRoot(vyxtest::CDataRoot&) {}
+
+  void runEntry() {
+    // No host answers: the trace control settles after its 2000 ms wait and
+    // puts every source back to its default level, so the system manager's
+    // Info lines are switched on again after that.
+    (void)TCSI::ITraceControlMgr::instance();
+    oxf::VirtualClock::advance(2000);
+    SYM::symTrace().setLevel(TCSI::eTraceInfo);
+    entry_ = std::make_unique<vyxtest::CEntryRun>();
+  }
+  // Asks the machine control to end the run and lets virtual time pass until
+  // the entry woke up (each of the 34 managers takes its 5 ms to terminate).
+  void stopRun() {
+    MAC::CMachineControllerMGR::onTerminationRequest();
+    for (int i = 0; i < 50 && !entry_->ended(); ++i) oxf::VirtualClock::advance(100);
+    entry_->join();
+  }
+
+  // How often the machine control announced that the system started.
+  static std::atomic<int>& startedNotices() {
+    static std::atomic<int> count{0};
+    return count;
+  }
+
+  std::unique_ptr<vyxtest::CDataRoot> root_;
+  std::unique_ptr<vyxtest::CLineCapture> capture_;
+  TCS::CTraceControlMGR* traceControl_ = nullptr;
+  std::unique_ptr<vyxtest::CEntryRun> entry_;
+
+ private:
+  static void noteStarted() { ++startedNotices(); }
+};
+
+}  // namespace apptest

@@ -1,0 +1,501 @@
+// The operations registry: which operations exist and in which order, which
+// ids reach which in-operation (change requests and change notifications,
+// with the stated orders of the ids served twice), which out-operation each
+// processor callback reaches, the run-time switches of the securing and
+// tie-up observers, the length-control mode, a duplicate binding, and the
+// reception of the parameter channels.
+#include "sewing/controller/swc/swc_operations.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/pari_test_support.h"
+#include "sewing/controller/swc/swc_helper.h"
+#include "sewing/controller/swc/swc_trace.h"
+#include "support/assertion_catcher.h"
+#include "support/sewing_controller_mock.h"
+#include "support/trace_capture.h"
+#include "support/universal_sewing_processor_mock.h"
+
+namespace {
+
+using PARI::CParameter;
+using PARI::CVariant;
+using PARI::TParameterConstPtr;
+using SWC::CInOperation;
+using SWC::COperationCall;
+using SWC::COutOperation;
+using SWC::CSwcOperations;
+using ::testing::_;
+using ::testing::NiceMock;
+using ::testing::Return;
+
+constexpr const char* kAssertSource = "swc/defaultconfig/cswcoperations";
+
+TParameterConstPtr parameterOf(std::int32_t id) { return TParameterConstPtr(new CParameter(id)); }
+
+// One call that reached an in-operation, with the operation's class.
+struct CReached {
+  std::string operation;
+  std::string call;
+  std::uint64_t sequence;
+};
+
+class SwcOperations : public ::testing::Test {
+ protected:
+  // The operations that the calls of `action` reached, in the order reached.
+  template <class TOperation, class F>
+  std::vector<std::string> reachedBy(const std::list<TOperation*>& operations, F&& action) {
+    for (TOperation* operation : operations) operation->clearCalls();
+    action();
+    std::vector<CReached> reached;
+    for (TOperation* operation : operations) {
+      for (const COperationCall& call : operation->getCalls()) {
+        reached.push_back({operation->getOperationName(), call.operation, call.sequence});
+      }
+    }
+    std::sort(reached.begin(), reached.end(),
+              [](const CReached& a, const CReached& b) { return a.sequence < b.sequence; });
+    std::vector<std::string> names;
+    for (const CReached& r : reached) names.push_back(r.operation + " " + r.call);
+    return names;
+  }
+  std::vector<std::string> changeRequestReceivers(std::int32_t id) {
+    return reachedBy(operations.getInOperations(),
+                     [&] { operations.notifyParameterChanged(parameterOf(id)); });
+  }
+  std::vector<std::string> changeNotificationReceivers(std::int32_t id) {
+    return reachedBy(operations.getInOperations(),
+                     [&] { operations.notifyObservedParameterChanged(parameterOf(id)); });
+  }
+
+  NiceMock<vyxtest::CSewingControllerMock> controller;
+  CSwcOperations operations{&controller};
+};
+
+// ---- creation ----
+
+constexpr std::array<std::string_view, 53> kInOperationsInCreationOrder = {
+    "CInOperation", "CInOpThreadTension", "CInOpScaleXY", "CInOpCombinationScaleXY",
+    "CInOpMakeSameXY", "CInOpOffsetX", "CInOpPatternRewind", "CInOpPermanentReverseSewing",
+    "CInOpTemporaryReverseSewingStart", "CInOpTemporaryReverseSewingStop",
+    "CInOpPermanentReverseIteration", "CInOpTemporaryReverseIterationStart",
+    "CInOpTemporaryReverseIterationStop", "CInOpBackSteppingPressed", "CInOpBackSteppingReleased",
+    "CInOpSegmentChange", "CInOpActionTemporaryImmediatelyInsertSecuringStitches",
+    "CInOpFunctionChainSecuring", "CInOpFunctionChainPatternTemporaryBreakAtEnd",
+    "CInOpFunctionChainFootControllerBackKick", "CInOpCombinationTemporaryBreakAtEnd",
+    "CInOpPatternTemporaryBreakAtEnd", "CInOpSegmentTemporaryBreakAtEnd", "CInOpSelectPattern",
+    "CInOpSelectSegment", "CInOpLMSSensor", "CInOpActivateLMS", "CInOpActivateStitchCounter",
+    "CInOpActivateMmCounter", "CInOpActivateManual", "CInOpInsertSecuringStitchesInSingleMode",
+    "CInOpInsertSecuringStitchesOnThreadCutterStarted", "CInOpElongation", "CInOpStitchDensity",
+    "CInOpMirrorHorizontal", "CInOpPatternTaperingLength", "CInOpPatternCuttingSpaceLength",
+    "CInOpPatternCuttingSpaceWidth", "CInOpChangePatternOffset", "CInOpOrientationAngle",
+    "CInOpThreadTensionCorrection", "CInOpPresserFootChangeObserver", "CInOpPresserFootPressure",
+    "CInOpHeadFrameButtonMode", "CInOpAllowedNeedleBarRange",
+    "CInOpMachineUpperFeedYFactorChanged", "CInOpThreadTensionOffsetChanged",
+    "CInOpInsertTieUpStitches", "CInOpThreadlessStitching", "CInOpPresserFootPositionObserver",
+    "CInOpUpperFeedIsActivatedObserver", "CInOpSewingToolNeedleName",
+    "CInOpSewingToolStitchPlateName"};
+
+constexpr std::array<std::string_view, 45> kOutOperationsInCreationOrder = {
+    "COutOperation", "COutOpPatternSiblingIndex", "COutOpPermanentReverseY",
+    "COutOpTemporaryReverseYIsNotAllowed", "COutOpRepeatCount", "COutOpRepeatRemainder",
+    "COutOpScaleXY", "COutOpCombinationScaleXY", "COutOpSewingSpeed", "COutOpSegmentChange",
+    "COutOpSewingToolNotification", "COutOpThreadTension", "COutOpTieUpStrategy",
+    "COutOpThreadTensionStrategy", "COutOpThreadTensionStrategyDirectionalSewing",
+    "COutOpPresserFootPressure", "COutOpDedicatedPresserFootPressure", "COutOpSkipStitches",
+    "COutOpToggleSingleCombiMode", "COutOpUpdateSnapShot", "COutOpRestrictedRangeX",
+    "COutOpElementIndex", "COutOpLengthControlMode", "COutOpRecordingFinished",
+    "COutOpLMSCurrentLength", "COutOpPatternCuttingSpaceLength", "COutOpMirrorHorizontal",
+    "COutOpMirrorVertical", "COutOpElongation", "COutOpStitchDensity",
+    "COutOpInsertSecuringStitchesInSingleMode", "COutOpFunctionChainIsActive",
+    "COutOpInsertKLVSecuringStitches", "COutOpPatternNeedsFeedDogInactive",
+    "COutOpTemporaryReverseSewing", "COutOpBackStepping", "COutOpOrientationAngle",
+    "COutOpUpperFeedY", "COutOpPatternTaperingLength", "COutOpPatternCuttingSpaceWidth",
+    "COutOpBalanceX", "COutOpDistortionX", "COutOpChangePatternOffset", "COutOpOffsetX",
+    "COutOpBaselinePosition"};
+
+template <class TOperation>
+std::vector<std::string_view> namesOf(const std::list<TOperation*>& operations) {
+  std::vector<std::string_view> names;
+  for (TOperation* operation : operations) names.emplace_back(operation->getOperationName());
+  return names;
+}
+
+TEST_F(SwcOperations, EveryOperationExistsOnceInCreationOrder) {
+  EXPECT_THAT(namesOf(operations.getInOperations()),
+              ::testing::ElementsAreArray(kInOperationsInCreationOrder));
+  EXPECT_THAT(namesOf(operations.getOutOperations()),
+              ::testing::ElementsAreArray(kOutOperationsInCreationOrder));
+}
+
+TEST_F(SwcOperations, TheKeyFunctionAccessorsGiveTheirOwnClasses) {
+  const std::pair<CInOperation*, std::string_view> accessors[] = {
+      {operations.getItsCInOpActionTemporaryImmediatelyInsertSecuringStitches(),
+       "CInOpActionTemporaryImmediatelyInsertSecuringStitches"},
+      {operations.getItsCInOpAllowedNeedleBarRange(), "CInOpAllowedNeedleBarRange"},
+      {operations.getItsCInOpBackSteppingPressed(), "CInOpBackSteppingPressed"},
+      {operations.getItsCInOpBackSteppingReleased(), "CInOpBackSteppingReleased"},
+      {operations.getItsCInOpFunctionChainFootControllerBackKick(),
+       "CInOpFunctionChainFootControllerBackKick"},
+      {operations.getItsCInOpFunctionChainPatternTemporaryBreakAtEnd(),
+       "CInOpFunctionChainPatternTemporaryBreakAtEnd"},
+      {operations.getItsCInOpFunctionChainSecuring(), "CInOpFunctionChainSecuring"},
+      {operations.getItsCInOpPatternRewind(), "CInOpPatternRewind"},
+      {operations.getItsCInOpPatternTemporaryBreakAtEnd(), "CInOpPatternTemporaryBreakAtEnd"},
+      {operations.getItsCInOpSegmentChange(), "CInOpSegmentChange"},
+      {operations.getItsCInOpTemporaryReverseIterationStop(),
+       "CInOpTemporaryReverseIterationStop"},
+      {operations.getItsCInOpTemporaryReverseSewingStart(), "CInOpTemporaryReverseSewingStart"},
+      {operations.getItsCInOpTemporaryReverseSewingStop(), "CInOpTemporaryReverseSewingStop"},
+  };
+  for (const auto& [operation, name] : accessors) {
+    ASSERT_NE(operation, nullptr) << name;
+    EXPECT_EQ(operation->getOperationName(), name);
+  }
+}
+
+TEST_F(SwcOperations, TheRegistrationsAndBindingsAddUpPerDirection) {
+  std::size_t requests = 0;
+  std::size_t notifications = 0;
+  std::size_t bindings = 0;
+  for (std::int32_t id = 0; id <= 640; ++id) {
+    requests += changeRequestReceivers(id).size();
+    notifications += changeNotificationReceivers(id).size();
+    if (operations.findOutOperation(id) != nullptr) ++bindings;
+  }
+  EXPECT_EQ(requests, 71u);
+  EXPECT_EQ(notifications, 19u);
+  EXPECT_EQ(bindings, 86u);
+}
+
+TEST(SwcOperationsCreation, ANullControllerIsRefused) {
+  EXPECT_EQ(vyxtest::assertionSourceOf([] { CSwcOperations operations(nullptr); }),
+            kAssertSource);
+}
+
+TEST_F(SwcOperations, TheChainAndTheLengthSensorOfTheControllerGoToTheirOutOperations) {
+  // The controller's parts are only passed on; any distinct addresses do.
+  alignas(8) static char chain[8];
+  alignas(8) static char sensor[8];
+  auto* backKick = reinterpret_cast<SWC::CSwcFunctionChainFootControllerBackKick*>(chain);
+  auto* lms = reinterpret_cast<SWC::CSwcLMSSensorCB*>(sensor);
+  NiceMock<vyxtest::CSewingControllerMock> owner;
+  ON_CALL(owner, getItsFunctionChainFootControllerBackKick()).WillByDefault(Return(backKick));
+  ON_CALL(owner, getItsCSwcLMSSensorCB()).WillByDefault(Return(lms));
+  CSwcOperations withParts(&owner);
+  auto* remainder = dynamic_cast<SWC::COutOpRepeatRemainder*>(
+      withParts.findOutOperation(PARI::SEW_PATTERN_REPEAT_REMAINDER));
+  auto* chainActive = dynamic_cast<SWC::COutOpFunctionChainIsActive*>(
+      withParts.findOutOperation(PARI::SEW_FUNCTION_CHAIN_IS_ACTIVE));
+  auto* tools = dynamic_cast<SWC::COutOpSewingToolNotification*>(
+      withParts.findOutOperation(PARI::VYX_NEEDLE_RECOMMENDATION));
+  auto* lengthControl = dynamic_cast<SWC::COutOpLengthControlMode*>(
+      withParts.findOutOperation(PARI::SEW_LENGTH_CONTROL_MODE));
+  ASSERT_TRUE(remainder && chainActive && tools && lengthControl);
+  EXPECT_EQ(remainder->getItsChain(), backKick);
+  EXPECT_EQ(chainActive->getItsChain(), backKick);
+  EXPECT_EQ(tools->getItsCSwcLMSSensorCB(), lms);
+  EXPECT_EQ(lengthControl->getItsCSwcLMSSensorCB(), lms);
+}
+
+// ---- in-direction ----
+
+struct CInRoute {
+  std::int32_t id;
+  bool changeRequest;  // else a change notification
+  std::vector<std::string_view> receivers;
+};
+
+TEST_F(SwcOperations, ChangeRequestsAndNotificationsReachTheirInOperationsInTheStatedOrder) {
+  using namespace PARI;
+  const CInRoute routes[] = {
+      // the mirror ids split: two to the mirror operation, four to the generic one
+      {SEW_COMBINATION_MIRROR_HORIZONTAL, true, {"CInOpMirrorHorizontal"}},
+      {SEW_PATTERN_MIRROR_HORIZONTAL, true, {"CInOpMirrorHorizontal"}},
+      {SEW_SEGMENT_MIRROR_HORIZONTAL, true, {"CInOperation"}},
+      {SEW_COMBINATION_MIRROR_VERTICAL, true, {"CInOperation"}},
+      {SEW_PATTERN_MIRROR_VERTICAL, true, {"CInOperation"}},
+      {SEW_SEGMENT_MIRROR_VERTICAL, true, {"CInOperation"}},
+      // the ids served twice
+      {SEW_INSERT_SECURING_STITCHES, true,
+       {"CInOpInsertSecuringStitchesInSingleMode", "CInOpFunctionChainSecuring"}},
+      {SEW_PATTERN_CUTTING_SPACE_WIDTH, true, {"CInOpPatternCuttingSpaceWidth", "CInOperation"}},
+      {SEW_THREAD_TENSION, true, {"CInOpThreadTension", "CInOperation"}},
+      // one each
+      {SEW_PERMANENT_REVERSE_ITERATION, true, {"CInOpPermanentReverseIteration"}},
+      {SEW_PATTERN_DARNING_LENGTH, true, {"CInOpPatternCuttingSpaceLength"}},
+      {VYX_PRESSER_FOOT_RECOMMENDATION, true, {"CInOperation"}},
+      {SEW_ELEMENT_SEGMENT_INDEX, true, {"CInOpSelectSegment"}},
+      {SEW_PRESSER_FOOT_PRESSURE, true, {"CInOpPresserFootPressure"}},
+      // nothing: not observed, or observed in the other registry only
+      {SEW_TAPERING_IS_ACTIVE, true, {}},
+      {SEW_HEAD_FRAME_BUTTON_MODE, true, {}},
+      {SEW_INSERT_SECURING_STITCHES, false, {}},
+      // change notifications
+      {SEW_HEAD_FRAME_BUTTON_MODE, false, {"CInOpHeadFrameButtonMode"}},
+      {VYX_ALLOWED_NEEDLE_BAR_RANGE, false, {"CInOpAllowedNeedleBarRange"}},
+      {VYX_UPPER_FEED_Y_OFFSET, false, {"CInOpMachineUpperFeedYFactorChanged"}},
+      {SEW_TIE_UP_STITCHES, false, {"CInOpInsertTieUpStitches"}},
+      {VYX_TIE_UP_STITCHES, false, {"CInOpInsertTieUpStitches"}},
+      {VYX_STITCH_PLATE_NAME, false, {"CInOpSewingToolStitchPlateName"}},
+      {VYX_FADE_DISTANCE_TO_STOP, false, {"CInOperation"}},
+      {SEW_Y_AXIS_RESOLUTION, false, {"CInOperation"}},
+  };
+  for (const CInRoute& route : routes) {
+    std::vector<std::string> expected;
+    for (std::string_view receiver : route.receivers) {
+      expected.push_back(std::string(receiver) + " onParameterValue");
+    }
+    EXPECT_EQ(route.changeRequest ? changeRequestReceivers(route.id)
+                                  : changeNotificationReceivers(route.id),
+              expected)
+        << "id " << route.id << (route.changeRequest ? " request" : " notification");
+  }
+}
+
+TEST_F(SwcOperations, AChangeRequestHandedOnAsAnAmountReachesTheIncrementOperation) {
+  EXPECT_EQ(reachedBy(operations.getInOperations(),
+                      [&] {
+                        operations.notifyParameterChangeRequest(
+                            parameterOf(PARI::SEW_LMS_CURRENT_LENGTH));
+                      }),
+            (std::vector<std::string>{"CInOpLMSSensor onParameterIncrement"}));
+}
+
+TEST_F(SwcOperations, AnEmptyParameterIsRefusedByEveryNotification) {
+  const std::function<void()> notifications[] = {
+      [&] { operations.notifyParameterChanged(TParameterConstPtr()); },
+      [&] { operations.notifyParameterChangeRequest(TParameterConstPtr()); },
+      [&] { operations.notifyObservedParameterChanged(TParameterConstPtr()); },
+  };
+  for (const auto& notify : notifications) {
+    EXPECT_EQ(vyxtest::assertionSourceOf(notify), kAssertSource);
+  }
+}
+
+// ---- switches at run time ----
+
+TEST_F(SwcOperations, ReRegisteringMovesAnObserverOfTheSecuringIdToTheEnd) {
+  const std::vector<std::string> singleModeFirst = {
+      "CInOpInsertSecuringStitchesInSingleMode onParameterValue",
+      "CInOpFunctionChainSecuring onParameterValue"};
+  const std::vector<std::string> chainFirst = {singleModeFirst[1], singleModeFirst[0]};
+
+  EXPECT_TRUE(operations.disableFunctionChainSecuring());
+  EXPECT_FALSE(operations.disableFunctionChainSecuring()) << "no longer registered";
+  EXPECT_TRUE(operations.enableFunctionChainSecuring());
+  EXPECT_FALSE(operations.enableFunctionChainSecuring()) << "registered already";
+  EXPECT_EQ(changeRequestReceivers(PARI::SEW_INSERT_SECURING_STITCHES), singleModeFirst);
+
+  EXPECT_TRUE(operations.disableInsertSecuringStitchesInSingleMode());
+  EXPECT_EQ(changeRequestReceivers(PARI::SEW_INSERT_SECURING_STITCHES),
+            (std::vector<std::string>{singleModeFirst[1]}));
+  EXPECT_TRUE(operations.enableInsertSecuringStitchesInSingleMode());
+  EXPECT_EQ(changeRequestReceivers(PARI::SEW_INSERT_SECURING_STITCHES), chainFirst);
+}
+
+MATCHER_P(IsValuelessParameter, id, "") {
+  return !arg.isNull() && arg->getId() == id && !SWC::hasValue(arg);
+}
+
+TEST_F(SwcOperations, DisablingSecuringInSingleModePublishesTheIdWithoutValueEvenWhenNotRegistered) {
+  EXPECT_CALL(controller,
+              publishParameter(IsValuelessParameter(PARI::SEW_INSERT_SECURING_STITCHES)))
+      .Times(2);
+  EXPECT_TRUE(operations.disableInsertSecuringStitchesInSingleMode());
+  EXPECT_FALSE(operations.disableInsertSecuringStitchesInSingleMode());
+}
+
+TEST_F(SwcOperations, TieUpStitchesAreObservedOnceHoweverOftenEnabled) {
+  const std::vector<std::string> once = {"CInOpInsertTieUpStitches onParameterValue"};
+  operations.enableTieUpStitches(true);
+  operations.enableTieUpStitches(true);
+  EXPECT_EQ(changeNotificationReceivers(PARI::SEW_TIE_UP_STITCHES), once);
+  EXPECT_EQ(changeNotificationReceivers(PARI::VYX_TIE_UP_STITCHES), once);
+  operations.enableTieUpStitches(false);
+  EXPECT_TRUE(changeNotificationReceivers(PARI::SEW_TIE_UP_STITCHES).empty());
+  EXPECT_TRUE(changeNotificationReceivers(PARI::VYX_TIE_UP_STITCHES).empty());
+  operations.enableTieUpStitches(true);
+  EXPECT_EQ(changeNotificationReceivers(PARI::SEW_TIE_UP_STITCHES), once);
+}
+
+// ---- out-direction ----
+
+using TCallback = void (CSwcOperations::*)(std::int32_t);
+
+struct CCallback {
+  TCallback route;
+  std::string_view name;
+};
+
+constexpr CCallback kCallbacks[] = {
+    {&CSwcOperations::onCLChangeRange, "onCLChangeRange"},
+    {&CSwcOperations::onCLChangeScope, "onCLChangeScope"},
+    {&CSwcOperations::onCLChangeValue, "onCLChangeValue"},
+    {&CSwcOperations::onCLEnterScope, "onCLEnterScope"},
+    {&CSwcOperations::onCLExitScope, "onCLExitScope"},
+    {&CSwcOperations::onSOChangeRange, "onSOChangeRange"},
+    {&CSwcOperations::onSOChangeScope, "onSOChangeScope"},
+    {&CSwcOperations::onSOChangeValue, "onSOChangeValue"},
+    {&CSwcOperations::onSOEnterScope, "onSOEnterScope"},
+    {&CSwcOperations::onSOExitScope, "onSOExitScope"},
+};
+
+TEST_F(SwcOperations, EveryProcessorCallbackReachesTheBoundOutOperationElseTheGenericOne) {
+  using namespace PARI;
+  const std::pair<std::int32_t, std::string_view> routes[] = {
+      {SEW_MAX_SPEED, "COutOpSewingSpeed"},
+      {SEW_TAPERING_IS_ACTIVE, "COutOperation"},
+      {SEW_PATTERN_ASCII_VALUE, "COutOperation"},
+      {SEW_COMBINATION_MIRROR_HORIZONTAL, "COutOpMirrorHorizontal"},
+      {SEW_PATTERN_MIRROR_HORIZONTAL, "COutOpMirrorHorizontal"},
+      {SEW_SEGMENT_MIRROR_HORIZONTAL, "COutOpMirrorHorizontal"},
+      {SEW_COMBINATION_MIRROR_VERTICAL, "COutOpMirrorVertical"},
+      {SEW_PATTERN_MIRROR_VERTICAL, "COutOpMirrorVertical"},
+      {SEW_SEGMENT_MIRROR_VERTICAL, "COutOpMirrorVertical"},
+      {SEW_INSERT_SECURING_STITCHES, "COutOpInsertSecuringStitchesInSingleMode"},
+      {VYX_STITCH_PLATE_ACCESSORIES, "COutOpSewingToolNotification"},
+      {SEW_MANUAL_IS_ACTIVE, "COutOpLengthControlMode"},
+      {SEW_ELEMENT_ACTION_INDEX, "COutOpElementIndex"},
+      {SEW_PATTERN_ALPHABET_WITH_SHIFTED_BASELINE, "COutOpBaselinePosition"},
+  };
+  for (const auto& [id, receiver] : routes) {
+    for (const CCallback& callback : kCallbacks) {
+      EXPECT_EQ(reachedBy(operations.getOutOperations(), [&] { (operations.*callback.route)(id); }),
+                (std::vector<std::string>{std::string(receiver) + " " + std::string(callback.name)}))
+          << "id " << id << " " << callback.name;
+    }
+  }
+}
+
+TEST_F(SwcOperations, ADuplicateBindingIsTracedAndRefusedKeepingTheFirst) {
+  vyxtest::CTraceCapture trace;
+  COutOperation* bound = operations.findOutOperation(PARI::SEW_MAX_SPEED);
+  COutOperation* other = operations.findOutOperation(PARI::SEW_THREAD_TENSION);
+  EXPECT_EQ(vyxtest::assertionSourceOf(
+                [&] { operations.addOutOperation({PARI::SEW_MAX_SPEED, other}); }),
+            kAssertSource);
+  EXPECT_EQ(trace.count("CSwcOperations::addOutOperation( SEW_MAX_SPEED )"), 1u);
+  EXPECT_EQ(operations.findOutOperation(PARI::SEW_MAX_SPEED), bound);
+  EXPECT_EQ(vyxtest::assertionSourceOf(
+                [&] { operations.addOutOperation({PARI::SEW_TAPERING_IS_ACTIVE, nullptr}); }),
+            kAssertSource);
+  EXPECT_EQ(operations.findOutOperation(PARI::SEW_TAPERING_IS_ACTIVE), nullptr);
+}
+
+TEST_F(SwcOperations, ARemovedBindingSendsTheCallbacksToTheGenericOperation) {
+  operations.removeOutOperation(PARI::SEW_MAX_SPEED);
+  EXPECT_EQ(operations.findOutOperation(PARI::SEW_MAX_SPEED), nullptr);
+  EXPECT_EQ(reachedBy(operations.getOutOperations(),
+                      [&] { operations.onSOChangeValue(PARI::SEW_MAX_SPEED); }),
+            (std::vector<std::string>{"COutOperation onSOChangeValue"}));
+}
+
+// ---- with the processor ----
+
+class SwcOperationsWithProcessor : public SwcOperations {
+ protected:
+  void SetUp() override { SWC::setUniversalSewingProcessor(&processor); }
+  void TearDown() override { SWC::setUniversalSewingProcessor(nullptr); }
+  NiceMock<vyxtest::CUniversalSewingProcessorMock> processor;
+};
+
+MATCHER_P(IsLongParameter, expected, "") {
+  return !arg.isNull() && arg->getId() == expected.first && SWC::hasValue(arg) &&
+         arg->getValue(PARI::TEMP, true)->getLong() == expected.second;
+}
+
+TEST_F(SwcOperationsWithProcessor, TheLengthControlModeSetsItsLinkValueAndStartsTheReplayModes) {
+  struct CCase {
+    std::int32_t mode;
+    std::int32_t linkValue;
+    bool startsCombination;
+  };
+  constexpr CCase kCases[] = {
+      {1, 5, true}, {3, 2, true}, {7, 6, true}, {2, 2, false},
+      {5, 5, false}, {4, 4, false}, {6, 6, false}, {0, 0, false},
+  };
+  for (const CCase& c : kCases) {
+    ::testing::InSequence order;
+    EXPECT_CALL(controller, startCombination(1)).Times(c.startsCombination ? 1 : 0);
+    EXPECT_CALL(processor,
+                setControlLinkValue(
+                    IsLongParameter(std::make_pair(PARI::SEW_LENGTH_CONTROL_MODE, c.linkValue)),
+                    nullptr, true, true, true, 2))
+        .WillOnce(Return(true));
+    operations.setLengthControlMode(c.mode);
+    ::testing::Mock::VerifyAndClearExpectations(&controller);
+    ::testing::Mock::VerifyAndClearExpectations(&processor);
+  }
+}
+
+TEST_F(SwcOperationsWithProcessor, RoutingTracesTheLengthControlModeOnlyWhenInfoIsOn) {
+  vyxtest::CTraceCapture trace;
+  const PARI::TParameterPtr mode(new CParameter(PARI::SEW_LENGTH_CONTROL_MODE, new CVariant(0),
+                                                new CVariant(0), new CVariant(7)));
+  mode->setTempLong(3);
+  ON_CALL(processor, getParameter(PARI::SEW_LENGTH_CONTROL_MODE, -1, -1, -1, false))
+      .WillByDefault(Return(TParameterConstPtr(mode)));
+  operations.onCLChangeScope(PARI::SEW_LENGTH_CONTROL_MODE);
+  EXPECT_EQ(trace.count("CLChangeScope ---> "), 0u) << "Info is off by default";
+
+  SWC::traceSource().setLevel(TCSI::eTraceInfo);
+  EXPECT_CALL(processor, getParameter(PARI::SEW_LENGTH_CONTROL_MODE, -1, -1, -1, false))
+      .Times(1);
+  EXPECT_CALL(processor, getStateOutputParameter(_, _, _, _)).Times(0);
+  operations.onCLChangeScope(PARI::SEW_LENGTH_CONTROL_MODE);
+  SWC::traceSource().resetLevel();
+  // The key padded to 25 characters, then TEMP, DEFAULT, minimum and maximum.
+  EXPECT_EQ(trace.count("SWC/Info/Out> CLChangeScope ---> SEW_LENGTH_CONTROL_MODE  3 , 0 [ 0 , 7 ]"),
+            1u)
+      << ::testing::PrintToString(trace.lines);
+}
+
+TEST_F(SwcOperationsWithProcessor, StateOutputCallbacksTraceTheStateOutputParameter) {
+  SWC::traceSource().setLevel(TCSI::eTraceInfo);
+  EXPECT_CALL(processor, getStateOutputParameter(PARI::SEW_MAX_SPEED, -1, -1, -1)).Times(1);
+  EXPECT_CALL(processor, getParameter(_, _, _, _, _)).Times(0);
+  operations.onSOEnterScope(PARI::SEW_MAX_SPEED);
+  SWC::traceSource().resetLevel();
+}
+
+TEST_F(SwcOperations, ReadingTheConfigurationAsksTheControllerAndSucceeds) {
+  EXPECT_CALL(controller, getItsCSwcConfiguration()).Times(1);
+  EXPECT_TRUE(operations.readConfiguration());
+  operations.restartOperations();
+}
+
+// ---- reception from the parameter channels ----
+
+class SwcOperationsOnChannels : public paritest::ParameterChannels {};
+
+TEST_F(SwcOperationsOnChannels, ObservationSwitchesBothReceiversForTheObservedIds) {
+  vyxtest::CRunner& owner = thread("SWC", 10);
+  NiceMock<vyxtest::CSewingControllerMock> controller;
+  std::unique_ptr<CSwcOperations> operations;
+  owner.run([&] { operations = std::make_unique<CSwcOperations>(&controller); });
+  EXPECT_EQ(PARI::getChangeReceiverCount(PARI::SEW_INSERT_SECURING_STITCHES), 0u);
+  owner.run([&] { operations->enableParameterObservation(true); });
+  EXPECT_EQ(PARI::getChangeReceiverCount(PARI::SEW_INSERT_SECURING_STITCHES), 1u);
+  EXPECT_EQ(PARI::getChangedReceiverCount(PARI::SEW_HEAD_FRAME_BUTTON_MODE), 1u);
+  EXPECT_EQ(PARI::getChangeReceiverCount(PARI::SEW_HEAD_FRAME_BUTTON_MODE), 0u);
+  EXPECT_EQ(PARI::getChangedReceiverCount(PARI::SEW_INSERT_SECURING_STITCHES), 0u);
+  owner.run([&] { operations->enableParameterObservation(false); });
+  EXPECT_EQ(PARI::getChangeReceiverCount(PARI::SEW_INSERT_SECURING_STITCHES), 0u);
+  EXPECT_EQ(PARI::getChangedReceiverCount(PARI::SEW_HEAD_FRAME_BUTTON_MODE), 0u);
+  owner.run([&] { operations.reset(); });
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// The out-operations: what reaches them is recorded; the snapshot operation
+// asks for a snapshot on every callback; the length-control operation
+// switches the sensor and traces the mode; mirroring restarts the pattern;
+// the operation trace writes only SEW_LENGTH_CONTROL_MODE.
+#include "sewing/execution/swc/out_operation.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "parameters/pari/param_ids.h"
+#include "sewing/controller/swc/swc_helper.h"
+#include "sewing/controller/swc/swc_trace.h"
+#include "sewing/execution/swc/swc_execution_journal.h"
+#include "sewing/execution/swc/swc_lms_sensor_cb.h"
+#include "support/assertion_catcher.h"
+#include "support/sewing_controller_mock.h"
+#include "support/trace_capture.h"
+#include "support/universal_sewing_processor_mock.h"
+
+namespace {
+
+using PARI::CParameter;
+using PARI::CVariant;
+using PARI::TParameterConstPtr;
+using PARI::TParameterPtr;
+using SWC::COutOperation;
+using ::testing::_;
+using ::testing::DoAll;
+using ::testing::NiceMock;
+using ::testing::Return;
+using ::testing::SetArgReferee;
+
+using TCallback = void (COutOperation::*)(std::int32_t);
+
+constexpr std::pair<TCallback, std::string_view> kCallbacks[] = {
+    {&COutOperation::onCLChangeRange, "onCLChangeRange"},
+    {&COutOperation::onCLChangeScope, "onCLChangeScope"},
+    {&COutOperation::onCLChangeValue, "onCLChangeValue"},
+    {&COutOperation::onCLEnterScope, "onCLEnterScope"},
+    {&COutOperation::onCLExitScope, "onCLExitScope"},
+    {&COutOperation::onSOChangeRange, "onSOChangeRange"},
+    {&COutOperation::onSOChangeScope, "onSOChangeScope"},
+    {&COutOperation::onSOChangeValue, "onSOChangeValue"},
+    {&COutOperation::onSOEnterScope, "onSOEnterScope"},
+    {&COutOperation::onSOExitScope, "onSOExitScope"},
+};
+
+class OutOperations : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SWC::setUniversalSewingProcessor(&processor);
+    SWC::CSwcExecutionJournal::clear();
+  }
+  void TearDown() override {
+    SWC::setUniversalSewingProcessor(nullptr);
+    SWC::CSwcExecutionJournal::clear();
+  }
+  NiceMock<vyxtest::CSewingControllerMock> controller;
+  NiceMock<vyxtest::CUniversalSewingProcessorMock> processor;
+};
+
+TEST_F(OutOperations, TheGenericOperationRecordsEveryCallbackWithItsId) {
+  COutOperation operation(&controller);
+  for (const auto& [callback, name] : kCallbacks) (operation.*callback)(PARI::SEW_MAX_SPEED);
+  ASSERT_EQ(operation.getCalls().size(), std::size(kCallbacks));
+  for (std::size_t i = 0; i < std::size(kCallbacks); ++i) {
+    EXPECT_EQ(operation.getCalls()[i].operation, kCallbacks[i].second);
+    EXPECT_EQ(operation.getCalls()[i].id, PARI::SEW_MAX_SPEED);
+  }
+  EXPECT_TRUE(operation.readConfiguration());
+  EXPECT_EQ(vyxtest::assertionSourceOf([] { COutOperation none(nullptr); }),
+            "swc/defaultconfig/coutoperation");
+}
+
+TEST_F(OutOperations, TheSnapshotOperationAsksForTheCurrentPatternOrTheWholeCombination) {
+  ON_CALL(processor, getCurrentPosition(_, _, _))
+      .WillByDefault(DoAll(SetArgReferee<0>(2), SetArgReferee<1>(0), SetArgReferee<2>(5), Return(0)));
+  SWC::COutOpUpdateSnapShot pattern(&controller, false);
+  SWC::COutOpUpdateSnapShot complete(&controller, true);
+  for (const auto& [callback, name] : kCallbacks) {
+    EXPECT_CALL(controller, requestPatternSnapShot(2)).Times(1);
+    EXPECT_CALL(controller, snapShotUpdateAll()).Times(0);
+    (pattern.*callback)(PARI::SEW_BALANCE_Y);
+    ::testing::Mock::VerifyAndClearExpectations(&controller);
+    EXPECT_CALL(controller, requestPatternSnapShot(_)).Times(0);
+    EXPECT_CALL(controller, snapShotUpdateAll()).Times(1);
+    (complete.*callback)(PARI::SEW_DISTORTION_Y);
+    ::testing::Mock::VerifyAndClearExpectations(&controller);
+  }
+  EXPECT_EQ(pattern.getCalls().size(), std::size(kCallbacks)) << "and each is recorded";
+}
+
+TEST_F(OutOperations, TheLengthControlModeSwitchesTheSensorAndTracesTheModesName) {
+  struct CCase {
+    std::int32_t mode;
+    const char* sensor;  // the journal line, or "" for none
+    const char* name;
+  };
+  constexpr CCase kCases[] = {
+      {0, "", ""},
+      {1, "CSwcLMSSensorCB::receiveEvSwcActivateLmsSensor()", "LMS_REPLAY"},
+      {2, "CSwcLMSSensorCB::receiveEvSwcDeActivateLmsSensor()", "STITCH_COUNTER_RECORDING"},
+      {3, "CSwcLMSSensorCB::receiveEvSwcDeActivateLmsSensor()", "STITCH_COUNTER_REPLAY"},
+      {4, "CSwcLMSSensorCB::receiveEvSwcDeActivateLmsSensor()", "MANUAL"},
+      {5, "CSwcLMSSensorCB::receiveEvSwcActivateLmsSensor()", "LMS_RECORDING"},
+      {6, "CSwcLMSSensorCB::receiveEvSwcDeActivateLmsSensor()", "MM_COUNTER_RECORDING"},
+      {7, "CSwcLMSSensorCB::receiveEvSwcDeActivateLmsSensor()", "MM_COUNTER_REPLAY"},
+      {8, "", ""},
+  };
+  SWC::CSwcLMSSensorCB sensor(&controller, nullptr);
+  SWC::COutOpLengthControlMode operation(&controller, &sensor);
+  SWC::traceSource().setLevel(TCSI::eTraceInfo);
+  for (const CCase& c : kCases) {
+    for (bool stateOutput : {false, true}) {
+      vyxtest::CTraceCapture trace;
+      SWC::CSwcExecutionJournal::clear();
+      const TParameterPtr mode(new CParameter(PARI::SEW_LENGTH_CONTROL_MODE, new CVariant(c.mode)));
+      if (stateOutput) {
+        EXPECT_CALL(processor, getStateOutputParameter(PARI::SEW_LENGTH_CONTROL_MODE, -1, -1, -1))
+            .WillOnce(Return(mode));
+        operation.onSOChangeValue(PARI::SEW_LENGTH_CONTROL_MODE);
+      } else {
+        EXPECT_CALL(processor, getParameter(PARI::SEW_LENGTH_CONTROL_MODE, -1, -1, -1, false))
+            .WillOnce(Return(TParameterConstPtr(mode)));
+        operation.onCLChangeValue(PARI::SEW_LENGTH_CONTROL_MODE);
+      }
+      const std::vector<std::string> expected =
+          *c.sensor ? std::vector<std::string>{c.sensor} : std::vector<std::string>{};
+      EXPECT_EQ(SWC::CSwcExecutionJournal::linesStartingWith("CSwcLMSSensorCB::"), expected)
+          << "mode " << c.mode;
+      EXPECT_EQ(trace.count(std::string("COutOpLengthControlMode  ") + c.name), *c.name ? 1u : 0u)
+          << "mode " << c.mode;
+      ::testing::Mock::VerifyAndClearExpectations(&processor);
+    }
+  }
+  SWC::traceSource().resetLevel();
+}
+
+TEST_F(OutOperations, TheLengthControlFlagsDoNotSwitchTheSensor) {
+  SWC::CSwcLMSSensorCB sensor(&controller, nullptr);
+  SWC::COutOpLengthControlMode operation(&controller, &sensor);
+  EXPECT_CALL(processor, getParameter(_, _, _, _, _)).Times(0);
+  for (std::int32_t id : {PARI::SEW_LMS_IS_ACTIVE, PARI::SEW_MANUAL_IS_ACTIVE}) {
+    operation.onCLChangeValue(id);
+    operation.onSOChangeValue(id);
+  }
+  EXPECT_TRUE(SWC::CSwcExecutionJournal::linesStartingWith("CSwcLMSSensorCB::").empty());
+}
+
+TEST_F(OutOperations, MirroringRestartsTheCurrentPatternOnAChangedValueOnly) {
+  SWC::COutOpMirrorHorizontal horizontal(&controller);
+  SWC::COutOpMirrorVertical vertical(&controller);
+  for (COutOperation* mirror : {static_cast<COutOperation*>(&horizontal),
+                                static_cast<COutOperation*>(&vertical)}) {
+    EXPECT_CALL(controller, startCombination(1)).Times(1);
+    for (const auto& [callback, name] : kCallbacks) (mirror->*callback)(PARI::SEW_PATTERN_MIRROR_VERTICAL);
+    ::testing::Mock::VerifyAndClearExpectations(&controller);
+  }
+}
+
+TEST_F(OutOperations, TheOperationTraceWritesOnlyTheLengthControlModeWithAValue) {
+  SWC::traceSource().setLevel(TCSI::eTraceInfo);
+  vyxtest::CTraceCapture trace;
+  const TParameterPtr mode(new CParameter(PARI::SEW_LENGTH_CONTROL_MODE, new CVariant(4),
+                                          new CVariant(1), new CVariant(7)));
+  mode->setTempLong(6);
+  SWC::traceOperationParameter(TParameterConstPtr(), "CLChangeValue");
+  SWC::traceOperationParameter(TParameterConstPtr(new CParameter(PARI::SEW_LENGTH_CONTROL_MODE)),
+                               "CLChangeValue");
+  SWC::traceOperationParameter(TParameterConstPtr(new CParameter(PARI::SEW_MAX_SPEED, new CVariant(3))),
+                               "SOChangeValue");
+  SWC::traceOperationParameter(mode, "SOExitScope");
+  SWC::traceSource().resetLevel();
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{
+                             "SWC/Info/Out> SOExitScope ---> SEW_LENGTH_CONTROL_MODE  6 , 4 [ 1 , 7 ]"}));
+}
+
+}  // namespace
