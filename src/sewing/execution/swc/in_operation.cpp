@@ -25,9 +25,17 @@ std::uint64_t nextOperationCallSequence() {
   return ++sequence;
 }
 
-CInOperation::CInOperation(ISewingController* controller) : itsISewingController(controller) {
-  TCSI::assertThat(controller != nullptr, kSource);
+COperationRecording::COperationRecording(ISewingController* controller, const char* source)
+    : itsISewingController(controller) {
+  TCSI::assertThat(controller != nullptr, source);
 }
+
+void COperationRecording::record(const char* operation, std::int32_t id) {
+  myCalls.push_back(COperationCall{operation, id, nextOperationCallSequence()});
+}
+
+CInOperation::CInOperation(ISewingController* controller)
+    : COperationRecording(controller, kSource) {}
 
 CInOperation::~CInOperation() = default;
 
@@ -60,10 +68,6 @@ bool CInOpAllowedNeedleBarRange::notifySewingStarted() {
 bool CInOpAllowedNeedleBarRange::notifySewingStopped() {
   record("notifySewingStopped", -1);
   return getItsISewingController()->updateRestrictedRangeX(false);
-}
-
-void CInOperation::record(const char* operation, std::int32_t id) {
-  myCalls.push_back(COperationCall{operation, id, nextOperationCallSequence()});
 }
 
 const char* CInOpThreadTension::getOperationName() const { return "CInOpThreadTension"; }

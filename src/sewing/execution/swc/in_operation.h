@@ -32,7 +32,27 @@ struct COperationCall {
 // The sequence number of the next call that any operation records.
 std::uint64_t nextOperationCallSequence();
 
-class CInOperation : public PARI::IParamObserver {
+// What the in- and out-operations share until stitch execution gives them
+// their work: the controller they serve and the calls that reached them.
+class COperationRecording {
+ public:
+  // What reached the operation so far, oldest first.
+  const std::vector<COperationCall>& getCalls() const { return myCalls; }
+  void clearCalls() { myCalls.clear(); }
+
+ protected:
+  // No controller is an assertion failure (the caller's source file names it).
+  COperationRecording(ISewingController* controller, const char* source);
+  ~COperationRecording() = default;
+  void record(const char* operation, std::int32_t id);
+  ISewingController* getItsISewingController() const { return itsISewingController; }
+
+ private:
+  ISewingController* itsISewingController;
+  std::vector<COperationCall> myCalls;
+};
+
+class CInOperation : public PARI::IParamObserver, public COperationRecording {
  public:
   // No controller is an assertion failure.
   explicit CInOperation(ISewingController* controller);
@@ -49,17 +69,6 @@ class CInOperation : public PARI::IParamObserver {
   // The class name, for traces.
   virtual const char* getOperationName() const;
 
-  // What reached the operation so far, oldest first.
-  const std::vector<COperationCall>& getCalls() const { return myCalls; }
-  void clearCalls() { myCalls.clear(); }
-
- protected:
-  void record(const char* operation, std::int32_t id);
-  ISewingController* getItsISewingController() const { return itsISewingController; }
-
- private:
-  ISewingController* itsISewingController;
-  std::vector<COperationCall> myCalls;
 };
 
 // Declares an in-operation that so far only records what reaches it.

@@ -39,9 +39,8 @@ PARI::TParameterConstPtr processorParameter(std::int32_t id, bool stateOutput) {
 
 }  // namespace
 
-COutOperation::COutOperation(ISewingController* controller) : itsISewingController(controller) {
-  TCSI::assertThat(controller != nullptr, kSource);
-}
+COutOperation::COutOperation(ISewingController* controller)
+    : COperationRecording(controller, kSource) {}
 
 COutOperation::~COutOperation() = default;
 
@@ -59,10 +58,6 @@ void COutOperation::onSOChangeScope(std::int32_t id) { record("onSOChangeScope",
 void COutOperation::onSOChangeValue(std::int32_t id) { record("onSOChangeValue", id); }
 void COutOperation::onSOEnterScope(std::int32_t id) { record("onSOEnterScope", id); }
 void COutOperation::onSOExitScope(std::int32_t id) { record("onSOExitScope", id); }
-
-void COutOperation::record(const char* operation, std::int32_t id) {
-  myCalls.push_back(COperationCall{operation, id, nextOperationCallSequence()});
-}
 
 const char* COutOpPatternSiblingIndex::getOperationName() const { return "COutOpPatternSiblingIndex"; }
 const char* COutOpPermanentReverseY::getOperationName() const { return "COutOpPermanentReverseY"; }

@@ -21,7 +21,7 @@ class ISewingController;
 class CSwcFunctionChainFootControllerBackKick;
 class CSwcLMSSensorCB;
 
-class COutOperation {
+class COutOperation : public COperationRecording {
  public:
   // No controller is an assertion failure.
   explicit COutOperation(ISewingController* controller);
@@ -47,17 +47,6 @@ class COutOperation {
   virtual void onSOEnterScope(std::int32_t id);
   virtual void onSOExitScope(std::int32_t id);
 
-  // What reached the operation so far, oldest first.
-  const std::vector<COperationCall>& getCalls() const { return myCalls; }
-  void clearCalls() { myCalls.clear(); }
-
- protected:
-  void record(const char* operation, std::int32_t id);
-  ISewingController* getItsISewingController() const { return itsISewingController; }
-
- private:
-  ISewingController* itsISewingController;
-  std::vector<COperationCall> myCalls;
 };
 
 // Declares an out-operation that so far only records what reaches it.
