@@ -1,8 +1,9 @@
 // One run of the whole system on virtual time with the real sewing controller
 // manager, from start-up to Sewing and back to an orderly end: the sewing
 // screens load a combination of real stitch patterns by bus message, the main
-// drive's start is confirmed through the recording main drive, and stitch
-// snapshots reach the bus (switched on in the data root's configuration).
+// drive's start is confirmed through the recording main drive, stitch
+// snapshots reach the bus (switched on in the data root's configuration),
+// and a pattern's size changed twice shows in the snapshots.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -37,6 +38,7 @@
 #include "stitchprogram/supply/uspi/universal_sewing_processor_mgr.h"
 #include "storage/sddi/device_catalog_io.h"
 #include "support/msg_bus_runtime.h"
+#include "support/stream_forms.h"
 
 namespace {
 
@@ -72,6 +74,31 @@ REZ::TElementPtr zigzag(const std::string& title, int stitches) {
   return pattern;
 }
 
+// The pattern as the storage devices hand it out: read from its stored form,
+// so that its segments keep their stitches as designed.
+REZ::TElementPtr asStored(const REZ::TElementPtr& pattern) {
+  const REZ::TElementPtr read(new REZ::CPattern(0.0F, 0.0F));
+  const std::string stored = vyxtest::writeInForm(vyxtest::EStreamForm::eByteStream, *pattern);
+  EXPECT_EQ(vyxtest::readInForm(vyxtest::EStreamForm::eByteStream, stored, *read),
+            SERI::eStateOk);
+  read->connectTree();
+  return read;
+}
+
+// The length (Y extent, in snapshot units) of pattern `index` of the
+// snapshot.
+std::int32_t lengthOf(const MSBI::TSewCombinationPtr& combination, std::size_t index) {
+  MSBI::CSewCombinationStitches::TIterator it = combination->getFirstPattern();
+  MSBI::TSewPatternPtr pattern;
+  for (std::size_t i = 0; i <= index; ++i) {
+    if (!combination->nextPattern(it, pattern)) return -1;
+  }
+  std::int32_t width = 0;
+  std::int32_t length = 0;
+  pattern->getExtent(width, length);
+  return length;
+}
+
 class SewingRun : public apptest::StartUpRun {
  protected:
   // The factory keeps the snapshots off; the sewing screens of this run want
@@ -104,6 +131,26 @@ class SewingRun : public apptest::StartUpRun {
     return manager->getItsCSwcModeChanger()->getItsCSewingController();
   }
   static MSBI::IMsgBus& bus() { return *MSBI::IMsgBusMGR::instance()->getBus(); }
+  static USPI::IUniversalSewingProcessor* sewingProcessor() {
+    return USPI::IUniversalSewingProcessorMGR::getInstance()->getUniversalSewingProcessor();
+  }
+  // Runs the start-up into Sewing with the snapshots on and a listener on the
+  // bus, and loads the program as the sewing screens do.
+  void startSewingWith(const REZ::TElementPtr& program, vyxtest::CSnapshotListener& screens) {
+    runEntry();
+    ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
+    screens.subscribe(0);
+    bus().send(new MSBI::CMsgSewLoadNewCombination(
+        SDDI::TCatalogReaderPtr(new CStoredProgramReader(program, 17))));
+    VirtualClock::drain();
+  }
+  // Lets the periods of the snapshot's publishing pass.
+  static void letPeriodsPass(int periods) {
+    for (int period = 0; period < periods; ++period) {
+      VirtualClock::advance(333);
+      VirtualClock::drain();
+    }
+  }
 
   std::unique_ptr<vyxtest::CRunner> runner_;
 };
@@ -174,6 +221,59 @@ TEST_F(SewingRun, LoadsACombinationByBusMessageConfirmsTheStartAndSendsSnapshots
   EXPECT_TRUE(entry_->ended());
   EXPECT_EQ(SYM::CSystemMGR::peekInstance(), nullptr);
   EXPECT_TRUE(capture_->has("*********** Bye ************"));
+}
+
+// The sewer changes the size of the pattern twice. Each time the snapshot
+// shown is stretched at once by the ratio of the new size to the size it
+// shows, and after the reselection the pattern rebuilt for the new size is
+// shown: a second change must not stretch the rebuilt pattern by the whole
+// size again.
+TEST_F(SewingRun, EachSizeChangeShowsThePatternAtTheSizeAskedFor) {
+  const REZ::TElementPtr pattern = zigzag("zigzag", 9);
+  pattern->setProperty(PARI::TParameterPtr(new PARI::CParameter(
+      PARI::SEW_ELONGATION_SIZE_FACTOR, new PARI::CVariant(1.0F), new PARI::CVariant(0.1F),
+      new PARI::CVariant(1000.0F))));
+  const REZ::TElementPtr program(new REZ::CCombination(0.0F, 0.0F));
+  program->setTitle("one zigzag");
+  program->addChild(asStored(pattern));
+  vyxtest::CSnapshotListener screens("sewing screens");
+  startSewingWith(program, screens);
+  letPeriodsPass(2);
+  ASSERT_FALSE(screens.snapshots().empty()) << "no snapshot on the bus";
+  const std::int32_t natural = lengthOf(screens.snapshots().back().combination, 0);
+  ASSERT_GT(natural, 0);
+
+  std::int32_t shown = natural;
+  float shownSize = 1.0F;
+  for (const float size : {1.5F, 2.0F}) {
+    screens.clear();
+    bool set = false;
+    onSewingThread([&] {
+      // The needle stands in the pattern whose size the sewer changes.
+      ASSERT_TRUE(sewingProcessor()->rewind(0, 0, 0, false));
+      set = sewingProcessor()->setControlLinkValue(
+          PARI::TParameterPtr(new PARI::CParameter(PARI::SEW_ELONGATION_SIZE_FACTOR,
+                                                   new PARI::CVariant(size))),
+          nullptr, true, true, false, PARI::TEMP);
+    });
+    ASSERT_TRUE(set) << size;
+    VirtualClock::drain();
+    const auto stretched = screens.snapshots();
+    ASSERT_FALSE(stretched.empty()) << "no stretched snapshot for " << size;
+    EXPECT_NEAR(lengthOf(stretched.front().combination, 0), shown * size / shownSize, 2)
+        << "the snapshot stretched at once for " << size;
+
+    letPeriodsPass(2);
+    shown = lengthOf(screens.snapshots().back().combination, 0);
+    // The rebuild places its stitches anew; it may lose less than a stitch.
+    EXPECT_NEAR(shown, natural * size, 1000 * size) << "the pattern rebuilt for " << size;
+    shownSize = size;
+  }
+
+  screens.unsubscribe();
+  runner_.reset();
+  stopRun();
+  EXPECT_TRUE(entry_->ended());
 }
 
 }  // namespace

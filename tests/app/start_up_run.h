@@ -43,6 +43,8 @@ class StartUpRun : public vyxtest::SystemRuntime {
     oxf::VirtualClock::drain();
   }
   void TearDown() override {
+    // A test that stopped early leaves the run going.
+    if (entry_ && !entry_->ended()) stopRun();
     if (entry_) entry_->join();
     delete traceControl_;
     USPI::IUniversalSewingProcessorMGR::destroyInstance();

@@ -132,6 +132,8 @@ void AElement::addChild(const TElementPtr& /*child*/) {
 
 void AElement::completeRead() {}
 
+void AElement::prepareForInsertion() {}
+
 bool AElement::getParameterLimits(double& min, double& max,
                                   const PARI::TParameterConstPtr& parameter) const {
   if (!PARI::hasParameterValue(parameter, PARI::TEMP, true)) return false;

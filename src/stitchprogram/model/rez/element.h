@@ -117,6 +117,8 @@ class AElement : public SERI::IComplexType, public IControlLinkObserver {
   virtual void addControlInputLink(std::int32_t id, const TOperandPtr& link);
   // After the element has been read: nothing.
   virtual void completeRead();
+  // Before the element is inserted into a combination: nothing.
+  virtual void prepareForInsertion();
   // When the parameter is set and has a value (TEMP, inherited) and both
   // limits: the limits as doubles, and true; else false and the outputs
   // untouched.

@@ -61,8 +61,10 @@ class CPattern final : public AAdvancedElement, public MMU::CPagePooled<CPattern
   void setVersion(std::int32_t version) override { version_ = version; }
 
   // ---- the element operations a pattern gives, in table order ----
-  // The change offsets a stored pattern of its type lacks.
+  // `completeTypeOffsets`.
   void completeRead() override;
+  // The same completion, for the type the pattern has when it is inserted.
+  void prepareForInsertion() override;
   bool calculateExtents() override;
   // Switches the securing stitches off through the notifier.
   void publishSecuringStitches() override;
@@ -148,6 +150,10 @@ class CPattern final : public AAdvancedElement, public MMU::CPagePooled<CPattern
   virtual void createRepeatCondition();
 
   // ---- validation (pattern_links.cpp) ----
+  // A connecting stitch (type 44) needs the two balance offsets, every other
+  // pattern (also one without a type) the X and Y offsets: the missing ones
+  // are added as longs 0 in -1000000 .. 1000000.
+  void completeTypeOffsets();
   void completePatternProperties();
   // The segments with a segment change and a stitch or millimetre counter.
   std::int32_t countCounterSegments() const;

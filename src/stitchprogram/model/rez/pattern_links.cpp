@@ -122,7 +122,11 @@ bool CPattern::resetLinks() {
 
 // ---- completion of properties ----
 
-void CPattern::completeRead() {
+void CPattern::completeRead() { completeTypeOffsets(); }
+
+void CPattern::prepareForInsertion() { completeTypeOffsets(); }
+
+void CPattern::completeTypeOffsets() {
   const auto type = temporaryOf(getProperty(PARI::SEW_PATTERN_TYPE));
   const bool balance = type && static_cast<std::int32_t>(*type) == 44;
   const std::int32_t ids[2] = {

@@ -13,7 +13,6 @@
 #include "stitchprogram/processor/rez/element_position.h"
 #include "stitchprogram/processor/rez/element_tree_editor.h"
 #include "stitchprogram/processor/rez/elongation_editor.h"
-#include "stitchprogram/processor/rez/operand.h"
 #include "stitchprogram/processor/rez/processor_interface.h"
 #include "stitchprogram/processor/rez/stitch_density_editor.h"
 #include "stitchprogram/supply/rez/published_value.h"
@@ -67,16 +66,6 @@ std::int32_t currentPatternIndex() {
 
 bool hasValue(const PARI::TParameterConstPtr& parameter) {
   return PARI::hasParameterValue(parameter, PARI::TEMP, true);
-}
-
-// The size the pattern is drawn at now: its reference offset where it has
-// one, else its size after construction.
-double currentSizeOf(const TElementPtr& pattern) {
-  double size = 1.0;
-  if (const TOperandPtr offset = pattern->getRefOffX(); !offset.isNull()) {
-    (void)offset->getValue(&size);
-  }
-  return size;
 }
 
 void traceInfo(const std::string& text) { traceLine(TCSI::eTraceInfo, text); }
@@ -544,7 +533,10 @@ bool CRez2003StitchManager::applyElongationAndDensity() {
   const TElementPtr child = combination.isNull() ? TElementPtr() : combination->getChild(pattern);
   if (hasValue(size) && !child.isNull()) {
     const double requested = size->getValue(PARI::TEMP, true)->getDouble();
-    const double current = currentSizeOf(child);
+    // The size the pattern's stitches were last rebuilt for (1.0 until the
+    // elongation-and-density editor has rebuilt them): a second request
+    // stretches the snapshot by the ratio to it, not by the request itself.
+    const double current = child->getElongationSizeFactor();
     if (current > 0.0 && !helpers::doubleEquals(requested, current, kSizeEpsilon)) {
       if (callback != nullptr) {
         callback->stretchStitchSnapShot(pattern, requested / current);

@@ -134,8 +134,9 @@ class CRez2003StitchManager final : public IRezStitchManager, public IStitchMana
   // procedure does not run here or the editor failed.
   bool applyElongation(TElementPtr& combination);
   bool applyElongationAndDensity(TElementPtr& combination);
-  // The requested size of the current pattern: a stretched snapshot at once,
-  // the reselection after the delay.
+  // The requested size of the current pattern: the snapshot stretched at
+  // once by its ratio to the size the pattern shows, the reselection after
+  // the delay.
   bool applyElongationAndDensity();
   // The pattern removed together with the one at the position, in related
   // (-1 for none); the editor's answer.

@@ -367,6 +367,7 @@ void CSwcCombinationSupplier::loadAndInsertPattern(const SDDI::TCatalogReaderPtr
       for (std::int32_t s = 0; s < pattern->getChildCount(); ++s) {
         clearBreakAtEnd(*pattern->getChild(s));
       }
+      pattern->prepareForInsertion();
       if (parameters != nullptr) {
         for (const PARI::TParameterPtr& given : *parameters) {
           if (!hasValue(PARI::TParameterConstPtr(given))) continue;

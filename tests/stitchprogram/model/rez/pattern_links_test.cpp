@@ -1,6 +1,6 @@
 // The pattern's validation: its installers and removers, the completion of
-// missing properties, the sibling zoom, adjustable patterns and the
-// dispatch of link notifications.
+// missing properties (after reading and before insertion), the sibling
+// zoom, adjustable patterns and the dispatch of link notifications.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -148,26 +148,54 @@ TEST_F(PatternLinks, NothingOfThePatternsOwnIsLeftAfterTheLinksAreReset) {
   EXPECT_TRUE(own.pattern->getMyRepeatCondition().isNull());
 }
 
-TEST_F(PatternLinks, AReadPatternIsCompletedWithTheOffsetsOfItsType) {
+// After it is read, and again before it goes into a combination (its
+// settings may have changed its type since), a pattern completes the offsets
+// of its type; what it has keeps its value.
+TEST_F(PatternLinks, AReadOrInsertedPatternCompletesTheOffsetsOfItsTypeAndKeepsItsOwn) {
+  constexpr std::int32_t kNoType = -1;
   struct SCase {
     std::int32_t type;
-    std::vector<std::int32_t> added;
+    std::vector<std::int32_t> had;
+    std::vector<std::int32_t> present;
   };
+  const std::vector<std::int32_t> plain{PARI::SEW_CHANGE_PATTERN_OFFSET_X,
+                                        PARI::SEW_CHANGE_PATTERN_OFFSET_Y};
+  const std::vector<std::int32_t> balance{PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X,
+                                          PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y};
+  std::vector<std::int32_t> all = plain;
+  all.insert(all.end(), balance.begin(), balance.end());
   const SCase cases[] = {
-      {44, {PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X, PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y}},
-      {12, {PARI::SEW_CHANGE_PATTERN_OFFSET_X, PARI::SEW_CHANGE_PATTERN_OFFSET_Y}}};
-  for (const SCase& c : cases) {
-    CPattern pattern(0.0F, 0.0F);
-    pattern.setProperty(longParameter(PARI::SEW_PATTERN_TYPE, c.type));
-    pattern.completeRead();
-    PARI::CParamIdKeySet keys;
-    pattern.getPropertyKeys(keys);
-    std::vector<std::int32_t> ids;
-    keys.toIdList(ids);
-    std::vector<std::int32_t> expected = c.added;
-    expected.push_back(PARI::SEW_PATTERN_TYPE);
-    EXPECT_EQ(sorted(ids), sorted(expected)) << c.type;
-    EXPECT_EQ(valueOf(TOperandPtr(new REZ::CControlLink(pattern.getProperty(c.added[0])))), 0.0);
+      {kNoType, {}, plain},
+      {12, {PARI::SEW_CHANGE_PATTERN_OFFSET_Y}, plain},
+      {44, {}, balance},
+      {44, plain, all},
+  };
+  for (void (CPattern::*complete)() : {&CPattern::completeRead, &CPattern::prepareForInsertion}) {
+    for (const SCase& c : cases) {
+      CPattern pattern(0.0F, 0.0F);
+      if (c.type != kNoType) pattern.setProperty(longParameter(PARI::SEW_PATTERN_TYPE, c.type));
+      for (const std::int32_t id : c.had) pattern.setProperty(longParameter(id, 7));
+      (pattern.*complete)();
+      PARI::CParamIdKeySet keys;
+      pattern.getPropertyKeys(keys);
+      std::vector<std::int32_t> ids;
+      keys.toIdList(ids);
+      std::vector<std::int32_t> expected = c.present;
+      if (c.type != kNoType) expected.push_back(PARI::SEW_PATTERN_TYPE);
+      EXPECT_EQ(sorted(ids), sorted(expected)) << c.type;
+      for (const std::int32_t id : c.present) {
+        const bool had = std::find(c.had.begin(), c.had.end(), id) != c.had.end();
+        const PARI::TParameterPtr offset = pattern.getProperty(id);
+        EXPECT_EQ(valueOf(TOperandPtr(new REZ::CControlLink(offset))), had ? 7.0 : 0.0)
+            << c.type << " " << id;
+        if (had) continue;
+        double min = 0.0;
+        double max = 0.0;
+        ASSERT_TRUE(pattern.getParameterLimits(min, max, offset)) << id;
+        EXPECT_EQ(min, -1000000.0);
+        EXPECT_EQ(max, 1000000.0);
+      }
+    }
   }
 }
 

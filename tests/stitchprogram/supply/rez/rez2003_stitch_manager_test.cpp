@@ -531,6 +531,30 @@ TEST_F(DelayedReselection, WithoutAChangeOfSizeThePatternIsRedrawnAndReselectedL
   }
 }
 
+// The size a pattern shows is the one its last rebuild left on it; a request
+// stretches the snapshot by the ratio to that size.
+TEST_F(DelayedReselection, ARequestedSizeIsComparedWithTheSizeThePatternShows) {
+  struct SCase {
+    double shown;
+    float requested;
+    const char* call;
+  };
+  const std::array<SCase, 4> cases{{
+      {1.5, 2.0F, "stretchStitchSnapShot 1 1.333333"},
+      {2.0, 1.0F, "stretchStitchSnapShot 1 0.500000"},
+      {1.5, 1.5F, "updateStitchSnapShotFromPattern 1"},
+      {0.0, 2.0F, "updateStitchSnapShotFromPattern 1"},
+  }};
+  for (const SCase& c : cases) {
+    selected->getChild(1)->setElongationSizeFactor(c.shown);
+    requestSize(c.requested);
+    EXPECT_TRUE(changeSize());
+    EXPECT_EQ(controller.take(), TTexts{c.call}) << "shown " << c.shown;
+    oxf::VirtualClock::advance(100);
+    controller.calls.clear();
+  }
+}
+
 TEST_F(DelayedReselection, TheControllersDelayHoldsAndANewChangeStartsItAgain) {
   controller.reselectDelay = 250;
   requestSize(1.5F);

@@ -1,8 +1,9 @@
 // Editing the combination through the edit commands: inserting loaded
 // patterns (into an empty combination, several after a position, those not
-// allowed in a combination, mirrored offsets, pattern numbers), removing
-// patterns (out of range, the effects of removing the last one) and the
-// orientation angle property of a combination that may turn.
+// allowed in a combination, mirrored offsets, pattern numbers, the offsets
+// of a pattern's type), removing patterns (out of range, the effects of
+// removing the last one) and the orientation angle property of a
+// combination that may turn.
 #include "stitchprogram/supply/rez/swc_combination_supplier.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,34 @@ TEST_F(CombinationSupplierTest, GivenParametersReplaceThePatternsOwnAndBreaksAtE
                 ->getValue(PARI::TEMP, true)
                 ->getLong(),
             9);
+}
+
+// A pattern handed over without the offsets of its type (a connecting stitch
+// needs the balance offsets, every other pattern the X and Y offsets) has
+// them when it is in the combination, in either mode.
+TEST_F(CombinationSupplierTest, AnInsertedPatternHasTheOffsetsOfItsTypeInEitherMode) {
+  REZ::CSwcCombinationSupplierSingleMode single{&stitchManager};
+  REZ::CSwcCombinationSupplierCombiMode combi{&stitchManager};
+  for (REZ::CSwcCombinationSupplier* mode :
+       std::vector<REZ::CSwcCombinationSupplier*>{&single, &combi}) {
+    mode->resetToEmptyCombination();
+    const TElementPtr connecting = newPattern("connecting");
+    connecting->setProperty(reztest::longParameter(PARI::SEW_PATTERN_TYPE, 44));
+    mode->loadAndInsertPattern(readerOf(newProgram({newPattern("plain"), connecting})), 0,
+                               &callbacks, nullptr);
+    const TElementPtr inserted = editor().getCombination();
+    ASSERT_EQ(titlesOf(inserted), (std::vector<std::string>{"plain", "connecting"}));
+    for (const std::int32_t id : {PARI::SEW_CHANGE_PATTERN_OFFSET_X, PARI::SEW_CHANGE_PATTERN_OFFSET_Y}) {
+      ASSERT_TRUE(inserted->getChild(0)->hasProperty(id)) << id;
+      EXPECT_EQ(inserted->getChild(0)->getConstProperty(id)->getValue(PARI::TEMP, true)->getLong(), 0);
+      EXPECT_FALSE(inserted->getChild(1)->hasProperty(id)) << id;
+    }
+    for (const std::int32_t id :
+         {PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X, PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y}) {
+      EXPECT_TRUE(inserted->getChild(1)->hasProperty(id)) << id;
+      EXPECT_FALSE(inserted->getChild(0)->hasProperty(id)) << id;
+    }
+  }
 }
 
 TEST_F(CombinationSupplierTest, AnUnreadablePatternIsReportedAndChangesNothing) {
