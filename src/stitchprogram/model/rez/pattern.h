@@ -61,7 +61,7 @@ class CPattern final : public AAdvancedElement, public MMU::CPagePooled<CPattern
   void setVersion(std::int32_t version) override { version_ = version; }
 
   // ---- the element operations a pattern gives, in table order ----
-  // `completeTypeOffsets`.
+  // The change offsets a stored pattern of its type lacks.
   void completeRead() override;
   // The same completion, for the type the pattern has when it is inserted.
   void prepareForInsertion() override;
