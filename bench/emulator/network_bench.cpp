@@ -1,11 +1,17 @@
 // The expression network's speed: writes per second through a chain of 1000
 // nodes and through a dense diamond of 1000 nodes (500 layers of two, each
 // node taking both nodes of the layer before), every node changing on every
-// write; the cost of one tick over time-dependent nodes; and, in the
-// factory network of the simulated machine, the cost of one tick and of one
-// write of the main motor's DAC.
+// write; the cost of one tick over time-dependent nodes; in the factory
+// network of the simulated machine, the cost of one tick and of one write of
+// the main motor's DAC; and the start's share that grows with the network:
+// reading and linking a network of 1,000 to 100,000 input items (each
+// looking up its kept value, each a receiver of its channels), with no value
+// kept and with every value kept. The time
+// per item must stay about the same from 1,000 to 100,000 items.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -15,6 +21,8 @@
 #include "emulator/pfe/network_file.h"
 #include "emulator/pfe/io_points.h"
 #include "emulator/pfe/tick_msg.h"
+#include "emulator/pfe/registry.h"
+#include "platform/os/settings_store.h"
 
 namespace {
 
@@ -152,11 +160,80 @@ void factory(benchmark::State& state, bool writeDac) {
 void BM_FactoryNetworkOneTick(benchmark::State& state) { factory(state, false); }
 void BM_FactoryNetworkOneDacWrite(benchmark::State& state) { factory(state, true); }
 
+// A network of `count` input items, each of an id of its own.
+std::string inputItems(int count) {
+  std::string entries;
+  for (int i = 0; i < count; ++i) {
+    const std::string id = "Item" + std::to_string(i);
+    entries += entry(id + "_In", node("FloatingInputItem", attribute("ItemId", "String", id) +
+                                                              attribute("InitialValue", "Float", "0")));
+  }
+  return network(entries);
+}
+
+// The settings store of the process on a file of the benchmark's own.
+class CScratchSettings {
+ public:
+  CScratchSettings() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vyx-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
+    previous_ = osl::CSettingsStore::processStore().filePath();
+    osl::CSettingsStore::processStore().setFilePath(folder_ + "/settings.reg");
+  }
+  ~CScratchSettings() {
+    osl::CSettingsStore::processStore().setFilePath(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  CScratchSettings(const CScratchSettings&) = delete;
+  CScratchSettings& operator=(const CScratchSettings&) = delete;
+
+ private:
+  std::string folder_;
+  std::string previous_;
+};
+
+void buildItems(benchmark::State& state, bool kept) {
+  const int count = static_cast<int>(state.range(0));
+  const std::string text = inputItems(count);
+  CScratchSettings settings;
+  if (kept) {
+    // One change per item would rewrite the file each time: the kept values
+    // are written as one file, as the store keeps them.
+    std::string file;
+    for (int i = 0; i < count; ++i) {
+      file += "[" + std::string(PFE::CRegistry::kRootKey) + "PFE\\Expressions\\Item" +
+              std::to_string(i) + "_In]\n\"Value\"=binary(8):00 00 00 00 00 00 e0 3f\n";
+    }
+    std::ofstream(osl::CSettingsStore::processStore().filePath()) << file;
+    osl::CSettingsStore::processStore().setFilePath(osl::CSettingsStore::processStore().filePath());
+  }
+  benchsupport::CWorkingThreads world{"PFE"};
+  CRunner& pfe = world.runner(0);
+  for (auto _ : state) {
+    std::unique_ptr<PFE::CExpressionNamespace> space;
+    pfe.run([&] { space = build(text); });
+    if (!space->getFault().empty()) {
+      state.SkipWithError(space->getFault().c_str());
+      break;
+    }
+    state.PauseTiming();
+    pfe.run([&] { space.reset(); });
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_StartOfInputItems(benchmark::State& state) { buildItems(state, false); }
+void BM_StartOfInputItemsWithKeptValues(benchmark::State& state) { buildItems(state, true); }
+
 BENCHMARK(BM_TriggerThroughChainOf1000);
 BENCHMARK(BM_TriggerThroughDenseDiamondOf1000);
 BENCHMARK(BM_OneTickOverTenRotorsAndMonoflops)->UseRealTime();
 BENCHMARK(BM_FactoryNetworkOneTick)->UseRealTime();
 BENCHMARK(BM_FactoryNetworkOneDacWrite)->UseRealTime();
+BENCHMARK(BM_StartOfInputItems)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartOfInputItemsWithKeptValues)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

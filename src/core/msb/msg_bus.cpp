@@ -10,9 +10,6 @@ namespace {
 constexpr const char* kSource = "msb/defaultconfig/cmsgbus";
 constexpr const char* kItemSource = "msb/defaultconfig/cmsghandleritem";
 
-auto handledBy(const MSBI::IMsgHandler* handler) {
-  return [handler](const CMsgHandlerItem& item) { return item.getHandler() == handler; };
-}
 }  // namespace
 
 CMsgHandlerItem::CMsgHandlerItem(std::int32_t priority, MSBI::IMsgHandler* handler)
@@ -56,21 +53,16 @@ void CMsgBus::subscribeMsgHandler(MSBI::IMsgHandler* handler, std::int32_t prior
         .writeCString(handler->getHandlerName())
         .writeCString(")");
   }
-  if (handlers_.find(handledBy(handler)) != nullptr) {
-    handler->onSubscribed(false);
-    return;
-  }
-  // Before the first subscription of lower or equal priority: the latest of
-  // equal ones comes first.
-  handlers_.insert(CMsgHandlerItem(priority, handler),
-                   [priority](const CMsgHandlerItem& item) { return item.getPriority() <= priority; });
-  handler->onSubscribed(true);
+  // Higher priorities first; the latest of equal ones comes first.
+  const bool added = handlers_.insert(CMsgHandlerItem(priority, handler), -std::int64_t{priority},
+                                      MSGI::EEqualRank::eBeforeEqual);
+  handler->onSubscribed(added);
 }
 
 void CMsgBus::unsubscribeMsgHandler(MSBI::IMsgHandler* handler) {
   TCSI::assertThat(handler != nullptr, kSource);
   oxf::OMOSMutexGuard guard(lock_);
-  handler->onUnsubscribed(handlers_.remove(handledBy(handler)));
+  handler->onUnsubscribed(handlers_.remove(handler));
 }
 
 void CMsgBus::dispatchMsg(MSBI::IMsg& msg) {

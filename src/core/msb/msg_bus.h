@@ -139,7 +139,10 @@ class CMsgBus final : public oxf::OMReactive, public MSBI::IMsgBus {
   oxf::OMOSMutex lock_;
   oxf::OMInbox<CSentMsg, evSendMsg> inbox_{*this};
   std::unique_ptr<CBus2Channel> bridge_;
-  MSGI::TDeliveryList<CMsgHandlerItem> handlers_;
+  struct CHandlerOf {
+    MSBI::IMsgHandler* operator()(const CMsgHandlerItem& item) const noexcept { return item.getHandler(); }
+  };
+  MSGI::TDeliveryList<CMsgHandlerItem, CHandlerOf> handlers_;
   bool started_ = false;
   std::atomic<bool> closed_{false};
 };

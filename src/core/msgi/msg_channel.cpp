@@ -36,10 +36,6 @@ CDeferredList& deferredList() {
   return *list;
 }
 
-auto sameAs(const IMsgReceiver* receiver) {
-  return [receiver](const IMsgReceiver* r) { return r == receiver; };
-}
-
 oxf::OMThread* registeredThreadOfCaller() {
   if (!THM::CThreadMgr::exists()) return nullptr;
   oxf::OMThread* thread =
@@ -53,23 +49,17 @@ oxf::OMThread* registeredThreadOfCaller() {
 
 void IMsgReceiverList::add(IMsgReceiver* receiver) {
   TCSI::assertThat(receiver != nullptr, kListSource);
-  if (receivers_.find(sameAs(receiver)) != nullptr) return;
-  // After every receiver whose priority is smaller or equal: equal ones keep
-  // the order in which they were added.
-  const std::uint32_t priority = receiver->getPriority();
-  receivers_.insert(receiver, [priority](const IMsgReceiver* r) {
-    TCSI::assertThat(r != nullptr, kListSource);
-    return r->getPriority() > priority;
-  });
+  // By the receiver's priority as an unsigned number: equal ones keep the
+  // order in which they were added. A receiver in the list already stays
+  // where it is.
+  (void)receivers_.insert(receiver, receiver->getPriority(), EEqualRank::eBehindEqual);
 }
 
-void IMsgReceiverList::remove(IMsgReceiver* receiver) {
-  receivers_.remove(sameAs(receiver));
-}
+void IMsgReceiverList::remove(IMsgReceiver* receiver) { receivers_.remove(receiver); }
 
 bool IMsgReceiverList::deliver(IMessage& message, IMsgReceiver* receiver) {
   if (receiver != nullptr) {
-    return receivers_.find(sameAs(receiver)) != nullptr && receiver->receive(message);
+    return receivers_.find(receiver) != nullptr && receiver->receive(message);
   }
   bool taken = false;
   receivers_.forEach([&](IMsgReceiver* r) {
@@ -80,15 +70,10 @@ bool IMsgReceiverList::deliver(IMessage& message, IMsgReceiver* receiver) {
 
 void IMsgSenderList::add(IMsgSender* sender) {
   TCSI::assertThat(sender != nullptr, kListSource);
-  if (std::find(senders_.begin(), senders_.end(), sender) == senders_.end()) {
-    senders_.push_back(sender);
-  }
+  senders_.insert(sender);
 }
 
-void IMsgSenderList::remove(IMsgSender* sender) {
-  auto it = std::find(senders_.begin(), senders_.end(), sender);
-  if (it != senders_.end()) senders_.erase(it);
-}
+void IMsgSenderList::remove(IMsgSender* sender) { senders_.erase(sender); }
 
 // ---- channel ----
 

@@ -35,6 +35,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/msgi/delivery_list.h"
@@ -76,7 +77,8 @@ class IMsgReceiverList {
   TDeliveryList<IMsgReceiver*> receivers_;
 };
 
-// Senders in the order added; never the same sender twice.
+// The senders of a channel, each once; only their number is ever asked for,
+// so they are kept by identity alone (a channel may have thousands).
 class IMsgSenderList {
  public:
   void add(IMsgSender* sender);
@@ -84,7 +86,7 @@ class IMsgSenderList {
   std::size_t size() const noexcept { return senders_.size(); }
 
  private:
-  std::vector<IMsgSender*> senders_;
+  std::unordered_set<IMsgSender*> senders_;
 };
 
 class IMsgChannel {

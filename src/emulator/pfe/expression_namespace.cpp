@@ -122,13 +122,21 @@ void CExpressionNamespace::checkForCycles() {
 }
 
 void CExpressionNamespace::initialize(SYMI::TConfirmationTokenPtr token) {
+  // The input items of each id, in the namespace's order, gathered once: a
+  // network may have thousands of items.
+  std::unordered_map<std::string, std::vector<CExpression*>> inputsOf;
+  for (auto& [name, input] : expressions_) {
+    if (!input->isInput()) continue;
+    std::string itemId = input->getItemId();
+    if (!itemId.empty()) inputsOf[std::move(itemId)].push_back(input);
+  }
   for (auto& [name, output] : expressions_) {
     const std::string itemId = output->getItemId();
     if (itemId.empty() || output->isInput()) continue;
     output->publishItem(token);
-    for (auto& [other, input] : expressions_) {
-      if (input->isInput() && input->getItemId() == itemId) input->publishItem(token);
-    }
+    const auto inputs = inputsOf.find(itemId);
+    if (inputs == inputsOf.end()) continue;
+    for (CExpression* input : inputs->second) input->publishItem(token);
   }
 }
 

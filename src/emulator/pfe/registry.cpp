@@ -12,7 +12,10 @@ std::optional<osl::CSettingsKey> CRegistry::openKey(const std::string& subKey) {
 }
 
 bool CRegistry::readDouble(const std::string& subKey, const char* valueName, double& value) {
-  std::optional<osl::CSettingsKey> key = openKey(subKey);
+  // A node that never stored a value has no key: nothing is made for it, so
+  // a start reads every node's value without writing the store once.
+  std::optional<osl::CSettingsKey> key =
+      osl::CSettingsStore::processStore().findKey(kRootKey + subKey);
   if (!key) return false;
   std::uint32_t type = 0;
   std::uint32_t size = 0;

@@ -204,6 +204,14 @@ std::optional<CSettingsKey> CSettingsStore::openKey(std::string_view path) {
   });
 }
 
+std::optional<CSettingsKey> CSettingsStore::findKey(std::string_view path) {
+  if (!internal::isKeyPath(path)) return std::nullopt;
+  return withState([&](CState& state, std::vector<std::string>&) -> std::optional<CSettingsKey> {
+    if (const auto* key = state.content.find(path)) return CSettingsKey(*this, key->path);
+    return std::nullopt;
+  });
+}
+
 ESettingResult CSettingsStore::query(const std::string& keyPath, std::string_view name,
                                      std::uint32_t& type, void* data, std::uint32_t& size) {
   return withState([&](CState& state, std::vector<std::string>&) {

@@ -157,6 +157,9 @@ class CSettingsStore {
   // the path is not a key path (empty, or an empty component such as
   // "a\\b") or when a new key cannot be stored.
   std::optional<CSettingsKey> openKey(std::string_view path);
+  // Opens a key only when it exists already; never writes. Readers use it:
+  // looking a value up must not cost a rewrite of the whole file.
+  std::optional<CSettingsKey> findKey(std::string_view path);
 
  private:
   friend class CSettingsKey;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,17 @@ TEST_F(StoredValues, WithoutAStoredValueTheConfiguredOneHolds) {
   double unchanged = 0.5;
   at("Drum").loadPersistentValue(unchanged);
   EXPECT_EQ(unchanged, 0.5);
+}
+
+TEST_F(StoredValues, ABuildWithoutStoredValuesLeavesTheStoreUnwritten) {
+  // Every node with a kept value looks it up at the build; a node that never
+  // stored one must not cost a write of the whole store (thousands of items
+  // would make the start grow with their square).
+  std::string entries;
+  for (int i = 0; i < 50; ++i) entries += entry("Drum" + std::to_string(i), rotor("0.25"));
+  build(network(entries));
+  EXPECT_EQ(at("Drum49").getCachedValue(), 0.25);
+  EXPECT_FALSE(std::filesystem::exists(settings_.folder() + "/settings.reg"));
 }
 
 TEST_F(StoredValues, AStoredValueReplacesTheConfiguredOneUnderTheFullName) {

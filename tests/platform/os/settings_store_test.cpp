@@ -447,6 +447,28 @@ TEST_F(SettingsStoreTest, DeletedValueIsGoneAfterReload) {
   EXPECT_EQ(key.readDword("B", value), osl::eSettingOk);
 }
 
+TEST_F(SettingsStoreTest, FindingAKeyNeverWritesAndFindsOnlyWhatExists) {
+  auto store = makeStore();
+  // Nothing stored yet: looking up makes neither the key nor the file.
+  EXPECT_FALSE(store->findKey(kKey).has_value());
+  EXPECT_FALSE(std::filesystem::exists(file_));
+  auto made = openKey(*store);
+  ASSERT_EQ(made.writeDword("DisplayItems", 7), osl::eSettingOk);
+  const std::string before = readText(file_);
+  // Other case, same key; another key under it is still missing.
+  auto found = store->findKey("software\\ORVANEL\\vyx\\pfgwin32");
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->path(), kKey);
+  std::uint32_t value = 0;
+  EXPECT_EQ(found->readDword("DisplayItems", value), osl::eSettingOk);
+  EXPECT_EQ(value, 7u);
+  EXPECT_FALSE(store->findKey(std::string(kKey) + "\\Missing").has_value());
+  EXPECT_FALSE(store->findKey(std::string(kKey) + "\\OperatingItems").has_value());
+  EXPECT_FALSE(store->findKey("").has_value());
+  EXPECT_EQ(readText(file_), before);
+  EXPECT_TRUE(reports_.empty());
+}
+
 TEST_F(SettingsStoreTest, ClosedKeyRefusesEveryAccess) {
   auto store = makeStore();
   auto key = openKey(*store);
