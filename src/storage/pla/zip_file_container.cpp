@@ -111,7 +111,10 @@ bool CZIPFileReader::inflateNext(std::uint8_t* target, std::int32_t count) {
   while (stream_.avail_out > 0) {
     // The stream ended before the size the directory gives: data is missing.
     if (streamEnded_) return false;
-    if (stream_.avail_in == 0 && !refill()) return false;
+    // Inflate may still hold decoded bytes when it has taken in the last
+    // packed one: with no input left it is called on until it has nothing
+    // more to give (no progress is Z_BUF_ERROR).
+    if (stream_.avail_in == 0 && consumed_ < packed_ && !refill()) return false;
     const int result = inflate(&stream_, Z_SYNC_FLUSH);
     if (result == Z_STREAM_END) {
       streamEnded_ = true;

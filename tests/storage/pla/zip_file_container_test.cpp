@@ -4,8 +4,11 @@
 #include "storage/pla/zip_file_container.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,29 @@ std::vector<std::string> namesOf(SERI::IFileContainer& container, const std::str
   return names;
 }
 
+// What a shell command prints on its standard output; a failure when it
+// cannot be run or ends with a status above `highestStatus`.
+std::string commandOutput(const std::string& command, int highestStatus = 0) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    ADD_FAILURE() << "cannot run " << command;
+    return out;
+  }
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) > highestStatus) ADD_FAILURE() << command << " failed (scripts/setup.sh installs zip and unzip)";
+  return out;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 class ZipContainer : public ::testing::Test {
  protected:
   std::string place(const std::string& name, const std::string& bytes) {
@@ -75,31 +101,65 @@ class ZipContainer : public ::testing::Test {
   vyxtest::CDataRoot root_;
 };
 
-TEST_F(ZipContainer, ReadsEveryMemberOfTheZipToolsArchivesWholeAndInSlices) {
-  struct SMember {
+// Every member of archives made by the system's zip tool, at every level of
+// compression and written to a file or a pipe, reads in any slice as the
+// system's unzip gives it. Small members end with the deflate stream's last
+// code still waiting for room in the caller's buffer after all packed bytes
+// are taken in.
+TEST_F(ZipContainer, ReadsEveryMemberOfArchivesOfTheSystemsZipToolInAnySliceAsUnzipDoes) {
+  const std::string folder = root_.file("members");
+  std::filesystem::create_directories(folder + "/Sub");
+  root_.write("members/beta.xml", "<OBJECT>beta</OBJECT>\r\n");
+  root_.write("members/one", "x");
+  root_.write("members/empty", "");
+  root_.write("members/Sub/Start.XML", startXml());
+  root_.write("members/Sub/table.bin", tableBin());
+  root_.write("members/readme.txt", readmeTxt());
+  std::string varied;
+  for (std::uint32_t i = 0; i < 20000; ++i) varied += "abcdefgh\r\n"[(i * i + i / 3) % 10];
+  root_.write("members/varied.txt", varied);
+  const std::string files = "beta.xml one empty Sub/Start.XML Sub/table.bin readme.txt varied.txt";
+  struct SArchive {
     const char* name;
-    std::string content;
+    std::string command;
   };
-  const std::vector<SMember> all = {{"scripts/start.xml", startXml()},
-                                    {"data/table.bin", tableBin()},
-                                    {"readme.txt", readmeTxt()}};
-  for (const char* archive :
-       {"tool_mixed.zip", "tool_streamed.zip", "tool_with_stub.zip", "tool_plain.zip"}) {
-    PLA::CZIPFileContainer container(place(archive, toolArchive(archive)));
+  const std::vector<SArchive> made = {
+      {"default.zip", "zip -q -X ../default.zip " + files},
+      {"fastest.zip", "zip -q -1 ../fastest.zip " + files},
+      {"best.zip", "zip -q -9 ../best.zip " + files},
+      {"piped.zip", "zip -q - " + files + " | cat > ../piped.zip"},
+  };
+  std::vector<std::string> archives = {"tool_mixed.zip", "tool_streamed.zip", "tool_with_stub.zip",
+                                       "tool_plain.zip"};
+  for (const std::string& archive : archives) place(archive, toolArchive(archive));
+  for (const SArchive& archive : made) {
+    commandOutput("cd '" + folder + "' && " + archive.command);
+    archives.push_back(archive.name);
+  }
+  std::size_t checked = 0;
+  for (const std::string& archive : archives) {
+    const std::string path = root_.file(archive);
+    PLA::CZIPFileContainer container(archive);
     ASSERT_TRUE(container.open()) << archive;
-    for (const SMember& member : all) {
-      if (std::string(archive) == "tool_plain.zip" && member.name == std::string("data/table.bin")) {
-        continue;
-      }
-      EXPECT_EQ(container.getFileSize(member.name), static_cast<std::int32_t>(member.content.size()))
-          << archive << " " << member.name;
-      for (const std::int32_t slice : {1, 777, 3000, 65536}) {
-        auto reader = container.openFile(member.name);
-        ASSERT_FALSE(reader.isNull()) << archive << " " << member.name;
-        EXPECT_EQ(readAll(*reader, slice), member.content) << archive << " " << member.name;
+    // unzip warns (status 1) about the stub in front of an archive.
+    for (const std::string& member : linesOf(commandOutput("unzip -Z1 '" + path + "' 2>/dev/null", 1))) {
+      const std::string expected =
+          commandOutput("unzip -p '" + path + "' '" + member + "' 2>/dev/null", 1);
+      EXPECT_EQ(container.getFileSize(member), static_cast<std::int32_t>(expected.size()))
+          << archive << " " << member;
+      for (const std::int32_t slice : {1, 2, 3, 7, 4096}) {
+        vyxtest::CTraceCapture trace;
+        auto reader = container.openFile(member);
+        ASSERT_FALSE(reader.isNull()) << archive << " " << member;
+        EXPECT_EQ(readAll(*reader, slice), expected) << archive << " " << member << " by " << slice;
+        EXPECT_EQ(reader->tell(), static_cast<std::int32_t>(expected.size()))
+            << archive << " " << member << " by " << slice;
+        EXPECT_EQ(trace.count("CZIPFileReader"), 0u) << archive << " " << member << " by " << slice;
+        ++checked;
       }
     }
   }
+  EXPECT_EQ(checked, 5u * (6 + 3 + 6 + 2 + 4 * 7)) << "every member of every archive";
 }
 
 TEST_F(ZipContainer, FindsMembersWhateverTheCaseAndListsThemInLowerCaseByName) {
