@@ -455,6 +455,61 @@ TEST_F(ZipContainer, DamagedOrMissingDeflateDataEndsTheReadWithATrace) {
   }
 }
 
+// A member's bytes that decode well but are not those the archive was made
+// of (a flipped bit in a stored member, a directory entry patched by hand)
+// show only in the CRC-32.
+TEST_F(ZipContainer, AMemberReadWholeWhoseBytesDoNotGiveItsCrcIsReportedDamaged) {
+  const std::string text = startXml();
+  const auto size = static_cast<std::int32_t>(text.size());
+  struct SRead {
+    const char* name;
+    std::uint16_t method;
+    std::int32_t seekTo;  // -1: no move
+    std::int32_t slice;
+    // Bytes that come before the read that would complete the member.
+    std::int32_t delivered;
+    bool reported;
+  };
+  const std::vector<SRead> reads = {
+      {"stored, streamed", 0, -1, 4096, 0, true},
+      {"stored, byte by byte", 0, -1, 1, size - 1, true},
+      {"stored, in slices", 0, -1, 1000, size / 1000 * 1000, true},
+      // A stored member read from a position is never read whole.
+      {"stored, from a position", 0, 100, 777, size - 100, false},
+      {"deflated, streamed", 8, -1, 4096, 0, true},
+      {"deflated, byte by byte", 8, -1, 1, size - 1, true},
+      {"deflated, in slices", 8, -1, 1000, size / 1000 * 1000, true},
+      // Decoded whole, and checked, at the first read.
+      {"deflated, from a position", 8, 100, 777, 0, true},
+  };
+  ASSERT_NE(size % 1000, 0);
+  for (const SRead& r : reads) {
+    const std::string good = vyxtest::makeZip({{"bad.xml", text, r.method}, {"good.txt", "fine"}});
+    const std::string bytes =
+        patched(good, static_cast<std::int64_t>(good.find("PK\x01\x02")) + 16, {0x5A});
+    PLA::CZIPFileContainer container(place("crc.zip", bytes));
+    vyxtest::CTraceCapture trace;
+    auto reader = container.openFile("bad.xml");
+    ASSERT_FALSE(reader.isNull()) << r.name;
+    if (r.seekTo >= 0) ASSERT_TRUE(reader->seek(r.seekTo, FSAI::eSeekStart)) << r.name;
+    const auto from = static_cast<std::size_t>(std::max(r.seekTo, 0));
+    EXPECT_EQ(readAll(*reader, r.slice), text.substr(from, static_cast<std::size_t>(r.delivered)))
+        << r.name;
+    EXPECT_EQ(reader->tell(), static_cast<std::int32_t>(from) + r.delivered) << r.name;
+    EXPECT_EQ(trace.count("CZIPFileReader: the data of member bad.xml is damaged: its CRC-32 "
+                          "does not match the directory"),
+              r.reported ? 1u : 0u)
+        << r.name;
+    // A part of the member reads as it is; the other member is whole.
+    auto part = container.openFile("bad.xml");
+    std::string first(50, '\0');
+    EXPECT_EQ(part->read(first.data(), 50), 50) << r.name;
+    EXPECT_TRUE(part->isOk()) << r.name;
+    EXPECT_EQ(first, text.substr(0, 50)) << r.name;
+    EXPECT_EQ(readAll(*container.openFile("good.txt")), "fine") << r.name;
+  }
+}
+
 TEST_F(ZipContainer, ABareArchiveNameIsFirstImportedFromTheExternalMedium) {
   vyxtest::CTraceCapture trace;
   place("bare.zip", vyxtest::makeZip({{"a", "old"}}));
