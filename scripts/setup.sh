@@ -2,9 +2,10 @@
 # Installs what the build needs and is missing (Debian, run as root).
 set -euo pipefail
 # clang-16 builds the tests with the sanitizers, llvm-16 has the symbolizer that
-# gives their reports file and line, lld links them.
+# gives their reports file and line, lld links them; the ZIP tests read archives
+# that zip makes against what unzip gives.
 pkgs=(build-essential cmake ninja-build ccache zlib1g-dev libgtest-dev libgmock-dev
-      libbenchmark-dev clang-16 libclang-rt-16-dev llvm-16 lld)
+      libbenchmark-dev clang-16 libclang-rt-16-dev llvm-16 lld zip unzip)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

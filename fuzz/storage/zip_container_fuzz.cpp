@@ -1,8 +1,8 @@
 // A ZIP archive is whatever a user, a tool or a broken copy left: whatever
 // its bytes, the container opens it or refuses it without a crash, lists
 // only members it holds, and every member reads, streamed or from any
-// position, no more bytes than its size, the same bytes either way. Any
-// broken rule aborts, which the fuzzer reports.
+// position and in any step, no more bytes than its size, the same bytes
+// every way. Any broken rule aborts, which the fuzzer reports.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -68,6 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto streamed = container.openFile(entry.fileName);
     if (streamed.isNull()) continue;
     const std::string whole = readSteps(*streamed, 777, memberSize, memberSize);
+    // Byte by byte, the same bytes (small members only, for speed).
+    if (memberSize <= 4096) {
+      auto bytewise = container.openFile(entry.fileName);
+      check(!bytewise.isNull());
+      check(readSteps(*bytewise, 1, memberSize, memberSize) == whole);
+    }
     // From the middle on, the same bytes as streamed.
     auto random = container.openFile(entry.fileName);
     check(!random.isNull());

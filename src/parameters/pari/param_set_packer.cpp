@@ -86,9 +86,14 @@ SERI::IOutputStreamer& CParameterSetValueStreamer::write(SERI::IOutputStreamer& 
   while (seen < getSize() && set_.hasNext(at)) {
     const TParameterPtr member = set_.getNext(at);
     if (!member->hasLayerValue(layer_)) continue;
-    ++seen;
     const std::int32_t id = member->getId();
-    if (!hasFlag(id, eParamStored | eParamEEProm)) continue;
+    const bool persisted = hasFlag(id, eParamStored | eParamEEProm);
+    // The owned form's size counts every member with a value, the named
+    // form's only the persisted ones: counting the others there would end
+    // the walk before the last persisted members (the highest ids, such as
+    // those the catalogue lacks) and write them as no value.
+    if (owned_ || persisted) ++seen;
+    if (!persisted) continue;
     streamElement(streamer, static_cast<std::int16_t>(id), member->getValue(layer_, false));
     ++written;
     if (archive != nullptr && layer_ == USER && hasFlag(id, eParamEEProm)) {

@@ -6,8 +6,10 @@
 // it (names are string literals). `CSimpleAttribute` is mandatory (a named
 // form that lacks it reports bad format); `CSimpleOptionalAttribute` carries a
 // default, which its `read` puts into the member before reading, and which
-// the named forms use to leave out a value that still holds it. The
-// positional forms write every attribute.
+// the named forms use to leave out a value that still holds it; so a named
+// form that lacks it gives the member its default (`takeDefault`), also when
+// an object that exists already is read again. The positional forms write
+// every attribute.
 //
 // Member types map to streamer operations by name through `readValue` and
 // `writeValue` below, never by position.
@@ -61,6 +63,9 @@ class ISimpleAttribute : public ISerializable {
   virtual ISimpleAttribute* clone() const { return nullptr; }
   // Whether an optional attribute still holds its default.
   virtual bool isUnset() const { return false; }
+  // An optional attribute absent from a stream: the member takes the
+  // default (what a writer left out because the member held it).
+  virtual void takeDefault() {}
   virtual bool isMandatory() const = 0;
 
   const std::string& getAlias() const noexcept { return alias_; }
@@ -109,8 +114,7 @@ class CSimpleOptionalAttribute final : public ISimpleAttribute {
       : ISimpleAttribute(name), member_(member), default_(defaultValue) {}
 
   IInputStreamer& read(IInputStreamer& streamer) override {
-    TCSI::assertThat(member_ != nullptr, "seri/defaultconfig/csimpleoptionalattribute");
-    *member_ = default_;
+    takeDefault();
     readValue(streamer, *member_);
     return streamer;
   }
@@ -125,6 +129,10 @@ class CSimpleOptionalAttribute final : public ISimpleAttribute {
     return copy;
   }
   bool isUnset() const override { return member_ != nullptr && *member_ == default_; }
+  void takeDefault() override {
+    TCSI::assertThat(member_ != nullptr, "seri/defaultconfig/csimpleoptionalattribute");
+    *member_ = default_;
+  }
   bool isMandatory() const override { return false; }
   const T& getDefault() const noexcept { return default_; }
 

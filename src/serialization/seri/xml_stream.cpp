@@ -311,8 +311,10 @@ IInputStreamer& CXML2ObjStreamer::doReadSimpleAttribute(ISimpleAttribute& attrib
     return *this;
   }
   if (reader_->isGood() && !attribute.isMandatory()) {
-    // The tag belongs to the next attribute.
+    // The tag belongs to the next attribute; this one was left out because
+    // it held its default.
     reader_->setPosition(start);
+    attribute.takeDefault();
     return *this;
   }
   traceLine(TCSI::eTraceWarning,

@@ -4,7 +4,7 @@
 //
 // Unlike XMLENV it is positional: the reader expects the attributes in the
 // order in which `describe` hands them over and skips only optional ones
-// that are absent. What the writer produces (indent: two blanks per depth;
+// that are absent (they take their defaults). What the writer produces (indent: two blanks per depth;
 // numbers come from the text writer and end in a blank, also inside quotes):
 //
 //   object      <Class ID="5 "  VERSION="0 ">      CR LF

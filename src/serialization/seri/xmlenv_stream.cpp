@@ -433,6 +433,9 @@ IInputStreamer& CXMLENV2ObjStreamer::doReadSimpleAttribute(ISimpleAttribute& att
       fail("CXMLENV2ObjStreamer failed to parse ISimpleAttribute: " +
                std::string(attribute.getName()),
            attribute.getName());
+    } else {
+      // Left out by the writer because it held its default.
+      attribute.takeDefault();
     }
     return *this;
   }

@@ -31,7 +31,8 @@
 // and order, and consumes what it finds, so that elements of a repeated name
 // are taken one after the other and elements nobody asks for are ignored. An
 // object's attributes are looked up among the children of its own element
-// only: an optional attribute at its default is not written, and a nested
+// only: an optional attribute at its default is not written (and read back
+// as its default when it is absent), and a nested
 // object may have a member of the same name, which must not stand in for it.
 // Inside a collection the search also goes below the items (the direct
 // children first, then deeper ones in document order), which is how the key

@@ -17,6 +17,7 @@ using internal::load16;
 using internal::load32;
 
 constexpr const char* kReaderSource = "pla/defaultconfig/czipfilereader";
+constexpr const char* kCrcMismatch = " is damaged: its CRC-32 does not match the directory";
 
 constexpr std::uint32_t kEndSignature = 0x06054B50;
 constexpr std::uint32_t kCentralSignature = 0x02014B50;
@@ -60,11 +61,12 @@ bool matchesPattern(const std::string& name, const std::string& pattern) {
 
 CZIPFileReader::CZIPFileReader(const TArchiveReader& archive, const std::string& memberName,
                                std::uint16_t method, std::int32_t size, std::int32_t packed,
-                               std::int32_t dataOffset)
+                               std::int32_t dataOffset, std::uint32_t crc)
     : size_(size),
       method_(method),
       packed_(packed),
       dataOffset_(dataOffset),
+      expectedCrc_(crc),
       archive_(archive),
       memberName_(memberName) {
   if (method_ == eDeflated) {
@@ -77,14 +79,21 @@ CZIPFileReader::~CZIPFileReader() {
   if (inflating_) inflateEnd(&stream_);
 }
 
-void CZIPFileReader::fail() {
+void CZIPFileReader::fail(const char* what) {
   if (!ok_) return;
   ok_ = false;
   if (!TCSI::isTraceEnabled(traceSource(), TCSI::eTraceError)) return;
   TCSI::openTraceLine(traceSource(), TCSI::eTraceError, TCSI::eKindDefault)
       ->writeCString("CZIPFileReader: the data of member ")
       .writeString(memberName_)
-      .writeCString(" is damaged or cut short");
+      .writeCString(what);
+}
+
+bool CZIPFileReader::sumInOrder(const std::uint8_t* bytes, std::int32_t count) {
+  if (position_ != summed_) return true;
+  crc_ = static_cast<std::uint32_t>(crc32(crc_, bytes, static_cast<uInt>(count)));
+  summed_ += count;
+  return summed_ < size_ || crc_ == expectedCrc_;
 }
 
 bool CZIPFileReader::readStored(std::uint8_t* target, std::int32_t count) {
@@ -111,7 +120,10 @@ bool CZIPFileReader::inflateNext(std::uint8_t* target, std::int32_t count) {
   while (stream_.avail_out > 0) {
     // The stream ended before the size the directory gives: data is missing.
     if (streamEnded_) return false;
-    if (stream_.avail_in == 0 && !refill()) return false;
+    // Inflate may still hold decoded bytes when it has taken in the last
+    // packed one: with no input left it is called on until it has nothing
+    // more to give (no progress is Z_BUF_ERROR).
+    if (stream_.avail_in == 0 && consumed_ < packed_ && !refill()) return false;
     const int result = inflate(&stream_, Z_SYNC_FLUSH);
     if (result == Z_STREAM_END) {
       streamEnded_ = true;
@@ -135,7 +147,12 @@ bool CZIPFileReader::decodeWhole() {
   whole_.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(std::max(size_, 1))]);
   if (whole_ == nullptr || !restart() || !inflateNext(whole_.get(), size_)) return false;
   streamed_ = size_;
-  return true;
+  crc_ = static_cast<std::uint32_t>(crc32(0, whole_.get(), static_cast<uInt>(size_)));
+  // Every later read comes from the member checked here.
+  summed_ = size_;
+  if (crc_ == expectedCrc_) return true;
+  fail(kCrcMismatch);
+  return false;
 }
 
 std::int32_t CZIPFileReader::read(void* buffer, std::int32_t count) {
@@ -161,6 +178,10 @@ std::int32_t CZIPFileReader::read(void* buffer, std::int32_t count) {
     }
     if (!decoded) {
       fail();
+      return 0;
+    }
+    if (!sumInOrder(target, n)) {
+      fail(kCrcMismatch);
       return 0;
     }
     position_ += n;
@@ -351,7 +372,7 @@ bool CZIPFileContainer::readCentralDirectory(const std::vector<std::uint8_t>& di
     const std::size_t recordSize = kCentralHeaderSize + nameLength + extraLength + commentLength;
     if (directory.size() - at < recordSize) return refuse("the central directory is cut short");
     SMember member{load16(header + 10), load32(header + 24), load32(header + 20),
-                   std::int64_t{load32(header + 42)} + adjustment_,
+                   load32(header + 16), std::int64_t{load32(header + 42)} + adjustment_,
                    std::string(reinterpret_cast<const char*>(header + kCentralHeaderSize),
                                nameLength)};
     if ((flags & kEncryptedFlag) != 0) return refuse("member " + member.name + " is encrypted");
@@ -435,7 +456,7 @@ CZIPFileContainer::TReaderPtr CZIPFileContainer::openFile(const std::string& mem
   return TReaderPtr(new CZIPFileReader(archive_, member->name, member->method,
                                        static_cast<std::int32_t>(member->size),
                                        static_cast<std::int32_t>(member->packed),
-                                       static_cast<std::int32_t>(dataOffset)));
+                                       static_cast<std::int32_t>(dataOffset), member->crc));
 }
 
 }  // namespace PLA

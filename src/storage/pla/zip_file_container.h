@@ -16,7 +16,9 @@
 // self-extracting stub: every offset is shifted by its length). A member's
 // data starts behind its own local header, whose name and extra field may
 // differ in length from those of the central directory (common zip tools
-// write them so). Checksums are not verified.
+// write them so). A member read whole, in order or after a move, is checked
+// against the CRC-32 of the central directory; one that does not match is
+// damaged (below).
 //
 // What is refused, with one error trace on "PLA" and no member: an archive
 // without an end-of-directory record, one that spans several disks or needs
@@ -55,6 +57,9 @@ namespace PLA {
 // move to the end and back to where the stream stands keeps it streaming. A read
 // of the member's last bytes keeps the reader ok; one that asks for more than
 // is left, or meets damaged data, turns it not ok, and it then reads nothing.
+// Damaged data is also a member whose bytes, once all of them have been
+// decoded, do not give the CRC-32 of the directory: the read that would
+// complete it gives nothing.
 class CZIPFileReader final : public FSAI::IReader {
  public:
   using TArchiveReader = MMU::CGenericRcPtr<FSAI::IReader>;
@@ -62,11 +67,12 @@ class CZIPFileReader final : public FSAI::IReader {
   enum EMethod : std::uint16_t { eStored = 0, eDeflated = 8 };
 
   // The member's data lies at the absolute offset of the archive, `packed`
-  // bytes long; `size` is its decoded length. The caller has checked the
-  // method and that the data lies inside the archive.
+  // bytes long; `size` is its decoded length and `crc` the CRC-32 of the
+  // decoded bytes. The caller has checked the method and that the data lies
+  // inside the archive.
   CZIPFileReader(const TArchiveReader& archive, const std::string& memberName,
                  std::uint16_t method, std::int32_t size, std::int32_t packed,
-                 std::int32_t dataOffset);
+                 std::int32_t dataOffset, std::uint32_t crc);
   ~CZIPFileReader() override;
   CZIPFileReader(const CZIPFileReader&) = delete;
   CZIPFileReader& operator=(const CZIPFileReader&) = delete;
@@ -92,7 +98,10 @@ class CZIPFileReader final : public FSAI::IReader {
   // Starts the raw inflate from the member's first byte.
   bool restart();
   bool decodeWhole();
-  void fail();
+  // Adds bytes handed out in order from the start to the running CRC-32;
+  // false when they complete the member and the sum is not the directory's.
+  bool sumInOrder(const std::uint8_t* bytes, std::int32_t count);
+  void fail(const char* what = " is damaged or cut short");
 
   std::int32_t size_;
   std::uint16_t method_;
@@ -103,6 +112,10 @@ class CZIPFileReader final : public FSAI::IReader {
   std::int32_t consumed_ = 0;
   std::int32_t packed_;
   std::int32_t dataOffset_;
+  std::uint32_t expectedCrc_;
+  std::uint32_t crc_ = 0;
+  // Bytes summed into crc_, all of them from the member's start on.
+  std::int32_t summed_ = 0;
   bool ok_ = true;
   bool inflating_ = false;
   bool streamEnded_ = false;
@@ -149,6 +162,7 @@ class CZIPFileContainer final : public SERI::IFileContainer {
     std::uint16_t method;
     std::uint32_t size;
     std::uint32_t packed;
+    std::uint32_t crc;
     // Of the local header, shifted by the adjustment.
     std::int64_t localHeader;
     std::string name;

@@ -144,4 +144,19 @@ TEST(PositionWindowMessages, KeepTheirFieldsInEveryForm) {
   }
 }
 
+// The XML forms leave "UseBrake" out while it is true; a message made by the
+// factory (every bool false) and read from them brakes.
+TEST(PositionWindowMessages, AMinimumTimeWithoutUseBrakeInAnXmlFormBrakes) {
+  for (auto form : {vyxtest::EStreamForm::eAttributeXml, vyxtest::EStreamForm::eXmlenv}) {
+    CMsgUMSPositionSetMinWindowTime braking("FFY_Enable", 7000, true);
+    const std::string text = vyxtest::writeInForm(form, braking);
+    ASSERT_EQ(text.find("UseBrake"), std::string::npos) << text;
+    CMsgUMSPositionSetMinWindowTime read;
+    ASSERT_FALSE(read.UseBrake);
+    vyxtest::readInForm(form, text, read);
+    EXPECT_EQ(read.MinTimeUs, 7000u) << text;
+    EXPECT_TRUE(read.UseBrake) << text;
+  }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "serialization/seri/byte_stream.h"
 #include "stream_helpers.h"
 #include "support/assertion_catcher.h"
+#include "support/stream_forms.h"
 #include "support/trace_capture.h"
 #include "test_types.h"
 
@@ -46,6 +47,28 @@ TEST(SimpleAttributes, OptionalReadStartsFromTheDefault) {
   SERI::CByteStream2Obj streamer(&reader);
   optional.read(streamer);
   EXPECT_EQ(member, 5);
+}
+
+// The XML forms leave out an optional attribute that holds its default; an
+// object read again from such a stream (a stored element loaded over the one
+// in memory) must end with the defaults, not with what it held before.
+TEST(SimpleAttributes, AnOptionalAttributeAbsentFromAnXmlFormTakesItsDefault) {
+  for (const vyxtest::EStreamForm form :
+       {vyxtest::EStreamForm::eAttributeXml, vyxtest::EStreamForm::eXmlenv}) {
+    seritest::CAllValues defaults;
+    const std::string text = vyxtest::writeInForm(form, defaults);
+    ASSERT_EQ(text.find("Opt"), std::string::npos) << text;
+    seritest::CAllValues in;
+    in.optBool = true;
+    in.optLong = 13;
+    in.optText = "kept";
+    in.optFloat = 0.5F;
+    ASSERT_EQ(vyxtest::readInForm(form, text, in), SERI::eStateOk) << text;
+    EXPECT_FALSE(in.optBool) << text;
+    EXPECT_EQ(in.optLong, 0) << text;
+    EXPECT_EQ(in.optText, "none") << text;
+    EXPECT_EQ(in.optFloat, 1.0F) << text;
+  }
 }
 
 TEST(SimpleAttributes, NullMemberIsACallersError) {

@@ -147,14 +147,14 @@ TEST(AttributeXmlReader, NullSlotReadsBackAndAMissingSlotTagFails) {
   EXPECT_EQ(trace.count("CXML2ObjStreamer failed to parse tag: Slot"), 1u);
 }
 
-TEST(AttributeXmlReader, AbsentOptionalValueLeavesTheMemberAndTheTagToTheNext) {
+TEST(AttributeXmlReader, AbsentOptionalValueTakesItsDefaultAndLeavesTheTagToTheNext) {
   CCommand in;
   in.retries = 9;
   ASSERT_EQ(readXml("<CCommand ID=\"1\"><Name>\"n\"</Name><Slot TYPE=\"NULL\"/>"
                     "<Values SIZE=\"1\">4</Values></CCommand>",
                     in),
             SERI::eStateOk);
-  EXPECT_EQ(in.retries, 9);
+  EXPECT_EQ(in.retries, 1);
   EXPECT_EQ(in.name, "n");
   EXPECT_EQ(in.values, std::vector<std::int32_t>{4});
 }

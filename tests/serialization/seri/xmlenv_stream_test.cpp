@@ -324,7 +324,7 @@ TEST(XmlenvReader, ElementsMatchWithoutCaseOrderOrTrailingBlanks) {
   EXPECT_EQ(cfg.name, "n");
 }
 
-TEST(XmlenvReader, MissingMandatoryAttributeFailsAndOptionalOneStaysAsItWas) {
+TEST(XmlenvReader, MissingMandatoryAttributeFailsAndOptionalOneTakesItsDefault) {
   vyxtest::CTraceCapture trace;
   CReportCounter reports;
   seritest::CCfg cfg;
@@ -340,7 +340,7 @@ TEST(XmlenvReader, MissingMandatoryAttributeFailsAndOptionalOneStaysAsItWas) {
   seritest::CAllValues in;
   in.optLong = 13;
   EXPECT_EQ(readXmlenv(text, in), SERI::eStateOk);
-  EXPECT_EQ(in.optLong, 13);
+  EXPECT_EQ(in.optLong, 0);
 }
 
 TEST(XmlenvReader, AttributesAreLookedUpAmongTheObjectsOwnElementsOnly) {

@@ -4,8 +4,11 @@
 #include "storage/pla/zip_file_container.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,29 @@ std::vector<std::string> namesOf(SERI::IFileContainer& container, const std::str
   return names;
 }
 
+// What a shell command prints on its standard output; a failure when it
+// cannot be run or ends with a status above `highestStatus`.
+std::string commandOutput(const std::string& command, int highestStatus = 0) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    ADD_FAILURE() << "cannot run " << command;
+    return out;
+  }
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) > highestStatus) ADD_FAILURE() << command << " failed (scripts/setup.sh installs zip and unzip)";
+  return out;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 class ZipContainer : public ::testing::Test {
  protected:
   std::string place(const std::string& name, const std::string& bytes) {
@@ -75,31 +101,65 @@ class ZipContainer : public ::testing::Test {
   vyxtest::CDataRoot root_;
 };
 
-TEST_F(ZipContainer, ReadsEveryMemberOfTheZipToolsArchivesWholeAndInSlices) {
-  struct SMember {
+// Every member of archives made by the system's zip tool, at every level of
+// compression and written to a file or a pipe, reads in any slice as the
+// system's unzip gives it. Small members end with the deflate stream's last
+// code still waiting for room in the caller's buffer after all packed bytes
+// are taken in.
+TEST_F(ZipContainer, ReadsEveryMemberOfArchivesOfTheSystemsZipToolInAnySliceAsUnzipDoes) {
+  const std::string folder = root_.file("members");
+  std::filesystem::create_directories(folder + "/Sub");
+  root_.write("members/beta.xml", "<OBJECT>beta</OBJECT>\r\n");
+  root_.write("members/one", "x");
+  root_.write("members/empty", "");
+  root_.write("members/Sub/Start.XML", startXml());
+  root_.write("members/Sub/table.bin", tableBin());
+  root_.write("members/readme.txt", readmeTxt());
+  std::string varied;
+  for (std::uint32_t i = 0; i < 20000; ++i) varied += "abcdefgh\r\n"[(i * i + i / 3) % 10];
+  root_.write("members/varied.txt", varied);
+  const std::string files = "beta.xml one empty Sub/Start.XML Sub/table.bin readme.txt varied.txt";
+  struct SArchive {
     const char* name;
-    std::string content;
+    std::string command;
   };
-  const std::vector<SMember> all = {{"scripts/start.xml", startXml()},
-                                    {"data/table.bin", tableBin()},
-                                    {"readme.txt", readmeTxt()}};
-  for (const char* archive :
-       {"tool_mixed.zip", "tool_streamed.zip", "tool_with_stub.zip", "tool_plain.zip"}) {
-    PLA::CZIPFileContainer container(place(archive, toolArchive(archive)));
+  const std::vector<SArchive> made = {
+      {"default.zip", "zip -q -X ../default.zip " + files},
+      {"fastest.zip", "zip -q -1 ../fastest.zip " + files},
+      {"best.zip", "zip -q -9 ../best.zip " + files},
+      {"piped.zip", "zip -q - " + files + " | cat > ../piped.zip"},
+  };
+  std::vector<std::string> archives = {"tool_mixed.zip", "tool_streamed.zip", "tool_with_stub.zip",
+                                       "tool_plain.zip"};
+  for (const std::string& archive : archives) place(archive, toolArchive(archive));
+  for (const SArchive& archive : made) {
+    commandOutput("cd '" + folder + "' && " + archive.command);
+    archives.push_back(archive.name);
+  }
+  std::size_t checked = 0;
+  for (const std::string& archive : archives) {
+    const std::string path = root_.file(archive);
+    PLA::CZIPFileContainer container(archive);
     ASSERT_TRUE(container.open()) << archive;
-    for (const SMember& member : all) {
-      if (std::string(archive) == "tool_plain.zip" && member.name == std::string("data/table.bin")) {
-        continue;
-      }
-      EXPECT_EQ(container.getFileSize(member.name), static_cast<std::int32_t>(member.content.size()))
-          << archive << " " << member.name;
-      for (const std::int32_t slice : {1, 777, 3000, 65536}) {
-        auto reader = container.openFile(member.name);
-        ASSERT_FALSE(reader.isNull()) << archive << " " << member.name;
-        EXPECT_EQ(readAll(*reader, slice), member.content) << archive << " " << member.name;
+    // unzip warns (status 1) about the stub in front of an archive.
+    for (const std::string& member : linesOf(commandOutput("unzip -Z1 '" + path + "' 2>/dev/null", 1))) {
+      const std::string expected =
+          commandOutput("unzip -p '" + path + "' '" + member + "' 2>/dev/null", 1);
+      EXPECT_EQ(container.getFileSize(member), static_cast<std::int32_t>(expected.size()))
+          << archive << " " << member;
+      for (const std::int32_t slice : {1, 2, 3, 7, 4096}) {
+        vyxtest::CTraceCapture trace;
+        auto reader = container.openFile(member);
+        ASSERT_FALSE(reader.isNull()) << archive << " " << member;
+        EXPECT_EQ(readAll(*reader, slice), expected) << archive << " " << member << " by " << slice;
+        EXPECT_EQ(reader->tell(), static_cast<std::int32_t>(expected.size()))
+            << archive << " " << member << " by " << slice;
+        EXPECT_EQ(trace.count("CZIPFileReader"), 0u) << archive << " " << member << " by " << slice;
+        ++checked;
       }
     }
   }
+  EXPECT_EQ(checked, 5u * (6 + 3 + 6 + 2 + 4 * 7)) << "every member of every archive";
 }
 
 TEST_F(ZipContainer, FindsMembersWhateverTheCaseAndListsThemInLowerCaseByName) {
@@ -392,6 +452,61 @@ TEST_F(ZipContainer, DamagedOrMissingDeflateDataEndsTheReadWithATrace) {
     EXPECT_EQ(reader->read(all.data(), container.getFileSize("q.txt")), 0);
     EXPECT_FALSE(reader->isOk());
     EXPECT_EQ(trace.count("CZIPFileReader: the data of member q.txt is damaged or cut short"), 1u);
+  }
+}
+
+// A member's bytes that decode well but are not those the archive was made
+// of (a flipped bit in a stored member, a directory entry patched by hand)
+// show only in the CRC-32.
+TEST_F(ZipContainer, AMemberReadWholeWhoseBytesDoNotGiveItsCrcIsReportedDamaged) {
+  const std::string text = startXml();
+  const auto size = static_cast<std::int32_t>(text.size());
+  struct SRead {
+    const char* name;
+    std::uint16_t method;
+    std::int32_t seekTo;  // -1: no move
+    std::int32_t slice;
+    // Bytes that come before the read that would complete the member.
+    std::int32_t delivered;
+    bool reported;
+  };
+  const std::vector<SRead> reads = {
+      {"stored, streamed", 0, -1, 4096, 0, true},
+      {"stored, byte by byte", 0, -1, 1, size - 1, true},
+      {"stored, in slices", 0, -1, 1000, size / 1000 * 1000, true},
+      // A stored member read from a position is never read whole.
+      {"stored, from a position", 0, 100, 777, size - 100, false},
+      {"deflated, streamed", 8, -1, 4096, 0, true},
+      {"deflated, byte by byte", 8, -1, 1, size - 1, true},
+      {"deflated, in slices", 8, -1, 1000, size / 1000 * 1000, true},
+      // Decoded whole, and checked, at the first read.
+      {"deflated, from a position", 8, 100, 777, 0, true},
+  };
+  ASSERT_NE(size % 1000, 0);
+  for (const SRead& r : reads) {
+    const std::string good = vyxtest::makeZip({{"bad.xml", text, r.method}, {"good.txt", "fine"}});
+    const std::string bytes =
+        patched(good, static_cast<std::int64_t>(good.find("PK\x01\x02")) + 16, {0x5A});
+    PLA::CZIPFileContainer container(place("crc.zip", bytes));
+    vyxtest::CTraceCapture trace;
+    auto reader = container.openFile("bad.xml");
+    ASSERT_FALSE(reader.isNull()) << r.name;
+    if (r.seekTo >= 0) ASSERT_TRUE(reader->seek(r.seekTo, FSAI::eSeekStart)) << r.name;
+    const auto from = static_cast<std::size_t>(std::max(r.seekTo, 0));
+    EXPECT_EQ(readAll(*reader, r.slice), text.substr(from, static_cast<std::size_t>(r.delivered)))
+        << r.name;
+    EXPECT_EQ(reader->tell(), static_cast<std::int32_t>(from) + r.delivered) << r.name;
+    EXPECT_EQ(trace.count("CZIPFileReader: the data of member bad.xml is damaged: its CRC-32 "
+                          "does not match the directory"),
+              r.reported ? 1u : 0u)
+        << r.name;
+    // A part of the member reads as it is; the other member is whole.
+    auto part = container.openFile("bad.xml");
+    std::string first(50, '\0');
+    EXPECT_EQ(part->read(first.data(), 50), 50) << r.name;
+    EXPECT_TRUE(part->isOk()) << r.name;
+    EXPECT_EQ(first, text.substr(0, 50)) << r.name;
+    EXPECT_EQ(readAll(*container.openFile("good.txt")), "fine") << r.name;
   }
 }
 

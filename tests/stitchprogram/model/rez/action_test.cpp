@@ -9,6 +9,8 @@
 
 #include "element_test_support.h"
 #include "parameters/pari/param_ids.h"
+#include "serialization/seri/complex_attribute.h"
+#include "serialization/seri/ser_context.h"
 #include "serialization/seri/streamer.h"
 #include "stitchprogram/processor/rez/rez_test_support.h"
 #include "support/assertion_catcher.h"
@@ -203,6 +205,39 @@ TEST_F(ActionStored, WithoutFfxReadsBackWithZero) {
   ASSERT_EQ(read.size(), 1u);
   EXPECT_FLOAT_EQ(read.at(0)->getFFX(), 0.0F);
   EXPECT_EQ(read.at(0)->getProperties(), nullptr);
+}
+
+// An object that holds an action in place, so that a read goes into the
+// action that is there.
+class CActionHolder final : public SERI::IComplexType {
+ public:
+  explicit CActionHolder(const TElementPtr& action) : action_(action) {}
+  const char* getClassName() const override { return "Holder"; }
+  void describe(SERI::ISerContext& context) override {
+    SERI::CComplexAttribute held("Action", action_.get());
+    context.addComplex(held);
+  }
+  std::uint16_t getObjectId() const override { return 1; }
+  void setObjectId(std::uint16_t) override {}
+
+ private:
+  TElementPtr action_;
+};
+
+// The XML forms leave FFX 0 out; an action loaded over one in memory takes
+// the 0 instead of keeping its own.
+TEST_F(ActionStored, AnActionReadAgainFromAnXmlFormWithoutFfxTakesZero) {
+  for (const EStreamForm form : {EStreamForm::eAttributeXml, EStreamForm::eXmlenv}) {
+    CActionHolder written(reztest::newAction(1.0F, 2.0F));
+    const std::string text = vyxtest::writeInForm(form, written);
+    ASSERT_EQ(text.find("FFX"), std::string::npos) << text;
+    const TElementPtr existing = reztest::newAction(3.0F, 4.0F);
+    existing->setFFX(0.5F);
+    CActionHolder read(existing);
+    ASSERT_EQ(vyxtest::readInForm(form, text, read), SERI::eStateOk) << text;
+    EXPECT_FLOAT_EQ(existing->getX(), 1.0F) << text;
+    EXPECT_FLOAT_EQ(existing->getFFX(), 0.0F) << text;
+  }
 }
 
 TEST_F(ActionStored, APropertyOfAnotherClassFailsTheReadWithALine) {

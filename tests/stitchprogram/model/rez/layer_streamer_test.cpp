@@ -49,14 +49,18 @@ TElementPtr numberedProgram(std::int32_t patterns, std::int32_t segments, std::i
   return program;
 }
 
-std::string writeLayer(const TElementPtr& root, std::int32_t layer) {
+std::string writeEntries(SERI::ICollectionAttribute& entries) {
   std::string bytes;
   SERI::CBinaryBufferWriter writer(bytes);
   SERI::CObj2ByteStream streamer(&writer);
-  CPropertyLayerStreamer entries("Properties", root, layer);
   streamer.writeCollection(entries);
   streamer.flush();
   return bytes;
+}
+
+std::string writeLayer(const TElementPtr& root, std::int32_t layer) {
+  CPropertyLayerStreamer entries("Properties", root, layer);
+  return writeEntries(entries);
 }
 
 int readLayer(const TElementPtr& root, std::int32_t layer, const std::string& bytes) {
@@ -223,6 +227,80 @@ TEST_F(LayerEntries, OneParameterIsTakenOutOfAStoredListByReadingAndWritingItBac
                 ->getFloat(),
             0.5F)
       << "taken out of the stored list";
+}
+
+// A parameter the catalogue lacks (a setting of a newer catalogue) with a
+// TEMP long value; no catalogue type, so the value is given as a variant.
+PARI::TParameterPtr unknownParameter(std::int32_t id, std::int32_t value) {
+  PARI::TParameterPtr parameter(new PARI::CParameter(id, new PARI::CVariant(std::int32_t{0})));
+  parameter->setTemp(new PARI::CVariant(value));
+  return parameter;
+}
+
+// The DEFAULT long value of the set's member of that id; -1 without one.
+std::int32_t defaultLongOf(const PARI::CRwParamSet& set, std::int32_t id) {
+  const PARI::TParameterConstPtr member = set.getParameterById(id);
+  return member.isNull() ? -1 : member->getValue(PARI::DEFAULT, false)->getLong();
+}
+
+std::vector<std::vector<std::int32_t>> idsOf(const CCombinationLayerStreamer& list) {
+  std::vector<std::vector<std::int32_t>> ids;
+  for (const PARI::CRwParamSet* set : list.getSets()) {
+    ids.emplace_back();
+    PARI::IParameterSet::Iterator at = set->begin();
+    while (set->hasNext(at)) {
+      ids.back().push_back(static_cast<const PARI::IParameterSet&>(*set).getNext(at)->getId());
+    }
+  }
+  return ids;
+}
+
+bool readList(const std::string& bytes, CCombinationLayerStreamer& list) {
+  SERI::CBinaryBufferReader reader(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  SERI::CByteStream2Obj input(&reader);
+  input.readCollection(list);
+  return input.getState() == SERI::eStateOk;
+}
+
+// Ids the catalogue lacks have the highest numbers, so they follow every
+// known parameter of a set, also those that are not stored.
+TEST_F(LayerEntries, AnEntryOfAnIdTheCatalogueLacksIsWrittenBackAsItWasRead) {
+  constexpr std::int32_t kNewer = 2000;
+  const TElementPtr program = newProgram(1, 1, 1, 0);
+  program->setProperty(tempParameter(PARI::SEW_MAX_SPEED, 600));
+  // Not stored (catalogue flags 0), with a value in the layer.
+  program->setProperty(tempParameter(PARI::EBY_CRYSTAL_STONE_DIAMETER, 3));
+  program->setProperty(unknownParameter(kNewer, 5));
+  const TElementPtr segment = program->getChild(0)->getChild(0);
+  segment->setProperty(tempParameter(PARI::SEW_SEGMENT_SCALE_X, 1.25F));
+  segment->setProperty(unknownParameter(kNewer + 1, 7));
+  const std::vector<std::vector<std::int32_t>> stored = {
+      {PARI::SEW_MAX_SPEED, kNewer}, {}, {PARI::SEW_SEGMENT_SCALE_X, kNewer + 1}};
+
+  // The tree's layer as the stitch supply keeps it.
+  CCombinationLayerStreamer list(PARI::SEW_SEGMENT_SCALE_X);
+  ASSERT_TRUE(readList(writeLayer(program, PARI::TEMP), list));
+  EXPECT_EQ(idsOf(list), stored);
+  EXPECT_EQ(defaultLongOf(*list.getSets()[0], kNewer), 5);
+
+  // One setting taken out: the others, known or not, stay.
+  const std::string rewritten = writeEntries(list);
+  CCombinationLayerStreamer again(-1);
+  ASSERT_TRUE(readList(rewritten, again));
+  EXPECT_EQ(idsOf(again), (std::vector<std::vector<std::int32_t>>{
+                              {PARI::SEW_MAX_SPEED, kNewer}, {}, {kNewer + 1}}));
+  EXPECT_EQ(defaultLongOf(*again.getSets()[0], kNewer), 5);
+  EXPECT_EQ(defaultLongOf(*again.getSets()[2], kNewer + 1), 7);
+
+  // Through a tree's DEFAULT layer, whose sets hold parameters that are not
+  // stored: the entry is taken into the element and written out again.
+  const TElementPtr fresh = newProgram(1, 1, 1, 0);
+  fresh->setProperty(tempParameter(PARI::EBY_CRYSTAL_STONE_DIAMETER, 1));
+  ASSERT_EQ(readLayer(fresh, PARI::DEFAULT, rewritten), SERI::eStateOk);
+  CCombinationLayerStreamer fromTree(-1);
+  ASSERT_TRUE(readList(writeLayer(fresh, PARI::DEFAULT), fromTree));
+  ASSERT_EQ(fromTree.getSets().size(), 3u);
+  EXPECT_EQ(defaultLongOf(*fromTree.getSets()[0], kNewer), 5);
 }
 
 TEST_F(LayerEntries, AListWhoseSizeDisagreesWithItsSetsIsAProgrammingError) {
