@@ -95,7 +95,7 @@ classify() {
 # Notes the checksum of REL as installed.
 note_installed() {
   local rel=$1 sum=$2
-  grep -vF "$rel " "$record" > "$record.tmp" || true
+  awk -v rel="$rel" '$1 != rel' "$record" > "$record.tmp"
   printf '%s %s\n' "$rel" "$sum" >> "$record.tmp"
   mv "$record.tmp" "$record"
 }
