@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
 # Installs the factory data (FOLDER, a mirror of the data root) into the data
-# root ROOT, keeping what the machine stored there:
-# - a file the data root lacks is copied;
-# - the versioned catalog import ("<version>_1.xml" at the top) is copied when
-#   it is new or changed since its last install: the emulator consumes it at
-#   start, so its absence alone means nothing. ".factory-installed" in the
-#   data root records the checksum of each import installed;
-# - any other file that differs from the factory's is replaced, the old one
-#   kept beside it as "<name>.bak".
+# root ROOT, keeping what the machine stored there. Files are told apart by
+# their kind, which the factory's class catalog import gives:
+# - the catalog import ("<version>_1.xml" at the top) is copied whenever the
+#   data root lacks it or holds another one. The emulator takes it in at every
+#   start and merges it into its stored catalog, which keeps every stored
+#   class whole, so a repeated import changes nothing; and a start that finds
+#   its stored catalog damaged rebuilds it from there;
+# - an object import (a class's import file name, an object id and the
+#   import extension, e.g. "SWC/SwcConfiguration1.xml") replaces the stored
+#   object when the emulator takes it in. It is never copied while the class's
+#   archive holds that object (the machine's own instance); otherwise it is
+#   copied once per factory version (".factory-installed" in the data root
+#   records the checksum installed), and again when the class's archive is
+#   gone;
+# - an archive (".oba", or an archive name of the catalog) holds objects the
+#   machine stores: it is copied only when the data root lacks it;
+# - any other file is copied when missing and replaced when it differs, the
+#   old one kept beside it as "<name>.bak".
 # Usage: install_factory.sh FOLDER ROOT
 set -euo pipefail
 src=${1:?factory folder}
@@ -15,23 +25,112 @@ root=${2:?data root}
 record="$root/.factory-installed"
 mkdir -p "$root"
 touch "$record"
+
+# The classes of the factory's catalog imports, one line each:
+# "<import path> <import extension> <class id> <archive name>", the import
+# path with slashes.
+classes=$(
+  shopt -s nullglob
+  imports=("$src"/*_1.xml)
+  ((${#imports[@]})) || exit 0
+  awk 'BEGIN { RS = "</Element>" }
+       function field(tag,   v) {
+         if (!match($0, "<" tag ">[^<]*</" tag ">")) return ""
+         v = substr($0, RSTART + length(tag) + 2, RLENGTH - 2 * length(tag) - 5)
+         gsub(/^[ \t\r\n]+|[ \t\r\n]+$/, "", v)
+         return v
+       }
+       /<Element v="CClassClass">/ {
+         path = field("ImportFileName"); gsub(/\\/, "/", path)
+         if (path != "" && field("ClsId") != "" && field("ArchiveName") != "")
+           print path, field("ImportFileExt"), field("ClsId"), field("ArchiveName")
+       }' "${imports[@]}"
+)
+
+# Whether the archive file holds a whole record of the object (class id,
+# object id): its records are a little-endian header (u16 class id, u16
+# object id, u32 length of the record) and the object's bytes. An archive
+# left under its compaction name "yy<name>" counts as the archive.
+holds_object() {
+  local file=$1 class=$2 object=$3 size offset=0 c o low high length
+  [[ -f $file ]] || file="$(dirname "$file")/yy$(basename "$file")"
+  [[ -f $file ]] || return 1
+  size=$(stat -c %s -- "$file")
+  while ((offset + 8 <= size)); do
+    read -r c o low high < <(od -An -v -tu2 --endian=little -j "$offset" -N 8 -- "$file")
+    length=$((low + high * 65536))
+    ((length >= 8 && offset + length <= size)) || return 1
+    ((c == class && o == object)) && return 0
+    offset=$((offset + length))
+  done
+  return 1
+}
+
+# Sets kind (catalog, object, archive or other) and, for an object import,
+# archive, class and object of the factory file REL.
+classify() {
+  local rel=$1 path ext id name
+  if [[ $rel != */* && $rel == *_1.xml ]]; then
+    kind=catalog
+    return
+  fi
+  while read -r path ext id name; do
+    [[ -n $path ]] || continue
+    if [[ $rel == "$path"*"$ext" ]]; then
+      local number=${rel#"$path"}
+      number=${number%"$ext"}
+      if [[ $number =~ ^[0-9]+$ ]]; then
+        kind=object archive=$name class=$id object=$((10#$number))
+        return
+      fi
+    fi
+    if [[ $(basename "$rel") == "$name" ]]; then
+      kind=archive
+      return
+    fi
+  done <<< "$classes"
+  if [[ $rel == *.oba ]]; then kind=archive; else kind=other; fi
+}
+
+# Notes the checksum of REL as installed.
+note_installed() {
+  local rel=$1 sum=$2
+  awk -v rel="$rel" '$1 != rel' "$record" > "$record.tmp"
+  printf '%s %s\n' "$rel" "$sum" >> "$record.tmp"
+  mv "$record.tmp" "$record"
+}
+
 (cd "$src" && find . -type f -print | sort) | while IFS= read -r rel; do
   rel=${rel#./}
   from="$src/$rel"
   to="$root/$rel"
   mkdir -p "$(dirname "$to")"
-  if [[ $rel != */* && $rel == *_1.xml ]]; then
-    sum=$(sha256sum < "$from" | cut -d' ' -f1)
-    if ! grep -qxF "$rel $sum" "$record"; then
-      cp "$from" "$to"
-      grep -vF "$rel " "$record" > "$record.tmp" || true
-      printf '%s %s\n' "$rel" "$sum" >> "$record.tmp"
-      mv "$record.tmp" "$record"
-    fi
-  elif [[ ! -e $to ]]; then
-    cp "$from" "$to"
-  elif ! cmp -s "$from" "$to"; then
-    mv "$to" "$to.bak"
-    cp "$from" "$to"
-  fi
+  classify "$rel"
+  case $kind in
+    catalog)
+      cmp -s "$from" "$to" || cp "$from" "$to"
+      ;;
+    object)
+      sum=$(sha256sum < "$from" | cut -d' ' -f1)
+      store="$root/$archive"
+      if holds_object "$store" "$class" "$object"; then
+        continue
+      fi
+      if ! grep -qxF "$rel $sum" "$record" || [[ ! -e $store && ! -e $(dirname "$store")/yy$archive ]]; then
+        cmp -s "$from" "$to" || cp "$from" "$to"
+        note_installed "$rel" "$sum"
+      fi
+      ;;
+    archive)
+      [[ -e $to ]] || cp "$from" "$to"
+      ;;
+    other)
+      if [[ ! -e $to ]]; then
+        cp "$from" "$to"
+      elif ! cmp -s "$from" "$to"; then
+        mv "$to" "$to.bak"
+        cp "$from" "$to"
+      fi
+      ;;
+  esac
 done

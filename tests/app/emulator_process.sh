@@ -61,6 +61,19 @@ vyx_finish() {
   rc=$?
 }
 
+# vyx_run CODE: one run from the start to an orderly end: starts the
+# emulator, waits until it runs, stops it (SIGTERM) and waits for its end;
+# exits with CODE, the output shown, when it never runs or ends with a status
+# other than 0. $d/seen then holds this run's output.
+vyx_run() {
+  rm -f "$d/out" "$d/pid" "$d/seen"
+  vyx_start
+  vyx_await "$vyx_running" || { cat "$d/seen"; exit "$1"; }
+  kill -TERM $pid
+  vyx_finish
+  test $rc -eq 0 || { echo "exit status $rc"; cat "$d/seen"; exit "$1"; }
+}
+
 # vyx_saw TEXT: whether the output had a line that is TEXT.
 vyx_saw() {
   grep -qxF "$1" "$d/seen" 2>/dev/null

@@ -76,6 +76,11 @@ class CLineCapture {
     std::lock_guard lk(m_);
     return lines_;
   }
+  // Forgets the lines written so far.
+  void clear() {
+    std::lock_guard lk(m_);
+    lines_.clear();
+  }
   // Whether a line ends with the text (the "SRC/Level/Kind> " head aside).
   bool has(const std::string& text) {
     std::lock_guard lk(m_);

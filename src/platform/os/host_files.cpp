@@ -240,6 +240,35 @@ std::string temporaryNamePatternFor(std::string_view targetName) {
   return name;
 }
 
+bool isTemporaryName(std::string_view name) noexcept {
+  constexpr std::string_view kMark = "tmp-";
+  constexpr std::size_t kFilled = 6;  // the characters mkstemp puts for "XXXXXX"
+  const std::size_t tail = kMark.size() + kFilled;
+  if (name.size() <= tail || name.front() != '.') return false;
+  const std::string_view filled = name.substr(name.size() - kFilled);
+  const bool alphanumeric = std::all_of(filled.begin(), filled.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+  return alphanumeric && name.substr(name.size() - tail, kMark.size()) == kMark &&
+         name[name.size() - tail - 1] == '.';
+}
+
+std::size_t removeTemporaryLeftovers(const std::string& hostPath) {
+  std::size_t removed = 0;
+  std::error_code error;
+  for (const CDirectoryEntry& entry : listDirectory(hostPath, error)) {
+    const std::string path = hostPath + "/" + entry.name;
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) continue;
+    if (S_ISDIR(status.st_mode)) {
+      removed += removeTemporaryLeftovers(path);
+    } else if (S_ISREG(status.st_mode) && isTemporaryName(entry.name) && !removeFile(path)) {
+      ++removed;
+    }
+  }
+  return removed;
+}
+
 std::error_code writeFileAtomically(const std::string& hostPath, std::string_view bytes) {
   CReplacementFile file;
   if (const auto error = file.open(hostPath)) return error;

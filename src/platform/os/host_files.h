@@ -10,6 +10,7 @@
 // they keep no state.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -157,5 +158,16 @@ class CReplacementFile {
 // the pattern that mkstemp fills in. It never holds a separator, so the
 // temporary file always lies in the target's folder.
 std::string temporaryNamePatternFor(std::string_view targetName);
+
+// Whether the name is one that a temporary file beside a target gets (the
+// pattern above with its placeholder filled in).
+bool isTemporaryName(std::string_view name) noexcept;
+
+// Removes the temporary files that writers cut off (the process killed)
+// left behind in the folder and the folders below it: every regular file
+// whose name is a temporary name. Links are neither followed nor removed.
+// Only for a folder no writer uses at the time. Answers how many were
+// removed.
+std::size_t removeTemporaryLeftovers(const std::string& hostPath);
 
 }  // namespace osl

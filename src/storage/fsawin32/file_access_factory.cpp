@@ -113,6 +113,10 @@ CFileAccessFactory::CFileAccessFactory(const CDataRootPlaces& places) {
     if (lock_.isInUse()) return;
   }
   osl::setDataRoot(dataRoot_);
+  // The lock is ours: whatever temporary file lies in the data root was left
+  // by a writer of an earlier run that was cut off. The current folder is
+  // not the machine's own and is left as it is.
+  if (place_ != EDataRootPlace::eCurrentFolder) (void)osl::removeTemporaryLeftovers(dataRoot_);
 }
 
 bool CFileAccessFactory::createDirectory(const std::string& path) {

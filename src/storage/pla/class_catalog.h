@@ -7,20 +7,33 @@
 // Import: the catalog's import file is named after the version record
 // ("EmulatorOrvanelTavi_V33.20.31_1.xml" in the data root); loading sets the
 // shared import name to the version text for the rest of the run. When the
-// file is there it is read, written into "ClassCatalog.oba" and deleted.
-// With a catalog stored before, the import is merged into it, never put in
+// file is there it is read and merged into the stored catalog, never put in
 // its place: a stored entry's free ids tell which ids stored objects hold, so
 // every stored entry is kept whole (an imported entry of its name that
 // describes the class otherwise is traced and dropped), a class new to the
 // stored catalog is added with the free ids it brings, unless its class id
 // is already used in its archive by a kept class (traced and refused), and
-// nothing is removed. The merged catalog is stored at once. Without the file
-// the catalog is read from the archive; without either the class list stays
-// empty.
+// nothing is removed. The catalog is stored when that changed it (or none was
+// stored before), and only then is the file deleted; an import that adds
+// nothing is deleted at once, so the same import taken in again changes
+// nothing. Without the file the catalog is read from the archive; without
+// either the class list stays empty.
+//
+// A damaged "ClassCatalog.oba" (anything under that name that holds no
+// readable catalog: cut, changed, empty, a folder) is put aside as
+// "ClassCatalog.oba.damaged" (or "...damaged-2" and on), which is reported
+// naming both files; the catalog is then rebuilt from the import, keeping
+// the entries of the damaged one that still read whole (an entry of a class
+// that the import knows only when it describes the class alike), and stored
+// into a new archive. Without an import only those entries are left.
+// Whenever the catalog was not read from its archive (missing or put aside),
+// each class's free ids are cleared of the ids its archive holds, so that a
+// new object never takes the place of a stored one.
 //
 // It lives only through the manager's creation phase, on its thread.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/ver/version_info.h"
@@ -49,9 +62,11 @@ class CClassCatalog {
  private:
   // Merges the imported catalog (the class list) into the stored one, whose
   // entries it takes over (see above); the class list is the merged one.
-  void mergeInto(IClassClass::TCatalog& stored);
+  // Answers whether the import added a class.
+  bool mergeInto(IClassClass::TCatalog& stored);
 
-  CFlashFileArchive archive_;
+  // Made anew when a damaged archive was put aside.
+  std::unique_ptr<CFlashFileArchive> archive_;
   VER::CVersionInfo version_;
   IClassClass::TCatalog classes_;
 };

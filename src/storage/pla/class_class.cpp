@@ -59,6 +59,13 @@ bool readXmlObject(const std::string& path, SERI::IComplexType& object,
   return input.getState() == SERI::eStateOk;
 }
 
+// Deletes a consumed import file; a file that stays is traced.
+bool deleteImport(const std::string& path) {
+  if (!path.empty() && files()->deleteFile(path)) return true;
+  traceLine(TCSI::eTraceError, "CClassClass::importObject: cannot delete " + path);
+  return false;
+}
+
 }  // namespace
 
 // ---- IClassClass ----
@@ -224,6 +231,15 @@ bool CClassClass::hasImportFile(std::uint16_t objectId) const {
   return !path.empty() && fileExists(path);
 }
 
+bool CClassClass::readImportFile(std::uint16_t objectId, SERI::IComplexType& object) const {
+  const std::string path = importPathOf(objectId, nullptr);
+  return !path.empty() && fileExists(path) && readXmlObject(path, object);
+}
+
+bool CClassClass::deleteImportFile(std::uint16_t objectId) const {
+  return deleteImport(importPathOf(objectId, nullptr));
+}
+
 bool CClassClass::importObject(SERI::IComplexType* object, const char* importFileName) {
   // The one file that is read is the one consumed.
   const std::string path = importPathOf(object->getObjectId(), importFileName);
@@ -237,9 +253,7 @@ bool CClassClass::importObject(SERI::IComplexType* object, const char* importFil
     reference->setReferencedObjectId(referenced->getObjectId());
   }
   if (!storeObject(object)) return false;
-  if (!files()->deleteFile(path)) {
-    traceLine(TCSI::eTraceError, "CClassClass::importObject: cannot delete " + path);
-  }
+  (void)deleteImport(path);
   return true;
 }
 

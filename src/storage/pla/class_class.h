@@ -138,6 +138,12 @@ class CClassClass final : public IClassClass {
   bool importObject(SERI::IComplexType* object, const char* importFileName);
   // Whether the data root holds the import file of the object id.
   bool hasImportFile(std::uint16_t objectId) const;
+  // Reads the object from the import file of the object id, leaving the
+  // file and the archive as they are; false when there is no such file or
+  // it cannot be read whole.
+  bool readImportFile(std::uint16_t objectId, SERI::IComplexType& object) const;
+  // Deletes the import file of the object id; false (traced) when it stays.
+  bool deleteImportFile(std::uint16_t objectId) const;
 
   bool isEepromArchive() const { return archiveName_ == kEepromArchive; }
   bool isStoreCompressed() const noexcept { return storeCompressed_; }

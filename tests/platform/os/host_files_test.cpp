@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/os/fifo.h"
 #include "platform/os/temp_dir.h"
@@ -242,6 +243,38 @@ TEST_F(HostFilesTest, APrivateFolderIsThisUsersAloneOrRefused) {
   EXPECT_EQ(osl::createPrivateDirectory(link), std::errc::permission_denied);
   writeText(dir_ / "file", "x");
   EXPECT_EQ(osl::createPrivateDirectory(dir_ / "file"), std::errc::permission_denied);
+}
+
+// A writer killed before its commit leaves its temporary file behind; the
+// sweep takes exactly those, in sub-folders too, and never reaches through a
+// link into another folder.
+TEST_F(HostFilesTest, TheSweepRemovesLeftTemporaryFilesAndNothingElse) {
+  const auto leftover = [&](const std::string& folder, std::string_view target) {
+    std::string path = folder + "/" + osl::temporaryNamePatternFor(target);
+    const int fd = ::mkstemp(path.data());
+    EXPECT_GE(fd, 0);
+    ::close(fd);
+    return path;
+  };
+  ASSERT_FALSE(osl::createDirectories(dir_ / "PC_CARD/Backup"));
+  const std::vector<std::string> left{leftover(dir_.path(), "ParamEEPromBackup.bin"),
+                                      leftover(dir_.path(), "Emulator.oba"),
+                                      leftover(dir_ / "PC_CARD/Backup", "user.xml"),
+                                      leftover(dir_.path(), "")};
+  const std::vector<std::string> kept{"Emulator.oba", ".settings.reg", "a.xml.tmp-abc123",
+                                      ".a.xml.tmp-abc12", ".a.xml.tmp-abc12!", ".a.xmltmp-abc123",
+                                      "PC_CARD/Backup/.user.xml.tmp-1"};
+  for (const std::string& name : kept) writeText(dir_ / name, name);
+  osl_test::CTempDir outside;
+  const std::string elsewhere = leftover(outside.path(), "foreign.xml");
+  ASSERT_EQ(::symlink(outside.path().c_str(), (dir_ / "linked").c_str()), 0);
+  ASSERT_FALSE(osl::createDirectory(dir_ / ".folder.tmp-abc123"));
+
+  EXPECT_EQ(osl::removeTemporaryLeftovers(dir_.path()), left.size());
+  for (const std::string& path : left) EXPECT_FALSE(osl::pathExists(path)) << path;
+  for (const std::string& name : kept) EXPECT_EQ(readText(dir_ / name), name) << name;
+  EXPECT_TRUE(osl::pathExists(elsewhere)) << "links are not followed";
+  EXPECT_TRUE(osl::isDirectory(dir_ / ".folder.tmp-abc123")) << "only files are removed";
 }
 
 TEST(HostFiles, TemporaryNamesStayInTheTargetsFolder) {

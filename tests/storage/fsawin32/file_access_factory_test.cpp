@@ -209,6 +209,35 @@ TEST_F(DataRoot, TemporaryRootKeepsItsOwnLockFile) {
   EXPECT_EQ(FSAWin32::chooseDataRoot(places_).lock.getHolder(), ::getpid());
 }
 
+// A start after a kill: the temporary files that the killed run's writers
+// left beside the archives and in the storage folders are removed once the
+// data root is this run's; while another run holds it, they may still be
+// that run's and stay.
+TEST_F(DataRoot, TheStartRemovesTheTemporaryFilesAKilledRunLeft) {
+  const std::string appData = places_.executableFolder + "/AppData";
+  ASSERT_FALSE(osl::createDirectories(appData + "/PC_CARD"));
+  const std::vector<std::string> left{".ParamEEPromBackup.bin.tmp-a1B2c3", ".Emulator.oba.tmp-ZZ0000",
+                                      "PC_CARD/.user.xml.tmp-x9y8z7"};
+  const std::vector<std::string> kept{"ParamEEPromBackup.bin", "Emulator.oba", "PC_CARD/user.xml"};
+  for (const auto& name : left) (void)osl::writeFileAtomically(appData + "/" + name, "cut");
+  for (const auto& name : kept) (void)osl::writeFileAtomically(appData + "/" + name, "kept");
+  const std::string cwd = std::filesystem::current_path().string();
+  {
+    const FSAWin32::CDataRoot holder = FSAWin32::chooseDataRoot(places_);
+    ASSERT_TRUE(holder.lock.isHeld());
+    const FSAWin32::CFileAccessFactory second(places_);
+    ASSERT_TRUE(second.isDataRootInUse());
+    for (const auto& name : left) EXPECT_TRUE(osl::pathExists(appData + "/" + name)) << name;
+  }
+  {
+    const FSAWin32::CFileAccessFactory factory(places_);
+    ASSERT_EQ(factory.getDataRoot(), appData);
+    for (const auto& name : left) EXPECT_FALSE(osl::pathExists(appData + "/" + name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(osl::pathExists(appData + "/" + name)) << name;
+  }
+  std::filesystem::current_path(cwd);
+}
+
 // The system's factory over a data root in a fresh folder.
 class FileAccessFactory : public ::testing::Test {
  protected:

@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "core/msgi/msg_channel.h"
 #include "platform/oxf/virtual_clock.h"
 #include "serialization/seri/file_container.h"
 #include "serialization/seri/ser_context.h"
@@ -82,6 +84,9 @@ class PersistenceManager : public vyxtest::SystemRuntime {
     stop();
     PLA::registerCreatorByIndex(PLA::kFlashFileArchiveIndex, savedFlash_);
     CStorageHandler::CCatalogLoader::clearImportName();
+    // A damaged catalog is reported through a message that waits, held, for
+    // a start-up that never comes here.
+    MSGI::detail::resetMessageDelivery();
     SystemRuntime::TearDown();
   }
 
@@ -261,6 +266,124 @@ TEST_F(PersistenceManager, AStoredEntryThatTheFactoryDescribesOtherwiseIsKeptAnd
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [&](const std::string& l) { return l.ends_with(difference); }),
             1);
+}
+
+// ---- a damaged stored catalog ----
+
+constexpr const char* kDamaged = "ClassCatalog.oba.damaged";
+
+std::string rebuiltText(const std::string& aside) {
+  return std::string("ClassCatalog.oba cannot be read; it was put aside as ") + aside +
+         "; the class catalog is rebuilt from " + kFactoryCatalog;
+}
+
+// Ways a stored catalog comes to harm: the file given.
+struct SDamage {
+  const char* what;
+  void (*apply)(const std::string& path);
+};
+
+void changeBytes(const std::string& path, std::size_t from, std::size_t count) {
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  for (std::size_t i = from; i < from + count; ++i) {
+    file.seekg(static_cast<std::streamoff>(i));
+    const char c = static_cast<char>(file.get() ^ 0x5A);
+    file.seekp(static_cast<std::streamoff>(i));
+    file.put(c);
+  }
+}
+
+const std::vector<SDamage> kDamages{
+    {"cut", [](const std::string& p) { std::filesystem::resize_file(p, std::filesystem::file_size(p) / 2); }},
+    {"one byte changed",
+     [](const std::string& p) { changeBytes(p, std::filesystem::file_size(p) / 2, 1); }},
+    {"random",
+     [](const std::string& p) {
+       std::string bytes;
+       std::uint32_t x = 12345;
+       for (int i = 0; i < 300; ++i) bytes += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+       std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+     }},
+    {"empty", [](const std::string& p) { std::filesystem::resize_file(p, 0); }},
+    {"a folder",
+     [](const std::string& p) {
+       std::filesystem::remove(p);
+       std::filesystem::create_directory(p);
+     }},
+};
+
+TEST_F(PersistenceManager, ADamagedStoredCatalogIsPutAsideAndRebuiltFromTheImport) {
+  for (const SDamage& damage : kDamages) {
+    stop();
+    for (const char* name : {CStorageHandler::kCatalogArchive, kDamaged, "Objects.oba"}) {
+      std::filesystem::remove_all(root_.file(name));
+    }
+    writeFactoryCatalog({1});
+    EXPECT_EQ(storeNew(start(), 41), 1) << damage.what;
+    stop();
+    damage.apply(root_.file(CStorageHandler::kCatalogArchive));
+    writeFactoryCatalog({1});  // the run command brings the import
+
+    CPersistenceMGR& rebuilt = start();
+    EXPECT_TRUE(rebuilt.isClassInCatalog("Settings")) << damage.what;
+    EXPECT_TRUE(lines_.has("CClassCatalog: " + rebuiltText(kDamaged))) << damage.what;
+    EXPECT_TRUE(root_.exists(kDamaged)) << damage.what << ": kept aside";
+    EXPECT_FALSE(root_.exists(kFactoryCatalog)) << damage.what << ": consumed";
+    vyxtest::CStoredSetting stored(kSettings);
+    stored.setObjectId(1);
+    EXPECT_TRUE(rebuilt.loadObject(stored)) << damage.what;
+    EXPECT_EQ(stored.value_, 41) << damage.what;
+    EXPECT_EQ(storeNew(rebuilt, 42), 2) << damage.what << ": the stored object's id is not handed out";
+    // The rebuilt catalog was stored: the next start reads it.
+    EXPECT_TRUE(start().isClassInCatalog("Settings")) << damage.what;
+    lines_.clear();
+  }
+}
+
+TEST_F(PersistenceManager, WithoutAnImportADamagedCatalogIsPutAsideAndTheNextImportRebuildsIt) {
+  writeFactoryCatalog({1});
+  EXPECT_EQ(storeNew(start(), 41), 1);
+  stop();
+  std::filesystem::resize_file(root_.file(CStorageHandler::kCatalogArchive), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(root_.file(kDamaged))) << "a name taken before";
+  EXPECT_FALSE(start().isClassInCatalog("Settings"));
+  EXPECT_TRUE(lines_.has("CClassCatalog: ClassCatalog.oba cannot be read; it was put aside as " +
+                         std::string(kDamaged) + "-2; there is no catalog import (" + kFactoryCatalog +
+                         ") to rebuild the class catalog from: the run command installs it"));
+  EXPECT_FALSE(root_.exists(CStorageHandler::kCatalogArchive));
+  writeFactoryCatalog({1});
+  CPersistenceMGR& rebuilt = start();
+  EXPECT_TRUE(rebuilt.isClassInCatalog("Settings"));
+  EXPECT_EQ(storeNew(rebuilt, 42), 2);
+}
+
+TEST_F(PersistenceManager, ClassesTheMachineAddedAreKeptWhereTheDamagedCatalogStillReadsThem) {
+  // An earlier factory set brought the class "Added", which this one lacks;
+  // the stored catalog lists it first (by name).
+  writeFactoryCatalog({1}, "", {{"Added", 12, "Objects.oba"}});
+  CPersistenceMGR& first = start();
+  EXPECT_EQ(storeNew(first, 41), 1);
+  stop();
+  const std::string archive = root_.file(CStorageHandler::kCatalogArchive);
+  const auto size = std::filesystem::file_size(archive);
+  changeBytes(archive, size - size / 4, size / 4);  // the record's last quarter
+  writeFactoryCatalog({1});
+  CPersistenceMGR& rebuilt = start();
+  EXPECT_TRUE(rebuilt.isClassInCatalog("Added"));
+  EXPECT_TRUE(rebuilt.isClassInCatalog("Settings"));
+  EXPECT_TRUE(lines_.has("CClassCatalog: " + rebuiltText(kDamaged) + ", keeping 1 class still readable in it"));
+}
+
+TEST_F(PersistenceManager, TheSameImportTakenInAgainChangesNothingStored) {
+  writeFactoryCatalog({1}, "", {{"Later", 12, "Objects.oba"}});
+  EXPECT_EQ(storeNew(start(), 41), 1);
+  stop();
+  const std::string stored = root_.read(CStorageHandler::kCatalogArchive);
+  writeFactoryCatalog({1}, "", {{"Later", 12, "Objects.oba"}});
+  CPersistenceMGR& again = start();
+  EXPECT_FALSE(root_.exists(kFactoryCatalog)) << "consumed";
+  EXPECT_EQ(root_.read(CStorageHandler::kCatalogArchive), stored);
+  EXPECT_EQ(storeNew(again, 42), 2);
 }
 
 // ---- the devices ----
