@@ -15,7 +15,10 @@
 #      the system manager's calls to the controller's thread)
 #      built once more, with only the libraries they need, with
 #      ThreadSanitizer, and run.
-# Any sanitizer report, leak or data race fails its test.
+# Any sanitizer report, leak or data race fails its test. A test program's
+# tests share a few processes (cmake/VyxTestProcesses.cmake); a failed process
+# names the tests that failed in it, or the test it ended in. At the end, the
+# five test processes that took longest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -40,9 +43,11 @@ started=$SECONDS
 # Each stage line tells the wall time and the CPU time (user + system) of
 # everything run so far.
 times_file=$(mktemp)
-# Each test stage's ctest output, for the list of the slowest test processes.
-ctest_log=$(mktemp)
-trap 'rm -f "$times_file" "$ctest_log"' EXIT
+trap 'rm -f "$times_file"' EXIT
+# Each test stage's ctest output, kept in its build folder for the list of the
+# slowest test processes at the end.
+test_outputs=(build/asan/Testing/ctest-output.log build/tsan/Testing/ctest-output.log)
+rm -f "${test_outputs[@]}"
 stage() {
   times > "$times_file"  # in this shell: a subshell would not see the children
   local cpu
@@ -60,22 +65,18 @@ configure() {
   cmake -S . -B "$dir" "${common[@]}" "$@" >/dev/null
 }
 
-# run_tests <stage> <build folder>: the folder's tests, their times kept,
-# each line marked with the stage, for the list at the end.
+# run_tests <build folder>: the folder's tests, their output kept.
 run_tests() {
-  local out="$2/Testing/ctest-output.log" rc
-  mkdir -p "$2/Testing"
-  ctest --test-dir "$2" -j "$jobs" --output-on-failure --timeout 300 | tee "$out"
-  rc=${PIPESTATUS[0]}
-  sed "s/^/$1 /" "$out" >> "$ctest_log"
-  return "$rc"
+  mkdir -p "$1/Testing"
+  ctest --test-dir "$1" -j "$jobs" --output-on-failure --timeout 300 | tee "$1/Testing/ctest-output.log"
+  return "${PIPESTATUS[0]}"
 }
 
 stage "build (ASan + UBSan: tests, benchmarks, fuzz targets)"
 if configure build/asan -DVYX_BUILD_FUZZ=ON -DVYX_BUILD_BENCH=ON &&
    cmake --build build/asan -j "$jobs"; then
   stage "tests (ASan + UBSan)"
-  run_tests ASan build/asan || failed+=("tests (ASan + UBSan)")
+  run_tests build/asan || failed+=("tests (ASan + UBSan)")
 else
   failed+=("build (ASan + UBSan)")
 fi
@@ -85,7 +86,7 @@ stage "build (TSan: ${tsan_layers[*]})"
 if configure build/tsan -DVYX_TSAN=ON -DVYX_TEST_SUBSYSTEMS="$(IFS=';'; echo "${tsan_layers[*]}")" &&
    cmake --build build/tsan -j "$jobs" --target "${tsan_layers[@]/%/_tests}"; then
   stage "tests (TSan: ${tsan_layers[*]})"
-  run_tests TSan build/tsan || failed+=("tests (TSan)")
+  run_tests build/tsan || failed+=("tests (TSan)")
 else
   failed+=("build (TSan)")
 fi
@@ -94,8 +95,13 @@ stage "done"
 # A test program's tests run a few processes at a time: these are the
 # processes (or whole tests) that took longest.
 echo "== the five slowest test processes:"
-sed -nE 's/^([A-Za-z]+) +[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\3 \1 \2/p' "$ctest_log" |
-  sort -rn | head -5 | while read -r secs where name; do printf '  %8.2f s  %s  %s\n' "$secs" "$where" "$name"; done
+for out in "${test_outputs[@]}"; do
+  [[ -f $out ]] || continue
+  where=$(basename "$(dirname "$(dirname "$out")")")
+  sed -nE "s/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec\$/\2 $where \1/p" "$out"
+done | sort -rn | head -5 | while read -r secs where name; do
+  printf '  %8.2f s  %-5s %s\n' "$secs" "$where" "$name"
+done
 if ((${#failed[@]})); then
   printf 'FAILED: %s\n' "${failed[@]}"
   echo "TESTS FAILED"
