@@ -12,12 +12,19 @@
 # when it ended in one (a crash, a sanitizer report, an abort). BOUND (in
 # seconds) only guards against a hang: the process is ended then and the test
 # it hung in is named.
+#
+# The process gets a temporary folder of its own (TMPDIR), removed when it
+# ends: the data roots and files its tests make there are its own, also when
+# another test run (of another checkout, say) runs beside it, and a test that
+# ended in a crash leaves nothing behind.
 log=$1
 bound=$2
 shift 2
 mkdir -p "$(dirname "$log")" || exit 1
-timeout -k 30 "$bound" "$@" > "$log" 2>&1
+tmp=$(mktemp -d) || exit 1
+TMPDIR=$tmp timeout -k 30 "$bound" "$@" > "$log" 2>&1
 rc=$?
+rm -rf "$tmp"
 if [ $rc -eq 0 ]; then
   cat "$log"
   exit 0
