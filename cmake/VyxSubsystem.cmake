@@ -99,8 +99,9 @@ function(vyx_precompiled target kind)
 endfunction()
 
 # vyx_tests(<name> [LIBS <targets>...])
-#   Test executable <name>_tests from tests/<name>/**/*_test.cpp, linked with
-#   GoogleTest's main unless the directory has its own test_main.cpp.
+#   Test executable <name>_tests from tests/<name>/**/*_test.cpp, with the
+#   tests' own main (tests/support/test_main.cpp), registered by
+#   vyx_test_program.
 function(vyx_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   if(VYX_TEST_SUBSYSTEMS AND NOT name IN_LIST VYX_TEST_SUBSYSTEMS)
@@ -112,15 +113,49 @@ function(vyx_tests name)
   if(NOT srcs)
     return()
   endif()
-  set(main GTest::gtest_main)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/test_main.cpp)
-    list(APPEND srcs ${CMAKE_CURRENT_SOURCE_DIR}/${name}/test_main.cpp)
-    set(main GTest::gtest)
-  endif()
   add_executable(${name}_tests ${srcs})
   target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} GTest::gmock ${main})
+  target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} GTest::gmock)
   vyx_precompiled(${name}_tests test)
-  gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-                       PROPERTIES LABELS ${name} TIMEOUT 120)
+  vyx_test_program(${name}_tests ${name})
+endfunction()
+
+# vyx_test_program(<target> <label>)
+#   Links the GoogleTest program <target> with the tests' own main and
+#   registers its tests with ctest under the label. Starting a program under
+#   the sanitizers costs more than most of its tests, so its tests run a few
+#   processes at a time (about VYX_TESTS_PER_PROCESS tests in each, shards
+#   side by side), those that need a fresh process alone
+#   (cmake/VyxTestProcesses.cmake). The tests are asked for whenever the
+#   program is newer than their registration: a new test needs no
+#   registration by hand.
+set(VYX_TESTS_PER_PROCESS 40 CACHE STRING "About how many tests share one test process")
+function(vyx_test_program target label)
+  target_link_libraries(${target} PRIVATE vyx_test_main)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}.processes)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/VyxTestProcesses.cmake)
+  set(ctest_file ${dir}/tests.cmake)
+  # A hang guard only: under a heavy load a process of the slowest tests takes
+  # minutes; one that hangs is ended and the test it hung in named.
+  set(bound 900)
+  file(GENERATE OUTPUT ${dir}/include.cmake CONTENT
+"set(PROGRAM [==[$<TARGET_FILE:${target}>]==])
+set(TARGET [==[${target}]==])
+set(LABEL [==[${label}]==])
+set(CTEST_FILE [==[${ctest_file}]==])
+set(RUNNER [==[${PROJECT_SOURCE_DIR}/cmake/run_test_process.sh]==])
+set(LOG_DIR [==[${PROJECT_BINARY_DIR}/Testing/processes]==])
+set(PER_PROCESS ${VYX_TESTS_PER_PROCESS})
+set(BOUND ${bound})
+if(NOT EXISTS \"\${PROGRAM}\")
+  add_test([==[${target}.NotBuilt]==] [==[${target}.NotBuilt]==])
+else()
+  if(NOT EXISTS \"\${CTEST_FILE}\" OR \"\${PROGRAM}\" IS_NEWER_THAN \"\${CTEST_FILE}\" OR
+     [==[${script}]==] IS_NEWER_THAN \"\${CTEST_FILE}\")
+    include([==[${script}]==])
+  endif()
+  include(\"\${CTEST_FILE}\")
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${dir}/include.cmake)
 endfunction()

@@ -15,7 +15,10 @@
 #      the system manager's calls to the controller's thread)
 #      built once more, with only the libraries they need, with
 #      ThreadSanitizer, and run.
-# Any sanitizer report, leak or data race fails its test.
+# Any sanitizer report, leak or data race fails its test. A test program's
+# tests share a few processes (cmake/VyxTestProcesses.cmake); a failed process
+# names the tests that failed in it, or the test it ended in. At the end, the
+# five test processes that took longest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -41,6 +44,10 @@ started=$SECONDS
 # everything run so far.
 times_file=$(mktemp)
 trap 'rm -f "$times_file"' EXIT
+# Each test stage's ctest output, kept in its build folder for the list of the
+# slowest test processes at the end.
+test_outputs=(build/asan/Testing/ctest-output.log build/tsan/Testing/ctest-output.log)
+rm -f "${test_outputs[@]}"
 stage() {
   times > "$times_file"  # in this shell: a subshell would not see the children
   local cpu
@@ -58,11 +65,18 @@ configure() {
   cmake -S . -B "$dir" "${common[@]}" "$@" >/dev/null
 }
 
+# run_tests <build folder>: the folder's tests, their output kept.
+run_tests() {
+  mkdir -p "$1/Testing"
+  ctest --test-dir "$1" -j "$jobs" --output-on-failure --timeout 300 | tee "$1/Testing/ctest-output.log"
+  return "${PIPESTATUS[0]}"
+}
+
 stage "build (ASan + UBSan: tests, benchmarks, fuzz targets)"
 if configure build/asan -DVYX_BUILD_FUZZ=ON -DVYX_BUILD_BENCH=ON &&
    cmake --build build/asan -j "$jobs"; then
   stage "tests (ASan + UBSan)"
-  ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 300 || failed+=("tests (ASan + UBSan)")
+  run_tests build/asan || failed+=("tests (ASan + UBSan)")
 else
   failed+=("build (ASan + UBSan)")
 fi
@@ -72,12 +86,22 @@ stage "build (TSan: ${tsan_layers[*]})"
 if configure build/tsan -DVYX_TSAN=ON -DVYX_TEST_SUBSYSTEMS="$(IFS=';'; echo "${tsan_layers[*]}")" &&
    cmake --build build/tsan -j "$jobs" --target "${tsan_layers[@]/%/_tests}"; then
   stage "tests (TSan: ${tsan_layers[*]})"
-  ctest --test-dir build/tsan -j "$jobs" --output-on-failure --timeout 300 || failed+=("tests (TSan)")
+  run_tests build/tsan || failed+=("tests (TSan)")
 else
   failed+=("build (TSan)")
 fi
 
 stage "done"
+# A test program's tests run a few processes at a time: these are the
+# processes (or whole tests) that took longest.
+echo "== the five slowest test processes:"
+for out in "${test_outputs[@]}"; do
+  [[ -f $out ]] || continue
+  where=$(basename "$(dirname "$(dirname "$out")")")
+  sed -nE "s/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec\$/\2 $where \1/p" "$out"
+done | sort -rn | head -5 | while read -r secs where name; do
+  printf '  %8.2f s  %-5s %s\n' "$secs" "$where" "$name"
+done
 if ((${#failed[@]})); then
   printf 'FAILED: %s\n' "${failed[@]}"
   echo "TESTS FAILED"

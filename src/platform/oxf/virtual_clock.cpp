@@ -29,7 +29,7 @@ std::mutex& timedWaitMutex() {
 }
 TimedWait* gWaits = nullptr;
 VirtualTicker* gTickers = nullptr;
-std::atomic<std::uint32_t> gDrainTimeoutMs{10000};
+std::atomic<std::uint32_t> gDrainTimeoutMs{5 * 60 * 1000};
 
 constexpr std::uint64_t kNothingDue = std::numeric_limits<std::uint64_t>::max();
 

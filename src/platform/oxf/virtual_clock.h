@@ -41,10 +41,13 @@
 //
 // `drain()` returns once the process is at rest: no counted thread runnable
 // and no wake-up on its way. A thread blocked in a handler (on a flag, say)
-// is at rest even when events wait in its queue. It gives up after a generous wall-clock
-// time-out (10 s by default), writes which threads were still running and
+// is at rest even when events wait in its queue. It gives up after a wall-clock
+// time-out (5 minutes by default), writes which threads were still running and
 // what the others wait for, and aborts the process, so a test that would
-// hang fails loudly instead. Call advance and drain from a thread that is not
+// hang fails loudly instead. The time-out only guards against such a hang: a
+// drain waits for the threads to finish their work, however long a busy
+// machine (the sanitizers, many test runs at once) makes that work take, so a
+// slow machine never fails a test. Call advance and drain from a thread that is not
 // counted (the test's own thread); that thread must not itself sleep or wait
 // with a time-out while the virtual clock is on, since only it moves time.
 #pragma once

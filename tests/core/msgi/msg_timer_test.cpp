@@ -176,8 +176,10 @@ class CHookedThread final : public oxf::OMThread {
 };
 
 // Waits until the OS thread sleeps in the kernel (here: on a lock it wants).
+// The bound only ends a test whose thread never gets there: a busy machine
+// may take long to run the thread up to the lock.
 bool waitUntilAsleep(std::uint32_t osThreadId) {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
   while (std::chrono::steady_clock::now() < giveUp) {
     std::ifstream stat("/proc/self/task/" + std::to_string(osThreadId) + "/stat");
     std::string line;

@@ -466,7 +466,10 @@ class EarlyFatalError : public vyxtest::TraceControlFixture {
     SYM::CSystemMGR::create();
   }
   void TearDown() override {
-    if (entry_) {
+    // Only a run that a failed check left going is asked to end: a stop
+    // request is kept until a run ends, so one made after the end would end
+    // the next test's run at its start.
+    if (entry_ && !entry_->ended()) {
       SYM::CSystemMGR::requestTermination();
       for (int i = 0; i < 10 && !entry_->ended(); ++i) VirtualClock::advance(1000);
       entry_->join();

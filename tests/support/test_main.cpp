@@ -1,0 +1,118 @@
+// The main of every test program. Besides running the tests as GoogleTest's
+// own main does, it
+// - lists the tests for the registration of the test command
+//   (`--vyx_list_tests`: one line per test that runs, "shared <name>" or
+//   "own <name>" for those that need a process of their own, see
+//   support/own_process.h), and
+// - under AddressSanitizer, looks for leaked memory after each test: many
+//   tests share one process, and a leak found only when the process ends
+//   would not say which of them leaked. Only memory that nothing points to any
+//   more counts, so singletons and pools that live on are no leak.
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/os/system_path.h"
+#include "support/own_process.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VYX_TEST_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VYX_TEST_LEAK_CHECK 1
+#endif
+#endif
+#ifdef VYX_TEST_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace vyxtest {
+namespace {
+
+struct COwnProcessPattern {
+  std::string pattern;
+  std::string reason;
+};
+
+std::vector<COwnProcessPattern>& ownProcessPatterns() {
+  static std::vector<COwnProcessPattern> patterns;
+  return patterns;
+}
+
+const COwnProcessPattern* ownProcessReason(const std::string& name) {
+  for (const COwnProcessPattern& p : ownProcessPatterns()) {
+    if (osl::matchesPattern(name, p.pattern)) return &p;
+  }
+  return nullptr;
+}
+
+bool isDisabled(const char* suite, const char* test) {
+  const auto disabled = [](std::string_view part) {
+    return part.rfind("DISABLED_", 0) == 0 || part.find("/DISABLED_") != std::string_view::npos;
+  };
+  return disabled(suite) || disabled(test);
+}
+
+void listTests() {
+  const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+  for (int s = 0; s < unit.total_test_suite_count(); ++s) {
+    const testing::TestSuite& suite = *unit.GetTestSuite(s);
+    for (int t = 0; t < suite.total_test_count(); ++t) {
+      const testing::TestInfo& info = *suite.GetTestInfo(t);
+      if (isDisabled(info.test_suite_name(), info.name())) continue;
+      const std::string name = std::string(info.test_suite_name()) + "." + info.name();
+      if (const COwnProcessPattern* own = ownProcessReason(name)) {
+        std::printf("own %s\t%s\n", name.c_str(), own->reason.c_str());
+      } else {
+        std::printf("shared %s\n", name.c_str());
+      }
+    }
+  }
+}
+
+#ifdef VYX_TEST_LEAK_CHECK
+class CLeakCheckPerTest final : public testing::EmptyTestEventListener {
+ public:
+  void OnTestEnd(const testing::TestInfo&) override {
+    // A leak stays unreachable: once found, every later check would report
+    // it again and blame the tests after it. The check at the process's end
+    // still fails the process.
+    if (found_) return;
+    if (__lsan_do_recoverable_leak_check() == 0) return;
+    found_ = true;
+    ADD_FAILURE() << "this test leaked memory: the LeakSanitizer report above says where it was "
+                     "allocated (tests after it in this process are not checked for leaks)";
+  }
+
+ private:
+  bool found_ = false;
+};
+#endif
+
+}  // namespace
+
+bool needsOwnProcess(const char* pattern, const char* reason) {
+  ownProcessPatterns().push_back({pattern, reason});
+  return true;
+}
+
+}  // namespace vyxtest
+
+int main(int argc, char** argv) {
+  testing::InitGoogleMock(&argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--vyx_list_tests") == 0) {
+      vyxtest::listTests();
+      return 0;
+    }
+  }
+#ifdef VYX_TEST_LEAK_CHECK
+  testing::UnitTest::GetInstance()->listeners().Append(new vyxtest::CLeakCheckPerTest);
+#endif
+  return RUN_ALL_TESTS();
+}
