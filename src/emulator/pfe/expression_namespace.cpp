@@ -1,5 +1,6 @@
 #include "emulator/pfe/expression_namespace.h"
 
+#include <map>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -29,7 +30,9 @@ void CExpressionNamespace::describe(SERI::ISerContext& context) {
 void CExpressionNamespace::read(const std::string& file, const std::string& folder) {
   const bool separated = folder.empty() || folder.back() == '\\' || folder.back() == '/';
   const std::string name = separated ? folder + file : folder + "\\" + file;
-  SERI::CTextFileInput input(file, folder, SERI::eFormatByName, true);
+  // Read where it lies: a copy at the data root's top would only be a stale
+  // stand-in once the network file is replaced.
+  SERI::CTextFileInput input(file, folder, SERI::eFormatByName, false);
   if (!input.isOpen()) {
     deleteExpressions();
     fileName_ = name;
@@ -62,6 +65,7 @@ void CExpressionNamespace::link() {
     for (auto& [name, node] : expressions_) node->setName(name);
     for (auto& [name, node] : expressions_) node->connect(*this);
     for (auto& [name, node] : expressions_) node->link();
+    checkOutputItemIds();
     checkForCycles();
     for (auto& [name, node] : expressions_) node->initialize();
     // A point id the file gives that cannot be registered is the node's fault.
@@ -117,6 +121,19 @@ void CExpressionNamespace::checkForCycles() {
       } else if (found->second == eOpen) {
         throw CNetworkFault{input->getName(), "is its own input through a cycle of inputs"};
       }
+    }
+  }
+}
+
+void CExpressionNamespace::checkOutputItemIds() const {
+  std::map<std::string, std::string> owners;
+  for (const auto& [name, node] : expressions_) {
+    const std::string itemId = node->getItemId();
+    if (itemId.empty() || node->isInput()) continue;
+    const auto [owner, first] = owners.emplace(itemId, name);
+    if (!first) {
+      throw CNetworkFault{name, "the output item id '" + itemId + "' is given to '" +
+                                    owner->second + "' already"};
     }
   }
 }

@@ -69,6 +69,9 @@ class CExpressionNamespace : public SERI::IComplexType {
   void deleteExpressions();
   // Throws a fault for the first cycle of inputs found.
   void checkForCycles();
+  // Throws a fault for the first output item whose id an earlier one (in
+  // name order) has: the window shows one control per item id.
+  void checkOutputItemIds() const;
 
   std::uint16_t objectId_ = 1;
   TExpressions expressions_;

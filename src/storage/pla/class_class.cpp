@@ -79,6 +79,7 @@ bool IClassClass::loadObject(SERI::IComplexType**, std::uint16_t, SERI::IComplex
                              const char*) {
   return false;
 }
+bool IClassClass::holdsObject(std::uint16_t, const char*) { return true; }
 void IClassClass::setArchive(FSAI::IArchiveAccess*) {}
 void IClassClass::setLinkedClass(IClassClass*) {}
 bool IClassClass::updateAllObjects(PLAI::TUpdateOperatorPtr&) { return false; }
@@ -269,6 +270,16 @@ bool CClassClass::loadObject(SERI::IComplexType** object, std::uint16_t objectId
   }
   if (importObject(*object, importFileName)) return true;
   return objectId != 0 && loadFromArchive(objectId, *object);
+}
+
+bool CClassClass::holdsObject(std::uint16_t objectId, const char* importFileName) {
+  // A refused name is a fault of its own, reported when it was refused.
+  const bool named = importFileName != nullptr && *importFileName != '\0';
+  if (named && SDDI::checkNodeName(importFileName) != nullptr) return true;
+  const std::string path = importPathOf(objectId, importFileName);
+  if (!path.empty() && fileExists(path)) return true;
+  std::string bytes;
+  return objectId != 0 && archive_ != nullptr && archive_->readObject(classId_, objectId, bytes);
 }
 
 bool CClassClass::removeObject(std::uint16_t objectId, bool releaseId) {

@@ -64,6 +64,10 @@ class IClassClass : public SERI::IComplexType {
   // Default: false.
   virtual bool loadObject(SERI::IComplexType** object, std::uint16_t objectId,
                           SERI::IComplexTypeFactory* factory, const char* importFileName);
+  // Whether there is anything to load for the id: an import file (of the
+  // given name, when one is given) or a stored object. Default: true (an
+  // entry that cannot tell has something, so a failed load is a fault).
+  virtual bool holdsObject(std::uint16_t objectId, const char* importFileName);
   virtual void setArchive(FSAI::IArchiveAccess* archive);
   // The class whose object of the same id goes with each removed one.
   virtual void setLinkedClass(IClassClass* linked);
@@ -125,6 +129,7 @@ class CClassClass final : public IClassClass {
   bool removeObject(std::uint16_t objectId, bool releaseId) override;
   bool loadObject(SERI::IComplexType** object, std::uint16_t objectId,
                   SERI::IComplexTypeFactory* factory, const char* importFileName) override;
+  bool holdsObject(std::uint16_t objectId, const char* importFileName) override;
   void setArchive(FSAI::IArchiveAccess* archive) override { archive_ = archive; }
   void setLinkedClass(IClassClass* linked) override { linkedClass_ = linked; }
   // Every stored object of the class in the archive's order: load it into

@@ -419,7 +419,14 @@ void CStorageHandler::doLoadObject(SERI::IComplexType* object, IReceiveDataCB* c
     callback->onDataReceived(object);
     return;
   }
-  if (name != "PropertyStream") trace("doLoadObject: PLA class " + name + " could not be selected");
+  // A class whose object was never stored (the machine has no such
+  // settings yet) is a normal case, noted only; an object that is there but
+  // cannot be read is a fault.
+  if (name != "PropertyStream") {
+    const bool held = entry->holdsObject(object->getObjectId(), textOrNull(importFileName));
+    traceLine(held ? TCSI::eTraceError : TCSI::eTraceInfo,
+              "doLoadObject: PLA class " + name + " could not be selected");
+  }
   callback->onRequestDone(eRequestFailed);
 }
 

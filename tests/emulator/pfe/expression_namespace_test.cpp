@@ -103,6 +103,10 @@ const auto kFileFaults = std::to_array<SFileFault>({
      network(entry("N", node("Negation", "", attribute("Input", "Float", "1")))),
      "'N': 'Expressions' holds 1 entries, of which 0 could be taken (an entry of another kind, "
      "an empty one or a name given twice)"},
+    {"an output item id given twice",
+     network(entry("a_out", item("Knob", false)) + entry("b_in", item("Knob", true)) +
+             entry("c_out", item("Knob", false))),
+     "'c_out': the output item id 'Knob' is given to 'a_out' already"},
     {"a name given twice", network(entry("A", constant("1")) + entry("A", constant("2"))),
      "'Expressions' holds 2 entries, of which 1 could be taken (an entry of another kind, an "
      "empty one or a name given twice)"},
@@ -153,6 +157,7 @@ TEST_F(Namespace, ReadsTheFileInTheFolderOfTheDataRoot) {
   });
   EXPECT_EQ(space_->getFault(), "");
   EXPECT_EQ(space_->find("A").getCachedValue(), 4.0);
+  EXPECT_FALSE(root.exists("Net1.xml")) << "read where it lies, not copied to the data root's top";
 }
 
 }  // namespace

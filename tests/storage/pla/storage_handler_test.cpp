@@ -262,6 +262,34 @@ TEST_F(StorageHandler, DeletingAnObjectFreesItsIdForGoodAndTakesItsPropertiesWit
   EXPECT_EQ(handler->assignNewObjectId("PropertyStream"), 2);
 }
 
+// An object that was never stored is a normal case, noted at Info level;
+// one that is there but cannot be read is an error.
+TEST_F(StorageHandler, AFailedLoadIsAnErrorOnlyWhenThereWasSomethingToLoad) {
+  writeCatalog();
+  CStorageHandler& handler = start();
+  PLA::traceSource().setLevel(TCSI::eTraceInfo);
+  root_->write("Setting7.xml", "<root><CSetting ID=\"7\"><Value>not a number");
+  const std::string text = "/Default> doLoadObject: PLA class CSetting could not be selected";
+  struct SCase {
+    std::uint16_t id;
+    const char* level;
+  };
+  for (const SCase& c : {SCase{5, "Info"}, SCase{7, "Error"}}) {
+    const std::size_t before = lines_.lines().size();
+    CSetting loaded;
+    loaded.setObjectId(c.id);
+    EXPECT_FALSE(handler.loadObject(loaded));
+    const std::vector<std::string> all = lines_.lines();
+    const std::vector<std::string> traced(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    const auto found = std::find_if(traced.begin(), traced.end(), [&](const std::string& line) {
+      return line.find(text) != std::string::npos;
+    });
+    ASSERT_NE(found, traced.end()) << "object " << c.id;
+    EXPECT_EQ(*found, "PLA/" + std::string(c.level) + text) << "object " << c.id;
+  }
+  PLA::traceSource().resetLevel();
+}
+
 TEST_F(StorageHandler, AnswersRequestsForAClassOutsideTheCatalogWithTheirTexts) {
   writeCatalog();
   CStorageHandler& handler = start();

@@ -177,8 +177,12 @@ bool CSwcStitchSnapShot::releaseSnapShot(std::int32_t pattern, std::int32_t segm
                                          std::int32_t action) {
   const CSwcConfiguration* configuration = itsCSewingController->getItsCSwcConfiguration();
   if (configuration == nullptr || !configuration->getWantGetSnapShot()) {
-    if (TCSI::isTraceEnabled(traceSource(), TCSI::eTraceWarning)) {
-      openLine(TCSI::eTraceWarning, TCSI::eKindMaster)
+    // A configuration that switches snapshots off (no screen draws them) is
+    // a choice, noted only; a controller without configuration is not.
+    const TCSI::ETraceLevel level =
+        configuration == nullptr ? TCSI::eTraceWarning : TCSI::eTraceInfo;
+    if (TCSI::isTraceEnabled(traceSource(), level)) {
+      openLine(level, TCSI::eKindMaster)
           ->writeCString(" ======> the SnapShot is switched off due to ---> MyWantGetSnapShot() == "
                          "false !!! ")
           .writeCString(" CSwcStitchSnapShot::releaseSnapShot(aPatternIdx = ")

@@ -187,18 +187,23 @@ TEST_F(StitchSnapShot, DisabledSnapshotsIgnoreRequestsButTheSendPointStillSends)
   EXPECT_EQ(sent().size(), 1u);
 }
 
-TEST_F(StitchSnapShot, ReleaseIsRefusedWithAWarningWhileTheConfigurationSwitchesItOff) {
+// Switched off by the configuration, a choice that is only noted (Info).
+TEST_F(StitchSnapShot, ReleaseIsRefusedAndNotedWhileTheConfigurationSwitchesItOff) {
   SWC::CSwcConfiguration off;
   ON_CALL(controller_, getItsCSwcConfiguration()).WillByDefault(Return(&off));
+  SWC::traceSource().setLevel(TCSI::eTraceInfo);
   vyxtest::CTraceCapture capture;
   snapshot_.requestCompleteSnapShot();
   EXPECT_FALSE(snapshot_.applyStretchAndSend(-1, 1.0));
   EXPECT_TRUE(released_.empty());
-  EXPECT_EQ(capture.count("SWC/Warning/Master>  ======> the SnapShot is switched off due to ---> "
-                          "MyWantGetSnapShot() == false !!!  CSwcStitchSnapShot::releaseSnapShot("
-                          "aPatternIdx = -1 , aSegmentIdx = -1 , aActionIdx = -1 ) "),
-            1u);
+  const std::string text =
+      "/Master>  ======> the SnapShot is switched off due to ---> MyWantGetSnapShot() == false "
+      "!!!  CSwcStitchSnapShot::releaseSnapShot(aPatternIdx = -1 , aSegmentIdx = -1 , "
+      "aActionIdx = -1 ) ";
+  EXPECT_EQ(capture.count("SWC/Info" + text), 1u);
+  EXPECT_EQ(capture.count("SWC/Warning" + text), 0u);
   EXPECT_TRUE(sent().empty());
+  SWC::traceSource().resetLevel();
 }
 
 TEST_F(StitchSnapShot, EmptyCombinationSendsAnEmptySnapshot) {
