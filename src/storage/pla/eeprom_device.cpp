@@ -333,7 +333,12 @@ bool CEepromDevice::readParamData(std::string& text) {
     std::memset(lengthBytes, 0xFF, sizeof(lengthBytes));
     const bool lengthRead = readRaw(paramBlockAddress, lengthBytes, sizeof(lengthBytes));
     const std::uint32_t length = internal::load32(lengthBytes);
-    if (!lengthRead || length == kInvalidLength || length == 0) {
+    // All ones is the erased length of an image that never held a block (a
+    // fresh one) or whose write was cut short: no block, read as it stands,
+    // which no further attempt changes and no fault of the image. The
+    // archive then takes its backup file and says so when it has one.
+    if (lengthRead && length == kInvalidLength) return false;
+    if (!lengthRead || length == 0) {
       if (TCSI::isTraceEnabled(traceSource(), TCSI::eTraceWarning)) {
         TCSI::openTraceLine(traceSource(), TCSI::eTraceWarning, TCSI::eKindDefault)
             ->writeCString("CEepromDevice::readParamData: invalid data-size: ")

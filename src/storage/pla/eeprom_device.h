@@ -8,8 +8,9 @@
 //   7     1     not written by a format
 //   8     64    header words 0 to 15 (32-bit signed; word i at 8 + 4 i)
 //   72    184   free (0xFF after a format)
-//   256   4     length N of the parameter block; 0xFFFFFFFF (or 0) while
-//               there is no valid block
+//   256   4     length N of the parameter block; 0xFFFFFFFF while there is
+//               no block (fresh, or a write cut short: read as no block,
+//               silently); 0 is a damaged length, reported as one
 //   260   N     the parameter block: a zlib stream of a 16-bit length and
 //               that many bytes of text
 //   ...         free up to 2495

@@ -324,18 +324,18 @@ TEST(EepromParameterBlock, ABlockThatWouldReachIntoTheServiceDataIsRefusedUntouc
   }
 }
 
-// A block that cannot be read is reported as dirty on each of the three
-// attempts; the archive then takes its backup file.
-TEST(EepromParameterBlock, ALengthOfZeroOrAllOnesIsNoBlock) {
+// An erased length (a fresh image, or a write cut short) is no block and
+// no fault: read once, silently, and the archive takes its backup file. A
+// length of 0 is damaged and reported as dirty on each of the three
+// attempts.
+TEST(EepromParameterBlock, AnErasedLengthIsNoBlockSilentlyAndAZeroOneIsDirty) {
   struct Case {
     std::uint32_t length;
-    const char* trace;
+    std::size_t dirtyLines;
   };
-  constexpr std::array<Case, 2> kCases{{
-      {0, "CEepromDevice::readParamData: invalid data-size: 0 - may be dirty!"},
-      {0xFFFFFFFF, "CEepromDevice::readParamData: invalid data-size: -1 - may be dirty!"},
-  }};
+  constexpr std::array<Case, 2> kCases{{{0, 3}, {0xFFFFFFFF, 0}}};
   for (const Case& c : kCases) {
+    SCOPED_TRACE(c.length);
     CEepromImage eeprom;
     std::string image = validImage();
     image.replace(256, 4, wordBytes(c.length));
@@ -343,8 +343,26 @@ TEST(EepromParameterBlock, ALengthOfZeroOrAllOnesIsNoBlock) {
     vyxtest::CTraceCapture trace;
     std::string text = "untouched";
     EXPECT_FALSE(eeprom.device().readParamData(text));
-    EXPECT_EQ(trace.count(c.trace), 3u);
+    EXPECT_EQ(trace.count("CEepromDevice::readParamData: invalid data-size: " +
+                          std::to_string(static_cast<std::int32_t>(c.length)) +
+                          " - may be dirty!"),
+              c.dirtyLines);
+    EXPECT_EQ(trace.lines.size(), c.dirtyLines);
   }
+}
+
+TEST(EepromParameterBlock, AFreshImageReadsNoBlockWithoutALine) {
+  CEepromImage eeprom;
+  std::int32_t version = 0;
+  ASSERT_TRUE(eeprom.device().readHeaderWord(0, version));
+  vyxtest::CTraceCapture trace;
+  std::string text;
+  EXPECT_FALSE(eeprom.device().readParamData(text));
+  EXPECT_TRUE(trace.lines.empty()) << trace.lines.front();
+  // Once written, the block reads back.
+  ASSERT_TRUE(eeprom.device().writeParamData("values"));
+  EXPECT_TRUE(eeprom.device().readParamData(text));
+  EXPECT_EQ(text, "values");
 }
 
 // Damaged blocks: a length beyond the image (refused before anything of its
