@@ -32,11 +32,6 @@ constexpr std::size_t kCounterWords = 7;
 constexpr const char* kKeptImageName = "EEPROM.bad";
 constexpr std::int32_t kKeptImageNumbers = 100;
 
-std::string hostPathOf(const std::string& name) {
-  const osl::CHostPath host = osl::toHostPath(name);
-  return host.ok() ? host.path : name;
-}
-
 // Whether the image holds nothing but erased bytes: 0x00 where a missing or
 // short file was read, or 0xFF as a format leaves it.
 bool isErased(const std::string& image) {
@@ -203,20 +198,20 @@ bool CEepromDevice::keepImageAside() {
     free = !files->exists(name);
   }
   if (!free) {
-    traceLine(TCSI::eTraceError, std::string(kRefused) + hostPathOf(kKeptImageName) +
-                                     ", every name up to " + hostPathOf(name) + " is taken");
+    traceLine(TCSI::eTraceError, std::string(kRefused) + osl::hostPathForMessage(kKeptImageName) +
+                                     ", every name up to " + osl::hostPathForMessage(name) + " is taken");
     return false;
   }
   const std::unique_ptr<FSAI::IWriter> copy(files->createWriter(false, name, true));
   const auto length = static_cast<std::int32_t>(size);
   if (copy == nullptr || !copy->isOk() || copy->write(image.data(), length) != length ||
       !copy->commit()) {
-    traceLine(TCSI::eTraceError, kRefused + hostPathOf(name));
+    traceLine(TCSI::eTraceError, kRefused + osl::hostPathForMessage(name));
     return false;
   }
   traceLine(TCSI::eTraceWarning,
             "CEepromDevice::checkLayout: the image without the layout is kept as " +
-                hostPathOf(name));
+                osl::hostPathForMessage(name));
   return true;
 }
 
