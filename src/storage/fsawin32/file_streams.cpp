@@ -1,6 +1,9 @@
 #include "storage/fsawin32/file_streams.h"
 
 #include <limits>
+#include <mutex>
+#include <set>
+#include <utility>
 #include <string_view>
 
 #include "platform/os/system_path.h"
@@ -29,10 +32,18 @@ bool namesAFolder(const std::string& path) {
 // Stored files are regular files only: anything else under a stored file's
 // name (a folder, a FIFO that would stop the reader for ever, a device) is
 // not opened, and said so with the host path, since the caller only sees a
-// file that did not open.
+// file that did not open. Once for each path: its users try again and again
+// (the log on every write), and each line would only repeat the first; a
+// path that becomes the other kind is named again.
 void reportNotAFile(const std::string& hostPath, const std::error_code& error) {
   const bool folder = error == std::errc::is_a_directory;
   if (!folder && error != std::errc::invalid_argument) return;
+  {
+    static std::mutex lock;
+    static std::set<std::pair<std::string, bool>> reported;
+    const std::lock_guard guard(lock);
+    if (!reported.emplace(hostPath, folder).second) return;
+  }
   if (!TCSI::isTraceEnabled(traceSource(), TCSI::eTraceError)) return;
   TCSI::openTraceLine(traceSource(), TCSI::eTraceError, TCSI::eKindDefault)
       ->writeString(hostPath + " is not a regular file (" +

@@ -94,7 +94,7 @@ TEST_F(SimIIcDevice, AnImageThatIsNoRegularFileFailsEveryTransferAtOnceAndIsName
     EXPECT_EQ(callbacks.errors, 2);
     EXPECT_EQ(callbacks.reads + callbacks.writes, 0);
     EXPECT_EQ(buffer, std::string(7, 'x'));
-    EXPECT_EQ(trace.count(path + " " + c.named), 2u);
+    EXPECT_EQ(trace.count(path + " " + c.named), 1u) << "named once, however often it is tried";
     std::filesystem::remove_all(path);
   }
 }
