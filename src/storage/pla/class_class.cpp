@@ -211,7 +211,15 @@ bool CClassClass::loadFromArchive(std::uint16_t objectId, SERI::IComplexType* ob
   CClassClassInputStreamer streamer(reader.get(), this, &references);
   streamer.doReadObject(*object);
   streamer.readReferences();
-  return streamer.getState() == SERI::eStateOk && reader->isGood();
+  if (streamer.getState() == SERI::eStateOk && reader->isGood()) return true;
+  // There, but damaged or of another class: a fault of the file that holds it.
+  const std::string why = streamer.getFailureText();
+  traceLine(TCSI::eTraceError,
+            "CClassClass::loadFromArchive: the object " + std::to_string(objectId) +
+                " of the class " + name_ + " in " +
+                (isEepromArchive() ? std::string("the EEPROM") : osl::hostPathForMessage(archiveName_)) +
+                " cannot be read" + (why.empty() ? "" : " (" + why + ")"));
+  return false;
 }
 
 std::string CClassClass::importPathOf(std::uint16_t objectId, const char* importFileName) const {

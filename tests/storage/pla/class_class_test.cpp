@@ -245,9 +245,16 @@ TEST(ClassClassStore, AStoredObjectOfAnotherClassIsNotReadIntoThisOne) {
     writer.flush();
     archive.objects[{2, 9}] = bytes;
   }
+  vyxtest::CTraceCapture trace;
   CSetting loaded;
   EXPECT_FALSE(entry.loadFromArchive(2, &loaded));
   EXPECT_FALSE(entry.loadFromArchive(3, &loaded)) << "nothing stored";
+  // The damaged one is named with the file that holds it; a missing one is
+  // no fault.
+  EXPECT_EQ(trace.count("PLA/Error/Default> CClassClass::loadFromArchive: the object 2 of the "
+                        "class CSETTING in a.oba cannot be read"),
+            1u);
+  EXPECT_EQ(trace.count("loadFromArchive"), 1u);
 }
 
 TEST(ClassClassLinks, RemovingAnObjectRemovesTheLinkedClasssObjectAndFreesOnlyItsOwnId) {
