@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 #include "platform/os/os_thread.h"
 #include "platform/os/system_path.h"
@@ -59,6 +60,9 @@ void writeAssertionRecord(std::string& target, std::uint32_t threadId, const cha
 
 void logAssertionWithoutController(std::uint32_t threadId, const char* sourcePath,
                                    std::int32_t line) {
+  // Two threads that assert at once each append whole records.
+  static std::mutex lock;
+  const std::lock_guard guard(lock);
   TCSI::CEarlyTrace early = TCSI::takeEarlyTrace();
   std::string records;
   std::string texts;
