@@ -136,7 +136,13 @@ void CScriptActivator::describe(SERI::ISerContext& context) {
 }
 
 SERI::IComplexType* CScriptActivator::create(const std::string& className) {
-  TCSI::assertThat(className == "PFE_ScriptActivation", kActivatorSource);
+  // The class comes from a stored or imported file: another one is a fault
+  // of that file, which the reader reports as bad format.
+  if (className != "PFE_ScriptActivation") {
+    traceLine(TCSI::eTraceError, "CScriptActivator: an entry of the class '" + className +
+                                     "' is no script activation");
+    return nullptr;
+  }
   return CScriptActivation::createRecord();
 }
 

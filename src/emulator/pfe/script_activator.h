@@ -12,6 +12,11 @@
 // that is missing or no digital input, or a script that cannot be loaded, is
 // reported as a warning on "PFE" and the activation goes on observing.
 //
+// An entry of another class than "PFE_ScriptActivation" in a stored or
+// imported list is a fault of that file: traced, no entry is made, and the
+// reader refuses the list (the persistence layer names the file); no
+// activation is built from it and the emulator goes on without.
+//
 // Stored lists are read by the storage handler on its own thread, where no
 // activation may live; so `readConfiguration` reads into records (stored
 // attributes only, no statechart) and builds the activations from them on

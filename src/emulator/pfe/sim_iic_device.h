@@ -5,9 +5,13 @@
 //
 // Every transfer opens the file through the file access, does its work,
 // closes it, and then tells the callback, inside the call, on the caller's
-// thread. It always reports success: a missing file, a failed seek or a
-// short read leave the buffer as it was where nothing was read, and a write
-// that cannot create the file writes nothing. Writing never shortens the
+// thread. A missing file, a failed seek or a short read leave the buffer as
+// it was where nothing was read, and are a successful read (a missing image
+// reads as erased). A file that is there but cannot be opened (a folder, a
+// FIFO or a device in its place, which the file access refuses and names)
+// fails the read, and a write that does not write every byte fails: the
+// EEPROM device then reports a hardware fault instead of formatting an
+// image it can never keep. Writing never shortens the
 // file; the file grows to the highest address written. Address and length
 // are not checked against the size: the EEPROM device does that.
 #pragma once
@@ -20,6 +24,9 @@ namespace PFE {
 
 inline constexpr const char* kIicDevicePointName = "IO_IicDevice";
 inline constexpr const char* kEepromFileName = "EEPROM";
+// The error codes of the transfers that fail.
+inline constexpr std::int32_t kImageNotReadable = 1;
+inline constexpr std::int32_t kImageNotWritable = 2;
 
 class CSimIIcDevice final : public IOPI::IIicDevice {
  public:

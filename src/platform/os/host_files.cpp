@@ -185,17 +185,31 @@ std::error_code renameNoReplaceByLink(const std::string& fromHostPath,
   return {};
 }
 
-std::error_code readWholeFile(const std::string& hostPath, std::string& bytes) {
-  bytes.clear();
+namespace {
+
+// Opens the path without waiting (a FIFO opened for reading waits for a
+// writer otherwise) and keeps the descriptor only when it names a regular
+// file; the descriptor then blocks again as a plain open would.
+int openRegularDescriptor(const std::string& hostPath, int flags, std::error_code& error) {
+  error.clear();
   // A device is not even opened (opening some has effects of its own). The
   // check is repeated on the opened file, since the path may have changed
-  // meanwhile: a FIFO opened without O_NONBLOCK waits for a writer.
-  if (fileKind(hostPath) == EFileKind::eOther) {
-    return std::make_error_code(std::errc::invalid_argument);
+  // meanwhile.
+  switch (fileKind(hostPath)) {
+    case EFileKind::eOther:
+      error = std::make_error_code(std::errc::invalid_argument);
+      return -1;
+    case EFileKind::eDirectory:
+      error = std::make_error_code(std::errc::is_a_directory);
+      return -1;
+    default:
+      break;
   }
-  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return lastError();
-  std::error_code error;
+  const int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  if (fd < 0) {
+    error = lastError();
+    return -1;
+  }
   struct stat st{};
   if (::fstat(fd, &st) != 0) {
     error = lastError();
@@ -203,11 +217,47 @@ std::error_code readWholeFile(const std::string& hostPath, std::string& bytes) {
     error = std::make_error_code(std::errc::is_a_directory);
   } else if (!S_ISREG(st.st_mode)) {
     error = std::make_error_code(std::errc::invalid_argument);
+  } else {
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) error = lastError();
   }
   if (error) {
     ::close(fd);
-    return error;
+    return -1;
   }
+  return fd;
+}
+
+}  // namespace
+
+std::FILE* openRegularFile(const std::string& hostPath, const char* mode, std::error_code& error) {
+  const std::string_view how = mode != nullptr ? mode : "";
+  int flags = 0;
+  if (how == "rb") {
+    flags = O_RDONLY;
+  } else if (how == "r+b") {
+    flags = O_RDWR;
+  } else if (how == "w+b") {
+    flags = O_RDWR | O_CREAT | O_TRUNC;
+  } else {
+    error = std::make_error_code(std::errc::invalid_argument);
+    return nullptr;
+  }
+  const int fd = openRegularDescriptor(hostPath, flags, error);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, mode);
+  if (file == nullptr) {
+    error = lastError();
+    ::close(fd);
+  }
+  return file;
+}
+
+std::error_code readWholeFile(const std::string& hostPath, std::string& bytes) {
+  bytes.clear();
+  std::error_code error;
+  const int fd = openRegularDescriptor(hostPath, O_RDONLY, error);
+  if (fd < 0) return error;
   char buffer[16 * 1024];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof(buffer));

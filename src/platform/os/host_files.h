@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,6 +101,16 @@ std::error_code renameNoReplaceByLink(const std::string& fromHostPath,
 // std::errc::is_a_directory; a FIFO, device or socket is neither waited for
 // nor read and answers std::errc::invalid_argument.
 std::error_code readWholeFile(const std::string& hostPath, std::string& bytes);
+
+// Opens the regular file under the path as std::fopen does with the mode
+// ("rb", "r+b" or "w+b"), and only a regular file: a folder answers
+// std::errc::is_a_directory, and a FIFO, device or socket is neither waited
+// for nor kept open and answers std::errc::invalid_argument (opening a FIFO
+// for reading waits for a writer, so a stored file that is one would stop
+// its reader for ever). With "w+b" a missing file is created. The kind is
+// checked on the opened file itself, so a path changed meanwhile cannot
+// slip through. None with the error set when it cannot be opened.
+std::FILE* openRegularFile(const std::string& hostPath, const char* mode, std::error_code& error);
 
 // Removes a file (not a folder).
 std::error_code removeFile(const std::string& hostPath);

@@ -193,6 +193,11 @@ CHostPath toHostPath(std::string_view systemPath) { return mapPath(systemPath, t
 
 CHostPath toHostPathUnconfined(std::string_view systemPath) { return mapPath(systemPath, false); }
 
+std::string hostPathForMessage(std::string_view systemPath) {
+  CHostPath host = toHostPath(systemPath);
+  return host.ok() ? std::move(host.path) : std::string(systemPath);
+}
+
 CSearchPattern splitSearchPattern(std::string_view systemPattern) {
   std::size_t cut = systemPattern.find_last_of("\\/");
   // "V:*.xml" names the folder of the data root, as "V:\*.xml" does.

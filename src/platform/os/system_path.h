@@ -71,6 +71,10 @@ CHostPath toHostPath(std::string_view systemPath);
 // root. Other drives than "V:" are still refused: the host has none.
 CHostPath toHostPathUnconfined(std::string_view systemPath);
 
+// How a message names the file of a system path: its host path (mapped as
+// toHostPath does), or the system path as given when it has none.
+std::string hostPathForMessage(std::string_view systemPath);
+
 // A search pattern ("PC_CARD\*.xml") split where the machine's file system
 // splits it: the folder part (everything before the last separator, mapped
 // like any other system path) and the name pattern after it.

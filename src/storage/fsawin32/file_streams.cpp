@@ -1,9 +1,13 @@
 #include "storage/fsawin32/file_streams.h"
 
 #include <limits>
+#include <mutex>
+#include <set>
+#include <utility>
 #include <string_view>
 
 #include "platform/os/system_path.h"
+#include "storage/fsawin32/fsawin32_trace.h"
 #include "system/tcsi/assertion.h"
 
 namespace FSAWin32 {
@@ -25,11 +29,40 @@ bool namesAFolder(const std::string& path) {
   return !path.empty() && (path.back() == '/' || path.back() == '\\');
 }
 
-std::FILE* openHostFile(const std::string& path, const char* mode) {
+// Stored files are regular files only: anything else under a stored file's
+// name (a folder, a FIFO that would stop the reader for ever, a device) is
+// not opened, and said so with the host path, since the caller only sees a
+// file that did not open. Once for each path: its users try again and again
+// (the log on every write), and each line would only repeat the first; a
+// path that becomes the other kind is named again.
+void reportNotAFile(const std::string& hostPath, const std::error_code& error) {
+  const bool folder = error == std::errc::is_a_directory;
+  if (!folder && error != std::errc::invalid_argument) return;
+  {
+    static std::mutex lock;
+    static std::set<std::pair<std::string, bool>> reported;
+    const std::lock_guard guard(lock);
+    if (!reported.emplace(hostPath, folder).second) return;
+  }
+  if (!TCSI::isTraceEnabled(traceSource(), TCSI::eTraceError)) return;
+  TCSI::openTraceLine(traceSource(), TCSI::eTraceError, TCSI::eKindDefault)
+      ->writeString(hostPath + " is not a regular file (" +
+                    (folder ? "a folder" : "a FIFO, device or socket") + "); it is not opened");
+}
+
+// Opens the file for reading, or for update in place (a missing one is
+// then created).
+std::FILE* openHostFile(const std::string& path, bool update) {
   if (namesAFolder(path)) return nullptr;
   const osl::CHostPath host = osl::toHostPath(path);
-  if (!host.ok() || osl::fileKind(host.path) == osl::EFileKind::eDirectory) return nullptr;
-  return std::fopen(host.path.c_str(), mode);
+  if (!host.ok()) return nullptr;
+  std::error_code error;
+  std::FILE* file = osl::openRegularFile(host.path, update ? "r+b" : "rb", error);
+  if (file == nullptr && update && error == std::errc::no_such_file_or_directory) {
+    file = osl::openRegularFile(host.path, "w+b", error);
+  }
+  if (file == nullptr) reportNotAFile(host.path, error);
+  return file;
 }
 
 // The position of a stream as a 32-bit offset; -1 when it has none or it
@@ -43,7 +76,7 @@ std::int32_t positionOf(std::int64_t position) noexcept {
 
 // ---- reader ----
 
-CFileReader::CFileReader(const std::string& path) : file_(openHostFile(path, "rb")) {
+CFileReader::CFileReader(const std::string& path) : file_(openHostFile(path, false)) {
   ok_ = file_ != nullptr;
 }
 
@@ -76,10 +109,12 @@ CFileWriter::CFileWriter(const std::string& path, bool truncate) : truncate_(tru
   if (truncate_) {
     if (namesAFolder(path)) return;
     const osl::CHostPath host = osl::toHostPath(path);
-    opened_ = host.ok() && !replacement_.open(host.path);
+    if (!host.ok()) return;
+    const std::error_code error = replacement_.open(host.path);
+    reportNotAFile(host.path, error);
+    opened_ = !error;
   } else {
-    file_ = openHostFile(path, "r+b");
-    if (file_ == nullptr) file_ = openHostFile(path, "w+b");
+    file_ = openHostFile(path, true);
     opened_ = file_ != nullptr;
   }
   ok_ = opened_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/os/system_path.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/buffer_writers.h"
 #include "serialization/seri/collections.h"
@@ -44,19 +45,28 @@ bool fileExists(const std::string& path) {
   return reader != nullptr && reader->isOk();
 }
 
-// The object from a compact XML file (or "archive|member"); whether it was
-// read whole. The objects it refers to follow it in the file.
-bool readXmlObject(const std::string& path, SERI::IComplexType& object,
-                   SERI::TReferenceList* references = nullptr) {
+// How reading an object from a file ended.
+enum class ERead { eWhole, eUntouched, ePartly };
+
+// The object from a compact XML file (or "archive|member"): read whole, not
+// touched (the file did not open or parse) or partly filled; and if not
+// whole, why (when the reader can tell). The objects it refers to follow it
+// in the file.
+ERead readXmlObject(const std::string& path, SERI::IComplexType& object,
+                    SERI::TReferenceList* references = nullptr, std::string* why = nullptr) {
   SERI::CTextFileInput input(path, kCompactXml);
-  if (!input.isOpen() || !input.isGood()) return false;
+  const auto failed = [&](ERead how) {
+    if (why != nullptr) *why = input.getFailureText();
+    return how;
+  };
+  if (!input.isOpen() || !input.isGood()) return failed(ERead::eUntouched);
   input.doReadObject(object);
-  if (input.getState() != SERI::eStateOk) return false;
+  if (input.getState() != SERI::eStateOk) return failed(ERead::ePartly);
   if (references != nullptr) {
     input.readReferences();
     *references = *input.getReferenceList();
   }
-  return input.getState() == SERI::eStateOk;
+  return input.getState() == SERI::eStateOk ? ERead::eWhole : failed(ERead::ePartly);
 }
 
 // Deletes a consumed import file; a file that stays is traced.
@@ -209,7 +219,15 @@ bool CClassClass::loadFromArchive(std::uint16_t objectId, SERI::IComplexType* ob
   CClassClassInputStreamer streamer(reader.get(), this, &references);
   streamer.doReadObject(*object);
   streamer.readReferences();
-  return streamer.getState() == SERI::eStateOk && reader->isGood();
+  if (streamer.getState() == SERI::eStateOk && reader->isGood()) return true;
+  // There, but damaged or of another class: a fault of the file that holds it.
+  const std::string why = streamer.getFailureText();
+  traceLine(TCSI::eTraceError,
+            "CClassClass::loadFromArchive: the object " + std::to_string(objectId) +
+                " of the class " + name_ + " in " +
+                (isEepromArchive() ? std::string("the EEPROM") : osl::hostPathForMessage(archiveName_)) +
+                " cannot be read" + (why.empty() ? "" : " (" + why + ")"));
+  return false;
 }
 
 std::string CClassClass::importPathOf(std::uint16_t objectId, const char* importFileName) const {
@@ -234,41 +252,67 @@ bool CClassClass::hasImportFile(std::uint16_t objectId) const {
 
 bool CClassClass::readImportFile(std::uint16_t objectId, SERI::IComplexType& object) const {
   const std::string path = importPathOf(objectId, nullptr);
-  return !path.empty() && fileExists(path) && readXmlObject(path, object);
+  return !path.empty() && fileExists(path) && readXmlObject(path, object) == ERead::eWhole;
 }
 
 bool CClassClass::deleteImportFile(std::uint16_t objectId) const {
   return deleteImport(importPathOf(objectId, nullptr));
 }
 
-bool CClassClass::importObject(SERI::IComplexType* object, const char* importFileName) {
+CClassClass::EImport CClassClass::importObject(SERI::IComplexType* object,
+                                               const char* importFileName) {
   // The one file that is read is the one consumed.
   const std::string path = importPathOf(object->getObjectId(), importFileName);
-  if (path.empty() || !fileExists(path)) return false;
+  if (path.empty() || !fileExists(path)) return EImport::eNone;
   SERI::TReferenceList references;
-  if (!readXmlObject(path, *object, &references)) return false;
+  std::string why;
+  const ERead read = readXmlObject(path, *object, &references, &why);
+  if (read != ERead::eWhole) {
+    // Kept for whoever mends it; until then every load reports it again.
+    traceLine(TCSI::eTraceError, "CClassClass::importObject: " + osl::hostPathForMessage(path) +
+                                     " cannot be read" + (why.empty() ? "" : " (" + why + ")") +
+                                     "; it is not taken and stays as it is");
+    return read == ERead::eUntouched ? EImport::eUnreadable : EImport::eRefused;
+  }
   for (SERI::IReference* reference : references) {
     SERI::IComplexType* referenced = reference->getObject();
     IClassClass* entry = findReferencedClass(*reference, "CClassClass::importObject");
-    if (referenced == nullptr || entry == nullptr || !entry->storeObject(referenced)) return false;
+    if (referenced == nullptr || entry == nullptr || !entry->storeObject(referenced)) {
+      return EImport::eRefused;
+    }
     reference->setReferencedObjectId(referenced->getObjectId());
   }
-  if (!storeObject(object)) return false;
+  if (!storeObject(object)) return EImport::eRefused;
   (void)deleteImport(path);
-  return true;
+  return EImport::eTaken;
 }
 
 bool CClassClass::loadObject(SERI::IComplexType** object, std::uint16_t objectId,
                              SERI::IComplexTypeFactory* factory, const char* importFileName) {
   TCSI::assertThat(object != nullptr, kSource);
-  if (*object == nullptr) {
+  const bool made = *object == nullptr;
+  const auto make = [&] {
     TCSI::assertThat(factory != nullptr, kSource);
     *object = factory->create(name_);
-    if (*object == nullptr) return false;
     // Made for this id: its import file is named by it.
-    (*object)->setObjectId(objectId);
+    if (*object != nullptr) (*object)->setObjectId(objectId);
+    return *object != nullptr;
+  };
+  if (made && !make()) return false;
+  switch (importObject(*object, importFileName)) {
+    case EImport::eTaken:
+      return true;
+    case EImport::eRefused:
+      // The object may hold part of the import. One made here is made
+      // afresh for the stored object; the caller's own is not taken.
+      if (!made) return false;
+      delete *object;
+      if (!make()) return false;
+      break;
+    case EImport::eNone:
+    case EImport::eUnreadable:
+      break;
   }
-  if (importObject(*object, importFileName)) return true;
   return objectId != 0 && loadFromArchive(objectId, *object);
 }
 
@@ -368,9 +412,9 @@ bool CZIPClassClass::loadObject(SERI::IComplexType** object, std::uint16_t,
     path = directory_ + (directory_.back() == '\\' ? "" : "\\") + fileName;
   }
   (void)SERI::copyFile(source, path);
-  if (readXmlObject(path, target)) return true;
+  if (readXmlObject(path, target) == ERead::eWhole) return true;
   path = archiveName_ + "|" + fileName;
-  if (readXmlObject(path, target)) return true;
+  if (readXmlObject(path, target) == ERead::eWhole) return true;
   traceLine(TCSI::eTraceError, "Failed to load File: " + path);
   return false;
 }

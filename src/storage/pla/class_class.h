@@ -18,7 +18,11 @@
 // Import: a file named after the class's import file name, the object's id
 // and the import extension ("Setting12.xml") in the data root, or a file of
 // a given name in the folder named by the import file name, replaces the
-// stored object: it is read as compact XML, stored, and deleted. Names given
+// stored object: it is read as compact XML, stored, and deleted. One that
+// cannot be read is reported with its host path and stays; the stored object
+// is loaded instead when the file did not even parse, while an object that
+// the file filled in part is not taken at all (one the entry made is made
+// afresh for the stored object first). Names given
 // from outside must be plain file names; anything that could name another
 // place ("..", separators, drives) is refused with a trace.
 //
@@ -138,9 +142,13 @@ class CClassClass final : public IClassClass {
   bool updateAllObjects(PLAI::TUpdateOperatorPtr& updateOperator) override;
   bool storeObject(SERI::IComplexType* object) override;
 
-  // The import of the object (see the header comment); false when there is
-  // no import file or it cannot be read or stored.
-  bool importObject(SERI::IComplexType* object, const char* importFileName);
+  // The import of the object (see the header comment): none when there is
+  // no import file; unreadable when it does not open or parse, and refused
+  // when it cannot be read whole or stored (both an error naming the file,
+  // which stays). An unreadable import leaves the object as it was; a
+  // refused one may have filled part of it.
+  enum class EImport { eNone, eTaken, eUnreadable, eRefused };
+  EImport importObject(SERI::IComplexType* object, const char* importFileName);
   // Whether the data root holds the import file of the object id.
   bool hasImportFile(std::uint16_t objectId) const;
   // Reads the object from the import file of the object id, leaving the

@@ -3,10 +3,13 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "io/iopi/io_point_casts.h"
 #include "io/iopi/io_point_mgr.h"
 #include "platform/oxf/clock.h"
+#include "platform/os/system_path.h"
+#include "storage/fsai/file_access.h"
 #include "storage/pla/deflate_buffer.h"
 #include "storage/pla/internal/little_endian.h"
 #include "storage/pla/pla_trace.h"
@@ -24,6 +27,17 @@ constexpr std::size_t kHeaderWords = 16;
 // Words 4 to 10: the operating counters.
 constexpr std::uint32_t kCountersAddress = CEepromDevice::headerAddress + 4 * 4;
 constexpr std::size_t kCounterWords = 7;
+// Where an image without the layout is kept before it is formatted: the
+// first free of "EEPROM.bad", "EEPROM.bad.1", "EEPROM.bad.2", ...
+constexpr const char* kKeptImageName = "EEPROM.bad";
+constexpr std::int32_t kKeptImageNumbers = 100;
+
+// Whether the image holds nothing but erased bytes: 0x00 where a missing or
+// short file was read, or 0xFF as a format leaves it.
+bool isErased(const std::string& image) {
+  const auto all = [&](char c) { return image.find_first_not_of(c) == std::string::npos; };
+  return all('\0') || all('\xFF');
+}
 
 std::int64_t headerWordAddress(std::int32_t index) noexcept {
   return CEepromDevice::headerAddress + 4 * static_cast<std::int64_t>(index);
@@ -155,11 +169,50 @@ bool CEepromDevice::checkLayout() {
   traceLine(TCSI::eTraceWarning,
             "CEepromDevice::checkLayout: invalid EEPROM-Version - EEPROM will be formatted and "
             "initialized!");
+  // The counters and service data of an image whose layout text took one
+  // flipped bit are still there: a format must never be the end of them.
+  if (!keepImageAside()) return false;
   layoutOk_ = formatAndInitialize(keptWord15);
   if (!layoutOk_) {
     traceLine(TCSI::eTraceFatalError, "CEepromDevice::checkLayout: failed to format EERPOM!");
   }
   return layoutOk_;
+}
+
+bool CEepromDevice::keepImageAside() {
+  std::string image(size, '\0');
+  if (!readRaw(0, image.data(), size)) return false;
+  if (isErased(image)) return true;
+  constexpr const char* kRefused =
+      "CEepromDevice::checkLayout: the image without the layout is not formatted: it cannot be "
+      "kept as ";
+  FSAI::IAbstractFactory* files = FSAI::getFileAccessFactory();
+  if (files == nullptr) {
+    traceLine(TCSI::eTraceError, std::string(kRefused) + kKeptImageName);
+    return false;
+  }
+  std::string name;
+  bool free = false;
+  for (std::int32_t number = 0; number < kKeptImageNumbers && !free; ++number) {
+    name = number == 0 ? kKeptImageName : kKeptImageName + ("." + std::to_string(number));
+    free = !files->exists(name);
+  }
+  if (!free) {
+    traceLine(TCSI::eTraceError, std::string(kRefused) + osl::hostPathForMessage(kKeptImageName) +
+                                     ", every name up to " + osl::hostPathForMessage(name) + " is taken");
+    return false;
+  }
+  const std::unique_ptr<FSAI::IWriter> copy(files->createWriter(false, name, true));
+  const auto length = static_cast<std::int32_t>(size);
+  if (copy == nullptr || !copy->isOk() || copy->write(image.data(), length) != length ||
+      !copy->commit()) {
+    traceLine(TCSI::eTraceError, kRefused + osl::hostPathForMessage(name));
+    return false;
+  }
+  traceLine(TCSI::eTraceWarning,
+            "CEepromDevice::checkLayout: the image without the layout is kept as " +
+                osl::hostPathForMessage(name));
+  return true;
 }
 
 bool CEepromDevice::formatAndInitialize(std::int32_t keptWord15) {
@@ -275,7 +328,12 @@ bool CEepromDevice::readParamData(std::string& text) {
     std::memset(lengthBytes, 0xFF, sizeof(lengthBytes));
     const bool lengthRead = readRaw(paramBlockAddress, lengthBytes, sizeof(lengthBytes));
     const std::uint32_t length = internal::load32(lengthBytes);
-    if (!lengthRead || length == kInvalidLength || length == 0) {
+    // All ones is the erased length of an image that never held a block (a
+    // fresh one) or whose write was cut short: no block, read as it stands,
+    // which no further attempt changes and no fault of the image. The
+    // archive then takes its backup file and says so when it has one.
+    if (lengthRead && length == kInvalidLength) return false;
+    if (!lengthRead || length == 0) {
       if (TCSI::isTraceEnabled(traceSource(), TCSI::eTraceWarning)) {
         TCSI::openTraceLine(traceSource(), TCSI::eTraceWarning, TCSI::eKindDefault)
             ->writeCString("CEepromDevice::readParamData: invalid data-size: ")

@@ -8,8 +8,9 @@
 //   7     1     not written by a format
 //   8     64    header words 0 to 15 (32-bit signed; word i at 8 + 4 i)
 //   72    184   free (0xFF after a format)
-//   256   4     length N of the parameter block; 0xFFFFFFFF (or 0) while
-//               there is no valid block
+//   256   4     length N of the parameter block; 0xFFFFFFFF while there is
+//               no block (fresh, or a write cut short: read as no block,
+//               silently); 0 is a damaged length, reported as one
 //   260   N     the parameter block: a zlib stream of a 16-bit length and
 //               that many bytes of text
 //   ...         free up to 2495
@@ -27,7 +28,10 @@
 // The layout is checked at the first operation (all but `format`, `readRaw`
 // and `writeRaw`): an image without the magic, or with another layout
 // version, is formatted and initialised; once valid the check is not made
-// again while the device lives.
+// again while the device lives. An image that holds anything but erased
+// bytes is first copied aside as "EEPROM.bad" (numbered when that is
+// taken), with a warning naming the copy; when no copy can be written the
+// image is not formatted and the operation fails.
 //
 // Writing the parameter block marks the length invalid, writes the block,
 // then its length, each step only after the one before succeeded: a write cut
@@ -100,6 +104,11 @@ class CEepromDevice final : public FSAI::IEepromDevice, public IOPI::IStreamerCl
   bool findIicDevice();
   // Checks the layout once and formats an image that lacks it.
   bool checkLayout();
+  // Before a format: copies an image that holds more than erased bytes into
+  // the first free "EEPROM.bad" (then "EEPROM.bad.1", ...) of the data root
+  // and says where; false (traced, naming the file) when no copy could be
+  // kept, and the image must then stay as it is.
+  bool keepImageAside();
   bool formatAndInitialize(std::int32_t keptWord15);
   // The bounded transfer behind readRaw and writeRaw; the address is wide
   // enough for any header index.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 #include "platform/os/os_thread.h"
 #include "platform/os/system_path.h"
@@ -9,6 +10,7 @@
 #include "system/tcs/tcs_events.h"
 #include "system/tcs/tcs_trace.h"
 #include "system/tcsi/assertion.h"
+#include "system/tcsi/trace_source.h"
 #include "system/tcsi/trace_writers.h"
 #include "system/thm/thread_mgr.h"
 
@@ -25,6 +27,60 @@ std::string hostPathOf(const char* name) {
 
 std::string lostLinesText(std::int32_t count) {
   return std::to_string(count) + " trace lines lost";
+}
+
+namespace {
+
+// One record of the trace control's own source, appended to the target.
+void writeOwnRecord(std::string& target, std::uint32_t threadId, std::int32_t level,
+                    std::int32_t kind, const char* text, TCSI::ITraceController* clock) {
+  TCSI::TWriterPtr inner(new SERI::CBinaryBufferWriter(target));
+  TCSI::TWriterPtr record(
+      new TCSI::CTraceWriter(getTraceSource().getHash(), threadId, level, kind, inner, clock));
+  inner.reset(nullptr);
+  if (text != nullptr) record->writeCString(text);
+}
+
+// The assertion's record, appended to the target.
+void writeAssertionRecord(std::string& target, std::uint32_t threadId, const char* sourcePath,
+                          std::int32_t line, TCSI::ITraceController* clock) {
+  TCSI::TWriterPtr inner(new SERI::CBinaryBufferWriter(target));
+  TCSI::TWriterPtr record(new TCSI::CTraceWriter(getTraceSource().getHash(), threadId,
+                                                 TCSI::eTraceFatalError, TCSI::eKindDefault,
+                                                 inner, clock));
+  inner.reset(nullptr);
+  record->writeCString("Assertion failed! (")
+      .writeCString(sourcePath != nullptr ? sourcePath : "")
+      .writeCString(":")
+      .writeLong(line)
+      .writeCString(")");
+}
+
+}  // namespace
+
+void logAssertionWithoutController(std::uint32_t threadId, const char* sourcePath,
+                                   std::int32_t line) {
+  // Two threads that assert at once each append whole records.
+  static std::mutex lock;
+  const std::lock_guard guard(lock);
+  TCSI::CEarlyTrace early = TCSI::takeEarlyTrace();
+  std::string records;
+  std::string texts;
+  for (const TCSI::CEarlyTraceLine& kept : early.lines) {
+    records += kept.record;
+    if (!kept.printed) texts += kept.text;
+  }
+  if (early.dropped > 0) {
+    writeOwnRecord(records, osl::currentOsThreadId(), TCSI::eTraceWarning, TCSI::eKindDefault,
+                   lostLinesText(early.dropped).c_str(), nullptr);
+  }
+  writeAssertionRecord(records, threadId, sourcePath, line, nullptr);
+  TCSI::printTextLines(texts);
+  FSAI::IAbstractFactory* files = FSAI::getFileAccessFactory();
+  if (files == nullptr) return;
+  const std::unique_ptr<FSAI::IWriter> log(files->createWriter(0, kLogFileName, false));
+  if (log == nullptr || !log->isOk() || !log->seek(0, FSAI::eSeekEnd)) return;
+  (void)log->write(records.data(), static_cast<std::int32_t>(records.size()));
 }
 
 // --- states ---
@@ -123,11 +179,7 @@ void CLogController::rotateIfFull() {
 
 void CLogController::writeOwnRecord(std::string& target, std::uint32_t threadId,
                                     std::int32_t level, std::int32_t kind, const char* text) {
-  TCSI::TWriterPtr inner(new SERI::CBinaryBufferWriter(target));
-  TCSI::TWriterPtr record(
-      new TCSI::CTraceWriter(getTraceSource().getHash(), threadId, level, kind, inner, clock_));
-  inner.reset(nullptr);
-  if (text != nullptr) record->writeCString(text);
+  TCS::writeOwnRecord(target, threadId, level, kind, text, clock_);
 }
 
 void CLogController::startLogging() {
@@ -142,18 +194,7 @@ void CLogController::startLogging() {
 
 void CLogController::logAssertion(std::uint32_t threadId, const char* sourcePath,
                                   std::int32_t line) {
-  {
-    TCSI::TWriterPtr inner(new SERI::CBinaryBufferWriter(pending_));
-    TCSI::TWriterPtr record(new TCSI::CTraceWriter(getTraceSource().getHash(), threadId,
-                                                   TCSI::eTraceFatalError, TCSI::eKindDefault,
-                                                   inner, clock_));
-    inner.reset(nullptr);
-    record->writeCString("Assertion failed! (")
-        .writeCString(sourcePath != nullptr ? sourcePath : "")
-        .writeCString(":")
-        .writeLong(line)
-        .writeCString(")");
-  }
+  writeAssertionRecord(pending_, threadId, sourcePath, line, clock_);
   flush();
 }
 

@@ -57,6 +57,14 @@ inline constexpr std::size_t kLogInboxLimit = std::size_t{1} << 20;
 // The text of the record that stands for lines the log could not keep.
 std::string lostLinesText(std::int32_t count);
 
+// For an assertion while no trace controller runs (during the start): the
+// lines kept until then and the assertion's record go straight to the end
+// of "logData.log" (without rotation), so that they outlive the abort that
+// follows; the kept lines not printed yet are printed. Nothing is written
+// without a file-access factory or when the log cannot be opened.
+void logAssertionWithoutController(std::uint32_t threadId, const char* sourcePath,
+                                   std::int32_t line);
+
 class CLogController_Working final : public oxf::OMOrState {
  public:
   CLogController_Working(CLogController& c, oxf::OMOrState& parent);

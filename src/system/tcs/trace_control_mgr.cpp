@@ -2,6 +2,7 @@
 
 #include "hostlink/spdi/serial_protokoll_mgr.h"
 #include "platform/oxf/om_thread.h"
+#include "system/tcs/log_controller.h"
 #include "system/tcsi/trace_source.h"
 #include "system/thm/thread_mgr.h"
 
@@ -10,11 +11,16 @@ namespace {
 constexpr const char* kSource = "tcs/defaultconfig/ctracecontrolmgr";
 }
 
-CTraceControlMGR::CTraceControlMGR() { TCSI::ITraceControlMgr::setInstance(this); }
+// The sink is there from the start: an assertion while the start is still
+// under way, long before the controller runs, reaches the log as well.
+CTraceControlMGR::CTraceControlMGR() : previousSink_(TCSI::setAssertionSink(this)) {
+  TCSI::ITraceControlMgr::setInstance(this);
+}
 
 CTraceControlMGR::~CTraceControlMGR() {
   TCSI::setCurrentTraceController(nullptr);
-  if (created_) TCSI::setAssertionSink(previousSink_);
+  // Only its own sink is taken back: a sink installed later stays.
+  if (TCSI::getAssertionSink() == this) TCSI::setAssertionSink(previousSink_);
   monitorCB_.setController(nullptr);
   traceCB_.setController(nullptr);
   // The controller and its log run on this thread: it ends, after the lines
@@ -39,7 +45,6 @@ void CTraceControlMGR::create() {
   SPDI::IProtokollPort* monitorPort = spd->openPort(kMonitorPortNumber, &monitorCB_);
   TCSI::assertThat(monitorPort != nullptr, kSource);
   controller_->setPorts(tracePort, monitorPort);
-  previousSink_ = TCSI::setAssertionSink(this);
   TCSI::assertThat(controller_->startBehavior(), kSource);
   // Only a running controller is handed to the tracing threads: a line
   // opened any earlier would post to statecharts that have not started.
@@ -48,7 +53,11 @@ void CTraceControlMGR::create() {
 
 void CTraceControlMGR::onAssertionFailed(std::uint32_t osThreadId, const char* sourcePath,
                                          std::int32_t line) {
-  if (controller_) controller_->assertionFailed(osThreadId, sourcePath, line);
+  if (controller_) {
+    controller_->assertionFailed(osThreadId, sourcePath, line);
+  } else {
+    logAssertionWithoutController(osThreadId, sourcePath, line);
+  }
 }
 
 void CTraceControlMGR::setInstance(CTraceControlMGR*) {}

@@ -2,8 +2,10 @@
 // taken through the life cycle; the trace control comes to life when
 // `ITraceControlMgr::instance` is first asked for it. It then makes the trace
 // controller on its working thread, installs it as the process's trace
-// controller and assertion sink, and opens the two host ports (80: trace
-// records, 81: monitor commands).
+// controller, and opens the two host ports (80: trace records, 81: monitor
+// commands). It is the process's assertion sink from its construction on:
+// until the controller runs, an assertion's record goes straight to the log
+// file with the lines kept before it.
 #pragma once
 
 #include <memory>

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "serialization/seri/complex_type.h"
 
@@ -34,6 +36,11 @@ class CConfigurationItem final : public SERI::IComplexType {
   // The priority level of the thread: 0-10 -> 2, 11-20 -> 1, 21-26 -> 0,
   // 27-28 -> -1, 29-30 -> -2, 31 and above -> -15.
   std::int32_t getWindowsPriority() const noexcept;
+
+  // A number of the item ("Priority", "StackSize", "EventQueueSize") as the
+  // file wrote it (say "-1", which the item holds as 4294967295), for
+  // messages; in decimal when it did not come from a file.
+  std::string getWrittenNumber(const std::string& key) const;
   static std::int32_t windowsPriorityOf(std::uint32_t priority) noexcept;
 
   const char* getClassName() const override { return kClassName; }
@@ -51,6 +58,8 @@ class CConfigurationItem final : public SERI::IComplexType {
   std::uint16_t objectId_ = 0;
   std::uint32_t priority_;
   std::uint32_t stackSize_;
+  // The texts of the numbers read from a file, by key.
+  std::map<std::string, std::string> written_;
 };
 
 }  // namespace THM

@@ -29,7 +29,8 @@ bool checkRanges(const std::string& name, const CConfigurationItem& item,
   for (const CRange& range : ranges) {
     if (range.value >= range.low && range.value <= range.high) continue;
     problems.push_back(std::string(kConfigurationFile) + ": " + name + " " + range.key + " " +
-                       std::to_string(range.value) + " is outside " + std::to_string(range.low) +
+                       item.getWrittenNumber(range.key) + " is outside " +
+                       std::to_string(range.low) +
                        "-" + std::to_string(range.high) + ", " + name +
                        " keeps its defaults");
     good = false;

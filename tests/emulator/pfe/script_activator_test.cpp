@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -263,6 +264,55 @@ TEST_F(StoredScriptActivations, AreBuiltOnTheReadersThreadAndRun) {
   key_.value = 1;
   oxf::VirtualClock::advance(300);
   EXPECT_EQ(runs(), 1u);
+}
+
+// An entry of another class makes the file a damaged one: named, not taken,
+// kept as it is, and the activator goes on without activations; nor is an
+// object stored before read into the part the file filled.
+TEST_F(StoredScriptActivations, AnEntryOfAnotherClassIsAFaultOfTheFileThatNothingIsBuiltFrom) {
+  writeCatalog();
+  const auto writeList = [this](const char* secondClass) {
+    CScriptActivator stored;
+    for (int i = 0; i < 2; ++i) {
+      stored.addActivation(TActivation::createRecord());
+      stored.getActivations()[static_cast<std::size_t>(i)]->setConfiguration(kKey, 1, "key.xml");
+    }
+    {
+      SERI::CTextFileOutput out("ScriptActivator1.xml", 2);
+      out.doWriteObject(stored);
+    }
+    std::string text = root_.read("ScriptActivator1.xml");
+    const std::size_t second = text.find("PFE_ScriptActivation", text.find("PFE_ScriptActivation") + 1);
+    ASSERT_NE(second, std::string::npos);
+    text.replace(second, std::string("PFE_ScriptActivation").size(), secondClass);
+    root_.write("ScriptActivator1.xml", text);
+  };
+  startPersistence();
+  // A good list first, taken in and stored.
+  writeList("PFE_ScriptActivation");
+  bool read = false;
+  pfe_->run([&] { read = activator_->readConfiguration(); });
+  ASSERT_EQ(activator_->getActivations().size(), 2u);
+  ASSERT_FALSE(root_.exists("ScriptActivator1.xml"));
+
+  writeList("PFE_Stranger");
+  const std::string damaged = root_.read("ScriptActivator1.xml");
+  activator_ = std::make_unique<CScriptActivator>();
+  pfe_->run([&] { read = activator_->readConfiguration(); });
+  EXPECT_TRUE(read);
+  EXPECT_TRUE(activator_->getActivations().empty());
+  EXPECT_EQ(root_.read("ScriptActivator1.xml"), damaged);
+  EXPECT_TRUE(lines_.has("PFE/Error/Default> CScriptActivator: an entry of the class "
+                         "'PFE_Stranger' is no script activation"));
+  const std::vector<std::string> lines = lines_.lines();
+  const std::string named = "PLA/Error/Default> CClassClass::importObject: " +
+                            root_.file("ScriptActivator1.xml") + " cannot be read";
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& line) {
+                            return line.starts_with(named) &&
+                                   line.ends_with("; it is not taken and stays as it is");
+                          }),
+            1);
 }
 
 TEST_F(StoredScriptActivations, NoneStoredMeansNoActivations) {

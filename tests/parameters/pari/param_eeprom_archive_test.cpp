@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -192,6 +193,25 @@ TEST_F(EepromArchive, ABackupFileThatIsDamagedOrMissingIsIgnored) {
     EXPECT_EQ(archive.getValueCount(), 0) << c.what;
     EXPECT_FALSE(archive.isDirty()) << c.what;
   }
+}
+
+// A folder where the backup file belongs is named (once, though it is tried
+// at the start and at every synchronisation); the EEPROM keeps the values.
+TEST_F(EepromArchive, ABackupFileThatIsAFolderIsNamedAndTheEepromStillKeepsTheValues) {
+  const std::string backup = eeprom_.root().file(CParameterEEPromArchive::kBackupFileName);
+  ASSERT_TRUE(std::filesystem::create_directory(backup));
+  vyxtest::CTraceCapture trace;
+  CParameterEEPromArchive archive;
+  archive.setValue(kDealerData, textValue("dealer"));
+  archive.synchronizeEEProm();
+  archive.setValue(kDealerData, textValue("other"));
+  archive.synchronizeEEProm();
+  EXPECT_EQ(trace.count("FSAWin32/Error/Default> " + backup +
+                        " is not a regular file (a folder); it is not opened"),
+            1u);
+  EXPECT_FALSE(archive.isDirty());
+  CParameterEEPromArchive again;
+  EXPECT_EQ(again.getValue(kDealerData)->getString(), "other");
 }
 
 TEST_F(EepromArchive, AValueThatIsNoLongerKeptInTheEepromIsDroppedAndTheBlockRewritten) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -205,6 +206,35 @@ TEST_F(HostFilesTest, AFifoIsNeitherReadNorReplaced) {
   EXPECT_TRUE(target.isStillAFifo());
   std::error_code error;
   EXPECT_EQ(osl::listDirectory(dir_.path(), error).size(), 2u) << "no temporary file left";
+}
+
+TEST_F(HostFilesTest, OnlyARegularFileIsOpened) {
+  writeText(dir_ / "plain", "abc");
+  const osl_test::CFifo fifo(dir_ / "pipe", osl_test::CFifo::eWaitingWriter);
+  for (const char* mode : {"rb", "r+b", "w+b"}) {
+    SCOPED_TRACE(mode);
+    std::error_code error;
+    std::FILE* file = osl::openRegularFile(dir_ / "plain", mode, error);
+    ASSERT_NE(file, nullptr) << error.message();
+    char read[4] = {};
+    EXPECT_EQ(std::fread(read, 1, 3, file), std::string_view(mode) == "w+b" ? 0u : 3u);
+    std::fclose(file);
+    writeText(dir_ / "plain", "abc");
+
+    EXPECT_EQ(osl::openRegularFile(dir_.path(), mode, error), nullptr);
+    EXPECT_EQ(error, std::errc::is_a_directory);
+    EXPECT_EQ(osl::openRegularFile(fifo.path(), mode, error), nullptr);
+    EXPECT_EQ(error, std::errc::invalid_argument);
+    EXPECT_TRUE(fifo.isStillAFifo());
+  }
+  std::error_code error;
+  EXPECT_EQ(osl::openRegularFile(dir_ / "absent", "rb", error), nullptr);
+  EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+  std::FILE* made = osl::openRegularFile(dir_ / "absent", "w+b", error);
+  ASSERT_NE(made, nullptr) << "created";
+  std::fclose(made);
+  EXPECT_EQ(osl::openRegularFile(dir_ / "plain", "a", error), nullptr);
+  EXPECT_EQ(error, std::errc::invalid_argument) << "a mode it does not know";
 }
 
 TEST_F(HostFilesTest, ReadingAFileGivesAllItsBytes) {

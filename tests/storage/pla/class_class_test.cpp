@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -243,9 +245,16 @@ TEST(ClassClassStore, AStoredObjectOfAnotherClassIsNotReadIntoThisOne) {
     writer.flush();
     archive.objects[{2, 9}] = bytes;
   }
+  vyxtest::CTraceCapture trace;
   CSetting loaded;
   EXPECT_FALSE(entry.loadFromArchive(2, &loaded));
   EXPECT_FALSE(entry.loadFromArchive(3, &loaded)) << "nothing stored";
+  // The damaged one is named with the file that holds it; a missing one is
+  // no fault.
+  EXPECT_EQ(trace.count("PLA/Error/Default> CClassClass::loadFromArchive: the object 2 of the "
+                        "class CSETTING in a.oba cannot be read"),
+            1u);
+  EXPECT_EQ(trace.count("loadFromArchive"), 1u);
 }
 
 TEST(ClassClassLinks, RemovingAnObjectRemovesTheLinkedClasssObjectAndFreesOnlyItsOwnId) {
@@ -409,6 +418,64 @@ TEST_F(ClassClassImport, ASelectedObjectIsMadeByTheFactoryForItsId) {
   EXPECT_EQ(static_cast<CSetting*>(object)->value_, 44);
   EXPECT_FALSE(root_.exists("Setting4.xml"));
   delete object;
+}
+
+// A damaged import is named with its host path and the reader's reason and
+// stays where it is. One that does not even parse leaves the object alone,
+// so the stored object is loaded instead; one read in part is not taken by
+// the caller's object, while an object the entry makes is made afresh for
+// the stored one.
+struct SDamagedImport {
+  const char* what;
+  std::function<void(std::string&)> damage;
+  const char* reason;
+  bool callersObjectLoaded;
+};
+
+const SDamagedImport kDamagedImports[] = {
+    {"cut short", [](std::string& text) { text.resize(text.size() / 2); },
+     "the text ends inside the element", true},
+    {"a value that is no number",
+     [](std::string& text) { text.replace(text.find("<Value>2 <"), 10, "<Value>two<"); },
+     "failed to read the number of: Value", false},
+};
+
+TEST_F(ClassClassImport, ADamagedFileIsNamedAndKeptAndNeverTakenInPart) {
+  CSetting stored;
+  stored.setObjectId(12);
+  stored.value_ = 1;
+  stored.text_ = "stored";
+  ASSERT_TRUE(entry_.storeObject(&stored));
+  for (const SDamagedImport& c : kDamagedImports) {
+    SCOPED_TRACE(c.what);
+    writeXml("Setting12.xml", 2);
+    std::string text = root_.read("Setting12.xml");
+    c.damage(text);
+    root_.write("Setting12.xml", text);
+    vyxtest::CTraceCapture trace;
+
+    CSetting loaded;
+    loaded.setObjectId(12);
+    SERI::IComplexType* object = &loaded;
+    EXPECT_EQ(entry_.loadObject(&object, 12, nullptr, nullptr), c.callersObjectLoaded);
+    if (c.callersObjectLoaded) EXPECT_EQ(loaded.text_, "stored");
+    object = nullptr;
+    ASSERT_TRUE(entry_.loadObject(&object, 12, &factory_, nullptr));
+    EXPECT_EQ(static_cast<CSetting*>(object)->value_, 1);
+    EXPECT_EQ(static_cast<CSetting*>(object)->text_, "stored");
+    delete object;
+
+    EXPECT_EQ(root_.read("Setting12.xml"), text);
+    const std::string named = "PLA/Error/Default> CClassClass::importObject: " +
+                              root_.file("Setting12.xml") + " cannot be read (";
+    EXPECT_EQ(std::count_if(trace.lines.begin(), trace.lines.end(),
+                            [&](const std::string& line) {
+                              return line.starts_with(named) &&
+                                     line.find(c.reason) != std::string::npos &&
+                                     line.ends_with("); it is not taken and stays as it is");
+                            }),
+              2);
+  }
 }
 
 // --- references ---

@@ -112,6 +112,70 @@ TEST(EepromLayout, AValidImageIsTakenAsItIsAndCheckedOnlyOnce) {
   EXPECT_EQ(eeprom.image().substr(0, 7), "ORVANEL");
 }
 
+// An image whose layout text took one flipped bit still holds the counters
+// and service data: it is kept aside, each time under a name of its own,
+// before the format (which is otherwise the same).
+TEST(EepromLayout, AnImageWithoutTheLayoutIsKeptAsideBeforeItIsFormatted) {
+  CEepromImage eeprom;
+  std::string damaged = validImage();
+  damaged.replace(24, 4, wordBytes(1234));  // the power-on time
+  damaged[2] = static_cast<char>(damaged[2] ^ 0x04);
+  eeprom.setImage(damaged);
+  vyxtest::CTraceCapture trace;
+  FSAI::COperationCounters counters;
+  ASSERT_TRUE(eeprom.device().readOperationCounters(counters));
+  EXPECT_EQ(counters.powerOnTime, 0);
+  std::string expected = formattedImage(0);
+  expected.append(damaged, kFormattedSize, std::string::npos);
+  EXPECT_EQ(eeprom.image(), expected);
+  EXPECT_EQ(eeprom.root().read("EEPROM.bad"), damaged);
+  EXPECT_EQ(trace.count("PLA/Warning/Default> CEepromDevice::checkLayout: the image without the "
+                        "layout is kept as " +
+                        eeprom.root().file("EEPROM.bad")),
+            1u);
+
+  std::string again = damaged;
+  again.replace(8, 4, wordBytes(7));  // another layout version
+  eeprom.setImage(again);
+  eeprom.restartDevice();
+  ASSERT_TRUE(eeprom.device().readOperationCounters(counters));
+  EXPECT_EQ(eeprom.root().read("EEPROM.bad"), damaged);
+  EXPECT_EQ(eeprom.root().read("EEPROM.bad.1"), again);
+  EXPECT_EQ(trace.count("kept as " + eeprom.root().file("EEPROM.bad.1")), 1u);
+}
+
+TEST(EepromLayout, ErasedImagesAreFormattedWithoutACopy) {
+  for (const std::string& erased : {std::string(), std::string(4096, '\0'), std::string(4096, '\xFF')}) {
+    CEepromImage eeprom;
+    if (!erased.empty()) eeprom.setImage(erased);
+    std::int32_t version = 0;
+    ASSERT_TRUE(eeprom.device().readHeaderWord(0, version));
+    EXPECT_EQ(version, 1);
+    EXPECT_FALSE(eeprom.root().exists("EEPROM.bad"));
+  }
+}
+
+TEST(EepromLayout, AnImageThatCannotBeKeptAsideIsNotFormatted) {
+  CEepromImage eeprom;
+  std::string damaged = validImage();
+  damaged[0] = 'o';
+  eeprom.setImage(damaged);
+  eeprom.root().write("EEPROM.bad", "older");
+  for (int number = 1; number < 100; ++number) {
+    eeprom.root().write("EEPROM.bad." + std::to_string(number), "older");
+  }
+  vyxtest::CTraceCapture trace;
+  FSAI::COperationCounters counters;
+  EXPECT_FALSE(eeprom.device().readOperationCounters(counters));
+  EXPECT_EQ(eeprom.image(), damaged);
+  EXPECT_EQ(eeprom.root().read("EEPROM.bad"), "older");
+  EXPECT_EQ(trace.count("PLA/Error/Default> CEepromDevice::checkLayout: the image without the "
+                        "layout is not formatted: it cannot be kept as " +
+                        eeprom.root().file("EEPROM.bad") + ", every name up to " +
+                        eeprom.root().file("EEPROM.bad.99") + " is taken"),
+            1u);
+}
+
 // ---- raw access ----
 
 TEST(EepromRaw, AccessEndsAtTheImagesLastByteAndNeverWrapsAround) {
@@ -260,18 +324,18 @@ TEST(EepromParameterBlock, ABlockThatWouldReachIntoTheServiceDataIsRefusedUntouc
   }
 }
 
-// A block that cannot be read is reported as dirty on each of the three
-// attempts; the archive then takes its backup file.
-TEST(EepromParameterBlock, ALengthOfZeroOrAllOnesIsNoBlock) {
+// An erased length (a fresh image, or a write cut short) is no block and
+// no fault: read once, silently, and the archive takes its backup file. A
+// length of 0 is damaged and reported as dirty on each of the three
+// attempts.
+TEST(EepromParameterBlock, AnErasedLengthIsNoBlockSilentlyAndAZeroOneIsDirty) {
   struct Case {
     std::uint32_t length;
-    const char* trace;
+    std::size_t dirtyLines;
   };
-  constexpr std::array<Case, 2> kCases{{
-      {0, "CEepromDevice::readParamData: invalid data-size: 0 - may be dirty!"},
-      {0xFFFFFFFF, "CEepromDevice::readParamData: invalid data-size: -1 - may be dirty!"},
-  }};
+  constexpr std::array<Case, 2> kCases{{{0, 3}, {0xFFFFFFFF, 0}}};
   for (const Case& c : kCases) {
+    SCOPED_TRACE(c.length);
     CEepromImage eeprom;
     std::string image = validImage();
     image.replace(256, 4, wordBytes(c.length));
@@ -279,8 +343,26 @@ TEST(EepromParameterBlock, ALengthOfZeroOrAllOnesIsNoBlock) {
     vyxtest::CTraceCapture trace;
     std::string text = "untouched";
     EXPECT_FALSE(eeprom.device().readParamData(text));
-    EXPECT_EQ(trace.count(c.trace), 3u);
+    EXPECT_EQ(trace.count("CEepromDevice::readParamData: invalid data-size: " +
+                          std::to_string(static_cast<std::int32_t>(c.length)) +
+                          " - may be dirty!"),
+              c.dirtyLines);
+    EXPECT_EQ(trace.lines.size(), c.dirtyLines);
   }
+}
+
+TEST(EepromParameterBlock, AFreshImageReadsNoBlockWithoutALine) {
+  CEepromImage eeprom;
+  std::int32_t version = 0;
+  ASSERT_TRUE(eeprom.device().readHeaderWord(0, version));
+  vyxtest::CTraceCapture trace;
+  std::string text;
+  EXPECT_FALSE(eeprom.device().readParamData(text));
+  EXPECT_TRUE(trace.lines.empty()) << trace.lines.front();
+  // Once written, the block reads back.
+  ASSERT_TRUE(eeprom.device().writeParamData("values"));
+  EXPECT_TRUE(eeprom.device().readParamData(text));
+  EXPECT_EQ(text, "values");
 }
 
 // Damaged blocks: a length beyond the image (refused before anything of its

@@ -975,6 +975,24 @@ class CForwardingCatcher final : public TCSI::IAssertionSink {
   TCSI::IAssertionSink* previous_;
 };
 
+// During the start, before the trace control runs, an assertion's record
+// still reaches the log before the end, after the lines kept until then
+// (which are printed too: nothing else would show them).
+TEST_F(AssertionReport, BeforeTheTraceControlRunsTheRecordAndTheKeptLinesReachTheLog) {
+  traceWarning("before the end");
+  {
+    CForwardingCatcher catcher;
+    EXPECT_THROW(TCSI::assertionFailed("tcs/test/cearly", 7), vyxtest::CAssertionReport);
+  }
+  const auto entries = decode(root_->read("logData.log"));
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].text, "before the end");
+  EXPECT_EQ(entries[1].text, "Assertion failed! (tcs/test/cearly:7)");
+  EXPECT_EQ(entries[1].level, TCSI::eTraceFatalError);
+  const std::vector<std::string> printed = lines();
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), "TST/Warning/Default> before the end\n"), 1);
+}
+
 TEST_F(AssertionReport, OSAbortHandlerReportsForThreadFFFFAndDoesNotReturn) {
   vyxtest::CRecordingOSServices& services = vyxtest::CRecordingOSServices::replaceInstalled();
   start();

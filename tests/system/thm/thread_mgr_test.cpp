@@ -266,7 +266,7 @@ TEST_F(MisconfiguredThreadManager, RefusedValuesAreReportedByTheExceptionManager
   const std::string head = "EXM/Error/Default> Exception: VYX_DataFormatError Info: ";
   EXPECT_EQ(capture.lines(),
             (std::vector<std::string>{
-                head + "ThreadOwnerData.xml: EXM Priority 4294967295 is outside 0-31, EXM keeps "
+                head + "ThreadOwnerData.xml: EXM Priority -1 is outside 0-31, EXM keeps "
                        "its defaults",
                 head + "ThreadOwnerData.xml: EXM EventQueueSize 1 is outside 10-100000, EXM "
                        "keeps its defaults",

@@ -159,18 +159,20 @@ TEST_F(ThreadOwnerConfiguration, ValuesOutsideTheirRangesAreRefusedAndTheOwnerKe
   struct Case {
     const char* key;
     const char* text;  // as it stands in the file
-    const char* read;  // as it is read and named in the report ("" when taken)
+    const char* read;  // as the report names it, as written ("" when taken)
   };
-  static constexpr std::array<Case, 19> cases{{
+  static constexpr std::array<Case, 22> cases{{
       {"Priority", "0", ""},
       {"Priority", "31", ""},
       {"Priority", "32", "32 is outside 0-31"},
-      {"Priority", "-1", "4294967295 is outside 0-31"},
+      {"Priority", "-1", "-1 is outside 0-31"},
+      {"Priority", "4294967295", "4294967295 is outside 0-31"},
       {"StackSize", "0", ""},
       {"StackSize", "100", ""},
       {"StackSize", "16777216", ""},
       {"StackSize", "16777217", "16777217 is outside 0-16777216"},
       {"StackSize", "4000000000", "4000000000 is outside 0-16777216"},
+      {"StackSize", "-4096", "-4096 is outside 0-16777216"},
       {"EventQueueSize", "10", ""},
       {"EventQueueSize", "100000", ""},
       {"EventQueueSize", "0", "0 is outside 10-100000"},
@@ -180,7 +182,8 @@ TEST_F(ThreadOwnerConfiguration, ValuesOutsideTheirRangesAreRefusedAndTheOwnerKe
       {"EventQueueSize", "100000000", "100000000 is outside 10-100000"},
       {"EventQueueSize", "2147483648", "2147483648 is outside 10-100000"},
       {"EventQueueSize", "4000000000", "4000000000 is outside 10-100000"},
-      {"EventQueueSize", "-1", "4294967295 is outside 10-100000"},
+      {"EventQueueSize", "-1", "-1 is outside 10-100000"},
+      {"EventQueueSize", " 0x7 ", "0x7 is outside 10-100000"},
   }};
   for (const Case& c : cases) {
     const std::string key = c.key;
