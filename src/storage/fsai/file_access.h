@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 #include "core/mmu/rc_ptr.h"
 
@@ -62,6 +63,10 @@ class IWriter {
   // whether the file holds everything written; nothing is written after it.
   // Default: whether every write succeeded.
   virtual bool commit() { return isOk(); }
+  // Why the writer turned not ok, in the host's own words ("No space left
+  // on device"), for the caller's report; none while it is ok or when the
+  // reason is not known (the default).
+  virtual std::error_code getError() const { return {}; }
 };
 
 // One name an enumerator found.
