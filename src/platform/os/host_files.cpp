@@ -393,6 +393,13 @@ void CUpdateFile::close() noexcept {
   fd_ = -1;
 }
 
+std::string keptCopyName(std::string_view path, unsigned number) {
+  std::string name(path);
+  name += ".bad";
+  if (number > 1) name += "." + std::to_string(number);
+  return name;
+}
+
 void setWriteLimit(std::optional<std::uint64_t> bytes) noexcept {
   gWriteBudget.store(bytes ? static_cast<std::int64_t>(std::min<std::uint64_t>(
                                  *bytes, static_cast<std::uint64_t>(INT64_MAX)))

@@ -182,6 +182,12 @@ class CUpdateFile {
   int fd_ = -1;
 };
 
+// Where an unusable file is kept rather than overwritten: "<path>.bad" for
+// the first copy (number 1), "<path>.bad.2", "<path>.bad.3" and so on up to
+// kMaxKeptCopies for later ones, so that no copy kept earlier is replaced.
+inline constexpr unsigned kMaxKeptCopies = 100;
+std::string keptCopyName(std::string_view path, unsigned number);
+
 // A volume that fills up, for tests: from now on the writes of this layer
 // (replacement and update files) may put `bytes` more bytes in all; the
 // write that reaches the limit puts what still fits and fails, like every
