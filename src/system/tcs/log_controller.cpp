@@ -71,11 +71,12 @@ CLogController::CLogController(CTraceLevelControl* levelControl, oxf::OMThread* 
 }
 
 CLogController::~CLogController() {
-  for (std::string& record : inbox_.take().items) pending_ += record;
-  if (!pending_.empty() && writer_) {
-    writer_->write(pending_.data(), static_cast<std::int32_t>(pending_.size()));
-    pending_.clear();
+  for (std::string& record : inbox_.take().items) {
+    pending_ += record;
+    ++pendingRecords_;
   }
+  // Nobody is left to read a report now.
+  if (!pending_.empty() && writer_) (void)writeOut(false);
   close();
 }
 
@@ -123,6 +124,7 @@ void CLogController::rotateIfFull() {
 
 void CLogController::writeOwnRecord(std::string& target, std::uint32_t threadId,
                                     std::int32_t level, std::int32_t kind, const char* text) {
+  if (&target == &pending_) ++pendingRecords_;
   TCSI::TWriterPtr inner(new SERI::CBinaryBufferWriter(target));
   TCSI::TWriterPtr record(
       new TCSI::CTraceWriter(getTraceSource().getHash(), threadId, level, kind, inner, clock_));
@@ -142,6 +144,7 @@ void CLogController::startLogging() {
 
 void CLogController::logAssertion(std::uint32_t threadId, const char* sourcePath,
                                   std::int32_t line) {
+  ++pendingRecords_;
   {
     TCSI::TWriterPtr inner(new SERI::CBinaryBufferWriter(pending_));
     TCSI::TWriterPtr record(new TCSI::CTraceWriter(getTraceSource().getHash(), threadId,
@@ -157,15 +160,47 @@ void CLogController::logAssertion(std::uint32_t threadId, const char* sourcePath
   flush();
 }
 
+void CLogController::dropPending() {
+  lostRecords_ += pendingRecords_;
+  pending_.clear();
+  pendingRecords_ = 0;
+}
+
+bool CLogController::writeOut(bool report) {
+  std::string bytes;
+  if (lostRecords_ > 0) {
+    // What a failed write left of its records may end the file: the sync
+    // record lets a reader find the records again.
+    writeOwnRecord(bytes, osl::currentOsThreadId(), TCSI::eTraceInfo, TCSI::eKindProcessing,
+                   kSyncMarker);
+    bytes += lostLinesRecord(lostRecords_);
+  }
+  bytes += pending_;
+  const auto size = static_cast<std::int32_t>(bytes.size());
+  if (writer_->write(bytes.data(), size) == size) {
+    lostRecords_ = 0;
+    writeFailureReported_ = false;
+    pending_.clear();
+    pendingRecords_ = 0;
+    return true;
+  }
+  const std::error_code error = writer_->getError();
+  dropPending();
+  if (report) {
+    reportOnce(writeFailureReported_,
+               "the log file " + hostPathOf(kLogFileName) + " cannot be written" +
+                   (error ? ": " + error.message() : std::string()) +
+                   "; the trace goes on without it and the log counts the lines it loses");
+  }
+  return false;
+}
+
 void CLogController::writePending() {
   if (!writer_ && !reopen()) {
-    pending_.clear();  // nowhere to go; the lines went to their other places
+    dropPending();  // nowhere to go; the lines went to their other places
     return;
   }
-  if (!pending_.empty()) {
-    writer_->write(pending_.data(), static_cast<std::int32_t>(pending_.size()));
-    pending_.clear();
-  }
+  if (!pending_.empty()) (void)writeOut(true);
   rotateIfFull();
 }
 
@@ -176,6 +211,7 @@ void CLogController::flush() {
 
 void CLogController::append(const std::string& bytes) {
   pending_ += bytes;
+  ++pendingRecords_;
   if (static_cast<std::int32_t>(pending_.size()) >= kLogFlushSize) writePending();
 }
 
