@@ -189,6 +189,16 @@ std::int32_t CBufferedFileWriter::getPosition() const {
 
 bool CBufferedFileWriter::isGood() const { return file_ != nullptr && file_->isOk(); }
 
+bool CBufferedFileWriter::commit() {
+  flush();
+  inner_.reset();
+  return file_ != nullptr && file_->commit();
+}
+
+std::error_code CBufferedFileWriter::getError() const {
+  return file_ != nullptr ? file_->getError() : std::error_code();
+}
+
 void CBufferedFileWriter::discard() {
   inner_.reset();
   pending_.clear();

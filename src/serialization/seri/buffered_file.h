@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "core/mmu/generic_rc_ptr.h"
 #include "serialization/bti/typed_reader.h"
@@ -141,6 +142,13 @@ class CBufferedFileWriter final : public BTI::ITypedWriter, public IStringBuffer
   // Gives up everything written: the file keeps its old content, and the
   // writer is not good any more.
   void discard();
+  // Writes out what is pending and puts the file in its place now; false
+  // when the file does not hold everything written. Nothing is written
+  // afterwards.
+  bool commit();
+  // Why the file stopped taking bytes, in the host's words; none while it
+  // is good or when the reason is not known.
+  std::error_code getError() const;
 
  private:
   bool binary_;

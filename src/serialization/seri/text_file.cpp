@@ -1,5 +1,6 @@
 #include "serialization/seri/text_file.h"
 
+#include "platform/os/system_path.h"
 #include "serialization/seri/byte_stream.h"
 #include "serialization/seri/complex_type.h"
 #include "serialization/seri/text_stream.h"
@@ -40,12 +41,8 @@ CTextFileOutput::CTextFileOutput(const TWriterPtr& writer, std::int32_t format)
 }
 
 CTextFileOutput::~CTextFileOutput() {
-  bool failed = false;
-  if (inner_ != nullptr) {
-    inner_->flush();
-    failed = inner_->getState() != eStateOk;
-    inner_.reset();
-  }
+  if (completed_) return;
+  const bool failed = !finishInner();
   // An object that could not be written whole must not replace the file.
   if (failed && file_ != nullptr) file_->discard();
   if (format_ == eFormatXmlenv && !writer_.isNull() && writer_->isGood()) {
@@ -53,7 +50,31 @@ CTextFileOutput::~CTextFileOutput() {
   }
 }
 
+bool CTextFileOutput::finishInner() {
+  if (inner_ == nullptr) return true;
+  inner_->flush();
+  const bool whole = inner_->getState() == eStateOk;
+  inner_.reset();
+  return whole;
+}
+
+bool CTextFileOutput::complete(std::string& failure) {
+  TCSI::assertThat(file_ != nullptr && !completed_, kOutputSource);
+  completed_ = true;
+  bool whole = finishInner() && file_->isGood();
+  if (whole && format_ == eFormatXmlenv) writeXmlEndTag(kFrame, *writer_);
+  whole = whole && file_->commit();
+  if (whole) return true;
+  const std::error_code error = file_->getError();
+  file_->discard();
+  const osl::CHostPath host = osl::toHostPath(fileName_);
+  failure = (host.ok() ? host.path : fileName_) + " cannot be written: " +
+            (error ? error.message() : std::string("the object cannot be written whole"));
+  return false;
+}
+
 void CTextFileOutput::open(std::int32_t kind, const std::string& fileName) {
+  fileName_ = fileName;
   if (format_ == eFormatByName) format_ = chooseFormatByName(fileName);
   file_ = new CBufferedFileWriter(kind, fileName, format_ == eFormatBinary);
   writer_.reset(file_);
