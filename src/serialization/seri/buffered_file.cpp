@@ -195,8 +195,10 @@ bool CBufferedFileWriter::commit() {
   return file_ != nullptr && file_->commit();
 }
 
-std::error_code CBufferedFileWriter::getError() const {
-  return file_ != nullptr ? file_->getError() : std::error_code();
+std::string CBufferedFileWriter::describeFailure(const std::string& fileName,
+                                                const char* otherwise) const {
+  TCSI::assertThat(file_ != nullptr, kWriterSource);
+  return FSAI::describeWriteFailure(fileName, *file_, otherwise);
 }
 
 void CBufferedFileWriter::discard() {

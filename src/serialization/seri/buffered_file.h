@@ -29,7 +29,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include "core/mmu/generic_rc_ptr.h"
 #include "serialization/bti/typed_reader.h"
@@ -146,9 +145,9 @@ class CBufferedFileWriter final : public BTI::ITypedWriter, public IStringBuffer
   // when the file does not hold everything written. Nothing is written
   // afterwards.
   bool commit();
-  // Why the file stopped taking bytes, in the host's words; none while it
-  // is good or when the reason is not known.
-  std::error_code getError() const;
+  // The report of the file, under the name given, that stopped taking bytes
+  // (FSAI::describeWriteFailure).
+  std::string describeFailure(const std::string& fileName, const char* otherwise) const;
 
  private:
   bool binary_;

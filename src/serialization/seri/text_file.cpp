@@ -1,6 +1,5 @@
 #include "serialization/seri/text_file.h"
 
-#include "platform/os/system_path.h"
 #include "serialization/seri/byte_stream.h"
 #include "serialization/seri/complex_type.h"
 #include "serialization/seri/text_stream.h"
@@ -61,15 +60,14 @@ bool CTextFileOutput::finishInner() {
 bool CTextFileOutput::complete(std::string& failure) {
   TCSI::assertThat(file_ != nullptr && !completed_, kOutputSource);
   completed_ = true;
-  bool whole = finishInner() && file_->isGood();
+  const bool objectWhole = finishInner();
+  bool whole = objectWhole && file_->isGood();
   if (whole && format_ == eFormatXmlenv) writeXmlEndTag(kFrame, *writer_);
   whole = whole && file_->commit();
   if (whole) return true;
-  const std::error_code error = file_->getError();
+  failure = file_->describeFailure(fileName_, objectWhole ? "the reason is not known"
+                                                          : "the object has no form in it");
   file_->discard();
-  const osl::CHostPath host = osl::toHostPath(fileName_);
-  failure = (host.ok() ? host.path : fileName_) + " cannot be written: " +
-            (error ? error.message() : std::string("the object cannot be written whole"));
   return false;
 }
 

@@ -156,6 +156,13 @@ class IAbstractFactory {
   static void toForwardSlashes(std::string& path);
 };
 
+// The report of a file that could not be written: its host path (the path
+// itself when it has none) and why, in the host's words when the writer
+// knows them ("<path> cannot be written: No space left on device"), or else
+// as the caller tells.
+std::string describeWriteFailure(const std::string& path, const IWriter& writer,
+                                 const char* otherwise = "the reason is not known");
+
 // The installed factory, or none.
 IAbstractFactory* getFileAccessFactory() noexcept;
 // Installs the process's factory (taking ownership); a second installation

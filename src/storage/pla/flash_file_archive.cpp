@@ -66,13 +66,6 @@ bool recordsFollowFrom(const std::string& bytes, std::size_t offset) {
   return true;
 }
 
-// The host path of a file of the data root, for reports; the name itself
-// when it has none.
-std::string hostPathOf(const std::string& name) {
-  const osl::CHostPath host = osl::toHostPath(name);
-  return host.ok() ? host.path : name;
-}
-
 // The host's reason of a writer's failure, or the text given when it has
 // none.
 std::string reasonOf(const FSAI::IWriter& writer, const char* otherwise) {
@@ -349,7 +342,7 @@ void CFlashFileArchive::traceStoreFailed(std::uint16_t classId, std::uint16_t ob
                                          const std::string& reason) {
   traceLine(TCSI::eTraceError, "CFlashFileArchive: cannot store clsId:" + std::to_string(classId) +
                                    " objId:" + std::to_string(objectId) + " in " +
-                                   hostPathOf(archiveName_) + ": " + reason);
+                                   osl::reportedPath(archiveName_) + ": " + reason);
 }
 
 // ---- operations ----
@@ -376,7 +369,7 @@ bool CFlashFileArchive::writeObject(std::uint16_t classId, std::uint16_t objectI
   if (needsRewrite_ && !(hasRoomForCopy() && rewrite(0))) {
     // What it holds stays readable; nothing is appended behind bytes that
     // are no record.
-    traceLine(TCSI::eTraceError, "CFlashFileArchive::writeObject: " + hostPathOf(archiveName_) +
+    traceLine(TCSI::eTraceError, "CFlashFileArchive::writeObject: " + osl::reportedPath(archiveName_) +
                                      " holds bytes that are no record and cannot be written "
                                      "anew; clsId:" + std::to_string(classId) + " objId:" +
                                      std::to_string(objectId) + " is not stored");
@@ -527,9 +520,9 @@ bool CFlashFileArchive::keepDamagedCopy() {
     if (!files().exists(name)) aside = name;
   }
   if (aside.empty()) {
-    traceLine(TCSI::eTraceError, "CFlashFileArchive: " + hostPathOf(archiveName_) +
+    traceLine(TCSI::eTraceError, "CFlashFileArchive: " + osl::reportedPath(archiveName_) +
                                      " is damaged and is not written anew: " +
-                                     hostPathOf(osl::keptCopyName(archiveName_, 1)) + " up to " +
+                                     osl::reportedPath(osl::keptCopyName(archiveName_, 1)) + " up to " +
                                      std::to_string(osl::kMaxKeptCopies) +
                                      " kept copies are all taken");
     return false;
@@ -550,15 +543,15 @@ bool CFlashFileArchive::keepDamagedCopy() {
     if (!failure.empty()) writer->discard();
   }
   if (!failure.empty()) {
-    traceLine(TCSI::eTraceError, "CFlashFileArchive: " + hostPathOf(archiveName_) +
+    traceLine(TCSI::eTraceError, "CFlashFileArchive: " + osl::reportedPath(archiveName_) +
                                      " is damaged and is not written anew: its copy " +
-                                     hostPathOf(aside) + " cannot be made: " + failure);
+                                     osl::reportedPath(aside) + " cannot be made: " + failure);
     return false;
   }
-  traceLine(TCSI::eTraceError, "CFlashFileArchive: " + hostPathOf(archiveName_) +
+  traceLine(TCSI::eTraceError, "CFlashFileArchive: " + osl::reportedPath(archiveName_) +
                                    " is written anew without the " + std::to_string(lostBytes_) +
                                    " bytes that cannot be read; the damaged file is kept as " +
-                                   hostPathOf(aside));
+                                   osl::reportedPath(aside));
   return true;
 }
 
@@ -597,9 +590,9 @@ bool CFlashFileArchive::rewrite(std::uint16_t droppedClassId) {
     (void)files().deleteFile(copy);
     if (readerGood) traceLine(TCSI::eTraceError, "garbage collection failed for file: " + archiveName_);
     if (!failure.empty()) {
-      traceLine(TCSI::eTraceError, "CFlashFileArchive: " + hostPathOf(copy) +
+      traceLine(TCSI::eTraceError, "CFlashFileArchive: " + osl::reportedPath(copy) +
                                        " cannot be written: " + failure + "; " +
-                                       hostPathOf(archiveName_) + " stays as it is");
+                                       osl::reportedPath(archiveName_) + " stays as it is");
     }
     return false;
   }

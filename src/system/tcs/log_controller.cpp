@@ -16,11 +16,6 @@ namespace TCS {
 namespace {
 constexpr const char* kSource = "tcs/defaultconfig/clogcontroller";
 constexpr std::int32_t kExportPiece = 512;
-
-std::string hostPathOf(const char* name) {
-  const osl::CHostPath host = osl::toHostPath(name);
-  return host.ok() ? host.path : std::string(name);
-}
 }  // namespace
 
 std::string lostLinesText(std::int32_t count) {
@@ -96,7 +91,7 @@ bool CLogController::reopen() {
   writer_.reset(factory_->createWriter(0, kLogFileName, false));
   if (writer_ == nullptr || !writer_->isOk()) {
     writer_.reset();
-    reportOnce(openReported_, "the log file " + hostPathOf(kLogFileName) +
+    reportOnce(openReported_, "the log file " + osl::reportedPath(kLogFileName) +
                                   " cannot be written; the trace goes on without it");
     return false;
   }
@@ -113,8 +108,8 @@ void CLogController::rotateIfFull() {
     (void)factory_->deleteFile(kLogBackupName);
     if (!factory_->renameFile(kLogFileName, kLogBackupName)) {
       // Kept in place the log would grow without end: it starts afresh.
-      reportOnce(rotationReported_, "the log file " + hostPathOf(kLogFileName) +
-                                        " cannot be moved to " + hostPathOf(kLogBackupName) +
+      reportOnce(rotationReported_, "the log file " + osl::reportedPath(kLogFileName) +
+                                        " cannot be moved to " + osl::reportedPath(kLogBackupName) +
                                         "; it starts afresh instead");
       (void)factory_->deleteFile(kLogFileName);
     }
@@ -184,12 +179,10 @@ bool CLogController::writeOut(bool report) {
     pendingRecords_ = 0;
     return true;
   }
-  const std::error_code error = writer_->getError();
   dropPending();
   if (report) {
     reportOnce(writeFailureReported_,
-               "the log file " + hostPathOf(kLogFileName) + " cannot be written" +
-                   (error ? ": " + error.message() : std::string()) +
+               "the log file " + FSAI::describeWriteFailure(kLogFileName, *writer_) +
                    "; the trace goes on without it and the log counts the lines it loses");
   }
   return false;
