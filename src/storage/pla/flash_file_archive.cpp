@@ -38,11 +38,16 @@ void putHeader(std::uint8_t* bytes, const CObjectClass& header) noexcept {
 // there after a damaged header (fewer when the file ends before).
 constexpr int kResyncDepth = 4;
 
+// Whether the header's length can be a record's.
+bool hasRecordLength(const CObjectClass& header) noexcept {
+  return header.length >= static_cast<std::uint32_t>(CObjectClass::kSize) &&
+         header.length < CFlashFileArchive::kMaxRecordLength;
+}
+
 // Whether a header can open a record that the file holds whole; a record
 // cut short at the end of the file does not.
 bool isWholeRecord(const CObjectClass& header, std::uint32_t room) noexcept {
-  return header.length >= static_cast<std::uint32_t>(CObjectClass::kSize) &&
-         header.length < CFlashFileArchive::kMaxRecordLength && header.length <= room;
+  return hasRecordLength(header) && header.length <= room;
 }
 
 // Whether records that look whole follow each other from the offset of the
@@ -54,12 +59,12 @@ bool recordsFollowFrom(const std::string& bytes, std::size_t offset) {
     if (offset == bytes.size()) return depth > 0;
     const std::size_t room = bytes.size() - offset;
     if (room < static_cast<std::size_t>(CObjectClass::kSize)) return depth > 0;
-    const CObjectClass header = headerAt(reinterpret_cast<const std::uint8_t*>(bytes.data() + offset));
+    const auto* at = reinterpret_cast<const std::uint8_t*>(bytes.data()) + offset;
+    const CObjectClass header = headerAt(at);
     if ((header.classId == 0) != (header.objectId == 0)) return false;
     if (!isWholeRecord(header, static_cast<std::uint32_t>(room))) {
       // The last store cut short after records that look whole is no doubt.
-      return depth > 0 && header.length >= static_cast<std::uint32_t>(CObjectClass::kSize) &&
-             header.length < CFlashFileArchive::kMaxRecordLength;
+      return depth > 0 && hasRecordLength(header);
     }
     offset += header.length;
   }
@@ -218,10 +223,8 @@ std::uint32_t CFlashFileArchive::passOver(FSAI::IReader& reader, std::uint32_t s
   }
   garbageBytes_ += next - start;
   needsRewrite_ = true;
-  const bool cutShort = next == fileSize && header.length >= static_cast<std::uint32_t>(CObjectClass::kSize) &&
-                        header.length < kMaxRecordLength;
   // The last store stopped before its record was whole lost nothing stored.
-  if (cutShort) return next;
+  if (next == fileSize && hasRecordLength(header)) return next;
   lostBytes_ += next - start;
   traceLine(TCSI::eTraceError,
             "CFlashFileArchive: damaged record in " + archiveName_ + " at offset " +
@@ -369,10 +372,11 @@ bool CFlashFileArchive::writeObject(std::uint16_t classId, std::uint16_t objectI
   if (needsRewrite_ && !(hasRoomForCopy() && rewrite(0))) {
     // What it holds stays readable; nothing is appended behind bytes that
     // are no record.
-    traceLine(TCSI::eTraceError, "CFlashFileArchive::writeObject: " + osl::reportedPath(archiveName_) +
-                                     " holds bytes that are no record and cannot be written "
-                                     "anew; clsId:" + std::to_string(classId) + " objId:" +
-                                     std::to_string(objectId) + " is not stored");
+    traceLine(TCSI::eTraceError,
+              "CFlashFileArchive::writeObject: " + osl::reportedPath(archiveName_) +
+                  " holds bytes that are no record and cannot be written anew; clsId:" +
+                  std::to_string(classId) + " objId:" + std::to_string(objectId) +
+                  " is not stored");
     return false;
   }
   SRecord appended{};
@@ -520,11 +524,11 @@ bool CFlashFileArchive::keepDamagedCopy() {
     if (!files().exists(name)) aside = name;
   }
   if (aside.empty()) {
-    traceLine(TCSI::eTraceError, "CFlashFileArchive: " + osl::reportedPath(archiveName_) +
-                                     " is damaged and is not written anew: " +
-                                     osl::reportedPath(osl::keptCopyName(archiveName_, 1)) + " up to " +
-                                     std::to_string(osl::kMaxKeptCopies) +
-                                     " kept copies are all taken");
+    traceLine(TCSI::eTraceError,
+              "CFlashFileArchive: " + osl::reportedPath(archiveName_) +
+                  " is damaged and is not written anew: " +
+                  osl::reportedPath(osl::keptCopyName(archiveName_, 1)) + " up to " +
+                  std::to_string(osl::kMaxKeptCopies) + " kept copies are all taken");
     return false;
   }
   std::string failure;
