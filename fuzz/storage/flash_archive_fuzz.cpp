@@ -44,7 +44,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  for (const char* leftover : {"xxA.oba", "yyA.oba"}) {
+  // A damaged archive is copied aside before it is written anew; the copies
+  // of earlier inputs would take every free name.
+  for (const char* leftover : {"xxA.oba", "yyA.oba", "A.oba.bad"}) {
     std::filesystem::remove(vyxfuzz::dataRootPath() + "/" + leftover);
   }
   std::ofstream(vyxfuzz::dataRootPath() + "/A.oba", std::ios::binary | std::ios::trunc)

@@ -238,8 +238,13 @@ void CParameterEEPromArchive::synchronizeEEProm() {
   }
   if (FSAI::IAbstractFactory* files = FSAI::getFileAccessFactory()) {
     const std::unique_ptr<FSAI::IWriter> backup(files->createWriter(false, backupFileName_, true));
-    if (backup != nullptr && backup->isOk()) {
-      (void)backup->write(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    const auto size = static_cast<std::int32_t>(bytes.size());
+    if (backup != nullptr &&
+        !(backup->isOk() && backup->write(bytes.data(), size) == size && backup->commit()) &&
+        TCSI::isTraceEnabled(traceSource(), TCSI::eTraceError)) {
+      TCSI::openTraceLine(traceSource(), TCSI::eTraceError, TCSI::eKindDefault)
+          ->writeCString("CParameterEEPromArchive: the backup ")
+          .writeString(FSAI::describeWriteFailure(backupFileName_, *backup));
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 
 namespace osl {
@@ -27,7 +28,26 @@ void splitFolderAndName(const std::string& hostPath, std::string& folder, std::s
   }
 }
 
+// Bytes the writes may still put; negative for no limit.
+std::atomic<std::int64_t> gWriteBudget{-1};
+
+// How many of `wanted` bytes the limit lets through (all without one).
+std::size_t takeFromBudget(std::size_t wanted) noexcept {
+  std::int64_t budget = gWriteBudget.load();
+  for (;;) {
+    if (budget < 0) return wanted;
+    const auto granted = static_cast<std::int64_t>(
+        std::min<std::uint64_t>(wanted, static_cast<std::uint64_t>(budget)));
+    if (gWriteBudget.compare_exchange_weak(budget, budget - granted)) {
+      return static_cast<std::size_t>(granted);
+    }
+  }
+}
+
 std::error_code writeAll(int fd, std::string_view bytes) {
+  const std::size_t granted = takeFromBudget(bytes.size());
+  const bool full = granted < bytes.size();
+  bytes = bytes.substr(0, granted);
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
@@ -36,7 +56,33 @@ std::error_code writeAll(int fd, std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  if (full) return std::make_error_code(std::errc::no_space_on_device);
   return {};
+}
+
+bool seekIn(int fd, std::int64_t offset, int whence) noexcept {
+  return fd >= 0 && ::lseek(fd, static_cast<off_t>(offset), whence) >= 0;
+}
+
+std::int64_t offsetIn(int fd) noexcept {
+  if (fd < 0) return -1;
+  const off_t position = ::lseek(fd, 0, SEEK_CUR);
+  return position < 0 ? -1 : static_cast<std::int64_t>(position);
+}
+
+// Opening a FIFO without O_NONBLOCK waits for its other end, and opening
+// some devices has effects of its own: only what is a regular file, or
+// nothing yet, is opened, and the opened file is checked again, since the
+// path may have changed meanwhile.
+std::error_code refuseAllButRegularFiles(const std::string& hostPath) {
+  switch (fileKind(hostPath)) {
+    case EFileKind::eDirectory:
+      return std::make_error_code(std::errc::is_a_directory);
+    case EFileKind::eOther:
+      return std::make_error_code(std::errc::invalid_argument);
+    default:
+      return {};
+  }
 }
 
 // A rename is only durable once the folder that holds the new name is on the
@@ -337,14 +383,7 @@ std::error_code CReplacementFile::open(const std::string& hostPath) {
   // A folder can never be replaced by a file, and a FIFO or device must not
   // be: refuse now, not at the commit, so the writer does not take content
   // it can never store.
-  switch (fileKind(hostPath)) {
-    case EFileKind::eDirectory:
-      return std::make_error_code(std::errc::is_a_directory);
-    case EFileKind::eOther:
-      return std::make_error_code(std::errc::invalid_argument);
-    default:
-      break;
-  }
+  if (const auto error = refuseAllButRegularFiles(hostPath)) return error;
   std::string tempPath = folder + "/" + temporaryNamePatternFor(name);
   const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
   if (fd < 0) return lastError();
@@ -360,14 +399,10 @@ std::error_code CReplacementFile::write(std::string_view bytes) {
 }
 
 bool CReplacementFile::seek(std::int64_t offset, int whence) noexcept {
-  return fd_ >= 0 && ::lseek(fd_, static_cast<off_t>(offset), whence) >= 0;
+  return seekIn(fd_, offset, whence);
 }
 
-std::int64_t CReplacementFile::tell() const noexcept {
-  if (fd_ < 0) return -1;
-  const off_t position = ::lseek(fd_, 0, SEEK_CUR);
-  return position < 0 ? -1 : static_cast<std::int64_t>(position);
-}
+std::int64_t CReplacementFile::tell() const noexcept { return offsetIn(fd_); }
 
 std::error_code CReplacementFile::commit() {
   if (fd_ < 0) return std::make_error_code(std::errc::bad_file_descriptor);
@@ -395,6 +430,59 @@ void CReplacementFile::abandon() noexcept {
   ::close(fd_);
   fd_ = -1;
   ::unlink(temporary_.c_str());
+}
+
+CUpdateFile::~CUpdateFile() { close(); }
+
+std::error_code CUpdateFile::open(const std::string& hostPath) {
+  close();
+  if (const auto error = refuseAllButRegularFiles(hostPath)) return error;
+  const int fd =
+      ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+  if (fd < 0) return lastError();
+  struct stat st{};
+  std::error_code error;
+  if (::fstat(fd, &st) != 0) {
+    error = lastError();
+  } else if (!S_ISREG(st.st_mode)) {
+    error = std::make_error_code(std::errc::invalid_argument);
+  }
+  if (error) {
+    ::close(fd);
+    return error;
+  }
+  fd_ = fd;
+  return {};
+}
+
+std::error_code CUpdateFile::write(std::string_view bytes) {
+  if (fd_ < 0) return std::make_error_code(std::errc::bad_file_descriptor);
+  return writeAll(fd_, bytes);
+}
+
+bool CUpdateFile::seek(std::int64_t offset, int whence) noexcept {
+  return seekIn(fd_, offset, whence);
+}
+
+std::int64_t CUpdateFile::tell() const noexcept { return offsetIn(fd_); }
+
+void CUpdateFile::close() noexcept {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+}
+
+std::string keptCopyName(std::string_view path, unsigned number) {
+  std::string name(path);
+  name += ".bad";
+  if (number > 1) name += "." + std::to_string(number);
+  return name;
+}
+
+void setWriteLimit(std::optional<std::uint64_t> bytes) noexcept {
+  gWriteBudget.store(bytes ? static_cast<std::int64_t>(std::min<std::uint64_t>(
+                                 *bytes, static_cast<std::uint64_t>(INT64_MAX)))
+                           : -1);
 }
 
 }  // namespace osl

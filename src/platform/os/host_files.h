@@ -164,6 +164,49 @@ class CReplacementFile {
   std::string temporary_;
 };
 
+// A file changed in place (an append-only log, an archive of records): an
+// existing regular file is opened for reading and writing and the bytes not
+// written keep their values; a missing one is created (mode 0644). Writes
+// go to the file at once, so a failure shows at the write that meets it.
+// One thread uses a file.
+class CUpdateFile {
+ public:
+  CUpdateFile() = default;
+  ~CUpdateFile();
+  CUpdateFile(const CUpdateFile&) = delete;
+  CUpdateFile& operator=(const CUpdateFile&) = delete;
+
+  // Fails for a folder (std::errc::is_a_directory) and for a FIFO, device or
+  // socket (std::errc::invalid_argument), which are never written.
+  std::error_code open(const std::string& hostPath);
+  bool isOpen() const noexcept { return fd_ >= 0; }
+
+  // Writes all bytes at the current offset; on failure some of them may be
+  // in the file.
+  std::error_code write(std::string_view bytes);
+  // Moves the offset (whence as for lseek); false when that fails.
+  bool seek(std::int64_t offset, int whence) noexcept;
+  // The current offset, -1 when it cannot be had.
+  std::int64_t tell() const noexcept;
+  void close() noexcept;
+
+ private:
+  int fd_ = -1;
+};
+
+// Where an unusable file is kept rather than overwritten: "<path>.bad" for
+// the first copy (number 1), "<path>.bad.2", "<path>.bad.3" and so on up to
+// kMaxKeptCopies for later ones, so that no copy kept earlier is replaced.
+inline constexpr unsigned kMaxKeptCopies = 100;
+std::string keptCopyName(std::string_view path, unsigned number);
+
+// A volume that fills up, for tests: from now on the writes of this layer
+// (replacement and update files) may put `bytes` more bytes in all; the
+// write that reaches the limit puts what still fits and fails, like every
+// later one, with std::errc::no_space_on_device. None lifts the limit.
+// Process-wide.
+void setWriteLimit(std::optional<std::uint64_t> bytes) noexcept;
+
 // The name of a temporary file that stands beside the given target while it
 // is being written: a hidden name made from the target's own name, ending in
 // the pattern that mkstemp fills in. It never holds a separator, so the

@@ -133,14 +133,11 @@ CSettingsStore::CState& CSettingsStore::loadedState(std::vector<std::string>& re
 
 namespace {
 
-// How many unusable files are kept beside the settings file at most.
-constexpr unsigned kMaxKeptCopies = 100;
-
 // Moves the file to "<path>.bad", or when that is taken to "<path>.bad.2",
 // "<path>.bad.3" and so on: a copy kept earlier is never overwritten.
 std::error_code moveAside(const std::string& path, std::string& aside) {
   for (unsigned n = 1; n <= kMaxKeptCopies; ++n) {
-    aside = path + ".bad" + (n == 1 ? std::string() : "." + std::to_string(n));
+    aside = keptCopyName(path, n);
     const auto error = renameNoReplace(path, aside);
     if (error != std::errc::file_exists) return error;
   }

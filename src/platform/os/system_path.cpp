@@ -189,6 +189,11 @@ std::string dataRoot() {
   return gDataRoot;
 }
 
+std::string reportedPath(std::string_view systemPath) {
+  const CHostPath host = toHostPath(systemPath);
+  return host.ok() ? host.path : std::string(systemPath);
+}
+
 CHostPath toHostPath(std::string_view systemPath) { return mapPath(systemPath, true); }
 
 CHostPath toHostPathUnconfined(std::string_view systemPath) { return mapPath(systemPath, false); }

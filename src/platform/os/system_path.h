@@ -66,6 +66,10 @@ std::string dataRoot();
 // Maps a path that comes from outside the program, confined to the data root.
 CHostPath toHostPath(std::string_view systemPath);
 
+// The host path of a system path, to name the file in a report; the system
+// path itself when it maps to none.
+std::string reportedPath(std::string_view systemPath);
+
 // Maps a path the program names itself: like toHostPath, but a host absolute
 // path ("/usr/share/...") is taken as it is and ".." may climb above the data
 // root. Other drives than "V:" are still refused: the host has none.

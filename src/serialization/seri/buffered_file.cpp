@@ -189,6 +189,18 @@ std::int32_t CBufferedFileWriter::getPosition() const {
 
 bool CBufferedFileWriter::isGood() const { return file_ != nullptr && file_->isOk(); }
 
+bool CBufferedFileWriter::commit() {
+  flush();
+  inner_.reset();
+  return file_ != nullptr && file_->commit();
+}
+
+std::string CBufferedFileWriter::describeFailure(const std::string& fileName,
+                                                const char* otherwise) const {
+  TCSI::assertThat(file_ != nullptr, kWriterSource);
+  return FSAI::describeWriteFailure(fileName, *file_, otherwise);
+}
+
 void CBufferedFileWriter::discard() {
   inner_.reset();
   pending_.clear();

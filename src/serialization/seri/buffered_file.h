@@ -141,6 +141,13 @@ class CBufferedFileWriter final : public BTI::ITypedWriter, public IStringBuffer
   // Gives up everything written: the file keeps its old content, and the
   // writer is not good any more.
   void discard();
+  // Writes out what is pending and puts the file in its place now; false
+  // when the file does not hold everything written. Nothing is written
+  // afterwards.
+  bool commit();
+  // The report of the file, under the name given, that stopped taking bytes
+  // (FSAI::describeWriteFailure).
+  std::string describeFailure(const std::string& fileName, const char* otherwise) const;
 
  private:
   bool binary_;

@@ -40,12 +40,8 @@ CTextFileOutput::CTextFileOutput(const TWriterPtr& writer, std::int32_t format)
 }
 
 CTextFileOutput::~CTextFileOutput() {
-  bool failed = false;
-  if (inner_ != nullptr) {
-    inner_->flush();
-    failed = inner_->getState() != eStateOk;
-    inner_.reset();
-  }
+  if (completed_) return;
+  const bool failed = !finishInner();
   // An object that could not be written whole must not replace the file.
   if (failed && file_ != nullptr) file_->discard();
   if (format_ == eFormatXmlenv && !writer_.isNull() && writer_->isGood()) {
@@ -53,7 +49,30 @@ CTextFileOutput::~CTextFileOutput() {
   }
 }
 
+bool CTextFileOutput::finishInner() {
+  if (inner_ == nullptr) return true;
+  inner_->flush();
+  const bool whole = inner_->getState() == eStateOk;
+  inner_.reset();
+  return whole;
+}
+
+bool CTextFileOutput::complete(std::string& failure) {
+  TCSI::assertThat(file_ != nullptr && !completed_, kOutputSource);
+  completed_ = true;
+  const bool objectWhole = finishInner();
+  bool whole = objectWhole && file_->isGood();
+  if (whole && format_ == eFormatXmlenv) writeXmlEndTag(kFrame, *writer_);
+  whole = whole && file_->commit();
+  if (whole) return true;
+  failure = file_->describeFailure(fileName_, objectWhole ? "the reason is not known"
+                                                          : "the object has no form in it");
+  file_->discard();
+  return false;
+}
+
 void CTextFileOutput::open(std::int32_t kind, const std::string& fileName) {
+  fileName_ = fileName;
   if (format_ == eFormatByName) format_ = chooseFormatByName(fileName);
   file_ = new CBufferedFileWriter(kind, fileName, format_ == eFormatBinary);
   writer_.reset(file_);

@@ -90,8 +90,17 @@ class CTextFileOutput final : public IOutputStreamer {
   IOutputStreamer& doWriteCollection(ICollectionAttribute& attribute) override;
   IOutputStreamer& doWriteObject(IComplexType& object) override;
 
+  // Completes the file this facade opened now, as the destructor would, and
+  // answers whether it holds everything written; otherwise the file keeps
+  // its old content and `failure` tells which file could not be written and
+  // why, in the host's words when they are known ("No space left on
+  // device"). Nothing is written afterwards.
+  bool complete(std::string& failure);
+
  private:
   void open(std::int32_t kind, const std::string& fileName);
+  // Flushes and lets the inner writer go; whether it wrote everything.
+  bool finishInner();
   void createInner();
   IOutputStreamer& inner() const;
   // The inner writer, checked for an operation that a caller starts.
@@ -111,6 +120,8 @@ class CTextFileOutput final : public IOutputStreamer {
   std::int32_t format_;
   TWriterPtr writer_;
   CBufferedFileWriter* file_ = nullptr;  // the file this facade opened, if any
+  std::string fileName_;
+  bool completed_ = false;
   std::unique_ptr<IOutputStreamer> inner_;
   mutable TReferenceList references_;
   std::int32_t depth_ = 0;

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "core/ossi/os_service_mgr.h"
+#include "platform/os/system_path.h"
 #include "system/tcsi/assertion.h"
 
 namespace FSAI {
@@ -30,6 +31,13 @@ std::string IAbstractFactory::getId() { return "No Id"; }
 
 void IAbstractFactory::toForwardSlashes(std::string& path) {
   std::replace(path.begin(), path.end(), '\\', '/');
+}
+
+std::string describeWriteFailure(const std::string& path, const IWriter& writer,
+                                 const char* otherwise) {
+  const std::error_code error = writer.getError();
+  return osl::reportedPath(path) + " cannot be written: " +
+         (error ? error.message() : std::string(otherwise));
 }
 
 IAbstractFactory* getFileAccessFactory() noexcept { return gFactory.load(); }

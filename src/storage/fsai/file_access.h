@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 #include "core/mmu/rc_ptr.h"
 
@@ -62,6 +63,10 @@ class IWriter {
   // whether the file holds everything written; nothing is written after it.
   // Default: whether every write succeeded.
   virtual bool commit() { return isOk(); }
+  // Why the writer turned not ok, in the host's own words ("No space left
+  // on device"), for the caller's report; none while it is ok or when the
+  // reason is not known (the default).
+  virtual std::error_code getError() const { return {}; }
 };
 
 // One name an enumerator found.
@@ -150,6 +155,13 @@ class IAbstractFactory {
   // Replaces every backslash of the path by "/", in place.
   static void toForwardSlashes(std::string& path);
 };
+
+// The report of a file that could not be written: its host path (the path
+// itself when it has none) and why, in the host's words when the writer
+// knows them ("<path> cannot be written: No space left on device"), or else
+// as the caller tells.
+std::string describeWriteFailure(const std::string& path, const IWriter& writer,
+                                 const char* otherwise = "the reason is not known");
 
 // The installed factory, or none.
 IAbstractFactory* getFileAccessFactory() noexcept;

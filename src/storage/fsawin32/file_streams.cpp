@@ -106,61 +106,70 @@ bool CFileReader::seek(std::int32_t offset, std::int32_t origin) {
 // ---- writer ----
 
 CFileWriter::CFileWriter(const std::string& path, bool truncate) : truncate_(truncate) {
-  if (truncate_) {
-    if (namesAFolder(path)) return;
-    const osl::CHostPath host = osl::toHostPath(path);
-    if (!host.ok()) return;
-    const std::error_code error = replacement_.open(host.path);
-    reportNotAFile(host.path, error);
-    opened_ = !error;
-  } else {
-    file_ = openHostFile(path, true);
-    opened_ = file_ != nullptr;
+  if (namesAFolder(path)) {
+    error_ = std::make_error_code(std::errc::is_a_directory);
+    return;
   }
+  const osl::CHostPath host = osl::toHostPath(path);
+  if (!host.ok()) {
+    error_ = std::make_error_code(std::errc::permission_denied);
+    return;
+  }
+  error_ = truncate_ ? replacement_.open(host.path) : file_.open(host.path);
+  reportNotAFile(host.path, error_);
+  opened_ = !error_;
   ok_ = opened_;
 }
 
 CFileWriter::~CFileWriter() {
-  if (truncate_) {
-    if (ok_) (void)replacement_.commit();
-  } else if (file_ != nullptr) {
-    std::fclose(file_);
-  }
+  if (truncate_ && ok_) (void)replacement_.commit();
+}
+
+void CFileWriter::fail(std::error_code error) noexcept {
+  ok_ = false;
+  if (!error_) error_ = error;
 }
 
 std::int32_t CFileWriter::tell() {
   if (!opened_) return -1;
-  const std::int32_t position =
-      positionOf(truncate_ ? replacement_.tell() : (file_ != nullptr ? std::ftell(file_) : -1));
-  if (position < 0) ok_ = false;
+  const std::int32_t position = positionOf(truncate_ ? replacement_.tell() : file_.tell());
+  if (position < 0) fail(std::make_error_code(std::errc::value_too_large));
   return position;
 }
 
 bool CFileWriter::seek(std::int32_t offset, std::int32_t origin) {
   if (!opened_) return false;
-  if (truncate_) {
-    ok_ = ok_ && replacement_.seek(offset, whenceOf(origin));
+  const bool moved = truncate_ ? ok_ && replacement_.seek(offset, whenceOf(origin))
+                               : file_.seek(offset, whenceOf(origin));
+  if (moved) {
+    // An update in place may go on after a failure: the next write tells.
+    if (!truncate_) {
+      ok_ = true;
+      error_.clear();
+    }
   } else {
-    ok_ = file_ != nullptr && std::fseek(file_, offset, whenceOf(origin)) == 0;
+    fail(std::make_error_code(std::errc::invalid_seek));
   }
   return ok_;
 }
 
 std::int32_t CFileWriter::write(const void* data, std::int32_t count) {
   if (!ok_ || count <= 0) return 0;
+  const std::string_view bytes(static_cast<const char*>(data), static_cast<std::size_t>(count));
   if (truncate_) {
-    if (replacement_.write(std::string_view(static_cast<const char*>(data),
-                                            static_cast<std::size_t>(count)))) {
-      ok_ = false;
+    if (const auto error = replacement_.write(bytes)) {
+      fail(error);
       return 0;
     }
     return count;
   }
-  const std::size_t put = std::fwrite(data, 1, static_cast<std::size_t>(count), file_);
-  // Flushed at once, so that a failure shows here and the bytes are in the
-  // file before the next step of the caller.
-  if (put < static_cast<std::size_t>(count) || std::fflush(file_) != 0) ok_ = false;
-  return static_cast<std::int32_t>(put);
+  const std::int64_t before = file_.tell();
+  if (const auto error = file_.write(bytes)) {
+    fail(error);
+    const std::int64_t after = file_.tell();
+    return before >= 0 && after >= before ? static_cast<std::int32_t>(after - before) : 0;
+  }
+  return count;
 }
 
 void CFileWriter::discard() {
@@ -171,8 +180,12 @@ void CFileWriter::discard() {
 bool CFileWriter::commit() {
   if (!ok_) return false;
   ok_ = false;
-  if (truncate_) return !replacement_.commit();
-  return std::fflush(file_) == 0;
+  if (!truncate_) return true;
+  if (const auto error = replacement_.commit()) {
+    error_ = error;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace FSAWin32

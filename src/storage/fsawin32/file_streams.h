@@ -58,13 +58,19 @@ class CFileWriter final : public FSAI::IWriter {
   std::int32_t write(const void* data, std::int32_t count) override;
   void discard() override;
   bool commit() override;
+  std::error_code getError() const override { return error_; }
 
  private:
+  // Turns the writer not ok for the reason given, which the first failure
+  // keeps.
+  void fail(std::error_code error) noexcept;
+
   bool truncate_;
   bool opened_ = false;
   bool ok_ = false;
+  std::error_code error_;
   // Updating.
-  std::FILE* file_ = nullptr;
+  osl::CUpdateFile file_;
   // Truncating.
   osl::CReplacementFile replacement_;
 };

@@ -424,9 +424,11 @@ bool CZIPClassClass::storeObject(SERI::IComplexType* object) {
   SERI::CTextFileOutput output(
       std::string(object->getClassName()) + std::to_string(object->getObjectId()) + fileExt_,
       kCompactXml);
-  if (!output.isGood()) return false;
-  output.doWriteObject(*object);
-  return output.getState() == SERI::eStateOk && output.isGood();
+  if (output.isGood()) output.doWriteObject(*object);
+  std::string failure;
+  if (output.complete(failure)) return true;
+  traceLine(TCSI::eTraceError, "CZIPClassClass::storeObject: " + failure);
+  return false;
 }
 
 }  // namespace PLA

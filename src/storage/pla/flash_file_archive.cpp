@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/os/host_files.h"
+#include "platform/os/system_path.h"
 #include "storage/pla/internal/little_endian.h"
 #include "storage/pla/pla_trace.h"
 #include "system/tcsi/assertion.h"
@@ -30,6 +32,50 @@ void putHeader(std::uint8_t* bytes, const CObjectClass& header) noexcept {
   internal::store16(bytes, header.classId);
   internal::store16(bytes + 2, header.objectId);
   internal::store32(bytes + 4, header.length);
+}
+
+// How many records after a place must look whole for the walk to go on
+// there after a damaged header (fewer when the file ends before).
+constexpr int kResyncDepth = 4;
+
+// Whether the header's length can be a record's.
+bool hasRecordLength(const CObjectClass& header) noexcept {
+  return header.length >= static_cast<std::uint32_t>(CObjectClass::kSize) &&
+         header.length < CFlashFileArchive::kMaxRecordLength;
+}
+
+// Whether a header can open a record that the file holds whole; a record
+// cut short at the end of the file does not.
+bool isWholeRecord(const CObjectClass& header, std::uint32_t room) noexcept {
+  return hasRecordLength(header) && header.length <= room;
+}
+
+// Whether records that look whole follow each other from the offset of the
+// bytes for a while, up to the end or into a record cut short there. Ids
+// that are neither both set nor both 0 are never written, so they tell
+// payload bytes from a header.
+bool recordsFollowFrom(const std::string& bytes, std::size_t offset) {
+  for (int depth = 0; depth < kResyncDepth; ++depth) {
+    if (offset == bytes.size()) return depth > 0;
+    const std::size_t room = bytes.size() - offset;
+    if (room < static_cast<std::size_t>(CObjectClass::kSize)) return depth > 0;
+    const auto* at = reinterpret_cast<const std::uint8_t*>(bytes.data()) + offset;
+    const CObjectClass header = headerAt(at);
+    if ((header.classId == 0) != (header.objectId == 0)) return false;
+    if (!isWholeRecord(header, static_cast<std::uint32_t>(room))) {
+      // The last store cut short after records that look whole is no doubt.
+      return depth > 0 && hasRecordLength(header);
+    }
+    offset += header.length;
+  }
+  return true;
+}
+
+// The host's reason of a writer's failure, or the text given when it has
+// none.
+std::string reasonOf(const FSAI::IWriter& writer, const char* otherwise) {
+  const std::error_code error = writer.getError();
+  return error ? error.message() : otherwise;
 }
 
 }  // namespace
@@ -89,6 +135,7 @@ void CFlashFileArchive::loadIndex() {
   usedBytes_ = 0;
   garbageBytes_ = 0;
   needsRewrite_ = false;
+  lostBytes_ = 0;
   const TReader reader = openReader(archiveName_);
   if (reader != nullptr && reader->isOk() && reader->seek(0, FSAI::eSeekEnd)) {
     const std::int32_t size = reader->tell();
@@ -116,7 +163,7 @@ void CFlashFileArchive::walkRecords(FSAI::IReader& reader, std::uint32_t fileSiz
       needsRewrite_ = true;
       return;
     }
-    if (start + CObjectClass::kSize > blockStart + blockFill) {
+    if (start < blockStart || start + CObjectClass::kSize > blockStart + blockFill) {
       blockStart = start;
       const auto want = static_cast<std::int32_t>(std::min<std::uint32_t>(kBlockSize, fileSize - start));
       if (!reader.seek(static_cast<std::int32_t>(start), FSAI::eSeekStart) ||
@@ -128,20 +175,16 @@ void CFlashFileArchive::walkRecords(FSAI::IReader& reader, std::uint32_t fileSiz
       blockFill = static_cast<std::uint32_t>(want);
     }
     const CObjectClass header = headerAt(block.data() + (start - blockStart));
-    if (header.length < static_cast<std::uint32_t>(CObjectClass::kSize)) {
+    if (header.length == 0) {
       // No record: only the header is stepped over.
       start += CObjectClass::kSize;
       continue;
     }
-    if (header.length >= kMaxRecordLength || header.length > fileSize - start) {
-      // Damaged, or a record whose bytes did not all reach the file: what
-      // follows cannot be told from it, and is garbage.
-      if (header.length >= kMaxRecordLength) {
-        traceLine(TCSI::eTraceError, "CFlashFileArchive: damaged record in " + archiveName_);
-      }
-      garbageBytes_ += fileSize - start;
-      needsRewrite_ = true;
-      return;
+    if (!isWholeRecord(header, fileSize - start)) {
+      const std::uint32_t next = passOver(reader, start, fileSize, header);
+      if (next >= fileSize) return;
+      start = next;
+      continue;
     }
     if (header.isLive()) {
       const auto [found, added] = index_.try_emplace(keyOf(header.classId, header.objectId),
@@ -158,6 +201,38 @@ void CFlashFileArchive::walkRecords(FSAI::IReader& reader, std::uint32_t fileSiz
     }
     start += header.length;
   }
+}
+
+std::uint32_t CFlashFileArchive::passOver(FSAI::IReader& reader, std::uint32_t start,
+                                          std::uint32_t fileSize, const CObjectClass& header) {
+  // The rest of the file is searched for the next place where records
+  // follow each other again, in steps of 8 bytes: every record the archive
+  // writes is a multiple of 8 bytes long.
+  std::string rest(fileSize - start, '\0');
+  const auto size = static_cast<std::int32_t>(rest.size());
+  std::uint32_t next = fileSize;
+  if (reader.seek(static_cast<std::int32_t>(start), FSAI::eSeekStart) &&
+      reader.read(rest.data(), size) == size) {
+    for (std::size_t offset = CObjectClass::kSize; offset < rest.size();
+         offset += CObjectClass::kSize) {
+      if (recordsFollowFrom(rest, offset)) {
+        next = start + static_cast<std::uint32_t>(offset);
+        break;
+      }
+    }
+  }
+  garbageBytes_ += next - start;
+  needsRewrite_ = true;
+  // The last store stopped before its record was whole lost nothing stored.
+  if (next == fileSize && hasRecordLength(header)) return next;
+  lostBytes_ += next - start;
+  traceLine(TCSI::eTraceError,
+            "CFlashFileArchive: damaged record in " + archiveName_ + " at offset " +
+                std::to_string(start) + ": " + std::to_string(next - start) +
+                " bytes cannot be read" +
+                (next < fileSize ? "; the records go on at offset " + std::to_string(next)
+                                 : "; no record follows"));
+  return next;
 }
 
 std::uint32_t CFlashFileArchive::getUsedBytes() {
@@ -228,25 +303,49 @@ bool CFlashFileArchive::appendRecord(std::uint16_t classId, std::uint16_t object
                                      const std::string& data, SRecord& appended) {
   const std::uint32_t length = recordLength(static_cast<std::uint32_t>(data.size()));
   {
-    const TWriter writer = openWriter(archiveName_, false);
-    if (!writer->isOk() || !writer->seek(0, FSAI::eSeekEnd)) return false;
+    // The first record makes the file whole or not at all: an archive that
+    // could not be written leaves no empty file behind.
+    const TWriter writer = openWriter(archiveName_, !exists(archiveName_));
+    if (!writer->isOk() || !writer->seek(0, FSAI::eSeekEnd)) {
+      traceStoreFailed(classId, objectId, reasonOf(*writer, "it cannot be opened"));
+      return false;
+    }
     const std::int32_t offset = writer->tell();
-    if (offset < 0) return false;
+    if (offset < 0) {
+      traceStoreFailed(classId, objectId, reasonOf(*writer, "its size cannot be had"));
+      return false;
+    }
     appended = {static_cast<std::uint32_t>(offset), length};
-    if (!writeHeader(*writer, appended.offset, {classId, objectId, length})) return false;
+    if (!writeHeader(*writer, appended.offset, {classId, objectId, length})) {
+      traceStoreFailed(classId, objectId, reasonOf(*writer, "the header cannot be written"));
+      return false;
+    }
     reach(eAppendHeaderWritten);
     const std::string padding(length - CObjectClass::kSize - data.size(), '\0');
     const auto size = static_cast<std::int32_t>(data.size());
     const auto padded = static_cast<std::int32_t>(padding.size());
     if ((size > 0 && writer->write(data.data(), size) != size) ||
         writer->write(padding.data(), padded) != padded || !writer->commit()) {
+      traceStoreFailed(classId, objectId, reasonOf(*writer, "the record cannot be written"));
+      writer->discard();
       return false;
     }
   }
   // Only a record that reads back whole counts as stored.
   std::string record;
-  return readRecord(appended, classId, objectId, record) &&
-         record.compare(CObjectClass::kSize, data.size(), data) == 0;
+  if (readRecord(appended, classId, objectId, record) &&
+      record.compare(CObjectClass::kSize, data.size(), data) == 0) {
+    return true;
+  }
+  traceStoreFailed(classId, objectId, "the record does not read back as written");
+  return false;
+}
+
+void CFlashFileArchive::traceStoreFailed(std::uint16_t classId, std::uint16_t objectId,
+                                         const std::string& reason) {
+  traceLine(TCSI::eTraceError, "CFlashFileArchive: cannot store clsId:" + std::to_string(classId) +
+                                   " objId:" + std::to_string(objectId) + " in " +
+                                   osl::reportedPath(archiveName_) + ": " + reason);
 }
 
 // ---- operations ----
@@ -271,8 +370,13 @@ bool CFlashFileArchive::writeObject(std::uint16_t classId, std::uint16_t objectI
     return false;
   }
   if (needsRewrite_ && !(hasRoomForCopy() && rewrite(0))) {
+    // What it holds stays readable; nothing is appended behind bytes that
+    // are no record.
     traceLine(TCSI::eTraceError,
-              "CFlashFileArchive::writeObject: " + archiveName_ + " cannot be repaired");
+              "CFlashFileArchive::writeObject: " + osl::reportedPath(archiveName_) +
+                  " holds bytes that are no record and cannot be written anew; clsId:" +
+                  std::to_string(classId) + " objId:" + std::to_string(objectId) +
+                  " is not stored");
     return false;
   }
   SRecord appended{};
@@ -413,7 +517,51 @@ bool CFlashFileArchive::copyLiveRecords(FSAI::IReader& reader, FSAI::IWriter& wr
   return true;
 }
 
+bool CFlashFileArchive::keepDamagedCopy() {
+  std::string aside;
+  for (unsigned n = 1; n <= osl::kMaxKeptCopies && aside.empty(); ++n) {
+    const std::string name = osl::keptCopyName(archiveName_, n);
+    if (!files().exists(name)) aside = name;
+  }
+  if (aside.empty()) {
+    traceLine(TCSI::eTraceError,
+              "CFlashFileArchive: " + osl::reportedPath(archiveName_) +
+                  " is damaged and is not written anew: " +
+                  osl::reportedPath(osl::keptCopyName(archiveName_, 1)) + " up to " +
+                  std::to_string(osl::kMaxKeptCopies) + " kept copies are all taken");
+    return false;
+  }
+  std::string failure;
+  {
+    const TReader reader = openReader(archiveName_);
+    const TWriter writer = openWriter(aside, true);
+    std::vector<char> piece(kBlockSize);
+    while (failure.empty() && reader->isOk()) {
+      const std::int32_t got = reader->read(piece.data(), kBlockSize);
+      if (got > 0 && writer->write(piece.data(), got) != got) {
+        failure = reasonOf(*writer, "it cannot be written");
+      }
+      if (got < kBlockSize) break;
+    }
+    if (failure.empty() && !writer->commit()) failure = reasonOf(*writer, "it cannot be written");
+    if (!failure.empty()) writer->discard();
+  }
+  if (!failure.empty()) {
+    traceLine(TCSI::eTraceError, "CFlashFileArchive: " + osl::reportedPath(archiveName_) +
+                                     " is damaged and is not written anew: its copy " +
+                                     osl::reportedPath(aside) + " cannot be made: " + failure);
+    return false;
+  }
+  traceLine(TCSI::eTraceError, "CFlashFileArchive: " + osl::reportedPath(archiveName_) +
+                                   " is written anew without the " + std::to_string(lostBytes_) +
+                                   " bytes that cannot be read; the damaged file is kept as " +
+                                   osl::reportedPath(aside));
+  return true;
+}
+
 bool CFlashFileArchive::rewrite(std::uint16_t droppedClassId) {
+  // What cannot be read now may still be had by hand from the copy.
+  if (lostBytes_ > 0 && !keepDamagedCopy()) return false;
   traceLine(TCSI::eTraceInfo, "collecting garbage space from archive" + archiveName_);
   const std::string aside = "yy" + archiveName_;
   const std::string copy = "xx" + archiveName_;
@@ -421,13 +569,17 @@ bool CFlashFileArchive::rewrite(std::uint16_t droppedClassId) {
   std::uint32_t used = 0;
   bool copied = false;
   bool readerGood = false;
+  std::string failure;
   {
     const TReader reader = openReader(archiveName_);
     const TWriter writer = openWriter(copy, true);
     readerGood = reader->isOk();
     copied = readerGood && writer->isOk() &&
              copyLiveRecords(*reader, *writer, droppedClassId, index, used) && writer->commit();
-    if (!copied) writer->discard();
+    if (!copied) {
+      failure = reasonOf(*writer, "the archive cannot be read");
+      writer->discard();
+    }
   }
   bool moved = false;
   if (copied) {
@@ -441,6 +593,11 @@ bool CFlashFileArchive::rewrite(std::uint16_t droppedClassId) {
   if (!moved) {
     (void)files().deleteFile(copy);
     if (readerGood) traceLine(TCSI::eTraceError, "garbage collection failed for file: " + archiveName_);
+    if (!failure.empty()) {
+      traceLine(TCSI::eTraceError, "CFlashFileArchive: " + osl::reportedPath(copy) +
+                                       " cannot be written: " + failure + "; " +
+                                       osl::reportedPath(archiveName_) + " stays as it is");
+    }
     return false;
   }
   // Should the old file stay, the next load removes it.
@@ -450,6 +607,7 @@ bool CFlashFileArchive::rewrite(std::uint16_t droppedClassId) {
   usedBytes_ = used;
   garbageBytes_ = 0;
   needsRewrite_ = false;
+  lostBytes_ = 0;
   return true;
 }
 

@@ -8,8 +8,9 @@
 //          8  the object's bytes, then zero bytes up to the length
 //
 // (little-endian). A record's length is the object's size plus 8, rounded up
-// to 16; it is below 1 MiB. The file has no header of its own; a compacted
-// archive without objects is the single header {0, 0, 8}.
+// to 16; it is below 1 MiB (so an object is at most 1 MiB - 24 bytes: a
+// larger length reads as a damaged header). The file has no header of its
+// own; a compacted archive without objects is the single header {0, 0, 8}.
 //
 // An index (object id, then class id, to the record's offset) holds the live
 // records; it is loaded from the file by the first operation. Storing an
@@ -18,6 +19,17 @@
 // killed) leaves the previous object readable: a record cut short at the end
 // of the file is passed over when the index is loaded and turned into
 // garbage, and of two live records with the same ids the later one counts.
+// A header that opens no whole record (a length below 8 but not 0, of
+// 1 MiB or more, or beyond the file) hides nothing behind it: the walk goes
+// on at the next place, in steps of 8 bytes, where records that look whole
+// follow each other, and traces the bytes it passed over. Before a rewrite
+// drops those bytes, the damaged file is copied beside it under the first
+// free kept-copy name ("<name>.bad", "<name>.bad.2", ...); without the copy
+// there is no rewrite. Only a record cut short at the end of the file (the
+// last store stopped in the middle), which held nothing stored yet, is
+// dropped without a copy. The first store into a missing archive makes the
+// file whole or not at all; every store that fails traces the file and the
+// host's reason.
 // Deleting marks a record deleted. Appends and deletions end with a
 // compaction once 5000 garbage bytes have gathered and they are at least a
 // quarter of the live bytes: the live records are copied into "xx" + the
@@ -127,6 +139,15 @@ class CFlashFileArchive final : public FSAI::IArchiveAccess {
   void loadIndex();
   // Walks the records of the file into the index.
   void walkRecords(FSAI::IReader& reader, std::uint32_t fileSize);
+  // Passes over the bytes from a header that opens no whole record to the
+  // next place where records follow each other again, or to the end;
+  // answers that place. A record cut short at the end of the file (a store
+  // stopped in the middle) loses nothing; anything else is traced as lost.
+  std::uint32_t passOver(FSAI::IReader& reader, std::uint32_t start, std::uint32_t fileSize,
+                         const CObjectClass& header);
+  // Copies the damaged file to the first free kept-copy name beside it;
+  // false (traced) when that cannot be done.
+  bool keepDamagedCopy();
   // Puts back an archive that a compaction left aside; removes what one
   // left over beside a complete archive.
   void recoverCompaction();
@@ -152,6 +173,7 @@ class CFlashFileArchive final : public FSAI::IArchiveAccess {
   TReader openReader(const std::string& path);
   TWriter openWriter(const std::string& path, bool truncate);
   void traceFindFailed(std::uint16_t classId, std::uint16_t objectId);
+  void traceStoreFailed(std::uint16_t classId, std::uint16_t objectId, const std::string& reason);
   static void reach(EStep step);
 
   TIndex index_;
@@ -165,6 +187,9 @@ class CFlashFileArchive final : public FSAI::IArchiveAccess {
   // The file ends in a record cut short, or holds a damaged header: nothing
   // may be appended until the archive was written anew.
   bool needsRewrite_ = false;
+  // Bytes passed over at damaged headers: the file is kept aside before a
+  // rewrite drops them.
+  std::uint32_t lostBytes_ = 0;
 };
 
 }  // namespace PLA

@@ -447,13 +447,14 @@ void CStorageHandler::doAssignNewObjectId(const std::string& className, std::uin
 void CStorageHandler::doStoreSerializable(SERI::IComplexType* object, const std::string& fileName,
                                           IReceiveDataCB* callback) {
   TCSI::assertThat(object != nullptr && callback != nullptr, kSource);
+  std::string failure;
   bool stored = false;
   {
     SERI::CTextFileOutput output(fileName, kByteStream);
     if (output.isGood()) output.doWriteObject(*object);
-    stored = output.isGood() && output.getState() == SERI::eStateOk;
+    stored = output.complete(failure);
   }
-  if (!stored) trace("doStoreSerializable: store to " + fileName + " failed");
+  if (!stored) trace("doStoreSerializable: store to " + fileName + " failed: " + failure);
   callback->onRequestDone(stored ? eRequestDone : eRequestFailed);
 }
 

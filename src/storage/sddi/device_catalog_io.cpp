@@ -2,6 +2,7 @@
 
 #include "core/ossi/os_service_mgr.h"
 #include "serialization/seri/text_file.h"
+#include "storage/sddi/sddi_trace.h"
 
 namespace SDDI {
 
@@ -30,14 +31,17 @@ bool CDeviceCatalogWriter::writeObjectFile(const std::string& fileName, std::int
                                            SERI::ISerializable& object) {
   if (fileName.empty()) return false;
   SERI::CTextFileOutput output(fileName, format);
-  if (!output.isGood()) return false;
-  if (auto* complex = dynamic_cast<SERI::IComplexType*>(&object)) {
-    output.doWriteObject(*complex);
-  } else {
-    object.write(output);
+  if (output.isGood()) {
+    if (auto* complex = dynamic_cast<SERI::IComplexType*>(&object)) {
+      output.doWriteObject(*complex);
+    } else {
+      object.write(output);
+    }
   }
-  output.flush();
-  return output.isGood();
+  std::string failure;
+  if (output.complete(failure)) return true;
+  traceLine(TCSI::eTraceError, "CDeviceCatalogWriter: " + failure);
+  return false;
 }
 
 void CDeviceCatalogWriter::describe(SERI::ISerContext&) {}

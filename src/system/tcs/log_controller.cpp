@@ -18,11 +18,6 @@ namespace TCS {
 namespace {
 constexpr const char* kSource = "tcs/defaultconfig/clogcontroller";
 constexpr std::int32_t kExportPiece = 512;
-
-std::string hostPathOf(const char* name) {
-  const osl::CHostPath host = osl::toHostPath(name);
-  return host.ok() ? host.path : std::string(name);
-}
 }  // namespace
 
 std::string lostLinesText(std::int32_t count) {
@@ -127,11 +122,12 @@ CLogController::CLogController(CTraceLevelControl* levelControl, oxf::OMThread* 
 }
 
 CLogController::~CLogController() {
-  for (std::string& record : inbox_.take().items) pending_ += record;
-  if (!pending_.empty() && writer_) {
-    writer_->write(pending_.data(), static_cast<std::int32_t>(pending_.size()));
-    pending_.clear();
+  for (std::string& record : inbox_.take().items) {
+    pending_ += record;
+    ++pendingRecords_;
   }
+  // Nobody is left to read a report now.
+  if (!pending_.empty() && writer_) (void)writeOut(false);
   close();
 }
 
@@ -151,7 +147,7 @@ bool CLogController::reopen() {
   writer_.reset(factory_->createWriter(0, kLogFileName, false));
   if (writer_ == nullptr || !writer_->isOk()) {
     writer_.reset();
-    reportOnce(openReported_, "the log file " + hostPathOf(kLogFileName) +
+    reportOnce(openReported_, "the log file " + osl::reportedPath(kLogFileName) +
                                   " cannot be written; the trace goes on without it");
     return false;
   }
@@ -168,8 +164,8 @@ void CLogController::rotateIfFull() {
     (void)factory_->deleteFile(kLogBackupName);
     if (!factory_->renameFile(kLogFileName, kLogBackupName)) {
       // Kept in place the log would grow without end: it starts afresh.
-      reportOnce(rotationReported_, "the log file " + hostPathOf(kLogFileName) +
-                                        " cannot be moved to " + hostPathOf(kLogBackupName) +
+      reportOnce(rotationReported_, "the log file " + osl::reportedPath(kLogFileName) +
+                                        " cannot be moved to " + osl::reportedPath(kLogBackupName) +
                                         "; it starts afresh instead");
       (void)factory_->deleteFile(kLogFileName);
     }
@@ -179,6 +175,7 @@ void CLogController::rotateIfFull() {
 
 void CLogController::writeOwnRecord(std::string& target, std::uint32_t threadId,
                                     std::int32_t level, std::int32_t kind, const char* text) {
+  if (&target == &pending_) ++pendingRecords_;
   TCS::writeOwnRecord(target, threadId, level, kind, text, clock_);
 }
 
@@ -194,19 +191,50 @@ void CLogController::startLogging() {
 
 void CLogController::logAssertion(std::uint32_t threadId, const char* sourcePath,
                                   std::int32_t line) {
+  ++pendingRecords_;
   writeAssertionRecord(pending_, threadId, sourcePath, line, clock_);
   flush();
 }
 
+void CLogController::dropPending() {
+  lostRecords_ += pendingRecords_;
+  pending_.clear();
+  pendingRecords_ = 0;
+}
+
+bool CLogController::writeOut(bool report) {
+  std::string bytes;
+  if (lostRecords_ > 0) {
+    // What a failed write left of its records may end the file: the sync
+    // record lets a reader find the records again.
+    writeOwnRecord(bytes, osl::currentOsThreadId(), TCSI::eTraceInfo, TCSI::eKindProcessing,
+                   kSyncMarker);
+    bytes += lostLinesRecord(lostRecords_);
+  }
+  bytes += pending_;
+  const auto size = static_cast<std::int32_t>(bytes.size());
+  if (writer_->write(bytes.data(), size) == size) {
+    lostRecords_ = 0;
+    writeFailureReported_ = false;
+    pending_.clear();
+    pendingRecords_ = 0;
+    return true;
+  }
+  dropPending();
+  if (report) {
+    reportOnce(writeFailureReported_,
+               "the log file " + FSAI::describeWriteFailure(kLogFileName, *writer_) +
+                   "; the trace goes on without it and the log counts the lines it loses");
+  }
+  return false;
+}
+
 void CLogController::writePending() {
   if (!writer_ && !reopen()) {
-    pending_.clear();  // nowhere to go; the lines went to their other places
+    dropPending();  // nowhere to go; the lines went to their other places
     return;
   }
-  if (!pending_.empty()) {
-    writer_->write(pending_.data(), static_cast<std::int32_t>(pending_.size()));
-    pending_.clear();
-  }
+  if (!pending_.empty()) (void)writeOut(true);
   rotateIfFull();
 }
 
@@ -217,6 +245,7 @@ void CLogController::flush() {
 
 void CLogController::append(const std::string& bytes) {
   pending_ += bytes;
+  ++pendingRecords_;
   if (static_cast<std::int32_t>(pending_.size()) >= kLogFlushSize) writePending();
 }
 

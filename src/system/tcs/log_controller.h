@@ -15,10 +15,13 @@
 // resync after a record cut short by an abrupt stop), and once records flow
 // a tick record marks every five minutes.
 //
-// A log file that cannot be written (a folder in its place, say) or cannot
-// be moved aside is reported once, with its path, on standard error and as a
-// trace line; the trace goes on without the file, or with the file started
-// afresh, and tries the file again at every write.
+// A log file that cannot be written (a folder in its place, a full disk) or
+// cannot be moved aside is reported once, with its path and the host's
+// reason, on standard error and as a trace line; the trace goes on without
+// the file, or with the file started afresh, and tries the file again at
+// every write. The records that did not reach the file are counted, and the
+// first write that succeeds again starts with a sync record and one record
+// saying how many lines were lost.
 //
 // Threads: the statechart runs on the trace controller's thread, which also
 // calls its operations directly; other threads only hand records over.
@@ -142,6 +145,12 @@ class CLogController final : public oxf::OMReactive {
   void close();
   // Writes the pending buffer to the file, then rotates when it is full.
   void writePending();
+  // Counts the pending records as lost and forgets them.
+  void dropPending();
+  // Writes the pending records to the open file, after the notice of the
+  // lines lost before them; a failure counts them as lost and, with
+  // `report`, is reported once.
+  bool writeOut(bool report);
   // Reports a problem with the log files once per kind, naming the path.
   void reportOnce(bool& reported, const std::string& text);
   std::string lostLinesRecord(std::int32_t count);
@@ -159,6 +168,12 @@ class CLogController final : public oxf::OMReactive {
   oxf::OMInbox<std::string, evTCSLogData> inbox_{*this, kLogInboxLimit};
   bool openReported_ = false;
   bool rotationReported_ = false;
+  // Reported until a write succeeds again.
+  bool writeFailureReported_ = false;
+  // Records in the pending buffer.
+  std::int32_t pendingRecords_ = 0;
+  // Records that did not reach the file since it was last written.
+  std::int32_t lostRecords_ = 0;
 
   friend class CLogController_Logging;
 };

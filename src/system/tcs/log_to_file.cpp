@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "storage/fsai/file_access.h"
 #include "system/tcs/tcs_events.h"
@@ -157,17 +158,25 @@ void CLogToFileController::writeOneLog(FSAI::IAbstractFactory& factory, const st
     }
     return;
   }
-  for (auto it = lines_.begin(); it != lines_.end();) {
-    if (it->first != name) {
-      ++it;
-      continue;
-    }
+  std::vector<decltype(lines_)::iterator> written;
+  for (auto it = lines_.begin(); it != lines_.end(); ++it) {
+    if (it->first != name) continue;
     const char* text = it->second.get();
     writer->write(text, static_cast<std::int32_t>(std::strlen(text)));
     writer->write("\r\n", 2);
-    it = lines_.erase(it);
-    --count_;
+    written.push_back(it);
   }
+  if (!writer->commit()) {
+    // The file keeps what it held; the lines stay kept for the next request.
+    if (TCSI::isTraceEnabled(getTraceSource(), TCSI::eTraceError)) {
+      TCSI::openTraceLine(getTraceSource(), TCSI::eTraceError, TCSI::eKindDefault)
+          ->writeCString("Failed to write LogFile: ")
+          .writeString(FSAI::describeWriteFailure(path, *writer));
+    }
+    return;
+  }
+  for (const auto& it : written) lines_.erase(it);
+  count_ -= static_cast<std::int32_t>(written.size());
 }
 
 }  // namespace TCS

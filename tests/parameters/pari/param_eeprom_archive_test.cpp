@@ -18,6 +18,7 @@
 
 #include "parameters/pari/param_ids.h"
 #include "support/eeprom_image.h"
+#include "support/full_volume.h"
 #include "support/test_io_points.h"
 #include "support/trace_capture.h"
 
@@ -267,6 +268,24 @@ TEST_F(EepromArchive, AFailedEepromWriteKeepsTheChangeAndStillWritesTheBackupFil
   EXPECT_EQ(trace.count("PARI/Error/Default> CParameterEEPromArchive::synchronizeEEProm failed!"),
             1u);
   EXPECT_GT(eeprom_.root().read(CParameterEEPromArchive::kBackupFileName).size(), 3000u);
+}
+
+TEST_F(EepromArchive, ABackupFileThatCannotBeWrittenIsReportedWithItsReasonAndStaysWhole) {
+  CParameterEEPromArchive archive;
+  archive.setValue(kDealerData, textValue("dealer"));
+  archive.synchronizeEEProm();
+  const std::string before = eeprom_.root().read(CParameterEEPromArchive::kBackupFileName);
+  archive.setValue(kDealerData, textValue("other"));
+  vyxtest::CTraceCapture trace;
+  {
+    vyxtest::CFullVolume full;
+    archive.synchronizeEEProm();
+  }
+  EXPECT_EQ(trace.count("CParameterEEPromArchive: the backup " +
+                        eeprom_.root().file(CParameterEEPromArchive::kBackupFileName) +
+                        " cannot be written: No space left on device"),
+            1u);
+  EXPECT_EQ(eeprom_.root().read(CParameterEEPromArchive::kBackupFileName), before);
 }
 
 TEST(EepromArchiveWithoutDevice, TakesTheBackupFileAndWritesNothing) {

@@ -13,6 +13,7 @@
 
 #include "platform/os/fifo.h"
 #include "platform/os/temp_dir.h"
+#include "support/full_volume.h"
 
 namespace {
 
@@ -164,6 +165,42 @@ TEST_F(HostFilesTest, AbandonedReplacementLeavesTheTargetAndNoTemporaryFile) {
   EXPECT_TRUE(nowhere.commit());
 }
 
+TEST_F(HostFilesTest, AFullVolumeFailsAReplacementAndLeavesTheTargetWhole) {
+  const std::string file = dir_ / "data.bin";
+  writeText(file, "the old content");
+  {
+    vyxtest::CFullVolume full(4);
+    EXPECT_EQ(osl::writeFileAtomically(file, "the new content"), std::errc::no_space_on_device);
+  }
+  EXPECT_EQ(readText(file), "the old content");
+  std::error_code error;
+  EXPECT_EQ(osl::listDirectory(dir_.path(), error).size(), 1u) << "no temporary file is left";
+  EXPECT_FALSE(osl::writeFileAtomically(file, "the new content")) << "the limit went with the guard";
+  EXPECT_EQ(readText(file), "the new content");
+}
+
+TEST_F(HostFilesTest, AnUpdateFileChangesBytesInPlaceAndPutsWhatFitsOnAFullVolume) {
+  const std::string file = dir_ / "log.bin";
+  writeText(file, "0123456789");
+  osl::CUpdateFile update;
+  ASSERT_FALSE(update.open(file));
+  ASSERT_TRUE(update.seek(2, SEEK_SET));
+  ASSERT_FALSE(update.write("ab"));
+  ASSERT_TRUE(update.seek(0, SEEK_END));
+  {
+    vyxtest::CFullVolume full(3);
+    EXPECT_EQ(update.write("xyzw"), std::errc::no_space_on_device);
+    EXPECT_EQ(update.write("v"), std::errc::no_space_on_device);
+  }
+  EXPECT_EQ(update.tell(), 13);
+  update.close();
+  EXPECT_EQ(readText(file), "01ab456789xyz");
+  osl::CUpdateFile created;
+  ASSERT_FALSE(created.open(dir_ / "new.bin"));
+  EXPECT_EQ(osl::fileSize(dir_ / "new.bin"), 0u);
+  EXPECT_EQ(created.open(dir_.path()), std::errc::is_a_directory);
+}
+
 TEST_F(HostFilesTest, AFolderCannotBeOpenedForReplacement) {
   std::filesystem::create_directory(dir_ / "folder");
   for (const std::string& path : {dir_ / "folder", dir_ / "folder/"}) {
@@ -204,6 +241,8 @@ TEST_F(HostFilesTest, AFifoIsNeitherReadNorReplaced) {
   const osl_test::CFifo target(dir_ / "write.fifo", osl_test::CFifo::eNoWriter);
   EXPECT_EQ(osl::writeFileAtomically(target.path(), "data"), std::errc::invalid_argument);
   EXPECT_TRUE(target.isStillAFifo());
+  osl::CUpdateFile update;
+  EXPECT_EQ(update.open(target.path()), std::errc::invalid_argument);
   std::error_code error;
   EXPECT_EQ(osl::listDirectory(dir_.path(), error).size(), 2u) << "no temporary file left";
 }

@@ -15,6 +15,7 @@
 #include "storage/fsawin32/file_access_factory.h"
 #include "stream_helpers.h"
 #include "support/assertion_catcher.h"
+#include "support/full_volume.h"
 #include "support/trace_capture.h"
 #include "test_types.h"
 
@@ -238,6 +239,33 @@ TEST(TextFileOnDisk, WrittenXmlFileReadsBackFromTheDataRoot) {
   }
   EXPECT_EQ(in.speed, 12);
   EXPECT_EQ(in.name, " padded");
+  FSAI::deleteFileAccessFactory();
+  osl::setDataRoot("");
+}
+
+// The one who stores the object says which file failed and why.
+TEST(TextFileOnDisk, AFileThatCannotBeCompletedKeepsItsOldContentAndTellsWhy) {
+  osl_test::CTempDir root;
+  osl::setDataRoot(root.path());
+  FSAI::setFileAccessFactory(new FSAWin32::CFileAccessFactory);
+  osl_test::writeText(root / "cfg.xml", "old content");
+  seritest::CCfg cfg;
+  cfg.speed = 12;
+  std::string failure;
+  {
+    vyxtest::CFullVolume full(20);
+    SERI::CTextFileOutput output("cfg.xml", SERI::eFormatByName);
+    output.doWriteObject(cfg);
+    EXPECT_FALSE(output.complete(failure));
+  }
+  EXPECT_EQ(failure, root / "cfg.xml" + " cannot be written: No space left on device");
+  EXPECT_EQ(osl_test::readText(root / "cfg.xml"), "old content");
+  {
+    SERI::CTextFileOutput output("cfg.xml", SERI::eFormatByName);
+    output.doWriteObject(cfg);
+    EXPECT_TRUE(output.complete(failure));
+    EXPECT_EQ(osl_test::readText(root / "cfg.xml").substr(0, 6), "<root>") << "in place at once";
+  }
   FSAI::deleteFileAccessFactory();
   osl::setDataRoot("");
 }

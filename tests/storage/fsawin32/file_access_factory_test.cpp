@@ -17,6 +17,7 @@
 #include "platform/os/host_files.h"
 #include "platform/os/system_path.h"
 #include "platform/os/temp_dir.h"
+#include "support/full_volume.h"
 
 namespace {
 
@@ -459,6 +460,32 @@ TEST_F(FileAccessFactory, UpdatingWriterKeepsTheRestOfTheFile) {
     writer->write("XY", 2);
   }
   EXPECT_EQ(read("log.bin"), "abXYef");
+}
+
+// A caller reports why its file could not be written: both kinds of writer
+// keep the host's reason of their first failure.
+TEST_F(FileAccessFactory, AWriterOnAFullVolumeTellsTheReasonAndLeavesTheOldFile) {
+  osl_test::writeText(root_ / "cfg.xml", "old content");
+  osl_test::writeText(root_ / "log.bin", "abc");
+  {
+    vyxtest::CFullVolume full(2);
+    std::unique_ptr<FSAI::IWriter> replacing(factory_.createWriter(0, "cfg.xml", true));
+    std::unique_ptr<FSAI::IWriter> updating(factory_.createWriter(0, "log.bin", false));
+    ASSERT_TRUE(replacing->isOk() && updating->isOk());
+    EXPECT_FALSE(replacing->getError());
+    ASSERT_TRUE(updating->seek(0, FSAI::eSeekEnd));
+    EXPECT_EQ(updating->write("defg", 4), 2) << "what fitted";
+    EXPECT_FALSE(updating->isOk());
+    EXPECT_EQ(updating->getError(), std::errc::no_space_on_device);
+    EXPECT_EQ(replacing->write("new", 3), 0);
+    EXPECT_EQ(replacing->getError(), std::errc::no_space_on_device);
+    EXPECT_FALSE(replacing->commit());
+  }
+  EXPECT_EQ(read("cfg.xml"), "old content");
+  EXPECT_EQ(read("log.bin"), "abcde");
+  EXPECT_EQ(entries(), 2u);
+  std::unique_ptr<FSAI::IWriter> folder(factory_.createWriter(0, "sub\\", false));
+  EXPECT_EQ(folder->getError(), std::errc::is_a_directory);
 }
 
 }  // namespace

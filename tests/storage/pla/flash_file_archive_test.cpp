@@ -14,6 +14,7 @@
 
 #include "storage/fsawin32/file_access_factory.h"
 #include "support/data_root.h"
+#include "support/full_volume.h"
 #include "support/trace_capture.h"
 
 namespace {
@@ -331,14 +332,176 @@ TEST(FlashFileArchiveCompaction, PutsBackAnArchiveACompactionLeftAsideAndRemoves
   }
 }
 
-TEST_F(FlashFileArchive, ADamagedRecordEndsTheLoadAndTheNextStoreWritesTheArchiveAnew) {
+// --- damaged records ---
+
+std::string payloadOf(std::uint16_t objectId) {
+  return "object " + std::to_string(objectId) + std::string(objectId % 40, static_cast<char>('a' + objectId % 26));
+}
+
+// An archive of 100 objects of class 3 whose 50th record's header is
+// replaced; answers where that record lies.
+std::size_t writeDamagedArchive(const vyxtest::CDataRoot& root, const std::string& damagedHeader) {
+  std::string bytes;
+  std::size_t damagedAt = 0;
+  for (std::uint16_t id = 1; id <= 100; ++id) {
+    if (id == 50) damagedAt = bytes.size();
+    bytes += record(3, id, payloadOf(id));
+  }
+  bytes.replace(damagedAt, 8, damagedHeader);
+  root.write(kName, bytes);
+  return damagedAt;
+}
+
+// Every object but the damaged one, each with its own payload.
+void expectAllButTheDamagedObject(CFlashFileArchive& archive, const std::string& when,
+                                  std::size_t others = 0) {
+  EXPECT_EQ(archive.getObjectCount(), 99u + others) << when;
+  for (std::uint16_t id = 1; id <= 100; ++id) {
+    const std::string expected = id == 50 ? "<none>" : payloadOf(id);
+    EXPECT_EQ(readBack(archive, 3, id).substr(0, expected.size()), expected) << when << ", object " << id;
+  }
+}
+
+TEST(FlashFileArchiveDamage, ADamagedHeaderHidesNoOtherRecordBeforeOrAfterTheNextStore) {
+  struct SCase {
+    const char* name;
+    std::string header;
+    // Where the walk finds no record, from the damaged header on.
+    std::size_t seenAfter;
+  };
+  const std::vector<SCase> cases = {
+      {"every bit set", std::string(8, '\xFF'), 0},
+      {"a length below a header's", header(3, 50, 3), 0},
+      {"a length beyond the file", header(3, 50, 0xF0000), 0},
+      // Stepped over like any header of length 0; the payload is no header.
+      {"one id cleared and no length", header(0, 50, 0), 8},
+  };
+  for (const SCase& c : cases) {
+    vyxtest::CDataRoot root;
+    vyxtest::CTraceCapture trace;
+    const std::size_t damagedAt = writeDamagedArchive(root, c.header);
+    const std::string damaged = root.read(kName);
+    {
+      CFlashFileArchive archive(kName);
+      expectAllButTheDamagedObject(archive, std::string(c.name) + ", loaded");
+      EXPECT_EQ(trace.count("CFlashFileArchive: damaged record in Objects.oba at offset " +
+                            std::to_string(damagedAt + c.seenAfter)),
+                1u)
+          << c.name;
+      ASSERT_TRUE(archive.writeObject(3, 101, "stored after")) << c.name;
+      expectAllButTheDamagedObject(archive, std::string(c.name) + ", stored", 1);
+    }
+    EXPECT_EQ(root.read(std::string(kName) + ".bad"), damaged) << c.name;
+    EXPECT_EQ(trace.count("the damaged file is kept as " + root.file(std::string(kName) + ".bad")), 1u)
+        << c.name;
+    CFlashFileArchive reloaded(kName);
+    expectAllButTheDamagedObject(reloaded, std::string(c.name) + ", reloaded", 1);
+    EXPECT_EQ(readBack(reloaded, 3, 101).substr(0, 12), "stored after") << c.name;
+    EXPECT_EQ(reloaded.getGarbageBytes(), 0u) << c.name << ": the rewrite dropped the damage";
+  }
+}
+
+TEST_F(FlashFileArchive, ADamagedLastRecordIsKeptAsideButAStoreCutShortIsNot) {
   vyxtest::CTraceCapture trace;
   root_.write(kName, record(1, 1, "before") + header(1, 2, 0x7FFFFFF0) + std::string(40, 'j'));
-  CFlashFileArchive archive(kName);
-  EXPECT_EQ(readBack(archive, 1, 1).substr(0, 6), "before");
-  EXPECT_EQ(trace.count("CFlashFileArchive: damaged record in Objects.oba"), 1u);
-  ASSERT_TRUE(archive.writeObject(1, 3, "after"));
+  {
+    CFlashFileArchive archive(kName);
+    EXPECT_EQ(readBack(archive, 1, 1).substr(0, 6), "before");
+    EXPECT_EQ(trace.count("48 bytes cannot be read; no record follows"), 1u);
+    ASSERT_TRUE(archive.writeObject(1, 3, "after"));
+  }
   EXPECT_EQ(file(), record(1, 1, "before") + record(1, 3, "after"));
+  EXPECT_TRUE(root_.exists(std::string(kName) + ".bad"));
+
+  // A record whose bytes did not all reach the file before the process
+  // ended held nothing stored yet.
+  root_.write(kName, record(1, 1, "before") + header(1, 2, 64) + "cut");
+  {
+    CFlashFileArchive archive(kName);
+    ASSERT_TRUE(archive.writeObject(1, 3, "after"));
+  }
+  EXPECT_EQ(file(), record(1, 1, "before") + record(1, 3, "after"));
+  EXPECT_FALSE(root_.exists(std::string(kName) + ".bad.2"));
+  EXPECT_EQ(trace.count("damaged record"), 1u);
+}
+
+TEST_F(FlashFileArchive, AKeptCopyIsNeverOverwritten) {
+  root_.write(std::string(kName) + ".bad", "an earlier copy");
+  const std::string damaged = record(1, 1, "kept") + std::string(8, '\xFF') + record(1, 2, "after it");
+  root_.write(kName, damaged);
+  {
+    CFlashFileArchive archive(kName);
+    EXPECT_TRUE(archive.collectGarbage(9));
+  }
+  EXPECT_EQ(root_.read(std::string(kName) + ".bad"), "an earlier copy");
+  EXPECT_EQ(root_.read(std::string(kName) + ".bad.2"), damaged);
+  EXPECT_EQ(file(), record(1, 1, "kept") + record(1, 2, "after it"));
+}
+
+// --- a full volume ---
+
+TEST_F(FlashFileArchive, OnAFullVolumeAStoreFailsWithItsReasonAndLeavesNoFileBehind) {
+  vyxtest::CTraceCapture trace;
+  {
+    vyxtest::CFullVolume full;
+    CFlashFileArchive archive(kName);
+    EXPECT_FALSE(archive.writeObject(1, 1, "first"));
+  }
+  EXPECT_EQ(trace.count("cannot store clsId:1 objId:1 in " + root_.file(kName) +
+                        ": No space left on device"),
+            1u);
+  EXPECT_FALSE(root_.exists(kName)) << "not even empty";
+  CFlashFileArchive archive(kName);
+  EXPECT_TRUE(archive.writeObject(1, 1, "first"));
+  EXPECT_EQ(file(), record(1, 1, "first"));
+}
+
+TEST_F(FlashFileArchive, OnAFullVolumeWhatWasStoredStaysAndStoresGoOnOnceThereIsRoom) {
+  vyxtest::CTraceCapture trace;
+  CFlashFileArchive archive(kName);
+  for (std::uint16_t id = 1; id <= 3; ++id) ASSERT_TRUE(archive.writeObject(1, id, payloadOf(id)));
+  const std::string before = file();
+  {
+    vyxtest::CFullVolume full(20);
+    EXPECT_FALSE(archive.writeObject(1, 4, std::string(100, 'n')));
+    EXPECT_FALSE(archive.writeObject(1, 2, std::string(100, 'n'))) << "nor replaced";
+    EXPECT_FALSE(archive.collectGarbage(3));
+  }
+  EXPECT_EQ(trace.count("cannot store clsId:1 objId:4 in " + root_.file(kName) +
+                        ": No space left on device"),
+            1u);
+  // The rewrite before the second store (the failed one left bytes that are
+  // no record) and the compaction.
+  EXPECT_EQ(trace.count("cannot be written: No space left on device; " + root_.file(kName) +
+                        " stays as it is"),
+            2u);
+  EXPECT_EQ(trace.count("clsId:1 objId:2 is not stored"), 1u);
+  EXPECT_EQ(file().substr(0, before.size()), before);
+  for (std::uint16_t id = 1; id <= 3; ++id) {
+    EXPECT_EQ(readBack(archive, 1, id).substr(0, payloadOf(id).size()), payloadOf(id));
+  }
+  ASSERT_TRUE(archive.writeObject(1, 4, "room again"));
+  CFlashFileArchive reloaded(kName);
+  EXPECT_EQ(reloaded.getObjectCount(), 4u);
+  EXPECT_EQ(readBack(reloaded, 1, 2).substr(0, payloadOf(2).size()), payloadOf(2));
+  EXPECT_EQ(readBack(reloaded, 1, 4).substr(0, 10), "room again");
+}
+
+TEST_F(FlashFileArchive, ADamagedArchiveIsNotWrittenAnewWithoutRoomForItsCopy) {
+  vyxtest::CTraceCapture trace;
+  const std::string damaged = record(1, 1, "kept") + std::string(8, '\xFF') + record(1, 2, "after it");
+  root_.write(kName, damaged);
+  {
+    vyxtest::CFullVolume full;
+    CFlashFileArchive archive(kName);
+    EXPECT_FALSE(archive.writeObject(1, 3, "new"));
+    EXPECT_EQ(readBack(archive, 1, 2).substr(0, 8), "after it");
+  }
+  EXPECT_EQ(file(), damaged);
+  EXPECT_FALSE(root_.exists(std::string(kName) + ".bad"));
+  EXPECT_EQ(trace.count("its copy " + root_.file(std::string(kName) + ".bad") +
+                        " cannot be made: No space left on device"),
+            1u);
 }
 
 // --- a process killed between the steps of a store or a compaction ---

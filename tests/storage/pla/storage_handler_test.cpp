@@ -24,6 +24,7 @@
 #include "support/data_root.h"
 #include "support/stored_setting.h"
 #include "support/exm_mgr_double.h"
+#include "support/full_volume.h"
 #include "support/system_runtime.h"
 #include "system/exmi/exm_mgr.h"
 #include "system/sym/manager_slot.h"
@@ -417,6 +418,27 @@ TEST_F(StorageHandler, WritesAndReadsObjectsInTheByteStreamForm) {
   CStray stray("CStray");
   EXPECT_FALSE(handler.loadSerializable(stray, "Elsewhere", "five.bin"));
   EXPECT_TRUE(lines_.has("doLoadSerializable: from Elsewhere failed"));
+}
+
+TEST_F(StorageHandler, AStoreOnAFullDiskNamesTheFileAndTheReasonAndKeepsTheOldObject) {
+  writeCatalog();
+  CStorageHandler& handler = start();
+  std::filesystem::create_directories(root_->file("Setting"));
+  CSetting written;
+  written.value_ = 77;
+  written.setObjectId(5);
+  ASSERT_TRUE(handler.storeSerializable(written, "Setting\\five.bin"));
+  written.value_ = 78;
+  {
+    vyxtest::CFullVolume full;
+    EXPECT_FALSE(handler.storeSerializable(written, "Setting\\five.bin"));
+  }
+  EXPECT_TRUE(lines_.has("doStoreSerializable: store to Setting\\five.bin failed: " +
+                         root_->file("Setting/five.bin") +
+                         " cannot be written: No space left on device"));
+  CSetting read;
+  ASSERT_TRUE(handler.loadSerializable(read, "ignored", "five.bin"));
+  EXPECT_EQ(read.value_, 77);
 }
 
 TEST_F(StorageHandler, TheCatalogsImportFileIsTakenAtStartAndConsumed) {

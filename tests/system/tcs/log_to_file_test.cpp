@@ -14,6 +14,7 @@
 #include "core/msgi/msg_channel.h"
 #include "platform/oxf/event_flag.h"
 #include "support/data_root.h"
+#include "support/full_volume.h"
 #include "support/host_double.h"
 #include "system/tcs/trace_control_mgr.h"
 #include "system/tcsi/trace_source.h"
@@ -144,6 +145,25 @@ TEST_F(NamedLogs, AnEmptyNameWritesTheLogsInNameOrderAFirstThenB) {
                         "TCS/Error/Default> Failed to create LogFile: missing/a\n",
                         "TCS/Error/Default> Failed to create LogFile: missing/b\n"}));
   EXPECT_EQ(logs().getLineCount(), 2) << "lines whose file could not be made stay kept";
+}
+
+TEST_F(NamedLogs, ALogThatCannotBeWrittenIsReportedWithItsReasonAndItsLinesStayKept) {
+  std::filesystem::create_directories(root_->file("out"));
+  root_->write("out/a", "earlier\r\n");
+  line("a", "ay");
+  VirtualClock::drain();
+  {
+    vyxtest::CFullVolume full;
+    requestWrite("out", "a");
+  }
+  EXPECT_EQ(lines_, (std::vector<std::string>{"TCS/Error/Default> Failed to write LogFile: " +
+                                              root_->file("out/a") +
+                                              " cannot be written: No space left on device\n"}));
+  EXPECT_EQ(root_->read("out/a"), "earlier\r\n");
+  EXPECT_EQ(logs().getLineCount(), 1);
+  requestWrite("out", "a");
+  EXPECT_EQ(root_->read("out/a"), "ay\r\n");
+  EXPECT_EQ(logs().getLineCount(), 0);
 }
 
 TEST_F(NamedLogs, ALineWithoutALogNameIsOneMoreLogNotAllLogsAgain) {

@@ -27,6 +27,7 @@
 #include "system/tcs/tcs_events.h"
 #include "system/tcs/tcs_trace.h"
 #include "support/assertion_catcher.h"
+#include "support/full_volume.h"
 #include "support/recording_os_services.h"
 #include "system/tcsi/observables_admin.h"
 #include "storage/fsawin32/file_access_factory.h"
@@ -828,6 +829,40 @@ TEST_F(TraceControl, ALogFileThatIsAFolderIsReportedOnceAndTheTraceGoesOn) {
   const std::vector<std::string> printed = lines();
   EXPECT_EQ(std::count(printed.begin(), printed.end(), "TCS/Error/Default> " + report + "\n"), 1);
   EXPECT_EQ(printed.back(), "TST/Warning/Default> goes on\n");
+}
+
+// A full disk: told once with the host's reason; once the disk has room
+// again the log says how many lines it lost, where they would have been.
+TEST_F(TraceControl, AFullDiskIsReportedOnceWithItsReasonAndTheLogCountsTheLinesItLost) {
+  start();
+  VirtualClock::advance(2010);
+  traceWarning("before");
+  drainLog();
+  testing::internal::CaptureStderr();
+  {
+    // Room for a part of the next record only.
+    vyxtest::CFullVolume full(10);
+    for (int i = 0; i < 5; ++i) traceWarning("lost");
+    drainLog();
+    traceWarning("also lost");
+    drainLog();
+  }
+  traceWarning("after");
+  drainLog();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  const std::string report = "the log file " + root_->file("logData.log") +
+                             " cannot be written: No space left on device; the trace goes on "
+                             "without it and the log counts the lines it loses";
+  EXPECT_NE(errors.find(report), std::string::npos) << errors;
+  EXPECT_EQ(errors.find(report), errors.rfind(report)) << "once";
+  const std::vector<std::string> printed = lines();
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), "TCS/Error/Default> " + report + "\n"), 1);
+  std::vector<std::string> texts;
+  for (const TCSI::TraceLogEntry& e : decode(root_->read("logData.log"))) {
+    if (e.text.find(TCS::kSyncMarker) == std::string::npos) texts.push_back(withoutStamp(e.text));
+  }
+  // The five lines, the report and the line after it.
+  EXPECT_EQ(texts, (std::vector<std::string>{"before", "7 trace lines lost", "after"}));
 }
 
 TEST_F(TraceControl, ABackupThatIsAFolderIsReportedOnceAndTheLogStartsAfresh) {
