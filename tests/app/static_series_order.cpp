@@ -89,12 +89,7 @@ constexpr auto kExpected = std::to_array<SExpected>({
     // First series. CCVI
     VYX_MESSAGE(CCVI::CMsgCCVConditionItemStateChanged, "CMsgCCVConditionItemStateChanged", 30),
     // CMDI
-    pool<CMDI::evCMDIDoExecute>("evCMDIDoExecute", 128),
-    pool<CMDI::evCMDIWaitForTimeout>("evCMDIWaitForTimeout", 64),
-    pool<CMDI::evCMDICancelTimeout>("evCMDICancelTimeout", 64),
-    pool<CMDI::evCMDITerminate>("evCMDITerminate", 64),
     pool<CMDI::evCMDISetSessionVariable>("evCMDISetSessionVariable", 16),
-    pool<CMDI::evCMDILock>("evCMDILock", 8),
     VYX_MESSAGE(CMDI::CMsgCMDOutput, "CMsgCMDOutput", 32),
     source("CMDI"),
     // CSI

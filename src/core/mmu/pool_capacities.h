@@ -102,9 +102,6 @@ inline constexpr auto kPoolCapacities = std::to_array<SPoolCapacity>({
     // 64
     {"CPage", 64},
     {"CMsgCCVConditionItemViolated", 64},
-    {"evCMDIWaitForTimeout", 64},
-    {"evCMDICancelTimeout", 64},
-    {"evCMDITerminate", 64},
     {"evEXMPropagate", 64},
     {"evEXMDrainTrace", 64},
     {"evIOPIOnInterrupt", 64},
@@ -118,7 +115,6 @@ inline constexpr auto kPoolCapacities = std::to_array<SPoolCapacity>({
     // 120
     {"CMsgUMSPositionRegisterWindow", 120},
     // 128
-    {"evCMDIDoExecute", 128},
     {"CMsgPFETick", 128},
     {"evUHDStart", 128},
     {"evUHDStop", 128},

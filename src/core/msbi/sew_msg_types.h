@@ -127,7 +127,9 @@ class CMsgSewResetStitchSettings final
     : public TMsg<CMsgSewResetStitchSettings, eMsgSewResetStitchSettings> {
   MSBI_MSG_BODY(MsgSewResetStitchSettings)
   enum ELayer : std::int32_t { eDefault = 0, eUser = 1, eTemp = 2 };
-  CMsgSewResetStitchSettings(std::int32_t layer, std::int32_t secondValue)
+  // Without arguments: the TEMP layer, handed on with 1, which is what the
+  // reset actions of the user interface send.
+  explicit CMsgSewResetStitchSettings(std::int32_t layer = eTemp, std::int32_t secondValue = 1)
       : layer_(layer), secondValue_(secondValue) {}
   std::int32_t getLayer() const noexcept { return layer_; }
   std::int32_t getSecondValue() const noexcept { return secondValue_; }

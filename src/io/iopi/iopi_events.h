@@ -142,29 +142,21 @@ class evIOPITest123 final : public oxf::OMEvent, public MMU::CPooled<evIOPITest1
 template <class TEvent>
 class TKeptEvent {
  public:
-  TKeptEvent() : event_(new TEvent()) {}
-  ~TKeptEvent() {
-    if (queued_.load()) {
-      event_->setDeleteAfterConsume(true);
-    } else {
-      delete event_;
-    }
-  }
+  TKeptEvent() = default;
   TKeptEvent(const TKeptEvent&) = delete;
   TKeptEvent& operator=(const TKeptEvent&) = delete;
 
   // False only when the reactive's queue refused it.
   bool post(oxf::OMReactive& target) {
-    if (queued_.exchange(true)) return true;
-    if (target.send(event_)) return true;
-    queued_.store(false);
+    if (!event_.claimSend()) return true;
+    if (target.send(event_.get())) return true;
+    event_.cancelSend();
     return false;
   }
-  void taken() noexcept { queued_.store(false); }
+  void taken() noexcept { event_.taken(); }
 
  private:
-  TEvent* event_;
-  std::atomic<bool> queued_{false};
+  oxf::OMKeptEvent<TEvent> event_;
 };
 
 }  // namespace IOPI

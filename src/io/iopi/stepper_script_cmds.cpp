@@ -34,7 +34,7 @@ CStepperMotionReactive::CStepperMotionReactive(oxf::OMThread* thread, const char
   TCSI::assertThat(startBehavior(), kReactiveSource);
 }
 
-CStepperMotionReactive::~CStepperMotionReactive() { delete motionEnd_; }
+CStepperMotionReactive::~CStepperMotionReactive() { oxf::OMEvent::releaseKept(motionEnd_); }
 
 void CStepperMotionReactive::discard(CStepperMotionReactive* reactive) {
   if (reactive == nullptr) return;

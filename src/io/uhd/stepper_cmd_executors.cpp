@@ -43,7 +43,7 @@ void CStepperCmdExecutorMove::CMotionEnd::bindToCurrentThread() {
 
 void CStepperCmdExecutorMove::CMotionEnd::post() {
   // A full queue would lose the end of the motion.
-  TCSI::assertThat(send(&ended_), kMoveSource);
+  TCSI::assertThat(send(ended_.get()), kMoveSource);
 }
 
 oxf::TakeEventStatus CStepperCmdExecutorMove::CMotionEnd::handleEvent(oxf::OMEvent& ev) {

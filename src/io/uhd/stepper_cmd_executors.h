@@ -65,7 +65,7 @@ class CStepperCmdExecutorMove final : public UHDI::IStepperCmdExecutor, public I
 
    private:
     CStepperCmdExecutorMove& executor_;
-    evStepperCmdDone ended_;
+    oxf::OMKeptEvent<evStepperCmdDone> ended_;
   };
 
   // On the executing thread.

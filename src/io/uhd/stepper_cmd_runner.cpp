@@ -69,13 +69,13 @@ void CStepperCmdRunner::enqueueCommand(IStepperCmd* cmd) {
     return;
   }
   queue_.push_back(cmd);
-  post(evCheckPendingCmd_);
+  post(*evCheckPendingCmd_);
 }
 
 void CStepperCmdRunner::deleteAllCommands() {
   for (IStepperCmd* cmd : queue_) delete cmd;
   queue_.clear();
-  post(evAbort_);
+  post(*evAbort_);
 }
 
 std::int32_t CStepperCmdRunner::getCommandCount() const noexcept {
@@ -87,17 +87,17 @@ std::int32_t CStepperCmdRunner::getCommandCount() const noexcept {
 void CStepperCmdRunner::onCmdDone() {
   interruptTimeUs_ = sinceStartUs();
   awaitingDone_ = false;
-  post(evDone_);
+  post(*evDone_);
 }
 
 void CStepperCmdRunner::onCmdFailed() {
   interruptTimeUs_ = sinceStartUs();
-  post(evFailed_);
+  post(*evFailed_);
 }
 
-void CStepperCmdRunner::onCmdPrepared() { post(evPrepared_); }
+void CStepperCmdRunner::onCmdPrepared() { post(*evPrepared_); }
 
-void CStepperCmdRunner::onCmdTriggered() { post(evTriggered_); }
+void CStepperCmdRunner::onCmdTriggered() { post(*evTriggered_); }
 
 void CStepperCmdRunner::post(oxf::OMEvent& ev) {
   // A full queue would lose a step of a command's life.
@@ -209,7 +209,7 @@ void CStepperCmdRunner::takeNextCommand() {
 }
 
 void CStepperCmdRunner::enterPrepared() {
-  if (!queue_.empty()) post(evCheckPendingCmd_);
+  if (!queue_.empty()) post(*evCheckPendingCmd_);
 }
 
 // --- states ---

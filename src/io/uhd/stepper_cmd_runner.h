@@ -115,12 +115,12 @@ class CStepperCmdRunner final : public oxf::OMReactive,
   // µs since the start time stamp.
   std::int32_t sinceStartUs() const;
 
-  evStepperCmdAbort evAbort_;
-  evStepperCmdCheckPendingCmd evCheckPendingCmd_;
-  evStepperCmdDone evDone_;
-  evStepperCmdFailed evFailed_;
-  evStepperCmdPrepared evPrepared_;
-  evStepperCmdTriggered evTriggered_;
+  oxf::OMKeptEvent<evStepperCmdAbort> evAbort_;
+  oxf::OMKeptEvent<evStepperCmdCheckPendingCmd> evCheckPendingCmd_;
+  oxf::OMKeptEvent<evStepperCmdDone> evDone_;
+  oxf::OMKeptEvent<evStepperCmdFailed> evFailed_;
+  oxf::OMKeptEvent<evStepperCmdPrepared> evPrepared_;
+  oxf::OMKeptEvent<evStepperCmdTriggered> evTriggered_;
   std::int32_t calculatedTimeUs_ = 0;
   OSSI::TTimeStamp startTimeStamp_ = 0;
   // Written by the reports, read by trace lines only.

@@ -157,15 +157,15 @@ std::int32_t CStepperCmdComposite::calculateTimeUs() {
                                    second_->calculateTimeUs());
 }
 
-void CStepperCmdComposite::execute() { post(evTriggered_); }
+void CStepperCmdComposite::execute() { post(*evTriggered_); }
 
-void CStepperCmdComposite::prepare() { post(evPrepared_); }
+void CStepperCmdComposite::prepare() { post(*evPrepared_); }
 
-void CStepperCmdComposite::onCmdDone() { post(evDone_); }
+void CStepperCmdComposite::onCmdDone() { post(*evDone_); }
 
-void CStepperCmdComposite::onCmdFailed() { post(evFailed_); }
+void CStepperCmdComposite::onCmdFailed() { post(*evFailed_); }
 
-void CStepperCmdComposite::onCmdPrepared() { post(evPrepared_); }
+void CStepperCmdComposite::onCmdPrepared() { post(*evPrepared_); }
 
 void CStepperCmdComposite::post(oxf::OMEvent& ev) {
   // A full queue would lose a step of the command's life.

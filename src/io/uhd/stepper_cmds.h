@@ -178,10 +178,10 @@ class CStepperCmdComposite final : public oxf::OMReactive,
   // A sub-command failed: the composite reports its own failure and ends.
   oxf::TakeEventStatus fail();
 
-  evStepperCmdDone evDone_;
-  evStepperCmdPrepared evPrepared_;
-  evStepperCmdTriggered evTriggered_;
-  evStepperCmdFailed evFailed_;
+  oxf::OMKeptEvent<evStepperCmdDone> evDone_;
+  oxf::OMKeptEvent<evStepperCmdPrepared> evPrepared_;
+  oxf::OMKeptEvent<evStepperCmdTriggered> evTriggered_;
+  oxf::OMKeptEvent<evStepperCmdFailed> evFailed_;
   IStepperCmd* first_;
   IStepperCmd* second_;
 

@@ -8,11 +8,13 @@
 // The package's further ids (27204 to 27212) are reserved: their classes
 // exist with their pools, but nothing sends or handles them.
 //
-// Stepper command events: the runner and the composite command talk to
-// themselves with these. Each carries no data; every object that sends one
-// keeps one instance of each kind it uses and sends it again and again, so
-// the runtime never deletes them (their delete-after-consume flag is clear)
-// and a step of a command's life allocates nothing.
+// Stepper command events: the runner, the composite command and the move
+// executor talk to themselves with these. Each carries no data; every object
+// that sends one keeps one instance of each kind it uses
+// (`oxf::OMKeptEvent`) and sends it again and again, so a step of a
+// command's life allocates nothing. The object may go while one of them is
+// still queued (an axis taken down or aborted): the runtime then deletes
+// the event as it comes out of the queue, without delivering it.
 #pragma once
 
 #include <cstdint>

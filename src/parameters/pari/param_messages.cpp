@@ -1,6 +1,7 @@
 #include "parameters/pari/param_messages.h"
 
 #include <array>
+#include <atomic>
 #include <string>
 
 #include "parameters/pari/pari_trace.h"
@@ -12,6 +13,8 @@
 
 namespace PARI {
 namespace {
+
+constinit std::atomic<void (*)(std::int32_t)> gAfterLastValueRead{nullptr};
 
 using TReceiverTable = std::array<MSGI::IMsgReceiverList, kParameterTableSize>;
 
@@ -155,6 +158,10 @@ void forgetLastParameterValues() {
   for (TParameterConstPtr& value : cache.values) value.release();
 }
 
+void setAfterLastValueReadHook(void (*hook)(std::int32_t id)) noexcept {
+  gAfterLastValueRead.store(hook, std::memory_order_release);
+}
+
 void rememberLastParameterValue(const TParameterConstPtr& parameter) {
   if (parameter.isNull() || !isTableId(parameter->getId())) return;
   CLastValues& cache = lastValues();
@@ -173,9 +180,14 @@ std::uint32_t getChangedReceiverCount(std::int32_t id) {
 
 TParameterConstPtr getLastParameterChanged(std::int32_t id) {
   if (!isTableId(id)) return {};
-  CLastValues& cache = lastValues();
-  BTI::CMutexGuard guard(cache.lock);
-  return cache.values[static_cast<std::size_t>(id)];
+  TParameterConstPtr last;
+  {
+    CLastValues& cache = lastValues();
+    BTI::CMutexGuard guard(cache.lock);
+    last = cache.values[static_cast<std::size_t>(id)];
+  }
+  if (void (*hook)(std::int32_t) = gAfterLastValueRead.load(std::memory_order_acquire)) hook(id);
+  return last;
 }
 
 // ---------------------------------------------------------------- change request

@@ -272,6 +272,11 @@ void forgetLastParameterValues();
 // notification does (for tests of readers of published values); nothing for
 // none or an id outside 0 … 640.
 void rememberLastParameterValue(const TParameterConstPtr& parameter);
+// Called on the reading thread right after every read of a last published
+// value, outside every lock, with the id read (none by default; none
+// clears it): the seam through which tests publish a value between a
+// reader's look and what it does next.
+void setAfterLastValueReadHook(void (*hook)(std::int32_t id)) noexcept;
 }  // namespace detail
 
 }  // namespace PARI

@@ -47,10 +47,14 @@ void CCmdPARParameterToVariable::describe(SERI::ISerContext& context) {
 
 void CCmdPARParameterToVariable::doExecute() {
   if (!checkIdOrFail()) return;
-  const CVariant* value = numericalValueAt(getLastParameterChanged(paramId_), layer_);
+  // A copy for good listens first: a notification after the published
+  // value was read comes to the handler, none falls in between.
+  if (updatePermanently) listen();
+  // Held here: a value published meanwhile may replace it in the cache.
+  const TParameterConstPtr published = getLastParameterChanged(paramId_);
+  const CVariant* value = numericalValueAt(published, layer_);
   if (value != nullptr) {
     getVariableContext(true)->setValue(variable, value->getDouble());
-    if (updatePermanently) listen();
     notifySuccessful();
     return;
   }
@@ -59,10 +63,10 @@ void CCmdPARParameterToVariable::doExecute() {
   const CMDI::CVariableContext* variables = getVariableContext(false);
   if (updatePermanently && variables != nullptr && variables->getValue(variable, held)) {
     // The variable keeps its value until a number comes.
-    listen();
     notifySuccessful();
     return;
   }
+  receiver_.reset();
   notifyFailed();
 }
 

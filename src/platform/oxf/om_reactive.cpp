@@ -119,7 +119,10 @@ void OMReactive::stamp(OMEvent& ev) const noexcept {
 bool OMReactive::send(OMEvent* ev) noexcept {
   if (ev == nullptr) return false;
   stamp(*ev);
-  return thread_->queueEvent(ev);
+  ev->enterHold();
+  if (thread_->queueEvent(ev)) return true;
+  ev->dropHold();
+  return false;
 }
 
 TakeEventStatus OMReactive::takeTrigger(OMEvent& ev) {
@@ -318,7 +321,7 @@ void OMReactive::disposeEvent(OMEvent* ev) noexcept {
     case OMEndBehaviorEventId:
       return;
     default:
-      if (ev->getDeleteAfterConsume()) delete ev;
+      ev->leaveHold();
   }
 }
 
@@ -329,12 +332,13 @@ void OMReactive::takeQueued(OMEvent* ev) {
     return;
   }
   OMReactive* r = ev->destination_;
-  if (r == nullptr || !internal::ReactiveRegistry::alive(ev->aliveEntry_, ev->aliveGeneration_)) {
-    if (ev->getDeleteAfterConsume()) delete ev;  // its reactive is gone
-    return;
+  // Not delivered: a kept event whose owner let it go, or an event whose
+  // reactive is gone.
+  if (!ev->isReleased() && r != nullptr &&
+      internal::ReactiveRegistry::alive(ev->aliveEntry_, ev->aliveGeneration_)) {
+    r->deliverQueued(*ev);
   }
-  r->deliverQueued(*ev);
-  if (ev->getDeleteAfterConsume()) delete ev;
+  ev->leaveHold();
 }
 
 void OMReactive::waitUntilStarted() const noexcept {

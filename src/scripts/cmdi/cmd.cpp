@@ -26,15 +26,9 @@ ICmdCB::CAsyncNotifier::CAsyncNotifier(ICmdCB& callback) : ACmdReactive(nullptr)
 }
 
 ICmdCB::CAsyncNotifier::~CAsyncNotifier() {
-  for (COutcome* outcome : {&successful_, &failed_}) {
-    // A queued event is deleted by the runtime when it comes out (its
-    // notifier is gone by then); any other goes now.
-    if (outcome->queued.load()) {
-      outcome->event->setDeleteAfterConsume(true);
-    } else {
-      delete outcome->event;
-    }
-  }
+  // A queued event is deleted by the runtime when it comes out (its
+  // notifier is gone by then); any other goes now.
+  for (COutcome* outcome : {&successful_, &failed_}) oxf::OMEvent::releaseKept(outcome->event);
 }
 
 void ICmdCB::CAsyncNotifier::notify(bool successful) {
@@ -105,8 +99,32 @@ ICmd::CAsyncRunner::CAsyncRunner(ICmd& command, oxf::OMThread* thread)
   TCSI::assertThat(startBehavior(), kRunnerSource);
 }
 
+void ICmd::CAsyncRunner::postStart() {
+  if (start_.claimSend()) post(start_.get());
+}
+
+void ICmd::CAsyncRunner::postTimeoutRequest(std::int32_t milliseconds, std::uint32_t execution) {
+  if (timeoutRequest_.claimSend()) {
+    timeoutRequest_->set(milliseconds, execution);
+    post(timeoutRequest_.get());
+  } else if (timeoutRequest_->getExecution() != execution) {
+    timeoutRequest_->set(milliseconds, execution);
+  }
+}
+
 void ICmd::CAsyncRunner::cancelTimeout() {
-  if (isIn(checkTimeout_)) post(new evCMDICancelTimeout());
+  if (isIn(checkTimeout_) && cancel_.claimSend()) post(cancel_.get());
+}
+
+oxf::TakeEventStatus ICmd::CAsyncRunner::handleEvent(oxf::OMEvent& ev) {
+  if (&ev == start_.get()) {
+    start_.taken();
+  } else if (&ev == timeoutRequest_.get()) {
+    timeoutRequest_.taken();
+  } else if (&ev == cancel_.get()) {
+    cancel_.taken();
+  }
+  return ACmdReactive::handleEvent(ev);
 }
 
 ICmd::CAsyncRunner::CRunning::CRunning(CAsyncRunner& runner, oxf::OMOrState& parent)
@@ -114,7 +132,7 @@ ICmd::CAsyncRunner::CRunning::CRunning(CAsyncRunner& runner, oxf::OMOrState& par
 
 oxf::TakeEventStatus ICmd::CAsyncRunner::CRunning::handle(oxf::OMEvent& ev) {
   if (ev.isTypeOf(evCMDIDoExecute_id)) {
-    runner_.command_.runExecution(static_cast<evCMDIDoExecute&>(ev).getExecution());
+    runner_.command_.runExecution();
     return oxf::eEventConsumed;
   }
   if (ev.isTypeOf(evCMDIWaitForTimeout_id)) {
@@ -210,12 +228,12 @@ void ICmd::execute(ICmdCB* callback) {
   CTracer().traceExecuting(*this);
   if (!counted_) session_->changeRunningCount(+1);
   counted_ = true;
-  runner_->post(new evCMDIDoExecute(execution_));
+  runner_->postStart();
 }
 
-void ICmd::runExecution(std::uint32_t execution) {
+void ICmd::runExecution() {
   // A start left in the queue by an execution that was aborted is dropped.
-  if (!isExecution(execution)) return;
+  if (!isExecuting()) return;
   if (resolveVariables()) {
     doExecute();
   } else {
@@ -263,7 +281,7 @@ void ICmd::abort() {
 
 void ICmd::startTimeout(std::int32_t milliseconds) {
   TCSI::assertThat(runner_ != nullptr && milliseconds > 0, kCmdSource);
-  runner_->post(new evCMDIWaitForTimeout(milliseconds, execution_));
+  runner_->postTimeoutRequest(milliseconds, execution_);
 }
 
 void ICmd::cancelTimeout() {

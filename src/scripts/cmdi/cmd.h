@@ -155,9 +155,9 @@ class ICmd : public SERI::IComplexType {
  private:
   friend class CAsyncRunner;
 
-  // The runner's start event: binds, then works (only for the execution it
-  // was posted for).
-  void runExecution(std::uint32_t execution);
+  // The runner's start event: binds, then works (only while an execution
+  // is in progress).
+  void runExecution();
   // The runner's time-out expiry.
   void expire();
   void end(bool successful);

@@ -139,7 +139,8 @@ void CCmdExecuter::setSessionVariable(const std::string& name, double value) {
 
 void CCmdExecuter::terminate() {
   callback_ = nullptr;
-  post(new evCMDITerminate());
+  // An end on its way already stands for this one.
+  if (end_.claimSend()) post(end_.get());
 }
 
 void CCmdExecuter::addCommand(ICmd* command) { root_->addCommand(command); }

@@ -29,6 +29,7 @@
 #include "platform/oxf/om_state.h"
 #include "scripts/cmdi/cmd.h"
 #include "scripts/cmdi/cmd_reactive.h"
+#include "scripts/cmdi/cmdi_events.h"
 #include "system/tcsi/observables_admin.h"
 #include "system/tcsi/trace_source.h"
 
@@ -116,6 +117,7 @@ class CCmdExecuter final : public ACmdReactive,
   // The trace source's name must outlive it.
   std::string traceName_;
   std::unique_ptr<TCSI::CTraceSource> traceSource_;
+  oxf::OMKeptEvent<evCMDITerminate> end_;
   oxf::OMComponentState rootState_{*this, "CCmdExecuter"};
   CRunning runningState_{*this, rootState_};
   oxf::OMFinalState terminated_{"terminated", rootState_};

@@ -83,13 +83,18 @@ CCmdLockManager::CCmdLockItem::CCmdLockItem(ILockOwner& owner, oxf::OMThread* th
   TCSI::assertThat(startBehavior(), kItemSource);
 }
 
-void CCmdLockManager::CCmdLockItem::postLock() { post(new evCMDILock()); }
+void CCmdLockManager::CCmdLockItem::postLock() {
+  // A grant on its way stands for this one too: it asks who holds the lock
+  // when it arrives.
+  if (grant_.claimSend()) post(grant_.get());
+}
 
 CCmdLockManager::CCmdLockItem::CIdle::CIdle(CCmdLockItem& item, oxf::OMOrState& parent)
     : OMLeafState("Idle", parent), item_(item) {}
 
 oxf::TakeEventStatus CCmdLockManager::CCmdLockItem::CIdle::handle(oxf::OMEvent& ev) {
   if (!ev.isTypeOf(evCMDILock_id)) return oxf::eEventNotConsumed;
+  item_.grant_.taken();
   // A grant overtaken by a release (and perhaps a new request) of this item
   // gives nothing: only the head of the queue holds the lock.
   CCmdLockManager* manager = item_.manager_;

@@ -30,6 +30,7 @@
 
 #include "platform/oxf/om_state.h"
 #include "scripts/cmdi/cmd_reactive.h"
+#include "scripts/cmdi/cmdi_events.h"
 #include "serialization/bti/mutex.h"
 
 namespace oxf {
@@ -97,6 +98,7 @@ class CCmdLockManager::CCmdLockItem final : public ACmdReactive {
   };
 
   ILockOwner& owner_;
+  oxf::OMKeptEvent<evCMDILock> grant_;
   // Both guarded by the mutex of the manager whose queue holds the item.
   CCmdLockItem* next_ = nullptr;
   CCmdLockManager* manager_ = nullptr;

@@ -5,15 +5,14 @@
 namespace CMDI {
 
 ACmdReactive::~ACmdReactive() {
-  for (oxf::OMEvent* ev : deferred_) {
-    if (ev->getDeleteAfterConsume()) delete ev;
-  }
+  for (oxf::OMEvent* ev : deferred_) ev->leaveHold();
 }
 
 void ACmdReactive::post(oxf::OMEvent* ev) {
   {
     std::lock_guard lk(m_);
     if (!deferred_.empty()) {
+      ev->enterHold();
       deferred_.push_back(ev);
       return;
     }
@@ -23,6 +22,7 @@ void ACmdReactive::post(oxf::OMEvent* ev) {
   // went through.
   if (send(ev)) return;
   std::lock_guard lk(m_);
+  ev->enterHold();
   deferred_.push_back(ev);
   if (retry_.isNull()) retry_ = scheduleTimeout(0);
 }
@@ -40,8 +40,8 @@ oxf::TakeEventStatus ACmdReactive::handleEvent(oxf::OMEvent& ev) {
   }
   if (!retry) return OMReactive::handleEvent(ev);
   for (oxf::OMEvent* waiting : due) {
-    takeTrigger(*waiting);
-    if (waiting->getDeleteAfterConsume()) delete waiting;
+    if (!waiting->isReleased()) takeTrigger(*waiting);
+    waiting->leaveHold();
   }
   return oxf::eEventConsumed;
 }

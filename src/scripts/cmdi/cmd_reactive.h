@@ -9,7 +9,9 @@
 // every tick until it goes in, hands it and every event deferred behind it
 // to the object in the order they were posted. While events wait, later
 // posts wait behind them, so the object sees its own events in posting
-// order. Events still waiting when the object goes are deleted with it.
+// order. Events still waiting when the object goes are deleted with it
+// (kept events only once their owner lets them go); a kept event whose
+// owner let it go while it waited is not delivered.
 //
 // Threads: `post` may be called from any thread; the deferred events are
 // delivered on the object's own thread. An event that ends the object (the

@@ -5,13 +5,18 @@
 //
 // Ownership: the pooled events are made with `new` by the poster and deleted
 // by the runtime once dispatched, which gives the block back to its pool
-// (capacities: core/mmu/pool_capacities.h). The two notification events are
-// not pooled: each callback's notifier owns one of each and posts it again
-// for every notification, so the runtime never deletes them.
+// (capacities: core/mmu/pool_capacities.h). The events that every command
+// (or lock item) sends to itself are not pooled: a script may start any
+// number of commands at once, and a pool of its own would run dry under a
+// wide script, or under an archive of many scripts. Each command's runner
+// owns one start, one time-out request and one time-out cancel and sends
+// them again and again, none twice at a time; a lock item owns its grant
+// and an executer its end the same way; each callback's notifier owns one
+// event of each outcome (oxf::OMKeptEvent).
 //
-// The start and the time-out request carry the number of the execution they
-// belong to, so that one left in the queue by an execution that has ended
-// cannot act on the next execution of the same command.
+// The time-out request carries the number of the execution it belongs to,
+// so that one left in the queue by an execution that has ended cannot act
+// on the next execution of the same command.
 #pragma once
 
 #include <cstdint>
@@ -32,16 +37,11 @@ inline constexpr oxf::OMEventId evCMDITerminate_id = 7206;
 inline constexpr oxf::OMEventId evCMDISetSessionVariable_id = 7207;
 inline constexpr oxf::OMEventId evCMDILock_id = 7208;
 
-// Run the command's work now (its runner, on the session's thread).
-class evCMDIDoExecute final : public oxf::OMEvent,
-                              public MMU::CPooled<evCMDIDoExecute, "evCMDIDoExecute"> {
+// Run the command's work now (its runner, on the session's thread), for
+// the execution in progress when it arrives.
+class evCMDIDoExecute final : public oxf::OMEvent {
  public:
-  explicit evCMDIDoExecute(std::uint32_t execution) noexcept
-      : OMEvent(evCMDIDoExecute_id), execution_(execution) {}
-  std::uint32_t getExecution() const noexcept { return execution_; }
-
- private:
-  std::uint32_t execution_;
+  evCMDIDoExecute() noexcept : OMEvent(evCMDIDoExecute_id) {}
 };
 
 // The command ended successfully (owned by its notifier).
@@ -58,32 +58,31 @@ class evCMDINotifyFailed final : public oxf::OMEvent {
   evCMDINotifyFailed() noexcept : OMEvent(evCMDINotifyFailed_id) { setDeleteAfterConsume(false); }
 };
 
-// Arm the command's time-out.
-class evCMDIWaitForTimeout final
-    : public oxf::OMEvent,
-      public MMU::CPooled<evCMDIWaitForTimeout, "evCMDIWaitForTimeout"> {
+// Arm the command's time-out. Its values are set by the runner's thread
+// only, before each send.
+class evCMDIWaitForTimeout final : public oxf::OMEvent {
  public:
-  evCMDIWaitForTimeout(std::int32_t timeoutMs, std::uint32_t execution) noexcept
-      : OMEvent(evCMDIWaitForTimeout_id), timeoutMs_(timeoutMs), execution_(execution) {}
+  evCMDIWaitForTimeout() noexcept : OMEvent(evCMDIWaitForTimeout_id) {}
+  void set(std::int32_t timeoutMs, std::uint32_t execution) noexcept {
+    timeoutMs_ = timeoutMs;
+    execution_ = execution;
+  }
   std::int32_t getTimeoutMs() const noexcept { return timeoutMs_; }
   std::uint32_t getExecution() const noexcept { return execution_; }
 
  private:
-  std::int32_t timeoutMs_;
-  std::uint32_t execution_;
+  std::int32_t timeoutMs_ = 0;
+  std::uint32_t execution_ = 0;
 };
 
 // Take the armed time-out back.
-class evCMDICancelTimeout final
-    : public oxf::OMEvent,
-      public MMU::CPooled<evCMDICancelTimeout, "evCMDICancelTimeout"> {
+class evCMDICancelTimeout final : public oxf::OMEvent {
  public:
   evCMDICancelTimeout() noexcept : OMEvent(evCMDICancelTimeout_id) {}
 };
 
 // End the executer; it is deleted on its own thread.
-class evCMDITerminate final : public oxf::OMEvent,
-                              public MMU::CPooled<evCMDITerminate, "evCMDITerminate"> {
+class evCMDITerminate final : public oxf::OMEvent {
  public:
   evCMDITerminate() noexcept : OMEvent(evCMDITerminate_id) {}
 };
@@ -105,7 +104,7 @@ class evCMDISetSessionVariable final
 
 // The waiting lock command now holds its lock (its lock item, on the
 // session's thread).
-class evCMDILock final : public oxf::OMEvent, public MMU::CPooled<evCMDILock, "evCMDILock"> {
+class evCMDILock final : public oxf::OMEvent {
  public:
   evCMDILock() noexcept : OMEvent(evCMDILock_id) {}
 };

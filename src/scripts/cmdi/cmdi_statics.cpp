@@ -7,12 +7,7 @@
 namespace CMDI {
 
 void buildStatics() {
-  (void)evCMDIDoExecute::getPool();
-  (void)evCMDIWaitForTimeout::getPool();
-  (void)evCMDICancelTimeout::getPool();
-  (void)evCMDITerminate::getPool();
   (void)evCMDISetSessionVariable::getPool();
-  (void)evCMDILock::getPool();
   CMsgCMDOutput::buildPoolAndChannel();
   (void)getTraceSource();
 }

@@ -1,6 +1,7 @@
 #include "scripts/srci/service_test_msgs.h"
 
 #include <array>
+#include <atomic>
 #include <string_view>
 
 #include "serialization/bti/mutex.h"
@@ -13,6 +14,8 @@ namespace {
 
 // Guarded by the lock of the CMsgSRCTestResponse channel.
 std::int32_t gLastTestResponse = 0;
+
+constinit std::atomic<void (*)()> gAfterLastResponseRead{nullptr};
 
 template <std::size_t N>
 std::string textOf(const std::array<std::string_view, N>& texts, std::int32_t code) {
@@ -49,14 +52,23 @@ std::string getTestConfirmationText(std::int32_t confirmation) {
 }
 
 std::int32_t getLastTestResponse() {
-  BTI::CMutexGuard guard(CMsgSRCTestResponse::channel().getLock());
-  return gLastTestResponse;
+  std::int32_t last = 0;
+  {
+    BTI::CMutexGuard guard(CMsgSRCTestResponse::channel().getLock());
+    last = gLastTestResponse;
+  }
+  if (void (*hook)() = gAfterLastResponseRead.load(std::memory_order_acquire)) hook();
+  return last;
 }
 
 namespace detail {
 void resetLastTestResponse() {
   BTI::CMutexGuard guard(CMsgSRCTestResponse::channel().getLock());
   gLastTestResponse = 0;
+}
+
+void setAfterLastResponseReadHook(void (*hook)()) noexcept {
+  gAfterLastResponseRead.store(hook, std::memory_order_release);
 }
 }  // namespace detail
 

@@ -41,6 +41,11 @@ namespace detail {
 // Back to 0, as before any response (for tests, which run many programs'
 // worth of tests in one process).
 void resetLastTestResponse();
+// Called on the reading thread right after every read of the last response,
+// outside the channel's lock (none by default; none clears it): the seam
+// through which tests send a response between a reader's look and what it
+// does next.
+void setAfterLastResponseReadHook(void (*hook)()) noexcept;
 }  // namespace detail
 
 // Enter each message's creator in the message factory.

@@ -10,10 +10,34 @@ namespace {
 constexpr const char* kSource = "pla/defaultconfig/czipfilehandler";
 
 std::atomic<CZIPFileHandler*> gCurrent{nullptr};
+constinit std::atomic<void (*)()> gLockWaitHook{nullptr};
 
 using TLock = std::shared_ptr<BTI::CMutex>;
 
+// Takes the handler's lock; a thread that has to wait for it says so to the
+// test seam first.
+void takeLock(BTI::CMutex& lock) {
+  if (lock.tryLock()) return;
+  if (void (*hook)() = gLockWaitHook.load(std::memory_order_acquire)) hook();
+  lock.lock();
+}
+
+class CLockGuard {
+ public:
+  explicit CLockGuard(BTI::CMutex& lock) : lock_(lock) { takeLock(lock_); }
+  ~CLockGuard() { lock_.unlock(); }
+  CLockGuard(const CLockGuard&) = delete;
+  CLockGuard& operator=(const CLockGuard&) = delete;
+
+ private:
+  BTI::CMutex& lock_;
+};
+
 }  // namespace
+
+namespace detail {
+void setLockWaitHook(void (*hook)()) noexcept { gLockWaitHook.store(hook, std::memory_order_release); }
+}  // namespace detail
 
 // Every call on the container under the handler's lock.
 class CZIPFileHandler::CZIPFileContainerProxy final : public SERI::IFileContainer {
@@ -24,20 +48,20 @@ class CZIPFileHandler::CZIPFileContainerProxy final : public SERI::IFileContaine
       : lock_(std::move(lock)), container_(std::move(container)) {}
 
   void close() override {
-    BTI::CMutexGuard guard(*lock_);
+    CLockGuard guard(*lock_);
     container_->close();
   }
   std::int32_t getFileSize(const std::string& memberName) override {
-    BTI::CMutexGuard guard(*lock_);
+    CLockGuard guard(*lock_);
     return container_->getFileSize(memberName);
   }
   TEnumeratorPtr getEnumerator(const std::string& pattern) override {
-    BTI::CMutexGuard guard(*lock_);
+    CLockGuard guard(*lock_);
     return container_->getEnumerator(pattern);
   }
   TReaderPtr openFile(const std::string& memberName) override;
   bool open() override {
-    BTI::CMutexGuard guard(*lock_);
+    CLockGuard guard(*lock_);
     return container_->open();
   }
 
@@ -54,7 +78,7 @@ class CZIPFileHandler::CZIPFileContainerProxy::CZIPFileReaderProxy final : publi
   CZIPFileReaderProxy(const TReaderPtr& reader, TLock lock)
       : lock_(std::move(lock)), reader_(reader) {
     TCSI::assertThat(!reader_.isNull() && lock_ != nullptr, kSource);
-    lock_->lock();
+    takeLock(*lock_);
   }
   ~CZIPFileReaderProxy() override {
     reader_ = TReaderPtr();
@@ -79,7 +103,7 @@ class CZIPFileHandler::CZIPFileContainerProxy::CZIPFileReaderProxy final : publi
 
 SERI::IFileContainer::TReaderPtr CZIPFileHandler::CZIPFileContainerProxy::openFile(
     const std::string& memberName) {
-  BTI::CMutexGuard guard(*lock_);
+  CLockGuard guard(*lock_);
   TReaderPtr reader = container_->openFile(memberName);
   if (reader.isNull()) return reader;
   return TReaderPtr(new CZIPFileReaderProxy(reader, lock_));
@@ -99,7 +123,7 @@ CZIPFileHandler::CZIPFileHandler() : mutex_(std::make_shared<BTI::CMutex>()) {
 
 CZIPFileHandler::~CZIPFileHandler() {
   gCurrent.store(nullptr);
-  BTI::CMutexGuard guard(*mutex_);
+  CLockGuard guard(*mutex_);
   for (auto& [name, container] : containers_) container->close();
   containers_.clear();
 }
@@ -114,14 +138,14 @@ void CZIPFileHandler::releaseContainer(const std::string& archiveName) {
 }
 
 CZIPFileHandler::TContainerPtr CZIPFileHandler::open(const std::string& archiveName) {
-  BTI::CMutexGuard guard(*mutex_);
+  CLockGuard guard(*mutex_);
   TSharedContainer& container = containers_[archiveName];
   if (container == nullptr) container = std::make_shared<CZIPFileContainer>(archiveName);
   return TContainerPtr(new CZIPFileContainerProxy(container, mutex_));
 }
 
 void CZIPFileHandler::release(const std::string& archiveName) {
-  BTI::CMutexGuard guard(*mutex_);
+  CLockGuard guard(*mutex_);
   if (archiveName.empty()) {
     for (auto& [name, container] : containers_) container->close();
     return;
@@ -131,7 +155,7 @@ void CZIPFileHandler::release(const std::string& archiveName) {
 }
 
 std::size_t CZIPFileHandler::getContainerCount() {
-  BTI::CMutexGuard guard(*mutex_);
+  CLockGuard guard(*mutex_);
   return containers_.size();
 }
 

@@ -65,4 +65,11 @@ class CZIPFileHandler {
   std::map<std::string, TSharedContainer> containers_;
 };
 
+namespace detail {
+// Called on a thread that finds the handler's lock held and is about to wait
+// for it (none by default; none clears it): the seam through which tests
+// see that an access waits for a member reader to go.
+void setLockWaitHook(void (*hook)()) noexcept;
+}  // namespace detail
+
 }  // namespace PLA

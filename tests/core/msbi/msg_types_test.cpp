@@ -142,6 +142,15 @@ TEST(BusMessage, TheFirstBoxOfEachConstructorIsNumberOne) {
       testing::ExitedWithCode(0), "ids 1 1 1");
 }
 
+// The reset actions of the user interface send the message as it is made
+// without arguments.
+TEST(BusMessage, AResetOfStitchSettingsMadeWithoutArgumentsResetsTheTempLayerWithOne) {
+  MSBI::CMsgSewResetStitchSettings msg;
+  EXPECT_EQ(msg.getLayer(), MSBI::CMsgSewResetStitchSettings::eTemp);
+  EXPECT_EQ(msg.getSecondValue(), 1);
+  EXPECT_EQ(dumpText(msg), "MsgSewResetStitchSettings  Layer: TEMP");
+}
+
 TEST(BusMessage, LastReleaseDeletesTheMessage) {
   auto* msg = new MSBI::CMsgSrcCommand(0);
   msg->addRef();

@@ -316,4 +316,91 @@ TEST_F(StepperCmdRunner, ACompositeWhoseFirstCommandFailsFailsAndTheRunnerGoesOn
   EXPECT_EQ(axisLog.log.entries(), (std::vector<std::string>{"failed 2", "failed 3", "done 6"}));
 }
 
+// --- owners that go while one of their events is queued ---
+
+// An executor's reports, noted.
+class CExecutorLog final : public UHDI::IStepperCmdExecutorCB {
+ public:
+  void onExecuted() override { log.add("executed"); }
+  void onFailed() override { log.add("failed"); }
+  void onPrepared() override { log.add("prepared"); }
+  CStringLog log;
+};
+
+// Each of the three owners of kept events sends itself events on the given
+// thread (the caller's) that it does not take before it goes. A queued event
+// that went with its owner would be used after it was freed (the
+// AddressSanitizer build stops there).
+class StepperOwnersGone : public StepperCmdRunner {
+ protected:
+  void runnerGoes(oxf::OMThread* thread) {
+    auto gone = std::make_unique<CStepperCmdRunner>(thread);
+    gone->setRunnerCB(&axisLog);
+    gone->enqueueCommand(move(1, false));  // its preparation reported
+    gone->enqueueCommand(move(2, false));  // a look at what waits
+    gone->deleteAllCommands();             // the abort
+  }
+  void compositeGoes(oxf::OMThread* thread) {
+    auto gone = std::make_unique<UHD::CStepperCmdComposite>(nullptr, move(1, false), move(2, false), thread);
+    gone->setCmdCB(&compositeReports);
+    gone->prepare();
+    gone->execute();
+    gone->onCmdDone();
+    gone->onCmdFailed();
+  }
+  void executorGoes(oxf::OMThread*) {
+    auto gone = std::make_unique<UHD::CStepperCmdExecutorMove>(kStepperName, false);
+    UHD::CStepperCmdMove motion(nullptr, gone.get(), vyxtest::calculatedRamp(), 3, &position, nullptr);
+    gone->prepare(&motion, &executorLog);
+    gone->execute(&motion, &executorLog);
+    EXPECT_TRUE(stepper.reportEnd());  // the end of the motion, queued
+  }
+
+  // What reached anybody after the owners went.
+  std::vector<std::string> heard() {
+    std::vector<std::string> all = axisLog.log.entries();
+    for (const std::string& e : compositeReports.log.entries()) all.push_back("composite " + e);
+    for (const std::string& e : executorLog.log.entries()) all.push_back("executor " + e);
+    return all;
+  }
+
+  using TOwner = void (StepperOwnersGone::*)(oxf::OMThread*);
+  struct SOwner {
+    const char* name;
+    TOwner goes;
+  };
+  static constexpr std::array kOwners{SOwner{"runner", &StepperOwnersGone::runnerGoes},
+                                      SOwner{"composite", &StepperOwnersGone::compositeGoes},
+                                      SOwner{"executor", &StepperOwnersGone::executorGoes}};
+
+  vyxtest::CCmdReports compositeReports;
+  CExecutorLog executorLog;
+};
+
+TEST_F(StepperOwnersGone, AnAxisAbortedWithTheirEventsQueuedHearsNothingMore) {
+  for (const SOwner& owner : kOwners) {
+    SCOPED_TRACE(owner.name);
+    onAxis([&] {
+      (this->*owner.goes)(axisThread());
+      executorLog.log.take();  // what the executor reported before it went
+    });
+    EXPECT_EQ(heard(), std::vector<std::string>{});
+  }
+}
+
+TEST_F(StepperOwnersGone, AtShutDownTheirQueuedEventsGoWithTheQueue) {
+  for (const SOwner& owner : kOwners) {
+    SCOPED_TRACE(owner.name);
+    vyxtest::CRunner& on = thread(std::string("END ") + owner.name, 10);
+    oxf::OMThread* const ending = on.getReactiveThread();
+    on.run([&] {
+      ending->end();  // the loop stops before the events that follow
+      (this->*owner.goes)(ending);
+      executorLog.log.take();
+    });
+    ending->end();  // joined; what is still queued is thrown away
+    EXPECT_EQ(heard(), std::vector<std::string>{});
+  }
+}
+
 }  // namespace

@@ -123,6 +123,14 @@ TEST_F(ChangeCmds, WithoutAnExpectedValueANeverPublishedParameterMatchesAtOnce) 
   EXPECT_EQ(run(check), eCmdFailed) << "a published value is not no value";
 }
 
+TEST_F(ChangeCmds, AValuePublishedJustAfterTheCheckLookedEndsTheWait) {
+  auto& check = waiting<PARI::CCmdPARCheckParameter>(kLongKey, 500, longOf(7));
+  paritest::CPublishAfterNextRead publishing(kLong, longOf(7));
+  start(check);
+  VirtualClock::advance(1000);
+  EXPECT_EQ(recorder().outcomes(), std::vector<std::string>{"successful@0"});
+}
+
 TEST_F(ChangeCmds, TheTimeOutDecidesHowLongACheckWaits) {
   struct SCase {
     std::int32_t timeoutMs;

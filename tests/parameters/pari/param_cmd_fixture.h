@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -77,6 +79,34 @@ class CTestOwner final : public PARI::CMsgPARChangeParameter::CMsgPARChangeParam
 // subsystem would, from its own thread.
 class CTestPublisher final : public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender {};
 class CTestRequester final : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender {};
+
+// While it lives: right after the next read of the published value of the
+// id, on the reading thread, a value of the id is published (once) - the
+// moment a reader that listened only after its look would miss.
+class CPublishAfterNextRead {
+ public:
+  CPublishAfterNextRead(std::int32_t id, PARI::CVariant* value) {
+    id_ = id;
+    parameter_ = PARI::TParameterPtr(new PARI::CParameter(id, value));
+    done_ = false;
+    PARI::detail::setAfterLastValueReadHook(&onRead);
+  }
+  ~CPublishAfterNextRead() {
+    PARI::detail::setAfterLastValueReadHook(nullptr);
+    parameter_ = {};
+  }
+  CPublishAfterNextRead(const CPublishAfterNextRead&) = delete;
+  CPublishAfterNextRead& operator=(const CPublishAfterNextRead&) = delete;
+
+ private:
+  static void onRead(std::int32_t id) {
+    if (id != id_ || done_.exchange(true)) return;
+    CTestPublisher().send(parameter_);
+  }
+  static inline std::int32_t id_ = 0;
+  static inline PARI::TParameterPtr parameter_;
+  static inline std::atomic<bool> done_{false};
+};
 
 class ParamCmdRuntime : public vyxtest::ScriptRuntime {
  protected:

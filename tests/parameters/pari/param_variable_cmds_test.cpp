@@ -110,6 +110,15 @@ TEST_F(VariableCmds, APermanentCopyFollowsEveryNotificationUntilItIsAborted) {
   EXPECT_EQ(variable("x"), 4.0);
 }
 
+TEST_F(VariableCmds, APermanentCopyTakesAValuePublishedJustAfterItLooked) {
+  publish(kLong, longOf(1));
+  auto& copy = withVariable<PARI::CCmdPARParameterToVariable>(kLongKey, "x");
+  copy.updatePermanently = true;
+  paritest::CPublishAfterNextRead publishing(kLong, longOf(7));
+  EXPECT_EQ(run(copy), eCmdSucceeded);
+  EXPECT_EQ(variable("x"), 7.0);
+}
+
 TEST_F(VariableCmds, AScriptSeesAPermanentCopyChangeWhileItRunsOtherCommands) {
   publish(kLong, longOf(1));
   const std::string outcome = runScript(
@@ -140,6 +149,15 @@ TEST_F(VariableCmds, TheVariableIsOneWhileThePublishedValueMatches) {
   abortOnSession(follow);
   publish(kLong, longOf(7));
   EXPECT_EQ(variable("match"), 0.0) << "aborted, it follows no more";
+}
+
+TEST_F(VariableCmds, TheMatchFollowsAValuePublishedJustAfterItLooked) {
+  publish(kLong, longOf(1));
+  auto& follow = withVariable<PARI::CCmdPARCheckParameterToVariable>(kLongKey, "match");
+  follow.paramValue = longOf(7);
+  paritest::CPublishAfterNextRead publishing(kLong, longOf(7));
+  EXPECT_EQ(run(follow), eCmdSucceeded);
+  EXPECT_EQ(variable("match"), 1.0);
 }
 
 // --- requests into a variable ---

@@ -5,6 +5,8 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string>
@@ -679,6 +681,100 @@ TEST_F(EventLifetime, EventsQueuedForADestroyedObjectAreDeletedWithoutReachingIt
   EXPECT_EQ(oxftest::evCounted::destroyed, 2);
   EXPECT_TRUE(later.isQueueEmpty());
   EXPECT_EQ(successor.taken, 0);
+}
+
+// Kept events whose owner lets them go.
+class KeptEvents : public oxftest::VirtualRuntime {
+ protected:
+  struct Tally : oxf::OMReactive {
+    using OMReactive::OMReactive;
+    TakeEventStatus handleEvent(OMEvent& ev) override {
+      ++taken;
+      if (onTaken) onTaken(ev);
+      return oxf::eEventConsumed;
+    }
+    std::atomic<int> taken{0};
+    std::function<void(OMEvent&)> onTaken;
+  };
+  void SetUp() override {
+    VirtualRuntime::SetUp();
+    oxftest::evCounted::destroyed = 0;
+  }
+};
+
+TEST_F(KeptEvents, OneInNoQueueGoesWithItsOwner) {
+  Tally r;
+  r.startBehavior();
+  {
+    oxf::OMKeptEvent<oxftest::evCounted> kept(kTouch);
+    ASSERT_TRUE(r.send(kept.get()));
+    oxf::VirtualClock::drain();
+    EXPECT_EQ(oxftest::evCounted::destroyed, 0) << "the runtime never deletes a kept event";
+  }
+  EXPECT_EQ(oxftest::evCounted::destroyed, 1);
+  EXPECT_EQ(r.taken, 1);
+}
+
+TEST_F(KeptEvents, OneStillQueuedWhenItsOwnerGoesReachesNobodyAndGoesAfterItsLastQueueing) {
+  oxf::OMThread later("later");  // not running yet: events wait in its queue
+  Tally live(&later);
+  live.startBehavior();
+  {
+    oxf::OMKeptEvent<oxftest::evCounted> kept(kTouch);
+    ASSERT_TRUE(live.send(kept.get()));
+    ASSERT_TRUE(live.send(kept.get()));
+    EXPECT_TRUE(kept->isQueued());
+  }
+  EXPECT_EQ(oxftest::evCounted::destroyed, 0) << "still in the queue";
+  later.start();
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(live.taken, 0) << "its reactive lives on, but its owner let it go";
+  EXPECT_EQ(oxftest::evCounted::destroyed, 1);
+  later.end();
+}
+
+TEST_F(KeptEvents, OneLetGoWhileItIsDeliveredGoesAfterTheDelivery) {
+  Tally r;
+  r.startBehavior();
+  auto kept = std::make_unique<oxf::OMKeptEvent<oxftest::evCounted>>(kTouch);
+  r.onTaken = [&](OMEvent& ev) {
+    kept.reset();
+    EXPECT_EQ(oxftest::evCounted::destroyed, 0) << "not while it is delivered";
+    EXPECT_EQ(ev.getId(), kTouch);
+  };
+  ASSERT_TRUE(r.send(kept->get()));
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(r.taken, 1);
+  EXPECT_EQ(oxftest::evCounted::destroyed, 1);
+}
+
+TEST_F(KeptEvents, OneLetGoInTheQueueOfAThreadThatGoesIsDeletedWithTheQueue) {
+  {
+    auto never = std::make_unique<oxf::OMThread>("never");
+    Tally r(never.get());
+    r.startBehavior();
+    {
+      oxf::OMKeptEvent<oxftest::evCounted> kept(kTouch);
+      ASSERT_TRUE(r.send(kept.get()));
+    }
+    EXPECT_EQ(oxftest::evCounted::destroyed, 0);
+    never.reset();
+  }
+  EXPECT_EQ(oxftest::evCounted::destroyed, 1);
+}
+
+TEST_F(KeptEvents, ASendTheQueueRefusesLeavesTheEventToItsOwner) {
+  oxf::OMThread tiny("tiny", 0, 0, 1);
+  Tally r(&tiny);
+  r.startBehavior();
+  oxf::OMKeptEvent<oxftest::evCounted> first(kTouch);
+  {
+    oxf::OMKeptEvent<oxftest::evCounted> refused(kTouch);
+    ASSERT_TRUE(r.send(first.get()));
+    ASSERT_FALSE(r.send(refused.get()));
+    EXPECT_FALSE(refused->isQueued());
+  }
+  EXPECT_EQ(oxftest::evCounted::destroyed, 1) << "the refused one went with its owner";
 }
 
 }  // namespace

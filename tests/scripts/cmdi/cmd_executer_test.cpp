@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/mmu/bad_alloc.h"
 #include "core/msgi/msg_value.h"
 #include "scripts/cmdi/cmd_control.h"
 #include "scripts/cmdi/cmdi_registration.h"
@@ -215,6 +216,90 @@ TEST_F(ScriptExecuter, AScriptWithEveryControlStructureEndsWithItsVariablesAtIts
                                                {"caught", 1}, {"result", 30}, {"total", 750}};
   for (const auto& [name, want] : expected) EXPECT_EQ(variableOf(executer, name), want) << name;
   EXPECT_TRUE(std::isnan(variableOf(executer, "never")));
+}
+
+// --- wide scripts ---
+
+// A block of commands that all start at once: parallels, two members each,
+// split in halves down to the commands.
+CXmlCommand parallelBlock(const std::vector<CXmlCommand>& members) {
+  if (members.size() == 1) return members.front();
+  const auto half = members.begin() + static_cast<std::ptrdiff_t>(members.size() / 2);
+  return vyxtest::parallel(parallelBlock({members.begin(), half}), parallelBlock({half, members.end()}));
+}
+
+// Notes every pool that runs empty while it lives (the exception manager
+// would report each as a fatal error).
+class CEmptyPools {
+ public:
+  CEmptyPools() : previous_(MMU::CBadAlloc::setMemoryPoolEmptyCallback(&note)) { names().clear(); }
+  ~CEmptyPools() { MMU::CBadAlloc::setMemoryPoolEmptyCallback(previous_); }
+  CEmptyPools(const CEmptyPools&) = delete;
+  CEmptyPools& operator=(const CEmptyPools&) = delete;
+  static std::vector<std::string> taken() {
+    std::lock_guard lk(lock());
+    return names();
+  }
+
+ private:
+  static void note(const char* pool, std::int32_t) {
+    std::lock_guard lk(lock());
+    names().emplace_back(pool);
+  }
+  static std::mutex& lock() {
+    static std::mutex m;
+    return m;
+  }
+  static std::vector<std::string>& names() {
+    static std::vector<std::string> all;
+    return all;
+  }
+  MMU::CBadAlloc::TMemoryPoolEmptyCallback previous_;
+};
+
+class WideScripts : public ScriptExecuter {
+ protected:
+  // Runs the block after setting "n" to 0: the script must end once,
+  // successfully, with "n" counted up to `count`, and no pool run empty.
+  void expectCountingRunSucceeds(const CXmlCommand& block, double count) {
+    CEmptyPools emptyPools;
+    CMDI::CCmdExecuter& executer = make();
+    ASSERT_TRUE(loadString(executer, vyxtest::script({vyxtest::setVariable("n", "0"), block})));
+    vyxtest::CExecuterRecorder outcome;
+    execute(executer, &outcome);
+    // The session's queue cannot take all starts at once: the rest wait
+    // their turn and come in at the next ticks.
+    oxf::VirtualClock::advance(1000);
+    ASSERT_EQ(outcome.outcomes().size(), 1u);
+    EXPECT_EQ(outcome.outcomes().front().rfind("successful@", 0), 0u) << outcome.outcomes().front();
+    EXPECT_EQ(variableOf(executer, "n"), count);
+    EXPECT_EQ(CEmptyPools::taken(), Outcomes{});
+  }
+};
+
+TEST_F(WideScripts, FiveHundredCommandsStartedAtOnceAllRunAndTheScriptSucceeds) {
+  // Each waits 100 ms, so all five hundred wait at the same time, then counts.
+  const std::vector<CXmlCommand> members(500, vyxtest::sequence({vyxtest::wait("100"), increment("n", "1")}));
+  expectCountingRunSucceeds(parallelBlock(members), 500);
+}
+
+TEST_F(WideScripts, TwentyNestedParallelBlocksOfTwentyAllRunAndTheScriptSucceeds) {
+  // Every block holds nineteen commands and the next block (the innermost
+  // twenty commands). The commands of one block take turns under a lock of
+  // their block for 10 ms each; the blocks hold twenty different locks at
+  // the same time.
+  auto member = [](int level) {
+    return CXmlCommand{"CCmdLock", value("Id", std::to_string(9000 + level)) +
+                                       vyxtest::nested("NestedCommands",
+                                                       vyxtest::sequence({vyxtest::wait("10"), increment("n", "1")}))};
+  };
+  CXmlCommand inner = parallelBlock(std::vector<CXmlCommand>(20, member(19)));
+  for (int level = 18; level >= 0; --level) {
+    // The next block on top, so that twenty blocks stay within the depth
+    // that a script may nest its objects to.
+    inner = vyxtest::parallel(inner, parallelBlock(std::vector<CXmlCommand>(19, member(level))));
+  }
+  expectCountingRunSucceeds(inner, 19 * 19 + 20);
 }
 
 TEST_F(ScriptExecuter, ALoadedScriptTracesUnderItsNameNestedLinesIndented) {
@@ -499,6 +584,21 @@ TEST_F(ScriptExecuter, AnArchiveRunsItsScriptsWhoseNamesDoNotBeginWithAnUndersco
   std::sort(sent.begin(), sent.end());
   EXPECT_EQ(sent, (Outcomes{"a", "d"}));
   receiving.run([&] { values.reset(); });
+}
+
+TEST_F(ScriptExecuter, AnArchiveOfTwoHundredScriptsStartsAndEndsThemAllAtOnce) {
+  CEmptyPools emptyPools;
+  {
+    std::lock_guard lk(gArchivesLock);
+    TMembers& members = archives()["wide.tst"];
+    for (int i = 0; i < 200; ++i) {
+      members["s" + std::to_string(i) + ".xml"] = vyxtest::script({vyxtest::wait("50"), vyxtest::setVariable("done", "1")});
+    }
+  }
+  sessionRunner().run([] { CMDI::runScriptsInArchive("wide.tst"); });
+  oxf::VirtualClock::advance(100);
+  // Each executer has deleted itself by now (the leak check sees any left).
+  EXPECT_EQ(CEmptyPools::taken(), Outcomes{});
 }
 
 TEST_F(ScriptExecuter, TheScriptsOfAZipArchiveRunThroughTheZipContainer) {

@@ -219,6 +219,42 @@ TEST_F(CommandBase, AnExecutionAbortedBeforeItsWorkNeverStartsIt) {
   EXPECT_TRUE(recorder().outcomes().empty());
 }
 
+TEST_F(CommandBase, AnExecutionStartedAgainBeforeTheAbortedStartArrivedWorksOnce) {
+  auto& probe = keep(new CProbe);
+  probe.endAtOnce = true;
+  sessionRunner().run([&] {
+    probe.prepare(&session());
+    probe.execute(&recorder());
+    probe.abort();
+    probe.execute(&recorder());
+  });
+  EXPECT_EQ(probe.works, 1);
+  EXPECT_EQ(recorder().outcomes(), Outcomes{"successful@0"});
+}
+
+TEST_F(CommandBase, ACommandDeletedWhileItsStartAndTimeoutRequestAreQueuedIsNotReached) {
+  auto* first = new CProbe;
+  auto* second = new CProbe;
+  first->timeoutMs = 100;
+  sessionRunner().run([&] {
+    first->prepare(&session());
+    second->prepare(&session());
+    first->execute(&recorder());
+    second->execute(&recorder());
+  });
+  // The first one waits for its time-out; the second one's start and the
+  // first one's cancel are queued when both go.
+  sessionRunner().run([&] {
+    second->abort();
+    second->execute(&recorder());
+    first->notifySuccessful();
+    delete first;
+    delete second;
+  });
+  oxf::VirtualClock::advance(200);
+  EXPECT_EQ(recorder().outcomes(), Outcomes{"successful@0"});
+}
+
 TEST_F(CommandBase, AnAbortedCommandThatEndsLaterWritesItsLineButTellsNobody) {
   TCSI::CTraceSource source("PROBE", TCSI::eTraceWarning);
   session().setTraceSource(&source);

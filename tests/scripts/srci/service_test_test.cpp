@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <array>
 #include <memory>
 #include <string>
@@ -167,6 +169,38 @@ TEST_F(ServiceTest, TheCommandEndsByTheLastResponseItsTimeOrAnArrivingResponse) 
     EXPECT_EQ(outcome.outcomes(), Outcomes{std::string(c.outcome) + "@" + std::to_string(began + c.atMs)})
         << c.name;
   }
+}
+
+// Sends the response "Passed" right after the next read of the last
+// response, on the reading thread (once).
+class CPassedAfterNextRead {
+ public:
+  CPassedAfterNextRead() {
+    sent_ = false;
+    SRCI::detail::setAfterLastResponseReadHook(&onRead);
+  }
+  ~CPassedAfterNextRead() { SRCI::detail::setAfterLastResponseReadHook(nullptr); }
+  CPassedAfterNextRead(const CPassedAfterNextRead&) = delete;
+  CPassedAfterNextRead& operator=(const CPassedAfterNextRead&) = delete;
+
+ private:
+  static void onRead() {
+    if (!sent_.exchange(true)) CResponseSender().send(SRCI::eTestPassed);
+  }
+  static inline std::atomic<bool> sent_{false};
+};
+
+TEST_F(ServiceTest, AResponseSentJustAfterTheCommandLookedEndsTheWait) {
+  respond(SRCI::eTestRunning);
+  vyxtest::CExecuterRecorder outcome;
+  {
+    CPassedAfterNextRead sending;
+    start(vyxtest::script({checkResponse("500", "3")}), outcome);
+    oxf::VirtualClock::drain();
+  }
+  oxf::VirtualClock::advance(1000);
+  ASSERT_EQ(outcome.outcomes().size(), 1u);
+  EXPECT_EQ(outcome.outcomes().front().rfind("successful@", 0), 0u) << outcome.outcomes().front();
 }
 
 TEST_F(ServiceTest, AResponseWhileTheCommandDoesNotRunIsIgnoredAndAnAbortEndsTheWait) {

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "serialization/seri/buffer_writers.h"
 #include "serialization/seri/byte_stream.h"
@@ -126,6 +131,59 @@ TEST_F(ZipHandler, TheThreadThatHoldsAMemberMayGoOnReadingAndAMissingMemberHolds
   std::thread other([&] { fromThere = readAll(*factory().openFile("a.zip|x")); });
   other.join();
   EXPECT_EQ(fromThere, "ex");
+}
+
+// What happened, in order, on any thread; a waiter wakes at every entry.
+class CEventLog {
+ public:
+  static void add(const std::string& entry) {
+    {
+      std::lock_guard lk(lock());
+      entries().push_back(entry);
+    }
+    changed().notify_all();
+  }
+  static void noteWait() { add("other waits"); }
+  // Waits until something is logged (a generous guard against a hang).
+  static bool waitForAny() {
+    std::unique_lock lk(lock());
+    return changed().wait_for(lk, std::chrono::seconds(60), [] { return !entries().empty(); });
+  }
+  static std::vector<std::string> take() {
+    std::lock_guard lk(lock());
+    return std::exchange(entries(), {});
+  }
+
+ private:
+  static std::mutex& lock() {
+    static std::mutex m;
+    return m;
+  }
+  static std::condition_variable& changed() {
+    static std::condition_variable c;
+    return c;
+  }
+  static std::vector<std::string>& entries() {
+    static std::vector<std::string> all;
+    return all;
+  }
+};
+
+TEST_F(ZipHandler, AnotherThreadsAccessWaitsUntilTheMemberReaderGoes) {
+  root_.write("a.zip", vyxtest::makeZip({{"x", "ex"}, {"y", "why"}}));
+  CEventLog::take();
+  auto x = factory().openFile("a.zip|x");
+  ASSERT_FALSE(x.isNull());
+  PLA::detail::setLockWaitHook(&CEventLog::noteWait);
+  std::thread other([this] { CEventLog::add("other read " + readAll(*factory().openFile("a.zip|y"))); });
+  // The other thread now waits for the lock, or (were it not held) has read.
+  ASSERT_TRUE(CEventLog::waitForAny());
+  EXPECT_EQ(readAll(*x), "ex");
+  CEventLog::add("reader gone");
+  x = IFileContainer::TReaderPtr();
+  other.join();
+  PLA::detail::setLockWaitHook(nullptr);
+  EXPECT_EQ(CEventLog::take(), (std::vector<std::string>{"other waits", "reader gone", "other read why"}));
 }
 
 TEST(ZipHandlerEnd, WithoutAHandlerNoZipArchiveOpens) {

@@ -8,6 +8,12 @@
 // The start event is taken in `running`; a time-out request that finds one
 // armed is dropped, so at most one time-out is armed. Leaving `checkTimeout`
 // always stops the timer.
+//
+// The runner owns its three events and sends each only when it is not on
+// its way already: a start on its way starts whichever execution is in
+// progress when it arrives, a cancel on its way stands for a second one, and
+// a time-out request on its way for an earlier execution takes the new
+// execution's values instead (one for the same execution stays as it is).
 #pragma once
 
 #include <atomic>
@@ -41,8 +47,15 @@ class ICmd::CAsyncRunner final : public ACmdReactive {
 
   CAsyncRunner(ICmd& command, oxf::OMThread* thread);
 
+  // Posts evCMDIDoExecute.
+  void postStart();
+  // Posts evCMDIWaitForTimeout (on the runner's thread).
+  void postTimeoutRequest(std::int32_t milliseconds, std::uint32_t execution);
   // Posts evCMDICancelTimeout when a time-out is armed.
   void cancelTimeout();
+
+  // Marks the runner's own events as arrived, then the states.
+  oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override;
 
  private:
   class CRunning final : public oxf::OMLeafState {
@@ -65,6 +78,9 @@ class ICmd::CAsyncRunner final : public ACmdReactive {
 
   ICmd& command_;
   std::unique_ptr<CTimeout> timeout_;
+  oxf::OMKeptEvent<evCMDIDoExecute> start_;
+  oxf::OMKeptEvent<evCMDIWaitForTimeout> timeoutRequest_;
+  oxf::OMKeptEvent<evCMDICancelTimeout> cancel_;
   oxf::OMComponentState root_{*this, "CAsyncRunner"};
   CRunning running_{*this, root_};
   CCheckTimeout checkTimeout_{*this, root_};
