@@ -166,12 +166,18 @@ bool CEepromDevice::checkLayout() {
     traceLine(TCSI::eTraceError, "CEepromDevice::checkLayout: wrong Layoutversion!");
     if (!readWord(headerWordAddress(15), keptWord15)) keptWord15 = 0;
   }
-  traceLine(TCSI::eTraceWarning,
+  std::string image(size, '\0');
+  if (!readRaw(0, image.data(), size)) return false;
+  // A fresh image (a missing file, or nothing but erased bytes) is formatted
+  // as a matter of course at the first start: no fault, only a note. Any
+  // other image without the layout is a fault, and its counters and service
+  // data are still there (a layout text with one flipped bit): it is kept
+  // aside first, a format must never be the end of them.
+  const bool fresh = isErased(image);
+  traceLine(fresh ? TCSI::eTraceInfo : TCSI::eTraceWarning,
             "CEepromDevice::checkLayout: invalid EEPROM-Version - EEPROM will be formatted and "
             "initialized!");
-  // The counters and service data of an image whose layout text took one
-  // flipped bit are still there: a format must never be the end of them.
-  if (!keepImageAside()) return false;
+  if (!fresh && !keepImageAside(image)) return false;
   layoutOk_ = formatAndInitialize(keptWord15);
   if (!layoutOk_) {
     traceLine(TCSI::eTraceFatalError, "CEepromDevice::checkLayout: failed to format EERPOM!");
@@ -179,10 +185,7 @@ bool CEepromDevice::checkLayout() {
   return layoutOk_;
 }
 
-bool CEepromDevice::keepImageAside() {
-  std::string image(size, '\0');
-  if (!readRaw(0, image.data(), size)) return false;
-  if (isErased(image)) return true;
+bool CEepromDevice::keepImageAside(const std::string& image) {
   constexpr const char* kRefused =
       "CEepromDevice::checkLayout: the image without the layout is not formatted: it cannot be "
       "kept as ";

@@ -108,7 +108,7 @@ class CEepromDevice final : public FSAI::IEepromDevice, public IOPI::IStreamerCl
   // the first free "EEPROM.bad" (then "EEPROM.bad.1", ...) of the data root
   // and says where; false (traced, naming the file) when no copy could be
   // kept, and the image must then stay as it is.
-  bool keepImageAside();
+  bool keepImageAside(const std::string& image);
   bool formatAndInitialize(std::int32_t keptWord15);
   // The bounded transfer behind readRaw and writeRaw; the address is wide
   // enough for any header index.

@@ -61,9 +61,8 @@ TEST(EepromLayout, AMissingImageFileBecomesAFreshlyFormattedOneByteForByte) {
   ASSERT_TRUE(eeprom.device().readHeaderWord(0, version));
   EXPECT_EQ(version, 1);
   EXPECT_EQ(eeprom.image(), formattedImage(0));
-  EXPECT_EQ(trace.count("CEepromDevice::checkLayout: invalid EEPROM-Version - EEPROM will be "
-                        "formatted and initialized!"),
-            1u);
+  // A fresh image is no fault: formatting it is noted below the warnings.
+  EXPECT_EQ(trace.count("checkLayout: invalid EEPROM-Version"), 0u);
 }
 
 TEST(EepromLayout, AnImageWithAnotherLayoutVersionIsFormattedAndKeepsWord15) {
@@ -133,6 +132,8 @@ TEST(EepromLayout, AnImageWithoutTheLayoutIsKeptAsideBeforeItIsFormatted) {
                         "layout is kept as " +
                         eeprom.root().file("EEPROM.bad")),
             1u);
+  EXPECT_EQ(trace.count("PLA/Warning/Default> CEepromDevice::checkLayout: invalid EEPROM-Version"),
+            1u);
 
   std::string again = damaged;
   again.replace(8, 4, wordBytes(7));  // another layout version
@@ -148,10 +149,12 @@ TEST(EepromLayout, ErasedImagesAreFormattedWithoutACopy) {
   for (const std::string& erased : {std::string(), std::string(4096, '\0'), std::string(4096, '\xFF')}) {
     CEepromImage eeprom;
     if (!erased.empty()) eeprom.setImage(erased);
+    vyxtest::CTraceCapture trace;
     std::int32_t version = 0;
     ASSERT_TRUE(eeprom.device().readHeaderWord(0, version));
     EXPECT_EQ(version, 1);
     EXPECT_FALSE(eeprom.root().exists("EEPROM.bad"));
+    EXPECT_EQ(trace.count("checkLayout: invalid EEPROM-Version"), 0u) << erased.size();
   }
 }
 
