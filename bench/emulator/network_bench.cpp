@@ -10,8 +10,6 @@
 // per item must stay about the same from 1,000 to 100,000 items.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -23,6 +21,7 @@
 #include "emulator/pfe/tick_msg.h"
 #include "emulator/pfe/registry.h"
 #include "platform/os/settings_store.h"
+#include "support/settings_file.h"
 
 namespace {
 
@@ -171,32 +170,10 @@ std::string inputItems(int count) {
   return network(entries);
 }
 
-// The settings store of the process on a file of the benchmark's own.
-class CScratchSettings {
- public:
-  CScratchSettings() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vyx-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
-    previous_ = osl::CSettingsStore::processStore().filePath();
-    osl::CSettingsStore::processStore().setFilePath(folder_ + "/settings.reg");
-  }
-  ~CScratchSettings() {
-    osl::CSettingsStore::processStore().setFilePath(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  CScratchSettings(const CScratchSettings&) = delete;
-  CScratchSettings& operator=(const CScratchSettings&) = delete;
-
- private:
-  std::string folder_;
-  std::string previous_;
-};
-
 void buildItems(benchmark::State& state, bool kept) {
   const int count = static_cast<int>(state.range(0));
   const std::string text = inputItems(count);
-  CScratchSettings settings;
+  vyxtest::CSettingsFile settings;
   if (kept) {
     // One change per item would rewrite the file each time: the kept values
     // are written as one file, as the store keeps them.

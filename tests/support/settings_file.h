@@ -2,8 +2,7 @@
 // scope, in a fresh folder that is removed with the file at the end.
 #pragma once
 
-#include <gtest/gtest.h>
-
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,7 +15,12 @@ class CSettingsFile {
  public:
   CSettingsFile() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vyx-settings-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+    // Benchmarks use it too, so no test framework here: without its folder
+    // nothing the store does could be trusted.
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      std::perror("vyx test support: mkdtemp");
+      std::abort();
+    }
     folder_ = pattern;
     previous_ = osl::CSettingsStore::processStore().filePath();
     osl::CSettingsStore::processStore().setFilePath(folder_ + "/settings.reg");

@@ -237,20 +237,11 @@ namespace {
 // writer otherwise) and keeps the descriptor only when it names a regular
 // file; the descriptor then blocks again as a plain open would.
 int openRegularDescriptor(const std::string& hostPath, int flags, std::error_code& error) {
-  error.clear();
   // A device is not even opened (opening some has effects of its own). The
   // check is repeated on the opened file, since the path may have changed
   // meanwhile.
-  switch (fileKind(hostPath)) {
-    case EFileKind::eOther:
-      error = std::make_error_code(std::errc::invalid_argument);
-      return -1;
-    case EFileKind::eDirectory:
-      error = std::make_error_code(std::errc::is_a_directory);
-      return -1;
-    default:
-      break;
-  }
+  error = refuseAllButRegularFiles(hostPath);
+  if (error) return -1;
   const int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) {
     error = lastError();
@@ -436,21 +427,9 @@ CUpdateFile::~CUpdateFile() { close(); }
 
 std::error_code CUpdateFile::open(const std::string& hostPath) {
   close();
-  if (const auto error = refuseAllButRegularFiles(hostPath)) return error;
-  const int fd =
-      ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
-  if (fd < 0) return lastError();
-  struct stat st{};
   std::error_code error;
-  if (::fstat(fd, &st) != 0) {
-    error = lastError();
-  } else if (!S_ISREG(st.st_mode)) {
-    error = std::make_error_code(std::errc::invalid_argument);
-  }
-  if (error) {
-    ::close(fd);
-    return error;
-  }
+  const int fd = openRegularDescriptor(hostPath, O_RDWR | O_CREAT, error);
+  if (fd < 0) return error;
   fd_ = fd;
   return {};
 }
