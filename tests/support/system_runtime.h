@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/osswin32/os_service_mgr.h"
+#include "platform/oxf/event_flag.h"
 #include "platform/oxf/om_thread.h"
 #include "platform/oxf/oxf.h"
 #include "platform/oxf/virtual_clock.h"
@@ -29,14 +30,24 @@
 namespace vyxtest {
 
 // A trace controller that never reaches a host; it counts the drains asked
-// of it.
+// of it. With `settleMs` set, a wait for it to settle takes that long (in
+// virtual time) unless the wait is stopped.
 class CDisconnectedController final : public TCSI::ITraceController {
  public:
   void drain() override { ++drains; }
+  void waitUntilSettled() override {
+    if (settleMs <= 0 || settleWaitStopped.load()) return;
+    settling = true;
+    (void)settled_.wait(settleMs);
+    settling = false;
+  }
+  void stopWaitingToSettle() override {
+    settleWaitStopped = true;
+    settled_.signal();
+  }
   void logSnapshot(std::vector<TCSI::TraceLogEntry>&) override {}
   TCSI::TWriterPtr openLogWriter() override { return {}; }
   void assertionFailed(std::uint32_t, const char*, std::int32_t) override {}
-  void waitUntilSettled() override {}
   TCSI::TWriterPtr openLogToFileWriter(const char*) override {
     return TCSI::TWriterPtr(new TCSI::CNullWriter);
   }
@@ -51,6 +62,12 @@ class CDisconnectedController final : public TCSI::ITraceController {
   bool isConnected() override { return false; }
 
   std::atomic<int> drains{0};
+  std::int32_t settleMs = 0;
+  std::atomic<bool> settling{false};
+  std::atomic<bool> settleWaitStopped{false};
+
+ private:
+  oxf::OMOSEventFlag settled_;
 };
 
 // The trace lines written while it is installed, any thread.
@@ -88,6 +105,7 @@ class CLineCapture {
       return l.size() >= text.size() && l.compare(l.size() - text.size(), text.size(), text) == 0;
     });
   }
+  CDisconnectedController& controller() { return controller_; }
   // How often the trace was drained while it was installed.
   int drainCount() const { return controller_.drains.load(); }
   // The index of the first line that ends with the text, or -1.

@@ -1,6 +1,7 @@
 #include "core/osswin32/os_service_mgr.h"
 
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cinttypes>
@@ -124,6 +125,10 @@ std::string COSServiceMGR::getOSVersion() const {
 
 void COSServiceMGR::setThreadName(std::uint32_t osThreadId, const char* name) {
   if (name == nullptr) return;
+  // The process's first thread keeps the program's name: it is the name that
+  // ps, pkill and killall know the emulator by. The thread manager still
+  // keeps the given name for its own lists.
+  if (osThreadId == static_cast<std::uint32_t>(::getpid())) return;
   if (osThreadId == osl::currentOsThreadId()) {
     osl::setCurrentThreadName(name);
     return;

@@ -12,6 +12,7 @@
 #include "system/tcsi/assertion.h"
 #include "system/tcsi/trace_control_mgr.h"
 #include "system/tcsi/trace_controller.h"
+#include "system/tcsi/trace_source.h"
 #include "system/thm/thread_mgr.h"
 
 namespace SYM {
@@ -138,6 +139,9 @@ void CSystemMGR::terminate() { post(new evSYMTerminate, __LINE__); }
 
 void CSystemMGR::requestTermination() {
   gTerminationRequested.store(true);
+  // The start may be waiting for the trace control to settle (up to two
+  // seconds); a stop does not wait for that.
+  TCSI::stopWaitingToSettle();
   std::lock_guard lk(gRequestLock);
   if (CSystemMGR* mgr = gInstance.load()) {
     auto* ev = new evSYMTerminate;
@@ -208,10 +212,11 @@ void CSystemMGR::enterFatalErrorOccured() {
 
 void CSystemMGR::announceStart() {
   // Asking for the trace control brings it to life; its controller, once it
-  // exists, is given time to settle before the banner.
+  // exists, is given time to settle before the banner, unless the run is
+  // being stopped (a stop request made from now on ends the wait).
   if (TCSI::ITraceControlMgr* trace = TCSI::ITraceControlMgr::instance()) {
     if (TCSI::ITraceController* controller = trace->getTraceController()) {
-      controller->waitUntilSettled();
+      if (!isTerminationRequested()) controller->waitUntilSettled();
     }
   }
   traceLineUnconditionally(TCSI::eTraceInfo, TCSI::eKindMaster, std::string(78, '+'));

@@ -369,7 +369,13 @@ void CTraceController::onOSAssertion(std::uint32_t line, const char* sourcePath)
 }
 
 void CTraceController::waitUntilSettled() {
+  if (settleWaitStopped_.load()) return;
   (void)settledFlag_.wait(static_cast<std::int32_t>(kSettleMs + kSettleSlackMs));
+}
+
+void CTraceController::stopWaitingToSettle() {
+  settleWaitStopped_.store(true);
+  settledFlag_.signal();
 }
 
 void CTraceController::handleMonitorCommands(std::int32_t count) {

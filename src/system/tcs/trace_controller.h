@@ -137,6 +137,7 @@ class CTraceController final : public oxf::OMReactive, public TCSI::ITraceContro
   void assertionFailed(std::uint32_t threadId, const char* sourcePath,
                        std::int32_t line) override;
   void waitUntilSettled() override;
+  void stopWaitingToSettle() override;
   void takeEarlyTrace(TCSI::CEarlyTrace&& early) override;
 
   // The OS services' abort handler, installed by the constructor: a fault
@@ -201,6 +202,7 @@ class CTraceController final : public oxf::OMReactive, public TCSI::ITraceContro
   oxf::OMOSEventFlag assertionFlag_;
   OSSI::timeValue start_;
   oxf::OMOSEventFlag settledFlag_;
+  std::atomic<bool> settleWaitStopped_{false};
   oxf::OMOSEventFlag snapshotFlag_;
   VER::CVersionInfo version_;
   CTraceLevelControl levelControl_;

@@ -60,6 +60,9 @@ class ITraceController {
                                std::int32_t line) = 0;
   // Waits at most 2000 ms for the controller to know whether a host answers.
   virtual void waitUntilSettled() = 0;
+  // Ends a wait for the controller to settle at once, and every later one:
+  // the run is being stopped, and a stop does not wait for a host.
+  virtual void stopWaitingToSettle() {}
   // Receives the lines written before it was installed (on installation),
   // and any such line finished later; by default they are dropped.
   virtual void takeEarlyTrace(CEarlyTrace&& early) { (void)early; }

@@ -279,6 +279,15 @@ void setCurrentTraceController(ITraceController* controller) {
   controller->takeEarlyTrace(std::exchange(store.trace, CEarlyTrace{}));
 }
 
+void stopWaitingToSettle() {
+  // Under the lock that removes a controller, so the one called is still there.
+  CEarlyStore& store = earlyStore();
+  std::lock_guard lk(store.m);
+  if (ITraceController* controller = gController.load(std::memory_order_acquire)) {
+    controller->stopWaitingToSettle();
+  }
+}
+
 CEarlyTrace takeEarlyTrace() {
   CEarlyStore& store = earlyStore();
   std::lock_guard lk(store.m);

@@ -155,6 +155,10 @@ const char* getKindName(std::int32_t kind) noexcept;
 // lines kept so far.
 ITraceController* getCurrentTraceController() noexcept;
 void setCurrentTraceController(ITraceController* controller);
+// Tells the installed controller, if any, that the run is being stopped: a
+// wait for it to settle ends at once. Safe from any thread, also while the
+// controller is being installed or removed.
+void stopWaitingToSettle();
 
 // Takes the early lines kept so far (nothing then waits for a controller).
 CEarlyTrace takeEarlyTrace();

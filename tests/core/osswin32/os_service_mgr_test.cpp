@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <future>
+#include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include "core/osswin32/global_allocation.h"
 #include "platform/os/os_thread.h"
@@ -131,6 +135,20 @@ TEST_F(COsServiceMgrTest, NamesAnotherThreadOfTheProcessCutToFifteen) {
   named.set_value();
   other.join();
   EXPECT_EQ(seen, "ThreadOwner_Wit");
+}
+
+TEST_F(COsServiceMgrTest, TheProcessKeepsItsProgramNameWhateverItsFirstThreadIsCalled) {
+  const auto processName = [] {
+    std::ifstream comm("/proc/self/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+  };
+  const std::string before = processName();
+  const auto first = static_cast<std::uint32_t>(::getpid());
+  manager().setThreadName(first, "NotTheProgram");
+  std::thread([&] { manager().setThreadName(first, "NotTheProgram"); }).join();
+  EXPECT_EQ(processName(), before);
 }
 
 TEST_F(COsServiceMgrTest, NamingAThreadThatDoesNotExistChangesNothing) {

@@ -20,6 +20,7 @@
 #include "recording_manager.h"
 #include "support/system_runtime.h"
 #include "system/sym/sub_system_runner.h"
+#include "system/tcsi/trace_control_mgr.h"
 #include "system/tcs/log_decoder.h"
 #include "system/tcs/tcs_fixture.h"
 #include "system/sym/sym_trace.h"
@@ -362,6 +363,37 @@ TEST_F(SystemManagerToBeMade, EarlyStopRequestEndsTheRunWithoutCreatingAManager)
     EXPECT_TRUE(log.with("A:create").empty()) << "before it exists: " << beforeItExists;
     EXPECT_EQ(log.with("A:deleted").size(), 1u) << "before it exists: " << beforeItExists;
   }
+}
+
+// A trace control whose controller takes its full time to settle, as one
+// does when no host answers.
+class CSlowToSettleTraceControl final : public TCSI::ITraceControlMgr {
+ public:
+  explicit CSlowToSettleTraceControl(vyxtest::CDisconnectedController& controller)
+      : controller_(controller), previous_(TCSI::ITraceControlMgr::peekInstance()) {
+    controller_.settleMs = 2000;
+    TCSI::ITraceControlMgr::setInstance(this);
+  }
+  ~CSlowToSettleTraceControl() override { TCSI::ITraceControlMgr::setInstance(previous_); }
+  void create() override {}
+  TCSI::ITraceController* getTraceController() override { return &controller_; }
+
+ private:
+  vyxtest::CDisconnectedController& controller_;
+  TCSI::ITraceControlMgr* previous_;
+};
+
+// The start waits up to two seconds for the trace control to learn whether a
+// host listens; the user's stop request does not wait for that.
+TEST_F(SystemManager, StopRequestWhileTheTraceControlSettlesEndsTheRunAtOnce) {
+  CSlowToSettleTraceControl trace(capture_->controller());
+  add("A")->modeMaster = &master;
+  start();
+  ASSERT_TRUE(capture_->controller().settling) << "the start waits for the trace control";
+  EXPECT_FALSE(capture_->has("+++++++ Starting Application +++++++"));
+  SYM::CSystemMGR::requestTermination();
+  EXPECT_TRUE(endsWithin(1000));
+  EXPECT_EQ(log.with("A:deleted").size(), 1u);
 }
 
 TEST_F(SystemManager, StopRequestIsForgottenOnceItsRunHasEnded) {

@@ -533,6 +533,17 @@ TEST_F(TraceControl, WaitUntilSettledReturnsOnceNoHostAnsweredWithinTwoSeconds) 
   EXPECT_FALSE(controller.isConnected());
 }
 
+TEST_F(TraceControl, AStopEndsTheWaitToSettleAtOnceAndEveryLaterWait) {
+  TCS::CTraceController& controller = start();
+  CCaller waiting([&] { controller.waitUntilSettled(); });
+  EXPECT_FALSE(waiting.done());
+  controller.stopWaitingToSettle();
+  VirtualClock::drain();
+  EXPECT_TRUE(waiting.done()) << "no virtual time passed";
+  CCaller later([&] { controller.waitUntilSettled(); });
+  EXPECT_TRUE(later.done()) << "no virtual time passed";
+}
+
 TEST_F(TraceControl, ThreadConfigurationCommandSettlesTheController) {
   TCS::CTraceController& controller = start();
   CCaller caller([&] { controller.waitUntilSettled(); });
