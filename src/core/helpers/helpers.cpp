@@ -103,6 +103,14 @@ void roundToMultipleF(float& value, float step) noexcept {
   }
 }
 
+std::optional<float> stepsToMm(std::int32_t steps, std::int32_t stepOrg, float mmOrg,
+                               std::int32_t minSteps, std::int32_t maxSteps, float minMm,
+                               float maxMm) noexcept {
+  if (maxSteps == minSteps) return std::nullopt;
+  const float perStep = (maxMm - minMm) / static_cast<float>(static_cast<std::int64_t>(maxSteps) - minSteps);
+  return mmOrg + static_cast<float>(static_cast<std::int64_t>(steps) - stepOrg) * perStep;
+}
+
 std::int32_t truncateToInt32(double value) noexcept { return truncateToInteger<std::int32_t>(value); }
 
 }  // namespace helpers
