@@ -52,32 +52,18 @@ void CSwcAxisKLV::getMaxValueUpperMm(float& mm) { mm = limitMm(&TRange::StitchLe
 void CSwcAxisKLV::getMinValueLowerMm(float& mm) { mm = limitMm(&TRange::StitchLengthMin, true, -0.4F, kMinDefault); }
 void CSwcAxisKLV::getMinValueUpperMm(float& mm) { mm = limitMm(&TRange::StitchLengthMin, false, 0.4F, kMinDefault); }
 
-std::int32_t CSwcAxisKLV::toSteps(float mm) {
+std::int32_t CSwcAxisKLV::stepsOf(void (CSwcAxisKLV::*limit)(float&)) {
+  float mm = 0.0F;
+  (this->*limit)(mm);
   const auto last = TRange::getLastMessage();
   if (last.isNull()) return 0;
   const float resolution = last->StitchLengthResolution > 0.0F ? last->StitchLengthResolution : 0.1F;
   return roundHalfAwayFromZero(static_cast<double>(mm / resolution));
 }
 
-void CSwcAxisKLV::getMaxValueLowerSteps(std::int32_t& steps) {
-  float mm = 0.0F;
-  getMaxValueLowerMm(mm);
-  steps = toSteps(mm);
-}
-void CSwcAxisKLV::getMaxValueUpperSteps(std::int32_t& steps) {
-  float mm = 0.0F;
-  getMaxValueUpperMm(mm);
-  steps = toSteps(mm);
-}
-void CSwcAxisKLV::getMinValueLowerSteps(std::int32_t& steps) {
-  float mm = 0.0F;
-  getMinValueLowerMm(mm);
-  steps = toSteps(mm);
-}
-void CSwcAxisKLV::getMinValueUpperSteps(std::int32_t& steps) {
-  float mm = 0.0F;
-  getMinValueUpperMm(mm);
-  steps = toSteps(mm);
-}
+void CSwcAxisKLV::getMaxValueLowerSteps(std::int32_t& steps) { steps = stepsOf(&CSwcAxisKLV::getMaxValueLowerMm); }
+void CSwcAxisKLV::getMaxValueUpperSteps(std::int32_t& steps) { steps = stepsOf(&CSwcAxisKLV::getMaxValueUpperMm); }
+void CSwcAxisKLV::getMinValueLowerSteps(std::int32_t& steps) { steps = stepsOf(&CSwcAxisKLV::getMinValueLowerMm); }
+void CSwcAxisKLV::getMinValueUpperSteps(std::int32_t& steps) { steps = stepsOf(&CSwcAxisKLV::getMinValueUpperMm); }
 
 }  // namespace SWC

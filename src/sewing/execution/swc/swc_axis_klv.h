@@ -33,9 +33,10 @@ class CSwcAxisKLV final : public CSwcLogicalAxis,
   void getMinValueUpperMm(float& mm) override;
 
  private:
-  // The millimetre limit in steps of the published resolution (0.1 when it
-  // is not above 0); 0 while no range was published.
-  static std::int32_t toSteps(float mm);
+  // The millimetre limit (asked, so a default is noted) in steps of the
+  // published resolution (0.1 when it is not above 0); 0 while no range was
+  // published.
+  std::int32_t stepsOf(void (CSwcAxisKLV::*limit)(float&));
 
   float myLastStitchLength = 0.0F;
 };

@@ -27,14 +27,12 @@ namespace {
 using SWC::CSwcClockGenerator;
 using ::testing::Return;
 
-// A distributor that notes what the clock generator tells it.
-class CRecordingDistributor final : public SWC::ISwcCoordDistributor {
+// A distributor that keeps every default body.
+class CSilentDistributor : public SWC::ISwcCoordDistributor {
  public:
-  explicit CRecordingDistributor(vyxtest::CStringLog& log) : log_(log) {}
   void balanceClutchStitch(const USPI::TDualLayeredCommandPtr&) override {}
   void balanceStitch(const USPI::TDualLayeredCommandPtr&) override {}
   void balanceAndDistribute(const USPI::TDualLayeredCommandPtr&) override {}
-  void publishTieUpStitches() override { log_.add("publishTieUpStitches"); }
   bool fitCommandToNeedleBarRanges(const USPI::TDualLayeredCommandPtr&, bool) override { return false; }
   bool fitToNeedleBarRanges(double&, bool, bool&) override { return false; }
   USPI::TDualLayeredCommandPtr getLastCommand() override { return {}; }
@@ -42,32 +40,22 @@ class CRecordingDistributor final : public SWC::ISwcCoordDistributor {
   void finishTieUpStitches() override {}
   void processAbsoluteCoords(const USPI::TDualLayeredCommandPtr&) override {}
   void processRelativeCoords(const USPI::TDualLayeredCommandPtr&) override {}
+  void releaseDedicatedTieUpStitches(std::int32_t) override {}
+  void setLastCommand(const USPI::TDualLayeredCommandPtr&) override {}
+};
+
+// A distributor that notes what the clock generator tells it.
+class CRecordingDistributor final : public CSilentDistributor {
+ public:
+  explicit CRecordingDistributor(vyxtest::CStringLog& log) : log_(log) {}
+  void publishTieUpStitches() override { log_.add("publishTieUpStitches"); }
   void notifyEnterAbsoluteCoordsWindow() override { log_.add("absolute"); }
   void notifyEnterRelativeCoordsWindow() override { log_.add("relative"); }
   void doUpdateCurrentStitch(std::int32_t stitch) override { log_.add("doUpdateCurrentStitch " + std::to_string(stitch)); }
-  void releaseDedicatedTieUpStitches(std::int32_t) override {}
   void setInWindow(bool inWindow) override { log_.add(inWindow ? "region 1" : "region 0"); }
-  void setLastCommand(const USPI::TDualLayeredCommandPtr&) override {}
 
  private:
   vyxtest::CStringLog& log_;
-};
-
-// A distributor that keeps every default body.
-class CSilentDistributor final : public SWC::ISwcCoordDistributor {
- public:
-  void balanceClutchStitch(const USPI::TDualLayeredCommandPtr&) override {}
-  void balanceStitch(const USPI::TDualLayeredCommandPtr&) override {}
-  void balanceAndDistribute(const USPI::TDualLayeredCommandPtr&) override {}
-  bool fitCommandToNeedleBarRanges(const USPI::TDualLayeredCommandPtr&, bool) override { return false; }
-  bool fitToNeedleBarRanges(double&, bool, bool&) override { return false; }
-  USPI::TDualLayeredCommandPtr getLastCommand() override { return {}; }
-  bool isInWindow() override { return false; }
-  void finishTieUpStitches() override {}
-  void processAbsoluteCoords(const USPI::TDualLayeredCommandPtr&) override {}
-  void processRelativeCoords(const USPI::TDualLayeredCommandPtr&) override {}
-  void releaseDedicatedTieUpStitches(std::int32_t) override {}
-  void setLastCommand(const USPI::TDualLayeredCommandPtr&) override {}
 };
 
 enum EState { eAbsolute, eRelative, eWaiting, eValueReceived, eSilent };
