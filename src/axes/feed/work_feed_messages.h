@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/helpers/helpers.h"
 #include "core/msgi/last_message.h"
 #include "core/msgi/msg_class.h"
 #include "serialization/seri/ser_context.h"
@@ -92,9 +91,9 @@ class TSetMaxTraversingRangeMm : public MSGI::TMessage<T, Name> {
   float MaxStroke = 0.0F;
 };
 
-// The feed axis's state: where it stands in steps (null: unknown) and, for
-// the Y feeds, in mm; its limits; the mapping between steps and mm
-// (WorkFeedMappingStepOrg steps are WorkFeedMappingMmOrg mm).
+// The feed axis's state: where it stands in steps (null: unknown), its
+// limits, the mapping between steps and mm (WorkFeedMappingStepOrg steps are
+// WorkFeedMappingMmOrg mm).
 template <class T, MMU::CPoolName Name>
 class TWorkFeedStateChanged : public MSGI::TMessage<T, Name> {
  public:
@@ -134,20 +133,6 @@ class TWorkFeedStateChanged : public MSGI::TMessage<T, Name> {
   }
 
   static MSGI::TMessageRef<T> getLastMessage() { return MSGI::TLastMessage<T>::get(); }
-  // The steps in mm over the last state's mapping; null without a state.
-  static std::optional<float> convertStepsToMm(std::int32_t steps) {
-    const MSGI::TMessageRef<T> last = getLastMessage();
-    if (last.isNull()) return std::nullopt;
-    return helpers::stepsToMm(steps, last->WorkFeedMappingStepOrg, last->WorkFeedMappingMmOrg,
-                              last->WorkFeedMinSteps, last->WorkFeedMaxSteps, last->WorkFeedMinMm,
-                              last->WorkFeedMaxMm);
-  }
-  // The last state's "WorkFeedMm"; null without a state.
-  static std::optional<double> getLastWorkFeedMm() {
-    const MSGI::TMessageRef<T> last = getLastMessage();
-    if (last.isNull()) return std::nullopt;
-    return last->WorkFeedMm;
-  }
 
   std::optional<std::int32_t> WorkFeedSteps;
   std::int32_t WorkFeedMinSteps = 0;
@@ -156,7 +141,19 @@ class TWorkFeedStateChanged : public MSGI::TMessage<T, Name> {
   float WorkFeedMaxMm = 0.0F;
   std::int32_t WorkFeedMappingStepOrg = 0;
   float WorkFeedMappingMmOrg = 0.0F;
-  // The Y feeds only.
+};
+
+// The state of a Y feed, which also knows where it stands in mm.
+template <class T, MMU::CPoolName Name>
+class TWorkFeedMmStateChanged : public TWorkFeedStateChanged<T, Name> {
+ public:
+  // The last state's "WorkFeedMm"; null without a state.
+  static std::optional<double> getLastWorkFeedMm() {
+    const MSGI::TMessageRef<T> last = T::getLastMessage();
+    if (last.isNull()) return std::nullopt;
+    return last->WorkFeedMm;
+  }
+
   std::optional<double> WorkFeedMm;
 };
 

@@ -21,7 +21,7 @@ class CMsgFFYSetMaxTraversingRangeMm final
 };
 
 class CMsgFFYWorkFeedStateChanged final
-    : public AXES::TWorkFeedStateChanged<CMsgFFYWorkFeedStateChanged, "CMsgFFYWorkFeedStateChanged"> {
+    : public AXES::TWorkFeedMmStateChanged<CMsgFFYWorkFeedStateChanged, "CMsgFFYWorkFeedStateChanged"> {
  public:
   using CMsgFFYWorkFeedStateChangedSender = Sender;
   using CMsgFFYWorkFeedStateChangedReceiver = Receiver;

@@ -36,7 +36,7 @@ class CMsgUFYSetMaxTraversingRangeMm final
 };
 
 class CMsgUFYWorkFeedStateChanged final
-    : public AXES::TWorkFeedStateChanged<CMsgUFYWorkFeedStateChanged, "CMsgUFYWorkFeedStateChanged"> {
+    : public AXES::TWorkFeedMmStateChanged<CMsgUFYWorkFeedStateChanged, "CMsgUFYWorkFeedStateChanged"> {
  public:
   using CMsgUFYWorkFeedStateChangedSender = Sender;
   using CMsgUFYWorkFeedStateChangedReceiver = Receiver;

@@ -107,8 +107,9 @@ std::optional<float> stepsToMm(std::int32_t steps, std::int32_t stepOrg, float m
                                std::int32_t minSteps, std::int32_t maxSteps, float minMm,
                                float maxMm) noexcept {
   if (maxSteps == minSteps) return std::nullopt;
-  const float perStep = (maxMm - minMm) / static_cast<float>(static_cast<std::int64_t>(maxSteps) - minSteps);
-  return mmOrg + static_cast<float>(static_cast<std::int64_t>(steps) - stepOrg) * perStep;
+  const double perStep = (static_cast<double>(maxMm) - minMm) /
+                         (static_cast<double>(maxSteps) - static_cast<double>(minSteps));
+  return static_cast<float>(mmOrg + (static_cast<double>(steps) - stepOrg) * perStep);
 }
 
 std::int32_t truncateToInt32(double value) noexcept { return truncateToInteger<std::int32_t>(value); }

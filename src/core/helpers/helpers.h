@@ -78,7 +78,8 @@ void roundToMultiple(double& value, double step) noexcept;
 void roundToMultipleF(float& value, float step) noexcept;
 
 // A stepper position in mm over its mapping: mmOrg + (steps − stepOrg) ×
-// (maxMm − minMm) / (maxSteps − minSteps); none when the step range is empty.
+// (maxMm − minMm) / (maxSteps − minSteps), worked out in double precision;
+// none when the step range is empty.
 std::optional<float> stepsToMm(std::int32_t steps, std::int32_t stepOrg, float mmOrg,
                                std::int32_t minSteps, std::int32_t maxSteps, float minMm,
                                float maxMm) noexcept;

@@ -30,7 +30,7 @@ bool CSwcAxisFabricFeedX::readActualValue(float& value) {
   const float before = value;
   const auto last = TState::getLastMessage();
   if (!last.isNull() && last->WorkFeedSteps.has_value()) {
-    if (const auto mm = TState::convertStepsToMm(*last->WorkFeedSteps)) value = *mm;
+    if (const auto mm = TState::stepsToMm(*last->WorkFeedSteps)) value = *mm;
   }
   return detail::differs(before, value);
 }

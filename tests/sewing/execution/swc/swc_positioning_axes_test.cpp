@@ -38,7 +38,7 @@ template <class TState>
 TState* feedState(std::optional<std::int32_t> steps, std::optional<double> mm) {
   auto* state = new TState();
   state->WorkFeedSteps = steps;
-  state->WorkFeedMm = mm;
+  if constexpr (requires { state->WorkFeedMm; }) state->WorkFeedMm = mm;
   state->WorkFeedMinSteps = -60;
   state->WorkFeedMaxSteps = 80;
   state->WorkFeedMinMm = 3.0F;
