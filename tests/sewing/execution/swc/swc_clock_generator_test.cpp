@@ -18,6 +18,7 @@
 #include "sewing/controller/swc/swc_configuration.h"
 #include "sewing/controller/swc/swc_trace.h"
 #include "sewing/execution/swc/swc_coord_distributor_interface.h"
+#include "support/assertion_catcher.h"
 #include "support/sewing_controller_mock.h"
 #include "support/string_log.h"
 #include "support/system_runtime.h"
@@ -342,6 +343,17 @@ TEST_F(SwcClockGenerator, ADistributorWithTheDefaultBodiesTakesTheInstantsAndIgn
   });
   EXPECT_TRUE(other->isInAbsoluteCoordsActive());
   onSwc([&] { other.reset(); });
+}
+
+TEST_F(SwcClockGenerator, AMissingControllerDistributorOrClockGeneratorIsAnAssertionFailure) {
+  constexpr const char* kSource = "swc/defaultconfig/cswcclockgenerator";
+  onSwc([&] {
+    oxf::OMThread* thread = swc_->getReactiveThread();
+    EXPECT_EQ(vyxtest::assertionSourceOf([&] { CSwcClockGenerator made(&controller, nullptr, thread); }), kSource);
+    EXPECT_EQ(vyxtest::assertionSourceOf([&] { CSwcClockGenerator made(nullptr, &distributor, thread); }), kSource);
+    EXPECT_EQ(vyxtest::assertionSourceOf([] { CSwcClockGenerator::CSwcEnterRelativeCoordsWindow made(nullptr); }),
+              kSource);
+  });
 }
 
 }  // namespace
