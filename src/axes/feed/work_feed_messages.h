@@ -20,9 +20,24 @@
 
 namespace AXES {
 
+// What the three have in common: the nested receiver and the dispatch to it.
+template <class T, MMU::CPoolName Name>
+class TFeedMessage : public MSGI::TMessage<T, Name> {
+ public:
+  class Receiver : public MSGI::IMsgReceiver {
+   public:
+    Receiver() : IMsgReceiver(&T::channel()) {}
+    virtual void onMessage(T& message) = 0;
+  };
+
+  void dispatchTo(MSGI::IMsgReceiver& receiver) override {
+    static_cast<Receiver&>(receiver).onMessage(static_cast<T&>(*this));
+  }
+};
+
 // "FeedMm": the feed of the stitch in mm.
 template <class T, MMU::CPoolName Name>
-class TSetWorkFeedMm : public MSGI::TMessage<T, Name> {
+class TSetWorkFeedMm : public TFeedMessage<T, Name> {
  public:
   class Sender : public MSGI::IMsgSender {
    public:
@@ -34,18 +49,9 @@ class TSetWorkFeedMm : public MSGI::TMessage<T, Name> {
     }
     using IMsgSender::send;
   };
-  class Receiver : public MSGI::IMsgReceiver {
-   public:
-    Receiver() : IMsgReceiver(&T::channel()) {}
-    virtual void onMessage(T& message) = 0;
-  };
-
   void describe(SERI::ISerContext& context) override {
     SERI::CSimpleAttribute<float> feed("FeedMm", &FeedMm);
     context.addSimple(feed);
-  }
-  void dispatchTo(MSGI::IMsgReceiver& receiver) override {
-    static_cast<Receiver&>(receiver).onMessage(static_cast<T&>(*this));
   }
 
   float FeedMm = 0.0F;
@@ -54,7 +60,7 @@ class TSetWorkFeedMm : public MSGI::TMessage<T, Name> {
 // "MaxTraversingRangeMmLowerBound", "MaxTraversingRangeMmUpperBound",
 // "MaxStroke" (mm).
 template <class T, MMU::CPoolName Name>
-class TSetMaxTraversingRangeMm : public MSGI::TMessage<T, Name> {
+class TSetMaxTraversingRangeMm : public TFeedMessage<T, Name> {
  public:
   class Sender : public MSGI::IMsgSender {
    public:
@@ -68,12 +74,6 @@ class TSetMaxTraversingRangeMm : public MSGI::TMessage<T, Name> {
     }
     using IMsgSender::send;
   };
-  class Receiver : public MSGI::IMsgReceiver {
-   public:
-    Receiver() : IMsgReceiver(&T::channel()) {}
-    virtual void onMessage(T& message) = 0;
-  };
-
   void describe(SERI::ISerContext& context) override {
     SERI::CSimpleAttribute<float> lower("MaxTraversingRangeMmLowerBound", &MaxTraversingRangeMmLowerBound);
     context.addSimple(lower);
@@ -81,9 +81,6 @@ class TSetMaxTraversingRangeMm : public MSGI::TMessage<T, Name> {
     context.addSimple(upper);
     SERI::CSimpleAttribute<float> stroke("MaxStroke", &MaxStroke);
     context.addSimple(stroke);
-  }
-  void dispatchTo(MSGI::IMsgReceiver& receiver) override {
-    static_cast<Receiver&>(receiver).onMessage(static_cast<T&>(*this));
   }
 
   float MaxTraversingRangeMmLowerBound = 0.0F;
@@ -95,19 +92,13 @@ class TSetMaxTraversingRangeMm : public MSGI::TMessage<T, Name> {
 // limits, the mapping between steps and mm (WorkFeedMappingStepOrg steps are
 // WorkFeedMappingMmOrg mm).
 template <class T, MMU::CPoolName Name>
-class TWorkFeedStateChanged : public MSGI::TMessage<T, Name> {
+class TWorkFeedStateChanged : public TFeedMessage<T, Name> {
  public:
   class Sender : public MSGI::IMsgSender {
    public:
     Sender() : IMsgSender(&T::channel()) {}
     using IMsgSender::send;
   };
-  class Receiver : public MSGI::IMsgReceiver {
-   public:
-    Receiver() : IMsgReceiver(&T::channel()) {}
-    virtual void onMessage(T& message) = 0;
-  };
-
   // Every field but the two positions.
   void describe(SERI::ISerContext& context) override {
     SERI::CSimpleAttribute<std::int32_t> minSteps("WorkFeedMinSteps", &WorkFeedMinSteps);
@@ -122,9 +113,6 @@ class TWorkFeedStateChanged : public MSGI::TMessage<T, Name> {
     context.addSimple(stepOrg);
     SERI::CSimpleAttribute<float> mmOrg("WorkFeedMappingMmOrg", &WorkFeedMappingMmOrg);
     context.addSimple(mmOrg);
-  }
-  void dispatchTo(MSGI::IMsgReceiver& receiver) override {
-    static_cast<Receiver&>(receiver).onMessage(static_cast<T&>(*this));
   }
   // Becomes the last message of the channel, then is delivered as usual.
   bool deliverTo(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* receiver) override {
