@@ -103,6 +103,15 @@ void roundToMultipleF(float& value, float step) noexcept {
   }
 }
 
+std::optional<float> stepsToMm(std::int32_t steps, std::int32_t stepOrg, float mmOrg,
+                               std::int32_t minSteps, std::int32_t maxSteps, float minMm,
+                               float maxMm) noexcept {
+  if (maxSteps == minSteps) return std::nullopt;
+  const double perStep = (static_cast<double>(maxMm) - minMm) /
+                         (static_cast<double>(maxSteps) - static_cast<double>(minSteps));
+  return static_cast<float>(mmOrg + (static_cast<double>(steps) - stepOrg) * perStep);
+}
+
 std::int32_t truncateToInt32(double value) noexcept { return truncateToInteger<std::int32_t>(value); }
 
 }  // namespace helpers

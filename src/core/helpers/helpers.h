@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -75,5 +76,12 @@ void degreesToRadians(double& value) noexcept;
 // dividing. Not-a-number stays not-a-number.
 void roundToMultiple(double& value, double step) noexcept;
 void roundToMultipleF(float& value, float step) noexcept;
+
+// A stepper position in mm over its mapping: mmOrg + (steps − stepOrg) ×
+// (maxMm − minMm) / (maxSteps − minSteps), worked out in double precision;
+// none when the step range is empty.
+std::optional<float> stepsToMm(std::int32_t steps, std::int32_t stepOrg, float mmOrg,
+                               std::int32_t minSteps, std::int32_t maxSteps, float minMm,
+                               float maxMm) noexcept;
 
 }  // namespace helpers

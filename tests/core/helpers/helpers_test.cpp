@@ -201,4 +201,14 @@ TEST(Helpers, TruncationToNarrowerIntegersSaturatesAtTheirRange) {
   }
 }
 
+TEST(Helpers, StepsBecomeMillimetresOverTheMappingAndAnEmptyStepRangeGivesNone) {
+  // 10 steps are 0.5 mm; 140 steps span 1 mm.
+  EXPECT_FLOAT_EQ(*helpers::stepsToMm(14, 10, 0.5F, -60, 80, 3.0F, 4.0F), 0.5F + 4.0F / 140.0F);
+  EXPECT_FLOAT_EQ(*helpers::stepsToMm(-50, 10, 0.5F, -60, 80, 3.0F, 4.0F), 0.5F - 60.0F / 140.0F);
+  EXPECT_FALSE(helpers::stepsToMm(5, 0, 0.0F, 7, 7, -1.0F, 1.0F).has_value());
+  // The step range of the whole 32-bit span does not overflow.
+  EXPECT_FLOAT_EQ(*helpers::stepsToMm(0, 0, 0.0F, std::numeric_limits<std::int32_t>::min(),
+                                     std::numeric_limits<std::int32_t>::max(), -1.0F, 1.0F), 0.0F);
+}
+
 }  // namespace

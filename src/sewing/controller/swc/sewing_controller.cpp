@@ -88,7 +88,7 @@ bool rangeOf(const PARI::TParameterConstPtr& range, double* first, double* last)
 double roundToThousandth(double value) { return std::round(value * 1000.0) / 1000.0; }
 
 // The step size of an axis between its smallest and largest step position.
-double axisStepSize(const CSwcLogicalAxis* axis) {
+double axisStepSize(CSwcLogicalAxis* axis) {
   if (axis == nullptr) return 0.1;
   std::int32_t lowerSteps = 0;
   std::int32_t upperSteps = 0;
@@ -626,9 +626,9 @@ bool CSewingController::publishThreadTension() {
       }
     }
     if (useStrategy) {
-      const CSwcLogicalAxis* axis =
+      CSwcLogicalAxis* axis =
           itsCSwcSewingWorker != nullptr ? itsCSwcSewingWorker->getThreadTensionAxis() : nullptr;
-      const float strategy = axis != nullptr ? axis->getStrategyValue() : 0.0F;
+      const float strategy = axis != nullptr ? axis->getMyLastThreadTension() : 0.0F;
       if (!copy->isValueNull(PARI::USER, false)) copy->setUserFloat(strategy);
       if (!copy->isValueNull(PARI::DEFAULT, false)) copy->setDefault(new PARI::CVariant(strategy));
     }
@@ -739,14 +739,14 @@ bool CSewingController::updateRestrictedRangeX(bool adjust) {
 }
 
 double CSewingController::getRestrictedRangeXTolerance() {
-  const CSwcLogicalAxis* axis =
+  CSwcLogicalAxis* axis =
       itsCSwcSewingWorker != nullptr ? itsCSwcSewingWorker->getNeedlePositionXAxis() : nullptr;
   return static_cast<double>(itsCSwcConfiguration->getRestrictedRangeXTolerance()) +
          axisStepSize(axis);
 }
 
 double CSewingController::getRestrictedRangeYTolerance() {
-  const CSwcLogicalAxis* axis =
+  CSwcLogicalAxis* axis =
       itsCSwcSewingWorker != nullptr ? itsCSwcSewingWorker->getFabricFeedYAxis() : nullptr;
   return static_cast<double>(itsCSwcConfiguration->getRestrictedRangeYTolerance()) +
          axisStepSize(axis);

@@ -6,14 +6,18 @@
 // writes its line to the execution journal (swc_execution_journal.h) and
 // answers what the journal holds for it, else its default (noted per
 // operation). The axis-limit queries write the limits set in the journal and
-// nothing without them; its three logical axes answer what a test set on
-// them.
+// nothing without them. Of the logical axes it holds the three that the
+// sewing controller reads (needle position X, fabric feed Y, thread
+// tension), until the axis server holds them all.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "parameters/pari/parameter.h"
+#include "sewing/execution/swc/swc_axis_fabric_feed_y.h"
+#include "sewing/execution/swc/swc_axis_needle_position_x.h"
+#include "sewing/execution/swc/swc_axis_thread_tension.h"
 #include "sewing/execution/swc/swc_logical_axis.h"
 #include "sewing/execution/swc/swc_object.h"
 
@@ -128,9 +132,9 @@ class CSwcSewingWorker : public ASwcObject {
  private:
   const CSwcConfiguration* itsCSwcConfiguration;
   ISewingController* itsISewingController;
-  CSwcLogicalAxis myAxisNeedlePositionX{"CSwcAxisNeedlePositionX"};
-  CSwcLogicalAxis myAxisFabricFeedY{"CSwcAxisFabricFeedY"};
-  CSwcLogicalAxis myAxisThreadTension{"CSwcAxisThreadTension"};
+  CSwcAxisNeedlePositionX myAxisNeedlePositionX;
+  CSwcAxisFabricFeedY myAxisFabricFeedY;
+  CSwcAxisThreadTension myAxisThreadTension;
 };
 
 }  // namespace SWC

@@ -13,6 +13,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "axes/ffyi/ffy_messages.h"
+#include "axes/npxi/npx_messages.h"
 #include "sewing/controller/swc/sewing_controller_cb.h"
 #include "sewing/controller/swc/swc_combination_starter.h"
 #include "sewing/controller/swc/swc_configuration.h"
@@ -26,6 +28,7 @@
 #include "sewing/execution/swc/swc_lms_sensor_cb.h"
 #include "sewing/execution/swc/swc_main_drive_composition.h"
 #include "sewing/execution/swc/swc_needle_position_x_observer.h"
+#include "sewing/execution/swc/swc_axis_thread_tension.h"
 #include "sewing/execution/swc/swc_sewing_worker_dual_layer_coords.h"
 #include "serialization/seri/text_file.h"
 #include "support/assertion_catcher.h"
@@ -671,26 +674,50 @@ TEST_F(SewingController, TheUnsupportedThreadCutterOverrideTracesAndAsserts) {
 
 // --- decisions: tolerances, sideway motion, thread tension, securing ---
 
+// The needle-position and fabric-feed actuators: a move receiver makes
+// them reachable.
+class CNeedleMoves final : public NPXI::CMsgNPXMoveToPositionMm::CMsgNPXMoveToPositionMmReceiver {
+ public:
+  void onMessage(NPXI::CMsgNPXMoveToPositionMm&) override {}
+};
+class CFeedMoves final : public FFYI::CMsgFFYSetWorkFeedMm::CMsgFFYSetWorkFeedMmReceiver {
+ public:
+  void onMessage(FFYI::CMsgFFYSetWorkFeedMm&) override {}
+};
+
 TEST_F(SewingController, TheRestrictedRangeTolerancesAddTheAxisStepSize) {
-  struct SCase {
-    std::int32_t lowerSteps;
-    std::int32_t upperSteps;
-    float lowerMm;
-    float upperMm;
-    double expected;
-  };
-  static constexpr std::array<SCase, 3> kCases{{{0, 0, -5.0F, 5.0F, 0.1},
-                                                {0, 50, -5.0F, 5.0F, 0.2},
-                                                {-10, 10, -1.0F, 1.0F, 0.1}}};
+  MSGI::TLastMessage<NPXI::CMsgNPXStateChanged>::forget();
+  MSGI::TLastMessage<FFYI::CMsgFFYWorkFeedStateChanged>::forget();
   CSewingController& controller = make();
-  for (const SCase& c : kCases) {
-    controller.getItsCSwcSewingWorker()->getNeedlePositionXAxis()->setValueRange(
-        c.lowerSteps, c.upperSteps, c.lowerMm, c.upperMm);
-    controller.getItsCSwcSewingWorker()->getFabricFeedYAxis()->setValueRange(
-        c.lowerSteps, c.upperSteps, c.lowerMm, c.upperMm);
-    EXPECT_NEAR(controller.getRestrictedRangeXTolerance(), c.expected, 1e-6) << c.upperSteps;
-    EXPECT_NEAR(controller.getRestrictedRangeYTolerance(), c.expected, 1e-6) << c.upperSteps;
-  }
+  // Unreachable: the axes' default ranges, 9 mm over 50 steps and 10 mm
+  // over 200 steps.
+  EXPECT_NEAR(controller.getRestrictedRangeXTolerance(), 0.18, 1e-6);
+  EXPECT_NEAR(controller.getRestrictedRangeYTolerance(), 0.05, 1e-6);
+
+  // Reachable: the ranges of their last states; an empty step range counts
+  // as steps of 0.1.
+  vyxtest::CRunner& axes = thread("AXES", 12);
+  auto needle = makeOn<CNeedleMoves>(axes);
+  auto feed = makeOn<CFeedMoves>(axes);
+  axes.run([] {
+    auto* needleState = new NPXI::CMsgNPXStateChanged();
+    needleState->MinSteps = 0;
+    needleState->MaxSteps = 50;
+    needleState->MinMm = 5.0F;
+    needleState->MaxMm = 5.0F;
+    MSGI::IMsgSender(&NPXI::CMsgNPXStateChanged::channel()).send(needleState);
+    auto* feedState = new FFYI::CMsgFFYWorkFeedStateChanged();
+    feedState->WorkFeedMaxSteps = 0;
+    feedState->WorkFeedMinMm = 5.0F;
+    feedState->WorkFeedMaxMm = 5.0F;
+    MSGI::IMsgSender(&FFYI::CMsgFFYWorkFeedStateChanged::channel()).send(feedState);
+  });
+  EXPECT_NEAR(controller.getRestrictedRangeXTolerance(), 0.2, 1e-6);
+  EXPECT_NEAR(controller.getRestrictedRangeYTolerance(), 0.1, 1e-6);
+  needle.reset();
+  feed.reset();
+  MSGI::TLastMessage<NPXI::CMsgNPXStateChanged>::forget();
+  MSGI::TLastMessage<FFYI::CMsgFFYWorkFeedStateChanged>::forget();
 }
 
 TEST_F(SewingController, SidewayMotionIsDecidedFromTheAngleTheStateOutputAndTheBalance) {
@@ -736,12 +763,19 @@ TEST_F(SewingController, SidewayMotionIsDecidedFromTheAngleTheStateOutputAndTheB
 TEST_F(SewingController, TheThreadTensionShowsTheStrategyValueWhenTheSewerKeptTheDefault) {
   CSewingController& controller = make();
   onSwc([&] { EXPECT_FALSE(controller.publishThreadTension()); }) ;
-  controller.getItsCSwcSewingWorker()->getThreadTensionAxis()->setStrategyValue(3.25F);
   const PARI::TParameterPtr tension(new PARI::CParameter(
       PARI::SEW_THREAD_TENSION, new PARI::CVariant(4.0F), new PARI::CVariant(0.0F),
       new PARI::CVariant(9.0F)));
   tension->setTemp(new PARI::CVariant(4.004F));
   controlLink(PARI::SEW_THREAD_TENSION, tension);
+  // The thread-tension axis worked out 3.25 as the last stitch's tension.
+  auto* axis = static_cast<SWC::CSwcAxisThreadTension*>(
+      controller.getItsCSwcSewingWorker()->getThreadTensionAxis());
+  onSwc([&] {
+    axis->setMyThreadTensionValue(3.25F);
+    float value = 0.0F;
+    EXPECT_TRUE(axis->getVyxThreadTension(value));
+  });
 
   // Without the strategy shown the tension goes out as it is.
   EXPECT_CALL(*processor_, resetParameterLayer(_, _)).Times(0);
