@@ -51,6 +51,9 @@ CDrive::CDrive(oxf::OMThread* thread)
     : OMReactive(thread), calibration_(std::make_unique<PARI::CPublicParamSetPacker>(kCalibrationSetName)) {}
 
 CDrive::~CDrive() {
+  if (PDOI::IPowerDownObserverMGR* powerDown = PDOI::IPowerDownObserverMGR::instance()) {
+    if (PDOI::IPowerDownObserver* observer = powerDown->getPowerDownObserver()) observer->unregisterPowerDown(this);
+  }
   stop();
   // The companions call the drive; they go first.
   hammer_.reset();
