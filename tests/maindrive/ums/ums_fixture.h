@@ -174,7 +174,7 @@ class MainDriveRuntime : public vyxtest::ChannelRuntime {
   }
   void onDrive(std::function<void()> job) { ums->run(std::move(job)); }
 
-  // "<type> <text>" of every exception raised.
+  // "<type id> <text>" of every exception raised (28: the main drive blocked).
   vyxtest::CStringLog raised;
   vyxtest::CExmMGRDouble exceptions{[this](EXMI::IException& e) {
     raised.add(std::to_string(e.getTypeId()) + " " + e.getText());
