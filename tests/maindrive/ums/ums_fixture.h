@@ -137,6 +137,30 @@ inline std::string calibrationSet(std::int32_t factor = 525, std::int32_t diviso
   return vyxtest::writeInForm(vyxtest::EStreamForm::eXmlenv, set);
 }
 
+// "UMS_CDrive" with the defaults, MaxSpeed 1300, and the values given.
+inline std::string driveConfig(const std::vector<std::pair<std::string, std::string>>& values = {}) {
+  std::vector<std::pair<std::string, std::string>> keys = {
+      {"SpeedRateMs", "5000"},      {"BrakeRateMs", "10"},          {"BrakeTolerance", "10"},
+      {"SpeedCorrectionFactor", "4"}, {"WaitReduceCorrectionMs", "60000"}, {"LowSpeedMax", "100"},
+      {"RpmPerBit", "1630"},        {"LowSpeedLowCurrent", "0"},    {"MaxSpeed", "1300"},
+      {"UseBrakeAtDirChange", "0"}, {"UseSpeedConfig", "1"},        {"SpeedFactor", "525"},
+      {"SpeedDivisor", "10"},       {"SpeedOffset", "55000"},       {"SpeedDac55rpm", "3070"}};
+  for (const auto& [key, value] : values) {
+    for (auto& entry : keys) {
+      if (entry.first == key) entry.second = value;
+    }
+  }
+  std::string text = "<root>\n<UMS_CDrive ID=\"1\">\n";
+  for (const auto& [key, value] : keys) text += "<" + key + ">" + value + " </" + key + ">\n";
+  text +=
+      "<HammerObserver v=\"UMS_CHammerObserver\">\n<InUse>0 </InUse>\n<TimeoutMs>50 </TimeoutMs>\n"
+      "<TimeoutHammerMs>3000 </TimeoutHammerMs>\n</HammerObserver>\n"
+      "<BrakeObserver v=\"UMS_CBrakeObserver\">\n<MaxBrakeTimeMs>30000 </MaxBrakeTimeMs>\n"
+      "<ObservingTimeS>1000 </ObservingTimeS>\n<Log>0 </Log>\n</BrakeObserver>\n"
+      "</UMS_CDrive>\n</root>\n";
+  return text;
+}
+
 class MainDriveRuntime : public vyxtest::ChannelRuntime {
  protected:
   void SetUp() override {
