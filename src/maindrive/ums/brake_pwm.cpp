@@ -3,7 +3,7 @@
 #include <numeric>
 
 #include "io/iopi/io_point_kinds.h"
-#include "maindrive/ums/ums_config.h"
+#include "maindrive/ums/ums_trace.h"
 #include "system/exmi/exception.h"
 #include "system/exmi/exm_mgr.h"
 
@@ -81,18 +81,7 @@ CBrakeObserver::CBrakeObserver() { startCyclic(kTickMs); }
 
 CBrakeObserver::~CBrakeObserver() { stop(); }
 
-void CBrakeObserver::describe(SERI::ISerContext& context) {
-  addMandatory(context, "MaxBrakeTimeMs", &maxBrakeTimeMs_);
-  addMandatory(context, "ObservingTimeS", &observingTimeS_);
-  addMandatory(context, "Log", &log_);
-}
-
-bool CBrakeObserver::checkConfiguration() {
-  // The ring has a slot for each second of the longest window.
-  if (observingTimeS_ >= 1 && observingTimeS_ <= kSlotCount) return true;
-  traceUnusable(traceSource_, kClassName, "ObservingTimeS", observingTimeS_);
-  return false;
-}
+bool CBrakeObserver::checkConfiguration() { return config_.check(traceSource_); }
 
 void CBrakeObserver::addBrakeTime(std::int32_t ms) {
   slots_[static_cast<std::size_t>(current_)] += ms;
@@ -101,17 +90,18 @@ void CBrakeObserver::addBrakeTime(std::int32_t ms) {
 void CBrakeObserver::onTimeout(MSGI::CMsgTimer&) {
   // A configuration that failed its check keeps the observer on the whole
   // ring rather than outside it.
-  const std::int32_t observed = observingTimeS_ >= 1 && observingTimeS_ <= kSlotCount ? observingTimeS_ : kSlotCount;
+  const std::int32_t window = config_.ObservingTimeS;
+  const std::int32_t observed = window >= 1 && window <= kSlotCount ? window : kSlotCount;
   const std::int32_t sum = std::accumulate(slots_.begin(), slots_.begin() + observed, 0);
   brakeTime_.value = sum;
   if (current_ + 1 >= observed) {
     current_ = 0;
-    trace(traceSource_, TCSI::eTraceInfo, "BrakeTime: ", sum, ", ", observingTimeS_);
+    trace(traceSource_, TCSI::eTraceInfo, "BrakeTime: ", sum, ", ", window);
   } else {
     ++current_;
   }
   slots_[static_cast<std::size_t>(current_)] = 0;
-  if (sum <= maxBrakeTimeMs_) {
+  if (sum <= config_.MaxBrakeTimeMs) {
     overHeated_ = false;
   } else if (!overHeated_) {
     overHeated_ = true;

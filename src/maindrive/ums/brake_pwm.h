@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "core/msgi/timer_cb_mgr.h"
+#include "maindrive/ums/stored_configs.h"
 #include "maindrive/umsi/position_window_msgs.h"
 #include "platform/oxf/om_reactive.h"
 #include "platform/oxf/om_state.h"
@@ -98,8 +99,8 @@ class CBrakeObserver final : public MSGI::CMsgTimerReceiver,
                              public UMSI::CMsgUMSDriveState::CMsgUMSDriveStateReceiver,
                              public SERI::IComplexType {
  public:
-  static constexpr const char* kClassName = "UMS_CBrakeObserver";
-  static constexpr std::int32_t kSlotCount = 1000;
+  static constexpr const char* kClassName = CBrakeObserverConfiguration::kClassName;
+  static constexpr std::int32_t kSlotCount = CBrakeObserverConfiguration::kMaxObservingTimeS;
   static constexpr std::uint32_t kTickMs = 1000;
 
   // Starts the one-second tick.
@@ -118,14 +119,13 @@ class CBrakeObserver final : public MSGI::CMsgTimerReceiver,
   using IComplexType::write;
   const char* getClassName() const override { return kClassName; }
   // "MaxBrakeTimeMs", "ObservingTimeS", "Log".
-  void describe(SERI::ISerContext& context) override;
-  std::uint16_t getObjectId() const override { return objectId_; }
-  void setObjectId(std::uint16_t id) override { objectId_ = id; }
+  void describe(SERI::ISerContext& context) override { config_.describe(context); }
+  std::uint16_t getObjectId() const override { return config_.getObjectId(); }
+  void setObjectId(std::uint16_t id) override { config_.setObjectId(id); }
 
   bool isOverHeated() const noexcept { return overHeated_; }
   std::int32_t getBrakeTime() const noexcept { return brakeTime_.value; }
-  std::int32_t getMaxBrakeTimeMs() const noexcept { return maxBrakeTimeMs_; }
-  std::int32_t getObservingTimeS() const noexcept { return observingTimeS_; }
+  const CBrakeObserverConfiguration& getConfiguration() const noexcept { return config_; }
 
  private:
   void reportOverheat();
@@ -135,10 +135,7 @@ class CBrakeObserver final : public MSGI::CMsgTimerReceiver,
   std::array<std::int32_t, kSlotCount> slots_{};
   std::int32_t current_ = 0;
   bool overHeated_ = false;
-  std::int32_t maxBrakeTimeMs_ = 30000;
-  std::int32_t observingTimeS_ = 1000;
-  bool log_ = false;
-  std::uint16_t objectId_ = 1;
+  CBrakeObserverConfiguration config_;
 };
 
 }  // namespace UMS

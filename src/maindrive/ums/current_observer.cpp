@@ -6,13 +6,12 @@
 #include "io/iopi/io_point_casts.h"
 #include "io/iopi/io_point_mgr.h"
 #include "maindrive/ums/drive.h"
-#include "maindrive/ums/ums_config.h"
+#include "maindrive/ums/ums_trace.h"
 #include "maindrive/ums/wrapping.h"
 #include "parameters/pari/param_cmd.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
-#include "serialization/seri/complex_attribute.h"
 #include "storage/plai/persistence_mgr.h"
 #include "system/exmi/exception.h"
 #include "system/exmi/exm_mgr.h"
@@ -24,17 +23,6 @@ namespace {
 constexpr std::int32_t kCurrentMax = 10000;
 constexpr double kPowerStep = 0.1;
 constexpr std::uint16_t kAnalogFilter = 5;
-
-// The mV of a raw value, the input's maximum standing for the reference
-// voltage. An input without a range reads as 0 mV.
-std::int32_t toMilliVolts(std::int64_t raw, std::int32_t referenceMv, std::int32_t maximum) {
-  if (maximum == 0) return 0;
-  return wrap32(wrap32(raw * referenceMv) / static_cast<std::int64_t>(maximum));
-}
-
-std::int32_t toMilliAmperes(std::int32_t milliVolts, std::int32_t factor, std::int32_t offset) {
-  return wrappingAdd(wrap32(static_cast<std::int64_t>(factor) * milliVolts / 1000), offset);
-}
 
 }  // namespace
 
@@ -54,38 +42,15 @@ CCurrentObserver::~CCurrentObserver() {
 
 bool CCurrentObserver::resolveRelations() {
   evaluator_ = std::make_unique<CPowerEvaluator>();
+  config_.setNested(evaluator_.get());
   return true;
-}
-
-void CCurrentObserver::describe(SERI::ISerContext& context) {
-  addMandatory(context, "OverCurrentFastMA", &config_.OverCurrentFastMA);
-  addMandatory(context, "OverCurrentSlowMA", &config_.OverCurrentSlowMA);
-  addMandatory(context, "WarmUpTimeMs", &config_.WarmUpTimeMs);
-  addMandatory(context, "FactorM", &config_.FactorM);
-  addMandatory(context, "OffsetFastMA", &config_.OffsetFastMA);
-  addMandatory(context, "OffsetSlowMA", &config_.OffsetSlowMA);
-  addMandatory(context, "ReferenceVoltageMV", &config_.ReferenceVoltageMV);
-  addMandatory(context, "CoolDownTimeMs", &config_.CoolDownTimeMs);
-  // The evaluator exists before the configuration is read.
-  TCSI::assertThat(evaluator_ != nullptr, kSourceFile);
-  SERI::CComplexAttribute evaluator("PowerEvaluator", evaluator_.get());
-  context.addComplex(evaluator);
 }
 
 bool CCurrentObserver::readConfiguration() {
   PLAI::IPersistenceMGR* const persistence = PLAI::IPersistenceMGR::getInstance();
-  bool usable = persistence != nullptr && persistence->loadObject(*this, kClassName);
-  if (!usable) trace(getTraceSource(), TCSI::eTraceError, "readConfiguration: \"", kClassName, "\" could not be read");
-  // The times are those of the statechart's time-outs.
-  if (config_.WarmUpTimeMs < 0) {
-    traceUnusable(getTraceSource(), kClassName, "WarmUpTimeMs", config_.WarmUpTimeMs);
-    usable = false;
-  }
-  if (config_.CoolDownTimeMs < 0) {
-    traceUnusable(getTraceSource(), kClassName, "CoolDownTimeMs", config_.CoolDownTimeMs);
-    usable = false;
-  }
-  return usable;
+  const bool loaded = persistence != nullptr && persistence->loadObject(*this, kClassName);
+  if (!loaded) trace(getTraceSource(), TCSI::eTraceError, "readConfiguration: \"", kClassName, "\" could not be read");
+  return config_.check(getTraceSource()) && loaded;
 }
 
 void CCurrentObserver::initialize(SYMI::TConfirmationTokenPtr token) {
@@ -121,17 +86,17 @@ void CCurrentObserver::onTimeout(MSGI::CMsgTimer&) {
 
 void CCurrentObserver::onCurrentSample(std::uint32_t raw) {
   const bool slow = drive_ != nullptr && drive_->isLowSpeedLowCurrentActive();
-  const std::int32_t offset = slow ? config_.OffsetSlowMA : config_.OffsetFastMA;
-  const std::int32_t limit = slow ? config_.OverCurrentSlowMA : config_.OverCurrentFastMA;
+  const std::int32_t offset = slow ? config_.values.OffsetSlowMA : config_.values.OffsetFastMA;
+  const std::int32_t limit = slow ? config_.values.OverCurrentSlowMA : config_.values.OverCurrentFastMA;
   ring_[static_cast<std::size_t>(writeIndex_)] = static_cast<std::int32_t>(raw);
   writeIndex_ = (writeIndex_ + 1) % kRingSize;
   const std::int64_t sum = std::accumulate(ring_.begin(), ring_.end(), std::int64_t{0});
   const std::int32_t meanRaw = wrap32(sum / kRingSize);
   const std::int32_t maximum = input_ != nullptr ? input_->getRangeMax() : 0;
   const std::int32_t meanMilliAmperes =
-      toMilliAmperes(toMilliVolts(meanRaw, config_.ReferenceVoltageMV, maximum), config_.FactorM, offset);
-  const std::int32_t sampleMv = toMilliVolts(static_cast<std::int32_t>(raw), config_.ReferenceVoltageMV, maximum);
-  current_ = toMilliAmperes(sampleMv, config_.FactorM, offset);
+      toMilliAmperes(toMilliVolts(meanRaw, config_.values.ReferenceVoltageMV, maximum), config_.values.FactorM, offset);
+  const std::int32_t sampleMv = toMilliVolts(static_cast<std::int32_t>(raw), config_.values.ReferenceVoltageMV, maximum);
+  current_ = toMilliAmperes(sampleMv, config_.values.FactorM, offset);
   adc_.value = static_cast<std::int32_t>(raw);
   adcMv_.value = sampleMv;
   milliAmperes_.value = current_;
@@ -191,10 +156,10 @@ oxf::TakeEventStatus CCurrentObserver::onCoolDown(oxf::OMEvent& ev) {
   return oxf::eEventNotConsumed;
 }
 
-void CCurrentObserver::enterWarmUp() { warmUp_.scheduleTimeout(static_cast<std::uint32_t>(config_.WarmUpTimeMs)); }
+void CCurrentObserver::enterWarmUp() { warmUp_.scheduleTimeout(static_cast<std::uint32_t>(config_.values.WarmUpTimeMs)); }
 
 void CCurrentObserver::enterCoolDown() {
-  coolDown_.scheduleTimeout(static_cast<std::uint32_t>(config_.CoolDownTimeMs));
+  coolDown_.scheduleTimeout(static_cast<std::uint32_t>(config_.values.CoolDownTimeMs));
 }
 
 // ---- CPowerEvaluator ----
@@ -202,12 +167,6 @@ void CCurrentObserver::enterCoolDown() {
 CCurrentObserver::CPowerEvaluator::CPowerEvaluator() : powerObservable_("Power", getTraceSource(), 0.0F) {}
 
 CCurrentObserver::CPowerEvaluator::~CPowerEvaluator() { stop(); }
-
-void CCurrentObserver::CPowerEvaluator::describe(SERI::ISerContext& context) {
-  addMandatory(context, "IdleCurrent", &idleCurrent_);
-  addMandatory(context, "ConstantTorque", &constantTorque_);
-  addMandatory(context, "GearRatio", &gearRatio_);
-}
 
 void CCurrentObserver::CPowerEvaluator::start(std::int32_t value) {
   currentSum_ = value;
@@ -233,8 +192,8 @@ void CCurrentObserver::CPowerEvaluator::evaluate() {
       if (value != nullptr && value->isNumeric()) speed = value->getLong();
     }
     const double amperes = static_cast<double>(wrappingDivide(currentSum_, sampleCount_)) / 1000.0;
-    if (constantTorque_ == 0) constantTorque_ = 1;
-    const double power = 2 * 3.142 * speed / 60 * gearRatio_ * (amperes - idleCurrent_) * (1 / constantTorque_);
+    if (config_.ConstantTorque == 0) config_.ConstantTorque = 1;
+    const double power = 2 * 3.142 * speed / 60 * config_.GearRatio * (amperes - config_.IdleCurrent) * (1 / config_.ConstantTorque);
     powerObservable_.value = static_cast<float>(power);
     if (power > power_ + kPowerStep || power < power_ - kPowerStep) {
       power_ = power;

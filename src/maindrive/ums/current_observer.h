@@ -26,6 +26,7 @@
 
 #include "core/msgi/timer_cb_mgr.h"
 #include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
+#include "maindrive/ums/stored_configs.h"
 #include "maindrive/umsi/drive_command_msgs.h"
 #include "maindrive/umsi/position_window_msgs.h"
 #include "parameters/pari/param_messages.h"
@@ -55,7 +56,7 @@ class CCurrentObserver : public oxf::OMReactive,
   class CPowerEvaluator;
 
   static constexpr const char* kSourceFile = "ums/defaultconfig/ccurrentobserver";
-  static constexpr const char* kClassName = "UMS_CCurrentObserverConfig";
+  static constexpr const char* kClassName = CCurrentObserverConfiguration::kClassName;
   enum : oxf::OMEventId {
     toCurrentOk_CCurrentObserver_Event = 31000,
     toOverCurrent_CCurrentObserver_Event = 31001,
@@ -67,17 +68,8 @@ class CCurrentObserver : public oxf::OMReactive,
   static constexpr std::int32_t kPublishStepMA = 50;
   static constexpr std::int32_t kMainDriveUnblockedItem = 37;
 
-  // The stored configuration, with its defaults.
-  struct SConfiguration {
-    std::int32_t OverCurrentFastMA = 5200;
-    std::int32_t OverCurrentSlowMA = 3500;
-    std::int32_t WarmUpTimeMs = 3000;
-    std::int32_t FactorM = -3746;
-    std::int32_t OffsetFastMA = 8802;
-    std::int32_t OffsetSlowMA = 8802;
-    std::int32_t ReferenceVoltageMV = 3300;
-    std::int32_t CoolDownTimeMs = 6000;
-  };
+  using SConfiguration = SCurrentValues;
+
 
   // The drive is asked which limit applies (may be null: the fast one).
   CCurrentObserver(CDrive* drive, oxf::OMThread* thread);
@@ -107,12 +99,12 @@ class CCurrentObserver : public oxf::OMReactive,
   using IComplexType::write;
   const char* getClassName() const override { return kClassName; }
   // The eight keys, then "PowerEvaluator".
-  void describe(SERI::ISerContext& context) override;
-  std::uint16_t getObjectId() const override { return objectId_; }
-  void setObjectId(std::uint16_t id) override { objectId_ = id; }
+  void describe(SERI::ISerContext& context) override { config_.describe(context); }
+  std::uint16_t getObjectId() const override { return config_.getObjectId(); }
+  void setObjectId(std::uint16_t id) override { config_.setObjectId(id); }
 
   // ---- state, for the tests ----
-  const SConfiguration& getConfiguration() const noexcept { return config_; }
+  const SConfiguration& getConfiguration() const noexcept { return config_.values; }
   CPowerEvaluator* getPowerEvaluator() const noexcept { return evaluator_.get(); }
   std::int32_t getPublishedCurrent() const noexcept { return published_; }
   std::int32_t getCurrent() const noexcept { return current_; }
@@ -136,8 +128,7 @@ class CCurrentObserver : public oxf::OMReactive,
   void enterWarmUp();
   void enterCoolDown();
 
-  SConfiguration config_;
-  std::uint16_t objectId_ = 1;
+  CCurrentObserverConfiguration config_;
   CDrive* drive_;
   IOPI::IAnalogInput* input_ = nullptr;
   std::unique_ptr<CPowerEvaluator> evaluator_;
@@ -163,7 +154,7 @@ class CCurrentObserver::CPowerEvaluator final : public PARI::CMsgPARParameterCha
                                                 public SERI::IComplexType,
                                                 public MSGI::CMsgTimerReceiver {
  public:
-  static constexpr const char* kClassName = "UMS_CPowerEvaluator";
+  static constexpr const char* kClassName = CPowerEvaluatorConfiguration::kClassName;
   static constexpr std::uint32_t kEvaluationMs = 2000;
 
   CPowerEvaluator();
@@ -180,23 +171,20 @@ class CCurrentObserver::CPowerEvaluator final : public PARI::CMsgPARParameterCha
   using IComplexType::write;
   const char* getClassName() const override { return kClassName; }
   // "IdleCurrent", "ConstantTorque", "GearRatio".
-  void describe(SERI::ISerContext& context) override;
-  std::uint16_t getObjectId() const override { return objectId_; }
-  void setObjectId(std::uint16_t id) override { objectId_ = id; }
+  void describe(SERI::ISerContext& context) override { config_.describe(context); }
+  std::uint16_t getObjectId() const override { return config_.getObjectId(); }
+  void setObjectId(std::uint16_t id) override { config_.setObjectId(id); }
 
   double getPower() const noexcept { return power_; }
   std::int32_t getCurrentSum() const noexcept { return currentSum_; }
   std::int32_t getSampleCount() const noexcept { return sampleCount_; }
 
  private:
-  double idleCurrent_ = 0.53;
-  double constantTorque_ = 39.2;
-  double gearRatio_ = 8.33;
+  CPowerEvaluatorConfiguration config_;
   std::int32_t currentSum_ = 0;
   std::int32_t sampleCount_ = 1;
   double power_ = 0;
   TCSI::CObservableFloat powerObservable_;
-  std::uint16_t objectId_ = 1;
 };
 
 }  // namespace UMS

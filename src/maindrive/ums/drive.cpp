@@ -8,16 +8,13 @@
 #include "maindrive/ums/brake_pwm.h"
 #include "maindrive/ums/hammer_observer.h"
 #include "maindrive/ums/speed_ramp.h"
-#include "maindrive/ums/ums_config.h"
 #include "maindrive/ums/ums_trace.h"
-#include "maindrive/ums/wrapping.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_set_packer.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "platform/oxf/om_thread.h"
 #include "sensors/pdoi/power_down_observer_mgr.h"
-#include "serialization/seri/complex_attribute.h"
 #include "storage/plai/persistence_mgr.h"
 #include "system/tcsi/assertion.h"
 
@@ -25,7 +22,6 @@ namespace UMS {
 namespace {
 
 constexpr std::int32_t kHammerMinSpeed = 100;
-constexpr std::uint32_t kSpeedOf55Rpm = 55;
 
 template <class TPoint>
 TPoint* findPoint(const char* name, TPoint* (*cast)(IOPI::IIOPoint*)) {
@@ -68,54 +64,19 @@ bool CDrive::createParts() {
   hammer_ = std::make_unique<CHammerObserver>(this, thread);
   brakePwm_ = std::make_unique<CBrakePWM>(thread);
   brakeObserver_ = std::make_unique<CBrakeObserver>();
+  config_.setNested(hammer_.get(), brakeObserver_.get());
   return true;
 }
 
-void CDrive::describe(SERI::ISerContext& context) {
-  addMandatory(context, "SpeedRateMs", &config_.SpeedRateMs);
-  addMandatory(context, "BrakeRateMs", &config_.BrakeRateMs);
-  addMandatory(context, "BrakeTolerance", &config_.BrakeTolerance);
-  addMandatory(context, "SpeedCorrectionFactor", &config_.SpeedCorrectionFactor);
-  addMandatory(context, "WaitReduceCorrectionMs", &config_.WaitReduceCorrectionMs);
-  addMandatory(context, "LowSpeedMax", &config_.LowSpeedMax);
-  addMandatory(context, "RpmPerBit", &config_.RpmPerBit);
-  addMandatory(context, "LowSpeedLowCurrent", &config_.LowSpeedLowCurrent);
-  addMandatory(context, "MaxSpeed", &config_.MaxSpeed);
-  addMandatory(context, "UseBrakeAtDirChange", &config_.UseBrakeAtDirChange);
-  addMandatory(context, "UseSpeedConfig", &config_.UseSpeedConfig);
-  addMandatory(context, "SpeedFactor", &config_.SpeedFactor);
-  addMandatory(context, "SpeedDivisor", &config_.SpeedDivisor);
-  addMandatory(context, "SpeedOffset", &config_.SpeedOffset);
-  addMandatory(context, "SpeedDac55rpm", &config_.SpeedDac55rpm);
-  // The companions exist before the configuration is read.
-  TCSI::assertThat(hammer_ != nullptr && brakeObserver_ != nullptr, kSourceFile);
-  SERI::CComplexAttribute hammer("HammerObserver", hammer_.get());
-  context.addComplex(hammer);
-  SERI::CComplexAttribute brake("BrakeObserver", brakeObserver_.get());
-  context.addComplex(brake);
-}
+void CDrive::describe(SERI::ISerContext& context) { config_.describe(context); }
 
 bool CDrive::readConfiguration() {
   PLAI::IPersistenceMGR* const persistence = PLAI::IPersistenceMGR::getInstance();
   bool loaded = persistence != nullptr && persistence->loadObject(*this, kClassName);
   if (!loaded) trace(traceSource_, TCSI::eTraceError, "readConfiguration: \"", kClassName, "\" could not be read");
-  loaded = checkConfiguration() && loaded;
+  loaded = config_.check(traceSource_) && loaded;
+  loaded = brakeObserver_->checkConfiguration() && loaded;
   return calibration_->load() && loaded;
-}
-
-bool CDrive::checkConfiguration() {
-  bool usable = true;
-  // The brake check runs on the message timer, whose longest period is
-  // 65535 ticks.
-  if (config_.BrakeRateMs < 1 || config_.BrakeRateMs > 65535) {
-    traceUnusable(traceSource_, kClassName, "BrakeRateMs", config_.BrakeRateMs);
-    usable = false;
-  }
-  if (config_.RpmPerBit == 0) {
-    traceUnusable(traceSource_, kClassName, "RpmPerBit", config_.RpmPerBit);
-    usable = false;
-  }
-  return brakeObserver_->checkConfiguration() && usable;
 }
 
 void CDrive::initialize(SYMI::TConfirmationTokenPtr token) {
@@ -206,7 +167,7 @@ std::uint32_t CDrive::getCurrentSpeed() const {
 }
 
 std::uint32_t CDrive::toleratedSpeed() const noexcept {
-  const auto tolerance = static_cast<std::uint32_t>(config_.BrakeTolerance);
+  const auto tolerance = static_cast<std::uint32_t>(config_.values.BrakeTolerance);
   return target_ + target_ * tolerance / 100u;
 }
 
@@ -214,7 +175,7 @@ bool CDrive::isSpeedWithinTolerance() {
   std::int32_t measured = std::numeric_limits<std::int32_t>::max();
   if (speedIn_ != nullptr) (void)speedIn_->getValue(measured);
   const auto value = static_cast<std::uint32_t>(measured);
-  return value <= toleratedSpeed() || value < static_cast<std::uint32_t>(config_.BrakeTolerance);
+  return value <= toleratedSpeed() || value < static_cast<std::uint32_t>(config_.values.BrakeTolerance);
 }
 
 void CDrive::changeSpeed() {
@@ -273,7 +234,7 @@ void CDrive::setReferenceSpeed(std::uint32_t speed) {
 }
 
 IOPI::IDigitalOutput* CDrive::lowSpeedOutput() const noexcept {
-  return config_.LowSpeedLowCurrent ? speedLowOut_ : lowSpeedHighCurrentOut_;
+  return config_.values.LowSpeedLowCurrent ? speedLowOut_ : lowSpeedHighCurrentOut_;
 }
 
 std::int32_t CDrive::calibrationValue(std::int32_t id) const {
@@ -284,52 +245,32 @@ std::int32_t CDrive::calibrationValue(std::int32_t id) const {
 }
 
 std::uint32_t CDrive::speedToDac(std::uint32_t speed) {
-  const std::int32_t factor = calibrationValue(PARI::SRC_CALIBRATION_SPEED_FACTOR);
-  const std::int32_t divisor = calibrationValue(PARI::SRC_CALIBRATION_SPEED_DIVISOR);
-  const std::int32_t offset = calibrationValue(PARI::SRC_CALIBRATION_SPEED_OFFSET);
-  const std::int32_t dac55 = calibrationValue(PARI::SRC_CALIBRATION_SPEED_55RPM_VALUE);
-  std::uint32_t s = speed;
-  if (s > static_cast<std::uint32_t>(config_.MaxSpeed)) s = static_cast<std::uint32_t>(config_.MaxSpeed);
+  const SSpeedCalibration calibration{calibrationValue(PARI::SRC_CALIBRATION_SPEED_FACTOR),
+                                      calibrationValue(PARI::SRC_CALIBRATION_SPEED_DIVISOR),
+                                      calibrationValue(PARI::SRC_CALIBRATION_SPEED_OFFSET),
+                                      calibrationValue(PARI::SRC_CALIBRATION_SPEED_55RPM_VALUE)};
+  const SConfiguration& values = config_.values;
+  SDac dac = speedToDacValue(values, calibration, speed);
   IOPI::IDigitalOutput* const low = lowSpeedOutput();
-  std::int32_t dac = 0;
-  bool calculated = true;
-  if (s >= config_.LowSpeedMax) {
+  if (dac.range == SDac::eHigh) {
     if (lowSpeedActive_ && low != nullptr) {
       low->setValue(0);
       lowSpeedActive_ = false;
-      if (config_.LowSpeedLowCurrent) lowCurrentLowSpeed_ = false;
+      if (values.LowSpeedLowCurrent) lowCurrentLowSpeed_ = false;
     }
-    trace(traceSource_, TCSI::eTraceInfo, "aSpeed: ", s, " cSpeed: ", s);
-    if (divisor == 0) {
-      calculated = false;
-    } else {
-      const std::uint32_t sum = (s - config_.LowSpeedMax) * static_cast<std::uint32_t>(factor) +
-                                static_cast<std::uint32_t>(offset);
-      dac = static_cast<std::int32_t>(sum / static_cast<std::uint32_t>(divisor));
-    }
-  } else if (s != 0) {
-    if (!lowSpeedActive_ && low != nullptr) {
-      low->setValue(1);
-      lowSpeedActive_ = true;
-      if (config_.LowSpeedLowCurrent) lowCurrentLowSpeed_ = true;
-    }
-    if (s == kSpeedOf55Rpm) {
-      dac = dac55;
-    } else if (config_.RpmPerBit == 0) {
-      calculated = false;
-    } else {
-      const std::int32_t numerator =
-          wrappingAdd(wrappingMultiply(wrappingSubtract(static_cast<std::int32_t>(s), 55), 100), 50);
-      dac = wrappingAdd(dac55, wrappingDivide(numerator, config_.RpmPerBit));
-    }
+    trace(traceSource_, TCSI::eTraceInfo, "aSpeed: ", dac.speed, " cSpeed: ", dac.speed);
+  } else if (dac.range == SDac::eLow && !lowSpeedActive_ && low != nullptr) {
+    low->setValue(1);
+    lowSpeedActive_ = true;
+    if (values.LowSpeedLowCurrent) lowCurrentLowSpeed_ = true;
   }
-  if (!calculated || dac < 0) {
+  if (!dac.calculated || dac.value < 0) {
     trace(traceSource_, TCSI::eTraceError, "Calculation Error valueDAC");
-    dac = 0;
+    dac.value = 0;
   }
-  trace(traceSource_, TCSI::eTraceInfo, "AusgangsSpannung: ", dac);
-  speedDac_.value = dac;
-  return static_cast<std::uint32_t>(dac);
+  trace(traceSource_, TCSI::eTraceInfo, "AusgangsSpannung: ", dac.value);
+  speedDac_.value = dac.value;
+  return static_cast<std::uint32_t>(dac.value);
 }
 
 void CDrive::startHammer() { raise(toStartHammer_CDrive_Event); }
@@ -465,7 +406,7 @@ void CDrive::exitPostHammer() {
 
 void CDrive::enterBraking() {
   ramp_->stopRamp();
-  startCyclic(static_cast<std::uint32_t>(config_.BrakeRateMs));
+  startCyclic(static_cast<std::uint32_t>(config_.values.BrakeRateMs));
   setReferenceSpeed(target_);
   brakePwm_->start(100);
 }
@@ -479,7 +420,7 @@ void CDrive::exitBraking() {
 void CDrive::enterChangeDirection() { followUp_ = eDirectionChangeRun; }
 
 void CDrive::enterPreChangeDir() {
-  setBrake(config_.UseBrakeAtDirChange ? 1 : 0);
+  setBrake(config_.values.UseBrakeAtDirChange ? 1 : 0);
   setDac(0);
   preChangeDir_.scheduleTimeout(kPreChangeDirMs);
 }

@@ -35,6 +35,7 @@
 #include "platform/oxf/om_reactive.h"
 #include "platform/oxf/om_state.h"
 #include "sensors/pdoi/power_down_observer.h"
+#include "maindrive/ums/stored_configs.h"
 #include "serialization/seri/complex_type.h"
 #include "system/sym/state_table.h"
 #include "system/symi/sub_system_mgr.h"
@@ -91,24 +92,8 @@ class CDrive final : public oxf::OMReactive,
   static constexpr std::uint32_t kPostHammerMs = 100;
   static constexpr std::uint32_t kPulseLength = 103;
 
-  // The stored configuration, with its defaults.
-  struct SConfiguration {
-    std::uint32_t SpeedRateMs = 5000;
-    std::int32_t BrakeRateMs = 10;
-    std::int32_t BrakeTolerance = 10;
-    std::int32_t SpeedCorrectionFactor = 4;
-    std::uint32_t WaitReduceCorrectionMs = 60000;
-    std::uint32_t LowSpeedMax = 100;
-    std::int32_t RpmPerBit = 1630;
-    bool LowSpeedLowCurrent = false;
-    std::int32_t MaxSpeed = 0;
-    bool UseBrakeAtDirChange = false;
-    bool UseSpeedConfig = true;
-    std::int32_t SpeedFactor = 525;
-    std::int32_t SpeedDivisor = 10;
-    std::int32_t SpeedOffset = 55000;
-    std::int32_t SpeedDac55rpm = 3070;
-  };
+  using SConfiguration = SDriveValues;
+
 
   explicit CDrive(oxf::OMThread* thread);
   ~CDrive() override;
@@ -152,11 +137,11 @@ class CDrive final : public oxf::OMReactive,
   using IComplexType::write;
   const char* getClassName() const override { return kClassName; }
   void describe(SERI::ISerContext& context) override;
-  std::uint16_t getObjectId() const override { return objectId_; }
-  void setObjectId(std::uint16_t id) override { objectId_ = id; }
+  std::uint16_t getObjectId() const override { return config_.getObjectId(); }
+  void setObjectId(std::uint16_t id) override { config_.setObjectId(id); }
 
   // ---- state, for the manager and the tests ----
-  const SConfiguration& getConfiguration() const noexcept { return config_; }
+  const SConfiguration& getConfiguration() const noexcept { return config_.values; }
   std::uint32_t getTargetSpeed() const noexcept { return target_; }
   std::int32_t getDirection() const noexcept { return direction_; }
   std::uint32_t getReferenceSpeed() const noexcept { return reference_; }
@@ -205,7 +190,6 @@ class CDrive final : public oxf::OMReactive,
   // The selected low-speed output.
   IOPI::IDigitalOutput* lowSpeedOutput() const noexcept;
   std::int32_t calibrationValue(std::int32_t id) const;
-  bool checkConfiguration();
 
   // States.
   oxf::TakeEventStatus onStopped(oxf::OMEvent& ev);
@@ -236,8 +220,7 @@ class CDrive final : public oxf::OMReactive,
   TCSI::CTraceSource traceSource_{"UMS_CDrive", TCSI::eTraceWarning};
   TCSI::CObservableLong speedDac_{"Speed DAC", traceSource_, 0};
   TCSI::CObservableLong speedRef_{"Speed Ref (rpm)", traceSource_, 0};
-  SConfiguration config_;
-  std::uint16_t objectId_ = 1;
+  CDriveConfiguration config_;
 
   std::uint32_t target_ = 0;
   std::int32_t direction_ = -1;
