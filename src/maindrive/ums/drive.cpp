@@ -117,6 +117,12 @@ void CDrive::initialize(SYMI::TConfirmationTokenPtr token) {
   }
 }
 
+bool CDrive::startBehavior() {
+  oxf::OMThread* const thread = getReactiveThread();
+  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kSourceFile);
+  return OMReactive::startBehavior();
+}
+
 void CDrive::raise(oxf::OMEventId id) {
   oxf::OMEvent event(id);
   (void)takeTrigger(event);

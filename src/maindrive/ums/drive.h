@@ -109,6 +109,9 @@ class CDrive final : public oxf::OMReactive,
   // Opens the points and starts the companions; a missing required point
   // confirms a fatal error on the token.
   void initialize(SYMI::TConfirmationTokenPtr token);
+  // The drive runs on a working thread, never on the framework's main
+  // thread (assertion).
+  bool startBehavior() override;
 
   // ---- the position controller's requests ----
   // Signed rpm (negative backward, 0 stop); ramp in rpm per 20 ms, 0 and 1
