@@ -97,7 +97,7 @@ class CBrakePWM final : public oxf::OMReactive, public MSGI::CMsgTimerReceiver {
 
 class CBrakeObserver final : public MSGI::CMsgTimerReceiver,
                              public UMSI::CMsgUMSDriveState::CMsgUMSDriveStateReceiver,
-                             public SERI::IComplexType {
+                             public TConfigured<CBrakeObserverConfiguration> {
  public:
   static constexpr const char* kClassName = CBrakeObserverConfiguration::kClassName;
   static constexpr std::int32_t kSlotCount = CBrakeObserverConfiguration::kMaxObservingTimeS;
@@ -115,14 +115,6 @@ class CBrakeObserver final : public MSGI::CMsgTimerReceiver,
   void onTimeout(MSGI::CMsgTimer& message) override;
   void onCMsgUMSDriveState(UMSI::CMsgUMSDriveState& message) override;
 
-  using IComplexType::read;
-  using IComplexType::write;
-  const char* getClassName() const override { return kClassName; }
-  // "MaxBrakeTimeMs", "ObservingTimeS", "Log".
-  void describe(SERI::ISerContext& context) override { config_.describe(context); }
-  std::uint16_t getObjectId() const override { return config_.getObjectId(); }
-  void setObjectId(std::uint16_t id) override { config_.setObjectId(id); }
-
   bool isOverHeated() const noexcept { return overHeated_; }
   std::int32_t getBrakeTime() const noexcept { return brakeTime_.value; }
   const CBrakeObserverConfiguration& getConfiguration() const noexcept { return config_; }
@@ -135,7 +127,6 @@ class CBrakeObserver final : public MSGI::CMsgTimerReceiver,
   std::array<std::int32_t, kSlotCount> slots_{};
   std::int32_t current_ = 0;
   bool overHeated_ = false;
-  CBrakeObserverConfiguration config_;
 };
 
 }  // namespace UMS

@@ -47,7 +47,7 @@ class CDrive;
 
 class CCurrentObserver : public oxf::OMReactive,
                          public UMSI::CMsgUMSDriveState::CMsgUMSDriveStateReceiver,
-                         public SERI::IComplexType,
+                         public TConfigured<CCurrentObserverConfiguration>,
                          public UMSI::CMsgUMSOverCurrentControl::CMsgUMSOverCurrentControlReceiver,
                          public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender,
                          public MSGI::CMsgTimerReceiver,
@@ -95,14 +95,6 @@ class CCurrentObserver : public oxf::OMReactive,
   void toOverCurrent() { raise(toOverCurrent_CCurrentObserver_Event); }
   void toStartDrive() { raise(toStartDrive_CCurrentObserver_Event); }
 
-  using IComplexType::read;
-  using IComplexType::write;
-  const char* getClassName() const override { return kClassName; }
-  // The eight keys, then "PowerEvaluator".
-  void describe(SERI::ISerContext& context) override { config_.describe(context); }
-  std::uint16_t getObjectId() const override { return config_.getObjectId(); }
-  void setObjectId(std::uint16_t id) override { config_.setObjectId(id); }
-
   // ---- state, for the tests ----
   const SConfiguration& getConfiguration() const noexcept { return config_.values; }
   CPowerEvaluator* getPowerEvaluator() const noexcept { return evaluator_.get(); }
@@ -128,7 +120,6 @@ class CCurrentObserver : public oxf::OMReactive,
   void enterWarmUp();
   void enterCoolDown();
 
-  CCurrentObserverConfiguration config_;
   CDrive* drive_;
   IOPI::IAnalogInput* input_ = nullptr;
   std::unique_ptr<CPowerEvaluator> evaluator_;
@@ -151,7 +142,7 @@ class CCurrentObserver : public oxf::OMReactive,
 };
 
 class CCurrentObserver::CPowerEvaluator final : public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender,
-                                                public SERI::IComplexType,
+                                                public TConfigured<CPowerEvaluatorConfiguration>,
                                                 public MSGI::CMsgTimerReceiver {
  public:
   static constexpr const char* kClassName = CPowerEvaluatorConfiguration::kClassName;
@@ -167,20 +158,11 @@ class CCurrentObserver::CPowerEvaluator final : public PARI::CMsgPARParameterCha
 
   void onTimeout(MSGI::CMsgTimer& message) override;
 
-  using IComplexType::read;
-  using IComplexType::write;
-  const char* getClassName() const override { return kClassName; }
-  // "IdleCurrent", "ConstantTorque", "GearRatio".
-  void describe(SERI::ISerContext& context) override { config_.describe(context); }
-  std::uint16_t getObjectId() const override { return config_.getObjectId(); }
-  void setObjectId(std::uint16_t id) override { config_.setObjectId(id); }
-
   double getPower() const noexcept { return power_; }
   std::int32_t getCurrentSum() const noexcept { return currentSum_; }
   std::int32_t getSampleCount() const noexcept { return sampleCount_; }
 
  private:
-  CPowerEvaluatorConfiguration config_;
   std::int32_t currentSum_ = 0;
   std::int32_t sampleCount_ = 1;
   double power_ = 0;

@@ -68,8 +68,6 @@ bool CDrive::createParts() {
   return true;
 }
 
-void CDrive::describe(SERI::ISerContext& context) { config_.describe(context); }
-
 bool CDrive::readConfiguration() {
   PLAI::IPersistenceMGR* const persistence = PLAI::IPersistenceMGR::getInstance();
   bool loaded = persistence != nullptr && persistence->loadObject(*this, kClassName);

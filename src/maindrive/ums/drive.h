@@ -60,7 +60,7 @@ class CPositionController;
 class CSpeedRamp;
 
 class CDrive final : public oxf::OMReactive,
-                     public SERI::IComplexType,
+                     public TConfigured<CDriveConfiguration>,
                      public MSGI::CMsgTimerReceiver,
                      public PDOI::IPowerDownCB,
                      public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender {
@@ -134,14 +134,6 @@ class CDrive final : public oxf::OMReactive,
 
   // ---- timer ----
   void onTimeout(MSGI::CMsgTimer& message) override;
-
-  // ---- configuration ----
-  using IComplexType::read;
-  using IComplexType::write;
-  const char* getClassName() const override { return kClassName; }
-  void describe(SERI::ISerContext& context) override;
-  std::uint16_t getObjectId() const override { return config_.getObjectId(); }
-  void setObjectId(std::uint16_t id) override { config_.setObjectId(id); }
 
   // ---- state, for the manager and the tests ----
   const SConfiguration& getConfiguration() const noexcept { return config_.values; }
@@ -223,7 +215,6 @@ class CDrive final : public oxf::OMReactive,
   TCSI::CTraceSource traceSource_{"UMS_CDrive", TCSI::eTraceWarning};
   TCSI::CObservableLong speedDac_{"Speed DAC", traceSource_, 0};
   TCSI::CObservableLong speedRef_{"Speed Ref (rpm)", traceSource_, 0};
-  CDriveConfiguration config_;
 
   std::uint32_t target_ = 0;
   std::int32_t direction_ = -1;

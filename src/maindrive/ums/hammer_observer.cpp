@@ -5,7 +5,7 @@
 
 namespace UMS {
 
-CHammerObserver::CHammerObserver(CDrive*, oxf::OMThread*) {}
+CHammerObserver::CHammerObserver(CDrive*, oxf::OMThread*) : AStoredObject(kClassName) {}
 
 CHammerObserver::~CHammerObserver() { delete pulser_; }
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "platform/oxf/om_thread.h"
-#include "serialization/seri/complex_type.h"
+#include "maindrive/ums/stored_configs.h"
 #include "serialization/seri/global_factory.h"
 #include "system/tcsi/trace_source.h"
 
@@ -18,7 +18,7 @@ namespace UMS {
 
 class CDrive;
 
-class CHammerObserver final : public SERI::IComplexType, public SERI::IComplexTypeFactory {
+class CHammerObserver final : public AStoredObject, public SERI::IComplexTypeFactory {
  public:
   static constexpr const char* kClassName = "UMS_CHammerObserver";
 
@@ -35,13 +35,8 @@ class CHammerObserver final : public SERI::IComplexType, public SERI::IComplexTy
   // The pulser by its class name; none is known yet.
   IComplexType* create(const std::string& className) override;
 
-  using IComplexType::read;
-  using IComplexType::write;
-  const char* getClassName() const override { return kClassName; }
   // "InUse", "TimeoutMs", "TimeoutHammerMs", "Pulser".
   void describe(SERI::ISerContext& context) override;
-  std::uint16_t getObjectId() const override { return objectId_; }
-  void setObjectId(std::uint16_t id) override { objectId_ = id; }
 
   bool isInUse() const noexcept { return inUse_; }
 
@@ -52,7 +47,6 @@ class CHammerObserver final : public SERI::IComplexType, public SERI::IComplexTy
   std::uint32_t timeoutHammerMs_ = 3000;
   IComplexType* pulser_ = nullptr;
   bool observing_ = false;
-  std::uint16_t objectId_ = 1;
 };
 
 }  // namespace UMS

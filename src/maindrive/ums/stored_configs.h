@@ -45,6 +45,39 @@ struct SSpeedCalibration {
   std::int32_t dac55 = 0;
 };
 
+// What every stored object of the main drive shares: its class name, and
+// object id 1 unless a stream gives another.
+class AStoredObject : public SERI::IComplexType {
+ public:
+  explicit AStoredObject(const char* className) noexcept : className_(className) {}
+
+  using IComplexType::read;
+  using IComplexType::write;
+  const char* getClassName() const override { return className_; }
+  std::uint16_t getObjectId() const override { return objectId_; }
+  void setObjectId(std::uint16_t id) override { objectId_ = id; }
+
+ private:
+  const char* className_;
+  std::uint16_t objectId_ = 1;
+};
+
+// An active object whose stored form is that of its configuration object,
+// which it keeps as `config_`.
+template <class TConfiguration>
+class TConfigured : public SERI::IComplexType {
+ public:
+  using IComplexType::read;
+  using IComplexType::write;
+  const char* getClassName() const override { return config_.getClassName(); }
+  void describe(SERI::ISerContext& context) override { config_.describe(context); }
+  std::uint16_t getObjectId() const override { return config_.getObjectId(); }
+  void setObjectId(std::uint16_t id) override { config_.setObjectId(id); }
+
+ protected:
+  TConfiguration config_;
+};
+
 // A speed's DAC value, before a negative one is refused.
 struct SDac {
   enum ERange { eZero, eLow, eHigh };
@@ -58,8 +91,9 @@ struct SDac {
 
 SDac speedToDacValue(const SDriveValues& drive, const SSpeedCalibration& calibration, std::uint32_t speed);
 
-class CDriveConfiguration final : public SERI::IComplexType {
+class CDriveConfiguration final : public AStoredObject {
  public:
+  CDriveConfiguration() noexcept : AStoredObject(kClassName) {}
   static constexpr const char* kClassName = "UMS_CDrive";
 
   // The nested hammer and brake observers' objects: they must be given
@@ -70,44 +104,31 @@ class CDriveConfiguration final : public SERI::IComplexType {
   }
   bool check(const TCSI::CTraceSource& source) const;
 
-  using IComplexType::read;
-  using IComplexType::write;
-  const char* getClassName() const override { return kClassName; }
   // The fifteen keys, then "HammerObserver" and "BrakeObserver".
   void describe(SERI::ISerContext& context) override;
-  std::uint16_t getObjectId() const override { return objectId_; }
-  void setObjectId(std::uint16_t id) override { objectId_ = id; }
 
   SDriveValues values;
 
  private:
   SERI::IComplexType* hammerObserver_ = nullptr;
   SERI::IComplexType* brakeObserver_ = nullptr;
-  std::uint16_t objectId_ = 1;
 };
 
-class CBrakeObserverConfiguration final : public SERI::IComplexType {
+class CBrakeObserverConfiguration final : public AStoredObject {
  public:
+  CBrakeObserverConfiguration() noexcept : AStoredObject(kClassName) {}
   static constexpr const char* kClassName = "UMS_CBrakeObserver";
   // The ring's slots: one per second of the longest window.
   static constexpr std::int32_t kMaxObservingTimeS = 1000;
 
   bool check(const TCSI::CTraceSource& source) const;
 
-  using IComplexType::read;
-  using IComplexType::write;
-  const char* getClassName() const override { return kClassName; }
   // "MaxBrakeTimeMs", "ObservingTimeS", "Log".
   void describe(SERI::ISerContext& context) override;
-  std::uint16_t getObjectId() const override { return objectId_; }
-  void setObjectId(std::uint16_t id) override { objectId_ = id; }
 
   std::int32_t MaxBrakeTimeMs = 30000;
   std::int32_t ObservingTimeS = 1000;
   bool Log = false;
-
- private:
-  std::uint16_t objectId_ = 1;
 };
 
 // "UMS_CCurrentObserverConfig", with its defaults.
@@ -127,28 +148,22 @@ struct SCurrentValues {
 std::int32_t toMilliVolts(std::int64_t raw, std::int32_t referenceMv, std::int32_t maximum);
 std::int32_t toMilliAmperes(std::int32_t milliVolts, std::int32_t factor, std::int32_t offset);
 
-class CPowerEvaluatorConfiguration final : public SERI::IComplexType {
+class CPowerEvaluatorConfiguration final : public AStoredObject {
  public:
+  CPowerEvaluatorConfiguration() noexcept : AStoredObject(kClassName) {}
   static constexpr const char* kClassName = "UMS_CPowerEvaluator";
 
-  using IComplexType::read;
-  using IComplexType::write;
-  const char* getClassName() const override { return kClassName; }
   // "IdleCurrent", "ConstantTorque", "GearRatio".
   void describe(SERI::ISerContext& context) override;
-  std::uint16_t getObjectId() const override { return objectId_; }
-  void setObjectId(std::uint16_t id) override { objectId_ = id; }
 
   double IdleCurrent = 0.53;
   double ConstantTorque = 39.2;
   double GearRatio = 8.33;
-
- private:
-  std::uint16_t objectId_ = 1;
 };
 
-class CCurrentObserverConfiguration final : public SERI::IComplexType {
+class CCurrentObserverConfiguration final : public AStoredObject {
  public:
+  CCurrentObserverConfiguration() noexcept : AStoredObject(kClassName) {}
   static constexpr const char* kClassName = "UMS_CCurrentObserverConfig";
 
   // The nested power evaluator's object: it must be given before the object
@@ -156,19 +171,13 @@ class CCurrentObserverConfiguration final : public SERI::IComplexType {
   void setNested(SERI::IComplexType* powerEvaluator) noexcept { powerEvaluator_ = powerEvaluator; }
   bool check(const TCSI::CTraceSource& source) const;
 
-  using IComplexType::read;
-  using IComplexType::write;
-  const char* getClassName() const override { return kClassName; }
   // The eight keys, then "PowerEvaluator".
   void describe(SERI::ISerContext& context) override;
-  std::uint16_t getObjectId() const override { return objectId_; }
-  void setObjectId(std::uint16_t id) override { objectId_ = id; }
 
   SCurrentValues values;
 
  private:
   SERI::IComplexType* powerEvaluator_ = nullptr;
-  std::uint16_t objectId_ = 1;
 };
 
 }  // namespace UMS
