@@ -169,6 +169,8 @@ class MainDriveRuntime : public vyxtest::ChannelRuntime {
     MSGI::startMessageDelivery();
     SYM::TManagerSlot<PLAI::IPersistenceMGR>::keep(&store, "test");
     SYM::TManagerSlot<EXMI::IExmMGR>::keep(&exceptions, "test");
+    // The tests' own points only.
+    if (IOPI::getIOPointMGR() != nullptr) IOPI::deleteIOPointMGR();
     IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
     store.objects["SRC_CALIBRATION_SPEED"] = calibrationSet();
     ums = &thread("UMS", 13);

@@ -163,6 +163,8 @@ class FactoryDrive : public vyxtest::pfe::EmulatorRuntime {
     SYM::TManagerSlot<EXMI::IExmMGR>::clear(&exceptions);
     SYM::TManagerSlot<PLAI::IPersistenceMGR>::clear(&store);
     EmulatorRuntime::TearDown();
+    // The point manager goes with the emulator's points.
+    IOPI::deleteIOPointMGR();
   }
   std::int32_t measured() {
     std::int32_t value = -1;
