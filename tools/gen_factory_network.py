@@ -14,6 +14,7 @@ items of an id are "<id>_In" and "<id>_Out".
 Usage: gen_factory_network.py [OUT]   (OUT defaults to the file's place)
 """
 import pathlib
+import re
 import sys
 
 # ---- building blocks of the file ----
@@ -135,10 +136,46 @@ A, D = "AnalogOutputPoint", "DigitalOutputPoint"
 AI, DI = "AnalogInputPoint", "DigitalInputPoint"
 
 # -- main drive: the DAC, the direction and the shaft they turn --
-# The drive writes 52750 to the DAC for 1000 rpm; the shaft turns at
-# DAC / 52.75 rpm, forward while the direction output is 1.
-DAC_PER_RPM = 52.75
-output_point("aoMainMotor", A, 0, 65535, 0, "main motor DAC")
+# The shaft follows the drive's stored calibration (factory/UMS): from
+# LowSpeedMax up the drive writes ((rpm - LowSpeedMax) * F + O) / D, below it
+# D55 + ((rpm - 55) * 100 + 50) / RpmPerBit with its low-speed output set, so
+# the shaft turns at the inverse of the range that output selects, forward
+# while the direction output is 1. A DAC of 0 stands.
+FACTORY = pathlib.Path(__file__).resolve().parent.parent / "factory"
+
+
+def stored_number(file_name, key):
+    """A key's value in a stored object of the factory data."""
+    text = (FACTORY / "UMS" / file_name).read_text()
+    found = re.search(r"<%s>\s*(-?\d+)\s*</%s>" % (key, key), text)
+    assert found, (file_name, key)
+    return int(found.group(1))
+
+
+def calibration(parameter_id):
+    """The default of a parameter of the stored speed calibration set."""
+    text = (FACTORY / "UMS" / "CalibrationSpeed1.xml").read_text()
+    found = re.search(r"<ID>%d </ID>\s*<Def>(-?\d+) </Def>" % parameter_id, text)
+    assert found, parameter_id
+    return int(found.group(1))
+
+
+SPEED_OFFSET, SPEED_FACTOR, SPEED_DIVISOR, SPEED_DAC_55 = (calibration(i) for i in (265, 266, 267, 290))
+LOW_SPEED_MAX = stored_number("Drive1.xml", "LowSpeedMax")
+RPM_PER_BIT = stored_number("Drive1.xml", "RpmPerBit")
+MAX_SPEED = stored_number("Drive1.xml", "MaxSpeed")
+# The output that marks the low range.
+LOW_SPEED_POINT = ("doMainMotorSpeedLow" if stored_number("Drive1.xml", "LowSpeedLowCurrent")
+                   else "doLowSpeedHighCurrent")
+# The DAC reaches the value of the highest speed.
+DAC_MAX = ((MAX_SPEED - LOW_SPEED_MAX) * SPEED_FACTOR + SPEED_OFFSET) // SPEED_DIVISOR
+
+
+def minus(a, b):
+    return add(a, mul(b, const(-1)))
+
+
+output_point("aoMainMotor", A, 0, DAC_MAX, 0, "main motor DAC")
 output_point("doMainMotorDirection", D, 0, 1, 1, "main motor direction, 1 forward")
 output_point("doMainMotorBrake", D, 0, 1, 0, "main motor brake, 1 applied")
 output_point("doMainMotorSpeedLow", D, 0, 1, 0, "main motor low speed")
@@ -148,7 +185,12 @@ for register in ("Mode5", "IntervalL", "IntervalH", "WeightL", "WeightH"):
     output_point("doPWMHammer" + register, D, 0, 255, 0, "hammer pulser register " + register)
 output_point("doProbe1", D, 0, 1, 0, "probe pin 1")
 output_point("doProbe2", D, 0, 1, 0, "probe pin 2")
-put("ShaftSpeed", div(ref("aoMainMotor"), const(DAC_PER_RPM)))
+HIGH_RANGE_SPEED = add(div(minus(mul(ref("aoMainMotor"), const(SPEED_DIVISOR)), const(SPEED_OFFSET)),
+                           const(SPEED_FACTOR)), const(LOW_SPEED_MAX))
+LOW_RANGE_SPEED = add(const(55), div(mul(minus(ref("aoMainMotor"), const(SPEED_DAC_55)), const(RPM_PER_BIT)),
+                                     const(100)))
+put("ShaftSpeed", condition(greater(ref("aoMainMotor"), const(0)),
+                            condition(ref(LOW_SPEED_POINT), LOW_RANGE_SPEED, HIGH_RANGE_SPEED), const(0)))
 put("Shaft", node("Rotor", [floating("InitialValue", 0)],
                   [("Input", div(condition(ref("doMainMotorDirection"), ref("ShaftSpeed"),
                                            mul(ref("ShaftSpeed"), const(-1))), const(60)))]))

@@ -1,7 +1,8 @@
 // Test support of the in-process runs: the subsystem managers of the start-up
 // order on virtual time over a data root holding the factory data, with the
-// sewing processor's services as the entry makes them, run from the entry's
-// wait to the user's stop request.
+// sewing processor's services, the I/O point manager and the platform
+// emulator on the factory network as the entry makes them, run from the
+// entry's wait to the user's stop request.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@
 #include <memory>
 
 #include "app/application_main.h"
+#include "emulator/pfe/platform_emulator_mgr.h"
+#include "io/iopi/io_point_mgr.h"
+#include "io/iopmgr/io_point_mgr.h"
 #include "machine/mac/machine_controller_mgr.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
 #include "stitchprogram/supply/rez/universal_sewing_processor.h"
@@ -34,6 +38,9 @@ class StartUpRun : public vyxtest::SystemRuntime {
     USPI::IUniversalSewingProcessorMGR::setInstance(new REZ::CUniversalSewingProcessorMGR());
     (void)REZ::CRezManager::instance();
     capture_ = std::make_unique<vyxtest::CLineCapture>();
+    // The main drive needs its points when it is initialised.
+    IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
+    PFE::CPlatformEmulatorMGR::create();
     SYM::symTrace().setLevel(TCSI::eTraceInfo);
     startedNotices() = 0;
     MAC::CMachineControllerMGR::setStartedNotice(&noteStarted);
@@ -47,6 +54,8 @@ class StartUpRun : public vyxtest::SystemRuntime {
     if (entry_ && !entry_->ended()) stopRun();
     if (entry_) entry_->join();
     delete traceControl_;
+    PFE::CPlatformEmulatorMGR::destroy();
+    IOPI::deleteIOPointMGR();
     USPI::IUniversalSewingProcessorMGR::destroyInstance();
     REZ::CRezManager::destroyInstance();
     root_.reset();

@@ -23,6 +23,7 @@
 #include "io/uhd/stepper_cmds.h"
 #include "io/uhd/uhd_events.h"
 #include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
+#include "maindrive/umsi/drive_command_msgs.h"
 #include "maindrive/umsi/position_window_msgs.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/param_observer_registry.h"
@@ -303,9 +304,16 @@ constexpr auto kExpected = std::to_array<SExpected>({
     source("UHD"),
     source(" StepperPos"),
     // UMSI
+    source("UMSI"),
     VYX_MESSAGE(UMSI::CMsgUMSPositionSetMinWindowTime, "CMsgUMSPositionSetMinWindowTime", 64),
     VYX_MESSAGE(UMSI::CMsgUMSPositionWindowReached, "CMsgUMSPositionWindowReached", 288),
+    VYX_MESSAGE(UMSI::CMsgUMSPositionRegisterWindow, "CMsgUMSPositionRegisterWindow", 120),
     VYX_MESSAGE(UMSI::CMsgUMSDriveState, "CMsgUMSDriveState", 32),
+    VYX_MESSAGE(UMSI::CMsgUMSMoveToWindow, "CMsgUMSMoveToWindow", 8),
+    VYX_MESSAGE(UMSI::CMsgUMSResult, "CMsgUMSResult", 24),
+    VYX_MESSAGE(UMSI::CMsgUMSPositionSetMaxSpeed, "CMsgUMSPositionSetMaxSpeed", 32),
+    VYX_MESSAGE(UMSI::CMsgUMSPositionAdjustWindowSize, "CMsgUMSPositionAdjustWindowSize", 8),
+    VYX_MESSAGE(UMSI::CMsgUMSOverCurrentControl, "CMsgUMSOverCurrentControl", 8),
     // Second series: EXMI (its pools exist already), MSBI, TWD
     source("EXMI"),
     paged<MSBI::CSewCombinationStitches>("CSewCombinationStitches"),

@@ -1,9 +1,8 @@
 #include "maindrive/umsi/position_window_msgs.h"
 
 #include "core/msgi/keyed_receivers.h"
+#include "maindrive/umsi/umsi_attributes.h"
 #include "serialization/bti/mutex.h"
-#include "serialization/seri/ser_context.h"
-#include "serialization/seri/simple_attribute.h"
 
 namespace UMSI {
 namespace {
@@ -24,12 +23,9 @@ std::int32_t gLastDriveState = 0;
 // --- minimum window time ---
 
 void CMsgUMSPositionSetMinWindowTime::describe(SERI::ISerContext& context) {
-  SERI::CSimpleAttribute<std::string> name("WindowName", &WindowName);
-  context.addSimple(name);
-  SERI::CSimpleAttribute<std::uint32_t> minTime("MinTimeUs", &MinTimeUs);
-  context.addSimple(minTime);
-  SERI::CSimpleOptionalAttribute<bool> useBrake("UseBrake", &UseBrake, true);
-  context.addSimple(useBrake);
+  addMandatory(context, "WindowName", &WindowName);
+  addMandatory(context, "MinTimeUs", &MinTimeUs);
+  addUseBrake(context, &UseBrake);
 }
 
 void CMsgUMSPositionSetMinWindowTime::dispatchTo(MSGI::IMsgReceiver& receiver) {
@@ -39,14 +35,10 @@ void CMsgUMSPositionSetMinWindowTime::dispatchTo(MSGI::IMsgReceiver& receiver) {
 // --- window reached ---
 
 void CMsgUMSPositionWindowReached::describe(SERI::ISerContext& context) {
-  SERI::CSimpleAttribute<std::string> name("WindowName", &WindowName);
-  context.addSimple(name);
-  SERI::CSimpleAttribute<bool> inWindow("InWindow", &InWindow);
-  context.addSimple(inWindow);
-  SERI::CSimpleAttribute<std::int32_t> direction("Direction", &Direction);
-  context.addSimple(direction);
-  SERI::CSimpleAttribute<std::int32_t> windowTime("WindowTimeUs", &WindowTimeUs);
-  context.addSimple(windowTime);
+  addMandatory(context, "WindowName", &WindowName);
+  addMandatory(context, "InWindow", &InWindow);
+  addMandatory(context, "Direction", &Direction);
+  addMandatory(context, "WindowTimeUs", &WindowTimeUs);
 }
 
 void CMsgUMSPositionWindowReached::dispatchTo(MSGI::IMsgReceiver& receiver) {
@@ -73,12 +65,20 @@ void CWindowReceiver::unregisterWindow(const std::string& windowName) {
   }
 }
 
+// --- window registration ---
+
+void CMsgUMSPositionRegisterWindow::describe(SERI::ISerContext& context) {
+  addMandatory(context, "WindowName", &WindowName);
+  addMandatory(context, "Add", &Add);
+}
+
+void CMsgUMSPositionRegisterWindow::dispatchTo(MSGI::IMsgReceiver& receiver) {
+  static_cast<CMsgUMSPositionRegisterWindowReceiver&>(receiver).onCMsgUMSPositionRegisterWindow(*this);
+}
+
 // --- drive state ---
 
-void CMsgUMSDriveState::describe(SERI::ISerContext& context) {
-  SERI::CSimpleAttribute<std::int32_t> state("State", &State);
-  context.addSimple(state);
-}
+void CMsgUMSDriveState::describe(SERI::ISerContext& context) { addMandatory(context, "State", &State); }
 
 void CMsgUMSDriveState::dispatchTo(MSGI::IMsgReceiver& receiver) {
   static_cast<CMsgUMSDriveStateReceiver&>(receiver).onCMsgUMSDriveState(*this);

@@ -35,12 +35,16 @@ class CMsgUMSPositionSetMinWindowTime final
   void describe(SERI::ISerContext& context) override;
   void dispatchTo(MSGI::IMsgReceiver& receiver) override;
 
+  const std::string& getWindowName() const noexcept { return WindowName; }
+  std::uint32_t getMinTimeUs() const noexcept { return MinTimeUs; }
+  bool isUseBrake() const noexcept { return UseBrake; }
+
   class CMsgUMSPositionSetMinWindowTimeSender : public MSGI::IMsgSender {
    public:
     CMsgUMSPositionSetMinWindowTimeSender() : IMsgSender(&channel()) {}
-    // The shaft is slowed with the brake (UseBrake true).
-    std::uint32_t send(std::uint32_t minTimeUs, const std::string& windowName) {
-      return IMsgSender::send(new CMsgUMSPositionSetMinWindowTime(windowName, minTimeUs, true));
+    // UseBrake true: the shaft is slowed with the brake; false: by ramping.
+    std::uint32_t send(std::uint32_t minTimeUs, const std::string& windowName, bool useBrake = true) {
+      return IMsgSender::send(new CMsgUMSPositionSetMinWindowTime(windowName, minTimeUs, useBrake));
     }
     using IMsgSender::send;
   };
@@ -119,12 +123,57 @@ class CMsgUMSPositionWindowReached final
   std::int32_t WindowTimeUs = 0;
 };
 
+class CWindow2ReceiverList;
+
+// A window got its first subscriber (Add true) or lost its last one. Besides
+// its streamed fields it carries the handle of the window's receiver list,
+// which the window encoder hands back with every entry and exit of that
+// window; a message read from a stream has none.
+class CMsgUMSPositionRegisterWindow final
+    : public MSGI::TMessage<CMsgUMSPositionRegisterWindow, "CMsgUMSPositionRegisterWindow"> {
+ public:
+  CMsgUMSPositionRegisterWindow() = default;
+  CMsgUMSPositionRegisterWindow(const std::string& windowName, bool add, CWindow2ReceiverList* receivers)
+      : WindowName(windowName), Add(add), receivers_(receivers) {}
+
+  // "WindowName", "Add".
+  void describe(SERI::ISerContext& context) override;
+  void dispatchTo(MSGI::IMsgReceiver& receiver) override;
+
+  const std::string& getWindowName() const noexcept { return WindowName; }
+  bool isAdd() const noexcept { return Add; }
+  CWindow2ReceiverList* getReceiverList() const noexcept { return receivers_; }
+
+  class CMsgUMSPositionRegisterWindowSender : public MSGI::IMsgSender {
+   public:
+    CMsgUMSPositionRegisterWindowSender() : IMsgSender(&channel()) {}
+    std::uint32_t send(const std::string& windowName, bool add, CWindow2ReceiverList* receivers) {
+      return IMsgSender::send(new CMsgUMSPositionRegisterWindow(windowName, add, receivers));
+    }
+    using IMsgSender::send;
+  };
+
+  class CMsgUMSPositionRegisterWindowReceiver : public MSGI::IMsgReceiver {
+   public:
+    CMsgUMSPositionRegisterWindowReceiver() : IMsgReceiver(&channel()) {}
+    virtual void onCMsgUMSPositionRegisterWindow(CMsgUMSPositionRegisterWindow& message) = 0;
+  };
+
+  std::string WindowName;
+  bool Add = false;
+
+ private:
+  CWindow2ReceiverList* receivers_ = nullptr;
+};
+
 // 1 while the position control moves the shaft towards a target window, 0
 // otherwise.
 class CMsgUMSDriveState final : public MSGI::TMessage<CMsgUMSDriveState, "CMsgUMSDriveState"> {
  public:
   CMsgUMSDriveState() = default;
   explicit CMsgUMSDriveState(std::int32_t state) : State(state) {}
+
+  std::int32_t getState() const noexcept { return State; }
 
   // "State".
   void describe(SERI::ISerContext& context) override;

@@ -53,7 +53,7 @@ constexpr auto kPoints = std::to_array<SPoint>({
     // main drive and shaft
     {"IO_MachinePosition", EKind::eMachinePosition, 0, 143},
     {"doMainMotorDirection", kDO, 0, 1},
-    {"aoMainMotor", kAO, 0, 65535},
+    {"aoMainMotor", kAO, 0, 68500},
     {"diSpeed2", kDI, 0, 1300},
     {"doMainMotorBrake", kDO, 0, 1},
     {"doMainMotorSpeedLow", kDO, 0, 1},

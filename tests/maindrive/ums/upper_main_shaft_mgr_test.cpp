@@ -1,0 +1,219 @@
+// The main drive's manager through its phases on its own thread: it wires
+// its six objects, every object reads its configuration whatever the others
+// answered, a missing required point is a fatal error that still starts the
+// behaviours; and with the factory data on the factory network the drive
+// starts, changes speed, reverses and stops the simulated shaft without an
+// over-current.
+#include "maindrive/ums/upper_main_shaft_mgr.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "emulator/pfe/emulator_fixture.h"
+#include "emulator/pfe/platform_emulator_mgr.h"
+#include "maindrive/ums/current_observer.h"
+#include "maindrive/ums/drive.h"
+#include "maindrive/ums/min_time_manager.h"
+#include "maindrive/ums/position_controller.h"
+#include "maindrive/ums/speed_msg_handler.h"
+#include "maindrive/ums/window_encoder_manager.h"
+#include "system/thm/thread_mgr.h"
+#include "ums_fixture.h"
+
+namespace {
+
+using umstest::VirtualClock;
+using UMS::CUpperMainShaftMGR;
+
+// The manager, kept as a thread owner, with a runner on its thread.
+class CManagerRun {
+ public:
+  CManagerRun() {
+    THM::CThreadMgr::instance().registerThreadOwner(&manager);
+    runner = std::make_unique<vyxtest::CRunner>(manager.getThread());
+  }
+  ~CManagerRun() {
+    runner->run([this] { manager.doTerminate(); });
+    runner.reset();
+    THM::CThreadMgr::instance().unregisterThreadOwner(&manager);
+  }
+  // Creation, relations, configuration; answers the reading.
+  bool prepare() {
+    bool read = false;
+    runner->run([&] {
+      manager.doCreateSubSystem();
+      EXPECT_TRUE(manager.doResolveRelations());
+      read = manager.doReadConfiguration();
+    });
+    return read;
+  }
+  std::string initialize() {
+    umstest::CPhaseAnswer answer;
+    runner->run([&] { manager.doInitialize(answer.token()); });
+    return answer.answer;
+  }
+  void setSpeed(std::int32_t rpm, std::uint32_t ramp = 0) {
+    runner->run([&] { manager.getDrive()->setSpeed(rpm, ramp); });
+  }
+
+  CUpperMainShaftMGR manager;
+  std::unique_ptr<vyxtest::CRunner> runner;
+};
+
+class UpperMainShaftMGR : public umstest::MainDriveRuntime {
+ protected:
+  void SetUp() override {
+    MainDriveRuntime::SetUp();
+    store.objects["UMS_CDrive"] = umstest::driveConfig();
+    store.objects["UMS_CCurrentObserverConfig"] =
+        "<root>\n<UMS_CCurrentObserverConfig ID=\"1\">\n<OverCurrentFastMA>5000 </OverCurrentFastMA>\n"
+        "<OverCurrentSlowMA>3500 </OverCurrentSlowMA>\n<WarmUpTimeMs>3000 </WarmUpTimeMs>\n"
+        "<FactorM>-3746 </FactorM>\n<OffsetFastMA>8802 </OffsetFastMA>\n<OffsetSlowMA>8802 </OffsetSlowMA>\n"
+        "<ReferenceVoltageMV>3300 </ReferenceVoltageMV>\n<CoolDownTimeMs>6000 </CoolDownTimeMs>\n"
+        "<PowerEvaluator v=\"UMS_CPowerEvaluator\">\n<IdleCurrent>5.300000e-001 </IdleCurrent>\n"
+        "<ConstantTorque>3.920000e+001 </ConstantTorque>\n<GearRatio>8.330000e+000 </GearRatio>\n"
+        "</PowerEvaluator>\n</UMS_CCurrentObserverConfig>\n</root>\n";
+  }
+};
+
+TEST_F(UpperMainShaftMGR, RunsOnItsThreadWithItsDefaultsAndWiresItsObjects) {
+  registerPoints();
+  CManagerRun run;
+  EXPECT_STREQ(run.manager.getName(), "UMS");
+  EXPECT_EQ(run.manager.getDefaultPriority(), 13u);
+  EXPECT_TRUE(run.prepare());
+  CUpperMainShaftMGR& m = run.manager;
+  EXPECT_EQ(m.getPositionController()->getDrive(), m.getDrive());
+  EXPECT_EQ(m.getPositionController()->getMinTimeManager(), m.getMinTimeManager());
+  EXPECT_EQ(m.getPositionController()->getWindowCB().getManager(), m.getWindowEncoderManager());
+  EXPECT_EQ(m.getMinTimeManager()->getPositionController(), m.getPositionController());
+  EXPECT_EQ(m.getWindowEncoderManager()->getMinTimeCB(), m.getMinTimeManager()->getMinTimeCB());
+  EXPECT_NE(m.getDrive()->getRamp(), nullptr);
+  EXPECT_NE(m.getCurrentObserver()->getPowerEvaluator(), nullptr);
+  EXPECT_EQ(m.getDrive()->getReactiveThread(), m.getThread());
+  EXPECT_EQ(run.initialize(), "done");
+  EXPECT_EQ(m.getDrive()->getActiveLeafName(), "CDrive_stopped");
+  EXPECT_TRUE(m.getPositionController()->isBehaviorStarted());
+  EXPECT_TRUE(m.getMinTimeManager()->isBehaviorStarted());
+  EXPECT_TRUE(m.getSpeedMsgHandler()->isStarted());
+  EXPECT_EQ(m.getCurrentObserver()->getConfiguration().OverCurrentFastMA, 5000);
+  run.runner->run([&] { m.doTerminate(); });
+  EXPECT_EQ(m.getDrive(), nullptr);
+  EXPECT_EQ(m.getCurrentObserver(), nullptr);
+  EXPECT_EQ(m.getWindowEncoderManager(), nullptr);
+}
+
+TEST_F(UpperMainShaftMGR, WithoutTheDrivesConfigurationTheReadingFailsButTheOthersStillRead) {
+  store.objects.erase("UMS_CDrive");
+  CManagerRun run;
+  EXPECT_FALSE(run.prepare());
+  EXPECT_EQ(run.manager.getCurrentObserver()->getConfiguration().OverCurrentFastMA, 5000);
+}
+
+TEST_F(UpperMainShaftMGR, AMissingDacIsAFatalErrorButTheBehavioursStillStart) {
+  registerPoints({"aoMainMotor"});
+  CManagerRun run;
+  EXPECT_TRUE(run.prepare());
+  EXPECT_EQ(run.initialize(), "fatal");
+  EXPECT_TRUE(run.manager.getDrive()->isBehaviorStarted());
+  EXPECT_TRUE(run.manager.getPositionController()->isBehaviorStarted());
+  EXPECT_TRUE(run.manager.getMinTimeManager()->isBehaviorStarted());
+}
+
+TEST_F(UpperMainShaftMGR, TerminationWithoutCreationDeletesNothing) {
+  CManagerRun run;
+  run.runner->run([&] {
+    run.manager.doTerminate();
+    run.manager.onFatalError();
+  });
+  EXPECT_EQ(run.manager.getDrive(), nullptr);
+}
+
+// ---- on the factory network ----
+
+std::string factoryFile(const char* name) {
+  std::ifstream in(std::string(VYX_FACTORY_DIR) + "/UMS/" + name);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class FactoryDrive : public vyxtest::pfe::EmulatorRuntime {
+ protected:
+  void SetUp() override {
+    EmulatorRuntime::SetUp();
+    MSGI::startMessageDelivery();
+    SYM::TManagerSlot<PLAI::IPersistenceMGR>::keep(&store, "test");
+    SYM::TManagerSlot<EXMI::IExmMGR>::keep(&exceptions, "test");
+    std::filesystem::copy(VYX_FACTORY_DIR, root_.path(), std::filesystem::copy_options::recursive |
+                                                             std::filesystem::copy_options::overwrite_existing);
+    store.objects["UMS_CDrive"] = factoryFile("Drive1.xml");
+    store.objects["SRC_CALIBRATION_SPEED"] = factoryFile("CalibrationSpeed1.xml");
+    store.objects["UMS_CCurrentObserverConfig"] = factoryFile("CurrentObserver1.xml");
+    PFE::CPlatformEmulatorMGR::create();
+    PFE::CPlatformEmulatorMGR::instance()->initialize(SYMI::TConfirmationTokenPtr());
+  }
+  void TearDown() override {
+    VirtualClock::drain();
+    SYM::TManagerSlot<EXMI::IExmMGR>::clear(&exceptions);
+    SYM::TManagerSlot<PLAI::IPersistenceMGR>::clear(&store);
+    EmulatorRuntime::TearDown();
+    // The point manager goes with the emulator's points.
+    IOPI::deleteIOPointMGR();
+  }
+  std::int32_t measured() {
+    std::int32_t value = -1;
+    auto* input = dynamic_cast<IOPI::IDigitalInput*>(IOPI::findRegisteredIOPoint("diSpeed2"));
+    EXPECT_TRUE(input != nullptr && input->getValue(value));
+    return value;
+  }
+  std::int32_t position() {
+    std::int32_t value = -1;
+    auto* shaft = dynamic_cast<IOPI::IMachinePosition*>(IOPI::findRegisteredIOPoint("IO_MachinePosition"));
+    EXPECT_TRUE(shaft != nullptr && shaft->getPosition(value));
+    return value;
+  }
+  // The positions the shaft passes in the time, as steps of -1, 0 or 1.
+  std::int32_t stepWhile(std::uint32_t ms) {
+    const std::int32_t before = position();
+    VirtualClock::advance(ms);
+    const std::int32_t after = position();
+    if (after == before) return 0;
+    return (after - before + 144) % 144 < 72 ? 1 : -1;
+  }
+
+  umstest::CStore store;
+  vyxtest::CStringLog raised;
+  vyxtest::CExmMGRDouble exceptions{[this](EXMI::IException& e) { raised.add(e.getText()); }};
+};
+
+TEST_F(FactoryDrive, StartSpeedChangeReversalAndStopTurnTheShaftWithoutOverCurrent) {
+  CManagerRun run;
+  ASSERT_TRUE(run.prepare());
+  ASSERT_EQ(run.initialize(), "done");
+  run.setSpeed(600);
+  VirtualClock::advance(300);
+  EXPECT_EQ(measured(), 600);
+  EXPECT_EQ(stepWhile(20), 1);
+  run.setSpeed(1000, 50);
+  VirtualClock::advance(200);
+  EXPECT_EQ(measured(), 1000);
+  run.setSpeed(-300);
+  VirtualClock::advance(300);
+  EXPECT_EQ(measured(), 300);
+  EXPECT_EQ(stepWhile(20), -1);
+  run.setSpeed(0);
+  EXPECT_EQ(measured(), 0);
+  EXPECT_EQ(stepWhile(100), 0);
+  VirtualClock::advance(5000);
+  EXPECT_TRUE(raised.entries().empty());
+  EXPECT_FALSE(run.manager.getCurrentObserver()->isWarmingUp());
+  EXPECT_FALSE(lines_.has("Main Motor Blocked: Current overflow or Overheat"));
+}
+
+}  // namespace
