@@ -57,6 +57,8 @@
 #include "sewing/controller/swc/sewing_controller_mgr.h"
 #include "sewing/controller/swci/msg_swc_select_pattern.h"
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
+#include "shaftcontrol/ussi/cmd_uss_check.h"
+#include "shaftcontrol/ussi/ussi_statics.h"
 #include "shaftcontrol/ussom2/upper_shaft_security_mgr.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
 #include "stitchprogram/supply/rez/universal_sewing_processor.h"
@@ -219,12 +221,14 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   SRCI::registerCMsgSRCTestUserConfirmed();
   IOPI::registerMessages();
   UMSI::registerMessages();
+  USSI::registerMessages();
   PFEI::registerMessages();
   SWCI::registerMsgSWCSelectPattern();
   TCSI::CObservablesAdmin::create();
   CMDI::registerCommands();
   FSACmd::registerCommands();
   SRCI::registerCCmdSRCCheckTestResponse();
+  USSI::registerCommands();
   SYMI::registerCmdSYMGetSubModeStringToId();
   IOPI::registerCommands();
   PARI::registerCommands();
