@@ -223,6 +223,14 @@ class SafetyCircuitRuntime : public ChannelRuntime {
   }
   std::string state() const { return security_->getActiveLeafName(); }
   bool traced(const std::string& text) { return lines_->has(text); }
+  // Whether a captured line holds the text anywhere.
+  bool tracedPart(const std::string& text) {
+    for (const std::string& line : lines_->lines()) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  oxf::OMThread* ussThread() { return uss_->getReactiveThread(); }
   static std::string at(std::uint64_t ms, bool active) {
     return std::to_string(ms) + ":" + (active ? "1" : "0");
   }
