@@ -83,7 +83,7 @@ CUpperShaftSecurity::CUpperShaftSecurity(oxf::OMThread* thread) : OMReactive(thr
 
 CUpperShaftSecurity::~CUpperShaftSecurity() = default;
 
-void CUpperShaftSecurity::describe(SERI::ISerContext& context) {
+void SUpperShaftSecurityValues::describeValues(SERI::ISerContext& context) {
   describeValue(context, "PollingRate", PollingRate);
   describeValue(context, "TimeOutUSS", TimeOutUSS);
   describeValue(context, "TimeWaitCtlMs", TimeWaitCtlMs);
@@ -98,14 +98,14 @@ bool CUpperShaftSecurity::readConfiguration() {
     traceLine(TCSI::eTraceError, TCSI::eKindDefault,
               std::string(kClassName) + ": the configuration could not be read");
   }
-  return acceptConfiguration() && loaded;
+  return acceptValues() && loaded;
 }
 
-bool CUpperShaftSecurity::acceptConfiguration() {
+bool SUpperShaftSecurityValues::acceptValues() {
   bool accepted = true;
   const auto refuse = [&](const char* key, std::int64_t value, auto& member, auto fallback) {
     traceLine(TCSI::eTraceError, TCSI::eKindDefault,
-              std::string(kClassName) + ": " + key + " " + std::to_string(value) +
+              std::string(CUpperShaftSecurity::kClassName) + ": " + key + " " + std::to_string(value) +
                   " cannot be used, it must be at least 1; the default " +
                   std::to_string(fallback) + " is kept");
     member = fallback;

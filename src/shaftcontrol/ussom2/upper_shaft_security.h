@@ -79,6 +79,30 @@ using toStopTrigger_CTriggerMonoFlop_Event = TTriggeredEvent<31001>;
 
 class CUpperShaftSecurity;
 
+// The safety circuit's stored values ("USS_CUpperShaftSecurity") with their
+// defaults. `PollingRate` is read and kept; the pollers poll every 20 ms.
+struct SUpperShaftSecurityValues {
+  static constexpr std::uint32_t kDefaultPollingRate = 40;
+  static constexpr std::uint32_t kDefaultTimeOutMonoFlopMs = 20;
+  static constexpr std::int32_t kDefaultTimeOutUSS = 2000;
+  static constexpr std::uint32_t kDefaultTimeWaitCtlMs = 80;
+  static constexpr std::int32_t kDefaultWaitRetriggerMs = 500;
+
+  // "PollingRate", "TimeOutUSS", "TimeWaitCtlMs", "WaitRetriggerMs",
+  // "TimeOutMonoFlopMs", all mandatory.
+  void describeValues(SERI::ISerContext& context);
+  // The values that the circuit cannot run with (a time-out or period
+  // below 1 ms), each traced and put back to its default; true when there
+  // is none.
+  bool acceptValues();
+
+  std::uint32_t PollingRate = kDefaultPollingRate;
+  std::uint32_t TimeOutMonoFlopMs = kDefaultTimeOutMonoFlopMs;
+  std::int32_t TimeOutUSS = kDefaultTimeOutUSS;
+  std::uint32_t TimeWaitCtlMs = kDefaultTimeWaitCtlMs;
+  std::int32_t WaitRetriggerMs = kDefaultWaitRetriggerMs;
+};
+
 // One watched input: its poller (when the point exists) and its last level.
 class CInputPollerContext final : public UHDI::IInputPollerCB {
  public:
@@ -116,7 +140,8 @@ class CInputPollerContext final : public UHDI::IInputPollerCB {
 class CUpperShaftSecurity : public TCSI::CObservableReactive,
                             public USSI::CMsgUSSSet::CMsgUSSSetReceiver,
                             public USSI::CMsgUSSState::CMsgUSSStateSender,
-                            public SERI::IComplexType {
+                            public SERI::IComplexType,
+                            public SUpperShaftSecurityValues {
  public:
   class CTriggerMonoFlop;
 
@@ -159,9 +184,8 @@ class CUpperShaftSecurity : public TCSI::CObservableReactive,
   oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override;
 
   const char* getClassName() const override { return kClassName; }
-  // "PollingRate", "TimeOutUSS", "TimeWaitCtlMs", "WaitRetriggerMs",
-  // "TimeOutMonoFlopMs", all mandatory.
-  void describe(SERI::ISerContext& context) override;
+  // The stored values.
+  void describe(SERI::ISerContext& context) override { describeValues(context); }
   std::uint16_t getObjectId() const override { return objectId_; }
   void setObjectId(std::uint16_t id) override { objectId_ = id; }
 
@@ -172,18 +196,6 @@ class CUpperShaftSecurity : public TCSI::CObservableReactive,
   CInputPollerContext* getFootControlContext() const noexcept { return footControl_.get(); }
   CInputPollerContext* getKeyContext() const noexcept { return key_.get(); }
   CInputPollerContext* getMainMotorContext() const noexcept { return mainMotor_.get(); }
-
-  static constexpr std::uint32_t kDefaultPollingRate = 40;
-  static constexpr std::uint32_t kDefaultTimeOutMonoFlopMs = 20;
-  static constexpr std::int32_t kDefaultTimeOutUSS = 2000;
-  static constexpr std::uint32_t kDefaultTimeWaitCtlMs = 80;
-  static constexpr std::int32_t kDefaultWaitRetriggerMs = 500;
-
-  std::uint32_t PollingRate = kDefaultPollingRate;
-  std::uint32_t TimeOutMonoFlopMs = kDefaultTimeOutMonoFlopMs;
-  std::int32_t TimeOutUSS = kDefaultTimeOutUSS;
-  std::uint32_t TimeWaitCtlMs = kDefaultTimeWaitCtlMs;
-  std::int32_t WaitRetriggerMs = kDefaultWaitRetriggerMs;
 
  protected:
   // The watchdog that the mono-flop asks; the thread watchdog of the
@@ -196,9 +208,6 @@ class CUpperShaftSecurity : public TCSI::CObservableReactive,
 
   template <class Event>
   void trigger();
-  // The values that the circuit cannot run with, each traced; true when
-  // there is none (the refused ones are back at their defaults).
-  bool acceptConfiguration();
   void startMonoFlop();
   void stopMonoFlop();
   // Active false and the mono-flop stopped, in the order of the row.
