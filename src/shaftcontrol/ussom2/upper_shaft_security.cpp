@@ -167,6 +167,10 @@ void CUpperShaftSecurity::stopRunning() {
 
 void CUpperShaftSecurity::onFatalError() { toThreadFailed(); }
 
+void CUpperShaftSecurity::prepareTerminate(SYMI::TConfirmationTokenPtr token) {
+  if (monoFlop_ != nullptr) monoFlop_->stopWatchDog(std::move(token));
+}
+
 void CUpperShaftSecurity::onCMsgUSSSet(USSI::CMsgUSSSet& message) {
   if (message.getActivate()) {
     toActivateMsg();
@@ -349,6 +353,22 @@ void CUpperShaftSecurity::CTriggerMonoFlop::pulse(IOPI::IDigitalOutput* clock) {
 }
 
 void CUpperShaftSecurity::CTriggerMonoFlop::pulseMonoFlopClock() { pulse(monoFlopClock_); }
+
+namespace {
+// Holds a phase token until every parasite of the watchdog has ended.
+class CTokenNotice final : public TWD::CStopNotice {
+ public:
+  explicit CTokenNotice(SYMI::TConfirmationTokenPtr token) : token_(std::move(token)) {}
+
+ private:
+  SYMI::TConfirmationTokenPtr token_;
+};
+}  // namespace
+
+void CUpperShaftSecurity::CTriggerMonoFlop::stopWatchDog(SYMI::TConfirmationTokenPtr token) {
+  toStopTrigger();
+  watchdog_->startParasites(TWD::TStopToken(new CTokenNotice(std::move(token))));
+}
 void CUpperShaftSecurity::CTriggerMonoFlop::pulseFlipFlopClock() { pulse(flipFlopClock_); }
 
 void CUpperShaftSecurity::CTriggerMonoFlop::toStartTrigger() {

@@ -164,6 +164,9 @@ class CUpperShaftSecurity : public TCSI::CObservableReactive,
   // false; from then on only a fatal error moves the statechart.
   void stopRunning();
   void onFatalError();
+  // Before the circuit goes: the mono-flop stops and the watchdog's
+  // parasites end on their threads; the token is let go when the last has.
+  void prepareTerminate(SYMI::TConfirmationTokenPtr token);
 
   void onCMsgUSSSet(USSI::CMsgUSSSet& message) override;
   void onInputChanged(CInputPollerContext* context, bool level);
@@ -266,6 +269,9 @@ class CUpperShaftSecurity::CTriggerMonoFlop final : public oxf::OMReactive,
   void initialize(SYMI::TConfirmationTokenPtr token, std::uint32_t period);
   void pulseMonoFlopClock();
   void pulseFlipFlopClock();
+  // Stops pulsing and ends the watchdog's parasites; the token is let go
+  // when the last one has ended (the watchdog may go only then).
+  void stopWatchDog(SYMI::TConfirmationTokenPtr token);
 
   void toStartTrigger();
   void toStopTrigger();

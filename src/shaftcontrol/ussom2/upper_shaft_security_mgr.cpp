@@ -36,6 +36,10 @@ void CUpperShaftSecurityMGR::doStopRunning() {
   if (security_ != nullptr) security_->stopRunning();
 }
 
+void CUpperShaftSecurityMGR::doPrepareTerminate(SYMI::TConfirmationTokenPtr token) {
+  if (security_ != nullptr) security_->prepareTerminate(std::move(token));
+}
+
 void CUpperShaftSecurityMGR::doTerminate() { security_.reset(); }
 
 void CUpperShaftSecurityMGR::onFatalError() {

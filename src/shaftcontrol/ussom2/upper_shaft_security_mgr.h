@@ -5,7 +5,8 @@
 // input contexts and mono-flop, which finds its outputs; read
 // configuration: "USS_CUpperShaftSecurity"; initialise: pollers, watchdog,
 // outputs and both statecharts. Calibration, post-calibration, run-mode
-// entries, mode-change and termination preparation answer at once. Leaving
+// entries and mode-change preparation answer at once; the termination's
+// preparation waits until the watchdog's parasites have ended. Leaving
 // the running phases (terminate request or fatal error) stops the
 // retriggering and publishes Active false; a fatal error then leaves the
 // circuit in threadFailed for good; terminate deletes it.
@@ -36,6 +37,8 @@ class CUpperShaftSecurityMGR
   bool doReadConfiguration() override;
   void doInitialize(SYMI::TConfirmationTokenPtr token) override;
   void doStopRunning() override;
+  // The watchdog's parasites end on their threads before the circuit goes.
+  void doPrepareTerminate(SYMI::TConfirmationTokenPtr token) override;
   void doTerminate() override;
   void onFatalError() override;
 

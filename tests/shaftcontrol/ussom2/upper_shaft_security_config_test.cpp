@@ -129,6 +129,8 @@ TEST_F(SafetyConfiguration, TheManagerTakesTheCircuitThroughItsPhases) {
   persistence_->start();
   motor_.level = 1;
   registerPoints();
+  // A working thread of OS priority 0 gets a parasite of the watchdog.
+  (void)thread("WATCHED", 22);
   CTestManager manager(alive, checks);
   EXPECT_STREQ(manager.getName(), "USS");
   EXPECT_EQ(manager.getDefaultPriority(), 11u);
@@ -155,6 +157,10 @@ TEST_F(SafetyConfiguration, TheManagerTakesTheCircuitThroughItsPhases) {
   EXPECT_FALSE(USSI::CMsgUSSState::getLastActive());
   runner.run([&] { manager.onFatalError(); });
   EXPECT_STREQ(manager.getSecurity()->getActiveLeafName(), "CUpperShaftSecurity_threadFailed");
+  vyxtest::CPhaseLog prepared;
+  runner.run([&] { manager.doPrepareTerminate(SYMI::TConfirmationTokenPtr(new SYMI::CConfirmationToken(&prepared))); });
+  VirtualClock::drain();
+  EXPECT_EQ(prepared.done.load(), 1) << "every parasite has ended";
   runner.run([&] { manager.doTerminate(); });
   EXPECT_EQ(manager.getSecurity(), nullptr);
   THM::CThreadMgr::instance().unregisterThreadOwner(&manager);
