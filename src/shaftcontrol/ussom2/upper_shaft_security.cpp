@@ -5,7 +5,6 @@
 
 #include "io/iopi/io_point_casts.h"
 #include "io/iopi/io_point_mgr.h"
-#include "io/uhd/uhd_events.h"
 #include "serialization/seri/ser_context.h"
 #include "serialization/seri/simple_attribute.h"
 #include "storage/plai/persistence_mgr.h"
@@ -44,11 +43,8 @@ CInputPollerContext::CInputPollerContext(std::string inputName, oxf::OMThread* t
     : inputName_(std::move(inputName)), thread_(thread), owner_(owner) {}
 
 CInputPollerContext::~CInputPollerContext() {
-  if (poller_ == nullptr || poller_->isDeinitialized()) return;
-  // The poller runs on this thread: its termination is taken here and now,
-  // so that it may go with the context.
-  UHD::evUHDDeinit deinit{SYMI::TConfirmationTokenPtr()};
-  (void)poller_->takeTrigger(deinit);
+  // The poller runs on this thread and goes with the context.
+  if (poller_ != nullptr) poller_->deinitializeHere();
 }
 
 void CInputPollerContext::initialize(SYMI::TConfirmationTokenPtr token) {
@@ -203,19 +199,13 @@ void CUpperShaftSecurity::onInputChanged(CInputPollerContext* context, bool leve
   TCSI::assertionFailed(kSource, __LINE__);
 }
 
-template <class Event>
-void CUpperShaftSecurity::trigger() {
-  Event ev;
-  (void)takeTrigger(ev);
-}
-
-void CUpperShaftSecurity::toActivateMsg() { trigger<toActivateMsg_CUpperShaftSecurity_Event>(); }
-void CUpperShaftSecurity::toDeactivateMsg() { trigger<toDeactivateMsg_CUpperShaftSecurity_Event>(); }
-void CUpperShaftSecurity::toKeyRelease() { trigger<toKeyRelease_CUpperShaftSecurity_Event>(); }
-void CUpperShaftSecurity::toKeySense() { trigger<toKeySense_CUpperShaftSecurity_Event>(); }
-void CUpperShaftSecurity::toMotorCtrlOff() { trigger<toMotorCtrlOff_CUpperShaftSecurity_Event>(); }
-void CUpperShaftSecurity::toMotorCtrlOn() { trigger<toMotorCtrlOn_CUpperShaftSecurity_Event>(); }
-void CUpperShaftSecurity::toThreadFailed() { trigger<toThreadFailed_CUpperShaftSecurity_Event>(); }
+void CUpperShaftSecurity::toActivateMsg() { SYM::takeTriggered<toActivateMsg_CUpperShaftSecurity_Event>(*this); }
+void CUpperShaftSecurity::toDeactivateMsg() { SYM::takeTriggered<toDeactivateMsg_CUpperShaftSecurity_Event>(*this); }
+void CUpperShaftSecurity::toKeyRelease() { SYM::takeTriggered<toKeyRelease_CUpperShaftSecurity_Event>(*this); }
+void CUpperShaftSecurity::toKeySense() { SYM::takeTriggered<toKeySense_CUpperShaftSecurity_Event>(*this); }
+void CUpperShaftSecurity::toMotorCtrlOff() { SYM::takeTriggered<toMotorCtrlOff_CUpperShaftSecurity_Event>(*this); }
+void CUpperShaftSecurity::toMotorCtrlOn() { SYM::takeTriggered<toMotorCtrlOn_CUpperShaftSecurity_Event>(*this); }
+void CUpperShaftSecurity::toThreadFailed() { SYM::takeTriggered<toThreadFailed_CUpperShaftSecurity_Event>(*this); }
 
 oxf::TakeEventStatus CUpperShaftSecurity::handleEvent(oxf::OMEvent& ev) {
   // Once the system has stopped running, only a fatal error is taken.
@@ -372,13 +362,11 @@ void CUpperShaftSecurity::CTriggerMonoFlop::stopWatchDog(SYMI::TConfirmationToke
 void CUpperShaftSecurity::CTriggerMonoFlop::pulseFlipFlopClock() { pulse(flipFlopClock_); }
 
 void CUpperShaftSecurity::CTriggerMonoFlop::toStartTrigger() {
-  toStartTrigger_CTriggerMonoFlop_Event ev;
-  (void)takeTrigger(ev);
+  SYM::takeTriggered<toStartTrigger_CTriggerMonoFlop_Event>(*this);
 }
 
 void CUpperShaftSecurity::CTriggerMonoFlop::toStopTrigger() {
-  toStopTrigger_CTriggerMonoFlop_Event ev;
-  (void)takeTrigger(ev);
+  SYM::takeTriggered<toStopTrigger_CTriggerMonoFlop_Event>(*this);
 }
 
 void CUpperShaftSecurity::CTriggerMonoFlop::onTimeout(MSGI::CMsgTimer& /*message*/) {

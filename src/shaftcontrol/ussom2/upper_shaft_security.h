@@ -57,13 +57,7 @@ namespace USSOM2 {
 // "USS", default level Warning; built on first use.
 TCSI::CTraceSource& getTraceSource();
 
-// An event taken in the caller's call, named by its operation and class.
-template <oxf::OMEventId Id>
-class TTriggeredEvent final : public oxf::OMEvent {
- public:
-  static constexpr oxf::OMEventId kId = Id;
-  TTriggeredEvent() noexcept : OMEvent(Id) {}
-};
+using SYM::TTriggeredEvent;
 
 using toActivateMsg_CUpperShaftSecurity_Event = TTriggeredEvent<31000>;
 using toDeactivateMsg_CUpperShaftSecurity_Event = TTriggeredEvent<31001>;
@@ -209,8 +203,6 @@ class CUpperShaftSecurity : public TCSI::CObservableReactive,
   using TLeafState = SYM::TLeaf<CUpperShaftSecurity>;
   using TOrState = SYM::TComposite<CUpperShaftSecurity>;
 
-  template <class Event>
-  void trigger();
   void startMonoFlop();
   void stopMonoFlop();
   // Active false and the mono-flop stopped, in the order of the row.
