@@ -20,6 +20,7 @@
 #include "scripts/csi/csi_statics.h"
 #include "scripts/srci/srci_statics.h"
 #include "sensors/mssi/mssi_statics.h"
+#include "sensors/mssom2/mssom2_statics.h"
 #include "serialization/seri/seri_statics.h"
 #include "sewing/controller/swc/swc_statics.h"
 #include "sewing/controller/swci/swci_statics.h"
@@ -44,10 +45,10 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 33> kFirstSeries = {
+constexpr std::array<TBuildStatics, 34> kFirstSeries = {
     &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EXM::buildStatics,
     &EXMI::buildStatics,     &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
-    &MSB::buildStatics,      &MSBI::buildStatics,   &MSGI::buildStatics,     &MSSI::buildStatics,     &PARI::buildStatics,
+    &MSB::buildStatics,      &MSBI::buildStatics,   &MSGI::buildStatics,     &MSSI::buildStatics,     &MSSOM2::buildStatics,   &PARI::buildStatics,
     &PCC::buildStatics,      &PDU::buildStatics,    &PFE::buildStatics,      &PFEI::buildStatics,
     &PLA::buildStatics,      &REZ::buildStatics,    &SDD::buildStatics,      &SDDI::buildStatics,
     &SDDWin32::buildStatics, &SERI::buildStatics,   &SRCI::buildStatics,     &SWC::buildStatics,

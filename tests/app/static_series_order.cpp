@@ -149,6 +149,8 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(MSSI::CMsgMSSSet, "CMsgMSSSet", 24),
     VYX_MESSAGE(MSSI::CMsgMSSToggleStopPosition, "CMsgMSSToggleStopPosition", 8),
     VYX_MESSAGE(MSSI::CMsgMSSResult, "CMsgMSSResult", 8),
+    // MSSOM2
+    source("MSSOM2"),
     // PARI
     VYX_MESSAGE(PARI::CMsgPARSaveParameterSettings, "CMsgPARSaveParameterSettings", 8),
     VYX_MESSAGE(PARI::CMsgPARClearParameterLayer, "CMsgPARClearParameterLayer", 8),
