@@ -50,6 +50,7 @@
 #include "scripts/srci/service_test_msgs.h"
 #include "sensors/lmsfum/length_measurement_system_mgr.h"
 #include "sensors/ltoom3/lower_thread_observer_mgr.h"
+#include "sensors/mssi/mss_cmds.h"
 #include "sensors/mssi/mssi_statics.h"
 #include "sensors/mssom2/manual_speed_sensor_mgr.h"
 #include "sensors/pdoom2/power_down_observer_mgr.h"
@@ -231,6 +232,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   FSACmd::registerCommands();
   SRCI::registerCCmdSRCCheckTestResponse();
   USSI::registerCommands();
+  MSSI::registerCommands();
   SYMI::registerCmdSYMGetSubModeStringToId();
   IOPI::registerCommands();
   PARI::registerCommands();
