@@ -189,6 +189,13 @@ class ManualSpeedSensorRuntime : public ChannelRuntime {
   }
   std::string state() const { return sensor_->getActiveLeafName(); }
   bool traced(const std::string& text) { return lines_->has(text); }
+  // Whether a captured line holds the text anywhere.
+  bool tracedPart(const std::string& text) {
+    for (const std::string& line : lines_->lines()) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
 
   CSensorDigitalInput plug;
   CSensorAnalogInput pedal;

@@ -2,6 +2,7 @@
 // sequences and the requests they bring, the pedal's ranges, the slider's
 // calibration and the speed.
 #include "sensors/mssom2/manual_speed_sensor.h"
+#include "sensors/mssom2/manual_speed_sensor_mgr.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,63 @@ TEST_F(ManualSpeedSensor, TheSensorsTimerIsDisarmedWhenItsStateIsLeft) {
   step("plug 0");
   EXPECT_FALSE(sensor_->isTimerArmed());
   EXPECT_EQ(state(), "CManualSpeedSensor_footControlDisconnected_waitStop");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ManualSpeedSensor, StoredValuesThatCannotBeUsedAreRefusedByName) {
+  struct SCase {
+    const char* what;
+    std::uint16_t filterCount;
+    std::uint32_t forwardMin, fullPosition;
+    const char* traced;
+  };
+  for (const SCase& c : {SCase{"usable", 10, 105, 175, nullptr},
+                         SCase{"no samples", 0, 105, 175, "FilterCount 0 cannot be used, it must lie in 1 to 10"},
+                         SCase{"too many samples", 11, 105, 175, "FilterCount 11 cannot be used"},
+                         SCase{"no forward span", 5, 105, 105, "Range5ForwardPercentage 105 cannot be used"}}) {
+    SCOPED_TRACE(c.what);
+    MSSOM2::SFootControlSensorValues values;
+    values.FilterCount = c.filterCount;
+    values.Range4ForwardMin = c.forwardMin;
+    values.Range5ForwardPercentage = c.fullPosition;
+    EXPECT_EQ(values.acceptValues(), c.traced == nullptr);
+    if (c.traced != nullptr) EXPECT_TRUE(tracedPart(c.traced));
+    EXPECT_GE(values.FilterCount, 1);
+    EXPECT_LE(values.FilterCount, 10);
+    EXPECT_GT(values.Range5ForwardPercentage, values.Range4ForwardMin);
+  }
+  MSSOM2::SManualSpeedSensorValues sensor;
+  sensor.PollingRateMs = 0;
+  EXPECT_FALSE(sensor.acceptValues());
+  EXPECT_EQ(sensor.PollingRateMs, 200u);
+}
+
+TEST_F(ManualSpeedSensor, TheManagerTakesTheSensorThroughItsPhases) {
+  MSSOM2::CManualSpeedSensorMGR manager;
+  EXPECT_STREQ(manager.getName(), "MSS");
+  EXPECT_EQ(manager.getDefaultPriority(), 13u);
+  THM::CThreadMgr::instance().registerThreadOwner(&manager);
+  vyxtest::CRunner runner(manager.getThread());
+  bool resolved = false;
+  runner.run([&] {
+    manager.doCreateSubSystem();
+    resolved = manager.doResolveRelations();
+    manager.getSensor()->IOPointFCConnect = "diFootControlConnected";
+    manager.getSensor()->IOPointFootControl = "aiFootControl";
+    EXPECT_FALSE(manager.doReadConfiguration()) << "no persistence: nothing loads";
+    manager.doInitialize(SYMI::TConfirmationTokenPtr(new SYMI::CConfirmationToken(&phase)));
+  });
+  VirtualClock::drain();
+  EXPECT_TRUE(resolved);
+  EXPECT_EQ(phase.done.load(), 1);
+  EXPECT_EQ(phase.fatal.load(), 0);
+  EXPECT_STREQ(manager.getSensor()->getActiveLeafName(), "CManualSpeedSensor_inactive");
+  runner.run([&] { manager.doTerminate(); });
+  EXPECT_EQ(manager.getSensor(), nullptr);
+  THM::CThreadMgr::instance().unregisterThreadOwner(&manager);
 }
 
 }  // namespace
