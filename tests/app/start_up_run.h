@@ -11,6 +11,9 @@
 #include <memory>
 
 #include "app/application_main.h"
+#include "emulator/pfe/platform_emulator_mgr.h"
+#include "io/iopi/io_point_mgr.h"
+#include "io/iopmgr/io_point_mgr.h"
 #include "machine/mac/machine_controller_mgr.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
 #include "stitchprogram/supply/rez/universal_sewing_processor.h"
@@ -33,6 +36,11 @@ class StartUpRun : public vyxtest::SystemRuntime {
     adjustDataRoot(*root_);
     USPI::IUniversalSewingProcessorMGR::setInstance(new REZ::CUniversalSewingProcessorMGR());
     (void)REZ::CRezManager::instance();
+    // The simulated machine with the factory network, as the entry makes it
+    // before the managers: the safety circuit and the foot control find
+    // their points in it.
+    if (IOPI::getIOPointMGR() == nullptr) IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
+    PFE::CPlatformEmulatorMGR::create();
     capture_ = std::make_unique<vyxtest::CLineCapture>();
     SYM::symTrace().setLevel(TCSI::eTraceInfo);
     startedNotices() = 0;
@@ -49,6 +57,8 @@ class StartUpRun : public vyxtest::SystemRuntime {
     delete traceControl_;
     USPI::IUniversalSewingProcessorMGR::destroyInstance();
     REZ::CRezManager::destroyInstance();
+    PFE::CPlatformEmulatorMGR::destroy();
+    IOPI::deleteIOPointMGR();
     root_.reset();
     MAC::CMachineControllerMGR::setStartedNotice(nullptr);
     SystemRuntime::TearDown();

@@ -89,7 +89,7 @@ TEST_F(SafetyConfiguration, StoredValuesAreTakenAndUnusableOnesRefusedByName) {
            SCase{"<WaitRetriggerMs>500 ", "<WaitRetriggerMs>0 ", false, "WaitRetriggerMs 0 cannot be used"},
            SCase{"<TimeWaitCtlMs>80 ", "<TimeWaitCtlMs>0 ", false, "TimeWaitCtlMs 0 cannot be used"},
            SCase{"<TimeOutMonoFlopMs>20 ", "<TimeOutMonoFlopMs>0 ", false, "TimeOutMonoFlopMs 0 cannot be used"},
-           SCase{"<PollingRate>40 </PollingRate>\n", "", false, nullptr},
+           SCase{"<PollingRate>40 </PollingRate>", "", false, nullptr},
        }) {
     SCOPED_TRACE(c.to);
     TearDown();
