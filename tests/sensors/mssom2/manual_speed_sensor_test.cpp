@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_set_packer.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/parameter_set.h"
+#include "parameters/pari/variant.h"
 #include "platform/oxf/virtual_clock.h"
 #include "sensors/sensor_fixture.h"
 
@@ -269,6 +274,37 @@ TEST_F(ManualSpeedSensor, TheManagerTakesTheSensorThroughItsPhases) {
   runner.run([&] { manager.doTerminate(); });
   EXPECT_EQ(manager.getSensor(), nullptr);
   THM::CThreadMgr::instance().unregisterThreadOwner(&manager);
+}
+
+}  // namespace
+
+namespace {
+
+// Equal bounds leave the division out: every reading above them is full.
+TEST_F(ManualSpeedSensor, TheSliderIsCalibratedByTheTwoCorrections) {
+  struct SCase {
+    std::uint32_t minCorrection, maxCorrection, raw, calibrated;
+  };
+  startSensor();
+  for (const SCase& c : {SCase{0, 0, 128, 128}, SCase{10, 20, 5, 0}, SCase{10, 20, 10, 0}, SCase{10, 20, 122, 126},
+                         SCase{10, 20, 235, 255}, SCase{10, 20, 250, 255}, SCase{100, 155, 120, 255}}) {
+    SCOPED_TRACE(std::to_string(c.minCorrection) + "/" + std::to_string(c.maxCorrection) + " " +
+                 std::to_string(c.raw));
+    std::uint32_t calibrated = 0;
+    onMss([&] {
+      PARI::CRwParamSet corrections;
+      for (const auto& [id, v] : {std::pair{PARI::SRC_CALIBRATION_SSU_MIN_VALUE_CORRECTION, c.minCorrection},
+                                  std::pair{PARI::SRC_CALIBRATION_SSU_MAX_VALUE_CORRECTION, c.maxCorrection}}) {
+        corrections.add(PARI::TParameterPtr(
+            new PARI::CParameter(id, new PARI::CVariant(static_cast<std::int32_t>(v)))));
+      }
+      PARI::CPublicParamSetPacker set(corrections);
+      sensor_->getSliderObserver()->setCalibrationSet(&set);
+      calibrated = sensor_->getSliderObserver()->calibrate(c.raw);
+      sensor_->getSliderObserver()->setCalibrationSet(&sensor_->getCalibrationSet());
+    });
+    EXPECT_EQ(calibrated, c.calibrated);
+  }
 }
 
 }  // namespace
