@@ -69,6 +69,7 @@ TEST_F(ManualSpeedSensor, InputSequencesBringTheirRequests) {
     std::uint32_t keyCode;
     Texts steps;
     Texts sent;
+    std::uint32_t toggleMs = 2000;
   };
   const Texts plugged{"enable 7", "wait 520", "uss 1"};
   const auto with = [&](Texts more) {
@@ -100,6 +101,10 @@ TEST_F(ManualSpeedSensor, InputSequencesBringTheirRequests) {
        {"set 0 0", "key 77 1", "key 77 0"}},
       {"the kickback button held toggles the needle stop position", 0, with({"key 30", "wait 2010", "key 31"}),
        {"set 0 0", "set 6 1", "set 6 0", "toggle"}},
+      {"the kickback button let go early does not toggle", 0, with({"key 30", "wait 1000", "key 31", "wait 2000"}),
+       {"set 0 0", "set 6 1", "set 6 0"}},
+      {"a toggle delay of 0 never toggles", 0, with({"key 30", "wait 3000", "key 31"}),
+       {"set 0 0", "set 6 1", "set 6 0"}, 0},
       {"after result 8 no release is needed", 0, with({"pedal 175", "result 8", "pedal 140"}),
        {"set 0 0", "set 1 100", "set 1 49"}},
       {"after result 0 the pedal must be released first", 0, with({"pedal 175", "result 0", "pedal 140"}),
@@ -129,7 +134,10 @@ TEST_F(ManualSpeedSensor, InputSequencesBringTheirRequests) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
-    startSensor([&](MSSOM2::CManualSpeedSensor& s) { s.KickBackKeyCode = c.keyCode; });
+    startSensor([&](MSSOM2::CManualSpeedSensor& s) {
+      s.KickBackKeyCode = c.keyCode;
+      s.WaitToggleStopMs = c.toggleMs;
+    });
     for (const std::string& s : c.steps) step(s);
     EXPECT_EQ(output->take(), c.sent);
   }
