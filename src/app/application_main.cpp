@@ -50,6 +50,8 @@
 #include "scripts/srci/service_test_msgs.h"
 #include "sensors/lmsfum/length_measurement_system_mgr.h"
 #include "sensors/ltoom3/lower_thread_observer_mgr.h"
+#include "sensors/mssi/mss_cmds.h"
+#include "sensors/mssi/mssi_statics.h"
 #include "sensors/mssom2/manual_speed_sensor_mgr.h"
 #include "sensors/pdoom2/power_down_observer_mgr.h"
 #include "sensors/pfrsorel2/pf_recognition_mgr.h"
@@ -57,6 +59,8 @@
 #include "sewing/controller/swc/sewing_controller_mgr.h"
 #include "sewing/controller/swci/msg_swc_select_pattern.h"
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
+#include "shaftcontrol/ussi/cmd_uss_check.h"
+#include "shaftcontrol/ussi/ussi_statics.h"
 #include "shaftcontrol/ussom2/upper_shaft_security_mgr.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
 #include "stitchprogram/supply/rez/universal_sewing_processor.h"
@@ -219,12 +223,16 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   SRCI::registerCMsgSRCTestUserConfirmed();
   IOPI::registerMessages();
   UMSI::registerMessages();
+  USSI::registerMessages();
+  MSSI::registerMessages();
   PFEI::registerMessages();
   SWCI::registerMsgSWCSelectPattern();
   TCSI::CObservablesAdmin::create();
   CMDI::registerCommands();
   FSACmd::registerCommands();
   SRCI::registerCCmdSRCCheckTestResponse();
+  USSI::registerCommands();
+  MSSI::registerCommands();
   SYMI::registerCmdSYMGetSubModeStringToId();
   IOPI::registerCommands();
   PARI::registerCommands();

@@ -19,9 +19,13 @@
 #include "scripts/cmdi/cmdi_statics.h"
 #include "scripts/csi/csi_statics.h"
 #include "scripts/srci/srci_statics.h"
+#include "sensors/mssi/mssi_statics.h"
+#include "sensors/mssom2/mssom2_statics.h"
 #include "serialization/seri/seri_statics.h"
 #include "sewing/controller/swc/swc_statics.h"
 #include "sewing/controller/swci/swci_statics.h"
+#include "shaftcontrol/ussi/ussi_statics.h"
+#include "shaftcontrol/ussom2/ussom2_statics.h"
 #include "stitchprogram/model/rez/rez_statics.h"
 #include "storage/fsawin32/fsawin32_statics.h"
 #include "storage/pcc/pcc_statics.h"
@@ -41,15 +45,15 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 30> kFirstSeries = {
+constexpr std::array<TBuildStatics, 34> kFirstSeries = {
     &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EXM::buildStatics,
     &EXMI::buildStatics,     &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
-    &MSB::buildStatics,      &MSBI::buildStatics,   &MSGI::buildStatics,     &PARI::buildStatics,
+    &MSB::buildStatics,      &MSBI::buildStatics,   &MSGI::buildStatics,     &MSSI::buildStatics,     &MSSOM2::buildStatics,   &PARI::buildStatics,
     &PCC::buildStatics,      &PDU::buildStatics,    &PFE::buildStatics,      &PFEI::buildStatics,
     &PLA::buildStatics,      &REZ::buildStatics,    &SDD::buildStatics,      &SDDI::buildStatics,
     &SDDWin32::buildStatics, &SERI::buildStatics,   &SRCI::buildStatics,     &SWC::buildStatics,
     &SWCI::buildStatics,     &SYM::buildStatics,    &TCS::buildStatics,      &TCSI::buildStatics,
-    &UHD::buildStatics,      &UMSI::buildStatics,
+    &UHD::buildStatics,      &UMSI::buildStatics,     &USSI::buildStatics,     &USSOM2::buildStatics,
 };
 
 // What must come after every package of the first series.

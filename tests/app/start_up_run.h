@@ -37,6 +37,11 @@ class StartUpRun : public vyxtest::SystemRuntime {
     adjustDataRoot(*root_);
     USPI::IUniversalSewingProcessorMGR::setInstance(new REZ::CUniversalSewingProcessorMGR());
     (void)REZ::CRezManager::instance();
+    // The simulated machine with the factory network, as the entry makes it
+    // before the managers: the safety circuit and the foot control find
+    // their points in it.
+    if (IOPI::getIOPointMGR() == nullptr) IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
+    PFE::CPlatformEmulatorMGR::create();
     capture_ = std::make_unique<vyxtest::CLineCapture>();
     // The main drive needs its points when it is initialised.
     IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
@@ -58,6 +63,8 @@ class StartUpRun : public vyxtest::SystemRuntime {
     IOPI::deleteIOPointMGR();
     USPI::IUniversalSewingProcessorMGR::destroyInstance();
     REZ::CRezManager::destroyInstance();
+    PFE::CPlatformEmulatorMGR::destroy();
+    IOPI::deleteIOPointMGR();
     root_.reset();
     MAC::CMachineControllerMGR::setStartedNotice(nullptr);
     SystemRuntime::TearDown();

@@ -34,8 +34,10 @@
 #include "scripts/cmdi/cmdi_events.h"
 #include "scripts/csi/csi_events.h"
 #include "scripts/srci/service_test_msgs.h"
+#include "sensors/mssi/mss_msgs.h"
 #include "sewing/controller/swc/swc_events.h"
 #include "sewing/controller/swci/msg_swc_select_pattern.h"
+#include "shaftcontrol/ussi/uss_msgs.h"
 #include "stitchprogram/model/rez/action.h"
 #include "stitchprogram/model/rez/segment.h"
 #include "stitchprogram/processor/rez/command.h"
@@ -144,6 +146,12 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<MSGI::CMsgTimer>("CMsgTimer", 8),
     pool<MSGI::evMSGIReceive>("evMSGIReceive", 50000),
     source("MSGI"),
+    // MSSI
+    VYX_MESSAGE(MSSI::CMsgMSSSet, "CMsgMSSSet", 24),
+    VYX_MESSAGE(MSSI::CMsgMSSToggleStopPosition, "CMsgMSSToggleStopPosition", 8),
+    VYX_MESSAGE(MSSI::CMsgMSSResult, "CMsgMSSResult", 8),
+    // MSSOM2
+    source("MSSOM2"),
     // PARI
     VYX_MESSAGE(PARI::CMsgPARSaveParameterSettings, "CMsgPARSaveParameterSettings", 8),
     VYX_MESSAGE(PARI::CMsgPARClearParameterLayer, "CMsgPARClearParameterLayer", 8),
@@ -314,6 +322,11 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(UMSI::CMsgUMSPositionSetMaxSpeed, "CMsgUMSPositionSetMaxSpeed", 32),
     VYX_MESSAGE(UMSI::CMsgUMSPositionAdjustWindowSize, "CMsgUMSPositionAdjustWindowSize", 8),
     VYX_MESSAGE(UMSI::CMsgUMSOverCurrentControl, "CMsgUMSOverCurrentControl", 8),
+    // USSI, USSOM2
+    source("USSI"),
+    VYX_MESSAGE(USSI::CMsgUSSSet, "CMsgUSSSet", 32),
+    VYX_MESSAGE(USSI::CMsgUSSState, "CMsgUSSState", 32),
+    source("USS"),
     // Second series: EXMI (its pools exist already), MSBI, TWD
     source("EXMI"),
     paged<MSBI::CSewCombinationStitches>("CSewCombinationStitches"),

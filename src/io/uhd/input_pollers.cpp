@@ -64,6 +64,12 @@ void AInputPoller::deinitialize(SYMI::TConfirmationTokenPtr token) {
   post(new evUHDDeinit(std::move(token)));
 }
 
+void AInputPoller::deinitializeHere() {
+  if (deinitialized_.isActive()) return;
+  evUHDDeinit deinit{SYMI::TConfirmationTokenPtr()};
+  (void)takeTrigger(deinit);
+}
+
 oxf::TakeEventStatus AInputPoller::inWorking(oxf::OMEvent& ev) {
   if (!ev.isTypeOf(evUHDDeinit_id)) return oxf::eEventNotConsumed;
   return transition(deinitialized_);

@@ -68,6 +68,9 @@ class AInputPoller : public oxf::OMReactive, public SERI::IComplexType, public M
   void stop();
   // The termination phase; the token is let go once the poller has handled it.
   void deinitialize(SYMI::TConfirmationTokenPtr token);
+  // The termination taken at once, on the poller's own thread: for an owner
+  // that goes together with its poller on that thread.
+  void deinitializeHere();
 
   std::uint32_t getPollingRate() const noexcept { return pollingRate_; }
   // Whether the statechart is in `Running` (safe from any thread).

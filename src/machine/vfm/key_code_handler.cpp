@@ -52,9 +52,41 @@ void CKeyCodeHandler::removeVirtualFunctionCB(IVirtualFunctionCB* callback) {
   if (!callbacks.empty() && callbacks.back() == callback) callbacks.pop_back();
 }
 
+bool CKeyCodeHandler::addStateObserver(std::uint16_t entryCode, std::uint16_t exitCode,
+                                       IStateObserver* observer) {
+  TCSI::assertThat(observer != nullptr, kSource);
+  for (const CStateObserverEntry& entry : myStateObservers) {
+    if (entry.entryCode == entryCode && entry.exitCode == exitCode && entry.observer == observer) {
+      return false;
+    }
+  }
+  myStateObservers.push_back(CStateObserverEntry{entryCode, exitCode, observer});
+  return true;
+}
+
+void CKeyCodeHandler::removeStateObserver(std::uint16_t entryCode, std::uint16_t exitCode,
+                                          IStateObserver* observer) {
+  std::erase_if(myStateObservers, [&](const CStateObserverEntry& entry) {
+    return entry.entryCode == entryCode && entry.exitCode == exitCode && entry.observer == observer;
+  });
+}
+
 bool CKeyCodeHandler::fireVirtualFunction(std::uint16_t functionCode) {
+  bool told = false;
+  // A copy: an observer may unregister itself while it is told.
+  const std::vector<CStateObserverEntry> observers = myStateObservers;
+  for (const CStateObserverEntry& entry : observers) {
+    if (entry.entryCode == functionCode) {
+      entry.observer->onStateEntry();
+      told = true;
+    }
+    if (entry.exitCode == functionCode) {
+      entry.observer->onStateExit();
+      told = true;
+    }
+  }
   CSlot* slot = findSlot(functionCode);
-  if (slot == nullptr || slot->callbacks.empty()) return false;
+  if (slot == nullptr || slot->callbacks.empty()) return told;
   return slot->callbacks.back()->onVirtualFunction();
 }
 

@@ -13,6 +13,10 @@
 // callbacks, newest on top; only the top one is called and only the top one
 // can be removed.
 //
+// State observers: an observer registered with an entry and an exit code is
+// told when the function of the entry code fires (the key's pressed state
+// is entered) and when that of the exit code fires (it is left).
+//
 // Threads: all operations run on the thread the handler was made for.
 #pragma once
 
@@ -27,6 +31,13 @@ class OMThread;
 namespace VFM {
 
 class IVirtualFunctionCB;
+
+class IStateObserver {
+ public:
+  virtual ~IStateObserver() = default;
+  virtual void onStateEntry() = 0;
+  virtual void onStateExit() = 0;
+};
 
 class CKeyCodeHandler {
  public:
@@ -43,8 +54,17 @@ class CKeyCodeHandler {
   // is on top; nothing for a handle of no slot of this handler.
   void removeVirtualFunctionCB(IVirtualFunctionCB* callback);
 
-  // The function of the code fired: its newest callback is called and its
-  // answer returned; false when the function has no callback.
+  // Starts the handler's behaviour; true, also when it runs already.
+  bool startBehavior() noexcept { return true; }
+  // Registers the observer (never null: assertion) for the pair of codes;
+  // false when it is registered for them already.
+  bool addStateObserver(std::uint16_t entryCode, std::uint16_t exitCode, IStateObserver* observer);
+  // Unregisters it; nothing when it is not registered for the pair.
+  void removeStateObserver(std::uint16_t entryCode, std::uint16_t exitCode, IStateObserver* observer);
+
+  // The function of the code fired: the state observers of the code are
+  // told, then its newest callback is called; the answer is the callback's,
+  // or whether an observer was told when the function has no callback.
   bool fireVirtualFunction(std::uint16_t functionCode);
   // How many callbacks the function's stack holds.
   std::size_t getCallbackCount(std::uint16_t functionCode) const;
@@ -60,9 +80,16 @@ class CKeyCodeHandler {
   CSlot* findSlot(std::uint16_t functionCode);
   const CSlot* findSlot(std::uint16_t functionCode) const;
 
+  struct CStateObserverEntry {
+    std::uint16_t entryCode;
+    std::uint16_t exitCode;
+    IStateObserver* observer;  // not owned
+  };
+
   oxf::OMThread* myThread;
   bool myDeferStart;
   std::vector<CSlot> mySlots;
+  std::vector<CStateObserverEntry> myStateObservers;
 };
 
 }  // namespace VFM

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/oxf/om_event.h"
+#include "platform/oxf/om_reactive.h"
 #include "platform/oxf/om_state.h"
 
 namespace SYM {
@@ -43,5 +44,86 @@ template <class Owner>
 using TLeaf = TTableState<Owner, oxf::OMLeafState>;
 template <class Owner>
 using TComposite = TTableState<Owner, oxf::OMOrState>;
+
+// A row that may also have a completion transition (tried after every step
+// while the state is active; answer eEventNotConsumed when it does not
+// fire) and, for a composite, a default of the owner's choosing (which may
+// run the default transition's action).
+template <class Owner, class Base>
+class TChartStateBase : public Base {
+ public:
+  using FHandle = oxf::TakeEventStatus (Owner::*)(oxf::OMEvent&);
+  using FAction = void (Owner::*)();
+  using FCompletion = oxf::TakeEventStatus (Owner::*)();
+
+  TChartStateBase(Owner& owner, const char* name, oxf::OMOrState& parent, FHandle handle,
+                  FAction entry = nullptr, FAction exit = nullptr, FCompletion completion = nullptr)
+      : Base(name, parent), owner_(owner), handle_(handle), entry_(entry), exit_(exit), completion_(completion) {}
+
+  using oxf::OMState::isTimeout;
+  using oxf::OMState::scheduleTimeout;
+
+ protected:
+  void entry() override {
+    if (entry_ != nullptr) (owner_.*entry_)();
+  }
+  void exit() override {
+    if (exit_ != nullptr) (owner_.*exit_)();
+  }
+  oxf::TakeEventStatus handle(oxf::OMEvent& ev) override {
+    return handle_ != nullptr ? (owner_.*handle_)(ev) : oxf::eEventNotConsumed;
+  }
+  oxf::TakeEventStatus completion() override {
+    return completion_ != nullptr ? (owner_.*completion_)() : Base::completion();
+  }
+
+  Owner& owner_;
+
+ private:
+  const FHandle handle_;
+  const FAction entry_;
+  const FAction exit_;
+  const FCompletion completion_;
+};
+
+template <class Owner>
+using TChartLeaf = TChartStateBase<Owner, oxf::OMLeafState>;
+
+template <class Owner>
+class TChartComposite final : public TChartStateBase<Owner, oxf::OMOrState> {
+ public:
+  using Row = TChartStateBase<Owner, oxf::OMOrState>;
+  using FDefault = oxf::OMState& (Owner::*)();
+
+  TChartComposite(Owner& owner, const char* name, oxf::OMOrState& parent, typename Row::FHandle handle,
+                  typename Row::FAction entry = nullptr, typename Row::FAction exit = nullptr,
+                  FDefault chooseDefault = nullptr)
+      : Row(owner, name, parent, handle, entry, exit), default_(chooseDefault) {}
+
+ protected:
+  oxf::OMState& defaultTransition() override {
+    return default_ != nullptr ? (this->owner_.*default_)() : oxf::OMOrState::defaultTransition();
+  }
+
+ private:
+  const FDefault default_;
+};
+
+// The event of a triggered operation: made on the caller's stack and taken
+// by the statechart in the caller's call (`OMReactive::takeTrigger`).
+template <oxf::OMEventId Id>
+class TTriggeredEvent final : public oxf::OMEvent {
+ public:
+  static constexpr oxf::OMEventId kId = Id;
+  TTriggeredEvent() noexcept : OMEvent(Id) {}
+};
+
+// Has the statechart take the event of a triggered operation now, on the
+// caller's thread.
+template <class Event>
+void takeTriggered(oxf::OMReactive& chart) {
+  Event ev;
+  (void)chart.takeTrigger(ev);
+}
 
 }  // namespace SYM

@@ -84,7 +84,9 @@ class CThreadWatchDog {
   void createParasites(std::uint32_t deadlineMs, std::uint32_t priorityLimit,
                        SYMI::TConfirmationTokenPtr token);
   // Examines the next parasite in turn; false when it missed its deadline.
-  bool checkNextDeadline();
+  // Virtual so that the safety circuit's handling of a miss can be seen
+  // without a thread that misses one.
+  virtual bool checkNextDeadline();
   bool checkAllDeadlines();
   void stopParasites();
   // Stops every parasite on its own thread; nothing is examined afterwards.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "machine/vfm/virtual_function_cb.h"
 #include "support/assertion_catcher.h"
@@ -104,6 +105,31 @@ TEST_F(KeyCodeHandler, AMissingCallbackIsAnAssertionFailure) {
             "vfm/defaultconfig/ckeycodehandler");
   EXPECT_EQ(vyxtest::assertionSourceOf([&] { handler.removeVirtualFunctionCB(nullptr); }),
             "vfm/defaultconfig/ckeycodehandler");
+}
+
+}  // namespace
+
+namespace {
+
+class CStateLog final : public VFM::IStateObserver {
+ public:
+  void onStateEntry() override { log += "in "; }
+  void onStateExit() override { log += "out "; }
+  std::string log;
+};
+
+TEST_F(KeyCodeHandler, StateObserversAreToldTheEntryAndExitCodesOfTheirPairOnly) {
+  CStateLog observer;
+  EXPECT_TRUE(handler.addStateObserver(32, 33, &observer));
+  EXPECT_FALSE(handler.addStateObserver(32, 33, &observer)) << "registered once";
+  EXPECT_TRUE(handler.fireVirtualFunction(32));
+  EXPECT_FALSE(handler.fireVirtualFunction(30));
+  EXPECT_TRUE(handler.fireVirtualFunction(33));
+  handler.removeStateObserver(32, 33, &observer);
+  EXPECT_FALSE(handler.fireVirtualFunction(32));
+  EXPECT_EQ(observer.log, "in out ");
+  EXPECT_TRUE(handler.startBehavior());
+  EXPECT_TRUE(handler.startBehavior()) << "also when it runs already";
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+// The foot control's two stored objects are whatever their records held:
+// the first byte chooses the object (bit 1: the pedal's ranges, else the
+// sensor's configuration) and whether the record is compressed (bit 0), the
+// rest is the record. Whatever the bytes, loading never crashes; what is
+// accepted can be polled with (a polling rate of 1 ms or more, a filter
+// count of 1 to 10, a full position above the forward minimum), and a
+// loaded object writes a stored form that reads back to the same values.
+// Any broken rule aborts, which the fuzzer reports.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "../storage/record_archive.h"
+#include "sensors/mssom2/foot_control_observers.h"
+#include "sensors/mssom2/manual_speed_sensor.h"
+#include "serialization/seri/buffer_readers.h"
+#include "serialization/seri/buffer_writers.h"
+#include "serialization/seri/byte_stream.h"
+#include "storage/pla/class_class.h"
+
+namespace {
+
+void check(bool rule) {
+  if (!rule) std::abort();
+}
+
+// A class's stored values as the stored object they are, without the
+// statechart around them (which needs a running framework thread).
+template <class Values>
+class TStored final : public SERI::IComplexType, public Values {
+ public:
+  explicit TStored(const char* className) : className_(className) {}
+  const char* getClassName() const override { return className_; }
+  void describe(SERI::ISerContext& context) override { this->describeValues(context); }
+  std::uint16_t getObjectId() const override { return 1; }
+  void setObjectId(std::uint16_t) override {}
+
+ private:
+  const char* className_;
+};
+
+template <class Values>
+std::string bytesOf(TStored<Values>& values) {
+  std::string bytes;
+  SERI::CBinaryBufferWriter writer(bytes);
+  SERI::CObj2ByteStream(&writer).doWriteObject(values);
+  return bytes;
+}
+
+// Loads the record into the class's values; false when it does not load.
+template <class Values>
+bool loadAndRoundTrip(const char* className, std::uint16_t classId, const std::uint8_t* data, std::size_t size,
+                      bool compressed, TStored<Values>& first) {
+  vyxfuzz::CRecordArchive archive(classId);
+  archive.record.assign(reinterpret_cast<const char*>(data), size);
+  PLA::CClassClass entry(nullptr, classId, className, "ManualSpeedSensor.oba", "", ".xml");
+  entry.setStoreCompressed(compressed);
+  entry.setArchive(&archive);
+  if (!entry.loadFromArchive(first.getObjectId(), &first)) return false;
+  const std::string stored = bytesOf(first);
+  TStored<Values> second(className);
+  SERI::CBinaryBufferReader reader(stored.data(), static_cast<std::int32_t>(stored.size()));
+  SERI::CByteStream2Obj streamer(&reader);
+  streamer.doReadObject(second);
+  check(streamer.getState() == SERI::eStateOk && reader.isGood());
+  check(bytesOf(second) == stored);
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const bool compressed = (data[0] & 1) != 0;
+  if ((data[0] & 2) != 0) {
+    TStored<MSSOM2::SFootControlSensorValues> pedal(
+        MSSOM2::CManualSpeedSensor::CFootControlSensorObserver::kClassName);
+    if (!loadAndRoundTrip(pedal.getClassName(), 1702, data + 1, size - 1, compressed, pedal)) return 0;
+    (void)pedal.acceptValues();
+    check(pedal.FilterCount >= 1 && pedal.FilterCount <= 10 &&
+          pedal.Range5ForwardPercentage > pedal.Range4ForwardMin);
+  } else {
+    TStored<MSSOM2::SManualSpeedSensorValues> sensor(MSSOM2::CManualSpeedSensor::kClassName);
+    if (!loadAndRoundTrip(sensor.getClassName(), 1701, data + 1, size - 1, compressed, sensor)) return 0;
+    (void)sensor.acceptValues();
+    check(sensor.PollingRateMs >= 1);
+  }
+  return 0;
+}

@@ -1,0 +1,66 @@
+// The requests to show a message box and to close it again. A box is known
+// by the sequence number of the request that showed it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/msgi/msg_class.h"
+
+namespace UICI {
+
+class CMsgUICMessageBoxShow final : public MSGI::TMessage<CMsgUICMessageBoxShow, "CMsgUICMessageBoxShow"> {
+ public:
+  CMsgUICMessageBoxShow() = default;
+  CMsgUICMessageBoxShow(std::int32_t boxType, std::string text) : BoxType(boxType), Text(std::move(text)) {}
+
+  // "BoxType", then "Text", both mandatory.
+  void describe(SERI::ISerContext& context) override;
+  void dispatchTo(MSGI::IMsgReceiver& receiver) override;
+
+  class CMsgUICMessageBoxShowSender : public MSGI::IMsgSender {
+   public:
+    CMsgUICMessageBoxShowSender() : IMsgSender(&channel()) {}
+    // Answers the request's sequence number: the box's id.
+    std::uint32_t sendMsgUICMessageBoxShow(std::int32_t boxType, const std::string& text) {
+      return IMsgSender::send(new CMsgUICMessageBoxShow(boxType, text));
+    }
+  };
+
+  class CMsgUICMessageBoxShowReceiver : public MSGI::IMsgReceiver {
+   public:
+    CMsgUICMessageBoxShowReceiver() : IMsgReceiver(&channel()) {}
+    virtual void onCMsgUICMessageBoxShow(CMsgUICMessageBoxShow& message) = 0;
+  };
+
+  std::int32_t BoxType = 0;
+  std::string Text;
+};
+
+class CMsgUICMessageBoxClose final : public MSGI::TMessage<CMsgUICMessageBoxClose, "CMsgUICMessageBoxClose"> {
+ public:
+  CMsgUICMessageBoxClose() = default;
+  explicit CMsgUICMessageBoxClose(std::int32_t boxId) : BoxId(boxId) {}
+
+  // "BoxId", mandatory.
+  void describe(SERI::ISerContext& context) override;
+  void dispatchTo(MSGI::IMsgReceiver& receiver) override;
+
+  class CMsgUICMessageBoxCloseSender : public MSGI::IMsgSender {
+   public:
+    CMsgUICMessageBoxCloseSender() : IMsgSender(&channel()) {}
+    std::uint32_t sendMsgUICMessageBoxClose(std::int32_t boxId) {
+      return IMsgSender::send(new CMsgUICMessageBoxClose(boxId));
+    }
+  };
+
+  class CMsgUICMessageBoxCloseReceiver : public MSGI::IMsgReceiver {
+   public:
+    CMsgUICMessageBoxCloseReceiver() : IMsgReceiver(&channel()) {}
+    virtual void onCMsgUICMessageBoxClose(CMsgUICMessageBoxClose& message) = 0;
+  };
+
+  std::int32_t BoxId = 0;
+};
+
+}  // namespace UICI

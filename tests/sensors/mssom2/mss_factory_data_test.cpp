@@ -1,0 +1,92 @@
+// The foot control's stored objects as the emulator's factory data holds
+// them: the sensor's configuration naming the factory network's pedal and
+// plug inputs, the pedal's ranges, and the slider's calibration set with
+// both corrections at 0; each written as the system writes a stored
+// object's text form, and named by the catalog.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_set_packer.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
+#include "sensors/mssom2/foot_control_observers.h"
+#include "sensors/mssom2/manual_speed_sensor.h"
+#include "serialization/seri/text_file.h"
+#include "support/data_root.h"
+#include "support/system_runtime.h"
+
+namespace {
+
+std::string readFactoryFile(const std::string& name) {
+  std::ifstream in(std::string(VYX_FACTORY_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string writtenForm(SERI::IComplexType& object) {
+  vyxtest::CDataRoot root;
+  {
+    SERI::CTextFileOutput out("Object1.xml", 2);
+    out.doWriteObject(object);
+  }
+  return root.read("Object1.xml");
+}
+
+// The stored values of a class as its stored object, without the
+// statechart around them.
+template <class Values>
+class TStored final : public SERI::IComplexType, public Values {
+ public:
+  explicit TStored(const char* className) : className_(className) {}
+  const char* getClassName() const override { return className_; }
+  void describe(SERI::ISerContext& context) override { this->describeValues(context); }
+  std::uint16_t getObjectId() const override { return 1; }
+  void setObjectId(std::uint16_t) override {}
+
+ private:
+  const char* className_;
+};
+
+using MssFactoryData = vyxtest::SystemRuntime;
+
+TEST_F(MssFactoryData, TheSensorNamesTheNetworksPedalAndPlugWithEveryOtherValueAtItsDefault) {
+  TStored<MSSOM2::SManualSpeedSensorValues> values(MSSOM2::CManualSpeedSensor::kClassName);
+  values.IOPointFCConnect = "diFootControlConnected";
+  values.IOPointFootControl = "aiFootControl";
+  EXPECT_EQ(readFactoryFile("MSS/ManualSpeedSensor1.xml"), writtenForm(values));
+}
+
+TEST_F(MssFactoryData, ThePedalRangesAreTheDefaults) {
+  TStored<MSSOM2::SFootControlSensorValues> values(MSSOM2::CManualSpeedSensor::CFootControlSensorObserver::kClassName);
+  EXPECT_EQ(readFactoryFile("MSS/FootControlSensorObserver1.xml"), writtenForm(values));
+}
+
+TEST_F(MssFactoryData, TheCalibrationSetHoldsBothCorrectionsAtZero) {
+  PARI::CParamSetPacker set(MSSOM2::CManualSpeedSensor::kCalibrationSet);
+  for (const std::int32_t id : {PARI::SRC_CALIBRATION_SSU_MIN_VALUE_CORRECTION,
+                                PARI::SRC_CALIBRATION_SSU_MAX_VALUE_CORRECTION}) {
+    set.getParameterSet().add(PARI::TParameterPtr(
+        new PARI::CParameter(id, new PARI::CVariant(std::int32_t{0}), new PARI::CVariant(std::int32_t{0}),
+                             new PARI::CVariant(std::int32_t{255}))));
+  }
+  EXPECT_EQ(readFactoryFile("MSS/CalibrationSsu1.xml"), writtenForm(set));
+}
+
+TEST_F(MssFactoryData, TheCatalogImportsTheThreeObjectsFromTheSensorsFolder) {
+  const std::string catalog = readFactoryFile("EmulatorOrvanelTavi_V33.20.31_1.xml");
+  for (const char* entry : {"<Name>MSS_ManualSpeedSensor</Name>\n<ArchiveName>ManualSpeedSensor.oba</ArchiveName>\n"
+                            "<ImportFileName>MSS\\ManualSpeedSensor</ImportFileName>",
+                            "<Name>MSS_FootControlSensorObserver</Name>\n<ArchiveName>ManualSpeedSensor.oba</"
+                            "ArchiveName>\n<ImportFileName>MSS\\FootControlSensorObserver</ImportFileName>",
+                            "<Name>SRC_CALIBRATION_SSU</Name>\n<ArchiveName>ManualSpeedSensor.oba</ArchiveName>\n"
+                            "<ImportFileName>MSS\\CalibrationSsu</ImportFileName>"}) {
+    EXPECT_NE(catalog.find(entry), std::string::npos) << entry;
+  }
+}
+
+}  // namespace
