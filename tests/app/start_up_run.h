@@ -37,13 +37,10 @@ class StartUpRun : public vyxtest::SystemRuntime {
     adjustDataRoot(*root_);
     USPI::IUniversalSewingProcessorMGR::setInstance(new REZ::CUniversalSewingProcessorMGR());
     (void)REZ::CRezManager::instance();
-    // The simulated machine with the factory network, as the entry makes it
-    // before the managers: the safety circuit and the foot control find
-    // their points in it.
-    if (IOPI::getIOPointMGR() == nullptr) IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
-    PFE::CPlatformEmulatorMGR::create();
     capture_ = std::make_unique<vyxtest::CLineCapture>();
-    // The main drive needs its points when it is initialised.
+    // The simulated machine with the factory network, as the entry makes it
+    // before the managers: the main drive, the safety circuit and the foot
+    // control find their points in it.
     IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
     PFE::CPlatformEmulatorMGR::create();
     SYM::symTrace().setLevel(TCSI::eTraceInfo);
@@ -63,8 +60,6 @@ class StartUpRun : public vyxtest::SystemRuntime {
     IOPI::deleteIOPointMGR();
     USPI::IUniversalSewingProcessorMGR::destroyInstance();
     REZ::CRezManager::destroyInstance();
-    PFE::CPlatformEmulatorMGR::destroy();
-    IOPI::deleteIOPointMGR();
     root_.reset();
     MAC::CMachineControllerMGR::setStartedNotice(nullptr);
     SystemRuntime::TearDown();
