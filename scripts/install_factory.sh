@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the factory data (FOLDER, a mirror of the data root) into the data
-# root ROOT, keeping what the machine stored there. Files are told apart by
-# their kind, which the factory's class catalog import gives:
+# root ROOT, keeping what the machine stored there. ".factory-installed" in the
+# data root records every factory file installed, with its SHA-256; a data
+# root without "ClassCatalog.oba" holds nothing the machine stored, so its
+# record counts as empty. Files are told apart by their kind, which the
+# factory's class catalog import gives:
 # - the catalog import ("<version>_1.xml" at the top) is copied whenever the
 #   data root lacks it or holds another one. The emulator takes it in at every
 #   start and merges it into its stored catalog, which keeps every stored
@@ -9,22 +12,30 @@
 #   its stored catalog damaged rebuilds it from there;
 # - an object import (a class's import file name, an object id and the
 #   import extension, e.g. "SWC/SwcConfiguration1.xml") replaces the stored
-#   object when the emulator takes it in. It is never copied while the class's
-#   archive holds that object (the machine's own instance); otherwise it is
-#   copied once per factory version (".factory-installed" in the data root
-#   records the checksum installed), and again when the class's archive is
-#   gone;
+#   object when the emulator takes it in, and is deleted then. It is copied
+#   when the record lacks it (a new object, or one whose line was deleted to
+#   take it fresh) and skipped while its content is the one recorded. Changed
+#   content is copied again for a class the machine never writes (its archive
+#   is one of the read-only archives below); for a class the machine writes,
+#   the stored object is kept and one line names the file. An import file
+#   still waiting in the data root (not yet taken in) is always replaced;
 # - an archive (".oba", or an archive name of the catalog) holds objects the
 #   machine stores: it is copied only when the data root lacks it;
 # - any other file is copied when missing and replaced when it differs, the
 #   old one kept beside it as "<name>.bak".
+# Nothing else in the data root is written or deleted.
 # Usage: install_factory.sh FOLDER ROOT
 set -euo pipefail
 src=${1:?factory folder}
 root=${2:?data root}
 record="$root/.factory-installed"
 mkdir -p "$root"
+[[ -e $root/ClassCatalog.oba ]] || : > "$record"
 touch "$record"
+
+# The archives of the classes whose objects no start, command or user
+# changes: configuration the machine only reads.
+readonly_archives=" MachineConfig.oba SwcConfiguration.oba Emulator.oba "
 
 # The classes of the factory's catalog imports, one line each:
 # "<import path> <import extension> <class id> <archive name>", the import
@@ -100,26 +111,47 @@ note_installed() {
   mv "$record.tmp" "$record"
 }
 
+# The checksum the record holds for REL, empty when it holds none.
+recorded() {
+  awk -v rel="$1" '$1 == rel { sum = $2 } END { print sum }' "$record"
+}
+
+# A record that names no object import comes from an install that recorded
+# the catalog import only: the objects the archives already hold are the
+# machine's, whatever the factory now brings for them.
+objects_recorded=$(awk '$1 ~ /\// { n++ } END { print n + 0 }' "$record")
+
 (cd "$src" && find . -type f -print | sort) | while IFS= read -r rel; do
   rel=${rel#./}
   from="$src/$rel"
   to="$root/$rel"
   mkdir -p "$(dirname "$to")"
   classify "$rel"
+  sum=$(sha256sum < "$from" | cut -d' ' -f1)
   case $kind in
     catalog)
       cmp -s "$from" "$to" || cp "$from" "$to"
+      note_installed "$rel" "$sum"
       ;;
     object)
-      sum=$(sha256sum < "$from" | cut -d' ' -f1)
-      store="$root/$archive"
-      if holds_object "$store" "$class" "$object"; then
-        continue
-      fi
-      if ! grep -qxF "$rel $sum" "$record" || [[ ! -e $store && ! -e $(dirname "$store")/yy$archive ]]; then
+      installed=$(recorded "$rel")
+      if [[ -e $to ]]; then
         cmp -s "$from" "$to" || cp "$from" "$to"
-        note_installed "$rel" "$sum"
+      elif [[ -z $installed ]]; then
+        if ((objects_recorded == 0)) && [[ -e $root/ClassCatalog.oba ]] \
+             && holds_object "$root/$archive" "$class" "$object"; then
+          :
+        else
+          cp "$from" "$to"
+        fi
+      elif [[ $installed != "$sum" ]]; then
+        if [[ $readonly_archives == *" $archive "* ]]; then
+          cp "$from" "$to"
+        else
+          echo "install_factory: $rel changed in the factory data; the machine's stored object is kept (delete its line from $record to take it fresh)"
+        fi
       fi
+      note_installed "$rel" "$sum"
       ;;
     archive)
       [[ -e $to ]] || cp "$from" "$to"
