@@ -77,74 +77,85 @@ holds_object() {
   return 1
 }
 
+# The catalog's classes as arrays, looked up for each file.
+class_paths=() class_exts=() class_ids=() class_archives=()
+while read -r path ext id name; do
+  [[ -n $path ]] || continue
+  class_paths+=("$path") class_exts+=("$ext") class_ids+=("$id") class_archives+=("$name")
+done <<< "$classes"
+
 # Sets kind (catalog, object, archive or other) and, for an object import,
 # archive, class and object of the factory file REL.
 classify() {
-  local rel=$1 path ext id name
+  local rel=$1 i number
   if [[ $rel != */* && $rel == *_1.xml ]]; then
     kind=catalog
     return
   fi
-  while read -r path ext id name; do
-    [[ -n $path ]] || continue
-    if [[ $rel == "$path"*"$ext" ]]; then
-      local number=${rel#"$path"}
-      number=${number%"$ext"}
+  for i in "${!class_paths[@]}"; do
+    if [[ $rel == "${class_paths[i]}"*"${class_exts[i]}" ]]; then
+      number=${rel#"${class_paths[i]}"}
+      number=${number%"${class_exts[i]}"}
       if [[ $number =~ ^[0-9]+$ ]]; then
-        kind=object archive=$name class=$id object=$((10#$number))
+        kind=object archive=${class_archives[i]} class=${class_ids[i]} object=$((10#$number))
         return
       fi
     fi
-    if [[ $(basename "$rel") == "$name" ]]; then
+    if [[ ${rel##*/} == "${class_archives[i]}" ]]; then
       kind=archive
       return
     fi
-  done <<< "$classes"
+  done
   if [[ $rel == *.oba ]]; then kind=archive; else kind=other; fi
 }
 
-# Notes the checksum of REL as installed.
+# The record as installed so far: the checksum of each file installed, in
+# the order of the record, which is written once at the end.
+declare -A installed=()
+order=()
+while read -r rel sum; do
+  [[ -n $rel ]] || continue
+  [[ -v installed[$rel] ]] || order+=("$rel")
+  installed[$rel]=$sum
+done < "$record"
 note_installed() {
-  local rel=$1 sum=$2
-  awk -v rel="$rel" '$1 != rel' "$record" > "$record.tmp"
-  printf '%s %s\n' "$rel" "$sum" >> "$record.tmp"
-  mv "$record.tmp" "$record"
-}
-
-# The checksum the record holds for REL, empty when it holds none.
-recorded() {
-  awk -v rel="$1" '$1 == rel { sum = $2 } END { print sum }' "$record"
+  [[ -v installed[$1] ]] || order+=("$1")
+  installed[$1]=$2
 }
 
 # A record that names no object import comes from an install that recorded
 # the catalog import only: the objects the archives already hold are the
 # machine's, whatever the factory now brings for them.
-objects_recorded=$(awk '$1 ~ /\// { n++ } END { print n + 0 }' "$record")
+objects_recorded=0
+for rel in "${order[@]}"; do [[ $rel != */* ]] || objects_recorded=1; done
 
-(cd "$src" && find . -type f -print | sort) | while IFS= read -r rel; do
-  rel=${rel#./}
+declare -A sums=()
+while read -r sum rel; do
+  sums[${rel#./}]=$sum
+done < <(cd "$src" && find . -type f -print0 | sort -z | xargs -0r sha256sum)
+
+while IFS= read -r rel; do
   from="$src/$rel"
   to="$root/$rel"
-  mkdir -p "$(dirname "$to")"
+  [[ -d ${to%/*} ]] || mkdir -p "${to%/*}"
   classify "$rel"
-  sum=$(sha256sum < "$from" | cut -d' ' -f1)
+  sum=${sums[$rel]}
   case $kind in
     catalog)
       cmp -s "$from" "$to" || cp "$from" "$to"
       note_installed "$rel" "$sum"
       ;;
     object)
-      installed=$(recorded "$rel")
       if [[ -e $to ]]; then
         cmp -s "$from" "$to" || cp "$from" "$to"
-      elif [[ -z $installed ]]; then
+      elif [[ ! -v installed[$rel] ]]; then
         if ((objects_recorded == 0)) && [[ -e $root/ClassCatalog.oba ]] \
              && holds_object "$root/$archive" "$class" "$object"; then
           :
         else
           cp "$from" "$to"
         fi
-      elif [[ $installed != "$sum" ]]; then
+      elif [[ ${installed[$rel]} != "$sum" ]]; then
         if [[ $readonly_archives == *" $archive "* ]]; then
           cp "$from" "$to"
         else
@@ -165,4 +176,7 @@ objects_recorded=$(awk '$1 ~ /\// { n++ } END { print n + 0 }' "$record")
       fi
       ;;
   esac
-done
+done < <(printf '%s\n' "${!sums[@]}" | sort)
+
+for rel in "${order[@]}"; do printf '%s %s\n' "$rel" "${installed[$rel]}"; done > "$record.tmp"
+mv "$record.tmp" "$record"
