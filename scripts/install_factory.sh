@@ -21,8 +21,9 @@
 #   still waiting in the data root (not yet taken in) is always replaced;
 # - an archive (".oba", or an archive name of the catalog) holds objects the
 #   machine stores: it is copied only when the data root lacks it;
-# - any other file is copied when missing and replaced when it differs, the
-#   old one kept beside it as "<name>.bak".
+# - any other file, also the network file that the emulator reads where it
+#   lies, is copied when missing and replaced when it differs, the old one
+#   kept beside it as "<name>.bak".
 # Nothing else in the data root is written or deleted.
 # Usage: install_factory.sh FOLDER ROOT
 set -euo pipefail
@@ -36,10 +37,13 @@ touch "$record"
 # The archives of the classes whose objects no start, command or user
 # changes: configuration the machine only reads.
 readonly_archives=" MachineConfig.oba SwcConfiguration.oba Emulator.oba "
+# The classes whose file the emulator reads where it lies, never taking it
+# in: the network. Its file is installed as any other file.
+read_in_place=" ExpressionNamespace "
 
 # The classes of the factory's catalog imports, one line each:
-# "<import path> <import extension> <class id> <archive name>", the import
-# path with slashes.
+# "<import path> <import extension> <class id> <archive name> <class name>",
+# the import path with slashes.
 classes=$(
   shopt -s nullglob
   imports=("$src"/*_1.xml)
@@ -54,7 +58,7 @@ classes=$(
        /<Element v="CClassClass">/ {
          path = field("ImportFileName"); gsub(/\\/, "/", path)
          if (path != "" && field("ClsId") != "" && field("ArchiveName") != "")
-           print path, field("ImportFileExt"), field("ClsId"), field("ArchiveName")
+           print path, field("ImportFileExt"), field("ClsId"), field("ArchiveName"), field("Name")
        }' "${imports[@]}"
 )
 
@@ -79,8 +83,8 @@ holds_object() {
 
 # The catalog's classes as arrays, looked up for each file.
 class_paths=() class_exts=() class_ids=() class_archives=()
-while read -r path ext id name; do
-  [[ -n $path ]] || continue
+while read -r path ext id name class_name; do
+  [[ -n $path && $read_in_place != *" $class_name "* ]] || continue
   class_paths+=("$path") class_exts+=("$ext") class_ids+=("$id") class_archives+=("$name")
 done <<< "$classes"
 
