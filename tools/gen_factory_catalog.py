@@ -87,9 +87,9 @@ ENTRIES = [
            "main drive, configuration"),
     *block(1406, ["SRC_CALIBRATION_SPEED", "UMS"], setting, "UMS", "main drive, configuration"),
     # Upper shaft control and safety circuit.
-    config(1501, "USC_UpperShaftControl", "USC", "first upper shaft control"),
-    setting(1502, "USC", "USC", "first upper shaft control"),
-    config(1503, "USS_CUpperShaftSecurity", "USS", "safety circuit, configuration"),
+    config(1501, "USS_CUpperShaftSecurity", "USS", "safety circuit, configuration"),
+    config(1502, "USC_UpperShaftControl", "USC", "first upper shaft control"),
+    setting(1503, "USC", "USC", "first upper shaft control"),
     # Stepper axes.
     *block(1601, ["FFYOM2_CFFYHandler", "CFFYStepperAdjustment"], config, "FFY",
            "feed axis, configuration"),
