@@ -147,7 +147,8 @@ TEST_F(FactoryObjects, EveryObjectWithABuiltLoaderIsStoredAndLoadsWithTheValuesT
        [](const SObjectRow& row) {
          SWC::CSwcConfiguration configuration;
          ASSERT_TRUE(persistence().loadObject(configuration, row.className));
-         EXPECT_TRUE(configuration.getMappingSewPresserFootPressureToVyxPresserFootPressureIsActive())
+         EXPECT_TRUE(
+             configuration.getMappingSewPresserFootPressureToVyxPresserFootPressureIsActive())
              << "a pattern's pressure goes out on the machine's scale";
        }},
       {"SWC", 1, 1, "SWC/SwcParameters%u.xml", true,
@@ -172,7 +173,8 @@ TEST_F(FactoryObjects, EveryObjectWithABuiltLoaderIsStoredAndLoadsWithTheValuesT
     row.check(row);
     // Taken in: what the next start reads is in the archive.
     for (std::uint16_t id = row.firstId; id <= row.lastId; ++id) {
-      EXPECT_FALSE(root_->exists(importName(row, id))) << importName(row, id) << " was not taken in";
+      EXPECT_FALSE(root_->exists(importName(row, id)))
+          << importName(row, id) << " was not taken in";
     }
   }
 }
