@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the factory data (FOLDER, a mirror of the data root) into the data
-# root ROOT, keeping what the machine stored there. Files are told apart by
-# their kind, which the factory's class catalog import gives:
+# root ROOT, keeping what the machine stored there. ".factory-installed" in the
+# data root records every factory file installed, with its SHA-256; a data
+# root without "ClassCatalog.oba" holds nothing the machine stored, so its
+# record counts as empty. Files are told apart by their kind, which the
+# factory's class catalog import gives:
 # - the catalog import ("<version>_1.xml" at the top) is copied whenever the
 #   data root lacks it or holds another one. The emulator takes it in at every
 #   start and merges it into its stored catalog, which keeps every stored
@@ -9,26 +12,38 @@
 #   its stored catalog damaged rebuilds it from there;
 # - an object import (a class's import file name, an object id and the
 #   import extension, e.g. "SWC/SwcConfiguration1.xml") replaces the stored
-#   object when the emulator takes it in. It is never copied while the class's
-#   archive holds that object (the machine's own instance); otherwise it is
-#   copied once per factory version (".factory-installed" in the data root
-#   records the checksum installed), and again when the class's archive is
-#   gone;
+#   object when the emulator takes it in, and is deleted then. It is copied
+#   when the record lacks it (a new object, or one whose line was deleted to
+#   take it fresh) and skipped while its content is the one recorded. Changed
+#   content is copied again for a class the machine never writes (its archive
+#   is one of the read-only archives below); for a class the machine writes,
+#   the stored object is kept and one line names the file. An import file
+#   still waiting in the data root (not yet taken in) is always replaced;
 # - an archive (".oba", or an archive name of the catalog) holds objects the
 #   machine stores: it is copied only when the data root lacks it;
-# - any other file is copied when missing and replaced when it differs, the
-#   old one kept beside it as "<name>.bak".
+# - any other file, also the network file that the emulator reads where it
+#   lies, is copied when missing and replaced when it differs, the old one
+#   kept beside it as "<name>.bak".
+# Nothing else in the data root is written or deleted.
 # Usage: install_factory.sh FOLDER ROOT
 set -euo pipefail
 src=${1:?factory folder}
 root=${2:?data root}
 record="$root/.factory-installed"
 mkdir -p "$root"
+[[ -e $root/ClassCatalog.oba ]] || : > "$record"
 touch "$record"
 
+# The archives of the classes whose objects no start, command or user
+# changes: configuration the machine only reads.
+readonly_archives=" MachineConfig.oba SwcConfiguration.oba Emulator.oba "
+# The classes whose file the emulator reads where it lies, never taking it
+# in: the network. Its file is installed as any other file.
+read_in_place=" ExpressionNamespace "
+
 # The classes of the factory's catalog imports, one line each:
-# "<import path> <import extension> <class id> <archive name>", the import
-# path with slashes.
+# "<import path> <import extension> <class id> <archive name> <class name>",
+# the import path with slashes.
 classes=$(
   shopt -s nullglob
   imports=("$src"/*_1.xml)
@@ -43,7 +58,7 @@ classes=$(
        /<Element v="CClassClass">/ {
          path = field("ImportFileName"); gsub(/\\/, "/", path)
          if (path != "" && field("ClsId") != "" && field("ArchiveName") != "")
-           print path, field("ImportFileExt"), field("ClsId"), field("ArchiveName")
+           print path, field("ImportFileExt"), field("ClsId"), field("ArchiveName"), field("Name")
        }' "${imports[@]}"
 )
 
@@ -66,60 +81,92 @@ holds_object() {
   return 1
 }
 
+# The catalog's classes as arrays, looked up for each file.
+class_paths=() class_exts=() class_ids=() class_archives=()
+while read -r path ext id name class_name; do
+  [[ -n $path && $read_in_place != *" $class_name "* ]] || continue
+  class_paths+=("$path") class_exts+=("$ext") class_ids+=("$id") class_archives+=("$name")
+done <<< "$classes"
+
 # Sets kind (catalog, object, archive or other) and, for an object import,
 # archive, class and object of the factory file REL.
 classify() {
-  local rel=$1 path ext id name
+  local rel=$1 i number
   if [[ $rel != */* && $rel == *_1.xml ]]; then
     kind=catalog
     return
   fi
-  while read -r path ext id name; do
-    [[ -n $path ]] || continue
-    if [[ $rel == "$path"*"$ext" ]]; then
-      local number=${rel#"$path"}
-      number=${number%"$ext"}
+  for i in "${!class_paths[@]}"; do
+    if [[ $rel == "${class_paths[i]}"*"${class_exts[i]}" ]]; then
+      number=${rel#"${class_paths[i]}"}
+      number=${number%"${class_exts[i]}"}
       if [[ $number =~ ^[0-9]+$ ]]; then
-        kind=object archive=$name class=$id object=$((10#$number))
+        kind=object archive=${class_archives[i]} class=${class_ids[i]} object=$((10#$number))
         return
       fi
     fi
-    if [[ $(basename "$rel") == "$name" ]]; then
+    if [[ ${rel##*/} == "${class_archives[i]}" ]]; then
       kind=archive
       return
     fi
-  done <<< "$classes"
+  done
   if [[ $rel == *.oba ]]; then kind=archive; else kind=other; fi
 }
 
-# Notes the checksum of REL as installed.
+# The record as installed so far: the checksum of each file installed, in
+# the order of the record, which is written once at the end.
+declare -A installed=()
+order=()
+while read -r rel sum; do
+  [[ -n $rel ]] || continue
+  [[ -v installed[$rel] ]] || order+=("$rel")
+  installed[$rel]=$sum
+done < "$record"
 note_installed() {
-  local rel=$1 sum=$2
-  awk -v rel="$rel" '$1 != rel' "$record" > "$record.tmp"
-  printf '%s %s\n' "$rel" "$sum" >> "$record.tmp"
-  mv "$record.tmp" "$record"
+  [[ -v installed[$1] ]] || order+=("$1")
+  installed[$1]=$2
 }
 
-(cd "$src" && find . -type f -print | sort) | while IFS= read -r rel; do
-  rel=${rel#./}
+# A record that names no object import comes from an install that recorded
+# the catalog import only: the objects the archives already hold are the
+# machine's, whatever the factory now brings for them.
+objects_recorded=0
+for rel in "${order[@]}"; do [[ $rel != */* ]] || objects_recorded=1; done
+
+declare -A sums=()
+while read -r sum rel; do
+  sums[${rel#./}]=$sum
+done < <(cd "$src" && find . -type f -print0 | sort -z | xargs -0r sha256sum)
+
+while IFS= read -r rel; do
   from="$src/$rel"
   to="$root/$rel"
-  mkdir -p "$(dirname "$to")"
+  [[ -d ${to%/*} ]] || mkdir -p "${to%/*}"
   classify "$rel"
+  sum=${sums[$rel]}
   case $kind in
     catalog)
       cmp -s "$from" "$to" || cp "$from" "$to"
+      note_installed "$rel" "$sum"
       ;;
     object)
-      sum=$(sha256sum < "$from" | cut -d' ' -f1)
-      store="$root/$archive"
-      if holds_object "$store" "$class" "$object"; then
-        continue
-      fi
-      if ! grep -qxF "$rel $sum" "$record" || [[ ! -e $store && ! -e $(dirname "$store")/yy$archive ]]; then
+      if [[ -e $to ]]; then
         cmp -s "$from" "$to" || cp "$from" "$to"
-        note_installed "$rel" "$sum"
+      elif [[ ! -v installed[$rel] ]]; then
+        if ((objects_recorded == 0)) && [[ -e $root/ClassCatalog.oba ]] \
+             && holds_object "$root/$archive" "$class" "$object"; then
+          :
+        else
+          cp "$from" "$to"
+        fi
+      elif [[ ${installed[$rel]} != "$sum" ]]; then
+        if [[ $readonly_archives == *" $archive "* ]]; then
+          cp "$from" "$to"
+        else
+          echo "install_factory: $rel changed in the factory data; the machine's stored object is kept (delete its line from $record to take it fresh)"
+        fi
       fi
+      note_installed "$rel" "$sum"
       ;;
     archive)
       [[ -e $to ]] || cp "$from" "$to"
@@ -133,4 +180,7 @@ note_installed() {
       fi
       ;;
   esac
-done
+done < <(printf '%s\n' "${!sums[@]}" | sort)
+
+for rel in "${order[@]}"; do printf '%s %s\n' "$rel" "${installed[$rel]}"; done > "$record.tmp"
+mv "$record.tmp" "$record"

@@ -154,18 +154,18 @@ def stored_number(file_name, key):
 
 def calibration(parameter_id):
     """The default of a parameter of the stored speed calibration set."""
-    text = (FACTORY / "UMS" / "CalibrationSpeed1.xml").read_text()
+    text = (FACTORY / "UMS" / "SRC_CALIBRATION_SPEED1.xml").read_text()
     found = re.search(r"<ID>%d </ID>\s*<Def>(-?\d+) </Def>" % parameter_id, text)
     assert found, parameter_id
     return int(found.group(1))
 
 
 SPEED_OFFSET, SPEED_FACTOR, SPEED_DIVISOR, SPEED_DAC_55 = (calibration(i) for i in (265, 266, 267, 290))
-LOW_SPEED_MAX = stored_number("Drive1.xml", "LowSpeedMax")
-RPM_PER_BIT = stored_number("Drive1.xml", "RpmPerBit")
-MAX_SPEED = stored_number("Drive1.xml", "MaxSpeed")
+LOW_SPEED_MAX = stored_number("UMS_CDrive1.xml", "LowSpeedMax")
+RPM_PER_BIT = stored_number("UMS_CDrive1.xml", "RpmPerBit")
+MAX_SPEED = stored_number("UMS_CDrive1.xml", "MaxSpeed")
 # The output that marks the low range.
-LOW_SPEED_POINT = ("doMainMotorSpeedLow" if stored_number("Drive1.xml", "LowSpeedLowCurrent")
+LOW_SPEED_POINT = ("doMainMotorSpeedLow" if stored_number("UMS_CDrive1.xml", "LowSpeedLowCurrent")
                    else "doLowSpeedHighCurrent")
 # The DAC reaches the value of the highest speed.
 DAC_MAX = ((MAX_SPEED - LOW_SPEED_MAX) * SPEED_FACTOR + SPEED_OFFSET) // SPEED_DIVISOR

@@ -1,24 +1,31 @@
 #!/usr/bin/env python3
-"""Writes the factory's stitch-pattern store (factory/SEW_DATA) in the compact
-XML form the persistence manager imports.
+"""Writes the factory's stitch-pattern store (factory/SEW_DATA) and the folder
+lists of the embroidery designs (factory/EBY_DATA) in the compact XML form the
+persistence manager imports.
 
-The store holds the folder lists of the class "INTERN_SEW_STITCHES" and the
-utility combinations of the device "Utility": the securing, tie-up and
-connecting stitches that the stitch supply looks up by their pattern type.
+The stitch store holds the folder lists of the class "INTERN_SEW_STITCHES"
+and the utility combinations of the device "Utility": the securing, tie-up
+and connecting stitches that the stitch supply looks up by their pattern
+type. Every device opens with its root folder, so each device folder has its
+list, empty until patterns or designs come.
 Each utility stitch is a small stitch program of one pattern of one segment;
 its actions are in millimetres, X sideways (the needle position) and Y along
 the seam (the feed).
 
 Files (the class catalog names their folders):
-- INTERN_SEW_STITCHES<id>.xml: folder list <id>. List 1 holds the folder
-  "INTERN_SEW_STITCHES" (list 2), list 2 the device folder "Utility"
-  (list 3), list 3 one entry per utility stitch with its pattern type and
-  object id.
-- Utility/<entry name>: the entry's combination (class "Utility"), imported
-  under the entry's object id when it is first read.
+- SEW_DATA/INTERN_SEW_STITCHES<id>.xml: folder list <id>. List 1 holds the
+  folder "INTERN_SEW_STITCHES" (list 2), list 2 the fourteen device folders
+  ("Utility" list 3, the others lists 4 to 16), list 3 one entry per utility
+  stitch with its pattern type and object id; lists 4 to 16 are empty.
+- SEW_DATA/Utility/<entry name>: the entry's combination (class "Utility"),
+  imported under the entry's object id when it is first read.
+- EBY_DATA/INTERN_EBY_DESIGNS<id>.xml: list 1 holds "INTERN_EBY_DESIGNS"
+  (list 2), list 2 "EmbroideryUserDesigns" (3) and "EmbroideryTestDesigns"
+  (4), list 3 "EbyAlphabets" (5), "Motifs" (6) and "MyDesign" (7); lists 4
+  to 7 are empty.
 
-Usage: gen_factory_stitches.py [OUT]   (OUT, the folder that becomes SEW_DATA,
-defaults to its place in the factory data)
+Usage: gen_factory_stitches.py [OUT]   (OUT, the folder that receives SEW_DATA
+and EBY_DATA, defaults to the factory data)
 """
 import pathlib
 import sys
@@ -31,6 +38,21 @@ SEW_MM_COUNTER_AMOUNT = 323
 
 CATALOG_CLASS = "INTERN_SEW_STITCHES"
 UTILITY = "Utility"
+# The device folders of the stitch store below "INTERN_SEW_STITCHES", in the
+# order the persistence manager makes their devices. "Utility" keeps list 3,
+# which it had before the others joined.
+SEW_DEVICE_FOLDERS = ["SewAlphabets", "Buttonhole", "Decorative", "Quilt", "Practical",
+                      "Personal", "MyCombination", "PatternFamilies", UTILITY, "KLV",
+                      "SrcFeedDogBalanceStitches", "SrcDurationRunStitches", "PTButtonhole",
+                      "PTFeedDogBalanceStitches"]
+EBY_CATALOG_CLASS = "INTERN_EBY_DESIGNS"
+# The embroidery folder tree: list id, its folders (name, list id).
+EBY_FOLDERS = [
+    (1, [(EBY_CATALOG_CLASS, 2)]),
+    (2, [("EmbroideryUserDesigns", 3), ("EmbroideryTestDesigns", 4)]),
+    (3, [("EbyAlphabets", 5), ("Motifs", 6), ("MyDesign", 7)]),
+    (4, []), (5, []), (6, []), (7, []),
+]
 
 # The utility stitches: entry name, pattern type, title, the segment's own
 # parameters, the stitches (the first action is where the needle starts).
@@ -87,8 +109,8 @@ def stored(class_name, object_id, body):
     return '<root>\n<%s ID="%d">\n%s</%s>\n</root>\n' % (class_name, object_id, body, class_name)
 
 
-def folder_list(list_id, nodes):
-    return stored(CATALOG_CLASS, list_id, "<FolderEntries>\n%s</FolderEntries>\n" % "".join(nodes))
+def folder_list(list_id, nodes, catalog_class=CATALOG_CLASS):
+    return stored(catalog_class, list_id, "<FolderEntries>\n%s</FolderEntries>\n" % "".join(nodes))
 
 
 def folder(name, folder_id):
@@ -121,10 +143,19 @@ def combination(object_id, pattern_type, title, segment_parameters, actions):
 def files():
     """Every file of the store: its path below SEW_DATA and its text."""
     utility_list = 3
+    device_lists = {UTILITY: utility_list}
+    others = iter(range(utility_list + 1, utility_list + len(SEW_DEVICE_FOLDERS)))
+    for name in SEW_DEVICE_FOLDERS:
+        if name not in device_lists:
+            device_lists[name] = next(others)
     out = {
         "%s1.xml" % CATALOG_CLASS: folder_list(1, [folder(CATALOG_CLASS, 2)]),
-        "%s2.xml" % CATALOG_CLASS: folder_list(2, [folder(UTILITY, utility_list)]),
+        "%s2.xml" % CATALOG_CLASS: folder_list(
+            2, [folder(name, device_lists[name]) for name in SEW_DEVICE_FOLDERS]),
     }
+    for name, list_id in device_lists.items():
+        if list_id != utility_list:
+            out["%s%d.xml" % (CATALOG_CLASS, list_id)] = folder_list(list_id, [])
     entries = []
     for object_id, (name, pattern_type, title, segment_parameters, actions) in enumerate(
             UTILITY_STITCHES, start=1):
@@ -135,13 +166,22 @@ def files():
     return out
 
 
+def design_files():
+    """The folder lists of the embroidery designs: path below EBY_DATA, text."""
+    return {"%s%d.xml" % (EBY_CATALOG_CLASS, list_id):
+            folder_list(list_id, [folder(name, folder_id) for name, folder_id in folders],
+                        EBY_CATALOG_CLASS)
+            for list_id, folders in EBY_FOLDERS}
+
+
 def main():
     here = pathlib.Path(__file__).resolve().parent.parent
-    out = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else here / "factory" / "SEW_DATA"
-    for name, text in files().items():
-        path = out / name
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(text)
+    out = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else here / "factory"
+    for folder_name, written in (("SEW_DATA", files()), ("EBY_DATA", design_files())):
+        for name, text in written.items():
+            path = out / folder_name / name
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(text)
 
 
 if __name__ == "__main__":

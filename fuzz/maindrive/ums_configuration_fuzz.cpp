@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr std::uint16_t kClassId = 140;
+constexpr std::uint16_t kClassId = 1401;
 
 void check(bool rule) {
   if (!rule) std::abort();
@@ -48,7 +48,7 @@ void checkRoundTrip(const std::string& stored, TFresh& fresh) {
 }
 
 bool load(vyxfuzz::CRecordArchive& archive, bool compressed, const char* className, SERI::IComplexType& object) {
-  PLA::CClassClass entry(nullptr, kClassId, className, "Ums.oba", "", ".xml");
+  PLA::CClassClass entry(nullptr, kClassId, className, "MachineConfig.oba", "", ".xml");
   entry.setStoreCompressed(compressed);
   entry.setArchive(&archive);
   return entry.loadFromArchive(object.getObjectId(), &object);

@@ -54,7 +54,7 @@ bool loadAndRoundTrip(const char* className, std::uint16_t classId, const std::u
                       bool compressed, TStored<Values>& first) {
   vyxfuzz::CRecordArchive archive(classId);
   archive.record.assign(reinterpret_cast<const char*>(data), size);
-  PLA::CClassClass entry(nullptr, classId, className, "ManualSpeedSensor.oba", "", ".xml");
+  PLA::CClassClass entry(nullptr, classId, className, "MachineConfig.oba", "", ".xml");
   entry.setStoreCompressed(compressed);
   entry.setArchive(&archive);
   if (!entry.loadFromArchive(first.getObjectId(), &first)) return false;

@@ -36,7 +36,7 @@ class CStoredValues final : public SERI::IComplexType, public USSOM2::SUpperShaf
 
 struct CStoredClass {
   CStoredClass(vyxfuzz::CRecordArchive& archive, bool compressed)
-      : entry(nullptr, kClassId, "USS_CUpperShaftSecurity", "UpperShaftSecurity.oba", "", ".xml") {
+      : entry(nullptr, kClassId, "USS_CUpperShaftSecurity", "MachineConfig.oba", "", ".xml") {
     entry.setStoreCompressed(compressed);
     entry.setArchive(&archive);
   }

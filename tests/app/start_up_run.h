@@ -8,8 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/application_main.h"
 #include "emulator/pfe/platform_emulator_mgr.h"
@@ -33,7 +34,12 @@ class StartUpRun : public vyxtest::SystemRuntime {
   void SetUp() override {
     SystemRuntime::SetUp();
     root_ = std::make_unique<vyxtest::CDataRoot>();
-    std::filesystem::copy(VYX_FACTORY_DIR, root_->path(), std::filesystem::copy_options::recursive);
+    // The data root as the run command makes it: the factory data through
+    // its install step.
+    const std::string install = std::string("bash '") + VYX_FACTORY_DIR +
+                                "/../scripts/install_factory.sh' '" + VYX_FACTORY_DIR + "' '" +
+                                root_->path() + "'";
+    ASSERT_EQ(std::system(install.c_str()), 0) << install;
     adjustDataRoot(*root_);
     USPI::IUniversalSewingProcessorMGR::setInstance(new REZ::CUniversalSewingProcessorMGR());
     (void)REZ::CRezManager::instance();

@@ -152,9 +152,9 @@ class FactoryDrive : public vyxtest::pfe::EmulatorRuntime {
     SYM::TManagerSlot<EXMI::IExmMGR>::keep(&exceptions, "test");
     std::filesystem::copy(VYX_FACTORY_DIR, root_.path(), std::filesystem::copy_options::recursive |
                                                              std::filesystem::copy_options::overwrite_existing);
-    store.objects["UMS_CDrive"] = factoryFile("Drive1.xml");
-    store.objects["SRC_CALIBRATION_SPEED"] = factoryFile("CalibrationSpeed1.xml");
-    store.objects["UMS_CCurrentObserverConfig"] = factoryFile("CurrentObserver1.xml");
+    store.objects["UMS_CDrive"] = factoryFile("UMS_CDrive1.xml");
+    store.objects["SRC_CALIBRATION_SPEED"] = factoryFile("SRC_CALIBRATION_SPEED1.xml");
+    store.objects["UMS_CCurrentObserverConfig"] = factoryFile("UMS_CCurrentObserverConfig1.xml");
     PFE::CPlatformEmulatorMGR::create();
     PFE::CPlatformEmulatorMGR::instance()->initialize(SYMI::TConfirmationTokenPtr());
   }

@@ -58,12 +58,12 @@ TEST_F(MssFactoryData, TheSensorNamesTheNetworksPedalAndPlugWithEveryOtherValueA
   TStored<MSSOM2::SManualSpeedSensorValues> values(MSSOM2::CManualSpeedSensor::kClassName);
   values.IOPointFCConnect = "diFootControlConnected";
   values.IOPointFootControl = "aiFootControl";
-  EXPECT_EQ(readFactoryFile("MSS/ManualSpeedSensor1.xml"), writtenForm(values));
+  EXPECT_EQ(readFactoryFile("MSS/MSS_ManualSpeedSensor1.xml"), writtenForm(values));
 }
 
 TEST_F(MssFactoryData, ThePedalRangesAreTheDefaults) {
   TStored<MSSOM2::SFootControlSensorValues> values(MSSOM2::CManualSpeedSensor::CFootControlSensorObserver::kClassName);
-  EXPECT_EQ(readFactoryFile("MSS/FootControlSensorObserver1.xml"), writtenForm(values));
+  EXPECT_EQ(readFactoryFile("MSS/MSS_FootControlSensorObserver1.xml"), writtenForm(values));
 }
 
 TEST_F(MssFactoryData, TheCalibrationSetHoldsBothCorrectionsAtZero) {
@@ -74,17 +74,17 @@ TEST_F(MssFactoryData, TheCalibrationSetHoldsBothCorrectionsAtZero) {
         new PARI::CParameter(id, new PARI::CVariant(std::int32_t{0}), new PARI::CVariant(std::int32_t{0}),
                              new PARI::CVariant(std::int32_t{255}))));
   }
-  EXPECT_EQ(readFactoryFile("MSS/CalibrationSsu1.xml"), writtenForm(set));
+  EXPECT_EQ(readFactoryFile("MSS/SRC_CALIBRATION_SSU1.xml"), writtenForm(set));
 }
 
 TEST_F(MssFactoryData, TheCatalogImportsTheThreeObjectsFromTheSensorsFolder) {
   const std::string catalog = readFactoryFile("EmulatorOrvanelTavi_V33.20.31_1.xml");
-  for (const char* entry : {"<Name>MSS_ManualSpeedSensor</Name>\n<ArchiveName>ManualSpeedSensor.oba</ArchiveName>\n"
-                            "<ImportFileName>MSS\\ManualSpeedSensor</ImportFileName>",
-                            "<Name>MSS_FootControlSensorObserver</Name>\n<ArchiveName>ManualSpeedSensor.oba</"
-                            "ArchiveName>\n<ImportFileName>MSS\\FootControlSensorObserver</ImportFileName>",
-                            "<Name>SRC_CALIBRATION_SSU</Name>\n<ArchiveName>ManualSpeedSensor.oba</ArchiveName>\n"
-                            "<ImportFileName>MSS\\CalibrationSsu</ImportFileName>"}) {
+  for (const char* entry : {"<Name>MSS_ManualSpeedSensor</Name>\n<ArchiveName>MachineConfig.oba</ArchiveName>\n"
+                            "<ImportFileName>MSS\\MSS_ManualSpeedSensor</ImportFileName>",
+                            "<Name>MSS_FootControlSensorObserver</Name>\n<ArchiveName>MachineConfig.oba</"
+                            "ArchiveName>\n<ImportFileName>MSS\\MSS_FootControlSensorObserver</ImportFileName>",
+                            "<Name>SRC_CALIBRATION_SSU</Name>\n<ArchiveName>UserSettings.oba</ArchiveName>\n"
+                            "<ImportFileName>MSS\\SRC_CALIBRATION_SSU</ImportFileName>"}) {
     EXPECT_NE(catalog.find(entry), std::string::npos) << entry;
   }
 }

@@ -21,7 +21,7 @@ namespace {
 using oxf::VirtualClock;
 
 std::string factoryObject() {
-  std::ifstream in(std::string(VYX_FACTORY_DIR) + "/USS/UpperShaftSecurity1.xml", std::ios::binary);
+  std::ifstream in(std::string(VYX_FACTORY_DIR) + "/USS/USS_CUpperShaftSecurity1.xml", std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
@@ -33,7 +33,7 @@ class SafetyConfiguration : public vyxtest::SafetyCircuitRuntime {
     SafetyCircuitRuntime::SetUp();
     root_.emplace();
     persistence_.emplace();
-    persistence_->writeCatalog(1501, "USS_CUpperShaftSecurity", "UpperShaftSecurity.oba", "UpperShaftSecurity");
+    persistence_->writeCatalog(1501, "USS_CUpperShaftSecurity", "MachineConfig.oba", "USS_CUpperShaftSecurity");
   }
   void TearDown() override {
     persistence_.reset();
@@ -50,7 +50,7 @@ class SafetyConfiguration : public vyxtest::SafetyCircuitRuntime {
         EXPECT_NE(at, std::string::npos) << from;
         if (at != std::string::npos) text.replace(at, from.size(), to);
       }
-      root_->write("UpperShaftSecurity1.xml", text);
+      root_->write("USS_CUpperShaftSecurity1.xml", text);
     }
     persistence_->start();
     bool result = false;
@@ -125,7 +125,7 @@ class CTestManager final : public USSOM2::CUpperShaftSecurityMGR {
 };
 
 TEST_F(SafetyConfiguration, TheManagerTakesTheCircuitThroughItsPhases) {
-  root_->write("UpperShaftSecurity1.xml", factoryObject());
+  root_->write("USS_CUpperShaftSecurity1.xml", factoryObject());
   persistence_->start();
   motor_.level = 1;
   registerPoints();

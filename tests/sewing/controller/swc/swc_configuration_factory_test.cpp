@@ -1,15 +1,21 @@
 // The sewing controller's stored objects as the emulator's factory data holds
 // them: the catalog names each class with the file it is imported from, and
-// the files are the configuration with every key at its default and the
-// controller's published parameter set (empty), written as the system writes
-// a stored object's text form.
+// the files are the configuration with every key at its default but the
+// mapping of the presser-foot pressure, and the controller's published
+// parameter set with its speeds, written as the system writes a stored
+// object's text form.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
+#include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_set_packer.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
 #include "serialization/seri/text_file.h"
 #include "sewing/controller/swc/swc_configuration.h"
 #include "support/data_root.h"
@@ -44,16 +50,32 @@ std::string catalogEntry(const std::string& name, const std::string& archive,
 
 using SwcFactoryData = vyxtest::SystemRuntime;
 
-TEST_F(SwcFactoryData, ConfigurationFileHoldsEveryKeyAtItsDefault) {
+// A pattern's presser-foot pressure (0 to 1) goes out on the machine's scale
+// (0 to 100): without the mapping a pattern's 0.5 would press with 1 of 100.
+TEST_F(SwcFactoryData, ConfigurationFileHoldsEveryKeyAtItsDefaultButThePressureMapping) {
   SWC::CSwcConfiguration defaults;
-  const std::string expected = writtenForm(defaults);
-  ASSERT_FALSE(expected.empty());
+  ASSERT_FALSE(defaults.getMappingSewPresserFootPressureToVyxPresserFootPressureIsActive());
+  std::string expected = writtenForm(defaults);
+  const std::string off = "<MappingSewPresserFootPressureToVyxPresserFootPressureIsActive>0 <";
+  const std::size_t at = expected.find(off);
+  ASSERT_NE(at, std::string::npos);
+  expected.replace(at, off.size(),
+                   "<MappingSewPresserFootPressureToVyxPresserFootPressureIsActive>1 <");
   EXPECT_EQ(readFactoryFile("SWC/SwcConfiguration1.xml"), expected);
 }
 
-TEST_F(SwcFactoryData, ParameterSetFileHoldsTheEmptySetOfTheController) {
-  PARI::CParamSetPacker empty("SWC");
-  const std::string expected = writtenForm(empty);
+// The machine's top speed and the speed limit it starts with: a set without
+// them publishes no speed, and nothing limits the drive.
+TEST_F(SwcFactoryData, ParameterSetFileHoldsTheControllersSpeeds) {
+  PARI::CParamSetPacker set("SWC");
+  const std::pair<std::int32_t, std::int32_t> speeds[] = {{PARI::SEW_MAX_SPEED, 600},
+                                                          {PARI::SEW_SPEED_LIMIT, 1000}};
+  for (const auto& [id, value] : speeds) {
+    set.getParameterSet().addParameter(new PARI::CParameter(
+        id, new PARI::CVariant(std::int32_t{value}), new PARI::CVariant(std::int32_t{0}),
+        new PARI::CVariant(std::int32_t{1300})));
+  }
+  const std::string expected = writtenForm(set);
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(readFactoryFile("SWC/SwcParameters1.xml"), expected);
 }
