@@ -6,11 +6,14 @@
 #include <new>
 
 #include "io/pdu/correction_table.h"
+#include "parameters/pari/variant.h"
 #include "serialization/seri/collections.h"
 #include "sewing/controller/swc/swc_configuration.h"
+#include "sewing/controller/swc/swc_helper.h"
 #include "sewing/controller/swc/swc_trace.h"
 #include "sewing/execution/swc/swc_axis_server.h"
 #include "sewing/execution/swc/swc_logical_axis.h"
+#include "stitchprogram/supply/uspi/universal_sewing_processor.h"
 #include "system/tcsi/assertion.h"
 
 namespace SWC {
@@ -98,6 +101,16 @@ bool fakedLookup(const char* head, const double& key1, const double& key2, doubl
 
 }  // namespace
 
+std::unique_ptr<PDU::CValueCorrection> loadCorrectionTable(const std::string& name, const char* source) {
+  std::unique_ptr<PDU::CValueCorrection> correction(new (std::nothrow) PDU::CValueCorrection(name, 1));
+  TCSI::assertThat(correction != nullptr, source);
+  if (!correction->isUsable()) {
+    traceParts(TCSI::eTraceError, TCSI::eKindDefault, "loadTable( ", name,
+               " ) no usable stored table: the thread tension is not corrected by it");
+  }
+  return correction;
+}
+
 // ---------------------------------------------------------------- strategy
 
 ISwcThreadTensionStrategy::ISwcThreadTensionStrategy(const CSwcConfiguration* configuration)
@@ -172,6 +185,36 @@ bool ISwcThreadTensionStrategy::getCorrespondingThreadTensionValue(const double&
                      correction);
 }
 
+PARI::TParameterConstPtr ISwcThreadTensionStrategy::getCurrentParameter(std::int32_t id) {
+  USPI::IUniversalSewingProcessor* processor = getUniversalSewingProcessor();
+  if (processor == nullptr) return PARI::TParameterConstPtr();
+  return processor->getParameter(id, -1, -1, -1, false);
+}
+
+PARI::TParameterPtr ISwcThreadTensionStrategy::copyCurrentParameter(std::int32_t id) {
+  const PARI::TParameterConstPtr current = getCurrentParameter(id);
+  if (current.isNull()) return PARI::TParameterPtr();
+  return PARI::TParameterPtr(PARI::CParameter::clone(current.get()));
+}
+
+bool ISwcThreadTensionStrategy::numericValue(const PARI::TParameterConstPtr& parameter, std::int32_t id,
+                                             double& value) {
+  if (!hasValue(parameter) || parameter->getId() != id) return false;
+  value = parameter->getValue(PARI::TEMP, true)->getDouble();
+  return true;
+}
+
+void ISwcThreadTensionStrategy::setControlLinkValue(const PARI::TParameterPtr& parameter, bool force,
+                                                    std::int32_t layer) {
+  if (USPI::IUniversalSewingProcessor* processor = getUniversalSewingProcessor()) {
+    processor->setControlLinkValue(parameter, nullptr, true, true, force, layer);
+  }
+}
+
+bool ISwcThreadTensionStrategy::isUsable(const PDU::CValueCorrection* correction) {
+  return correction != nullptr && correction->isUsable();
+}
+
 // ---------------------------------------------------------------- shifter
 
 ISwcThreadTensionShifter::ISwcThreadTensionShifter(const CSwcConfiguration* configuration)
@@ -207,12 +250,7 @@ CSwcFakedTwoDimensionTable::CSwcFakedTwoDimensionTable() = default;
 CSwcFakedTwoDimensionTable::~CSwcFakedTwoDimensionTable() = default;
 
 bool CSwcFakedTwoDimensionTable::loadTable(const std::string& name) {
-  myCorrection.reset(new (std::nothrow) PDU::CValueCorrection(name, 1));
-  TCSI::assertThat(myCorrection != nullptr, kFakedTableSource);
-  if (!myCorrection->isUsable()) {
-    traceParts(TCSI::eTraceError, TCSI::eKindDefault, "CSwcFakedTwoDimensionTable::loadTable( ", name,
-               " ) no usable stored table: the thread tension is not corrected by it");
-  }
+  myCorrection = loadCorrectionTable(name, kFakedTableSource);
   return true;
 }
 

@@ -34,6 +34,11 @@ namespace SWC {
 
 class CSwcConfiguration;
 
+// Loads the stored correction table of the name (object id 1); a table the
+// store did not hold is traced as an error, once. An allocation that yields
+// nothing is an assertion failure with the source.
+std::unique_ptr<PDU::CValueCorrection> loadCorrectionTable(const std::string& name, const char* source);
+
 // The keyed shift tables of the configuration.
 enum class EShiftTable : std::uint8_t { ePracticalStitch, eDecorativeStitch, eStepStitch };
 
@@ -76,6 +81,20 @@ class ISwcThreadTensionStrategy : public PARI::CMsgPARParameterChanged::CMsgPARP
   // written, without a usable table.
   static bool getCorrespondingThreadTensionValue(const double& key1, const double& key2, double& value,
                                                  const PDU::CValueCorrection* correction);
+
+  // The pattern's control input of the id at the current element; none
+  // without a processor.
+  static PARI::TParameterConstPtr getCurrentParameter(std::int32_t id);
+  // A writable copy of the current control input of the id; none when there
+  // is no such input.
+  static PARI::TParameterPtr copyCurrentParameter(std::int32_t id);
+  // The value (TEMP with fallback) of a parameter that has one and is of
+  // the id; false, nothing written, otherwise.
+  static bool numericValue(const PARI::TParameterConstPtr& parameter, std::int32_t id, double& value);
+  // Hands the value to the processor's control link at the current element.
+  static void setControlLinkValue(const PARI::TParameterPtr& parameter, bool force, std::int32_t layer);
+  // Whether the correction table is there and loaded whole.
+  static bool isUsable(const PDU::CValueCorrection* correction);
 
   const CSwcConfiguration* myConfiguration;
 };
