@@ -46,6 +46,7 @@ class SwcNeedleBarRangeFit : public SwcAxes {
   // The needle's actual position (mm) as its actuator reports it: 100
   // steps on each side of 0 over -5 ... 5 mm.
   void needleStandsAt(float mm) {
+    attach<CNpxMoveRecorder>();
     auto* state = new NPXI::CMsgNPXStateChanged();
     state->PositionSteps = static_cast<std::int32_t>(mm * 20.0F);
     state->MinSteps = -100;
@@ -161,23 +162,23 @@ TEST_F(SwcNeedleBarRangeFit, WithoutAllowedRangesNothingIsFittedOrLimited) {
 TEST_F(SwcNeedleBarRangeFit, ARunningMainDriveMarksTheRangesFittedAndTheBarrierThenLimitsFromTheActualPosition) {
   publishList(PARI::VYX_ALLOWED_NEEDLE_BAR_RANGE, {-4.5, 4.5});
   publishList(PARI::VYX_NEEDLE_BAR_BARRIER, {-4.5, 2, 3, 4.5});
-  needleStandsAt(1.0F);
+  needleStandsAt(4.0F);
   ON_CALL(controller, isMainDriveRunning()).WillByDefault(Return(true));
   bool fitted = false;
   ON_CALL(controller, setNeedleBarRangeFitted).WillByDefault([&](bool value) { fitted = value; });
   ON_CALL(controller, isNeedleBarRangeFitted()).WillByDefault([&] { return fitted; });
-  double value = 3.5;
+  double value = 2.5;
   bool adjusted = true;
   EXPECT_TRUE(fit(value, true, adjusted));
   EXPECT_FALSE(adjusted) << "inside the allowed range; only the barrier moved it";
-  EXPECT_NEAR(value, 1.9, 1e-9);
+  EXPECT_NEAR(value, 3.1, 1e-9) << "kept in the stretch 3 ... 4.5 where the needle stands";
   EXPECT_TRUE(fitted);
 
   fitted = false;
   ON_CALL(controller, isMainDriveRunning()).WillByDefault(Return(false));
-  value = 3.5;
+  value = 2.5;
   EXPECT_TRUE(fit(value, true, adjusted));
-  EXPECT_DOUBLE_EQ(value, 3.5) << "no barrier while the ranges are not fitted";
+  EXPECT_DOUBLE_EQ(value, 2.5) << "no barrier while the ranges are not fitted";
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/variant.h"
 #include "sewing/controller/swc/swc_configuration.h"
-#include "sewing/execution/swc/swc_axis_fixture.h"
+#include "sewing/execution/swc/swc_strategy_fixture.h"
 #include "sewing/execution/swc/swc_axis_server.h"
 #include "sewing/execution/swc/swc_axis_thread_tension.h"
 #include "sewing/execution/swc/swc_tt_needle_stroke_shifters.h"
@@ -28,26 +28,8 @@
 
 namespace {
 
-using namespace swcaxistest;
+using namespace swcstrategytest;
 using SWC::EShiftTable;
-using TSlot = SYM::TManagerSlot<PLAI::IPersistenceMGR>;
-using TRow = PDU::CCorrectionTable::CKeyValuePair;
-
-// The configuration with the keys set to the texts (as stored).
-std::unique_ptr<SWC::CSwcConfiguration> configured(const std::map<std::string, std::string>& values) {
-  auto configuration = std::make_unique<SWC::CSwcConfiguration>();
-  std::string text = vyxtest::writeInForm(vyxtest::EStreamForm::eAttributeXml, *configuration);
-  for (const auto& [key, value] : values) {
-    const std::string open = "<" + key + ">";
-    const std::size_t start = text.find(open);
-    EXPECT_NE(start, std::string::npos) << key;
-    if (start == std::string::npos) continue;
-    const std::size_t from = start + open.size();
-    text.replace(from, text.find("</" + key + ">", from) - from, value + " ");
-  }
-  vyxtest::readInForm(vyxtest::EStreamForm::eAttributeXml, text, *configuration);
-  return configuration;
-}
 
 // Every value of a keyed table set to ten times its key, plus one.
 std::map<std::string, std::string> tableValues(const char* prefix, const std::vector<std::string>& keys,
@@ -64,25 +46,6 @@ const std::vector<std::string> kStepKeyNames{"0_0", "0_3", "0_5", "1_0", "1_5", 
                                              "2_5", "3_0", "4_0", "5_0", "6_0"};
 const std::vector<double> kStepKeys{0, 0.3, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0};
 
-// A persistence manager that loads correction tables from their stored
-// form, by class name; a table it does not hold fails to load.
-class CTableStore final : public vyxtest::CPersistenceDoubleBase {
- public:
-  using CPersistenceDoubleBase::loadObject;
-  bool loadObject(SERI::IComplexType& object) override {
-    const auto stored = tables.find(object.getClassName());
-    if (stored == tables.end()) return false;
-    return vyxtest::readInForm(vyxtest::EStreamForm::eXmlenv, stored->second, object) == SERI::eStateOk;
-  }
-  void hold(const char* name, const std::vector<std::array<double, 2>>& rows) {
-    PDU::CCorrectionTable table(name);
-    for (const auto& row : rows) table.addRow(new TRow(row[0], row[1]));
-    tables[name] = vyxtest::writeInForm(vyxtest::EStreamForm::eXmlenv, table);
-  }
-
-  std::map<std::string, std::string> tables;
-};
-
 // A strategy that offers the protected helpers.
 class CProbe final : public SWC::ISwcThreadTensionShifter {
  public:
@@ -92,41 +55,7 @@ class CProbe final : public SWC::ISwcThreadTensionShifter {
   using ISwcThreadTensionShifter::ISwcThreadTensionShifter;
 };
 
-class SwcThreadTensionStrategy : public SwcAxes {
- protected:
-  void SetUp() override {
-    SwcAxes::SetUp();
-    TSlot::keep(&store, "test");
-  }
-  void TearDown() override {
-    onSwc([] { SWC::CSwcAxisServer::destroyInstance(); });
-    TSlot::clear(&store);
-    SwcAxes::TearDown();
-  }
-  // The shift and the emphasis of the thread-tension axis.
-  float axisShift() {
-    float shift = 0.0F;
-    onSwc([&] {
-      shift = static_cast<SWC::CSwcAxisThreadTension*>(SWC::CSwcAxisServer::getInstance()->getThreadTension())
-                  ->getOffset();
-    });
-    return shift;
-  }
-  void setAxisShift(float shift) {
-    onSwc([&] { SWC::CSwcAxisServer::getInstance()->getThreadTension()->setOffset(shift); });
-  }
-
-  // The lines written since the last clear that begin with the text.
-  std::vector<std::string> linesWith(const std::string& prefix) {
-    std::vector<std::string> found;
-    for (const std::string& line : lines.lines()) {
-      if (line.rfind(prefix, 0) == 0) found.push_back(line);
-    }
-    return found;
-  }
-
-  CTableStore store;
-};
+class SwcThreadTensionStrategy : public SwcStrategies {};
 
 // ---- keyed tables ----
 
