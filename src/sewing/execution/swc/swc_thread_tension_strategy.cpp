@@ -6,6 +6,7 @@
 #include <new>
 
 #include "io/pdu/correction_table.h"
+#include "parameters/pari/param_ids.h"
 #include "parameters/pari/variant.h"
 #include "serialization/seri/collections.h"
 #include "sewing/controller/swc/swc_configuration.h"
@@ -149,6 +150,22 @@ void ISwcThreadTensionStrategy::getStitchLengthMax(double& length) {
   float upper = 0.0F;
   axis->getMaxValueUpperMm(upper);
   length = static_cast<double>(upper);
+}
+
+void ISwcThreadTensionStrategy::getStitchWidthAndLength(double& width, double& length) {
+  width = 0.0;
+  length = 0.0;
+  double scale = 0.0;
+  if (numericValue(getCurrentParameter(PARI::SEW_SCALE_X), PARI::SEW_SCALE_X, scale)) {
+    double range = 0.0;
+    getStitchWidthRange(range);
+    width = scale * range;
+  }
+  if (numericValue(getCurrentParameter(PARI::SEW_SCALE_Y), PARI::SEW_SCALE_Y, scale)) {
+    double maximum = 0.0;
+    getStitchLengthMax(maximum);
+    length = scale * maximum;
+  }
 }
 
 void ISwcThreadTensionStrategy::interpolateShift(double x0, double x, double x1, double y0, double& y, double y1,

@@ -72,6 +72,10 @@ class ISwcThreadTensionStrategy : public PARI::CMsgPARParameterChanged::CMsgPARP
   static void getStitchWidthRange(double& range);
   // The feed-Y axis's maximum upper value, 5 without the axis.
   static void getStitchLengthMax(double& length);
+  // The stitch width (SEW_SCALE_X x the width range) and length
+  // (SEW_SCALE_Y x the length maximum) of the current pattern, in mm; 0 for
+  // a scale without a value. Not rounded.
+  static void getStitchWidthAndLength(double& width, double& length);
   // One step of a keyed table: with `interpolated` the value between the
   // interval's keys (the lower key's value at or below it), else the upper
   // key's value.

@@ -215,17 +215,7 @@ bool CSwcTTShifterStrategyDependingOnDirectionAndScalings::selectionIsUsable() c
 bool CSwcTTShifterStrategyDependingOnDirectionAndScalings::blendedEmphasis(double& factor) {
   double width = 0.0;
   double length = 0.0;
-  double scale = 0.0;
-  if (numericValue(getCurrentParameter(PARI::SEW_SCALE_X), PARI::SEW_SCALE_X, scale)) {
-    double range = 0.0;
-    getStitchWidthRange(range);
-    width = scale * range;
-  }
-  if (numericValue(getCurrentParameter(PARI::SEW_SCALE_Y), PARI::SEW_SCALE_Y, scale)) {
-    double maximum = 0.0;
-    getStitchLengthMax(maximum);
-    length = scale * maximum;
-  }
+  getStitchWidthAndLength(width, length);
   double firstValue = 0.0;
   double secondValue = 0.0;
   bool ok = false;

@@ -155,19 +155,7 @@ void CSwcTTShifterStrategyRegularPracticalStitchPattern::initLastScales() {
 
 bool CSwcTTShifterStrategyRegularPracticalStitchPattern::widthLengthAndShift(double& width, double& length,
                                                                              double& shift) {
-  width = 0.0;
-  length = 0.0;
-  double scale = 0.0;
-  if (numericValue(getCurrentParameter(PARI::SEW_SCALE_X), PARI::SEW_SCALE_X, scale)) {
-    double range = 0.0;
-    getStitchWidthRange(range);
-    width = scale * range;
-  }
-  if (numericValue(getCurrentParameter(PARI::SEW_SCALE_Y), PARI::SEW_SCALE_Y, scale)) {
-    double maximum = 0.0;
-    getStitchLengthMax(maximum);
-    length = scale * maximum;
-  }
+  getStitchWidthAndLength(width, length);
   helpers::roundToMultiple(width, kScaleStep);
   helpers::roundToMultiple(length, kScaleStep);
   shift = 0.0;
