@@ -22,6 +22,7 @@ namespace detail {
 inline void writePiece(BTI::ITypedWriter& line, const char* text) { line.writeCString(text); }
 inline void writePiece(BTI::ITypedWriter& line, const std::string& text) { line.writeString(text); }
 inline void writePiece(BTI::ITypedWriter& line, float value) { line.writeFloat(value); }
+inline void writePiece(BTI::ITypedWriter& line, double value) { line.writeDouble(value); }
 inline void writePiece(BTI::ITypedWriter& line, std::int32_t value) { line.writeLong(value); }
 inline void writePiece(BTI::ITypedWriter& line, bool flag) { line.writeBool(flag); }
 }  // namespace detail

@@ -35,6 +35,8 @@ class CSwcAxisThreadTension final : public CSwcLogicalAxis,
   void setEmphasis(float factor) override;
   void setMyThreadTensionValue(float value) override;
   void setOffset(float offset) override;
+  // The shift that the strategies set last.
+  float getOffset() const noexcept { return myThreadTensionShiftOffset; }
 
   // The tension of the current stitch, as sent before it is forced into 0
   // to 1; false without a processor or a pattern tension.
