@@ -203,7 +203,7 @@ TEST_F(SpdSender, MessagesLeaveInOrderEachConfirmedOnceAfterItsLastFrame) {
     oxf::VirtualClock::drain();
   }
   EXPECT_EQ(hearing_.log(), (Texts{"5 sent", "6 sent", "5 sent"}));
-  const std::vector<vyxtest::CFrame> frames = host_.frames();
+  const std::vector<vyxtest::CFrame> frames = vyxtest::sentFrames(host_);
   ASSERT_EQ(frames.size(), 5u);
   EXPECT_EQ(frames[0], (vyxtest::CFrame{5, false, repeat('a', 1886)}));
   EXPECT_EQ(frames[1], (vyxtest::CFrame{5, false, repeat('a', 1886)}));
@@ -224,7 +224,7 @@ TEST_F(SpdSender, AWriterWithNothingWrittenSendsNothingAndAFlushSendsAMessage) {
   }
   oxf::VirtualClock::drain();
   EXPECT_EQ(hearing_.log(), (Texts{"5 sent", "5 sent"}));
-  EXPECT_EQ(host_.frames(), (std::vector<vyxtest::CFrame>{{5, true, "\x01"}, {5, true, "\x02"}}));
+  EXPECT_EQ(vyxtest::sentFrames(host_), (std::vector<vyxtest::CFrame>{{5, true, "\x01"}, {5, true, "\x02"}}));
 }
 
 TEST_F(SpdSender, AMessageFailsAtOnceWhileTheLinkIsDown) {
@@ -279,7 +279,7 @@ class SpdControlPort : public vyxtest::SpdRuntime {
   // The values of the messages the machine sent on port 0.
   std::vector<std::vector<std::uint32_t>> replies() {
     std::vector<std::vector<std::uint32_t>> out;
-    for (const vyxtest::CFrame& f : host_.frames()) {
+    for (const vyxtest::CFrame& f : vyxtest::sentFrames(host_)) {
       if (f.port != 0) continue;
       std::vector<std::uint32_t> values(f.payload.size() / 4);
       std::memcpy(values.data(), f.payload.data(), values.size() * 4);
@@ -345,7 +345,7 @@ TEST_F(SpdMonitor, MonitorFramesTravelInsideCarrierMessages) {
   connect();
   user.write("hi");
   oxf::VirtualClock::drain();
-  EXPECT_EQ(host_.frames(), (std::vector<vyxtest::CFrame>{{89, true, frameBytes(85, 1, "hi")}}));
+  EXPECT_EQ(vyxtest::sentFrames(host_), (std::vector<vyxtest::CFrame>{{89, true, frameBytes(85, 1, "hi")}}));
   EXPECT_EQ(hearing_.log(), Texts{"85 sent"});
   hearing_.clear();
   feed(frameBytes(89, 1, frameBytes(85, 0, "y")));
@@ -358,7 +358,7 @@ TEST_F(SpdMonitor, ALargeMonitorFrameFillsOneCarrierFrame) {
   connect();
   user.write(repeat('t', 1886));
   oxf::VirtualClock::drain();
-  const std::vector<vyxtest::CFrame> frames = host_.frames();
+  const std::vector<vyxtest::CFrame> frames = vyxtest::sentFrames(host_);
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0].payload.size(), 1893u);
   feed(frameBytes(89, 1, frameBytes(81, 1, repeat('u', 1886))));
@@ -397,7 +397,7 @@ TEST_F(SpdMonitor, WithoutAHostMonitorMessagesFailAfterTheFrameTimeoutAndTheLink
   other.write("now");
   oxf::VirtualClock::drain();
   EXPECT_EQ(hearing_.log(), Texts{"85 sent"});
-  EXPECT_EQ(host_.frames(), (std::vector<vyxtest::CFrame>{{89, true, frameBytes(85, 1, "now")}}));
+  EXPECT_EQ(vyxtest::sentFrames(host_), (std::vector<vyxtest::CFrame>{{89, true, frameBytes(85, 1, "now")}}));
 }
 
 TEST_F(SpdMonitor, ClosingTheManagerTellsTheUsersOfOpenPorts) {
