@@ -11,11 +11,15 @@
 #include <memory>
 
 #include "app/application_main.h"
+#include "hostlink/ucswin32/ucs_win32_mgr.h"
+#include "io/iopi/io_point_mgr.h"
+#include "io/iopmgr/io_point_mgr.h"
 #include "machine/mac/machine_controller_mgr.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
 #include "stitchprogram/supply/rez/universal_sewing_processor.h"
 #include "support/data_root.h"
 #include "support/entry_run.h"
+#include "support/scripted_channel.h"
 #include "support/system_runtime.h"
 #include "system/sym/sym_trace.h"
 #include "system/sym/system_mgr.h"
@@ -28,6 +32,11 @@ class StartUpRun : public vyxtest::SystemRuntime {
  protected:
   void SetUp() override {
     SystemRuntime::SetUp();
+    // The host channel the entry makes among the core services, with no
+    // host behind it and no socket.
+    ownsPoints_ = IOPI::getIOPointMGR() == nullptr;
+    if (ownsPoints_) IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
+    IOPI::getIOPointMGR()->registerIOPoint(UCSWin32::kHostChannelName, &host_);
     root_ = std::make_unique<vyxtest::CDataRoot>();
     std::filesystem::copy(VYX_FACTORY_DIR, root_->path(), std::filesystem::copy_options::recursive);
     adjustDataRoot(*root_);
@@ -47,6 +56,8 @@ class StartUpRun : public vyxtest::SystemRuntime {
     if (entry_ && !entry_->ended()) stopRun();
     if (entry_) entry_->join();
     delete traceControl_;
+    (void)IOPI::getIOPointMGR()->unregisterIOPoint(UCSWin32::kHostChannelName);
+    if (ownsPoints_) IOPI::deleteIOPointMGR();
     USPI::IUniversalSewingProcessorMGR::destroyInstance();
     REZ::CRezManager::destroyInstance();
     root_.reset();
@@ -82,6 +93,8 @@ class StartUpRun : public vyxtest::SystemRuntime {
     return count;
   }
 
+  vyxtest::CScriptedChannel host_;
+  bool ownsPoints_ = false;
   std::unique_ptr<vyxtest::CDataRoot> root_;
   std::unique_ptr<vyxtest::CLineCapture> capture_;
   TCS::CTraceControlMGR* traceControl_ = nullptr;

@@ -290,7 +290,10 @@ CSpdCommunicationChannelContext::CSpdCommunicationChannelContext(const char* nam
   TCSI::assertThat(receiver_->startBehavior(), kSource);
   TCSI::assertThat(startBehavior(), kSource);
   TCSI::assertThat(channel_->setCallback(this), kSource);
-  TCSI::assertThat(sender_->startBehavior(), kSource);
+  // The sender opens the channel as it starts, and the channel's reports
+  // reach it through this context: it starts on the context's thread, so
+  // that no report can meet a sender still starting on another.
+  post(new evSPDChannelNews(kStartSender_id));
 }
 
 CSpdCommunicationChannelContext::~CSpdCommunicationChannelContext() {
@@ -339,6 +342,9 @@ oxf::TakeEventStatus CSpdCommunicationChannelContext::onStarted(oxf::OMEvent& ev
       sender_->onCommunicationChannelSent(countOf(ev));
       return oxf::eEventConsumed;
     case evSPDCommunicationChannelTransmissionError_id:
+      return oxf::eEventConsumed;
+    case kStartSender_id:
+      TCSI::assertThat(sender_->startBehavior(), kSource);
       return oxf::eEventConsumed;
     default:
       return oxf::eEventNotConsumed;

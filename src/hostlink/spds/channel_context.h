@@ -161,8 +161,9 @@ class CSpdCommunicationChannelContext final : public oxf::OMReactive,
                                               public CSpdContext {
  public:
   // Builds the receiver and the sender on the thread, registers with the
-  // channel and starts the sender, which opens the channel. A missing
-  // channel, or one that refuses the callback, is an assertion failure.
+  // channel and has the sender start on that thread, which opens the
+  // channel. Any thread. A missing channel, or one that refuses the
+  // callback, is an assertion failure.
   CSpdCommunicationChannelContext(const char* name, IOPI::ICommunicationChannel* channel,
                                   oxf::OMThread* thread);
   // Ends the sender and the receiver (messages still queued are dropped

@@ -21,7 +21,11 @@ CSerialProtokollMGR::~CSerialProtokollMGR() {
   for (auto& context : contexts_) context.reset();
 }
 
-void CSerialProtokollMGR::doCreateSubSystem() {
+void CSerialProtokollMGR::doCreateSubSystem() { ensureCreated(); }
+
+void CSerialProtokollMGR::ensureCreated() {
+  std::lock_guard lk(createMutex_);
+  if (created_.load()) return;
   IOPI::IIOPointMGR* const points = IOPI::getIOPointMGR();
   TCSI::assertThat(points != nullptr, kSource);
   IOPI::ICommunicationChannel* const host =
@@ -52,7 +56,7 @@ CSpdCommunicationChannelContext* CSerialProtokollMGR::getContext(std::size_t ind
 }
 
 SPDI::IProtokollPort* CSerialProtokollMGR::openPort(std::uint8_t number, SPDI::IProtokollCB* callback) {
-  if (!created_.load()) return nullptr;
+  if (!created_.load()) ensureCreated();
   for (const auto& context : contexts_) {
     if (!context->serves(number)) continue;
     SPDI::IProtokollPort* const port = context->openPort(number, callback);

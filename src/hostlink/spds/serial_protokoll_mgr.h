@@ -3,7 +3,8 @@
 // created it builds two channel contexts on its thread: "Main" on the host's
 // TCP channel, serving ports 0 to 79 and 89 to 255, and "Monitor", serving
 // ports 80 to 88, whose channel is port 89 of Main (every Monitor frame
-// travels as one message on port 89). Before that no port can be opened.
+// travels as one message on port 89). A port asked for before that (the
+// trace control, brought up early by a fatal error) builds them first.
 //
 // Port 0 is its own control port. Every message on it holds unsigned 32-bit
 // values; from the host, the first is a command: 3 turns monitoring on and
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "hostlink/spdi/serial_protokoll_mgr.h"
@@ -45,12 +47,13 @@ class CSerialProtokollMGR final : public SYMI::TPassiveSubSystemMGR<SPDI::ISeria
   ~CSerialProtokollMGR() override;
 
   // Builds the contexts on the host channel ("comHostViaTcpIp" of the I/O
-  // point manager, which must be a communication channel).
+  // point manager, which must be a communication channel), unless a port
+  // asked for earlier built them.
   void doCreateSubSystem() override;
   // The same on the given channel and thread (for tests); once.
   void createContexts(IOPI::ICommunicationChannel* host, oxf::OMThread* thread);
 
-  // None when the number is open already or no context serves it yet.
+  // None when the number is open already.
   SPDI::IProtokollPort* openPort(std::uint8_t number, SPDI::IProtokollCB* callback) override;
   void closePort(SPDI::IProtokollPort* port) override;
 
@@ -65,9 +68,12 @@ class CSerialProtokollMGR final : public SYMI::TPassiveSubSystemMGR<SPDI::ISeria
   void onSent() override {}
 
   void report(std::uint32_t what, std::uint8_t number);
+  // Builds the contexts on the host channel, once, on the manager's thread.
+  void ensureCreated();
 
   CCommunicationChannelProtokollPort nested_;
   std::vector<std::unique_ptr<CSpdCommunicationChannelContext>> contexts_;
+  std::mutex createMutex_;
   std::atomic<bool> created_{false};
   std::atomic<bool> monitoring_{false};
   SPDI::IProtokollPort* control_ = nullptr;

@@ -23,6 +23,8 @@ inline constexpr oxf::OMEventId evSPDCommunicationChannelTransmissionError_id = 
 inline constexpr oxf::OMEventId kChannelConnected_id = 31000;
 inline constexpr oxf::OMEventId kChannelDisconnected_id = 31001;
 inline constexpr oxf::OMEventId kChannelTransferred_id = 31002;
+// The context starts its sender on its own thread, whoever built it.
+inline constexpr oxf::OMEventId kStartSender_id = 31003;
 
 // A message for the sender. `refused`: the sender holds too much already;
 // the message's user only hears that it failed.
