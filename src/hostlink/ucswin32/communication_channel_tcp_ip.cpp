@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -226,6 +227,10 @@ void CCommunicationChannelTcpIp::accepted(std::uint32_t generation, int fd) {
     helper1_->post(evUCSWin32Accept_id, listening_, generation_, {});
     return;
   }
+  // One frame is in flight at a time and waits for its confirmation: small
+  // frames go out at once instead of waiting for the host's acknowledgement.
+  const int on = 1;
+  (void)::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   connection_ = std::make_shared<CSocket>(fd);
   state_ = eConnected;
   notifyConnected();
