@@ -82,7 +82,7 @@ oxf::TakeEventStatus CSpdCommunicationChannelSender::onStarted(oxf::OMEvent& ev)
 }
 
 void CSpdCommunicationChannelSender::enterDisconnected() {
-  TCSI::assertThat(context_.enable(), kSenderSource);
+  TCSI::assertThat(context_.activate(), kSenderSource);
 }
 
 oxf::TakeEventStatus CSpdCommunicationChannelSender::onDisconnected(oxf::OMEvent& ev) {
@@ -155,7 +155,7 @@ oxf::TakeEventStatus CSpdCommunicationChannelSender::onSendingData(oxf::OMEvent&
 void CSpdCommunicationChannelSender::enterDisconnecting() {
   traceLine(TCSI::eTraceInfo, std::string("No frame confirmed on ") + context_.getName() +
                                      " within 10000 ms: the link is dropped");
-  (void)context_.disable();
+  (void)context_.deactivate();
 }
 
 oxf::TakeEventStatus CSpdCommunicationChannelSender::onDisconnecting(oxf::OMEvent& ev) {
@@ -265,7 +265,7 @@ oxf::TakeEventStatus CSpdCommunicationChannelReceiver::onResynchronising(oxf::OM
     traceLine(TCSI::eTraceWarning, std::string("No frame header in ") + std::to_string(skipped_) +
                                        " bytes on " + context_.getName() + ": the link is dropped");
     skipped_ = 0;
-    (void)context_.disable();
+    (void)context_.deactivate();
     return oxf::eEventConsumed;
   }
   return transition(resynchronising_);

@@ -173,8 +173,8 @@ class CSpdCommunicationChannelContext final : public oxf::OMReactive,
   const char* getName() const noexcept { return name_; }
 
   // What the sender and receiver ask of the channel.
-  bool enable() { return channel_->activate(); }
-  bool disable() { return channel_->deactivate(); }
+  bool activate() { return channel_->activate(); }
+  bool deactivate() { return channel_->deactivate(); }
   bool receive(char* buffer, std::int32_t count) { return channel_->receive(buffer, count); }
   bool send(const char* data, std::int32_t count) { return channel_->send(data, count); }
 
