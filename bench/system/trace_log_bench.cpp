@@ -7,12 +7,10 @@
 #include <string>
 
 #include "core/osswin32/os_service_mgr.h"
-#include "hostlink/spdi/serial_protokoll_mgr.h"
-#include "hostlink/spds/serial_protokoll_mgr.h"
 #include "platform/os/system_path.h"
 #include "platform/oxf/oxf.h"
 #include "storage/fsawin32/file_access_factory.h"
-#include "system/sym/manager_slot.h"
+#include "support/host_double.h"
 #include "system/tcs/tcs_events.h"
 #include "system/tcs/trace_control_mgr.h"
 #include "system/tcsi/trace_source.h"
@@ -39,8 +37,8 @@ void BM_TraceLinesToLogFile(benchmark::State& state) {
   FSAI::setFileAccessFactory(new FSAWin32::CFileAccessFactory());
   THMI::IWinThread::setInstance(new CNoWinThread());
   THM::CThreadMgr::create();
-  auto* spd = new SPDS::CSerialProtokollMGR();
-  SYM::TManagerSlot<SPDI::ISerialProtokollMGR>::keep(spd, "bench");
+  // Ports 80 and 81 with no host monitor behind them.
+  auto* spd = new vyxtest::CHostDouble();
   auto* mgr = new TCS::CTraceControlMGR();
   mgr->registerWithThreadManager();
   mgr->create();

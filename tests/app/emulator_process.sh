@@ -18,12 +18,13 @@ vyx_prepare() {
 }
 
 # vyx_start [NAME=VALUE...]: starts $d/bin/vyx with the settings store in
-# $d and the given environment; its standard output is read on descriptor 3,
+# $d, a host link port of its own (one the system picks, unless the
+# environment given names one in VYX_HOST_PORT) and the given environment; its standard output is read on descriptor 3,
 # its standard error goes to $d/err. Sets $pid (the emulator) and $runner
 # (what `wait` takes; its status is the emulator's).
 vyx_start() {
   mkfifo "$d/out" || exit 1
-  env VYX_SETTINGS_FILE="$d/settings.reg" "$@" \
+  env VYX_SETTINGS_FILE="$d/settings.reg" VYX_HOST_PORT=0 "$@" \
     timeout -k 10 120 sh -c 'echo $$ > "$1/pid.tmp" && mv "$1/pid.tmp" "$1/pid" && exec "$1/bin/vyx"' \
     sh "$d" > "$d/out" 2> "$d/err" &
   runner=$!
@@ -72,6 +73,11 @@ vyx_run() {
   kill -TERM $pid
   vyx_finish
   test $rc -eq 0 || { echo "exit status $rc"; cat "$d/seen"; exit "$1"; }
+}
+
+# vyx_free_port: a TCP port on 127.0.0.1 that nothing listens on now.
+vyx_free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
 # vyx_saw TEXT: whether the output had a line that is TEXT.

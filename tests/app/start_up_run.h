@@ -14,6 +14,7 @@
 
 #include "app/application_main.h"
 #include "emulator/pfe/platform_emulator_mgr.h"
+#include "hostlink/ucswin32/ucs_win32_mgr.h"
 #include "io/iopi/io_point_mgr.h"
 #include "io/iopmgr/io_point_mgr.h"
 #include "machine/mac/machine_controller_mgr.h"
@@ -21,6 +22,7 @@
 #include "stitchprogram/supply/rez/universal_sewing_processor.h"
 #include "support/data_root.h"
 #include "support/entry_run.h"
+#include "support/scripted_channel.h"
 #include "support/system_runtime.h"
 #include "system/sym/sym_trace.h"
 #include "system/sym/system_mgr.h"
@@ -33,6 +35,11 @@ class StartUpRun : public vyxtest::SystemRuntime {
  protected:
   void SetUp() override {
     SystemRuntime::SetUp();
+    // The host channel the entry makes among the core services, with no
+    // host behind it and no socket.
+    ownsPoints_ = IOPI::getIOPointMGR() == nullptr;
+    if (ownsPoints_) IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
+    IOPI::getIOPointMGR()->registerIOPoint(UCSWin32::kHostChannelName, &host_);
     root_ = std::make_unique<vyxtest::CDataRoot>();
     // The data root as the run command makes it: the factory data through
     // its install step.
@@ -47,7 +54,6 @@ class StartUpRun : public vyxtest::SystemRuntime {
     // The simulated machine with the factory network, as the entry makes it
     // before the managers: the main drive, the safety circuit and the foot
     // control find their points in it.
-    IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
     PFE::CPlatformEmulatorMGR::create();
     SYM::symTrace().setLevel(TCSI::eTraceInfo);
     startedNotices() = 0;
@@ -63,7 +69,8 @@ class StartUpRun : public vyxtest::SystemRuntime {
     if (entry_) entry_->join();
     delete traceControl_;
     PFE::CPlatformEmulatorMGR::destroy();
-    IOPI::deleteIOPointMGR();
+    (void)IOPI::getIOPointMGR()->unregisterIOPoint(UCSWin32::kHostChannelName);
+    if (ownsPoints_) IOPI::deleteIOPointMGR();
     USPI::IUniversalSewingProcessorMGR::destroyInstance();
     REZ::CRezManager::destroyInstance();
     root_.reset();
@@ -99,6 +106,8 @@ class StartUpRun : public vyxtest::SystemRuntime {
     return count;
   }
 
+  vyxtest::CScriptedChannel host_;
+  bool ownsPoints_ = false;
   std::unique_ptr<vyxtest::CDataRoot> root_;
   std::unique_ptr<vyxtest::CLineCapture> capture_;
   TCS::CTraceControlMGR* traceControl_ = nullptr;

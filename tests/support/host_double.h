@@ -17,21 +17,18 @@
 
 namespace vyxtest {
 
-class CHostPort final : public SPDI::IProtokollPort {
+class CHostPort final : public SPDI::IProtokollPort, private SPDI::CSpdSender {
  public:
   CHostPort(std::uint8_t number, SPDI::IProtokollCB* callback) : number_(number), callback_(callback) {}
 
   std::uint8_t getNumber() const override { return number_; }
   SPDI::TWriterPtr openWriter() override {
-    return SPDI::TWriterPtr(new SPDI::CPortMessageWriter([this](std::string&& m) {
-      std::lock_guard lk(m_);
-      sent_.push_back(std::move(m));
-    }));
+    return SPDI::TWriterPtr(new SPDI::CSpdWriter(number_, callback_, *this));
   }
   SPDI::TReaderPtr takeMessage() override {
     std::lock_guard lk(m_);
     if (received_.empty()) return {};
-    SPDI::TReaderPtr reader(new SPDI::CPortMessageReader(std::move(received_.front())));
+    SPDI::TReaderPtr reader(new SPDI::CSpdReader(std::move(received_.front())));
     received_.pop_front();
     return reader;
   }
@@ -58,6 +55,12 @@ class CHostPort final : public SPDI::IProtokollPort {
   }
 
  private:
+  bool send(std::uint8_t, std::string&& message, SPDI::IProtokollCB*) override {
+    std::lock_guard lk(m_);
+    sent_.push_back(std::move(message));
+    return true;
+  }
+
   std::uint8_t number_;
   SPDI::IProtokollCB* callback_;
   std::mutex m_;

@@ -11,8 +11,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/mmu/generic_rc_ptr.h"
@@ -56,20 +56,31 @@ class IProtokollPort {
   virtual TReaderPtr takeMessage() = 0;
 };
 
-// The writer a port hands out: values staged in the binary buffer form, each
-// flush hands the bytes to the port's send function.
-class CPortMessageWriter final : public TCSI::CForwardingWriter {
+// Where a port's messages leave: the channel sender of the port's context.
+// `send` queues the bytes as one message of the port and returns at once; the
+// outcome reaches the callback later (`onSent` or `onConnectionFailed`). Any
+// thread. False when the message was refused without a callback.
+class CSpdSender {
  public:
-  using TSend = std::function<void(std::string&& message)>;
-  explicit CPortMessageWriter(TSend send) : send_(std::move(send)) {}
-  ~CPortMessageWriter() override { flush(); }
+  virtual ~CSpdSender() = default;
+  virtual bool send(std::uint8_t port, std::string&& message, IProtokollCB* callback) = 0;
+};
+
+// The writer a port hands out: values staged in the binary buffer form; each
+// flush (and the release) hands what was written since the previous one to
+// the sender as one message, nothing when nothing was written.
+class CSpdWriter final : public TCSI::CForwardingWriter {
+ public:
+  CSpdWriter(std::uint8_t port, IProtokollCB* callback, CSpdSender& sender)
+      : port_(port), callback_(callback), sender_(sender) {}
+  ~CSpdWriter() override { flush(); }
 
   ITypedWriter& flush() override {
     writer_.flush();
     if (!bytes_.empty()) {
       std::string message;
       message.swap(bytes_);
-      send_(std::move(message));
+      (void)sender_.send(port_, std::move(message), callback_);
     }
     return *this;
   }
@@ -78,16 +89,25 @@ class CPortMessageWriter final : public TCSI::CForwardingWriter {
   BTI::ITypedWriter& target() override { return writer_; }
 
  private:
-  TSend send_;
+  std::uint8_t port_;
+  IProtokollCB* callback_;
+  CSpdSender& sender_;
   std::string bytes_;
   SERI::CBinaryBufferWriter writer_{bytes_};
 };
 
-// A received message as a typed reader that owns its bytes.
-class CPortMessageReader final : public BTI::ITypedReader {
+// A received message as a typed reader that owns its bytes. `append` adds a
+// further fragment and starts reading the whole message from its beginning.
+class CSpdReader final : public BTI::ITypedReader {
  public:
-  explicit CPortMessageReader(std::string bytes)
+  explicit CSpdReader(std::string bytes)
       : bytes_(std::move(bytes)), reader_(bytes_.data(), static_cast<std::int32_t>(bytes_.size())) {}
+
+  void append(std::string_view fragment) {
+    bytes_.append(fragment);
+    reader_.setBuffer(bytes_.data(), static_cast<std::int32_t>(bytes_.size()));
+  }
+  std::size_t size() const noexcept { return bytes_.size(); }
 
   std::int32_t getPosition() const override { return reader_.getPosition(); }
   bool isGood() const override { return reader_.isGood(); }

@@ -1,7 +1,11 @@
 #include "hostlink/ucswin32/ucs_win32_mgr.h"
 
 #include <atomic>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
 
+#include "hostlink/ucswin32/communication_channel_tcp_ip.h"
 #include "system/tcsi/assertion.h"
 
 namespace UCSWin32 {
@@ -9,6 +13,21 @@ namespace {
 constexpr const char* kSource = "ucswin32/defaultconfig/cucswin32mgr";
 std::atomic<CUCSWin32MGR*> gInstance{nullptr};
 }  // namespace
+
+std::uint16_t getHostPort() noexcept {
+  const char* const text = std::getenv("VYX_HOST_PORT");
+  if (text == nullptr || *text == '\0') return kDefaultHostPort;
+  std::uint32_t value = 0;
+  const char* const end = text + std::strlen(text);
+  const auto [stop, error] = std::from_chars(text, end, value);
+  if (error != std::errc() || stop != end || value > 65535) return kDefaultHostPort;
+  return static_cast<std::uint16_t>(value);
+}
+
+CUCSWin32MGR::CUCSWin32MGR()
+    : channel_(std::make_unique<CCommunicationChannelTcpIp>(kHostChannelName, getHostPort())) {}
+
+CUCSWin32MGR::~CUCSWin32MGR() = default;
 
 void CUCSWin32MGR::create() {
   TCSI::assertThat(gInstance.load() == nullptr, kSource);

@@ -1,21 +1,39 @@
-// The host link's TCP channel: one per process, made and removed by the
-// program entry. So far it opens nothing; the connection comes with the host
-// communication.
+// The host link's TCP channel manager: one per process, made by the program
+// entry among the core services and removed first at the end. It owns the
+// channel "comHostViaTcpIp", which listens on 127.0.0.1, port 58099, or the
+// port given in the environment variable VYX_HOST_PORT (so that several
+// emulators, tests say, can run side by side). The link has no
+// authentication: it is for programs on this computer only.
 #pragma once
+
+#include <cstdint>
+#include <memory>
 
 namespace UCSWin32 {
 
+inline constexpr const char* kHostChannelName = "comHostViaTcpIp";
+inline constexpr std::uint16_t kDefaultHostPort = 58099;
+
+class CCommunicationChannelTcpIp;
+
+// The port the host channel listens on: VYX_HOST_PORT when it holds a number
+// from 0 to 65535, else 58099.
+std::uint16_t getHostPort() noexcept;
+
 class CUCSWin32MGR {
  public:
-  // Asserts that none exists.
+  // Asserts that none exists; makes the channel.
   static void create();
-  // Asserts that one exists; deletes it.
+  // Asserts that one exists; deletes the channel, then the manager.
   static void destroyInstance();
   static CUCSWin32MGR* getInstance() noexcept;
 
+  CCommunicationChannelTcpIp& getChannel() noexcept { return *channel_; }
+
  private:
-  CUCSWin32MGR() = default;
-  ~CUCSWin32MGR() = default;
+  CUCSWin32MGR();
+  ~CUCSWin32MGR();
+  std::unique_ptr<CCommunicationChannelTcpIp> channel_;
 };
 
 }  // namespace UCSWin32

@@ -1,0 +1,354 @@
+#include "hostlink/spds/channel_context.h"
+
+#include <string>
+
+#include "hostlink/spds/spd_trace.h"
+#include "system/tcsi/assertion.h"
+
+namespace SPDS {
+namespace {
+constexpr const char* kSource = "spds/defaultconfig/cspdcommunicationchannelcontext";
+constexpr const char* kSenderSource = "spds/defaultconfig/cspdcommunicationchannelsender";
+constexpr const char* kReceiverSource = "spds/defaultconfig/cspdcommunicationchannelreceiver";
+
+std::int32_t countOf(const oxf::OMEvent& ev) { return static_cast<const evSPDChannelCount&>(ev).count; }
+}  // namespace
+
+// ================================================================ sender
+
+CSpdCommunicationChannelSender::CSpdCommunicationChannelSender(CSpdCommunicationChannelContext& context,
+                                                               oxf::OMThread* thread)
+    : OMReactive(thread), context_(context) {}
+
+CSpdCommunicationChannelSender::~CSpdCommunicationChannelSender() = default;
+
+bool CSpdCommunicationChannelSender::send(std::uint8_t port, std::string&& message,
+                                          SPDI::IProtokollCB* callback) {
+  const std::size_t size = message.size();
+  std::size_t held = queuedBytes_.load();
+  bool refused = false;
+  do {
+    refused = held + size > kMaxQueuedBytes;
+  } while (!refused && !queuedBytes_.compare_exchange_weak(held, held + size));
+  auto outgoing = std::make_unique<CSpdOutgoingMessage>(port, refused ? std::string() : std::move(message),
+                                                        callback);
+  auto* ev = new evSPDSend(std::move(outgoing), refused);
+  if (OMReactive::send(ev)) return true;
+  if (!refused) queuedBytes_.fetch_sub(size);
+  delete ev;
+  return false;
+}
+
+void CSpdCommunicationChannelSender::onCommunicationChannelConnected() {
+  evSPDChannelNews ev(kChannelConnected_id);
+  (void)takeTrigger(ev);
+}
+
+void CSpdCommunicationChannelSender::onCommunicationChannelDisconnected() {
+  evSPDChannelNews ev(kChannelDisconnected_id);
+  (void)takeTrigger(ev);
+}
+
+void CSpdCommunicationChannelSender::onCommunicationChannelSent(std::int32_t count) {
+  evSPDChannelCount ev(kChannelTransferred_id, count);
+  (void)takeTrigger(ev);
+}
+
+void CSpdCommunicationChannelSender::forget(const CSpdOutgoingMessage& message) noexcept {
+  if (queuedBytes_.fetch_sub(message.getPayload().size()) == message.getPayload().size()) {
+    refusing_.store(false);
+  }
+}
+
+void CSpdCommunicationChannelSender::fail(std::unique_ptr<CSpdOutgoingMessage> message) {
+  forget(*message);
+  context_.getReceiver().callUser(message->getPort(), message->getCallback(),
+                                  [](SPDI::IProtokollCB& user) { user.onConnectionFailed(); });
+}
+
+void CSpdCommunicationChannelSender::confirmCurrent() {
+  std::unique_ptr<CSpdOutgoingMessage> done = std::move(current_);
+  forget(*done);
+  context_.getReceiver().callUser(done->getPort(), done->getCallback(),
+                                  [](SPDI::IProtokollCB& user) { user.onSent(); });
+}
+
+oxf::TakeEventStatus CSpdCommunicationChannelSender::onStarted(oxf::OMEvent& ev) {
+  const oxf::OMEventId id = ev.getId();
+  TCSI::assertThat(id != kChannelConnected_id && id != kChannelDisconnected_id &&
+                       id != kChannelTransferred_id && id != evSPDSend_id,
+                   kSenderSource);
+  return oxf::eEventNotConsumed;
+}
+
+void CSpdCommunicationChannelSender::enterDisconnected() {
+  TCSI::assertThat(context_.activate(), kSenderSource);
+}
+
+oxf::TakeEventStatus CSpdCommunicationChannelSender::onDisconnected(oxf::OMEvent& ev) {
+  if (ev.getId() == kChannelConnected_id) return transition(connected_);
+  if (ev.getId() == evSPDSend_id) {
+    fail(std::move(static_cast<evSPDSend&>(ev).message));
+    return oxf::eEventConsumed;
+  }
+  return oxf::eEventNotConsumed;
+}
+
+oxf::TakeEventStatus CSpdCommunicationChannelSender::onConnected(oxf::OMEvent& ev) {
+  if (ev.getId() == kChannelDisconnected_id) return transition(disconnected_);
+  if (ev.getId() != evSPDSend_id) return oxf::eEventNotConsumed;
+  auto& send = static_cast<evSPDSend&>(ev);
+  if (send.refused) {
+    if (!refusing_.exchange(true)) {
+      traceLine(TCSI::eTraceWarning, "Messages fail at once: 4194304 bytes wait to be sent");
+    }
+    fail(std::move(send.message));
+    return oxf::eEventConsumed;
+  }
+  current_ = std::move(send.message);
+  current_->restart();
+  return transition(sending_);
+}
+
+oxf::TakeEventStatus CSpdCommunicationChannelSender::onSending(oxf::OMEvent& ev) {
+  if (ev.getId() == kChannelDisconnected_id) {
+    return transition(disconnected_, [this] {
+      fail(std::move(current_));
+      while (!queue_.empty()) {
+        std::unique_ptr<CSpdOutgoingMessage> next = std::move(queue_.front());
+        queue_.pop_front();
+        fail(std::move(next));
+      }
+    });
+  }
+  if (ev.getId() != evSPDSend_id) return oxf::eEventNotConsumed;
+  auto& send = static_cast<evSPDSend&>(ev);
+  if (send.refused) {
+    if (!refusing_.exchange(true)) {
+      traceLine(TCSI::eTraceWarning, "Messages fail at once: 4194304 bytes wait to be sent");
+    }
+    fail(std::move(send.message));
+  } else {
+    queue_.push_back(std::move(send.message));
+  }
+  return oxf::eEventConsumed;
+}
+
+void CSpdCommunicationChannelSender::enterSendingData() {
+  const std::string& frame = current_->getFrame();
+  (void)context_.send(frame.data(), static_cast<std::int32_t>(frame.size()));
+  sendingData_.arm(kFrameTimeoutMs);
+}
+
+oxf::TakeEventStatus CSpdCommunicationChannelSender::onSendingData(oxf::OMEvent& ev) {
+  if (sendingData_.isArmed(ev)) return transition(disconnecting_);
+  if (ev.getId() != kChannelTransferred_id) return oxf::eEventNotConsumed;
+  if (current_->nextFrame()) return transition(sendingData_);
+  confirmCurrent();
+  if (queue_.empty()) return transition(connected_);
+  current_ = std::move(queue_.front());
+  queue_.pop_front();
+  current_->restart();
+  return transition(sendingData_);
+}
+
+void CSpdCommunicationChannelSender::enterDisconnecting() {
+  traceLine(TCSI::eTraceInfo, std::string("No frame confirmed on ") + context_.getName() +
+                                     " within 10000 ms: the link is dropped");
+  (void)context_.deactivate();
+}
+
+oxf::TakeEventStatus CSpdCommunicationChannelSender::onDisconnecting(oxf::OMEvent& ev) {
+  return ev.getId() == kChannelTransferred_id ? oxf::eEventConsumed : oxf::eEventNotConsumed;
+}
+
+// ================================================================ receiver
+
+CSpdCommunicationChannelReceiver::CSpdCommunicationChannelReceiver(
+    CSpdCommunicationChannelContext& context, oxf::OMThread* thread)
+    : OMReactive(thread), context_(context) {}
+
+CSpdCommunicationChannelReceiver::~CSpdCommunicationChannelReceiver() = default;
+
+void CSpdCommunicationChannelReceiver::onCommunicationChannelConnected() {
+  evSPDChannelNews ev(kChannelConnected_id);
+  (void)takeTrigger(ev);
+}
+
+void CSpdCommunicationChannelReceiver::onCommunicationChannelDisconnected() {
+  evSPDChannelNews ev(kChannelDisconnected_id);
+  (void)takeTrigger(ev);
+}
+
+void CSpdCommunicationChannelReceiver::onCommunicationChannelReceived(std::int32_t count) {
+  evSPDChannelCount ev(kChannelTransferred_id, count);
+  (void)takeTrigger(ev);
+}
+
+oxf::TakeEventStatus CSpdCommunicationChannelReceiver::onStarted(oxf::OMEvent& ev) {
+  const oxf::OMEventId id = ev.getId();
+  TCSI::assertThat(id != kChannelConnected_id && id != kChannelDisconnected_id &&
+                       id != kChannelTransferred_id,
+                   kReceiverSource);
+  return oxf::eEventNotConsumed;
+}
+
+oxf::TakeEventStatus CSpdCommunicationChannelReceiver::onDisconnected(oxf::OMEvent& ev) {
+  return ev.getId() == kChannelConnected_id ? transition(connected_) : oxf::eEventNotConsumed;
+}
+
+oxf::TakeEventStatus CSpdCommunicationChannelReceiver::onConnected(oxf::OMEvent& ev) {
+  if (ev.getId() != kChannelDisconnected_id) return oxf::eEventNotConsumed;
+  return transition(disconnected_, [this] {
+    badHeaders_ = 0;
+    skipped_ = 0;
+    forEachPort([](CProtokollPort& port) { port.notifyDisconnected(); });
+  });
+}
+
+void CSpdCommunicationChannelReceiver::enterReceiveHeader() {
+  header_.fill(0);
+  (void)context_.receive(header_.data(), static_cast<std::int32_t>(kHeaderSize));
+}
+
+oxf::TakeEventStatus CSpdCommunicationChannelReceiver::onReceiveHeader(oxf::OMEvent& ev) {
+  if (ev.getId() != kChannelTransferred_id) return oxf::eEventNotConsumed;
+  current_ = CSpdFrameHeader::parse(std::string_view(header_.data(), header_.size()));
+  if (countOf(ev) == static_cast<std::int32_t>(kHeaderSize) && current_.hasLengthInBounds()) {
+    if (skipped_ != 0) traceSkipped();
+    badHeaders_ = 0;
+    return receivePayload();
+  }
+  if (badHeaders_ != 0) return transition(resynchronising_);
+  // The first bad header: the next 7 bytes are tried as a header.
+  ++badHeaders_;
+  skipped_ += static_cast<std::uint32_t>(kHeaderSize);
+  auto* error = new evSPDChannelNews(evSPDCommunicationChannelTransmissionError_id);
+  if (!send(error)) {
+    delete error;
+    TCSI::assertionFailed(kReceiverSource, __LINE__);
+  }
+  return transition(receiveData_);
+}
+
+oxf::TakeEventStatus CSpdCommunicationChannelReceiver::receivePayload() {
+  (void)context_.receive(payload_.data(), static_cast<std::int32_t>(current_.length));
+  return transition(receiveData_);
+}
+
+oxf::TakeEventStatus CSpdCommunicationChannelReceiver::onReceiveData(oxf::OMEvent& ev) {
+  if (ev.getId() == evSPDCommunicationChannelTransmissionError_id) return transition(receiveHeader_);
+  if (ev.getId() != kChannelTransferred_id) return oxf::eEventNotConsumed;
+  const std::string_view payload(payload_.data(), current_.length);
+  const bool last = current_.last != 0;
+  (void)withPort(current_.port, [&](CProtokollPort& port) { port.addFragment(last, payload); });
+  return transition(receiveHeader_);
+}
+
+void CSpdCommunicationChannelReceiver::enterResynchronising() {
+  // The window moves on by one byte: the oldest is given up.
+  ++skipped_;
+  for (std::size_t i = 1; i < kHeaderSize; ++i) header_[i - 1] = header_[i];
+  header_[kHeaderSize - 1] = 0;
+  (void)context_.receive(&header_[kHeaderSize - 1], 1);
+}
+
+oxf::TakeEventStatus CSpdCommunicationChannelReceiver::onResynchronising(oxf::OMEvent& ev) {
+  if (ev.getId() != kChannelTransferred_id) return oxf::eEventNotConsumed;
+  current_ = CSpdFrameHeader::parse(std::string_view(header_.data(), header_.size()));
+  if (current_.isPlausible()) {
+    traceSkipped();
+    badHeaders_ = 0;
+    return receivePayload();
+  }
+  if (skipped_ >= kMaxSkippedBytes) {
+    traceLine(TCSI::eTraceWarning, std::string("No frame header in ") + std::to_string(skipped_) +
+                                       " bytes on " + context_.getName() + ": the link is dropped");
+    skipped_ = 0;
+    (void)context_.deactivate();
+    return oxf::eEventConsumed;
+  }
+  return transition(resynchronising_);
+}
+
+void CSpdCommunicationChannelReceiver::traceSkipped() {
+  traceLine(TCSI::eTraceWarning, std::to_string(skipped_) + " bytes on " + context_.getName() +
+                                     " skipped to the next frame header");
+  skipped_ = 0;
+}
+
+// ================================================================ context
+
+CSpdCommunicationChannelContext::CSpdCommunicationChannelContext(const char* name,
+                                                                 IOPI::ICommunicationChannel* channel,
+                                                                 oxf::OMThread* thread)
+    : OMReactive(thread), name_(name), channel_(channel) {
+  TCSI::assertThat(channel != nullptr, kSource);
+  receiver_ = std::make_unique<CSpdCommunicationChannelReceiver>(*this, thread);
+  sender_ = std::make_unique<CSpdCommunicationChannelSender>(*this, thread);
+  setParts(*receiver_, *sender_);
+  TCSI::assertThat(receiver_->startBehavior(), kSource);
+  TCSI::assertThat(startBehavior(), kSource);
+  TCSI::assertThat(channel_->setCallback(this), kSource);
+  // The sender opens the channel as it starts, and the channel's reports
+  // reach it through this context: it starts on the context's thread, so
+  // that no report can meet a sender still starting on another.
+  post(new evSPDChannelNews(kStartSender_id));
+}
+
+CSpdCommunicationChannelContext::~CSpdCommunicationChannelContext() {
+  (void)channel_->deactivate();
+  (void)channel_->removeCallback(this);
+  sender_.reset();
+  receiver_.reset();
+}
+
+void CSpdCommunicationChannelContext::post(oxf::OMEvent* ev) {
+  if (OMReactive::send(ev)) return;
+  delete ev;
+  TCSI::assertionFailed(kSource, __LINE__);
+}
+
+void CSpdCommunicationChannelContext::onConnected() {
+  post(new evSPDChannelNews(evSPDCommunicationChannelConnected_id));
+}
+void CSpdCommunicationChannelContext::onDisconnected() {
+  post(new evSPDChannelNews(evSPDCommunicationChannelDisconnected_id));
+}
+void CSpdCommunicationChannelContext::onReceived(std::int32_t length) {
+  post(new evSPDChannelCount(evSPDCommunicationChannelReceived_id, length));
+}
+void CSpdCommunicationChannelContext::onSent(std::int32_t length) {
+  post(new evSPDChannelCount(evSPDCommunicationChannelSent_id, length));
+}
+void CSpdCommunicationChannelContext::onTransmissionError() {
+  post(new evSPDChannelNews(evSPDCommunicationChannelTransmissionError_id));
+}
+
+oxf::TakeEventStatus CSpdCommunicationChannelContext::onStarted(oxf::OMEvent& ev) {
+  switch (ev.getId()) {
+    case evSPDCommunicationChannelConnected_id:
+      receiver_->onCommunicationChannelConnected();
+      sender_->onCommunicationChannelConnected();
+      return oxf::eEventConsumed;
+    case evSPDCommunicationChannelDisconnected_id:
+      receiver_->onCommunicationChannelDisconnected();
+      sender_->onCommunicationChannelDisconnected();
+      return oxf::eEventConsumed;
+    case evSPDCommunicationChannelReceived_id:
+      receiver_->onCommunicationChannelReceived(countOf(ev));
+      return oxf::eEventConsumed;
+    case evSPDCommunicationChannelSent_id:
+      sender_->onCommunicationChannelSent(countOf(ev));
+      return oxf::eEventConsumed;
+    case evSPDCommunicationChannelTransmissionError_id:
+      return oxf::eEventConsumed;
+    case kStartSender_id:
+      TCSI::assertThat(sender_->startBehavior(), kSource);
+      return oxf::eEventConsumed;
+    default:
+      return oxf::eEventNotConsumed;
+  }
+}
+
+}  // namespace SPDS

@@ -1,0 +1,204 @@
+// A channel context joins one communication channel with one channel sender
+// and one channel receiver, all on the serial protocol's thread, and keeps
+// the ports of the numbers it serves (spd_port.h).
+//
+// The channel reports on its own threads; the context turns each report into
+// an event on its thread (connected 802, disconnected 803, received 804, sent
+// 805, transmission error 806) and hands it on at once: connected and
+// disconnected to the receiver and then the sender, received to the
+// receiver, sent to the sender.
+//
+// The sender queues messages of any port of the context, cuts each into
+// frames and puts one frame at a time into the channel, each guarded by a
+// time-out of 10,000 ms; it tells each message's user the outcome (`onSent`,
+// or `onConnectionFailed` when the link was down or went down before the
+// last frame was confirmed), and it opens the channel again after every loss
+// of the link. It holds at most 4 MiB of messages: past that a message fails
+// at once.
+//
+// The receiver reads header, payload, header, payload and hands each payload
+// to the port the header names; frames of numbers not open are dropped. A bad
+// header (incomplete, a length of 0 or beyond the port's largest payload) is
+// a transmission error: the next 7 bytes are read as a header; when that one
+// is bad as well the stream is searched byte by byte for a plausible header
+// (reserved 0, last 0 or 1, length in bounds), and the bytes skipped are
+// traced. After 65,536 bytes without one the link is dropped (and opened
+// again). When the link drops, every open port hears of it, in ascending
+// order of number.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "hostlink/spds/internal/spd_states.h"
+#include "hostlink/spds/spd_events.h"
+#include "hostlink/spds/spd_frame.h"
+#include "hostlink/spds/spd_port.h"
+#include "io/iopi/communication_channel.h"
+#include "platform/oxf/om_reactive.h"
+
+namespace oxf {
+class OMThread;
+}
+
+namespace SPDS {
+
+inline constexpr std::uint32_t kFrameTimeoutMs = 10000;
+inline constexpr std::size_t kMaxQueuedBytes = std::size_t{4} << 20;
+inline constexpr std::uint32_t kMaxSkippedBytes = 65536;
+
+class CSpdCommunicationChannelContext;
+
+class CSpdCommunicationChannelSender final : public oxf::OMReactive, public SPDI::CSpdSender {
+ public:
+  CSpdCommunicationChannelSender(CSpdCommunicationChannelContext& context, oxf::OMThread* thread);
+  ~CSpdCommunicationChannelSender() override;
+
+  // Any thread: posts the message (evSPDSend); false when the post was
+  // refused (the message is then lost without a callback).
+  bool send(std::uint8_t port, std::string&& message, SPDI::IProtokollCB* callback) override;
+
+  // The context's news, taken at once on the calling (the context's) thread.
+  void onCommunicationChannelConnected();
+  void onCommunicationChannelDisconnected();
+  void onCommunicationChannelSent(std::int32_t count);
+
+  std::size_t getQueuedBytes() const noexcept { return queuedBytes_.load(); }
+
+ private:
+  using TLeaf = internal::TLeaf<CSpdCommunicationChannelSender>;
+  using TComposite = internal::TComposite<CSpdCommunicationChannelSender>;
+
+  oxf::TakeEventStatus onStarted(oxf::OMEvent& ev);
+  void enterDisconnected();
+  oxf::TakeEventStatus onDisconnected(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onConnected(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onSending(oxf::OMEvent& ev);
+  void enterSendingData();
+  oxf::TakeEventStatus onSendingData(oxf::OMEvent& ev);
+  void enterDisconnecting();
+  oxf::TakeEventStatus onDisconnecting(oxf::OMEvent& ev);
+
+  // Tells the message's user that it failed and lets it go.
+  void fail(std::unique_ptr<CSpdOutgoingMessage> message);
+  // Tells the user of the current message that it was sent and lets it go.
+  void confirmCurrent();
+  void forget(const CSpdOutgoingMessage& message) noexcept;
+
+  CSpdCommunicationChannelContext& context_;
+  std::unique_ptr<CSpdOutgoingMessage> current_;
+  std::deque<std::unique_ptr<CSpdOutgoingMessage>> queue_;
+  std::atomic<std::size_t> queuedBytes_{0};
+  std::atomic<bool> refusing_{false};
+
+  oxf::OMComponentState root_{*this, "CSpdCommunicationChannelSender"};
+  TComposite started_{"started", root_, *this, &CSpdCommunicationChannelSender::onStarted};
+  TLeaf disconnected_{"disconnected", started_, *this, &CSpdCommunicationChannelSender::onDisconnected,
+                      &CSpdCommunicationChannelSender::enterDisconnected};
+  TLeaf connected_{"connected", started_, *this, &CSpdCommunicationChannelSender::onConnected};
+  TComposite sending_{"sending", started_, *this, &CSpdCommunicationChannelSender::onSending};
+  TLeaf sendingData_{"sendingData", sending_, *this, &CSpdCommunicationChannelSender::onSendingData,
+                     &CSpdCommunicationChannelSender::enterSendingData};
+  TLeaf disconnecting_{"disconnecting", sending_, *this,
+                       &CSpdCommunicationChannelSender::onDisconnecting,
+                       &CSpdCommunicationChannelSender::enterDisconnecting};
+};
+
+class CSpdCommunicationChannelReceiver final : public oxf::OMReactive, public CSpdReceiver {
+ public:
+  CSpdCommunicationChannelReceiver(CSpdCommunicationChannelContext& context, oxf::OMThread* thread);
+  ~CSpdCommunicationChannelReceiver() override;
+
+  void onCommunicationChannelConnected();
+  void onCommunicationChannelDisconnected();
+  void onCommunicationChannelReceived(std::int32_t count);
+
+ private:
+  using TLeaf = internal::TLeaf<CSpdCommunicationChannelReceiver>;
+  using TComposite = internal::TComposite<CSpdCommunicationChannelReceiver>;
+
+  oxf::TakeEventStatus onStarted(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onDisconnected(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onConnected(oxf::OMEvent& ev);
+  void enterReceiveHeader();
+  oxf::TakeEventStatus onReceiveHeader(oxf::OMEvent& ev);
+  void enterReceiveData();
+  oxf::TakeEventStatus onReceiveData(oxf::OMEvent& ev);
+  void enterResynchronising();
+  oxf::TakeEventStatus onResynchronising(oxf::OMEvent& ev);
+
+  // Asks for the payload the header announces and goes to receiveData.
+  oxf::TakeEventStatus receivePayload();
+  void traceSkipped();
+
+  CSpdCommunicationChannelContext& context_;
+  std::array<char, kHeaderSize> header_{};
+  std::array<char, kMaxCarrierFrameSize> payload_{};
+  CSpdFrameHeader current_;
+  // Bad headers met in a row, and the bytes given up since the first.
+  std::uint32_t badHeaders_ = 0;
+  std::uint32_t skipped_ = 0;
+
+  oxf::OMComponentState root_{*this, "CSpdCommunicationChannelReceiver"};
+  TComposite started_{"started", root_, *this, &CSpdCommunicationChannelReceiver::onStarted};
+  TLeaf disconnected_{"disconnected", started_, *this,
+                      &CSpdCommunicationChannelReceiver::onDisconnected};
+  TComposite connected_{"connected", started_, *this, &CSpdCommunicationChannelReceiver::onConnected};
+  TLeaf receiveHeader_{"receiveHeader", connected_, *this,
+                       &CSpdCommunicationChannelReceiver::onReceiveHeader,
+                       &CSpdCommunicationChannelReceiver::enterReceiveHeader};
+  TLeaf receiveData_{"receiveData", connected_, *this, &CSpdCommunicationChannelReceiver::onReceiveData};
+  TLeaf resynchronising_{"resynchronising", connected_, *this,
+                         &CSpdCommunicationChannelReceiver::onResynchronising,
+                         &CSpdCommunicationChannelReceiver::enterResynchronising};
+};
+
+class CSpdCommunicationChannelContext final : public oxf::OMReactive,
+                                              public IOPI::ICommunicationChannelCB,
+                                              public CSpdContext {
+ public:
+  // Builds the receiver and the sender on the thread, registers with the
+  // channel and has the sender start on that thread, which opens the
+  // channel. Any thread. A missing channel, or one that refuses the
+  // callback, is an assertion failure.
+  CSpdCommunicationChannelContext(const char* name, IOPI::ICommunicationChannel* channel,
+                                  oxf::OMThread* thread);
+  // Ends the sender and the receiver (messages still queued are dropped
+  // without a callback), closes the channel and leaves it.
+  ~CSpdCommunicationChannelContext() override;
+
+  const char* getName() const noexcept { return name_; }
+
+  // What the sender and receiver ask of the channel.
+  bool activate() { return channel_->activate(); }
+  bool deactivate() { return channel_->deactivate(); }
+  bool receive(char* buffer, std::int32_t count) { return channel_->receive(buffer, count); }
+  bool send(const char* data, std::int32_t count) { return channel_->send(data, count); }
+
+  CSpdCommunicationChannelSender& getSender() noexcept { return *sender_; }
+  CSpdCommunicationChannelReceiver& getReceiver() noexcept { return *receiver_; }
+
+  // The channel's reports, on its threads: each posts its event.
+  void onConnected() override;
+  void onDisconnected() override;
+  void onReceived(std::int32_t length) override;
+  void onSent(std::int32_t length) override;
+  void onTransmissionError() override;
+
+ private:
+  oxf::TakeEventStatus onStarted(oxf::OMEvent& ev);
+  void post(oxf::OMEvent* ev);
+
+  const char* const name_;
+  IOPI::ICommunicationChannel* const channel_;
+  std::unique_ptr<CSpdCommunicationChannelReceiver> receiver_;
+  std::unique_ptr<CSpdCommunicationChannelSender> sender_;
+  oxf::OMComponentState root_{*this, "CSpdCommunicationChannelContext"};
+  internal::TLeaf<CSpdCommunicationChannelContext> started_{
+      "started", root_, *this, &CSpdCommunicationChannelContext::onStarted};
+};
+
+}  // namespace SPDS

@@ -1,0 +1,147 @@
+// The ports of one channel context: the port object a user holds, the
+// receiver's table through which frames and news reach the ports' users, and
+// the registry that opens and closes numbers within the context's ranges.
+//
+// Memory stays bounded whatever a host sends: a joined message larger than
+// 4 MiB, or one that would let the messages of a context that their users
+// have not taken yet pass 8 MiB, is dropped with its later frames and traced.
+//
+// Threads and locks: frames are joined on the serial protocol's thread; users
+// take messages and open and close ports on their own threads. The table's
+// lock (which also guards the context's registry) is held while a port's user
+// is called, so a port cannot go while its user hears from it; the port's
+// lock while its message queue changes. The table's lock is always taken
+// first. Both are re-entrant: a user may take
+// its message from within `onReceived`.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "hostlink/spdi/protokoll_port.h"
+#include "serialization/bti/mutex.h"
+
+namespace SPDS {
+
+inline constexpr std::size_t kMaxMessageSize = std::size_t{4} << 20;
+inline constexpr std::size_t kMaxUntakenBytes = std::size_t{8} << 20;
+
+class CProtokollPort final : public SPDI::IProtokollPort {
+ public:
+  // `untaken` counts the bytes of the context's messages not taken yet.
+  CProtokollPort(std::uint8_t number, SPDI::IProtokollCB* callback, SPDI::CSpdSender& sender,
+                 std::atomic<std::size_t>& untaken);
+  ~CProtokollPort() override;
+
+  std::uint8_t getNumber() const override { return number_; }
+  SPDI::TWriterPtr openWriter() override;
+  SPDI::TReaderPtr takeMessage() override;
+  SPDI::IProtokollCB* getCallback() const noexcept { return callback_; }
+
+  // One received frame of the port; the last one completes its message,
+  // which is queued and announced (`onReceived`).
+  void addFragment(bool last, std::string_view bytes);
+  // The link of the port's channel dropped; what is queued stays.
+  void notifyDisconnected();
+
+ private:
+  // Forgets the message being joined and the frames that still belong to it.
+  void dropMessage(bool last, const char* why);
+
+  const std::uint8_t number_;
+  SPDI::IProtokollCB* const callback_;
+  SPDI::CSpdSender& sender_;
+  std::atomic<std::size_t>& untaken_;
+  BTI::CMutex mutex_;
+  std::unique_ptr<SPDI::CSpdReader> joining_;
+  bool skippingRest_ = false;
+  std::deque<std::unique_ptr<SPDI::CSpdReader>> complete_;
+};
+
+// The receiver's table of open ports, by number.
+class CSpdReceiver {
+ public:
+  virtual ~CSpdReceiver() = default;
+  // Asserts on a null port or a number entered already.
+  void registerPort(CProtokollPort* port);
+  // Asserts on a null port or a number not entered.
+  void unregisterPort(CProtokollPort* port);
+
+  // Runs `use` with the port of that number under the table's lock; false
+  // (and nothing run) when none is open.
+  template <class F>
+  bool withPort(std::uint8_t number, F&& use) {
+    BTI::CMutexGuard guard(mutex_);
+    const auto it = ports_.find(number);
+    if (it == ports_.end()) return false;
+    use(*it->second);
+    return true;
+  }
+  // Calls the user of the port when the port is still open with that user.
+  template <class F>
+  void callUser(std::uint8_t number, SPDI::IProtokollCB* user, F&& call) {
+    (void)withPort(number, [&](CProtokollPort& port) {
+      if (port.getCallback() == user) call(*user);
+    });
+  }
+  // The table's lock, which the context's registry shares: one lock for
+  // both, so no order between two locks can be broken.
+  BTI::CMutex& getLock() noexcept { return mutex_; }
+  // Every open port in ascending order of number, under the table's lock.
+  template <class F>
+  void forEachPort(F&& use) {
+    BTI::CMutexGuard guard(mutex_);
+    for (auto& [number, port] : ports_) use(*port);
+  }
+
+ private:
+  BTI::CMutex mutex_;
+  std::map<std::uint8_t, CProtokollPort*> ports_;
+};
+
+// The port registry of one context: the numbers it serves, the ports open.
+class CSpdContext {
+ public:
+  using TRange = std::pair<std::uint8_t, std::uint8_t>;
+
+  virtual ~CSpdContext();
+  void addRange(std::uint8_t lowest, std::uint8_t highest) { ranges_.emplace_back(lowest, highest); }
+  bool serves(std::uint8_t number) const noexcept;
+
+  // A new port for the number, registered with the receiver; null when the
+  // context does not serve the number or it is open already.
+  virtual SPDI::IProtokollPort* openPort(std::uint8_t number, SPDI::IProtokollCB* callback);
+  // Takes the port out of the receiver's table and the registry and answers
+  // it, for its owner to delete; null when it is not one of this context's.
+  virtual std::unique_ptr<CProtokollPort> closePort(SPDI::IProtokollPort* port);
+  // Every port still open, taken out as by `closePort`, in ascending order.
+  std::vector<std::unique_ptr<CProtokollPort>> closeAll();
+
+  // The numbers open now, in ascending order.
+  std::vector<std::uint8_t> getOpenNumbers();
+  // The bytes of received messages that users have not taken yet.
+  std::size_t getUntakenBytes() const noexcept { return untaken_.load(); }
+
+ protected:
+  // The parts a port needs; given by the derived context before use.
+  void setParts(CSpdReceiver& receiver, SPDI::CSpdSender& sender) noexcept {
+    receiver_ = &receiver;
+    sender_ = &sender;
+  }
+
+ private:
+  std::vector<TRange> ranges_;
+  CSpdReceiver* receiver_ = nullptr;
+  SPDI::CSpdSender* sender_ = nullptr;
+  std::map<std::uint8_t, std::unique_ptr<CProtokollPort>> open_;
+  std::atomic<std::size_t> untaken_{0};
+};
+
+}  // namespace SPDS

@@ -1,0 +1,104 @@
+// The host link's byte channel: a TCP server on 127.0.0.1 that accepts one
+// connection at a time and moves bytes between it and the serial protocol.
+// It is a communication channel I/O point ("comHostViaTcpIp"); the serial
+// protocol opens it, asks it to receive or send a number of bytes and hears
+// back through its callback.
+//
+// States: 0 closed; 1 listening (an accept pending on helper 1); 2 connected;
+// 3 connected with a receive pending (helper 1); 4 with a send pending
+// (helper 2); 5 with both. Opening binds a new listening socket (IPv4,
+// 127.0.0.1, backlog 1, SO_REUSEADDR so the port is free again at once after
+// the machine closed first); a bind that fails is traced once with its reason,
+// and the channel then never connects during the run. While connected no
+// further accept is made: a second client waits in the backlog and is dropped
+// when the channel closes. The connection ends when the host closes it, a
+// receive or send fails, or the channel is closed; the channel then reports
+// disconnected, and the serial protocol opens it again for the next host.
+//
+// Threads: the blocking socket calls run on two helper threads (accept and
+// receive on the first, send on the second), without the channel's lock;
+// every change of state and every report is made under it. Each request
+// carries the channel's generation (a number that changes with every open
+// and close), and a helper whose request outlived its generation does
+// nothing with the result. A helper works on its own bytes and its own
+// reference to the socket, so closing the channel never pulls memory or a
+// descriptor from under a call: closing shuts the socket down (which ends
+// the call at once) and the descriptor is closed once its last user is done.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "io/iopi/communication_channel_abstract.h"
+#include "platform/oxf/om_reactive.h"
+#include "platform/oxf/om_thread.h"
+
+namespace UCSWin32 {
+
+// A socket descriptor, closed with its last holder.
+class CSocket {
+ public:
+  explicit CSocket(int fd) noexcept : fd_(fd) {}
+  ~CSocket();
+  CSocket(const CSocket&) = delete;
+  CSocket& operator=(const CSocket&) = delete;
+  int fd() const noexcept { return fd_; }
+  // Ends every call blocked on the socket, now and later.
+  void shutdown() noexcept;
+
+ private:
+  const int fd_;
+};
+using TSocketPtr = std::shared_ptr<CSocket>;
+
+class CCommunicationChannelTcpIp final : public IOPI::CCommunicationChannelAbstract {
+ public:
+  // Registers with the I/O point manager under the name (it must exist) and
+  // starts both helpers. Port 0 lets the system choose one (tests).
+  CCommunicationChannelTcpIp(const std::string& name, std::uint16_t port);
+  // Closes the channel, ends the helpers and leaves the I/O point manager.
+  ~CCommunicationChannelTcpIp() override;
+
+  // The port the listening socket is bound to (0 while not listening).
+  std::uint16_t getBoundPort() const;
+  // The state (0 to 5, see above).
+  int getState() const;
+
+  class CHelper;
+
+ protected:
+  void doClose() override;
+  void doOpen() override;
+  void doReceive(char* buffer, std::int32_t length) override;
+  void doSend(const char* buffer, std::int32_t length) override;
+
+ private:
+  friend class CHelper;
+  enum EState : int { eClosed = 0, eListening, eConnected, eReceiving, eSending, eBoth };
+
+  // The helpers' answers, each under the lock.
+  void accepted(std::uint32_t generation, int fd);
+  void received(std::uint32_t generation, const std::vector<char>& bytes, bool complete);
+  void sent(std::uint32_t generation, std::size_t count, bool complete);
+  // A listener that failed: traced once with the reason.
+  void traceOpenFailure(const char* call, int error);
+
+  const std::string name_;
+  const std::uint16_t port_;
+  TSocketPtr listening_;
+  TSocketPtr connection_;
+  int state_ = eClosed;
+  std::uint32_t generation_ = 0;
+  std::uint16_t boundPort_ = 0;
+  bool openFailureTraced_ = false;
+  char* receiveBuffer_ = nullptr;
+
+  oxf::OMThread thread1_{"UCSWin32Helper1"};
+  oxf::OMThread thread2_{"UCSWin32Helper2"};
+  std::unique_ptr<CHelper> helper1_;
+  std::unique_ptr<CHelper> helper2_;
+};
+
+}  // namespace UCSWin32

@@ -1,0 +1,411 @@
+// The serial protocol over a channel whose host the test plays: joining the
+// host's frames, finding the step again after bad headers, the bounds on
+// memory, the sender's order, outcomes and time-out, the control port and the
+// nested Monitor channel.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "hostlink/spds/spd_trace.h"
+#include "spd_fixture.h"
+
+namespace {
+
+using vyxtest::frameBytes;
+using vyxtest::headerBytes;
+using Texts = std::vector<std::string>;
+using vyxtest::CPortUser;
+
+std::string repeat(char c, std::size_t n) { return std::string(n, c); }
+
+// ---------------------------------------------------------------- joining
+
+struct CJoinCase {
+  const char* what;
+  std::vector<std::string> frames;
+  Texts heard;
+};
+
+class SpdJoining : public vyxtest::SpdRuntime {};
+
+TEST_F(SpdJoining, FramesOfEachPortAreJoinedIntoItsMessages) {
+  const std::vector<CJoinCase> cases{
+      {"one frame", {frameBytes(5, 1, "ok")}, {"5 received ok"}},
+      {"interleaved ports",
+       {frameBytes(2, 0, "ab"), frameBytes(1, 1, "x"), frameBytes(2, 1, "cd")},
+       {"1 received x", "2 received abcd"}},
+      {"three frames", {frameBytes(5, 0, "a"), frameBytes(5, 0, "b"), frameBytes(5, 1, "c")},
+       {"5 received abc"}},
+      {"a port nobody opened", {frameBytes(3, 1, "zz"), frameBytes(5, 1, "next")}, {"5 received next"}},
+      {"any reserved byte", {frameBytes(5, 1, "r", 0xAB)}, {"5 received r"}},
+      {"the largest frame", {frameBytes(5, 1, repeat('m', 1886))}, {"5 received " + repeat('m', 1886)}},
+      {"a Monitor number on the Main link", {frameBytes(80, 1, "m")}, {}},
+  };
+  open(1);
+  open(2);
+  open(5);
+  connect();
+  for (const CJoinCase& c : cases) {
+    hearing_.clear();
+    std::string stream;
+    for (const std::string& f : c.frames) stream += f;
+    feed(stream);
+    EXPECT_EQ(hearing_.log(), c.heard) << c.what;
+    EXPECT_EQ(host_.unread(), 0u) << c.what;
+  }
+}
+
+TEST_F(SpdJoining, AClosedPortDropsItsFramesAndWorksWhenOpenedAgain) {
+  CPortUser& first = open(5);
+  connect();
+  manager_->closePort(first.port());
+  feed(frameBytes(5, 1, "lost"));
+  CPortUser& second = open(5);
+  (void)second;
+  feed(frameBytes(5, 1, "found"));
+  EXPECT_EQ(hearing_.log(), Texts{"5 received found"});
+}
+
+// ---------------------------------------------------------------- bad headers
+
+struct CStreamCase {
+  const char* what;
+  std::string stream;
+  const char* trace;  // a line that must be traced, or null
+};
+
+class SpdReceiver : public vyxtest::SpdRuntime {};
+
+TEST_F(SpdReceiver, BadHeadersAreSkippedUntilAFrameStartsAgain) {
+  const std::string good = frameBytes(5, 1, "ok");
+  const std::vector<CStreamCase> cases{
+      {"a length of 0", headerBytes(5, 1, 0) + good, "7 bytes on Main skipped to the next frame header"},
+      {"a length beyond the port's frames", headerBytes(5, 1, 1887) + good,
+       "7 bytes on Main skipped to the next frame header"},
+      {"a carrier length on another port", headerBytes(6, 1, 1893) + good,
+       "7 bytes on Main skipped to the next frame header"},
+      {"ten bytes of noise", repeat('\xFF', 10) + good, "10 bytes on Main skipped to the next frame header"},
+      {"noise holding a header with reserved bits", repeat('\xFF', 9) + headerBytes(5, 1, 3, 1) + good,
+       "16 bytes on Main skipped to the next frame header"},
+      {"noise holding a header with a last byte of 2", repeat('\xFF', 9) + headerBytes(5, 2, 3) + good,
+       "16 bytes on Main skipped to the next frame header"},
+  };
+  open(5);
+  connect();
+  for (const CStreamCase& c : cases) {
+    hearing_.clear();
+    lines_->clear();
+    feed(c.stream);
+    EXPECT_EQ(hearing_.log(), Texts{"5 received ok"}) << c.what;
+    EXPECT_TRUE(traced(c.trace)) << c.what;
+    // The stream is in step again: a frame right after is read as one.
+    hearing_.clear();
+    feed(frameBytes(5, 1, "again"));
+    EXPECT_EQ(hearing_.log(), Texts{"5 received again"}) << c.what;
+  }
+}
+
+TEST_F(SpdReceiver, ALinkWithoutAFrameHeaderIn65536BytesIsDroppedAndOpenedAgain) {
+  open(5);
+  connect();
+  // The first header read and the 7 after it, then one byte at a time: the
+  // window of 7 bytes holds no header, and 65,536 bytes were given up.
+  feed(repeat('\xFF', 7 + 65535));
+  EXPECT_EQ(host_.closes(), 0);
+  feed(repeat('\xFF', 1));
+  EXPECT_EQ(host_.closes(), 1);
+  EXPECT_EQ(host_.opens(), 2);
+  EXPECT_TRUE(traced("No frame header in 65536 bytes on Main: the link is dropped"));
+  EXPECT_EQ(hearing_.log(), Texts{"5 lost"});
+  hearing_.clear();
+  connect();
+  feed(frameBytes(5, 1, "back"));
+  EXPECT_EQ(hearing_.log(), Texts{"5 received back"});
+}
+
+TEST_F(SpdReceiver, LinkLossIsToldToEveryOpenPortInAscendingOrder) {
+  open(22);
+  open(5);
+  open(2);
+  open(81);
+  connect();
+  host_.hangUp();
+  oxf::VirtualClock::drain();
+  // The Monitor link rides on the carrier port and stays up.
+  EXPECT_EQ(hearing_.log(), (Texts{"2 lost", "5 lost", "22 lost"}));
+}
+
+// ---------------------------------------------------------------- memory bounds
+
+class SpdMemory : public vyxtest::SpdRuntime {
+ protected:
+  // A message of `size` bytes of port 5 as frames.
+  static std::string messageFrames(std::size_t size, char fill) {
+    std::string out;
+    while (size > 0) {
+      const std::size_t n = std::min<std::size_t>(size, 1886);
+      size -= n;
+      out += frameBytes(5, size == 0 ? 1 : 0, repeat(fill, n));
+    }
+    return out;
+  }
+  static std::string heardOf(std::size_t size, char fill) { return "5 received " + repeat(fill, size); }
+};
+
+TEST_F(SpdMemory, AMessageLargerThan4MiBIsDroppedWithItsLaterFrames) {
+  open(5);
+  connect();
+  feed(messageFrames((std::size_t{4} << 20) + 1, 'a') + frameBytes(5, 1, "after"));
+  EXPECT_EQ(hearing_.log(), Texts{"5 received after"});
+  EXPECT_TRUE(traced("A message on port 5 was dropped: it is larger than 4194304 bytes"));
+  hearing_.clear();
+  feed(messageFrames(std::size_t{4} << 20, 'b'));
+  EXPECT_EQ(hearing_.log(), Texts{heardOf(std::size_t{4} << 20, 'b')});
+}
+
+TEST_F(SpdMemory, MessagesNotTakenHoldAtMost8MiB) {
+  CPortUser& user = open(5);
+  user.taking = false;
+  connect();
+  const std::size_t three = std::size_t{3} << 20;
+  feed(messageFrames(three, 'a') + messageFrames(three, 'b') + messageFrames(three, 'c'));
+  EXPECT_EQ(hearing_.log(), (Texts{"5 waiting", "5 waiting"}));
+  EXPECT_TRUE(traced("A message on port 5 was dropped: 8388608 bytes of messages wait to be taken"));
+  // Once one is taken there is room again.
+  ASSERT_FALSE(user.port()->takeMessage().isNull());
+  feed(messageFrames(three, 'd'));
+  EXPECT_EQ(hearing_.log(), (Texts{"5 waiting", "5 waiting", "5 waiting"}));
+}
+
+// ---------------------------------------------------------------- sender
+
+class SpdSender : public vyxtest::SpdRuntime {};
+
+TEST_F(SpdSender, MessagesLeaveInOrderEachConfirmedOnceAfterItsLastFrame) {
+  CPortUser& five = open(5);
+  CPortUser& six = open(6);
+  connect();
+  host_.holdConfirmations();
+  five.write(repeat('a', 4000));
+  six.write("b");
+  five.write("c");
+  oxf::VirtualClock::drain();
+  for (int i = 0; i < 2; ++i) {
+    host_.confirm();
+    oxf::VirtualClock::drain();
+  }
+  EXPECT_TRUE(hearing_.log().empty()) << "the 4000 bytes still lack their last frame";
+  for (int i = 0; i < 3; ++i) {
+    host_.confirm();
+    oxf::VirtualClock::drain();
+  }
+  EXPECT_EQ(hearing_.log(), (Texts{"5 sent", "6 sent", "5 sent"}));
+  const std::vector<vyxtest::CFrame> frames = vyxtest::sentFrames(host_);
+  ASSERT_EQ(frames.size(), 5u);
+  EXPECT_EQ(frames[0], (vyxtest::CFrame{5, false, repeat('a', 1886)}));
+  EXPECT_EQ(frames[1], (vyxtest::CFrame{5, false, repeat('a', 1886)}));
+  EXPECT_EQ(frames[2], (vyxtest::CFrame{5, true, repeat('a', 228)}));
+  EXPECT_EQ(frames[3], (vyxtest::CFrame{6, true, "b"}));
+  EXPECT_EQ(frames[4], (vyxtest::CFrame{5, true, "c"}));
+}
+
+TEST_F(SpdSender, AWriterWithNothingWrittenSendsNothingAndAFlushSendsAMessage) {
+  CPortUser& five = open(5);
+  connect();
+  { SPDI::TWriterPtr unused = five.port()->openWriter(); }
+  {
+    SPDI::TWriterPtr writer = five.port()->openWriter();
+    writer->writeUChar(1);
+    writer->flush();
+    writer->writeUChar(2);
+  }
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(hearing_.log(), (Texts{"5 sent", "5 sent"}));
+  EXPECT_EQ(vyxtest::sentFrames(host_), (std::vector<vyxtest::CFrame>{{5, true, "\x01"}, {5, true, "\x02"}}));
+}
+
+TEST_F(SpdSender, AMessageFailsAtOnceWhileTheLinkIsDown) {
+  CPortUser& five = open(5);
+  five.write("x");
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(hearing_.log(), Texts{"5 failed"});
+  EXPECT_TRUE(host_.sentBytes().empty());
+}
+
+TEST_F(SpdSender, AFrameNotConfirmedWithin10000MsFailsEveryMessageAndReopensTheLink) {
+  CPortUser& five = open(5);
+  CPortUser& six = open(6);
+  connect();
+  host_.holdConfirmations();
+  five.write("first");
+  six.write("second");
+  oxf::VirtualClock::advance(9990);
+  EXPECT_TRUE(hearing_.log().empty());
+  EXPECT_EQ(host_.closes(), 0);
+  oxf::VirtualClock::advance(20);
+  EXPECT_EQ(hearing_.log(), (Texts{"5 lost", "6 lost", "5 failed", "6 failed"}));
+  EXPECT_EQ(host_.closes(), 1);
+  EXPECT_EQ(host_.opens(), 2) << "the link listens again";
+  // The next host is served.
+  hearing_.clear();
+  host_.clearSent();
+  connect();
+  six.write("third");
+  oxf::VirtualClock::drain();
+  host_.confirm();
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(hearing_.log(), Texts{"6 sent"});
+}
+
+TEST_F(SpdSender, ASenderHolding4MiBFailsFurtherMessagesAtOnce) {
+  CPortUser& five = open(5);
+  CPortUser& six = open(6);
+  connect();
+  host_.holdConfirmations();
+  five.write(repeat('a', std::size_t{3} << 20));
+  six.write(repeat('b', std::size_t{2} << 20));
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(hearing_.log(), Texts{"6 failed"});
+  EXPECT_TRUE(traced("Messages fail at once: 4194304 bytes wait to be sent"));
+}
+
+// ---------------------------------------------------------------- control port
+
+class SpdControlPort : public vyxtest::SpdRuntime {
+ protected:
+  // The values of the messages the machine sent on port 0.
+  std::vector<std::vector<std::uint32_t>> replies() {
+    std::vector<std::vector<std::uint32_t>> out;
+    for (const vyxtest::CFrame& f : vyxtest::sentFrames(host_)) {
+      if (f.port != 0) continue;
+      std::vector<std::uint32_t> values(f.payload.size() / 4);
+      std::memcpy(values.data(), f.payload.data(), values.size() * 4);
+      out.push_back(values);
+    }
+    return out;
+  }
+  void command(std::string bytes) { feed(frameBytes(0, 1, bytes)); }
+  static std::string value(std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+};
+
+TEST_F(SpdControlPort, CommandsAreAnsweredAsTheHostAsks) {
+  struct CCommand {
+    const char* what;
+    std::string bytes;
+    std::vector<std::vector<std::uint32_t>> replies;
+  };
+  const std::vector<CCommand> cases{
+      {"ping while not monitoring", value(4), {{4}}},
+      {"accepted without effect", value(5), {}},
+      {"unknown", value(9), {}},
+      {"short", std::string("\x03\x00", 2), {}},
+      {"monitoring", value(3), {{1, 0}, {1, 5}, {1, 89}, {1, 80}}},
+      {"ping while monitoring", value(4) + value(3), {{4}}},
+  };
+  open(5);
+  open(80);
+  connect();
+  for (const CCommand& c : cases) {
+    host_.clearSent();
+    command(c.bytes);
+    EXPECT_EQ(replies(), c.replies) << c.what;
+  }
+  EXPECT_TRUE(manager_->isMonitoring());
+}
+
+TEST_F(SpdControlPort, WhileMonitoringPortsOpeningAndClosingAreReported) {
+  CPortUser& five = open(5);
+  connect();
+  command(value(3));
+  host_.clearSent();
+  open(22);
+  manager_->closePort(five.port());
+  open(85);
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(replies(), (std::vector<std::vector<std::uint32_t>>{{1, 22}, {2, 5}, {1, 85}}));
+}
+
+TEST_F(SpdControlPort, AnOpenNumberIsNotOpenedTwice) {
+  open(5);
+  vyxtest::CHearing other;
+  vyxtest::CPortUser second(other, 5);
+  EXPECT_EQ(manager_->openPort(5, &second), nullptr);
+  EXPECT_EQ(manager_->openPort(89, &second), nullptr) << "the carrier is the manager's";
+}
+
+// ---------------------------------------------------------------- nested channel
+
+class SpdMonitor : public vyxtest::SpdRuntime {};
+
+TEST_F(SpdMonitor, MonitorFramesTravelInsideCarrierMessages) {
+  CPortUser& user = open(85);
+  connect();
+  user.write("hi");
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(vyxtest::sentFrames(host_), (std::vector<vyxtest::CFrame>{{89, true, frameBytes(85, 1, "hi")}}));
+  EXPECT_EQ(hearing_.log(), Texts{"85 sent"});
+  hearing_.clear();
+  feed(frameBytes(89, 1, frameBytes(85, 0, "y")));
+  feed(frameBytes(89, 1, frameBytes(85, 1, "o")));
+  EXPECT_EQ(hearing_.log(), Texts{"85 received yo"});
+}
+
+TEST_F(SpdMonitor, ALargeMonitorFrameFillsOneCarrierFrame) {
+  CPortUser& user = open(81);
+  connect();
+  user.write(repeat('t', 1886));
+  oxf::VirtualClock::drain();
+  const std::vector<vyxtest::CFrame> frames = vyxtest::sentFrames(host_);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].payload.size(), 1893u);
+  feed(frameBytes(89, 1, frameBytes(81, 1, repeat('u', 1886))));
+  EXPECT_EQ(hearing_.log(), (Texts{"81 sent", "81 received " + repeat('u', 1886)}));
+}
+
+TEST_F(SpdMonitor, ACarrierMessageThatIsNotOneMonitorFrameDropsTheMonitorLink) {
+  open(85);
+  connect();
+  const std::vector<std::string> bad{frameBytes(85, 1, "yo") + "x", "\x55\x00\x01",
+                                     frameBytes(89, 1, frameBytes(85, 1, "a")).substr(0, 9)};
+  for (const std::string& message : bad) {
+    hearing_.clear();
+    lines_->clear();
+    feed(frameBytes(89, 1, message));
+    EXPECT_EQ(hearing_.log(), Texts{"85 lost"});
+    EXPECT_TRUE(traced("A message on port 89 is not one Monitor frame: the Monitor link is dropped"));
+    hearing_.clear();
+    feed(frameBytes(89, 1, frameBytes(85, 1, "fine")));
+    EXPECT_EQ(hearing_.log(), Texts{"85 received fine"}) << "the Monitor link is back";
+  }
+}
+
+TEST_F(SpdMonitor, WithoutAHostMonitorMessagesFailAfterTheFrameTimeoutAndTheLinkReconnects) {
+  CPortUser& trace = open(80);
+  CPortUser& other = open(85);
+  trace.write("line 1");
+  other.write("note");
+  trace.write("line 2");
+  oxf::VirtualClock::advance(9990);
+  EXPECT_TRUE(hearing_.log().empty());
+  oxf::VirtualClock::advance(20);
+  EXPECT_EQ(hearing_.log(), (Texts{"80 lost", "85 lost", "80 failed", "85 failed", "80 failed"}));
+  hearing_.clear();
+  connect();
+  other.write("now");
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(hearing_.log(), Texts{"85 sent"});
+  EXPECT_EQ(vyxtest::sentFrames(host_), (std::vector<vyxtest::CFrame>{{89, true, frameBytes(85, 1, "now")}}));
+}
+
+TEST_F(SpdMonitor, ClosingTheManagerTellsTheUsersOfOpenPorts) {
+  CPortUser& five = open(5);
+  open(80);
+  manager_->closePort(five.port());
+  closeManager();
+  EXPECT_EQ(hearing_.log(), Texts{"80 closed"});
+}
+
+}  // namespace

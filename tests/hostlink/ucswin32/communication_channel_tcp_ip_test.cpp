@@ -1,0 +1,277 @@
+// The TCP channel of the host link against real loopback clients: one
+// connection at a time, receives that arrive in pieces, a host that goes
+// while the machine sends or stops reading, a port someone else holds, and
+// listening again on the same port after the machine closed first.
+#include "hostlink/ucswin32/communication_channel_tcp_ip.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "io/iopi/io_point_mgr.h"
+#include "io/iopmgr/io_point_mgr.h"
+#include "platform/oxf/oxf.h"
+#include "platform/oxf/virtual_clock.h"
+#include "support/system_runtime.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class CChannelLog final : public IOPI::ICommunicationChannelCB {
+ public:
+  void onConnected() override { note("connected"); }
+  void onDisconnected() override { note("disconnected"); }
+  void onReceived(std::int32_t n) override { note("received " + std::to_string(n)); }
+  void onSent(std::int32_t n) override { note("sent " + std::to_string(n)); }
+  void onTransmissionError() override { note("error"); }
+  Texts log() {
+    std::lock_guard lk(m_);
+    return log_;
+  }
+
+ private:
+  void note(std::string t) {
+    std::lock_guard lk(m_);
+    log_.push_back(std::move(t));
+  }
+  std::mutex m_;
+  Texts log_;
+};
+
+// A host program's end: a blocking socket with a generous receive limit, so
+// that a test that would wait for ever fails instead.
+class CClient {
+ public:
+  explicit CClient(std::uint16_t port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    timeval limit{30, 0};
+    (void)::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    const int on = 1;
+    (void)::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  }
+  ~CClient() { close(); }
+  bool isConnected() const { return connected_; }
+  void send(const std::string& bytes) { ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size())); }
+  // Reads what comes, up to n bytes; answers the count or -1 with errno.
+  ssize_t read(std::string& out, std::size_t n) {
+    out.resize(n);
+    const ssize_t got = ::recv(fd_, out.data(), n, MSG_WAITALL);
+    if (got >= 0) out.resize(static_cast<std::size_t>(got));
+    return got;
+  }
+  // Goes at once, unread bytes and all (the machine sees a reset).
+  void abort() {
+    linger l{1, 0};
+    (void)::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    close();
+  }
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+  bool connected_ = false;
+};
+
+class TcpChannel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oxf::VirtualClock::enable();
+    ASSERT_TRUE(oxf::OXF::initialize());
+    lines_ = std::make_unique<vyxtest::CLineCapture>();
+    IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
+  }
+  void TearDown() override {
+    channel_.reset();
+    IOPI::deleteIOPointMGR();
+    lines_.reset();
+    oxf::OXF::end();
+    oxf::VirtualClock::disable();
+  }
+
+  void make(std::uint16_t port = 0) {
+    channel_ = std::make_unique<UCSWin32::CCommunicationChannelTcpIp>("comHostViaTcpIp", port);
+    ASSERT_TRUE(channel_->setCallback(&log_));
+  }
+  // The helpers answer on their own threads: drains until the condition
+  // holds (the wall-clock bound only guards against a hang).
+  static bool waitFor(const std::function<bool()>& condition) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < until) {
+      oxf::VirtualClock::drain();
+      if (condition()) return true;
+      std::this_thread::yield();
+    }
+    return false;
+  }
+  bool waitForLog(const Texts& expected) {
+    return waitFor([&] { return log_.log() == expected; });
+  }
+  std::uint16_t listen() {
+    EXPECT_TRUE(channel_->activate());
+    EXPECT_EQ(channel_->getState(), 1);
+    return channel_->getBoundPort();
+  }
+
+  CChannelLog log_;
+  std::unique_ptr<UCSWin32::CCommunicationChannelTcpIp> channel_;
+  std::unique_ptr<vyxtest::CLineCapture> lines_;
+};
+
+TEST_F(TcpChannel, APartialHeaderThenCloseEndsTheConnectionAndTheNextHostIsAccepted) {
+  make();
+  const std::uint16_t port = listen();
+  char header[7] = {};
+  {
+    CClient host(port);
+    ASSERT_TRUE(waitForLog({"connected"}));
+    ASSERT_TRUE(channel_->receive(header, 7));
+    host.send(std::string("\x02\x00\x01", 3));
+  }
+  ASSERT_TRUE(waitForLog({"connected", "disconnected"}));
+  EXPECT_EQ(channel_->getState(), 0);
+  EXPECT_FALSE(channel_->isOpen());
+  const std::uint16_t again = listen();
+  CClient next(again);
+  ASSERT_TRUE(waitForLog({"connected", "disconnected", "connected"}));
+  ASSERT_TRUE(channel_->receive(header, 7));
+  next.send("1234567");
+  ASSERT_TRUE(waitForLog({"connected", "disconnected", "connected", "received 7"}));
+  EXPECT_EQ(std::string(header, 7), "1234567");
+}
+
+TEST_F(TcpChannel, ASecondHostIsNotAcceptedAndIsDroppedWhenTheChannelCloses) {
+  make();
+  const std::uint16_t port = listen();
+  CClient first(port);
+  ASSERT_TRUE(waitForLog({"connected"}));
+  CClient second(port);
+  // Only the first is served: what the second sends reaches nobody.
+  second.send("hello");
+  char buffer[5] = {};
+  ASSERT_TRUE(channel_->receive(buffer, 5));
+  first.send("first");
+  ASSERT_TRUE(waitForLog({"connected", "received 5"}));
+  EXPECT_EQ(std::string(buffer, 5), "first");
+  ASSERT_TRUE(channel_->deactivate());
+  EXPECT_EQ(log_.log(), (Texts{"connected", "received 5", "disconnected"}));
+  std::string got;
+  const ssize_t n = second.read(got, 1);
+  EXPECT_TRUE(n == 0 || (n < 0 && errno == ECONNRESET)) << "the waiting host is dropped, not kept";
+}
+
+TEST_F(TcpChannel, BytesArrivingInPiecesAreReportedOnceWithTheFullCount) {
+  make();
+  CClient host(listen());
+  ASSERT_TRUE(waitForLog({"connected"}));
+  char buffer[10] = {};
+  ASSERT_TRUE(channel_->receive(buffer, 10));
+  host.send("abc");
+  oxf::VirtualClock::drain();
+  host.send("defg");
+  oxf::VirtualClock::drain();
+  host.send("hij");
+  ASSERT_TRUE(waitForLog({"connected", "received 10"}));
+  EXPECT_EQ(std::string(buffer, 10), "abcdefghij");
+}
+
+TEST_F(TcpChannel, WhatIsSentReachesTheHostAndIsReported) {
+  make();
+  CClient host(listen());
+  ASSERT_TRUE(waitForLog({"connected"}));
+  const std::string data(100000, 'z');
+  ASSERT_TRUE(channel_->send(data.data(), static_cast<std::int32_t>(data.size())));
+  std::string got;
+  ASSERT_EQ(host.read(got, data.size()), ssize_t(data.size()));
+  EXPECT_EQ(got, data);
+  EXPECT_TRUE(waitForLog({"connected", "sent 100000"}));
+}
+
+TEST_F(TcpChannel, AHostThatGoesWhileTheMachineSendsEndsTheConnection) {
+  make();
+  CClient host(listen());
+  ASSERT_TRUE(waitForLog({"connected"}));
+  const std::string data(32 << 20, 'q');
+  ASSERT_TRUE(channel_->send(data.data(), static_cast<std::int32_t>(data.size())));
+  host.abort();
+  ASSERT_TRUE(waitForLog({"connected", "disconnected"}));
+  EXPECT_EQ(channel_->getState(), 0);
+}
+
+TEST_F(TcpChannel, ClosingTheChannelEndsASendToAHostThatStoppedReading) {
+  make();
+  CClient host(listen());
+  ASSERT_TRUE(waitForLog({"connected"}));
+  const std::string data(32 << 20, 'q');
+  ASSERT_TRUE(channel_->send(data.data(), static_cast<std::int32_t>(data.size())));
+  oxf::VirtualClock::drain();
+  ASSERT_TRUE(channel_->deactivate());
+  EXPECT_EQ(log_.log(), (Texts{"connected", "disconnected"}));
+  EXPECT_EQ(channel_->getState(), 0);
+  // The helper's send ends, and its late answer changes nothing.
+  channel_.reset();
+  EXPECT_EQ(log_.log(), (Texts{"connected", "disconnected"}));
+}
+
+TEST_F(TcpChannel, APortHeldElsewhereKeepsTheChannelClosedWithOneTrace) {
+  const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(holder, 1), 0);
+  socklen_t length = sizeof a;
+  ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&a), &length), 0);
+  const std::uint16_t port = ntohs(a.sin_port);
+  make(port);
+  EXPECT_TRUE(channel_->activate());
+  EXPECT_EQ(channel_->getState(), 0);
+  ASSERT_TRUE(channel_->deactivate());
+  EXPECT_TRUE(channel_->activate());
+  const std::string line = "The host link cannot listen on 127.0.0.1:" + std::to_string(port) +
+                           " (bind: Address already in use); it stays closed";
+  const Texts lines = lines_->lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& l) { return l.find(line) != std::string::npos; }),
+            1);
+  EXPECT_TRUE(log_.log().empty());
+  ::close(holder);
+}
+
+TEST_F(TcpChannel, TheSamePortListensAgainAfterTheMachineClosedTheConnectionFirst) {
+  make();
+  const std::uint16_t chosen = listen();
+  ASSERT_TRUE(channel_->deactivate());
+  channel_.reset();
+  make(chosen);
+  ASSERT_EQ(listen(), chosen);
+  {
+    CClient host(chosen);
+    ASSERT_TRUE(waitForLog({"connected"}));
+    // The machine closes first: its end of the connection lingers.
+    ASSERT_TRUE(channel_->deactivate());
+  }
+  EXPECT_EQ(listen(), chosen);
+  CClient next(chosen);
+  EXPECT_TRUE(waitForLog({"connected", "disconnected", "connected"}));
+}
+
+}  // namespace
