@@ -93,13 +93,15 @@ fi
 
 stage "done"
 # A test program's tests run a few processes at a time: these are the
-# processes (or whole tests) that took longest.
+# processes (or whole tests) that took longest. (awk, not head, takes the
+# first five: it reads to the end, so sort is never cut off by a closed pipe,
+# which under pipefail would end this script.)
 echo "== the five slowest test processes:"
 for out in "${test_outputs[@]}"; do
   [[ -f $out ]] || continue
   where=$(basename "$(dirname "$(dirname "$out")")")
   sed -nE "s/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec\$/\2 $where \1/p" "$out"
-done | sort -rn | head -5 | while read -r secs where name; do
+done | sort -rn | awk 'NR <= 5' | while read -r secs where name; do
   printf '  %8.2f s  %-5s %s\n' "$secs" "$where" "$name"
 done
 if ((${#failed[@]})); then

@@ -17,6 +17,7 @@
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/buffer_writers.h"
 #include "serialization/seri/byte_stream.h"
+#include "serialization/seri/stored_values.h"
 #include "storage/pla/class_class.h"
 
 namespace {
@@ -25,23 +26,8 @@ void check(bool rule) {
   if (!rule) std::abort();
 }
 
-// A class's stored values as the stored object they are, without the
-// statechart around them (which needs a running framework thread).
 template <class Values>
-class TStored final : public SERI::IComplexType, public Values {
- public:
-  explicit TStored(const char* className) : className_(className) {}
-  const char* getClassName() const override { return className_; }
-  void describe(SERI::ISerContext& context) override { this->describeValues(context); }
-  std::uint16_t getObjectId() const override { return 1; }
-  void setObjectId(std::uint16_t) override {}
-
- private:
-  const char* className_;
-};
-
-template <class Values>
-std::string bytesOf(TStored<Values>& values) {
+std::string bytesOf(SERI::TStoredValues<Values>& values) {
   std::string bytes;
   SERI::CBinaryBufferWriter writer(bytes);
   SERI::CObj2ByteStream(&writer).doWriteObject(values);
@@ -51,7 +37,7 @@ std::string bytesOf(TStored<Values>& values) {
 // Loads the record into the class's values; false when it does not load.
 template <class Values>
 bool loadAndRoundTrip(const char* className, std::uint16_t classId, const std::uint8_t* data, std::size_t size,
-                      bool compressed, TStored<Values>& first) {
+                      bool compressed, SERI::TStoredValues<Values>& first) {
   vyxfuzz::CRecordArchive archive(classId);
   archive.record.assign(reinterpret_cast<const char*>(data), size);
   PLA::CClassClass entry(nullptr, classId, className, "MachineConfig.oba", "", ".xml");
@@ -59,7 +45,7 @@ bool loadAndRoundTrip(const char* className, std::uint16_t classId, const std::u
   entry.setArchive(&archive);
   if (!entry.loadFromArchive(first.getObjectId(), &first)) return false;
   const std::string stored = bytesOf(first);
-  TStored<Values> second(className);
+  SERI::TStoredValues<Values> second(className);
   SERI::CBinaryBufferReader reader(stored.data(), static_cast<std::int32_t>(stored.size()));
   SERI::CByteStream2Obj streamer(&reader);
   streamer.doReadObject(second);
@@ -74,14 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const bool compressed = (data[0] & 1) != 0;
   if ((data[0] & 2) != 0) {
-    TStored<MSSOM2::SFootControlSensorValues> pedal(
+    SERI::TStoredValues<MSSOM2::SFootControlSensorValues> pedal(
         MSSOM2::CManualSpeedSensor::CFootControlSensorObserver::kClassName);
     if (!loadAndRoundTrip(pedal.getClassName(), 1702, data + 1, size - 1, compressed, pedal)) return 0;
     (void)pedal.acceptValues();
     check(pedal.FilterCount >= 1 && pedal.FilterCount <= 10 &&
           pedal.Range5ForwardPercentage > pedal.Range4ForwardMin);
   } else {
-    TStored<MSSOM2::SManualSpeedSensorValues> sensor(MSSOM2::CManualSpeedSensor::kClassName);
+    SERI::TStoredValues<MSSOM2::SManualSpeedSensorValues> sensor(MSSOM2::CManualSpeedSensor::kClassName);
     if (!loadAndRoundTrip(sensor.getClassName(), 1701, data + 1, size - 1, compressed, sensor)) return 0;
     (void)sensor.acceptValues();
     check(sensor.PollingRateMs >= 1);

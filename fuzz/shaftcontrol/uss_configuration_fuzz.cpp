@@ -14,6 +14,7 @@
 #include "serialization/seri/buffer_writers.h"
 #include "serialization/seri/byte_stream.h"
 #include "shaftcontrol/ussom2/upper_shaft_security.h"
+#include "serialization/seri/stored_values.h"
 #include "storage/pla/class_class.h"
 
 namespace {
@@ -24,15 +25,8 @@ void check(bool rule) {
   if (!rule) std::abort();
 }
 
-// The circuit's stored values as the stored object they are, without the
-// statechart around them (which needs a running framework thread).
-class CStoredValues final : public SERI::IComplexType, public USSOM2::SUpperShaftSecurityValues {
- public:
-  const char* getClassName() const override { return USSOM2::CUpperShaftSecurity::kClassName; }
-  void describe(SERI::ISerContext& context) override { describeValues(context); }
-  std::uint16_t getObjectId() const override { return 1; }
-  void setObjectId(std::uint16_t) override {}
-};
+// The circuit's stored values as the stored object they are.
+using CStoredValues = SERI::TStoredValues<USSOM2::SUpperShaftSecurityValues>;
 
 struct CStoredClass {
   CStoredClass(vyxfuzz::CRecordArchive& archive, bool compressed)
@@ -57,10 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool compressed = (data[0] & 1) != 0;
   vyxfuzz::CRecordArchive archive(kClassId);
   archive.record.assign(reinterpret_cast<const char*>(data + 1), size - 1);
-  CStoredValues first;
+  CStoredValues first(USSOM2::CUpperShaftSecurity::kClassName);
   if (!CStoredClass(archive, compressed).entry.loadFromArchive(first.getObjectId(), &first)) return 0;
   const std::string stored = bytesOf(first);
-  CStoredValues second;
+  CStoredValues second(USSOM2::CUpperShaftSecurity::kClassName);
   SERI::CBinaryBufferReader reader(stored.data(), static_cast<std::int32_t>(stored.size()));
   SERI::CByteStream2Obj streamer(&reader);
   streamer.doReadObject(second);

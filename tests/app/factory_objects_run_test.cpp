@@ -21,6 +21,7 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "sensors/mssom2/foot_control_observers.h"
+#include "serialization/seri/stored_values.h"
 #include "sensors/mssom2/manual_speed_sensor.h"
 #include "sewing/controller/swc/swc_configuration.h"
 #include "shaftcontrol/ussom2/upper_shaft_security.h"
@@ -107,21 +108,6 @@ TEST_F(FactoryObjects, EveryClassOfTheCatalogImportIsInTheMergedCatalog) {
   EXPECT_FALSE(root_->exists(kCatalogImport)) << "the start takes the import in";
 }
 
-// A class's stored values as the stored object they are, without the
-// active object that holds them in the running machine.
-template <class TValues>
-class TStoredValues final : public SERI::IComplexType, public TValues {
- public:
-  explicit TStoredValues(const char* className) : className_(className) {}
-  const char* getClassName() const override { return className_; }
-  void describe(SERI::ISerContext& context) override { this->describeValues(context); }
-  std::uint16_t getObjectId() const override { return 1; }
-  void setObjectId(std::uint16_t) override {}
-
- private:
-  const char* className_;
-};
-
 // One row per stored object whose loader is built: its class, its object ids,
 // and what its owner's load must answer.
 struct SObjectRow {
@@ -205,20 +191,20 @@ TEST_F(FactoryObjects, EveryObjectWithABuiltLoaderIsStoredAndLoadsWithTheValuesT
        }},
       {"USS_CUpperShaftSecurity", 1, 1, "USS/USS_CUpperShaftSecurity%u.xml", false,
        [](const SObjectRow& row) {
-         TStoredValues<USSOM2::SUpperShaftSecurityValues> values(row.className);
+         SERI::TStoredValues<USSOM2::SUpperShaftSecurityValues> values(row.className);
          ASSERT_TRUE(persistence().loadObject(values, row.className));
          EXPECT_TRUE(values.acceptValues());
        }},
       {"MSS_ManualSpeedSensor", 1, 1, "MSS/MSS_ManualSpeedSensor%u.xml", false,
        [](const SObjectRow& row) {
-         TStoredValues<MSSOM2::SManualSpeedSensorValues> values(row.className);
+         SERI::TStoredValues<MSSOM2::SManualSpeedSensorValues> values(row.className);
          ASSERT_TRUE(persistence().loadObject(values, row.className));
          EXPECT_EQ(values.IOPointFootControl, "aiFootControl");
          EXPECT_EQ(values.IOPointFCConnect, "diFootControlConnected");
        }},
       {"MSS_FootControlSensorObserver", 1, 1, "MSS/MSS_FootControlSensorObserver%u.xml", false,
        [](const SObjectRow& row) {
-         TStoredValues<MSSOM2::SFootControlSensorValues> values(row.className);
+         SERI::TStoredValues<MSSOM2::SFootControlSensorValues> values(row.className);
          ASSERT_TRUE(persistence().loadObject(values, row.className));
          EXPECT_TRUE(values.acceptValues());
        }},

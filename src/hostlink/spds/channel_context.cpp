@@ -137,11 +137,11 @@ oxf::TakeEventStatus CSpdCommunicationChannelSender::onSending(oxf::OMEvent& ev)
 void CSpdCommunicationChannelSender::enterSendingData() {
   const std::string& frame = current_->getFrame();
   (void)context_.send(frame.data(), static_cast<std::int32_t>(frame.size()));
-  sendingData_.arm(kFrameTimeoutMs);
+  sendingData_.scheduleTimeout(kFrameTimeoutMs);
 }
 
 oxf::TakeEventStatus CSpdCommunicationChannelSender::onSendingData(oxf::OMEvent& ev) {
-  if (sendingData_.isArmed(ev)) return transition(disconnecting_);
+  if (sendingData_.isTimeout(ev)) return transition(disconnecting_);
   if (ev.getId() != kChannelTransferred_id) return oxf::eEventNotConsumed;
   if (current_->nextFrame()) return transition(sendingData_);
   confirmCurrent();

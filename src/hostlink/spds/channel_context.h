@@ -33,12 +33,12 @@
 #include <memory>
 #include <string>
 
-#include "hostlink/spds/internal/spd_states.h"
 #include "hostlink/spds/spd_events.h"
 #include "hostlink/spds/spd_frame.h"
 #include "hostlink/spds/spd_port.h"
 #include "io/iopi/communication_channel.h"
 #include "platform/oxf/om_reactive.h"
+#include "system/sym/state_table.h"
 
 namespace oxf {
 class OMThread;
@@ -69,8 +69,8 @@ class CSpdCommunicationChannelSender final : public oxf::OMReactive, public SPDI
   std::size_t getQueuedBytes() const noexcept { return queuedBytes_.load(); }
 
  private:
-  using TLeaf = internal::TLeaf<CSpdCommunicationChannelSender>;
-  using TComposite = internal::TComposite<CSpdCommunicationChannelSender>;
+  using TLeaf = SYM::TLeaf<CSpdCommunicationChannelSender>;
+  using TComposite = SYM::TComposite<CSpdCommunicationChannelSender>;
 
   oxf::TakeEventStatus onStarted(oxf::OMEvent& ev);
   void enterDisconnected();
@@ -95,14 +95,14 @@ class CSpdCommunicationChannelSender final : public oxf::OMReactive, public SPDI
   std::atomic<bool> refusing_{false};
 
   oxf::OMComponentState root_{*this, "CSpdCommunicationChannelSender"};
-  TComposite started_{"started", root_, *this, &CSpdCommunicationChannelSender::onStarted};
-  TLeaf disconnected_{"disconnected", started_, *this, &CSpdCommunicationChannelSender::onDisconnected,
+  TComposite started_{*this, "started", root_, &CSpdCommunicationChannelSender::onStarted};
+  TLeaf disconnected_{*this, "disconnected", started_, &CSpdCommunicationChannelSender::onDisconnected,
                       &CSpdCommunicationChannelSender::enterDisconnected};
-  TLeaf connected_{"connected", started_, *this, &CSpdCommunicationChannelSender::onConnected};
-  TComposite sending_{"sending", started_, *this, &CSpdCommunicationChannelSender::onSending};
-  TLeaf sendingData_{"sendingData", sending_, *this, &CSpdCommunicationChannelSender::onSendingData,
+  TLeaf connected_{*this, "connected", started_, &CSpdCommunicationChannelSender::onConnected};
+  TComposite sending_{*this, "sending", started_, &CSpdCommunicationChannelSender::onSending};
+  TLeaf sendingData_{*this, "sendingData", sending_, &CSpdCommunicationChannelSender::onSendingData,
                      &CSpdCommunicationChannelSender::enterSendingData};
-  TLeaf disconnecting_{"disconnecting", sending_, *this,
+  TLeaf disconnecting_{*this, "disconnecting", sending_,
                        &CSpdCommunicationChannelSender::onDisconnecting,
                        &CSpdCommunicationChannelSender::enterDisconnecting};
 };
@@ -117,8 +117,8 @@ class CSpdCommunicationChannelReceiver final : public oxf::OMReactive, public CS
   void onCommunicationChannelReceived(std::int32_t count);
 
  private:
-  using TLeaf = internal::TLeaf<CSpdCommunicationChannelReceiver>;
-  using TComposite = internal::TComposite<CSpdCommunicationChannelReceiver>;
+  using TLeaf = SYM::TLeaf<CSpdCommunicationChannelReceiver>;
+  using TComposite = SYM::TComposite<CSpdCommunicationChannelReceiver>;
 
   oxf::TakeEventStatus onStarted(oxf::OMEvent& ev);
   oxf::TakeEventStatus onDisconnected(oxf::OMEvent& ev);
@@ -143,15 +143,15 @@ class CSpdCommunicationChannelReceiver final : public oxf::OMReactive, public CS
   std::uint32_t skipped_ = 0;
 
   oxf::OMComponentState root_{*this, "CSpdCommunicationChannelReceiver"};
-  TComposite started_{"started", root_, *this, &CSpdCommunicationChannelReceiver::onStarted};
-  TLeaf disconnected_{"disconnected", started_, *this,
+  TComposite started_{*this, "started", root_, &CSpdCommunicationChannelReceiver::onStarted};
+  TLeaf disconnected_{*this, "disconnected", started_,
                       &CSpdCommunicationChannelReceiver::onDisconnected};
-  TComposite connected_{"connected", started_, *this, &CSpdCommunicationChannelReceiver::onConnected};
-  TLeaf receiveHeader_{"receiveHeader", connected_, *this,
+  TComposite connected_{*this, "connected", started_, &CSpdCommunicationChannelReceiver::onConnected};
+  TLeaf receiveHeader_{*this, "receiveHeader", connected_,
                        &CSpdCommunicationChannelReceiver::onReceiveHeader,
                        &CSpdCommunicationChannelReceiver::enterReceiveHeader};
-  TLeaf receiveData_{"receiveData", connected_, *this, &CSpdCommunicationChannelReceiver::onReceiveData};
-  TLeaf resynchronising_{"resynchronising", connected_, *this,
+  TLeaf receiveData_{*this, "receiveData", connected_, &CSpdCommunicationChannelReceiver::onReceiveData};
+  TLeaf resynchronising_{*this, "resynchronising", connected_,
                          &CSpdCommunicationChannelReceiver::onResynchronising,
                          &CSpdCommunicationChannelReceiver::enterResynchronising};
 };
@@ -197,8 +197,8 @@ class CSpdCommunicationChannelContext final : public oxf::OMReactive,
   std::unique_ptr<CSpdCommunicationChannelReceiver> receiver_;
   std::unique_ptr<CSpdCommunicationChannelSender> sender_;
   oxf::OMComponentState root_{*this, "CSpdCommunicationChannelContext"};
-  internal::TLeaf<CSpdCommunicationChannelContext> started_{
-      "started", root_, *this, &CSpdCommunicationChannelContext::onStarted};
+  SYM::TLeaf<CSpdCommunicationChannelContext> started_{
+      *this, "started", root_, &CSpdCommunicationChannelContext::onStarted};
 };
 
 }  // namespace SPDS

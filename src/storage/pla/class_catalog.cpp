@@ -45,13 +45,27 @@ bool isWhole(const IClassClass& entry) {
          (entry.getObjectId() != 0 || dynamic_cast<const CZIPClassClass*>(&entry) != nullptr);
 }
 
+// Whether the import gives the entry's class id to a class of another name:
+// a class id never passes to another class, so such an entry of a damaged
+// catalog is one whose name the damage changed.
+bool holdsAnImportedId(const IClassClass& entry, const IClassClass::TCatalog& imported) {
+  if (entry.getObjectId() == 0) return false;
+  for (const IClassClass* each : imported) {
+    if (each->getObjectId() == entry.getObjectId() && each->getName() != entry.getName()) return true;
+  }
+  return false;
+}
+
 // Keeps of the entries read from a damaged catalog those that still read
 // whole and, for a class the import knows, describe it alike: what the
-// damage may have changed in such an entry is taken from the import.
+// damage may have changed in such an entry is taken from the import. An
+// entry under a name the import does not know, holding a class id the import
+// gives to another class, goes: the import's class takes its id.
 void keepReadable(IClassClass::TCatalog& salvaged, const IClassClass::TCatalog& imported) {
   std::erase_if(salvaged, [&](IClassClass* entry) {
     const IClassClass* known = IClassClass::findIn(imported, entry->getName());
-    const bool keep = isWhole(*entry) && (known == nullptr || sameDescription(*known, *entry));
+    const bool keep = isWhole(*entry) && (known == nullptr ? !holdsAnImportedId(*entry, imported)
+                                                           : sameDescription(*known, *entry));
     if (!keep) delete entry;
     return !keep;
   });

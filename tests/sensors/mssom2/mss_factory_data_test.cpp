@@ -15,6 +15,7 @@
 #include "parameters/pari/variant.h"
 #include "sensors/mssom2/foot_control_observers.h"
 #include "sensors/mssom2/manual_speed_sensor.h"
+#include "serialization/seri/stored_values.h"
 #include "serialization/seri/text_file.h"
 #include "support/data_root.h"
 #include "support/system_runtime.h"
@@ -37,32 +38,17 @@ std::string writtenForm(SERI::IComplexType& object) {
   return root.read("Object1.xml");
 }
 
-// The stored values of a class as its stored object, without the
-// statechart around them.
-template <class Values>
-class TStored final : public SERI::IComplexType, public Values {
- public:
-  explicit TStored(const char* className) : className_(className) {}
-  const char* getClassName() const override { return className_; }
-  void describe(SERI::ISerContext& context) override { this->describeValues(context); }
-  std::uint16_t getObjectId() const override { return 1; }
-  void setObjectId(std::uint16_t) override {}
-
- private:
-  const char* className_;
-};
-
 using MssFactoryData = vyxtest::SystemRuntime;
 
 TEST_F(MssFactoryData, TheSensorNamesTheNetworksPedalAndPlugWithEveryOtherValueAtItsDefault) {
-  TStored<MSSOM2::SManualSpeedSensorValues> values(MSSOM2::CManualSpeedSensor::kClassName);
+  SERI::TStoredValues<MSSOM2::SManualSpeedSensorValues> values(MSSOM2::CManualSpeedSensor::kClassName);
   values.IOPointFCConnect = "diFootControlConnected";
   values.IOPointFootControl = "aiFootControl";
   EXPECT_EQ(readFactoryFile("MSS/MSS_ManualSpeedSensor1.xml"), writtenForm(values));
 }
 
 TEST_F(MssFactoryData, ThePedalRangesAreTheDefaults) {
-  TStored<MSSOM2::SFootControlSensorValues> values(MSSOM2::CManualSpeedSensor::CFootControlSensorObserver::kClassName);
+  SERI::TStoredValues<MSSOM2::SFootControlSensorValues> values(MSSOM2::CManualSpeedSensor::CFootControlSensorObserver::kClassName);
   EXPECT_EQ(readFactoryFile("MSS/MSS_FootControlSensorObserver1.xml"), writtenForm(values));
 }
 

@@ -374,6 +374,25 @@ TEST_F(PersistenceManager, ClassesTheMachineAddedAreKeptWhereTheDamagedCatalogSt
   EXPECT_TRUE(lines_.has("CClassCatalog: " + rebuiltText(kDamaged) + ", keeping 1 class still readable in it"));
 }
 
+// What a damaged catalog still reads whole may be an entry whose name the
+// damage changed: it holds a class id that the import gives to another name
+// (an id never passes to another class). The import's class takes the id,
+// instead of being refused for it.
+TEST_F(PersistenceManager, AnEntryOfADamagedCatalogGivesWayToTheImportsClassOfItsId) {
+  writeFactoryCatalog({1}, "", {{"Added", 12, "Objects.oba"}});
+  EXPECT_EQ(storeNew(start(), 41), 1);
+  stop();
+  const std::string archive = root_.file(CStorageHandler::kCatalogArchive);
+  const auto size = std::filesystem::file_size(archive);
+  changeBytes(archive, size - size / 4, size / 4);  // the record's last quarter
+  writeFactoryCatalog({1}, "", {{"Adder", 12, "Objects.oba"}});
+  CPersistenceMGR& rebuilt = start();
+  EXPECT_TRUE(rebuilt.isClassInCatalog("Adder"));
+  EXPECT_FALSE(rebuilt.isClassInCatalog("Added"));
+  EXPECT_TRUE(rebuilt.isClassInCatalog(kSettings));
+  EXPECT_FALSE(lines_.has("is refused"));
+}
+
 TEST_F(PersistenceManager, TheSameImportTakenInAgainChangesNothingStored) {
   writeFactoryCatalog({1}, "", {{"Later", 12, "Objects.oba"}});
   EXPECT_EQ(storeNew(start(), 41), 1);
