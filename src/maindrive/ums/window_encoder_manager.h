@@ -1,22 +1,59 @@
 // The window encoder manager: turns the shaft position into the configured
 // named windows and reports their edges.
 //
-// So far it only takes part in the manager's phases: it keeps the minimum
-// time manager's callback, reads no configuration and reports no window.
+// Geometry. EncoderSize positions make one revolution. Edge e lies between
+// position e - 1 (EncoderSize - 1 for edge 0) and position e: crossing it
+// forward leaves the shaft at e, backward at e - 1. A window is the
+// inclusive range Start .. Stop, wrapping through 0 when Stop < Start; its
+// width is Stop - Start + 1 (plus EncoderSize when it wraps). A window as
+// wide as the revolution is always entered and has no edges; any other has
+// its entry edge at Start and its exit edge at Stop + 1. A trigger is one
+// position whose every crossing is reported as an entry.
+//
+// A window is active while it has callbacks: only active windows are bound
+// to their edges (so only their edges are watched) and limit the speed
+// through their minimum time. Until the shaft is synchronised, edges reach
+// no window and a registration is not answered with the state, except by a
+// window as wide as the revolution.
+//
+// Everything here runs on the main-drive thread; no lock is taken.
+//
+// So far the manager holds the windows it is given (`addWindow`), its edges
+// and the state they need; it reads no stored configuration, takes no
+// position interrupt and sends no window message yet.
 #pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/oxf/om_reactive.h"
 #include "system/symi/sub_system_mgr.h"
 
+namespace IOPI {
+class IMachinePosition;
+class IDigitalInput;
+}  // namespace IOPI
+
+namespace UMSI {
+class CWindow2ReceiverList;
+}
+
 namespace UMS {
 
 class CWindowEncoderManager;
+class CManager2Encoder;
 
 // How windows report minimum times and activation to the minimum time
 // manager.
 class CMinTimeCB {
  public:
   virtual ~CMinTimeCB() = default;
+  virtual void onWindowActivated(CManager2Encoder& /*window*/) {}
+  virtual void onWindowDeactivated(CManager2Encoder& /*window*/) {}
+  virtual void onNewTimeSet(CManager2Encoder& /*window*/) {}
 };
 
 // The base of every main-drive object that follows a window directly.
@@ -26,13 +63,90 @@ class CWindowCB {
   void setManager(CWindowEncoderManager* manager) noexcept { manager_ = manager; }
   CWindowEncoderManager* getManager() const noexcept { return manager_; }
 
+  // The window was entered (or left) in `direction` (1 forward, -1
+  // backward, 0 at rest: only in the answer to a registration).
+  virtual void onWindow(const std::string& /*windowName*/, bool /*inWindow*/, std::int32_t /*direction*/,
+                        std::int32_t /*windowTimeUs*/, UMSI::CWindow2ReceiverList* /*context*/) {}
+
+  // Follows the named window (add) or stops following it; notifyNow asks
+  // for the window's state at once. A context other than null becomes the
+  // window's.
+  void registerWindow(const std::string& name, bool add, bool notifyNow,
+                      UMSI::CWindow2ReceiverList* context = nullptr);
+  void registerAtWindow(CManager2Encoder& window, bool add, bool notifyNow, UMSI::CWindow2ReceiverList* context);
+  void setMaxSpeed(const std::string& name, std::uint32_t rpm, bool useBrake);
+  void setMinWindowTime(const std::string& name, std::uint32_t us, bool useBrake);
+
  private:
   CWindowEncoderManager* manager_ = nullptr;
 };
 
+// A window as the manager and its edges see it.
+class CManager2Encoder {
+ public:
+  static constexpr std::uint32_t kNoLimit = 2147483647;
+
+  CManager2Encoder(std::uint32_t start, std::uint32_t stop) : start_(start), stop_(stop) {}
+  virtual ~CManager2Encoder() = default;
+  CManager2Encoder(const CManager2Encoder&) = delete;
+  CManager2Encoder& operator=(const CManager2Encoder&) = delete;
+
+  virtual void init(CWindowEncoderManager& manager, const std::string& name) = 0;
+  virtual bool isInWindow() const { return inWindow_; }
+  virtual std::uint32_t getMaxSpeed() const { return kNoLimit; }
+  virtual std::uint32_t getWindowTimeAt(std::uint32_t /*speed*/) const { return 0; }
+  virtual std::uint32_t getLatencyAllowance() const { return 0; }
+  virtual bool isUseBrake() const { return useBrake_; }
+  // The shaft crossed an edge of the window.
+  virtual void onEdge(std::uint32_t edge, bool forward) = 0;
+  virtual void addCallback(CWindowCB* callback, bool notifyNow) = 0;
+  virtual void setMaxSpeed(std::uint32_t /*rpm*/, bool /*useBrake*/) {}
+  virtual void setMinWindowTime(std::uint32_t /*us*/, bool /*useBrake*/) {}
+  // False when the callback was not there.
+  virtual bool removeCallback(CWindowCB* callback) = 0;
+
+  const std::string& getName() const noexcept { return name_; }
+  std::uint32_t getStart() const noexcept { return start_; }
+  std::uint32_t getStop() const noexcept { return stop_; }
+  std::uint32_t getWidth() const noexcept { return width_; }
+  std::uint32_t getMinTimeUs() const noexcept { return minTimeUs_; }
+  bool isActive() const noexcept { return active_; }
+  std::size_t getCallbackCount() const noexcept { return callbacks_.size(); }
+  void setContext(UMSI::CWindow2ReceiverList* context) noexcept { context_ = context; }
+  void setMinTimeCB(CMinTimeCB* callback) noexcept { minTimeCB_ = callback; }
+  // Whether the position lies inside Start .. Stop.
+  bool contains(std::uint32_t position) const noexcept;
+
+ protected:
+  // Tells every callback, in registration order.
+  void notifyCallbacks(bool inWindow, std::int32_t direction);
+  // Enters the callback once; false when it was there already.
+  bool appendCallback(CWindowCB* callback);
+  bool eraseCallback(CWindowCB* callback);
+
+  bool inWindow_ = false;
+  std::int32_t maxSpeed_ = -1;
+  std::uint32_t minTimeUs_ = 0;
+  std::int32_t windowTimeUs_ = 0;
+  bool active_ = false;
+  std::uint32_t start_;
+  std::uint32_t stop_;
+  bool useBrake_ = false;
+  std::string name_;
+  std::uint32_t width_ = 0;
+  UMSI::CWindow2ReceiverList* context_ = nullptr;
+  CMinTimeCB* minTimeCB_ = nullptr;
+  std::vector<CWindowCB*> callbacks_;
+};
+
 class CWindowEncoderManager final : public oxf::OMReactive {
  public:
-  explicit CWindowEncoderManager(oxf::OMThread* thread) : OMReactive(thread) {}
+  class CEncoder2Window;
+  class CWindow2Encoder;
+  class CTrigger2Encoder;
+
+  explicit CWindowEncoderManager(oxf::OMThread* thread);
+  ~CWindowEncoderManager() override;
 
   void setMinTimeCB(CMinTimeCB* callback) noexcept { minTimeCB_ = callback; }
   CMinTimeCB* getMinTimeCB() const noexcept { return minTimeCB_; }
@@ -41,8 +155,104 @@ class CWindowEncoderManager final : public oxf::OMReactive {
   bool readConfiguration() { return true; }
   void initialize(SYMI::TConfirmationTokenPtr) {}
 
+  // Sets the revolution's size and makes one edge per position (an
+  // assertion failure when the size is 0 or edges exist), then binds every
+  // window, in name order.
+  void createEdges(std::uint32_t encoderSize);
+  // Takes a window under its name, with the minimum time callback in force;
+  // before `createEdges`.
+  void addWindow(const std::string& name, std::unique_ptr<CManager2Encoder> window);
+  // The window of the name; an unknown name is traced and an assertion
+  // failure.
+  CManager2Encoder& findWindow(const std::string& name);
+  bool hasWindow(const std::string& name) const { return windows_.count(name) != 0; }
+  std::uint32_t getEncoderSize() const noexcept { return encoderSize_; }
+  CEncoder2Window& getEdge(std::uint32_t index);
+
+  // The shaft position point and its direction and moving inputs.
+  void setPoints(IOPI::IMachinePosition* position, IOPI::IDigitalInput* direction, IOPI::IDigitalInput* moving);
+  bool readPosition(std::int32_t& position);
+  bool readDirectionInput();
+  // 1 forward, -1 backward, 0 at rest.
+  std::int32_t getDirection();
+  bool isSynchronized() const noexcept { return synchronized_; }
+  void setSynchronized(bool synchronized) noexcept { synchronized_ = synchronized; }
+  void setCurrentSpeed(std::int32_t rpm) noexcept { currentSpeed_ = rpm; }
+  std::int32_t getCurrentSpeed() const noexcept { return currentSpeed_; }
+  void enableEdgeInterrupt(std::uint32_t edge);
+  void disableEdgeInterrupt(std::uint32_t edge);
+  // An edge event taken on the manager's thread: every window bound to the
+  // edge hears of it, once the shaft is synchronised.
+  void consumeEdge(std::uint32_t edge, bool forward);
+
  private:
+  std::int32_t currentSpeed_ = 0;
+  std::uint32_t encoderSize_ = 0;
+  bool synchronized_ = false;
+  std::vector<std::unique_ptr<CEncoder2Window>> edges_;
+  std::map<std::string, std::unique_ptr<CManager2Encoder>> windows_;
   CMinTimeCB* minTimeCB_ = nullptr;
+  IOPI::IMachinePosition* position_ = nullptr;
+  IOPI::IDigitalInput* direction_ = nullptr;
+  IOPI::IDigitalInput* moving_ = nullptr;
+};
+
+// One edge: the windows bound to it, and whether its crossings are watched.
+class CWindowEncoderManager::CEncoder2Window {
+ public:
+  CEncoder2Window(CWindowEncoderManager& manager, std::uint32_t index) : manager_(manager), index_(index) {}
+
+  // Binds (add) or unbinds the window; the edge is watched while a window is
+  // bound to it.
+  void registerWindow(CManager2Encoder& window, bool add);
+  void onCrossed(bool forward);
+  std::uint32_t getIndex() const noexcept { return index_; }
+  bool isInterruptEnabled() const noexcept { return interruptEnabled_; }
+
+ private:
+  CWindowEncoderManager& manager_;
+  std::uint32_t index_;
+  bool interruptEnabled_ = false;
+  std::vector<CManager2Encoder*> windows_;
+};
+
+class CWindowEncoderManager::CWindow2Encoder final : public CManager2Encoder {
+ public:
+  static constexpr std::uint32_t kLatencyAllowanceUs = 2300;
+
+  using CManager2Encoder::CManager2Encoder;
+
+  void init(CWindowEncoderManager& manager, const std::string& name) override;
+  std::uint32_t getMaxSpeed() const override { return static_cast<std::uint32_t>(maxSpeed_); }
+  std::uint32_t getWindowTimeAt(std::uint32_t speed) const override;
+  std::uint32_t getLatencyAllowance() const override { return kLatencyAllowanceUs; }
+  void onEdge(std::uint32_t edge, bool forward) override;
+  void addCallback(CWindowCB* callback, bool notifyNow) override;
+  void setMaxSpeed(std::uint32_t rpm, bool useBrake) override;
+  void setMinWindowTime(std::uint32_t us, bool useBrake) override;
+  bool removeCallback(CWindowCB* callback) override;
+
+ private:
+  std::uint32_t maximumSpeed() const;
+
+  bool checkTwice_ = true;
+  CWindowEncoderManager* manager_ = nullptr;
+  CEncoder2Window* startEdge_ = nullptr;
+  CEncoder2Window* endEdge_ = nullptr;
+};
+
+class CWindowEncoderManager::CTrigger2Encoder final : public CManager2Encoder {
+ public:
+  explicit CTrigger2Encoder(std::uint32_t trigger) : CManager2Encoder(trigger, trigger) {}
+
+  void init(CWindowEncoderManager& manager, const std::string& name) override;
+  void onEdge(std::uint32_t edge, bool forward) override;
+  void addCallback(CWindowCB* callback, bool notifyNow) override;
+  bool removeCallback(CWindowCB* callback) override;
+
+ private:
+  CWindowEncoderManager* manager_ = nullptr;
+  CEncoder2Window* edge_ = nullptr;
 };
 
 }  // namespace UMS
