@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "core/ossi/os_service_mgr.h"
 #include "io/iopi/io_point_kinds.h"
+#include "maindrive/ums/ums_points.h"
 #include "maindrive/ums/ums_trace.h"
+#include "platform/oxf/om_thread.h"
 #include "system/tcsi/assertion.h"
 
 namespace UMS {
@@ -17,6 +20,9 @@ constexpr std::uint32_t kDefaultEncoderSize = 144;
 // The largest deviation between the position a window evaluated and the
 // position read right after, until level 4 reports it.
 std::int32_t gMaxDeviation = 0;
+// Whether a clock error was traced in this process already.
+std::atomic<bool> gClockErrorSeen{false};
+constexpr std::int32_t kDelayReportUs = 1000;
 
 }  // namespace
 
@@ -207,10 +213,25 @@ bool CWindowEncoderManager::CTrigger2Encoder::removeCallback(CWindowCB* callback
 
 // --- edges ---
 
+CWindowEncoderManager::CEncoder2Window::CEncoder2Window(CWindowEncoderManager& manager, std::uint32_t index)
+    : OMReactive(manager.getReactiveThread()),
+      manager_(manager),
+      index_(index),
+      backward_(new evUMSEncoder(static_cast<std::int32_t>(index), false)),
+      forward_(new evUMSEncoder(static_cast<std::int32_t>(index), true)) {
+  TCSI::assertThat(getReactiveThread() != &oxf::OMThread::getMainThread(), kManagerSource);
+  startBehavior();
+}
+
+CWindowEncoderManager::CEncoder2Window::~CEncoder2Window() {
+  oxf::OMEvent::releaseKept(backward_);
+  oxf::OMEvent::releaseKept(forward_);
+}
+
 void CWindowEncoderManager::CEncoder2Window::registerWindow(CManager2Encoder& window, bool add) {
   if (add) {
     if (windows_.empty()) {
-      interruptEnabled_ = true;
+      interruptEnabled_.store(true, std::memory_order_release);
       manager_.enableEdgeInterrupt(index_);
     }
     windows_.push_back(&window);
@@ -220,9 +241,42 @@ void CWindowEncoderManager::CEncoder2Window::registerWindow(CManager2Encoder& wi
   if (found == windows_.end()) return;
   windows_.erase(found);
   if (windows_.empty()) {
-    interruptEnabled_ = false;
+    interruptEnabled_.store(false, std::memory_order_release);
     manager_.disableEdgeInterrupt(index_);
   }
+}
+
+void CWindowEncoderManager::CEncoder2Window::postEdge(bool forward) {
+  evUMSEncoder* const event = forward ? forward_ : backward_;
+  if (event->isQueued()) return;
+  OSSI::TTimeStamp now = 0;
+  OSSI::ossGetTimeStamp(now);
+  event->setTimeStamp(now);
+  (void)send(event);
+}
+
+oxf::TakeEventStatus CWindowEncoderManager::CEncoder2Window::handleEvent(oxf::OMEvent& ev) {
+  if (ev.getId() != evUMSEncoder::kId) return oxf::eEventNotConsumed;
+  const auto& crossing = static_cast<const evUMSEncoder&>(ev);
+  OSSI::TTimeStamp entered = 0;
+  OSSI::ossGetTimeStamp(entered);
+  onCrossed(crossing.isForward());
+  OSSI::TTimeStamp done = 0;
+  OSSI::ossGetTimeStamp(done);
+  const std::int32_t consumeUs = OSSI::ossGetTimeStampDiff(entered, done);
+  const std::int32_t sendUs = OSSI::ossGetTimeStampDiff(crossing.getTimeStamp(), entered);
+  const TCSI::CTraceSource& source = getTraceSource();
+  if (consumeUs > kDelayReportUs) {
+    trace(source, TCSI::eTraceInfo, " Delay on CWindow2Encoder::consumeEvent: ", consumeUs, " us");
+  }
+  if (sendUs > kDelayReportUs) {
+    trace(source, TCSI::eTraceInfo, " Delay on CWindow2Encoder::sendEvent: ", sendUs, " us. Pos: ", index_);
+  } else if (sendUs < 0) {
+    const bool seen = gClockErrorSeen.exchange(true);
+    trace(source, seen ? TCSI::eTraceWarning : TCSI::eTraceError, " Fehler bei der Berechnung ", sendUs,
+          " us. Pos: ", index_);
+  }
+  return oxf::eEventConsumed;
 }
 
 void CWindowEncoderManager::CEncoder2Window::onCrossed(bool forward) {
@@ -233,18 +287,96 @@ void CWindowEncoderManager::CEncoder2Window::onCrossed(bool forward) {
   for (CManager2Encoder* window : windows) window->onEdge(index_, forward);
 }
 
+// --- message bridge ---
+
+CWindowEncoderManager::CWindow2Msg::CWindow2Msg(oxf::OMThread* thread) {
+  CMsgUMSPositionRegisterWindowReceiver::setThread(thread);
+}
+
+bool CWindowEncoderManager::CWindow2Msg::isKnown(const std::string& windowName) {
+  if (getManager() != nullptr && getManager()->hasWindow(windowName)) return true;
+  trace(getTraceSource(), TCSI::eTraceError, "Unknown Window: ", windowName);
+  return false;
+}
+
+void CWindowEncoderManager::CWindow2Msg::onWindow(const std::string& windowName, bool inWindow,
+                                                  std::int32_t direction, std::int32_t windowTimeUs,
+                                                  UMSI::CWindow2ReceiverList* context) {
+  send(windowName, inWindow, direction, windowTimeUs, nullptr, context);
+}
+
+void CWindowEncoderManager::CWindow2Msg::onCMsgUMSPositionRegisterWindow(
+    UMSI::CMsgUMSPositionRegisterWindow& message) {
+  if (!isKnown(message.getWindowName())) return;
+  if (!message.isAdd()) CWindowCB::setMinWindowTime(message.getWindowName(), 0, true);
+  registerWindow(message.getWindowName(), message.isAdd(), true, message.getReceiverList());
+}
+
+void CWindowEncoderManager::CWindow2Msg::onCMsgUMSPositionSetMinWindowTime(
+    UMSI::CMsgUMSPositionSetMinWindowTime& message) {
+  if (!isKnown(message.getWindowName())) return;
+  CWindowCB::setMinWindowTime(message.getWindowName(), message.getMinTimeUs(), message.isUseBrake());
+}
+
+void CWindowEncoderManager::CWindow2Msg::onCMsgUMSPositionSetMaxSpeed(UMSI::CMsgUMSPositionSetMaxSpeed& message) {
+  if (!isKnown(message.getWindowName())) return;
+  CWindowCB::setMaxSpeed(message.getWindowName(), message.getSpeedRpm(), message.isUseBrake());
+}
+
 // --- manager ---
 
 CWindowEncoderManager::CWindowEncoderManager(oxf::OMThread* thread) : OMReactive(thread) {}
 
 CWindowEncoderManager::~CWindowEncoderManager() {
+  if (position_ != nullptr) (void)position_->setInterruptCB(nullptr);
+  bridge_.reset();
   windows_.clear();
   edges_.clear();
+}
+
+void CWindowEncoderManager::initialize(SYMI::TConfirmationTokenPtr token) {
+  IOPI::IMachinePosition* position = findPoint("IO_MachinePosition", &IOPI::castToMachinePosition);
+  if (position != nullptr) {
+    (void)prepare(position);
+    position->setInterruptThread(getReactiveThread());
+    (void)position->setInterruptCB(this);
+  }
+  IOPI::IDigitalInput* direction = findPoint("diUmsAbDirection", &IOPI::castToDigitalInput);
+  IOPI::IDigitalInput* moving = findPoint("diSpeed2", &IOPI::castToDigitalInput);
+  const bool ok = position != nullptr && direction != nullptr && moving != nullptr;
+  if (ok) {
+    (void)prepare(direction);
+    (void)prepare(moving);
+  }
+  setPoints(position, direction, moving);
+  if (!ok && !token.isNull()) token->confirmFatalError();
+  bridge_ = std::make_unique<CWindow2Msg>(getReactiveThread());
+  bridge_->setManager(this);
+}
+
+void CWindowEncoderManager::onPositionInterrupt(std::uint32_t position, bool forward) {
+  // The point's thread, under its lock: only post.
+  if (encoderSize_ == 0 || position >= encoderSize_) return;
+  const std::uint32_t edge = forward ? position : (position + 1) % encoderSize_;
+  CEncoder2Window& crossed = *edges_[edge];
+  if (crossed.isInterruptEnabled()) crossed.postEdge(forward);
+}
+
+void CWindowEncoderManager::markPosition(std::uint32_t position, bool mark) {
+  std::uint8_t& marks = marks_[position];
+  if (mark) {
+    if (marks++ == 0 && position_ != nullptr) {
+      (void)position_->enablePositionInterrupt(static_cast<std::int32_t>(position));
+    }
+  } else if (marks != 0 && --marks == 0 && position_ != nullptr) {
+    (void)position_->disablePositionInterrupt(static_cast<std::int32_t>(position));
+  }
 }
 
 void CWindowEncoderManager::createEdges(std::uint32_t encoderSize) {
   TCSI::assertThat(encoderSize != 0 && edges_.empty(), kManagerSource);
   encoderSize_ = encoderSize;
+  marks_.assign(encoderSize, 0);
   edges_.reserve(encoderSize);
   for (std::uint32_t index = 0; index < encoderSize; ++index) {
     edges_.push_back(std::make_unique<CEncoder2Window>(*this, index));
@@ -295,12 +427,16 @@ std::int32_t CWindowEncoderManager::getDirection() {
 
 void CWindowEncoderManager::enableEdgeInterrupt(std::uint32_t edge) {
   trace(getTraceSource(), TCSI::eTraceInfo, "Register Interrupt on Edge ", edge);
-  if (position_ != nullptr) (void)position_->enablePositionInterrupt(static_cast<std::int32_t>(edge));
+  // Forward the shaft arrives at the edge's position, backward at the one
+  // before it.
+  markPosition(edge, true);
+  markPosition((edge + encoderSize_ - 1) % encoderSize_, true);
 }
 
 void CWindowEncoderManager::disableEdgeInterrupt(std::uint32_t edge) {
   trace(getTraceSource(), TCSI::eTraceInfo, "Unregister Interrupt on Edge ", edge);
-  if (position_ != nullptr) (void)position_->disablePositionInterrupt(static_cast<std::int32_t>(edge));
+  markPosition(edge, false);
+  markPosition((edge + encoderSize_ - 1) % encoderSize_, false);
 }
 
 void CWindowEncoderManager::consumeEdge(std::uint32_t edge, bool forward) { getEdge(edge).onCrossed(forward); }

@@ -18,9 +18,19 @@
 //
 // Everything here runs on the main-drive thread; no lock is taken.
 //
-// So far the manager holds the windows it is given (`addWindow`), its edges
-// and the state they need; it reads no stored configuration, takes no
-// position interrupt and sends no window message yet.
+// Crossings. The position point reports each watched position that the shaft
+// arrives at, on the point's own thread (under its lock): the manager only
+// posts the crossed edge's event there, and the edge, an active object of
+// the main-drive thread, tells its windows. Edge e is crossed forward on
+// arriving at e and backward on arriving at e - 1, so each watched edge
+// marks both positions (counted, as neighbouring edges share them); a
+// report of a position whose edge is not watched is dropped. Each edge owns
+// one event per direction and re-posts it, taking no memory: a crossing
+// that comes while the same crossing still waits is covered by the waiting
+// one.
+//
+// So far the manager holds the windows it is given (`addWindow`); it reads
+// no stored configuration and has no sync observers yet.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +39,12 @@
 #include <string>
 #include <vector>
 
+#include <atomic>
+
+#include "io/iopi/io_point.h"
+#include "maindrive/umsi/drive_command_msgs.h"
+#include "maindrive/umsi/position_window_msgs.h"
+#include "platform/oxf/om_event.h"
 #include "platform/oxf/om_reactive.h"
 #include "system/symi/sub_system_mgr.h"
 
@@ -139,11 +155,12 @@ class CManager2Encoder {
   std::vector<CWindowCB*> callbacks_;
 };
 
-class CWindowEncoderManager final : public oxf::OMReactive {
+class CWindowEncoderManager final : public oxf::OMReactive, public IOPI::IInterruptCB {
  public:
   class CEncoder2Window;
   class CWindow2Encoder;
   class CTrigger2Encoder;
+  class CWindow2Msg;
 
   explicit CWindowEncoderManager(oxf::OMThread* thread);
   ~CWindowEncoderManager() override;
@@ -153,7 +170,15 @@ class CWindowEncoderManager final : public oxf::OMReactive {
   // The relations it needs are there.
   bool checkRelations() const noexcept { return true; }
   bool readConfiguration() { return true; }
-  void initialize(SYMI::TConfirmationTokenPtr) {}
+  // Finds and readies the position point and the direction and moving
+  // inputs (a missing one is a fatal error on the token), has the position
+  // point report to this manager on its thread, and makes the message
+  // bridge.
+  void initialize(SYMI::TConfirmationTokenPtr token);
+
+  // The position point: the shaft arrived at a watched position.
+  void onPositionInterrupt(std::uint32_t position, bool forward) override;
+  void onInterrupt() override {}
 
   // Sets the revolution's size and makes one edge per position (an
   // assertion failure when the size is 0 or edges exist), then binds every
@@ -170,6 +195,7 @@ class CWindowEncoderManager final : public oxf::OMReactive {
   CEncoder2Window& getEdge(std::uint32_t index);
 
   // The shaft position point and its direction and moving inputs.
+  // The points as `initialize` finds them (tests give their own).
   void setPoints(IOPI::IMachinePosition* position, IOPI::IDigitalInput* direction, IOPI::IDigitalInput* moving);
   bool readPosition(std::int32_t& position);
   bool readDirectionInput();
@@ -184,8 +210,14 @@ class CWindowEncoderManager final : public oxf::OMReactive {
   // An edge event taken on the manager's thread: every window bound to the
   // edge hears of it, once the shaft is synchronised.
   void consumeEdge(std::uint32_t edge, bool forward);
+  CWindow2Msg* getMessageBridge() const noexcept { return bridge_.get(); }
 
  private:
+  // Marks or unmarks the position with the point (counted).
+  void markPosition(std::uint32_t position, bool mark);
+
+  std::vector<std::uint8_t> marks_;
+  std::unique_ptr<CWindow2Msg> bridge_;
   std::int32_t currentSpeed_ = 0;
   std::uint32_t encoderSize_ = 0;
   bool synchronized_ = false;
@@ -197,23 +229,72 @@ class CWindowEncoderManager final : public oxf::OMReactive {
   IOPI::IDigitalInput* moving_ = nullptr;
 };
 
-// One edge: the windows bound to it, and whether its crossings are watched.
-class CWindowEncoderManager::CEncoder2Window {
+// A crossing of an edge, stamped when it was posted.
+class evUMSEncoder final : public oxf::OMEvent {
  public:
-  CEncoder2Window(CWindowEncoderManager& manager, std::uint32_t index) : manager_(manager), index_(index) {}
+  static constexpr oxf::OMEventId kId = 1601;
+  evUMSEncoder(std::int32_t edge, bool forward) noexcept : OMEvent(kId), edge_(edge), forward_(forward) {
+    setDeleteAfterConsume(false);
+  }
+  std::int32_t getEdge() const noexcept { return edge_; }
+  bool isForward() const noexcept { return forward_; }
+  std::int64_t getTimeStamp() const noexcept { return timeStamp_.load(std::memory_order_acquire); }
+  void setTimeStamp(std::int64_t stamp) noexcept { timeStamp_.store(stamp, std::memory_order_release); }
+
+ private:
+  std::int32_t edge_;
+  bool forward_;
+  std::atomic<std::int64_t> timeStamp_{0};
+};
+
+// One edge, an active object of the manager's thread: the windows bound to
+// it, and whether its crossings are watched.
+class CWindowEncoderManager::CEncoder2Window final : public oxf::OMReactive {
+ public:
+  CEncoder2Window(CWindowEncoderManager& manager, std::uint32_t index);
+  ~CEncoder2Window() override;
 
   // Binds (add) or unbinds the window; the edge is watched while a window is
   // bound to it.
   void registerWindow(CManager2Encoder& window, bool add);
+  // From the position point's thread: posts the crossing, unless the same
+  // crossing still waits.
+  void postEdge(bool forward);
+  // Tells the bound windows, once the shaft is synchronised.
   void onCrossed(bool forward);
+  oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override;
   std::uint32_t getIndex() const noexcept { return index_; }
-  bool isInterruptEnabled() const noexcept { return interruptEnabled_; }
+  bool isInterruptEnabled() const noexcept { return interruptEnabled_.load(std::memory_order_acquire); }
 
  private:
   CWindowEncoderManager& manager_;
   std::uint32_t index_;
-  bool interruptEnabled_ = false;
+  std::atomic<bool> interruptEnabled_{false};
   std::vector<CManager2Encoder*> windows_;
+  evUMSEncoder* backward_;
+  evUMSEncoder* forward_;
+};
+
+// Turns window notifications into window messages, and the messages that
+// register windows and set their minimum times into calls on the windows;
+// on the manager's thread. A name that no window has is traced and ignored.
+class CWindowEncoderManager::CWindow2Msg final
+    : public CWindowCB,
+      public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedSender,
+      public UMSI::CMsgUMSPositionRegisterWindow::CMsgUMSPositionRegisterWindowReceiver,
+      public UMSI::CMsgUMSPositionSetMinWindowTime::CMsgUMSPositionSetMinWindowTimeReceiver,
+      public UMSI::CMsgUMSPositionSetMaxSpeed::CMsgUMSPositionSetMaxSpeedReceiver {
+ public:
+  explicit CWindow2Msg(oxf::OMThread* thread);
+
+  void onWindow(const std::string& windowName, bool inWindow, std::int32_t direction, std::int32_t windowTimeUs,
+                UMSI::CWindow2ReceiverList* context) override;
+  void onCMsgUMSPositionRegisterWindow(UMSI::CMsgUMSPositionRegisterWindow& message) override;
+  void onCMsgUMSPositionSetMinWindowTime(UMSI::CMsgUMSPositionSetMinWindowTime& message) override;
+  void onCMsgUMSPositionSetMaxSpeed(UMSI::CMsgUMSPositionSetMaxSpeed& message) override;
+
+ private:
+  bool isKnown(const std::string& windowName);
 };
 
 class CWindowEncoderManager::CWindow2Encoder final : public CManager2Encoder {

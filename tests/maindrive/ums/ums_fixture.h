@@ -28,6 +28,7 @@
 #include "support/persistence_double.h"
 #include "support/stream_forms.h"
 #include "support/string_log.h"
+#include "support/test_io_points.h"
 #include "system/exmi/exception.h"
 #include "system/sym/manager_slot.h"
 
@@ -191,8 +192,10 @@ class MainDriveRuntime : public vyxtest::ChannelRuntime {
         {"doMainMotorDirection", &direction}, {"doMainMotorBrake", &brake},
         {"aoMainMotor", &dac},                {"diSpeed2", &speed},
         {"doMainMotorSpeedLow", &speedLow},   {"doLowSpeedHighCurrent", &lowSpeedHighCurrent},
-        {"doABPosPulseLength", &pulseLength}, {"aiMainMotorCurrent", &current}};
+        {"doABPosPulseLength", &pulseLength}, {"aiMainMotorCurrent", &current},
+        {"IO_MachinePosition", &shaftPosition}, {"diUmsAbDirection", &shaftDirection}};
     for (const auto& [name, point] : all) {
+      IOPI::getIOPointMGR()->unregisterIOPoint(name);
       bool left = false;
       for (const auto& out : leftOut) left = left || out == name;
       if (!left) IOPI::getIOPointMGR()->registerIOPoint(name, point);
@@ -211,6 +214,8 @@ class MainDriveRuntime : public vyxtest::ChannelRuntime {
 
   CRecordingOutput direction;
   CRecordingOutput brake;
+  vyxtest::CTestMachinePosition shaftPosition;
+  vyxtest::CTestDigitalInput shaftDirection;
   CRecordingDac dac{68500};
   CSpeedInput speed;
   CRecordingOutput speedLow;

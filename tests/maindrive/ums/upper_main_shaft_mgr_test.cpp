@@ -115,14 +115,17 @@ TEST_F(UpperMainShaftMGR, WithoutTheDrivesConfigurationTheReadingFailsButTheOthe
   EXPECT_EQ(run.manager.getCurrentObserver()->getConfiguration().OverCurrentFastMA, 5000);
 }
 
-TEST_F(UpperMainShaftMGR, AMissingDacIsAFatalErrorButTheBehavioursStillStart) {
-  registerPoints({"aoMainMotor"});
-  CManagerRun run;
-  EXPECT_TRUE(run.prepare());
-  EXPECT_EQ(run.initialize(), "fatal");
-  EXPECT_TRUE(run.manager.getDrive()->isBehaviorStarted());
-  EXPECT_TRUE(run.manager.getPositionController()->isBehaviorStarted());
-  EXPECT_TRUE(run.manager.getMinTimeManager()->isBehaviorStarted());
+TEST_F(UpperMainShaftMGR, AMissingRequiredPointIsAFatalErrorButTheBehavioursStillStart) {
+  for (const char* missing : {"aoMainMotor", "IO_MachinePosition", "diUmsAbDirection"}) {
+    registerPoints({missing});
+    CManagerRun run;
+    EXPECT_TRUE(run.prepare());
+    EXPECT_EQ(run.initialize(), "fatal") << missing;
+    EXPECT_TRUE(run.manager.getDrive()->isBehaviorStarted());
+    EXPECT_TRUE(run.manager.getPositionController()->isBehaviorStarted());
+    EXPECT_TRUE(run.manager.getMinTimeManager()->isBehaviorStarted());
+    run.runner->run([&] { run.manager.doTerminate(); });
+  }
 }
 
 TEST_F(UpperMainShaftMGR, TerminationWithoutCreationDeletesNothing) {

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/msgi/channel_fixture.h"
+#include "io/iopi/io_point_mgr.h"
+#include "io/iopmgr/io_point_mgr.h"
+#include "maindrive/umsi/window_manager.h"
+#include "platform/oxf/virtual_clock.h"
 #include "maindrive/ums/ums_trace.h"
 #include "support/assertion_catcher.h"
 #include "support/string_log.h"
@@ -58,7 +63,8 @@ class ShaftWindows : public vyxtest::ChannelRuntime {
   void SetUp() override {
     ChannelRuntime::SetUp();
     UMS::getTraceSource().resetLevel();
-    manager = makeOn<CWindowEncoderManager>(thread("UMS", 13), nullptr);
+    ums = &thread("UMS", 13);
+    manager = makeOn<CWindowEncoderManager>(*ums, ums->getReactiveThread());
     manager->setMinTimeCB(&minTimes);
     for (const SWindow& w : {SWindow{"Wrap", 140, 3}, SWindow{"Mid", 36, 71}, SWindow{"Full", 10, 9},
                              SWindow{"Low", 0, 10}, SWindow{"One", 20, 20}}) {
@@ -88,6 +94,7 @@ class ShaftWindows : public vyxtest::ChannelRuntime {
     direction.value = forward ? 1 : 0;
   }
 
+  vyxtest::CRunner* ums = nullptr;
   vyxtest::CTestMachinePosition position;
   vyxtest::CTestDigitalInput direction;
   vyxtest::CTestDigitalInput moving;
@@ -118,7 +125,15 @@ TEST_F(ShaftWindows, AWindowCoversItsRangeAndIsWatchedAtItsEntryAndExitEdges) {
     EXPECT_TRUE(position.enabled.empty()) << "inactive windows are not watched";
     log.registerAtWindow(window, true, false, nullptr);
     EXPECT_TRUE(window.isActive());
-    EXPECT_EQ(position.enabled, c.edges) << c.name;
+    // Each edge is reached forward at its position, backward at the one
+    // before.
+    std::set<std::int32_t> marked;
+    for (std::int32_t edge : c.edges) {
+      EXPECT_TRUE(manager->getEdge(static_cast<std::uint32_t>(edge)).isInterruptEnabled()) << c.name << edge;
+      marked.insert(edge);
+      marked.insert((edge + 143) % 144);
+    }
+    EXPECT_EQ(position.enabled, marked) << c.name;
     log.registerAtWindow(window, false, false, nullptr);
     EXPECT_FALSE(window.isActive());
     EXPECT_TRUE(position.enabled.empty()) << c.name;
@@ -203,7 +218,7 @@ TEST_F(ShaftWindows, ATriggerReportsEveryCrossingAsAnEntry) {
   sync(0);
   turning(true);
   log.registerWindow("Trig", true, true);
-  EXPECT_EQ(position.enabled, std::set<std::int32_t>{100});
+  EXPECT_EQ(position.enabled, (std::set<std::int32_t>{99, 100}));
   cross(100, true);
   cross(100, true);
   cross(100, false);
@@ -286,9 +301,116 @@ TEST_F(ShaftWindows, AnUnknownWindowNameIsTracedAndStops) {
 }
 
 TEST_F(ShaftWindows, AWindowOutsideTheRevolutionCannotBeBound) {
-  CWindowEncoderManager other(nullptr);
+  CWindowEncoderManager other(manager->getReactiveThread());
   other.addWindow("Beyond", std::make_unique<CWindowEncoderManager::CWindow2Encoder>(3, 144));
   EXPECT_EQ(vyxtest::assertionSourceOf([&] { other.createEdges(144); }), "ums/defaultconfig/cmanager2encoder");
+}
+
+}  // namespace
+
+namespace {
+
+class CSubscriber final : public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver {
+ public:
+  void onCMsgUMSPositionWindowReached(UMSI::CMsgUMSPositionWindowReached& message) override {
+    log.add(message.getWindowName() + (message.isInWindow() ? " in " : " out ") +
+            std::to_string(message.getDirection()));
+  }
+  vyxtest::CStringLog log;
+};
+
+// The manager as the system runs it: the position point reports on its own
+// thread, window messages reach the subscribers of each window.
+class ReportedWindows : public ShaftWindows {
+ protected:
+  void SetUp() override {
+    ShaftWindows::SetUp();
+    MSGI::startMessageDelivery();
+    UMSI::CWindowManager::instance().forgetLastStates();
+    if (IOPI::getIOPointMGR() != nullptr) IOPI::deleteIOPointMGR();
+    IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
+    IOPI::getIOPointMGR()->registerIOPoint("IO_MachinePosition", &position);
+    IOPI::getIOPointMGR()->registerIOPoint("diUmsAbDirection", &direction);
+    IOPI::getIOPointMGR()->registerIOPoint("diSpeed2", &moving);
+    ums->run([this] { manager->initialize(SYMI::TConfirmationTokenPtr()); });
+    axis = &thread("FFY", 10);
+    subscriber = makeOn<CSubscriber>(*axis);
+  }
+  void TearDown() override {
+    axis->run([this] { subscriber.reset(); });
+    ums->run([this] { manager.reset(); });
+    IOPI::deleteIOPointMGR();
+    UMSI::CWindowManager::instance().forgetLastStates();
+    ShaftWindows::TearDown();
+  }
+  // The point reports the positions the shaft arrives at.
+  void arrive(std::uint32_t at, bool forward) {
+    position.position = static_cast<std::int32_t>(at);
+    manager->onPositionInterrupt(at, forward);
+  }
+
+  vyxtest::CRunner* axis = nullptr;
+  std::unique_ptr<CSubscriber> subscriber;
+};
+
+TEST_F(ReportedWindows, ASubscriberHearsItsWindowsEdgesFromThePositionPoint) {
+  sync(50);
+  turning(true);
+  axis->run([this] { subscriber->registerWindow("Mid", 0); });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(subscriber->log.take(), std::vector<std::string>{"Mid in 1"}) << "the state at once, synchronised";
+  arrive(72, true);
+  oxf::VirtualClock::drain();
+  arrive(71, false);
+  oxf::VirtualClock::drain();
+  arrive(50, true);  // no watched edge there
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(subscriber->log.take(), (std::vector<std::string>{"Mid out 1", "Mid in -1"}));
+  axis->run([this] { subscriber->unregisterWindow("Mid"); });
+  oxf::VirtualClock::drain();
+  EXPECT_TRUE(position.enabled.empty());
+  EXPECT_FALSE(manager->findWindow("Mid").isActive());
+}
+
+TEST_F(ReportedWindows, UnknownWindowNamesFromMessagesAreTracedAndIgnored) {
+  vyxtest::CTraceCapture capture;
+  axis->run([this] { subscriber->registerWindow("Nowhere", 5000); });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(capture.count("UMS/Error/Default> Unknown Window: Nowhere"), 2u) << "registration and minimum time";
+}
+
+// About 31 positions per tick, as at 1300 rpm: every edge of windows spread
+// round the circle arrives in travel order, entries and exits paired.
+TEST_F(ReportedWindows, AtFullSpeedEveryEdgeArrivesInTravelOrder) {
+  sync(0);
+  turning(true);
+  subscriber->setSynchronous(true);
+  axis->run([this] {
+    for (const char* name : {"Wrap", "Mid", "Low", "One"}) subscriber->registerWindow(name, 0);
+  });
+  oxf::VirtualClock::drain();
+  subscriber->log.take();
+  for (bool forward : {true, false}) {
+    std::map<std::string, bool> inside;
+    for (const char* name : {"Wrap", "Mid", "Low", "One"}) inside[name] = manager->findWindow(name).isInWindow();
+    std::uint32_t at = static_cast<std::uint32_t>(position.position);
+    for (std::uint32_t step = 0; step < 100 * 144; ++step) {
+      at = forward ? (at + 1) % 144 : (at + 143) % 144;
+      if (position.enabled.count(static_cast<std::int32_t>(at)) != 0) arrive(at, forward);
+      if (step % 31 == 30) oxf::VirtualClock::drain();
+    }
+    oxf::VirtualClock::drain();
+    std::size_t edges = 0;
+    for (const std::string& line : subscriber->log.take()) {
+      const std::string name = line.substr(0, line.find(' '));
+      const bool in = line.find(" in ") != std::string::npos;
+      EXPECT_NE(in, inside[name]) << line << ": entries and exits alternate";
+      EXPECT_NE(line.find(forward ? " 1" : " -1"), std::string::npos) << line;
+      inside[name] = in;
+      ++edges;
+    }
+    EXPECT_EQ(edges, 100u * 4 * 2) << (forward ? "forward" : "backward");
+  }
 }
 
 }  // namespace

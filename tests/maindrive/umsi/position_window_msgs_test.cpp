@@ -203,11 +203,14 @@ TEST_F(PositionWindows, LeavingWithTheEmptyNameUnregistersEveryEmptyWindow) {
   });
   encoder->log.take();
   onAxis([this] { first->unregisterWindow(""); });
+  // Windows of earlier users in this process stay known (and empty), so
+  // they are unregistered too; only a window with a receiver left is not.
   const std::vector<std::string> removed = encoder->log.take();
-  EXPECT_EQ(std::set<std::string>(removed.begin(), removed.end()),
-            (std::set<std::string>{"FFY_Enable remove", "LMS_ReadPosition remove"}))
-      << "NPX_Enable keeps its second receiver";
-  EXPECT_EQ(removed.size(), 2u);
+  const std::set<std::string> removedOnce(removed.begin(), removed.end());
+  EXPECT_EQ(removedOnce.size(), removed.size());
+  EXPECT_EQ(removedOnce.count("FFY_Enable remove"), 1u);
+  EXPECT_EQ(removedOnce.count("LMS_ReadPosition remove"), 1u) << "already empty";
+  EXPECT_EQ(removedOnce.count("NPX_Enable remove"), 0u) << "NPX_Enable keeps its second receiver";
   EXPECT_TRUE(enter(kNpx));
   EXPECT_FALSE(enter(kFfy));
 }
