@@ -6,7 +6,10 @@
 #include "io/iopi/io_point_kinds.h"
 #include "maindrive/ums/ums_points.h"
 #include "maindrive/ums/ums_trace.h"
+#include "maindrive/ums/ums_config.h"
 #include "platform/oxf/om_thread.h"
+#include "serialization/seri/collections.h"
+#include "storage/plai/persistence_mgr.h"
 #include "system/tcsi/assertion.h"
 
 namespace UMS {
@@ -81,6 +84,16 @@ bool CManager2Encoder::eraseCallback(CWindowCB* callback) {
   if (found == callbacks_.end()) return false;
   callbacks_.erase(found);
   return true;
+}
+
+void CWindowEncoderManager::CWindow2Encoder::describe(SERI::ISerContext& context) {
+  addMandatory(context, "Start", &start_);
+  addMandatory(context, "Stop", &stop_);
+}
+
+void CWindowEncoderManager::CTrigger2Encoder::describe(SERI::ISerContext& context) {
+  addMandatory(context, "Trigger", &start_);
+  stop_ = start_;
 }
 
 void CWindowEncoderManager::CWindow2Encoder::init(CWindowEncoderManager& manager, const std::string& name) {
@@ -330,11 +343,57 @@ CWindowEncoderManager::CWindowEncoderManager(oxf::OMThread* thread) : OMReactive
 CWindowEncoderManager::~CWindowEncoderManager() {
   if (position_ != nullptr) (void)position_->setInterruptCB(nullptr);
   bridge_.reset();
-  windows_.clear();
+  deleteWindows();
   edges_.clear();
 }
 
+void CWindowEncoderManager::deleteWindows() {
+  for (auto& [name, window] : windows_) delete window;
+  windows_.clear();
+}
+
+void CWindowEncoderManager::describe(SERI::ISerContext& context) {
+  addMandatory(context, "EncoderSize", &storedEncoderSize_);
+  SERI::CComplexMap<std::string, CManager2Encoder> windows("Windows", &windows_, this);
+  context.addCollection(windows);
+}
+
+SERI::IComplexType* CWindowEncoderManager::create(const std::string& className) {
+  if (className == CWindow2Encoder::kClassName) return new CWindow2Encoder();
+  if (className == CTrigger2Encoder::kClassName) return new CTrigger2Encoder();
+  trace(getTraceSource(), TCSI::eTraceError, "Unknown window class: ", className);
+  unknownWindowClass_ = true;
+  return nullptr;
+}
+
+bool CWindowEncoderManager::readConfiguration() {
+  unknownWindowClass_ = false;
+  PLAI::IPersistenceMGR* const persistence = PLAI::IPersistenceMGR::getInstance();
+  const bool loaded = persistence != nullptr && persistence->loadObject(*this, kClassName);
+  if (!loaded) trace(getTraceSource(), TCSI::eTraceError, "readConfiguration: \"", kClassName, "\" could not be read");
+  for (auto& [name, window] : windows_) window->setMinTimeCB(minTimeCB_);
+  const bool usable = checkStoredWindows();
+  if (!usable) deleteWindows();
+  return loaded && usable;
+}
+
+bool CWindowEncoderManager::checkStoredWindows() {
+  bool usable = !unknownWindowClass_;
+  if (storedEncoderSize_ == 0) {
+    trace(getTraceSource(), TCSI::eTraceError, "readConfiguration: EncoderSize 0");
+    return false;
+  }
+  for (const auto& [name, window] : windows_) {
+    if (window->getStart() >= storedEncoderSize_ || window->getStop() >= storedEncoderSize_) {
+      trace(getTraceSource(), TCSI::eTraceError, "readConfiguration: window ", name, " beyond EncoderSize ",
+            storedEncoderSize_);
+      usable = false;
+    }
+  }
+  return usable;
+}
 void CWindowEncoderManager::initialize(SYMI::TConfirmationTokenPtr token) {
+  if (edges_.empty() && !windows_.empty()) createEdges(storedEncoderSize_);
   IOPI::IMachinePosition* position = findPoint("IO_MachinePosition", &IOPI::castToMachinePosition);
   if (position != nullptr) {
     (void)prepare(position);
@@ -386,7 +445,9 @@ void CWindowEncoderManager::createEdges(std::uint32_t encoderSize) {
 
 void CWindowEncoderManager::addWindow(const std::string& name, std::unique_ptr<CManager2Encoder> window) {
   window->setMinTimeCB(minTimeCB_);
-  windows_[name] = std::move(window);
+  CManager2Encoder*& slot = windows_[name];
+  delete slot;
+  slot = window.release();
 }
 
 CManager2Encoder& CWindowEncoderManager::findWindow(const std::string& name) {

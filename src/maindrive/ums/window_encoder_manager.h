@@ -29,8 +29,13 @@
 // that comes while the same crossing still waits is covered by the waiting
 // one.
 //
-// So far the manager holds the windows it is given (`addWindow`); it reads
-// no stored configuration and has no sync observers yet.
+// Stored form "UMS_WindowEncoderManager": "EncoderSize" and "Windows", a map
+// from window name to a "UMS_Window2Encoder" ("Start", "Stop") or a
+// "UMS_Trigger2Encoder" ("Trigger"). The stored set is input: a size of 0, a
+// bound beyond the revolution or an unknown window class fails the reading
+// with a trace instead of stopping the system.
+//
+// So far it has no sync observers: nothing synchronises it yet.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +51,8 @@
 #include "maindrive/umsi/position_window_msgs.h"
 #include "platform/oxf/om_event.h"
 #include "platform/oxf/om_reactive.h"
+#include "serialization/seri/complex_type.h"
+#include "serialization/seri/global_factory.h"
 #include "system/symi/sub_system_mgr.h"
 
 namespace IOPI {
@@ -98,14 +105,18 @@ class CWindowCB {
 };
 
 // A window as the manager and its edges see it.
-class CManager2Encoder {
+class CManager2Encoder : public SERI::IComplexType {
  public:
   static constexpr std::uint32_t kNoLimit = 2147483647;
 
   CManager2Encoder(std::uint32_t start, std::uint32_t stop) : start_(start), stop_(stop) {}
-  virtual ~CManager2Encoder() = default;
   CManager2Encoder(const CManager2Encoder&) = delete;
   CManager2Encoder& operator=(const CManager2Encoder&) = delete;
+
+  using IComplexType::read;
+  using IComplexType::write;
+  std::uint16_t getObjectId() const override { return 1; }
+  void setObjectId(std::uint16_t) override {}
 
   virtual void init(CWindowEncoderManager& manager, const std::string& name) = 0;
   virtual bool isInWindow() const { return inWindow_; }
@@ -155,8 +166,13 @@ class CManager2Encoder {
   std::vector<CWindowCB*> callbacks_;
 };
 
-class CWindowEncoderManager final : public oxf::OMReactive, public IOPI::IInterruptCB {
+class CWindowEncoderManager final : public oxf::OMReactive,
+                                    public IOPI::IInterruptCB,
+                                    public SERI::IComplexType,
+                                    public SERI::IComplexTypeFactory {
  public:
+  static constexpr const char* kClassName = "UMS_WindowEncoderManager";
+
   class CEncoder2Window;
   class CWindow2Encoder;
   class CTrigger2Encoder;
@@ -169,12 +185,23 @@ class CWindowEncoderManager final : public oxf::OMReactive, public IOPI::IInterr
   CMinTimeCB* getMinTimeCB() const noexcept { return minTimeCB_; }
   // The relations it needs are there.
   bool checkRelations() const noexcept { return true; }
-  bool readConfiguration() { return true; }
+  // Loads the stored form and checks it (see above).
+  bool readConfiguration();
   // Finds and readies the position point and the direction and moving
   // inputs (a missing one is a fatal error on the token), has the position
   // point report to this manager on its thread, and makes the message
   // bridge.
   void initialize(SYMI::TConfirmationTokenPtr token);
+
+  using IComplexType::read;
+  using IComplexType::write;
+  const char* getClassName() const override { return kClassName; }
+  void describe(SERI::ISerContext& context) override;
+  std::uint16_t getObjectId() const override { return 1; }
+  void setObjectId(std::uint16_t) override {}
+  // The window classes of the stored map; none for another name.
+  SERI::IComplexType* create(const std::string& className) override;
+  std::uint32_t getStoredEncoderSize() const noexcept { return storedEncoderSize_; }
 
   // The position point: the shaft arrived at a watched position.
   void onPositionInterrupt(std::uint32_t position, bool forward) override;
@@ -191,6 +218,7 @@ class CWindowEncoderManager final : public oxf::OMReactive, public IOPI::IInterr
   // failure.
   CManager2Encoder& findWindow(const std::string& name);
   bool hasWindow(const std::string& name) const { return windows_.count(name) != 0; }
+  std::size_t getWindowCount() const noexcept { return windows_.size(); }
   std::uint32_t getEncoderSize() const noexcept { return encoderSize_; }
   CEncoder2Window& getEdge(std::uint32_t index);
 
@@ -216,13 +244,20 @@ class CWindowEncoderManager final : public oxf::OMReactive, public IOPI::IInterr
   // Marks or unmarks the position with the point (counted).
   void markPosition(std::uint32_t position, bool mark);
 
+  // Whether the stored set can be used; traces what it cannot use.
+  bool checkStoredWindows();
+  void deleteWindows();
+
+  std::uint32_t storedEncoderSize_ = 10;
+  bool unknownWindowClass_ = false;
   std::vector<std::uint8_t> marks_;
   std::unique_ptr<CWindow2Msg> bridge_;
   std::int32_t currentSpeed_ = 0;
   std::uint32_t encoderSize_ = 0;
   bool synchronized_ = false;
   std::vector<std::unique_ptr<CEncoder2Window>> edges_;
-  std::map<std::string, std::unique_ptr<CManager2Encoder>> windows_;
+  // Owned (the stored map holds plain pointers).
+  std::map<std::string, CManager2Encoder*> windows_;
   CMinTimeCB* minTimeCB_ = nullptr;
   IOPI::IMachinePosition* position_ = nullptr;
   IOPI::IDigitalInput* direction_ = nullptr;
@@ -301,8 +336,12 @@ class CWindowEncoderManager::CWindow2Encoder final : public CManager2Encoder {
  public:
   static constexpr std::uint32_t kLatencyAllowanceUs = 2300;
 
+  static constexpr const char* kClassName = "UMS_Window2Encoder";
+  CWindow2Encoder() : CManager2Encoder(0, 0) {}
   using CManager2Encoder::CManager2Encoder;
 
+  const char* getClassName() const override { return kClassName; }
+  void describe(SERI::ISerContext& context) override;
   void init(CWindowEncoderManager& manager, const std::string& name) override;
   std::uint32_t getMaxSpeed() const override { return static_cast<std::uint32_t>(maxSpeed_); }
   std::uint32_t getWindowTimeAt(std::uint32_t speed) const override;
@@ -324,7 +363,12 @@ class CWindowEncoderManager::CWindow2Encoder final : public CManager2Encoder {
 
 class CWindowEncoderManager::CTrigger2Encoder final : public CManager2Encoder {
  public:
-  explicit CTrigger2Encoder(std::uint32_t trigger) : CManager2Encoder(trigger, trigger) {}
+  static constexpr const char* kClassName = "UMS_Trigger2Encoder";
+  explicit CTrigger2Encoder(std::uint32_t trigger = 0) : CManager2Encoder(trigger, trigger) {}
+
+  const char* getClassName() const override { return kClassName; }
+  // "Trigger"; Stop follows Start.
+  void describe(SERI::ISerContext& context) override;
 
   void init(CWindowEncoderManager& manager, const std::string& name) override;
   void onEdge(std::uint32_t edge, bool forward) override;

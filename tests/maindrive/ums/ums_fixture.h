@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -162,6 +164,12 @@ inline std::string driveConfig(const std::vector<std::pair<std::string, std::str
   return text;
 }
 
+// A file of the factory's main-drive objects.
+inline std::string factoryFile(const char* name) {
+  std::ifstream in(std::string(VYX_FACTORY_DIR) + "/UMS/" + name);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 class MainDriveRuntime : public vyxtest::ChannelRuntime {
  protected:
   void SetUp() override {
@@ -174,6 +182,7 @@ class MainDriveRuntime : public vyxtest::ChannelRuntime {
     if (IOPI::getIOPointMGR() != nullptr) IOPI::deleteIOPointMGR();
     IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
     store.objects["SRC_CALIBRATION_SPEED"] = calibrationSet();
+    store.objects["UMS_WindowEncoderManager"] = factoryFile("UMS_WindowEncoderManager1.xml");
     ums = &thread("UMS", 13);
   }
   void TearDown() override {

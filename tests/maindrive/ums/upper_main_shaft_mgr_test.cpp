@@ -139,13 +139,6 @@ TEST_F(UpperMainShaftMGR, TerminationWithoutCreationDeletesNothing) {
 
 // ---- on the factory network ----
 
-std::string factoryFile(const char* name) {
-  std::ifstream in(std::string(VYX_FACTORY_DIR) + "/UMS/" + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class FactoryDrive : public vyxtest::pfe::EmulatorRuntime {
  protected:
   void SetUp() override {
@@ -155,9 +148,10 @@ class FactoryDrive : public vyxtest::pfe::EmulatorRuntime {
     SYM::TManagerSlot<EXMI::IExmMGR>::keep(&exceptions, "test");
     std::filesystem::copy(VYX_FACTORY_DIR, root_.path(), std::filesystem::copy_options::recursive |
                                                              std::filesystem::copy_options::overwrite_existing);
-    store.objects["UMS_CDrive"] = factoryFile("Drive1.xml");
-    store.objects["SRC_CALIBRATION_SPEED"] = factoryFile("CalibrationSpeed1.xml");
-    store.objects["UMS_CCurrentObserverConfig"] = factoryFile("CurrentObserver1.xml");
+    store.objects["UMS_CDrive"] = umstest::factoryFile("Drive1.xml");
+    store.objects["SRC_CALIBRATION_SPEED"] = umstest::factoryFile("CalibrationSpeed1.xml");
+    store.objects["UMS_CCurrentObserverConfig"] = umstest::factoryFile("CurrentObserver1.xml");
+    store.objects["UMS_WindowEncoderManager"] = umstest::factoryFile("UMS_WindowEncoderManager1.xml");
     PFE::CPlatformEmulatorMGR::create();
     PFE::CPlatformEmulatorMGR::instance()->initialize(SYMI::TConfirmationTokenPtr());
   }

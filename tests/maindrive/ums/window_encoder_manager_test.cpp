@@ -17,6 +17,7 @@
 #include "maindrive/umsi/window_manager.h"
 #include "platform/oxf/virtual_clock.h"
 #include "maindrive/ums/ums_trace.h"
+#include "maindrive/ums/ums_fixture.h"
 #include "support/assertion_catcher.h"
 #include "support/string_log.h"
 #include "support/test_io_points.h"
@@ -411,6 +412,76 @@ TEST_F(ReportedWindows, AtFullSpeedEveryEdgeArrivesInTravelOrder) {
     }
     EXPECT_EQ(edges, 100u * 4 * 2) << (forward ? "forward" : "backward");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The stored window set, as the factory gives it and as damaged input.
+class StoredWindows : public umstest::MainDriveRuntime {
+ protected:
+  bool readWith(const std::string& stored) {
+    store.objects["UMS_WindowEncoderManager"] = stored;
+    manager = makeOn<CWindowEncoderManager>(*ums, ums->getReactiveThread());
+    return manager->readConfiguration();
+  }
+  void TearDown() override {
+    ums->run([this] { manager.reset(); });
+    umstest::MainDriveRuntime::TearDown();
+  }
+  std::unique_ptr<CWindowEncoderManager> manager;
+};
+
+TEST_F(StoredWindows, TheFactorySetHoldsEveryWindowTheSystemSubscribesTo) {
+  ASSERT_TRUE(readWith(umstest::factoryFile("UMS_WindowEncoderManager1.xml")));
+  EXPECT_EQ(manager->getStoredEncoderSize(), 144u);
+  for (const char* name :
+       {"ASL_NeedlePositionDown", "ASL_NeedlePositionUp", "ASL_NeedlePositionUpFabric", "ASL_OneShot",
+        "CCV_NeedleBottom", "CCV_NeedleTop", "EMC_NeedleStopTop", "EMM_MoveEnabledDefaultFabric",
+        "EMM_MoveEnabledMediumFabric", "EMM_MoveEnabledThickFabric", "FFY_Enable", "FFY_SpeedLimit", "NPX_Enable",
+        "LTO_ObservingTrigger", "UTO_ObservingTrigger", "MMP_SpeedMeasuring", "PG_NeedleDown", "PG_NeedleUp",
+        "UMS_ExceptionStop", "UMS_ObserveHammer", "USC_Kickback", "USC_NeedleStopBottom", "USC_NeedleStopTop",
+        "USCT_BigWindow", "LMS_ReadPosition"}) {
+    EXPECT_TRUE(manager->hasWindow(name)) << name;
+  }
+  EXPECT_EQ(manager->findWindow("FFY_Enable").getStart(), 100u);
+  EXPECT_EQ(manager->findWindow("LMS_ReadPosition").getStop(), 36u) << "a trigger's Stop follows its Start";
+  registerPoints();
+  ums->run([this] { manager->initialize(SYMI::TConfirmationTokenPtr()); });
+  EXPECT_EQ(manager->getEncoderSize(), 144u);
+  EXPECT_EQ(manager->findWindow("USC_NeedleStopTop").getWidth(), 9u);
+}
+
+TEST_F(StoredWindows, AWindowSetThatCannotBeUsedFailsTheReadingWithATrace) {
+  struct SCase {
+    const char* what;
+    std::string size;
+    std::string window;
+    const char* line;
+  };
+  const SCase cases[] = {
+      {"size 0", "0", "<Start>1 </Start><Stop>2 </Stop>", "readConfiguration: EncoderSize 0"},
+      {"stop beyond", "144", "<Start>1 </Start><Stop>144 </Stop>", "readConfiguration: window A beyond EncoderSize 144"},
+      {"start beyond", "10", "<Start>10 </Start><Stop>2 </Stop>", "readConfiguration: window A beyond EncoderSize 10"},
+  };
+  for (const SCase& c : cases) {
+    vyxtest::CTraceCapture capture;
+    const std::string stored = "<root>\n<UMS_WindowEncoderManager ID=\"1\">\n<EncoderSize>" + c.size +
+                               " </EncoderSize>\n<Windows>\n<e><Key>A</Key><Value v=\"UMS_Window2Encoder\">" +
+                               c.window + "</Value></e>\n</Windows>\n</UMS_WindowEncoderManager>\n</root>\n";
+    EXPECT_FALSE(readWith(stored)) << c.what;
+    EXPECT_EQ(capture.count(std::string("UMS/Error/Default> ") + c.line), 1u) << c.what;
+    EXPECT_EQ(manager->getWindowCount(), 0u) << c.what;
+    ums->run([this] { manager.reset(); });
+  }
+  vyxtest::CTraceCapture capture;
+  EXPECT_FALSE(readWith("<root>\n<UMS_WindowEncoderManager ID=\"1\">\n<EncoderSize>144 </EncoderSize>\n<Windows>\n"
+                        "<e><Key>A</Key><Value v=\"UMS_Window3Encoder\"><Start>1 </Start></Value></e>\n"
+                        "</Windows>\n</UMS_WindowEncoderManager>\n</root>\n"));
+  EXPECT_EQ(capture.count("UMS/Error/Default> Unknown window class: UMS_Window3Encoder"), 1u);
+  ums->run([this] { manager.reset(); });
+  EXPECT_FALSE(readWith("<root>\n<UMS_WindowEncoderManager ID=\"1\">\n<EncoderSize>1"));
 }
 
 }  // namespace
