@@ -372,12 +372,12 @@ bool CWindowEncoderManager::readConfiguration() {
   const bool loaded = persistence != nullptr && persistence->loadObject(*this, kClassName);
   if (!loaded) trace(getTraceSource(), TCSI::eTraceError, "readConfiguration: \"", kClassName, "\" could not be read");
   for (auto& [name, window] : windows_) window->setMinTimeCB(minTimeCB_);
-  const bool usable = checkStoredWindows();
+  const bool usable = checkConfiguration();
   if (!usable) deleteWindows();
   return loaded && usable;
 }
 
-bool CWindowEncoderManager::checkStoredWindows() {
+bool CWindowEncoderManager::checkConfiguration() {
   bool usable = !unknownWindowClass_;
   if (storedEncoderSize_ == 0) {
     trace(getTraceSource(), TCSI::eTraceError, "readConfiguration: EncoderSize 0");

@@ -202,6 +202,8 @@ class CWindowEncoderManager final : public oxf::OMReactive,
   // The window classes of the stored map; none for another name.
   SERI::IComplexType* create(const std::string& className) override;
   std::uint32_t getStoredEncoderSize() const noexcept { return storedEncoderSize_; }
+  // Whether the stored set as read can be used; traces what it cannot use.
+  bool checkConfiguration();
 
   // The position point: the shaft arrived at a watched position.
   void onPositionInterrupt(std::uint32_t position, bool forward) override;
@@ -219,6 +221,7 @@ class CWindowEncoderManager final : public oxf::OMReactive,
   CManager2Encoder& findWindow(const std::string& name);
   bool hasWindow(const std::string& name) const { return windows_.count(name) != 0; }
   std::size_t getWindowCount() const noexcept { return windows_.size(); }
+  const std::map<std::string, CManager2Encoder*>& getWindows() const noexcept { return windows_; }
   std::uint32_t getEncoderSize() const noexcept { return encoderSize_; }
   CEncoder2Window& getEdge(std::uint32_t index);
 
@@ -244,8 +247,6 @@ class CWindowEncoderManager final : public oxf::OMReactive,
   // Marks or unmarks the position with the point (counted).
   void markPosition(std::uint32_t position, bool mark);
 
-  // Whether the stored set can be used; traces what it cannot use.
-  bool checkStoredWindows();
   void deleteWindows();
 
   std::uint32_t storedEncoderSize_ = 10;
