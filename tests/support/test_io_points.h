@@ -104,7 +104,10 @@ class CTestMachinePosition final : public TTestPoint<IOPI::IMachinePosition> {
     return true;
   }
   bool setInterruptCB(IOPI::IInterruptCB*) override { return true; }
-  bool setSyncCB(IOPI::IInterruptCB*) override { return true; }
+  bool setSyncCB(IOPI::IInterruptCB* cb) override {
+    syncCallback = cb;
+    return true;
+  }
   void setInterruptThread(oxf::OMThread*) override {}
   bool disablePositionInterrupt(std::int32_t p) override {
     enabled.erase(p);
@@ -113,6 +116,7 @@ class CTestMachinePosition final : public TTestPoint<IOPI::IMachinePosition> {
   std::int32_t position = 0;
   // The positions whose crossings are asked for.
   std::set<std::int32_t> enabled;
+  IOPI::IInterruptCB* syncCallback = nullptr;
   bool refuse = false;
 };
 

@@ -300,6 +300,34 @@ void CWindowEncoderManager::CEncoder2Window::onCrossed(bool forward) {
   for (CManager2Encoder* window : windows) window->onEdge(index_, forward);
 }
 
+// --- sync mark ---
+
+CWindowEncoderManager::CSyncObserver::CSyncObserver(CWindowEncoderManager& manager)
+    : OMReactive(manager.getReactiveThread()), manager_(manager), event_(new evUMSEncoder(0, true)) {
+  startBehavior();
+}
+
+CWindowEncoderManager::CSyncObserver::~CSyncObserver() { oxf::OMEvent::releaseKept(event_); }
+
+void CWindowEncoderManager::CSyncObserver::onPositionInterrupt(std::uint32_t position, bool forward) {
+  // The point's thread: only post.
+  if (event_->isQueued()) return;
+  position_.store(position, std::memory_order_release);
+  forward_.store(forward, std::memory_order_release);
+  (void)send(event_);
+}
+
+oxf::TakeEventStatus CWindowEncoderManager::CSyncObserver::handleEvent(oxf::OMEvent& ev) {
+  if (&ev != event_) return oxf::eEventNotConsumed;
+  const std::uint32_t position = position_.load(std::memory_order_acquire);
+  const bool forward = forward_.load(std::memory_order_acquire);
+  trace(getTraceSource(), TCSI::eTraceInfo, "Sync Event on Edge ", position, " Direction ", forward);
+  if (synced_) trace(getTraceSource(), TCSI::eTraceWarning, "Second Sync Event!");
+  synced_ = true;
+  manager_.synchronize(position, forward);
+  return oxf::eEventConsumed;
+}
+
 // --- message bridge ---
 
 CWindowEncoderManager::CWindow2Msg::CWindow2Msg(oxf::OMThread* thread) {
@@ -341,7 +369,11 @@ void CWindowEncoderManager::CWindow2Msg::onCMsgUMSPositionSetMaxSpeed(UMSI::CMsg
 CWindowEncoderManager::CWindowEncoderManager(oxf::OMThread* thread) : OMReactive(thread) {}
 
 CWindowEncoderManager::~CWindowEncoderManager() {
-  if (position_ != nullptr) (void)position_->setInterruptCB(nullptr);
+  if (position_ != nullptr) {
+    (void)position_->setInterruptCB(nullptr);
+    (void)position_->setSyncCB(nullptr);
+  }
+  syncObserver_.reset();
   bridge_.reset();
   deleteWindows();
   edges_.clear();
@@ -408,6 +440,8 @@ void CWindowEncoderManager::initialize(SYMI::TConfirmationTokenPtr token) {
     (void)prepare(moving);
   }
   setPoints(position, direction, moving);
+  syncObserver_ = std::make_unique<CSyncObserver>(*this);
+  if (position != nullptr) (void)position->setSyncCB(syncObserver_.get());
   if (!ok && !token.isNull()) token->confirmFatalError();
   bridge_ = std::make_unique<CWindow2Msg>(getReactiveThread());
   bridge_->setManager(this);
@@ -498,6 +532,15 @@ void CWindowEncoderManager::disableEdgeInterrupt(std::uint32_t edge) {
   trace(getTraceSource(), TCSI::eTraceInfo, "Unregister Interrupt on Edge ", edge);
   markPosition(edge, false);
   markPosition((edge + encoderSize_ - 1) % encoderSize_, false);
+}
+
+void CWindowEncoderManager::synchronize(std::uint32_t position, bool forward) {
+  if (position < encoderSize_) {
+    for (auto& [name, window] : windows_) {
+      if (window->isActive()) window->onEdge(position, forward);
+    }
+  }
+  synchronized_ = true;
 }
 
 void CWindowEncoderManager::consumeEdge(std::uint32_t edge, bool forward) { getEdge(edge).onCrossed(forward); }

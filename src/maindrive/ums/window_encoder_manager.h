@@ -35,7 +35,10 @@
 // bound beyond the revolution or an unknown window class fails the reading
 // with a trace instead of stopping the system.
 //
-// So far it has no sync observers: nothing synchronises it yet.
+// Synchronisation. The position point reports the sync mark to the sync
+// observer, an active object of the main-drive thread (like the windows it
+// evaluates): at the mark every active window takes the position as a
+// crossing, then the manager is synchronised.
 #pragma once
 
 #include <cstdint>
@@ -177,6 +180,7 @@ class CWindowEncoderManager final : public oxf::OMReactive,
   class CWindow2Encoder;
   class CTrigger2Encoder;
   class CWindow2Msg;
+  class CSyncObserver;
 
   explicit CWindowEncoderManager(oxf::OMThread* thread);
   ~CWindowEncoderManager() override;
@@ -234,6 +238,9 @@ class CWindowEncoderManager final : public oxf::OMReactive,
   std::int32_t getDirection();
   bool isSynchronized() const noexcept { return synchronized_; }
   void setSynchronized(bool synchronized) noexcept { synchronized_ = synchronized; }
+  // Every active window takes the position as a crossing, in name order;
+  // then the manager is synchronised.
+  void synchronize(std::uint32_t position, bool forward);
   void setCurrentSpeed(std::int32_t rpm) noexcept { currentSpeed_ = rpm; }
   std::int32_t getCurrentSpeed() const noexcept { return currentSpeed_; }
   void enableEdgeInterrupt(std::uint32_t edge);
@@ -253,6 +260,7 @@ class CWindowEncoderManager final : public oxf::OMReactive,
   bool unknownWindowClass_ = false;
   std::vector<std::uint8_t> marks_;
   std::unique_ptr<CWindow2Msg> bridge_;
+  std::unique_ptr<CSyncObserver> syncObserver_;
   std::int32_t currentSpeed_ = 0;
   std::uint32_t encoderSize_ = 0;
   bool synchronized_ = false;
@@ -309,6 +317,26 @@ class CWindowEncoderManager::CEncoder2Window final : public oxf::OMReactive {
   std::vector<CManager2Encoder*> windows_;
   evUMSEncoder* backward_;
   evUMSEncoder* forward_;
+};
+
+// Takes the sync mark from the position point's thread to the manager's.
+class CWindowEncoderManager::CSyncObserver final : public oxf::OMReactive, public IOPI::IInterruptCB {
+ public:
+  explicit CSyncObserver(CWindowEncoderManager& manager);
+  ~CSyncObserver() override;
+
+  void onPositionInterrupt(std::uint32_t position, bool forward) override;
+  void onInterrupt() override {}
+  oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override;
+  bool isSynced() const noexcept { return synced_; }
+
+ private:
+  CWindowEncoderManager& manager_;
+  bool synced_ = false;
+  // The mark's position and direction, set by the point before it posts.
+  std::atomic<std::uint32_t> position_{0};
+  std::atomic<bool> forward_{true};
+  evUMSEncoder* event_;
 };
 
 // Turns window notifications into window messages, and the messages that

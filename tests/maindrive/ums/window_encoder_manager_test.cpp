@@ -373,6 +373,27 @@ TEST_F(ReportedWindows, ASubscriberHearsItsWindowsEdgesFromThePositionPoint) {
   EXPECT_FALSE(manager->findWindow("Mid").isActive());
 }
 
+TEST_F(ReportedWindows, TheSyncMarkEvaluatesTheActiveWindowsAndSynchronises) {
+  vyxtest::CTraceCapture capture;
+  turning(true);
+  axis->run([this] { subscriber->registerWindow("Mid", 0); });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(subscriber->log.take(), std::vector<std::string>{}) << "no state before the sync";
+  arrive(72, true);
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(subscriber->log.take(), std::vector<std::string>{}) << "no edge before the sync";
+  ASSERT_NE(position.syncCallback, nullptr);
+  position.position = 40;
+  position.syncCallback->onPositionInterrupt(40, true);
+  oxf::VirtualClock::drain();
+  EXPECT_TRUE(manager->isSynchronized());
+  EXPECT_EQ(subscriber->log.take(), std::vector<std::string>{"Mid in 1"});
+  EXPECT_EQ(capture.count("Second Sync Event!"), 0u);
+  position.syncCallback->onPositionInterrupt(40, true);
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(capture.count("UMS/Warning/Default> Second Sync Event!"), 1u);
+}
+
 TEST_F(ReportedWindows, UnknownWindowNamesFromMessagesAreTracedAndIgnored) {
   vyxtest::CTraceCapture capture;
   axis->run([this] { subscriber->registerWindow("Nowhere", 5000); });
