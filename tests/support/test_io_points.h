@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 
 #include "io/iopi/io_point_kinds.h"
 #include "io/iopi/stepper.h"
@@ -98,12 +99,24 @@ class CTestMachinePosition final : public TTestPoint<IOPI::IMachinePosition> {
     synchronized = true;
     return true;
   }
-  bool enablePositionInterrupt(std::int32_t) override { return true; }
+  bool enablePositionInterrupt(std::int32_t p) override {
+    enabled.insert(p);
+    return true;
+  }
   bool setInterruptCB(IOPI::IInterruptCB*) override { return true; }
-  bool setSyncCB(IOPI::IInterruptCB*) override { return true; }
+  bool setSyncCB(IOPI::IInterruptCB* cb) override {
+    syncCallback = cb;
+    return true;
+  }
   void setInterruptThread(oxf::OMThread*) override {}
-  bool disablePositionInterrupt(std::int32_t) override { return true; }
+  bool disablePositionInterrupt(std::int32_t p) override {
+    enabled.erase(p);
+    return true;
+  }
   std::int32_t position = 0;
+  // The positions whose crossings are asked for.
+  std::set<std::int32_t> enabled;
+  IOPI::IInterruptCB* syncCallback = nullptr;
   bool refuse = false;
 };
 

@@ -3,11 +3,10 @@
 #include <limits>
 #include <utility>
 
-#include "io/iopi/io_point_casts.h"
-#include "io/iopi/io_point_mgr.h"
 #include "maindrive/ums/brake_pwm.h"
 #include "maindrive/ums/hammer_observer.h"
 #include "maindrive/ums/speed_ramp.h"
+#include "maindrive/ums/ums_points.h"
 #include "maindrive/ums/ums_trace.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_set_packer.h"
@@ -22,24 +21,6 @@ namespace UMS {
 namespace {
 
 constexpr std::int32_t kHammerMinSpeed = 100;
-
-template <class TPoint>
-TPoint* findPoint(const char* name, TPoint* (*cast)(IOPI::IIOPoint*)) {
-  IOPI::IIOPointMGR* const points = IOPI::getIOPointMGR();
-  return points == nullptr ? nullptr : cast(points->getIOPoint(name));
-}
-
-// An optional point: no warning when it is not there.
-template <class TPoint>
-TPoint* findOptionalPoint(const char* name, TPoint* (*cast)(IOPI::IIOPoint*)) {
-  return cast(IOPI::findRegisteredIOPoint(name));
-}
-
-bool prepare(IOPI::IIOPoint* point) {
-  const bool initialized = point->initialize();
-  const bool activated = point->activate();
-  return initialized && activated;
-}
 
 }  // namespace
 

@@ -23,6 +23,7 @@ inline void writePiece(BTI::ITypedWriter& line, const std::string& text) { line.
 inline void writePiece(BTI::ITypedWriter& line, std::int32_t value) { line.writeLong(value); }
 inline void writePiece(BTI::ITypedWriter& line, std::uint32_t value) { line.writeULong(value); }
 inline void writePiece(BTI::ITypedWriter& line, double value) { line.writeDouble(value); }
+inline void writePiece(BTI::ITypedWriter& line, bool value) { line.writeBool(value); }
 
 }  // namespace detail
 

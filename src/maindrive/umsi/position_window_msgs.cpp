@@ -1,19 +1,17 @@
 #include "maindrive/umsi/position_window_msgs.h"
 
-#include "core/msgi/keyed_receivers.h"
+#include <utility>
+
 #include "maindrive/umsi/umsi_attributes.h"
+#include "maindrive/umsi/umsi_statics.h"
+#include "maindrive/umsi/window_manager.h"
 #include "serialization/bti/mutex.h"
+#include "system/tcsi/trace_source.h"
 
 namespace UMSI {
 namespace {
 
 using CWindowReceiver = CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver;
-
-// The receivers of each window, by window name.
-MSGI::CKeyedReceiverLists& windowSubscriptions() {
-  static MSGI::CKeyedReceiverLists subscriptions(CMsgUMSPositionWindowReached::channel());
-  return subscriptions;
-}
 
 // Guarded by the drive-state channel's lock.
 std::int32_t gLastDriveState = 0;
@@ -34,35 +32,115 @@ void CMsgUMSPositionSetMinWindowTime::dispatchTo(MSGI::IMsgReceiver& receiver) {
 
 // --- window reached ---
 
+namespace {
+
+// The window messages alive, newest first, for the pending list.
+struct SAliveWindowMessages {
+  BTI::CMutex lock;
+  CMsgUMSPositionWindowReached* newest = nullptr;
+};
+
+SAliveWindowMessages& aliveWindowMessages() {
+  static SAliveWindowMessages alive;
+  return alive;
+}
+
+constexpr std::int32_t kDelayReportUs = 10000;
+
+}  // namespace
+
+CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReached() : name_(&WindowName) { enterAlive(); }
+
+CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReached(const std::string& windowName, bool inWindow,
+                                                           std::int32_t direction, std::int32_t windowTimeUs,
+                                                           CWindow2ReceiverList* receivers)
+    : InWindow(inWindow),
+      Direction(direction),
+      WindowTimeUs(windowTimeUs),
+      name_(&windowName),
+      receivers_(receivers) {
+  enterAlive();
+}
+
+void CMsgUMSPositionWindowReached::enterAlive() {
+  SAliveWindowMessages& alive = aliveWindowMessages();
+  BTI::CMutexGuard guard(alive.lock);
+  nextAlive_ = std::exchange(alive.newest, this);
+  if (nextAlive_ != nullptr) nextAlive_->previousAlive_ = this;
+}
+
+CMsgUMSPositionWindowReached::~CMsgUMSPositionWindowReached() {
+  SAliveWindowMessages& alive = aliveWindowMessages();
+  BTI::CMutexGuard guard(alive.lock);
+  if (previousAlive_ != nullptr) {
+    previousAlive_->nextAlive_ = nextAlive_;
+  } else {
+    alive.newest = nextAlive_;
+  }
+  if (nextAlive_ != nullptr) nextAlive_->previousAlive_ = previousAlive_;
+}
+
 void CMsgUMSPositionWindowReached::describe(SERI::ISerContext& context) {
-  addMandatory(context, "WindowName", &WindowName);
+  // Writing reads the referenced name; reading fills the message's own
+  // name, which a message made for reading refers to.
+  addMandatory(context, "WindowName", const_cast<std::string*>(name_));
   addMandatory(context, "InWindow", &InWindow);
   addMandatory(context, "Direction", &Direction);
   addMandatory(context, "WindowTimeUs", &WindowTimeUs);
 }
 
 void CMsgUMSPositionWindowReached::dispatchTo(MSGI::IMsgReceiver& receiver) {
+  const std::int32_t elapsedUs = getProcessingTime();
+  if (elapsedUs > kDelayReportUs && TCSI::isTraceEnabled(getTraceSource(), TCSI::eTraceInfo)) {
+    TCSI::openTraceLine(getTraceSource(), TCSI::eTraceInfo, TCSI::eKindDefault)
+        ->writeCString("CMsgUMSPositionWindowReached: ")
+        .writeString(*name_)
+        .writeCString(" delayed: ")
+        .writeLong(elapsedUs / 1000)
+        .writeCString(" ms");
+  }
   static_cast<CWindowReceiver&>(receiver).onCMsgUMSPositionWindowReached(*this);
 }
 
 bool CMsgUMSPositionWindowReached::deliverTo(MSGI::IMsgReceiverList&, MSGI::IMsgReceiver* receiver) {
-  // The channel holds its lock while it delivers.
-  return windowSubscriptions().deliver(WindowName, *this, receiver);
+  return CWindowManager::instance().deliver(*this, receiver);
+}
+
+void CMsgUMSPositionWindowReached::traceSent(TCSI::CTraceSource& source) {
+  IMessage::traceSent(source);
+  if (TCSI::isTraceEnabled(source, TCSI::eTraceInfo)) tracePendingMessages(source);
+}
+
+void CMsgUMSPositionWindowReached::tracePendingMessages(TCSI::CTraceSource& source) {
+  const std::int32_t level = source.getLevel();
+  if (!TCSI::isTraceEnabled(source, level)) return;
+  TCSI::openTraceLine(source, level, TCSI::eKindDefault)->writeCString("Pending Messages: ");
+  SAliveWindowMessages& alive = aliveWindowMessages();
+  BTI::CMutexGuard guard(alive.lock);
+  std::int32_t index = 0;
+  for (const CMsgUMSPositionWindowReached* message = alive.newest; message != nullptr;
+       message = message->nextAlive_, ++index) {
+    TCSI::openTraceLine(source, level, TCSI::eKindDefault)
+        ->writeCString(" - Msg ")
+        .writeLong(index)
+        .writeCString(" WindowName: ")
+        .writeString(*message->name_)
+        .writeCString(" Dir: ")
+        .writeLong(message->Direction)
+        .writeCString(" In: ")
+        .writeBool(message->InWindow);
+  }
 }
 
 CWindowReceiver::~CMsgUMSPositionWindowReachedReceiver() { unregisterWindow(""); }
 
 void CWindowReceiver::registerWindow(const std::string& windowName, std::uint32_t minTimeUs) {
-  windowSubscriptions().add(windowName, this);
+  CWindowManager::instance().registerReceiver(windowName, this);
   if (minTimeUs != 0) CMsgUMSPositionSetMinWindowTimeSender::send(minTimeUs, windowName);
 }
 
 void CWindowReceiver::unregisterWindow(const std::string& windowName) {
-  if (windowName.empty()) {
-    windowSubscriptions().removeEverywhere(this);
-  } else {
-    windowSubscriptions().remove(windowName, this);
-  }
+  CWindowManager::instance().unregisterReceiver(windowName, this);
 }
 
 // --- window registration ---

@@ -4,10 +4,10 @@
 // shaft is being positioned.
 //
 // A window message reaches only the receivers that subscribed to its window
-// (`registerWindow`), not every receiver of its channel: the subscriptions
-// are lists per window name, kept under the window channel's lock, which the
-// channel also holds while it delivers. A message of a window nobody
-// subscribed to is not delivered.
+// (`registerWindow`), not every receiver of its channel: the window manager
+// (window_manager.h) keeps the subscriptions, tells the window encoder which
+// windows are wanted and hands a late subscriber the window's last state. A
+// message of a window nobody subscribed to is not delivered.
 //
 // The drive-state message remembers the last state delivered; anybody reads
 // it with `getLastState`, under the drive-state channel's lock, from any
@@ -60,40 +60,66 @@ class CMsgUMSPositionSetMinWindowTime final
   bool UseBrake = false;
 };
 
+class CWindow2ReceiverList;
+
 // The shaft entered (InWindow true) or left a window, in Direction (1
 // forward, -1 backward), with the time in µs the shaft needs for the whole
 // window at its current speed.
+//
+// A window message is made for every window edge at full shaft speed, so it
+// does not copy its window's name: it refers to a name that lives as long as
+// the window (the encoder's or the subscription list's copy), and it may
+// carry the handle of the window's receiver list, which spares the delivery
+// a look-up by name. A message made empty (to be read from a stream) refers
+// to its own `WindowName` and has no handle.
 class CMsgUMSPositionWindowReached final
     : public MSGI::TMessage<CMsgUMSPositionWindowReached, "CMsgUMSPositionWindowReached"> {
  public:
-  CMsgUMSPositionWindowReached() = default;
+  CMsgUMSPositionWindowReached();
+  // The name must outlive every receiver's handling of the message.
   CMsgUMSPositionWindowReached(const std::string& windowName, bool inWindow, std::int32_t direction,
-                               std::int32_t windowTimeUs)
-      : WindowName(windowName), InWindow(inWindow), Direction(direction), WindowTimeUs(windowTimeUs) {}
+                               std::int32_t windowTimeUs, CWindow2ReceiverList* receivers = nullptr);
+  CMsgUMSPositionWindowReached(std::string&&, bool, std::int32_t, std::int32_t,
+                               CWindow2ReceiverList* = nullptr) = delete;
+  ~CMsgUMSPositionWindowReached() override;
 
   // "WindowName", "InWindow", "Direction", "WindowTimeUs".
   void describe(SERI::ISerContext& context) override;
+  // Notes a message handled more than 10 ms after it was sent, then calls
+  // the receiver's handler.
   void dispatchTo(MSGI::IMsgReceiver& receiver) override;
   // Hands the message to the receivers subscribed to its window (or to the
   // one receiver given, when it is one of them); the channel's own list is
   // not used.
   bool deliverTo(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* receiver) override;
+  // The ordinary send line, then, at level 4, the messages still alive.
+  void traceSent(TCSI::CTraceSource& source) override;
 
-  const std::string& getWindowName() const noexcept { return WindowName; }
+  const std::string& getWindowName() const noexcept { return *name_; }
   bool isInWindow() const noexcept { return InWindow; }
   std::int32_t getDirection() const noexcept { return Direction; }
   std::int32_t getWindowTimeUs() const noexcept { return WindowTimeUs; }
+  CWindow2ReceiverList* getReceiverList() const noexcept { return receivers_; }
+
+  // Writes "Pending Messages: " and one line per window message alive on the
+  // source, at its current level.
+  static void tracePendingMessages(TCSI::CTraceSource& source);
 
   class CMsgUMSPositionWindowReachedSender : public MSGI::IMsgSender {
    public:
     CMsgUMSPositionWindowReachedSender() : IMsgSender(&channel()) {}
-    // To every receiver of the window, or to `only`; `taken` tells whether
-    // any receiver took it.
+    // To every receiver of the window, or to `only`; the name is referred
+    // to, not copied (see above), and the handle may be null. `taken` tells
+    // whether any receiver took it.
     std::uint32_t send(const std::string& windowName, bool inWindow, std::int32_t direction,
-                       std::int32_t windowTimeUs, MSGI::IMsgReceiver* only = nullptr, bool* taken = nullptr) {
-      return IMsgSender::send(new CMsgUMSPositionWindowReached(windowName, inWindow, direction, windowTimeUs),
-                              only, taken);
+                       std::int32_t windowTimeUs, MSGI::IMsgReceiver* only = nullptr,
+                       CWindow2ReceiverList* receivers = nullptr, bool* taken = nullptr) {
+      return IMsgSender::send(
+          new CMsgUMSPositionWindowReached(windowName, inWindow, direction, windowTimeUs, receivers), only,
+          taken);
     }
+    std::uint32_t send(std::string&&, bool, std::int32_t, std::int32_t, MSGI::IMsgReceiver* = nullptr,
+                       CWindow2ReceiverList* = nullptr, bool* = nullptr) = delete;
     using IMsgSender::send;
   };
 
@@ -121,9 +147,17 @@ class CMsgUMSPositionWindowReached final
   bool InWindow = false;
   std::int32_t Direction = 0;
   std::int32_t WindowTimeUs = 0;
+
+ private:
+  void enterAlive();
+
+  const std::string* name_;
+  CWindow2ReceiverList* receivers_ = nullptr;
+  // The messages alive, for the pending list (guarded by its own lock).
+  CMsgUMSPositionWindowReached* previousAlive_ = nullptr;
+  CMsgUMSPositionWindowReached* nextAlive_ = nullptr;
 };
 
-class CWindow2ReceiverList;
 
 // A window got its first subscriber (Add true) or lost its last one. Besides
 // its streamed fields it carries the handle of the window's receiver list,

@@ -158,7 +158,8 @@ TEST_F(StepperCmdRunner, ATriggerThatFiresWhileTheCommandIsPreparedAgainIsIgnore
     // The new move waits in the queue to be absorbed; the window opens
     // before the runner gets to it.
     runner->enqueueCommand(move(8));
-    UMSI::CMsgUMSPositionWindowReached entry("FFY_Enable", true, 1, 20000);
+    const std::string window = "FFY_Enable";
+    UMSI::CMsgUMSPositionWindowReached entry(window, true, 1, 20000);
     trigger->onWindowReached(entry);
   });
   // Armed again after the new preparation, and released at once inside the

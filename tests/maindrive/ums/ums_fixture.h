@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +30,7 @@
 #include "support/persistence_double.h"
 #include "support/stream_forms.h"
 #include "support/string_log.h"
+#include "support/test_io_points.h"
 #include "system/exmi/exception.h"
 #include "system/sym/manager_slot.h"
 
@@ -161,6 +164,12 @@ inline std::string driveConfig(const std::vector<std::pair<std::string, std::str
   return text;
 }
 
+// A file of the factory's main-drive objects.
+inline std::string factoryFile(const char* name) {
+  std::ifstream in(std::string(VYX_FACTORY_DIR) + "/UMS/" + name);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 class MainDriveRuntime : public vyxtest::ChannelRuntime {
  protected:
   void SetUp() override {
@@ -173,6 +182,7 @@ class MainDriveRuntime : public vyxtest::ChannelRuntime {
     if (IOPI::getIOPointMGR() != nullptr) IOPI::deleteIOPointMGR();
     IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
     store.objects["SRC_CALIBRATION_SPEED"] = calibrationSet();
+    store.objects["UMS_WindowEncoderManager"] = factoryFile("UMS_WindowEncoderManager1.xml");
     ums = &thread("UMS", 13);
   }
   void TearDown() override {
@@ -191,8 +201,10 @@ class MainDriveRuntime : public vyxtest::ChannelRuntime {
         {"doMainMotorDirection", &direction}, {"doMainMotorBrake", &brake},
         {"aoMainMotor", &dac},                {"diSpeed2", &speed},
         {"doMainMotorSpeedLow", &speedLow},   {"doLowSpeedHighCurrent", &lowSpeedHighCurrent},
-        {"doABPosPulseLength", &pulseLength}, {"aiMainMotorCurrent", &current}};
+        {"doABPosPulseLength", &pulseLength}, {"aiMainMotorCurrent", &current},
+        {"IO_MachinePosition", &shaftPosition}, {"diUmsAbDirection", &shaftDirection}};
     for (const auto& [name, point] : all) {
+      IOPI::getIOPointMGR()->unregisterIOPoint(name);
       bool left = false;
       for (const auto& out : leftOut) left = left || out == name;
       if (!left) IOPI::getIOPointMGR()->registerIOPoint(name, point);
@@ -211,6 +223,8 @@ class MainDriveRuntime : public vyxtest::ChannelRuntime {
 
   CRecordingOutput direction;
   CRecordingOutput brake;
+  vyxtest::CTestMachinePosition shaftPosition;
+  vyxtest::CTestDigitalInput shaftDirection;
   CRecordingDac dac{68500};
   CSpeedInput speed;
   CRecordingOutput speedLow;

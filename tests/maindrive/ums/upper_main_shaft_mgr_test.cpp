@@ -115,14 +115,17 @@ TEST_F(UpperMainShaftMGR, WithoutTheDrivesConfigurationTheReadingFailsButTheOthe
   EXPECT_EQ(run.manager.getCurrentObserver()->getConfiguration().OverCurrentFastMA, 5000);
 }
 
-TEST_F(UpperMainShaftMGR, AMissingDacIsAFatalErrorButTheBehavioursStillStart) {
-  registerPoints({"aoMainMotor"});
-  CManagerRun run;
-  EXPECT_TRUE(run.prepare());
-  EXPECT_EQ(run.initialize(), "fatal");
-  EXPECT_TRUE(run.manager.getDrive()->isBehaviorStarted());
-  EXPECT_TRUE(run.manager.getPositionController()->isBehaviorStarted());
-  EXPECT_TRUE(run.manager.getMinTimeManager()->isBehaviorStarted());
+TEST_F(UpperMainShaftMGR, AMissingRequiredPointIsAFatalErrorButTheBehavioursStillStart) {
+  for (const char* missing : {"aoMainMotor", "IO_MachinePosition", "diUmsAbDirection"}) {
+    registerPoints({missing});
+    CManagerRun run;
+    EXPECT_TRUE(run.prepare());
+    EXPECT_EQ(run.initialize(), "fatal") << missing;
+    EXPECT_TRUE(run.manager.getDrive()->isBehaviorStarted());
+    EXPECT_TRUE(run.manager.getPositionController()->isBehaviorStarted());
+    EXPECT_TRUE(run.manager.getMinTimeManager()->isBehaviorStarted());
+    run.runner->run([&] { run.manager.doTerminate(); });
+  }
 }
 
 TEST_F(UpperMainShaftMGR, TerminationWithoutCreationDeletesNothing) {
@@ -136,13 +139,6 @@ TEST_F(UpperMainShaftMGR, TerminationWithoutCreationDeletesNothing) {
 
 // ---- on the factory network ----
 
-std::string factoryFile(const char* name) {
-  std::ifstream in(std::string(VYX_FACTORY_DIR) + "/UMS/" + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class FactoryDrive : public vyxtest::pfe::EmulatorRuntime {
  protected:
   void SetUp() override {
@@ -152,9 +148,10 @@ class FactoryDrive : public vyxtest::pfe::EmulatorRuntime {
     SYM::TManagerSlot<EXMI::IExmMGR>::keep(&exceptions, "test");
     std::filesystem::copy(VYX_FACTORY_DIR, root_.path(), std::filesystem::copy_options::recursive |
                                                              std::filesystem::copy_options::overwrite_existing);
-    store.objects["UMS_CDrive"] = factoryFile("UMS_CDrive1.xml");
-    store.objects["SRC_CALIBRATION_SPEED"] = factoryFile("SRC_CALIBRATION_SPEED1.xml");
-    store.objects["UMS_CCurrentObserverConfig"] = factoryFile("UMS_CCurrentObserverConfig1.xml");
+    store.objects["UMS_CDrive"] = umstest::factoryFile("UMS_CDrive1.xml");
+    store.objects["SRC_CALIBRATION_SPEED"] = umstest::factoryFile("SRC_CALIBRATION_SPEED1.xml");
+    store.objects["UMS_CCurrentObserverConfig"] = umstest::factoryFile("UMS_CCurrentObserverConfig1.xml");
+    store.objects["UMS_WindowEncoderManager"] = umstest::factoryFile("UMS_WindowEncoderManager1.xml");
     PFE::CPlatformEmulatorMGR::create();
     PFE::CPlatformEmulatorMGR::instance()->initialize(SYMI::TConfirmationTokenPtr());
   }

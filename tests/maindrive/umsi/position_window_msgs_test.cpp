@@ -1,15 +1,26 @@
 // The position-window messages: a window message reaches only the receivers
-// of its window, a subscription with a minimum time announces it, and the
-// last drive state is kept for anybody to read.
+// of its window, the first and last receiver of a window tell the encoder, a
+// late receiver gets the window's state, a subscription with a minimum time
+// announces it, late and piled-up messages are noted, and the last drive
+// state is kept for anybody to read.
 #include "maindrive/umsi/position_window_msgs.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/msgi/channel_fixture.h"
+#include "maindrive/umsi/umsi_statics.h"
+#include "maindrive/umsi/window_manager.h"
+#include "platform/oxf/event_flag.h"
+#include "platform/oxf/virtual_clock.h"
+#include "support/assertion_catcher.h"
+#include "support/trace_capture.h"
 #include "support/stream_forms.h"
 #include "support/string_log.h"
 
@@ -37,22 +48,43 @@ class CMinTimes final : public CMsgUMSPositionSetMinWindowTime::CMsgUMSPositionS
   vyxtest::CStringLog log;
 };
 
+// Plays the window encoder: notes which windows are wanted, with their
+// receiver-list handles.
+using UMSI::CMsgUMSPositionRegisterWindow;
+
+class CRegistrations final : public CMsgUMSPositionRegisterWindow::CMsgUMSPositionRegisterWindowReceiver {
+ public:
+  void onCMsgUMSPositionRegisterWindow(CMsgUMSPositionRegisterWindow& message) override {
+    log.add(message.getWindowName() + (message.isAdd() ? " add" : " remove"));
+    handles[message.getWindowName()] = message.getReceiverList();
+  }
+  vyxtest::CStringLog log;
+  std::map<std::string, UMSI::CWindow2ReceiverList*> handles;
+};
+
 struct CDrive {
   CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedSender windows;
   CMsgUMSDriveState::CMsgUMSDriveStateSender state;
 };
+
+// The window names live as long as the test (messages refer to them).
+const std::string kFfy = "FFY_Enable";
+const std::string kNpx = "NPX_Enable";
+const std::string kLms = "LMS_ReadPosition";
 
 class PositionWindows : public vyxtest::ChannelRuntime {
  protected:
   void SetUp() override {
     ChannelRuntime::SetUp();
     MSGI::startMessageDelivery();
+    UMSI::CWindowManager::instance().forgetLastStates();
     drive_ = &thread("UMS", 13);
     axis_ = &thread("FFY", 10);
     sender = makeOn<CDrive>(*drive_);
     first = makeOn<CWindowLog>(*axis_);
     second = makeOn<CWindowLog>(*axis_);
     minTimes = makeOn<CMinTimes>(*drive_);
+    encoder = makeOn<CRegistrations>(*drive_);
   }
   void TearDown() override {
     if (CMsgUMSDriveState::getLastState() != 0) drive_->run([this] { sender->state.send(0); });
@@ -63,15 +95,20 @@ class PositionWindows : public vyxtest::ChannelRuntime {
     drive_->run([this] {
       sender.reset();
       minTimes.reset();
+      encoder.reset();
     });
+    UMSI::CWindowManager::instance().forgetLastStates();
+    UMSI::getTraceSource().resetLevel();
     ChannelRuntime::TearDown();
   }
-  // Sends an entry into the window; answers whether a receiver took it.
-  bool enter(const std::string& window) {
+  // Sends an edge of the window; answers whether a receiver took it.
+  bool send(const std::string& window, bool in = true, UMSI::CWindow2ReceiverList* handle = nullptr) {
     bool taken = false;
-    drive_->run([&] { sender->windows.send(window, true, 1, 4000, nullptr, &taken); });
+    drive_->run([&] { sender->windows.send(window, in, 1, 4000, nullptr, handle, &taken); });
     return taken;
   }
+  bool enter(const std::string& window) { return send(window, true); }
+  void onAxis(std::function<void()> job) { axis_->run(std::move(job)); }
 
   vyxtest::CRunner* drive_ = nullptr;
   vyxtest::CRunner* axis_ = nullptr;
@@ -79,17 +116,18 @@ class PositionWindows : public vyxtest::ChannelRuntime {
   std::unique_ptr<CWindowLog> first;
   std::unique_ptr<CWindowLog> second;
   std::unique_ptr<CMinTimes> minTimes;
+  std::unique_ptr<CRegistrations> encoder;
 };
 
 TEST_F(PositionWindows, AWindowMessageReachesOnlyTheReceiversOfItsWindow) {
-  axis_->run([this] {
-    first->registerWindow("FFY_Enable", 0);
-    second->registerWindow("NPX_Enable", 0);
-    second->registerWindow("FFY_Enable", 0);
+  onAxis([this] {
+    first->registerWindow(kFfy, 0);
+    second->registerWindow(kNpx, 0);
+    second->registerWindow(kFfy, 0);
   });
-  EXPECT_TRUE(enter("NPX_Enable"));
-  EXPECT_TRUE(enter("FFY_Enable"));
-  EXPECT_FALSE(enter("LMS_ReadPosition")) << "nobody subscribed";
+  EXPECT_TRUE(enter(kNpx));
+  EXPECT_TRUE(enter(kFfy));
+  EXPECT_FALSE(enter(kLms)) << "nobody subscribed";
   EXPECT_EQ(first->log.entries(), std::vector<std::string>{"FFY_Enable in 1 4000"});
   EXPECT_EQ(second->log.entries(),
             (std::vector<std::string>{"NPX_Enable in 1 4000", "FFY_Enable in 1 4000"}));
@@ -97,24 +135,162 @@ TEST_F(PositionWindows, AWindowMessageReachesOnlyTheReceiversOfItsWindow) {
 }
 
 TEST_F(PositionWindows, AReceiverThatLeavesAWindowHearsNoMoreOfIt) {
-  axis_->run([this] {
-    first->registerWindow("FFY_Enable", 0);
-    first->registerWindow("NPX_Enable", 0);
-    first->unregisterWindow("FFY_Enable");
+  onAxis([this] {
+    first->registerWindow(kFfy, 0);
+    first->registerWindow(kNpx, 0);
+    first->unregisterWindow(kFfy);
   });
-  enter("FFY_Enable");
-  enter("NPX_Enable");
-  axis_->run([this] { first->unregisterWindow(""); });
-  EXPECT_FALSE(enter("NPX_Enable"));
+  enter(kFfy);
+  enter(kNpx);
+  onAxis([this] { first->unregisterWindow(""); });
+  EXPECT_FALSE(enter(kNpx));
   EXPECT_EQ(first->log.entries(), std::vector<std::string>{"NPX_Enable in 1 4000"});
 }
 
+TEST_F(PositionWindows, TheFirstReceiverRegistersTheWindowAndTheLastOneUnregistersIt) {
+  onAxis([this] { first->registerWindow(kFfy, 0); });
+  EXPECT_EQ(encoder->log.take(), std::vector<std::string>{"FFY_Enable add"});
+  ASSERT_NE(encoder->handles[kFfy], nullptr);
+  onAxis([this] { second->registerWindow(kFfy, 0); });
+  onAxis([this] { first->unregisterWindow(kFfy); });
+  EXPECT_EQ(encoder->log.take(), std::vector<std::string>{}) << "a receiver is left";
+  onAxis([this] { second->unregisterWindow(kFfy); });
+  EXPECT_EQ(encoder->log.take(), std::vector<std::string>{"FFY_Enable remove"});
+}
+
+// The handle that the registration gave the encoder reaches the window's
+// receivers without a look-up by name.
+TEST_F(PositionWindows, AMessageWithTheRegistrationsHandleReachesTheWindowsReceivers) {
+  onAxis([this] { first->registerWindow(kFfy, 0); });
+  UMSI::CWindow2ReceiverList* handle = encoder->handles[kFfy];
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(handle->getWindowName(), kFfy);
+  EXPECT_TRUE(send(kFfy, false, handle));
+  EXPECT_EQ(first->log.entries(), std::vector<std::string>{"FFY_Enable out 1 4000"});
+}
+
+TEST_F(PositionWindows, AReceiverSubscribingTwiceIsEnteredOnceAndRegistersAgain) {
+  onAxis([this] { first->registerWindow(kFfy, 0); });
+  enter(kFfy);
+  onAxis([this] { first->registerWindow(kFfy, 0); });
+  EXPECT_EQ(encoder->log.take(), (std::vector<std::string>{"FFY_Enable add", "FFY_Enable add"}));
+  EXPECT_EQ(first->log.take(), std::vector<std::string>{"FFY_Enable in 1 4000"}) << "no replay";
+  enter(kFfy);
+  EXPECT_EQ(first->log.take(), std::vector<std::string>{"FFY_Enable in 1 4000"}) << "once, not twice";
+  onAxis([this] { first->unregisterWindow(kFfy); });
+  EXPECT_FALSE(enter(kFfy));
+}
+
+TEST_F(PositionWindows, LeavingAWindowOneNeverJoinedUnregistersItAgainWhenItIsEmpty) {
+  onAxis([this] {
+    first->registerWindow(kFfy, 0);
+    first->unregisterWindow(kFfy);
+  });
+  encoder->log.take();
+  onAxis([this] { second->unregisterWindow(kFfy); });
+  EXPECT_EQ(encoder->log.take(), std::vector<std::string>{"FFY_Enable remove"});
+  onAxis([this] { second->unregisterWindow("Never_Subscribed"); });
+  EXPECT_EQ(encoder->log.take(), std::vector<std::string>{}) << "an unknown name does nothing";
+}
+
+TEST_F(PositionWindows, LeavingWithTheEmptyNameUnregistersEveryEmptyWindow) {
+  onAxis([this] {
+    first->registerWindow(kLms, 0);
+    first->unregisterWindow(kLms);
+    first->registerWindow(kFfy, 0);
+    first->registerWindow(kNpx, 0);
+    second->registerWindow(kNpx, 0);
+  });
+  encoder->log.take();
+  onAxis([this] { first->unregisterWindow(""); });
+  // Windows of earlier users in this process stay known (and empty), so
+  // they are unregistered too; only a window with a receiver left is not.
+  const std::vector<std::string> removed = encoder->log.take();
+  const std::set<std::string> removedOnce(removed.begin(), removed.end());
+  EXPECT_EQ(removedOnce.size(), removed.size());
+  EXPECT_EQ(removedOnce.count("FFY_Enable remove"), 1u);
+  EXPECT_EQ(removedOnce.count("LMS_ReadPosition remove"), 1u) << "already empty";
+  EXPECT_EQ(removedOnce.count("NPX_Enable remove"), 0u) << "NPX_Enable keeps its second receiver";
+  EXPECT_TRUE(enter(kNpx));
+  EXPECT_FALSE(enter(kFfy));
+}
+
+TEST_F(PositionWindows, AReceiverJoiningAWindowOfKnownStateGetsThatStateAloneAtOnce) {
+  onAxis([this] { first->registerWindow(kFfy, 0); });
+  drive_->run([this] { sender->windows.send(kFfy, true, -1, 2500); });
+  first->log.take();
+  onAxis([this] { second->registerWindow(kFfy, 0); });
+  EXPECT_EQ(second->log.take(), std::vector<std::string>{"FFY_Enable in -1 2500"});
+  EXPECT_EQ(first->log.take(), std::vector<std::string>{}) << "the others get nothing extra";
+  EXPECT_EQ(encoder->log.take(), std::vector<std::string>{"FFY_Enable add"});
+}
+
+TEST_F(PositionWindows, AWindowWithoutAKnownStateOrWithoutReceiversReplaysNothing) {
+  onAxis([this] {
+    first->registerWindow(kFfy, 0);
+    second->registerWindow(kFfy, 0);
+  });
+  EXPECT_EQ(second->log.take(), std::vector<std::string>{}) << "no edge yet";
+  enter(kFfy);
+  onAxis([this] {
+    first->unregisterWindow(kFfy);
+    second->unregisterWindow(kFfy);
+  });
+  first->log.take();
+  second->log.take();
+  encoder->log.take();
+  onAxis([this] { second->registerWindow(kFfy, 0); });
+  EXPECT_EQ(second->log.take(), std::vector<std::string>{}) << "a first subscriber gets the next edge";
+  EXPECT_EQ(encoder->log.take(), std::vector<std::string>{"FFY_Enable add"});
+}
+
 TEST_F(PositionWindows, ASubscriptionWithAMinimumTimeAnnouncesIt) {
-  axis_->run([this] {
-    first->registerWindow("FFY_Enable", 0);
+  onAxis([this] {
+    first->registerWindow(kFfy, 0);
     second->registerWindow("UTO_ObservingTrigger", 1500);
   });
   EXPECT_EQ(minTimes->log.entries(), std::vector<std::string>{"UTO_ObservingTrigger 1500 brake"});
+}
+
+TEST_F(PositionWindows, AMessageReadFromAStreamIsDeliveredByItsName) {
+  onAxis([this] { first->registerWindow(kNpx, 0); });
+  CMsgUMSPositionWindowReached written(kNpx, false, -1, 900);
+  const std::string text = vyxtest::writeInForm(vyxtest::EStreamForm::eByteStream, written);
+  drive_->run([&] {
+    auto* read = new CMsgUMSPositionWindowReached();
+    vyxtest::readInForm(vyxtest::EStreamForm::eByteStream, text, *read);
+    EXPECT_EQ(read->getReceiverList(), nullptr);
+    bool taken = false;
+    sender->windows.send(read, nullptr, &taken);
+    EXPECT_TRUE(taken);
+  });
+  EXPECT_EQ(first->log.entries(), std::vector<std::string>{"NPX_Enable out -1 900"});
+}
+
+// A message handled late is noted on "UMSI" at level 4, in whole ms.
+TEST_F(PositionWindows, AMessageHandledMoreThanTenMsAfterItsSendIsNotedAsDelayed) {
+  struct SCase {
+    std::uint32_t lateMs;
+    std::size_t lines;
+  };
+  vyxtest::CTraceCapture capture;
+  UMSI::getTraceSource().setLevel(TCSI::eTraceInfo);
+  onAxis([this] { first->registerWindow(kFfy, 0); });
+  for (const SCase& c : {SCase{0, 0}, SCase{10, 0}, SCase{11, 1}, SCase{25, 1}}) {
+    capture.lines.clear();
+    oxf::OMOSEventFlag release;
+    axis_->post([&] { release.wait(); });
+    oxf::VirtualClock::drain();
+    drive_->run([this] { sender->windows.send(kFfy, true, 1, 4000); });
+    oxf::VirtualClock::advance(c.lateMs);
+    release.signal();
+    oxf::VirtualClock::drain();
+    const std::string line =
+        "UMSI/Info/Default> CMsgUMSPositionWindowReached: FFY_Enable delayed: " + std::to_string(c.lateMs) + " ms";
+    EXPECT_EQ(capture.count("delayed"), c.lines) << c.lateMs;
+    if (c.lines == 1) EXPECT_EQ(capture.count(line), 1u) << c.lateMs;
+  }
+  EXPECT_EQ(first->log.entries().size(), 4u) << "the handler runs in any case";
 }
 
 TEST_F(PositionWindows, TheLastDriveStateIsKept) {
@@ -125,10 +301,60 @@ TEST_F(PositionWindows, TheLastDriveStateIsKept) {
   EXPECT_EQ(CMsgUMSDriveState::getLastState(), 0);
 }
 
+// More window messages alive than window receivers means the receivers
+// cannot keep up with the shaft: the pending messages are listed and the
+// system stops.
+TEST_F(PositionWindows, MoreMessagesAliveThanReceiversStopTheSystem) {
+  onAxis([this] { first->registerWindow(kFfy, 0); });
+  ASSERT_EQ(CMsgUMSPositionWindowReached::getReceiverCount(), 2u);
+  ASSERT_EQ(CMsgUMSPositionWindowReached::getUsedCount(), 0);
+  std::vector<CMsgUMSPositionWindowReached*> alive;
+  alive.push_back(new CMsgUMSPositionWindowReached(kFfy, true, 1, 0));
+  alive.push_back(new CMsgUMSPositionWindowReached(kNpx, false, -1, 0));
+  // Offered only to a receiver outside the window, so that nothing queues
+  // the messages this test owns.
+  auto deliver = [&] {
+    BTI::CMutexGuard guard(CMsgUMSPositionWindowReached::channel().getLock());
+    UMSI::CWindowManager::instance().deliver(*alive.front(), second.get());
+  };
+  vyxtest::CTraceCapture capture;
+  EXPECT_EQ(vyxtest::assertionSourceOf(deliver), "") << "as many alive as receivers";
+  alive.push_back(new CMsgUMSPositionWindowReached(kLms, true, 1, 0));
+  EXPECT_EQ(vyxtest::assertionSourceOf(deliver), "umsi/defaultconfig/cwindowmanager");
+  EXPECT_EQ(UMSI::getTraceSource().getLevel(), TCSI::eTraceError);
+  EXPECT_EQ(capture.count("UMSI/Error/Default> There are more Messages Pending than Receivers registered on FFY_Enable"),
+            1u);
+  EXPECT_EQ(capture.count("UMSI/Error/Default> Pending Messages: "), 1u);
+  EXPECT_EQ(capture.count(" WindowName: NPX_Enable Dir: -1 In: "), 1u);
+  EXPECT_EQ(capture.count(" - Msg "), 3u);
+  for (CMsgUMSPositionWindowReached* message : alive) delete message;
+}
+
+// An edge reported just before the encoder learnt that its window's last
+// receiver left queues nothing, so it is no overload, whatever else is alive.
+TEST_F(PositionWindows, AnEdgeOfAWindowWithoutReceiversIsNoOverload) {
+  onAxis([this] {
+    first->registerWindow(kFfy, 0);
+    first->unregisterWindow(kFfy);
+  });
+  std::vector<CMsgUMSPositionWindowReached*> alive;
+  for (const std::string* name : {&kFfy, &kNpx, &kLms}) {
+    alive.push_back(new CMsgUMSPositionWindowReached(*name, true, 1, 0));
+  }
+  bool taken = true;
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] {
+              BTI::CMutexGuard guard(CMsgUMSPositionWindowReached::channel().getLock());
+              taken = UMSI::CWindowManager::instance().deliver(*alive.front(), nullptr);
+            }),
+            "");
+  EXPECT_FALSE(taken);
+  for (CMsgUMSPositionWindowReached* message : alive) delete message;
+}
+
 TEST(PositionWindowMessages, KeepTheirFieldsInEveryForm) {
   for (auto form : {vyxtest::EStreamForm::eByteStream, vyxtest::EStreamForm::eAttributeXml,
                     vyxtest::EStreamForm::eXmlenv}) {
-    CMsgUMSPositionWindowReached window("FFY_Enable", true, -1, 12000);
+    CMsgUMSPositionWindowReached window(kFfy, true, -1, 12000);
     CMsgUMSPositionWindowReached windowRead;
     vyxtest::readInForm(form, vyxtest::writeInForm(form, window), windowRead);
     EXPECT_EQ(windowRead.getWindowName(), "FFY_Enable");

@@ -115,7 +115,8 @@ class SwcClockGenerator : public vyxtest::ChannelRuntime {
   // The window edge as the receiver gets it.
   void edge(bool inWindow, std::int32_t direction) {
     onSwc([&] {
-      UMSI::CMsgUMSPositionWindowReached message("NPX_Enable", inWindow, direction, 2000);
+      const std::string window = "NPX_Enable";
+      UMSI::CMsgUMSPositionWindowReached message(window, inWindow, direction, 2000);
       edges->onCMsgUMSPositionWindowReached(message);
     });
   }
@@ -303,10 +304,13 @@ TEST_F(SwcClockGenerator, TestPinTwoRisesOnEveryEntryIntoACoordinateRegion) {
 TEST_F(SwcClockGenerator, TheTriggerWindowOfTheConfigurationDrivesTheClockThroughTheChannel) {
   log.take();
   vyxtest::CRunner& shaft = thread("UMS", 10);
+  // A window message refers to its window's name, which must outlive it:
+  // `run` lets the message be handled before the name goes.
   const auto send = [&](const char* window, bool inWindow) {
+    const std::string name = window;
     shaft.run([&] {
       UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedSender sender;
-      sender.send(window, inWindow, 1, 2000);
+      sender.send(name, inWindow, 1, 2000);
     });
   };
   send("NPX_Enable", true);
