@@ -5,6 +5,7 @@
 // platform emulator.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <set>
 
@@ -113,7 +114,8 @@ class CTestMachinePosition final : public TTestPoint<IOPI::IMachinePosition> {
     enabled.erase(p);
     return true;
   }
-  std::int32_t position = 0;
+  // Set by a test's thread, read by the thread of the point's user.
+  std::atomic<std::int32_t> position{0};
   // The positions whose crossings are asked for.
   std::set<std::int32_t> enabled;
   IOPI::IInterruptCB* syncCallback = nullptr;

@@ -27,6 +27,9 @@ void CWindow2ReceiverList::sendLastStateTo(MSGI::IMsgReceiver* receiver) {
 }
 
 CWindowManager& CWindowManager::instance() {
+  // The window message's channel is made first, so that it goes after the
+  // manager at the end of the process: the manager's lists hold senders on it.
+  (void)CMsgUMSPositionWindowReached::channel();
   static CWindowManager manager;
   return manager;
 }
