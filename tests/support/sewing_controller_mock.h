@@ -184,6 +184,8 @@ class CSewingControllerMock : public SWC::ISewingController {
   MOCK_METHOD(bool, stopSewingWorkerAndReset, (), (override));
   MOCK_METHOD(bool, doSetSewingWorkerProcessorFlag, (bool), (override));
   MOCK_METHOD(bool, valueFromLMSReceived, (), (override));
+  MOCK_METHOD(void, notifyCommand, (const USPI::TDualLayeredCommandPtr&, bool), (override));
+  MOCK_METHOD(bool, isUpdateInWindowVetoed, (), (override));
 };
 
 }  // namespace vyxtest

@@ -1357,6 +1357,11 @@ SWC_FORWARD_TO_WORKER(doUpdateTieUpStitches)
 SWC_FORWARD_TO_WORKER(doUpdateNeedleBarClutch)
 SWC_FORWARD_TO_WORKER(doResetNeedleBarClutch)
 SWC_FORWARD_TO_WORKER(valueFromLMSReceived)
+
+void CSewingController::notifyCommand(const USPI::TDualLayeredCommandPtr& /*command*/, bool /*flag*/) {}
+
+bool CSewingController::isUpdateInWindowVetoed() { return false; }
+
 SWC_FORWARD_TO_WORKER_1(doUpdatePresserFootPressure, float)
 SWC_FORWARD_TO_WORKER_1(doApplyControlLink, const PARI::TParameterConstPtr&)
 SWC_FORWARD_TO_WORKER_1(doNotifySewingWorker, std::int32_t)

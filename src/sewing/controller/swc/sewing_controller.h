@@ -239,6 +239,10 @@ class CSewingController : public ISewingController,
   bool stopSewingWorkerAndReset() override;
   bool doSetSewingWorkerProcessorFlag(bool value) override;
   bool valueFromLMSReceived() override;
+  // No function-chain observer takes command notices yet: nothing happens.
+  void notifyCommand(const USPI::TDualLayeredCommandPtr& command, bool flag) override;
+  // The main drive keeps no update veto yet: always false.
+  bool isUpdateInWindowVetoed() override;
 
   // ---- the controller's own, behind the interface's ----
   void updateStitchSnapShotRange(bool complete, std::int32_t patternIndex, bool current);

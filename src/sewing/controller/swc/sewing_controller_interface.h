@@ -13,6 +13,7 @@
 
 #include "core/msbi/sew_stitches.h"
 #include "parameters/pari/parameter.h"
+#include "stitchprogram/supply/uspi/rez_dual_layered_command.h"
 
 namespace USPI {
 class IUniversalSewingProcessor;
@@ -233,6 +234,11 @@ class ISewingController {
   virtual bool stopSewingWorkerAndReset() = 0;
   virtual bool doSetSewingWorkerProcessorFlag(bool value) = 0;
   virtual bool valueFromLMSReceived() = 0;
+  // The stitch path tells of every command it fetched and hands over (the
+  // flag: handed over, not just reached); nothing for an empty command.
+  virtual void notifyCommand(const USPI::TDualLayeredCommandPtr& command, bool flag) = 0;
+  // While true, stitch updates are not applied inside the trigger window.
+  virtual bool isUpdateInWindowVetoed() = 0;
 };
 
 }  // namespace SWC

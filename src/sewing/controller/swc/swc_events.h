@@ -1,7 +1,8 @@
 // The events of the sewing controller's statecharts: the stitch manager's
-// (ids 1 to 7) and those of the mode changer, the combination starter, the
-// bus client and stitch execution's fade-and-break controller, function
-// chains and length-measurement parts (ids 3201 to 3240).
+// (ids 1 to 7), the coordinate distributor's requests (2201 to 2204) and
+// those of the mode changer, the combination starter, the bus client and
+// stitch execution's fade-and-break controller, function chains and
+// length-measurement parts (ids 3201 to 3240).
 //
 // Allocation: every class takes its objects from a fixed pool of its own,
 // named like the class, of 8 blocks (core/mmu/pool_capacities.h); a ninth
@@ -72,6 +73,10 @@ inline constexpr oxf::OMEventId evSwcFunctionChainFootControllerBackKickMachineS
 inline constexpr oxf::OMEventId evSwcStartFunctionChainFootControllerBackKick_id = 3238;
 inline constexpr oxf::OMEventId evSwcFunctionChainFootControllerBackKickSWCPartFinished_id = 3239;
 inline constexpr oxf::OMEventId evSwcFunctionChainFootControllerBackKickStopPositionReached_id = 3240;
+inline constexpr oxf::OMEventId evSwcUpdateCurrentStitch_id = 2201;
+inline constexpr oxf::OMEventId evSwcStartCurrentCombination_id = 2202;
+inline constexpr oxf::OMEventId evSwcUpdateCurrentStitchImmediately_id = 2203;
+inline constexpr oxf::OMEventId evSwcReleaseDedicatedTieUpStitches_id = 2204;
 
 // An event without arguments.
 template <class T, oxf::OMEventId Id, MMU::CPoolName Name>
@@ -401,6 +406,37 @@ class evSwcFunctionChainFootControllerBackKickSWCPartFinished final : public TSw
 class evSwcFunctionChainFootControllerBackKickStopPositionReached final : public TSwcEvent<evSwcFunctionChainFootControllerBackKickStopPositionReached, evSwcFunctionChainFootControllerBackKickStopPositionReached_id, "evSwcFunctionChainFootControllerBackKickStopPositionReached"> {
  public:
   evSwcFunctionChainFootControllerBackKickStopPositionReached() noexcept = default;
+};
+
+// The stitch path's requests to the coordinate distributor, which queues
+// each only while none of its class is pending: update the stitch in
+// progress (the value is the stitch), unless updates inside the window are
+// vetoed; the same, never vetoed; start the current combination; release
+// the dedicated tie-up stitches (the value is their count).
+class evSwcUpdateCurrentStitch final
+    : public TSwcValueEvent<evSwcUpdateCurrentStitch, evSwcUpdateCurrentStitch_id, "evSwcUpdateCurrentStitch"> {
+ public:
+  explicit evSwcUpdateCurrentStitch(std::int32_t stitch) noexcept : TSwcValueEvent(stitch) {}
+};
+
+class evSwcStartCurrentCombination final
+    : public TSwcEvent<evSwcStartCurrentCombination, evSwcStartCurrentCombination_id, "evSwcStartCurrentCombination"> {
+ public:
+  evSwcStartCurrentCombination() noexcept = default;
+};
+
+class evSwcUpdateCurrentStitchImmediately final
+    : public TSwcValueEvent<evSwcUpdateCurrentStitchImmediately, evSwcUpdateCurrentStitchImmediately_id,
+                            "evSwcUpdateCurrentStitchImmediately"> {
+ public:
+  explicit evSwcUpdateCurrentStitchImmediately(std::int32_t stitch) noexcept : TSwcValueEvent(stitch) {}
+};
+
+class evSwcReleaseDedicatedTieUpStitches final
+    : public TSwcValueEvent<evSwcReleaseDedicatedTieUpStitches, evSwcReleaseDedicatedTieUpStitches_id,
+                            "evSwcReleaseDedicatedTieUpStitches"> {
+ public:
+  explicit evSwcReleaseDedicatedTieUpStitches(std::int32_t count) noexcept : TSwcValueEvent(count) {}
 };
 
 }  // namespace SWC

@@ -35,6 +35,10 @@ constexpr auto kEvents = std::to_array<SEvent>({
     {5, "evSWCSelectionValidated"},
     {6, "evSwcReadyToConfirmStartSewing"},
     {7, "evSwcReleaseTieUpStitches"},
+    {2201, "evSwcUpdateCurrentStitch"},
+    {2202, "evSwcStartCurrentCombination"},
+    {2203, "evSwcUpdateCurrentStitchImmediately"},
+    {2204, "evSwcReleaseDedicatedTieUpStitches"},
     {3201, "evSWCStartFading"},
     {3202, "evSWCCancelFading"},
     {3203, "evSWCStopPreselected"},
@@ -80,6 +84,8 @@ constexpr auto kEvents = std::to_array<SEvent>({
 using TEvents = std::tuple<
     evSWCEnterEditing, evSWCStartSewing, evSwcPostProcessing, evSWCSelectionInvalidated,
     evSWCSelectionValidated, evSwcReadyToConfirmStartSewing, evSwcReleaseTieUpStitches,
+    evSwcUpdateCurrentStitch, evSwcStartCurrentCombination, evSwcUpdateCurrentStitchImmediately,
+    evSwcReleaseDedicatedTieUpStitches,
     evSWCStartFading, evSWCCancelFading, evSWCStopPreselected, evSWCStopTop, evSWCStopBottom,
     evSWCEnterSewingMode, evSWCDoStart, evSWCPrepareTerminate, evSWCStopPositionReached,
     evSWCEnterKLVSewingMode, evSWCEnterFreeHandSewing, evSWCEnterLengthControlMode,
@@ -151,6 +157,9 @@ TEST(SwcEvents, ArgumentsTravelWithTheEvent) {
   EXPECT_EQ(std::make_unique<evSwcStartFunctionChainSecuring>(-1)->getValue(), -1);
   EXPECT_EQ(std::make_unique<evSWCPrimeFunctionChain>(2)->getValue(), 2);
   EXPECT_EQ(std::make_unique<evSwcStartFunctionChainFootControllerBackKick>(3)->getValue(), 3);
+  EXPECT_EQ(std::make_unique<evSwcUpdateCurrentStitch>(-1)->getValue(), -1);
+  EXPECT_EQ(std::make_unique<evSwcUpdateCurrentStitchImmediately>(6)->getValue(), 6);
+  EXPECT_EQ(std::make_unique<evSwcReleaseDedicatedTieUpStitches>(9)->getValue(), 9);
   const auto rewind = std::make_unique<evSwcReleaseRewind>(4, -1, -1);
   EXPECT_EQ(std::make_tuple(rewind->getPattern(), rewind->getSegment(), rewind->getAction()),
             std::make_tuple(4, -1, -1));

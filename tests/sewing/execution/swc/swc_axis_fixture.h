@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,20 @@ inline std::string num(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", value);
   return text;
+}
+
+// The needle-position actuator's state: 100 steps on each side of 0 over
+// the given range in mm, at the position (steps) when given.
+inline NPXI::CMsgNPXStateChanged* npxState(std::optional<std::int32_t> position, float minMm, float maxMm) {
+  auto* state = new NPXI::CMsgNPXStateChanged();
+  state->PositionSteps = position;
+  state->MinSteps = -100;
+  state->MaxSteps = 100;
+  state->MinMm = minMm;
+  state->MaxMm = maxMm;
+  state->MappingStepOrg = 0;
+  state->MappingMmOrg = 0.0F;
+  return state;
 }
 
 // Notes every message of one class that reaches it in the log, as the text

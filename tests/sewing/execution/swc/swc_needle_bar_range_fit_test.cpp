@@ -47,15 +47,7 @@ class SwcNeedleBarRangeFit : public SwcAxes {
   // steps on each side of 0 over -5 ... 5 mm.
   void needleStandsAt(float mm) {
     attach<CNpxMoveRecorder>();
-    auto* state = new NPXI::CMsgNPXStateChanged();
-    state->PositionSteps = static_cast<std::int32_t>(mm * 20.0F);
-    state->MinSteps = -100;
-    state->MaxSteps = 100;
-    state->MinMm = -5.0F;
-    state->MaxMm = 5.0F;
-    state->MappingStepOrg = 0;
-    state->MappingMmOrg = 0.0F;
-    publish(state);
+    publish(npxState(static_cast<std::int32_t>(mm * 20.0F), -5.0F, 5.0F));
   }
   bool fit(double& value, bool adjust, bool& adjusted) {
     bool inside = false;

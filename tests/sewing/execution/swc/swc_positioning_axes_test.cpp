@@ -22,18 +22,6 @@ namespace {
 using namespace swcaxistest;
 using SWC::CSwcLogicalAxis;
 
-NPXI::CMsgNPXStateChanged* npxState(std::optional<std::int32_t> position, float minMm, float maxMm) {
-  auto* state = new NPXI::CMsgNPXStateChanged();
-  state->PositionSteps = position;
-  state->MinSteps = -100;
-  state->MaxSteps = 100;
-  state->MinMm = minMm;
-  state->MaxMm = maxMm;
-  state->MappingStepOrg = 0;
-  state->MappingMmOrg = 0.0F;
-  return state;
-}
-
 template <class TState>
 TState* feedState(std::optional<std::int32_t> steps, std::optional<double> mm) {
   auto* state = new TState();
