@@ -12,7 +12,6 @@ struct SJournal {
   std::mutex mutex;
   std::vector<std::string> lines;
   std::map<std::string, bool, std::less<>> answers;
-  std::map<std::string, SSwcAxisLimits, std::less<>> limits;
 };
 
 SJournal& journal() {
@@ -56,7 +55,6 @@ void CSwcExecutionJournal::clear() {
   const std::lock_guard lock(j.mutex);
   j.lines.clear();
   j.answers.clear();
-  j.limits.clear();
 }
 
 void CSwcExecutionJournal::clearLines() {
@@ -76,21 +74,6 @@ bool CSwcExecutionJournal::answer(std::string_view operation, bool fallback) {
   const std::lock_guard lock(j.mutex);
   const auto found = j.answers.find(operation);
   return found == j.answers.end() ? fallback : found->second;
-}
-
-void CSwcExecutionJournal::setAxisLimits(std::string_view operation, const SSwcAxisLimits& limits) {
-  SJournal& j = journal();
-  const std::lock_guard lock(j.mutex);
-  j.limits.insert_or_assign(std::string(operation), limits);
-}
-
-bool CSwcExecutionJournal::axisLimits(std::string_view operation, SSwcAxisLimits& limits) {
-  SJournal& j = journal();
-  const std::lock_guard lock(j.mutex);
-  const auto found = j.limits.find(operation);
-  if (found == j.limits.end()) return false;
-  limits = found->second;
-  return true;
 }
 
 std::string journalArgument(bool value) { return value ? "true" : "false"; }

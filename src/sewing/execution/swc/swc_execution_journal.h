@@ -21,20 +21,6 @@
 
 namespace SWC {
 
-// The eight limits of one axis as the sewing worker reports them: range
-// minimum, two step limits and range maximum (mm), then the smallest count,
-// two further counts and the largest count (steps).
-struct SSwcAxisLimits {
-  float rangeMin = 0.0F;
-  float stepLimit1 = 0.0F;
-  float stepLimit2 = 0.0F;
-  float rangeMax = 0.0F;
-  std::int32_t smallestCount = 0;
-  std::int32_t count1 = 0;
-  std::int32_t count2 = 0;
-  std::int32_t largestCount = 0;
-};
-
 class CSwcExecutionJournal {
  public:
   CSwcExecutionJournal() = delete;
@@ -45,7 +31,7 @@ class CSwcExecutionJournal {
   // The recorded lines that start with `prefix` (a class, "Class::op" or a
   // full line).
   static std::vector<std::string> linesStartingWith(std::string_view prefix);
-  // Forgets the lines, the answers and the axis limits.
+  // Forgets the lines and the answers.
   static void clear();
   // Forgets the lines only.
   static void clearLines();
@@ -53,11 +39,6 @@ class CSwcExecutionJournal {
   // The answer of "<class>::<operation>"; `fallback` unless one was set.
   static void setAnswer(std::string_view operation, bool value);
   static bool answer(std::string_view operation, bool fallback);
-
-  // The limits that the axis query "<class>::<operation>" reports; without
-  // one set the query writes nothing.
-  static void setAxisLimits(std::string_view operation, const SSwcAxisLimits& limits);
-  static bool axisLimits(std::string_view operation, SSwcAxisLimits& limits);
 };
 
 // Formatting of journal arguments.

@@ -10,23 +10,21 @@ namespace {
 
 constexpr std::string_view kOwner = "CSwcSewingWorker";
 
-void reportLimits(std::string_view operation, float& rangeMin, float& stepLimit1,
-                  float& stepLimit2, float& rangeMax, std::int32_t& smallestCount,
-                  std::int32_t& count1, std::int32_t& count2, std::int32_t& largestCount) {
-  journalNote(kOwner, operation);
-  SSwcAxisLimits limits;
-  if (!CSwcExecutionJournal::axisLimits(std::string(kOwner) + "::" + std::string(operation),
-                                        limits)) {
-    return;
-  }
-  rangeMin = limits.rangeMin;
-  stepLimit1 = limits.stepLimit1;
-  stepLimit2 = limits.stepLimit2;
-  rangeMax = limits.rangeMax;
-  smallestCount = limits.smallestCount;
-  count1 = limits.count1;
-  count2 = limits.count2;
-  largestCount = limits.largestCount;
+// Writes the axis's limits, in the order the controller reads them: the
+// lower maximum, the lower and upper minimum and the upper maximum (mm), then
+// the same in steps; nothing without an axis.
+void readLimits(CSwcLogicalAxis* axis, float& rangeMin, float& stepLimit1, float& stepLimit2,
+                float& rangeMax, std::int32_t& smallestCount, std::int32_t& count1,
+                std::int32_t& count2, std::int32_t& largestCount) {
+  if (axis == nullptr) return;
+  axis->getMaxValueLowerMm(rangeMin);
+  axis->getMinValueLowerMm(stepLimit1);
+  axis->getMinValueUpperMm(stepLimit2);
+  axis->getMaxValueUpperMm(rangeMax);
+  axis->getMaxValueLowerSteps(smallestCount);
+  axis->getMinValueLowerSteps(count1);
+  axis->getMinValueUpperSteps(count2);
+  axis->getMaxValueUpperSteps(largestCount);
 }
 
 }  // namespace
@@ -153,22 +151,23 @@ void CSwcSewingWorker::getNeedlePositionXLimits(float& rangeMin, float& stepLimi
                                                 std::int32_t& smallestCount,
                                                 std::int32_t& count1, std::int32_t& count2,
                                                 std::int32_t& largestCount) {
-  reportLimits("getNeedlePositionXLimits", rangeMin, stepLimit1, stepLimit2, rangeMax,
-               smallestCount, count1, count2, largestCount);
+  readLimits(getNeedlePositionXAxis(), rangeMin, stepLimit1, stepLimit2, rangeMax, smallestCount,
+             count1, count2, largestCount);
 }
 void CSwcSewingWorker::getFabricFeedXLimits(float& rangeMin, float& stepLimit1, float& stepLimit2,
                                             float& rangeMax, std::int32_t& smallestCount,
                                             std::int32_t& count1, std::int32_t& count2,
                                             std::int32_t& largestCount) {
-  reportLimits("getFabricFeedXLimits", rangeMin, stepLimit1, stepLimit2, rangeMax, smallestCount,
-               count1, count2, largestCount);
+  // The worker holds no fabric-feed-X axis.
+  readLimits(nullptr, rangeMin, stepLimit1, stepLimit2, rangeMax, smallestCount, count1, count2,
+             largestCount);
 }
 void CSwcSewingWorker::getFabricFeedYLimits(float& rangeMin, float& stepLimit1, float& stepLimit2,
                                             float& rangeMax, std::int32_t& smallestCount,
                                             std::int32_t& count1, std::int32_t& count2,
                                             std::int32_t& largestCount) {
-  reportLimits("getFabricFeedYLimits", rangeMin, stepLimit1, stepLimit2, rangeMax, smallestCount,
-               count1, count2, largestCount);
+  readLimits(getFabricFeedYAxis(), rangeMin, stepLimit1, stepLimit2, rangeMax, smallestCount,
+             count1, count2, largestCount);
 }
 
 }  // namespace SWC

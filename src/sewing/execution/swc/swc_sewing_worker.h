@@ -5,10 +5,9 @@
 // Until stitch execution is built the worker only records: every operation
 // writes its line to the execution journal (swc_execution_journal.h) and
 // answers what the journal holds for it, else its default (noted per
-// operation). The axis-limit queries write the limits set in the journal and
-// nothing without them. Of the logical axes it holds the three that the
-// sewing controller reads (needle position X, fabric feed Y, thread
-// tension), until the axis server holds them all.
+// operation). Of the logical axes it holds the three that the sewing
+// controller reads (needle position X, fabric feed Y, thread tension), until
+// the axis server holds them all; the axis-limit queries read those axes.
 #pragma once
 
 #include <array>
@@ -105,8 +104,9 @@ class CSwcSewingWorker : public ASwcObject {
   virtual bool hasNeedleBarClutch();
 
   // The axis's range minimum, two step-size limits and range maximum (mm),
-  // then its smallest, two further and largest step counts; nothing is
-  // written when there is no such axis.
+  // then its smallest, two further and largest step counts, read from the
+  // axis in that role; nothing is written when there is no such axis (the
+  // worker holds no fabric-feed-X axis).
   virtual void getNeedlePositionXLimits(float& rangeMin, float& stepLimit1, float& stepLimit2,
                                         float& rangeMax, std::int32_t& smallestCount,
                                         std::int32_t& count1, std::int32_t& count2,

@@ -43,7 +43,7 @@ TEST_F(SwcExecutionJournal, KeepsLinesInCallOrderAndSelectsThemByPrefix) {
   EXPECT_EQ(journal.last(), "");
 }
 
-TEST_F(SwcExecutionJournal, AnswersFallBackUntilSetAndClearingForgetsAnswersAndLimits) {
+TEST_F(SwcExecutionJournal, AnswersFallBackUntilSetAndClearingForgetsThem) {
   EXPECT_TRUE(SWC::journalNoteAndAnswer(true, "W", "op", std::int32_t{2}));
   journal.answer("W::op", false);
   EXPECT_FALSE(SWC::journalNoteAndAnswer(true, "W", "op", std::int32_t{3}));
@@ -51,14 +51,8 @@ TEST_F(SwcExecutionJournal, AnswersFallBackUntilSetAndClearingForgetsAnswersAndL
       << "an answer belongs to one operation";
   journal.forgetLines();
   EXPECT_FALSE(CSwcExecutionJournal::answer("W::op", true)) << "forgetting lines keeps answers";
-  CSwcExecutionJournal::setAxisLimits("W::limits", {1, 2, 3, 4, 5, 6, 7, 8});
-  SWC::SSwcAxisLimits limits;
-  EXPECT_TRUE(CSwcExecutionJournal::axisLimits("W::limits", limits));
-  EXPECT_EQ(limits.rangeMax, 4.0F);
-  EXPECT_EQ(limits.largestCount, 8);
   CSwcExecutionJournal::clear();
   EXPECT_TRUE(CSwcExecutionJournal::answer("W::op", true));
-  EXPECT_FALSE(CSwcExecutionJournal::axisLimits("W::limits", limits));
 }
 
 TEST_F(SwcExecutionJournal, LinesFromSeveralThreadsAreAllKept) {

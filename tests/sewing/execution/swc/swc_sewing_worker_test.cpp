@@ -139,21 +139,38 @@ TEST_F(SwcSewingWorker, AnswersItsDefaultUntilTheJournalHoldsAnotherAnswer) {
   EXPECT_EQ(kAnswers[0].call(worker), kAnswers[0].byDefault) << "clearing forgets the answers";
 }
 
-TEST_F(SwcSewingWorker, AxisLimitQueriesWriteTheLimitsSetForThemAndNothingElse) {
-  SWC::CSwcExecutionJournal::setAxisLimits("CSwcSewingWorker::getFabricFeedYLimits",
-                                           {-5.0F, 0.25F, 2.0F, 5.0F, -100, 1, 2, 100});
+// The limits come from the axis in each role: the lower maximum, the lower
+// and upper minimum and the upper maximum, in mm, then in steps. Without
+// their actuators the axes answer their defaults (the needle position's
+// -4.5 to 4.5 mm over -25 to 25 steps), which make a usable resolution; the
+// worker holds no fabric-feed-X axis, so that query writes nothing.
+TEST_F(SwcSewingWorker, AxisLimitQueriesReadTheAxisInTheirRoleAndNothingWithoutOne) {
   std::array<float, 4> mm{7, 7, 7, 7};
   std::array<std::int32_t, 4> steps{7, 7, 7, 7};
+  worker.getFabricFeedXLimits(mm[0], mm[1], mm[2], mm[3], steps[0], steps[1], steps[2], steps[3]);
+  EXPECT_EQ(mm, (std::array<float, 4>{7, 7, 7, 7})) << "no fabric-feed-X axis: nothing written";
+  EXPECT_EQ(steps, (std::array<std::int32_t, 4>{7, 7, 7, 7}));
+
   worker.getNeedlePositionXLimits(mm[0], mm[1], mm[2], mm[3], steps[0], steps[1], steps[2],
                                   steps[3]);
-  EXPECT_EQ(mm, (std::array<float, 4>{7, 7, 7, 7})) << "no limits set: nothing written";
-  EXPECT_EQ(steps, (std::array<std::int32_t, 4>{7, 7, 7, 7}));
+  EXPECT_EQ(mm, (std::array<float, 4>{-4.5F, 0.0F, 0.0F, 4.5F}));
+  EXPECT_EQ(steps, (std::array<std::int32_t, 4>{-25, 0, 0, 25}));
+
+  SWC::CSwcLogicalAxis* ffy = worker.getFabricFeedYAxis();
+  std::array<float, 4> ffyMm{};
+  std::array<std::int32_t, 4> ffySteps{};
+  ffy->getMaxValueLowerMm(ffyMm[0]);
+  ffy->getMinValueLowerMm(ffyMm[1]);
+  ffy->getMinValueUpperMm(ffyMm[2]);
+  ffy->getMaxValueUpperMm(ffyMm[3]);
+  ffy->getMaxValueLowerSteps(ffySteps[0]);
+  ffy->getMinValueLowerSteps(ffySteps[1]);
+  ffy->getMinValueUpperSteps(ffySteps[2]);
+  ffy->getMaxValueUpperSteps(ffySteps[3]);
   worker.getFabricFeedYLimits(mm[0], mm[1], mm[2], mm[3], steps[0], steps[1], steps[2], steps[3]);
-  EXPECT_EQ(mm, (std::array<float, 4>{-5.0F, 0.25F, 2.0F, 5.0F}));
-  EXPECT_EQ(steps, (std::array<std::int32_t, 4>{-100, 1, 2, 100}));
-  EXPECT_EQ(journal.lines(), (std::vector<std::string>{
-                                 "CSwcSewingWorker::getNeedlePositionXLimits()",
-                                 "CSwcSewingWorker::getFabricFeedYLimits()"}));
+  EXPECT_EQ(mm, ffyMm);
+  EXPECT_EQ(steps, ffySteps);
+  EXPECT_LT(steps[0], steps[3]) << "a resolution can be made of the feed's steps";
 }
 
 TEST_F(SwcSewingWorker, HasItsOwnAxesForTheThreeRolesTheControllerReads) {
