@@ -28,11 +28,14 @@
 #include "sewing/controller/swc/swc_configuration.h"
 #include "shaftcontrol/ussom2/upper_shaft_security.h"
 #include "start_up_run.h"
+#include "storage/pla/persistence_mgr.h"
 #include "storage/plai/persistence_mgr.h"
 #include "storage/plai/storage_handler.h"
 #include "storage/sdd/device_mgr.h"
 #include "storage/sddi/device_mgr.h"
 #include "storage/sddi/synchronous_catalog.h"
+#include "support/stored_setting.h"
+#include "system/thm/thread_mgr.h"
 
 namespace {
 
@@ -338,6 +341,79 @@ TEST_F(FactoryObjects, WhatTheMachineWroteSurvivesAStoreARestartAndASecondLoad) 
     row.machineWrite.found();
     row.check(row);
   }
+}
+
+// A data root that the first factory sets wrote: its stored catalog holds
+// their four classes, the script activations' list of free ids as the
+// machine left it after handing out ids (1 to 3, then 2 deleted), and its
+// record names the catalog import only.
+class FactoryObjectsOnAnOldDataRoot : public FactoryObjects {
+ protected:
+  static constexpr std::size_t kFirstClasses = 4;
+
+  void adjustDataRoot(vyxtest::CDataRoot& root) override {
+    const std::string import = root.read(kCatalogImport);
+    // The first entries of today's import are those of the first sets, kept
+    // as they were.
+    std::size_t end = 0;
+    for (std::size_t n = 0; n < kFirstClasses; ++n) {
+      end = import.find("</Element>", end);
+      ASSERT_NE(end, std::string::npos);
+      end += std::string("</Element>").size();
+    }
+    const std::size_t tail = import.rfind("</CLASS_CATALOG>");
+    const std::size_t tailEnd = import.rfind("</CLASS_CATALOG>", tail - 1);
+    ASSERT_NE(tailEnd, std::string::npos);
+    std::string old = import.substr(0, end) + "\n" + import.substr(tailEnd);
+    const std::string activator =
+        "<Name>PFE_ScriptActivator</Name>\n<ArchiveName>Emulator.oba</ArchiveName>\n"
+        "<ImportFileName>PFE\\ScriptActivator</ImportFileName>\n<ImportFileExt>.xml"
+        "</ImportFileExt>\n<nextObjIds>\n<e>1 </e>\n</nextObjIds>";
+    const std::size_t at = old.find(activator);
+    ASSERT_NE(at, std::string::npos) << old;
+    std::string handedOut = activator;
+    handedOut.replace(handedOut.find("<e>1 </e>"), 9, "<e>2 </e>\n<e>4 </e>");
+    old.replace(at, activator.size(), handedOut);
+    root.write(kCatalogImport, old);
+    // The first start of those sets stored their catalog.
+    {
+      PLA::CPersistenceMGR first;
+      THM::CThreadMgr::instance().registerThreadOwner(&first);
+      first.doCreateSubSystem();
+      first.doTerminate();
+      oxf::VirtualClock::drain();
+      THM::CThreadMgr::instance().unregisterThreadOwner(&first);
+    }
+    ASSERT_TRUE(root.exists("ClassCatalog.oba"));
+    ASSERT_FALSE(root.exists(kCatalogImport)) << "the first start took its import in";
+    // Their install step recorded the catalog import only.
+    const std::string record = root.read(".factory-installed");
+    const std::size_t line = record.find(std::string(kCatalogImport) + " ");
+    ASSERT_NE(line, std::string::npos) << record;
+    root.write(".factory-installed", record.substr(line, record.find('\n', line) - line + 1));
+    // Today's run command: its install step, then the start.
+    installFactoryData();
+    FactoryObjects::adjustDataRoot(root);
+  }
+};
+
+TEST_F(FactoryObjectsOnAnOldDataRoot, TheRunAddsTheNewClassesAndKeepsTheOldOnesWithTheirFreeIds) {
+  startToSewing();
+  const std::vector<std::string> classes = factoryClasses();
+  ASSERT_GT(classes.size(), kFirstClasses);
+  for (const std::string& name : classes) {
+    EXPECT_TRUE(persistence().isClassInCatalog(name.c_str())) << name;
+  }
+  EXPECT_FALSE(saw("is refused"));
+  EXPECT_FALSE(root_->exists(kCatalogImport)) << "the start takes the import in";
+  // The ids the machine handed out stay taken: the next one is the first
+  // free id it kept, not the factory's 1.
+  vyxtest::CStoredSetting activation("PFE_ScriptActivator");
+  PLAI::CAccessSynch stored;
+  persistence().storeObject(&activation, &stored);
+  stored.wait();
+  ASSERT_TRUE(stored.isSuccessful());
+  EXPECT_EQ(activation.getObjectId(), 2);
 }
 
 }  // namespace

@@ -55,6 +55,14 @@ class StartUpRun : public vyxtest::SystemRuntime {
     buildSystem();
   }
 
+  // The run command's install step of the factory data into the data root.
+  void installFactoryData() {
+    const std::string install = std::string("bash '") + VYX_FACTORY_DIR +
+                                "/../scripts/install_factory.sh' '" + VYX_FACTORY_DIR + "' '" +
+                                root_->path() + "'";
+    ASSERT_EQ(std::system(install.c_str()), 0) << install;
+  }
+
   // Changes the installed factory data before the system is built.
   virtual void adjustDataRoot(vyxtest::CDataRoot&) {}
   // Undoes what `adjustDataRoot` set up beside the data, once the run ended.
@@ -102,10 +110,7 @@ class StartUpRun : public vyxtest::SystemRuntime {
     ownsPoints_ = IOPI::getIOPointMGR() == nullptr;
     if (ownsPoints_) IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
     IOPI::getIOPointMGR()->registerIOPoint(UCSWin32::kHostChannelName, &host_);
-    const std::string install = std::string("bash '") + VYX_FACTORY_DIR +
-                                "/../scripts/install_factory.sh' '" + VYX_FACTORY_DIR + "' '" +
-                                root_->path() + "'";
-    ASSERT_EQ(std::system(install.c_str()), 0) << install;
+    installFactoryData();
     adjustDataRoot(*root_);
     USPI::IUniversalSewingProcessorMGR::setInstance(new REZ::CUniversalSewingProcessorMGR());
     (void)REZ::CRezManager::instance();
