@@ -17,6 +17,8 @@
 #include "maindrive/ums/hammer_observer.h"
 #include "maindrive/ums/stored_configs.h"
 #include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_info.h"
+#include "parameters/pari/param_messages.h"
 #include "parameters/pari/param_set_packer.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
@@ -26,11 +28,14 @@
 #include "sewing/controller/swc/swc_configuration.h"
 #include "shaftcontrol/ussom2/upper_shaft_security.h"
 #include "start_up_run.h"
+#include "storage/pla/persistence_mgr.h"
 #include "storage/plai/persistence_mgr.h"
 #include "storage/plai/storage_handler.h"
 #include "storage/sdd/device_mgr.h"
 #include "storage/sddi/device_mgr.h"
 #include "storage/sddi/synchronous_catalog.h"
+#include "support/stored_setting.h"
+#include "system/thm/thread_mgr.h"
 
 namespace {
 
@@ -74,13 +79,7 @@ class FactoryObjects : public apptest::StartUpRun {
   void adjustDataRoot(vyxtest::CDataRoot&) override {
     SDDI::IDeviceMGR::install(new SDD::CDeviceMGR());
   }
-  void TearDown() override {
-    if (entry_ && !entry_->ended()) stopRun();
-    if (entry_) entry_->join();
-    oxf::VirtualClock::drain();
-    SDDI::IDeviceMGR::uninstall();
-    StartUpRun::TearDown();
-  }
+  void releaseDataRoot() override { SDDI::IDeviceMGR::uninstall(); }
   // Runs the start into Sewing.
   void startToSewing() {
     runEntry();
@@ -108,8 +107,16 @@ TEST_F(FactoryObjects, EveryClassOfTheCatalogImportIsInTheMergedCatalog) {
   EXPECT_FALSE(root_->exists(kCatalogImport)) << "the start takes the import in";
 }
 
+// What the machine writes into an object of a row, and how a later start
+// finds it.
+struct SMachineWrite {
+  std::function<void()> write;
+  std::function<void()> found;
+};
+
 // One row per stored object whose loader is built: its class, its object ids,
-// and what its owner's load must answer.
+// what its owner's load must answer, and, for a class the machine writes,
+// one such write.
 struct SObjectRow {
   const char* className;
   std::uint16_t firstId;
@@ -117,6 +124,7 @@ struct SObjectRow {
   const char* importFile;  // with "%u" for the object id
   bool machineWrites;
   std::function<void(const SObjectRow&)> check;
+  SMachineWrite machineWrite = {};
 };
 
 std::string importName(const SObjectRow& row, std::uint16_t id) {
@@ -125,30 +133,78 @@ std::string importName(const SObjectRow& row, std::uint16_t id) {
   return name;
 }
 
-TEST_F(FactoryObjects, EveryObjectWithABuiltLoaderIsStoredAndLoadsWithTheValuesTheMachineNeeds) {
-  startToSewing();
-  EXPECT_FALSE(saw("could not be read"));
-  EXPECT_FALSE(saw("Failed to load"));
-  EXPECT_FALSE(saw("could not be selected"));
+// The devices of the stitch patterns and designs, whose folder lists are
+// stored objects.
+const std::vector<std::string> kSewDevices{
+    "INTERN_SEW_STITCHES", "SewAlphabets", "Buttonhole", "Decorative", "Quilt", "Personal",
+    "MyCombination", "PatternFamilies", "Utility", "KLV", "SrcFeedDogBalanceStitches",
+    "SrcDurationRunStitches", "PTButtonhole", "PTFeedDogBalanceStitches"};
+const std::vector<std::string> kDesignDevices{"INTERN_EBY_DESIGNS", "EmbroideryUserDesigns",
+                                              "EbyAlphabets", "Motifs", "MyDesign",
+                                              "EmbroideryTestDesigns"};
 
-  // The devices of the stitch patterns and designs open with their root
-  // folders and list them, which reads every folder list.
-  const std::vector<std::string> sewDevices{
-      "INTERN_SEW_STITCHES", "SewAlphabets", "Buttonhole", "Decorative", "Quilt", "Personal",
-      "MyCombination", "PatternFamilies", "Utility", "KLV", "SrcFeedDogBalanceStitches",
-      "SrcDurationRunStitches", "PTButtonhole", "PTFeedDogBalanceStitches"};
-  const std::vector<std::string> designDevices{"INTERN_EBY_DESIGNS", "EmbroideryUserDesigns",
-                                               "EbyAlphabets", "Motifs", "MyDesign",
-                                               "EmbroideryTestDesigns"};
-  auto listsEveryDevice = [](const std::vector<std::string>& devices) {
-    for (const std::string& device : devices) {
-      SDDI::CSynchronousStorageDeviceCatalog catalog(device);
-      ASSERT_FALSE(catalog.getRootFolder().isNull()) << device << " opens with its root folder";
-      EXPECT_GE(catalog.countEntries(catalog.getRootFolder(), true), 0) << device;
-    }
-  };
+// The devices open with their root folders and list them, which reads every
+// folder list.
+void listsEveryDevice(const std::vector<std::string>& devices) {
+  for (const std::string& device : devices) {
+    SDDI::CSynchronousStorageDeviceCatalog catalog(device);
+    ASSERT_FALSE(catalog.getRootFolder().isNull()) << device << " opens with its root folder";
+    EXPECT_GE(catalog.countEntries(catalog.getRootFolder(), true), 0) << device;
+  }
+}
 
-  const std::vector<SObjectRow> rows{
+void store(SERI::IComplexType& object) {
+  PLAI::CAccessSynch stored;
+  persistence().storeObject(&object, &stored);
+  stored.wait();
+  ASSERT_TRUE(stored.isSuccessful());
+}
+
+// A user's value of a member of a stored parameter set, saved as its owner
+// saves it; a later start loads it beside the factory value and publishes
+// it.
+SMachineWrite savedUserValue(const char* set, std::int32_t id, std::int32_t value) {
+  return {[=] {
+            PARI::CParamSetPacker packer(set);
+            ASSERT_TRUE(persistence().loadObject(packer, set));
+            const PARI::TParameterPtr member = packer.getParameterById(id);
+            ASSERT_FALSE(member.isNull()) << id;
+            member->setUser(new PARI::CVariant(value));
+            store(packer);
+          },
+          [=] {
+            PARI::CParamSetPacker packer(set);
+            ASSERT_TRUE(persistence().loadObject(packer, set));
+            EXPECT_EQ(valueOf(packer, id, true), value) << id << ": the user's value is kept";
+            EXPECT_NE(valueOf(packer, id), value) << id << ": the factory value stays beside it";
+            const PARI::TParameterConstPtr published = PARI::getLastParameterChanged(id);
+            ASSERT_FALSE(published.isNull()) << id << " is published at the start";
+            EXPECT_EQ(published->getValue(PARI::TEMP, true)->getLong(), value)
+                << id << ": the start publishes the user's value";
+          }};
+}
+
+// An entry made on a device, which adds it to the device's stored folder
+// list; a later start lists it.
+SMachineWrite madeEntry(const char* device) {
+  const std::string name = "Made by the machine";
+  return {[=] {
+            SDDI::CSynchronousStorageDeviceCatalog catalog(device);
+            ASSERT_FALSE(catalog.getRootFolder().isNull()) << device;
+            ASSERT_EQ(catalog.countEntries(catalog.getRootFolder(), true), 0) << device;
+            EXPECT_FALSE(catalog.createCatalogEntry(catalog.getRootFolder(), name, {}).isNull())
+                << device;
+          },
+          [=] {
+            SDDI::CSynchronousStorageDeviceCatalog catalog(device);
+            ASSERT_FALSE(catalog.getRootFolder().isNull()) << device;
+            EXPECT_EQ(catalog.countEntries(catalog.getRootFolder(), true), 1)
+                << device << " lists the entry made before";
+          }};
+}
+
+const std::vector<SObjectRow>& objectRows() {
+  static const std::vector<SObjectRow> rows{
       {"SWC::CSwcConfiguration", 1, 1, "SWC/SwcConfiguration%u.xml", false,
        [](const SObjectRow& row) {
          SWC::CSwcConfiguration configuration;
@@ -163,7 +219,16 @@ TEST_F(FactoryObjects, EveryObjectWithABuiltLoaderIsStoredAndLoadsWithTheValuesT
          ASSERT_TRUE(persistence().loadObject(set, row.className));
          EXPECT_EQ(valueOf(set, PARI::SEW_MAX_SPEED), 600);
          EXPECT_EQ(valueOf(set, PARI::SEW_SPEED_LIMIT), 1000);
-       }},
+         // The controller's settings that its readers find published.
+         for (const std::int32_t id :
+              {PARI::SEW_MAX_SPEED, PARI::SEW_SPEED_LIMIT, PARI::SEW_SECURING_STITCH_MODE,
+               PARI::SEW_SECURING_STITCH_MODE_ON_TC, PARI::SEW_HEAD_FRAME_BUTTON_MODE,
+               PARI::SEW_LMS_TOOL_RESOLUTION, PARI::SEW_THREAD_TENSION_OFFSET}) {
+           EXPECT_FALSE(PARI::getLastParameterChanged(id).isNull())
+               << PARI::CParamInfo::getName(id) << " is published";
+         }
+       },
+       savedUserValue("SWC", PARI::SEW_SPEED_LIMIT, 900)},
       {"UMS_CDrive", 1, 1, "UMS/UMS_CDrive%u.xml", false,
        [](const SObjectRow& row) {
          UMS::CHammerObserver hammer{nullptr, nullptr};
@@ -188,7 +253,12 @@ TEST_F(FactoryObjects, EveryObjectWithABuiltLoaderIsStoredAndLoadsWithTheValuesT
          EXPECT_EQ(valueOf(set, 266), 525);
          EXPECT_EQ(valueOf(set, 267), 10);
          EXPECT_EQ(valueOf(set, 290), 3070);
-       }},
+         const PARI::TParameterPtr done = set.getParameterById(PARI::SRC_CALIBRATION_SPEED_DONE);
+         ASSERT_FALSE(done.isNull()) << "the drive's calibration answers whether it was done";
+         EXPECT_TRUE(done->getValue(PARI::DEFAULT, false)->isBool());
+         EXPECT_FALSE(done->getValue(PARI::DEFAULT, false)->getBool()) << "not calibrated yet";
+       },
+       savedUserValue("SRC_CALIBRATION_SPEED", PARI::SRC_CALIBRATION_SPEED_FACTOR, 495)},
       {"USS_CUpperShaftSecurity", 1, 1, "USS/USS_CUpperShaftSecurity%u.xml", false,
        [](const SObjectRow& row) {
          SERI::TStoredValues<USSOM2::SUpperShaftSecurityValues> values(row.className);
@@ -214,13 +284,22 @@ TEST_F(FactoryObjects, EveryObjectWithABuiltLoaderIsStoredAndLoadsWithTheValuesT
          ASSERT_TRUE(persistence().loadObject(set, row.className));
          EXPECT_EQ(valueOf(set, 271), 0);
          EXPECT_EQ(valueOf(set, 272), 0);
-       }},
+       },
+       savedUserValue("SRC_CALIBRATION_SSU", PARI::SRC_CALIBRATION_SSU_MAX_VALUE_CORRECTION, 7)},
       {"INTERN_SEW_STITCHES", 1, 16, "SEW_DATA/INTERN_SEW_STITCHES%u.xml", true,
-       [&](const SObjectRow&) { listsEveryDevice(sewDevices); }},
+       [](const SObjectRow&) { listsEveryDevice(kSewDevices); }, madeEntry("MyCombination")},
       {"INTERN_EBY_DESIGNS", 1, 7, "EBY_DATA/INTERN_EBY_DESIGNS%u.xml", true,
-       [&](const SObjectRow&) { listsEveryDevice(designDevices); }},
+       [](const SObjectRow&) { listsEveryDevice(kDesignDevices); }, madeEntry("MyDesign")},
   };
-  for (const SObjectRow& row : rows) {
+  return rows;
+}
+
+TEST_F(FactoryObjects, EveryObjectWithABuiltLoaderIsStoredAndLoadsWithTheValuesTheMachineNeeds) {
+  startToSewing();
+  EXPECT_FALSE(saw("could not be read"));
+  EXPECT_FALSE(saw("Failed to load"));
+  EXPECT_FALSE(saw("could not be selected"));
+  for (const SObjectRow& row : objectRows()) {
     SCOPED_TRACE(row.className);
     EXPECT_TRUE(persistence().isClassInCatalog(row.className));
     for (std::uint16_t id = row.firstId; id <= row.lastId; ++id) {
@@ -236,24 +315,105 @@ TEST_F(FactoryObjects, EveryObjectWithABuiltLoaderIsStoredAndLoadsWithTheValuesT
   }
 }
 
-TEST_F(FactoryObjects, AStoredParameterSetKeepsTheUsersValueOverAStoreAndASecondLoad) {
+// What the machine wrote into its objects is what the next start finds: the
+// run command's install step brings no factory copy back over it, and the
+// start takes no import in again.
+TEST_F(FactoryObjects, WhatTheMachineWroteSurvivesAStoreARestartAndASecondLoad) {
   startToSewing();
-  PARI::CParamSetPacker set("SWC");
-  ASSERT_TRUE(persistence().loadObject(set, "SWC"));
-  const PARI::TParameterPtr limit = set.getParameterById(PARI::SEW_SPEED_LIMIT);
-  ASSERT_FALSE(limit.isNull());
-  limit->setUser(new PARI::CVariant(std::int32_t{900}));
-  {
-    PLAI::CAccessSynch stored;
-    persistence().storeObject(&set, &stored);
-    stored.wait();
-    ASSERT_TRUE(stored.isSuccessful());
+  for (const SObjectRow& row : objectRows()) {
+    if (!row.machineWrites) continue;
+    SCOPED_TRACE(row.className);
+    ASSERT_TRUE(row.machineWrite.write && row.machineWrite.found)
+        << "a row the machine writes says what it writes";
+    // The first load takes the imports in; the write changes what it stored.
+    row.check(row);
+    row.machineWrite.write();
   }
-  PARI::CParamSetPacker again("SWC");
-  ASSERT_TRUE(persistence().loadObject(again, "SWC"));
-  EXPECT_EQ(valueOf(again, PARI::SEW_SPEED_LIMIT, true), 900) << "the user's value is kept";
-  EXPECT_EQ(valueOf(again, PARI::SEW_SPEED_LIMIT), 1000) << "the factory value stays beside it";
-  EXPECT_EQ(valueOf(again, PARI::SEW_MAX_SPEED), 600);
+  restartOnTheSameDataRoot();
+  startToSewing();
+  EXPECT_FALSE(saw("Failed to load"));
+  for (const SObjectRow& row : objectRows()) {
+    if (!row.machineWrites) continue;
+    SCOPED_TRACE(row.className);
+    for (std::uint16_t id = row.firstId; id <= row.lastId; ++id) {
+      EXPECT_FALSE(root_->exists(importName(row, id))) << importName(row, id) << " came back";
+    }
+    row.machineWrite.found();
+    row.check(row);
+  }
+}
+
+// A data root that the first factory sets wrote: its stored catalog holds
+// their four classes, the script activations' list of free ids as the
+// machine left it after handing out ids (1 to 3, then 2 deleted), and its
+// record names the catalog import only.
+class FactoryObjectsOnAnOldDataRoot : public FactoryObjects {
+ protected:
+  static constexpr std::size_t kFirstClasses = 4;
+
+  void adjustDataRoot(vyxtest::CDataRoot& root) override {
+    const std::string import = root.read(kCatalogImport);
+    // The first entries of today's import are those of the first sets, kept
+    // as they were.
+    std::size_t end = 0;
+    for (std::size_t n = 0; n < kFirstClasses; ++n) {
+      end = import.find("</Element>", end);
+      ASSERT_NE(end, std::string::npos);
+      end += std::string("</Element>").size();
+    }
+    const std::size_t tail = import.rfind("</CLASS_CATALOG>");
+    const std::size_t tailEnd = import.rfind("</CLASS_CATALOG>", tail - 1);
+    ASSERT_NE(tailEnd, std::string::npos);
+    std::string old = import.substr(0, end) + "\n" + import.substr(tailEnd);
+    const std::string activator =
+        "<Name>PFE_ScriptActivator</Name>\n<ArchiveName>Emulator.oba</ArchiveName>\n"
+        "<ImportFileName>PFE\\ScriptActivator</ImportFileName>\n<ImportFileExt>.xml"
+        "</ImportFileExt>\n<nextObjIds>\n<e>1 </e>\n</nextObjIds>";
+    const std::size_t at = old.find(activator);
+    ASSERT_NE(at, std::string::npos) << old;
+    std::string handedOut = activator;
+    handedOut.replace(handedOut.find("<e>1 </e>"), 9, "<e>2 </e>\n<e>4 </e>");
+    old.replace(at, activator.size(), handedOut);
+    root.write(kCatalogImport, old);
+    // The first start of those sets stored their catalog.
+    {
+      PLA::CPersistenceMGR first;
+      THM::CThreadMgr::instance().registerThreadOwner(&first);
+      first.doCreateSubSystem();
+      first.doTerminate();
+      oxf::VirtualClock::drain();
+      THM::CThreadMgr::instance().unregisterThreadOwner(&first);
+    }
+    ASSERT_TRUE(root.exists("ClassCatalog.oba"));
+    ASSERT_FALSE(root.exists(kCatalogImport)) << "the first start took its import in";
+    // Their install step recorded the catalog import only.
+    const std::string record = root.read(".factory-installed");
+    const std::size_t line = record.find(std::string(kCatalogImport) + " ");
+    ASSERT_NE(line, std::string::npos) << record;
+    root.write(".factory-installed", record.substr(line, record.find('\n', line) - line + 1));
+    // Today's run command: its install step, then the start.
+    installFactoryData();
+    FactoryObjects::adjustDataRoot(root);
+  }
+};
+
+TEST_F(FactoryObjectsOnAnOldDataRoot, TheRunAddsTheNewClassesAndKeepsTheOldOnesWithTheirFreeIds) {
+  startToSewing();
+  const std::vector<std::string> classes = factoryClasses();
+  ASSERT_GT(classes.size(), kFirstClasses);
+  for (const std::string& name : classes) {
+    EXPECT_TRUE(persistence().isClassInCatalog(name.c_str())) << name;
+  }
+  EXPECT_FALSE(saw("is refused"));
+  EXPECT_FALSE(root_->exists(kCatalogImport)) << "the start takes the import in";
+  // The ids the machine handed out stay taken: the next one is the first
+  // free id it kept, not the factory's 1.
+  vyxtest::CStoredSetting activation("PFE_ScriptActivator");
+  PLAI::CAccessSynch stored;
+  persistence().storeObject(&activation, &stored);
+  stored.wait();
+  ASSERT_TRUE(stored.isSuccessful());
+  EXPECT_EQ(activation.getObjectId(), 2);
 }
 
 }  // namespace

@@ -50,13 +50,10 @@ class FactoryStitches : public apptest::StartUpRun {
   void adjustDataRoot(vyxtest::CDataRoot&) override {
     SDDI::IDeviceMGR::install(new SDD::CDeviceMGR());
   }
+  void releaseDataRoot() override { SDDI::IDeviceMGR::uninstall(); }
   void TearDown() override {
     runner_.reset();
     // A failed check leaves the run going: it ends in order all the same.
-    if (entry_ && !entry_->ended()) stopRun();
-    if (entry_) entry_->join();
-    oxf::VirtualClock::drain();
-    SDDI::IDeviceMGR::uninstall();
     StartUpRun::TearDown();
   }
   void onSewingThread(std::function<void()> job) {

@@ -35,53 +35,38 @@ class StartUpRun : public vyxtest::SystemRuntime {
  protected:
   void SetUp() override {
     SystemRuntime::SetUp();
-    // The host channel the entry makes among the core services, with no
-    // host behind it and no socket.
-    ownsPoints_ = IOPI::getIOPointMGR() == nullptr;
-    if (ownsPoints_) IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
-    IOPI::getIOPointMGR()->registerIOPoint(UCSWin32::kHostChannelName, &host_);
     root_ = std::make_unique<vyxtest::CDataRoot>();
-    // The data root as the run command makes it: the factory data through
-    // its install step.
+    buildSystem();
+  }
+  void TearDown() override {
+    endSystem();
+    root_.reset();
+    endRuntime();
+  }
+
+  // Ends the run and the system and builds them again on the same data
+  // root, as the next run of the run command does: its install step, then
+  // the start-up path up to the entry's wait. What the first run stored is
+  // what the second finds.
+  void restartOnTheSameDataRoot() {
+    endSystem();
+    endRuntime();
+    SystemRuntime::SetUp();
+    buildSystem();
+  }
+
+  // The run command's install step of the factory data into the data root.
+  void installFactoryData() {
     const std::string install = std::string("bash '") + VYX_FACTORY_DIR +
                                 "/../scripts/install_factory.sh' '" + VYX_FACTORY_DIR + "' '" +
                                 root_->path() + "'";
     ASSERT_EQ(std::system(install.c_str()), 0) << install;
-    adjustDataRoot(*root_);
-    USPI::IUniversalSewingProcessorMGR::setInstance(new REZ::CUniversalSewingProcessorMGR());
-    (void)REZ::CRezManager::instance();
-    capture_ = std::make_unique<vyxtest::CLineCapture>();
-    // The simulated machine with the factory network, as the entry makes it
-    // before the managers: the main drive, the safety circuit and the foot
-    // control find their points in it.
-    PFE::CPlatformEmulatorMGR::create();
-    SYM::symTrace().setLevel(TCSI::eTraceInfo);
-    startedNotices() = 0;
-    MAC::CMachineControllerMGR::setStartedNotice(&noteStarted);
-    SYM::CSystemMGR::create();
-    traceControl_ = VYX::createSubsystemManagers();
-    oxf::OXF::start();
-    oxf::VirtualClock::drain();
-  }
-  void TearDown() override {
-    // A test that stopped early leaves the run going.
-    if (entry_ && !entry_->ended()) stopRun();
-    if (entry_) entry_->join();
-    delete traceControl_;
-    PFE::CPlatformEmulatorMGR::destroy();
-    (void)IOPI::getIOPointMGR()->unregisterIOPoint(UCSWin32::kHostChannelName);
-    if (ownsPoints_) IOPI::deleteIOPointMGR();
-    USPI::IUniversalSewingProcessorMGR::destroyInstance();
-    REZ::CRezManager::destroyInstance();
-    root_.reset();
-    MAC::CMachineControllerMGR::setStartedNotice(nullptr);
-    SystemRuntime::TearDown();
-    SYM::symTrace().resetLevel();
-    capture_.reset();
   }
 
   // Changes the installed factory data before the system is built.
   virtual void adjustDataRoot(vyxtest::CDataRoot&) {}
+  // Undoes what `adjustDataRoot` set up beside the data, once the run ended.
+  virtual void releaseDataRoot() {}
 
   void runEntry() {
     // No host answers: the trace control settles after its 2000 ms wait and
@@ -115,6 +100,54 @@ class StartUpRun : public vyxtest::SystemRuntime {
 
  private:
   static void noteStarted() { ++startedNotices(); }
+
+  // The host channel, the data root as the run command makes it (the
+  // factory data through its install step), the sewing processor's
+  // services, the simulated machine and the subsystem managers.
+  void buildSystem() {
+    // The host channel the entry makes among the core services, with no
+    // host behind it and no socket.
+    ownsPoints_ = IOPI::getIOPointMGR() == nullptr;
+    if (ownsPoints_) IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
+    IOPI::getIOPointMGR()->registerIOPoint(UCSWin32::kHostChannelName, &host_);
+    installFactoryData();
+    adjustDataRoot(*root_);
+    USPI::IUniversalSewingProcessorMGR::setInstance(new REZ::CUniversalSewingProcessorMGR());
+    (void)REZ::CRezManager::instance();
+    capture_ = std::make_unique<vyxtest::CLineCapture>();
+    // The simulated machine with the factory network, as the entry makes it
+    // before the managers: the main drive, the safety circuit and the foot
+    // control find their points in it.
+    PFE::CPlatformEmulatorMGR::create();
+    SYM::symTrace().setLevel(TCSI::eTraceInfo);
+    startedNotices() = 0;
+    MAC::CMachineControllerMGR::setStartedNotice(&noteStarted);
+    SYM::CSystemMGR::create();
+    traceControl_ = VYX::createSubsystemManagers();
+    oxf::OXF::start();
+    oxf::VirtualClock::drain();
+  }
+  // Everything `buildSystem` made; a run still going is stopped first.
+  void endSystem() {
+    if (entry_ && !entry_->ended()) stopRun();
+    if (entry_) entry_->join();
+    entry_.reset();
+    oxf::VirtualClock::drain();
+    releaseDataRoot();
+    delete traceControl_;
+    traceControl_ = nullptr;
+    PFE::CPlatformEmulatorMGR::destroy();
+    (void)IOPI::getIOPointMGR()->unregisterIOPoint(UCSWin32::kHostChannelName);
+    if (ownsPoints_) IOPI::deleteIOPointMGR();
+    USPI::IUniversalSewingProcessorMGR::destroyInstance();
+    REZ::CRezManager::destroyInstance();
+  }
+  void endRuntime() {
+    MAC::CMachineControllerMGR::setStartedNotice(nullptr);
+    SystemRuntime::TearDown();
+    SYM::symTrace().resetLevel();
+    capture_.reset();
+  }
 };
 
 }  // namespace apptest
