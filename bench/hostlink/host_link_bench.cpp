@@ -11,11 +11,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "hostlink/spds/serial_protokoll_mgr.h"
 #include "hostlink/spds/spd_frame.h"
@@ -109,21 +111,25 @@ class CLinkRig {
   }
   bool isReady() const { return host_ >= 0 && echo_.port != nullptr; }
 
-  // One message out in frames and its echo back, joined.
+  // One message out in frames and its echo back, joined. The host writes
+  // the frames of a message at once and reads what has arrived in large
+  // pieces, as a host that wants speed does, so that the figures are the
+  // machine's.
   bool roundTrip(const std::string& message, std::string& echo) {
     SPDS::CSpdOutgoingMessage out(kEchoPort, std::string(message), nullptr);
     out.restart();
+    outgoing_.clear();
     do {
-      if (!writeAll(host_, out.getFrame().data(), out.getFrame().size())) return false;
+      outgoing_ += out.getFrame();
     } while (out.nextFrame());
+    if (!writeAll(host_, outgoing_.data(), outgoing_.size())) return false;
     echo.clear();
-    char header[SPDS::kHeaderSize];
+    echo.reserve(message.size());
     for (;;) {
-      if (!readAll(host_, header, sizeof header)) return false;
-      const SPDS::CSpdFrameHeader h = SPDS::CSpdFrameHeader::parse(std::string_view(header, sizeof header));
-      const std::size_t at = echo.size();
-      echo.resize(at + h.length);
-      if (!readAll(host_, echo.data() + at, h.length)) return false;
+      header_.clear();
+      if (!take(header_, SPDS::kHeaderSize)) return false;
+      const SPDS::CSpdFrameHeader h = SPDS::CSpdFrameHeader::parse(header_);
+      if (!take(echo, h.length)) return false;
       if (h.last != 0) return true;
     }
   }
@@ -134,6 +140,29 @@ class CLinkRig {
   std::unique_ptr<SPDS::CSerialProtokollMGR> manager_;
   CEchoUser echo_;
   int host_ = -1;
+  std::string outgoing_;
+  std::string header_;
+  // What the host has read and not yet taken (from head_ on).
+  std::vector<char> incoming_ = std::vector<char>(256 * 1024);
+  std::size_t head_ = 0;
+  std::size_t tail_ = 0;
+
+  // The next n bytes the host has received, appended to `to`.
+  bool take(std::string& to, std::size_t n) {
+    while (n > 0) {
+      if (head_ == tail_) {
+        const ssize_t got = ::recv(host_, incoming_.data(), incoming_.size(), 0);
+        if (got <= 0) return false;
+        head_ = 0;
+        tail_ = static_cast<std::size_t>(got);
+      }
+      const std::size_t k = std::min(n, tail_ - head_);
+      to.append(incoming_.data() + head_, k);
+      head_ += k;
+      n -= k;
+    }
+    return true;
+  }
 };
 
 void count(benchmark::State& state, std::size_t size, std::size_t framesPerTrip) {

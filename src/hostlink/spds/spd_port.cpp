@@ -34,28 +34,33 @@ SPDI::TReaderPtr CProtokollPort::takeMessage() {
 }
 
 void CProtokollPort::addFragment(bool last, std::string_view bytes) {
-  BTI::CMutexGuard guard(mutex_);
-  if (skippingRest_) {
-    skippingRest_ = !last;
-    return;
+  {
+    BTI::CMutexGuard guard(mutex_);
+    if (skippingRest_) {
+      skippingRest_ = !last;
+      return;
+    }
+    const std::size_t joined = (joining_ ? joining_->size() : 0) + bytes.size();
+    if (joined > kMaxMessageSize) {
+      dropMessage(last, "it is larger than 4194304 bytes");
+      return;
+    }
+    if (untaken_.load() + joined > kMaxUntakenBytes) {
+      dropMessage(last, "8388608 bytes of messages wait to be taken");
+      return;
+    }
+    if (joining_) {
+      joining_->append(bytes);
+    } else {
+      joining_ = std::make_unique<SPDI::CSpdReader>(std::string(bytes));
+    }
+    if (!last) return;
+    untaken_.fetch_add(joining_->size());
+    complete_.push_back(std::move(joining_));
   }
-  const std::size_t joined = (joining_ ? joining_->size() : 0) + bytes.size();
-  if (joined > kMaxMessageSize) {
-    dropMessage(last, "it is larger than 4194304 bytes");
-    return;
-  }
-  if (untaken_.load() + joined > kMaxUntakenBytes) {
-    dropMessage(last, "8388608 bytes of messages wait to be taken");
-    return;
-  }
-  if (joining_) {
-    joining_->append(bytes);
-  } else {
-    joining_ = std::make_unique<SPDI::CSpdReader>(std::string(bytes));
-  }
-  if (!last) return;
-  untaken_.fetch_add(joining_->size());
-  complete_.push_back(std::move(joining_));
+  // Told outside the port's lock: a user that takes the message at once
+  // under a lock of its own (the nested channel does) must not meet the
+  // port's lock in the other order.
   callback_->onReceived();
 }
 

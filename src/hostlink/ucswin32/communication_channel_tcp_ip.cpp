@@ -1,6 +1,7 @@
 #include "hostlink/ucswin32/communication_channel_tcp_ip.h"
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
@@ -27,14 +28,24 @@ constexpr oxf::OMEventId evUCSWin32Accept_id = 1201;
 constexpr oxf::OMEventId evUCSWin32Receive_id = 1202;
 constexpr oxf::OMEventId evUCSWin32Send_id = 1203;
 
-// One request to a helper: the socket, the generation it belongs to, and for
-// a receive the count, for a send the bytes.
+// A receive reads at most this much beyond what it was asked for; the rest
+// answers the next receives without a trip to the helper.
+constexpr std::size_t kReadAhead = 64 * 1024;
+// Sends are reported done at once while no more than this waits to go out;
+// the writer hands it to the socket in pieces of at most this size.
+constexpr std::size_t kWriteBehind = 256 * 1024;
+
+// One request to a helper: the socket and the generation it belongs to; for
+// a receive the buffer (its first `got` bytes already there) and how many
+// bytes it needs at least.
 struct evUCSWin32Request final : oxf::OMEvent {
   evUCSWin32Request(oxf::OMEventId id, TSocketPtr s, std::uint32_t g)
       : OMEvent(id), socket(std::move(s)), generation(g) {}
   TSocketPtr socket;
   std::uint32_t generation;
   std::vector<char> bytes;
+  std::size_t got = 0;
+  std::size_t need = 0;
 };
 
 }  // namespace
@@ -54,9 +65,12 @@ class CCommunicationChannelTcpIp::CHelper final : public oxf::OMReactive {
   CHelper(CCommunicationChannelTcpIp& channel, oxf::OMThread& thread)
       : OMReactive(&thread), channel_(channel) {}
 
-  void post(oxf::OMEventId id, TSocketPtr socket, std::uint32_t generation, std::vector<char> bytes) {
+  void post(oxf::OMEventId id, TSocketPtr socket, std::uint32_t generation, std::vector<char> bytes = {},
+            std::size_t got = 0, std::size_t need = 0) {
     auto* ev = new evUCSWin32Request(id, std::move(socket), generation);
     ev->bytes = std::move(bytes);
+    ev->got = got;
+    ev->need = need;
     if (!send(ev)) {
       delete ev;
       TCSI::assertionFailed(kSource, __LINE__);
@@ -73,7 +87,7 @@ class CCommunicationChannelTcpIp::CHelper final : public oxf::OMReactive {
         receive(request);
         return oxf::eEventConsumed;
       case evUCSWin32Send_id:
-        sendAll(request);
+        write(request);
         return oxf::eEventConsumed;
       default:
         return oxf::eEventNotConsumed;
@@ -92,34 +106,41 @@ class CCommunicationChannelTcpIp::CHelper final : public oxf::OMReactive {
     channel_.accepted(request.generation, fd);
   }
 
+  // Reads until the request has what it needs; whatever more the socket
+  // already holds, up to the buffer's size, comes along.
   void receive(evUCSWin32Request& request) {
     std::vector<char>& bytes = request.bytes;
-    std::size_t got = 0;
+    std::size_t got = request.got;
     {
       oxf::OMOutsideWait wait("a socket's receive");
-      while (got < bytes.size()) {
+      while (got < request.need) {
         const ssize_t n = ::recv(request.socket->fd(), bytes.data() + got, bytes.size() - got, 0);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
       }
     }
-    channel_.received(request.generation, bytes, got == bytes.size());
+    channel_.received(request.generation, bytes, got, got >= request.need);
   }
 
-  void sendAll(const evUCSWin32Request& request) {
-    const std::vector<char>& bytes = request.bytes;
-    std::size_t put = 0;
-    {
-      oxf::OMOutsideWait wait("a socket's send");
-      while (put < bytes.size()) {
-        const ssize_t n = ::send(request.socket->fd(), bytes.data() + put, bytes.size() - put, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        put += static_cast<std::size_t>(n);
+  // Hands what the sends left behind to the socket, piece by piece, until
+  // nothing is left or the connection has gone.
+  void write(const evUCSWin32Request& request) {
+    std::vector<char> piece;
+    while (channel_.takeOutbound(request.generation, piece)) {
+      std::size_t put = 0;
+      {
+        oxf::OMOutsideWait wait("a socket's send");
+        while (put < piece.size()) {
+          const ssize_t n =
+              ::send(request.socket->fd(), piece.data() + put, piece.size() - put, MSG_NOSIGNAL);
+          if (n < 0 && errno == EINTR) continue;
+          if (n <= 0) break;
+          put += static_cast<std::size_t>(n);
+        }
       }
+      if (!channel_.wrote(request.generation, piece.size(), put == piece.size())) return;
     }
-    channel_.sent(request.generation, put, put == bytes.size());
   }
 
   CCommunicationChannelTcpIp& channel_;
@@ -200,7 +221,7 @@ void CCommunicationChannelTcpIp::doOpen() {
   listening_ = std::move(socket);
   state_ = eListening;
   ++generation_;
-  helper1_->post(evUCSWin32Accept_id, listening_, generation_, {});
+  helper1_->post(evUCSWin32Accept_id, listening_, generation_);
 }
 
 void CCommunicationChannelTcpIp::doClose() {
@@ -211,7 +232,7 @@ void CCommunicationChannelTcpIp::doClose() {
   connection_.reset();
   const bool wasConnected = state_ != eListening;
   state_ = eClosed;
-  receiveBuffer_ = nullptr;
+  forgetTransfers();
   ++generation_;
   if (wasConnected) notifyDisconnected();
 }
@@ -224,7 +245,7 @@ void CCommunicationChannelTcpIp::accepted(std::uint32_t generation, int fd) {
   }
   if (fd < 0) {
     // A failure of this one accept (the peer gave up, say): wait for the next.
-    helper1_->post(evUCSWin32Accept_id, listening_, generation_, {});
+    helper1_->post(evUCSWin32Accept_id, listening_, generation_);
     return;
   }
   // One frame is in flight at a time and waits for its confirmation: small
@@ -236,16 +257,43 @@ void CCommunicationChannelTcpIp::accepted(std::uint32_t generation, int fd) {
   notifyConnected();
 }
 
+void CCommunicationChannelTcpIp::forgetTransfers() noexcept {
+  receiveBuffer_ = nullptr;
+  inboundHead_ = 0;
+  inboundTail_ = 0;
+  outbound_.clear();
+  outboundHead_ = 0;
+  unsent_ = 0;
+  writing_ = false;
+  sendDeferred_ = false;
+}
+
 void CCommunicationChannelTcpIp::doReceive(char* buffer, std::int32_t length) {
   TCSI::assertThat(state_ == eConnected || state_ == eSending, kSource);
   state_ = state_ == eConnected ? eReceiving : eBoth;
+  const auto wanted = static_cast<std::size_t>(length);
+  const std::size_t held = inboundTail_ - inboundHead_;
+  if (held >= wanted) {
+    std::memcpy(buffer, inbound_.data() + inboundHead_, wanted);
+    inboundHead_ += wanted;
+    state_ = state_ == eReceiving ? eConnected : eSending;
+    notifyReceived(length);
+    return;
+  }
+  // What was read ahead starts the request's buffer; the helper reads the
+  // rest. The buffers take turns, so none is made for each request.
+  std::vector<char> bytes = std::move(spareInbound_);
+  bytes.resize(std::max({bytes.size(), wanted, kReadAhead}));
+  if (held != 0) std::memcpy(bytes.data(), inbound_.data() + inboundHead_, held);
+  inboundHead_ = 0;
+  inboundTail_ = 0;
   receiveBuffer_ = buffer;
-  helper1_->post(evUCSWin32Receive_id, connection_, generation_,
-                 std::vector<char>(static_cast<std::size_t>(length)));
+  receiveLength_ = wanted;
+  helper1_->post(evUCSWin32Receive_id, connection_, generation_, std::move(bytes), held, wanted);
 }
 
-void CCommunicationChannelTcpIp::received(std::uint32_t generation, const std::vector<char>& bytes,
-                                          bool complete) {
+void CCommunicationChannelTcpIp::received(std::uint32_t generation, std::vector<char>& bytes,
+                                          std::size_t got, bool complete) {
   BTI::CMutexGuard guard(getMutex());
   if (generation != generation_) return;
   TCSI::assertThat(state_ == eReceiving || state_ == eBoth, kSource);
@@ -256,27 +304,73 @@ void CCommunicationChannelTcpIp::received(std::uint32_t generation, const std::v
   state_ = state_ == eReceiving ? eConnected : eSending;
   char* const buffer = receiveBuffer_;
   receiveBuffer_ = nullptr;
-  std::memcpy(buffer, bytes.data(), bytes.size());
-  notifyReceived(static_cast<std::int32_t>(bytes.size()));
+  std::memcpy(buffer, bytes.data(), receiveLength_);
+  // The request's buffer now holds what was read ahead; the one it replaces
+  // waits for the next request.
+  spareInbound_.swap(inbound_);
+  inbound_.swap(bytes);
+  inboundHead_ = receiveLength_;
+  inboundTail_ = got;
+  notifyReceived(static_cast<std::int32_t>(receiveLength_));
 }
 
 void CCommunicationChannelTcpIp::doSend(const char* buffer, std::int32_t length) {
   TCSI::assertThat(state_ == eConnected || state_ == eReceiving, kSource);
   state_ = state_ == eConnected ? eSending : eBoth;
-  helper2_->post(evUCSWin32Send_id, connection_, generation_,
-                 std::vector<char>(buffer, buffer + length));
+  outbound_.insert(outbound_.end(), buffer, buffer + length);
+  unsent_ += static_cast<std::size_t>(length);
+  if (!writing_) {
+    writing_ = true;
+    helper2_->post(evUCSWin32Send_id, connection_, generation_);
+  }
+  sentLength_ = length;
+  sendDeferred_ = true;
+  reportSentWhenRoom();
 }
 
-void CCommunicationChannelTcpIp::sent(std::uint32_t generation, std::size_t count, bool complete) {
+void CCommunicationChannelTcpIp::reportSentWhenRoom() {
+  if (!sendDeferred_ || unsent_ > kWriteBehind) return;
+  sendDeferred_ = false;
+  state_ = state_ == eSending ? eConnected : eReceiving;
+  notifySent(sentLength_);
+}
+
+bool CCommunicationChannelTcpIp::takeOutbound(std::uint32_t generation, std::vector<char>& piece) {
   BTI::CMutexGuard guard(getMutex());
-  if (generation != generation_) return;
-  TCSI::assertThat(state_ == eSending || state_ == eBoth, kSource);
+  if (generation != generation_) return false;
+  const std::size_t left = outbound_.size() - outboundHead_;
+  if (left == 0) {
+    writing_ = false;
+    return false;
+  }
+  if (outboundHead_ == 0 && left <= kWriteBehind) {
+    // All of it: the buffers change places instead of copying.
+    piece.swap(outbound_);
+    outbound_.clear();
+    return true;
+  }
+  const std::size_t n = std::min(left, kWriteBehind);
+  const auto from = outbound_.begin() + static_cast<std::ptrdiff_t>(outboundHead_);
+  piece.assign(from, from + static_cast<std::ptrdiff_t>(n));
+  outboundHead_ += n;
+  if (outboundHead_ == outbound_.size()) {
+    outbound_.clear();
+    outboundHead_ = 0;
+  }
+  return true;
+}
+
+bool CCommunicationChannelTcpIp::wrote(std::uint32_t generation, std::size_t count, bool complete) {
+  BTI::CMutexGuard guard(getMutex());
+  if (generation != generation_) return false;
+  TCSI::assertThat(state_ != eClosed && state_ != eListening, kSource);
   if (!complete) {
     (void)deactivate();
-    return;
+    return false;
   }
-  state_ = state_ == eSending ? eConnected : eReceiving;
-  notifySent(static_cast<std::int32_t>(count));
+  unsent_ -= count;
+  reportSentWhenRoom();
+  return true;
 }
 
 }  // namespace UCSWin32

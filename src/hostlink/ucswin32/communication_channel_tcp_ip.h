@@ -5,8 +5,8 @@
 // back through its callback.
 //
 // States: 0 closed; 1 listening (an accept pending on helper 1); 2 connected;
-// 3 connected with a receive pending (helper 1); 4 with a send pending
-// (helper 2); 5 with both. Opening binds a new listening socket (IPv4,
+// 3 connected with a receive pending; 4 with a send pending; 5 with both.
+// Opening binds a new listening socket (IPv4,
 // 127.0.0.1, backlog 1, SO_REUSEADDR so the port is free again at once after
 // the machine closed first); a bind that fails is traced once with its reason,
 // and the channel then never connects during the run. While connected no
@@ -14,6 +14,16 @@
 // when the channel closes. The connection ends when the host closes it, a
 // receive or send fails, or the channel is closed; the channel then reports
 // disconnected, and the serial protocol opens it again for the next host.
+//
+// Transfers: the protocol moves one frame at a time, so the channel does not
+// make a trip to a helper for each. A receive reads what the socket already
+// holds beyond the bytes asked for (up to 64 KiB), and the next receives are
+// answered from it at once. A send's bytes join what waits to go out and the
+// send is reported done at once while no more than 256 KiB wait; the writer
+// (helper 2) hands them to the socket in pieces. A send that leaves more
+// waiting is reported when the writer has brought it down to that, so a host
+// that stops reading holds the send back (and the protocol's frame time-out
+// sees it). Closing drops what was read ahead and what waits to go out.
 //
 // Threads: the blocking socket calls run on two helper threads (accept and
 // receive on the first, send on the second), without the channel's lock;
@@ -80,8 +90,17 @@ class CCommunicationChannelTcpIp final : public IOPI::CCommunicationChannelAbstr
 
   // The helpers' answers, each under the lock.
   void accepted(std::uint32_t generation, int fd);
-  void received(std::uint32_t generation, const std::vector<char>& bytes, bool complete);
-  void sent(std::uint32_t generation, std::size_t count, bool complete);
+  // The receive's buffer is taken over.
+  void received(std::uint32_t generation, std::vector<char>& bytes, std::size_t got, bool complete);
+  // The writer's next piece of what waits to go out (false: nothing left, or
+  // the connection it writes for has gone).
+  bool takeOutbound(std::uint32_t generation, std::vector<char>& piece);
+  // The writer handed a piece to the socket, or failed to (false: stop).
+  bool wrote(std::uint32_t generation, std::size_t count, bool complete);
+  // The pending send reported done once little enough waits to go out.
+  void reportSentWhenRoom();
+  // Closing: what was read ahead or waits to go out is dropped.
+  void forgetTransfers() noexcept;
   // A listener that failed: traced once with the reason.
   void traceOpenFailure(const char* call, int error);
 
@@ -94,6 +113,21 @@ class CCommunicationChannelTcpIp final : public IOPI::CCommunicationChannelAbstr
   std::uint16_t boundPort_ = 0;
   bool openFailureTraced_ = false;
   char* receiveBuffer_ = nullptr;
+  std::size_t receiveLength_ = 0;
+  // Bytes read ahead of the receives asked for (inboundHead_ to
+  // inboundTail_), and the buffer the next receive request takes.
+  std::vector<char> inbound_;
+  std::size_t inboundHead_ = 0;
+  std::size_t inboundTail_ = 0;
+  std::vector<char> spareInbound_;
+  // Bytes the sends left to the writer (from outboundHead_ on); unsent_
+  // also counts the piece the writer holds.
+  std::vector<char> outbound_;
+  std::size_t outboundHead_ = 0;
+  std::size_t unsent_ = 0;
+  bool writing_ = false;
+  bool sendDeferred_ = false;
+  std::int32_t sentLength_ = 0;
 
   oxf::OMThread thread1_{"UCSWin32Helper1"};
   oxf::OMThread thread2_{"UCSWin32Helper2"};

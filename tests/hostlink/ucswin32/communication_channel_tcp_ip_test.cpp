@@ -205,6 +205,73 @@ TEST_F(TcpChannel, WhatIsSentReachesTheHostAndIsReported) {
   EXPECT_TRUE(waitForLog({"connected", "sent 100000"}));
 }
 
+// Bytes that vary with their place, so that a slip shows.
+std::string patterned(std::size_t n, std::size_t seed) {
+  std::string s(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + seed) % 251);
+  return s;
+}
+
+TEST_F(TcpChannel, ReceivesAfterOneArrivalAreAnsweredInOrderFromWhatCameAlong) {
+  make();
+  CClient host(listen());
+  ASSERT_TRUE(waitForLog({"connected"}));
+  // More than one read brings in, so the last receive starts with what was
+  // read ahead and waits for the rest.
+  const std::string tail = patterned(70000, 3);
+  host.send("1234567hello" + tail);
+  char header[7] = {};
+  ASSERT_TRUE(channel_->receive(header, 7));
+  ASSERT_TRUE(waitForLog({"connected", "received 7"}));
+  char word[5] = {};
+  ASSERT_TRUE(channel_->receive(word, 5));
+  ASSERT_TRUE(waitForLog({"connected", "received 7", "received 5"}));
+  std::string rest(tail.size(), '\0');
+  ASSERT_TRUE(channel_->receive(rest.data(), static_cast<std::int32_t>(rest.size())));
+  ASSERT_TRUE(waitForLog({"connected", "received 7", "received 5", "received 70000"}));
+  EXPECT_EQ(std::string(header, 7), "1234567");
+  EXPECT_EQ(std::string(word, 5), "hello");
+  EXPECT_TRUE(rest == tail) << "the bytes after the read-ahead came out of order";
+}
+
+TEST_F(TcpChannel, SendsInARowReachTheHostWholeAndInOrder) {
+  make();
+  CClient host(listen());
+  ASSERT_TRUE(waitForLog({"connected"}));
+  // Frame-sized sends, each started when the one before is reported, as the
+  // protocol sends; the host reads only at the end.
+  constexpr std::size_t kSends = 300;
+  constexpr std::size_t kSize = 1893;
+  std::string all;
+  for (std::size_t i = 0; i < kSends; ++i) {
+    const std::string piece = patterned(kSize, i);
+    all += piece;
+    ASSERT_TRUE(waitFor([&] { return channel_->send(piece.data(), static_cast<std::int32_t>(kSize)); }));
+  }
+  std::string got;
+  ASSERT_EQ(host.read(got, all.size()), ssize_t(all.size()));
+  EXPECT_TRUE(got == all) << "what the host read differs from what was sent";
+  EXPECT_TRUE(waitFor([&] { return log_.log().size() == kSends + 1; }));
+  EXPECT_EQ(log_.log().back(), "sent 1893");
+}
+
+TEST_F(TcpChannel, ASendTheHostCannotTakeYetIsReportedOnlyOnceTheHostReads) {
+  make();
+  CClient host(listen());
+  ASSERT_TRUE(waitForLog({"connected"}));
+  // Far more than the socket buffers and what the channel keeps back hold.
+  const std::string data = patterned(32 << 20, 1);
+  ASSERT_TRUE(channel_->send(data.data(), static_cast<std::int32_t>(data.size())));
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(log_.log(), (Texts{"connected"}));
+  EXPECT_EQ(channel_->getState(), 4);
+  std::string got;
+  ASSERT_EQ(host.read(got, data.size()), ssize_t(data.size()));
+  EXPECT_TRUE(got == data);
+  EXPECT_TRUE(waitForLog({"connected", "sent 33554432"}));
+  EXPECT_EQ(channel_->getState(), 2);
+}
+
 TEST_F(TcpChannel, AHostThatGoesWhileTheMachineSendsEndsTheConnection) {
   make();
   CClient host(listen());
