@@ -65,6 +65,7 @@ void CADXInputStream::onReceived() {
     ++waiting_;
     if (!armed_) return;
     armed_ = false;
+    ++announced_;
   }
   callback_->dataReceived();
 }
@@ -72,12 +73,20 @@ void CADXInputStream::onReceived() {
 void CADXInputStream::enableDataNotification() {
   {
     std::lock_guard lk(notifyLock_);
-    if (waiting_ == 0) {
+    // A message announced already is not announced twice.
+    if (waiting_ <= announced_) {
       armed_ = true;
       return;
     }
+    armed_ = false;
+    ++announced_;
   }
   callback_->dataReceived();
+}
+
+void CADXInputStream::dropAnnouncement() {
+  std::lock_guard lk(notifyLock_);
+  if (announced_ > 0) --announced_;
 }
 
 bool CADXInputStream::readFromPort(void* data, std::int32_t length) {
@@ -97,9 +106,11 @@ bool CADXInputStream::readNextMessage() {
     if (port_ == nullptr) return false;
     reader_ = port_->takeMessage();
   }
-  if (!reader_.isNull()) {
+  if (reader_.isNull()) return true;
+  {
     std::lock_guard lk(notifyLock_);
     if (waiting_ > 0) --waiting_;
+    if (announced_ > 0) --announced_;
   }
   std::size_t matched = 0;
   std::uint8_t byte = 0;

@@ -64,6 +64,8 @@ class CADXInputStream final : public BTI::ITypedReader, public SPDI::IProtokollC
   // without a port.
   bool readNextMessage();
   std::uint32_t getMessageSize() const noexcept { return messageSize_; }
+  // Whether the last `readNextMessage` found a message in the port.
+  bool hasMessage() const noexcept { return !reader_.isNull(); }
   bool hasPort();
 
   // ITypedReader
@@ -89,6 +91,9 @@ class CADXInputStream final : public BTI::ITypedReader, public SPDI::IProtokollC
   void setCurrentPos(std::int32_t target);
 
   void enableDataNotification();
+  // The user dropped an announcement without reading its message: the
+  // message counts as unannounced again, so that the next arming announces it.
+  void dropAnnouncement();
   // Writes the bytes into the current outgoing message; `last` sends it and
   // waits up to 2000 ms for the port's confirmation.
   void write(const void* bytes, std::int32_t count, bool last);
@@ -131,7 +136,9 @@ class CADXInputStream final : public BTI::ITypedReader, public SPDI::IProtokollC
 
   std::mutex notifyLock_;
   bool armed_ = true;
+  // Messages in the port not yet taken, and how many of them were announced.
   std::int32_t waiting_ = 0;
+  std::int32_t announced_ = 0;
 
   std::mutex portLock_;
   SPDI::IProtokollPort* port_ = nullptr;

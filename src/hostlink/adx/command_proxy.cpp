@@ -8,7 +8,7 @@ CCommandProxy::CCommandProxy(IDataReceivedCB* callback, CADXMsgBusClient* busCli
     : stream_(new CADXInputStream(callback)), reader_(stream_), factory_(busClient) {}
 
 TCommandPtr CCommandProxy::readCommand() {
-  if (!stream_->readNextMessage()) return nullptr;
+  if (!stream_->readNextMessage() || !stream_->hasMessage()) return nullptr;
   return factory_.createCommand(*reader_, stream_->getMessageSize());
 }
 

@@ -112,12 +112,20 @@ bool CService::hasPendingNotification() {
   return !queue_.empty() || pending_->size() > 0;
 }
 
+oxf::TakeEventStatus CService::forgetData() {
+  // Dropped, as the state has no use for it; the message stays in the port
+  // for the next arming.
+  proxy_->getStream().dropAnnouncement();
+  return oxf::eEventConsumed;
+}
+
 // --- states ---
 
 void CService::constructedEntry() { traceInfo("Enter state <Constructed>"); }
 
 oxf::TakeEventStatus CService::constructedHandle(oxf::OMEvent& ev) {
   if (ev.isTypeOf(evADXStartId)) return transition(running_);
+  if (ev.isTypeOf(evADXDataReceivedId)) return forgetData();
   return oxf::eEventNotConsumed;
 }
 
@@ -130,6 +138,7 @@ oxf::OMState& CService::runningDefault() {
 
 oxf::TakeEventStatus CService::runningHandle(oxf::OMEvent& ev) {
   if (ev.isTypeOf(evADXErrorRecoveredId)) return transition(running_);
+  if (ev.isTypeOf(evADXDataReceivedId)) return forgetData();
   return oxf::eEventNotConsumed;
 }
 

@@ -106,6 +106,8 @@ class CService final : public oxf::OMReactive,
   void post(oxf::OMEvent* ev);
   std::string currentName() const;
   bool hasPendingNotification();
+  // The reaction of the states that leave host data unread.
+  oxf::TakeEventStatus forgetData();
 
   // Reactions and actions of the states.
   oxf::TakeEventStatus constructedHandle(oxf::OMEvent& ev);
