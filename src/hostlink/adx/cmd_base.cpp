@@ -5,6 +5,10 @@
 
 #include "hostlink/adx/adx_message.h"
 #include "hostlink/adx/adx_trace.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
+#include "storage/fsai/file_access.h"
+#include "storage/pcc/catalog_node.h"
 
 namespace ADX {
 
@@ -59,6 +63,41 @@ std::string CCmdBase::adjustPath(std::string path) {
   }
   traceInfo("CCmdBase::adjustPath new  <" + path + ">");
   return path;
+}
+
+bool CCmdBase::entryExists(const std::string& deviceName, const std::string& /*folder*/, const std::string& name) {
+  if (deviceName != "EmbroideryUserDesigns") {
+    traceWarning("CCmdBase::entryExists: returning always false.");
+    return false;
+  }
+  traceInfo("CCmdBase::entryExists: check if already exists <" + name + ">");
+  FSAI::IAbstractFactory* files = FSAI::getFileAccessFactory();
+  if (files == nullptr) {
+    traceError("CCmdBase::entryExists: error accessing file system.");
+    return false;
+  }
+  const FSAI::TFileEnumeratorPtr entries = files->createEnumerator("*");
+  while (!entries.isNull() && entries->hasNext()) {
+    if (upper(entries->getNext().fileName) == name) return true;
+  }
+  return false;
+}
+
+std::string CCmdBase::getEntryKind(const PCC::CCatalogNode& entry) {
+  constexpr std::int32_t kIsFontFile = 46;
+  constexpr std::int32_t kDesignColorInformation = 79;
+  constexpr std::int32_t kDesignVersion = 168;
+  constexpr std::int32_t kCombinationNumber = 43;
+  const auto font = entry.getProperty(kIsFontFile);
+  if (!font.isNull()) {
+    const PARI::CVariant* value = font->getValue(PARI::TEMP, true);
+    if (value != nullptr && (value->isBool() || value->isNumeric()) && value->getBool()) return "alphabet";
+  }
+  const std::string name = upper(entry.getName());
+  const bool exp = name.size() >= 4 && name.compare(name.size() - 4, 4, ".EXP") == 0;
+  if (!entry.getProperty(kDesignColorInformation).isNull() || exp) return "design";
+  if (!entry.getProperty(kDesignVersion).isNull() || !entry.getProperty(kCombinationNumber).isNull()) return "stiches";
+  return "unknown";
 }
 
 CCmdHostAcknowledge::CCmdHostAcknowledge(BTI::ITypedReader& reader, std::int64_t remaining) {

@@ -17,6 +17,7 @@
 
 #include "serialization/bti/typed_reader.h"
 #include "serialization/bti/typed_writer.h"
+#include "storage/sddi/logic_device.h"
 
 namespace ADX {
 
@@ -77,6 +78,18 @@ class CCmdBase : public std::enable_shared_from_this<CCmdBase> {
   // Upper-cases the path except a first component that is exactly
   // "MyDesign", "EbyAlphabets" or "Motifs".
   static std::string adjustPath(std::string path);
+  // Whether the file system lists an entry of that name (upper-cased) for
+  // "*"; asked only for "EmbroideryUserDesigns", else false (traced).
+  static bool entryExists(const std::string& deviceName, const std::string& folder, const std::string& name);
+  // "alphabet", "design", "stiches" or "unknown", from the entry's
+  // properties and its name.
+  static std::string getEntryKind(const PCC::CCatalogNode& entry);
+
+  // Keeps the folder unless one is kept already.
+  void rememberFolder(const SDDI::TCatalogFolderPtr& folder) {
+    if (folder_.isNull()) folder_ = folder;
+  }
+  const SDDI::TCatalogFolderPtr& getFolder() const noexcept { return folder_; }
 
  protected:
   // Keeps the command alive until `release` (an outstanding request).
@@ -95,7 +108,12 @@ class CCmdBase : public std::enable_shared_from_this<CCmdBase> {
   std::atomic<bool> done_{false};
   CService* service_ = nullptr;
   std::shared_ptr<CCmdBase> self_;
+  SDDI::TCatalogFolderPtr folder_;
 };
+
+// A message of the data exchange as a class of its own; it has nothing of
+// its own and nothing makes one.
+class CMessage {};
 
 using TCommandPtr = std::shared_ptr<CCmdBase>;
 

@@ -18,6 +18,8 @@
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
+#include "storage/pcc/catalog_node.h"
+#include "support/data_root.h"
 
 namespace vyxtest {
 namespace {
@@ -164,6 +166,44 @@ TEST(PathHelpers, NormaliseAndAdjust) {
   EXPECT_EQ(ADX::CCmdBase::adjustPath("mydesign/a"), "MYDESIGN/A");
   EXPECT_EQ(ADX::CCmdBase::adjustPath("MyDesign"), "MyDesign");
   EXPECT_EQ(ADX::CCmdBase::adjustPath("motifs"), "MOTIFS");
+}
+
+TEST(EntryKind, ComesFromThePropertiesAndTheName) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::int32_t, PARI::CVariant*>> properties;
+    const char* kind;
+  };
+  const std::vector<Case> cases{
+      {"star.exp", {}, "design"},
+      {"abc", {}, "unknown"},
+      {".EXP", {}, "design"},
+      {"font", {{46, new PARI::CVariant(true)}}, "alphabet"},
+      {"notfont.exp", {{46, new PARI::CVariant(false)}}, "design"},
+      {"colours", {{79, new PARI::CVariant(std::string("x"))}}, "design"},
+      {"version", {{168, new PARI::CVariant(std::int32_t{2})}}, "stiches"},
+      {"combination", {{43, new PARI::CVariant(std::int32_t{1})}}, "stiches"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PCC::CCatalogEntry entry(c.name, nullptr);
+    for (const auto& [id, value] : c.properties) {
+      entry.setProperty(PARI::TParameterPtr(new PARI::CParameter(id, value)));
+    }
+    EXPECT_EQ(ADX::CCmdBase::getEntryKind(entry), c.kind);
+  }
+}
+
+TEST_F(Commands, EntryExistsAsksTheFileSystemOnlyForTheUsersDesigns) {
+  EXPECT_FALSE(ADX::CCmdBase::entryExists("EmbroideryUserDesigns", "", "STAR.EXP"));
+  EXPECT_TRUE(logged("CCmdBase::entryExists: error accessing file system."));
+  CDataRoot root;
+  root.write("star.exp", "x");
+  EXPECT_TRUE(ADX::CCmdBase::entryExists("EmbroideryUserDesigns", "", "STAR.EXP"));
+  EXPECT_TRUE(logged("CCmdBase::entryExists: check if already exists <STAR.EXP>"));
+  EXPECT_FALSE(ADX::CCmdBase::entryExists("EmbroideryUserDesigns", "", "star.exp"));
+  EXPECT_FALSE(ADX::CCmdBase::entryExists("MyDesign", "", "STAR.EXP"));
+  EXPECT_TRUE(logged("CCmdBase::entryExists: returning always false."));
 }
 
 // --- parameter commands ---
