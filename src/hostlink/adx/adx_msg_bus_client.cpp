@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/msbi/msg_bus.h"
+#include "core/msbi/msg_bus_mgr.h"
+#include "core/msbi/msg_types.h"
 #include "hostlink/adx/adx_trace.h"
 #include "hostlink/adx/service.h"
 #include "parameters/pari/param_info.h"
@@ -80,6 +83,18 @@ void CADXMsgBusClient::changeParameter(std::int32_t id, const std::string& text)
   const PARI::TVariantPtr held(value);
   const PARI::TParameterPtr parameter(new PARI::CParameter(id, value));
   (void)CMsgPARChangeParameterSender::send(parameter);
+}
+
+void CADXMsgBusClient::stitchOut() {
+  traceInfo("CADXMsgBusClient::stitchOut: <start>");
+  MSBI::IMsgBusMGR* manager = MSBI::IMsgBusMGR::instance();
+  MSBI::IMsgBus* bus = manager != nullptr ? manager->getBus() : nullptr;
+  if (bus != nullptr) {
+    bus->send(new MSBI::CMsgEbyLoadStitchData);
+  } else {
+    traceError("CADXMsgBusClient::stitchOut: there is no message bus; the design is not stitched out.");
+  }
+  traceInfo("CADXMsgBusClient::stitchOut: <stopp>");
 }
 
 void CADXMsgBusClient::onParameterChanged(PARI::CMsgPARParameterChanged& message) {

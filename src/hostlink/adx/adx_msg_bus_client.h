@@ -57,6 +57,9 @@ class CADXMsgBusClient final : public MSBI::CMsgBusClient,
   // change request; for a type a text cannot give (no catalogue entry, a
   // vector, a byte array) nothing is sent and a warning names the id.
   void changeParameter(std::int32_t id, const std::string& text);
+  // Hands an uploaded design to the embroidery side to be stitched out, as
+  // the load message on the bus (which carries no design data yet).
+  void stitchOut();
 
   // Channel receivers.
   void onMessage(PARI::CMsgPARParameterChanged& message) override { onParameterChanged(message); }

@@ -99,3 +99,20 @@ TEST_F(DataExchangeManager, SendsTheMachineStateAtTheStartAndReportsTheRunModeEn
 
 }  // namespace
 }  // namespace vyxtest
+
+namespace vyxtest {
+namespace {
+
+TEST_F(DataExchangeManager, StitchOutSendsTheLoadMessageOnTheBus) {
+  initialize();
+  CSnapshotListener listener;
+  listener.subscribe(5);
+  runner_->run([this] { mgr_->getBusClient()->stitchOut(); });
+  EXPECT_TRUE(logged("CADXMsgBusClient::stitchOut: <start>"));
+  EXPECT_TRUE(logged("CADXMsgBusClient::stitchOut: <stopp>"));
+  EXPECT_EQ(listener.names(), std::vector<std::string>{"MsgEbyLoadStitchData"});
+  listener.unsubscribe();
+}
+
+}  // namespace
+}  // namespace vyxtest
