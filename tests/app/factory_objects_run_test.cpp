@@ -28,7 +28,6 @@
 #include "start_up_run.h"
 #include "storage/plai/persistence_mgr.h"
 #include "storage/plai/storage_handler.h"
-#include "storage/sdd/device_mgr.h"
 #include "storage/sddi/device_mgr.h"
 #include "storage/sddi/synchronous_catalog.h"
 
@@ -69,16 +68,12 @@ std::int32_t valueOf(const PARI::CParamSetPacker& set, std::int32_t id, bool use
 
 class FactoryObjects : public apptest::StartUpRun {
  protected:
-  // The storage devices are found through the device manager, as in the
-  // emulator.
-  void adjustDataRoot(vyxtest::CDataRoot&) override {
-    SDDI::IDeviceMGR::install(new SDD::CDeviceMGR());
-  }
+  // The storage devices are found through the device manager, which the
+  // start-up run installs as the emulator does.
   void TearDown() override {
     if (entry_ && !entry_->ended()) stopRun();
     if (entry_) entry_->join();
     oxf::VirtualClock::drain();
-    SDDI::IDeviceMGR::uninstall();
     StartUpRun::TearDown();
   }
   // Runs the start into Sewing.

@@ -1,5 +1,7 @@
 #include "hostlink/adx/cmd_parameter.h"
 
+#include <string_view>
+
 #include "hostlink/adx/adx_message.h"
 #include "hostlink/adx/adx_msg_bus_client.h"
 #include "hostlink/adx/adx_trace.h"
@@ -7,38 +9,59 @@
 
 namespace ADX {
 
-CCmdParameterRequest::CCmdParameterRequest(BTI::ITypedReader& reader, std::int64_t remaining,
-                                           CADXMsgBusClient* busClient)
-    : busClient_(busClient) {
+namespace {
+
+// Reads the fields of a request that names a parameter by its 4-byte field
+// `idKey` into `id`, and offers every other field to `known` (which answers
+// whether it took it; the rest is skipped with a warning). False, with
+// result code 5, when the id field is not 4 bytes long (the rest stays
+// unread) or a field runs past the request.
+template <class Known>
+bool readParameterFields(CCmdBase& command, BTI::ITypedReader& reader, std::int64_t remaining,
+                         std::string_view idKey, std::uint32_t& id, Known&& known) {
   CRequestFields fields(reader, remaining);
   std::string key;
   std::uint32_t length = 0;
   while (fields.next(key, length)) {
-    if (key == "ParameterId") {
+    if (key == idKey) {
       if (length != 4) {
-        setResultCode(eResultBadIntegerField);
-        return;
+        command.setResultCode(eResultBadIntegerField);
+        return false;
       }
-      parameterId_ = fields.readUInt32();
-    } else if (key == "Action") {
-      const std::string action = fields.readText(length);
-      if (action == "notify") {
-        action_ = eNotify;
-      } else if (action == "remove") {
-        action_ = eRemove;
-      } else {
-        traceWarning("Invalid action type in ParameterRequest message: " + action);
-      }
-    } else {
-      traceWarning("Invalid ID-tag in ParameterRequest message: " + key);
+      id = fields.readUInt32();
+    } else if (!known(key, fields, length)) {
+      traceWarning("Invalid ID-tag in " + command.getName() + " message: " + key);
       fields.skip(length);
     }
   }
   if (fields.isMalformed()) {
-    traceError("ParameterRequest: a field runs past the end of the request.");
-    setResultCode(eResultBadIntegerField);
-    return;
+    traceError(command.getName() + ": a field runs past the end of the request.");
+    command.setResultCode(eResultBadIntegerField);
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+CCmdParameterRequest::CCmdParameterRequest(BTI::ITypedReader& reader, std::int64_t remaining,
+                                           CADXMsgBusClient* busClient)
+    : busClient_(busClient) {
+  const bool read = readParameterFields(
+      *this, reader, remaining, "ParameterId", parameterId_,
+      [this](const std::string& key, CRequestFields& fields, std::uint32_t length) {
+        if (key != "Action") return false;
+        const std::string action = fields.readText(length);
+        if (action == "notify") {
+          action_ = eNotify;
+        } else if (action == "remove") {
+          action_ = eRemove;
+        } else {
+          traceWarning("Invalid action type in ParameterRequest message: " + action);
+        }
+        return true;
+      });
+  if (!read) return;
   if (action_ != eNone) {
     parsed_ = true;
   } else {
@@ -73,29 +96,12 @@ std::string CCmdParameterRequest::getReply() {
 CCmdChangeParameter::CCmdChangeParameter(BTI::ITypedReader& reader, std::int64_t remaining,
                                          CADXMsgBusClient* busClient)
     : busClient_(busClient) {
-  CRequestFields fields(reader, remaining);
-  std::string key;
-  std::uint32_t length = 0;
-  while (fields.next(key, length)) {
-    if (key == "Id") {
-      if (length != 4) {
-        setResultCode(eResultBadIntegerField);
-        return;
-      }
-      parameterId_ = fields.readUInt32();
-    } else if (key == "Value") {
-      valueText_ = fields.readText(length);
-    } else {
-      traceWarning("Invalid ID-tag in ChangeParameter message: " + key);
-      fields.skip(length);
-    }
-  }
-  if (fields.isMalformed()) {
-    traceError("ChangeParameter: a field runs past the end of the request.");
-    setResultCode(eResultBadIntegerField);
-    return;
-  }
-  parsed_ = true;
+  parsed_ = readParameterFields(*this, reader, remaining, "Id", parameterId_,
+                                [this](const std::string& key, CRequestFields& fields, std::uint32_t length) {
+                                  if (key != "Value") return false;
+                                  valueText_ = fields.readText(length);
+                                  return true;
+                                });
 }
 
 bool CCmdChangeParameter::execute() {
