@@ -12,25 +12,36 @@
 namespace ADX {
 namespace {
 
-// Requests of these commands carry no fields of their own.
-void skipUnknownFields(BTI::ITypedReader& reader, std::int64_t remaining, const std::string& warning) {
+// Requests of these commands carry no fields of their own: every field is
+// skipped with a warning. False, with result code 5, when a field runs past
+// the request.
+bool skipUnknownFields(CCmdBase& command, BTI::ITypedReader& reader, std::int64_t remaining) {
   CRequestFields fields(reader, remaining);
   std::string key;
   std::uint32_t length = 0;
   while (fields.next(key, length)) {
-    traceWarning(warning + key);
+    traceWarning("Unknown tag in " + command.getName() + " message: " + key);
     fields.skip(length);
   }
-  if (fields.isMalformed()) traceError("A field of the request runs past its end; the rest is not read.");
+  if (!fields.isMalformed()) return true;
+  traceError(command.getName() + ": a field runs past the end of the request.");
+  command.setResultCode(eResultBadIntegerField);
+  return false;
 }
 
 }  // namespace
 
 CCmdGetMachineMode::CCmdGetMachineMode(BTI::ITypedReader& reader, std::int64_t remaining) {
-  skipUnknownFields(reader, remaining, "Unknown tag in GetMachineMode message: ");
+  parsed_ = skipUnknownFields(*this, reader, remaining);
+}
+
+std::string CCmdGetMachineMode::getReply() {
+  if (!parsed_) buildStatusReply(reply_, false);
+  return reply_;
 }
 
 bool CCmdGetMachineMode::execute() {
+  if (!parsed_) return false;
   CService* service = getService();
   std::int32_t runMode = 0;
   std::int32_t subMode = 0;
@@ -47,10 +58,11 @@ bool CCmdGetMachineMode::execute() {
 }
 
 CCmdGetDeviceList::CCmdGetDeviceList(BTI::ITypedReader& reader, std::int64_t remaining) {
-  skipUnknownFields(reader, remaining, "Unknown tag in GetDeviceList message: ");
+  parsed_ = skipUnknownFields(*this, reader, remaining);
 }
 
 bool CCmdGetDeviceList::execute() {
+  if (!parsed_) return false;
   SDDI::IDeviceMGR* manager = SDDI::IDeviceMGR::getInstance();
   if (manager == nullptr) return false;
   holdUntilAnswered();
@@ -93,6 +105,10 @@ void CCmdGetDeviceList::deviceNotificationReceiveKnownDevices(SDDI::CDeviceEnume
 }
 
 std::string CCmdGetDeviceList::getReply() {
+  if (!parsed_) {
+    buildStatusReply(reply_, false);
+    return reply_;
+  }
   reply_.clear();
   appendText(reply_, "DeviceList");
   const std::size_t block = reply_.size();

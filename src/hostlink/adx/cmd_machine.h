@@ -21,8 +21,12 @@ class CCmdGetMachineMode final : public CCmdBase {
   // Builds the "MachineMode" reply from the service and is done.
   bool execute() override;
   std::string getName() const override { return "GetMachineMode"; }
-  std::string getReply() override { return reply_; }
+  // A request that could not be read is answered with the failed "Status".
+  std::string getReply() override;
   bool isAsynchronous() const override { return true; }
+
+ private:
+  bool parsed_ = false;
 };
 
 class CCmdGetDeviceList final : public CCmdBase, public SDDI::IDeviceNotificationCB {
@@ -40,7 +44,8 @@ class CCmdGetDeviceList final : public CCmdBase, public SDDI::IDeviceNotificatio
   // one. The command stays alive until the answer has come.
   bool execute() override;
   std::string getName() const override { return "GetDeviceList"; }
-  // "DeviceList" with one "Device" per device, in the manager's order.
+  // "DeviceList" with one "Device" per device, in the manager's order; the
+  // failed "Status" for a request that could not be read.
   std::string getReply() override;
   bool isAsynchronous() const override { return true; }
 
@@ -55,6 +60,7 @@ class CCmdGetDeviceList final : public CCmdBase, public SDDI::IDeviceNotificatio
   static std::string spaceText(double value, bool& available);
 
  private:
+  bool parsed_ = false;
   std::mutex lock_;
   std::vector<SDevice> devices_;
 };

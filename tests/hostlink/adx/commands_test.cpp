@@ -409,6 +409,22 @@ TEST_F(Commands, GetDeviceListListsTheDevicesWithTheirSpace) {
   }
 }
 
+TEST_F(Commands, AMachineQuestionWithAFieldPastItsEndIsAnsweredFalseWithCode5) {
+  startService();
+  for (const char* name : {"GetMachineMode", "GetDeviceList"}) {
+    SCOPED_TRACE(name);
+    std::string payload = request(name, {{"Odd", "x"}});
+    payload[payload.size() - 5] = 9;
+    hostSends(payload);
+    EXPECT_TRUE(logged(std::string(name) + ": a field runs past the end of the request."));
+    const std::vector<CAdxMessage> sent = takeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].name, "Status");
+    EXPECT_EQ(sent[0].tag("Result"), "false");
+    EXPECT_EQ(sent[0].tag("Message"), u32(5));
+  }
+}
+
 TEST_F(Commands, AnEmptyDeviceListHasAnEmptyBlock) {
   startService();
   hostSends(request("GetDeviceList"));
