@@ -3,6 +3,11 @@
 
     vyxhost.py [--port N] ports          lists the protocol ports open on the machine
     vyxhost.py [--port N] script FILE    runs the XML command script FILE and prints the response
+    vyxhost.py [--port N] mode           prints the machine's run mode (data exchange, port 4)
+    vyxhost.py [--port N] devices        lists the storage devices with their free and total bytes
+    vyxhost.py [--port N] change ID TEXT asks the owner of parameter ID to take the value TEXT
+    vyxhost.py [--port N] notify ID [SECONDS]
+                                         prints the changes of parameter ID for SECONDS (10)
 
 The port is --port, else the environment variable VYX_HOST_PORT, else 58099.
 The link has no authentication: it is for programs on this computer only.
@@ -13,6 +18,7 @@ import os
 import socket
 import struct
 import sys
+import time
 
 HEADER = struct.Struct("<BBBI")
 MAX_PAYLOAD = 1886
@@ -103,6 +109,185 @@ def run_script(link, script):
     return body[10:10 + length].decode("utf-8", "replace")
 
 
+# --- data exchange (port 4) ---
+
+ADX_PORT = 4
+ADX_MAGIC = b"\xAA\x77\x23\x55"
+ADX_NOTIFICATIONS = (b"MachineState", b"MachineModeChange", b"ParameterData")
+# How long the first try of a request waits for its reply: a request that
+# crosses a notification is taken for its acknowledge and dropped, and the
+# machine serves again 2000 ms later.
+ADX_FIRST_TRY_S = 3.5
+
+
+def adx_field(data):
+    return struct.pack("<I", len(data)) + data
+
+
+def adx_tags(tags):
+    return b"".join(adx_field(key) + adx_field(value) for key, value in tags)
+
+
+def adx_message(name, tags=()):
+    return adx_field(name) + adx_field(adx_tags(tags))
+
+
+def adx_parse_tags(block):
+    """[(key, value bytes)] of a tag block."""
+    tags, at = [], 0
+    while at + 4 <= len(block):
+        (k,) = struct.unpack_from("<I", block, at)
+        key = block[at + 4:at + 4 + k]
+        at += 4 + k
+        if at + 4 > len(block):
+            raise LinkError("a tag of the machine's message is cut short")
+        (v,) = struct.unpack_from("<I", block, at)
+        tags.append((key, block[at + 4:at + 4 + v]))
+        at += 4 + v
+    return tags
+
+
+def adx_parse(payload):
+    """(name, tags) of a message."""
+    if len(payload) < 4:
+        raise LinkError("the machine sent a data-exchange message without a name")
+    (n,) = struct.unpack_from("<I", payload, 0)
+    name = payload[4:4 + n]
+    (m,) = struct.unpack_from("<I", payload, 4 + n)
+    return name, adx_parse_tags(payload[8 + n:8 + n + m])
+
+
+class DataExchange:
+    """Requests and replies on port 4; notifications are acknowledged at once."""
+
+    def __init__(self, link, on_notification=None):
+        self.link = link
+        self.on_notification = on_notification
+
+    def send(self, message):
+        self.link.send(ADX_PORT, ADX_MAGIC + struct.pack("<I", len(message)) + message)
+
+    def _next_message(self):
+        frame = self.link.receive_on(ADX_PORT)
+        at = frame.find(ADX_MAGIC)
+        if at < 0 or len(frame) < at + 8:
+            raise LinkError("the machine sent a port-4 message without a frame")
+        (length,) = struct.unpack_from("<I", frame, at + 4)
+        return adx_parse(frame[at + 8:at + 8 + length])
+
+    def poll(self, seconds):
+        """Takes messages for the time given; None, or the first reply."""
+        deadline = time.monotonic() + seconds
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return None
+            self.link.sock.settimeout(left)
+            try:
+                name, tags = self._next_message()
+            except LinkError as e:
+                if str(e) == "no answer in time":
+                    return None
+                raise
+            if name in ADX_NOTIFICATIONS:
+                self.send(adx_message(b"Status", [(b"Result", b"true")]))
+                if self.on_notification:
+                    self.on_notification(name, tags)
+                continue
+            return name, tags
+
+    def request(self, message, timeout):
+        self.send(message)
+        reply = self.poll(min(ADX_FIRST_TRY_S, timeout))
+        if reply is None:
+            self.send(message)
+            reply = self.poll(timeout)
+        if reply is None:
+            raise LinkError("no answer in time")
+        return reply
+
+
+def adx_status(reply):
+    """'done', or why not, of a "Status" reply."""
+    name, tags = reply
+    if name != b"Status":
+        raise LinkError(f"the machine answered {name.decode(errors='replace')} instead of Status")
+    values = dict(tags)
+    code = struct.unpack("<I", values[b"Message"])[0] if len(values.get(b"Message", b"")) == 4 else None
+    if values.get(b"Result") == b"true":
+        return "done"
+    return f"refused (code {code})"
+
+
+def adx_mode(exchange, timeout):
+    name, tags = exchange.request(adx_message(b"GetMachineMode"), timeout)
+    values = dict(tags)
+    if name != b"MachineMode":
+        raise LinkError("the machine's answer is not a machine mode")
+    allowed = values.get(b"EbyRunningAllowed", b"false") == b"true"
+    return [values.get(b"Mode", b"").decode(), "embroidery may run" if allowed else "embroidery may not run"]
+
+
+def adx_devices(exchange, timeout):
+    name, tags = exchange.request(adx_message(b"GetDeviceList"), timeout)
+    if name != b"DeviceList":
+        raise LinkError("the machine's answer is not a device list")
+    lines = []
+    for key, value in tags:
+        if key != b"Device":
+            continue
+        d = dict(adx_parse_tags(value))
+        state = "available" if d.get(b"Available") == b"true" else "not available"
+        lines.append(f"{d.get(b'Name', b'').decode()}  {state}  free {d.get(b'FreeSpace', b'').decode()}"
+                     f"  total {d.get(b'TotalSpace', b'').decode()}")
+    return lines
+
+
+def adx_change(exchange, ident, text, timeout):
+    message = adx_message(b"ChangeParameter", [(b"Id", struct.pack("<I", ident)), (b"Value", text.encode())])
+    return adx_status(exchange.request(message, timeout))
+
+
+def adx_parameter_text(tags):
+    items = []
+    for key, value in tags:
+        if key != b"Parameter":
+            continue
+        fields = []
+        for k, v in adx_parse_tags(value):
+            shown = str(struct.unpack("<I", v)[0]) if k == b"Id" and len(v) == 4 else v.decode(errors="replace").strip()
+            fields.append(f"{k.decode()}={shown}")
+        items.append(" ".join(fields))
+    return items
+
+
+def adx_notify(exchange, ident, seconds, timeout):
+    def show(name, tags):
+        if name == b"ParameterData":
+            for item in adx_parameter_text(tags):
+                print(f"ParameterData {item}", flush=True)
+
+    exchange.on_notification = show
+    request = [(b"ParameterId", struct.pack("<I", ident))]
+    outcome = adx_status(exchange.request(adx_message(b"ParameterRequest", request + [(b"Action", b"notify")]), timeout))
+    if outcome != "done":
+        return [f"notify: {outcome}"]
+    exchange.poll(seconds)
+    outcome = adx_status(exchange.request(adx_message(b"ParameterRequest", request + [(b"Action", b"remove")]), timeout))
+    return [] if outcome == "done" else [f"remove: {outcome}"]
+
+
+def run_data_exchange(link, args):
+    exchange = DataExchange(link)
+    if args.command == "mode":
+        return adx_mode(exchange, args.timeout)
+    if args.command == "devices":
+        return adx_devices(exchange, args.timeout)
+    if args.command == "change":
+        return [adx_change(exchange, args.id, args.text, args.timeout)]
+    return adx_notify(exchange, args.id, args.seconds, args.timeout)
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, help="TCP port (default: VYX_HOST_PORT, else 58099)")
@@ -111,6 +296,14 @@ def main(argv):
     commands.add_parser("ports", help="list the protocol ports open on the machine")
     script = commands.add_parser("script", help="run an XML command script and print the response")
     script.add_argument("file")
+    commands.add_parser("mode", help="print the machine's run mode")
+    commands.add_parser("devices", help="list the storage devices with their space")
+    change = commands.add_parser("change", help="ask for a new value of a parameter, given as text")
+    change.add_argument("id", type=int)
+    change.add_argument("text")
+    notify = commands.add_parser("notify", help="print the changes of a parameter for a while")
+    notify.add_argument("id", type=int)
+    notify.add_argument("seconds", type=float, nargs="?", default=10.0)
     args = parser.parse_args(argv)
 
     port = args.port
@@ -125,8 +318,11 @@ def main(argv):
             if args.command == "ports":
                 for number in list_ports(link):
                     print(number)
-            else:
+            elif args.command == "script":
                 print(run_script(link, text))
+            else:
+                for line in run_data_exchange(link, args):
+                    print(line)
         finally:
             link.close()
     except (LinkError, OSError, ValueError) as e:

@@ -31,7 +31,6 @@
 #include "storage/pla/persistence_mgr.h"
 #include "storage/plai/persistence_mgr.h"
 #include "storage/plai/storage_handler.h"
-#include "storage/sdd/device_mgr.h"
 #include "storage/sddi/device_mgr.h"
 #include "storage/sddi/synchronous_catalog.h"
 #include "support/stored_setting.h"
@@ -74,12 +73,8 @@ std::int32_t valueOf(const PARI::CParamSetPacker& set, std::int32_t id, bool use
 
 class FactoryObjects : public apptest::StartUpRun {
  protected:
-  // The storage devices are found through the device manager, as in the
-  // emulator.
-  void adjustDataRoot(vyxtest::CDataRoot&) override {
-    SDDI::IDeviceMGR::install(new SDD::CDeviceMGR());
-  }
-  void releaseDataRoot() override { SDDI::IDeviceMGR::uninstall(); }
+  // The storage devices are found through the device manager, which the
+  // start-up run installs as the emulator does.
   // Runs the start into Sewing.
   void startToSewing() {
     runEntry();

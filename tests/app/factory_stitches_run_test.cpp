@@ -18,8 +18,6 @@
 #include "stitchprogram/model/rez/element.h"
 #include "stitchprogram/processor/rez/pattern_type.h"
 #include "stitchprogram/supply/rez/rez2003_stitch_manager.h"
-#include "storage/sdd/device_mgr.h"
-#include "storage/sddi/device_mgr.h"
 #include "support/msg_bus_runtime.h"
 
 namespace {
@@ -45,12 +43,8 @@ std::int32_t actionsOf(const TElementPtr& combination) {
 
 class FactoryStitches : public apptest::StartUpRun {
  protected:
-  // The storage devices are found through the device manager, as in the
-  // emulator.
-  void adjustDataRoot(vyxtest::CDataRoot&) override {
-    SDDI::IDeviceMGR::install(new SDD::CDeviceMGR());
-  }
-  void releaseDataRoot() override { SDDI::IDeviceMGR::uninstall(); }
+  // The storage devices are found through the device manager, which the
+  // start-up run installs as the emulator does.
   void TearDown() override {
     runner_.reset();
     // A failed check leaves the run going: it ends in order all the same.

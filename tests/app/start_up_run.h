@@ -19,6 +19,8 @@
 #include "io/iopmgr/io_point_mgr.h"
 #include "machine/mac/machine_controller_mgr.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
+#include "storage/sdd/device_mgr.h"
+#include "storage/sddi/device_mgr.h"
 #include "stitchprogram/supply/rez/universal_sewing_processor.h"
 #include "support/data_root.h"
 #include "support/entry_run.h"
@@ -119,6 +121,9 @@ class StartUpRun : public vyxtest::SystemRuntime {
     // before the managers: the main drive, the safety circuit and the foot
     // control find their points in it.
     PFE::CPlatformEmulatorMGR::create();
+    // The storage device manager, as the entry installs it: the host data
+    // exchange resolves its relations only with one.
+    SDDI::IDeviceMGR::install(new SDD::CDeviceMGR());
     SYM::symTrace().setLevel(TCSI::eTraceInfo);
     startedNotices() = 0;
     MAC::CMachineControllerMGR::setStartedNotice(&noteStarted);
@@ -136,6 +141,7 @@ class StartUpRun : public vyxtest::SystemRuntime {
     releaseDataRoot();
     delete traceControl_;
     traceControl_ = nullptr;
+    SDDI::IDeviceMGR::uninstall();
     PFE::CPlatformEmulatorMGR::destroy();
     (void)IOPI::getIOPointMGR()->unregisterIOPoint(UCSWin32::kHostChannelName);
     if (ownsPoints_) IOPI::deleteIOPointMGR();

@@ -3,6 +3,7 @@
 // a port as if the host had sent them and tells the port's callback.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -45,6 +46,9 @@ class CHostPort final : public SPDI::IProtokollPort, private SPDI::CSpdSender {
   void loseConnection() { callback_->onConnectionLost(); }
   void close() { callback_->onPortClosed(); }
   void confirmSent() { callback_->onSent(); }
+  // From now on every message sent is confirmed at once, as a link does
+  // that takes it (a sender that waits for the confirmation goes on).
+  void confirmSends(bool on) { confirmSends_.store(on); }
   std::vector<std::string> sent() {
     std::lock_guard lk(m_);
     return sent_;
@@ -56,8 +60,11 @@ class CHostPort final : public SPDI::IProtokollPort, private SPDI::CSpdSender {
 
  private:
   bool send(std::uint8_t, std::string&& message, SPDI::IProtokollCB*) override {
-    std::lock_guard lk(m_);
-    sent_.push_back(std::move(message));
+    {
+      std::lock_guard lk(m_);
+      sent_.push_back(std::move(message));
+    }
+    if (confirmSends_.load()) callback_->onSent();
     return true;
   }
 
@@ -66,6 +73,7 @@ class CHostPort final : public SPDI::IProtokollPort, private SPDI::CSpdSender {
   std::mutex m_;
   std::deque<std::string> received_;
   std::vector<std::string> sent_;
+  std::atomic<bool> confirmSends_{false};
 };
 
 class CHostDouble final : public SYMI::TPassiveSubSystemMGR<SPDI::ISerialProtokollMGR> {

@@ -1,0 +1,128 @@
+#include "hostlink/adx/adx_msg_bus_client.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+
+#include "core/msbi/msg_bus.h"
+#include "core/msbi/msg_bus_mgr.h"
+#include "core/msbi/msg_types.h"
+#include "hostlink/adx/adx_trace.h"
+#include "hostlink/adx/service.h"
+#include "parameters/pari/param_info.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
+
+namespace ADX {
+namespace {
+
+// The leading decimal number of the text, as atoi reads it (0 when there is
+// none), held within 32 bits.
+std::int32_t leadingLong(const std::string& text) {
+  const long long value = std::strtoll(text.c_str(), nullptr, 10);
+  if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+CADXMsgBusClient::~CADXMsgBusClient() {
+  if (isSubscribed()) unsubscribe();
+}
+
+void CADXMsgBusClient::setParamObserver(IParamObserver* observer) {
+  std::lock_guard lk(lock_);
+  observer_ = observer;
+}
+
+void CADXMsgBusClient::setService(CService* service) {
+  std::lock_guard lk(lock_);
+  service_ = service;
+}
+
+void CADXMsgBusClient::addParameterNotification(std::int32_t id) {
+  {
+    std::lock_guard lk(lock_);
+    notified_.insert(id);
+  }
+  setParamFilter(id, true);
+}
+
+void CADXMsgBusClient::removeParameterNotification(std::int32_t id) {
+  setParamFilter(id, false);
+  std::lock_guard lk(lock_);
+  notified_.erase(id);
+}
+
+bool CADXMsgBusClient::isNotified(std::int32_t id) {
+  std::lock_guard lk(lock_);
+  return notified_.contains(id);
+}
+
+void CADXMsgBusClient::changeParameter(std::int32_t id, const std::string& text) {
+  PARI::CVariant* value = nullptr;
+  switch (PARI::CParamInfo::getType(id)) {
+    case PARI::eVariantBool:
+      value = new PARI::CVariant(text == "true");
+      break;
+    case PARI::eVariantLong:
+      value = new PARI::CVariant(leadingLong(text));
+      break;
+    case PARI::eVariantFloat:
+      value = new PARI::CVariant(static_cast<float>(std::strtod(text.c_str(), nullptr)));
+      break;
+    case PARI::eVariantString:
+      value = new PARI::CVariant(text);
+      break;
+    default:
+      traceWarning("CADXMsgBusClient::changeParameter: parameter " + std::to_string(id) +
+                   " cannot take its value from a text; nothing is sent.");
+      return;
+  }
+  const PARI::TVariantPtr held(value);
+  const PARI::TParameterPtr parameter(new PARI::CParameter(id, value));
+  (void)CMsgPARChangeParameterSender::send(parameter);
+}
+
+void CADXMsgBusClient::stitchOut() {
+  traceInfo("CADXMsgBusClient::stitchOut: <start>");
+  MSBI::IMsgBusMGR* manager = MSBI::IMsgBusMGR::instance();
+  MSBI::IMsgBus* bus = manager != nullptr ? manager->getBus() : nullptr;
+  if (bus != nullptr) {
+    bus->send(new MSBI::CMsgEbyLoadStitchData);
+  } else {
+    traceError("CADXMsgBusClient::stitchOut: there is no message bus; the design is not stitched out.");
+  }
+  traceInfo("CADXMsgBusClient::stitchOut: <stopp>");
+}
+
+void CADXMsgBusClient::onParameterChanged(PARI::CMsgPARParameterChanged& message) {
+  IParamObserver* observer = nullptr;
+  const PARI::TParameterConstPtr parameter = message.getParameter();
+  {
+    std::lock_guard lk(lock_);
+    observer = observer_;
+    if (observer == nullptr || parameter.isNull() || !notified_.contains(parameter->getId())) return;
+  }
+  if (parameter->isValueNull(PARI::TEMP, true)) return;
+  observer->onParameterChanged(parameter);
+}
+
+void CADXMsgBusClient::onMsgEbyRunningAllowed(EBYI::CMsgEBYRunningIsAllowed& message) {
+  const bool allowed = message.getIsAllowed();
+  CService* service = nullptr;
+  {
+    std::lock_guard lk(lock_);
+    service = service_;
+  }
+  const std::string flag = allowed ? "true" : "false";
+  if (service == nullptr) {
+    traceInfo("CADXMsgBusClient::onMsgEbyRunningAllowed: NO callback <" + flag + ">");
+    return;
+  }
+  traceInfo("CADXMsgBusClient::onMsgEbyRunningAllowed: <" + flag + ">");
+  service->notifyEbyRunningAllowed(allowed);
+}
+
+}  // namespace ADX

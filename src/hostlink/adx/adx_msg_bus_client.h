@@ -1,0 +1,76 @@
+// The data exchange's client of the message bus: it hears the parameter
+// changes the host subscribed to and the embroidery-running permission, and
+// sends the host's parameter change requests.
+//
+// Subscriptions: the notification id set and the per-id filter of the
+// parameter-changed receiver are switched together, so that only changes
+// of subscribed ids reach the client. Both cover the parameter tables' ids
+// 0 … 640 only; the commands refuse any other id.
+//
+// Threads: the client is made on the data exchange's thread, where its
+// channel receivers deliver; the commands call it on the service's thread
+// (the same one). The id set has a lock of its own all the same, as a
+// change of the set and a delivery must never see each other half done.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "core/msbi/msg_bus_client.h"
+#include "embroidery/ebyi/msg_eby_running_is_allowed.h"
+#include "parameters/pari/param_id_key_set.h"
+#include "parameters/pari/param_messages.h"
+
+namespace ADX {
+
+class CService;
+
+// What the service hears of subscribed parameters.
+class IParamObserver {
+ public:
+  virtual ~IParamObserver() = default;
+  virtual void onParameterChanged(const PARI::TParameterConstPtr& parameter) = 0;
+  virtual void onParameterChangeApplied(const PARI::TParameterConstPtr& parameter) = 0;
+};
+
+class CADXMsgBusClient final : public MSBI::CMsgBusClient,
+                               public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver,
+                               public EBYI::CMsgEBYRunningIsAllowed::CMsgEBYRunningIsAllowedReceiver,
+                               public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender {
+ public:
+  static constexpr std::int32_t kBusPriority = 1;
+
+  explicit CADXMsgBusClient(oxf::OMThread* thread) : CMsgBusClient(thread) {}
+  // Leaves the bus when still subscribed.
+  ~CADXMsgBusClient() override;
+
+  const char* getHandlerName() const override { return "ADX"; }
+
+  void setParamObserver(IParamObserver* observer);
+  void setService(CService* service);
+
+  void addParameterNotification(std::int32_t id);
+  void removeParameterNotification(std::int32_t id);
+  bool isNotified(std::int32_t id);
+  // Converts the text by the parameter's catalogue type and sends the
+  // change request; for a type a text cannot give (no catalogue entry, a
+  // vector, a byte array) nothing is sent and a warning names the id.
+  void changeParameter(std::int32_t id, const std::string& text);
+  // Hands an uploaded design to the embroidery side to be stitched out, as
+  // the load message on the bus (which carries no design data yet).
+  void stitchOut();
+
+  // Channel receivers.
+  void onMessage(PARI::CMsgPARParameterChanged& message) override { onParameterChanged(message); }
+  void onParameterChanged(PARI::CMsgPARParameterChanged& message);
+  void onMsgEbyRunningAllowed(EBYI::CMsgEBYRunningIsAllowed& message) override;
+
+ private:
+  std::mutex lock_;
+  PARI::CParamIdKeySet notified_;
+  IParamObserver* observer_ = nullptr;
+  CService* service_ = nullptr;
+};
+
+}  // namespace ADX

@@ -1,0 +1,136 @@
+// The host commands of the data exchange: the base of every command, the
+// host's acknowledge of a notification, and the "Status" reply.
+//
+// A command is made by the command factory from one request, runs on the
+// service's thread (`execute`) and reports its end through `notifyDone`,
+// at once or later from another thread. Commands are shared: one that asks
+// another subsystem for an answer keeps itself alive until that answer has
+// come, also when the service has let go of it (after its reply, a time-out
+// or an abandoned exchange). The done callback is shared for the same
+// reason; it forwards to the service only while the service lives.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "serialization/bti/typed_reader.h"
+#include "serialization/bti/typed_writer.h"
+#include "storage/sddi/logic_device.h"
+
+namespace ADX {
+
+class CService;
+
+class IAdxDoneCallback {
+ public:
+  virtual ~IAdxDoneCallback() = default;
+  virtual void commandDone(bool success) = 0;
+};
+
+// Result codes of the "Message" tag.
+enum EResultCode : std::uint32_t {
+  eResultOk = 0,
+  eResultNoAction = 1,
+  eResultBadIntegerField = 5,
+  eResultNotFound = 16,
+};
+
+class CCmdBase : public std::enable_shared_from_this<CCmdBase> {
+ public:
+  CCmdBase() = default;
+  CCmdBase(const CCmdBase&) = delete;
+  CCmdBase& operator=(const CCmdBase&) = delete;
+  virtual ~CCmdBase() = default;
+
+  // Starts or carries out the command; false: failed at once.
+  virtual bool execute() = 0;
+  // The wire name.
+  virtual std::string getName() const = 0;
+  virtual std::string getReply() = 0;
+  // What a stream reply writes before the response stream.
+  virtual std::string getResponseHeader() { return "error"; }
+  // True when the command reports its end later through `notifyDone`.
+  virtual bool isAsynchronous() const = 0;
+  virtual bool hasResponseStream() const { return false; }
+  virtual void setDoneCallback(std::shared_ptr<IAdxDoneCallback> callback) { doneCallback_ = std::move(callback); }
+  virtual void writeResponseStream(BTI::ITypedWriter& /*writer*/) {}
+  // The first call sets done and tells the callback (0: success; another
+  // code is kept as the result code first); later calls do nothing. Any
+  // thread.
+  virtual void notifyDone(std::uint32_t code);
+
+  void setRequestSize(std::uint32_t size) noexcept { requestSize_ = size; }
+  std::uint32_t getRequestSize() const noexcept { return requestSize_; }
+  void setService(CService* service) noexcept { service_ = service; }
+  CService* getService() const noexcept { return service_; }
+  void setResultCode(std::uint32_t code) noexcept { resultCode_.store(code); }
+  std::uint32_t getResultCode() const noexcept { return resultCode_.load(); }
+  bool isDone() const noexcept { return done_.load(); }
+  // Moves a kept request reader to the end of the request.
+  void skipToRequestEnd();
+  // The "Status" reply: "Result" "true" or "false", "Message" the result code.
+  void buildStatusReply(std::string& reply, bool ok) const;
+
+  // Every backslash a slash, doubled slashes single, one trailing slash off.
+  static std::string normalizePath(std::string path);
+  // Upper-cases the path except a first component that is exactly
+  // "MyDesign", "EbyAlphabets" or "Motifs".
+  static std::string adjustPath(std::string path);
+  // Whether the file system lists an entry of that name (upper-cased) for
+  // "*"; asked only for "EmbroideryUserDesigns", else false (traced).
+  static bool entryExists(const std::string& deviceName, const std::string& folder, const std::string& name);
+  // "alphabet", "design", "stiches" or "unknown", from the entry's
+  // properties and its name.
+  static std::string getEntryKind(const PCC::CCatalogNode& entry);
+
+  // Keeps the folder unless one is kept already.
+  void rememberFolder(const SDDI::TCatalogFolderPtr& folder) {
+    if (folder_.isNull()) folder_ = folder;
+  }
+  const SDDI::TCatalogFolderPtr& getFolder() const noexcept { return folder_; }
+
+ protected:
+  // Keeps the command alive until `release` (an outstanding request).
+  void holdUntilAnswered() { self_ = shared_from_this(); }
+  // Lets go of the command's own hold; it may be deleted on return.
+  std::shared_ptr<CCmdBase> releaseHold() { return std::exchange(self_, nullptr); }
+
+  std::string reply_;
+  // Kept only by commands that stream the request's data.
+  BTI::ITypedReader* requestReader_ = nullptr;
+
+ private:
+  std::uint32_t requestSize_ = 0;
+  std::shared_ptr<IAdxDoneCallback> doneCallback_;
+  std::atomic<std::uint32_t> resultCode_{eResultOk};
+  std::atomic<bool> done_{false};
+  CService* service_ = nullptr;
+  std::shared_ptr<CCmdBase> self_;
+  SDDI::TCatalogFolderPtr folder_;
+};
+
+// A message of the data exchange as a class of its own; it has nothing of
+// its own and nothing makes one.
+class CMessage {};
+
+using TCommandPtr = std::shared_ptr<CCmdBase>;
+
+// "Status": the host's acknowledge of a notification.
+class CCmdHostAcknowledge final : public CCmdBase {
+ public:
+  // Reads the tags of the block (`remaining` bytes).
+  CCmdHostAcknowledge(BTI::ITypedReader& reader, std::int64_t remaining);
+
+  bool execute() override { return true; }
+  std::string getName() const override { return "Status"; }
+  std::string getReply() override { return reply_; }
+  bool isAsynchronous() const override { return false; }
+  bool getResult() const noexcept { return result_; }
+
+ private:
+  bool result_ = false;
+};
+
+}  // namespace ADX

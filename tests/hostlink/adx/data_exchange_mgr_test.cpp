@@ -1,0 +1,118 @@
+// The data exchange's manager through the life cycle: its relations, the
+// "MachineState" it queues at initialisation and sends at the start, the run
+// modes it keeps the service told of, and its end.
+#include "hostlink/adx/data_exchange_mgr.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "adx_fixture.h"
+#include "support/msg_bus_runtime.h"
+
+namespace vyxtest {
+namespace {
+
+class NoCallback final : public SYMI::IManagerCB {
+ public:
+  void confirmDone() override { ++done; }
+  void confirmFatalError() override {}
+  int done = 0;
+};
+
+class DataExchangeManager : public AdxRuntime {
+ protected:
+  void SetUp() override {
+    AdxRuntime::SetUp();
+    mgr_ = std::make_unique<ADX::CDataExchangeMGR>();
+    mgr_->registerWithThreadManager();
+    runner_ = std::make_unique<CRunner>(mgr_->getThread());
+  }
+  void TearDown() override {
+    runner_->run([this] { mgr_->doTerminate(); });
+    runner_.reset();
+    mgr_.reset();
+    bus_.stop();
+    AdxRuntime::TearDown();
+  }
+  SYMI::TConfirmationTokenPtr token() { return SYMI::TConfirmationTokenPtr(new SYMI::CConfirmationToken(&cb_)); }
+  // Through creation, relations and initialisation, on the manager's thread.
+  void initialize() {
+    bus_.start();
+    runner_->run([this] {
+      mgr_->doCreateSubSystem();
+      ASSERT_TRUE(mgr_->doReadConfiguration());
+      ASSERT_TRUE(mgr_->doResolveRelations());
+      mgr_->doInitialize(token());
+    });
+    ASSERT_NE(host_->port(ADX::kDataExchangePort), nullptr);
+    port().confirmSends(true);
+  }
+
+  CMsgBusRuntime bus_;
+  NoCallback cb_;
+  std::unique_ptr<ADX::CDataExchangeMGR> mgr_;
+  std::unique_ptr<CRunner> runner_;
+};
+
+TEST_F(DataExchangeManager, ResolvesOnlyWithTheMessageBusAndTheDeviceManager) {
+  bool resolved = true;
+  runner_->run([&] { resolved = mgr_->doResolveRelations(); });
+  EXPECT_FALSE(resolved);
+  bus_.start();
+  runner_->run([&] { resolved = mgr_->doResolveRelations(); });
+  EXPECT_TRUE(resolved);
+  SDDI::IDeviceMGR::uninstall();
+  runner_->run([&] { resolved = mgr_->doResolveRelations(); });
+  EXPECT_FALSE(resolved);
+}
+
+TEST_F(DataExchangeManager, SendsTheMachineStateAtTheStartAndReportsTheRunModeEntered) {
+  initialize();
+  EXPECT_EQ(cb_.done, 1);
+  EXPECT_TRUE(mgr_->getBusClient()->isSubscribed());
+  EXPECT_TRUE(port().sent().empty());
+  runner_->run([this] { mgr_->doStart(); });
+  EXPECT_EQ(takeSentNames(), std::vector<std::string>{"MachineState"});
+  hostSends(kAck);
+
+  // The manager's run mode before the first entry.
+  hostSends(request("GetMachineMode"));
+  std::vector<CAdxMessage> sent = takeSent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].tag("Mode"), "Sewing");
+
+  runner_->run([this] { mgr_->doEnterRunMode(SYMI::eService, SYMI::eSubModeDefault, token()); });
+  EXPECT_TRUE(takeSent().empty());
+  EXPECT_EQ(cb_.done, 2);
+  hostSends(request("GetMachineMode"));
+  sent = takeSent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].tag("Mode"), "Service");
+
+  runner_->run([this] { mgr_->doPrepareTerminate(token()); });
+  EXPECT_FALSE(mgr_->getBusClient()->isSubscribed());
+  runner_->run([this] { mgr_->doTerminate(); });
+  EXPECT_EQ(mgr_->getBusClient(), nullptr);
+  EXPECT_EQ(host_->port(ADX::kDataExchangePort), nullptr);
+}
+
+}  // namespace
+}  // namespace vyxtest
+
+namespace vyxtest {
+namespace {
+
+TEST_F(DataExchangeManager, StitchOutSendsTheLoadMessageOnTheBus) {
+  initialize();
+  CSnapshotListener listener;
+  listener.subscribe(5);
+  runner_->run([this] { mgr_->getBusClient()->stitchOut(); });
+  EXPECT_TRUE(logged("CADXMsgBusClient::stitchOut: <start>"));
+  EXPECT_TRUE(logged("CADXMsgBusClient::stitchOut: <stopp>"));
+  EXPECT_EQ(listener.names(), std::vector<std::string>{"MsgEbyLoadStitchData"});
+  listener.unsubscribe();
+}
+
+}  // namespace
+}  // namespace vyxtest

@@ -1,0 +1,224 @@
+// The data-exchange service against the host double's port 4, on virtual
+// time: its notifications and their acknowledges, requests, time-outs and
+// the offline pause.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "adx_fixture.h"
+#include "hostlink/adx/proxy_command.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
+
+namespace vyxtest {
+namespace {
+
+using Service = AdxRuntime;
+
+TEST_F(Service, FirstExchangeIsTheMachineStateAndWithoutAnAcknowledgeItGoesOfflineFor2000Ms) {
+  makeService();
+  service_->notifyMachineState(0);
+  service_->start();
+  oxf::VirtualClock::drain();
+  const std::vector<std::string> frames = port().sent();
+  ASSERT_EQ(frames.size(), 1u);
+  const std::string payload = request("MachineState", {{"State", "Started"}});
+  EXPECT_EQ(payload.size(), 40u);
+  EXPECT_EQ(frames[0], adxFrame(payload));
+  EXPECT_TRUE(service_->isIn(service_->sendNotificationState()));
+
+  advance(990);
+  EXPECT_FALSE(logged("Timeout receiving ACK."));
+  advance(20);
+  EXPECT_TRUE(logged("Timeout receiving ACK."));
+  EXPECT_TRUE(logged("PC connection went offline. Retry in 2 seconds."));
+  EXPECT_TRUE(service_->isIn(service_->offlineState()));
+  // Offline from the tick at 1000 ms.
+  advance(1980);
+  EXPECT_TRUE(service_->isIn(service_->offlineState()));
+  advance(10);
+  EXPECT_TRUE(service_->isIn(service_->acceptCommandState()));
+  // The notification is not sent again.
+  port().clearSent();
+  advance(5000);
+  EXPECT_TRUE(port().sent().empty());
+}
+
+// The acknowledge's Result decides only the log line; every form ends the
+// exchange and the service takes requests again at once.
+TEST_F(Service, EveryAcknowledgeEndsTheNotificationWithItsLine) {
+  struct Case {
+    std::string ack;
+    const char* line;
+    const char* warning;
+  };
+  const std::array<Case, 5> cases{{
+      {request("Status", {{"Result", "true"}}), "ACK received. Notification command succeeded.", nullptr},
+      {request("Status", {{"Result", "false"}}), "NAK received. Notification command failed.", nullptr},
+      {request("Status", {{"Result", "TRUE"}}), "NAK received. Notification command failed.",
+       "Invalid flag in Result-tag in HostAcknowledge message: TRUE"},
+      {request("Status"), "NAK received. Notification command failed.", nullptr},
+      {request("Status", {{"Result", "true"}, {"Message", u32(0)}}), "ACK received. Notification command succeeded.",
+       "Invalid ID-tag in HostAcknowledge message: Message"},
+  }};
+  startService();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    capture_->clear();
+    service_->notifyMachineState(0);
+    oxf::VirtualClock::drain();
+    EXPECT_EQ(takeSentNames(), std::vector<std::string>{"MachineState"});
+    hostSends(c.ack);
+    EXPECT_TRUE(logged(c.line));
+    if (c.warning != nullptr) EXPECT_TRUE(logged(c.warning));
+    EXPECT_TRUE(service_->isIn(service_->acceptCommandState()));
+    EXPECT_FALSE(logged("PC connection went offline. Retry in 2 seconds."));
+    hostSends(request("GetMachineMode"));
+    EXPECT_EQ(takeSentNames(), std::vector<std::string>{"MachineMode"});
+  }
+}
+
+TEST_F(Service, ARequestCrossingANotificationIsTakenForAWrongAcknowledgeAndDropped) {
+  startService();
+  service_->notifyMachineState(0);
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(takeSentNames(), std::vector<std::string>{"MachineState"});
+  hostSends(request("GetMachineMode"));
+  EXPECT_TRUE(logged("CService::CheckResponsse: <GetMachineMode>"));
+  EXPECT_TRUE(logged("Error receiving acknowledge: GetMachineMode received instead of acknowledge."));
+  EXPECT_TRUE(service_->isIn(service_->offlineState()));
+  advance(2010);
+  EXPECT_TRUE(service_->isIn(service_->acceptCommandState()));
+  EXPECT_TRUE(takeSent().empty());
+}
+
+TEST_F(Service, ARequestThatComesWhileOfflineIsServedWhenTheServiceIsBack) {
+  startService();
+  service_->notifyMachineState(0);
+  oxf::VirtualClock::drain();
+  advance(1010);
+  ASSERT_TRUE(service_->isIn(service_->offlineState()));
+  (void)takeSent();
+  hostSends(request("GetMachineMode"));
+  EXPECT_TRUE(takeSent().empty());
+  advance(2000);
+  EXPECT_EQ(takeSentNames(), std::vector<std::string>{"MachineMode"});
+  EXPECT_TRUE(service_->isIn(service_->acceptCommandState()));
+}
+
+TEST_F(Service, ACommandThatDoesNotFinishIn10000MsGetsNoReplyAndItsLateEndSendsItsReply) {
+  devices_->add("PC_CARD", 10.0, 20.0);
+  devices_->hold = true;
+  startService();
+  hostSends(request("GetDeviceList"));
+  EXPECT_TRUE(service_->isIn(service_->processCommandState()));
+  advance(9990);
+  EXPECT_TRUE(service_->isIn(service_->processCommandState()));
+  advance(20);
+  EXPECT_TRUE(logged("Command execution time-out: <GetDeviceList>"));
+  EXPECT_TRUE(logged("Command time-out - recovering."));
+  EXPECT_TRUE(service_->isIn(service_->acceptCommandState()));
+  EXPECT_TRUE(takeSent().empty());
+
+  // The command outlives its time-out until the device manager answers.
+  devices_->answerHeld();
+  oxf::VirtualClock::drain();
+  EXPECT_TRUE(logged("Error on command execution."));
+  const std::vector<CAdxMessage> sent = takeSent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].name, "DeviceList");
+  EXPECT_TRUE(service_->isIn(service_->acceptCommandState()));
+  // The next request is served as usual.
+  hostSends(request("GetMachineMode"));
+  EXPECT_EQ(takeSentNames(), std::vector<std::string>{"MachineMode"});
+}
+
+TEST_F(Service, HostDataAnnouncedWhileACommandRunsAbandonsTheExchange) {
+  devices_->hold = true;
+  startService();
+  hostSends(request("GetDeviceList"));
+  ASSERT_TRUE(service_->isIn(service_->processCommandState()));
+  // A request announced now (the arming of a notification that crossed it).
+  adx_->run([this] { service_->getCommandProxy().enableDataNotification(); });
+  hostSends(request("GetMachineMode"));
+  EXPECT_TRUE(logged("Command received while processing. Command is ignored."));
+  EXPECT_TRUE(service_->isIn(service_->acceptCommandState()));
+  EXPECT_TRUE(takeSent().empty());
+  // The abandoned command's late end has no reply to be waited for.
+  devices_->answerHeld();
+  oxf::VirtualClock::drain();
+  EXPECT_TRUE(service_->isIn(service_->acceptCommandState()));
+}
+
+TEST_F(Service, AModeChangeQueuedWhileParametersArePendingGoesFirst) {
+  makeService();
+  const PARI::TParameterPtr a(new PARI::CParameter(1, new PARI::CVariant(std::int32_t{5})));
+  const PARI::TParameterPtr b(new PARI::CParameter(1, new PARI::CVariant(std::int32_t{7})));
+  const PARI::TParameterPtr c(new PARI::CParameter(3, new PARI::CVariant(1.5f)));
+  service_->onParameterChanged(c);
+  service_->onParameterChanged(a);
+  service_->onParameterChanged(b);
+  service_->notifyEbyRunningAllowed(true);
+  service_->start();
+  oxf::VirtualClock::drain();
+
+  std::vector<CAdxMessage> sent = takeSent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].name, "MachineModeChange");
+  // Before the manager stored a run mode.
+  EXPECT_EQ(sent[0].tag("Mode"), "ProductionTest");
+  EXPECT_EQ(sent[0].tag("EbyRunningAllowed"), "true");
+  EXPECT_TRUE(service_->isEbyRunningAllowed());
+
+  hostSends(kAck);
+  sent = takeSent();
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(sent[0].name, "ParameterData");
+  ASSERT_EQ(sent[0].tags.size(), 2u);
+  const auto first = parseTags(sent[0].tags[0].second);
+  const auto second = parseTags(sent[0].tags[1].second);
+  EXPECT_EQ(first[0].second, u32(1));
+  EXPECT_EQ(first.back(), (std::pair<std::string, std::string>{"Value", "7 "}));
+  EXPECT_EQ(second[0].second, u32(3));
+  EXPECT_EQ(second.back(), (std::pair<std::string, std::string>{"Value", "1.500000e+000 "}));
+  hostSends(kAck);
+  EXPECT_TRUE(takeSent().empty());
+  EXPECT_EQ(service_->getPendingCount(), 0u);
+}
+
+TEST_F(Service, AModeChangeReportsTheRunModeLastStored) {
+  startService();
+  service_->setRunMode(1, 0);
+  service_->notifyEbyRunningAllowed(false);
+  oxf::VirtualClock::drain();
+  const std::vector<CAdxMessage> sent = takeSent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].tag("Mode"), "Embroidery");
+  EXPECT_EQ(sent[0].tag("EbyRunningAllowed"), "false");
+}
+
+TEST_F(Service, AnUnknownCommandGetsNoReply) {
+  startService();
+  hostSends(request("status"));
+  EXPECT_TRUE(logged("Invalid command received: status"));
+  EXPECT_TRUE(logged("Invalid command received and ignored."));
+  hostSends(kAck);
+  EXPECT_TRUE(logged("Unexpected ACK message received."));
+  EXPECT_TRUE(takeSent().empty());
+  EXPECT_TRUE(service_->isIn(service_->acceptCommandState()));
+}
+
+TEST_F(Service, AFailedCommandIsAnsweredWithItsFailureReply) {
+  startService();
+  hostSends(request("ParameterRequest", {{"ParameterId", std::string("\x01\x00", 2)}, {"Action", "notify"}}));
+  EXPECT_TRUE(logged("Error on command execution."));
+  const std::vector<CAdxMessage> sent = takeSent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].name, "Status");
+  EXPECT_EQ(sent[0].tag("Result"), "false");
+  EXPECT_EQ(sent[0].tag("Message"), u32(5));
+}
+
+}  // namespace
+}  // namespace vyxtest
