@@ -101,6 +101,10 @@ void CSwcSewingWorker::doResetNeedleBarClutch() { journalNote(kOwner, "doResetNe
 void CSwcSewingWorker::setNeedleBarClutchState(bool engaged) {
   journalNote(kOwner, "setNeedleBarClutchState", engaged);
 }
+void CSwcSewingWorker::setDeclutchEnabled(bool enabled) { journalNote(kOwner, "setDeclutchEnabled", enabled); }
+void CSwcSewingWorker::setOrientationAngle(const PARI::TParameterConstPtr& parameter) {
+  journalNote(kOwner, "setOrientationAngle", parameter);
+}
 void CSwcSewingWorker::setMaxDifferenceCoords(const std::array<float, 12>& differences,
                                               bool force) {
   std::string line = journalLine(kOwner, "setMaxDifferenceCoords");

@@ -75,6 +75,8 @@ class CSwcSewingWorker : public ASwcObject {
   virtual void doUpdateNeedleBarClutch();
   virtual void doResetNeedleBarClutch();
   virtual void setNeedleBarClutchState(bool engaged);
+  virtual void setDeclutchEnabled(bool enabled);
+  virtual void setOrientationAngle(const PARI::TParameterConstPtr& parameter);
   virtual void setMaxDifferenceCoords(const std::array<float, 12>& differences, bool force);
   virtual void setMyWaitForLMS(bool wait);
   virtual void valueFromLMSReceived();
