@@ -16,14 +16,28 @@
 #include <string>
 #include <vector>
 
+#include "maindrive/umsi/position_window_msgs.h"
+#include "core/helpers/helpers.h"
 #include "parameters/pari/param_ids.h"
 #include "platform/oxf/virtual_clock.h"
 #include "sewing/controller/swc/swc_events.h"
+#include "sewing/execution/swc/swc_clock_generator.h"
 #include "sewing/execution/swc/swc_strategy_fixture.h"
 #include "sewing/execution/swc/swc_tt_directional_strategies.h"
 #include "sewing/execution/swc/swc_tt_needle_stroke_shifters.h"
 #include "sewing/execution/swc/swc_tt_pattern_table_shifters.h"
+#include "stitchprogram/model/rez/combination.h"
+#include "stitchprogram/model/rez/element_test_support.h"
+#include "stitchprogram/model/rez/pattern.h"
+#include "stitchprogram/model/rez/segment.h"
+#include "stitchprogram/processor/rez/processor.h"
+#include "stitchprogram/model/rez/element_tree_packer.h"
+#include "stitchprogram/supply/rez/rez2003_stitch_manager.h"
 #include "stitchprogram/supply/rez/rez_dual_layered_command.h"
+#include "stitchprogram/supply/rez/rez_manager.h"
+#include "stitchprogram/supply/rez/swc_combination_supplier_modes.h"
+#include "storage/sddi/device_catalog_io.h"
+#include "stitchprogram/supply/rez/universal_sewing_processor.h"
 #include "support/sewing_controller_mock.h"
 
 namespace {
@@ -822,4 +836,131 @@ TEST_F(SwcThreadTensionOfTheStitch, StepStitchRatioNeedsTheRatioAndBothScalesAnd
   }
 }
 
+// ---- twenty stitches from the window edges to the stepper messages ----
+
+// Hands the stitch manager a copy of the program, as a device would.
+class CProgramReader final : public SDDI::CDeviceCatalogReader {
+ public:
+  explicit CProgramReader(const REZ::TElementPtr& program) : program_(program) {}
+  bool read(SERI::ISerializable& object) override {
+    auto* packer = dynamic_cast<REZ::IElementTreePacker*>(&object);
+    if (packer == nullptr) return false;
+    packer->setCombination(program_->makeDeepCopy());
+    packer->setObjectId(21);
+    return true;
+  }
+
+ private:
+  REZ::TElementPtr program_;
+};
+
+// The stitch supply itself (facade, command supplier, the registry's
+// processor) over one segment of zig-zag stitches whose every value differs
+// from the one before, so that no axis keeps a move back as unchanged.
+class SwcStitchRun : public SwcCoordDistributor {
+ protected:
+  static constexpr int kStitches = 24;
+  static float xOf(int i) { return (i % 2 == 0 ? 1.0F : -1.0F) * (0.5F + 0.125F * static_cast<float>(i % 3)); }
+  static float yOf(int i) { return 1.0F + 0.0625F * static_cast<float>(i); }
+
+  void SetUp() override {
+    SwcCoordDistributor::SetUp();
+    onSwc([this] {
+      manager = std::make_unique<REZ::CUniversalSewingProcessorMGR>();
+      facade = manager->getUniversalSewingProcessor();
+      supplyProcessor = dynamic_cast<REZ::CProcessor*>(REZ::CRezManager::instance()->getProcessor());
+      ASSERT_NE(supplyProcessor, nullptr);
+      supplyProcessor->setUp(false);
+      const REZ::TElementPtr combination(new REZ::CCombination(0.0F, 0.0F));
+      const REZ::TElementPtr pattern(new REZ::CPattern(0.0F, 0.0F));
+      const REZ::TElementPtr segment(new REZ::CSegment(0.0F, 0.0F));
+      for (int i = 0; i < kStitches; ++i) segment->addChild(reztest::newAction(xOf(i), yOf(i)));
+      pattern->addChild(segment);
+      combination->addChild(pattern);
+      REZ::CRez2003StitchManager* stitchManager = REZ::CRez2003StitchManager::findInstance();
+      ASSERT_NE(stitchManager, nullptr);
+      stitchManager->getSingleModeSupplier().loadCombination(
+          SDDI::TCatalogReaderPtr(new CProgramReader(combination)), true);
+      ASSERT_FALSE(facade->isCombinationEmpty());
+      ASSERT_TRUE(supplyProcessor->setCombination(combination));
+      ASSERT_TRUE(supplyProcessor->process(false));
+      facade->restartRegularSewing(0, true);
+      SWC::setUniversalSewingProcessor(facade);
+    });
+  }
+  void TearDown() override {
+    onSwc([this] {
+      clock.reset();
+      distributor.reset();
+      SWC::setUniversalSewingProcessor(&processor);
+      if (supplyProcessor != nullptr) supplyProcessor->setCombination(REZ::TElementPtr());
+      manager.reset();
+      REZ::CRezManager::destroyInstance();
+    });
+    SwcCoordDistributor::TearDown();
+  }
+  // The distributor and the clock generator on the trigger window.
+  void startClock() {
+    start();
+    clock = makeOn<SWC::CSwcClockGenerator>(*swc_, &controller, distributor.get(), swc_->getReactiveThread());
+    onSwc([this] {
+      ASSERT_TRUE(clock->startBehavior());
+      clock->registerTriggerWindow();
+    });
+  }
+  // One edge of the trigger window in forward rotation, from the shaft's
+  // thread.
+  void edge(bool inWindow) {
+    // The message refers to the window's name, which outlives its handling.
+    const std::string window = "NPX_Enable";
+    shaft().run([&] {
+      UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedSender sender;
+      sender.send(window, inWindow, 1, 2000);
+    });
+    onSwc([] {});
+  }
+  vyxtest::CRunner& shaft() {
+    if (shaft_ == nullptr) shaft_ = &thread("UMS", 10);
+    return *shaft_;
+  }
+
+  std::unique_ptr<REZ::CUniversalSewingProcessorMGR> manager;
+  USPI::IUniversalSewingProcessor* facade = nullptr;
+  REZ::CProcessor* supplyProcessor = nullptr;
+  std::unique_ptr<SWC::CSwcClockGenerator> clock;
+  vyxtest::CRunner* shaft_ = nullptr;
+};
+
+TEST_F(SwcStitchRun, TwentyStitchesGoFromTheWindowEdgesToTheSteppersNeedleFirstAndFeedsOneEdgeLater) {
+  attachFeeds();
+  startClock();
+  sent.take();
+  // What the steppers get, to the thousandth of a millimetre.
+  const auto mm = [](double value) {
+    helpers::roundToMultiple(value, 0.001);
+    return num(value);
+  };
+  std::vector<std::string> expected;
+  double previousX = 0.0;
+  for (int stitch = 1; stitch <= 20; ++stitch) {
+    SCOPED_TRACE(stitch);
+    edge(true);
+    double x = 0.0;
+    double feedY = 0.0;
+    onSwc([&] {
+      x = distributor->getCurrentCommand()->getMyAbsoluteX();
+      feedY = distributor->getCurrentCommand()->getMyFabricFeedY();
+    });
+    if (stitch > 1) EXPECT_LT(x * previousX, 0.0) << "the supply moves on: the zig-zag changes sides at every stitch";
+    previousX = x;
+    expected.push_back("CMsgNPXMoveToPositionMm " + mm(x) + " 0");
+    EXPECT_EQ(sent.entries(), expected) << "the entry sends the needle position alone";
+    edge(false);
+    expected.push_back("CMsgFFYSetWorkFeedMm " + mm(feedY));
+    expected.push_back("CMsgUFYSetWorkFeedMm " + mm(feedY));
+    EXPECT_EQ(sent.entries(), expected) << "the exit sends the feeds of the command the entry fetched";
+  }
+  // Every stitch is counted in its segment's coordinate tables.
+  EXPECT_EQ(linesWith("SWC/Info/Out> coords").size(), 40U);
+}
 }  // namespace
