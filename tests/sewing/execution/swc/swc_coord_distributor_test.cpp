@@ -707,6 +707,17 @@ TEST_F(SwcCoordDistributor, TheShifterIsChosenByNameWithItsEmphasisAndByTheStrat
   }
 }
 
+TEST_F(SwcCoordDistributor, TheThreadConsumptionRunsAcrossTheLastCommandsFeedsAndTheNextNeedleDistance) {
+  start();
+  onSwc([this] { distributor->setLastCommand(make(10, 0.0, 2.0, 0.5)); });
+  lines.clear();
+  // Across: distance 1 + last feed X 0.5; along: last feed Y 2.
+  onSwc([this] { distributor->processAbsoluteCoords(make(10, 1.0, 3.0, 0.0, 1.0)); });
+  EXPECT_EQ(linesWith("SWC/Info/Default> ThreadConsumption"),
+            (std::vector<std::string>{
+                "SWC/Info/Default> ThreadConsumption = 2.5 mm  Achtung: Tacklo noch nicht berücksichtigt......"}));
+}
+
 TEST_F(SwcCoordDistributor, TheNeedlePositionShifterTakesItsEmphasisAndEveryNeedleMove) {
   start();
   // The named strategy with emphasis 0.5: 0.5 x (x + 4.5) / 9.
