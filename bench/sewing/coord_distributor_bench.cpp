@@ -30,15 +30,14 @@
 #include "sewing/execution/swc/swc_coord_distributor.h"
 #include "stitchprogram/model/rez/combination.h"
 #include "stitchprogram/model/rez/element_test_support.h"
-#include "stitchprogram/model/rez/element_tree_packer.h"
 #include "stitchprogram/model/rez/pattern.h"
 #include "stitchprogram/model/rez/segment.h"
 #include "stitchprogram/processor/rez/processor.h"
+#include "stitchprogram/supply/rez/combination_supplier_test_support.h"
 #include "stitchprogram/supply/rez/rez2003_stitch_manager.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
 #include "stitchprogram/supply/rez/swc_combination_supplier_modes.h"
 #include "stitchprogram/supply/rez/universal_sewing_processor.h"
-#include "storage/sddi/device_catalog_io.h"
 #include "support/sewing_controller_mock.h"
 #include "system/tcsi/trace_source.h"
 
@@ -46,21 +45,6 @@ namespace {
 
 constexpr int kStitches = 50;
 
-// Hands the stitch manager a copy of the program, as a device would.
-class CProgramReader final : public SDDI::CDeviceCatalogReader {
- public:
-  explicit CProgramReader(const REZ::TElementPtr& program) : program_(program) {}
-  bool read(SERI::ISerializable& object) override {
-    auto* packer = dynamic_cast<REZ::IElementTreePacker*>(&object);
-    if (packer == nullptr) return false;
-    packer->setCombination(program_->makeDeepCopy());
-    packer->setObjectId(21);
-    return true;
-  }
-
- private:
-  REZ::TElementPtr program_;
-};
 
 REZ::TElementPtr zigZag() {
   const REZ::TElementPtr combination(new REZ::CCombination(0.0F, 0.0F));
@@ -99,7 +83,7 @@ void sewStitches(benchmark::State& state) {
   processor->setUp(false);
   const REZ::TElementPtr combination = zigZag();
   REZ::CRez2003StitchManager::findInstance()->getSingleModeSupplier().loadCombination(
-      SDDI::TCatalogReaderPtr(new CProgramReader(combination)), true);
+      suppliertest::readerOf(combination, 21), true);
   if (!processor->setCombination(combination) || !processor->process(false)) {
     state.SkipWithError("the combination was not processed");
     return;

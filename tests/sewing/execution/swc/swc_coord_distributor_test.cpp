@@ -31,12 +31,11 @@
 #include "stitchprogram/model/rez/pattern.h"
 #include "stitchprogram/model/rez/segment.h"
 #include "stitchprogram/processor/rez/processor.h"
-#include "stitchprogram/model/rez/element_tree_packer.h"
+#include "stitchprogram/supply/rez/combination_supplier_test_support.h"
 #include "stitchprogram/supply/rez/rez2003_stitch_manager.h"
 #include "stitchprogram/supply/rez/rez_dual_layered_command.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
 #include "stitchprogram/supply/rez/swc_combination_supplier_modes.h"
-#include "storage/sddi/device_catalog_io.h"
 #include "stitchprogram/supply/rez/universal_sewing_processor.h"
 #include "support/sewing_controller_mock.h"
 
@@ -849,21 +848,6 @@ TEST_F(SwcThreadTensionOfTheStitch, StepStitchRatioNeedsTheRatioAndBothScalesAnd
 
 // ---- twenty stitches from the window edges to the stepper messages ----
 
-// Hands the stitch manager a copy of the program, as a device would.
-class CProgramReader final : public SDDI::CDeviceCatalogReader {
- public:
-  explicit CProgramReader(const REZ::TElementPtr& program) : program_(program) {}
-  bool read(SERI::ISerializable& object) override {
-    auto* packer = dynamic_cast<REZ::IElementTreePacker*>(&object);
-    if (packer == nullptr) return false;
-    packer->setCombination(program_->makeDeepCopy());
-    packer->setObjectId(21);
-    return true;
-  }
-
- private:
-  REZ::TElementPtr program_;
-};
 
 // The stitch supply itself (facade, command supplier, the registry's
 // processor) over one segment of zig-zag stitches whose every value differs
@@ -891,7 +875,7 @@ class SwcStitchRun : public SwcCoordDistributor {
       REZ::CRez2003StitchManager* stitchManager = REZ::CRez2003StitchManager::findInstance();
       ASSERT_NE(stitchManager, nullptr);
       stitchManager->getSingleModeSupplier().loadCombination(
-          SDDI::TCatalogReaderPtr(new CProgramReader(combination)), true);
+          suppliertest::readerOf(combination, 21), true);
       ASSERT_FALSE(facade->isCombinationEmpty());
       ASSERT_TRUE(supplyProcessor->setCombination(combination));
       ASSERT_TRUE(supplyProcessor->process(false));
