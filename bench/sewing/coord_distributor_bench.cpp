@@ -77,6 +77,7 @@ double threadCpuMicroseconds() {
 // The stitches, on the working thread; the process's CPU time is what the
 // benchmark reports, the worst single stitch a counter.
 void sewStitches(benchmark::State& state) {
+  const supplytest::CFreshSupplyState fresh;
   REZ::CUniversalSewingProcessorMGR manager;
   USPI::IUniversalSewingProcessor* facade = manager.getUniversalSewingProcessor();
   auto* const processor = dynamic_cast<REZ::CProcessor*>(REZ::CRezManager::instance()->getProcessor());

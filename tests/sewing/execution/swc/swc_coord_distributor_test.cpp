@@ -919,6 +919,8 @@ class SwcStitchRun : public SwcCoordDistributor {
     return *shaft_;
   }
 
+  // The supply's process-wide state, fresh before and after.
+  supplytest::CFreshSupplyState fresh;
   std::unique_ptr<REZ::CUniversalSewingProcessorMGR> manager;
   USPI::IUniversalSewingProcessor* facade = nullptr;
   REZ::CProcessor* supplyProcessor = nullptr;
