@@ -99,6 +99,8 @@ void sewStitches(benchmark::State& state) {
     distributor.startBehavior();
     std::int64_t rewinds = 0;
     double worst = 0.0;
+    std::int64_t stitch = 0;
+    std::int64_t worstStitch = 0;
     for (auto _ : state) {
       const double before = threadCpuMicroseconds();
       distributor.setInWindow(true);
@@ -106,7 +108,11 @@ void sewStitches(benchmark::State& state) {
       distributor.setInWindow(false);
       distributor.notifyEnterAbsoluteCoordsWindow();
       const double spent = threadCpuMicroseconds() - before;
-      if (spent > worst) worst = spent;
+      if (spent > worst) {
+        worst = spent;
+        worstStitch = stitch;
+      }
+      ++stitch;
       // The supply's command of zeros says it ran dry: start over.
       if (distributor.getCurrentCommand()->getMyFabricFeedY() == 0.0) {
         processor->rewind(-1, -1, -1, false);
@@ -117,6 +123,9 @@ void sewStitches(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.counters["rewinds"] = static_cast<double>(rewinds);
     state.counters["worst_us"] = worst;
+    // Where in the segment the worst stitch fell (the supply walks it over
+    // and over).
+    state.counters["worst_at"] = static_cast<double>(worstStitch % kStitches);
   }
   SWC::setUniversalSewingProcessor(nullptr);
   SWC::CSwcAxisServer::destroyInstance();
