@@ -186,6 +186,10 @@ class CSewingControllerMock : public SWC::ISewingController {
   MOCK_METHOD(bool, valueFromLMSReceived, (), (override));
   MOCK_METHOD(void, notifyCommand, (const USPI::TDualLayeredCommandPtr&, bool), (override));
   MOCK_METHOD(bool, isUpdateInWindowVetoed, (), (override));
+  MOCK_METHOD(void, setDeclutchEnabled, (bool), (override));
+  MOCK_METHOD(bool, isNeedleBarClutchRequired, (), (override));
+  MOCK_METHOD(bool, getPendingChangeFlag, (), (override));
+  MOCK_METHOD(void, setOrientationAngle, (const PARI::TParameterConstPtr&), (override));
 };
 
 }  // namespace vyxtest

@@ -108,6 +108,15 @@ class CUniversalSewingProcessorMock : public USPI::IUniversalSewingProcessor {
   MOCK_METHOD(void, selectRegularGenerator, (bool), (override));
   MOCK_METHOD(void, selectAddOnGenerator, (), (override));
   MOCK_METHOD(void, selectTieUpGenerator, (const TDualLayeredCommandPtr&), (override));
+  MOCK_METHOD(void, clearPendingFeed, (), (override));
+  MOCK_METHOD(bool, isNeedleBarClutchInvolved, (), (override));
+  MOCK_METHOD(bool, isFabricFeedXRangeUnrestricted, (), (override));
+  MOCK_METHOD(void, insertTieUpStitches, (const TDualLayeredCommandPtr&, const TDualLayeredCommandPtr&, std::int32_t), (override));
+  MOCK_METHOD(void, handOverLastCommand, (const TDualLayeredCommandPtr&, const TDualLayeredCommandPtr&, std::int32_t), (override));
+  MOCK_METHOD(void, prepareTieUpStitches, (const TDualLayeredCommandPtr&), (override));
+  MOCK_METHOD(void, releaseDedicatedTieUpStitches, (std::int32_t, const TDualLayeredCommandPtr&), (override));
+  MOCK_METHOD(bool, getSupplierState, (), (override));
+  MOCK_METHOD(void, setSupplierMark, (bool), (override));
 };
 
 }  // namespace vyxtest

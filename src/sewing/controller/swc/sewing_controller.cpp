@@ -1362,6 +1362,19 @@ void CSewingController::notifyCommand(const USPI::TDualLayeredCommandPtr& /*comm
 
 bool CSewingController::isUpdateInWindowVetoed() { return false; }
 
+void CSewingController::setDeclutchEnabled(bool enabled) {
+  if (itsCSwcSewingWorker != nullptr) itsCSwcSewingWorker->setDeclutchEnabled(enabled);
+}
+
+bool CSewingController::isNeedleBarClutchRequired() {
+  USPI::IUniversalSewingProcessor* processor = getUniversalSewingProcessor();
+  return processor != nullptr && processor->isNeedleBarClutchInvolved();
+}
+
+void CSewingController::setOrientationAngle(const PARI::TParameterConstPtr& parameter) {
+  if (itsCSwcSewingWorker != nullptr) itsCSwcSewingWorker->setOrientationAngle(parameter);
+}
+
 SWC_FORWARD_TO_WORKER_1(doUpdatePresserFootPressure, float)
 SWC_FORWARD_TO_WORKER_1(doApplyControlLink, const PARI::TParameterConstPtr&)
 SWC_FORWARD_TO_WORKER_1(doNotifySewingWorker, std::int32_t)

@@ -243,6 +243,10 @@ class CSewingController : public ISewingController,
   void notifyCommand(const USPI::TDualLayeredCommandPtr& command, bool flag) override;
   // The main drive keeps no update veto yet: always false.
   bool isUpdateInWindowVetoed() override;
+  void setDeclutchEnabled(bool enabled) override;
+  bool isNeedleBarClutchRequired() override;
+  bool getPendingChangeFlag() override { return myPendingChangeFlag; }
+  void setOrientationAngle(const PARI::TParameterConstPtr& parameter) override;
 
   // ---- the controller's own, behind the interface's ----
   void updateStitchSnapShotRange(bool complete, std::int32_t patternIndex, bool current);
@@ -366,6 +370,8 @@ class CSewingController : public ISewingController,
   bool myStitchSnapShotEnabled = true;
   float myMarkValue = -1.0F;
   bool myCombinationModified = false;
+  // Nothing sets it yet: loading, inserting and a presser-foot change will.
+  bool myPendingChangeFlag = false;
   bool myCombinationModeAtModeEntry = false;
 };
 

@@ -239,6 +239,17 @@ class ISewingController {
   virtual void notifyCommand(const USPI::TDualLayeredCommandPtr& command, bool flag) = 0;
   // While true, stitch updates are not applied inside the trigger window.
   virtual bool isUpdateInWindowVetoed() = 0;
+  // The sewing worker's needle-bar declutching switch.
+  virtual void setDeclutchEnabled(bool enabled) = 0;
+  // The processor's answer whether the loaded stitches need the needle-bar
+  // clutch.
+  virtual bool isNeedleBarClutchRequired() = 0;
+  // Set by a change that the processor has not yet taken up at a start;
+  // segment restarts then keep the processor's history.
+  virtual bool getPendingChangeFlag() = 0;
+  // The sewing worker's orientation-angle change (the directional
+  // thread-tension strategy takes it).
+  virtual void setOrientationAngle(const PARI::TParameterConstPtr& parameter) = 0;
 };
 
 }  // namespace SWC

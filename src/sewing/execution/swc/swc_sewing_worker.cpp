@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "sewing/execution/swc/swc_execution_journal.h"
 
@@ -101,6 +102,10 @@ void CSwcSewingWorker::doResetNeedleBarClutch() { journalNote(kOwner, "doResetNe
 void CSwcSewingWorker::setNeedleBarClutchState(bool engaged) {
   journalNote(kOwner, "setNeedleBarClutchState", engaged);
 }
+void CSwcSewingWorker::setDeclutchEnabled(bool enabled) { journalNote(kOwner, "setDeclutchEnabled", enabled); }
+void CSwcSewingWorker::setOrientationAngle(const PARI::TParameterConstPtr& parameter) {
+  journalNote(kOwner, "setOrientationAngle", parameter);
+}
 void CSwcSewingWorker::setMaxDifferenceCoords(const std::array<float, 12>& differences,
                                               bool force) {
   std::string line = journalLine(kOwner, "setMaxDifferenceCoords");
@@ -168,6 +173,40 @@ void CSwcSewingWorker::getFabricFeedYLimits(float& rangeMin, float& stepLimit1, 
                                             std::int32_t& largestCount) {
   readLimits(getFabricFeedYAxis(), rangeMin, stepLimit1, stepLimit2, rangeMax, smallestCount,
              count1, count2, largestCount);
+}
+
+namespace {
+
+template <class T>
+void makeNotPositive(T& value) {
+  if (value > 0) value = -value;
+}
+template <class T>
+void makeNotNegative(T& value) {
+  if (value < 0) value = -value;
+}
+template <class T>
+void orderPair(T& smaller, T& larger) {
+  if (larger < smaller) std::swap(smaller, larger);
+}
+
+}  // namespace
+
+void CSwcSewingWorker::normalizeLimits(float& lowerMax, float& lowerMin, float& upperMin, float& upperMax,
+                                       std::int32_t& lowerMaxSteps, std::int32_t& lowerMinSteps,
+                                       std::int32_t& upperMinSteps, std::int32_t& upperMaxSteps) {
+  makeNotPositive(lowerMax);
+  makeNotPositive(lowerMin);
+  makeNotNegative(upperMin);
+  makeNotNegative(upperMax);
+  makeNotPositive(lowerMaxSteps);
+  makeNotPositive(lowerMinSteps);
+  makeNotNegative(upperMinSteps);
+  makeNotNegative(upperMaxSteps);
+  orderPair(lowerMax, lowerMin);
+  orderPair(upperMin, upperMax);
+  orderPair(lowerMaxSteps, lowerMinSteps);
+  orderPair(upperMinSteps, upperMaxSteps);
 }
 
 }  // namespace SWC

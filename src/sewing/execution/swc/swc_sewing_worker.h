@@ -75,6 +75,8 @@ class CSwcSewingWorker : public ASwcObject {
   virtual void doUpdateNeedleBarClutch();
   virtual void doResetNeedleBarClutch();
   virtual void setNeedleBarClutchState(bool engaged);
+  virtual void setDeclutchEnabled(bool enabled);
+  virtual void setOrientationAngle(const PARI::TParameterConstPtr& parameter);
   virtual void setMaxDifferenceCoords(const std::array<float, 12>& differences, bool force);
   virtual void setMyWaitForLMS(bool wait);
   virtual void valueFromLMSReceived();
@@ -119,6 +121,13 @@ class CSwcSewingWorker : public ASwcObject {
                                     float& rangeMax, std::int32_t& smallestCount,
                                     std::int32_t& count1, std::int32_t& count2,
                                     std::int32_t& largestCount);
+
+  // Brings eight limits in the order of the limit queries into sign and
+  // order: the two lower limits (mm, then steps) not positive, the two upper
+  // ones not negative, and each pair with its smaller value first.
+  virtual void normalizeLimits(float& lowerMax, float& lowerMin, float& upperMin, float& upperMax,
+                               std::int32_t& lowerMaxSteps, std::int32_t& lowerMinSteps,
+                               std::int32_t& upperMinSteps, std::int32_t& upperMaxSteps);
 
   // The worker's logical axes in the needle-position-X, fabric-feed-Y and
   // thread-tension roles; none when the machine has no such axis.

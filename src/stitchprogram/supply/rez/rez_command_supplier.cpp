@@ -308,6 +308,12 @@ void CRez2003CommandSupplier::startTieUpStitches(const USPI::TDualLayeredCommand
   selectTieUpGenerator(resumeFrom);
 }
 
+void CRez2003CommandSupplier::insertTieUpStitches(const USPI::TDualLayeredCommandPtr& /*executing*/,
+                                                  const USPI::TDualLayeredCommandPtr& resumeFrom,
+                                                  std::int32_t /*count*/) {
+  startTieUpStitches(resumeFrom);
+}
+
 // ---- securing stitches ----
 
 void CRez2003CommandSupplier::insertSecuringStitchesOnDemand(

@@ -88,6 +88,17 @@ class IRezCommandSupplier {
   virtual void selectRegularGenerator(bool keepSaved) = 0;
   virtual void selectAddOnGenerator() = 0;
   virtual void selectTieUpGenerator(const USPI::TDualLayeredCommandPtr& resumeFrom) = 0;
+  virtual void clearPendingFeed() = 0;
+  virtual bool isNeedleBarClutchInvolved() = 0;
+  virtual bool isFabricFeedXRangeUnrestricted() = 0;
+  virtual void insertTieUpStitches(const USPI::TDualLayeredCommandPtr& executing,
+                                   const USPI::TDualLayeredCommandPtr& resumeFrom, std::int32_t count) = 0;
+  virtual void handOverLastCommand(const USPI::TDualLayeredCommandPtr& last,
+                                   const USPI::TDualLayeredCommandPtr& current, std::int32_t count) = 0;
+  virtual void prepareTieUpStitches(const USPI::TDualLayeredCommandPtr& last) = 0;
+  virtual void releaseDedicatedTieUpStitches(std::int32_t count, const USPI::TDualLayeredCommandPtr& last) = 0;
+  virtual bool getSupplierState() = 0;
+  virtual void setSupplierMark(bool mark) = 0;
 };
 
 class CRez2003CommandSupplier final : public CSwcCoordDistributorCB, public IRezCommandSupplier {
@@ -147,6 +158,20 @@ class CRez2003CommandSupplier final : public CSwcCoordDistributorCB, public IRez
   void selectRegularGenerator(bool keepSaved) override;
   void selectAddOnGenerator() override;
   void selectTieUpGenerator(const USPI::TDualLayeredCommandPtr& resumeFrom) override;
+  // Nothing is held back for a later stitch: nothing to forget.
+  void clearPendingFeed() override {}
+  // The loaded stitches hold moves, which the needle-bar clutch makes.
+  bool isNeedleBarClutchInvolved() override { return hasMoveCommands(); }
+  bool isFabricFeedXRangeUnrestricted() override { return false; }
+  // Starts the tie-up stitches, resuming from `resumeFrom`.
+  void insertTieUpStitches(const USPI::TDualLayeredCommandPtr& executing,
+                           const USPI::TDualLayeredCommandPtr& resumeFrom, std::int32_t count) override;
+  void handOverLastCommand(const USPI::TDualLayeredCommandPtr& /*last*/,
+                           const USPI::TDualLayeredCommandPtr& /*current*/, std::int32_t /*count*/) override {}
+  void prepareTieUpStitches(const USPI::TDualLayeredCommandPtr& /*last*/) override {}
+  void releaseDedicatedTieUpStitches(std::int32_t /*count*/, const USPI::TDualLayeredCommandPtr& /*last*/) override {}
+  bool getSupplierState() override { return mark_; }
+  void setSupplierMark(bool mark) override { mark_ = mark; }
 
   // ---- its own ----
   virtual void insertSecuringStitchesByDemandMode(const USPI::TDualLayeredCommandPtr& executing,
@@ -177,6 +202,7 @@ class CRez2003CommandSupplier final : public CSwcCoordDistributorCB, public IRez
   void publishInsertSecuringOnThreadCut(bool value);
 
   USPI::TDualLayeredCommandPtr last_;
+  bool mark_ = false;
   USPI::TDualLayeredCommandPtr previous_;
   ISwcCommandGenerator* saved_ = nullptr;
   CSwcCommandSupplier& regular_;

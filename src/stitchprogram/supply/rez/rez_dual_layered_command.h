@@ -56,6 +56,10 @@ class CRezDualLayeredCommand final
   void setMyExtraValue(float value) override { myExtraValue = value; }
   void setMyCommandType(std::int32_t value) override { myCommandType = value; }
   void setMyXDistanceToNextAbsX(double value) override { myXDistanceToNextAbsX = value; }
+  double getPenetrationX() const override { return myPenetrationX; }
+  void setPenetrationX(double value) override { myPenetrationX = value; }
+  void setTieUpMark(std::int32_t mark) override { myTieUpMark = mark; }
+  std::int32_t getTieUpMark() const noexcept { return myTieUpMark; }
 
   std::uint16_t getRefCount() const noexcept { return refCount_; }
 
@@ -72,6 +76,8 @@ class CRezDualLayeredCommand final
   float myExtraValue = -1.0F;
   std::int32_t myCommandType;
   double myXDistanceToNextAbsX;
+  double myPenetrationX = 0.0;
+  std::int32_t myTieUpMark = 0;
   std::uint16_t refCount_ = 0;
 };
 

@@ -274,6 +274,32 @@ void CUniversalSewingProcessor::selectAddOnGenerator() {
 void CUniversalSewingProcessor::selectTieUpGenerator(const USPI::TDualLayeredCommandPtr& resume) {
   itsIRezCommandSupplier->selectTieUpGenerator(resume);
 }
+void CUniversalSewingProcessor::clearPendingFeed() { itsIRezCommandSupplier->clearPendingFeed(); }
+bool CUniversalSewingProcessor::isNeedleBarClutchInvolved() {
+  return itsIRezCommandSupplier->isNeedleBarClutchInvolved();
+}
+bool CUniversalSewingProcessor::isFabricFeedXRangeUnrestricted() {
+  return itsIRezCommandSupplier->isFabricFeedXRangeUnrestricted();
+}
+void CUniversalSewingProcessor::insertTieUpStitches(const USPI::TDualLayeredCommandPtr& executing,
+                                                    const USPI::TDualLayeredCommandPtr& resumeFrom,
+                                                    std::int32_t count) {
+  itsIRezCommandSupplier->insertTieUpStitches(executing, resumeFrom, count);
+}
+void CUniversalSewingProcessor::handOverLastCommand(const USPI::TDualLayeredCommandPtr& last,
+                                                    const USPI::TDualLayeredCommandPtr& current,
+                                                    std::int32_t count) {
+  itsIRezCommandSupplier->handOverLastCommand(last, current, count);
+}
+void CUniversalSewingProcessor::prepareTieUpStitches(const USPI::TDualLayeredCommandPtr& last) {
+  itsIRezCommandSupplier->prepareTieUpStitches(last);
+}
+void CUniversalSewingProcessor::releaseDedicatedTieUpStitches(std::int32_t count,
+                                                              const USPI::TDualLayeredCommandPtr& last) {
+  itsIRezCommandSupplier->releaseDedicatedTieUpStitches(count, last);
+}
+bool CUniversalSewingProcessor::getSupplierState() { return itsIRezCommandSupplier->getSupplierState(); }
+void CUniversalSewingProcessor::setSupplierMark(bool mark) { itsIRezCommandSupplier->setSupplierMark(mark); }
 
 // ---- the processor adapter ----
 

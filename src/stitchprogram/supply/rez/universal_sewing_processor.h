@@ -167,6 +167,17 @@ class CUniversalSewingProcessor final : public USPI::IUniversalSewingProcessor {
   void selectRegularGenerator(bool keepSaved) override;
   void selectAddOnGenerator() override;
   void selectTieUpGenerator(const USPI::TDualLayeredCommandPtr& resumeFrom) override;
+  void clearPendingFeed() override;
+  bool isNeedleBarClutchInvolved() override;
+  bool isFabricFeedXRangeUnrestricted() override;
+  void insertTieUpStitches(const USPI::TDualLayeredCommandPtr& executing,
+                           const USPI::TDualLayeredCommandPtr& resumeFrom, std::int32_t count) override;
+  void handOverLastCommand(const USPI::TDualLayeredCommandPtr& last,
+                           const USPI::TDualLayeredCommandPtr& current, std::int32_t count) override;
+  void prepareTieUpStitches(const USPI::TDualLayeredCommandPtr& last) override;
+  void releaseDedicatedTieUpStitches(std::int32_t count, const USPI::TDualLayeredCommandPtr& last) override;
+  bool getSupplierState() override;
+  void setSupplierMark(bool mark) override;
 
  private:
   CUniversalSewingProcessorCB* itsCUniversalSewingProcessorCB;

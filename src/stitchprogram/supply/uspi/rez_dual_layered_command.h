@@ -56,6 +56,13 @@ class IRezDualLayeredCommand {
   virtual void setMyExtraValue(float value) = 0;
   virtual void setMyCommandType(std::int32_t value) = 0;
   virtual void setMyXDistanceToNextAbsX(double value) = 0;
+  // Where the needle really went down for this stitch (mm); the supply
+  // resumes tie-up and hand-over from it. 0 until set; not cloned.
+  virtual double getPenetrationX() const = 0;
+  virtual void setPenetrationX(double value) = 0;
+  // 1 when tie-up stitches start from this command while it executes, 0
+  // when they start after it; not cloned.
+  virtual void setTieUpMark(std::int32_t mark) = 0;
 };
 
 }  // namespace USPI

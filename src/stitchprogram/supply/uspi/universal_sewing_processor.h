@@ -189,6 +189,27 @@ class IUniversalSewingProcessor {
   virtual void selectRegularGenerator(bool keepSaved) = 0;
   virtual void selectAddOnGenerator() = 0;
   virtual void selectTieUpGenerator(const TDualLayeredCommandPtr& resumeFrom) = 0;
+
+  // ---- the per-stitch path's requests to the command supplier ----
+  // Forgets a feed the supplier still holds for the next stitch.
+  virtual void clearPendingFeed() = 0;
+  // Whether the loaded stitches need the needle-bar clutch.
+  virtual bool isNeedleBarClutchInvolved() = 0;
+  // Whether fabric feed X may use its whole range whatever the stitch.
+  virtual bool isFabricFeedXRangeUnrestricted() = 0;
+  // Tie-up stitches after `executing`; sewing resumes from `resumeFrom`.
+  virtual void insertTieUpStitches(const TDualLayeredCommandPtr& executing,
+                                   const TDualLayeredCommandPtr& resumeFrom, std::int32_t count) = 0;
+  // The last command executed (with its penetration X) and the one in
+  // progress.
+  virtual void handOverLastCommand(const TDualLayeredCommandPtr& last,
+                                   const TDualLayeredCommandPtr& current, std::int32_t count) = 0;
+  virtual void prepareTieUpStitches(const TDualLayeredCommandPtr& last) = 0;
+  virtual void releaseDedicatedTieUpStitches(std::int32_t count, const TDualLayeredCommandPtr& last) = 0;
+  // The supplier's mark: set while it has handed out stitches that the
+  // per-stitch path has not yet confirmed.
+  virtual bool getSupplierState() = 0;
+  virtual void setSupplierMark(bool mark) = 0;
 };
 
 }  // namespace USPI

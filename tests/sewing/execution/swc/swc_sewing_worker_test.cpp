@@ -75,6 +75,9 @@ constexpr vyxtest::TJournalCall<CSwcSewingWorker> kCalls[] = {
      "CSwcSewingWorker::doResetNeedleBarClutch()"},
     {[](CSwcSewingWorker& w) { w.setNeedleBarClutchState(true); },
      "CSwcSewingWorker::setNeedleBarClutchState(true)"},
+    {[](CSwcSewingWorker& w) { w.setDeclutchEnabled(false); }, "CSwcSewingWorker::setDeclutchEnabled(false)"},
+    {[](CSwcSewingWorker& w) { w.setOrientationAngle(parameterOf(334)); },
+     "CSwcSewingWorker::setOrientationAngle(334)"},
     {[](CSwcSewingWorker& w) { w.setMyWaitForLMS(false); },
      "CSwcSewingWorker::setMyWaitForLMS(false)"},
     {[](CSwcSewingWorker& w) { w.valueFromLMSReceived(); },
@@ -185,6 +188,29 @@ TEST_F(SwcSewingWorker, HasItsOwnAxesForTheThreeRolesTheControllerReads) {
   EXPECT_EQ(npx->getName(), "CSwcAxisNeedlePositionX");
   EXPECT_EQ(ffy->getName(), "CSwcAxisFabricFeedY");
   EXPECT_EQ(tension->getName(), "CSwcAxisThreadTension");
+}
+
+TEST_F(SwcSewingWorker, NormalizeLimitsSignsEachLimitThenOrdersEachPair) {
+  struct SCase {
+    std::array<float, 4> mm;
+    std::array<std::int32_t, 4> steps;
+    std::array<float, 4> mmAfter;
+    std::array<std::int32_t, 4> stepsAfter;
+  };
+  const SCase cases[] = {
+      {{2, -3, -1, 4}, {5, -6, -7, 8}, {-3, -2, 1, 4}, {-6, -5, 7, 8}},
+      // Already in sign and order: nothing moves.
+      {{-4, -1, 1, 4}, {-40, -10, 10, 40}, {-4, -1, 1, 4}, {-40, -10, 10, 40}},
+      // Upper pairs out of order are swapped too.
+      {{-1, -4, 4, 1}, {-10, -40, 40, 10}, {-4, -1, 1, 4}, {-40, -10, 10, 40}},
+  };
+  for (const SCase& c : cases) {
+    std::array<float, 4> mm = c.mm;
+    std::array<std::int32_t, 4> steps = c.steps;
+    worker.normalizeLimits(mm[0], mm[1], mm[2], mm[3], steps[0], steps[1], steps[2], steps[3]);
+    EXPECT_EQ(mm, c.mmAfter);
+    EXPECT_EQ(steps, c.stepsAfter);
+  }
 }
 
 }  // namespace

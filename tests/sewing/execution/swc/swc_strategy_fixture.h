@@ -38,6 +38,11 @@ inline std::unique_ptr<SWC::CSwcConfiguration> configured(const std::map<std::st
     EXPECT_NE(start, std::string::npos) << key;
     if (start == std::string::npos) continue;
     const std::size_t from = start + open.size();
+    // Texts are stored quoted: the value goes between the quotes.
+    if (text[from] == '"') {
+      text.replace(from + 1, text.find('"', from + 1) - from - 1, value);
+      continue;
+    }
     text.replace(from, text.find("</" + key + ">", from) - from, value + " ");
   }
   vyxtest::readInForm(vyxtest::EStreamForm::eAttributeXml, text, *configuration);

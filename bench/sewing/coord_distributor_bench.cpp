@@ -1,0 +1,155 @@
+// CPU per stitch of stitch execution's per-stitch path: one entry into the
+// trigger window (the command getter pulls the next command from the real
+// stitch supply, fits and reports it, the distributor sends its needle
+// position and writes its coordinate table) and one exit (the feeds of that
+// command and the needle-bar clutch), at the trace levels 3 (default) and 4
+// (info, with every table and line of the path written). The supply is the
+// facade over the process's command supplier and the registry's processor,
+// walking one segment of 50 zig-zag stitches, rewound when it runs dry. No
+// actuator is attached: the axes find no receiver and send nothing, so the
+// figure is the path's own. Trace lines are made in full and dropped. The
+// time is the process's CPU time (the path runs on a working thread); the
+// counter "worst_us" is the longest single stitch in thread CPU time.
+//
+// A stitch has 46 ms at 1300 stitches per minute; the goal is at most 50 us.
+#include <benchmark/benchmark.h>
+#include <gmock/gmock.h>
+
+#include <time.h>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "core/msgi/channel_fixture.h"
+#include "core/msgi/msg_channel.h"
+#include "sewing/controller/swc/swc_configuration.h"
+#include "sewing/controller/swc/swc_helper.h"
+#include "sewing/controller/swc/swc_trace.h"
+#include "sewing/execution/swc/swc_axis_server.h"
+#include "sewing/execution/swc/swc_coord_distributor.h"
+#include "stitchprogram/model/rez/combination.h"
+#include "stitchprogram/model/rez/element_test_support.h"
+#include "stitchprogram/model/rez/pattern.h"
+#include "stitchprogram/model/rez/segment.h"
+#include "stitchprogram/processor/rez/processor.h"
+#include "stitchprogram/supply/rez/combination_supplier_test_support.h"
+#include "stitchprogram/supply/rez/rez2003_stitch_manager.h"
+#include "stitchprogram/supply/rez/rez_manager.h"
+#include "stitchprogram/supply/rez/swc_combination_supplier_modes.h"
+#include "stitchprogram/supply/rez/universal_sewing_processor.h"
+#include "support/sewing_controller_mock.h"
+#include "system/tcsi/trace_source.h"
+
+namespace {
+
+constexpr int kStitches = 50;
+
+
+REZ::TElementPtr zigZag() {
+  const REZ::TElementPtr combination(new REZ::CCombination(0.0F, 0.0F));
+  const REZ::TElementPtr pattern(new REZ::CPattern(0.0F, 0.0F));
+  const REZ::TElementPtr segment(new REZ::CSegment(0.0F, 0.0F));
+  for (int i = 0; i < kStitches; ++i) {
+    segment->addChild(reztest::newAction(i % 2 == 0 ? 0.5F : -0.5F, 1.0F + 0.01F * static_cast<float>(i)));
+  }
+  pattern->addChild(segment);
+  combination->addChild(pattern);
+  return combination;
+}
+
+// The tests' runtime (virtual clock, threads, message channels), driven by
+// hand: the path runs on a working thread of its own, as on the machine.
+class CBenchRuntime final : public vyxtest::ChannelRuntime {
+ public:
+  void up() { SetUp(); }
+  void down() { TearDown(); }
+  using ChannelRuntime::thread;
+  void TestBody() override {}
+};
+
+double threadCpuMicroseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// The stitches, on the working thread; the process's CPU time is what the
+// benchmark reports, the worst single stitch a counter.
+void sewStitches(benchmark::State& state) {
+  const supplytest::CFreshSupplyState fresh;
+  REZ::CUniversalSewingProcessorMGR manager;
+  USPI::IUniversalSewingProcessor* facade = manager.getUniversalSewingProcessor();
+  auto* const processor = dynamic_cast<REZ::CProcessor*>(REZ::CRezManager::instance()->getProcessor());
+  processor->setUp(false);
+  const REZ::TElementPtr combination = zigZag();
+  REZ::CRez2003StitchManager::findInstance()->getSingleModeSupplier().loadCombination(
+      suppliertest::readerOf(combination, 21), true);
+  if (!processor->setCombination(combination) || !processor->process(false)) {
+    state.SkipWithError("the combination was not processed");
+    return;
+  }
+  facade->restartRegularSewing(0, true);
+  SWC::setUniversalSewingProcessor(facade);
+  SWC::CSwcConfiguration configuration;
+  ::testing::NiceMock<vyxtest::CSewingControllerMock> controller;
+  ON_CALL(controller, getItsCSwcConfiguration()).WillByDefault(::testing::Return(&configuration));
+  {
+    SWC::CSwcCoordDistributor distributor(&controller, nullptr);
+    distributor.startBehavior();
+    std::int64_t rewinds = 0;
+    double worst = 0.0;
+    std::int64_t stitch = 0;
+    std::int64_t worstStitch = 0;
+    for (auto _ : state) {
+      const double before = threadCpuMicroseconds();
+      distributor.setInWindow(true);
+      distributor.notifyEnterRelativeCoordsWindow();
+      distributor.setInWindow(false);
+      distributor.notifyEnterAbsoluteCoordsWindow();
+      const double spent = threadCpuMicroseconds() - before;
+      if (spent > worst) {
+        worst = spent;
+        worstStitch = stitch;
+      }
+      ++stitch;
+      // The supply's command of zeros says it ran dry: start over.
+      if (distributor.getCurrentCommand()->getMyFabricFeedY() == 0.0) {
+        processor->rewind(-1, -1, -1, false);
+        facade->restartRegularSewing(0, false);
+        ++rewinds;
+      }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["rewinds"] = static_cast<double>(rewinds);
+    state.counters["worst_us"] = worst;
+    // Where in the segment the worst stitch fell (the supply walks it over
+    // and over).
+    state.counters["worst_at"] = static_cast<double>(worstStitch % kStitches);
+  }
+  SWC::setUniversalSewingProcessor(nullptr);
+  SWC::CSwcAxisServer::destroyInstance();
+  processor->setCombination(REZ::TElementPtr());
+}
+
+void BM_StitchEntryAndExitOnTheRealSupply(benchmark::State& state) {
+  CBenchRuntime runtime;
+  runtime.up();
+  {
+    // Lines are made in full and dropped.
+    vyxtest::CLineCapture capture;
+    TCSI::setStdOutLineSink([](std::string_view) {});
+    SWC::traceSource().setLevel(static_cast<std::int32_t>(state.range(0)));
+    vyxtest::CRunner& swc = runtime.thread("SWC", 13);
+    MSGI::startMessageDelivery();
+    swc.run([&state] { sewStitches(state); });
+    swc.run([] { REZ::CRezManager::destroyInstance(); });
+    SWC::traceSource().resetLevel();
+  }
+  runtime.down();
+}
+BENCHMARK(BM_StitchEntryAndExitOnTheRealSupply)->Arg(3)->Arg(4)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
