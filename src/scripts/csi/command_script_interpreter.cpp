@@ -55,36 +55,6 @@ bool readLength(std::string_view field, std::uint64_t& length) {
 
 }  // namespace
 
-// --- ports ---
-
-bool CPortUse::open(std::uint8_t number, SPDI::IProtokollCB* callback) {
-  std::lock_guard lk(m_);
-  if (port_ != nullptr) return true;
-  SPDI::ISerialProtokollMGR* link = SPDI::ISerialProtokollMGR::getInstance();
-  if (link == nullptr) return false;
-  port_ = link->openPort(number, callback);
-  link_ = port_ != nullptr ? link : nullptr;
-  return port_ != nullptr;
-}
-
-void CPortUse::close() {
-  std::lock_guard lk(m_);
-  if (port_ != nullptr && link_ != nullptr) link_->closePort(port_);
-  port_ = nullptr;
-  link_ = nullptr;
-}
-
-void CPortUse::forget() {
-  std::lock_guard lk(m_);
-  port_ = nullptr;
-  link_ = nullptr;
-}
-
-SPDI::TReaderPtr CPortUse::take() {
-  std::lock_guard lk(m_);
-  return port_ != nullptr ? port_->takeMessage() : SPDI::TReaderPtr();
-}
-
 // --- result ---
 
 void CCommandScriptInterpreter::CVariable::describe(SERI::ISerContext& context) {
