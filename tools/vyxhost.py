@@ -220,7 +220,7 @@ def listen(link, class_name, seconds):
                 message = link.receive_until(FORWARD_PORT, deadline)
                 if message is None:
                     return
-            print(read_port_string(message), flush=True)
+            print(read_port_string(message).rstrip(), flush=True)
     except KeyboardInterrupt:
         pass
     finally:
@@ -281,7 +281,7 @@ def main(argv):
             elif args.command == "param":
                 run_param(link, args)
             elif args.command == "inject":
-                print(inject(link, args.text))
+                print(inject(link, args.text).rstrip())
             elif args.command == "listen":
                 listen(link, args.class_name, args.seconds)
         finally:
