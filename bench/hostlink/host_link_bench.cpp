@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <future>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -27,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "../core/bench_threads.h"
 #include "core/osswin32/os_service_mgr.h"
 #include "hostlink/pac/parameter_controller_mgr.h"
 #include "hostlink/spds/serial_protokoll_mgr.h"
@@ -106,32 +106,6 @@ class CLatencies {
   std::vector<double> samples_;
 };
 
-// Runs jobs on a framework thread and waits for each.
-class CJobRunner final : public oxf::OMReactive {
- public:
-  explicit CJobRunner(oxf::OMThread* thread) : OMReactive(thread) { startBehavior(); }
-  struct CJob final : oxf::OMEvent {
-    explicit CJob(std::function<void()> f) : oxf::OMEvent(42), job(std::move(f)) {}
-    std::function<void()> job;
-  };
-  oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override {
-    static_cast<CJob&>(ev).job();
-    return oxf::eEventConsumed;
-  }
-  void run(std::function<void()> job) {
-    std::promise<void> done;
-    auto* ev = new CJob([&] {
-      job();
-      done.set_value();
-    });
-    if (!send(ev)) {
-      delete ev;
-      return;
-    }
-    done.get_future().wait();
-  }
-};
-
 // One parameter request's payload.
 std::string parameterRequest(std::int32_t command, std::int32_t id) {
   std::string bytes;
@@ -186,6 +160,7 @@ class CLinkRig {
       PARI::detail::forgetLastParameterValues();
       THM::CThreadMgr::destroyInstance();
       jobs_.reset();
+      THMI::IWinThread::destroyInstance();
       OSSI::IOSServiceMGR::uninstall();
       SYM::TManagerSlot<SPDI::ISerialProtokollMGR>::clear(manager_.get());
     }
@@ -243,6 +218,7 @@ class CLinkRig {
  private:
   void startParameters() {
     OSSI::IOSServiceMGR::install(new OSSWin32::COSServiceMGR());
+    THMI::IWinThread::setInstance(new benchsupport::CWinThread());
     THM::CThreadMgr::create();
     SYM::TManagerSlot<SPDI::ISerialProtokollMGR>::keep(manager_.get(), "bench/chostlinkbench");
     PARI::detail::rememberLastParameterValue(
@@ -255,12 +231,12 @@ class CLinkRig {
     });
   }
   void runOnParameterThread(std::function<void()> job) {
-    if (!jobs_) jobs_ = std::make_unique<CJobRunner>(parameters_->getThread());
+    if (!jobs_) jobs_ = std::make_unique<benchsupport::CRunner>(parameters_->getThread());
     jobs_->run(std::move(job));
   }
 
   std::unique_ptr<PAC::CParameterControllerMGR> parameters_;
-  std::unique_ptr<CJobRunner> jobs_;
+  std::unique_ptr<benchsupport::CRunner> jobs_;
   bool ready_ = true;
   std::unique_ptr<UCSWin32::CCommunicationChannelTcpIp> channel_;
   oxf::OMThread thread_{"SPD"};

@@ -1,48 +1,21 @@
 // What the fuzz targets of the host link's port users share: the runtime
-// with the thread manager (real time), message delivery started, the host
-// double in place of the host link, and a way to run code on a working
-// thread and wait until it and everything queued before it has run.
+// with the thread manager (real time, as the benchmarks have it), message
+// delivery started, and the host double in place of the host link.
 #pragma once
 
-#include <functional>
-#include <future>
-
+#include "../../bench/core/bench_threads.h"
 #include "core/mmu/bad_alloc.h"
 #include "core/msgi/msg_channel.h"
 #include "core/osswin32/os_service_mgr.h"
-#include "platform/oxf/om_reactive.h"
 #include "platform/oxf/oxf.h"
 #include "support/host_double.h"
 #include "system/thm/thread_mgr.h"
 
 namespace vyxfuzz {
 
-class CThreadRunner final : public oxf::OMReactive {
- public:
-  explicit CThreadRunner(oxf::OMThread* thread) : OMReactive(thread) { startBehavior(); }
-
-  struct CJob final : oxf::OMEvent {
-    explicit CJob(std::function<void()> f) : oxf::OMEvent(42), job(std::move(f)) {}
-    std::function<void()> job;
-  };
-  oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override {
-    static_cast<CJob&>(ev).job();
-    return oxf::eEventConsumed;
-  }
-  // Runs the job on the thread after everything queued there before it.
-  void run(std::function<void()> job) {
-    std::promise<void> done;
-    auto* ev = new CJob([&] {
-      job();
-      done.set_value();
-    });
-    if (!send(ev)) {
-      delete ev;
-      std::abort();
-    }
-    done.get_future().wait();
-  }
-};
+// Runs a job on a working thread after everything queued there before it,
+// and waits for it.
+using CThreadRunner = benchsupport::CRunner;
 
 // Built once per process: nothing of it is ever torn down.
 inline void setUpRuntime() {
@@ -51,6 +24,7 @@ inline void setUpRuntime() {
   // A pool that runs dry is served from the heap, as the exception manager
   // lets the system do.
   MMU::CBadAlloc::setMemoryPoolEmptyCallback([](const char*, std::int32_t) {});
+  THMI::IWinThread::setInstance(new benchsupport::CWinThread());
   THM::CThreadMgr::create();
   MSGI::startMessageDelivery();
 }

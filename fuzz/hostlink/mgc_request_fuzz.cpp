@@ -22,6 +22,7 @@
 #include "hostlink/mgc/message_controller_mgr.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/buffer_writers.h"
+#include "serialization/seri/complex_attribute.h"
 #include "serialization/seri/xml_stream.h"
 
 namespace {

@@ -16,20 +16,6 @@ namespace {
 constexpr const char* kSenderSource = "mgc/defaultconfig/cmessagesender";
 constexpr const char* kReceiverSource = "mgc/defaultconfig/cmessagereceiver";
 
-// Posts the event unless one of its kind is on its way (its handler clears
-// the flag before it acts).
-template <class TEvent>
-void postOnce(oxf::OMReactive& target, std::atomic<bool>& posted) {
-  if (posted.exchange(true)) return;
-  auto* ev = new TEvent();
-  // A full queue drops the notice; what waits at the port is taken by the
-  // drain of the next one.
-  if (!target.send(ev)) {
-    delete ev;
-    posted.store(false);
-  }
-}
-
 // The messages the host names: plain ones of registered classes only. The
 // message factory would stop the system for a name nobody registered.
 class CHostMessageFactory final : public SERI::IComplexTypeFactory {
@@ -111,28 +97,28 @@ CMessageSender::CMessageSender(oxf::OMThread* thread) : OMReactive(thread) {
 CMessageSender::~CMessageSender() { port_.close(); }
 
 void CMessageSender::onConnectionFailed() {
-  postOnce<evMGCSenderSerialProtokollConnectionFailed>(*this, failedPosted_);
+  failed_.post<evMGCSenderSerialProtokollConnectionFailed>(*this);
 }
 void CMessageSender::onConnectionLost() {
-  postOnce<evMGCSenderSerialProtokollConnectionFailed>(*this, failedPosted_);
+  failed_.post<evMGCSenderSerialProtokollConnectionFailed>(*this);
 }
 void CMessageSender::onReceived() {
-  postOnce<evMGCSenderSerialProtokollReceived>(*this, receivedPosted_);
+  received_.post<evMGCSenderSerialProtokollReceived>(*this);
 }
-void CMessageSender::onSent() { postOnce<evMGCSenderSerialProtokollSent>(*this, sentPosted_); }
+void CMessageSender::onSent() { sent_.post<evMGCSenderSerialProtokollSent>(*this); }
 
 oxf::TakeEventStatus CMessageSender::onInitialized(oxf::OMEvent& ev) {
   switch (ev.getId()) {
     case evMGCSenderSerialProtokollReceived_id:
-      receivedPosted_.store(false);
+      received_.taken();
       processPendingRequests();
       return oxf::eEventConsumed;
     case evMGCSenderSerialProtokollSent_id:
-      sentPosted_.store(false);
+      sent_.taken();
       return oxf::eEventConsumed;
     case evMGCSenderSerialProtokollConnectionFailed_id:
       // Not the injector's business: the answer is lost, nothing else is.
-      failedPosted_.store(false);
+      failed_.taken();
       return oxf::eEventNotConsumed;
     default:
       return oxf::eEventNotConsumed;
@@ -214,29 +200,29 @@ CMessageReceiver::~CMessageReceiver() {
 }
 
 void CMessageReceiver::onConnectionFailed() {
-  postOnce<evMGCReceiverSerialProtokollConnectionFailed>(*this, failedPosted_);
+  failed_.post<evMGCReceiverSerialProtokollConnectionFailed>(*this);
 }
 void CMessageReceiver::onConnectionLost() {
-  postOnce<evMGCReceiverSerialProtokollConnectionFailed>(*this, failedPosted_);
+  failed_.post<evMGCReceiverSerialProtokollConnectionFailed>(*this);
 }
 void CMessageReceiver::onReceived() {
-  postOnce<evMGCReceiverSerialProtokollReceived>(*this, receivedPosted_);
+  received_.post<evMGCReceiverSerialProtokollReceived>(*this);
 }
-void CMessageReceiver::onSent() { postOnce<evMGCReceiverSerialProtokollSent>(*this, sentPosted_); }
+void CMessageReceiver::onSent() { sent_.post<evMGCReceiverSerialProtokollSent>(*this); }
 
 oxf::TakeEventStatus CMessageReceiver::onInitialized(oxf::OMEvent& ev) {
   switch (ev.getId()) {
     case evMGCReceiverSerialProtokollReceived_id:
-      receivedPosted_.store(false);
+      received_.taken();
       processPendingRequests();
       return oxf::eEventConsumed;
     case evMGCReceiverSerialProtokollSent_id:
-      sentPosted_.store(false);
+      sent_.taken();
       return oxf::eEventConsumed;
     case evMGCReceiverSerialProtokollConnectionFailed_id:
       // Registrations outlive the link: the host gets its classes again
       // when it comes back.
-      failedPosted_.store(false);
+      failed_.taken();
       return oxf::eEventNotConsumed;
     default:
       return oxf::eEventNotConsumed;
@@ -278,10 +264,10 @@ void CMessageReceiver::processRegistration(const std::string& text) {
 }
 
 void CMessageReceiver::forwardText(const std::string& text, const char* className) {
-  if (text.size() > kMaxText) {
+  if (text.size() > SPDI::kMaxPortString) {
     traceLine(TCSI::eTraceError, std::string("Message ") + className + " not forwarded: its text of " +
                                      std::to_string(text.size()) + " bytes is longer than " +
-                                     std::to_string(kMaxText));
+                                     std::to_string(SPDI::kMaxPortString));
     return;
   }
   (void)port_.send([&text](BTI::ITypedWriter& writer) { writer.writeString(text); });

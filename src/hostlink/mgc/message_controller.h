@@ -32,7 +32,6 @@
 // them (a message delivered while the link is down fails at the port).
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -45,9 +44,6 @@
 #include "system/sym/state_table.h"
 
 namespace MGC {
-
-// The longest text one length field carries.
-inline constexpr std::size_t kMaxText = 0xFFFF;
 
 class CMessageSender final : public oxf::OMReactive,
                              public SPDI::IProtokollCB,
@@ -90,9 +86,9 @@ class CMessageSender final : public oxf::OMReactive,
   SPDI::CPortUse port_;
   // The message of the request being read; none between requests.
   SERI::IComplexType* message_ = nullptr;
-  std::atomic<bool> receivedPosted_{false};
-  std::atomic<bool> sentPosted_{false};
-  std::atomic<bool> failedPosted_{false};
+  SPDI::CPortNotice received_;
+  SPDI::CPortNotice sent_;
+  SPDI::CPortNotice failed_;
   oxf::OMComponentState root_{*this, "CMessageSender"};
   TLeaf initialized_{*this, "initialized", root_, &CMessageSender::onInitialized};
 };
@@ -175,9 +171,9 @@ class CMessageReceiver final : public oxf::OMReactive,
   bool register_ = false;
   std::string messageName_;
   std::map<std::string, std::unique_ptr<CReceiver>> receivers_;
-  std::atomic<bool> receivedPosted_{false};
-  std::atomic<bool> sentPosted_{false};
-  std::atomic<bool> failedPosted_{false};
+  SPDI::CPortNotice received_;
+  SPDI::CPortNotice sent_;
+  SPDI::CPortNotice failed_;
   oxf::OMComponentState root_{*this, "CMessageReceiver"};
   TLeaf initialized_{*this, "initialized", root_, &CMessageReceiver::onInitialized};
 };

@@ -2,7 +2,12 @@
 
 #include <string>
 
+#include "hostlink/spdi/port_use.h"
+
 namespace PAC {
+namespace {
+constexpr std::size_t kMaxLineText = SPDI::kMaxPortString;
+}  // namespace
 
 TCSI::CTraceSource& getTraceSource() {
   static TCSI::CTraceSource source("PAC", TCSI::eTraceInfo);
@@ -12,7 +17,9 @@ TCSI::CTraceSource& getTraceSource() {
 void traceLine(std::int32_t level, std::string_view text) {
   TCSI::CTraceSource& source = getTraceSource();
   if (!TCSI::isTraceEnabled(source, level)) return;
-  TCSI::openTraceLine(source, level, TCSI::eKindProcessing)->writeString(std::string(text));
+  // A line carries at most what one length field says; a host's text may
+  // be longer (a parameter's value, a class name).
+  TCSI::openTraceLine(source, level, TCSI::eKindProcessing)->writeString(std::string(text.substr(0, kMaxLineText)));
 }
 
 }  // namespace PAC

@@ -9,23 +9,6 @@
 namespace PAC {
 namespace {
 
-// The longest text one length field carries.
-constexpr std::size_t kMaxText = 0xFFFF;
-
-// Posts the event unless one of its kind is on its way (its handler clears
-// the flag before it acts).
-template <class TEvent>
-void postOnce(oxf::OMReactive& target, std::atomic<bool>& posted) {
-  if (posted.exchange(true)) return;
-  auto* ev = new TEvent();
-  // A full queue drops the notice: requests wait at the port for the drain
-  // of the next one, and a lost failure leaves the listening as it was.
-  if (!target.send(ev)) {
-    delete ev;
-    posted.store(false);
-  }
-}
-
 bool isListenable(std::int32_t id) {
   return id >= CParameterController::kLowestId && id <= CParameterController::kHighestId;
 }
@@ -57,24 +40,24 @@ CParameterController::~CParameterController() {
 }
 
 void CParameterController::onConnectionFailed() {
-  postOnce<evPACSerialProtokollConnectionFailed>(*this, failedPosted_);
+  failed_.post<evPACSerialProtokollConnectionFailed>(*this);
 }
 void CParameterController::onReceived() {
-  postOnce<evPACSerialProtokollReceived>(*this, receivedPosted_);
+  received_.post<evPACSerialProtokollReceived>(*this);
 }
-void CParameterController::onSent() { postOnce<evPACSerialProtokollSent>(*this, sentPosted_); }
+void CParameterController::onSent() { sent_.post<evPACSerialProtokollSent>(*this); }
 
 oxf::TakeEventStatus CParameterController::onInitialized(oxf::OMEvent& ev) {
   switch (ev.getId()) {
     case evPACSerialProtokollReceived_id:
-      receivedPosted_.store(false);
+      received_.taken();
       processPendingRequests();
       return oxf::eEventConsumed;
     case evPACSerialProtokollSent_id:
-      sentPosted_.store(false);
+      sent_.taken();
       return oxf::eEventConsumed;
     case evPACSerialProtokollConnectionFailed_id:
-      failedPosted_.store(false);
+      failed_.taken();
       stopListeningAll();
       return oxf::eEventConsumed;
     default:
@@ -191,10 +174,10 @@ void CParameterController::sendParameter(const PARI::TParameterConstPtr& paramet
   const std::int32_t id = parameter->getId();
   const std::string text = formatParameter(id, parameter->getValue(PARI::TEMP, true));
   if (text.empty()) return;
-  if (text.size() > kMaxText) {
+  if (text.size() > SPDI::kMaxPortString) {
     traceLine(TCSI::eTraceError, "Parameter " + std::to_string(id) + " not sent: its text of " +
                                      std::to_string(text.size()) + " bytes is longer than " +
-                                     std::to_string(kMaxText));
+                                     std::to_string(SPDI::kMaxPortString));
     return;
   }
   (void)port_.send([&text](BTI::ITypedWriter& writer) { writer.writeString(text); });

@@ -34,7 +34,6 @@
 // only post events.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -106,9 +105,9 @@ class CParameterController final
   oxf::TakeEventStatus onInitialized(oxf::OMEvent& ev);
 
   SPDI::CPortUse port_;
-  std::atomic<bool> receivedPosted_{false};
-  std::atomic<bool> sentPosted_{false};
-  std::atomic<bool> failedPosted_{false};
+  SPDI::CPortNotice received_;
+  SPDI::CPortNotice sent_;
+  SPDI::CPortNotice failed_;
   oxf::OMComponentState root_{*this, "CParameterController"};
   TLeaf initialized_{*this, "initialized", root_, &CParameterController::onInitialized};
 };

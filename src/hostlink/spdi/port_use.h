@@ -4,12 +4,18 @@
 // after which the user calls `forget`), so every use takes the lock.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
 #include "hostlink/spdi/serial_protokoll_mgr.h"
+#include "platform/oxf/om_reactive.h"
 
 namespace SPDI {
+
+// The longest text a port message's string carries: its length field has
+// 16 bits.
+inline constexpr std::size_t kMaxPortString = 0xFFFF;
 
 class CPortUse {
  public:
@@ -39,6 +45,30 @@ class CPortUse {
   std::mutex m_;
   ISerialProtokollMGR* link_ = nullptr;
   IProtokollPort* port_ = nullptr;
+};
+
+// One kind of a port user's notice, posted to its statechart as an event
+// from the host link's threads: at most one of the kind is on its way. A
+// notice that finds one queued is taken along by it; the handler calls
+// `taken` before it acts (a drain of the port then finds every message that
+// came before), so a host that floods a port never runs an event pool dry.
+// A notice the statechart's full queue refuses is dropped: the messages
+// wait at the port for the drain of the next one.
+class CPortNotice {
+ public:
+  template <class TEvent>
+  void post(oxf::OMReactive& target) {
+    if (posted_.exchange(true)) return;
+    auto* ev = new TEvent();
+    if (!target.send(ev)) {
+      delete ev;
+      posted_.store(false);
+    }
+  }
+  void taken() noexcept { posted_.store(false); }
+
+ private:
+  std::atomic<bool> posted_{false};
 };
 
 }  // namespace SPDI

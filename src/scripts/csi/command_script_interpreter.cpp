@@ -19,8 +19,6 @@ namespace {
 
 constexpr const char* kInterpreterSource = "csi/defaultconfig/ccommandscriptinterpreter";
 constexpr const char* kAbortVariable = "$abort";
-// The longest text a port string carries (its length is 16 bits).
-constexpr std::size_t kMaxPortString = 0xFFFF;
 
 // Posts the event unless one of its kind is on its way (the flag is cleared
 // by its handler before it takes the port's streams).
@@ -326,7 +324,7 @@ void CCommandScriptInterpreter::CScriptVariableHandler::processVariableStreams()
 void CCommandScriptInterpreter::CScriptVariableHandler::answer(
     std::initializer_list<std::string> texts) {
   for (const std::string& text : texts) {
-    if (text.size() > kMaxPortString) {
+    if (text.size() > SPDI::kMaxPortString) {
       traceLine(TCSI::eTraceWarning, "Variable answer too long for port 22: " +
                                          std::to_string(text.size()) + " bytes");
       return;

@@ -207,6 +207,15 @@ TEST_F(MessageController, AnUnknownClassIsIgnored) {
   EXPECT_TRUE(forwarded().empty());
 }
 
+TEST_F(MessageController, AClassNameAsLongAsATextCarriesIsRefusedWithALineCutToSize) {
+  // The longest name an injection text has room for, longer than a line.
+  const std::string name(SPDI::kMaxPortString - std::string(" <Message TYPE=\"\"/> ").size(), 'C');
+  EXPECT_EQ(inject(" <Message TYPE=\"" + name + "\"/> "), Texts{answer(-1, "")});
+  EXPECT_TRUE(lines_->has(("No message class registered for: " + name).substr(0, SPDI::kMaxPortString)));
+  registerFor(registration(1, name.substr(0, 65400)));
+  EXPECT_EQ(manager_->getReceiver()->findReceiver(name.substr(0, 65400)), nullptr);
+}
+
 TEST_F(MessageController, AnIncompleteRegistrationActsOnTheValuesKeptFromTheLastOne) {
   registerFor(registration(1, "CMsgValue"));
   // The flag reads, the class name does not: the kept name is left.

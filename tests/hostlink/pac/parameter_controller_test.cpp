@@ -182,6 +182,18 @@ TEST_F(ParameterController, TheParameterMessageFollowsTheValuesType) {
   }
 }
 
+TEST_F(ParameterController, ATextAsLongAsAMessageCarriesIsSentWholeAndItsLineCut) {
+  const std::string text(SPDI::kMaxPortString - 6, 't');
+  publish(new PARI::CVariant(text), kStringId);
+  hostSends(kPort, request({1, kStringId}));
+  EXPECT_EQ(sent(), Texts{"4 350 " + text});
+  EXPECT_TRUE(lines_->has(("Send 4 350 " + text).substr(0, SPDI::kMaxPortString)));
+  // One more character and the message cannot carry it.
+  publish(new PARI::CVariant(text + "t"), kStringId);
+  EXPECT_EQ(sent(), Texts{});
+  EXPECT_TRUE(lines_->has("Parameter 350 not sent: its text of 65536 bytes is longer than 65535"));
+}
+
 TEST_F(ParameterController, ChangesReachTheHostOnceWhileItListensAndNotAfter) {
   hostSends(kPort, request({1, kLongId}));
   hostSends(kPort, request({1, kLongId}));
