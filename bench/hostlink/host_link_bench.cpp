@@ -6,9 +6,9 @@
 // echo's bytes per second for messages of 64 KiB and 1 MiB.
 //
 // A parameter request's round trip: the host starts listening to a
-// parameter with a published value, waits for its parameter message (12
+// parameter with a published value, waits for its parameter message (9
 // bytes) and stops listening; p50 and p99 of the wait in microseconds, beside
-// those of the bare echo of a 12-byte message.
+// those of the bare echo of a 9-byte message.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -28,6 +28,7 @@
 
 #include "../core/bench_threads.h"
 #include "core/osswin32/os_service_mgr.h"
+#include "hostlink/pac/pac_trace.h"
 #include "hostlink/pac/parameter_controller_mgr.h"
 #include "hostlink/spds/serial_protokoll_mgr.h"
 #include "hostlink/spds/spd_frame.h"
@@ -223,6 +224,8 @@ class CLinkRig {
     SYM::TManagerSlot<SPDI::ISerialProtokollMGR>::keep(manager_.get(), "bench/chostlinkbench");
     PARI::detail::rememberLastParameterValue(
         PARI::TParameterPtr(new PARI::CParameter(kParameterId, new PARI::CVariant(std::int32_t{12}))));
+    // Its request lines would be timed with it.
+    PAC::getTraceSource().setLevel(TCSI::eTraceWarning);
     parameters_ = std::make_unique<PAC::CParameterControllerMGR>();
     parameters_->registerWithThreadManager();
     runOnParameterThread([this] {
@@ -336,7 +339,7 @@ void BM_ParameterRequest(benchmark::State& state) {
 }
 
 BENCHMARK(BM_HostLinkEcho)->Arg(16)->Arg(1886)->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
-BENCHMARK(BM_BareLoopbackEcho)->Arg(12)->Arg(16)->Arg(1886)->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
+BENCHMARK(BM_BareLoopbackEcho)->Arg(9)->Arg(16)->Arg(1886)->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
 BENCHMARK(BM_ParameterRequest)->UseRealTime();
 
 }  // namespace
