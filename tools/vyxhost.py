@@ -8,6 +8,16 @@
     vyxhost.py [--port N] change ID TEXT asks the owner of parameter ID to take the value TEXT
     vyxhost.py [--port N] notify ID [SECONDS]
                                          prints the changes of parameter ID for SECONDS (10)
+    vyxhost.py [--port N] param get ID   prints the parameter's published value: "4 ID VALUE"
+    vyxhost.py [--port N] param watch ID [SECONDS]
+                                         prints the value and every change (until Ctrl+C)
+    vyxhost.py [--port N] param set ID NUMBER
+                                         asks the parameter's owner for the value, prints what it publishes
+    vyxhost.py [--port N] param save     has the parameter settings saved
+    vyxhost.py [--port N] inject TEXT    sends the channel message written as attribute XML
+                                         (<Message TYPE="CMsg..."> ... </Message>), prints the answer
+    vyxhost.py [--port N] listen CLASS [SECONDS]
+                                         prints every message of the class (until Ctrl+C)
 
 The port is --port, else the environment variable VYX_HOST_PORT, else 58099.
 The link has no authentication: it is for programs on this computer only.
@@ -23,7 +33,12 @@ import time
 HEADER = struct.Struct("<BBBI")
 MAX_PAYLOAD = 1886
 CONTROL_PORT = 0
+PARAMETER_PORT = 1
 SCRIPT_PORT = 2
+FORWARD_PORT = 5
+INJECT_PORT = 6
+# How long a parameter request waits for the value it asked for.
+PARAMETER_WAIT = 2.0
 
 
 class LinkError(Exception):
@@ -81,6 +96,20 @@ class HostLink:
             port, message = self.receive()
             if port == wanted:
                 return message
+
+    def receive_until(self, wanted, deadline):
+        """The next message of the port before the deadline (time.monotonic), or None."""
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return None
+            self.sock.settimeout(left)
+            try:
+                return self.receive_on(wanted)
+            except LinkError as e:
+                if isinstance(e.__cause__, socket.timeout):
+                    return None
+                raise
 
 
 def list_ports(link):
@@ -288,6 +317,111 @@ def run_data_exchange(link, args):
     return adx_notify(exchange, args.id, args.seconds, args.timeout)
 
 
+def port_string(text):
+    data = text.encode("utf-8")
+    if len(data) > 0xFFFF:
+        raise ValueError("the text is longer than 65535 bytes")
+    return struct.pack("<H", len(data)) + data
+
+
+def read_port_string(message):
+    if len(message) < 2:
+        raise LinkError("the machine sent a message without a text")
+    (length,) = struct.unpack("<H", message[:2])
+    return message[2:2 + length].decode("utf-8", "replace")
+
+
+def parameter_request(command, ident, *values):
+    return struct.pack(f"<{2 + len(values)}i", command, ident, *values)
+
+
+def parameter_messages(link, seconds):
+    """Parameter messages ("4 ID VALUE") until the time is up (None: no end)."""
+    deadline = None if seconds is None else time.monotonic() + seconds
+    while True:
+        if deadline is None:
+            link.sock.settimeout(None)
+            yield read_port_string(link.receive_on(PARAMETER_PORT))
+            continue
+        message = link.receive_until(PARAMETER_PORT, deadline)
+        if message is None:
+            return
+        yield read_port_string(message)
+
+
+def param_get(link, ident):
+    link.send(PARAMETER_PORT, parameter_request(1, ident))
+    try:
+        for text in parameter_messages(link, PARAMETER_WAIT):
+            return text
+        raise LinkError(f"parameter {ident} has no published value")
+    finally:
+        link.send(PARAMETER_PORT, parameter_request(2, ident))
+
+
+def param_watch(link, ident, seconds):
+    link.send(PARAMETER_PORT, parameter_request(1, ident))
+    try:
+        for text in parameter_messages(link, seconds):
+            print(text, flush=True)
+    except KeyboardInterrupt:
+        pass
+    finally:
+        link.send(PARAMETER_PORT, parameter_request(2, ident))
+
+
+def param_set(link, ident, value):
+    # Listening first: the owner's answer to the change comes back as a
+    # parameter message. The last value seen in the wait is the one in effect.
+    link.send(PARAMETER_PORT, parameter_request(1, ident))
+    link.send(PARAMETER_PORT, parameter_request(3, ident, value))
+    last = None
+    try:
+        for text in parameter_messages(link, PARAMETER_WAIT):
+            last = text
+    finally:
+        link.send(PARAMETER_PORT, parameter_request(2, ident))
+    if last is None:
+        raise LinkError(f"no value of parameter {ident} was published (see the machine's trace)")
+    return last
+
+
+def inject(link, text):
+    link.send(INJECT_PORT, port_string(text))
+    return read_port_string(link.receive_on(INJECT_PORT))
+
+
+def listen(link, class_name, seconds):
+    registration = f' <Register> 1 </Register> <MessageName> "{class_name}" </MessageName> '
+    link.send(FORWARD_PORT, port_string(registration))
+    deadline = None if seconds is None else time.monotonic() + seconds
+    try:
+        while True:
+            if deadline is None:
+                link.sock.settimeout(None)
+                message = link.receive_on(FORWARD_PORT)
+            else:
+                message = link.receive_until(FORWARD_PORT, deadline)
+                if message is None:
+                    return
+            print(read_port_string(message).rstrip(), flush=True)
+    except KeyboardInterrupt:
+        pass
+    finally:
+        link.send(FORWARD_PORT, port_string(registration.replace("> 1 <", "> 0 <", 1)))
+
+
+def run_param(link, args):
+    if args.action == "get":
+        print(param_get(link, args.id))
+    elif args.action == "watch":
+        param_watch(link, args.id, args.seconds)
+    elif args.action == "set":
+        print(param_set(link, args.id, args.number))
+    else:
+        link.send(PARAMETER_PORT, parameter_request(5, 0))
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, help="TCP port (default: VYX_HOST_PORT, else 58099)")
@@ -304,6 +438,22 @@ def main(argv):
     notify = commands.add_parser("notify", help="print the changes of a parameter for a while")
     notify.add_argument("id", type=int)
     notify.add_argument("seconds", type=float, nargs="?", default=10.0)
+    param = commands.add_parser("param", help="read, watch, change and save parameters")
+    actions = param.add_subparsers(dest="action", required=True)
+    get = actions.add_parser("get", help="print the parameter's published value")
+    get.add_argument("id", type=int)
+    watch = actions.add_parser("watch", help="print the value and every change")
+    watch.add_argument("id", type=int)
+    watch.add_argument("seconds", type=float, nargs="?", help="how long (default: until Ctrl+C)")
+    change = actions.add_parser("set", help="ask the owner for a value, print what it publishes")
+    change.add_argument("id", type=int)
+    change.add_argument("number", type=int)
+    actions.add_parser("save", help="have the parameter settings saved")
+    injection = commands.add_parser("inject", help="send a channel message written as attribute XML")
+    injection.add_argument("text")
+    listening = commands.add_parser("listen", help="print every message of a class")
+    listening.add_argument("class_name", metavar="CLASS")
+    listening.add_argument("seconds", type=float, nargs="?", help="how long (default: until Ctrl+C)")
     args = parser.parse_args(argv)
 
     port = args.port
@@ -320,6 +470,12 @@ def main(argv):
                     print(number)
             elif args.command == "script":
                 print(run_script(link, text))
+            elif args.command == "param":
+                run_param(link, args)
+            elif args.command == "inject":
+                print(inject(link, args.text).rstrip())
+            elif args.command == "listen":
+                listen(link, args.class_name, args.seconds)
             else:
                 for line in run_data_exchange(link, args):
                     print(line)

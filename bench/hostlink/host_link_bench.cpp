@@ -4,6 +4,11 @@
 // loopback TCP echo. Counted per second: messages, frames (both ways) and
 // the bytes of the messages. The link should reach at least half the bare
 // echo's bytes per second for messages of 64 KiB and 1 MiB.
+//
+// A parameter request's round trip: the host starts listening to a
+// parameter with a published value, waits for its parameter message (9
+// bytes) and stops listening; p50 and p99 of the wait in microseconds, beside
+// those of the bare echo of a 9-byte message.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -12,13 +17,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../core/bench_threads.h"
+#include "core/osswin32/os_service_mgr.h"
+#include "hostlink/pac/pac_trace.h"
+#include "hostlink/pac/parameter_controller_mgr.h"
 #include "hostlink/spds/serial_protokoll_mgr.h"
 #include "hostlink/spds/spd_frame.h"
 #include "hostlink/ucswin32/communication_channel_tcp_ip.h"
@@ -26,6 +37,9 @@
 #include "io/iopmgr/io_point_mgr.h"
 #include "platform/oxf/om_thread.h"
 #include "platform/oxf/oxf.h"
+#include "serialization/seri/buffer_writers.h"
+#include "system/sym/manager_slot.h"
+#include "system/thm/thread_mgr.h"
 
 namespace {
 
@@ -68,6 +82,41 @@ int connectTo(std::uint16_t port) {
 
 std::size_t framesOf(std::size_t size) { return (size + 1885) / 1886; }
 
+constexpr std::uint8_t kParameterPort = 1;
+constexpr std::int32_t kParameterId = 17;
+
+// Microseconds of each round trip; the percentiles go into the counters.
+class CLatencies {
+ public:
+  void start() { started_ = std::chrono::steady_clock::now(); }
+  void stop() {
+    samples_.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started_).count());
+  }
+  void report(benchmark::State& state) {
+    if (samples_.empty()) return;
+    std::sort(samples_.begin(), samples_.end());
+    const auto at = [this](double q) {
+      return samples_[std::min(samples_.size() - 1, static_cast<std::size_t>(q * static_cast<double>(samples_.size())))];
+    };
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+  }
+
+ private:
+  std::chrono::steady_clock::time_point started_;
+  std::vector<double> samples_;
+};
+
+// One parameter request's payload.
+std::string parameterRequest(std::int32_t command, std::int32_t id) {
+  std::string bytes;
+  SERI::CBinaryBufferWriter writer(bytes);
+  writer.writeLong(command);
+  writer.writeLong(id);
+  writer.flush();
+  return bytes;
+}
+
 // The port user that sends every message back as it came.
 class CEchoUser final : public SPDI::IProtokollCB {
  public:
@@ -90,7 +139,9 @@ class CEchoUser final : public SPDI::IProtokollCB {
 // manager's contexts on their thread, the echo user; and a connected host.
 class CLinkRig {
  public:
-  CLinkRig() {
+  // With `parameters`, the parameter controller on its own thread serves
+  // port 1 and a value of the benchmark's id is published.
+  explicit CLinkRig(bool parameters = false) {
     oxf::OXF::initialize();
     IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
     channel_ = std::make_unique<UCSWin32::CCommunicationChannelTcpIp>("comHostViaTcpIp", 0);
@@ -98,18 +149,51 @@ class CLinkRig {
     manager_ = std::make_unique<SPDS::CSerialProtokollMGR>();
     manager_->createContexts(channel_.get(), &thread_);
     echo_.port = manager_->openPort(kEchoPort, &echo_);
+    if (parameters) startParameters();
     while (channel_->getBoundPort() == 0) std::this_thread::yield();
     host_ = connectTo(channel_->getBoundPort());
   }
   ~CLinkRig() {
     ::close(host_);
+    if (parameters_) {
+      runOnParameterThread([this] { parameters_->doTerminate(); });
+      parameters_.reset();
+      PARI::detail::forgetLastParameterValues();
+      THM::CThreadMgr::destroyInstance();
+      jobs_.reset();
+      THMI::IWinThread::destroyInstance();
+      OSSI::IOSServiceMGR::uninstall();
+      SYM::TManagerSlot<SPDI::ISerialProtokollMGR>::clear(manager_.get());
+    }
     thread_.end();
     manager_.reset();
     channel_.reset();
     IOPI::deleteIOPointMGR();
     oxf::OXF::end();
   }
-  bool isReady() const { return host_ >= 0 && echo_.port != nullptr; }
+  bool isReady() const { return host_ >= 0 && echo_.port != nullptr && ready_; }
+
+  bool sendFrame(std::uint8_t port, const std::string& payload) {
+    SPDS::CSpdOutgoingMessage out(port, std::string(payload), nullptr);
+    out.restart();
+    do {
+      if (!writeAll(host_, out.getFrame().data(), out.getFrame().size())) return false;
+    } while (out.nextFrame());
+    return true;
+  }
+  // The next whole message of the port (others are skipped).
+  bool receive(std::uint8_t port, std::string& message) {
+    message.clear();
+    for (;;) {
+      header_.clear();
+      if (!take(header_, SPDS::kHeaderSize)) return false;
+      const SPDS::CSpdFrameHeader h = SPDS::CSpdFrameHeader::parse(header_);
+      if (!take(message, h.length)) return false;
+      if (h.last == 0) continue;
+      if (h.port == port) return true;
+      message.clear();
+    }
+  }
 
   // One message out in frames and its echo back, joined. The host writes
   // the frames of a message at once and reads what has arrived in large
@@ -135,6 +219,30 @@ class CLinkRig {
   }
 
  private:
+  void startParameters() {
+    OSSI::IOSServiceMGR::install(new OSSWin32::COSServiceMGR());
+    THMI::IWinThread::setInstance(new benchsupport::CWinThread());
+    THM::CThreadMgr::create();
+    SYM::TManagerSlot<SPDI::ISerialProtokollMGR>::keep(manager_.get(), "bench/chostlinkbench");
+    PARI::detail::rememberLastParameterValue(
+        PARI::TParameterPtr(new PARI::CParameter(kParameterId, new PARI::CVariant(std::int32_t{12}))));
+    // Its request lines would be timed with it.
+    PAC::getTraceSource().setLevel(TCSI::eTraceWarning);
+    parameters_ = std::make_unique<PAC::CParameterControllerMGR>();
+    parameters_->registerWithThreadManager();
+    runOnParameterThread([this] {
+      parameters_->doCreateSubSystem();
+      ready_ = parameters_->doResolveRelations() && parameters_->getController()->startBehavior();
+    });
+  }
+  void runOnParameterThread(std::function<void()> job) {
+    if (!jobs_) jobs_ = std::make_unique<benchsupport::CRunner>(parameters_->getThread());
+    jobs_->run(std::move(job));
+  }
+
+  std::unique_ptr<PAC::CParameterControllerMGR> parameters_;
+  std::unique_ptr<benchsupport::CRunner> jobs_;
+  bool ready_ = true;
   std::unique_ptr<UCSWin32::CCommunicationChannelTcpIp> channel_;
   oxf::OMThread thread_{"SPD"};
   std::unique_ptr<SPDS::CSerialProtokollMGR> manager_;
@@ -213,20 +321,51 @@ void BM_BareLoopbackEcho(benchmark::State& state) {
   const int host = connectTo(ntohs(a.sin_port));
   const std::string message(size, 'e');
   std::string echo(size, '\0');
+  CLatencies latencies;
   for (auto _ : state) {
+    latencies.start();
     if (!writeAll(host, message.data(), size) || !readAll(host, echo.data(), size)) {
       state.SkipWithError("the echo did not come back");
       break;
     }
+    latencies.stop();
   }
+  latencies.report(state);
   ::close(host);
   server.join();
   ::close(listener);
   count(state, size, 0);
 }
 
+void BM_ParameterRequest(benchmark::State& state) {
+  CLinkRig rig(true);
+  if (!rig.isReady()) {
+    state.SkipWithError("the link did not come up");
+    return;
+  }
+  const std::string listen = parameterRequest(1, kParameterId);
+  const std::string stop = parameterRequest(2, kParameterId);
+  std::string message;
+  CLatencies latencies;
+  for (auto _ : state) {
+    latencies.start();
+    if (!rig.sendFrame(kParameterPort, listen) || !rig.receive(kParameterPort, message)) {
+      state.SkipWithError("no parameter message came back");
+      return;
+    }
+    latencies.stop();
+    if (!rig.sendFrame(kParameterPort, stop)) {
+      state.SkipWithError("the link went");
+      return;
+    }
+  }
+  latencies.report(state);
+  state.counters["message_bytes"] = static_cast<double>(message.size());
+}
+
 BENCHMARK(BM_HostLinkEcho)->Arg(16)->Arg(1886)->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
-BENCHMARK(BM_BareLoopbackEcho)->Arg(16)->Arg(1886)->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
+BENCHMARK(BM_BareLoopbackEcho)->Arg(9)->Arg(16)->Arg(1886)->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
+BENCHMARK(BM_ParameterRequest)->UseRealTime();
 
 }  // namespace
 

@@ -26,6 +26,7 @@
 #include "hostlink/adx/data_exchange_mgr.h"
 #include "hostlink/mgc/message_controller_mgr.h"
 #include "hostlink/pac/parameter_controller_mgr.h"
+#include "hostlink/spdi/spd_messages.h"
 #include "hostlink/spds/serial_protokoll_mgr.h"
 #include "hostlink/ucswin32/ucs_win32_mgr.h"
 #include "io/iopi/iopi_registration.h"
@@ -176,6 +177,29 @@ TCS::CTraceControlMGR* createSubsystemManagers() {
 
 void injectStartupFault() noexcept { gInjectStartupFault.store(true); }
 
+void registerMessageClasses() {
+  MSGI::CMsgValue::registerCreator();
+  EXMI::CMsgEXMThrowException::registerCreator();
+  TCS::CMsgTCSWriteLogToFile::registerCreator();
+  TCS::CMsgTCSEnableLogToFile::registerCreator();
+  PARI::registerCMsgPARChangeParameter();
+  PARI::registerCMsgPARParameterChanged();
+  PARI::registerCMsgPARSaveParameterSettings();
+  PARI::registerCMsgPARClearParameterLayer();
+  PARI::registerCMsgPARResetParameterToFactory();
+  CMDI::CMsgCMDOutput::registerCreator();
+  SRCI::registerCMsgSRCTestCommand();
+  SRCI::registerCMsgSRCTestResponse();
+  SRCI::registerCMsgSRCTestUserConfirmed();
+  IOPI::registerMessages();
+  UMSI::registerMessages();
+  USSI::registerMessages();
+  MSSI::registerMessages();
+  PFEI::registerMessages();
+  SWCI::registerMsgSWCSelectPattern();
+  SPDI::registerMessages();
+}
+
 int applicationMain(int /*argc*/, char** /*argv*/) {
   // Every framework tick also counts the message timers down.
   oxf::OXF::setTickTimerFactory(&MSGI::CMyTimerFactory::getInstance());
@@ -208,25 +232,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   (void)REZ::CRezManager::instance();
   PFE::CPlatformEmulatorMGR::create();
   MSGI::CTimerCBMgr::initFreeList();
-  MSGI::CMsgValue::registerCreator();
-  EXMI::CMsgEXMThrowException::registerCreator();
-  TCS::CMsgTCSWriteLogToFile::registerCreator();
-  TCS::CMsgTCSEnableLogToFile::registerCreator();
-  PARI::registerCMsgPARChangeParameter();
-  PARI::registerCMsgPARParameterChanged();
-  PARI::registerCMsgPARSaveParameterSettings();
-  PARI::registerCMsgPARClearParameterLayer();
-  PARI::registerCMsgPARResetParameterToFactory();
-  CMDI::CMsgCMDOutput::registerCreator();
-  SRCI::registerCMsgSRCTestCommand();
-  SRCI::registerCMsgSRCTestResponse();
-  SRCI::registerCMsgSRCTestUserConfirmed();
-  IOPI::registerMessages();
-  UMSI::registerMessages();
-  USSI::registerMessages();
-  MSSI::registerMessages();
-  PFEI::registerMessages();
-  SWCI::registerMsgSWCSelectPattern();
+  registerMessageClasses();
   TCSI::CObservablesAdmin::create();
   CMDI::registerCommands();
   FSACmd::registerCommands();

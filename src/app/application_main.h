@@ -34,4 +34,9 @@ inline constexpr const char* kInjectedFaultText = "injected start-up fault";
 // deletes after the run.
 TCS::CTraceControlMGR* createSubsystemManagers();
 
+// Registers every channel message class of the packages built so far with
+// the message factory, under its class name: the classes that scripts and
+// the host name.
+void registerMessageClasses();
+
 }  // namespace VYX

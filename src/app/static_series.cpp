@@ -9,6 +9,9 @@
 #include "core/osswin32/global_allocation.h"
 #include "emulator/pfe/pfe_statics.h"
 #include "emulator/pfei/pfei_statics.h"
+#include "hostlink/mgc/mgc_statics.h"
+#include "hostlink/pac/pac_statics.h"
+#include "hostlink/spdi/spdi_statics.h"
 #include "io/iopi/iopi_statics.h"
 #include "io/iopmgr/iopmgr_statics.h"
 #include "io/pdu/pdu_statics.h"
@@ -45,13 +48,13 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 34> kFirstSeries = {
+constexpr std::array<TBuildStatics, 37> kFirstSeries = {
     &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EXM::buildStatics,
     &EXMI::buildStatics,     &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
-    &MSB::buildStatics,      &MSBI::buildStatics,   &MSGI::buildStatics,     &MSSI::buildStatics,     &MSSOM2::buildStatics,   &PARI::buildStatics,
+    &MGC::buildStatics,      &MSB::buildStatics,      &MSBI::buildStatics,   &MSGI::buildStatics,     &MSSI::buildStatics,     &MSSOM2::buildStatics,   &PAC::buildStatics,      &PARI::buildStatics,
     &PCC::buildStatics,      &PDU::buildStatics,    &PFE::buildStatics,      &PFEI::buildStatics,
     &PLA::buildStatics,      &REZ::buildStatics,    &SDD::buildStatics,      &SDDI::buildStatics,
-    &SDDWin32::buildStatics, &SERI::buildStatics,   &SRCI::buildStatics,     &SWC::buildStatics,
+    &SDDWin32::buildStatics, &SERI::buildStatics,   &SPDI::buildStatics,     &SRCI::buildStatics,     &SWC::buildStatics,
     &SWCI::buildStatics,     &SYM::buildStatics,    &TCS::buildStatics,      &TCSI::buildStatics,
     &UHD::buildStatics,      &UMSI::buildStatics,     &USSI::buildStatics,     &USSOM2::buildStatics,
 };

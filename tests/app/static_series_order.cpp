@@ -17,6 +17,9 @@
 #include "core/msgi/timer_cb_mgr.h"
 #include "emulator/pfe/tick_msg.h"
 #include "emulator/pfei/item_messages.h"
+#include "hostlink/mgc/mgc_events.h"
+#include "hostlink/pac/pac_events.h"
+#include "hostlink/spdi/spd_messages.h"
 #include "io/iopi/iopi_events.h"
 #include "io/iopi/stepper_timing_msg.h"
 #include "io/iopi/uart_script_cmds.h"
@@ -138,6 +141,14 @@ constexpr auto kExpected = std::to_array<SExpected>({
     source("CCmdIOPUartReadNumericValue"),
     source("CCmdIOPUartReadAndAnalyseThreadTension"),
     source("IOPMgr"),
+    // MGC
+    pool<MGC::evMGCReceiverSerialProtokollConnectionFailed>("evMGCReceiverSerialProtokollConnectionFailed", 16),
+    pool<MGC::evMGCReceiverSerialProtokollReceived>("evMGCReceiverSerialProtokollReceived", 8),
+    pool<MGC::evMGCReceiverSerialProtokollSent>("evMGCReceiverSerialProtokollSent", 8),
+    pool<MGC::evMGCSenderSerialProtokollConnectionFailed>("evMGCSenderSerialProtokollConnectionFailed", 16),
+    pool<MGC::evMGCSenderSerialProtokollReceived>("evMGCSenderSerialProtokollReceived", 8),
+    pool<MGC::evMGCSenderSerialProtokollSent>("evMGCSenderSerialProtokollSent", 8),
+    source("MGC"),
     // MSB, MSBI
     source("MSB"),
     source("MSBI"),
@@ -152,6 +163,11 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(MSSI::CMsgMSSResult, "CMsgMSSResult", 8),
     // MSSOM2
     source("MSSOM2"),
+    // PAC
+    pool<PAC::evPACSerialProtokollConnectionFailed>("evPACSerialProtokollConnectionFailed", 16),
+    pool<PAC::evPACSerialProtokollReceived>("evPACSerialProtokollReceived", 8),
+    pool<PAC::evPACSerialProtokollSent>("evPACSerialProtokollSent", 8),
+    source("PAC"),
     // PARI
     VYX_MESSAGE(PARI::CMsgPARSaveParameterSettings, "CMsgPARSaveParameterSettings", 8),
     VYX_MESSAGE(PARI::CMsgPARClearParameterLayer, "CMsgPARClearParameterLayer", 8),
@@ -221,6 +237,9 @@ constexpr auto kExpected = std::to_array<SExpected>({
     source("SDDWin32"),
     // SERI
     source("SERI"),
+    // SPDI
+    VYX_MESSAGE(SPDI::CMsgSPDSend, "CMsgSPDSend", 8),
+    VYX_MESSAGE(SPDI::CMsgSPDReceive, "CMsgSPDReceive", 8),
     // SRCI
     VYX_MESSAGE(SRCI::CMsgSRCTestUserConfirmed, "CMsgSRCTestUserConfirmed", 8),
     VYX_MESSAGE(SRCI::CMsgSRCTestResponse, "CMsgSRCTestResponse", 8),

@@ -20,6 +20,13 @@ void IMsgFactory::registerCreator(const std::string& className, TCreator creator
   creators_[className] = creator;
 }
 
+std::vector<std::string> IMsgFactory::getClassNames() const {
+  std::vector<std::string> names;
+  names.reserve(creators_.size());
+  for (const auto& entry : creators_) names.push_back(entry.first);
+  return names;
+}
+
 IMsgFactory::TCreator IMsgFactory::findCreator(const std::string& className) const {
   auto it = creators_.find(className);
   return it == creators_.end() ? nullptr : it->second;

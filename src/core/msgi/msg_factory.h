@@ -12,6 +12,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/msgi/message.h"
 #include "serialization/seri/global_factory.h"
@@ -38,6 +39,8 @@ class IMsgFactory : public SERI::IComplexTypeFactory {
   void registerCreator(const std::string& className, TCreator creator);
   // The creator or null; neither traces nor asserts.
   TCreator findCreator(const std::string& className) const;
+  // Every registered class name, in ascending order.
+  std::vector<std::string> getClassNames() const;
   // A new pooled message with no reference yet; never null.
   IMessage* create(const std::string& className) override;
 

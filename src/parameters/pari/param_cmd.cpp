@@ -98,37 +98,8 @@ void ACmdPAR::describeName(SERI::ISerContext& context, const char* attribute) {
   describeValue(context, attribute, paramName_);
 }
 
-namespace {
-
-// Makes the streamer of the class "VARIANT" around one value, for a value
-// attribute in the form of a slot: a script may leave such an attribute out
-// (the slot then stays empty), which the form of an embedded object does not
-// allow.
-class CVariantSlotFactory final : public SERI::IComplexTypeFactory {
- public:
-  explicit CVariantSlotFactory(CVariant** target) : target_(target) {}
-  SERI::IComplexType* create(const std::string& className) override {
-    if (className != "VARIANT") return nullptr;
-    return new CVariant::CStreamer(target_);
-  }
-
- private:
-  CVariant** target_;
-};
-
-}  // namespace
-
 void ACmdPAR::describeVariant(SERI::ISerContext& context, const char* attribute, TVariantPtr& value) {
-  CVariant* held = value.get();
-  CVariantSlotFactory factory(&held);
-  // Written: a streamer around the value, or an empty slot for none. Read:
-  // the slot is filled when the stream holds the attribute.
-  SERI::IComplexType* slot = held != nullptr ? factory.create("VARIANT") : nullptr;
-  SERI::CComplexAttribute complex(attribute, &slot, &factory);
-  context.addComplex(complex);
-  delete slot;
-  // A read made a new value (without a reference); the command keeps it.
-  if (held != value.get()) value = held;
+  describeVariantSlot(context, attribute, value);
 }
 
 }  // namespace PARI

@@ -7,6 +7,8 @@
 #include "parameters/pari/pari_trace.h"
 #include "serialization/seri/buffer_writers.h"
 #include "serialization/seri/collections.h"
+#include "serialization/seri/complex_attribute.h"
+#include "serialization/seri/global_factory.h"
 #include "serialization/seri/ser_context.h"
 #include "serialization/seri/simple_attribute.h"
 #include "serialization/seri/streamer.h"
@@ -506,6 +508,39 @@ void CVariant::CStreamer::describe(SERI::ISerContext& context) {
 
 void CVariant::CStreamer::createTarget() {
   *target_ = new CVariant(static_cast<EVariantType>(type_));
+}
+
+namespace {
+
+// Makes the streamer of the class "VARIANT" around one value, for a value
+// attribute in the form of a slot: a script may leave such an attribute out
+// (the slot then stays empty), which the form of an embedded object does not
+// allow.
+class CVariantSlotFactory final : public SERI::IComplexTypeFactory {
+ public:
+  explicit CVariantSlotFactory(CVariant** target) : target_(target) {}
+  SERI::IComplexType* create(const std::string& className) override {
+    if (className != "VARIANT") return nullptr;
+    return new CVariant::CStreamer(target_);
+  }
+
+ private:
+  CVariant** target_;
+};
+
+}  // namespace
+
+void describeVariantSlot(SERI::ISerContext& context, const char* attribute, TVariantPtr& value) {
+  CVariant* held = value.get();
+  CVariantSlotFactory factory(&held);
+  // Written: a streamer around the value, or an empty slot for none. Read:
+  // the slot is filled when the stream holds the attribute.
+  SERI::IComplexType* slot = held != nullptr ? factory.create("VARIANT") : nullptr;
+  SERI::CComplexAttribute complex(attribute, &slot, &factory);
+  context.addComplex(complex);
+  delete slot;
+  // A read made a new value (without a reference); the owner keeps it.
+  if (held != value.get()) value = held;
 }
 
 }  // namespace PARI

@@ -260,4 +260,11 @@ class CVariant final : public CHandlePooled<CVariant, "CVariant"> {
 // this platform, so that the pool's forty thousand of them stay compact.
 static_assert(sizeof(CVariant) == 16);
 
+// A value attribute in the form of a slot around the variant streamer: an
+// object's text may leave such an attribute out (the value then stays as it
+// was; none is written as the empty slot), which the form of an embedded
+// object does not allow. Reading makes a new value, which the owner keeps
+// by the counted pointer; the old one must have been dropped first.
+void describeVariantSlot(SERI::ISerContext& context, const char* attribute, TVariantPtr& value);
+
 }  // namespace PARI

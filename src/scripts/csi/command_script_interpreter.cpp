@@ -19,8 +19,6 @@ namespace {
 
 constexpr const char* kInterpreterSource = "csi/defaultconfig/ccommandscriptinterpreter";
 constexpr const char* kAbortVariable = "$abort";
-// The longest text a port string carries (its length is 16 bits).
-constexpr std::size_t kMaxPortString = 0xFFFF;
 
 // Posts the event unless one of its kind is on its way (the flag is cleared
 // by its handler before it takes the port's streams).
@@ -54,36 +52,6 @@ bool readLength(std::string_view field, std::uint64_t& length) {
 }
 
 }  // namespace
-
-// --- ports ---
-
-bool CPortUse::open(std::uint8_t number, SPDI::IProtokollCB* callback) {
-  std::lock_guard lk(m_);
-  if (port_ != nullptr) return true;
-  SPDI::ISerialProtokollMGR* link = SPDI::ISerialProtokollMGR::getInstance();
-  if (link == nullptr) return false;
-  port_ = link->openPort(number, callback);
-  link_ = port_ != nullptr ? link : nullptr;
-  return port_ != nullptr;
-}
-
-void CPortUse::close() {
-  std::lock_guard lk(m_);
-  if (port_ != nullptr && link_ != nullptr) link_->closePort(port_);
-  port_ = nullptr;
-  link_ = nullptr;
-}
-
-void CPortUse::forget() {
-  std::lock_guard lk(m_);
-  port_ = nullptr;
-  link_ = nullptr;
-}
-
-SPDI::TReaderPtr CPortUse::take() {
-  std::lock_guard lk(m_);
-  return port_ != nullptr ? port_->takeMessage() : SPDI::TReaderPtr();
-}
 
 // --- result ---
 
@@ -356,7 +324,7 @@ void CCommandScriptInterpreter::CScriptVariableHandler::processVariableStreams()
 void CCommandScriptInterpreter::CScriptVariableHandler::answer(
     std::initializer_list<std::string> texts) {
   for (const std::string& text : texts) {
-    if (text.size() > kMaxPortString) {
+    if (text.size() > SPDI::kMaxPortString) {
       traceLine(TCSI::eTraceWarning, "Variable answer too long for port 22: " +
                                          std::to_string(text.size()) + " bytes");
       return;

@@ -35,11 +35,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 
-#include "hostlink/spdi/serial_protokoll_mgr.h"
+#include "hostlink/spdi/port_use.h"
 #include "platform/oxf/om_state.h"
 #include "scripts/cmdi/cmd_executer.h"
 #include "scripts/cmdi/cmd_reactive.h"
@@ -48,37 +47,6 @@
 #include "system/symi/sub_system_mgr.h"
 
 namespace CSI {
-
-// One port of the host link as the interpreter uses it: opened once, then
-// read and written under its lock until it is closed by either side.
-class CPortUse {
- public:
-  // Opens the port with the callback; false without host link or when the
-  // number is taken.
-  bool open(std::uint8_t number, SPDI::IProtokollCB* callback);
-  // Gives the port back to the host link (when still open).
-  void close();
-  // The host link closed it: it is not touched any more.
-  void forget();
-  // The oldest received stream, or an empty pointer.
-  SPDI::TReaderPtr take();
-  // Sends one stream built by the function on a fresh writer; false when the
-  // port is closed.
-  template <class F>
-  bool send(F&& fill) {
-    std::lock_guard lk(m_);
-    if (port_ == nullptr) return false;
-    SPDI::TWriterPtr writer = port_->openWriter();
-    fill(*writer);
-    writer->flush();
-    return true;
-  }
-
- private:
-  std::mutex m_;
-  SPDI::ISerialProtokollMGR* link_ = nullptr;
-  SPDI::IProtokollPort* port_ = nullptr;
-};
 
 class CCommandScriptInterpreter final : public CMDI::ACmdReactive,
                                         public CMDI::CCmdExecuter::ICmdExecuterCB,
@@ -156,7 +124,7 @@ class CCommandScriptInterpreter final : public CMDI::ACmdReactive,
   void refuse(const std::string& reason);
   void sendResponse(const std::string& response);
 
-  CPortUse port_;
+  SPDI::CPortUse port_;
   std::unique_ptr<CScriptVariableHandler> handler_;
   CMDI::CCmdExecuter* executer_ = nullptr;
   // The last response until the port reports it sent.
@@ -216,7 +184,7 @@ class CCommandScriptInterpreter::CScriptVariableHandler final : public CMDI::ACm
   void answer(std::initializer_list<std::string> texts);
 
   CCommandScriptInterpreter& interpreter_;
-  CPortUse port_;
+  SPDI::CPortUse port_;
   std::atomic<bool> receivedPosted_{false};
   std::atomic<bool> sentPosted_{false};
   std::atomic<bool> errorPosted_{false};

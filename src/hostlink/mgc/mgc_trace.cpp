@@ -1,0 +1,25 @@
+#include "hostlink/mgc/mgc_trace.h"
+
+#include <string>
+
+#include "hostlink/spdi/port_use.h"
+
+namespace MGC {
+namespace {
+constexpr std::size_t kMaxLineText = SPDI::kMaxPortString;
+}  // namespace
+
+TCSI::CTraceSource& getTraceSource() {
+  static TCSI::CTraceSource source("MGC", TCSI::eTraceWarning);
+  return source;
+}
+
+void traceLine(std::int32_t level, std::string_view text) {
+  TCSI::CTraceSource& source = getTraceSource();
+  if (!TCSI::isTraceEnabled(source, level)) return;
+  // A line carries at most what one length field says; a host's text may
+  // be longer (a parameter's value, a class name).
+  TCSI::openTraceLine(source, level, TCSI::eKindProcessing)->writeString(std::string(text.substr(0, kMaxLineText)));
+}
+
+}  // namespace MGC

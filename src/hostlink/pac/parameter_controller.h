@@ -1,0 +1,115 @@
+// The parameter controller: a host program watches, changes and saves the
+// machine's parameters over port 1 of the host link.
+//
+// Requests (host to machine), one per protocol message, little-endian
+// signed 32-bit fields read from the start; bytes after the fields of the
+// command are ignored:
+//
+//   1 id        start listening: the value last published for the id is
+//               sent at once (when there is one), and every later change
+//   2 id        stop listening
+//   3 id value  change: a request to the id's owner, by the catalogue's type
+//               of the id: a long as sent, a bool from 0 or 1 only, a float
+//               from the whole number; an id of another type (text, vector,
+//               byte array) or one the catalogue lacks is refused
+//   5 id        save the parameter settings (the id only names the line)
+//
+// Commands 1 to 3 take the ids 0 to 640. Anything else, a payload shorter
+// than its command's fields, or an id out of range is traced and dropped;
+// code 4 is the machine's own and is refused like any unknown command.
+//
+// Parameter messages (machine to host): one string (16-bit length, text) per
+// protocol message, "4 <id> <value>": a long or a bool (0 or 1) in decimal,
+// a float with six decimals, a text whole and unchanged. Values of other
+// types and missing values are not sent.
+//
+// Listening lasts until the host stops it or a parameter message fails to
+// go out; from that failure on the host listens to nothing and must start
+// again. A link loss by itself changes nothing.
+//
+// Threads: requests, change and save messages, the parameter notifications
+// (the receiver's thread is the controller's) and every parameter message
+// run on the controller's working thread, so messages leave in the order of
+// the notifications. The port callbacks come on the host link's threads and
+// only post events.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "hostlink/spdi/port_use.h"
+#include "parameters/pari/param_messages.h"
+#include "platform/oxf/om_reactive.h"
+#include "system/sym/state_table.h"
+
+namespace PAC {
+
+class CParameterController final
+    : public oxf::OMReactive,
+      public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender,
+      public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver,
+      public SPDI::IProtokollCB,
+      public PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsSender {
+ public:
+  static constexpr std::uint8_t kPortNumber = 1;
+  enum ECommand : std::int32_t {
+    eStartListening = 1,
+    eStopListening = 2,
+    eChange = 3,
+    eParameterMessage = 4,
+    eSave = 5,
+  };
+  static constexpr std::int32_t kLowestId = 0;
+  static constexpr std::int32_t kHighestId = PARI::kParameterTableSize - 1;
+
+  // Bound to the thread (assertion without one), which is also the
+  // receiver's; listens to no id.
+  explicit CParameterController(oxf::OMThread* thread);
+  // Leaves every id's filter.
+  ~CParameterController() override;
+
+  // Opens port 1; false without host link or when the number is taken.
+  bool resolveRelations() { return port_.open(kPortNumber, this); }
+  // Gives the port back (when the host link has not closed it already).
+  void closePort() { port_.close(); }
+
+  // Port 1's callbacks (the host link's threads).
+  void onConnectionFailed() override;
+  void onReceived() override;
+  void onSent() override;
+  void onPortClosed() override { port_.forget(); }
+
+  // Takes every request the port holds, in arrival order.
+  void processPendingRequests();
+  // One request.
+  void processRequest(BTI::ITypedReader& request);
+  void startListening(std::int32_t id);
+  void stopListening(std::int32_t id);
+  // Disables the filters of every id.
+  void stopListeningAll();
+  void changeParameter(std::int32_t id, std::int32_t value);
+  // The parameter message of the parameter (none: nothing).
+  void sendParameter(const PARI::TParameterConstPtr& parameter);
+  // Every delivered notification of an id listened to.
+  void onParameterChanged(const PARI::TParameterConstPtr& parameter) { sendParameter(parameter); }
+  void onMessage(PARI::CMsgPARParameterChanged& message) override {
+    onParameterChanged(message.getParameter());
+  }
+
+  // The text of a parameter message; empty (with its line traced) when the
+  // value is not sent.
+  static std::string formatParameter(std::int32_t id, const PARI::CVariant* value);
+
+ private:
+  using TLeaf = SYM::TLeaf<CParameterController>;
+  oxf::TakeEventStatus onInitialized(oxf::OMEvent& ev);
+
+  SPDI::CPortUse port_;
+  SPDI::CPortNotice received_;
+  SPDI::CPortNotice sent_;
+  SPDI::CPortNotice failed_;
+  oxf::OMComponentState root_{*this, "CParameterController"};
+  TLeaf initialized_{*this, "initialized", root_, &CParameterController::onInitialized};
+};
+
+}  // namespace PAC

@@ -1,0 +1,248 @@
+// The parameter controller as the host sees it through port 1, played by
+// the host double, on virtual time: the requests, the parameter messages by
+// value type, the end of listening and the life cycle.
+#include "hostlink/pac/parameter_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/helpers/helpers.h"
+#include "hostlink/host_user_fixture.h"
+#include "hostlink/pac/pac_trace.h"
+#include "hostlink/pac/parameter_controller_mgr.h"
+#include "parameters/pari/param_messages.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+using PARI::CMsgPARChangeParameter;
+using PARI::CMsgPARParameterChanged;
+using PARI::CMsgPARSaveParameterSettings;
+
+constexpr std::uint8_t kPort = 1;
+// Ids of the catalogue by type.
+constexpr std::int32_t kLongId = 17;
+constexpr std::int32_t kOtherLongId = 43;
+constexpr std::int32_t kBoolId = 419;
+constexpr std::int32_t kFloatId = 300;
+constexpr std::int32_t kStringId = 350;
+constexpr std::int32_t kByteArrayId = 79;
+// No row of the catalogue has it.
+constexpr std::int32_t kUncataloguedId = 0;
+
+// The owner of the ids: notes every change request ("<id> <type> <value>")
+// and every save request.
+class COwner final : public CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
+                     public CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver {
+ public:
+  COwner() {
+    for (std::int32_t id : {kLongId, kBoolId, kFloatId, kStringId, kByteArrayId, kUncataloguedId}) {
+      setParamFilter(id, true);
+    }
+  }
+  void onMessage(CMsgPARChangeParameter& message) override {
+    const PARI::CVariant* value = message.getParameter()->getValue(PARI::TEMP, true);
+    std::string text = std::to_string(message.getParameter()->getId());
+    if (value->isLong()) text += " long " + std::to_string(value->getLong());
+    if (value->isBool()) text += std::string(" bool ") + (value->getBool() ? "1" : "0");
+    if (value->isFloat()) text += " float " + std::to_string(value->getFloat());
+    log.add(text);
+  }
+  void onMessage(CMsgPARSaveParameterSettings&) override { log.add("save"); }
+  vyxtest::CStringLog log;
+};
+
+class CPublisher final : public CMsgPARParameterChanged::CMsgPARParameterChangedSender {};
+
+// A request: its fields as signed 32-bit numbers, or raw bytes.
+std::string request(std::initializer_list<std::int32_t> fields) {
+  return vyxtest::message([&](SERI::CBinaryBufferWriter& w) {
+    for (std::int32_t f : fields) w.writeLong(f);
+  });
+}
+
+class ParameterController : public vyxtest::HostUserRuntime<PAC::CParameterControllerMGR> {
+ protected:
+  void SetUp() override {
+    HostUserRuntime::SetUp();
+    PARI::detail::forgetLastParameterValues();
+    test_ = &thread("TEST", 15);
+    owner_ = makeOn<COwner>(*test_);
+    publisher_ = makeOn<CPublisher>(*test_);
+    start();
+  }
+  void TearDown() override {
+    test_->run([this] {
+      owner_.reset();
+      publisher_.reset();
+    });
+    HostUserRuntime::TearDown();
+    PARI::detail::forgetLastParameterValues();
+  }
+
+  void publish(PARI::CVariant* value, std::int32_t id) {
+    PARI::TParameterPtr parameter(new PARI::CParameter(id, value));
+    test_->run([&] { publisher_->send(parameter); });
+  }
+  Texts sent() { return takeStrings(kPort); }
+  // The PAC lines written since the last call, without their head.
+  Texts pacLines() {
+    Texts texts;
+    for (const std::string& line : lines_->lines()) {
+      if (line.rfind("PAC/", 0) == 0) texts.push_back(line);
+    }
+    lines_->clear();
+    return texts;
+  }
+
+  vyxtest::CRunner* test_ = nullptr;
+  std::unique_ptr<COwner> owner_;
+  std::unique_ptr<CPublisher> publisher_;
+};
+
+TEST_F(ParameterController, RequestsInTurn) {
+  publish(new PARI::CVariant(std::int32_t{12}), kLongId);
+  (void)pacLines();
+  struct SCase {
+    const char* what;
+    std::string payload;
+    Texts sent;
+    Texts owner;
+    Texts lines;
+  };
+  const std::vector<SCase> cases = {
+      {"listen to a published id", request({1, kLongId}), {"4 17 12"}, {},
+       {"PAC/Info/Processing> Start listen Parameter 17", "PAC/Info/Processing> Send 4 17 12"}},
+      {"listen again", request({1, kLongId}), {"4 17 12"}, {},
+       {"PAC/Info/Processing> Start listen Parameter 17", "PAC/Info/Processing> Send 4 17 12"}},
+      {"listen to an id never published", request({1, kOtherLongId}), {}, {},
+       {"PAC/Info/Processing> Start listen Parameter 43"}},
+      {"stop", request({2, kLongId}), {}, {}, {"PAC/Info/Processing> Stop listen Parameter 17"}},
+      {"change a long", request({3, kLongId, -7}), {}, {"17 long -7"},
+       {"PAC/Info/Processing> Change Parameter 17 to Value -7"}},
+      {"change a bool", request({3, kBoolId, 1}), {}, {"419 bool 1"},
+       {"PAC/Info/Processing> Change Parameter 419 to Value 1"}},
+      {"a bool from neither 0 nor 1", request({3, kBoolId, 2}), {}, {},
+       {"PAC/Info/Processing> Change Parameter 419 to Value 2",
+        "PAC/Error/Processing> Parameter 419 is a bool: 2 is neither 0 nor 1, not sent"}},
+      {"change a float", request({3, kFloatId, 3}), {}, {"300 float 3.000000"},
+       {"PAC/Info/Processing> Change Parameter 300 to Value 3"}},
+      {"a text", request({3, kStringId, 1}), {}, {},
+       {"PAC/Info/Processing> Change Parameter 350 to Value 1",
+        "PAC/Error/Processing> Parameter 350 holds a text, which a number cannot change"}},
+      {"a byte array", request({3, kByteArrayId, 1}), {}, {},
+       {"PAC/Info/Processing> Change Parameter 79 to Value 1",
+        "PAC/Error/Processing> Parameter 79 holds a byte array, which a number cannot change"}},
+      {"an id the catalogue lacks", request({3, kUncataloguedId, 1}), {}, {},
+       {"PAC/Info/Processing> Change Parameter 0 to Value 1",
+        "PAC/Error/Processing> Parameter 0 is not in the catalogue, not changed"}},
+      {"save", request({5, 99}), {}, {"save"}, {"PAC/Info/Processing> Save Parameter 99"}},
+      {"save with any id", request({5, -7, 1, 2}), {}, {"save"}, {"PAC/Info/Processing> Save Parameter -7"}},
+      {"the machine's own command 4", request({4, kLongId}), {}, {}, {"PAC/Error/Processing> unknown command 4"}},
+      {"command 0", request({0}), {}, {}, {"PAC/Error/Processing> unknown command 0"}},
+      {"id -1", request({1, -1}), {}, {}, {"PAC/Error/Processing> Parameter id -1 is outside 0 to 640"}},
+      {"id 641", request({3, 641, 1}), {}, {}, {"PAC/Error/Processing> Parameter id 641 is outside 0 to 640"}},
+      {"a command alone", request({1}), {}, {}, {}},
+      {"two bytes", std::string("\x01\x00", 2), {}, {}, {}},
+      {"a change without its value", request({3, kLongId}), {}, {}, {}},
+      {"nothing", std::string(), {}, {}, {}},
+  };
+  for (const SCase& c : cases) {
+    hostSends(kPort, c.payload);
+    EXPECT_EQ(sent(), c.sent) << c.what;
+    EXPECT_EQ(owner_->log.take(), c.owner) << c.what;
+    EXPECT_EQ(pacLines(), c.lines) << c.what;
+  }
+}
+
+TEST_F(ParameterController, TheParameterMessageFollowsTheValuesType) {
+  struct SCase {
+    std::int32_t id;
+    PARI::CVariant* value;
+    Texts sent;
+    const char* line;
+  };
+  const std::vector<SCase> cases = {
+      {kLongId, new PARI::CVariant(std::int32_t{-12}), {"4 17 -12"}, "Send 4 17 -12"},
+      {kBoolId, new PARI::CVariant(true), {"4 419 1"}, "Send 4 419 1"},
+      {kFloatId, new PARI::CVariant(2.5f), {"4 300 2.500000"}, "Send 4 300 2.500000"},
+      {kStringId, new PARI::CVariant(std::string("Blue foot  2 ")), {"4 350 Blue foot  2 "},
+       "Send 4 350 Blue foot  2 "},
+      {kByteArrayId, new PARI::CVariant(new BTI::CByteArray()), {}, "Parameter Type is not supported!"},
+      {kOtherLongId, new PARI::CVariant(), {}, "Parameter 43 is Null -> not sent!"},
+  };
+  for (const SCase& c : cases) {
+    publish(c.value, c.id);
+    hostSends(kPort, request({1, c.id}));
+    EXPECT_EQ(sent(), c.sent) << c.id;
+    EXPECT_TRUE(lines_->has(c.line)) << c.line;
+  }
+}
+
+TEST_F(ParameterController, ATextAsLongAsAMessageCarriesIsSentWholeAndItsLineCut) {
+  const std::string text(SPDI::kMaxPortString - 6, 't');
+  publish(new PARI::CVariant(text), kStringId);
+  hostSends(kPort, request({1, kStringId}));
+  EXPECT_EQ(sent(), Texts{"4 350 " + text});
+  EXPECT_TRUE(lines_->has(("Send 4 350 " + text).substr(0, SPDI::kMaxPortString)));
+  // One more character and the message cannot carry it.
+  publish(new PARI::CVariant(text + "t"), kStringId);
+  EXPECT_EQ(sent(), Texts{});
+  EXPECT_TRUE(lines_->has("Parameter 350 not sent: its text of 65536 bytes is longer than 65535"));
+}
+
+TEST_F(ParameterController, ChangesReachTheHostOnceWhileItListensAndNotAfter) {
+  hostSends(kPort, request({1, kLongId}));
+  hostSends(kPort, request({1, kLongId}));
+  publish(new PARI::CVariant(std::int32_t{1}), kLongId);
+  publish(new PARI::CVariant(std::int32_t{2}), kOtherLongId);
+  publish(new PARI::CVariant(std::int32_t{3}), kLongId);
+  EXPECT_EQ(sent(), (Texts{"4 17 1", "4 17 3"}));
+  hostSends(kPort, request({2, kLongId}));
+  publish(new PARI::CVariant(std::int32_t{4}), kLongId);
+  EXPECT_EQ(sent(), Texts{});
+}
+
+TEST_F(ParameterController, AFailedSendEndsAllListeningALinkLossAloneDoesNot) {
+  hostSends(kPort, request({1, kLongId}));
+  hostSends(kPort, request({1, kFloatId}));
+  host_->port(kPort)->loseConnection();
+  oxf::VirtualClock::drain();
+  publish(new PARI::CVariant(std::int32_t{5}), kLongId);
+  EXPECT_EQ(sent(), Texts{"4 17 5"});
+
+  host_->port(kPort)->failConnection();
+  oxf::VirtualClock::drain();
+  publish(new PARI::CVariant(std::int32_t{6}), kLongId);
+  publish(new PARI::CVariant(1.0f), kFloatId);
+  EXPECT_EQ(sent(), Texts{});
+  EXPECT_EQ(PARI::getChangedReceiverCount(kLongId), 0u);
+}
+
+TEST_F(ParameterController, PortOneIsOpenedAtResolveAndClosedAtTerminateWithTheFilters) {
+  EXPECT_EQ(answers_.log.entries(), Texts{"done"});
+  EXPECT_NE(host_->port(kPort), nullptr);
+  hostSends(kPort, request({1, kLongId}));
+  EXPECT_EQ(PARI::getChangedReceiverCount(kLongId), 1u);
+  terminate();
+  EXPECT_EQ(host_->port(kPort), nullptr);
+  EXPECT_EQ(PARI::getChangedReceiverCount(kLongId), 0u);
+}
+
+class ParameterControllerResolve : public vyxtest::HostUserRuntime<PAC::CParameterControllerMGR> {};
+
+TEST_F(ParameterControllerResolve, FailsWhenPortOneIsTaken) {
+  struct CNobody final : SPDI::IProtokollCB {
+    void onConnectionFailed() override {}
+    void onReceived() override {}
+    void onSent() override {}
+  } nobody;
+  ASSERT_NE(host_->openPort(kPort, &nobody), nullptr);
+  EXPECT_FALSE(resolve());
+  host_->closePort(host_->port(kPort));
+}
+
+}  // namespace
