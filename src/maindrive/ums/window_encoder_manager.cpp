@@ -1,6 +1,7 @@
 #include "maindrive/ums/window_encoder_manager.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "core/ossi/os_service_mgr.h"
 #include "io/iopi/io_point_kinds.h"
@@ -31,6 +32,10 @@ constexpr const char* kNeededWindows[] = {"MMP_SpeedMeasuring"};
 // The largest deviation between the position a window evaluated and the
 // position read right after, until level 4 reports it.
 std::int32_t gMaxDeviation = 0;
+// The managers made, for the objects of their threads to find (the system
+// makes one; tests make one per thread).
+std::mutex gInstanceLock;
+std::vector<CWindowEncoderManager*> gInstances;
 // Whether a clock error was traced in this process already.
 std::atomic<bool> gClockErrorSeen{false};
 constexpr std::int32_t kDelayReportUs = 1000;
@@ -496,9 +501,24 @@ void CWindowEncoderManager::CWindow2Msg::onCMsgUMSPositionSetMaxSpeed(UMSI::CMsg
 
 // --- manager ---
 
-CWindowEncoderManager::CWindowEncoderManager(oxf::OMThread* thread) : OMReactive(thread) {}
+CWindowEncoderManager::CWindowEncoderManager(oxf::OMThread* thread) : OMReactive(thread) {
+  const std::lock_guard<std::mutex> guard(gInstanceLock);
+  gInstances.push_back(this);
+}
+
+CWindowEncoderManager* CWindowEncoderManager::getInstanceForThread(oxf::OMThread* thread) {
+  const std::lock_guard<std::mutex> guard(gInstanceLock);
+  for (CWindowEncoderManager* manager : gInstances) {
+    if (manager->getReactiveThread() == thread) return manager;
+  }
+  return nullptr;
+}
 
 CWindowEncoderManager::~CWindowEncoderManager() {
+  {
+    const std::lock_guard<std::mutex> guard(gInstanceLock);
+    gInstances.erase(std::remove(gInstances.begin(), gInstances.end(), this), gInstances.end());
+  }
   if (position_ != nullptr) {
     (void)position_->setInterruptCB(nullptr);
     (void)position_->setSyncCB(nullptr);

@@ -211,6 +211,9 @@ class CWindowEncoderManager final : public oxf::OMReactive,
   explicit CWindowEncoderManager(oxf::OMThread* thread);
   ~CWindowEncoderManager() override;
 
+  // The manager made for the thread, else null.
+  static CWindowEncoderManager* getInstanceForThread(oxf::OMThread* thread);
+
   void setMinTimeCB(CMinTimeCB* callback) noexcept { minTimeCB_ = callback; }
   CMinTimeCB* getMinTimeCB() const noexcept { return minTimeCB_; }
   // The relations it needs are there.

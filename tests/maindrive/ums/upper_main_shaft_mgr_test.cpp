@@ -215,3 +215,37 @@ TEST_F(FactoryDrive, StartSpeedChangeReversalAndStopTurnTheShaftWithoutOverCurre
 }
 
 }  // namespace
+
+namespace {
+
+std::int32_t lastPublished(std::int32_t id) {
+  const PARI::TParameterConstPtr last = PARI::getLastParameterChanged(id);
+  if (last.isNull()) return -1;
+  const PARI::CVariant* value = last->getValue(PARI::TEMP, true);
+  return value != nullptr && value->isNumeric() ? value->getLong() : -1;
+}
+
+// The speed measuring on the simulated shaft: what the calibration reads at
+// its reference speeds is the speed the shaft turns at. The emulator moves
+// the shaft on its own thread, so a measurement may see one tick of the
+// shaft more or less at either end (2.5 % at most).
+TEST_F(FactoryDrive, SteadySpeedsOfTheShaftArePublishedAsThemselves) {
+  CManagerRun run;
+  ASSERT_TRUE(run.prepare());
+  ASSERT_EQ(run.initialize(), "done");
+  VirtualClock::advance(100);
+  EXPECT_TRUE(run.manager.getWindowEncoderManager()->isSynchronized());
+  EXPECT_EQ(lastPublished(PARI::VYX_CURRENT_SPEED), 0);
+  for (const std::int32_t rpm : {500, 1000, 1300, -300}) {
+    run.setSpeed(rpm);
+    VirtualClock::advance(3000);
+    const std::int32_t expected = rpm < 0 ? -rpm : rpm;
+    EXPECT_NEAR(lastPublished(PARI::VYX_CURRENT_SPEED), expected, expected / 40) << rpm;
+  }
+  run.setSpeed(0);
+  VirtualClock::advance(3000);
+  EXPECT_EQ(lastPublished(PARI::VYX_CURRENT_SPEED), 0);
+  EXPECT_TRUE(raised.entries().empty());
+}
+
+}  // namespace
