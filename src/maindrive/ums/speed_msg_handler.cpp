@@ -64,32 +64,31 @@ void CSpeedMeasuring::measure() {
   const std::int32_t measureTimeUs =
       OSSI::ossGetTimeStampDiff(stamps_[(stampCounter_ + 1) % 2], stamps_[stampCounter_ % 2]);
   ++stampCounter_;
-  const std::int64_t size = encoderSize_;
-  const std::int64_t now = position;
-  const std::int64_t before = previousPosition_;
   const bool forward = (previousDirection_ == 1 && direction == 1) || (previousDirection_ == 0 && direction == 1) ||
                        (previousDirection_ == 1 && direction == 0);
   const bool backward = (previousDirection_ == -1 && direction == -1) ||
                         (previousDirection_ == 0 && direction == -1) || (previousDirection_ == -1 && direction == 0);
-  if (forward) {
+  if ((forward || backward) && encoderSize_ != 0) {
+    // The window is entered forward where the shaft arrives at Start,
+    // backward where it arrives at Stop: positions are reckoned from there in
+    // the direction of travel, so that the turns are counted by the entries
+    // alike in both directions.
+    const std::int64_t size = encoderSize_;
+    const std::int64_t origin = backward ? window_->getStop() : window_->getStart();
+    const std::int64_t sign = backward ? -1 : 1;
+    const std::int64_t now = ((sign * (static_cast<std::int64_t>(position) - origin)) % size + size) % size;
+    const std::int64_t before = ((sign * (static_cast<std::int64_t>(previousPosition_) - origin)) % size + size) % size;
     // An entry the window has not reported yet.
-    if (position <= window_->getStop() && !window_->isInWindow()) {
+    if (window_->contains(position) && !window_->isInWindow()) {
       ++rotations_;
       correction = -1;
     }
     iterations = now > before ? now - before + size * rotations_ : now + size - before + (rotations_ - 1) * size;
-  } else if (backward) {
-    if (position <= window_->getStop()) {
-      --rotations_;
-      correction = 1;
-    }
-    // Position 0 counts as itself: the entries are counted where the shaft
-    // passes Stop, so it needs no turn added for having reached 0.
-    iterations = now < before ? before - now + size * rotations_ : before + size - now + (rotations_ - 1) * size;
   }
   // The span is that of the ticks since the last measurement.
   const std::int64_t spanMs = static_cast<std::int64_t>(ticks_) * kTickMs;
-  const std::int64_t speed = iterations > 0 && size != 0 ? iterations * 60000 / (size * spanMs) : 0;
+  const std::int64_t speed =
+      iterations > 0 && spanMs != 0 ? iterations * 60000 / (static_cast<std::int64_t>(encoderSize_) * spanMs) : 0;
   if (speed > kHighestSpeed) {
     trace(getTraceSource(), TCSI::eTraceInfo, "Wrong Speed value: ", static_cast<std::uint32_t>(speed));
   } else if (receiver_ != nullptr) {

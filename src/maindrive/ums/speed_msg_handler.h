@@ -4,10 +4,12 @@
 // `CSpeedMeasuring` counts the entries into the window "MMP_SpeedMeasuring"
 // and, every fourth tick of 200 ms (800 ms), turns them and the position
 // change since the last measurement into the shaft's speed: the positions
-// passed × 60000 / (EncoderSize × 800 ms). An entry not yet reported when
-// the shaft already stands inside the window is counted now and taken off
-// the next measurement. A reversal between two measurements reads 0; a
-// speed above 5000 rpm is taken for a fault and dropped.
+// passed × 60000 / (EncoderSize × 800 ms). Each entry stands for one turn,
+// reckoned from where the window is entered in the direction of travel
+// (Start forward, Stop backward). An entry not yet reported when the shaft
+// already stands inside the window is counted now and taken off the next
+// measurement. A reversal between two measurements reads 0; a speed above
+// 5000 rpm is taken for a fault and dropped.
 //
 // Threads: handler, measurement, window callbacks and ticks all run on the
 // main-drive thread, the thread of the window encoder manager.

@@ -95,10 +95,8 @@ TEST_F(SpeedMeasuring, AReversalBetweenTwoMeasurementsReadsZero) {
   turn(500, 2400);
   watch->parameters.take();
   turn(-500, 2400);
-  const std::vector<std::string> values = watch->parameters.take();
-  ASSERT_GE(values.size(), 2u);
-  EXPECT_EQ(values.front(), "0") << "the measurement across the reversal";
-  EXPECT_EQ(values.back(), "500") << "then the speed backward";
+  EXPECT_EQ(watch->parameters.take(), (std::vector<std::string>{"0", "500"}))
+      << "the measurement across the reversal, then the next one exact";
 }
 
 TEST_F(SpeedMeasuring, OnlyChangesOfMoreThanTwoArePublished) {
