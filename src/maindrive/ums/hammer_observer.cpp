@@ -12,6 +12,12 @@
 namespace UMS {
 namespace {
 
+// The observer's trace source, shared with the configuration that reads it.
+TCSI::CTraceSource& hammerTraceSource() {
+  static TCSI::CTraceSource source("UMS_CHammerobserver", TCSI::eTraceWarning);
+  return source;
+}
+
 // A digital output of the point manager, or null.
 IOPI::IDigitalOutput* findOutput(const std::string& name) {
   return findPoint(name.c_str(), &IOPI::castToDigitalOutput);
@@ -57,16 +63,31 @@ void CPulseByFpga::start() { writeOutput(enable_, 1); }
 
 void CPulseByFpga::stop() { writeOutput(enable_, 0); }
 
-ATickPulser::~ATickPulser() { MSGI::CMsgTimerReceiver::stop(); }
+class ATickPulser::CTicker final : public MSGI::CMsgTimerReceiver {
+ public:
+  explicit CTicker(ATickPulser& pulser) : pulser_(pulser) {}
+  ~CTicker() override { stop(); }
+  void onTimeout(MSGI::CMsgTimer&) override { pulser_.onTick(); }
+
+ private:
+  ATickPulser& pulser_;
+};
+
+ATickPulser::ATickPulser(const char* className) : IPulser(className) {}
+
+ATickPulser::~ATickPulser() = default;
 
 void ATickPulser::startTicks() {
   phase_ = 0;
-  startCyclic(kTickMs);
+  if (ticker_ == nullptr) ticker_ = std::make_unique<CTicker>(*this);
+  ticker_->startCyclic(kTickMs);
 }
 
-void ATickPulser::stopTicks() { MSGI::CMsgTimerReceiver::stop(); }
+void ATickPulser::stopTicks() {
+  if (ticker_ != nullptr) ticker_->stop();
+}
 
-void ATickPulser::onTimeout(MSGI::CMsgTimer&) {
+void ATickPulser::onTick() {
   phase_ += kTickMs;
   if (phase_ >= intervalMs_) phase_ = 0;
   setActive(phase_ >= weightMs_);
@@ -109,27 +130,21 @@ void CPulseByDigitalOut::setActive(bool active) {
   (void)output_->setValue(static_cast<std::uint32_t>(active ? output_->getRangeMax() : output_->getRangeMin()));
 }
 
-// ---- CHammerObserver ----
+// ---- the stored configuration ----
 
-CHammerObserver::CHammerObserver(CDrive* drive, oxf::OMThread* thread)
-    : OMReactive(thread), AStoredObject(kClassName), drive_(drive) {}
+CHammerObserverConfiguration::~CHammerObserverConfiguration() { delete pulser_; }
 
-CHammerObserver::~CHammerObserver() {
-  MSGI::CMsgTimerReceiver::stop();
-  delete pulser_;
-}
+IPulser* CHammerObserverConfiguration::getPulser() const noexcept { return static_cast<IPulser*>(pulser_); }
 
-IPulser* CHammerObserver::getPulser() const noexcept { return static_cast<IPulser*>(pulser_); }
-
-void CHammerObserver::describe(SERI::ISerContext& context) {
-  addMandatory(context, "InUse", &inUse_);
-  addMandatory(context, "TimeoutMs", &timeoutMs_);
-  addMandatory(context, "TimeoutHammerMs", &timeoutHammerMs_);
+void CHammerObserverConfiguration::describe(SERI::ISerContext& context) {
+  addMandatory(context, "InUse", &InUse);
+  addMandatory(context, "TimeoutMs", &TimeoutMs);
+  addMandatory(context, "TimeoutHammerMs", &TimeoutHammerMs);
   SERI::CComplexAttribute pulser("Pulser", &pulser_, this);
   context.addComplex(pulser);
 }
 
-SERI::IComplexType* CHammerObserver::create(const std::string& className) {
+SERI::IComplexType* CHammerObserverConfiguration::create(const std::string& className) {
   IPulser* made = nullptr;
   if (className == CPulseByFpga::kClassName) {
     made = new CPulseByFpga();
@@ -139,7 +154,7 @@ SERI::IComplexType* CHammerObserver::create(const std::string& className) {
     made = new CPulseByDigitalOut();
     made->setDrive(drive_);
   } else {
-    trace(traceSource_, TCSI::eTraceError, "Unknown pulser class: ", className);
+    trace(hammerTraceSource(), TCSI::eTraceError, "Unknown pulser class: ", className);
     return nullptr;
   }
   // A pulser read again replaces the one before.
@@ -148,20 +163,30 @@ SERI::IComplexType* CHammerObserver::create(const std::string& className) {
   return made;
 }
 
+// ---- CHammerObserver ----
+
+CHammerObserver::CHammerObserver(CDrive* drive, oxf::OMThread* thread)
+    : OMReactive(thread), traceSource_(hammerTraceSource()), drive_(drive) {
+  config_.setDrive(drive);
+}
+
+CHammerObserver::~CHammerObserver() { MSGI::CMsgTimerReceiver::stop(); }
+
 void CHammerObserver::initialize() {
-  const bool stored = inUse_;
-  if (!inUse_) return;
+  bool& inUse = config_.InUse;
+  const bool stored = inUse;
+  if (!inUse) return;
   IPulser* pulser = getPulser();
   if (pulser == nullptr) {
     trace(traceSource_, TCSI::eTraceWarning, "initialize: no pulser, hammering is off");
-    inUse_ = false;
+    inUse = false;
   } else {
     position_ = findPoint("IO_MachinePosition", &IOPI::castToMachinePosition);
     if (position_ != nullptr) {
       (void)prepare(position_);
-      inUse_ = pulser->initialize();
+      inUse = pulser->initialize();
     } else {
-      inUse_ = false;
+      inUse = false;
     }
   }
   if (stored) (void)startBehavior();
@@ -173,11 +198,11 @@ void CHammerObserver::raise(oxf::OMEventId id) {
 }
 
 void CHammerObserver::startObserve() {
-  if (inUse_) raise(toStartObserve_CHammerObserver_Event);
+  if (config_.InUse) raise(toStartObserve_CHammerObserver_Event);
 }
 
 void CHammerObserver::stopObserve() {
-  if (inUse_) raise(toStopObserve_CHammerObserver_Event);
+  if (config_.InUse) raise(toStopObserve_CHammerObserver_Event);
 }
 
 void CHammerObserver::onCMsgUMSPositionWindowReached(UMSI::CMsgUMSPositionWindowReached& message) {
@@ -236,14 +261,14 @@ void CHammerObserver::exitObserve() {
   unregisterWindow(kWindowName);
 }
 
-void CHammerObserver::enterIdle() { startCyclic(timeoutMs_); }
+void CHammerObserver::enterIdle() { startCyclic(config_.TimeoutMs); }
 
 void CHammerObserver::exitIdle() { MSGI::CMsgTimerReceiver::stop(); }
 
 void CHammerObserver::enterHammer() {
   trace(traceSource_, TCSI::eTraceInfo, "start Hammer!");
   getPulser()->start();
-  startCyclic(timeoutHammerMs_);
+  startCyclic(config_.TimeoutHammerMs);
 }
 
 void CHammerObserver::exitHammer() {

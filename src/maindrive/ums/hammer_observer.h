@@ -88,14 +88,15 @@ class CPulseByFpga final : public IPulser {
   IOPI::IDigitalOutput* enable_ = nullptr;
 };
 
-// Pulses an output on ticks of 10 ms.
-class ATickPulser : public IPulser, public MSGI::CMsgTimerReceiver {
+// Pulses an output on ticks of 10 ms. Its timer is made when it first
+// starts, on the thread that runs it (a pulser is read without a runtime).
+class ATickPulser : public IPulser {
  public:
   static constexpr std::uint32_t kTickMs = 10;
-  using IPulser::IPulser;
+  explicit ATickPulser(const char* className);
   ~ATickPulser() override;
 
-  void onTimeout(MSGI::CMsgTimer& message) override;
+  void onTick();
 
  protected:
   void startTicks();
@@ -103,6 +104,9 @@ class ATickPulser : public IPulser, public MSGI::CMsgTimerReceiver {
   virtual void setActive(bool active) = 0;
 
  private:
+  class CTicker;
+
+  std::unique_ptr<CTicker> ticker_;
   std::uint32_t phase_ = 0;
 };
 
@@ -144,15 +148,44 @@ class CPulseByDigitalOut final : public ATickPulser {
   IOPI::IDigitalOutput* output_ = nullptr;
 };
 
+// "UMS_CHammerObserver" as a plain object: its keys and the pulser it
+// makes while it is read, which it owns.
+class CHammerObserverConfiguration final : public AStoredObject, public SERI::IComplexTypeFactory {
+ public:
+  static constexpr const char* kClassName = "UMS_CHammerObserver";
+
+  // A "UMS_CPulseByDigitalOut" is given the drive.
+  explicit CHammerObserverConfiguration(CDrive* drive = nullptr) : AStoredObject(kClassName), drive_(drive) {}
+  ~CHammerObserverConfiguration() override;
+  CHammerObserverConfiguration(const CHammerObserverConfiguration&) = delete;
+  CHammerObserverConfiguration& operator=(const CHammerObserverConfiguration&) = delete;
+
+  // The pulser by its class name (an unknown one is traced: none).
+  IComplexType* create(const std::string& className) override;
+  // "InUse", "TimeoutMs", "TimeoutHammerMs", "Pulser".
+  void describe(SERI::ISerContext& context) override;
+  // The stored pulser, or null.
+  IPulser* getPulser() const noexcept;
+  void setDrive(CDrive* drive) noexcept { drive_ = drive; }
+
+  bool InUse = false;
+  std::uint32_t TimeoutMs = 50;
+  std::uint32_t TimeoutHammerMs = 3000;
+
+ private:
+  CDrive* drive_;
+  // Made by `create` only, so an IPulser when set.
+  IComplexType* pulser_ = nullptr;
+};
+
 class CHammerObserver final
     : public oxf::OMReactive,
       public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver,
       public MSGI::CMsgTimerReceiver,
-      public AStoredObject,
-      public SERI::IComplexTypeFactory,
+      public TConfigured<CHammerObserverConfiguration>,
       public CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedSender {
  public:
-  static constexpr const char* kClassName = "UMS_CHammerObserver";
+  static constexpr const char* kClassName = CHammerObserverConfiguration::kClassName;
   static constexpr const char* kWindowName = "UMS_ObserveHammer";
   static constexpr std::int32_t kMainDriveUnblockedItem = 37;
   enum : oxf::OMEventId {
@@ -175,17 +208,13 @@ class CHammerObserver final
   bool isHammering() const noexcept { return hammer_.isActive(); }
 
   // The pulser by its class name (an unknown one is traced: none).
-  IComplexType* create(const std::string& className) override;
-
-  // "InUse", "TimeoutMs", "TimeoutHammerMs", "Pulser".
-  void describe(SERI::ISerContext& context) override;
+  IComplexType* create(const std::string& className) { return config_.create(className); }
 
   void onCMsgUMSPositionWindowReached(UMSI::CMsgUMSPositionWindowReached& message) override;
   void onTimeout(MSGI::CMsgTimer& message) override;
 
-  bool isInUse() const noexcept { return inUse_; }
-  // The stored pulser, or null.
-  IPulser* getPulser() const noexcept;
+  bool isInUse() const noexcept { return config_.InUse; }
+  IPulser* getPulser() const noexcept { return config_.getPulser(); }
   TCSI::CTraceSource& getTraceSource() noexcept { return traceSource_; }
 
  private:
@@ -210,12 +239,7 @@ class CHammerObserver final
   void exitHammer();
   void enterHammerTimeOut();
 
-  TCSI::CTraceSource traceSource_{"UMS_CHammerobserver", TCSI::eTraceWarning};
-  bool inUse_ = false;
-  std::uint32_t timeoutMs_ = 50;
-  std::uint32_t timeoutHammerMs_ = 3000;
-  // Made by `create` only, so an IPulser when set.
-  IComplexType* pulser_ = nullptr;
+  TCSI::CTraceSource& traceSource_;
   bool inWindow_ = false;
   std::int32_t lastPosition_ = 0;
   CDrive* drive_;
