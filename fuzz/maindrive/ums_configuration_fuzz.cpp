@@ -57,7 +57,7 @@ bool load(vyxfuzz::CRecordArchive& archive, bool compressed, const char* classNa
 constexpr std::array<std::uint32_t, 8> kSpeeds = {0, 1, 54, 55, 99, 100, 1300, std::numeric_limits<std::uint32_t>::max()};
 
 struct CDrive {
-  UMS::CHammerObserver hammer{nullptr, nullptr};
+  UMS::CHammerObserverConfiguration hammer;
   UMS::CBrakeObserverConfiguration brake;
   UMS::CDriveConfiguration drive;
   CDrive() { drive.setNested(&hammer, &brake); }

@@ -2,7 +2,8 @@
 // whether the record is compressed, the rest is the record. Whatever the
 // bytes, loading never crashes; a set that its check accepts has a size
 // other than 0 and only windows inside the revolution, each as wide as the
-// positions it contains, and its stored form reads back to the same bytes.
+// positions it contains, whose width the window data answers, and its
+// stored form reads back to the same bytes.
 // Any broken rule aborts, which the fuzzer reports.
 #include <cstddef>
 #include <cstdint>
@@ -60,8 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (first.checkConfiguration()) {
     const std::uint32_t encoderSize = first.getStoredEncoderSize();
     check(encoderSize != 0);
+    UMS::CWindowEncoderManager::CWindowData data(&first);
     for (const auto& [name, window] : first.getWindows()) {
       check(window->getStart() < encoderSize && window->getStop() < encoderSize);
+      check(data.getSize(name) == static_cast<std::uint16_t>(widthOf(*window, encoderSize)));
       // Counting every position costs time: large revolutions are checked
       // by their bounds only.
       if (encoderSize <= 4096) check(countInside(*window, encoderSize) == widthOf(*window, encoderSize));

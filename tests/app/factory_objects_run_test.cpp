@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "maindrive/ums/hammer_observer.h"
+#include "maindrive/ums/min_time_manager.h"
 #include "maindrive/ums/stored_configs.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_info.h"
@@ -226,12 +227,19 @@ const std::vector<SObjectRow>& objectRows() {
        savedUserValue("SWC", PARI::SEW_SPEED_LIMIT, 900)},
       {"UMS_CDrive", 1, 1, "UMS/UMS_CDrive%u.xml", false,
        [](const SObjectRow& row) {
-         UMS::CHammerObserver hammer{nullptr, nullptr};
+         UMS::CHammerObserverConfiguration hammer;
          UMS::CBrakeObserverConfiguration brake;
          UMS::CDriveConfiguration drive;
          drive.setNested(&hammer, &brake);
          ASSERT_TRUE(persistence().loadObject(drive, row.className));
          EXPECT_EQ(drive.values.MaxSpeed, 1300) << "the speed track of the simulated shaft";
+       }},
+      {"UMS_CMinTimeManager", 1, 1, "UMS/UMS_CMinTimeManager%u.xml", false,
+       [](const SObjectRow& row) {
+         UMS::CMinTimeManager times(nullptr);
+         ASSERT_TRUE(persistence().loadObject(times, row.className));
+         EXPECT_EQ(times.getMinSpeed(), 70u);
+         EXPECT_EQ(times.getTimeoutMs(), 5000u);
        }},
       {"UMS_CCurrentObserverConfig", 1, 1, "UMS/UMS_CCurrentObserverConfig%u.xml", false,
        [](const SObjectRow& row) {

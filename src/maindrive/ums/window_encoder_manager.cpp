@@ -1,13 +1,20 @@
 #include "maindrive/ums/window_encoder_manager.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "core/ossi/os_service_mgr.h"
 #include "io/iopi/io_point_kinds.h"
 #include "maindrive/ums/ums_points.h"
 #include "maindrive/ums/ums_trace.h"
 #include "maindrive/ums/ums_config.h"
+#include "parameters/pari/param_cmd.h"
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
 #include "platform/oxf/om_thread.h"
+#include "system/exmi/exception.h"
+#include "system/exmi/exm_mgr.h"
 #include "serialization/seri/collections.h"
 #include "storage/plai/persistence_mgr.h"
 #include "system/tcsi/assertion.h"
@@ -19,13 +26,21 @@ constexpr const char* kManagerSource = "ums/defaultconfig/cwindowencodermanager"
 constexpr const char* kWindowSource = "ums/defaultconfig/cmanager2encoder";
 constexpr const char* kCallbackSource = "ums/defaultconfig/cwindowcb";
 constexpr std::uint32_t kDefaultEncoderSize = 144;
+// The windows the main drive follows itself.
+constexpr const char* kNeededWindows[] = {"MMP_SpeedMeasuring"};
 
 // The largest deviation between the position a window evaluated and the
 // position read right after, until level 4 reports it.
 std::int32_t gMaxDeviation = 0;
+// The managers made, for the objects of their threads to find (the system
+// makes one; tests make one per thread).
+std::mutex gInstanceLock;
+std::vector<CWindowEncoderManager*> gInstances;
 // Whether a clock error was traced in this process already.
 std::atomic<bool> gClockErrorSeen{false};
 constexpr std::int32_t kDelayReportUs = 1000;
+// The position of a sync report that is read when the report is taken.
+constexpr std::uint32_t kReadLater = 0xFFFFFFFFu;
 
 }  // namespace
 
@@ -273,6 +288,7 @@ oxf::TakeEventStatus CWindowEncoderManager::CEncoder2Window::handleEvent(oxf::OM
   const auto& crossing = static_cast<const evUMSEncoder&>(ev);
   OSSI::TTimeStamp entered = 0;
   OSSI::ossGetTimeStamp(entered);
+  manager_.setProbe(true);
   onCrossed(crossing.isForward());
   OSSI::TTimeStamp done = 0;
   OSSI::ossGetTimeStamp(done);
@@ -289,6 +305,7 @@ oxf::TakeEventStatus CWindowEncoderManager::CEncoder2Window::handleEvent(oxf::OM
     trace(source, seen ? TCSI::eTraceWarning : TCSI::eTraceError, " Fehler bei der Berechnung ", sendUs,
           " us. Pos: ", index_);
   }
+  manager_.setProbe(false);
   return oxf::eEventConsumed;
 }
 
@@ -302,30 +319,148 @@ void CWindowEncoderManager::CEncoder2Window::onCrossed(bool forward) {
 
 // --- sync mark ---
 
-CWindowEncoderManager::CSyncObserver::CSyncObserver(CWindowEncoderManager& manager)
-    : OMReactive(manager.getReactiveThread()), manager_(manager), event_(new evUMSEncoder(0, true)) {
+CWindowEncoderManager::CSyncReport::CSyncReport(CWindowEncoderManager& manager)
+    : OMReactive(manager.getReactiveThread()), manager_(manager), event_(new evUMSEncoder(144, true)) {
   startBehavior();
 }
 
-CWindowEncoderManager::CSyncObserver::~CSyncObserver() { oxf::OMEvent::releaseKept(event_); }
+CWindowEncoderManager::CSyncReport::~CSyncReport() { oxf::OMEvent::releaseKept(event_); }
 
-void CWindowEncoderManager::CSyncObserver::onPositionInterrupt(std::uint32_t position, bool forward) {
-  // The point's thread: only post.
+void CWindowEncoderManager::CSyncReport::onPositionInterrupt(std::uint32_t position, bool forward) {
   if (event_->isQueued()) return;
   position_.store(position, std::memory_order_release);
   forward_.store(forward, std::memory_order_release);
   (void)send(event_);
 }
 
-oxf::TakeEventStatus CWindowEncoderManager::CSyncObserver::handleEvent(oxf::OMEvent& ev) {
+void CWindowEncoderManager::CSyncReport::onInterrupt() { onPositionInterrupt(kReadLater, true); }
+
+oxf::TakeEventStatus CWindowEncoderManager::CSyncReport::handleEvent(oxf::OMEvent& ev) {
   if (&ev != event_) return oxf::eEventNotConsumed;
-  const std::uint32_t position = position_.load(std::memory_order_acquire);
-  const bool forward = forward_.load(std::memory_order_acquire);
+  std::uint32_t position = position_.load(std::memory_order_acquire);
+  bool forward = forward_.load(std::memory_order_acquire);
+  if (position == kReadLater) {
+    std::int32_t read = 0;
+    // A report whose position cannot be read stands for position 0.
+    position = manager_.readPosition(read) && read >= 0 ? static_cast<std::uint32_t>(read) : 0;
+    forward = manager_.readDirectionInput();
+  }
+  onReport(position, forward);
+  return oxf::eEventConsumed;
+}
+
+CWindowEncoderManager::CSyncObserver::CSyncObserver(CWindowEncoderManager& manager) : CSyncReport(manager) {
+  input_ = findOptionalPoint("diSyncState", &IOPI::castToDigitalInput);
+  if (input_ != nullptr) {
+    (void)prepare(input_);
+    startCyclic(kPollMs);
+  }
+}
+
+CWindowEncoderManager::CSyncObserver::~CSyncObserver() { MSGI::CMsgTimerReceiver::stop(); }
+
+void CWindowEncoderManager::CSyncObserver::onReport(std::uint32_t position, bool forward) {
   trace(getTraceSource(), TCSI::eTraceInfo, "Sync Event on Edge ", position, " Direction ", forward);
   if (synced_) trace(getTraceSource(), TCSI::eTraceWarning, "Second Sync Event!");
   synced_ = true;
   manager_.synchronize(position, forward);
-  return oxf::eEventConsumed;
+  MSGI::CMsgTimerReceiver::stop();
+}
+
+void CWindowEncoderManager::CSyncObserver::onTimeout(MSGI::CMsgTimer&) {
+  std::int32_t state = 0;
+  if (synced_ || input_ == nullptr || !input_->getValue(state) || state != 1) return;
+  std::int32_t position = 0;
+  // Without a position the mark means nothing yet: the poll goes on.
+  if (!manager_.readPosition(position) || position < 0) return;
+  manager_.synchronize(static_cast<std::uint32_t>(position), manager_.getDirection() != 0);
+  MSGI::CMsgTimerReceiver::stop();
+}
+
+void CWindowEncoderManager::CSyncLostObserver::onReport(std::uint32_t position, bool forward) {
+  trace(getTraceSource(), TCSI::eTraceFatalError, "Sync Lost on Edge ", position, " Direction ", forward);
+  manager_.onSyncError();
+}
+
+// --- position parameters ---
+
+CWindowEncoderManager::CPropagatePosParam::CPropagatePosParam(CWindowEncoderManager& manager)
+    : manager_(manager), angle_("Position (deg)", getTraceSource(), 0.0F) {
+  absolute_ = findOptionalPoint("eDI_AbsoluteMachinePosition", &IOPI::castToDigitalInput);
+  if (absolute_ != nullptr) (void)prepare(absolute_);
+  publish();
+  force_ = false;
+  startCyclic(kPeriodMs);
+}
+
+CWindowEncoderManager::CPropagatePosParam::~CPropagatePosParam() { MSGI::CMsgTimerReceiver::stop(); }
+
+void CWindowEncoderManager::CPropagatePosParam::publish() {
+  std::int32_t read = 0;
+  const std::uint32_t size = manager_.getEncoderSize();
+  if (manager_.readPosition(read) && size != 0) {
+    const auto position = static_cast<std::uint32_t>(read);
+    if (position != lastPosition_ || force_) {
+      const auto angle = static_cast<float>(static_cast<double>(position) / size * 360.0);
+      angle_.value = angle;
+      send(PARI::makeParameter(PARI::SRC_PPRINT_POSITION, new PARI::CVariant(angle)));
+      lastPosition_ = position;
+    }
+  }
+  std::int32_t bits = 0;
+  if (absolute_ != nullptr && absolute_->getValue(bits)) {
+    const std::int32_t v = bits & 3;
+    publishBit(PARI::SRC_PPRINT_1, v == 1 || v == 3, lastBit0_);
+    publishBit(PARI::SRC_PPRINT_2, v == 2 || v == 3, lastBit1_);
+  }
+}
+
+void CWindowEncoderManager::CPropagatePosParam::publishBit(std::int32_t id, bool bit, bool& last) {
+  if (bit == last && !force_) return;
+  send(PARI::makeParameter(id, new PARI::CVariant(bit), new PARI::CVariant(false), new PARI::CVariant(true)));
+  last = bit;
+}
+
+void CWindowEncoderManager::CPropagatePosParam::onTimeout(MSGI::CMsgTimer&) { publish(); }
+
+void CWindowEncoderManager::CPropagatePosParam::onCMsgUMSDriveState(UMSI::CMsgUMSDriveState& message) {
+  if (message.getState() == 1) {
+    MSGI::CMsgTimerReceiver::stop();
+  } else if (!isArmed()) {
+    startCyclic(kPeriodMs);
+  }
+}
+
+// --- window data ---
+
+const CManager2Encoder* CWindowEncoderManager::CWindowData::find(const std::string& name) const {
+  // The set does not change after it was read; another thread may ask.
+  const auto& windows = manager_->getWindows();
+  const auto found = windows.find(name);
+  if (found != windows.end()) return found->second;
+  trace(getTraceSource(), TCSI::eTraceError, "Unknown Window: ", name);
+  return nullptr;
+}
+
+bool CWindowEncoderManager::CWindowData::getBounds(const std::string& name, std::uint16_t& start,
+                                                   std::uint16_t& stop) {
+  if (manager_ == nullptr) return false;
+  const CManager2Encoder* window = find(name);
+  if (window == nullptr) return false;
+  start = static_cast<std::uint16_t>(window->getStart());
+  stop = static_cast<std::uint16_t>(window->getStop());
+  return true;
+}
+
+std::uint16_t CWindowEncoderManager::CWindowData::getSize(const std::string& name) {
+  if (manager_ == nullptr) return kUnknownSize;
+  const CManager2Encoder* window = find(name);
+  if (window == nullptr) return kUnknownSize;
+  // The width is known once the window is bound; before, from its bounds.
+  const std::uint32_t size = manager_->getStoredEncoderSize();
+  const std::uint32_t start = window->getStart();
+  const std::uint32_t stop = window->getStop();
+  return static_cast<std::uint16_t>(stop >= start ? stop - start + 1 : stop + size - start + 1);
 }
 
 // --- message bridge ---
@@ -366,15 +501,34 @@ void CWindowEncoderManager::CWindow2Msg::onCMsgUMSPositionSetMaxSpeed(UMSI::CMsg
 
 // --- manager ---
 
-CWindowEncoderManager::CWindowEncoderManager(oxf::OMThread* thread) : OMReactive(thread) {}
+CWindowEncoderManager::CWindowEncoderManager(oxf::OMThread* thread) : OMReactive(thread) {
+  const std::lock_guard<std::mutex> guard(gInstanceLock);
+  gInstances.push_back(this);
+}
+
+CWindowEncoderManager* CWindowEncoderManager::getInstanceForThread(oxf::OMThread* thread) {
+  const std::lock_guard<std::mutex> guard(gInstanceLock);
+  for (CWindowEncoderManager* manager : gInstances) {
+    if (manager->getReactiveThread() == thread) return manager;
+  }
+  return nullptr;
+}
 
 CWindowEncoderManager::~CWindowEncoderManager() {
+  {
+    const std::lock_guard<std::mutex> guard(gInstanceLock);
+    gInstances.erase(std::remove(gInstances.begin(), gInstances.end(), this), gInstances.end());
+  }
   if (position_ != nullptr) {
     (void)position_->setInterruptCB(nullptr);
     (void)position_->setSyncCB(nullptr);
+    (void)position_->setSyncLostCB(nullptr);
   }
-  syncObserver_.reset();
+  windowData_.reset();
+  publisher_.reset();
   bridge_.reset();
+  syncObserver_.reset();
+  syncLostObserver_.reset();
   deleteWindows();
   edges_.clear();
 }
@@ -406,6 +560,14 @@ bool CWindowEncoderManager::readConfiguration() {
   for (auto& [name, window] : windows_) window->setMinTimeCB(minTimeCB_);
   const bool usable = checkConfiguration();
   if (!usable) deleteWindows();
+  probe_ = nullptr;
+  IOPI::IDigitalOutput* probe = findOptionalPoint(kProbeOutputName, &IOPI::castToDigitalOutput);
+  if (probe != nullptr && prepare(probe)) {
+    (void)probe->setValue(0);
+    probe_ = probe;
+  }
+  windowData_.reset();
+  windowData_ = std::make_unique<CWindowData>(this);
   return loaded && usable;
 }
 
@@ -414,6 +576,12 @@ bool CWindowEncoderManager::checkConfiguration() {
   if (storedEncoderSize_ == 0) {
     trace(getTraceSource(), TCSI::eTraceError, "readConfiguration: EncoderSize 0");
     return false;
+  }
+  for (const char* needed : kNeededWindows) {
+    if (windows_.count(needed) == 0) {
+      trace(getTraceSource(), TCSI::eTraceError, "readConfiguration: window ", needed, " missing");
+      usable = false;
+    }
   }
   for (const auto& [name, window] : windows_) {
     if (window->getStart() >= storedEncoderSize_ || window->getStop() >= storedEncoderSize_) {
@@ -441,10 +609,15 @@ void CWindowEncoderManager::initialize(SYMI::TConfirmationTokenPtr token) {
   }
   setPoints(position, direction, moving);
   syncObserver_ = std::make_unique<CSyncObserver>(*this);
-  if (position != nullptr) (void)position->setSyncCB(syncObserver_.get());
+  if (position != nullptr) {
+    (void)position->setSyncCB(syncObserver_.get());
+    syncLostObserver_ = std::make_unique<CSyncLostObserver>(*this);
+    (void)position->setSyncLostCB(syncLostObserver_.get());
+  }
   if (!ok && !token.isNull()) token->confirmFatalError();
   bridge_ = std::make_unique<CWindow2Msg>(getReactiveThread());
   bridge_->setManager(this);
+  publisher_ = std::make_unique<CPropagatePosParam>(*this);
 }
 
 void CWindowEncoderManager::onPositionInterrupt(std::uint32_t position, bool forward) {
@@ -541,6 +714,16 @@ void CWindowEncoderManager::synchronize(std::uint32_t position, bool forward) {
     }
   }
   synchronized_ = true;
+}
+
+void CWindowEncoderManager::onSyncError() {
+  EXMI::raise(new EXMI::CVYX_MainDriveBlocked("Sync Error"));
+  CMsgCCVConditionItemStateChangedSender::send(kSyncItem, false, false);
+  trace(getTraceSource(), TCSI::eTraceError, "Main Motor Blocked: Sync Error");
+}
+
+void CWindowEncoderManager::setProbe(bool high) {
+  if (probe_ != nullptr) (void)probe_->setValue(high ? 1 : 0);
 }
 
 void CWindowEncoderManager::consumeEdge(std::uint32_t edge, bool forward) { getEdge(edge).onCrossed(forward); }

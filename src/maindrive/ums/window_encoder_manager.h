@@ -37,8 +37,20 @@
 //
 // Synchronisation. The position point reports the sync mark to the sync
 // observer, an active object of the main-drive thread (like the windows it
-// evaluates): at the mark every active window takes the position as a
-// crossing, then the manager is synchronised.
+// evaluates), which also polls "diSyncState" every 20 ms until the first
+// sync: at the mark every active window takes the position as a crossing,
+// then the manager is synchronised. A lost sync, reported by the point to
+// the sync-lost observer, blocks the drive ("Sync Error", condition item
+// "MainShaftPositionSynchronized" not fulfilled); the manager stays
+// synchronised.
+//
+// While the drive does not move the shaft towards a window, the shaft angle
+// is published every 100 ms as parameter 151, and the two bits of
+// "eDI_AbsoluteMachinePosition" as parameters 146 and 147, each when it
+// changes.
+//
+// The optional output "doProbe1" is high while an edge is taken, for
+// measuring the latency from outside.
 #pragma once
 
 #include <cstdint>
@@ -49,18 +61,24 @@
 
 #include <atomic>
 
+#include "core/msgi/timer_cb_mgr.h"
 #include "io/iopi/io_point.h"
+#include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
 #include "maindrive/umsi/drive_command_msgs.h"
 #include "maindrive/umsi/position_window_msgs.h"
+#include "maindrive/umsi/window_data.h"
+#include "parameters/pari/param_messages.h"
 #include "platform/oxf/om_event.h"
 #include "platform/oxf/om_reactive.h"
 #include "serialization/seri/complex_type.h"
 #include "serialization/seri/global_factory.h"
 #include "system/symi/sub_system_mgr.h"
+#include "system/tcsi/observables_admin.h"
 
 namespace IOPI {
 class IMachinePosition;
 class IDigitalInput;
+class IDigitalOutput;
 }  // namespace IOPI
 
 namespace UMSI {
@@ -172,29 +190,41 @@ class CManager2Encoder : public SERI::IComplexType {
 class CWindowEncoderManager final : public oxf::OMReactive,
                                     public IOPI::IInterruptCB,
                                     public SERI::IComplexType,
-                                    public SERI::IComplexTypeFactory {
+                                    public SERI::IComplexTypeFactory,
+                                    public CCVI::CMsgCCVConditionItemStateChanged::
+                                        CMsgCCVConditionItemStateChangedSender {
  public:
   static constexpr const char* kClassName = "UMS_WindowEncoderManager";
+  static constexpr const char* kProbeOutputName = "doProbe1";
+  static constexpr std::int32_t kSyncItem = 48;
 
   class CEncoder2Window;
   class CWindow2Encoder;
   class CTrigger2Encoder;
   class CWindow2Msg;
+  class CSyncReport;
   class CSyncObserver;
+  class CSyncLostObserver;
+  class CPropagatePosParam;
+  class CWindowData;
 
   explicit CWindowEncoderManager(oxf::OMThread* thread);
   ~CWindowEncoderManager() override;
+
+  // The manager made for the thread, else null.
+  static CWindowEncoderManager* getInstanceForThread(oxf::OMThread* thread);
 
   void setMinTimeCB(CMinTimeCB* callback) noexcept { minTimeCB_ = callback; }
   CMinTimeCB* getMinTimeCB() const noexcept { return minTimeCB_; }
   // The relations it needs are there.
   bool checkRelations() const noexcept { return true; }
-  // Loads the stored form and checks it (see above).
+  // Loads the stored form and checks it (see above), readies the probe
+  // output when there is one and makes the window data.
   bool readConfiguration();
   // Finds and readies the position point and the direction and moving
   // inputs (a missing one is a fatal error on the token), has the position
-  // point report to this manager on its thread, and makes the message
-  // bridge.
+  // point report to this manager on its thread, makes the sync observers,
+  // the message bridge and the position publisher.
   void initialize(SYMI::TConfirmationTokenPtr token);
 
   using IComplexType::read;
@@ -241,6 +271,8 @@ class CWindowEncoderManager final : public oxf::OMReactive,
   // Every active window takes the position as a crossing, in name order;
   // then the manager is synchronised.
   void synchronize(std::uint32_t position, bool forward);
+  // The sync was lost: the drive is blocked.
+  void onSyncError();
   void setCurrentSpeed(std::int32_t rpm) noexcept { currentSpeed_ = rpm; }
   std::int32_t getCurrentSpeed() const noexcept { return currentSpeed_; }
   void enableEdgeInterrupt(std::uint32_t edge);
@@ -249,6 +281,13 @@ class CWindowEncoderManager final : public oxf::OMReactive,
   // edge hears of it, once the shaft is synchronised.
   void consumeEdge(std::uint32_t edge, bool forward);
   CWindow2Msg* getMessageBridge() const noexcept { return bridge_.get(); }
+  CSyncObserver* getSyncObserver() const noexcept { return syncObserver_.get(); }
+  CSyncLostObserver* getSyncLostObserver() const noexcept { return syncLostObserver_.get(); }
+  CPropagatePosParam* getPositionPublisher() const noexcept { return publisher_.get(); }
+  CWindowData* getWindowData() const noexcept { return windowData_.get(); }
+  // "doProbe1" when it is there and ready, else null.
+  IOPI::IDigitalOutput* getProbeOutput() const noexcept { return probe_; }
+  void setProbe(bool high);
 
  private:
   // Marks or unmarks the position with the point (counted).
@@ -261,6 +300,10 @@ class CWindowEncoderManager final : public oxf::OMReactive,
   std::vector<std::uint8_t> marks_;
   std::unique_ptr<CWindow2Msg> bridge_;
   std::unique_ptr<CSyncObserver> syncObserver_;
+  std::unique_ptr<CSyncLostObserver> syncLostObserver_;
+  std::unique_ptr<CPropagatePosParam> publisher_;
+  std::unique_ptr<CWindowData> windowData_;
+  IOPI::IDigitalOutput* probe_ = nullptr;
   std::int32_t currentSpeed_ = 0;
   std::uint32_t encoderSize_ = 0;
   bool synchronized_ = false;
@@ -319,24 +362,108 @@ class CWindowEncoderManager::CEncoder2Window final : public oxf::OMReactive {
   evUMSEncoder* forward_;
 };
 
-// Takes the sync mark from the position point's thread to the manager's.
-class CWindowEncoderManager::CSyncObserver final : public oxf::OMReactive, public IOPI::IInterruptCB {
+// A report of the position point about the sync mark, taken from the
+// point's thread to the manager's: the point only posts (one event, re-posted;
+// a report that comes while the last one waits is the same report). A
+// report without a position is read on the manager's thread.
+class CWindowEncoderManager::CSyncReport : public oxf::OMReactive, public IOPI::IInterruptCB {
  public:
-  explicit CSyncObserver(CWindowEncoderManager& manager);
-  ~CSyncObserver() override;
+  explicit CSyncReport(CWindowEncoderManager& manager);
+  ~CSyncReport() override;
 
   void onPositionInterrupt(std::uint32_t position, bool forward) override;
-  void onInterrupt() override {}
+  void onInterrupt() override;
   oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override;
-  bool isSynced() const noexcept { return synced_; }
+
+ protected:
+  // On the manager's thread.
+  virtual void onReport(std::uint32_t position, bool forward) = 0;
+
+  CWindowEncoderManager& manager_;
 
  private:
-  CWindowEncoderManager& manager_;
-  bool synced_ = false;
-  // The mark's position and direction, set by the point before it posts.
   std::atomic<std::uint32_t> position_{0};
   std::atomic<bool> forward_{true};
   evUMSEncoder* event_;
+};
+
+// Synchronises the manager at the sync mark, and polls "diSyncState" (when
+// there is one) until the first sync.
+class CWindowEncoderManager::CSyncObserver final : public CSyncReport, public MSGI::CMsgTimerReceiver {
+ public:
+  static constexpr std::uint32_t kPollMs = 20;
+
+  explicit CSyncObserver(CWindowEncoderManager& manager);
+  ~CSyncObserver() override;
+
+  // The poll.
+  void onTimeout(MSGI::CMsgTimer& message) override;
+  bool isSynced() const noexcept { return synced_; }
+  bool isPolling() const noexcept { return isArmed(); }
+
+ protected:
+  void onReport(std::uint32_t position, bool forward) override;
+
+ private:
+  IOPI::IDigitalInput* input_ = nullptr;
+  bool synced_ = false;
+};
+
+// Blocks the drive when the sync is lost.
+class CWindowEncoderManager::CSyncLostObserver final : public CSyncReport {
+ public:
+  using CSyncReport::CSyncReport;
+
+ protected:
+  void onReport(std::uint32_t position, bool forward) override;
+};
+
+// Publishes the shaft angle and the absolute-position bits while the drive
+// does not move the shaft towards a window.
+class CWindowEncoderManager::CPropagatePosParam final
+    : public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender,
+      public MSGI::CMsgTimerReceiver,
+      public UMSI::CMsgUMSDriveState::CMsgUMSDriveStateReceiver {
+ public:
+  static constexpr std::uint32_t kPeriodMs = 100;
+
+  // Publishes everything once, then every period.
+  explicit CPropagatePosParam(CWindowEncoderManager& manager);
+  ~CPropagatePosParam() override;
+
+  // What changed since the last time (everything when forced).
+  void publish();
+  void onTimeout(MSGI::CMsgTimer& message) override;
+  // State 1 (moving towards a window) stops the publication, any other
+  // starts it.
+  void onCMsgUMSDriveState(UMSI::CMsgUMSDriveState& message) override;
+  bool isPublishing() const noexcept { return isArmed(); }
+
+ private:
+  void publishBit(std::int32_t id, bool bit, bool& last);
+
+  CWindowEncoderManager& manager_;
+  IOPI::IDigitalInput* absolute_ = nullptr;
+  bool force_ = true;
+  bool lastBit0_ = false;
+  bool lastBit1_ = false;
+  std::uint32_t lastPosition_ = 0;
+  TCSI::CObservableFloat angle_;
+};
+
+// The windows' geometry for readers of other subsystems, by name.
+class CWindowEncoderManager::CWindowData final : public UMSI::IWindowData {
+ public:
+  explicit CWindowData(CWindowEncoderManager* manager) noexcept : manager_(manager) {}
+  // A name that no window has is traced: false.
+  bool getBounds(const std::string& name, std::uint16_t& start, std::uint16_t& stop) override;
+  // A name that no window has is traced: 0xFFFF.
+  std::uint16_t getSize(const std::string& name) override;
+
+ private:
+  const CManager2Encoder* find(const std::string& name) const;
+
+  CWindowEncoderManager* manager_;
 };
 
 // Turns window notifications into window messages, and the messages that

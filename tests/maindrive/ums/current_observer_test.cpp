@@ -39,24 +39,7 @@ std::string config(const std::string& warmUp = "3000", const std::string& torque
   return text;
 }
 
-// Published values of one parameter id, and condition item states.
-class CWatch final : public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver,
-                     public CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedReceiver {
- public:
-  explicit CWatch(std::int32_t id) { setParamFilter(id, true); }
-  void onMessage(PARI::CMsgPARParameterChanged& message) override {
-    const PARI::CVariant* value = message.getParameter()->getValue(PARI::TEMP, true);
-    std::string text;
-    value->toString(text);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    parameters.add(text);
-  }
-  void onMessage(CCVI::CMsgCCVConditionItemStateChanged& message) override {
-    items.add(std::to_string(message.getConditionItem()) + (message.FulFilled ? " fulfilled" : " violated"));
-  }
-  vyxtest::CStringLog parameters;
-  vyxtest::CStringLog items;
-};
+using umstest::CWatch;
 
 class CurrentObserver : public umstest::MainDriveRuntime {
  protected:

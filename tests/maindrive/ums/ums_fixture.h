@@ -18,6 +18,7 @@
 
 #include "core/msgi/channel_fixture.h"
 #include "io/iopi/io_point_kinds.h"
+#include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
 #include "io/iopi/io_point_mgr.h"
 #include "io/iopmgr/io_point_mgr.h"
 #include "parameters/pari/param_ids.h"
@@ -104,6 +105,32 @@ class CCurrentInput final : public IOPI::IAnalogInput {
   }
   std::uint32_t value = 2867;
   int reads = 0;
+};
+
+// Published values of the parameter ids watched, and condition item states.
+class CWatch final : public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver,
+                     public CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedReceiver {
+ public:
+  explicit CWatch(std::int32_t id) { setParamFilter(id, true); }
+  // Several ids: each value is written "<id>=<value>".
+  explicit CWatch(std::initializer_list<std::int32_t> ids) : tagged_(true) {
+    for (std::int32_t id : ids) setParamFilter(id, true);
+  }
+  void onMessage(PARI::CMsgPARParameterChanged& message) override {
+    const PARI::CVariant* value = message.getParameter()->getValue(PARI::TEMP, true);
+    std::string text;
+    value->toString(text);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    parameters.add(tagged_ ? std::to_string(message.getParameter()->getId()) + "=" + text : text);
+  }
+  void onMessage(CCVI::CMsgCCVConditionItemStateChanged& message) override {
+    items.add(std::to_string(message.getConditionItem()) + (message.FulFilled ? " fulfilled" : " violated"));
+  }
+  vyxtest::CStringLog parameters;
+  vyxtest::CStringLog items;
+
+ private:
+  bool tagged_ = false;
 };
 
 // Stored objects by class name, in the stored (compact XML) form.

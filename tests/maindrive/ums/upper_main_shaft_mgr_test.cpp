@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -22,6 +24,7 @@
 #include "maindrive/ums/position_controller.h"
 #include "maindrive/ums/speed_msg_handler.h"
 #include "maindrive/ums/window_encoder_manager.h"
+#include "maindrive/umsi/window_manager.h"
 #include "system/thm/thread_mgr.h"
 #include "ums_fixture.h"
 
@@ -152,6 +155,7 @@ class FactoryDrive : public vyxtest::pfe::EmulatorRuntime {
     store.objects["SRC_CALIBRATION_SPEED"] = umstest::factoryFile("SRC_CALIBRATION_SPEED1.xml");
     store.objects["UMS_CCurrentObserverConfig"] = umstest::factoryFile("UMS_CCurrentObserverConfig1.xml");
     store.objects["UMS_WindowEncoderManager"] = umstest::factoryFile("UMS_WindowEncoderManager1.xml");
+    store.objects["UMS_CMinTimeManager"] = umstest::factoryFile("UMS_CMinTimeManager1.xml");
     PFE::CPlatformEmulatorMGR::create();
     PFE::CPlatformEmulatorMGR::instance()->initialize(SYMI::TConfirmationTokenPtr());
   }
@@ -211,6 +215,132 @@ TEST_F(FactoryDrive, StartSpeedChangeReversalAndStopTurnTheShaftWithoutOverCurre
   EXPECT_TRUE(raised.entries().empty());
   EXPECT_FALSE(run.manager.getCurrentObserver()->isWarmingUp());
   EXPECT_FALSE(lines_.has("Main Motor Blocked: Current overflow or Overheat"));
+}
+
+}  // namespace
+
+namespace {
+
+std::int32_t lastPublished(std::int32_t id) {
+  const PARI::TParameterConstPtr last = PARI::getLastParameterChanged(id);
+  if (last.isNull()) return -1;
+  const PARI::CVariant* value = last->getValue(PARI::TEMP, true);
+  return value != nullptr && value->isNumeric() ? value->getLong() : -1;
+}
+
+// The speed measuring on the simulated shaft: what the calibration reads at
+// its reference speeds is the speed the shaft turns at. The emulator moves
+// the shaft on its own thread, so a measurement may see one tick of the
+// shaft more or less at either end (2.5 % at most).
+TEST_F(FactoryDrive, SteadySpeedsOfTheShaftArePublishedAsThemselves) {
+  CManagerRun run;
+  ASSERT_TRUE(run.prepare());
+  ASSERT_EQ(run.initialize(), "done");
+  VirtualClock::advance(100);
+  EXPECT_TRUE(run.manager.getWindowEncoderManager()->isSynchronized());
+  EXPECT_EQ(lastPublished(PARI::VYX_CURRENT_SPEED), 0);
+  for (const std::int32_t rpm : {500, 1000, 1300, -300}) {
+    run.setSpeed(rpm);
+    VirtualClock::advance(3000);
+    const std::int32_t expected = rpm < 0 ? -rpm : rpm;
+    EXPECT_NEAR(lastPublished(PARI::VYX_CURRENT_SPEED), expected, expected / 40) << rpm;
+  }
+  run.setSpeed(0);
+  VirtualClock::advance(3000);
+  EXPECT_EQ(lastPublished(PARI::VYX_CURRENT_SPEED), 0);
+  EXPECT_TRUE(raised.entries().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Window messages as a subscriber gets them, in a log it may share:
+// "<window> <in|out> <direction>".
+class CWindowSubscriber final
+    : public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver {
+ public:
+  explicit CWindowSubscriber(vyxtest::CStringLog* log) : log_(log) {}
+  void onCMsgUMSPositionWindowReached(UMSI::CMsgUMSPositionWindowReached& message) override {
+    log_->add(message.getWindowName() + (message.isInWindow() ? " in " : " out ") +
+              std::to_string(message.getDirection()));
+  }
+
+ private:
+  vyxtest::CStringLog* log_;
+};
+
+// At 1300 rpm the shaft passes about 31 positions per tick: every edge of
+// windows spread round the circle still reaches its subscriber in travel
+// order, entries and exits paired, 100 revolutions each way. The
+// subscribers, one per window as the axes subscribe, share one thread, so
+// that their log shows the order of all edges; no more messages are alive
+// than receivers are attached.
+TEST_F(FactoryDrive, AtFullSpeedEveryWindowEdgeArrivesInTravelOrder) {
+  struct SWindow {
+    const char* name;
+    std::uint32_t start;
+    std::uint32_t stop;
+  };
+  const std::vector<SWindow> spread = {
+      {"USC_NeedleStopTop", 140, 4}, {"USC_Kickback", 20, 40}, {"CCV_NeedleBottom", 66, 78}, {"NPX_Enable", 105, 35}};
+  UMSI::CWindowManager::instance().forgetLastStates();
+  CManagerRun run;
+  ASSERT_TRUE(run.prepare());
+  ASSERT_EQ(run.initialize(), "done");
+  vyxtest::CRunner& axis = thread("AXIS", 10);
+  vyxtest::CStringLog log;
+  std::vector<std::unique_ptr<CWindowSubscriber>> subscribers;
+  axis.run([&] {
+    for (const SWindow& w : spread) {
+      subscribers.push_back(std::make_unique<CWindowSubscriber>(&log));
+      subscribers.back()->registerWindow(w.name, 0);
+    }
+  });
+  VirtualClock::advance(100);
+  for (const std::int32_t rpm : {1300, -1300}) {
+    const bool forward = rpm > 0;
+    run.setSpeed(rpm);
+    VirtualClock::advance(500);
+    std::map<std::string, bool> inside;
+    for (const SWindow& w : spread) {
+      inside[w.name] = run.manager.getWindowEncoderManager()->findWindow(w.name).isInWindow();
+    }
+    log.take();
+    const std::uint32_t turns = 100;
+    VirtualClock::advance(turns * 60000 / 1300);
+    // Each edge where the shaft stands after it; the steps between them
+    // add up to the way travelled.
+    std::map<std::string, std::uint32_t> entries;
+    std::uint32_t travelled = 0;
+    std::int64_t last = -1;
+    for (const std::string& line : log.take()) {
+      const std::string name = line.substr(0, line.find(' '));
+      const bool in = line.find(" in ") != std::string::npos;
+      EXPECT_EQ(line.substr(line.rfind(' ')), forward ? " 1" : " -1") << line;
+      EXPECT_NE(in, inside[name]) << line << ": entries and exits alternate";
+      inside[name] = in;
+      if (in) ++entries[name];
+      const SWindow& w = *std::find_if(spread.begin(), spread.end(), [&](const SWindow& s) { return s.name == name; });
+      const std::uint32_t at = forward ? (in ? w.start : (w.stop + 1) % 144) : (in ? w.stop : (w.start + 143) % 144);
+      if (last >= 0) {
+        travelled += forward ? (at + 144 - static_cast<std::uint32_t>(last)) % 144
+                             : (static_cast<std::uint32_t>(last) + 144 - at) % 144;
+      }
+      last = at;
+    }
+    for (const SWindow& w : spread) {
+      EXPECT_GE(entries[w.name], turns - 1) << w.name << (forward ? " forward" : " backward");
+      EXPECT_LE(entries[w.name], turns + 1) << w.name << (forward ? " forward" : " backward");
+    }
+    EXPECT_LE(travelled, (turns + 1) * 144) << "an edge out of travel order adds most of a turn";
+    EXPECT_GE(travelled, (turns - 1) * 144);
+  }
+  axis.run([&] { subscribers.clear(); });
+  run.setSpeed(0);
+  VirtualClock::advance(500);
+  EXPECT_TRUE(raised.entries().empty());
+  UMSI::CWindowManager::instance().forgetLastStates();
 }
 
 }  // namespace

@@ -498,6 +498,12 @@ TEST_F(StoredWindows, AWindowSetThatCannotBeUsedFailsTheReadingWithATrace) {
   }
   vyxtest::CTraceCapture capture;
   EXPECT_FALSE(readWith("<root>\n<UMS_WindowEncoderManager ID=\"1\">\n<EncoderSize>144 </EncoderSize>\n<Windows>\n"
+                        "<e><Key>A</Key><Value v=\"UMS_Window2Encoder\"><Start>1 </Start><Stop>2 </Stop></Value></e>\n"
+                        "</Windows>\n</UMS_WindowEncoderManager>\n</root>\n"));
+  EXPECT_EQ(capture.count("UMS/Error/Default> readConfiguration: window MMP_SpeedMeasuring missing"), 1u)
+      << "the speed measuring follows it";
+  ums->run([this] { manager.reset(); });
+  EXPECT_FALSE(readWith("<root>\n<UMS_WindowEncoderManager ID=\"1\">\n<EncoderSize>144 </EncoderSize>\n<Windows>\n"
                         "<e><Key>A</Key><Value v=\"UMS_Window3Encoder\"><Start>1 </Start></Value></e>\n"
                         "</Windows>\n</UMS_WindowEncoderManager>\n</root>\n"));
   EXPECT_EQ(capture.count("UMS/Error/Default> Unknown window class: UMS_Window3Encoder"), 1u);
