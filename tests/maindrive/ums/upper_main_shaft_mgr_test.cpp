@@ -152,6 +152,8 @@ class FactoryDrive : public vyxtest::pfe::EmulatorRuntime {
     store.objects["SRC_CALIBRATION_SPEED"] = umstest::factoryFile("SRC_CALIBRATION_SPEED1.xml");
     store.objects["UMS_CCurrentObserverConfig"] = umstest::factoryFile("UMS_CCurrentObserverConfig1.xml");
     store.objects["UMS_WindowEncoderManager"] = umstest::factoryFile("UMS_WindowEncoderManager1.xml");
+    store.objects["UMS_CPositionController"] = umstest::factoryFile("UMS_CPositionController1.xml");
+    store.objects["UMS"] = umstest::factoryFile("UMS1.xml");
     PFE::CPlatformEmulatorMGR::create();
     PFE::CPlatformEmulatorMGR::instance()->initialize(SYMI::TConfirmationTokenPtr());
   }
