@@ -126,6 +126,11 @@ void CExceptionConsumer::toDeactivate() { raise(toDeactivate_CExceptionConsumer_
 void CExceptionConsumer::toStartException() { raise(toStartException_CExceptionConsumer_Event); }
 
 void CExceptionConsumer::handleException(EXMI::IException& exception) {
+  // An over-current has no class of its own: it is known by its type id.
+  if (exception.getTypeId() == EXMI::eVYX_CurrentOverload) {
+    handleVYX_CurrentOverload(exception);
+    return;
+  }
   const std::int32_t severity = exception.getSeverity();
   if (severity != EXMI::eSeverityError && severity != EXMI::eSeverityFatal) return;
   trace(traceSource_, TCSI::eTraceInfo, "Exception: ", exception.getText());
