@@ -267,7 +267,7 @@ TEST_F(PositionControl, ReadsItsFactoryConfigurationAndStartsAtRestWithTheLimits
   EXPECT_EQ(controller->getMinTimeAcc(), 20u);
   EXPECT_EQ(controller->getBlockingController().getWaitTimeMs(), 1000);
   EXPECT_EQ(controller->getBlockingController().getWaitBlockingMs(), 5000u);
-  EXPECT_EQ(controller->getSpeedDistanceManager().getMaxSpeed(8), 200);
+  EXPECT_EQ(controller->getSpeedDistanceManager().getMaxSpeed(8), 136);
   EXPECT_EQ(controller->getSpeedDistanceManager().getMaxSpeed(500), 2147483647) << "beyond the table";
   EXPECT_EQ(controller->getSpeedLimit(), 1300u) << "parameter 49 from the set UMS";
   EXPECT_EQ(controller->getCcvSpeedLimit(), 2147483647);
@@ -405,12 +405,12 @@ TEST_F(PositionControl, AStopDuringTheVoteOrTheMinimumTimeWaitEndsBothRequestsAt
 TEST_F(PositionControl, ACommandReplacedDuringTheMinimumTimeWaitStartsWithTheNewOne) {
   holdMinTimes();
   const std::int32_t first = moveTo("USC_NeedleStopBottom");
-  const std::int32_t second = moveTo("USC_NeedleStopTop", 1, 1, 200);
+  const std::int32_t second = moveTo("USC_NeedleStopTop", 1, 1, 120);
   EXPECT_EQ(parties->take("result"), Strings{result(first, -1, 0, 3)});
   EXPECT_EQ(state(), "CPositionController_waitForMinTimeMgr");
   minTimesDecide(true);
   EXPECT_EQ(parties->take("result"), Strings{result(second, 1, 0, 0)});
-  EXPECT_EQ(lastSpeedRequest(), "200 ramp: 0");
+  EXPECT_EQ(lastSpeedRequest(), "120 ramp: 0");
 }
 
 TEST_F(PositionControl, ANewCommandWhileTurningTakesOverAndAStopEndsTheTurn) {
@@ -448,7 +448,7 @@ TEST_F(PositionControl, ANewCommandForTheWindowTheShaftTurnsInStopsOnlyWhenTheSp
     } else {
       EXPECT_TRUE(lines.has("UMS_CPositionControl/Info/Default> Dont Stop Drive!"));
       EXPECT_EQ(results, (Strings{result(first, -1, 2147483647, 3), result(second, 1, 0, 0)}));
-      EXPECT_EQ(lastSpeedRequest(), "225 ramp: 0") << "the last turn, capped";
+      EXPECT_EQ(lastSpeedRequest(), "153 ramp: 0") << "the last turn, capped";
       EXPECT_EQ(turnUntilRest("USC_NeedleStopBottom", 50), 1);
     }
     EXPECT_TRUE(atRest());
@@ -512,9 +512,9 @@ TEST_F(PositionControl, InTheWindowRotationsZeroNeedsNoMoveAndOneMakesAFullTurn)
 TEST_F(PositionControl, AFastEntryFailsTheSpeedTestTurnsOnceMoreAndStopsAtTheNextEntryWithoutTest) {
   shaftPosition.position = 20;  // forward is the shorter way
   const std::int32_t id = moveTo("USC_NeedleStopBottom", 0, 0, 800);
-  EXPECT_EQ(lastSpeedRequest(), "225 ramp: 0") << "the last turn is capped at MaxSpeed[width 9]";
-  EXPECT_EQ(turnUntilRest("USC_NeedleStopBottom", 225), 2);
-  EXPECT_TRUE(lines.has("UMS_CPositionControl/Info/Default> testPositionSpeed: distance=8 Speed=225 ret=0"));
+  EXPECT_EQ(lastSpeedRequest(), "153 ramp: 0") << "the last turn is capped at MaxSpeed[9] of the width";
+  EXPECT_EQ(turnUntilRest("USC_NeedleStopBottom", 153), 2);
+  EXPECT_TRUE(lines.has("UMS_CPositionControl/Info/Default> testPositionSpeed: distance=8 Speed=153 ret=0"));
   EXPECT_TRUE(lines.has("UMS_CPositionControl/Info/Default> stop because rotations-1"));
   EXPECT_TRUE(lines.has("UMS_CPositionControl/Info/Default> testPositionSpeed: start=68 stop=76 Position =68 dir =1"));
   EXPECT_EQ(parties->take("result").back(), result(id, 0, kMinus1, 0));
