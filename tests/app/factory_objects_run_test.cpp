@@ -15,12 +15,15 @@
 #include <vector>
 
 #include "maindrive/ums/hammer_observer.h"
+#include "maindrive/ums/position_guards.h"
+#include "maindrive/ums/ums_config.h"
 #include "maindrive/ums/stored_configs.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_set_packer.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "sensors/mssom2/foot_control_observers.h"
+#include "serialization/seri/complex_attribute.h"
 #include "serialization/seri/stored_values.h"
 #include "sensors/mssom2/manual_speed_sensor.h"
 #include "sewing/controller/swc/swc_configuration.h"
@@ -119,6 +122,37 @@ struct SObjectRow {
   std::function<void(const SObjectRow&)> check;
 };
 
+// The position controller's stored object as plain values, with its nested
+// blocking controller's values and speed-distance table.
+class CPositionControllerValues final : public UMS::AStoredObject {
+ public:
+  class CBlocking final : public UMS::AStoredObject {
+   public:
+    CBlocking() : AStoredObject("UMS_CBlockingController") {}
+    void describe(SERI::ISerContext& context) override {
+      UMS::addMandatory(context, "WaitTimeMs", &waitTimeMs);
+      UMS::addMandatory(context, "WaitBlockingMs", &waitBlockingMs);
+    }
+    std::int32_t waitTimeMs = 0;
+    std::uint32_t waitBlockingMs = 0;
+  };
+  CPositionControllerValues() : AStoredObject("UMS_CPositionController") {}
+  void describe(SERI::ISerContext& context) override {
+    UMS::addMandatory(context, "ExceptionSpeed", &exceptionSpeed);
+    UMS::addMandatory(context, "TimeoutMs", &timeoutMs);
+    UMS::addMandatory(context, "MinTimeAcc", &minTimeAcc);
+    SERI::CComplexAttribute nestedBlocking("BlockingController", &blocking);
+    context.addComplex(nestedBlocking);
+    SERI::CComplexAttribute nestedDistances("SpeedDistanceManager", &distances);
+    context.addComplex(nestedDistances);
+  }
+  std::uint32_t exceptionSpeed = 0;
+  std::uint32_t timeoutMs = 0;
+  std::uint32_t minTimeAcc = 0;
+  CBlocking blocking;
+  UMS::CSpeedDistanceManager distances;
+};
+
 std::string importName(const SObjectRow& row, std::uint16_t id) {
   std::string name = row.importFile;
   name.replace(name.find("%u"), 2, std::to_string(id));
@@ -188,6 +222,20 @@ TEST_F(FactoryObjects, EveryObjectWithABuiltLoaderIsStoredAndLoadsWithTheValuesT
          EXPECT_EQ(valueOf(set, 266), 525);
          EXPECT_EQ(valueOf(set, 267), 10);
          EXPECT_EQ(valueOf(set, 290), 3070);
+       }},
+      {"UMS_CPositionController", 1, 1, "UMS/UMS_CPositionController%u.xml", false,
+       [](const SObjectRow& row) {
+         CPositionControllerValues values;
+         ASSERT_TRUE(persistence().loadObject(values, row.className));
+         EXPECT_EQ(values.exceptionSpeed, 100u);
+         EXPECT_EQ(values.blocking.waitBlockingMs, 5000u);
+         EXPECT_EQ(values.distances.getMaxSpeed(6), 102) << "positioning speed stops within 6 positions";
+       }},
+      {"UMS", 1, 1, "UMS/UMS%u.xml", true,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         EXPECT_EQ(valueOf(set, PARI::VYX_SPEED_LIMIT), 1300);
        }},
       {"USS_CUpperShaftSecurity", 1, 1, "USS/USS_CUpperShaftSecurity%u.xml", false,
        [](const SObjectRow& row) {

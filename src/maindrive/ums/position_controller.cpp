@@ -28,6 +28,7 @@ constexpr const char* kAccelerationLimitName = "Acceleration";
 
 CPositionController::CPositionController(oxf::OMThread* thread)
     : OMReactive(thread),
+      AStoredObject(kClassName),
       blocking_(std::make_unique<CBlockingController>(thread)),
       parameters_(std::make_unique<PARI::CPublicParamSetPacker>(kParameterSetName)) {}
 

@@ -42,7 +42,7 @@
 #include "maindrive/umsi/position_window_msgs.h"
 #include "platform/oxf/om_reactive.h"
 #include "platform/oxf/om_state.h"
-#include "serialization/seri/complex_type.h"
+#include "maindrive/ums/stored_configs.h"
 #include "system/sym/state_table.h"
 #include "system/symi/sub_system_mgr.h"
 #include "system/tcsi/trace_source.h"
@@ -75,7 +75,7 @@ class CPositionController final : public oxf::OMReactive,
                                   public UMSI::CMsgUMSMoveToWindow::CMsgUMSMoveToWindowReceiver,
                                   public CWindowCB,
                                   public UMSI::CMsgUMSDriveState::CMsgUMSDriveStateSender,
-                                  public SERI::IComplexType,
+                                  public AStoredObject,
                                   public CCVI::CMsgCCVLimit::CMsgCCVLimitReceiver {
  public:
   static constexpr const char* kSourceFile = "ums/defaultconfig/cpositioncontroller";
@@ -152,14 +152,9 @@ class CPositionController final : public oxf::OMReactive,
                 UMSI::CWindow2ReceiverList* context) override;
 
   // ---- stored form ----
-  using IComplexType::read;
-  using IComplexType::write;
-  const char* getClassName() const override { return kClassName; }
   // "ExceptionSpeed", "TimeoutMs", "MinTimeAcc", "BlockingController",
   // "SpeedDistanceManager".
   void describe(SERI::ISerContext& context) override;
-  std::uint16_t getObjectId() const override { return 1; }
-  void setObjectId(std::uint16_t) override {}
 
   // ---- the controller's work, named as its statechart uses it ----
   bool evaluateCommand();

@@ -133,7 +133,6 @@ void CExceptionConsumer::handleException(EXMI::IException& exception) {
   }
   const std::int32_t severity = exception.getSeverity();
   if (severity != EXMI::eSeverityError && severity != EXMI::eSeverityFatal) return;
-  trace(traceSource_, TCSI::eTraceInfo, "Exception: ", exception.getText());
   toStartException();
   controller_.toExceptionStart();
 }

@@ -1,7 +1,6 @@
 #include "maindrive/ums/start_gates.h"
 
 #include "maindrive/ums/position_controller.h"
-#include "maindrive/ums/ums_trace.h"
 
 namespace UMS {
 
@@ -11,7 +10,6 @@ CDisableStartManager::CDisableStartManager() = default;
 
 void CDisableStartManager::onDisableStart(UMSI::CMsgUMSDisableStart& message) {
   startDisabled_ = message.isSet();
-  trace(traceSource_, TCSI::eTraceInfo, "DisableStart: ", startDisabled_, " pending: ", startPending_);
   if (!startDisabled_) return;
   result_.send(startPending_ ? 1 : 0, static_cast<std::int32_t>(message.getSequenceNumber()));
 }
@@ -27,7 +25,6 @@ CImmediatelyBeforeStartControl::CImmediatelyBeforeStartControl(CPositionControll
     : controller_(controller) {}
 
 void CImmediatelyBeforeStartControl::requestStart() {
-  trace(traceSource_, TCSI::eTraceInfo, "requestStart");
   CMsgUMSImmediatelyBeforeStartSender::send();
 }
 
