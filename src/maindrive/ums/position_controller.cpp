@@ -33,6 +33,14 @@ CPositionController::CPositionController(oxf::OMThread* thread)
       parameters_(std::make_unique<PARI::CPublicParamSetPacker>(kParameterSetName)) {}
 
 CPositionController::~CPositionController() {
+  // Off the channels before any part goes: a request or a limit may be on
+  // its way from another thread.
+  CMsgUMSMoveToWindowReceiver::detachFromChannel();
+  CMsgCCVLimitReceiver::detachFromChannel();
+  disableStart_.detachFromChannel();
+  beforeStart_.UMSI::CMsgUMSImmediatelyBeforeStartOk::CMsgUMSImmediatelyBeforeStartOkReceiver::detachFromChannel();
+  beforeStart_.UMSI::CMsgUMSImmediatelyBeforeStartFailed::CMsgUMSImmediatelyBeforeStartFailedReceiver::
+      detachFromChannel();
   // The consumer and the target window call back into the controller.
   consumer_.reset();
   if (targetWindow_ != nullptr) (void)targetWindow_->removeCallback(this);

@@ -29,7 +29,10 @@ IOPI::IDigitalInput* openSpeedInput() {
 CBlockingController::CBlockingController(oxf::OMThread* thread)
     : OMReactive(thread), AStoredObject(kClassName) {}
 
-CBlockingController::~CBlockingController() { stopMeasure(); }
+CBlockingController::~CBlockingController() {
+  CMsgCCVConditionItemUserCancelledReceiver::detachFromChannel();
+  stopMeasure();
+}
 
 void CBlockingController::describe(SERI::ISerContext& context) {
   addMandatory(context, "WaitTimeMs", &waitTimeMs_);
@@ -106,6 +109,8 @@ CExceptionConsumer::CExceptionConsumer(CPositionController& controller, std::uin
 }
 
 CExceptionConsumer::~CExceptionConsumer() {
+  // Off the channel before any part goes: an answer may be on its way.
+  CMsgCCVConditionSetResultReceiver::detachFromChannel();
   if (isRegistered()) setRegistered(false);
   if (stopWindow_ != nullptr) (void)stopWindow_->removeCallback(this);
 }

@@ -283,8 +283,8 @@ TEST_F(PositionControl, WithoutDiSpeed2TheInitialisationIsAFatalError) {
     lone = std::make_unique<CPositionController>(ums->getReactiveThread());
     lone->setManager(windows.get());
     lone->initialize(fatal.token());
-    lone.reset();
   });
+  onDrive([&] { lone.reset(); });
   EXPECT_EQ(fatal.answer, "fatal");
 }
 
