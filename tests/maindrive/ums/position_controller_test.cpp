@@ -283,8 +283,9 @@ TEST_F(PositionControl, WithoutDiSpeed2TheInitialisationIsAFatalError) {
     lone = std::make_unique<CPositionController>(ums->getReactiveThread());
     lone->setManager(windows.get());
     lone->initialize(fatal.token());
+    // Gone while condition checking's answer is on its way.
+    lone.reset();
   });
-  onDrive([&] { lone.reset(); });
   EXPECT_EQ(fatal.answer, "fatal");
 }
 
