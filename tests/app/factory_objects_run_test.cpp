@@ -16,6 +16,8 @@
 
 #include "maindrive/ums/hammer_observer.h"
 #include "maindrive/ums/min_time_manager.h"
+#include "maindrive/ums/position_guards.h"
+#include "maindrive/ums/ums_config.h"
 #include "maindrive/ums/stored_configs.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_info.h"
@@ -24,6 +26,7 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "sensors/mssom2/foot_control_observers.h"
+#include "serialization/seri/complex_attribute.h"
 #include "serialization/seri/stored_values.h"
 #include "sensors/mssom2/manual_speed_sensor.h"
 #include "sewing/controller/swc/swc_configuration.h"
@@ -121,6 +124,37 @@ struct SObjectRow {
   bool machineWrites;
   std::function<void(const SObjectRow&)> check;
   SMachineWrite machineWrite = {};
+};
+
+// The position controller's stored object as plain values, with its nested
+// blocking controller's values and speed-distance table.
+class CPositionControllerValues final : public UMS::AStoredObject {
+ public:
+  class CBlocking final : public UMS::AStoredObject {
+   public:
+    CBlocking() : AStoredObject("UMS_CBlockingController") {}
+    void describe(SERI::ISerContext& context) override {
+      UMS::addMandatory(context, "WaitTimeMs", &waitTimeMs);
+      UMS::addMandatory(context, "WaitBlockingMs", &waitBlockingMs);
+    }
+    std::int32_t waitTimeMs = 0;
+    std::uint32_t waitBlockingMs = 0;
+  };
+  CPositionControllerValues() : AStoredObject("UMS_CPositionController") {}
+  void describe(SERI::ISerContext& context) override {
+    UMS::addMandatory(context, "ExceptionSpeed", &exceptionSpeed);
+    UMS::addMandatory(context, "TimeoutMs", &timeoutMs);
+    UMS::addMandatory(context, "MinTimeAcc", &minTimeAcc);
+    SERI::CComplexAttribute nestedBlocking("BlockingController", &blocking);
+    context.addComplex(nestedBlocking);
+    SERI::CComplexAttribute nestedDistances("SpeedDistanceManager", &distances);
+    context.addComplex(nestedDistances);
+  }
+  std::uint32_t exceptionSpeed = 0;
+  std::uint32_t timeoutMs = 0;
+  std::uint32_t minTimeAcc = 0;
+  CBlocking blocking;
+  UMS::CSpeedDistanceManager distances;
 };
 
 std::string importName(const SObjectRow& row, std::uint16_t id) {
@@ -262,6 +296,21 @@ const std::vector<SObjectRow>& objectRows() {
          EXPECT_FALSE(done->getValue(PARI::DEFAULT, false)->getBool()) << "not calibrated yet";
        },
        savedUserValue("SRC_CALIBRATION_SPEED", PARI::SRC_CALIBRATION_SPEED_FACTOR, 495)},
+      {"UMS_CPositionController", 1, 1, "UMS/UMS_CPositionController%u.xml", false,
+       [](const SObjectRow& row) {
+         CPositionControllerValues values;
+         ASSERT_TRUE(persistence().loadObject(values, row.className));
+         EXPECT_EQ(values.exceptionSpeed, 100u);
+         EXPECT_EQ(values.blocking.waitBlockingMs, 5000u);
+         EXPECT_EQ(values.distances.getMaxSpeed(6), 102) << "positioning speed stops within 6 positions";
+       }},
+      {"UMS", 1, 1, "UMS/UMS%u.xml", true,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         EXPECT_EQ(valueOf(set, PARI::VYX_SPEED_LIMIT), 1300);
+       },
+       savedUserValue("UMS", PARI::VYX_SPEED_LIMIT, 1200)},
       {"USS_CUpperShaftSecurity", 1, 1, "USS/USS_CUpperShaftSecurity%u.xml", false,
        [](const SObjectRow& row) {
          SERI::TStoredValues<USSOM2::SUpperShaftSecurityValues> values(row.className);

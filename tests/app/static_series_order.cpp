@@ -25,9 +25,11 @@
 #include "io/iopi/uart_script_cmds.h"
 #include "io/uhd/stepper_cmds.h"
 #include "io/uhd/uhd_events.h"
+#include "machine/ccvi/ccv_condition_msgs.h"
 #include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
 #include "maindrive/umsi/drive_command_msgs.h"
 #include "maindrive/umsi/position_window_msgs.h"
+#include "maindrive/umsi/start_msgs.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/param_observer_registry.h"
 #include "parameters/pari/parameter.h"
@@ -94,6 +96,10 @@ constexpr SExpected source(std::string_view name) { return {eBuiltTraceSource, n
 constexpr auto kExpected = std::to_array<SExpected>({
     // First series. CCVI
     VYX_MESSAGE(CCVI::CMsgCCVConditionItemStateChanged, "CMsgCCVConditionItemStateChanged", 30),
+    VYX_MESSAGE(CCVI::CMsgCCVConditionItemUserCancelled, "CMsgCCVConditionItemUserCancelled", 32),
+    VYX_MESSAGE(CCVI::CMsgCCVCheckAndAssertConditionSet, "CMsgCCVCheckAndAssertConditionSet", 8),
+    VYX_MESSAGE(CCVI::CMsgCCVConditionSetResult, "CMsgCCVConditionSetResult", 8),
+    VYX_MESSAGE(CCVI::CMsgCCVLimit, "CMsgCCVLimit", 8),
     // CMDI
     pool<CMDI::evCMDISetSessionVariable>("evCMDISetSessionVariable", 16),
     VYX_MESSAGE(CMDI::CMsgCMDOutput, "CMsgCMDOutput", 32),
@@ -341,6 +347,11 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(UMSI::CMsgUMSPositionSetMaxSpeed, "CMsgUMSPositionSetMaxSpeed", 32),
     VYX_MESSAGE(UMSI::CMsgUMSPositionAdjustWindowSize, "CMsgUMSPositionAdjustWindowSize", 8),
     VYX_MESSAGE(UMSI::CMsgUMSOverCurrentControl, "CMsgUMSOverCurrentControl", 8),
+    VYX_MESSAGE(UMSI::CMsgUMSImmediatelyBeforeStart, "CMsgUMSImmediatelyBeforeStart", 8),
+    VYX_MESSAGE(UMSI::CMsgUMSImmediatelyBeforeStartOk, "CMsgUMSImmediatelyBeforeStartOk", 8),
+    VYX_MESSAGE(UMSI::CMsgUMSImmediatelyBeforeStartFailed, "CMsgUMSImmediatelyBeforeStartFailed", 8),
+    VYX_MESSAGE(UMSI::CMsgUMSDisableStart, "CMsgUMSDisableStart", 8),
+    VYX_MESSAGE(UMSI::CMsgUMSDisableStartResult, "CMsgUMSDisableStartResult", 8),
     // USSI, USSOM2
     source("USSI"),
     VYX_MESSAGE(USSI::CMsgUSSSet, "CMsgUSSSet", 32),

@@ -1,9 +1,16 @@
 #include "machine/ccvi/ccvi_statics.h"
 
+#include "machine/ccvi/ccv_condition_msgs.h"
 #include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
 
 namespace CCVI {
 
-void buildStatics() { CMsgCCVConditionItemStateChanged::buildPoolAndChannel(); }
+void buildStatics() {
+  CMsgCCVConditionItemStateChanged::buildPoolAndChannel();
+  CMsgCCVConditionItemUserCancelled::buildPoolAndChannel();
+  CMsgCCVCheckAndAssertConditionSet::buildPoolAndChannel();
+  CMsgCCVConditionSetResult::buildPoolAndChannel();
+  CMsgCCVLimit::buildPoolAndChannel();
+}
 
 }  // namespace CCVI

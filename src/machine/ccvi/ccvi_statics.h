@@ -4,7 +4,7 @@
 
 namespace CCVI {
 
-// The pool and the channel of the condition-item state message.
+// The pools and the channels of the condition messages.
 void buildStatics();
 
 }  // namespace CCVI

@@ -5,6 +5,7 @@
 
 #include "io/iopi/io_point_casts.h"
 #include "io/iopi/io_point_mgr.h"
+#include "maindrive/ums/blocked_report.h"
 #include "maindrive/ums/drive.h"
 #include "maindrive/ums/ums_trace.h"
 #include "maindrive/ums/wrapping.h"
@@ -124,10 +125,7 @@ void CCurrentObserver::onCMsgUMSOverCurrentControl(UMSI::CMsgUMSOverCurrentContr
 }
 
 void CCurrentObserver::reportOverCurrent() {
-  EXMI::raise(new EXMI::CVYX_MainDriveBlocked("Current overflow or Overheat"));
-  CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedSender::send(kMainDriveUnblockedItem,
-                                                                                       false, false);
-  trace(getTraceSource(), TCSI::eTraceError, "Main Motor Blocked: Current overflow or Overheat");
+  reportMainDriveBlocked(*this, getTraceSource(), "Current overflow or Overheat");
 }
 
 oxf::TakeEventStatus CCurrentObserver::onIdle(oxf::OMEvent& ev) {

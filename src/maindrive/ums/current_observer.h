@@ -66,7 +66,6 @@ class CCurrentObserver : public oxf::OMReactive,
   static constexpr std::uint32_t kFastSamplingMs = 10;
   static constexpr std::int32_t kRingSize = 10;
   static constexpr std::int32_t kPublishStepMA = 50;
-  static constexpr std::int32_t kMainDriveUnblockedItem = 37;
 
   using SConfiguration = SCurrentValues;
 

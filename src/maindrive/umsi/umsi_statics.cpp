@@ -2,6 +2,7 @@
 
 #include "maindrive/umsi/drive_command_msgs.h"
 #include "maindrive/umsi/position_window_msgs.h"
+#include "maindrive/umsi/start_msgs.h"
 
 namespace UMSI {
 
@@ -21,6 +22,11 @@ void buildStatics() {
   CMsgUMSPositionSetMaxSpeed::buildPoolAndChannel();
   CMsgUMSPositionAdjustWindowSize::buildPoolAndChannel();
   CMsgUMSOverCurrentControl::buildPoolAndChannel();
+  CMsgUMSImmediatelyBeforeStart::buildPoolAndChannel();
+  CMsgUMSImmediatelyBeforeStartOk::buildPoolAndChannel();
+  CMsgUMSImmediatelyBeforeStartFailed::buildPoolAndChannel();
+  CMsgUMSDisableStart::buildPoolAndChannel();
+  CMsgUMSDisableStartResult::buildPoolAndChannel();
 }
 
 void registerMessages() {
@@ -33,6 +39,11 @@ void registerMessages() {
   CMsgUMSPositionSetMaxSpeed::registerCreator();
   CMsgUMSPositionAdjustWindowSize::registerCreator();
   CMsgUMSOverCurrentControl::registerCreator();
+  CMsgUMSImmediatelyBeforeStart::registerCreator();
+  CMsgUMSImmediatelyBeforeStartOk::registerCreator();
+  CMsgUMSImmediatelyBeforeStartFailed::registerCreator();
+  CMsgUMSDisableStart::registerCreator();
+  CMsgUMSDisableStartResult::registerCreator();
 }
 
 }  // namespace UMSI

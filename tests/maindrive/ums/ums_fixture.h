@@ -210,6 +210,8 @@ class MainDriveRuntime : public vyxtest::ChannelRuntime {
     IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
     store.objects["SRC_CALIBRATION_SPEED"] = calibrationSet();
     store.objects["UMS_WindowEncoderManager"] = factoryFile("UMS_WindowEncoderManager1.xml");
+    store.objects["UMS_CPositionController"] = factoryFile("UMS_CPositionController1.xml");
+    store.objects["UMS"] = factoryFile("UMS1.xml");
     ums = &thread("UMS", 13);
   }
   void TearDown() override {

@@ -25,6 +25,8 @@
 #include "maindrive/ums/speed_msg_handler.h"
 #include "maindrive/ums/window_encoder_manager.h"
 #include "maindrive/umsi/window_manager.h"
+#include "maindrive/umsi/drive_command_msgs.h"
+#include "shaftcontrol/ussi/uss_msgs.h"
 #include "system/thm/thread_mgr.h"
 #include "ums_fixture.h"
 
@@ -156,6 +158,8 @@ class FactoryDrive : public vyxtest::pfe::EmulatorRuntime {
     store.objects["UMS_CCurrentObserverConfig"] = umstest::factoryFile("UMS_CCurrentObserverConfig1.xml");
     store.objects["UMS_WindowEncoderManager"] = umstest::factoryFile("UMS_WindowEncoderManager1.xml");
     store.objects["UMS_CMinTimeManager"] = umstest::factoryFile("UMS_CMinTimeManager1.xml");
+    store.objects["UMS_CPositionController"] = umstest::factoryFile("UMS_CPositionController1.xml");
+    store.objects["UMS"] = umstest::factoryFile("UMS1.xml");
     PFE::CPlatformEmulatorMGR::create();
     PFE::CPlatformEmulatorMGR::instance()->initialize(SYMI::TConfirmationTokenPtr());
   }
@@ -215,6 +219,79 @@ TEST_F(FactoryDrive, StartSpeedChangeReversalAndStopTurnTheShaftWithoutOverCurre
   EXPECT_TRUE(raised.entries().empty());
   EXPECT_FALSE(run.manager.getCurrentObserver()->isWarmingUp());
   EXPECT_FALSE(lines_.has("Main Motor Blocked: Current overflow or Overheat"));
+}
+
+// A requester of moves that keeps the results and arms the safety circuit.
+class CMover final : public UMSI::CMsgUMSMoveToWindow::CMsgUMSMoveToWindowSender,
+                     public UMSI::CMsgUMSResult::CMsgUMSResultReceiver,
+                     public USSI::CMsgUSSState::CMsgUSSStateSender {
+ public:
+  void onCMsgUMSResult(UMSI::CMsgUMSResult& m) override {
+    if (static_cast<std::uint32_t>(m.getId()) == id) states.push_back(m.getState());
+  }
+  std::uint32_t id = 0;
+  std::vector<std::int32_t> states;
+};
+
+class FactoryMove : public FactoryDrive {
+ protected:
+  void SetUp() override {
+    FactoryDrive::SetUp();
+    requester_ = &thread("USC", 12);
+    mover_ = makeOn<CMover>(*requester_);
+    requester_->run([this] { mover_->USSI::CMsgUSSState::CMsgUSSStateSender::send(true); });
+    run_ = std::make_unique<CManagerRun>();
+    ASSERT_TRUE(run_->prepare());
+    ASSERT_EQ(run_->initialize(), "done");
+    run_->manager.getPositionController()->getTraceSource().setLevel(TCSI::eTraceInfo);
+  }
+  void TearDown() override {
+    requester_->run([this] { mover_.reset(); });
+    run_.reset();
+    USSI::detail::resetLastValues();
+    FactoryDrive::TearDown();
+  }
+  // Moves and waits (virtual time) until the move has ended; answers the
+  // states of its results.
+  std::vector<std::int32_t> move(const char* window, std::int32_t direction, std::uint32_t rotations,
+                                 std::uint32_t speed) {
+    requester_->run([&] {
+      mover_->states.clear();
+      mover_->id = mover_->CMsgUMSMoveToWindowSender::send(window, false, direction, rotations, speed);
+    });
+    for (int i = 0; i < 100 && (mover_->states.empty() || mover_->states.back() == 1); ++i) {
+      VirtualClock::advance(50);
+    }
+    VirtualClock::advance(50);
+    return mover_->states;
+  }
+  bool standsIn(const char* window) {
+    return measured() == 0 &&
+           run_->manager.getWindowEncoderManager()->findWindow(window).contains(
+               static_cast<std::uint32_t>(position()));
+  }
+
+  vyxtest::CRunner* requester_ = nullptr;
+  std::unique_ptr<CMover> mover_;
+  std::unique_ptr<CManagerRun> run_;
+};
+
+TEST_F(FactoryMove, AMoveFromRestToTheNeedleStopTopAtPositioningSpeedStopsInsideIt) {
+  EXPECT_EQ(move("USC_NeedleStopBottom", 0, 0, 100), (std::vector<std::int32_t>{1, 0}));
+  EXPECT_TRUE(standsIn("USC_NeedleStopBottom")) << position();
+  EXPECT_EQ(move("USC_NeedleStopTop", 0, 0, 100), (std::vector<std::int32_t>{1, 0}));
+  EXPECT_TRUE(standsIn("USC_NeedleStopTop")) << position();
+  EXPECT_FALSE(lines_.has("stop because rotations-1")) << "stopped at the first entry";
+  EXPECT_TRUE(raised.entries().empty());
+}
+
+TEST_F(FactoryMove, AFastApproachTurnsOnceMoreAndStopsAtTheNextEntry) {
+  EXPECT_EQ(move("USC_NeedleStopBottom", 0, 0, 100), (std::vector<std::int32_t>{1, 0}));
+  EXPECT_EQ(move("USC_NeedleStopTop", 1, 1, 1000), (std::vector<std::int32_t>{1, 0}));
+  EXPECT_TRUE(lines_.has(" ret=0")) << "the speed test failed at the first entry";
+  EXPECT_TRUE(lines_.has("UMS_CPositionControl/Info/Default> stop because rotations-1"));
+  EXPECT_TRUE(standsIn("USC_NeedleStopTop")) << position();
+  EXPECT_FALSE(lines_.has("distance calculation wrong!!!")) << "the last turn is slow enough not to pass 0";
 }
 
 }  // namespace
