@@ -9,6 +9,7 @@
 #include "core/osswin32/global_allocation.h"
 #include "emulator/pfe/pfe_statics.h"
 #include "emulator/pfei/pfei_statics.h"
+#include "hostlink/adx/adx_statics.h"
 #include "hostlink/mgc/mgc_statics.h"
 #include "hostlink/pac/pac_statics.h"
 #include "hostlink/spdi/spdi_statics.h"
@@ -48,8 +49,8 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 37> kFirstSeries = {
-    &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EXM::buildStatics,
+constexpr std::array<TBuildStatics, 38> kFirstSeries = {
+    &ADX::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EXM::buildStatics,
     &EXMI::buildStatics,     &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
     &MGC::buildStatics,      &MSB::buildStatics,      &MSBI::buildStatics,   &MSGI::buildStatics,     &MSSI::buildStatics,     &MSSOM2::buildStatics,   &PAC::buildStatics,      &PARI::buildStatics,
     &PCC::buildStatics,      &PDU::buildStatics,    &PFE::buildStatics,      &PFEI::buildStatics,

@@ -17,6 +17,7 @@
 #include "core/msgi/timer_cb_mgr.h"
 #include "emulator/pfe/tick_msg.h"
 #include "emulator/pfei/item_messages.h"
+#include "hostlink/adx/adx_events.h"
 #include "hostlink/mgc/mgc_events.h"
 #include "hostlink/pac/pac_events.h"
 #include "hostlink/spdi/spd_messages.h"
@@ -94,7 +95,17 @@ constexpr SExpected source(std::string_view name) { return {eBuiltTraceSource, n
 #define VYX_MESSAGE(T, name, capacity) pool<T>(name, capacity), channel<T>(name), source(name)
 
 constexpr auto kExpected = std::to_array<SExpected>({
-    // First series. CCVI
+    // First series. ADX
+    pool<ADX::evADXStart>("evADXStart", 8),
+    pool<ADX::evADXDataReceived>("evADXDataReceived", 8),
+    pool<ADX::evADXCommError>("evADXCommError", 8),
+    pool<ADX::evADXCommandReceived>("evADXCommandReceived", 8),
+    pool<ADX::evADXInvalidCommand>("evADXInvalidCommand", 8),
+    pool<ADX::evADXErrorRecovered>("evADXErrorRecovered", 8),
+    pool<ADX::evADXCommandDone>("evADXCommandDone", 8),
+    pool<ADX::evADXTimeout>("evADXTimeout", 8),
+    source("ADX"),
+    // CCVI
     VYX_MESSAGE(CCVI::CMsgCCVConditionItemStateChanged, "CMsgCCVConditionItemStateChanged", 30),
     VYX_MESSAGE(CCVI::CMsgCCVConditionItemUserCancelled, "CMsgCCVConditionItemUserCancelled", 32),
     VYX_MESSAGE(CCVI::CMsgCCVCheckAndAssertConditionSet, "CMsgCCVCheckAndAssertConditionSet", 8),

@@ -66,6 +66,9 @@ void CUpperMainShaftMGR::doInitialize(SYMI::TConfirmationTokenPtr token) {
 }
 
 void CUpperMainShaftMGR::doTerminate() {
+  // The windows that leave below still report to the minimum time manager,
+  // which must then no longer tell the position controller.
+  if (minTimeManager_ != nullptr) minTimeManager_->setClient(nullptr);
   positionController_.reset();
   drive_.reset();
   speedMsgHandler_.reset();

@@ -130,6 +130,7 @@ class PositionControl : public umstest::MainDriveRuntime {
       controller->setMinTimeManager(minTimes.get());
       drive->setPositionController(controller.get());
       minTimes->setPositionController(controller.get());
+      minTimes->setClient(controller.get());
       windows->setMinTimeCB(minTimes->getMinTimeCB());
       (void)drive->createParts();
       EXPECT_TRUE(drive->readConfiguration());
@@ -174,6 +175,9 @@ class PositionControl : public umstest::MainDriveRuntime {
                        std::uint32_t speed) {
     std::uint32_t id = 0;
     other->run([&] { id = parties->CMsgUMSMoveToWindowSender::send(window, softStop, direction, rotations, speed); });
+    // The minimum time manager lets a start without minimum times to wait
+    // for go ahead on its next tick.
+    VirtualClock::advance(10);
     return static_cast<std::int32_t>(id);
   }
   std::int32_t moveTo(const std::string& window, std::int32_t direction = 0, std::uint32_t rotations = 0,
@@ -372,6 +376,7 @@ TEST_F(PositionControl, ACommandReplacedDuringTheVoteEndsWithReasonThreeAndTheVo
   EXPECT_EQ(parties->take("result"), Strings{result(first, -1, 0, 3)});
   EXPECT_EQ(voters->asked, 1) << "no second vote";
   other->run([this] { voters->confirmStart(); });
+  VirtualClock::advance(10);  // the minimum time manager's tick
   EXPECT_EQ(parties->take("result"), Strings{result(second, 1, 0, 0)});
   EXPECT_EQ(controller->getTargetWindow()->getName(), "USC_NeedleStopTop");
   other->run([this] { voters->unsubscribe(); });
@@ -656,6 +661,7 @@ TEST_F(PositionControl, TheStartWaitsForEveryVoterAndALeavingVoterKeepsItWaiting
   other->run([&] { another->unsubscribe(); });
   EXPECT_EQ(state(), "CPositionController_waitForImmediatelyBeforeStart") << "no start without its consent";
   other->run([&] { voters->confirmStart(); });
+  VirtualClock::advance(10);  // the minimum time manager's tick
   EXPECT_EQ(parties->take("result"), Strings{result(id, 1, 0, 0)});
   other->run([&] {
     voters->unsubscribe();
