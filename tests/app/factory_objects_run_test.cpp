@@ -304,13 +304,15 @@ const std::vector<SObjectRow>& objectRows() {
          EXPECT_EQ(values.blocking.waitBlockingMs, 5000u);
          EXPECT_EQ(values.distances.getMaxSpeed(6), 102) << "positioning speed stops within 6 positions";
        }},
-      {"UMS", 1, 1, "UMS/UMS%u.xml", true,
+      // Kept in the settings archive like every parameter set, but its one
+      // member, the speed limit, is not a stored parameter: nothing of it is
+      // written back.
+      {"UMS", 1, 1, "UMS/UMS%u.xml", false,
        [](const SObjectRow& row) {
          PARI::CParamSetPacker set(row.className);
          ASSERT_TRUE(persistence().loadObject(set, row.className));
          EXPECT_EQ(valueOf(set, PARI::VYX_SPEED_LIMIT), 1300);
-       },
-       savedUserValue("UMS", PARI::VYX_SPEED_LIMIT, 1200)},
+       }},
       {"USS_CUpperShaftSecurity", 1, 1, "USS/USS_CUpperShaftSecurity%u.xml", false,
        [](const SObjectRow& row) {
          SERI::TStoredValues<USSOM2::SUpperShaftSecurityValues> values(row.className);
