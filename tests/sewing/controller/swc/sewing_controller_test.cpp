@@ -856,6 +856,13 @@ TEST_F(SewingController, InitialisingACombinationRestartsTheWorkerUnlessTheDrive
   EXPECT_TRUE(journal("CSwcSewingWorker::").empty());
 }
 
+TEST_F(SewingController, TheWorkersSegmentRestartRestartsTheProcessorAtTheStitchWithoutAPendingChange) {
+  CSewingController& controller = make();
+  ASSERT_FALSE(controller.getPendingChangeFlag());
+  EXPECT_CALL(*processor_, restartRegularSewing(5, true)).Times(1);
+  onSwc([&] { controller.restartSegment(5); });
+}
+
 TEST_F(SewingController, TheDrivesRunningAndStoppingSwitchTheProcessorOptionAndTheChains) {
   CSewingController& controller = make();
   onSwc([&] { controller.startBehavior(); });
