@@ -1,5 +1,5 @@
-// CPU per stitch of stitch execution's per-stitch path: one entry into the
-// trigger window (the command getter pulls the next command from the real
+// CPU per stitch of stitch execution's per-stitch path, from the sewing
+// worker's clock generator on: one entry into the trigger window (the command getter pulls the next command from the real
 // stitch supply, fits and reports it, the distributor sends its needle
 // position and writes its coordinate table) and one exit (the feeds of that
 // command and the needle-bar clutch), at the trace levels 3 (default) and 4
@@ -27,7 +27,9 @@
 #include "sewing/controller/swc/swc_helper.h"
 #include "sewing/controller/swc/swc_trace.h"
 #include "sewing/execution/swc/swc_axis_server.h"
+#include "sewing/execution/swc/swc_clock_generator.h"
 #include "sewing/execution/swc/swc_coord_distributor.h"
+#include "sewing/execution/swc/swc_sewing_worker_dual_layer_coords.h"
 #include "stitchprogram/model/rez/combination.h"
 #include "stitchprogram/model/rez/element_test_support.h"
 #include "stitchprogram/model/rez/pattern.h"
@@ -74,9 +76,10 @@ double threadCpuMicroseconds() {
   return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
-// The stitches, on the working thread; the process's CPU time is what the
+// The stitches, on the working thread (`thread`, which the worker's parts
+// are bound to); the process's CPU time is what the
 // benchmark reports, the worst single stitch a counter.
-void sewStitches(benchmark::State& state) {
+void sewStitches(benchmark::State& state, oxf::OMThread* thread) {
   const supplytest::CFreshSupplyState fresh;
   REZ::CUniversalSewingProcessorMGR manager;
   USPI::IUniversalSewingProcessor* facade = manager.getUniversalSewingProcessor();
@@ -95,18 +98,23 @@ void sewStitches(benchmark::State& state) {
   ::testing::NiceMock<vyxtest::CSewingControllerMock> controller;
   ON_CALL(controller, getItsCSwcConfiguration()).WillByDefault(::testing::Return(&configuration));
   {
-    SWC::CSwcCoordDistributor distributor(&controller, nullptr);
-    distributor.startBehavior();
+    // The sewing worker as the controller has it: its clock generator takes
+    // the window edges as its edge receiver does and drives its distributor.
+    SWC::CSwcSewingWorkerDualLayerCoords worker(&configuration, &controller, thread);
+    // A skipped benchmark does not enter its loop.
+    if (!worker.doStartBehavior()) state.SkipWithError("the sewing worker did not start");
+    SWC::CSwcClockGenerator& clock = *worker.getItsCSwcClockGenerator();
+    const SWC::CSwcCoordDistributor& distributor = *worker.getItsCSwcCoordDistributor();
     std::int64_t rewinds = 0;
     double worst = 0.0;
     std::int64_t stitch = 0;
     std::int64_t worstStitch = 0;
     for (auto _ : state) {
       const double before = threadCpuMicroseconds();
-      distributor.setInWindow(true);
-      distributor.notifyEnterRelativeCoordsWindow();
-      distributor.setInWindow(false);
-      distributor.notifyEnterAbsoluteCoordsWindow();
+      clock.setInWindow(true);
+      clock.enterRelativeCoordsWindow();
+      clock.setInWindow(false);
+      clock.enterAbsoluteCoordsWindow();
       const double spent = threadCpuMicroseconds() - before;
       if (spent > worst) {
         worst = spent;
@@ -142,7 +150,7 @@ void BM_StitchEntryAndExitOnTheRealSupply(benchmark::State& state) {
     SWC::traceSource().setLevel(static_cast<std::int32_t>(state.range(0)));
     vyxtest::CRunner& swc = runtime.thread("SWC", 13);
     MSGI::startMessageDelivery();
-    swc.run([&state] { sewStitches(state); });
+    swc.run([&state, &swc] { sewStitches(state, swc.getReactiveThread()); });
     swc.run([] { REZ::CRezManager::destroyInstance(); });
     SWC::traceSource().resetLevel();
   }

@@ -124,6 +124,7 @@ class CSewingControllerMock : public SWC::ISewingController {
   MOCK_METHOD(bool, doNotifySewingWorker, (std::int32_t), (override));
   MOCK_METHOD(std::int32_t, quitEditing, (), (override));
   MOCK_METHOD(void, updateProcessorCombination, (std::int32_t), (override));
+  MOCK_METHOD(void, restartSegment, (std::int32_t), (override));
   MOCK_METHOD(bool, updateControlLink, (const PARI::TParameterConstPtr&), (override));
   MOCK_METHOD(bool, publishPatternHasSidewayMotion, (bool), (override));
   MOCK_METHOD(bool, publishThreadTension, (), (override));

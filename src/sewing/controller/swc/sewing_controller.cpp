@@ -35,7 +35,7 @@
 #include "sewing/execution/swc/swc_logical_axis.h"
 #include "sewing/execution/swc/swc_main_drive_composition.h"
 #include "sewing/execution/swc/swc_needle_position_x_observer.h"
-#include "sewing/execution/swc/swc_sewing_worker_dual_layer_coords.h"
+#include "sewing/execution/swc/swc_recording_sewing_worker.h"
 #include "stitchprogram/supply/uspi/universal_sewing_processor.h"
 #include "stitchprogram/supply/uspi/universal_sewing_processor_mgr.h"
 #include "storage/plai/persistence_mgr.h"
@@ -132,7 +132,9 @@ CSewingController::CSewingController(const std::string& parameterSetName,
   itsCSewingControllerCB = std::make_unique<CSewingControllerCB>(this);
   itsIUniversalSewingProcessor->setItsIUniversalSewingProcessorUserCB(itsCSewingControllerCB.get());
 
-  auto* worker = new CSwcSewingWorkerDualLayerCoords(itsCSwcConfiguration.get(), this);
+  // Records the calls made under the controller's older names until it calls
+  // the dual-layer worker's own operations.
+  auto* worker = new CSwcRecordingSewingWorker(itsCSwcConfiguration.get(), this);
   appendPart(worker);
   itsCSwcSewingWorker = worker;
   traceLine(TCSI::eTraceInfo, kStarRow);
@@ -934,6 +936,11 @@ bool CSewingController::initCombination(std::int32_t index) {
     itsCStitchManager->exportSewnStitches(true);
   }
   return result;
+}
+
+void CSewingController::restartSegment(std::int32_t stitch) {
+  if (itsIUniversalSewingProcessor == nullptr) return;
+  itsIUniversalSewingProcessor->restartRegularSewing(stitch, !myPendingChangeFlag);
 }
 
 void CSewingController::updateProcessorCombination(std::int32_t patternIndex) {

@@ -178,6 +178,7 @@ class CSewingController : public ISewingController,
   bool doNotifySewingWorker(std::int32_t value) override;
   std::int32_t quitEditing() override;
   void updateProcessorCombination(std::int32_t patternIndex) override;
+  void restartSegment(std::int32_t stitch) override;
   bool updateControlLink(const PARI::TParameterConstPtr& parameter) override;
   bool publishPatternHasSidewayMotion(bool value) override;
   bool publishThreadTension() override;

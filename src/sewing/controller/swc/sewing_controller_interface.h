@@ -171,6 +171,9 @@ class ISewingController {
   virtual bool doNotifySewingWorker(std::int32_t value) = 0;
   virtual std::int32_t quitEditing() = 0;
   virtual void updateProcessorCombination(std::int32_t patternIndex) = 0;
+  // The sewing worker's segment restart: the processor's segment restarts at
+  // the stitch, keeping its history while a change is pending.
+  virtual void restartSegment(std::int32_t stitch) = 0;
   virtual bool updateControlLink(const PARI::TParameterConstPtr& parameter) = 0;
   virtual bool publishPatternHasSidewayMotion(bool value) = 0;
   virtual bool publishThreadTension() = 0;

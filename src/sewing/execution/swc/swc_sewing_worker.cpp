@@ -4,74 +4,142 @@
 #include <string_view>
 #include <utility>
 
+#include "sewing/controller/swc/swc_trace.h"
+#include "sewing/execution/swc/swc_axis_server.h"
 #include "sewing/execution/swc/swc_execution_journal.h"
+#include "system/tcsi/assertion.h"
 
 namespace SWC {
 namespace {
 
+constexpr const char* kSource = "sewing/execution/swc/swc_sewing_worker.cpp";
 constexpr std::string_view kOwner = "CSwcSewingWorker";
-
-// Writes the axis's limits, in the order the controller reads them: the
-// lower maximum, the lower and upper minimum and the upper maximum (mm), then
-// the same in steps; nothing without an axis.
-void readLimits(CSwcLogicalAxis* axis, float& rangeMin, float& stepLimit1, float& stepLimit2,
-                float& rangeMax, std::int32_t& smallestCount, std::int32_t& count1,
-                std::int32_t& count2, std::int32_t& largestCount) {
-  if (axis == nullptr) return;
-  axis->getMaxValueLowerMm(rangeMin);
-  axis->getMinValueLowerMm(stepLimit1);
-  axis->getMinValueUpperMm(stepLimit2);
-  axis->getMaxValueUpperMm(rangeMax);
-  axis->getMaxValueLowerSteps(smallestCount);
-  axis->getMinValueLowerSteps(count1);
-  axis->getMinValueUpperSteps(count2);
-  axis->getMaxValueUpperSteps(largestCount);
-}
 
 }  // namespace
 
 CSwcSewingWorker::CSwcSewingWorker(const CSwcConfiguration* configuration,
                                    ISewingController* controller)
-    : itsCSwcConfiguration(configuration), itsISewingController(controller) {}
+    : itsCSwcConfiguration(configuration), itsISewingController(controller) {
+  TCSI::assertThat(configuration != nullptr, kSource);
+  TCSI::assertThat(controller != nullptr, kSource);
+}
+
+void CSwcSewingWorker::readLimits(CSwcLogicalAxis* axis, float& lowerMax, float& lowerMin, float& upperMin,
+                                  float& upperMax, std::int32_t& lowerMaxSteps, std::int32_t& lowerMinSteps,
+                                  std::int32_t& upperMinSteps, std::int32_t& upperMaxSteps) {
+  if (axis == nullptr) return;
+  axis->getMaxValueLowerMm(lowerMax);
+  axis->getMinValueLowerMm(lowerMin);
+  axis->getMinValueUpperMm(upperMin);
+  axis->getMaxValueUpperMm(upperMax);
+  axis->getMaxValueLowerSteps(lowerMaxSteps);
+  axis->getMinValueLowerSteps(lowerMinSteps);
+  axis->getMinValueUpperSteps(upperMinSteps);
+  axis->getMaxValueUpperSteps(upperMaxSteps);
+}
+
+void CSwcSewingWorker::notSupported(const char* operation) {
+  traceParts(TCSI::eTraceError, TCSI::eKindDefault, "CSwcSewingWorker::", operation,
+             "()  base class does nothing");
+  TCSI::assertionFailed(kSource, __LINE__);
+}
+void CSwcSewingWorker::notSupported(const char* operation, std::int32_t value) {
+  traceParts(TCSI::eTraceError, TCSI::eKindDefault, "CSwcSewingWorker::", operation, "( ", value,
+             " )  base class does nothing");
+  TCSI::assertionFailed(kSource, __LINE__);
+}
+void CSwcSewingWorker::notSupported(const char* operation, bool value) {
+  traceParts(TCSI::eTraceError, TCSI::eKindDefault, "CSwcSewingWorker::", operation, "( ", value,
+             " )  base class does nothing");
+  TCSI::assertionFailed(kSource, __LINE__);
+}
+
+// ---- the worker's operations: no effect, false, or not supported ----
+
+void CSwcSewingWorker::reservedHook1(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+void CSwcSewingWorker::reservedHook2(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+void CSwcSewingWorker::reservedHook3(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+bool CSwcSewingWorker::takePendingFeed() { return false; }
+bool CSwcSewingWorker::reservedQuery(std::int32_t) { return false; }
+void CSwcSewingWorker::clearPendingFeed() {}
+void CSwcSewingWorker::disableAxisMoves() {}
+void CSwcSewingWorker::enableAxisMoves() {}
+void CSwcSewingWorker::doEnterSilentMode() { notSupported("doEnterSilentMode"); }
+void CSwcSewingWorker::doExitSilentMode() { notSupported("doExitSilentMode"); }
+void CSwcSewingWorker::doForceProcessTrigger() { notSupported("doForceProcessTrigger"); }
+bool CSwcSewingWorker::doStartBehavior() { return false; }
+bool CSwcSewingWorker::doPrepareKLVFreeHandSewingMode() { notSupported("doPrepareKLVFreeHandSewingMode"); }
+bool CSwcSewingWorker::doPrepareKLVSewingMode() { notSupported("doPrepareKLVSewingMode"); }
+bool CSwcSewingWorker::doPrepareSewingMode() { notSupported("doPrepareSewingMode"); }
+bool CSwcSewingWorker::configure() { return false; }
+void CSwcSewingWorker::doRegisterCB() { notSupported("doRegisterCB"); }
+void CSwcSewingWorker::doRestartActuations() { notSupported("doRestartActuations"); }
+void CSwcSewingWorker::doUnregisterCB() { notSupported("doUnregisterCB"); }
+void CSwcSewingWorker::doUpdateCurrentStitch(std::int32_t stitch, bool) {
+  notSupported("doUpdateCurrentStitch", stitch);
+}
+void CSwcSewingWorker::doUpdatePresserFootPressure(float) { notSupported("doUpdatePresserFootPressure"); }
+void CSwcSewingWorker::doUpdateThreadTension() { notSupported("doUpdateThreadTension"); }
+void CSwcSewingWorker::doUpdateUpperFeedY() { notSupported("doUpdateUpperFeedY"); }
+void CSwcSewingWorker::getFabricFeedXLimits(float&, float&, float&, float&, std::int32_t&,
+                                            std::int32_t&, std::int32_t&, std::int32_t&) {}
+void CSwcSewingWorker::getFabricFeedYLimits(float&, float&, float&, float&, std::int32_t&,
+                                            std::int32_t&, std::int32_t&, std::int32_t&) {}
+void CSwcSewingWorker::getNeedlePositionXLimits(float&, float&, float&, float&, std::int32_t&,
+                                                std::int32_t&, std::int32_t&, std::int32_t&) {}
+void CSwcSewingWorker::handleFadeAndBreak() { notSupported("handleFadeAndBreak"); }
+void CSwcSewingWorker::handleRestartSegment(std::int32_t) { notSupported("handleRestartSegment"); }
+bool CSwcSewingWorker::hasFabricFeedX() { notSupported("hasFabricFeedX"); }
+bool CSwcSewingWorker::hasNeedleBarClutch() { notSupported("hasNeedleBarClutch"); }
+void CSwcSewingWorker::notifyCommandSupplier() {}
+bool CSwcSewingWorker::isInWindow() { return false; }
+void CSwcSewingWorker::setOrientationAngle(const PARI::TParameterConstPtr&) {}
+void CSwcSewingWorker::setDeclutchEnabled(bool) {}
+void CSwcSewingWorker::restartSegment(std::int32_t) {}
+void CSwcSewingWorker::applyThreadTension(const PARI::TParameterConstPtr&) {}
+void CSwcSewingWorker::resetFabricFeedXRange(bool) {}
+void CSwcSewingWorker::passParameterToProcessor(const PARI::TParameterConstPtr&) {}
+void CSwcSewingWorker::insertTieUpStitches(bool, const PARI::TParameterConstPtr&, std::int32_t) {}
+void CSwcSewingWorker::handOverLastCommand(std::int32_t) {}
+void CSwcSewingWorker::saveNeedleBarClutch() {}
+void CSwcSewingWorker::prepareTieUpStitches() {}
+void CSwcSewingWorker::releaseDedicatedTieUpStitches(std::int32_t) {}
+void CSwcSewingWorker::restoreNeedleBarClutch() {}
+void CSwcSewingWorker::setKLVInsertSecuringStitchesIsActive(bool) {
+  notSupported("setKLVInsertSecuringStitchesIsActive");
+}
+void CSwcSewingWorker::setMaxDifferenceCoords(const std::array<float, 12>&, bool) {
+  notSupported("setMaxDifferenceCoords");
+}
+void CSwcSewingWorker::setMyWaitForLMS(bool wait) { notSupported("setMyWaitForLMS", wait); }
+void CSwcSewingWorker::setNeedleBarClutchState(bool engaged) { notSupported("setNeedleBarClutchState", engaged); }
+void CSwcSewingWorker::selectShifterStrategy(const PARI::TParameterConstPtr&) {}
+void CSwcSewingWorker::selectDirectionalStrategy(const PARI::TParameterConstPtr&) {}
+bool CSwcSewingWorker::getSupplierState() { return false; }
+void CSwcSewingWorker::setSupplierMark(bool) {}
+void CSwcSewingWorker::valueFromLMSReceived() { notSupported("valueFromLMSReceived"); }
+
+CSwcLogicalAxis* CSwcSewingWorker::getNeedlePositionXAxis() {
+  return CSwcAxisServer::getInstance()->getNeedlePositionX();
+}
+CSwcLogicalAxis* CSwcSewingWorker::getFabricFeedYAxis() { return CSwcAxisServer::getInstance()->getFabricFeedY(); }
+CSwcLogicalAxis* CSwcSewingWorker::getThreadTensionAxis() {
+  return CSwcAxisServer::getInstance()->getThreadTension();
+}
+
+// ---- the controller's older calls ----
 
 bool CSwcSewingWorker::doMoveToProcessorPosition() {
   return journalNoteAndAnswer(true, kOwner, "doMoveToProcessorPosition");
 }
 void CSwcSewingWorker::doDeactivateSewingWorkerAxis() { journalNote(kOwner, "doDeactivateSewingWorkerAxis"); }
 void CSwcSewingWorker::doActivateSewingWorkerAxis() { journalNote(kOwner, "doActivateSewingWorkerAxis"); }
-void CSwcSewingWorker::doEnterSilentMode() { journalNote(kOwner, "doEnterSilentMode"); }
-void CSwcSewingWorker::doExitSilentMode() { journalNote(kOwner, "doExitSilentMode"); }
-void CSwcSewingWorker::doForceProcessTrigger() { journalNote(kOwner, "doForceProcessTrigger"); }
-bool CSwcSewingWorker::doPrepareKLVFreeHandSewingMode() {
-  return journalNoteAndAnswer(true, kOwner, "doPrepareKLVFreeHandSewingMode");
-}
-bool CSwcSewingWorker::doPrepareKLVSewingMode() {
-  return journalNoteAndAnswer(true, kOwner, "doPrepareKLVSewingMode");
-}
-bool CSwcSewingWorker::doPrepareSewingMode() { return journalNoteAndAnswer(true, kOwner, "doPrepareSewingMode"); }
-void CSwcSewingWorker::doRegisterCB() { journalNote(kOwner, "doRegisterCB"); }
-void CSwcSewingWorker::doRestartActuations() { journalNote(kOwner, "doRestartActuations"); }
-void CSwcSewingWorker::doUnregisterCB() { journalNote(kOwner, "doUnregisterCB"); }
-bool CSwcSewingWorker::doStartBehavior() { return journalNoteAndAnswer(true, kOwner, "doStartBehavior"); }
-bool CSwcSewingWorker::configure() { return journalNoteAndAnswer(true, kOwner, "configure"); }
 void CSwcSewingWorker::doPrepareStart() { journalNote(kOwner, "doPrepareStart"); }
 void CSwcSewingWorker::doSetCombinationMode(bool combinationMode) {
   journalNote(kOwner, "doSetCombinationMode", combinationMode);
 }
 bool CSwcSewingWorker::doSetSidewayMotion(bool sidewayMotion) {
   return journalNoteAndAnswer(true, kOwner, "doSetSidewayMotion", sidewayMotion);
-}
-
-void CSwcSewingWorker::doUpdateCurrentStitch(std::int32_t stitch, bool immediately) {
-  journalNote(kOwner, "doUpdateCurrentStitch", stitch, immediately);
-}
-void CSwcSewingWorker::doUpdatePresserFootPressure(float pressure) {
-  journalNote(kOwner, "doUpdatePresserFootPressure", pressure);
-}
-void CSwcSewingWorker::doUpdateThreadTension() { journalNote(kOwner, "doUpdateThreadTension"); }
-void CSwcSewingWorker::doUpdateUpperFeedY() { journalNote(kOwner, "doUpdateUpperFeedY"); }
-void CSwcSewingWorker::handleRestartSegment(std::int32_t stitch) {
-  journalNote(kOwner, "handleRestartSegment", stitch);
 }
 void CSwcSewingWorker::doApplyControlLink(const PARI::TParameterConstPtr& parameter) {
   journalNote(kOwner, "doApplyControlLink", parameter);
@@ -99,27 +167,6 @@ void CSwcSewingWorker::doSetSewingWorkerProcessorFlag(bool flag) {
 }
 void CSwcSewingWorker::doUpdateNeedleBarClutch() { journalNote(kOwner, "doUpdateNeedleBarClutch"); }
 void CSwcSewingWorker::doResetNeedleBarClutch() { journalNote(kOwner, "doResetNeedleBarClutch"); }
-void CSwcSewingWorker::setNeedleBarClutchState(bool engaged) {
-  journalNote(kOwner, "setNeedleBarClutchState", engaged);
-}
-void CSwcSewingWorker::setDeclutchEnabled(bool enabled) { journalNote(kOwner, "setDeclutchEnabled", enabled); }
-void CSwcSewingWorker::setOrientationAngle(const PARI::TParameterConstPtr& parameter) {
-  journalNote(kOwner, "setOrientationAngle", parameter);
-}
-void CSwcSewingWorker::setMaxDifferenceCoords(const std::array<float, 12>& differences,
-                                              bool force) {
-  std::string line = journalLine(kOwner, "setMaxDifferenceCoords");
-  line.pop_back();
-  for (const float difference : differences) line += journalArgument(difference) + ", ";
-  line += journalArgument(force) + ")";
-  CSwcExecutionJournal::record(std::move(line));
-}
-void CSwcSewingWorker::setMyWaitForLMS(bool wait) { journalNote(kOwner, "setMyWaitForLMS", wait); }
-void CSwcSewingWorker::valueFromLMSReceived() { journalNote(kOwner, "valueFromLMSReceived"); }
-
-void CSwcSewingWorker::setKLVInsertSecuringStitchesIsActive(bool active) {
-  journalNote(kOwner, "setKLVInsertSecuringStitchesIsActive", active);
-}
 bool CSwcSewingWorker::changeSecuringStitchMode(bool value,
                                                 const PARI::TParameterConstPtr& inactive,
                                                 const PARI::TParameterConstPtr& request) {
@@ -143,36 +190,9 @@ void CSwcSewingWorker::stopSewingWorkerAndChains() { journalNote(kOwner, "stopSe
 bool CSwcSewingWorker::stopSewingWorkerAndReset() {
   return journalNoteAndAnswer(true, kOwner, "stopSewingWorkerAndReset");
 }
-
 bool CSwcSewingWorker::queryProcessorState() { return journalNoteAndAnswer(false, kOwner, "queryProcessorState"); }
 bool CSwcSewingWorker::isSewingWorkerActive() {
   return journalNoteAndAnswer(false, kOwner, "isSewingWorkerActive");
-}
-bool CSwcSewingWorker::hasFabricFeedX() { return journalNoteAndAnswer(false, kOwner, "hasFabricFeedX"); }
-bool CSwcSewingWorker::hasNeedleBarClutch() { return journalNoteAndAnswer(false, kOwner, "hasNeedleBarClutch"); }
-
-void CSwcSewingWorker::getNeedlePositionXLimits(float& rangeMin, float& stepLimit1,
-                                                float& stepLimit2, float& rangeMax,
-                                                std::int32_t& smallestCount,
-                                                std::int32_t& count1, std::int32_t& count2,
-                                                std::int32_t& largestCount) {
-  readLimits(getNeedlePositionXAxis(), rangeMin, stepLimit1, stepLimit2, rangeMax, smallestCount,
-             count1, count2, largestCount);
-}
-void CSwcSewingWorker::getFabricFeedXLimits(float& rangeMin, float& stepLimit1, float& stepLimit2,
-                                            float& rangeMax, std::int32_t& smallestCount,
-                                            std::int32_t& count1, std::int32_t& count2,
-                                            std::int32_t& largestCount) {
-  // The worker holds no fabric-feed-X axis.
-  readLimits(nullptr, rangeMin, stepLimit1, stepLimit2, rangeMax, smallestCount, count1, count2,
-             largestCount);
-}
-void CSwcSewingWorker::getFabricFeedYLimits(float& rangeMin, float& stepLimit1, float& stepLimit2,
-                                            float& rangeMax, std::int32_t& smallestCount,
-                                            std::int32_t& count1, std::int32_t& count2,
-                                            std::int32_t& largestCount) {
-  readLimits(getFabricFeedYAxis(), rangeMin, stepLimit1, stepLimit2, rangeMax, smallestCount,
-             count1, count2, largestCount);
 }
 
 namespace {

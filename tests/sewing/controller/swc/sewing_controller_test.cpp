@@ -29,7 +29,7 @@
 #include "sewing/execution/swc/swc_main_drive_composition.h"
 #include "sewing/execution/swc/swc_needle_position_x_observer.h"
 #include "sewing/execution/swc/swc_axis_thread_tension.h"
-#include "sewing/execution/swc/swc_sewing_worker_dual_layer_coords.h"
+#include "sewing/execution/swc/swc_recording_sewing_worker.h"
 #include "serialization/seri/text_file.h"
 #include "support/assertion_catcher.h"
 #include "support/data_root.h"
@@ -70,7 +70,7 @@ TEST_F(SewingController, ConstructionMakesTheElevenPartsInOrderAndBindsTheProces
   const std::vector<SWC::ASwcObject*> parts = controller.getParts();
   ASSERT_EQ(parts.size(), 11U);
   const std::vector<const std::type_info*> expected{
-      &typeid(SWC::CSwcCombinationStarter),  &typeid(SWC::CSwcSewingWorkerDualLayerCoords),
+      &typeid(SWC::CSwcCombinationStarter),  &typeid(SWC::CSwcRecordingSewingWorker),
       &typeid(SWC::CSwcMainDriveComposition), &typeid(SWC::CSwcNeedlePositionXObserver),
       &typeid(SWC::CSwcLMSSensorCB),         &typeid(SWC::CStateOutputCB),
       &typeid(SWC::CControlInputCB),         &typeid(SWC::CSwcFunctionChainController),
@@ -854,6 +854,13 @@ TEST_F(SewingController, InitialisingACombinationRestartsTheWorkerUnlessTheDrive
   EXPECT_CALL(*processor_, exportSewnStitches(_)).Times(0);
   onSwc([&] { EXPECT_TRUE(controller.initCombination(3)); });
   EXPECT_TRUE(journal("CSwcSewingWorker::").empty());
+}
+
+TEST_F(SewingController, TheWorkersSegmentRestartRestartsTheProcessorAtTheStitchWithoutAPendingChange) {
+  CSewingController& controller = make();
+  ASSERT_FALSE(controller.getPendingChangeFlag());
+  EXPECT_CALL(*processor_, restartRegularSewing(5, true)).Times(1);
+  onSwc([&] { controller.restartSegment(5); });
 }
 
 TEST_F(SewingController, TheDrivesRunningAndStoppingSwitchTheProcessorOptionAndTheChains) {

@@ -20,9 +20,11 @@
 #include "platform/oxf/om_thread.h"
 #include "sewing/controller/swc/stitch_manager.h"
 #include "sewing/controller/swc/swc_events.h"
+#include "sewing/controller/swc/swc_configuration.h"
 #include "sewing/controller/swc/swc_trace.h"
 #include "sewing/execution/swc/swc_sewing_worker.h"
 #include "support/assertion_catcher.h"
+#include "support/sewing_controller_mock.h"
 #include "support/system_runtime.h"
 #include "support/universal_sewing_processor_mock.h"
 
@@ -421,7 +423,13 @@ TEST_F(SwcMachineRanges, ARefusedRangeIsTracedWithItsOwnText) {
 TEST_F(SwcMachineRanges, TheWorkersAxesArePublishedAsRangesStepLimitsAndResolutions) {
   class CWorker final : public SWC::CSwcSewingWorker {
    public:
-    CWorker() : CSwcSewingWorker(nullptr, nullptr) {}
+    CWorker(const SWC::CSwcConfiguration* configuration, SWC::ISewingController* controller)
+        : CSwcSewingWorker(configuration, controller) {}
+    void finishTieUpStitches() override {}
+    bool setAxesFlag(bool) override { return false; }
+    void enableDeclutchIfInvolved() override {}
+    void applyDeclutchEnabled() override {}
+    void setDefaultAxisFlag(bool) override {}
     void getNeedlePositionXLimits(float& a, float& b, float& c, float& d, std::int32_t& e,
                                   std::int32_t& f, std::int32_t& g, std::int32_t& h) override {
       a = -4.0F; b = 0.5F; c = 1.5F; d = 4.0F; e = -160; f = 1; g = 2; h = 160;
@@ -430,7 +438,10 @@ TEST_F(SwcMachineRanges, TheWorkersAxesArePublishedAsRangesStepLimitsAndResoluti
                               std::int32_t& f, std::int32_t& g, std::int32_t& h) override {
       a = -5.0F; b = 0.25F; c = 2.0F; d = 5.0F; e = 0; f = 1; g = 2; h = 100;
     }
-  } worker;
+  };
+  const SWC::CSwcConfiguration configuration;
+  ::testing::NiceMock<vyxtest::CSewingControllerMock> controller;
+  CWorker worker(&configuration, &controller);
   SWC::publishMachineRanges(&worker);
   EXPECT_EQ(handed, (std::vector<std::string>{
                         "196 -4 4", "199 0.5 1.5", "163 -4 4", "72 0.025 0.025 0.025",

@@ -22,6 +22,7 @@
 #include "platform/oxf/virtual_clock.h"
 #include "sewing/controller/swc/swc_events.h"
 #include "sewing/execution/swc/swc_clock_generator.h"
+#include "sewing/execution/swc/swc_sewing_worker_dual_layer_coords.h"
 #include "sewing/execution/swc/swc_strategy_fixture.h"
 #include "sewing/execution/swc/swc_tt_directional_strategies.h"
 #include "sewing/execution/swc/swc_tt_needle_stroke_shifters.h"
@@ -885,8 +886,7 @@ class SwcStitchRun : public SwcCoordDistributor {
   }
   void TearDown() override {
     onSwc([this] {
-      clock.reset();
-      distributor.reset();
+      worker.reset();
       SWC::setUniversalSewingProcessor(&processor);
       if (supplyProcessor != nullptr) supplyProcessor->setCombination(REZ::TElementPtr());
       manager.reset();
@@ -894,13 +894,14 @@ class SwcStitchRun : public SwcCoordDistributor {
     });
     SwcCoordDistributor::TearDown();
   }
-  // The distributor and the clock generator on the trigger window.
-  void startClock() {
-    start();
-    clock = makeOn<SWC::CSwcClockGenerator>(*swc_, &controller, distributor.get(), swc_->getReactiveThread());
+  // The sewing worker, with its distributor and clock generator, started
+  // and on the trigger window as the controller has it.
+  void startWorker() {
+    worker = makeOn<SWC::CSwcSewingWorkerDualLayerCoords>(*swc_, configuration.get(), &controller,
+                                                          swc_->getReactiveThread());
     onSwc([this] {
-      ASSERT_TRUE(clock->startBehavior());
-      clock->registerTriggerWindow();
+      ASSERT_TRUE(worker->doStartBehavior());
+      worker->doRegisterCB();
     });
   }
   // One edge of the trigger window in forward rotation, from the shaft's
@@ -924,13 +925,13 @@ class SwcStitchRun : public SwcCoordDistributor {
   std::unique_ptr<REZ::CUniversalSewingProcessorMGR> manager;
   USPI::IUniversalSewingProcessor* facade = nullptr;
   REZ::CProcessor* supplyProcessor = nullptr;
-  std::unique_ptr<SWC::CSwcClockGenerator> clock;
+  std::unique_ptr<SWC::CSwcSewingWorkerDualLayerCoords> worker;
   vyxtest::CRunner* shaft_ = nullptr;
 };
 
 TEST_F(SwcStitchRun, TwentyStitchesGoFromTheWindowEdgesToTheSteppersNeedleFirstAndFeedsOneEdgeLater) {
   attachFeeds();
-  startClock();
+  startWorker();
   sent.take();
   // What the steppers get, to the thousandth of a millimetre.
   const auto mm = [](double value) {
@@ -945,8 +946,9 @@ TEST_F(SwcStitchRun, TwentyStitchesGoFromTheWindowEdgesToTheSteppersNeedleFirstA
     double x = 0.0;
     double feedY = 0.0;
     onSwc([&] {
-      x = distributor->getCurrentCommand()->getMyAbsoluteX();
-      feedY = distributor->getCurrentCommand()->getMyFabricFeedY();
+      const SWC::CSwcCoordDistributor& distributor = *worker->getItsCSwcCoordDistributor();
+      x = distributor.getCurrentCommand()->getMyAbsoluteX();
+      feedY = distributor.getCurrentCommand()->getMyFabricFeedY();
     });
     if (stitch > 1) EXPECT_LT(x * previousX, 0.0) << "the supply moves on: the zig-zag changes sides at every stitch";
     previousX = x;
