@@ -28,36 +28,24 @@ constexpr std::int32_t kSkipChunk = 4096;
 }  // namespace
 
 CADXInputStream::CADXInputStream(IDataReceivedCB* callback) : callback_(callback) {
-  SPDI::ISerialProtokollMGR* spd = SPDI::ISerialProtokollMGR::getInstance();
-  if (spd == nullptr) {
+  if (SPDI::ISerialProtokollMGR::getInstance() == nullptr) {
     traceError("CADXInputStream: there is no serial protocol; the data exchange has no port.");
     return;
   }
-  port_ = spd->openPort(kDataExchangePort, this);
-  if (port_ == nullptr) traceError("CADXInputStream: protocol port 4 cannot be opened; the data exchange has no port.");
+  if (!port_.open(kDataExchangePort, this)) {
+    traceError("CADXInputStream: protocol port 4 cannot be opened; the data exchange has no port.");
+  }
 }
 
 CADXInputStream::~CADXInputStream() {
-  SPDI::IProtokollPort* port = nullptr;
-  {
-    std::lock_guard lk(portLock_);
-    port = std::exchange(port_, nullptr);
-  }
   writer_ = {};
   reader_ = {};
-  if (port == nullptr) return;
-  if (SPDI::ISerialProtokollMGR* spd = SPDI::ISerialProtokollMGR::getInstance()) spd->closePort(port);
+  port_.close();
 }
 
-bool CADXInputStream::hasPort() {
-  std::lock_guard lk(portLock_);
-  return port_ != nullptr;
-}
+bool CADXInputStream::hasPort() { return port_.isOpen(); }
 
-void CADXInputStream::onPortClosed() {
-  std::lock_guard lk(portLock_);
-  port_ = nullptr;
-}
+void CADXInputStream::onPortClosed() { port_.forget(); }
 
 void CADXInputStream::onReceived() {
   {
@@ -101,11 +89,8 @@ bool CADXInputStream::readNextMessage() {
   // What the ring holds ahead belonged to the last message.
   readIndex_ = writeIndex_;
   reader_ = {};
-  {
-    std::lock_guard lk(portLock_);
-    if (port_ == nullptr) return false;
-    reader_ = port_->takeMessage();
-  }
+  if (!port_.isOpen()) return false;
+  reader_ = port_.take();
   if (reader_.isNull()) return true;
   {
     std::lock_guard lk(notifyLock_);
@@ -334,11 +319,7 @@ BTI::ITypedReader& CADXInputStream::readByteArray(BTI::CByteArray& value) {
 
 template <class Fill>
 void CADXInputStream::writeWith(Fill&& fill, bool last) {
-  {
-    std::lock_guard lk(portLock_);
-    if (port_ == nullptr) return;
-    if (writer_.isNull()) writer_ = port_->openWriter();
-  }
+  if (writer_.isNull()) writer_ = port_.openWriter();
   if (writer_.isNull()) return;
   fill(*writer_);
   if (!last) return;

@@ -30,6 +30,7 @@
 #include <mutex>
 #include <string>
 
+#include "hostlink/spdi/port_use.h"
 #include "hostlink/spdi/protokoll_port.h"
 #include "platform/oxf/event_flag.h"
 #include "serialization/bti/typed_reader.h"
@@ -140,8 +141,7 @@ class CADXInputStream final : public BTI::ITypedReader, public SPDI::IProtokollC
   std::int32_t waiting_ = 0;
   std::int32_t announced_ = 0;
 
-  std::mutex portLock_;
-  SPDI::IProtokollPort* port_ = nullptr;
+  SPDI::CPortUse port_;
 };
 
 // Counts what a typed writer would write, to size a response stream before

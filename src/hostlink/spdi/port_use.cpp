@@ -35,4 +35,9 @@ TReaderPtr CPortUse::take() {
   return port_ != nullptr ? port_->takeMessage() : TReaderPtr();
 }
 
+TWriterPtr CPortUse::openWriter() {
+  std::lock_guard lk(m_);
+  return port_ != nullptr ? port_->openWriter() : TWriterPtr();
+}
+
 }  // namespace SPDI

@@ -29,6 +29,9 @@ class CPortUse {
   bool isOpen();
   // The oldest received message, or an empty pointer.
   TReaderPtr take();
+  // A writer for one message that its user fills and flushes in steps; an
+  // empty pointer when the port is closed.
+  TWriterPtr openWriter();
   // Sends one message built by the function on a fresh writer; false when
   // the port is closed.
   template <class F>

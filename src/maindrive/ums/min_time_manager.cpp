@@ -58,9 +58,14 @@ bool CMinTimeManager::startBehavior() {
   return OMReactive::startBehavior();
 }
 
-void CMinTimeManager::wantStart() { (void)send(new oxf::OMEvent(toWantStart_CMinTimeManager_Event)); }
+void CMinTimeManager::post(oxf::OMEventId id) {
+  auto* const event = new oxf::OMEvent(id);
+  if (!send(event)) delete event;
+}
 
-void CMinTimeManager::cancelStart() { (void)send(new oxf::OMEvent(toCancelStart_CMinTimeManager_Event)); }
+void CMinTimeManager::wantStart() { post(toWantStart_CMinTimeManager_Event); }
+
+void CMinTimeManager::cancelStart() { post(toCancelStart_CMinTimeManager_Event); }
 
 void CMinTimeManager::setProbe(bool high) {
   if (probe_ != nullptr) (void)probe_->setValue(high ? 1 : 0);

@@ -43,8 +43,6 @@ class IDigitalOutput;
 
 namespace UMS {
 
-class CPositionController;
-
 // What the minimum times tell the one who starts and drives the shaft.
 class CMinTimeClient {
  public:
@@ -73,10 +71,10 @@ class CMinTimeManager final : public oxf::OMReactive, public CMinTimeCB, public 
   explicit CMinTimeManager(oxf::OMThread* thread);
   ~CMinTimeManager() override;
 
-  void setPositionController(CPositionController* controller) noexcept { positionController_ = controller; }
-  CPositionController* getPositionController() const noexcept { return positionController_; }
-  // Who hears the limits and the end of start waits.
+  // Who hears the limits and the end of start waits (the position
+  // controller).
   void setClient(CMinTimeClient* client) noexcept { client_ = client; }
+  CMinTimeClient* getClient() const noexcept { return client_; }
   void setProbeOutput(IOPI::IDigitalOutput* output) noexcept { probe_ = output; }
   CMinTimeCB* getMinTimeCB() noexcept { return this; }
   // Loads "UMS_CMinTimeManager"; true also without a stored object.
@@ -113,6 +111,8 @@ class CMinTimeManager final : public oxf::OMReactive, public CMinTimeCB, public 
  private:
   class evNewWindow;
   using TLeaf = SYM::TLeaf<CMinTimeManager>;
+  // Queues one of the requests' events (a full queue drops it).
+  void post(oxf::OMEventId id);
   using TComposite = SYM::TComposite<CMinTimeManager>;
 
   // The smallest window limit, at least MinSpeed; published as
@@ -141,7 +141,6 @@ class CMinTimeManager final : public oxf::OMReactive, public CMinTimeCB, public 
   std::uint32_t waitTimeMs_ = 0;
   std::vector<CManager2Encoder*> active_;
   std::vector<std::unique_ptr<CTempStopControl>> tempStops_;
-  CPositionController* positionController_ = nullptr;
   CMinTimeClient* client_ = nullptr;
   IOPI::IDigitalOutput* probe_ = nullptr;
 

@@ -35,7 +35,6 @@ bool CUpperMainShaftMGR::doResolveRelations() {
   positionController_->setDrive(drive_.get());
   positionController_->setMinTimeManager(minTimeManager_.get());
   drive_->setPositionController(positionController_.get());
-  minTimeManager_->setPositionController(positionController_.get());
   minTimeManager_->setClient(positionController_.get());
   windowEncoderManager_->setMinTimeCB(minTimeManager_->getMinTimeCB());
   (void)windowEncoderManager_->checkRelations();

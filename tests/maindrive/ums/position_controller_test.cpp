@@ -129,7 +129,6 @@ class PositionControl : public umstest::MainDriveRuntime {
       controller->setDrive(drive.get());
       controller->setMinTimeManager(minTimes.get());
       drive->setPositionController(controller.get());
-      minTimes->setPositionController(controller.get());
       minTimes->setClient(controller.get());
       windows->setMinTimeCB(minTimes->getMinTimeCB());
       (void)drive->createParts();

@@ -96,7 +96,7 @@ TEST_F(UpperMainShaftMGR, RunsOnItsThreadWithItsDefaultsAndWiresItsObjects) {
   EXPECT_EQ(m.getPositionController()->getDrive(), m.getDrive());
   EXPECT_EQ(m.getPositionController()->getMinTimeManager(), m.getMinTimeManager());
   EXPECT_EQ(m.getPositionController()->getWindowCB().getManager(), m.getWindowEncoderManager());
-  EXPECT_EQ(m.getMinTimeManager()->getPositionController(), m.getPositionController());
+  EXPECT_EQ(m.getMinTimeManager()->getClient(), m.getPositionController());
   EXPECT_EQ(m.getWindowEncoderManager()->getMinTimeCB(), m.getMinTimeManager()->getMinTimeCB());
   EXPECT_NE(m.getDrive()->getRamp(), nullptr);
   EXPECT_NE(m.getCurrentObserver()->getPowerEvaluator(), nullptr);
