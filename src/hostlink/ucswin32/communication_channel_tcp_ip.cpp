@@ -126,7 +126,7 @@ class CCommunicationChannelTcpIp::CHelper final : public oxf::OMReactive {
   // Hands what the sends left behind to the socket, piece by piece, until
   // nothing is left or the connection has gone.
   void write(const evUCSWin32Request& request) {
-    std::vector<char> piece;
+    std::vector<char>& piece = piece_;
     while (channel_.takeOutbound(request.generation, piece)) {
       std::size_t put = 0;
       {
@@ -144,6 +144,9 @@ class CCommunicationChannelTcpIp::CHelper final : public oxf::OMReactive {
   }
 
   CCommunicationChannelTcpIp& channel_;
+  // The writer's piece; its buffer and the channel's outbound one take turns,
+  // so that neither is made anew for each piece.
+  std::vector<char> piece_;
 };
 
 CCommunicationChannelTcpIp::CCommunicationChannelTcpIp(const std::string& name, std::uint16_t port)
@@ -280,8 +283,8 @@ void CCommunicationChannelTcpIp::doReceive(char* buffer, std::int32_t length) {
     notifyReceived(length);
     return;
   }
-  // What was read ahead starts the request's buffer; the helper reads the
-  // rest. The buffers take turns, so none is made for each request.
+  // What was read ahead starts the request's buffer. The buffers take turns,
+  // so none is made for each request.
   std::vector<char> bytes = std::move(spareInbound_);
   bytes.resize(std::max({bytes.size(), wanted, kReadAhead}));
   if (held != 0) std::memcpy(bytes.data(), inbound_.data() + inboundHead_, held);
@@ -289,7 +292,21 @@ void CCommunicationChannelTcpIp::doReceive(char* buffer, std::int32_t length) {
   inboundTail_ = 0;
   receiveBuffer_ = buffer;
   receiveLength_ = wanted;
-  helper1_->post(evUCSWin32Receive_id, connection_, generation_, std::move(bytes), held, wanted);
+  // What the socket holds already is taken here without waiting; only a
+  // receive that has to wait for the host goes to the helper (which also
+  // finds out about a connection that ended).
+  std::size_t got = held;
+  while (got < wanted) {
+    const ssize_t n = ::recv(connection_->fd(), bytes.data() + got, bytes.size() - got, MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got >= wanted) {
+    completeReceive(bytes, got);
+    return;
+  }
+  helper1_->post(evUCSWin32Receive_id, connection_, generation_, std::move(bytes), got, wanted);
 }
 
 void CCommunicationChannelTcpIp::received(std::uint32_t generation, std::vector<char>& bytes,
@@ -301,6 +318,10 @@ void CCommunicationChannelTcpIp::received(std::uint32_t generation, std::vector<
     (void)deactivate();
     return;
   }
+  completeReceive(bytes, got);
+}
+
+void CCommunicationChannelTcpIp::completeReceive(std::vector<char>& bytes, std::size_t got) {
   state_ = state_ == eReceiving ? eConnected : eSending;
   char* const buffer = receiveBuffer_;
   receiveBuffer_ = nullptr;
