@@ -98,9 +98,9 @@ class CCommunicationChannelTcpIp final : public IOPI::CCommunicationChannelAbstr
   // The pending receive has its bytes at the start of `bytes`, which holds
   // `got` in all: it is answered, and the rest is kept as read ahead.
   void completeReceive(std::vector<char>& bytes, std::size_t got);
-  // The writer's next piece of what waits to go out (false: nothing left, or
-  // the connection it writes for has gone).
-  bool takeOutbound(std::uint32_t generation, std::vector<char>& piece);
+  // All that waits to go out, for the writer (false: nothing left, or the
+  // connection it writes for has gone).
+  bool takeOutbound(std::uint32_t generation, std::vector<char>& waiting);
   // The writer handed a piece to the socket, or failed to (false: stop).
   bool wrote(std::uint32_t generation, std::size_t count, bool complete);
   // The pending send reported done once little enough waits to go out.
@@ -126,10 +126,9 @@ class CCommunicationChannelTcpIp final : public IOPI::CCommunicationChannelAbstr
   std::size_t inboundHead_ = 0;
   std::size_t inboundTail_ = 0;
   std::vector<char> spareInbound_;
-  // Bytes the sends left to the writer (from outboundHead_ on); unsent_
-  // also counts the piece the writer holds.
+  // Bytes the sends left to the writer; unsent_ also counts those the writer
+  // holds.
   std::vector<char> outbound_;
-  std::size_t outboundHead_ = 0;
   std::size_t unsent_ = 0;
   bool writing_ = false;
   bool sendDeferred_ = false;
