@@ -200,12 +200,16 @@ class CLinkRig {
   // pieces, as a host that wants speed does, so that the figures are the
   // machine's.
   bool roundTrip(const std::string& message, std::string& echo) {
-    SPDS::CSpdOutgoingMessage out(kEchoPort, std::string(message), nullptr);
-    out.restart();
+    // Framed straight into the buffer that goes out, one copy of the message.
+    const std::size_t room = SPDS::maxPayloadOf(kEchoPort);
     outgoing_.clear();
-    do {
-      outgoing_ += out.getFrame();
-    } while (out.nextFrame());
+    for (std::size_t at = 0; at < message.size(); at += room) {
+      const std::size_t n = std::min(room, message.size() - at);
+      SPDS::CSpdFrameHeader{kEchoPort, 0, static_cast<std::uint8_t>(at + n == message.size() ? 1 : 0),
+                            static_cast<std::uint32_t>(n)}
+          .appendTo(outgoing_);
+      outgoing_.append(message, at, n);
+    }
     if (!writeAll(host_, outgoing_.data(), outgoing_.size())) return false;
     echo.clear();
     echo.reserve(message.size());

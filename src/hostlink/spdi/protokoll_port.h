@@ -108,6 +108,12 @@ class CSpdReader final : public BTI::ITypedReader {
     reader_.setBuffer(bytes_.data(), static_cast<std::int32_t>(bytes_.size()));
   }
   std::size_t size() const noexcept { return bytes_.size(); }
+  std::size_t capacity() const noexcept { return bytes_.capacity(); }
+  // Gives back the room the fragments did not fill.
+  void shrinkToFit() {
+    bytes_.shrink_to_fit();
+    reader_.setBuffer(bytes_.data(), static_cast<std::int32_t>(bytes_.size()));
+  }
 
   std::int32_t getPosition() const override { return reader_.getPosition(); }
   bool isGood() const override { return reader_.isGood(); }

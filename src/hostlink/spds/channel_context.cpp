@@ -12,6 +12,9 @@ constexpr const char* kSenderSource = "spds/defaultconfig/cspdcommunicationchann
 constexpr const char* kReceiverSource = "spds/defaultconfig/cspdcommunicationchannelreceiver";
 
 std::int32_t countOf(const oxf::OMEvent& ev) { return static_cast<const evSPDChannelCount&>(ev).count; }
+
+// The context whose step runs on this thread now, if any.
+thread_local CSpdCommunicationChannelContext* tStepping = nullptr;
 }  // namespace
 
 // ================================================================ sender
@@ -37,6 +40,11 @@ bool CSpdCommunicationChannelSender::send(std::uint8_t port, std::string&& messa
   if (!refused) queuedBytes_.fetch_sub(size);
   delete ev;
   return false;
+}
+
+oxf::TakeEventStatus CSpdCommunicationChannelSender::handleEvent(oxf::OMEvent& ev) {
+  const CSpdCommunicationChannelContext::CStep step(context_);
+  return OMReactive::handleEvent(ev);
 }
 
 void CSpdCommunicationChannelSender::onCommunicationChannelConnected() {
@@ -169,6 +177,11 @@ CSpdCommunicationChannelReceiver::CSpdCommunicationChannelReceiver(
     : OMReactive(thread), context_(context) {}
 
 CSpdCommunicationChannelReceiver::~CSpdCommunicationChannelReceiver() = default;
+
+oxf::TakeEventStatus CSpdCommunicationChannelReceiver::handleEvent(oxf::OMEvent& ev) {
+  const CSpdCommunicationChannelContext::CStep step(context_);
+  return OMReactive::handleEvent(ev);
+}
 
 void CSpdCommunicationChannelReceiver::onCommunicationChannelConnected() {
   evSPDChannelNews ev(kChannelConnected_id);
@@ -316,10 +329,53 @@ void CSpdCommunicationChannelContext::onDisconnected() {
   post(new evSPDChannelNews(evSPDCommunicationChannelDisconnected_id));
 }
 void CSpdCommunicationChannelContext::onReceived(std::int32_t length) {
-  post(new evSPDChannelCount(evSPDCommunicationChannelReceived_id, length));
+  if (!keep(true, length)) post(new evSPDChannelCount(evSPDCommunicationChannelReceived_id, length));
 }
 void CSpdCommunicationChannelContext::onSent(std::int32_t length) {
-  post(new evSPDChannelCount(evSPDCommunicationChannelSent_id, length));
+  if (!keep(false, length)) post(new evSPDChannelCount(evSPDCommunicationChannelSent_id, length));
+}
+
+bool CSpdCommunicationChannelContext::keep(bool received, std::int32_t count) {
+  // Another thread's report, or one outside this context's steps, is queued.
+  if (tStepping != this) return false;
+  TCSI::assertThat(keptCount_ < kMaxCompletions, kSource);
+  kept_[keptCount_++] = SCompletion{received, count};
+  return true;
+}
+
+void CSpdCommunicationChannelContext::handOnKept() {
+  std::size_t handedOn = 0;
+  while (keptCount_ != 0) {
+    const SCompletion next = kept_[0];
+    for (std::size_t i = 1; i < keptCount_; ++i) kept_[i - 1] = kept_[i];
+    --keptCount_;
+    if (handedOn == kMaxCompletionsPerStep) {
+      post(new evSPDChannelCount(
+          next.received ? evSPDCommunicationChannelReceived_id : evSPDCommunicationChannelSent_id, next.count));
+      continue;
+    }
+    ++handedOn;
+    if (next.received) {
+      receiver_->onCommunicationChannelReceived(next.count);
+    } else {
+      sender_->onCommunicationChannelSent(next.count);
+    }
+  }
+}
+
+CSpdCommunicationChannelContext::CStep::CStep(CSpdCommunicationChannelContext& context) noexcept
+    : context_(context), outer_(tStepping) {
+  tStepping = &context;
+}
+
+CSpdCommunicationChannelContext::CStep::~CStep() {
+  if (outer_ != &context_) context_.handOnKept();
+  tStepping = outer_;
+}
+
+oxf::TakeEventStatus CSpdCommunicationChannelContext::handleEvent(oxf::OMEvent& ev) {
+  const CStep step(*this);
+  return OMReactive::handleEvent(ev);
 }
 void CSpdCommunicationChannelContext::onTransmissionError() {
   post(new evSPDChannelNews(evSPDCommunicationChannelTransmissionError_id));

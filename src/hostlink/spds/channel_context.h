@@ -6,7 +6,12 @@
 // an event on its thread (connected 802, disconnected 803, received 804, sent
 // 805, transmission error 806) and hands it on at once: connected and
 // disconnected to the receiver and then the sender, received to the
-// receiver, sent to the sender.
+// receiver, sent to the sender. A receive or send that the channel completes
+// at once, in the call made by the receiver or the sender, is handed on
+// right after the step that made the call, without a trip through the
+// thread's queue: frames that have arrived already are taken one after the
+// other in one go (a few hundred at most, then whatever else waits in the
+// queue comes first).
 //
 // The sender queues messages of any port of the context, cuts each into
 // frames and puts one frame at a time into the channel, each guarded by a
@@ -68,6 +73,9 @@ class CSpdCommunicationChannelSender final : public oxf::OMReactive, public SPDI
 
   std::size_t getQueuedBytes() const noexcept { return queuedBytes_.load(); }
 
+  // Each event as one step of the context (see there).
+  oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override;
+
  private:
   using TLeaf = SYM::TLeaf<CSpdCommunicationChannelSender>;
   using TComposite = SYM::TComposite<CSpdCommunicationChannelSender>;
@@ -115,6 +123,9 @@ class CSpdCommunicationChannelReceiver final : public oxf::OMReactive, public CS
   void onCommunicationChannelConnected();
   void onCommunicationChannelDisconnected();
   void onCommunicationChannelReceived(std::int32_t count);
+
+  // Each event as one step of the context (see there).
+  oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override;
 
  private:
   using TLeaf = SYM::TLeaf<CSpdCommunicationChannelReceiver>;
@@ -188,14 +199,50 @@ class CSpdCommunicationChannelContext final : public oxf::OMReactive,
   void onSent(std::int32_t length) override;
   void onTransmissionError() override;
 
+  oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override;
+
+  // One step: an event taken by the context, its receiver or its sender,
+  // then the transfers the channel completed at once within it (see
+  // `onReceived`). Steps nest; the outermost one hands on the completions.
+  class CStep {
+   public:
+    explicit CStep(CSpdCommunicationChannelContext& context) noexcept;
+    ~CStep();
+    CStep(const CStep&) = delete;
+    CStep& operator=(const CStep&) = delete;
+
+   private:
+    CSpdCommunicationChannelContext& context_;
+    CSpdCommunicationChannelContext* outer_;
+  };
+
  private:
+  // A transfer the channel completed within a step of this context.
+  struct SCompletion {
+    bool received;
+    std::int32_t count;
+  };
+  // At most one receive and one send are pending at a time.
+  static constexpr std::size_t kMaxCompletions = 2;
+  // Completions handed on in one step before the rest waits in the queue
+  // behind what came meanwhile.
+  static constexpr std::size_t kMaxCompletionsPerStep = 256;
+
   oxf::TakeEventStatus onStarted(oxf::OMEvent& ev);
   void post(oxf::OMEvent* ev);
+  // Whether a completion reported now belongs to a step of this context on
+  // this thread; if so it is kept for the step's end.
+  bool keep(bool received, std::int32_t count);
+  // At the end of the outermost step: the kept completions, and those they
+  // lead to, handed on.
+  void handOnKept();
 
   const char* const name_;
   IOPI::ICommunicationChannel* const channel_;
   std::unique_ptr<CSpdCommunicationChannelReceiver> receiver_;
   std::unique_ptr<CSpdCommunicationChannelSender> sender_;
+  std::array<SCompletion, kMaxCompletions> kept_{};
+  std::size_t keptCount_ = 0;
   oxf::OMComponentState root_{*this, "CSpdCommunicationChannelContext"};
   SYM::TLeaf<CSpdCommunicationChannelContext> started_{
       *this, "started", root_, &CSpdCommunicationChannelContext::onStarted};

@@ -16,10 +16,14 @@ CSpdFrameHeader CSpdFrameHeader::parse(std::string_view bytes) noexcept {
 }
 
 void CSpdFrameHeader::appendTo(std::string& out) const {
-  out.push_back(static_cast<char>(port));
-  out.push_back(static_cast<char>(reserved));
-  out.push_back(static_cast<char>(last));
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((length >> shift) & 0xFFu));
+  const char bytes[kHeaderSize] = {static_cast<char>(port),
+                                   static_cast<char>(reserved),
+                                   static_cast<char>(last),
+                                   static_cast<char>(length & 0xFFu),
+                                   static_cast<char>((length >> 8) & 0xFFu),
+                                   static_cast<char>((length >> 16) & 0xFFu),
+                                   static_cast<char>((length >> 24) & 0xFFu)};
+  out.append(bytes, kHeaderSize);
 }
 
 void CSpdOutgoingMessage::restart() {
@@ -35,6 +39,7 @@ bool CSpdOutgoingMessage::nextFrame() {
   const std::size_t count = std::min(room, remaining);
   last_ = count == remaining;
   frame_.clear();
+  frame_.reserve(kHeaderSize + count);
   CSpdFrameHeader{port_, 0, static_cast<std::uint8_t>(last_ ? 1 : 0), static_cast<std::uint32_t>(count)}
       .appendTo(frame_);
   frame_.append(payload_, offset_, count);

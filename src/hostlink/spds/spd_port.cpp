@@ -1,5 +1,6 @@
 #include "hostlink/spds/spd_port.h"
 
+#include <algorithm>
 #include <string>
 
 #include "hostlink/spds/spd_trace.h"
@@ -52,9 +53,20 @@ void CProtokollPort::addFragment(bool last, std::string_view bytes) {
     if (joining_) {
       joining_->append(bytes);
     } else {
-      joining_ = std::make_unique<SPDI::CSpdReader>(std::string(bytes));
+      // A message of several frames starts with room for as much as the
+      // port's last such message, so that its frames are not copied again
+      // each time the room runs out.
+      std::string first;
+      first.reserve(last ? bytes.size() : std::max(lastJoined_, bytes.size()));
+      first.append(bytes);
+      joining_ = std::make_unique<SPDI::CSpdReader>(std::move(first));
     }
     if (!last) return;
+    if (joining_->size() != bytes.size()) {
+      lastJoined_ = joining_->size();
+      // A message much smaller than the room it was given keeps no more.
+      if (joining_->capacity() / 2 > joining_->size()) joining_->shrinkToFit();
+    }
     untaken_.fetch_add(joining_->size());
     complete_.push_back(std::move(joining_));
   }

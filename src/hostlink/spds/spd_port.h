@@ -62,6 +62,8 @@ class CProtokollPort final : public SPDI::IProtokollPort {
   BTI::CMutex mutex_;
   std::unique_ptr<SPDI::CSpdReader> joining_;
   bool skippingRest_ = false;
+  // The size of the port's last message of more than one frame.
+  std::size_t lastJoined_ = 0;
   std::deque<std::unique_ptr<SPDI::CSpdReader>> complete_;
 };
 

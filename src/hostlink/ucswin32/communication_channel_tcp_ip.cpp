@@ -123,27 +123,36 @@ class CCommunicationChannelTcpIp::CHelper final : public oxf::OMReactive {
     channel_.received(request.generation, bytes, got, got >= request.need);
   }
 
-  // Hands what the sends left behind to the socket, piece by piece, until
-  // nothing is left or the connection has gone.
+  // Hands what the sends left behind to the socket, all that waits at a
+  // time, in pieces of at most the write-behind size (each reported, so that
+  // a send held back hears of the room as it comes), until nothing is left
+  // or the connection has gone.
   void write(const evUCSWin32Request& request) {
-    std::vector<char> piece;
-    while (channel_.takeOutbound(request.generation, piece)) {
-      std::size_t put = 0;
-      {
-        oxf::OMOutsideWait wait("a socket's send");
-        while (put < piece.size()) {
-          const ssize_t n =
-              ::send(request.socket->fd(), piece.data() + put, piece.size() - put, MSG_NOSIGNAL);
-          if (n < 0 && errno == EINTR) continue;
-          if (n <= 0) break;
-          put += static_cast<std::size_t>(n);
+    std::vector<char>& waiting = waiting_;
+    while (channel_.takeOutbound(request.generation, waiting)) {
+      for (std::size_t from = 0; from < waiting.size();) {
+        const std::size_t piece = std::min(waiting.size() - from, kWriteBehind);
+        std::size_t put = 0;
+        {
+          oxf::OMOutsideWait wait("a socket's send");
+          while (put < piece) {
+            const ssize_t n =
+                ::send(request.socket->fd(), waiting.data() + from + put, piece - put, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            put += static_cast<std::size_t>(n);
+          }
         }
+        if (!channel_.wrote(request.generation, piece, put == piece)) return;
+        from += piece;
       }
-      if (!channel_.wrote(request.generation, piece.size(), put == piece.size())) return;
     }
   }
 
   CCommunicationChannelTcpIp& channel_;
+  // What the writer took to hand to the socket; its buffer and the channel's
+  // outbound one take turns, so that neither is made anew each time.
+  std::vector<char> waiting_;
 };
 
 CCommunicationChannelTcpIp::CCommunicationChannelTcpIp(const std::string& name, std::uint16_t port)
@@ -262,7 +271,6 @@ void CCommunicationChannelTcpIp::forgetTransfers() noexcept {
   inboundHead_ = 0;
   inboundTail_ = 0;
   outbound_.clear();
-  outboundHead_ = 0;
   unsent_ = 0;
   writing_ = false;
   sendDeferred_ = false;
@@ -280,8 +288,8 @@ void CCommunicationChannelTcpIp::doReceive(char* buffer, std::int32_t length) {
     notifyReceived(length);
     return;
   }
-  // What was read ahead starts the request's buffer; the helper reads the
-  // rest. The buffers take turns, so none is made for each request.
+  // What was read ahead starts the request's buffer. The buffers take turns,
+  // so none is made for each request.
   std::vector<char> bytes = std::move(spareInbound_);
   bytes.resize(std::max({bytes.size(), wanted, kReadAhead}));
   if (held != 0) std::memcpy(bytes.data(), inbound_.data() + inboundHead_, held);
@@ -289,7 +297,21 @@ void CCommunicationChannelTcpIp::doReceive(char* buffer, std::int32_t length) {
   inboundTail_ = 0;
   receiveBuffer_ = buffer;
   receiveLength_ = wanted;
-  helper1_->post(evUCSWin32Receive_id, connection_, generation_, std::move(bytes), held, wanted);
+  // What the socket holds already is taken here without waiting; only a
+  // receive that has to wait for the host goes to the helper (which also
+  // finds out about a connection that ended).
+  std::size_t got = held;
+  while (got < wanted) {
+    const ssize_t n = ::recv(connection_->fd(), bytes.data() + got, bytes.size() - got, MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got >= wanted) {
+    completeReceive(bytes, got);
+    return;
+  }
+  helper1_->post(evUCSWin32Receive_id, connection_, generation_, std::move(bytes), got, wanted);
 }
 
 void CCommunicationChannelTcpIp::received(std::uint32_t generation, std::vector<char>& bytes,
@@ -301,6 +323,10 @@ void CCommunicationChannelTcpIp::received(std::uint32_t generation, std::vector<
     (void)deactivate();
     return;
   }
+  completeReceive(bytes, got);
+}
+
+void CCommunicationChannelTcpIp::completeReceive(std::vector<char>& bytes, std::size_t got) {
   state_ = state_ == eReceiving ? eConnected : eSending;
   char* const buffer = receiveBuffer_;
   receiveBuffer_ = nullptr;
@@ -335,28 +361,16 @@ void CCommunicationChannelTcpIp::reportSentWhenRoom() {
   notifySent(sentLength_);
 }
 
-bool CCommunicationChannelTcpIp::takeOutbound(std::uint32_t generation, std::vector<char>& piece) {
+bool CCommunicationChannelTcpIp::takeOutbound(std::uint32_t generation, std::vector<char>& waiting) {
   BTI::CMutexGuard guard(getMutex());
   if (generation != generation_) return false;
-  const std::size_t left = outbound_.size() - outboundHead_;
-  if (left == 0) {
+  if (outbound_.empty()) {
     writing_ = false;
     return false;
   }
-  if (outboundHead_ == 0 && left <= kWriteBehind) {
-    // All of it: the buffers change places instead of copying.
-    piece.swap(outbound_);
-    outbound_.clear();
-    return true;
-  }
-  const std::size_t n = std::min(left, kWriteBehind);
-  const auto from = outbound_.begin() + static_cast<std::ptrdiff_t>(outboundHead_);
-  piece.assign(from, from + static_cast<std::ptrdiff_t>(n));
-  outboundHead_ += n;
-  if (outboundHead_ == outbound_.size()) {
-    outbound_.clear();
-    outboundHead_ = 0;
-  }
+  // All of it: the buffers change places instead of copying.
+  waiting.swap(outbound_);
+  outbound_.clear();
   return true;
 }
 

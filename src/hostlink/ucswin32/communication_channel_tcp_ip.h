@@ -18,7 +18,9 @@
 // Transfers: the protocol moves one frame at a time, so the channel does not
 // make a trip to a helper for each. A receive reads what the socket already
 // holds beyond the bytes asked for (up to 64 KiB), and the next receives are
-// answered from it at once. A send's bytes join what waits to go out and the
+// answered from it at once; when that is not enough, it takes what the
+// socket holds by then without waiting, and only a receive that must wait
+// for the host goes to a helper. A send's bytes join what waits to go out and the
 // send is reported done at once while no more than 256 KiB wait; the writer
 // (helper 2) hands them to the socket in pieces. A send that leaves more
 // waiting is reported when the writer has brought it down to that, so a host
@@ -26,7 +28,8 @@
 // sees it). Closing drops what was read ahead and what waits to go out.
 //
 // Threads: the blocking socket calls run on two helper threads (accept and
-// receive on the first, send on the second), without the channel's lock;
+// receive on the first, send on the second), without the channel's lock (a
+// receive's call that does not wait runs on the caller's thread, under it);
 // every change of state and every report is made under it. Each request
 // carries the channel's generation (a number that changes with every open
 // and close), and a helper whose request outlived its generation does
@@ -92,9 +95,12 @@ class CCommunicationChannelTcpIp final : public IOPI::CCommunicationChannelAbstr
   void accepted(std::uint32_t generation, int fd);
   // The receive's buffer is taken over.
   void received(std::uint32_t generation, std::vector<char>& bytes, std::size_t got, bool complete);
-  // The writer's next piece of what waits to go out (false: nothing left, or
-  // the connection it writes for has gone).
-  bool takeOutbound(std::uint32_t generation, std::vector<char>& piece);
+  // The pending receive has its bytes at the start of `bytes`, which holds
+  // `got` in all: it is answered, and the rest is kept as read ahead.
+  void completeReceive(std::vector<char>& bytes, std::size_t got);
+  // All that waits to go out, for the writer (false: nothing left, or the
+  // connection it writes for has gone).
+  bool takeOutbound(std::uint32_t generation, std::vector<char>& waiting);
   // The writer handed a piece to the socket, or failed to (false: stop).
   bool wrote(std::uint32_t generation, std::size_t count, bool complete);
   // The pending send reported done once little enough waits to go out.
@@ -120,10 +126,9 @@ class CCommunicationChannelTcpIp final : public IOPI::CCommunicationChannelAbstr
   std::size_t inboundHead_ = 0;
   std::size_t inboundTail_ = 0;
   std::vector<char> spareInbound_;
-  // Bytes the sends left to the writer (from outboundHead_ on); unsent_
-  // also counts the piece the writer holds.
+  // Bytes the sends left to the writer; unsent_ also counts those the writer
+  // holds.
   std::vector<char> outbound_;
-  std::size_t outboundHead_ = 0;
   std::size_t unsent_ = 0;
   bool writing_ = false;
   bool sendDeferred_ = false;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "hostlink/spdi/protokoll_port.h"
 #include "hostlink/spds/spd_trace.h"
 #include "spd_fixture.h"
 
@@ -67,6 +68,35 @@ TEST_F(SpdJoining, AClosedPortDropsItsFramesAndWorksWhenOpenedAgain) {
   (void)second;
   feed(frameBytes(5, 1, "found"));
   EXPECT_EQ(hearing_.log(), Texts{"5 received found"});
+}
+
+// Frames that have arrived together are taken one after the other, a few
+// hundred in one go and the rest after what else waits: none is lost, none
+// is taken out of order, and the receiver reads the next frame as before.
+TEST_F(SpdJoining, ABurstOfFramesIsJoinedWholeAndInOrder) {
+  open(2);
+  open(5);
+  connect();
+  std::string stream;
+  Texts heard;
+  for (int i = 0; i < 600; ++i) {
+    const std::string text = "m" + std::to_string(i);
+    if (i % 100 == 50) {
+      // A message of port 2 around one of port 5.
+      stream += frameBytes(2, 0, text) + frameBytes(5, 1, text) + frameBytes(2, 1, "!");
+      heard.push_back("5 received " + text);
+      heard.push_back("2 received " + text + "!");
+    } else {
+      stream += frameBytes(5, 1, text);
+      heard.push_back("5 received " + text);
+    }
+  }
+  feed(stream);
+  EXPECT_EQ(hearing_.log(), heard);
+  EXPECT_EQ(host_.unread(), 0u);
+  hearing_.clear();
+  feed(frameBytes(5, 1, "after"));
+  EXPECT_EQ(hearing_.log(), Texts{"5 received after"});
 }
 
 // ---------------------------------------------------------------- bad headers
@@ -166,6 +196,33 @@ TEST_F(SpdMemory, AMessageLargerThan4MiBIsDroppedWithItsLaterFrames) {
   EXPECT_EQ(hearing_.log(), Texts{heardOf(std::size_t{4} << 20, 'b')});
 }
 
+// A message of several frames starts with the room of the port's last one:
+// a smaller one after a larger one keeps no more room than it needs.
+TEST_F(SpdMemory, MessagesAfterALargerOneAreWholeAndKeepNoRoomTheyDoNotNeed) {
+  CPortUser& user = open(5);
+  user.taking = false;
+  connect();
+  struct CSize {
+    std::size_t size;
+    char fill;
+  };
+  const std::vector<CSize> sizes{{100000, 'a'}, {4000, 'b'}, {100000, 'c'}, {1886, 'd'}, {200000, 'e'}};
+  std::string stream;
+  for (const CSize& m : sizes) stream += messageFrames(m.size, m.fill);
+  feed(stream);
+  for (const CSize& m : sizes) {
+    SPDI::TReaderPtr message = user.port()->takeMessage();
+    ASSERT_FALSE(message.isNull()) << m.fill;
+    auto* reader = dynamic_cast<SPDI::CSpdReader*>(message.get());
+    ASSERT_NE(reader, nullptr);
+    std::string bytes(static_cast<std::size_t>(message->getRemaining()), '\0');
+    (void)message->readRaw(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    EXPECT_TRUE(bytes == repeat(m.fill, m.size)) << m.fill;
+    EXPECT_LE(reader->capacity(), 2 * m.size) << m.fill;
+  }
+  EXPECT_TRUE(user.port()->takeMessage().isNull());
+}
+
 TEST_F(SpdMemory, MessagesNotTakenHoldAtMost8MiB) {
   CPortUser& user = open(5);
   user.taking = false;
@@ -210,6 +267,30 @@ TEST_F(SpdSender, MessagesLeaveInOrderEachConfirmedOnceAfterItsLastFrame) {
   EXPECT_EQ(frames[2], (vyxtest::CFrame{5, true, repeat('a', 228)}));
   EXPECT_EQ(frames[3], (vyxtest::CFrame{6, true, "b"}));
   EXPECT_EQ(frames[4], (vyxtest::CFrame{5, true, "c"}));
+}
+
+// A channel that confirms each frame at once: the sender puts frame after
+// frame into it in one go; the host gets the message whole and in order, its
+// user hears once that it was sent.
+TEST_F(SpdSender, AMessageOfManyFramesConfirmedAtOnceLeavesWholeAndIsConfirmedOnce) {
+  CPortUser& five = open(5);
+  connect();
+  std::string message(600 * 1886 + 5, '\0');
+  for (std::size_t i = 0; i < message.size(); ++i) message[i] = static_cast<char>((i * 7 + i / 1886) % 251);
+  five.write(message);
+  five.write("next");
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(hearing_.log(), (Texts{"5 sent", "5 sent"}));
+  const std::vector<vyxtest::CFrame> frames = vyxtest::sentFrames(host_);
+  ASSERT_EQ(frames.size(), 602u);
+  std::string joined;
+  for (std::size_t i = 0; i < 601; ++i) {
+    EXPECT_EQ(frames[i].port, 5) << i;
+    EXPECT_EQ(frames[i].last, i == 600) << i;
+    joined += frames[i].payload;
+  }
+  EXPECT_TRUE(joined == message) << "the frames do not carry the message in order";
+  EXPECT_EQ(frames[601], (vyxtest::CFrame{5, true, "next"}));
 }
 
 TEST_F(SpdSender, AWriterWithNothingWrittenSendsNothingAndAFlushSendsAMessage) {

@@ -234,6 +234,38 @@ TEST_F(TcpChannel, ReceivesAfterOneArrivalAreAnsweredInOrderFromWhatCameAlong) {
   EXPECT_TRUE(rest == tail) << "the bytes after the read-ahead came out of order";
 }
 
+// Receives of many sizes, each asked for once the one before is reported,
+// over a stream the host sent at once: answered from what was read ahead,
+// from what the socket already holds, or by waiting for the rest, each gets
+// its own bytes.
+TEST_F(TcpChannel, ReceivesOfAnySizeTakeAStreamSentAtOnceInOrder) {
+  make();
+  CClient host(listen());
+  ASSERT_TRUE(waitForLog({"connected"}));
+  const std::vector<std::size_t> sizes{7, 1886, 7, 1, 100000, 7, 65536, 3, 70000, 7, 1893, 150000};
+  std::size_t total = 0;
+  for (const std::size_t n : sizes) total += n;
+  const std::string stream = patterned(total, 5);
+  // More than the socket buffers may hold before the machine reads.
+  std::thread sender([&] { host.send(stream); });
+  Texts expected{"connected"};
+  std::size_t at = 0;
+  for (const std::size_t n : sizes) {
+    std::string got(n, '\0');
+    expected.push_back("received " + std::to_string(n));
+    const bool reported =
+        channel_->receive(got.data(), static_cast<std::int32_t>(n)) && waitForLog(expected);
+    EXPECT_TRUE(reported) << "the receive of " << n << " bytes";
+    if (!reported) break;
+    EXPECT_TRUE(got == stream.substr(at, n)) << "the receive of " << n << " bytes at " << at;
+    at += n;
+  }
+  // A host still sending after a failure is cut off.
+  if (at != total) channel_->deactivate();
+  sender.join();
+  EXPECT_EQ(channel_->getState(), 2);
+}
+
 TEST_F(TcpChannel, SendsInARowReachTheHostWholeAndInOrder) {
   make();
   CClient host(listen());
