@@ -86,7 +86,10 @@ class CPartners final : public MSSI::CMsgMSSResult::CMsgMSSResultReceiver,
   using CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedReceiver::onMessage;
   using PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver::onMessage;
 
-  void onCMsgMSSResult(MSSI::CMsgMSSResult& m) override { log.add("MSS " + std::to_string(m.getState())); }
+  void onCMsgMSSResult(MSSI::CMsgMSSResult& m) override {
+    lastResultId = m.getId();
+    log.add("MSS " + std::to_string(m.getState()));
+  }
   void onCMsgUMSMoveToWindow(UMSI::CMsgUMSMoveToWindow& m) override {
     lastMoveId = static_cast<std::int32_t>(m.getSequenceNumber());
     log.add("move " + (m.getWindowName().empty() ? std::string("-") : m.getWindowName()) + " " +
@@ -137,6 +140,8 @@ class CPartners final : public MSSI::CMsgMSSResult::CMsgMSSResultReceiver,
   std::map<std::string, bool> results;
   std::set<std::string> held;
   std::int32_t lastMoveId = 0;
+  // The Id of the last answer to the foot control.
+  std::int32_t lastResultId = -1;
 };
 
 class UpperShaftControlRuntime : public vyxtest::ChannelRuntime {
@@ -186,8 +191,11 @@ class UpperShaftControlRuntime : public vyxtest::ChannelRuntime {
   void onTester(std::function<void()> job) { tester_->run(std::move(job)); }
 
   // The foot control's request.
-  void mss(std::int32_t state, std::uint32_t value = 0) {
-    onTester([&] { (void)partners_->CMsgMSSSetSender::send(state, value); });
+  // Answers the request's sequence number.
+  std::uint32_t mss(std::int32_t state, std::uint32_t value = 0) {
+    std::uint32_t sent = 0;
+    onTester([&] { sent = partners_->CMsgMSSSetSender::send(state, value); });
+    return sent;
   }
   // The drive's answer to the last move (or to the move of the id).
   void drive(std::int32_t state, std::int32_t reason = 0, std::int32_t id = -1) {
