@@ -50,17 +50,7 @@ namespace usctest {
 using oxf::VirtualClock;
 using Lines = std::vector<std::string>;
 
-// Stored objects by class name, in the stored (compact XML) form.
-class CStore final : public vyxtest::CPersistenceDoubleBase {
- public:
-  using CPersistenceDoubleBase::loadObject;
-  bool loadObject(SERI::IComplexType& object) override {
-    const auto found = objects.find(object.getClassName());
-    return found != objects.end() &&
-           vyxtest::readInForm(vyxtest::EStreamForm::eXmlenv, found->second, object) == SERI::eStateOk;
-  }
-  std::map<std::string, std::string> objects;
-};
+using CStore = vyxtest::CStoreByClassName;
 
 // What the control sends, and the doubles of its partners.
 class CPartners final : public MSSI::CMsgMSSResult::CMsgMSSResultReceiver,
