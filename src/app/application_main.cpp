@@ -60,6 +60,7 @@
 #include "sewing/controller/swc/sewing_controller_mgr.h"
 #include "sewing/controller/swci/msg_swc_select_pattern.h"
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
+#include "shaftcontrol/usci/usci_statics.h"
 #include "shaftcontrol/ussi/cmd_uss_check.h"
 #include "shaftcontrol/ussi/ussi_statics.h"
 #include "shaftcontrol/ussom2/upper_shaft_security_mgr.h"
@@ -193,6 +194,7 @@ void registerMessageClasses() {
   SRCI::registerCMsgSRCTestUserConfirmed();
   IOPI::registerMessages();
   UMSI::registerMessages();
+  USCI::registerMessages();
   USSI::registerMessages();
   MSSI::registerMessages();
   PFEI::registerMessages();

@@ -28,6 +28,7 @@
 #include "serialization/seri/seri_statics.h"
 #include "sewing/controller/swc/swc_statics.h"
 #include "sewing/controller/swci/swci_statics.h"
+#include "shaftcontrol/usci/usci_statics.h"
 #include "shaftcontrol/ussi/ussi_statics.h"
 #include "shaftcontrol/ussom2/ussom2_statics.h"
 #include "stitchprogram/model/rez/rez_statics.h"
@@ -49,7 +50,7 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 38> kFirstSeries = {
+constexpr std::array<TBuildStatics, 39> kFirstSeries = {
     &ADX::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EXM::buildStatics,
     &EXMI::buildStatics,     &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
     &MGC::buildStatics,      &MSB::buildStatics,      &MSBI::buildStatics,   &MSGI::buildStatics,     &MSSI::buildStatics,     &MSSOM2::buildStatics,   &PAC::buildStatics,      &PARI::buildStatics,
@@ -57,7 +58,7 @@ constexpr std::array<TBuildStatics, 38> kFirstSeries = {
     &PLA::buildStatics,      &REZ::buildStatics,    &SDD::buildStatics,      &SDDI::buildStatics,
     &SDDWin32::buildStatics, &SERI::buildStatics,   &SPDI::buildStatics,     &SRCI::buildStatics,     &SWC::buildStatics,
     &SWCI::buildStatics,     &SYM::buildStatics,    &TCS::buildStatics,      &TCSI::buildStatics,
-    &UHD::buildStatics,      &UMSI::buildStatics,     &USSI::buildStatics,     &USSOM2::buildStatics,
+    &UHD::buildStatics,      &UMSI::buildStatics,     &USCI::buildStatics,     &USSI::buildStatics,     &USSOM2::buildStatics,
 };
 
 // What must come after every package of the first series.

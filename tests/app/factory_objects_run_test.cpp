@@ -30,6 +30,7 @@
 #include "serialization/seri/stored_values.h"
 #include "sensors/mssom2/manual_speed_sensor.h"
 #include "sewing/controller/swc/swc_configuration.h"
+#include "shaftcontrol/usc/upper_shaft_control.h"
 #include "shaftcontrol/ussom2/upper_shaft_security.h"
 #include "start_up_run.h"
 #include "storage/pla/persistence_mgr.h"
@@ -319,6 +320,39 @@ const std::vector<SObjectRow>& objectRows() {
          ASSERT_TRUE(persistence().loadObject(values, row.className));
          EXPECT_TRUE(values.acceptValues());
        }},
+      {"USC_UpperShaftControl", 1, 1, "USC/USC_UpperShaftControl%u.xml", false,
+       [](const SObjectRow& row) {
+         SERI::TStoredValues<USC::SUpperShaftControlValues> values(row.className);
+         ASSERT_TRUE(persistence().loadObject(values, row.className));
+         EXPECT_EQ(values.MinMSSSpeed, 5u);
+         EXPECT_EQ(values.PosSpeed, 25u);
+         EXPECT_EQ(values.FadingSpeed, 60u);
+         EXPECT_TRUE(values.StopImmediateAtConditionFailed);
+       }},
+      // Loaded by the first upper shaft control, which nothing makes at the
+      // start: what the machine writes is found in the set, not published.
+      {"USC", 1, 1, "USC/USC%u.xml", true,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         const PARI::TParameterPtr up = set.getParameterById(PARI::SEW_NEEDLE_STOP_POSITION_IS_UP);
+         ASSERT_FALSE(up.isNull());
+         EXPECT_TRUE(up->getValue(PARI::DEFAULT, false)->isBool());
+         EXPECT_TRUE(up->getValue(PARI::DEFAULT, false)->getBool()) << "the needle stops up";
+       },
+       {[] {
+          PARI::CParamSetPacker packer("USC");
+          ASSERT_TRUE(persistence().loadObject(packer, "USC"));
+          packer.getParameterById(PARI::SEW_NEEDLE_STOP_POSITION_IS_UP)->setUser(new PARI::CVariant(false));
+          store(packer);
+        },
+        [] {
+          PARI::CParamSetPacker packer("USC");
+          ASSERT_TRUE(persistence().loadObject(packer, "USC"));
+          const PARI::TParameterPtr up = packer.getParameterById(PARI::SEW_NEEDLE_STOP_POSITION_IS_UP);
+          ASSERT_FALSE(up.isNull());
+          EXPECT_FALSE(up->getValue(PARI::TEMP, true)->getBool()) << "the user's value is kept";
+        }}},
       {"MSS_ManualSpeedSensor", 1, 1, "MSS/MSS_ManualSpeedSensor%u.xml", false,
        [](const SObjectRow& row) {
          SERI::TStoredValues<MSSOM2::SManualSpeedSensorValues> values(row.className);

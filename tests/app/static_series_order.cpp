@@ -43,6 +43,7 @@
 #include "sensors/mssi/mss_msgs.h"
 #include "sewing/controller/swc/swc_events.h"
 #include "sewing/controller/swci/msg_swc_select_pattern.h"
+#include "shaftcontrol/usci/usc_state_msg.h"
 #include "shaftcontrol/ussi/uss_msgs.h"
 #include "stitchprogram/model/rez/action.h"
 #include "stitchprogram/model/rez/segment.h"
@@ -109,6 +110,8 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(CCVI::CMsgCCVConditionItemStateChanged, "CMsgCCVConditionItemStateChanged", 30),
     VYX_MESSAGE(CCVI::CMsgCCVConditionItemUserCancelled, "CMsgCCVConditionItemUserCancelled", 32),
     VYX_MESSAGE(CCVI::CMsgCCVCheckAndAssertConditionSet, "CMsgCCVCheckAndAssertConditionSet", 8),
+    VYX_MESSAGE(CCVI::CMsgCCVCheckConditionSet, "CMsgCCVCheckConditionSet", 8),
+    VYX_MESSAGE(CCVI::CMsgCCVIgnoreConditionSet, "CMsgCCVIgnoreConditionSet", 8),
     VYX_MESSAGE(CCVI::CMsgCCVConditionSetResult, "CMsgCCVConditionSetResult", 8),
     VYX_MESSAGE(CCVI::CMsgCCVLimit, "CMsgCCVLimit", 8),
     // CMDI
@@ -363,6 +366,8 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(UMSI::CMsgUMSImmediatelyBeforeStartFailed, "CMsgUMSImmediatelyBeforeStartFailed", 8),
     VYX_MESSAGE(UMSI::CMsgUMSDisableStart, "CMsgUMSDisableStart", 8),
     VYX_MESSAGE(UMSI::CMsgUMSDisableStartResult, "CMsgUMSDisableStartResult", 8),
+    // USCI
+    VYX_MESSAGE(USCI::CMsgUSCState, "CMsgUSCState", 8),
     // USSI, USSOM2
     source("USSI"),
     VYX_MESSAGE(USSI::CMsgUSSSet, "CMsgUSSSet", 32),

@@ -2,12 +2,15 @@
 // for tests that only need some of its requests: each test derives and
 // overrides the ones it plays. Install it with
 // `SYM::TManagerSlot<PLAI::IPersistenceMGR>::keep` and clear it at the end.
+// `CStoreByClassName` is the one that answers loads from stored texts.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "storage/plai/persistence_mgr.h"
+#include "support/stream_forms.h"
 #include "system/symi/passive_sub_system_mgr.h"
 
 namespace vyxtest {
@@ -24,6 +27,18 @@ class CPersistenceDoubleBase : public SYMI::TPassiveSubSystemMGR<PLAI::IPersiste
   void selectObject(const std::string&, std::uint16_t, SERI::IComplexTypeFactory*,
                     PLAI::IReceiveDataCB*) override {}
   void storeObject(SERI::IComplexType*, PLAI::IReceiveDataCB*) override {}
+};
+
+// Stored objects by class name, in the stored (compact XML) form; a class
+// without one does not load.
+class CStoreByClassName final : public CPersistenceDoubleBase {
+ public:
+  using CPersistenceDoubleBase::loadObject;
+  bool loadObject(SERI::IComplexType& object) override {
+    const auto found = objects.find(object.getClassName());
+    return found != objects.end() && readInForm(EStreamForm::eXmlenv, found->second, object) == SERI::eStateOk;
+  }
+  std::map<std::string, std::string> objects;
 };
 
 }  // namespace vyxtest

@@ -51,6 +51,23 @@ void CMsgCCVCheckAndAssertConditionSet::dispatchTo(MSGI::IMsgReceiver& receiver)
   static_cast<CMsgCCVCheckAndAssertConditionSetReceiver&>(receiver).onCMsgCCVCheckAndAssertConditionSet(*this);
 }
 
+void CMsgCCVCheckConditionSet::describe(SERI::ISerContext& context) {
+  addMandatory(context, "ConditionName", &ConditionName);
+  addMandatory(context, "Query", &Query);
+}
+
+void CMsgCCVCheckConditionSet::dispatchTo(MSGI::IMsgReceiver& receiver) {
+  static_cast<CMsgCCVCheckConditionSetReceiver&>(receiver).onCMsgCCVCheckConditionSet(*this);
+}
+
+void CMsgCCVIgnoreConditionSet::describe(SERI::ISerContext& context) {
+  addMandatory(context, "ConditionName", &ConditionName);
+}
+
+void CMsgCCVIgnoreConditionSet::dispatchTo(MSGI::IMsgReceiver& receiver) {
+  static_cast<CMsgCCVIgnoreConditionSetReceiver&>(receiver).onCMsgCCVIgnoreConditionSet(*this);
+}
+
 void CMsgCCVConditionSetResult::describe(SERI::ISerContext& context) {
   addMandatory(context, "ConditionName", &ConditionName);
   addMandatory(context, "Ok", &Ok);

@@ -87,6 +87,72 @@ class CMsgCCVCheckAndAssertConditionSet final
   bool Query = false;
 };
 
+// Check the named set once; the answer comes as `CMsgCCVConditionSetResult`
+// with the same name.
+class CMsgCCVCheckConditionSet final
+    : public MSGI::TMessage<CMsgCCVCheckConditionSet, "CMsgCCVCheckConditionSet"> {
+ public:
+  CMsgCCVCheckConditionSet() = default;
+  CMsgCCVCheckConditionSet(const std::string& conditionName, bool query)
+      : ConditionName(conditionName), Query(query) {}
+
+  // "ConditionName", "Query".
+  void describe(SERI::ISerContext& context) override;
+  void dispatchTo(MSGI::IMsgReceiver& receiver) override;
+
+  const std::string& getConditionName() const noexcept { return ConditionName; }
+  bool isQuery() const noexcept { return Query; }
+
+  class CMsgCCVCheckConditionSetSender : public MSGI::IMsgSender {
+   public:
+    CMsgCCVCheckConditionSetSender() : IMsgSender(&channel()) {}
+    std::uint32_t send(const std::string& conditionName, bool query) {
+      return IMsgSender::send(new CMsgCCVCheckConditionSet(conditionName, query));
+    }
+    using IMsgSender::send;
+  };
+
+  class CMsgCCVCheckConditionSetReceiver : public MSGI::IMsgReceiver {
+   public:
+    CMsgCCVCheckConditionSetReceiver() : IMsgReceiver(&channel()) {}
+    virtual void onCMsgCCVCheckConditionSet(CMsgCCVCheckConditionSet& message) = 0;
+  };
+
+  std::string ConditionName;
+  bool Query = false;
+};
+
+// Stop asserting the named set.
+class CMsgCCVIgnoreConditionSet final
+    : public MSGI::TMessage<CMsgCCVIgnoreConditionSet, "CMsgCCVIgnoreConditionSet"> {
+ public:
+  CMsgCCVIgnoreConditionSet() = default;
+  explicit CMsgCCVIgnoreConditionSet(const std::string& conditionName) : ConditionName(conditionName) {}
+
+  // "ConditionName".
+  void describe(SERI::ISerContext& context) override;
+  void dispatchTo(MSGI::IMsgReceiver& receiver) override;
+
+  const std::string& getConditionName() const noexcept { return ConditionName; }
+
+  class CMsgCCVIgnoreConditionSetSender : public MSGI::IMsgSender {
+   public:
+    CMsgCCVIgnoreConditionSetSender() : IMsgSender(&channel()) {}
+    std::uint32_t send(const std::string& conditionName) {
+      return IMsgSender::send(new CMsgCCVIgnoreConditionSet(conditionName));
+    }
+    using IMsgSender::send;
+  };
+
+  class CMsgCCVIgnoreConditionSetReceiver : public MSGI::IMsgReceiver {
+   public:
+    CMsgCCVIgnoreConditionSetReceiver() : IMsgReceiver(&channel()) {}
+    virtual void onCMsgCCVIgnoreConditionSet(CMsgCCVIgnoreConditionSet& message) = 0;
+  };
+
+  std::string ConditionName;
+};
+
 class CMsgCCVConditionSetResult final
     : public MSGI::TMessage<CMsgCCVConditionSetResult, "CMsgCCVConditionSetResult"> {
  public:

@@ -9,6 +9,8 @@ void buildStatics() {
   CMsgCCVConditionItemStateChanged::buildPoolAndChannel();
   CMsgCCVConditionItemUserCancelled::buildPoolAndChannel();
   CMsgCCVCheckAndAssertConditionSet::buildPoolAndChannel();
+  CMsgCCVCheckConditionSet::buildPoolAndChannel();
+  CMsgCCVIgnoreConditionSet::buildPoolAndChannel();
   CMsgCCVConditionSetResult::buildPoolAndChannel();
   CMsgCCVLimit::buildPoolAndChannel();
 }

@@ -133,17 +133,7 @@ class CWatch final : public PARI::CMsgPARParameterChanged::CMsgPARParameterChang
   bool tagged_ = false;
 };
 
-// Stored objects by class name, in the stored (compact XML) form.
-class CStore final : public vyxtest::CPersistenceDoubleBase {
- public:
-  using CPersistenceDoubleBase::loadObject;
-  bool loadObject(SERI::IComplexType& object) override {
-    const auto found = objects.find(object.getClassName());
-    return found != objects.end() &&
-           vyxtest::readInForm(vyxtest::EStreamForm::eXmlenv, found->second, object) == SERI::eStateOk;
-  }
-  std::map<std::string, std::string> objects;
-};
+using CStore = vyxtest::CStoreByClassName;
 
 // The answer of a phase token.
 class CPhaseAnswer final : public SYMI::IManagerCB {

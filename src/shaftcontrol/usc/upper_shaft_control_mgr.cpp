@@ -1,0 +1,47 @@
+#include "shaftcontrol/usc/upper_shaft_control_mgr.h"
+
+#include "serialization/bti/mutex.h"
+#include "shaftcontrol/usc/upper_shaft_control_swc.h"
+
+namespace USC {
+namespace {
+
+// Serialises the making of controls, process-wide.
+BTI::CMutex& creationMutex() {
+  static BTI::CMutex mutex;
+  return mutex;
+}
+
+}  // namespace
+
+CUpperShaftControlMGR::CUpperShaftControlMGR() = default;
+CUpperShaftControlMGR::~CUpperShaftControlMGR() = default;
+
+USCI::IUpperShaftControl* CUpperShaftControlMGR::createControl(std::int32_t controlType,
+                                                               oxf::OMThread* thread) {
+  BTI::CMutexGuard guard(creationMutex());
+  if (control_ != nullptr) return nullptr;
+  switch (controlType) {
+    case USCI::eControlSewing:
+      control_ = std::make_unique<CUpperShaftControlSWC>(thread);
+      break;
+    default:
+      return nullptr;
+  }
+  controlThread_ = thread;
+  return control_.get();
+}
+
+USCI::IUpperShaftControl* CUpperShaftControlMGR::getControl(oxf::OMThread* thread) {
+  return thread == controlThread_ ? control_.get() : nullptr;
+}
+
+bool CUpperShaftControlMGR::releaseControl(oxf::OMThread* thread) {
+  if (thread != controlThread_) return false;
+  const bool released = control_ != nullptr;
+  control_.reset();
+  controlThread_ = nullptr;
+  return released;
+}
+
+}  // namespace USC

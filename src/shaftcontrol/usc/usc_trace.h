@@ -1,0 +1,14 @@
+// The upper shaft control's trace source.
+#pragma once
+
+#include "system/tcsi/trace_source.h"
+
+namespace USC {
+
+// "USC", default level Warning; built on first use.
+TCSI::CTraceSource& getTraceSource();
+
+// One line on "USC" at the level, when the level is on.
+void traceLine(std::int32_t level, const char* text);
+
+}  // namespace USC

@@ -1,0 +1,214 @@
+// The sewing control on the factory network, from start-up: a stand-in of the
+// sewing controller's main-drive composition makes the control on a thread
+// of its own and votes before each start, condition checking is a double
+// that passes every set, and the operator works the foot control's pedal
+// through the simulated machine. The pedal arms the safety circuit and starts
+// the shaft at the pedal's speed; released, the shaft stops in the needle
+// stop window that parameter 39 selects, and the foot control is told 8. A
+// toggle of the needle stop position moves the next stop to the other window.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/msgi/channel_fixture.h"
+#include "emulator/pfei/item_messages.h"
+#include "machine/ccvi/ccv_condition_msgs.h"
+#include "maindrive/umsi/drive_command_msgs.h"
+#include "maindrive/umsi/position_window_msgs.h"
+#include "maindrive/umsi/start_msgs.h"
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
+#include "sensors/mssi/mss_msgs.h"
+#include "shaftcontrol/usc/upper_shaft_control.h"
+#include "shaftcontrol/usc/upper_shaft_control_mgr.h"
+#include "shaftcontrol/usci/usc_state_msg.h"
+#include "shaftcontrol/ussi/uss_msgs.h"
+#include "start_up_run.h"
+#include "support/string_log.h"
+#include "system/thm/thread_mgr.h"
+
+namespace {
+
+using oxf::VirtualClock;
+using Lines = std::vector<std::string>;
+
+// The main-drive composition as far as the control needs it: it makes the
+// control, hears its notices and votes yes before every start.
+class CCompositionDouble final : public USCI::IUpperShaftControlCB,
+                                 public UMSI::CImmediatelyBeforeStartVoter {
+ public:
+  CCompositionDouble(USCI::IUpperShaftControlMGR& manager, oxf::OMThread* thread, vyxtest::CStringLog& log)
+      : manager_(manager), thread_(thread), log_(log) {
+    subscribe();
+  }
+  bool makeControl() {
+    USCI::IUpperShaftControl* control = manager_.createControl(USCI::eControlSewing, thread_);
+    if (control == nullptr) return false;
+    control->registerStartedCB(this);
+    control->registerStoppedCB(this);
+    return true;
+  }
+  void releaseControl() {
+    USCI::IUpperShaftControl* control = manager_.getControl(thread_);
+    if (control == nullptr) return;
+    control->unregisterStartedCB(this);
+    control->unregisterStoppedCB(this);
+    (void)manager_.releaseControl(thread_);
+  }
+  void onMachineStarted() override { log_.add("started"); }
+  void onMachineStopped(bool softStop) override { log_.add(softStop ? "stopped soft" : "stopped"); }
+  void onCMsgUMSImmediatelyBeforeStart(UMSI::CMsgUMSImmediatelyBeforeStart&) override {
+    log_.add("vote");
+    confirmStart();
+  }
+
+ private:
+  USCI::IUpperShaftControlMGR& manager_;
+  oxf::OMThread* const thread_;
+  vyxtest::CStringLog& log_;
+};
+
+// Condition checking: every set passes.
+class CConditionsDouble final
+    : public CCVI::CMsgCCVCheckConditionSet::CMsgCCVCheckConditionSetReceiver,
+      public CCVI::CMsgCCVCheckAndAssertConditionSet::CMsgCCVCheckAndAssertConditionSetReceiver,
+      public CCVI::CMsgCCVConditionSetResult::CMsgCCVConditionSetResultSender {
+ public:
+  void onCMsgCCVCheckConditionSet(CCVI::CMsgCCVCheckConditionSet& m) override {
+    (void)send(m.getConditionName(), true);
+  }
+  void onCMsgCCVCheckAndAssertConditionSet(CCVI::CMsgCCVCheckAndAssertConditionSet& m) override {
+    (void)send(m.getConditionName(), true);
+  }
+};
+
+// What the test watches: the answers to the foot control, the run commands
+// and the two needle stop windows.
+class CWatcher final : public MSSI::CMsgMSSResult::CMsgMSSResultReceiver,
+                       public UMSI::CMsgUMSMoveToWindow::CMsgUMSMoveToWindowReceiver,
+                       public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver,
+                       public PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender,
+                       public MSSI::CMsgMSSToggleStopPosition::CMsgMSSToggleStopPositionSender {
+ public:
+  explicit CWatcher(vyxtest::CStringLog& log) : log_(log) {
+    registerWindow("USC_NeedleStopTop", 0);
+    registerWindow("USC_NeedleStopBottom", 0);
+  }
+  void onCMsgMSSResult(MSSI::CMsgMSSResult& m) override { log_.add("MSS " + std::to_string(m.getState())); }
+  void onCMsgUMSMoveToWindow(UMSI::CMsgUMSMoveToWindow& m) override {
+    log_.add("move " + (m.getWindowName().empty() ? std::string("-") : m.getWindowName()) + " " +
+             std::to_string(m.getSpeed()));
+  }
+  void onCMsgUMSPositionWindowReached(UMSI::CMsgUMSPositionWindowReached& m) override {
+    std::lock_guard lk(m_);
+    inWindow_[m.getWindowName()] = m.isInWindow();
+  }
+  bool isIn(const std::string& window) {
+    std::lock_guard lk(m_);
+    return inWindow_[window];
+  }
+
+ private:
+  vyxtest::CStringLog& log_;
+  std::mutex m_;
+  std::map<std::string, bool> inWindow_;
+};
+
+std::int32_t lastPublished(std::int32_t id) {
+  const PARI::TParameterConstPtr last = PARI::getLastParameterChanged(id);
+  if (last.isNull() || last->isValueNull(PARI::TEMP, true)) return -1;
+  return last->getValue(PARI::TEMP, true)->getLong();
+}
+
+class UpperShaftControlOnTheNetwork : public apptest::StartUpRun {
+ protected:
+  void SetUp() override {
+    StartUpRun::SetUp();
+    runEntry();
+    ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
+    owner_ = std::make_unique<vyxtest::CWorkOwner>("SWCTEST", 12);
+    THM::CThreadMgr::instance().registerThreadOwner(owner_.get());
+    composition_ = std::make_unique<vyxtest::CRunner>(owner_->getThread());
+    composition_->run([this] {
+      double_ = std::make_unique<CCompositionDouble>(manager_, owner_->getThread(), log_);
+      conditions_ = std::make_unique<CConditionsDouble>();
+      watcher_ = std::make_unique<CWatcher>(log_);
+    });
+  }
+  void TearDown() override {
+    composition_->run([this] {
+      double_->releaseControl();
+      USC::detail::releaseParameterSet();
+      double_.reset();
+      conditions_.reset();
+      watcher_.reset();
+    });
+    composition_.reset();
+    THM::CThreadMgr::instance().unregisterThreadOwner(owner_.get());
+    owner_.reset();
+    StartUpRun::TearDown();
+    USCI::detail::resetLastState();
+  }
+  void item(const char* id, double value) {
+    composition_->run([&] { (void)watcher_->CMsgPFEChangeItemValueSender::send(id, value); });
+  }
+  // The pedal pressed until the shaft runs steadily, then let go until it
+  // stands.
+  void sewOnce() {
+    item("FootControlSensor", 0.7);
+    VirtualClock::advance(3000);
+  }
+  void release() {
+    item("FootControlSensor", 0);
+    VirtualClock::advance(2000);
+  }
+
+  vyxtest::CStringLog log_;
+  USC::CUpperShaftControlMGR manager_;
+  std::unique_ptr<vyxtest::CWorkOwner> owner_;
+  std::unique_ptr<vyxtest::CRunner> composition_;
+  std::unique_ptr<CCompositionDouble> double_;
+  std::unique_ptr<CConditionsDouble> conditions_;
+  std::unique_ptr<CWatcher> watcher_;
+};
+
+TEST_F(UpperShaftControlOnTheNetwork, ThePedalSewsAtItsSpeedAndStopsInTheSelectedWindowThenInTheOther) {
+  bool made = false;
+  composition_->run([&] { made = double_->makeControl(); });
+  ASSERT_TRUE(made);
+  item("aiSsuSlider", 255);
+  VirtualClock::advance(1000);
+  EXPECT_EQ(log_.take(), (Lines{"MSS 7", "MSS 0"})) << "ready, then stopped at the foot control's first request";
+  EXPECT_EQ(lastPublished(PARI::SEW_NEEDLE_STOP_POSITION_IS_UP), 1) << "the factory's set: the needle stops up";
+
+  sewOnce();
+  EXPECT_TRUE(USSI::CMsgUSSState::getLastActive()) << "the pedal armed the safety circuit";
+  EXPECT_EQ(log_.take(), (Lines{"MSS 1", "move - 600", "vote", "started"}))
+      << "the pedal's full speed, lowered to SEW_MAX_SPEED";
+  EXPECT_TRUE(USCI::CMsgUSCState::getLastStarted());
+  EXPECT_NEAR(lastPublished(PARI::VYX_CURRENT_SPEED), 600, 15) << "the shaft turns at the pedal's speed";
+
+  release();
+  EXPECT_EQ(log_.take(), (Lines{"move USC_NeedleStopTop 25", "stopped", "MSS 8"}));
+  EXPECT_EQ(lastPublished(PARI::VYX_CURRENT_SPEED), 0);
+  EXPECT_TRUE(watcher_->isIn("USC_NeedleStopTop"));
+
+  composition_->run([this] { (void)watcher_->CMsgMSSToggleStopPositionSender::send(); });
+  EXPECT_EQ(lastPublished(PARI::SEW_NEEDLE_STOP_POSITION_IS_UP), 0) << "the set's owner applied the toggle";
+
+  sewOnce();
+  release();
+  EXPECT_EQ(log_.take(), (Lines{"MSS 1", "move - 600", "vote", "started", "move USC_NeedleStopBottom 25", "stopped",
+                                "MSS 8"}));
+  EXPECT_TRUE(watcher_->isIn("USC_NeedleStopBottom"));
+  EXPECT_FALSE(watcher_->isIn("USC_NeedleStopTop"));
+  EXPECT_FALSE(capture_->has("Main Motor Blocked"));
+}
+
+}  // namespace
