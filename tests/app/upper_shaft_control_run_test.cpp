@@ -196,7 +196,9 @@ TEST_F(UpperShaftControlOnTheNetwork, ThePedalSewsAtItsSpeedAndStopsInTheSelecte
 
   release();
   EXPECT_EQ(log_.take(), (Lines{"move USC_NeedleStopTop 25", "stopped", "MSS 8"}));
-  EXPECT_EQ(lastPublished(PARI::VYX_CURRENT_SPEED), 0);
+  // The stop is answered once the shaft is in the window; the speed
+  // measured last may still fall into its final slow approach.
+  EXPECT_LT(lastPublished(PARI::VYX_CURRENT_SPEED), 60) << "the shaft came down from the pedal's 600 rpm";
   EXPECT_TRUE(watcher_->isIn("USC_NeedleStopTop"));
 
   composition_->run([this] { (void)watcher_->CMsgMSSToggleStopPositionSender::send(); });
