@@ -35,7 +35,7 @@
 #include "sewing/execution/swc/swc_logical_axis.h"
 #include "sewing/execution/swc/swc_main_drive_composition.h"
 #include "sewing/execution/swc/swc_needle_position_x_observer.h"
-#include "sewing/execution/swc/swc_recording_sewing_worker.h"
+#include "sewing/execution/swc/swc_sewing_worker_dual_layer_coords.h"
 #include "stitchprogram/supply/uspi/universal_sewing_processor.h"
 #include "stitchprogram/supply/uspi/universal_sewing_processor_mgr.h"
 #include "storage/plai/persistence_mgr.h"
@@ -111,7 +111,10 @@ CSewingController::CSewingController(const std::string& parameterSetName,
                                      CStitchManager* stitchManager, CSewingControllerMGR* manager)
     : itsCPublicParamSetPacker(std::make_unique<PARI::CPublicParamSetPacker>(parameterSetName)),
       itsCSwcConfiguration(std::make_unique<CSwcConfiguration>()) {
-  oxf::OMThread* const thread = manager != nullptr ? manager->getThread() : nullptr;
+  // Every working part is bound to the manager's thread: without the manager
+  // nothing can be made.
+  TCSI::assertThat(manager != nullptr, kSource);
+  oxf::OMThread* const thread = manager->getThread();
   CSwcLMSUpdater::createInstance(thread);
 
   itsCSwcCombinationStarter = new CSwcCombinationStarter(this, thread);
@@ -132,9 +135,7 @@ CSewingController::CSewingController(const std::string& parameterSetName,
   itsCSewingControllerCB = std::make_unique<CSewingControllerCB>(this);
   itsIUniversalSewingProcessor->setItsIUniversalSewingProcessorUserCB(itsCSewingControllerCB.get());
 
-  // Records the calls made under the controller's older names until it calls
-  // the dual-layer worker's own operations.
-  auto* worker = new CSwcRecordingSewingWorker(itsCSwcConfiguration.get(), this);
+  auto* worker = new CSwcSewingWorkerDualLayerCoords(itsCSwcConfiguration.get(), this, thread);
   appendPart(worker);
   itsCSwcSewingWorker = worker;
   traceLine(TCSI::eTraceInfo, kStarRow);
@@ -435,7 +436,6 @@ void CSewingController::switchCombinationMode(bool combination) {
       itsIUniversalSewingProcessor->switchToSingleMode();
     }
   }
-  if (itsCSwcSewingWorker != nullptr) itsCSwcSewingWorker->doSetCombinationMode(combination);
   itsCSwcCombinationStarter->rewindAndInitialise(getCurrentPatternIndex(), -1, -1, false);
   if (tieUp) doSetTieUpStitches(0);
 }
@@ -605,7 +605,7 @@ bool CSewingController::publishPatternHasSidewayMotion(bool value) {
     if (hasValue(balance) && valueOf(balance).getFloat() != 0.0F) motion = true;
   }
   if (itsCSwcSewingWorker == nullptr) return false;
-  return itsCSwcSewingWorker->doSetSidewayMotion(motion);
+  return itsCSwcSewingWorker->setAxesFlag(motion);
 }
 
 bool CSewingController::publishThreadTension() {
@@ -804,7 +804,7 @@ void CSewingController::notifyImmediatelyBeforeStart(bool value) {
     myReleaseSnapShotAtStart = false;
   }
   if (!myCombinationModified || (itsCStitchManager->isEditing() && isCombinationMode())) {
-    if (itsCSwcSewingWorker != nullptr) itsCSwcSewingWorker->doPrepareStart();
+    if (itsCSwcSewingWorker != nullptr) itsCSwcSewingWorker->clearPendingFeed();
   } else {
     prepareCommandListAtCurrentPosition();
   }
@@ -891,14 +891,18 @@ bool CSewingController::changeSecuringStitchMode(const PARI::TParameterConstPtr&
   publishParameter(PARI::TParameterConstPtr(new PARI::CParameter(
       PARI::VYX_INSERT_SECURING_STITCHES_IS_ACTIVE, new PARI::CVariant(true))));
   if (itsCSwcSewingWorker == nullptr) return false;
-  return itsCSwcSewingWorker->changeSecuringStitchMode(value, inactive, parameter);
+  // The worker keeps the inactive flag and publishes it when the stitches
+  // are done; the mode goes along as the count.
+  const PARI::CVariant& mode = valueOf(parameter);
+  itsCSwcSewingWorker->insertTieUpStitches(value, inactive, mode.isLong() ? mode.getLong() : 0);
+  return true;
 }
 
 bool CSewingController::deactivateInsertSecuringStitches(const PARI::TParameterConstPtr& parameter) {
   publishParameter(PARI::TParameterConstPtr(new PARI::CParameter(
       PARI::VYX_INSERT_SECURING_STITCHES_IS_ACTIVE, new PARI::CVariant(false))));
-  if (itsCSwcSewingWorker == nullptr) return false;
-  return itsCSwcSewingWorker->deactivateInsertSecuringStitches(parameter);
+  (void)parameter;
+  return itsCSwcSewingWorker != nullptr;
 }
 
 bool CSewingController::overrideSecuringStitchesForImmediatelyBeforeThreadCutter() {
@@ -1091,7 +1095,6 @@ bool CSewingController::enableTieUpStitches(bool value) {
 
 bool CSewingController::stopSewingWorkerAndChains() {
   if (itsCSwcSewingWorker == nullptr) return false;
-  itsCSwcSewingWorker->stopSewingWorkerAndChains();
   if (itsCSwcFunctionChainController != nullptr) {
     itsCSwcFunctionChainController->stopSewingWorkerAndChains();
   }
@@ -1339,31 +1342,29 @@ bool CSewingController::doSetSpeedRestriction(std::int32_t value) {
 
 // A sewing-worker operation: false without a worker; its answer, or true
 // when it answers nothing.
-#define SWC_FORWARD_TO_WORKER(operation)              \
-  bool CSewingController::operation() {               \
-    if (itsCSwcSewingWorker == nullptr) return false; \
-    itsCSwcSewingWorker->operation();                 \
-    return true;                                      \
+#define SWC_FORWARD_TO_WORKER(operation, workerOperation) \
+  bool CSewingController::operation() {                   \
+    if (itsCSwcSewingWorker == nullptr) return false;     \
+    itsCSwcSewingWorker->workerOperation();               \
+    return true;                                          \
   }
-#define SWC_FORWARD_TO_WORKER_1(operation, Type)                         \
-  bool CSewingController::operation(Type value) {                        \
-    if (itsCSwcSewingWorker == nullptr) return false;                    \
-    itsCSwcSewingWorker->operation(value);                               \
-    return true;                                                         \
+#define SWC_FORWARD_TO_WORKER_1(operation, workerOperation, Type) \
+  bool CSewingController::operation(Type value) {                 \
+    if (itsCSwcSewingWorker == nullptr) return false;             \
+    itsCSwcSewingWorker->workerOperation(value);                  \
+    return true;                                                  \
   }
-SWC_FORWARD_TO_WORKER(doDeactivateSewingWorkerAxis)
-SWC_FORWARD_TO_WORKER(doActivateSewingWorkerAxis)
-SWC_FORWARD_TO_WORKER(doEnterSilentMode)
-SWC_FORWARD_TO_WORKER(doExitSilentMode)
-SWC_FORWARD_TO_WORKER(doUpdateThreadTension)
-SWC_FORWARD_TO_WORKER(doUpdateUpperFeedY)
-SWC_FORWARD_TO_WORKER(doForceProcessTrigger)
-SWC_FORWARD_TO_WORKER(doTriggerFootControllerBackKick)
-SWC_FORWARD_TO_WORKER(doContinueFootControllerBackKick)
-SWC_FORWARD_TO_WORKER(doUpdateTieUpStitches)
-SWC_FORWARD_TO_WORKER(doUpdateNeedleBarClutch)
-SWC_FORWARD_TO_WORKER(doResetNeedleBarClutch)
-SWC_FORWARD_TO_WORKER(valueFromLMSReceived)
+SWC_FORWARD_TO_WORKER(doEnterSilentMode, doEnterSilentMode)
+SWC_FORWARD_TO_WORKER(doExitSilentMode, doExitSilentMode)
+SWC_FORWARD_TO_WORKER(doDeactivateSewingWorkerAxis, disableAxisMoves)
+SWC_FORWARD_TO_WORKER(doActivateSewingWorkerAxis, enableAxisMoves)
+SWC_FORWARD_TO_WORKER(doUpdateThreadTension, doUpdateThreadTension)
+SWC_FORWARD_TO_WORKER(doUpdateUpperFeedY, doUpdateUpperFeedY)
+SWC_FORWARD_TO_WORKER(doForceProcessTrigger, doForceProcessTrigger)
+SWC_FORWARD_TO_WORKER(doUpdateTieUpStitches, finishTieUpStitches)
+SWC_FORWARD_TO_WORKER(doUpdateNeedleBarClutch, saveNeedleBarClutch)
+SWC_FORWARD_TO_WORKER(doResetNeedleBarClutch, restoreNeedleBarClutch)
+SWC_FORWARD_TO_WORKER(valueFromLMSReceived, valueFromLMSReceived)
 
 void CSewingController::notifyCommand(const USPI::TDualLayeredCommandPtr& /*command*/, bool /*flag*/) {}
 
@@ -1382,22 +1383,32 @@ void CSewingController::setOrientationAngle(const PARI::TParameterConstPtr& para
   if (itsCSwcSewingWorker != nullptr) itsCSwcSewingWorker->setOrientationAngle(parameter);
 }
 
-SWC_FORWARD_TO_WORKER_1(doUpdatePresserFootPressure, float)
-SWC_FORWARD_TO_WORKER_1(doApplyControlLink, const PARI::TParameterConstPtr&)
-SWC_FORWARD_TO_WORKER_1(doNotifySewingWorker, std::int32_t)
-SWC_FORWARD_TO_WORKER_1(doPassToProcessor, const PARI::TParameterConstPtr&)
-SWC_FORWARD_TO_WORKER_1(doSetSewingWorkerAxisEnabled, bool)
-SWC_FORWARD_TO_WORKER_1(doSetTieUpStitches, std::int32_t)
-SWC_FORWARD_TO_WORKER_1(setKLVInsertSecuringStitchesIsActive, bool)
-SWC_FORWARD_TO_WORKER_1(setMyWaitForLMS, bool)
-SWC_FORWARD_TO_WORKER_1(setNeedleBarClutchState, bool)
-SWC_FORWARD_TO_WORKER_1(doSetSewingWorkerProcessorFlag, bool)
+SWC_FORWARD_TO_WORKER_1(doUpdatePresserFootPressure, doUpdatePresserFootPressure, float)
+SWC_FORWARD_TO_WORKER_1(doApplyControlLink, applyThreadTension, const PARI::TParameterConstPtr&)
+SWC_FORWARD_TO_WORKER_1(doPassToProcessor, passParameterToProcessor, const PARI::TParameterConstPtr&)
+SWC_FORWARD_TO_WORKER_1(doSetSewingWorkerAxisEnabled, setDefaultAxisFlag, bool)
+SWC_FORWARD_TO_WORKER_1(doSetTieUpStitches, releaseDedicatedTieUpStitches, std::int32_t)
+SWC_FORWARD_TO_WORKER_1(setKLVInsertSecuringStitchesIsActive, setKLVInsertSecuringStitchesIsActive, bool)
+SWC_FORWARD_TO_WORKER_1(setMyWaitForLMS, setMyWaitForLMS, bool)
+SWC_FORWARD_TO_WORKER_1(setNeedleBarClutchState, setNeedleBarClutchState, bool)
+SWC_FORWARD_TO_WORKER_1(doSetSewingWorkerProcessorFlag, setSupplierMark, bool)
 #undef SWC_FORWARD_TO_WORKER
 #undef SWC_FORWARD_TO_WORKER_1
 
 bool CSewingController::doMoveToProcessorPosition() {
   if (itsCSwcSewingWorker == nullptr) return false;
-  return itsCSwcSewingWorker->doMoveToProcessorPosition();
+  return itsCSwcSewingWorker->takePendingFeed();
+}
+bool CSewingController::doNotifySewingWorker(std::int32_t value) {
+  if (itsCSwcSewingWorker == nullptr) return false;
+  // Back-stepping declutches the needle bar when the clutch takes part;
+  // regular sewing brings back the declutching the sewer chose.
+  if (value == CSewingControllerCB::kNotifyBackStepping) {
+    itsCSwcSewingWorker->enableDeclutchIfInvolved();
+  } else if (value == CSewingControllerCB::kNotifyRegularSewing) {
+    itsCSwcSewingWorker->applyDeclutchEnabled();
+  }
+  return true;
 }
 bool CSewingController::doUpdateCurrentStitch(std::int32_t stitch, bool flag) {
   if (itsCSwcSewingWorker == nullptr) return false;
@@ -1410,38 +1421,41 @@ bool CSewingController::hasFabricFeedX() {
 bool CSewingController::hasNeedleBarClutch() {
   return itsCSwcSewingWorker != nullptr && itsCSwcSewingWorker->hasNeedleBarClutch();
 }
+// The foot-control back kick runs as a function chain of its own: the worker
+// takes no part in it.
+bool CSewingController::doTriggerFootControllerBackKick() { return itsCSwcSewingWorker != nullptr; }
+bool CSewingController::doContinueFootControllerBackKick() { return itsCSwcSewingWorker != nullptr; }
+bool CSewingController::doSetFootControllerBackKickActive(bool /*value*/) {
+  return itsCSwcSewingWorker != nullptr;
+}
 bool CSewingController::queryProcessorState() {
-  return itsCSwcSewingWorker != nullptr && itsCSwcSewingWorker->queryProcessorState();
+  return itsCSwcSewingWorker != nullptr && itsCSwcSewingWorker->getSupplierState();
 }
 bool CSewingController::isSewingWorkerActive() {
-  return itsCSwcSewingWorker != nullptr && itsCSwcSewingWorker->isSewingWorkerActive();
-}
-bool CSewingController::doSetFootControllerBackKickActive(bool value) {
-  if (itsCSwcSewingWorker == nullptr) return false;
-  itsCSwcSewingWorker->doSetFootControllerBackKickActive(value || isProcessingActive());
-  return true;
+  return itsCSwcSewingWorker != nullptr && itsCSwcSewingWorker->isInWindow();
 }
 bool CSewingController::updateControlLink(const PARI::TParameterConstPtr& parameter) {
   if (!parameter.isNull()) setMsgBusClientFlag(false);
   if (itsCSwcSewingWorker == nullptr) return false;
-  itsCSwcSewingWorker->updateControlLink(parameter);
+  itsCSwcSewingWorker->applyThreadTension(parameter);
   return true;
 }
 bool CSewingController::doUpdateStrategyBySize(const PARI::TParameterConstPtr& parameter) {
   if (itsCSwcSewingWorker == nullptr) return false;
-  itsCSwcSewingWorker->doUpdateStrategyBySize(parameter);
+  itsCSwcSewingWorker->selectShifterStrategy(parameter);
   return updateControlLink(PARI::TParameterConstPtr());
 }
 bool CSewingController::doUpdateStrategyByDirection(const PARI::TParameterConstPtr& parameter) {
   if (itsCSwcSewingWorker == nullptr) return false;
-  itsCSwcSewingWorker->doUpdateStrategyByDirection(parameter);
+  itsCSwcSewingWorker->selectDirectionalStrategy(parameter);
   return updateControlLink(PARI::TParameterConstPtr());
 }
 bool CSewingController::stopSewingWorkerAndReset() {
   if (itsCSwcSewingWorker == nullptr) return false;
-  const bool result = itsCSwcSewingWorker->stopSewingWorkerAndReset();
+  // Ends the mark the combination starter set around its rewind.
+  itsCSwcSewingWorker->setSupplierMark(false);
   doUpdateCurrentStitch(-1, false);
-  return result;
+  return true;
 }
 
 }  // namespace SWC

@@ -11,9 +11,6 @@ constexpr const char* kSource = "swc/defaultconfig/csewingcontrollercb";
 // current pattern.
 constexpr std::int32_t kStartWholeCombination = 0;
 constexpr std::int32_t kStartCurrentPattern = 1;
-// What the sewing worker is told of the stitch source.
-constexpr std::int32_t kNotifyRegularSewing = 0;
-constexpr std::int32_t kNotifyBackStepping = 1;
 }  // namespace
 
 CSewingControllerCB::CSewingControllerCB(ISewingController* controller)

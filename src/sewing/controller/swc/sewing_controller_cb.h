@@ -16,6 +16,10 @@ class ISewingController;
 
 class CSewingControllerCB final : public USPI::IUniversalSewingProcessorUserCB {
  public:
+  // What the sewing worker is told of the stitch source.
+  static constexpr std::int32_t kNotifyRegularSewing = 0;
+  static constexpr std::int32_t kNotifyBackStepping = 1;
+
   // The controller must be given (assertion).
   explicit CSewingControllerCB(ISewingController* controller);
 

@@ -7,6 +7,7 @@
 #include "sewing/controller/swc/stitch_manager.h"
 #include "sewing/controller/swc/swc_mode_changer.h"
 #include "sewing/controller/swc/swc_trace.h"
+#include "stitchprogram/supply/rez/swc_utility_stitches.h"
 #include "storage/plai/persistence_mgr.h"
 #include "system/sym/manager_slot.h"
 
@@ -55,11 +56,16 @@ bool hasSewingSubModes(std::int32_t runMode) {
 CSewingControllerMGR::CSewingControllerMGR() = default;
 
 CSewingControllerMGR::~CSewingControllerMGR() {
+  REZ::CSwcUtilityStitches::setStorageReady(true);
   delete itsCSwcModeChanger;
   SYM::TManagerSlot<SWCI::ISewingControllerMGR>::clear(this);
 }
 
 void CSewingControllerMGR::doCreateSubSystem() {
+  // This subsystem initialises before the persistence subsystem registers
+  // the storage devices; the worker's start already asks for the regular
+  // tie-up, which is loaded on its first use after the start-up instead.
+  REZ::CSwcUtilityStitches::setStorageReady(false);
   oxf::OMThread* const thread = SWCI::getSewingControllerThread();
   itsCStitchManager = new CStitchManager(thread);
   itsCSwcModeChanger = new CSwcModeChanger(getName(), itsCStitchManager, this, thread);
@@ -134,6 +140,8 @@ void CSewingControllerMGR::doPrepareTerminate(SYMI::TConfirmationTokenPtr token)
 bool CSewingControllerMGR::doReadConfiguration() {
   return itsCSwcModeChanger != nullptr && itsCSwcModeChanger->readConfiguration();
 }
+
+void CSewingControllerMGR::onSystemInitialized() { REZ::CSwcUtilityStitches::setStorageReady(true); }
 
 bool CSewingControllerMGR::doResolveRelations() {
   (void)LMSI::ILengthMeasurementSystemMGR::getInstance();

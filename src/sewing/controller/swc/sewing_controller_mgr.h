@@ -43,6 +43,9 @@ class CSewingControllerMGR final : public SWCI::ISewingControllerMGR {
                            SYMI::TConfirmationTokenPtr token) override;
   void doPrepareTerminate(SYMI::TConfirmationTokenPtr token) override;
   bool doReadConfiguration() override;
+  // The storage devices are registered now: the utility stitches can be
+  // loaded (see `REZ::CSwcUtilityStitches::setStorageReady`).
+  void onSystemInitialized() override;
   bool doResolveRelations() override;
   void doStart() override;
   void doTerminate() override;

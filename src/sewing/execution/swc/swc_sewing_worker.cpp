@@ -1,19 +1,15 @@
 #include "sewing/execution/swc/swc_sewing_worker.h"
 
-#include <string>
-#include <string_view>
 #include <utility>
 
 #include "sewing/controller/swc/swc_trace.h"
 #include "sewing/execution/swc/swc_axis_server.h"
-#include "sewing/execution/swc/swc_execution_journal.h"
 #include "system/tcsi/assertion.h"
 
 namespace SWC {
 namespace {
 
 constexpr const char* kSource = "sewing/execution/swc/swc_sewing_worker.cpp";
-constexpr std::string_view kOwner = "CSwcSewingWorker";
 
 }  // namespace
 
@@ -125,74 +121,6 @@ CSwcLogicalAxis* CSwcSewingWorker::getNeedlePositionXAxis() {
 CSwcLogicalAxis* CSwcSewingWorker::getFabricFeedYAxis() { return CSwcAxisServer::getInstance()->getFabricFeedY(); }
 CSwcLogicalAxis* CSwcSewingWorker::getThreadTensionAxis() {
   return CSwcAxisServer::getInstance()->getThreadTension();
-}
-
-// ---- the controller's older calls ----
-
-bool CSwcSewingWorker::doMoveToProcessorPosition() {
-  return journalNoteAndAnswer(true, kOwner, "doMoveToProcessorPosition");
-}
-void CSwcSewingWorker::doDeactivateSewingWorkerAxis() { journalNote(kOwner, "doDeactivateSewingWorkerAxis"); }
-void CSwcSewingWorker::doActivateSewingWorkerAxis() { journalNote(kOwner, "doActivateSewingWorkerAxis"); }
-void CSwcSewingWorker::doPrepareStart() { journalNote(kOwner, "doPrepareStart"); }
-void CSwcSewingWorker::doSetCombinationMode(bool combinationMode) {
-  journalNote(kOwner, "doSetCombinationMode", combinationMode);
-}
-bool CSwcSewingWorker::doSetSidewayMotion(bool sidewayMotion) {
-  return journalNoteAndAnswer(true, kOwner, "doSetSidewayMotion", sidewayMotion);
-}
-void CSwcSewingWorker::doApplyControlLink(const PARI::TParameterConstPtr& parameter) {
-  journalNote(kOwner, "doApplyControlLink", parameter);
-}
-void CSwcSewingWorker::updateControlLink(const PARI::TParameterConstPtr& parameter) {
-  journalNote(kOwner, "updateControlLink", parameter);
-}
-void CSwcSewingWorker::doPassToProcessor(const PARI::TParameterConstPtr& parameter) {
-  journalNote(kOwner, "doPassToProcessor", parameter);
-}
-void CSwcSewingWorker::doUpdateStrategyBySize(const PARI::TParameterConstPtr& parameter) {
-  journalNote(kOwner, "doUpdateStrategyBySize", parameter);
-}
-void CSwcSewingWorker::doUpdateStrategyByDirection(const PARI::TParameterConstPtr& parameter) {
-  journalNote(kOwner, "doUpdateStrategyByDirection", parameter);
-}
-void CSwcSewingWorker::doNotifySewingWorker(std::int32_t value) {
-  journalNote(kOwner, "doNotifySewingWorker", value);
-}
-void CSwcSewingWorker::doSetSewingWorkerAxisEnabled(bool enabled) {
-  journalNote(kOwner, "doSetSewingWorkerAxisEnabled", enabled);
-}
-void CSwcSewingWorker::doSetSewingWorkerProcessorFlag(bool flag) {
-  journalNote(kOwner, "doSetSewingWorkerProcessorFlag", flag);
-}
-void CSwcSewingWorker::doUpdateNeedleBarClutch() { journalNote(kOwner, "doUpdateNeedleBarClutch"); }
-void CSwcSewingWorker::doResetNeedleBarClutch() { journalNote(kOwner, "doResetNeedleBarClutch"); }
-bool CSwcSewingWorker::changeSecuringStitchMode(bool value,
-                                                const PARI::TParameterConstPtr& inactive,
-                                                const PARI::TParameterConstPtr& request) {
-  return journalNoteAndAnswer(true, kOwner, "changeSecuringStitchMode", value, inactive, request);
-}
-bool CSwcSewingWorker::deactivateInsertSecuringStitches(const PARI::TParameterConstPtr& parameter) {
-  return journalNoteAndAnswer(true, kOwner, "deactivateInsertSecuringStitches", parameter);
-}
-void CSwcSewingWorker::doUpdateTieUpStitches() { journalNote(kOwner, "doUpdateTieUpStitches"); }
-void CSwcSewingWorker::doSetTieUpStitches(std::int32_t count) { journalNote(kOwner, "doSetTieUpStitches", count); }
-void CSwcSewingWorker::doTriggerFootControllerBackKick() {
-  journalNote(kOwner, "doTriggerFootControllerBackKick");
-}
-void CSwcSewingWorker::doContinueFootControllerBackKick() {
-  journalNote(kOwner, "doContinueFootControllerBackKick");
-}
-void CSwcSewingWorker::doSetFootControllerBackKickActive(bool active) {
-  journalNote(kOwner, "doSetFootControllerBackKickActive", active);
-}
-void CSwcSewingWorker::stopSewingWorkerAndChains() { journalNote(kOwner, "stopSewingWorkerAndChains"); }
-bool CSwcSewingWorker::stopSewingWorkerAndReset() {
-  return journalNoteAndAnswer(true, kOwner, "stopSewingWorkerAndReset");
-}
-bool CSwcSewingWorker::queryProcessorState() { return journalNoteAndAnswer(false, kOwner, "queryProcessorState"); }
-bool CSwcSewingWorker::isSewingWorkerActive() {
-  return journalNoteAndAnswer(false, kOwner, "isSewingWorkerActive");
 }
 
 namespace {

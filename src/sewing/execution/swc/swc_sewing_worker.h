@@ -5,11 +5,6 @@
 // worker the controller makes is the one for dual-layered coordinates
 // (swc_sewing_worker_dual_layer_coords.h).
 //
-// The controller still calls a set of older operations (moves, back-kick,
-// securing, queries) that only record their call in the execution journal
-// (swc_execution_journal.h) and answer what the journal holds, else their
-// default; they go when the controller calls the worker's own operations.
-//
 // Threads: the sewing controller's working thread only; nothing is locked.
 #pragma once
 
@@ -111,43 +106,6 @@ class CSwcSewingWorker : public ASwcObject {
   virtual void normalizeLimits(float& lowerMax, float& lowerMin, float& upperMin, float& upperMax,
                                std::int32_t& lowerMaxSteps, std::int32_t& lowerMinSteps,
                                std::int32_t& upperMinSteps, std::int32_t& upperMaxSteps);
-
-  // ---- the controller's older calls, recorded in the journal only ----
-  // Default true.
-  virtual bool doMoveToProcessorPosition();
-  virtual void doDeactivateSewingWorkerAxis();
-  virtual void doActivateSewingWorkerAxis();
-  virtual void doPrepareStart();
-  virtual void doSetCombinationMode(bool combinationMode);
-  // Default true.
-  virtual bool doSetSidewayMotion(bool sidewayMotion);
-  virtual void doApplyControlLink(const PARI::TParameterConstPtr& parameter);
-  virtual void updateControlLink(const PARI::TParameterConstPtr& parameter);
-  virtual void doPassToProcessor(const PARI::TParameterConstPtr& parameter);
-  virtual void doUpdateStrategyBySize(const PARI::TParameterConstPtr& parameter);
-  virtual void doUpdateStrategyByDirection(const PARI::TParameterConstPtr& parameter);
-  virtual void doNotifySewingWorker(std::int32_t value);
-  virtual void doSetSewingWorkerAxisEnabled(bool enabled);
-  virtual void doSetSewingWorkerProcessorFlag(bool flag);
-  virtual void doUpdateNeedleBarClutch();
-  virtual void doResetNeedleBarClutch();
-  // The securing-stitch request: `value`, the false-valued
-  // VYX_INSERT_SECURING_STITCHES_IS_ACTIVE and the request; default true.
-  virtual bool changeSecuringStitchMode(bool value, const PARI::TParameterConstPtr& inactive,
-                                        const PARI::TParameterConstPtr& request);
-  // Default true.
-  virtual bool deactivateInsertSecuringStitches(const PARI::TParameterConstPtr& parameter);
-  virtual void doUpdateTieUpStitches();
-  virtual void doSetTieUpStitches(std::int32_t count);
-  virtual void doTriggerFootControllerBackKick();
-  virtual void doContinueFootControllerBackKick();
-  virtual void doSetFootControllerBackKickActive(bool active);
-  virtual void stopSewingWorkerAndChains();
-  // Default true.
-  virtual bool stopSewingWorkerAndReset();
-  // Default false.
-  virtual bool queryProcessorState();
-  virtual bool isSewingWorkerActive();
 
   // The logical axes in the needle-position-X, fabric-feed-Y and
   // thread-tension roles; none when the machine has no such axis.

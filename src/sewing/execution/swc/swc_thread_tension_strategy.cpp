@@ -105,8 +105,10 @@ bool fakedLookup(const char* head, const double& key1, const double& key2, doubl
 std::unique_ptr<PDU::CValueCorrection> loadCorrectionTable(const std::string& name, const char* source) {
   std::unique_ptr<PDU::CValueCorrection> correction(new (std::nothrow) PDU::CValueCorrection(name, 1));
   TCSI::assertThat(correction != nullptr, source);
+  // The factory data holds none of these tables yet: a missing one leaves
+  // the thread tension uncorrected by it, which is no fault of the start.
   if (!correction->isUsable()) {
-    traceParts(TCSI::eTraceError, TCSI::eKindDefault, "loadTable( ", name,
+    traceParts(TCSI::eTraceInfo, TCSI::eKindDefault, "loadTable( ", name,
                " ) no usable stored table: the thread tension is not corrected by it");
   }
   return correction;

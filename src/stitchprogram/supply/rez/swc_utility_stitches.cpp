@@ -1,6 +1,7 @@
 #include "stitchprogram/supply/rez/swc_utility_stitches.h"
 
 #include <array>
+#include <atomic>
 #include <limits>
 
 #include "parameters/pari/param_ids.h"
@@ -127,8 +128,15 @@ void CSwcUtilityStitches::loadAllUtilityStitches() {
   }
 }
 
+namespace {
+std::atomic<bool> gStorageReady{true};
+}  // namespace
+
+void CSwcUtilityStitches::setStorageReady(bool ready) noexcept { gStorageReady.store(ready); }
+bool CSwcUtilityStitches::isStorageReady() noexcept { return gStorageReady.load(); }
+
 TElementPtr CSwcUtilityStitches::kept(TElementPtr& reference) {
-  if (reference.isNull()) loadAllUtilityStitches();
+  if (reference.isNull() && isStorageReady()) loadAllUtilityStitches();
   return reference;
 }
 

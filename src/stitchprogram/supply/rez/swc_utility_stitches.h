@@ -16,7 +16,10 @@
 // replacing every reference. Each load is a chain of blocking storage
 // requests (device, catalog, reader) on the caller's thread, which must not
 // be the storage thread; a request that fails ends its wait and counts as
-// not found. The function-chain overrides change the cached combinations
+// not found. The sewing controller starts before the machine's storage
+// devices are registered: until it says they are (`setStorageReady`), a
+// request loads nothing and warns of nothing, so the first request after
+// the start-up loads them. The function-chain overrides change the cached combinations
 // themselves, so their settings hold until the next load.
 #pragma once
 
@@ -38,6 +41,11 @@ class CSwcUtilityStitches {
  public:
   static constexpr const char* kUtilityDevice = "Utility";
 
+  // Whether the storage devices are registered, for every stitch manager of
+  // the process; true until the sewing controller's manager says otherwise.
+  static void setStorageReady(bool ready) noexcept;
+  static bool isStorageReady() noexcept;
+
   // The holder is where the sewing controller's callback is found; none is
   // an assertion failure.
   explicit CSwcUtilityStitches(CUniversalSewingProcessorCB* holder);
@@ -52,7 +60,8 @@ class CSwcUtilityStitches {
   // uses connecting stitches).
   void loadAllUtilityStitches();
 
-  // Each loads all kinds first when its own is missing.
+  // Each loads all kinds first when its own is missing and the storage is
+  // ready.
   TElementPtr getSecuring();
   TElementPtr getSecuringInLine();
   TElementPtr getSecuringOnPosition();

@@ -1,7 +1,8 @@
 // Test support of the central sewing controller's tests: the controller made
 // on its own thread ("SWC") over a mocked sewing processor, the real stitch
-// manager and manager, the recording parts of stitch execution, and the
-// process-wide state they share reset around every test.
+// manager and manager, the real sewing worker with the axis server's axes,
+// the recording parts of the rest of stitch execution, and the process-wide
+// state they share reset around every test.
 #pragma once
 
 #include <gmock/gmock.h>
@@ -22,7 +23,11 @@
 #include "sewing/controller/swc/swc_key_functions.h"
 #include "sewing/controller/swc/swc_msg_parameter_changed_queue.h"
 #include "sewing/controller/swc/swc_trace.h"
+#include "sewing/execution/swc/swc_axis_presser_foot_pressure.h"
+#include "sewing/execution/swc/swc_axis_server.h"
+#include "sewing/execution/swc/swc_coord_distributor.h"
 #include "sewing/execution/swc/swc_execution_journal.h"
+#include "sewing/execution/swc/swc_logical_axis.h"
 #include "sewing/execution/swc/swc_lms_updater.h"
 #include "stitchprogram/supply/uspi/universal_sewing_processor_mgr.h"
 #include "support/string_log.h"
@@ -75,6 +80,9 @@ inline void resetProcessWideState() {
   SWC::setUniversalSewingProcessor(nullptr);
   SWC::CSwcExecutionJournal::clear();
   if (SWC::CSwcLMSUpdater::hasInstance()) SWC::CSwcLMSUpdater::deleteInstance();
+  SWC::CSwcLogicalAxis::resetClassState();
+  SWC::CSwcAxisPresserFootPressure::resetClassState();
+  SWC::CSwcCoordDistributor::resetTraceTableCount();
 }
 
 class SewingControllerFixture : public paritest::ParameterChannels {
@@ -102,6 +110,8 @@ class SewingControllerFixture : public paritest::ParameterChannels {
   void TearDown() override {
     swc_->run([&] { controller_.reset(); });
     swc_->run([&] { stitchManager_.reset(); });
+    // The worker's axes live on the controller's thread, as their server.
+    swc_->run([] { SWC::CSwcAxisServer::destroyInstance(); });
     oxf::VirtualClock::drain();
     swcRunner_.reset();
     manager_.reset();

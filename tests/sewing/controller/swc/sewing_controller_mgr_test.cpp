@@ -127,6 +127,8 @@ class SewingControllerMGRLifeCycle : public paritest::ParameterChannels {
     swc_->run([&] {
       manager_->setThread(nullptr);
       manager_.reset();
+      // The sewing worker's axes live on this thread, as their server.
+      SWC::CSwcAxisServer::destroyInstance();
     });
   }
   void makeManager() {

@@ -1,14 +1,16 @@
-// The central sewing controller over a mocked sewing processor and the
-// recording parts of stitch execution, on virtual time: what it creates and
-// in which order, its failure paths, the decisions it takes itself
-// (orientation, needle-bar range, restricted range, publishing, stop
-// releases) and what it forwards.
+// The central sewing controller over a mocked sewing processor, the real
+// sewing worker and the recording parts of the rest of stitch execution, on
+// virtual time: what it creates and in which order, its failure paths, the
+// decisions it takes itself (orientation, needle-bar range, restricted range,
+// publishing, stop releases) and what it forwards.
 #include "sewing/controller/swc/sewing_controller.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -29,7 +31,10 @@
 #include "sewing/execution/swc/swc_main_drive_composition.h"
 #include "sewing/execution/swc/swc_needle_position_x_observer.h"
 #include "sewing/execution/swc/swc_axis_thread_tension.h"
-#include "sewing/execution/swc/swc_recording_sewing_worker.h"
+#include "sewing/execution/swc/swc_axis_fixture.h"
+#include "sewing/execution/swc/swc_clock_generator.h"
+#include "sewing/execution/swc/swc_sewing_worker_dual_layer_coords.h"
+#include "sewing/controller/swc/swc_events.h"
 #include "serialization/seri/text_file.h"
 #include "support/assertion_catcher.h"
 #include "support/data_root.h"
@@ -59,7 +64,23 @@ PARI::TParameterConstPtr rangeParameter(std::vector<double> values) {
 
 MATCHER_P(IdIs, id, "") { return !arg.isNull() && arg->getId() == id; }
 
-class SewingController : public swctest::SewingControllerFixture {};
+class SewingController : public swctest::SewingControllerFixture {
+ protected:
+  // The worker the controller made.
+  static SWC::CSwcSewingWorkerDualLayerCoords& workerOf(CSewingController& controller) {
+    auto* worker = dynamic_cast<SWC::CSwcSewingWorkerDualLayerCoords*>(controller.getItsCSwcSewingWorker());
+    EXPECT_NE(worker, nullptr);
+    return *worker;
+  }
+  // How many trace lines hold the text.
+  std::size_t tracedCount(const std::string& text) {
+    std::size_t count = 0;
+    for (const std::string& line : tracedLines()) {
+      if (line.find(text) != std::string::npos) ++count;
+    }
+    return count;
+  }
+};
 
 // --- construction ---
 
@@ -70,7 +91,7 @@ TEST_F(SewingController, ConstructionMakesTheElevenPartsInOrderAndBindsTheProces
   const std::vector<SWC::ASwcObject*> parts = controller.getParts();
   ASSERT_EQ(parts.size(), 11U);
   const std::vector<const std::type_info*> expected{
-      &typeid(SWC::CSwcCombinationStarter),  &typeid(SWC::CSwcRecordingSewingWorker),
+      &typeid(SWC::CSwcCombinationStarter),  &typeid(SWC::CSwcSewingWorkerDualLayerCoords),
       &typeid(SWC::CSwcMainDriveComposition), &typeid(SWC::CSwcNeedlePositionXObserver),
       &typeid(SWC::CSwcLMSSensorCB),         &typeid(SWC::CStateOutputCB),
       &typeid(SWC::CControlInputCB),         &typeid(SWC::CSwcFunctionChainController),
@@ -505,75 +526,127 @@ TEST_F(SewingController, MainDriveRequestsAreForwardedOneToOne) {
   EXPECT_FALSE(controller.isImmediatelyBeforeStartRegistered());
 }
 
+// Each request as the part of the worker that does the work sees it.
 TEST_F(SewingController, SewingWorkerRequestsAreForwardedOneToOne) {
-  struct SCase {
-    bool (CSewingController::*operation)();
-    const char* line;
-  };
-  static constexpr std::array<SCase, 13> kCases{{
-      {&CSewingController::doDeactivateSewingWorkerAxis,
-       "CSwcSewingWorker::doDeactivateSewingWorkerAxis()"},
-      {&CSewingController::doActivateSewingWorkerAxis,
-       "CSwcSewingWorker::doActivateSewingWorkerAxis()"},
-      {&CSewingController::doEnterSilentMode, "CSwcSewingWorker::doEnterSilentMode()"},
-      {&CSewingController::doExitSilentMode, "CSwcSewingWorker::doExitSilentMode()"},
-      {&CSewingController::doUpdateThreadTension, "CSwcSewingWorker::doUpdateThreadTension()"},
-      {&CSewingController::doUpdateUpperFeedY, "CSwcSewingWorker::doUpdateUpperFeedY()"},
-      {&CSewingController::doForceProcessTrigger, "CSwcSewingWorker::doForceProcessTrigger()"},
-      {&CSewingController::doTriggerFootControllerBackKick,
-       "CSwcSewingWorker::doTriggerFootControllerBackKick()"},
-      {&CSewingController::doContinueFootControllerBackKick,
-       "CSwcSewingWorker::doContinueFootControllerBackKick()"},
-      {&CSewingController::doUpdateTieUpStitches, "CSwcSewingWorker::doUpdateTieUpStitches()"},
-      {&CSewingController::doUpdateNeedleBarClutch, "CSwcSewingWorker::doUpdateNeedleBarClutch()"},
-      {&CSewingController::doResetNeedleBarClutch, "CSwcSewingWorker::doResetNeedleBarClutch()"},
-      {&CSewingController::valueFromLMSReceived, "CSwcSewingWorker::valueFromLMSReceived()"},
-  }};
   CSewingController& controller = make();
-  for (const SCase& c : kCases) {
-    SWC::CSwcExecutionJournal::clear();
-    onSwc([&] { EXPECT_TRUE((controller.*c.operation)()); });
-    EXPECT_EQ(journal("CSwcSewingWorker::"), std::vector<std::string>{c.line});
+  onSwc([&] { controller.startBehavior(); });
+  SWC::CSwcCoordDistributor& distributor = *workerOf(controller).getItsCSwcCoordDistributor();
+  SWC::CSwcClockGenerator& clock = *workerOf(controller).getItsCSwcClockGenerator();
+  struct SCase {
+    const char* what;
+    std::function<bool()> request;
+    std::function<bool()> done;
+  };
+  const SCase cases[] = {
+      {"doDeactivateSewingWorkerAxis", [&] { return controller.doDeactivateSewingWorkerAxis(); },
+       [] { return !SWC::CSwcLogicalAxis::getAxesMayMove(); }},
+      {"doActivateSewingWorkerAxis", [&] { return controller.doActivateSewingWorkerAxis(); },
+       [] { return SWC::CSwcLogicalAxis::getAxesMayMove(); }},
+      {"doEnterSilentMode", [&] { return controller.doEnterSilentMode(); },
+       [&] { return distributor.isInSilent() && clock.isInSilent(); }},
+      {"doExitSilentMode", [&] { return controller.doExitSilentMode(); },
+       [&] { return !distributor.isInSilent() && !clock.isInSilent(); }},
+      {"setMyWaitForLMS", [&] { return controller.setMyWaitForLMS(true); },
+       [&] { return clock.getMyWaitForLMS(); }},
+      {"doSetSewingWorkerAxisEnabled", [&] { return controller.doSetSewingWorkerAxisEnabled(true); },
+       [] { return SWC::CSwcAxisServer::getInstance()->getDefaultAxis()->isKLVSendingBlocked(); }},
+      {"doUpdateCurrentStitch immediately", [&] { return controller.doUpdateCurrentStitch(12, true); },
+       [] { return SWC::evSwcUpdateCurrentStitchImmediately::getUsedCount() == 1; }},
+      {"doUpdateCurrentStitch", [&] { return controller.doUpdateCurrentStitch(12, false); },
+       [] { return SWC::evSwcUpdateCurrentStitch::getUsedCount() == 1; }},
+      {"doForceProcessTrigger", [&] { return controller.doForceProcessTrigger(); },
+       [&] { return tracedCount("Time: SWC::CSwcSewingWorkerDualLayerCoords::doForceProcessTrigger()") == 2; }},
+  };
+  for (const SCase& c : cases) {
+    lines_->clear();
+    bool answered = false;
+    bool done = false;
+    onSwc([&] {
+      answered = c.request();
+      done = c.done();
+    });
+    EXPECT_TRUE(answered) << c.what;
+    EXPECT_TRUE(done) << c.what;
   }
-  SWC::CSwcExecutionJournal::clear();
+}
+
+// The requests that reach the stitch supply through the worker's
+// distributor, in their order.
+TEST_F(SewingController, SupplyRequestsGoThroughTheWorkersDistributor) {
+  CSewingController& controller = make();
+  onSwc([&] { controller.startBehavior(); });
+  const PARI::TParameterConstPtr tieUp = boolParameter(PARI::SEW_TIE_UP_STITCHES, true);
+  {
+    InSequence order;
+    EXPECT_CALL(*processor_, stopTieUpStitches(_, _)).WillOnce(Return(true));
+    EXPECT_CALL(*processor_, setSupplierMark(false));
+    EXPECT_CALL(*processor_, setSupplierMark(true));
+    EXPECT_CALL(*processor_, getSupplierState()).WillOnce(Return(true));
+    EXPECT_CALL(*processor_, applyTieUpStitchParameter(IdIs(PARI::SEW_TIE_UP_STITCHES)));
+    EXPECT_CALL(*processor_, setSupplierMark(false));
+    EXPECT_CALL(*processor_, releaseDedicatedTieUpStitches(2, _));
+  }
   onSwc([&] {
-    controller.doUpdateCurrentStitch(12, true);
-    controller.doUpdatePresserFootPressure(0.5F);
-    controller.doNotifySewingWorker(4);
-    controller.doSetSewingWorkerAxisEnabled(false);
-    controller.doSetTieUpStitches(2);
-    controller.setKLVInsertSecuringStitchesIsActive(true);
-    controller.setMyWaitForLMS(true);
-    controller.setNeedleBarClutchState(false);
-    controller.doSetSewingWorkerProcessorFlag(true);
+    EXPECT_TRUE(controller.doMoveToProcessorPosition()) << "the supply's answer";
+    EXPECT_TRUE(controller.doSetSewingWorkerProcessorFlag(true));
+    EXPECT_TRUE(controller.queryProcessorState()) << "the supply's answer";
+    EXPECT_TRUE(controller.doPassToProcessor(tieUp));
+    EXPECT_TRUE(controller.doUpdateTieUpStitches());
+    EXPECT_TRUE(controller.doSetTieUpStitches(2));
   });
-  EXPECT_EQ(journal("CSwcSewingWorker::"),
-            (std::vector<std::string>{"CSwcSewingWorker::doUpdateCurrentStitch(12, true)",
-                                      "CSwcSewingWorker::doUpdatePresserFootPressure(0.5)",
-                                      "CSwcSewingWorker::doNotifySewingWorker(4)",
-                                      "CSwcSewingWorker::doSetSewingWorkerAxisEnabled(false)",
-                                      "CSwcSewingWorker::doSetTieUpStitches(2)",
-                                      "CSwcSewingWorker::setKLVInsertSecuringStitchesIsActive(true)",
-                                      "CSwcSewingWorker::setMyWaitForLMS(true)",
-                                      "CSwcSewingWorker::setNeedleBarClutchState(false)",
-                                      "CSwcSewingWorker::doSetSewingWorkerProcessorFlag(true)"}));
+  ::testing::Mock::VerifyAndClearExpectations(processor_.get());
+  // Finishing the tie-up stitches asks their owner to end them.
+  EXPECT_EQ(requests_->seen.take(), std::vector<std::string>{std::to_string(PARI::VYX_TIE_UP_STITCHES) + "=0 "});
+}
+
+// The needle-bar clutch as its actuator sees it: the stitch supply's
+// back-stepping declutches when the clutch takes part, leaving sewing saves
+// and releases the clutch, selecting a mode restores it, and regular sewing
+// brings back the declutching the sewer chose.
+TEST_F(SewingController, TheNeedleBarClutchFollowsTheSupplyAndTheModes) {
+  MSGI::TLastMessage<NBCI::CMsgNBCStateChanged>::forget();
+  CSewingController& controller = make();
+  onSwc([&] { controller.startBehavior(); });
+  vyxtest::CRunner& axes = thread("AXES", 12);
+  vyxtest::CStringLog log;
+  auto clutch = makeOn<swcaxistest::CClutchRecorder>(axes, &log);
+  auto declutch = makeOn<swcaxistest::CDeclutchRecorder>(axes, &log);
+  ON_CALL(*processor_, isNeedleBarClutchInvolved()).WillByDefault(Return(true));
+  const auto step = [&](const std::function<void()>& request) {
+    onSwc(request);
+    axes.run([] {});
+    return log.take();
+  };
+  EXPECT_EQ(step([&] { controller.doNotifySewingWorker(SWC::CSewingControllerCB::kNotifyBackStepping); }),
+            std::vector<std::string>{"CMsgNBCEnableDeclutch true"});
+  bool hasToBeEnabled = false;
+  EXPECT_EQ(step([&] {
+              controller.doUpdateNeedleBarClutch();
+              hasToBeEnabled = SWC::CSwcAxisServer::getInstance()->getNeedleBarClutch()
+                                   ->getMyNeedleBarClutchHasToBeEnabled();
+            }),
+            (std::vector<std::string>{"CMsgNBCSetNeedleBarClutch 0", "CMsgNBCEnableDeclutch false"}));
+  EXPECT_TRUE(hasToBeEnabled) << "the declutching is kept for the restore";
+  EXPECT_EQ(step([&] { controller.doResetNeedleBarClutch(); }),
+            (std::vector<std::string>{"CMsgNBCEnableDeclutch true", "CMsgNBCSetNeedleBarClutch 0"}));
+  EXPECT_EQ(step([&] { controller.doNotifySewingWorker(SWC::CSewingControllerCB::kNotifyRegularSewing); }),
+            std::vector<std::string>{"CMsgNBCEnableDeclutch false"});
+  EXPECT_TRUE(step([&] { controller.doNotifySewingWorker(4); }).empty()) << "no other notice moves it";
+  clutch.reset();
+  declutch.reset();
+  MSGI::TLastMessage<NBCI::CMsgNBCStateChanged>::forget();
 }
 
 TEST_F(SewingController, StoppingAndResettingTheWorkerUpdatesTheStitchToNone) {
   CSewingController& controller = make();
-  SWC::CSwcExecutionJournal::setAnswer("CSwcSewingWorker::stopSewingWorkerAndReset", true);
-  onSwc([&] { EXPECT_TRUE(controller.stopSewingWorkerAndReset()); });
-  EXPECT_EQ(journal("CSwcSewingWorker::"),
-            (std::vector<std::string>{"CSwcSewingWorker::stopSewingWorkerAndReset()",
-                                      "CSwcSewingWorker::doUpdateCurrentStitch(-1, false)"}));
-}
-
-TEST_F(SewingController, TheBackKickFlagIsSetWhileTheProcessorEvaluates) {
-  CSewingController& controller = make();
-  ON_CALL(*processor_, evaluateCombination()).WillByDefault(Return(true));
-  onSwc([&] { controller.doSetFootControllerBackKickActive(false); });
-  EXPECT_EQ(journal("CSwcSewingWorker::doSetFootControllerBackKickActive"),
-            std::vector<std::string>{"CSwcSewingWorker::doSetFootControllerBackKickActive(true)"});
+  onSwc([&] { controller.startBehavior(); });
+  EXPECT_CALL(*processor_, setSupplierMark(false)).Times(1);
+  std::int32_t pending = 0;
+  onSwc([&] {
+    EXPECT_TRUE(controller.stopSewingWorkerAndReset());
+    pending = SWC::evSwcUpdateCurrentStitch::getUsedCount();
+  });
+  EXPECT_EQ(pending, 1) << "the update to no stitch is on its way";
 }
 
 // --- sewing modes ---
@@ -588,17 +661,24 @@ TEST_F(SewingController, EnteringSewingRegistersTheObserversAndPreparesTheWorker
     EXPECT_CALL(*processor_, resetWithMode(false));
     EXPECT_CALL(*processor_, resetSecuringStitchData());
   }
-  SWC::CSwcExecutionJournal::clear();
-  onSwc([&] { EXPECT_TRUE(controller.enterSewingMode()); });
+  // The worker's preparation picks the axis that answers for feed Y.
+  std::string feedY;
+  onSwc([&] {
+    EXPECT_TRUE(controller.enterSewingMode());
+    feedY = SWC::CSwcAxisServer::getInstance()->getFabricFeedY()->getName();
+  });
   EXPECT_FALSE(controller.isFirstSewingModeEntry());
-  EXPECT_EQ(journal("CSwcSewingWorker::doPrepare"),
-            std::vector<std::string>{"CSwcSewingWorker::doPrepareSewingMode()"});
+  EXPECT_EQ(feedY, "CSwcAxisFabricFeedY");
   ::testing::Mock::VerifyAndClearExpectations(processor_.get());
 
   EXPECT_CALL(*processor_, resetWithMode(_)).Times(0);
   EXPECT_CALL(*processor_, compileSecuringStitchData()).Times(1);
-  onSwc([&] { EXPECT_TRUE(controller.enterKlvSewingMode()); });
+  onSwc([&] {
+    EXPECT_TRUE(controller.enterKlvSewingMode());
+    feedY = SWC::CSwcAxisServer::getInstance()->getFabricFeedY()->getName();
+  });
   EXPECT_TRUE(controller.isKlvModeActive());
+  EXPECT_EQ(feedY, "CSwcAxisKLV");
   EXPECT_CALL(*processor_, removeControlInputObserver(controller.getItsCControlInputCB()));
   EXPECT_CALL(*processor_, removeStateOutputObserver(controller.getItsCStateOutputCB()));
   onSwc([&] { EXPECT_TRUE(controller.exitSewingMode()); });
@@ -689,10 +769,18 @@ TEST_F(SewingController, TheRestrictedRangeTolerancesAddTheAxisStepSize) {
   MSGI::TLastMessage<NPXI::CMsgNPXStateChanged>::forget();
   MSGI::TLastMessage<FFYI::CMsgFFYWorkFeedStateChanged>::forget();
   CSewingController& controller = make();
+  // The worker's axes are read on the controller's thread.
+  const auto tolerances = [&] {
+    std::array<double, 2> both{};
+    onSwc([&] {
+      both = {controller.getRestrictedRangeXTolerance(), controller.getRestrictedRangeYTolerance()};
+    });
+    return both;
+  };
   // Unreachable: the axes' default ranges, 9 mm over 50 steps and 10 mm
   // over 200 steps.
-  EXPECT_NEAR(controller.getRestrictedRangeXTolerance(), 0.18, 1e-6);
-  EXPECT_NEAR(controller.getRestrictedRangeYTolerance(), 0.05, 1e-6);
+  EXPECT_NEAR(tolerances()[0], 0.18, 1e-6);
+  EXPECT_NEAR(tolerances()[1], 0.05, 1e-6);
 
   // Reachable: the ranges of their last states; an empty step range counts
   // as steps of 0.1.
@@ -712,14 +800,16 @@ TEST_F(SewingController, TheRestrictedRangeTolerancesAddTheAxisStepSize) {
     feedState->WorkFeedMaxMm = 5.0F;
     MSGI::IMsgSender(&FFYI::CMsgFFYWorkFeedStateChanged::channel()).send(feedState);
   });
-  EXPECT_NEAR(controller.getRestrictedRangeXTolerance(), 0.2, 1e-6);
-  EXPECT_NEAR(controller.getRestrictedRangeYTolerance(), 0.1, 1e-6);
+  EXPECT_NEAR(tolerances()[0], 0.2, 1e-6);
+  EXPECT_NEAR(tolerances()[1], 0.1, 1e-6);
   needle.reset();
   feed.reset();
   MSGI::TLastMessage<NPXI::CMsgNPXStateChanged>::forget();
   MSGI::TLastMessage<FFYI::CMsgFFYWorkFeedStateChanged>::forget();
 }
 
+// The worker takes the decision and ignores it (its answer is false); what
+// the decision publishes shows.
 TEST_F(SewingController, SidewayMotionIsDecidedFromTheAngleTheStateOutputAndTheBalance) {
   struct SCase {
     bool combinationMotion;
@@ -727,15 +817,14 @@ TEST_F(SewingController, SidewayMotionIsDecidedFromTheAngleTheStateOutputAndTheB
     bool stateOutput;
     float balance;
     bool value;
-    bool told;
     const char* publishedValue;  // "" when nothing is published
   };
-  static constexpr std::array<SCase, 6> kCases{{{true, 45.0F, false, 0.0F, false, true, ""},
-                                                {false, 45.0F, false, 0.0F, false, true, "1 "},
-                                                {false, 0.0F, true, 0.0F, false, true, ""},
-                                                {false, 0.0F, false, 0.0F, true, true, "0 "},
-                                                {false, 0.0F, false, 0.0F, false, false, "0 "},
-                                                {false, 0.0F, false, 1.5F, false, true, "0 "}}};
+  static constexpr std::array<SCase, 6> kCases{{{true, 45.0F, false, 0.0F, false, ""},
+                                                {false, 45.0F, false, 0.0F, false, "1 "},
+                                                {false, 0.0F, true, 0.0F, false, ""},
+                                                {false, 0.0F, false, 0.0F, true, "0 "},
+                                                {false, 0.0F, false, 0.0F, false, "0 "},
+                                                {false, 0.0F, false, 1.5F, false, "0 "}}};
   CSewingController& controller = make();
   for (const SCase& c : kCases) {
     ON_CALL(*processor_, combinationHasSidewaysMotion()).WillByDefault(Return(c.combinationMotion));
@@ -745,12 +834,7 @@ TEST_F(SewingController, SidewayMotionIsDecidedFromTheAngleTheStateOutputAndTheB
     ON_CALL(*processor_, getStateOutputParameter(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION, -1, -1, -1))
         .WillByDefault(Return(PARI::TParameterPtr(new PARI::CParameter(
             PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION, new PARI::CVariant(c.stateOutput)))));
-    SWC::CSwcExecutionJournal::clear();
-    onSwc([&] { EXPECT_TRUE(controller.publishPatternHasSidewayMotion(c.value)); });
-    EXPECT_EQ(journal("CSwcSewingWorker::doSetSidewayMotion"),
-              std::vector<std::string>{std::string("CSwcSewingWorker::doSetSidewayMotion(") +
-                                       (c.told ? "true" : "false") + ")"})
-        << c.angle << c.stateOutput << c.balance << c.value;
+    onSwc([&] { EXPECT_FALSE(controller.publishPatternHasSidewayMotion(c.value)); });
     oxf::VirtualClock::advance(333);
     const std::vector<std::string> seen = changed_->seen.take();
     const std::string expected = c.publishedValue;
@@ -769,9 +853,9 @@ TEST_F(SewingController, TheThreadTensionShowsTheStrategyValueWhenTheSewerKeptTh
   tension->setTemp(new PARI::CVariant(4.004F));
   controlLink(PARI::SEW_THREAD_TENSION, tension);
   // The thread-tension axis worked out 3.25 as the last stitch's tension.
-  auto* axis = static_cast<SWC::CSwcAxisThreadTension*>(
-      controller.getItsCSwcSewingWorker()->getThreadTensionAxis());
   onSwc([&] {
+    auto* axis = static_cast<SWC::CSwcAxisThreadTension*>(
+        controller.getItsCSwcSewingWorker()->getThreadTensionAxis());
     axis->setMyThreadTensionValue(3.25F);
     float value = 0.0F;
     EXPECT_TRUE(axis->getVyxThreadTension(value));
@@ -807,41 +891,46 @@ TEST_F(SewingController, TheThreadTensionShowsTheStrategyValueWhenTheSewerKeptTh
   EXPECT_EQ(sent->getValue(PARI::DEFAULT, false)->getFloat(), 4.0F);
 }
 
+// A request starts the securing stitches: the worker keeps the flag that
+// ends them and publishes it when they are done; asked again on demand
+// while they run, the flag goes out at once.
 TEST_F(SewingController, ASecuringRequestActivatesTheStitchesOrEndsThemOnDemand) {
   CSewingController& controller = make();
+  onSwc([&] { controller.startBehavior(); });
   const PARI::TParameterConstPtr onDemand(new PARI::CParameter(
       PARI::SEW_SECURING_STITCH_MODE_ON_DEMAND, new PARI::CVariant(std::int32_t{1})));
-  onSwc([&] { EXPECT_TRUE(controller.changeSecuringStitchMode(onDemand, true)); });
   const std::string active = std::to_string(PARI::VYX_INSERT_SECURING_STITCHES_IS_ACTIVE);
-  EXPECT_EQ(journal("CSwcSewingWorker::"),
-            std::vector<std::string>{"CSwcSewingWorker::changeSecuringStitchMode(true, " + active +
-                                     ", " + std::to_string(PARI::SEW_SECURING_STITCH_MODE_ON_DEMAND) +
-                                     ")"});
+  onSwc([&] { EXPECT_TRUE(controller.changeSecuringStitchMode(onDemand, true)); });
   oxf::VirtualClock::advance(333);
   EXPECT_EQ(changed_->seen.take(), std::vector<std::string>{active + "=1 "});
 
-  SWC::CSwcExecutionJournal::clear();
+  onSwc([&] { EXPECT_TRUE(controller.doUpdateTieUpStitches()); });
+  oxf::VirtualClock::advance(333);
+  EXPECT_EQ(changed_->seen.take(), std::vector<std::string>{active + "=0 "})
+      << "the worker's flag, when the stitches are done";
+
+  published(boolParameter(PARI::VYX_INSERT_SECURING_STITCHES_IS_ACTIVE, true));
+  EXPECT_CALL(*processor_, insertTieUpStitches(_, _, _)).Times(0);
   onSwc([&] { EXPECT_TRUE(controller.changeSecuringStitchMode(onDemand, true)); });
-  EXPECT_EQ(journal("CSwcSewingWorker::"),
-            std::vector<std::string>{"CSwcSewingWorker::deactivateInsertSecuringStitches(none)"});
   oxf::VirtualClock::advance(333);
   EXPECT_EQ(changed_->seen.take(), std::vector<std::string>{active + "=0 "});
 
-  SWC::CSwcExecutionJournal::clear();
   onSwc([&] { EXPECT_FALSE(controller.changeSecuringStitchMode(PARI::TParameterConstPtr(), true)); });
-  EXPECT_TRUE(journal("CSwcSewingWorker::").empty());
+  oxf::VirtualClock::advance(333);
+  EXPECT_TRUE(changed_->seen.take().empty());
 }
 
 // --- combination and the main drive's notifications ---
 
 TEST_F(SewingController, InitialisingACombinationRestartsTheWorkerUnlessTheDriveRuns) {
   CSewingController& controller = make();
+  EXPECT_CALL(*processor_, restartRegularSewing(-1, true)).Times(1);
   onSwc([&] { EXPECT_TRUE(controller.initCombination(-1)); });
-  EXPECT_EQ(journal("CSwcSewingWorker::handleRestartSegment"),
-            std::vector<std::string>{"CSwcSewingWorker::handleRestartSegment(-1)"});
-  EXPECT_EQ(journal("CSwcSewingWorker::doRestartActuations").size(), 1U);
-  EXPECT_EQ(journal("CSwcSewingWorker::doSetFootControllerBackKickActive"),
-            std::vector<std::string>{"CSwcSewingWorker::doSetFootControllerBackKickActive(false)"});
+  ::testing::Mock::VerifyAndClearExpectations(processor_.get());
+  // The worker's timed steps, inside the controller's timed initialisation.
+  EXPECT_EQ(tracedCount("Time: .SWC::CSwcSewingWorkerDualLayerCoords::handleRestartSegment()"), 2U);
+  EXPECT_EQ(tracedCount("Time: .SWC::CSwcSewingWorkerDualLayerCoords::doForceProcessTrigger()"), 2U)
+      << "the actuations restart";
 
   published(boolParameter(PARI::SEW_GENERATE_EXP_DEDICATED, true));
   stitchManager_->setItsISewingController(&controller);
@@ -850,10 +939,11 @@ TEST_F(SewingController, InitialisingACombinationRestartsTheWorkerUnlessTheDrive
   ::testing::Mock::VerifyAndClearExpectations(processor_.get());
 
   onSwc([&] { controller.getItsCSwcMainDrive()->onMainDriveStarted(); });
-  SWC::CSwcExecutionJournal::clear();
+  lines_->clear();
   EXPECT_CALL(*processor_, exportSewnStitches(_)).Times(0);
+  EXPECT_CALL(*processor_, restartRegularSewing(_, _)).Times(0);
   onSwc([&] { EXPECT_TRUE(controller.initCombination(3)); });
-  EXPECT_TRUE(journal("CSwcSewingWorker::").empty());
+  EXPECT_EQ(tracedCount("SWC::CSwcSewingWorkerDualLayerCoords::"), 0U);
 }
 
 TEST_F(SewingController, TheWorkersSegmentRestartRestartsTheProcessorAtTheStitchWithoutAPendingChange) {

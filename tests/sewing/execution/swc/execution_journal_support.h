@@ -25,7 +25,7 @@ class CExecutionJournalScope final {
   CExecutionJournalScope& operator=(const CExecutionJournalScope&) = delete;
 
   // Every line so far, oldest first, or those that start with `prefix`
-  // ("CSwcMainDrive::", "CSwcSewingWorker::doUpdateCurrentStitch", ...).
+  // ("CSwcMainDrive::", "CSwcMainDrive::doReleaseStartFading", ...).
   std::vector<std::string> lines(std::string_view prefix = {}) const {
     return SWC::CSwcExecutionJournal::linesStartingWith(prefix);
   }

@@ -161,7 +161,7 @@ TEST_F(SwcThreadTensionStrategy, ATableTheStoreDidNotHoldAnswersFalseWritesNothi
   lines.clear();
   EXPECT_TRUE(table.loadTable("SWC_TTAOffsetXFactor"));
   EXPECT_EQ(takeLines(), std::vector<std::string>{
-                             "SWC/Error/Default> loadTable( SWC_TTAOffsetXFactor ) no "
+                             "SWC/Info/Default> loadTable( SWC_TTAOffsetXFactor ) no "
                              "usable stored table: the thread tension is not corrected by it"});
   EXPECT_FALSE(table.getCorrespondingThreadTensionValue(1.0, 1.0, value));
   EXPECT_EQ(value, -7.0);

@@ -58,6 +58,7 @@ class UtilityStitches : public vyxtest::SystemRuntime {
     holder_.setItsIUniversalSewingProcessorUserCB(&callbacks_);
   }
   void TearDown() override {
+    CSwcUtilityStitches::setStorageReady(true);
     if (registered_) SDDI::IDeviceMGR::getInstance()->unregisterDevice(device_);
     oxf::VirtualClock::drain();
     SDDI::IDeviceMGR::uninstall();
@@ -158,6 +159,22 @@ TEST_F(UtilityStitches, TheConnectingStitchIsMissedOnlyByAControllerThatUsesIt) 
   holder_.clearItsIUniversalSewingProcessorUserCB();
   CSwcUtilityStitches withoutController(&holder_);
   withoutController.loadAllUtilityStitches();
+  EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(UtilityStitches, DuringTheStartUpARequestLoadsNothingAndTheFirstOneAfterLoadsAll) {
+  storeAll({31, 38, 39, 43, 48, 49, 50});
+  CSwcUtilityStitches utility(&holder_);
+  CSwcUtilityStitches::setStorageReady(false);
+  // Before the storage devices are registered: no device request, no warning.
+  EXPECT_TRUE(utility.getTieUpRegular().isNull());
+  EXPECT_TRUE(utility.getSecuring().isNull());
+  EXPECT_TRUE(warnings().empty());
+  EXPECT_TRUE(deviceLog_.take().empty());
+  registerDevice();
+  CSwcUtilityStitches::setStorageReady(true);
+  EXPECT_EQ(titleOf(utility.getTieUpRegular()), "U43");
+  EXPECT_EQ(reads(), (TTexts{"U43", "U48", "U49", "U50", "U31", "U39", "U38"}));
   EXPECT_TRUE(warnings().empty());
 }
 
