@@ -19,7 +19,7 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "storage/pcc/catalog_node.h"
-#include "support/data_root.h"
+#include "support/fake_device_provider.h"
 
 namespace vyxtest {
 namespace {
@@ -194,15 +194,18 @@ TEST(EntryKind, ComesFromThePropertiesAndTheName) {
   }
 }
 
-TEST_F(Commands, EntryExistsAsksTheFileSystemOnlyForTheUsersDesigns) {
-  EXPECT_FALSE(ADX::CCmdBase::entryExists("EmbroideryUserDesigns", "", "STAR.EXP"));
+TEST_F(Commands, EntryExistsLooksAmongTheFoldersChildrenOnlyForTheUsersDesigns) {
+  EXPECT_FALSE(ADX::CCmdBase::entryExists("EmbroideryUserDesigns", nullptr, "STAR.EXP"));
   EXPECT_TRUE(logged("CCmdBase::entryExists: error accessing file system."));
-  CDataRoot root;
-  root.write("star.exp", "x");
-  EXPECT_TRUE(ADX::CCmdBase::entryExists("EmbroideryUserDesigns", "", "STAR.EXP"));
+  auto* children = new CGivenChildren;
+  const SDDI::TCatalogFolderPtr folder(new PCC::CCatalogFolder("MyDesign", nullptr, children));
+  auto* entry = new PCC::CCatalogEntry("star.exp", folder.get());
+  children->add(entry);
+  EXPECT_TRUE(ADX::CCmdBase::entryExists("EmbroideryUserDesigns", folder.get(), "STAR.EXP"));
   EXPECT_TRUE(logged("CCmdBase::entryExists: check if already exists <STAR.EXP>"));
-  EXPECT_FALSE(ADX::CCmdBase::entryExists("EmbroideryUserDesigns", "", "star.exp"));
-  EXPECT_FALSE(ADX::CCmdBase::entryExists("MyDesign", "", "STAR.EXP"));
+  EXPECT_FALSE(ADX::CCmdBase::entryExists("EmbroideryUserDesigns", folder.get(), "star.exp"));
+  EXPECT_FALSE(ADX::CCmdBase::entryExists("EmbroideryUserDesigns", folder.get(), "MOON.EXP"));
+  EXPECT_FALSE(ADX::CCmdBase::entryExists("MyDesign", folder.get(), "STAR.EXP"));
   EXPECT_TRUE(logged("CCmdBase::entryExists: returning always false."));
 }
 
