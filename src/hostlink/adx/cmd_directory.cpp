@@ -14,12 +14,13 @@ const char* flag(bool value) { return value ? "true" : "false"; }
 
 CCmdGetDirectory::CCmdGetDirectory(BTI::ITypedReader& reader, std::int64_t remaining)
     : CStorageCommand("CCmdGetDirectory") {
-  if (!readPath(reader, remaining, [](const std::string& key) { return "Unknown tag in DirectoryRequest message: " + key; })) {
-    pathGiven_ = false;
-  }
+  parsed_ = readPath(reader, remaining, [](const std::string& key) { return "Unknown tag in DirectoryRequest message: " + key; });
+  if (!parsed_) pathGiven_ = false;
 }
 
 bool CCmdGetDirectory::execute() {
+  // A request that could not be read names no folder to list.
+  if (!parsed_) return false;
   const std::string normal = normalizePath(path_);
   const std::size_t slash = normal.find('/');
   deviceName_ = normal.substr(0, slash);
@@ -118,7 +119,10 @@ CCmdFileExist::CCmdFileExist(BTI::ITypedReader& reader, std::int64_t remaining) 
         return EField::eTaken;
       },
       [](const std::string& key) { traceWarning("CCmdFileExisst: invalid ID-tag in message <" + key + ">"); });
-  if (!read) pathGiven_ = false;
+  if (!read) {
+    pathGiven_ = false;
+    leafName_.clear();
+  }
   traceInfo("CCmdFileExist - FileName <" + leafName_ + ">");
 }
 

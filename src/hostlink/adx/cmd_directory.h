@@ -29,7 +29,8 @@ class CCmdGetDirectory final : public CStorageCommand {
   CCmdGetDirectory(BTI::ITypedReader& reader, std::int64_t remaining);
 
   // The device is the path's first component, the folder to list all the
-  // rest; false only for a refused name (17).
+  // rest; false for a request that could not be read (5) and a refused
+  // name (17).
   bool execute() override;
   std::string getName() const override { return "DirectoryRequest"; }
   // "DirectoryInfo" once the listing is complete, else the failed "Status".
@@ -44,6 +45,7 @@ class CCmdGetDirectory final : public CStorageCommand {
  private:
   void complete();
 
+  bool parsed_ = false;
   bool listingComplete_ = false;
   std::vector<SDirectoryRecord> directories_;
   std::vector<SFileRecord> files_;

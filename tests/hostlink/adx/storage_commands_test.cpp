@@ -657,6 +657,30 @@ TEST_F(LoadObject, AnswersSevenForNoMatchAnIdAbove65535AndAnEntryAndFiveForAShor
             "false 20");
 }
 
+TEST_F(StorageCommands, ARequestWithAFieldPastItsEndIsRefusedWith5BeforeAnyDeviceRequest) {
+  // "Path" and "PC_CARD", then a key length larger than what is left.
+  std::string block;
+  ADX::appendTag(block, "Path", "PC_CARD");
+  block += std::string("\xFF\x00\x00\x00", 4);
+  for (const char* command : {"DeleteFile", "DeleteFolder", "DirectoryRequest", "LoadFile", "LoadIcon", "FileExist"}) {
+    SCOPED_TRACE(command);
+    std::string payload;
+    ADX::appendText(payload, command);
+    ADX::appendText(payload, block);
+    capture_->clear();
+    hostSends(payload);
+    const std::vector<CAdxMessage> sent = takeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    if (std::string(command) == "FileExist") {
+      EXPECT_EQ(sent[0].tags, (TTags{{"FileName", "/"}, {"FileFound", "false"}}));
+    } else {
+      EXPECT_EQ(status(sent[0]), "false 5");
+    }
+    EXPECT_TRUE(traced(std::string(command) + ": a field runs past the end of the request."));
+    EXPECT_FALSE(askedDevice());
+  }
+}
+
 // ---- names from the host ----
 
 TEST_F(StorageCommands, RefusedNamesEndEachCommandWith17BeforeAnyDeviceRequest) {
