@@ -334,7 +334,7 @@ def adx_ls(exchange, path, timeout):
         return [f"ls: {adx_status(reply)}"]
     lines = []
     for key, value in reply[1]:
-        d = {k: v.decode(errors="replace") for k, v in adx_parse_tags(value)}
+        d = {k.decode(errors="replace"): v.decode(errors="replace") for k, v in adx_parse_tags(value)}
         locked = "  read-only" if d.get("ReadOnly") == "true" else ""
         if key == b"Directory":
             lines.append(f"{d.get('Name', '')}/{locked}")
