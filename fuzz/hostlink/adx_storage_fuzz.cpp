@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "host_user_rig.h"
+#include "adx_message_check.h"
 #include "hostlink/adx/adx_input_stream.h"
 #include "hostlink/adx/adx_message.h"
 #include "hostlink/adx/adx_trace.h"
@@ -131,26 +132,6 @@ struct CRig {
   std::vector<std::pair<std::string, std::string>> before;
 };
 
-void checkTags(std::string_view block) {
-  while (!block.empty()) {
-    if (block.size() < 4) std::abort();
-    const std::uint32_t k = ADX::decodeUInt32(block.data());
-    if (block.size() < 8 + static_cast<std::size_t>(k)) std::abort();
-    const std::uint32_t v = ADX::decodeUInt32(block.data() + 4 + k);
-    if (block.size() < 8 + static_cast<std::size_t>(k) + v) std::abort();
-    block.remove_prefix(8 + k + v);
-  }
-}
-
-void checkMessage(std::string_view message) {
-  if (message.size() < 8) std::abort();
-  const std::uint32_t n = ADX::decodeUInt32(message.data());
-  if (message.size() < 8 + static_cast<std::size_t>(n)) std::abort();
-  const std::uint32_t m = ADX::decodeUInt32(message.data() + 4 + n);
-  if (message.size() != 8 + static_cast<std::size_t>(n) + m) std::abort();
-  checkTags(message.substr(8 + n));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -172,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool started = command->execute();
   if (started && command->isAsynchronous() && !done->wait()) std::abort();
   if (started && command->hasResponseStream() && command->getResultCode() == ADX::eResultOk) {
-    checkMessage(command->getResponseHeader());
+    vyxfuzz::checkMessage(command->getResponseHeader());
     ADX::CADXOutputStreamCounter counter;
     command->writeResponseStream(counter);
     std::string bytes;
@@ -183,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (static_cast<std::int32_t>(bytes.size()) != counter.getPosition()) std::abort();
   } else {
-    checkMessage(command->getReply());
+    vyxfuzz::checkMessage(command->getReply());
   }
   command.reset();
   if (snapshot(rig.beside, rig.root) != rig.before) std::abort();

@@ -8,9 +8,7 @@ namespace ADX {
 
 CCmdDeleteFolder::CCmdDeleteFolder(BTI::ITypedReader& reader, std::int64_t remaining)
     : CStorageCommand("CCmdDeleteFolder") {
-  if (!readPath(reader, remaining, [](const std::string& key) { return "Invalid ID-tag in DeleteFolder message: " + key; })) {
-    pathGiven_ = false;
-  }
+  (void)readPath(reader, remaining, [](const std::string& key) { return "Invalid ID-tag in DeleteFolder message: " + key; });
   if (pathGiven_) traceInfo("CCmdDeleteFolder - Path      >" + path_ + "<");
 }
 
@@ -40,20 +38,12 @@ void CCmdDeleteFolder::onFolder(const SDDI::TCatalogFolderPtr& folder) {
   CStorageCommand::onFolder(folder);
 }
 
+void CCmdDeleteFolder::onMissingFolder(const std::string& name) {
+  traceError("CCmdDeleteFolder::visitFolder - no childs found for <" + name + ">");
+}
+
 void CCmdDeleteFolder::onVisitFolder(const SDDI::TCatalogFolderPtr& folder) {
-  if (!pathGiven_ || (path_.empty() && !atRoot_)) return;
-  if (folder.isNull()) {
-    notifyDone(eResultFolderNotFound);
-    return;
-  }
-  std::string missing;
-  const EDescent step = descend(folder, missing);
-  if (step == EDescent::eMissing) {
-    traceError("CCmdDeleteFolder::visitFolder - no childs found for <" + missing + ">");
-    notifyDone(eResultPathError);
-    return;
-  }
-  if (step != EDescent::eArrived) return;
+  if (!isWalkVisit() || !arriveAt(folder, eResultFolderNotFound)) return;
   leafName_ = upperCase(leafName_);
   const SDDI::TCatalogFolderPtr parent = current_;
   PCC::CCatalogFolder::CCatalogConstIterator children = parent->getChildren(PCC::kPropertyName, false);
@@ -86,36 +76,19 @@ void CCmdDeleteFolder::onVisitFolder(const SDDI::TCatalogFolderPtr& folder) {
 // ---- DeleteFile ----
 
 CCmdDeleteFile::CCmdDeleteFile(BTI::ITypedReader& reader, std::int64_t remaining) : CStorageCommand("CCmdDeleteFile") {
-  if (!readPath(reader, remaining,
-                [](const std::string& key) { return "CCmdDeleteFile: invalid ID-tag in DeleteFile message <" + key + ">"; })) {
-    pathGiven_ = false;
-  }
+  (void)readPath(reader, remaining,
+                [](const std::string& key) { return "CCmdDeleteFile: invalid ID-tag in DeleteFile message <" + key + ">"; });
   if (pathGiven_) traceInfo("CCmdDeleteFile - Path <" + path_ + ">");
 }
 
 bool CCmdDeleteFile::execute() {
   if (!pathGiven_) return false;
-  splitPath(true);
-  if (!acceptNames()) return false;
-  traceInfo("CCmdDeleteFile::execute: <" + deviceName_ + "> <" + path_ + "> <" + leafName_ + ">");
-  return lookUpDevice();
+  return startWalk("CCmdDeleteFile::execute: ");
 }
 
 void CCmdDeleteFile::onVisitFolder(const SDDI::TCatalogFolderPtr& folder) {
   traceInfo("CCmdDeleteFile::visitFolder: <" + (folder.isNull() ? std::string() : folder->getName()) + ">");
-  if (!pathGiven_ || (path_.empty() && !atRoot_)) return;
-  if (folder.isNull()) {
-    notifyDone(eResultNotFound);
-    return;
-  }
-  std::string missing;
-  const EDescent step = descend(folder, missing);
-  if (step == EDescent::eMissing) {
-    pathGiven_ = false;
-    notifyDone(eResultPathError);
-    return;
-  }
-  if (step != EDescent::eArrived) return;
+  if (!isWalkVisit() || !arriveAt(folder, eResultNotFound)) return;
   const SDDI::TCatalogFolderPtr parent = current_;
   PCC::CCatalogFolder::CCatalogConstIterator children = parent->getChildren(PCC::kPropertyName, false);
   while (!deleting_ && parent->hasNextChild(children)) {

@@ -27,6 +27,7 @@ class CCmdDeleteFolder final : public CStorageCommand {
   // The parent folder handed back after the delete request is the device's
   // way of saying it deleted the folder.
   void onFolder(const SDDI::TCatalogFolderPtr& folder) override;
+  void onMissingFolder(const std::string& name) override;
   void onSuccess() override { succeed(); }
   void onVisitFolder(const SDDI::TCatalogFolderPtr& folder) override;
 

@@ -15,7 +15,6 @@ const char* flag(bool value) { return value ? "true" : "false"; }
 CCmdGetDirectory::CCmdGetDirectory(BTI::ITypedReader& reader, std::int64_t remaining)
     : CStorageCommand("CCmdGetDirectory") {
   parsed_ = readPath(reader, remaining, [](const std::string& key) { return "Unknown tag in DirectoryRequest message: " + key; });
-  if (!parsed_) pathGiven_ = false;
 }
 
 bool CCmdGetDirectory::execute() {
@@ -51,14 +50,7 @@ void CCmdGetDirectory::onVisitFolder(const SDDI::TCatalogFolderPtr& folder) {
     complete();
     return;
   }
-  std::string missing;
-  const EDescent step = descend(folder, missing);
-  if (step == EDescent::eMissing) {
-    pathGiven_ = false;
-    notifyDone(eResultPathError);
-    return;
-  }
-  if (step != EDescent::eArrived) return;
+  if (!arriveAt(folder, eResultOk)) return;
   const SDDI::TCatalogFolderPtr listed = current_;
   directories_.push_back({".", listed->isReadOnly()});
   visitChildren(listed, PCC::kPropertyIndex, true);
@@ -128,26 +120,14 @@ CCmdFileExist::CCmdFileExist(BTI::ITypedReader& reader, std::int64_t remaining) 
 
 bool CCmdFileExist::execute() {
   if (!pathGiven_) return false;
-  splitPath(true);
-  folderPath_ = path_;
-  traceInfo("CCmdFileExist::execute: <" + deviceName_ + "> <" + folderPath_ + "> <" + leafName_ + ">");
-  if (!acceptNames()) return false;
-  return lookUpDevice();
+  return startWalk("CCmdFileExist::execute: ");
 }
 
 void CCmdFileExist::onVisitFolder(const SDDI::TCatalogFolderPtr& folder) {
-  if (!pathGiven_ || (path_.empty() && !atRoot_)) return;
-  const PCC::CCatalogFolder* reached = folder.get();
-  if (!folder.isNull()) {
-    std::string missing;
-    const EDescent step = descend(folder, missing);
-    if (step == EDescent::eDeeper) return;
-    if (step == EDescent::eMissing) {
-      notifyDone(eResultPathError);
-      return;
-    }
-    reached = current_.get();
-  }
+  if (!isWalkVisit()) return;
+  // Without a folder there is nothing to look in: entryExists says so.
+  if (!folder.isNull() && !arriveAt(folder, eResultOk)) return;
+  const PCC::CCatalogFolder* reached = folder.isNull() ? nullptr : current_.get();
   found_ = entryExists(deviceName_, reached, leafName_);
   traceInfo("CCmdFileExist::visitFolder: <" + (reached != nullptr ? reached->getName() : std::string()) + "> <" +
             leafName_ + "> - found: " + flag(found_));
@@ -159,7 +139,7 @@ std::string CCmdFileExist::getReply() {
   appendText(reply_, "FileExistResult");
   const std::size_t block = reply_.size();
   appendUInt32(reply_, 0);
-  appendTag(reply_, "FileName", deviceName_ + "/" + (folderPath_.empty() ? "" : folderPath_ + "/") + leafName_);
+  appendTag(reply_, "FileName", deviceName_ + "/" + (parentPath_.empty() ? "" : parentPath_ + "/") + leafName_);
   appendTag(reply_, "FileFound", flag(found_ && getResultCode() == eResultOk));
   patchBlockLength(reply_, block);
   return reply_;

@@ -68,7 +68,6 @@ class CCmdFileExist final : public CStorageCommand {
   void onVisitFolder(const SDDI::TCatalogFolderPtr& folder) override;
 
  private:
-  std::string folderPath_;
   bool found_ = false;
 };
 

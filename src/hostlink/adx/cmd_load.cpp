@@ -47,13 +47,38 @@ class CLentWriter final : public TCSI::CForwardingWriter {
   BTI::ITypedWriter& writer_;
 };
 
-// A walk into the folder the path names, guarded as the load commands
-// guard it: true when the command stands in the target's parent folder.
-bool isSubFolderVisit(bool pathGiven, const std::string& path, bool atRoot) {
-  return !pathGiven || (path.empty() && !atRoot);
+}  // namespace
+
+// ---- LoadFile and LoadIcon ----
+
+bool CEntryLoadCommand::execute() {
+  if (!pathGiven_) return false;
+  return startWalk(startTrace_);
 }
 
-}  // namespace
+void CEntryLoadCommand::onVisitFolder(const SDDI::TCatalogFolderPtr& folder) {
+  if (!isWalkVisit() || !arriveAt(folder, eResultNotFound)) return;
+  const SDDI::TCatalogFolderPtr parent = current_;
+  PCC::CCatalogFolder::CCatalogConstIterator children = parent->getChildren(PCC::kPropertyName, false);
+  while (parent->hasNextChild(children)) {
+    const MMU::CRcPtrConst<PCC::CCatalogNode> child = parent->nextChild(children);
+    if (child.isNull()) continue;
+    onChild(*parent, *child);
+    child->accept(static_cast<PCC::IConstCatalogVisitor*>(this));
+  }
+  if (!found_) notifyDone(eResultNotFound);
+}
+
+bool CEntryLoadCommand::takeEntry(const SDDI::TCatalogEntryPtr& entry) {
+  if (!pathGiven_ || !path_.empty() || found_) return false;
+  if (upperCase(entry->getName()) != leafName_) return false;
+  traceInfo(std::string(className_) + "::visitEntry: loading <" + entry->getName() + ">");
+  leafName_ = entry->getName();
+  readOnly_ = entry->isReadOnly();
+  kind_ = getEntryKind(*entry);
+  found_ = true;
+  return true;
+}
 
 // ---- LoadFile ----
 
@@ -79,48 +104,12 @@ SERI::IOutputStreamer& CCmdLoadFile::CDesignData::write(SERI::IOutputStreamer& s
 }
 
 CCmdLoadFile::CCmdLoadFile(BTI::ITypedReader& reader, std::int64_t remaining)
-    : CStorageCommand("CCmdLoadFile"), designData_(std::make_unique<CDesignData>()) {
-  if (!readPath(reader, remaining, [](const std::string& key) { return "Unknown tag in LoadFile message: " + key; })) {
-    pathGiven_ = false;
-  }
-}
-
-bool CCmdLoadFile::execute() {
-  if (!pathGiven_) return false;
-  splitPath(true);
-  traceInfo("CCmdLoadFile::execute: <" + deviceName_ + "> <" + path_ + "> <" + leafName_ + ">");
-  if (!acceptNames()) return false;
-  return lookUpDevice();
-}
-
-void CCmdLoadFile::onVisitFolder(const SDDI::TCatalogFolderPtr& folder) {
-  if (isSubFolderVisit(pathGiven_, path_, atRoot_)) return;
-  if (folder.isNull()) {
-    notifyDone(eResultNotFound);
-    return;
-  }
-  std::string missing;
-  const EDescent step = descend(folder, missing);
-  if (step == EDescent::eMissing) {
-    pathGiven_ = false;
-    notifyDone(eResultPathError);
-    return;
-  }
-  if (step != EDescent::eArrived) return;
-  visitChildren(current_, PCC::kPropertyName, false);
-  if (!found_) notifyDone(eResultNotFound);
+    : CEntryLoadCommand("CCmdLoadFile", "CCmdLoadFile::execute: "), designData_(std::make_unique<CDesignData>()) {
+  (void)readPath(reader, remaining, [](const std::string& key) { return "Unknown tag in LoadFile message: " + key; });
 }
 
 void CCmdLoadFile::onVisitEntry(const SDDI::TCatalogEntryPtr& entry) {
-  // Only the first entry of the name is loaded: a second reader would
-  // refill the bytes while the first are being sent.
-  if (!pathGiven_ || !path_.empty() || found_) return;
-  if (upperCase(entry->getName()) != leafName_) return;
-  traceInfo("CCmdLoadFile::visitEntry: loading <" + entry->getName() + ">");
-  leafName_ = entry->getName();
-  readOnly_ = entry->isReadOnly();
-  kind_ = getEntryKind(*entry);
-  found_ = true;
+  if (!takeEntry(entry)) return;
   designInfo_ = byteProperty(*entry, kDesignColorInformation);
   // A file read in the XML form is read as an object: it has no bytes to
   // hand over unchanged.
@@ -173,56 +162,17 @@ void CCmdLoadFile::writeResponseStream(BTI::ITypedWriter& writer) {
 
 // ---- LoadIcon ----
 
-CCmdLoadIcon::CCmdLoadIcon(BTI::ITypedReader& reader, std::int64_t remaining) : CStorageCommand("CCmdLoadIcon") {
-  if (!readPath(reader, remaining, [](const std::string& key) { return "Unknown tag in LoadIcon message: " + key; })) {
-    pathGiven_ = false;
-  }
+CCmdLoadIcon::CCmdLoadIcon(BTI::ITypedReader& reader, std::int64_t remaining)
+    : CEntryLoadCommand("CCmdLoadIcon", "CCmdLoadIcon: load icon from ") {
+  (void)readPath(reader, remaining, [](const std::string& key) { return "Unknown tag in LoadIcon message: " + key; });
 }
 
-bool CCmdLoadIcon::execute() {
-  if (!pathGiven_) return false;
-  splitPath(true);
-  traceInfo("CCmdLoadIcon: load icon from <" + deviceName_ + "> <" + path_ + "> <" + leafName_ + ">");
-  if (!acceptNames()) return false;
-  return lookUpDevice();
-}
-
-void CCmdLoadIcon::onVisitFolder(const SDDI::TCatalogFolderPtr& folder) {
-  if (isSubFolderVisit(pathGiven_, path_, atRoot_)) return;
-  // No folder: nothing to find the entry in.
-  if (folder.isNull()) {
-    notifyDone(eResultNotFound);
-    return;
-  }
-  std::string missing;
-  const EDescent step = descend(folder, missing);
-  if (step == EDescent::eMissing) {
-    pathGiven_ = false;
-    notifyDone(eResultPathError);
-    return;
-  }
-  if (step != EDescent::eArrived) return;
-  const SDDI::TCatalogFolderPtr parent = current_;
-  PCC::CCatalogFolder::CCatalogConstIterator children = parent->getChildren(PCC::kPropertyName, false);
-  while (parent->hasNextChild(children)) {
-    const MMU::CRcPtrConst<PCC::CCatalogNode> child = parent->nextChild(children);
-    if (child.isNull()) continue;
-    traceInfo("CCmdLoadIcon::visitFolder <" + parent->getName() + "> - child <" + child->getName() + ">");
-    child->accept(static_cast<PCC::IConstCatalogVisitor*>(this));
-  }
-  if (!found_) notifyDone(eResultNotFound);
+void CCmdLoadIcon::onChild(const PCC::CCatalogFolder& folder, const PCC::CCatalogNode& child) {
+  traceInfo("CCmdLoadIcon::visitFolder <" + folder.getName() + "> - child <" + child.getName() + ">");
 }
 
 void CCmdLoadIcon::onVisitEntry(const SDDI::TCatalogEntryPtr& entry) {
-  // The first entry of the name answers; a second must not rebuild the
-  // reply being sent.
-  if (!pathGiven_ || !path_.empty() || found_) return;
-  if (upperCase(entry->getName()) != leafName_) return;
-  traceInfo("CCmdLoadIcon::visitEntry: loading <" + entry->getName() + ">");
-  leafName_ = entry->getName();
-  readOnly_ = entry->isReadOnly();
-  kind_ = getEntryKind(*entry);
-  found_ = true;
+  if (!takeEntry(entry)) return;
   if (!entry->hasProperty(kThumbnail)) {
     traceInfo("CCmdLoadIcon::visitEntry: no icon for <" + entry->getName() + ">");
     notifyDone(eResultNoIcon);

@@ -13,7 +13,38 @@
 
 namespace ADX {
 
-class CCmdLoadFile final : public CStorageCommand {
+// What "LoadFile" and "LoadIcon" share: the walk to the folder of the path,
+// and there the first entry whose name, upper-cased, is the last name.
+class CEntryLoadCommand : public CStorageCommand {
+ public:
+  bool execute() override;
+
+ protected:
+  // `startTrace` heads the trace of the path when the command starts.
+  CEntryLoadCommand(const char* className, const char* startTrace)
+      : CStorageCommand(className), startTrace_(startTrace) {}
+
+  void onError() override { notifyDone(eResultPathError); }
+  // In the folder of the path: every child in descending name order, then
+  // 16 unless the entry was found.
+  void onVisitFolder(const SDDI::TCatalogFolderPtr& folder) override;
+  // Told of each child of that folder before its visit.
+  virtual void onChild(const PCC::CCatalogFolder&, const PCC::CCatalogNode&) {}
+  // Whether this is the entry: the first one of the name, met in the
+  // folder of the path. Its stored name then becomes the last name, and
+  // its kind and read-only flag are kept. Only the first counts: a second
+  // would change what is being sent.
+  bool takeEntry(const SDDI::TCatalogEntryPtr& entry);
+
+  std::string kind_;
+  bool readOnly_ = false;
+  bool found_ = false;
+
+ private:
+  const char* startTrace_;
+};
+
+class CCmdLoadFile final : public CEntryLoadCommand {
  public:
   // The bytes of the file being loaded, read raw and written raw.
   class CDesignData final : public SERI::ISerializable {
@@ -31,7 +62,6 @@ class CCmdLoadFile final : public CStorageCommand {
   // Reads "Path".
   CCmdLoadFile(BTI::ITypedReader& reader, std::int64_t remaining);
 
-  bool execute() override;
   std::string getName() const override { return "LoadFile"; }
   // Only for a failure: "Status" "false" with the code.
   std::string getReply() override { return statusReply(); }
@@ -42,39 +72,27 @@ class CCmdLoadFile final : public CStorageCommand {
   void writeResponseStream(BTI::ITypedWriter& writer) override;
 
  protected:
-  void onError() override { notifyDone(eResultPathError); }
   void onReader(const SDDI::TCatalogReaderPtr& reader) override;
   void onVisitEntry(const SDDI::TCatalogEntryPtr& entry) override;
-  void onVisitFolder(const SDDI::TCatalogFolderPtr& folder) override;
 
  private:
   std::unique_ptr<CDesignData> designData_;
   std::string designInfo_;
-  std::string kind_;
-  bool readOnly_ = false;
-  bool found_ = false;
   std::string header_;
 };
 
-class CCmdLoadIcon final : public CStorageCommand {
+class CCmdLoadIcon final : public CEntryLoadCommand {
  public:
   // Reads "Path".
   CCmdLoadIcon(BTI::ITypedReader& reader, std::int64_t remaining);
 
-  bool execute() override;
   std::string getName() const override { return "LoadIcon"; }
   // "LoadResult" with the thumbnail, or the failed "Status".
   std::string getReply() override { return statusReply(); }
 
  protected:
-  void onError() override { notifyDone(eResultPathError); }
+  void onChild(const PCC::CCatalogFolder& folder, const PCC::CCatalogNode& child) override;
   void onVisitEntry(const SDDI::TCatalogEntryPtr& entry) override;
-  void onVisitFolder(const SDDI::TCatalogFolderPtr& folder) override;
-
- private:
-  std::string kind_;
-  bool readOnly_ = false;
-  bool found_ = false;
 };
 
 class CCmdLoadObject final : public CStorageCommand {

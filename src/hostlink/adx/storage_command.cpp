@@ -54,8 +54,16 @@ void CStorageCommand::splitPath(bool upperLeaf) {
   SStoragePath split = splitStoragePath(path_);
   deviceName_ = std::move(split.device);
   path_ = std::move(split.parent);
+  parentPath_ = path_;
   leafName_ = upperLeaf ? upperCase(std::move(split.leaf)) : std::move(split.leaf);
   atRoot_ = path_.empty();
+}
+
+bool CStorageCommand::startWalk(const std::string& trace) {
+  splitPath(true);
+  traceInfo(trace + "<" + deviceName_ + "> <" + path_ + "> <" + leafName_ + ">");
+  if (!acceptNames()) return false;
+  return lookUpDevice();
 }
 
 bool CStorageCommand::acceptNames() {
@@ -108,6 +116,21 @@ CStorageCommand::EDescent CStorageCommand::descend(const SDDI::TCatalogFolderPtr
   const SDDI::TCatalogFolderPtr next = current_;
   next->accept(static_cast<PCC::IConstCatalogVisitor*>(this));
   return EDescent::eDeeper;
+}
+
+bool CStorageCommand::arriveAt(const SDDI::TCatalogFolderPtr& folder, std::uint32_t nullCode) {
+  if (folder.isNull()) {
+    notifyDone(nullCode);
+    return false;
+  }
+  std::string missing;
+  const EDescent step = descend(folder, missing);
+  if (step == EDescent::eMissing) {
+    onMissingFolder(missing);
+    pathGiven_ = false;
+    notifyDone(eResultPathError);
+  }
+  return step == EDescent::eArrived;
 }
 
 void CStorageCommand::visitChildren(const SDDI::TCatalogFolderPtr& folder, std::int32_t propertyId, bool ascending) {

@@ -127,6 +127,11 @@ class CStorageCommand : public CCmdBase,
   // Takes the path apart into device name, path to walk and last name (the
   // last name upper-cased when asked); at root when there is no parent path.
   void splitPath(bool upperLeaf);
+  // The start of the commands that act on a last name found without case:
+  // the path taken apart (the last name upper-cased), the info trace
+  // `trace` followed by "<device> <parent path> <last name>", the names
+  // checked and the device asked for. False when the command failed at once.
+  bool startWalk(const std::string& trace);
   // Checks the names of the path still to walk and the last name: a refused
   // one sets code 17 and answers false.
   bool acceptNames();
@@ -147,6 +152,14 @@ class CStorageCommand : public CCmdBase,
   // by `missing`).
   enum class EDescent { eArrived, eDeeper, eMissing };
   EDescent descend(const SDDI::TCatalogFolderPtr& folder, std::string& missing);
+  // A visit of the walk: true when the command now stands in the folder to
+  // act in (`current_`). No folder ends the command with `nullCode`; a
+  // folder of the path that is missing clears path given and ends it with
+  // 17 (after `onMissingFolder`).
+  bool arriveAt(const SDDI::TCatalogFolderPtr& folder, std::uint32_t nullCode);
+  // Whether a visit comes from the walk down to the folder to act in, and
+  // not from a sub-folder met there.
+  bool isWalkVisit() const { return pathGiven_ && (!path_.empty() || atRoot_); }
 
   // Hooks of the answers and visits (default: nothing).
   virtual void onDevice(SDDI::ILogicDevice& device);
@@ -158,15 +171,16 @@ class CStorageCommand : public CCmdBase,
   virtual void onSuccess() {}
   virtual void onVisitEntry(const SDDI::TCatalogEntryPtr&) {}
   virtual void onVisitFolder(const SDDI::TCatalogFolderPtr&) {}
+  virtual void onMissingFolder(const std::string&) {}
   // Whether "device is null!" and "found device" are left out.
   virtual bool isQuiet() const { return false; }
 
   // Reads the one field "Path" (sets path given), every other field is
-  // skipped with the warning `unknown` makes of its key. False when the
-  // request could not be read.
+  // skipped with the warning `unknown` makes of its key. False, path given
+  // cleared, when the request could not be read.
   template <class FUnknown>
   bool readPath(BTI::ITypedReader& reader, std::int64_t remaining, FUnknown&& unknown) {
-    return readRequestFields(
+    const bool read = readRequestFields(
         *this, reader, remaining,
         [this](const std::string& key, CRequestFields& fields, std::uint32_t length) {
           if (key != "Path") return EField::eUnknown;
@@ -175,6 +189,8 @@ class CStorageCommand : public CCmdBase,
           return EField::eTaken;
         },
         [&unknown](const std::string& key) { traceWarning(unknown(key)); });
+    if (!read) pathGiven_ = false;
+    return read;
   }
   // "true" Status reply, then done with 0 (once).
   void succeed();
@@ -186,6 +202,8 @@ class CStorageCommand : public CCmdBase,
   const char* className_;
   bool pathGiven_ = false;
   std::string path_;
+  // The folders between device and last name, as the path gave them.
+  std::string parentPath_;
   std::string deviceName_;
   std::string leafName_;
   bool atRoot_ = false;
