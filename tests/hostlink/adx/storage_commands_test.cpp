@@ -6,6 +6,7 @@
 // device request.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 
 #include "adx_fixture.h"
 #include "hostlink/adx/cmd_delete.h"
+#include "hostlink/adx/command_factory.h"
+#include "hostlink/spdi/protokoll_port.h"
 #include "hostlink/adx/storage_command.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/parameter_set.h"
@@ -678,6 +681,40 @@ TEST_F(StorageCommands, ARequestWithAFieldPastItsEndIsRefusedWith5BeforeAnyDevic
     }
     EXPECT_TRUE(traced(std::string(command) + ": a field runs past the end of the request."));
     EXPECT_FALSE(askedDevice());
+  }
+}
+
+// The persistence manager's answer, the same in every storage command.
+class CDoneRecord final : public ADX::IAdxDoneCallback {
+ public:
+  void commandDone(bool success) override { calls.push_back(success); }
+  std::vector<bool> calls;
+};
+
+TEST(StorageCommandAnswers, ThePersistenceManagersKindBecomesTheReplyAndItsCode) {
+  struct Case {
+    int kind;
+    const char* result;
+    std::uint32_t code;
+  };
+  constexpr std::array<Case, 6> cases{{
+      {1, "true", 0}, {0, "false", 3}, {2, "false", 7}, {3, "false", 9}, {4, "false", 4}, {-1, "false", 4},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const std::string payload = request("DeleteFile", {{"Path", "PC_CARD/a"}});
+    SPDI::CSpdReader reader(payload);
+    const ADX::TCommandPtr command =
+        ADX::CCommandFactory(nullptr).createCommand(reader, static_cast<std::uint32_t>(payload.size()));
+    ASSERT_NE(command, nullptr);
+    auto done = std::make_shared<CDoneRecord>();
+    command->setDoneCallback(done);
+    auto& answers = dynamic_cast<PLAI::IReceiveDataCB&>(*command);
+    answers.onRequestDone(c.kind);
+    answers.onRequestDone(1);
+    EXPECT_EQ(done->calls, std::vector<bool>{c.code == 0});
+    const CAdxMessage reply = parseFrame(adxFrame(command->getReply()));
+    EXPECT_EQ(reply.tags, (TTags{{"Result", c.result}, {"Message", u32(c.code)}}));
   }
 }
 
