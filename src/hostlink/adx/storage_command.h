@@ -102,7 +102,8 @@ class CStorageCommand : public CCmdBase,
   // kept and its catalog opened.
   void deviceNotificationReceiveDevice(SDDI::ILogicDevice* device) final;
 
-  // ---- the device's answers: each lets go of its request's hold ----
+  // ---- the device's answers: each but the change report lets go of its
+  // request's hold ----
   void logicDeviceCatalogChanged(const SDDI::TCatalogFolderPtr& folder) final;
   void logicDeviceError() final;
   void logicDeviceReceiveEntry(const SDDI::TCatalogEntryPtr& entry) final;
