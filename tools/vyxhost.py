@@ -8,6 +8,13 @@
     vyxhost.py [--port N] change ID TEXT asks the owner of parameter ID to take the value TEXT
     vyxhost.py [--port N] notify ID [SECONDS]
                                          prints the changes of parameter ID for SECONDS (10)
+    vyxhost.py [--port N] ls PATH        lists a folder of a storage device (PC_CARD/Designs)
+    vyxhost.py [--port N] get PATH [LOCAL]
+                                         copies a file of a storage device to LOCAL (default: its name here)
+    vyxhost.py [--port N] exists PATH    tells whether a file exists (the machine looks only in
+                                         EmbroideryUserDesigns)
+    vyxhost.py [--port N] rm PATH        deletes a file of a storage device
+    vyxhost.py [--port N] rmdir PATH     deletes an empty folder (only on EBY_PC_CARD)
     vyxhost.py [--port N] param get ID   prints the parameter's published value: "4 ID VALUE"
     vyxhost.py [--port N] param watch ID [SECONDS]
                                          prints the value and every change (until Ctrl+C)
@@ -192,6 +199,9 @@ class DataExchange:
     def __init__(self, link, on_notification=None):
         self.link = link
         self.on_notification = on_notification
+        # The whole payload of the last message taken: a reply with a
+        # response stream carries it after the message's tags.
+        self.last_payload = b""
 
     def send(self, message):
         self.link.send(ADX_PORT, ADX_MAGIC + struct.pack("<I", len(message)) + message)
@@ -202,7 +212,8 @@ class DataExchange:
         if at < 0 or len(frame) < at + 8:
             raise LinkError("the machine sent a port-4 message without a frame")
         (length,) = struct.unpack_from("<I", frame, at + 4)
-        return adx_parse(frame[at + 8:at + 8 + length])
+        self.last_payload = frame[at + 8:at + 8 + length]
+        return adx_parse(self.last_payload)
 
     def poll(self, seconds):
         """Takes messages for the time given; None, or the first reply."""
@@ -306,8 +317,72 @@ def adx_notify(exchange, ident, seconds, timeout):
     return [] if outcome == "done" else [f"remove: {outcome}"]
 
 
+def adx_path(path):
+    return [(b"Path", path.encode())]
+
+
+def adx_trailing(payload):
+    """The bytes after the message's name and tags."""
+    (n,) = struct.unpack_from("<I", payload, 0)
+    (m,) = struct.unpack_from("<I", payload, 4 + n)
+    return payload[8 + n + m:]
+
+
+def adx_ls(exchange, path, timeout):
+    reply = exchange.request(adx_message(b"DirectoryRequest", adx_path(path)), timeout)
+    if reply[0] != b"DirectoryInfo":
+        return [f"ls: {adx_status(reply)}"]
+    lines = []
+    for key, value in reply[1]:
+        d = {k.decode(errors="replace"): v.decode(errors="replace") for k, v in adx_parse_tags(value)}
+        locked = "  read-only" if d.get("ReadOnly") == "true" else ""
+        if key == b"Directory":
+            lines.append(f"{d.get('Name', '')}/{locked}")
+        elif key == b"File":
+            lines.append(f"{d.get('Name', '')}  {d.get('Size', '')}  {d.get('Type', '')}{locked}")
+    return lines
+
+
+def local_name(stored):
+    """A file name of this computer for a name the machine sent: its last part only."""
+    name = stored.replace("\\", "/").rsplit("/", 1)[-1]
+    return name if name not in ("", ".", "..") else "download"
+
+
+def adx_get(exchange, path, local, timeout):
+    reply = exchange.request(adx_message(b"LoadFile", adx_path(path)), timeout)
+    if reply[0] != b"LoadResult":
+        return [f"get: {adx_status(reply)}"]
+    values = dict(reply[1])
+    data = adx_trailing(exchange.last_payload)
+    target = local or local_name(values.get(b"FileName", b"").decode(errors="replace"))
+    with open(target, "wb") as f:
+        f.write(data)
+    kind = values.get(b"Type", b"").decode(errors="replace")
+    colours = f", {len(values[b'DesignInfo'])} bytes of colour information" if b"DesignInfo" in values else ""
+    return [f"{target}: {len(data)} bytes ({kind}{colours})"]
+
+
+def adx_exists(exchange, path, timeout):
+    name, tags = exchange.request(adx_message(b"FileExist", adx_path(path)), timeout)
+    if name != b"FileExistResult":
+        raise LinkError("the machine's answer is not a file-exists result")
+    values = dict(tags)
+    found = "found" if values.get(b"FileFound") == b"true" else "not found"
+    return [f"{values.get(b'FileName', b'').decode(errors='replace')}  {found}"]
+
+
 def run_data_exchange(link, args):
     exchange = DataExchange(link)
+    if args.command == "ls":
+        return adx_ls(exchange, args.path, args.timeout)
+    if args.command == "get":
+        return adx_get(exchange, args.path, args.local, args.timeout)
+    if args.command == "exists":
+        return adx_exists(exchange, args.path, args.timeout)
+    if args.command in ("rm", "rmdir"):
+        command = b"DeleteFile" if args.command == "rm" else b"DeleteFolder"
+        return [adx_status(exchange.request(adx_message(command, adx_path(args.path)), args.timeout))]
     if args.command == "mode":
         return adx_mode(exchange, args.timeout)
     if args.command == "devices":
@@ -438,6 +513,17 @@ def main(argv):
     notify = commands.add_parser("notify", help="print the changes of a parameter for a while")
     notify.add_argument("id", type=int)
     notify.add_argument("seconds", type=float, nargs="?", default=10.0)
+    ls = commands.add_parser("ls", help="list a folder of a storage device")
+    ls.add_argument("path")
+    get = commands.add_parser("get", help="copy a file of a storage device here")
+    get.add_argument("path")
+    get.add_argument("local", nargs="?", help="the file to write (default: the file's name, here)")
+    exists = commands.add_parser("exists", help="tell whether a file exists (looked for in EmbroideryUserDesigns)")
+    exists.add_argument("path")
+    remove = commands.add_parser("rm", help="delete a file of a storage device")
+    remove.add_argument("path")
+    rmdir = commands.add_parser("rmdir", help="delete an empty folder of EBY_PC_CARD")
+    rmdir.add_argument("path")
     param = commands.add_parser("param", help="read, watch, change and save parameters")
     actions = param.add_subparsers(dest="action", required=True)
     get = actions.add_parser("get", help="print the parameter's published value")

@@ -12,6 +12,7 @@
 
 #include "core/mmu/bad_alloc.h"
 #include "core/osswin32/os_service_mgr.h"
+#include "adx_message_check.h"
 #include "hostlink/adx/adx_input_stream.h"
 #include "hostlink/adx/adx_message.h"
 #include "hostlink/adx/adx_trace.h"
@@ -36,27 +37,6 @@ struct CSetUp {
   ADX::CCommandProxy proxy{&callback, nullptr};
 };
 
-// A tag block must hold whole tags; a message a name and its block.
-void checkTags(std::string_view block) {
-  while (!block.empty()) {
-    if (block.size() < 4) std::abort();
-    const std::uint32_t k = ADX::decodeUInt32(block.data());
-    if (block.size() < 8 + static_cast<std::size_t>(k)) std::abort();
-    const std::uint32_t v = ADX::decodeUInt32(block.data() + 4 + k);
-    if (block.size() < 8 + static_cast<std::size_t>(k) + v) std::abort();
-    block.remove_prefix(8 + k + v);
-  }
-}
-
-void checkMessage(std::string_view message) {
-  if (message.size() < 8) std::abort();
-  const std::uint32_t n = ADX::decodeUInt32(message.data());
-  if (message.size() < 8 + static_cast<std::size_t>(n)) std::abort();
-  const std::uint32_t m = ADX::decodeUInt32(message.data() + 4 + n);
-  if (message.size() != 8 + static_cast<std::size_t>(n) + m) std::abort();
-  checkTags(message.substr(8 + n));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -70,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (command != nullptr) {
     (void)command->execute();
     const std::string reply = command->getReply();
-    if (!reply.empty()) checkMessage(reply);
+    if (!reply.empty()) vyxfuzz::checkMessage(reply);
     command->skipToRequestEnd();
   }
   // The moves of a skipped rest and of a reader going back.

@@ -2,7 +2,13 @@
 
 #include <string>
 
+#include "hostlink/spdi/port_use.h"
+#include "serialization/seri/utilities.h"
+
 namespace ADX {
+namespace {
+constexpr std::size_t kMaxLineText = SPDI::kMaxPortString;
+}  // namespace
 
 TCSI::CTraceSource& getTraceSource() {
   static TCSI::CTraceSource source("ADX", TCSI::eTraceError);
@@ -12,7 +18,28 @@ TCSI::CTraceSource& getTraceSource() {
 void traceLine(std::int32_t level, std::string_view text) {
   TCSI::CTraceSource& source = getTraceSource();
   if (!TCSI::isTraceEnabled(source, level)) return;
-  TCSI::openTraceLine(source, level, TCSI::eKindDefault)->writeString(std::string(text));
+  // A line carries at most what one length field says; a host's path or
+  // name may be longer.
+  TCSI::openTraceLine(source, level, TCSI::eKindDefault)->writeString(std::string(text.substr(0, kMaxLineText)));
+}
+
+namespace {
+std::string base64Of(std::string_view bytes) {
+  std::string text;
+  SERI::base64Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::int32_t>(bytes.size()), text);
+  return text;
+}
+}  // namespace
+
+std::string shortBase64(std::string_view bytes) {
+  constexpr std::size_t kEnds = 25;
+  constexpr std::size_t kTextEnds = 20;
+  if (bytes.size() >= 2 * kEnds) {
+    return base64Of(bytes.substr(0, kEnds)) + " ... " + base64Of(bytes.substr(bytes.size() - kEnds));
+  }
+  const std::string text = base64Of(bytes);
+  if (text.size() < 2 * kTextEnds) return text;
+  return text.substr(0, kTextEnds) + " ... " + text.substr(text.size() - kTextEnds);
 }
 
 }  // namespace ADX

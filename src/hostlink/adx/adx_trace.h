@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "system/tcsi/trace_source.h"
@@ -19,5 +20,10 @@ void traceLine(std::int32_t level, std::string_view text);
 inline void traceInfo(std::string_view text) { traceLine(TCSI::eTraceInfo, text); }
 inline void traceWarning(std::string_view text) { traceLine(TCSI::eTraceWarning, text); }
 inline void traceError(std::string_view text) { traceLine(TCSI::eTraceError, text); }
+
+// Bytes as a trace shows them: from 50 bytes the Base64 of the first 25,
+// " ... " and the Base64 of the last 25; fewer bytes as their Base64, cut to
+// its first 20 characters, " ... " and its last 20 from 40 characters on.
+std::string shortBase64(std::string_view bytes);
 
 }  // namespace ADX

@@ -7,7 +7,6 @@
 #include "hostlink/adx/adx_trace.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
-#include "storage/fsai/file_access.h"
 #include "storage/pcc/catalog_node.h"
 
 namespace ADX {
@@ -42,43 +41,44 @@ std::string CCmdBase::normalizePath(std::string path) {
 }
 
 namespace {
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 bool keepsCase(const std::string& component) {
   return component == "MyDesign" || component == "EbyAlphabets" || component == "Motifs";
 }
 }  // namespace
 
+std::string CCmdBase::upperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 std::string CCmdBase::adjustPath(std::string path) {
   traceInfo("CCmdBase::adjustPath orig <" + path + ">");
   const std::size_t slash = path.find('/');
   if (slash == std::string::npos) {
-    if (!keepsCase(path)) path = upper(path);
+    if (!keepsCase(path)) path = upperCase(path);
   } else {
     std::string first = path.substr(0, slash);
-    if (!keepsCase(first)) first = upper(first);
-    path = first + "/" + upper(path.substr(slash + 1));
+    if (!keepsCase(first)) first = upperCase(first);
+    path = first + "/" + upperCase(path.substr(slash + 1));
   }
   traceInfo("CCmdBase::adjustPath new  <" + path + ">");
   return path;
 }
 
-bool CCmdBase::entryExists(const std::string& deviceName, const std::string& /*folder*/, const std::string& name) {
+bool CCmdBase::entryExists(const std::string& deviceName, const PCC::CCatalogFolder* folder, const std::string& name) {
   if (deviceName != "EmbroideryUserDesigns") {
     traceWarning("CCmdBase::entryExists: returning always false.");
     return false;
   }
   traceInfo("CCmdBase::entryExists: check if already exists <" + name + ">");
-  FSAI::IAbstractFactory* files = FSAI::getFileAccessFactory();
-  if (files == nullptr) {
+  if (folder == nullptr) {
     traceError("CCmdBase::entryExists: error accessing file system.");
     return false;
   }
-  const FSAI::TFileEnumeratorPtr entries = files->createEnumerator("*");
-  while (!entries.isNull() && entries->hasNext()) {
-    if (upper(entries->getNext().fileName) == name) return true;
+  PCC::CCatalogFolder::CCatalogConstIterator children = folder->getChildren(PCC::kAllProperties, true);
+  while (folder->hasNextChild(children)) {
+    const MMU::CRcPtrConst<PCC::CCatalogNode> child = folder->nextChild(children);
+    if (!child.isNull() && upperCase(child->getName()) == name) return true;
   }
   return false;
 }
@@ -93,7 +93,7 @@ std::string CCmdBase::getEntryKind(const PCC::CCatalogNode& entry) {
     const PARI::CVariant* value = font->getValue(PARI::TEMP, true);
     if (value != nullptr && (value->isBool() || value->isNumeric()) && value->getBool()) return "alphabet";
   }
-  const std::string name = upper(entry.getName());
+  const std::string name = upperCase(entry.getName());
   const bool exp = name.size() >= 4 && name.compare(name.size() - 4, 4, ".EXP") == 0;
   if (!entry.getProperty(kDesignColorInformation).isNull() || exp) return "design";
   if (!entry.getProperty(kDesignVersion).isNull() || !entry.getProperty(kCombinationNumber).isNull()) return "stiches";

@@ -33,8 +33,21 @@ class IAdxDoneCallback {
 enum EResultCode : std::uint32_t {
   eResultOk = 0,
   eResultNoAction = 1,
+  eResultPersistenceFailed = 3,
+  eResultPersistenceOther = 4,
   eResultBadIntegerField = 5,
+  eResultObjectNotFound = 7,
+  eResultPersistenceCatalog = 9,
+  eResultNoDesignData = 10,
+  eResultDeleteFailed = 11,
   eResultNotFound = 16,
+  eResultPathError = 17,
+  eResultNoIcon = 18,
+  eResultUnknownDevice = 20,
+  eResultNoDevice = 21,
+  eResultFolderNotFound = 23,
+  eResultFolderNotEmpty = 24,
+  eResultNotAllowed = 25,
 };
 
 class CCmdBase : public std::enable_shared_from_this<CCmdBase> {
@@ -73,14 +86,17 @@ class CCmdBase : public std::enable_shared_from_this<CCmdBase> {
   // The "Status" reply: "Result" "true" or "false", "Message" the result code.
   void buildStatusReply(std::string& reply, bool ok) const;
 
+  // The text with every letter upper-cased (the names the host gives).
+  static std::string upperCase(std::string text);
   // Every backslash a slash, doubled slashes single, one trailing slash off.
   static std::string normalizePath(std::string path);
   // Upper-cases the path except a first component that is exactly
   // "MyDesign", "EbyAlphabets" or "Motifs".
   static std::string adjustPath(std::string path);
-  // Whether the file system lists an entry of that name (upper-cased) for
-  // "*"; asked only for "EmbroideryUserDesigns", else false (traced).
-  static bool entryExists(const std::string& deviceName, const std::string& folder, const std::string& name);
+  // Whether a child of the folder has that name once upper-cased; asked
+  // only for "EmbroideryUserDesigns", else false (traced). Without a folder
+  // there is nothing to look in: false (traced).
+  static bool entryExists(const std::string& deviceName, const PCC::CCatalogFolder* folder, const std::string& name);
   // "alphabet", "design", "stiches" or "unknown", from the entry's
   // properties and its name.
   static std::string getEntryKind(const PCC::CCatalogNode& entry);

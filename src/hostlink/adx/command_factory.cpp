@@ -6,6 +6,9 @@
 
 #include "hostlink/adx/adx_message.h"
 #include "hostlink/adx/adx_trace.h"
+#include "hostlink/adx/cmd_delete.h"
+#include "hostlink/adx/cmd_directory.h"
+#include "hostlink/adx/cmd_load.h"
 #include "hostlink/adx/cmd_machine.h"
 #include "hostlink/adx/cmd_parameter.h"
 
@@ -20,10 +23,18 @@ struct SCommandRow {
 };
 
 // The command set in the order in which names are compared.
-constexpr std::array<SCommandRow, 5> kCommands{{
+constexpr std::array<SCommandRow, 12> kCommands{{
     {"ChangeParameter",
      [](BTI::ITypedReader& r, std::int64_t m, CADXMsgBusClient* c) -> TCommandPtr {
        return std::make_shared<CCmdChangeParameter>(r, m, c);
+     }},
+    {"DeleteFile",
+     [](BTI::ITypedReader& r, std::int64_t m, CADXMsgBusClient*) -> TCommandPtr {
+       return std::make_shared<CCmdDeleteFile>(r, m);
+     }},
+    {"DeleteFolder",
+     [](BTI::ITypedReader& r, std::int64_t m, CADXMsgBusClient*) -> TCommandPtr {
+       return std::make_shared<CCmdDeleteFolder>(r, m);
      }},
     {"ParameterRequest",
      [](BTI::ITypedReader& r, std::int64_t m, CADXMsgBusClient* c) -> TCommandPtr {
@@ -36,6 +47,26 @@ constexpr std::array<SCommandRow, 5> kCommands{{
     {"GetDeviceList",
      [](BTI::ITypedReader& r, std::int64_t m, CADXMsgBusClient*) -> TCommandPtr {
        return std::make_shared<CCmdGetDeviceList>(r, m);
+     }},
+    {"DirectoryRequest",
+     [](BTI::ITypedReader& r, std::int64_t m, CADXMsgBusClient*) -> TCommandPtr {
+       return std::make_shared<CCmdGetDirectory>(r, m);
+     }},
+    {"LoadObject",
+     [](BTI::ITypedReader& r, std::int64_t m, CADXMsgBusClient*) -> TCommandPtr {
+       return std::make_shared<CCmdLoadObject>(r, m);
+     }},
+    {"LoadFile",
+     [](BTI::ITypedReader& r, std::int64_t m, CADXMsgBusClient*) -> TCommandPtr {
+       return std::make_shared<CCmdLoadFile>(r, m);
+     }},
+    {"LoadIcon",
+     [](BTI::ITypedReader& r, std::int64_t m, CADXMsgBusClient*) -> TCommandPtr {
+       return std::make_shared<CCmdLoadIcon>(r, m);
+     }},
+    {"FileExist",
+     [](BTI::ITypedReader& r, std::int64_t m, CADXMsgBusClient*) -> TCommandPtr {
+       return std::make_shared<CCmdFileExist>(r, m);
      }},
     {"GetMachineMode",
      [](BTI::ITypedReader& r, std::int64_t m, CADXMsgBusClient*) -> TCommandPtr {

@@ -187,10 +187,15 @@ class AdxRuntime : public ChannelRuntime {
     host_ = std::make_unique<CHostDouble>();
     MSGI::startMessageDelivery();
     adx_ = &thread("ADX", 20);
+    installDevices();
+  }
+  // The storage device manager the commands find: a fake one by default.
+  virtual void installDevices() {
     sdd_ = &thread("SDD", 10);
     devices_ = new CFakeDeviceMGR(*sdd_);
     SDDI::IDeviceMGR::install(devices_);
   }
+  virtual void removeDevices() { SDDI::IDeviceMGR::uninstall(); }
   void TearDown() override {
     oxf::VirtualClock::drain();
     adx_->run([this] {
@@ -199,7 +204,7 @@ class AdxRuntime : public ChannelRuntime {
     });
     // A command may still wait for the device manager's answer.
     oxf::VirtualClock::drain();
-    SDDI::IDeviceMGR::uninstall();
+    removeDevices();
     host_.reset();
     ADX::getTraceSource().resetLevel();
     capture_.reset();

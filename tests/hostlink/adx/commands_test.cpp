@@ -19,7 +19,7 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "storage/pcc/catalog_node.h"
-#include "support/data_root.h"
+#include "support/fake_device_provider.h"
 
 namespace vyxtest {
 namespace {
@@ -47,12 +47,22 @@ TEST_F(Commands, TheFactoryMakesTheCommandOfTheExactName) {
     const char* made;
     const char* line;
   };
-  const std::array<Case, 10> cases{{
+  const std::array<Case, 18> cases{{
       {request("ChangeParameter"), "ChangeParameter", "CCommandFactory::createCommand: <ChangeParameter> - message size = 23"},
       {request("ParameterRequest"), "ParameterRequest", nullptr},
       {request("Status", {{"Result", "true"}}), "Status", nullptr},
       {request("GetDeviceList", {{"Odd", "x"}}), "GetDeviceList", "Unknown tag in GetDeviceList message: Odd"},
       {request("GetMachineMode", {{"Odd", "x"}}), "GetMachineMode", "Unknown tag in GetMachineMode message: Odd"},
+      {request("DeleteFile", {{"Odd", "x"}, {"Path", "P/a"}}), "DeleteFile",
+       "CCmdDeleteFile: invalid ID-tag in DeleteFile message <Odd>"},
+      {request("DeleteFolder", {{"Path", "P/a"}, {"Odd", "x"}}), "DeleteFolder",
+       "Invalid ID-tag in DeleteFolder message: Odd"},
+      {request("DirectoryRequest", {{"Odd", "x"}}), "DirectoryRequest", "Unknown tag in DirectoryRequest message: Odd"},
+      {request("LoadObject", {{"Odd", "x"}}), "LoadObject", "Invalid ID-tag in LoadObject message: Odd"},
+      {request("LoadFile", {{"Odd", "x"}}), "LoadFile", "Unknown tag in LoadFile message: Odd"},
+      {request("LoadIcon", {{"Odd", "x"}}), "LoadIcon", "Unknown tag in LoadIcon message: Odd"},
+      {request("FileExist", {{"Odd", "x"}}), "FileExist", "CCmdFileExisst: invalid ID-tag in message <Odd>"},
+      {request("loadFile"), nullptr, "Invalid command received: loadFile"},
       {request("status"), nullptr, "Invalid command received: status"},
       {request("Nothing", {{"A", "b"}}), nullptr, "Invalid command received: Nothing"},
       {std::string(), nullptr, "CCommandFactory::createCommand: the request of 0 bytes holds no whole command name."},
@@ -194,15 +204,18 @@ TEST(EntryKind, ComesFromThePropertiesAndTheName) {
   }
 }
 
-TEST_F(Commands, EntryExistsAsksTheFileSystemOnlyForTheUsersDesigns) {
-  EXPECT_FALSE(ADX::CCmdBase::entryExists("EmbroideryUserDesigns", "", "STAR.EXP"));
+TEST_F(Commands, EntryExistsLooksAmongTheFoldersChildrenOnlyForTheUsersDesigns) {
+  EXPECT_FALSE(ADX::CCmdBase::entryExists("EmbroideryUserDesigns", nullptr, "STAR.EXP"));
   EXPECT_TRUE(logged("CCmdBase::entryExists: error accessing file system."));
-  CDataRoot root;
-  root.write("star.exp", "x");
-  EXPECT_TRUE(ADX::CCmdBase::entryExists("EmbroideryUserDesigns", "", "STAR.EXP"));
+  auto* children = new CGivenChildren;
+  const SDDI::TCatalogFolderPtr folder(new PCC::CCatalogFolder("MyDesign", nullptr, children));
+  auto* entry = new PCC::CCatalogEntry("star.exp", folder.get());
+  children->add(entry);
+  EXPECT_TRUE(ADX::CCmdBase::entryExists("EmbroideryUserDesigns", folder.get(), "STAR.EXP"));
   EXPECT_TRUE(logged("CCmdBase::entryExists: check if already exists <STAR.EXP>"));
-  EXPECT_FALSE(ADX::CCmdBase::entryExists("EmbroideryUserDesigns", "", "star.exp"));
-  EXPECT_FALSE(ADX::CCmdBase::entryExists("MyDesign", "", "STAR.EXP"));
+  EXPECT_FALSE(ADX::CCmdBase::entryExists("EmbroideryUserDesigns", folder.get(), "star.exp"));
+  EXPECT_FALSE(ADX::CCmdBase::entryExists("EmbroideryUserDesigns", folder.get(), "MOON.EXP"));
+  EXPECT_FALSE(ADX::CCmdBase::entryExists("MyDesign", folder.get(), "STAR.EXP"));
   EXPECT_TRUE(logged("CCmdBase::entryExists: returning always false."));
 }
 

@@ -1,0 +1,319 @@
+#include "hostlink/adx/cmd_load.h"
+
+#include <algorithm>
+#include <array>
+
+#include "hostlink/adx/adx_message.h"
+#include "hostlink/adx/adx_trace.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/parameter_set.h"
+#include "parameters/pari/variant.h"
+#include "serialization/seri/buffer_readers.h"
+#include "serialization/seri/buffered_file.h"
+#include "serialization/seri/text_file.h"
+#include "system/tcsi/forwarding_writer.h"
+
+namespace ADX {
+namespace {
+
+constexpr std::int32_t kThumbnail = 44;
+constexpr std::int32_t kDesignColorInformation = 79;
+constexpr std::int32_t kChunk = 2048;
+
+const char* flag(bool value) { return value ? "true" : "false"; }
+
+// The bytes of a byte-array property, empty when the entry has none.
+std::string byteProperty(const PCC::CCatalogNode& node, std::int32_t id) {
+  const PARI::TParameterConstPtr property = node.getProperty(id);
+  if (property.isNull()) return {};
+  const PARI::CVariant* value = property->getValue(PARI::TEMP, true);
+  if (value == nullptr || !value->isByteArray()) return {};
+  const BTI::CByteArray& bytes = value->getByteArray();
+  return std::string(reinterpret_cast<const char*>(bytes.getDataPtr()), bytes.getSize());
+}
+
+// The response's writer, lent to a streamer that must neither own it nor
+// flush it: a flush of the port's writer sends what it holds as a message
+// of its own, and the frame must go out whole when the service ends it.
+class CLentWriter final : public TCSI::CForwardingWriter {
+ public:
+  explicit CLentWriter(BTI::ITypedWriter& writer) : writer_(writer) {}
+  ITypedWriter& flush() override { return *this; }
+
+ protected:
+  BTI::ITypedWriter& target() override { return writer_; }
+
+ private:
+  BTI::ITypedWriter& writer_;
+};
+
+}  // namespace
+
+// ---- LoadFile and LoadIcon ----
+
+bool CEntryLoadCommand::execute() {
+  if (!pathGiven_) return false;
+  return startWalk(startTrace_);
+}
+
+void CEntryLoadCommand::onVisitFolder(const SDDI::TCatalogFolderPtr& folder) {
+  if (!isWalkVisit() || !arriveAt(folder, eResultNotFound)) return;
+  const SDDI::TCatalogFolderPtr parent = current_;
+  PCC::CCatalogFolder::CCatalogConstIterator children = parent->getChildren(PCC::kPropertyName, false);
+  while (parent->hasNextChild(children)) {
+    const MMU::CRcPtrConst<PCC::CCatalogNode> child = parent->nextChild(children);
+    if (child.isNull()) continue;
+    onChild(*parent, *child);
+    child->accept(static_cast<PCC::IConstCatalogVisitor*>(this));
+  }
+  if (!found_) notifyDone(eResultNotFound);
+}
+
+bool CEntryLoadCommand::takeEntry(const SDDI::TCatalogEntryPtr& entry) {
+  if (!pathGiven_ || !path_.empty() || found_) return false;
+  if (upperCase(entry->getName()) != leafName_) return false;
+  traceInfo(std::string(className_) + "::visitEntry: loading <" + entry->getName() + ">");
+  leafName_ = entry->getName();
+  readOnly_ = entry->isReadOnly();
+  kind_ = getEntryKind(*entry);
+  found_ = true;
+  return true;
+}
+
+// ---- LoadFile ----
+
+SERI::IInputStreamer& CCmdLoadFile::CDesignData::read(SERI::IInputStreamer& streamer) {
+  data_.clear();
+  std::array<char, kChunk> chunk{};
+  for (;;) {
+    const std::int32_t got = streamer.readBytes(chunk.data(), kChunk);
+    if (got <= 0) break;
+    data_.append(chunk.data(), static_cast<std::size_t>(got));
+  }
+  traceInfo("CCmdLoadFile::CDesignData::deserialize: size  <" + std::to_string(data_.size()) + ">");
+  traceInfo("CCmdLoadFile::CDesignData::deserialize: value <" + shortBase64(data_) + ">");
+  return streamer;
+}
+
+SERI::IOutputStreamer& CCmdLoadFile::CDesignData::write(SERI::IOutputStreamer& streamer) {
+  streamer.writeBytes(data_.data(), static_cast<std::int32_t>(data_.size()));
+  streamer.flush();
+  traceInfo("CCmdLoadFile::CDesignData::serialize: size  <" + std::to_string(data_.size()) + ">");
+  traceInfo("CCmdLoadFile::CDesignData::serialize: value <" + shortBase64(data_) + ">");
+  return streamer;
+}
+
+CCmdLoadFile::CCmdLoadFile(BTI::ITypedReader& reader, std::int64_t remaining)
+    : CEntryLoadCommand("CCmdLoadFile", "CCmdLoadFile::execute: "), designData_(std::make_unique<CDesignData>()) {
+  (void)readPath(reader, remaining, [](const std::string& key) { return "Unknown tag in LoadFile message: " + key; });
+}
+
+void CCmdLoadFile::onVisitEntry(const SDDI::TCatalogEntryPtr& entry) {
+  if (!takeEntry(entry)) return;
+  designInfo_ = byteProperty(*entry, kDesignColorInformation);
+  // A file read in the XML form is read as an object: it has no bytes to
+  // hand over unchanged.
+  if (SERI::chooseFormatByName(leafName_) == SERI::eFormatXmlenv) {
+    traceError("CCmdLoadFile::visitEntry: <" + leafName_ + "> is read as an object, not as bytes");
+    notifyDone(eResultPathError);
+    return;
+  }
+  if (!askDevice([&](SDDI::ILogicDevice& d) { return d.openCatalogEntryReader(entry, this); })) {
+    notifyDone(eResultPathError);
+  }
+}
+
+void CCmdLoadFile::onReader(const SDDI::TCatalogReaderPtr& reader) {
+  traceInfo("CCmdLoadFile::logicDeviceReceiveReader");
+  if (isDone()) return;
+  // A reader that runs to the end of the input ends not good: its answer
+  // tells nothing about the bytes.
+  if (!reader.isNull()) (void)reader->read(*designData_);
+  header_.clear();
+  appendText(header_, "LoadResult");
+  const std::size_t block = header_.size();
+  appendUInt32(header_, 0);
+  appendTag(header_, "FileName", leafName_);
+  appendTag(header_, "Valid", "true");
+  appendTag(header_, "Type", kind_);
+  appendTag(header_, "ReadOnly", flag(readOnly_));
+  if (!designInfo_.empty()) appendTag(header_, "DesignInfo", designInfo_);
+  patchBlockLength(header_, block);
+  notifyDone(eResultOk);
+}
+
+void CCmdLoadFile::writeResponseStream(BTI::ITypedWriter& writer) {
+  SERI::CTextFileOutput output(SERI::CTextFileOutput::TWriterPtr(new CLentWriter(writer)), SERI::eFormatBinary);
+  designData_->write(output);
+  switch (output.getState()) {
+    case SERI::eStateOk:
+      break;
+    case 2:
+      traceError(std::string("CCmdLoadFile::writeResponseStream: ") + CDesignData::kClassName + " - no output");
+      break;
+    case 3:
+      traceError(std::string("CCmdLoadFile::writeResponseStream: ") + CDesignData::kClassName + " - write failed");
+      break;
+    default:
+      traceError(std::string("CCmdLoadFile::writeResponseStream: ") + CDesignData::kClassName + " - unknown error");
+      break;
+  }
+}
+
+// ---- LoadIcon ----
+
+CCmdLoadIcon::CCmdLoadIcon(BTI::ITypedReader& reader, std::int64_t remaining)
+    : CEntryLoadCommand("CCmdLoadIcon", "CCmdLoadIcon: load icon from ") {
+  (void)readPath(reader, remaining, [](const std::string& key) { return "Unknown tag in LoadIcon message: " + key; });
+}
+
+void CCmdLoadIcon::onChild(const PCC::CCatalogFolder& folder, const PCC::CCatalogNode& child) {
+  traceInfo("CCmdLoadIcon::visitFolder <" + folder.getName() + "> - child <" + child.getName() + ">");
+}
+
+void CCmdLoadIcon::onVisitEntry(const SDDI::TCatalogEntryPtr& entry) {
+  if (!takeEntry(entry)) return;
+  if (!entry->hasProperty(kThumbnail)) {
+    traceInfo("CCmdLoadIcon::visitEntry: no icon for <" + entry->getName() + ">");
+    notifyDone(eResultNoIcon);
+    return;
+  }
+  reply_.clear();
+  appendText(reply_, "LoadResult");
+  const std::size_t block = reply_.size();
+  appendUInt32(reply_, 0);
+  appendTag(reply_, "Valid", "true");
+  appendTag(reply_, "DesignInfo", byteProperty(*entry, kThumbnail));
+  patchBlockLength(reply_, block);
+  notifyDone(eResultOk);
+}
+
+// ---- LoadObject ----
+
+CCmdLoadObject::CCmdLoadObject(BTI::ITypedReader& reader, std::int64_t remaining) : CStorageCommand("CCmdLoadObject") {
+  parsed_ = readRequestFields(
+      *this, reader, remaining,
+      [this](const std::string& key, CRequestFields& fields, std::uint32_t length) {
+        if (key == "ClassName") {
+          objectClass_ = fields.readText(length);
+        } else if (key == "ObjectName") {
+          objectName_ = fields.readText(length);
+        } else if (key == "ObjectId") {
+          if (length != 4) {
+            setResultCode(eResultBadIntegerField);
+            return EField::eRefused;
+          }
+          objectId_ = fields.readUInt32();
+        } else {
+          return EField::eUnknown;
+        }
+        return EField::eTaken;
+      },
+      [](const std::string& key) { traceWarning("Invalid ID-tag in LoadObject message: " + key); });
+  if (!parsed_) return;
+  traceInfo("CCmdLoadObject - DeviceName= <" + objectClass_ + "> ObjectName= <" + objectName_ + "> ObjectId= <" +
+            std::to_string(objectId_) + ">");
+}
+
+bool CCmdLoadObject::execute() {
+  if (!parsed_) return false;
+  deviceName_ = objectClass_;
+  traceInfo("CCmdLoadObject: looking for object <" + objectClass_ + "> <" + objectName_ + "> <" +
+            std::to_string(objectId_) + ">");
+  return lookUpDevice();
+}
+
+void CCmdLoadObject::onDevice(SDDI::ILogicDevice& device) {
+  objectFolderFound_ = false;
+  CStorageCommand::onDevice(device);
+}
+
+void CCmdLoadObject::onFolder(const SDDI::TCatalogFolderPtr& folder) {
+  traceInfo("CCmdLoadObject: open catalog <" + (folder.isNull() ? std::string() : folder->getName()) + ">");
+  CStorageCommand::onFolder(folder);
+}
+
+void CCmdLoadObject::onError() {
+  traceError("CCmdLoadObject::logicDeviceError <" + objectClass_ + "> <" + objectName_ + ">");
+  notifyDone(eResultPathError);
+}
+
+void CCmdLoadObject::onCatalogChanged(const SDDI::TCatalogFolderPtr& folder) {
+  traceInfo("CCmdLoadObject:: device catalog " + (folder.isNull() ? std::string() : folder->getName()) + " changed!");
+}
+
+void CCmdLoadObject::onReader(const SDDI::TCatalogReaderPtr&) { traceInfo("CCmdLoadObject::logicDeviceReceiveReader"); }
+
+void CCmdLoadObject::onVisitFolder(const SDDI::TCatalogFolderPtr& folder) {
+  // Sub-folders of the object are no part of it.
+  if (!parsed_ || writing_) return;
+  if (folder.isNull()) {
+    notifyDone(eResultObjectNotFound);
+    return;
+  }
+  traceInfo("CCmdLoadObject::visitFolder <" + folder->getName() + "> <" + std::to_string(folder->getObjectId()) + ">");
+  if (objectFolderFound_) {
+    writeObject(folder);
+    return;
+  }
+  PCC::CCatalogFolder::CCatalogConstIterator children = folder->getChildren(PCC::kPropertyName, false);
+  while (folder->hasNextChild(children)) {
+    const MMU::CRcPtrConst<PCC::CCatalogNode> child = folder->nextChild(children);
+    if (child.isNull() || (child->getName() != objectName_ && child->getObjectId() != objectId_)) continue;
+    if (child->isEntry()) {
+      traceError("CCmdLoadObject::visitFolder <" + child->getName() + "> is no object folder");
+      notifyDone(eResultObjectNotFound);
+      return;
+    }
+    objectFolderFound_ = true;
+    child->accept(static_cast<PCC::IConstCatalogVisitor*>(this));
+    return;
+  }
+  traceError("CCmdLoadObject::visitFolder file <" + objectName_ + "> <" + std::to_string(objectId_) + "> not found!");
+  notifyDone(eResultObjectNotFound);
+}
+
+void CCmdLoadObject::writeObject(const SDDI::TCatalogFolderPtr& folder) {
+  writing_ = true;
+  objectText_ += "<OBJECT>\r\n<SRC_INFO ID=\"";
+  objectText_ += std::to_string(folder->getObjectId());
+  objectText_ += "\">\r\n<FolderEntries SIZE=\"0\">\r<Element TYPE=\"CatalogEntry\">\r\n";
+  visitChildren(folder, PCC::kPropertyName, false);
+  objectText_ += "</Element>\r\n</FolderEntries>\r\n</SRC_INFO>\r\n</OBJECT>\r\n";
+  writing_ = false;
+  notifyDone(eResultOk);
+}
+
+void CCmdLoadObject::onVisitEntry(const SDDI::TCatalogEntryPtr& entry) {
+  traceInfo("CCmdLoadObject::visitEntry <" + entry->getName() + ">");
+  if (!parsed_ || !writing_) return;
+  std::string properties;
+  PARI::toXmlString(entry->getProperties(), properties);
+  objectText_ += "<DataItem name=\"";
+  objectText_ += entry->getName();
+  objectText_ += "\">\r\n";
+  objectText_ += properties;
+  objectText_ += "</DataItem>\r\n";
+}
+
+std::string CCmdLoadObject::getResponseHeader() {
+  reply_.clear();
+  appendText(reply_, "LoadResult");
+  const std::size_t block = reply_.size();
+  appendUInt32(reply_, 0);
+  appendTag(reply_, "Valid", "true");
+  patchBlockLength(reply_, block);
+  return reply_;
+}
+
+void CCmdLoadObject::writeResponseStream(BTI::ITypedWriter& writer) {
+  SERI::CStringBufferReader text(objectText_.data(), static_cast<std::int32_t>(objectText_.size()));
+  std::array<char, kChunk> chunk{};
+  for (;;) {
+    const std::int32_t got = text.readRaw(chunk.data(), kChunk);
+    if (got <= 0) break;
+    (void)writer.writeRaw(chunk.data(), got);
+  }
+}
+
+}  // namespace ADX
