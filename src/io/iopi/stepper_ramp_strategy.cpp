@@ -278,4 +278,11 @@ std::int32_t CStepperRampTraversingTimeCalculator::getTimeUs(std::int32_t steps)
   return timesUs_[tableIndex(timesUs_, steps)];
 }
 
+std::int32_t CStepperRampTraversingTimeCalculator::getTimeUsWithinTable(std::int32_t steps) const {
+  if (timesUs_.empty()) return 0;
+  const auto index = static_cast<std::size_t>(
+      std::min<std::int64_t>(std::llabs(static_cast<std::int64_t>(steps)), static_cast<std::int64_t>(timesUs_.size() - 1)));
+  return timesUs_[index];
+}
+
 }  // namespace IOPI

@@ -239,6 +239,9 @@ class CStepperRampTraversingTimeCalculator {
   std::int32_t getMaxTimeUs(std::int32_t steps) const;
   // The time of a move of exactly |steps| steps.
   std::int32_t getTimeUs(std::int32_t steps) const;
+  // The same, a move longer than the tables taking their last entry (a
+  // target nobody clamped); 0 before any `calculate`.
+  std::int32_t getTimeUsWithinTable(std::int32_t steps) const;
 
  private:
   std::vector<std::int32_t> longestTimesUs_;
