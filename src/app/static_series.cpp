@@ -4,6 +4,7 @@
 
 #include "axes/ffxi/ffxi_statics.h"
 #include "axes/ffyi/ffyi_statics.h"
+#include "axes/ffyom2/ffyom2_trace.h"
 #include "axes/nbci/nbci_statics.h"
 #include "axes/npxi/npxi_statics.h"
 #include "axes/ufyi/ufyi_statics.h"
@@ -54,9 +55,9 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 43> kFirstSeries = {
+constexpr std::array<TBuildStatics, 44> kFirstSeries = {
     &ADX::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EXM::buildStatics,
-    &EXMI::buildStatics,     &FFXI::buildStatics,     &FFYI::buildStatics,   &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
+    &EXMI::buildStatics,     &FFXI::buildStatics,     &FFYI::buildStatics,     &FFYOM2::buildStatics,   &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
     &MGC::buildStatics,      &MSB::buildStatics,      &MSBI::buildStatics,   &MSGI::buildStatics,     &MSSI::buildStatics,     &MSSOM2::buildStatics,   &NBCI::buildStatics,     &NPXI::buildStatics,   &PAC::buildStatics,      &PARI::buildStatics,
     &PCC::buildStatics,      &PDU::buildStatics,    &PFE::buildStatics,      &PFEI::buildStatics,
     &PLA::buildStatics,      &REZ::buildStatics,    &SDD::buildStatics,      &SDDI::buildStatics,

@@ -156,6 +156,8 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(FFYI::CMsgFFYMoveToPositionSteps, "CMsgFFYMoveToPositionSteps", 8),
     VYX_MESSAGE(FFYI::CMsgFFYSetCurrent, "CMsgFFYSetCurrent", 8),
     VYX_MESSAGE(FFYI::CMsgFFYWorkFeedStateChanged, "CMsgFFYWorkFeedStateChanged", 8),
+    // FFYOM2
+    source("FFYOM2"),
     // FSAWin32
     source("FSAWin32"),
     // IOPI, IOPMgr

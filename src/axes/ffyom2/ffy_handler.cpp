@@ -34,6 +34,27 @@ std::int32_t absoluteSteps(std::int64_t steps) {
 }
 }  // namespace
 
+// ---------------------------------------------------------------- configuration
+
+SFFYHandlerValues::SFFYHandlerValues() : strategies(new IOPI::CStepperRampStrategyRoot()) {}
+
+void SFFYHandlerValues::describeValues(SERI::ISerContext& context) {
+  describeValue(context, "LogicalUnitRangeMin", LogicalUnitRangeMin);
+  describeValue(context, "LogicalUnitRangeMax", LogicalUnitRangeMax);
+  describeValue(context, "LogicalUnitMappingOrigin", LogicalUnitMappingOrigin);
+  describeValue(context, "DeviceUnitRangeMin", DeviceUnitRangeMin);
+  describeValue(context, "DeviceUnitRangeMax", DeviceUnitRangeMax);
+  describeValue(context, "DeviceUnitMappingOrigin", DeviceUnitMappingOrigin);
+  describeValue(context, "CalibrationSteps", CalibrationSteps);
+  describeValue(context, "StepPositionAfterCalibration", StepPositionAfterCalibration);
+  describeValue(context, "UseStepRemainder", UseStepRemainder);
+  describeValue(context, "MaxSpeed", MaxSpeed);
+  describeValue(context, "MaxSpeedStitchLength", MaxSpeedStitchLength);
+  describeValue(context, "MaxSpeedSlope", MaxSpeedSlope);
+  SERI::CComplexAttribute tree("StepperRampStrategies", strategies.get());
+  context.addComplex(tree);
+}
+
 // ---------------------------------------------------------------- speed limit
 
 CFFYHandler::CFFYMaxSpeed::CFFYMaxSpeed() { registerWindow(kWindowName, 0); }
@@ -60,7 +81,6 @@ void CFFYHandler::CFFYMaxSpeed::onMessage(FFYI::CMsgFFYSetMaxTraversingRangeMm& 
 
 CFFYHandler::CFFYHandler(oxf::OMThread* thread)
     : thread_(thread),
-      strategies_(new IOPI::CStepperRampStrategyRoot()),
       maxSpeed_(std::make_unique<CFFYMaxSpeed>()),
       adjustment_(std::make_unique<CFFYStepperAdjustment>()),
       calculator_(std::make_unique<IOPI::CStepperRampTraversingTimeCalculator>()),
@@ -77,25 +97,8 @@ CFFYHandler::~CFFYHandler() {
   runner_.reset();
 }
 
-void CFFYHandler::describe(SERI::ISerContext& context) {
-  describeValue(context, "LogicalUnitRangeMin", LogicalUnitRangeMin);
-  describeValue(context, "LogicalUnitRangeMax", LogicalUnitRangeMax);
-  describeValue(context, "LogicalUnitMappingOrigin", LogicalUnitMappingOrigin);
-  describeValue(context, "DeviceUnitRangeMin", DeviceUnitRangeMin);
-  describeValue(context, "DeviceUnitRangeMax", DeviceUnitRangeMax);
-  describeValue(context, "DeviceUnitMappingOrigin", DeviceUnitMappingOrigin);
-  describeValue(context, "CalibrationSteps", CalibrationSteps);
-  describeValue(context, "StepPositionAfterCalibration", StepPositionAfterCalibration);
-  describeValue(context, "UseStepRemainder", UseStepRemainder);
-  describeValue(context, "MaxSpeed", maxSpeed_->MaxSpeed);
-  describeValue(context, "MaxSpeedStitchLength", maxSpeed_->MaxSpeedStitchLength);
-  describeValue(context, "MaxSpeedSlope", maxSpeed_->MaxSpeedSlope);
-  SERI::CComplexAttribute strategies("StepperRampStrategies", strategies_.get());
-  context.addComplex(strategies);
-}
-
 IOPI::TStepperRampStrategyPtr CFFYHandler::findStrategy(const std::string& name) {
-  return strategies_->findStrategy(name);
+  return strategies->findStrategy(name);
 }
 
 IOPI::TStepperRampStrategyPtr CFFYHandler::findOrDefault(const std::string& name) {
@@ -109,6 +112,9 @@ bool CFFYHandler::readConfiguration() {
     traceLine(TCSI::eTraceError, std::string(kClassName) + ": the configuration could not be read");
     return false;
   }
+  maxSpeed_->MaxSpeed = MaxSpeed;
+  maxSpeed_->MaxSpeedStitchLength = MaxSpeedStitchLength;
+  maxSpeed_->MaxSpeedSlope = MaxSpeedSlope;
   if (!packer_->load()) {
     traceLine(TCSI::eTraceError, std::string("FFY: the parameter set could not be read"));
     return false;

@@ -37,7 +37,30 @@
 
 namespace FFYOM2 {
 
-class CFFYHandler final : public UHD::CStepperCmdRunner::IStepperCmdRunnerCB,
+// The handler's stored configuration as plain values, in describe order.
+struct SFFYHandlerValues {
+  SFFYHandlerValues();
+  void describeValues(SERI::ISerContext& context);
+
+  float LogicalUnitRangeMin = 0.0F;
+  float LogicalUnitRangeMax = 0.0F;
+  float LogicalUnitMappingOrigin = 0.0F;
+  std::int32_t DeviceUnitRangeMin = 0;
+  std::int32_t DeviceUnitRangeMax = 0;
+  std::int32_t DeviceUnitMappingOrigin = 0;
+  std::int32_t CalibrationSteps = 0;
+  std::int32_t StepPositionAfterCalibration = 0;
+  bool UseStepRemainder = false;
+  // The speed limit's knee, handed to `CFFYHandler::CFFYMaxSpeed`.
+  double MaxSpeed = 0.0;
+  double MaxSpeedStitchLength = 0.0;
+  double MaxSpeedSlope = 0.0;
+  // "StepperRampStrategies".
+  MMU::CRcPtr<IOPI::CStepperRampStrategyRoot> strategies;
+};
+
+class CFFYHandler final : public SFFYHandlerValues,
+                          public UHD::CStepperCmdRunner::IStepperCmdRunnerCB,
                           public SERI::IComplexType,
                           public FFYI::CMsgFFYCalibrate::CMsgFFYCalibrateReceiver,
                           public FFYI::CMsgFFYSetCurrent::CMsgFFYSetCurrentReceiver,
@@ -84,7 +107,7 @@ class CFFYHandler final : public UHD::CStepperCmdRunner::IStepperCmdRunnerCB,
   ~CFFYHandler() override;
 
   const char* getClassName() const override { return kClassName; }
-  void describe(SERI::ISerContext& context) override;
+  void describe(SERI::ISerContext& context) override { describeValues(context); }
   std::uint16_t getObjectId() const override { return 1; }
   void setObjectId(std::uint16_t /*id*/) override {}
 
@@ -125,19 +148,7 @@ class CFFYHandler final : public UHD::CStepperCmdRunner::IStepperCmdRunnerCB,
   void onCMsgMACSystemModeChanged(MACI::CMsgMACSystemModeChanged& message) override { onSystemModeChanged(message); }
   void onMessage(FFYI::CMsgFFYStepperStrategy& message) override { onStepperStrategy(message); }
 
-  // Configuration ("FFYOM2_CFFYHandler"); the speed limit's three values
-  // live in `CFFYMaxSpeed`.
-  float LogicalUnitRangeMin = 0.0F;
-  float LogicalUnitRangeMax = 0.0F;
-  float LogicalUnitMappingOrigin = 0.0F;
-  std::int32_t DeviceUnitRangeMin = 0;
-  std::int32_t DeviceUnitRangeMax = 0;
-  std::int32_t DeviceUnitMappingOrigin = 0;
-  std::int32_t CalibrationSteps = 0;
-  std::int32_t StepPositionAfterCalibration = 0;
-  bool UseStepRemainder = false;
-
-  IOPI::CStepperRampStrategyRoot& getStrategies() noexcept { return *strategies_; }
+  IOPI::CStepperRampStrategyRoot& getStrategies() noexcept { return *strategies; }
   CFFYMaxSpeed& getMaxSpeed() noexcept { return *maxSpeed_; }
   CFFYStepperAdjustment& getAdjustment() noexcept { return *adjustment_; }
   UHD::CStepperCmdTriggerUMSRestricted& getTrigger() noexcept { return *trigger_; }
@@ -175,7 +186,6 @@ class CFFYHandler final : public UHD::CStepperCmdRunner::IStepperCmdRunnerCB,
   IOPI::IDigitalOutput* probe_ = nullptr;
 
   oxf::OMThread* thread_;
-  MMU::CRcPtr<IOPI::CStepperRampStrategyRoot> strategies_;
   std::unique_ptr<CFFYMaxSpeed> maxSpeed_;
   std::unique_ptr<CFFYStepperAdjustment> adjustment_;
   std::unique_ptr<IOPI::CStepperRampTraversingTimeCalculator> calculator_;

@@ -99,9 +99,9 @@ class FfyHandlerRuntime : public AxisRuntime {
     h.DeviceUnitRangeMax = 10;
     h.CalibrationSteps = -30;
     h.StepPositionAfterCalibration = -12;
-    h.getMaxSpeed().MaxSpeed = 1000.0;
-    h.getMaxSpeed().MaxSpeedSlope = 100.0;
-    h.getMaxSpeed().MaxSpeedStitchLength = 4.0;
+    h.MaxSpeed = 1000.0;
+    h.MaxSpeedSlope = 100.0;
+    h.MaxSpeedStitchLength = 4.0;
     for (const auto& [name, us] : std::vector<std::pair<const char*, std::uint16_t>>{
              {"Default", 1000}, {"Calibrate", 500}, {"CurrentOff", 100}, {"Forward", 700}, {"Back", 900},
              {"LMSCalibration", 1500}}) {
