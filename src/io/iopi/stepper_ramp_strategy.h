@@ -146,6 +146,9 @@ class IStepperRampStrategy : public SERI::IComplexType {
   void release();
 
  protected:
+  // Takes back an `addRef` without ending the strategy at 0: one that is
+  // being read belongs to no counted pointer yet.
+  void releaseKeepingObject();
   // Whether the attributes are being read (the flag is set by `read` and
   // cleared by `write`): `describe` rebuilds derived data then.
   bool isReading() const noexcept { return reading_ && input_ != nullptr; }
