@@ -5,10 +5,19 @@
 #include <cstdio>
 #include <string>
 
+#include "axes/ffxi/ffx_cmds.h"
+#include "axes/ffxi/ffxi_statics.h"
+#include "axes/ffyi/ffy_cmds.h"
+#include "axes/ffyi/ffyi_statics.h"
 #include "axes/ffyom2/fabric_feed_y_mgr.h"
+#include "axes/nbci/nbc_cmds.h"
+#include "axes/nbci/nbci_statics.h"
+#include "axes/npxi/npx_cmds.h"
+#include "axes/npxi/npxi_statics.h"
 #include "axes/npxom2/needle_position_x_mgr.h"
 #include "axes/pfpom2/presser_foot_pressure_mgr.h"
 #include "axes/ttang1/threading_regulation_mgr.h"
+#include "axes/ufyi/ufyi_statics.h"
 #include "core/mmu/container_pool_collection.h"
 #include "core/msb/msg_bus_mgr.h"
 #include "core/msgi/msg_value.h"
@@ -197,6 +206,11 @@ void registerMessageClasses() {
   USCI::registerMessages();
   USSI::registerMessages();
   MSSI::registerMessages();
+  FFYI::registerMessages();
+  FFXI::registerMessages();
+  UFYI::registerMessages();
+  NBCI::registerMessages();
+  NPXI::registerMessages();
   PFEI::registerMessages();
   SWCI::registerMsgSWCSelectPattern();
   SPDI::registerMessages();
@@ -241,6 +255,10 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   SRCI::registerCCmdSRCCheckTestResponse();
   USSI::registerCommands();
   MSSI::registerCommands();
+  FFYI::registerCommands();
+  FFXI::registerCommands();
+  NBCI::registerCommands();
+  NPXI::registerCommands();
   SYMI::registerCmdSYMGetSubModeStringToId();
   IOPI::registerCommands();
   PARI::registerCommands();

@@ -2,6 +2,12 @@
 
 #include <array>
 
+#include "axes/ffxi/ffxi_statics.h"
+#include "axes/ffyi/ffyi_statics.h"
+#include "axes/ffyom2/ffyom2_trace.h"
+#include "axes/nbci/nbci_statics.h"
+#include "axes/npxi/npxi_statics.h"
+#include "axes/ufyi/ufyi_statics.h"
 #include "core/mmu/construction_record.h"
 #include "core/msb/msb_statics.h"
 #include "core/msbi/msbi_statics.h"
@@ -50,15 +56,15 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 39> kFirstSeries = {
+constexpr std::array<TBuildStatics, 45> kFirstSeries = {
     &ADX::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EXM::buildStatics,
-    &EXMI::buildStatics,     &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
-    &MGC::buildStatics,      &MSB::buildStatics,      &MSBI::buildStatics,   &MSGI::buildStatics,     &MSSI::buildStatics,     &MSSOM2::buildStatics,   &PAC::buildStatics,      &PARI::buildStatics,
+    &EXMI::buildStatics,     &FFXI::buildStatics,     &FFYI::buildStatics,     &FFYOM2::buildStatics,   &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
+    &MGC::buildStatics,      &MSB::buildStatics,      &MSBI::buildStatics,   &MSGI::buildStatics,     &MSSI::buildStatics,     &MSSOM2::buildStatics,   &NBCI::buildStatics,     &NPXI::buildStatics,   &PAC::buildStatics,      &PARI::buildStatics,
     &PCC::buildStatics,      &PDU::buildStatics,    &PFE::buildStatics,      &PFEI::buildStatics,
     &PLA::buildStatics,      &REZ::buildStatics,    &SDD::buildStatics,      &SDDI::buildStatics,
     &SDDWin32::buildStatics, &SERI::buildStatics,   &SPDI::buildStatics,     &SRCI::buildStatics,     &SWC::buildStatics,
     &SWCI::buildStatics,     &SYM::buildStatics,    &TCS::buildStatics,      &TCSI::buildStatics,
-    &UHD::buildStatics,      &UMSI::buildStatics,     &USCI::buildStatics,     &USSI::buildStatics,     &USSOM2::buildStatics,
+    &UFYI::buildStatics,     &UHD::buildStatics,      &UMSI::buildStatics,     &USCI::buildStatics,     &USSI::buildStatics,     &USSOM2::buildStatics,
 };
 
 // What must come after every package of the first series.

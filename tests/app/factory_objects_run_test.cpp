@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "axes/ffyom2/ffy_handler.h"
 #include "maindrive/ums/hammer_observer.h"
 #include "maindrive/ums/min_time_manager.h"
 #include "maindrive/ums/position_guards.h"
@@ -374,6 +375,23 @@ const std::vector<SObjectRow>& objectRows() {
          EXPECT_EQ(valueOf(set, 272), 0);
        },
        savedUserValue("SRC_CALIBRATION_SSU", PARI::SRC_CALIBRATION_SSU_MAX_VALUE_CORRECTION, 7)},
+      {"FFYOM2_CFFYHandler", 1, 1, "FFY/FFYOM2_CFFYHandler%u.xml", false,
+       [](const SObjectRow& row) {
+         SERI::TStoredValues<FFYOM2::SFFYHandlerValues> values(row.className);
+         ASSERT_TRUE(persistence().loadObject(values, row.className));
+         EXPECT_EQ(values.DeviceUnitRangeMax - values.DeviceUnitRangeMin, 200);
+         EXPECT_FLOAT_EQ(values.LogicalUnitRangeMax - values.LogicalUnitRangeMin, 10.0F);
+         for (const char* name : {"Default", "Calibrate", "CurrentOff", "LMSCalibration"}) {
+           EXPECT_FALSE(values.strategies->findStrategy(name).isNull()) << name;
+         }
+       }},
+      {"FFY", 1, 1, "FFY/FFY%u.xml", true,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         EXPECT_EQ(valueOf(set, PARI::SEW_FEED_DOG_BALANCE_ADJUSTMENT), 0);
+       },
+       savedUserValue("FFY", PARI::SEW_FEED_DOG_BALANCE_ADJUSTMENT, 2)},
       {"INTERN_SEW_STITCHES", 1, 16, "SEW_DATA/INTERN_SEW_STITCHES%u.xml", true,
        [](const SObjectRow&) { listsEveryDevice(kSewDevices); }, madeEntry("MyCombination")},
       {"INTERN_EBY_DESIGNS", 1, 7, "EBY_DATA/INTERN_EBY_DESIGNS%u.xml", true,

@@ -78,7 +78,12 @@ class StartUpRun : public vyxtest::SystemRuntime {
     oxf::VirtualClock::advance(2000);
     SYM::symTrace().setLevel(TCSI::eTraceInfo);
     entry_ = std::make_unique<vyxtest::CEntryRun>();
+    // The stepper axes' calibration runs take their time: each calibration
+    // settles for 10 ms, and the axis waits as long again after a command
+    // that started inside its window.
+    oxf::VirtualClock::advance(kCalibrationRunsMs);
   }
+  static constexpr std::uint32_t kCalibrationRunsMs = 40;
   // Asks the machine control to end the run and lets virtual time pass until
   // the entry woke up (each of the 34 managers takes its 5 ms to terminate).
   void stopRun() {

@@ -10,6 +10,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "axes/ffxi/ffx_messages.h"
+#include "axes/ffyi/ffy_messages.h"
+#include "axes/nbci/nbc_messages.h"
+#include "axes/npxi/npx_messages.h"
+#include "axes/ufyi/ufy_messages.h"
 #include "core/mmu/construction_record.h"
 #include "core/msbi/sew_stitches.h"
 #include "core/msgi/msg_value.h"
@@ -139,6 +144,23 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(EXMI::CMsgEXMThrowException, "CMsgEXMThrowException", 8),
     pool<EXMI::evEXMIException>("evEXMIException", 32),
     pool<EXMI::evEXMITerminate>("evEXMITerminate", 8),
+    // FFXI
+    VYX_MESSAGE(FFXI::CMsgFFXSetCurrent, "CMsgFFXSetCurrent", 8),
+    VYX_MESSAGE(FFXI::CMsgFFXMoveToPositionSteps, "CMsgFFXMoveToPositionSteps", 8),
+    VYX_MESSAGE(FFXI::CMsgFFXSetWorkFeedMm, "CMsgFFXSetWorkFeedMm", 8),
+    VYX_MESSAGE(FFXI::CMsgFFXSetMaxTraversingRangeMm, "CMsgFFXSetMaxTraversingRangeMm", 8),
+    VYX_MESSAGE(FFXI::CMsgFFXCalibrate, "CMsgFFXCalibrate", 8),
+    VYX_MESSAGE(FFXI::CMsgFFXWorkFeedStateChanged, "CMsgFFXWorkFeedStateChanged", 8),
+    // FFYI
+    VYX_MESSAGE(FFYI::CMsgFFYCalibrate, "CMsgFFYCalibrate", 8),
+    VYX_MESSAGE(FFYI::CMsgFFYStepperStrategy, "CMsgFFYStepperStrategy", 8),
+    VYX_MESSAGE(FFYI::CMsgFFYSetWorkFeedMm, "CMsgFFYSetWorkFeedMm", 8),
+    VYX_MESSAGE(FFYI::CMsgFFYSetMaxTraversingRangeMm, "CMsgFFYSetMaxTraversingRangeMm", 8),
+    VYX_MESSAGE(FFYI::CMsgFFYMoveToPositionSteps, "CMsgFFYMoveToPositionSteps", 8),
+    VYX_MESSAGE(FFYI::CMsgFFYSetCurrent, "CMsgFFYSetCurrent", 8),
+    VYX_MESSAGE(FFYI::CMsgFFYWorkFeedStateChanged, "CMsgFFYWorkFeedStateChanged", 8),
+    // FFYOM2
+    source("FFYOM2"),
     // FSAWin32
     source("FSAWin32"),
     // IOPI, IOPMgr
@@ -183,6 +205,18 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(MSSI::CMsgMSSResult, "CMsgMSSResult", 8),
     // MSSOM2
     source("MSSOM2"),
+    // NBCI
+    VYX_MESSAGE(NBCI::CMsgNBCSetBastingMagnet, "CMsgNBCSetBastingMagnet", 16),
+    VYX_MESSAGE(NBCI::CMsgNBCSetNeedleBarClutch, "CMsgNBCSetNeedleBarClutch", 8),
+    VYX_MESSAGE(NBCI::CMsgNBCEnableDeclutch, "CMsgNBCEnableDeclutch", 8),
+    VYX_MESSAGE(NBCI::CMsgNBCStateChanged, "CMsgNBCStateChanged", 8),
+    // NPXI
+    VYX_MESSAGE(NPXI::CMsgNPXSetCurrent, "CMsgNPXSetCurrent", 8),
+    VYX_MESSAGE(NPXI::CMsgNPXMoveToPositionSteps, "CMsgNPXMoveToPositionSteps", 8),
+    VYX_MESSAGE(NPXI::CMsgNPXMoveToPositionMm, "CMsgNPXMoveToPositionMm", 32),
+    VYX_MESSAGE(NPXI::CMsgNPXCalibrate, "CMsgNPXCalibrate", 8),
+    VYX_MESSAGE(NPXI::CMsgNPXSetMaxTraversingRangeMm, "CMsgNPXSetMaxTraversingRangeMm", 8),
+    VYX_MESSAGE(NPXI::CMsgNPXStateChanged, "CMsgNPXStateChanged", 8),
     // PAC
     pool<PAC::evPACSerialProtokollConnectionFailed>("evPACSerialProtokollConnectionFailed", 16),
     pool<PAC::evPACSerialProtokollReceived>("evPACSerialProtokollReceived", 8),
@@ -333,6 +367,13 @@ constexpr auto kExpected = std::to_array<SExpected>({
     paged<TCSI::CNullWriter>("CNullWriter"),
     paged<TCSI::CTraceWriter>("CTraceWriter"),
     paged<TCSI::CTeeWriter>("CTeeWriter"),
+    // UFYI
+    VYX_MESSAGE(UFYI::CMsgUFYWorkFeedStateChanged, "CMsgUFYWorkFeedStateChanged", 8),
+    VYX_MESSAGE(UFYI::CMsgUFYSetWorkFeedMm, "CMsgUFYSetWorkFeedMm", 32),
+    VYX_MESSAGE(UFYI::CMsgUFYMoveToPositionSteps, "CMsgUFYMoveToPositionSteps", 8),
+    VYX_MESSAGE(UFYI::CMsgUFYSetCurrent, "CMsgUFYSetCurrent", 8),
+    VYX_MESSAGE(UFYI::CMsgUFYSetMaxTraversingRangeMm, "CMsgUFYSetMaxTraversingRangeMm", 8),
+    VYX_MESSAGE(UFYI::CMsgUFYCalibrate, "CMsgUFYCalibrate", 8),
     // UHD
     pool<UHD::evUHDStart>("evUHDStart", 128),
     pool<UHD::evUHDStop>("evUHDStop", 128),

@@ -1,28 +1,66 @@
-// The three messages that every feed axis (fabric feed X and Y, upper feed
-// Y) shares, written once: the feed of a stitch, the largest range the axis
-// may travel for the current stitch program, and the axis's published state.
-// Each feed package names them (`CMsgFFYSetWorkFeedMm` ...) and gives the
-// nested sender and receiver their names.
+// The messages that every stepper axis family shares (fabric feed X and Y,
+// upper feed Y, needle position X), written once; each axis package names
+// them (`CMsgFFYSetWorkFeedMm` ...) and gives the nested sender and receiver
+// their names:
+// - requests: the feed of a stitch in mm, the largest range the axis may
+//   travel for the current stitch program, a move to a step position, the
+//   motor current on (0) or off (any other value), a calibration; "Behavior"
+//   0 waits for the axis's upper-shaft window behind the running command,
+//   any other value drops what waits and starts at once;
+// - the feed axis's published state.
 //
-// The state message is kept as the last one delivered on its channel
-// (`getLastMessage`, any thread). Its fields "WorkFeedSteps" and
-// "WorkFeedMm" are null while the axis does not know where it stands; null
-// fields are not streamed.
+// Kept messages: a class that others read after the fact stores what it
+// keeps in its `keepOnDelivery`, which runs when a message is delivered on
+// its channel (the channel holds its lock there), before any receiver gets
+// it; readers ask under the same lock from any thread. `TKeptOnDelivery`
+// keeps the whole last message.
+//
+// Positions that may be unknown are `std::optional` members, streamed as the
+// system's nullable value (an embedded "NullableValue": "IsNull", then
+// "Value" unless null).
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
+#include "core/helpers/helpers.h"
 #include "core/msgi/last_message.h"
 #include "core/msgi/msg_class.h"
+#include "parameters/pari/nullable_value.h"
+#include "serialization/seri/complex_attribute.h"
 #include "serialization/seri/ser_context.h"
 #include "serialization/seri/simple_attribute.h"
 
 namespace AXES {
 
-// What the three have in common: the nested receiver and the dispatch to it.
+// The start-up step (pools and channels) and the factory registration of a
+// package's message classes.
+template <class... T>
+struct TMessageClasses {
+  static void buildPoolsAndChannels() { (T::buildPoolAndChannel(), ...); }
+  static void registerCreators() { (T::registerCreator(), ...); }
+};
+
+// Streams an optional member as a nullable value, both directions.
+template <class V>
+void describeNullable(SERI::ISerContext& context, const char* name, std::optional<V>& member) {
+  PARI::CNullableValue<V> nullable = member ? PARI::CNullableValue<V>(*member) : PARI::CNullableValue<V>();
+  SERI::CComplexAttribute attribute(name, &nullable);
+  context.addComplex(attribute);
+  member = nullable.isNull() ? std::nullopt : std::optional<V>(nullable.getValue());
+}
+
+// A mandatory simple attribute.
+template <class V>
+void describeSimple(SERI::ISerContext& context, const char* name, V& member) {
+  SERI::CSimpleAttribute<V> attribute(name, &member);
+  context.addSimple(attribute);
+}
+
+// What every axis message has in common: the nested receiver and the
+// dispatch to it.
 template <class T, MMU::CPoolName Name>
-class TFeedMessage : public MSGI::TMessage<T, Name> {
+class TAxisMessage : public MSGI::TMessage<T, Name> {
  public:
   class Receiver : public MSGI::IMsgReceiver {
    public:
@@ -33,11 +71,29 @@ class TFeedMessage : public MSGI::TMessage<T, Name> {
   void dispatchTo(MSGI::IMsgReceiver& receiver) override {
     static_cast<Receiver&>(receiver).onMessage(static_cast<T&>(*this));
   }
+  // T's `keepOnDelivery` runs under the channel's lock before the
+  // receivers get the message.
+  bool deliverTo(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* receiver) override {
+    static_cast<T&>(*this).keepOnDelivery();
+    return MSGI::IMessage::deliverTo(receivers, receiver);
+  }
+  // Keeps nothing.
+  void keepOnDelivery() {}
+};
+
+// A message class that keeps its last message delivered.
+template <class T, MMU::CPoolName Name>
+class TKeptOnDelivery : public TAxisMessage<T, Name> {
+ public:
+  void keepOnDelivery() { MSGI::TLastMessage<T>::remember(static_cast<T&>(*this)); }
+
+  // The last message delivered; empty before any.
+  static MSGI::TMessageRef<T> getLastMessage() { return MSGI::TLastMessage<T>::get(); }
 };
 
 // "FeedMm": the feed of the stitch in mm.
 template <class T, MMU::CPoolName Name>
-class TSetWorkFeedMm : public TFeedMessage<T, Name> {
+class TSetWorkFeedMm : public TAxisMessage<T, Name> {
  public:
   class Sender : public MSGI::IMsgSender {
    public:
@@ -49,10 +105,8 @@ class TSetWorkFeedMm : public TFeedMessage<T, Name> {
     }
     using IMsgSender::send;
   };
-  void describe(SERI::ISerContext& context) override {
-    SERI::CSimpleAttribute<float> feed("FeedMm", &FeedMm);
-    context.addSimple(feed);
-  }
+  void describe(SERI::ISerContext& context) override { describeSimple(context, "FeedMm", FeedMm); }
+  float getFeedMm() const noexcept { return FeedMm; }
 
   float FeedMm = 0.0F;
 };
@@ -60,7 +114,7 @@ class TSetWorkFeedMm : public TFeedMessage<T, Name> {
 // "MaxTraversingRangeMmLowerBound", "MaxTraversingRangeMmUpperBound",
 // "MaxStroke" (mm).
 template <class T, MMU::CPoolName Name>
-class TSetMaxTraversingRangeMm : public TFeedMessage<T, Name> {
+class TSetMaxTraversingRangeMm : public TAxisMessage<T, Name> {
  public:
   class Sender : public MSGI::IMsgSender {
    public:
@@ -75,52 +129,144 @@ class TSetMaxTraversingRangeMm : public TFeedMessage<T, Name> {
     using IMsgSender::send;
   };
   void describe(SERI::ISerContext& context) override {
-    SERI::CSimpleAttribute<float> lower("MaxTraversingRangeMmLowerBound", &MaxTraversingRangeMmLowerBound);
-    context.addSimple(lower);
-    SERI::CSimpleAttribute<float> upper("MaxTraversingRangeMmUpperBound", &MaxTraversingRangeMmUpperBound);
-    context.addSimple(upper);
-    SERI::CSimpleAttribute<float> stroke("MaxStroke", &MaxStroke);
-    context.addSimple(stroke);
+    describeSimple(context, "MaxTraversingRangeMmLowerBound", MaxTraversingRangeMmLowerBound);
+    describeSimple(context, "MaxTraversingRangeMmUpperBound", MaxTraversingRangeMmUpperBound);
+    describeSimple(context, "MaxStroke", MaxStroke);
   }
+  void getBounds(float& lower, float& upper) const noexcept {
+    lower = MaxTraversingRangeMmLowerBound;
+    upper = MaxTraversingRangeMmUpperBound;
+  }
+  float getMaxStroke() const noexcept { return MaxStroke; }
 
   float MaxTraversingRangeMmLowerBound = 0.0F;
   float MaxTraversingRangeMmUpperBound = 0.0F;
   float MaxStroke = 0.0F;
 };
 
-// The feed axis's state: where it stands in steps (null: unknown), its
-// limits, the mapping between steps and mm (WorkFeedMappingStepOrg steps are
-// WorkFeedMappingMmOrg mm).
+// "PositionSteps", "Behavior": a move to an absolute step position.
 template <class T, MMU::CPoolName Name>
-class TWorkFeedStateChanged : public TFeedMessage<T, Name> {
+class TMoveToPositionSteps : public TAxisMessage<T, Name> {
  public:
   class Sender : public MSGI::IMsgSender {
    public:
     Sender() : IMsgSender(&T::channel()) {}
+    std::uint32_t send(std::int32_t positionSteps, std::int32_t behavior) {
+      T* message = new T();
+      message->PositionSteps = positionSteps;
+      message->Behavior = behavior;
+      return IMsgSender::send(message);
+    }
     using IMsgSender::send;
   };
-  // Every field but the two positions.
   void describe(SERI::ISerContext& context) override {
-    SERI::CSimpleAttribute<std::int32_t> minSteps("WorkFeedMinSteps", &WorkFeedMinSteps);
-    context.addSimple(minSteps);
-    SERI::CSimpleAttribute<std::int32_t> maxSteps("WorkFeedMaxSteps", &WorkFeedMaxSteps);
-    context.addSimple(maxSteps);
-    SERI::CSimpleAttribute<float> minMm("WorkFeedMinMm", &WorkFeedMinMm);
-    context.addSimple(minMm);
-    SERI::CSimpleAttribute<float> maxMm("WorkFeedMaxMm", &WorkFeedMaxMm);
-    context.addSimple(maxMm);
-    SERI::CSimpleAttribute<std::int32_t> stepOrg("WorkFeedMappingStepOrg", &WorkFeedMappingStepOrg);
-    context.addSimple(stepOrg);
-    SERI::CSimpleAttribute<float> mmOrg("WorkFeedMappingMmOrg", &WorkFeedMappingMmOrg);
-    context.addSimple(mmOrg);
+    describeSimple(context, "PositionSteps", PositionSteps);
+    describeSimple(context, "Behavior", Behavior);
   }
-  // Becomes the last message of the channel, then is delivered as usual.
-  bool deliverTo(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* receiver) override {
-    MSGI::TLastMessage<T>::remember(static_cast<T&>(*this));
-    return MSGI::IMessage::deliverTo(receivers, receiver);
-  }
+  std::int32_t getPositionSteps() const noexcept { return PositionSteps; }
+  std::int32_t getBehavior() const noexcept { return Behavior; }
 
-  static MSGI::TMessageRef<T> getLastMessage() { return MSGI::TLastMessage<T>::get(); }
+  std::int32_t PositionSteps = 0;
+  std::int32_t Behavior = 0;
+};
+
+// One long attribute; `Attribute` names it ("CurrentSetting", "Behavior").
+template <class T, MMU::CPoolName Name, MMU::CPoolName Attribute>
+class TLongRequest : public TAxisMessage<T, Name> {
+ public:
+  class Sender : public MSGI::IMsgSender {
+   public:
+    Sender() : IMsgSender(&T::channel()) {}
+    std::uint32_t send(std::int32_t value) {
+      T* message = new T();
+      message->Value = value;
+      return IMsgSender::send(message);
+    }
+    using IMsgSender::send;
+  };
+  void describe(SERI::ISerContext& context) override { describeSimple(context, Attribute.chars, Value); }
+
+  std::int32_t Value = 0;
+};
+
+// "CurrentSetting": 0 current on, any other value off.
+template <class T, MMU::CPoolName Name>
+class TSetCurrent : public TLongRequest<T, Name, "CurrentSetting"> {
+ public:
+  std::int32_t getCurrentSetting() const noexcept { return this->Value; }
+};
+
+// "Behavior": calibrate inside the window (0) or at once.
+template <class T, MMU::CPoolName Name>
+class TCalibrate : public TLongRequest<T, Name, "Behavior"> {
+ public:
+  std::int32_t getBehavior() const noexcept { return this->Value; }
+};
+
+// The feed axis's state: where it stands in steps (null: unknown), its
+// limits, the mapping between steps and mm (WorkFeedMappingStepOrg steps are
+// WorkFeedMappingMmOrg mm); kept as the last one delivered.
+template <class T, MMU::CPoolName Name>
+class TWorkFeedStateChanged : public TKeptOnDelivery<T, Name> {
+ public:
+  class Sender : public MSGI::IMsgSender {
+   public:
+    Sender() : IMsgSender(&T::channel()) {}
+    std::uint32_t send(std::optional<std::int32_t> steps, std::int32_t minSteps, std::int32_t maxSteps, float minMm,
+                       float maxMm, std::int32_t stepOrg, float mmOrg) {
+      T* message = new T();
+      message->WorkFeedSteps = steps;
+      message->setMapping(minSteps, maxSteps, minMm, maxMm, stepOrg, mmOrg);
+      return IMsgSender::send(message);
+    }
+    using IMsgSender::send;
+  };
+  void setMapping(std::int32_t minSteps, std::int32_t maxSteps, float minMm, float maxMm, std::int32_t stepOrg,
+                  float mmOrg) noexcept {
+    WorkFeedMinSteps = minSteps;
+    WorkFeedMaxSteps = maxSteps;
+    WorkFeedMinMm = minMm;
+    WorkFeedMaxMm = maxMm;
+    WorkFeedMappingStepOrg = stepOrg;
+    WorkFeedMappingMmOrg = mmOrg;
+  }
+  // The steps in mm over the last state's mapping; null without a state or
+  // with an empty step range.
+  static std::optional<float> stepsToMm(std::int32_t steps) {
+    const MSGI::TMessageRef<T> last = T::getLastMessage();
+    if (last.isNull()) return std::nullopt;
+    return helpers::stepsToMm(steps, last->WorkFeedMappingStepOrg, last->WorkFeedMappingMmOrg,
+                              last->WorkFeedMinSteps, last->WorkFeedMaxSteps, last->WorkFeedMinMm,
+                              last->WorkFeedMaxMm);
+  }
+  // The mm in steps over the last state's mapping (rounded half away from
+  // zero, not clamped); null without a state or with an empty mm range.
+  static std::optional<std::int32_t> mmToSteps(float mm) {
+    const MSGI::TMessageRef<T> last = T::getLastMessage();
+    if (last.isNull()) return std::nullopt;
+    return helpers::mmToSteps(mm, last->WorkFeedMappingStepOrg, last->WorkFeedMappingMmOrg, last->WorkFeedMinSteps,
+                              last->WorkFeedMaxSteps, last->WorkFeedMinMm, last->WorkFeedMaxMm);
+  }
+  void describe(SERI::ISerContext& context) override {
+    describeNullable(context, "WorkFeedSteps", WorkFeedSteps);
+    static_cast<T&>(*this).describePosition(context);
+    describeSimple(context, "WorkFeedMinSteps", WorkFeedMinSteps);
+    describeSimple(context, "WorkFeedMaxSteps", WorkFeedMaxSteps);
+    describeSimple(context, "WorkFeedMinMm", WorkFeedMinMm);
+    describeSimple(context, "WorkFeedMaxMm", WorkFeedMaxMm);
+    describeSimple(context, "WorkFeedMappingStepOrg", WorkFeedMappingStepOrg);
+    describeSimple(context, "WorkFeedMappingMmOrg", WorkFeedMappingMmOrg);
+  }
+  // A position in mm after the steps, where the axis has one.
+  void describePosition(SERI::ISerContext& /*context*/) {}
+
+  std::optional<std::int32_t> getWorkFeedSteps() const { return WorkFeedSteps; }
+  std::int32_t getWorkFeedMinSteps() const noexcept { return WorkFeedMinSteps; }
+  std::int32_t getWorkFeedMaxSteps() const noexcept { return WorkFeedMaxSteps; }
+  float getWorkFeedMinMm() const noexcept { return WorkFeedMinMm; }
+  float getWorkFeedMaxMm() const noexcept { return WorkFeedMaxMm; }
+  std::int32_t getWorkFeedMappingStepOrg() const noexcept { return WorkFeedMappingStepOrg; }
+  float getWorkFeedMappingMmOrg() const noexcept { return WorkFeedMappingMmOrg; }
 
   std::optional<std::int32_t> WorkFeedSteps;
   std::int32_t WorkFeedMinSteps = 0;
@@ -135,12 +281,28 @@ class TWorkFeedStateChanged : public TFeedMessage<T, Name> {
 template <class T, MMU::CPoolName Name>
 class TWorkFeedMmStateChanged : public TWorkFeedStateChanged<T, Name> {
  public:
+  class Sender : public MSGI::IMsgSender {
+   public:
+    Sender() : IMsgSender(&T::channel()) {}
+    std::uint32_t send(std::optional<std::int32_t> steps, std::optional<double> mm, std::int32_t minSteps,
+                       std::int32_t maxSteps, float minMm, float maxMm, std::int32_t stepOrg, float mmOrg) {
+      T* message = new T();
+      message->WorkFeedSteps = steps;
+      message->WorkFeedMm = mm;
+      message->setMapping(minSteps, maxSteps, minMm, maxMm, stepOrg, mmOrg);
+      return IMsgSender::send(message);
+    }
+    using IMsgSender::send;
+  };
+  void describePosition(SERI::ISerContext& context) { describeNullable(context, "WorkFeedMm", WorkFeedMm); }
+
   // The last state's "WorkFeedMm"; null without a state.
   static std::optional<double> getLastWorkFeedMm() {
     const MSGI::TMessageRef<T> last = T::getLastMessage();
     if (last.isNull()) return std::nullopt;
     return last->WorkFeedMm;
   }
+  std::optional<double> getWorkFeedMm() const { return WorkFeedMm; }
 
   std::optional<double> WorkFeedMm;
 };

@@ -1,17 +1,30 @@
-// The fabric feed X axis's messages as stitch execution uses them (see
-// axes/feed/work_feed_messages.h for what they carry).
+// The fabric feed X axis's messages: the motor current, a move to a step
+// position, the feed of a stitch in mm, the range of the coming stitches, a
+// calibration, and the axis's state in steps with the mapping between steps
+// and mm (see axes/feed/work_feed_messages.h for the shared forms). No
+// subsystem of this program receives the requests or publishes the state;
+// the state is kept as the last one delivered (`getLastMessage`, any
+// thread), with conversions over its mapping.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-
 #include "axes/feed/work_feed_messages.h"
-#include "core/helpers/helpers.h"
 
 namespace FFXI {
 
-class CMsgFFXSetWorkFeedMm final
-    : public AXES::TSetWorkFeedMm<CMsgFFXSetWorkFeedMm, "CMsgFFXSetWorkFeedMm"> {
+class CMsgFFXSetCurrent final : public AXES::TSetCurrent<CMsgFFXSetCurrent, "CMsgFFXSetCurrent"> {
+ public:
+  using CMsgFFXSetCurrentSender = Sender;
+  using CMsgFFXSetCurrentReceiver = Receiver;
+};
+
+class CMsgFFXMoveToPositionSteps final
+    : public AXES::TMoveToPositionSteps<CMsgFFXMoveToPositionSteps, "CMsgFFXMoveToPositionSteps"> {
+ public:
+  using CMsgFFXMoveToPositionStepsSender = Sender;
+  using CMsgFFXMoveToPositionStepsReceiver = Receiver;
+};
+
+class CMsgFFXSetWorkFeedMm final : public AXES::TSetWorkFeedMm<CMsgFFXSetWorkFeedMm, "CMsgFFXSetWorkFeedMm"> {
  public:
   using CMsgFFXSetWorkFeedMmSender = Sender;
   using CMsgFFXSetWorkFeedMmReceiver = Receiver;
@@ -24,20 +37,17 @@ class CMsgFFXSetMaxTraversingRangeMm final
   using CMsgFFXSetMaxTraversingRangeMmReceiver = Receiver;
 };
 
+class CMsgFFXCalibrate final : public AXES::TCalibrate<CMsgFFXCalibrate, "CMsgFFXCalibrate"> {
+ public:
+  using CMsgFFXCalibrateSender = Sender;
+  using CMsgFFXCalibrateReceiver = Receiver;
+};
+
 class CMsgFFXWorkFeedStateChanged final
     : public AXES::TWorkFeedStateChanged<CMsgFFXWorkFeedStateChanged, "CMsgFFXWorkFeedStateChanged"> {
  public:
   using CMsgFFXWorkFeedStateChangedSender = Sender;
   using CMsgFFXWorkFeedStateChangedReceiver = Receiver;
-
-  // The steps in mm over the last state's mapping; null without a state.
-  static std::optional<float> stepsToMm(std::int32_t steps) {
-    const MSGI::TMessageRef<CMsgFFXWorkFeedStateChanged> last = getLastMessage();
-    if (last.isNull()) return std::nullopt;
-    return helpers::stepsToMm(steps, last->WorkFeedMappingStepOrg, last->WorkFeedMappingMmOrg,
-                              last->WorkFeedMinSteps, last->WorkFeedMaxSteps, last->WorkFeedMinMm,
-                              last->WorkFeedMaxMm);
-  }
 };
 
 }  // namespace FFXI

@@ -1,13 +1,46 @@
-// The fabric feed Y axis's messages as stitch execution uses them (see
-// axes/feed/work_feed_messages.h for what they carry).
+// The fabric feed Y axis's messages: what drives the axis (calibrate, a ramp
+// strategy by name, the feed of a stitch in mm, the range of the coming
+// stitches, a move to a step position, the motor current) and its published
+// state with the mapping between steps and mm (see
+// axes/feed/work_feed_messages.h for the shared forms). The state is kept as
+// the last one delivered (`getLastMessage`, any thread).
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 #include "axes/feed/work_feed_messages.h"
 
 namespace FFYI {
 
-class CMsgFFYSetWorkFeedMm final
-    : public AXES::TSetWorkFeedMm<CMsgFFYSetWorkFeedMm, "CMsgFFYSetWorkFeedMm"> {
+class CMsgFFYCalibrate final : public AXES::TCalibrate<CMsgFFYCalibrate, "CMsgFFYCalibrate"> {
+ public:
+  using CMsgFFYCalibrateSender = Sender;
+  using CMsgFFYCalibrateReceiver = Receiver;
+};
+
+// "Strategy": the name of a ramp strategy of the axis's configuration.
+class CMsgFFYStepperStrategy final : public AXES::TAxisMessage<CMsgFFYStepperStrategy, "CMsgFFYStepperStrategy"> {
+ public:
+  class CMsgFFYStepperStrategySender : public MSGI::IMsgSender {
+   public:
+    CMsgFFYStepperStrategySender() : IMsgSender(&channel()) {}
+    std::uint32_t send(const std::string& strategy) {
+      auto* message = new CMsgFFYStepperStrategy();
+      message->Strategy = strategy;
+      return IMsgSender::send(message);
+    }
+    using IMsgSender::send;
+  };
+  using CMsgFFYStepperStrategyReceiver = Receiver;
+
+  void describe(SERI::ISerContext& context) override { AXES::describeSimple(context, "Strategy", Strategy); }
+  const std::string& getStrategy() const noexcept { return Strategy; }
+
+  std::string Strategy;
+};
+
+class CMsgFFYSetWorkFeedMm final : public AXES::TSetWorkFeedMm<CMsgFFYSetWorkFeedMm, "CMsgFFYSetWorkFeedMm"> {
  public:
   using CMsgFFYSetWorkFeedMmSender = Sender;
   using CMsgFFYSetWorkFeedMmReceiver = Receiver;
@@ -18,6 +51,19 @@ class CMsgFFYSetMaxTraversingRangeMm final
  public:
   using CMsgFFYSetMaxTraversingRangeMmSender = Sender;
   using CMsgFFYSetMaxTraversingRangeMmReceiver = Receiver;
+};
+
+class CMsgFFYMoveToPositionSteps final
+    : public AXES::TMoveToPositionSteps<CMsgFFYMoveToPositionSteps, "CMsgFFYMoveToPositionSteps"> {
+ public:
+  using CMsgFFYMoveToPositionStepsSender = Sender;
+  using CMsgFFYMoveToPositionStepsReceiver = Receiver;
+};
+
+class CMsgFFYSetCurrent final : public AXES::TSetCurrent<CMsgFFYSetCurrent, "CMsgFFYSetCurrent"> {
+ public:
+  using CMsgFFYSetCurrentSender = Sender;
+  using CMsgFFYSetCurrentReceiver = Receiver;
 };
 
 class CMsgFFYWorkFeedStateChanged final

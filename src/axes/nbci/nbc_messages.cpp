@@ -1,40 +1,22 @@
 #include "axes/nbci/nbc_messages.h"
 
-#include "serialization/seri/ser_context.h"
-#include "serialization/seri/simple_attribute.h"
+#include "serialization/bti/mutex.h"
 
 namespace NBCI {
 
-void CMsgNBCSetNeedleBarClutch::describe(SERI::ISerContext& context) {
-  SERI::CSimpleAttribute<std::int32_t> command("Command", &Command);
-  context.addSimple(command);
+std::int32_t& CMsgNBCSetBastingMagnet::lastOn() {
+  static std::int32_t last = -1;
+  return last;
 }
 
-void CMsgNBCSetNeedleBarClutch::dispatchTo(MSGI::IMsgReceiver& receiver) {
-  static_cast<CMsgNBCSetNeedleBarClutchReceiver&>(receiver).onMessage(*this);
+std::int32_t CMsgNBCSetBastingMagnet::getLastBastingMagnetOn() {
+  BTI::CMutexGuard guard(channel().getLock());
+  return lastOn();
 }
 
-void CMsgNBCEnableDeclutch::describe(SERI::ISerContext& context) {
-  SERI::CSimpleAttribute<bool> enabled("NBCDeclutchIsEnabled", &NBCDeclutchIsEnabled);
-  context.addSimple(enabled);
-}
-
-void CMsgNBCEnableDeclutch::dispatchTo(MSGI::IMsgReceiver& receiver) {
-  static_cast<CMsgNBCEnableDeclutchReceiver&>(receiver).onMessage(*this);
-}
-
-void CMsgNBCStateChanged::describe(SERI::ISerContext& context) {
-  SERI::CSimpleAttribute<bool> clutched("NeedleBarClutchStateClutched", &NeedleBarClutchStateClutched);
-  context.addSimple(clutched);
-}
-
-void CMsgNBCStateChanged::dispatchTo(MSGI::IMsgReceiver& receiver) {
-  static_cast<CMsgNBCStateChangedReceiver&>(receiver).onMessage(*this);
-}
-
-bool CMsgNBCStateChanged::deliverTo(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* receiver) {
-  MSGI::TLastMessage<CMsgNBCStateChanged>::remember(*this);
-  return IMessage::deliverTo(receivers, receiver);
+void CMsgNBCSetBastingMagnet::forgetLast() {
+  BTI::CMutexGuard guard(channel().getLock());
+  lastOn() = -1;
 }
 
 }  // namespace NBCI

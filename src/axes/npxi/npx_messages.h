@@ -1,33 +1,38 @@
-// The needle position X axis's messages as stitch execution uses them: the
-// target of a stitch, the largest range the axis may travel for the current
-// stitch program, and the axis's published state.
+// The needle position X axis's messages: the motor current, a move to a step
+// position or to a position in mm, a calibration, the range of the coming
+// stitches, and the axis's published state with the mapping between steps
+// and mm (see axes/feed/work_feed_messages.h for the shared forms).
 //
-// The state message is kept as the last one delivered on its channel
-// (`getLastMessage`, any thread). Its position field is null while the axis
-// does not know where it stands; null fields are not streamed.
+// The state is kept as the last one delivered (`getLastMessage`, any
+// thread); the conversions between mm and steps work on it. Its position is
+// null while the axis does not know where it stands.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
 #include "axes/feed/work_feed_messages.h"
-#include "core/msgi/last_message.h"
-#include "core/msgi/msg_class.h"
 
 namespace NPXI {
 
-// Move the needle to Mm. Behavior 0: behind the pending moves, started at
-// the axis's upper-shaft window; any other: at once, the pending moves
-// dropped.
-class CMsgNPXMoveToPositionMm final
-    : public MSGI::TMessage<CMsgNPXMoveToPositionMm, "CMsgNPXMoveToPositionMm"> {
+class CMsgNPXSetCurrent final : public AXES::TSetCurrent<CMsgNPXSetCurrent, "CMsgNPXSetCurrent"> {
+ public:
+  using CMsgNPXSetCurrentSender = Sender;
+  using CMsgNPXSetCurrentReceiver = Receiver;
+};
+
+class CMsgNPXMoveToPositionSteps final
+    : public AXES::TMoveToPositionSteps<CMsgNPXMoveToPositionSteps, "CMsgNPXMoveToPositionSteps"> {
+ public:
+  using CMsgNPXMoveToPositionStepsSender = Sender;
+  using CMsgNPXMoveToPositionStepsReceiver = Receiver;
+};
+
+// "Mm", "Behavior".
+class CMsgNPXMoveToPositionMm final : public AXES::TAxisMessage<CMsgNPXMoveToPositionMm, "CMsgNPXMoveToPositionMm"> {
  public:
   CMsgNPXMoveToPositionMm() = default;
   CMsgNPXMoveToPositionMm(float mm, std::int32_t behavior) : Mm(mm), Behavior(behavior) {}
-
-  // "Mm", "Behavior".
-  void describe(SERI::ISerContext& context) override;
-  void dispatchTo(MSGI::IMsgReceiver& receiver) override;
 
   class CMsgNPXMoveToPositionMmSender : public MSGI::IMsgSender {
    public:
@@ -37,17 +42,25 @@ class CMsgNPXMoveToPositionMm final
     }
     using IMsgSender::send;
   };
-  class CMsgNPXMoveToPositionMmReceiver : public MSGI::IMsgReceiver {
-   public:
-    CMsgNPXMoveToPositionMmReceiver() : IMsgReceiver(&channel()) {}
-    virtual void onMessage(CMsgNPXMoveToPositionMm& message) = 0;
-  };
+  using CMsgNPXMoveToPositionMmReceiver = Receiver;
+
+  void describe(SERI::ISerContext& context) override {
+    AXES::describeSimple(context, "Mm", Mm);
+    AXES::describeSimple(context, "Behavior", Behavior);
+  }
+  float getMm() const noexcept { return Mm; }
+  std::int32_t getBehavior() const noexcept { return Behavior; }
 
   float Mm = 0.0F;
   std::int32_t Behavior = 0;
 };
 
-// The range the axis may travel (see axes/feed/work_feed_messages.h).
+class CMsgNPXCalibrate final : public AXES::TCalibrate<CMsgNPXCalibrate, "CMsgNPXCalibrate"> {
+ public:
+  using CMsgNPXCalibrateSender = Sender;
+  using CMsgNPXCalibrateReceiver = Receiver;
+};
+
 class CMsgNPXSetMaxTraversingRangeMm final
     : public AXES::TSetMaxTraversingRangeMm<CMsgNPXSetMaxTraversingRangeMm, "CMsgNPXSetMaxTraversingRangeMm"> {
  public:
@@ -55,35 +68,35 @@ class CMsgNPXSetMaxTraversingRangeMm final
   using CMsgNPXSetMaxTraversingRangeMmReceiver = Receiver;
 };
 
-// The axis's state: where it stands in steps (null: unknown), its step and
-// millimetre limits and the mapping between both (MappingStepOrg steps are
-// MappingMmOrg mm).
-class CMsgNPXStateChanged final : public MSGI::TMessage<CMsgNPXStateChanged, "CMsgNPXStateChanged"> {
+// "PositionSteps" (nullable), "MinSteps", "MaxSteps", "MinMm", "MaxMm",
+// "MappingStepOrg", "MappingMmOrg" (MappingStepOrg steps are MappingMmOrg mm).
+class CMsgNPXStateChanged final : public AXES::TKeptOnDelivery<CMsgNPXStateChanged, "CMsgNPXStateChanged"> {
  public:
-  CMsgNPXStateChanged() = default;
-
-  // Every field but the position.
-  void describe(SERI::ISerContext& context) override;
-  void dispatchTo(MSGI::IMsgReceiver& receiver) override;
-  // Becomes the last message of the channel, then is delivered as usual.
-  bool deliverTo(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* receiver) override;
-
-  static MSGI::TMessageRef<CMsgNPXStateChanged> getLastMessage() {
-    return MSGI::TLastMessage<CMsgNPXStateChanged>::get();
-  }
-  // The steps in mm over the last state's mapping; null without a state.
-  static std::optional<float> convertStepsToMm(std::int32_t steps);
-
   class CMsgNPXStateChangedSender : public MSGI::IMsgSender {
    public:
     CMsgNPXStateChangedSender() : IMsgSender(&channel()) {}
+    std::uint32_t send(std::optional<std::int32_t> positionSteps, std::int32_t minSteps, std::int32_t maxSteps,
+                       float minMm, float maxMm, std::int32_t mappingStepOrg, float mappingMmOrg);
     using IMsgSender::send;
   };
-  class CMsgNPXStateChangedReceiver : public MSGI::IMsgReceiver {
-   public:
-    CMsgNPXStateChangedReceiver() : IMsgReceiver(&channel()) {}
-    virtual void onMessage(CMsgNPXStateChanged& message) = 0;
-  };
+  using CMsgNPXStateChangedReceiver = Receiver;
+
+  void describe(SERI::ISerContext& context) override;
+
+  // The mm in steps over the last state's mapping (rounded half away from
+  // zero); null without a state or with an empty mm range.
+  static std::optional<std::int32_t> convertMmToSteps(float mm);
+  // The steps in mm over the last state's mapping; null without a state or
+  // with an empty step range.
+  static std::optional<float> convertStepsToMm(std::int32_t steps);
+
+  std::optional<std::int32_t> getLastPositionSteps() const { return PositionSteps; }
+  std::int32_t getMinSteps() const noexcept { return MinSteps; }
+  std::int32_t getMaxSteps() const noexcept { return MaxSteps; }
+  float getMinMm() const noexcept { return MinMm; }
+  float getMaxMm() const noexcept { return MaxMm; }
+  std::int32_t getMappingStepOrg() const noexcept { return MappingStepOrg; }
+  float getMappingMmOrg() const noexcept { return MappingMmOrg; }
 
   std::optional<std::int32_t> PositionSteps;
   std::int32_t MinSteps = 0;

@@ -112,6 +112,22 @@ std::optional<float> stepsToMm(std::int32_t steps, std::int32_t stepOrg, float m
   return static_cast<float>(mmOrg + (static_cast<double>(steps) - stepOrg) * perStep);
 }
 
+std::optional<std::int32_t> mmToSteps(float mm, std::int32_t stepOrg, float mmOrg, std::int32_t minSteps,
+                                      std::int32_t maxSteps, float minMm, float maxMm) noexcept {
+  if (maxMm == minMm) return std::nullopt;
+  const auto quotient = static_cast<float>((static_cast<double>(maxSteps) - static_cast<double>(minSteps)) *
+                                           (static_cast<double>(mm) - mmOrg) /
+                                           (static_cast<double>(maxMm) - minMm));
+  const double rounded = quotient >= 0.0F ? std::trunc(static_cast<double>(quotient) + 0.5)
+                                          : std::trunc(static_cast<double>(quotient) - 0.5);
+  const double steps = rounded + stepOrg;
+  if (!std::isfinite(steps) || steps > std::numeric_limits<std::int32_t>::max() ||
+      steps < std::numeric_limits<std::int32_t>::min()) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(steps);
+}
+
 std::int32_t truncateToInt32(double value) noexcept { return truncateToInteger<std::int32_t>(value); }
 
 }  // namespace helpers

@@ -83,5 +83,11 @@ void roundToMultipleF(float& value, float step) noexcept;
 std::optional<float> stepsToMm(std::int32_t steps, std::int32_t stepOrg, float mmOrg,
                                std::int32_t minSteps, std::int32_t maxSteps, float minMm,
                                float maxMm) noexcept;
+// The inverse: stepOrg + the rounded (half away from zero) quotient
+// (mm − mmOrg) × (maxSteps − minSteps) / (maxMm − minMm), the quotient
+// worked out in double precision and kept as a float before rounding; none
+// when the mm range is empty or the steps do not fit.
+std::optional<std::int32_t> mmToSteps(float mm, std::int32_t stepOrg, float mmOrg, std::int32_t minSteps,
+                                      std::int32_t maxSteps, float minMm, float maxMm) noexcept;
 
 }  // namespace helpers

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "core/ossi/os_service_mgr.h"
 #include "io/iopi/iopi_trace.h"
@@ -117,6 +118,8 @@ void IStepperRampStrategy::addRef() { OSSI::IOSServiceMGR::lockedIncrement16(ref
 void IStepperRampStrategy::release() {
   if (OSSI::IOSServiceMGR::lockedDecrement16(refCount_) == 0) delete this;
 }
+
+void IStepperRampStrategy::releaseKeepingObject() { (void)OSSI::IOSServiceMGR::lockedDecrement16(refCount_); }
 
 void IStepperRampStrategy::refuseRead(const std::string& text) {
   TCSI::assertThat(input_ != nullptr, kStrategySource);
@@ -241,8 +244,19 @@ void CStepperRampStrategyRoot::clear() { removeChildren(); }
 void CStepperRampStrategyRoot::discard() {
   std::set<IStepperRampStrategy*> all;
   collectAll(*this, all);
+  // Dropping one strategy's references may let go of the last one that
+  // keeps another of the set, or this root itself (a reference that leads
+  // back to it): each stays alive until all have dropped theirs, and this
+  // root is left to whoever holds it.
+  std::vector<TStepperRampStrategyPtr> kept;
+  for (IStepperRampStrategy* strategy : all) {
+    if (strategy != this) kept.emplace_back(strategy);
+  }
+  addRef();
   for (IStepperRampStrategy* strategy : all) strategy->dropReferences();
   removeChildren();
+  kept.clear();
+  releaseKeepingObject();
 }
 
 // --- traversing times ---
@@ -276,6 +290,13 @@ std::int32_t CStepperRampTraversingTimeCalculator::getMaxTimeUs(std::int32_t ste
 
 std::int32_t CStepperRampTraversingTimeCalculator::getTimeUs(std::int32_t steps) const {
   return timesUs_[tableIndex(timesUs_, steps)];
+}
+
+std::int32_t CStepperRampTraversingTimeCalculator::getTimeUsWithinTable(std::int32_t steps) const {
+  if (timesUs_.empty()) return 0;
+  const auto index = static_cast<std::size_t>(
+      std::min<std::int64_t>(std::llabs(static_cast<std::int64_t>(steps)), static_cast<std::int64_t>(timesUs_.size() - 1)));
+  return timesUs_[index];
 }
 
 }  // namespace IOPI

@@ -146,6 +146,9 @@ class IStepperRampStrategy : public SERI::IComplexType {
   void release();
 
  protected:
+  // Takes back an `addRef` without ending the strategy at 0: one that is
+  // being read belongs to no counted pointer yet.
+  void releaseKeepingObject();
   // Whether the attributes are being read (the flag is set by `read` and
   // cleared by `write`): `describe` rebuilds derived data then.
   bool isReading() const noexcept { return reading_ && input_ != nullptr; }
@@ -239,6 +242,9 @@ class CStepperRampTraversingTimeCalculator {
   std::int32_t getMaxTimeUs(std::int32_t steps) const;
   // The time of a move of exactly |steps| steps.
   std::int32_t getTimeUs(std::int32_t steps) const;
+  // The same, a move longer than the tables taking their last entry (a
+  // target nobody clamped); 0 before any `calculate`.
+  std::int32_t getTimeUsWithinTable(std::int32_t steps) const;
 
  private:
   std::vector<std::int32_t> longestTimesUs_;

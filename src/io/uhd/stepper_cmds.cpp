@@ -67,7 +67,7 @@ std::int32_t CStepperCmdMove::getSteps() {
 
 std::int32_t CStepperCmdMove::calculateTimeUs() {
   const std::int32_t steps = IOPI::absoluteSteps(getSteps());
-  if (calculator_ != nullptr) return calculator_->getTimeUs(steps);
+  if (calculator_ != nullptr) return calculator_->getTimeUsWithinTable(steps);
   if (strategy_.isNull()) return 0;
   const std::int32_t budgetUs =
       getTrigger() != nullptr ? getTrigger()->getAvailableTimeUs() : kUntriggeredBudgetUs;

@@ -211,6 +211,16 @@ TEST(TraversingTimes, TablesCoverEveryLengthUpToTheAbsoluteStepCount) {
             "iopi/defaultconfig/cstepperramptraversingtimecalculator");
 }
 
+TEST(TraversingTimes, AMoveBeyondTheTablesTakesTheirLastEntry) {
+  IOPI::CStepperRampTraversingTimeCalculator calculator;
+  EXPECT_EQ(calculator.getTimeUsWithinTable(4), 0) << "nothing calculated yet";
+  calculator.calculate(iopitest::share(makeRoot("Root", {new CTestRamp("Fill", -1, 250)})), 5);
+  EXPECT_EQ(calculator.getTimeUsWithinTable(-3), 750);
+  EXPECT_EQ(calculator.getTimeUsWithinTable(5), 1250);
+  EXPECT_EQ(calculator.getTimeUsWithinTable(6), 1250);
+  EXPECT_EQ(calculator.getTimeUsWithinTable(-2147483647 - 1), 1250);
+}
+
 // --- trees from files ---
 
 class StrategyFile : public ::testing::Test {

@@ -128,6 +128,10 @@ TEST_F(StepperCmds, TheExpectedTimeOfEachCommand) {
       {"the calculator answers for a move",
        std::make_unique<CStepperCmdMove>(&trigger, &executor, lateStep(), -3, &position, calculator.get()),
        calculator->getTimeUs(3)});
+  cases.push_back(
+      {"a move longer than the calculator's tables takes their last entry",
+       std::make_unique<CStepperCmdMove>(&trigger, &executor, lateStep(), 400, &position, calculator.get()),
+       calculator->getTimeUs(10)});
   cases.push_back({"a move without strategy",
                    std::make_unique<CStepperCmdMove>(&trigger, &executor, TStepperRampStrategyPtr(), 5,
                                                      &position, nullptr),

@@ -1,0 +1,12 @@
+// The fabric feed Y interface package's part of the program's start-up series
+// (app/static_series.h), and the registration of its messages and commands.
+#pragma once
+
+namespace FFYI {
+
+// Builds the pool and channel of each message class of the package.
+void buildStatics();
+// Registers the creator of each message class with the message factory.
+void registerMessages();
+
+}  // namespace FFYI
