@@ -15,6 +15,17 @@ void serveOnSessionThread(MSGI::IMsgReceiverThread& receiver, const CMDI::CCmdSe
     receiver.setThread(session->getThread());
   }
 }
+
+// Attaches or detaches a receiver that is attached only while it waits.
+void switchReception(MSGI::IMsgReceiver& receiver, bool& attached, bool on) {
+  if (on == attached) return;
+  attached = on;
+  if (on) {
+    receiver.attachToChannel();
+  } else {
+    receiver.detachFromChannel();
+  }
+}
 }  // namespace
 
 // ---------------------------------------------------------------- window state to variable
@@ -63,15 +74,7 @@ void CCmdUMSCheckDriveDisable::describe(SERI::ISerContext& context) {
 
 void CCmdUMSCheckDriveDisable::onPrepare() { serveOnSessionThread(*this, getSession()); }
 
-void CCmdUMSCheckDriveDisable::listen(bool on) {
-  if (on == listening_) return;
-  listening_ = on;
-  if (on) {
-    attachToChannel();
-  } else {
-    detachFromChannel();
-  }
-}
+void CCmdUMSCheckDriveDisable::listen(bool on) { switchReception(*this, listening_, on); }
 
 void CCmdUMSCheckDriveDisable::doExecute() {
   const bool mayWait = TimeoutMs != 0;
@@ -250,15 +253,7 @@ CUMSDisableStartContext* CCmdUMSDisableStart::getContext() {
   return made;
 }
 
-void CCmdUMSDisableStart::listen(bool on) {
-  if (on == listening_) return;
-  listening_ = on;
-  if (on) {
-    attachToChannel();
-  } else {
-    detachFromChannel();
-  }
-}
+void CCmdUMSDisableStart::listen(bool on) { switchReception(*this, listening_, on); }
 
 void CCmdUMSDisableStart::doExecute() {
   CUMSDisableStartContext* context = getContext();
