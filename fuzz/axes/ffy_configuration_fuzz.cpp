@@ -8,53 +8,15 @@
 // reports.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 
-#include "../storage/record_archive.h"
+#include "../storage/stored_round_trip.h"
 #include "axes/ffyom2/ffy_handler.h"
 #include "axes/ffyom2/ffy_stepper_adjustment.h"
 #include "io/iopi/iopi_statics.h"
 #include "io/pdu/pdu_registration.h"
-#include "serialization/seri/buffer_readers.h"
-#include "serialization/seri/buffer_writers.h"
-#include "serialization/seri/byte_stream.h"
 #include "serialization/seri/stored_values.h"
-#include "storage/pla/class_class.h"
 
-namespace {
-
-void check(bool rule) {
-  if (!rule) std::abort();
-}
-
-std::string bytesOf(SERI::IComplexType& object) {
-  std::string bytes;
-  SERI::CBinaryBufferWriter writer(bytes);
-  SERI::CObj2ByteStream(&writer).doWriteObject(object);
-  return bytes;
-}
-
-// Loads the record into the object; false when it does not load. A loaded
-// object's stored form reads back into `second` and writes the same bytes.
-bool loadAndRoundTrip(std::uint16_t classId, const std::uint8_t* data, std::size_t size, bool compressed,
-                      SERI::IComplexType& first, SERI::IComplexType& second) {
-  vyxfuzz::CRecordArchive archive(classId);
-  archive.record.assign(reinterpret_cast<const char*>(data), size);
-  PLA::CClassClass entry(nullptr, classId, first.getClassName(), "MachineConfig.oba", "", ".xml");
-  entry.setStoreCompressed(compressed);
-  entry.setArchive(&archive);
-  if (!entry.loadFromArchive(first.getObjectId(), &first)) return false;
-  const std::string stored = bytesOf(first);
-  SERI::CBinaryBufferReader reader(stored.data(), static_cast<std::int32_t>(stored.size()));
-  SERI::CByteStream2Obj streamer(&reader);
-  streamer.doReadObject(second);
-  check(streamer.getState() == SERI::eStateOk && reader.isGood());
-  check(bytesOf(second) == stored);
-  return true;
-}
-
-}  // namespace
+using vyxfuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool registered = [] {
@@ -68,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((data[0] & 2) != 0) {
     FFYOM2::CFFYStepperAdjustment table;
     FFYOM2::CFFYStepperAdjustment again;
-    if (!loadAndRoundTrip(1602, data + 1, size - 1, compressed, table, again)) return 0;
+    if (!vyxfuzz::loadAndRoundTrip(1602, "MachineConfig.oba", data + 1, size - 1, compressed, table, again)) return 0;
     if (!table.prepareTable()) return 0;
     for (const std::int32_t steps : {-2147483647 - 1, -1, 0, 1, 2147483647}) {
       double mm = 0.0;
@@ -79,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     SERI::TStoredValues<FFYOM2::SFFYHandlerValues> values(FFYOM2::CFFYHandler::kClassName);
     SERI::TStoredValues<FFYOM2::SFFYHandlerValues> again(FFYOM2::CFFYHandler::kClassName);
-    if (!loadAndRoundTrip(1601, data + 1, size - 1, compressed, values, again)) return 0;
+    if (!vyxfuzz::loadAndRoundTrip(1601, "MachineConfig.oba", data + 1, size - 1, compressed, values, again)) return 0;
     for (const char* name : {"Default", "Calibrate", "CurrentOff", "Forward", "Back", "LMSCalibration"}) {
       (void)values.strategies->findStrategy(name);
     }

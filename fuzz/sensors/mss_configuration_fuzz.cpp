@@ -8,50 +8,22 @@
 // Any broken rule aborts, which the fuzzer reports.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 
-#include "../storage/record_archive.h"
+#include "../storage/stored_round_trip.h"
 #include "sensors/mssom2/foot_control_observers.h"
 #include "sensors/mssom2/manual_speed_sensor.h"
-#include "serialization/seri/buffer_readers.h"
-#include "serialization/seri/buffer_writers.h"
-#include "serialization/seri/byte_stream.h"
 #include "serialization/seri/stored_values.h"
-#include "storage/pla/class_class.h"
 
 namespace {
 
-void check(bool rule) {
-  if (!rule) std::abort();
-}
-
-template <class Values>
-std::string bytesOf(SERI::TStoredValues<Values>& values) {
-  std::string bytes;
-  SERI::CBinaryBufferWriter writer(bytes);
-  SERI::CObj2ByteStream(&writer).doWriteObject(values);
-  return bytes;
-}
+using vyxfuzz::check;
 
 // Loads the record into the class's values; false when it does not load.
 template <class Values>
-bool loadAndRoundTrip(const char* className, std::uint16_t classId, const std::uint8_t* data, std::size_t size,
-                      bool compressed, SERI::TStoredValues<Values>& first) {
-  vyxfuzz::CRecordArchive archive(classId);
-  archive.record.assign(reinterpret_cast<const char*>(data), size);
-  PLA::CClassClass entry(nullptr, classId, className, "MachineConfig.oba", "", ".xml");
-  entry.setStoreCompressed(compressed);
-  entry.setArchive(&archive);
-  if (!entry.loadFromArchive(first.getObjectId(), &first)) return false;
-  const std::string stored = bytesOf(first);
-  SERI::TStoredValues<Values> second(className);
-  SERI::CBinaryBufferReader reader(stored.data(), static_cast<std::int32_t>(stored.size()));
-  SERI::CByteStream2Obj streamer(&reader);
-  streamer.doReadObject(second);
-  check(streamer.getState() == SERI::eStateOk && reader.isGood());
-  check(bytesOf(second) == stored);
-  return true;
+bool loadAndRoundTrip(std::uint16_t classId, const std::uint8_t* data, std::size_t size, bool compressed,
+                      SERI::TStoredValues<Values>& first) {
+  SERI::TStoredValues<Values> second(first.getClassName());
+  return vyxfuzz::loadAndRoundTrip(classId, "MachineConfig.oba", data, size, compressed, first, second);
 }
 
 }  // namespace
@@ -62,13 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((data[0] & 2) != 0) {
     SERI::TStoredValues<MSSOM2::SFootControlSensorValues> pedal(
         MSSOM2::CManualSpeedSensor::CFootControlSensorObserver::kClassName);
-    if (!loadAndRoundTrip(pedal.getClassName(), 1702, data + 1, size - 1, compressed, pedal)) return 0;
+    if (!loadAndRoundTrip(1702, data + 1, size - 1, compressed, pedal)) return 0;
     (void)pedal.acceptValues();
     check(pedal.FilterCount >= 1 && pedal.FilterCount <= 10 &&
           pedal.Range5ForwardPercentage > pedal.Range4ForwardMin);
   } else {
     SERI::TStoredValues<MSSOM2::SManualSpeedSensorValues> sensor(MSSOM2::CManualSpeedSensor::kClassName);
-    if (!loadAndRoundTrip(sensor.getClassName(), 1701, data + 1, size - 1, compressed, sensor)) return 0;
+    if (!loadAndRoundTrip(1701, data + 1, size - 1, compressed, sensor)) return 0;
     (void)sensor.acceptValues();
     check(sensor.PollingRateMs >= 1);
   }
