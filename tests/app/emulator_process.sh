@@ -25,7 +25,7 @@ vyx_prepare() {
 vyx_start() {
   mkfifo "$d/out" || exit 1
   env VYX_SETTINGS_FILE="$d/settings.reg" VYX_HOST_PORT=0 "$@" \
-    timeout -k 10 120 sh -c 'echo $$ > "$1/pid.tmp" && mv "$1/pid.tmp" "$1/pid" && exec "$1/bin/vyx"' \
+    timeout -k 10 "${VYX_PROCESS_GUARD:-1200}" sh -c 'echo $$ > "$1/pid.tmp" && mv "$1/pid.tmp" "$1/pid" && exec "$1/bin/vyx"' \
     sh "$d" > "$d/out" 2> "$d/err" &
   runner=$!
   exec 3< "$d/out"

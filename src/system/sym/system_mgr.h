@@ -21,11 +21,14 @@
 // that step's answer; an answer left over from an earlier phase is not taken
 // for a termination step's; and a termination step that is not answered
 // within kTerminationStepGuardMs is given up with a warning, so that the
-// other managers still end in order. No object goes while an answer can
-// still reach it: answers come through gates that drop them once their
-// receiver is gone, and the system manager ends, and wakes the entry, only
-// once every runner (and with it every manager) has been deleted; it looks
-// again every kEndCheckMs after its pause.
+// other managers still end in order. That guard is for a manager that never
+// answers: it is long, because on a machine loaded far beyond its cores a
+// manager's thread can wait seconds before it runs at all, and a
+// preparation given up too early skips that manager's orderly end. No
+// object goes while an answer can still reach it: answers come through gates
+// that drop them once their receiver is gone, and the system manager ends,
+// and wakes the entry, only once every runner (and with it every manager)
+// has been deleted; it looks again every kEndCheckMs after its pause.
 //
 // Threads: the statechart runs on the runtime's main thread, named "SYM".
 // Every public operation only posts an event (or reads the registered names
@@ -58,7 +61,7 @@ namespace SYM {
 class CSystemMGR final : public oxf::OMReactive, public SYMI::IManagerCB {
  public:
   static constexpr std::uint32_t kPauseBeforeEndMs = 500;
-  static constexpr std::uint32_t kTerminationStepGuardMs = 2000;
+  static constexpr std::uint32_t kTerminationStepGuardMs = 30000;
   static constexpr std::uint32_t kEndCheckMs = 100;
 
   // Asserts that none exists; makes the termination flag and the system
