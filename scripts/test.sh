@@ -30,6 +30,15 @@ source scripts/ccache.sh
 # version's build stamp, does not matter to a test.
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 jobs=$(nproc)
+# Compiles and links: one per core, as far as the memory holds them (a
+# sanitized compile or link takes up to about 1 GiB); and while the machine is
+# busy with other work (other test runs beside this one) ninja starts no new
+# one above a load of two more than the cores, so that several runs side by
+# side share the cores and the memory instead of exhausting them.
+mem_gib=$(awk '/^MemAvailable:/ { print int($2 / 1048576) }' /proc/meminfo)
+build_jobs=$((mem_gib < jobs ? mem_gib : jobs))
+((build_jobs >= 1)) || build_jobs=1
+build_limits=(-j "$build_jobs" -- -l "$((jobs + 2))")
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
@@ -75,7 +84,7 @@ run_tests() {
 
 stage "build (ASan + UBSan: tests, benchmarks, fuzz targets)"
 if configure build/asan -DVYX_BUILD_FUZZ=ON -DVYX_BUILD_BENCH=ON &&
-   cmake --build build/asan -j "$jobs"; then
+   cmake --build build/asan "${build_limits[@]}"; then
   stage "tests (ASan + UBSan)"
   run_tests build/asan || failed+=("tests (ASan + UBSan)")
 else
@@ -85,7 +94,7 @@ fi
 tsan_layers=(platform core system parameters scripts io maindrive storage emulator hostlink sewing_lifecycle)
 stage "build (TSan: ${tsan_layers[*]})"
 if configure build/tsan -DVYX_TSAN=ON -DVYX_TEST_SUBSYSTEMS="$(IFS=';'; echo "${tsan_layers[*]}")" &&
-   cmake --build build/tsan -j "$jobs" --target "${tsan_layers[@]/%/_tests}"; then
+   cmake --build build/tsan --target "${tsan_layers[@]/%/_tests}" "${build_limits[@]}"; then
   stage "tests (TSan: ${tsan_layers[*]})"
   run_tests build/tsan || failed+=("tests (TSan)")
 else
