@@ -30,15 +30,13 @@ source scripts/ccache.sh
 # version's build stamp, does not matter to a test.
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 jobs=$(nproc)
-# Compiles and links: one per core, as far as the memory holds them (a
-# sanitized compile or link takes up to about 1 GiB); and while the machine is
-# busy with other work (other test runs beside this one) ninja starts no new
-# one above a load of two more than the cores, so that several runs side by
-# side share the cores and the memory instead of exhausting them.
-mem_gib=$(awk '/^MemAvailable:/ { print int($2 / 1048576) }' /proc/meminfo)
-build_jobs=$((mem_gib < jobs ? mem_gib : jobs))
-((build_jobs >= 1)) || build_jobs=1
-build_limits=(-j "$build_jobs" -- -l "$((jobs + 2))")
+# Compiles and links run in the machine's build slots (scripts/build_slot.sh),
+# shared by every test run on it: one per core, as far as the memory holds
+# them (a sanitized compile or link takes up to about 1 GiB).
+mem_gib=$(awk '/^MemTotal:/ { print int($2 / 1048576) }' /proc/meminfo)
+VYX_BUILD_SLOT_COUNT=$((mem_gib < jobs ? mem_gib : jobs))
+((VYX_BUILD_SLOT_COUNT >= 1)) || VYX_BUILD_SLOT_COUNT=1
+export VYX_BUILD_SLOT_COUNT
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
@@ -46,7 +44,8 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 # Line tables only: file and line in every frame of a report, less to compile
 # and link than full debug information.
 common=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-16
-        -DCMAKE_CXX_COMPILER=clang++-16 -DVYX_PCH=ON -DVYX_LINE_TABLES_ONLY=ON -DVYX_LINKER=lld)
+        -DCMAKE_CXX_COMPILER=clang++-16 -DVYX_PCH=ON -DVYX_LINE_TABLES_ONLY=ON -DVYX_LINKER=lld
+        -DVYX_BUILD_SLOTS=ON)
 
 failed=()
 started=$SECONDS
@@ -84,7 +83,7 @@ run_tests() {
 
 stage "build (ASan + UBSan: tests, benchmarks, fuzz targets)"
 if configure build/asan -DVYX_BUILD_FUZZ=ON -DVYX_BUILD_BENCH=ON &&
-   cmake --build build/asan "${build_limits[@]}"; then
+   cmake --build build/asan -j "$jobs"; then
   stage "tests (ASan + UBSan)"
   run_tests build/asan || failed+=("tests (ASan + UBSan)")
 else
@@ -94,7 +93,7 @@ fi
 tsan_layers=(platform core system parameters scripts io maindrive storage emulator hostlink sewing_lifecycle)
 stage "build (TSan: ${tsan_layers[*]})"
 if configure build/tsan -DVYX_TSAN=ON -DVYX_TEST_SUBSYSTEMS="$(IFS=';'; echo "${tsan_layers[*]}")" &&
-   cmake --build build/tsan --target "${tsan_layers[@]/%/_tests}" "${build_limits[@]}"; then
+   cmake --build build/tsan -j "$jobs" --target "${tsan_layers[@]/%/_tests}"; then
   stage "tests (TSan: ${tsan_layers[*]})"
   run_tests build/tsan || failed+=("tests (TSan)")
 else

@@ -41,6 +41,7 @@
 #include "storage/sddi/synchronous_catalog.h"
 #include "support/stored_setting.h"
 #include "system/thm/thread_mgr.h"
+#include "support/factory_dir.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ std::string readFile(const std::string& path) {
 
 // The class names of the factory's catalog import.
 std::vector<std::string> factoryClasses() {
-  const std::string text = readFile(std::string(VYX_FACTORY_DIR) + "/" + kCatalogImport);
+  const std::string text = readFile(vyxtest::factoryDir() + "/" + kCatalogImport);
   const std::regex name("<Name>([^<]*)</Name>");
   std::vector<std::string> names;
   for (std::sregex_iterator it(text.begin(), text.end(), name), end; it != end; ++it) {
@@ -409,7 +410,7 @@ TEST_F(FactoryObjects, EveryObjectWithABuiltLoaderIsStoredAndLoadsWithTheValuesT
     SCOPED_TRACE(row.className);
     EXPECT_TRUE(persistence().isClassInCatalog(row.className));
     for (std::uint16_t id = row.firstId; id <= row.lastId; ++id) {
-      EXPECT_TRUE(std::ifstream(std::string(VYX_FACTORY_DIR) + "/" + importName(row, id)).good())
+      EXPECT_TRUE(std::ifstream(vyxtest::factoryDir() + "/" + importName(row, id)).good())
           << "the factory brings " << importName(row, id);
     }
     row.check(row);

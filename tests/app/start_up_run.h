@@ -30,6 +30,7 @@
 #include "system/sym/system_mgr.h"
 #include "system/tcs/trace_control_mgr.h"
 #include "system/tcsi/trace_control_mgr.h"
+#include "support/factory_dir.h"
 
 namespace apptest {
 
@@ -59,8 +60,8 @@ class StartUpRun : public vyxtest::SystemRuntime {
 
   // The run command's install step of the factory data into the data root.
   void installFactoryData() {
-    const std::string install = std::string("bash '") + VYX_FACTORY_DIR +
-                                "/../scripts/install_factory.sh' '" + VYX_FACTORY_DIR + "' '" +
+    const std::string install = std::string("bash '") + vyxtest::factoryDir() +
+                                "/../scripts/install_factory.sh' '" + vyxtest::factoryDir() + "' '" +
                                 root_->path() + "'";
     ASSERT_EQ(std::system(install.c_str()), 0) << install;
   }

@@ -27,6 +27,7 @@
 #include "emulator/pfe/embroidery_modules.h"
 #include "emulator/pfe/klv_point.h"
 #include "platform/oxf/virtual_clock.h"
+#include "support/factory_dir.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ class FactoryNetwork : public vyxtest::pfe::EmulatorRuntime {
     EmulatorRuntime::SetUp();
     MSGI::startMessageDelivery();
     gui_ = &thread("GUI", 12);
-    std::filesystem::copy(VYX_FACTORY_DIR, root_.path(), std::filesystem::copy_options::recursive |
+    std::filesystem::copy(vyxtest::factoryDir(), root_.path(), std::filesystem::copy_options::recursive |
                                                              std::filesystem::copy_options::overwrite_existing);
     announcements_ = makeOn<CAnnouncements>(*gui_);
     PFE::CPlatformEmulatorMGR::create();

@@ -34,6 +34,7 @@
 #include "support/test_io_points.h"
 #include "system/exmi/exception.h"
 #include "system/sym/manager_slot.h"
+#include "support/factory_dir.h"
 
 namespace umstest {
 
@@ -183,7 +184,7 @@ inline std::string driveConfig(const std::vector<std::pair<std::string, std::str
 
 // A file of the factory's main-drive objects.
 inline std::string factoryFile(const char* name) {
-  std::ifstream in(std::string(VYX_FACTORY_DIR) + "/UMS/" + name);
+  std::ifstream in(vyxtest::factoryDir() + "/UMS/" + name);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

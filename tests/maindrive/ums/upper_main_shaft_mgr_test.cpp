@@ -29,6 +29,7 @@
 #include "shaftcontrol/ussi/uss_msgs.h"
 #include "system/thm/thread_mgr.h"
 #include "ums_fixture.h"
+#include "support/factory_dir.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ class FactoryDrive : public vyxtest::pfe::EmulatorRuntime {
     MSGI::startMessageDelivery();
     SYM::TManagerSlot<PLAI::IPersistenceMGR>::keep(&store, "test");
     SYM::TManagerSlot<EXMI::IExmMGR>::keep(&exceptions, "test");
-    std::filesystem::copy(VYX_FACTORY_DIR, root_.path(), std::filesystem::copy_options::recursive |
+    std::filesystem::copy(vyxtest::factoryDir(), root_.path(), std::filesystem::copy_options::recursive |
                                                              std::filesystem::copy_options::overwrite_existing);
     store.objects["UMS_CDrive"] = umstest::factoryFile("UMS_CDrive1.xml");
     store.objects["SRC_CALIBRATION_SPEED"] = umstest::factoryFile("SRC_CALIBRATION_SPEED1.xml");

@@ -18,6 +18,7 @@
 #include "sensors/mssom2/manual_speed_sensor.h"
 #include "sensors/sensor_fixture.h"
 #include "shaftcontrol/ussom2/upper_shaft_security.h"
+#include "support/factory_dir.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ class FootControlOnTheNetwork : public vyxtest::pfe::EmulatorRuntime {
     MSSI::detail::resetLastRequest();
     USSI::detail::resetLastValues();
     MSGI::startMessageDelivery();
-    std::filesystem::copy(VYX_FACTORY_DIR, root_.path(), std::filesystem::copy_options::recursive |
+    std::filesystem::copy(vyxtest::factoryDir(), root_.path(), std::filesystem::copy_options::recursive |
                                                              std::filesystem::copy_options::overwrite_existing);
     PFE::CPlatformEmulatorMGR::create();
     PFE::CPlatformEmulatorMGR::instance()->initialize(SYMI::TConfirmationTokenPtr());

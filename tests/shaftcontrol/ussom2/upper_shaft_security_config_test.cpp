@@ -15,13 +15,14 @@
 #include "shaftcontrol/ussom2/upper_shaft_security_mgr.h"
 #include "support/data_root.h"
 #include "support/real_persistence.h"
+#include "support/factory_dir.h"
 
 namespace {
 
 using oxf::VirtualClock;
 
 std::string factoryObject() {
-  std::ifstream in(std::string(VYX_FACTORY_DIR) + "/USS/USS_CUpperShaftSecurity1.xml", std::ios::binary);
+  std::ifstream in(vyxtest::factoryDir() + "/USS/USS_CUpperShaftSecurity1.xml", std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();

@@ -22,11 +22,12 @@
 #include "sewing/controller/swc/swc_configuration.h"
 #include "support/data_root.h"
 #include "support/system_runtime.h"
+#include "support/factory_dir.h"
 
 namespace {
 
 std::string readFactoryFile(const std::string& name) {
-  std::ifstream in(std::string(VYX_FACTORY_DIR) + "/" + name, std::ios::binary);
+  std::ifstream in(vyxtest::factoryDir() + "/" + name, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
