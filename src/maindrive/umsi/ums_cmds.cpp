@@ -1,0 +1,295 @@
+#include "maindrive/umsi/ums_cmds.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "scripts/cmdi/cmd_factory.h"
+
+namespace UMSI {
+
+namespace {
+// Moves a receiver built with a command to the thread its session runs on.
+void serveOnSessionThread(MSGI::IMsgReceiverThread& receiver, const CMDI::CCmdSession* session) {
+  if (session != nullptr && session->getThread() != nullptr && receiver.getThread() != session->getThread()) {
+    receiver.setThread(session->getThread());
+  }
+}
+
+// Attaches or detaches a receiver that is attached only while it waits.
+void switchReception(MSGI::IMsgReceiver& receiver, bool& attached, bool on) {
+  if (on == attached) return;
+  attached = on;
+  if (on) {
+    receiver.attachToChannel();
+  } else {
+    receiver.detachFromChannel();
+  }
+}
+}  // namespace
+
+// ---------------------------------------------------------------- window state to variable
+
+CCmdUMSWindowStateToVariable::CCmdUMSWindowStateToVariable() = default;
+
+CCmdUMSWindowStateToVariable::~CCmdUMSWindowStateToVariable() { dropReceiver(); }
+
+void CCmdUMSWindowStateToVariable::describe(SERI::ISerContext& context) {
+  describeValue(context, "WindowName", WindowName);
+  describeValue(context, "Variable", Variable);
+  describeValue(context, "UpdatePermanently", UpdatePermanently);
+}
+
+void CCmdUMSWindowStateToVariable::doExecute() {
+  // Made here, so it is served on the session's thread.
+  if (receiver_ == nullptr) receiver_ = std::make_unique<CPositionWindowReachedReceiver>(*this);
+  receiver_->registerWindow(WindowName, 0);
+}
+
+void CCmdUMSWindowStateToVariable::onWindowState(bool inWindow) {
+  if (CMDI::CVariableContext* variables = getVariableContext(true)) {
+    variables->setValue(Variable, inWindow ? 1.0 : 0.0);
+  }
+  if (!isExecuting()) return;
+  if (!UpdatePermanently) receiver_->unregisterWindow(WindowName);
+  notifySuccessful();
+}
+
+void CCmdUMSWindowStateToVariable::onAbort() { dropReceiver(); }
+
+void CCmdUMSWindowStateToVariable::dropReceiver() {
+  if (receiver_ == nullptr) return;
+  if (UpdatePermanently) receiver_->unregisterWindow(WindowName);
+  receiver_.reset();
+}
+
+// ---------------------------------------------------------------- check drive disable
+
+CCmdUMSCheckDriveDisable::CCmdUMSCheckDriveDisable() { detachFromChannel(); }
+
+void CCmdUMSCheckDriveDisable::describe(SERI::ISerContext& context) {
+  describeValue(context, "TimeoutMs", TimeoutMs);
+  describeValue(context, "Set", Set);
+}
+
+void CCmdUMSCheckDriveDisable::onPrepare() { serveOnSessionThread(*this, getSession()); }
+
+void CCmdUMSCheckDriveDisable::listen(bool on) { switchReception(*this, listening_, on); }
+
+void CCmdUMSCheckDriveDisable::doExecute() {
+  const bool mayWait = TimeoutMs != 0;
+  // Listening before the state is read, so no change in between is missed.
+  if (mayWait) listen(true);
+  if (CMsgUMSDisableStart::getLastSet() == Set) {
+    listen(false);
+    notifySuccessful();
+    return;
+  }
+  if (!mayWait) {
+    notifyFailed();
+    return;
+  }
+  if (TimeoutMs > 0) startTimeout(TimeoutMs);
+}
+
+void CCmdUMSCheckDriveDisable::onCMsgUMSDisableStart(CMsgUMSDisableStart& message) {
+  if (!isExecuting() || message.isSet() != Set) return;
+  listen(false);
+  notifySuccessful();
+}
+
+void CCmdUMSCheckDriveDisable::onTimeout() {
+  listen(false);
+  notifyFailed();
+}
+
+// ---------------------------------------------------------------- delay start
+
+CCmdUMSDelayStart::~CCmdUMSDelayStart() { delete Commands; }
+
+void CCmdUMSDelayStart::describe(SERI::ISerContext& context) {
+  describeValue(context, "TimeoutMs", TimeoutMs);
+  describeCommand(context, "Commands", Commands);
+}
+
+void CCmdUMSDelayStart::onPrepare() {
+  serveOnSessionThread(*this, getSession());
+  if (Commands != nullptr) Commands->prepare(getSession());
+}
+
+void CCmdUMSDelayStart::onInitialize() {
+  if (Commands != nullptr) Commands->initialize();
+}
+
+oxf::OMThread* CCmdUMSDelayStart::getCallbackThread() {
+  return getSession() != nullptr ? getSession()->getThread() : nullptr;
+}
+
+void CCmdUMSDelayStart::doExecute() {
+  if (Commands == nullptr) {
+    notifySuccessful();
+    return;
+  }
+  Commands->execute(this);
+  if (!voting_) {
+    voting_ = true;
+    startAsked_ = false;
+    subscribe();
+  }
+}
+
+void CCmdUMSDelayStart::onCMsgUMSImmediatelyBeforeStart(CMsgUMSImmediatelyBeforeStart& /*message*/) {
+  startAsked_ = true;
+  if (!isExecuting()) return;
+  if (TimeoutMs == 0) {
+    // Stays a pending voter until the nested command ends.
+    notifyFailed();
+    return;
+  }
+  if (TimeoutMs > 0) startTimeout(TimeoutMs);
+}
+
+void CCmdUMSDelayStart::leaveVote(bool confirm) {
+  if (!voting_) return;
+  voting_ = false;
+  startAsked_ = false;
+  if (confirm) {
+    confirmStart();
+  } else {
+    denyStart();
+  }
+  unsubscribe();
+}
+
+void CCmdUMSDelayStart::onCmdSuccessful() {
+  if (!voting_) return;
+  leaveVote(true);
+  if (isExecuting()) notifySuccessful();
+}
+
+void CCmdUMSDelayStart::onCmdFailed() {
+  if (!voting_) return;
+  leaveVote(false);
+  if (isExecuting()) notifyFailed();
+}
+
+void CCmdUMSDelayStart::onTimeout() {
+  leaveVote(false);
+  notifyFailed();
+}
+
+void CCmdUMSDelayStart::onAbort() {
+  discardPendingNotifications();
+  if (Commands != nullptr) Commands->abort();
+  // A start that waits for this voter would otherwise wait for good: it is
+  // refused instead.
+  if (startAsked_) {
+    leaveVote(false);
+  } else if (voting_) {
+    voting_ = false;
+    unsubscribe();
+  }
+}
+
+// ---------------------------------------------------------------- position set max speed
+
+void CCmdUMSPositionSetMaxSpeed::describe(SERI::ISerContext& context) {
+  describeValue(context, "WindowName", WindowName);
+  describeValue(context, "MaxSpeed", MaxSpeed);
+  describeValue(context, "UseBrake", UseBrake);
+  describeValue(context, "Permanent", Permanent);
+}
+
+void CCmdUMSPositionSetMaxSpeed::onPrepare() { serveOnSessionThread(*this, getSession()); }
+
+void CCmdUMSPositionSetMaxSpeed::onInitialize() { registerWindow(WindowName, 0); }
+
+bool CCmdUMSPositionSetMaxSpeed::findLimit(double& limit) const {
+  if (const CMDI::CVariableContext* variables = getVariableContext(false)) {
+    if (variables->getValue(MaxSpeed, limit)) return true;
+  }
+  float number = 0;
+  const char* const begin = MaxSpeed.data();
+  const auto [end, error] = std::from_chars(begin, begin + MaxSpeed.size(), number, std::chars_format::general);
+  if (error != std::errc() || end == begin) return false;
+  limit = number;
+  return true;
+}
+
+void CCmdUMSPositionSetMaxSpeed::doExecute() {
+  double limit = 0;
+  if (!findLimit(limit)) {
+    traceMessage("MaxSpeed-Variable: " + MaxSpeed + " not defined!", 2);
+    notifyFailed();
+    return;
+  }
+  // A limit the drive cannot take (negative, too large, not a number).
+  const double whole = std::trunc(limit);
+  if (!(whole >= 0 && whole <= static_cast<double>(std::numeric_limits<std::uint32_t>::max()))) {
+    traceMessage("MaxSpeed-Variable: " + MaxSpeed + " out of range!", 2);
+    notifyFailed();
+    return;
+  }
+  if (Permanent) traceMessage("Permanent not Supported in this Version", 2);
+  (void)CMsgUMSPositionSetMaxSpeedSender::send(static_cast<std::uint32_t>(whole), WindowName, UseBrake);
+  notifySuccessful();
+}
+
+void CCmdUMSPositionSetMaxSpeed::onAbort() { unregisterWindow(WindowName); }
+
+// ---------------------------------------------------------------- disable start
+
+CCmdUMSDisableStart::CCmdUMSDisableStart() { detachFromChannel(); }
+
+void CCmdUMSDisableStart::describe(SERI::ISerContext& context) { describeValue(context, "Disable", Disable); }
+
+void CCmdUMSDisableStart::onPrepare() { serveOnSessionThread(*this, getSession()); }
+
+CUMSDisableStartContext* CCmdUMSDisableStart::getContext() {
+  if (getSession() == nullptr) return nullptr;
+  if (auto* found = getSession()->findContext<CUMSDisableStartContext>()) return found;
+  auto* made = new CUMSDisableStartContext();
+  getSession()->addContext(made);
+  return made;
+}
+
+void CCmdUMSDisableStart::listen(bool on) { switchReception(*this, listening_, on); }
+
+void CCmdUMSDisableStart::doExecute() {
+  CUMSDisableStartContext* context = getContext();
+  if (context == nullptr) {
+    notifyFailed();
+    return;
+  }
+  listen(true);
+  requestId_ = static_cast<std::int32_t>(context->send(Disable));
+  if (!Disable) {
+    listen(false);
+    notifySuccessful();
+  }
+}
+
+void CCmdUMSDisableStart::onCMsgUMSDisableStartResult(CMsgUMSDisableStartResult& message) {
+  if (!isExecuting() || !Disable || message.getId() != requestId_) return;
+  listen(false);
+  if (message.getState() == 0) {
+    notifySuccessful();
+  } else {
+    notifyFailed();
+  }
+}
+
+// ---------------------------------------------------------------- factory
+
+void registerCommands() {
+  CMDI::ICmdFactory& factory = CMDI::getCmdFactory();
+  factory.registerCreator("CCmdUMSWindowStateToVariable",
+                          []() -> CMDI::ICmd* { return new CCmdUMSWindowStateToVariable(); });
+  factory.registerCreator("CCmdUMSCheckDriveDisable", []() -> CMDI::ICmd* { return new CCmdUMSCheckDriveDisable(); });
+  factory.registerCreator("CCmdUMSDelayStart", []() -> CMDI::ICmd* { return new CCmdUMSDelayStart(); });
+  factory.registerCreator("CCmdUMSPositionSetMaxSpeed",
+                          []() -> CMDI::ICmd* { return new CCmdUMSPositionSetMaxSpeed(); });
+  factory.registerCreator("CCmdUMSDisableStart", []() -> CMDI::ICmd* { return new CCmdUMSDisableStart(); });
+}
+
+}  // namespace UMSI
