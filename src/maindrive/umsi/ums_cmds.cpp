@@ -279,6 +279,265 @@ void CCmdUMSDisableStart::onCMsgUMSDisableStartResult(CMsgUMSDisableStartResult&
   }
 }
 
+// ---------------------------------------------------------------- check drive state
+
+CCmdUMSCheckDriveState::CCmdUMSCheckDriveState() { detachFromChannel(); }
+
+void CCmdUMSCheckDriveState::describe(SERI::ISerContext& context) {
+  describeValue(context, "TimeoutMs", TimeoutMs);
+  describeValue(context, "State", State);
+}
+
+void CCmdUMSCheckDriveState::onPrepare() { serveOnSessionThread(*this, getSession()); }
+
+void CCmdUMSCheckDriveState::listen(bool on) { switchReception(*this, listening_, on); }
+
+void CCmdUMSCheckDriveState::doExecute() {
+  const bool mayWait = TimeoutMs != 0;
+  // Listening before the state is read, so no change in between is missed.
+  if (mayWait) listen(true);
+  if (CMsgUMSDriveState::getLastState() == State) {
+    listen(false);
+    notifySuccessful();
+    return;
+  }
+  if (!mayWait) {
+    notifyFailed();
+    return;
+  }
+  if (TimeoutMs > 0) startTimeout(TimeoutMs);
+}
+
+void CCmdUMSCheckDriveState::onCMsgUMSDriveState(CMsgUMSDriveState& message) {
+  if (!isExecuting() || message.getState() != State) return;
+  notifySuccessful();
+  listen(false);
+}
+
+void CCmdUMSCheckDriveState::onTimeout() {
+  listen(false);
+  notifyFailed();
+}
+
+// ---------------------------------------------------------------- before start
+
+CCmdUMSBeforeStart::~CCmdUMSBeforeStart() { delete CommandBeforeStart; }
+
+void CCmdUMSBeforeStart::describe(SERI::ISerContext& context) {
+  describeValue(context, "TimeoutMs", TimeoutMs);
+  describeCommand(context, "CommandBeforeStart", CommandBeforeStart);
+}
+
+void CCmdUMSBeforeStart::onPrepare() {
+  serveOnSessionThread(*this, getSession());
+  if (CommandBeforeStart != nullptr) CommandBeforeStart->prepare(getSession());
+}
+
+void CCmdUMSBeforeStart::onInitialize() {
+  if (CommandBeforeStart != nullptr) CommandBeforeStart->initialize();
+}
+
+oxf::OMThread* CCmdUMSBeforeStart::getCallbackThread() {
+  return getSession() != nullptr ? getSession()->getThread() : nullptr;
+}
+
+void CCmdUMSBeforeStart::doExecute() {
+  if (TimeoutMs == 0) {
+    notifyFailed();
+    return;
+  }
+  running_ = false;
+  if (!voting_) {
+    voting_ = true;
+    subscribe();
+  }
+  if (TimeoutMs > 0) startTimeout(TimeoutMs);
+}
+
+void CCmdUMSBeforeStart::onCMsgUMSImmediatelyBeforeStart(CMsgUMSImmediatelyBeforeStart& /*message*/) {
+  if (!isExecuting()) {
+    // A voter no longer wanted never blocks a start.
+    leaveVote(true);
+    return;
+  }
+  if (CommandBeforeStart == nullptr) {
+    notifySuccessful();
+    leaveVote(true);
+    return;
+  }
+  if (running_) return;
+  running_ = true;
+  CommandBeforeStart->execute(this);
+}
+
+void CCmdUMSBeforeStart::leaveVote(bool confirm) {
+  if (!voting_) return;
+  voting_ = false;
+  running_ = false;
+  if (confirm) {
+    confirmStart();
+  } else {
+    denyStart();
+  }
+  unsubscribe();
+}
+
+void CCmdUMSBeforeStart::onCmdSuccessful() {
+  if (!voting_) return;
+  leaveVote(true);
+  if (isExecuting()) notifySuccessful();
+}
+
+void CCmdUMSBeforeStart::onCmdFailed() {
+  if (!voting_) return;
+  leaveVote(false);
+  if (isExecuting()) notifyFailed();
+}
+
+void CCmdUMSBeforeStart::onTimeout() {
+  // Denied also when no start waits; a running nested command goes on.
+  if (voting_) {
+    leaveVote(false);
+  } else {
+    denyStart();
+  }
+  notifyFailed();
+}
+
+void CCmdUMSBeforeStart::onAbort() {
+  discardPendingNotifications();
+  if (CommandBeforeStart != nullptr) CommandBeforeStart->abort();
+  // A start that waits for the aborted nested command would otherwise wait
+  // for good: it is refused instead.
+  if (running_) {
+    leaveVote(false);
+  } else if (voting_) {
+    voting_ = false;
+    unsubscribe();
+  }
+}
+
+// ---------------------------------------------------------------- lock drive
+
+namespace {
+// The position controller's reason for a move that another one replaced:
+// the shaft goes on with the new move.
+constexpr std::int32_t kReasonReplaced = 3;
+}  // namespace
+
+CCmdUMSLockDrive::CCmdUMSLockDrive() {
+  CMsgUMSDisableStartResultReceiver::detachFromChannel();
+  CMsgUMSDriveStateReceiver::detachFromChannel();
+  CMsgUMSResultReceiver::detachFromChannel();
+}
+
+CCmdUMSLockDrive::~CCmdUMSLockDrive() { delete NestedCommands; }
+
+void CCmdUMSLockDrive::describe(SERI::ISerContext& context) {
+  describeValue(context, "TimeoutMs", TimeoutMs);
+  describeCommand(context, "NestedCommands", NestedCommands);
+}
+
+void CCmdUMSLockDrive::onPrepare() {
+  serveOnSessionThread(static_cast<CMsgUMSDisableStartResultReceiver&>(*this), getSession());
+  serveOnSessionThread(static_cast<CMsgUMSDriveStateReceiver&>(*this), getSession());
+  serveOnSessionThread(static_cast<CMsgUMSResultReceiver&>(*this), getSession());
+  if (NestedCommands != nullptr) NestedCommands->prepare(getSession());
+}
+
+void CCmdUMSLockDrive::onInitialize() {
+  if (NestedCommands != nullptr) NestedCommands->initialize();
+}
+
+oxf::OMThread* CCmdUMSLockDrive::getCallbackThread() {
+  return getSession() != nullptr ? getSession()->getThread() : nullptr;
+}
+
+void CCmdUMSLockDrive::listenForRest(bool on) {
+  switchReception(static_cast<CMsgUMSDriveStateReceiver&>(*this), hearingDriveState_, on);
+  switchReception(static_cast<CMsgUMSResultReceiver&>(*this), hearingMoveResult_, on);
+}
+
+void CCmdUMSLockDrive::release() {
+  requestId_ = static_cast<std::int32_t>(CMsgUMSDisableStartSender::send(false));
+  holding_ = false;
+  switchReception(static_cast<CMsgUMSDisableStartResultReceiver&>(*this), hearingResult_, false);
+}
+
+void CCmdUMSLockDrive::doExecute() {
+  nestedRunning_ = false;
+  switchReception(static_cast<CMsgUMSDisableStartResultReceiver&>(*this), hearingResult_, true);
+  holding_ = true;
+  requestId_ = static_cast<std::int32_t>(CMsgUMSDisableStartSender::send(true));
+}
+
+void CCmdUMSLockDrive::onCMsgUMSDisableStartResult(CMsgUMSDisableStartResult& message) {
+  if (!isExecuting() || !holding_ || nestedRunning_ || message.getId() != requestId_) return;
+  switchReception(static_cast<CMsgUMSDisableStartResultReceiver&>(*this), hearingResult_, false);
+  if (message.getState() == 0) {
+    runNested();
+    return;
+  }
+  if (TimeoutMs == 0) {
+    release();
+    notifyFailed();
+    return;
+  }
+  listenForRest(true);
+  if (TimeoutMs > 0) startTimeout(TimeoutMs);
+}
+
+void CCmdUMSLockDrive::onCMsgUMSDriveState(CMsgUMSDriveState& message) {
+  if (!isExecuting() || nestedRunning_ || !hearingDriveState_ || message.getState() != 0) return;
+  runNested();
+}
+
+void CCmdUMSLockDrive::onCMsgUMSResult(CMsgUMSResult& message) {
+  // The start that was pending ended without turning the shaft (refused or
+  // aborted at its gates): no drive state 0 follows, the shaft is at rest.
+  if (!isExecuting() || nestedRunning_ || !hearingMoveResult_) return;
+  if (message.getState() == 1 || message.getReason() == kReasonReplaced) return;
+  if (CMsgUMSDriveState::getLastState() != 0) return;
+  runNested();
+}
+
+void CCmdUMSLockDrive::runNested() {
+  listenForRest(false);
+  if (NestedCommands == nullptr) {
+    release();
+    notifySuccessful();
+    return;
+  }
+  nestedRunning_ = true;
+  NestedCommands->execute(this);
+}
+
+void CCmdUMSLockDrive::onCmdSuccessful() {
+  nestedRunning_ = false;
+  release();
+  if (isExecuting()) notifySuccessful();
+}
+
+void CCmdUMSLockDrive::onCmdFailed() {
+  nestedRunning_ = false;
+  release();
+  if (isExecuting()) notifyFailed();
+}
+
+void CCmdUMSLockDrive::onTimeout() {
+  release();
+  listenForRest(false);
+  notifyFailed();
+}
+
+void CCmdUMSLockDrive::onAbort() {
+  discardPendingNotifications();
+  if (NestedCommands != nullptr) NestedCommands->abort();
+  nestedRunning_ = false;
+  listenForRest(false);
+  release();
+}
+
 // ---------------------------------------------------------------- factory
 
 void registerCommands() {
@@ -290,6 +549,9 @@ void registerCommands() {
   factory.registerCreator("CCmdUMSPositionSetMaxSpeed",
                           []() -> CMDI::ICmd* { return new CCmdUMSPositionSetMaxSpeed(); });
   factory.registerCreator("CCmdUMSDisableStart", []() -> CMDI::ICmd* { return new CCmdUMSDisableStart(); });
+  factory.registerCreator("CCmdUMSCheckDriveState", []() -> CMDI::ICmd* { return new CCmdUMSCheckDriveState(); });
+  factory.registerCreator("CCmdUMSBeforeStart", []() -> CMDI::ICmd* { return new CCmdUMSBeforeStart(); });
+  factory.registerCreator("CCmdUMSLockDrive", []() -> CMDI::ICmd* { return new CCmdUMSLockDrive(); });
 }
 
 }  // namespace UMSI
