@@ -1,6 +1,7 @@
 #include "maindrive/umsi/ums_cmds.h"
 
 #include <charconv>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -25,6 +26,26 @@ void switchReception(MSGI::IMsgReceiver& receiver, bool& attached, bool on) {
   } else {
     receiver.detachFromChannel();
   }
+}
+
+// A check of a last delivered value: ends at once when it holds or when the
+// command may not wait (TimeoutMs 0), else waits, limited when TimeoutMs is
+// above 0.
+void compareOrWait(CMDI::ICmd& command, std::int32_t timeoutMs, const std::function<bool()>& holds,
+                   const std::function<void(bool)>& listen) {
+  const bool mayWait = timeoutMs != 0;
+  // Listening before the value is read, so no change in between is missed.
+  if (mayWait) listen(true);
+  if (holds()) {
+    listen(false);
+    command.notifySuccessful();
+    return;
+  }
+  if (!mayWait) {
+    command.notifyFailed();
+    return;
+  }
+  if (timeoutMs > 0) command.startTimeout(timeoutMs);
 }
 }  // namespace
 
@@ -77,19 +98,8 @@ void CCmdUMSCheckDriveDisable::onPrepare() { serveOnSessionThread(*this, getSess
 void CCmdUMSCheckDriveDisable::listen(bool on) { switchReception(*this, listening_, on); }
 
 void CCmdUMSCheckDriveDisable::doExecute() {
-  const bool mayWait = TimeoutMs != 0;
-  // Listening before the state is read, so no change in between is missed.
-  if (mayWait) listen(true);
-  if (CMsgUMSDisableStart::getLastSet() == Set) {
-    listen(false);
-    notifySuccessful();
-    return;
-  }
-  if (!mayWait) {
-    notifyFailed();
-    return;
-  }
-  if (TimeoutMs > 0) startTimeout(TimeoutMs);
+  compareOrWait(*this, TimeoutMs, [this] { return CMsgUMSDisableStart::getLastSet() == Set; },
+                [this](bool on) { listen(on); });
 }
 
 void CCmdUMSCheckDriveDisable::onCMsgUMSDisableStart(CMsgUMSDisableStart& message) {
@@ -293,19 +303,8 @@ void CCmdUMSCheckDriveState::onPrepare() { serveOnSessionThread(*this, getSessio
 void CCmdUMSCheckDriveState::listen(bool on) { switchReception(*this, listening_, on); }
 
 void CCmdUMSCheckDriveState::doExecute() {
-  const bool mayWait = TimeoutMs != 0;
-  // Listening before the state is read, so no change in between is missed.
-  if (mayWait) listen(true);
-  if (CMsgUMSDriveState::getLastState() == State) {
-    listen(false);
-    notifySuccessful();
-    return;
-  }
-  if (!mayWait) {
-    notifyFailed();
-    return;
-  }
-  if (TimeoutMs > 0) startTimeout(TimeoutMs);
+  compareOrWait(*this, TimeoutMs, [this] { return CMsgUMSDriveState::getLastState() == State; },
+                [this](bool on) { listen(on); });
 }
 
 void CCmdUMSCheckDriveState::onCMsgUMSDriveState(CMsgUMSDriveState& message) {

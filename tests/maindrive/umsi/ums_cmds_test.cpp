@@ -394,25 +394,6 @@ TEST_F(UmsCommands, AStartRequestedWhileTheCommandsRunWaitsForThem) {
   }
 }
 
-TEST_F(UmsCommands, AnAbortedDelayLeavesTheVoteAndRefusesTheStartThatWaitsForIt) {
-  struct Case {
-    bool startWaits;
-    Texts votes;  // after the abort at 20 and a start asked for at 30
-  };
-  for (const Case& c : {Case{false, {"30:ok"}}, Case{true, {"20:refused", "30:ok"}}}) {
-    const CXmlCommand longWait = vyxtest::wait("1000");
-    TActions actions{{20, [this] {
-                        terminate(*executers_.back());
-                        executers_.pop_back();
-                      }},
-                     {30, [this] { requestStart(); }}};
-    if (c.startWaits) actions.insert(actions.begin(), {10, [this] { requestStart(); }});
-    EXPECT_EQ(ran({delayStart("-1", &longWait)}, 40, actions), "running") << c.startWaits;
-    EXPECT_EQ(drive->log.take(), c.votes) << c.startWaits;
-    EXPECT_EQ(UMSI::CImmediatelyBeforeStartManager::instance().getVoterCount(), 0u);
-  }
-}
-
 // ------------------------------------------------------------ position set max speed
 
 TEST_F(UmsCommands, TheSpeedLimitIsANumberOrAVariable) {
@@ -550,12 +531,19 @@ TEST_F(UmsCommands, AnEndedBeforeStartVoterNoLongerHoldsStarts) {
   EXPECT_EQ(drive->log.take(), (Texts{"20:ok", "60:ok"}));
 }
 
-TEST_F(UmsCommands, AnAbortedBeforeStartLeavesTheVoteAndRefusesTheStartThatWaitsForIt) {
+TEST_F(UmsCommands, AnAbortedVoterLeavesTheVoteAndRefusesTheStartThatWaitsForIt) {
   struct Case {
+    bool beforeStart;  // else the start delay
     bool startWaits;
     Texts votes;  // after the abort at 20 and a start asked for at 30
   };
-  for (const Case& c : {Case{false, {"30:ok"}}, Case{true, {"20:refused", "30:ok"}}}) {
+  const Case cases[] = {
+      {false, false, {"30:ok"}},
+      {false, true, {"20:refused", "30:ok"}},
+      {true, false, {"30:ok"}},
+      {true, true, {"20:refused", "30:ok"}},
+  };
+  for (const Case& c : cases) {
     const CXmlCommand longWait = vyxtest::wait("1000");
     TActions actions{{20, [this] {
                         terminate(*executers_.back());
@@ -563,8 +551,9 @@ TEST_F(UmsCommands, AnAbortedBeforeStartLeavesTheVoteAndRefusesTheStartThatWaits
                       }},
                      {30, [this] { requestStart(); }}};
     if (c.startWaits) actions.insert(actions.begin(), {10, [this] { requestStart(); }});
-    EXPECT_EQ(ran({beforeStart("-1", &longWait)}, 40, actions), "running") << c.startWaits;
-    EXPECT_EQ(drive->log.take(), c.votes) << c.startWaits;
+    const CXmlCommand voter = c.beforeStart ? beforeStart("-1", &longWait) : delayStart("-1", &longWait);
+    EXPECT_EQ(ran({voter}, 40, actions), "running") << c.beforeStart << " " << c.startWaits;
+    EXPECT_EQ(drive->log.take(), c.votes) << c.beforeStart << " " << c.startWaits;
     EXPECT_EQ(UMSI::CImmediatelyBeforeStartManager::instance().getVoterCount(), 0u);
   }
 }
