@@ -113,6 +113,65 @@ void CCmdUMSCheckDriveDisable::onTimeout() {
   notifyFailed();
 }
 
+// ---------------------------------------------------------------- voters with a nested command
+
+void CNestedCommandVoter::onPrepare() {
+  serveOnSessionThread(*this, getSession());
+  if (CMDI::ICmd* nested = getNested()) nested->prepare(getSession());
+}
+
+void CNestedCommandVoter::onInitialize() {
+  if (CMDI::ICmd* nested = getNested()) nested->initialize();
+}
+
+oxf::OMThread* CNestedCommandVoter::getCallbackThread() {
+  return getSession() != nullptr ? getSession()->getThread() : nullptr;
+}
+
+void CNestedCommandVoter::joinVote() {
+  if (voting_) return;
+  voting_ = true;
+  startWaits_ = false;
+  subscribe();
+}
+
+void CNestedCommandVoter::leaveVote(bool confirm) {
+  if (!voting_) return;
+  voting_ = false;
+  startWaits_ = false;
+  if (confirm) {
+    confirmStart();
+  } else {
+    denyStart();
+  }
+  unsubscribe();
+}
+
+void CNestedCommandVoter::onCmdSuccessful() {
+  if (!voting_) return;
+  leaveVote(true);
+  if (isExecuting()) notifySuccessful();
+}
+
+void CNestedCommandVoter::onCmdFailed() {
+  if (!voting_) return;
+  leaveVote(false);
+  if (isExecuting()) notifyFailed();
+}
+
+void CNestedCommandVoter::onAbort() {
+  discardPendingNotifications();
+  if (CMDI::ICmd* nested = getNested()) nested->abort();
+  // A start that waits for this voter would otherwise wait for good: it is
+  // refused instead.
+  if (startWaits_) {
+    leaveVote(false);
+  } else if (voting_) {
+    voting_ = false;
+    unsubscribe();
+  }
+}
+
 // ---------------------------------------------------------------- delay start
 
 CCmdUMSDelayStart::~CCmdUMSDelayStart() { delete Commands; }
@@ -122,34 +181,17 @@ void CCmdUMSDelayStart::describe(SERI::ISerContext& context) {
   describeCommand(context, "Commands", Commands);
 }
 
-void CCmdUMSDelayStart::onPrepare() {
-  serveOnSessionThread(*this, getSession());
-  if (Commands != nullptr) Commands->prepare(getSession());
-}
-
-void CCmdUMSDelayStart::onInitialize() {
-  if (Commands != nullptr) Commands->initialize();
-}
-
-oxf::OMThread* CCmdUMSDelayStart::getCallbackThread() {
-  return getSession() != nullptr ? getSession()->getThread() : nullptr;
-}
-
 void CCmdUMSDelayStart::doExecute() {
   if (Commands == nullptr) {
     notifySuccessful();
     return;
   }
   Commands->execute(this);
-  if (!voting_) {
-    voting_ = true;
-    startAsked_ = false;
-    subscribe();
-  }
+  joinVote();
 }
 
 void CCmdUMSDelayStart::onCMsgUMSImmediatelyBeforeStart(CMsgUMSImmediatelyBeforeStart& /*message*/) {
-  startAsked_ = true;
+  startWaits_ = true;
   if (!isExecuting()) return;
   if (TimeoutMs == 0) {
     // Stays a pending voter until the nested command ends.
@@ -159,46 +201,9 @@ void CCmdUMSDelayStart::onCMsgUMSImmediatelyBeforeStart(CMsgUMSImmediatelyBefore
   if (TimeoutMs > 0) startTimeout(TimeoutMs);
 }
 
-void CCmdUMSDelayStart::leaveVote(bool confirm) {
-  if (!voting_) return;
-  voting_ = false;
-  startAsked_ = false;
-  if (confirm) {
-    confirmStart();
-  } else {
-    denyStart();
-  }
-  unsubscribe();
-}
-
-void CCmdUMSDelayStart::onCmdSuccessful() {
-  if (!voting_) return;
-  leaveVote(true);
-  if (isExecuting()) notifySuccessful();
-}
-
-void CCmdUMSDelayStart::onCmdFailed() {
-  if (!voting_) return;
-  leaveVote(false);
-  if (isExecuting()) notifyFailed();
-}
-
 void CCmdUMSDelayStart::onTimeout() {
   leaveVote(false);
   notifyFailed();
-}
-
-void CCmdUMSDelayStart::onAbort() {
-  discardPendingNotifications();
-  if (Commands != nullptr) Commands->abort();
-  // A start that waits for this voter would otherwise wait for good: it is
-  // refused instead.
-  if (startAsked_) {
-    leaveVote(false);
-  } else if (voting_) {
-    voting_ = false;
-    unsubscribe();
-  }
 }
 
 // ---------------------------------------------------------------- position set max speed
@@ -327,29 +332,12 @@ void CCmdUMSBeforeStart::describe(SERI::ISerContext& context) {
   describeCommand(context, "CommandBeforeStart", CommandBeforeStart);
 }
 
-void CCmdUMSBeforeStart::onPrepare() {
-  serveOnSessionThread(*this, getSession());
-  if (CommandBeforeStart != nullptr) CommandBeforeStart->prepare(getSession());
-}
-
-void CCmdUMSBeforeStart::onInitialize() {
-  if (CommandBeforeStart != nullptr) CommandBeforeStart->initialize();
-}
-
-oxf::OMThread* CCmdUMSBeforeStart::getCallbackThread() {
-  return getSession() != nullptr ? getSession()->getThread() : nullptr;
-}
-
 void CCmdUMSBeforeStart::doExecute() {
   if (TimeoutMs == 0) {
     notifyFailed();
     return;
   }
-  running_ = false;
-  if (!voting_) {
-    voting_ = true;
-    subscribe();
-  }
+  joinVote();
   if (TimeoutMs > 0) startTimeout(TimeoutMs);
 }
 
@@ -364,33 +352,9 @@ void CCmdUMSBeforeStart::onCMsgUMSImmediatelyBeforeStart(CMsgUMSImmediatelyBefor
     leaveVote(true);
     return;
   }
-  if (running_) return;
-  running_ = true;
+  if (startWaits_) return;
+  startWaits_ = true;
   CommandBeforeStart->execute(this);
-}
-
-void CCmdUMSBeforeStart::leaveVote(bool confirm) {
-  if (!voting_) return;
-  voting_ = false;
-  running_ = false;
-  if (confirm) {
-    confirmStart();
-  } else {
-    denyStart();
-  }
-  unsubscribe();
-}
-
-void CCmdUMSBeforeStart::onCmdSuccessful() {
-  if (!voting_) return;
-  leaveVote(true);
-  if (isExecuting()) notifySuccessful();
-}
-
-void CCmdUMSBeforeStart::onCmdFailed() {
-  if (!voting_) return;
-  leaveVote(false);
-  if (isExecuting()) notifyFailed();
 }
 
 void CCmdUMSBeforeStart::onTimeout() {
@@ -401,19 +365,6 @@ void CCmdUMSBeforeStart::onTimeout() {
     denyStart();
   }
   notifyFailed();
-}
-
-void CCmdUMSBeforeStart::onAbort() {
-  discardPendingNotifications();
-  if (CommandBeforeStart != nullptr) CommandBeforeStart->abort();
-  // A start that waits for the aborted nested command would otherwise wait
-  // for good: it is refused instead.
-  if (running_) {
-    leaveVote(false);
-  } else if (voting_) {
-    voting_ = false;
-    unsubscribe();
-  }
 }
 
 // ---------------------------------------------------------------- lock drive

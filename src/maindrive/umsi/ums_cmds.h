@@ -104,38 +104,51 @@ class CCmdUMSCheckDriveDisable final : public CMDI::ICmd,
   bool listening_ = false;
 };
 
-class CCmdUMSDelayStart final : public CMDI::ICmd,
-                                public CMDI::ICmdCB,
-                                public CMsgUMSImmediatelyBeforeStart::CMsgUMSImmediatelyBeforeStartReceiver {
+// A before-start voter that runs one nested command (owned, may be absent)
+// in its session: the base of the start delay and the before-start command.
+class CNestedCommandVoter : public CMDI::ICmd,
+                            public CMDI::ICmdCB,
+                            public CMsgUMSImmediatelyBeforeStart::CMsgUMSImmediatelyBeforeStartReceiver {
+ public:
+  void onPrepare() override;
+  void onInitialize() override;
+  void onAbort() override;
+
+  // The nested command's end, on the session's thread: the start is
+  // confirmed or refused and the command ends alike.
+  oxf::OMThread* getCallbackThread() override;
+  void onCmdSuccessful() override;
+  void onCmdFailed() override;
+
+  bool isVoting() const noexcept { return voting_; }
+
+ protected:
+  virtual CMDI::ICmd* getNested() const = 0;
+  // Becomes a voter (nothing when it is one).
+  void joinVote();
+  // Confirms or refuses and leaves the vote (nothing when not in it).
+  void leaveVote(bool confirm);
+
+  bool voting_ = false;
+  // A start asked for since the voter joined waits for it.
+  bool startWaits_ = false;
+};
+
+class CCmdUMSDelayStart final : public CNestedCommandVoter {
  public:
   ~CCmdUMSDelayStart() override;
   const char* getClassName() const override { return "CCmdUMSDelayStart"; }
   void describe(SERI::ISerContext& context) override;
-  void onPrepare() override;
-  void onInitialize() override;
   void doExecute() override;
-  void onAbort() override;
   void onTimeout() override;
-
-  // The nested command's end, on the session's thread.
-  oxf::OMThread* getCallbackThread() override;
-  void onCmdSuccessful() override;
-  void onCmdFailed() override;
   // A start is asked for.
   void onCMsgUMSImmediatelyBeforeStart(CMsgUMSImmediatelyBeforeStart& message) override;
 
   std::int32_t TimeoutMs = 0;
   CMDI::ICmd* Commands = nullptr;  // owned, may be absent
 
-  bool isVoting() const noexcept { return voting_; }
-
  private:
-  // Confirms or refuses and leaves the vote (nothing when not in it).
-  void leaveVote(bool confirm);
-
-  bool voting_ = false;
-  // A start was asked for since the voter subscribed and it has not voted.
-  bool startAsked_ = false;
+  CMDI::ICmd* getNested() const override { return Commands; }
 };
 
 class CCmdUMSPositionSetMaxSpeed final
@@ -210,38 +223,21 @@ class CCmdUMSCheckDriveState final : public CMDI::ICmd, public CMsgUMSDriveState
   bool listening_ = false;
 };
 
-class CCmdUMSBeforeStart final : public CMDI::ICmd,
-                                 public CMDI::ICmdCB,
-                                 public CMsgUMSImmediatelyBeforeStart::CMsgUMSImmediatelyBeforeStartReceiver {
+class CCmdUMSBeforeStart final : public CNestedCommandVoter {
  public:
   ~CCmdUMSBeforeStart() override;
   const char* getClassName() const override { return "CCmdUMSBeforeStart"; }
   void describe(SERI::ISerContext& context) override;
-  void onPrepare() override;
-  void onInitialize() override;
   void doExecute() override;
-  void onAbort() override;
   void onTimeout() override;
-
-  // The nested command's end, on the session's thread.
-  oxf::OMThread* getCallbackThread() override;
-  void onCmdSuccessful() override;
-  void onCmdFailed() override;
   // A start waits for this voter.
   void onCMsgUMSImmediatelyBeforeStart(CMsgUMSImmediatelyBeforeStart& message) override;
 
   std::int32_t TimeoutMs = 0;
   CMDI::ICmd* CommandBeforeStart = nullptr;  // owned, may be absent
 
-  bool isVoting() const noexcept { return voting_; }
-
  private:
-  // Confirms or denies and leaves the vote (nothing when not in it).
-  void leaveVote(bool confirm);
-
-  bool voting_ = false;
-  // The nested command runs for the start that waits.
-  bool running_ = false;
+  CMDI::ICmd* getNested() const override { return CommandBeforeStart; }
 };
 
 class CCmdUMSLockDrive final : public CMDI::ICmd,
