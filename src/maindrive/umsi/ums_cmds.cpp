@@ -1,6 +1,7 @@
 #include "maindrive/umsi/ums_cmds.h"
 
 #include <charconv>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -25,6 +26,26 @@ void switchReception(MSGI::IMsgReceiver& receiver, bool& attached, bool on) {
   } else {
     receiver.detachFromChannel();
   }
+}
+
+// A check of a last delivered value: ends at once when it holds or when the
+// command may not wait (TimeoutMs 0), else waits, limited when TimeoutMs is
+// above 0.
+void compareOrWait(CMDI::ICmd& command, std::int32_t timeoutMs, const std::function<bool()>& holds,
+                   const std::function<void(bool)>& listen) {
+  const bool mayWait = timeoutMs != 0;
+  // Listening before the value is read, so no change in between is missed.
+  if (mayWait) listen(true);
+  if (holds()) {
+    listen(false);
+    command.notifySuccessful();
+    return;
+  }
+  if (!mayWait) {
+    command.notifyFailed();
+    return;
+  }
+  if (timeoutMs > 0) command.startTimeout(timeoutMs);
 }
 }  // namespace
 
@@ -77,19 +98,8 @@ void CCmdUMSCheckDriveDisable::onPrepare() { serveOnSessionThread(*this, getSess
 void CCmdUMSCheckDriveDisable::listen(bool on) { switchReception(*this, listening_, on); }
 
 void CCmdUMSCheckDriveDisable::doExecute() {
-  const bool mayWait = TimeoutMs != 0;
-  // Listening before the state is read, so no change in between is missed.
-  if (mayWait) listen(true);
-  if (CMsgUMSDisableStart::getLastSet() == Set) {
-    listen(false);
-    notifySuccessful();
-    return;
-  }
-  if (!mayWait) {
-    notifyFailed();
-    return;
-  }
-  if (TimeoutMs > 0) startTimeout(TimeoutMs);
+  compareOrWait(*this, TimeoutMs, [this] { return CMsgUMSDisableStart::getLastSet() == Set; },
+                [this](bool on) { listen(on); });
 }
 
 void CCmdUMSCheckDriveDisable::onCMsgUMSDisableStart(CMsgUMSDisableStart& message) {
@@ -103,6 +113,65 @@ void CCmdUMSCheckDriveDisable::onTimeout() {
   notifyFailed();
 }
 
+// ---------------------------------------------------------------- voters with a nested command
+
+void CNestedCommandVoter::onPrepare() {
+  serveOnSessionThread(*this, getSession());
+  if (CMDI::ICmd* nested = getNested()) nested->prepare(getSession());
+}
+
+void CNestedCommandVoter::onInitialize() {
+  if (CMDI::ICmd* nested = getNested()) nested->initialize();
+}
+
+oxf::OMThread* CNestedCommandVoter::getCallbackThread() {
+  return getSession() != nullptr ? getSession()->getThread() : nullptr;
+}
+
+void CNestedCommandVoter::joinVote() {
+  if (voting_) return;
+  voting_ = true;
+  startWaits_ = false;
+  subscribe();
+}
+
+void CNestedCommandVoter::leaveVote(bool confirm) {
+  if (!voting_) return;
+  voting_ = false;
+  startWaits_ = false;
+  if (confirm) {
+    confirmStart();
+  } else {
+    denyStart();
+  }
+  unsubscribe();
+}
+
+void CNestedCommandVoter::onCmdSuccessful() {
+  if (!voting_) return;
+  leaveVote(true);
+  if (isExecuting()) notifySuccessful();
+}
+
+void CNestedCommandVoter::onCmdFailed() {
+  if (!voting_) return;
+  leaveVote(false);
+  if (isExecuting()) notifyFailed();
+}
+
+void CNestedCommandVoter::onAbort() {
+  discardPendingNotifications();
+  if (CMDI::ICmd* nested = getNested()) nested->abort();
+  // A start that waits for this voter would otherwise wait for good: it is
+  // refused instead.
+  if (startWaits_) {
+    leaveVote(false);
+  } else if (voting_) {
+    voting_ = false;
+    unsubscribe();
+  }
+}
+
 // ---------------------------------------------------------------- delay start
 
 CCmdUMSDelayStart::~CCmdUMSDelayStart() { delete Commands; }
@@ -112,34 +181,17 @@ void CCmdUMSDelayStart::describe(SERI::ISerContext& context) {
   describeCommand(context, "Commands", Commands);
 }
 
-void CCmdUMSDelayStart::onPrepare() {
-  serveOnSessionThread(*this, getSession());
-  if (Commands != nullptr) Commands->prepare(getSession());
-}
-
-void CCmdUMSDelayStart::onInitialize() {
-  if (Commands != nullptr) Commands->initialize();
-}
-
-oxf::OMThread* CCmdUMSDelayStart::getCallbackThread() {
-  return getSession() != nullptr ? getSession()->getThread() : nullptr;
-}
-
 void CCmdUMSDelayStart::doExecute() {
   if (Commands == nullptr) {
     notifySuccessful();
     return;
   }
   Commands->execute(this);
-  if (!voting_) {
-    voting_ = true;
-    startAsked_ = false;
-    subscribe();
-  }
+  joinVote();
 }
 
 void CCmdUMSDelayStart::onCMsgUMSImmediatelyBeforeStart(CMsgUMSImmediatelyBeforeStart& /*message*/) {
-  startAsked_ = true;
+  startWaits_ = true;
   if (!isExecuting()) return;
   if (TimeoutMs == 0) {
     // Stays a pending voter until the nested command ends.
@@ -149,46 +201,9 @@ void CCmdUMSDelayStart::onCMsgUMSImmediatelyBeforeStart(CMsgUMSImmediatelyBefore
   if (TimeoutMs > 0) startTimeout(TimeoutMs);
 }
 
-void CCmdUMSDelayStart::leaveVote(bool confirm) {
-  if (!voting_) return;
-  voting_ = false;
-  startAsked_ = false;
-  if (confirm) {
-    confirmStart();
-  } else {
-    denyStart();
-  }
-  unsubscribe();
-}
-
-void CCmdUMSDelayStart::onCmdSuccessful() {
-  if (!voting_) return;
-  leaveVote(true);
-  if (isExecuting()) notifySuccessful();
-}
-
-void CCmdUMSDelayStart::onCmdFailed() {
-  if (!voting_) return;
-  leaveVote(false);
-  if (isExecuting()) notifyFailed();
-}
-
 void CCmdUMSDelayStart::onTimeout() {
   leaveVote(false);
   notifyFailed();
-}
-
-void CCmdUMSDelayStart::onAbort() {
-  discardPendingNotifications();
-  if (Commands != nullptr) Commands->abort();
-  // A start that waits for this voter would otherwise wait for good: it is
-  // refused instead.
-  if (startAsked_) {
-    leaveVote(false);
-  } else if (voting_) {
-    voting_ = false;
-    unsubscribe();
-  }
 }
 
 // ---------------------------------------------------------------- position set max speed
@@ -279,6 +294,200 @@ void CCmdUMSDisableStart::onCMsgUMSDisableStartResult(CMsgUMSDisableStartResult&
   }
 }
 
+// ---------------------------------------------------------------- check drive state
+
+CCmdUMSCheckDriveState::CCmdUMSCheckDriveState() { detachFromChannel(); }
+
+void CCmdUMSCheckDriveState::describe(SERI::ISerContext& context) {
+  describeValue(context, "TimeoutMs", TimeoutMs);
+  describeValue(context, "State", State);
+}
+
+void CCmdUMSCheckDriveState::onPrepare() { serveOnSessionThread(*this, getSession()); }
+
+void CCmdUMSCheckDriveState::listen(bool on) { switchReception(*this, listening_, on); }
+
+void CCmdUMSCheckDriveState::doExecute() {
+  compareOrWait(*this, TimeoutMs, [this] { return CMsgUMSDriveState::getLastState() == State; },
+                [this](bool on) { listen(on); });
+}
+
+void CCmdUMSCheckDriveState::onCMsgUMSDriveState(CMsgUMSDriveState& message) {
+  if (!isExecuting() || message.getState() != State) return;
+  notifySuccessful();
+  listen(false);
+}
+
+void CCmdUMSCheckDriveState::onTimeout() {
+  listen(false);
+  notifyFailed();
+}
+
+// ---------------------------------------------------------------- before start
+
+CCmdUMSBeforeStart::~CCmdUMSBeforeStart() { delete CommandBeforeStart; }
+
+void CCmdUMSBeforeStart::describe(SERI::ISerContext& context) {
+  describeValue(context, "TimeoutMs", TimeoutMs);
+  describeCommand(context, "CommandBeforeStart", CommandBeforeStart);
+}
+
+void CCmdUMSBeforeStart::doExecute() {
+  if (TimeoutMs == 0) {
+    notifyFailed();
+    return;
+  }
+  joinVote();
+  if (TimeoutMs > 0) startTimeout(TimeoutMs);
+}
+
+void CCmdUMSBeforeStart::onCMsgUMSImmediatelyBeforeStart(CMsgUMSImmediatelyBeforeStart& /*message*/) {
+  if (!isExecuting()) {
+    // A voter no longer wanted never blocks a start.
+    leaveVote(true);
+    return;
+  }
+  if (CommandBeforeStart == nullptr) {
+    notifySuccessful();
+    leaveVote(true);
+    return;
+  }
+  if (startWaits_) return;
+  startWaits_ = true;
+  CommandBeforeStart->execute(this);
+}
+
+void CCmdUMSBeforeStart::onTimeout() {
+  // Denied also when no start waits; a running nested command goes on.
+  if (voting_) {
+    leaveVote(false);
+  } else {
+    denyStart();
+  }
+  notifyFailed();
+}
+
+// ---------------------------------------------------------------- lock drive
+
+namespace {
+// The position controller's reason for a move that another one replaced:
+// the shaft goes on with the new move.
+constexpr std::int32_t kReasonReplaced = 3;
+}  // namespace
+
+CCmdUMSLockDrive::CCmdUMSLockDrive() {
+  CMsgUMSDisableStartResultReceiver::detachFromChannel();
+  CMsgUMSDriveStateReceiver::detachFromChannel();
+  CMsgUMSResultReceiver::detachFromChannel();
+}
+
+CCmdUMSLockDrive::~CCmdUMSLockDrive() { delete NestedCommands; }
+
+void CCmdUMSLockDrive::describe(SERI::ISerContext& context) {
+  describeValue(context, "TimeoutMs", TimeoutMs);
+  describeCommand(context, "NestedCommands", NestedCommands);
+}
+
+void CCmdUMSLockDrive::onPrepare() {
+  serveOnSessionThread(static_cast<CMsgUMSDisableStartResultReceiver&>(*this), getSession());
+  serveOnSessionThread(static_cast<CMsgUMSDriveStateReceiver&>(*this), getSession());
+  serveOnSessionThread(static_cast<CMsgUMSResultReceiver&>(*this), getSession());
+  if (NestedCommands != nullptr) NestedCommands->prepare(getSession());
+}
+
+void CCmdUMSLockDrive::onInitialize() {
+  if (NestedCommands != nullptr) NestedCommands->initialize();
+}
+
+oxf::OMThread* CCmdUMSLockDrive::getCallbackThread() {
+  return getSession() != nullptr ? getSession()->getThread() : nullptr;
+}
+
+void CCmdUMSLockDrive::listenForRest(bool on) {
+  switchReception(static_cast<CMsgUMSDriveStateReceiver&>(*this), hearingDriveState_, on);
+  switchReception(static_cast<CMsgUMSResultReceiver&>(*this), hearingMoveResult_, on);
+}
+
+void CCmdUMSLockDrive::release() {
+  requestId_ = static_cast<std::int32_t>(CMsgUMSDisableStartSender::send(false));
+  holding_ = false;
+  switchReception(static_cast<CMsgUMSDisableStartResultReceiver&>(*this), hearingResult_, false);
+}
+
+void CCmdUMSLockDrive::doExecute() {
+  nestedRunning_ = false;
+  switchReception(static_cast<CMsgUMSDisableStartResultReceiver&>(*this), hearingResult_, true);
+  holding_ = true;
+  requestId_ = static_cast<std::int32_t>(CMsgUMSDisableStartSender::send(true));
+}
+
+void CCmdUMSLockDrive::onCMsgUMSDisableStartResult(CMsgUMSDisableStartResult& message) {
+  if (!isExecuting() || !holding_ || nestedRunning_ || message.getId() != requestId_) return;
+  switchReception(static_cast<CMsgUMSDisableStartResultReceiver&>(*this), hearingResult_, false);
+  if (message.getState() == 0) {
+    runNested();
+    return;
+  }
+  if (TimeoutMs == 0) {
+    release();
+    notifyFailed();
+    return;
+  }
+  listenForRest(true);
+  if (TimeoutMs > 0) startTimeout(TimeoutMs);
+}
+
+void CCmdUMSLockDrive::onCMsgUMSDriveState(CMsgUMSDriveState& message) {
+  if (!isExecuting() || nestedRunning_ || !hearingDriveState_ || message.getState() != 0) return;
+  runNested();
+}
+
+void CCmdUMSLockDrive::onCMsgUMSResult(CMsgUMSResult& message) {
+  // The start that was pending ended without turning the shaft (refused or
+  // aborted at its gates): no drive state 0 follows, the shaft is at rest.
+  if (!isExecuting() || nestedRunning_ || !hearingMoveResult_) return;
+  if (message.getState() == 1 || message.getReason() == kReasonReplaced) return;
+  if (CMsgUMSDriveState::getLastState() != 0) return;
+  runNested();
+}
+
+void CCmdUMSLockDrive::runNested() {
+  listenForRest(false);
+  if (NestedCommands == nullptr) {
+    release();
+    notifySuccessful();
+    return;
+  }
+  nestedRunning_ = true;
+  NestedCommands->execute(this);
+}
+
+void CCmdUMSLockDrive::onCmdSuccessful() {
+  nestedRunning_ = false;
+  release();
+  if (isExecuting()) notifySuccessful();
+}
+
+void CCmdUMSLockDrive::onCmdFailed() {
+  nestedRunning_ = false;
+  release();
+  if (isExecuting()) notifyFailed();
+}
+
+void CCmdUMSLockDrive::onTimeout() {
+  release();
+  listenForRest(false);
+  notifyFailed();
+}
+
+void CCmdUMSLockDrive::onAbort() {
+  discardPendingNotifications();
+  if (NestedCommands != nullptr) NestedCommands->abort();
+  nestedRunning_ = false;
+  listenForRest(false);
+  release();
+}
+
 // ---------------------------------------------------------------- factory
 
 void registerCommands() {
@@ -290,6 +499,9 @@ void registerCommands() {
   factory.registerCreator("CCmdUMSPositionSetMaxSpeed",
                           []() -> CMDI::ICmd* { return new CCmdUMSPositionSetMaxSpeed(); });
   factory.registerCreator("CCmdUMSDisableStart", []() -> CMDI::ICmd* { return new CCmdUMSDisableStart(); });
+  factory.registerCreator("CCmdUMSCheckDriveState", []() -> CMDI::ICmd* { return new CCmdUMSCheckDriveState(); });
+  factory.registerCreator("CCmdUMSBeforeStart", []() -> CMDI::ICmd* { return new CCmdUMSBeforeStart(); });
+  factory.registerCreator("CCmdUMSLockDrive", []() -> CMDI::ICmd* { return new CCmdUMSLockDrive(); });
 }
 
 }  // namespace UMSI

@@ -56,6 +56,17 @@ CXmlCommand maxSpeed(const std::string& limit, bool permanent = false) {
                                                 {"UseBrake", "1"},
                                                 {"Permanent", permanent ? "1" : "0"}});
 }
+CXmlCommand checkDriveState(const std::string& timeoutMs, std::int32_t state) {
+  return command("CCmdUMSCheckDriveState", {{"TimeoutMs", timeoutMs}, {"State", std::to_string(state)}});
+}
+CXmlCommand beforeStart(const std::string& timeoutMs, const CXmlCommand* nestedCommand) {
+  return command("CCmdUMSBeforeStart", {{"TimeoutMs", timeoutMs}},
+                 nestedCommand != nullptr ? vyxtest::nested("CommandBeforeStart", *nestedCommand) : "");
+}
+CXmlCommand lockDrive(const std::string& timeoutMs, const CXmlCommand* nestedCommand) {
+  return command("CCmdUMSLockDrive", {{"TimeoutMs", timeoutMs}},
+                 nestedCommand != nullptr ? vyxtest::nested("NestedCommands", *nestedCommand) : "");
+}
 const CXmlCommand kFail{"CCmdFail", ""};
 
 // The drive's side: window edges, start requests, and what reaches the drive.
@@ -83,6 +94,8 @@ class CDrive final : public UMSI::CMsgUMSImmediatelyBeforeStartOk::CMsgUMSImmedi
   UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedSender windows;
   UMSI::CMsgUMSImmediatelyBeforeStart::CMsgUMSImmediatelyBeforeStartSender starts;
   UMSI::CMsgUMSDisableStartResult::CMsgUMSDisableStartResultSender results;
+  UMSI::CMsgUMSDriveState::CMsgUMSDriveStateSender driveStates;
+  UMSI::CMsgUMSResult::CMsgUMSResultSender moveResults;
   std::unique_ptr<UMS::CDisableStartManager> inhibit = std::make_unique<UMS::CDisableStartManager>();
   vyxtest::CStringLog log;
   std::uint64_t began = 0;
@@ -122,6 +135,7 @@ class UmsCommands : public vyxtest::ScriptRuns {
     executers_.clear();
     VirtualClock::drain();
     drive_->run([this] {
+      (void)drive->driveStates.send(0);
       drive.reset();
       follower.reset();
       holder.reset();
@@ -137,6 +151,23 @@ class UmsCommands : public vyxtest::ScriptRuns {
   }
   void requestStart() {
     onDrive([&] { (void)drive->starts.send(); });
+  }
+  void driveState(std::int32_t state) {
+    onDrive([&] { (void)drive->driveStates.send(state); });
+  }
+  void moveResult(std::int32_t state, std::int32_t reason) {
+    onDrive([&] { (void)drive->moveResults.send(7, state, 0, reason); });
+  }
+  // A start passed the inhibit gate and has not come back to rest.
+  void startUnderWay() {
+    onDrive([&] { (void)drive->inhibit->isStartDisabled(); });
+  }
+  // No start under way, no hold, the shaft at rest.
+  void atRest() {
+    onDrive([&] { drive->inhibit = std::make_unique<UMS::CDisableStartManager>(); });
+    UMSI::detail::forgetStartDisables();
+    driveState(0);
+    (void)drive->log.take();
   }
 
   // Runs the script with the actions at their times (ms after its start)
@@ -363,25 +394,6 @@ TEST_F(UmsCommands, AStartRequestedWhileTheCommandsRunWaitsForThem) {
   }
 }
 
-TEST_F(UmsCommands, AnAbortedDelayLeavesTheVoteAndRefusesTheStartThatWaitsForIt) {
-  struct Case {
-    bool startWaits;
-    Texts votes;  // after the abort at 20 and a start asked for at 30
-  };
-  for (const Case& c : {Case{false, {"30:ok"}}, Case{true, {"20:refused", "30:ok"}}}) {
-    const CXmlCommand longWait = vyxtest::wait("1000");
-    TActions actions{{20, [this] {
-                        terminate(*executers_.back());
-                        executers_.pop_back();
-                      }},
-                     {30, [this] { requestStart(); }}};
-    if (c.startWaits) actions.insert(actions.begin(), {10, [this] { requestStart(); }});
-    EXPECT_EQ(ran({delayStart("-1", &longWait)}, 40, actions), "running") << c.startWaits;
-    EXPECT_EQ(drive->log.take(), c.votes) << c.startWaits;
-    EXPECT_EQ(UMSI::CImmediatelyBeforeStartManager::instance().getVoterCount(), 0u);
-  }
-}
-
 // ------------------------------------------------------------ position set max speed
 
 TEST_F(UmsCommands, TheSpeedLimitIsANumberOrAVariable) {
@@ -432,6 +444,200 @@ TEST_F(UmsCommands, TheLimitsWindowIsReportedWhileTheCommandExists) {
   terminate(*executers_.back());
   executers_.pop_back();
   EXPECT_TRUE(logged("10:FFY_Enable dropped"));
+}
+
+// ------------------------------------------------------------ check drive state
+
+TEST_F(UmsCommands, TheDriveStateCheckComparesOrWaitsForTheState) {
+  struct Case {
+    const char* timeoutMs;
+    std::int32_t wanted;
+    std::vector<std::pair<std::uint32_t, std::int32_t>> states;  // sent at ms
+    const char* outcome;
+  };
+  const Case cases[] = {
+      {"0", 0, {}, "successful@0"},
+      {"100", 0, {}, "successful@0"},
+      {"0", 1, {}, "failed@0"},
+      {"100", 1, {}, "failed@100"},
+      {"100", 1, {{30, 1}}, "successful@30"},
+      // Other states do not end the wait.
+      {"100", 1, {{20, 0}, {60, 1}}, "successful@60"},
+      {"100", 1, {{20, 0}}, "failed@100"},
+      {"-1", 1, {}, "running"},
+      {"-1", 1, {{250, 1}}, "successful@250"},
+      {"100", 0, {{10, 1}, {40, 0}}, "successful@0"},
+  };
+  for (const Case& c : cases) {
+    TActions actions;
+    for (const auto& [at, state] : c.states) actions.emplace_back(at, [this, state = state] { driveState(state); });
+    EXPECT_EQ(ran({checkDriveState(c.timeoutMs, c.wanted)}, 300, actions), c.outcome)
+        << c.timeoutMs << " " << c.wanted << " " << c.states.size();
+    driveState(0);
+  }
+}
+
+TEST_F(UmsCommands, AMovingDriveIsSeenAtOnce) {
+  driveState(1);
+  EXPECT_EQ(ran({checkDriveState("0", 1)}, 10), "successful@0");
+  EXPECT_EQ(ran({checkDriveState("0", 0)}, 10), "failed@0");
+  EXPECT_EQ(ran({checkDriveState("100", 0)}, 200, {{70, [this] { driveState(0); }}}), "successful@70");
+}
+
+// ------------------------------------------------------------ before start
+
+TEST_F(UmsCommands, TheBeforeStartVoterHoldsTheNextStartForItsCommand) {
+  struct Case {
+    const char* timeoutMs;
+    const CXmlCommand* nestedCommand;  // may be null
+    std::uint32_t requestAt;           // 0: no start is asked for
+    const char* outcome;
+    Texts votes;
+  };
+  const CXmlCommand slow = vyxtest::wait("100");
+  const CXmlCommand failing = vyxtest::sequence({vyxtest::wait("30"), kFail});
+  const Case cases[] = {
+      // Not allowed to wait: fails without becoming a voter.
+      {"0", &slow, 20, "failed@0", {"20:ok"}},
+      // Without a command the start is confirmed at once.
+      {"-1", nullptr, 20, "successful@20", {"20:ok"}},
+      // Slow: the start waits for the command.
+      {"-1", &slow, 20, "successful@120", {"120:ok"}},
+      {"500", &slow, 20, "successful@120", {"120:ok"}},
+      // Failing: the start is refused.
+      {"-1", &failing, 20, "failed@50", {"50:refused"}},
+      // Timed out while the command runs: refused at the time-out.
+      {"80", &slow, 20, "failed@80", {"80:refused"}},
+      // Timed out with no start: the denial is still given.
+      {"50", &slow, 0, "failed@50", {"50:refused"}},
+      // Nothing happens without a start.
+      {"-1", &slow, 0, "running", {}},
+  };
+  for (const Case& c : cases) {
+    TActions actions;
+    if (c.requestAt != 0) actions.emplace_back(c.requestAt, [this] { requestStart(); });
+    EXPECT_EQ(ran({beforeStart(c.timeoutMs, c.nestedCommand)}, 300, actions), c.outcome)
+        << c.timeoutMs << " " << c.requestAt;
+    EXPECT_EQ(drive->log.take(), c.votes) << c.timeoutMs << " " << c.requestAt;
+    EXPECT_EQ(UMSI::CImmediatelyBeforeStartManager::instance().getVoterCount(), 0u);
+  }
+}
+
+TEST_F(UmsCommands, AnEndedBeforeStartVoterNoLongerHoldsStarts) {
+  // The voter ends with the first start; the next one passes at once.
+  EXPECT_EQ(ran({beforeStart("-1", nullptr), vyxtest::wait("100")}, 200,
+                {{20, [this] { requestStart(); }}, {60, [this] { requestStart(); }}}),
+            "successful@120");
+  EXPECT_EQ(drive->log.take(), (Texts{"20:ok", "60:ok"}));
+}
+
+TEST_F(UmsCommands, AnAbortedVoterLeavesTheVoteAndRefusesTheStartThatWaitsForIt) {
+  struct Case {
+    bool beforeStart;  // else the start delay
+    bool startWaits;
+    Texts votes;  // after the abort at 20 and a start asked for at 30
+  };
+  const Case cases[] = {
+      {false, false, {"30:ok"}},
+      {false, true, {"20:refused", "30:ok"}},
+      {true, false, {"30:ok"}},
+      {true, true, {"20:refused", "30:ok"}},
+  };
+  for (const Case& c : cases) {
+    const CXmlCommand longWait = vyxtest::wait("1000");
+    TActions actions{{20, [this] {
+                        terminate(*executers_.back());
+                        executers_.pop_back();
+                      }},
+                     {30, [this] { requestStart(); }}};
+    if (c.startWaits) actions.insert(actions.begin(), {10, [this] { requestStart(); }});
+    const CXmlCommand voter = c.beforeStart ? beforeStart("-1", &longWait) : delayStart("-1", &longWait);
+    EXPECT_EQ(ran({voter}, 40, actions), "running") << c.beforeStart << " " << c.startWaits;
+    EXPECT_EQ(drive->log.take(), c.votes) << c.beforeStart << " " << c.startWaits;
+    EXPECT_EQ(UMSI::CImmediatelyBeforeStartManager::instance().getVoterCount(), 0u);
+  }
+}
+
+// ------------------------------------------------------------ lock drive
+
+TEST_F(UmsCommands, ALockAtRestRunsItsCommandsWithStartsDisabled) {
+  struct Case {
+    const char* timeoutMs;
+    const CXmlCommand* nestedCommand;  // may be null
+    const char* outcome;
+  };
+  // The nested command sees the starts disabled.
+  const CXmlCommand disabled = checkDisable("0", true);
+  const CXmlCommand slowlyDisabled = vyxtest::sequence({vyxtest::wait("40"), checkDisable("0", true)});
+  const Case cases[] = {
+      {"1", &disabled, "successful@0"},
+      {"0", &disabled, "successful@0"},
+      // The time-out runs only while the shaft moves.
+      {"1", &slowlyDisabled, "successful@40"},
+      {"1", &kFail, "failed@0"},
+      // Without commands it releases and succeeds.
+      {"1", nullptr, "successful@0"},
+      {"-1", nullptr, "successful@0"},
+  };
+  for (const Case& c : cases) {
+    atRest();
+    EXPECT_EQ(ran({lockDrive(c.timeoutMs, c.nestedCommand)}, 100), c.outcome) << c.timeoutMs;
+    EXPECT_FALSE(UMSI::CMsgUMSDisableStart::getLastSet()) << c.timeoutMs;
+  }
+}
+
+TEST_F(UmsCommands, ALockWhileTheShaftMovesWaitsForRest) {
+  struct Case {
+    const char* timeoutMs;
+    TActions drive;  // what the drive does meanwhile
+    const char* outcome;
+    bool releasedAtEnd;
+  };
+  const CXmlCommand disabled = checkDisable("0", true);
+  const Case cases[] = {
+      // Not allowed to wait: released at once.
+      {"0", {}, "failed@0", true},
+      {"100", {{20, [this] { driveState(1); }}, {40, [this] { driveState(0); }}}, "successful@40", true},
+      {"-1", {{250, [this] { driveState(0); }}}, "successful@250", true},
+      {"100", {{20, [this] { driveState(1); }}}, "failed@100", true},
+      {"-1", {}, "running", true},
+      // The start under way is refused or aborted at its gates: no drive
+      // state follows, its result tells that the shaft stayed at rest.
+      {"100", {{30, [this] { moveResult(-1, 4); }}}, "successful@30", true},
+      {"100", {{30, [this] { moveResult(0, 0); }}}, "successful@30", true},
+      // A move that goes on is no rest.
+      {"100", {{30, [this] { moveResult(1, 0); }}}, "failed@100", true},
+      {"100", {{30, [this] { moveResult(-1, 3); }}}, "failed@100", true},
+      {"100", {{20, [this] { driveState(1); }}, {30, [this] { moveResult(-1, 4); }}}, "failed@100", true},
+  };
+  for (const Case& c : cases) {
+    atRest();
+    startUnderWay();
+    EXPECT_EQ(ran({lockDrive(c.timeoutMs, &disabled)}, 300, c.drive), c.outcome) << c.timeoutMs << " " << c.outcome;
+    EXPECT_EQ(!UMSI::CMsgUMSDisableStart::getLastSet(), c.releasedAtEnd) << c.timeoutMs << " " << c.outcome;
+  }
+}
+
+TEST_F(UmsCommands, ALockThatTimesOutReleasesAndLetsItsCommandsFinish) {
+  atRest();
+  startUnderWay();
+  // Rest at 20, the commands take 100 ms, the time-out of 50 ms ends the lock.
+  const CXmlCommand slow = vyxtest::sequence({vyxtest::wait("100"), vyxtest::setVariable("done", "1")});
+  EXPECT_EQ(ran({vyxtest::parallel(lockDrive("50", &slow), vyxtest::wait("200"))}, 300,
+                {{20, [this] { driveState(0); }},
+                 {60, [] { EXPECT_FALSE(UMSI::CMsgUMSDisableStart::getLastSet()); }}}),
+            "failed@200");
+  EXPECT_EQ(variableOfLast("done"), 1);
+  EXPECT_FALSE(UMSI::CMsgUMSDisableStart::getLastSet());
+}
+
+TEST_F(UmsCommands, AnAbortedLockReleasesTheStarts) {
+  atRest();
+  startUnderWay();
+  const CXmlCommand disabled = checkDisable("0", true);
+  EXPECT_EQ(ran({lockDrive("-1", &disabled)}, 50, {{20, [] { EXPECT_TRUE(UMSI::CMsgUMSDisableStart::getLastSet()); }}}),
+            "running");
+  EXPECT_FALSE(UMSI::CMsgUMSDisableStart::getLastSet());
 }
 
 }  // namespace
