@@ -1,10 +1,14 @@
 #include "maindrive/umsi/ums_cmds.h"
 
+#include <algorithm>
 #include <charconv>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <utility>
 
+#include "maindrive/umsi/umsi_statics.h"
+#include "parameters/pari/param_ids.h"
 #include "scripts/cmdi/cmd_factory.h"
 
 namespace UMSI {
@@ -26,6 +30,34 @@ void switchReception(MSGI::IMsgReceiver& receiver, bool& attached, bool on) {
   } else {
     receiver.detachFromChannel();
   }
+}
+
+// The session's context of the class, made and added when it has none.
+template <class TContext>
+TContext& contextOf(CMDI::CCmdSession& session) {
+  if (auto* found = session.findContext<TContext>()) return *found;
+  auto* made = new TContext();
+  session.addContext(made);
+  return *made;
+}
+
+// The command no longer waits on the session's context of the class: it
+// stops being its callback (when it is).
+template <class TContext, class TCallback>
+void leaveContext(const CMDI::ICmd& command, const TCallback* callback) {
+  if (command.getSession() == nullptr) return;
+  if (auto* context = command.getSession()->findContext<TContext>()) context->clearCallback(callback);
+}
+
+// The last published value of a parameter as a whole number; false when
+// none was published or it is not a number.
+bool publishedLong(std::int32_t id, std::int32_t& value) {
+  const PARI::TParameterConstPtr last = PARI::getLastParameterChanged(id);
+  if (last.isNull()) return false;
+  const PARI::CVariant* held = last->getValue(PARI::TEMP, true);
+  if (held == nullptr || !held->isNumeric()) return false;
+  value = held->getLong();
+  return true;
 }
 
 // A check of a last delivered value: ends at once when it holds or when the
@@ -262,10 +294,7 @@ void CCmdUMSDisableStart::onPrepare() { serveOnSessionThread(*this, getSession()
 
 CUMSDisableStartContext* CCmdUMSDisableStart::getContext() {
   if (getSession() == nullptr) return nullptr;
-  if (auto* found = getSession()->findContext<CUMSDisableStartContext>()) return found;
-  auto* made = new CUMSDisableStartContext();
-  getSession()->addContext(made);
-  return made;
+  return &contextOf<CUMSDisableStartContext>(*getSession());
 }
 
 void CCmdUMSDisableStart::listen(bool on) { switchReception(*this, listening_, on); }
@@ -488,6 +517,418 @@ void CCmdUMSLockDrive::onAbort() {
   release();
 }
 
+// ---------------------------------------------------------------- session contexts
+
+std::uint32_t CUMSCmdContext::sendMoveToWindow(const std::string& windowName, bool softStop, std::int32_t direction,
+                                               std::uint32_t rotations, std::uint32_t speed) {
+  const std::uint32_t sequenceNumber =
+      CMsgUMSMoveToWindowSender::send(windowName, softStop, direction, rotations, speed);
+  requestId_ = static_cast<std::int32_t>(sequenceNumber);
+  return sequenceNumber;
+}
+
+void CUMSCmdContext::clearCallback(const IUMSCmdContextCB* callback) noexcept {
+  if (callback_ == callback) callback_ = nullptr;
+}
+
+void CUMSCmdContext::onCMsgUMSResult(CMsgUMSResult& message) {
+  if (message.getId() != requestId_) return;
+  left_ = message.getLeft();
+  reason_ = message.getReason();
+  state_ = message.getState();
+  if (callback_ != nullptr) callback_->onResult(state_, reason_);
+}
+
+void CUMSCmdWindowContext::registerWindow(const std::string& windowName, bool doRegister) {
+  if (doRegister) {
+    CMsgUMSPositionWindowReachedReceiver::registerWindow(windowName, 0);
+  } else {
+    unregisterWindow(windowName);
+  }
+}
+
+void CUMSCmdWindowContext::clearCallback(const IUMSCmdWindowContextCB* callback) noexcept {
+  if (callback_ == callback) callback_ = nullptr;
+}
+
+void CUMSCmdWindowContext::onCMsgUMSPositionWindowReached(CMsgUMSPositionWindowReached& message) {
+  if (callback_ != nullptr) callback_->onWindowEdge(message.isInWindow());
+}
+
+// ---------------------------------------------------------------- move requests
+
+void AUMSMoveCmd::describe(SERI::ISerContext& context) {
+  describeValue(context, "WindowName", WindowName);
+  describeValue(context, "SoftStop", SoftStop);
+  describeValue(context, "Direction", Direction);
+  describeValue(context, "Rotations", Rotations);
+  describeValue(context, "Speed", Speed);
+  describeValue(context, "TimeoutMs", TimeoutMs);
+}
+
+void AUMSMoveCmd::startMoveTimeout() {
+  if (TimeoutMs == 0) TimeoutMs = 10;
+  if (TimeoutMs > 0) startTimeout(TimeoutMs);
+}
+
+CCmdUMSMoveToWindow::CCmdUMSMoveToWindow() = default;
+
+CCmdUMSMoveToWindow::~CCmdUMSMoveToWindow() = default;
+
+void CCmdUMSMoveToWindow::listen(bool on) {
+  if (receiver_ != nullptr) switchReception(*receiver_, listening_, on);
+}
+
+void CCmdUMSMoveToWindow::doExecute() {
+  if (receiver_ == nullptr) {
+    // Made here, so it is served on the session's thread; it listens only
+    // while a request of the command is open.
+    receiver_ = std::make_unique<CMoveToWindowReceiver>(*this);
+    receiver_->detachFromChannel();
+  }
+  listen(true);
+  requestId_ = static_cast<std::int32_t>(
+      CMsgUMSMoveToWindowSender::send(WindowName, SoftStop, Direction, Rotations, Speed));
+  startMoveTimeout();
+}
+
+void CCmdUMSMoveToWindow::onResult(std::int32_t id, std::int32_t state) {
+  if (!isExecuting() || id != requestId_) return;
+  if (state == 0) {
+    listen(false);
+    notifySuccessful();
+  } else if (state == -1) {
+    listen(false);
+    notifyFailed();
+  }
+}
+
+void CCmdUMSMoveToWindow::onTimeout() {
+  listen(false);
+  if (isExecuting()) notifyFailed();
+}
+
+void CCmdUMSMoveToWindow::onAbort() { listen(false); }
+
+// ---------------------------------------------------------------- start move to window
+
+CCmdUMSStartMoveToWindow::~CCmdUMSStartMoveToWindow() { leaveContext<CUMSCmdContext>(*this, this); }
+
+std::uint32_t CCmdUMSStartMoveToWindow::sliderSpeed(std::uint32_t speed, std::int32_t slider) {
+  if (speed < 100) return speed;
+  const auto position = static_cast<std::uint64_t>(std::clamp(slider, 0, 100));
+  // At most the speed itself: no 32-bit overflow on the way.
+  return static_cast<std::uint32_t>((speed - 100u) * position / 100u + 100u);
+}
+
+void CCmdUMSStartMoveToWindow::doExecute() {
+  CUMSCmdContext& context = contextOf<CUMSCmdContext>(*getSession());
+  std::string windowName = WindowName;
+  std::uint32_t speed = Speed;
+  if (WindowName == kSliderWindow) {
+    windowName.clear();
+    // A slider never published stands at 0: the slowest of the range.
+    std::int32_t slider = 0;
+    (void)publishedLong(PARI::VYX_SSU_SLIDER_POS, slider);
+    speed = sliderSpeed(Speed, slider);
+  }
+  requestId_ = static_cast<std::int32_t>(context.sendMoveToWindow(windowName, SoftStop, Direction, Rotations, speed));
+  context.setCallback(this);
+  startMoveTimeout();
+}
+
+void CCmdUMSStartMoveToWindow::finish(bool successful) {
+  leaveContext<CUMSCmdContext>(*this, this);
+  if (successful) {
+    notifySuccessful();
+  } else {
+    notifyFailed();
+  }
+}
+
+void CCmdUMSStartMoveToWindow::onResult(std::int32_t state, std::int32_t /*reason*/) {
+  if (!isExecuting()) return;
+  if (state == 0 || state == 1) {
+    finish(true);
+  } else if (state == -1) {
+    finish(false);
+  }
+}
+
+void CCmdUMSStartMoveToWindow::onTimeout() { finish(false); }
+
+void CCmdUMSStartMoveToWindow::onAbort() { leaveContext<CUMSCmdContext>(*this, this); }
+
+// ---------------------------------------------------------------- check result
+
+CCmdUMSCheckResult::~CCmdUMSCheckResult() { leaveContext<CUMSCmdContext>(*this, this); }
+
+void CCmdUMSCheckResult::describe(SERI::ISerContext& context) {
+  describeValue(context, "Result", Result);
+  describeValue(context, "TimeoutMs", TimeoutMs);
+}
+
+void CCmdUMSCheckResult::doExecute() {
+  CUMSCmdContext& context = contextOf<CUMSCmdContext>(*getSession());
+  if (context.getState() == Result) {
+    notifySuccessful();
+    return;
+  }
+  if (TimeoutMs == 0) {
+    notifyFailed();
+    return;
+  }
+  if (TimeoutMs > 0) startTimeout(TimeoutMs);
+  context.setCallback(this);
+}
+
+void CCmdUMSCheckResult::finish(bool successful) {
+  leaveContext<CUMSCmdContext>(*this, this);
+  if (successful) {
+    notifySuccessful();
+  } else {
+    notifyFailed();
+  }
+}
+
+void CCmdUMSCheckResult::onResult(std::int32_t state, std::int32_t /*reason*/) {
+  if (isExecuting()) finish(state == Result);
+}
+
+void CCmdUMSCheckResult::onTimeout() { finish(false); }
+
+void CCmdUMSCheckResult::onAbort() { leaveContext<CUMSCmdContext>(*this, this); }
+
+// ---------------------------------------------------------------- position window reached
+
+void CCmdUMSPositionWindowReached::describe(SERI::ISerContext& context) {
+  describeValue(context, "WindowName", WindowName);
+  describeValue(context, "InWindow", InWindow);
+  describeValue(context, "Direction", Direction);
+  describeValue(context, "TimeoutMs", TimeoutMs);
+}
+
+void CCmdUMSPositionWindowReached::doExecute() {
+  // Made here, so it is served on the session's thread.
+  if (receiver_ == nullptr) receiver_ = std::make_unique<CPositionWindowReachedReceiver>(*this);
+  subscribed_ = true;
+  receiver_->registerWindow(WindowName, 0);
+  if (TimeoutMs > 0) startTimeout(TimeoutMs);
+}
+
+void CCmdUMSPositionWindowReached::leaveWindow() {
+  if (!subscribed_) return;
+  subscribed_ = false;
+  receiver_->unregisterWindow(WindowName);
+}
+
+void CCmdUMSPositionWindowReached::finish(bool successful) {
+  if (successful) {
+    notifySuccessful();
+  } else {
+    notifyFailed();
+  }
+  leaveWindow();
+}
+
+void CCmdUMSPositionWindowReached::onWindowEdge(bool inWindow, std::int32_t direction) {
+  if (!isExecuting()) return;
+  const bool matches = inWindow == InWindow && (Direction == 0 || Direction == direction);
+  if (matches) {
+    finish(true);
+  } else if (TimeoutMs == 0) {
+    finish(false);
+  }
+}
+
+void CCmdUMSPositionWindowReached::onTimeout() { finish(false); }
+
+void CCmdUMSPositionWindowReached::onAbort() { leaveWindow(); }
+
+// ---------------------------------------------------------------- context windows
+
+void CCmdUMSContextWindowRegister::describe(SERI::ISerContext& context) {
+  describeValue(context, "WindowName", WindowName);
+  describeValue(context, "Register", Register);
+}
+
+void CCmdUMSContextWindowRegister::doExecute() {
+  contextOf<CUMSCmdWindowContext>(*getSession()).registerWindow(WindowName, Register);
+  notifySuccessful();
+}
+
+CCmdUMSContextWindowReached::~CCmdUMSContextWindowReached() { leaveContext<CUMSCmdWindowContext>(*this, this); }
+
+void CCmdUMSContextWindowReached::describe(SERI::ISerContext& context) {
+  describeValue(context, "InWindow", InWindow);
+  describeValue(context, "TimeoutMs", TimeoutMs);
+}
+
+void CCmdUMSContextWindowReached::doExecute() {
+  contextOf<CUMSCmdWindowContext>(*getSession()).setCallback(this);
+  if (TimeoutMs > 0) startTimeout(TimeoutMs);
+}
+
+void CCmdUMSContextWindowReached::finish(bool successful) {
+  leaveContext<CUMSCmdWindowContext>(*this, this);
+  if (successful) {
+    notifySuccessful();
+  } else {
+    notifyFailed();
+  }
+}
+
+void CCmdUMSContextWindowReached::onWindowEdge(bool inWindow) {
+  if (isExecuting() && inWindow == InWindow) finish(true);
+}
+
+void CCmdUMSContextWindowReached::onTimeout() { finish(false); }
+
+void CCmdUMSContextWindowReached::onAbort() { leaveContext<CUMSCmdWindowContext>(*this, this); }
+
+// ---------------------------------------------------------------- speed calibration
+
+namespace {
+
+// The calibration's low-speed end: the high-speed formula counts from here.
+constexpr std::int64_t kLowSpeedMax = 100;
+
+// A published parameter as a whole number; false (with a trace line of the
+// command) when it has not been published.
+bool calibrationValue(CMDI::ICmd& command, std::int32_t id, std::int32_t& value) {
+  if (publishedLong(id, value)) return true;
+  command.traceMessage("parameter " + std::to_string(id) + " not published", TCSI::eTraceError);
+  return false;
+}
+
+// A result of the calibration's arithmetic that must fit in 32 bits; false
+// (with a trace line naming the value) when it does not.
+bool fits(CMDI::ICmd& command, std::int64_t value, const char* what, std::int32_t& result) {
+  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+    command.traceMessage(std::string(what) + " beyond 32 bits", TCSI::eTraceError);
+    return false;
+  }
+  result = static_cast<std::int32_t>(value);
+  return true;
+}
+
+bool nonZeroDivisor(CMDI::ICmd& command, std::int32_t divisor) {
+  if (divisor != 0) return true;
+  command.traceMessage("divisor (parameter " + std::to_string(PARI::SRC_CALIBRATION_SPEED_DIVISOR) + ") is 0",
+                       TCSI::eTraceError);
+  return false;
+}
+
+}  // namespace
+
+void CCmdUMSCalibrationGetSpeed::describe(SERI::ISerContext& context) {
+  describeValue(context, "Name", Name);
+  describeValue(context, "RefSpeed", RefSpeed);
+}
+
+void CCmdUMSCalibrationGetSpeed::doExecute() {
+  std::int32_t real = 0;
+  std::int32_t factor = 0;
+  std::int32_t divisor = 0;
+  std::int32_t offset = 0;
+  std::int32_t scaled = 0;
+  std::int32_t dac = 0;
+  if (!calibrationValue(*this, PARI::VYX_CURRENT_SPEED, real) ||
+      !calibrationValue(*this, PARI::SRC_CALIBRATION_SPEED_FACTOR, factor) ||
+      !calibrationValue(*this, PARI::SRC_CALIBRATION_SPEED_DIVISOR, divisor) ||
+      !calibrationValue(*this, PARI::SRC_CALIBRATION_SPEED_OFFSET, offset) || !nonZeroDivisor(*this, divisor) ||
+      !fits(*this, (RefSpeed - kLowSpeedMax) * factor, "(RefSpeed - 100) x factor", scaled) ||
+      !fits(*this, std::int64_t{scaled} + offset, "output value", dac)) {
+    notifyFailed();
+    return;
+  }
+  dac /= divisor;
+  CMDI::CVariableContext& variables = *getVariableContext(true);
+  variables.setValue(Name + "_refspeed", RefSpeed);
+  variables.setValue(Name + "_realspeed", real);
+  variables.setValue(Name + "_dac", dac);
+  notifySuccessful();
+}
+
+void CCmdUMSCalibrationCalculate::describe(SERI::ISerContext& context) {
+  describeValue(context, "Name1", Name1);
+  describeValue(context, "Name2", Name2);
+}
+
+void CCmdUMSCalibrationCalculate::doExecute() {
+  std::int32_t divisor = 0;
+  if (!calibrationValue(*this, PARI::SRC_CALIBRATION_SPEED_DIVISOR, divisor) || !nonZeroDivisor(*this, divisor)) {
+    notifyFailed();
+    return;
+  }
+  const CMDI::CVariableContext* variables = getVariableContext(false);
+  std::int32_t dac1 = 0;
+  std::int32_t dac2 = 0;
+  std::int32_t real1 = 0;
+  std::int32_t real2 = 0;
+  for (const auto& [name, value] : {std::pair{Name1 + "_dac", &dac1}, std::pair{Name2 + "_dac", &dac2},
+                                    std::pair{Name1 + "_realspeed", &real1}, std::pair{Name2 + "_realspeed", &real2}}) {
+    if (variables == nullptr || !variables->getIntValue(name, *value)) {
+      traceMessage("no calibration point variable " + name, TCSI::eTraceError);
+      notifyFailed();
+      return;
+    }
+  }
+  // Equal points would divide by 0 or give a flat line.
+  if (dac1 == dac2 || real1 == real2) {
+    notifyFailed();
+    return;
+  }
+  if (real1 > real2) {
+    std::swap(real1, real2);
+    std::swap(dac1, dac2);
+  }
+  std::int32_t product = 0;
+  std::int32_t factor = 0;
+  std::int32_t scaled = 0;
+  std::int32_t part = 0;
+  std::int32_t offset = 0;
+  // The factor is truncated before the offset is made of it, so the fit is
+  // exact at the faster point.
+  if (!fits(*this, (std::int64_t{dac2} - dac1) * divisor, "(dac2 - dac1) x divisor", product) ||
+      !fits(*this, product / (std::int64_t{real2} - real1), "factor", factor) ||
+      !fits(*this, std::int64_t{divisor} * dac2, "divisor x dac2", scaled) ||
+      !fits(*this, (real2 - kLowSpeedMax) * factor, "(realSpeed2 - 100) x factor", part) ||
+      !fits(*this, std::int64_t{scaled} - part, "offset", offset)) {
+    notifyFailed();
+    return;
+  }
+  TCSI::CTraceSource& source = UMSI::getTraceSource();
+  if (TCSI::isTraceEnabled(source, TCSI::eTraceInfo)) {
+    TCSI::openTraceLine(source, TCSI::eTraceInfo, TCSI::eKindProcessing)
+        ->writeCString("Calibrationdata: realSpeed1: ")
+        .writeLong(real1)
+        .writeCString(" realSpeed2: ")
+        .writeLong(real2);
+    TCSI::openTraceLine(source, TCSI::eTraceInfo, TCSI::eKindProcessing)
+        ->writeCString("                 factor: ")
+        .writeLong(factor)
+        .writeCString(" offset: ")
+        .writeLong(offset);
+  }
+  (void)sendLong(PARI::SRC_CALIBRATION_SPEED_FACTOR, factor);
+  (void)sendLong(PARI::SRC_CALIBRATION_SPEED_OFFSET, offset);
+  notifySuccessful();
+}
+
+void CCmdUMSCalibration55rpm::describe(SERI::ISerContext& context) { describeValue(context, "Increment", Increment); }
+
+void CCmdUMSCalibration55rpm::doExecute() {
+  std::int32_t value = 0;
+  if (!calibrationValue(*this, PARI::SRC_CALIBRATION_SPEED_55RPM_VALUE, value) ||
+      !fits(*this, std::int64_t{value} + Increment, "55 rpm value", value)) {
+    notifyFailed();
+    return;
+  }
+  (void)sendLong(PARI::SRC_CALIBRATION_SPEED_55RPM_VALUE, value);
+  notifySuccessful();
+}
+
 // ---------------------------------------------------------------- factory
 
 void registerCommands() {
@@ -502,6 +943,20 @@ void registerCommands() {
   factory.registerCreator("CCmdUMSCheckDriveState", []() -> CMDI::ICmd* { return new CCmdUMSCheckDriveState(); });
   factory.registerCreator("CCmdUMSBeforeStart", []() -> CMDI::ICmd* { return new CCmdUMSBeforeStart(); });
   factory.registerCreator("CCmdUMSLockDrive", []() -> CMDI::ICmd* { return new CCmdUMSLockDrive(); });
+  factory.registerCreator("CCmdUMSMoveToWindow", []() -> CMDI::ICmd* { return new CCmdUMSMoveToWindow(); });
+  factory.registerCreator("CCmdUMSStartMoveToWindow", []() -> CMDI::ICmd* { return new CCmdUMSStartMoveToWindow(); });
+  factory.registerCreator("CCmdUMSCheckResult", []() -> CMDI::ICmd* { return new CCmdUMSCheckResult(); });
+  factory.registerCreator("CCmdUMSPositionWindowReached",
+                          []() -> CMDI::ICmd* { return new CCmdUMSPositionWindowReached(); });
+  factory.registerCreator("CCmdUMSContextWindowRegister",
+                          []() -> CMDI::ICmd* { return new CCmdUMSContextWindowRegister(); });
+  factory.registerCreator("CCmdUMSContextWindowReached",
+                          []() -> CMDI::ICmd* { return new CCmdUMSContextWindowReached(); });
+  factory.registerCreator("CCmdUMSCalibrationGetSpeed",
+                          []() -> CMDI::ICmd* { return new CCmdUMSCalibrationGetSpeed(); });
+  factory.registerCreator("CCmdUMSCalibrationCalculate",
+                          []() -> CMDI::ICmd* { return new CCmdUMSCalibrationCalculate(); });
+  factory.registerCreator("CCmdUMSCalibration55rpm", []() -> CMDI::ICmd* { return new CCmdUMSCalibration55rpm(); });
 }
 
 }  // namespace UMSI

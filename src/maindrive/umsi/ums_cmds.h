@@ -30,8 +30,39 @@
 //   refused never moves the shaft, so its end (a move result while the
 //   drive state is 0) also counts as rest.
 //
+// Moves and window waits, with two contexts per session that carry state
+// from one command to the next:
+// - `CCmdUMSMoveToWindow` (WindowName, SoftStop, Direction, Rotations,
+//   Speed, TimeoutMs): sends a move request and waits for its end.
+// - `CCmdUMSStartMoveToWindow` (the same): sends the request through the
+//   session's `CUMSCmdContext` and waits only for the start; the window name
+//   "VYX_SSU_SLIDER_POS" runs without a window at a speed scaled by the
+//   speed slider.
+// - `CCmdUMSCheckResult` ("Result", "TimeoutMs"): compares the state of the
+//   session's last move, or waits for its next result.
+// - `CCmdUMSPositionWindowReached` ("WindowName", "InWindow", "Direction",
+//   "TimeoutMs"): waits for one edge of one window.
+// - `CCmdUMSContextWindowRegister` ("WindowName", "Register") and
+//   `CCmdUMSContextWindowReached` ("InWindow", "TimeoutMs"): subscribe the
+//   session's `CUMSCmdWindowContext` to windows, then wait for an edge of
+//   any of them.
+// A command that waits on a context is its callback until it ends, is
+// aborted or goes: no later result or edge reaches it.
+//
+// Speed calibration, none of which waits:
+// - `CCmdUMSCalibrationGetSpeed` ("Name", "RefSpeed"): records a point, the
+//   session variables <Name>_refspeed, <Name>_realspeed (the measured speed)
+//   and <Name>_dac (the output value the calibration gives RefSpeed).
+// - `CCmdUMSCalibrationCalculate` ("Name1", "Name2"): fits factor and offset
+//   through two points and asks for them as the new calibration.
+// - `CCmdUMSCalibration55rpm` ("Increment"): moves the value for 55 rpm.
+// A parameter not published yet, a divisor of 0, a missing point variable
+// or a value beyond 32 bits fails the command with a trace line that names
+// the cause.
+//
 // A "TimeoutMs" above 0 limits a wait, below 0 it waits without limit, 0
-// compares (or, for the delay, refuses to delay).
+// compares (or, for the delay, refuses to delay; for the moves it is taken
+// as 10).
 //
 // Threads: everything runs on the session's thread. The receivers built
 // with a command are moved to the session's thread when the command is
@@ -45,6 +76,7 @@
 #include "maindrive/umsi/drive_command_msgs.h"
 #include "maindrive/umsi/position_window_msgs.h"
 #include "maindrive/umsi/start_msgs.h"
+#include "parameters/pari/param_messages.h"
 #include "scripts/cmdi/cmd.h"
 #include "scripts/cmdi/cmd_session.h"
 
@@ -283,6 +315,252 @@ class CCmdUMSLockDrive final : public CMDI::ICmd,
   bool hearingDriveState_ = false;
   bool hearingMoveResult_ = false;
   bool nestedRunning_ = false;
+};
+
+// ---------------------------------------------------------------- moves and window waits
+
+// Told of the results of the session's last move request.
+class IUMSCmdContextCB {
+ public:
+  virtual ~IUMSCmdContextCB() = default;
+  virtual void onResult(std::int32_t state, std::int32_t reason) = 0;
+};
+
+// Told of the edges of the windows the session subscribed to.
+class IUMSCmdWindowContextCB {
+ public:
+  virtual ~IUMSCmdWindowContextCB() = default;
+  virtual void onWindowEdge(bool inWindow) = 0;
+};
+
+// The session's move requests and the results of the last one. Made on the
+// session's thread by the first command that needs it; hears results from
+// construction to destruction.
+class CUMSCmdContext final : public CMDI::ICmdContext,
+                             public CMsgUMSMoveToWindow::CMsgUMSMoveToWindowSender,
+                             public CMsgUMSResult::CMsgUMSResultReceiver {
+ public:
+  // Sends the request and keeps its sequence number as the request id.
+  std::uint32_t sendMoveToWindow(const std::string& windowName, bool softStop, std::int32_t direction,
+                                 std::uint32_t rotations, std::uint32_t speed);
+  void setCallback(IUMSCmdContextCB* callback) noexcept { callback_ = callback; }
+  // Forgets the callback when it is that one.
+  void clearCallback(const IUMSCmdContextCB* callback) noexcept;
+
+  std::int32_t getState() const noexcept { return state_; }
+  std::uint32_t getLeft() const noexcept { return left_; }
+  std::int32_t getReason() const noexcept { return reason_; }
+  std::int32_t getRequestId() const noexcept { return requestId_; }
+
+  // Results of the last request are kept and told to the callback.
+  void onCMsgUMSResult(CMsgUMSResult& message) override;
+
+ private:
+  std::int32_t requestId_ = 0;
+  std::uint32_t left_ = 0;
+  std::int32_t reason_ = 0;
+  std::int32_t state_ = 0;
+  IUMSCmdContextCB* callback_ = nullptr;
+};
+
+// The session's window subscriptions; its destructor leaves every window.
+class CUMSCmdWindowContext final : public CMDI::ICmdContext,
+                                   public CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver {
+ public:
+  // Subscribes (minimum time 0) or unsubscribes the window.
+  void registerWindow(const std::string& windowName, bool doRegister);
+  void setCallback(IUMSCmdWindowContextCB* callback) noexcept { callback_ = callback; }
+  // Forgets the callback when it is that one.
+  void clearCallback(const IUMSCmdWindowContextCB* callback) noexcept;
+
+  void onCMsgUMSPositionWindowReached(CMsgUMSPositionWindowReached& message) override;
+
+ private:
+  IUMSCmdWindowContextCB* callback_ = nullptr;
+};
+
+// The attributes of a move request and their time-out, shared by the two
+// move commands.
+class AUMSMoveCmd : public CMDI::ICmd {
+ public:
+  void describe(SERI::ISerContext& context) override;
+
+  std::string WindowName;
+  bool SoftStop = false;
+  std::int32_t Direction = 0;
+  std::uint32_t Rotations = 0;
+  std::uint32_t Speed = 0;
+  std::int32_t TimeoutMs = 0;
+
+ protected:
+  // A TimeoutMs of 0 becomes 10; above 0 it is started.
+  void startMoveTimeout();
+};
+
+class CCmdUMSMoveToWindow final : public AUMSMoveCmd, public CMsgUMSMoveToWindow::CMsgUMSMoveToWindowSender {
+ public:
+  // Hears the results for the command, on the thread that made it.
+  class CMoveToWindowReceiver final : public CMsgUMSResult::CMsgUMSResultReceiver {
+   public:
+    explicit CMoveToWindowReceiver(CCmdUMSMoveToWindow& command) : command_(command) {}
+    void onCMsgUMSResult(CMsgUMSResult& message) override {
+      command_.onResult(message.getId(), message.getState());
+    }
+
+   private:
+    CCmdUMSMoveToWindow& command_;
+  };
+
+  CCmdUMSMoveToWindow();
+  ~CCmdUMSMoveToWindow() override;
+  const char* getClassName() const override { return "CCmdUMSMoveToWindow"; }
+  void doExecute() override;
+  void onTimeout() override;
+  void onAbort() override;
+  void onResult(std::int32_t id, std::int32_t state);
+
+ private:
+  void listen(bool on);
+
+  std::unique_ptr<CMoveToWindowReceiver> receiver_;
+  bool listening_ = false;
+  std::int32_t requestId_ = 0;
+};
+
+class CCmdUMSStartMoveToWindow final : public AUMSMoveCmd, public IUMSCmdContextCB {
+ public:
+  // The window name that runs without a window at the slider's speed.
+  static constexpr const char* kSliderWindow = "VYX_SSU_SLIDER_POS";
+
+  ~CCmdUMSStartMoveToWindow() override;
+  const char* getClassName() const override { return "CCmdUMSStartMoveToWindow"; }
+  void doExecute() override;
+  void onTimeout() override;
+  void onAbort() override;
+  void onResult(std::int32_t state, std::int32_t reason) override;
+
+  // The speed the slider makes of a speed: at 100 rpm and above scaled
+  // between 100 (slider 0) and the speed (slider 100), the slider taken
+  // within 0 .. 100; below 100 rpm the speed itself.
+  static std::uint32_t sliderSpeed(std::uint32_t speed, std::int32_t slider);
+
+ private:
+  void finish(bool successful);
+
+  std::int32_t requestId_ = 0;
+};
+
+class CCmdUMSCheckResult final : public CMDI::ICmd, public IUMSCmdContextCB {
+ public:
+  ~CCmdUMSCheckResult() override;
+  const char* getClassName() const override { return "CCmdUMSCheckResult"; }
+  void describe(SERI::ISerContext& context) override;
+  void doExecute() override;
+  void onTimeout() override;
+  void onAbort() override;
+  void onResult(std::int32_t state, std::int32_t reason) override;
+
+  std::int32_t Result = 0;
+  std::int32_t TimeoutMs = 0;
+
+ private:
+  void finish(bool successful);
+};
+
+class CCmdUMSPositionWindowReached final : public CMDI::ICmd {
+ public:
+  // Follows the window for the command, on the thread that made it.
+  class CPositionWindowReachedReceiver final
+      : public CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver {
+   public:
+    explicit CPositionWindowReachedReceiver(CCmdUMSPositionWindowReached& command) : command_(command) {}
+    void onCMsgUMSPositionWindowReached(CMsgUMSPositionWindowReached& message) override {
+      command_.onWindowEdge(message.isInWindow(), message.getDirection());
+    }
+
+   private:
+    CCmdUMSPositionWindowReached& command_;
+  };
+
+  const char* getClassName() const override { return "CCmdUMSPositionWindowReached"; }
+  void describe(SERI::ISerContext& context) override;
+  void doExecute() override;
+  void onTimeout() override;
+  void onAbort() override;
+  void onWindowEdge(bool inWindow, std::int32_t direction);
+
+  std::string WindowName;
+  bool InWindow = false;
+  std::int32_t Direction = 0;
+  std::int32_t TimeoutMs = 0;
+
+ private:
+  void finish(bool successful);
+  // Leaves the window when the wait holds it.
+  void leaveWindow();
+
+  std::unique_ptr<CPositionWindowReachedReceiver> receiver_;
+  bool subscribed_ = false;
+};
+
+class CCmdUMSContextWindowRegister final : public CMDI::ICmd {
+ public:
+  const char* getClassName() const override { return "CCmdUMSContextWindowRegister"; }
+  void describe(SERI::ISerContext& context) override;
+  void doExecute() override;
+
+  std::string WindowName;
+  bool Register = false;
+};
+
+class CCmdUMSContextWindowReached final : public CMDI::ICmd, public IUMSCmdWindowContextCB {
+ public:
+  ~CCmdUMSContextWindowReached() override;
+  const char* getClassName() const override { return "CCmdUMSContextWindowReached"; }
+  void describe(SERI::ISerContext& context) override;
+  void doExecute() override;
+  void onTimeout() override;
+  void onAbort() override;
+  void onWindowEdge(bool inWindow) override;
+
+  bool InWindow = false;
+  std::int32_t TimeoutMs = 0;
+
+ private:
+  void finish(bool successful);
+};
+
+// ---------------------------------------------------------------- speed calibration
+
+class CCmdUMSCalibrationGetSpeed final : public CMDI::ICmd {
+ public:
+  const char* getClassName() const override { return "CCmdUMSCalibrationGetSpeed"; }
+  void describe(SERI::ISerContext& context) override;
+  void doExecute() override;
+
+  std::string Name;
+  std::int32_t RefSpeed = 0;
+};
+
+class CCmdUMSCalibrationCalculate final : public CMDI::ICmd,
+                                          public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender {
+ public:
+  const char* getClassName() const override { return "CCmdUMSCalibrationCalculate"; }
+  void describe(SERI::ISerContext& context) override;
+  void doExecute() override;
+
+  std::string Name1;
+  std::string Name2;
+};
+
+class CCmdUMSCalibration55rpm final : public CMDI::ICmd,
+                                      public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender {
+ public:
+  const char* getClassName() const override { return "CCmdUMSCalibration55rpm"; }
+  void describe(SERI::ISerContext& context) override;
+  void doExecute() override;
+
+  std::int32_t Increment = 0;
 };
 
 // Enter the commands in the command factory.
