@@ -60,6 +60,15 @@ bool publishedLong(std::int32_t id, std::int32_t& value) {
   return true;
 }
 
+// Ends the command as it went.
+void endCommand(CMDI::ICmd& command, bool successful) {
+  if (successful) {
+    command.notifySuccessful();
+  } else {
+    command.notifyFailed();
+  }
+}
+
 // A check of a last delivered value: ends at once when it holds or when the
 // command may not wait (TimeoutMs 0), else waits, limited when TimeoutMs is
 // above 0.
@@ -639,11 +648,7 @@ void CCmdUMSStartMoveToWindow::doExecute() {
 
 void CCmdUMSStartMoveToWindow::finish(bool successful) {
   leaveContext<CUMSCmdContext>(*this, this);
-  if (successful) {
-    notifySuccessful();
-  } else {
-    notifyFailed();
-  }
+  endCommand(*this, successful);
 }
 
 void CCmdUMSStartMoveToWindow::onResult(std::int32_t state, std::int32_t /*reason*/) {
@@ -670,25 +675,13 @@ void CCmdUMSCheckResult::describe(SERI::ISerContext& context) {
 
 void CCmdUMSCheckResult::doExecute() {
   CUMSCmdContext& context = contextOf<CUMSCmdContext>(*getSession());
-  if (context.getState() == Result) {
-    notifySuccessful();
-    return;
-  }
-  if (TimeoutMs == 0) {
-    notifyFailed();
-    return;
-  }
-  if (TimeoutMs > 0) startTimeout(TimeoutMs);
-  context.setCallback(this);
+  compareOrWait(*this, TimeoutMs, [&] { return context.getState() == Result; },
+                [&](bool on) { on ? context.setCallback(this) : context.clearCallback(this); });
 }
 
 void CCmdUMSCheckResult::finish(bool successful) {
   leaveContext<CUMSCmdContext>(*this, this);
-  if (successful) {
-    notifySuccessful();
-  } else {
-    notifyFailed();
-  }
+  endCommand(*this, successful);
 }
 
 void CCmdUMSCheckResult::onResult(std::int32_t state, std::int32_t /*reason*/) {
@@ -723,11 +716,7 @@ void CCmdUMSPositionWindowReached::leaveWindow() {
 }
 
 void CCmdUMSPositionWindowReached::finish(bool successful) {
-  if (successful) {
-    notifySuccessful();
-  } else {
-    notifyFailed();
-  }
+  endCommand(*this, successful);
   leaveWindow();
 }
 
@@ -771,11 +760,7 @@ void CCmdUMSContextWindowReached::doExecute() {
 
 void CCmdUMSContextWindowReached::finish(bool successful) {
   leaveContext<CUMSCmdWindowContext>(*this, this);
-  if (successful) {
-    notifySuccessful();
-  } else {
-    notifyFailed();
-  }
+  endCommand(*this, successful);
 }
 
 void CCmdUMSContextWindowReached::onWindowEdge(bool inWindow) {
