@@ -3,6 +3,7 @@
 // them to a session (prepare, initialize), copy session variables into their
 // bound attributes, write their trace texts and abort them again. Nothing is
 // run. Whatever the input, none of it may crash, assert or leak.
+// script_load_fuzz.dict holds words of scripts for a fuzzing run (-dict=).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

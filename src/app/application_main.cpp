@@ -49,6 +49,7 @@
 #include "machine/vfm/key_code_map.h"
 #include "maindrive/ums/upper_main_shaft_mgr.h"
 #include "maindrive/umsi/umsi_statics.h"
+#include "maindrive/umsi/ums_cmds.h"
 #include "parameters/pari/param_cmd_registration.h"
 #include "parameters/pari/param_messages.h"
 #include "platform/oxf/oxf.h"
@@ -255,6 +256,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   SRCI::registerCCmdSRCCheckTestResponse();
   USSI::registerCommands();
   MSSI::registerCommands();
+  UMSI::registerCommands();
   FFYI::registerCommands();
   FFXI::registerCommands();
   NBCI::registerCommands();

@@ -55,7 +55,7 @@ void IMsgReceiverList::add(IMsgReceiver* receiver) {
   (void)receivers_.insert(receiver, receiver->getPriority(), EEqualRank::eBehindEqual);
 }
 
-void IMsgReceiverList::remove(IMsgReceiver* receiver) { receivers_.remove(receiver); }
+bool IMsgReceiverList::remove(IMsgReceiver* receiver) { return receivers_.remove(receiver); }
 
 bool IMsgReceiverList::deliver(IMessage& message, IMsgReceiver* receiver) {
   if (receiver != nullptr) {

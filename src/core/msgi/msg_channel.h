@@ -61,7 +61,8 @@ class IMsgSender;
 class IMsgReceiverList {
  public:
   void add(IMsgReceiver* receiver);
-  void remove(IMsgReceiver* receiver);
+  // False when the receiver was not in the list.
+  bool remove(IMsgReceiver* receiver);
   // Offers the message to every receiver, or only to `receiver` (false when
   // it is not in the list); true when one took it.
   bool deliver(IMessage& message, IMsgReceiver* receiver);

@@ -61,9 +61,14 @@ void CWindowManager::unregisterReceiver(const std::string& windowName, MSGI::IMs
       found->second->getReceivers().remove(receiver);
       if (found->second->getReceivers().size() == 0) emptied.push_back(found->second.get());
     } else if (windowName.empty()) {
+      // Only the windows the receiver leaves now: a window that was empty
+      // already has been unregistered, and a receiver that goes (each one
+      // leaves this way) would otherwise unregister every empty window the
+      // process has known, a burst the encoder's queue cannot take when a
+      // few go together.
       for (auto& [name, list] : lists_) {
-        list->getReceivers().remove(receiver);
-        if (list->getReceivers().size() == 0) emptied.push_back(list.get());
+        const bool left = list->getReceivers().remove(receiver);
+        if (left && list->getReceivers().size() == 0) emptied.push_back(list.get());
       }
     }
   }

@@ -56,7 +56,8 @@ class CWindowManager final : public CMsgUMSPositionRegisterWindow::CMsgUMSPositi
   static CWindowManager& instance();
 
   void registerReceiver(const std::string& windowName, MSGI::IMsgReceiver* receiver);
-  // The empty name leaves every window.
+  // The empty name leaves every window; only the windows it empties are
+  // unregistered.
   void unregisterReceiver(const std::string& windowName, MSGI::IMsgReceiver* receiver);
   // Under the window channel's lock: the message to the receivers of its
   // window (or to `only`); false when nobody took it.

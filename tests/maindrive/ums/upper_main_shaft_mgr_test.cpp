@@ -3,7 +3,7 @@
 // answered, a missing required point is a fatal error that still starts the
 // behaviours; and with the factory data on the factory network the drive
 // starts, changes speed, reverses and stops the simulated shaft without an
-// over-current.
+// over-current, and a calibration script finds the calibration it runs with.
 #include "maindrive/ums/upper_main_shaft_mgr.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,10 @@
 #include "maindrive/ums/window_encoder_manager.h"
 #include "maindrive/umsi/window_manager.h"
 #include "maindrive/umsi/drive_command_msgs.h"
+#include "maindrive/umsi/ums_cmds.h"
+#include "scripts/cmdi/cmd_executer.h"
+#include "scripts/cmdi/cmdi_registration.h"
+#include "scripts/script_fixture.h"
 #include "shaftcontrol/ussi/uss_msgs.h"
 #include "system/thm/thread_mgr.h"
 #include "ums_fixture.h"
@@ -419,6 +423,92 @@ TEST_F(FactoryDrive, AtFullSpeedEveryWindowEdgeArrivesInTravelOrder) {
   VirtualClock::advance(500);
   EXPECT_TRUE(raised.entries().empty());
   UMSI::CWindowManager::instance().forgetLastStates();
+}
+
+}  // namespace
+
+namespace {
+
+// Service scripts on the factory network: the script's session runs on the
+// requester's thread and moves the simulated shaft through the position
+// controller.
+class FactoryScript : public FactoryMove {
+ protected:
+  static void SetUpTestSuite() {
+    CMDI::registerCommands();
+    UMSI::registerCommands();
+  }
+  void TearDown() override {
+    if (executer_ != nullptr) executer_->terminate();
+    VirtualClock::drain();
+    FactoryMove::TearDown();
+  }
+  // Starts the script on the requester's thread.
+  void startScript(const std::vector<vyxtest::CXmlCommand>& commands) {
+    requester_->run([&] {
+      executer_ = new CMDI::CCmdExecuter();
+      ASSERT_TRUE(executer_->loadScriptString(vyxtest::script(commands)));
+      executer_->execute(&outcome_, false);
+    });
+  }
+  double variable(const std::string& name) { return vyxtest::variableOf(*executer_, name); }
+
+  CMDI::CCmdExecuter* executer_ = nullptr;
+  vyxtest::CExecuterRecorder outcome_;
+};
+
+vyxtest::CXmlCommand scriptCommand(const char* type,
+                                   std::initializer_list<std::pair<const char*, std::string>> attributes) {
+  std::string body;
+  for (const auto& [name, text] : attributes) body += vyxtest::value(name, text);
+  return {type, body};
+}
+// Runs on without a target window at the speed.
+vyxtest::CXmlCommand runAt(std::int32_t rpm) {
+  return scriptCommand("CCmdUMSStartMoveToWindow", {{"WindowName", "\"\""},
+                                                    {"SoftStop", "0"},
+                                                    {"Direction", "1"},
+                                                    {"Rotations", "0"},
+                                                    {"Speed", std::to_string(rpm)},
+                                                    {"TimeoutMs", "1000"}});
+}
+vyxtest::CXmlCommand pointAt(const char* name, std::int32_t rpm) {
+  return scriptCommand("CCmdUMSCalibrationGetSpeed",
+                       {{"Name", vyxtest::quoted(name)}, {"RefSpeed", std::to_string(rpm)}});
+}
+
+// A calibration run at two speeds gives back the calibration the shaft runs
+// with, up to what one step of the speed measuring changes in the fit.
+TEST_F(FactoryScript, ACalibrationRunAtTwoSpeedsGivesBackTheFactoryCalibration) {
+  startScript({runAt(500), vyxtest::wait("3000"), pointAt("slow", 500), runAt(1000), vyxtest::wait("3000"),
+               pointAt("fast", 1000),
+               scriptCommand("CCmdUMSCalibrationCalculate", {{"Name1", "\"slow\""}, {"Name2", "\"fast\""}}),
+               scriptCommand("CCmdUMSMoveToWindow", {{"WindowName", "\"STOP\""},
+                                                     {"SoftStop", "0"},
+                                                     {"Direction", "0"},
+                                                     {"Rotations", "0"},
+                                                     {"Speed", "0"},
+                                                     {"TimeoutMs", "2000"}})});
+  VirtualClock::advance(8000);
+  ASSERT_EQ(outcome_.outcomes().size(), 1u);
+  EXPECT_EQ(outcome_.outcomes().front().rfind("successful", 0), 0u) << outcome_.outcomes().front();
+  // The output values the factory calibration gives the reference speeds.
+  EXPECT_EQ(variable("slow_dac"), 26500);
+  EXPECT_EQ(variable("fast_dac"), 52750);
+  const double slow = variable("slow_realspeed");
+  const double fast = variable("fast_realspeed");
+  EXPECT_NEAR(slow, 500, 500 / 40) << "the measuring step";
+  EXPECT_NEAR(fast, 1000, 1000 / 40) << "the measuring step";
+  // The drive's set took the new values and published them.
+  const std::int32_t factor = lastPublished(PARI::SRC_CALIBRATION_SPEED_FACTOR);
+  const std::int32_t offset = lastPublished(PARI::SRC_CALIBRATION_SPEED_OFFSET);
+  // 26250 output steps over the measured span, 10 the divisor.
+  const double span = fast - slow;
+  EXPECT_NEAR(factor, 525, 525 * (500 / 40 + 1000 / 40) / span + 1) << span;
+  // Exact at the faster point: the output value for its measured speed.
+  EXPECT_EQ(10 * 52750 - (static_cast<std::int32_t>(fast) - 100) * factor, offset);
+  EXPECT_TRUE(raised.entries().empty());
+  EXPECT_EQ(measured(), 0);
 }
 
 }  // namespace

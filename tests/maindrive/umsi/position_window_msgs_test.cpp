@@ -193,7 +193,7 @@ TEST_F(PositionWindows, LeavingAWindowOneNeverJoinedUnregistersItAgainWhenItIsEm
   EXPECT_EQ(encoder->log.take(), std::vector<std::string>{}) << "an unknown name does nothing";
 }
 
-TEST_F(PositionWindows, LeavingWithTheEmptyNameUnregistersEveryEmptyWindow) {
+TEST_F(PositionWindows, LeavingWithTheEmptyNameUnregistersTheWindowsItEmpties) {
   onAxis([this] {
     first->registerWindow(kLms, 0);
     first->unregisterWindow(kLms);
@@ -203,16 +203,38 @@ TEST_F(PositionWindows, LeavingWithTheEmptyNameUnregistersEveryEmptyWindow) {
   });
   encoder->log.take();
   onAxis([this] { first->unregisterWindow(""); });
-  // Windows of earlier users in this process stay known (and empty), so
-  // they are unregistered too; only a window with a receiver left is not.
-  const std::vector<std::string> removed = encoder->log.take();
-  const std::set<std::string> removedOnce(removed.begin(), removed.end());
-  EXPECT_EQ(removedOnce.size(), removed.size());
-  EXPECT_EQ(removedOnce.count("FFY_Enable remove"), 1u);
-  EXPECT_EQ(removedOnce.count("LMS_ReadPosition remove"), 1u) << "already empty";
-  EXPECT_EQ(removedOnce.count("NPX_Enable remove"), 0u) << "NPX_Enable keeps its second receiver";
+  // LMS_ReadPosition was unregistered when it became empty; NPX_Enable keeps
+  // its second receiver.
+  EXPECT_EQ(encoder->log.take(), std::vector<std::string>{"FFY_Enable remove"});
   EXPECT_TRUE(enter(kNpx));
   EXPECT_FALSE(enter(kFfy));
+}
+
+TEST_F(PositionWindows, AReceiverThatGoesUnregistersNoWindowThatWasEmptyAlready) {
+  // Many windows the process once knew, all empty again: receivers that go
+  // together (the commands of a script that ends) leave only their own, and
+  // the encoder's queue sees no burst.
+  static const auto* const known = [] {
+    auto* names = new std::vector<std::string>();
+    for (int i = 0; i < 150; ++i) names->push_back("Known_" + std::to_string(i));
+    return names;
+  }();
+  for (const std::string& name : *known) {
+    onAxis([&] {
+      first->registerWindow(name, 0);
+      first->unregisterWindow(name);
+    });
+  }
+  std::vector<std::unique_ptr<CWindowLog>> going;
+  onAxis([&] {
+    for (int i = 0; i < 4; ++i) {
+      going.push_back(std::make_unique<CWindowLog>());
+      going.back()->registerWindow(kFfy, 0);
+    }
+  });
+  encoder->log.take();
+  onAxis([&] { going.clear(); });
+  EXPECT_EQ(encoder->log.take(), std::vector<std::string>{"FFY_Enable remove"});
 }
 
 TEST_F(PositionWindows, AReceiverJoiningAWindowOfKnownStateGetsThatStateAloneAtOnce) {
