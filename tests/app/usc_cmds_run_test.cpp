@@ -134,9 +134,9 @@ class UscCommandsOnTheNetwork : public apptest::StartUpRun {
   }
   // The operator presses the key of the safety circuit and lets go.
   void pressKey() {
-    scripts_->run([this] { (void)watcher_->send("SCKeySenseActive", 1.0); });
+    scripts_->run([this] { (void)watcher_->CMsgPFEChangeItemValueSender::send("SCKeySenseActive", 1.0); });
     VirtualClock::advance(50);
-    scripts_->run([this] { (void)watcher_->send("SCKeySenseActive", 0.0); });
+    scripts_->run([this] { (void)watcher_->CMsgPFEChangeItemValueSender::send("SCKeySenseActive", 0.0); });
     VirtualClock::advance(50);
   }
   USC::CUpperShaftControlSWC* sewing() {
@@ -164,8 +164,8 @@ TEST_F(UscCommandsOnTheNetwork, AScriptMakesTheSewingControlFadesInStopsPlainlyA
   ASSERT_TRUE(USSI::CMsgUSSState::getLastActive()) << "the key armed the safety circuit";
   vyxtest::CExecuterRecorder faded;
   std::uint64_t since = VirtualClock::nowMs();
-  begin({fading("3000")}, faded);
-  VirtualClock::advance(3000);
+  begin({fading("1000")}, faded);
+  VirtualClock::advance(1000);
   EXPECT_EQ(kind(faded), "successful") << result(faded, since);
   EXPECT_TRUE(USCI::CMsgUSCState::getLastStarted()) << "the drive runs";
 
@@ -173,10 +173,10 @@ TEST_F(UscCommandsOnTheNetwork, AScriptMakesTheSewingControlFadesInStopsPlainlyA
   // in the needle-up window, and the command fails.
   vyxtest::CExecuterRecorder softly;
   since = VirtualClock::nowMs();
-  begin({stopResume("1", "20000")}, softly);
-  VirtualClock::advance(20000);
+  begin({stopResume("1", "5000")}, softly);
+  VirtualClock::advance(5000);
   EXPECT_EQ(kind(softly), "failed") << result(softly, since);
-  EXPECT_NE(result(softly, since), "failed after 20000") << "ended by the stop, not by its time-out";
+  EXPECT_NE(result(softly, since), "failed after 5000") << "ended by the stop, not by its time-out";
   EXPECT_FALSE(USCI::CMsgUSCState::getLastStarted());
   EXPECT_FALSE(USCI::CMsgUSCState::getLastSoftStop());
   EXPECT_TRUE(watcher_->inTop());
@@ -185,8 +185,8 @@ TEST_F(UscCommandsOnTheNetwork, AScriptMakesTheSewingControlFadesInStopsPlainlyA
   pressKey();
   vyxtest::CExecuterRecorder plainly;
   since = VirtualClock::nowMs();
-  begin({fading("3000"), stopResume("0", "20000"), getControl("-1")}, plainly);
-  VirtualClock::advance(23000);
+  begin({fading("1000"), stopResume("0", "5000"), getControl("-1")}, plainly);
+  VirtualClock::advance(6000);
   EXPECT_EQ(kind(plainly), "successful") << result(plainly, since);
   EXPECT_TRUE(watcher_->inTop());
   EXPECT_EQ(sewing(), nullptr) << "the script released its control";

@@ -466,24 +466,24 @@ TEST_F(UscCommands, AResumeWaitsForTheShaftToRunAgain) {
 
 // --- waits that end otherwise ---
 
-TEST_F(UscCommands, AnAbortedOrDeletedWaitGivesTheCallbacksUp) {
+TEST_F(UscCommands, AWaitAbortedOrEndedWithItsScriptGivesTheCallbacksUp) {
   struct SCase {
     const char* what;
     CXmlCommand command;
-    bool deleted;
+    bool ended;
   };
   const std::vector<SCase> cases{
       {"fading aborted", fading("-1"), false},
       {"stop aborted", stopResume("0", "-1"), false},
-      {"fading deleted", fading("-1"), true},
-      {"stop deleted", stopResume("1", "-1"), true},
+      {"fading, its script ended", fading("-1"), true},
+      {"stop, its script ended", stopResume("1", "-1"), true},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);
     makeRunning();
     CScriptRun& run = begin({c.command});
     ASSERT_FALSE(callbacksFree());
-    if (c.deleted) {
+    if (c.ended) {
       terminate(*run.executer);
       executers_.erase(std::find(executers_.begin(), executers_.end(), run.executer));
     } else {
@@ -493,6 +493,38 @@ TEST_F(UscCommands, AnAbortedOrDeletedWaitGivesTheCallbacksUp) {
     }
     EXPECT_TRUE(callbacksFree());
     // The control's notices reach no command any more.
+    drive(0);
+    drive(1);
+    releaseControl();
+  }
+}
+
+TEST_F(UscCommands, AWaitDeletedWhileItWaitsGivesTheCallbacksUp) {
+  struct SCase {
+    const char* what;
+    std::function<CMDI::ICmd*()> make;
+  };
+  const std::vector<SCase> cases{
+      {"fading", [] { return new USCI::CCmdUSCStartFading(); }},
+      {"stop", [] {
+         auto* stop = new USCI::CCmdUSCStopResume();
+         stop->SoftStop = 0;
+         return stop;
+       }},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    makeRunning();
+    CMDI::ICmd* command = nullptr;
+    sessionRunner().run([&] { command = c.make(); });
+    auto* wait = dynamic_cast<USCI::ACmdUSCMachineWait*>(command);
+    ASSERT_NE(wait, nullptr);
+    wait->TimeoutMs = -1;
+    ScriptRuntime::start(*command);
+    ASSERT_FALSE(callbacksFree());
+    ASSERT_EQ(recorder().last(), vyxtest::eCmdRunning);
+    sessionRunner().run([&] { delete command; });
+    EXPECT_TRUE(callbacksFree());
     drive(0);
     drive(1);
     releaseControl();
