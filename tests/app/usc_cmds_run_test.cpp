@@ -6,51 +6,29 @@
 // arms the safety circuit through the simulated machine.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "emulator/pfei/item_messages.h"
-#include "machine/ccvi/ccv_condition_msgs.h"
 #include "maindrive/umsi/position_window_msgs.h"
-#include "scripts/cmdi/cmdi_registration.h"
-#include "scripts/script_fixture.h"
 #include "shaftcontrol/usc/upper_shaft_control.h"
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
 #include "shaftcontrol/usc/upper_shaft_control_swc.h"
-#include "shaftcontrol/usci/usc_cmds.h"
+#include "shaftcontrol/usci/usc_cmds_support.h"
 #include "shaftcontrol/usci/usc_state_msg.h"
 #include "shaftcontrol/ussi/uss_msgs.h"
-#include "start_up_run.h"
 #include "system/thm/thread_mgr.h"
+#include "conditions_double.h"
+#include "start_up_run.h"
 
 namespace {
 
 using oxf::VirtualClock;
-using vyxtest::CXmlCommand;
-using vyxtest::value;
-
-CXmlCommand getControl(const std::string& type) { return {"CCmdUSCGetControl", value("ControlType", type)}; }
-CXmlCommand fading(const std::string& timeoutMs) { return {"CCmdUSCStartFading", value("TimeoutMs", timeoutMs)}; }
-CXmlCommand stopResume(const std::string& softStop, const std::string& timeoutMs) {
-  return {"CCmdUSCStopResume", value("SoftStop", softStop) + value("TimeoutMs", timeoutMs)};
-}
-
-// Condition checking: every set passes.
-class CConditionsDouble final
-    : public CCVI::CMsgCCVCheckConditionSet::CMsgCCVCheckConditionSetReceiver,
-      public CCVI::CMsgCCVCheckAndAssertConditionSet::CMsgCCVCheckAndAssertConditionSetReceiver,
-      public CCVI::CMsgCCVConditionSetResult::CMsgCCVConditionSetResultSender {
- public:
-  void onCMsgCCVCheckConditionSet(CCVI::CMsgCCVCheckConditionSet& m) override {
-    (void)send(m.getConditionName(), true);
-  }
-  void onCMsgCCVCheckAndAssertConditionSet(CCVI::CMsgCCVCheckAndAssertConditionSet& m) override {
-    (void)send(m.getConditionName(), true);
-  }
-};
+using usctest::fading;
+using usctest::getControl;
+using usctest::stopResume;
 
 // Whether the shaft stands in the needle-up window, and the operator's hand
 // on the simulated machine.
@@ -74,13 +52,7 @@ class CWatcher final : public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositio
 
 class UscCommandsOnTheNetwork : public apptest::StartUpRun {
  protected:
-  static void SetUpTestSuite() {
-    CMDI::registerCommands();
-    USCI::registerCommands();
-    if (USCI::IUpperShaftControlMGR::getInstance() == nullptr) {
-      USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
-    }
-  }
+  static void SetUpTestSuite() { usctest::prepareControlScripts(); }
   void SetUp() override {
     StartUpRun::SetUp();
     runEntry();
@@ -89,7 +61,7 @@ class UscCommandsOnTheNetwork : public apptest::StartUpRun {
     THM::CThreadMgr::instance().registerThreadOwner(owner_.get());
     scripts_ = std::make_unique<vyxtest::CRunner>(owner_->getThread());
     scripts_->run([this] {
-      conditions_ = std::make_unique<CConditionsDouble>();
+      conditions_ = std::make_unique<apptest::CConditionsDouble>();
       watcher_ = std::make_unique<CWatcher>();
     });
   }
@@ -111,7 +83,7 @@ class UscCommandsOnTheNetwork : public apptest::StartUpRun {
 
   // Starts the script on the script thread; its outcome is noted in
   // `outcome` as "successful@<ms>" or "failed@<ms>" of virtual time.
-  void begin(const std::vector<CXmlCommand>& commands, vyxtest::CExecuterRecorder& outcome) {
+  void begin(const std::vector<vyxtest::CXmlCommand>& commands, vyxtest::CExecuterRecorder& outcome) {
     scripts_->run([&] {
       auto* executer = new CMDI::CCmdExecuter();
       ASSERT_TRUE(executer->loadScriptString(vyxtest::script(commands)));
@@ -146,7 +118,7 @@ class UscCommandsOnTheNetwork : public apptest::StartUpRun {
 
   std::unique_ptr<vyxtest::CWorkOwner> owner_;
   std::unique_ptr<vyxtest::CRunner> scripts_;
-  std::unique_ptr<CConditionsDouble> conditions_;
+  std::unique_ptr<apptest::CConditionsDouble> conditions_;
   std::unique_ptr<CWatcher> watcher_;
   std::vector<CMDI::CCmdExecuter*> executers_;
 };

@@ -20,6 +20,14 @@ IUpperShaftControl* controlOf(oxf::OMThread* thread) {
   if (manager == nullptr || thread == nullptr) return nullptr;
   return manager->getControl(thread);
 }
+
+void endAs(CMDI::ICmd& command, bool successful) {
+  if (successful) {
+    command.notifySuccessful();
+  } else {
+    command.notifyFailed();
+  }
+}
 }  // namespace
 
 // ---------------------------------------------------------------- get control
@@ -33,13 +41,8 @@ void CCmdUSCGetControl::doExecute() {
     notifyFailed();
     return;
   }
-  const bool done =
-      ControlType < 0 ? manager->releaseControl(thread) : manager->createControl(ControlType, thread) != nullptr;
-  if (done) {
-    notifySuccessful();
-  } else {
-    notifyFailed();
-  }
+  endAs(*this,
+        ControlType < 0 ? manager->releaseControl(thread) : manager->createControl(ControlType, thread) != nullptr);
 }
 
 // ---------------------------------------------------------------- start and run conditions
@@ -105,11 +108,7 @@ void ACmdUSCMachineWait::waitAsAsked() {
 
 void ACmdUSCMachineWait::finish(bool successful) {
   clearCallbacks();
-  if (successful) {
-    notifySuccessful();
-  } else {
-    notifyFailed();
-  }
+  endAs(*this, successful);
 }
 
 void ACmdUSCMachineWait::onTimeout() { finish(false); }

@@ -15,28 +15,22 @@
 #include <vector>
 
 #include "scripts/cmdi/cmd_factory.h"
-#include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/script_fixture.h"
 #include "shaftcontrol/usc/upper_shaft_control_swc.h"
 #include "shaftcontrol/usc/usc_fixture.h"
+#include "shaftcontrol/usci/usc_cmds_support.h"
 
 namespace {
 
 using oxf::VirtualClock;
 using usctest::Lines;
 using vyxtest::CXmlCommand;
-using vyxtest::quoted;
-using vyxtest::value;
 
-CXmlCommand getControl(const std::string& type) { return {"CCmdUSCGetControl", value("ControlType", type)}; }
-CXmlCommand conditions(const std::string& start, const std::string& run) {
-  return {"CCmdUSCSetStartRunConditions", value("StartCondition", quoted(start)) + value("RunCondition", quoted(run))};
-}
-CXmlCommand kickback() { return {"CCmdUSCStartKickback", ""}; }
-CXmlCommand fading(const std::string& timeoutMs) { return {"CCmdUSCStartFading", value("TimeoutMs", timeoutMs)}; }
-CXmlCommand stopResume(const std::string& softStop, const std::string& timeoutMs) {
-  return {"CCmdUSCStopResume", value("SoftStop", softStop) + value("TimeoutMs", timeoutMs)};
-}
+using usctest::conditions;
+using usctest::fading;
+using usctest::getControl;
+using usctest::kickback;
+using usctest::stopResume;
 
 // The moves as the partners note them: window, SoftStop, Direction,
 // Rotations, Speed.
@@ -46,8 +40,6 @@ bool has(const Lines& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-// Window names live as long as the process (messages refer to them).
-const std::string kKickbackWindow = "USC_Kickback";
 // The drive's reason of a soft stop.
 constexpr std::int32_t kSoftStopReason = 5;
 
@@ -67,24 +59,14 @@ struct CScriptRun {
   }
 };
 
-class UscCommands : public vyxtest::ScriptRuns {
+class UscCommands : public vyxtest::ScriptRuns, public usctest::CPartnerSide {
  protected:
-  static void SetUpTestSuite() {
-    CMDI::registerCommands();
-    USCI::registerCommands();
-    // The program's one manager, as the entry installs it.
-    if (USCI::IUpperShaftControlMGR::getInstance() == nullptr) {
-      USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
-    }
-  }
+  static void SetUpTestSuite() { usctest::prepareControlScripts(); }
   void SetUp() override {
     ScriptRuns::SetUp();
-    resetLastValues();
-    MSGI::startMessageDelivery();
-    SYM::TManagerSlot<PLAI::IPersistenceMGR>::keep(&store_, "test");
-    tester_ = &thread("TESTER", 14);
+    usctest::beginControlTest(store_);
     other_ = &thread("OTHER", 15);
-    tester_->run([this] { partners_ = std::make_unique<usctest::CPartners>(); });
+    startPartners(thread("TESTER", 14));
   }
   void TearDown() override {
     // Commands first: they give their callbacks up while the control exists.
@@ -96,16 +78,10 @@ class UscCommands : public vyxtest::ScriptRuns {
       (void)manager().releaseControl(sessionThread());
       USC::detail::releaseParameterSet();
     });
-    tester_->run([this] { partners_.reset(); });
+    endPartners();
     VirtualClock::drain();
-    SYM::TManagerSlot<PLAI::IPersistenceMGR>::clear(&store_);
-    resetLastValues();
+    usctest::endControlTest(store_);
     ScriptRuns::TearDown();
-  }
-  static void resetLastValues() {
-    PARI::detail::forgetLastParameterValues();
-    MSSI::detail::resetLastRequest();
-    USCI::detail::resetLastState();
   }
   static USCI::IUpperShaftControlMGR& manager() { return *USCI::IUpperShaftControlMGR::getInstance(); }
   oxf::OMThread* otherThread() { return other_->getReactiveThread(); }
@@ -140,16 +116,15 @@ class UscCommands : public vyxtest::ScriptRuns {
   // control: stopped, the log empty.
   void makeStopped() {
     ASSERT_EQ(ran({getControl("0")}), "successful@0");
-    mss(0);
-    publish(307, 1000);
-    publish(49, 1300);
+    (void)mss(0);
+    publishLimits();
     ASSERT_EQ(state(), "CUpperShaftControlSWC_stopZero");
     (void)log();
   }
   // Started by the pedal, the drive running.
   void makeRunning() {
     makeStopped();
-    mss(1, 50);
+    (void)mss(1, 50);
     drive(1);
     ASSERT_EQ(state(), "CUpperShaftControlSWC_speed");
     (void)log();
@@ -169,37 +144,10 @@ class UscCommands : public vyxtest::ScriptRuns {
     (void)log();
   }
 
-  // The partners' side.
-  void mss(std::int32_t state, std::uint32_t value = 0) {
-    tester_->run([&] { (void)partners_->CMsgMSSSetSender::send(state, value); });
-  }
-  void drive(std::int32_t state, std::int32_t reason = 0) {
-    tester_->run([&] { (void)partners_->CMsgUMSResultSender::send(partners_->lastMoveId, state, 0, reason); });
-  }
-  void condition(const std::string& name, bool ok) {
-    tester_->run([&] { (void)partners_->CMsgCCVConditionSetResultSender::send(name, ok); });
-  }
-  void publish(std::int32_t id, std::int32_t value) {
-    tester_->run([&] { partners_->publish(id, new PARI::CVariant(value)); });
-  }
-  void window(bool inWindow) {
-    tester_->run([&] { (void)partners_->CMsgUMSPositionWindowReachedSender::send(kKickbackWindow, inWindow, 1, 0); });
-  }
-  Lines log() { return partners_->log.take(); }
-  Lines log(const std::string& prefix) {
-    Lines out;
-    for (const std::string& line : partners_->log.take()) {
-      if (line.compare(0, prefix.size(), prefix) == 0) out.push_back(line);
-    }
-    return out;
-  }
-
   vyxtest::CRunner* other_ = nullptr;
 
  private:
   usctest::CStore store_;
-  vyxtest::CRunner* tester_ = nullptr;
-  std::unique_ptr<usctest::CPartners> partners_;
   std::vector<std::unique_ptr<CScriptRun>> runs_;
 };
 
@@ -271,7 +219,10 @@ TEST_F(UscCommands, AScriptOnAnotherThreadNeitherReleasesNorMakesAControlWhileOn
 }
 
 TEST_F(UscCommands, AfterTheReleaseAScriptOnAnotherThreadMakesAControlOfItsOwn) {
-  ASSERT_EQ(ran({getControl("0"), getControl("-1")}), "successful@0");
+  // Two scripts: the lamp messages of making and of releasing, together,
+  // would be more than their pool holds while the tester has not taken them.
+  ASSERT_EQ(ran({getControl("0")}), "successful@0");
+  ASSERT_EQ(ran({getControl("-1")}), "successful@0");
   EXPECT_EQ(ran({getControl("0")}, other_), "successful@0");
   EXPECT_NE(manager().getControl(otherThread()), nullptr);
   EXPECT_EQ(sewing(), nullptr) << "the script thread's scripts no longer find one";
