@@ -70,6 +70,7 @@
 #include "sewing/controller/swc/sewing_controller_mgr.h"
 #include "sewing/controller/swci/msg_swc_select_pattern.h"
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
+#include "shaftcontrol/usci/usc_cmds.h"
 #include "shaftcontrol/usci/usci_statics.h"
 #include "shaftcontrol/ussi/cmd_uss_check.h"
 #include "shaftcontrol/ussi/ussi_statics.h"
@@ -255,6 +256,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   FSACmd::registerCommands();
   SRCI::registerCCmdSRCCheckTestResponse();
   USSI::registerCommands();
+  USCI::registerCommands();
   MSSI::registerCommands();
   UMSI::registerCommands();
   FFYI::registerCommands();

@@ -16,7 +16,6 @@
 
 #include "core/msgi/channel_fixture.h"
 #include "emulator/pfei/item_messages.h"
-#include "machine/ccvi/ccv_condition_msgs.h"
 #include "maindrive/umsi/drive_command_msgs.h"
 #include "maindrive/umsi/position_window_msgs.h"
 #include "maindrive/umsi/start_msgs.h"
@@ -29,6 +28,7 @@
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
 #include "shaftcontrol/usci/usc_state_msg.h"
 #include "shaftcontrol/ussi/uss_msgs.h"
+#include "conditions_double.h"
 #include "start_up_run.h"
 #include "support/string_log.h"
 #include "system/thm/thread_mgr.h"
@@ -72,20 +72,6 @@ class CCompositionDouble final : public USCI::IUpperShaftControlCB,
   USCI::IUpperShaftControlMGR& manager_;
   oxf::OMThread* const thread_;
   vyxtest::CStringLog& log_;
-};
-
-// Condition checking: every set passes.
-class CConditionsDouble final
-    : public CCVI::CMsgCCVCheckConditionSet::CMsgCCVCheckConditionSetReceiver,
-      public CCVI::CMsgCCVCheckAndAssertConditionSet::CMsgCCVCheckAndAssertConditionSetReceiver,
-      public CCVI::CMsgCCVConditionSetResult::CMsgCCVConditionSetResultSender {
- public:
-  void onCMsgCCVCheckConditionSet(CCVI::CMsgCCVCheckConditionSet& m) override {
-    (void)send(m.getConditionName(), true);
-  }
-  void onCMsgCCVCheckAndAssertConditionSet(CCVI::CMsgCCVCheckAndAssertConditionSet& m) override {
-    (void)send(m.getConditionName(), true);
-  }
 };
 
 // What the test watches: the answers to the foot control, the run commands
@@ -137,7 +123,7 @@ class UpperShaftControlOnTheNetwork : public apptest::StartUpRun {
     composition_ = std::make_unique<vyxtest::CRunner>(owner_->getThread());
     composition_->run([this] {
       double_ = std::make_unique<CCompositionDouble>(manager_, owner_->getThread(), log_);
-      conditions_ = std::make_unique<CConditionsDouble>();
+      conditions_ = std::make_unique<apptest::CConditionsDouble>();
       watcher_ = std::make_unique<CWatcher>(log_);
     });
   }
@@ -174,7 +160,7 @@ class UpperShaftControlOnTheNetwork : public apptest::StartUpRun {
   std::unique_ptr<vyxtest::CWorkOwner> owner_;
   std::unique_ptr<vyxtest::CRunner> composition_;
   std::unique_ptr<CCompositionDouble> double_;
-  std::unique_ptr<CConditionsDouble> conditions_;
+  std::unique_ptr<apptest::CConditionsDouble> conditions_;
   std::unique_ptr<CWatcher> watcher_;
 };
 

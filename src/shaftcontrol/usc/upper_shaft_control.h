@@ -248,6 +248,8 @@ class CUpperShaftControl : public USCI::IUpperShaftControl,
   bool isStartDisabled() const noexcept { return startDisabled_; }
   CCheckKickbackPosition* getKickbackPosition() const noexcept { return kickbackPosition_.get(); }
   CMachineStateObserver* getMachineStateObserver() const noexcept { return machineStateObserver_.get(); }
+  USCI::IUpperShaftControlCB* getStartedCB() const noexcept { return startedCB_; }
+  USCI::IUpperShaftControlCB* getStoppedCB() const noexcept { return stoppedCB_; }
 
  protected:
   // The companions, made by the variants that have them.

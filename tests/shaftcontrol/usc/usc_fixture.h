@@ -134,50 +134,37 @@ class CPartners final : public MSSI::CMsgMSSResult::CMsgMSSResultReceiver,
   std::int32_t lastResultId = -1;
 };
 
-class UpperShaftControlRuntime : public vyxtest::ChannelRuntime {
- protected:
-  void SetUp() override {
-    ChannelRuntime::SetUp();
-    resetLastValues();
-    MSGI::startMessageDelivery();
-    SYM::TManagerSlot<PLAI::IPersistenceMGR>::keep(&store, "test");
-    control_ = &thread("SWC", 12);
-    tester_ = &thread("TESTER", 14);
+// The values the control's partners delivered last, forgotten.
+inline void resetLastValues() {
+  PARI::detail::forgetLastParameterValues();
+  MSSI::detail::resetLastRequest();
+  USCI::detail::resetLastState();
+}
+// What a test of the control sets up beside its threads, and takes down
+// once the control is gone: no last values, messages delivered, the store
+// as persistence manager.
+inline void beginControlTest(CStore& store) {
+  resetLastValues();
+  MSGI::startMessageDelivery();
+  SYM::TManagerSlot<PLAI::IPersistenceMGR>::keep(&store, "test");
+}
+inline void endControlTest(CStore& store) {
+  SYM::TManagerSlot<PLAI::IPersistenceMGR>::clear(&store);
+  resetLastValues();
+}
+
+// The partners' side of a test of the control: the doubles on the tester
+// thread and what a test has them send.
+class CPartnerSide {
+ public:
+  // Makes the doubles on the tester thread; `endPartners` deletes them there.
+  void startPartners(vyxtest::CRunner& tester) {
+    tester_ = &tester;
     tester_->run([this] { partners_ = std::make_unique<CPartners>(); });
   }
-  void TearDown() override {
-    control_->run([this] {
-      (void)manager.releaseControl(control_->getReactiveThread());
-      USC::detail::releaseParameterSet();
-    });
+  void endPartners() {
     tester_->run([this] { partners_.reset(); });
-    VirtualClock::drain();
-    SYM::TManagerSlot<PLAI::IPersistenceMGR>::clear(&store);
-    USC::getTraceSource().resetLevel();
-    resetLastValues();
-    ChannelRuntime::TearDown();
   }
-  static void resetLastValues() {
-    PARI::detail::forgetLastParameterValues();
-    MSSI::detail::resetLastRequest();
-    USCI::detail::resetLastState();
-  }
-
-  // Makes the sewing control on the control thread; the log starts empty
-  // unless `keepLog`.
-  USCI::IUpperShaftControl* create(std::int32_t type = 0, bool keepLog = false) {
-    USCI::IUpperShaftControl* made = nullptr;
-    control_->run([&] { made = manager.createControl(type, control_->getReactiveThread()); });
-    if (!keepLog) (void)log();
-    return made;
-  }
-  USC::CUpperShaftControl& control() {
-    auto* made = dynamic_cast<USC::CUpperShaftControl*>(manager.getControl(control_->getReactiveThread()));
-    EXPECT_NE(made, nullptr);
-    return *made;
-  }
-  // Runs on the control's thread.
-  void onControl(std::function<void()> job) { control_->run(std::move(job)); }
   void onTester(std::function<void()> job) { tester_->run(std::move(job)); }
 
   // The foot control's request.
@@ -219,10 +206,51 @@ class UpperShaftControlRuntime : public vyxtest::ChannelRuntime {
     return out;
   }
   CPartners& partners() { return *partners_; }
-  oxf::OMThread* controlThread() { return control_->getReactiveThread(); }
   oxf::OMThread* testerThread() { return tester_->getReactiveThread(); }
 
   static inline const std::string kKickbackWindowName = "USC_Kickback";
+
+ private:
+  vyxtest::CRunner* tester_ = nullptr;
+  std::unique_ptr<CPartners> partners_;
+};
+
+class UpperShaftControlRuntime : public vyxtest::ChannelRuntime, public CPartnerSide {
+ protected:
+  void SetUp() override {
+    ChannelRuntime::SetUp();
+    beginControlTest(store);
+    control_ = &thread("SWC", 12);
+    startPartners(thread("TESTER", 14));
+  }
+  void TearDown() override {
+    control_->run([this] {
+      (void)manager.releaseControl(control_->getReactiveThread());
+      USC::detail::releaseParameterSet();
+    });
+    endPartners();
+    VirtualClock::drain();
+    USC::getTraceSource().resetLevel();
+    endControlTest(store);
+    ChannelRuntime::TearDown();
+  }
+
+  // Makes the sewing control on the control thread; the log starts empty
+  // unless `keepLog`.
+  USCI::IUpperShaftControl* create(std::int32_t type = 0, bool keepLog = false) {
+    USCI::IUpperShaftControl* made = nullptr;
+    control_->run([&] { made = manager.createControl(type, control_->getReactiveThread()); });
+    if (!keepLog) (void)log();
+    return made;
+  }
+  USC::CUpperShaftControl& control() {
+    auto* made = dynamic_cast<USC::CUpperShaftControl*>(manager.getControl(control_->getReactiveThread()));
+    EXPECT_NE(made, nullptr);
+    return *made;
+  }
+  // Runs on the control's thread.
+  void onControl(std::function<void()> job) { control_->run(std::move(job)); }
+  oxf::OMThread* controlThread() { return control_->getReactiveThread(); }
 
   CStore store;
   USC::CUpperShaftControlMGR manager;
@@ -230,8 +258,6 @@ class UpperShaftControlRuntime : public vyxtest::ChannelRuntime {
 
  private:
   vyxtest::CRunner* control_ = nullptr;
-  vyxtest::CRunner* tester_ = nullptr;
-  std::unique_ptr<CPartners> partners_;
 };
 
 }  // namespace usctest

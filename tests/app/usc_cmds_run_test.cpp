@@ -1,0 +1,168 @@
+// The upper shaft control's script commands on the factory network, from
+// start-up: a script on a working thread of its own makes the sewing
+// control, starts the shaft at the fading speed through the real main drive
+// and stops it again, softly and plainly, and releases the control.
+// Condition checking is a double that passes every set; the operator's key
+// arms the safety circuit through the simulated machine.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "emulator/pfei/item_messages.h"
+#include "maindrive/umsi/position_window_msgs.h"
+#include "shaftcontrol/usc/upper_shaft_control.h"
+#include "shaftcontrol/usc/upper_shaft_control_mgr.h"
+#include "shaftcontrol/usc/upper_shaft_control_swc.h"
+#include "shaftcontrol/usci/usc_cmds_support.h"
+#include "shaftcontrol/usci/usc_state_msg.h"
+#include "shaftcontrol/ussi/uss_msgs.h"
+#include "system/thm/thread_mgr.h"
+#include "conditions_double.h"
+#include "start_up_run.h"
+
+namespace {
+
+using oxf::VirtualClock;
+using usctest::fading;
+using usctest::getControl;
+using usctest::stopResume;
+
+// Whether the shaft stands in the needle-up window, and the operator's hand
+// on the simulated machine.
+class CWatcher final : public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver,
+                       public PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender {
+ public:
+  CWatcher() { registerWindow(USC::kNeedleStopTop, 0); }
+  void onCMsgUMSPositionWindowReached(UMSI::CMsgUMSPositionWindowReached& m) override {
+    std::lock_guard lk(m_);
+    inTop_ = m.isInWindow();
+  }
+  bool inTop() {
+    std::lock_guard lk(m_);
+    return inTop_;
+  }
+
+ private:
+  std::mutex m_;
+  bool inTop_ = false;
+};
+
+class UscCommandsOnTheNetwork : public apptest::StartUpRun {
+ protected:
+  static void SetUpTestSuite() { usctest::prepareControlScripts(); }
+  void SetUp() override {
+    StartUpRun::SetUp();
+    runEntry();
+    ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
+    owner_ = std::make_unique<vyxtest::CWorkOwner>("USCTEST", 12);
+    THM::CThreadMgr::instance().registerThreadOwner(owner_.get());
+    scripts_ = std::make_unique<vyxtest::CRunner>(owner_->getThread());
+    scripts_->run([this] {
+      conditions_ = std::make_unique<apptest::CConditionsDouble>();
+      watcher_ = std::make_unique<CWatcher>();
+    });
+  }
+  void TearDown() override {
+    for (CMDI::CCmdExecuter* executer : executers_) executer->terminate();
+    VirtualClock::drain();
+    scripts_->run([this] {
+      (void)USCI::IUpperShaftControlMGR::getInstance()->releaseControl(owner_->getThread());
+      USC::detail::releaseParameterSet();
+      conditions_.reset();
+      watcher_.reset();
+    });
+    scripts_.reset();
+    THM::CThreadMgr::instance().unregisterThreadOwner(owner_.get());
+    owner_.reset();
+    StartUpRun::TearDown();
+    USCI::detail::resetLastState();
+  }
+
+  // Starts the script on the script thread; its outcome is noted in
+  // `outcome` as "successful@<ms>" or "failed@<ms>" of virtual time.
+  void begin(const std::vector<vyxtest::CXmlCommand>& commands, vyxtest::CExecuterRecorder& outcome) {
+    scripts_->run([&] {
+      auto* executer = new CMDI::CCmdExecuter();
+      ASSERT_TRUE(executer->loadScriptString(vyxtest::script(commands)));
+      executers_.push_back(executer);
+      (void)executer->execute(&outcome, false);
+    });
+  }
+  // The ms from `since` to the one outcome, with its kind; "running" when
+  // there is none.
+  static std::string result(vyxtest::CExecuterRecorder& outcome, std::uint64_t since) {
+    const std::vector<std::string> all = outcome.outcomes();
+    if (all.empty()) return "running";
+    const std::size_t at = all.front().find('@');
+    return all.front().substr(0, at) + " after " + std::to_string(std::stoull(all.front().substr(at + 1)) - since);
+  }
+  static std::string kind(vyxtest::CExecuterRecorder& outcome) {
+    const std::vector<std::string> all = outcome.outcomes();
+    if (all.size() != 1) return "outcomes: " + std::to_string(all.size());
+    return all.front().substr(0, all.front().find('@'));
+  }
+  // The operator presses the key of the safety circuit and lets go.
+  void pressKey() {
+    scripts_->run([this] { (void)watcher_->CMsgPFEChangeItemValueSender::send("SCKeySenseActive", 1.0); });
+    VirtualClock::advance(50);
+    scripts_->run([this] { (void)watcher_->CMsgPFEChangeItemValueSender::send("SCKeySenseActive", 0.0); });
+    VirtualClock::advance(50);
+  }
+  USC::CUpperShaftControlSWC* sewing() {
+    return dynamic_cast<USC::CUpperShaftControlSWC*>(
+        USCI::IUpperShaftControlMGR::getInstance()->getControl(owner_->getThread()));
+  }
+
+  std::unique_ptr<vyxtest::CWorkOwner> owner_;
+  std::unique_ptr<vyxtest::CRunner> scripts_;
+  std::unique_ptr<apptest::CConditionsDouble> conditions_;
+  std::unique_ptr<CWatcher> watcher_;
+  std::vector<CMDI::CCmdExecuter*> executers_;
+};
+
+TEST_F(UscCommandsOnTheNetwork, AScriptMakesTheSewingControlFadesInStopsPlainlyAndReleasesIt) {
+  vyxtest::CExecuterRecorder made;
+  begin({getControl("0")}, made);
+  EXPECT_EQ(kind(made), "successful");
+  ASSERT_NE(sewing(), nullptr) << "bound to the script's thread";
+  VirtualClock::advance(1000);
+  EXPECT_STREQ(sewing()->getActiveLeafName(), "CUpperShaftControlSWC_stopZero")
+      << "the foot control answered the control's first request";
+
+  pressKey();
+  ASSERT_TRUE(USSI::CMsgUSSState::getLastActive()) << "the key armed the safety circuit";
+  vyxtest::CExecuterRecorder faded;
+  std::uint64_t since = VirtualClock::nowMs();
+  begin({fading("1000")}, faded);
+  VirtualClock::advance(1000);
+  EXPECT_EQ(kind(faded), "successful") << result(faded, since);
+  EXPECT_TRUE(USCI::CMsgUSCState::getLastStarted()) << "the drive runs";
+
+  // The sewing control knows no soft stop: asked for one, it stops plainly,
+  // in the needle-up window, and the command fails.
+  vyxtest::CExecuterRecorder softly;
+  since = VirtualClock::nowMs();
+  begin({stopResume("1", "5000")}, softly);
+  VirtualClock::advance(5000);
+  EXPECT_EQ(kind(softly), "failed") << result(softly, since);
+  EXPECT_NE(result(softly, since), "failed after 5000") << "ended by the stop, not by its time-out";
+  EXPECT_FALSE(USCI::CMsgUSCState::getLastStarted());
+  EXPECT_FALSE(USCI::CMsgUSCState::getLastSoftStop());
+  EXPECT_TRUE(watcher_->inTop());
+
+  // Once more, asked for a plain stop: the same stop now succeeds.
+  pressKey();
+  vyxtest::CExecuterRecorder plainly;
+  since = VirtualClock::nowMs();
+  begin({fading("1000"), stopResume("0", "5000"), getControl("-1")}, plainly);
+  VirtualClock::advance(6000);
+  EXPECT_EQ(kind(plainly), "successful") << result(plainly, since);
+  EXPECT_TRUE(watcher_->inTop());
+  EXPECT_EQ(sewing(), nullptr) << "the script released its control";
+  EXPECT_FALSE(capture_->has("Main Motor Blocked"));
+}
+
+}  // namespace
