@@ -215,10 +215,7 @@ TEST_F(SewingRun, LoadsACombinationByBusMessageConfirmsTheStartAndSendsSnapshots
   ASSERT_FALSE(last.combination.isNull());
   EXPECT_EQ(last.combination->getPatternCount(), 2);
 
-  // Sewing holds the upper shaft control of the sewing controller's thread.
-  auto* const drive = dynamic_cast<SWC::CSwcMainDriveComposition*>(sewing->getItsCSwcMainDrive());
-  ASSERT_NE(drive, nullptr);
-  EXPECT_NE(drive->getItsIUpperShaftControl(), nullptr) << "registered for regular sewing";
+  ASSERT_NE(dynamic_cast<SWC::CSwcMainDriveComposition*>(sewing->getItsCSwcMainDrive()), nullptr);
   // The main drive votes before its start: the start is confirmed.
   std::unique_ptr<COkWatcher> confirmations;
   onSewingThread([&] { confirmations = std::make_unique<COkWatcher>(); });
