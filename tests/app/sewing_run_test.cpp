@@ -1,11 +1,12 @@
 // One run of the whole system on virtual time with the real sewing controller
 // manager, from start-up to Sewing and back to an orderly end: the sewing
 // screens load a combination of real stitch patterns by bus message, the main
-// drive's start is confirmed through the recording main drive, stitch
+// drive's start is confirmed through its before-start vote, stitch
 // snapshots reach the bus (switched on in the data root's configuration),
 // and a pattern's size changed twice shows in the snapshots.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +29,8 @@
 #include "sewing/controller/swci/sewing_controller_mgr.h"
 #include "sewing/execution/swc/swc_execution_journal.h"
 #include "sewing/execution/swc/swc_main_drive.h"
+#include "sewing/execution/swc/swc_main_drive_composition.h"
+#include "maindrive/umsi/start_msgs.h"
 #include "start_up_run.h"
 #include "stitchprogram/model/rez/action.h"
 #include "stitchprogram/model/rez/combination.h"
@@ -43,6 +46,13 @@
 namespace {
 
 using oxf::VirtualClock;
+
+// Counts the confirmed before-start votes.
+class COkWatcher final : public UMSI::CMsgUMSImmediatelyBeforeStartOk::CMsgUMSImmediatelyBeforeStartOkReceiver {
+ public:
+  void onCMsgUMSImmediatelyBeforeStartOk(UMSI::CMsgUMSImmediatelyBeforeStartOk&) override { ++count; }
+  std::atomic<int> count{0};
+};
 
 // Hands its stitch program to the element tree packer it is asked to fill,
 // as a catalogue entry of the storage devices does.
@@ -205,10 +215,13 @@ TEST_F(SewingRun, LoadsACombinationByBusMessageConfirmsTheStartAndSendsSnapshots
   ASSERT_FALSE(last.combination.isNull());
   EXPECT_EQ(last.combination->getPatternCount(), 2);
 
+  ASSERT_NE(dynamic_cast<SWC::CSwcMainDriveComposition*>(sewing->getItsCSwcMainDrive()), nullptr);
   // The main drive votes before its start: the start is confirmed.
+  std::unique_ptr<COkWatcher> confirmations;
+  onSewingThread([&] { confirmations = std::make_unique<COkWatcher>(); });
   onSewingThread([&] { sewing->getItsCSwcMainDrive()->onImmediatelyBeforeStart(1); });
-  EXPECT_EQ(SWC::CSwcExecutionJournal::linesStartingWith("CSwcMainDrive::doConfirmReadyForStart("),
-            std::vector<std::string>{"CSwcMainDrive::doConfirmReadyForStart(1)"});
+  EXPECT_EQ(confirmations->count.load(), 1);
+  onSewingThread([&] { confirmations.reset(); });
   // The drive runs and stops again before the run ends.
   onSewingThread([&] {
     sewing->getItsCSwcMainDrive()->onMainDriveStarted();

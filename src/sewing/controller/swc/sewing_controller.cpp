@@ -145,7 +145,7 @@ CSewingController::CSewingController(const std::string& parameterSetName,
   traceLine(TCSI::eTraceInfo, " *");
   traceLine(TCSI::eTraceInfo, kStarRow);
 
-  auto* mainDrive = new CSwcMainDriveComposition(this);
+  auto* mainDrive = new CSwcMainDriveComposition(this, thread);
   appendPart(mainDrive);
   itsCSwcMainDrive = mainDrive;
   traceLine(TCSI::eTraceInfo, kStarRow);
@@ -1368,7 +1368,7 @@ SWC_FORWARD_TO_WORKER(valueFromLMSReceived, valueFromLMSReceived)
 
 void CSewingController::notifyCommand(const USPI::TDualLayeredCommandPtr& /*command*/, bool /*flag*/) {}
 
-bool CSewingController::isUpdateInWindowVetoed() { return false; }
+bool CSewingController::isUpdateInWindowVetoed() { return isMainDriveRunning(); }
 
 void CSewingController::setDeclutchEnabled(bool enabled) {
   if (itsCSwcSewingWorker != nullptr) itsCSwcSewingWorker->setDeclutchEnabled(enabled);

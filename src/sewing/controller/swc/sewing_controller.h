@@ -242,7 +242,7 @@ class CSewingController : public ISewingController,
   bool valueFromLMSReceived() override;
   // No function-chain observer takes command notices yet: nothing happens.
   void notifyCommand(const USPI::TDualLayeredCommandPtr& command, bool flag) override;
-  // The main drive keeps no update veto yet: always false.
+  // Updates inside the stitch window are vetoed while the main drive runs.
   bool isUpdateInWindowVetoed() override;
   void setDeclutchEnabled(bool enabled) override;
   bool isNeedleBarClutchRequired() override;

@@ -1,6 +1,7 @@
 #include "sewing/controller/swc/sewing_controller_cb.h"
 
 #include "sewing/controller/swc/sewing_controller_interface.h"
+#include "sewing/controller/swc/swc_configuration.h"
 #include "system/tcsi/assertion.h"
 
 namespace SWC {
@@ -29,6 +30,9 @@ void CSewingControllerCB::onCombinationInitialized() { myController->enableStart
 void CSewingControllerCB::flushMsgBusClient() { myController->flushMsgBusClient(); }
 
 MSBI::TSewCombinationPtr CSewingControllerCB::getStitchSnapShot(bool flag) {
+  // The stitch supply switches the snapshot with this call (on while it
+  // exports the sewn stitches) and takes what the snapshot holds.
+  myController->setStitchSnapShotEnabled(flag);
   const MSBI::CSewCombinationStitches* const snapshot = myController->getSnapShotInMachineRange(flag);
   if (snapshot == nullptr) return {};
   // A copy: the snapshot goes on changing after the caller took it.
@@ -45,9 +49,13 @@ bool CSewingControllerCB::getReselectDelay(std::int32_t& delay) {
   return myController->getElongationProcessDelayTimeInMs(&delay);
 }
 
-bool CSewingControllerCB::isConfigurationFlagSet() { return myController->isLengthControlled(); }
+bool CSewingControllerCB::isConfigurationFlagSet() {
+  const CSwcConfiguration* const configuration = myController->getItsCSwcConfiguration();
+  return configuration != nullptr && configuration->getEnableElementTreeProcessor();
+}
 
-bool CSewingControllerCB::usesConnectingStitches() { return myController->isCombinationMode(); }
+// Connecting stitches are asked for where the feed moves sideways too.
+bool CSewingControllerCB::usesConnectingStitches() { return myController->hasFabricFeedX(); }
 
 bool CSewingControllerCB::initCombination() { return myController->initCombination(-1); }
 

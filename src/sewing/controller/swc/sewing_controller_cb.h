@@ -1,7 +1,10 @@
 // The sewing controller's user callback, registered with the sewing
 // processor: every notification and question of the stitch supply reaches
 // the central controller through it, each as one operation of
-// `ISewingController` (see the .cpp for the table).
+// `ISewingController` (see the .cpp for the table). Besides, the snapshot
+// handed out switches the controller's stitch snapshot, the element-tree
+// question answers the configuration's "EnableElementTreeProcessor", and
+// connecting stitches are used when the worker has a fabric feed X.
 //
 // Threads: the stitch supply calls it on the sewing controller's thread.
 #pragma once

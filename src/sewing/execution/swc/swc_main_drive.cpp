@@ -1,17 +1,15 @@
 #include "sewing/execution/swc/swc_main_drive.h"
 
 #include <string>
-#include <string_view>
 
 #include "sewing/controller/swc/sewing_controller_interface.h"
-#include "sewing/execution/swc/swc_execution_journal.h"
+#include "sewing/controller/swc/swc_trace.h"
 #include "system/tcsi/assertion.h"
 
 namespace SWC {
 namespace {
 
 constexpr const char* kSource = "swc/defaultconfig/cswcmaindrive";
-constexpr std::string_view kOwner = "CSwcMainDrive";
 
 }  // namespace
 
@@ -19,66 +17,71 @@ CSwcMainDrive::CSwcMainDrive(ISewingController* controller) : itsISewingControll
   TCSI::assertThat(controller != nullptr, kSource);
 }
 
+void CSwcMainDrive::refuse(const char* operation, int line) {
+  traceLine(TCSI::eTraceError, std::string("CSwcMainDrive::") + operation + "()  base class does nothing");
+  TCSI::assertionFailed(kSource, line);
+}
+
+void CSwcMainDrive::refuse(const char* operation, std::int32_t value, int line) {
+  traceLine(TCSI::eTraceError, std::string("CSwcMainDrive::") + operation + "( " + std::to_string(value) +
+                                   " )  base class does nothing");
+  TCSI::assertionFailed(kSource, line);
+}
+
 void CSwcMainDrive::doConfirmReadyForStart(std::int32_t value) {
-  journalNote(kOwner, "doConfirmReadyForStart", value);
+  refuse("doConfirmReadyForStart", value, __LINE__);
 }
-void CSwcMainDrive::doDisableStart() { journalNote(kOwner, "doDisableStart"); }
-void CSwcMainDrive::doEnableStart() { journalNote(kOwner, "doEnableStart"); }
-void CSwcMainDrive::doRegisterImmediatelyBeforeStart() { journalNote(kOwner, "doRegisterImmediatelyBeforeStart"); }
-void CSwcMainDrive::doUnregisterImmediatelyBeforeStart() {
-  journalNote(kOwner, "doUnregisterImmediatelyBeforeStart");
-}
-void CSwcMainDrive::doRegisterMainDriveForKLV() { journalNote(kOwner, "doRegisterMainDriveForKLV"); }
+void CSwcMainDrive::doDisableStart() { refuse("doDisableStart", __LINE__); }
+void CSwcMainDrive::doEnableStart() { refuse("doEnableStart", __LINE__); }
+bool CSwcMainDrive::startFadeAndBreakController() { return false; }
+void CSwcMainDrive::doRegisterImmediatelyBeforeStart() { refuse("doRegisterImmediatelyBeforeStart", __LINE__); }
+void CSwcMainDrive::doRegisterMainDriveForKLV() { refuse("doRegisterMainDriveForKLV", __LINE__); }
 void CSwcMainDrive::doRegisterMainDriveForKLVFreeHandSewing() {
-  journalNote(kOwner, "doRegisterMainDriveForKLVFreeHandSewing");
+  refuse("doRegisterMainDriveForKLVFreeHandSewing", __LINE__);
 }
 void CSwcMainDrive::doRegisterMainDriveForRegularSewing() {
-  journalNote(kOwner, "doRegisterMainDriveForRegularSewing");
+  refuse("doRegisterMainDriveForRegularSewing", __LINE__);
 }
-void CSwcMainDrive::doUnregisterMainDrive() { journalNote(kOwner, "doUnregisterMainDrive"); }
-bool CSwcMainDrive::doReleaseBreakAtBottom() { return journalNoteAndAnswer(true, kOwner, "doReleaseBreakAtBottom"); }
-bool CSwcMainDrive::doReleaseBreakAtPreselected() {
-  return journalNoteAndAnswer(true, kOwner, "doReleaseBreakAtPreselected");
-}
-bool CSwcMainDrive::doReleaseBreakAtTop() { return journalNoteAndAnswer(true, kOwner, "doReleaseBreakAtTop"); }
-bool CSwcMainDrive::doReleaseCancelFading() { return journalNoteAndAnswer(true, kOwner, "doReleaseCancelFading"); }
-bool CSwcMainDrive::doReleaseNeedleToggle() { return journalNoteAndAnswer(true, kOwner, "doReleaseNeedleToggle"); }
-bool CSwcMainDrive::doReleaseStartFading() { return journalNoteAndAnswer(true, kOwner, "doReleaseStartFading"); }
-bool CSwcMainDrive::doReleaseStopPositionReached() {
-  return journalNoteAndAnswer(true, kOwner, "doReleaseStopPositionReached");
-}
-void CSwcMainDrive::doRevokeAllRestrictions() { journalNote(kOwner, "doRevokeAllRestrictions"); }
-void CSwcMainDrive::doRevokeConditions() { journalNote(kOwner, "doRevokeConditions"); }
+bool CSwcMainDrive::doReleaseBreakAtBottom() { refuse("doReleaseBreakAtBottom", __LINE__); }
+bool CSwcMainDrive::doReleaseBreakAtPreselected() { refuse("doReleaseBreakAtPreselected", __LINE__); }
+bool CSwcMainDrive::doReleaseBreakAtTop() { refuse("doReleaseBreakAtTop", __LINE__); }
+bool CSwcMainDrive::doReleaseCancelFading() { refuse("doReleaseCancelFading", __LINE__); }
+bool CSwcMainDrive::doReleaseNeedleToggle() { refuse("doReleaseNeedleToggle", __LINE__); }
+bool CSwcMainDrive::doReleaseStartFading() { refuse("doReleaseStartFading", __LINE__); }
+bool CSwcMainDrive::doReleaseStopPositionReached() { refuse("doReleaseStopPositionReached", __LINE__); }
+void CSwcMainDrive::doRevokeAllRestrictions() { refuse("doRevokeAllRestrictions", __LINE__); }
+void CSwcMainDrive::doRevokeConditions() { refuse("doRevokeConditions", __LINE__); }
 void CSwcMainDrive::doRevokeConditionsForThreadlessSitchingMode() {
-  journalNote(kOwner, "doRevokeConditionsForThreadlessSitchingMode");
+  refuse("doRevokeConditionsForThreadlessSitchingMode", __LINE__);
 }
-void CSwcMainDrive::doRevokeSpeedRestriction() { journalNote(kOwner, "doRevokeSpeedRestriction"); }
-void CSwcMainDrive::doSetConditionsForKLVMode() { journalNote(kOwner, "doSetConditionsForKLVMode"); }
+void CSwcMainDrive::doRevokeSpeedRestriction() { refuse("doRevokeSpeedRestriction", __LINE__); }
+void CSwcMainDrive::doSetConditionsForKLVMode() { refuse("doSetConditionsForKLVMode", __LINE__); }
 void CSwcMainDrive::doSetConditionsForFreeHandSewingMode() {
-  journalNote(kOwner, "doSetConditionsForFreeHandSewingMode");
+  refuse("doSetConditionsForFreeHandSewingMode", __LINE__);
 }
 void CSwcMainDrive::doSetConditionsForServiceBalanceAdjustmentMode() {
-  journalNote(kOwner, "doSetConditionsForServiceBalanceAdjustmentMode");
+  refuse("doSetConditionsForServiceBalanceAdjustmentMode", __LINE__);
 }
-void CSwcMainDrive::doSetConditionsForSewingMode() { journalNote(kOwner, "doSetConditionsForSewingMode"); }
+void CSwcMainDrive::doSetConditionsForSewingMode() { refuse("doSetConditionsForSewingMode", __LINE__); }
 void CSwcMainDrive::doSetConditionsForThreadlessStitchingMode() {
-  journalNote(kOwner, "doSetConditionsForThreadlessStitchingMode");
+  refuse("doSetConditionsForThreadlessStitchingMode", __LINE__);
 }
 void CSwcMainDrive::doSetSpeedRestriction(std::int32_t speed) {
-  journalNote(kOwner, "doSetSpeedRestriction", speed);
+  refuse("doSetSpeedRestriction", speed, __LINE__);
 }
-bool CSwcMainDrive::setSwcKLVStopController() {
-  journalNote(kOwner, "setSwcKLVStopController");
-  return false;
+void CSwcMainDrive::doUnregisterImmediatelyBeforeStart() {
+  refuse("doUnregisterImmediatelyBeforeStart", __LINE__);
 }
-bool CSwcMainDrive::setSwcStopController() {
-  journalNote(kOwner, "setSwcStopController");
-  return false;
+void CSwcMainDrive::doUnregisterMainDrive() { refuse("doUnregisterMainDrive", __LINE__); }
+bool CSwcMainDrive::isMainDriveRunning() { return mainDriveRunning; }
+
+void CSwcMainDrive::onImmediatelyBeforeStart(std::int32_t value) {
+  itsISewingController->notifyImmediatelyBeforeStart(value != 0);
 }
-bool CSwcMainDrive::startFadeAndBreakController() {
-  return journalNoteAndAnswer(true, kOwner, "startFadeAndBreakController");
+
+void CSwcMainDrive::onImmediatelyBeforeStartFailed(std::int32_t /*value*/) {
+  itsISewingController->notifyImmediatelyBeforeStartFailed();
 }
-void CSwcMainDrive::doFadeAndBreak() { journalNote(kOwner, "doFadeAndBreak"); }
 
 void CSwcMainDrive::onMainDriveStarted() {
   mainDriveRunning = true;
@@ -90,14 +93,11 @@ void CSwcMainDrive::onMainDriveStopped() {
   itsISewingController->notifyMainDriveStopped();
 }
 
-void CSwcMainDrive::notifyStopped() { onMainDriveStopped(); }
-
-void CSwcMainDrive::onImmediatelyBeforeStart(std::int32_t value) {
-  itsISewingController->notifyImmediatelyBeforeStart(value != 0);
-}
-
-void CSwcMainDrive::onImmediatelyBeforeStartFailed() {
-  itsISewingController->notifyImmediatelyBeforeStartFailed();
-}
+bool CSwcMainDrive::setSwcKLVStopController() { refuse("setSwcKLVStopController", __LINE__); }
+bool CSwcMainDrive::reservedMainDriveQuery() { return false; }
+void CSwcMainDrive::startFadingImmediately() {}
+bool CSwcMainDrive::setSwcStopController() { refuse("setSwcStopController", __LINE__); }
+void CSwcMainDrive::doFadeAndBreak() {}
+void CSwcMainDrive::notifyStopped() { CSwcMainDrive::onMainDriveStopped(); }
 
 }  // namespace SWC

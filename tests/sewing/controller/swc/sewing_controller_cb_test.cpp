@@ -12,8 +12,10 @@
 
 #include "core/msbi/sew_stitches.h"
 #include "parameters/pari/param_ids.h"
+#include "sewing/controller/swc/swc_configuration.h"
 #include "support/assertion_catcher.h"
 #include "support/sewing_controller_mock.h"
+#include "support/stream_forms.h"
 
 namespace {
 
@@ -106,8 +108,7 @@ TEST(SewingControllerCB, QuestionsAnswerWhatTheControllerAnswers) {
   EXPECT_CALL(controller, quitEditing()).WillOnce(Return(7));
   EXPECT_CALL(controller, startCombination(0)).WillOnce(Return(11));
   EXPECT_CALL(controller, startCombination(1)).WillOnce(Return(12));
-  EXPECT_CALL(controller, isLengthControlled()).WillOnce(Return(true));
-  EXPECT_CALL(controller, isCombinationMode()).WillOnce(Return(true));
+  EXPECT_CALL(controller, hasFabricFeedX()).WillOnce(Return(true)).WillOnce(Return(false));
   std::int32_t size = 0;
   std::int32_t delay = 0;
   EXPECT_TRUE(callback.getDragAndDropRegularSize(size));
@@ -118,8 +119,28 @@ TEST(SewingControllerCB, QuestionsAnswerWhatTheControllerAnswers) {
   EXPECT_EQ(callback.quitEditing(), 7);
   EXPECT_EQ(callback.startCombination(), 11);
   EXPECT_EQ(callback.restartCombination(), 12);
-  EXPECT_TRUE(callback.isConfigurationFlagSet());
   EXPECT_TRUE(callback.usesConnectingStitches());
+  EXPECT_FALSE(callback.usesConnectingStitches());
+}
+
+TEST(SewingControllerCB, TheElementTreeQuestionAnswersTheConfigurationAndFalseWithoutOne) {
+  TController controller;
+  CSewingControllerCB callback(&controller);
+  SWC::CSwcConfiguration configuration;
+  EXPECT_CALL(controller, getItsCSwcConfiguration())
+      .WillOnce(Return(&configuration))
+      .WillOnce(Return(nullptr));
+  EXPECT_FALSE(callback.isConfigurationFlagSet()) << "off by default";
+  EXPECT_FALSE(callback.isConfigurationFlagSet());
+  std::string text = vyxtest::writeInForm(vyxtest::EStreamForm::eXmlenv, configuration);
+  const std::string off = "<EnableElementTreeProcessor>0 </EnableElementTreeProcessor>";
+  const std::size_t at = text.find(off);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, off.size(), "<EnableElementTreeProcessor>1 </EnableElementTreeProcessor>");
+  vyxtest::readInForm(vyxtest::EStreamForm::eXmlenv, text, configuration);
+  ASSERT_TRUE(configuration.getEnableElementTreeProcessor());
+  EXPECT_CALL(controller, getItsCSwcConfiguration()).WillOnce(Return(&configuration));
+  EXPECT_TRUE(callback.isConfigurationFlagSet());
 }
 
 TEST(SewingControllerCB, AParameterIsPublishedAndNothingIsNotPublished) {
@@ -141,9 +162,13 @@ TEST(SewingControllerCB, TheSnapshotIsHandedOutAsACopyAndNoneWithoutOne) {
   MSBI::CSewCombinationStitches snapshot;
   snapshot.setWholeCombination(true);
   snapshot.setStretchFactor(2.0);
-  EXPECT_CALL(controller, getSnapShotInMachineRange(true))
-      .WillOnce(Return(&snapshot))
-      .WillOnce(Return(nullptr));
+  {
+    ::testing::InSequence order;
+    EXPECT_CALL(controller, setStitchSnapShotEnabled(true));
+    EXPECT_CALL(controller, getSnapShotInMachineRange(true)).WillOnce(Return(&snapshot));
+    EXPECT_CALL(controller, setStitchSnapShotEnabled(true));
+    EXPECT_CALL(controller, getSnapShotInMachineRange(true)).WillOnce(Return(nullptr));
+  }
   const MSBI::TSewCombinationPtr copy = callback.getStitchSnapShot(true);
   ASSERT_FALSE(copy.isNull());
   EXPECT_NE(copy.get(), &snapshot);

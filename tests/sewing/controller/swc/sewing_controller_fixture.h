@@ -34,6 +34,7 @@
 #include "support/system_runtime.h"
 #include "system/thm/thread_mgr.h"
 #include "support/universal_sewing_processor_mock.h"
+#include "support/upper_shaft_control_double.h"
 
 namespace swctest {
 
@@ -105,11 +106,13 @@ class SewingControllerFixture : public paritest::ParameterChannels {
     processor_ = std::make_unique<TProcessor>();
     USPI::IUniversalSewingProcessorMGR::setInstance(new CProcessorMGR(processor_.get()));
     stitchManager_ = makeOn<SWC::CStitchManager>(*swc_, swc_->getReactiveThread());
+    shaft_ = &vyxtest::CUpperShaftControlMGRDouble::installed();
   }
 
   void TearDown() override {
     swc_->run([&] { controller_.reset(); });
     swc_->run([&] { stitchManager_.reset(); });
+    shaft_->reset();
     // The worker's axes live on the controller's thread, as their server.
     swc_->run([] { SWC::CSwcAxisServer::destroyInstance(); });
     oxf::VirtualClock::drain();
@@ -165,6 +168,8 @@ class SewingControllerFixture : public paritest::ParameterChannels {
   std::unique_ptr<CChangedWatcher> changed_;
   std::unique_ptr<CRequestWatcher> requests_;
   std::unique_ptr<vyxtest::CLineCapture> lines_;
+  // What reached the upper shaft control, once the main drive registered.
+  vyxtest::CUpperShaftControlMGRDouble* shaft_ = nullptr;
 };
 
 }  // namespace swctest

@@ -28,7 +28,9 @@
 #include "sewing/execution/swc/state_output_cb.h"
 #include "sewing/execution/swc/swc_function_chain_controller.h"
 #include "sewing/execution/swc/swc_lms_sensor_cb.h"
+#include "sewing/execution/swc/swc_fade_and_break_controller.h"
 #include "sewing/execution/swc/swc_main_drive_composition.h"
+#include "maindrive/umsi/start_msgs.h"
 #include "sewing/execution/swc/swc_needle_position_x_observer.h"
 #include "sewing/execution/swc/swc_axis_thread_tension.h"
 #include "sewing/execution/swc/swc_axis_fixture.h"
@@ -86,6 +88,7 @@ class SewingController : public swctest::SewingControllerFixture {
 
 TEST_F(SewingController, ConstructionMakesTheElevenPartsInOrderAndBindsTheProcessor) {
   EXPECT_CALL(*processor_, setItsIUniversalSewingProcessorUserCB(_)).Times(1);
+  const std::size_t voters = UMSI::CImmediatelyBeforeStartManager::instance().getVoterCount();
   CSewingController& controller = make();
 
   const std::vector<SWC::ASwcObject*> parts = controller.getParts();
@@ -105,8 +108,8 @@ TEST_F(SewingController, ConstructionMakesTheElevenPartsInOrderAndBindsTheProces
   EXPECT_EQ(controller.getItsIUniversalSewingProcessor(), processor_.get());
   EXPECT_EQ(controller.getItsCStitchManager(), stitchManager_.get());
   EXPECT_TRUE(controller.isImmediatelyBeforeStartRegistered());
-  EXPECT_EQ(journal("CSwcMainDrive::doRegisterImmediatelyBeforeStart"),
-            std::vector<std::string>{"CSwcMainDrive::doRegisterImmediatelyBeforeStart()"});
+  EXPECT_EQ(UMSI::CImmediatelyBeforeStartManager::instance().getVoterCount(), voters + 1)
+      << "the main drive votes before each start";
   EXPECT_TRUE(SWC::CSwcLMSUpdater::hasInstance());
   EXPECT_EQ(controller.getItsCSwcMsgParameterChangedQueue()->getPeriod(), 333);
   EXPECT_EQ(controller.getItsCSwcConditionItemStateChangedSender()->getConditionItem(), 2);
@@ -442,87 +445,121 @@ TEST_F(ElementPointerIndex, OnlyAChangedIndexIsPublishedWhenAsked) {
 
 // --- main drive stop releases ---
 
+// The releases reach the shaft control through the fade-and-break
+// controller, which is brought into the state each case starts from.
 TEST_F(SewingController, AStopRequestReleasesTheMainDriveByItsKind) {
+  enum EFrom { eRegular, eFading, eWaiting };
   struct SCase {
     std::int32_t kind;
     bool fading;
     bool keepFading;
+    EFrom from;
     std::vector<std::string> calls;
   };
   const std::vector<SCase> cases{
-      {0, false, false, {"doReleaseStopPositionReached", "doReleaseCancelFading"}},
-      {1, false, false, {"doReleaseBreakAtPreselected", "doReleaseCancelFading"}},
-      {2, false, false, {"doReleaseBreakAtTop", "doReleaseCancelFading"}},
-      {2, true, false, {"doReleaseBreakAtTop", "doReleaseStartFading"}},
-      {3, false, false, {"doReleaseBreakAtBottom", "doReleaseCancelFading"}},
-      {7, false, false, {"doReleaseCancelFading", "doReleaseCancelFading"}},
-      {2, true, true, {"doReleaseStartFading"}},
-      {2, false, true, {}},
+      {0, false, false, eWaiting, {"cancelFading", "cancelFading"}},
+      {0, false, false, eFading, {"cancelFading"}},
+      {0, true, false, eWaiting, {"cancelFading", "cancelFading", "activateFading"}},
+      {1, false, false, eFading, {"stopPreselected(false)"}},
+      {2, false, false, eFading, {"stopTop(false)"}},
+      {2, true, false, eRegular, {"stopTop(false)"}},
+      {3, false, false, eFading, {"stopBottom(false)"}},
+      {7, false, false, eFading, {"cancelFading"}},
+      {7, false, false, eWaiting, {}},
+      {2, true, true, eRegular, {"activateFading"}},
+      {2, false, true, eFading, {}},
   };
   CSewingController& controller = make();
+  onSwc([&] {
+    controller.startBehavior();
+    controller.doRegisterMainDriveForRegularSewing();
+  });
+  auto& drive = dynamic_cast<SWC::CSwcMainDriveComposition&>(*controller.getItsCSwcMainDrive());
+  SWC::CSwcFadeAndBreakController& fadeAndBreak = *drive.getItsCSwcFadeAndBreakController();
   for (const SCase& c : cases) {
+    onSwc([&] {
+      if (fadeAndBreak.isInWaitingForStopped()) drive.doReleaseStopPositionReached();
+      if (fadeAndBreak.isInFading()) drive.doReleaseCancelFading();
+    });
+    onSwc([&] {
+      if (c.from == eFading) drive.doReleaseStartFading();
+      if (c.from == eWaiting) drive.doReleaseBreakAtBottom();
+    });
     SWC::CSwcExecutionJournal::clear();
+    shaft_->calls.clear();
     const SWC::CSwcMainDriveStopRequest request{c.kind, c.fading};
     onSwc([&] { controller.releaseMainDriveStop(&request, c.keepFading); });
-    std::vector<std::string> expected;
-    for (const std::string& call : c.calls) expected.push_back("CSwcMainDrive::" + call + "()");
-    EXPECT_EQ(journal("CSwcMainDrive::"), expected) << c.kind << c.fading << c.keepFading;
+    EXPECT_EQ(shaft_->calls, c.calls) << c.kind << c.fading << c.keepFading << c.from;
     EXPECT_EQ(journal("CSwcFunctionChainSecuring::receiveEvSwcFunctionChainStopPositionReached")
                   .size(),
               c.keepFading ? 0U : 1U);
   }
-  SWC::CSwcExecutionJournal::clear();
+  shaft_->calls.clear();
   onSwc([&] { controller.releaseMainDriveStop(nullptr, false); });
-  EXPECT_TRUE(journal("CSwcMainDrive::").empty());
+  EXPECT_TRUE(shaft_->calls.empty());
 }
 
 // --- forwarding ---
 
 TEST_F(SewingController, MainDriveRequestsAreForwardedOneToOne) {
+  using TCalls = std::vector<std::string>;
+  const TCalls unregistration{"enableStart", "setMaxSpeed(2147483647)", "unregisterStartedCB",
+                              "unregisterStoppedCB", "releaseControl"};
+  const auto reregistration = [&](const char* creation) {
+    TCalls calls = unregistration;
+    calls.insert(calls.end(), {creation, "registerStartedCB", "registerStoppedCB"});
+    return calls;
+  };
   struct SCase {
     bool (CSewingController::*operation)();
-    const char* line;
+    TCalls calls;
   };
-  static constexpr std::array<SCase, 15> kCases{{
-      {&CSewingController::doSetConditionsForKLVMode, "CSwcMainDrive::doSetConditionsForKLVMode()"},
+  const std::vector<SCase> cases{
+      {&CSewingController::doSetConditionsForKLVMode,
+       {"setStartCondition(SWC_KLVMode)", "setRunCondition(SWC_KLVMode)"}},
       {&CSewingController::doSetConditionsForFreeHandSewingMode,
-       "CSwcMainDrive::doSetConditionsForFreeHandSewingMode()"},
+       {"setStartCondition(SWC_KLVMode)", "setRunCondition(SWC_KLVMode)"}},
       {&CSewingController::doSetConditionsForServiceBalanceAdjustmentMode,
-       "CSwcMainDrive::doSetConditionsForServiceBalanceAdjustmentMode()"},
+       {"setStartCondition(SWC_ServiceBalanceAdjustmentMode)",
+        "setRunCondition(SWC_ServiceBalanceAdjustmentMode)"}},
       {&CSewingController::doSetConditionsForSewingMode,
-       "CSwcMainDrive::doSetConditionsForSewingMode()"},
+       {"setStartCondition(SWC_SewingMode)", "setRunCondition(SWC_SewingMode)"}},
       {&CSewingController::doSetConditionsForThreadlessStitchingMode,
-       "CSwcMainDrive::doSetConditionsForThreadlessStitchingMode()"},
-      {&CSewingController::doDisableStart, "CSwcMainDrive::doDisableStart()"},
-      {&CSewingController::doRegisterMainDriveForKLV, "CSwcMainDrive::doRegisterMainDriveForKLV()"},
-      {&CSewingController::doRegisterMainDriveForKLVFreeHandSewing,
-       "CSwcMainDrive::doRegisterMainDriveForKLVFreeHandSewing()"},
-      {&CSewingController::doRegisterMainDriveForRegularSewing,
-       "CSwcMainDrive::doRegisterMainDriveForRegularSewing()"},
-      {&CSewingController::doRevokeSpeedRestriction, "CSwcMainDrive::doRevokeSpeedRestriction()"},
+       {"setStartCondition(SWC_PunchingMode)", "setRunCondition(SWC_PunchingMode)"}},
       {&CSewingController::doRevokeConditionsForThreadlessSitchingMode,
-       "CSwcMainDrive::doRevokeConditionsForThreadlessSitchingMode()"},
-      {&CSewingController::doUnregisterMainDrive, "CSwcMainDrive::doUnregisterMainDrive()"},
-      {&CSewingController::doRevokeConditions, "CSwcMainDrive::doRevokeConditions()"},
-      {&CSewingController::doFadeAndBreak, "CSwcMainDrive::doFadeAndBreak()"},
-      {&CSewingController::doReleaseNeedleToggle, "CSwcMainDrive::doReleaseNeedleToggle()"},
-  }};
+       {"setStartCondition(SWC_SewingMode)", "setRunCondition(SWC_SewingMode)"}},
+      {&CSewingController::doDisableStart, {"disableStart"}},
+      {&CSewingController::doRevokeSpeedRestriction, {"setMaxSpeed(2147483647)"}},
+      {&CSewingController::doRevokeConditions, {}},
+      {&CSewingController::doFadeAndBreak, {}},
+      {&CSewingController::doReleaseNeedleToggle, {"startKickback"}},
+      {&CSewingController::doRegisterMainDriveForKLV, reregistration("createControl(2)")},
+      {&CSewingController::doRegisterMainDriveForKLVFreeHandSewing, reregistration("createControl(0)")},
+      {&CSewingController::doRegisterMainDriveForRegularSewing, reregistration("createControl(0)")},
+      {&CSewingController::doUnregisterMainDrive, unregistration},
+  };
   CSewingController& controller = make();
-  for (const SCase& c : kCases) {
-    SWC::CSwcExecutionJournal::clear();
-    onSwc([&] { (controller.*c.operation)(); });
-    EXPECT_EQ(SWC::CSwcExecutionJournal::lines(), std::vector<std::string>{c.line});
+  onSwc([&] {
+    controller.startBehavior();
+    controller.doRegisterMainDriveForRegularSewing();
+  });
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    shaft_->calls.clear();
+    bool answer = false;
+    onSwc([&] { answer = (controller.*cases[i].operation)(); });
+    EXPECT_TRUE(answer) << "case " << i;
+    EXPECT_EQ(shaft_->calls, cases[i].calls) << "case " << i;
   }
-  SWC::CSwcExecutionJournal::clear();
+  onSwc([&] { controller.doRegisterMainDriveForRegularSewing(); });
+  shaft_->calls.clear();
+  const std::size_t voters = UMSI::CImmediatelyBeforeStartManager::instance().getVoterCount();
   onSwc([&] {
     controller.doConfirmReadyForStart(3);
     controller.doSetSpeedRestriction(250);
     controller.unregisterImmediatelyBeforeStart();
   });
-  EXPECT_EQ(SWC::CSwcExecutionJournal::lines(),
-            (std::vector<std::string>{"CSwcMainDrive::doConfirmReadyForStart(3)",
-                                      "CSwcMainDrive::doSetSpeedRestriction(250)",
-                                      "CSwcMainDrive::doUnregisterImmediatelyBeforeStart()"}));
+  EXPECT_EQ(shaft_->calls, std::vector<std::string>{"setMaxSpeed(250)"});
+  EXPECT_EQ(UMSI::CImmediatelyBeforeStartManager::instance().getVoterCount(), voters - 1);
   EXPECT_FALSE(controller.isImmediatelyBeforeStartRegistered());
 }
 
@@ -719,12 +756,15 @@ TEST_F(SewingController, ARefusedCombinationModeIsTracedAndNotRequested) {
 
 TEST_F(SewingController, CleanUpRevokesTheMainDrivesRestrictionsAndConditions) {
   CSewingController& controller = make();
-  onSwc([&] { controller.startBehavior(); });
-  SWC::CSwcExecutionJournal::clear();
+  onSwc([&] {
+    controller.startBehavior();
+    controller.doRegisterMainDriveForRegularSewing();
+    controller.doSetSpeedRestriction(300);
+    controller.doDisableStart();
+  });
+  shaft_->calls.clear();
   onSwc([&] { controller.cleanUpBeforeTerminate(); });
-  EXPECT_EQ(journal("CSwcMainDrive::"),
-            (std::vector<std::string>{"CSwcMainDrive::doRevokeAllRestrictions()",
-                                      "CSwcMainDrive::doRevokeConditions()"}));
+  EXPECT_EQ(shaft_->calls, (std::vector<std::string>{"enableStart", "setMaxSpeed(2147483647)"}));
   bool ok = true;
   onSwc([&] { EXPECT_FALSE(controller.activateVFSegmentChange(true)); });
   (void)ok;
@@ -955,15 +995,20 @@ TEST_F(SewingController, TheWorkersSegmentRestartRestartsTheProcessorAtTheStitch
 
 TEST_F(SewingController, TheDrivesRunningAndStoppingSwitchTheProcessorOptionAndTheChains) {
   CSewingController& controller = make();
-  onSwc([&] { controller.startBehavior(); });
+  onSwc([&] {
+    controller.startBehavior();
+    controller.doRegisterMainDriveForRegularSewing();
+    controller.getItsCSwcMainDrive()->doReleaseBreakAtTop();
+  });
   EXPECT_CALL(*processor_, setProcessorOption(true)).Times(1);
   onSwc([&] { EXPECT_FALSE(controller.notifyMainDriveRunning()); });
   ::testing::Mock::VerifyAndClearExpectations(processor_.get());
   SWC::CSwcExecutionJournal::clear();
+  shaft_->calls.clear();
   EXPECT_CALL(*processor_, setProcessorOption(false)).Times(1);
   onSwc([&] { controller.notifyMainDriveStopped(); });
-  EXPECT_EQ(journal("CSwcMainDrive::"),
-            std::vector<std::string>{"CSwcMainDrive::doReleaseStopPositionReached()"});
+  EXPECT_EQ(shaft_->calls, (std::vector<std::string>{"cancelFading", "cancelFading"}))
+      << "the stop position releases the top stop";
   EXPECT_EQ(journal("CSwcFunctionChainSecuring::receiveEvSwcFunctionChainMachineStopped").size(),
             1U);
 }
