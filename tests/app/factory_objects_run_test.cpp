@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <iterator>
 #include <regex>
 #include <set>
@@ -418,6 +419,24 @@ const std::vector<SObjectRow>& objectRows() {
        [](const SObjectRow&) { listsEveryDevice(kDesignDevices); }, madeEntry("MyDesign")},
   };
   return rows;
+}
+
+// The stepper axes run on the factory data: each calibrates while the shaft
+// rests in its window at the start and publishes that it stands at its
+// target, the middle of its range.
+TEST_F(FactoryObjects, TheStepperAxesCalibrateAtTheStartAndStandInTheMiddle) {
+  MSGI::TLastMessage<FFYI::CMsgFFYWorkFeedStateChanged>::forget();
+  MSGI::TLastMessage<NPXI::CMsgNPXStateChanged>::forget();
+  startToSewing();
+  const auto feed = FFYI::CMsgFFYWorkFeedStateChanged::getLastMessage();
+  ASSERT_FALSE(feed.isNull());
+  EXPECT_EQ(feed->WorkFeedSteps, std::optional<std::int32_t>(0));
+  const auto needle = NPXI::CMsgNPXStateChanged::getLastMessage();
+  ASSERT_FALSE(needle.isNull());
+  EXPECT_EQ(needle->PositionSteps, std::optional<std::int32_t>(0));
+  EXPECT_EQ(needle->MinSteps, -25);
+  EXPECT_EQ(needle->MaxSteps, 25);
+  EXPECT_FALSE(saw("NPXOM2/"));
 }
 
 TEST_F(FactoryObjects, EveryObjectWithABuiltLoaderIsStoredAndLoadsWithTheValuesTheMachineNeeds) {
