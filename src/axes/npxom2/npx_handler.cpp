@@ -7,9 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "axes/feed/axis_probe.h"
 #include "axes/npxom2/npxom2_statics.h"
-#include "io/iopi/io_point_casts.h"
-#include "io/iopi/io_point_mgr.h"
 #include "io/uhd/stepper_cmds.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
@@ -23,12 +22,6 @@
 namespace NPXOM2 {
 
 namespace {
-
-template <class V>
-void describeValue(SERI::ISerContext& context, const char* name, V& member) {
-  SERI::CSimpleAttribute<V> attribute(name, &member);
-  context.addSimple(attribute);
-}
 
 std::int32_t limitedToLong(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
@@ -66,15 +59,15 @@ void SNPXHandlerValues::sortThicknessEntries() {
 }
 
 void SNPXHandlerValues::describeValues(SERI::ISerContext& context) {
-  describeValue(context, "LogicalUnitRangeMin", LogicalUnitRangeMin);
-  describeValue(context, "LogicalUnitRangeMax", LogicalUnitRangeMax);
-  describeValue(context, "LogicalUnitMappingOrigin", LogicalUnitMappingOrigin);
-  describeValue(context, "DeviceUnitRangeMin", DeviceUnitRangeMin);
-  describeValue(context, "DeviceUnitRangeMax", DeviceUnitRangeMax);
-  describeValue(context, "DeviceUnitMappingOrigin", DeviceUnitMappingOrigin);
-  describeValue(context, "CalibrationSteps", CalibrationSteps);
-  describeValue(context, "StepPositionAfterCalibration", StepPositionAfterCalibration);
-  describeValue(context, "UseStepperDiagnostic", UseStepperDiagnostic);
+  AXES::describeSimple(context, "LogicalUnitRangeMin", LogicalUnitRangeMin);
+  AXES::describeSimple(context, "LogicalUnitRangeMax", LogicalUnitRangeMax);
+  AXES::describeSimple(context, "LogicalUnitMappingOrigin", LogicalUnitMappingOrigin);
+  AXES::describeSimple(context, "DeviceUnitRangeMin", DeviceUnitRangeMin);
+  AXES::describeSimple(context, "DeviceUnitRangeMax", DeviceUnitRangeMax);
+  AXES::describeSimple(context, "DeviceUnitMappingOrigin", DeviceUnitMappingOrigin);
+  AXES::describeSimple(context, "CalibrationSteps", CalibrationSteps);
+  AXES::describeSimple(context, "StepPositionAfterCalibration", StepPositionAfterCalibration);
+  AXES::describeSimple(context, "UseStepperDiagnostic", UseStepperDiagnostic);
   SERI::CComplexCollection<CStepperCmdTriggerThickness> entries("StepperCmdTriggerThickness", &thicknessEntries,
                                                                 &SERI::CGlobalFactory::getInstance());
   context.addCollection(entries);
@@ -123,21 +116,12 @@ bool CNPXHandler::readConfiguration() {
     return false;
   }
   calculator_->calculate(reduceSwing_.isNull() ? default_ : reduceSwing_, getMaxStroke());
-  takeProbe();
+  probe_ = AXES::takeProbeOutput(kProbeName);
   sortThicknessEntries();
   selectTriggerThickness(0.0F);
   configured_ = true;
   publish(false);
   return true;
-}
-
-void CNPXHandler::takeProbe() {
-  IOPI::IIOPointMGR* const points = IOPI::getIOPointMGR();
-  if (points == nullptr || !points->isRegistered(kProbeName)) return;
-  IOPI::IDigitalOutput* const output = IOPI::castToDigitalOutput(points->getIOPoint(kProbeName));
-  if (output == nullptr || !output->initialize() || !output->activate()) return;
-  (void)output->setValue(0);
-  probe_ = output;
 }
 
 std::int32_t CNPXHandler::getMaxStroke() const {

@@ -155,7 +155,6 @@ class CNPXHandler final : public SNPXHandlerValues,
   // The common end of both moves, with the requested step position.
   void move(std::int32_t requested, std::int32_t behavior);
   void onStrategyNamed(const std::string& name);
-  void takeProbe();
   // Sends the state with the position, or with none.
   void publish(bool positionKnown);
 

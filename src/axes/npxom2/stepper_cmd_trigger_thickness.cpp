@@ -1,18 +1,14 @@
 #include "axes/npxom2/stepper_cmd_trigger_thickness.h"
 
+#include "axes/feed/work_feed_messages.h"
 #include "io/uhd/stepper_cmd_trigger_ums_restricted.h"
-#include "serialization/seri/ser_context.h"
-#include "serialization/seri/simple_attribute.h"
 
 namespace NPXOM2 {
 
 void CStepperCmdTriggerThickness::describe(SERI::ISerContext& context) {
-  SERI::CSimpleAttribute<std::string> window("UMSWindow", &UMSWindow);
-  context.addSimple(window);
-  SERI::CSimpleAttribute<float> minimum("FabricThicknessMin", &FabricThicknessMin);
-  context.addSimple(minimum);
-  SERI::CSimpleAttribute<float> maximum("FabricThicknessMax", &FabricThicknessMax);
-  context.addSimple(maximum);
+  AXES::describeSimple(context, "UMSWindow", UMSWindow);
+  AXES::describeSimple(context, "FabricThicknessMin", FabricThicknessMin);
+  AXES::describeSimple(context, "FabricThicknessMax", FabricThicknessMax);
 }
 
 void CStepperCmdTriggerThickness::activate() {

@@ -296,6 +296,26 @@ TEST_F(NpxHandler, AFailedCommandChangesNothingAndAMoveBackToThePositionIsThenIg
   EXPECT_EQ(needle.executions(), before);
 }
 
+TEST_F(NpxHandler, TheProbeShowsEveryMoveThatTheWindowReleased) {
+  vyxtest::CTestDigitalOutput probe;
+  probe.value = 7;
+  IOPI::getIOPointMGR()->registerIOPoint(NPXOM2::CNPXHandler::kProbeName, &probe);
+  ASSERT_TRUE(makeNpxHandler());
+  EXPECT_EQ(probe.value, 0u) << "set to 0 when taken";
+  leaveWindow("NPX_Enable");
+  sendSteps(20, 0);
+  EXPECT_EQ(probe.value, 0u);
+  enterWindow("NPX_Enable", 50000);
+  EXPECT_EQ(probe.value, 1u) << "the window released the move";
+  endSwing();
+  VirtualClock::advance(NPXOM2::CNPXHandler::kSettleMs);
+  EXPECT_EQ(probe.value, 0u);
+  sendSteps(-20, 1);
+  EXPECT_EQ(probe.value, 0u) << "a move without the window";
+  onNpx([this] { npxHandler.reset(); });
+  (void)IOPI::getIOPointMGR()->unregisterIOPoint(NPXOM2::CNPXHandler::kProbeName);
+}
+
 // ---------------------------------------------------------------- current
 
 TEST_F(NpxHandler, WithTheCurrentOffMovesOnlySetTheTargetAndSwitchingOnRecalibratesToIt) {
