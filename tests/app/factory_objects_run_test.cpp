@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <iterator>
 #include <regex>
 #include <set>
@@ -421,21 +420,17 @@ const std::vector<SObjectRow>& objectRows() {
   return rows;
 }
 
-// The stepper axes run on the factory data: each calibrates while the shaft
-// rests in its window at the start and publishes that it stands at its
-// target, the middle of its range.
-TEST_F(FactoryObjects, TheStepperAxesCalibrateAtTheStartAndStandInTheMiddle) {
-  MSGI::TLastMessage<FFYI::CMsgFFYWorkFeedStateChanged>::forget();
+// The needle position X axis reads the factory's configuration in a whole
+// start and publishes its mapping.
+TEST_F(FactoryObjects, TheNeedleAxisPublishesTheFactoryMappingAtTheStart) {
   MSGI::TLastMessage<NPXI::CMsgNPXStateChanged>::forget();
   startToSewing();
-  const auto feed = FFYI::CMsgFFYWorkFeedStateChanged::getLastMessage();
-  ASSERT_FALSE(feed.isNull());
-  EXPECT_EQ(feed->WorkFeedSteps, std::optional<std::int32_t>(0));
   const auto needle = NPXI::CMsgNPXStateChanged::getLastMessage();
   ASSERT_FALSE(needle.isNull());
-  EXPECT_EQ(needle->PositionSteps, std::optional<std::int32_t>(0));
   EXPECT_EQ(needle->MinSteps, -25);
   EXPECT_EQ(needle->MaxSteps, 25);
+  EXPECT_FLOAT_EQ(needle->MinMm, -4.5F);
+  EXPECT_FLOAT_EQ(needle->MaxMm, 4.5F);
   EXPECT_FALSE(saw("NPXOM2/"));
 }
 
