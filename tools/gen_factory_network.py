@@ -214,9 +214,8 @@ output_item("MainDriveSpeed", "Floating", ref("ShaftSpeed"), 0, 1300, "main driv
 output_item("NeedleBar", "Floating", add(const(0.5), sinus(add(ref("Shaft"), const(0.25)))),
             0, 1, "needle bar")
 output_item("FeedDogZPosition", "Floating", sinus(ref("Shaft")), -0.5, 0.5, "feed dog height")
+# No axis moves the feed dog across: the fabric feed X axis has no handler.
 output_item("FeedDogXPosition", "Floating", const(0), -1, 1, "feed dog across")
-output_item("FeedDogYPosition", "Floating", const(0), -1, 1, "feed dog along")
-output_item("NeedlePosition", "Floating", const(0), -1, 1, "needle position")
 
 # -- safety circuit --
 output_point("doScMonoflopClock", D, 0, 1, 0, "safety circuit mono-flop clock")
@@ -303,27 +302,54 @@ uart_point("uartKlv", "KlvOutputPoint", "stitch regulator sensor link",
 AXES = {"TTAMotorAxis": (-32 / 9, 101 / 12), "NPXMotorAxis": (-25 / 96, 25 / 96),
         "FFYMotorAxis": (-5 / 16, 5 / 16), "FFXMotorAxis": (-25 / 96, 25 / 96),
         "UFYMotorAxis": (-25 / 48, 25 / 48)}
-# The steppers' positions are in the track's units. A unit is 96 electrical
-# cycles of the motor (384 full steps), so each track spans a few hundred
-# steps; tuned with the axes' stored configuration later.
+# The steppers' positions are in the track's units; the fabric feed X and
+# upper feed Y axes have no stepper here (no handler moves them).
 STEPPERS = {"FFYMotorAxis": "stFabricFeedY", "NPXMotorAxis": "stNeedlePositionX",
             "TTAMotorAxis": "stThreadTension"}
+# The stored configuration of the axes that have one: the stepper's lower
+# stop, the track's minimum, is the step position at which the axis's
+# calibration run ends. A unit is Reduction electrical cycles of 4 full
+# steps, so Reduction = |StepPositionAfterCalibration| / (4 x |minimum|).
+# The thread tension axis keeps a first choice of 96 cycles per unit.
+AXIS_CONFIGURATIONS = {"FFYMotorAxis": "FFY/FFYOM2_CFFYHandler1.xml",
+                       "NPXMotorAxis": "NPX/NPXOM2_CNPXHandler1.xml"}
+FIRST_REDUCTION = 96
 
 
-def stepper_point(name, lo, hi, description):
+def axis_number(file_name, key):
+    """A key's whole number in an axis's stored configuration."""
+    found = re.search(r"<%s>\s*(-?\d+)\s*</%s>" % (key, key), (FACTORY / file_name).read_text())
+    assert found, (file_name, key)
+    return int(found.group(1))
+
+
+def reduction(axis):
+    if axis not in AXIS_CONFIGURATIONS:
+        return FIRST_REDUCTION
+    stop = abs(axis_number(AXIS_CONFIGURATIONS[axis], "StepPositionAfterCalibration"))
+    return stop / (4 * abs(AXES[axis][0]))
+
+
+def stepper_point(name, lo, hi, cycles, description):
     put(name, node("StepperOutputPoint",
                    [text("PointId", name), text("Description", description),
                     unsigned("RangeMin", 0), unsigned("RangeMax", 65535), unsigned("SynchStep", 0),
-                    floating("Reduction", 96), floating("InitialValue", 0),
+                    floating("Reduction", cycles), floating("InitialValue", 0),
                     floating("MinValue", lo), floating("MaxValue", hi)]))
 
 
 for axis, (lo, hi) in AXES.items():
     if axis in STEPPERS:
-        stepper_point(STEPPERS[axis], lo, hi, axis + " stepper")
+        stepper_point(STEPPERS[axis], lo, hi, reduction(axis), axis + " stepper")
         output_item(axis, "Floating", ref(STEPPERS[axis]), lo, hi, axis)
     else:
         output_item(axis, "Floating", const(0), lo, hi, axis)
+# The feed dog along and the needle position follow their steppers, from
+# the stop at -1 to the other end at 1.
+output_item("FeedDogYPosition", "Floating", mul(ref("stFabricFeedY"), const(1 / AXES["FFYMotorAxis"][1])),
+            -1, 1, "feed dog along")
+output_item("NeedlePosition", "Floating", mul(ref("stNeedlePositionX"), const(1 / AXES["NPXMotorAxis"][1])),
+            -1, 1, "needle position")
 
 
 def network():

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "axes/ffyom2/ffy_handler.h"
+#include "axes/npxom2/npx_handler.h"
 #include "maindrive/ums/hammer_observer.h"
 #include "maindrive/ums/min_time_manager.h"
 #include "maindrive/ums/position_guards.h"
@@ -393,12 +394,45 @@ const std::vector<SObjectRow>& objectRows() {
          EXPECT_EQ(valueOf(set, PARI::SEW_FEED_DOG_BALANCE_ADJUSTMENT), 0);
        },
        savedUserValue("FFY", PARI::SEW_FEED_DOG_BALANCE_ADJUSTMENT, 2)},
+      {"NPXOM2_CNPXHandler", 1, 1, "NPX/NPXOM2_CNPXHandler%u.xml", false,
+       [](const SObjectRow& row) {
+         SERI::TStoredValues<NPXOM2::SNPXHandlerValues> values(row.className);
+         ASSERT_TRUE(persistence().loadObject(values, row.className));
+         // The sewing controller's needle range, on the simulated stepper's
+         // travel: its stop at step -25 is where the calibration ends.
+         EXPECT_EQ(values.DeviceUnitRangeMin, -25);
+         EXPECT_EQ(values.DeviceUnitRangeMax, 25);
+         EXPECT_FLOAT_EQ(values.LogicalUnitRangeMin, -4.5F);
+         EXPECT_FLOAT_EQ(values.LogicalUnitRangeMax, 4.5F);
+         EXPECT_EQ(values.StepPositionAfterCalibration, -25);
+         EXPECT_LT(values.CalibrationSteps, -50) << "the run reaches the stop from anywhere";
+         std::vector<std::string> windows;
+         for (const auto* entry : values.thicknessEntries) windows.push_back(entry->getUMSWindow());
+         EXPECT_EQ(windows, (std::vector<std::string>{"NPX_Enable", "EMM_MoveEnabledThickFabric"}));
+         for (const char* name : {"Default", "Calibrate", "CurrentOff", "ReduceSwing"}) {
+           EXPECT_FALSE(values.strategies->findStrategy(name).isNull()) << name;
+         }
+       }},
       {"INTERN_SEW_STITCHES", 1, 16, "SEW_DATA/INTERN_SEW_STITCHES%u.xml", true,
        [](const SObjectRow&) { listsEveryDevice(kSewDevices); }, madeEntry("MyCombination")},
       {"INTERN_EBY_DESIGNS", 1, 7, "EBY_DATA/INTERN_EBY_DESIGNS%u.xml", true,
        [](const SObjectRow&) { listsEveryDevice(kDesignDevices); }, madeEntry("MyDesign")},
   };
   return rows;
+}
+
+// The needle position X axis reads the factory's configuration in a whole
+// start and publishes its mapping.
+TEST_F(FactoryObjects, TheNeedleAxisPublishesTheFactoryMappingAtTheStart) {
+  MSGI::TLastMessage<NPXI::CMsgNPXStateChanged>::forget();
+  startToSewing();
+  const auto needle = NPXI::CMsgNPXStateChanged::getLastMessage();
+  ASSERT_FALSE(needle.isNull());
+  EXPECT_EQ(needle->MinSteps, -25);
+  EXPECT_EQ(needle->MaxSteps, 25);
+  EXPECT_FLOAT_EQ(needle->MinMm, -4.5F);
+  EXPECT_FLOAT_EQ(needle->MaxMm, 4.5F);
+  EXPECT_FALSE(saw("NPXOM2/"));
 }
 
 TEST_F(FactoryObjects, EveryObjectWithABuiltLoaderIsStoredAndLoadsWithTheValuesTheMachineNeeds) {

@@ -217,6 +217,8 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(NPXI::CMsgNPXCalibrate, "CMsgNPXCalibrate", 8),
     VYX_MESSAGE(NPXI::CMsgNPXSetMaxTraversingRangeMm, "CMsgNPXSetMaxTraversingRangeMm", 8),
     VYX_MESSAGE(NPXI::CMsgNPXStateChanged, "CMsgNPXStateChanged", 8),
+    // NPXOM2
+    source("NPXOM2"),
     // PAC
     pool<PAC::evPACSerialProtokollConnectionFailed>("evPACSerialProtokollConnectionFailed", 16),
     pool<PAC::evPACSerialProtokollReceived>("evPACSerialProtokollReceived", 8),

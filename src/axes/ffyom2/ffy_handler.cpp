@@ -5,9 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "axes/feed/axis_probe.h"
 #include "axes/ffyom2/ffyom2_trace.h"
-#include "io/iopi/io_point_casts.h"
-#include "io/iopi/io_point_mgr.h"
 #include "io/uhd/stepper_cmds.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
@@ -141,13 +140,8 @@ bool CFFYHandler::readConfiguration() {
 }
 
 void CFFYHandler::takeProbe() {
-  IOPI::IIOPointMGR* const points = IOPI::getIOPointMGR();
-  if (points == nullptr || !points->isRegistered(kProbeName)) return;
-  IOPI::IDigitalOutput* const output = IOPI::castToDigitalOutput(points->getIOPoint(kProbeName));
-  if (output == nullptr || !output->initialize() || !output->activate()) return;
-  (void)output->setValue(0);
-  probe_ = output;
-  trigger_->setProbeOutput(probe_);
+  probe_ = AXES::takeProbeOutput(kProbeName);
+  if (probe_ != nullptr) trigger_->setProbeOutput(probe_);
 }
 
 std::int32_t CFFYHandler::tableSteps() const {

@@ -29,8 +29,9 @@
 
 namespace vyxtest {
 
-// The handler's configuration comes from the test's function; other objects
-// from their texts (the compact XML form) by class name.
+// The handler's configuration comes from the test's function, other
+// objects made in code from theirs; the rest from their texts (the compact
+// XML form) by class name.
 class CAxisStore final : public CPersistenceDoubleBase {
  public:
   using CPersistenceDoubleBase::loadObject;
@@ -40,12 +41,19 @@ class CAxisStore final : public CPersistenceDoubleBase {
       configure(static_cast<FFYOM2::CFFYHandler&>(object));
       return true;
     }
+    if (const auto maker = made.find(object.getClassName()); maker != made.end()) {
+      if (!maker->second) return false;
+      maker->second(object);
+      return true;
+    }
     const auto found = objects.find(object.getClassName());
     return found != objects.end() && readInForm(EStreamForm::eXmlenv, found->second, object) == SERI::eStateOk;
   }
   bool isClassInCatalog(const char* className) override { return objects.count(className) != 0; }
 
   std::function<void(FFYOM2::CFFYHandler&)> configure;
+  // By class name; an empty function fails the load.
+  std::map<std::string, std::function<void(SERI::IComplexType&)>> made;
   std::map<std::string, std::string> objects;
 };
 

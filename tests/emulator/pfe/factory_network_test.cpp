@@ -321,24 +321,40 @@ TEST_F(FactoryNetwork, TheAxisItemsShowTheirSteppersPositions) {
   struct SAxis {
     const char* stepper;
     const char* itemId;
+    double unitsPerFourSteps;
+    const char* follower;  // the machine's part that moves with the axis, or none
+    double followerPerUnit;
   };
-  constexpr SAxis kAxes[] = {{"stFabricFeedY", "FFYMotorAxis"},
-                             {"stNeedlePositionX", "NPXMotorAxis"},
-                             {"stThreadTension", "TTAMotorAxis"}};
+  // 4 full steps are 16 quarter steps: one unit over the stepper's cycles
+  // per unit. The needle's 25 steps from the middle span its track (24
+  // cycles per unit), the feed's 120 its (96); the feed dog and the needle
+  // go from -1 to 1 over their tracks.
+  constexpr SAxis kAxes[] = {{"stFabricFeedY", "FFYMotorAxis", 1.0 / 96, "FeedDogYPosition", 16.0 / 5},
+                             {"stNeedlePositionX", "NPXMotorAxis", 1.0 / 24, "NeedlePosition", 96.0 / 25},
+                             {"stThreadTension", "TTAMotorAxis", 1.0 / 96, nullptr, 0.0}};
   std::vector<std::unique_ptr<CReports>> shown;
-  for (const SAxis& a : kAxes) shown.push_back(makeOn<CReports>(*gui_, std::string(a.itemId)));
+  std::vector<std::unique_ptr<CReports>> followers;
+  for (const SAxis& a : kAxes) {
+    shown.push_back(makeOn<CReports>(*gui_, std::string(a.itemId)));
+    followers.push_back(a.follower == nullptr ? nullptr : makeOn<CReports>(*gui_, std::string(a.follower)));
+  }
   announceItems();
   IOPI::CStepTimeList oneStep;
   oneStep.pushBack(1000);
   for (std::size_t i = 0; i < std::size(kAxes); ++i) {
     SCOPED_TRACE(kAxes[i].stepper);
-    // 4 full steps: 16 quarter steps, a 96th of a unit.
     ASSERT_TRUE(point<IOPI::IExtendedStepper>(kAxes[i].stepper).runStepTimes(oneStep, 4, nullptr));
     gui_->run([] {});
     ASSERT_FALSE(shown[i]->values.empty());
-    EXPECT_DOUBLE_EQ(shown[i]->values.back(), 1.0 / 96);
+    EXPECT_DOUBLE_EQ(shown[i]->values.back(), kAxes[i].unitsPerFourSteps);
+    if (followers[i] == nullptr) continue;
+    ASSERT_FALSE(followers[i]->values.empty());
+    EXPECT_NEAR(followers[i]->values.back(), kAxes[i].unitsPerFourSteps * kAxes[i].followerPerUnit, 1e-9);
   }
-  gui_->run([&] { shown.clear(); });
+  gui_->run([&] {
+    shown.clear();
+    followers.clear();
+  });
 }
 
 struct SLinkInput {
