@@ -77,11 +77,7 @@ bool CCmdStoreFolder::execute() {
   if (!pathGiven_) return false;
   splitPath(true);
   traceInfo("CCmdStoreFolder::execute: <" + deviceName_ + "> <" + path_ + "> <" + leafName_ + ">");
-  if (deviceName_.empty()) {
-    traceInfo("No device name given.");
-    setResultCode(eResultNoDevice);
-    return false;
-  }
+  if (!hasDeviceName()) return false;
   if (deviceName_ != "EBY_PC_CARD") {
     traceInfo("Creating a folder on device <" + deviceName_ + "> is not allowed!");
     setResultCode(eResultNotAllowed);
@@ -187,11 +183,7 @@ bool CCmdStoreFile::execute() {
   if (action_ == "stitchout") return stitchOut();
   splitPath(true);
   traceInfo("CCmdStoreFile::execute: <" + deviceName_ + "> <" + path_ + "> <" + leafName_ + ">");
-  if (deviceName_.empty()) {
-    traceInfo("No device name given.");
-    setResultCode(eResultNoDevice);
-    return false;
-  }
+  if (!hasDeviceName()) return false;
   if (!acceptNames()) return false;
   return lookUpDevice();
 }

@@ -99,6 +99,13 @@ bool CStorageCommand::acceptNames() {
   return false;
 }
 
+bool CStorageCommand::hasDeviceName() {
+  if (!deviceName_.empty()) return true;
+  traceInfo("No device name given.");
+  setResultCode(eResultNoDevice);
+  return false;
+}
+
 bool CStorageCommand::lookUpDevice() {
   deviceManager_ = SDDI::IDeviceMGR::getInstance();
   if (deviceManager_ == nullptr) return false;

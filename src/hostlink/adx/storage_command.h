@@ -157,6 +157,9 @@ class CStorageCommand : public CCmdBase,
   // Checks the names of the path still to walk and the last name: a refused
   // one sets code 17 and answers false.
   bool acceptNames();
+  // Whether the path named a device; without one, "No device name given."
+  // and code 21.
+  bool hasDeviceName();
   // Asks the device manager for the device; false without one.
   bool lookUpDevice();
   // A request to the device; the command is held until its answer.

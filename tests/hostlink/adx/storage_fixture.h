@@ -183,38 +183,14 @@ class CScriptedDevice final : public SDDI::ILogicDeviceProvider {
   std::string name_;
 };
 
-// The children of a scripted folder: the nodes added, in order, kept until
-// the folder goes (a device lists them anew after every unload).
-class CKeptChildren final : public PCC::IChildNodeFactory {
- public:
-  ~CKeptChildren() override {
-    for (PCC::CCatalogNode* node : children_) node->release();
-  }
-  void add(PCC::CCatalogNode* node) {
-    node->addRef();
-    children_.push_back(node);
-  }
-  MMU::CRcPtr<PCC::CCatalogEntry> createEntry(const std::string&, const PARI::IParameterSet&) override { return {}; }
-  MMU::CRcPtr<PCC::CCatalogEntry> createEntry(const std::string&) override { return {}; }
-  MMU::CRcPtr<PCC::CCatalogFolder> createFolder(const std::string&) override { return {}; }
-  TChildren& getChildren() override { return children_; }
-  void unloadChildren() override {}
-  bool removeEntry(const std::string&) override { return false; }
-  bool removeFolder(const std::string&) override { return false; }
-  void setOwnerFolder(PCC::CCatalogFolder*) override {}
-  bool storeCatalog() override { return true; }
-
- private:
-  TChildren children_;
-};
-
-// A folder of the scripted catalog, listing the nodes added to it in order.
+// A folder of the scripted catalog, listing the nodes added to it in order
+// whatever unloads them.
 struct SFolder {
   SDDI::TCatalogFolderPtr folder;
-  CKeptChildren* children;
+  CGivenChildren* children;
 };
 inline SFolder makeFolder(const std::string& name, const SFolder* parent, std::uint16_t id = 0) {
-  auto* children = new CKeptChildren;
+  auto* children = new CGivenChildren(true);
   SDDI::TCatalogFolderPtr folder(new PCC::CCatalogFolder(name, parent != nullptr ? parent->folder.get() : nullptr, children));
   folder->setObjectId(id);
   if (parent != nullptr) parent->children->add(folder.get());
