@@ -15,6 +15,12 @@
                                          EmbroideryUserDesigns)
     vyxhost.py [--port N] rm PATH        deletes a file of a storage device
     vyxhost.py [--port N] rmdir PATH     deletes an empty folder (only on EBY_PC_CARD)
+    vyxhost.py [--port N] put LOCAL PATH [--bitmap FILE] [--design-info FILE]
+                                         stores the file LOCAL as PATH, with a thumbnail and
+                                         colour information
+    vyxhost.py [--port N] mkdir PATH     creates a folder (only on EBY_PC_CARD)
+    vyxhost.py [--port N] mv PATH NEWNAME
+                                         renames a file
     vyxhost.py [--port N] param get ID   prints the parameter's published value: "4 ID VALUE"
     vyxhost.py [--port N] param watch ID [SECONDS]
                                          prints the value and every change (until Ctrl+C)
@@ -372,8 +378,45 @@ def adx_exists(exchange, path, timeout):
     return [f"{values.get(b'FileName', b'').decode(errors='replace')}  {found}"]
 
 
+# What one message of the link may hold; the request's name and tags count.
+ADX_MAX_MESSAGE = 4 << 20
+# What a thumbnail or the colour information may hold.
+ADX_MAX_PROPERTY = 65535
+
+
+def read_local(path, what):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError as e:
+        raise LinkError(f"cannot read the {what} {path}: {e.strerror or e}") from e
+
+
+def adx_put(exchange, local, path, bitmap, design_info, timeout):
+    data = read_local(local, "file")
+    tags = adx_path(path)
+    for key, name in ((b"DesignInfo", design_info), (b"Bitmap", bitmap)):
+        if name is None:
+            continue
+        value = read_local(name, "thumbnail" if key == b"Bitmap" else "colour information")
+        if len(value) > ADX_MAX_PROPERTY:
+            return [f"put: {name} has {len(value)} bytes; the machine takes at most {ADX_MAX_PROPERTY}"]
+        tags.append((key, value))
+    message = adx_message(b"StoreFile", tags) + data
+    if len(message) + len(ADX_MAGIC) + 4 > ADX_MAX_MESSAGE:
+        return [f"put: {local} is too large for one message of the link ({ADX_MAX_MESSAGE} bytes with the request)"]
+    return [adx_status(exchange.request(message, timeout))]
+
+
 def run_data_exchange(link, args):
     exchange = DataExchange(link)
+    if args.command == "put":
+        return adx_put(exchange, args.local, args.path, args.bitmap, args.design_info, args.timeout)
+    if args.command == "mkdir":
+        return [adx_status(exchange.request(adx_message(b"StoreFolder", adx_path(args.path)), args.timeout))]
+    if args.command == "mv":
+        tags = [(b"SourcePath", args.path.encode()), (b"DestinationName", args.new_name.encode())]
+        return [adx_status(exchange.request(adx_message(b"RenameFile", tags), args.timeout))]
     if args.command == "ls":
         return adx_ls(exchange, args.path, args.timeout)
     if args.command == "get":
@@ -524,6 +567,16 @@ def main(argv):
     remove.add_argument("path")
     rmdir = commands.add_parser("rmdir", help="delete an empty folder of EBY_PC_CARD")
     rmdir.add_argument("path")
+    put = commands.add_parser("put", help="store a file of this computer on a storage device")
+    put.add_argument("local", metavar="LOCAL")
+    put.add_argument("path", metavar="PATH")
+    put.add_argument("--bitmap", metavar="FILE", help="the thumbnail to store with it")
+    put.add_argument("--design-info", metavar="FILE", help="the colour information to store with it")
+    mkdir = commands.add_parser("mkdir", help="create a folder on EBY_PC_CARD")
+    mkdir.add_argument("path")
+    move = commands.add_parser("mv", help="rename a file of a storage device")
+    move.add_argument("path")
+    move.add_argument("new_name", metavar="NEWNAME")
     param = commands.add_parser("param", help="read, watch, change and save parameters")
     actions = param.add_subparsers(dest="action", required=True)
     get = actions.add_parser("get", help="print the parameter's published value")

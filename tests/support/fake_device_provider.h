@@ -51,10 +51,15 @@ class CNoChildren final : public PCC::IChildNodeFactory {
 };
 
 // A folder's factory that lists the nodes it is given until they are
-// unloaded (the folder unloads them when it is let go).
+// unloaded (the folder unloads them when it is let go); with `kept` they
+// stay until the factory goes, as a device lists them anew after an unload.
 class CGivenChildren final : public PCC::IChildNodeFactory {
  public:
-  ~CGivenChildren() override { unloadChildren(); }
+  explicit CGivenChildren(bool kept = false) : kept_(kept) {}
+  ~CGivenChildren() override {
+    kept_ = false;
+    unloadChildren();
+  }
   void add(PCC::CCatalogNode* node) {
     node->addRef();
     children_.push_back(node);
@@ -68,6 +73,7 @@ class CGivenChildren final : public PCC::IChildNodeFactory {
   MMU::CRcPtr<PCC::CCatalogFolder> createFolder(const std::string&) override { return {}; }
   TChildren& getChildren() override { return children_; }
   void unloadChildren() override {
+    if (kept_) return;
     TChildren gone;
     gone.swap(children_);
     for (PCC::CCatalogNode* node : gone) node->release();
@@ -78,6 +84,7 @@ class CGivenChildren final : public PCC::IChildNodeFactory {
   bool storeCatalog() override { return true; }
 
  private:
+  bool kept_;
   TChildren children_;
 };
 

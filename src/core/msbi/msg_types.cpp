@@ -1,8 +1,16 @@
 #include "core/msbi/msg_types.h"
 
+#include "storage/pcc/catalog_node.h"
+#include "storage/sddi/device_catalog_io.h"
 #include "system/symi/run_modes.h"
 
 namespace MSBI {
+
+CMsgEbyLoadStitchData::CMsgEbyLoadStitchData() = default;
+CMsgEbyLoadStitchData::CMsgEbyLoadStitchData(const SDDI::TCatalogReaderPtr& reader,
+                                             const SDDI::TCatalogEntryPtr& entry)
+    : reader_(reader), entry_(entry) {}
+CMsgEbyLoadStitchData::~CMsgEbyLoadStitchData() = default;
 
 namespace {
 

@@ -10,8 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "core/mmu/rc_ptr.h"
 #include "core/msbi/msg.h"
 #include "core/msbi/msg_handler.h"
+
+namespace PCC {
+class CCatalogEntry;
+}
+namespace SDDI {
+class CDeviceCatalogReader;
+using TCatalogReaderPtr = MMU::CRcPtr<CDeviceCatalogReader>;
+using TCatalogEntryPtr = MMU::CRcPtr<PCC::CCatalogEntry>;
+}  // namespace SDDI
 
 namespace MSBI {
 
@@ -42,11 +52,22 @@ class CMsgException final : public TMsg<CMsgException, eMsgException> {
   std::int32_t severity_;
 };
 
-// The design and stitch data of the embroidery subsystems are not carried
-// yet (see docs/STANDINS.md).
+// A design for the embroidery side to load: the reader it reads the design
+// through once, and the catalog entry that carries the design's colour
+// information. The stitch data of the embroidery subsystems are not carried
+// yet (see docs/STANDINS.md). The message holds a reference of each; the
+// reader is released with the message unless the receiver keeps one.
 class CMsgEbyLoadStitchData final : public TMsg<CMsgEbyLoadStitchData, eMsgEbyLoadStitchData> {
   MSBI_MSG_BODY(MsgEbyLoadStitchData)
-  CMsgEbyLoadStitchData() = default;
+  CMsgEbyLoadStitchData();
+  CMsgEbyLoadStitchData(const SDDI::TCatalogReaderPtr& reader, const SDDI::TCatalogEntryPtr& entry);
+  ~CMsgEbyLoadStitchData() override;
+  const SDDI::TCatalogReaderPtr& getReader() const noexcept { return reader_; }
+  const SDDI::TCatalogEntryPtr& getEntry() const noexcept { return entry_; }
+
+ private:
+  SDDI::TCatalogReaderPtr reader_;
+  SDDI::TCatalogEntryPtr entry_;
 };
 
 // One request to recalculate embroidery stitches.

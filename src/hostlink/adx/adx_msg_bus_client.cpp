@@ -85,12 +85,12 @@ void CADXMsgBusClient::changeParameter(std::int32_t id, const std::string& text)
   (void)CMsgPARChangeParameterSender::send(parameter);
 }
 
-void CADXMsgBusClient::stitchOut() {
+void CADXMsgBusClient::stitchOut(const SDDI::TCatalogReaderPtr& reader, const SDDI::TCatalogEntryPtr& entry) {
   traceInfo("CADXMsgBusClient::stitchOut: <start>");
   MSBI::IMsgBusMGR* manager = MSBI::IMsgBusMGR::instance();
   MSBI::IMsgBus* bus = manager != nullptr ? manager->getBus() : nullptr;
   if (bus != nullptr) {
-    bus->send(new MSBI::CMsgEbyLoadStitchData);
+    bus->send(new MSBI::CMsgEbyLoadStitchData(reader, entry));
   } else {
     traceError("CADXMsgBusClient::stitchOut: there is no message bus; the design is not stitched out.");
   }

@@ -21,6 +21,7 @@
 #include "embroidery/ebyi/msg_eby_running_is_allowed.h"
 #include "parameters/pari/param_id_key_set.h"
 #include "parameters/pari/param_messages.h"
+#include "storage/sddi/logic_device.h"
 
 namespace ADX {
 
@@ -57,9 +58,11 @@ class CADXMsgBusClient final : public MSBI::CMsgBusClient,
   // change request; for a type a text cannot give (no catalogue entry, a
   // vector, a byte array) nothing is sent and a warning names the id.
   void changeParameter(std::int32_t id, const std::string& text);
-  // Hands an uploaded design to the embroidery side to be stitched out, as
-  // the load message on the bus (which carries no design data yet).
-  void stitchOut();
+  // Hands an uploaded design to the embroidery side to be stitched out: the
+  // load message on the bus carries the reader the design is read through
+  // and the entry with its colour information. Without a bus the message is
+  // not made, and the reader is left to its holder.
+  void stitchOut(const SDDI::TCatalogReaderPtr& reader, const SDDI::TCatalogEntryPtr& entry);
 
   // Channel receivers.
   void onMessage(PARI::CMsgPARParameterChanged& message) override { onParameterChanged(message); }

@@ -33,13 +33,16 @@ std::string base64Of(std::string_view bytes) {
 
 std::string shortBase64(std::string_view bytes) {
   constexpr std::size_t kEnds = 25;
-  constexpr std::size_t kTextEnds = 20;
   if (bytes.size() >= 2 * kEnds) {
     return base64Of(bytes.substr(0, kEnds)) + " ... " + base64Of(bytes.substr(bytes.size() - kEnds));
   }
-  const std::string text = base64Of(bytes);
-  if (text.size() < 2 * kTextEnds) return text;
-  return text.substr(0, kTextEnds) + " ... " + text.substr(text.size() - kTextEnds);
+  return shortText(base64Of(bytes));
+}
+
+std::string shortText(std::string_view bytes) {
+  constexpr std::size_t kEnds = 20;
+  if (bytes.size() < 2 * kEnds) return std::string(bytes);
+  return std::string(bytes.substr(0, kEnds)) + " ... " + std::string(bytes.substr(bytes.size() - kEnds));
 }
 
 }  // namespace ADX

@@ -25,5 +25,8 @@ inline void traceError(std::string_view text) { traceLine(TCSI::eTraceError, tex
 // " ... " and the Base64 of the last 25; fewer bytes as their Base64, cut to
 // its first 20 characters, " ... " and its last 20 from 40 characters on.
 std::string shortBase64(std::string_view bytes);
+// Bytes or a text shown short: from 40 on, the first 20, " ... " and the
+// last 20; shorter ones whole.
+std::string shortText(std::string_view bytes);
 
 }  // namespace ADX

@@ -13,12 +13,17 @@ namespace ADX {
 
 void CCmdBase::notifyDone(std::uint32_t code) {
   if (done_.exchange(true)) return;
+  closeRequest();
   if (code != eResultOk) setResultCode(code);
   if (doneCallback_) doneCallback_->commandDone(code == eResultOk);
 }
 
 void CCmdBase::skipToRequestEnd() {
-  if (requestReader_ != nullptr) requestReader_->setPosition(static_cast<std::int32_t>(requestSize_));
+  if (requestBody_) requestBody_->cut(static_cast<std::int32_t>(requestSize_));
+}
+
+void CCmdBase::closeRequest() {
+  if (requestBody_) requestBody_->close();
 }
 
 void CCmdBase::buildStatusReply(std::string& reply, bool ok) const {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "hostlink/adx/request_body.h"
 #include "serialization/bti/typed_reader.h"
 #include "serialization/bti/typed_writer.h"
 #include "storage/sddi/logic_device.h"
@@ -33,18 +34,25 @@ class IAdxDoneCallback {
 enum EResultCode : std::uint32_t {
   eResultOk = 0,
   eResultNoAction = 1,
+  eResultUploadNotXml = 2,
   eResultPersistenceFailed = 3,
   eResultPersistenceOther = 4,
+  // An uploaded field or object that cannot be taken as it is.
+  eResultUploadInvalid = 4,
   eResultBadIntegerField = 5,
   eResultObjectNotFound = 7,
+  eResultWriteFailed = 8,
   eResultPersistenceCatalog = 9,
   eResultNoDesignData = 10,
   eResultDeleteFailed = 11,
+  eResultExists = 14,
+  eResultRenameFailed = 15,
   eResultNotFound = 16,
   eResultPathError = 17,
   eResultNoIcon = 18,
   eResultUnknownDevice = 20,
   eResultNoDevice = 21,
+  eResultFolderExists = 22,
   eResultFolderNotFound = 23,
   eResultFolderNotEmpty = 24,
   eResultNotAllowed = 25,
@@ -69,9 +77,9 @@ class CCmdBase : public std::enable_shared_from_this<CCmdBase> {
   virtual bool hasResponseStream() const { return false; }
   virtual void setDoneCallback(std::shared_ptr<IAdxDoneCallback> callback) { doneCallback_ = std::move(callback); }
   virtual void writeResponseStream(BTI::ITypedWriter& /*writer*/) {}
-  // The first call sets done and tells the callback (0: success; another
-  // code is kept as the result code first); later calls do nothing. Any
-  // thread.
+  // The first call sets done, closes a kept request body and tells the
+  // callback (0: success; another code is kept as the result code first);
+  // later calls do nothing. Any thread.
   virtual void notifyDone(std::uint32_t code);
 
   void setRequestSize(std::uint32_t size) noexcept { requestSize_ = size; }
@@ -81,8 +89,11 @@ class CCmdBase : public std::enable_shared_from_this<CCmdBase> {
   void setResultCode(std::uint32_t code) noexcept { resultCode_.store(code); }
   std::uint32_t getResultCode() const noexcept { return resultCode_.load(); }
   bool isDone() const noexcept { return done_.load(); }
-  // Moves a kept request reader to the end of the request.
+  // Moves a kept request reader to the end of the request, and cuts the
+  // body: nothing reads it any more (the service's time-out; any thread).
   void skipToRequestEnd();
+  // Lets go of a kept request reader where it stands (the service ends).
+  void closeRequest();
   // The "Status" reply: "Result" "true" or "false", "Message" the result code.
   void buildStatusReply(std::string& reply, bool ok) const;
 
@@ -113,9 +124,12 @@ class CCmdBase : public std::enable_shared_from_this<CCmdBase> {
   // Lets go of the command's own hold; it may be deleted on return.
   std::shared_ptr<CCmdBase> releaseHold() { return std::exchange(self_, nullptr); }
 
+  // Keeps the request's reader: the bytes after the fields are read later.
+  void keepRequestReader(BTI::ITypedReader& reader) { requestBody_ = std::make_shared<CRequestBody>(reader); }
+
   std::string reply_;
-  // Kept only by commands that stream the request's data.
-  BTI::ITypedReader* requestReader_ = nullptr;
+  // Kept only by commands that read the request's data after `execute`.
+  std::shared_ptr<CRequestBody> requestBody_;
 
  private:
   std::uint32_t requestSize_ = 0;

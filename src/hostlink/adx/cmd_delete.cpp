@@ -15,11 +15,7 @@ CCmdDeleteFolder::CCmdDeleteFolder(BTI::ITypedReader& reader, std::int64_t remai
 bool CCmdDeleteFolder::execute() {
   if (!pathGiven_) return false;
   splitPath(false);
-  if (deviceName_.empty()) {
-    traceInfo("No device name given.");
-    setResultCode(eResultNoDevice);
-    return false;
-  }
+  if (!hasDeviceName()) return false;
   if (deviceName_ != "EBY_PC_CARD") {
     traceInfo("Deleting a folder on device <" + deviceName_ + "> is not allowed!");
     setResultCode(eResultNotAllowed);

@@ -82,27 +82,6 @@ bool CEntryLoadCommand::takeEntry(const SDDI::TCatalogEntryPtr& entry) {
 
 // ---- LoadFile ----
 
-SERI::IInputStreamer& CCmdLoadFile::CDesignData::read(SERI::IInputStreamer& streamer) {
-  data_.clear();
-  std::array<char, kChunk> chunk{};
-  for (;;) {
-    const std::int32_t got = streamer.readBytes(chunk.data(), kChunk);
-    if (got <= 0) break;
-    data_.append(chunk.data(), static_cast<std::size_t>(got));
-  }
-  traceInfo("CCmdLoadFile::CDesignData::deserialize: size  <" + std::to_string(data_.size()) + ">");
-  traceInfo("CCmdLoadFile::CDesignData::deserialize: value <" + shortBase64(data_) + ">");
-  return streamer;
-}
-
-SERI::IOutputStreamer& CCmdLoadFile::CDesignData::write(SERI::IOutputStreamer& streamer) {
-  streamer.writeBytes(data_.data(), static_cast<std::int32_t>(data_.size()));
-  streamer.flush();
-  traceInfo("CCmdLoadFile::CDesignData::serialize: size  <" + std::to_string(data_.size()) + ">");
-  traceInfo("CCmdLoadFile::CDesignData::serialize: value <" + shortBase64(data_) + ">");
-  return streamer;
-}
-
 CCmdLoadFile::CCmdLoadFile(BTI::ITypedReader& reader, std::int64_t remaining)
     : CEntryLoadCommand("CCmdLoadFile", "CCmdLoadFile::execute: "), designData_(std::make_unique<CDesignData>()) {
   (void)readPath(reader, remaining, [](const std::string& key) { return "Unknown tag in LoadFile message: " + key; });

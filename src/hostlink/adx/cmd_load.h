@@ -47,16 +47,9 @@ class CEntryLoadCommand : public CStorageCommand {
 class CCmdLoadFile final : public CEntryLoadCommand {
  public:
   // The bytes of the file being loaded, read raw and written raw.
-  class CDesignData final : public SERI::ISerializable {
+  class CDesignData final : public CDesignBytes {
    public:
-    static constexpr const char* kClassName = "CDesignData";
-    // Every byte the input still holds, in chunks of up to 2048.
-    SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
-    SERI::IOutputStreamer& write(SERI::IOutputStreamer& streamer) override;
-    const std::string& getData() const noexcept { return data_; }
-
-   private:
-    std::string data_;
+    CDesignData() : CDesignBytes("CCmdLoadFile", true) {}
   };
 
   // Reads "Path".

@@ -11,6 +11,9 @@
 #include "hostlink/adx/cmd_load.h"
 #include "hostlink/adx/cmd_machine.h"
 #include "hostlink/adx/cmd_parameter.h"
+#include "hostlink/adx/cmd_rename.h"
+#include "hostlink/adx/cmd_store.h"
+#include "hostlink/adx/cmd_store_object.h"
 
 namespace ADX {
 namespace {
@@ -23,10 +26,22 @@ struct SCommandRow {
 };
 
 // The command set in the order in which names are compared.
-constexpr std::array<SCommandRow, 12> kCommands{{
+constexpr std::array<SCommandRow, 16> kCommands{{
     {"ChangeParameter",
      [](BTI::ITypedReader& r, std::int64_t m, CADXMsgBusClient* c) -> TCommandPtr {
        return std::make_shared<CCmdChangeParameter>(r, m, c);
+     }},
+    {"StoreObject",
+     [](BTI::ITypedReader& r, std::int64_t m, CADXMsgBusClient*) -> TCommandPtr {
+       return std::make_shared<CCmdStoreObject>(r, m);
+     }},
+    {"StoreFile",
+     [](BTI::ITypedReader& r, std::int64_t m, CADXMsgBusClient* c) -> TCommandPtr {
+       return std::make_shared<CCmdStoreFile>(r, m, c);
+     }},
+    {"StoreFolder",
+     [](BTI::ITypedReader& r, std::int64_t m, CADXMsgBusClient*) -> TCommandPtr {
+       return std::make_shared<CCmdStoreFolder>(r, m);
      }},
     {"DeleteFile",
      [](BTI::ITypedReader& r, std::int64_t m, CADXMsgBusClient*) -> TCommandPtr {
@@ -59,6 +74,10 @@ constexpr std::array<SCommandRow, 12> kCommands{{
     {"LoadFile",
      [](BTI::ITypedReader& r, std::int64_t m, CADXMsgBusClient*) -> TCommandPtr {
        return std::make_shared<CCmdLoadFile>(r, m);
+     }},
+    {"RenameFile",
+     [](BTI::ITypedReader& r, std::int64_t m, CADXMsgBusClient*) -> TCommandPtr {
+       return std::make_shared<CCmdRenameFile>(r, m);
      }},
     {"LoadIcon",
      [](BTI::ITypedReader& r, std::int64_t m, CADXMsgBusClient*) -> TCommandPtr {

@@ -27,6 +27,8 @@ CService::CService(CADXMsgBusClient* busClient, oxf::OMThread* thread)
 
 CService::~CService() {
   relay_->detach();
+  // A command that outlives the service reads nothing more of its stream.
+  if (current_) current_->closeRequest();
   if (busClient_ != nullptr) {
     busClient_->setParamObserver(nullptr);
     busClient_->setService(nullptr);

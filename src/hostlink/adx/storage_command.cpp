@@ -1,8 +1,10 @@
 #include "hostlink/adx/storage_command.h"
 
+#include <array>
 #include <string_view>
 
 #include "hostlink/adx/adx_trace.h"
+#include "serialization/seri/streamer.h"
 #include "storage/sddi/node_name.h"
 
 namespace ADX {
@@ -14,6 +16,31 @@ MMU::CRcPtr<TNode> mutableOf(const MMU::CRcPtrConst<TNode>& node) {
 }
 
 }  // namespace
+
+// ---- the bytes of a file ----
+
+SERI::IInputStreamer& CDesignBytes::read(SERI::IInputStreamer& streamer) {
+  constexpr std::int32_t kChunk = 2048;
+  data_.clear();
+  std::array<char, kChunk> chunk{};
+  for (;;) {
+    const std::int32_t got = streamer.readBytes(chunk.data(), kChunk);
+    if (got <= 0) break;
+    data_.append(chunk.data(), static_cast<std::size_t>(got));
+  }
+  traceInfo(std::string(owner_) + "::CDesignData::deserialize: size  <" + std::to_string(data_.size()) + ">");
+  traceInfo(std::string(owner_) + "::CDesignData::deserialize: value <" + shortBase64(data_) + ">");
+  return streamer;
+}
+
+SERI::IOutputStreamer& CDesignBytes::write(SERI::IOutputStreamer& streamer) {
+  streamer.writeBytes(data_.data(), static_cast<std::int32_t>(data_.size()));
+  streamer.flush();
+  if (!traceWrite_) return streamer;
+  traceInfo(std::string(owner_) + "::CDesignData::serialize: size  <" + std::to_string(data_.size()) + ">");
+  traceInfo(std::string(owner_) + "::CDesignData::serialize: value <" + shortBase64(data_) + ">");
+  return streamer;
+}
 
 SStoragePath splitStoragePath(const std::string& path) {
   const std::string normal = CCmdBase::normalizePath(path);
@@ -69,6 +96,13 @@ bool CStorageCommand::startWalk(const std::string& trace) {
 bool CStorageCommand::acceptNames() {
   if (acceptPathNames(className_, path_) && acceptPathNames(className_, leafName_)) return true;
   setResultCode(eResultPathError);
+  return false;
+}
+
+bool CStorageCommand::hasDeviceName() {
+  if (!deviceName_.empty()) return true;
+  traceInfo("No device name given.");
+  setResultCode(eResultNoDevice);
   return false;
 }
 
@@ -221,7 +255,10 @@ void CStorageCommand::logicDeviceReceiveReader(const SDDI::TCatalogReaderPtr& re
   onReader(reader);
 }
 
-void CStorageCommand::logicDeviceReceiveWriter(const SDDI::TCatalogWriterPtr&) { const std::shared_ptr<CCmdBase> keep = answered(); }
+void CStorageCommand::logicDeviceReceiveWriter(const SDDI::TCatalogWriterPtr& writer) {
+  const std::shared_ptr<CCmdBase> keep = answered();
+  onWriter(writer);
+}
 
 void CStorageCommand::logicDeviceSuccess() {
   const std::shared_ptr<CCmdBase> keep = answered();

@@ -26,6 +26,7 @@
 #include "hostlink/adx/adx_message.h"
 #include "hostlink/adx/adx_trace.h"
 #include "hostlink/adx/cmd_base.h"
+#include "serialization/seri/complex_type.h"
 #include "storage/pcc/catalog_node.h"
 #include "storage/sddi/device_mgr.h"
 #include "storage/plai/storage_handler.h"
@@ -78,6 +79,26 @@ bool readRequestFields(CCmdBase& command, BTI::ITypedReader& reader, std::int64_
   return false;
 }
 
+// The bytes of a file moved whole between a device and the host: read raw
+// in pieces of up to 2048 until the input gives nothing, written raw. The
+// class that uses it heads its traces.
+class CDesignBytes : public SERI::ISerializable {
+ public:
+  static constexpr const char* kClassName = "CDesignData";
+  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
+  SERI::IOutputStreamer& write(SERI::IOutputStreamer& streamer) override;
+  const std::string& getData() const noexcept { return data_; }
+
+ protected:
+  // `owner` heads the traces; `traceWrite`: writing is traced too.
+  CDesignBytes(const char* owner, bool traceWrite) : owner_(owner), traceWrite_(traceWrite) {}
+
+ private:
+  const char* owner_;
+  bool traceWrite_;
+  std::string data_;
+};
+
 class CStorageCommand : public CCmdBase,
                         public PLAI::IReceiveDataCB,
                         public SDDI::IDeviceNotificationCB,
@@ -92,7 +113,7 @@ class CStorageCommand : public CCmdBase,
   void onDataReceived(SERI::IComplexType* object) final;
   // Kind 1: "true" and done; else "false" with 3 (kind 0), 7 (2), 9 (3) or
   // 4 (any other).
-  void onRequestDone(int kind) final;
+  void onRequestDone(int kind) override;
 
   // ---- the device manager's answers ----
   void deviceNotificationReceiveKnownDevices(SDDI::CDeviceEnumerator* devices) final;
@@ -136,6 +157,9 @@ class CStorageCommand : public CCmdBase,
   // Checks the names of the path still to walk and the last name: a refused
   // one sets code 17 and answers false.
   bool acceptNames();
+  // Whether the path named a device; without one, "No device name given."
+  // and code 21.
+  bool hasDeviceName();
   // Asks the device manager for the device; false without one.
   bool lookUpDevice();
   // A request to the device; the command is held until its answer.
@@ -169,6 +193,7 @@ class CStorageCommand : public CCmdBase,
   virtual void onEntry(const SDDI::TCatalogEntryPtr& entry) { visitEntry(entry); }
   virtual void onFolder(const SDDI::TCatalogFolderPtr& folder);
   virtual void onReader(const SDDI::TCatalogReaderPtr&) {}
+  virtual void onWriter(const SDDI::TCatalogWriterPtr&) {}
   virtual void onSuccess() {}
   virtual void onVisitEntry(const SDDI::TCatalogEntryPtr&) {}
   virtual void onVisitFolder(const SDDI::TCatalogFolderPtr&) {}
@@ -213,11 +238,14 @@ class CStorageCommand : public CCmdBase,
   // The folder the walk stands in.
   SDDI::TCatalogFolderPtr current_;
 
- private:
+  // Holds the command until an answer comes (a request made, a callback
+  // handed out).
   void expectAnswer();
-  // Keeps the command alive to the end of the answer's call.
+  // Lets go of one hold; keeps the command alive to the end of the
+  // answer's call.
   std::shared_ptr<CCmdBase> answered();
 
+ private:
   std::atomic<std::int32_t> outstanding_{0};
 };
 

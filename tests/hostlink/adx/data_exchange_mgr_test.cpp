@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 #include "adx_fixture.h"
+#include "storage/pcc/catalog_node.h"
+#include "storage/sddi/device_catalog_io.h"
 #include "support/msg_bus_runtime.h"
 
 namespace vyxtest {
@@ -103,14 +106,35 @@ TEST_F(DataExchangeManager, SendsTheMachineStateAtTheStartAndReportsTheRunModeEn
 namespace vyxtest {
 namespace {
 
-TEST_F(DataExchangeManager, StitchOutSendsTheLoadMessageOnTheBus) {
+// A reader that tells when its last reference went.
+class CWatchedReader final : public SDDI::CDeviceCatalogReader {
+ public:
+  explicit CWatchedReader(std::atomic<bool>& gone) : gone_(gone) {}
+  ~CWatchedReader() override { gone_ = true; }
+  bool read(SERI::ISerializable&) override { return false; }
+  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override { return streamer; }
+  SERI::IOutputStreamer& write(SERI::IOutputStreamer& streamer) override { return streamer; }
+
+ private:
+  std::atomic<bool>& gone_;
+};
+
+TEST_F(DataExchangeManager, StitchOutSendsTheLoadMessageWithTheReaderAndTheEntryOnTheBus) {
   initialize();
   CSnapshotListener listener;
   listener.subscribe(5);
-  runner_->run([this] { mgr_->getBusClient()->stitchOut(); });
+  std::atomic<bool> gone{false};
+  runner_->run([this, &gone] {
+    const SDDI::TCatalogReaderPtr reader(new CWatchedReader(gone));
+    const SDDI::TCatalogEntryPtr entry(new PCC::CCatalogEntry("rose.exp", nullptr));
+    mgr_->getBusClient()->stitchOut(reader, entry);
+  });
+  oxf::VirtualClock::drain();
   EXPECT_TRUE(logged("CADXMsgBusClient::stitchOut: <start>"));
   EXPECT_TRUE(logged("CADXMsgBusClient::stitchOut: <stopp>"));
   EXPECT_EQ(listener.names(), std::vector<std::string>{"MsgEbyLoadStitchData"});
+  // Nobody kept the reader: the message let it go.
+  EXPECT_TRUE(gone.load());
   listener.unsubscribe();
 }
 
