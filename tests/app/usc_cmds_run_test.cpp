@@ -1,6 +1,7 @@
 // The upper shaft control's script commands on the factory network, from
-// start-up: a script on a working thread of its own makes the sewing
-// control, starts the shaft at the fading speed through the real main drive
+// start-up: the sewing controller gives its sewing control back (as it does
+// when it leaves a sewing mode), then a script on a working thread of its
+// own makes the sewing control, starts the shaft at the fading speed through the real main drive
 // and stops it again, softly and plainly, and releases the control.
 // Condition checking is a double that passes every set; the operator's key
 // arms the safety circuit through the simulated machine.
@@ -19,6 +20,9 @@
 #include "shaftcontrol/usci/usc_cmds_support.h"
 #include "shaftcontrol/usci/usc_state_msg.h"
 #include "shaftcontrol/ussi/uss_msgs.h"
+#include "sewing/controller/swc/sewing_controller_interface.h"
+#include "sewing/controller/swc/sewing_controller_mgr.h"
+#include "sewing/controller/swc/swc_mode_changer.h"
 #include "system/thm/thread_mgr.h"
 #include "conditions_double.h"
 #include "start_up_run.h"
@@ -56,6 +60,7 @@ class UscCommandsOnTheNetwork : public apptest::StartUpRun {
   void SetUp() override {
     StartUpRun::SetUp();
     runEntry();
+    giveTheSewingControllersControlBack();
     ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
     owner_ = std::make_unique<vyxtest::CWorkOwner>("USCTEST", 12);
     THM::CThreadMgr::instance().registerThreadOwner(owner_.get());
@@ -81,6 +86,19 @@ class UscCommandsOnTheNetwork : public apptest::StartUpRun {
     USCI::detail::resetLastState();
   }
 
+  // In a sewing mode the sewing controller holds the one control; it lets go
+  // of it on its own thread, as it does when it leaves the mode.
+  void giveTheSewingControllersControlBack() {
+    auto* manager = dynamic_cast<SWC::CSewingControllerMGR*>(SWCI::ISewingControllerMGR::getInstance());
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(manager->getItsCSwcModeChanger(), nullptr);
+    SWC::ISewingController* controller = manager->getItsCSwcModeChanger()->getItsCSewingController();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(USCI::IUpperShaftControlMGR::getInstance()->getControl(manager->getThread()), nullptr)
+        << "the sewing controller made its control at the start";
+    vyxtest::CRunner(manager->getThread()).run([controller] { (void)controller->doUnregisterMainDrive(); });
+    ASSERT_EQ(USCI::IUpperShaftControlMGR::getInstance()->getControl(manager->getThread()), nullptr);
+  }
   // Starts the script on the script thread; its outcome is noted in
   // `outcome` as "successful@<ms>" or "failed@<ms>" of virtual time.
   void begin(const std::vector<vyxtest::CXmlCommand>& commands, vyxtest::CExecuterRecorder& outcome) {
