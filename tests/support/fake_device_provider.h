@@ -64,6 +64,12 @@ class CGivenChildren final : public PCC::IChildNodeFactory {
     node->addRef();
     children_.push_back(node);
   }
+  // Lets go of the kept nodes: a kept child holds its folder, and so the
+  // factory, which holds the child.
+  void letGo() {
+    kept_ = false;
+    unloadChildren();
+  }
 
   MMU::CRcPtr<PCC::CCatalogEntry> createEntry(const std::string&,
                                               const PARI::IParameterSet&) override {

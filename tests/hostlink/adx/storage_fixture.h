@@ -189,11 +189,26 @@ struct SFolder {
   SDDI::TCatalogFolderPtr folder;
   CGivenChildren* children;
 };
+// Every folder made so far: a kept child holds its folder, which holds the
+// child through its factory; `letGoOfMadeFolders` ends each of these
+// cycles, so that the nodes go with the test.
+inline std::vector<SFolder>& madeFolders() {
+  static std::vector<SFolder> made;
+  return made;
+}
+inline void letGoOfMadeFolders() {
+  std::vector<SFolder> made;
+  made.swap(madeFolders());
+  // The youngest first: a folder's children were made after it.
+  for (auto it = made.rbegin(); it != made.rend(); ++it) it->children->letGo();
+  while (!made.empty()) made.pop_back();
+}
 inline SFolder makeFolder(const std::string& name, const SFolder* parent, std::uint16_t id = 0) {
   auto* children = new CGivenChildren(true);
   SDDI::TCatalogFolderPtr folder(new PCC::CCatalogFolder(name, parent != nullptr ? parent->folder.get() : nullptr, children));
   folder->setObjectId(id);
   if (parent != nullptr) parent->children->add(folder.get());
+  madeFolders().push_back({folder, children});
   return {folder, children};
 }
 inline PCC::CCatalogEntry* addEntry(const SFolder& parent, const std::string& name) {
@@ -242,6 +257,7 @@ class StorageCommands : public AdxRuntime {
     SDDI::IDeviceMGR::getInstance()->unregisterDevice(scripted_);
     oxf::VirtualClock::drain();
     scripted_->root = {};
+    letGoOfMadeFolders();
     scripted_->release();
     if (designs_ != nullptr) designs_->release();
     SDDI::IDeviceMGR::uninstall();
