@@ -135,9 +135,11 @@ function(vyx_test_program target label)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}.processes)
   set(script ${PROJECT_SOURCE_DIR}/cmake/VyxTestProcesses.cmake)
   set(ctest_file ${dir}/tests.cmake)
-  # A hang guard only: under a heavy load a process of the slowest tests takes
-  # minutes; one that hangs is ended and the test it hung in named.
-  set(bound 900)
+  # A hang guard only, for the whole process: under a heavy load (several
+  # test runs on one machine) a process of the slowest tests, a dozen runs of
+  # the whole start-up, takes well over a quarter of an hour; one that hangs
+  # is ended and the test it hung in named.
+  set(bound 2400)
   file(GENERATE OUTPUT ${dir}/include.cmake CONTENT
 "set(PROGRAM [==[$<TARGET_FILE:${target}>]==])
 set(TARGET [==[${target}]==])

@@ -57,7 +57,7 @@ awk -v rc="$rc" -v bound="$bound" -v logfile="$log" '
   END {
     printf "%s", held
     if (running != "" && rc == 124) {
-      printf "vyx: test %s did not end within %s s; the process was ended\n", running, bound
+      printf "vyx: the process did not end within %s s; it was ended in test %s\n", bound, running
     } else if (running != "") {
       printf "vyx: the process ended (status %d) in test %s\n", rc, running
     } else if (failed != "") {
