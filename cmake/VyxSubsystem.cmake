@@ -127,8 +127,8 @@ endfunction()
 #   processes at a time (about VYX_TESTS_PER_PROCESS tests in each, shards
 #   side by side), those that need a fresh process alone
 #   (cmake/VyxTestProcesses.cmake). The tests are asked for whenever the
-#   program is newer than their registration: a new test needs no
-#   registration by hand.
+#   program, or these settings, are newer than their registration: a new
+#   test needs no registration by hand.
 set(VYX_TESTS_PER_PROCESS 40 CACHE STRING "About how many tests share one test process")
 function(vyx_test_program target label)
   target_link_libraries(${target} PRIVATE vyx_test_main)
@@ -153,7 +153,8 @@ if(NOT EXISTS \"\${PROGRAM}\")
   add_test([==[${target}.NotBuilt]==] [==[${target}.NotBuilt]==])
 else()
   if(NOT EXISTS \"\${CTEST_FILE}\" OR \"\${PROGRAM}\" IS_NEWER_THAN \"\${CTEST_FILE}\" OR
-     [==[${script}]==] IS_NEWER_THAN \"\${CTEST_FILE}\")
+     [==[${script}]==] IS_NEWER_THAN \"\${CTEST_FILE}\" OR
+     \"\${CMAKE_CURRENT_LIST_FILE}\" IS_NEWER_THAN \"\${CTEST_FILE}\")
     include([==[${script}]==])
   endif()
   include(\"\${CTEST_FILE}\")
