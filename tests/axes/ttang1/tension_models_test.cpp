@@ -99,6 +99,18 @@ struct SLineCase {
   std::int32_t factory;
 };
 
+// The model's service and factory positions of each case's model value.
+template <std::size_t N>
+void expectLines(TTANG1::CTension2Stepper3Point& model, const std::array<SLineCase, N>& cases) {
+  for (const SLineCase& c : cases) {
+    std::int32_t position = -1;
+    ASSERT_TRUE(model.getStepPosition(c.tension, position));
+    EXPECT_EQ(position, c.service) << c.tension;
+    ASSERT_TRUE(model.getFactoryStepPosition(c.tension, position));
+    EXPECT_EQ(position, c.factory) << c.tension;
+  }
+}
+
 TEST_F(TensionModels, ThreePointServiceAndFactoryLinesBendAtTheHighPoint) {
   // Service points (2, 110), (5, 380), (8, 1030); factory (2, 100), (5, 400),
   // (8, 1000).
@@ -109,13 +121,7 @@ TEST_F(TensionModels, ThreePointServiceAndFactoryLinesBendAtTheHighPoint) {
   constexpr std::array kCases{SLineCase{2.0, 110, 100},   SLineCase{5.0, 380, 400},  SLineCase{5.01, 382, 402},
                               SLineCase{8.0, 1030, 1000}, SLineCase{0.0, -69, -99},  SLineCase{3.5, 245, 250},
                               SLineCase{10.0, 1463, 1400}};
-  for (const SLineCase& c : kCases) {
-    std::int32_t position = -1;
-    ASSERT_TRUE(model.getStepPosition(c.tension, position));
-    EXPECT_EQ(position, c.service) << c.tension;
-    ASSERT_TRUE(model.getFactoryStepPosition(c.tension, position));
-    EXPECT_EQ(position, c.factory) << c.tension;
-  }
+  expectLines(model, kCases);
 }
 
 TEST_F(TensionModels, ThreePointWithoutAHighestPointTakesTheObsoleteFactor) {
@@ -128,13 +134,7 @@ TEST_F(TensionModels, ThreePointWithoutAHighestPointTakesTheObsoleteFactor) {
   EXPECT_DOUBLE_EQ(model.mHf, 300.0);
   EXPECT_DOUBLE_EQ(model.cHf, -1100.0);
   constexpr std::array kCases{SLineCase{8.0, 1330, 1300}, SLineCase{6.0, 697, 700}, SLineCase{5.0, 380, 400}};
-  for (const SLineCase& c : kCases) {
-    std::int32_t position = -1;
-    ASSERT_TRUE(model.getStepPosition(c.tension, position));
-    EXPECT_EQ(position, c.service) << c.tension;
-    ASSERT_TRUE(model.getFactoryStepPosition(c.tension, position));
-    EXPECT_EQ(position, c.factory) << c.tension;
-  }
+  expectLines(model, kCases);
 }
 
 TEST_F(TensionModels, ThreePointInverseTakesTheSmallerOfBothLines) {
