@@ -310,10 +310,9 @@ STEPPERS = {"FFYMotorAxis": "stFabricFeedY", "NPXMotorAxis": "stNeedlePositionX"
 # stop, the track's minimum, is the step position at which the axis's
 # calibration run ends. A unit is Reduction electrical cycles of 4 full
 # steps, so Reduction = |StepPositionAfterCalibration| / (4 x |minimum|).
-# The thread tension axis keeps a first choice of 96 cycles per unit.
 AXIS_CONFIGURATIONS = {"FFYMotorAxis": "FFY/FFYOM2_CFFYHandler1.xml",
-                       "NPXMotorAxis": "NPX/NPXOM2_CNPXHandler1.xml"}
-FIRST_REDUCTION = 96
+                       "NPXMotorAxis": "NPX/NPXOM2_CNPXHandler1.xml",
+                       "TTAMotorAxis": "TTA/TTANG1_CTTAHandler1.xml"}
 
 
 def axis_number(file_name, key):
@@ -324,8 +323,6 @@ def axis_number(file_name, key):
 
 
 def reduction(axis):
-    if axis not in AXIS_CONFIGURATIONS:
-        return FIRST_REDUCTION
     stop = abs(axis_number(AXIS_CONFIGURATIONS[axis], "StepPositionAfterCalibration"))
     return stop / (4 * abs(AXES[axis][0]))
 

@@ -16,6 +16,8 @@
 #include "axes/npxi/npxi_statics.h"
 #include "axes/npxom2/needle_position_x_mgr.h"
 #include "axes/pfpom2/presser_foot_pressure_mgr.h"
+#include "axes/ttai/tta_cmds.h"
+#include "axes/ttai/ttai_statics.h"
 #include "axes/ttang1/threading_regulation_mgr.h"
 #include "axes/ufyi/ufyi_statics.h"
 #include "core/mmu/container_pool_collection.h"
@@ -213,6 +215,7 @@ void registerMessageClasses() {
   UFYI::registerMessages();
   NBCI::registerMessages();
   NPXI::registerMessages();
+  TTAI::registerMessages();
   PFEI::registerMessages();
   SWCI::registerMsgSWCSelectPattern();
   SPDI::registerMessages();
@@ -263,6 +266,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   FFXI::registerCommands();
   NBCI::registerCommands();
   NPXI::registerCommands();
+  TTAI::registerCommands();
   SYMI::registerCmdSYMGetSubModeStringToId();
   IOPI::registerCommands();
   PARI::registerCommands();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -16,6 +17,9 @@
 
 #include "axes/ffyom2/ffy_handler.h"
 #include "axes/npxom2/npx_handler.h"
+#include "axes/ttai/tta_messages.h"
+#include "axes/ttang1/tta_handler.h"
+#include "core/msgi/channel_fixture.h"
 #include "maindrive/ums/hammer_observer.h"
 #include "maindrive/ums/min_time_manager.h"
 #include "maindrive/ums/position_guards.h"
@@ -413,6 +417,45 @@ const std::vector<SObjectRow>& objectRows() {
            EXPECT_FALSE(values.strategies->findStrategy(name).isNull()) << name;
          }
        }},
+      {"TTANG1_CTTAHandler", 1, 1, "TTA/TTANG1_CTTAHandler%u.xml", false,
+       [](const SObjectRow& row) {
+         SERI::TStoredValues<TTANG1::STTAHandlerValues> values(row.className);
+         ASSERT_TRUE(persistence().loadObject(values, row.className));
+         // The simulated stepper's stop at step -128 is where the
+         // calibration ends; the range leaves the hysteresis above it.
+         EXPECT_EQ(values.StepPositionAfterCalibration, -128);
+         EXPECT_LT(values.CalibrationSteps, -431) << "the run reaches the stop from anywhere";
+         EXPECT_EQ(values.DeviceUnitRange.Min - values.HysteresisOffset, -128);
+         EXPECT_EQ(values.DeviceUnitRange.Max, 300);
+         EXPECT_FALSE(values.CalibrateByScript);
+         ASSERT_NE(values.getModel(), nullptr);
+         EXPECT_STREQ(values.getModel()->getClassName(), "Tension2Stepper3Point");
+         for (const char* name : {"Default", "Calibrate"}) {
+           EXPECT_FALSE(values.StepperRampStrategies->findStrategy(name).isNull()) << name;
+         }
+       }},
+      {"TTA", 1, 1, "TTA/TTA%u.xml", true,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         EXPECT_TRUE(set.getParameterPtr(PARI::VYX_THREAD_TENSION).isNull()) << "the handler answers the tension";
+         EXPECT_EQ(valueOf(set, PARI::SRC_TTA_DEVICE_UNIT_RANGE_MIN), -96);
+         EXPECT_EQ(valueOf(set, PARI::SRC_TTA_DEVICE_UNIT_RANGE_MAX), 300);
+         EXPECT_EQ(valueOf(set, PARI::SRC_TTA_LOWER_TENSION_STEPS), 0);
+         EXPECT_EQ(valueOf(set, PARI::SRC_TTA_HIGHER_TENSION_STEPS), 120);
+         EXPECT_EQ(valueOf(set, PARI::SRC_TTA_HIGHEST_TENSION_STEPS), 240);
+         const PARI::TParameterConstPtr thread = set.getParameterPtr(PARI::VYX_TTA_CURRENT_THREAD);
+         ASSERT_FALSE(thread.isNull());
+         EXPECT_EQ(thread->getValue(PARI::TEMP, true)->getString(), "STANDARD");
+       },
+       savedUserValue("TTA", PARI::SRC_TTA_HIGHER_TENSION_STEPS, 130)},
+      {"TTA_THREAD_STANDARD", 1, 1, "TTA/TTA_THREAD_STANDARD%u.xml", false,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         EXPECT_FALSE(set.getParameterPtr(PARI::VYX_TTA_THREAD_CORRECTION_LOW).isNull());
+         EXPECT_FALSE(set.getParameterPtr(PARI::VYX_TTA_THREAD_CORRECTION_HIGH).isNull());
+       }},
       {"INTERN_SEW_STITCHES", 1, 16, "SEW_DATA/INTERN_SEW_STITCHES%u.xml", true,
        [](const SObjectRow&) { listsEveryDevice(kSewDevices); }, madeEntry("MyCombination")},
       {"INTERN_EBY_DESIGNS", 1, 7, "EBY_DATA/INTERN_EBY_DESIGNS%u.xml", true,
@@ -433,6 +476,39 @@ TEST_F(FactoryObjects, TheNeedleAxisPublishesTheFactoryMappingAtTheStart) {
   EXPECT_FLOAT_EQ(needle->MinMm, -4.5F);
   EXPECT_FLOAT_EQ(needle->MaxMm, 4.5F);
   EXPECT_FALSE(saw("NPXOM2/"));
+}
+
+// The thread tension axis calibrates on the factory network at the start;
+// a tension request then moves "stThreadTension" to the model's position
+// (40 steps per model value above step 0 at 2) and, once the simulated
+// stepper has ended its motion, the tension reached is published.
+TEST_F(FactoryObjects, ATensionRequestMovesTheTensionStepperAndPublishesTheTensionReached) {
+  MSGI::TLastMessage<TTAI::CMsgTTAStepperStateChanged>::forget();
+  startToSewing();
+  const auto calibrated = TTAI::CMsgTTAStepperStateChanged::getLastMessage();
+  ASSERT_FALSE(calibrated.isNull());
+  EXPECT_EQ(calibrated->MinSteps, -96);
+  EXPECT_EQ(calibrated->MaxSteps, 300);
+  ASSERT_TRUE(calibrated->PositionSteps.has_value()) << "the calibration run has ended";
+  vyxtest::CWorkOwner owner("TTATEST", 12);
+  THM::CThreadMgr::instance().registerThreadOwner(&owner);
+  {
+    vyxtest::CRunner runner(owner.getThread());
+    runner.run([] {
+      PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender requests;
+      (void)requests.send(
+          PARI::TParameterConstPtr(new PARI::CParameter(PARI::VYX_THREAD_TENSION, new PARI::CVariant(0.5F))));
+    });
+    oxf::VirtualClock::advance(2000);
+  }
+  THM::CThreadMgr::instance().unregisterThreadOwner(&owner);
+  const auto moved = TTAI::CMsgTTAStepperStateChanged::getLastMessage();
+  ASSERT_FALSE(moved.isNull());
+  EXPECT_EQ(moved->PositionSteps, std::optional<std::int32_t>(120));
+  const PARI::TParameterConstPtr published = PARI::getLastParameterChanged(PARI::VYX_THREAD_TENSION);
+  ASSERT_FALSE(published.isNull());
+  EXPECT_FLOAT_EQ(published->getValue(PARI::TEMP, true)->getFloat(), 0.5F);
+  EXPECT_FALSE(saw("TTANG1/"));
 }
 
 TEST_F(FactoryObjects, EveryObjectWithABuiltLoaderIsStoredAndLoadsWithTheValuesTheMachineNeeds) {

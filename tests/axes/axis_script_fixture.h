@@ -15,6 +15,7 @@
 #include "axes/ffyi/ffy_messages.h"
 #include "axes/nbci/nbc_messages.h"
 #include "axes/npxi/npx_messages.h"
+#include "axes/ttai/tta_messages.h"
 #include "axes/ufyi/ufy_messages.h"
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/cmdi/cmdi_trace.h"
@@ -41,6 +42,7 @@ inline void forgetKeptAxisMessages() {
   MSGI::TLastMessage<FFXI::CMsgFFXWorkFeedStateChanged>::forget();
   MSGI::TLastMessage<UFYI::CMsgUFYWorkFeedStateChanged>::forget();
   MSGI::TLastMessage<NPXI::CMsgNPXStateChanged>::forget();
+  MSGI::TLastMessage<TTAI::CMsgTTAStepperStateChanged>::forget();
   MSGI::TLastMessage<NBCI::CMsgNBCStateChanged>::forget();
   MSGI::TLastMessage<NBCI::CMsgNBCSetNeedleBarClutch>::forget();
   NBCI::CMsgNBCSetBastingMagnet::forgetLast();

@@ -9,6 +9,6 @@ using TSlot = SYM::TManagerSlot<IThreadTensionAdjustmentMGR>;
 void IThreadTensionAdjustmentMGR::setInstance(IThreadTensionAdjustmentMGR* manager) {
   TSlot::install(manager, "ttang1/defaultconfig/ithreadtensionadjustmentmgr");
 }
-IThreadTensionAdjustmentMGR* IThreadTensionAdjustmentMGR::instance() { return TSlot::get(); }
+IThreadTensionAdjustmentMGR* IThreadTensionAdjustmentMGR::getInstance() { return TSlot::get(); }
 
 }  // namespace TTAI

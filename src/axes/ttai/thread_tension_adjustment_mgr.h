@@ -11,7 +11,7 @@ class IThreadTensionAdjustmentMGR : public SYMI::ISubSystemMGR {
   // registers it with the system manager.
   static void setInstance(IThreadTensionAdjustmentMGR* manager);
   // The manager or null; reports that the caller's subsystem needs it.
-  static IThreadTensionAdjustmentMGR* instance();
+  static IThreadTensionAdjustmentMGR* getInstance();
 };
 
 }  // namespace TTAI

@@ -328,10 +328,11 @@ TEST_F(FactoryNetwork, TheAxisItemsShowTheirSteppersPositions) {
   // 4 full steps are 16 quarter steps: one unit over the stepper's cycles
   // per unit. The needle's 25 steps from the middle span its track (24
   // cycles per unit), the feed's 120 its (96); the feed dog and the needle
-  // go from -1 to 1 over their tracks.
+  // go from -1 to 1 over their tracks. The tension's lower stop lies 128
+  // steps below its zero (9 cycles per unit).
   constexpr SAxis kAxes[] = {{"stFabricFeedY", "FFYMotorAxis", 1.0 / 96, "FeedDogYPosition", 16.0 / 5},
                              {"stNeedlePositionX", "NPXMotorAxis", 1.0 / 24, "NeedlePosition", 96.0 / 25},
-                             {"stThreadTension", "TTAMotorAxis", 1.0 / 96, nullptr, 0.0}};
+                             {"stThreadTension", "TTAMotorAxis", 1.0 / 9, nullptr, 0.0}};
   std::vector<std::unique_ptr<CReports>> shown;
   std::vector<std::unique_ptr<CReports>> followers;
   for (const SAxis& a : kAxes) {
