@@ -209,7 +209,15 @@ class HostLink:
             except socket.timeout:
                 continue
             if whole is not None:
-                self.waiting.setdefault(whole[0], deque()).append(whole[1])
+                self._take(*whole)
+
+    def _take(self, port, message):
+        # Whatever the command, a notification of the data exchange is
+        # acknowledged as soon as it is whole: the machine waits 1000 ms for
+        # it and pauses 2000 ms without it.
+        if port == ADX_PORT and adx_is_notification(message):
+            self.send(ADX_PORT, adx_frame(ADX_ACKNOWLEDGE))
+        self.waiting.setdefault(port, deque()).append(message)
 
 
 # --- port 0: the open ports ---
@@ -321,6 +329,13 @@ def adx_unframe(frame):
 ADX_ACKNOWLEDGE = adx_message(b"Status", [(b"Result", b"true")])
 
 
+def adx_is_notification(frame):
+    try:
+        return adx_parse(adx_unframe(frame))[0] in ADX_NOTIFICATIONS
+    except (LinkError, struct.error):
+        return False
+
+
 def adx_status_code(tags):
     """(True when "Result" is "true", the code of "Message" or None)."""
     values = dict(tags)
@@ -334,8 +349,8 @@ def refusal_text(code):
 
 
 class DataExchange:
-    """Requests and replies on port 4, one request at a time; notifications
-    are acknowledged at once. A request that changes nothing is asked once
+    """Requests and replies on port 4, one request at a time (the link has
+    acknowledged the notifications already). A request that changes nothing is asked once
     more when the first try stays unanswered (it crossed a notification and
     the machine dropped it); one that changes the machine is sent once, after
     the machine has answered "GetMachineMode"."""
@@ -359,7 +374,6 @@ class DataExchange:
                 return None
             name, tags, trailing = adx_parse(adx_unframe(frame))
             if name in ADX_NOTIFICATIONS:
-                self.send(ADX_ACKNOWLEDGE)
                 if self.on_notification:
                     self.on_notification(name, tags)
                 continue

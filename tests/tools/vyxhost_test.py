@@ -503,6 +503,17 @@ class HostToolWaits(MachineTest):
         self.assertEqual(machine.requests(), ["GetMachineMode", "Status"])
         self.assertEqual(adx_request(machine.messages(4)[1])[1], {b"Result": b"true"})
 
+    def test_a_notification_is_acknowledged_whatever_the_command(self):
+        d = self.folder()
+        (d / "s.xml").write_bytes(b"<OBJECT/>")
+        xml = '<Result ID="1 "  VERSION="0 ">\r\n  <Successful>"onCmdExecuterSuccessful"</Successful>\r\n</Result>\r\n'
+        response = b"<Response_CSI>" + b"%10d" % len(xml) + xml.encode() + b"</Response_CSI>"
+        change = adx(b"MachineModeChange", [(b"Mode", b"Sewing"), (b"EbyRunningAllowed", b"true")])
+        machine = self.machine(lambda port, message: [(4, change), (2, response)] if port == 2 else [])
+        self.assertEqual(run_tool(machine.port, "script", str(d / "s.xml"))[0], 0)
+        self.assertEqual(machine.requests(), ["Status"])
+        self.assertEqual(adx_request(machine.messages(4)[0])[1], {b"Result": b"true"})
+
     def test_an_unanswered_request_that_changes_nothing_is_asked_once_more(self):
         asked = []
 
