@@ -1,165 +1,277 @@
 #!/usr/bin/env python3
 """A host program for the emulator's host link (TCP on 127.0.0.1).
 
-    vyxhost.py [--port N] ports          lists the protocol ports open on the machine
-    vyxhost.py [--port N] script FILE    runs the XML command script FILE and prints the response
-    vyxhost.py [--port N] mode           prints the machine's run mode (data exchange, port 4)
-    vyxhost.py [--port N] devices        lists the storage devices with their free and total bytes
-    vyxhost.py [--port N] change ID TEXT asks the owner of parameter ID to take the value TEXT
-    vyxhost.py [--port N] notify ID [SECONDS]
-                                         prints the changes of parameter ID for SECONDS (10)
-    vyxhost.py [--port N] ls PATH        lists a folder of a storage device (PC_CARD/Designs)
-    vyxhost.py [--port N] get PATH [LOCAL]
-                                         copies a file of a storage device to LOCAL (default: its name here)
-    vyxhost.py [--port N] exists PATH    tells whether a file exists (the machine looks only in
-                                         EmbroideryUserDesigns)
-    vyxhost.py [--port N] rm PATH        deletes a file of a storage device
-    vyxhost.py [--port N] rmdir PATH     deletes an empty folder (only on EBY_PC_CARD)
-    vyxhost.py [--port N] put LOCAL PATH [--bitmap FILE] [--design-info FILE]
-                                         stores the file LOCAL as PATH, with a thumbnail and
-                                         colour information
-    vyxhost.py [--port N] mkdir PATH     creates a folder (only on EBY_PC_CARD)
-    vyxhost.py [--port N] mv PATH NEWNAME
-                                         renames a file
-    vyxhost.py [--port N] param get ID   prints the parameter's published value: "4 ID VALUE"
-    vyxhost.py [--port N] param watch ID [SECONDS]
-                                         prints the value and every change (until Ctrl+C)
-    vyxhost.py [--port N] param set ID NUMBER
-                                         asks the parameter's owner for the value, prints what it publishes
-    vyxhost.py [--port N] param save     has the parameter settings saved
-    vyxhost.py [--port N] inject TEXT    sends the channel message written as attribute XML
-                                         (<Message TYPE="CMsg..."> ... </Message>), prints the answer
-    vyxhost.py [--port N] listen CLASS [SECONDS]
-                                         prints every message of the class (until Ctrl+C)
+    vyxhost.py [--port N] [--timeout S] COMMAND ...
+
+    ports                         lists the protocol ports open on the machine
+    script FILE                   runs the XML command script FILE and prints the response
+    mode                          prints the machine's run mode (data exchange, port 4)
+    devices                       lists the storage devices with their free and total bytes
+    change ID TEXT                asks the owner of parameter ID to take the value TEXT
+    notify ID [SECONDS]           prints the changes of parameter ID (until Ctrl+C)
+    ls PATH                       lists a folder of a storage device (PC_CARD/Designs)
+    get PATH [LOCAL]              copies a file of a storage device to LOCAL (default: its name here)
+    exists PATH                   tells whether a file exists (the machine looks only in
+                                  EmbroideryUserDesigns)
+    rm PATH                       deletes a file of a storage device
+    rmdir PATH                    deletes an empty folder (only on EBY_PC_CARD)
+    put LOCAL PATH [--bitmap FILE] [--design-info FILE]
+                                  stores the file LOCAL as PATH, with a thumbnail and
+                                  colour information
+    mkdir PATH                    creates a folder (only on EBY_PC_CARD)
+    mv PATH NEWNAME               renames a file
+    param get ID                  prints the parameter's published value: "4 ID VALUE"
+    param watch ID [SECONDS]      prints the value and every change (until Ctrl+C)
+    param set ID NUMBER           asks the parameter's owner for the value, prints what it publishes
+    param save                    has the parameter settings saved
+    inject TEXT                   sends the channel message written as attribute XML
+                                  (<Message TYPE="CMsg..."> ... </Message>), prints the answer
+    listen CLASS [SECONDS]        prints every message of the class (until Ctrl+C)
+
+What the machine answers goes to standard output (a file's bytes to the file
+named). Exit status: 0 when the machine carried the request out; 1 when it
+refused (printed: "refused (code N)", an injection answered -1, a failed
+script, no value published for a parameter) or when the request was never sent
+(a wrong argument, a local file that cannot be read); 2 when there is no link
+or no reply within the time-out (15 s): "vyxhost: cannot connect to
+127.0.0.1:PORT: REASON" on standard error.
 
 The port is --port, else the environment variable VYX_HOST_PORT, else 58099.
 The link has no authentication: it is for programs on this computer only.
 """
 
 import argparse
+import errno
 import os
 import socket
 import struct
 import sys
 import time
+from collections import deque
+from dataclasses import dataclass
+
+EXIT_DONE = 0
+EXIT_REFUSED = 1
+EXIT_NO_LINK = 2
 
 HEADER = struct.Struct("<BBBI")
 MAX_PAYLOAD = 1886
 CONTROL_PORT = 0
 PARAMETER_PORT = 1
 SCRIPT_PORT = 2
+ADX_PORT = 4
 FORWARD_PORT = 5
 INJECT_PORT = 6
-# How long a parameter request waits for the value it asked for.
-PARAMETER_WAIT = 2.0
+PING = 4
+
+
+@dataclass
+class Waits:
+    """How long the tool waits, in seconds; tests pass tiny values."""
+
+    # For the link and for each reply: past it the tool gives up (status 2).
+    reply: float = 15.0
+    # The data exchange's pause after a notification nobody acknowledged: a
+    # request that crossed the notification was dropped and is asked again
+    # once the machine serves again.
+    offline_pause: float = 2.0
+    # What the reply of a request may take beyond that pause.
+    reply_travel: float = 0.5
+    # How long a parameter request waits for the values it asked for.
+    parameter: float = 2.0
+    # Between two tries to reach a link that is not listening (yet).
+    connect_retry: float = 0.1
+
+    @property
+    def first_try(self):
+        return self.offline_pause + self.reply_travel
 
 
 class LinkError(Exception):
-    pass
+    """No link, or no reply in time: exit status 2."""
+
+
+class Refused(Exception):
+    """The machine refused; the text is its answer, printed: exit status 1."""
+
+
+class LocalError(Exception):
+    """A request that was never sent (arguments, local files): exit status 1."""
+
+
+class Dropped(LinkError):
+    """The machine closed the connection."""
+
+
+def encode_frames(port, message):
+    """The frames of one message of a port."""
+    frames, offset = [], 0
+    while True:
+        piece = message[offset:offset + MAX_PAYLOAD]
+        offset += len(piece)
+        last = offset >= len(message)
+        frames.append(HEADER.pack(port, 0, 1 if last else 0, len(piece)) + piece)
+        if last:
+            return b"".join(frames)
 
 
 class HostLink:
-    """One connection: messages of numbered ports cut into frames and joined again."""
+    """One connection: messages of numbered ports cut into frames and joined
+    again; whole messages of ports nobody waits for yet are kept."""
 
-    def __init__(self, port, timeout):
-        try:
-            self.sock = socket.create_connection(("127.0.0.1", port), timeout=timeout)
-        except OSError as e:
-            raise LinkError(f"cannot connect to 127.0.0.1:{port}: {e.strerror or e}") from e
+    def __init__(self, sock):
+        self.sock = sock
+        self.received = bytearray()
         self.joining = {}
+        self.waiting = {}
+
+    @classmethod
+    def open(cls, port, waits):
+        """A link the machine serves: connected and its ping answered within
+        the wait. A listener that is not there yet, or a connection dropped
+        before it was served (another host held the link), is tried again."""
+        deadline = time.monotonic() + waits.reply
+        while True:
+            left = deadline - time.monotonic()
+            try:
+                sock = socket.create_connection(("127.0.0.1", port), timeout=max(left, 0.001))
+            except socket.timeout as e:
+                raise LinkError(f"no reply within {waits.reply:g} s") from e
+            except OSError as e:
+                if e.errno in (errno.ECONNREFUSED, errno.ECONNRESET) and left > waits.connect_retry:
+                    time.sleep(waits.connect_retry)
+                    continue
+                raise LinkError(e.strerror or str(e)) from e
+            link = cls(sock)
+            try:
+                link.send(CONTROL_PORT, struct.pack("<I", PING))
+                while link.receive_until(CONTROL_PORT, deadline, waits) != struct.pack("<I", PING):
+                    pass
+                return link
+            except Dropped:
+                link.close()
+                if deadline - time.monotonic() <= waits.connect_retry:
+                    raise
+                time.sleep(waits.connect_retry)
 
     def close(self):
         self.sock.close()
 
     def send(self, port, message):
-        offset = 0
-        while True:
-            piece = message[offset:offset + MAX_PAYLOAD]
-            offset += len(piece)
-            last = offset >= len(message)
-            self.sock.sendall(HEADER.pack(port, 0, 1 if last else 0, len(piece)) + piece)
-            if last:
-                return
+        try:
+            self.sock.sendall(encode_frames(port, message))
+        except OSError as e:
+            raise Dropped(e.strerror or str(e)) from e
 
-    def _read_exactly(self, count):
-        data = b""
-        while len(data) < count:
+    def _fill(self, count):
+        """At least count bytes received; a time-out keeps what came."""
+        while len(self.received) < count:
             try:
-                chunk = self.sock.recv(count - len(data))
-            except socket.timeout as e:
-                raise LinkError("no answer in time") from e
+                chunk = self.sock.recv(65536)
+            except socket.timeout:
+                raise
+            except OSError as e:
+                raise Dropped(e.strerror or str(e)) from e
             if not chunk:
-                raise LinkError("the machine closed the connection")
-            data += chunk
-        return data
+                raise Dropped("the machine closed the connection")
+            self.received += chunk
 
-    def receive(self):
-        """The next whole message: (port, bytes)."""
-        while True:
-            port, _reserved, last, length = HEADER.unpack(self._read_exactly(HEADER.size))
-            if length == 0:
-                raise LinkError("the machine sent a frame without payload")
-            payload = self._read_exactly(length)
-            self.joining[port] = self.joining.get(port, b"") + payload
-            if last:
-                return port, self.joining.pop(port)
+    def _receive_frame(self):
+        """The next whole message of any port, or None while one is still being joined."""
+        self._fill(HEADER.size)
+        port, _reserved, last, length = HEADER.unpack_from(self.received)
+        if length == 0 or length > MAX_PAYLOAD + 7:
+            raise LinkError(f"the machine sent a frame of {length} bytes")
+        self._fill(HEADER.size + length)
+        payload = bytes(self.received[HEADER.size:HEADER.size + length])
+        del self.received[:HEADER.size + length]
+        self.joining.setdefault(port, []).append(payload)
+        if last:
+            return port, b"".join(self.joining.pop(port))
+        return None
 
-    def receive_on(self, wanted):
+    def receive_until(self, wanted, deadline, waits=None):
+        """The next message of the port before the deadline (time.monotonic;
+        None: no end); when the deadline passes, None, or LinkError when
+        waits are given."""
         while True:
-            port, message = self.receive()
-            if port == wanted:
-                return message
-
-    def receive_until(self, wanted, deadline):
-        """The next message of the port before the deadline (time.monotonic), or None."""
-        while True:
-            left = deadline - time.monotonic()
-            if left <= 0:
+            queue = self.waiting.get(wanted)
+            if queue:
+                return queue.popleft()
+            left = None if deadline is None else deadline - time.monotonic()
+            if left is not None and left <= 0:
+                if waits is not None:
+                    raise LinkError(f"no reply within {waits.reply:g} s")
                 return None
             self.sock.settimeout(left)
             try:
-                return self.receive_on(wanted)
-            except LinkError as e:
-                if isinstance(e.__cause__, socket.timeout):
-                    return None
-                raise
+                whole = self._receive_frame()
+            except socket.timeout:
+                continue
+            if whole is not None:
+                self._take(*whole)
+
+    def _take(self, port, message):
+        # Whatever the command, a notification of the data exchange is
+        # acknowledged as soon as it is whole: the machine waits 1000 ms for
+        # it and pauses 2000 ms without it.
+        if port == ADX_PORT and adx_is_notification(message):
+            self.send(ADX_PORT, adx_frame(ADX_ACKNOWLEDGE))
+        self.waiting.setdefault(port, deque()).append(message)
 
 
-def list_ports(link):
+# --- port 0: the open ports ---
+
+def list_ports(link, waits):
     # Monitoring reports every open port as (1, number); the answer to the
     # ping comes after all of them.
     link.send(CONTROL_PORT, struct.pack("<I", 3))
-    link.send(CONTROL_PORT, struct.pack("<I", 4))
+    link.send(CONTROL_PORT, struct.pack("<I", PING))
+    deadline = time.monotonic() + waits.reply
     ports = []
     while True:
-        message = link.receive_on(CONTROL_PORT)
+        message = link.receive_until(CONTROL_PORT, deadline, waits)
         values = struct.unpack(f"<{len(message) // 4}I", message[: len(message) // 4 * 4])
-        if values == (4,):
+        if values == (PING,):
             return ports
         if len(values) == 2 and values[0] == 1:
             ports.append(values[1])
 
 
-def run_script(link, script):
-    link.send(SCRIPT_PORT, b"<CSI_Command>" + b"%10d" % len(script) + script + b"</CSI_Command>")
-    response = link.receive_on(SCRIPT_PORT)
-    start, end = b"<Response_CSI>", b"</Response_CSI>"
-    if not response.startswith(start) or not response.endswith(end):
-        raise LinkError("the response is not a script response")
-    body = response[len(start):-len(end)]
-    length = int(body[:10])
+# --- port 2: command scripts ---
+
+SCRIPT_START, SCRIPT_END = b"<CSI_Command>", b"</CSI_Command>"
+RESPONSE_START, RESPONSE_END = b"<Response_CSI>", b"</Response_CSI>"
+SCRIPT_FAILED = "onCmdExecuterFailed"
+
+
+def script_request(script):
+    return SCRIPT_START + b"%10d" % len(script) + script + SCRIPT_END
+
+
+def script_response_text(response):
+    if not response.startswith(RESPONSE_START) or not response.endswith(RESPONSE_END):
+        raise LinkError("the machine's answer on port 2 is not a script response")
+    body = response[len(RESPONSE_START):-len(RESPONSE_END)]
+    try:
+        length = int(body[:10])
+    except ValueError as e:
+        raise LinkError("the script response has no length") from e
     return body[10:10 + length].decode("utf-8", "replace")
 
 
-# --- data exchange (port 4) ---
+def run_script(link, script, waits):
+    link.send(SCRIPT_PORT, script_request(script))
+    text = script_response_text(link.receive_until(SCRIPT_PORT, time.monotonic() + waits.reply, waits))
+    if f'<Successful>"{SCRIPT_FAILED}"</Successful>' in text:
+        raise Refused(text)
+    return text
 
-ADX_PORT = 4
+
+# --- port 4: data exchange ---
+
 ADX_MAGIC = b"\xAA\x77\x23\x55"
 ADX_NOTIFICATIONS = (b"MachineState", b"MachineModeChange", b"ParameterData")
-# How long the first try of a request waits for its reply: a request that
-# crosses a notification is taken for its acknowledge and dropped, and the
-# machine serves again 2000 ms later.
-ADX_FIRST_TRY_S = 3.5
 
 
 def adx_field(data):
@@ -172,6 +284,10 @@ def adx_tags(tags):
 
 def adx_message(name, tags=()):
     return adx_field(name) + adx_field(adx_tags(tags))
+
+
+def adx_frame(message):
+    return ADX_MAGIC + struct.pack("<I", len(message)) + message
 
 
 def adx_parse_tags(block):
@@ -190,83 +306,116 @@ def adx_parse_tags(block):
 
 
 def adx_parse(payload):
-    """(name, tags) of a message."""
-    if len(payload) < 4:
+    """(name, tags, trailing bytes) of a message."""
+    if len(payload) < 8:
         raise LinkError("the machine sent a data-exchange message without a name")
     (n,) = struct.unpack_from("<I", payload, 0)
     name = payload[4:4 + n]
+    if len(payload) < 8 + n:
+        raise LinkError("the machine sent a data-exchange message without tags")
     (m,) = struct.unpack_from("<I", payload, 4 + n)
-    return name, adx_parse_tags(payload[8 + n:8 + n + m])
+    return name, adx_parse_tags(payload[8 + n:8 + n + m]), payload[8 + n + m:]
 
 
-class DataExchange:
-    """Requests and replies on port 4; notifications are acknowledged at once."""
-
-    def __init__(self, link, on_notification=None):
-        self.link = link
-        self.on_notification = on_notification
-        # The whole payload of the last message taken: a reply with a
-        # response stream carries it after the message's tags.
-        self.last_payload = b""
-
-    def send(self, message):
-        self.link.send(ADX_PORT, ADX_MAGIC + struct.pack("<I", len(message)) + message)
-
-    def _next_message(self):
-        frame = self.link.receive_on(ADX_PORT)
-        at = frame.find(ADX_MAGIC)
-        if at < 0 or len(frame) < at + 8:
-            raise LinkError("the machine sent a port-4 message without a frame")
-        (length,) = struct.unpack_from("<I", frame, at + 4)
-        self.last_payload = frame[at + 8:at + 8 + length]
-        return adx_parse(self.last_payload)
-
-    def poll(self, seconds):
-        """Takes messages for the time given; None, or the first reply."""
-        deadline = time.monotonic() + seconds
-        while True:
-            left = deadline - time.monotonic()
-            if left <= 0:
-                return None
-            self.link.sock.settimeout(left)
-            try:
-                name, tags = self._next_message()
-            except LinkError as e:
-                if str(e) == "no answer in time":
-                    return None
-                raise
-            if name in ADX_NOTIFICATIONS:
-                self.send(adx_message(b"Status", [(b"Result", b"true")]))
-                if self.on_notification:
-                    self.on_notification(name, tags)
-                continue
-            return name, tags
-
-    def request(self, message, timeout):
-        self.send(message)
-        reply = self.poll(min(ADX_FIRST_TRY_S, timeout))
-        if reply is None:
-            self.send(message)
-            reply = self.poll(timeout)
-        if reply is None:
-            raise LinkError("no answer in time")
-        return reply
+def adx_unframe(frame):
+    """The payload of a port-4 frame (bytes before the magic are skipped)."""
+    at = frame.find(ADX_MAGIC)
+    if at < 0 or len(frame) < at + 8:
+        raise LinkError("the machine sent a port-4 message without a frame")
+    (length,) = struct.unpack_from("<I", frame, at + 4)
+    return frame[at + 8:at + 8 + length]
 
 
-def adx_status(reply):
-    """'done', or why not, of a "Status" reply."""
-    name, tags = reply
-    if name != b"Status":
-        raise LinkError(f"the machine answered {name.decode(errors='replace')} instead of Status")
+ADX_ACKNOWLEDGE = adx_message(b"Status", [(b"Result", b"true")])
+
+
+def adx_is_notification(frame):
+    try:
+        return adx_parse(adx_unframe(frame))[0] in ADX_NOTIFICATIONS
+    except (LinkError, struct.error):
+        return False
+
+
+def adx_status_code(tags):
+    """(True when "Result" is "true", the code of "Message" or None)."""
     values = dict(tags)
-    code = struct.unpack("<I", values[b"Message"])[0] if len(values.get(b"Message", b"")) == 4 else None
-    if values.get(b"Result") == b"true":
-        return "done"
+    message = values.get(b"Message", b"")
+    code = struct.unpack("<I", message)[0] if len(message) == 4 else None
+    return values.get(b"Result") == b"true", code
+
+
+def refusal_text(code):
     return f"refused (code {code})"
 
 
-def adx_mode(exchange, timeout):
-    name, tags = exchange.request(adx_message(b"GetMachineMode"), timeout)
+class DataExchange:
+    """Requests and replies on port 4, one request at a time (the link has
+    acknowledged the notifications already). A request that changes nothing is asked once
+    more when the first try stays unanswered (it crossed a notification and
+    the machine dropped it); one that changes the machine is sent once, after
+    the machine has answered "GetMachineMode"."""
+
+    def __init__(self, link, waits, on_notification=None):
+        self.link = link
+        self.waits = waits
+        self.on_notification = on_notification
+
+    def send(self, message):
+        self.link.send(ADX_PORT, adx_frame(message))
+
+    def poll(self, seconds, wanted=()):
+        """Takes messages for the time given (None: no end); the first reply
+        named in wanted, or None. Replies of other names (the second answer
+        of a request asked twice) are passed over."""
+        deadline = None if seconds is None else time.monotonic() + seconds
+        while True:
+            frame = self.link.receive_until(ADX_PORT, deadline)
+            if frame is None:
+                return None
+            name, tags, trailing = adx_parse(adx_unframe(frame))
+            if name in ADX_NOTIFICATIONS:
+                if self.on_notification:
+                    self.on_notification(name, tags)
+                continue
+            if name in wanted:
+                return name, tags, trailing
+
+    def ask(self, message, wanted):
+        """A request that changes nothing."""
+        self.send(message)
+        reply = self.poll(min(self.waits.first_try, self.waits.reply), wanted)
+        if reply is None:
+            self.send(message)
+            reply = self.poll(max(self.waits.reply - self.waits.first_try, 0.0), wanted)
+        return self._answered(reply)
+
+    def order(self, message, wanted):
+        """A request that changes the machine: never sent twice."""
+        self.ask(adx_message(b"GetMachineMode"), (b"MachineMode", b"Status"))
+        self.send(message)
+        return self._answered(self.poll(self.waits.reply, wanted))
+
+    def _answered(self, reply):
+        if reply is None:
+            raise LinkError(f"no reply within {self.waits.reply:g} s")
+        name, tags, _trailing = reply
+        if name == b"Status":
+            done, code = adx_status_code(tags)
+            if not done:
+                raise Refused(refusal_text(code))
+        return reply
+
+
+def status_done(reply):
+    """ "done" for a "Status" reply that says true (a refusal was raised)."""
+    name = reply[0]
+    if name != b"Status":
+        raise LinkError(f"the machine answered {name.decode(errors='replace')} instead of Status")
+    return "done"
+
+
+def adx_mode(exchange):
+    name, tags, _ = exchange.ask(adx_message(b"GetMachineMode"), (b"MachineMode", b"Status"))
     values = dict(tags)
     if name != b"MachineMode":
         raise LinkError("the machine's answer is not a machine mode")
@@ -274,8 +423,8 @@ def adx_mode(exchange, timeout):
     return [values.get(b"Mode", b"").decode(), "embroidery may run" if allowed else "embroidery may not run"]
 
 
-def adx_devices(exchange, timeout):
-    name, tags = exchange.request(adx_message(b"GetDeviceList"), timeout)
+def adx_devices(exchange):
+    name, tags, _ = exchange.ask(adx_message(b"GetDeviceList"), (b"DeviceList", b"Status"))
     if name != b"DeviceList":
         raise LinkError("the machine's answer is not a device list")
     lines = []
@@ -289,9 +438,9 @@ def adx_devices(exchange, timeout):
     return lines
 
 
-def adx_change(exchange, ident, text, timeout):
+def adx_change(exchange, ident, text):
     message = adx_message(b"ChangeParameter", [(b"Id", struct.pack("<I", ident)), (b"Value", text.encode())])
-    return adx_status(exchange.request(message, timeout))
+    return [status_done(exchange.order(message, (b"Status",)))]
 
 
 def adx_parameter_text(tags):
@@ -307,7 +456,7 @@ def adx_parameter_text(tags):
     return items
 
 
-def adx_notify(exchange, ident, seconds, timeout):
+def adx_notify(exchange, ident, seconds):
     def show(name, tags):
         if name == b"ParameterData":
             for item in adx_parameter_text(tags):
@@ -315,31 +464,23 @@ def adx_notify(exchange, ident, seconds, timeout):
 
     exchange.on_notification = show
     request = [(b"ParameterId", struct.pack("<I", ident))]
-    outcome = adx_status(exchange.request(adx_message(b"ParameterRequest", request + [(b"Action", b"notify")]), timeout))
-    if outcome != "done":
-        return [f"notify: {outcome}"]
-    exchange.poll(seconds)
-    outcome = adx_status(exchange.request(adx_message(b"ParameterRequest", request + [(b"Action", b"remove")]), timeout))
-    return [] if outcome == "done" else [f"remove: {outcome}"]
+    exchange.order(adx_message(b"ParameterRequest", request + [(b"Action", b"notify")]), (b"Status",))
+    try:
+        exchange.poll(seconds)
+    except KeyboardInterrupt:
+        pass
+    exchange.order(adx_message(b"ParameterRequest", request + [(b"Action", b"remove")]), (b"Status",))
+    return []
 
 
 def adx_path(path):
     return [(b"Path", path.encode())]
 
 
-def adx_trailing(payload):
-    """The bytes after the message's name and tags."""
-    (n,) = struct.unpack_from("<I", payload, 0)
-    (m,) = struct.unpack_from("<I", payload, 4 + n)
-    return payload[8 + n + m:]
-
-
-def adx_ls(exchange, path, timeout):
-    reply = exchange.request(adx_message(b"DirectoryRequest", adx_path(path)), timeout)
-    if reply[0] != b"DirectoryInfo":
-        return [f"ls: {adx_status(reply)}"]
+def adx_ls(exchange, path):
+    _, tags, _ = exchange.ask(adx_message(b"DirectoryRequest", adx_path(path)), (b"DirectoryInfo", b"Status"))
     lines = []
-    for key, value in reply[1]:
+    for key, value in tags:
         d = {k.decode(errors="replace"): v.decode(errors="replace") for k, v in adx_parse_tags(value)}
         locked = "  read-only" if d.get("ReadOnly") == "true" else ""
         if key == b"Directory":
@@ -355,22 +496,24 @@ def local_name(stored):
     return name if name not in ("", ".", "..") else "download"
 
 
-def adx_get(exchange, path, local, timeout):
-    reply = exchange.request(adx_message(b"LoadFile", adx_path(path)), timeout)
-    if reply[0] != b"LoadResult":
-        return [f"get: {adx_status(reply)}"]
-    values = dict(reply[1])
-    data = adx_trailing(exchange.last_payload)
+def adx_get(exchange, path, local):
+    name, tags, data = exchange.ask(adx_message(b"LoadFile", adx_path(path)), (b"LoadResult", b"Status"))
+    if name != b"LoadResult":
+        raise LinkError("the machine's answer is not a loaded file")
+    values = dict(tags)
     target = local or local_name(values.get(b"FileName", b"").decode(errors="replace"))
-    with open(target, "wb") as f:
-        f.write(data)
+    try:
+        with open(target, "wb") as f:
+            f.write(data)
+    except OSError as e:
+        raise LocalError(f"cannot write {target}: {e.strerror or e}") from e
     kind = values.get(b"Type", b"").decode(errors="replace")
     colours = f", {len(values[b'DesignInfo'])} bytes of colour information" if b"DesignInfo" in values else ""
     return [f"{target}: {len(data)} bytes ({kind}{colours})"]
 
 
-def adx_exists(exchange, path, timeout):
-    name, tags = exchange.request(adx_message(b"FileExist", adx_path(path)), timeout)
+def adx_exists(exchange, path):
+    name, tags, _ = exchange.ask(adx_message(b"FileExist", adx_path(path)), (b"FileExistResult", b"Status"))
     if name != b"FileExistResult":
         raise LinkError("the machine's answer is not a file-exists result")
     values = dict(tags)
@@ -389,10 +532,11 @@ def read_local(path, what):
         with open(path, "rb") as f:
             return f.read()
     except OSError as e:
-        raise LinkError(f"cannot read the {what} {path}: {e.strerror or e}") from e
+        raise LocalError(f"cannot read the {what} {path}: {e.strerror or e}") from e
 
 
-def adx_put(exchange, local, path, bitmap, design_info, timeout):
+def put_request(local, path, bitmap, design_info):
+    """The "StoreFile" request of a local file, read and checked before the link is opened."""
     data = read_local(local, "file")
     tags = adx_path(path)
     for key, name in ((b"DesignInfo", design_info), (b"Bitmap", bitmap)):
@@ -400,45 +544,48 @@ def adx_put(exchange, local, path, bitmap, design_info, timeout):
             continue
         value = read_local(name, "thumbnail" if key == b"Bitmap" else "colour information")
         if len(value) > ADX_MAX_PROPERTY:
-            return [f"put: {name} has {len(value)} bytes; the machine takes at most {ADX_MAX_PROPERTY}"]
+            raise LocalError(f"{name} has {len(value)} bytes; the machine takes at most {ADX_MAX_PROPERTY}")
         tags.append((key, value))
     message = adx_message(b"StoreFile", tags) + data
-    if len(message) + len(ADX_MAGIC) + 4 > ADX_MAX_MESSAGE:
-        return [f"put: {local} is too large for one message of the link ({ADX_MAX_MESSAGE} bytes with the request)"]
-    return [adx_status(exchange.request(message, timeout))]
+    if len(adx_frame(message)) > ADX_MAX_MESSAGE:
+        raise LocalError(f"{local} is too large for one message of the link "
+                         f"({ADX_MAX_MESSAGE} bytes with the request)")
+    return message
 
 
-def run_data_exchange(link, args):
-    exchange = DataExchange(link)
+def run_data_exchange(link, args, waits):
+    exchange = DataExchange(link, waits)
     if args.command == "put":
-        return adx_put(exchange, args.local, args.path, args.bitmap, args.design_info, args.timeout)
+        return [status_done(exchange.order(args.request, (b"Status",)))]
     if args.command == "mkdir":
-        return [adx_status(exchange.request(adx_message(b"StoreFolder", adx_path(args.path)), args.timeout))]
+        return [status_done(exchange.order(adx_message(b"StoreFolder", adx_path(args.path)), (b"Status",)))]
     if args.command == "mv":
         tags = [(b"SourcePath", args.path.encode()), (b"DestinationName", args.new_name.encode())]
-        return [adx_status(exchange.request(adx_message(b"RenameFile", tags), args.timeout))]
-    if args.command == "ls":
-        return adx_ls(exchange, args.path, args.timeout)
-    if args.command == "get":
-        return adx_get(exchange, args.path, args.local, args.timeout)
-    if args.command == "exists":
-        return adx_exists(exchange, args.path, args.timeout)
+        return [status_done(exchange.order(adx_message(b"RenameFile", tags), (b"Status",)))]
     if args.command in ("rm", "rmdir"):
         command = b"DeleteFile" if args.command == "rm" else b"DeleteFolder"
-        return [adx_status(exchange.request(adx_message(command, adx_path(args.path)), args.timeout))]
+        return [status_done(exchange.order(adx_message(command, adx_path(args.path)), (b"Status",)))]
+    if args.command == "ls":
+        return adx_ls(exchange, args.path)
+    if args.command == "get":
+        return adx_get(exchange, args.path, args.local)
+    if args.command == "exists":
+        return adx_exists(exchange, args.path)
     if args.command == "mode":
-        return adx_mode(exchange, args.timeout)
+        return adx_mode(exchange)
     if args.command == "devices":
-        return adx_devices(exchange, args.timeout)
+        return adx_devices(exchange)
     if args.command == "change":
-        return [adx_change(exchange, args.id, args.text, args.timeout)]
-    return adx_notify(exchange, args.id, args.seconds, args.timeout)
+        return adx_change(exchange, args.id, args.text)
+    return adx_notify(exchange, args.id, args.seconds)
 
+
+# --- port 1: parameters; ports 5 and 6: channel messages ---
 
 def port_string(text):
     data = text.encode("utf-8")
     if len(data) > 0xFFFF:
-        raise ValueError("the text is longer than 65535 bytes")
+        raise LocalError("the text is longer than 65535 bytes")
     return struct.pack("<H", len(data)) + data
 
 
@@ -457,22 +604,18 @@ def parameter_messages(link, seconds):
     """Parameter messages ("4 ID VALUE") until the time is up (None: no end)."""
     deadline = None if seconds is None else time.monotonic() + seconds
     while True:
-        if deadline is None:
-            link.sock.settimeout(None)
-            yield read_port_string(link.receive_on(PARAMETER_PORT))
-            continue
         message = link.receive_until(PARAMETER_PORT, deadline)
         if message is None:
             return
         yield read_port_string(message)
 
 
-def param_get(link, ident):
+def param_get(link, ident, waits):
     link.send(PARAMETER_PORT, parameter_request(1, ident))
     try:
-        for text in parameter_messages(link, PARAMETER_WAIT):
+        for text in parameter_messages(link, waits.parameter):
             return text
-        raise LinkError(f"parameter {ident} has no published value")
+        raise Refused(f"parameter {ident}: no value published within {waits.parameter:g} s")
     finally:
         link.send(PARAMETER_PORT, parameter_request(2, ident))
 
@@ -488,25 +631,29 @@ def param_watch(link, ident, seconds):
         link.send(PARAMETER_PORT, parameter_request(2, ident))
 
 
-def param_set(link, ident, value):
+def param_set(link, ident, value, waits):
     # Listening first: the owner's answer to the change comes back as a
     # parameter message. The last value seen in the wait is the one in effect.
     link.send(PARAMETER_PORT, parameter_request(1, ident))
     link.send(PARAMETER_PORT, parameter_request(3, ident, value))
     last = None
     try:
-        for text in parameter_messages(link, PARAMETER_WAIT):
+        for text in parameter_messages(link, waits.parameter):
             last = text
     finally:
         link.send(PARAMETER_PORT, parameter_request(2, ident))
     if last is None:
-        raise LinkError(f"no value of parameter {ident} was published (see the machine's trace)")
+        raise Refused(f"parameter {ident}: no value published within {waits.parameter:g} s "
+                      "(see the machine's trace PAC)")
     return last
 
 
-def inject(link, text):
+def inject(link, text, waits):
     link.send(INJECT_PORT, port_string(text))
-    return read_port_string(link.receive_on(INJECT_PORT))
+    answer = read_port_string(link.receive_until(INJECT_PORT, time.monotonic() + waits.reply, waits)).rstrip()
+    if "<MessageId>-1 " in answer:
+        raise Refused(answer)
+    return answer
 
 
 def listen(link, class_name, seconds):
@@ -515,13 +662,9 @@ def listen(link, class_name, seconds):
     deadline = None if seconds is None else time.monotonic() + seconds
     try:
         while True:
-            if deadline is None:
-                link.sock.settimeout(None)
-                message = link.receive_on(FORWARD_PORT)
-            else:
-                message = link.receive_until(FORWARD_PORT, deadline)
-                if message is None:
-                    return
+            message = link.receive_until(FORWARD_PORT, deadline)
+            if message is None:
+                return
             print(read_port_string(message).rstrip(), flush=True)
     except KeyboardInterrupt:
         pass
@@ -529,22 +672,31 @@ def listen(link, class_name, seconds):
         link.send(FORWARD_PORT, port_string(registration.replace("> 1 <", "> 0 <", 1)))
 
 
-def run_param(link, args):
+def run_param(link, args, waits):
     if args.action == "get":
-        print(param_get(link, args.id))
+        print(param_get(link, args.id, waits))
     elif args.action == "watch":
         param_watch(link, args.id, args.seconds)
     elif args.action == "set":
-        print(param_set(link, args.id, args.number))
+        print(param_set(link, args.id, args.number, waits))
     else:
         link.send(PARAMETER_PORT, parameter_request(5, 0))
 
 
-def main(argv):
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--port", type=int, help="TCP port (default: VYX_HOST_PORT, else 58099)")
-    parser.add_argument("--timeout", type=float, default=60.0, help="seconds to wait for an answer")
-    commands = parser.add_subparsers(dest="command", required=True)
+class Parser(argparse.ArgumentParser):
+    """Usage errors end with status 1, as every request that was never sent."""
+
+    def error(self, message):
+        self.print_usage(sys.stderr)
+        raise LocalError(message)
+
+
+def parser():
+    p = Parser(prog="vyxhost.py", description=__doc__.splitlines()[0])
+    p.add_argument("--port", type=int, help="TCP port (default: VYX_HOST_PORT, else 58099)")
+    p.add_argument("--timeout", type=float, default=Waits.reply,
+                   help="seconds to wait for the link and for each reply (default 15)")
+    commands = p.add_subparsers(dest="command", required=True, parser_class=Parser)
     commands.add_parser("ports", help="list the protocol ports open on the machine")
     script = commands.add_parser("script", help="run an XML command script and print the response")
     script.add_argument("file")
@@ -553,9 +705,9 @@ def main(argv):
     change = commands.add_parser("change", help="ask for a new value of a parameter, given as text")
     change.add_argument("id", type=int)
     change.add_argument("text")
-    notify = commands.add_parser("notify", help="print the changes of a parameter for a while")
+    notify = commands.add_parser("notify", help="print the changes of a parameter")
     notify.add_argument("id", type=int)
-    notify.add_argument("seconds", type=float, nargs="?", default=10.0)
+    notify.add_argument("seconds", type=float, nargs="?", help="how long (default: until Ctrl+C)")
     ls = commands.add_parser("ls", help="list a folder of a storage device")
     ls.add_argument("path")
     get = commands.add_parser("get", help="copy a file of a storage device here")
@@ -578,7 +730,7 @@ def main(argv):
     move.add_argument("path")
     move.add_argument("new_name", metavar="NEWNAME")
     param = commands.add_parser("param", help="read, watch, change and save parameters")
-    actions = param.add_subparsers(dest="action", required=True)
+    actions = param.add_subparsers(dest="action", required=True, parser_class=Parser)
     get = actions.add_parser("get", help="print the parameter's published value")
     get.add_argument("id", type=int)
     watch = actions.add_parser("watch", help="print the value and every change")
@@ -593,37 +745,63 @@ def main(argv):
     listening = commands.add_parser("listen", help="print every message of a class")
     listening.add_argument("class_name", metavar="CLASS")
     listening.add_argument("seconds", type=float, nargs="?", help="how long (default: until Ctrl+C)")
-    args = parser.parse_args(argv)
+    return p
 
-    port = args.port
-    if port is None:
-        port = int(os.environ.get("VYX_HOST_PORT", "58099"))
+
+def run(link, args, waits):
+    if args.command == "ports":
+        for number in list_ports(link, waits):
+            print(number)
+    elif args.command == "script":
+        print(run_script(link, args.script, waits))
+    elif args.command == "param":
+        run_param(link, args, waits)
+    elif args.command == "inject":
+        print(inject(link, args.text, waits))
+    elif args.command == "listen":
+        listen(link, args.class_name, args.seconds)
+    else:
+        for line in run_data_exchange(link, args, waits):
+            print(line)
+
+
+def main(argv, waits=None):
+    """Runs one command; returns the exit status."""
+    port = None
     try:
+        args = parser().parse_args(argv)
+        waits = waits or Waits(reply=args.timeout)
+        port = args.port
+        if port is None:
+            text = os.environ.get("VYX_HOST_PORT", "58099")
+            try:
+                port = int(text)
+            except ValueError as e:
+                raise LocalError(f"VYX_HOST_PORT is not a port number: {text}") from e
+        # Everything local is read before the link is opened.
         if args.command == "script":
-            with open(args.file, "rb") as f:
-                text = f.read()
-        link = HostLink(port, args.timeout)
+            args.script = read_local(args.file, "script")
+        elif args.command == "put":
+            args.request = put_request(args.local, args.path, args.bitmap, args.design_info)
+        elif args.command == "inject":
+            port_string(args.text)
+        elif args.command == "listen":
+            port_string(args.class_name)
+        link = HostLink.open(port, waits)
         try:
-            if args.command == "ports":
-                for number in list_ports(link):
-                    print(number)
-            elif args.command == "script":
-                print(run_script(link, text))
-            elif args.command == "param":
-                run_param(link, args)
-            elif args.command == "inject":
-                print(inject(link, args.text).rstrip())
-            elif args.command == "listen":
-                listen(link, args.class_name, args.seconds)
-            else:
-                for line in run_data_exchange(link, args):
-                    print(line)
+            run(link, args, waits)
         finally:
             link.close()
-    except (LinkError, OSError, ValueError) as e:
+    except Refused as e:
+        print(e, flush=True)
+        return EXIT_REFUSED
+    except LocalError as e:
         print(f"vyxhost: {e}", file=sys.stderr)
-        return 1
-    return 0
+        return EXIT_REFUSED
+    except LinkError as e:
+        print(f"vyxhost: cannot connect to 127.0.0.1:{port}: {e}", file=sys.stderr)
+        return EXIT_NO_LINK
+    return EXIT_DONE
 
 
 if __name__ == "__main__":

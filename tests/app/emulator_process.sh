@@ -90,11 +90,13 @@ vyx_running="vyx: running (Ctrl+C ends it)"
 # vyx_start_for_tool SOURCE: starts the emulator on a free port of its own
 # ($port) and waits until it runs (exits with 11, its output shown, when it
 # never does); `tool ARGS...` then runs the host tool of the checkout SOURCE
-# ($src) against it.
+# ($src) against it, its waits (15 s for the link and each reply) raised to
+# a guard that only a run that would never end reaches: a loaded machine may
+# keep a sanitized emulator from answering for longer.
 vyx_start_for_tool() {
   src=$1
   port=$(vyx_free_port) || exit 1
   vyx_start VYX_HOST_PORT=$port
   vyx_await "$vyx_running" || { cat "$d/seen" "$d/err"; exit 11; }
 }
-tool() { python3 "$src/tools/vyxhost.py" --port "$port" "$@"; }
+tool() { python3 "$src/tools/vyxhost.py" --port "$port" --timeout 600 "$@"; }

@@ -76,8 +76,10 @@ void CADXMsgBusClient::changeParameter(std::int32_t id, const std::string& text)
       value = new PARI::CVariant(text);
       break;
     default:
-      traceWarning("CADXMsgBusClient::changeParameter: parameter " + std::to_string(id) +
-                   " cannot take its value from a text; nothing is sent.");
+      // A refused change is an error line, as the parameter port's: the
+      // source's default level shows it.
+      traceError("CADXMsgBusClient::changeParameter: parameter " + std::to_string(id) +
+                 " cannot take its value from a text; nothing is sent.");
       return;
   }
   const PARI::TVariantPtr held(value);

@@ -343,7 +343,7 @@ TEST_F(ParameterCommands, ChangeParameterTurnsTheTextIntoTheCataloguesType) {
     std::lock_guard lk(listener_->m_);
     if (c.sent == nullptr) {
       EXPECT_TRUE(listener_->requests.empty());
-      EXPECT_TRUE(logged("CADXMsgBusClient::changeParameter: parameter " + std::to_string(c.id) +
+      EXPECT_TRUE(logged("ADX/Error/Default> CADXMsgBusClient::changeParameter: parameter " + std::to_string(c.id) +
                          " cannot take its value from a text; nothing is sent."));
       continue;
     }

@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""Raw clients of the running emulator's host link, for the process tests.
+
+    host_link_clients.py holder PID PORT   whether process PID itself listens on
+                                           127.0.0.1:PORT (status 1, said why, when
+                                           another program holds the port)
+    host_link_clients.py hold              listens on a free port, prints it and
+                                           holds it until ended
+    host_link_clients.py cut-header PORT   connects, sends 3 bytes of a frame
+                                           header and closes
+    host_link_clients.py second-client PORT
+                                           a second client while one is served:
+                                           it waits, unserved, and is dropped when
+                                           the first leaves
+
+Every wait is for the emulator's answer or its closing; GUARD seconds only
+bound a run that would never end (status 2).
+"""
+
+import os
+import select
+import signal
+import socket
+import struct
+import sys
+
+GUARD = 120.0
+PING = struct.pack("<BBBI", 0, 0, 1, 4) + struct.pack("<I", 4)
+
+
+def listening_inodes(port):
+    inodes = set()
+    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+        try:
+            with open(table) as f:
+                rows = f.read().splitlines()[1:]
+        except OSError:
+            continue
+        for row in rows:
+            fields = row.split()
+            if int(fields[1].rsplit(":", 1)[1], 16) == port and fields[3] == "0A":
+                inodes.add(fields[9])
+    return inodes
+
+
+def holder(pid, port):
+    inodes = listening_inodes(port)
+    fd_dir = f"/proc/{pid}/fd"
+    held = set()
+    for fd in os.listdir(fd_dir):
+        try:
+            target = os.readlink(os.path.join(fd_dir, fd))
+        except OSError:
+            continue
+        if target.startswith("socket:[") and target[8:-1] in inodes:
+            held.add(target)
+    if held:
+        return 0
+    if inodes:
+        print(f"port {port} is taken by another program: the emulator could not listen on it")
+    else:
+        print(f"nothing listens on port {port}: the emulator's host link is closed")
+    return 1
+
+
+def hold():
+    signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTERM})
+    s = socket.create_server(("127.0.0.1", 0))
+    print(s.getsockname()[1], flush=True)
+    signal.sigwait({signal.SIGTERM})
+    s.close()
+    return 0
+
+
+def connect(port):
+    s = socket.create_connection(("127.0.0.1", port), timeout=GUARD)
+    return s
+
+
+def answered_ping(s, who):
+    s.sendall(PING)
+    data = b""
+    while len(data) < len(PING):
+        chunk = s.recv(len(PING) - len(data))
+        if not chunk:
+            print(f"{who}: the link closed before the ping was answered")
+            return False
+        data += chunk
+    if data != PING:
+        print(f"{who}: the ping was answered with {data.hex()}")
+        return False
+    return True
+
+
+def cut_header(port):
+    s = connect(port)
+    s.sendall(struct.pack("<BBB", 4, 0, 1))
+    s.close()
+    return 0
+
+
+def second_client(port):
+    first = connect(port)
+    if not answered_ping(first, "first client"):
+        return 1
+    second = connect(port)
+    second.sendall(PING)
+    # The first is served still; the second has been told nothing.
+    if not answered_ping(first, "first client, with a second one waiting"):
+        return 1
+    readable, _, _ = select.select([second], [], [], 0)
+    if readable:
+        print(f"the second client was answered while the first was connected: {second.recv(64).hex()}")
+        return 1
+    first.close()
+    try:
+        left = second.recv(64)
+    except ConnectionResetError:
+        left = b""
+    except socket.timeout:
+        print(f"the second client was not dropped within {GUARD:g} s after the first left")
+        return 2
+    if left:
+        print(f"the second client was served after the first left: {left.hex()}")
+        return 1
+    second.close()
+    return 0
+
+
+def main(argv):
+    if argv[:1] == ["holder"] and len(argv) == 3:
+        return holder(int(argv[1]), int(argv[2]))
+    if argv == ["hold"]:
+        return hold()
+    if argv[:1] == ["cut-header"] and len(argv) == 2:
+        return cut_header(int(argv[1]))
+    if argv[:1] == ["second-client"] and len(argv) == 2:
+        return second_client(int(argv[1]))
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,605 @@
+#!/usr/bin/env python3
+"""Tests of the host tool tools/vyxhost.py: its codecs against the bytes of
+the link, and each of its commands against a scripted machine on a loopback
+port (answers, refusals, no answer, no link). Waits are the tool's own
+parameters: the tests pass values of milliseconds and never wait out the
+tool's real 15 s or 2000 ms."""
+
+import contextlib
+import io
+import socket
+import struct
+import sys
+import tempfile
+import threading
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
+import vyxhost  # noqa: E402
+
+# Waits for runs the machine answers: never reached.
+ANSWERED = vyxhost.Waits(reply=20.0, offline_pause=10.0, reply_travel=0.5, parameter=20.0,
+                         connect_retry=0.01)
+# Waits for runs the machine leaves unanswered.
+UNANSWERED = vyxhost.Waits(reply=0.3, offline_pause=0.05, reply_travel=0.05, parameter=0.05,
+                           connect_retry=0.01)
+
+PING = struct.pack("<I", 4)
+
+
+def hexbytes(text):
+    return bytes.fromhex(text.replace(" ", ""))
+
+
+def u32(value):
+    return struct.pack("<I", value)
+
+
+def field(data):
+    return u32(len(data)) + data
+
+
+def adx(name, tags=(), trailing=b""):
+    """A port-4 message of the machine, framed, written independently of the tool."""
+    block = b"".join(field(k) + field(v) for k, v in tags)
+    payload = field(name) + field(block) + trailing
+    return b"\xAA\x77\x23\x55" + u32(len(payload)) + payload
+
+
+def status(ok, code=0):
+    return adx(b"Status", [(b"Result", b"true" if ok else b"false"), (b"Message", u32(code))])
+
+
+def adx_request(message):
+    """(name, {key: value}, trailing) of a port-4 request the tool sent."""
+    assert message[:4] == b"\xAA\x77\x23\x55", message[:4]
+    (length,) = struct.unpack_from("<I", message, 4)
+    payload = message[8:8 + length]
+    assert len(payload) == length
+    (n,) = struct.unpack_from("<I", payload, 0)
+    name = payload[4:4 + n]
+    (m,) = struct.unpack_from("<I", payload, 4 + n)
+    block, at, tags = payload[8 + n:8 + n + m], 0, {}
+    while at < len(block):
+        (k,) = struct.unpack_from("<I", block, at)
+        key = block[at + 4:at + 4 + k]
+        at += 4 + k
+        (v,) = struct.unpack_from("<I", block, at)
+        tags[key] = block[at + 4:at + 4 + v]
+        at += 4 + v
+    return name, tags, payload[8 + n + m:]
+
+
+def text_message(text):
+    data = text.encode()
+    return struct.pack("<H", len(data)) + data
+
+
+def frames(port, message):
+    out = b""
+    for at in range(0, max(len(message), 1), 1886):
+        piece = message[at:at + 1886]
+        out += struct.pack("<BBBI", port, 0, 1 if at + 1886 >= len(message) else 0, len(piece)) + piece
+    return out
+
+
+class FakeMachine:
+    """A machine on a loopback port. It answers pings on port 0 itself; every
+    other message the tool sends is recorded and handed to answer(port,
+    message), whose list of (port, bytes) goes back (None: the machine closes
+    the connection). The first drop
+    connections are closed unserved, as the link closes a host that waited
+    while another held it."""
+
+    def __init__(self, answer=None, drop=0, port=0):
+        self.listener = socket.create_server(("127.0.0.1", port))
+        self.port = self.listener.getsockname()[1]
+        self.answer = answer or (lambda port, message: [])
+        self.drop = drop
+        self.received = []
+        self.connections = 0
+        self.ended = 0
+        self.settled = threading.Condition()
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def _serve(self):
+        while True:
+            try:
+                conn, _ = self.listener.accept()
+            except OSError:
+                return
+            self.connections += 1
+            with conn:
+                if self.connections > self.drop:
+                    self._talk(conn)
+            with self.settled:
+                self.ended += 1
+                self.settled.notify_all()
+
+    def _talk(self, conn):
+        data, joining = b"", {}
+        while True:
+            try:
+                chunk = conn.recv(65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            data += chunk
+            while len(data) >= 7:
+                port, _reserved, last, length = struct.unpack_from("<BBBI", data)
+                if len(data) < 7 + length:
+                    break
+                joining[port] = joining.get(port, b"") + data[7:7 + length]
+                data = data[7 + length:]
+                if not last:
+                    continue
+                message = joining.pop(port)
+                if port == 0 and message == PING:
+                    replies = [(0, PING)]
+                else:
+                    self.received.append((port, message))
+                    replies = self.answer(port, message)
+                    if replies is None:
+                        return
+                for reply_port, reply in replies:
+                    conn.sendall(frames(reply_port, reply))
+
+    def messages(self, port):
+        """The messages received on the port, once the tool's connections have ended."""
+        with self.settled:
+            self.settled.wait_for(lambda: self.ended == self.connections, 10)
+        return [m for p, m in self.received if p == port]
+
+    def requests(self, port=4):
+        """The names of the port-4 requests received (the other ports: their messages)."""
+        if port == 4:
+            return [adx_request(m)[0].decode() for m in self.messages(4)]
+        return self.messages(port)
+
+    def close(self):
+        self.listener.shutdown(socket.SHUT_RDWR)
+        self.listener.close()
+        self.thread.join(10)
+
+
+def run_tool(port, *argv, waits=ANSWERED):
+    """(exit status, standard output, standard error) of one run."""
+    out, err = io.StringIO(), io.StringIO()
+    with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
+        rc = vyxhost.main(["--port", str(port), *argv], waits=waits)
+    return rc, out.getvalue(), err.getvalue()
+
+
+class MachineTest(unittest.TestCase):
+    def machine(self, answer=None, drop=0):
+        machine = FakeMachine(answer, drop)
+        self.addCleanup(machine.close)
+        return machine
+
+    def folder(self):
+        d = tempfile.TemporaryDirectory()
+        self.addCleanup(d.cleanup)
+        return Path(d.name)
+
+
+def by_name(table):
+    """An answer from {port-4 request name: [frames...] or a function of the
+    request}; port-4 requests of other names are left unanswered."""
+    def answer(port, message):
+        if port != 4:
+            return []
+        name, tags, trailing = adx_request(message)
+        reply = table.get(name)
+        if callable(reply):
+            reply = reply(tags, trailing)
+        return [(4, r) for r in (reply or [])]
+    return answer
+
+
+MODE_SEWING = adx(b"MachineMode", [(b"Mode", b"Sewing"), (b"EbyRunningAllowed", b"false")])
+
+
+class HostToolCodecs(unittest.TestCase):
+    """The tool's bytes against the link's: frames, the data exchange's
+    messages and the parameter texts."""
+
+    def test_a_message_is_cut_into_frames_of_at_most_1886_bytes(self):
+        cases = [
+            (5, hexbytes("01 02 03"), hexbytes("05 00 01 03 00 00 00 01 02 03")),
+            (6, b"x" * 1886, hexbytes("06 00 01 5E 07 00 00") + b"x" * 1886),
+            (6, b"y" * 1887, hexbytes("06 00 00 5E 07 00 00") + b"y" * 1886 + hexbytes("06 00 01 01 00 00 00") + b"y"),
+        ]
+        for port, message, wire in cases:
+            with self.subTest(port=port, size=len(message)):
+                self.assertEqual(vyxhost.encode_frames(port, message), wire)
+
+    def test_frames_of_two_ports_interleaved_are_joined_each_whatever_the_reserved_byte(self):
+        ours, theirs = socket.socketpair()
+        self.addCleanup(ours.close)
+        self.addCleanup(theirs.close)
+        theirs.sendall(hexbytes("01 00 00 02 00 00 00 AA BB") + hexbytes("05 7F 00 01 00 00 00 11")
+                       + hexbytes("01 FF 01 01 00 00 00 CC") + hexbytes("05 00 01 02 00 00 00 22 33"))
+        link = vyxhost.HostLink(ours)
+        self.assertEqual(link.receive_until(5, None), hexbytes("11 22 33"))
+        self.assertEqual(link.receive_until(1, None), hexbytes("AA BB CC"))
+
+    def test_a_frame_cut_by_a_time_out_is_read_whole_afterwards(self):
+        ours, theirs = socket.socketpair()
+        self.addCleanup(ours.close)
+        self.addCleanup(theirs.close)
+        link = vyxhost.HostLink(ours)
+        theirs.sendall(hexbytes("02 00 01 04 00 00 00 61"))
+        self.assertIsNone(link.receive_until(2, 0.0))
+        theirs.sendall(b"bcd")
+        self.assertEqual(link.receive_until(2, None), b"abcd")
+
+    def test_a_frame_without_payload_or_above_the_bound_ends_the_link(self):
+        for header in ("03 00 01 00 00 00 00", "03 00 01 00 00 10 00"):
+            with self.subTest(header=header):
+                ours, theirs = socket.socketpair()
+                self.addCleanup(ours.close)
+                self.addCleanup(theirs.close)
+                theirs.sendall(hexbytes(header))
+                with self.assertRaises(vyxhost.LinkError):
+                    vyxhost.HostLink(ours).receive_until(3, None)
+
+    def test_the_status_reply_of_59_bytes_reads_as_done_and_the_failed_one_as_its_code(self):
+        done = hexbytes("AA 77 23 55 33 00 00 00 06 00 00 00") + b"Status" + hexbytes("25 00 00 00 06 00 00 00") \
+            + b"Result" + hexbytes("04 00 00 00") + b"true" + hexbytes("07 00 00 00") + b"Message" \
+            + hexbytes("04 00 00 00 00 00 00 00")
+        failed = hexbytes("AA 77 23 55 34 00 00 00 06 00 00 00") + b"Status" + hexbytes("26 00 00 00 06 00 00 00") \
+            + b"Result" + hexbytes("05 00 00 00") + b"false" + hexbytes("07 00 00 00") + b"Message" \
+            + hexbytes("04 00 00 00 14 00 00 00")
+        self.assertEqual(len(done), 59)
+        for frame, expected in ((done, (True, 0)), (failed, (False, 20))):
+            with self.subTest(expected=expected):
+                name, tags, trailing = vyxhost.adx_parse(vyxhost.adx_unframe(frame))
+                self.assertEqual((name, trailing), (b"Status", b""))
+                self.assertEqual(vyxhost.adx_status_code(tags), expected)
+        self.assertEqual(vyxhost.refusal_text(20), "refused (code 20)")
+
+    def test_bytes_before_the_magic_are_skipped(self):
+        frame = hexbytes("00 AA AA 77 23 55 08 00 00 00 00 00 00 00 00 00 00 00")
+        self.assertEqual(vyxhost.adx_unframe(frame), bytes(8))
+
+    def test_machine_state_is_the_40_byte_notification_with_state_started(self):
+        payload = hexbytes("0C 00 00 00") + b"MachineState" + hexbytes("14 00 00 00 05 00 00 00") + b"State" \
+            + hexbytes("07 00 00 00") + b"Started"
+        self.assertEqual(len(payload), 40)
+        self.assertEqual(vyxhost.adx_parse(payload), (b"MachineState", [(b"State", b"Started")], b""))
+        self.assertIn(b"MachineState", vyxhost.ADX_NOTIFICATIONS)
+
+    def test_the_acknowledge_is_status_with_result_true(self):
+        self.assertEqual(vyxhost.ADX_ACKNOWLEDGE,
+                         hexbytes("06 00 00 00") + b"Status" + hexbytes("12 00 00 00 06 00 00 00") + b"Result"
+                         + hexbytes("04 00 00 00") + b"true")
+
+    def test_requests_are_framed_with_their_length_and_integers_are_four_bytes(self):
+        self.assertEqual(vyxhost.adx_frame(vyxhost.adx_message(b"GetMachineMode")),
+                         hexbytes("AA 77 23 55 16 00 00 00 0E 00 00 00") + b"GetMachineMode" + bytes(4))
+        change = vyxhost.adx_message(b"ChangeParameter", [(b"Id", struct.pack("<I", 1)), (b"Value", b"700")])
+        self.assertIn(hexbytes("02 00 00 00") + b"Id" + hexbytes("04 00 00 00 01 00 00 00"), change)
+
+    def test_a_nested_parameter_block_reads_as_its_fields(self):
+        item = field(b"Id") + field(u32(17)) + field(b"Min") + field(b"0 ") + field(b"Value") \
+            + field(b"1.500000e+000 ")
+        self.assertEqual(vyxhost.adx_parameter_text([(b"Parameter", item)]), ["Id=17 Min=0 Value=1.500000e+000"])
+
+    def test_parameter_requests_and_texts(self):
+        self.assertEqual(vyxhost.parameter_request(1, 17), hexbytes("01 00 00 00 11 00 00 00"))
+        self.assertEqual(vyxhost.parameter_request(3, 300, -2), hexbytes("03 00 00 00 2C 01 00 00 FE FF FF FF"))
+        for text in ("4 43 12", "4 61 1", "4 17 2.500000", "4 95 Blue and white "):
+            with self.subTest(text=text):
+                self.assertEqual(vyxhost.read_port_string(text_message(text)), text)
+                self.assertEqual(vyxhost.port_string(text), text_message(text))
+
+    def test_script_request_and_response(self):
+        self.assertEqual(vyxhost.script_request(b"<OBJECT/>"), b"<CSI_Command>         9<OBJECT/></CSI_Command>")
+        xml = '<Result ID="1 "  VERSION="0 ">\r\n  <Successful>"onCmdExecuterSuccessful"</Successful>\r\n</Result>\r\n'
+        response = b"<Response_CSI>" + b"%10d" % len(xml) + xml.encode() + b"</Response_CSI>"
+        self.assertEqual(vyxhost.script_response_text(response), xml)
+
+
+class HostToolCommands(MachineTest):
+    """One run of each command against the scripted machine."""
+
+    def test_ports_lists_the_open_ports_in_the_order_told(self):
+        told = [0, 1, 2, 4, 5, 6, 22, 89, 80, 81]
+
+        def answer(port, message):
+            return [(0, u32(1) + u32(p)) for p in told] if (port, message) == (0, u32(3)) else []
+        machine = self.machine(answer)
+        rc, out, _ = run_tool(machine.port, "ports")
+        self.assertEqual((rc, out.split()), (0, [str(p) for p in told]))
+
+    def test_script_prints_the_response_and_a_failed_script_is_status_1(self):
+        d = self.folder()
+        (d / "s.xml").write_bytes(b"<OBJECT>x</OBJECT>")
+        for outcome, expected_rc in (("onCmdExecuterSuccessful", 0), ("onCmdExecuterFailed", 1)):
+            with self.subTest(outcome=outcome):
+                xml = (f'<Result ID="1 "  VERSION="0 ">\r\n  <Successful>"{outcome}"</Successful>\r\n'
+                       '  <Variable SIZE="1 ">\r\n        <Key>"tension"</Key>\r\n</Result>\r\n')
+                response = b"<Response_CSI>" + b"%10d" % len(xml) + xml.encode() + b"</Response_CSI>"
+                machine = self.machine(lambda port, message: [(2, response)] if port == 2 else [])
+                rc, out, _ = run_tool(machine.port, "script", str(d / "s.xml"))
+                self.assertEqual(rc, expected_rc)
+                self.assertIn('<Key>"tension"</Key>', out)
+                self.assertEqual(machine.requests(2), [b"<CSI_Command>        18<OBJECT>x</OBJECT></CSI_Command>"])
+
+    def test_mode_and_devices_print_the_answers(self):
+        device = field(b"Name") + field(b"PC_CARD") + field(b"Available") + field(b"true") \
+            + field(b"FreeSpace") + field(b"100") + field(b"TotalSpace") + field(b"200")
+        machine = self.machine(by_name({b"GetMachineMode": [MODE_SEWING],
+                                        b"GetDeviceList": [adx(b"DeviceList", [(b"Device", device)])]}))
+        self.assertEqual(run_tool(machine.port, "mode"), (0, "Sewing\nembroidery may not run\n", ""))
+        self.assertEqual(run_tool(machine.port, "devices"), (0, "PC_CARD  available  free 100  total 200\n", ""))
+
+    def test_change_asks_the_mode_first_and_sends_the_id_as_four_bytes(self):
+        machine = self.machine(by_name({b"GetMachineMode": [MODE_SEWING], b"ChangeParameter": [status(True)]}))
+        self.assertEqual(run_tool(machine.port, "change", "1", "700"), (0, "done\n", ""))
+        self.assertEqual(machine.requests(), ["GetMachineMode", "ChangeParameter"])
+        _, tags, _ = adx_request(machine.messages(4)[1])
+        self.assertEqual(tags, {b"Id": u32(1), b"Value": b"700"})
+
+    def test_notify_prints_the_changes_acknowledges_each_and_unsubscribes(self):
+        item = field(b"Id") + field(u32(1)) + field(b"Value") + field(b"700 ")
+        changed = adx(b"ParameterData", [(b"Parameter", item)])
+        machine = self.machine(by_name({b"GetMachineMode": [MODE_SEWING],
+                                        b"ParameterRequest": lambda tags, _: [status(True)] + (
+                                            [changed] if tags[b"Action"] == b"notify" else [])}))
+        rc, out, _ = run_tool(machine.port, "notify", "1", "0.05")
+        self.assertEqual((rc, out), (0, "ParameterData Id=1 Value=700\n"))
+        self.assertEqual(machine.requests(), ["GetMachineMode", "ParameterRequest", "Status",
+                                              "GetMachineMode", "ParameterRequest"])
+        actions = [adx_request(m)[1].get(b"Action") for m in machine.messages(4)]
+        self.assertEqual(actions[1], b"notify")
+        self.assertEqual(actions[4], b"remove")
+        self.assertEqual(adx_request(machine.messages(4)[2])[1], {b"Result": b"true"})
+
+    def test_ls_lists_folders_and_files(self):
+        entries = [(b"Directory", field(b"Name") + field(b".")),
+                   (b"File", field(b"Name") + field(b"E2E.BIN") + field(b"Size") + field(b"5000")
+                    + field(b"Type") + field(b"unknown") + field(b"ReadOnly") + field(b"true"))]
+        machine = self.machine(by_name({b"DirectoryRequest": [adx(b"DirectoryInfo", entries)]}))
+        self.assertEqual(run_tool(machine.port, "ls", "PC_CARD"), (0, "./\nE2E.BIN  5000  unknown  read-only\n", ""))
+        self.assertEqual(adx_request(machine.messages(4)[0])[1], {b"Path": b"PC_CARD"})
+
+    def test_get_writes_the_bytes_after_the_tags_to_the_file(self):
+        data = bytes(range(256)) * 20
+        machine = self.machine(by_name({b"LoadFile": [adx(b"LoadResult", [(b"FileName", b"E2E.BIN"),
+                                                                        (b"Type", b"unknown")], data)]}))
+        target = self.folder() / "copy"
+        rc, out, _ = run_tool(machine.port, "get", "PC_CARD/e2e.bin", str(target))
+        self.assertEqual((rc, out), (0, f"{target}: 5120 bytes (unknown)\n"))
+        self.assertEqual(target.read_bytes(), data)
+
+    def test_exists_prints_the_name_and_whether_it_was_found(self):
+        machine = self.machine(by_name({b"FileExist": [adx(b"FileExistResult", [(b"FileName", b"ROSE.EXP"),
+                                                                             (b"FileFound", b"false")])]}))
+        self.assertEqual(run_tool(machine.port, "exists", "EmbroideryUserDesigns/rose.exp"),
+                         (0, "ROSE.EXP  not found\n", ""))
+
+    def test_each_changing_storage_command_sends_its_request_once_after_the_mode(self):
+        d = self.folder()
+        (d / "e2e.bin").write_bytes(b"z" * 5000)
+        cases = [
+            (["rm", "PC_CARD/a.txt"], "DeleteFile", {b"Path": b"PC_CARD/a.txt"}, b""),
+            (["rmdir", "EBY_PC_CARD/OLD"], "DeleteFolder", {b"Path": b"EBY_PC_CARD/OLD"}, b""),
+            (["mkdir", "EBY_PC_CARD/Tulips"], "StoreFolder", {b"Path": b"EBY_PC_CARD/Tulips"}, b""),
+            (["mv", "PC_CARD/a.txt", "b.txt"], "RenameFile",
+             {b"SourcePath": b"PC_CARD/a.txt", b"DestinationName": b"b.txt"}, b""),
+            (["put", str(d / "e2e.bin"), "PC_CARD/e2e.bin"], "StoreFile", {b"Path": b"PC_CARD/e2e.bin"}, b"z" * 5000),
+        ]
+        for argv, request, tags, trailing in cases:
+            with self.subTest(command=argv[0]):
+                machine = self.machine(by_name({b"GetMachineMode": [MODE_SEWING], request.encode(): [status(True)]}))
+                self.assertEqual(run_tool(machine.port, *argv), (0, "done\n", ""))
+                self.assertEqual(machine.requests(), ["GetMachineMode", request])
+                self.assertEqual(adx_request(machine.messages(4)[1])[1:], (tags, trailing))
+
+    def test_put_sends_the_thumbnail_and_the_colour_information_as_tags(self):
+        d = self.folder()
+        (d / "rose.exp").write_bytes(b"stitches")
+        (d / "rose.png").write_bytes(b"png")
+        (d / "rose.inf").write_bytes(b"inf")
+        machine = self.machine(by_name({b"GetMachineMode": [MODE_SEWING], b"StoreFile": [status(True)]}))
+        rc, _, _ = run_tool(machine.port, "put", str(d / "rose.exp"), "EBY_PC_CARD/rose.exp",
+                            "--bitmap", str(d / "rose.png"), "--design-info", str(d / "rose.inf"))
+        self.assertEqual(rc, 0)
+        self.assertEqual(adx_request(machine.messages(4)[1])[1:],
+                         ({b"Path": b"EBY_PC_CARD/rose.exp", b"DesignInfo": b"inf", b"Bitmap": b"png"}, b"stitches"))
+
+    def test_param_get_watch_set_and_save(self):
+        def answer(port, message):
+            if port != 1:
+                return []
+            command, ident = struct.unpack_from("<ii", message)
+            if command == 1:
+                return [(1, text_message(f"4 {ident} 1.500000"))]
+            if command == 3:
+                return [(1, text_message(f"4 {ident} {struct.unpack_from('<i', message, 8)[0]}"))]
+            return []
+        machine = self.machine(answer)
+        self.assertEqual(run_tool(machine.port, "param", "get", "300"), (0, "4 300 1.500000\n", ""))
+        self.assertEqual(machine.requests(1), [vyxhost.parameter_request(1, 300), vyxhost.parameter_request(2, 300)])
+        self.assertEqual(run_tool(machine.port, "param", "watch", "300", "0.05"), (0, "4 300 1.500000\n", ""))
+        quick = vyxhost.Waits(reply=20.0, parameter=0.5, connect_retry=0.01)
+        self.assertEqual(run_tool(machine.port, "param", "set", "308", "650", waits=quick), (0, "4 308 650\n", ""))
+        self.assertEqual(run_tool(machine.port, "param", "save"), (0, "", ""))
+        self.assertEqual(machine.requests(1)[-4:], [vyxhost.parameter_request(1, 308),
+                                                    vyxhost.parameter_request(3, 308, 650),
+                                                    vyxhost.parameter_request(2, 308),
+                                                    vyxhost.parameter_request(5, 0)])
+
+    def test_inject_prints_the_answer_and_an_unknown_class_is_status_1(self):
+        for number, expected_rc in (("12", 0), ("-1", 1)):
+            with self.subTest(number=number):
+                answer = f'<MessageId>{number} </MessageId> <MessageName>"CMsgValue"</MessageName> '
+                machine = self.machine(lambda port, message: [(6, text_message(answer))] if port == 6 else [])
+                rc, out, _ = run_tool(machine.port, "inject", '<Message TYPE="CMsgValue"/>')
+                self.assertEqual((rc, out), (expected_rc, answer.rstrip() + "\n"))
+                self.assertEqual(machine.requests(6), [text_message('<Message TYPE="CMsgValue"/>')])
+
+    def test_listen_prints_the_forwarded_messages_and_unregisters(self):
+        forwarded = '<Message TYPE="CMsgValue"> </Message> <MessageId>3 </MessageId>'
+        machine = self.machine(lambda port, message: [(5, text_message(forwarded))]
+                               if port == 5 and b"> 1 <" in message else [])
+        self.assertEqual(run_tool(machine.port, "listen", "CMsgValue", "0.05"), (0, forwarded + "\n", ""))
+        self.assertEqual(machine.requests(5), [
+            text_message(' <Register> 1 </Register> <MessageName> "CMsgValue" </MessageName> '),
+            text_message(' <Register> 0 </Register> <MessageName> "CMsgValue" </MessageName> ')])
+
+
+class HostToolRefusals(MachineTest):
+    """What the machine refuses is printed with its code: status 1."""
+
+    def test_a_refused_storage_request_prints_its_code(self):
+        d = self.folder()
+        (d / "e2e.bin").write_bytes(b"z")
+        cases = [(["put", str(d / "e2e.bin"), "PC_CARD/e2e.bin"], b"StoreFile", 14),
+                 (["ls", "PC_CARD/none"], b"DirectoryRequest", 17),
+                 (["get", "PC_CARD/none.txt", str(d / "none")], b"LoadFile", 16),
+                 (["notify", "700"], b"ParameterRequest", 16),
+                 (["mkdir", "PC_CARD/x"], b"StoreFolder", 25)]
+        for argv, request, code in cases:
+            with self.subTest(command=argv[0]):
+                machine = self.machine(by_name({b"GetMachineMode": [MODE_SEWING], request: [status(False, code)]}))
+                self.assertEqual(run_tool(machine.port, *argv), (1, f"refused (code {code})\n", ""))
+        self.assertFalse((d / "none").exists())
+
+    def test_a_parameter_nobody_publishes_is_status_1(self):
+        machine = self.machine()
+        rc, out, _ = run_tool(machine.port, "param", "get", "641", waits=UNANSWERED)
+        self.assertEqual((rc, out), (1, "parameter 641: no value published within 0.05 s\n"))
+
+    def test_a_request_never_sent_is_status_1_and_the_machine_is_not_asked(self):
+        d = self.folder()
+        (d / "big.png").write_bytes(b"p" * 65536)
+        (d / "rose.exp").write_bytes(b"r")
+        cases = [["put", str(d / "missing"), "PC_CARD/x"],
+                 ["put", str(d / "rose.exp"), "PC_CARD/x", "--bitmap", str(d / "big.png")],
+                 ["script", str(d / "missing.xml")],
+                 ["param", "get", "three"],
+                 ["teleport"]]
+        machine = self.machine()
+        for argv in cases:
+            with self.subTest(argv=argv):
+                rc, out, err = run_tool(machine.port, *argv)
+                self.assertEqual((rc, out), (1, ""))
+                self.assertIn("vyxhost: ", err)
+        self.assertEqual(machine.connections, 0)
+
+
+class HostToolWaits(MachineTest):
+    """Acknowledges, one request at a time, asking again, and giving up."""
+
+    def test_a_notification_is_acknowledged_at_once_and_the_reply_still_taken(self):
+        change = adx(b"MachineModeChange", [(b"Mode", b"Sewing"), (b"EbyRunningAllowed", b"false")])
+        machine = self.machine(by_name({b"GetMachineMode": [change, MODE_SEWING]}))
+        self.assertEqual(run_tool(machine.port, "mode")[0], 0)
+        self.assertEqual(machine.requests(), ["GetMachineMode", "Status"])
+        self.assertEqual(adx_request(machine.messages(4)[1])[1], {b"Result": b"true"})
+
+    def test_a_notification_is_acknowledged_whatever_the_command(self):
+        d = self.folder()
+        (d / "s.xml").write_bytes(b"<OBJECT/>")
+        xml = '<Result ID="1 "  VERSION="0 ">\r\n  <Successful>"onCmdExecuterSuccessful"</Successful>\r\n</Result>\r\n'
+        response = b"<Response_CSI>" + b"%10d" % len(xml) + xml.encode() + b"</Response_CSI>"
+        change = adx(b"MachineModeChange", [(b"Mode", b"Sewing"), (b"EbyRunningAllowed", b"true")])
+        machine = self.machine(lambda port, message: [(4, change), (2, response)] if port == 2 else [])
+        self.assertEqual(run_tool(machine.port, "script", str(d / "s.xml"))[0], 0)
+        self.assertEqual(machine.requests(), ["Status"])
+        self.assertEqual(adx_request(machine.messages(4)[0])[1], {b"Result": b"true"})
+
+    def test_an_unanswered_request_that_changes_nothing_is_asked_once_more(self):
+        asked = []
+
+        def second_try_only(tags, trailing):
+            asked.append(1)
+            return [MODE_SEWING] if len(asked) == 2 else []
+        machine = self.machine(by_name({b"GetMachineMode": second_try_only}))
+        self.assertEqual(run_tool(machine.port, "mode", waits=UNANSWERED), (0, "Sewing\nembroidery may not run\n", ""))
+        self.assertEqual(machine.requests(), ["GetMachineMode", "GetMachineMode"])
+
+    def test_a_request_never_answered_is_asked_twice_then_status_2(self):
+        machine = self.machine()
+        rc, out, err = run_tool(machine.port, "ls", "PC_CARD", waits=UNANSWERED)
+        self.assertEqual((rc, out), (2, ""))
+        self.assertEqual(err, f"vyxhost: cannot connect to 127.0.0.1:{machine.port}: no reply within 0.3 s\n")
+        self.assertEqual(machine.requests(), ["DirectoryRequest", "DirectoryRequest"])
+
+    def test_an_unanswered_request_that_changes_the_machine_is_never_sent_again(self):
+        d = self.folder()
+        (d / "e2e.bin").write_bytes(b"z" * 10)
+        machine = self.machine(by_name({b"GetMachineMode": [MODE_SEWING]}))
+        rc, _, err = run_tool(machine.port, "put", str(d / "e2e.bin"), "PC_CARD/e2e.bin", waits=UNANSWERED)
+        self.assertEqual(rc, 2)
+        self.assertIn("no reply within 0.3 s", err)
+        self.assertEqual(machine.requests(), ["GetMachineMode", "StoreFile"])
+
+    def test_a_changing_request_waits_for_the_mode_answer(self):
+        machine = self.machine(by_name({b"DeleteFile": [status(True)]}))
+        rc, _, _ = run_tool(machine.port, "rm", "PC_CARD/a.txt", waits=UNANSWERED)
+        self.assertEqual(rc, 2)
+        self.assertEqual(machine.requests(), ["GetMachineMode", "GetMachineMode"])
+
+    def test_a_second_answer_of_a_request_asked_twice_is_not_taken_for_the_next(self):
+        machine = self.machine(by_name({b"GetMachineMode": [MODE_SEWING, MODE_SEWING],
+                                        b"StoreFolder": [status(False, 22)]}))
+        self.assertEqual(run_tool(machine.port, "mkdir", "EBY_PC_CARD/T"), (1, "refused (code 22)\n", ""))
+
+    def test_no_reply_on_the_other_ports_is_status_2(self):
+        d = self.folder()
+        (d / "s.xml").write_bytes(b"<OBJECT/>")
+        for argv in (["script", str(d / "s.xml")], ["inject", "<Message/>"]):
+            with self.subTest(command=argv[0]):
+                machine = self.machine()
+                rc, _, err = run_tool(machine.port, *argv, waits=UNANSWERED)
+                self.assertEqual(rc, 2)
+                self.assertIn("no reply within 0.3 s", err)
+
+    def test_no_listener_is_status_2_with_the_reason(self):
+        spare = socket.create_server(("127.0.0.1", 0))
+        port = spare.getsockname()[1]
+        spare.close()
+        rc, out, err = run_tool(port, "mode", waits=UNANSWERED)
+        self.assertEqual((rc, out), (2, ""))
+        self.assertEqual(err, f"vyxhost: cannot connect to 127.0.0.1:{port}: Connection refused\n")
+
+    def test_a_machine_that_starts_listening_while_the_tool_waits_is_reached(self):
+        spare = socket.create_server(("127.0.0.1", 0))
+        port = spare.getsockname()[1]
+        spare.close()
+        machines = []
+        late = threading.Timer(0.2, lambda: machines.append(
+            FakeMachine(by_name({b"GetMachineMode": [MODE_SEWING]}), port=port)))
+        late.start()
+        self.addCleanup(lambda: [m.close() for m in machines])
+        self.assertEqual(run_tool(port, "mode"), (0, "Sewing\nembroidery may not run\n", ""))
+        late.join()
+
+    def test_a_link_held_by_another_host_is_status_2_when_it_stays_held(self):
+        held = socket.create_server(("127.0.0.1", 0))
+        self.addCleanup(held.close)
+        rc, _, err = run_tool(held.getsockname()[1], "mode", waits=UNANSWERED)
+        self.assertEqual(rc, 2)
+        self.assertIn("no reply within 0.3 s", err)
+
+    def test_a_connection_dropped_before_it_was_served_is_made_again(self):
+        machine = self.machine(by_name({b"GetMachineMode": [MODE_SEWING]}), drop=1)
+        self.assertEqual(run_tool(machine.port, "mode")[0], 0)
+        self.assertEqual(machine.connections, 2)
+
+    def test_the_machine_closing_the_link_mid_request_is_status_2(self):
+        machine = self.machine(lambda port, message: None)
+        rc, _, err = run_tool(machine.port, "mode", waits=UNANSWERED)
+        self.assertEqual(rc, 2)
+        self.assertEqual(err, f"vyxhost: cannot connect to 127.0.0.1:{machine.port}: "
+                              "the machine closed the connection\n")
+        self.assertEqual(machine.requests(), ["GetMachineMode"])
+
+if __name__ == "__main__":
+    unittest.main()
