@@ -37,6 +37,7 @@
 #include "sensors/ltoom3/ltoom3_trace.h"
 #include "sensors/ltoom3/thread_break_detection.h"
 #include "support/exm_mgr_double.h"
+#include "support/phase_recorder.h"
 #include "support/string_log.h"
 #include "system/sym/manager_slot.h"
 
@@ -103,7 +104,7 @@ class CScriptedDetector final : public LTOOM3::IThreadBreakDetector {
 };
 
 // What the tester sends: the other subsystems' messages.
-struct CTesterSenders {
+struct CObserverSenders {
   PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender parameters;
   NBCI::CMsgNBCStateChanged::CMsgNBCStateChangedSender clutch;
   NPXI::CMsgNPXStateChanged::CMsgNPXStateChangedSender needle;
@@ -151,7 +152,7 @@ class LtoRuntime : public ChannelRuntime {
     tester_ = &thread("TESTER", 12);
     driveThread_ = &thread("UMS", 13);
     tester_->run([this] {
-      senders_ = std::make_unique<CTesterSenders>();
+      senders_ = std::make_unique<CObserverSenders>();
       signals = std::make_unique<CSignalLog>();
     });
     drive_ = makeOn<CDriveDouble>(*driveThread_);
@@ -186,7 +187,7 @@ class LtoRuntime : public ChannelRuntime {
   oxf::OMThread* ltoThread() { return lto_->getReactiveThread(); }
   void onLto(std::function<void()> job) { lto_->run(std::move(job)); }
   void onTesterThread(std::function<void()> job) { tester_->run(std::move(job)); }
-  void onTester(const std::function<void(CTesterSenders&)>& job) {
+  void onTester(const std::function<void(CObserverSenders&)>& job) {
     tester_->run([&] { job(*senders_); });
   }
 
@@ -199,42 +200,34 @@ class LtoRuntime : public ChannelRuntime {
     driveThread_->run([&] { drive_->states.send(state); });
   }
   void publishBool(std::int32_t id, bool value) {
-    onTester([&](CTesterSenders& s) {
+    onTester([&](CObserverSenders& s) {
       (void)s.parameters.send(PARI::TParameterConstPtr(new PARI::CParameter(id, new PARI::CVariant(value))));
     });
   }
   void publishFloat(std::int32_t id, float value) {
-    onTester([&](CTesterSenders& s) {
+    onTester([&](CObserverSenders& s) {
       (void)s.parameters.send(PARI::TParameterConstPtr(new PARI::CParameter(id, new PARI::CVariant(value))));
     });
   }
   // The needle axis's state at the position, 20 steps per mm around 0.
   void needleAt(std::int32_t steps) {
-    onTester([&](CTesterSenders& s) { (void)s.needle.send(steps, -100, 100, -5.0F, 5.0F, 0, 0.0F); });
+    onTester([&](CObserverSenders& s) { (void)s.needle.send(steps, -100, 100, -5.0F, 5.0F, 0, 0.0F); });
   }
   void feedState(std::optional<double> mm) {
-    onTester([&](CTesterSenders& s) { (void)s.feed.send(std::nullopt, mm, -10, 10, -5.0F, 5.0F, 0, 0.0F); });
+    onTester([&](CObserverSenders& s) { (void)s.feed.send(std::nullopt, mm, -10, 10, -5.0F, 5.0F, 0, 0.0F); });
   }
   void stitchLength(std::uint32_t length) {
-    onTester([&](CTesterSenders& s) { (void)s.regulator.send(length); });
+    onTester([&](CObserverSenders& s) { (void)s.regulator.send(length); });
   }
   void hoop(std::int32_t moving, std::int32_t x, std::int32_t y) {
-    onTester([&](CTesterSenders& s) { (void)s.hoop.send(moving, x, y); });
+    onTester([&](CObserverSenders& s) { (void)s.hoop.send(moving, x, y); });
   }
   void clutched(bool clutched) {
-    onTester([&](CTesterSenders& s) { (void)s.clutch.send(clutched); });
+    onTester([&](CObserverSenders& s) { (void)s.clutch.send(clutched); });
   }
 
-  class CPhase final : public SYMI::IManagerCB {
-   public:
-    void confirmDone() override { ++done; }
-    void confirmFatalError() override { ++fatal; }
-    std::atomic<int> done{0};
-    std::atomic<int> fatal{0};
-  };
-  SYMI::TConfirmationTokenPtr token(CPhase& phase) {
-    return SYMI::TConfirmationTokenPtr(new SYMI::CConfirmationToken(&phase));
-  }
+  using CPhase = CPhaseRecorder;
+  static SYMI::TConfirmationTokenPtr token(CPhase& phase) { return phase.token(); }
 
   // The window of `window`.
   std::string windowName = "LTO_ObservingTrigger";
@@ -247,7 +240,7 @@ class LtoRuntime : public ChannelRuntime {
   CRunner* lto_ = nullptr;
   CRunner* tester_ = nullptr;
   CRunner* driveThread_ = nullptr;
-  std::unique_ptr<CTesterSenders> senders_;
+  std::unique_ptr<CObserverSenders> senders_;
   std::unique_ptr<CDriveDouble> drive_;
   std::unique_ptr<CExmMGRDouble> exm_;
   std::unique_ptr<CLineCapture> lines_;

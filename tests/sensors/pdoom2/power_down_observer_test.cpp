@@ -21,6 +21,7 @@
 #include "sensors/pdoom2/power_down_observer.h"
 #include "sensors/pdoom2/power_down_observer_mgr.h"
 #include "sensors/utoi/uto_messages.h"
+#include "support/phase_recorder.h"
 #include "support/string_log.h"
 #include "support/test_io_points.h"
 #include "system/sym/manager_slot.h"
@@ -80,16 +81,8 @@ class PowerDownObserver : public vyxtest::ScriptRuntime {
     ScriptRuntime::TearDown();
   }
 
-  class CPhase final : public SYMI::IManagerCB {
-   public:
-    void confirmDone() override { ++done; }
-    void confirmFatalError() override { ++fatal; }
-    std::atomic<int> done{0};
-    std::atomic<int> fatal{0};
-  };
-  static SYMI::TConfirmationTokenPtr token(CPhase& phase) {
-    return SYMI::TConfirmationTokenPtr(new SYMI::CConfirmationToken(&phase));
-  }
+  using CPhase = vyxtest::CPhaseRecorder;
+  static SYMI::TConfirmationTokenPtr token(CPhase& phase) { return phase.token(); }
 
   void startObserver() {
     onManager([this] {
