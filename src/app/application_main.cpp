@@ -60,6 +60,8 @@
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/csi/command_script_interpreter_mgr.h"
 #include "scripts/srci/cmd_src_check_test_response.h"
+#include "sensors/pdoi/power_down_cmd.h"
+#include "sensors/utoi/uto_messages.h"
 #include "scripts/srci/service_test_msgs.h"
 #include "sensors/lmsfum/length_measurement_system_mgr.h"
 #include "sensors/ltoom3/lower_thread_observer_mgr.h"
@@ -210,6 +212,7 @@ void registerMessageClasses() {
   USCI::registerMessages();
   USSI::registerMessages();
   MSSI::registerMessages();
+  UTOI::registerMessages();
   FFYI::registerMessages();
   FFXI::registerMessages();
   UFYI::registerMessages();
@@ -261,6 +264,8 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   USSI::registerCommands();
   USCI::registerCommands();
   MSSI::registerCommands();
+  UTOI::registerCommands();
+  PDOI::CCmdPDOPowerDown::registerCreator();
   UMSI::registerCommands();
   FFYI::registerCommands();
   FFXI::registerCommands();

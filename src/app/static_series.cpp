@@ -32,8 +32,12 @@
 #include "scripts/cmdi/cmdi_statics.h"
 #include "scripts/csi/csi_statics.h"
 #include "scripts/srci/srci_statics.h"
+#include "sensors/ltoom3/ltoom3_trace.h"
 #include "sensors/mssi/mssi_statics.h"
 #include "sensors/mssom2/mssom2_statics.h"
+#include "sensors/pdoom2/power_down_observer.h"
+#include "sensors/utofum/upper_thread_observer.h"
+#include "sensors/utoi/uto_messages.h"
 #include "serialization/seri/seri_statics.h"
 #include "sewing/controller/swc/swc_statics.h"
 #include "sewing/controller/swci/swci_statics.h"
@@ -59,15 +63,16 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 48> kFirstSeries = {
+constexpr std::array<TBuildStatics, 52> kFirstSeries = {
     &ADX::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EXM::buildStatics,
     &EXMI::buildStatics,     &FFXI::buildStatics,     &FFYI::buildStatics,     &FFYOM2::buildStatics,   &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
+    &LTOOM3::buildStatics,
     &MGC::buildStatics,      &MSB::buildStatics,      &MSBI::buildStatics,   &MSGI::buildStatics,     &MSSI::buildStatics,     &MSSOM2::buildStatics,   &NBCI::buildStatics,     &NPXI::buildStatics,     &NPXOM2::buildStatics,   &PAC::buildStatics,      &PARI::buildStatics,
-    &PCC::buildStatics,      &PDU::buildStatics,    &PFE::buildStatics,      &PFEI::buildStatics,
+    &PCC::buildStatics,      &PDOOM2::buildStatics,   &PDU::buildStatics,    &PFE::buildStatics,      &PFEI::buildStatics,
     &PLA::buildStatics,      &REZ::buildStatics,    &SDD::buildStatics,      &SDDI::buildStatics,
     &SDDWin32::buildStatics, &SERI::buildStatics,   &SPDI::buildStatics,     &SRCI::buildStatics,     &SWC::buildStatics,
     &SWCI::buildStatics,     &SYM::buildStatics,    &TCS::buildStatics,      &TCSI::buildStatics,     &TTAI::buildStatics,     &TTANG1::buildStatics,
-    &UFYI::buildStatics,     &UHD::buildStatics,      &UMSI::buildStatics,     &USCI::buildStatics,     &USSI::buildStatics,     &USSOM2::buildStatics,
+    &UFYI::buildStatics,     &UHD::buildStatics,      &UMSI::buildStatics,     &USCI::buildStatics,     &USSI::buildStatics,     &USSOM2::buildStatics,   &UTOFum::buildStatics,   &UTOI::buildStatics,
 };
 
 // What must come after every package of the first series.

@@ -31,7 +31,9 @@
 #include "parameters/pari/param_set_packer.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
+#include "sensors/ltoom3/lower_thread_observer.h"
 #include "sensors/mssom2/foot_control_observers.h"
+#include "sensors/utofum/upper_thread_observer.h"
 #include "serialization/seri/complex_attribute.h"
 #include "serialization/seri/stored_values.h"
 #include "sensors/mssom2/manual_speed_sensor.h"
@@ -381,6 +383,36 @@ const std::vector<SObjectRow>& objectRows() {
          EXPECT_EQ(valueOf(set, 272), 0);
        },
        savedUserValue("SRC_CALIBRATION_SSU", PARI::SRC_CALIBRATION_SSU_MAX_VALUE_CORRECTION, 7)},
+      {"LowerThreadObserver", 1, 1, "LTO/LowerThreadObserver%u.xml", false,
+       [](const SObjectRow& row) {
+         LTOOM3::CLowerThreadObserverRecord values;
+         ASSERT_TRUE(persistence().loadObject(values, row.className));
+         EXPECT_GT(values.ServicePollingRate, 0u);
+         ASSERT_EQ(values.detection.getDetectors().size(), 1u) << "one detector";
+         EXPECT_STREQ(values.detection.getDetectors()[0]->getClassName(), "BriskosThreadBreakDetector");
+         EXPECT_GT(values.detection.SewingIgnoreStitches, 0u);
+       }},
+      {"LTO", 1, 1, "LTO/LTO%u.xml", true,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         EXPECT_EQ(valueOf(set, PARI::VYX_LOWER_THREAD_MONITOR_IS_ON), 0);
+       },
+       savedUserValue("LTO", PARI::VYX_LOWER_THREAD_MONITOR_IS_ON, 1)},
+      {"UTOFum::CUpperThreadObserver", 1, 1, "UTO/UTOFum_CUpperThreadObserver%u.xml", false,
+       [](const SObjectRow& row) {
+         SERI::TStoredValues<UTOFum::SUpperThreadObserverValues> values(row.className);
+         ASSERT_TRUE(persistence().loadObject(values, row.className));
+         EXPECT_EQ(values.ErrorTriggerCount, 5u);
+         EXPECT_EQ(values.PreObservingCount, 10u);
+       }},
+      {"UTO", 1, 1, "UTO/UTO%u.xml", true,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         EXPECT_EQ(valueOf(set, PARI::VYX_UPPER_THREAD_MONITOR_IS_ON), 0);
+       },
+       savedUserValue("UTO", PARI::VYX_UPPER_THREAD_MONITOR_IS_ON, 1)},
       {"FFYOM2_CFFYHandler", 1, 1, "FFY/FFYOM2_CFFYHandler%u.xml", false,
        [](const SObjectRow& row) {
          SERI::TStoredValues<FFYOM2::SFFYHandlerValues> values(row.className);

@@ -27,6 +27,7 @@
 #include "sensors/mssom2/foot_control_observers.h"
 #include "sensors/mssom2/manual_speed_sensor.h"
 #include "shaftcontrol/ussi/uss_msgs.h"
+#include "support/phase_recorder.h"
 #include "support/system_runtime.h"
 #include "support/test_io_points.h"
 #include "ui/framework/uici/msg_uic_message_box.h"
@@ -203,13 +204,7 @@ class ManualSpeedSensorRuntime : public ChannelRuntime {
   std::unique_ptr<CSensorOutput> output;
   std::unique_ptr<MSSOM2::CManualSpeedSensor> sensor_;
 
-  class CPhase final : public SYMI::IManagerCB {
-   public:
-    void confirmDone() override { ++done; }
-    void confirmFatalError() override { ++fatal; }
-    std::atomic<int> done{0};
-    std::atomic<int> fatal{0};
-  } phase;
+  CPhaseRecorder phase;
 
  private:
   std::unique_ptr<CLineCapture> lines_;

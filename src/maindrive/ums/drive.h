@@ -128,7 +128,7 @@ class CDrive final : public oxf::OMReactive,
   std::uint32_t speedToDac(std::uint32_t speed);
 
   // ---- power-down ----
-  std::int32_t getPriority() override { return 5; }
+  std::uint32_t getPriority() override { return 5; }
   oxf::OMThread* getThread() override { return getReactiveThread(); }
   void onPowerDown() override;
 

@@ -1,56 +1,27 @@
 #include "sensors/pdoom2/power_down_observer_mgr.h"
 
-#include <algorithm>
-
-#include "serialization/bti/mutex.h"
-#include "system/tcsi/trace_source.h"
-#include "system/tcsi/trace_writers.h"
+#include "sensors/pdoom2/power_down_observer.h"
+#include "system/tcsi/assertion.h"
 
 namespace PDOOM2 {
-namespace {
 
-TCSI::CTraceSource& traceSource() {
-  static TCSI::CTraceSource source("PDO", TCSI::eTraceWarning);
-  return source;
+CPowerDownObserverMGR::CPowerDownObserverMGR() : TPassiveSubSystemMGR({"PDO", 0}) {}
+
+CPowerDownObserverMGR::~CPowerDownObserverMGR() = default;
+
+void CPowerDownObserverMGR::doCreateSubSystem() { observer_ = std::make_unique<CPowerDownObserver>(getThread()); }
+
+void CPowerDownObserverMGR::doInitialize(SYMI::TConfirmationTokenPtr token) { observer_->initialize(token); }
+
+void CPowerDownObserverMGR::doPrepareTerminate(SYMI::TConfirmationTokenPtr token) {
+  auto* event = new evPDODeInit(std::move(token));
+  if (observer_->send(event)) return;
+  delete event;
+  TCSI::assertThat(false, "pdoom2/defaultconfig/cpowerdownobservermgr");
 }
 
-BTI::CMutex& lock() {
-  static BTI::CMutex mutex;
-  return mutex;
-}
+void CPowerDownObserverMGR::doTerminate() { observer_.reset(); }
 
-}  // namespace
-
-void CPowerDownObserver::registerPowerDown(PDOI::IPowerDownCB* callback) {
-  if (callback == nullptr) return;
-  const std::int32_t priority = callback->getPriority();
-  {
-    BTI::CMutexGuard guard(lock());
-    if (std::find(callbacks_.begin(), callbacks_.end(), callback) != callbacks_.end()) return;
-    const auto place = std::find_if(callbacks_.begin(), callbacks_.end(), [priority](PDOI::IPowerDownCB* other) {
-      return other->getPriority() > priority;
-    });
-    callbacks_.insert(place, callback);
-  }
-  if (TCSI::isTraceEnabled(traceSource(), TCSI::eTraceInfo)) {
-    TCSI::openTraceLine(traceSource(), TCSI::eTraceInfo, TCSI::eKindDefault)
-        ->writeCString("registerPowerDown() with power down priority: ")
-        .writeLong(priority);
-  }
-}
-
-void CPowerDownObserver::unregisterPowerDown(PDOI::IPowerDownCB* callback) {
-  BTI::CMutexGuard guard(lock());
-  callbacks_.erase(std::remove(callbacks_.begin(), callbacks_.end(), callback), callbacks_.end());
-}
-
-void CPowerDownObserver::notifyPowerDown() {
-  for (PDOI::IPowerDownCB* callback : getCallbacks()) callback->onPowerDown();
-}
-
-std::vector<PDOI::IPowerDownCB*> CPowerDownObserver::getCallbacks() {
-  BTI::CMutexGuard guard(lock());
-  return callbacks_;
-}
+PDOI::IPowerDownObserver* CPowerDownObserverMGR::getPowerDownObserver() { return observer_.get(); }
 
 }  // namespace PDOOM2

@@ -21,9 +21,18 @@ class TChartStateBase : public Base {
   using FAction = void (Owner::*)();
   using FCompletion = oxf::TakeEventStatus (Owner::*)();
 
+  // What follows the completion goes to the state's base (a composite's
+  // shallow history).
+  template <class... TBaseArgs>
   TChartStateBase(Owner& owner, const char* name, oxf::OMOrState& parent, FHandle handle,
-                  FAction entry = nullptr, FAction exit = nullptr, FCompletion completion = nullptr)
-      : Base(name, parent), owner_(owner), handle_(handle), entry_(entry), exit_(exit), completion_(completion) {}
+                  FAction entry = nullptr, FAction exit = nullptr, FCompletion completion = nullptr,
+                  TBaseArgs... baseArgs)
+      : Base(name, parent, baseArgs...),
+        owner_(owner),
+        handle_(handle),
+        entry_(entry),
+        exit_(exit),
+        completion_(completion) {}
 
   using oxf::OMState::isTimeout;
   using oxf::OMState::scheduleTimeout;
@@ -68,10 +77,12 @@ class TChartComposite final : public TChartStateBase<Owner, oxf::OMOrState> {
   using Row = TChartStateBase<Owner, oxf::OMOrState>;
   using FDefault = oxf::OMState& (Owner::*)();
 
+  // With shallow history the composite is entered, without a more specific
+  // target, in the sub-state it was in when last left.
   TChartComposite(Owner& owner, const char* name, oxf::OMOrState& parent, typename Row::FHandle handle,
                   typename Row::FAction entry = nullptr, typename Row::FAction exit = nullptr,
-                  FDefault chooseDefault = nullptr)
-      : Row(owner, name, parent, handle, entry, exit), default_(chooseDefault) {}
+                  FDefault chooseDefault = nullptr, bool shallowHistory = false)
+      : Row(owner, name, parent, handle, entry, exit, nullptr, shallowHistory), default_(chooseDefault) {}
 
  protected:
   oxf::OMState& defaultTransition() override {

@@ -14,7 +14,8 @@
 
 #include "maindrive/ums/brake_pwm.h"
 #include "maindrive/ums/speed_ramp.h"
-#include "sensors/pdoom2/power_down_observer_mgr.h"
+#include "sensors/pdoi/power_down_observer_mgr.h"
+#include "system/symi/passive_sub_system_mgr.h"
 #include "ums_fixture.h"
 
 namespace {
@@ -398,19 +399,37 @@ TEST_F(Drive, ARequestTracesItsSpeedRampAndOldSpeed) {
 
 // ---- power-down ----
 
+// The power-down observer as the drive sees it: it keeps what registers.
+class CPowerDownDouble final : public SYMI::TPassiveSubSystemMGR<PDOI::IPowerDownObserverMGR>,
+                               public PDOI::IPowerDownObserver {
+ public:
+  CPowerDownDouble() : TPassiveSubSystemMGR({"PDO", 0}) {}
+  PDOI::IPowerDownObserver* getPowerDownObserver() override { return this; }
+  bool registerPowerDown(PDOI::IPowerDownCB* callback) override {
+    callbacks.push_back(callback);
+    return true;
+  }
+  bool unregisterPowerDown(PDOI::IPowerDownCB* callback) override {
+    std::erase(callbacks, callback);
+    return true;
+  }
+  std::vector<PDOI::IPowerDownCB*> callbacks;
+};
+
 TEST_F(Drive, APowerDownTakesTheSpeedAwayAndLeavesTheState) {
-  PDOOM2::CPowerDownObserverMGR powerDown;
+  CPowerDownDouble powerDown;
   SYM::TManagerSlot<PDOI::IPowerDownObserverMGR>::keep(&powerDown, "test");
   makeDrive();
   runForward(500);
-  auto* observer = static_cast<PDOOM2::CPowerDownObserver*>(powerDown.getPowerDownObserver());
-  ASSERT_EQ(observer->getCallbacks().size(), 1u);
-  EXPECT_EQ(observer->getCallbacks()[0]->getPriority(), 5);
-  EXPECT_EQ(observer->getCallbacks()[0]->getThread(), ums->getReactiveThread());
-  onDrive([&] { observer->notifyPowerDown(); });
+  ASSERT_EQ(powerDown.callbacks.size(), 1u);
+  EXPECT_EQ(powerDown.callbacks[0]->getPriority(), 5u);
+  EXPECT_EQ(powerDown.callbacks[0]->getThread(), ums->getReactiveThread());
+  onDrive([&] { powerDown.callbacks[0]->onPowerDown(); });
   EXPECT_EQ(dac.writes, (Writes{{300, 0}}));
   EXPECT_EQ(state(), "CDrive_noHammer");
   onDrive([this] { drive.reset(); });
+  // The drive leaves the list when it goes.
+  EXPECT_TRUE(powerDown.callbacks.empty());
   SYM::TManagerSlot<PDOI::IPowerDownObserverMGR>::clear(&powerDown);
 }
 
