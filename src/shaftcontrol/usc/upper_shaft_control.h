@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -256,6 +257,17 @@ class CUpperShaftControl : public USCI::IUpperShaftControl,
   void createCompanions(oxf::OMThread* thread);
   // Asserts: the variant does not take this input.
   [[noreturn]] static void notTaken(int line);
+  // For the inputs a variant has no state for, which scripts and the host
+  // can still send: a level-4 line "<operation> ignored", nothing more.
+  static void traceIgnored(const char* operation);
+  // The full name of the first active state of the list that is no
+  // composite ("" when none); safe from any thread.
+  static const char* activeLeafName(std::initializer_list<const oxf::OMState*> states) noexcept;
+  // Sends one move and keeps its sequence number as the last move's.
+  std::uint32_t sendMove(const std::string& window, bool softStop, std::int32_t direction, std::uint32_t rotations,
+                         std::uint32_t speed);
+  // The machine-state observer's event, when there is one.
+  void observe(void (CMachineStateObserver::*event)());
 
   std::uint16_t objectId_ = 1;
   std::int32_t mssRequestId_ = kNoRequest;
@@ -279,11 +291,6 @@ class CUpperShaftControl : public USCI::IUpperShaftControl,
   USCI::IUpperShaftControlCB* startedCB_ = nullptr;
   USCI::IUpperShaftControlCB* stoppedCB_ = nullptr;
 
- private:
-  std::uint32_t sendMove(const std::string& window, std::int32_t direction, std::uint32_t rotations,
-                         std::uint32_t speed);
-  // The machine-state observer's event, when there is one.
-  void observe(void (CMachineStateObserver::*event)());
 };
 
 using SYM::TTriggeredEvent;
@@ -321,6 +328,13 @@ class CUpperShaftControl::CMachineStateObserver final : public oxf::OMReactive {
   TLeafState run_{*this, "run", root_, &CMachineStateObserver::onRun};
   TLeafState softStop_{*this, "softStop", root_, &CMachineStateObserver::onSoftStop};
 };
+
+// The last published value of the speed parameter (TEMP layer, inherited),
+// when it has one.
+bool lastPublishedSpeed(std::int32_t id, std::uint32_t* speed);
+// The line a variant writes when it does not start the shaft because no
+// speed limit has been published yet.
+inline constexpr const char* kNoSpeedLimitText = "No speed limit published yet: the shaft does not start";
 
 // The shared parameter set "USC", made by the first control; null before.
 PARI::CPublicParamSetPacker* getParameterSet() noexcept;

@@ -1,6 +1,7 @@
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
 
 #include "serialization/bti/mutex.h"
+#include "shaftcontrol/usc/upper_shaft_control_emc.h"
 #include "shaftcontrol/usc/upper_shaft_control_swc.h"
 
 namespace USC {
@@ -24,6 +25,9 @@ USCI::IUpperShaftControl* CUpperShaftControlMGR::createControl(std::int32_t cont
   switch (controlType) {
     case USCI::eControlSewing:
       control_ = std::make_unique<CUpperShaftControlSWC>(thread);
+      break;
+    case USCI::eControlEmbroideryModule:
+      control_ = std::make_unique<CUpperShaftControlEMC>(thread);
       break;
     default:
       return nullptr;

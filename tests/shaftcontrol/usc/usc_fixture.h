@@ -69,7 +69,8 @@ class CPartners final : public MSSI::CMsgMSSResult::CMsgMSSResultReceiver,
                         public UMSI::CMsgUMSResult::CMsgUMSResultSender,
                         public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender,
                         public MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedSender,
-                        public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedSender {
+                        public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedSender,
+                        public UMSI::CMsgUMSDisableStart::CMsgUMSDisableStartSender {
  public:
   CPartners() { setParamFilter(39, true); }
 
@@ -138,6 +139,7 @@ class CPartners final : public MSSI::CMsgMSSResult::CMsgMSSResultReceiver,
 inline void resetLastValues() {
   PARI::detail::forgetLastParameterValues();
   MSSI::detail::resetLastRequest();
+  UMSI::detail::forgetStartDisables();
   USCI::detail::resetLastState();
 }
 // What a test of the control sets up beside its threads, and takes down
@@ -189,6 +191,14 @@ class CPartnerSide {
   void publishBool(std::int32_t id, bool value) {
     onTester([&] { partners_->publish(id, new PARI::CVariant(value)); });
   }
+  // Another party holds (or releases) the start inhibit.
+  void inhibit(bool set) {
+    onTester([&] { (void)partners_->CMsgUMSDisableStartSender::send(set); });
+  }
+  // The system's mode changes to the sub mode (0: none).
+  void subMode(std::int32_t mode) {
+    onTester([&] { (void)partners_->CMsgMACSystemModeChangedSender::send(0, mode); });
+  }
   void window(bool inWindow) {
     onTester([&] { (void)partners_->CMsgUMSPositionWindowReachedSender::send(kKickbackWindowName, inWindow, 1, 0); });
   }
@@ -235,8 +245,8 @@ class UpperShaftControlRuntime : public vyxtest::ChannelRuntime, public CPartner
     ChannelRuntime::TearDown();
   }
 
-  // Makes the sewing control on the control thread; the log starts empty
-  // unless `keepLog`.
+  // Makes the control of the type (the sewing control by default) on the
+  // control thread; the log starts empty unless `keepLog`.
   USCI::IUpperShaftControl* create(std::int32_t type = 0, bool keepLog = false) {
     USCI::IUpperShaftControl* made = nullptr;
     control_->run([&] { made = manager.createControl(type, control_->getReactiveThread()); });
