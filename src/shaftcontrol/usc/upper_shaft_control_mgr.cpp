@@ -2,6 +2,7 @@
 
 #include "serialization/bti/mutex.h"
 #include "shaftcontrol/usc/upper_shaft_control_emc.h"
+#include "shaftcontrol/usc/upper_shaft_control_klv.h"
 #include "shaftcontrol/usc/upper_shaft_control_swc.h"
 
 namespace USC {
@@ -28,6 +29,9 @@ USCI::IUpperShaftControl* CUpperShaftControlMGR::createControl(std::int32_t cont
       break;
     case USCI::eControlEmbroideryModule:
       control_ = std::make_unique<CUpperShaftControlEMC>(thread);
+      break;
+    case USCI::eControlStitchRegulatorFoot:
+      control_ = std::make_unique<CUpperShaftControlKLV>(thread);
       break;
     default:
       return nullptr;

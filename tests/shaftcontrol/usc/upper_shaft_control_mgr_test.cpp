@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shaftcontrol/usc/upper_shaft_control_emc.h"
+#include "shaftcontrol/usc/upper_shaft_control_klv.h"
 #include "shaftcontrol/usc/upper_shaft_control_swc.h"
 #include "usc_fixture.h"
 
@@ -47,7 +48,7 @@ constexpr std::array<SCase, 9> kCases{{
     // The other variants come with their own issues; until then their types
     // make nothing.
     {"the types without a variant make nothing",
-     {{{"create", 2, 'T', false}, {"create", 3, 'T', false}, {"create", 0, 'T', true}}}, 3},
+     {{{"create", 3, 'T', false}, {"create", 0, 'T', true}}}, 2},
 }};
 
 TEST_F(UpperShaftControlManager, CreatesGetsAndReleasesByThreadAndType) {
@@ -93,6 +94,7 @@ TEST_F(UpperShaftControlManager, EachTypeMakesItsVariantBoundToTheThread) {
   const std::vector<SCase> cases{
       {0, [](USCI::IUpperShaftControl* c) -> oxf::OMReactive* { return dynamic_cast<USC::CUpperShaftControlSWC*>(c); }},
       {1, [](USCI::IUpperShaftControl* c) -> oxf::OMReactive* { return dynamic_cast<USC::CUpperShaftControlEMC*>(c); }},
+      {2, [](USCI::IUpperShaftControl* c) -> oxf::OMReactive* { return dynamic_cast<USC::CUpperShaftControlKLV*>(c); }},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.type);

@@ -6,11 +6,14 @@
 // Log lines: "MSS <State>", "move <window or -> <SoftStop> <Direction>
 // <Rotations> <Speed>", "inhibit <Set>", "check <set>", "assert <set>",
 // "ignore <set>", "led <LEDID> <Activate>", "usc <Started> <SoftStop>",
-// "change <id> <value>", "item <number> <FulFilled> <NeedsUserConfirmation>".
+// "change <id> <value>", "item <number> <FulFilled> <NeedsUserConfirmation>",
+// "sew <Command>".
 //
-// Condition checking is a double: it answers every check (and every check
-// and assert) at once with the result set for the name (passed unless the
-// test says otherwise), or not at all while the name is held.
+// The stitch regulator is a double that notes its commands and answers only
+// when a test says so. Condition checking is a double: it answers every
+// check (and every check and assert) at once with the result set for the
+// name (passed unless the test says otherwise), or not at all while the name
+// is held.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,6 +38,7 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "platform/oxf/virtual_clock.h"
+#include "regulator/asli/asl_sew_msgs.h"
 #include "sensors/mssi/mss_msgs.h"
 #include "shaftcontrol/usc/upper_shaft_control.h"
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
@@ -70,9 +74,14 @@ class CPartners final : public MSSI::CMsgMSSResult::CMsgMSSResultReceiver,
                         public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender,
                         public MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedSender,
                         public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedSender,
-                        public UMSI::CMsgUMSDisableStart::CMsgUMSDisableStartSender {
+                        public UMSI::CMsgUMSDisableStart::CMsgUMSDisableStartSender,
+                        public ASLI::CMsgASLSew::CMsgASLSewReceiver,
+                        public ASLI::CMsgASLSewResult::CMsgASLSewResultSender {
  public:
-  CPartners() { setParamFilter(39, true); }
+  CPartners() {
+    setParamFilter(39, true);
+    setParamFilter(260, true);
+  }
 
   using CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedReceiver::onMessage;
   using PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver::onMessage;
@@ -86,6 +95,11 @@ class CPartners final : public MSSI::CMsgMSSResult::CMsgMSSResultReceiver,
     log.add("move " + (m.getWindowName().empty() ? std::string("-") : m.getWindowName()) + " " +
             std::to_string(m.isSoftStop()) + " " + std::to_string(m.getDirection()) + " " +
             std::to_string(m.getRotations()) + " " + std::to_string(m.getSpeed()));
+  }
+  // The stitch regulator's double notes each sewing command.
+  void onCMsgASLSew(ASLI::CMsgASLSew& m) override {
+    lastSewId = static_cast<std::int32_t>(m.getSequenceNumber());
+    log.add("sew " + std::to_string(m.getCommand()));
   }
   void onCMsgUMSDisableStart(UMSI::CMsgUMSDisableStart& m) override {
     log.add("inhibit " + std::to_string(m.isSet()));
@@ -131,6 +145,7 @@ class CPartners final : public MSSI::CMsgMSSResult::CMsgMSSResultReceiver,
   std::map<std::string, bool> results;
   std::set<std::string> held;
   std::int32_t lastMoveId = 0;
+  std::int32_t lastSewId = 0;
   // The Id of the last answer to the foot control.
   std::int32_t lastResultId = -1;
 };
@@ -190,6 +205,13 @@ class CPartnerSide {
   }
   void publishBool(std::int32_t id, bool value) {
     onTester([&] { partners_->publish(id, new PARI::CVariant(value)); });
+  }
+  // The regulator's answer to the last sewing command (or to the one of the
+  // id).
+  void sewResult(std::int32_t result = 1, std::int32_t id = -1) {
+    onTester([&] {
+      (void)partners_->CMsgASLSewResultSender::send(result, id < 0 ? partners_->lastSewId : id);
+    });
   }
   // Another party holds (or releases) the start inhibit.
   void inhibit(bool set) {
