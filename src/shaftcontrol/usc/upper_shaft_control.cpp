@@ -20,13 +20,6 @@ namespace {
 
 constexpr const char* kSource = "usc/defaultconfig/cuppershaftcontrol";
 
-// The drive's answers.
-constexpr std::int32_t kDriveRunning = 1;
-constexpr std::int32_t kDriveStopped = 0;
-constexpr std::int32_t kDriveFailed = -1;
-constexpr std::int32_t kReasonControlLost = 3;
-constexpr std::int32_t kReasonSoftStop = 5;
-
 // The speed-limit parameters whose changes the control follows, in the order
 // it subscribes them.
 constexpr std::array<std::int32_t, 5> kSpeedLimitIds = {PARI::SEW_MAX_SPEED, PARI::SEW_SPEED_LIMIT,
@@ -295,6 +288,13 @@ void CUpperShaftControl::notifyStopped(bool softStop) {
 
 void CUpperShaftControl::detachConditionResults() {
   CMsgCCVConditionSetResultReceiver::detachFromChannel();
+}
+
+void CUpperShaftControl::requestOtherNeedleStop(std::int32_t id) {
+  const PARI::TParameterConstPtr published = PARI::getLastParameterChanged(id);
+  const bool up = !published.isNull() && !published->isValueNull(PARI::TEMP, true) &&
+                  published->getValue(PARI::TEMP, true)->getBool();
+  (void)CMsgPARChangeParameterSender::sendBool(id, !up);
 }
 
 bool CUpperShaftControl::isNeedleStopUp() const {

@@ -76,6 +76,13 @@ inline constexpr std::int32_t kLed4 = 4;
 inline constexpr std::int32_t kLed5 = 5;
 // The slow move to the top runs at this speed.
 inline constexpr std::uint32_t kSlowTopSpeed = 55;
+// The drive's answers the controls follow: State, and the Reasons of a
+// replaced move and of a soft stop.
+inline constexpr std::int32_t kDriveRunning = 1;
+inline constexpr std::int32_t kDriveStopped = 0;
+inline constexpr std::int32_t kDriveFailed = -1;
+inline constexpr std::int32_t kReasonControlLost = 3;
+inline constexpr std::int32_t kReasonSoftStop = 5;
 
 // The stored values ("USC_UpperShaftControl") with their defaults.
 struct SUpperShaftControlValues {
@@ -268,6 +275,9 @@ class CUpperShaftControl : public USCI::IUpperShaftControl,
                          std::uint32_t speed);
   // The machine-state observer's event, when there is one.
   void observe(void (CMachineStateObserver::*event)());
+  // Asks the owner of the bool parameter for the opposite of its last
+  // published value (true when none is published).
+  void requestOtherNeedleStop(std::int32_t id);
 
   std::uint16_t objectId_ = 1;
   std::int32_t mssRequestId_ = kNoRequest;
@@ -294,6 +304,13 @@ class CUpperShaftControl : public USCI::IUpperShaftControl,
 };
 
 using SYM::TTriggeredEvent;
+
+// Whether the event is the internal event of the type (in the variants'
+// state handlers).
+template <class Event>
+bool is(const oxf::OMEvent& ev) {
+  return ev.isTypeOf(Event::kId);
+}
 
 using toRun_CMachineStateObserver_Event = TTriggeredEvent<31000>;
 using toSoftStop_CMachineStateObserver_Event = TTriggeredEvent<31001>;

@@ -14,11 +14,6 @@ constexpr const char* kSource = "usc/defaultconfig/cuppershaftcontrolemc";
 // The variable that ends a running action script.
 constexpr const char* kAbortVariable = "$abort";
 
-template <class Event>
-bool is(const oxf::OMEvent& ev) {
-  return ev.isTypeOf(Event::kId);
-}
-
 void traceProcessing(std::int32_t level, const char* text) { traceLine(level, TCSI::eKindProcessing, text); }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "shaftcontrol/usc/upper_shaft_control_klv.h"
 
 #include "parameters/pari/param_ids.h"
-#include "parameters/pari/parameter.h"
-#include "parameters/pari/variant.h"
 #include "platform/oxf/om_thread.h"
 #include "shaftcontrol/usc/check_kickback_position.h"
 #include "shaftcontrol/usc/usc_trace.h"
@@ -13,18 +11,8 @@ namespace {
 
 constexpr const char* kSource = "usc/defaultconfig/cuppershaftcontrolklv";
 
-// The drive's answers the control follows.
-constexpr std::int32_t kDriveRunning = 1;
-constexpr std::int32_t kDriveStopped = 0;
-constexpr std::int32_t kDriveFailed = -1;
-constexpr std::int32_t kReasonSoftStop = 5;
 // The regulator's answer that sewing has stopped.
 constexpr std::int32_t kSewStopped = 1;
-
-template <class Event>
-bool is(const oxf::OMEvent& ev) {
-  return ev.isTypeOf(Event::kId);
-}
 
 }  // namespace
 
@@ -152,11 +140,7 @@ void CUpperShaftControlKLV::onCMsgUMSResult(UMSI::CMsgUMSResult& message) {
 }
 
 void CUpperShaftControlKLV::onCMsgMSSToggleStopPosition(MSSI::CMsgMSSToggleStopPosition&) {
-  const PARI::TParameterConstPtr published =
-      PARI::getLastParameterChanged(PARI::KLV_NEEDLE_STOP_POSITION_IS_UP);
-  const bool up = !published.isNull() && !published->isValueNull(PARI::TEMP, true) &&
-                  published->getValue(PARI::TEMP, true)->getBool();
-  (void)CMsgPARChangeParameterSender::sendBool(PARI::KLV_NEEDLE_STOP_POSITION_IS_UP, !up);
+  requestOtherNeedleStop(PARI::KLV_NEEDLE_STOP_POSITION_IS_UP);
 }
 
 // ---------------------------------------------------------------- states

@@ -16,11 +16,6 @@ namespace {
 
 constexpr const char* kSource = "usc/defaultconfig/cuppershaftcontrolswc";
 
-template <class Event>
-bool is(const oxf::OMEvent& ev) {
-  return ev.isTypeOf(Event::kId);
-}
-
 }  // namespace
 
 CUpperShaftControlSWC::CUpperShaftControlSWC(oxf::OMThread* thread) : OMReactive(thread) {
@@ -183,10 +178,7 @@ void CUpperShaftControlSWC::runAtSpeed(std::uint32_t rotations) {
 }
 
 void CUpperShaftControlSWC::onCMsgMSSToggleStopPosition(MSSI::CMsgMSSToggleStopPosition&) {
-  const PARI::TParameterConstPtr published = PARI::getLastParameterChanged(PARI::SEW_NEEDLE_STOP_POSITION_IS_UP);
-  const bool up = !published.isNull() && !published->isValueNull(PARI::TEMP, true) &&
-                  published->getValue(PARI::TEMP, true)->getBool();
-  (void)CMsgPARChangeParameterSender::sendBool(PARI::SEW_NEEDLE_STOP_POSITION_IS_UP, !up);
+  requestOtherNeedleStop(PARI::SEW_NEEDLE_STOP_POSITION_IS_UP);
 }
 
 // ---------------------------------------------------------------- states

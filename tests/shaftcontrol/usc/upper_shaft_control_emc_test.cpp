@@ -12,32 +12,22 @@
 #include <vector>
 
 #include "scripts/cmdi/cmdi_registration.h"
-#include "scripts/script_fixture.h"
 #include "shaftcontrol/usc/upper_shaft_control_emc.h"
-#include "storage/pla/zip_file_handler.h"
-#include "support/data_root.h"
-#include "support/zip_archive.h"
 #include "usc_fixture.h"
 
 namespace {
 
 using oxf::VirtualClock;
 using usctest::Lines;
+using usctest::join;
+using usctest::kInhibitLeds;
+using usctest::kReadyLeds;
+using usctest::kRunningLeds;
+using usctest::kLed5;
 
-// The lamp patterns as the log shows them.
-const Lines kInhibitLeds{"led 3 1", "led 4 0", "led 5 0"};
-const Lines kReadyLeds{"led 3 0", "led 5 0", "led 4 1"};
-const Lines kRunningLeds{"led 3 0", "led 4 0", "led 5 0"};
-const Lines kLed5{"led 3 0", "led 4 0", "led 5 1"};
 // The drive's reason of a soft stop and of a replaced move.
 constexpr std::int32_t kSoftStop = 5;
 constexpr std::int32_t kReplaced = 3;
-
-Lines join(std::initializer_list<Lines> parts) {
-  Lines all;
-  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
 
 std::string leaf(const char* state) { return std::string("CUpperShaftControlEMC_") + state; }
 
@@ -455,24 +445,21 @@ class EmbroideryControlWithScripts : public EmbroideryControl {
   static void SetUpTestSuite() { CMDI::registerCommands(); }
   void SetUp() override {
     EmbroideryControl::SetUp();
-    root_ = std::make_unique<vyxtest::CDataRoot>();
-    zip_ = std::make_unique<PLA::CZIPFileHandler>();
-    writeScripts(vyxtest::script({vyxtest::wait("100")}), vyxtest::script({vyxtest::wait("100")}));
+    scripts_ = std::make_unique<usctest::CActionScripts>();
+    writeScripts(waiting(), waiting());
   }
   void TearDown() override {
     EmbroideryControl::TearDown();
-    zip_.reset();
-    root_.reset();
+    scripts_.reset();
   }
   // The start and resume scripts the next control loads.
   void writeScripts(const std::string& start, const std::string& resume) {
-    root_->write("startupscripts.zip",
-                 vyxtest::makeZip({{"_action_startusc.xml", start}, {"_action_resumeusc.xml", resume}}));
+    scripts_->write({{"_action_startusc.xml", start}, {"_action_resumeusc.xml", resume}});
   }
-  static std::string failing() { return vyxtest::script({{"CCmdFail", ""}}); }
+  static std::string waiting() { return usctest::CActionScripts::waiting(); }
+  static std::string failing() { return usctest::CActionScripts::failing(); }
 
-  std::unique_ptr<vyxtest::CDataRoot> root_;
-  std::unique_ptr<PLA::CZIPFileHandler> zip_;
+  std::unique_ptr<usctest::CActionScripts> scripts_;
 };
 
 TEST_F(EmbroideryControlWithScripts, TheStartScriptRunsFirstAndConditionResultsMeanwhileAreIgnored) {
@@ -490,7 +477,7 @@ TEST_F(EmbroideryControlWithScripts, TheStartScriptRunsFirstAndConditionResultsM
 }
 
 TEST_F(EmbroideryControlWithScripts, AFailingStartScriptEndsTheStart) {
-  writeScripts(failing(), vyxtest::script({vyxtest::wait("100")}));
+  writeScripts(failing(), waiting());
   makeStopped();
   (void)mss(1, 50);
   VirtualClock::advance(10);
@@ -525,7 +512,7 @@ TEST_F(EmbroideryControlWithScripts, AResumeRunsTheResumeScriptThenRunsOn) {
 }
 
 TEST_F(EmbroideryControlWithScripts, AFailingResumeScriptRunsOnAllTheSame) {
-  writeScripts(vyxtest::script({vyxtest::wait("100")}), failing());
+  writeScripts(waiting(), failing());
   makeSoftStopped();
   onEmbroidery([](USC::CUpperShaftControlEMC& c) { c.resume(); });
   VirtualClock::advance(100);

@@ -44,15 +44,48 @@
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
 #include "shaftcontrol/usc/usc_trace.h"
 #include "shaftcontrol/usci/usc_state_msg.h"
+#include "scripts/script_fixture.h"
+#include "storage/pla/zip_file_handler.h"
+#include "support/data_root.h"
 #include "support/persistence_double.h"
 #include "support/stream_forms.h"
 #include "support/string_log.h"
+#include "support/zip_archive.h"
 #include "system/sym/manager_slot.h"
 
 namespace usctest {
 
 using oxf::VirtualClock;
 using Lines = std::vector<std::string>;
+
+// The lamp patterns as the log shows them.
+inline const Lines kInhibitLeds{"led 3 1", "led 4 0", "led 5 0"};
+inline const Lines kReadyLeds{"led 3 0", "led 5 0", "led 4 1"};
+inline const Lines kRunningLeds{"led 3 0", "led 4 0", "led 5 0"};
+inline const Lines kLed5{"led 3 0", "led 4 0", "led 5 1"};
+
+// The parts one after the other.
+inline Lines join(std::initializer_list<Lines> parts) {
+  Lines all;
+  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// The action scripts' archive "startupscripts.zip" in a data root of its
+// own: a control made after `write` loads the members written.
+class CActionScripts {
+ public:
+  void write(const std::vector<vyxtest::CZipMember>& members) {
+    root_.write("startupscripts.zip", vyxtest::makeZip(members));
+  }
+  // A script that waits 100 ms and succeeds, and one that fails at once.
+  static std::string waiting() { return vyxtest::script({vyxtest::wait("100")}); }
+  static std::string failing() { return vyxtest::script({{"CCmdFail", ""}}); }
+
+ private:
+  vyxtest::CDataRoot root_;
+  PLA::CZIPFileHandler zip_;
+};
 
 using CStore = vyxtest::CStoreByClassName;
 
