@@ -18,6 +18,7 @@
 #include "shaftcontrol/usc/upper_shaft_control.h"
 #include "shaftcontrol/usc/upper_shaft_control_emc.h"
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
+#include "shaftcontrol/usc/upper_shaft_control_pigmo.h"
 #include "shaftcontrol/usc/upper_shaft_control_swc.h"
 #include "shaftcontrol/usci/usc_cmds_support.h"
 #include "shaftcontrol/usci/usc_state_msg.h"
@@ -36,13 +37,14 @@ using usctest::fading;
 using usctest::getControl;
 using usctest::stopResume;
 
-// Whether the shaft stands in the needle-up windows of the variants, and
-// the operator's hand on the simulated machine.
+// Whether the shaft stands in the needle-up windows of the variants and in
+// the paint tool's down window, and the operator's hand on the simulated
+// machine.
 class CWatcher final : public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver,
                        public PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender {
  public:
   CWatcher() {
-    for (const char* window : {USC::kNeedleStopTop, USC::kEmbroideryTop}) {
+    for (const char* window : {USC::kNeedleStopTop, USC::kEmbroideryTop, USC::kPaintToolDown, USC::kPaintToolUp}) {
       registerWindow(window, 0);
     }
   }
@@ -232,6 +234,42 @@ TEST_F(UscCommandsOnTheNetwork, TheEmbroideryControlSoftStopsAtItsTopAndResumesA
   VirtualClock::advance(3000);
   EXPECT_STREQ(embroidery->getActiveLeafName(), "CUpperShaftControlEMC_stop");
   EXPECT_FALSE(USCI::CMsgUSCState::getLastStarted());
+  EXPECT_FALSE(capture_->has("Main Motor Blocked"));
+}
+
+TEST_F(UscCommandsOnTheNetwork, ThePaintToolLowersItsPenLiftsItAndLowersItAgain) {
+  vyxtest::CExecuterRecorder made;
+  begin({getControl("3")}, made);
+  EXPECT_EQ(kind(made), "successful");
+  VirtualClock::advance(1000);
+  auto* paintTool = dynamic_cast<USC::CUpperShaftControlPigmo*>(control());
+  ASSERT_NE(paintTool, nullptr);
+  EXPECT_STREQ(paintTool->getActiveLeafName(), "CUpperShaftControlPigmo_state_Stop");
+
+  pedal(0.7);
+  VirtualClock::advance(3000);
+  EXPECT_STREQ(paintTool->getActiveLeafName(), "CUpperShaftControlPigmo_state_NeedleDown");
+  EXPECT_TRUE(watcher_->isIn(USC::kPaintToolDown)) << "the pen is down";
+  EXPECT_TRUE(USCI::CMsgUSCState::getLastStarted());
+
+  vyxtest::CExecuterRecorder lifted;
+  std::uint64_t since = VirtualClock::nowMs();
+  begin({stopResume("1", "5000")}, lifted);
+  VirtualClock::advance(5000);
+  EXPECT_EQ(kind(lifted), "successful") << result(lifted, since);
+  EXPECT_TRUE(watcher_->isIn(USC::kPaintToolUp)) << "the pen is up";
+  EXPECT_TRUE(USCI::CMsgUSCState::getLastSoftStop());
+
+  vyxtest::CExecuterRecorder lowered;
+  since = VirtualClock::nowMs();
+  begin({stopResume("-1", "5000")}, lowered);
+  VirtualClock::advance(5000);
+  EXPECT_EQ(kind(lowered), "successful") << result(lowered, since);
+  EXPECT_TRUE(watcher_->isIn(USC::kPaintToolDown)) << "the pen is down again";
+
+  pedal(0);
+  VirtualClock::advance(3000);
+  EXPECT_STREQ(paintTool->getActiveLeafName(), "CUpperShaftControlPigmo_state_Stop");
   EXPECT_FALSE(capture_->has("Main Motor Blocked"));
 }
 

@@ -3,6 +3,7 @@
 #include "serialization/bti/mutex.h"
 #include "shaftcontrol/usc/upper_shaft_control_emc.h"
 #include "shaftcontrol/usc/upper_shaft_control_klv.h"
+#include "shaftcontrol/usc/upper_shaft_control_pigmo.h"
 #include "shaftcontrol/usc/upper_shaft_control_swc.h"
 
 namespace USC {
@@ -32,6 +33,9 @@ USCI::IUpperShaftControl* CUpperShaftControlMGR::createControl(std::int32_t cont
       break;
     case USCI::eControlStitchRegulatorFoot:
       control_ = std::make_unique<CUpperShaftControlKLV>(thread);
+      break;
+    case USCI::eControlPaintTool:
+      control_ = std::make_unique<CUpperShaftControlPigmo>(thread);
       break;
     default:
       return nullptr;

@@ -9,6 +9,7 @@
 
 #include "shaftcontrol/usc/upper_shaft_control_emc.h"
 #include "shaftcontrol/usc/upper_shaft_control_klv.h"
+#include "shaftcontrol/usc/upper_shaft_control_pigmo.h"
 #include "shaftcontrol/usc/upper_shaft_control_swc.h"
 #include "usc_fixture.h"
 
@@ -30,7 +31,7 @@ struct SCase {
   int count;
 };
 
-constexpr std::array<SCase, 9> kCases{{
+constexpr std::array<SCase, 8> kCases{{
     {"a second create fails and the sewing control stays",
      {{{"create", 0, 'T', true}, {"create", 1, 'T', false}, {"get", 0, 'T', true}}}, 3},
     {"an unknown type makes nothing, a later create succeeds",
@@ -44,11 +45,7 @@ constexpr std::array<SCase, 9> kCases{{
     {"a release without a control answers false",
      {{{"release", 0, 'T', false}, {"get", 0, 'T', false}}}, 2},
     {"a negative type makes nothing",
-     {{{"create", -1, 'T', false}, {"get", 0, 'T', false}, {"create", 1, 'T', true}}}, 3},
-    // The other variants come with their own issues; until then their types
-    // make nothing.
-    {"the types without a variant make nothing",
-     {{{"create", 3, 'T', false}, {"create", 0, 'T', true}}}, 2},
+     {{{"create", -1, 'T', false}, {"get", 0, 'T', false}, {"create", 3, 'T', true}}}, 3},
 }};
 
 TEST_F(UpperShaftControlManager, CreatesGetsAndReleasesByThreadAndType) {
@@ -95,6 +92,8 @@ TEST_F(UpperShaftControlManager, EachTypeMakesItsVariantBoundToTheThread) {
       {0, [](USCI::IUpperShaftControl* c) -> oxf::OMReactive* { return dynamic_cast<USC::CUpperShaftControlSWC*>(c); }},
       {1, [](USCI::IUpperShaftControl* c) -> oxf::OMReactive* { return dynamic_cast<USC::CUpperShaftControlEMC*>(c); }},
       {2, [](USCI::IUpperShaftControl* c) -> oxf::OMReactive* { return dynamic_cast<USC::CUpperShaftControlKLV*>(c); }},
+      {3,
+       [](USCI::IUpperShaftControl* c) -> oxf::OMReactive* { return dynamic_cast<USC::CUpperShaftControlPigmo*>(c); }},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.type);

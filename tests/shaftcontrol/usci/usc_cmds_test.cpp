@@ -510,4 +510,29 @@ TEST_F(UscCommands, TheEmbroideryControlStopsSoftlyAtItsTopAndThenPlainly) {
   EXPECT_STREQ(embroidery->getActiveLeafName(), "CUpperShaftControlEMC_stop");
 }
 
+TEST_F(UscCommands, ThePaintToolIsLiftedAndLoweredAgainThroughTheCommands) {
+  static const std::string kDown = "PG_NeedleDown";
+  static const std::string kUp = "PG_NeedleUp";
+  const auto edge = [this](const std::string& window, bool inWindow) {
+    onTester([&] { (void)partners().CMsgUMSPositionWindowReachedSender::send(window, inWindow, 1, 0); });
+  };
+  ASSERT_EQ(ran({getControl("3")}), "successful@0");
+  (void)mss(0);
+  (void)mss(1, 50);
+  edge(kDown, true);
+  EXPECT_EQ(log("move"), Lines{"move PG_NeedleDown 1 1 0 100"});
+  CScriptRun& lift = begin({stopResume("1", "-1")});
+  EXPECT_EQ(log("move"), Lines{"move PG_NeedleUp 1 1 0 100"});
+  until(lift, 10);
+  edge(kDown, false);
+  edge(kUp, true);
+  EXPECT_EQ(lift.result(), "successful@10");
+  CScriptRun& lower = begin({stopResume("-1", "-1")});
+  EXPECT_EQ(log("move"), Lines{"move PG_NeedleDown 1 1 0 100"});
+  until(lower, 10);
+  edge(kUp, false);
+  edge(kDown, true);
+  EXPECT_EQ(lower.result(), "successful@10");
+}
+
 }  // namespace
