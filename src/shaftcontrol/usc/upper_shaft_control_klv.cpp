@@ -95,36 +95,25 @@ void CUpperShaftControlKLV::onCMsgASLSewResult(ASLI::CMsgASLSewResult& message) 
 // ---------------------------------------------------------------- receivers
 
 void CUpperShaftControlKLV::onCMsgMSSSet(MSSI::CMsgMSSSet& message) {
-  mssRequestId_ = static_cast<std::int32_t>(message.getSequenceNumber());
-  mssState_ = message.getState();
-  mssValue_ = message.getValue();
-  switch (mssState_) {
-    case MSSI::eMSSAbort:
-      onMSSAbort();
-      break;
-    case MSSI::eMSSStop:
-      onMSSStop();
-      break;
+  switch (message.getState()) {
+    case MSSI::eMSSChange:
+    case MSSI::eMSSStopNoZero:
+      // Speed changes and stops without the zero position mean nothing
+      // here: the regulator runs the shaft. The request is kept all the same.
+      mssRequestId_ = static_cast<std::int32_t>(message.getSequenceNumber());
+      mssState_ = message.getState();
+      mssValue_ = message.getValue();
+      return;
     case MSSI::eMSSStart:
       firstSpeedStep_ = true;
-      onMSSStart();
       break;
     case MSSI::eMSSStartByButton:
       firstSpeedStep_ = false;
-      onMSSStart();
-      break;
-    case MSSI::eMSSKickback:
-      if (mssValue_ != 0) {
-        onMSSKickback();
-      } else {
-        onMSSKickbackEnd();
-      }
       break;
     default:
-      // Speed changes and the rest mean nothing here: the regulator runs the
-      // shaft.
       break;
   }
+  CUpperShaftControl::onCMsgMSSSet(message);
 }
 
 void CUpperShaftControlKLV::onCMsgUMSResult(UMSI::CMsgUMSResult& message) {
