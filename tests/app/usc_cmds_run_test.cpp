@@ -7,6 +7,7 @@
 // arms the safety circuit through the simulated machine.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,7 +16,9 @@
 #include "emulator/pfei/item_messages.h"
 #include "maindrive/umsi/position_window_msgs.h"
 #include "shaftcontrol/usc/upper_shaft_control.h"
+#include "shaftcontrol/usc/upper_shaft_control_emc.h"
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
+#include "shaftcontrol/usc/upper_shaft_control_pigmo.h"
 #include "shaftcontrol/usc/upper_shaft_control_swc.h"
 #include "shaftcontrol/usci/usc_cmds_support.h"
 #include "shaftcontrol/usci/usc_state_msg.h"
@@ -34,24 +37,30 @@ using usctest::fading;
 using usctest::getControl;
 using usctest::stopResume;
 
-// Whether the shaft stands in the needle-up window, and the operator's hand
-// on the simulated machine.
+// Whether the shaft stands in the needle-up windows of the variants and in
+// the paint tool's down window, and the operator's hand on the simulated
+// machine.
 class CWatcher final : public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver,
                        public PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender {
  public:
-  CWatcher() { registerWindow(USC::kNeedleStopTop, 0); }
+  CWatcher() {
+    for (const char* window : {USC::kNeedleStopTop, USC::kEmbroideryTop, USC::kPaintToolDown, USC::kPaintToolUp}) {
+      registerWindow(window, 0);
+    }
+  }
   void onCMsgUMSPositionWindowReached(UMSI::CMsgUMSPositionWindowReached& m) override {
     std::lock_guard lk(m_);
-    inTop_ = m.isInWindow();
+    inWindow_[m.getWindowName()] = m.isInWindow();
   }
-  bool inTop() {
+  bool isIn(const std::string& window) {
     std::lock_guard lk(m_);
-    return inTop_;
+    return inWindow_[window];
   }
+  bool inTop() { return isIn(USC::kNeedleStopTop); }
 
  private:
   std::mutex m_;
-  bool inTop_ = false;
+  std::map<std::string, bool> inWindow_;
 };
 
 class UscCommandsOnTheNetwork : public apptest::StartUpRun {
@@ -129,6 +138,13 @@ class UscCommandsOnTheNetwork : public apptest::StartUpRun {
     scripts_->run([this] { (void)watcher_->CMsgPFEChangeItemValueSender::send("SCKeySenseActive", 0.0); });
     VirtualClock::advance(50);
   }
+  // The operator's foot on the pedal (0 released).
+  void pedal(double value) {
+    scripts_->run([&] { (void)watcher_->CMsgPFEChangeItemValueSender::send("FootControlSensor", value); });
+  }
+  USCI::IUpperShaftControl* control() {
+    return USCI::IUpperShaftControlMGR::getInstance()->getControl(owner_->getThread());
+  }
   USC::CUpperShaftControlSWC* sewing() {
     return dynamic_cast<USC::CUpperShaftControlSWC*>(
         USCI::IUpperShaftControlMGR::getInstance()->getControl(owner_->getThread()));
@@ -180,6 +196,80 @@ TEST_F(UscCommandsOnTheNetwork, AScriptMakesTheSewingControlFadesInStopsPlainlyA
   EXPECT_EQ(kind(plainly), "successful") << result(plainly, since);
   EXPECT_TRUE(watcher_->inTop());
   EXPECT_EQ(sewing(), nullptr) << "the script released its control";
+  EXPECT_FALSE(capture_->has("Main Motor Blocked"));
+}
+
+TEST_F(UscCommandsOnTheNetwork, TheEmbroideryControlSoftStopsAtItsTopAndResumesAfterTheResumeScript) {
+  vyxtest::CExecuterRecorder made;
+  begin({getControl("1")}, made);
+  EXPECT_EQ(kind(made), "successful");
+  VirtualClock::advance(1000);
+  auto* embroidery = dynamic_cast<USC::CUpperShaftControlEMC*>(control());
+  ASSERT_NE(embroidery, nullptr);
+  EXPECT_STREQ(embroidery->getActiveLeafName(), "CUpperShaftControlEMC_stop");
+
+  pedal(0.7);
+  VirtualClock::advance(3000);
+  ASSERT_STREQ(embroidery->getActiveLeafName(), "CUpperShaftControlEMC_run");
+  ASSERT_TRUE(USCI::CMsgUSCState::getLastStarted()) << "the pedal started the shaft";
+
+  vyxtest::CExecuterRecorder softly;
+  std::uint64_t since = VirtualClock::nowMs();
+  begin({stopResume("1", "5000")}, softly);
+  VirtualClock::advance(5000);
+  EXPECT_EQ(kind(softly), "successful") << result(softly, since);
+  EXPECT_STREQ(embroidery->getActiveLeafName(), "CUpperShaftControlEMC_softstop");
+  EXPECT_TRUE(USCI::CMsgUSCState::getLastSoftStop());
+  EXPECT_TRUE(watcher_->isIn(USC::kEmbroideryTop)) << "held at the embroidery top";
+
+  vyxtest::CExecuterRecorder resumed;
+  since = VirtualClock::nowMs();
+  begin({stopResume("-1", "5000")}, resumed);
+  VirtualClock::advance(5000);
+  EXPECT_EQ(kind(resumed), "successful") << result(resumed, since);
+  EXPECT_STREQ(embroidery->getActiveLeafName(), "CUpperShaftControlEMC_run");
+  EXPECT_TRUE(USCI::CMsgUSCState::getLastStarted()) << "running at the pedal's speed again";
+
+  pedal(0);
+  VirtualClock::advance(3000);
+  EXPECT_STREQ(embroidery->getActiveLeafName(), "CUpperShaftControlEMC_stop");
+  EXPECT_FALSE(USCI::CMsgUSCState::getLastStarted());
+  EXPECT_FALSE(capture_->has("Main Motor Blocked"));
+}
+
+TEST_F(UscCommandsOnTheNetwork, ThePaintToolLowersItsPenLiftsItAndLowersItAgain) {
+  vyxtest::CExecuterRecorder made;
+  begin({getControl("3")}, made);
+  EXPECT_EQ(kind(made), "successful");
+  VirtualClock::advance(1000);
+  auto* paintTool = dynamic_cast<USC::CUpperShaftControlPigmo*>(control());
+  ASSERT_NE(paintTool, nullptr);
+  EXPECT_STREQ(paintTool->getActiveLeafName(), "CUpperShaftControlPigmo_state_Stop");
+
+  pedal(0.7);
+  VirtualClock::advance(3000);
+  EXPECT_STREQ(paintTool->getActiveLeafName(), "CUpperShaftControlPigmo_state_NeedleDown");
+  EXPECT_TRUE(watcher_->isIn(USC::kPaintToolDown)) << "the pen is down";
+  EXPECT_TRUE(USCI::CMsgUSCState::getLastStarted());
+
+  vyxtest::CExecuterRecorder lifted;
+  std::uint64_t since = VirtualClock::nowMs();
+  begin({stopResume("1", "5000")}, lifted);
+  VirtualClock::advance(5000);
+  EXPECT_EQ(kind(lifted), "successful") << result(lifted, since);
+  EXPECT_TRUE(watcher_->isIn(USC::kPaintToolUp)) << "the pen is up";
+  EXPECT_TRUE(USCI::CMsgUSCState::getLastSoftStop());
+
+  vyxtest::CExecuterRecorder lowered;
+  since = VirtualClock::nowMs();
+  begin({stopResume("-1", "5000")}, lowered);
+  VirtualClock::advance(5000);
+  EXPECT_EQ(kind(lowered), "successful") << result(lowered, since);
+  EXPECT_TRUE(watcher_->isIn(USC::kPaintToolDown)) << "the pen is down again";
+
+  pedal(0);
+  VirtualClock::advance(3000);
+  EXPECT_STREQ(paintTool->getActiveLeafName(), "CUpperShaftControlPigmo_state_Stop");
   EXPECT_FALSE(capture_->has("Main Motor Blocked"));
 }
 

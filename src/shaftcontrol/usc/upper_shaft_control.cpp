@@ -20,13 +20,6 @@ namespace {
 
 constexpr const char* kSource = "usc/defaultconfig/cuppershaftcontrol";
 
-// The drive's answers.
-constexpr std::int32_t kDriveRunning = 1;
-constexpr std::int32_t kDriveStopped = 0;
-constexpr std::int32_t kDriveFailed = -1;
-constexpr std::int32_t kReasonControlLost = 3;
-constexpr std::int32_t kReasonSoftStop = 5;
-
 // The speed-limit parameters whose changes the control follows, in the order
 // it subscribes them.
 constexpr std::array<std::int32_t, 5> kSpeedLimitIds = {PARI::SEW_MAX_SPEED, PARI::SEW_SPEED_LIMIT,
@@ -65,6 +58,13 @@ void endScript(CMDI::CCmdExecuter*& executer) {
 }
 
 }  // namespace
+
+bool lastPublishedSpeed(std::int32_t id, std::uint32_t* speed) {
+  const PARI::TParameterConstPtr parameter = PARI::getLastParameterChanged(id);
+  if (parameter.isNull() || parameter->isValueNull(PARI::TEMP, true)) return false;
+  *speed = static_cast<std::uint32_t>(parameter->getValue(PARI::TEMP, true)->getLong());
+  return true;
+}
 
 PARI::CPublicParamSetPacker* getParameterSet() noexcept { return parameterSet().get(); }
 
@@ -115,6 +115,20 @@ void CUpperShaftControl::createCompanions(oxf::OMThread* thread) {
 }
 
 void CUpperShaftControl::notTaken(int line) { TCSI::assertionFailed(kSource, line); }
+
+void CUpperShaftControl::traceIgnored(const char* operation) {
+  if (!TCSI::isTraceEnabled(getTraceSource(), TCSI::eTraceInfo)) return;
+  TCSI::openTraceLine(getTraceSource(), TCSI::eTraceInfo, TCSI::eKindDefault)
+      ->writeCString(operation)
+      .writeCString(" ignored");
+}
+
+const char* CUpperShaftControl::activeLeafName(std::initializer_list<const oxf::OMState*> states) noexcept {
+  for (const oxf::OMState* state : states) {
+    if (state->isActive() && !state->isComposite()) return state->getName();
+  }
+  return "";
+}
 
 // ---------------------------------------------------------------- interface
 
@@ -183,38 +197,38 @@ void CUpperShaftControl::setSpeedLimit(std::uint32_t rpm) {
 
 // ---------------------------------------------------------------- moves
 
-std::uint32_t CUpperShaftControl::sendMove(const std::string& window, std::int32_t direction,
+std::uint32_t CUpperShaftControl::sendMove(const std::string& window, bool softStop, std::int32_t direction,
                                            std::uint32_t rotations, std::uint32_t speed) {
-  const std::uint32_t id = CMsgUMSMoveToWindowSender::send(window, false, direction, rotations, speed);
+  const std::uint32_t id = CMsgUMSMoveToWindowSender::send(window, softStop, direction, rotations, speed);
   lastMoveId_ = static_cast<std::int32_t>(id);
   return id;
 }
 
 void CUpperShaftControl::runAtSpeed(std::uint32_t rotations) {
   currentSpeed_ = std::min(getMSSSpeed(), speedLimit_);
-  (void)sendMove(kNoWindow, 1, rotations, currentSpeed_);
+  (void)sendMove(kNoWindow, false, 1, rotations, currentSpeed_);
 }
 
 void CUpperShaftControl::moveToStopPosition(bool fromParameter) {
   if (fromParameter) stopWindow_ = isNeedleStopUp() ? kNeedleStopTop : kNeedleStopBottom;
   currentSpeed_ = PosSpeed;
-  (void)sendMove(stopWindow_, 1, 1, currentSpeed_);
+  (void)sendMove(stopWindow_, false, 1, 1, currentSpeed_);
 }
 
 void CUpperShaftControl::moveToKickbackPosition() {
   const bool inside = kickbackPosition_ != nullptr && kickbackPosition_->isInWindow();
-  (void)sendMove(inside ? kNeedleStopTop : kNeedleStopBottom, 1, 0, PosSpeed);
+  (void)sendMove(inside ? kNeedleStopTop : kNeedleStopBottom, false, 1, 0, PosSpeed);
 }
 
 void CUpperShaftControl::moveToTopSlow() {
   currentSpeed_ = PosSpeed;
-  (void)sendMove(kNeedleStopTop, 0, 0, kSlowTopSpeed);
+  (void)sendMove(kNeedleStopTop, false, 0, 0, kSlowTopSpeed);
 }
 
 void CUpperShaftControl::moveToBigWindow(bool) {
   stopWindow_ = kNeedleStopTop;
   currentSpeed_ = PosSpeed;
-  (void)sendMove(kBigWindow, 0, 0, PosSpeed);
+  (void)sendMove(kBigWindow, false, 0, 0, PosSpeed);
 }
 
 void CUpperShaftControl::sendReady() { sendMSSResult(MSSI::eMSSResultEnabled); }
@@ -274,6 +288,13 @@ void CUpperShaftControl::notifyStopped(bool softStop) {
 
 void CUpperShaftControl::detachConditionResults() {
   CMsgCCVConditionSetResultReceiver::detachFromChannel();
+}
+
+void CUpperShaftControl::requestOtherNeedleStop(std::int32_t id) {
+  const PARI::TParameterConstPtr published = PARI::getLastParameterChanged(id);
+  const bool up = !published.isNull() && !published->isValueNull(PARI::TEMP, true) &&
+                  published->getValue(PARI::TEMP, true)->getBool();
+  (void)CMsgPARChangeParameterSender::sendBool(id, !up);
 }
 
 bool CUpperShaftControl::isNeedleStopUp() const {

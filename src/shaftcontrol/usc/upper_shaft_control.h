@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -75,6 +76,13 @@ inline constexpr std::int32_t kLed4 = 4;
 inline constexpr std::int32_t kLed5 = 5;
 // The slow move to the top runs at this speed.
 inline constexpr std::uint32_t kSlowTopSpeed = 55;
+// The drive's answers the controls follow: State, and the Reasons of a
+// replaced move and of a soft stop.
+inline constexpr std::int32_t kDriveRunning = 1;
+inline constexpr std::int32_t kDriveStopped = 0;
+inline constexpr std::int32_t kDriveFailed = -1;
+inline constexpr std::int32_t kReasonControlLost = 3;
+inline constexpr std::int32_t kReasonSoftStop = 5;
 
 // The stored values ("USC_UpperShaftControl") with their defaults.
 struct SUpperShaftControlValues {
@@ -256,6 +264,20 @@ class CUpperShaftControl : public USCI::IUpperShaftControl,
   void createCompanions(oxf::OMThread* thread);
   // Asserts: the variant does not take this input.
   [[noreturn]] static void notTaken(int line);
+  // For the inputs a variant has no state for, which scripts and the host
+  // can still send: a level-4 line "<operation> ignored", nothing more.
+  static void traceIgnored(const char* operation);
+  // The full name of the first active state of the list that is no
+  // composite ("" when none); safe from any thread.
+  static const char* activeLeafName(std::initializer_list<const oxf::OMState*> states) noexcept;
+  // Sends one move and keeps its sequence number as the last move's.
+  std::uint32_t sendMove(const std::string& window, bool softStop, std::int32_t direction, std::uint32_t rotations,
+                         std::uint32_t speed);
+  // The machine-state observer's event, when there is one.
+  void observe(void (CMachineStateObserver::*event)());
+  // Asks the owner of the bool parameter for the opposite of its last
+  // published value (true when none is published).
+  void requestOtherNeedleStop(std::int32_t id);
 
   std::uint16_t objectId_ = 1;
   std::int32_t mssRequestId_ = kNoRequest;
@@ -279,14 +301,16 @@ class CUpperShaftControl : public USCI::IUpperShaftControl,
   USCI::IUpperShaftControlCB* startedCB_ = nullptr;
   USCI::IUpperShaftControlCB* stoppedCB_ = nullptr;
 
- private:
-  std::uint32_t sendMove(const std::string& window, std::int32_t direction, std::uint32_t rotations,
-                         std::uint32_t speed);
-  // The machine-state observer's event, when there is one.
-  void observe(void (CMachineStateObserver::*event)());
 };
 
 using SYM::TTriggeredEvent;
+
+// Whether the event is the internal event of the type (in the variants'
+// state handlers).
+template <class Event>
+bool is(const oxf::OMEvent& ev) {
+  return ev.isTypeOf(Event::kId);
+}
 
 using toRun_CMachineStateObserver_Event = TTriggeredEvent<31000>;
 using toSoftStop_CMachineStateObserver_Event = TTriggeredEvent<31001>;
@@ -321,6 +345,13 @@ class CUpperShaftControl::CMachineStateObserver final : public oxf::OMReactive {
   TLeafState run_{*this, "run", root_, &CMachineStateObserver::onRun};
   TLeafState softStop_{*this, "softStop", root_, &CMachineStateObserver::onSoftStop};
 };
+
+// The last published value of the speed parameter (TEMP layer, inherited),
+// when it has one.
+bool lastPublishedSpeed(std::int32_t id, std::uint32_t* speed);
+// The line a variant writes when it does not start the shaft because no
+// speed limit has been published yet.
+inline constexpr const char* kNoSpeedLimitText = "No speed limit published yet: the shaft does not start";
 
 // The shared parameter set "USC", made by the first control; null before.
 PARI::CPublicParamSetPacker* getParameterSet() noexcept;

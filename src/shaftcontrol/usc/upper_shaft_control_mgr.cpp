@@ -1,6 +1,9 @@
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
 
 #include "serialization/bti/mutex.h"
+#include "shaftcontrol/usc/upper_shaft_control_emc.h"
+#include "shaftcontrol/usc/upper_shaft_control_klv.h"
+#include "shaftcontrol/usc/upper_shaft_control_pigmo.h"
 #include "shaftcontrol/usc/upper_shaft_control_swc.h"
 
 namespace USC {
@@ -24,6 +27,15 @@ USCI::IUpperShaftControl* CUpperShaftControlMGR::createControl(std::int32_t cont
   switch (controlType) {
     case USCI::eControlSewing:
       control_ = std::make_unique<CUpperShaftControlSWC>(thread);
+      break;
+    case USCI::eControlEmbroideryModule:
+      control_ = std::make_unique<CUpperShaftControlEMC>(thread);
+      break;
+    case USCI::eControlStitchRegulatorFoot:
+      control_ = std::make_unique<CUpperShaftControlKLV>(thread);
+      break;
+    case USCI::eControlPaintTool:
+      control_ = std::make_unique<CUpperShaftControlPigmo>(thread);
       break;
     default:
       return nullptr;

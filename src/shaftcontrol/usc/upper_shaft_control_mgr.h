@@ -1,8 +1,9 @@
 // The factory and registry of the one upper shaft control of the process:
 // it makes the variant of a control type for a thread, hands it to callers on
 // that thread and deletes it when that thread releases it. It takes part in
-// no life-cycle phase and owns no thread. Of the variants, the sewing one is
-// made so far; the other types answer null like an unknown one.
+// no life-cycle phase and owns no thread. The control types are 0 sewing,
+// 1 embroidery module, 2 stitch-regulator foot and 3 paint tool; any other
+// type makes nothing.
 #pragma once
 
 #include <cstdint>

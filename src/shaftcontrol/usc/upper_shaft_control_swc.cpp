@@ -16,19 +16,6 @@ namespace {
 
 constexpr const char* kSource = "usc/defaultconfig/cuppershaftcontrolswc";
 
-// The last published value of the id as an unsigned speed, when it has one.
-bool lastPublishedSpeed(std::int32_t id, std::uint32_t* speed) {
-  const PARI::TParameterConstPtr parameter = PARI::getLastParameterChanged(id);
-  if (parameter.isNull() || parameter->isValueNull(PARI::TEMP, true)) return false;
-  *speed = static_cast<std::uint32_t>(parameter->getValue(PARI::TEMP, true)->getLong());
-  return true;
-}
-
-template <class Event>
-bool is(const oxf::OMEvent& ev) {
-  return ev.isTypeOf(Event::kId);
-}
-
 }  // namespace
 
 CUpperShaftControlSWC::CUpperShaftControlSWC(oxf::OMThread* thread) : OMReactive(thread) {
@@ -184,31 +171,22 @@ void CUpperShaftControlSWC::sendReady() { sendMSSResult(MSSI::eMSSResultEnabledW
 void CUpperShaftControlSWC::runAtSpeed(std::uint32_t rotations) {
   // A script can make the control before the owners published their limits.
   if (!hasMaxSpeed()) {
-    traceLine(TCSI::eTraceError, "No speed limit published yet: the shaft does not start");
+    traceLine(TCSI::eTraceError, kNoSpeedLimitText);
     return;
   }
   CUpperShaftControl::runAtSpeed(rotations);
 }
 
 void CUpperShaftControlSWC::onCMsgMSSToggleStopPosition(MSSI::CMsgMSSToggleStopPosition&) {
-  const PARI::TParameterConstPtr published = PARI::getLastParameterChanged(PARI::SEW_NEEDLE_STOP_POSITION_IS_UP);
-  const bool up = !published.isNull() && !published->isValueNull(PARI::TEMP, true) &&
-                  published->getValue(PARI::TEMP, true)->getBool();
-  (void)CMsgPARChangeParameterSender::sendBool(PARI::SEW_NEEDLE_STOP_POSITION_IS_UP, !up);
+  requestOtherNeedleStop(PARI::SEW_NEEDLE_STOP_POSITION_IS_UP);
 }
 
 // ---------------------------------------------------------------- states
 
 const char* CUpperShaftControlSWC::getActiveLeafName() const noexcept {
-  static constexpr std::size_t kLeaves = 19;
-  const std::array<const oxf::OMState*, kLeaves> leaves = {
-      &init_,      &mssFailed_,     &stopZero_,  &stopNoZero_, &runScript_, &checkStartConditions_, &speed_,
-      &posSWC_,    &posMSS_,        &posCondFailed_, &waitCond_, &posCond_, &waitPos_, &waitEnd_,
-      &runkickback_, &kbConditionsRunScript_, &checkKickbackConditions_, &controlLost_, &active_};
-  for (const oxf::OMState* state : leaves) {
-    if (state->isActive() && !state->isComposite()) return state->getName();
-  }
-  return "";
+  return activeLeafName({&init_, &mssFailed_, &stopZero_, &stopNoZero_, &runScript_, &checkStartConditions_,
+                         &speed_, &posSWC_, &posMSS_, &posCondFailed_, &waitCond_, &posCond_, &waitPos_, &waitEnd_,
+                         &runkickback_, &kbConditionsRunScript_, &checkKickbackConditions_, &controlLost_});
 }
 
 void CUpperShaftControlSWC::enterInit() {

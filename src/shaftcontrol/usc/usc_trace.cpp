@@ -7,9 +7,11 @@ TCSI::CTraceSource& getTraceSource() {
   return source;
 }
 
-void traceLine(std::int32_t level, const char* text) {
+void traceLine(std::int32_t level, const char* text) { traceLine(level, TCSI::eKindDefault, text); }
+
+void traceLine(std::int32_t level, std::int32_t kind, const char* text) {
   if (!TCSI::isTraceEnabled(getTraceSource(), level)) return;
-  TCSI::openTraceLine(getTraceSource(), level, TCSI::eKindDefault)->writeCString(text);
+  TCSI::openTraceLine(getTraceSource(), level, kind)->writeCString(text);
 }
 
 }  // namespace USC

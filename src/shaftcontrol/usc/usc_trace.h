@@ -8,7 +8,9 @@ namespace USC {
 // "USC", default level Warning; built on first use.
 TCSI::CTraceSource& getTraceSource();
 
-// One line on "USC" at the level, when the level is on.
+// One line on "USC" at the level, when the level is on (of the kind given,
+// else of the default kind).
 void traceLine(std::int32_t level, const char* text);
+void traceLine(std::int32_t level, std::int32_t kind, const char* text);
 
 }  // namespace USC

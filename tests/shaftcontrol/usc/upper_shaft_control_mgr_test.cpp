@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "shaftcontrol/usc/upper_shaft_control_emc.h"
+#include "shaftcontrol/usc/upper_shaft_control_klv.h"
+#include "shaftcontrol/usc/upper_shaft_control_pigmo.h"
 #include "shaftcontrol/usc/upper_shaft_control_swc.h"
 #include "usc_fixture.h"
 
@@ -26,7 +31,7 @@ struct SCase {
   int count;
 };
 
-constexpr std::array<SCase, 7> kCases{{
+constexpr std::array<SCase, 8> kCases{{
     {"a second create fails and the sewing control stays",
      {{{"create", 0, 'T', true}, {"create", 1, 'T', false}, {"get", 0, 'T', true}}}, 3},
     {"an unknown type makes nothing, a later create succeeds",
@@ -39,10 +44,8 @@ constexpr std::array<SCase, 7> kCases{{
      {{{"create", 0, 'T', true}, {"release", 0, 'T', true}, {"create", 0, 'U', true}, {"get", 0, 'T', false}}}, 4},
     {"a release without a control answers false",
      {{{"release", 0, 'T', false}, {"get", 0, 'T', false}}}, 2},
-    // The other variants come with their own issues; until then their types
-    // make nothing.
-    {"the types without a variant make nothing",
-     {{{"create", 1, 'T', false}, {"create", 2, 'T', false}, {"create", 3, 'T', false}, {"create", 0, 'T', true}}}, 4},
+    {"a negative type makes nothing",
+     {{{"create", -1, 'T', false}, {"get", 0, 'T', false}, {"create", 3, 'T', true}}}, 3},
 }};
 
 TEST_F(UpperShaftControlManager, CreatesGetsAndReleasesByThreadAndType) {
@@ -78,6 +81,30 @@ TEST_F(UpperShaftControlManager, TheControlIsTheSewingVariantBoundToItsThread) {
   ASSERT_NE(sewing, nullptr);
   EXPECT_EQ(sewing->getReactiveThread(), controlThread());
   EXPECT_EQ(sewing->CMsgMSSSetReceiver::getThread(), controlThread()) << "its receivers deliver there";
+}
+
+TEST_F(UpperShaftControlManager, EachTypeMakesItsVariantBoundToTheThread) {
+  struct SCase {
+    std::int32_t type;
+    std::function<oxf::OMReactive*(USCI::IUpperShaftControl*)> variant;
+  };
+  const std::vector<SCase> cases{
+      {0, [](USCI::IUpperShaftControl* c) -> oxf::OMReactive* { return dynamic_cast<USC::CUpperShaftControlSWC*>(c); }},
+      {1, [](USCI::IUpperShaftControl* c) -> oxf::OMReactive* { return dynamic_cast<USC::CUpperShaftControlEMC*>(c); }},
+      {2, [](USCI::IUpperShaftControl* c) -> oxf::OMReactive* { return dynamic_cast<USC::CUpperShaftControlKLV*>(c); }},
+      {3,
+       [](USCI::IUpperShaftControl* c) -> oxf::OMReactive* { return dynamic_cast<USC::CUpperShaftControlPigmo*>(c); }},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.type);
+    USCI::IUpperShaftControl* made = create(c.type);
+    ASSERT_NE(made, nullptr);
+    oxf::OMReactive* variant = c.variant(made);
+    ASSERT_NE(variant, nullptr);
+    EXPECT_EQ(variant->getReactiveThread(), controlThread());
+    EXPECT_EQ(control().CMsgMSSSetReceiver::getThread(), controlThread());
+    onControl([this] { (void)manager.releaseControl(controlThread()); });
+  }
 }
 
 TEST_F(UpperShaftControlManager, AReleasedControlTellsTheFootControlItIsGone) {

@@ -9,29 +9,19 @@
 #include <string>
 
 #include "scripts/cmdi/cmdi_registration.h"
-#include "scripts/script_fixture.h"
 #include "shaftcontrol/usc/upper_shaft_control_swc.h"
-#include "storage/pla/zip_file_handler.h"
-#include "support/data_root.h"
-#include "support/zip_archive.h"
 #include "usc_fixture.h"
 
 namespace {
 
 using oxf::VirtualClock;
 using usctest::Lines;
+using usctest::join;
+using usctest::kInhibitLeds;
+using usctest::kReadyLeds;
+using usctest::kRunningLeds;
 
 constexpr const char* kReady = "MSS 7";
-// The lamp patterns as the log shows them.
-const Lines kInhibitLeds{"led 3 1", "led 4 0", "led 5 0"};
-const Lines kReadyLeds{"led 3 0", "led 5 0", "led 4 1"};
-const Lines kRunningLeds{"led 3 0", "led 4 0", "led 5 0"};
-
-Lines join(std::initializer_list<Lines> parts) {
-  Lines all;
-  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
 
 class SewingControl : public usctest::UpperShaftControlRuntime {
  protected:
@@ -440,21 +430,16 @@ class SewingControlWithScripts : public SewingControl {
   static void SetUpTestSuite() { CMDI::registerCommands(); }
   void SetUp() override {
     SewingControl::SetUp();
-    root_ = std::make_unique<vyxtest::CDataRoot>();
-    zip_ = std::make_unique<PLA::CZIPFileHandler>();
-    const std::string waiting = vyxtest::script({vyxtest::wait("100")});
-    const std::string failing = vyxtest::script({{"CCmdFail", ""}});
-    root_->write("startupscripts.zip", vyxtest::makeZip({{"_action_startusc.xml", waiting},
-                                                         {"_action_stopusc.xml", failing},
-                                                         {"_action_startkickback.xml", waiting}}));
+    scripts_ = std::make_unique<usctest::CActionScripts>();
+    scripts_->write({{"_action_startusc.xml", usctest::CActionScripts::waiting()},
+                     {"_action_stopusc.xml", usctest::CActionScripts::failing()},
+                     {"_action_startkickback.xml", usctest::CActionScripts::waiting()}});
   }
   void TearDown() override {
     SewingControl::TearDown();
-    zip_.reset();
-    root_.reset();
+    scripts_.reset();
   }
-  std::unique_ptr<vyxtest::CDataRoot> root_;
-  std::unique_ptr<PLA::CZIPFileHandler> zip_;
+  std::unique_ptr<usctest::CActionScripts> scripts_;
 };
 
 TEST_F(SewingControlWithScripts, TheStartScriptRunsBeforeTheConditionCheck) {

@@ -6,11 +6,14 @@
 // Log lines: "MSS <State>", "move <window or -> <SoftStop> <Direction>
 // <Rotations> <Speed>", "inhibit <Set>", "check <set>", "assert <set>",
 // "ignore <set>", "led <LEDID> <Activate>", "usc <Started> <SoftStop>",
-// "change <id> <value>", "item <number> <FulFilled> <NeedsUserConfirmation>".
+// "change <id> <value>", "item <number> <FulFilled> <NeedsUserConfirmation>",
+// "sew <Command>".
 //
-// Condition checking is a double: it answers every check (and every check
-// and assert) at once with the result set for the name (passed unless the
-// test says otherwise), or not at all while the name is held.
+// The stitch regulator is a double that notes its commands and answers only
+// when a test says so. Condition checking is a double: it answers every
+// check (and every check and assert) at once with the result set for the
+// name (passed unless the test says otherwise), or not at all while the name
+// is held.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,20 +38,54 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "platform/oxf/virtual_clock.h"
+#include "regulator/asli/asl_sew_msgs.h"
 #include "sensors/mssi/mss_msgs.h"
 #include "shaftcontrol/usc/upper_shaft_control.h"
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
 #include "shaftcontrol/usc/usc_trace.h"
 #include "shaftcontrol/usci/usc_state_msg.h"
+#include "scripts/script_fixture.h"
+#include "storage/pla/zip_file_handler.h"
+#include "support/data_root.h"
 #include "support/persistence_double.h"
 #include "support/stream_forms.h"
 #include "support/string_log.h"
+#include "support/zip_archive.h"
 #include "system/sym/manager_slot.h"
 
 namespace usctest {
 
 using oxf::VirtualClock;
 using Lines = std::vector<std::string>;
+
+// The lamp patterns as the log shows them.
+inline const Lines kInhibitLeds{"led 3 1", "led 4 0", "led 5 0"};
+inline const Lines kReadyLeds{"led 3 0", "led 5 0", "led 4 1"};
+inline const Lines kRunningLeds{"led 3 0", "led 4 0", "led 5 0"};
+inline const Lines kLed5{"led 3 0", "led 4 0", "led 5 1"};
+
+// The parts one after the other.
+inline Lines join(std::initializer_list<Lines> parts) {
+  Lines all;
+  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// The action scripts' archive "startupscripts.zip" in a data root of its
+// own: a control made after `write` loads the members written.
+class CActionScripts {
+ public:
+  void write(const std::vector<vyxtest::CZipMember>& members) {
+    root_.write("startupscripts.zip", vyxtest::makeZip(members));
+  }
+  // A script that waits 100 ms and succeeds, and one that fails at once.
+  static std::string waiting() { return vyxtest::script({vyxtest::wait("100")}); }
+  static std::string failing() { return vyxtest::script({{"CCmdFail", ""}}); }
+
+ private:
+  vyxtest::CDataRoot root_;
+  PLA::CZIPFileHandler zip_;
+};
 
 using CStore = vyxtest::CStoreByClassName;
 
@@ -69,9 +106,15 @@ class CPartners final : public MSSI::CMsgMSSResult::CMsgMSSResultReceiver,
                         public UMSI::CMsgUMSResult::CMsgUMSResultSender,
                         public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender,
                         public MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedSender,
-                        public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedSender {
+                        public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedSender,
+                        public UMSI::CMsgUMSDisableStart::CMsgUMSDisableStartSender,
+                        public ASLI::CMsgASLSew::CMsgASLSewReceiver,
+                        public ASLI::CMsgASLSewResult::CMsgASLSewResultSender {
  public:
-  CPartners() { setParamFilter(39, true); }
+  CPartners() {
+    setParamFilter(39, true);
+    setParamFilter(260, true);
+  }
 
   using CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedReceiver::onMessage;
   using PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver::onMessage;
@@ -85,6 +128,11 @@ class CPartners final : public MSSI::CMsgMSSResult::CMsgMSSResultReceiver,
     log.add("move " + (m.getWindowName().empty() ? std::string("-") : m.getWindowName()) + " " +
             std::to_string(m.isSoftStop()) + " " + std::to_string(m.getDirection()) + " " +
             std::to_string(m.getRotations()) + " " + std::to_string(m.getSpeed()));
+  }
+  // The stitch regulator's double notes each sewing command.
+  void onCMsgASLSew(ASLI::CMsgASLSew& m) override {
+    lastSewId = static_cast<std::int32_t>(m.getSequenceNumber());
+    log.add("sew " + std::to_string(m.getCommand()));
   }
   void onCMsgUMSDisableStart(UMSI::CMsgUMSDisableStart& m) override {
     log.add("inhibit " + std::to_string(m.isSet()));
@@ -130,6 +178,7 @@ class CPartners final : public MSSI::CMsgMSSResult::CMsgMSSResultReceiver,
   std::map<std::string, bool> results;
   std::set<std::string> held;
   std::int32_t lastMoveId = 0;
+  std::int32_t lastSewId = 0;
   // The Id of the last answer to the foot control.
   std::int32_t lastResultId = -1;
 };
@@ -138,6 +187,7 @@ class CPartners final : public MSSI::CMsgMSSResult::CMsgMSSResultReceiver,
 inline void resetLastValues() {
   PARI::detail::forgetLastParameterValues();
   MSSI::detail::resetLastRequest();
+  UMSI::detail::forgetStartDisables();
   USCI::detail::resetLastState();
 }
 // What a test of the control sets up beside its threads, and takes down
@@ -189,6 +239,21 @@ class CPartnerSide {
   void publishBool(std::int32_t id, bool value) {
     onTester([&] { partners_->publish(id, new PARI::CVariant(value)); });
   }
+  // The regulator's answer to the last sewing command (or to the one of the
+  // id).
+  void sewResult(std::int32_t result = 1, std::int32_t id = -1) {
+    onTester([&] {
+      (void)partners_->CMsgASLSewResultSender::send(result, id < 0 ? partners_->lastSewId : id);
+    });
+  }
+  // Another party holds (or releases) the start inhibit.
+  void inhibit(bool set) {
+    onTester([&] { (void)partners_->CMsgUMSDisableStartSender::send(set); });
+  }
+  // The system's mode changes to the sub mode (0: none).
+  void subMode(std::int32_t mode) {
+    onTester([&] { (void)partners_->CMsgMACSystemModeChangedSender::send(0, mode); });
+  }
   void window(bool inWindow) {
     onTester([&] { (void)partners_->CMsgUMSPositionWindowReachedSender::send(kKickbackWindowName, inWindow, 1, 0); });
   }
@@ -235,8 +300,8 @@ class UpperShaftControlRuntime : public vyxtest::ChannelRuntime, public CPartner
     ChannelRuntime::TearDown();
   }
 
-  // Makes the sewing control on the control thread; the log starts empty
-  // unless `keepLog`.
+  // Makes the control of the type (the sewing control by default) on the
+  // control thread; the log starts empty unless `keepLog`.
   USCI::IUpperShaftControl* create(std::int32_t type = 0, bool keepLog = false) {
     USCI::IUpperShaftControl* made = nullptr;
     control_->run([&] { made = manager.createControl(type, control_->getReactiveThread()); });

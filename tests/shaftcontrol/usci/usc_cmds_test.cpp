@@ -16,6 +16,7 @@
 
 #include "scripts/cmdi/cmd_factory.h"
 #include "scripts/script_fixture.h"
+#include "shaftcontrol/usc/upper_shaft_control_emc.h"
 #include "shaftcontrol/usc/upper_shaft_control_swc.h"
 #include "shaftcontrol/usc/usc_fixture.h"
 #include "shaftcontrol/usci/usc_cmds_support.h"
@@ -480,6 +481,58 @@ TEST_F(UscCommands, AWaitDeletedWhileItWaitsGivesTheCallbacksUp) {
     drive(1);
     releaseControl();
   }
+}
+
+// --- the soft stop of the variants that have one ---
+
+TEST_F(UscCommands, TheEmbroideryControlStopsSoftlyAtItsTopAndThenPlainly) {
+  ASSERT_EQ(ran({getControl("1")}), "successful@0");
+  auto* embroidery = dynamic_cast<USC::CUpperShaftControlEMC*>(manager().getControl(sessionThread()));
+  ASSERT_NE(embroidery, nullptr);
+  (void)mss(0);
+  publish(308, 1000);  // EBY_SPEED_LIMIT
+  (void)mss(1, 50);
+  drive(1);
+  (void)log();
+  CScriptRun& soft = begin({stopResume("1", "-1")});
+  EXPECT_EQ(log("move"), Lines{"move EMC_NeedleStopTop 1 1 0 25"});
+  until(soft, 10);
+  drive(0, kSoftStopReason);
+  EXPECT_EQ(soft.result(), "successful@10");
+  EXPECT_STREQ(embroidery->getActiveLeafName(), "CUpperShaftControlEMC_softstop");
+  EXPECT_EQ(embroidery->getStartedCB(), nullptr);
+  EXPECT_EQ(embroidery->getStoppedCB(), nullptr);
+  CScriptRun& plain = begin({stopResume("0", "-1")});
+  EXPECT_EQ(log("move"), Lines{"move EMC_NeedleStopTop 0 1 0 25"});
+  until(plain, 20);
+  drive(0);
+  EXPECT_EQ(plain.result(), "successful@20");
+  EXPECT_STREQ(embroidery->getActiveLeafName(), "CUpperShaftControlEMC_stop");
+}
+
+TEST_F(UscCommands, ThePaintToolIsLiftedAndLoweredAgainThroughTheCommands) {
+  static const std::string kDown = "PG_NeedleDown";
+  static const std::string kUp = "PG_NeedleUp";
+  const auto edge = [this](const std::string& window, bool inWindow) {
+    onTester([&] { (void)partners().CMsgUMSPositionWindowReachedSender::send(window, inWindow, 1, 0); });
+  };
+  ASSERT_EQ(ran({getControl("3")}), "successful@0");
+  (void)mss(0);
+  (void)mss(1, 50);
+  edge(kDown, true);
+  EXPECT_EQ(log("move"), Lines{"move PG_NeedleDown 1 1 0 100"});
+  CScriptRun& lift = begin({stopResume("1", "-1")});
+  EXPECT_EQ(log("move"), Lines{"move PG_NeedleUp 1 1 0 100"});
+  until(lift, 10);
+  edge(kDown, false);
+  edge(kUp, true);
+  EXPECT_EQ(lift.result(), "successful@10");
+  CScriptRun& lower = begin({stopResume("-1", "-1")});
+  EXPECT_EQ(log("move"), Lines{"move PG_NeedleDown 1 1 0 100"});
+  until(lower, 10);
+  edge(kUp, false);
+  edge(kDown, true);
+  EXPECT_EQ(lower.result(), "successful@10");
 }
 
 }  // namespace
