@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "axes/feed/axis_cmds.h"
 #include "core/helpers/helpers.h"
 #include "core/helpers/number_text.h"
 #include "scripts/cmdi/cmd_factory.h"
@@ -61,6 +60,11 @@ void ACmdPFPStepperMove::sendMm(double positionMm) {
   (void)mmSender_->send(positionMm);
 }
 
+void ACmdPFPStepperMove::failUndefined(const std::string& text) {
+  traceMessage("Position-Variable: " + text + " not defined!", kError);
+  notifyFailed();
+}
+
 void ACmdPFPStepperMoveToAny::onState(const CMsgPFPStepperStateChanged& state) {
   if (isExecuting() && state.getPositionSteps()) notifySuccessful();
 }
@@ -93,8 +97,7 @@ void CCmdPFPStepperMoveToVariablePosition::doExecute() {
     target = leadingInteger(Position);
   }
   if (!target) {
-    traceMessage("Position-Variable: " + Position + " not defined!", kError);
-    notifyFailed();
+    failUndefined(Position);
     return;
   }
   listen();
@@ -110,8 +113,7 @@ void CCmdPFPStepperMoveToVariableMm::doExecute() {
   std::optional<double> target = AXES::sessionVariable(*this, PositionMm);
   if (!target) target = leadingFloat(PositionMm);
   if (!target) {
-    traceMessage("Position-Variable: " + PositionMm + " not defined!", kError);
-    notifyFailed();
+    failUndefined(PositionMm);
     return;
   }
   listen();

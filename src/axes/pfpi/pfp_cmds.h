@@ -17,22 +17,13 @@
 
 #include "axes/pfpi/pfp_messages.h"
 #include "scripts/cmdi/cmd.h"
-#include "system/tcsi/assertion.h"
+#include "axes/feed/axis_cmds.h"
 
 namespace PFPI {
 
 // Forwards each state message to its command.
 template <class TCommand>
-class TStateForwarder final : public CMsgPFPStepperStateChanged::CMsgPFPStepperStateChangedReceiver {
- public:
-  explicit TStateForwarder(TCommand* command) : command_(command) {
-    TCSI::assertThat(command_ != nullptr, "pfpi/defaultconfig/cstatereceiver");
-  }
-  void onMessage(CMsgPFPStepperStateChanged& message) override { command_->onState(message); }
-
- private:
-  TCommand* command_;
-};
+using TStateForwarder = AXES::TStateForwarder<CMsgPFPStepperStateChanged, TCommand, "pfpi/defaultconfig/cstatereceiver">;
 
 // What the four commands share: the state receiver, attached before the
 // move goes out.
@@ -50,6 +41,8 @@ class ACmdPFPStepperMove : public CMDI::ICmd {
   // Sends the move in steps or in mm.
   void sendSteps(std::int32_t positionSteps);
   void sendMm(double positionMm);
+  // Traces that the text is neither a variable nor a number, and fails.
+  void failUndefined(const std::string& text);
 
  private:
   std::unique_ptr<CStateReceiver> receiver_;

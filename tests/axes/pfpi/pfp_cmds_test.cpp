@@ -15,6 +15,7 @@
 #include "axes/axis_script_fixture.h"
 #include "axes/pfpi/pfpi_statics.h"
 #include "scripts/cmdi/cmd_factory.h"
+#include "support/assertion_catcher.h"
 #include "support/stream_forms.h"
 
 namespace {
@@ -167,6 +168,16 @@ TEST_F(PfpAxis, TheFourCommandsAreMadeByClassName) {
     EXPECT_STREQ(made->getClassName(), name);
     delete made;
   }
+}
+
+TEST_F(PfpAxis, AStateReceiverWithoutItsCommandAsserts) {
+  std::string source;
+  onAxis([&] {
+    source = vyxtest::assertionSourceOf(
+        [] { PFPI::ACmdPFPStepperMove::CStateReceiver receiver(nullptr); });
+  });
+  EXPECT_EQ(source, "pfpi/defaultconfig/cstatereceiver");
+  EXPECT_EQ(listening(), 0U);
 }
 
 TEST_F(PfpAxis, MoveToPositionSucceedsAtOnceWhereTheAxisStandsElseOnItsPosition) {
