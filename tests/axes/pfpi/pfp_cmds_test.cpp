@@ -292,4 +292,32 @@ TEST_F(PfpAxis, VariableMovesWithoutAVariableOrNumberFailAndSendNothing) {
                                  "CCmdPFPStepperMoveToVariableMm: Position-Variable:  not defined!"}));
 }
 
+// The axis has no handler: a script's generic message command is what can
+// publish a state, and it ends a move that waits in parallel.
+TEST_F(PfpAxis, AStateSentByAScriptEndsTheMoveThatWaitsForIt) {
+  using vyxtest::value;
+  const auto nullable = [](const char* name, const char* number) {
+    const std::string inner = number == nullptr ? value("IsNull", "1") : value("IsNull", "0") + value("Value", number);
+    return std::string("<") + name + " TYPE=\"NullableValue\">" + inner + "</" + name + ">";
+  };
+  const auto state = [&](const char* position) {
+    return vyxtest::CXmlCommand{"CCmdMsg", "<Message TYPE=\"CMsgPFPStepperStateChanged\">" +
+                                               nullable("PositionSteps", position) +
+                                               nullable("NextPositionSteps", "12") + value("MinSteps", "0") +
+                                               value("MaxSteps", "100") + "</Message>"};
+  };
+  vyxtest::CExecuterRecorder outcome;
+  start(vyxtest::script({vyxtest::parallel(
+            {"CCmdPFPStepperMoveToPosition", value("PositionSteps", "12")},
+            vyxtest::sequence({vyxtest::wait("100"), state(nullptr), vyxtest::wait("100"), state("12")}))}),
+        outcome);
+  EXPECT_EQ(moves->log.take(), Texts{"move 12"});
+  oxf::VirtualClock::advance(150);
+  EXPECT_TRUE(outcome.outcomes().empty()) << "a moving axis ends nothing";
+  ASSERT_FALSE(CMsgPFPStepperStateChanged::getLastMessage().isNull());
+  EXPECT_EQ(CMsgPFPStepperStateChanged::getLastMessage()->getNextPositionSteps(), 12);
+  oxf::VirtualClock::advance(100);
+  EXPECT_EQ(outcome.outcomes(), Texts{"successful@200"});
+}
+
 }  // namespace
