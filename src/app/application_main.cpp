@@ -15,6 +15,8 @@
 #include "axes/npxi/npx_cmds.h"
 #include "axes/npxi/npxi_statics.h"
 #include "axes/npxom2/needle_position_x_mgr.h"
+#include "axes/pfpi/pfp_cmds.h"
+#include "axes/pfpi/pfpi_statics.h"
 #include "axes/pfpom2/presser_foot_pressure_mgr.h"
 #include "axes/ttai/tta_cmds.h"
 #include "axes/ttai/ttai_statics.h"
@@ -219,6 +221,7 @@ void registerMessageClasses() {
   NBCI::registerMessages();
   NPXI::registerMessages();
   TTAI::registerMessages();
+  PFPI::registerMessages();
   PFEI::registerMessages();
   SWCI::registerMsgSWCSelectPattern();
   SPDI::registerMessages();
@@ -272,6 +275,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   NBCI::registerCommands();
   NPXI::registerCommands();
   TTAI::registerCommands();
+  PFPI::registerCommands();
   SYMI::registerCmdSYMGetSubModeStringToId();
   IOPI::registerCommands();
   PARI::registerCommands();

@@ -15,6 +15,7 @@
 #include "axes/ffyi/ffy_messages.h"
 #include "axes/nbci/nbc_messages.h"
 #include "axes/npxi/npx_messages.h"
+#include "axes/pfpi/pfp_messages.h"
 #include "axes/ttai/tta_messages.h"
 #include "axes/ufyi/ufy_messages.h"
 #include "scripts/cmdi/cmdi_registration.h"
@@ -46,6 +47,8 @@ inline void forgetKeptAxisMessages() {
   MSGI::TLastMessage<NBCI::CMsgNBCStateChanged>::forget();
   MSGI::TLastMessage<NBCI::CMsgNBCSetNeedleBarClutch>::forget();
   NBCI::CMsgNBCSetBastingMagnet::forgetLast();
+  MSGI::TLastMessage<PFPI::CMsgPFPStepperStateChanged>::forget();
+  PFPI::CMsgPFPControlUnit::forgetLast();
   UFYI::CMsgUFYSetWorkFeedMm::forgetLast();
   UFYI::CMsgUFYSetMaxTraversingRangeMm::forgetLast();
 }

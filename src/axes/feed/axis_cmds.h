@@ -17,10 +17,12 @@
 #include <optional>
 #include <string>
 
+#include "core/mmu/pooled.h"
 #include "core/msgi/last_message.h"
 #include "scripts/cmdi/cmd.h"
 #include "scripts/cmdi/cmd_control.h"
 #include "scripts/cmdi/cmd_session.h"
+#include "system/tcsi/assertion.h"
 
 namespace AXES {
 
@@ -53,6 +55,20 @@ class TPositionContext : public CMDI::ICmdContext {
 
  private:
   std::deque<V> positions_;
+};
+
+// Forwards each state message of the axis to its command (asserted given,
+// `Source` names the assertion's place).
+template <class TState, class TCommand, MMU::CPoolName Source>
+class TStateForwarder final : public TState::Receiver {
+ public:
+  explicit TStateForwarder(TCommand* command) : command_(command) {
+    TCSI::assertThat(command_ != nullptr, Source.chars);
+  }
+  void onMessage(TState& message) override { command_->onState(message); }
+
+ private:
+  TCommand* command_;
 };
 
 // The value of the session variable of that name, else the leading decimal

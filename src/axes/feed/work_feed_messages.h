@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "core/helpers/helpers.h"
 #include "core/msgi/last_message.h"
@@ -89,6 +90,26 @@ class TKeptOnDelivery : public TAxisMessage<T, Name> {
 
   // The last message delivered; empty before any.
   static MSGI::TMessageRef<T> getLastMessage() { return MSGI::TLastMessage<T>::get(); }
+};
+
+// "Strategy": the name of a ramp strategy of the axis's configuration.
+template <class T, MMU::CPoolName Name>
+class TStrategy : public TAxisMessage<T, Name> {
+ public:
+  class Sender : public MSGI::IMsgSender {
+   public:
+    Sender() : IMsgSender(&T::channel()) {}
+    std::uint32_t send(const std::string& strategy) {
+      T* message = new T();
+      message->Strategy = strategy;
+      return IMsgSender::send(message);
+    }
+    using IMsgSender::send;
+  };
+  void describe(SERI::ISerContext& context) override { describeSimple(context, "Strategy", Strategy); }
+  const std::string& getStrategy() const noexcept { return Strategy; }
+
+  std::string Strategy;
 };
 
 // "FeedMm": the feed of the stitch in mm.

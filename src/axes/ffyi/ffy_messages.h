@@ -20,24 +20,10 @@ class CMsgFFYCalibrate final : public AXES::TCalibrate<CMsgFFYCalibrate, "CMsgFF
 };
 
 // "Strategy": the name of a ramp strategy of the axis's configuration.
-class CMsgFFYStepperStrategy final : public AXES::TAxisMessage<CMsgFFYStepperStrategy, "CMsgFFYStepperStrategy"> {
+class CMsgFFYStepperStrategy final : public AXES::TStrategy<CMsgFFYStepperStrategy, "CMsgFFYStepperStrategy"> {
  public:
-  class CMsgFFYStepperStrategySender : public MSGI::IMsgSender {
-   public:
-    CMsgFFYStepperStrategySender() : IMsgSender(&channel()) {}
-    std::uint32_t send(const std::string& strategy) {
-      auto* message = new CMsgFFYStepperStrategy();
-      message->Strategy = strategy;
-      return IMsgSender::send(message);
-    }
-    using IMsgSender::send;
-  };
+  using CMsgFFYStepperStrategySender = Sender;
   using CMsgFFYStepperStrategyReceiver = Receiver;
-
-  void describe(SERI::ISerContext& context) override { AXES::describeSimple(context, "Strategy", Strategy); }
-  const std::string& getStrategy() const noexcept { return Strategy; }
-
-  std::string Strategy;
 };
 
 class CMsgFFYSetWorkFeedMm final : public AXES::TSetWorkFeedMm<CMsgFFYSetWorkFeedMm, "CMsgFFYSetWorkFeedMm"> {

@@ -12,22 +12,12 @@
 
 #include "axes/feed/axis_cmds.h"
 #include "axes/ttai/tta_messages.h"
-#include "system/tcsi/assertion.h"
 
 namespace TTAI {
 
 // Forwards each state message to its command, on the session's thread.
 template <class TCommand>
-class TStateForwarder final : public CMsgTTAStepperStateChanged::CMsgTTAStepperStateChangedReceiver {
- public:
-  explicit TStateForwarder(TCommand* command) : command_(command) {
-    TCSI::assertThat(command_ != nullptr, "ttai/defaultconfig/cstatereceiver");
-  }
-  void onMessage(CMsgTTAStepperStateChanged& message) override { command_->onState(message); }
-
- private:
-  TCommand* command_;
-};
+using TStateForwarder = AXES::TStateForwarder<CMsgTTAStepperStateChanged, TCommand, "ttai/defaultconfig/cstatereceiver">;
 
 // "ThreadTension", "TimeOut" (ms; 0 fails at once, below 0 waits without
 // limit): sends the tension state and succeeds when a state reports it.
