@@ -14,6 +14,8 @@
 #include "axes/ffyi/ffy_messages.h"
 #include "axes/nbci/nbc_messages.h"
 #include "axes/npxi/npx_messages.h"
+#include "axes/pfpi/pfp_messages.h"
+#include "axes/ttai/tta_messages.h"
 #include "axes/ufyi/ufy_messages.h"
 #include "core/mmu/construction_record.h"
 #include "core/msbi/sew_stitches.h"
@@ -45,7 +47,11 @@
 #include "scripts/cmdi/cmdi_events.h"
 #include "scripts/csi/csi_events.h"
 #include "scripts/srci/service_test_msgs.h"
+#include "sensors/ltoom3/ltoom3_trace.h"
 #include "sensors/mssi/mss_msgs.h"
+#include "sensors/pdoom2/power_down_observer.h"
+#include "sensors/utofum/upper_thread_observer.h"
+#include "sensors/utoi/uto_messages.h"
 #include "sewing/controller/swc/swc_events.h"
 #include "sewing/controller/swci/msg_swc_select_pattern.h"
 #include "shaftcontrol/usci/usc_state_msg.h"
@@ -183,6 +189,18 @@ constexpr auto kExpected = std::to_array<SExpected>({
     source("CCmdIOPUartReadNumericValue"),
     source("CCmdIOPUartReadAndAnalyseThreadTension"),
     source("IOPMgr"),
+    // LTOOM3
+    source("LTOOM3"),
+    pool<LTOOM3::evLTODeInit>("evLTODeInit", 8),
+    pool<LTOOM3::evLTOEnterLocked>("evLTOEnterLocked", 8),
+    pool<LTOOM3::evLTOEnterOperational>("evLTOEnterOperational", 8),
+    pool<LTOOM3::evLTOEnterService>("evLTOEnterService", 8),
+    pool<LTOOM3::evLTOActivate>("evLTOActivate", 8),
+    pool<LTOOM3::evLTODeactivate>("evLTODeactivate", 8),
+    pool<LTOOM3::evLTOMmdStart>("evLTOMmdStart", 8),
+    pool<LTOOM3::evLTOMmdStop>("evLTOMmdStop", 8),
+    pool<LTOOM3::evLTOReset>("evLTOReset", 8),
+    pool<LTOOM3::evLTOStart>("evLTOStart", 8),
     // MGC
     pool<MGC::evMGCReceiverSerialProtokollConnectionFailed>("evMGCReceiverSerialProtokollConnectionFailed", 16),
     pool<MGC::evMGCReceiverSerialProtokollReceived>("evMGCReceiverSerialProtokollReceived", 8),
@@ -240,6 +258,11 @@ constexpr auto kExpected = std::to_array<SExpected>({
     // PCC
     paged<PCC::CCatalogFolder>("CCatalogFolder"),
     paged<PCC::CCatalogEntry>("CCatalogEntry"),
+    // PDOOM2
+    source("PDOOM2"),
+    pool<PDOOM2::evPDODeInit>("evPDODeInit", 8),
+    pool<PDOOM2::evPDORegister>("evPDORegister", 8),
+    pool<PDOOM2::evPDOUnregister>("evPDOUnregister", 8),
     // PDU
     source("PDU"),
     // PFE, PFEI
@@ -249,6 +272,13 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(PFEI::CMsgPFEChangeItemValue, "CMsgPFEChangeItemValue", 1000),
     VYX_MESSAGE(PFEI::CMsgPFEItemValueChanged, "CMsgPFEItemValueChanged", 50000),
     VYX_MESSAGE(PFEI::CMsgPFESaveItemValues, "CMsgPFESaveItemValues", 8),
+    // PFPI
+    VYX_MESSAGE(PFPI::CMsgPFPStepperStateChanged, "CMsgPFPStepperStateChanged", 8),
+    VYX_MESSAGE(PFPI::CMsgPFPStepperMoveToPosition, "CMsgPFPStepperMoveToPosition", 8),
+    VYX_MESSAGE(PFPI::CMsgPFPStepperMoveToPositionMm, "CMsgPFPStepperMoveToPositionMm", 8),
+    VYX_MESSAGE(PFPI::CMsgPFPStepperStrategy, "CMsgPFPStepperStrategy", 8),
+    VYX_MESSAGE(PFPI::CMsgPFPStepperCalibrate, "CMsgPFPStepperCalibrate", 8),
+    VYX_MESSAGE(PFPI::CMsgPFPControlUnit, "CMsgPFPControlUnit", 8),
     // PLA
     source("PLA"),
     // REZ
@@ -369,6 +399,16 @@ constexpr auto kExpected = std::to_array<SExpected>({
     paged<TCSI::CNullWriter>("CNullWriter"),
     paged<TCSI::CTraceWriter>("CTraceWriter"),
     paged<TCSI::CTeeWriter>("CTeeWriter"),
+    // TTAI, TTANG1
+    VYX_MESSAGE(TTAI::CMsgTTASetTension, "CMsgTTASetTension", 8),
+    VYX_MESSAGE(TTAI::CMsgTTAResetNoTension, "CMsgTTAResetNoTension", 8),
+    VYX_MESSAGE(TTAI::CMsgTTASetNoTension, "CMsgTTASetNoTension", 8),
+    VYX_MESSAGE(TTAI::CMsgTTAStepperMoveToPosition, "CMsgTTAStepperMoveToPosition", 8),
+    VYX_MESSAGE(TTAI::CMsgTTAStepperCalibrate, "CMsgTTAStepperCalibrate", 8),
+    VYX_MESSAGE(TTAI::CMsgTTAStepperMoveToRegulatorPosition, "CMsgTTAStepperMoveToRegulatorPosition", 8),
+    VYX_MESSAGE(TTAI::CMsgTTAStepperMoveToTension, "CMsgTTAStepperMoveToTension", 8),
+    VYX_MESSAGE(TTAI::CMsgTTAStepperStateChanged, "CMsgTTAStepperStateChanged", 64),
+    source("TTANG1"),
     // UFYI
     VYX_MESSAGE(UFYI::CMsgUFYWorkFeedStateChanged, "CMsgUFYWorkFeedStateChanged", 8),
     VYX_MESSAGE(UFYI::CMsgUFYSetWorkFeedMm, "CMsgUFYSetWorkFeedMm", 32),
@@ -416,6 +456,11 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(USSI::CMsgUSSSet, "CMsgUSSSet", 32),
     VYX_MESSAGE(USSI::CMsgUSSState, "CMsgUSSState", 32),
     source("USS"),
+    // UTOFum, UTOI
+    source("UTO"),
+    pool<UTOFum::evUTOEnterSRCMode>("evUTOEnterSRCMode", 8),
+    pool<UTOFum::evUTOPrepareModeChange>("evUTOPrepareModeChange", 8),
+    VYX_MESSAGE(UTOI::CMsgUTOSensorValueChanged, "CMsgUTOSensorValueChanged", 8),
     // Second series: EXMI (its pools exist already), MSBI, TWD
     source("EXMI"),
     paged<MSBI::CSewCombinationStitches>("CSewCombinationStitches"),
