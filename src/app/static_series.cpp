@@ -30,8 +30,11 @@
 #include "scripts/cmdi/cmdi_statics.h"
 #include "scripts/csi/csi_statics.h"
 #include "scripts/srci/srci_statics.h"
+#include "sensors/lmsfum/lmsfum_trace.h"
+#include "sensors/lmsi/lmsi_statics.h"
 #include "sensors/mssi/mssi_statics.h"
 #include "sensors/mssom2/mssom2_statics.h"
+#include "sensors/pfrsorel2/pfrsorel2_trace.h"
 #include "serialization/seri/seri_statics.h"
 #include "sewing/controller/swc/swc_statics.h"
 #include "sewing/controller/swci/swci_statics.h"
@@ -57,11 +60,13 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 46> kFirstSeries = {
+constexpr std::array<TBuildStatics, 49> kFirstSeries = {
     &ADX::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EXM::buildStatics,
     &EXMI::buildStatics,     &FFXI::buildStatics,     &FFYI::buildStatics,     &FFYOM2::buildStatics,   &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
+    &LMSFum::buildStatics,   &LMSI::buildStatics,
     &MGC::buildStatics,      &MSB::buildStatics,      &MSBI::buildStatics,   &MSGI::buildStatics,     &MSSI::buildStatics,     &MSSOM2::buildStatics,   &NBCI::buildStatics,     &NPXI::buildStatics,     &NPXOM2::buildStatics,   &PAC::buildStatics,      &PARI::buildStatics,
     &PCC::buildStatics,      &PDU::buildStatics,    &PFE::buildStatics,      &PFEI::buildStatics,
+    &PFRSorel2::buildStatics,
     &PLA::buildStatics,      &REZ::buildStatics,    &SDD::buildStatics,      &SDDI::buildStatics,
     &SDDWin32::buildStatics, &SERI::buildStatics,   &SPDI::buildStatics,     &SRCI::buildStatics,     &SWC::buildStatics,
     &SWCI::buildStatics,     &SYM::buildStatics,    &TCS::buildStatics,      &TCSI::buildStatics,
