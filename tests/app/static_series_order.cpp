@@ -45,6 +45,8 @@
 #include "scripts/cmdi/cmdi_events.h"
 #include "scripts/csi/csi_events.h"
 #include "scripts/srci/service_test_msgs.h"
+#include "sensors/lmsfum/lmsfum_events.h"
+#include "sensors/lmsi/lms_msgs.h"
 #include "sensors/mssi/mss_msgs.h"
 #include "sewing/controller/swc/swc_events.h"
 #include "sewing/controller/swci/msg_swc_select_pattern.h"
@@ -183,6 +185,18 @@ constexpr auto kExpected = std::to_array<SExpected>({
     source("CCmdIOPUartReadNumericValue"),
     source("CCmdIOPUartReadAndAnalyseThreadTension"),
     source("IOPMgr"),
+    // LMSFum, LMSI
+    source("LMS"),
+    pool<LMSFum::evLMSFumCheckPreconditions>("evLMSFumCheckPreconditions", 8),
+    pool<LMSFum::evLMSFumCalibrationCanceled>("evLMSFumCalibrationCanceled", 8),
+    pool<LMSFum::evLMSFumConditionsValid>("evLMSFumConditionsValid", 8),
+    pool<LMSFum::evLMSFumConditionNotValid>("evLMSFumConditionNotValid", 8),
+    pool<LMSFum::evLMSFumStepperRangeIs>("evLMSFumStepperRangeIs", 8),
+    pool<LMSFum::evLMSOnMoveDone>("evLMSOnMoveDone", 8),
+    pool<LMSFum::evTerminateCalibration>("evTerminateCalibration", 8),
+    pool<LMSFum::evLMSFumUnregistered>("evLMSFumUnregistered", 8),
+    VYX_MESSAGE(LMSI::CMsgLMSActivate, "CMsgLMSActivate", 8),
+    VYX_MESSAGE(LMSI::CMsgLMSValueChanged, "CMsgLMSValueChanged", 8),
     // MGC
     pool<MGC::evMGCReceiverSerialProtokollConnectionFailed>("evMGCReceiverSerialProtokollConnectionFailed", 16),
     pool<MGC::evMGCReceiverSerialProtokollReceived>("evMGCReceiverSerialProtokollReceived", 8),
@@ -249,6 +263,8 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(PFEI::CMsgPFEChangeItemValue, "CMsgPFEChangeItemValue", 1000),
     VYX_MESSAGE(PFEI::CMsgPFEItemValueChanged, "CMsgPFEItemValueChanged", 50000),
     VYX_MESSAGE(PFEI::CMsgPFESaveItemValues, "CMsgPFESaveItemValues", 8),
+    // PFRSorel2
+    source("PFRSorel2"),
     // PLA
     source("PLA"),
     // REZ

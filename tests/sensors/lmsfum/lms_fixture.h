@@ -35,6 +35,7 @@
 #include "sensors/lmsfum/sensitivity_adjust.h"
 #include "sensors/lmsi/lms_msgs.h"
 #include "storage/plai/storage_handler.h"
+#include "sensors/phase_counter.h"
 #include "support/persistence_double.h"
 #include "support/string_log.h"
 #include "support/system_runtime.h"
@@ -276,22 +277,10 @@ class LmsRuntime : public ChannelRuntime {
     sewing_->run([&] { callback->publishLengthControlMode(value); });
   }
   bool traced(const std::string& text) { return lines_->has(text); }
-  int tracedCount(const std::string& text) {
-    int n = 0;
-    for (const std::string& line : lines_->lines()) {
-      if (line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0) ++n;
-    }
-    return n;
-  }
+  int tracedCount(const std::string& text) { return countLinesEnding(*lines_, text); }
   void clearLines() { lines_->clear(); }
 
-  class CPhase final : public SYMI::IManagerCB {
-   public:
-    void confirmDone() override { ++done; }
-    void confirmFatalError() override { ++fatal; }
-    std::atomic<int> done{0};
-    std::atomic<int> fatal{0};
-  } phase;
+  CPhaseCounter phase;
 
   SLmsConfigurationText configuration;
   CLmsStore store;

@@ -33,6 +33,7 @@
 #include "sensors/pfrsorel2/pfrsorel2_trace.h"
 #include "sensors/pfrsorel2/presser_foot_id_detection.h"
 #include "sensors/pfrsorel2/presser_foot_loader.h"
+#include "sensors/phase_counter.h"
 #include "support/persistence_double.h"
 #include "support/string_log.h"
 #include "support/system_runtime.h"
@@ -272,21 +273,9 @@ class PfrRuntime : public ChannelRuntime {
   PFRSorel2::CPresserFootIdDetection& detection() { return *manager_->getDetection(); }
   PFRSorel2::CPresserFootLoader& loader() { return *manager_->getLoader(); }
   bool traced(const std::string& text) { return lines_->has(text); }
-  int tracedCount(const std::string& text) {
-    int n = 0;
-    for (const std::string& line : lines_->lines()) {
-      if (line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0) ++n;
-    }
-    return n;
-  }
+  int tracedCount(const std::string& text) { return countLinesEnding(*lines_, text); }
 
-  class CPhase final : public SYMI::IManagerCB {
-   public:
-    void confirmDone() override { ++done; }
-    void confirmFatalError() override { ++fatal; }
-    std::atomic<int> done{0};
-    std::atomic<int> fatal{0};
-  } phase;
+  CPhaseCounter phase;
 
   CPfrStore store;
   CStringLog outputs;
