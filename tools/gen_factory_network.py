@@ -69,6 +69,7 @@ add = two_inputs("Addition", "SummandA", "SummandB")
 greater = two_inputs("AGreaterThanBComparsion", "AValue", "BValue")
 equal = two_inputs("AEqualBComparsion", "AValue", "BValue")
 both = two_inputs("Conjunction", "InputA", "InputB")
+either = two_inputs("Disjunction", "InputA", "InputB")
 
 
 def condition(cond, if_true, if_false):
@@ -246,8 +247,6 @@ window_item("PresserfootPressureSensor", "Floating", 0, 1, 0, "presser foot pres
 input_point("aiPfpAdjustment", AI, 0, 255, mul(ref("PresserfootPressureSensor_In"), const(255)),
             "presser foot pressure adjustment")
 fed_input_point("aiSsuSlider", AI, 0, 255, 0, "speed slider")
-fed_input_point("diLmsAbCounter", DI, 0, 65535, 0, "fabric sensor counter")
-fed_input_point("diLmsAbSignal", DI, 0, 3, 0, "presser foot code bits")
 fed_input_point("diLtoAbSignal", DI, 0, 3, 0, "bobbin sensor signals A and B")
 fed_input_point("diLtoAbCounter", DI, 0, 255, 0, "bobbin sensor count")
 fed_input_point("diUto", DI, 0, 1, 1, "upper thread seen")
@@ -255,8 +254,35 @@ fed_input_point("diPowerDownDetection", DI, 0, 1, 0, "power down")
 output_point("aoLmsChannelA", A, 0, 255, 0, "fabric sensor channel A sensitivity")
 output_point("aoLmsChannelB", A, 0, 255, 0, "fabric sensor channel B sensitivity")
 output_point("doLmsFilter", D, 0, 1, 0, "fabric sensor filter")
+# The fabric sensor counts while both channel sensitivities lie in the band
+# in which it sees the fabric: then the count follows the fabric feed Y
+# stepper, 65536 counts per unit of its track; outside the band it holds.
+LMS_BAND = {"aoLmsChannelA": (57, 230), "aoLmsChannelB": (43, 230)}
+
+
+def in_band(point):
+    low, high = LMS_BAND[point]
+    return both(greater(ref(point), const(low - 1)), greater(const(high + 1), ref(point)))
+
+
+put("LmsFabricCount", node("Clutch", [floating("InitialValue", 0), floating("MinValue", 0),
+                                      floating("MaxValue", 0)],
+                           [("InputValue", ref("stFabricFeedY")),
+                            ("InputDeclutch", node("Negation", inputs=[
+                                ("Input", both(in_band("aoLmsChannelA"), in_band("aoLmsChannelB")))]))]))
+input_point("diLmsAbCounter", DI, 0, 65535,
+            two("FloatingToDigitalConversion", "FloatingValue", "Denominator", ref("LmsFabricCount"),
+                const(65536)), "fabric sensor counter")
+output_item("diLmsAbCounter", "Round", ref("diLmsAbCounter"), 0, 65535, "fabric sensor counter")
 output_point("doLmsCdSignalSelect", D, 0, 1, 0, "presser foot code selection")
 output_point("doLmsLed2Select", D, 0, 1, 0, "presser foot code LED 2")
+# The presser foot's code: the attached foot's type (0 to 3) is the reading
+# while both selection outputs are 0, every other reading is 0, so the code
+# the recognition builds is the type itself.
+input_point("diLmsAbSignal", DI, 0, 3,
+            condition(either(ref("doLmsCdSignalSelect"), ref("doLmsLed2Select")), const(0),
+                      ref("AttachedPresserFootType_In")), "presser foot code bits")
+output_item("diLmsAbSignal", "Round", ref("diLmsAbSignal"), 0, 3, "presser foot code bits")
 output_point("doRotaryHookSelect", D, 0, 255, 0, "rotary hook selection")
 output_point("doNbcMagnet", D, 0, 1, 0, "needle bar magnet")
 

@@ -68,6 +68,7 @@
 #include "sensors/lmsfum/length_measurement_system_mgr.h"
 #include "sensors/ltoom3/lower_thread_observer_mgr.h"
 #include "sensors/mssi/mss_cmds.h"
+#include "sensors/lmsi/lmsi_statics.h"
 #include "sensors/mssi/mssi_statics.h"
 #include "sensors/mssom2/manual_speed_sensor_mgr.h"
 #include "sensors/pdoom2/power_down_observer_mgr.h"
@@ -215,6 +216,7 @@ void registerMessageClasses() {
   USSI::registerMessages();
   MSSI::registerMessages();
   UTOI::registerMessages();
+  LMSI::registerMessages();
   FFYI::registerMessages();
   FFXI::registerMessages();
   UFYI::registerMessages();

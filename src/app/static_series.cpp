@@ -33,10 +33,13 @@
 #include "scripts/cmdi/cmdi_statics.h"
 #include "scripts/csi/csi_statics.h"
 #include "scripts/srci/srci_statics.h"
+#include "sensors/lmsfum/lmsfum_trace.h"
+#include "sensors/lmsi/lmsi_statics.h"
 #include "sensors/ltoom3/ltoom3_trace.h"
 #include "sensors/mssi/mssi_statics.h"
 #include "sensors/mssom2/mssom2_statics.h"
 #include "sensors/pdoom2/power_down_observer.h"
+#include "sensors/pfrsorel2/pfrsorel2_trace.h"
 #include "sensors/utofum/upper_thread_observer.h"
 #include "sensors/utoi/uto_messages.h"
 #include "serialization/seri/seri_statics.h"
@@ -64,12 +67,12 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 53> kFirstSeries = {
+constexpr std::array<TBuildStatics, 56> kFirstSeries = {
     &ADX::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EXM::buildStatics,
     &EXMI::buildStatics,     &FFXI::buildStatics,     &FFYI::buildStatics,     &FFYOM2::buildStatics,   &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
-    &LTOOM3::buildStatics,
+    &LMSFum::buildStatics,   &LMSI::buildStatics,     &LTOOM3::buildStatics,
     &MGC::buildStatics,      &MSB::buildStatics,      &MSBI::buildStatics,   &MSGI::buildStatics,     &MSSI::buildStatics,     &MSSOM2::buildStatics,   &NBCI::buildStatics,     &NPXI::buildStatics,     &NPXOM2::buildStatics,   &PAC::buildStatics,      &PARI::buildStatics,
-    &PCC::buildStatics,      &PDOOM2::buildStatics,   &PDU::buildStatics,    &PFE::buildStatics,      &PFEI::buildStatics,     &PFPI::buildStatics,
+    &PCC::buildStatics,      &PDOOM2::buildStatics,   &PDU::buildStatics,    &PFE::buildStatics,      &PFEI::buildStatics,     &PFPI::buildStatics,     &PFRSorel2::buildStatics,
     &PLA::buildStatics,      &REZ::buildStatics,    &SDD::buildStatics,      &SDDI::buildStatics,
     &SDDWin32::buildStatics, &SERI::buildStatics,   &SPDI::buildStatics,     &SRCI::buildStatics,     &SWC::buildStatics,
     &SWCI::buildStatics,     &SYM::buildStatics,    &TCS::buildStatics,      &TCSI::buildStatics,     &TTAI::buildStatics,     &TTANG1::buildStatics,

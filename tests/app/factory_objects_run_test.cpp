@@ -31,8 +31,11 @@
 #include "parameters/pari/param_set_packer.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
+#include "sensors/lmsfum/lms_fum_configuration.h"
 #include "sensors/ltoom3/lower_thread_observer.h"
 #include "sensors/mssom2/foot_control_observers.h"
+#include "sensors/pfrsorel2/presser_foot_id_detection.h"
+#include "sensors/pfrsorel2/presser_foot_loader.h"
 #include "sensors/utofum/upper_thread_observer.h"
 #include "serialization/seri/complex_attribute.h"
 #include "serialization/seri/stored_values.h"
@@ -487,6 +490,126 @@ const std::vector<SObjectRow>& objectRows() {
          ASSERT_TRUE(persistence().loadObject(set, row.className));
          EXPECT_FALSE(set.getParameterPtr(PARI::VYX_TTA_THREAD_CORRECTION_LOW).isNull());
          EXPECT_FALSE(set.getParameterPtr(PARI::VYX_TTA_THREAD_CORRECTION_HIGH).isNull());
+       }},
+      {"LMSFum_CLMSFumConfiguration", 1, 1, "LMS/LMSFum_CLMSFumConfiguration%u.xml", true,
+       [](const SObjectRow& row) {
+         SERI::TStoredValues<LMSFum::SLMSFumValues> values(row.className);
+         ASSERT_TRUE(persistence().loadObject(values, row.className));
+         EXPECT_EQ(values.Offset9mmCorrection, 0);
+         EXPECT_EQ(values.StopDelayMs, 0);
+         EXPECT_FALSE(values.FilterCircuitEnable);
+       },
+       {[] {
+          SERI::TStoredValues<LMSFum::SLMSFumValues> values("LMSFum_CLMSFumConfiguration");
+          ASSERT_TRUE(persistence().loadObject(values, "LMSFum_CLMSFumConfiguration"));
+          values.CalibrationCorrection = 7;
+          store(values);
+        },
+        [] {
+          SERI::TStoredValues<LMSFum::SLMSFumValues> values("LMSFum_CLMSFumConfiguration");
+          ASSERT_TRUE(persistence().loadObject(values, "LMSFum_CLMSFumConfiguration"));
+          EXPECT_EQ(values.CalibrationCorrection, 7) << "the stored correction is kept";
+        }}},
+      {"SRC_CALIBRATION_LMS", 1, 1, "LMS/SRC_CALIBRATION_LMS%u.xml", true,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         EXPECT_EQ(valueOf(set, PARI::SRC_CALIBRATION_LMS_SENSITIVITY_B), 120);
+         EXPECT_EQ(valueOf(set, PARI::SRC_CALIBRATION_LMS_DONE), 0);
+       },
+       savedUserValue("SRC_CALIBRATION_LMS", PARI::SRC_CALIBRATION_LMS_SENSITIVITY_A, 90)},
+      {"PFRSorel2_CPresserFootLoader", 1, 1, "PFR/PFRSorel2_CPresserFootLoader%u.xml", false,
+       [](const SObjectRow& row) {
+         SERI::TStoredValues<PFRSorel2::SPresserFootLoaderValues> values(row.className);
+         ASSERT_TRUE(persistence().loadObject(values, row.className));
+         EXPECT_EQ(values.WrongFamilyCondition, "SelectedPresserfootFitsToOptic");
+         std::vector<std::string> families;
+         for (const auto* family : values.Id2Family) families.push_back(family->getFamily());
+         EXPECT_EQ(families, (std::vector<std::string>{"VYX_PFF_STANDARD", "VYX_PFF_LMS", "VYX_PFF_KLV"}));
+       }},
+      {"PFRSorel2_CPresserFootIdDetection", 1, 1, "PFR/PFRSorel2_CPresserFootIdDetection%u.xml", false,
+       [](const SObjectRow& row) {
+         SERI::TStoredValues<PFRSorel2::SPresserFootIdDetectionValues> values(row.className);
+         ASSERT_TRUE(persistence().loadObject(values, row.className));
+         // Every code the network gives (the attached foot's type, 0 to 3)
+         // and the two feet without a code have a row.
+         std::set<std::int32_t> codes;
+         for (const auto* entry : values.Sensor2Id) codes.insert(entry->getSensor());
+         EXPECT_EQ(codes, (std::set<std::int32_t>{0, 1, 2, 3, 256, 257}));
+       }},
+      {"PFR", 1, 1, "PFR/PFR%u.xml", true,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         EXPECT_FALSE(set.getParameterById(PARI::VYX_CURRENT_PRESSER_FOOT_NAME).isNull());
+       },
+       {[] {
+          PARI::CParamSetPacker packer("PFR");
+          ASSERT_TRUE(persistence().loadObject(packer, "PFR"));
+          packer.getParameterById(PARI::VYX_CURRENT_PRESSER_FOOT_NAME)->setUser(new PARI::CVariant("9MM"));
+          store(packer);
+        },
+        [] {
+          PARI::CParamSetPacker packer("PFR");
+          ASSERT_TRUE(persistence().loadObject(packer, "PFR"));
+          const PARI::CVariant* value =
+              packer.getParameterById(PARI::VYX_CURRENT_PRESSER_FOOT_NAME)->getValue(PARI::TEMP, true);
+          ASSERT_NE(value, nullptr);
+          EXPECT_EQ(value->getString(), "9MM") << "the current foot is kept";
+        }}},
+      {"VYX_PFT_0_DEFAULT", 1, 1, "PFR/VYX_PFT_0_DEFAULT%u.xml", false,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         EXPECT_GT(valueOf(set, PARI::VYX_PRESSER_FOOT_SPEED_MAX), 0);
+       }},
+      {"VYX_PFF_STANDARD", 1, 1, "PFR/VYX_PFF_STANDARD%u.xml", false,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         const PARI::TParameterPtr possible = set.getParameterById(PARI::VYX_PRESSER_FOOT_POSSIBLE_NAMES);
+         ASSERT_FALSE(possible.isNull());
+         EXPECT_EQ(possible->getValue(PARI::DEFAULT, false)->getStringVector(), (std::vector<std::string>{"5MM", "9MM"}));
+       }},
+      {"VYX_PFF_LMS", 1, 1, "PFR/VYX_PFF_LMS%u.xml", false,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         const PARI::TParameterPtr possible = set.getParameterById(PARI::VYX_PRESSER_FOOT_POSSIBLE_NAMES);
+         ASSERT_FALSE(possible.isNull());
+         EXPECT_EQ(possible->getValue(PARI::DEFAULT, false)->getStringVector(), (std::vector<std::string>{"3A"}));
+       }},
+      {"VYX_PFF_KLV", 1, 1, "PFR/VYX_PFF_KLV%u.xml", false,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         const PARI::TParameterPtr possible = set.getParameterById(PARI::VYX_PRESSER_FOOT_POSSIBLE_NAMES);
+         ASSERT_FALSE(possible.isNull());
+         EXPECT_EQ(possible->getValue(PARI::DEFAULT, false)->getStringVector(), (std::vector<std::string>{"KLV"}));
+       }},
+      {"VYX_PFT_5MM", 1, 1, "PFR/VYX_PFT_5MM%u.xml", false,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         EXPECT_GT(valueOf(set, PARI::VYX_PRESSER_FOOT_SPEED_MAX), 0);
+       }},
+      {"VYX_PFT_9MM", 1, 1, "PFR/VYX_PFT_9MM%u.xml", false,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         EXPECT_GT(valueOf(set, PARI::VYX_PRESSER_FOOT_SPEED_MAX), 0);
+       }},
+      {"VYX_PFT_3A", 1, 1, "PFR/VYX_PFT_3A%u.xml", false,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         EXPECT_GT(valueOf(set, PARI::VYX_PRESSER_FOOT_SPEED_MAX), 0);
+       }},
+      {"VYX_PFT_KLV", 1, 1, "PFR/VYX_PFT_KLV%u.xml", false,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         EXPECT_GT(valueOf(set, PARI::VYX_PRESSER_FOOT_SPEED_MAX), 0);
        }},
       {"INTERN_SEW_STITCHES", 1, 16, "SEW_DATA/INTERN_SEW_STITCHES%u.xml", true,
        [](const SObjectRow&) { listsEveryDevice(kSewDevices); }, madeEntry("MyCombination")},

@@ -47,6 +47,8 @@
 #include "scripts/cmdi/cmdi_events.h"
 #include "scripts/csi/csi_events.h"
 #include "scripts/srci/service_test_msgs.h"
+#include "sensors/lmsfum/lmsfum_events.h"
+#include "sensors/lmsi/lms_msgs.h"
 #include "sensors/ltoom3/ltoom3_trace.h"
 #include "sensors/mssi/mss_msgs.h"
 #include "sensors/pdoom2/power_down_observer.h"
@@ -189,6 +191,18 @@ constexpr auto kExpected = std::to_array<SExpected>({
     source("CCmdIOPUartReadNumericValue"),
     source("CCmdIOPUartReadAndAnalyseThreadTension"),
     source("IOPMgr"),
+    // LMSFum, LMSI
+    source("LMS"),
+    pool<LMSFum::evLMSFumCheckPreconditions>("evLMSFumCheckPreconditions", 8),
+    pool<LMSFum::evLMSFumCalibrationCanceled>("evLMSFumCalibrationCanceled", 8),
+    pool<LMSFum::evLMSFumConditionsValid>("evLMSFumConditionsValid", 8),
+    pool<LMSFum::evLMSFumConditionNotValid>("evLMSFumConditionNotValid", 8),
+    pool<LMSFum::evLMSFumStepperRangeIs>("evLMSFumStepperRangeIs", 8),
+    pool<LMSFum::evLMSOnMoveDone>("evLMSOnMoveDone", 8),
+    pool<LMSFum::evTerminateCalibration>("evTerminateCalibration", 8),
+    pool<LMSFum::evLMSFumUnregistered>("evLMSFumUnregistered", 8),
+    VYX_MESSAGE(LMSI::CMsgLMSActivate, "CMsgLMSActivate", 8),
+    VYX_MESSAGE(LMSI::CMsgLMSValueChanged, "CMsgLMSValueChanged", 8),
     // LTOOM3
     source("LTOOM3"),
     pool<LTOOM3::evLTODeInit>("evLTODeInit", 8),
@@ -279,6 +293,8 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(PFPI::CMsgPFPStepperStrategy, "CMsgPFPStepperStrategy", 8),
     VYX_MESSAGE(PFPI::CMsgPFPStepperCalibrate, "CMsgPFPStepperCalibrate", 8),
     VYX_MESSAGE(PFPI::CMsgPFPControlUnit, "CMsgPFPControlUnit", 8),
+    // PFRSorel2
+    source("PFRSorel2"),
     // PLA
     source("PLA"),
     // REZ

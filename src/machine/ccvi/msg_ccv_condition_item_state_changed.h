@@ -27,6 +27,14 @@ class CMsgCCVConditionItemStateChanged final
 
   std::int32_t getConditionItem() const noexcept { return conditionItem_; }
 
+  // Whether a state sensor of condition checking observes the item (its
+  // observer count is above 0), under the channel's lock; an item outside
+  // 0 … 66 is an assertion failure.
+  static bool isObserved(std::int32_t conditionItem);
+  // One observer more (+1) or less (-1) of the item; the count stays at 0 or
+  // above. Same lock, same assertion.
+  static void changeObserverCount(std::int32_t conditionItem, std::int32_t delta);
+
   class CMsgCCVConditionItemStateChangedSender : public MSGI::IMsgSender {
    public:
     CMsgCCVConditionItemStateChangedSender() : IMsgSender(&channel()) {}
