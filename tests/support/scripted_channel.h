@@ -31,8 +31,10 @@ class CScriptedChannel final : public IOPI::CCommunicationChannelAbstract {
     inbound_.append(bytes);
     serve();
   }
-  // Frames sent are confirmed only by `confirm` from now on.
+  // Frames sent are confirmed only by `confirm` from now on, or again at
+  // once.
   void holdConfirmations() { hold_ = true; }
+  void confirmAtOnce() { hold_ = false; }
   void confirm() {
     BTI::CMutexGuard guard(getMutex());
     notifySent(static_cast<std::int32_t>(lastSent_));

@@ -19,6 +19,7 @@
 #include "serialization/bti/typed_reader.h"
 #include "serialization/bti/typed_writer.h"
 #include "serialization/seri/buffer_readers.h"
+#include "hostlink/spdi/spare_buffers.h"
 #include "serialization/seri/buffer_writers.h"
 #include "system/tcsi/forwarding_writer.h"
 
@@ -68,7 +69,8 @@ class CSpdSender {
 
 // The writer a port hands out: values staged in the binary buffer form; each
 // flush (and the release) hands what was written since the previous one to
-// the sender as one message, nothing when nothing was written.
+// the sender as one message, nothing when nothing was written. A large raw
+// write finds room in a spare buffer (spare_buffers.h) when one is kept.
 class CSpdWriter final : public TCSI::CForwardingWriter {
  public:
   CSpdWriter(std::uint8_t port, IProtokollCB* callback, CSpdSender& sender)
@@ -84,11 +86,33 @@ class CSpdWriter final : public TCSI::CForwardingWriter {
     }
     return *this;
   }
+  std::int32_t writeRaw(const void* data, std::int32_t length) override {
+    makeRoom(length);
+    return writer_.writeRaw(data, length);
+  }
+  std::int32_t writeBytes(const void* data, std::int32_t length) override {
+    makeRoom(length);
+    return writer_.writeBytes(data, length);
+  }
 
  protected:
   BTI::ITypedWriter& target() override { return writer_; }
 
  private:
+  // Before a raw write: room for it from a spare buffer when the message
+  // would outgrow its own and is large enough.
+  void makeRoom(std::int32_t length) {
+    if (length <= 0) return;
+    writer_.flush();
+    const std::size_t needed = bytes_.size() + static_cast<std::size_t>(length);
+    if (needed <= bytes_.capacity() || needed < CSpareBuffers::kSmallestKept) return;
+    std::string room = spareBuffers().take(needed);
+    if (room.capacity() < needed) return;
+    room.append(bytes_);
+    bytes_.swap(room);
+    spareBuffers().give(std::move(room));
+  }
+
   std::uint8_t port_;
   IProtokollCB* callback_;
   CSpdSender& sender_;
@@ -102,6 +126,10 @@ class CSpdReader final : public BTI::ITypedReader {
  public:
   explicit CSpdReader(std::string bytes)
       : bytes_(std::move(bytes)), reader_(bytes_.data(), static_cast<std::int32_t>(bytes_.size())) {}
+  // The room of a large message is kept for the next (spare_buffers.h).
+  ~CSpdReader() override { spareBuffers().give(std::move(bytes_)); }
+  CSpdReader(const CSpdReader&) = delete;
+  CSpdReader& operator=(const CSpdReader&) = delete;
 
   void append(std::string_view fragment) {
     bytes_.append(fragment);
@@ -109,9 +137,12 @@ class CSpdReader final : public BTI::ITypedReader {
   }
   std::size_t size() const noexcept { return bytes_.size(); }
   std::size_t capacity() const noexcept { return bytes_.capacity(); }
-  // Gives back the room the fragments did not fill.
+  // Gives back the room the fragments did not fill (to the spare buffers
+  // when it is large).
   void shrinkToFit() {
-    bytes_.shrink_to_fit();
+    std::string fitted(bytes_);
+    spareBuffers().give(std::move(bytes_));
+    bytes_ = std::move(fitted);
     reader_.setBuffer(bytes_.data(), static_cast<std::int32_t>(bytes_.size()));
   }
 

@@ -63,7 +63,7 @@ void CSpdCommunicationChannelSender::onCommunicationChannelSent(std::int32_t cou
 }
 
 void CSpdCommunicationChannelSender::forget(const CSpdOutgoingMessage& message) noexcept {
-  if (queuedBytes_.fetch_sub(message.getPayload().size()) == message.getPayload().size()) {
+  if (queuedBytes_.fetch_sub(message.getSize()) == message.getSize()) {
     refusing_.store(false);
   }
 }
@@ -142,22 +142,38 @@ oxf::TakeEventStatus CSpdCommunicationChannelSender::onSending(oxf::OMEvent& ev)
   return oxf::eEventConsumed;
 }
 
-void CSpdCommunicationChannelSender::enterSendingData() {
-  const std::string& frame = current_->getFrame();
+void CSpdCommunicationChannelSender::enterSendingData() { sendFrame(); }
+
+void CSpdCommunicationChannelSender::exitSendingData() { cancelTimeout(frameTimeout_); }
+
+void CSpdCommunicationChannelSender::sendFrame() {
+  // The frame before is confirmed: its time-out, if it had one, is over.
+  cancelTimeout(frameTimeout_);
+  const std::string_view frame = current_->getFrame();
   (void)context_.send(frame.data(), static_cast<std::int32_t>(frame.size()));
-  sendingData_.scheduleTimeout(kFrameTimeoutMs);
+  // A frame the channel confirmed at once needs no time-out: the
+  // confirmation is handed on at the end of this step.
+  if (!context_.holdsSendCompletion()) frameTimeout_ = scheduleTimeout(kFrameTimeoutMs, &sendingData_);
 }
 
 oxf::TakeEventStatus CSpdCommunicationChannelSender::onSendingData(oxf::OMEvent& ev) {
-  if (sendingData_.isTimeout(ev)) return transition(disconnecting_);
+  if (isTimeout(ev, frameTimeout_)) {
+    frameTimeout_.reset();
+    return transition(disconnecting_);
+  }
   if (ev.getId() != kChannelTransferred_id) return oxf::eEventNotConsumed;
-  if (current_->nextFrame()) return transition(sendingData_);
+  // The next frame, and the next message, go out without leaving the state.
+  if (current_->nextFrame()) {
+    sendFrame();
+    return oxf::eEventConsumed;
+  }
   confirmCurrent();
   if (queue_.empty()) return transition(connected_);
   current_ = std::move(queue_.front());
   queue_.pop_front();
   current_->restart();
-  return transition(sendingData_);
+  sendFrame();
+  return oxf::eEventConsumed;
 }
 
 void CSpdCommunicationChannelSender::enterDisconnecting() {
@@ -220,17 +236,25 @@ oxf::TakeEventStatus CSpdCommunicationChannelReceiver::onConnected(oxf::OMEvent&
 }
 
 void CSpdCommunicationChannelReceiver::enterReceiveHeader() {
+  if (!headerAsked_) askHeader();
+}
+
+void CSpdCommunicationChannelReceiver::askHeader() {
   header_.fill(0);
   (void)context_.receive(header_.data(), static_cast<std::int32_t>(kHeaderSize));
 }
 
 oxf::TakeEventStatus CSpdCommunicationChannelReceiver::onReceiveHeader(oxf::OMEvent& ev) {
   if (ev.getId() != kChannelTransferred_id) return oxf::eEventNotConsumed;
+  return takeHeader(countOf(ev));
+}
+
+oxf::TakeEventStatus CSpdCommunicationChannelReceiver::takeHeader(std::int32_t count) {
   current_ = CSpdFrameHeader::parse(std::string_view(header_.data(), header_.size()));
-  if (countOf(ev) == static_cast<std::int32_t>(kHeaderSize) && current_.hasLengthInBounds()) {
+  if (count == static_cast<std::int32_t>(kHeaderSize) && current_.hasLengthInBounds()) {
     if (skipped_ != 0) traceSkipped();
     badHeaders_ = 0;
-    return receivePayload();
+    return readFrames();
   }
   if (badHeaders_ != 0) return transition(resynchronising_);
   // The first bad header: the next 7 bytes are tried as a header.
@@ -241,21 +265,56 @@ oxf::TakeEventStatus CSpdCommunicationChannelReceiver::onReceiveHeader(oxf::OMEv
     delete error;
     TCSI::assertionFailed(kReceiverSource, __LINE__);
   }
-  return transition(receiveData_);
+  return awaitIn(receiveData_);
 }
 
-oxf::TakeEventStatus CSpdCommunicationChannelReceiver::receivePayload() {
+oxf::TakeEventStatus CSpdCommunicationChannelReceiver::readFrames() {
   (void)context_.receive(payload_.data(), static_cast<std::int32_t>(current_.length));
-  return transition(receiveData_);
+  std::int32_t count = 0;
+  if (!context_.takeReceiveCompletion(count)) return awaitIn(receiveData_);
+  handOnPayload();
+  return readOn();
+}
+
+oxf::TakeEventStatus CSpdCommunicationChannelReceiver::readOn() {
+  for (;;) {
+    askHeader();
+    std::int32_t count = 0;
+    if (!context_.takeReceiveCompletion(count)) return awaitHeader();
+    current_ = CSpdFrameHeader::parse(std::string_view(header_.data(), header_.size()));
+    if (count != static_cast<std::int32_t>(kHeaderSize) || !current_.hasLengthInBounds()) {
+      return takeHeader(count);
+    }
+    (void)context_.receive(payload_.data(), static_cast<std::int32_t>(current_.length));
+    if (!context_.takeReceiveCompletion(count)) return awaitIn(receiveData_);
+    handOnPayload();
+  }
+}
+
+oxf::TakeEventStatus CSpdCommunicationChannelReceiver::awaitIn(oxf::OMState& state) {
+  return isIn(state) ? oxf::eEventConsumed : transition(state);
+}
+
+oxf::TakeEventStatus CSpdCommunicationChannelReceiver::awaitHeader() {
+  if (isIn(receiveHeader_)) return oxf::eEventConsumed;
+  // Asked for already: the state's entry does not ask again.
+  headerAsked_ = true;
+  const oxf::TakeEventStatus status = transition(receiveHeader_);
+  headerAsked_ = false;
+  return status;
+}
+
+void CSpdCommunicationChannelReceiver::handOnPayload() {
+  const std::string_view payload(payload_.data(), current_.length);
+  const bool last = current_.last != 0;
+  (void)withPort(current_.port, [&](CProtokollPort& port) { port.addFragment(last, payload); });
 }
 
 oxf::TakeEventStatus CSpdCommunicationChannelReceiver::onReceiveData(oxf::OMEvent& ev) {
   if (ev.getId() == evSPDCommunicationChannelTransmissionError_id) return transition(receiveHeader_);
   if (ev.getId() != kChannelTransferred_id) return oxf::eEventNotConsumed;
-  const std::string_view payload(payload_.data(), current_.length);
-  const bool last = current_.last != 0;
-  (void)withPort(current_.port, [&](CProtokollPort& port) { port.addFragment(last, payload); });
-  return transition(receiveHeader_);
+  handOnPayload();
+  return readOn();
 }
 
 void CSpdCommunicationChannelReceiver::enterResynchronising() {
@@ -272,7 +331,7 @@ oxf::TakeEventStatus CSpdCommunicationChannelReceiver::onResynchronising(oxf::OM
   if (current_.isPlausible()) {
     traceSkipped();
     badHeaders_ = 0;
-    return receivePayload();
+    return readFrames();
   }
   if (skipped_ >= kMaxSkippedBytes) {
     traceLine(TCSI::eTraceWarning, std::string("No frame header in ") + std::to_string(skipped_) +
@@ -343,18 +402,37 @@ bool CSpdCommunicationChannelContext::keep(bool received, std::int32_t count) {
   return true;
 }
 
+bool CSpdCommunicationChannelContext::takeReceiveCompletion(std::int32_t& count) noexcept {
+  if (handedOn_ == kMaxCompletionsPerStep) return false;
+  for (std::size_t i = 0; i < keptCount_; ++i) {
+    if (!kept_[i].received) continue;
+    count = kept_[i].count;
+    for (std::size_t k = i + 1; k < keptCount_; ++k) kept_[k - 1] = kept_[k];
+    --keptCount_;
+    ++handedOn_;
+    return true;
+  }
+  return false;
+}
+
+bool CSpdCommunicationChannelContext::holdsSendCompletion() const noexcept {
+  for (std::size_t i = 0; i < keptCount_; ++i) {
+    if (!kept_[i].received) return true;
+  }
+  return false;
+}
+
 void CSpdCommunicationChannelContext::handOnKept() {
-  std::size_t handedOn = 0;
   while (keptCount_ != 0) {
     const SCompletion next = kept_[0];
     for (std::size_t i = 1; i < keptCount_; ++i) kept_[i - 1] = kept_[i];
     --keptCount_;
-    if (handedOn == kMaxCompletionsPerStep) {
+    if (handedOn_ == kMaxCompletionsPerStep) {
       post(new evSPDChannelCount(
           next.received ? evSPDCommunicationChannelReceived_id : evSPDCommunicationChannelSent_id, next.count));
       continue;
     }
-    ++handedOn;
+    ++handedOn_;
     if (next.received) {
       receiver_->onCommunicationChannelReceived(next.count);
     } else {
@@ -365,6 +443,7 @@ void CSpdCommunicationChannelContext::handOnKept() {
 
 CSpdCommunicationChannelContext::CStep::CStep(CSpdCommunicationChannelContext& context) noexcept
     : context_(context), outer_(tStepping) {
+  if (outer_ != &context) context.handedOn_ = 0;
   tStepping = &context;
 }
 

@@ -15,19 +15,23 @@
 //
 // The sender queues messages of any port of the context, cuts each into
 // frames and puts one frame at a time into the channel, each guarded by a
-// time-out of 10,000 ms; it tells each message's user the outcome (`onSent`,
+// time-out of 10,000 ms (a frame the channel confirms at once needs none);
+// the next frame, and the next message, go out without leaving the state
+// sendingData. It tells each message's user the outcome (`onSent`,
 // or `onConnectionFailed` when the link was down or went down before the
 // last frame was confirmed), and it opens the channel again after every loss
 // of the link. It holds at most 4 MiB of messages: past that a message fails
 // at once.
 //
 // The receiver reads header, payload, header, payload and hands each payload
-// to the port the header names; frames of numbers not open are dropped. A bad
-// header (incomplete, a length of 0 or beyond the port's largest payload) is
-// a transmission error: the next 7 bytes are read as a header; when that one
-// is bad as well the stream is searched byte by byte for a plausible header
-// (reserved 0, last 0 or 1, length in bounds), and the bytes skipped are
-// traced. After 65,536 bytes without one the link is dropped (and opened
+// to the port the header names; frames of numbers not open are dropped.
+// Frames whose bytes the channel holds already are read one after the other
+// in the reaction that handed on the frame before, without a change of
+// state for each. A bad header (incomplete, a length of 0 or beyond the
+// port's largest payload) is a transmission error: the next 7 bytes are read
+// as a header; when that one is bad as well the stream is searched byte by
+// byte for a plausible header (reserved 0, last 0 or 1, length in bounds),
+// and the bytes skipped are traced. After 65,536 bytes without one the link is dropped (and opened
 // again). When the link drops, every open port hears of it, in ascending
 // order of number.
 #pragma once
@@ -86,7 +90,11 @@ class CSpdCommunicationChannelSender final : public oxf::OMReactive, public SPDI
   oxf::TakeEventStatus onConnected(oxf::OMEvent& ev);
   oxf::TakeEventStatus onSending(oxf::OMEvent& ev);
   void enterSendingData();
+  void exitSendingData();
   oxf::TakeEventStatus onSendingData(oxf::OMEvent& ev);
+  // Puts the current frame into the channel, guarded by the frame time-out
+  // unless the channel confirmed it at once.
+  void sendFrame();
   void enterDisconnecting();
   oxf::TakeEventStatus onDisconnecting(oxf::OMEvent& ev);
 
@@ -101,6 +109,7 @@ class CSpdCommunicationChannelSender final : public oxf::OMReactive, public SPDI
   std::deque<std::unique_ptr<CSpdOutgoingMessage>> queue_;
   std::atomic<std::size_t> queuedBytes_{0};
   std::atomic<bool> refusing_{false};
+  oxf::OMTimeoutHandle frameTimeout_;
 
   oxf::OMComponentState root_{*this, "CSpdCommunicationChannelSender"};
   TComposite started_{*this, "started", root_, &CSpdCommunicationChannelSender::onStarted};
@@ -109,7 +118,8 @@ class CSpdCommunicationChannelSender final : public oxf::OMReactive, public SPDI
   TLeaf connected_{*this, "connected", started_, &CSpdCommunicationChannelSender::onConnected};
   TComposite sending_{*this, "sending", started_, &CSpdCommunicationChannelSender::onSending};
   TLeaf sendingData_{*this, "sendingData", sending_, &CSpdCommunicationChannelSender::onSendingData,
-                     &CSpdCommunicationChannelSender::enterSendingData};
+                     &CSpdCommunicationChannelSender::enterSendingData,
+                     &CSpdCommunicationChannelSender::exitSendingData};
   TLeaf disconnecting_{*this, "disconnecting", sending_,
                        &CSpdCommunicationChannelSender::onDisconnecting,
                        &CSpdCommunicationChannelSender::enterDisconnecting};
@@ -141,8 +151,25 @@ class CSpdCommunicationChannelReceiver final : public oxf::OMReactive, public CS
   void enterResynchronising();
   oxf::TakeEventStatus onResynchronising(oxf::OMEvent& ev);
 
-  // Asks for the payload the header announces and goes to receiveData.
-  oxf::TakeEventStatus receivePayload();
+  // Asks for the next header.
+  void askHeader();
+  // The header asked for has come (`count` bytes of it): a good one has its
+  // payload asked for, a bad one starts the search for the next header.
+  oxf::TakeEventStatus takeHeader(std::int32_t count);
+  // With a good header in hand: asks for its payload and, when the channel
+  // completes that at once, hands it on and reads on.
+  oxf::TakeEventStatus readFrames();
+  // After a payload was handed on: asks for the next header and its payload
+  // and hands them on while the channel completes what is asked at once
+  // (the context bounds how many in one step); then waits in the state that
+  // fits what is asked, or handles a bad header.
+  oxf::TakeEventStatus readOn();
+  // Waits in the state (a transition unless it is the active one).
+  oxf::TakeEventStatus awaitIn(oxf::OMState& state);
+  // Waits in receiveHeader for the header asked for already.
+  oxf::TakeEventStatus awaitHeader();
+  // Hands the payload on to the port its header names.
+  void handOnPayload();
   void traceSkipped();
 
   CSpdCommunicationChannelContext& context_;
@@ -152,6 +179,8 @@ class CSpdCommunicationChannelReceiver final : public oxf::OMReactive, public CS
   // Bad headers met in a row, and the bytes given up since the first.
   std::uint32_t badHeaders_ = 0;
   std::uint32_t skipped_ = 0;
+  // Set while receiveHeader is entered for a header asked for already.
+  bool headerAsked_ = false;
 
   oxf::OMComponentState root_{*this, "CSpdCommunicationChannelReceiver"};
   TComposite started_{*this, "started", root_, &CSpdCommunicationChannelReceiver::onStarted};
@@ -188,6 +217,13 @@ class CSpdCommunicationChannelContext final : public oxf::OMReactive,
   bool deactivate() { return channel_->deactivate(); }
   bool receive(char* buffer, std::int32_t count) { return channel_->receive(buffer, count); }
   bool send(const char* data, std::int32_t count) { return channel_->send(data, count); }
+  // Whether a send the channel completed at once waits to be handed on at
+  // the end of the current step.
+  bool holdsSendCompletion() const noexcept;
+  // Takes out a receive the channel completed at once within the current
+  // step, for the receiver to handle in the reaction that asked for it;
+  // false when there is none, or the step has handed on its share.
+  bool takeReceiveCompletion(std::int32_t& count) noexcept;
 
   CSpdCommunicationChannelSender& getSender() noexcept { return *sender_; }
   CSpdCommunicationChannelReceiver& getReceiver() noexcept { return *receiver_; }
@@ -243,6 +279,8 @@ class CSpdCommunicationChannelContext final : public oxf::OMReactive,
   std::unique_ptr<CSpdCommunicationChannelSender> sender_;
   std::array<SCompletion, kMaxCompletions> kept_{};
   std::size_t keptCount_ = 0;
+  // Completions handed on (or taken by the receiver) in the current step.
+  std::size_t handedOn_ = 0;
   oxf::OMComponentState root_{*this, "CSpdCommunicationChannelContext"};
   SYM::TLeaf<CSpdCommunicationChannelContext> started_{
       *this, "started", root_, &CSpdCommunicationChannelContext::onStarted};

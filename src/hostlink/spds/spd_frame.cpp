@@ -1,6 +1,9 @@
 #include "hostlink/spds/spd_frame.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "hostlink/spdi/spare_buffers.h"
 
 namespace SPDS {
 
@@ -15,18 +18,32 @@ CSpdFrameHeader CSpdFrameHeader::parse(std::string_view bytes) noexcept {
   return h;
 }
 
+void CSpdFrameHeader::writeTo(char* out) const noexcept {
+  out[0] = static_cast<char>(port);
+  out[1] = static_cast<char>(reserved);
+  out[2] = static_cast<char>(last);
+  out[3] = static_cast<char>(length & 0xFFu);
+  out[4] = static_cast<char>((length >> 8) & 0xFFu);
+  out[5] = static_cast<char>((length >> 16) & 0xFFu);
+  out[6] = static_cast<char>((length >> 24) & 0xFFu);
+}
+
 void CSpdFrameHeader::appendTo(std::string& out) const {
-  const char bytes[kHeaderSize] = {static_cast<char>(port),
-                                   static_cast<char>(reserved),
-                                   static_cast<char>(last),
-                                   static_cast<char>(length & 0xFFu),
-                                   static_cast<char>((length >> 8) & 0xFFu),
-                                   static_cast<char>((length >> 16) & 0xFFu),
-                                   static_cast<char>((length >> 24) & 0xFFu)};
+  char bytes[kHeaderSize];
+  writeTo(bytes);
   out.append(bytes, kHeaderSize);
 }
 
+CSpdOutgoingMessage::~CSpdOutgoingMessage() { SPDI::spareBuffers().give(std::move(payload_)); }
+
+void CSpdOutgoingMessage::restoreCovered() noexcept {
+  if (covered_ == std::string::npos) return;
+  std::memcpy(payload_.data() + covered_, coveredBytes_, kHeaderSize);
+  covered_ = std::string::npos;
+}
+
 void CSpdOutgoingMessage::restart() {
+  restoreCovered();
   last_ = false;
   offset_ = 0;
   (void)nextFrame();
@@ -34,15 +51,26 @@ void CSpdOutgoingMessage::restart() {
 
 bool CSpdOutgoingMessage::nextFrame() {
   if (last_) return false;
+  restoreCovered();
   const std::size_t remaining = payload_.size() - offset_;
-  const std::size_t room = maxPayloadOf(port_);
-  const std::size_t count = std::min(room, remaining);
+  const std::size_t count = std::min(maxPayloadOf(port_), remaining);
   last_ = count == remaining;
-  frame_.clear();
-  frame_.reserve(kHeaderSize + count);
-  CSpdFrameHeader{port_, 0, static_cast<std::uint8_t>(last_ ? 1 : 0), static_cast<std::uint32_t>(count)}
-      .appendTo(frame_);
-  frame_.append(payload_, offset_, count);
+  const CSpdFrameHeader header{port_, 0, static_cast<std::uint8_t>(last_ ? 1 : 0),
+                               static_cast<std::uint32_t>(count)};
+  if (offset_ < kHeaderSize) {
+    // Nothing in front of the first slice: it is framed apart.
+    first_.clear();
+    first_.reserve(kHeaderSize + count);
+    header.appendTo(first_);
+    first_.append(payload_, offset_, count);
+    frame_ = first_;
+  } else {
+    covered_ = offset_ - kHeaderSize;
+    char* const at = payload_.data() + covered_;
+    std::memcpy(coveredBytes_, at, kHeaderSize);
+    header.writeTo(at);
+    frame_ = std::string_view(at, kHeaderSize + count);
+  }
   offset_ += count;
   return true;
 }

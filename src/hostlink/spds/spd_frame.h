@@ -36,6 +36,7 @@ struct CSpdFrameHeader {
   static CSpdFrameHeader parse(std::string_view bytes) noexcept;
   // Writes the 7 header bytes.
   void appendTo(std::string& out) const;
+  void writeTo(char* out) const noexcept;
   // A length a frame of this port may announce (1 up to its largest payload).
   bool hasLengthInBounds() const noexcept {
     return length != 0 && length <= maxPayloadOf(port);
@@ -46,29 +47,48 @@ struct CSpdFrameHeader {
 };
 
 // One message queued at a channel sender, cut into frames one at a time.
+//
+// The first frame is built apart (header and first slice); every later one is
+// framed in place, without a copy: its header takes the 7 bytes in front of
+// its slice, the tail of the slice before, which has left already. Those
+// bytes are kept aside and put back before the next frame is built or the
+// message starts again.
 class CSpdOutgoingMessage {
  public:
   CSpdOutgoingMessage(std::uint8_t port, std::string&& payload, SPDI::IProtokollCB* callback)
       : payload_(std::move(payload)), port_(port), callback_(callback) {}
+  ~CSpdOutgoingMessage();
+  CSpdOutgoingMessage(const CSpdOutgoingMessage&) = delete;
+  CSpdOutgoingMessage& operator=(const CSpdOutgoingMessage&) = delete;
 
   // Builds the first frame again, from the start of the message.
   void restart();
-  // Builds the next frame; false when the last one was built already.
+  // Builds the next frame; false when the last one was built already. The
+  // frame before must no longer be in use (the channel confirmed it).
   bool nextFrame();
 
-  const std::string& getFrame() const noexcept { return frame_; }
-  const std::string& getPayload() const noexcept { return payload_; }
+  // The frame built last; valid until the next call of restart or nextFrame.
+  std::string_view getFrame() const noexcept { return frame_; }
+  std::size_t getSize() const noexcept { return payload_.size(); }
   std::uint8_t getPort() const noexcept { return port_; }
   SPDI::IProtokollCB* getCallback() const noexcept { return callback_; }
   bool isLast() const noexcept { return last_; }
 
  private:
+  // Puts back the payload bytes a header framed in place covers.
+  void restoreCovered() noexcept;
+
   std::string payload_;
-  std::string frame_;
+  std::string first_;
+  std::string_view frame_;
   std::uint8_t port_;
   SPDI::IProtokollCB* callback_;
   bool last_ = false;
   std::size_t offset_ = 0;
+  // Where a header framed in place lies in the payload, and the bytes it
+  // covers (npos: none).
+  std::size_t covered_ = std::string::npos;
+  char coveredBytes_[kHeaderSize] = {};
 };
 
 }  // namespace SPDS

@@ -55,9 +55,12 @@ void CProtokollPort::addFragment(bool last, std::string_view bytes) {
     } else {
       // A message of several frames starts with room for as much as the
       // port's last such message, so that its frames are not copied again
-      // each time the room runs out.
-      std::string first;
-      first.reserve(last ? bytes.size() : std::max(lastJoined_, bytes.size()));
+      // each time the room runs out; large room comes from the spare
+      // buffers when they keep some.
+      const std::size_t room = last ? bytes.size() : std::max(lastJoined_, bytes.size());
+      std::string first =
+          room >= SPDI::CSpareBuffers::kSmallestKept ? SPDI::spareBuffers().take(room) : std::string();
+      first.reserve(room);
       first.append(bytes);
       joining_ = std::make_unique<SPDI::CSpdReader>(std::move(first));
     }

@@ -29,22 +29,25 @@ TEST(SpdFrame, MessagesAreCutIntoTheLargestFramesTheirPortAllows) {
     std::string payload(c.size, '\0');
     for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<char>(i * 7);
     SPDS::CSpdOutgoingMessage message(c.port, std::string(payload), nullptr);
-    message.restart();
-    std::vector<std::size_t> cut;
-    std::string joined;
-    do {
-      const std::string& frame = message.getFrame();
-      const SPDS::CSpdFrameHeader h = SPDS::CSpdFrameHeader::parse(frame);
-      EXPECT_EQ(h.port, c.port);
-      EXPECT_EQ(h.reserved, 0);
-      EXPECT_EQ(h.length, frame.size() - SPDS::kHeaderSize);
-      cut.push_back(h.length);
-      joined += frame.substr(SPDS::kHeaderSize);
-      EXPECT_EQ(h.last, message.isLast() ? 1 : 0);
-    } while (message.nextFrame());
-    EXPECT_EQ(cut, c.payloads) << "port " << int(c.port) << ", " << c.size << " bytes";
-    EXPECT_EQ(joined, payload);
-    EXPECT_TRUE(message.isLast());
+    // Cut twice: a restart finds the message as it was before the first cut.
+    for (int round = 0; round < 2; ++round) {
+      message.restart();
+      std::vector<std::size_t> cut;
+      std::string joined;
+      do {
+        const std::string_view frame = message.getFrame();
+        const SPDS::CSpdFrameHeader h = SPDS::CSpdFrameHeader::parse(frame);
+        EXPECT_EQ(h.port, c.port);
+        EXPECT_EQ(h.reserved, 0);
+        EXPECT_EQ(h.length, frame.size() - SPDS::kHeaderSize);
+        cut.push_back(h.length);
+        joined += frame.substr(SPDS::kHeaderSize);
+        EXPECT_EQ(h.last, message.isLast() ? 1 : 0);
+      } while (message.nextFrame());
+      EXPECT_EQ(cut, c.payloads) << "port " << int(c.port) << ", " << c.size << " bytes, round " << round;
+      EXPECT_TRUE(joined == payload) << "port " << int(c.port) << ", " << c.size << " bytes, round " << round;
+      EXPECT_TRUE(message.isLast());
+    }
   }
 }
 

@@ -341,6 +341,39 @@ TEST_F(SpdSender, AFrameNotConfirmedWithin10000MsFailsEveryMessageAndReopensTheL
   EXPECT_EQ(hearing_.log(), Texts{"6 sent"});
 }
 
+// Each frame has its own 10,000 ms: a message whose frames are confirmed
+// slowly, each in time, is sent; after frames confirmed at once, a frame
+// left unconfirmed is still caught by its time-out.
+TEST_F(SpdSender, EveryFrameWaitingForItsConfirmationHasItsOwnTimeout) {
+  CPortUser& five = open(5);
+  connect();
+  host_.holdConfirmations();
+  five.write(repeat('a', 4000));
+  oxf::VirtualClock::drain();
+  for (int i = 0; i < 3; ++i) {
+    oxf::VirtualClock::advance(6000);
+    host_.confirm();
+    oxf::VirtualClock::drain();
+  }
+  EXPECT_EQ(hearing_.log(), Texts{"5 sent"});
+  EXPECT_EQ(host_.closes(), 0);
+  EXPECT_EQ(vyxtest::sentFrames(host_).size(), 3u);
+
+  hearing_.clear();
+  host_.confirmAtOnce();
+  five.write(repeat('b', 4000));
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(hearing_.log(), Texts{"5 sent"});
+  host_.holdConfirmations();
+  five.write("c");
+  oxf::VirtualClock::advance(9990);
+  EXPECT_EQ(hearing_.log(), Texts{"5 sent"});
+  EXPECT_EQ(host_.closes(), 0);
+  oxf::VirtualClock::advance(20);
+  EXPECT_EQ(hearing_.log(), (Texts{"5 sent", "5 lost", "5 failed"}));
+  EXPECT_EQ(host_.closes(), 1);
+}
+
 TEST_F(SpdSender, ASenderHolding4MiBFailsFurtherMessagesAtOnce) {
   CPortUser& five = open(5);
   CPortUser& six = open(6);
