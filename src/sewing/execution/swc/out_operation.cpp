@@ -44,22 +44,16 @@ bool COutOperation::readConfiguration() { return true; }
 
 const char* COutOperation::getOperationName() const { return "COutOperation"; }
 
-bool COutOperation::fetchControlLink(std::int32_t id) {
-  myCurrentParameter = processorParameter(id, false);
-  if (myCurrentParameter.isNull()) {
-    traceLine(TCSI::eTraceInfo,
-              std::string("REZ - ControlLinkParameter invalid --> paramId: ") + PARI::CParamInfo::getName(id));
-    return false;
-  }
-  TCSI::assertThat(myCurrentParameter->getId() == id, kSource);
-  return true;
-}
+bool COutOperation::fetchControlLink(std::int32_t id) { return fetch(id, false); }
 
-bool COutOperation::fetchStateOutput(std::int32_t id) {
-  myCurrentParameter = processorParameter(id, true);
+bool COutOperation::fetchStateOutput(std::int32_t id) { return fetch(id, true); }
+
+bool COutOperation::fetch(std::int32_t id, bool stateOutput) {
+  myCurrentParameter = processorParameter(id, stateOutput);
   if (myCurrentParameter.isNull()) {
-    traceLine(TCSI::eTraceInfo,
-              std::string("REZ - StateOuputParameter invalid --> paramId: ") + PARI::CParamInfo::getName(id));
+    traceLine(TCSI::eTraceInfo, std::string(stateOutput ? "REZ - StateOuputParameter invalid --> paramId: "
+                                                        : "REZ - ControlLinkParameter invalid --> paramId: ") +
+                                    PARI::CParamInfo::getName(id));
     return false;
   }
   TCSI::assertThat(myCurrentParameter->getId() == id, kSource);

@@ -77,6 +77,7 @@ class COutOperation : public CSwcInOutOperation {
   void setCurrentParameter(const PARI::TParameterConstPtr& parameter) { myCurrentParameter = parameter; }
 
  private:
+  bool fetch(std::int32_t id, bool stateOutput);
   // The current parameter becomes the id without a value, minimum or
   // maximum, is prepared and published.
   void exitScope(std::int32_t id);
