@@ -42,6 +42,14 @@ void CMsgCCVConditionItemUserCancelled::dispatchTo(MSGI::IMsgReceiver& receiver)
   static_cast<CMsgCCVConditionItemUserCancelledReceiver&>(receiver).onCMsgCCVConditionItemUserCancelled(*this);
 }
 
+void CMsgCCVConditionItemViolated::describe(SERI::ISerContext& context) {
+  addMandatory(context, "ConditionItemName", &ConditionItemName);
+}
+
+void CMsgCCVConditionItemViolated::dispatchTo(MSGI::IMsgReceiver& receiver) {
+  static_cast<CMsgCCVConditionItemViolatedReceiver&>(receiver).onCMsgCCVConditionItemViolated(*this);
+}
+
 void CMsgCCVCheckAndAssertConditionSet::describe(SERI::ISerContext& context) {
   addMandatory(context, "ConditionName", &ConditionName);
   addMandatory(context, "Query", &Query);

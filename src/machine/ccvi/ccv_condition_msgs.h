@@ -1,6 +1,6 @@
 // Condition checking as other packages reach it through channel messages:
-// checking a condition set and its answer, the user's cancellation of a
-// violated condition item, and the limits (maximum or minimum values, such
+// checking a condition set and its answer, a violated condition item and
+// the user's cancellation of one, and the limits (maximum or minimum values, such
 // as the highest shaft speed) that the current conditions impose.
 //
 // Limits. The last delivered `CMsgCCVLimit` of each name and kind is the
@@ -43,6 +43,41 @@ class CMsgCCVConditionItemUserCancelled final
    public:
     CMsgCCVConditionItemUserCancelledReceiver() : IMsgReceiver(&channel()) {}
     virtual void onCMsgCCVConditionItemUserCancelled(CMsgCCVConditionItemUserCancelled& message) = 0;
+  };
+
+ private:
+  std::int32_t conditionItem_ = 0;
+
+ public:
+  std::string ConditionItemName;
+};
+
+// A condition item of a checked or watched condition set is not fulfilled.
+class CMsgCCVConditionItemViolated final
+    : public MSGI::TMessage<CMsgCCVConditionItemViolated, "CMsgCCVConditionItemViolated"> {
+ public:
+  CMsgCCVConditionItemViolated() = default;
+  explicit CMsgCCVConditionItemViolated(std::int32_t conditionItem) : conditionItem_(conditionItem) {}
+
+  // "ConditionItemName" (the item's number is not streamed).
+  void describe(SERI::ISerContext& context) override;
+  void dispatchTo(MSGI::IMsgReceiver& receiver) override;
+
+  std::int32_t getConditionItem() const noexcept { return conditionItem_; }
+
+  class CMsgCCVConditionItemViolatedSender : public MSGI::IMsgSender {
+   public:
+    CMsgCCVConditionItemViolatedSender() : IMsgSender(&channel()) {}
+    std::uint32_t send(std::int32_t conditionItem) {
+      return IMsgSender::send(new CMsgCCVConditionItemViolated(conditionItem));
+    }
+    using IMsgSender::send;
+  };
+
+  class CMsgCCVConditionItemViolatedReceiver : public MSGI::IMsgReceiver {
+   public:
+    CMsgCCVConditionItemViolatedReceiver() : IMsgReceiver(&channel()) {}
+    virtual void onCMsgCCVConditionItemViolated(CMsgCCVConditionItemViolated& message) = 0;
   };
 
  private:

@@ -8,6 +8,7 @@ namespace CCVI {
 void buildStatics() {
   CMsgCCVConditionItemStateChanged::buildPoolAndChannel();
   CMsgCCVConditionItemUserCancelled::buildPoolAndChannel();
+  CMsgCCVConditionItemViolated::buildPoolAndChannel();
   CMsgCCVCheckAndAssertConditionSet::buildPoolAndChannel();
   CMsgCCVCheckConditionSet::buildPoolAndChannel();
   CMsgCCVIgnoreConditionSet::buildPoolAndChannel();

@@ -29,7 +29,7 @@ const CKeyCodeHandler::CSlot* CKeyCodeHandler::findSlot(std::uint16_t functionCo
 
 void CKeyCodeHandler::addVirtualFunctionCB(std::uint16_t functionCode, IVirtualFunctionCB* callback) {
   TCSI::assertThat(callback != nullptr, kSource);
-  const std::int32_t handle = callback->getHandle();
+  const std::int32_t handle = callback->getDelegatorIndex();
   CSlot* slot = nullptr;
   if (handle > 0 && static_cast<std::size_t>(handle) <= mySlots.size()) {
     slot = &mySlots[static_cast<std::size_t>(handle) - 1];
@@ -39,14 +39,14 @@ void CKeyCodeHandler::addVirtualFunctionCB(std::uint16_t functionCode, IVirtualF
       mySlots.push_back(CSlot{functionCode, {}});
       slot = &mySlots.back();
     }
-    callback->setHandle(static_cast<std::int32_t>(slot - mySlots.data()) + 1);
+    callback->setDelegatorIndex(static_cast<std::int32_t>(slot - mySlots.data()) + 1);
   }
   slot->callbacks.push_back(callback);
 }
 
 void CKeyCodeHandler::removeVirtualFunctionCB(IVirtualFunctionCB* callback) {
   TCSI::assertThat(callback != nullptr, kSource);
-  const std::int32_t handle = callback->getHandle();
+  const std::int32_t handle = callback->getDelegatorIndex();
   if (handle <= 0 || static_cast<std::size_t>(handle) > mySlots.size()) return;
   std::vector<IVirtualFunctionCB*>& callbacks = mySlots[static_cast<std::size_t>(handle) - 1].callbacks;
   if (!callbacks.empty() && callbacks.back() == callback) callbacks.pop_back();
@@ -87,7 +87,7 @@ bool CKeyCodeHandler::fireVirtualFunction(std::uint16_t functionCode) {
   }
   CSlot* slot = findSlot(functionCode);
   if (slot == nullptr || slot->callbacks.empty()) return told;
-  return slot->callbacks.back()->onVirtualFunction();
+  return slot->callbacks.back()->onVirtualFunctionCalled();
 }
 
 std::size_t CKeyCodeHandler::getCallbackCount(std::uint16_t functionCode) const {

@@ -6,12 +6,12 @@
 // the key-code map is not consulted; a function fires when machine control
 // (or a test) calls `fireVirtualFunction` with its code.
 //
-// Handles: each function code the handler has seen gets a slot, numbered
-// from 1 in the order the codes were first registered; a callback's handle is
-// its slot's number. A callback with a handle is always kept in that slot,
-// whatever code it is registered with again. Each slot keeps a stack of
-// callbacks, newest on top; only the top one is called and only the top one
-// can be removed.
+// Delegator indexes: each function code the handler has seen gets a slot,
+// numbered from 1 in the order the codes were first registered; a callback's
+// delegator index is its slot's number. A callback with an index is always
+// kept in that slot, whatever code it is registered with again. Each slot
+// keeps a stack of callbacks, newest on top; only the top one is called and
+// only the top one can be removed.
 //
 // State observers: an observer registered with an entry and an exit code is
 // told when the function of the entry code fires (the key's pressed state
@@ -48,10 +48,10 @@ class CKeyCodeHandler {
   CKeyCodeHandler& operator=(const CKeyCodeHandler&) = delete;
 
   // Puts the callback (never null: assertion) on top of the function's stack
-  // and gives it its slot's handle.
+  // and gives it its slot's number as its delegator index.
   void addVirtualFunctionCB(std::uint16_t functionCode, IVirtualFunctionCB* callback);
   // Takes the callback (never null: assertion) off its slot's stack when it
-  // is on top; nothing for a handle of no slot of this handler.
+  // is on top; nothing for an index of no slot of this handler.
   void removeVirtualFunctionCB(IVirtualFunctionCB* callback);
 
   // Starts the handler's behaviour; true, also when it runs already.

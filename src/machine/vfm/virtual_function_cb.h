@@ -1,6 +1,6 @@
 // The callback of one key function (virtual function): a key-code handler
-// calls it when the function fires, and hands it the handle under which it
-// keeps the callback.
+// calls it when the function fires, and hands it the delegator index under
+// which it keeps the callback.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +11,11 @@ class IVirtualFunctionCB {
  public:
   virtual ~IVirtualFunctionCB() = default;
   // The function fired; what the callback answers is its own business.
-  virtual bool onVirtualFunction() = 0;
-  // The handle that a handler gave this callback; 0 when it was never
-  // registered. A callback keeps its handle after removal.
-  virtual std::int32_t getHandle() = 0;
-  virtual void setHandle(std::int32_t handle) = 0;
+  virtual bool onVirtualFunctionCalled() = 0;
+  // The delegator index that a handler gave this callback; 0 when it was
+  // never registered. A callback keeps its index after removal.
+  virtual std::int32_t getDelegatorIndex() = 0;
+  virtual void setDelegatorIndex(std::int32_t index) = 0;
 };
 
 }  // namespace VFM

@@ -1,5 +1,6 @@
 // The limits of the current conditions: how a value is rounded, which limit
-// is in force, and that a limit reaches only its subscribers.
+// is in force, and that a limit reaches only its subscribers; a violated
+// condition item reaches every receiver with its number.
 #include "machine/ccvi/ccv_condition_msgs.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,31 @@ TEST_F(ConditionLimits, TheLastDeliveredLimitIsInForceAndWithoutOneTheWidestValu
   EXPECT_EQ(CMsgCCVLimit::getLimitValue("Speed", false), -2147483647 - 1) << "the minimum is another limit";
   send("Speed", 0, false, true);
   EXPECT_EQ(CMsgCCVLimit::getLimitValue("Speed", true), 2147483647) << "lifted";
+}
+
+class CViolationLog final : public CCVI::CMsgCCVConditionItemViolated::CMsgCCVConditionItemViolatedReceiver {
+ public:
+  void onCMsgCCVConditionItemViolated(CCVI::CMsgCCVConditionItemViolated& message) override {
+    log.add(std::to_string(message.getConditionItem()));
+  }
+  vyxtest::CStringLog log;
+};
+
+TEST_F(ConditionLimits, AViolatedItemReachesEveryReceiverWithItsNumber) {
+  auto first = makeOn<CViolationLog>(*runner);
+  auto second = makeOn<CViolationLog>(*runner);
+  auto violations = makeOn<CCVI::CMsgCCVConditionItemViolated::CMsgCCVConditionItemViolatedSender>(*runner);
+  runner->run([&] {
+    violations->send(19);
+    violations->send(4);
+  });
+  EXPECT_EQ(first->log.take(), (std::vector<std::string>{"19", "4"}));
+  EXPECT_EQ(second->log.take(), (std::vector<std::string>{"19", "4"}));
+  runner->run([&] {
+    first.reset();
+    second.reset();
+    violations.reset();
+  });
 }
 
 }  // namespace

@@ -15,12 +15,12 @@ namespace {
 
 class CCountingCallback final : public VFM::IVirtualFunctionCB {
  public:
-  bool onVirtualFunction() override {
+  bool onVirtualFunctionCalled() override {
     ++calls;
     return answer;
   }
-  std::int32_t getHandle() override { return handle; }
-  void setHandle(std::int32_t value) override { handle = value; }
+  std::int32_t getDelegatorIndex() override { return handle; }
+  void setDelegatorIndex(std::int32_t value) override { handle = value; }
 
   int calls = 0;
   bool answer = true;
@@ -64,15 +64,15 @@ TEST_F(KeyCodeHandler, HandlesNumberTheFunctionsFromOneInTheOrderTheyWereFirstRe
   handler.addVirtualFunctionCB(48, &first);
   handler.addVirtualFunctionCB(2, &second);
   handler.addVirtualFunctionCB(48, &third);
-  EXPECT_EQ(first.getHandle(), 1);
-  EXPECT_EQ(second.getHandle(), 2);
-  EXPECT_EQ(third.getHandle(), 1);
+  EXPECT_EQ(first.getDelegatorIndex(), 1);
+  EXPECT_EQ(second.getDelegatorIndex(), 2);
+  EXPECT_EQ(third.getDelegatorIndex(), 1);
 }
 
 TEST_F(KeyCodeHandler, ACallbackWithAHandleReturnsToItsFunctionWhateverCodeIsGiven) {
   handler.addVirtualFunctionCB(1, &first);
   handler.removeVirtualFunctionCB(&first);
-  EXPECT_EQ(first.getHandle(), 1);  // kept after removal
+  EXPECT_EQ(first.getDelegatorIndex(), 1);  // kept after removal
   handler.addVirtualFunctionCB(12, &first);
   EXPECT_EQ(handler.getCallbackCount(1), 1U);
   EXPECT_EQ(handler.getCallbackCount(12), 0U);

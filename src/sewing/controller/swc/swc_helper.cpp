@@ -30,11 +30,6 @@ const PARI::CVariant& valueOf(const PARI::TParameterConstPtr& parameter) {
   return *parameter->getValue(PARI::TEMP, true);
 }
 
-// The text of a parameter that has a text value; empty otherwise.
-std::string textOf(const PARI::TParameterConstPtr& parameter) {
-  if (!hasValue(parameter) || !valueOf(parameter).isString()) return {};
-  return valueOf(parameter).getString();
-}
 
 // The tokens of a comma-separated list.
 std::vector<std::string> tokensOf(const std::string& list) {
@@ -181,6 +176,11 @@ bool hasValue(const PARI::TParameterConstPtr& parameter) {
   return !parameter.isNull() && !parameter->isValueNull(PARI::TEMP, true);
 }
 
+std::string getParameterText(const PARI::TParameterConstPtr& parameter) {
+  if (!hasValue(parameter) || !valueOf(parameter).isString()) return {};
+  return valueOf(parameter).getString();
+}
+
 bool isScalingRestrictionIgnored() {
   const PARI::TParameterConstPtr ignored =
       PARI::getLastParameterChanged(PARI::SEW_IGNORE_SCALING_RESTRICTION);
@@ -189,21 +189,21 @@ bool isScalingRestrictionIgnored() {
 
 bool isNonFamilyPresserFoot() {
   const PARI::TParameterConstPtr foot = PARI::getLastParameterChanged(PARI::VYX_PRESSER_FOOT_NAME);
-  return hasValue(foot) && !containsText("FAMILY", textOf(foot));
+  return hasValue(foot) && !containsText("FAMILY", getParameterText(foot));
 }
 
 bool isLmsPresserFootSuitable() {
   const PARI::TParameterConstPtr published =
       PARI::getLastParameterChanged(PARI::SEW_PRESSER_FOOT_LMS_NAME);
-  const std::string foot = hasValue(published) ? textOf(published) : std::string("3A");
+  const std::string foot = hasValue(published) ? getParameterText(published) : std::string("3A");
   USPI::IUniversalSewingProcessor* processor = getUniversalSewingProcessor();
   if (processor == nullptr) return false;
   const PARI::TParameterConstPtr recommended =
       processor->getParameter(PARI::VYX_PRESSER_FOOT_RECOMMENDATION, -1, -1, -1, false);
-  if (hasValue(recommended) && containsText(foot, textOf(recommended))) return true;
+  if (hasValue(recommended) && containsText(foot, getParameterText(recommended))) return true;
   const PARI::TParameterConstPtr alternatives =
       processor->getStateOutputParameter(PARI::VYX_PRESSER_FOOT_ALTERNATIVES, -1, -1, -1);
-  return hasValue(alternatives) && containsText(foot, textOf(alternatives));
+  return hasValue(alternatives) && containsText(foot, getParameterText(alternatives));
 }
 
 bool getParameterRange(double* min, double* max, std::int32_t id) {
@@ -421,7 +421,7 @@ void selectTokensContainedIn(const std::string& list, const std::string& text, s
 void selectParameterTokens(std::string& out, const PARI::TParameterConstPtr& parameter,
                            const std::string& text) {
   if (parameter.isNull()) return;
-  selectTokensContainedIn(textOf(parameter), text, out);
+  selectTokensContainedIn(getParameterText(parameter), text, out);
 }
 
 void selectParameterTokens(std::string& out, const PARI::CParameter* parameter,

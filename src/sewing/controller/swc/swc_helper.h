@@ -59,6 +59,8 @@ std::int32_t processWithPostProcessing(bool postProcess, CStitchManager* stitchM
 
 // ---- parameter readings ----
 bool hasValue(const PARI::TParameterConstPtr& parameter);
+// The text of a parameter that has a text value; empty otherwise.
+std::string getParameterText(const PARI::TParameterConstPtr& parameter);
 // The last published SEW_IGNORE_SCALING_RESTRICTION; false when none.
 bool isScalingRestrictionIgnored();
 // The last published presser foot has a name without "FAMILY".

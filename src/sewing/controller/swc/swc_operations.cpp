@@ -450,17 +450,19 @@ void CSwcOperations::setLengthControlMode(std::int32_t mode) {
 
 void CSwcOperations::restartOperations() {}
 
-COutOperation* CSwcOperations::routeCallback(std::int32_t id, const char* callbackName,
+COutOperation* CSwcOperations::routeCallback(std::int32_t id, const char* handlerName,
                                              bool stateOutput) {
+  COutOperation* const bound = findOutOperation(id);
+  COutOperation* const operation = bound != nullptr ? bound : itsCOutOperation;
   USPI::IUniversalSewingProcessor* processor = getUniversalSewingProcessor();
-  if (TCSI::isTraceEnabled(traceSource(), TCSI::eTraceInfo) && processor != nullptr) {
+  if (handlerName != nullptr && TCSI::isTraceEnabled(traceSource(), TCSI::eTraceInfo) &&
+      processor != nullptr) {
     const TParameterConstPtr parameter =
         stateOutput ? TParameterConstPtr(processor->getStateOutputParameter(id, -1, -1, -1))
                     : processor->getParameter(id, -1, -1, -1, false);
-    traceOperationParameter(parameter, callbackName);
+    operation->traceNotification(parameter, handlerName);
   }
-  COutOperation* bound = findOutOperation(id);
-  return bound != nullptr ? bound : itsCOutOperation;
+  return operation;
 }
 
 void CSwcOperations::onCLChangeRange(std::int32_t id) {
@@ -476,7 +478,7 @@ void CSwcOperations::onCLEnterScope(std::int32_t id) {
   routeCallback(id, "CLEnterScope", false)->onCLEnterScope(id);
 }
 void CSwcOperations::onCLExitScope(std::int32_t id) {
-  routeCallback(id, "CLExitScope", false)->onCLExitScope(id);
+  routeCallback(id, nullptr, false)->onCLExitScope(id);
 }
 void CSwcOperations::onSOChangeRange(std::int32_t id) {
   routeCallback(id, "SOChangeRange", true)->onSOChangeRange(id);
@@ -491,7 +493,7 @@ void CSwcOperations::onSOEnterScope(std::int32_t id) {
   routeCallback(id, "SOEnterScope", true)->onSOEnterScope(id);
 }
 void CSwcOperations::onSOExitScope(std::int32_t id) {
-  routeCallback(id, "SOExitScope", true)->onSOExitScope(id);
+  routeCallback(id, nullptr, true)->onSOExitScope(id);
 }
 
 }  // namespace SWC

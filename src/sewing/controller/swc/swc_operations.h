@@ -5,8 +5,9 @@
 // In-operations are registered per id with one of two observer registries:
 // one for change requests (and the increments the controller hands over),
 // one for change notifications. Out-operations are bound one per id; a
-// processor callback for an id without binding goes to the generic
-// `COutOperation`. Everything runs on the sewing controller's thread.
+// processor callback for an id without binding goes to the plain
+// `COutOperation`, which publishes the processor's parameter of the id.
+// Everything runs on the sewing controller's thread.
 #pragma once
 
 #include <cstdint>
@@ -118,8 +119,10 @@ class CSwcOperations : public ASwcObject {
   TOperation* createInOperation(TOperation*& member, TArgs... args);
   template <class TOperation, class... TArgs>
   TOperation* createOutOperation(TOperation*& member, TArgs... args);
-  // The bound operation, else the generic one; traces the parameter first.
-  COutOperation* routeCallback(std::int32_t id, const char* callbackName, bool stateOutput);
+  // The bound operation, else the plain one; with a handler name (not for
+  // the exit-scope handlers) the operation first traces the processor's
+  // parameter of the id, fetched only while Info lines are written.
+  COutOperation* routeCallback(std::int32_t id, const char* handlerName, bool stateOutput);
 
   ISewingController* itsCSewingController;
   PARI::CParameterObserverRegistry* myChangeRequestRegistry = nullptr;

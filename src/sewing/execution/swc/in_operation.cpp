@@ -1,10 +1,11 @@
 #include "sewing/execution/swc/in_operation.h"
 
-#include <atomic>
+#include <string>
 
 #include "parameters/pari/param_ids.h"
 #include "sewing/controller/swc/sewing_controller_interface.h"
 #include "sewing/controller/swc/swc_helper.h"
+#include "sewing/controller/swc/swc_trace.h"
 #include "stitchprogram/supply/uspi/universal_sewing_processor.h"
 #include "system/tcsi/assertion.h"
 
@@ -20,36 +21,52 @@ std::int32_t idOf(const PARI::TParameterConstPtr& parameter) {
 
 }  // namespace
 
-std::uint64_t nextOperationCallSequence() {
-  static std::atomic<std::uint64_t> sequence{0};
-  return ++sequence;
-}
-
-COperationRecording::COperationRecording(ISewingController* controller, const char* source)
-    : itsISewingController(controller) {
-  TCSI::assertThat(controller != nullptr, source);
-}
-
-void COperationRecording::record(const char* operation, std::int32_t id) {
-  myCalls.push_back(COperationCall{operation, id, nextOperationCallSequence()});
-}
-
-CInOperation::CInOperation(ISewingController* controller)
-    : COperationRecording(controller, kSource) {}
+CInOperation::CInOperation(ISewingController* controller) : CSwcInOutOperation(controller, kSource) {}
 
 CInOperation::~CInOperation() = default;
 
-void CInOperation::onParameterValue(const PARI::TParameterConstPtr& parameter) {
+void CInOperation::notifyChange(const PARI::TParameterConstPtr& parameter) { setControlLink(parameter); }
+
+void CInOperation::notifyChangeRequest(const PARI::TParameterConstPtr& parameter) {
+  USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
+  if (processor == nullptr || parameter.isNull()) return;
+  const PARI::TParameterConstPtr current = processor->getParameter(parameter->getId(), -1, -1, -1, false);
+  if (current.isNull()) {
+    traceLine(TCSI::eTraceWarning,
+              std::string("Parameter ") + parameter->getName() + " not supported by ControlLink");
+    return;
+  }
+  TCSI::assertThat(current->getId() == parameter->getId(), kSource);
+  PARI::TParameterPtr absolute;
+  relative2Abslolut(absolute, current, parameter, false);
+  setControlLink(absolute);
+}
+
+void CInOperation::setControlLink(const PARI::TParameterConstPtr& parameter) {
+  USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
+  if (processor == nullptr || parameter.isNull()) return;
+  // The processor may keep what it is given: a copy of its own.
+  const PARI::TParameterPtr written(PARI::CParameter::clone(parameter.get()));
+  if (processor->setControlLinkValue(written, nullptr, true, true, false, PARI::TEMP)) return;
+  traceLine(TCSI::eTraceInfo, std::string("setControlLinkValue( ") + parameter->getName() +
+                                  " ) failed  ControlLink returns false");
+}
+
+void CInOperation::executeVirtualFunction() {}
+void CInOperation::reservedOperation1() {}
+void CInOperation::reservedOperation2() {}
+
+const char* CInOperation::getOperationName() const { return "CInOperation"; }
+
+void CRecordingInOperation::notifyChange(const PARI::TParameterConstPtr& parameter) {
   record("onParameterValue", idOf(parameter));
 }
 
-void CInOperation::onParameterIncrement(const PARI::TParameterConstPtr& parameter) {
+void CRecordingInOperation::notifyChangeRequest(const PARI::TParameterConstPtr& parameter) {
   record("onParameterIncrement", idOf(parameter));
 }
 
-void CInOperation::executeVirtualFunction() { record("executeVirtualFunction", -1); }
-
-const char* CInOperation::getOperationName() const { return "CInOperation"; }
+void CRecordingInOperation::executeVirtualFunction() { record("executeVirtualFunction", -1); }
 
 void CInOpTemporaryReverseSewingStop::executeVirtualFunction() {
   record("executeVirtualFunction", -1);

@@ -3,56 +3,29 @@
 //
 // An in-operation is an observer of parameter values (`PARI::IParamObserver`):
 // the operations registry hands it the change notifications (a value to take
-// over) and the change requests (an amount to add) of the ids it is registered
-// for; a key-function adapter runs it when its key fires. Besides the few
-// operations below that already carry their behaviour, an in-operation only
-// records what reached it, in order, until stitch execution gives it its work.
+// over, `notifyChange`) and the change requests (an amount to add,
+// `notifyChangeRequest`) of the ids it is registered for; a key-function
+// adapter runs it (`executeVirtualFunction`) when its key fires. The plain
+// `CInOperation` writes the value into the processor's control link of the
+// id (TEMP layer, reprocess and propagate, not forced), or the link's value
+// plus the amount within the link's limits; without a processor it does
+// nothing. The subclasses below whose own work is not built yet only record
+// what reached them, in order.
+//
+// Threads: everything runs on the sewing controller's thread; no lock.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "parameters/pari/param_observer_registry.h"
 #include "parameters/pari/parameter.h"
+#include "sewing/execution/swc/swc_in_out_operation.h"
 
 namespace SWC {
 
 class ISewingController;
 
-// One call that reached an operation: its name, the parameter id (-1 when
-// the call carries none, as a key function's run) and its place among all
-// calls that reached any operation (rising), which shows the order in which
-// several operations were reached.
-struct COperationCall {
-  const char* operation;
-  std::int32_t id;
-  std::uint64_t sequence;
-};
-
-// The sequence number of the next call that any operation records.
-std::uint64_t nextOperationCallSequence();
-
-// What the in- and out-operations share until stitch execution gives them
-// their work: the controller they serve and the calls that reached them.
-class COperationRecording {
- public:
-  // What reached the operation so far, oldest first.
-  const std::vector<COperationCall>& getCalls() const { return myCalls; }
-  void clearCalls() { myCalls.clear(); }
-
- protected:
-  // No controller is an assertion failure (the caller's source file names it).
-  COperationRecording(ISewingController* controller, const char* source);
-  ~COperationRecording() = default;
-  void record(const char* operation, std::int32_t id);
-  ISewingController* getItsISewingController() const { return itsISewingController; }
-
- private:
-  ISewingController* itsISewingController;
-  std::vector<COperationCall> myCalls;
-};
-
-class CInOperation : public PARI::IParamObserver, public COperationRecording {
+class CInOperation : public PARI::IParamObserver, public CSwcInOutOperation {
  public:
   // No controller is an assertion failure.
   explicit CInOperation(ISewingController* controller);
@@ -60,22 +33,50 @@ class CInOperation : public PARI::IParamObserver, public COperationRecording {
   CInOperation& operator=(const CInOperation&) = delete;
   ~CInOperation() override;
 
-  // A change notification: the parameter carries a value to take over.
-  void onParameterValue(const PARI::TParameterConstPtr& parameter) override;
-  // A change request: the parameter carries an amount to add.
-  void onParameterIncrement(const PARI::TParameterConstPtr& parameter) override;
-  // The operation's key function fired (run by its key-function adapter).
+  // ---- in slot order ----
+  // An observed parameter has a new value: it is written into its control
+  // link; a refusal is traced.
+  virtual void notifyChange(const PARI::TParameterConstPtr& parameter);
+  // A relative change of an observed parameter (the parameter carries the
+  // amount): the link's value plus the amount, held within the link's
+  // maximum and then its minimum, is written. A link the processor does not
+  // have is traced and nothing is written; a link of another id is an
+  // assertion failure.
+  virtual void notifyChangeRequest(const PARI::TParameterConstPtr& parameter);
+  // The key function bound to the operation fired; nothing here.
   virtual void executeVirtualFunction();
+  // Nothing here.
+  virtual void reservedOperation1();
+  virtual void reservedOperation2();
+
+  // The registries' calls: `notifyChange` and `notifyChangeRequest`.
+  void onParameterValue(const PARI::TParameterConstPtr& parameter) final { notifyChange(parameter); }
+  void onParameterIncrement(const PARI::TParameterConstPtr& parameter) final {
+    notifyChangeRequest(parameter);
+  }
   // The class name, for traces.
   virtual const char* getOperationName() const;
 
+ private:
+  // The write of `notifyChange`, also for the absolute value of a request.
+  void setControlLink(const PARI::TParameterConstPtr& parameter);
+};
+
+// An in-operation whose own work is not there yet: it records the values,
+// amounts and key-function runs that reach it and does nothing more.
+class CRecordingInOperation : public CInOperation {
+ public:
+  using CInOperation::CInOperation;
+  void notifyChange(const PARI::TParameterConstPtr& parameter) override;
+  void notifyChangeRequest(const PARI::TParameterConstPtr& parameter) override;
+  void executeVirtualFunction() override;
 };
 
 // Declares an in-operation that so far only records what reaches it.
 #define SWC_RECORDING_IN_OPERATION(Name)                  \
-  class Name : public CInOperation {                      \
+  class Name : public CRecordingInOperation {             \
    public:                                                \
-    using CInOperation::CInOperation;                     \
+    using CRecordingInOperation::CRecordingInOperation;   \
     const char* getOperationName() const override;        \
   };
 
@@ -134,18 +135,18 @@ SWC_RECORDING_IN_OPERATION(CInOpSewingToolStitchPlateName)
 
 // Ends a reverse sewing in progress: its key-function work sets
 // SEW_TEMPORARY_REVERSE_Y to false in the processor.
-class CInOpTemporaryReverseSewingStop : public CInOperation {
+class CInOpTemporaryReverseSewingStop : public CRecordingInOperation {
  public:
-  using CInOperation::CInOperation;
+  using CRecordingInOperation::CRecordingInOperation;
   void executeVirtualFunction() override;
   const char* getOperationName() const override;
 };
 
 // Keeps the needle bar inside its allowed range: when sewing starts or stops
 // it has the controller apply the allowed range again.
-class CInOpAllowedNeedleBarRange : public CInOperation {
+class CInOpAllowedNeedleBarRange : public CRecordingInOperation {
  public:
-  using CInOperation::CInOperation;
+  using CRecordingInOperation::CRecordingInOperation;
   const char* getOperationName() const override;
   // Both answer the controller's `updateRestrictedRangeX`.
   bool notifySewingStarted();

@@ -11,14 +11,14 @@ namespace {
 constexpr const char* kSource = "swc/defaultconfig/coperationadapter";
 }  // namespace
 
-COperationAdapter::COperationAdapter(CInOperation* inOperation, std::string name)
-    : myName(std::move(name)), itsCInOperation(inOperation) {
+COperationAdapter::COperationAdapter(CInOperation* inOperation, std::string label)
+    : myLabel(std::move(label)), itsCInOperation(inOperation) {
   TCSI::assertThat(itsCInOperation != nullptr, kSource);
 }
 
 COperationAdapter::~COperationAdapter() = default;
 
-bool COperationAdapter::onVirtualFunction() {
+bool COperationAdapter::onVirtualFunctionCalled() {
   itsCInOperation->executeVirtualFunction();
   return true;
 }

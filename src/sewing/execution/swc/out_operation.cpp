@@ -21,43 +21,104 @@ namespace {
 
 constexpr const char* kSource = "swc/defaultconfig/coutoperation";
 
-// The width to which the key name is padded in the operation trace.
-constexpr std::size_t kTraceKeyWidth = 25;
-
-std::string integerText(const PARI::CVariant* value) {
-  return std::to_string(value == nullptr || value->isNull() ? 0 : value->getLong());
-}
-
 // The processor's view of the parameter after a control-link or a
 // state-output callback.
 PARI::TParameterConstPtr processorParameter(std::int32_t id, bool stateOutput) {
   USPI::IUniversalSewingProcessor* processor = getUniversalSewingProcessor();
   if (processor == nullptr) return {};
-  if (stateOutput) return processor->getStateOutputParameter(id, -1, -1, -1);
+  if (stateOutput) return PARI::TParameterConstPtr(processor->getStateOutputParameter(id, -1, -1, -1));
   return processor->getParameter(id, -1, -1, -1, false);
 }
 
 }  // namespace
 
-COutOperation::COutOperation(ISewingController* controller)
-    : COperationRecording(controller, kSource) {}
+COutOperation::COutOperation(ISewingController* controller) : CSwcInOutOperation(controller, kSource) {}
 
 COutOperation::~COutOperation() = default;
+
+void COutOperation::reservedOperation1(std::int32_t /*value*/) {}
+void COutOperation::reservedOperation2(const PARI::TParameterPtr& /*parameter*/) {}
+void COutOperation::prepareExitScope() {}
 
 bool COutOperation::readConfiguration() { return true; }
 
 const char* COutOperation::getOperationName() const { return "COutOperation"; }
 
-void COutOperation::onCLChangeRange(std::int32_t id) { record("onCLChangeRange", id); }
-void COutOperation::onCLChangeScope(std::int32_t id) { record("onCLChangeScope", id); }
-void COutOperation::onCLChangeValue(std::int32_t id) { record("onCLChangeValue", id); }
-void COutOperation::onCLEnterScope(std::int32_t id) { record("onCLEnterScope", id); }
-void COutOperation::onCLExitScope(std::int32_t id) { record("onCLExitScope", id); }
-void COutOperation::onSOChangeRange(std::int32_t id) { record("onSOChangeRange", id); }
-void COutOperation::onSOChangeScope(std::int32_t id) { record("onSOChangeScope", id); }
-void COutOperation::onSOChangeValue(std::int32_t id) { record("onSOChangeValue", id); }
-void COutOperation::onSOEnterScope(std::int32_t id) { record("onSOEnterScope", id); }
-void COutOperation::onSOExitScope(std::int32_t id) { record("onSOExitScope", id); }
+bool COutOperation::fetchControlLink(std::int32_t id) { return fetch(id, false); }
+
+bool COutOperation::fetchStateOutput(std::int32_t id) { return fetch(id, true); }
+
+bool COutOperation::fetch(std::int32_t id, bool stateOutput) {
+  myCurrentParameter = processorParameter(id, stateOutput);
+  if (myCurrentParameter.isNull()) {
+    traceLine(TCSI::eTraceInfo, std::string(stateOutput ? "REZ - StateOuputParameter invalid --> paramId: "
+                                                        : "REZ - ControlLinkParameter invalid --> paramId: ") +
+                                    PARI::CParamInfo::getName(id));
+    return false;
+  }
+  TCSI::assertThat(myCurrentParameter->getId() == id, kSource);
+  return true;
+}
+
+void COutOperation::publish(std::int32_t id) {
+  if (myCurrentParameter.isNull()) {
+    traceLine(TCSI::eTraceWarning,
+              std::string("Parameter ") + PARI::CParamInfo::getName(id) + " not supported by ControlLink");
+    return;
+  }
+  getItsISewingController()->publishParameter(
+      PARI::TParameterConstPtr(PARI::CParameter::clone(myCurrentParameter.get())));
+}
+
+void COutOperation::exitScope(std::int32_t id) {
+  myCurrentParameter = PARI::TParameterConstPtr(new PARI::CParameter(id));
+  prepareExitScope();
+  getItsISewingController()->publishParameter(
+      PARI::TParameterConstPtr(PARI::CParameter::clone(myCurrentParameter.get())));
+}
+
+void COutOperation::onCLChangeRange(std::int32_t id) {
+  if (fetchControlLink(id)) publish(id);
+}
+void COutOperation::onCLChangeScope(std::int32_t id) {
+  if (fetchControlLink(id)) publish(id);
+}
+void COutOperation::onCLChangeValue(std::int32_t id) {
+  if (fetchControlLink(id)) publish(id);
+}
+void COutOperation::onCLEnterScope(std::int32_t id) {
+  if (!fetchControlLink(id)) return;
+  publish(id);
+  getItsISewingController()->activateKeyFunctionForParameter(id, true);
+}
+void COutOperation::onCLExitScope(std::int32_t id) {
+  getItsISewingController()->activateKeyFunctionForParameter(id, false);
+  exitScope(id);
+}
+void COutOperation::onSOChangeRange(std::int32_t id) {
+  if (fetchStateOutput(id)) publish(id);
+}
+void COutOperation::onSOChangeScope(std::int32_t id) {
+  if (fetchStateOutput(id)) publish(id);
+}
+void COutOperation::onSOChangeValue(std::int32_t id) {
+  if (fetchStateOutput(id)) publish(id);
+}
+void COutOperation::onSOEnterScope(std::int32_t id) {
+  if (fetchStateOutput(id)) publish(id);
+}
+void COutOperation::onSOExitScope(std::int32_t id) { exitScope(id); }
+
+void CRecordingOutOperation::onCLChangeRange(std::int32_t id) { record("onCLChangeRange", id); }
+void CRecordingOutOperation::onCLChangeScope(std::int32_t id) { record("onCLChangeScope", id); }
+void CRecordingOutOperation::onCLChangeValue(std::int32_t id) { record("onCLChangeValue", id); }
+void CRecordingOutOperation::onCLEnterScope(std::int32_t id) { record("onCLEnterScope", id); }
+void CRecordingOutOperation::onCLExitScope(std::int32_t id) { record("onCLExitScope", id); }
+void CRecordingOutOperation::onSOChangeRange(std::int32_t id) { record("onSOChangeRange", id); }
+void CRecordingOutOperation::onSOChangeScope(std::int32_t id) { record("onSOChangeScope", id); }
+void CRecordingOutOperation::onSOChangeValue(std::int32_t id) { record("onSOChangeValue", id); }
+void CRecordingOutOperation::onSOEnterScope(std::int32_t id) { record("onSOEnterScope", id); }
+void CRecordingOutOperation::onSOExitScope(std::int32_t id) { record("onSOExitScope", id); }
 
 const char* COutOpPatternSiblingIndex::getOperationName() const { return "COutOpPatternSiblingIndex"; }
 const char* COutOpPermanentReverseY::getOperationName() const { return "COutOpPermanentReverseY"; }
@@ -115,18 +176,18 @@ const char* COutOpBaselinePosition::getOperationName() const { return "COutOpBas
 
 COutOpRepeatRemainder::COutOpRepeatRemainder(ISewingController* controller,
                                              CSwcFunctionChainFootControllerBackKick* chain)
-    : COutOperation(controller), itsChain(chain) {}
+    : CRecordingOutOperation(controller), itsChain(chain) {}
 
 COutOpFunctionChainIsActive::COutOpFunctionChainIsActive(
     ISewingController* controller, CSwcFunctionChainFootControllerBackKick* chain)
-    : COutOperation(controller), itsChain(chain) {}
+    : CRecordingOutOperation(controller), itsChain(chain) {}
 
 COutOpSewingToolNotification::COutOpSewingToolNotification(ISewingController* controller,
                                                            CSwcLMSSensorCB* lmsSensor)
-    : COutOperation(controller), itsCSwcLMSSensorCB(lmsSensor) {}
+    : CRecordingOutOperation(controller), itsCSwcLMSSensorCB(lmsSensor) {}
 
 COutOpUpdateSnapShot::COutOpUpdateSnapShot(ISewingController* controller, bool complete)
-    : COutOperation(controller), myComplete(complete) {}
+    : CRecordingOutOperation(controller), myComplete(complete) {}
 
 void COutOpUpdateSnapShot::requestSnapShot() {
   if (myComplete) {
@@ -137,49 +198,49 @@ void COutOpUpdateSnapShot::requestSnapShot() {
 }
 
 void COutOpUpdateSnapShot::onCLChangeRange(std::int32_t id) {
-  COutOperation::onCLChangeRange(id);
+  CRecordingOutOperation::onCLChangeRange(id);
   requestSnapShot();
 }
 void COutOpUpdateSnapShot::onCLChangeScope(std::int32_t id) {
-  COutOperation::onCLChangeScope(id);
+  CRecordingOutOperation::onCLChangeScope(id);
   requestSnapShot();
 }
 void COutOpUpdateSnapShot::onCLChangeValue(std::int32_t id) {
-  COutOperation::onCLChangeValue(id);
+  CRecordingOutOperation::onCLChangeValue(id);
   requestSnapShot();
 }
 void COutOpUpdateSnapShot::onCLEnterScope(std::int32_t id) {
-  COutOperation::onCLEnterScope(id);
+  CRecordingOutOperation::onCLEnterScope(id);
   requestSnapShot();
 }
 void COutOpUpdateSnapShot::onCLExitScope(std::int32_t id) {
-  COutOperation::onCLExitScope(id);
+  CRecordingOutOperation::onCLExitScope(id);
   requestSnapShot();
 }
 void COutOpUpdateSnapShot::onSOChangeRange(std::int32_t id) {
-  COutOperation::onSOChangeRange(id);
+  CRecordingOutOperation::onSOChangeRange(id);
   requestSnapShot();
 }
 void COutOpUpdateSnapShot::onSOChangeScope(std::int32_t id) {
-  COutOperation::onSOChangeScope(id);
+  CRecordingOutOperation::onSOChangeScope(id);
   requestSnapShot();
 }
 void COutOpUpdateSnapShot::onSOChangeValue(std::int32_t id) {
-  COutOperation::onSOChangeValue(id);
+  CRecordingOutOperation::onSOChangeValue(id);
   requestSnapShot();
 }
 void COutOpUpdateSnapShot::onSOEnterScope(std::int32_t id) {
-  COutOperation::onSOEnterScope(id);
+  CRecordingOutOperation::onSOEnterScope(id);
   requestSnapShot();
 }
 void COutOpUpdateSnapShot::onSOExitScope(std::int32_t id) {
-  COutOperation::onSOExitScope(id);
+  CRecordingOutOperation::onSOExitScope(id);
   requestSnapShot();
 }
 
 COutOpLengthControlMode::COutOpLengthControlMode(ISewingController* controller,
                                                  CSwcLMSSensorCB* lmsSensor)
-    : COutOperation(controller), itsCSwcLMSSensorCB(lmsSensor) {}
+    : CRecordingOutOperation(controller), itsCSwcLMSSensorCB(lmsSensor) {}
 
 std::string_view COutOpLengthControlMode::getModeName(std::int32_t mode) {
   static constexpr std::array<std::string_view, 8> kNames = {
@@ -196,12 +257,12 @@ std::string_view COutOpLengthControlMode::getModeName(std::int32_t mode) {
 }
 
 void COutOpLengthControlMode::onCLChangeValue(std::int32_t id) {
-  COutOperation::onCLChangeValue(id);
+  CRecordingOutOperation::onCLChangeValue(id);
   if (id == PARI::SEW_LENGTH_CONTROL_MODE) applyMode(processorParameter(id, false));
 }
 
 void COutOpLengthControlMode::onSOChangeValue(std::int32_t id) {
-  COutOperation::onSOChangeValue(id);
+  CRecordingOutOperation::onSOChangeValue(id);
   if (id == PARI::SEW_LENGTH_CONTROL_MODE) applyMode(processorParameter(id, true));
 }
 
@@ -235,13 +296,13 @@ void COutOpLengthControlMode::applyMode(const PARI::TParameterConstPtr& paramete
 
 
 void COutOpMirrorHorizontal::onCLChangeValue(std::int32_t id) {
-  COutOperation::onCLChangeValue(id);
+  CRecordingOutOperation::onCLChangeValue(id);
   getItsISewingController()->startCombination(1);
 }
 
 
 void COutOpMirrorVertical::onCLChangeValue(std::int32_t id) {
-  COutOperation::onCLChangeValue(id);
+  CRecordingOutOperation::onCLChangeValue(id);
   getItsISewingController()->startCombination(1);
 }
 
@@ -256,34 +317,14 @@ void requestPostProcessing(ISewingController* controller) {
 
 
 void COutOpElongation::onCLChangeValue(std::int32_t id) {
-  COutOperation::onCLChangeValue(id);
+  CRecordingOutOperation::onCLChangeValue(id);
   requestPostProcessing(getItsISewingController());
 }
 
 
 void COutOpStitchDensity::onCLChangeValue(std::int32_t id) {
-  COutOperation::onCLChangeValue(id);
+  CRecordingOutOperation::onCLChangeValue(id);
   requestPostProcessing(getItsISewingController());
-}
-
-void traceOperationParameter(const PARI::TParameterConstPtr& parameter,
-                             std::string_view callbackName) {
-  if (!hasValue(parameter)) return;
-  std::string key = parameter->getName();
-  if (key.size() < kTraceKeyWidth) key.append(kTraceKeyWidth - key.size(), ' ');
-  if (parameter->getId() != PARI::SEW_LENGTH_CONTROL_MODE) return;
-  std::string line(callbackName);
-  line += " ---> ";
-  line += key;
-  line += integerText(parameter->getValue(PARI::TEMP, true));
-  line += " , ";
-  line += integerText(parameter->getValue(PARI::DEFAULT, false));
-  line += " [ ";
-  line += integerText(parameter->getMin());
-  line += " , ";
-  line += integerText(parameter->getMax());
-  line += " ]";
-  traceLine(TCSI::eTraceInfo, TCSI::eKindOut, line);
 }
 
 }  // namespace SWC

@@ -2,18 +2,26 @@
 // control-link and state-output changes of its parameters into published
 // parameters or into work of the sewing controller.
 //
-// The operations registry routes each of the processor's ten callbacks, with
-// the parameter id, to the out-operation bound to that id. Besides the few
-// operations below that already carry their behaviour, an out-operation only
-// records what reached it, in order, until stitch execution gives it its work.
+// The operations registry routes each of the processor's ten notifications,
+// with the parameter id, to the out-operation bound to that id, else to a
+// plain `COutOperation`. The plain one fetches the processor's parameter of
+// the id (the control link, or the state output) and publishes a copy
+// through the sewing controller; entering a control link's scope then
+// activates the key function bound to the id; leaving a scope deactivates it
+// first (control links only) and publishes the id without a value, minimum
+// or maximum. A fetch that the processor cannot answer is traced and
+// publishes nothing; a fetch answered with another id is an assertion
+// failure. The subclasses below whose own work is not built yet only record
+// what reached them, in order; the few that carry some of their work say so.
+//
+// Threads: everything runs on the sewing controller's thread; no lock.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "parameters/pari/parameter.h"
-#include "sewing/execution/swc/in_operation.h"
+#include "sewing/execution/swc/swc_in_out_operation.h"
 
 namespace SWC {
 
@@ -21,40 +29,85 @@ class ISewingController;
 class CSwcFunctionChainFootControllerBackKick;
 class CSwcLMSSensorCB;
 
-class COutOperation : public COperationRecording {
+class COutOperation : public CSwcInOutOperation {
  public:
   // No controller is an assertion failure.
   explicit COutOperation(ISewingController* controller);
   COutOperation(const COutOperation&) = delete;
   COutOperation& operator=(const COutOperation&) = delete;
-  virtual ~COutOperation();
+  ~COutOperation() override;
+
+  // ---- in slot order ----
+  // Nothing here.
+  virtual void reservedOperation1(std::int32_t value);
+  virtual void reservedOperation2(const PARI::TParameterPtr& parameter);
+  // The processor's control-link notifications, with the parameter id.
+  virtual void onCLChangeRange(std::int32_t id);
+  virtual void onCLChangeScope(std::int32_t id);
+  virtual void onCLChangeValue(std::int32_t id);
+  virtual void onCLEnterScope(std::int32_t id);
+  virtual void onCLExitScope(std::int32_t id);
+  // The processor's state-output notifications, with the parameter id.
+  virtual void onSOChangeRange(std::int32_t id);
+  virtual void onSOChangeScope(std::int32_t id);
+  virtual void onSOChangeValue(std::int32_t id);
+  virtual void onSOEnterScope(std::int32_t id);
+  virtual void onSOExitScope(std::int32_t id);
+  // Called by both exit-scope handlers between the replacement of the
+  // current parameter by the empty one and its publication; nothing here.
+  virtual void prepareExitScope();
 
   // Reads what the operation needs of the configuration; true when done.
   virtual bool readConfiguration();
   // The class name, for traces.
   virtual const char* getOperationName() const;
 
-  // The processor's control-link callbacks, with the parameter id.
-  virtual void onCLChangeRange(std::int32_t id);
-  virtual void onCLChangeScope(std::int32_t id);
-  virtual void onCLChangeValue(std::int32_t id);
-  virtual void onCLEnterScope(std::int32_t id);
-  virtual void onCLExitScope(std::int32_t id);
-  // The processor's state-output callbacks, with the parameter id.
-  virtual void onSOChangeRange(std::int32_t id);
-  virtual void onSOChangeScope(std::int32_t id);
-  virtual void onSOChangeValue(std::int32_t id);
-  virtual void onSOEnterScope(std::int32_t id);
-  virtual void onSOExitScope(std::int32_t id);
+  // The parameter fetched last, or the empty one of an exited scope; none
+  // before the first notification.
+  const PARI::TParameterConstPtr& getCurrentParameter() const { return myCurrentParameter; }
 
+ protected:
+  // The processor's control link / state output of the id becomes the
+  // current parameter; false (traced) when the processor has none.
+  bool fetchControlLink(std::int32_t id);
+  bool fetchStateOutput(std::int32_t id);
+  // Publishes a copy of the current parameter; without one, traces that the
+  // id is not supported.
+  void publish(std::int32_t id);
+  void setCurrentParameter(const PARI::TParameterConstPtr& parameter) { myCurrentParameter = parameter; }
+
+ private:
+  bool fetch(std::int32_t id, bool stateOutput);
+  // The current parameter becomes the id without a value, minimum or
+  // maximum, is prepared and published.
+  void exitScope(std::int32_t id);
+
+  PARI::TParameterConstPtr myCurrentParameter;
+};
+
+// An out-operation whose own work is not there yet: it records each of the
+// ten notifications with its id and does nothing more.
+class CRecordingOutOperation : public COutOperation {
+ public:
+  using COutOperation::COutOperation;
+  void onCLChangeRange(std::int32_t id) override;
+  void onCLChangeScope(std::int32_t id) override;
+  void onCLChangeValue(std::int32_t id) override;
+  void onCLEnterScope(std::int32_t id) override;
+  void onCLExitScope(std::int32_t id) override;
+  void onSOChangeRange(std::int32_t id) override;
+  void onSOChangeScope(std::int32_t id) override;
+  void onSOChangeValue(std::int32_t id) override;
+  void onSOEnterScope(std::int32_t id) override;
+  void onSOExitScope(std::int32_t id) override;
 };
 
 // Declares an out-operation that so far only records what reaches it.
-#define SWC_RECORDING_OUT_OPERATION(Name)             \
-  class Name : public COutOperation {                 \
-   public:                                            \
-    using COutOperation::COutOperation;               \
-    const char* getOperationName() const override;    \
+#define SWC_RECORDING_OUT_OPERATION(Name)                   \
+  class Name : public CRecordingOutOperation {              \
+   public:                                                  \
+    using CRecordingOutOperation::CRecordingOutOperation;   \
+    const char* getOperationName() const override;          \
   };
 
 SWC_RECORDING_OUT_OPERATION(COutOpPatternSiblingIndex)
@@ -96,7 +149,7 @@ SWC_RECORDING_OUT_OPERATION(COutOpBaselinePosition)
 #undef SWC_RECORDING_OUT_OPERATION
 
 // Out-operations that also work with the foot-controller back-kick chain.
-class COutOpRepeatRemainder : public COutOperation {
+class COutOpRepeatRemainder : public CRecordingOutOperation {
  public:
   COutOpRepeatRemainder(ISewingController* controller,
                         CSwcFunctionChainFootControllerBackKick* chain);
@@ -107,7 +160,7 @@ class COutOpRepeatRemainder : public COutOperation {
   CSwcFunctionChainFootControllerBackKick* itsChain;
 };
 
-class COutOpFunctionChainIsActive : public COutOperation {
+class COutOpFunctionChainIsActive : public CRecordingOutOperation {
  public:
   COutOpFunctionChainIsActive(ISewingController* controller,
                               CSwcFunctionChainFootControllerBackKick* chain);
@@ -120,7 +173,7 @@ class COutOpFunctionChainIsActive : public COutOperation {
 
 // Publishes the sewing tools that the pattern recommends; works with the
 // length-measurement callback.
-class COutOpSewingToolNotification : public COutOperation {
+class COutOpSewingToolNotification : public CRecordingOutOperation {
  public:
   COutOpSewingToolNotification(ISewingController* controller, CSwcLMSSensorCB* lmsSensor);
   const char* getOperationName() const override;
@@ -133,7 +186,7 @@ class COutOpSewingToolNotification : public COutOperation {
 // Asks for a new stitch snapshot whenever one of its parameters changes: of
 // the whole combination when made with `complete` set, else of the current
 // pattern.
-class COutOpUpdateSnapShot : public COutOperation {
+class COutOpUpdateSnapShot : public CRecordingOutOperation {
  public:
   COutOpUpdateSnapShot(ISewingController* controller, bool complete);
   const char* getOperationName() const override;
@@ -155,7 +208,7 @@ class COutOpUpdateSnapShot : public COutOperation {
 
 // Follows SEW_LENGTH_CONTROL_MODE: switches the length-measurement sensor,
 // has the combination starter apply the mode and rewind to its pattern.
-class COutOpLengthControlMode : public COutOperation {
+class COutOpLengthControlMode : public CRecordingOutOperation {
  public:
   COutOpLengthControlMode(ISewingController* controller, CSwcLMSSensorCB* lmsSensor);
   const char* getOperationName() const override;
@@ -174,39 +227,33 @@ class COutOpLengthControlMode : public COutOperation {
 };
 
 // Mirroring restarts the combination from its current pattern.
-class COutOpMirrorHorizontal : public COutOperation {
+class COutOpMirrorHorizontal : public CRecordingOutOperation {
  public:
-  using COutOperation::COutOperation;
+  using CRecordingOutOperation::CRecordingOutOperation;
   const char* getOperationName() const override;
   void onCLChangeValue(std::int32_t id) override;
 };
 
-class COutOpMirrorVertical : public COutOperation {
+class COutOpMirrorVertical : public CRecordingOutOperation {
  public:
-  using COutOperation::COutOperation;
+  using CRecordingOutOperation::CRecordingOutOperation;
   const char* getOperationName() const override;
   void onCLChangeValue(std::int32_t id) override;
 };
 
 // A changed elongation or stitch density has the combination post-processed.
-class COutOpElongation : public COutOperation {
+class COutOpElongation : public CRecordingOutOperation {
  public:
-  using COutOperation::COutOperation;
+  using CRecordingOutOperation::CRecordingOutOperation;
   const char* getOperationName() const override;
   void onCLChangeValue(std::int32_t id) override;
 };
 
-class COutOpStitchDensity : public COutOperation {
+class COutOpStitchDensity : public CRecordingOutOperation {
  public:
-  using COutOperation::COutOperation;
+  using CRecordingOutOperation::CRecordingOutOperation;
   const char* getOperationName() const override;
   void onCLChangeValue(std::int32_t id) override;
 };
-
-// Traces a parameter that reached an operation through the named callback;
-// only SEW_LENGTH_CONTROL_MODE is written (Info, kind Out), with its TEMP and
-// DEFAULT values and its range. A parameter without a value writes nothing.
-void traceOperationParameter(const PARI::TParameterConstPtr& parameter,
-                             std::string_view callbackName);
 
 }  // namespace SWC

@@ -52,14 +52,29 @@ struct CReached {
   std::uint64_t sequence;
 };
 
+// The registry over a mocked controller and processor. The plain
+// in-operation writes what reaches it into the processor's control link:
+// each such write counts as a call that reached it.
 class SwcOperations : public ::testing::Test {
  protected:
+  void SetUp() override {
+    SWC::setUniversalSewingProcessor(&processor);
+    ON_CALL(processor, setControlLinkValue(_, nullptr, true, true, false, PARI::TEMP))
+        .WillByDefault([this](const PARI::TParameterPtr&, const USPI::CElementScope*, bool, bool, bool,
+                              std::int32_t) {
+          writes.push_back({"CInOperation", "onParameterValue", SWC::nextOperationCallSequence()});
+          return true;
+        });
+  }
+  void TearDown() override { SWC::setUniversalSewingProcessor(nullptr); }
+
   // The operations that the calls of `action` reached, in the order reached.
   template <class TOperation, class F>
   std::vector<std::string> reachedBy(const std::list<TOperation*>& operations, F&& action) {
     for (TOperation* operation : operations) operation->clearCalls();
+    writes.clear();
     action();
-    std::vector<CReached> reached;
+    std::vector<CReached> reached = writes;
     for (TOperation* operation : operations) {
       for (const COperationCall& call : operation->getCalls()) {
         reached.push_back({operation->getOperationName(), call.operation, call.sequence});
@@ -81,7 +96,10 @@ class SwcOperations : public ::testing::Test {
   }
 
   NiceMock<vyxtest::CSewingControllerMock> controller;
+  NiceMock<vyxtest::CUniversalSewingProcessorMock> processor;
   CSwcOperations operations{&controller};
+  // The plain in-operation's writes since the last `reachedBy`.
+  std::vector<CReached> writes;
 };
 
 // ---- creation ----
@@ -353,12 +371,10 @@ constexpr CCallback kCallbacks[] = {
     {&CSwcOperations::onSOExitScope, "onSOExitScope"},
 };
 
-TEST_F(SwcOperations, EveryProcessorCallbackReachesTheBoundOutOperationElseTheGenericOne) {
+TEST_F(SwcOperations, EveryProcessorCallbackReachesTheBoundOutOperation) {
   using namespace PARI;
   const std::pair<std::int32_t, std::string_view> routes[] = {
       {SEW_MAX_SPEED, "COutOpSewingSpeed"},
-      {SEW_TAPERING_IS_ACTIVE, "COutOperation"},
-      {SEW_PATTERN_ASCII_VALUE, "COutOperation"},
       {SEW_COMBINATION_MIRROR_HORIZONTAL, "COutOpMirrorHorizontal"},
       {SEW_PATTERN_MIRROR_HORIZONTAL, "COutOpMirrorHorizontal"},
       {SEW_SEGMENT_MIRROR_HORIZONTAL, "COutOpMirrorHorizontal"},
@@ -380,6 +396,43 @@ TEST_F(SwcOperations, EveryProcessorCallbackReachesTheBoundOutOperationElseTheGe
   }
 }
 
+// What the plain out-operation published: the id and the value as a long
+// (-1 without one).
+class SwcOperationsPublishing : public SwcOperations {
+ protected:
+  void SetUp() override {
+    SwcOperations::SetUp();
+    ON_CALL(controller, publishParameter(_)).WillByDefault([this](const TParameterConstPtr& parameter) {
+      published.emplace_back(parameter->getId(),
+                             SWC::hasValue(parameter) ? parameter->getValue(PARI::TEMP, true)->getLong() : -1);
+    });
+    // The processor knows every id: its control link holds 5, its state
+    // output 6.
+    ON_CALL(processor, getParameter(_, -1, -1, -1, false)).WillByDefault([](std::int32_t id, auto...) {
+      return TParameterConstPtr(new CParameter(id, new CVariant(5)));
+    });
+    ON_CALL(processor, getStateOutputParameter(_, -1, -1, -1)).WillByDefault([](std::int32_t id, auto...) {
+      return PARI::TParameterPtr(new CParameter(id, new CVariant(6)));
+    });
+  }
+  std::vector<std::pair<std::int32_t, std::int32_t>> published;
+};
+
+TEST_F(SwcOperationsPublishing, ACallbackForAnIdWithoutBindingPublishesTheProcessorsParameter) {
+  for (std::int32_t id : {PARI::SEW_TAPERING_IS_ACTIVE, PARI::SEW_PATTERN_ASCII_VALUE}) {
+    for (const CCallback& callback : kCallbacks) {
+      published.clear();
+      EXPECT_TRUE(reachedBy(operations.getOutOperations(), [&] { (operations.*callback.route)(id); }).empty())
+          << "no operation of its own";
+      const bool exit = callback.name.ends_with("ExitScope");
+      const bool stateOutput = callback.name.starts_with("onSO");
+      const std::int32_t value = exit ? -1 : (stateOutput ? 6 : 5);
+      EXPECT_EQ(published, (std::vector<std::pair<std::int32_t, std::int32_t>>{{id, value}}))
+          << "id " << id << " " << callback.name;
+    }
+  }
+}
+
 TEST_F(SwcOperations, ADuplicateBindingIsTracedAndRefusedKeepingTheFirst) {
   vyxtest::CTraceCapture trace;
   COutOperation* bound = operations.findOutOperation(PARI::SEW_MAX_SPEED);
@@ -395,22 +448,17 @@ TEST_F(SwcOperations, ADuplicateBindingIsTracedAndRefusedKeepingTheFirst) {
   EXPECT_EQ(operations.findOutOperation(PARI::SEW_TAPERING_IS_ACTIVE), nullptr);
 }
 
-TEST_F(SwcOperations, ARemovedBindingSendsTheCallbacksToTheGenericOperation) {
+TEST_F(SwcOperationsPublishing, ARemovedBindingSendsTheCallbacksToThePlainOperation) {
   operations.removeOutOperation(PARI::SEW_MAX_SPEED);
   EXPECT_EQ(operations.findOutOperation(PARI::SEW_MAX_SPEED), nullptr);
-  EXPECT_EQ(reachedBy(operations.getOutOperations(),
-                      [&] { operations.onSOChangeValue(PARI::SEW_MAX_SPEED); }),
-            (std::vector<std::string>{"COutOperation onSOChangeValue"}));
+  EXPECT_TRUE(reachedBy(operations.getOutOperations(), [&] { operations.onSOChangeValue(PARI::SEW_MAX_SPEED); })
+                  .empty());
+  EXPECT_EQ(published, (std::vector<std::pair<std::int32_t, std::int32_t>>{{PARI::SEW_MAX_SPEED, 6}}));
 }
 
 // ---- with the processor ----
 
-class SwcOperationsWithProcessor : public SwcOperations {
- protected:
-  void SetUp() override { SWC::setUniversalSewingProcessor(&processor); }
-  void TearDown() override { SWC::setUniversalSewingProcessor(nullptr); }
-  NiceMock<vyxtest::CUniversalSewingProcessorMock> processor;
-};
+using SwcOperationsWithProcessor = SwcOperations;
 
 MATCHER_P(IsLongParameter, expected, "") {
   return !arg.isNull() && arg->getId() == expected.first && SWC::hasValue(arg) &&
@@ -461,6 +509,17 @@ TEST_F(SwcOperationsWithProcessor, RoutingTracesTheLengthControlModeOnlyWhenInfo
   EXPECT_EQ(trace.count("SWC/Info/Out> CLChangeScope ---> SEW_LENGTH_CONTROL_MODE  3 , 0 [ 0 , 7 ]"),
             1u)
       << ::testing::PrintToString(trace.lines);
+}
+
+TEST_F(SwcOperationsWithProcessor, TheExitScopeHandlersTraceNothing) {
+  SWC::traceSource().setLevel(TCSI::eTraceInfo);
+  vyxtest::CTraceCapture trace;
+  EXPECT_CALL(processor, getParameter(_, _, _, _, _)).Times(0);
+  EXPECT_CALL(processor, getStateOutputParameter(_, _, _, _)).Times(0);
+  operations.onCLExitScope(PARI::SEW_LENGTH_CONTROL_MODE);
+  operations.onSOExitScope(PARI::SEW_LENGTH_CONTROL_MODE);
+  SWC::traceSource().resetLevel();
+  EXPECT_EQ(trace.count("ExitScope ---> "), 0u) << ::testing::PrintToString(trace.lines);
 }
 
 TEST_F(SwcOperationsWithProcessor, StateOutputCallbacksTraceTheStateOutputParameter) {

@@ -1,7 +1,7 @@
-// The out-operations: what reaches them is recorded; the snapshot operation
-// asks for a snapshot on every callback; the length-control operation
-// switches the sensor and traces the mode; mirroring restarts the pattern;
-// the operation trace writes only SEW_LENGTH_CONTROL_MODE.
+// The out-operations whose own work is not built yet: what reaches them is
+// recorded; the snapshot operation asks for a snapshot on every callback; the
+// length-control operation switches the sensor and traces the mode;
+// mirroring restarts the pattern.
 #include "sewing/execution/swc/out_operation.h"
 
 #include <gmock/gmock.h>
@@ -63,8 +63,8 @@ class OutOperations : public ::testing::Test {
   NiceMock<vyxtest::CUniversalSewingProcessorMock> processor;
 };
 
-TEST_F(OutOperations, TheGenericOperationRecordsEveryCallbackWithItsId) {
-  COutOperation operation(&controller);
+TEST_F(OutOperations, AnOperationWithoutWorkOfItsOwnRecordsEveryCallbackWithItsId) {
+  SWC::CRecordingOutOperation operation(&controller);
   for (const auto& [callback, name] : kCallbacks) (operation.*callback)(PARI::SEW_MAX_SPEED);
   ASSERT_EQ(operation.getCalls().size(), std::size(kCallbacks));
   for (std::size_t i = 0; i < std::size(kCallbacks); ++i) {
@@ -160,23 +160,6 @@ TEST_F(OutOperations, MirroringRestartsTheCurrentPatternOnAChangedValueOnly) {
     for (const auto& [callback, name] : kCallbacks) (mirror->*callback)(PARI::SEW_PATTERN_MIRROR_VERTICAL);
     ::testing::Mock::VerifyAndClearExpectations(&controller);
   }
-}
-
-TEST_F(OutOperations, TheOperationTraceWritesOnlyTheLengthControlModeWithAValue) {
-  SWC::traceSource().setLevel(TCSI::eTraceInfo);
-  vyxtest::CTraceCapture trace;
-  const TParameterPtr mode(new CParameter(PARI::SEW_LENGTH_CONTROL_MODE, new CVariant(4),
-                                          new CVariant(1), new CVariant(7)));
-  mode->setTempLong(6);
-  SWC::traceOperationParameter(TParameterConstPtr(), "CLChangeValue");
-  SWC::traceOperationParameter(TParameterConstPtr(new CParameter(PARI::SEW_LENGTH_CONTROL_MODE)),
-                               "CLChangeValue");
-  SWC::traceOperationParameter(TParameterConstPtr(new CParameter(PARI::SEW_MAX_SPEED, new CVariant(3))),
-                               "SOChangeValue");
-  SWC::traceOperationParameter(mode, "SOExitScope");
-  SWC::traceSource().resetLevel();
-  EXPECT_EQ(trace.lines, (std::vector<std::string>{
-                             "SWC/Info/Out> SOExitScope ---> SEW_LENGTH_CONTROL_MODE  6 , 4 [ 1 , 7 ]"}));
 }
 
 }  // namespace

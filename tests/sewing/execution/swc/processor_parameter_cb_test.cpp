@@ -47,7 +47,7 @@ class ProcessorParameterCB : public ::testing::Test {
 
   ::testing::NiceMock<vyxtest::CSewingControllerMock> controller;
   SWC::CSwcOperations operations{&controller};
-  SWC::COutOperation probe{&controller};
+  SWC::CRecordingOutOperation probe{&controller};
 };
 
 TEST_F(ProcessorParameterCB, ControlInputsReachTheRegistrysControlLinkCallbacksWithTheId) {

@@ -87,10 +87,10 @@ TEST_F(SwcLMSSensorCB, AValueWithoutARegistryGoesNowhereAndTheSwitchingRequestsA
 class CLengthProbe final : public SWC::CInOperation {
  public:
   using CInOperation::CInOperation;
-  void onParameterValue(const PARI::TParameterConstPtr& parameter) override {
+  void notifyChange(const PARI::TParameterConstPtr& parameter) override {
     received.push_back("value " + text(parameter));
   }
-  void onParameterIncrement(const PARI::TParameterConstPtr& parameter) override {
+  void notifyChangeRequest(const PARI::TParameterConstPtr& parameter) override {
     received.push_back("increment " + text(parameter));
   }
   std::vector<std::string> received;
