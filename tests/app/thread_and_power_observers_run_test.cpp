@@ -29,6 +29,7 @@
 #include "shaftcontrol/usci/usc_state_msg.h"
 #include "system/exmi/exception.h"
 #include "system/exmi/exm_mgr.h"
+#include "composition_double.h"
 #include "conditions_double.h"
 #include "start_up_run.h"
 #include "support/string_log.h"
@@ -36,42 +37,13 @@
 
 namespace {
 
+using apptest::CCompositionDouble;
+using apptest::lastPublished;
 using oxf::VirtualClock;
 
 // The stored counts of "UTOFum::CUpperThreadObserver" in the factory data.
 constexpr std::uint32_t kPreObservingChecks = 10;
 constexpr std::uint32_t kChecksWithoutThread = 5;
-
-// The main-drive composition as far as the control needs it.
-class CCompositionDouble final : public USCI::IUpperShaftControlCB,
-                                 public UMSI::CImmediatelyBeforeStartVoter {
- public:
-  CCompositionDouble(USCI::IUpperShaftControlMGR& manager, oxf::OMThread* thread)
-      : manager_(manager), thread_(thread) {
-    subscribe();
-  }
-  bool makeControl() {
-    USCI::IUpperShaftControl* control = manager_.createControl(USCI::eControlSewing, thread_);
-    if (control == nullptr) return false;
-    control->registerStartedCB(this);
-    control->registerStoppedCB(this);
-    return true;
-  }
-  void releaseControl() {
-    USCI::IUpperShaftControl* control = manager_.getControl(thread_);
-    if (control == nullptr) return;
-    control->unregisterStartedCB(this);
-    control->unregisterStoppedCB(this);
-    (void)manager_.releaseControl(thread_);
-  }
-  void onMachineStarted() override {}
-  void onMachineStopped(bool) override {}
-  void onCMsgUMSImmediatelyBeforeStart(UMSI::CMsgUMSImmediatelyBeforeStart&) override { confirmStart(); }
-
- private:
-  USCI::IUpperShaftControlMGR& manager_;
-  oxf::OMThread* const thread_;
-};
 
 // What the test watches: every value written to "aoMainMotor" and the
 // entries into the observer's check window since the drive last started.
@@ -124,12 +96,6 @@ class CExceptionLog final : public EXMI::IExceptionHandler {
   vyxtest::CStringLog log;
 };
 
-std::int32_t lastPublished(std::int32_t id) {
-  const PARI::TParameterConstPtr last = PARI::getLastParameterChanged(id);
-  if (last.isNull() || last->isValueNull(PARI::TEMP, true)) return -1;
-  return last->getValue(PARI::TEMP, true)->getLong();
-}
-
 class ObserversOnTheNetwork : public apptest::StartUpRun {
  protected:
   void SetUp() override {
@@ -144,7 +110,7 @@ class ObserversOnTheNetwork : public apptest::StartUpRun {
     composition_ = std::make_unique<vyxtest::CRunner>(owner_->getThread());
     bool made = false;
     composition_->run([&] {
-      double_ = std::make_unique<CCompositionDouble>(manager_, owner_->getThread());
+      double_ = std::make_unique<CCompositionDouble>(manager_, owner_->getThread(), log_);
       conditions_ = std::make_unique<apptest::CConditionsDouble>();
       watcher_ = std::make_unique<CWatcher>();
       made = double_->makeControl();
@@ -197,6 +163,7 @@ class ObserversOnTheNetwork : public apptest::StartUpRun {
     VirtualClock::advance(2000);
   }
 
+  vyxtest::CStringLog log_;
   USC::CUpperShaftControlMGR manager_;
   EXMI::IExmMGR* exm_ = nullptr;
   CExceptionLog exceptions_;
