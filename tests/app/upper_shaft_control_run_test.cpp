@@ -28,6 +28,7 @@
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
 #include "shaftcontrol/usci/usc_state_msg.h"
 #include "shaftcontrol/ussi/uss_msgs.h"
+#include "composition_double.h"
 #include "conditions_double.h"
 #include "start_up_run.h"
 #include "support/string_log.h"
@@ -37,42 +38,8 @@ namespace {
 
 using oxf::VirtualClock;
 using Lines = std::vector<std::string>;
-
-// The main-drive composition as far as the control needs it: it makes the
-// control, hears its notices and votes yes before every start.
-class CCompositionDouble final : public USCI::IUpperShaftControlCB,
-                                 public UMSI::CImmediatelyBeforeStartVoter {
- public:
-  CCompositionDouble(USCI::IUpperShaftControlMGR& manager, oxf::OMThread* thread, vyxtest::CStringLog& log)
-      : manager_(manager), thread_(thread), log_(log) {
-    subscribe();
-  }
-  bool makeControl() {
-    USCI::IUpperShaftControl* control = manager_.createControl(USCI::eControlSewing, thread_);
-    if (control == nullptr) return false;
-    control->registerStartedCB(this);
-    control->registerStoppedCB(this);
-    return true;
-  }
-  void releaseControl() {
-    USCI::IUpperShaftControl* control = manager_.getControl(thread_);
-    if (control == nullptr) return;
-    control->unregisterStartedCB(this);
-    control->unregisterStoppedCB(this);
-    (void)manager_.releaseControl(thread_);
-  }
-  void onMachineStarted() override { log_.add("started"); }
-  void onMachineStopped(bool softStop) override { log_.add(softStop ? "stopped soft" : "stopped"); }
-  void onCMsgUMSImmediatelyBeforeStart(UMSI::CMsgUMSImmediatelyBeforeStart&) override {
-    log_.add("vote");
-    confirmStart();
-  }
-
- private:
-  USCI::IUpperShaftControlMGR& manager_;
-  oxf::OMThread* const thread_;
-  vyxtest::CStringLog& log_;
-};
+using apptest::CCompositionDouble;
+using apptest::lastPublished;
 
 // What the test watches: the answers to the foot control, the run commands
 // and the two needle stop windows.
@@ -105,12 +72,6 @@ class CWatcher final : public MSSI::CMsgMSSResult::CMsgMSSResultReceiver,
   std::mutex m_;
   std::map<std::string, bool> inWindow_;
 };
-
-std::int32_t lastPublished(std::int32_t id) {
-  const PARI::TParameterConstPtr last = PARI::getLastParameterChanged(id);
-  if (last.isNull() || last->isValueNull(PARI::TEMP, true)) return -1;
-  return last->getValue(PARI::TEMP, true)->getLong();
-}
 
 class UpperShaftControlOnTheNetwork : public apptest::StartUpRun {
  protected:

@@ -53,7 +53,7 @@ void CPowerDownObserver::post(oxf::OMEvent* event) {
 }
 
 void CPowerDownObserver::initialize(const SYMI::TConfirmationTokenPtr& token) {
-  const bool started = startBehavior();
+  const bool started = isBehaviorStarted() || startBehavior();
   const bool initialized = input_->initialize();
   const bool connected = input_->setInterruptCB(this);
   (void)input_->activate();

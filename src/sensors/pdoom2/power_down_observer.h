@@ -90,8 +90,9 @@ class CPowerDownObserver final : public oxf::OMReactive, public PDOI::IPowerDown
   // Asserts that the observer is deinitialised.
   ~CPowerDownObserver() override;
 
-  // The statechart, the input, the interrupt callback, the input's start; a
-  // fatal error on the token when one of the first three fails.
+  // The statechart (unless the manager started it when it made the
+  // observer), the input, the interrupt callback, the input's start; a fatal
+  // error on the token when one of the first three fails.
   void initialize(const SYMI::TConfirmationTokenPtr& token);
 
   // Traces "registerPowerDown() with power down priority: " and the

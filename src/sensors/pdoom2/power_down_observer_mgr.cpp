@@ -9,7 +9,14 @@ CPowerDownObserverMGR::CPowerDownObserverMGR() : TPassiveSubSystemMGR({"PDO", 0}
 
 CPowerDownObserverMGR::~CPowerDownObserverMGR() = default;
 
-void CPowerDownObserverMGR::doCreateSubSystem() { observer_ = std::make_unique<CPowerDownObserver>(getThread()); }
+// The statechart starts with the observer: subsystems initialised before
+// this one register their callbacks in their own initialisation, and a
+// registration that reached a statechart not yet started would be lost.
+void CPowerDownObserverMGR::doCreateSubSystem() {
+  observer_ = std::make_unique<CPowerDownObserver>(getThread());
+  const bool started = observer_->startBehavior();
+  TCSI::assertThat(started, "pdoom2/defaultconfig/cpowerdownobservermgr");
+}
 
 void CPowerDownObserverMGR::doInitialize(SYMI::TConfirmationTokenPtr token) { observer_->initialize(token); }
 

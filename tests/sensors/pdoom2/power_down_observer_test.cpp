@@ -166,6 +166,19 @@ TEST_F(PowerDownObserver, CallbacksAreCalledByPriorityEqualOnesInTheOrderRegiste
   EXPECT_NE(observer().getInterruptTime(), 0);
 }
 
+// Subsystems initialised before the observer register in their own
+// initialisation: made but not yet initialised, it keeps them.
+TEST_F(PowerDownObserver, ACallbackRegisteredBeforeTheObserverIsInitialisedIsCalled) {
+  onManager([this] { manager->doCreateSubSystem(); });
+  registerCallback(callback("early", 2));
+  onManager([this] { manager->doInitialize(token(initPhase)); });
+  EXPECT_EQ(initPhase.done.load(), 1);
+  EXPECT_EQ(initPhase.fatal.load(), 0);
+  EXPECT_EQ(priorities(), (std::vector<std::string>{"2"}));
+  change(1);
+  EXPECT_EQ(calls.take(), (std::vector<std::string>{"early 2 observer"}));
+}
+
 TEST_F(PowerDownObserver, WithoutCallbacksAPowerDownTracesRaisesItsThreadToOneAndTellsTheWatchDog) {
   startObserver();
   vyxtest::CLineCapture lines;
