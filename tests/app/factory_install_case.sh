@@ -9,7 +9,7 @@
 src=$1
 case=$2
 f=$(mktemp -d) && r=$(mktemp -d) || exit 1
-trap 'rm -rf "$f" "$r"' EXIT
+trap 'rm -rf "$f" "$r" "$r.out" "$r.before" "$r.after"' EXIT
 mkdir "$f/CF" "$f/ST" "$f/PFE" || exit 1
 entry() {
   printf '%s\n' '<Element v="CClassClass">' "<ClsId>$1 </ClsId>" "<Name>$2</Name>" \
