@@ -49,10 +49,6 @@ class CCompositionDouble final : public USCI::IUpperShaftControlCB, public UMSI:
 };
 
 // The value of the parameter's last publication, -1 when there was none.
-inline std::int32_t lastPublished(std::int32_t id) {
-  const PARI::TParameterConstPtr last = PARI::getLastParameterChanged(id);
-  if (last.isNull() || last->isValueNull(PARI::TEMP, true)) return -1;
-  return last->getValue(PARI::TEMP, true)->getLong();
-}
+inline std::int32_t lastPublished(std::int32_t id) { return PARI::getLastPublishedLong(id).value_or(-1); }
 
 }  // namespace apptest

@@ -14,7 +14,7 @@ namespace TTANG1 {
 
 namespace {
 
-std::int32_t publishedLongOrZero(std::int32_t id) { return publishedLong(id).value_or(0); }
+std::int32_t publishedLongOrZero(std::int32_t id) { return PARI::getLastPublishedLong(id).value_or(0); }
 
 }  // namespace
 
@@ -102,7 +102,7 @@ bool CTension2StepperOM::getStepPosition(double tension, std::int32_t& position)
   double t = tension / 10.0;
   if (TensionMax < t) t = TensionMax;
   if (TensionMin > t) t = TensionMin;
-  const std::optional<std::int32_t> adjustment = publishedLong(PARI::VYX_THREAD_TENSION_ADJUSTMENT);
+  const std::optional<std::int32_t> adjustment = PARI::getLastPublishedLong(PARI::VYX_THREAD_TENSION_ADJUSTMENT);
   if (!adjustment) return false;
   std::int64_t p = roundPosition((static_cast<double>(StepMax) - StepMin) * t / (TensionMax - TensionMin));
   p += StepMin;
@@ -114,7 +114,7 @@ bool CTension2StepperOM::getStepPosition(double tension, std::int32_t& position)
 
 bool CTension2StepperOM::getTension(std::int32_t position, double& tension) {
   if (!hasLine()) return false;
-  const std::optional<std::int32_t> adjustment = publishedLong(PARI::VYX_THREAD_TENSION_ADJUSTMENT);
+  const std::optional<std::int32_t> adjustment = PARI::getLastPublishedLong(PARI::VYX_THREAD_TENSION_ADJUSTMENT);
   if (!adjustment) return false;
   std::int64_t q = std::int64_t{position} - *adjustment;
   if (q > StepMax) q = StepMax;
@@ -136,11 +136,11 @@ void CTension2StepperLinearBend::describe(SERI::ISerContext& context) {
 }
 
 bool CTension2StepperLinearBend::update() {
-  if (!publishedBool(PARI::SRC_TTA_LOWER_HIGHER_TENSION_STEPS_DONE)) return false;
-  const std::optional<std::int32_t> lower = publishedLong(PARI::SRC_TTA_LOWER_TENSION_STEPS);
+  if (!PARI::getLastPublishedBool(PARI::SRC_TTA_LOWER_HIGHER_TENSION_STEPS_DONE)) return false;
+  const std::optional<std::int32_t> lower = PARI::getLastPublishedLong(PARI::SRC_TTA_LOWER_TENSION_STEPS);
   if (!lower) return false;
   sL = *lower;
-  const std::optional<std::int32_t> higher = publishedLong(PARI::SRC_TTA_HIGHER_TENSION_STEPS);
+  const std::optional<std::int32_t> higher = PARI::getLastPublishedLong(PARI::SRC_TTA_HIGHER_TENSION_STEPS);
   if (!higher) return false;
   sH = *higher;
   return true;
@@ -208,7 +208,7 @@ bool CTension2StepperLinearBend::restoreSteps(std::int32_t id, bool done, double
 }
 
 bool CTension2StepperLinearBend::restoreFactoryCalibration() {
-  const std::optional<bool> flag = publishedBool(PARI::SRC_TTA_LOWER_HIGHER_TENSION_STEPS_DONE);
+  const std::optional<bool> flag = PARI::getLastPublishedBool(PARI::SRC_TTA_LOWER_HIGHER_TENSION_STEPS_DONE);
   if (!flag) return false;
   const bool done = *flag;
   if (done) {

@@ -43,8 +43,8 @@ void CDeviceUnitRange::describe(SERI::ISerContext& context) {
 }
 
 std::int32_t CDeviceUnitRange::end(std::int32_t id, std::int32_t configured, bool beyondIsAbove) {
-  if (!publishedBool(PARI::SRC_TTA_DEVICE_UNIT_RANGE_CALIBRATION_DONE).value_or(false)) return configured;
-  const std::optional<std::int32_t> calibrated = publishedLong(id);
+  if (!PARI::getLastPublishedBool(PARI::SRC_TTA_DEVICE_UNIT_RANGE_CALIBRATION_DONE).value_or(false)) return configured;
+  const std::optional<std::int32_t> calibrated = PARI::getLastPublishedLong(id);
   if (!calibrated) return configured;
   const bool beyond = beyondIsAbove ? configured < *calibrated : *calibrated < configured;
   if (!beyond) return *calibrated;
@@ -163,7 +163,7 @@ void CThreadHandler::onMessage(PARI::CMsgPARChangeParameter& message) {
 
 void CThreadHandler::calibrate(SYMI::TConfirmationTokenPtr /*token*/) {
   PARI::TParameterConstPtr held;
-  const PARI::CVariant* value = publishedValue(PARI::VYX_TTA_CURRENT_THREAD, held);
+  const PARI::CVariant* value = PARI::getLastPublishedValue(PARI::VYX_TTA_CURRENT_THREAD, held);
   if (value == nullptr || !value->isString()) {
     traceLine(TCSI::eTraceWarning, "TTA: no current thread is published, no thread set is loaded");
     return;
@@ -249,7 +249,7 @@ void CTTAHandler::startCalibration() {
 
 float CTTAHandler::minimumTension() {
   PARI::TParameterConstPtr held;
-  const PARI::CVariant* value = publishedValue(PARI::VYX_TTA_MIN_TENSION, held);
+  const PARI::CVariant* value = PARI::getLastPublishedValue(PARI::VYX_TTA_MIN_TENSION, held);
   return value == nullptr ? 0.0F : value->getFloat();
 }
 
@@ -441,7 +441,7 @@ void CTTAHandler::onMessage(TTAI::CMsgTTAStepperMoveToPosition& message) {
 }
 
 void CTTAHandler::onMessage(TTAI::CMsgTTAStepperMoveToRegulatorPosition& /*message*/) {
-  if (const std::optional<std::int32_t> minimum = publishedLong(PARI::SRC_TTA_DEVICE_UNIT_RANGE_MIN)) {
+  if (const std::optional<std::int32_t> minimum = PARI::getLastPublishedLong(PARI::SRC_TTA_DEVICE_UNIT_RANGE_MIN)) {
     targetPosition_ = *minimum;
   } else {
     traceLine(TCSI::eTraceWarning, "Parameter SRC_TTA_DEVICE_UNIT_RANGE_MIN is not set!");

@@ -190,6 +190,26 @@ TParameterConstPtr getLastParameterChanged(std::int32_t id) {
   return last;
 }
 
+const CVariant* getLastPublishedValue(std::int32_t id, TParameterConstPtr& held) {
+  held = getLastParameterChanged(id);
+  if (!hasParameterValue(held, TEMP, true)) return nullptr;
+  return held->getValue(TEMP, true);
+}
+
+std::optional<std::int32_t> getLastPublishedLong(std::int32_t id) {
+  TParameterConstPtr held;
+  const CVariant* value = getLastPublishedValue(id, held);
+  if (value == nullptr || !(value->isNumeric() || value->isBool())) return std::nullopt;
+  return value->getLong();
+}
+
+std::optional<bool> getLastPublishedBool(std::int32_t id) {
+  TParameterConstPtr held;
+  const CVariant* value = getLastPublishedValue(id, held);
+  if (value == nullptr || !(value->isNumeric() || value->isBool())) return std::nullopt;
+  return value->getBool();
+}
+
 // ---------------------------------------------------------------- change request
 
 CMsgPARChangeParameter::CMsgPARChangeParameter(const TParameterConstPtr& parameter)

@@ -38,6 +38,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/msgi/msg_class.h"
 #include "parameters/pari/parameter.h"
@@ -252,6 +253,15 @@ std::uint32_t getChangedReceiverCount(std::int32_t id);
 // The last published value of the id, shared: none while no notification for
 // it was delivered, and for an id outside 0 … 640.
 TParameterConstPtr getLastParameterChanged(std::int32_t id);
+
+// The value in effect of the id's last publication (its TEMP value, filled
+// in from the lower layers): the variant, which lives as long as `held`
+// keeps the parameter, or null; read as a long or a bool, or none. None
+// while nothing with a value was published for the id, and as a long or a
+// bool also when the value is not a number or a bool.
+const CVariant* getLastPublishedValue(std::int32_t id, TParameterConstPtr& held);
+std::optional<std::int32_t> getLastPublishedLong(std::int32_t id);
+std::optional<bool> getLastPublishedBool(std::int32_t id);
 
 // The creators of the five classes in the message factory.
 void registerCMsgPARChangeParameter();

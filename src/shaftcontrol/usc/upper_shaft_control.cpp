@@ -59,11 +59,10 @@ void endScript(CMDI::CCmdExecuter*& executer) {
 
 }  // namespace
 
-bool lastPublishedSpeed(std::int32_t id, std::uint32_t* speed) {
-  const PARI::TParameterConstPtr parameter = PARI::getLastParameterChanged(id);
-  if (parameter.isNull() || parameter->isValueNull(PARI::TEMP, true)) return false;
-  *speed = static_cast<std::uint32_t>(parameter->getValue(PARI::TEMP, true)->getLong());
-  return true;
+std::optional<std::uint32_t> lastPublishedSpeed(std::int32_t id) {
+  const std::optional<std::int32_t> speed = PARI::getLastPublishedLong(id);
+  if (!speed) return std::nullopt;
+  return static_cast<std::uint32_t>(*speed);
 }
 
 PARI::CPublicParamSetPacker* getParameterSet() noexcept { return parameterSet().get(); }

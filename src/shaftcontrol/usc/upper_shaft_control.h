@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/msgi/timer_cb_mgr.h"
@@ -346,9 +347,8 @@ class CUpperShaftControl::CMachineStateObserver final : public oxf::OMReactive {
   TLeafState softStop_{*this, "softStop", root_, &CMachineStateObserver::onSoftStop};
 };
 
-// The last published value of the speed parameter (TEMP layer, inherited),
-// when it has one.
-bool lastPublishedSpeed(std::int32_t id, std::uint32_t* speed);
+// The last published value of the speed parameter, when it has one.
+std::optional<std::uint32_t> lastPublishedSpeed(std::int32_t id);
 // The line a variant writes when it does not start the shaft because no
 // speed limit has been published yet.
 inline constexpr const char* kNoSpeedLimitText = "No speed limit published yet: the shaft does not start";

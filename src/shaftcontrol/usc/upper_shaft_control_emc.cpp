@@ -110,16 +110,14 @@ void CUpperShaftControlEMC::onCMsgUMSDisableStart(UMSI::CMsgUMSDisableStart& mes
 // ---------------------------------------------------------------- speeds and moves
 
 bool CUpperShaftControlEMC::hasMaxSpeed() const {
-  std::uint32_t ignored = 0;
-  return lastPublishedSpeed(PARI::EBY_SPEED_LIMIT, &ignored) || lastPublishedSpeed(PARI::VYX_SPEED_LIMIT, &ignored) ||
-         lastPublishedSpeed(PARI::VYX_PRESSER_FOOT_SPEED_MAX, &ignored);
+  return lastPublishedSpeed(PARI::EBY_SPEED_LIMIT) || lastPublishedSpeed(PARI::VYX_SPEED_LIMIT) ||
+         lastPublishedSpeed(PARI::VYX_PRESSER_FOOT_SPEED_MAX);
 }
 
 std::uint32_t CUpperShaftControlEMC::getMaxSpeed() {
   std::uint32_t most = kNoSpeedLimit;
   for (const std::int32_t id : {PARI::EBY_SPEED_LIMIT, PARI::VYX_SPEED_LIMIT, PARI::VYX_PRESSER_FOOT_SPEED_MAX}) {
-    std::uint32_t limit = 0;
-    if (lastPublishedSpeed(id, &limit)) most = std::min(most, limit);
+    if (const std::optional<std::uint32_t> limit = lastPublishedSpeed(id)) most = std::min(most, *limit);
   }
   return most;
 }

@@ -136,17 +136,16 @@ void CUpperShaftControlSWC::onUMSResultStop() {
 // ---------------------------------------------------------------- speeds
 
 bool CUpperShaftControlSWC::hasMaxSpeed() const {
-  std::uint32_t ignored = 0;
-  return lastPublishedSpeed(PARI::SEW_SPEED_LIMIT, &ignored) || lastPublishedSpeed(PARI::VYX_SPEED_LIMIT, &ignored);
+  return lastPublishedSpeed(PARI::SEW_SPEED_LIMIT) || lastPublishedSpeed(PARI::VYX_SPEED_LIMIT);
 }
 
 std::uint32_t CUpperShaftControlSWC::getMaxSpeed() {
   bool found = false;
   std::uint32_t most = 0;
   for (const std::int32_t id : {PARI::SEW_SPEED_LIMIT, PARI::VYX_SPEED_LIMIT}) {
-    std::uint32_t limit = 0;
-    if (!lastPublishedSpeed(id, &limit)) continue;
-    most = found ? std::min(most, limit) : limit;
+    const std::optional<std::uint32_t> limit = lastPublishedSpeed(id);
+    if (!limit) continue;
+    most = found ? std::min(most, *limit) : *limit;
     found = true;
   }
   return most;

@@ -303,12 +303,7 @@ TEST_F(FactoryMove, AFastApproachTurnsOnceMoreAndStopsAtTheNextEntry) {
 
 namespace {
 
-std::int32_t lastPublished(std::int32_t id) {
-  const PARI::TParameterConstPtr last = PARI::getLastParameterChanged(id);
-  if (last.isNull()) return -1;
-  const PARI::CVariant* value = last->getValue(PARI::TEMP, true);
-  return value != nullptr && value->isNumeric() ? value->getLong() : -1;
-}
+std::int32_t lastPublished(std::int32_t id) { return PARI::getLastPublishedLong(id).value_or(-1); }
 
 // The speed measuring on the simulated shaft: what the calibration reads at
 // its reference speeds is the speed the shaft turns at. The emulator moves

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -214,6 +215,50 @@ TEST_F(ParameterMessages, ANotificationIsTheIdsLastValueEvenWithoutReceivers) {
   onOwner([&] { publisher->send(longParameter(kId, 9)); });
   EXPECT_EQ(last->getValue(PARI::TEMP, true)->getLong(), 7);
   EXPECT_EQ(PARI::getLastParameterChanged(kId)->getValue(PARI::TEMP, true)->getLong(), 9);
+}
+
+// The readers of the last published value: the value in effect (filled in
+// from the lower layers), read as a long or a bool only when it is a number
+// or a bool; none before the first publication and for a parameter without
+// a value.
+TEST_F(ParameterMessages, TheLastPublishedValueIsReadAsALongOrABoolOnlyWhenItIsOne) {
+  struct SCase {
+    const char* what;
+    CVariant* value;  // the published parameter's default; none: no value
+    std::optional<std::int32_t> asLong;
+    std::optional<bool> asBool;
+  };
+  const SCase cases[] = {
+      {"a long", new CVariant(std::int32_t{7}), 7, true},
+      {"zero", new CVariant(std::int32_t{0}), 0, false},
+      {"a bool", new CVariant(true), 1, true},
+      {"a float, cut toward zero", new CVariant(-2.75F), -2, true},
+      {"a text", new CVariant(std::string("12")), std::nullopt, std::nullopt},
+      {"a list", new CVariant(std::vector<std::int32_t>{1, 2}), std::nullopt, std::nullopt},
+      {"no value", nullptr, std::nullopt, std::nullopt},
+  };
+  MSGI::startMessageDelivery();
+  std::int32_t id = kId;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++id;
+    EXPECT_FALSE(PARI::getLastPublishedLong(id)) << "nothing published yet";
+    const TParameterPtr published(new CParameter(id, c.value));
+    onOwner([&] { publisher->send(published); });
+    EXPECT_EQ(PARI::getLastPublishedLong(id), c.asLong);
+    EXPECT_EQ(PARI::getLastPublishedBool(id), c.asBool);
+    TParameterConstPtr held;
+    const CVariant* value = PARI::getLastPublishedValue(id, held);
+    EXPECT_EQ(value != nullptr, c.value != nullptr) << "the variant whatever its type";
+    if (value != nullptr) {
+      std::string text;
+      value->toString(text);
+      std::string expected;
+      c.value->toString(expected);
+      EXPECT_EQ(text, expected);
+    }
+  }
+  EXPECT_FALSE(PARI::getLastPublishedLong(-1)) << "an id outside the tables";
 }
 
 TEST_F(ParameterMessages, WholeSetsAreAnnouncedInIdOrder) {

@@ -1,5 +1,6 @@
 #include "sewing/controller/swc/swc_key_functions.h"
 
+#include <optional>
 #include <string>
 
 #include "machine/vfm/key_code_handler.h"
@@ -33,16 +34,6 @@ bool& stateOf(EKeyFunction function) {
 }
 
 const char* boolText(bool value) { return value ? "true" : "false"; }
-
-// The value last published for the id as a long, when there is one.
-bool lastPublishedLong(std::int32_t id, std::int32_t* value) {
-  const PARI::TParameterConstPtr parameter = PARI::getLastParameterChanged(id);
-  if (!hasValue(parameter)) return false;
-  const PARI::CVariant* variant = parameter->getValue(PARI::TEMP, true);
-  if (!variant->isNumeric() && !variant->isBool()) return false;
-  *value = variant->getLong();
-  return true;
-}
 
 // Whether the processor has the control input of the id.
 bool processorHasControlInput(std::int32_t id) {
@@ -251,12 +242,11 @@ bool CSwcKeyFunctions::activateKeyFunctionForParameter(std::int32_t id, bool act
       break;
     case PARI::SEW_TEMPORARY_REVERSE_Y:
     case PARI::SEW_BACK_STEPPING: {
-      std::int32_t value = 0;
-      if (lastPublishedLong(PARI::SEW_HEAD_FRAME_BUTTON_MODE, &value)) {
-        setHeadFrameButtonMode(value, &result);
-      } else if (lastPublishedLong(PARI::VYX_MODEL, &value)) {
-        result = (value == 2 || value == 3) ? activateVFBackSteppingPressedReleased(activate)
-                                            : activateVFReverseSewingStartStop(activate);
+      if (const std::optional<std::int32_t> mode = PARI::getLastPublishedLong(PARI::SEW_HEAD_FRAME_BUTTON_MODE)) {
+        setHeadFrameButtonMode(*mode, &result);
+      } else if (const std::optional<std::int32_t> model = PARI::getLastPublishedLong(PARI::VYX_MODEL)) {
+        result = (*model == 2 || *model == 3) ? activateVFBackSteppingPressedReleased(activate)
+                                              : activateVFReverseSewingStartStop(activate);
       }
       break;
     }

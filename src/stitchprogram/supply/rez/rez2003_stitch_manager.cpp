@@ -15,7 +15,6 @@
 #include "stitchprogram/processor/rez/elongation_editor.h"
 #include "stitchprogram/processor/rez/processor_interface.h"
 #include "stitchprogram/processor/rez/stitch_density_editor.h"
-#include "stitchprogram/supply/rez/published_value.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
 #include "stitchprogram/supply/rez/universal_sewing_processor_cb.h"
 #include "stitchprogram/supply/uspi/universal_sewing_processor_user_cb.h"
@@ -385,8 +384,8 @@ void CRez2003StitchManager::exportSewnStitches(bool nameFromCombination) {
 
 void CRez2003StitchManager::resetStoredSettings(std::int32_t scope) {
   if (scope == kScopeAllSettings || scope == kScopeAllSettingsToo) {
-    std::int32_t model = 0;
-    if (lastPublishedLong(PARI::VYX_MODEL, model) && (model < 0 || model > 1)) {
+    const std::optional<std::int32_t> model = PARI::getLastPublishedLong(PARI::VYX_MODEL);
+    if (model && (*model < 0 || *model > 1)) {
       (void)resetStoredStreams(kPropertyStreamClass);
     }
     singleModeSupplier->resetStitchSettings(scope);
@@ -466,8 +465,8 @@ bool CRez2003StitchManager::elongationRuns() const {
       welcome->getValue(PARI::TEMP, true)->getString() == elongationSwitchWord) {
     run = false;
   }
-  if (std::int32_t model = 0; lastPublishedLong(PARI::VYX_MODEL, model)) {
-    run = model == 2 || model == 3;
+  if (const std::optional<std::int32_t> model = PARI::getLastPublishedLong(PARI::VYX_MODEL)) {
+    run = *model == 2 || *model == 3;
   }
   return run;
 }
@@ -478,8 +477,8 @@ bool CRez2003StitchManager::elongationAndDensityRuns() const {
   if (hasValue(welcome)) {
     run = welcome->getValue(PARI::TEMP, true)->getString() == elongationSwitchWord;
   }
-  if (std::int32_t model = 0; lastPublishedLong(PARI::VYX_MODEL, model)) {
-    run = model != 2 && model != 3;
+  if (const std::optional<std::int32_t> model = PARI::getLastPublishedLong(PARI::VYX_MODEL)) {
+    run = *model != 2 && *model != 3;
   }
   return run;
 }

@@ -6,7 +6,6 @@
 #include "stitchprogram/model/rez/rez_trace.h"
 #include "stitchprogram/processor/rez/processor_interface.h"
 #include "stitchprogram/supply/rez/rez_dual_layered_command.h"
-#include "stitchprogram/supply/rez/published_value.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
 #include "stitchprogram/supply/rez/rez_stitch_manager.h"
 #include "stitchprogram/supply/rez/swc_command_supplier.h"
@@ -360,8 +359,7 @@ void CRez2003CommandSupplier::insertSecuringStitches(
     const SSecuringRequest& request, const USPI::TDualLayeredCommandPtr& executing,
     const USPI::TDualLayeredCommandPtr& resumeFrom) {
   const std::int32_t breakMode = executing.isNull() ? 0 : executing->getMyBreakAtEnd();
-  std::int32_t mode = request.modeWithoutValue;
-  (void)lastPublishedLong(request.modeId, mode);
+  const std::int32_t mode = PARI::getLastPublishedLong(request.modeId).value_or(request.modeWithoutValue);
   TElementPtr pattern;
   std::int32_t amountId = -1;
   if (stitchManager_ != nullptr && (mode == 1 || mode == 2)) {
@@ -370,8 +368,7 @@ void CRez2003CommandSupplier::insertSecuringStitches(
     amountId = mode == 1 ? request.amountIdOfModeOne : request.amountIdOfModeTwo;
   }
   if (!pattern.isNull()) {
-    std::int32_t amount = 0;
-    if (lastPublishedLong(amountId, amount)) {
+    if (const std::optional<std::int32_t> amount = PARI::getLastPublishedLong(amountId)) {
       // The stitch manager's pattern is shared by every request: this one's
       // amount and break setting go into a copy.
       pattern = pattern->makeDeepCopy();
@@ -386,7 +383,7 @@ void CRez2003CommandSupplier::insertSecuringStitches(
       }
       const TElementPtr segment = securing.isNull() ? TElementPtr() : securing->getChild(0);
       if (!segment.isNull() && segment->hasProperty(PARI::SEW_SEGMENT_REPEAT_COUNT)) {
-        segment->getProperty(PARI::SEW_SEGMENT_REPEAT_COUNT)->setTempLong(amount);
+        segment->getProperty(PARI::SEW_SEGMENT_REPEAT_COUNT)->setTempLong(*amount);
       }
     }
     CCommandList list;

@@ -1,4 +1,5 @@
 #include "stitchprogram/supply/rez/swc_exp_generator.h"
+#include "parameters/pari/param_messages.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,7 +13,6 @@
 #include "stitchprogram/model/rez/rez_trace.h"
 #include "stitchprogram/processor/rez/pattern_type.h"
 #include "stitchprogram/processor/rez/processor_interface.h"
-#include "stitchprogram/supply/rez/published_value.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
 #include "stitchprogram/supply/uspi/universal_sewing_processor_user_cb.h"
 #include "storage/sddi/synchronous_catalog.h"
@@ -254,8 +254,7 @@ void exportSewnStitches(CSwcExpGenerator* multiColorGenerator,
                         CSwcExpGenerator* monochromeGenerator,
                         USPI::IUniversalSewingProcessorUserCB* userCallback,
                         bool nameFromCombination) {
-  std::int32_t mode = 0;
-  (void)lastPublishedLong(PARI::SEW_GENERATE_EXP, mode);
+  const std::int32_t mode = PARI::getLastPublishedLong(PARI::SEW_GENERATE_EXP).value_or(0);
   if (mode == 0 || multiColorGenerator == nullptr || monochromeGenerator == nullptr) return;
   multiColorGenerator->clear();
   monochromeGenerator->clear();

@@ -1,4 +1,5 @@
 #include "stitchprogram/supply/rez/swc_utility_stitches.h"
+#include "parameters/pari/param_messages.h"
 
 #include <array>
 #include <atomic>
@@ -11,7 +12,6 @@
 #include "stitchprogram/model/rez/rez_trace.h"
 #include "stitchprogram/processor/rez/pattern_type.h"
 #include "stitchprogram/processor/rez/processor_interface.h"
-#include "stitchprogram/supply/rez/published_value.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
 #include "stitchprogram/supply/rez/swc_combination_supplier.h"
 #include "stitchprogram/supply/rez/universal_sewing_processor_cb.h"
@@ -190,7 +190,7 @@ bool CSwcUtilityStitches::overrideForFunctionChain(const SFunctionChain& chain) 
   std::int32_t count = 1;
   bool fixedBreak = false;
   TElementPtr securing;
-  (void)lastPublishedLong(chain.modeId, mode);
+  mode = PARI::getLastPublishedLong(chain.modeId).value_or(mode);
   if (mode == 0) {
     securing = getSecuringOnPosition();
     count = 1;
@@ -198,10 +198,10 @@ bool CSwcUtilityStitches::overrideForFunctionChain(const SFunctionChain& chain) 
     result = false;
   } else if (mode == chain.onPositionMode) {
     securing = getSecuringOnPosition();
-    (void)lastPublishedLong(chain.onPositionAmountId, count);
+    count = PARI::getLastPublishedLong(chain.onPositionAmountId).value_or(count);
   } else if (mode == chain.inLineMode) {
     securing = getSecuringInLine();
-    (void)lastPublishedLong(chain.inLineAmountId, count);
+    count = PARI::getLastPublishedLong(chain.inLineAmountId).value_or(count);
   }
   if (securing.isNull()) {
     traceLine(TCSI::eTraceWarning,
@@ -223,9 +223,9 @@ bool CSwcUtilityStitches::overrideForFunctionChain(const SFunctionChain& chain) 
       if (!repeats.isNull()) repeats->setTempLong(count);
     }
   }
-  std::int32_t afterSecuring = 0;
-  if (!pattern.isNull() &&
-      lastPublishedLong(PARI::SEW_TEMPORARY_BREAK_AT_END_AFTER_SECURING_STITCH, afterSecuring)) {
+  const std::optional<std::int32_t> afterSecuring =
+      PARI::getLastPublishedLong(PARI::SEW_TEMPORARY_BREAK_AT_END_AFTER_SECURING_STITCH);
+  if (!pattern.isNull() && afterSecuring) {
     PARI::TParameterPtr breakAtEnd = pattern->getProperty(PARI::SEW_BREAK_AT_END);
     if (breakAtEnd.isNull()) {
       breakAtEnd = longParameter(PARI::SEW_BREAK_AT_END, 0);
@@ -234,9 +234,9 @@ bool CSwcUtilityStitches::overrideForFunctionChain(const SFunctionChain& chain) 
     std::int32_t value = 0;
     if (fixedBreak) {
       value = 1;
-    } else if (afterSecuring >= 0 && afterSecuring <= 2) {
+    } else if (*afterSecuring >= 0 && *afterSecuring <= 2) {
       // The setting counts the other way round: 0 gives 3, 2 gives 1.
-      value = 3 - afterSecuring;
+      value = 3 - *afterSecuring;
     }
     breakAtEnd->setTempLong(value);
   }
