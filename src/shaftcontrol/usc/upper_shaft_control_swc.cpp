@@ -154,8 +154,7 @@ std::uint32_t CUpperShaftControlSWC::getMaxSpeed() {
 std::uint32_t CUpperShaftControlSWC::getMSSSpeed() {
   std::uint32_t speed = CUpperShaftControl::getMSSSpeed();
   for (const std::int32_t id : {PARI::SEW_MAX_SPEED, PARI::VYX_PRESSER_FOOT_SPEED_MAX}) {
-    std::uint32_t limit = 0;
-    if (lastPublishedSpeed(id, &limit)) speed = std::min(speed, limit);
+    if (const std::optional<std::uint32_t> limit = lastPublishedSpeed(id)) speed = std::min(speed, *limit);
   }
   return speed;
 }
