@@ -1,9 +1,9 @@
 #include "designs/uepexp/stitch_iterator.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "designs/uepexp/layer_walk.h"
+#include "designs/uepexp/point_bounds.h"
 #include "system/tcsi/assertion.h"
 
 namespace UEPExp {
@@ -11,8 +11,7 @@ namespace {
 
 constexpr const char* kSource = "uepexp/defaultconfig/cstitchiterator";
 
-// The integer position of an entry: toward zero.
-std::int32_t whole(float value) noexcept { return static_cast<std::int32_t>(std::trunc(value)); }
+using internal::whole;
 
 // An automatic stop needs the first three stitches after the jumps at least
 // 6 mm away from the last stitch before them (squared, in 0.1 mm).

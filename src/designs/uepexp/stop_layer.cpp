@@ -1,7 +1,6 @@
 #include "designs/uepexp/stop_layer.h"
 
-#include <cmath>
-
+#include "designs/uepexp/point_bounds.h"
 #include "designs/uepexp/stitch_iterator.h"
 
 namespace UEPExp {
@@ -44,35 +43,12 @@ void CStopLayer::clear() {
 }
 
 UEPI::CDesignRect CStopLayer::getExtent(bool stitchesOnly) {
-  UEPI::CDesignRect extent;
-  bool any = false;
-  std::int32_t left = 0;
-  std::int32_t right = 0;
-  std::int32_t bottom = 0;
-  std::int32_t top = 0;
+  internal::CPointBounds bounds;
   for (const CStitchCoord* entry = first_; entry != nullptr; entry = entry->next) {
     if (stitchesOnly && (!entry->isVisible() || entry->kind != UEPI::eStitchKindStitch)) continue;
-    const auto x = static_cast<std::int32_t>(std::trunc(entry->x));
-    const auto y = static_cast<std::int32_t>(std::trunc(entry->y));
-    if (!any) {
-      left = right = x;
-      bottom = top = y;
-      any = true;
-      continue;
-    }
-    if (x < left) {
-      left = x;
-    } else if (x > right) {
-      right = x;
-    }
-    if (y > top) {
-      top = y;
-    } else if (y < bottom) {
-      bottom = y;
-    }
+    bounds.add(internal::whole(entry->x), internal::whole(entry->y));
   }
-  if (any) extent.set(left, top, right, bottom);
-  return extent;
+  return bounds.isOpen() ? bounds.getRect() : UEPI::CDesignRect();
 }
 
 UEPI::TStitchIteratorAccess CStopLayer::getStitchIterator() {

@@ -1,9 +1,9 @@
 #include "designs/uepexp/stop_layer_iterator.h"
 
-#include <cmath>
 #include <optional>
 
 #include "designs/uepexp/layer_walk.h"
+#include "designs/uepexp/point_bounds.h"
 #include "designs/uepi/design_rect.h"
 #include "system/tcsi/assertion.h"
 
@@ -20,44 +20,19 @@ using TTiles = std::vector<UEPI::CDesignRect>;
 // merely their extents.
 TTiles computeTiles(const CStopLayer& layer) {
   TTiles tiles;
-  bool open = false;
-  std::int32_t left = 0;
-  std::int32_t right = 0;
-  std::int32_t bottom = 0;
-  std::int32_t top = 0;
+  internal::CPointBounds tile;
   for (const CStitchCoord* entry = layer.getFirstEntry(); entry != nullptr; entry = entry->next) {
     if (!entry->isVisible() || entry->kind != UEPI::eStitchKindStitch) continue;
-    const auto x = static_cast<std::int32_t>(std::trunc(entry->x));
-    const auto y = static_cast<std::int32_t>(std::trunc(entry->y));
-    if (!open) {
-      left = right = x;
-      bottom = top = y;
-      open = true;
-      continue;
-    }
-    bool changed = false;
-    if (x < left) {
-      left = x;
-      changed = true;
-    } else if (x > right) {
-      right = x;
-      changed = true;
-    }
-    if (y > top) {
-      top = y;
-      changed = true;
-    } else if (y < bottom) {
-      bottom = y;
-      changed = true;
-    }
-    if (changed && left != right && top != bottom &&
-        (right - left + 1 > kTileSize || top - bottom + 1 > kTileSize)) {
-      tiles.emplace_back(left, top, right, bottom);
-      left = right = x;
-      bottom = top = y;
+    const std::int32_t x = internal::whole(entry->x);
+    const std::int32_t y = internal::whole(entry->y);
+    // A first point changes the bounds but is not wider than itself.
+    if (tile.add(x, y) && tile.isWiderThanAPoint() &&
+        (tile.getRect().getWidth() > kTileSize || tile.getRect().getHeight() > kTileSize)) {
+      tiles.push_back(tile.getRect());
+      tile.restartAt(x, y);
     }
   }
-  if (open && (left != right || top != bottom)) tiles.emplace_back(left, top, right, bottom);
+  if (tile.isOpen() && tile.isMoreThanAPoint()) tiles.push_back(tile.getRect());
   return tiles;
 }
 
