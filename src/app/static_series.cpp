@@ -17,6 +17,7 @@
 #include "core/msbi/msbi_statics.h"
 #include "core/msgi/msgi_statics.h"
 #include "core/osswin32/global_allocation.h"
+#include "designs/uepexp/uepexp_statics.h"
 #include "emulator/pfe/pfe_statics.h"
 #include "emulator/pfei/pfei_statics.h"
 #include "hostlink/adx/adx_statics.h"
@@ -67,7 +68,7 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 56> kFirstSeries = {
+constexpr std::array<TBuildStatics, 57> kFirstSeries = {
     &ADX::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EXM::buildStatics,
     &EXMI::buildStatics,     &FFXI::buildStatics,     &FFYI::buildStatics,     &FFYOM2::buildStatics,   &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
     &LMSFum::buildStatics,   &LMSI::buildStatics,     &LTOOM3::buildStatics,
@@ -76,7 +77,7 @@ constexpr std::array<TBuildStatics, 56> kFirstSeries = {
     &PLA::buildStatics,      &REZ::buildStatics,    &SDD::buildStatics,      &SDDI::buildStatics,
     &SDDWin32::buildStatics, &SERI::buildStatics,   &SPDI::buildStatics,     &SRCI::buildStatics,     &SWC::buildStatics,
     &SWCI::buildStatics,     &SYM::buildStatics,    &TCS::buildStatics,      &TCSI::buildStatics,     &TTAI::buildStatics,     &TTANG1::buildStatics,
-    &UFYI::buildStatics,     &UHD::buildStatics,      &UMSI::buildStatics,     &USCI::buildStatics,     &USSI::buildStatics,     &USSOM2::buildStatics,   &UTOFum::buildStatics,   &UTOI::buildStatics,
+    &UEPExp::buildStatics,   &UFYI::buildStatics,     &UHD::buildStatics,      &UMSI::buildStatics,     &USCI::buildStatics,     &USSI::buildStatics,     &USSOM2::buildStatics,   &UTOFum::buildStatics,   &UTOI::buildStatics,
 };
 
 // What must come after every package of the first series.

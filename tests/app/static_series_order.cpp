@@ -22,6 +22,7 @@
 #include "core/msgi/msg_value.h"
 #include "core/msgi/receiver_thread.h"
 #include "core/msgi/timer_cb_mgr.h"
+#include "designs/uepexp/stitch_coord.h"
 #include "emulator/pfe/tick_msg.h"
 #include "emulator/pfei/item_messages.h"
 #include "hostlink/adx/adx_events.h"
@@ -426,6 +427,9 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(TTAI::CMsgTTAStepperMoveToTension, "CMsgTTAStepperMoveToTension", 8),
     VYX_MESSAGE(TTAI::CMsgTTAStepperStateChanged, "CMsgTTAStepperStateChanged", 64),
     source("TTANG1"),
+    // UEPExp
+    paged<UEPExp::CStitchCoord>("CStitchCoord"),
+    source("UEPExp"),
     // UFYI
     VYX_MESSAGE(UFYI::CMsgUFYWorkFeedStateChanged, "CMsgUFYWorkFeedStateChanged", 8),
     VYX_MESSAGE(UFYI::CMsgUFYSetWorkFeedMm, "CMsgUFYSetWorkFeedMm", 32),

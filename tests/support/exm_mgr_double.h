@@ -1,6 +1,7 @@
 // Test support: an exception manager that takes part in nothing and hands
 // every exception it is given to the test's function (on whatever thread
-// raised it), while the test keeps it in the manager slot.
+// raised it), while the test keeps it in the manager slot. Its low-memory
+// flag is the test's to set.
 #pragma once
 
 #include <functional>
@@ -21,7 +22,8 @@ class CExmMGRDouble final : public EXMI::IExmMGR {
   bool doReadConfiguration() override { return true; }
   bool doResolveRelations() override { return true; }
   void doTerminate() override {}
-  bool isMemoryLow() override { return false; }
+  bool isMemoryLow() override { return memoryLow_; }
+  void setMemoryLow(bool low) noexcept { memoryLow_ = low; }
   void registerHandler(EXMI::IExceptionHandler*) override {}
   void setFatalErrorReporter(EXMI::IFatalErrorReporter*) override {}
   void unregisterHandler(EXMI::IExceptionHandler*) override {}
@@ -34,6 +36,7 @@ class CExmMGRDouble final : public EXMI::IExmMGR {
 
  private:
   THandler handler_;
+  bool memoryLow_ = false;
 };
 
 }  // namespace vyxtest

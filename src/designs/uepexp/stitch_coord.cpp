@@ -1,0 +1,55 @@
+#include "designs/uepexp/stitch_coord.h"
+
+#include <atomic>
+
+#include "designs/uepexp/uepexp_trace.h"
+#include "system/exmi/exm_mgr.h"
+#include "system/tcsi/assertion.h"
+
+namespace UEPExp {
+namespace {
+
+// Allocations between two looks at the low-memory flag.
+constexpr std::uint32_t kAllocationsPerCheck = 1000;
+
+std::atomic<std::uint32_t> gAllocations{0};
+std::atomic<bool> gRefused{false};
+
+bool isRefused() {
+  const std::uint32_t count = gAllocations.fetch_add(1, std::memory_order_relaxed) + 1;
+  if (!gRefused.load(std::memory_order_relaxed) && count > kAllocationsPerCheck) {
+    EXMI::IExmMGR* const exm = EXMI::IExmMGR::instance();
+    if (exm != nullptr && exm->isMemoryLow()) {
+      gRefused.store(true, std::memory_order_relaxed);
+      traceLine(TCSI::eTraceError, "Allocate UEPExp::CStitchCoord failed! Not enough Memory!");
+    }
+    gAllocations.store(0, std::memory_order_relaxed);
+  }
+  return gRefused.load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+CStitchCoord* CStitchCoord::allocate() {
+  if (isRefused()) return nullptr;
+  return new CStitchCoord();
+}
+
+void* CStitchCoord::operator new(std::size_t size) {
+  TCSI::assertThat(size == sizeof(CStitchCoord), "uepexp/defaultconfig/cstitchcoord");
+  return getPool().allocate();
+}
+
+void CStitchCoord::operator delete(void* block) noexcept { getPool().free(block); }
+
+MMU::CPagedPool& CStitchCoord::getPool() {
+  static MMU::CPagedPool pool(static_cast<std::uint32_t>(sizeof(CStitchCoord)), "CStitchCoord");
+  return pool;
+}
+
+void CStitchCoord::resetAllocationGuard() noexcept {
+  gAllocations.store(0, std::memory_order_relaxed);
+  gRefused.store(false, std::memory_order_relaxed);
+}
+
+}  // namespace UEPExp

@@ -1,0 +1,62 @@
+// One stitch entry of the design model: a node of the singly linked list of
+// a stop layer, with its absolute position in 0.1 mm, its visibility and its
+// kind (UEPI::EStitchKind).
+//
+// Entries come from one paged pool of blocks of the entry's own size, made at
+// program start. `allocate` is the one way to a new entry: it watches the
+// exception manager's low-memory flag every 1001 allocations, and once that
+// flag was seen it refuses every entry for the rest of the run (one error
+// line tells so). Every creator treats a refusal as lack of memory and stops
+// building. The counter and the refusal are process-wide.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/mmu/paged_pool.h"
+#include "designs/uepi/iterators.h"
+
+namespace UEPExp {
+
+class CStitchCoord {
+ public:
+  static constexpr std::uint8_t kVisible = 0x80;
+
+  // A visible plain stitch at (0, 0) without a next entry, or none when
+  // entries are refused.
+  static CStitchCoord* allocate();
+
+  // Only blocks of the entry's own size: any other size is an assertion
+  // failure.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block) noexcept;
+  static MMU::CPagedPool& getPool();
+
+  bool isVisible() const noexcept { return (flags & kVisible) != 0; }
+  // Visible and not a jump.
+  bool isStitch() const noexcept { return isVisible() && kind != UEPI::eStitchKindJump; }
+  bool isStopMarker() const noexcept {
+    return kind == UEPI::eStitchKindStop || kind == UEPI::eStitchKindTrim;
+  }
+  // An auxiliary jump: hidden, kind 1, at the given position.
+  void makeHiddenJump(float atX, float atY) noexcept {
+    x = atX;
+    y = atY;
+    flags = 0;
+    kind = UEPI::eStitchKindJump;
+  }
+
+  // Forgets the allocations counted and a refusal: a fresh run.
+  static void resetAllocationGuard() noexcept;
+
+  CStitchCoord* next = nullptr;
+  float x = 0.0f;
+  float y = 0.0f;
+  std::uint8_t flags = kVisible;
+  std::uint8_t kind = UEPI::eStitchKindStitch;
+
+ private:
+  CStitchCoord() = default;
+};
+
+}  // namespace UEPExp
