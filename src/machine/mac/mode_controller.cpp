@@ -80,7 +80,7 @@ CModeController::CModeController(oxf::OMThread* thread, std::unique_ptr<ISystemM
 CModeController::~CModeController() { setParamFilter(PARI::KLV_PRESSER_FOOT_INSTALLED, false); }
 
 void CModeController::post(oxf::OMEvent* ev) {
-  const bool queued = send(ev);
+  const bool queued = OMReactive::send(ev);
   if (!queued) delete ev;
   TCSI::assertThat(queued, kSource);
 }
@@ -305,10 +305,9 @@ oxf::TakeEventStatus CModeController::onChageToUICalibration(oxf::OMEvent& ev) {
   return transition(UICalibrationActive_);
 }
 
-oxf::TakeEventStatus CModeController::onChangingMode(oxf::OMEvent& ev) {
+oxf::TakeEventStatus CModeController::refuseWhileChanging(oxf::OMEvent& ev, const char* previousRunModeText,
+                                                          const char* previousModeText) {
   switch (ev.getId()) {
-    case evMACSystemManagerDone_id:
-      return transition(InMode_, [this] { published(current_); });
     case evMACEnterRunMode_id: {
       const CModePair requested = modesOf(ev);
       warning("Mode Change to " + text(requested) + " is not possible while a mode-change is in progress");
@@ -316,16 +315,22 @@ oxf::TakeEventStatus CModeController::onChangingMode(oxf::OMEvent& ev) {
       return oxf::eEventConsumed;
     }
     case evMACEnterPreviousRunMode_id:
-      warning("Change Mode to previous RunMode is not possible while a mode-change is in progress");
+      warning(previousRunModeText);
       notSetNone();
       return oxf::eEventConsumed;
     case evMACEnterPreviousMode_id:
-      warning("Change Mode to previous Mode is not possible while a mode-change is in progress");
+      warning(previousModeText);
       notSetNone();
       return oxf::eEventConsumed;
     default:
       return oxf::eEventNotConsumed;
   }
+}
+
+oxf::TakeEventStatus CModeController::onChangingMode(oxf::OMEvent& ev) {
+  if (ev.getId() == evMACSystemManagerDone_id) return transition(InMode_, [this] { published(current_); });
+  return refuseWhileChanging(ev, "Change Mode to previous RunMode is not possible while a mode-change is in progress",
+                             "Change Mode to previous Mode is not possible while a mode-change is in progress");
 }
 
 oxf::TakeEventStatus CModeController::onInMode(oxf::OMEvent& ev) {
@@ -379,22 +384,10 @@ oxf::TakeEventStatus CModeController::onOkForModeChange(oxf::OMEvent& ev) {
       return transition(ChangingMode_);
     case evMACRestrictionNotSet_id:
       return transition(InMode_, [this] { refuseAndRestore(); });
-    case evMACEnterRunMode_id: {
-      const CModePair requested = modesOf(ev);
-      warning("Mode Change to " + text(requested) + " is not possible while a mode-change is in progress");
-      notSet(requested);
-      return oxf::eEventConsumed;
-    }
-    case evMACEnterPreviousRunMode_id:
-      warning("Mode Change to previous run mode is not possible while a mode-change is in progress");
-      notSetNone();
-      return oxf::eEventConsumed;
-    case evMACEnterPreviousMode_id:
-      warning("Mode Change to previous mode is not possible while a mode-change is in progress");
-      notSetNone();
-      return oxf::eEventConsumed;
     default:
-      return oxf::eEventNotConsumed;
+      return refuseWhileChanging(
+          ev, "Mode Change to previous run mode is not possible while a mode-change is in progress",
+          "Mode Change to previous mode is not possible while a mode-change is in progress");
   }
 }
 

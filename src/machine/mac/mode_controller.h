@@ -166,6 +166,10 @@ class CModeController final : public MACI::IMachineController,
   oxf::TakeEventStatus onWait(oxf::OMEvent& ev);
   oxf::TakeEventStatus onChageToUICalibration(oxf::OMEvent& ev);
   oxf::TakeEventStatus onChangingMode(oxf::OMEvent& ev);
+  // The requests that come while a change is under way: refused with the
+  // warning of the state; any other event is not taken.
+  oxf::TakeEventStatus refuseWhileChanging(oxf::OMEvent& ev, const char* previousRunModeText,
+                                           const char* previousModeText);
   oxf::TakeEventStatus onInMode(oxf::OMEvent& ev);
   oxf::TakeEventStatus onOkForModeChange(oxf::OMEvent& ev);
   oxf::TakeEventStatus onOkForTermination(oxf::OMEvent& ev);
@@ -180,23 +184,23 @@ class CModeController final : public MACI::IMachineController,
   CPreviousModeStack stack_;
   CModeChangeRestrictor restrictor_;
 
-  oxf::OMComponentState root_{*this, "CModeController_ROOT"};
-  TOrState working_{*this, "CModeController_working", root_, nullptr};
-  TOrState setInitialMode_{*this, "CModeController_setInitialMode", working_,
+  oxf::OMComponentState root_{*this, "CModeController"};
+  TOrState working_{*this, "working", root_, nullptr};
+  TOrState setInitialMode_{*this, "setInitialMode", working_,
                            &CModeController::onSetInitialMode};
-  TLeafState wait_{*this, "CModeController_wait", setInitialMode_, &CModeController::onWait};
-  TLeafState chageToUICalibration_{*this, "CModeController_chageToUICalibration", setInitialMode_,
+  TLeafState wait_{*this, "wait", setInitialMode_, &CModeController::onWait};
+  TLeafState chageToUICalibration_{*this, "chageToUICalibration", setInitialMode_,
                                    &CModeController::onChageToUICalibration, &CModeController::switchToMode};
-  TLeafState UICalibrationActive_{*this, "CModeController_UICalibrationActive", setInitialMode_, nullptr};
-  TLeafState ChangingMode_{*this, "CModeController_ChangingMode", working_, &CModeController::onChangingMode,
+  TLeafState UICalibrationActive_{*this, "UICalibrationActive", setInitialMode_, nullptr};
+  TLeafState ChangingMode_{*this, "ChangingMode", working_, &CModeController::onChangingMode,
                            &CModeController::switchToMode};
-  TLeafState InMode_{*this, "CModeController_InMode", working_, &CModeController::onInMode,
+  TLeafState InMode_{*this, "InMode", working_, &CModeController::onInMode,
                      &CModeController::enterInMode, &CModeController::requestStartRestriction};
-  TLeafState OkForModeChange_{*this, "CModeController_OkForModeChange", working_,
+  TLeafState OkForModeChange_{*this, "OkForModeChange", working_,
                               &CModeController::onOkForModeChange};
-  TLeafState OkForTermination_{*this, "CModeController_OkForTermination", working_,
+  TLeafState OkForTermination_{*this, "OkForTermination", working_,
                                &CModeController::onOkForTermination};
-  TLeafState Terminate_{*this, "CModeController_Terminate", root_, nullptr, &CModeController::enterTerminate};
+  TLeafState Terminate_{*this, "Terminate", root_, nullptr, &CModeController::enterTerminate};
 };
 
 }  // namespace MAC

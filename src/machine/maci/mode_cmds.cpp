@@ -27,6 +27,14 @@ std::string subModeText(std::int32_t subMode) {
 
 bool isAny(const std::string& text) { return text.empty() || text == "*"; }
 
+void reportEnd(CMDI::ICmd& command, bool successful) {
+  if (successful) {
+    command.notifySuccessful();
+  } else {
+    command.notifyFailed();
+  }
+}
+
 void describeText(SERI::ISerContext& context, const char* name, std::string& member) {
   SERI::CSimpleAttribute<std::string> attribute(name, &member);
   context.addSimple(attribute);
@@ -108,7 +116,7 @@ void CCmdMACChangeSystemMode::doExecute() {
     notifySuccessful();
     return;
   }
-  if (receiver_ == nullptr) receiver_ = std::make_unique<CModeAnswerReceiver>(this);
+  if (receiver_ == nullptr) receiver_ = std::make_unique<CModeAnswerReceiver>(static_cast<IModeListener*>(this));
   (void)CMsgMACChangeSystemModeSender::send(target.runMode, target.subMode);
 }
 
@@ -158,14 +166,10 @@ void CCmdMACLockSystemMode::finishLock(bool successful) {
   locked_ = false;
   if (!BackToPreviousMode) {
     (void)CMsgMACLockSystemModeSender::send(false);
-    if (successful) {
-      notifySuccessful();
-    } else {
-      notifyFailed();
-    }
+    reportEnd(*this, successful);
     return;
   }
-  if (receiver_ == nullptr) receiver_ = std::make_unique<CModeAnswerReceiver>(this);
+  if (receiver_ == nullptr) receiver_ = std::make_unique<CModeAnswerReceiver>(static_cast<IModeListener*>(this));
   returning_ = true;
   (void)CMsgMACUnlockAndChangeToPreviousSystemModeSender::send();
 }
@@ -220,7 +224,7 @@ void TCmdMACCheckSystemMode<Inverted>::doExecute() {
     notifyFailed();
     return;
   }
-  if (receiver_ == nullptr) receiver_ = std::make_unique<CModeChangedReceiver>(this);
+  if (receiver_ == nullptr) receiver_ = std::make_unique<CModeChangedReceiver>(static_cast<IModeListener*>(this));
   if (TimeoutMs > 0) startTimeout(TimeoutMs);
 }
 
@@ -244,7 +248,7 @@ void CCmdMACCheckSystemModeToVariable::describe(SERI::ISerContext& context) {
 
 void CCmdMACCheckSystemModeToVariable::doExecute() {
   const CModeAnswer mode = lastSystemMode();
-  if (Permanent && receiver_ == nullptr) receiver_ = std::make_unique<CModeChangedReceiver>(this);
+  if (Permanent && receiver_ == nullptr) receiver_ = std::make_unique<CModeChangedReceiver>(static_cast<IModeListener*>(this));
   evaluate(mode);
   notifySuccessful();
 }
@@ -291,9 +295,20 @@ void CCmdMACWaitSystemDoCalibrate::onCMsgMACSystemDoCalibrate(CMsgMACSystemDoCal
   notifySuccessful();
 }
 
-// ---------------------------------------------------------------- prepare
+// ---------------------------------------------------------------- phase holders
 
-CCmdMACPrepareModeChange::~CCmdMACPrepareModeChange() { deleteChildren(); }
+ACmdMACPhaseHolder::~ACmdMACPhaseHolder() { deleteChildren(); }
+
+void ACmdMACPhaseHolder::onAbort() {
+  ACmdParent::onAbort();
+  token_.release();
+}
+
+void ACmdMACPhaseHolder::listen() {
+  if (receiver_ == nullptr) receiver_ = std::make_unique<CPrepareReceiver>(static_cast<IPrepareListener*>(this));
+}
+
+// ---------------------------------------------------------------- prepare
 
 void CCmdMACPrepareModeChange::describe(SERI::ISerContext& context) {
   describeValue(context, "TimeoutMs", TimeoutMs);
@@ -309,7 +324,7 @@ void CCmdMACPrepareModeChange::doExecute() {
     notifyFailed();
     return;
   }
-  if (receiver_ == nullptr) receiver_ = std::make_unique<CPrepareReceiver>(this);
+  listen();
   if (TimeoutMs > 0) startTimeout(TimeoutMs);
 }
 
@@ -328,29 +343,22 @@ void CCmdMACPrepareModeChange::finish(bool successful) {
   nestedRunning_ = false;
   if (!successful && !token_.isNull()) token_->confirmFatalError();
   token_.release();
-  receiver_.reset();
-  if (successful) {
-    notifySuccessful();
-  } else {
-    notifyFailed();
-  }
+  stopListening();
+  reportEnd(*this, successful);
 }
 
 void CCmdMACPrepareModeChange::onTimeout() {
   if (!isExecuting() || nestedRunning_) return;
-  receiver_.reset();
+  stopListening();
   notifyFailed();
 }
 
 void CCmdMACPrepareModeChange::onAbort() {
-  ACmdParent::onAbort();
+  ACmdMACPhaseHolder::onAbort();
   nestedRunning_ = false;
-  token_.release();
 }
 
 // ---------------------------------------------------------------- delay
-
-CCmdMACDelayModeChange::~CCmdMACDelayModeChange() { deleteChildren(); }
 
 void CCmdMACDelayModeChange::describe(SERI::ISerContext& context) {
   describeValue(context, "TimeoutMs", TimeoutMs);
@@ -360,7 +368,7 @@ void CCmdMACDelayModeChange::describe(SERI::ISerContext& context) {
 }
 
 void CCmdMACDelayModeChange::doExecute() {
-  if (receiver_ == nullptr) receiver_ = std::make_unique<CPrepareReceiver>(this);
+  listen();
   if (NestedCommands == nullptr) {
     notifyFailed();
     return;
@@ -388,16 +396,7 @@ void CCmdMACDelayModeChange::onTimeout() {
 void CCmdMACDelayModeChange::finish(bool successful) {
   if (!successful && RefuseOnFail && !token_.isNull()) token_->confirmFatalError();
   token_.release();
-  if (successful) {
-    notifySuccessful();
-  } else {
-    notifyFailed();
-  }
-}
-
-void CCmdMACDelayModeChange::onAbort() {
-  ACmdParent::onAbort();
-  token_.release();
+  reportEnd(*this, successful);
 }
 
 // ---------------------------------------------------------------- factory

@@ -150,7 +150,7 @@ class TCmdMACToPreviousMode : public CMDI::ICmd, public TSender, private IModeLi
  public:
   void describe(SERI::ISerContext&) override {}
   void doExecute() override {
-    if (receiver_ == nullptr) receiver_ = std::make_unique<CModeAnswerReceiver>(this);
+    if (receiver_ == nullptr) receiver_ = std::make_unique<CModeAnswerReceiver>(static_cast<IModeListener*>(this));
     (void)TSender::send();
   }
 
@@ -326,63 +326,65 @@ class CPrepareReceiver final : public CMsgMACPrepareModeChange::CMsgMACPrepareMo
   IPrepareListener* const listener_;
 };
 
-class CCmdMACPrepareModeChange final : public CMDI::ACmdParent, private IPrepareListener {
+// What the two prepare-phase commands share: "TimeoutMs", the nested
+// command, the receiver of the prepare messages and the token of a phase
+// held. An abort aborts the nested command and lets a held phase go on.
+class ACmdMACPhaseHolder : public CMDI::ACmdParent, private IPrepareListener {
  public:
-  ~CCmdMACPrepareModeChange() override;
+  ~ACmdMACPhaseHolder() override;
+  void onAbort() override;
+
+  std::int32_t TimeoutMs = 0;
+  CMDI::ICmd* NestedCommands = nullptr;  // owned, may be absent
+
+ protected:
+  std::size_t getChildCount() const override { return 1; }
+  CMDI::ICmd* getChild(std::size_t) const override { return NestedCommands; }
+  void onChildSuccessful() override { finish(true); }
+  void onChildFailed() override { finish(false); }
+  // The nested command ended.
+  virtual void finish(bool successful) = 0;
+  // Makes the receiver when there is none.
+  void listen();
+  void stopListening() { receiver_.reset(); }
+
+  SYMI::TConfirmationTokenPtr token_;
+
+ private:
+  std::unique_ptr<CPrepareReceiver> receiver_;
+};
+
+class CCmdMACPrepareModeChange final : public ACmdMACPhaseHolder {
+ public:
   const char* getClassName() const override { return "CCmdMACPrepareModeChange"; }
   void describe(SERI::ISerContext& context) override;
   void doExecute() override;
   void onTimeout() override;
-  // Aborts the nested command and lets a held phase go on.
   void onAbort() override;
 
-  std::int32_t TimeoutMs = 0;
   std::string RunMode;
   std::string SubMode;
   bool NotSystemMode = false;
-  CMDI::ICmd* NestedCommands = nullptr;  // owned, may be absent
-
- protected:
-  std::size_t getChildCount() const override { return 1; }
-  CMDI::ICmd* getChild(std::size_t) const override { return NestedCommands; }
-  void onChildSuccessful() override { finish(true); }
-  void onChildFailed() override { finish(false); }
 
  private:
   void onPrepareModeChange(CMsgMACPrepareModeChange& message) override;
-  void finish(bool successful);
+  void finish(bool successful) override;
 
-  std::unique_ptr<CPrepareReceiver> receiver_;
-  SYMI::TConfirmationTokenPtr token_;
   bool nestedRunning_ = false;
 };
 
-class CCmdMACDelayModeChange final : public CMDI::ACmdParent, private IPrepareListener {
+class CCmdMACDelayModeChange final : public ACmdMACPhaseHolder {
  public:
-  ~CCmdMACDelayModeChange() override;
   const char* getClassName() const override { return "CCmdMACDelayModeChange"; }
   void describe(SERI::ISerContext& context) override;
   void doExecute() override;
   void onTimeout() override;
-  // Aborts the nested command and lets a held phase go on.
-  void onAbort() override;
 
-  std::int32_t TimeoutMs = 0;
   bool RefuseOnFail = false;
-  CMDI::ICmd* NestedCommands = nullptr;  // owned, may be absent
-
- protected:
-  std::size_t getChildCount() const override { return 1; }
-  CMDI::ICmd* getChild(std::size_t) const override { return NestedCommands; }
-  void onChildSuccessful() override { finish(true); }
-  void onChildFailed() override { finish(false); }
 
  private:
   void onPrepareModeChange(CMsgMACPrepareModeChange& message) override;
-  void finish(bool successful);
-
-  std::unique_ptr<CPrepareReceiver> receiver_;
-  SYMI::TConfirmationTokenPtr token_;
+  void finish(bool successful) override;
 };
 
 // Enters the eleven commands in the command factory.

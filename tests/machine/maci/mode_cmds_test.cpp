@@ -34,7 +34,7 @@ CXmlCommand toVariable(const std::string& run, const std::string& sub, const std
                        bool permanent) {
   return {"CCmdMACCheckSystemModeToVariable", value("RunMode", quoted(run)) + value("SubMode", quoted(sub)) +
                                                   value("Variable", quoted(variable)) +
-                                                  value("Permanent", permanent ? "true" : "false")};
+                                                  value("Permanent", permanent ? "1" : "0")};
 }
 CXmlCommand lockAround(const CXmlCommand* nested, const char* back = nullptr) {
   std::string body;
@@ -46,7 +46,7 @@ CXmlCommand failing() { return check("CCmdMACCheckSystemMode", "0", "Setup", "*"
 CXmlCommand prepare(const std::string& timeout, const std::string& run, bool notMode, const CXmlCommand& nested) {
   return {"CCmdMACPrepareModeChange", value("TimeoutMs", timeout) + value("RunMode", quoted(run)) +
                                           value("SubMode", quoted("*")) +
-                                          value("NotSystemMode", notMode ? "true" : "false") +
+                                          value("NotSystemMode", notMode ? "1" : "0") +
                                           vyxtest::nested("NestedCommands", nested)};
 }
 CXmlCommand delay(const std::string& timeout, const char* refuse, const CXmlCommand& nested) {
@@ -54,7 +54,7 @@ CXmlCommand delay(const std::string& timeout, const char* refuse, const CXmlComm
   if (refuse != nullptr) body += value("RefuseOnFail", refuse);
   return {"CCmdMACDelayModeChange", body + vyxtest::nested("NestedCommands", nested)};
 }
-CXmlCommand calibrate(bool post) { return {"CCmdMACWaitSystemDoCalibrate", value("PostCalibrate", post ? "true" : "false")}; }
+CXmlCommand calibrate(bool post) { return {"CCmdMACWaitSystemDoCalibrate", value("PostCalibrate", post ? "1" : "0")}; }
 
 // Something the test does at a moment of the run.
 struct SAt {
@@ -212,8 +212,8 @@ TEST_F(ModeCommands, LockEndsAsItsNestedCommandOrAsTheReturn) {
   };
   const std::vector<SCase> cases{
       {"nested fails, no return", nullptr, true, "failed@0", {SYMI::eService, 1}},
-      {"nested fails, return", "true", true, "successful@0", {SYMI::eSewing, 0}},
-      {"nested succeeds, return", "true", false, "successful@0", {SYMI::eSewing, 0}},
+      {"nested fails, return", "1", true, "successful@0", {SYMI::eSewing, 0}},
+      {"nested succeeds, return", "1", false, "successful@0", {SYMI::eSewing, 0}},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -390,8 +390,8 @@ TEST_F(ModeCommands, DelayHoldsAChangePreparedWhileItsNestedCommandRuns) {
        {"done@500"}},
       {"the time-out fails the change", delay("1000", nullptr, vyxtest::wait("3000")), "successful@3000",
        {"fatal@1100"}},
-      {"a failure lets the change go on", delay("-1", "false", failsLater), "failed@500", {"done@500"}},
-      {"RefuseOnFail fails the change", delay("-1", "true", failsLater), "failed@500", {"fatal@500"}},
+      {"a failure lets the change go on", delay("-1", "0", failsLater), "failed@500", {"done@500"}},
+      {"RefuseOnFail fails the change", delay("-1", "1", failsLater), "failed@500", {"fatal@500"}},
       {"without nested commands", {"CCmdMACDelayModeChange", value("TimeoutMs", "100")}, "failed@0",
        {"done@100"}},
   };
