@@ -234,6 +234,11 @@ class ModeControllerRuntime : public vyxtest::ScriptRuns {
     onMac([&] { mode = controller_->getCurrentMode(); });
     return mode;
   }
+  std::int32_t lockCount() {
+    std::int32_t count = -1;
+    onMac([&] { count = controller_->getLockCount(); });
+    return count;
+  }
   std::string state() {
     std::string name;
     onMac([&] { name = controller_->getActiveLeafName(); });

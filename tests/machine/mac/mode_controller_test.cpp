@@ -99,9 +99,7 @@ TEST_F(ModeController, LocksCountLevelsAndAnUnlockWithoutALockStaysAtZero) {
       traced("Changing Runmode to previous Mode is not allowed - pending CMsgAllowChangeRunMode(false)"));
   lock(false);
   lock(false);
-  std::int32_t count = -1;
-  onMac([&] { count = controller_->getLockCount(); });
-  EXPECT_EQ(count, 0);
+  EXPECT_EQ(lockCount(), 0);
   EXPECT_TRUE(traced("Unlock of run-mode changes without a lock ignored"));
   lock(true);
   lock(false);

@@ -197,9 +197,7 @@ TEST_F(ModeCommands, LockHoldsChangesWhileItsNestedCommandRuns) {
 TEST_F(ModeCommands, LockWithoutNestedCommandsFailsAndLocksNothing) {
   startIn(SYMI::eSewing);
   EXPECT_EQ(ran({lockAround(nullptr)}, 100), "failed@0");
-  std::int32_t locks = -1;
-  onMac([&] { locks = controller_->getLockCount(); });
-  EXPECT_EQ(locks, 0);
+  EXPECT_EQ(lockCount(), 0);
 }
 
 TEST_F(ModeCommands, LockEndsAsItsNestedCommandOrAsTheReturn) {
@@ -223,9 +221,7 @@ TEST_F(ModeCommands, LockEndsAsItsNestedCommandOrAsTheReturn) {
     const CXmlCommand nested = c.nestedFails ? failing() : vyxtest::wait("0");
     EXPECT_EQ(ran({lockAround(&nested, c.back)}, 100), c.outcome);
     EXPECT_EQ(current(), c.after);
-    std::int32_t locks = -1;
-    onMac([&] { locks = controller_->getLockCount(); });
-    EXPECT_EQ(locks, 0);
+    EXPECT_EQ(lockCount(), 0);
   }
 }
 
@@ -238,9 +234,7 @@ TEST_F(ModeCommands, AnAbortedLockReleasesItsLevel) {
   executer.terminate();
   VirtualClock::drain();
   executers_.clear();
-  std::int32_t locks = -1;
-  onMac([&] { locks = controller_->getLockCount(); });
-  EXPECT_EQ(locks, 0);
+  EXPECT_EQ(lockCount(), 0);
 }
 
 // ---------------------------------------------------------------- checks
