@@ -49,6 +49,8 @@
 #include "machine/ccv/ccv_mgr.h"
 #include "machine/kics/key_input_control_mgr.h"
 #include "machine/mac/machine_controller_mgr.h"
+#include "machine/maci/mode_cmds.h"
+#include "machine/maci/mode_msgs.h"
 #include "machine/mies/manual_increment_encoder_mgr.h"
 #include "machine/vfm/key_code_map.h"
 #include "maindrive/ums/upper_main_shaft_mgr.h"
@@ -227,6 +229,7 @@ void registerMessageClasses() {
   PFEI::registerMessages();
   SWCI::registerMsgSWCSelectPattern();
   SPDI::registerMessages();
+  MACI::registerMessages();
 }
 
 int applicationMain(int /*argc*/, char** /*argv*/) {
@@ -278,6 +281,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   NPXI::registerCommands();
   TTAI::registerCommands();
   PFPI::registerCommands();
+  MACI::registerCommands();
   SYMI::registerCmdSYMGetSubModeStringToId();
   IOPI::registerCommands();
   PARI::registerCommands();

@@ -29,6 +29,8 @@
 #include "io/pdu/pdu_statics.h"
 #include "io/uhd/uhd_statics.h"
 #include "machine/ccvi/ccvi_statics.h"
+#include "machine/mac/mac_trace.h"
+#include "machine/maci/mode_msgs.h"
 #include "maindrive/umsi/umsi_statics.h"
 #include "parameters/pari/pari_statics.h"
 #include "scripts/cmdi/cmdi_statics.h"
@@ -68,10 +70,10 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 57> kFirstSeries = {
+constexpr std::array<TBuildStatics, 59> kFirstSeries = {
     &ADX::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EXM::buildStatics,
     &EXMI::buildStatics,     &FFXI::buildStatics,     &FFYI::buildStatics,     &FFYOM2::buildStatics,   &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
-    &LMSFum::buildStatics,   &LMSI::buildStatics,     &LTOOM3::buildStatics,
+    &LMSFum::buildStatics,   &LMSI::buildStatics,     &LTOOM3::buildStatics,   &MAC::buildStatics,      &MACI::buildStatics,
     &MGC::buildStatics,      &MSB::buildStatics,      &MSBI::buildStatics,   &MSGI::buildStatics,     &MSSI::buildStatics,     &MSSOM2::buildStatics,   &NBCI::buildStatics,     &NPXI::buildStatics,     &NPXOM2::buildStatics,   &PAC::buildStatics,      &PARI::buildStatics,
     &PCC::buildStatics,      &PDOOM2::buildStatics,   &PDU::buildStatics,    &PFE::buildStatics,      &PFEI::buildStatics,     &PFPI::buildStatics,     &PFRSorel2::buildStatics,
     &PLA::buildStatics,      &REZ::buildStatics,    &SDD::buildStatics,      &SDDI::buildStatics,

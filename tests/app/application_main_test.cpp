@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "machine/maci/mode_msgs.h"
+#include "machine/maci/msg_mac_system_mode_changed.h"
 #include "start_up_run.h"
 #include "system/sym/sub_system_runner.h"
 #include "system/sym/system_mgr.h"
@@ -51,6 +55,35 @@ TEST_F(StartUpOrder, MachineControlEntersSewingAndEndsTheRunOnRequest) {
   EXPECT_TRUE(entry_->ended());
   EXPECT_EQ(SYM::CSystemMGR::peekInstance(), nullptr);
   EXPECT_TRUE(capture_->has("*********** Bye ************"));
+}
+
+// A request as a host or a script sends it: made like the message factory
+// makes it and put on the channel without a sender.
+void requestMode(std::int32_t runMode, std::int32_t subMode) {
+  auto* message = new MACI::CMsgMACChangeSystemMode(runMode, subMode);
+  MACI::CMsgMACChangeSystemMode::channel().send(*message, nullptr);
+}
+
+std::pair<std::int32_t, std::int32_t> lastMode() {
+  std::pair<std::int32_t, std::int32_t> mode;
+  MACI::CMsgMACSystemModeChanged::getLastSystemMode(mode.first, mode.second);
+  return mode;
+}
+
+TEST_F(StartUpOrder, TheModeControllerPublishesSewingAndCarriesOutLaterRequests) {
+  MACI::detail::resetLastSystemMode();
+  runEntry();
+  EXPECT_EQ(lastMode(), std::make_pair(0, 0));
+  requestMode(2, 1);
+  oxf::VirtualClock::advance(100);
+  EXPECT_TRUE(capture_->has("******** Entering Service::Idle *********"));
+  EXPECT_EQ(lastMode(), std::make_pair(2, 1));
+  requestMode(0, 0);
+  oxf::VirtualClock::advance(100);
+  EXPECT_EQ(lastMode(), std::make_pair(0, 0));
+  stopRun();
+  EXPECT_TRUE(entry_->ended());
+  MACI::detail::resetLastSystemMode();
 }
 
 }  // namespace

@@ -36,6 +36,9 @@
 #include "io/uhd/uhd_events.h"
 #include "machine/ccvi/ccv_condition_msgs.h"
 #include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
+#include "machine/mac/mac_events.h"
+#include "machine/maci/mode_msgs.h"
+#include "machine/maci/msg_mac_system_mode_changed.h"
 #include "maindrive/umsi/drive_command_msgs.h"
 #include "maindrive/umsi/position_window_msgs.h"
 #include "maindrive/umsi/start_msgs.h"
@@ -217,6 +220,19 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<LTOOM3::evLTOMmdStop>("evLTOMmdStop", 8),
     pool<LTOOM3::evLTOReset>("evLTOReset", 8),
     pool<LTOOM3::evLTOStart>("evLTOStart", 8),
+    // MAC
+    source("MAC"),
+    pool<MAC::evMACEnterPreviousRunMode>("evMACEnterPreviousRunMode", 8),
+    pool<MAC::evMACRestrictionNotSet>("evMACRestrictionNotSet", 8),
+    // MACI
+    VYX_MESSAGE(MACI::CMsgMACChangeSystemMode, "CMsgMACChangeSystemMode", 32),
+    VYX_MESSAGE(MACI::CMsgMACChangeToPreviousSystemMode, "CMsgMACChangeToPreviousSystemMode", 32),
+    VYX_MESSAGE(MACI::CMsgMACLockSystemMode, "CMsgMACLockSystemMode", 64),
+    VYX_MESSAGE(MACI::CMsgMACUnlockAndChangeToPreviousSystemMode, "CMsgMACUnlockAndChangeToPreviousSystemMode", 32),
+    VYX_MESSAGE(MACI::CMsgMACSystemModeChanged, "CMsgMACSystemModeChanged", 8),
+    VYX_MESSAGE(MACI::CMsgMACRequestedSystemModeNotSet, "CMsgMACRequestedSystemModeNotSet", 8),
+    VYX_MESSAGE(MACI::CMsgMACPrepareModeChange, "CMsgMACPrepareModeChange", 8),
+    VYX_MESSAGE(MACI::CMsgMACSystemDoCalibrate, "CMsgMACSystemDoCalibrate", 8),
     // MGC
     pool<MGC::evMGCReceiverSerialProtokollConnectionFailed>("evMGCReceiverSerialProtokollConnectionFailed", 16),
     pool<MGC::evMGCReceiverSerialProtokollReceived>("evMGCReceiverSerialProtokollReceived", 8),

@@ -7,23 +7,55 @@
 namespace MAC {
 namespace {
 std::atomic<CMachineControllerMGR::TStartedNotice> gStartedNotice{nullptr};
+constexpr const char* kCallbackSource = "mac/defaultconfig/cchangerunmodecb";
+}  // namespace
+
+CChangeRunModeCB::CChangeRunModeCB(CModeController* modeController, CMachineControllerMGR& manager)
+    : modeController_(modeController), manager_(manager) {
+  TCSI::assertThat(modeController_ != nullptr, kCallbackSource);
+  modeController_->setChangeRunModeCB(this);
 }
 
-void CChangeRunModeCB::onChangeRunModeBusy() {
-  TCSI::assertionFailed("mac/defaultconfig/cchangerunmodecb", __LINE__);
-}
+CChangeRunModeCB::~CChangeRunModeCB() { modeController_->setChangeRunModeCB(nullptr); }
 
-void CChangeRunModeCB::onReadyForRunMode() { manager_.requestFirstRunMode(); }
+void CChangeRunModeCB::onChangeRunModeBusy() { TCSI::assertionFailed(kCallbackSource, __LINE__); }
+
+void CChangeRunModeCB::onReadyForRunMode() {
+  modeController_->enterInitialRunMode(SYMI::eSewing, SYMI::eSubModeDefault);
+}
 
 void CChangeRunModeCB::onRunModeSet(SYMI::ERunModes, SYMI::ESYMISubModes) {
+  modeController_->onSystemManagerDone();
   manager_.noteRunModeSet();
 }
 
-CMachineControllerMGR::CMachineControllerMGR()
-    : TPassiveSubSystemMGR({"MAC", 25}), changeRunModeCB_(*this) {}
+CMachineControllerMGR::CMachineControllerMGR() : TPassiveSubSystemMGR({"MAC", 25}) {}
 
-void CMachineControllerMGR::doInitialize(SYMI::TConfirmationTokenPtr) {
-  SYM::CSystemMGR::instance().registerModeMaster(&changeRunModeCB_);
+CMachineControllerMGR::~CMachineControllerMGR() {
+  changeRunModeCB_.reset();
+  modeController_.reset();
+}
+
+void CMachineControllerMGR::doCreateSubSystem() {
+  modeController_ = std::make_unique<CModeController>(getThread());
+  changeRunModeCB_ = std::make_unique<CChangeRunModeCB>(modeController_.get(), *this);
+}
+
+void CMachineControllerMGR::doInitialize(SYMI::TConfirmationTokenPtr token) {
+  modeController_->initialize(std::move(token));
+}
+
+void CMachineControllerMGR::doCalibrate(SYMI::TConfirmationTokenPtr token) {
+  (void)calibrateSender_.send(std::move(token), false);
+}
+
+void CMachineControllerMGR::doPostCalibrate(SYMI::TConfirmationTokenPtr token) {
+  (void)calibrateSender_.send(std::move(token), true);
+}
+
+void CMachineControllerMGR::doPrepareModeChange(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode,
+                                                SYMI::TConfirmationTokenPtr token) {
+  (void)prepareSender_.send(runMode, subMode, std::move(token));
 }
 
 void CMachineControllerMGR::onSystemInitialized() {
@@ -32,9 +64,9 @@ void CMachineControllerMGR::onSystemInitialized() {
   MSGI::startMessageDelivery();
 }
 
-void CMachineControllerMGR::requestFirstRunMode() {
-  SYM::CSystemMGR::instance().receiveEvChangeRunMode(SYMI::eSewing, SYMI::eSubModeDefault,
-                                                     &changeRunModeCB_);
+void CMachineControllerMGR::doTerminate() {
+  changeRunModeCB_.reset();
+  modeController_.reset();
 }
 
 void CMachineControllerMGR::noteRunModeSet() {

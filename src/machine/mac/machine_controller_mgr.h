@@ -1,33 +1,46 @@
-// The machine controller's manager ("MAC"): the mode master that chooses the
-// machine's run modes and decides when the machine stops.
+// The machine controller's manager ("MAC"): owner of the mode controller,
+// the one authority over the machine's run modes, and of the callback
+// through which the system manager answers it as mode master.
 //
-// So far it does only what the start and the end of the run need: it
-// registers as mode master while initialising, asks for the first run mode
-// (Sewing) when the system is ready, and, when the user asks the emulator to
-// stop (Ctrl+C or SIGTERM), asks the system manager to terminate. The mode
-// controller, the start-up mode investigation and mode-change restrictions
-// come with the machine control.
+// It creates the mode controller on its thread, registers the callback as
+// mode master while initialising, asks for the first run mode (Sewing) when
+// the system is ready, hands its calibration, post-calibration and
+// prepare-mode-change phases to scripts as channel messages with the
+// phase's token, and, when the user asks the emulator to stop (Ctrl+C or
+// SIGTERM), asks the system manager to terminate. The start-up mode
+// investigation, the bus client, the operating counters and the stored
+// configuration come with the rest of the machine control.
 #pragma once
 
 #include <atomic>
+#include <memory>
 
+#include "machine/mac/mode_controller.h"
 #include "machine/maci/machine_controller_mgr.h"
+#include "machine/maci/mode_msgs.h"
 #include "system/symi/passive_sub_system_mgr.h"
 
 namespace MAC {
 
 class CMachineControllerMGR;
 
-// The machine controller's mode-master callback.
+// The machine controller's mode-master callback: registers itself with the
+// mode controller while it lives.
 class CChangeRunModeCB final : public SYMI::IChangeRunModeCB {
  public:
-  explicit CChangeRunModeCB(CMachineControllerMGR& manager) : manager_(manager) {}
-  // A mode master never asks while a change is under way.
+  // Asserts that the mode controller is given.
+  CChangeRunModeCB(CModeController* modeController, CMachineControllerMGR& manager);
+  ~CChangeRunModeCB() override;
+  // A mode master never asks while a change is under way: an assertion
+  // failure.
   void onChangeRunModeBusy() override;
+  // Asks for the first run mode.
   void onReadyForRunMode() override;
+  // Tells the mode controller that the system manager is done.
   void onRunModeSet(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode) override;
 
  private:
+  CModeController* const modeController_;
   CMachineControllerMGR& manager_;
 };
 
@@ -38,9 +51,17 @@ class CMachineControllerMGR final : public SYMI::TPassiveSubSystemMGR<MACI::IMac
   using TStartedNotice = void (*)();
 
   CMachineControllerMGR();
+  ~CMachineControllerMGR() override;
 
+  void doCreateSubSystem() override;
   void doInitialize(SYMI::TConfirmationTokenPtr token) override;
+  void doCalibrate(SYMI::TConfirmationTokenPtr token) override;
+  void doPostCalibrate(SYMI::TConfirmationTokenPtr token) override;
+  void doPrepareModeChange(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode,
+                           SYMI::TConfirmationTokenPtr token) override;
   void onSystemInitialized() override;
+  void doTerminate() override;
+  MACI::IMachineController* getMachineController() override { return modeController_.get(); }
 
   // The user asked the emulator to stop. Any thread; nothing is done in a
   // signal handler.
@@ -48,11 +69,14 @@ class CMachineControllerMGR final : public SYMI::TPassiveSubSystemMGR<MACI::IMac
   static void setStartedNotice(TStartedNotice notice) noexcept;
 
  private:
+  using SYMI::TPassiveSubSystemMGR<MACI::IMachineControllerMGR>::doPrepareModeChange;
   friend class CChangeRunModeCB;
-  void requestFirstRunMode();
   void noteRunModeSet();
 
-  CChangeRunModeCB changeRunModeCB_;
+  MACI::CMsgMACSystemDoCalibrate::CMsgMACSystemDoCalibrateSender calibrateSender_;
+  MACI::CMsgMACPrepareModeChange::CMsgMACPrepareModeChangeSender prepareSender_;
+  std::unique_ptr<CModeController> modeController_;
+  std::unique_ptr<CChangeRunModeCB> changeRunModeCB_;
   bool firstRunModeSet_ = false;
 };
 

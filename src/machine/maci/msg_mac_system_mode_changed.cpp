@@ -1,5 +1,7 @@
 #include "machine/maci/msg_mac_system_mode_changed.h"
 
+#include "machine/maci/mode_msgs.h"
+
 #include "serialization/seri/ser_context.h"
 #include "serialization/seri/simple_attribute.h"
 
@@ -7,7 +9,7 @@ namespace MACI {
 namespace {
 // Guarded by the channel's lock.
 std::int32_t gLastRunMode = CMsgMACSystemModeChanged::kNoRunMode;
-std::int32_t gLastSubMode = 0;
+std::int32_t gLastSubMode = CMsgMACSystemModeChanged::kNoSubMode;
 }  // namespace
 
 void CMsgMACSystemModeChanged::describe(SERI::ISerContext& context) {
@@ -19,6 +21,10 @@ void CMsgMACSystemModeChanged::describe(SERI::ISerContext& context) {
 
 void CMsgMACSystemModeChanged::dispatchTo(MSGI::IMsgReceiver& receiver) {
   static_cast<CMsgMACSystemModeChangedReceiver&>(receiver).onCMsgMACSystemModeChanged(*this);
+}
+
+void CMsgMACSystemModeChanged::traceSent(TCSI::CTraceSource& source) {
+  detail::traceModeSent(*this, source, RunMode, SubMode);
 }
 
 bool CMsgMACSystemModeChanged::deliverTo(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* receiver) {
@@ -37,7 +43,7 @@ namespace detail {
 void resetLastSystemMode() {
   BTI::CMutexGuard guard(CMsgMACSystemModeChanged::channel().getLock());
   gLastRunMode = CMsgMACSystemModeChanged::kNoRunMode;
-  gLastSubMode = 0;
+  gLastSubMode = CMsgMACSystemModeChanged::kNoSubMode;
 }
 }  // namespace detail
 

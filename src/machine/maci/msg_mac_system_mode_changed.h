@@ -1,7 +1,8 @@
 // The notice of a new run mode and sub mode of the machine. The class keeps
-// the modes of the last notice delivered (run mode 8, none, and sub mode 0
-// before the first), written while the channel delivers, under its lock,
-// and read under the same lock from any thread.
+// the modes of the last notice delivered (run mode 8 and sub mode 161, no
+// mode, before the first), written while the channel delivers, under its
+// lock, before any receiver has the message, and read under the same lock
+// from any thread.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +14,9 @@ namespace MACI {
 class CMsgMACSystemModeChanged final
     : public MSGI::TMessage<CMsgMACSystemModeChanged, "CMsgMACSystemModeChanged"> {
  public:
-  // The run mode before the first notice.
+  // The modes before the first notice.
   static constexpr std::int32_t kNoRunMode = 8;
+  static constexpr std::int32_t kNoSubMode = 161;
   static constexpr std::int32_t kEmbroidery = 1;
 
   CMsgMACSystemModeChanged() = default;
@@ -23,6 +25,7 @@ class CMsgMACSystemModeChanged final
   // "RunMode", then "SubMode", both mandatory.
   void describe(SERI::ISerContext& context) override;
   void dispatchTo(MSGI::IMsgReceiver& receiver) override;
+  void traceSent(TCSI::CTraceSource& source) override;
   // Keeps both modes as the last ones, then delivers.
   bool deliverTo(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* receiver) override;
   std::int32_t getRunMode() const noexcept { return RunMode; }
@@ -47,7 +50,7 @@ class CMsgMACSystemModeChanged final
   };
 
   std::int32_t RunMode = kNoRunMode;
-  std::int32_t SubMode = 0;
+  std::int32_t SubMode = kNoSubMode;
 };
 
 namespace detail {

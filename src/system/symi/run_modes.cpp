@@ -2,6 +2,11 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
+
+#include "core/helpers/helpers.h"
+#include "scripts/cmdi/cmd.h"
+#include "system/tcsi/trace_source.h"
 
 namespace SYMI {
 namespace {
@@ -205,6 +210,50 @@ std::int32_t findSubModeId(const std::string& name) noexcept {
     if (name == kSubModeNames[id]) return static_cast<std::int32_t>(id);
   }
   return -1;
+}
+
+std::int32_t findRunModeId(const std::string& name) noexcept {
+  // The end marker is not a run mode.
+  for (std::size_t id = 0; id + 1 < kRunModeNames.size(); ++id) {
+    if (name == kRunModeNames[id]) return static_cast<std::int32_t>(id);
+  }
+  return -1;
+}
+
+namespace {
+
+// One part of a mode pattern against one value of its table.
+template <std::size_t N>
+bool matchesPatternPart(const std::string& pattern, std::int32_t value,
+                        const std::array<const char*, N>& names, const char* what,
+                        CMDI::ICmd& reporter) {
+  if (pattern.empty() || pattern == "*") return true;
+  std::vector<std::string> items;
+  (void)helpers::splitString(pattern, ",", items);
+  for (std::string item : items) {
+    helpers::trimString(item);
+    bool named = false;
+    for (std::size_t id = 0; id < names.size(); ++id) {
+      if (item != names[id]) continue;
+      named = true;
+      if (static_cast<std::int32_t>(id) == value) return true;
+      break;
+    }
+    if (!named) {
+      reporter.traceMessage(std::string(what) + ": " + item + " is not a valid " + what + "!",
+                            TCSI::eTraceError);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool matchesModePattern(const std::string& runModePattern, const std::string& subModePattern,
+                        std::int32_t runMode, std::int32_t subMode, CMDI::ICmd& reporter) {
+  const bool runMatches = matchesPatternPart(runModePattern, runMode, kRunModeNames, "RunMode", reporter);
+  const bool subMatches = matchesPatternPart(subModePattern, subMode, kSubModeNames, "SubMode", reporter);
+  return runMatches && subMatches;
 }
 
 }  // namespace SYMI

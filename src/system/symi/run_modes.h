@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <string>
 
+namespace CMDI {
+class ICmd;
+}
+
 namespace SYMI {
 
 enum ERunModes : std::int32_t {
@@ -39,5 +43,16 @@ const char* getSubModeText(std::int32_t subMode) noexcept;
 std::string getRunModeName(std::int32_t runMode, std::int32_t subMode);
 // The id of the sub mode with exactly this name (0-160), or -1.
 std::int32_t findSubModeId(const std::string& name) noexcept;
+// The id of the run mode with exactly this name (0-7), or -1.
+std::int32_t findRunModeId(const std::string& name) noexcept;
+
+// Whether the modes match a mode pattern: a run-mode text and a sub-mode
+// text, each empty or exactly "*" for any value, or a list of names
+// separated by "," (blanks around a name allowed). The items of a list are
+// tried in order until one names the mode; an item that names no mode at
+// all (end markers count as names here) is reported through the command's
+// trace at level Error. Both parts are always evaluated.
+bool matchesModePattern(const std::string& runModePattern, const std::string& subModePattern,
+                        std::int32_t runMode, std::int32_t subMode, CMDI::ICmd& reporter);
 
 }  // namespace SYMI

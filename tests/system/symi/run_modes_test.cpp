@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "scripts/cmdi/cmd_factory.h"
 #include "scripts/script_fixture.h"
@@ -89,6 +90,101 @@ TEST_F(SubModeStringToId, UnknownNameSetsMinusOneWritesTheErrorAndFails) {
     EXPECT_TRUE(capture_->has(std::string("CCmdSYMGetSubModeStringToId: SubMode: ") + name +
                               " is not valid SubMode!"))
         << name;
+  }
+}
+
+TEST(RunModeName, LeavesTheDefaultSubModeOutAndNamesTheEndMarkers) {
+  EXPECT_EQ(SYMI::getRunModeName(0, 0), "Sewing");
+  EXPECT_EQ(SYMI::getRunModeName(0, 1), "Sewing::Idle");
+  EXPECT_EQ(SYMI::getRunModeName(2, 38), "Service::SensorKnobs");
+  EXPECT_EQ(SYMI::getRunModeName(8, 161), "LAST_RUNMODE::LAST_SUBMODE");
+}
+
+TEST(RunModeLookup, FindsExactNamesButNeitherEndMarker) {
+  struct Case {
+    const char* name;
+    std::int32_t run;
+    std::int32_t sub;
+  };
+  constexpr std::array<Case, 7> kCases{{{"Sewing", 0, -1},
+                                        {"QuiltMotion", 7, -1},
+                                        {"LAST_RUNMODE", -1, -1},
+                                        {"LAST_SUBMODE", -1, -1},
+                                        {"sewing", -1, -1},
+                                        {" Idle", -1, -1},
+                                        {"OilHook", -1, 160}}};
+  for (const Case& c : kCases) {
+    EXPECT_EQ(SYMI::findRunModeId(c.name), c.run) << c.name;
+    EXPECT_EQ(SYMI::findSubModeId(c.name), c.sub) << c.name;
+  }
+}
+
+// A command that only reports for the pattern test.
+class CReporter final : public CMDI::ICmd {
+ public:
+  const char* getClassName() const override { return "CReporter"; }
+  void describe(SERI::ISerContext&) override {}
+  void doExecute() override {}
+};
+
+class ModePattern : public vyxtest::ScriptRuntime {
+ protected:
+  void SetUp() override {
+    ScriptRuntime::SetUp();
+    reporter_ = &keep(new CReporter());
+    sessionRunner().run([this] { reporter_->prepare(&session()); });
+  }
+  // The answer, and the reports as their texts after the class name.
+  bool matches(const std::string& run, const std::string& sub, std::int32_t runMode, std::int32_t subMode,
+               std::vector<std::string>& reports) {
+    vyxtest::CLineCapture capture;
+    bool result = false;
+    sessionRunner().run([&] { result = SYMI::matchesModePattern(run, sub, runMode, subMode, *reporter_); });
+    for (const std::string& line : capture.lines()) {
+      const std::size_t at = line.find("CReporter: ");
+      if (at != std::string::npos) reports.push_back(line.substr(at + 11));
+    }
+    return result;
+  }
+
+  CReporter* reporter_ = nullptr;
+};
+
+TEST_F(ModePattern, MatchesAndReportsAsTheTableSays) {
+  struct Case {
+    const char* run;
+    const char* sub;
+    std::int32_t runMode;
+    std::int32_t subMode;
+    bool matches;
+    std::vector<std::string> reports;
+  };
+  const std::vector<Case> cases{
+      {"Sewing, Embroidery", "*", 0, 5, true, {}},
+      {"Sewing, Embroidery", "*", 1, 0, true, {}},
+      {"Sewing, Embroidery", "*", 2, 0, false, {}},
+      {" * ", "*", 0, 0, false, {"RunMode: * is not a valid RunMode!"}},
+      {"*,Sewing", "", 0, 3, true, {"RunMode: * is not a valid RunMode!"}},
+      {"*,Sewing", "", 1, 3, false, {"RunMode: * is not a valid RunMode!"}},
+      {"sewing", "*", 0, 0, false, {"RunMode: sewing is not a valid RunMode!"}},
+      {"Setup", "NoSuchMode", 0, 0, false, {"SubMode: NoSuchMode is not a valid SubMode!"}},
+      {"LAST_RUNMODE", "LAST_SUBMODE", 8, 161, true, {}},
+      {"LAST_RUNMODE", "LAST_SUBMODE", 0, 0, false, {}},
+      {"Sewing,,Setup", "*", 3, 0, true, {"RunMode:  is not a valid RunMode!"}},
+      {"Sewing,,Setup", "*", 0, 0, true, {}},
+      {"Sewing, Bogus", "*", 0, 0, true, {}},
+      {"Sewing,", "Idle , Default", 0, 0, true, {}},
+      {",Sewing", "*", 0, 0, true, {"RunMode:  is not a valid RunMode!"}},
+      {"", "", 6, 160, true, {}},
+      {"Service", "Idle,SensorKnobs", 2, 38, true, {}},
+      {"Service", "Idle,SensorKnobs", 2, 37, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.run + "\" / \"" + c.sub + "\" against " + std::to_string(c.runMode) + "/" +
+                 std::to_string(c.subMode));
+    std::vector<std::string> reports;
+    EXPECT_EQ(matches(c.run, c.sub, c.runMode, c.subMode, reports), c.matches);
+    EXPECT_EQ(reports, c.reports);
   }
 }
 

@@ -1,0 +1,64 @@
+// The events of the machine controller's statecharts that the mode
+// controller takes (ids of the package: 28201 to 28214).
+//
+// Allocation: the request events come from the general heap; the previous
+// run-mode request and the refused restriction come from fixed pools of
+// their own, named like the class (core/mmu/pool_capacities.h). The runtime
+// deletes every event after dispatch, taken or not.
+#pragma once
+
+#include <cstdint>
+
+#include "core/mmu/pooled.h"
+#include "platform/oxf/om_event.h"
+
+namespace MAC {
+
+inline constexpr oxf::OMEventId evMACEnterPreviousMode_id = 28201;
+inline constexpr oxf::OMEventId evMACSystemManagerDone_id = 28202;
+inline constexpr oxf::OMEventId evMACRestrictionSet_id = 28204;
+inline constexpr oxf::OMEventId evMACEnterRunMode_id = 28205;
+inline constexpr oxf::OMEventId evMACEnterPreviousRunMode_id = 28207;
+inline constexpr oxf::OMEventId evMACEnterInitialRunMode_id = 28210;
+inline constexpr oxf::OMEventId evMACRestrictionNotSet_id = 28214;
+
+template <oxf::OMEventId Id>
+class TMACEvent : public oxf::OMEvent {
+ public:
+  static constexpr oxf::OMEventId kId = Id;
+  TMACEvent() noexcept : OMEvent(Id) {}
+};
+
+template <class T, oxf::OMEventId Id, MMU::CPoolName Name>
+class TMACPooledEvent : public TMACEvent<Id>, public MMU::CPooled<T, Name> {
+ public:
+  using MMU::CPooled<T, Name>::operator new;
+  using MMU::CPooled<T, Name>::operator delete;
+};
+
+// An event that names a run mode and a sub mode.
+template <oxf::OMEventId Id>
+class TMACModeEvent : public TMACEvent<Id> {
+ public:
+  TMACModeEvent(std::int32_t runMode, std::int32_t subMode) noexcept : runMode_(runMode), subMode_(subMode) {}
+  std::int32_t getRunMode() const noexcept { return runMode_; }
+  std::int32_t getSubMode() const noexcept { return subMode_; }
+
+ private:
+  std::int32_t runMode_;
+  std::int32_t subMode_;
+};
+
+using evMACEnterPreviousMode = TMACEvent<evMACEnterPreviousMode_id>;
+using evMACSystemManagerDone = TMACEvent<evMACSystemManagerDone_id>;
+using evMACRestrictionSet = TMACEvent<evMACRestrictionSet_id>;
+using evMACEnterRunMode = TMACModeEvent<evMACEnterRunMode_id>;
+using evMACEnterInitialRunMode = TMACModeEvent<evMACEnterInitialRunMode_id>;
+
+class evMACEnterPreviousRunMode final
+    : public TMACPooledEvent<evMACEnterPreviousRunMode, evMACEnterPreviousRunMode_id, "evMACEnterPreviousRunMode"> {
+};
+class evMACRestrictionNotSet final
+    : public TMACPooledEvent<evMACRestrictionNotSet, evMACRestrictionNotSet_id, "evMACRestrictionNotSet"> {};
+
+}  // namespace MAC
