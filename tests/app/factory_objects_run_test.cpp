@@ -180,12 +180,12 @@ struct SPresserFootPressureValues {
    public:
     const char* getClassName() const override { return "UHD::CAnalogInputPoller"; }
     void describe(SERI::ISerContext& context) override {
-      SERI::CSimpleAttribute<std::uint32_t> rate("PollingRate", &pollingRate);
-      context.addSimple(rate);
-      SERI::CSimpleAttribute<std::uint16_t> filter("FilterCount", &filterCount);
-      context.addSimple(filter);
-      SERI::CSimpleAttribute<std::uint32_t> discriminator("Discriminator", &discriminator);
-      context.addSimple(discriminator);
+      SERI::CSimpleAttribute<std::uint32_t> rateAttribute("PollingRate", &pollingRate);
+      context.addSimple(rateAttribute);
+      SERI::CSimpleAttribute<std::uint16_t> filterAttribute("FilterCount", &filterCount);
+      context.addSimple(filterAttribute);
+      SERI::CSimpleAttribute<std::uint32_t> discriminatorAttribute("Discriminator", &discriminator);
+      context.addSimple(discriminatorAttribute);
     }
     std::uint16_t getObjectId() const override { return 1; }
     void setObjectId(std::uint16_t) override {}
