@@ -9,6 +9,7 @@
 #include "axes/npxi/npxi_statics.h"
 #include "axes/npxom2/npxom2_statics.h"
 #include "axes/pfpi/pfpi_statics.h"
+#include "axes/pfpom2/pfpom2_statics.h"
 #include "axes/ttai/ttai_statics.h"
 #include "axes/ttang1/ttang1_statics.h"
 #include "axes/ufyi/ufyi_statics.h"
@@ -70,12 +71,12 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 59> kFirstSeries = {
+constexpr std::array<TBuildStatics, 60> kFirstSeries = {
     &ADX::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EXM::buildStatics,
     &EXMI::buildStatics,     &FFXI::buildStatics,     &FFYI::buildStatics,     &FFYOM2::buildStatics,   &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
     &LMSFum::buildStatics,   &LMSI::buildStatics,     &LTOOM3::buildStatics,   &MAC::buildStatics,      &MACI::buildStatics,
     &MGC::buildStatics,      &MSB::buildStatics,      &MSBI::buildStatics,   &MSGI::buildStatics,     &MSSI::buildStatics,     &MSSOM2::buildStatics,   &NBCI::buildStatics,     &NPXI::buildStatics,     &NPXOM2::buildStatics,   &PAC::buildStatics,      &PARI::buildStatics,
-    &PCC::buildStatics,      &PDOOM2::buildStatics,   &PDU::buildStatics,    &PFE::buildStatics,      &PFEI::buildStatics,     &PFPI::buildStatics,     &PFRSorel2::buildStatics,
+    &PCC::buildStatics,      &PDOOM2::buildStatics,   &PDU::buildStatics,    &PFE::buildStatics,      &PFEI::buildStatics,     &PFPI::buildStatics,     &PFPOM2::buildStatics,   &PFRSorel2::buildStatics,
     &PLA::buildStatics,      &REZ::buildStatics,    &SDD::buildStatics,      &SDDI::buildStatics,
     &SDDWin32::buildStatics, &SERI::buildStatics,   &SPDI::buildStatics,     &SRCI::buildStatics,     &SWC::buildStatics,
     &SWCI::buildStatics,     &SYM::buildStatics,    &TCS::buildStatics,      &TCSI::buildStatics,     &TTAI::buildStatics,     &TTANG1::buildStatics,

@@ -5,6 +5,7 @@
 // machine needs; an object the machine writes keeps what it stored.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "axes/ttai/tta_messages.h"
 #include "axes/ttang1/tta_handler.h"
 #include "core/msgi/channel_fixture.h"
+#include "emulator/pfei/item_messages.h"
 #include "maindrive/ums/hammer_observer.h"
 #include "maindrive/ums/min_time_manager.h"
 #include "maindrive/ums/position_guards.h"
@@ -38,6 +40,7 @@
 #include "sensors/pfrsorel2/presser_foot_loader.h"
 #include "sensors/utofum/upper_thread_observer.h"
 #include "serialization/seri/complex_attribute.h"
+#include "serialization/seri/simple_attribute.h"
 #include "serialization/seri/stored_values.h"
 #include "sensors/mssom2/manual_speed_sensor.h"
 #include "sewing/controller/swc/swc_configuration.h"
@@ -168,6 +171,33 @@ class CPositionControllerValues final : public UMS::AStoredObject {
   std::uint32_t minTimeAcc = 0;
   CBlocking blocking;
   UMS::CSpeedDistanceManager distances;
+};
+
+// The presser-foot pressure's stored object as plain values: the settings
+// of its poller.
+struct SPresserFootPressureValues {
+  class CPollerSettings final : public SERI::IComplexType {
+   public:
+    const char* getClassName() const override { return "UHD::CAnalogInputPoller"; }
+    void describe(SERI::ISerContext& context) override {
+      SERI::CSimpleAttribute<std::uint32_t> rateAttribute("PollingRate", &pollingRate);
+      context.addSimple(rateAttribute);
+      SERI::CSimpleAttribute<std::uint16_t> filterAttribute("FilterCount", &filterCount);
+      context.addSimple(filterAttribute);
+      SERI::CSimpleAttribute<std::uint32_t> discriminatorAttribute("Discriminator", &discriminator);
+      context.addSimple(discriminatorAttribute);
+    }
+    std::uint16_t getObjectId() const override { return 1; }
+    void setObjectId(std::uint16_t) override {}
+    std::uint32_t pollingRate = 0;
+    std::uint16_t filterCount = 0;
+    std::uint32_t discriminator = 99;
+  };
+  void describeValues(SERI::ISerContext& context) {
+    SERI::CComplexAttribute nested("AnalogPoller", &poller);
+    context.addComplex(nested);
+  }
+  CPollerSettings poller;
 };
 
 std::string importName(const SObjectRow& row, std::uint16_t id) {
@@ -491,6 +521,23 @@ const std::vector<SObjectRow>& objectRows() {
          EXPECT_FALSE(set.getParameterPtr(PARI::VYX_TTA_THREAD_CORRECTION_LOW).isNull());
          EXPECT_FALSE(set.getParameterPtr(PARI::VYX_TTA_THREAD_CORRECTION_HIGH).isNull());
        }},
+      {"PFPOM2::CPresserFootPressure", 1, 1, "PFP/PFPOM2_CPresserFootPressure%u.xml", false,
+       [](const SObjectRow& row) {
+         SERI::TStoredValues<SPresserFootPressureValues> values(row.className);
+         ASSERT_TRUE(persistence().loadObject(values, row.className));
+         EXPECT_EQ(values.poller.pollingRate, 100u);
+         EXPECT_EQ(values.poller.filterCount, 1u);
+         EXPECT_EQ(values.poller.discriminator, 0u) << "every change of the sensor is reported";
+       }},
+      {"SRC_CALIBRATION_PFP", 1, 1, "PFP/SRC_CALIBRATION_PFP%u.xml", true,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         EXPECT_EQ(valueOf(set, PARI::SRC_CALIBRATION_PFP_DONE), 0);
+         EXPECT_EQ(valueOf(set, PARI::SRC_CALIBRATION_PFP_LOWER_BOUND), 100);
+         EXPECT_EQ(valueOf(set, PARI::SRC_CALIBRATION_PFP_UPPER_BOUND), 200);
+       },
+       savedUserValue("SRC_CALIBRATION_PFP", PARI::SRC_CALIBRATION_PFP_LOWER_BOUND, 30)},
       {"LMSFum_CLMSFumConfiguration", 1, 1, "LMS/LMSFum_CLMSFumConfiguration%u.xml", true,
        [](const SObjectRow& row) {
          SERI::TStoredValues<LMSFum::SLMSFumValues> values(row.className);
@@ -664,6 +711,41 @@ TEST_F(FactoryObjects, ATensionRequestMovesTheTensionStepperAndPublishesTheTensi
   ASSERT_FALSE(published.isNull());
   EXPECT_FLOAT_EQ(published->getValue(PARI::TEMP, true)->getFloat(), 0.5F);
   EXPECT_FALSE(saw("TTANG1/"));
+}
+
+// The presser-foot pressure on the factory network: the window's item
+// "PresserfootPressureSensor" (0 to 1) is read as "aiPfpAdjustment" x 255,
+// cut to a whole number, and comes back as the published level through the
+// factory bounds 100 and 200; the range's end 255 is level 0.
+TEST_F(FactoryObjects, ThePresserFootPressureItemComesBackAsThePublishedLevel) {
+  startToSewing();
+  const auto level = [] {
+    const PARI::TParameterConstPtr published = PARI::getLastParameterChanged(PARI::VYX_PRESSER_FOOT_PRESSURE);
+    return published.isNull() ? -1 : published->getValue(PARI::TEMP, true)->getLong();
+  };
+  EXPECT_EQ(level(), 0) << "the first reading (the item at 0) is published at the start";
+  struct SCase {
+    double item;
+    std::int32_t level;
+  };
+  constexpr std::array kCases{SCase{0.5, 16},  SCase{0.4375, 7}, SCase{0.75, 53},
+                              SCase{0.8125, 60}, SCase{0.25, 0},   SCase{1.0, 0}};
+  vyxtest::CWorkOwner owner("PFPTEST", 12);
+  THM::CThreadMgr::instance().registerThreadOwner(&owner);
+  {
+    vyxtest::CRunner runner(owner.getThread());
+    for (const SCase& c : kCases) {
+      SCOPED_TRACE(c.item);
+      runner.run([&c] {
+        PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender items;
+        (void)items.send("PresserfootPressureSensor", c.item);
+      });
+      oxf::VirtualClock::advance(300);
+      EXPECT_EQ(level(), c.level);
+    }
+  }
+  THM::CThreadMgr::instance().unregisterThreadOwner(&owner);
+  EXPECT_FALSE(saw("PFPOM2/"));
 }
 
 TEST_F(FactoryObjects, EveryObjectWithABuiltLoaderIsStoredAndLoadsWithTheValuesTheMachineNeeds) {

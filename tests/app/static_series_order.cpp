@@ -15,6 +15,7 @@
 #include "axes/nbci/nbc_messages.h"
 #include "axes/npxi/npx_messages.h"
 #include "axes/pfpi/pfp_messages.h"
+#include "axes/pfpom2/pfp_events.h"
 #include "axes/ttai/tta_messages.h"
 #include "axes/ufyi/ufy_messages.h"
 #include "core/mmu/construction_record.h"
@@ -311,6 +312,13 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(PFPI::CMsgPFPStepperStrategy, "CMsgPFPStepperStrategy", 8),
     VYX_MESSAGE(PFPI::CMsgPFPStepperCalibrate, "CMsgPFPStepperCalibrate", 8),
     VYX_MESSAGE(PFPI::CMsgPFPControlUnit, "CMsgPFPControlUnit", 8),
+    // PFPOM2
+    source("PFPOM2"),
+    pool<PFPOM2::evPFPDeInit>("evPFPDeInit", 8),
+    pool<PFPOM2::evPFPGetActualPressure>("evPFPGetActualPressure", 8),
+    pool<PFPOM2::evPFPEnterCalibration>("evPFPEnterCalibration", 8),
+    pool<PFPOM2::evPFPStartCalibration>("evPFPStartCalibration", 8),
+    pool<PFPOM2::evPFPStopCalibration>("evPFPStopCalibration", 8),
     // PFRSorel2
     source("PFRSorel2"),
     // PLA

@@ -3,7 +3,8 @@
 // below with the hysteresis, the minimum tension, the tension modes, the
 // direct moves and their clamping, calibration by command with the phase
 // token, the calibrated range and its correction, the curves after a burst
-// of calibration changes, the thread kinds and the set's filter.
+// of calibration changes, the thread kinds and the set's filter; the
+// calibration by the calibration script.
 #include "axes/ttang1/tta_handler.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,12 @@
 #include <vector>
 
 #include "axes/ttang1/tta_fixture.h"
+#include "core/msgi/msg_value.h"
 #include "parameters/pari/param_ids.h"
+#include "scripts/cmdi/cmdi_registration.h"
+#include "storage/pla/zip_file_handler.h"
+#include "support/data_root.h"
+#include "support/zip_archive.h"
 
 namespace {
 
@@ -446,6 +452,107 @@ TEST_F(TtaHandler, AThreadKindLoadsItsSetAndPublishesItsMembersThenTheName) {
   onTta([&] { threads->calibrate(SYMI::TConfirmationTokenPtr(new SYMI::CConfirmationToken(&phase))); });
   EXPECT_EQ(ttaObserver->published.take(), Texts{"503=3.000000"});
   onTta([&] { threads.reset(); });
+}
+
+// ---------------------------------------------------------------- calibration by script
+
+// The handler configured to calibrate by script, with the action scripts'
+// archive in a data root of its own.
+class TtaHandlerByScript : public TtaHandler {
+ protected:
+  static void SetUpTestSuite() { CMDI::registerCommands(); }
+  void SetUp() override {
+    TtaHandler::SetUp();
+    MSGI::CMsgValue::registerCreator();
+    root_ = std::make_unique<vyxtest::CDataRoot>();
+    zip_ = std::make_unique<PLA::CZIPFileHandler>();
+    setTtaConfiguration([](TTANG1::CTTAHandler& h) {
+      standardTtaConfiguration(h);
+      h.CalibrateByScript = true;
+    });
+  }
+  void TearDown() override {
+    VirtualClock::drain();
+    zip_.reset();
+    root_.reset();
+    TtaHandler::TearDown();
+  }
+  // The calibration script "_action_calibratetta.xml" of the commands.
+  void writeScript(const std::vector<vyxtest::CXmlCommand>& commands) {
+    root_->write("startupscripts.zip", vyxtest::makeZip({{"_action_calibratetta.xml", vyxtest::script(commands)}}));
+  }
+  // What the script reports: a `CMsgValue` of the name and value.
+  static vyxtest::CXmlCommand report(const char* name, const char* number) {
+    return {"CCmdMsg", "<Message TYPE=\"CMsgValue\">" + vyxtest::value("Name", vyxtest::quoted(name)) +
+                           vyxtest::value("Value", number) + "</Message>"};
+  }
+  // The life cycle's calibration; the answer is the phase's.
+  void calibrate(CPhaseAnswer& phase) {
+    onTta([&] { ttaHandler->calibrate(SYMI::TConfirmationTokenPtr(new SYMI::CConfirmationToken(&phase))); });
+  }
+
+ private:
+  std::unique_ptr<vyxtest::CDataRoot> root_;
+  std::unique_ptr<PLA::CZIPFileHandler> zip_;
+};
+
+TEST_F(TtaHandlerByScript, TheScriptRunsAfterTheMoveToTheCalibratedPositionAndItsOverrunIsWhereTheRunEnds) {
+  writeScript({report("TTACalibrationOverrun", "6.7"), report("TTARegulatorPosition", "4")});
+  ASSERT_TRUE(makeTtaHandler());
+  takeAll();
+  CPhaseAnswer phase;
+  calibrate(phase);
+  EXPECT_EQ(takeMotions(), Steps{0}) << "the move to step -10, where the stepper is taken to stand";
+  endTensionMove();
+  EXPECT_EQ(phase.answer, "done");
+  EXPECT_EQ(ttaObserver->states.take(), Texts{"-16 0 100 -1"}) << "-10 less the overrun 6";
+  onTta([this] {
+    EXPECT_EQ(ttaHandler->getCurrentPosition(), -16);
+    EXPECT_EQ(ttaHandler->getRegulatorPosition(), -14);
+    EXPECT_TRUE(ttaHandler->isInitialized());
+    EXPECT_FALSE(ttaHandler->holdsCalibrationToken());
+  });
+  requestTension(0.3F);
+  EXPECT_EQ(takeMotions(), Steps{46}) << "from where the script left the stepper";
+}
+
+TEST_F(TtaHandlerByScript, ThePhaseWaitsForTheWholeScript) {
+  writeScript({vyxtest::wait("200"), report("TTACalibrationOverrun", "2")});
+  ASSERT_TRUE(makeTtaHandler());
+  takeAll();
+  CPhaseAnswer phase;
+  calibrate(phase);
+  EXPECT_EQ(takeMotions(), Steps{0});
+  endTensionMove();
+  VirtualClock::advance(100);
+  EXPECT_EQ(phase.answer, "");
+  onTta([this] { EXPECT_TRUE(ttaHandler->holdsCalibrationToken()); });
+  VirtualClock::advance(200);
+  EXPECT_EQ(phase.answer, "done");
+  EXPECT_EQ(ttaObserver->states.take(), Texts{"-12 0 100 -1"});
+}
+
+TEST_F(TtaHandlerByScript, AScriptThatFailsOrIsMissingIsAFatalErrorOfThePhase) {
+  struct SCase {
+    const char* what;
+    bool written;
+  };
+  for (const SCase& c : {SCase{"fails", true}, SCase{"missing", false}}) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    if (c.written) writeScript({{"CCmdFail", ""}});
+    ASSERT_TRUE(makeTtaHandler());
+    takeAll();
+    CPhaseAnswer phase;
+    calibrate(phase);
+    EXPECT_EQ(takeMotions(), Steps{0}) << "the move comes first";
+    endTensionMove();
+    VirtualClock::advance(100);
+    EXPECT_EQ(phase.answer, "fatal");
+    EXPECT_TRUE(ttaObserver->states.entries().empty()) << "no state after a failed run";
+    onTta([this] { EXPECT_FALSE(ttaHandler->holdsCalibrationToken()); });
+  }
 }
 
 }  // namespace
