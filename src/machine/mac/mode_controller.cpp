@@ -1,5 +1,6 @@
 #include "machine/mac/mode_controller.h"
 
+#include <optional>
 #include <string>
 
 #include "machine/mac/mac_events.h"
@@ -254,9 +255,9 @@ void CModeController::refuseAndRestore() {
 
 void CModeController::onKlvPresserFootChanged() {
   if (isLocked()) return;
-  const PARI::TParameterConstPtr last = PARI::getLastParameterChanged(PARI::KLV_PRESSER_FOOT_INSTALLED);
-  if (last.isNull() || last->isValueNull(PARI::TEMP, true)) return;
-  const bool installed = last->getValue(PARI::TEMP, true)->getBool();
+  const std::optional<bool> published = PARI::getLastPublishedBool(PARI::KLV_PRESSER_FOOT_INSTALLED);
+  if (!published) return;
+  const bool installed = *published;
   if (installed && (current_.runMode == SYMI::eSewing || current_.runMode == SYMI::eEmbroidery)) {
     changeMode(SYMI::eStitchRegulator, kStitchRegulatorKLVSewing);
   } else if (!installed && current_.runMode == SYMI::eStitchRegulator) {
