@@ -44,6 +44,10 @@ class CChannelLog final : public IOPI::ICommunicationChannelCB {
     std::lock_guard lk(m_);
     return log_;
   }
+  void clear() {
+    std::lock_guard lk(m_);
+    log_.clear();
+  }
 
  private:
   void note(std::string t) {
@@ -383,21 +387,6 @@ TEST_F(TcpChannel, AFrameworkThreadsSendTheSocketTakesInPartFollowsOnceTheHostRe
   EXPECT_EQ(channel_->getState(), 2);
 }
 
-TEST_F(TcpChannel, AFrameworkThreadsSendTheHostCannotTakeYetGoesOnOnceTheHostReads) {
-  make();
-  CClient host(listen());
-  ASSERT_TRUE(waitForLog({"connected"}));
-  const std::string data = patterned(32 << 20, 4);
-  CSendingThread sending;
-  sending.run([&] { ASSERT_TRUE(channel_->send(data.data(), static_cast<std::int32_t>(data.size()))); });
-  EXPECT_EQ(log_.log(), (Texts{"connected"}));
-  std::string got;
-  ASSERT_EQ(host.read(got, data.size()), ssize_t(data.size()));
-  EXPECT_TRUE(got == data) << "what the host read differs from what was sent";
-  EXPECT_TRUE(waitForLog({"connected", "sent 33554432"}));
-  EXPECT_EQ(channel_->getState(), 2);
-}
-
 // The channel goes while its write waits behind a step of the sending thread:
 // the write finds the channel gone and does nothing, and the writer goes with
 // the thread's next events (a leak or a late touch would fail the sanitizer).
@@ -439,21 +428,33 @@ TEST_F(TcpChannel, AChannelThatOutlivesItsSendingThreadGoesCleanly) {
   EXPECT_LE(host.read(got, 1), 0) << "the connection outlived its channel";
 }
 
+// Made on a framework thread or on any other, the same.
 TEST_F(TcpChannel, ASendTheHostCannotTakeYetIsReportedOnlyOnceTheHostReads) {
-  make();
-  CClient host(listen());
-  ASSERT_TRUE(waitForLog({"connected"}));
-  // Far more than the socket buffers and what the channel keeps back hold.
-  const std::string data = patterned(32 << 20, 1);
-  ASSERT_TRUE(channel_->send(data.data(), static_cast<std::int32_t>(data.size())));
-  oxf::VirtualClock::drain();
-  EXPECT_EQ(log_.log(), (Texts{"connected"}));
-  EXPECT_EQ(channel_->getState(), 4);
-  std::string got;
-  ASSERT_EQ(host.read(got, data.size()), ssize_t(data.size()));
-  EXPECT_TRUE(got == data);
-  EXPECT_TRUE(waitForLog({"connected", "sent 33554432"}));
-  EXPECT_EQ(channel_->getState(), 2);
+  for (const bool onFrameworkThread : {false, true}) {
+    SCOPED_TRACE(onFrameworkThread ? "sent on a framework thread" : "sent on another thread");
+    make();
+    CClient host(listen());
+    ASSERT_TRUE(waitForLog({"connected"}));
+    // Far more than the socket buffers and what the channel keeps back hold.
+    const std::string data = patterned(32 << 20, 1);
+    const auto sendAll = [&] { EXPECT_TRUE(channel_->send(data.data(), static_cast<std::int32_t>(data.size()))); };
+    CSendingThread sending;
+    if (onFrameworkThread) {
+      sending.run(sendAll);
+    } else {
+      sendAll();
+    }
+    oxf::VirtualClock::drain();
+    EXPECT_EQ(log_.log(), (Texts{"connected"}));
+    EXPECT_EQ(channel_->getState(), 4);
+    std::string got;
+    ASSERT_EQ(host.read(got, data.size()), ssize_t(data.size()));
+    EXPECT_TRUE(got == data);
+    EXPECT_TRUE(waitForLog({"connected", "sent 33554432"}));
+    EXPECT_EQ(channel_->getState(), 2);
+    channel_.reset();
+    log_.clear();
+  }
 }
 
 TEST_F(TcpChannel, AHostThatGoesWhileTheMachineSendsEndsTheConnection) {
