@@ -36,14 +36,9 @@ constexpr oxf::OMEventId evUCSWin32RetireWriter_id = 1205;
 // A receive reads at most this much beyond what it was asked for; the rest
 // answers the next receives without a trip to the helper.
 constexpr std::size_t kReadAhead = 64 * 1024;
-// Sends are reported done at once while no more than this waits to go out.
+// Sends are reported done at once while no more than this waits to go out;
+// the writer hands it to the socket in pieces of at most this size.
 constexpr std::size_t kWriteBehind = 256 * 1024;
-// The most a sending thread writes itself after a step; more is worth the
-// trip to the writer, which writes while the sending thread goes on.
-constexpr std::size_t kWriteHere = 128 * 1024;
-// The writer hands the socket pieces of at most this size, each reported, so
-// that a send held back hears of the room early.
-constexpr std::size_t kWritePiece = 64 * 1024;
 
 // One request to a helper: the socket and the generation it belongs to; for
 // a receive the buffer (its first `got` bytes already there) and how many
@@ -223,13 +218,14 @@ class CCommunicationChannelTcpIp::CHelper final : public oxf::OMReactive {
   }
 
   // Hands what the sends left behind to the socket, all that waits at a
-  // time, in pieces (each reported, so that a send held back hears of the
-  // room as it comes), until nothing is left or the connection has gone.
+  // time, in pieces of at most the write-behind size (each reported, so that
+  // a send held back hears of the room as it comes), until nothing is left
+  // or the connection has gone.
   void write(const evUCSWin32Request& request) {
     std::vector<char>& waiting = waiting_;
     while (channel_.takeOutbound(request.generation, waiting)) {
       for (std::size_t from = 0; from < waiting.size();) {
-        const std::size_t piece = std::min(waiting.size() - from, kWritePiece);
+        const std::size_t piece = std::min(waiting.size() - from, kWriteBehind);
         std::size_t put = 0;
         {
           oxf::OMOutsideWait wait("a socket's send");
@@ -483,11 +479,6 @@ void CCommunicationChannelTcpIp::writeWithoutWaiting() {
   // Closed meanwhile (what waited is gone), or written already.
   if (!writingAfterStep_) return;
   writingAfterStep_ = false;
-  if (outbound_.size() > kWriteHere) {
-    // writing_ stays set: the writer takes it all.
-    helper2_->post(evUCSWin32Send_id, connection_, generation_);
-    return;
-  }
   std::size_t put = 0;
   bool failed = false;
   while (put < outbound_.size()) {

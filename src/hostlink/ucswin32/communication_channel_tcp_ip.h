@@ -25,13 +25,12 @@
 // on a framework thread (the protocol's) has them written on that same
 // thread, once it is done with the step that sent: the frames a step sends
 // leave together, in one call that does not wait, without a trip to another
-// thread. The rest goes to the writer (helper 2): what the socket cannot take
-// at once, what sends from other threads leave, and a step's bytes beyond
-// 128 KiB, which the writer hands to the socket in pieces of 64 KiB while the
-// protocol frames the next ones. A send that leaves more than 256 KiB waiting
-// is reported when the writing has brought it down to that, so a host that
-// stops reading holds the send back (and the protocol's frame time-out sees
-// it). Closing drops what was read ahead and what waits to go out.
+// thread. What the socket cannot take at once, and what sends from other
+// threads leave, goes to the writer (helper 2), which hands it to the socket
+// in pieces. A send that leaves more than 256 KiB waiting is reported when
+// the writing has brought it down to that, so a host that stops reading holds
+// the send back (and the protocol's frame time-out sees it). Closing drops
+// what was read ahead and what waits to go out.
 //
 // Threads: the blocking socket calls run on two helper threads (accept and
 // receive on the first, send on the second), without the channel's lock (a
