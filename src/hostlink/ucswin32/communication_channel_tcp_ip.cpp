@@ -223,8 +223,9 @@ class CCommunicationChannelTcpIp::CHelper final : public oxf::OMReactive {
   // or the connection has gone.
   void write(const evUCSWin32Request& request) {
     std::vector<char>& waiting = waiting_;
-    while (channel_.takeOutbound(request.generation, waiting)) {
-      for (std::size_t from = 0; from < waiting.size();) {
+    std::size_t start = 0;
+    while (channel_.takeOutbound(request.generation, waiting, start)) {
+      for (std::size_t from = start; from < waiting.size();) {
         const std::size_t piece = std::min(waiting.size() - from, kWriteBehind);
         std::size_t put = 0;
         {
@@ -374,6 +375,7 @@ void CCommunicationChannelTcpIp::forgetTransfers() noexcept {
   inboundHead_ = 0;
   inboundTail_ = 0;
   outbound_.clear();
+  outboundWritten_ = 0;
   unsent_ = 0;
   writing_ = false;
   writingAfterStep_ = false;
@@ -501,14 +503,16 @@ void CCommunicationChannelTcpIp::writeWithoutWaiting() {
     outbound_.clear();
     writing_ = false;
   } else {
-    // The socket is full: the writer waits for room.
-    outbound_.erase(outbound_.begin(), outbound_.begin() + static_cast<std::ptrdiff_t>(put));
+    // The socket is full: the writer waits for room, and starts behind what
+    // went out already.
+    outboundWritten_ = put;
     helper2_->post(evUCSWin32Send_id, connection_, generation_);
   }
   reportSentWhenRoom();
 }
 
-bool CCommunicationChannelTcpIp::takeOutbound(std::uint32_t generation, std::vector<char>& waiting) {
+bool CCommunicationChannelTcpIp::takeOutbound(std::uint32_t generation, std::vector<char>& waiting,
+                                              std::size_t& start) {
   BTI::CMutexGuard guard(getMutex());
   if (generation != generation_) return false;
   if (outbound_.empty()) {
@@ -518,6 +522,8 @@ bool CCommunicationChannelTcpIp::takeOutbound(std::uint32_t generation, std::vec
   // All of it: the buffers change places instead of copying.
   waiting.swap(outbound_);
   outbound_.clear();
+  start = outboundWritten_;
+  outboundWritten_ = 0;
   return true;
 }
 

@@ -109,9 +109,9 @@ class CCommunicationChannelTcpIp final : public IOPI::CCommunicationChannelAbstr
   // The pending receive has its bytes at the start of `bytes`, which holds
   // `got` in all: it is answered, and the rest is kept as read ahead.
   void completeReceive(std::vector<char>& bytes, std::size_t got);
-  // All that waits to go out, for the writer (false: nothing left, or the
-  // connection it writes for has gone).
-  bool takeOutbound(std::uint32_t generation, std::vector<char>& waiting);
+  // All that waits to go out, for the writer, from `start` on (false:
+  // nothing left, or the connection it writes for has gone).
+  bool takeOutbound(std::uint32_t generation, std::vector<char>& waiting, std::size_t& start);
   // The writer handed a piece to the socket, or failed to (false: stop).
   bool wrote(std::uint32_t generation, std::size_t count, bool complete);
   // The pending send reported done once little enough waits to go out.
@@ -146,6 +146,8 @@ class CCommunicationChannelTcpIp final : public IOPI::CCommunicationChannelAbstr
   // Bytes the sends left to the writer; unsent_ also counts those the writer
   // holds.
   std::vector<char> outbound_;
+  // The bytes at the front of outbound_ that went out already.
+  std::size_t outboundWritten_ = 0;
   std::size_t unsent_ = 0;
   bool writing_ = false;
   // The writing is up to the sending thread's writer (not yet done).
