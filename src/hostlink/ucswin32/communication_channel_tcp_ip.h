@@ -46,7 +46,8 @@
 // thread (made at the first send there); it reaches the channel through a
 // link the channel cuts, under the link's lock, when it goes, and it is
 // deleted on its own thread (or at once when that thread no longer runs), so
-// that it is never deleted while its thread dispatches to it.
+// that it is never deleted while its thread dispatches to it. So a framework
+// thread that sends on the channel is ended, or outlives it.
 #pragma once
 
 #include <cstdint>

@@ -156,6 +156,7 @@ class TcpChannel : public ::testing::Test {
   }
   void TearDown() override {
     channel_.reset();
+    sending_.reset();
     IOPI::deleteIOPointMGR();
     lines_.reset();
     oxf::OXF::end();
@@ -186,7 +187,15 @@ class TcpChannel : public ::testing::Test {
     return channel_->getBoundPort();
   }
 
+  // The framework thread that sends, made on first use; it outlives the
+  // channel, as the protocol's thread does.
+  CSendingThread& sending() {
+    if (!sending_) sending_ = std::make_unique<CSendingThread>();
+    return *sending_;
+  }
+
   CChannelLog log_;
+  std::unique_ptr<CSendingThread> sending_;
   std::unique_ptr<UCSWin32::CCommunicationChannelTcpIp> channel_;
   std::unique_ptr<vyxtest::CLineCapture> lines_;
 };
@@ -349,9 +358,8 @@ TEST_F(TcpChannel, SendsOfAFrameworkThreadsStepReachTheHostAfterTheStepInOrder) 
   CClient host(listen());
   ASSERT_TRUE(waitForLog({"connected"}));
   const std::vector<std::string> pieces{patterned(7, 1), patterned(1886, 2), patterned(20000, 3)};
-  CSendingThread sending;
   bool waitingDuringTheStep = true;
-  sending.run([&] {
+  sending().run([&] {
     for (const std::string& piece : pieces) {
       ASSERT_TRUE(channel_->send(piece.data(), static_cast<std::int32_t>(piece.size())));
     }
@@ -364,7 +372,7 @@ TEST_F(TcpChannel, SendsOfAFrameworkThreadsStepReachTheHostAfterTheStepInOrder) 
   ASSERT_EQ(host.read(got, all.size()), ssize_t(all.size()));
   EXPECT_TRUE(got == all) << "what the host read differs from what was sent";
   // Once written, a later step's send goes out as well.
-  sending.run([&] { ASSERT_TRUE(channel_->send(pieces[0].data(), 7)); });
+  sending().run([&] { ASSERT_TRUE(channel_->send(pieces[0].data(), 7)); });
   ASSERT_EQ(host.read(got, 7), 7);
   EXPECT_EQ(got, pieces[0]);
 }
@@ -376,10 +384,9 @@ TEST_F(TcpChannel, AFrameworkThreadsSendTheSocketTakesInPartFollowsOnceTheHostRe
   CClient host(listen(), 4096);
   ASSERT_TRUE(waitForLog({"connected"}));
   const std::string data = patterned(100 * 1024, 6);
-  CSendingThread sending;
-  sending.run([&] { ASSERT_TRUE(channel_->send(data.data(), static_cast<std::int32_t>(data.size()))); });
+  sending().run([&] { ASSERT_TRUE(channel_->send(data.data(), static_cast<std::int32_t>(data.size()))); });
   EXPECT_EQ(log_.log(), (Texts{"connected", "sent 102400"}));
-  sending.run([] {});
+  sending().run([] {});
   EXPECT_LT(host.bytesWaiting(), static_cast<int>(data.size())) << "the socket took it all at once";
   std::string got;
   ASSERT_EQ(host.read(got, data.size()), ssize_t(data.size()));
@@ -394,11 +401,10 @@ TEST_F(TcpChannel, AChannelThatGoesBeforeItsThreadWritesLeavesTheWriteUndone) {
   make();
   CClient host(listen());
   ASSERT_TRUE(waitForLog({"connected"}));
-  CSendingThread sending;
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   std::promise<void> sent;
-  sending.post([&] {
+  sending().post([&] {
     const std::string piece = patterned(100, 5);
     EXPECT_TRUE(channel_->send(piece.data(), 100));
     sent.set_value();
@@ -408,7 +414,7 @@ TEST_F(TcpChannel, AChannelThatGoesBeforeItsThreadWritesLeavesTheWriteUndone) {
   sent.get_future().wait();
   channel_.reset();
   release.set_value();
-  sending.run([] {});
+  sending().run([] {});
   std::string got;
   EXPECT_LE(host.read(got, 100), 0) << "bytes of a channel that had gone reached the host";
   EXPECT_EQ(log_.log(), (Texts{"connected", "sent 100"}));
@@ -418,12 +424,11 @@ TEST_F(TcpChannel, AChannelThatOutlivesItsSendingThreadGoesCleanly) {
   make();
   CClient host(listen());
   ASSERT_TRUE(waitForLog({"connected"}));
-  CSendingThread sending;
-  sending.run([&] { ASSERT_TRUE(channel_->send("abc", 3)); });
+  sending().run([&] { ASSERT_TRUE(channel_->send("abc", 3)); });
   std::string got;
   ASSERT_EQ(host.read(got, 3), 3);
   EXPECT_EQ(got, "abc");
-  sending.end();
+  sending().end();
   channel_.reset();
   EXPECT_LE(host.read(got, 1), 0) << "the connection outlived its channel";
 }
@@ -438,9 +443,8 @@ TEST_F(TcpChannel, ASendTheHostCannotTakeYetIsReportedOnlyOnceTheHostReads) {
     // Far more than the socket buffers and what the channel keeps back hold.
     const std::string data = patterned(32 << 20, 1);
     const auto sendAll = [&] { EXPECT_TRUE(channel_->send(data.data(), static_cast<std::int32_t>(data.size()))); };
-    CSendingThread sending;
-    if (onFrameworkThread) {
-      sending.run(sendAll);
+      if (onFrameworkThread) {
+      sending().run(sendAll);
     } else {
       sendAll();
     }
