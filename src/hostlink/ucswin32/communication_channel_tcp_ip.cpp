@@ -9,6 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <mutex>
+#include <thread>
+
 #include "io/iopi/io_point_mgr.h"
 #include "platform/oxf/om_event.h"
 #include "platform/oxf/om_outside_wait.h"
@@ -27,6 +30,8 @@ TCSI::CTraceSource& traceSource() {
 constexpr oxf::OMEventId evUCSWin32Accept_id = 1201;
 constexpr oxf::OMEventId evUCSWin32Receive_id = 1202;
 constexpr oxf::OMEventId evUCSWin32Send_id = 1203;
+constexpr oxf::OMEventId evUCSWin32WriteAfterStep_id = 1204;
+constexpr oxf::OMEventId evUCSWin32RetireWriter_id = 1205;
 
 // A receive reads at most this much beyond what it was asked for; the rest
 // answers the next receives without a trip to the helper.
@@ -48,7 +53,96 @@ struct evUCSWin32Request final : oxf::OMEvent {
   std::size_t need = 0;
 };
 
+// The sending thread's writer is to write what waits to go out.
+struct evUCSWin32WriteAfterStep final : oxf::OMEvent {
+  evUCSWin32WriteAfterStep() noexcept : OMEvent(evUCSWin32WriteAfterStep_id) {}
+};
+
 }  // namespace
+
+// What the writer on the sending thread holds of the channel: cut when the
+// channel goes, under the lock the writer holds while it writes.
+struct CCommunicationChannelTcpIp::SLink {
+  std::mutex mutex;
+  CCommunicationChannelTcpIp* channel = nullptr;
+};
+
+// The writer on the sending thread: each write event hands the socket what
+// waits to go out, after the step that sent it.
+class CCommunicationChannelTcpIp::CLocalWriter final : public oxf::OMReactive {
+ public:
+  CLocalWriter(std::shared_ptr<SLink> link, oxf::OMThread& thread)
+      : OMReactive(&thread), link_(std::move(link)) {
+    (void)startBehavior();
+  }
+
+  // Has the write event come (one on its way already does for this send
+  // too); false when the thread's queue refused it.
+  bool post() noexcept {
+    if (!write_.claimSend()) return true;
+    if (send(write_.get())) return true;
+    write_.cancelSend();
+    return false;
+  }
+
+  // Lets the writer go once the link is cut: on its thread, after what was
+  // queued for it, or at once when that thread is the caller's or no longer
+  // runs.
+  static void retire(CLocalWriter* writer);
+
+  oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override;
+
+ private:
+  struct evRetire;
+
+  std::shared_ptr<SLink> link_;
+  oxf::OMKeptEvent<evUCSWin32WriteAfterStep> write_;
+};
+
+// The writer's last event. Thrown away unread (its thread ended before it
+// came to it) it takes the writer along, which nothing dispatches to any more.
+struct CCommunicationChannelTcpIp::CLocalWriter::evRetire final : oxf::OMEvent {
+  explicit evRetire(CLocalWriter* w) noexcept : OMEvent(evUCSWin32RetireWriter_id), writer(w) {}
+  ~evRetire() override { delete writer; }
+  CLocalWriter* writer;
+};
+
+void CCommunicationChannelTcpIp::CLocalWriter::retire(CLocalWriter* writer) {
+  if (writer == nullptr) return;
+  oxf::OMThread* const thread = writer->getReactiveThread();
+  if (oxf::OMThread::getCurrentThread() == thread || !thread->isRunning()) {
+    delete writer;
+    return;
+  }
+  auto* ev = new evRetire(writer);
+  // The thread takes its events on: room comes.
+  while (!writer->send(ev)) {
+    if (!thread->isRunning()) {
+      delete ev;
+      return;
+    }
+    std::this_thread::yield();
+  }
+}
+
+oxf::TakeEventStatus CCommunicationChannelTcpIp::CLocalWriter::handleEvent(oxf::OMEvent& ev) {
+  switch (ev.getId()) {
+    case evUCSWin32WriteAfterStep_id: {
+      write_.taken();
+      std::lock_guard lock(link_->mutex);
+      if (link_->channel != nullptr) link_->channel->writeWithoutWaiting();
+      return oxf::eEventConsumed;
+    }
+    case evUCSWin32RetireWriter_id:
+      // The runtime deletes the writer once this event is handled.
+      static_cast<evRetire&>(ev).writer = nullptr;
+      setDeleteAfterEnd(true);
+      endBehavior();
+      return oxf::eEventConsumed;
+    default:
+      return oxf::eEventNotConsumed;
+  }
+}
 
 CSocket::~CSocket() {
   if (fd_ >= 0) (void)::close(fd_);
@@ -129,8 +223,9 @@ class CCommunicationChannelTcpIp::CHelper final : public oxf::OMReactive {
   // or the connection has gone.
   void write(const evUCSWin32Request& request) {
     std::vector<char>& waiting = waiting_;
-    while (channel_.takeOutbound(request.generation, waiting)) {
-      for (std::size_t from = 0; from < waiting.size();) {
+    std::size_t start = 0;
+    while (channel_.takeOutbound(request.generation, waiting, start)) {
+      for (std::size_t from = start; from < waiting.size();) {
         const std::size_t piece = std::min(waiting.size() - from, kWriteBehind);
         std::size_t put = 0;
         {
@@ -156,7 +251,8 @@ class CCommunicationChannelTcpIp::CHelper final : public oxf::OMReactive {
 };
 
 CCommunicationChannelTcpIp::CCommunicationChannelTcpIp(const std::string& name, std::uint16_t port)
-    : name_(name), port_(port) {
+    : name_(name), port_(port), link_(std::make_shared<SLink>()) {
+  link_->channel = this;
   IOPI::IIOPointMGR* const points = IOPI::getIOPointMGR();
   TCSI::assertThat(points != nullptr, kSource);
   points->registerIOPoint(name_.c_str(), this);
@@ -175,8 +271,16 @@ CCommunicationChannelTcpIp::~CCommunicationChannelTcpIp() {
     listening_.reset();
     connection_.reset();
     state_ = eClosed;
+    forgetTransfers();
     ++generation_;
   }
+  {
+    // Not under the channel's lock: the writer takes that one inside this.
+    std::lock_guard lock(link_->mutex);
+    link_->channel = nullptr;
+  }
+  CLocalWriter::retire(localWriter_);
+  localWriter_ = nullptr;
   thread2_.end();
   thread1_.end();
   helper2_.reset();
@@ -271,8 +375,10 @@ void CCommunicationChannelTcpIp::forgetTransfers() noexcept {
   inboundHead_ = 0;
   inboundTail_ = 0;
   outbound_.clear();
+  outboundWritten_ = 0;
   unsent_ = 0;
   writing_ = false;
+  writingAfterStep_ = false;
   sendDeferred_ = false;
 }
 
@@ -347,7 +453,7 @@ void CCommunicationChannelTcpIp::doSend(const char* buffer, std::int32_t length)
   unsent_ += static_cast<std::size_t>(length);
   if (!writing_) {
     writing_ = true;
-    helper2_->post(evUCSWin32Send_id, connection_, generation_);
+    if (!writeAfterStep()) helper2_->post(evUCSWin32Send_id, connection_, generation_);
   }
   sentLength_ = length;
   sendDeferred_ = true;
@@ -361,7 +467,52 @@ void CCommunicationChannelTcpIp::reportSentWhenRoom() {
   notifySent(sentLength_);
 }
 
-bool CCommunicationChannelTcpIp::takeOutbound(std::uint32_t generation, std::vector<char>& waiting) {
+bool CCommunicationChannelTcpIp::writeAfterStep() {
+  oxf::OMThread* const here = oxf::OMThread::getCurrentThread();
+  if (here == nullptr) return false;
+  if (localWriter_ == nullptr) localWriter_ = new CLocalWriter(link_, *here);
+  if (localWriter_->getReactiveThread() != here || !localWriter_->post()) return false;
+  writingAfterStep_ = true;
+  return true;
+}
+
+void CCommunicationChannelTcpIp::writeWithoutWaiting() {
+  BTI::CMutexGuard guard(getMutex());
+  // Closed meanwhile (what waited is gone), or written already.
+  if (!writingAfterStep_) return;
+  writingAfterStep_ = false;
+  std::size_t put = 0;
+  bool failed = false;
+  while (put < outbound_.size()) {
+    const ssize_t n = ::send(connection_->fd(), outbound_.data() + put, outbound_.size() - put,
+                             MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      put += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    failed = !(n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+    break;
+  }
+  if (failed) {
+    (void)deactivate();
+    return;
+  }
+  unsent_ -= put;
+  if (put == outbound_.size()) {
+    outbound_.clear();
+    writing_ = false;
+  } else {
+    // The socket is full: the writer waits for room, and starts behind what
+    // went out already.
+    outboundWritten_ = put;
+    helper2_->post(evUCSWin32Send_id, connection_, generation_);
+  }
+  reportSentWhenRoom();
+}
+
+bool CCommunicationChannelTcpIp::takeOutbound(std::uint32_t generation, std::vector<char>& waiting,
+                                              std::size_t& start) {
   BTI::CMutexGuard guard(getMutex());
   if (generation != generation_) return false;
   if (outbound_.empty()) {
@@ -371,6 +522,8 @@ bool CCommunicationChannelTcpIp::takeOutbound(std::uint32_t generation, std::vec
   // All of it: the buffers change places instead of copying.
   waiting.swap(outbound_);
   outbound_.clear();
+  start = outboundWritten_;
+  outboundWritten_ = 0;
   return true;
 }
 

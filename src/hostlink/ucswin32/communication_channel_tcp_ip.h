@@ -21,11 +21,16 @@
 // answered from it at once; when that is not enough, it takes what the
 // socket holds by then without waiting, and only a receive that must wait
 // for the host goes to a helper. A send's bytes join what waits to go out and the
-// send is reported done at once while no more than 256 KiB wait; the writer
-// (helper 2) hands them to the socket in pieces. A send that leaves more
-// waiting is reported when the writer has brought it down to that, so a host
-// that stops reading holds the send back (and the protocol's frame time-out
-// sees it). Closing drops what was read ahead and what waits to go out.
+// send is reported done at once while no more than 256 KiB wait. A send made
+// on a framework thread (the protocol's) has them written on that same
+// thread, once it is done with the step that sent: the frames a step sends
+// leave together, in one call that does not wait, without a trip to another
+// thread. What the socket cannot take at once, and what sends from other
+// threads leave, goes to the writer (helper 2), which hands it to the socket
+// in pieces. A send that leaves more than 256 KiB waiting is reported when
+// the writing has brought it down to that, so a host that stops reading holds
+// the send back (and the protocol's frame time-out sees it). Closing drops
+// what was read ahead and what waits to go out.
 //
 // Threads: the blocking socket calls run on two helper threads (accept and
 // receive on the first, send on the second), without the channel's lock (a
@@ -37,6 +42,12 @@
 // reference to the socket, so closing the channel never pulls memory or a
 // descriptor from under a call: closing shuts the socket down (which ends
 // the call at once) and the descriptor is closed once its last user is done.
+// The writing on the sending thread is done by a small reactive bound to that
+// thread (made at the first send there); it reaches the channel through a
+// link the channel cuts, under the link's lock, when it goes, and it is
+// deleted on its own thread (or at once when that thread no longer runs), so
+// that it is never deleted while its thread dispatches to it. So a framework
+// thread that sends on the channel is ended, or outlives it.
 #pragma once
 
 #include <cstdint>
@@ -80,6 +91,7 @@ class CCommunicationChannelTcpIp final : public IOPI::CCommunicationChannelAbstr
   int getState() const;
 
   class CHelper;
+  class CLocalWriter;
 
  protected:
   void doClose() override;
@@ -98,13 +110,19 @@ class CCommunicationChannelTcpIp final : public IOPI::CCommunicationChannelAbstr
   // The pending receive has its bytes at the start of `bytes`, which holds
   // `got` in all: it is answered, and the rest is kept as read ahead.
   void completeReceive(std::vector<char>& bytes, std::size_t got);
-  // All that waits to go out, for the writer (false: nothing left, or the
-  // connection it writes for has gone).
-  bool takeOutbound(std::uint32_t generation, std::vector<char>& waiting);
+  // All that waits to go out, for the writer, from `start` on (false:
+  // nothing left, or the connection it writes for has gone).
+  bool takeOutbound(std::uint32_t generation, std::vector<char>& waiting, std::size_t& start);
   // The writer handed a piece to the socket, or failed to (false: stop).
   bool wrote(std::uint32_t generation, std::size_t count, bool complete);
   // The pending send reported done once little enough waits to go out.
   void reportSentWhenRoom();
+  // Has what waits to go out written on the calling thread after its step
+  // (false: the caller is no framework thread, or another one writes so).
+  bool writeAfterStep();
+  // On the sending thread, after its step: hands the socket what it takes
+  // without waiting, and the rest to the writer.
+  void writeWithoutWaiting();
   // Closing: what was read ahead or waits to go out is dropped.
   void forgetTransfers() noexcept;
   // A listener that failed: traced once with the reason.
@@ -129,8 +147,12 @@ class CCommunicationChannelTcpIp final : public IOPI::CCommunicationChannelAbstr
   // Bytes the sends left to the writer; unsent_ also counts those the writer
   // holds.
   std::vector<char> outbound_;
+  // The bytes at the front of outbound_ that went out already.
+  std::size_t outboundWritten_ = 0;
   std::size_t unsent_ = 0;
   bool writing_ = false;
+  // The writing is up to the sending thread's writer (not yet done).
+  bool writingAfterStep_ = false;
   bool sendDeferred_ = false;
   std::int32_t sentLength_ = 0;
 
@@ -138,6 +160,10 @@ class CCommunicationChannelTcpIp final : public IOPI::CCommunicationChannelAbstr
   oxf::OMThread thread2_{"UCSWin32Helper2"};
   std::unique_ptr<CHelper> helper1_;
   std::unique_ptr<CHelper> helper2_;
+  // The channel as the writer on the sending thread reaches it.
+  struct SLink;
+  std::shared_ptr<SLink> link_;
+  CLocalWriter* localWriter_ = nullptr;
 };
 
 }  // namespace UCSWin32

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,6 +23,8 @@
 
 #include "io/iopi/io_point_mgr.h"
 #include "io/iopmgr/io_point_mgr.h"
+#include "platform/oxf/om_reactive.h"
+#include "platform/oxf/om_thread.h"
 #include "platform/oxf/oxf.h"
 #include "platform/oxf/virtual_clock.h"
 #include "support/system_runtime.h"
@@ -40,6 +44,10 @@ class CChannelLog final : public IOPI::ICommunicationChannelCB {
     std::lock_guard lk(m_);
     return log_;
   }
+  void clear() {
+    std::lock_guard lk(m_);
+    log_.clear();
+  }
 
  private:
   void note(std::string t) {
@@ -54,9 +62,11 @@ class CChannelLog final : public IOPI::ICommunicationChannelCB {
 // that a test that would wait for ever fails instead.
 class CClient {
  public:
-  explicit CClient(std::uint16_t port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+  // With `receiveBuffer`, the socket's receive buffer is that small.
+  explicit CClient(std::uint16_t port, int receiveBuffer = 0) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
     timeval limit{30, 0};
     (void)::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    if (receiveBuffer > 0) (void)::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     const int on = 1;
     (void)::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     sockaddr_in a{};
@@ -75,6 +85,12 @@ class CClient {
     if (got >= 0) out.resize(static_cast<std::size_t>(got));
     return got;
   }
+  // Whether bytes wait to be read now (without waiting for any).
+  bool hasBytesWaiting() { return bytesWaiting() > 0; }
+  int bytesWaiting() {
+    int count = 0;
+    return ::ioctl(fd_, FIONREAD, &count) == 0 ? count : -1;
+  }
   // Goes at once, unread bytes and all (the machine sees a reset).
   void abort() {
     linger l{1, 0};
@@ -91,6 +107,45 @@ class CClient {
   bool connected_ = false;
 };
 
+// A framework thread that makes sends the way the serial protocol's thread
+// does: each job is one step of it.
+class CSendingThread {
+ public:
+  CSendingThread() { EXPECT_TRUE(thread_.start()); }
+  ~CSendingThread() { end(); }
+  // Runs the job as one step of the thread and waits until it is done.
+  void run(std::function<void()> job) {
+    std::promise<void> done;
+    auto* ev = new CJobs::evJob([&] {
+      job();
+      done.set_value();
+    });
+    ASSERT_TRUE(jobs_.send(ev));
+    done.get_future().wait();
+  }
+  // Runs the job on the thread without waiting for it.
+  void post(std::function<void()> job) { ASSERT_TRUE(jobs_.send(new CJobs::evJob(std::move(job)))); }
+  void end() { thread_.end(); }
+  oxf::OMThread& thread() { return thread_; }
+
+ private:
+  class CJobs final : public oxf::OMReactive {
+   public:
+    struct evJob final : oxf::OMEvent {
+      explicit evJob(std::function<void()> f) : OMEvent(1), job(std::move(f)) {}
+      std::function<void()> job;
+    };
+    explicit CJobs(oxf::OMThread& thread) : OMReactive(&thread) { (void)startBehavior(); }
+    oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override {
+      static_cast<evJob&>(ev).job();
+      return oxf::eEventConsumed;
+    }
+  };
+
+  oxf::OMThread thread_{"Sending"};
+  CJobs jobs_{thread_};
+};
+
 class TcpChannel : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -101,6 +156,7 @@ class TcpChannel : public ::testing::Test {
   }
   void TearDown() override {
     channel_.reset();
+    sending_.reset();
     IOPI::deleteIOPointMGR();
     lines_.reset();
     oxf::OXF::end();
@@ -131,7 +187,15 @@ class TcpChannel : public ::testing::Test {
     return channel_->getBoundPort();
   }
 
+  // The framework thread that sends, made on first use; it outlives the
+  // channel, as the protocol's thread does.
+  CSendingThread& sending() {
+    if (!sending_) sending_ = std::make_unique<CSendingThread>();
+    return *sending_;
+  }
+
   CChannelLog log_;
+  std::unique_ptr<CSendingThread> sending_;
   std::unique_ptr<UCSWin32::CCommunicationChannelTcpIp> channel_;
   std::unique_ptr<vyxtest::CLineCapture> lines_;
 };
@@ -287,21 +351,114 @@ TEST_F(TcpChannel, SendsInARowReachTheHostWholeAndInOrder) {
   EXPECT_EQ(log_.log().back(), "sent 1893");
 }
 
-TEST_F(TcpChannel, ASendTheHostCannotTakeYetIsReportedOnlyOnceTheHostReads) {
+// The sends of one step of a framework thread leave together once the step
+// is over, each reported at once.
+TEST_F(TcpChannel, SendsOfAFrameworkThreadsStepReachTheHostAfterTheStepInOrder) {
   make();
   CClient host(listen());
   ASSERT_TRUE(waitForLog({"connected"}));
-  // Far more than the socket buffers and what the channel keeps back hold.
-  const std::string data = patterned(32 << 20, 1);
-  ASSERT_TRUE(channel_->send(data.data(), static_cast<std::int32_t>(data.size())));
-  oxf::VirtualClock::drain();
-  EXPECT_EQ(log_.log(), (Texts{"connected"}));
-  EXPECT_EQ(channel_->getState(), 4);
+  const std::vector<std::string> pieces{patterned(7, 1), patterned(1886, 2), patterned(20000, 3)};
+  bool waitingDuringTheStep = true;
+  sending().run([&] {
+    for (const std::string& piece : pieces) {
+      ASSERT_TRUE(channel_->send(piece.data(), static_cast<std::int32_t>(piece.size())));
+    }
+    waitingDuringTheStep = host.hasBytesWaiting();
+  });
+  EXPECT_FALSE(waitingDuringTheStep) << "a send left before its step was over";
+  EXPECT_EQ(log_.log(), (Texts{"connected", "sent 7", "sent 1886", "sent 20000"}));
+  const std::string all = pieces[0] + pieces[1] + pieces[2];
+  std::string got;
+  ASSERT_EQ(host.read(got, all.size()), ssize_t(all.size()));
+  EXPECT_TRUE(got == all) << "what the host read differs from what was sent";
+  // Once written, a later step's send goes out as well.
+  sending().run([&] { ASSERT_TRUE(channel_->send(pieces[0].data(), 7)); });
+  ASSERT_EQ(host.read(got, 7), 7);
+  EXPECT_EQ(got, pieces[0]);
+}
+
+// A step's bytes that the socket takes only in part: the rest follows once
+// the host reads, in order; the send was reported at once all the same.
+TEST_F(TcpChannel, AFrameworkThreadsSendTheSocketTakesInPartFollowsOnceTheHostReads) {
+  make();
+  CClient host(listen(), 4096);
+  ASSERT_TRUE(waitForLog({"connected"}));
+  const std::string data = patterned(100 * 1024, 6);
+  sending().run([&] { ASSERT_TRUE(channel_->send(data.data(), static_cast<std::int32_t>(data.size()))); });
+  EXPECT_EQ(log_.log(), (Texts{"connected", "sent 102400"}));
+  sending().run([] {});
+  EXPECT_LT(host.bytesWaiting(), static_cast<int>(data.size())) << "the socket took it all at once";
   std::string got;
   ASSERT_EQ(host.read(got, data.size()), ssize_t(data.size()));
-  EXPECT_TRUE(got == data);
-  EXPECT_TRUE(waitForLog({"connected", "sent 33554432"}));
+  EXPECT_TRUE(got == data) << "what the host read differs from what was sent";
   EXPECT_EQ(channel_->getState(), 2);
+}
+
+// The channel goes while its write waits behind a step of the sending thread:
+// the write finds the channel gone and does nothing, and the writer goes with
+// the thread's next events (a leak or a late touch would fail the sanitizer).
+TEST_F(TcpChannel, AChannelThatGoesBeforeItsThreadWritesLeavesTheWriteUndone) {
+  make();
+  CClient host(listen());
+  ASSERT_TRUE(waitForLog({"connected"}));
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<void> sent;
+  sending().post([&] {
+    const std::string piece = patterned(100, 5);
+    EXPECT_TRUE(channel_->send(piece.data(), 100));
+    sent.set_value();
+    // The write waits behind this step until the channel has gone.
+    released.wait();
+  });
+  sent.get_future().wait();
+  channel_.reset();
+  release.set_value();
+  sending().run([] {});
+  std::string got;
+  EXPECT_LE(host.read(got, 100), 0) << "bytes of a channel that had gone reached the host";
+  EXPECT_EQ(log_.log(), (Texts{"connected", "sent 100"}));
+}
+
+TEST_F(TcpChannel, AChannelThatOutlivesItsSendingThreadGoesCleanly) {
+  make();
+  CClient host(listen());
+  ASSERT_TRUE(waitForLog({"connected"}));
+  sending().run([&] { ASSERT_TRUE(channel_->send("abc", 3)); });
+  std::string got;
+  ASSERT_EQ(host.read(got, 3), 3);
+  EXPECT_EQ(got, "abc");
+  sending().end();
+  channel_.reset();
+  EXPECT_LE(host.read(got, 1), 0) << "the connection outlived its channel";
+}
+
+// Made on a framework thread or on any other, the same.
+TEST_F(TcpChannel, ASendTheHostCannotTakeYetIsReportedOnlyOnceTheHostReads) {
+  for (const bool onFrameworkThread : {false, true}) {
+    SCOPED_TRACE(onFrameworkThread ? "sent on a framework thread" : "sent on another thread");
+    make();
+    CClient host(listen());
+    ASSERT_TRUE(waitForLog({"connected"}));
+    // Far more than the socket buffers and what the channel keeps back hold.
+    const std::string data = patterned(32 << 20, 1);
+    const auto sendAll = [&] { EXPECT_TRUE(channel_->send(data.data(), static_cast<std::int32_t>(data.size()))); };
+      if (onFrameworkThread) {
+      sending().run(sendAll);
+    } else {
+      sendAll();
+    }
+    oxf::VirtualClock::drain();
+    EXPECT_EQ(log_.log(), (Texts{"connected"}));
+    EXPECT_EQ(channel_->getState(), 4);
+    std::string got;
+    ASSERT_EQ(host.read(got, data.size()), ssize_t(data.size()));
+    EXPECT_TRUE(got == data);
+    EXPECT_TRUE(waitForLog({"connected", "sent 33554432"}));
+    EXPECT_EQ(channel_->getState(), 2);
+    channel_.reset();
+    log_.clear();
+  }
 }
 
 TEST_F(TcpChannel, AHostThatGoesWhileTheMachineSendsEndsTheConnection) {
