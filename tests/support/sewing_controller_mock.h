@@ -1,6 +1,8 @@
 // Test support: the central sewing controller as a mock, for the parts that
 // reach it only through `ISewingController`. Every operation is a gmock
-// method; a test sets what it answers and expects.
+// method; a test sets what it answers and expects. The function chains are
+// parts that must exist (the operations that drive them are made with
+// them): the mock owns one of each and answers them unless told otherwise.
 #pragma once
 
 #include <gmock/gmock.h>
@@ -9,11 +11,18 @@
 #include <string>
 
 #include "sewing/controller/swc/sewing_controller_interface.h"
+#include "sewing/execution/swc/swc_function_chain_foot_controller_back_kick.h"
+#include "sewing/execution/swc/swc_function_chain_securing.h"
 
 namespace vyxtest {
 
 class CSewingControllerMock : public SWC::ISewingController {
  public:
+  CSewingControllerMock() {
+    ON_CALL(*this, getItsFunctionChainSecuring()).WillByDefault(::testing::Return(&mySecuring));
+    ON_CALL(*this, getItsFunctionChainFootControllerBackKick()).WillByDefault(::testing::Return(&myBackKick));
+  }
+
   MOCK_METHOD(void, updateStitchSnapShot, (bool, std::int32_t, bool, bool), (override));
   MOCK_METHOD(bool, setLengthMeasurementValue, (float), (override));
   MOCK_METHOD(void, publishParameter, (const PARI::TParameterConstPtr&), (override));
@@ -191,6 +200,13 @@ class CSewingControllerMock : public SWC::ISewingController {
   MOCK_METHOD(bool, isNeedleBarClutchRequired, (), (override));
   MOCK_METHOD(bool, getPendingChangeFlag, (), (override));
   MOCK_METHOD(void, setOrientationAngle, (const PARI::TParameterConstPtr&), (override));
+
+  SWC::CSwcFunctionChainSecuring& securing() { return mySecuring; }
+  SWC::CSwcFunctionChainFootControllerBackKick& backKick() { return myBackKick; }
+
+ private:
+  SWC::CSwcFunctionChainSecuring mySecuring{this};
+  SWC::CSwcFunctionChainFootControllerBackKick myBackKick{this};
 };
 
 }  // namespace vyxtest

@@ -108,6 +108,8 @@ class CUniversalSewingProcessorMock : public USPI::IUniversalSewingProcessor {
   MOCK_METHOD(void, selectRegularGenerator, (bool), (override));
   MOCK_METHOD(void, selectAddOnGenerator, (), (override));
   MOCK_METHOD(void, selectTieUpGenerator, (const TDualLayeredCommandPtr&), (override));
+  MOCK_METHOD(void, getStitchLength, (double&), (override));
+  MOCK_METHOD(void, updateStitchManager, (), (override));
   MOCK_METHOD(void, clearPendingFeed, (), (override));
   MOCK_METHOD(bool, isNeedleBarClutchInvolved, (), (override));
   MOCK_METHOD(bool, isFabricFeedXRangeUnrestricted, (), (override));

@@ -245,9 +245,11 @@ void CSwcOperations::createInOperationsForChangeRequests() {
   createInOperation(itsCInOpBackSteppingReleased);
   createInOperation(itsCInOpSegmentChange);
   createInOperation(itsCInOpActionTemporaryImmediatelyInsertSecuringStitches);
-  createInOperation(itsCInOpFunctionChainSecuring);
-  createInOperation(itsCInOpFunctionChainPatternTemporaryBreakAtEnd);
-  createInOperation(itsCInOpFunctionChainFootControllerBackKick);
+  CSwcFunctionChainSecuring* const securing = itsCSewingController->getItsFunctionChainSecuring();
+  createInOperation(itsCInOpFunctionChainSecuring, securing);
+  createInOperation(itsCInOpFunctionChainPatternTemporaryBreakAtEnd, securing);
+  createInOperation(itsCInOpFunctionChainFootControllerBackKick,
+                    itsCSewingController->getItsFunctionChainFootControllerBackKick());
   createInOperation(itsCInOpCombinationTemporaryBreakAtEnd);
   createInOperation(itsCInOpPatternTemporaryBreakAtEnd);
   createInOperation(itsCInOpSegmentTemporaryBreakAtEnd);

@@ -18,6 +18,8 @@
 
 #include "parameters/pari/param_observer_registry.h"
 #include "parameters/pari/parameter.h"
+#include "sewing/execution/swc/in_op_geometry.h"
+#include "sewing/execution/swc/in_op_key_functions.h"
 #include "sewing/execution/swc/in_operation.h"
 #include "sewing/execution/swc/out_operation.h"
 #include "sewing/execution/swc/swc_object.h"

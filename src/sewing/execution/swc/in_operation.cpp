@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "parameters/pari/param_ids.h"
 #include "sewing/controller/swc/sewing_controller_interface.h"
 #include "sewing/controller/swc/swc_helper.h"
 #include "sewing/controller/swc/swc_trace.h"
@@ -68,15 +67,6 @@ void CRecordingInOperation::notifyChangeRequest(const PARI::TParameterConstPtr& 
 
 void CRecordingInOperation::executeVirtualFunction() { record("executeVirtualFunction", -1); }
 
-void CInOpTemporaryReverseSewingStop::executeVirtualFunction() {
-  record("executeVirtualFunction", -1);
-  USPI::IUniversalSewingProcessor* processor = getUniversalSewingProcessor();
-  if (processor == nullptr) return;
-  const PARI::TParameterPtr stop(
-      new PARI::CParameter(PARI::SEW_TEMPORARY_REVERSE_Y, new PARI::CVariant(false)));
-  processor->setControlLinkValue(stop, nullptr, true, true, false, PARI::TEMP);
-}
-
 bool CInOpAllowedNeedleBarRange::notifySewingStarted() {
   record("notifySewingStarted", -1);
   return getItsISewingController()->updateRestrictedRangeX(true);
@@ -88,27 +78,8 @@ bool CInOpAllowedNeedleBarRange::notifySewingStopped() {
 }
 
 const char* CInOpThreadTension::getOperationName() const { return "CInOpThreadTension"; }
-const char* CInOpScaleXY::getOperationName() const { return "CInOpScaleXY"; }
-const char* CInOpCombinationScaleXY::getOperationName() const { return "CInOpCombinationScaleXY"; }
-const char* CInOpMakeSameXY::getOperationName() const { return "CInOpMakeSameXY"; }
-const char* CInOpOffsetX::getOperationName() const { return "CInOpOffsetX"; }
-const char* CInOpPatternRewind::getOperationName() const { return "CInOpPatternRewind"; }
 const char* CInOpPermanentReverseSewing::getOperationName() const { return "CInOpPermanentReverseSewing"; }
-const char* CInOpTemporaryReverseSewingStart::getOperationName() const { return "CInOpTemporaryReverseSewingStart"; }
-const char* CInOpTemporaryReverseSewingStop::getOperationName() const { return "CInOpTemporaryReverseSewingStop"; }
 const char* CInOpPermanentReverseIteration::getOperationName() const { return "CInOpPermanentReverseIteration"; }
-const char* CInOpTemporaryReverseIterationStart::getOperationName() const { return "CInOpTemporaryReverseIterationStart"; }
-const char* CInOpTemporaryReverseIterationStop::getOperationName() const { return "CInOpTemporaryReverseIterationStop"; }
-const char* CInOpBackSteppingPressed::getOperationName() const { return "CInOpBackSteppingPressed"; }
-const char* CInOpBackSteppingReleased::getOperationName() const { return "CInOpBackSteppingReleased"; }
-const char* CInOpSegmentChange::getOperationName() const { return "CInOpSegmentChange"; }
-const char* CInOpActionTemporaryImmediatelyInsertSecuringStitches::getOperationName() const { return "CInOpActionTemporaryImmediatelyInsertSecuringStitches"; }
-const char* CInOpFunctionChainSecuring::getOperationName() const { return "CInOpFunctionChainSecuring"; }
-const char* CInOpFunctionChainPatternTemporaryBreakAtEnd::getOperationName() const { return "CInOpFunctionChainPatternTemporaryBreakAtEnd"; }
-const char* CInOpFunctionChainFootControllerBackKick::getOperationName() const { return "CInOpFunctionChainFootControllerBackKick"; }
-const char* CInOpCombinationTemporaryBreakAtEnd::getOperationName() const { return "CInOpCombinationTemporaryBreakAtEnd"; }
-const char* CInOpPatternTemporaryBreakAtEnd::getOperationName() const { return "CInOpPatternTemporaryBreakAtEnd"; }
-const char* CInOpSegmentTemporaryBreakAtEnd::getOperationName() const { return "CInOpSegmentTemporaryBreakAtEnd"; }
 const char* CInOpSelectPattern::getOperationName() const { return "CInOpSelectPattern"; }
 const char* CInOpSelectSegment::getOperationName() const { return "CInOpSelectSegment"; }
 const char* CInOpLMSSensor::getOperationName() const { return "CInOpLMSSensor"; }
@@ -118,14 +89,6 @@ const char* CInOpActivateMmCounter::getOperationName() const { return "CInOpActi
 const char* CInOpActivateManual::getOperationName() const { return "CInOpActivateManual"; }
 const char* CInOpInsertSecuringStitchesInSingleMode::getOperationName() const { return "CInOpInsertSecuringStitchesInSingleMode"; }
 const char* CInOpInsertSecuringStitchesOnThreadCutterStarted::getOperationName() const { return "CInOpInsertSecuringStitchesOnThreadCutterStarted"; }
-const char* CInOpElongation::getOperationName() const { return "CInOpElongation"; }
-const char* CInOpStitchDensity::getOperationName() const { return "CInOpStitchDensity"; }
-const char* CInOpMirrorHorizontal::getOperationName() const { return "CInOpMirrorHorizontal"; }
-const char* CInOpPatternTaperingLength::getOperationName() const { return "CInOpPatternTaperingLength"; }
-const char* CInOpPatternCuttingSpaceLength::getOperationName() const { return "CInOpPatternCuttingSpaceLength"; }
-const char* CInOpPatternCuttingSpaceWidth::getOperationName() const { return "CInOpPatternCuttingSpaceWidth"; }
-const char* CInOpChangePatternOffset::getOperationName() const { return "CInOpChangePatternOffset"; }
-const char* CInOpOrientationAngle::getOperationName() const { return "CInOpOrientationAngle"; }
 const char* CInOpThreadTensionCorrection::getOperationName() const { return "CInOpThreadTensionCorrection"; }
 const char* CInOpPresserFootChangeObserver::getOperationName() const { return "CInOpPresserFootChangeObserver"; }
 const char* CInOpPresserFootPressure::getOperationName() const { return "CInOpPresserFootPressure"; }

@@ -81,26 +81,8 @@ class CRecordingInOperation : public CInOperation {
   };
 
 SWC_RECORDING_IN_OPERATION(CInOpThreadTension)
-SWC_RECORDING_IN_OPERATION(CInOpScaleXY)
-SWC_RECORDING_IN_OPERATION(CInOpCombinationScaleXY)
-SWC_RECORDING_IN_OPERATION(CInOpMakeSameXY)
-SWC_RECORDING_IN_OPERATION(CInOpOffsetX)
-SWC_RECORDING_IN_OPERATION(CInOpPatternRewind)
 SWC_RECORDING_IN_OPERATION(CInOpPermanentReverseSewing)
-SWC_RECORDING_IN_OPERATION(CInOpTemporaryReverseSewingStart)
 SWC_RECORDING_IN_OPERATION(CInOpPermanentReverseIteration)
-SWC_RECORDING_IN_OPERATION(CInOpTemporaryReverseIterationStart)
-SWC_RECORDING_IN_OPERATION(CInOpTemporaryReverseIterationStop)
-SWC_RECORDING_IN_OPERATION(CInOpBackSteppingPressed)
-SWC_RECORDING_IN_OPERATION(CInOpBackSteppingReleased)
-SWC_RECORDING_IN_OPERATION(CInOpSegmentChange)
-SWC_RECORDING_IN_OPERATION(CInOpActionTemporaryImmediatelyInsertSecuringStitches)
-SWC_RECORDING_IN_OPERATION(CInOpFunctionChainSecuring)
-SWC_RECORDING_IN_OPERATION(CInOpFunctionChainPatternTemporaryBreakAtEnd)
-SWC_RECORDING_IN_OPERATION(CInOpFunctionChainFootControllerBackKick)
-SWC_RECORDING_IN_OPERATION(CInOpCombinationTemporaryBreakAtEnd)
-SWC_RECORDING_IN_OPERATION(CInOpPatternTemporaryBreakAtEnd)
-SWC_RECORDING_IN_OPERATION(CInOpSegmentTemporaryBreakAtEnd)
 SWC_RECORDING_IN_OPERATION(CInOpSelectPattern)
 SWC_RECORDING_IN_OPERATION(CInOpSelectSegment)
 SWC_RECORDING_IN_OPERATION(CInOpLMSSensor)
@@ -110,14 +92,6 @@ SWC_RECORDING_IN_OPERATION(CInOpActivateMmCounter)
 SWC_RECORDING_IN_OPERATION(CInOpActivateManual)
 SWC_RECORDING_IN_OPERATION(CInOpInsertSecuringStitchesInSingleMode)
 SWC_RECORDING_IN_OPERATION(CInOpInsertSecuringStitchesOnThreadCutterStarted)
-SWC_RECORDING_IN_OPERATION(CInOpElongation)
-SWC_RECORDING_IN_OPERATION(CInOpStitchDensity)
-SWC_RECORDING_IN_OPERATION(CInOpMirrorHorizontal)
-SWC_RECORDING_IN_OPERATION(CInOpPatternTaperingLength)
-SWC_RECORDING_IN_OPERATION(CInOpPatternCuttingSpaceLength)
-SWC_RECORDING_IN_OPERATION(CInOpPatternCuttingSpaceWidth)
-SWC_RECORDING_IN_OPERATION(CInOpChangePatternOffset)
-SWC_RECORDING_IN_OPERATION(CInOpOrientationAngle)
 SWC_RECORDING_IN_OPERATION(CInOpThreadTensionCorrection)
 SWC_RECORDING_IN_OPERATION(CInOpPresserFootChangeObserver)
 SWC_RECORDING_IN_OPERATION(CInOpPresserFootPressure)
@@ -132,15 +106,6 @@ SWC_RECORDING_IN_OPERATION(CInOpSewingToolNeedleName)
 SWC_RECORDING_IN_OPERATION(CInOpSewingToolStitchPlateName)
 
 #undef SWC_RECORDING_IN_OPERATION
-
-// Ends a reverse sewing in progress: its key-function work sets
-// SEW_TEMPORARY_REVERSE_Y to false in the processor.
-class CInOpTemporaryReverseSewingStop : public CRecordingInOperation {
- public:
-  using CRecordingInOperation::CRecordingInOperation;
-  void executeVirtualFunction() override;
-  const char* getOperationName() const override;
-};
 
 // Keeps the needle bar inside its allowed range: when sewing starts or stops
 // it has the controller apply the allowed range again.

@@ -17,6 +17,7 @@ CSwcFunctionChainSecuring::CSwcFunctionChainSecuring(ISewingController* controll
 bool CSwcFunctionChainSecuring::startBehavior() {
   return journalNoteAndAnswer(true, kOwner, "startBehavior");
 }
+bool CSwcFunctionChainSecuring::isIdle() { return journalNoteAndAnswer(true, kOwner, "isIdle"); }
 void CSwcFunctionChainSecuring::receiveEvSWCPrimeFunctionChain(std::int32_t ledId) {
   journalNote(kOwner, "receiveEvSWCPrimeFunctionChain", ledId);
 }

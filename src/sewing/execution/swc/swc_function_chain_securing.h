@@ -21,6 +21,8 @@ class CSwcFunctionChainSecuring final : public ASwcObject {
 
   // Default true.
   bool startBehavior();
+  // Whether the chain is neither armed nor open; default true.
+  bool isIdle();
   void receiveEvSWCPrimeFunctionChain(std::int32_t ledId);
   void receiveEvSwcStartFunctionChainSecuring(std::int32_t patternIndex);
   void receiveEvSwcCancelFunctionChainSecuring();

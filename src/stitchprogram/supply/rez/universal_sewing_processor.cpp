@@ -274,6 +274,8 @@ void CUniversalSewingProcessor::selectAddOnGenerator() {
 void CUniversalSewingProcessor::selectTieUpGenerator(const USPI::TDualLayeredCommandPtr& resume) {
   itsIRezCommandSupplier->selectTieUpGenerator(resume);
 }
+void CUniversalSewingProcessor::getStitchLength(double& /*length*/) {}
+void CUniversalSewingProcessor::updateStitchManager() { noStitchManagerOperation(); }
 void CUniversalSewingProcessor::clearPendingFeed() { itsIRezCommandSupplier->clearPendingFeed(); }
 bool CUniversalSewingProcessor::isNeedleBarClutchInvolved() {
   return itsIRezCommandSupplier->isNeedleBarClutchInvolved();

@@ -167,6 +167,11 @@ class CUniversalSewingProcessor final : public USPI::IUniversalSewingProcessor {
   void selectRegularGenerator(bool keepSaved) override;
   void selectAddOnGenerator() override;
   void selectTieUpGenerator(const USPI::TDualLayeredCommandPtr& resumeFrom) override;
+  // Leaves the length as given: the stitch supply keeps no stitch length
+  // for these callers yet.
+  void getStitchLength(double& length) override;
+  // The stitch manager's `noStitchManagerOperation`.
+  void updateStitchManager() override;
   void clearPendingFeed() override;
   bool isNeedleBarClutchInvolved() override;
   bool isFabricFeedXRangeUnrestricted() override;

@@ -190,6 +190,13 @@ class IUniversalSewingProcessor {
   virtual void selectAddOnGenerator() = 0;
   virtual void selectTieUpGenerator(const TDualLayeredCommandPtr& resumeFrom) = 0;
 
+  // ---- asked by stitch execution's in- and out-operations ----
+  // The stitch length (mm) the processor works with, into `length`; a
+  // processor that has none leaves it as given.
+  virtual void getStitchLength(double& length) = 0;
+  // The stitch manager refreshes its view of the current combination.
+  virtual void updateStitchManager() = 0;
+
   // ---- the per-stitch path's requests to the command supplier ----
   // Forgets a feed the supplier still holds for the next stitch.
   virtual void clearPendingFeed() = 0;

@@ -193,7 +193,11 @@ TEST_F(SwcOperations, TheRegistrationsAndBindingsAddUpPerDirection) {
     notifications += changeNotificationReceivers(id).size();
     if (operations.findOutOperation(id) != nullptr) ++bindings;
   }
-  EXPECT_EQ(requests, 71u);
+  // 71 registrations, less the eleven of the geometry operations that take
+  // no parameter without a value (combination scale X and Y, make-same
+  // width and length, cutting-space length and darning length, the four
+  // pattern offsets, and the width, whose id the generic operation writes).
+  EXPECT_EQ(requests, 60u);
   EXPECT_EQ(notifications, 19u);
   EXPECT_EQ(bindings, 86u);
 }
@@ -239,21 +243,20 @@ struct CInRoute {
 TEST_F(SwcOperations, ChangeRequestsAndNotificationsReachTheirInOperationsInTheStatedOrder) {
   using namespace PARI;
   const CInRoute routes[] = {
-      // the mirror ids split: two to the mirror operation, four to the generic one
-      {SEW_COMBINATION_MIRROR_HORIZONTAL, true, {"CInOpMirrorHorizontal"}},
-      {SEW_PATTERN_MIRROR_HORIZONTAL, true, {"CInOpMirrorHorizontal"}},
+      // the mirror ids split: two to the mirror operation (shown with the
+      // geometry operations), four to the generic one
       {SEW_SEGMENT_MIRROR_HORIZONTAL, true, {"CInOperation"}},
       {SEW_COMBINATION_MIRROR_VERTICAL, true, {"CInOperation"}},
       {SEW_PATTERN_MIRROR_VERTICAL, true, {"CInOperation"}},
       {SEW_SEGMENT_MIRROR_VERTICAL, true, {"CInOperation"}},
-      // the ids served twice
-      {SEW_INSERT_SECURING_STITCHES, true,
-       {"CInOpInsertSecuringStitchesInSingleMode", "CInOpFunctionChainSecuring"}},
-      {SEW_PATTERN_CUTTING_SPACE_WIDTH, true, {"CInOpPatternCuttingSpaceWidth", "CInOperation"}},
+      // the ids served twice (the securing chain's operation writes the
+      // value as the generic one does; the width operation writes nothing
+      // of a new width, see the geometry operations)
+      {SEW_INSERT_SECURING_STITCHES, true, {"CInOpInsertSecuringStitchesInSingleMode", "CInOperation"}},
+      {SEW_PATTERN_CUTTING_SPACE_WIDTH, true, {"CInOperation"}},
       {SEW_THREAD_TENSION, true, {"CInOpThreadTension", "CInOperation"}},
       // one each
       {SEW_PERMANENT_REVERSE_ITERATION, true, {"CInOpPermanentReverseIteration"}},
-      {SEW_PATTERN_DARNING_LENGTH, true, {"CInOpPatternCuttingSpaceLength"}},
       {VYX_PRESSER_FOOT_RECOMMENDATION, true, {"CInOperation"}},
       {SEW_ELEMENT_SEGMENT_INDEX, true, {"CInOpSelectSegment"}},
       {SEW_PRESSER_FOOT_PRESSURE, true, {"CInOpPresserFootPressure"}},
@@ -306,9 +309,9 @@ TEST_F(SwcOperations, AnEmptyParameterIsRefusedByEveryNotification) {
 // ---- switches at run time ----
 
 TEST_F(SwcOperations, ReRegisteringMovesAnObserverOfTheSecuringIdToTheEnd) {
+  // The chain's operation writes the value as the generic operation does.
   const std::vector<std::string> singleModeFirst = {
-      "CInOpInsertSecuringStitchesInSingleMode onParameterValue",
-      "CInOpFunctionChainSecuring onParameterValue"};
+      "CInOpInsertSecuringStitchesInSingleMode onParameterValue", "CInOperation onParameterValue"};
   const std::vector<std::string> chainFirst = {singleModeFirst[1], singleModeFirst[0]};
 
   EXPECT_TRUE(operations.disableFunctionChainSecuring());

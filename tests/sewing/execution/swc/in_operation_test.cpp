@@ -1,6 +1,5 @@
-// The in-operations: what reaches them is recorded in order; ending reverse
-// sewing sets SEW_TEMPORARY_REVERSE_Y to false in the processor; the allowed
-// needle-bar range is applied again when sewing starts and stops.
+// The in-operations not built yet: what reaches them is recorded in order;
+// the allowed needle-bar range is applied again when sewing starts and stops.
 #include "sewing/execution/swc/in_operation.h"
 
 #include <gmock/gmock.h>
@@ -46,27 +45,8 @@ TEST(InOperation, RecordsValuesAmountsAndKeyFunctionRunsInOrder) {
 }
 
 TEST(InOperation, ANullControllerIsRefused) {
-  EXPECT_EQ(vyxtest::assertionSourceOf([] { SWC::CInOpSegmentChange operation(nullptr); }),
+  EXPECT_EQ(vyxtest::assertionSourceOf([] { SWC::CInOpSelectPattern operation(nullptr); }),
             "swc/defaultconfig/cinoperation");
-}
-
-MATCHER(IsTemporaryReverseOff, "") {
-  return !arg.isNull() && arg->getId() == PARI::SEW_TEMPORARY_REVERSE_Y && SWC::hasValue(arg) &&
-         !arg->getValue(PARI::TEMP, true)->getBool();
-}
-
-TEST(InOpTemporaryReverseSewingStop, EndsReverseSewingInTheProcessor) {
-  NiceMock<vyxtest::CSewingControllerMock> controller;
-  NiceMock<vyxtest::CUniversalSewingProcessorMock> processor;
-  SWC::CInOpTemporaryReverseSewingStop stop(&controller);
-  SWC::setUniversalSewingProcessor(&processor);
-  EXPECT_CALL(processor, setControlLinkValue(IsTemporaryReverseOff(), nullptr, true, true, false, 2))
-      .WillOnce(Return(true));
-  stop.executeVirtualFunction();
-  SWC::setUniversalSewingProcessor(nullptr);
-  stop.executeVirtualFunction();  // without a processor only recorded
-  EXPECT_EQ(callsOf(stop), (std::vector<std::string>{"executeVirtualFunction -1",
-                                                     "executeVirtualFunction -1"}));
 }
 
 TEST(InOpAllowedNeedleBarRange, AppliesTheRangeAgainAdjustedWhileSewingAndPlainAfter) {

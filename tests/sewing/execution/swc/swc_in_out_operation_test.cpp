@@ -21,6 +21,7 @@
 #include "sewing/controller/swc/swc_key_functions.h"
 #include "sewing/controller/swc/swc_operations.h"
 #include "sewing/controller/swc/swc_trace.h"
+#include "sewing/execution/swc/execution_journal_support.h"
 #include "sewing/execution/swc/in_operation.h"
 #include "sewing/execution/swc/operation_adapter.h"
 #include "sewing/execution/swc/out_operation.h"
@@ -306,8 +307,16 @@ TEST_F(SwcInOutOperation, OnlyTheLengthControlModeIsTracedWithItsValuesAndLimits
 
 // ---- the adapter ----
 
+// An in-operation that counts how often its key function ran it.
+class CCountingInOperation final : public SWC::CInOperation {
+ public:
+  using SWC::CInOperation::CInOperation;
+  void executeVirtualFunction() override { ++runs; }
+  int runs = 0;
+};
+
 TEST_F(SwcInOutOperation, TheAdapterRunsItsInOperationAndKeepsItsFlagAndDelegatorIndex) {
-  SWC::CInOpSegmentChange target(&controller);
+  CCountingInOperation target(&controller);
   SWC::COperationAdapter adapter(&target, "SegmentChange");
   EXPECT_FALSE(adapter.getFlag());
   adapter.setFlag(true);
@@ -317,8 +326,7 @@ TEST_F(SwcInOutOperation, TheAdapterRunsItsInOperationAndKeepsItsFlagAndDelegato
   EXPECT_EQ(adapter.getDelegatorIndex(), 7);
   EXPECT_EQ(adapter.getName(), "SegmentChange");
   EXPECT_TRUE(adapter.onVirtualFunctionCalled());
-  ASSERT_EQ(target.getCalls().size(), 1U);
-  EXPECT_STREQ(target.getCalls()[0].operation, "executeVirtualFunction");
+  EXPECT_EQ(target.runs, 1);
   EXPECT_EQ(vyxtest::assertionSourceOf([] { SWC::COperationAdapter none(nullptr, "none"); }),
             "swc/defaultconfig/coperationadapter");
 }
@@ -330,25 +338,56 @@ TEST_F(SwcInOutOperation, TheTenAdaptersRunTheirInOperationsUnderTheirCodes) {
     const char* target;
     std::uint16_t code;
     bool (CSwcKeyFunctions::*activate)(bool);
+    // What the in-operation's run did: its control-link writes ("id=value"),
+    // the controller's requests and the chains' requests.
+    std::vector<std::string> effects;
   };
+  const std::string securing = "CSwcFunctionChainSecuring::";
   const std::vector<SCase> cases{
       {"ActionTemporaryImmediatelyInsertSecuringStitches", "CInOpActionTemporaryImmediatelyInsertSecuringStitches", 48,
-       &CSwcKeyFunctions::activateVFActionTemporaryImmediatelyInsertSecuringStitches},
-      {"BackStepping Pressed", "CInOpBackSteppingPressed", 2, &CSwcKeyFunctions::activateVFBackSteppingPressedReleased},
+       &CSwcKeyFunctions::activateVFActionTemporaryImmediatelyInsertSecuringStitches, {"changeSecuringStitchMode"}},
+      {"BackStepping Pressed", "CInOpBackSteppingPressed", 2, &CSwcKeyFunctions::activateVFBackSteppingPressedReleased,
+       {"319=1"}},
       {"BackStepping Released", "CInOpBackSteppingReleased", 3,
-       &CSwcKeyFunctions::activateVFBackSteppingPressedReleased},
+       &CSwcKeyFunctions::activateVFBackSteppingPressedReleased, {"319=0"}},
       {"ReverseSewing Start", "CInOpTemporaryReverseSewingStart", 2,
-       &CSwcKeyFunctions::activateVFReverseSewingStartStop},
-      {"ReverseSewing Stop", "CInOpTemporaryReverseSewingStop", 3, &CSwcKeyFunctions::activateVFReverseSewingStartStop},
-      {"SegmentChange", "CInOpSegmentChange", 1, &CSwcKeyFunctions::activateVFSegmentChange},
+       &CSwcKeyFunctions::activateVFReverseSewingStartStop, {"262=1"}},
+      {"ReverseSewing Stop", "CInOpTemporaryReverseSewingStop", 3, &CSwcKeyFunctions::activateVFReverseSewingStartStop,
+       {"262=0"}},
+      {"SegmentChange", "CInOpSegmentChange", 1, &CSwcKeyFunctions::activateVFSegmentChange, {"20=1"}},
       {"PatternTemporaryBreakAtEnd", "CInOpPatternTemporaryBreakAtEnd", 12,
-       &CSwcKeyFunctions::activateVFPatternTemporaryBreakAtEnd},
-      {"FunctionChainSecuring", "CInOpFunctionChainSecuring", 42, &CSwcKeyFunctions::activateVFFunctionChainSecuring},
+       &CSwcKeyFunctions::activateVFPatternTemporaryBreakAtEnd, {"107=1"}},
+      {"FunctionChainSecuring", "CInOpFunctionChainSecuring", 42, &CSwcKeyFunctions::activateVFFunctionChainSecuring,
+       {"disableInsertSecuringStitchesInSingleMode", securing + "isIdle()",
+        securing + "receiveEvSWCPrimeFunctionChain(2)", securing + "receiveEvSwcStartFunctionChainSecuring(-1)"}},
       {"FunctionChainPatternTemporaryBreakAtEnd", "CInOpFunctionChainPatternTemporaryBreakAtEnd", 47,
-       &CSwcKeyFunctions::activateVFFunctionChainTemporaryBreakAtEnd},
+       &CSwcKeyFunctions::activateVFFunctionChainTemporaryBreakAtEnd,
+       {"disableInsertSecuringStitchesInSingleMode", securing + "receiveEvSWCPrimeFunctionChain(2)",
+        securing + "receiveEvSwcStartFunctionChainSecuring(-1)"}},
       {"FunctionChainFootControllerBackKick", "CInOpFunctionChainFootControllerBackKick", 49,
-       &CSwcKeyFunctions::activateVFFunctionChainFootControllerBackKick},
+       &CSwcKeyFunctions::activateVFFunctionChainFootControllerBackKick, {"doReleaseNeedleToggle"}},
   };
+  vyxtest::CExecutionJournalScope journal;
+  std::vector<std::string> effects;
+  ON_CALL(processor, setControlLinkValue(_, _, _, _, _, _))
+      .WillByDefault([&effects](const TParameterPtr& written, auto...) {
+        effects.push_back(std::to_string(written->getId()) + "=" +
+                          std::to_string(written->getValue(PARI::TEMP, true)->getLong()));
+        return true;
+      });
+  ON_CALL(controller, isSewingModeActive()).WillByDefault(Return(true));
+  ON_CALL(controller, changeSecuringStitchMode(_, _)).WillByDefault([&effects](auto...) {
+    effects.emplace_back("changeSecuringStitchMode");
+    return true;
+  });
+  ON_CALL(controller, disableInsertSecuringStitchesInSingleMode()).WillByDefault([&effects] {
+    effects.emplace_back("disableInsertSecuringStitchesInSingleMode");
+    return true;
+  });
+  ON_CALL(controller, doReleaseNeedleToggle()).WillByDefault([&effects] {
+    effects.emplace_back("doReleaseNeedleToggle");
+    return true;
+  });
   SWC::CSwcOperations operations(&controller);
   VFM::CKeyCodeHandler handler(nullptr, false);
   CSwcKeyFunctions keys(&controller, &handler);
@@ -367,17 +406,13 @@ TEST_F(SwcInOutOperation, TheTenAdaptersRunTheirInOperationsUnderTheirCodes) {
     SWC::COperationAdapter* adapter = adapters.at(c.label);
     EXPECT_STREQ(adapter->getInOperation()->getOperationName(), c.target);
     EXPECT_FALSE(adapter->getFlag());
-    for (SWC::CInOperation* operation : operations.getInOperations()) operation->clearCalls();
     ASSERT_TRUE((keys.*c.activate)(true));
     EXPECT_NE(adapter->getDelegatorIndex(), 0);
+    effects.clear();
+    journal.forgetLines();
     EXPECT_TRUE(handler.fireVirtualFunction(c.code));
-    std::vector<std::string> reached;
-    for (SWC::CInOperation* operation : operations.getInOperations()) {
-      for (const SWC::COperationCall& call : operation->getCalls()) {
-        reached.push_back(std::string(operation->getOperationName()) + " " + call.operation);
-      }
-    }
-    EXPECT_EQ(reached, (std::vector<std::string>{std::string(c.target) + " executeVirtualFunction"}));
+    for (const std::string& line : journal.lines()) effects.push_back(line);
+    EXPECT_EQ(effects, c.effects);
     ASSERT_TRUE((keys.*c.activate)(false));
     EXPECT_EQ(handler.getCallbackCount(c.code), 0U);
   }
