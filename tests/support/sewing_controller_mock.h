@@ -191,6 +191,10 @@ class CSewingControllerMock : public SWC::ISewingController {
   MOCK_METHOD(bool, isNeedleBarClutchRequired, (), (override));
   MOCK_METHOD(bool, getPendingChangeFlag, (), (override));
   MOCK_METHOD(void, setOrientationAngle, (const PARI::TParameterConstPtr&), (override));
+  MOCK_METHOD(bool, prepareFunctionChainProcessing, (), (override));
+  MOCK_METHOD(void, endFunctionChainProcessing, (), (override));
+  MOCK_METHOD(void, getCombinationInfo, (std::string&), (override));
+  MOCK_METHOD(void, startFadingImmediately, (), (override));
 };
 
 }  // namespace vyxtest

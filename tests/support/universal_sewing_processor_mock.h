@@ -117,6 +117,7 @@ class CUniversalSewingProcessorMock : public USPI::IUniversalSewingProcessor {
   MOCK_METHOD(void, releaseDedicatedTieUpStitches, (std::int32_t, const TDualLayeredCommandPtr&), (override));
   MOCK_METHOD(bool, getSupplierState, (), (override));
   MOCK_METHOD(void, setSupplierMark, (bool), (override));
+  MOCK_METHOD(void, getStitchLength, (double&), (override));
 };
 
 }  // namespace vyxtest

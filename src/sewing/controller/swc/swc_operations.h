@@ -19,6 +19,7 @@
 #include "parameters/pari/param_observer_registry.h"
 #include "parameters/pari/parameter.h"
 #include "sewing/execution/swc/in_operation.h"
+#include "sewing/execution/swc/out_op_first_group.h"
 #include "sewing/execution/swc/out_operation.h"
 #include "sewing/execution/swc/swc_object.h"
 

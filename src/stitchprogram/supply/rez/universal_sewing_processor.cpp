@@ -493,6 +493,8 @@ bool CUniversalSewingProcessor::saveCombination(const SDDI::TCatalogWriterPtr& w
 void CUniversalSewingProcessor::exportSewnStitches(bool nameFromCombination) {
   if (itsIRezStitchManager != nullptr) itsIRezStitchManager->exportSewnStitches(nameFromCombination);
 }
+void CUniversalSewingProcessor::getStitchLength(double& /*stitchLength*/) {}
+
 void CUniversalSewingProcessor::noStitchManagerOperation() {
   if (itsIRezStitchManager != nullptr) itsIRezStitchManager->noStitchManagerOperation();
 }

@@ -146,6 +146,8 @@ class CUniversalSewingProcessor final : public USPI::IUniversalSewingProcessor {
   bool saveCombination(const SDDI::TCatalogWriterPtr& writer) override;
   void exportSewnStitches(bool nameFromCombination) override;
   void noStitchManagerOperation() override;
+  // Leaves the caller's length: the supply keeps no stitch length yet.
+  void getStitchLength(double& stitchLength) override;
   void saveSettings() override;
   bool setParameter(const PARI::TParameterPtr& parameter, const USPI::CElementScope* scope,
                     bool notifyObservers, bool notifyLink, bool force) override;

@@ -190,6 +190,10 @@ class IUniversalSewingProcessor {
   virtual void selectAddOnGenerator() = 0;
   virtual void selectTieUpGenerator(const TDualLayeredCommandPtr& resumeFrom) = 0;
 
+  // The stitch length (mm) that the processor uses, written into the
+  // given value.
+  virtual void getStitchLength(double& stitchLength) = 0;
+
   // ---- the per-stitch path's requests to the command supplier ----
   // Forgets a feed the supplier still holds for the next stitch.
   virtual void clearPendingFeed() = 0;

@@ -206,11 +206,14 @@ TEST(SwcOperationsCreation, ANullControllerIsRefused) {
 TEST_F(SwcOperations, TheChainAndTheLengthSensorOfTheControllerGoToTheirOutOperations) {
   // The controller's parts are only passed on; any distinct addresses do.
   alignas(8) static char chain[8];
+  alignas(8) static char securingChain[8];
   alignas(8) static char sensor[8];
   auto* backKick = reinterpret_cast<SWC::CSwcFunctionChainFootControllerBackKick*>(chain);
+  auto* securing = reinterpret_cast<SWC::CSwcFunctionChainSecuring*>(securingChain);
   auto* lms = reinterpret_cast<SWC::CSwcLMSSensorCB*>(sensor);
   NiceMock<vyxtest::CSewingControllerMock> owner;
   ON_CALL(owner, getItsFunctionChainFootControllerBackKick()).WillByDefault(Return(backKick));
+  ON_CALL(owner, getItsFunctionChainSecuring()).WillByDefault(Return(securing));
   ON_CALL(owner, getItsCSwcLMSSensorCB()).WillByDefault(Return(lms));
   CSwcOperations withParts(&owner);
   auto* remainder = dynamic_cast<SWC::COutOpRepeatRemainder*>(
@@ -223,7 +226,7 @@ TEST_F(SwcOperations, TheChainAndTheLengthSensorOfTheControllerGoToTheirOutOpera
       withParts.findOutOperation(PARI::SEW_LENGTH_CONTROL_MODE));
   ASSERT_TRUE(remainder && chainActive && tools && lengthControl);
   EXPECT_EQ(remainder->getItsChain(), backKick);
-  EXPECT_EQ(chainActive->getItsChain(), backKick);
+  EXPECT_EQ(chainActive->getItsChain(), securing) << "the chain told when its stitches are done";
   EXPECT_EQ(tools->getItsCSwcLMSSensorCB(), lms);
   EXPECT_EQ(lengthControl->getItsCSwcLMSSensorCB(), lms);
 }
