@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "parameters/pari/param_ids.h"
@@ -31,7 +32,8 @@ constexpr double kLargestAngle = 359.999;
 // The pattern type whose angle is published without value.
 constexpr std::int32_t kPatternTypeWithoutAngle = 44;
 
-using TCommon = void (COutOperation::*)(std::int32_t);
+// A common handler of the base, called as such (not through the override).
+using TCommon = std::function<void(std::int32_t)>;
 
 // The control link of the current element (none without a processor).
 PARI::TParameterConstPtr readLink(std::int32_t id) {
@@ -150,7 +152,7 @@ bool COutOpChangePatternOffset::checkOffset() {
   return false;
 }
 
-void COutOpChangePatternOffset::changeOffset(std::int32_t id, TCommon common) {
+void COutOpChangePatternOffset::changeOffset(std::int32_t id, const TCommon& common) {
   switch (id) {
     case PARI::SEW_CHANGE_PATTERN_OFFSET_X:
     case PARI::SEW_CHANGE_PATTERN_OFFSET_Y:
@@ -164,11 +166,15 @@ void COutOpChangePatternOffset::changeOffset(std::int32_t id, TCommon common) {
       return;
   }
   updateSnapShot(getCurrentPatternIndex());
-  (this->*common)(id);
+  common(id);
 }
 
-void COutOpChangePatternOffset::onCLChangeScope(std::int32_t id) { changeOffset(id, &COutOperation::onCLChangeScope); }
-void COutOpChangePatternOffset::onCLChangeValue(std::int32_t id) { changeOffset(id, &COutOperation::onCLChangeValue); }
+void COutOpChangePatternOffset::onCLChangeScope(std::int32_t id) {
+  changeOffset(id, [this](std::int32_t at) { COutOperation::onCLChangeScope(at); });
+}
+void COutOpChangePatternOffset::onCLChangeValue(std::int32_t id) {
+  changeOffset(id, [this](std::int32_t at) { COutOperation::onCLChangeValue(at); });
+}
 
 void COutOpChangePatternOffset::onCLEnterScope(std::int32_t id) {
   switch (id) {
@@ -394,23 +400,23 @@ bool COutOpOrientationAngle::applyAngle(std::int32_t id) {
   return true;
 }
 
-void COutOpOrientationAngle::endByPatternType(std::int32_t id, TCommon common) {
+void COutOpOrientationAngle::endByPatternType(std::int32_t id, const TCommon& common) {
   const PARI::TParameterConstPtr type = readOutput(PARI::SEW_PATTERN_TYPE);
   if (hasValue(type) && effective(type).getLong() == kPatternTypeWithoutAngle) {
     COutOperation::onCLExitScope(id);
   } else {
-    (this->*common)(id);
+    common(id);
   }
 }
 
 void COutOpOrientationAngle::onCLChangeScope(std::int32_t id) {
-  if (applyAngle(id)) endByPatternType(id, &COutOperation::onCLChangeScope);
+  if (applyAngle(id)) endByPatternType(id, [this](std::int32_t at) { COutOperation::onCLChangeScope(at); });
 }
 void COutOpOrientationAngle::onCLChangeValue(std::int32_t id) {
   if (applyAngle(id)) COutOperation::onCLChangeValue(id);
 }
 void COutOpOrientationAngle::onCLEnterScope(std::int32_t id) {
-  if (applyAngle(id)) endByPatternType(id, &COutOperation::onCLEnterScope);
+  if (applyAngle(id)) endByPatternType(id, [this](std::int32_t at) { COutOperation::onCLEnterScope(at); });
 }
 void COutOpOrientationAngle::onCLExitScope(std::int32_t id) {
   if (applyAngle(id)) COutOperation::onCLExitScope(id);
@@ -599,14 +605,20 @@ COutOpStitchDensity::COutOpStitchDensity(ISewingController* controller)
 
 const char* COutOpStitchDensity::getOperationName() const { return "COutOpStitchDensity"; }
 
-void COutOpStitchDensity::postProcess(std::int32_t id, TCommon common) {
+void COutOpStitchDensity::postProcess(std::int32_t id, const TCommon& common) {
   requestPostProcessing(itsCStitchManager);
-  if (!isNotificationSuppressed()) (this->*common)(id);
+  if (!isNotificationSuppressed()) common(id);
 }
 
-void COutOpStitchDensity::onCLChangeRange(std::int32_t id) { postProcess(id, &COutOperation::onCLChangeRange); }
-void COutOpStitchDensity::onCLChangeScope(std::int32_t id) { postProcess(id, &COutOperation::onCLChangeScope); }
-void COutOpStitchDensity::onCLChangeValue(std::int32_t id) { postProcess(id, &COutOperation::onCLChangeValue); }
+void COutOpStitchDensity::onCLChangeRange(std::int32_t id) {
+  postProcess(id, [this](std::int32_t at) { COutOperation::onCLChangeRange(at); });
+}
+void COutOpStitchDensity::onCLChangeScope(std::int32_t id) {
+  postProcess(id, [this](std::int32_t at) { COutOperation::onCLChangeScope(at); });
+}
+void COutOpStitchDensity::onCLChangeValue(std::int32_t id) {
+  postProcess(id, [this](std::int32_t at) { COutOperation::onCLChangeValue(at); });
+}
 void COutOpStitchDensity::onCLEnterScope(std::int32_t id) {
   if (isNotificationSuppressed()) {
     (void)getItsISewingController()->activateKeyFunctionForParameter(PARI::SEW_STITCH_DENSITY, true);

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "parameters/pari/param_messages.h"
 #include "sewing/execution/swc/out_operation.h"
@@ -72,7 +73,7 @@ class COutOpChangePatternOffset : public COutOperation {
   // True when offset X or Y is valid and not 0; otherwise resets both
   // balances and answers false.
   bool checkOffset();
-  void changeOffset(std::int32_t id, void (COutOperation::*common)(std::int32_t));
+  void changeOffset(std::int32_t id, const std::function<void(std::int32_t)>& common);
 };
 
 // An out-operation whose change, scope-entry and scope-exit handlers run
@@ -175,7 +176,7 @@ class COutOpOrientationAngle : public COutOperation {
   bool applyAngle(std::int32_t id);
   // Ends a scope change or entry: a pattern of type 44 publishes the angle
   // without value.
-  void endByPatternType(std::int32_t id, void (COutOperation::*common)(std::int32_t));
+  void endByPatternType(std::int32_t id, const std::function<void(std::int32_t)>& common);
   bool myCombinationAngleFlag = false;
 };
 
@@ -279,7 +280,7 @@ class COutOpStitchDensity : public COutOperation {
   void onCLEnterScope(std::int32_t id) override;
 
  private:
-  void postProcess(std::int32_t id, void (COutOperation::*common)(std::int32_t));
+  void postProcess(std::int32_t id, const std::function<void(std::int32_t)>& common);
   CStitchManager* itsCStitchManager;
 };
 

@@ -46,12 +46,7 @@ class CSwcFunctionChainFootControllerBackKick::CMain final : public oxf::OMOrSta
       : OMOrState("main", parent), owner_(owner) {}
 
  protected:
-  oxf::TakeEventStatus handle(oxf::OMEvent& ev) override {
-    if (ev.isTypeOf(evSwcStartFunctionChainFootControllerBackKick_id)) {
-      return owner_.transition(*owner_.itsIdle, [this] { owner_.refuseStart(); });
-    }
-    return isOwnEvent(ev) ? oxf::eEventConsumed : oxf::eEventNotConsumed;
-  }
+  oxf::TakeEventStatus handle(oxf::OMEvent& ev) override;
 
  private:
   CSwcFunctionChainFootControllerBackKick& owner_;
@@ -65,20 +60,7 @@ class CSwcFunctionChainFootControllerBackKick::CIdle final : public oxf::OMLeafS
  protected:
   void entry() override { owner_.isIdle = true; }
   void exit() override { owner_.isIdle = false; }
-  oxf::TakeEventStatus handle(oxf::OMEvent& ev) override {
-    if (!ev.isTypeOf(evSwcStartFunctionChainFootControllerBackKick_id)) return oxf::eEventNotConsumed;
-    if (owner_.insertBackKickSecuring()) {
-      return owner_.transition(*owner_.itsWorking, [this] {
-        traceLine(TCSI::eTraceInfo, TCSI::eKindSlave, kIdleToWorking);
-        owner_.itsISewingController->startFadingImmediately();
-      });
-    }
-    return owner_.transition(*owner_.itsIdle, [this] {
-      traceLine(TCSI::eTraceInfo, TCSI::eKindSlave, kIdleToWorking);
-      owner_.requestAfterActionMode();
-      owner_.closeFunctionChain();
-    });
-  }
+  oxf::TakeEventStatus handle(oxf::OMEvent& ev) override;
 
  private:
   CSwcFunctionChainFootControllerBackKick& owner_;
@@ -139,7 +121,7 @@ class CSwcFunctionChainFootControllerBackKick::CRunningSWCPart final : public CW
     CWorkingChild::entry();
     owner_.receiveEvSwcFunctionChainFootControllerBackKickSWCPartFinished();
   }
-  oxf::TakeEventStatus next() override { return owner_.transition(*owner_.itsFinishPending); }
+  oxf::TakeEventStatus next() override;
 };
 
 class CSwcFunctionChainFootControllerBackKick::CFinishPending final : public CWorkingChild {
@@ -149,7 +131,7 @@ class CSwcFunctionChainFootControllerBackKick::CFinishPending final : public CWo
                       evSwcFunctionChainFootControllerBackKickStopPositionReached_id) {}
 
  protected:
-  oxf::TakeEventStatus next() override { return owner_.transition(*owner_.itsStopPending); }
+  oxf::TakeEventStatus next() override;
 };
 
 class CSwcFunctionChainFootControllerBackKick::CStopPending final : public CWorkingChild {
@@ -167,6 +149,32 @@ class CSwcFunctionChainFootControllerBackKick::CStopPending final : public CWork
     });
   }
 };
+
+oxf::TakeEventStatus CSwcFunctionChainFootControllerBackKick::CMain::handle(oxf::OMEvent& ev) {
+  if (ev.isTypeOf(evSwcStartFunctionChainFootControllerBackKick_id)) {
+    return owner_.transition(*owner_.itsIdle, [this] { owner_.refuseStart(); });
+  }
+  return isOwnEvent(ev) ? oxf::eEventConsumed : oxf::eEventNotConsumed;
+}
+
+oxf::TakeEventStatus CSwcFunctionChainFootControllerBackKick::CIdle::handle(oxf::OMEvent& ev) {
+  if (!ev.isTypeOf(evSwcStartFunctionChainFootControllerBackKick_id)) return oxf::eEventNotConsumed;
+  if (owner_.insertBackKickSecuring()) {
+    return owner_.transition(*owner_.itsWorking, [this] {
+      traceLine(TCSI::eTraceInfo, TCSI::eKindSlave, kIdleToWorking);
+      owner_.itsISewingController->startFadingImmediately();
+    });
+  }
+  return owner_.transition(*owner_.itsIdle, [this] {
+    traceLine(TCSI::eTraceInfo, TCSI::eKindSlave, kIdleToWorking);
+    owner_.requestAfterActionMode();
+    owner_.closeFunctionChain();
+  });
+}
+
+oxf::TakeEventStatus CSwcFunctionChainFootControllerBackKick::CRunningSWCPart::next() { return owner_.transition(*owner_.itsFinishPending); }
+
+oxf::TakeEventStatus CSwcFunctionChainFootControllerBackKick::CFinishPending::next() { return owner_.transition(*owner_.itsStopPending); }
 
 // ---- life cycle ----
 

@@ -69,10 +69,7 @@ class CSwcFunctionChainSecuring::CIdle final : public oxf::OMLeafState {
     owner_.switchLed(true);
     owner_.isIdle = false;
   }
-  oxf::TakeEventStatus handle(oxf::OMEvent& ev) override {
-    if (!ev.isTypeOf(evSWCPrimeFunctionChain_id)) return oxf::eEventNotConsumed;
-    return owner_.transition(*owner_.itsTriggerPending);
-  }
+  oxf::TakeEventStatus handle(oxf::OMEvent& ev) override;
 
  private:
   CSwcFunctionChainSecuring& owner_;
@@ -86,19 +83,7 @@ class CSwcFunctionChainSecuring::CTriggerPending final : public oxf::OMLeafState
  protected:
   void entry() override { owner_.isTriggerPending = true; }
   void exit() override { owner_.isTriggerPending = false; }
-  oxf::TakeEventStatus handle(oxf::OMEvent& ev) override {
-    if (ev.isTypeOf(evSwcStartFunctionChainSecuring_id)) {
-      const std::int32_t patternIndex = static_cast<evSwcStartFunctionChainSecuring&>(ev).getValue();
-      return owner_.transition(*owner_.itsWorking, [this, patternIndex] {
-        traceLine(TCSI::eTraceInfo, TCSI::eKindSlave, "CSwcFunctionChainSecuring: transition   idle --> working");
-        owner_.openFunctionChain(patternIndex);
-      });
-    }
-    if (ev.isTypeOf(evSwcCancelFunctionChainSecuring_id)) {
-      return owner_.transition(*owner_.itsIdle, [this] { owner_.closeFunctionChain(); });
-    }
-    return oxf::eEventNotConsumed;
-  }
+  oxf::TakeEventStatus handle(oxf::OMEvent& ev) override;
 
  private:
   CSwcFunctionChainSecuring& owner_;
@@ -127,10 +112,7 @@ class CSwcFunctionChainSecuring::CRunningSWCPart final : public oxf::OMLeafState
       : OMLeafState("runningSWCPart", parent), owner_(owner) {}
 
  protected:
-  oxf::TakeEventStatus handle(oxf::OMEvent& ev) override {
-    if (!ev.isTypeOf(evSwcFunctionChainSecuringSWCPartFinished_id)) return oxf::eEventNotConsumed;
-    return owner_.transition(*owner_.itsFinishPending);
-  }
+  oxf::TakeEventStatus handle(oxf::OMEvent& ev) override;
 
  private:
   CSwcFunctionChainSecuring& owner_;
@@ -142,10 +124,7 @@ class CSwcFunctionChainSecuring::CFinishPending final : public oxf::OMLeafState 
       : OMLeafState("finishPending", parent), owner_(owner) {}
 
  protected:
-  oxf::TakeEventStatus handle(oxf::OMEvent& ev) override {
-    if (!ev.isTypeOf(evSwcFunctionChainStopPositionReached_id)) return oxf::eEventNotConsumed;
-    return owner_.transition(*owner_.itsStopPending);
-  }
+  oxf::TakeEventStatus handle(oxf::OMEvent& ev) override;
 
  private:
   CSwcFunctionChainSecuring& owner_;
@@ -170,6 +149,35 @@ class CSwcFunctionChainSecuring::CStopPending final : public oxf::OMLeafState {
  private:
   CSwcFunctionChainSecuring& owner_;
 };
+
+oxf::TakeEventStatus CSwcFunctionChainSecuring::CIdle::handle(oxf::OMEvent& ev) {
+  if (!ev.isTypeOf(evSWCPrimeFunctionChain_id)) return oxf::eEventNotConsumed;
+  return owner_.transition(*owner_.itsTriggerPending);
+}
+
+oxf::TakeEventStatus CSwcFunctionChainSecuring::CTriggerPending::handle(oxf::OMEvent& ev) {
+  if (ev.isTypeOf(evSwcStartFunctionChainSecuring_id)) {
+    const std::int32_t patternIndex = static_cast<evSwcStartFunctionChainSecuring&>(ev).getValue();
+    return owner_.transition(*owner_.itsWorking, [this, patternIndex] {
+      traceLine(TCSI::eTraceInfo, TCSI::eKindSlave, "CSwcFunctionChainSecuring: transition   idle --> working");
+      owner_.openFunctionChain(patternIndex);
+    });
+  }
+  if (ev.isTypeOf(evSwcCancelFunctionChainSecuring_id)) {
+    return owner_.transition(*owner_.itsIdle, [this] { owner_.closeFunctionChain(); });
+  }
+  return oxf::eEventNotConsumed;
+}
+
+oxf::TakeEventStatus CSwcFunctionChainSecuring::CRunningSWCPart::handle(oxf::OMEvent& ev) {
+  if (!ev.isTypeOf(evSwcFunctionChainSecuringSWCPartFinished_id)) return oxf::eEventNotConsumed;
+  return owner_.transition(*owner_.itsFinishPending);
+}
+
+oxf::TakeEventStatus CSwcFunctionChainSecuring::CFinishPending::handle(oxf::OMEvent& ev) {
+  if (!ev.isTypeOf(evSwcFunctionChainStopPositionReached_id)) return oxf::eEventNotConsumed;
+  return owner_.transition(*owner_.itsStopPending);
+}
 
 // ---- life cycle ----
 

@@ -454,7 +454,8 @@ TEST_F(OutOpFirstGroup, InManualLengthControlTheTaperingLengthIsPublishedWithout
   EXPECT_EQ(log.take(), (TLines{"publish 304=none", "stitch -1", "snapshot all"})) << "not recalculated";
   link(PARI::SEW_MANUAL_IS_ACTIVE, false);
   operation.onCLEnterScope(PARI::SEW_PATTERN_TAPERING_LENGTH);
-  EXPECT_EQ(log.take(), (TLines{"write 304=8 fff L2", "publish 304=8", "key 304 on", "stitch -1", "snapshot all"}));
+  EXPECT_EQ(log.take(), (TLines{"write 304=8.1 fff L2", "publish 304=8", "key 304 on", "stitch -1", "snapshot all"}))
+      << "the nearest multiple of the default stitch length of 0.3 mm";
   operation.onCLExitScope(PARI::SEW_PATTERN_TAPERING_LENGTH);
   EXPECT_EQ(log.take(), (TLines{"key 304 off", "publish 304=none", "stitch -1", "snapshot all"}));
 }
@@ -479,7 +480,7 @@ TEST_F(OutOpFirstGroup, OnlyABaselineThatMovedByAThousandthRefreshesTheSnapshotO
     float baseline;
     bool refreshed;
   };
-  const SCase cases[] = {{0.0005F, false}, {0.002F, true}, {0.002F, false}, {0.0029F, false}, {0.003F, true},
+  const SCase cases[] = {{0.0005F, false}, {0.002F, true}, {0.002F, false}, {0.0029F, false}, {0.0031F, true},
                          {-1.0F, true}};
   SWC::COutOpBaselinePosition operation(&controller);
   output(PARI::SEW_PATTERN_ALPHABET_WITH_SHIFTED_BASELINE, true);

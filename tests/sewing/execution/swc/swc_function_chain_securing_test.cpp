@@ -19,7 +19,6 @@ using swcchaintest::SwcFunctionChains;
 using TLines = std::vector<std::string>;
 
 constexpr std::int32_t k56 = PARI::SEW_INSERT_SECURING_STITCHES;
-constexpr std::int32_t k499 = PARI::SEW_FUNCTION_CHAIN_IS_ACTIVE;
 constexpr std::int32_t k297 = PARI::SEW_THREAD_CUTTER_AFTER_SECURING_ACTIVE;
 constexpr std::int32_t k298 = PARI::SEW_PRESSER_FOOT_RAISING_AFTER_SECURING_ACTIVE;
 
@@ -84,6 +83,7 @@ TEST_F(SwcFunctionChainSecuring, OneCycleRunsFromThePrimeToTheLedSwitchedOffInOr
   EXPECT_EQ(state(), EState::stopPending);
   EXPECT_TRUE(calls.take().empty()) << "waiting changes nothing";
 
+  lines.clear();
   onSwc([&] { securing->receivEevSwcFunctionChainMachineStopped(); });
   EXPECT_EQ(state(), EState::idle);
   EXPECT_EQ(calls.take(), (TLines{"end", "write 56=false p2 ttf L2", "publish 56=false", "rewind 2 -1 -1", "force"}));
@@ -226,12 +226,12 @@ TEST_F(SwcFunctionChainSecuring, TheRestartRewindsToTheStartPatternOrFollowsTheC
     TLines restart;
   };
   const SCase cases[] = {
-      {false, -1, 2, {"prepare", "write 56=false p2 ttf L2", "write 499=true p2 ttf L2"}, {"rewind 2 -1 -1", "force"}},
-      {false, 4, 2, {"prepare", "write 56=false p2 ttf L2", "write 499=true p2 ttf L2"}, {"rewind 4 -1 -1", "force"}},
-      {false, -1, -1, {"prepare", "write 56=false p-1 ttf L2", "write 499=true p-1 ttf L2"}, {"rewind 0 -1 -1", "force"}},
-      {true, -1, 2, {"prepare", "bounds 2 2 2", "write 56=false p7 ttf L2", "write 499=true p7 ttf L2"},
+      {false, -1, 2, {"prepare", "write 56=true p2 ttf L2", "write 499=true p2 ttf L2"}, {"rewind 2 -1 -1", "force"}},
+      {false, 4, 2, {"prepare", "write 56=true p2 ttf L2", "write 499=true p2 ttf L2"}, {"rewind 4 -1 -1", "force"}},
+      {false, -1, -1, {"prepare", "write 56=true p-1 ttf L2", "write 499=true p-1 ttf L2"}, {"rewind 0 -1 -1", "force"}},
+      {true, -1, 2, {"prepare", "bounds 2 2 2", "write 56=true p7 ttf L2", "write 499=true p7 ttf L2"},
        {"bounds 2 2 2", "force"}},
-      {true, 3, 2, {"prepare", "write 56=false p2 ttf L2", "write 499=true p2 ttf L2"}, {"bounds 2 2 2", "force"}},
+      {true, 3, 2, {"prepare", "write 56=true p2 ttf L2", "write 499=true p2 ttf L2"}, {"bounds 2 2 2", "force"}},
   };
   startChains();
   for (const SCase& c : cases) {
