@@ -200,13 +200,17 @@ class CSewingControllerMock : public SWC::ISewingController {
   MOCK_METHOD(bool, isNeedleBarClutchRequired, (), (override));
   MOCK_METHOD(bool, getPendingChangeFlag, (), (override));
   MOCK_METHOD(void, setOrientationAngle, (const PARI::TParameterConstPtr&), (override));
+  MOCK_METHOD(bool, prepareFunctionChainProcessing, (), (override));
+  MOCK_METHOD(void, endFunctionChainProcessing, (), (override));
+  MOCK_METHOD(void, getCombinationInfo, (std::string&), (override));
+  MOCK_METHOD(void, startFadingImmediately, (), (override));
 
   SWC::CSwcFunctionChainSecuring& securing() { return mySecuring; }
   SWC::CSwcFunctionChainFootControllerBackKick& backKick() { return myBackKick; }
 
  private:
-  SWC::CSwcFunctionChainSecuring mySecuring{this};
-  SWC::CSwcFunctionChainFootControllerBackKick myBackKick{this};
+  SWC::CSwcFunctionChainSecuring mySecuring{this, nullptr};
+  SWC::CSwcFunctionChainFootControllerBackKick myBackKick{this, nullptr};
 };
 
 }  // namespace vyxtest

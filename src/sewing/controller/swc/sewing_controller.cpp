@@ -179,7 +179,7 @@ CSewingController::CSewingController(const std::string& parameterSetName,
   itsCKeyCodeHandler = std::make_unique<VFM::CKeyCodeHandler>(thread, true);
   itsCSwcKeyFunctions = std::make_unique<CSwcKeyFunctions>(this, itsCKeyCodeHandler.get());
 
-  itsCSwcFunctionChainController = new CSwcFunctionChainController(this);
+  itsCSwcFunctionChainController = new CSwcFunctionChainController(this, thread);
   appendPart(itsCSwcFunctionChainController);
   itsCSwcOperations = new CSwcOperations(this);
   appendPart(itsCSwcOperations);
@@ -1381,6 +1381,16 @@ bool CSewingController::isNeedleBarClutchRequired() {
 
 void CSewingController::setOrientationAngle(const PARI::TParameterConstPtr& parameter) {
   if (itsCSwcSewingWorker != nullptr) itsCSwcSewingWorker->setOrientationAngle(parameter);
+}
+
+bool CSewingController::prepareFunctionChainProcessing() { return getUniversalSewingProcessor() != nullptr; }
+
+void CSewingController::endFunctionChainProcessing() {}
+
+void CSewingController::getCombinationInfo(std::string& text) { getCurrentPositionText(text); }
+
+void CSewingController::startFadingImmediately() {
+  if (itsCSwcMainDrive != nullptr) itsCSwcMainDrive->startFadingImmediately();
 }
 
 SWC_FORWARD_TO_WORKER_1(doUpdatePresserFootPressure, doUpdatePresserFootPressure, float)

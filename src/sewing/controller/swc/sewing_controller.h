@@ -248,6 +248,12 @@ class CSewingController : public ISewingController,
   bool isNeedleBarClutchRequired() override;
   bool getPendingChangeFlag() override { return myPendingChangeFlag; }
   void setOrientationAngle(const PARI::TParameterConstPtr& parameter) override;
+  // Nothing is passed to the processor yet; true when there is one.
+  bool prepareFunctionChainProcessing() override;
+  // Nothing to clean up yet.
+  void endFunctionChainProcessing() override;
+  void getCombinationInfo(std::string& text) override;
+  void startFadingImmediately() override;
 
   // ---- the controller's own, behind the interface's ----
   void updateStitchSnapShotRange(bool complete, std::int32_t patternIndex, bool current);

@@ -253,6 +253,16 @@ class ISewingController {
   // The sewing worker's orientation-angle change (the directional
   // thread-tension strategy takes it).
   virtual void setOrientationAngle(const PARI::TParameterConstPtr& parameter) = 0;
+  // A securing function chain opens / closes: the processor is told; the
+  // chain uses no answer.
+  virtual bool prepareFunctionChainProcessing() = 0;
+  virtual void endFunctionChainProcessing() = 0;
+  // The processor's description of the current stitch position (pattern,
+  // segment and action), for traces; the text is left as it was without a
+  // processor.
+  virtual void getCombinationInfo(std::string& text) = 0;
+  // The main drive starts fading at once.
+  virtual void startFadingImmediately() = 0;
 };
 
 }  // namespace SWC

@@ -333,7 +333,7 @@ void CSwcOperations::createOutOperations() {
   createOutOperation(itsCOutOpElongation);
   createOutOperation(itsCOutOpStitchDensity);
   createOutOperation(itsCOutOpInsertSecuringStitchesInSingleMode);
-  createOutOperation(itsCOutOpFunctionChainIsActive, backKick);
+  createOutOperation(itsCOutOpFunctionChainIsActive);
   createOutOperation(itsCOutOpInsertKLVSecuringStitches);
   createOutOperation(itsCOutOpPatternNeedsFeedDogInactive);
   createOutOperation(itsCOutOpTemporaryReverseSewing);

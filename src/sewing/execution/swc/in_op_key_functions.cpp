@@ -228,7 +228,7 @@ void CInOpFunctionChainSecuring::executeVirtualFunction() {
   ISewingController* const controller = getItsISewingController();
   USPI::IUniversalSewingProcessor* const processor = processorWhileSewing(controller);
   if (processor == nullptr) return;
-  if (!itsCSwcFunctionChainSecuring->isIdle()) {
+  if (!itsCSwcFunctionChainSecuring->getIsIdle()) {
     controller->disableFunctionChains();
     return;
   }

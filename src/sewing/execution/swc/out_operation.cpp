@@ -144,7 +144,6 @@ const char* COutOpElementIndex::getOperationName() const { return "COutOpElement
 const char* COutOpLengthControlMode::getOperationName() const { return "COutOpLengthControlMode"; }
 const char* COutOpRecordingFinished::getOperationName() const { return "COutOpRecordingFinished"; }
 const char* COutOpLMSCurrentLength::getOperationName() const { return "COutOpLMSCurrentLength"; }
-const char* COutOpPatternCuttingSpaceLength::getOperationName() const { return "COutOpPatternCuttingSpaceLength"; }
 void COutOpLengthControlMode::switchSensor(bool on) {
   if (itsCSwcLMSSensorCB == nullptr) return;
   if (on) {
@@ -154,32 +153,9 @@ void COutOpLengthControlMode::switchSensor(bool on) {
   }
 }
 
-const char* COutOpMirrorHorizontal::getOperationName() const { return "COutOpMirrorHorizontal"; }
-const char* COutOpMirrorVertical::getOperationName() const { return "COutOpMirrorVertical"; }
-const char* COutOpElongation::getOperationName() const { return "COutOpElongation"; }
-const char* COutOpStitchDensity::getOperationName() const { return "COutOpStitchDensity"; }
-const char* COutOpInsertSecuringStitchesInSingleMode::getOperationName() const { return "COutOpInsertSecuringStitchesInSingleMode"; }
-const char* COutOpFunctionChainIsActive::getOperationName() const { return "COutOpFunctionChainIsActive"; }
-const char* COutOpInsertKLVSecuringStitches::getOperationName() const { return "COutOpInsertKLVSecuringStitches"; }
-const char* COutOpPatternNeedsFeedDogInactive::getOperationName() const { return "COutOpPatternNeedsFeedDogInactive"; }
-const char* COutOpTemporaryReverseSewing::getOperationName() const { return "COutOpTemporaryReverseSewing"; }
-const char* COutOpBackStepping::getOperationName() const { return "COutOpBackStepping"; }
-const char* COutOpOrientationAngle::getOperationName() const { return "COutOpOrientationAngle"; }
-const char* COutOpUpperFeedY::getOperationName() const { return "COutOpUpperFeedY"; }
-const char* COutOpPatternTaperingLength::getOperationName() const { return "COutOpPatternTaperingLength"; }
-const char* COutOpPatternCuttingSpaceWidth::getOperationName() const { return "COutOpPatternCuttingSpaceWidth"; }
-const char* COutOpBalanceX::getOperationName() const { return "COutOpBalanceX"; }
-const char* COutOpDistortionX::getOperationName() const { return "COutOpDistortionX"; }
-const char* COutOpChangePatternOffset::getOperationName() const { return "COutOpChangePatternOffset"; }
-const char* COutOpOffsetX::getOperationName() const { return "COutOpOffsetX"; }
-const char* COutOpBaselinePosition::getOperationName() const { return "COutOpBaselinePosition"; }
 
 COutOpRepeatRemainder::COutOpRepeatRemainder(ISewingController* controller,
                                              CSwcFunctionChainFootControllerBackKick* chain)
-    : CRecordingOutOperation(controller), itsChain(chain) {}
-
-COutOpFunctionChainIsActive::COutOpFunctionChainIsActive(
-    ISewingController* controller, CSwcFunctionChainFootControllerBackKick* chain)
     : CRecordingOutOperation(controller), itsChain(chain) {}
 
 COutOpSewingToolNotification::COutOpSewingToolNotification(ISewingController* controller,
@@ -292,39 +268,6 @@ void COutOpLengthControlMode::applyMode(const PARI::TParameterConstPtr& paramete
       starter->rewindToMmCounterPattern();
       break;
   }
-}
-
-
-void COutOpMirrorHorizontal::onCLChangeValue(std::int32_t id) {
-  CRecordingOutOperation::onCLChangeValue(id);
-  getItsISewingController()->startCombination(1);
-}
-
-
-void COutOpMirrorVertical::onCLChangeValue(std::int32_t id) {
-  CRecordingOutOperation::onCLChangeValue(id);
-  getItsISewingController()->startCombination(1);
-}
-
-namespace {
-
-void requestPostProcessing(ISewingController* controller) {
-  CStitchManager* stitchManager = controller->getItsCStitchManager();
-  if (stitchManager != nullptr) stitchManager->requestPostProcessing();
-}
-
-}  // namespace
-
-
-void COutOpElongation::onCLChangeValue(std::int32_t id) {
-  CRecordingOutOperation::onCLChangeValue(id);
-  requestPostProcessing(getItsISewingController());
-}
-
-
-void COutOpStitchDensity::onCLChangeValue(std::int32_t id) {
-  CRecordingOutOperation::onCLChangeValue(id);
-  requestPostProcessing(getItsISewingController());
 }
 
 }  // namespace SWC

@@ -130,40 +130,14 @@ SWC_RECORDING_OUT_OPERATION(COutOpRestrictedRangeX)
 SWC_RECORDING_OUT_OPERATION(COutOpElementIndex)
 SWC_RECORDING_OUT_OPERATION(COutOpRecordingFinished)
 SWC_RECORDING_OUT_OPERATION(COutOpLMSCurrentLength)
-SWC_RECORDING_OUT_OPERATION(COutOpPatternCuttingSpaceLength)
-SWC_RECORDING_OUT_OPERATION(COutOpInsertSecuringStitchesInSingleMode)
-SWC_RECORDING_OUT_OPERATION(COutOpInsertKLVSecuringStitches)
-SWC_RECORDING_OUT_OPERATION(COutOpPatternNeedsFeedDogInactive)
-SWC_RECORDING_OUT_OPERATION(COutOpTemporaryReverseSewing)
-SWC_RECORDING_OUT_OPERATION(COutOpBackStepping)
-SWC_RECORDING_OUT_OPERATION(COutOpOrientationAngle)
-SWC_RECORDING_OUT_OPERATION(COutOpUpperFeedY)
-SWC_RECORDING_OUT_OPERATION(COutOpPatternTaperingLength)
-SWC_RECORDING_OUT_OPERATION(COutOpPatternCuttingSpaceWidth)
-SWC_RECORDING_OUT_OPERATION(COutOpBalanceX)
-SWC_RECORDING_OUT_OPERATION(COutOpDistortionX)
-SWC_RECORDING_OUT_OPERATION(COutOpChangePatternOffset)
-SWC_RECORDING_OUT_OPERATION(COutOpOffsetX)
-SWC_RECORDING_OUT_OPERATION(COutOpBaselinePosition)
 
 #undef SWC_RECORDING_OUT_OPERATION
 
-// Out-operations that also work with the foot-controller back-kick chain.
+// Works with the foot-controller back-kick chain.
 class COutOpRepeatRemainder : public CRecordingOutOperation {
  public:
   COutOpRepeatRemainder(ISewingController* controller,
                         CSwcFunctionChainFootControllerBackKick* chain);
-  const char* getOperationName() const override;
-  CSwcFunctionChainFootControllerBackKick* getItsChain() const { return itsChain; }
-
- private:
-  CSwcFunctionChainFootControllerBackKick* itsChain;
-};
-
-class COutOpFunctionChainIsActive : public CRecordingOutOperation {
- public:
-  COutOpFunctionChainIsActive(ISewingController* controller,
-                              CSwcFunctionChainFootControllerBackKick* chain);
   const char* getOperationName() const override;
   CSwcFunctionChainFootControllerBackKick* getItsChain() const { return itsChain; }
 
@@ -224,36 +198,6 @@ class COutOpLengthControlMode : public CRecordingOutOperation {
   // The length-measurement sensor measures (on) or not (off).
   void switchSensor(bool on);
   CSwcLMSSensorCB* itsCSwcLMSSensorCB;
-};
-
-// Mirroring restarts the combination from its current pattern.
-class COutOpMirrorHorizontal : public CRecordingOutOperation {
- public:
-  using CRecordingOutOperation::CRecordingOutOperation;
-  const char* getOperationName() const override;
-  void onCLChangeValue(std::int32_t id) override;
-};
-
-class COutOpMirrorVertical : public CRecordingOutOperation {
- public:
-  using CRecordingOutOperation::CRecordingOutOperation;
-  const char* getOperationName() const override;
-  void onCLChangeValue(std::int32_t id) override;
-};
-
-// A changed elongation or stitch density has the combination post-processed.
-class COutOpElongation : public CRecordingOutOperation {
- public:
-  using CRecordingOutOperation::CRecordingOutOperation;
-  const char* getOperationName() const override;
-  void onCLChangeValue(std::int32_t id) override;
-};
-
-class COutOpStitchDensity : public CRecordingOutOperation {
- public:
-  using CRecordingOutOperation::CRecordingOutOperation;
-  const char* getOperationName() const override;
-  void onCLChangeValue(std::int32_t id) override;
 };
 
 }  // namespace SWC

@@ -2,15 +2,24 @@
 
 #include "sewing/controller/swc/swc_operations.h"
 #include "sewing/controller/swc/swc_trace.h"
+#include "system/tcsi/assertion.h"
 
 namespace SWC {
+namespace {
 
-CSwcFunctionChainController::CSwcFunctionChainController(ISewingController* controller)
-    : itsCSwcFunctionChainSecuring(std::make_unique<CSwcFunctionChainSecuring>(controller)),
+constexpr const char* kSource = "swc/defaultconfig/cswcfunctionchaincontroller";
+
+}  // namespace
+
+CSwcFunctionChainController::CSwcFunctionChainController(ISewingController* controller,
+                                                         oxf::OMThread* thread)
+    : itsCSwcFunctionChainSecuring(std::make_unique<CSwcFunctionChainSecuring>(controller, thread)),
       itsCSwcFunctionChainFootControllerBackKick(
-          std::make_unique<CSwcFunctionChainFootControllerBackKick>(controller)) {}
+          std::make_unique<CSwcFunctionChainFootControllerBackKick>(controller, thread)) {}
 
 CSwcFunctionChainController::~CSwcFunctionChainController() {
+  TCSI::assertThat(itsCSwcFunctionChainSecuring != nullptr, kSource);
+  TCSI::assertThat(itsCSwcFunctionChainFootControllerBackKick != nullptr, kSource);
   itsCSwcFunctionChainSecuring.reset();
   itsCSwcFunctionChainFootControllerBackKick.reset();
 }
@@ -30,9 +39,8 @@ void CSwcFunctionChainController::cancelFunctionChains() {
 }
 
 void CSwcFunctionChainController::notifyMachineStopped() {
-  itsCSwcFunctionChainSecuring->receiveEvSwcFunctionChainMachineStopped();
-  itsCSwcFunctionChainFootControllerBackKick
-      ->receiveEvSwcFunctionChainFootControllerBackKickMachineStopped();
+  itsCSwcFunctionChainSecuring->receivEevSwcFunctionChainMachineStopped();
+  itsCSwcFunctionChainFootControllerBackKick->receivEevSwcFunctionChainMachineStopped();
 }
 
 void CSwcFunctionChainController::notifyStopPositionReached() {
@@ -42,7 +50,7 @@ void CSwcFunctionChainController::notifyStopPositionReached() {
 }
 
 void CSwcFunctionChainController::stopSewingWorkerAndChains() {
-  itsCSwcFunctionChainSecuring->stopSewingWorkerAndChains();
+  itsCSwcFunctionChainFootControllerBackKick->stopSewingWorkerAndChains();
 }
 
 }  // namespace SWC

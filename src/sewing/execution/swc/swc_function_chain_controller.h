@@ -5,9 +5,16 @@
 // Cancelling also unbinds the securing in-operation from the operations
 // registry; when the registry refuses, it traces
 // "could NOT disable "FunctionChainSecuring"" (Info).
+//
+// Both chains are bound to the sewing controller's working thread; every
+// call here only queues requests to them.
 #pragma once
 
 #include <memory>
+
+namespace oxf {
+class OMThread;
+}  // namespace oxf
 
 #include "sewing/execution/swc/swc_function_chain_foot_controller_back_kick.h"
 #include "sewing/execution/swc/swc_function_chain_securing.h"
@@ -18,11 +25,11 @@ namespace SWC {
 class CSwcOperations;
 class ISewingController;
 
-class CSwcFunctionChainController final : public ASwcObject {
+class CSwcFunctionChainController : public ASwcObject {
  public:
   // Creates the securing chain, then the back-kick chain, both given the
-  // controller (not owned).
-  explicit CSwcFunctionChainController(ISewingController* controller);
+  // controller (not owned) and bound to the thread.
+  CSwcFunctionChainController(ISewingController* controller, oxf::OMThread* thread);
   ~CSwcFunctionChainController() override;
 
   // Starts the securing chain, then the back-kick chain (both always); true
@@ -35,8 +42,8 @@ class CSwcFunctionChainController final : public ASwcObject {
   void notifyMachineStopped();
   // A stop was released: each chain's stop-position request, securing first.
   void notifyStopPositionReached();
-  // Passes the call to the securing chain.
-  void stopSewingWorkerAndChains();
+  // The back kick's part of stopping the sewing worker (none).
+  virtual void stopSewingWorkerAndChains();
 
   void setOperations(CSwcOperations* operations) { itsCSwcOperations = operations; }
   CSwcOperations* getOperations() const { return itsCSwcOperations; }

@@ -495,6 +495,7 @@ bool CUniversalSewingProcessor::saveCombination(const SDDI::TCatalogWriterPtr& w
 void CUniversalSewingProcessor::exportSewnStitches(bool nameFromCombination) {
   if (itsIRezStitchManager != nullptr) itsIRezStitchManager->exportSewnStitches(nameFromCombination);
 }
+
 void CUniversalSewingProcessor::noStitchManagerOperation() {
   if (itsIRezStitchManager != nullptr) itsIRezStitchManager->noStitchManagerOperation();
 }

@@ -74,6 +74,9 @@ class SewingController : public swctest::SewingControllerFixture {
     EXPECT_NE(worker, nullptr);
     return *worker;
   }
+  // The securing chain's request when a stop is released.
+  static constexpr const char* kStopPositionToChain =
+      " /-/ CSwcFunctionChainSecuring::receiveEvSwcFunctionChainStopPositionReached()";
   // How many trace lines hold the text.
   std::size_t tracedCount(const std::string& text) {
     std::size_t count = 0;
@@ -487,12 +490,11 @@ TEST_F(SewingController, AStopRequestReleasesTheMainDriveByItsKind) {
     });
     SWC::CSwcExecutionJournal::clear();
     shaft_->calls.clear();
+    const std::size_t released = tracedCount(kStopPositionToChain);
     const SWC::CSwcMainDriveStopRequest request{c.kind, c.fading};
     onSwc([&] { controller.releaseMainDriveStop(&request, c.keepFading); });
     EXPECT_EQ(shaft_->calls, c.calls) << c.kind << c.fading << c.keepFading << c.from;
-    EXPECT_EQ(journal("CSwcFunctionChainSecuring::receiveEvSwcFunctionChainStopPositionReached")
-                  .size(),
-              c.keepFading ? 0U : 1U);
+    EXPECT_EQ(tracedCount(kStopPositionToChain) - released, c.keepFading ? 0U : 1U);
   }
   shaft_->calls.clear();
   onSwc([&] { controller.releaseMainDriveStop(nullptr, false); });
@@ -1009,8 +1011,7 @@ TEST_F(SewingController, TheDrivesRunningAndStoppingSwitchTheProcessorOptionAndT
   onSwc([&] { controller.notifyMainDriveStopped(); });
   EXPECT_EQ(shaft_->calls, (std::vector<std::string>{"cancelFading", "cancelFading"}))
       << "the stop position releases the top stop";
-  EXPECT_EQ(journal("CSwcFunctionChainSecuring::receiveEvSwcFunctionChainMachineStopped").size(),
-            1U);
+  EXPECT_EQ(tracedCount(" /-/ CSwcFunctionChainSecuring::receivEevSwcFunctionChainMachineStopped()"), 1U);
 }
 
 TEST_F(SewingController, AWiderPatternThanTheStrokeIsTracedWithTheWidth) {

@@ -210,11 +210,14 @@ TEST(SwcOperationsCreation, ANullControllerIsRefused) {
 TEST_F(SwcOperations, TheChainAndTheLengthSensorOfTheControllerGoToTheirOutOperations) {
   // The controller's parts are only passed on; any distinct addresses do.
   alignas(8) static char chain[8];
+  alignas(8) static char securingChain[8];
   alignas(8) static char sensor[8];
   auto* backKick = reinterpret_cast<SWC::CSwcFunctionChainFootControllerBackKick*>(chain);
+  auto* securing = reinterpret_cast<SWC::CSwcFunctionChainSecuring*>(securingChain);
   auto* lms = reinterpret_cast<SWC::CSwcLMSSensorCB*>(sensor);
   NiceMock<vyxtest::CSewingControllerMock> owner;
   ON_CALL(owner, getItsFunctionChainFootControllerBackKick()).WillByDefault(Return(backKick));
+  ON_CALL(owner, getItsFunctionChainSecuring()).WillByDefault(Return(securing));
   ON_CALL(owner, getItsCSwcLMSSensorCB()).WillByDefault(Return(lms));
   CSwcOperations withParts(&owner);
   auto* remainder = dynamic_cast<SWC::COutOpRepeatRemainder*>(
@@ -227,7 +230,7 @@ TEST_F(SwcOperations, TheChainAndTheLengthSensorOfTheControllerGoToTheirOutOpera
       withParts.findOutOperation(PARI::SEW_LENGTH_CONTROL_MODE));
   ASSERT_TRUE(remainder && chainActive && tools && lengthControl);
   EXPECT_EQ(remainder->getItsChain(), backKick);
-  EXPECT_EQ(chainActive->getItsChain(), backKick);
+  EXPECT_EQ(chainActive->getItsChain(), securing) << "the chain told when its stitches are done";
   EXPECT_EQ(tools->getItsCSwcLMSSensorCB(), lms);
   EXPECT_EQ(lengthControl->getItsCSwcLMSSensorCB(), lms);
 }
@@ -378,17 +381,9 @@ TEST_F(SwcOperations, EveryProcessorCallbackReachesTheBoundOutOperation) {
   using namespace PARI;
   const std::pair<std::int32_t, std::string_view> routes[] = {
       {SEW_MAX_SPEED, "COutOpSewingSpeed"},
-      {SEW_COMBINATION_MIRROR_HORIZONTAL, "COutOpMirrorHorizontal"},
-      {SEW_PATTERN_MIRROR_HORIZONTAL, "COutOpMirrorHorizontal"},
-      {SEW_SEGMENT_MIRROR_HORIZONTAL, "COutOpMirrorHorizontal"},
-      {SEW_COMBINATION_MIRROR_VERTICAL, "COutOpMirrorVertical"},
-      {SEW_PATTERN_MIRROR_VERTICAL, "COutOpMirrorVertical"},
-      {SEW_SEGMENT_MIRROR_VERTICAL, "COutOpMirrorVertical"},
-      {SEW_INSERT_SECURING_STITCHES, "COutOpInsertSecuringStitchesInSingleMode"},
       {VYX_STITCH_PLATE_ACCESSORIES, "COutOpSewingToolNotification"},
       {SEW_MANUAL_IS_ACTIVE, "COutOpLengthControlMode"},
       {SEW_ELEMENT_ACTION_INDEX, "COutOpElementIndex"},
-      {SEW_PATTERN_ALPHABET_WITH_SHIFTED_BASELINE, "COutOpBaselinePosition"},
   };
   for (const auto& [id, receiver] : routes) {
     for (const CCallback& callback : kCallbacks) {
@@ -396,6 +391,47 @@ TEST_F(SwcOperations, EveryProcessorCallbackReachesTheBoundOutOperation) {
                 (std::vector<std::string>{std::string(receiver) + " " + std::string(callback.name)}))
           << "id " << id << " " << callback.name;
     }
+  }
+}
+
+TEST_F(SwcOperations, TheIdsOfTheFirstGroupAreBoundToTheirOutOperations) {
+  using namespace PARI;
+  const std::pair<std::int32_t, std::string_view> bindings[] = {
+      {SEW_PATTERN_ALPHABET_WITH_SHIFTED_BASELINE, "COutOpBaselinePosition"},
+      {SEW_OFFSET_X, "COutOpOffsetX"},
+      {SEW_CHANGE_PATTERN_OFFSET_X, "COutOpChangePatternOffset"},
+      {SEW_CHANGE_PATTERN_OFFSET_Y, "COutOpChangePatternOffset"},
+      {SEW_CHANGE_PATTERN_OFFSET_BALANCE_X, "COutOpChangePatternOffset"},
+      {SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y, "COutOpChangePatternOffset"},
+      {SEW_DISTORTION_X, "COutOpDistortionX"},
+      {SEW_BALANCE_X, "COutOpBalanceX"},
+      {SEW_PATTERN_CUTTING_SPACE_WIDTH, "COutOpPatternCuttingSpaceWidth"},
+      {SEW_PATTERN_TAPERING_LENGTH, "COutOpPatternTaperingLength"},
+      {SEW_UPPER_FEED_Y_FACTOR, "COutOpUpperFeedY"},
+      {SEW_UPPER_FEED_Y_OFFSET, "COutOpUpperFeedY"},
+      {SEW_PATTERN_ORIENTATION_ANGLE, "COutOpOrientationAngle"},
+      {SEW_COMBINATION_ORIENTATION_ANGLE, "COutOpOrientationAngle"},
+      {SEW_BACK_STEPPING, "COutOpBackStepping"},
+      {SEW_TEMPORARY_REVERSE_Y, "COutOpTemporaryReverseSewing"},
+      {SEW_PATTERN_NEEDS_FEED_DOG_INACTIVE, "COutOpPatternNeedsFeedDogInactive"},
+      {KLV_INSERT_SECURING_STITCHES, "COutOpInsertKLVSecuringStitches"},
+      {SEW_FUNCTION_CHAIN_IS_ACTIVE, "COutOpFunctionChainIsActive"},
+      {SEW_INSERT_SECURING_STITCHES, "COutOpInsertSecuringStitchesInSingleMode"},
+      {SEW_STITCH_DENSITY, "COutOpStitchDensity"},
+      {SEW_ELONGATION_FACTOR, "COutOpElongation"},
+      {SEW_ELONGATION_SIZE_FACTOR, "COutOpElongation"},
+      {SEW_COMBINATION_MIRROR_VERTICAL, "COutOpMirrorVertical"},
+      {SEW_PATTERN_MIRROR_VERTICAL, "COutOpMirrorVertical"},
+      {SEW_SEGMENT_MIRROR_VERTICAL, "COutOpMirrorVertical"},
+      {SEW_COMBINATION_MIRROR_HORIZONTAL, "COutOpMirrorHorizontal"},
+      {SEW_PATTERN_MIRROR_HORIZONTAL, "COutOpMirrorHorizontal"},
+      {SEW_SEGMENT_MIRROR_HORIZONTAL, "COutOpMirrorHorizontal"},
+      {SEW_PATTERN_CUTTING_SPACE_LENGTH, "COutOpPatternCuttingSpaceLength"},
+  };
+  for (const auto& [id, name] : bindings) {
+    const COutOperation* const bound = operations.findOutOperation(id);
+    ASSERT_NE(bound, nullptr) << "id " << id;
+    EXPECT_EQ(bound->getOperationName(), name) << "id " << id;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "sewing/controller/swc/swc_combination_starter.h"
 #include "sewing/controller/swc/swc_events.h"
 #include "sewing/controller/swc/swc_statechart_test_support.h"
+#include "sewing/execution/swc/out_op_first_group.h"
 #include "sewing/execution/swc/out_operation.h"
 
 namespace {
@@ -77,16 +78,18 @@ TEST_F(OutOperationsOnStatecharts, EachLengthControlModeAppliesItAndRewindsToIts
 TEST_F(OutOperationsOnStatecharts, ChangedElongationOrDensityPostProcessesTheCombinationOnce) {
   SWC::COutOpElongation elongation(&controller);
   SWC::COutOpStitchDensity density(&controller);
-  EXPECT_CALL(processor, applyElongationToCurrentCombination()).Times(2);
+  EXPECT_CALL(processor, applyElongationToCurrentCombination()).Times(3);
   elongation.onCLChangeValue(PARI::SEW_ELONGATION_FACTOR);
   density.onCLChangeValue(PARI::SEW_STITCH_DENSITY);
   EXPECT_EQ(SWC::evSwcPostProcessing::getUsedCount(), 1) << "the second request finds one queued";
   EXPECT_EQ(runQueued(), 1);
   elongation.onSOChangeValue(PARI::SEW_ELONGATION_FACTOR);
+  elongation.onCLChangeRange(PARI::SEW_ELONGATION_FACTOR);
+  EXPECT_EQ(runQueued(), 0) << "the elongation asks only on a changed control-link value";
   density.onCLChangeRange(PARI::SEW_STITCH_DENSITY);
-  EXPECT_EQ(runQueued(), 0) << "only a changed control-link value asks";
-  density.onCLChangeValue(PARI::SEW_STITCH_DENSITY);
-  EXPECT_EQ(runQueued(), 1);
+  EXPECT_EQ(runQueued(), 1) << "the density asks also on a changed range";
+  density.onCLChangeScope(PARI::SEW_STITCH_DENSITY);
+  EXPECT_EQ(runQueued(), 1) << "and on a changed scope";
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The out-operations whose own work is not built yet: what reaches them is
 // recorded; the snapshot operation asks for a snapshot on every callback; the
-// length-control operation switches the sensor and traces the mode;
-// mirroring restarts the pattern.
+// length-control operation switches the sensor and traces the mode.
 #include "sewing/execution/swc/out_operation.h"
 
 #include <gmock/gmock.h>
@@ -149,17 +148,6 @@ TEST_F(OutOperations, TheLengthControlFlagsDoNotSwitchTheSensor) {
     operation.onSOChangeValue(id);
   }
   EXPECT_TRUE(SWC::CSwcExecutionJournal::linesStartingWith("CSwcLMSSensorCB::").empty());
-}
-
-TEST_F(OutOperations, MirroringRestartsTheCurrentPatternOnAChangedValueOnly) {
-  SWC::COutOpMirrorHorizontal horizontal(&controller);
-  SWC::COutOpMirrorVertical vertical(&controller);
-  for (COutOperation* mirror : {static_cast<COutOperation*>(&horizontal),
-                                static_cast<COutOperation*>(&vertical)}) {
-    EXPECT_CALL(controller, startCombination(1)).Times(1);
-    for (const auto& [callback, name] : kCallbacks) (mirror->*callback)(PARI::SEW_PATTERN_MIRROR_VERTICAL);
-    ::testing::Mock::VerifyAndClearExpectations(&controller);
-  }
 }
 
 }  // namespace

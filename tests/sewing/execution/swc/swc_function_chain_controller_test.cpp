@@ -1,97 +1,127 @@
+// The function-chain controller over the two real chains: starting both,
+// cancelling both and unbinding the securing operation, and passing the
+// drive's stop and the released stops to the chains, securing first.
 #include "sewing/execution/swc/swc_function_chain_controller.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "sewing/controller/swc/swc_operations.h"
-#include "sewing/controller/swc/swc_trace.h"
-#include "sewing/execution/swc/execution_journal_support.h"
-#include "support/sewing_controller_mock.h"
-#include "support/system_runtime.h"
+#include "sewing/execution/swc/swc_function_chain_fixture.h"
 
 namespace {
 
-constexpr const char* kDisableFailed = "could NOT disable \"FunctionChainSecuring\"";
+using TLines = std::vector<std::string>;
 
-// The chains' requests read from the journal, the "SWC" trace lines at Info.
-class SwcFunctionChainController : public ::testing::Test {
+constexpr const char* kDisableFailed = "SWC/Info/Default> could NOT disable \"FunctionChainSecuring\"";
+constexpr const char* kRequest = "SWC/Info/Processing>  /-/ ";
+
+class SwcFunctionChainController : public swcchaintest::SwcFunctionChains {
  protected:
-  void SetUp() override { SWC::traceSource().setLevel(TCSI::eTraceInfo); }
-  void TearDown() override { SWC::traceSource().resetLevel(); }
+  void SetUp() override {
+    SwcFunctionChains::SetUp();
+    onSwc([&] { chains = std::make_unique<SWC::CSwcFunctionChainController>(&controller, swcThread()); });
+  }
+  void TearDown() override {
+    onSwc([&] { chains.reset(); });
+    SwcFunctionChains::TearDown();
+  }
+  oxf::OMThread* swcThread() { return securing->getReactiveThread(); }
+  // The request lines traced so far, without their head.
+  TLines requests() {
+    TLines out;
+    for (const std::string& l : chainLines()) {
+      if (l.rfind(kRequest, 0) == 0) out.push_back(l.substr(std::string(kRequest).size()));
+    }
+    return out;
+  }
 
-  vyxtest::CExecutionJournalScope journal;
-  vyxtest::CLineCapture traces;
-  SWC::CSwcFunctionChainController chains{nullptr};
+  std::unique_ptr<SWC::CSwcFunctionChainController> chains;
 };
 
-TEST_F(SwcFunctionChainController, OwnsOneChainOfEachKindForTheController) {
-  ASSERT_NE(chains.getSecuring(), nullptr);
-  ASSERT_NE(chains.getFootControllerBackKick(), nullptr);
-  EXPECT_EQ(chains.getOperations(), nullptr);
+TEST_F(SwcFunctionChainController, OwnsOneChainOfEachKindBoundToTheControllersThread) {
+  ASSERT_NE(chains->getSecuring(), nullptr);
+  ASSERT_NE(chains->getFootControllerBackKick(), nullptr);
+  EXPECT_EQ(chains->getSecuring()->getReactiveThread(), swcThread());
+  EXPECT_EQ(chains->getFootControllerBackKick()->getReactiveThread(), swcThread());
+  EXPECT_EQ(chains->getSecuring()->getItsISewingController(), &controller);
+  EXPECT_EQ(chains->getOperations(), nullptr);
 }
 
 TEST_F(SwcFunctionChainController, StartsBothChainsAlwaysAndAnswersWhetherBothStarted) {
-  struct SCase {
-    bool securing;
-    bool backKick;
-    bool started;
-  };
-  constexpr SCase kCases[] = {
-      {true, true, true}, {false, true, false}, {true, false, false}, {false, false, false}};
-  for (const SCase& c : kCases) {
-    journal.forgetLines();
-    journal.answer("CSwcFunctionChainSecuring::startBehavior", c.securing);
-    journal.answer("CSwcFunctionChainFootControllerBackKick::startBehavior", c.backKick);
-    EXPECT_EQ(chains.startFunctionChains(), c.started);
-    EXPECT_EQ(journal.lines(), (std::vector<std::string>{
-                                   "CSwcFunctionChainSecuring::startBehavior()",
-                                   "CSwcFunctionChainFootControllerBackKick::startBehavior()"}))
-        << "the back kick starts even when securing did not";
-  }
+  bool started = false;
+  onSwc([&] { started = chains->startFunctionChains(); });
+  EXPECT_TRUE(started);
+  EXPECT_TRUE(chains->getSecuring()->isInIdle());
+  EXPECT_TRUE(chains->getFootControllerBackKick()->isInIdle());
 }
 
-TEST_F(SwcFunctionChainController, PassesStopsAndReleasesToBothChainsSecuringFirst) {
-  chains.notifyMachineStopped();
-  chains.notifyStopPositionReached();
-  chains.stopSewingWorkerAndChains();
-  EXPECT_EQ(
-      journal.lines(),
-      (std::vector<std::string>{
-          "CSwcFunctionChainSecuring::receiveEvSwcFunctionChainMachineStopped()",
-          "CSwcFunctionChainFootControllerBackKick::"
-          "receiveEvSwcFunctionChainFootControllerBackKickMachineStopped()",
-          "CSwcFunctionChainSecuring::receiveEvSwcFunctionChainStopPositionReached()",
-          "CSwcFunctionChainFootControllerBackKick::"
-          "receiveEvSwcFunctionChainFootControllerBackKickStopPositionReached()",
-          "CSwcFunctionChainSecuring::stopSewingWorkerAndChains()"}));
+TEST_F(SwcFunctionChainController, AStartThatFailsIsTracedAndTheOtherChainStillStarts) {
+  onSwc([&] { ASSERT_TRUE(chains->getSecuring()->startBehavior()); });
+  lines.clear();
+  bool started = true;
+  onSwc([&] { started = chains->startFunctionChains(); });
+  EXPECT_FALSE(started);
+  EXPECT_TRUE(lines.has("SWC/FatalError/Default>  CSwcFunctionChainSecuring::startBehavior() failed !!!"));
+  EXPECT_TRUE(chains->getFootControllerBackKick()->isInIdle()) << "the back kick started all the same";
+
+  lines.clear();
+  onSwc([&] { started = chains->startFunctionChains(); });
+  EXPECT_FALSE(started);
+  EXPECT_TRUE(lines.has("SWC/FatalError/Default>  CSwcFunctionChainFootControllerBackKick::startBehavior() failed !!!"));
 }
 
 TEST_F(SwcFunctionChainController, CancellingWithoutARegistryCancelsBothAndReportsTheFailedDisable) {
-  chains.cancelFunctionChains();
-  EXPECT_EQ(journal.lines(),
-            (std::vector<std::string>{
-                "CSwcFunctionChainFootControllerBackKick::"
-                "receiveEvSwcCancelFunctionChainFootControllerBackKick()",
-                "CSwcFunctionChainSecuring::receiveEvSwcCancelFunctionChainSecuring()"}));
-  EXPECT_TRUE(traces.has(std::string("SWC/Info/Default> ") + kDisableFailed));
+  onSwc([&] { chains->startFunctionChains(); });
+  lines.clear();
+  onSwc([&] { chains->cancelFunctionChains(); });
+  EXPECT_EQ(requests(), (TLines{"CSwcFunctionChainFootControllerBackKick::"
+                                "receiveEvSwcCancelFunctionChainFootControllerBackKick()",
+                                "CSwcFunctionChainSecuring::receiveEvSwcCancelFunctionChainSecuring()"}));
+  EXPECT_TRUE(lines.has(kDisableFailed));
 }
 
 TEST_F(SwcFunctionChainController, CancellingUnbindsTheSecuringOperationAndReportsOnlyARefusal) {
-  ::testing::NiceMock<vyxtest::CSewingControllerMock> controller;
   SWC::CSwcOperations operations(&controller);
-  chains.setOperations(&operations);
-  const std::string failed = std::string("SWC/Info/Default> ") + kDisableFailed;
+  chains->setOperations(&operations);
+  onSwc([&] { chains->startFunctionChains(); });
+  lines.clear();
+  onSwc([&] { chains->cancelFunctionChains(); });  // bound since the registry was made
+  EXPECT_FALSE(lines.has(kDisableFailed));
+  onSwc([&] { chains->cancelFunctionChains(); });  // nothing left to unbind
+  EXPECT_TRUE(lines.has(kDisableFailed));
+}
 
-  chains.cancelFunctionChains();  // bound since the registry was made
-  EXPECT_FALSE(traces.has(failed));
-  chains.cancelFunctionChains();  // nothing left to unbind
-  EXPECT_TRUE(traces.has(failed));
-  EXPECT_EQ(journal.lines("CSwcFunctionChainSecuring::receiveEvSwcCancel").size(), 2U);
-  EXPECT_EQ(journal.lines("CSwcFunctionChainFootControllerBackKick::receiveEvSwcCancel").size(),
-            2U);
+TEST_F(SwcFunctionChainController, CancellingStopsAWorkingSecuringChain) {
+  link(PARI::SEW_INSERT_SECURING_STITCHES, 2, false);
+  onSwc([&] { chains->startFunctionChains(); });
+  onSwc([&] { chains->getSecuring()->receiveEvSWCPrimeFunctionChain(2); });
+  onSwc([&] { chains->getSecuring()->receiveEvSwcStartFunctionChainSecuring(-1); });
+  ASSERT_TRUE(chains->getSecuring()->isInRunningSWCPart());
+  onSwc([&] { chains->cancelFunctionChains(); });
+  EXPECT_TRUE(chains->getSecuring()->isInIdle());
+}
+
+TEST_F(SwcFunctionChainController, PassesStopsAndReleasesToBothChainsSecuringFirst) {
+  onSwc([&] { chains->startFunctionChains(); });
+  lines.clear();
+  onSwc([&] {
+    chains->notifyMachineStopped();
+    chains->notifyStopPositionReached();
+    chains->stopSewingWorkerAndChains();
+  });
+  EXPECT_EQ(requests(),
+            (TLines{"CSwcFunctionChainSecuring::receivEevSwcFunctionChainMachineStopped()",
+                    "CSwcFunctionChainFootControllerBackKick::receivEevSwcFunctionChainMachineStopped()",
+                    "CSwcFunctionChainSecuring::receiveEvSwcFunctionChainStopPositionReached()",
+                    "CSwcFunctionChainFootControllerBackKick::"
+                    "receiveEvSwcFunctionChainFootControllerBackKickStopPositionReached()"}));
+  EXPECT_TRUE(chains->getSecuring()->isInIdle());
+  EXPECT_TRUE(calls.take().empty());
 }
 
 }  // namespace
