@@ -35,6 +35,9 @@
 #include "io/uhd/uhd_events.h"
 #include "machine/ccvi/ccv_condition_msgs.h"
 #include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
+#include "machine/kici/msg_kic_activate_led.h"
+#include "machine/kici/msg_kic_key_state_changed.h"
+#include "machine/kics/key_input_control.h"
 #include "maindrive/umsi/drive_command_msgs.h"
 #include "maindrive/umsi/position_window_msgs.h"
 #include "maindrive/umsi/start_msgs.h"
@@ -192,6 +195,12 @@ constexpr auto kExpected = std::to_array<SExpected>({
     source("CCmdIOPUartReadNumericValue"),
     source("CCmdIOPUartReadAndAnalyseThreadTension"),
     source("IOPMgr"),
+    // KICI (the LED message has no pool), KICS
+    VYX_MESSAGE(KICI::CMsgKICKeyStateChanged, "CMsgKICKeyStateChanged", 16),
+    channel<KICI::CMsgKICActivateLED>("CMsgKICActivateLED"),
+    source("CMsgKICActivateLED"),
+    pool<KICS::evKICSTerminate>("evKICSTerminate", 8),
+    pool<KICS::evKICSPrepareTerminate>("evKICSPrepareTerminate", 8),
     // LMSFum, LMSI
     source("LMS"),
     pool<LMSFum::evLMSFumCheckPreconditions>("evLMSFumCheckPreconditions", 8),

@@ -2,8 +2,9 @@
 // project's factory folder, the catalog naming the network file, the file
 // read and linked. Every point the machine software looks up is there with
 // its kind and range, every operating item of the simulation window is
-// announced, the names the network must leave to others are absent, and the
-// main shaft turns with the drive's outputs.
+// announced, the names the network must leave to others are absent, the
+// main shaft turns with the drive's outputs, and the panel's keys reach the
+// message bus.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include "emulator/pfe/klv_point.h"
 #include "platform/oxf/virtual_clock.h"
 #include "support/factory_dir.h"
+#include "support/msg_bus_runtime.h"
 
 namespace {
 
@@ -292,6 +294,38 @@ TEST_F(FactoryNetwork, EveryItemOfTheSimulationWindowIsAnnouncedWithItsTypeAndIn
     EXPECT_EQ(inputFollows, item.setByWindow) << item.itemId;
   }
   EXPECT_TRUE(PFE::CPlatformEmulatorMGR::instance()->getEmulator().isTicking());
+}
+
+// The keys of the panel: each a binary item "Key<code>" of the window.
+constexpr auto kPanelKeys = std::to_array<int>({1, 2, 3, 4, 5, 6, 7, 507, 508, 509, 520, 521, 523, 600, 800});
+
+TEST_F(FactoryNetwork, EveryKeyOfThePanelIsAWindowItemThatPressesAndReleasesItsCodeOnTheBus) {
+  vyxtest::CMsgBusRuntime bus;
+  bus.start();
+  vyxtest::CSimKeyListener keys;
+  keys.subscribe(1);
+  announceItems();
+  auto changer = makeOn<PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender>(*gui_);
+  const Lines& lines = announcements_->lines;
+  std::vector<std::string> sent;
+  std::vector<std::string> expected;
+  for (const int code : kPanelKeys) {
+    const std::string item = "Key" + std::to_string(code);
+    const auto out = std::find(lines.begin(), lines.end(), item + " type 0 out");
+    ASSERT_NE(out, lines.end()) << item;
+    EXPECT_TRUE(out + 1 != lines.end() && *(out + 1) == item + " type 0 in") << item;
+    gui_->run([&] { changer->send(item, 1.0); });
+    VirtualClock::drain();
+    gui_->run([&] { changer->send(item, 0.0); });
+    VirtualClock::drain();
+    for (std::string& line : keys.take()) sent.push_back(std::move(line));
+    expected.push_back("pressed " + std::to_string(code));
+    expected.push_back("released " + std::to_string(code));
+  }
+  EXPECT_EQ(sent, expected);
+  gui_->run([&] { changer.reset(); });
+  keys.unsubscribe();
+  bus.stop();
 }
 
 TEST_F(FactoryNetwork, AWrittenOutputPointReachesItsItemAndAnItemReachesItsInput) {
