@@ -73,8 +73,9 @@ class CMsgPFEItemInitialized final
 
     // Empty: every announcement (the filter when constructed).
     void setItemIdFilter(const std::string& itemId);
-    // Whether an announcement of the id passes the filter.
-    bool acceptsItem(const std::string& itemId);
+    // Whether an announcement of the id passes the filter; asked under the
+    // channel's lock as each announcement is delivered.
+    virtual bool acceptsItem(const std::string& itemId);
 
     // By default passes the first six fields on to `onItemInitialized`.
     virtual void onMessage(CMsgPFEItemInitialized& message);

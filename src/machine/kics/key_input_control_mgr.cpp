@@ -35,7 +35,7 @@ void CKeyInputControlMGR::doTerminate() {
 KICI::IKeyInputControl* CKeyInputControlMGR::getKeyInputControl() { return control_.get(); }
 
 void CKeyInputControlMGR::post(oxf::OMEvent* event) {
-  if (control_->send(event)) return;
+  if (static_cast<oxf::OMReactive&>(*control_).send(event)) return;
   delete event;
   TCSI::assertThat(false, kSource);
 }

@@ -27,9 +27,11 @@
 #include "io/iopi/stepper.h"
 #include "emulator/pfe/embroidery_modules.h"
 #include "emulator/pfe/klv_point.h"
+#include "platform/oxf/om_thread.h"
 #include "platform/oxf/virtual_clock.h"
 #include "support/factory_dir.h"
 #include "support/msg_bus_runtime.h"
+#include "system/thm/thread_mgr.h"
 
 namespace {
 
@@ -204,16 +206,26 @@ class FactoryNetwork : public vyxtest::pfe::EmulatorRuntime {
     gui_ = &thread("GUI", 12);
     std::filesystem::copy(vyxtest::factoryDir(), root_.path(), std::filesystem::copy_options::recursive |
                                                              std::filesystem::copy_options::overwrite_existing);
-    announcements_ = makeOn<CAnnouncements>(*gui_);
+    // The items announce themselves in one burst, more than a working
+    // thread's queue of 100 holds while its receiver still writes the first
+    // lines down: the announcements' thread has room for all of them.
+    presenter_ = std::make_unique<oxf::OMThread>("PRESENTER", 0, 0, 1000);
+    ASSERT_TRUE(presenter_->start());
+    THM::CThreadMgr::instance().registerThread(presenter_.get(), "PRESENTER");
+    announcer_ = std::make_unique<vyxtest::CRunner>(presenter_.get());
+    announcements_ = makeOn<CAnnouncements>(*announcer_);
     PFE::CPlatformEmulatorMGR::create();
   }
   void TearDown() override {
-    gui_->run([&] { announcements_.reset(); });
+    announcer_->run([&] { announcements_.reset(); });
+    announcer_.reset();
+    presenter_.reset();
     EmulatorRuntime::TearDown();
   }
   // The items announce themselves, as in the initialisation phase.
   void announceItems() {
     PFE::CPlatformEmulatorMGR::instance()->initialize(SYMI::TConfirmationTokenPtr());
+    announcer_->run([] {});
     gui_->run([] {});
   }
   template <class Kind>
@@ -232,6 +244,8 @@ class FactoryNetwork : public vyxtest::pfe::EmulatorRuntime {
   }
 
   vyxtest::CRunner* gui_ = nullptr;
+  std::unique_ptr<oxf::OMThread> presenter_;
+  std::unique_ptr<vyxtest::CRunner> announcer_;
   std::unique_ptr<CAnnouncements> announcements_;
 };
 

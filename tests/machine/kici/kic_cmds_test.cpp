@@ -106,11 +106,7 @@ class KicCommands : public vyxtest::ScriptRuns {
       act(e);
     }
     VirtualClock::advance(forMs - now);
-    const Texts outcomes = outcome.outcomes();
-    if (outcomes.size() != 1) return "outcomes: " + std::to_string(outcomes.size());
-    const std::string& o = outcomes.front();
-    const std::size_t at = o.find('@');
-    return o.substr(0, at) + "@" + std::to_string(std::stoull(o.substr(at + 1)) - began);
+    return vyxtest::outcomeSince(outcome, began);
   }
 
   vyxtest::CRunner* tester_ = nullptr;
@@ -178,10 +174,12 @@ TEST_F(KicCommands, TheLEDCheckEndsAsTheLEDsStateItsTimeOutAndTheLEDMessagesThat
 }
 
 TEST_F(KicCommands, TheVariableCopyFollowsItsLEDOnlyWhenAskedToAndNoOtherLED) {
+  // The copy succeeds at once; the script then waits, so that the copy is
+  // still there (a script's end aborts its commands) when the LEDs change.
   struct SCopyCase {
     const char* what;
     bool permanently;
-    std::vector<SEvent> after;
+    std::vector<SEvent> during;
     double variable;
   };
   const std::vector<SCopyCase> cases{
@@ -194,11 +192,9 @@ TEST_F(KicCommands, TheVariableCopyFollowsItsLEDOnlyWhenAskedToAndNoOtherLED) {
     SCOPED_TRACE(c.what);
     forget();
     CMDI::CCmdExecuter* executer = nullptr;
-    EXPECT_EQ(ran({ledToVariable(3, "lamp", c.permanently)}, 0, {}, &executer), "successful@0");
+    EXPECT_EQ(ran({ledToVariable(3, "lamp", c.permanently), vyxtest::wait("1000")}, 2000, c.during, &executer),
+              "successful@1000");
     ASSERT_NE(executer, nullptr);
-    EXPECT_EQ(vyxtest::variableOf(*executer, "lamp"), 0.0);
-    for (const SEvent& e : c.after) act(e);
-    sessionRunner().run([] {});
     EXPECT_EQ(vyxtest::variableOf(*executer, "lamp"), c.variable);
   }
   forget();
@@ -209,10 +205,17 @@ TEST_F(KicCommands, TheVariableCopyFollowsItsLEDOnlyWhenAskedToAndNoOtherLED) {
 }
 
 TEST_F(KicCommands, AnLEDMessageOfAScriptIsSeenByTheChecksOfTheScriptsAfterIt) {
+  // A lamp of the panel takes it (a message nobody takes fails its CCmdMsg).
+  class CLamp final : public CMsgKICActivateLED::CMsgKICActivateLEDReceiver {
+   public:
+    void onCMsgKICActivateLED(CMsgKICActivateLED&) override {}
+  };
+  std::unique_ptr<CLamp> lamp = makeOn<CLamp>(*tester_);
   const CXmlCommand switchOn{
       "CCmdMsg", "<Message TYPE=\"CMsgKICActivateLED\"><LEDID>3</LEDID><Activate>1</Activate></Message>"};
   EXPECT_EQ(ran({switchOn, checkLED(3, true, 0)}, 100), "successful@0");
   EXPECT_TRUE(CMsgKICActivateLED::getLastLEDState(3));
+  tester_->run([&] { lamp.reset(); });
 }
 
 TEST_F(KicCommands, AnAbortedKeyCheckStaysRegisteredUntilDestroyedAndIgnoresWhatComes) {

@@ -14,6 +14,7 @@
 
 #include "core/msgi/channel_fixture.h"
 #include "core/msgi/msg_factory.h"
+#include "machine/kici/key_state_log.h"
 #include "machine/kici/kici_statics.h"
 #include "machine/kici/msg_kic_activate_led.h"
 #include "machine/kici/msg_kic_key_state_changed.h"
@@ -25,13 +26,16 @@ using KICI::CMsgKICActivateLED;
 using KICI::CMsgKICKeyStateChanged;
 using Lines = std::vector<std::string>;
 
-// What one receiver got, "<code> <0|1>" (key states) or "led <id> <0|1>",
-// noted on its thread.
-class CLog {
+using CKeys = vyxtest::CKeyStateLog;
+
+// What an LED receiver got, "led <id> <0|1>", with " pooled" for a message
+// from a pool; noted on its thread.
+class CLEDs final : public CMsgKICActivateLED::CMsgKICActivateLEDReceiver {
  public:
-  void add(std::string line) {
+  void onCMsgKICActivateLED(CMsgKICActivateLED& m) override {
     std::lock_guard lock(mutex_);
-    lines_.push_back(std::move(line));
+    lines_.push_back("led " + std::to_string(m.getLEDID()) + " " + (m.getActivate() ? "1" : "0") +
+                     (m.isPooled() ? " pooled" : ""));
   }
   Lines take() {
     std::lock_guard lock(mutex_);
@@ -41,21 +45,6 @@ class CLog {
  private:
   std::mutex mutex_;
   Lines lines_;
-};
-
-class CKeys final : public CMsgKICKeyStateChanged::CMsgKICKeyStateChangedReceiver, public CLog {
- public:
-  void onCMsgKICKeyStateChanged(CMsgKICKeyStateChanged& m) override {
-    add(std::to_string(m.getKeyCode()) + " " + (m.isKeyPressed() ? "1" : "0"));
-  }
-};
-
-class CLEDs final : public CMsgKICActivateLED::CMsgKICActivateLEDReceiver, public CLog {
- public:
-  void onCMsgKICActivateLED(CMsgKICActivateLED& m) override {
-    add("led " + std::to_string(m.getLEDID()) + " " + (m.getActivate() ? "1" : "0") +
-        (m.isPooled() ? " pooled" : ""));
-  }
 };
 
 class KeyAndLEDMessages : public vyxtest::ChannelRuntime {
@@ -278,11 +267,12 @@ TEST_F(KeyAndLEDMessages, EveryLEDReceiverGetsEveryLEDAndEachLEDKeepsItsLastStat
 TEST_F(KeyAndLEDMessages, TheMessagesStreamTheirAttributesInOrderAndTheFactoryMakesBoth) {
   CMsgKICActivateLED led(3, true);
   const std::string ledText = vyxtest::writeInForm(vyxtest::EStreamForm::eAttributeXml, led);
-  ASSERT_NE(ledText.find("LEDID"), std::string::npos) << ledText;
-  EXPECT_LT(ledText.find("LEDID"), ledText.find("Activate")) << ledText;
+  ASSERT_NE(ledText.find("<LEDID>"), std::string::npos) << ledText;
+  EXPECT_LT(ledText.find("<LEDID>"), ledText.find("<Activate>")) << ledText;
   CMsgKICKeyStateChanged key(5, true);
   const std::string keyText = vyxtest::writeInForm(vyxtest::EStreamForm::eAttributeXml, key);
-  EXPECT_LT(keyText.find("KeyCode"), keyText.find("KeyPressed")) << keyText;
+  ASSERT_NE(keyText.find("<KeyCode>"), std::string::npos) << keyText;
+  EXPECT_LT(keyText.find("<KeyCode>"), keyText.find("<KeyPressed>")) << keyText;
 
   KICI::registerMessages();
   MSGI::IMsgFactory::IMsgFactoryNotPooled notPooled;

@@ -9,9 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/msbi/msg_bus.h"
@@ -19,6 +17,7 @@
 #include "core/msgi/channel_fixture.h"
 #include "machine/kici/msg_kic_key_state_changed.h"
 #include "machine/kics/key_input_control_mgr.h"
+#include "machine/kici/key_state_log.h"
 #include "platform/oxf/virtual_clock.h"
 #include "support/msg_bus_runtime.h"
 #include "support/phase_recorder.h"
@@ -28,21 +27,7 @@ namespace {
 using KICI::CMsgKICKeyStateChanged;
 using Lines = std::vector<std::string>;
 
-class CKeys final : public CMsgKICKeyStateChanged::CMsgKICKeyStateChangedReceiver {
- public:
-  void onCMsgKICKeyStateChanged(CMsgKICKeyStateChanged& m) override {
-    std::lock_guard lock(mutex_);
-    lines_.push_back(std::to_string(m.getKeyCode()) + " " + (m.isKeyPressed() ? "1" : "0"));
-  }
-  Lines take() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(lines_, {});
-  }
-
- private:
-  std::mutex mutex_;
-  Lines lines_;
-};
+using CKeys = vyxtest::CKeyStateLog;
 
 class KeyInputControl : public vyxtest::ChannelRuntime {
  protected:
