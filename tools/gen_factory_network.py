@@ -122,14 +122,18 @@ def output_item(item_id, item_type, value, lo, hi, description, unit=""):
                                [("Value", value)]))
 
 
-def input_item(item_id, item_type, initial):
-    put(item_id + "_In", node(item_type + "InputItem",
-                              [text("ItemId", item_id), floating("InitialValue", initial)]))
+def input_item(item_id, item_type, initial, kept=True):
+    """An item the window sets; unless kept, its value is neither stored nor
+    restored from one run to the next."""
+    attributes = [text("ItemId", item_id), floating("InitialValue", initial)]
+    if not kept:
+        attributes.append(unsigned("KeepValue", 0))
+    put(item_id + "_In", node(item_type + "InputItem", attributes))
 
 
-def window_item(item_id, item_type, lo, hi, initial, description, unit=""):
+def window_item(item_id, item_type, lo, hi, initial, description, unit="", kept=True):
     """An item the simulation window sets and shows."""
-    input_item(item_id, item_type, initial)
+    input_item(item_id, item_type, initial, kept)
     output_item(item_id, item_type, ref(item_id + "_In"), lo, hi, description, unit)
 
 
@@ -373,6 +377,18 @@ output_item("FeedDogYPosition", "Floating", mul(ref("stFabricFeedY"), const(1 / 
             -1, 1, "feed dog along")
 output_item("NeedlePosition", "Floating", mul(ref("stNeedlePositionX"), const(1 / AXES["NPXMotorAxis"][1])),
             -1, 1, "needle position")
+
+
+# -- the panel's keys --
+# Each key is a binary item "Key<code>" of the window: its button sends the
+# key's code on the message bus when the item goes to 1 (pressed) and back to
+# 0 (released). A key is never held across a restart. 600 opens and closes
+# the system-mode window.
+PANEL_KEYS = (1, 2, 3, 4, 5, 6, 7, 507, 508, 509, 520, 521, 523, 600, 800)
+for code in PANEL_KEYS:
+    key = "Key%d" % code
+    window_item(key, "Binary", 0, 1, 0, "panel key %d" % code, kept=False)
+    put(key + "_Button", node("SimKeyButton", [unsigned("KeyCode", code)], [("Input", ref(key + "_In"))]))
 
 
 def network():

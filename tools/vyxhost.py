@@ -27,6 +27,8 @@
     inject TEXT                   sends the channel message written as attribute XML
                                   (<Message TYPE="CMsg..."> ... </Message>), prints the answer
     listen CLASS [SECONDS]        prints every message of the class (until Ctrl+C)
+    key CODE press|release|click  presses or releases the panel's key CODE as the window's key
+                                  item "Key<CODE>" does (click: press, 100 ms, release)
 
 What the machine answers goes to standard output (a file's bytes to the file
 named). Exit status: 0 when the machine carried the request out; 1 when it
@@ -81,6 +83,8 @@ class Waits:
     parameter: float = 2.0
     # Between two tries to reach a link that is not listening (yet).
     connect_retry: float = 0.1
+    # How long `key CODE click` holds the key.
+    key_click: float = 0.1
 
     @property
     def first_try(self):
@@ -672,6 +676,31 @@ def listen(link, class_name, seconds):
         link.send(FORWARD_PORT, port_string(registration.replace("> 1 <", "> 0 <", 1)))
 
 
+def key_item_change(code, pressed):
+    """The change of the window's key item, as the window sends it."""
+    return (f'<Message TYPE="CMsgPFEChangeItemValue"> <itemId> "Key{code}" </itemId> '
+            f'<value> {1 if pressed else 0} </value> </Message>')
+
+
+def key(link, code, action, waits):
+    """Sets the key item; the machine announces the key from there."""
+    states = {"press": (True,), "release": (False,), "click": (True, False)}[action]
+    for i, pressed in enumerate(states):
+        if i > 0:
+            time.sleep(waits.key_click)
+        inject(link, key_item_change(code, pressed), waits)
+
+
+def key_code(text):
+    try:
+        code = int(text)
+    except ValueError:
+        code = -1
+    if not 0 <= code <= 0xFFFF:
+        raise argparse.ArgumentTypeError(f"not a key code (0 to 65535): {text}")
+    return code
+
+
 def run_param(link, args, waits):
     if args.action == "get":
         print(param_get(link, args.id, waits))
@@ -745,6 +774,9 @@ def parser():
     listening = commands.add_parser("listen", help="print every message of a class")
     listening.add_argument("class_name", metavar="CLASS")
     listening.add_argument("seconds", type=float, nargs="?", help="how long (default: until Ctrl+C)")
+    pressing = commands.add_parser("key", help="press, release or click a key of the panel")
+    pressing.add_argument("code", type=key_code, metavar="CODE")
+    pressing.add_argument("action", choices=("press", "release", "click"))
     return p
 
 
@@ -760,6 +792,9 @@ def run(link, args, waits):
         print(inject(link, args.text, waits))
     elif args.command == "listen":
         listen(link, args.class_name, args.seconds)
+    elif args.command == "key":
+        key(link, args.code, args.action, waits)
+        print("done")
     else:
         for line in run_data_exchange(link, args, waits):
             print(line)

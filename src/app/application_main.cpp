@@ -47,6 +47,8 @@
 #include "io/iopmgr/standard_io_point_loader.h"
 #include "io/pdu/pdu_registration.h"
 #include "machine/ccv/ccv_mgr.h"
+#include "machine/kici/kic_cmds.h"
+#include "machine/kici/kici_statics.h"
 #include "machine/kics/key_input_control_mgr.h"
 #include "machine/mac/machine_controller_mgr.h"
 #include "machine/maci/mode_cmds.h"
@@ -227,6 +229,7 @@ void registerMessageClasses() {
   TTAI::registerMessages();
   PFPI::registerMessages();
   PFEI::registerMessages();
+  KICI::registerMessages();
   SWCI::registerMsgSWCSelectPattern();
   SPDI::registerMessages();
   MACI::registerMessages();
@@ -282,6 +285,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   TTAI::registerCommands();
   PFPI::registerCommands();
   MACI::registerCommands();
+  KICI::registerCommands();
   SYMI::registerCmdSYMGetSubModeStringToId();
   IOPI::registerCommands();
   PARI::registerCommands();

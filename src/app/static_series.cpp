@@ -29,6 +29,8 @@
 #include "io/iopmgr/iopmgr_statics.h"
 #include "io/pdu/pdu_statics.h"
 #include "io/uhd/uhd_statics.h"
+#include "machine/kici/kici_statics.h"
+#include "machine/kics/kics_statics.h"
 #include "machine/ccvi/ccvi_statics.h"
 #include "machine/mac/mac_trace.h"
 #include "machine/maci/mode_msgs.h"
@@ -71,9 +73,10 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 60> kFirstSeries = {
+constexpr std::array<TBuildStatics, 62> kFirstSeries = {
     &ADX::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EXM::buildStatics,
     &EXMI::buildStatics,     &FFXI::buildStatics,     &FFYI::buildStatics,     &FFYOM2::buildStatics,   &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
+    &KICI::buildStatics,     &KICS::buildStatics,
     &LMSFum::buildStatics,   &LMSI::buildStatics,     &LTOOM3::buildStatics,   &MAC::buildStatics,      &MACI::buildStatics,
     &MGC::buildStatics,      &MSB::buildStatics,      &MSBI::buildStatics,   &MSGI::buildStatics,     &MSSI::buildStatics,     &MSSOM2::buildStatics,   &NBCI::buildStatics,     &NPXI::buildStatics,     &NPXOM2::buildStatics,   &PAC::buildStatics,      &PARI::buildStatics,
     &PCC::buildStatics,      &PDOOM2::buildStatics,   &PDU::buildStatics,    &PFE::buildStatics,      &PFEI::buildStatics,     &PFPI::buildStatics,     &PFPOM2::buildStatics,   &PFRSorel2::buildStatics,

@@ -40,6 +40,9 @@
 #include "machine/mac/mac_events.h"
 #include "machine/maci/mode_msgs.h"
 #include "machine/maci/msg_mac_system_mode_changed.h"
+#include "machine/kici/msg_kic_activate_led.h"
+#include "machine/kici/msg_kic_key_state_changed.h"
+#include "machine/kics/key_input_control.h"
 #include "maindrive/umsi/drive_command_msgs.h"
 #include "maindrive/umsi/position_window_msgs.h"
 #include "maindrive/umsi/start_msgs.h"
@@ -197,6 +200,12 @@ constexpr auto kExpected = std::to_array<SExpected>({
     source("CCmdIOPUartReadNumericValue"),
     source("CCmdIOPUartReadAndAnalyseThreadTension"),
     source("IOPMgr"),
+    // KICI (the LED message has no pool), KICS
+    VYX_MESSAGE(KICI::CMsgKICKeyStateChanged, "CMsgKICKeyStateChanged", 16),
+    channel<KICI::CMsgKICActivateLED>("CMsgKICActivateLED"),
+    source("CMsgKICActivateLED"),
+    pool<KICS::evKICSTerminate>("evKICSTerminate", 8),
+    pool<KICS::evKICSPrepareTerminate>("evKICSPrepareTerminate", 8),
     // LMSFum, LMSI
     source("LMS"),
     pool<LMSFum::evLMSFumCheckPreconditions>("evLMSFumCheckPreconditions", 8),

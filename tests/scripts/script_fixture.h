@@ -95,6 +95,17 @@ class CExecuterRecorder final : public CMDI::CCmdExecuter::ICmdExecuterCB {
   CStringLog log_;
 };
 
+// The one outcome a script ended with, timed from `beganMs`:
+// "successful@<ms>" or "failed@<ms>"; "outcomes: <n>" when it did not end
+// exactly once.
+inline std::string outcomeSince(CExecuterRecorder& outcome, std::uint64_t beganMs) {
+  const std::vector<std::string> outcomes = outcome.outcomes();
+  if (outcomes.size() != 1) return "outcomes: " + std::to_string(outcomes.size());
+  const std::string& o = outcomes.front();
+  const std::size_t at = o.find('@');
+  return o.substr(0, at) + "@" + std::to_string(std::stoull(o.substr(at + 1)) - beganMs);
+}
+
 class ScriptRuntime : public ChannelRuntime {
  protected:
   void SetUp() override {

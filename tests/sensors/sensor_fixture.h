@@ -60,6 +60,9 @@ class CSensorAnalogInput final : public TTestPoint<IOPI::IAnalogInput> {
   std::atomic<std::int32_t> maximum{255};
 };
 
+// The key code the tests give the backward kick.
+inline constexpr std::int32_t kTestKickBackKeyCode = 77;
+
 // What the sensor sent, in order: "set <State> <Value>", "key <code> <0/1>",
 // "box show <text>", "box close", "toggle", "param <id> <value>" (the
 // parameters only when asked for).
@@ -134,6 +137,9 @@ class ManualSpeedSensorRuntime : public ChannelRuntime {
       output = std::make_unique<CSensorOutput>();
       output->setParamFilter(PARI::SRC_FOOT_CONTROL_POSITION, true);
       output->setParamFilter(PARI::VYX_SSU_SLIDER_POS, true);
+      // Key states reach only the receivers of their code: the tests' kick-back
+      // key is 77.
+      output->registerKeyCode(kTestKickBackKeyCode, true, false);
       senders_ = std::make_unique<CTesterSenders>();
     });
   }

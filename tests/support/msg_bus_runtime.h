@@ -1,6 +1,7 @@
 // Test support: the process's message bus manager with its bus on its own
-// thread, reached as every package reaches it (`IMsgBusMGR::instance`), and
-// a plain bus handler that keeps the stitch snapshots it is offered.
+// thread, reached as every package reaches it (`IMsgBusMGR::instance`), a
+// plain bus handler that keeps the stitch snapshots it is offered, and one
+// that notes the panel's key presses and releases.
 //
 // Use inside a `vyxtest::ChannelRuntime` test: `start` in SetUp after the
 // runtime, `stop` in TearDown before it. Messages are dispatched on the bus's
@@ -11,11 +12,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/msb/msg_bus_mgr.h"
 #include "core/msbi/msg_bus.h"
 #include "core/msbi/msg_handler.h"
+#include "core/msbi/msg_types.h"
 #include "core/msbi/sew_msg_types.h"
 #include "core/msgi/channel_fixture.h"
 #include "platform/oxf/virtual_clock.h"
@@ -101,6 +104,35 @@ class CSnapshotListener final : public MSBI::CMsgHandler {
   std::mutex mutex_;
   std::vector<SSnapshot> snapshots_;
   std::vector<std::string> names_;
+};
+
+// Notes the key messages the bus hands out, "pressed <code>" and "released
+// <code>", on the bus's thread; any thread takes them.
+class CSimKeyListener final : public MSBI::CMsgHandler {
+ public:
+  CSimKeyListener() {
+    enableMsgType(MSBI::eMsgSimKeyPressed, true);
+    enableMsgType(MSBI::eMsgSimKeyReleased, true);
+  }
+  ~CSimKeyListener() override {
+    if (isSubscribed()) unsubscribe();
+  }
+  const char* getHandlerName() const override { return "keys"; }
+  void handleMsg(MSBI::IMsg& msg) override { msg.dispatchTo(*this); }
+  void onMsgSimKeyPressed(MSBI::CMsgSimKeyPressed& msg) override { note("pressed", msg.getKeyCode()); }
+  void onMsgSimKeyReleased(MSBI::CMsgSimKeyReleased& msg) override { note("released", msg.getKeyCode()); }
+  std::vector<std::string> take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(lines_, {});
+  }
+
+ private:
+  void note(const char* what, std::uint16_t code) {
+    std::lock_guard lock(mutex_);
+    lines_.push_back(std::string(what) + " " + std::to_string(code));
+  }
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
 };
 
 }  // namespace vyxtest

@@ -453,6 +453,28 @@ class HostToolCommands(MachineTest):
             text_message(' <Register> 0 </Register> <MessageName> "CMsgValue" </MessageName> ')])
 
 
+class HostToolKeys(MachineTest):
+    """`key` sets the window's key item through an injection, one per state."""
+
+    def test_press_release_and_click_inject_the_key_items_values_in_order(self):
+        answer = '<MessageId>7 </MessageId> <MessageName>"CMsgPFEChangeItemValue"</MessageName> '
+        quick = vyxhost.Waits(reply=20.0, connect_retry=0.01, key_click=0.001)
+        for action, values in (("press", [1]), ("release", [0]), ("click", [1, 0])):
+            with self.subTest(action=action):
+                machine = self.machine(lambda port, message: [(6, text_message(answer))] if port == 6 else [])
+                self.assertEqual(run_tool(machine.port, "key", "523", action, waits=quick), (0, "done\n", ""))
+                self.assertEqual(machine.requests(6), [
+                    text_message('<Message TYPE="CMsgPFEChangeItemValue"> <itemId> "Key523" </itemId> '
+                                 f'<value> {value} </value> </Message>') for value in values])
+
+    def test_a_refused_injection_is_status_1_and_a_click_stops_there(self):
+        refused = '<MessageId>-1 </MessageId> <MessageName>"CMsgPFEChangeItemValue"</MessageName> '
+        quick = vyxhost.Waits(reply=20.0, connect_retry=0.01, key_click=0.001)
+        machine = self.machine(lambda port, message: [(6, text_message(refused))] if port == 6 else [])
+        self.assertEqual(run_tool(machine.port, "key", "5", "click", waits=quick), (1, refused.rstrip() + "\n", ""))
+        self.assertEqual(len(machine.requests(6)), 1)
+
+
 class HostToolRefusals(MachineTest):
     """What the machine refuses is printed with its code: status 1."""
 
@@ -483,6 +505,9 @@ class HostToolRefusals(MachineTest):
                  ["put", str(d / "rose.exp"), "PC_CARD/x", "--bitmap", str(d / "big.png")],
                  ["script", str(d / "missing.xml")],
                  ["param", "get", "three"],
+                 ["key", "65536", "press"],
+                 ["key", "five", "press"],
+                 ["key", "5", "hold"],
                  ["teleport"]]
         machine = self.machine()
         for argv in cases:

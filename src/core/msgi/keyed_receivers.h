@@ -1,44 +1,82 @@
 // Receivers entered under a key: for message classes that hand a message
-// only to the receivers that asked for its key (a window name, an item id)
-// instead of to every receiver of their channel.
+// only to the receivers that asked for its key (a window name, an item id, a
+// key code) instead of to every receiver of their channel.
 //
 // A key's list is made the first time the key is named and stays for the
-// life of the table, also when it becomes empty. Each list keeps the order
-// and the once-only rule of a channel's receiver list (msg_channel.h). The
-// table holds plain pointers: a receiver leaves every key it entered before
-// it is destroyed.
+// life of the table, also when it becomes empty, unless the receiver leaves
+// through `removeDroppingEmpty`, which drops a list it leaves empty. Each
+// list keeps the order and the once-only rule of a channel's receiver list
+// (msg_channel.h). The table holds plain pointers: a receiver leaves every
+// key it entered before it is destroyed.
 //
-// Threads: the lock of the class's channel guards the table. `add` and
-// `remove` take it; `deliver` runs inside the class's `deliverTo`, where the
-// channel already holds it.
+// Threads: the lock of the class's channel guards the table. `add`, the
+// removals and the counts take it (it is re-entrant, so a caller that holds
+// it already may call them); `deliver` runs inside the class's `deliverTo`,
+// where the channel already holds it.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
 #include "core/msgi/msg_channel.h"
+#include "serialization/bti/mutex.h"
 
 namespace MSGI {
 
-class CKeyedReceiverLists {
+template <class Key>
+class TKeyedReceiverLists {
  public:
-  explicit CKeyedReceiverLists(IMsgChannel& channel) : channel_(channel) {}
-  CKeyedReceiverLists(const CKeyedReceiverLists&) = delete;
-  CKeyedReceiverLists& operator=(const CKeyedReceiverLists&) = delete;
+  explicit TKeyedReceiverLists(IMsgChannel& channel) : channel_(channel) {}
+  TKeyedReceiverLists(const TKeyedReceiverLists&) = delete;
+  TKeyedReceiverLists& operator=(const TKeyedReceiverLists&) = delete;
 
   // Enters the receiver under the key (once, however often asked).
-  void add(const std::string& key, IMsgReceiver* receiver);
+  void add(const Key& key, IMsgReceiver* receiver) {
+    BTI::CMutexGuard guard(channel_.getLock());
+    lists_[key].add(receiver);
+  }
   // Takes the receiver out of the key's list; nothing when it is not there.
-  void remove(const std::string& key, IMsgReceiver* receiver);
-  // Takes the receiver out of every list.
-  void removeEverywhere(IMsgReceiver* receiver);
+  void remove(const Key& key, IMsgReceiver* receiver) {
+    BTI::CMutexGuard guard(channel_.getLock());
+    lists_[key].remove(receiver);
+  }
+  // The same, and the key's list goes when it is empty then.
+  void removeDroppingEmpty(const Key& key, IMsgReceiver* receiver) {
+    BTI::CMutexGuard guard(channel_.getLock());
+    const auto list = lists_.find(key);
+    if (list == lists_.end()) return;
+    list->second.remove(receiver);
+    if (list->second.size() == 0) lists_.erase(list);
+  }
+  // Takes the receiver out of every list; the lists stay.
+  void removeEverywhere(IMsgReceiver* receiver) {
+    BTI::CMutexGuard guard(channel_.getLock());
+    for (auto& [key, receivers] : lists_) receivers.remove(receiver);
+  }
   // Offers the message to the key's receivers (or only to `receiver`, when
   // it is one of them); false when the key has no list or nobody took it.
-  bool deliver(const std::string& key, IMessage& message, IMsgReceiver* receiver);
+  bool deliver(const Key& key, IMessage& message, IMsgReceiver* receiver) {
+    const auto list = lists_.find(key);
+    return list != lists_.end() && list->second.deliver(message, receiver);
+  }
+  // Whether the key has a list, empty or not.
+  bool hasList(const Key& key) {
+    BTI::CMutexGuard guard(channel_.getLock());
+    return lists_.contains(key);
+  }
+  // The receivers under the key (0 without a list).
+  std::size_t count(const Key& key) {
+    BTI::CMutexGuard guard(channel_.getLock());
+    const auto list = lists_.find(key);
+    return list == lists_.end() ? 0 : list->second.size();
+  }
 
  private:
   IMsgChannel& channel_;
-  std::map<std::string, IMsgReceiverList> lists_;
+  std::map<Key, IMsgReceiverList> lists_;
 };
+
+using CKeyedReceiverLists = TKeyedReceiverLists<std::string>;
 
 }  // namespace MSGI

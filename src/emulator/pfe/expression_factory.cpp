@@ -7,6 +7,7 @@
 #include "emulator/pfe/items.h"
 #include "emulator/pfe/klv_point.h"
 #include "emulator/pfe/machine_position_point.h"
+#include "emulator/pfe/sim_key_button.h"
 #include "emulator/pfe/stateful_kinds.h"
 #include "emulator/pfe/stepper_point.h"
 #include "system/tcsi/assertion.h"
@@ -65,6 +66,7 @@ CExpressionFactory::CExpressionFactory()
           entry<CBinaryOutputItem>(),
           entry<CFloatingOutputItem>(),
           entry<CRoundOutputItem>(),
+          entry<CSimKeyButton>(),
           entry<CNgAtmelOutputPoint>(),
           entry<CDigitalInputPointThreadPreload>(),
           entry<CEmbroideryModuleNGOutputPoint>(),

@@ -53,11 +53,14 @@ void CNumericIOPoint::readAttributes(CExpression& node) {
 
 void CInputExpression::resolve() {
   double value = getAttribute("InitialValue").asFloat();
-  loadPersistentValue(value);
+  keepValue_ = !getAttributes().contains("KeepValue") || getAttribute("KeepValue").asUnsigned() != 0;
+  if (keepValue_) loadPersistentValue(value);
   value_.store(value, std::memory_order_relaxed);
 }
 
-void CInputExpression::onMessage(PFEI::CMsgPFESaveItemValues&) { savePersistentValue(); }
+void CInputExpression::onMessage(PFEI::CMsgPFESaveItemValues&) {
+  if (keepValue_) savePersistentValue();
+}
 
 void CInputExpression::setInputValue(double value) {
   value_.store(value, std::memory_order_relaxed);

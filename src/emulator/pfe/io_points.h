@@ -101,10 +101,13 @@ using CSaveItemValuesReceiver = PFEI::CMsgPFESaveItemValues::CMsgPFESaveItemValu
 
 // A node whose value is set from outside the network. Its value starts as
 // InitialValue, or as the value stored by an earlier run, and is stored again
-// when the item values are saved.
+// when the item values are saved. With the attribute KeepValue
+// (UnsignedInteger) 0 the node keeps nothing from one run to the next: it
+// starts as InitialValue every time and stores nothing (a key of the panel
+// is never held across a restart).
 class CInputExpression : public CExpression, public CSaveItemValuesReceiver {
  public:
-  // InitialValue, then the stored value over it.
+  // InitialValue, then the stored value over it unless KeepValue is 0.
   void resolve() override;
   double evaluate() override { return value_.load(std::memory_order_relaxed); }
   bool isInput() const override { return true; }
@@ -115,6 +118,7 @@ class CInputExpression : public CExpression, public CSaveItemValuesReceiver {
 
  private:
   std::atomic<double> value_{0.0};
+  bool keepValue_ = true;
 };
 
 // A node whose value is read from outside: that of its sub-expression "Value".

@@ -3,6 +3,7 @@
 #include "emulator/pfe/network_catalog.h"
 #include "emulator/pfe/pfe_trace.h"
 #include "io/iopi/io_point_mgr.h"
+#include "serialization/bti/mutex.h"
 #include "system/tcsi/assertion.h"
 
 namespace PFE {
@@ -29,6 +30,13 @@ void CPlatformEmulator::CMsgReceiver::onMessage(PFEI::CMsgPFEItemInitialized&) {
   detachFromChannel();
   TCSI::assertThat(emulator_ != nullptr, kSource);
   emulator_->postDoInitialize();
+}
+
+bool CPlatformEmulator::CMsgReceiver::acceptsItem(const std::string& itemId) {
+  BTI::CMutexGuard guard(PFEI::CMsgPFEItemInitialized::channel().getLock());
+  if (firstTaken_ || !CMsgPFEItemInitializedReceiver::acceptsItem(itemId)) return false;
+  firstTaken_ = true;
+  return true;
 }
 
 // --- ticker ---

@@ -88,11 +88,17 @@ class CPlatformEmulator final : public oxf::OMReactive {
     // Ignores the message's fields; detaches itself from the channel, so it
     // takes only the first one. Asserts that it is linked with an emulator.
     void onMessage(PFEI::CMsgPFEItemInitialized& message) override;
+    // Only the first announcement is posted to it: a network announces its
+    // items in one burst, larger than the emulator thread's queue can hold
+    // while the first one is still on its way.
+    bool acceptsItem(const std::string& itemId) override;
     CPlatformEmulator* getEmulator() const noexcept { return emulator_; }
 
    private:
     friend class CPlatformEmulator;
     CPlatformEmulator* emulator_ = nullptr;
+    // Guarded by the channel's lock.
+    bool firstTaken_ = false;
   };
 
   // Sends one tick message per expiry of its cyclic timer.

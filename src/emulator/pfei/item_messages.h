@@ -15,8 +15,9 @@
 //   check, synchronous receivers at once); the channel's general list plays
 //   no part. A receiver leaves every id it entered before it goes.
 // - `CMsgPFESaveItemValues`: every input of the emulated machine stores its
-//   current value. The only one of the four that the message factory makes
-//   by name.
+//   current value.
+// The message factory makes the change request and the save request by
+// name (a host injects them); the other two come only from their senders.
 //
 // An item id names one operating item, shared by its output item and its
 // input items, and is compared exactly (case-sensitive). The item type is
@@ -72,8 +73,9 @@ class CMsgPFEItemInitialized final
 
     // Empty: every announcement (the filter when constructed).
     void setItemIdFilter(const std::string& itemId);
-    // Whether an announcement of the id passes the filter.
-    bool acceptsItem(const std::string& itemId);
+    // Whether an announcement of the id passes the filter; asked under the
+    // channel's lock as each announcement is delivered.
+    virtual bool acceptsItem(const std::string& itemId);
 
     // By default passes the first six fields on to `onItemInitialized`.
     virtual void onMessage(CMsgPFEItemInitialized& message);

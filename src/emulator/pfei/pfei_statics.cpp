@@ -12,6 +12,9 @@ void buildStatics() {
   buildItemTables();
 }
 
-void registerMessages() { CMsgPFESaveItemValues::registerCreator(); }
+void registerMessages() {
+  CMsgPFEChangeItemValue::registerCreator();
+  CMsgPFESaveItemValues::registerCreator();
+}
 
 }  // namespace PFEI

@@ -8,8 +8,9 @@ namespace PFEI {
 // tables of the value report and the change request, in this order.
 void buildStatics();
 
-// Registers the save request with the message factory (the other three are
-// made only by their senders).
+// Registers the change request and the save request with the message
+// factory, so that a host may inject them (the other two are made only by
+// their senders).
 void registerMessages();
 
 }  // namespace PFEI

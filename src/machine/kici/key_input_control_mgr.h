@@ -1,9 +1,16 @@
-// The interface of the key input's manager, as other packages reach it.
+// The interface of key input control's manager, as other packages reach it,
+// and the subsystem it answers for.
 #pragma once
 
 #include "system/symi/sub_system_mgr.h"
 
 namespace KICI {
+
+// Key input control as a whole; it offers nothing beyond its messages.
+class IKeyInputControl {
+ public:
+  virtual ~IKeyInputControl() = default;
+};
 
 class IKeyInputControlMGR : public SYMI::ISubSystemMGR {
  public:
@@ -12,6 +19,9 @@ class IKeyInputControlMGR : public SYMI::ISubSystemMGR {
   static void setInstance(IKeyInputControlMGR* manager);
   // The manager or null; reports that the caller's subsystem needs it.
   static IKeyInputControlMGR* instance();
+
+  // The subsystem; null before it is created.
+  virtual IKeyInputControl* getKeyInputControl() = 0;
 };
 
 }  // namespace KICI

@@ -2,8 +2,9 @@
 // project's factory folder, the catalog naming the network file, the file
 // read and linked. Every point the machine software looks up is there with
 // its kind and range, every operating item of the simulation window is
-// announced, the names the network must leave to others are absent, and the
-// main shaft turns with the drive's outputs.
+// announced, the names the network must leave to others are absent, the
+// main shaft turns with the drive's outputs, and the panel's keys reach the
+// message bus.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,8 +27,11 @@
 #include "io/iopi/stepper.h"
 #include "emulator/pfe/embroidery_modules.h"
 #include "emulator/pfe/klv_point.h"
+#include "platform/oxf/om_thread.h"
 #include "platform/oxf/virtual_clock.h"
 #include "support/factory_dir.h"
+#include "support/msg_bus_runtime.h"
+#include "system/thm/thread_mgr.h"
 
 namespace {
 
@@ -202,16 +206,26 @@ class FactoryNetwork : public vyxtest::pfe::EmulatorRuntime {
     gui_ = &thread("GUI", 12);
     std::filesystem::copy(vyxtest::factoryDir(), root_.path(), std::filesystem::copy_options::recursive |
                                                              std::filesystem::copy_options::overwrite_existing);
-    announcements_ = makeOn<CAnnouncements>(*gui_);
+    // The items announce themselves in one burst, more than a working
+    // thread's queue of 100 holds while its receiver still writes the first
+    // lines down: the announcements' thread has room for all of them.
+    presenter_ = std::make_unique<oxf::OMThread>("PRESENTER", 0, 0, 1000);
+    ASSERT_TRUE(presenter_->start());
+    THM::CThreadMgr::instance().registerThread(presenter_.get(), "PRESENTER");
+    announcer_ = std::make_unique<vyxtest::CRunner>(presenter_.get());
+    announcements_ = makeOn<CAnnouncements>(*announcer_);
     PFE::CPlatformEmulatorMGR::create();
   }
   void TearDown() override {
-    gui_->run([&] { announcements_.reset(); });
+    announcer_->run([&] { announcements_.reset(); });
+    announcer_.reset();
+    presenter_.reset();
     EmulatorRuntime::TearDown();
   }
   // The items announce themselves, as in the initialisation phase.
   void announceItems() {
     PFE::CPlatformEmulatorMGR::instance()->initialize(SYMI::TConfirmationTokenPtr());
+    announcer_->run([] {});
     gui_->run([] {});
   }
   template <class Kind>
@@ -230,6 +244,8 @@ class FactoryNetwork : public vyxtest::pfe::EmulatorRuntime {
   }
 
   vyxtest::CRunner* gui_ = nullptr;
+  std::unique_ptr<oxf::OMThread> presenter_;
+  std::unique_ptr<vyxtest::CRunner> announcer_;
   std::unique_ptr<CAnnouncements> announcements_;
 };
 
@@ -292,6 +308,38 @@ TEST_F(FactoryNetwork, EveryItemOfTheSimulationWindowIsAnnouncedWithItsTypeAndIn
     EXPECT_EQ(inputFollows, item.setByWindow) << item.itemId;
   }
   EXPECT_TRUE(PFE::CPlatformEmulatorMGR::instance()->getEmulator().isTicking());
+}
+
+// The keys of the panel: each a binary item "Key<code>" of the window.
+constexpr auto kPanelKeys = std::to_array<int>({1, 2, 3, 4, 5, 6, 7, 507, 508, 509, 520, 521, 523, 600, 800});
+
+TEST_F(FactoryNetwork, EveryKeyOfThePanelIsAWindowItemThatPressesAndReleasesItsCodeOnTheBus) {
+  vyxtest::CMsgBusRuntime bus;
+  bus.start();
+  vyxtest::CSimKeyListener keys;
+  keys.subscribe(1);
+  announceItems();
+  auto changer = makeOn<PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender>(*gui_);
+  const Lines& lines = announcements_->lines;
+  std::vector<std::string> sent;
+  std::vector<std::string> expected;
+  for (const int code : kPanelKeys) {
+    const std::string item = "Key" + std::to_string(code);
+    const auto out = std::find(lines.begin(), lines.end(), item + " type 0 out");
+    ASSERT_NE(out, lines.end()) << item;
+    EXPECT_TRUE(out + 1 != lines.end() && *(out + 1) == item + " type 0 in") << item;
+    gui_->run([&] { changer->send(item, 1.0); });
+    VirtualClock::drain();
+    gui_->run([&] { changer->send(item, 0.0); });
+    VirtualClock::drain();
+    for (std::string& line : keys.take()) sent.push_back(std::move(line));
+    expected.push_back("pressed " + std::to_string(code));
+    expected.push_back("released " + std::to_string(code));
+  }
+  EXPECT_EQ(sent, expected);
+  gui_->run([&] { changer.reset(); });
+  keys.unsubscribe();
+  bus.stop();
 }
 
 TEST_F(FactoryNetwork, AWrittenOutputPointReachesItsItemAndAnItemReachesItsInput) {

@@ -1,7 +1,7 @@
 // The operating items: announced output item first, then its input items;
 // input items take changes to their id only once announced; output items
 // report their changes only once announced; input item values stored for the
-// next start.
+// next start, except by an item that keeps no value.
 #include "emulator/pfe/items.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +180,27 @@ TEST_F(Items, SavedItemValuesAreTheStartValuesOfTheNextBuild) {
   EXPECT_EQ(at("InB").getCachedValue(), 2.5);
   EXPECT_EQ(at("Lone").getCachedValue(), 0.25);
   EXPECT_EQ(at("Out").getCachedValue(), 5.0);
+}
+
+TEST_F(Items, AnItemThatKeepsNoValueStartsFromItsInitialValueEveryTime) {
+  const auto buildKeys = [&] {
+    build(network(entry("Held", node("BinaryInputItem", real("InitialValue", "0") + text("ItemId", "K") +
+                                                         attribute("KeepValue", "UnsignedInteger", "0"))) +
+                  entry("Kept", inputItem("BinaryInputItem", "K", "0")) +
+                  entry("Out", outputItem("BinaryOutputItem", "K", reference("Held")))));
+  };
+  buildKeys();
+  publish();
+  change("K", 1);
+  ASSERT_EQ(at("Held").getCachedValue(), 1.0);
+  auto saver = makeOn<CMsgPFESaveItemValues::CMsgPFESaveItemValuesSender>(*win_);
+  win_->run([&] { saver->send(); });
+  pfe_->run([] {});
+  win_->run([&] { saver.reset(); });
+  pfe_->run([&] { space_.reset(); });
+  buildKeys();
+  EXPECT_EQ(at("Held").getCachedValue(), 0.0) << "neither stored nor restored";
+  EXPECT_EQ(at("Kept").getCachedValue(), 1.0) << "the plain item next to it";
 }
 
 }  // namespace

@@ -220,17 +220,18 @@ TEST_F(ItemMessages, AnAnnouncementStreamsItsNineAttributesInOrder) {
   EXPECT_EQ(read.RangeMax, 1.0);
 }
 
-TEST_F(ItemMessages, OnlyTheSaveRequestIsMadeByItsClassName) {
+TEST_F(ItemMessages, OnlyTheSaveAndTheChangeRequestAreMadeByTheirClassNames) {
   PFEI::registerMessages();
   MSGI::IMsgFactory& factory = MSGI::IMsgFactory::instance();
-  EXPECT_NE(factory.findCreator("CMsgPFESaveItemValues"), nullptr);
   EXPECT_EQ(factory.findCreator("CMsgPFEItemInitialized"), nullptr);
   EXPECT_EQ(factory.findCreator("CMsgPFEItemValueChanged"), nullptr);
-  EXPECT_EQ(factory.findCreator("CMsgPFEChangeItemValue"), nullptr);
-  MSGI::IMessage* made = factory.create("CMsgPFESaveItemValues");
-  EXPECT_STREQ(made->getClassName(), "CMsgPFESaveItemValues");
-  EXPECT_TRUE(made->isPooled());
-  made->deleteThis();
+  for (const char* name : {"CMsgPFESaveItemValues", "CMsgPFEChangeItemValue"}) {
+    EXPECT_NE(factory.findCreator(name), nullptr) << name;
+    MSGI::IMessage* made = factory.create(name);
+    EXPECT_STREQ(made->getClassName(), name);
+    EXPECT_TRUE(made->isPooled());
+    made->deleteThis();
+  }
 }
 
 }  // namespace

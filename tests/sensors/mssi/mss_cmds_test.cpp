@@ -102,11 +102,7 @@ class MssCommands : public vyxtest::ScriptRuns {
       (void)request(r.first, r.second);
     }
     VirtualClock::advance(forMs - now);
-    const Texts outcomes = outcome.outcomes();
-    if (outcomes.size() != 1) return "outcomes: " + std::to_string(outcomes.size());
-    const std::string& o = outcomes.front();
-    const std::size_t at = o.find('@');
-    return o.substr(0, at) + "@" + std::to_string(std::stoull(o.substr(at + 1)) - began);
+    return vyxtest::outcomeSince(outcome, began);
   }
 
   vyxtest::CRunner* tester_ = nullptr;

@@ -149,7 +149,7 @@ class CPartners final : public MSSI::CMsgMSSResult::CMsgMSSResultReceiver,
     log.add("ignore " + m.getConditionName());
   }
   void onCMsgKICActivateLED(KICI::CMsgKICActivateLED& m) override {
-    log.add("led " + std::to_string(m.getLEDID()) + " " + std::to_string(m.isActivate()));
+    log.add("led " + std::to_string(m.getLEDID()) + " " + std::to_string(m.getActivate()));
   }
   void onCMsgUSCState(USCI::CMsgUSCState& m) override {
     log.add("usc " + std::to_string(m.isStarted()) + " " + std::to_string(m.isSoftStop()));
