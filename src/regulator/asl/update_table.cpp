@@ -35,6 +35,29 @@ std::int32_t versionNumber(const std::string& version, std::size_t formLength, s
   return 100 * partNumber(version, 0) + partNumber(version, minorPosition);
 }
 
+// An entry of another class in the stored table: read like a release, so
+// that the table reads on, and then left out by the collection, which takes
+// only releases.
+class CForeignEntry final : public SERI::IComplexType {
+ public:
+  explicit CForeignEntry(std::string className) : className_(std::move(className)) {}
+  const char* getClassName() const override { return className_.c_str(); }
+  void describe(SERI::ISerContext& context) override {
+    SERI::CSimpleAttribute<std::string> hardware("KLVHardwarerevision", &ignored_, false);
+    context.addSimple(hardware);
+    SERI::CSimpleAttribute<std::string> bootloader("KLVBootloaderrevision", &ignored_, false);
+    context.addSimple(bootloader);
+    SERI::CSimpleAttribute<std::string> application("KLVApplicationrevision", &ignored_, false);
+    context.addSimple(application);
+  }
+  std::uint16_t getObjectId() const override { return 0; }
+  void setObjectId(std::uint16_t /*id*/) override {}
+
+ private:
+  std::string className_;
+  std::string ignored_;
+};
+
 }  // namespace
 
 void CKlvVersionElement::describe(SERI::ISerContext& context) {
@@ -64,7 +87,7 @@ void CUpdateTable::describe(SERI::ISerContext& context) {
 SERI::IComplexType* CUpdateTable::create(const std::string& className) {
   if (className == CKlvVersionElement::kClassName) return new CKlvVersionElement();
   traceLine(TCSI::eTraceError, "KlvUpdateTable: an entry of the class " + className + " is left out");
-  return nullptr;
+  return new CForeignEntry(className);
 }
 
 void CUpdateTable::clearVersions() {

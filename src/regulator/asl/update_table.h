@@ -62,20 +62,18 @@ class CUpdateTable final : public SERI::IComplexType, public SERI::IComplexTypeF
   // Deletes every entry.
   void clearVersions();
 
-  const std::vector<CKlvVersionElement*>& getVersions() const noexcept { return Versions; }
-  std::string getDate() const { return Date; }
-  std::string getUpdatetablerevision() const { return Updatetablerevision; }
-
   // The number of a version in the foot's form (MMmm) and in the table's
   // form (MM.mm).
   static std::int32_t footVersionNumber(const std::string& version);
   static std::int32_t tableVersionNumber(const std::string& version);
 
- private:
-  std::string updateFileName_;
+  // The stored attributes; the table owns its entries.
   std::string Date;
   std::string Updatetablerevision;
   std::vector<CKlvVersionElement*> Versions;
+
+ private:
+  std::string updateFileName_;
   CKlvVersions* versions_;
   std::uint16_t objectId_ = 1;
 };
