@@ -57,6 +57,7 @@
 #include "storage/sddwin32/sddwin32_statics.h"
 #include "system/exm/exm_statics.h"
 #include "system/exmi/exmi_statics.h"
+#include "regulator/asl/asl_statics.h"
 #include "system/sym/sym_statics.h"
 #include "system/tcs/tcs_statics.h"
 #include "system/tcsi/tcsi_statics.h"
@@ -67,8 +68,8 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 56> kFirstSeries = {
-    &ADX::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EXM::buildStatics,
+constexpr std::array<TBuildStatics, 57> kFirstSeries = {
+    &ADX::buildStatics,      &ASL::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EXM::buildStatics,
     &EXMI::buildStatics,     &FFXI::buildStatics,     &FFYI::buildStatics,     &FFYOM2::buildStatics,   &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
     &LMSFum::buildStatics,   &LMSI::buildStatics,     &LTOOM3::buildStatics,
     &MGC::buildStatics,      &MSB::buildStatics,      &MSBI::buildStatics,   &MSGI::buildStatics,     &MSSI::buildStatics,     &MSSOM2::buildStatics,   &NBCI::buildStatics,     &NPXI::buildStatics,     &NPXOM2::buildStatics,   &PAC::buildStatics,      &PARI::buildStatics,

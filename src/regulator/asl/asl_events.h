@@ -198,7 +198,4 @@ class evASLDoCalibrate final : public TAslEvent<evASLDoCalibrate, "evASLDoCalibr
 // assertion failure of the poster's source.
 void post(oxf::OMReactive& target, oxf::OMEvent* event, const char* source);
 
-// Builds the trace source and the pools of the 41 event classes.
-void buildStatics();
-
 }  // namespace ASL

@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "io/iopi/io_point_casts.h"
-#include "io/iopi/io_point_mgr.h"
 #include "io/iopi/uart_device.h"
 #include "platform/oxf/om_thread.h"
 #include "regulator/asl/asl_configurations.h"
 #include "regulator/asl/asl_trace.h"
 #include "regulator/asl/klv_callbacks.h"
+#include "regulator/asl/uart_device_cb.h"
 #include "system/exmi/exception.h"
 #include "system/exmi/exm_mgr.h"
 #include "system/tcsi/assertion.h"
@@ -35,9 +34,7 @@ CKLVReader::CKLVReader(oxf::OMThread* thread) : OMReactive(thread) {
 CKLVReader::~CKLVReader() = default;
 
 bool CKLVReader::connect() {
-  IOPI::IIOPointMGR* const points = IOPI::getIOPointMGR();
-  if (points == nullptr) return false;
-  device_ = IOPI::castToUartDevice(points->getIOPoint("uartKlv"));
+  device_ = findKlvUart();
   if (device_ == nullptr) return false;
   streamReader_ = device_->getStreamReader();
   return streamReader_ != nullptr;

@@ -1,10 +1,9 @@
 #include "regulator/asl/klv_writer.h"
 
-#include "io/iopi/io_point_casts.h"
-#include "io/iopi/io_point_mgr.h"
 #include "io/iopi/uart_device.h"
 #include "platform/oxf/om_thread.h"
 #include "regulator/asl/klv_callbacks.h"
+#include "regulator/asl/uart_device_cb.h"
 #include "system/tcsi/assertion.h"
 
 namespace ASL {
@@ -21,9 +20,7 @@ CKLVWriter::CKLVWriter(oxf::OMThread* thread) : OMReactive(thread) {
 CKLVWriter::~CKLVWriter() = default;
 
 bool CKLVWriter::connect() {
-  IOPI::IIOPointMGR* const points = IOPI::getIOPointMGR();
-  if (points == nullptr) return false;
-  device_ = IOPI::castToUartDevice(points->getIOPoint(kPointName));
+  device_ = findKlvUart();
   if (device_ == nullptr) return false;
   streamWriter_ = device_->getStreamWriter();
   return streamWriter_ != nullptr;

@@ -13,6 +13,10 @@ namespace ASL {
 class CKLVReader;
 class CKLVWriter;
 
+// The point "uartKlv" as a UART: null when there is no point manager, no
+// such point, or the point is of another kind.
+IOPI::IUartDevice* findKlvUart();
+
 class CUartDeviceCB final : public IOPI::IUartDeviceCB {
  public:
   // Neither is owned.
