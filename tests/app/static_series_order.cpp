@@ -59,6 +59,8 @@
 #include "sensors/lmsi/lms_msgs.h"
 #include "sensors/ltoom3/ltoom3_trace.h"
 #include "sensors/mssi/mss_msgs.h"
+#include "regulator/asl/asl_events.h"
+#include "regulator/asl/page.h"
 #include "sensors/pdoom2/power_down_observer.h"
 #include "sensors/utofum/upper_thread_observer.h"
 #include "sensors/utoi/uto_messages.h"
@@ -127,6 +129,50 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<ADX::evADXCommandDone>("evADXCommandDone", 8),
     pool<ADX::evADXTimeout>("evADXTimeout", 8),
     source("ADX"),
+    // ASL
+    source("ASL"),
+    pool<ASL::evASLStartSewing>("evASLStartSewing", 8),
+    pool<ASL::evASLStopSewing>("evASLStopSewing", 8),
+    pool<ASL::evASLOnStreamReceived>("evASLOnStreamReceived", 8),
+    pool<ASL::evASLOnStreamSent>("evASLOnStreamSent", 8),
+    pool<ASL::evASLRead>("evASLRead", 8),
+    pool<ASL::evASLWrite>("evASLWrite", 8),
+    pool<ASL::evASLOnCommandExecuted>("evASLOnCommandExecuted", 8),
+    pool<ASL::evASLExecuteCommand>("evASLExecuteCommand", 8),
+    pool<ASL::evASLAddToCmdList>("evASLAddToCmdList", 8),
+    pool<ASL::evASLDoPrepareTerminate>("evASLDoPrepareTerminate", 8),
+    pool<ASL::evASLCommandDone>("evASLCommandDone", 8),
+    pool<ASL::evASLCommandFailed>("evASLCommandFailed", 8),
+    pool<ASL::evASLModeIs>("evASLModeIs", 8),
+    pool<ASL::evASLCommandTimeout>("evASLCommandTimeout", 8),
+    pool<ASL::evASLApplicationStarted>("evASLApplicationStarted", 8),
+    pool<ASL::evASLOnRunToPositionDone>("evASLOnRunToPositionDone", 8),
+    pool<ASL::evASLFabricNotMoved>("evASLFabricNotMoved", 8),
+    pool<ASL::evASLTestKlvSensor>("evASLTestKlvSensor", 8),
+    pool<ASL::evASLDoPrepareModeChange>("evASLDoPrepareModeChange", 8),
+    pool<ASL::evASLResolutionIs>("evASLResolutionIs", 8),
+    pool<ASL::evASLxyDataIs>("evASLxyDataIs", 8),
+    pool<ASL::evASLDoStopTestKlvSensor>("evASLDoStopTestKlvSensor", 8),
+    pool<ASL::evASLOnCommandTimeout>("evASLOnCommandTimeout", 8),
+    pool<ASL::evASLOnCommandFailed>("evASLOnCommandFailed", 8),
+    pool<ASL::evASLLedIsOn>("evASLLedIsOn", 8),
+    pool<ASL::evASLDownloadIsNecessary>("evASLDownloadIsNecessary", 8),
+    pool<ASL::evASLDoStart>("evASLDoStart", 8),
+    pool<ASL::evASLdoStartDownload>("evASLdoStartDownload", 8),
+    pool<ASL::evASLStartKLVTest>("evASLStartKLVTest", 8),
+    pool<ASL::evASLDoEnterStitchRegulatorMode>("evASLDoEnterStitchRegulatorMode", 8),
+    pool<ASL::evASLMainDriveBlocked>("evASLMainDriveBlocked", 8),
+    pool<ASL::evASLStreamErrorOccurred>("evASLStreamErrorOccurred", 16),
+    pool<ASL::evASLResetUartDevice>("evASLResetUartDevice", 8),
+    pool<ASL::evASLGetMode>("evASLGetMode", 8),
+    pool<ASL::evASLSetSecuringStitches>("evASLSetSecuringStitches", 8),
+    pool<ASL::evASLTimeElapsed>("evASLTimeElapsed", 8),
+    pool<ASL::evASLOnCommandCancelled>("evASLOnCommandCancelled", 8),
+    pool<ASL::evASLCheckResult>("evASLCheckResult", 8),
+    pool<ASL::evASLDownloadFailed>("evASLDownloadFailed", 8),
+    pool<ASL::evASLSystemModeChanged>("evASLSystemModeChanged", 8),
+    pool<ASL::evASLDoCalibrate>("evASLDoCalibrate", 8),
+    pool<ASL::CPage>("CPage", 64),
     // CCVI
     VYX_MESSAGE(CCVI::CMsgCCVConditionItemStateChanged, "CMsgCCVConditionItemStateChanged", 30),
     VYX_MESSAGE(CCVI::CMsgCCVConditionItemUserCancelled, "CMsgCCVConditionItemUserCancelled", 32),

@@ -241,6 +241,8 @@ bool CTextFileInput::isGood() const {
 }
 
 int CTextFileInput::getState() const {
+  // A refusal of what was read, by the object reading it, is the input's.
+  if (IStreamer::getState() != eStateOk) return IStreamer::getState();
   return inner_ != nullptr ? inner_->getState() : eStateReadWriteError;
 }
 

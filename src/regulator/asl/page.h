@@ -1,0 +1,55 @@
+// One flash page of the foot's firmware, read from an Intel HEX file: the
+// page takes whole data records until it holds at least twice the page size
+// (which counts 16-bit words, as the foot reports it) in bytes, and checks
+// each record's checksum. The page's first ':' is taken by the caller, and
+// the ':' of the record after the page is left for it.
+//
+// Records end with CR LF or a bare LF. A field that is not hexadecimal, a
+// record of more than 16 data bytes, or an input that ends inside a record
+// or a page stops the read and leaves the input not good, which the caller
+// takes as an unreadable file.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/mmu/pooled.h"
+#include "serialization/seri/complex_type.h"
+
+namespace ASL {
+
+class CPage final : public SERI::ISerializable, public MMU::CPooled<CPage, "CPage"> {
+ public:
+  static constexpr std::int32_t kMaxRecordBytes = 16;
+
+  CPage() = default;
+
+  // Reads the page's records (see above); answers the input.
+  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
+  // Pages are never written: an assertion failure.
+  SERI::IOutputStreamer& write(SERI::IOutputStreamer& streamer) override;
+  const char* getClassName() const noexcept { return "PAGE"; }
+
+  std::int32_t getLength() const noexcept { return length_; }
+  // The flash word address of the page's first byte.
+  std::int32_t getAddress() const noexcept { return address_; }
+  // Index 0 to length - 1 (an assertion failure otherwise).
+  std::uint8_t getByte(std::int32_t index) const;
+
+  // The page size of the foot, in 16-bit words, for every page read from now.
+  static void setPageSize(std::uint16_t words) noexcept;
+  static std::uint16_t getPageSize() noexcept;
+
+ private:
+  // Reads `digits` hexadecimal characters; false (input refused) when the
+  // input ends or a character is no hexadecimal digit.
+  bool readHex(SERI::IInputStreamer& streamer, std::int32_t digits, std::uint16_t& value);
+  bool readRecord(SERI::IInputStreamer& streamer, std::int32_t& bytesRead, bool& goesOn);
+
+  std::vector<std::uint8_t> data_;
+  std::int32_t length_ = 0;
+  std::int32_t address_ = 0;
+  std::int32_t recordSum_ = 0;
+};
+
+}  // namespace ASL
