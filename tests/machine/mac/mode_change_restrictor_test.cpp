@@ -59,7 +59,9 @@ TEST(ModeChangeWhiteListStoredForm, NamesItsClassVersionAndAttributes) {
   EXPECT_EQ(restrictor.getWhiteMap().at(2)->getVersion(), 0);
 
   const std::string attributeXml = vyxtest::writeInForm(EStreamForm::eAttributeXml, restrictor);
-  EXPECT_NE(attributeXml.find("<ModeChangeWhiteList ID=\"1\" VERSION=\"1\">"), std::string::npos) << attributeXml;
+  for (const char* part : {"<ModeChangeWhiteList ID=\"1 \"", "VERSION=\"1 \">", "<Value TYPE=\"CWhiteListEntry\">"}) {
+    EXPECT_NE(attributeXml.find(part), std::string::npos) << part << " in " << attributeXml;
+  }
   const std::string compact = vyxtest::writeInForm(EStreamForm::eXmlenv, restrictor);
   for (const char* part : {"<WhiteMap>", "<Key>2 </Key>", "<Value v=\"CWhiteListEntry\">", "<ToModes>\r\n<e>1 </e>\r\n</ToModes>"}) {
     EXPECT_NE(compact.find(part), std::string::npos) << part << " in " << compact;
