@@ -22,6 +22,7 @@
 #include "axes/ttang1/tta_handler.h"
 #include "core/msgi/channel_fixture.h"
 #include "emulator/pfei/item_messages.h"
+#include "machine/mac/mode_change_restrictor.h"
 #include "maindrive/ums/hammer_observer.h"
 #include "maindrive/ums/min_time_manager.h"
 #include "maindrive/ums/position_guards.h"
@@ -657,6 +658,16 @@ const std::vector<SObjectRow>& objectRows() {
          PARI::CParamSetPacker set(row.className);
          ASSERT_TRUE(persistence().loadObject(set, row.className));
          EXPECT_GT(valueOf(set, PARI::VYX_PRESSER_FOOT_SPEED_MAX), 0);
+       }},
+      {"ModeChangeWhiteList", 1, 1, "MAC/ModeChangeWhiteList%u.xml", false,
+       [](const SObjectRow&) {
+         MAC::CModeChangeRestrictor list;
+         ASSERT_TRUE(list.load());
+         ASSERT_EQ(list.getWhiteMap().size(), 7u) << "the run modes 0 to 6";
+         for (const auto& [from, entry] : list.getWhiteMap()) {
+           EXPECT_LT(from, 7u);
+           EXPECT_EQ(entry->ToModes, std::vector<std::uint16_t>(7, 1)) << "from " << from;
+         }
        }},
       {"INTERN_SEW_STITCHES", 1, 16, "SEW_DATA/INTERN_SEW_STITCHES%u.xml", true,
        [](const SObjectRow&) { listsEveryDevice(kSewDevices); }, madeEntry("MyCombination")},

@@ -8,6 +8,7 @@ namespace MAC {
 namespace {
 std::atomic<CMachineControllerMGR::TStartedNotice> gStartedNotice{nullptr};
 constexpr const char* kCallbackSource = "mac/defaultconfig/cchangerunmodecb";
+constexpr const char* kSource = "mac/defaultconfig/cmachinecontrollermgr";
 }  // namespace
 
 CChangeRunModeCB::CChangeRunModeCB(CModeController* modeController, CMachineControllerMGR& manager)
@@ -43,6 +44,16 @@ void CMachineControllerMGR::doCreateSubSystem() {
 
 void CMachineControllerMGR::doInitialize(SYMI::TConfirmationTokenPtr token) {
   modeController_->initialize(std::move(token));
+}
+
+bool CMachineControllerMGR::doReadConfiguration() {
+  TCSI::assertThat(modeController_ != nullptr, kSource);
+  return modeController_->readConfiguration();
+}
+
+bool CMachineControllerMGR::doResolveRelations() {
+  TCSI::assertThat(modeController_ != nullptr, kSource);
+  return modeController_->resolveRelations();
 }
 
 void CMachineControllerMGR::doCalibrate(SYMI::TConfirmationTokenPtr token) {

@@ -7,8 +7,9 @@
 // the system is ready, hands its calibration, post-calibration and
 // prepare-mode-change phases to scripts as channel messages with the
 // phase's token, and, when the user asks the emulator to stop (Ctrl+C or
-// SIGTERM), asks the system manager to terminate. The start-up mode
-// investigation, the bus client, the operating counters and the stored
+// SIGTERM), asks the system manager to terminate. Reading the configuration
+// loads the mode controller's stored white list. The start-up mode
+// investigation, the bus client, the operating counters and the other stored
 // configuration come with the rest of the machine control.
 #pragma once
 
@@ -55,6 +56,10 @@ class CMachineControllerMGR final : public SYMI::TPassiveSubSystemMGR<MACI::IMac
 
   void doCreateSubSystem() override;
   void doInitialize(SYMI::TConfirmationTokenPtr token) override;
+  // The mode controller's white list: the result of its load.
+  bool doReadConfiguration() override;
+  // True when the persistence manager is registered.
+  bool doResolveRelations() override;
   void doCalibrate(SYMI::TConfirmationTokenPtr token) override;
   void doPostCalibrate(SYMI::TConfirmationTokenPtr token) override;
   void doPrepareModeChange(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode,

@@ -8,6 +8,7 @@
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
+#include "storage/plai/persistence_mgr.h"
 #include "system/sym/system_events.h"
 #include "system/sym/system_mgr.h"
 #include "system/symi/run_modes.h"
@@ -173,7 +174,9 @@ void CModeController::initialize(SYMI::TConfirmationTokenPtr token) {
   if (!startBehavior() && !token.isNull()) token->confirmFatalError();
 }
 
-bool CModeController::readConfiguration() { return true; }
+bool CModeController::readConfiguration() { return restrictor_.load(); }
+
+bool CModeController::resolveRelations() { return PLAI::IPersistenceMGR::getInstance() != nullptr; }
 
 // ---------------------------------------------------------------- receivers
 

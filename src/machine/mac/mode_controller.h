@@ -121,9 +121,12 @@ class CModeController final : public MACI::IMachineController,
 
   // The manager's phases: registers the callback as mode master and starts
   // the statechart (a failed start confirms a fatal error); loads the white
-  // list.
+  // list (the result of the load); answers whether the persistence manager
+  // is registered.
   void initialize(SYMI::TConfirmationTokenPtr token);
   bool readConfiguration();
+  bool resolveRelations();
+  const CModeChangeRestrictor& getRestrictor() const noexcept { return restrictor_; }
 
   // Receivers.
   void onCMsgMACChangeSystemMode(MACI::CMsgMACChangeSystemMode& message) override;

@@ -1,15 +1,24 @@
 // The machine controller's manager: it makes and deletes the mode
-// controller, and hands its calibration and prepare phases to scripts as
-// messages with the phase's token.
+// controller, loads the controller's stored white list while the
+// configuration is read, and hands its calibration and prepare phases to
+// scripts as messages with the phase's token.
 #include "machine/mac/machine_controller_mgr.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "machine/mac/mode_change_restrictor.h"
 #include "mode_controller_fixture.h"
+#include "support/data_root.h"
+#include "support/factory_dir.h"
+#include "support/real_persistence.h"
 
 namespace {
 
@@ -76,6 +85,91 @@ TEST_F(MachineControllerManager, HandsItsPhasesToScriptsWithTheirTokens) {
             (Lines{"calibrate token", "calibrate post token", "prepare Service::SensorKnobs token"}));
   EXPECT_EQ(answers_.log.entries(), (Lines{"done@0", "done@0", "done@0"}))
       << "each phase is done once its message has been handled";
+}
+
+std::string factoryWhiteList() {
+  std::ifstream in(vyxtest::factoryDir() + "/MAC/ModeChangeWhiteList1.xml", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The manager over the real persistence manager, whose catalog holds the
+// white list's class (or another one).
+class MachineControllerConfiguration : public MachineControllerManager {
+ protected:
+  void SetUp() override {
+    MachineControllerManager::SetUp();
+    root_.emplace();
+    persistence_.emplace();
+  }
+  void TearDown() override {
+    persistence_.reset();
+    root_.reset();
+    MachineControllerManager::TearDown();
+  }
+  // Reads the configuration with the stored object (none when empty) and
+  // resolves the relations; answers both results.
+  std::pair<bool, bool> readAndResolve(const std::string& stored, const char* catalogClass = "ModeChangeWhiteList",
+                                       bool startPersistence = true) {
+    persistence_->writeCatalog(1803, catalogClass, "MachineConfig.oba", catalogClass);
+    if (!stored.empty()) root_->write(std::string(catalogClass) + "1.xml", stored);
+    if (startPersistence) persistence_->start();
+    std::pair<bool, bool> results{false, false};
+    runner_->run([&] {
+      manager_->doCreateSubSystem();
+      results.first = manager_->doReadConfiguration();
+      results.second = manager_->doResolveRelations();
+    });
+    return results;
+  }
+  const MAC::CModeChangeRestrictor::TWhiteMap& whiteMap() {
+    return static_cast<MAC::CModeController*>(manager_->getMachineController())->getRestrictor().getWhiteMap();
+  }
+
+  std::optional<vyxtest::CDataRoot> root_;
+  std::optional<vyxtest::CRealPersistence> persistence_;
+};
+
+TEST_F(MachineControllerConfiguration, TheFactoryWhiteListIsLoadedWhole) {
+  const std::string stored = factoryWhiteList();
+  ASSERT_FALSE(stored.empty());
+  EXPECT_EQ(readAndResolve(stored), std::make_pair(true, true));
+  ASSERT_EQ(whiteMap().size(), 7u) << "one entry per run mode that can be entered";
+  for (const auto& [from, entry] : whiteMap()) {
+    EXPECT_EQ(entry->ToModes, std::vector<std::uint16_t>(7, 1)) << "from " << from;
+  }
+}
+
+TEST_F(MachineControllerConfiguration, TheLoadDecidesTheReadingOfTheConfiguration) {
+  const std::string twoEntries =
+      "<root>\n<ModeChangeWhiteList ID=\"1\">\n<WhiteMap>\n"
+      "<e><Key>0 </Key><Value v=\"CWhiteListEntry\"><ToModes><e>0 </e><e>1 </e></ToModes></Value></e>\n"
+      "<e><Key>6 </Key><Value v=\"CWhiteListEntry\"><ToModes><e>1 </e></ToModes></Value></e>\n"
+      "</WhiteMap>\n</ModeChangeWhiteList>\n</root>\n";
+  struct SCase {
+    const char* name;
+    std::string stored;
+    const char* catalogClass;
+    bool persistence;
+    bool read;
+    bool resolved;
+    std::size_t entries;
+  };
+  for (const SCase& c : {
+           SCase{"two entries", twoEntries, "ModeChangeWhiteList", true, true, true, 2},
+           SCase{"a damaged object", "<root>\n<ModeChangeWhiteList ID=\"1\">\n<WhiteMap>\n", "ModeChangeWhiteList",
+                 true, false, true, 0},
+           SCase{"no stored object", "", "ModeChangeWhiteList", true, false, true, 0},
+           SCase{"class not in the catalog", "", "MAC_RotaryHookConfiguration", true, false, true, 0},
+           SCase{"no persistence manager", twoEntries, "ModeChangeWhiteList", false, false, false, 0},
+       }) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    EXPECT_EQ(readAndResolve(c.stored, c.catalogClass, c.persistence), std::make_pair(c.read, c.resolved));
+    EXPECT_EQ(whiteMap().size(), c.entries);
+  }
 }
 
 }  // namespace
