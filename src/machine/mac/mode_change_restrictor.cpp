@@ -2,6 +2,7 @@
 
 #include "serialization/seri/collections.h"
 #include "storage/plai/persistence_mgr.h"
+#include "machine/mac/mac_trace.h"
 #include "system/tcsi/assertion.h"
 
 namespace MAC {
@@ -26,7 +27,9 @@ void CModeChangeRestrictor::describe(SERI::ISerContext& context) {
 
 SERI::IComplexType* CModeChangeRestrictor::create(const std::string& className) {
   if (className == CWhiteListEntry::kClassName) return new CWhiteListEntry();
-  TCSI::assertionFailed(kSource, __LINE__);
+  // The name comes from the stored object: a damaged list fails its load
+  // (and so the reading of the configuration) instead of stopping here.
+  traceLine(TCSI::eTraceError, "ModeChangeWhiteList: the class '" + className + "' is no white-list entry");
   return nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include "serialization/seri/streamer.h"
 #include "support/assertion_catcher.h"
 #include "support/stream_forms.h"
+#include "support/trace_capture.h"
 
 namespace {
 
@@ -74,10 +75,13 @@ TEST(ModeChangeWhiteListFactory, MakesOnlyItsEntries) {
   ASSERT_NE(dynamic_cast<CModeChangeRestrictor::CWhiteListEntry*>(made.get()), nullptr);
   EXPECT_STREQ(made->getClassName(), "CWhiteListEntry");
 
+  // Any other name, which only a damaged stored list holds, makes nothing
+  // and says which name it was.
   for (const char* name : {"", "cwhitelistentry", "ModeChangeWhiteList", "CWhiteListEntry "}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(vyxtest::assertionSourceOf([&] { delete restrictor.create(name); }),
-              "mac/defaultconfig/cmodechangerestrictor");
+    vyxtest::CTraceCapture trace;
+    EXPECT_EQ(restrictor.create(name), nullptr);
+    EXPECT_EQ(trace.count(std::string("ModeChangeWhiteList: the class '") + name + "' is no white-list entry"), 1U);
   }
 }
 
