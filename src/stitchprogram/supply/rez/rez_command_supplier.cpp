@@ -226,9 +226,11 @@ void CRez2003CommandSupplier::applyBackSteppingParameter(std::int32_t parameterI
     regular_.startRegularSewing();
   } else if (parameter->getValue(PARI::TEMP, true)->getBool()) {
     regular_.startBackSteppingActive();
-  } else {
+  } else if (!regular_.isRegularSewing()) {
     regular_.startBackSteppingRestoring();
   }
+  // Back stepping off while the machine sews on regularly (the setting as
+  // every start publishes it) leaves nothing to restore and is no fault.
 }
 
 void CRez2003CommandSupplier::clearHistory() { regular_.clearHistory(); }

@@ -376,6 +376,15 @@ TEST_F(CommandSupplierTest, TheBackSteppingParameterSwitchesTheRegularGenerator)
                                                        "publish 347 0"}));
 }
 
+TEST_F(CommandSupplierTest, BackSteppingOffWhileSewingRegularlyIsNoMisplacedRestore) {
+  vyxtest::CTraceCapture trace;
+  processor.setControlInput(reztest::boolParameter(PARI::SEW_BACK_STEPPING, false));
+  supplier->applyBackSteppingParameter(PARI::SEW_BACK_STEPPING);
+  EXPECT_TRUE(regular.isRegularSewing());
+  EXPECT_EQ(trace.count("can't startBackSteppingRestoring"), 0U) << "no warning at a plain start";
+  EXPECT_TRUE(callbacks.calls.empty()) << "nothing changed, nothing published";
+}
+
 TEST_F(CommandSupplierTest, RestartingTakesTheLoadedPatternForANegativeIndex) {
   stitchManager.loadedPatternIndex = 3;
   supplier->restartRegularSewing(-1, true);
