@@ -38,7 +38,7 @@ class CMessageRecorder final : public KICI::CMsgKICActivateLED::CMsgKICActivateL
  public:
   explicit CMessageRecorder(vyxtest::CStringLog* log) : log_(log) {}
   void onCMsgKICActivateLED(KICI::CMsgKICActivateLED& m) override {
-    log_->add("led " + std::to_string(m.getLEDID()) + (m.isActivate() ? " on" : " off"));
+    log_->add("led " + std::to_string(m.getLEDID()) + (m.getActivate() ? " on" : " off"));
   }
   void onCMsgMACChangeSystemMode(MACI::CMsgMACChangeSystemMode& m) override {
     log_->add("mode " + std::to_string(m.getRunMode()) + "/" + std::to_string(m.getSubMode()));
