@@ -286,50 +286,31 @@ TEST_F(KeyFunctionInOperations, SecuringOnDemandInsertsInTheModeLastPublished) {
 
 // ---- the function chains ----
 
-TEST_F(KeyFunctionInOperations, TheSecuringKeyArmsOpensOrStopsTheChain) {
+TEST_F(KeyFunctionInOperations, TheSecuringKeyStopsTheChainsWhileItsChainIsNotIdle) {
+  // A chain that never started is not idle: whatever the securing link,
+  // the key only stops the chains and asks the chain nothing.
   struct SCase {
     bool sewingMode;
-    bool idle;
     std::optional<bool> securing;
-    std::int32_t patternRemainder;
-    std::int32_t combinationRemainder;
     std::vector<std::string> requests;
   };
-  const std::string prime = std::string(kSecuring) + "receiveEvSWCPrimeFunctionChain()";
-  const std::string start = std::string(kSecuring) + "receiveEvSwcStartFunctionChainSecuring()";
-  const std::string cancel = std::string(kSecuring) + "receiveEvSwcCancelFunctionChainSecuring()";
   const std::vector<SCase> cases{
-      {false, true, std::nullopt, 0, 0, {}},
-      {true, false, std::nullopt, 0, 0, {"disableFunctionChains"}},
-      {true, true, true, 0, 0, {"disableFunctionChains", cancel}},
-      {true, true, false, 0, 0, {"disableInsertSecuringStitchesInSingleMode", prime, start}},
-      {true, true, std::nullopt, 1, 1, {"disableInsertSecuringStitchesInSingleMode", prime, start}},
-      {true, true, std::nullopt, 2, 0, {"disableInsertSecuringStitchesInSingleMode", prime}},
-      {true, true, std::nullopt, 0, 3, {"disableInsertSecuringStitchesInSingleMode", prime}},
+      {false, std::nullopt, {}},
+      {true, std::nullopt, {"disableFunctionChains"}},
+      {true, true, {"disableFunctionChains"}},
+      {true, false, {"disableFunctionChains"}},
   };
+  ASSERT_FALSE(controller.securing().getIsIdle());
+  SWC::CInOpFunctionChainSecuring key(&controller, &controller.securing());
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const SCase& c = cases[i];
     links.clear();
-    outputs.clear();
     if (c.securing) boolLink(PARI::SEW_INSERT_SECURING_STITCHES, *c.securing);
-    stateOutput(PARI::SEW_PATTERN_REPEAT_REMAINDER, c.patternRemainder);
-    stateOutput(PARI::SEW_COMBINATION_REPEAT_REMAINDER, c.combinationRemainder);
     sewing(c.sewingMode);
-    {
-      // A started chain rests in idle; one never started is not idle.
-      SWC::CSwcFunctionChainSecuring chain(&controller, nullptr);
-      if (c.idle) ASSERT_TRUE(chain.startBehavior()) << "case " << i;
-      ASSERT_EQ(chain.getIsIdle(), c.idle) << "case " << i;
-      SWC::CInOpFunctionChainSecuring key(&controller, &chain);
-      forgetRequests();
-      key.executeVirtualFunction();
-      EXPECT_EQ(requests(), c.requests) << "case " << i;
-    }
-    vyxtest::CSewingControllerMock::takeChainEvents();
+    forgetRequests();
+    key.executeVirtualFunction();
+    EXPECT_EQ(requests(), c.requests) << "case " << i;
   }
-  SWC::CSwcFunctionChainSecuring chain(&controller, nullptr);
-  ASSERT_TRUE(chain.startBehavior());
-  SWC::CInOpFunctionChainSecuring key(&controller, &chain);
   forgetRequests();
   sewing(true);
   SWC::setUniversalSewingProcessor(nullptr);

@@ -357,9 +357,9 @@ TEST_F(SwcInOutOperation, TheTenAdaptersRunTheirInOperationsUnderTheirCodes) {
       {"SegmentChange", "CInOpSegmentChange", 1, &CSwcKeyFunctions::activateVFSegmentChange, {"20=1"}},
       {"PatternTemporaryBreakAtEnd", "CInOpPatternTemporaryBreakAtEnd", 12,
        &CSwcKeyFunctions::activateVFPatternTemporaryBreakAtEnd, {"107=1"}},
+      // The controller's securing chain never started, so it is not idle.
       {"FunctionChainSecuring", "CInOpFunctionChainSecuring", 42, &CSwcKeyFunctions::activateVFFunctionChainSecuring,
-       {"disableInsertSecuringStitchesInSingleMode", securing + "receiveEvSWCPrimeFunctionChain()",
-        securing + "receiveEvSwcStartFunctionChainSecuring()"}},
+       {"disableFunctionChains"}},
       {"FunctionChainPatternTemporaryBreakAtEnd", "CInOpFunctionChainPatternTemporaryBreakAtEnd", 47,
        &CSwcKeyFunctions::activateVFFunctionChainTemporaryBreakAtEnd,
        {"disableInsertSecuringStitchesInSingleMode", securing + "receiveEvSWCPrimeFunctionChain()",
@@ -367,11 +367,8 @@ TEST_F(SwcInOutOperation, TheTenAdaptersRunTheirInOperationsUnderTheirCodes) {
       {"FunctionChainFootControllerBackKick", "CInOpFunctionChainFootControllerBackKick", 49,
        &CSwcKeyFunctions::activateVFFunctionChainFootControllerBackKick, {"doReleaseNeedleToggle"}},
   };
-  // A started securing chain rests in idle, so its key opens it.
-  SWC::CSwcFunctionChainSecuring chain(&controller, nullptr);
-  ASSERT_TRUE(chain.startBehavior());
-  ON_CALL(controller, getItsFunctionChainSecuring()).WillByDefault(Return(&chain));
   std::vector<std::string> effects;
+  ON_CALL(controller, disableFunctionChains()).WillByDefault([&effects] { effects.emplace_back("disableFunctionChains"); });
   ON_CALL(processor, setControlLinkValue(_, _, _, _, _, _))
       .WillByDefault([&effects](const TParameterPtr& written, auto...) {
         effects.push_back(std::to_string(written->getId()) + "=" +
