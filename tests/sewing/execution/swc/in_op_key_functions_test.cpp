@@ -66,6 +66,19 @@ class KeyFunctionInOperations : public swctest::InOperationBench {
     lines.clear();
   }
   static constexpr const char* kAdmitted = " /-/ ";
+  // One run of the key with the securing link (none: no link) in or out of
+  // sewing mode: what was asked and admitted. The chains then take what
+  // they admitted, so that no request of theirs stays outstanding.
+  std::vector<std::string> runKey(SWC::CInOperation& key, bool sewingMode, std::optional<bool> securing) {
+    links.clear();
+    if (securing) boolLink(PARI::SEW_INSERT_SECURING_STITCHES, *securing);
+    sewing(sewingMode);
+    forgetRequests();
+    key.executeVirtualFunction();
+    std::vector<std::string> out = requests();
+    vyxtest::CSewingControllerMock::takeChainEvents();
+    return out;
+  }
 
   std::vector<std::string> asked;
 };
@@ -303,13 +316,7 @@ TEST_F(KeyFunctionInOperations, TheSecuringKeyStopsTheChainsWhileItsChainIsNotId
   ASSERT_FALSE(controller.securing().getIsIdle());
   SWC::CInOpFunctionChainSecuring key(&controller, &controller.securing());
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    const SCase& c = cases[i];
-    links.clear();
-    if (c.securing) boolLink(PARI::SEW_INSERT_SECURING_STITCHES, *c.securing);
-    sewing(c.sewingMode);
-    forgetRequests();
-    key.executeVirtualFunction();
-    EXPECT_EQ(requests(), c.requests) << "case " << i;
+    EXPECT_EQ(runKey(key, cases[i].sewingMode, cases[i].securing), cases[i].requests) << "case " << i;
   }
   forgetRequests();
   sewing(true);
@@ -345,15 +352,7 @@ TEST_F(KeyFunctionInOperations, TheBreakWithSecuringOpensTheChainAtTheCurrentPat
   SWC::CInOpFunctionChainPatternTemporaryBreakAtEnd key(&controller, &controller.securing());
   standAt(3, 1, 0);
   stateOutput(PARI::SEW_PATTERN_REPEAT_REMAINDER, 4);  // a repetition does not hold the break back
-  for (const SCase& c : cases) {
-    links.clear();
-    if (c.securing) boolLink(PARI::SEW_INSERT_SECURING_STITCHES, *c.securing);
-    sewing(c.sewingMode);
-    forgetRequests();
-    key.executeVirtualFunction();
-    EXPECT_EQ(requests(), c.requests);
-    vyxtest::CSewingControllerMock::takeChainEvents();
-  }
+  for (const SCase& c : cases) EXPECT_EQ(runKey(key, c.sewingMode, c.securing), c.requests);
 }
 
 TEST_F(KeyFunctionInOperations, TheBackKickTogglesTheNeedleOrRunsItsChainByTheBackwardMode) {
@@ -384,13 +383,7 @@ TEST_F(KeyFunctionInOperations, TheBackKickTogglesTheNeedleOrRunsItsChainByTheBa
     const SCase& c = cases[i];
     PARI::detail::forgetLastParameterValues();
     if (c.mode) publish(PARI::FOOT_CONTROLLER_BACKWARD_MODE, new CVariant(*c.mode));
-    links.clear();
-    if (c.securing) boolLink(PARI::SEW_INSERT_SECURING_STITCHES, *c.securing);
-    sewing(c.sewingMode);
-    forgetRequests();
-    key.executeVirtualFunction();
-    EXPECT_EQ(requests(), c.requests) << "case " << i;
-    vyxtest::CSewingControllerMock::takeChainEvents();
+    EXPECT_EQ(runKey(key, c.sewingMode, c.securing), c.requests) << "case " << i;
   }
 }
 
