@@ -3,13 +3,18 @@
 // method; a test sets what it answers and expects. The function chains are
 // parts that must exist (the operations that drive them are made with
 // them): the mock owns one of each and answers them unless told otherwise.
+// Its chains are never started and run on the main thread, which no test
+// runs: the requests they admit stay queued, and their event classes count
+// as outstanding, until `takeChainEvents` or the mock's end throws them away.
 #pragma once
 
 #include <gmock/gmock.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "platform/oxf/om_thread.h"
 #include "sewing/controller/swc/sewing_controller_interface.h"
 #include "sewing/execution/swc/swc_function_chain_foot_controller_back_kick.h"
 #include "sewing/execution/swc/swc_function_chain_securing.h"
@@ -19,8 +24,29 @@ namespace vyxtest {
 class CSewingControllerMock : public SWC::ISewingController {
  public:
   CSewingControllerMock() {
-    ON_CALL(*this, getItsFunctionChainSecuring()).WillByDefault(::testing::Return(&mySecuring));
-    ON_CALL(*this, getItsFunctionChainFootControllerBackKick()).WillByDefault(::testing::Return(&myBackKick));
+    mySecuring.emplace(this, nullptr);
+    myBackKick.emplace(this, nullptr);
+    ON_CALL(*this, getItsFunctionChainSecuring()).WillByDefault(::testing::Return(&*mySecuring));
+    ON_CALL(*this, getItsFunctionChainFootControllerBackKick()).WillByDefault(::testing::Return(&*myBackKick));
+  }
+  // The chains go first, so that what they left queued is thrown away
+  // rather than delivered.
+  ~CSewingControllerMock() override {
+    mySecuring.reset();
+    myBackKick.reset();
+    takeChainEvents();
+  }
+  CSewingControllerMock(const CSewingControllerMock&) = delete;
+  CSewingControllerMock& operator=(const CSewingControllerMock&) = delete;
+
+  // Hands every event queued on the main thread to its reactive, which
+  // ignores it when not started or throws it away when gone, so that no
+  // event class stays outstanding. Nothing while the main thread runs its
+  // own loop.
+  static void takeChainEvents() {
+    oxf::OMThread& main = oxf::OMThread::getMainThread();
+    if (main.isRunning()) return;
+    while (oxf::OMEvent* ev = main.takeEvent()) main.dispatchEvent(ev);
   }
 
   MOCK_METHOD(void, updateStitchSnapShot, (bool, std::int32_t, bool, bool), (override));
@@ -205,12 +231,12 @@ class CSewingControllerMock : public SWC::ISewingController {
   MOCK_METHOD(void, getCombinationInfo, (std::string&), (override));
   MOCK_METHOD(void, startFadingImmediately, (), (override));
 
-  SWC::CSwcFunctionChainSecuring& securing() { return mySecuring; }
-  SWC::CSwcFunctionChainFootControllerBackKick& backKick() { return myBackKick; }
+  SWC::CSwcFunctionChainSecuring& securing() { return *mySecuring; }
+  SWC::CSwcFunctionChainFootControllerBackKick& backKick() { return *myBackKick; }
 
  private:
-  SWC::CSwcFunctionChainSecuring mySecuring{this, nullptr};
-  SWC::CSwcFunctionChainFootControllerBackKick myBackKick{this, nullptr};
+  std::optional<SWC::CSwcFunctionChainSecuring> mySecuring;
+  std::optional<SWC::CSwcFunctionChainFootControllerBackKick> myBackKick;
 };
 
 }  // namespace vyxtest

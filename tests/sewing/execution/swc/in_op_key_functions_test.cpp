@@ -2,8 +2,8 @@
 // links: the fixed writes, the temporary breaks that ignore the value and
 // the refused pattern break, the segment change by length control mode and
 // element count with the stitch count, securing on demand, the three
-// function-chain operations (the chains' requests read from the execution
-// journal) and the rewind to the pattern start.
+// function-chain operations (the requests the chains admit, read from their
+// trace lines) and the rewind to the pattern start.
 #include "sewing/execution/swc/in_op_key_functions.h"
 
 #include <gmock/gmock.h>
@@ -19,7 +19,6 @@
 
 #include "parameters/pari/param_ids.h"
 #include "sewing/controller/swc/swc_operations.h"
-#include "sewing/execution/swc/execution_journal_support.h"
 #include "sewing/execution/swc/in_op_test_support.h"
 #include "support/assertion_catcher.h"
 
@@ -51,19 +50,36 @@ class KeyFunctionInOperations : public swctest::InOperationBench {
   }
   void driveRuns(bool running) { ON_CALL(controller, isUpdateInWindowVetoed()).WillByDefault(Return(running)); }
   void sewing(bool active) { ON_CALL(controller, isSewingModeActive()).WillByDefault(Return(active)); }
-  // What the controller and the chains were asked, in order (the chains
-  // from the journal, after the controller's requests).
+  // What the controller was asked and what the chains admitted, in order
+  // (the chains' admitted requests from their trace lines, after the
+  // controller's requests).
   std::vector<std::string> requests() {
     std::vector<std::string> all = asked;
-    for (const std::string& line : journal.lines()) all.push_back(line);
+    for (const std::string& line : lines.lines()) {
+      const std::size_t at = line.find(kAdmitted);
+      if (at != std::string::npos) all.push_back(line.substr(at + std::string(kAdmitted).size()));
+    }
     return all;
   }
   void forgetRequests() {
     asked.clear();
-    journal.forgetLines();
+    lines.clear();
+  }
+  static constexpr const char* kAdmitted = " /-/ ";
+  // One run of the key with the securing link (none: no link) in or out of
+  // sewing mode: what was asked and admitted. The chains then take what
+  // they admitted, so that no request of theirs stays outstanding.
+  std::vector<std::string> runKey(SWC::CInOperation& key, bool sewingMode, std::optional<bool> securing) {
+    links.clear();
+    if (securing) boolLink(PARI::SEW_INSERT_SECURING_STITCHES, *securing);
+    sewing(sewingMode);
+    forgetRequests();
+    key.executeVirtualFunction();
+    std::vector<std::string> out = requests();
+    vyxtest::CSewingControllerMock::takeChainEvents();
+    return out;
   }
 
-  vyxtest::CExecutionJournalScope journal;
   std::vector<std::string> asked;
 };
 
@@ -283,41 +299,24 @@ TEST_F(KeyFunctionInOperations, SecuringOnDemandInsertsInTheModeLastPublished) {
 
 // ---- the function chains ----
 
-TEST_F(KeyFunctionInOperations, TheSecuringKeyArmsOpensOrStopsTheChain) {
+TEST_F(KeyFunctionInOperations, TheSecuringKeyStopsTheChainsWhileItsChainIsNotIdle) {
+  // A chain that never started is not idle: whatever the securing link,
+  // the key only stops the chains and asks the chain nothing.
   struct SCase {
     bool sewingMode;
-    bool idle;
     std::optional<bool> securing;
-    std::int32_t patternRemainder;
-    std::int32_t combinationRemainder;
     std::vector<std::string> requests;
   };
-  const std::string idle = std::string(kSecuring) + "isIdle()";
-  const std::string prime = std::string(kSecuring) + "receiveEvSWCPrimeFunctionChain(2)";
-  const std::string start = std::string(kSecuring) + "receiveEvSwcStartFunctionChainSecuring(-1)";
-  const std::string cancel = std::string(kSecuring) + "receiveEvSwcCancelFunctionChainSecuring()";
   const std::vector<SCase> cases{
-      {false, true, std::nullopt, 0, 0, {}},
-      {true, false, std::nullopt, 0, 0, {"disableFunctionChains", idle}},
-      {true, true, true, 0, 0, {"disableFunctionChains", idle, cancel}},
-      {true, true, false, 0, 0, {"disableInsertSecuringStitchesInSingleMode", idle, prime, start}},
-      {true, true, std::nullopt, 1, 1, {"disableInsertSecuringStitchesInSingleMode", idle, prime, start}},
-      {true, true, std::nullopt, 2, 0, {"disableInsertSecuringStitchesInSingleMode", idle, prime}},
-      {true, true, std::nullopt, 0, 3, {"disableInsertSecuringStitchesInSingleMode", idle, prime}},
+      {false, std::nullopt, {}},
+      {true, std::nullopt, {"disableFunctionChains"}},
+      {true, true, {"disableFunctionChains"}},
+      {true, false, {"disableFunctionChains"}},
   };
+  ASSERT_FALSE(controller.securing().getIsIdle());
   SWC::CInOpFunctionChainSecuring key(&controller, &controller.securing());
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    const SCase& c = cases[i];
-    links.clear();
-    outputs.clear();
-    if (c.securing) boolLink(PARI::SEW_INSERT_SECURING_STITCHES, *c.securing);
-    stateOutput(PARI::SEW_PATTERN_REPEAT_REMAINDER, c.patternRemainder);
-    stateOutput(PARI::SEW_COMBINATION_REPEAT_REMAINDER, c.combinationRemainder);
-    sewing(c.sewingMode);
-    journal.answer(std::string(kSecuring) + "isIdle", c.idle);
-    forgetRequests();
-    key.executeVirtualFunction();
-    EXPECT_EQ(requests(), c.requests) << "case " << i;
+    EXPECT_EQ(runKey(key, cases[i].sewingMode, cases[i].securing), cases[i].requests) << "case " << i;
   }
   forgetRequests();
   sewing(true);
@@ -328,11 +327,12 @@ TEST_F(KeyFunctionInOperations, TheSecuringKeyArmsOpensOrStopsTheChain) {
 
 TEST_F(KeyFunctionInOperations, TheSecuringParameterIsWrittenAsItCame) {
   SWC::CInOpFunctionChainSecuring key(&controller, &controller.securing());
+  forgetRequests();
   key.onParameterValue(TParameterConstPtr(new CParameter(PARI::SEW_INSERT_SECURING_STITCHES, new CVariant(true))));
   ASSERT_EQ(writes.size(), 1U);
   EXPECT_EQ(writes[0].id, PARI::SEW_INSERT_SECURING_STITCHES);
   EXPECT_DOUBLE_EQ(writes[0].value, 1.0);
-  EXPECT_TRUE(journal.lines().empty()) << "the chain is not asked";
+  EXPECT_TRUE(requests().empty()) << "the chain is not asked";
 }
 
 TEST_F(KeyFunctionInOperations, TheBreakWithSecuringOpensTheChainAtTheCurrentPattern) {
@@ -346,20 +346,13 @@ TEST_F(KeyFunctionInOperations, TheBreakWithSecuringOpensTheChainAtTheCurrentPat
       {true, true, {"disableFunctionChains", std::string(kSecuring) + "receiveEvSwcCancelFunctionChainSecuring()"}},
       {true,
        false,
-       {"disableInsertSecuringStitchesInSingleMode", std::string(kSecuring) + "receiveEvSWCPrimeFunctionChain(2)",
-        std::string(kSecuring) + "receiveEvSwcStartFunctionChainSecuring(3)"}},
+       {"disableInsertSecuringStitchesInSingleMode", std::string(kSecuring) + "receiveEvSWCPrimeFunctionChain()",
+        std::string(kSecuring) + "receiveEvSwcStartFunctionChainSecuring()"}},
   };
   SWC::CInOpFunctionChainPatternTemporaryBreakAtEnd key(&controller, &controller.securing());
   standAt(3, 1, 0);
   stateOutput(PARI::SEW_PATTERN_REPEAT_REMAINDER, 4);  // a repetition does not hold the break back
-  for (const SCase& c : cases) {
-    links.clear();
-    if (c.securing) boolLink(PARI::SEW_INSERT_SECURING_STITCHES, *c.securing);
-    sewing(c.sewingMode);
-    forgetRequests();
-    key.executeVirtualFunction();
-    EXPECT_EQ(requests(), c.requests);
-  }
+  for (const SCase& c : cases) EXPECT_EQ(runKey(key, c.sewingMode, c.securing), c.requests);
 }
 
 TEST_F(KeyFunctionInOperations, TheBackKickTogglesTheNeedleOrRunsItsChainByTheBackwardMode) {
@@ -377,7 +370,7 @@ TEST_F(KeyFunctionInOperations, TheBackKickTogglesTheNeedleOrRunsItsChainByTheBa
        true,
        false,
        {"disableInsertSecuringStitchesInSingleMode",
-        std::string(kBackKick) + "receiveEvSwcStartFunctionChainFootControllerBackKick(2)"}},
+        std::string(kBackKick) + "receiveEvSwcStartFunctionChainFootControllerBackKick()"}},
       {2,
        true,
        true,
@@ -390,13 +383,28 @@ TEST_F(KeyFunctionInOperations, TheBackKickTogglesTheNeedleOrRunsItsChainByTheBa
     const SCase& c = cases[i];
     PARI::detail::forgetLastParameterValues();
     if (c.mode) publish(PARI::FOOT_CONTROLLER_BACKWARD_MODE, new CVariant(*c.mode));
-    links.clear();
-    if (c.securing) boolLink(PARI::SEW_INSERT_SECURING_STITCHES, *c.securing);
-    sewing(c.sewingMode);
-    forgetRequests();
-    key.executeVirtualFunction();
-    EXPECT_EQ(requests(), c.requests) << "case " << i;
+    EXPECT_EQ(runKey(key, c.sewingMode, c.securing), c.requests) << "case " << i;
   }
+}
+
+TEST_F(KeyFunctionInOperations, ARequestIsDroppedWhileOneOfItsClassIsOutstanding) {
+  SWC::CInOpFunctionChainFootControllerBackKick key(&controller, &controller.backKick());
+  standAt(2, 0, 0);
+  publish(PARI::FOOT_CONTROLLER_BACKWARD_MODE, new CVariant(std::int32_t{2}));
+  boolLink(PARI::SEW_INSERT_SECURING_STITCHES, false);
+  sewing(true);
+  const std::string start = std::string(kBackKick) + "receiveEvSwcStartFunctionChainFootControllerBackKick()";
+  forgetRequests();
+  key.executeVirtualFunction();
+  key.executeVirtualFunction();
+  EXPECT_EQ(requests(), (std::vector<std::string>{"disableInsertSecuringStitchesInSingleMode",
+                                                   "disableInsertSecuringStitchesInSingleMode", start}));
+  vyxtest::CSewingControllerMock::takeChainEvents();
+  forgetRequests();
+  key.executeVirtualFunction();
+  EXPECT_EQ(requests(), (std::vector<std::string>{"disableInsertSecuringStitchesInSingleMode", start}))
+      << "admitted again once the first was taken";
+  vyxtest::CSewingControllerMock::takeChainEvents();
 }
 
 TEST_F(KeyFunctionInOperations, AChainOperationWithoutItsChainIsAnAssertionFailure) {

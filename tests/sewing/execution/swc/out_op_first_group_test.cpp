@@ -701,7 +701,9 @@ TEST_F(OutOpFirstGroup, TheChainMarkGoingFalseTellsTheSecuringChainAndPublishesN
 }
 
 TEST_F(OutOpFirstGroup, AMissingSecuringChainIsAnAssertionFailureWhenItMustBeTold) {
+  ON_CALL(controller, getItsFunctionChainSecuring()).WillByDefault(::testing::Return(nullptr));
   SWC::COutOpFunctionChainIsActive operation(&controller);
+  ASSERT_EQ(operation.getItsChain(), nullptr);
   link(PARI::SEW_FUNCTION_CHAIN_IS_ACTIVE, false);
   EXPECT_EQ(vyxtest::assertionSourceOf([&] { operation.onCLChangeValue(PARI::SEW_FUNCTION_CHAIN_IS_ACTIVE); }),
             "swc/defaultconfig/coutoperation");

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "machine/vfm/key_code_handler.h"
@@ -21,7 +22,6 @@
 #include "sewing/controller/swc/swc_key_functions.h"
 #include "sewing/controller/swc/swc_operations.h"
 #include "sewing/controller/swc/swc_trace.h"
-#include "sewing/execution/swc/execution_journal_support.h"
 #include "sewing/execution/swc/in_operation.h"
 #include "sewing/execution/swc/operation_adapter.h"
 #include "sewing/execution/swc/out_operation.h"
@@ -339,7 +339,7 @@ TEST_F(SwcInOutOperation, TheTenAdaptersRunTheirInOperationsUnderTheirCodes) {
     std::uint16_t code;
     bool (CSwcKeyFunctions::*activate)(bool);
     // What the in-operation's run did: its control-link writes ("id=value"),
-    // the controller's requests and the chains' requests.
+    // the controller's requests and the requests the chains admitted.
     std::vector<std::string> effects;
   };
   const std::string securing = "CSwcFunctionChainSecuring::";
@@ -357,18 +357,18 @@ TEST_F(SwcInOutOperation, TheTenAdaptersRunTheirInOperationsUnderTheirCodes) {
       {"SegmentChange", "CInOpSegmentChange", 1, &CSwcKeyFunctions::activateVFSegmentChange, {"20=1"}},
       {"PatternTemporaryBreakAtEnd", "CInOpPatternTemporaryBreakAtEnd", 12,
        &CSwcKeyFunctions::activateVFPatternTemporaryBreakAtEnd, {"107=1"}},
+      // The controller's securing chain never started, so it is not idle.
       {"FunctionChainSecuring", "CInOpFunctionChainSecuring", 42, &CSwcKeyFunctions::activateVFFunctionChainSecuring,
-       {"disableInsertSecuringStitchesInSingleMode", securing + "isIdle()",
-        securing + "receiveEvSWCPrimeFunctionChain(2)", securing + "receiveEvSwcStartFunctionChainSecuring(-1)"}},
+       {"disableFunctionChains"}},
       {"FunctionChainPatternTemporaryBreakAtEnd", "CInOpFunctionChainPatternTemporaryBreakAtEnd", 47,
        &CSwcKeyFunctions::activateVFFunctionChainTemporaryBreakAtEnd,
-       {"disableInsertSecuringStitchesInSingleMode", securing + "receiveEvSWCPrimeFunctionChain(2)",
-        securing + "receiveEvSwcStartFunctionChainSecuring(-1)"}},
+       {"disableInsertSecuringStitchesInSingleMode", securing + "receiveEvSWCPrimeFunctionChain()",
+        securing + "receiveEvSwcStartFunctionChainSecuring()"}},
       {"FunctionChainFootControllerBackKick", "CInOpFunctionChainFootControllerBackKick", 49,
        &CSwcKeyFunctions::activateVFFunctionChainFootControllerBackKick, {"doReleaseNeedleToggle"}},
   };
-  vyxtest::CExecutionJournalScope journal;
   std::vector<std::string> effects;
+  ON_CALL(controller, disableFunctionChains()).WillByDefault([&effects] { effects.emplace_back("disableFunctionChains"); });
   ON_CALL(processor, setControlLinkValue(_, _, _, _, _, _))
       .WillByDefault([&effects](const TParameterPtr& written, auto...) {
         effects.push_back(std::to_string(written->getId()) + "=" +
@@ -409,10 +409,17 @@ TEST_F(SwcInOutOperation, TheTenAdaptersRunTheirInOperationsUnderTheirCodes) {
     ASSERT_TRUE((keys.*c.activate)(true));
     EXPECT_NE(adapter->getDelegatorIndex(), 0);
     effects.clear();
-    journal.forgetLines();
+    lines.clear();
     EXPECT_TRUE(handler.fireVirtualFunction(c.code));
-    for (const std::string& line : journal.lines()) effects.push_back(line);
+    constexpr std::string_view kAdmitted = " /-/ ";
+    for (const std::string& line : lines.lines()) {
+      const std::size_t at = line.find(kAdmitted);
+      if (at != std::string::npos) effects.push_back(line.substr(at + kAdmitted.size()));
+    }
     EXPECT_EQ(effects, c.effects);
+    // The chains take what was admitted, so that the next request of the
+    // same kind is admitted too.
+    vyxtest::CSewingControllerMock::takeChainEvents();
     ASSERT_TRUE((keys.*c.activate)(false));
     EXPECT_EQ(handler.getCallbackCount(c.code), 0U);
   }
