@@ -59,6 +59,10 @@ class TLastMessage {
 
  private:
   static TMessageRef<T>& slot() {
+    // A message still kept at exit goes back to its class's pool when the
+    // slot dies; statics die in the reverse order of their making, so the
+    // pool is made before the slot.
+    if constexpr (requires { T::getPool(); }) static_cast<void>(T::getPool());
     static TMessageRef<T> last;
     return last;
   }
