@@ -60,7 +60,7 @@ inline std::vector<SPoint> pointsOf(const UEPExp::CStopLayer& layer) {
 class CDesignList {
  public:
   UEPExp::CDesign& add(std::vector<std::unique_ptr<UEPExp::CStopLayer>> layers) {
-    auto design = std::make_unique<UEPExp::CDesign>(static_cast<std::int32_t>(designs_.size() + 1));
+    auto design = std::make_unique<UEPExp::CDesign>();
     for (auto& layer : layers) design->appendLayer(layer.release());
     if (!designs_.empty()) designs_.back()->setNext(design.get());
     designs_.push_back(std::move(design));
