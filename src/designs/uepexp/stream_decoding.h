@@ -42,7 +42,13 @@ class CStreamDecoder {
 
   // Exactly that many bytes, while the stream is good; false otherwise.
   bool readBytes(std::uint8_t* into, std::int32_t count);
-  bool readPair(SPair& pair) { return readBytes(&pair.first, 1) && readBytes(&pair.second, 1); }
+  bool readPair(SPair& pair) {
+    std::uint8_t bytes[2];
+    if (!readBytes(bytes, 2)) return false;
+    pair.first = bytes[0];
+    pair.second = bytes[1];
+    return true;
+  }
 
   // The design's first layer (which it must not have yet) with its first
   // entry of the kind at the position.
