@@ -28,7 +28,7 @@ inline std::ostream& operator<<(std::ostream& out, const SPoint& p) {
 }
 
 // A layer holding the points in order (each entry from the pool).
-inline std::unique_ptr<UEPExp::CStopLayer> makeLayer(std::initializer_list<SPoint> points) {
+inline std::unique_ptr<UEPExp::CStopLayer> makeLayerFrom(const std::vector<SPoint>& points) {
   auto layer = std::make_unique<UEPExp::CStopLayer>();
   UEPExp::CStitchCoord* last = nullptr;
   for (const SPoint& point : points) {
@@ -45,6 +45,9 @@ inline std::unique_ptr<UEPExp::CStopLayer> makeLayer(std::initializer_list<SPoin
     last = entry;
   }
   return layer;
+}
+inline std::unique_ptr<UEPExp::CStopLayer> makeLayer(std::initializer_list<SPoint> points) {
+  return makeLayerFrom(std::vector<SPoint>(points));
 }
 
 // The entries of a layer, in list order.

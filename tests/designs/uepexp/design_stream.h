@@ -94,9 +94,10 @@ inline std::unique_ptr<UEPExp::CCombinedDesign> combine(std::vector<std::unique_
   for (auto& design : designs) combined->insertDesign(design.release(), 0);
   return combined;
 }
-inline std::unique_ptr<UEPExp::CDesign> makeDesign(std::vector<std::unique_ptr<UEPExp::CStopLayer>> layers) {
+// A design of layers holding the points.
+inline std::unique_ptr<UEPExp::CDesign> makeDesign(const std::vector<std::vector<SPoint>>& layers) {
   auto design = std::make_unique<UEPExp::CDesign>();
-  for (auto& layer : layers) design->appendLayer(layer.release());
+  for (const auto& points : layers) design->appendLayer(makeLayerFrom(points).release());
   return design;
 }
 

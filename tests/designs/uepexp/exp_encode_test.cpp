@@ -12,7 +12,6 @@ namespace {
 
 using vyxtest::combine;
 using vyxtest::makeDesign;
-using vyxtest::makeLayer;
 using vyxtest::SPoint;
 using vyxtest::TBytes;
 using vyxtest::TDesignPoints;
@@ -22,31 +21,6 @@ struct SEncodeCase {
   std::vector<std::vector<SPoint>> layers;
   TBytes bytes;
 };
-
-std::unique_ptr<UEPExp::CStopLayer> layerOf(const std::vector<SPoint>& points) {
-  auto layer = makeLayer({});
-  UEPExp::CStitchCoord* last = nullptr;
-  for (const SPoint& point : points) {
-    UEPExp::CStitchCoord* const entry = UEPExp::CStitchCoord::allocate();
-    entry->x = point.x;
-    entry->y = point.y;
-    entry->kind = static_cast<std::uint8_t>(point.kind);
-    entry->flags = point.visible ? UEPExp::CStitchCoord::kVisible : 0;
-    if (last == nullptr) {
-      layer->setFirstEntry(entry);
-    } else {
-      last->next = entry;
-    }
-    last = entry;
-  }
-  return layer;
-}
-
-std::unique_ptr<UEPExp::CDesign> designOf(const std::vector<std::vector<SPoint>>& layers) {
-  auto design = std::make_unique<UEPExp::CDesign>();
-  for (const auto& points : layers) design->appendLayer(layerOf(points).release());
-  return design;
-}
 
 TEST(ExpEncoding, EveryStepCodeHasItsBytes) {
   const std::vector<SEncodeCase> cases{
@@ -68,7 +42,7 @@ TEST(ExpEncoding, EveryStepCodeHasItsBytes) {
   };
   for (const SEncodeCase& c : cases) {
     std::vector<std::unique_ptr<UEPExp::CDesign>> designs;
-    designs.push_back(designOf(c.layers));
+    designs.push_back(makeDesign(c.layers));
     auto combined = combine(std::move(designs));
     EXPECT_EQ(vyxtest::encode(*combined), c.bytes) << c.what;
   }
@@ -93,8 +67,8 @@ TEST(ExpEncoding, DesignsAreSeparatedByABoundaryWithAJumpOnlyForAGap) {
   };
   for (const auto& c : cases) {
     std::vector<std::unique_ptr<UEPExp::CDesign>> designs;
-    designs.push_back(designOf({{{0, 0}, {5, 0}}}));
-    designs.push_back(designOf({c.second}));
+    designs.push_back(makeDesign({{{0, 0}, {5, 0}}}));
+    designs.push_back(makeDesign({c.second}));
     auto combined = combine(std::move(designs));
     EXPECT_EQ(vyxtest::encode(*combined), c.bytes) << c.what;
   }
@@ -102,7 +76,7 @@ TEST(ExpEncoding, DesignsAreSeparatedByABoundaryWithAJumpOnlyForAGap) {
 
 TEST(ExpEncoding, LongMovesAreSplitBeforeWritingAndNothingIsTruncated) {
   std::vector<std::unique_ptr<UEPExp::CDesign>> designs;
-  designs.push_back(designOf({{{0, 0}, {300, 0}}}));
+  designs.push_back(makeDesign({{{0, 0}, {300, 0}}}));
   auto combined = combine(std::move(designs));
   EXPECT_EQ(vyxtest::encode(*combined),
             (TBytes{0x80, 0x02, 0x4B, 0x00, 0x80, 0x02, 0x4B, 0x00, 0x80, 0x02, 0x4B, 0x00, 0x4B, 0x00, 0x80, 0x81}));
@@ -113,7 +87,7 @@ TEST(ExpEncoding, LongMovesAreSplitBeforeWritingAndNothingIsTruncated) {
 
 TEST(ExpEncoding, ALongMoveToAnotherLayerIsSplitWithAHiddenJumpWhereTheLayerChanges) {
   std::vector<std::unique_ptr<UEPExp::CDesign>> designs;
-  designs.push_back(designOf({{{0, 0}, {127, -127}}, {{300, 0, 1}, {301, 0}}}));
+  designs.push_back(makeDesign({{{0, 0}, {127, -127}}, {{300, 0, 1}, {301, 0}}}));
   auto combined = combine(std::move(designs));
   // The thread change moves 173: the layer then starts with a hidden jump
   // where the last one ended, and the move goes on in two jumps.
@@ -126,10 +100,10 @@ TEST(ExpEncoding, ALongMoveToAnotherLayerIsSplitWithAHiddenJumpWhereTheLayerChan
 // positions; automatic stops come back as stitches, hidden jumps as jumps.
 TEST(ExpRoundTrip, WrittenDesignsReadBackWithTheirLayersPositionsAndKinds) {
   std::vector<std::unique_ptr<UEPExp::CDesign>> designs;
-  designs.push_back(designOf({{{100, 100}, {110, 100, 0}, {120, 100, 5}, {120, 100, 4}, {120, 100, 6}},
+  designs.push_back(makeDesign({{{100, 100}, {110, 100, 0}, {120, 100, 5}, {120, 100, 4}, {120, 100, 6}},
                               {{130, 90, 1}, {131, 91, 7}, {132, 92, 7}, {133, 93, 0}, {140, 90, 8}},
                               {{140, 90, 1}, {145, 95, 0, false}, {150, 100, 1}}}));
-  designs.push_back(designOf({{{150, 100}, {160, 110}}, {{170, 120, 1}, {180, 120}}}));
+  designs.push_back(makeDesign({{{150, 100}, {160, 110}}, {{170, 120, 1}, {180, 120}}}));
   auto combined = combine(std::move(designs));
   const auto again = vyxtest::decodeBytes(vyxtest::encode(*combined));
   EXPECT_EQ(vyxtest::designsOf(*again),
