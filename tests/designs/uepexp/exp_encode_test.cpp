@@ -7,6 +7,7 @@
 
 #include "designs/uepexp/combined_design.h"
 #include "designs/uepexp/design_stream.h"
+#include "support/assertion_catcher.h"
 
 namespace {
 
@@ -139,6 +140,27 @@ TEST(ExpRoundTrip, DecodingWritingAndDecodingAgainKeepsWhatWasDecoded) {
     EXPECT_EQ(vyxtest::designsOf(*second), expected) << ::testing::PrintToString(stream);
     EXPECT_EQ(vyxtest::encode(*second), written) << "a second round writes the same bytes";
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DesignStreaming, ASingleDesignIsNeverWrittenNorACombinedDesignRead) {
+  UEPExp::CDesign design;
+  UEPExp::CCombinedDesign combined;
+  std::string out;
+  SERI::CBinaryBufferWriter writer(out);
+  SERI::CObj2ByteStream output(&writer);
+  const std::uint8_t byte = 0;
+  SERI::CBinaryBufferReader reader(&byte, 1);
+  SERI::CByteStream2Obj input(&reader);
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { design.write(output); }), "uepexp/defaultconfig/cdesign");
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { combined.read(input); }), "uepexp/defaultconfig/ccombineddesign");
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { combined.insertDesign(nullptr, 0); }),
+            "uepexp/defaultconfig/ccombineddesign");
+  EXPECT_EQ(design.getClassName(), std::string("CDesign"));
+  EXPECT_EQ(combined.getClassName(), std::string("CDesign"));
 }
 
 }  // namespace
