@@ -28,7 +28,7 @@ inline std::ostream& operator<<(std::ostream& out, const SPoint& p) {
 }
 
 // A layer holding the points in order (each entry from the pool).
-inline std::unique_ptr<UEPExp::CStopLayer> makeLayer(std::initializer_list<SPoint> points) {
+inline std::unique_ptr<UEPExp::CStopLayer> makeLayerFrom(const std::vector<SPoint>& points) {
   auto layer = std::make_unique<UEPExp::CStopLayer>();
   UEPExp::CStitchCoord* last = nullptr;
   for (const SPoint& point : points) {
@@ -46,6 +46,9 @@ inline std::unique_ptr<UEPExp::CStopLayer> makeLayer(std::initializer_list<SPoin
   }
   return layer;
 }
+inline std::unique_ptr<UEPExp::CStopLayer> makeLayer(std::initializer_list<SPoint> points) {
+  return makeLayerFrom(std::vector<SPoint>(points));
+}
 
 // The entries of a layer, in list order.
 inline std::vector<SPoint> pointsOf(const UEPExp::CStopLayer& layer) {
@@ -60,7 +63,7 @@ inline std::vector<SPoint> pointsOf(const UEPExp::CStopLayer& layer) {
 class CDesignList {
  public:
   UEPExp::CDesign& add(std::vector<std::unique_ptr<UEPExp::CStopLayer>> layers) {
-    auto design = std::make_unique<UEPExp::CDesign>(static_cast<std::int32_t>(designs_.size() + 1));
+    auto design = std::make_unique<UEPExp::CDesign>();
     for (auto& layer : layers) design->appendLayer(layer.release());
     if (!designs_.empty()) designs_.back()->setNext(design.get());
     designs_.push_back(std::move(design));

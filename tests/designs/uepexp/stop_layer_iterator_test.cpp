@@ -96,14 +96,14 @@ TEST(StopLayerIterator, TheThreadNameDoesNotCountButTheNumberDoes) {
 
 TEST(DesignIterator, WalksTheDesignsFromTheStart) {
   vyxtest::CDesignList designs;
-  designs.add(vyxtest::layers(makeLayer({{1, 0}})));
-  designs.add(vyxtest::layers());
-  designs.add(vyxtest::layers(makeLayer({{3, 0}})));
+  const std::int32_t first = designs.add(vyxtest::layers(makeLayer({{1, 0}}))).getDesignId();
+  const std::int32_t second = designs.add(vyxtest::layers()).getDesignId();
+  const std::int32_t third = designs.add(vyxtest::layers(makeLayer({{3, 0}}))).getDesignId();
   UEPExp::CDesignIterator walk(designs.first());
   EXPECT_EQ(walk.getCount(), 3);
   std::vector<std::int32_t> ids;
   while (UEPI::IDesign* design = walk.next()) ids.push_back(design->getDesignId());
-  EXPECT_EQ(ids, (std::vector<std::int32_t>{1, 2, 3}));
+  EXPECT_EQ(ids, (std::vector<std::int32_t>{first, second, third}));
   EXPECT_EQ(walk.current(), nullptr);
   // A walk over layers passes the design without any.
   EXPECT_EQ(CStopLayerIterator(designs.first()).getCount(), 2);

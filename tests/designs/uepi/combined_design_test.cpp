@@ -64,9 +64,9 @@ class CWalkedDesigns final : public UEPI::ICombinedDesign {
 class CombinedDesign : public testing::Test {
  protected:
   CombinedDesign() {
-    for (std::int32_t id : {7, 3, 9}) {
-      designs_.push_back(std::make_unique<UEPExp::CDesign>(id));
-      for (int l = 0; l < (id == 3 ? 2 : 1); ++l) designs_.back()->appendLayer(new UEPExp::CStopLayer());
+    for (int layers : {1, 2, 1}) {
+      designs_.push_back(std::make_unique<UEPExp::CDesign>());
+      for (int l = 0; l < layers; ++l) designs_.back()->appendLayer(new UEPExp::CStopLayer());
       if (designs_.size() > 1) designs_[designs_.size() - 2]->setNext(designs_.back().get());
     }
   }
@@ -76,9 +76,9 @@ class CombinedDesign : public testing::Test {
 
 TEST_F(CombinedDesign, FindsADesignByItsId) {
   CWalkedDesigns combined(designs_.front().get());
-  EXPECT_EQ(combined.findDesign(3), designs_[1].get());
-  EXPECT_EQ(combined.findDesign(9), designs_[2].get());
-  EXPECT_EQ(combined.findDesign(4), nullptr);
+  EXPECT_EQ(combined.findDesign(designs_[1]->getDesignId()), designs_[1].get());
+  EXPECT_EQ(combined.findDesign(designs_[2]->getDesignId()), designs_[2].get());
+  EXPECT_EQ(combined.findDesign(designs_[2]->getDesignId() + 1), nullptr);
 }
 
 TEST_F(CombinedDesign, FindsDesignsAndLayersByTheirIndex) {
@@ -95,11 +95,11 @@ TEST_F(CombinedDesign, FindsDesignsAndLayersByTheirIndex) {
 
 TEST_F(CombinedDesign, MergesNothingUnlessItKnowsHow) {
   CWalkedDesigns combined(designs_.front().get());
-  EXPECT_FALSE(combined.mergeDesigns(7, 3));
+  EXPECT_FALSE(combined.mergeDesigns(designs_[0]->getDesignId(), designs_[1]->getDesignId()));
 }
 
 TEST_F(CombinedDesign, AnEmptyCombinedDesignFindsNothing) {
-  EXPECT_EQ(combined_.findDesign(7), nullptr);
+  EXPECT_EQ(combined_.findDesign(designs_[0]->getDesignId()), nullptr);
   EXPECT_EQ(combined_.getDesignAt(0), nullptr);
   EXPECT_EQ(combined_.getStopLayerAt(0), nullptr);
 }

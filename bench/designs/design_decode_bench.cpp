@@ -1,0 +1,148 @@
+// Decoding design files from memory through the byte-stream form: a
+// generated DST design of 100,000 records (stitches, jumps and 10 thread
+// changes), beside a bare loop over the same records that only sums their
+// moves, and the same design written and decoded as an expanded stitch
+// stream. Each reports the time per stitch record.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "designs/uepexp/combined_design.h"
+#include "designs/uepexp/design_stream.h"
+#include "designs/uepexp/dst_design.h"
+#include "designs/uepexp/uepexp_trace.h"
+
+namespace {
+
+constexpr std::int32_t kRecords = 100000;
+constexpr std::int32_t kThreadChanges = 10;
+constexpr std::int32_t kHeader = 512;
+
+// One DST record for a move of -121 … 121 in each axis, with the control bits.
+std::array<std::uint8_t, 3> record(std::int32_t dx, std::int32_t dy, std::uint8_t control) {
+  std::array<std::uint8_t, 3> bytes{0, 0, control};
+  // Balanced ternary digits of each move: weights 1, 3, 9, 27, 81.
+  struct SBit {
+    std::int32_t weight;
+    std::uint8_t byte, plusX, minusX, plusY, minusY;
+  };
+  constexpr std::array<SBit, 5> kBits{{{81, 2, 0x04, 0x08, 0x20, 0x10},
+                                       {27, 1, 0x04, 0x08, 0x20, 0x10},
+                                       {9, 0, 0x04, 0x08, 0x20, 0x10},
+                                       {3, 1, 0x01, 0x02, 0x80, 0x40},
+                                       {1, 0, 0x01, 0x02, 0x80, 0x40}}};
+  const auto digits = [](std::int32_t value, std::int32_t weight) {
+    // The balanced ternary digit of the weight.
+    std::int32_t v = value;
+    std::int32_t digit = 0;
+    for (std::int32_t w = 81;; w /= 3) {
+      std::int32_t d = v > w / 2 ? 1 : (v < -w / 2 ? -1 : 0);
+      v -= d * w;
+      if (w == weight) {
+        digit = d;
+        break;
+      }
+    }
+    return digit;
+  };
+  for (const SBit& bit : kBits) {
+    const std::int32_t x = digits(dx, bit.weight);
+    const std::int32_t y = digits(dy, bit.weight);
+    if (x > 0) bytes[bit.byte] |= bit.plusX;
+    if (x < 0) bytes[bit.byte] |= bit.minusX;
+    if (y > 0) bytes[bit.byte] |= bit.plusY;
+    if (y < 0) bytes[bit.byte] |= bit.minusY;
+  }
+  return bytes;
+}
+
+const vyxtest::TBytes& dstFile() {
+  static const vyxtest::TBytes bytes = [] {
+    vyxtest::TBytes file(kHeader, ' ');
+    std::mt19937 random(90);
+    std::uniform_int_distribution<std::int32_t> stitch(-40, 40);
+    std::uniform_int_distribution<std::int32_t> jump(-121, 121);
+    for (std::int32_t i = 0; i < kRecords; ++i) {
+      std::array<std::uint8_t, 3> r{};
+      if (i % (kRecords / kThreadChanges) == kRecords / kThreadChanges - 1) {
+        r = record(0, 0, 0xC3);
+      } else if (i % 200 < 3) {
+        r = record(jump(random), jump(random), 0x83);
+      } else {
+        r = record(stitch(random), stitch(random), 0x03);
+      }
+      file.insert(file.end(), r.begin(), r.end());
+    }
+    file.insert(file.end(), {0x00, 0x00, 0xF3});
+    return file;
+  }();
+  return bytes;
+}
+
+void setPerStitch(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.counters["per_stitch"] =
+      benchmark::Counter(kRecords, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_DstBareRecordLoop(benchmark::State& state) {
+  const vyxtest::TBytes& file = dstFile();
+  for (auto _ : state) {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    for (std::size_t at = kHeader; at + 3 <= file.size(); at += 3) {
+      const std::uint8_t b0 = file[at];
+      const std::uint8_t b1 = file[at + 1];
+      const std::uint8_t b2 = file[at + 2];
+      x += ((b0 & 0x01) != 0) - ((b0 & 0x02) != 0) + 9 * (((b0 & 0x04) != 0) - ((b0 & 0x08) != 0)) +
+           3 * (((b1 & 0x01) != 0) - ((b1 & 0x02) != 0)) + 27 * (((b1 & 0x04) != 0) - ((b1 & 0x08) != 0)) +
+           81 * (((b2 & 0x04) != 0) - ((b2 & 0x08) != 0));
+      y += ((b0 & 0x80) != 0) - ((b0 & 0x40) != 0) + 9 * (((b0 & 0x20) != 0) - ((b0 & 0x10) != 0)) +
+           3 * (((b1 & 0x80) != 0) - ((b1 & 0x40) != 0)) + 27 * (((b1 & 0x20) != 0) - ((b1 & 0x10) != 0)) +
+           81 * (((b2 & 0x20) != 0) - ((b2 & 0x10) != 0));
+    }
+    benchmark::DoNotOptimize(x);
+    benchmark::DoNotOptimize(y);
+  }
+  setPerStitch(state);
+}
+BENCHMARK(BM_DstBareRecordLoop)->Unit(benchmark::kMillisecond);
+
+void BM_DstDecode(benchmark::State& state) {
+  UEPExp::traceSource().setLevel(TCSI::eTraceOff);
+  const vyxtest::TBytes& file = dstFile();
+  UEPExp::CDSTDesign design;
+  for (auto _ : state) {
+    vyxtest::readDesign(design, file.data(), file.size());
+    benchmark::DoNotOptimize(design.getFirstLayer());
+  }
+  // The generated file must be what it claims: a layer per thread change
+  // more than one, and an entry per record but the end.
+  std::int32_t layers = 0;
+  std::int32_t entries = 0;
+  for (const UEPExp::CStopLayer* l = design.getFirstLayer(); l != nullptr; l = l->getNext(), ++layers)
+    for (const UEPExp::CStitchCoord* e = l->getFirstEntry(); e != nullptr; e = e->next) ++entries;
+  if (layers != kThreadChanges + 1 || entries != kRecords + 1) state.SkipWithError("unexpected design");
+  setPerStitch(state);
+}
+BENCHMARK(BM_DstDecode)->Unit(benchmark::kMillisecond);
+
+void BM_ExpDecode(benchmark::State& state) {
+  UEPExp::traceSource().setLevel(TCSI::eTraceOff);
+  const auto dst = vyxtest::decodeBytes<UEPExp::CDSTDesign>(dstFile());
+  const vyxtest::TBytes exp = vyxtest::encode(*dst);
+  UEPExp::CDesign design;
+  for (auto _ : state) {
+    vyxtest::readDesign(design, exp.data(), exp.size());
+    benchmark::DoNotOptimize(design.getFirstLayer());
+  }
+  setPerStitch(state);
+}
+BENCHMARK(BM_ExpDecode)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

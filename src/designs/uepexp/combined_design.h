@@ -1,0 +1,121 @@
+// The combined design: every design placed in the hoop, as one ordered list
+// (the sewing order). It owns its designs and is their owner. It loads
+// designs from storage, and writes itself back as one expanded-format stream
+// with the thread colour data of all its stop layers beside it.
+//
+// As a serializable object it is the byte stream of the expanded format under
+// the class name "CDesign", without an object header: writing produces the
+// stream, reading one is a programming error (designs are read one by one).
+//
+// Encoding relies on every move between consecutive entries being at most
+// 127 in each axis. When one is longer (a long jump of a freshly read
+// design), writing first splits the long moves of all designs into hidden
+// jumps, which the designs keep.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "designs/uepexp/design.h"
+#include "designs/uepi/design.h"
+#include "serialization/seri/complex_type.h"
+
+namespace UEPExp {
+
+class CCombinedDesign final : public UEPI::ICombinedDesign,
+                              public SERI::ISerializable,
+                              public UEPI::IUepStopWorkCB {
+ public:
+  CCombinedDesign() = default;
+  ~CCombinedDesign() override;
+  CCombinedDesign(const CCombinedDesign&) = delete;
+  CCombinedDesign& operator=(const CCombinedDesign&) = delete;
+
+  const char* getClassName() const { return "CDesign"; }
+  // A combined design is never read (assertion).
+  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
+  // The expanded stitch stream of all designs, byte by byte.
+  SERI::IOutputStreamer& write(SERI::IOutputStreamer& streamer) override;
+
+  // IDesignElement
+  // Deletes every design.
+  void clear() override;
+  // The union of the designs' extents; empty without designs.
+  UEPI::CDesignRect getExtent(bool stitchesOnly) override;
+  // Over all designs in order.
+  UEPI::TStitchIteratorAccess getStitchIterator() override;
+  // IDesign
+  void setRecalculationParameters(const UEPI::CRecalculationParameters& parameters) override;
+  std::int32_t getDesignId() const override { return 0; }
+  const char* getName() const override { return nullptr; }
+  // The first design's; 0 without designs.
+  std::int32_t countLeadingMoves() override;
+  UEPI::ILetteringData* getLetteringData() override { return nullptr; }
+  UEPI::TStopLayerIteratorAccess getStopLayerIterator() override;
+  bool needsRecalculation() override { return true; }
+  UEPI::IUepStopWorkCB* recalculateStitchData(UEPI::IUepProgressCB*) override { return nullptr; }
+  bool mergeSameThreadLayers() override { return false; }
+  void clearStartMarker() override {}
+  void setName(const char*) override {}
+  // Passed to every design.
+  void transform(const UEPI::CDesignTransformation& transformation) override;
+  // ICombinedDesign
+  UEPI::IDesign* addDesignFromStitches(UEPI::TStitchIteratorAccess, std::int32_t) override {
+    return nullptr;
+  }
+  UEPI::IDesign* copyDesign(std::int32_t, std::int32_t) override { return nullptr; }
+  // Unlinks and deletes the design with the id (nothing when there is none),
+  // then splits the moves again, as the removed design's neighbours meet.
+  void removeDesign(std::int32_t designId) override;
+  // A new parameter 79 with the colour data of every stop layer; none when
+  // the data would exceed 65535 bytes.
+  TParameterPtr getColourInformation() override;
+  UEPI::TDesignIteratorAccess getDesignIterator() override;
+  // Always an expanded-format design, read from the streamer and coloured
+  // from the set's parameter 79.
+  UEPI::IDesign* loadAndAddDesign(SERI::IInputStreamer& input, PARI::IParameterSet* properties,
+                                  std::int32_t afterDesignId) override;
+  // A DST design when the entry's name ends in ".dst" (any case), else an
+  // expanded-format one, read through the reader and coloured from the
+  // entry's property 79.
+  UEPI::IDesign* loadAndAddDesign(const TCatalogReaderPtr& reader, const TCatalogEntryPtr& entry,
+                                  std::int32_t afterDesignId) override;
+  UEPI::IDesign* loadAndAddLetteringDesign(SERI::IInputStreamer&, PARI::IParameterSet*,
+                                           std::int32_t) override {
+    return nullptr;
+  }
+  UEPI::IDesign* loadAndAddLetteringDesign(const TCatalogReaderPtr&, const TCatalogEntryPtr&,
+                                           std::int32_t) override {
+    return nullptr;
+  }
+  void exportSvg(FSAI::IWriter&, UEPI::TStitchIteratorAccess) override {}
+  // The expanded stitch stream through the streamer.
+  void writeTo(SERI::IOutputStreamer& output) override;
+  // The same stream through the storage writer.
+  void writeTo(const TCatalogWriterPtr& writer) override;
+  // IUepStopWorkCB
+  void stopWork() override {}
+
+  // Puts the design, which may head a chain of designs, into the list: first
+  // (afterDesignId below 0, or an empty list), last (0), or right after the
+  // design with that id (last when there is none). The list owns them.
+  void insertDesign(CDesign* design, std::int32_t afterDesignId);
+  // Stores the thread and hands it to every design.
+  void setRecalculationThread(oxf::OMThread* thread);
+  CDesign* getFirstDesign() const noexcept { return first_; }
+
+ private:
+  // Reads the design, applies the colour property when it holds colour
+  // data (else a warning), inserts it and marks automatic stops.
+  UEPI::IDesign* readAndAdd(CDesign* design, const std::function<void(CDesign&)>& readDesign,
+                            const PARI::CParameter* colours, std::int32_t afterDesignId);
+  // Whether some move between consecutive entries exceeds 127.
+  bool hasLongMoves() const;
+  void splitLongMoves();
+  void markTrims();
+
+  oxf::OMThread* recalculationThread_ = nullptr;
+  CDesign* first_ = nullptr;
+};
+
+}  // namespace UEPExp

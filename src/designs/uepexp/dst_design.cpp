@@ -1,0 +1,77 @@
+#include "designs/uepexp/dst_design.h"
+
+#include <array>
+
+#include "designs/uepexp/stream_decoding.h"
+#include "serialization/seri/streamer.h"
+
+namespace UEPExp {
+namespace {
+
+// The header is skipped in blocks of 8 bytes, as long as the stream lasts.
+constexpr std::int32_t kHeaderBlocks = 64;
+constexpr std::int32_t kHeaderBlock = 8;
+
+// One movement bit of a record: the byte, the bit and the step it adds.
+struct SMoveBit {
+  std::uint8_t byte;
+  std::uint8_t bit;
+  std::int8_t dx;
+  std::int8_t dy;
+};
+constexpr std::array<SMoveBit, 20> kMoveBits{{
+    {0, 0x80, 0, 1},   {0, 0x40, 0, -1},  {0, 0x20, 0, 9},   {0, 0x10, 0, -9},  {0, 0x08, -9, 0},
+    {0, 0x04, 9, 0},   {0, 0x02, -1, 0},  {0, 0x01, 1, 0},   {1, 0x80, 0, 3},   {1, 0x40, 0, -3},
+    {1, 0x20, 0, 27},  {1, 0x10, 0, -27}, {1, 0x08, -27, 0}, {1, 0x04, 27, 0},  {1, 0x02, -3, 0},
+    {1, 0x01, 3, 0},   {2, 0x20, 0, 81},  {2, 0x10, 0, -81}, {2, 0x08, -81, 0}, {2, 0x04, 81, 0},
+}};
+
+constexpr std::uint8_t kJump = 0x80;
+constexpr std::uint8_t kChange = 0x40;
+constexpr std::uint8_t kEndBits = 0x30;
+
+enum class ERecord { eStitch, eJump, eEnd, eThreadChange };
+
+ERecord kindOf(const std::array<std::uint8_t, 3>& record) noexcept {
+  const std::uint8_t control = record[2];
+  if ((control & kJump) == 0) return ERecord::eStitch;
+  if ((control & kChange) == 0) return ERecord::eJump;
+  if (record[0] == 0 && record[1] == 0 && (control & kEndBits) == kEndBits) return ERecord::eEnd;
+  return ERecord::eThreadChange;
+}
+
+}  // namespace
+
+CDesign* CDSTDesign::decode(SERI::IInputStreamer& stream, std::int32_t& x, std::int32_t& y) {
+  clear();
+  internal::CStreamDecoder decoder(stream, x, y);
+  std::array<std::uint8_t, kHeaderBlock> header{};
+  for (std::int32_t block = 0; block < kHeaderBlocks && stream.isGood(); ++block) {
+    decoder.readBytes(header.data(), kHeaderBlock);
+  }
+  if (!decoder.startFirstLayer(*this, UEPI::eStitchKindJump)) {
+    resetExtents();
+    return nullptr;
+  }
+  std::array<std::uint8_t, 3> record{};
+  while (decoder.readBytes(record.data(), static_cast<std::int32_t>(record.size()))) {
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
+    for (const SMoveBit& move : kMoveBits) {
+      if ((record[move.byte] & move.bit) == 0) continue;
+      dx += move.dx;
+      dy += move.dy;
+    }
+    if (!decoder.step(dx, dy)) break;
+    const ERecord kind = kindOf(record);
+    if (kind == ERecord::eEnd) break;
+    const bool made = kind == ERecord::eStitch ? decoder.append(UEPI::eStitchKindStitch)
+                      : kind == ERecord::eJump ? decoder.append(UEPI::eStitchKindJump)
+                                               : decoder.startFollowingLayer();
+    if (!made) break;
+  }
+  resetExtents();
+  return nullptr;
+}
+
+}  // namespace UEPExp

@@ -1,0 +1,98 @@
+#include "designs/uepexp/stream_decoding.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "designs/uepexp/uepexp_trace.h"
+#include "serialization/seri/streamer.h"
+#include "system/tcsi/trace_source.h"
+
+namespace UEPExp::internal {
+
+bool CStreamDecoder::readBytes(std::uint8_t* into, std::int32_t count) {
+  return stream_.isGood() && stream_.readBytes(into, count) == count;
+}
+
+CStitchCoord* CStreamDecoder::newEntry(std::uint8_t kind) const {
+  CStitchCoord* const entry = CStitchCoord::allocate();
+  if (entry == nullptr) return nullptr;
+  entry->x = static_cast<float>(x_);
+  entry->y = static_cast<float>(y_);
+  entry->kind = kind;
+  return entry;
+}
+
+bool CStreamDecoder::startFirstLayer(CDesign& design, std::uint8_t kind) {
+  auto* const layer = new (std::nothrow) CStopLayer();
+  if (layer == nullptr) return false;
+  layer->setRed(kFirstRed);
+  layer->setGreen(kFirstGreen);
+  layer->setBlue(kFirstBlue);
+  design.appendLayer(layer);
+  current_ = layer;
+  last_ = newEntry(kind);
+  if (last_ == nullptr) return false;
+  layer->setFirstEntry(last_);
+  return true;
+}
+
+bool CStreamDecoder::startFollowingLayer() {
+  CStitchCoord* const entry = newEntry(UEPI::eStitchKindJump);
+  if (entry == nullptr) return false;
+  auto* const layer = new (std::nothrow) CStopLayer();
+  if (layer == nullptr) {
+    delete entry;
+    return false;
+  }
+  layer->setRed(static_cast<std::uint8_t>((current_->getRed() + kRedStep) % 255));
+  layer->setGreen(static_cast<std::uint8_t>((current_->getGreen() + kGreenStep) % 255));
+  layer->setBlue(static_cast<std::uint8_t>((current_->getBlue() + kBlueStep) % 255));
+  layer->setFirstEntry(entry);
+  layer->setNext(current_->getNext());
+  current_->setNext(layer);
+  previous_ = current_;
+  current_ = layer;
+  last_ = entry;
+  return true;
+}
+
+bool CStreamDecoder::step(std::int32_t dx, std::int32_t dy) {
+  x_ += dx;
+  y_ += dy;
+  if (std::llabs(x_) <= kPositionLimit && std::llabs(y_) <= kPositionLimit) return true;
+  traceLine(TCSI::eTraceWarning, "CDesign::decode: position (" + std::to_string(x_) + ", " +
+                                     std::to_string(y_) + ") out of range, decoding ends");
+  // The position handed on stays the last one in range.
+  x_ -= dx;
+  y_ -= dy;
+  return false;
+}
+
+bool CStreamDecoder::append(std::uint8_t kind) {
+  CStitchCoord* const entry = newEntry(kind);
+  if (entry == nullptr) return false;
+  if (last_ != nullptr) {
+    last_->next = entry;
+  } else {
+    current_->setFirstEntry(entry);
+  }
+  last_ = entry;
+  return true;
+}
+
+bool CStreamDecoder::currentLayerHoldsOneEntry() const noexcept {
+  return current_ != nullptr && current_->getFirstEntry() != nullptr &&
+         current_->getFirstEntry()->next == nullptr;
+}
+
+bool CStreamDecoder::dropLayerAfterThreadChange() noexcept {
+  if (previous_ == nullptr) return false;
+  previous_->setNext(nullptr);
+  delete current_;
+  current_ = previous_;
+  previous_ = nullptr;
+  last_ = nullptr;
+  return true;
+}
+
+}  // namespace UEPExp::internal

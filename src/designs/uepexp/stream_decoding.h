@@ -1,0 +1,93 @@
+// What the decoders of design files share: the position they keep, the
+// current and previous stop layer, and the creation of layers and entries.
+//
+// Positions are summed in 64 bits and kept within the range that a stitch
+// entry's float holds exactly (±8,388,607): a step beyond it ends decoding
+// with a warning, the design keeping what was decoded. A refused entry or
+// layer also ends decoding (the refusal traces itself).
+#pragma once
+
+#include <cstdint>
+
+#include "designs/uepexp/design.h"
+#include "designs/uepexp/stitch_coord.h"
+#include "designs/uepexp/stop_layer.h"
+
+namespace SERI {
+class IInputStreamer;
+}
+
+namespace UEPExp::internal {
+
+// Two bytes of the expanded format, as read.
+struct SPair {
+  std::uint8_t first = 0;
+  std::uint8_t second = 0;
+};
+
+class CStreamDecoder {
+ public:
+  // The first layer of a decoded design, and how each further one derives
+  // its colour from the one before it (modulo 255).
+  static constexpr std::uint8_t kFirstRed = 255;
+  static constexpr std::uint8_t kFirstGreen = 30;
+  static constexpr std::uint8_t kFirstBlue = 150;
+  static constexpr std::int32_t kRedStep = 60;
+  static constexpr std::int32_t kGreenStep = 90;
+  static constexpr std::int32_t kBlueStep = 80;
+  static constexpr std::int64_t kPositionLimit = 8388607;
+
+  CStreamDecoder(SERI::IInputStreamer& stream, std::int32_t x, std::int32_t y) noexcept
+      : stream_(stream), x_(x), y_(y) {}
+
+  // Exactly that many bytes, while the stream is good; false otherwise.
+  bool readBytes(std::uint8_t* into, std::int32_t count);
+  bool readPair(SPair& pair) {
+    std::uint8_t bytes[2];
+    if (!readBytes(bytes, 2)) return false;
+    pair.first = bytes[0];
+    pair.second = bytes[1];
+    return true;
+  }
+
+  // The design's first layer (which it must not have yet) with its first
+  // entry of the kind at the position.
+  bool startFirstLayer(CDesign& design, std::uint8_t kind);
+  // A jump entry at the position as the first entry of a new layer, linked
+  // after the current one, whose colour derives from it; the current layer
+  // becomes the previous one.
+  bool startFollowingLayer();
+  // Moves by the pair's signed bytes, or by the steps.
+  bool step(const SPair& pair) {
+    return step(static_cast<std::int8_t>(pair.first), static_cast<std::int8_t>(pair.second));
+  }
+  bool step(std::int32_t dx, std::int32_t dy);
+  // An entry of the kind at the position, after the current layer's last.
+  bool append(std::uint8_t kind);
+  bool stepAndAppend(const SPair& pair, std::uint8_t kind) { return step(pair) && append(kind); }
+  bool stepAndAppend(std::int32_t dx, std::int32_t dy, std::uint8_t kind) {
+    return step(dx, dy) && append(kind);
+  }
+
+  bool currentLayerHoldsOneEntry() const noexcept;
+  // When there is a previous layer: deletes the current layer (with its
+  // entries), ends the previous layer's list and answers true.
+  bool dropLayerAfterThreadChange() noexcept;
+  CStitchCoord* getLastEntry() const noexcept { return last_; }
+  void storePosition(std::int32_t& x, std::int32_t& y) const noexcept {
+    x = static_cast<std::int32_t>(x_);
+    y = static_cast<std::int32_t>(y_);
+  }
+
+ private:
+  CStitchCoord* newEntry(std::uint8_t kind) const;
+
+  SERI::IInputStreamer& stream_;
+  std::int64_t x_;
+  std::int64_t y_;
+  CStopLayer* current_ = nullptr;
+  CStopLayer* previous_ = nullptr;
+  CStitchCoord* last_ = nullptr;
+};
+
+}  // namespace UEPExp::internal

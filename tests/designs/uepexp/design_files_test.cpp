@@ -1,0 +1,170 @@
+// Designs read from the embroidery card: a directory device hands out the
+// readers of ".exp" and ".dst" entries and their companions' colours, and
+// the combined design reads, colours and writes them back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "designs/uepexp/combined_design.h"
+#include "designs/uepexp/design_stream.h"
+#include "designs/uepexp/dst_design.h"
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/parameter_set.h"
+#include "parameters/pari/variant.h"
+#include "storage/sddwin32/win32_fs_device.h"
+#include "support/data_root.h"
+#include "support/storage_devices.h"
+#include "support/system_runtime.h"
+#include "support/trace_capture.h"
+
+namespace {
+
+using vyxtest::SColour;
+using vyxtest::TBytes;
+using vyxtest::TDesignPoints;
+
+std::string text(const TBytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// Colour data of two records: (1, 2, 3) "Chart" 40 "Red", (4, 5, 6) "Chart" 41 "".
+const TBytes kColours{'i', 'n', 'f', 0, 0, 0, 1, 0, 0, 0, 8, 0, 0, 0, 43, 0, 0, 0, 2,
+                      0, 19, 0, 1, 1, 2, 3, 0, 40, 'C', 'h', 'a', 'r', 't', 0, 'R', 'e', 'd', 0,
+                      0, 16, 0, 2, 4, 5, 6, 0, 41, 'C', 'h', 'a', 'r', 't', 0, 0};
+
+class DesignFiles : public vyxtest::SystemRuntime {
+ protected:
+  void SetUp() override {
+    SystemRuntime::SetUp();
+    root_ = std::make_unique<vyxtest::CDataRoot>();
+    std::filesystem::create_directories(root_->file("EBY_PC_CARD"));
+  }
+  void TearDown() override {
+    client_.forget();
+    root_.reset();
+    SystemRuntime::TearDown();
+  }
+
+  // Loads the named entry of the card into the combined design.
+  UEPI::IDesign* load(UEPExp::CCombinedDesign& combined, const std::string& name) {
+    SDDWin32::CWin32FsDevice device("EBY_PC_CARD", true);
+    client_.forget();
+    device.openCatalog(&client_);
+    const SDDI::TCatalogFolderPtr folder = client_.folder();
+    if (folder.isNull()) return nullptr;
+    const SDDI::TCatalogEntryPtr entry(static_cast<PCC::CCatalogEntry*>(folder->findChild(name).get()));
+    if (entry.isNull()) return nullptr;
+    device.openCatalogEntryReader(entry, &client_);
+    return combined.loadAndAddDesign(client_.reader(), entry, 0);
+  }
+
+  std::unique_ptr<vyxtest::CDataRoot> root_;
+  vyxtest::CDeviceClient client_;
+};
+
+TEST_F(DesignFiles, AnExpandedFormatDesignIsReadAndColouredByItsCompanion) {
+  root_->write("EBY_PC_CARD/rose.exp",
+               text({0x0A, 0x00, 0x0A, 0x00, 0x80, 0x01, 0x05, 0x05, 0x01, 0x00, 0x80, 0x01, 0x00, 0x00, 0x02, 0x00,
+                     0x80, 0x81}));
+  root_->write("EBY_PC_CARD/rose.inf", text(kColours));
+  vyxtest::CTraceCapture trace;
+  UEPExp::CCombinedDesign combined;
+  UEPI::IDesign* const design = load(combined, "rose.exp");
+  ASSERT_NE(design, nullptr);
+  EXPECT_EQ(dynamic_cast<UEPExp::CDSTDesign*>(design), nullptr);
+  EXPECT_EQ(combined.getFirstDesign(), design);
+  EXPECT_EQ(vyxtest::designsOf(combined),
+            (std::vector<TDesignPoints>{{{{0, 0}, {10, 0}, {20, 0}}, {{25, 5, 1}, {26, 5}}, {{26, 5, 1}, {28, 5}}}}));
+  EXPECT_EQ(vyxtest::coloursOf(combined), (std::vector<SColour>{{1, 2, 3}, {4, 5, 6}, {120, 210, 55}}));
+  const UEPExp::CStopLayer* const first = combined.getFirstDesign()->getFirstLayer();
+  EXPECT_EQ(first->getChartName(), "Chart");
+  EXPECT_EQ(first->getThreadNumber(), "40");
+  EXPECT_EQ(first->getThreadName(), "Red");
+  EXPECT_EQ(trace.lines, std::vector<std::string>{});
+}
+
+TEST_F(DesignFiles, ADstDesignIsChosenByItsNameInAnyCase) {
+  TBytes dst(512, ' ');
+  dst.insert(dst.end(), {0x01, 0x00, 0x03, 0x00, 0x00, 0xC3, 0x80, 0x00, 0x03, 0x00, 0x00, 0xF3});
+  root_->write("EBY_PC_CARD/leaf.DST", text(dst));
+  root_->write("EBY_PC_CARD/leaf.inf", text(kColours));
+  UEPExp::CCombinedDesign combined;
+  UEPI::IDesign* const design = load(combined, "leaf.DST");
+  ASSERT_NE(design, nullptr);
+  EXPECT_NE(dynamic_cast<UEPExp::CDSTDesign*>(design), nullptr);
+  EXPECT_EQ(vyxtest::designsOf(combined),
+            (std::vector<TDesignPoints>{{{{0, 0, 1}, {1, 0}}, {{1, 0, 1}, {1, 1}}}}));
+  EXPECT_EQ(vyxtest::coloursOf(combined), (std::vector<SColour>{{1, 2, 3}, {4, 5, 6}}));
+}
+
+TEST_F(DesignFiles, ADesignWithoutCompanionKeepsItsColoursWithAWarning) {
+  root_->write("EBY_PC_CARD/bare.exp", text({0x0A, 0x00, 0x80, 0x81}));
+  vyxtest::CTraceCapture trace;
+  UEPExp::CCombinedDesign combined;
+  ASSERT_NE(load(combined, "bare.exp"), nullptr);
+  EXPECT_EQ(vyxtest::coloursOf(combined), (std::vector<SColour>{{255, 30, 150}}));
+  EXPECT_EQ(trace.count("CCombinedDesign::loadAndAddDesign: property EBY_DESIGN_COLOR_INFORMATION is not available!"),
+            1u);
+}
+
+TEST_F(DesignFiles, LoadedDesignsAreInsertedWhereAskedAndWrittenBackAsOneStream) {
+  root_->write("EBY_PC_CARD/a.exp", text({0x0A, 0x00, 0x80, 0x81}));
+  root_->write("EBY_PC_CARD/b.exp", text({0x00, 0x0A, 0x80, 0x81}));
+  UEPExp::CCombinedDesign combined;
+  UEPI::IDesign* const a = load(combined, "a.exp");
+  UEPI::IDesign* const b = load(combined, "b.exp");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(combined.getFirstDesign(), a);
+  EXPECT_EQ(combined.getFirstDesign()->getNext(), b);
+  // Both start at (0, 0): b's first entry is 10 back from a's last.
+  EXPECT_EQ(vyxtest::encode(combined), (TBytes{0x0A, 0x00, 0x80, 0x04, 0xF6, 0x00, 0x80, 0x01, 0x00, 0x00, 0x80,
+                                               0x80, 0x07, 0x00, 0x00, 0x0A, 0x80, 0x81}));
+  SDDWin32::CWin32FsDevice device("EBY_PC_CARD", true);
+  client_.forget();
+  device.openCatalog(&client_);
+  const SDDI::TCatalogEntryPtr entry(
+      static_cast<PCC::CCatalogEntry*>(client_.folder()->findChild("a.exp").get()));
+  device.openCatalogEntryWriter(entry, &client_);
+  combined.writeTo(client_.writer());
+  EXPECT_EQ(root_->read("EBY_PC_CARD/a.exp"), text(vyxtest::encode(combined)));
+}
+
+TEST_F(DesignFiles, InsertingPutsAChainFirstLastOrAfterADesign) {
+  UEPExp::CCombinedDesign combined;
+  auto* first = new UEPExp::CDesign();
+  auto* second = new UEPExp::CDesign();
+  auto* third = new UEPExp::CDesign();
+  combined.insertDesign(second, 0);
+  combined.insertDesign(third, 0);
+  combined.insertDesign(first, -1);
+  auto* chainHead = new UEPExp::CDesign();
+  auto* chainTail = new UEPExp::CDesign();
+  chainHead->setNext(chainTail);
+  combined.insertDesign(chainHead, first->getDesignId());
+  auto* unknownAfter = new UEPExp::CDesign();
+  combined.insertDesign(unknownAfter, 99999);
+  std::vector<UEPExp::CDesign*> order;
+  for (UEPExp::CDesign* d = combined.getFirstDesign(); d != nullptr; d = d->getNext()) {
+    order.push_back(d);
+    EXPECT_EQ(d->getOwner(), &combined);
+  }
+  EXPECT_EQ(order, (std::vector<UEPExp::CDesign*>{first, chainHead, chainTail, second, third, unknownAfter}));
+  combined.removeDesign(chainHead->getDesignId());
+  EXPECT_EQ(combined.getFirstDesign()->getNext(), chainTail);
+}
+
+TEST_F(DesignFiles, AStreamWithItsColourParameterSetIsReadAsAnExpandedFormatDesign) {
+  const TBytes bytes{0x0A, 0x00, 0x80, 0x81};
+  SERI::CBinaryBufferReader reader(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  SERI::CByteStream2Obj stream(&reader);
+  PARI::CRwParamSet properties;
+  properties.addParameter(new PARI::CParameter(
+      PARI::EBY_DESIGN_COLOR_INFORMATION, new PARI::CVariant(new BTI::CByteArray(kColours.data(), static_cast<std::uint16_t>(kColours.size())))));
+  UEPExp::CCombinedDesign combined;
+  ASSERT_NE(combined.loadAndAddDesign(stream, &properties, 0), nullptr);
+  EXPECT_EQ(vyxtest::coloursOf(combined), (std::vector<SColour>{{1, 2, 3}}));
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// Test support: design files as byte strings. Reads bytes into designs
+// through the byte-stream form (as from memory), writes a combined design
+// back to bytes, and shows designs as lists of layers of entries.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "designs/uepexp/combined_design.h"
+#include "designs/uepexp/design.h"
+#include "designs/uepexp/design_builder.h"
+#include "serialization/seri/buffer_readers.h"
+#include "serialization/seri/buffer_writers.h"
+#include "serialization/seri/byte_stream.h"
+
+namespace vyxtest {
+
+using TBytes = std::vector<std::uint8_t>;
+using TLayerPoints = std::vector<SPoint>;
+// One design: its layers, each the entries in list order.
+using TDesignPoints = std::vector<TLayerPoints>;
+
+// Reads the design (and the designs the stream starts after it) from the bytes.
+inline void readDesign(UEPExp::CDesign& design, const std::uint8_t* data, std::size_t size) {
+  static const std::uint8_t kNothing = 0;
+  SERI::CBinaryBufferReader reader(size == 0 ? &kNothing : data, static_cast<std::int32_t>(size));
+  SERI::CByteStream2Obj stream(&reader);
+  design.read(stream);
+}
+
+// A combined design holding what the bytes decode to, with `T` as the
+// design read first (an expanded-format design unless told otherwise).
+template <class T = UEPExp::CDesign>
+std::unique_ptr<UEPExp::CCombinedDesign> decodeBytes(const std::uint8_t* data, std::size_t size) {
+  auto combined = std::make_unique<UEPExp::CCombinedDesign>();
+  auto* design = new T();
+  design->setOwner(combined.get());
+  readDesign(*design, data, size);
+  combined->insertDesign(design, 0);
+  return combined;
+}
+template <class T = UEPExp::CDesign>
+std::unique_ptr<UEPExp::CCombinedDesign> decodeBytes(const TBytes& bytes) {
+  return decodeBytes<T>(bytes.data(), bytes.size());
+}
+
+// The expanded stitch stream the combined design writes.
+inline TBytes encode(UEPExp::CCombinedDesign& combined) {
+  std::string out;
+  {
+    SERI::CBinaryBufferWriter writer(out);
+    SERI::CObj2ByteStream stream(&writer);
+    combined.writeTo(stream);
+    stream.flush();
+  }
+  return TBytes(out.begin(), out.end());
+}
+
+inline std::vector<TDesignPoints> designsOf(const UEPExp::CCombinedDesign& combined) {
+  std::vector<TDesignPoints> designs;
+  for (const UEPExp::CDesign* d = combined.getFirstDesign(); d != nullptr; d = d->getNext()) {
+    TDesignPoints layers;
+    for (const UEPExp::CStopLayer* l = d->getFirstLayer(); l != nullptr; l = l->getNext()) {
+      layers.push_back(pointsOf(*l));
+    }
+    designs.push_back(layers);
+  }
+  return designs;
+}
+
+// Red, green and blue of every layer of every design, in order.
+struct SColour {
+  std::int32_t red, green, blue;
+  bool operator==(const SColour&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& out, const SColour& c) {
+  return out << "rgb(" << c.red << ", " << c.green << ", " << c.blue << ")";
+}
+inline std::vector<SColour> coloursOf(const UEPExp::CCombinedDesign& combined) {
+  std::vector<SColour> colours;
+  for (const UEPExp::CDesign* d = combined.getFirstDesign(); d != nullptr; d = d->getNext()) {
+    for (const UEPExp::CStopLayer* l = d->getFirstLayer(); l != nullptr; l = l->getNext()) {
+      colours.push_back({l->getRed(), l->getGreen(), l->getBlue()});
+    }
+  }
+  return colours;
+}
+
+// Moves the designs (built by the test) into a new combined design.
+inline std::unique_ptr<UEPExp::CCombinedDesign> combine(std::vector<std::unique_ptr<UEPExp::CDesign>> designs) {
+  auto combined = std::make_unique<UEPExp::CCombinedDesign>();
+  for (auto& design : designs) combined->insertDesign(design.release(), 0);
+  return combined;
+}
+// A design of layers holding the points.
+inline std::unique_ptr<UEPExp::CDesign> makeDesign(const std::vector<std::vector<SPoint>>& layers) {
+  auto design = std::make_unique<UEPExp::CDesign>();
+  for (const auto& points : layers) design->appendLayer(makeLayerFrom(points).release());
+  return design;
+}
+
+}  // namespace vyxtest

@@ -1,0 +1,130 @@
+// Reading the expanded stitch format: byte strings and the designs, layers
+// and entries (x, y, kind, visibility) they decode to.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "designs/uepexp/design.h"
+#include "designs/uepexp/design_stream.h"
+#include "support/trace_capture.h"
+
+namespace {
+
+using vyxtest::SColour;
+using vyxtest::SPoint;
+using vyxtest::TBytes;
+using vyxtest::TDesignPoints;
+
+struct SDecodeCase {
+  const char* what;
+  TBytes bytes;
+  std::vector<TDesignPoints> designs;
+};
+
+const std::vector<SDecodeCase>& decodeCases() {
+  static const std::vector<SDecodeCase> cases{
+      {"an empty stream", {}, {{{{0, 0, 0}}}}},
+      {"stitches", {0x0A, 0x05, 0xF6, 0xFB, 0x80, 0x81}, {{{{0, 0, 0}, {10, 5, 0}, {0, 0, 0}}}}},
+      {"a leading jump marks the first entry and is read as a jump",
+       {0x80, 0x02, 0x0A, 0x00, 0x05, 0x05, 0x80, 0x81},
+       {{{{0, 0, 1}, {10, 0, 1}, {15, 5, 0}}}}},
+      {"every even token up to 0E is a jump", {0x80, 0x0E, 0x01, 0x02, 0x80, 0x81}, {{{{0, 0, 1}, {1, 2, 1}}}}},
+      {"a long jump with signed bytes", {0x80, 0x82, 0x01, 0x00, 0xFF, 0xFF}, {{{{0, 0, 0}, {256, -257, 1}}}}},
+      {"a long jump's low byte is signed too", {0x80, 0x82, 0x00, 0xC8, 0xFF, 0x38},
+       {{{{0, 0, 0}, {-56, -200, 1}}}}},
+      {"a run of A1 stitches", {0x80, 0xA1, 0x01, 0x01, 0x02, 0x02, 0x80, 0x81},
+       {{{{0, 0, 0}, {1, 1, 7}, {3, 3, 7}}}}},
+      {"a run of A0 stitches returns to normal at a token, which is read again",
+       {0x80, 0xA0, 0x01, 0x01, 0x80, 0x02, 0x05, 0x00, 0x03, 0x00},
+       {{{{0, 0, 0}, {1, 1, 8}, {6, 1, 1}, {9, 1, 0}}}}},
+      {"an ignored control code ends a run", {0x80, 0xA1, 0x01, 0x01, 0x80, 0x80, 0x00, 0x00, 0x02, 0x02},
+       {{{{0, 0, 0}, {1, 1, 7}, {3, 3, 0}}}}},
+      {"an unknown token is passed over", {0x05, 0x00, 0x80, 0x33, 0x05, 0x00},
+       {{{{0, 0, 0}, {5, 0, 0}, {10, 0, 0}}}}},
+      {"a marker at the position", {0x05, 0x00, 0x80, 0x80, 0x20, 0x00, 0x01, 0x00},
+       {{{{0, 0, 0}, {5, 0, 0}, {5, 0, 6}, {6, 0, 0}}}}},
+      {"a stop at the position", {0x05, 0x00, 0x80, 0x80, 0x07, 0x00, 0x01, 0x00},
+       {{{{0, 0, 0}, {5, 0, 0}, {5, 0, 4}, {6, 0, 0}}}}},
+      {"a thread change starts a layer with a jump",
+       {0x05, 0x00, 0x80, 0x01, 0x02, 0x02, 0x03, 0x00, 0x80, 0x81},
+       {{{{0, 0, 0}, {5, 0, 0}}, {{7, 2, 1}, {10, 2, 0}}}}},
+      {"a stop right after a thread change is a design boundary",
+       {0x05, 0x00, 0x80, 0x01, 0x00, 0x00, 0x80, 0x80, 0x07, 0x00, 0x03, 0x00, 0x80, 0x81},
+       {{{{0, 0, 0}, {5, 0, 0}}}, {{{5, 0, 0}, {8, 0, 0}}}}},
+      {"the next design goes on from the thread change's position",
+       {0x05, 0x00, 0x80, 0x01, 0x02, 0x03, 0x80, 0x80, 0x07, 0x00, 0x80, 0x02, 0x01, 0x00},
+       {{{{0, 0, 0}, {5, 0, 0}}}, {{{7, 3, 1}, {8, 3, 1}}}}},
+      {"a lone stop without a previous layer is ignored", {0x80, 0x80, 0x07, 0x00, 0x05, 0x00},
+       {{{{0, 0, 0}, {5, 0, 0}}}}},
+      {"the end token 80 81 ends the stream", {0x05, 0x00, 0x80, 0x81, 0x05, 0x00},
+       {{{{0, 0, 0}, {5, 0, 0}}}}},
+      {"the end token 80 10 ends the stream", {0x05, 0x00, 0x80, 0x10, 0x05, 0x00},
+       {{{{0, 0, 0}, {5, 0, 0}}}}},
+      {"a byte left alone at the end", {0x05, 0x00, 0x07}, {{{{0, 0, 0}, {5, 0, 0}}}}},
+      {"a long jump cut short", {0x80, 0x82, 0x01, 0x00, 0x02}, {{{{0, 0, 0}}}}},
+      {"a token without its pair", {0x05, 0x00, 0x80, 0x01}, {{{{0, 0, 0}, {5, 0, 0}}}}},
+  };
+  return cases;
+}
+
+TEST(ExpDecoding, ByteStringsGiveTheirDesignsLayersAndEntries) {
+  for (const SDecodeCase& c : decodeCases()) {
+    const auto combined = vyxtest::decodeBytes(c.bytes);
+    EXPECT_EQ(vyxtest::designsOf(*combined), c.designs) << c.what;
+  }
+}
+
+TEST(ExpDecoding, EveryDesignStartsWithTheFirstColourAndLayersDeriveTheirsModulo255) {
+  const TBytes bytes{0x80, 0x01, 0x00, 0x00, 0x80, 0x01, 0x00, 0x00, 0x80, 0x01, 0x00, 0x00,
+                     0x01, 0x00, 0x80, 0x01, 0x00, 0x00, 0x80, 0x80, 0x07, 0x00, 0x80, 0x81};
+  const auto combined = vyxtest::decodeBytes(bytes);
+  ASSERT_EQ(vyxtest::designsOf(*combined).size(), 2u);
+  EXPECT_EQ(vyxtest::coloursOf(*combined),
+            (std::vector<SColour>{{255, 30, 150}, {60, 120, 230}, {120, 210, 55}, {180, 45, 135}, {255, 30, 150}}));
+}
+
+TEST(ExpDecoding, AnUnknownTokenWritesOneWarningAndChangesNothingElse) {
+  vyxtest::CTraceCapture trace;
+  const auto with = vyxtest::decodeBytes(TBytes{0x05, 0x00, 0x80, 0x33, 0x05, 0x00});
+  const auto without = vyxtest::decodeBytes(TBytes{0x05, 0x00, 0x05, 0x00});
+  EXPECT_EQ(trace.count("Unknown Token in EXP-Stream"), 1u);
+  EXPECT_EQ(trace.lines.size(), 1u);
+  EXPECT_EQ(vyxtest::designsOf(*with), vyxtest::designsOf(*without));
+}
+
+TEST(ExpDecoding, APositionBeyondTheFloatRangeEndsDecodingKeepingWhatCameBefore) {
+  vyxtest::CTraceCapture trace;
+  // Each long jump moves 32639 (256 * 127 + 127) in x: 257 of them stay
+  // within 8,388,607, the 258th would not.
+  TBytes bytes;
+  for (int i = 0; i < 260; ++i) bytes.insert(bytes.end(), {0x80, 0x82, 0x7F, 0x7F, 0x00, 0x00});
+  const auto combined = vyxtest::decodeBytes(bytes);
+  const auto designs = vyxtest::designsOf(*combined);
+  ASSERT_EQ(designs.size(), 1u);
+  ASSERT_EQ(designs[0][0].size(), 258u);
+  EXPECT_EQ(designs[0][0].back(), (SPoint{257.0f * 32639, 0, 1}));
+  EXPECT_EQ(trace.count("out of range, decoding ends"), 1u);
+}
+
+TEST(ExpDecoding, ReadingAgainReplacesWhatTheDesignHeld) {
+  const auto combined = vyxtest::decodeBytes(TBytes{0x05, 0x00, 0x80, 0x01, 0x00, 0x00, 0x05, 0x00});
+  UEPExp::CDesign* const design = combined->getFirstDesign();
+  const TBytes again{0x01, 0x02};
+  vyxtest::readDesign(*design, again.data(), again.size());
+  EXPECT_EQ(vyxtest::designsOf(*combined), (std::vector<TDesignPoints>{{{{0, 0, 0}, {1, 2, 0}}}}));
+  EXPECT_EQ(design->getExtent(false), UEPI::CDesignRect(0, 2, 1, 0)) << "the caches were emptied";
+}
+
+TEST(ExpDecoding, DesignsStartedByTheDecoderShareTheOwnerAndGetNewIds) {
+  const auto combined = vyxtest::decodeBytes(
+      TBytes{0x05, 0x00, 0x80, 0x01, 0x00, 0x00, 0x80, 0x80, 0x07, 0x00, 0x80, 0x01, 0x00, 0x00, 0x80, 0x80, 0x07, 0x00});
+  const UEPExp::CDesign* const first = combined->getFirstDesign();
+  ASSERT_NE(first->getNext(), nullptr);
+  ASSERT_NE(first->getNext()->getNext(), nullptr);
+  EXPECT_EQ(first->getNext()->getOwner(), combined.get());
+  EXPECT_EQ(first->getNext()->getDesignId(), first->getDesignId() + 1);
+  EXPECT_EQ(first->getNext()->getNext()->getDesignId(), first->getDesignId() + 2);
+}
+
+}  // namespace
