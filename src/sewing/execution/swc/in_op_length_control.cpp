@@ -7,6 +7,7 @@
 #include "sewing/controller/swc/stitch_manager.h"
 #include "sewing/controller/swc/swc_combination_starter.h"
 #include "sewing/controller/swc/swc_helper.h"
+#include "sewing/controller/swc/swc_length_control_mode.h"
 #include "sewing/controller/swc/swc_trace.h"
 #include "sewing/execution/swc/swc_lms_updater.h"
 #include "stitchprogram/supply/uspi/universal_sewing_processor.h"
@@ -14,13 +15,6 @@
 namespace SWC {
 namespace {
 
-constexpr std::int32_t kLmsReplay = 1;
-constexpr std::int32_t kStitchCounterRecording = 2;
-constexpr std::int32_t kStitchCounterReplay = 3;
-constexpr std::int32_t kManual = 4;
-constexpr std::int32_t kLmsRecording = 5;
-constexpr std::int32_t kMmCounterRecording = 6;
-constexpr std::int32_t kMmCounterReplay = 7;
 // The start of the current pattern, for the combination starter.
 constexpr std::int32_t kPatternStart = 1;
 
@@ -78,7 +72,7 @@ void CInOpActivateManual::notifyChange(const PARI::TParameterConstPtr& parameter
       starter->rewindToManualPattern();
     }
     updateSnapShot(-1);
-    writeMode(kManual);
+    writeMode(MANUAL);
     return;
   }
   traceInfo("SEW_MANUAL_IS_ACTIVE  auf false ---> LMS");
@@ -97,7 +91,7 @@ void CInOpActivateMmCounter::notifyChange(const PARI::TParameterConstPtr& parame
   traceInfo(recording ? "SEW_MM_COUNTER_IS_ACTIVE = true ---> MilliMeter recording"
                       : "SEW_MM_COUNTER_IS_ACTIVE = false ---> MilliMeter replay");
   writeForced(parameter);
-  writeMode(recording ? kMmCounterRecording : kMmCounterReplay);
+  writeMode(recording ? MM_COUNTER_RECORDING : MM_COUNTER_REPLAY);
   if (getItsCSwcCombinationStarter() != nullptr) getItsCSwcCombinationStarter()->rewindToMmCounterPattern();
 }
 
@@ -108,7 +102,7 @@ void CInOpActivateLMS::notifyChange(const PARI::TParameterConstPtr& parameter) {
   traceInfo(recording ? "SEW_LMS_IS_ACTIVE  auf true ---> LMS recording"
                       : "SEW_LMS_IS_ACTIVE  auf false ---> LMS replay");
   writeForced(parameter);
-  writeMode(recording ? kLmsRecording : kLmsReplay);
+  writeMode(recording ? LMS_RECORDING : LMS_REPLAY);
   if (getItsCSwcCombinationStarter() != nullptr) getItsCSwcCombinationStarter()->rewindToLMSPattern();
 }
 
@@ -125,13 +119,13 @@ void CInOpActivateStitchCounter::notifyChange(const PARI::TParameterConstPtr& pa
     if (hasValue(processor->getParameter(id, 0, -1, -1, false))) carriesSettings = true;
   }
   const std::int32_t mode = longOf(linkOf(processor, PARI::SEW_LENGTH_CONTROL_MODE), 0);
-  const bool counting = mode == kStitchCounterRecording || mode == kStitchCounterReplay;
+  const bool counting = mode == STITCH_COUNTER_RECORDING || mode == STITCH_COUNTER_REPLAY;
   const bool on = boolOf(parameter);
   if (carriesSettings) {
     if (!counting) rewind();
     traceInfo(on ? "SEW_STITCH_COUNTER_IS_ACTIVE = true ---> StCnt recording"
                  : "SEW_STITCH_COUNTER_IS_ACTIVE = false ---> StCnt replay");
-    writeMode(on ? kStitchCounterRecording : kStitchCounterReplay);
+    writeMode(on ? STITCH_COUNTER_RECORDING : STITCH_COUNTER_REPLAY);
     writeForced(parameter);
     rewind();
     return;
@@ -149,12 +143,12 @@ void CInOpActivateStitchCounter::notifyChange(const PARI::TParameterConstPtr& pa
   }
   if (counting) {
     writeForced(parameter);
-    writeMode(kStitchCounterReplay);
+    writeMode(STITCH_COUNTER_REPLAY);
     rewind();
     return;
   }
   rewind();
-  writeMode(kStitchCounterRecording);
+  writeMode(STITCH_COUNTER_RECORDING);
   const PARI::TParameterConstPtr switchedOn = boolCopy(parameter, true);
   writeForced(switchedOn);
   getItsISewingController()->publishParameter(switchedOn);

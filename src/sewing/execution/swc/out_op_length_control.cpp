@@ -9,6 +9,7 @@
 #include "sewing/controller/swc/sewing_controller_interface.h"
 #include "sewing/controller/swc/swc_combination_starter.h"
 #include "sewing/controller/swc/swc_helper.h"
+#include "sewing/controller/swc/swc_length_control_mode.h"
 #include "sewing/controller/swc/swc_trace.h"
 #include "sewing/execution/swc/swc_lms_sensor_cb.h"
 #include "sewing/execution/swc/swc_lms_updater.h"
@@ -20,14 +21,6 @@ namespace {
 
 constexpr const char* kLengthControlSource = "swc/defaultconfig/coutoplengthcontrolmode";
 constexpr const char* kRecordingSource = "swc/defaultconfig/coutoprecordingfinished";
-
-constexpr std::int32_t kLmsReplay = 1;
-constexpr std::int32_t kStitchCounterRecording = 2;
-constexpr std::int32_t kStitchCounterReplay = 3;
-constexpr std::int32_t kManual = 4;
-constexpr std::int32_t kLmsRecording = 5;
-constexpr std::int32_t kMmCounterRecording = 6;
-constexpr std::int32_t kMmCounterReplay = 7;
 
 void traceInfo(const std::string& text) { traceLine(TCSI::eTraceInfo, text); }
 
@@ -96,9 +89,9 @@ bool COutOpLengthControlMode::applyLengthControlMode(std::int32_t id) {
   TCSI::assertThat(link->getId() == id, kLengthControlSource);
   if (!hasValue(link)) return false;
   const std::int32_t mode = longOf(link);
-  if (mode < kLmsReplay || mode > kMmCounterReplay) return true;
-  switchSensor(mode == kLmsReplay || mode == kLmsRecording);
-  if (mode != kLmsReplay) traceInfo(keyOf(id) + " = " + std::string(getModeName(mode)));
+  if (mode < LMS_REPLAY || mode > MM_COUNTER_REPLAY) return true;
+  switchSensor(mode == LMS_REPLAY || mode == LMS_RECORDING);
+  if (mode != LMS_REPLAY) traceInfo(keyOf(id) + " = " + std::string(getModeName(mode)));
   if (itsCSwcCombinationStarter != nullptr) itsCSwcCombinationStarter->applyLengthControlMode(link);
   return false;
 }
@@ -111,26 +104,26 @@ void COutOpLengthControlMode::writeMode(std::int32_t mode, std::int32_t companio
 
 void COutOpLengthControlMode::setLMSMode(bool recording) {
   switchSensor(true);
-  writeMode(recording ? kLmsRecording : kLmsReplay, PARI::SEW_LMS_IS_ACTIVE, recording);
+  writeMode(recording ? LMS_RECORDING : LMS_REPLAY, PARI::SEW_LMS_IS_ACTIVE, recording);
   (void)applyLengthControlMode(PARI::SEW_LENGTH_CONTROL_MODE);
 }
 
 void COutOpLengthControlMode::setStitchCounterMode(bool recording) {
   switchSensor(false);
-  writeMode(recording ? kStitchCounterRecording : kStitchCounterReplay, PARI::SEW_STITCH_COUNTER_IS_ACTIVE,
+  writeMode(recording ? STITCH_COUNTER_RECORDING : STITCH_COUNTER_REPLAY, PARI::SEW_STITCH_COUNTER_IS_ACTIVE,
             recording);
   (void)applyLengthControlMode(PARI::SEW_LENGTH_CONTROL_MODE);
 }
 
 void COutOpLengthControlMode::setMmCounterMode(bool recording) {
   switchSensor(false);
-  writeMode(recording ? kMmCounterRecording : kMmCounterReplay, PARI::SEW_MM_COUNTER_IS_ACTIVE, recording);
+  writeMode(recording ? MM_COUNTER_RECORDING : MM_COUNTER_REPLAY, PARI::SEW_MM_COUNTER_IS_ACTIVE, recording);
   (void)applyLengthControlMode(PARI::SEW_LENGTH_CONTROL_MODE);
 }
 
 void COutOpLengthControlMode::setManualMode() {
   switchSensor(false);
-  writeMode(kManual, PARI::SEW_MANUAL_IS_ACTIVE, true);
+  writeMode(MANUAL, PARI::SEW_MANUAL_IS_ACTIVE, true);
   getItsISewingController()->publishParameter(
       PARI::TParameterConstPtr(new PARI::CParameter(PARI::SEW_PATTERN_REPEAT_COUNT)));
   (void)applyLengthControlMode(PARI::SEW_LENGTH_CONTROL_MODE);
@@ -157,7 +150,7 @@ void COutOpLengthControlMode::onCLEnterScope(std::int32_t id) {
   std::int32_t mode = hasValue(modeLink) ? longOf(modeLink) : 0;
   const PARI::TParameterConstPtr link = controlLink(id);
   if (id == PARI::SEW_MANUAL_IS_ACTIVE && hasValue(link) && !link->getValue(PARI::TEMP, true)->getBool() &&
-      mode == kManual) {
+      mode == MANUAL) {
     writeControlLink(PARI::TParameterConstPtr(new PARI::CParameter(id, new PARI::CVariant(true))));
   }
   if (id == PARI::SEW_LENGTH_CONTROL_MODE) {
@@ -166,27 +159,27 @@ void COutOpLengthControlMode::onCLEnterScope(std::int32_t id) {
         mode = 0;
         writeControlLink(PARI::TParameterConstPtr(new PARI::CParameter(id, new PARI::CVariant(std::int32_t{0}))));
       }
-      switchSensor(mode == kLmsReplay || mode == kLmsRecording);
+      switchSensor(mode == LMS_REPLAY || mode == LMS_RECORDING);
     }
     CSwcCombinationStarter* const starter = itsCSwcCombinationStarter;
     switch (mode) {
-      case kLmsReplay:
-      case kLmsRecording:
-        setLMSMode(mode == kLmsRecording);
+      case LMS_REPLAY:
+      case LMS_RECORDING:
+        setLMSMode(mode == LMS_RECORDING);
         if (starter != nullptr) starter->rewindToLMSPattern();
         break;
-      case kStitchCounterRecording:
-      case kStitchCounterReplay:
-        setStitchCounterMode(mode == kStitchCounterRecording);
+      case STITCH_COUNTER_RECORDING:
+      case STITCH_COUNTER_REPLAY:
+        setStitchCounterMode(mode == STITCH_COUNTER_RECORDING);
         if (starter != nullptr) starter->rewindToStitchCounterPattern();
         break;
-      case kManual:
+      case MANUAL:
         setManualMode();
         if (starter != nullptr) starter->rewindToManualPattern();
         break;
-      case kMmCounterRecording:
-      case kMmCounterReplay:
-        setMmCounterMode(mode == kMmCounterRecording);
+      case MM_COUNTER_RECORDING:
+      case MM_COUNTER_REPLAY:
+        setMmCounterMode(mode == MM_COUNTER_RECORDING);
         if (starter != nullptr) starter->rewindToMmCounterPattern();
         break;
       default:
@@ -242,14 +235,14 @@ void COutOpRecordingFinished::onSOChangeValue(std::int32_t id) {
       traceInfo("PARI::SEW_LENGTH_CONTROL_MODE  == " + std::to_string(mode));
       std::int32_t replay = 0;
       const char* name = nullptr;
-      if (mode == kStitchCounterRecording) {
-        replay = kStitchCounterReplay;
+      if (mode == STITCH_COUNTER_RECORDING) {
+        replay = STITCH_COUNTER_REPLAY;
         name = "STITCH_COUNTER_REPLAY";
-      } else if (mode == kLmsRecording) {
-        replay = kLmsReplay;
+      } else if (mode == LMS_RECORDING) {
+        replay = LMS_REPLAY;
         name = "LMS_REPLAY";
-      } else if (mode == kMmCounterRecording) {
-        replay = kMmCounterReplay;
+      } else if (mode == MM_COUNTER_RECORDING) {
+        replay = MM_COUNTER_REPLAY;
         name = "MM_COUNTER_REPLAY";
       }
       if (name != nullptr) {

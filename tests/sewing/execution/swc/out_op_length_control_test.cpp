@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/msgi/channel_fixture.h"
@@ -407,6 +408,28 @@ TEST_F(LengthControlOutOperations, OneRunRecordsASegmentInMode5FromTheSensorsDel
   EXPECT_EQ(valueOf(k82), "82=1");
   EXPECT_TRUE(sensor->isInActive()) << "the replay measures as well";
   EXPECT_TRUE(messages.take().empty());
+}
+
+TEST_F(LengthControlOutOperations, TheRegistryBindsTheModeItsCompanionsTheRecordingAndTheLength) {
+  const std::pair<std::int32_t, const char*> bindings[] = {
+      {k82, "COutOpLengthControlMode"},
+      {k122, "COutOpLengthControlMode"},
+      {PARI::SEW_MM_COUNTER_IS_ACTIVE, "COutOpLengthControlMode"},
+      {PARI::SEW_STITCH_COUNTER_IS_ACTIVE, "COutOpLengthControlMode"},
+      {k61, "COutOpLengthControlMode"},
+      {k21, "COutOpRecordingFinished"},
+      {k118, "COutOpLMSCurrentLength"},
+  };
+  for (const auto& [id, name] : bindings) {
+    const SWC::COutOperation* bound = operations->findOutOperation(id);
+    ASSERT_NE(bound, nullptr) << id;
+    EXPECT_STREQ(bound->getOperationName(), name) << id;
+  }
+  const auto* lengthControl =
+      dynamic_cast<const SWC::COutOpLengthControlMode*>(operations->findOutOperation(k82));
+  ASSERT_NE(lengthControl, nullptr);
+  EXPECT_EQ(lengthControl->getItsCSwcLMSSensorCB(), sensor.get());
+  EXPECT_EQ(lengthControl->getItsCSwcCombinationStarter(), starter.get());
 }
 
 }  // namespace
