@@ -379,6 +379,22 @@ TEST_F(LengthControlOutOperations, AFinishedRecordingMovesToItsReplayMode) {
 
 TEST_F(LengthControlOutOperations, TheRecordableSegmentStartsFromZeroAndItsLengthIsPublishedAtLeaving) {
   link(k118, new PARI::CVariant(3.5F));
+  // The pattern's three segments as the length trace lists them.
+  using ::testing::_;
+  ON_CALL(processor, getCombinationTitle(_)).WillByDefault([](std::string& title) {
+    title = "Combi 7";
+    return true;
+  });
+  ON_CALL(processor, getCurrentChildCounts(_, _, _))
+      .WillByDefault([](std::int32_t& patterns, std::int32_t& segments, std::int32_t& actions) {
+        patterns = 2;
+        segments = 3;
+        actions = 4;
+        return true;
+      });
+  link(k118, new PARI::CVariant(2.0F), currentPattern, 0);
+  links[{k118, currentPattern, 0}]->setTempFloat(4.5F);
+  link(k118, new PARI::CVariant(1.25F), currentPattern, 2);
   onSwc([&] { SWC::CSwcLMSUpdater::getInstance()->activate(); });
   onSwc([&] { length->onCLEnterScope(k118); });
   EXPECT_TRUE(SWC::CSwcLMSUpdater::getInstance()->isInWaitingOnFirstLMSValue());
@@ -387,6 +403,10 @@ TEST_F(LengthControlOutOperations, TheRecordableSegmentStartsFromZeroAndItsLengt
   onSwc([&] { length->onCLExitScope(k118); });
   EXPECT_EQ(only(done.take(), "publish"), TLines{"118=7.25"}) << "the value as it stands, not an empty one";
   EXPECT_TRUE(lines.has("COutOpLMSCurrentLength::traceLMSCurrentLength()  stimmt das noch .....  testen"));
+  EXPECT_TRUE(lines.has("COutOpLMSCurrentLength::handleEnterRecordableSegment()   combination-title: Combi 7"));
+  EXPECT_TRUE(lines.has("    Seg-Index 0  LMSCurrentLength  Default = 2.000 Temp = 4.500"));
+  EXPECT_TRUE(lines.has("    Seg-Index 2  LMSCurrentLength  Default = 1.250 Temp = none"));
+  EXPECT_FALSE(lines.has("    Seg-Index 1  LMSCurrentLength")) << "a segment without the link";
   onSwc([&] { length->onCLChangeScope(k118); });
   EXPECT_EQ(only(done.take(), "write"), (TLines{"137=0.00", "118=0.00"})) << "a scope change starts anew";
 }
