@@ -22,7 +22,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/msgi/channel_fixture.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/parameter.h"
@@ -31,6 +30,7 @@
 #include "sewing/controller/swc/swc_helper.h"
 #include "sewing/controller/swc/swc_operations.h"
 #include "sewing/controller/swc/swc_trace.h"
+#include "sewing/execution/swc/lms_fixture.h"
 #include "sewing/execution/swc/swc_lms_sensor_cb.h"
 #include "sewing/execution/swc/swc_lms_updater.h"
 #include "support/assertion_catcher.h"
@@ -61,38 +61,18 @@ std::string text(const PARI::TParameterConstPtr& p) {
   return std::to_string(p->getId()) + "=" + std::to_string(v->getLong());
 }
 
-// The length measurement: sends deltas, notes the switching.
-class CMeasurement final : public LMSI::CMsgLMSActivate::CMsgLMSActivateReceiver,
-                           public LMSI::CMsgLMSValueChanged::CMsgLMSValueChangedSender {
- public:
-  explicit CMeasurement(vyxtest::CStringLog* log) : log_(log) {}
-  void onMessage(LMSI::CMsgLMSActivate& m) override {
-    log_->add(m.getLenghtMeasurementSystemIsActive() ? "lms on" : "lms off");
-  }
-
- private:
-  vyxtest::CStringLog* log_;
-};
-
-class LengthControlOutOperations : public vyxtest::ChannelRuntime {
+class LengthControlOutOperations : public swclmstest::LmsRuntime {
  protected:
   void SetUp() override {
-    ChannelRuntime::SetUp();
-    PARI::detail::forgetLastParameterValues();
-    swc_ = &thread("SWC", 13);
-    lms_ = &thread("LMS", 12);
-    MSGI::startMessageDelivery();
-    SWC::traceSource().setLevel(TCSI::eTraceInfo);
-    SWC::setUniversalSewingProcessor(&processor);
+    LmsRuntime::SetUp();
     SWC::CSwcLMSUpdater::setSegmentCountdown(1);
     wireProcessor();
     wireController();
-    measurement_ = makeOn<CMeasurement>(*lms_, &messages);
     onSwc([&] {
-      SWC::CSwcLMSUpdater::createInstance(swc_->getReactiveThread());
-      starter = std::make_unique<SWC::CSwcCombinationStarter>(&controller, swc_->getReactiveThread());
+      SWC::CSwcLMSUpdater::createInstance(swcThread());
+      starter = std::make_unique<SWC::CSwcCombinationStarter>(&controller, swcThread());
       ASSERT_TRUE(starter->startBehavior());
-      sensor = std::make_unique<SWC::CSwcLMSSensorCB>(&controller, swc_->getReactiveThread());
+      sensor = std::make_unique<SWC::CSwcLMSSensorCB>(&controller, swcThread());
       ASSERT_TRUE(sensor->startBehavior());
       operations = std::make_unique<SWC::CSwcOperations>(&controller);
       sensor->setOperations(operations.get());
@@ -112,14 +92,9 @@ class LengthControlOutOperations : public vyxtest::ChannelRuntime {
       starter.reset();
       SWC::CSwcLMSUpdater::deleteInstance();
     });
-    measurement_.reset();
-    SWC::setUniversalSewingProcessor(nullptr);
-    SWC::traceSource().resetLevel();
-    PARI::detail::forgetLastParameterValues();
-    ChannelRuntime::TearDown();
+    LmsRuntime::TearDown();
   }
 
-  void onSwc(const std::function<void()>& job) { swc_->run(job); }
   void forget() {
     done.take();
     messages.take();
@@ -142,24 +117,18 @@ class LengthControlOutOperations : public vyxtest::ChannelRuntime {
   }
   bool rewoundTo(const char* feature) { return lines.has(std::string(feature) + "() failed --> first pattern selected instead"); }
 
-  ::testing::NiceMock<vyxtest::CSewingControllerMock> controller;
-  ::testing::NiceMock<vyxtest::CUniversalSewingProcessorMock> processor;
   std::map<TKey, PARI::TParameterPtr> links;
   std::map<std::int32_t, PARI::TParameterPtr> outputs;
   std::set<std::int32_t> patternsWithLinks{0, 1};
   std::int32_t currentPattern = 1;
   std::int32_t currentSegment = 0;
   vyxtest::CStringLog done;
-  vyxtest::CStringLog messages;
-  vyxtest::CLineCapture lines;
   std::unique_ptr<SWC::CSwcCombinationStarter> starter;
   std::unique_ptr<SWC::CSwcLMSSensorCB> sensor;
   std::unique_ptr<SWC::CSwcOperations> operations;
   std::unique_ptr<SWC::COutOpLengthControlMode> mode;
   std::unique_ptr<SWC::COutOpRecordingFinished> finished;
   std::unique_ptr<SWC::COutOpLMSCurrentLength> length;
-  vyxtest::CRunner* lms_ = nullptr;
-  std::unique_ptr<CMeasurement> measurement_;
 
  private:
   void wireProcessor() {
@@ -215,8 +184,6 @@ class LengthControlOutOperations : public vyxtest::ChannelRuntime {
       done.add("publish " + text(p));
     });
   }
-
-  vyxtest::CRunner* swc_ = nullptr;
 };
 
 TEST_F(LengthControlOutOperations, EnteringTheModesScopeEntersTheModeOfTheFirstPattern) {
@@ -420,7 +387,7 @@ TEST_F(LengthControlOutOperations, OneRunRecordsASegmentInMode5FromTheSensorsDel
   ASSERT_TRUE(sensor->isInActive());
   EXPECT_EQ(messages.take(), TLines{"lms on"});
   onSwc([&] { length->onCLEnterScope(k118); });
-  for (int i = 0; i < 4; ++i) lms_->run([&] { (void)measurement_->CMsgLMSValueChangedSender::send(30); });
+  for (int i = 0; i < 4; ++i) sendDelta(30);
   EXPECT_EQ(valueOf(k118, 0, 0), "118=19.98") << "two of four deltas of 30 counts (9.99 mm) lost";
   outputs[k21] = PARI::TParameterPtr(new PARI::CParameter(k21, new PARI::CVariant(true)));
   onSwc([&] { finished->onSOChangeValue(k21); });

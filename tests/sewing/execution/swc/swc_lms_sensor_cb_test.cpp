@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "core/msgi/channel_fixture.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/parameter.h"
@@ -28,6 +27,7 @@
 #include "sewing/controller/swc/swc_operations.h"
 #include "sewing/controller/swc/swc_trace.h"
 #include "sewing/execution/swc/in_operation.h"
+#include "sewing/execution/swc/lms_fixture.h"
 #include "sewing/execution/swc/swc_lms_updater.h"
 #include "support/assertion_catcher.h"
 #include "support/sewing_controller_mock.h"
@@ -42,20 +42,6 @@ void publishResolution(std::int32_t micrometresPerCount) {
   PARI::detail::rememberLastParameterValue(PARI::TParameterConstPtr(
       new PARI::CParameter(PARI::SEW_LMS_TOOL_RESOLUTION, new PARI::CVariant(micrometresPerCount))));
 }
-
-// The length measurement as the callback sees it: notes the switching and
-// sends deltas.
-class CLengthMeasurementDouble final : public LMSI::CMsgLMSActivate::CMsgLMSActivateReceiver,
-                                       public LMSI::CMsgLMSValueChanged::CMsgLMSValueChangedSender {
- public:
-  explicit CLengthMeasurementDouble(vyxtest::CStringLog* log) : log_(log) {}
-  void onMessage(LMSI::CMsgLMSActivate& m) override {
-    log_->add(m.getLenghtMeasurementSystemIsActive() ? "lms on" : "lms off");
-  }
-
- private:
-  vyxtest::CStringLog* log_;
-};
 
 // An in-operation of SEW_LMS_CURRENT_LENGTH that notes the lengths it gets.
 class CLengthProbe final : public SWC::CInOperation {
@@ -77,16 +63,10 @@ class CLengthProbe final : public SWC::CInOperation {
 
 enum class EState { inactive, active, waiting };
 
-class SwcLMSSensorCB : public vyxtest::ChannelRuntime {
+class SwcLMSSensorCB : public swclmstest::LmsRuntime {
  protected:
   void SetUp() override {
-    ChannelRuntime::SetUp();
-    PARI::detail::forgetLastParameterValues();
-    swc_ = &thread("SWC", 13);
-    lms_ = &thread("LMS", 12);
-    MSGI::startMessageDelivery();
-    SWC::traceSource().setLevel(TCSI::eTraceInfo);
-    SWC::setUniversalSewingProcessor(&processor);
+    LmsRuntime::SetUp();
     using ::testing::_;
     ON_CALL(processor, getParameter(PARI::VYX_PRESSER_FOOT_RECOMMENDATION, _, _, _, _))
         .WillByDefault([this](std::int32_t id, std::int32_t, std::int32_t, std::int32_t, bool) {
@@ -100,10 +80,9 @@ class SwcLMSSensorCB : public vyxtest::ChannelRuntime {
       calls.add("woken");
       return true;
     });
-    measurement_ = makeOn<CLengthMeasurementDouble>(*lms_, &messages);
     onSwc([&] {
-      SWC::CSwcLMSUpdater::createInstance(swc_->getReactiveThread());
-      sensor = std::make_unique<SWC::CSwcLMSSensorCB>(&controller, swc_->getReactiveThread());
+      SWC::CSwcLMSUpdater::createInstance(swcThread());
+      sensor = std::make_unique<SWC::CSwcLMSSensorCB>(&controller, swcThread());
       operations = std::make_unique<SWC::CSwcOperations>(&controller);
       probe = std::make_unique<CLengthProbe>(&controller, &lengths);
       ASSERT_TRUE(operations->registerInOperation(PARI::SEW_LMS_CURRENT_LENGTH, probe.get()));
@@ -120,14 +99,9 @@ class SwcLMSSensorCB : public vyxtest::ChannelRuntime {
       operations.reset();
       SWC::CSwcLMSUpdater::deleteInstance();
     });
-    measurement_.reset();
-    SWC::setUniversalSewingProcessor(nullptr);
-    SWC::traceSource().resetLevel();
-    PARI::detail::forgetLastParameterValues();
-    ChannelRuntime::TearDown();
+    LmsRuntime::TearDown();
   }
 
-  void onSwc(const std::function<void()>& job) { swc_->run(job); }
   void forget() {
     calls.take();
     messages.take();
@@ -150,26 +124,12 @@ class SwcLMSSensorCB : public vyxtest::ChannelRuntime {
   void signalFoot() {
     onSwc([&] { sensor->receiveEvSwcLmsPresserFootIsPossibleSignaled(); });
   }
-  // The measurement reports the counts.
-  void sendDelta(std::int32_t counts) {
-    lms_->run([&] { (void)measurement_->CMsgLMSValueChangedSender::send(counts); });
-  }
-
-  ::testing::NiceMock<vyxtest::CSewingControllerMock> controller;
-  ::testing::NiceMock<vyxtest::CUniversalSewingProcessorMock> processor;
   bool footMounted = true;
   vyxtest::CStringLog calls;
-  vyxtest::CStringLog messages;
   vyxtest::CStringLog lengths;
-  vyxtest::CLineCapture lines;
   std::unique_ptr<SWC::CSwcLMSSensorCB> sensor;
   std::unique_ptr<SWC::CSwcOperations> operations;
   std::unique_ptr<CLengthProbe> probe;
-
- private:
-  vyxtest::CRunner* swc_ = nullptr;
-  vyxtest::CRunner* lms_ = nullptr;
-  std::unique_ptr<CLengthMeasurementDouble> measurement_;
 };
 
 TEST_F(SwcLMSSensorCB, SwitchesBetweenItsStatesAsTheTableSays) {
