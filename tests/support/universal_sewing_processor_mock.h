@@ -110,6 +110,7 @@ class CUniversalSewingProcessorMock : public USPI::IUniversalSewingProcessor {
   MOCK_METHOD(void, selectTieUpGenerator, (const TDualLayeredCommandPtr&), (override));
   MOCK_METHOD(void, getStitchLength, (double&), (override));
   MOCK_METHOD(void, updateStitchManager, (), (override));
+  MOCK_METHOD(bool, isAtSegmentEnd, (), (override));
   MOCK_METHOD(void, clearPendingFeed, (), (override));
   MOCK_METHOD(bool, isNeedleBarClutchInvolved, (), (override));
   MOCK_METHOD(bool, isFabricFeedXRangeUnrestricted, (), (override));

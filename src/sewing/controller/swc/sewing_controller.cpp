@@ -1365,6 +1365,7 @@ SWC_FORWARD_TO_WORKER(doUpdateTieUpStitches, finishTieUpStitches)
 SWC_FORWARD_TO_WORKER(doUpdateNeedleBarClutch, saveNeedleBarClutch)
 SWC_FORWARD_TO_WORKER(doResetNeedleBarClutch, restoreNeedleBarClutch)
 SWC_FORWARD_TO_WORKER(valueFromLMSReceived, valueFromLMSReceived)
+SWC_FORWARD_TO_WORKER(prepareTieUpStitches, prepareTieUpStitches)
 
 void CSewingController::notifyCommand(const USPI::TDualLayeredCommandPtr& /*command*/, bool /*flag*/) {}
 

@@ -254,6 +254,7 @@ class CSewingController : public ISewingController,
   void endFunctionChainProcessing() override;
   void getCombinationInfo(std::string& text) override;
   void startFadingImmediately() override;
+  bool prepareTieUpStitches() override;
 
   // ---- the controller's own, behind the interface's ----
   void updateStitchSnapShotRange(bool complete, std::int32_t patternIndex, bool current);

@@ -263,6 +263,8 @@ class ISewingController {
   virtual void getCombinationInfo(std::string& text) = 0;
   // The main drive starts fading at once.
   virtual void startFadingImmediately() = 0;
+  // The sewing worker prepares tie-up stitches; false without a worker.
+  virtual bool prepareTieUpStitches() = 0;
 };
 
 }  // namespace SWC

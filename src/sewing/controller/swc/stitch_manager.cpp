@@ -8,6 +8,7 @@
 #include "sewing/controller/swc/swc_configuration.h"
 #include "sewing/controller/swc/swc_events.h"
 #include "sewing/controller/swc/swc_helper.h"
+#include "sewing/controller/swc/swc_length_control_mode.h"
 #include "sewing/controller/swc/swc_trace.h"
 #include "stitchprogram/supply/uspi/universal_sewing_processor.h"
 #include "system/tcsi/assertion.h"
@@ -19,14 +20,6 @@ namespace {
 
 constexpr const char* kSource = "swc/defaultconfig/cstitchmanager";
 
-// SEW_LENGTH_CONTROL_MODE values.
-constexpr std::int32_t kLmsReplay = 1;
-constexpr std::int32_t kStitchCounterRecording = 2;
-constexpr std::int32_t kStitchCounterReplay = 3;
-constexpr std::int32_t kManual = 4;
-constexpr std::int32_t kLmsRecording = 5;
-constexpr std::int32_t kMmCounterRecording = 6;
-constexpr std::int32_t kMmCounterReplay = 7;
 
 // The events the triggered operations take within the caller's call.
 class toSwcQuitEditing_CStitchManager_Event final : public oxf::OMEvent {
@@ -342,14 +335,14 @@ void CStitchManager::resetStitchSettings(std::int32_t layer, std::int32_t value)
   if (!hasValue(mode)) return;
   std::int32_t recording = 0;
   switch (mode->getValue(PARI::TEMP, true)->getLong()) {
-    case kLmsReplay:
-      recording = kLmsRecording;
+    case LMS_REPLAY:
+      recording = LMS_RECORDING;
       break;
-    case kStitchCounterReplay:
-      recording = kStitchCounterRecording;
+    case STITCH_COUNTER_REPLAY:
+      recording = STITCH_COUNTER_RECORDING;
       break;
-    case kMmCounterReplay:
-      recording = kMmCounterRecording;
+    case MM_COUNTER_REPLAY:
+      recording = MM_COUNTER_RECORDING;
       break;
     default:
       return;
@@ -550,19 +543,19 @@ void CStitchManager::rewindToLengthControlPattern(std::int32_t mode) {
   CSwcCombinationStarter* starter = itsISewingController->getItsCSwcCombinationStarter();
   if (starter == nullptr) return;
   switch (mode) {
-    case kLmsReplay:
-    case kLmsRecording:
+    case LMS_REPLAY:
+    case LMS_RECORDING:
       starter->rewindToLMSPattern();
       break;
-    case kStitchCounterRecording:
-    case kStitchCounterReplay:
+    case STITCH_COUNTER_RECORDING:
+    case STITCH_COUNTER_REPLAY:
       starter->rewindToStitchCounterPattern();
       break;
-    case kManual:
+    case MANUAL:
       starter->rewindToManualPattern();
       break;
-    case kMmCounterRecording:
-    case kMmCounterReplay:
+    case MM_COUNTER_RECORDING:
+    case MM_COUNTER_REPLAY:
       starter->rewindToMmCounterPattern();
       break;
     default:

@@ -77,21 +77,6 @@ bool CInOpAllowedNeedleBarRange::notifySewingStopped() {
   return getItsISewingController()->updateRestrictedRangeX(false);
 }
 
-const char* CInOpThreadTension::getOperationName() const { return "CInOpThreadTension"; }
-const char* CInOpPermanentReverseSewing::getOperationName() const { return "CInOpPermanentReverseSewing"; }
-const char* CInOpPermanentReverseIteration::getOperationName() const { return "CInOpPermanentReverseIteration"; }
-const char* CInOpSelectPattern::getOperationName() const { return "CInOpSelectPattern"; }
-const char* CInOpSelectSegment::getOperationName() const { return "CInOpSelectSegment"; }
-const char* CInOpLMSSensor::getOperationName() const { return "CInOpLMSSensor"; }
-const char* CInOpActivateLMS::getOperationName() const { return "CInOpActivateLMS"; }
-const char* CInOpActivateStitchCounter::getOperationName() const { return "CInOpActivateStitchCounter"; }
-const char* CInOpActivateMmCounter::getOperationName() const { return "CInOpActivateMmCounter"; }
-const char* CInOpActivateManual::getOperationName() const { return "CInOpActivateManual"; }
-const char* CInOpInsertSecuringStitchesInSingleMode::getOperationName() const { return "CInOpInsertSecuringStitchesInSingleMode"; }
-const char* CInOpInsertSecuringStitchesOnThreadCutterStarted::getOperationName() const { return "CInOpInsertSecuringStitchesOnThreadCutterStarted"; }
-const char* CInOpThreadTensionCorrection::getOperationName() const { return "CInOpThreadTensionCorrection"; }
-const char* CInOpPresserFootChangeObserver::getOperationName() const { return "CInOpPresserFootChangeObserver"; }
-const char* CInOpPresserFootPressure::getOperationName() const { return "CInOpPresserFootPressure"; }
 const char* CInOpHeadFrameButtonMode::getOperationName() const { return "CInOpHeadFrameButtonMode"; }
 const char* CInOpAllowedNeedleBarRange::getOperationName() const { return "CInOpAllowedNeedleBarRange"; }
 const char* CInOpMachineUpperFeedYFactorChanged::getOperationName() const { return "CInOpMachineUpperFeedYFactorChanged"; }

@@ -80,21 +80,6 @@ class CRecordingInOperation : public CInOperation {
     const char* getOperationName() const override;        \
   };
 
-SWC_RECORDING_IN_OPERATION(CInOpThreadTension)
-SWC_RECORDING_IN_OPERATION(CInOpPermanentReverseSewing)
-SWC_RECORDING_IN_OPERATION(CInOpPermanentReverseIteration)
-SWC_RECORDING_IN_OPERATION(CInOpSelectPattern)
-SWC_RECORDING_IN_OPERATION(CInOpSelectSegment)
-SWC_RECORDING_IN_OPERATION(CInOpLMSSensor)
-SWC_RECORDING_IN_OPERATION(CInOpActivateLMS)
-SWC_RECORDING_IN_OPERATION(CInOpActivateStitchCounter)
-SWC_RECORDING_IN_OPERATION(CInOpActivateMmCounter)
-SWC_RECORDING_IN_OPERATION(CInOpActivateManual)
-SWC_RECORDING_IN_OPERATION(CInOpInsertSecuringStitchesInSingleMode)
-SWC_RECORDING_IN_OPERATION(CInOpInsertSecuringStitchesOnThreadCutterStarted)
-SWC_RECORDING_IN_OPERATION(CInOpThreadTensionCorrection)
-SWC_RECORDING_IN_OPERATION(CInOpPresserFootChangeObserver)
-SWC_RECORDING_IN_OPERATION(CInOpPresserFootPressure)
 SWC_RECORDING_IN_OPERATION(CInOpHeadFrameButtonMode)
 SWC_RECORDING_IN_OPERATION(CInOpMachineUpperFeedYFactorChanged)
 SWC_RECORDING_IN_OPERATION(CInOpThreadTensionOffsetChanged)

@@ -141,19 +141,6 @@ const char* COutOpToggleSingleCombiMode::getOperationName() const { return "COut
 const char* COutOpUpdateSnapShot::getOperationName() const { return "COutOpUpdateSnapShot"; }
 const char* COutOpRestrictedRangeX::getOperationName() const { return "COutOpRestrictedRangeX"; }
 const char* COutOpElementIndex::getOperationName() const { return "COutOpElementIndex"; }
-const char* COutOpLengthControlMode::getOperationName() const { return "COutOpLengthControlMode"; }
-const char* COutOpRecordingFinished::getOperationName() const { return "COutOpRecordingFinished"; }
-const char* COutOpLMSCurrentLength::getOperationName() const { return "COutOpLMSCurrentLength"; }
-void COutOpLengthControlMode::switchSensor(bool on) {
-  if (itsCSwcLMSSensorCB == nullptr) return;
-  if (on) {
-    itsCSwcLMSSensorCB->receiveEvSwcActivateLmsSensor();
-  } else {
-    itsCSwcLMSSensorCB->receiveEvSwcDeActivateLmsSensor();
-  }
-}
-
-
 COutOpRepeatRemainder::COutOpRepeatRemainder(ISewingController* controller,
                                              CSwcFunctionChainFootControllerBackKick* chain)
     : CRecordingOutOperation(controller), itsChain(chain) {}
@@ -212,62 +199,6 @@ void COutOpUpdateSnapShot::onSOEnterScope(std::int32_t id) {
 void COutOpUpdateSnapShot::onSOExitScope(std::int32_t id) {
   CRecordingOutOperation::onSOExitScope(id);
   requestSnapShot();
-}
-
-COutOpLengthControlMode::COutOpLengthControlMode(ISewingController* controller,
-                                                 CSwcLMSSensorCB* lmsSensor)
-    : CRecordingOutOperation(controller), itsCSwcLMSSensorCB(lmsSensor) {}
-
-std::string_view COutOpLengthControlMode::getModeName(std::int32_t mode) {
-  static constexpr std::array<std::string_view, 8> kNames = {
-      "",
-      "LMS_REPLAY",
-      "STITCH_COUNTER_RECORDING",
-      "STITCH_COUNTER_REPLAY",
-      "MANUAL",
-      "LMS_RECORDING",
-      "MM_COUNTER_RECORDING",
-      "MM_COUNTER_REPLAY",
-  };
-  return mode >= 1 && mode <= 7 ? kNames[static_cast<std::size_t>(mode)] : std::string_view();
-}
-
-void COutOpLengthControlMode::onCLChangeValue(std::int32_t id) {
-  CRecordingOutOperation::onCLChangeValue(id);
-  if (id == PARI::SEW_LENGTH_CONTROL_MODE) applyMode(processorParameter(id, false));
-}
-
-void COutOpLengthControlMode::onSOChangeValue(std::int32_t id) {
-  CRecordingOutOperation::onSOChangeValue(id);
-  if (id == PARI::SEW_LENGTH_CONTROL_MODE) applyMode(processorParameter(id, true));
-}
-
-void COutOpLengthControlMode::applyMode(const PARI::TParameterConstPtr& parameter) {
-  if (!hasValue(parameter)) return;
-  const std::int32_t mode = parameter->getValue(PARI::TEMP, true)->getLong();
-  if (mode < 1 || mode > 7) return;
-  switchSensor(mode == 1 || mode == 5);
-  traceLine(TCSI::eTraceInfo, TCSI::eKindOut,
-            std::string("COutOpLengthControlMode  ") + std::string(getModeName(mode)));
-  CSwcCombinationStarter* starter = getItsISewingController()->getItsCSwcCombinationStarter();
-  if (starter == nullptr) return;
-  starter->applyLengthControlMode(parameter);
-  switch (mode) {
-    case 1:
-    case 5:
-      starter->rewindToLMSPattern();
-      break;
-    case 2:
-    case 3:
-      starter->rewindToStitchCounterPattern();
-      break;
-    case 4:
-      starter->rewindToManualPattern();
-      break;
-    default:
-      starter->rewindToMmCounterPattern();
-      break;
-  }
 }
 
 }  // namespace SWC

@@ -18,7 +18,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "parameters/pari/parameter.h"
 #include "sewing/execution/swc/swc_in_out_operation.h"
@@ -128,8 +127,6 @@ SWC_RECORDING_OUT_OPERATION(COutOpSkipStitches)
 SWC_RECORDING_OUT_OPERATION(COutOpToggleSingleCombiMode)
 SWC_RECORDING_OUT_OPERATION(COutOpRestrictedRangeX)
 SWC_RECORDING_OUT_OPERATION(COutOpElementIndex)
-SWC_RECORDING_OUT_OPERATION(COutOpRecordingFinished)
-SWC_RECORDING_OUT_OPERATION(COutOpLMSCurrentLength)
 
 #undef SWC_RECORDING_OUT_OPERATION
 
@@ -178,26 +175,6 @@ class COutOpUpdateSnapShot : public CRecordingOutOperation {
  private:
   void requestSnapShot();
   bool myComplete;
-};
-
-// Follows SEW_LENGTH_CONTROL_MODE: switches the length-measurement sensor,
-// has the combination starter apply the mode and rewind to its pattern.
-class COutOpLengthControlMode : public CRecordingOutOperation {
- public:
-  COutOpLengthControlMode(ISewingController* controller, CSwcLMSSensorCB* lmsSensor);
-  const char* getOperationName() const override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onSOChangeValue(std::int32_t id) override;
-  CSwcLMSSensorCB* getItsCSwcLMSSensorCB() const { return itsCSwcLMSSensorCB; }
-
-  // The mode's name for the trace ("" outside 1 to 7).
-  static std::string_view getModeName(std::int32_t mode);
-
- private:
-  void applyMode(const PARI::TParameterConstPtr& parameter);
-  // The length-measurement sensor measures (on) or not (off).
-  void switchSensor(bool on);
-  CSwcLMSSensorCB* itsCSwcLMSSensorCB;
 };
 
 }  // namespace SWC

@@ -276,6 +276,18 @@ void CUniversalSewingProcessor::selectTieUpGenerator(const USPI::TDualLayeredCom
 }
 void CUniversalSewingProcessor::getStitchLength(double& /*length*/) {}
 void CUniversalSewingProcessor::updateStitchManager() { noStitchManagerOperation(); }
+
+bool CUniversalSewingProcessor::isAtSegmentEnd() {
+  std::int32_t pattern = -1;
+  std::int32_t segment = -1;
+  std::int32_t action = -1;
+  (void)getCurrentPosition(pattern, segment, action);
+  std::int32_t patterns = 0;
+  std::int32_t segments = 0;
+  std::int32_t actions = 0;
+  if (!getCurrentChildCounts(patterns, segments, actions)) return false;
+  return actions <= 0 ? action <= 0 : action == actions - 1;
+}
 void CUniversalSewingProcessor::clearPendingFeed() { itsIRezCommandSupplier->clearPendingFeed(); }
 bool CUniversalSewingProcessor::isNeedleBarClutchInvolved() {
   return itsIRezCommandSupplier->isNeedleBarClutchInvolved();

@@ -172,6 +172,7 @@ class CUniversalSewingProcessor final : public USPI::IUniversalSewingProcessor {
   void getStitchLength(double& length) override;
   // The stitch manager's `noStitchManagerOperation`.
   void updateStitchManager() override;
+  bool isAtSegmentEnd() override;
   void clearPendingFeed() override;
   bool isNeedleBarClutchInvolved() override;
   bool isFabricFeedXRangeUnrestricted() override;

@@ -196,6 +196,9 @@ class IUniversalSewingProcessor {
   virtual void getStitchLength(double& length) = 0;
   // The stitch manager refreshes its view of the current combination.
   virtual void updateStitchManager() = 0;
+  // Whether the processor stands on the last element of the current segment
+  // (on its first when the segment has none).
+  virtual bool isAtSegmentEnd() = 0;
 
   // ---- the per-stitch path's requests to the command supplier ----
   // Forgets a feed the supplier still holds for the next stitch.

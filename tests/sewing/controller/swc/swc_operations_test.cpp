@@ -196,8 +196,12 @@ TEST_F(SwcOperations, TheRegistrationsAndBindingsAddUpPerDirection) {
   // 71 registrations, less the eleven of the geometry operations that take
   // no parameter without a value (combination scale X and Y, make-same
   // width and length, cutting-space length and darning length, the four
-  // pattern offsets, and the width, whose id the generic operation writes).
-  EXPECT_EQ(requests, 60u);
+  // pattern offsets, and the width, whose id the generic operation writes),
+  // less the ten length-control, selection and machine-state operations
+  // that take none either (manual, millimetre counter, stitch counter and
+  // sensor switches, the measured length, pattern and segment selection,
+  // presser-foot pressure and change, thread-tension correction).
+  EXPECT_EQ(requests, 50u);
   EXPECT_EQ(notifications, 19u);
   EXPECT_EQ(bindings, 86u);
 }
@@ -252,17 +256,21 @@ TEST_F(SwcOperations, ChangeRequestsAndNotificationsReachTheirInOperationsInTheS
       {SEW_COMBINATION_MIRROR_VERTICAL, true, {"CInOperation"}},
       {SEW_PATTERN_MIRROR_VERTICAL, true, {"CInOperation"}},
       {SEW_SEGMENT_MIRROR_VERTICAL, true, {"CInOperation"}},
-      // the ids served twice (the securing chain's operation writes the
-      // value as the generic one does; the width operation writes nothing
-      // of a new width, see the geometry operations)
-      {SEW_INSERT_SECURING_STITCHES, true, {"CInOpInsertSecuringStitchesInSingleMode", "CInOperation"}},
+      // the ids served twice (the single-mode securing operation and the
+      // securing chain's operation write the value as the generic one does,
+      // so does the thread-tension operation before the generic one; the
+      // width operation writes nothing of a new width, see the geometry
+      // operations)
+      {SEW_INSERT_SECURING_STITCHES, true, {"CInOperation", "CInOperation"}},
       {SEW_PATTERN_CUTTING_SPACE_WIDTH, true, {"CInOperation"}},
-      {SEW_THREAD_TENSION, true, {"CInOpThreadTension", "CInOperation"}},
-      // one each
-      {SEW_PERMANENT_REVERSE_ITERATION, true, {"CInOpPermanentReverseIteration"}},
+      {SEW_THREAD_TENSION, true, {"CInOperation", "CInOperation"}},
+      // one each (the reverse iteration is written as permanent reverse
+      // sewing; segment selection and presser-foot pressure take no
+      // parameter without a value, see the length-control operations)
+      {SEW_PERMANENT_REVERSE_ITERATION, true, {"CInOperation"}},
       {VYX_PRESSER_FOOT_RECOMMENDATION, true, {"CInOperation"}},
-      {SEW_ELEMENT_SEGMENT_INDEX, true, {"CInOpSelectSegment"}},
-      {SEW_PRESSER_FOOT_PRESSURE, true, {"CInOpPresserFootPressure"}},
+      {SEW_ELEMENT_SEGMENT_INDEX, true, {}},
+      {SEW_PRESSER_FOOT_PRESSURE, true, {}},
       // nothing: not observed, or observed in the other registry only
       {SEW_TAPERING_IS_ACTIVE, true, {}},
       {SEW_HEAD_FRAME_BUTTON_MODE, true, {}},
@@ -290,12 +298,17 @@ TEST_F(SwcOperations, ChangeRequestsAndNotificationsReachTheirInOperationsInTheS
 }
 
 TEST_F(SwcOperations, AChangeRequestHandedOnAsAnAmountReachesTheIncrementOperation) {
-  EXPECT_EQ(reachedBy(operations.getInOperations(),
-                      [&] {
-                        operations.notifyParameterChangeRequest(
-                            parameterOf(PARI::SEW_LMS_CURRENT_LENGTH));
-                      }),
-            (std::vector<std::string>{"CInOpLMSSensor onParameterIncrement"}));
+  // The measured length's operation hands every amount to the
+  // length-measurement updater, which does not exist here.
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] {
+              operations.notifyParameterChangeRequest(parameterOf(PARI::SEW_LMS_CURRENT_LENGTH));
+            }),
+            "swc/defaultconfig/cswclmsupdater");
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] {
+              operations.notifyParameterChangeRequest(parameterOf(PARI::SEW_BALANCE_X));
+            }),
+            "")
+      << "another id does not reach it";
 }
 
 TEST_F(SwcOperations, AnEmptyParameterIsRefusedByEveryNotification) {
@@ -312,10 +325,17 @@ TEST_F(SwcOperations, AnEmptyParameterIsRefusedByEveryNotification) {
 // ---- switches at run time ----
 
 TEST_F(SwcOperations, ReRegisteringMovesAnObserverOfTheSecuringIdToTheEnd) {
-  // The chain's operation writes the value as the generic operation does.
-  const std::vector<std::string> singleModeFirst = {
-      "CInOpInsertSecuringStitchesInSingleMode onParameterValue", "CInOperation onParameterValue"};
-  const std::vector<std::string> chainFirst = {singleModeFirst[1], singleModeFirst[0]};
+  // Both operations write the value as the generic operation does; the
+  // single-mode one then asks whether the processor stands at a segment's
+  // end, which tells the two apart.
+  ON_CALL(processor, isAtSegmentEnd()).WillByDefault([this] {
+    writes.push_back({"CInOpInsertSecuringStitchesInSingleMode", "isAtSegmentEnd", SWC::nextOperationCallSequence()});
+    return false;
+  });
+  const std::string written = "CInOperation onParameterValue";
+  const std::string singleMode = "CInOpInsertSecuringStitchesInSingleMode isAtSegmentEnd";
+  const std::vector<std::string> singleModeFirst = {written, singleMode, written};
+  const std::vector<std::string> chainFirst = {written, written, singleMode};
 
   EXPECT_TRUE(operations.disableFunctionChainSecuring());
   EXPECT_FALSE(operations.disableFunctionChainSecuring()) << "no longer registered";
@@ -325,7 +345,7 @@ TEST_F(SwcOperations, ReRegisteringMovesAnObserverOfTheSecuringIdToTheEnd) {
 
   EXPECT_TRUE(operations.disableInsertSecuringStitchesInSingleMode());
   EXPECT_EQ(changeRequestReceivers(PARI::SEW_INSERT_SECURING_STITCHES),
-            (std::vector<std::string>{singleModeFirst[1]}));
+            (std::vector<std::string>{written}));
   EXPECT_TRUE(operations.enableInsertSecuringStitchesInSingleMode());
   EXPECT_EQ(changeRequestReceivers(PARI::SEW_INSERT_SECURING_STITCHES), chainFirst);
 }
@@ -382,7 +402,6 @@ TEST_F(SwcOperations, EveryProcessorCallbackReachesTheBoundOutOperation) {
   const std::pair<std::int32_t, std::string_view> routes[] = {
       {SEW_MAX_SPEED, "COutOpSewingSpeed"},
       {VYX_STITCH_PLATE_ACCESSORIES, "COutOpSewingToolNotification"},
-      {SEW_MANUAL_IS_ACTIVE, "COutOpLengthControlMode"},
       {SEW_ELEMENT_ACTION_INDEX, "COutOpElementIndex"},
   };
   for (const auto& [id, receiver] : routes) {
@@ -539,8 +558,10 @@ TEST_F(SwcOperationsWithProcessor, RoutingTracesTheLengthControlModeOnlyWhenInfo
   EXPECT_EQ(trace.count("CLChangeScope ---> "), 0u) << "Info is off by default";
 
   SWC::traceSource().setLevel(TCSI::eTraceInfo);
+  // Once for the trace, once for the mode's own out-operation, which
+  // publishes it.
   EXPECT_CALL(processor, getParameter(PARI::SEW_LENGTH_CONTROL_MODE, -1, -1, -1, false))
-      .Times(1);
+      .Times(2);
   EXPECT_CALL(processor, getStateOutputParameter(_, _, _, _)).Times(0);
   operations.onCLChangeScope(PARI::SEW_LENGTH_CONTROL_MODE);
   SWC::traceSource().resetLevel();

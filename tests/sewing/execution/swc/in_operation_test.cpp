@@ -31,7 +31,7 @@ std::vector<std::string> callsOf(const SWC::CInOperation& operation) {
 
 TEST(InOperation, RecordsValuesAmountsAndKeyFunctionRunsInOrder) {
   NiceMock<vyxtest::CSewingControllerMock> controller;
-  SWC::CInOpSelectPattern operation(&controller);
+  SWC::CInOpHeadFrameButtonMode operation(&controller);
   operation.onParameterValue(TParameterConstPtr(new CParameter(PARI::SEW_ELEMENT_PATTERN_INDEX)));
   operation.executeVirtualFunction();
   operation.onParameterIncrement(TParameterConstPtr(new CParameter(PARI::SEW_LMS_CURRENT_LENGTH)));
@@ -41,11 +41,11 @@ TEST(InOperation, RecordsValuesAmountsAndKeyFunctionRunsInOrder) {
   EXPECT_LT(operation.getCalls()[0].sequence, operation.getCalls()[2].sequence);
   operation.clearCalls();
   EXPECT_TRUE(operation.getCalls().empty());
-  EXPECT_STREQ(operation.getOperationName(), "CInOpSelectPattern");
+  EXPECT_STREQ(operation.getOperationName(), "CInOpHeadFrameButtonMode");
 }
 
 TEST(InOperation, ANullControllerIsRefused) {
-  EXPECT_EQ(vyxtest::assertionSourceOf([] { SWC::CInOpSelectPattern operation(nullptr); }),
+  EXPECT_EQ(vyxtest::assertionSourceOf([] { SWC::CInOpHeadFrameButtonMode operation(nullptr); }),
             "swc/defaultconfig/cinoperation");
 }
 

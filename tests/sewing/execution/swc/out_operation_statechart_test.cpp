@@ -15,6 +15,7 @@
 #include "sewing/controller/swc/swc_events.h"
 #include "sewing/controller/swc/swc_statechart_test_support.h"
 #include "sewing/execution/swc/out_op_first_group.h"
+#include "sewing/execution/swc/out_op_length_control.h"
 #include "sewing/execution/swc/out_operation.h"
 
 namespace {
@@ -41,7 +42,7 @@ class OutOperationsOnStatecharts : public swctest::SwcStatechart {
   SWC::CStitchManager manager{&swcThread};
 };
 
-TEST_F(OutOperationsOnStatecharts, EachLengthControlModeAppliesItAndRewindsToItsPattern) {
+TEST_F(OutOperationsOnStatecharts, EnteringEachLengthControlModeAppliesItAndRewindsToItsPattern) {
   struct CCase {
     std::int32_t mode;
     const char* rewind;  // the combination has no such pattern: the fallback warns
@@ -53,6 +54,7 @@ TEST_F(OutOperationsOnStatecharts, EachLengthControlModeAppliesItAndRewindsToIts
       {7, "rewindToMmCounterPattern"},
   };
   SWC::COutOpLengthControlMode operation(&controller, nullptr);
+  ON_CALL(processor, patternHasSewingModeParameter(_)).WillByDefault(Return(true));
   for (const CCase& c : kCases) {
     // Applying a mode reads the current element's tapering length once.
     EXPECT_CALL(processor, getParameter(_, _, _, _, _)).Times(::testing::AnyNumber());
@@ -62,7 +64,7 @@ TEST_F(OutOperationsOnStatecharts, EachLengthControlModeAppliesItAndRewindsToIts
     ON_CALL(processor, getParameter(PARI::SEW_LENGTH_CONTROL_MODE, -1, -1, -1, false))
         .WillByDefault(Return(PARI::TParameterConstPtr(mode)));
     const std::size_t warnings = lines.lines().size();
-    operation.onCLChangeValue(PARI::SEW_LENGTH_CONTROL_MODE);
+    operation.onCLEnterScope(PARI::SEW_LENGTH_CONTROL_MODE);
     const std::vector<std::string> all = lines.lines();
     const std::vector<std::string> added(all.begin() + static_cast<std::ptrdiff_t>(warnings), all.end());
     EXPECT_EQ(std::count(added.begin(), added.end(),
