@@ -263,6 +263,10 @@ class ISewingController {
   virtual void getCombinationInfo(std::string& text) = 0;
   // The main drive starts fading at once.
   virtual void startFadingImmediately() = 0;
+  // The scale reference the controller keeps goes back to none (-1.0).
+  virtual void resetScaleReference() = 0;
+  // Stores whether the presser foot stands at its nominal position.
+  virtual void setPresserFootAtNominalPosition(bool atNominalPosition) = 0;
 };
 
 }  // namespace SWC

@@ -67,16 +67,6 @@ void CRecordingInOperation::notifyChangeRequest(const PARI::TParameterConstPtr& 
 
 void CRecordingInOperation::executeVirtualFunction() { record("executeVirtualFunction", -1); }
 
-bool CInOpAllowedNeedleBarRange::notifySewingStarted() {
-  record("notifySewingStarted", -1);
-  return getItsISewingController()->updateRestrictedRangeX(true);
-}
-
-bool CInOpAllowedNeedleBarRange::notifySewingStopped() {
-  record("notifySewingStopped", -1);
-  return getItsISewingController()->updateRestrictedRangeX(false);
-}
-
 const char* CInOpThreadTension::getOperationName() const { return "CInOpThreadTension"; }
 const char* CInOpPermanentReverseSewing::getOperationName() const { return "CInOpPermanentReverseSewing"; }
 const char* CInOpPermanentReverseIteration::getOperationName() const { return "CInOpPermanentReverseIteration"; }
@@ -92,15 +82,5 @@ const char* CInOpInsertSecuringStitchesOnThreadCutterStarted::getOperationName()
 const char* CInOpThreadTensionCorrection::getOperationName() const { return "CInOpThreadTensionCorrection"; }
 const char* CInOpPresserFootChangeObserver::getOperationName() const { return "CInOpPresserFootChangeObserver"; }
 const char* CInOpPresserFootPressure::getOperationName() const { return "CInOpPresserFootPressure"; }
-const char* CInOpHeadFrameButtonMode::getOperationName() const { return "CInOpHeadFrameButtonMode"; }
-const char* CInOpAllowedNeedleBarRange::getOperationName() const { return "CInOpAllowedNeedleBarRange"; }
-const char* CInOpMachineUpperFeedYFactorChanged::getOperationName() const { return "CInOpMachineUpperFeedYFactorChanged"; }
-const char* CInOpThreadTensionOffsetChanged::getOperationName() const { return "CInOpThreadTensionOffsetChanged"; }
-const char* CInOpInsertTieUpStitches::getOperationName() const { return "CInOpInsertTieUpStitches"; }
-const char* CInOpThreadlessStitching::getOperationName() const { return "CInOpThreadlessStitching"; }
-const char* CInOpPresserFootPositionObserver::getOperationName() const { return "CInOpPresserFootPositionObserver"; }
-const char* CInOpUpperFeedIsActivatedObserver::getOperationName() const { return "CInOpUpperFeedIsActivatedObserver"; }
-const char* CInOpSewingToolNeedleName::getOperationName() const { return "CInOpSewingToolNeedleName"; }
-const char* CInOpSewingToolStitchPlateName::getOperationName() const { return "CInOpSewingToolStitchPlateName"; }
 
 }  // namespace SWC

@@ -95,27 +95,7 @@ SWC_RECORDING_IN_OPERATION(CInOpInsertSecuringStitchesOnThreadCutterStarted)
 SWC_RECORDING_IN_OPERATION(CInOpThreadTensionCorrection)
 SWC_RECORDING_IN_OPERATION(CInOpPresserFootChangeObserver)
 SWC_RECORDING_IN_OPERATION(CInOpPresserFootPressure)
-SWC_RECORDING_IN_OPERATION(CInOpHeadFrameButtonMode)
-SWC_RECORDING_IN_OPERATION(CInOpMachineUpperFeedYFactorChanged)
-SWC_RECORDING_IN_OPERATION(CInOpThreadTensionOffsetChanged)
-SWC_RECORDING_IN_OPERATION(CInOpInsertTieUpStitches)
-SWC_RECORDING_IN_OPERATION(CInOpThreadlessStitching)
-SWC_RECORDING_IN_OPERATION(CInOpPresserFootPositionObserver)
-SWC_RECORDING_IN_OPERATION(CInOpUpperFeedIsActivatedObserver)
-SWC_RECORDING_IN_OPERATION(CInOpSewingToolNeedleName)
-SWC_RECORDING_IN_OPERATION(CInOpSewingToolStitchPlateName)
 
 #undef SWC_RECORDING_IN_OPERATION
-
-// Keeps the needle bar inside its allowed range: when sewing starts or stops
-// it has the controller apply the allowed range again.
-class CInOpAllowedNeedleBarRange : public CRecordingInOperation {
- public:
-  using CRecordingInOperation::CRecordingInOperation;
-  const char* getOperationName() const override;
-  // Both answer the controller's `updateRestrictedRangeX`.
-  bool notifySewingStarted();
-  bool notifySewingStopped();
-};
 
 }  // namespace SWC
