@@ -11,6 +11,12 @@
 // time is the process's CPU time (the path runs on a working thread); the
 // counter "worst_us" is the longest single stitch in thread CPU time.
 //
+// The second benchmark adds the sewing controller's operations registry with
+// every in- and out-operation registered: at each stitch every id bound to an
+// out-operation leaves and enters the scope of its control link and of its
+// state output, as when the processor moves into a new element, and each
+// notification runs its operation on the real processor.
+//
 // A stitch has 46 ms at 1300 stitches per minute; the goal is at most 50 us.
 #include <benchmark/benchmark.h>
 #include <gmock/gmock.h>
@@ -20,11 +26,13 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/msgi/channel_fixture.h"
 #include "core/msgi/msg_channel.h"
 #include "sewing/controller/swc/swc_configuration.h"
 #include "sewing/controller/swc/swc_helper.h"
+#include "sewing/controller/swc/swc_operations.h"
 #include "sewing/controller/swc/swc_trace.h"
 #include "sewing/execution/swc/swc_axis_server.h"
 #include "sewing/execution/swc/swc_clock_generator.h"
@@ -79,7 +87,7 @@ double threadCpuMicroseconds() {
 // The stitches, on the working thread (`thread`, which the worker's parts
 // are bound to); the process's CPU time is what the
 // benchmark reports, the worst single stitch a counter.
-void sewStitches(benchmark::State& state, oxf::OMThread* thread) {
+void sewStitches(benchmark::State& state, oxf::OMThread* thread, bool withOperations) {
   const supplytest::CFreshSupplyState fresh;
   REZ::CUniversalSewingProcessorMGR manager;
   USPI::IUniversalSewingProcessor* facade = manager.getUniversalSewingProcessor();
@@ -97,6 +105,14 @@ void sewStitches(benchmark::State& state, oxf::OMThread* thread) {
   SWC::CSwcConfiguration configuration;
   ::testing::NiceMock<vyxtest::CSewingControllerMock> controller;
   ON_CALL(controller, getItsCSwcConfiguration()).WillByDefault(::testing::Return(&configuration));
+  std::unique_ptr<SWC::CSwcOperations> operations;
+  std::vector<std::int32_t> bound;
+  if (withOperations) {
+    operations = std::make_unique<SWC::CSwcOperations>(&controller);
+    for (std::int32_t id = 0; id <= 640; ++id) {
+      if (operations->findOutOperation(id) != nullptr) bound.push_back(id);
+    }
+  }
   {
     // The sewing worker as the controller has it: its clock generator takes
     // the window edges as its edge receiver does and drives its distributor.
@@ -115,6 +131,12 @@ void sewStitches(benchmark::State& state, oxf::OMThread* thread) {
       clock.enterRelativeCoordsWindow();
       clock.setInWindow(false);
       clock.enterAbsoluteCoordsWindow();
+      for (const std::int32_t id : bound) {
+        operations->onCLExitScope(id);
+        operations->onSOExitScope(id);
+        operations->onCLEnterScope(id);
+        operations->onSOEnterScope(id);
+      }
       const double spent = threadCpuMicroseconds() - before;
       if (spent > worst) {
         worst = spent;
@@ -134,13 +156,15 @@ void sewStitches(benchmark::State& state, oxf::OMThread* thread) {
     // Where in the segment the worst stitch fell (the supply walks it over
     // and over).
     state.counters["worst_at"] = static_cast<double>(worstStitch % kStitches);
+    state.counters["scope_changes"] = static_cast<double>(2 * bound.size());
   }
+  operations.reset();
   SWC::setUniversalSewingProcessor(nullptr);
   SWC::CSwcAxisServer::destroyInstance();
   processor->setCombination(REZ::TElementPtr());
 }
 
-void BM_StitchEntryAndExitOnTheRealSupply(benchmark::State& state) {
+void sewOnTheRealSupply(benchmark::State& state, bool withOperations) {
   CBenchRuntime runtime;
   runtime.up();
   {
@@ -150,13 +174,22 @@ void BM_StitchEntryAndExitOnTheRealSupply(benchmark::State& state) {
     SWC::traceSource().setLevel(static_cast<std::int32_t>(state.range(0)));
     vyxtest::CRunner& swc = runtime.thread("SWC", 13);
     MSGI::startMessageDelivery();
-    swc.run([&state, &swc] { sewStitches(state, swc.getReactiveThread()); });
+    swc.run([&state, &swc, withOperations] { sewStitches(state, swc.getReactiveThread(), withOperations); });
     swc.run([] { REZ::CRezManager::destroyInstance(); });
     SWC::traceSource().resetLevel();
   }
   runtime.down();
 }
+
+void BM_StitchEntryAndExitOnTheRealSupply(benchmark::State& state) { sewOnTheRealSupply(state, false); }
 BENCHMARK(BM_StitchEntryAndExitOnTheRealSupply)->Arg(3)->Arg(4)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+void BM_StitchWithEveryOperationChangingScope(benchmark::State& state) { sewOnTheRealSupply(state, true); }
+BENCHMARK(BM_StitchWithEveryOperationChangingScope)
+    ->Arg(3)
+    ->Arg(4)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

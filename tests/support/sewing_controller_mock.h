@@ -231,6 +231,8 @@ class CSewingControllerMock : public SWC::ISewingController {
   MOCK_METHOD(void, getCombinationInfo, (std::string&), (override));
   MOCK_METHOD(void, startFadingImmediately, (), (override));
   MOCK_METHOD(bool, prepareTieUpStitches, (), (override));
+  MOCK_METHOD(void, resetScaleReference, (), (override));
+  MOCK_METHOD(void, setPresserFootAtNominalPosition, (bool), (override));
 
   SWC::CSwcFunctionChainSecuring& securing() { return *mySecuring; }
   SWC::CSwcFunctionChainFootControllerBackKick& backKick() { return *myBackKick; }

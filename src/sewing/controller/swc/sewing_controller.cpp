@@ -1394,6 +1394,12 @@ void CSewingController::startFadingImmediately() {
   if (itsCSwcMainDrive != nullptr) itsCSwcMainDrive->startFadingImmediately();
 }
 
+void CSewingController::resetScaleReference() { myScaleReference = -1.0F; }
+
+void CSewingController::setPresserFootAtNominalPosition(bool atNominalPosition) {
+  myPresserFootAtNominalPosition = atNominalPosition;
+}
+
 SWC_FORWARD_TO_WORKER_1(doUpdatePresserFootPressure, doUpdatePresserFootPressure, float)
 SWC_FORWARD_TO_WORKER_1(doApplyControlLink, applyThreadTension, const PARI::TParameterConstPtr&)
 SWC_FORWARD_TO_WORKER_1(doPassToProcessor, passParameterToProcessor, const PARI::TParameterConstPtr&)

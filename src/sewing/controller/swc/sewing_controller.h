@@ -255,6 +255,10 @@ class CSewingController : public ISewingController,
   void getCombinationInfo(std::string& text) override;
   void startFadingImmediately() override;
   bool prepareTieUpStitches() override;
+  void resetScaleReference() override;
+  void setPresserFootAtNominalPosition(bool atNominalPosition) override;
+  float getScaleReference() const noexcept { return myScaleReference; }
+  bool isPresserFootAtNominalPosition() const noexcept { return myPresserFootAtNominalPosition; }
 
   // ---- the controller's own, behind the interface's ----
   void updateStitchSnapShotRange(bool complete, std::int32_t patternIndex, bool current);
@@ -381,6 +385,8 @@ class CSewingController : public ISewingController,
   // Nothing sets it yet: loading, inserting and a presser-foot change will.
   bool myPendingChangeFlag = false;
   bool myCombinationModeAtModeEntry = false;
+  float myScaleReference = -1.0F;
+  bool myPresserFootAtNominalPosition = false;
 };
 
 }  // namespace SWC

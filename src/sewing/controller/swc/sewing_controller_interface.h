@@ -265,6 +265,10 @@ class ISewingController {
   virtual void startFadingImmediately() = 0;
   // The sewing worker prepares tie-up stitches; false without a worker.
   virtual bool prepareTieUpStitches() = 0;
+  // The scale reference the controller keeps goes back to none (-1.0).
+  virtual void resetScaleReference() = 0;
+  // Stores whether the presser foot stands at its nominal position.
+  virtual void setPresserFootAtNominalPosition(bool atNominalPosition) = 0;
 };
 
 }  // namespace SWC

@@ -298,15 +298,13 @@ void CSwcOperations::createInOperationsForChangeNotifications() {
 }
 
 void CSwcOperations::createOutOperations() {
-  CSwcFunctionChainFootControllerBackKick* backKick =
-      itsCSewingController->getItsFunctionChainFootControllerBackKick();
   CSwcLMSSensorCB* lmsSensor = itsCSewingController->getItsCSwcLMSSensorCB();
   createOutOperation(itsCOutOperation);
   createOutOperation(itsCOutOpPatternSiblingIndex);
   createOutOperation(itsCOutOpPermanentReverseY);
   createOutOperation(itsCOutOpTemporaryReverseYIsNotAllowed);
   createOutOperation(itsCOutOpRepeatCount);
-  createOutOperation(itsCOutOpRepeatRemainder, backKick);
+  createOutOperation(itsCOutOpRepeatRemainder, itsCSewingController->getItsFunctionChainSecuring());
   createOutOperation(itsCOutOpScaleXY);
   createOutOperation(itsCOutOpCombinationScaleXY);
   createOutOperation(itsCOutOpSewingSpeed);

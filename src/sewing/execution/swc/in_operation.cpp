@@ -57,35 +57,4 @@ void CInOperation::reservedOperation2() {}
 
 const char* CInOperation::getOperationName() const { return "CInOperation"; }
 
-void CRecordingInOperation::notifyChange(const PARI::TParameterConstPtr& parameter) {
-  record("onParameterValue", idOf(parameter));
-}
-
-void CRecordingInOperation::notifyChangeRequest(const PARI::TParameterConstPtr& parameter) {
-  record("onParameterIncrement", idOf(parameter));
-}
-
-void CRecordingInOperation::executeVirtualFunction() { record("executeVirtualFunction", -1); }
-
-bool CInOpAllowedNeedleBarRange::notifySewingStarted() {
-  record("notifySewingStarted", -1);
-  return getItsISewingController()->updateRestrictedRangeX(true);
-}
-
-bool CInOpAllowedNeedleBarRange::notifySewingStopped() {
-  record("notifySewingStopped", -1);
-  return getItsISewingController()->updateRestrictedRangeX(false);
-}
-
-const char* CInOpHeadFrameButtonMode::getOperationName() const { return "CInOpHeadFrameButtonMode"; }
-const char* CInOpAllowedNeedleBarRange::getOperationName() const { return "CInOpAllowedNeedleBarRange"; }
-const char* CInOpMachineUpperFeedYFactorChanged::getOperationName() const { return "CInOpMachineUpperFeedYFactorChanged"; }
-const char* CInOpThreadTensionOffsetChanged::getOperationName() const { return "CInOpThreadTensionOffsetChanged"; }
-const char* CInOpInsertTieUpStitches::getOperationName() const { return "CInOpInsertTieUpStitches"; }
-const char* CInOpThreadlessStitching::getOperationName() const { return "CInOpThreadlessStitching"; }
-const char* CInOpPresserFootPositionObserver::getOperationName() const { return "CInOpPresserFootPositionObserver"; }
-const char* CInOpUpperFeedIsActivatedObserver::getOperationName() const { return "CInOpUpperFeedIsActivatedObserver"; }
-const char* CInOpSewingToolNeedleName::getOperationName() const { return "CInOpSewingToolNeedleName"; }
-const char* CInOpSewingToolStitchPlateName::getOperationName() const { return "CInOpSewingToolStitchPlateName"; }
-
 }  // namespace SWC

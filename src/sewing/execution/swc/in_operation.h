@@ -62,45 +62,4 @@ class CInOperation : public PARI::IParamObserver, public CSwcInOutOperation {
   void setControlLink(const PARI::TParameterConstPtr& parameter);
 };
 
-// An in-operation whose own work is not there yet: it records the values,
-// amounts and key-function runs that reach it and does nothing more.
-class CRecordingInOperation : public CInOperation {
- public:
-  using CInOperation::CInOperation;
-  void notifyChange(const PARI::TParameterConstPtr& parameter) override;
-  void notifyChangeRequest(const PARI::TParameterConstPtr& parameter) override;
-  void executeVirtualFunction() override;
-};
-
-// Declares an in-operation that so far only records what reaches it.
-#define SWC_RECORDING_IN_OPERATION(Name)                  \
-  class Name : public CRecordingInOperation {             \
-   public:                                                \
-    using CRecordingInOperation::CRecordingInOperation;   \
-    const char* getOperationName() const override;        \
-  };
-
-SWC_RECORDING_IN_OPERATION(CInOpHeadFrameButtonMode)
-SWC_RECORDING_IN_OPERATION(CInOpMachineUpperFeedYFactorChanged)
-SWC_RECORDING_IN_OPERATION(CInOpThreadTensionOffsetChanged)
-SWC_RECORDING_IN_OPERATION(CInOpInsertTieUpStitches)
-SWC_RECORDING_IN_OPERATION(CInOpThreadlessStitching)
-SWC_RECORDING_IN_OPERATION(CInOpPresserFootPositionObserver)
-SWC_RECORDING_IN_OPERATION(CInOpUpperFeedIsActivatedObserver)
-SWC_RECORDING_IN_OPERATION(CInOpSewingToolNeedleName)
-SWC_RECORDING_IN_OPERATION(CInOpSewingToolStitchPlateName)
-
-#undef SWC_RECORDING_IN_OPERATION
-
-// Keeps the needle bar inside its allowed range: when sewing starts or stops
-// it has the controller apply the allowed range again.
-class CInOpAllowedNeedleBarRange : public CRecordingInOperation {
- public:
-  using CRecordingInOperation::CRecordingInOperation;
-  const char* getOperationName() const override;
-  // Both answer the controller's `updateRestrictedRangeX`.
-  bool notifySewingStarted();
-  bool notifySewingStopped();
-};
-
 }  // namespace SWC

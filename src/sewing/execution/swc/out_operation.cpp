@@ -37,7 +37,7 @@ COutOperation::COutOperation(ISewingController* controller) : CSwcInOutOperation
 COutOperation::~COutOperation() = default;
 
 void COutOperation::reservedOperation1(std::int32_t /*value*/) {}
-void COutOperation::reservedOperation2(const PARI::TParameterPtr& /*parameter*/) {}
+void COutOperation::reservedOperation2(PARI::TParameterPtr& /*parameter*/) {}
 void COutOperation::prepareExitScope() {}
 
 bool COutOperation::readConfiguration() { return true; }
@@ -119,86 +119,5 @@ void CRecordingOutOperation::onSOChangeScope(std::int32_t id) { record("onSOChan
 void CRecordingOutOperation::onSOChangeValue(std::int32_t id) { record("onSOChangeValue", id); }
 void CRecordingOutOperation::onSOEnterScope(std::int32_t id) { record("onSOEnterScope", id); }
 void CRecordingOutOperation::onSOExitScope(std::int32_t id) { record("onSOExitScope", id); }
-
-const char* COutOpPatternSiblingIndex::getOperationName() const { return "COutOpPatternSiblingIndex"; }
-const char* COutOpPermanentReverseY::getOperationName() const { return "COutOpPermanentReverseY"; }
-const char* COutOpTemporaryReverseYIsNotAllowed::getOperationName() const { return "COutOpTemporaryReverseYIsNotAllowed"; }
-const char* COutOpRepeatCount::getOperationName() const { return "COutOpRepeatCount"; }
-const char* COutOpRepeatRemainder::getOperationName() const { return "COutOpRepeatRemainder"; }
-const char* COutOpScaleXY::getOperationName() const { return "COutOpScaleXY"; }
-const char* COutOpCombinationScaleXY::getOperationName() const { return "COutOpCombinationScaleXY"; }
-const char* COutOpSewingSpeed::getOperationName() const { return "COutOpSewingSpeed"; }
-const char* COutOpSegmentChange::getOperationName() const { return "COutOpSegmentChange"; }
-const char* COutOpSewingToolNotification::getOperationName() const { return "COutOpSewingToolNotification"; }
-const char* COutOpThreadTension::getOperationName() const { return "COutOpThreadTension"; }
-const char* COutOpTieUpStrategy::getOperationName() const { return "COutOpTieUpStrategy"; }
-const char* COutOpThreadTensionStrategy::getOperationName() const { return "COutOpThreadTensionStrategy"; }
-const char* COutOpThreadTensionStrategyDirectionalSewing::getOperationName() const { return "COutOpThreadTensionStrategyDirectionalSewing"; }
-const char* COutOpPresserFootPressure::getOperationName() const { return "COutOpPresserFootPressure"; }
-const char* COutOpDedicatedPresserFootPressure::getOperationName() const { return "COutOpDedicatedPresserFootPressure"; }
-const char* COutOpSkipStitches::getOperationName() const { return "COutOpSkipStitches"; }
-const char* COutOpToggleSingleCombiMode::getOperationName() const { return "COutOpToggleSingleCombiMode"; }
-const char* COutOpUpdateSnapShot::getOperationName() const { return "COutOpUpdateSnapShot"; }
-const char* COutOpRestrictedRangeX::getOperationName() const { return "COutOpRestrictedRangeX"; }
-const char* COutOpElementIndex::getOperationName() const { return "COutOpElementIndex"; }
-COutOpRepeatRemainder::COutOpRepeatRemainder(ISewingController* controller,
-                                             CSwcFunctionChainFootControllerBackKick* chain)
-    : CRecordingOutOperation(controller), itsChain(chain) {}
-
-COutOpSewingToolNotification::COutOpSewingToolNotification(ISewingController* controller,
-                                                           CSwcLMSSensorCB* lmsSensor)
-    : CRecordingOutOperation(controller), itsCSwcLMSSensorCB(lmsSensor) {}
-
-COutOpUpdateSnapShot::COutOpUpdateSnapShot(ISewingController* controller, bool complete)
-    : CRecordingOutOperation(controller), myComplete(complete) {}
-
-void COutOpUpdateSnapShot::requestSnapShot() {
-  if (myComplete) {
-    getItsISewingController()->snapShotUpdateAll();
-  } else {
-    getItsISewingController()->requestPatternSnapShot(getCurrentPatternIndex());
-  }
-}
-
-void COutOpUpdateSnapShot::onCLChangeRange(std::int32_t id) {
-  CRecordingOutOperation::onCLChangeRange(id);
-  requestSnapShot();
-}
-void COutOpUpdateSnapShot::onCLChangeScope(std::int32_t id) {
-  CRecordingOutOperation::onCLChangeScope(id);
-  requestSnapShot();
-}
-void COutOpUpdateSnapShot::onCLChangeValue(std::int32_t id) {
-  CRecordingOutOperation::onCLChangeValue(id);
-  requestSnapShot();
-}
-void COutOpUpdateSnapShot::onCLEnterScope(std::int32_t id) {
-  CRecordingOutOperation::onCLEnterScope(id);
-  requestSnapShot();
-}
-void COutOpUpdateSnapShot::onCLExitScope(std::int32_t id) {
-  CRecordingOutOperation::onCLExitScope(id);
-  requestSnapShot();
-}
-void COutOpUpdateSnapShot::onSOChangeRange(std::int32_t id) {
-  CRecordingOutOperation::onSOChangeRange(id);
-  requestSnapShot();
-}
-void COutOpUpdateSnapShot::onSOChangeScope(std::int32_t id) {
-  CRecordingOutOperation::onSOChangeScope(id);
-  requestSnapShot();
-}
-void COutOpUpdateSnapShot::onSOChangeValue(std::int32_t id) {
-  CRecordingOutOperation::onSOChangeValue(id);
-  requestSnapShot();
-}
-void COutOpUpdateSnapShot::onSOEnterScope(std::int32_t id) {
-  CRecordingOutOperation::onSOEnterScope(id);
-  requestSnapShot();
-}
-void COutOpUpdateSnapShot::onSOExitScope(std::int32_t id) {
-  CRecordingOutOperation::onSOExitScope(id);
-  requestSnapShot();
-}
 
 }  // namespace SWC

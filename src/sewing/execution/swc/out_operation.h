@@ -39,7 +39,8 @@ class COutOperation : public CSwcInOutOperation {
   // ---- in slot order ----
   // Nothing here.
   virtual void reservedOperation1(std::int32_t value);
-  virtual void reservedOperation2(const PARI::TParameterPtr& parameter);
+  // The parameter may be replaced in place.
+  virtual void reservedOperation2(PARI::TParameterPtr& parameter);
   // The processor's control-link notifications, with the parameter id.
   virtual void onCLChangeRange(std::int32_t id);
   virtual void onCLChangeScope(std::int32_t id);
@@ -99,82 +100,6 @@ class CRecordingOutOperation : public COutOperation {
   void onSOChangeValue(std::int32_t id) override;
   void onSOEnterScope(std::int32_t id) override;
   void onSOExitScope(std::int32_t id) override;
-};
-
-// Declares an out-operation that so far only records what reaches it.
-#define SWC_RECORDING_OUT_OPERATION(Name)                   \
-  class Name : public CRecordingOutOperation {              \
-   public:                                                  \
-    using CRecordingOutOperation::CRecordingOutOperation;   \
-    const char* getOperationName() const override;          \
-  };
-
-SWC_RECORDING_OUT_OPERATION(COutOpPatternSiblingIndex)
-SWC_RECORDING_OUT_OPERATION(COutOpPermanentReverseY)
-SWC_RECORDING_OUT_OPERATION(COutOpTemporaryReverseYIsNotAllowed)
-SWC_RECORDING_OUT_OPERATION(COutOpRepeatCount)
-SWC_RECORDING_OUT_OPERATION(COutOpScaleXY)
-SWC_RECORDING_OUT_OPERATION(COutOpCombinationScaleXY)
-SWC_RECORDING_OUT_OPERATION(COutOpSewingSpeed)
-SWC_RECORDING_OUT_OPERATION(COutOpSegmentChange)
-SWC_RECORDING_OUT_OPERATION(COutOpThreadTension)
-SWC_RECORDING_OUT_OPERATION(COutOpTieUpStrategy)
-SWC_RECORDING_OUT_OPERATION(COutOpThreadTensionStrategy)
-SWC_RECORDING_OUT_OPERATION(COutOpThreadTensionStrategyDirectionalSewing)
-SWC_RECORDING_OUT_OPERATION(COutOpPresserFootPressure)
-SWC_RECORDING_OUT_OPERATION(COutOpDedicatedPresserFootPressure)
-SWC_RECORDING_OUT_OPERATION(COutOpSkipStitches)
-SWC_RECORDING_OUT_OPERATION(COutOpToggleSingleCombiMode)
-SWC_RECORDING_OUT_OPERATION(COutOpRestrictedRangeX)
-SWC_RECORDING_OUT_OPERATION(COutOpElementIndex)
-
-#undef SWC_RECORDING_OUT_OPERATION
-
-// Works with the foot-controller back-kick chain.
-class COutOpRepeatRemainder : public CRecordingOutOperation {
- public:
-  COutOpRepeatRemainder(ISewingController* controller,
-                        CSwcFunctionChainFootControllerBackKick* chain);
-  const char* getOperationName() const override;
-  CSwcFunctionChainFootControllerBackKick* getItsChain() const { return itsChain; }
-
- private:
-  CSwcFunctionChainFootControllerBackKick* itsChain;
-};
-
-// Publishes the sewing tools that the pattern recommends; works with the
-// length-measurement callback.
-class COutOpSewingToolNotification : public CRecordingOutOperation {
- public:
-  COutOpSewingToolNotification(ISewingController* controller, CSwcLMSSensorCB* lmsSensor);
-  const char* getOperationName() const override;
-  CSwcLMSSensorCB* getItsCSwcLMSSensorCB() const { return itsCSwcLMSSensorCB; }
-
- private:
-  CSwcLMSSensorCB* itsCSwcLMSSensorCB;
-};
-
-// Asks for a new stitch snapshot whenever one of its parameters changes: of
-// the whole combination when made with `complete` set, else of the current
-// pattern.
-class COutOpUpdateSnapShot : public CRecordingOutOperation {
- public:
-  COutOpUpdateSnapShot(ISewingController* controller, bool complete);
-  const char* getOperationName() const override;
-  void onCLChangeRange(std::int32_t id) override;
-  void onCLChangeScope(std::int32_t id) override;
-  void onCLChangeValue(std::int32_t id) override;
-  void onCLEnterScope(std::int32_t id) override;
-  void onCLExitScope(std::int32_t id) override;
-  void onSOChangeRange(std::int32_t id) override;
-  void onSOChangeScope(std::int32_t id) override;
-  void onSOChangeValue(std::int32_t id) override;
-  void onSOEnterScope(std::int32_t id) override;
-  void onSOExitScope(std::int32_t id) override;
-
- private:
-  void requestSnapShot();
-  bool myComplete;
 };
 
 }  // namespace SWC

@@ -185,23 +185,19 @@ TEST_F(SwcOperations, TheKeyFunctionAccessorsGiveTheirOwnClasses) {
 }
 
 TEST_F(SwcOperations, TheRegistrationsAndBindingsAddUpPerDirection) {
+  // Counted by taking each registration away again: an operation answers
+  // true once per id it was registered for.
   std::size_t requests = 0;
   std::size_t notifications = 0;
   std::size_t bindings = 0;
   for (std::int32_t id = 0; id <= 640; ++id) {
-    requests += changeRequestReceivers(id).size();
-    notifications += changeNotificationReceivers(id).size();
+    for (CInOperation* operation : operations.getInOperations()) {
+      while (operations.unregisterInOperation(id, operation)) ++requests;
+      while (operations.unregisterObserverOperation(id, operation)) ++notifications;
+    }
     if (operations.findOutOperation(id) != nullptr) ++bindings;
   }
-  // 71 registrations, less the eleven of the geometry operations that take
-  // no parameter without a value (combination scale X and Y, make-same
-  // width and length, cutting-space length and darning length, the four
-  // pattern offsets, and the width, whose id the generic operation writes),
-  // less the ten length-control, selection and machine-state operations
-  // that take none either (manual, millimetre counter, stitch counter and
-  // sensor switches, the measured length, pattern and segment selection,
-  // presser-foot pressure and change, thread-tension correction).
-  EXPECT_EQ(requests, 50u);
+  EXPECT_EQ(requests, 71u);
   EXPECT_EQ(notifications, 19u);
   EXPECT_EQ(bindings, 86u);
 }
@@ -233,7 +229,7 @@ TEST_F(SwcOperations, TheChainAndTheLengthSensorOfTheControllerGoToTheirOutOpera
   auto* lengthControl = dynamic_cast<SWC::COutOpLengthControlMode*>(
       withParts.findOutOperation(PARI::SEW_LENGTH_CONTROL_MODE));
   ASSERT_TRUE(remainder && chainActive && tools && lengthControl);
-  EXPECT_EQ(remainder->getItsChain(), backKick);
+  EXPECT_EQ(remainder->getItsChain(), securing) << "the chain started at the last repetition";
   EXPECT_EQ(chainActive->getItsChain(), securing) << "the chain told when its stitches are done";
   EXPECT_EQ(tools->getItsCSwcLMSSensorCB(), lms);
   EXPECT_EQ(lengthControl->getItsCSwcLMSSensorCB(), lms);
@@ -275,13 +271,7 @@ TEST_F(SwcOperations, ChangeRequestsAndNotificationsReachTheirInOperationsInTheS
       {SEW_TAPERING_IS_ACTIVE, true, {}},
       {SEW_HEAD_FRAME_BUTTON_MODE, true, {}},
       {SEW_INSERT_SECURING_STITCHES, false, {}},
-      // change notifications
-      {SEW_HEAD_FRAME_BUTTON_MODE, false, {"CInOpHeadFrameButtonMode"}},
-      {VYX_ALLOWED_NEEDLE_BAR_RANGE, false, {"CInOpAllowedNeedleBarRange"}},
-      {VYX_UPPER_FEED_Y_OFFSET, false, {"CInOpMachineUpperFeedYFactorChanged"}},
-      {SEW_TIE_UP_STITCHES, false, {"CInOpInsertTieUpStitches"}},
-      {VYX_TIE_UP_STITCHES, false, {"CInOpInsertTieUpStitches"}},
-      {VYX_STITCH_PLATE_NAME, false, {"CInOpSewingToolStitchPlateName"}},
+      // change notifications of the generic operation (the observers follow)
       {VYX_FADE_DISTANCE_TO_STOP, false, {"CInOperation"}},
       {SEW_Y_AXIS_RESOLUTION, false, {"CInOperation"}},
   };
@@ -294,6 +284,32 @@ TEST_F(SwcOperations, ChangeRequestsAndNotificationsReachTheirInOperationsInTheS
                                   : changeNotificationReceivers(route.id),
               expected)
         << "id " << route.id << (route.changeRequest ? " request" : " notification");
+  }
+}
+
+TEST_F(SwcOperations, TheObserversAreRegisteredForTheirIdsAsChangeNotificationsOnly) {
+  using namespace PARI;
+  const std::pair<std::int32_t, std::string_view> registrations[] = {
+      {SEW_THREAD_TENSION_OFFSET, "CInOpThreadTensionOffsetChanged"},
+      {SEW_HEAD_FRAME_BUTTON_MODE, "CInOpHeadFrameButtonMode"},
+      {SEW_TIE_UP_STITCHES, "CInOpInsertTieUpStitches"},
+      {VYX_TIE_UP_STITCHES, "CInOpInsertTieUpStitches"},
+      {VYX_ALLOWED_NEEDLE_BAR_RANGE, "CInOpAllowedNeedleBarRange"},
+      {VYX_UPPER_FEED_Y_FACTOR, "CInOpMachineUpperFeedYFactorChanged"},
+      {VYX_UPPER_FEED_IS_ACTIVATED, "CInOpUpperFeedIsActivatedObserver"},
+      {VYX_UPPER_FEED_Y_OFFSET, "CInOpMachineUpperFeedYFactorChanged"},
+      {VYX_THREADLESS_STITCHING, "CInOpThreadlessStitching"},
+      {VYX_PRESSER_FOOT_LOGICAL_NOMINAL_POSITION, "CInOpPresserFootPositionObserver"},
+      {VYX_NEEDLE_NAME, "CInOpSewingToolNeedleName"},
+      {VYX_STITCH_PLATE_NAME, "CInOpSewingToolStitchPlateName"},
+  };
+  for (const auto& [id, name] : registrations) {
+    std::vector<std::string_view> observers;
+    for (CInOperation* operation : operations.getInOperations()) {
+      EXPECT_FALSE(operations.unregisterInOperation(id, operation)) << name << " takes no change request";
+      if (operations.unregisterObserverOperation(id, operation)) observers.push_back(operation->getOperationName());
+    }
+    EXPECT_EQ(observers, std::vector<std::string_view>{name}) << "id " << id;
   }
 }
 
@@ -363,7 +379,9 @@ TEST_F(SwcOperations, DisablingSecuringInSingleModePublishesTheIdWithoutValueEve
 }
 
 TEST_F(SwcOperations, TieUpStitchesAreObservedOnceHoweverOftenEnabled) {
-  const std::vector<std::string> once = {"CInOpInsertTieUpStitches onParameterValue"};
+  // A count without value only reaches the control link: one write per
+  // observation.
+  const std::vector<std::string> once = {"CInOperation onParameterValue"};
   operations.enableTieUpStitches(true);
   operations.enableTieUpStitches(true);
   EXPECT_EQ(changeNotificationReceivers(PARI::SEW_TIE_UP_STITCHES), once);
@@ -398,19 +416,19 @@ constexpr CCallback kCallbacks[] = {
 };
 
 TEST_F(SwcOperations, EveryProcessorCallbackReachesTheBoundOutOperation) {
-  using namespace PARI;
-  const std::pair<std::int32_t, std::string_view> routes[] = {
-      {SEW_MAX_SPEED, "COutOpSewingSpeed"},
-      {VYX_STITCH_PLATE_ACCESSORIES, "COutOpSewingToolNotification"},
-      {SEW_ELEMENT_ACTION_INDEX, "COutOpElementIndex"},
-  };
-  for (const auto& [id, receiver] : routes) {
-    for (const CCallback& callback : kCallbacks) {
-      EXPECT_EQ(reachedBy(operations.getOutOperations(), [&] { (operations.*callback.route)(id); }),
-                (std::vector<std::string>{std::string(receiver) + " " + std::string(callback.name)}))
-          << "id " << id << " " << callback.name;
-    }
+  // A probe bound in place of the speed's out-operation hears each of the
+  // ten callbacks for its id once, under the callback's own name.
+  SWC::CRecordingOutOperation probe(&controller);
+  operations.removeOutOperation(PARI::SEW_MAX_SPEED);
+  operations.addOutOperation({PARI::SEW_MAX_SPEED, &probe});
+  for (const CCallback& callback : kCallbacks) {
+    probe.clearCalls();
+    (operations.*callback.route)(PARI::SEW_MAX_SPEED);
+    ASSERT_EQ(probe.getCalls().size(), 1u) << callback.name;
+    EXPECT_EQ(probe.getCalls().front().operation, callback.name);
+    EXPECT_EQ(probe.getCalls().front().id, PARI::SEW_MAX_SPEED) << callback.name;
   }
+  operations.removeOutOperation(PARI::SEW_MAX_SPEED);
 }
 
 TEST_F(SwcOperations, TheIdsOfTheFirstGroupAreBoundToTheirOutOperations) {
@@ -446,6 +464,51 @@ TEST_F(SwcOperations, TheIdsOfTheFirstGroupAreBoundToTheirOutOperations) {
       {SEW_PATTERN_MIRROR_HORIZONTAL, "COutOpMirrorHorizontal"},
       {SEW_SEGMENT_MIRROR_HORIZONTAL, "COutOpMirrorHorizontal"},
       {SEW_PATTERN_CUTTING_SPACE_LENGTH, "COutOpPatternCuttingSpaceLength"},
+  };
+  for (const auto& [id, name] : bindings) {
+    const COutOperation* const bound = operations.findOutOperation(id);
+    ASSERT_NE(bound, nullptr) << "id " << id;
+    EXPECT_EQ(bound->getOperationName(), name) << "id " << id;
+  }
+}
+
+TEST_F(SwcOperations, TheIdsOfTheSecondGroupAreBoundToTheirOutOperations) {
+  using namespace PARI;
+  const std::pair<std::int32_t, std::string_view> bindings[] = {
+      {SEW_ELEMENT_COMBINATION_INDEX, "COutOpElementIndex"},
+      {SEW_ELEMENT_PATTERN_INDEX, "COutOpElementIndex"},
+      {SEW_ELEMENT_SEGMENT_INDEX, "COutOpElementIndex"},
+      {SEW_ELEMENT_ACTION_INDEX, "COutOpElementIndex"},
+      {SEW_RESTRICTED_RANGE_X, "COutOpRestrictedRangeX"},
+      {SEW_BALANCE_Y, "COutOpUpdateSnapShot"},
+      {SEW_PATTERN_TAPERING_CENTER_LINE_POSITION, "COutOpUpdateSnapShot"},
+      {SEW_PATTERN_TAPERING_ANGLE, "COutOpUpdateSnapShot"},
+      {SEW_BALANCE_UPPER_Y, "COutOpUpdateSnapShot"},
+      {SEW_DISTORTION_Y, "COutOpUpdateSnapShot"},
+      {SEW_MODE_IS_COMBINATION, "COutOpToggleSingleCombiMode"},
+      {SEW_SKIP_STITCHES_COUNT, "COutOpSkipStitches"},
+      {SEW_DEDICATED_PRESSER_FOOT_PRESSURE, "COutOpDedicatedPresserFootPressure"},
+      {SEW_PRESSER_FOOT_PRESSURE, "COutOpPresserFootPressure"},
+      {SEW_THREAD_TENSION_STRATEGY_DIRECTIONAL_SEWING, "COutOpThreadTensionStrategyDirectionalSewing"},
+      {SEW_THREAD_TENSION_STRATEGY, "COutOpThreadTensionStrategy"},
+      {SEW_PATTERN_TIE_UP_STRATEGY, "COutOpTieUpStrategy"},
+      {SEW_THREAD_TENSION, "COutOpThreadTension"},
+      {VYX_PRESSER_FOOT_RECOMMENDATION, "COutOpSewingToolNotification"},
+      {VYX_STITCH_PLATE_ACCESSORIES, "COutOpSewingToolNotification"},
+      {SEW_SEGMENT_CHANGE, "COutOpSegmentChange"},
+      {SEW_MAX_SPEED, "COutOpSewingSpeed"},
+      {SEW_COMBINATION_SCALE_X, "COutOpCombinationScaleXY"},
+      {SEW_COMBINATION_SCALE_Y, "COutOpCombinationScaleXY"},
+      {SEW_SCALE_X, "COutOpScaleXY"},
+      {SEW_SCALE_Y, "COutOpScaleXY"},
+      {SEW_COMBINATION_REPEAT_REMAINDER, "COutOpRepeatRemainder"},
+      {SEW_SEGMENT_REPEAT_REMAINDER, "COutOpRepeatRemainder"},
+      {SEW_COMBINATION_REPEAT_COUNT, "COutOpRepeatCount"},
+      {SEW_SEGMENT_REPEAT_COUNT, "COutOpRepeatCount"},
+      {SEW_TEMPORARY_REVERSE_Y_NOT_ALLOWED, "COutOpTemporaryReverseYIsNotAllowed"},
+      {SEW_PERMANENT_REVERSE_Y, "COutOpPermanentReverseY"},
+      {SEW_PERMANENT_REVERSE_Y_NOT_ALLOWED, "COutOpPermanentReverseY"},
+      {SEW_PATTERN_SIBLING_INDEX, "COutOpPatternSiblingIndex"},
   };
   for (const auto& [id, name] : bindings) {
     const COutOperation* const bound = operations.findOutOperation(id);
@@ -584,7 +647,9 @@ TEST_F(SwcOperationsWithProcessor, TheExitScopeHandlersTraceNothing) {
 
 TEST_F(SwcOperationsWithProcessor, StateOutputCallbacksTraceTheStateOutputParameter) {
   SWC::traceSource().setLevel(TCSI::eTraceInfo);
-  EXPECT_CALL(processor, getStateOutputParameter(PARI::SEW_MAX_SPEED, -1, -1, -1)).Times(1);
+  // Once for the routing's trace, once for the speed operation's common
+  // entry; the control link is not read.
+  EXPECT_CALL(processor, getStateOutputParameter(PARI::SEW_MAX_SPEED, -1, -1, -1)).Times(2);
   EXPECT_CALL(processor, getParameter(_, _, _, _, _)).Times(0);
   operations.onSOEnterScope(PARI::SEW_MAX_SPEED);
   SWC::traceSource().resetLevel();

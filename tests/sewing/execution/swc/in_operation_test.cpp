@@ -1,5 +1,4 @@
-// The in-operations not built yet: what reaches them is recorded in order;
-// the allowed needle-bar range is applied again when sewing starts and stops.
+// The in-operations not built yet: what reaches them is recorded in order.
 #include "sewing/execution/swc/in_operation.h"
 
 #include <gmock/gmock.h>
@@ -19,7 +18,6 @@ namespace {
 using PARI::CParameter;
 using PARI::TParameterConstPtr;
 using ::testing::NiceMock;
-using ::testing::Return;
 
 std::vector<std::string> callsOf(const SWC::CInOperation& operation) {
   std::vector<std::string> calls;
@@ -47,15 +45,6 @@ TEST(InOperation, RecordsValuesAmountsAndKeyFunctionRunsInOrder) {
 TEST(InOperation, ANullControllerIsRefused) {
   EXPECT_EQ(vyxtest::assertionSourceOf([] { SWC::CInOpHeadFrameButtonMode operation(nullptr); }),
             "swc/defaultconfig/cinoperation");
-}
-
-TEST(InOpAllowedNeedleBarRange, AppliesTheRangeAgainAdjustedWhileSewingAndPlainAfter) {
-  NiceMock<vyxtest::CSewingControllerMock> controller;
-  SWC::CInOpAllowedNeedleBarRange range(&controller);
-  EXPECT_CALL(controller, updateRestrictedRangeX(true)).WillOnce(Return(true));
-  EXPECT_CALL(controller, updateRestrictedRangeX(false)).WillOnce(Return(false));
-  EXPECT_TRUE(range.notifySewingStarted());
-  EXPECT_FALSE(range.notifySewingStopped());
 }
 
 }  // namespace

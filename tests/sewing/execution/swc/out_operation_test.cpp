@@ -1,6 +1,6 @@
 // The out-operations whose own work is not built yet: what reaches them is
-// recorded; the snapshot operation asks for a snapshot on every callback; the
-// length-control operation switches the sensor and traces the mode.
+// recorded; the length-control operation switches the sensor and traces the
+// mode.
 #include "sewing/execution/swc/out_operation.h"
 
 #include <gmock/gmock.h>
@@ -73,24 +73,6 @@ TEST_F(OutOperations, AnOperationWithoutWorkOfItsOwnRecordsEveryCallbackWithItsI
   EXPECT_TRUE(operation.readConfiguration());
   EXPECT_EQ(vyxtest::assertionSourceOf([] { COutOperation none(nullptr); }),
             "swc/defaultconfig/coutoperation");
-}
-
-TEST_F(OutOperations, TheSnapshotOperationAsksForTheCurrentPatternOrTheWholeCombination) {
-  ON_CALL(processor, getCurrentPosition(_, _, _))
-      .WillByDefault(DoAll(SetArgReferee<0>(2), SetArgReferee<1>(0), SetArgReferee<2>(5), Return(0)));
-  SWC::COutOpUpdateSnapShot pattern(&controller, false);
-  SWC::COutOpUpdateSnapShot complete(&controller, true);
-  for (const auto& [callback, name] : kCallbacks) {
-    EXPECT_CALL(controller, requestPatternSnapShot(2)).Times(1);
-    EXPECT_CALL(controller, snapShotUpdateAll()).Times(0);
-    (pattern.*callback)(PARI::SEW_BALANCE_Y);
-    ::testing::Mock::VerifyAndClearExpectations(&controller);
-    EXPECT_CALL(controller, requestPatternSnapShot(_)).Times(0);
-    EXPECT_CALL(controller, snapShotUpdateAll()).Times(1);
-    (complete.*callback)(PARI::SEW_DISTORTION_Y);
-    ::testing::Mock::VerifyAndClearExpectations(&controller);
-  }
-  EXPECT_EQ(pattern.getCalls().size(), std::size(kCallbacks)) << "and each is recorded";
 }
 
 }  // namespace

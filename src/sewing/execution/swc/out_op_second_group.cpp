@@ -1,0 +1,1015 @@
+#include "sewing/execution/swc/out_op_second_group.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_info.h"
+#include "parameters/pari/param_messages.h"
+#include "sewing/controller/swc/sewing_controller_interface.h"
+#include "sewing/controller/swc/swc_configuration.h"
+#include "sewing/controller/swc/swc_helper.h"
+#include "sewing/controller/swc/swc_trace.h"
+#include "sewing/execution/swc/swc_function_chain_securing.h"
+#include "sewing/execution/swc/swc_lms_sensor_cb.h"
+#include "stitchprogram/supply/uspi/universal_sewing_processor.h"
+#include "system/tcsi/assertion.h"
+
+namespace SWC {
+namespace {
+
+constexpr const char* kSource = "swc/defaultconfig/coutoperation";
+
+// The control link of the current element (none without a processor).
+PARI::TParameterConstPtr readLink(std::int32_t id) {
+  USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
+  return processor == nullptr ? PARI::TParameterConstPtr() : processor->getParameter(id, -1, -1, -1, false);
+}
+
+// The state output of the current element (none without a processor).
+PARI::TParameterConstPtr readOutput(std::int32_t id) {
+  USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
+  return processor == nullptr ? PARI::TParameterConstPtr()
+                              : PARI::TParameterConstPtr(processor->getStateOutputParameter(id, -1, -1, -1));
+}
+
+// A parameter read again must carry the id it was read for.
+PARI::TParameterConstPtr checked(const PARI::TParameterConstPtr& parameter, std::int32_t id) {
+  if (!parameter.isNull()) TCSI::assertThat(parameter->getId() == id, kSource);
+  return parameter;
+}
+
+const PARI::CVariant& effective(const PARI::TParameterConstPtr& parameter) {
+  return *parameter->getValue(PARI::TEMP, true);
+}
+
+std::int32_t longOf(const PARI::TParameterConstPtr& parameter) { return effective(parameter).getLong(); }
+float floatOf(const PARI::TParameterConstPtr& parameter) { return effective(parameter).getFloat(); }
+bool boolOf(const PARI::TParameterConstPtr& parameter) { return effective(parameter).getBool(); }
+
+std::optional<std::int32_t> limitOf(const PARI::CVariant* limit) {
+  if (limit == nullptr || limit->isNull()) return std::nullopt;
+  return limit->getLong();
+}
+
+PARI::TParameterConstPtr made(PARI::CParameter* parameter) { return PARI::TParameterConstPtr(parameter); }
+
+// The parameter with a bool value and the limits 0 and 1.
+PARI::TParameterConstPtr boolWithLimits(std::int32_t id, bool value) {
+  return made(new PARI::CParameter(id, new PARI::CVariant(value), new PARI::CVariant(std::uint32_t{0}),
+                                   new PARI::CVariant(std::uint32_t{1})));
+}
+
+void traceUndefined(const char* what, std::int32_t id) {
+  traceLine(TCSI::eTraceInfo, std::string(what) + " " + PARI::CParamInfo::getName(id) + " has no value: ignored");
+}
+
+}  // namespace
+
+// ---- COutOpRestrictedRangeX ----
+
+const char* COutOpRestrictedRangeX::getOperationName() const { return "COutOpRestrictedRangeX"; }
+
+void COutOpRestrictedRangeX::onCLChangeRange(std::int32_t id) {
+  updateStitchAndSnapShot(-1, id, getItsISewingController()->isCombinationMode(), false);
+  COutOperation::onCLChangeRange(id);
+}
+void COutOpRestrictedRangeX::onCLChangeValue(std::int32_t id) {
+  updateStitchAndSnapShot(-1, id, getItsISewingController()->isCombinationMode(), false);
+  COutOperation::onCLChangeValue(id);
+}
+
+// ---- COutOpUpdateSnapShot ----
+
+COutOpUpdateSnapShot::COutOpUpdateSnapShot(ISewingController* controller, bool wholeSnapShot)
+    : COutOperation(controller), myWholeSnapShot(wholeSnapShot) {}
+
+const char* COutOpUpdateSnapShot::getOperationName() const { return "COutOpUpdateSnapShot"; }
+
+void COutOpUpdateSnapShot::updateFirst(std::int32_t id) {
+  updateStitchAndSnapShot(myWholeSnapShot ? -1 : getCurrentPatternIndex(), id,
+                          getItsISewingController()->isCombinationMode(), false);
+}
+
+void COutOpUpdateSnapShot::onCLChangeRange(std::int32_t id) {
+  updateFirst(id);
+  COutOperation::onCLChangeRange(id);
+}
+void COutOpUpdateSnapShot::onCLChangeValue(std::int32_t id) {
+  updateFirst(id);
+  COutOperation::onCLChangeValue(id);
+}
+void COutOpUpdateSnapShot::onCLEnterScope(std::int32_t id) {
+  updateFirst(id);
+  COutOperation::onCLEnterScope(id);
+}
+void COutOpUpdateSnapShot::onCLExitScope(std::int32_t id) {
+  updateFirst(id);
+  COutOperation::onCLExitScope(id);
+}
+void COutOpUpdateSnapShot::onSOChangeRange(std::int32_t id) {
+  updateFirst(id);
+  COutOperation::onSOChangeRange(id);
+}
+void COutOpUpdateSnapShot::onSOChangeValue(std::int32_t id) {
+  updateFirst(id);
+  COutOperation::onSOChangeValue(id);
+}
+
+// ---- COutOpSkipStitches ----
+
+const char* COutOpSkipStitches::getOperationName() const { return "COutOpSkipStitches"; }
+
+bool COutOpSkipStitches::computeSkipDecision(std::int32_t count) {
+  // Below 1 nothing is skipped (count + 1 would divide by 0 at -1).
+  if (count < 1) return false;
+  const std::int32_t action = getCurrentActionIndex();
+  std::int32_t patterns = -1;
+  std::int32_t segments = -1;
+  std::int32_t actions = -1;
+  (void)getElementCounts(&patterns, &segments, &actions);
+  if (count >= actions) return false;
+  return action % (count + 1) != 0;
+}
+
+bool COutOpSkipStitches::applyCount(std::int32_t id) {
+  ISewingController* const controller = getItsISewingController();
+  if (!controller->hasNeedleBarClutch()) return false;
+  const PARI::TParameterConstPtr link = readLink(id);
+  if (hasValue(link)) {
+    const std::int32_t count = longOf(link);
+    controller->setDeclutchEnabled(count > 0);
+    controller->setNeedleBarClutchState(computeSkipDecision(count));
+    updateStitchAndSnapShot(getCurrentPatternIndex(), id, controller->isCombinationMode(), false);
+  }
+  return true;
+}
+
+void COutOpSkipStitches::onCLChangeRange(std::int32_t id) {
+  if (getItsISewingController()->hasNeedleBarClutch()) COutOperation::onCLChangeRange(id);
+}
+void COutOpSkipStitches::onCLChangeScope(std::int32_t id) {
+  if (applyCount(id)) COutOperation::onCLChangeScope(id);
+}
+void COutOpSkipStitches::onCLChangeValue(std::int32_t id) {
+  if (applyCount(id)) COutOperation::onCLChangeValue(id);
+}
+void COutOpSkipStitches::onCLEnterScope(std::int32_t id) {
+  if (applyCount(id)) COutOperation::onCLEnterScope(id);
+}
+void COutOpSkipStitches::onCLExitScope(std::int32_t id) {
+  if (applyCount(id)) COutOperation::onCLExitScope(id);
+}
+
+// ---- COutOpPresserFootPressure ----
+
+const char* COutOpPresserFootPressure::getOperationName() const { return "COutOpPresserFootPressure"; }
+
+bool COutOpPresserFootPressure::applyPresserFootPressure() {
+  PARI::TParameterConstPtr supplier;
+  const float pressure = getPresserFootPressure(supplier);
+  getItsISewingController()->doUpdatePresserFootPressure(pressure);
+  if (supplier.isNull()) return false;
+  getItsISewingController()->publishParameter(made(PARI::CParameter::clone(supplier.get())));
+  return true;
+}
+
+void COutOpPresserFootPressure::onCLChangeRange(std::int32_t id) {
+  if (!applyPresserFootPressure()) COutOperation::onCLChangeRange(id);
+}
+void COutOpPresserFootPressure::onCLChangeScope(std::int32_t id) {
+  if (!applyPresserFootPressure()) COutOperation::onCLChangeScope(id);
+}
+void COutOpPresserFootPressure::onCLChangeValue(std::int32_t id) {
+  if (!applyPresserFootPressure()) COutOperation::onCLChangeValue(id);
+}
+void COutOpPresserFootPressure::onCLEnterScope(std::int32_t id) {
+  if (!applyPresserFootPressure()) COutOperation::onCLEnterScope(id);
+}
+
+// ---- COutOpDedicatedPresserFootPressure ----
+
+const char* COutOpDedicatedPresserFootPressure::getOperationName() const {
+  return "COutOpDedicatedPresserFootPressure";
+}
+
+void COutOpDedicatedPresserFootPressure::applyDedicatedPressure() {
+  const PARI::TParameterConstPtr dedicated = readLink(PARI::SEW_DEDICATED_PRESSER_FOOT_PRESSURE);
+  PARI::TParameterConstPtr pressure = readLink(PARI::SEW_PRESSER_FOOT_PRESSURE);
+  if (!dedicated.isNull() && !pressure.isNull() && !dedicated->isValueNull(PARI::USER, false)) {
+    const float user = dedicated->getValue(PARI::USER, false)->getFloat();
+    const PARI::CVariant* temp = dedicated->getValue(PARI::TEMP, true);
+    const PARI::TParameterPtr carried(PARI::CParameter::clone(pressure.get()));
+    carried->setTemp(new PARI::CVariant(temp->getFloat()));
+    carried->setUser(new PARI::CVariant(user));
+    pressure = carried;
+  }
+  if (!pressure.isNull()) getItsISewingController()->publishParameter(made(PARI::CParameter::clone(pressure.get())));
+  PARI::TParameterConstPtr supplier;
+  getItsISewingController()->doUpdatePresserFootPressure(getPresserFootPressure(supplier));
+}
+
+void COutOpDedicatedPresserFootPressure::onCLChangeRange(std::int32_t id) {
+  COutOperation::onCLChangeRange(id);
+  applyDedicatedPressure();
+}
+void COutOpDedicatedPresserFootPressure::onCLChangeScope(std::int32_t id) {
+  COutOperation::onCLChangeScope(id);
+  applyDedicatedPressure();
+}
+void COutOpDedicatedPresserFootPressure::onCLChangeValue(std::int32_t id) {
+  COutOperation::onCLChangeValue(id);
+  applyDedicatedPressure();
+}
+
+void COutOpDedicatedPresserFootPressure::onCLEnterScope(std::int32_t id) {
+  COutOperation::onCLEnterScope(id);
+  const PARI::TParameterConstPtr dedicated = readLink(PARI::SEW_DEDICATED_PRESSER_FOOT_PRESSURE);
+  const PARI::TParameterConstPtr pressure = readLink(PARI::SEW_PRESSER_FOOT_PRESSURE);
+  USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
+  if (processor != nullptr && !dedicated.isNull() && !pressure.isNull() &&
+      dedicated->isValueNull(PARI::USER, false)) {
+    // The regular pressure, else the dedicated one's own; with neither
+    // there is nothing to carry.
+    const PARI::TParameterConstPtr source = hasValue(pressure) ? pressure : dedicated;
+    if (hasValue(source)) {
+      const PARI::TParameterPtr copy(PARI::CParameter::clone(dedicated.get()));
+      copy->setTemp(new PARI::CVariant(floatOf(source)));
+      (void)processor->setControlLinkValue(copy, nullptr, true, true, false, PARI::TEMP);
+    } else {
+      traceUndefined("COutOpDedicatedPresserFootPressure::onCLEnterScope", PARI::SEW_DEDICATED_PRESSER_FOOT_PRESSURE);
+    }
+  }
+  applyDedicatedPressure();
+}
+
+// ---- COutOpThreadTension ----
+
+const char* COutOpThreadTension::getOperationName() const { return "COutOpThreadTension"; }
+
+void COutOpThreadTension::updateTension(std::int32_t id) {
+  if (id == PARI::SEW_THREAD_TENSION) getItsISewingController()->doUpdateThreadTension();
+  getItsISewingController()->publishThreadTension();
+}
+
+void COutOpThreadTension::onCLChangeRange(std::int32_t id) { updateTension(id); }
+void COutOpThreadTension::onCLChangeScope(std::int32_t id) { updateTension(id); }
+void COutOpThreadTension::onCLChangeValue(std::int32_t id) { updateTension(id); }
+void COutOpThreadTension::onCLEnterScope(std::int32_t id) { updateTension(id); }
+
+// Leaving the scope publishes the link as entering it does: the tension
+// falls back to the link's own value.
+void COutOpThreadTension::onCLExitScope(std::int32_t id) {
+  COutOperation::onCLEnterScope(id);
+  if (id == PARI::SEW_THREAD_TENSION) getItsISewingController()->doUpdateThreadTension();
+}
+
+// ---- COutOpThreadTensionStrategy ----
+
+const char* COutOpThreadTensionStrategy::getOperationName() const { return "COutOpThreadTensionStrategy"; }
+
+void COutOpThreadTensionStrategy::selectShifterStrategy(std::int32_t id) {
+  getItsISewingController()->doUpdateStrategyBySize(readOutput(id));
+}
+
+void COutOpThreadTensionStrategy::onSOChangeScope(std::int32_t id) {
+  selectShifterStrategy(id);
+  COutOperation::onSOChangeScope(id);
+}
+void COutOpThreadTensionStrategy::onSOChangeValue(std::int32_t id) {
+  selectShifterStrategy(id);
+  COutOperation::onSOChangeValue(id);
+}
+void COutOpThreadTensionStrategy::onSOEnterScope(std::int32_t id) {
+  selectShifterStrategy(id);
+  COutOperation::onSOEnterScope(id);
+}
+void COutOpThreadTensionStrategy::onSOExitScope(std::int32_t id) {
+  selectShifterStrategy(id);
+  COutOperation::onSOExitScope(id);
+}
+
+// ---- COutOpThreadTensionStrategyDirectionalSewing ----
+
+const char* COutOpThreadTensionStrategyDirectionalSewing::getOperationName() const {
+  return "COutOpThreadTensionStrategyDirectionalSewing";
+}
+
+void COutOpThreadTensionStrategyDirectionalSewing::selectDirectionalStrategy(std::int32_t id) {
+  if (!getItsISewingController()->hasFabricFeedX()) return;
+  getItsISewingController()->doUpdateStrategyByDirection(readOutput(id));
+}
+
+void COutOpThreadTensionStrategyDirectionalSewing::onSOChangeScope(std::int32_t id) {
+  selectDirectionalStrategy(id);
+  COutOperation::onSOChangeScope(id);
+}
+void COutOpThreadTensionStrategyDirectionalSewing::onSOChangeValue(std::int32_t id) {
+  selectDirectionalStrategy(id);
+  COutOperation::onSOChangeValue(id);
+}
+void COutOpThreadTensionStrategyDirectionalSewing::onSOEnterScope(std::int32_t id) {
+  selectDirectionalStrategy(id);
+  COutOperation::onSOEnterScope(id);
+}
+void COutOpThreadTensionStrategyDirectionalSewing::onSOExitScope(std::int32_t id) {
+  selectDirectionalStrategy(id);
+  COutOperation::onSOExitScope(id);
+}
+
+// ---- COutOpTieUpStrategy ----
+
+const char* COutOpTieUpStrategy::getOperationName() const { return "COutOpTieUpStrategy"; }
+
+void COutOpTieUpStrategy::passStrategy(std::int32_t id) {
+  const PARI::TParameterConstPtr strategy = readOutput(id);
+  if (hasValue(strategy)) getItsISewingController()->doPassToProcessor(strategy);
+}
+
+void COutOpTieUpStrategy::onSOChangeValue(std::int32_t id) {
+  passStrategy(id);
+  COutOperation::onSOChangeValue(id);
+}
+void COutOpTieUpStrategy::onSOEnterScope(std::int32_t id) {
+  passStrategy(id);
+  COutOperation::onSOEnterScope(id);
+}
+void COutOpTieUpStrategy::onSOExitScope(std::int32_t id) {
+  getItsISewingController()->doPassToProcessor(PARI::TParameterConstPtr());
+  COutOperation::onSOExitScope(id);
+}
+
+// ---- COutOpElementIndex ----
+
+namespace {
+
+// The indexes whose titles were published last and the segment of the last
+// wrap of the action index, for all element-index operations.
+struct CElementIndexes {
+  std::int32_t combination = -1;
+  std::int32_t pattern = -1;
+  std::int32_t segment = -1;
+  std::int32_t wrapSegment = -1;
+};
+CElementIndexes& classWide() {
+  static CElementIndexes indexes;
+  return indexes;
+}
+
+// True unless both the sibling index and the zoom links have values.
+bool hasSiblingWithoutZoom() {
+  return !(hasValue(readLink(PARI::SEW_PATTERN_SIBLING_INDEX)) && hasValue(readLink(PARI::SEW_ZOOM_X)));
+}
+
+}  // namespace
+
+const char* COutOpElementIndex::getOperationName() const { return "COutOpElementIndex"; }
+
+void COutOpElementIndex::resetClassWideIndexes() { classWide() = CElementIndexes(); }
+
+void COutOpElementIndex::onSOEnterScope(std::int32_t id) { COutOperation::onCLEnterScope(id); }
+
+void COutOpElementIndex::updateTitles(std::int32_t id) {
+  const PARI::TParameterConstPtr index = readOutput(id);
+  if (!hasValue(index)) return;
+  const std::int32_t value = longOf(index);
+  ISewingController* const controller = getItsISewingController();
+  std::int32_t* last = nullptr;
+  std::int32_t titleId = -1;
+  switch (id) {
+    case PARI::SEW_ELEMENT_COMBINATION_INDEX:
+      last = &classWide().combination;
+      titleId = PARI::SEW_ELEMENT_COMB_TITLE;
+      break;
+    case PARI::SEW_ELEMENT_PATTERN_INDEX:
+      last = &classWide().pattern;
+      titleId = PARI::SEW_ELEMENT_PATT_TITLE;
+      break;
+    case PARI::SEW_ELEMENT_SEGMENT_INDEX:
+      last = &classWide().segment;
+      titleId = PARI::SEW_ELEMENT_SEGM_TITLE;
+      break;
+    default:
+      return;
+  }
+  if (*last == value) return;
+  *last = value;
+  std::string title = "unknown";
+  if (id == PARI::SEW_ELEMENT_COMBINATION_INDEX) {
+    (void)controller->getCombinationTitle(title);
+  } else if (id == PARI::SEW_ELEMENT_PATTERN_INDEX) {
+    controller->getCurrentPatternTitle(title);
+  } else {
+    controller->getCurrentSegmentTitle(title);
+  }
+  controller->publishParameter(made(new PARI::CParameter(titleId, new PARI::CVariant(title))));
+}
+
+void COutOpElementIndex::countSegmentRepetition(const PARI::TParameterConstPtr& index) {
+  const std::int32_t id = index->getId();
+  if (id == PARI::SEW_ELEMENT_SEGMENT_INDEX) mySegmentRepetition = 0;
+  if (id == PARI::SEW_ELEMENT_ACTION_INDEX) {
+    const std::int32_t action = hasValue(index) ? longOf(index) : -1;
+    if (action == 0) ++mySegmentRepetition;
+    traceParts(TCSI::eTraceInfo, TCSI::eKindDefault, " ===========> SEW_ELEMENT_ACTION_INDEX = ", action);
+    traceParts(TCSI::eTraceInfo, TCSI::eKindDefault, " =====> SEW_SEGMENT_CURRENT_REPETITION = ",
+               mySegmentRepetition);
+  }
+  getItsISewingController()->publishParameter(made(new PARI::CParameter(
+      PARI::SEW_SEGMENT_CURRENT_REPETITION, new PARI::CVariant(mySegmentRepetition),
+      new PARI::CVariant(std::uint32_t{0}), new PARI::CVariant(std::uint32_t{10000}))));
+}
+
+void COutOpElementIndex::onSOChangeValue(std::int32_t id) {
+  USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
+  if (processor == nullptr) return;
+  ISewingController* const controller = getItsISewingController();
+  const PARI::TParameterConstPtr index = readOutput(id);
+  updateTitles(id);
+  if (!index.isNull()) {
+    TCSI::assertThat(index->getId() == id, kSource);
+    if (!hasValue(index)) {
+      // An index without value says nothing of where the processor stands.
+      traceUndefined("COutOpElementIndex::onSOChangeValue", id);
+      return;
+    }
+    countSegmentRepetition(index);
+    std::int32_t value = longOf(index);
+    std::optional<std::int32_t> min = limitOf(index->getMin());
+    std::optional<std::int32_t> max = limitOf(index->getMax());
+    if (value >= 0 && min && *min < 0) min = 0;
+    if (value >= 0) {
+      const bool wrapped = id == PARI::SEW_ELEMENT_ACTION_INDEX && value == 0;
+      if (!wrapped) myLastIndex = value;
+      if (wrapped) {
+        const PARI::TParameterConstPtr segment = readOutput(PARI::SEW_ELEMENT_SEGMENT_INDEX);
+        if (hasValue(segment)) {
+          const std::int32_t s = longOf(segment);
+          // A second wrap in the same segment shows the action maximum.
+          if (s == classWide().wrapSegment && max) {
+            myLastIndex = *max;
+            value = *max;
+          }
+          classWide().wrapSegment = s;
+        }
+      }
+    }
+    if (id == PARI::SEW_ELEMENT_SEGMENT_INDEX && hasSiblingWithoutZoom()) {
+      const PARI::TParameterConstPtr sibling = readLink(PARI::SEW_PATTERN_SIBLING_INDEX);
+      const std::optional<std::int32_t> siblingMax = sibling.isNull() ? std::nullopt : limitOf(sibling->getMax());
+      if (hasValue(sibling) && siblingMax) {
+        std::int32_t patterns = -1;
+        std::int32_t segments = -1;
+        std::int32_t actions = -1;
+        (void)getElementCounts(&patterns, &segments, &actions);
+        if (segments == *siblingMax + 1) {
+          min = 0;
+          max = 0;
+        }
+      }
+    }
+    const PARI::TParameterConstPtr mirror = readLink(PARI::SEW_PATTERN_MIRROR_VERTICAL);
+    if (id == PARI::SEW_ELEMENT_SEGMENT_INDEX && hasValue(mirror) && boolOf(mirror)) {
+      const PARI::TParameterConstPtr again = checked(readOutput(PARI::SEW_ELEMENT_SEGMENT_INDEX), id);
+      if (!again.isNull()) {
+        if (hasValue(again)) value = longOf(again);
+        if (const std::optional<std::int32_t> m = limitOf(again->getMin())) min = m;
+        if (const std::optional<std::int32_t> m = limitOf(again->getMax())) max = m;
+        if (value >= 0 && max) value = *max - value;
+      }
+    }
+    setCurrentParameter(made(new PARI::CParameter(id, new PARI::CVariant(value),
+                                                  min ? new PARI::CVariant(*min) : nullptr,
+                                                  max ? new PARI::CVariant(*max) : nullptr)));
+  }
+  if (!getCurrentParameter().isNull()) publish(getCurrentParameter()->getId());
+  controller->publishElementPointerIndex();
+  if (id == PARI::SEW_ELEMENT_SEGMENT_INDEX) followPatternSibling();
+  if (!controller->isUpdateInWindowVetoed()) updateStitchAndSnapShot(-1, -1, false, false);
+}
+
+void COutOpElementIndex::followPatternSibling() {
+  if (!hasSiblingWithoutZoom()) return;
+  const PARI::TParameterConstPtr sibling = readLink(PARI::SEW_PATTERN_SIBLING_INDEX);
+  if (!hasValue(sibling)) return;
+  const std::int32_t target = longOf(sibling);
+  ISewingController* const controller = getItsISewingController();
+  const bool combination = controller->isCombinationMode();
+  std::int32_t segment = getCurrentSegmentIndex();
+  std::int32_t pattern = getCurrentPatternIndex();
+  if (segment == target) return;
+  if (segment < target) {
+    controller->rewindProcessor(pattern, target, -1);
+    return;
+  }
+  if (combination) {
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    std::int32_t count = 0;
+    (void)getUniversalSewingProcessor()->getPatternGroupBounds(first, last, count);
+    pattern = pattern == last ? first : pattern + 1;
+    segment = 0;
+  } else {
+    segment = target;
+  }
+  controller->rewindProcessor(pattern, segment, -1);
+}
+
+// ---- COutOpPatternSiblingIndex ----
+
+const char* COutOpPatternSiblingIndex::getOperationName() const { return "COutOpPatternSiblingIndex"; }
+
+void COutOpPatternSiblingIndex::handleSiblingChange(std::int32_t id) {
+  USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
+  if (processor == nullptr) return;
+  const PARI::TParameterConstPtr sibling = readLink(id);
+  if (!hasValue(sibling)) return;
+  const std::int32_t index = longOf(sibling);
+  if (!readLink(PARI::SEW_ZOOM_X).isNull()) {
+    const float zoom = index == 1 ? kSiblingZoom : 1.0F;
+    const PARI::TParameterPtr zoomed(new PARI::CParameter(PARI::SEW_ZOOM_X, new PARI::CVariant(zoom)));
+    (void)processor->setControlLinkValue(zoomed, nullptr, true, true, true, PARI::TEMP);
+    updateStitchAndSnapShot(getCurrentPatternIndex(), id, false, false);
+    return;
+  }
+  std::int32_t patterns = -1;
+  std::int32_t segments = -1;
+  std::int32_t actions = -1;
+  (void)getElementCounts(&patterns, &segments, &actions);
+  const std::optional<std::int32_t> siblingMax = limitOf(sibling->getMax());
+  const std::int32_t pattern = getCurrentPatternIndex();
+  if (siblingMax && segments == *siblingMax + 1 && pattern >= 0) {
+    getItsISewingController()->rewindProcessor(pattern, index, -1);
+  }
+}
+
+void COutOpPatternSiblingIndex::onCLChangeValue(std::int32_t id) {
+  handleSiblingChange(id);
+  COutOperation::onCLChangeValue(id);
+}
+void COutOpPatternSiblingIndex::onCLEnterScope(std::int32_t id) {
+  handleSiblingChange(id);
+  COutOperation::onCLEnterScope(id);
+}
+
+// ---- COutOpToggleSingleCombiMode ----
+
+const char* COutOpToggleSingleCombiMode::getOperationName() const { return "COutOpToggleSingleCombiMode"; }
+
+void COutOpToggleSingleCombiMode::traceNotice(std::int32_t id, const char* handler) const {
+  traceLine(TCSI::eTraceInfo, TCSI::eKindDefault, "handle REZ-Notification ");
+  traceLine(TCSI::eTraceInfo, TCSI::eKindDefault,
+            std::string(13, ' ') + PARI::CParamInfo::getName(id) + " ---> COutOpToggleSingleCombiMode::" + handler);
+}
+
+void COutOpToggleSingleCombiMode::onCLChangeRange(std::int32_t id) {
+  traceNotice(id, "onCLChangeRange");
+  COutOperation::onCLChangeRange(id);
+}
+void COutOpToggleSingleCombiMode::onCLChangeScope(std::int32_t id) {
+  traceNotice(id, "onCLChangeScope");
+  COutOperation::onCLChangeScope(id);
+}
+void COutOpToggleSingleCombiMode::onCLChangeValue(std::int32_t id) {
+  traceNotice(id, "onCLChangeValue");
+  if (getUniversalSewingProcessor() != nullptr) {
+    const PARI::TParameterConstPtr mode = checked(readLink(id), id);
+    if (hasValue(mode)) {
+      if (boolOf(mode)) {
+        getItsISewingController()->enterCombinationMode();
+      } else {
+        getItsISewingController()->enterSingleMode();
+      }
+    } else if (!mode.isNull()) {
+      traceUndefined("COutOpToggleSingleCombiMode::onCLChangeValue", id);
+    }
+  }
+  COutOperation::onCLChangeValue(id);
+}
+void COutOpToggleSingleCombiMode::onCLEnterScope(std::int32_t id) {
+  traceNotice(id, "onCLEnterScope");
+  COutOperation::onCLEnterScope(id);
+}
+void COutOpToggleSingleCombiMode::onCLExitScope(std::int32_t id) {
+  traceNotice(id, "onCLExitScope");
+  COutOperation::onCLExitScope(id);
+}
+
+// ---- COutOpPermanentReverseY ----
+
+const char* COutOpPermanentReverseY::getOperationName() const { return "COutOpPermanentReverseY"; }
+
+bool COutOpPermanentReverseY::isPermanentReverseAllowed() {
+  const PARI::TParameterConstPtr notAllowed = readOutput(PARI::SEW_PERMANENT_REVERSE_Y_NOT_ALLOWED);
+  return !(hasValue(notAllowed) && boolOf(notAllowed));
+}
+
+void COutOpPermanentReverseY::publishWithoutValue() {
+  ISewingController* const controller = getItsISewingController();
+  controller->publishParameter(made(new PARI::CParameter(PARI::SEW_PERMANENT_REVERSE_Y)));
+  controller->publishParameter(made(new PARI::CParameter(PARI::SEW_PERMANENT_REVERSE_ITERATION)));
+}
+
+void COutOpPermanentReverseY::reverseLink(std::int32_t id, bool enter) {
+  if (!isPermanentReverseAllowed()) {
+    publishWithoutValue();
+    return;
+  }
+  updateStitchAndSnapShot(-1, id, getItsISewingController()->isCombinationMode(), false);
+  if (enter) {
+    COutOperation::onCLEnterScope(id);
+  } else {
+    COutOperation::onCLChangeValue(id);
+  }
+  const PARI::TParameterConstPtr& current = getCurrentParameter();
+  if (hasValue(current)) {
+    getItsISewingController()->publishParameter(boolWithLimits(PARI::SEW_PERMANENT_REVERSE_ITERATION, boolOf(current)));
+  }
+}
+
+void COutOpPermanentReverseY::reverseState(std::int32_t id, bool enter) {
+  ISewingController* const controller = getItsISewingController();
+  if (!isPermanentReverseAllowed()) {
+    publishWithoutValue();
+  } else if (getUniversalSewingProcessor() != nullptr) {
+    const PARI::TParameterConstPtr link = readLink(PARI::SEW_PERMANENT_REVERSE_Y);
+    if (!link.isNull()) {
+      controller->publishParameter(made(PARI::CParameter::clone(link.get())));
+      if (hasValue(link)) {
+        controller->publishParameter(boolWithLimits(PARI::SEW_PERMANENT_REVERSE_ITERATION, boolOf(link)));
+      } else {
+        traceUndefined("COutOpPermanentReverseY::reverseState", PARI::SEW_PERMANENT_REVERSE_Y);
+      }
+    }
+  }
+  updateStitchAndSnapShot(getCurrentPatternIndex(), id, controller->isCombinationMode(), false);
+  if (enter) {
+    COutOperation::onSOEnterScope(id);
+  } else {
+    COutOperation::onSOChangeValue(id);
+  }
+}
+
+void COutOpPermanentReverseY::onCLChangeValue(std::int32_t id) { reverseLink(id, false); }
+void COutOpPermanentReverseY::onCLEnterScope(std::int32_t id) { reverseLink(id, true); }
+
+void COutOpPermanentReverseY::onCLExitScope(std::int32_t id) {
+  updateStitchAndSnapShot(-1, id, getItsISewingController()->isCombinationMode(), false);
+  COutOperation::onCLExitScope(id);
+  getItsISewingController()->publishParameter(made(new PARI::CParameter(PARI::SEW_PERMANENT_REVERSE_ITERATION)));
+}
+
+void COutOpPermanentReverseY::onSOChangeValue(std::int32_t id) { reverseState(id, false); }
+void COutOpPermanentReverseY::onSOEnterScope(std::int32_t id) { reverseState(id, true); }
+
+void COutOpPermanentReverseY::onSOExitScope(std::int32_t id) {
+  publishWithoutValue();
+  COutOperation::onSOExitScope(id);
+  getItsISewingController()->publishParameter(made(new PARI::CParameter(PARI::SEW_PERMANENT_REVERSE_ITERATION)));
+}
+
+// ---- COutOpTemporaryReverseYIsNotAllowed ----
+
+const char* COutOpTemporaryReverseYIsNotAllowed::getOperationName() const {
+  return "COutOpTemporaryReverseYIsNotAllowed";
+}
+
+void COutOpTemporaryReverseYIsNotAllowed::applyPermission(std::int32_t id) {
+  const PARI::TParameterConstPtr notAllowed = readOutput(id);
+  if (hasValue(notAllowed)) {
+    getItsISewingController()->activateKeyFunctionForParameter(PARI::SEW_TEMPORARY_REVERSE_Y, !boolOf(notAllowed));
+  }
+}
+
+void COutOpTemporaryReverseYIsNotAllowed::onSOChangeValue(std::int32_t id) {
+  applyPermission(id);
+  COutOperation::onSOChangeValue(id);
+}
+void COutOpTemporaryReverseYIsNotAllowed::onSOEnterScope(std::int32_t id) {
+  applyPermission(id);
+  COutOperation::onSOEnterScope(id);
+}
+void COutOpTemporaryReverseYIsNotAllowed::onSOExitScope(std::int32_t id) {
+  const PARI::TParameterConstPtr permanent = readLink(PARI::SEW_PERMANENT_REVERSE_Y);
+  if (hasValue(permanent)) {
+    getItsISewingController()->activateKeyFunctionForParameter(PARI::SEW_TEMPORARY_REVERSE_Y, boolOf(permanent));
+  }
+  COutOperation::onSOExitScope(id);
+}
+
+// ---- COutOpRepeatCount ----
+
+const char* COutOpRepeatCount::getOperationName() const { return "COutOpRepeatCount"; }
+
+void COutOpRepeatCount::onCLChangeRange(std::int32_t id) {
+  COutOperation::onCLChangeRange(id);
+  updateSnapShot(-1);
+}
+void COutOpRepeatCount::onCLChangeScope(std::int32_t id) {
+  COutOperation::onCLChangeScope(id);
+  updateSnapShot(-1);
+}
+void COutOpRepeatCount::onCLChangeValue(std::int32_t id) {
+  COutOperation::onCLChangeValue(id);
+  updateSnapShot(-1);
+}
+void COutOpRepeatCount::onCLExitScope(std::int32_t id) {
+  COutOperation::onCLExitScope(id);
+  updateSnapShot(-1);
+}
+
+void COutOpRepeatCount::onCLEnterScope(std::int32_t id) {
+  const PARI::TParameterConstPtr link = checked(readLink(id), id);
+  if (link.isNull()) {
+    traceLine(TCSI::eTraceError, std::string("COutOpRepeatCount::onCLEnterScope()  ") + PARI::CParamInfo::getName(id) +
+                                     " not supported by ControlLink");
+    return;
+  }
+  const std::optional<std::int32_t> min = limitOf(link->getMin());
+  const std::optional<std::int32_t> max = limitOf(link->getMax());
+  if (min && max && *min == *max) {
+    // A fixed count: nothing to choose.
+    setCurrentParameter(made(new PARI::CParameter(id)));
+    publish(id);
+    return;
+  }
+  COutOperation::onCLEnterScope(id);
+}
+
+// ---- COutOpRepeatRemainder ----
+
+COutOpRepeatRemainder::COutOpRepeatRemainder(ISewingController* controller, CSwcFunctionChainSecuring* chain)
+    : COutOperation(controller), myFunctionChainSecuring(chain) {
+  TCSI::assertThat(chain != nullptr, kSource);
+}
+
+const char* COutOpRepeatRemainder::getOperationName() const { return "COutOpRepeatRemainder"; }
+
+void COutOpRepeatRemainder::onSOChangeValue(std::int32_t id) {
+  COutOperation::onSOChangeValue(id);
+  if (getUniversalSewingProcessor() == nullptr) return;
+  const bool combination = getItsISewingController()->isCombinationMode();
+  const PARI::TParameterConstPtr remainder =
+      readOutput(combination ? PARI::SEW_COMBINATION_REPEAT_REMAINDER : PARI::SEW_PATTERN_REPEAT_REMAINDER);
+  const std::int32_t pattern = combination ? -1 : getCurrentPatternIndex();
+  if (hasValue(remainder) && longOf(remainder) <= 1 && myFunctionChainSecuring->getIsTriggerPending()) {
+    myFunctionChainSecuring->receiveEvSwcStartFunctionChainSecuring(pattern);
+  }
+}
+
+// ---- scales ----
+
+namespace {
+
+// Publishes the combination scale's link with the range of the pattern
+// scale taken over all patterns: no TEMP value, the range as its limits and
+// its value as the default. Nothing while the link has no value.
+void publishCombinationRange(ISewingController* controller, std::int32_t combinationId, std::int32_t patternId) {
+  const PARI::TParameterConstPtr combination = readLink(combinationId);
+  if (!hasValue(combination)) return;
+  const auto floatLimit = [](const PARI::CVariant* limit) {
+    return limit != nullptr && limit->isNumeric() ? limit->getFloat() : 0.0F;
+  };
+  float min = floatLimit(combination->getMin());
+  float max = floatLimit(combination->getMax());
+  float value = floatOf(combination);
+  PARI::TParameterPtr range(new PARI::CParameter(patternId, new PARI::CVariant(0.0F), new PARI::CVariant(0.0F),
+                                                 new PARI::CVariant(0.0F)));
+  aggregateOverElements(range);
+  if (hasValue(range)) {
+    min = floatLimit(range->getMin());
+    max = floatLimit(range->getMax());
+    value = range->getValue(PARI::TEMP, true)->getFloat();
+  }
+  const PARI::TParameterPtr copy(PARI::CParameter::clone(combination.get()));
+  copy->clearTemp();
+  copy->setMin(new PARI::CVariant(min));
+  copy->setMax(new PARI::CVariant(max));
+  copy->setDefault(new PARI::CVariant(value));
+  controller->publishParameter(copy);
+}
+
+}  // namespace
+
+const char* COutOpScaleXY::getOperationName() const { return "COutOpScaleXY"; }
+
+PARI::TParameterConstPtr COutOpScaleXY::deriveScaleParameter(std::int32_t id) {
+  if (getUniversalSewingProcessor() == nullptr) return {};
+  PARI::TParameterConstPtr result;
+  const PARI::TParameterConstPtr link = checked(readLink(id), id);
+  if (!link.isNull()) {
+    const PARI::TParameterPtr fitted(PARI::CParameter::clone(link.get()));
+    fitParameterToResolution(fitted);
+    (void)getItsISewingController()->updateControlLink(fitted);
+    result = fitted;
+  }
+  publishCombinationRange(getItsISewingController(),
+                          id == PARI::SEW_SCALE_X ? PARI::SEW_COMBINATION_SCALE_X : PARI::SEW_COMBINATION_SCALE_Y, id);
+  return result;
+}
+
+void COutOpScaleXY::scale(std::int32_t id) {
+  setCurrentParameter(deriveScaleParameter(id));
+  updateStitchAndSnapShot(getCurrentPatternIndex(), id, getItsISewingController()->isCombinationMode(), false);
+  publish(id);
+}
+
+void COutOpScaleXY::onCLChangeRange(std::int32_t id) { scale(id); }
+void COutOpScaleXY::onCLChangeScope(std::int32_t id) { scale(id); }
+void COutOpScaleXY::onCLChangeValue(std::int32_t id) { scale(id); }
+void COutOpScaleXY::onCLEnterScope(std::int32_t id) {
+  if (id == PARI::SEW_SCALE_X) getItsISewingController()->resetScaleReference();
+  scale(id);
+  getItsISewingController()->activateKeyFunctionForParameter(id, true);
+}
+
+const char* COutOpCombinationScaleXY::getOperationName() const { return "COutOpCombinationScaleXY"; }
+
+void COutOpCombinationScaleXY::deriveCombinationRange(std::int32_t id) {
+  publishCombinationRange(getItsISewingController(), id,
+                          id == PARI::SEW_COMBINATION_SCALE_X ? PARI::SEW_SCALE_X : PARI::SEW_SCALE_Y);
+  updateStitchAndSnapShot(-1, -1, false, false);
+}
+
+void COutOpCombinationScaleXY::onCLChangeRange(std::int32_t id) { deriveCombinationRange(id); }
+void COutOpCombinationScaleXY::onCLChangeScope(std::int32_t id) { deriveCombinationRange(id); }
+void COutOpCombinationScaleXY::onCLChangeValue(std::int32_t id) { deriveCombinationRange(id); }
+void COutOpCombinationScaleXY::onCLEnterScope(std::int32_t id) {
+  deriveCombinationRange(id);
+  ISewingController* const controller = getItsISewingController();
+  controller->publishParameter(made(new PARI::CParameter(PARI::SEW_MAKE_SAME_LENGTH, new PARI::CVariant(false))));
+  controller->publishParameter(made(new PARI::CParameter(PARI::SEW_MAKE_SAME_WIDTH, new PARI::CVariant(false))));
+}
+void COutOpCombinationScaleXY::onCLExitScope(std::int32_t id) {
+  COutOperation::onCLExitScope(id);
+  ISewingController* const controller = getItsISewingController();
+  controller->publishParameter(made(new PARI::CParameter(PARI::SEW_MAKE_SAME_LENGTH)));
+  controller->publishParameter(made(new PARI::CParameter(PARI::SEW_MAKE_SAME_WIDTH)));
+}
+
+// ---- COutOpSewingSpeed ----
+
+const char* COutOpSewingSpeed::getOperationName() const { return "COutOpSewingSpeed"; }
+
+void COutOpSewingSpeed::reservedOperation2(PARI::TParameterPtr& parameter) {
+  const PARI::CVariant* maximum = parameter.isNull() ? nullptr : parameter->getMax();
+  if (!hasValue(parameter) || maximum == nullptr || maximum->isNull()) {
+    traceLine(TCSI::eTraceError, "COutOpSewingSpeed::reservedOperation2()  SEW_MAX_SPEED without value or maximum");
+    return;
+  }
+  const std::int32_t max = maximum->getLong();
+  std::int32_t value = parameter->getValue(PARI::TEMP, true)->getLong();
+  ISewingController* const controller = getItsISewingController();
+  if (controller->isCombinationMode()) {
+    std::int32_t first = kCombinationSpeed;
+    std::int32_t second = kCombinationSpeed;
+    if (USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor()) {
+      processor->getCombinationValue(first, second, false);
+    }
+    value = first;
+    parameter = PARI::TParameterPtr(new PARI::CParameter(parameter->getId(), new PARI::CVariant(value)));
+  }
+  const CSwcConfiguration* const configuration = controller->getItsCSwcConfiguration();
+  if (configuration != nullptr && configuration->getIgnoreSpeedRestrictions()) {
+    prepareExitScope();
+    return;
+  }
+  value = std::min(value, max);
+  if (value == myLastSpeed) return;
+  myLastSpeed = value;
+  controller->doSetSpeedRestriction(value);
+}
+
+// The revocation forgets the last speed sent: the next speed is a new
+// restriction even when it equals the one revoked.
+void COutOpSewingSpeed::prepareExitScope() {
+  getItsISewingController()->doRevokeSpeedRestriction();
+  myLastSpeed = 0;
+}
+
+void COutOpSewingSpeed::publishSpeed(std::int32_t id) {
+  const PARI::TParameterConstPtr link = readLink(id);
+  if (link.isNull()) return;
+  PARI::TParameterPtr copy(PARI::CParameter::clone(link.get()));
+  if (hasValue(copy)) reservedOperation2(copy);
+  setCurrentParameter(copy);
+  publish(id);
+}
+
+void COutOpSewingSpeed::onCLChangeRange(std::int32_t id) { publishSpeed(id); }
+void COutOpSewingSpeed::onCLChangeScope(std::int32_t id) { publishSpeed(id); }
+void COutOpSewingSpeed::onCLChangeValue(std::int32_t id) { publishSpeed(id); }
+void COutOpSewingSpeed::onCLEnterScope(std::int32_t id) { publishSpeed(id); }
+void COutOpSewingSpeed::onCLExitScope(std::int32_t id) {
+  COutOperation::onCLExitScope(id);
+  if (readLink(id).isNull()) {
+    prepareExitScope();
+    return;
+  }
+  publishSpeed(id);
+}
+
+// ---- COutOpSegmentChange ----
+
+const char* COutOpSegmentChange::getOperationName() const { return "COutOpSegmentChange"; }
+
+void COutOpSegmentChange::setSegmentChange(bool value, std::int32_t segment) {
+  USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
+  if (processor == nullptr) return;
+  const std::int32_t pattern = getCurrentPatternIndex();
+  std::int32_t patterns = 1;
+  std::int32_t segments = 1;
+  std::int32_t actions = 1;
+  (void)getElementCounts(&patterns, &segments, &actions);
+  const bool all = segment < 0;
+  const std::int32_t first = all ? -1 : segment;
+  const std::int32_t last = all ? segments - 1 : segment;
+  const char* const name = PARI::CParamInfo::getName(PARI::SEW_SEGMENT_CHANGE);
+  for (std::int32_t s = first; s <= last; ++s) {
+    const PARI::TParameterConstPtr link = processor->getParameter(PARI::SEW_SEGMENT_CHANGE, pattern, s, -1, false);
+    if (link.isNull()) {
+      traceLine(all ? TCSI::eTraceInfo : TCSI::eTraceWarning,
+                std::string("Parameter ") + name + " not supported by ControlLink");
+      continue;
+    }
+    TCSI::assertThat(link->getId() == PARI::SEW_SEGMENT_CHANGE, kSource);
+    const PARI::TParameterPtr written(new PARI::CParameter(PARI::SEW_SEGMENT_CHANGE, new PARI::CVariant(value)));
+    const USPI::CElementScope scope(pattern, s, -1);
+    if (!processor->setControlLinkValue(written, &scope, true, true, false, PARI::TEMP)) {
+      traceLine(TCSI::eTraceWarning,
+                std::string("setControlLinkValue( ") + name + " )  failed  ControlLink returned false");
+    }
+  }
+}
+
+void COutOpSegmentChange::onCLChangeScope(std::int32_t id) {
+  setSegmentChange(false, -1);
+  COutOperation::onCLChangeScope(id);
+}
+
+void COutOpSegmentChange::onCLEnterScope(std::int32_t id) {
+  const PARI::TParameterConstPtr mode = checked(readLink(PARI::SEW_LENGTH_CONTROL_MODE), PARI::SEW_LENGTH_CONTROL_MODE);
+  if (mode.isNull()) {
+    setSegmentChange(false, -1);
+  } else if (!hasValue(mode)) {
+    traceUndefined("COutOpSegmentChange::onCLEnterScope", PARI::SEW_LENGTH_CONTROL_MODE);
+  } else {
+    const std::int32_t m = longOf(mode);
+    bool value = false;
+    if (m == 1 || m == 3 || m == 7) {
+      const bool manual = !readLink(PARI::SEW_MANUAL_IS_ACTIVE).isNull();
+      const bool measured = !readLink(PARI::SEW_MM_COUNTER_IS_ACTIVE).isNull() ||
+                            !readLink(PARI::SEW_LMS_IS_ACTIVE).isNull() ||
+                            !readLink(PARI::SEW_STITCH_COUNTER_IS_ACTIVE).isNull();
+      value = !(manual && !measured);
+    }
+    setSegmentChange(value, -1);
+  }
+  COutOperation::onCLEnterScope(id);
+}
+
+// ---- COutOpSewingToolNotification ----
+
+COutOpSewingToolNotification::COutOpSewingToolNotification(ISewingController* controller,
+                                                           CSwcLMSSensorCB* lmsSensor)
+    : COutOperation(controller), myLMSSensorCB(lmsSensor) {}
+
+const char* COutOpSewingToolNotification::getOperationName() const { return "COutOpSewingToolNotification"; }
+
+void COutOpSewingToolNotification::checkPresserFootPossible(std::int32_t id) {
+  if (id == PARI::VYX_PRESSER_FOOT_RECOMMENDATION) updatePresserFootRecommendation();
+  if (id != PARI::VYX_PRESSER_FOOT_RECOMMENDATION && id != PARI::VYX_PRESSER_FOOT_ALTERNATIVES &&
+      id != PARI::VYX_PRESSER_FOOT_ACCESSORIES) {
+    return;
+  }
+  if (!isLmsPresserFootSuitable()) return;
+  TCSI::assertThat(myLMSSensorCB != nullptr, kSource);
+  myLMSSensorCB->receiveEvSwcLmsPresserFootIsPossibleSignaled();
+}
+
+void COutOpSewingToolNotification::publishToolText(std::int32_t id) {
+  const PARI::TParameterConstPtr tools = readOutput(id);
+  if (tools.isNull()) {
+    traceLine(TCSI::eTraceError, std::string("COutOpSewingToolNotification::publishToolText()  ") +
+                                     PARI::CParamInfo::getName(id) + " without state output");
+    return;
+  }
+  TCSI::assertThat(tools->getId() == id, kSource);
+  if (id == PARI::VYX_PRESSER_FOOT_RECOMMENDATION) return;
+  const std::string names = getParameterText(PARI::getLastParameterChanged(PARI::VYX_PRESSER_FOOT_AVAILABLE_NAMES));
+  std::string text;
+  selectParameterTokens(text, tools, names);
+  getItsISewingController()->publishParameter(made(new PARI::CParameter(id, new PARI::CVariant(text))));
+}
+
+void COutOpSewingToolNotification::onCLChangeRange(std::int32_t /*id*/) {}
+void COutOpSewingToolNotification::onCLChangeScope(std::int32_t id) { checkPresserFootPossible(id); }
+void COutOpSewingToolNotification::onCLChangeValue(std::int32_t id) { checkPresserFootPossible(id); }
+void COutOpSewingToolNotification::onCLEnterScope(std::int32_t id) { checkPresserFootPossible(id); }
+void COutOpSewingToolNotification::onSOChangeRange(std::int32_t /*id*/) {}
+void COutOpSewingToolNotification::onSOChangeScope(std::int32_t id) { publishToolText(id); }
+void COutOpSewingToolNotification::onSOChangeValue(std::int32_t id) { publishToolText(id); }
+void COutOpSewingToolNotification::onSOEnterScope(std::int32_t id) { publishToolText(id); }
+
+}  // namespace SWC
