@@ -76,11 +76,22 @@ void CCmdEBYClearHoopStatus::doExecute() {
 
 // ---------------------------------------------------------------- waiting commands
 
-void CEbyHoopStatusCmd::onInitialize() { receiver_.detachFromChannel(); }
+void CEbyHoopStatusCmd::onInitialize() {
+  if (receiver_ != nullptr) receiver_->detachFromChannel();
+}
 
 void CEbyHoopStatusCmd::onTimeout() {
-  receiver_.detachFromChannel();
+  if (receiver_ != nullptr) receiver_->detachFromChannel();
   notifyFailed();
+}
+
+void CEbyHoopStatusCmd::waitForStatus() {
+  if (receiver_ == nullptr) {
+    // Attached as it is made.
+    receiver_ = std::make_unique<CReceiver>(*this);
+  } else {
+    receiver_->attachToChannel();
+  }
 }
 
 void CEbyHoopStatusCmd::CReceiver::onMessage(CMsgEBYHoopStatus& message) {

@@ -3,11 +3,12 @@
 // and read a defined position of the current hoop into session variables.
 //
 // A command that waits for an answer hears `CMsgEBYHoopStatus` through a
-// receiver of its own, bound to the thread that made the command. The
-// receiver is detached when a script run starts (`onInitialize`) and
-// attached only from the request to the first status; a status that comes
-// while the command is not executing (after its time-out or an abort) is
-// ignored. Time-outs are constants of the classes:
+// receiver of its own, made at its first wait on the session's thread (a
+// receiver needs a framework thread, and a script may be read on any
+// thread), which hands it the statuses from then on. The receiver is
+// detached when a script run starts (`onInitialize`) and attached only from
+// the request to the first status; a status that comes while the command is
+// not executing (after its time-out or an abort) is ignored. Time-outs are constants of the classes:
 // - `CCmdEBYClearHoopStatus` ("PositionX", "PositionY"): publishes a status
 //   of hoop type 1, moving status 1 at the position, both sensors not in
 //   order, and succeeds; it waits for nothing.
@@ -30,6 +31,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "embroidery/ebyi/eby_messages.h"
@@ -57,9 +59,9 @@ class CEbyHoopStatusCmd : public CMDI::ICmd {
   void onTimeout() override;
 
  protected:
-  CEbyHoopStatusCmd() : receiver_(*this) {}
-  // Attaches the receiver until the next status.
-  void waitForStatus() { receiver_.attachToChannel(); }
+  CEbyHoopStatusCmd() = default;
+  // Attaches the receiver (made at the first wait) until the next status.
+  void waitForStatus();
   // The first status while the command executes; the receiver is detached.
   virtual void onHoopStatus(const CMsgEBYHoopStatus& status) = 0;
 
@@ -73,7 +75,7 @@ class CEbyHoopStatusCmd : public CMDI::ICmd {
     CEbyHoopStatusCmd& command_;
   };
 
-  CReceiver receiver_;
+  std::unique_ptr<CReceiver> receiver_;
 };
 
 class CCmdEBYMoveModuleRelative final : public CEbyHoopStatusCmd,

@@ -264,6 +264,17 @@ TEST_F(EbyCommands, AStatusAfterTheEndIsIgnoredAndANewRunListensAgain) {
   EXPECT_EQ(module->log.take(), (Texts{"calibrate", "calibrate"}));
 }
 
+TEST_F(EbyCommands, AWaitingCommandMadeOffAFrameworkThreadHearsItsAnswerOnItsSession) {
+  // As a script read by a host tool or a loader: the test's own thread is
+  // no framework thread.
+  CMDI::ICmd& command = keep(new CCmdEBYDetectHoop());
+  begin(command);
+  EXPECT_EQ(CMsgEBYHoopStatus::getReceiverCount(), 1U) << "attached while it waits";
+  status(1);
+  EXPECT_EQ(ended(), "successful@0");
+  EXPECT_TRUE(recorder().calledOnItsThread());
+}
+
 // ---------------------------------------------------------------- hoop position
 
 struct SPositionCase {
