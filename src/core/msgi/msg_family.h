@@ -44,7 +44,9 @@ class TFamilyMessage : public TMessage<T, Name> {
     virtual void onMessage(T& message) = 0;
   };
 
-  void dispatchTo(IMsgReceiver& receiver) override { static_cast<Receiver&>(receiver).onMessage(static_cast<T&>(*this)); }
+  void dispatchTo(IMsgReceiver& receiver) override {
+    static_cast<Receiver&>(receiver).onMessage(static_cast<T&>(*this));
+  }
   // T's `keepOnDelivery` runs under the channel's lock before the
   // receivers get the message.
   bool deliverTo(IMsgReceiverList& receivers, IMsgReceiver* receiver) override {

@@ -341,9 +341,11 @@ TEST_F(EbyCommands, AScriptClearsTheStatusAndMovesTheHoopByAnOffset) {
   module->answerMoves = true;
   vyxtest::CExecuterRecorder outcome;
   const std::uint64_t began = oxf::VirtualClock::nowMs();
-  start(vyxtest::script({{"CCmdEBYClearHoopStatus", vyxtest::value("PositionX", "100") + vyxtest::value("PositionY", "200")},
-                         {"CCmdEBYMoveModuleRelative", vyxtest::value("OffsetX", "10") + vyxtest::value("OffsetY", "-5")}}),
-        outcome);
+  const vyxtest::CXmlCommand clear{"CCmdEBYClearHoopStatus",
+                                   vyxtest::value("PositionX", "100") + vyxtest::value("PositionY", "200")};
+  const vyxtest::CXmlCommand move{"CCmdEBYMoveModuleRelative",
+                                  vyxtest::value("OffsetX", "10") + vyxtest::value("OffsetY", "-5")};
+  start(vyxtest::script({clear, move}), outcome);
   EXPECT_EQ(vyxtest::outcomeSince(outcome, began), "successful@0");
   EXPECT_EQ(module->log.take(), Texts{"move 110 195"});
   std::int32_t x = 0;
