@@ -30,6 +30,9 @@
 #include "designs/esp/embroidery_stitch_processor_mgr.h"
 #include "designs/uepexp/uep_exp_mgr.h"
 #include "embroidery/eby/embroidery_mgr.h"
+#include "embroidery/ebyi/eby_cmds.h"
+#include "embroidery/ebyi/ebyi_statics.h"
+#include "embroidery/emfi/emf_cmds.h"
 #include "embroidery/emm/eby_module_mgr.h"
 #include "embroidery/emmcmdans/module_cmd_mgr_ans.h"
 #include "emulator/pfe/listener_mgr.h"
@@ -233,6 +236,7 @@ void registerMessageClasses() {
   SWCI::registerMsgSWCSelectPattern();
   SPDI::registerMessages();
   MACI::registerMessages();
+  EBYI::registerMessages();
 }
 
 int applicationMain(int /*argc*/, char** /*argv*/) {
@@ -285,6 +289,8 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   TTAI::registerCommands();
   PFPI::registerCommands();
   MACI::registerCommands();
+  EBYI::registerCommands();
+  EMFI::registerCommands();
   KICI::registerCommands();
   SYMI::registerCmdSYMGetSubModeStringToId();
   IOPI::registerCommands();

@@ -24,6 +24,7 @@
 #include "core/msgi/receiver_thread.h"
 #include "core/msgi/timer_cb_mgr.h"
 #include "designs/uepexp/stitch_coord.h"
+#include "embroidery/ebyi/eby_messages.h"
 #include "emulator/pfe/tick_msg.h"
 #include "emulator/pfei/item_messages.h"
 #include "hostlink/adx/adx_events.h"
@@ -195,6 +196,30 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<CSI::evCSIOnAbortStreamSent>("evCSIOnAbortStreamSent", 8),
     pool<CSI::evCSIOnAbortStreamError>("evCSIOnAbortStreamError", 8),
     source("CSI"),
+    // EBYI
+    source("EBYI"),
+    VYX_MESSAGE(EBYI::CMsgEBYHoopPosition, "CMsgEBYHoopPosition", 8),
+    VYX_MESSAGE(EBYI::CMsgEBYMoveHoopToPosition, "CMsgEBYMoveHoopToPosition", 8),
+    VYX_MESSAGE(EBYI::CMsgEBYStitchData, "CMsgEBYStitchData", 8),
+    VYX_MESSAGE(EBYI::CMsgEBYEmbroideryTimes, "CMsgEBYEmbroideryTimes", 8),
+    VYX_MESSAGE(EBYI::CMsgEBYReceiveData, "CMsgEBYReceiveData", 8),
+    VYX_MESSAGE(EBYI::CMsgEBYRunningIsAllowed, "CMsgEBYRunningIsAllowed", 8),
+    VYX_MESSAGE(EBYI::CMsgEBYSendData, "CMsgEBYSendData", 8),
+    VYX_MESSAGE(EBYI::CMsgEBYCalibrateModule, "CMsgEBYCalibrateModule", 8),
+    VYX_MESSAGE(EBYI::CMsgEBYSetUartDeviceBaudrate, "CMsgEBYSetUartDeviceBaudrate", 8),
+    VYX_MESSAGE(EBYI::CMsgEBYTraceBufferElement, "CMsgEBYTraceBufferElement", 8),
+    VYX_MESSAGE(EBYI::CMsgEBYIncreaseThreadTensionOnEbyStart, "CMsgEBYIncreaseThreadTensionOnEbyStart", 8),
+    VYX_MESSAGE(EBYI::CMsgEBYTriggerThreadTensionStrategy, "CMsgEBYTriggerThreadTensionStrategy", 8),
+    VYX_MESSAGE(EBYI::CMsgEBYModuleSensorsActiveState, "CMsgEBYModuleSensorsActiveState", 32),
+    VYX_MESSAGE(EBYI::CMsgEBYErrorCode, "CMsgEBYErrorCode", 32),
+    VYX_MESSAGE(EBYI::CMsgEBYWriteStitchIndexToEeprom, "CMsgEBYWriteStitchIndexToEeprom", 8),
+    VYX_MESSAGE(EBYI::CMsgEBYStitchingStatus, "CMsgEBYStitchingStatus", 100),
+    VYX_MESSAGE(EBYI::CMsgEBYStitchingStopped, "CMsgEBYStitchingStopped", 8),
+    VYX_MESSAGE(EBYI::CMsgEBYMoveToDefinedPosition, "CMsgEBYMoveToDefinedPosition", 8),
+    VYX_MESSAGE(EBYI::CMsgEBYMoveHoopToPositionAndSetStitchIndex, "CMsgEBYMoveHoopToPositionAndSetStitchIndex", 8),
+    VYX_MESSAGE(EBYI::CMsgEBYDetectHoop, "CMsgEBYDetectHoop", 8),
+    VYX_MESSAGE(EBYI::CMsgEBYStitchingStarted, "CMsgEBYStitchingStarted", 8),
+    VYX_MESSAGE(EBYI::CMsgEBYHoopStatus, "CMsgEBYHoopStatus", 100),
     // EXM
     pool<EXM::evEXMPropagate>("evEXMPropagate", 64),
     pool<EXM::evEXMRegister>("evEXMRegister", 32),

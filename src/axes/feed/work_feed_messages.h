@@ -9,11 +9,7 @@
 //   any other value drops what waits and starts at once;
 // - the feed axis's published state.
 //
-// Kept messages: a class that others read after the fact stores what it
-// keeps in its `keepOnDelivery`, which runs when a message is delivered on
-// its channel (the channel holds its lock there), before any receiver gets
-// it; readers ask under the same lock from any thread. `TKeptOnDelivery`
-// keeps the whole last message.
+// Kept messages: see core/msgi/msg_family.h.
 //
 // Positions that may be unknown are `std::optional` members, streamed as the
 // system's nullable value (an embedded "NullableValue": "IsNull", then
@@ -25,8 +21,7 @@
 #include <string>
 
 #include "core/helpers/helpers.h"
-#include "core/msgi/last_message.h"
-#include "core/msgi/msg_class.h"
+#include "core/msgi/msg_family.h"
 #include "parameters/pari/nullable_value.h"
 #include "serialization/seri/complex_attribute.h"
 #include "serialization/seri/ser_context.h"
@@ -34,13 +29,14 @@
 
 namespace AXES {
 
-// The start-up step (pools and channels) and the factory registration of a
-// package's message classes.
-template <class... T>
-struct TMessageClasses {
-  static void buildPoolsAndChannels() { (T::buildPoolAndChannel(), ...); }
-  static void registerCreators() { (T::registerCreator(), ...); }
-};
+// The shared pieces of a message family (core/msgi/msg_family.h) under the
+// names the axis families use.
+using MSGI::describeSimple;
+using MSGI::TMessageClasses;
+template <class T, MMU::CPoolName Name>
+using TAxisMessage = MSGI::TFamilyMessage<T, Name>;
+template <class T, MMU::CPoolName Name>
+using TKeptOnDelivery = MSGI::TKeptOnDelivery<T, Name>;
 
 // Streams an optional member as a nullable value, both directions.
 template <class V>
@@ -50,47 +46,6 @@ void describeNullable(SERI::ISerContext& context, const char* name, std::optiona
   context.addComplex(attribute);
   member = nullable.isNull() ? std::nullopt : std::optional<V>(nullable.getValue());
 }
-
-// A mandatory simple attribute.
-template <class V>
-void describeSimple(SERI::ISerContext& context, const char* name, V& member) {
-  SERI::CSimpleAttribute<V> attribute(name, &member);
-  context.addSimple(attribute);
-}
-
-// What every axis message has in common: the nested receiver and the
-// dispatch to it.
-template <class T, MMU::CPoolName Name>
-class TAxisMessage : public MSGI::TMessage<T, Name> {
- public:
-  class Receiver : public MSGI::IMsgReceiver {
-   public:
-    Receiver() : IMsgReceiver(&T::channel()) {}
-    virtual void onMessage(T& message) = 0;
-  };
-
-  void dispatchTo(MSGI::IMsgReceiver& receiver) override {
-    static_cast<Receiver&>(receiver).onMessage(static_cast<T&>(*this));
-  }
-  // T's `keepOnDelivery` runs under the channel's lock before the
-  // receivers get the message.
-  bool deliverTo(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* receiver) override {
-    static_cast<T&>(*this).keepOnDelivery();
-    return MSGI::IMessage::deliverTo(receivers, receiver);
-  }
-  // Keeps nothing.
-  void keepOnDelivery() {}
-};
-
-// A message class that keeps its last message delivered.
-template <class T, MMU::CPoolName Name>
-class TKeptOnDelivery : public TAxisMessage<T, Name> {
- public:
-  void keepOnDelivery() { MSGI::TLastMessage<T>::remember(static_cast<T&>(*this)); }
-
-  // The last message delivered; empty before any.
-  static MSGI::TMessageRef<T> getLastMessage() { return MSGI::TLastMessage<T>::get(); }
-};
 
 // "Strategy": the name of a ramp strategy of the axis's configuration.
 template <class T, MMU::CPoolName Name>

@@ -1,6 +1,17 @@
 // The embroidery module's command manager as other packages reach it: one per
-// process.
+// process. It makes the module variant's design feed and hoop object and
+// owns the variant's module command creator and module EEPROM parameter
+// list; the embroidery manager calls it in its life-cycle phases.
 #pragma once
+
+namespace oxf {
+class OMThread;
+}
+
+namespace EBYI {
+class IEbyDesign;
+class IEbyHoop;
+}  // namespace EBYI
 
 namespace EMMCmd {
 
@@ -14,6 +25,21 @@ class IModuleCmdMgr {
   static IModuleCmdMgr* getInstance() noexcept;
   // Deletes the installed one, if any.
   static void destroyInstance();
+
+  // A new design feed of the module variant on the thread (the embroidery
+  // manager's); the caller installs it.
+  virtual EBYI::IEbyDesign* createEbyDesign(oxf::OMThread* thread) = 0;
+  // A new hoop object of the module variant; the caller installs it.
+  virtual EBYI::IEbyHoop* createEbyHoop() = 0;
+  // Makes and installs the variant's module command creator and module
+  // EEPROM parameter list.
+  virtual void createModuleObjects() = 0;
+  // Deletes the installed parameter list and command creator.
+  virtual void deleteModuleObjects() = 0;
+  // Reads the parameter list's configuration; false when that fails.
+  virtual bool doReadConfiguration() = 0;
+  // True when the parameter list finds the persistence manager.
+  virtual bool doResolveRelations() = 0;
 };
 
 }  // namespace EMMCmd

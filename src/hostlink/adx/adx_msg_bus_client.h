@@ -18,7 +18,7 @@
 #include <string>
 
 #include "core/msbi/msg_bus_client.h"
-#include "embroidery/ebyi/msg_eby_running_is_allowed.h"
+#include "embroidery/ebyi/eby_messages.h"
 #include "parameters/pari/param_id_key_set.h"
 #include "parameters/pari/param_messages.h"
 #include "storage/sddi/logic_device.h"
@@ -67,7 +67,8 @@ class CADXMsgBusClient final : public MSBI::CMsgBusClient,
   // Channel receivers.
   void onMessage(PARI::CMsgPARParameterChanged& message) override { onParameterChanged(message); }
   void onParameterChanged(PARI::CMsgPARParameterChanged& message);
-  void onMsgEbyRunningAllowed(EBYI::CMsgEBYRunningIsAllowed& message) override;
+  void onMessage(EBYI::CMsgEBYRunningIsAllowed& message) override { onMsgEbyRunningAllowed(message); }
+  void onMsgEbyRunningAllowed(EBYI::CMsgEBYRunningIsAllowed& message);
 
  private:
   std::mutex lock_;

@@ -31,7 +31,7 @@
 
 #include "axes/ffyi/ffy_messages.h"
 #include "axes/npxi/npx_messages.h"
-#include "embroidery/ebyi/msg_eby_hoop_status.h"
+#include "embroidery/ebyi/eby_messages.h"
 #include "maindrive/umsi/position_window_msgs.h"
 #include "platform/oxf/om_state.h"
 #include "regulator/asli/asl_messages.h"

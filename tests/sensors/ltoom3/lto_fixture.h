@@ -23,7 +23,7 @@
 #include "axes/npxi/npx_messages.h"
 #include "core/msgi/channel_fixture.h"
 #include "core/msgi/last_message.h"
-#include "embroidery/ebyi/msg_eby_hoop_status.h"
+#include "embroidery/ebyi/eby_messages.h"
 #include "io/iopi/io_point_mgr.h"
 #include "io/iopmgr/io_point_mgr.h"
 #include "maindrive/umsi/position_window_msgs.h"
@@ -220,7 +220,7 @@ class LtoRuntime : public ChannelRuntime {
     onTester([&](CObserverSenders& s) { (void)s.regulator.send(length); });
   }
   void hoop(std::int32_t moving, std::int32_t x, std::int32_t y) {
-    onTester([&](CObserverSenders& s) { (void)s.hoop.send(moving, x, y); });
+    onTester([&](CObserverSenders& s) { (void)s.hoop.send(1, moving, x, y, true, true); });
   }
   void clutched(bool clutched) {
     onTester([&](CObserverSenders& s) { (void)s.clutch.send(clutched); });
