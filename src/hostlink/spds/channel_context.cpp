@@ -313,23 +313,24 @@ oxf::TakeEventStatus CSpdCommunicationChannelReceiver::awaitHeader() {
 void CSpdCommunicationChannelReceiver::askPayload() {
   const bool last = current_.last != 0;
   const std::size_t length = current_.length;
-  lentBy_ = nullptr;
+  holdsLent_ = false;
   (void)withPort(current_.port, [&](CProtokollPort& port) {
-    if (port.lendRoom(last, length, lent_)) lentBy_ = &port;
+    if (!port.lendRoom(last, length, lent_)) return;
+    holdsLent_ = true;
+    lender_ = port.getSerial();
   });
-  char* const into = lentBy_ != nullptr ? lent_.data() + lent_.size() - length : payload_.data();
+  char* const into = holdsLent_ ? lent_.data() + lent_.size() - length : payload_.data();
   (void)context_.receive(into, static_cast<std::int32_t>(length));
 }
 
 void CSpdCommunicationChannelReceiver::handOnPayload() {
-  CProtokollPort* const lender = std::exchange(lentBy_, nullptr);
-  if (lender == nullptr) return;
+  if (!std::exchange(holdsLent_, false)) return;
   const bool last = current_.last != 0;
   const std::size_t length = current_.length;
   std::string joined = std::move(lent_);
   lent_.clear();
   (void)withPort(current_.port, [&](CProtokollPort& port) {
-    if (&port == lender) {
+    if (port.getSerial() == lender_) {
       port.takeBack(last, length, std::move(joined));
     } else {
       // The port was closed and opened anew meanwhile: the new one gets
@@ -340,12 +341,11 @@ void CSpdCommunicationChannelReceiver::handOnPayload() {
 }
 
 void CSpdCommunicationChannelReceiver::giveBackLent() {
-  CProtokollPort* const lender = std::exchange(lentBy_, nullptr);
-  if (lender == nullptr) return;
+  if (!std::exchange(holdsLent_, false)) return;
   std::string joined = std::move(lent_);
   lent_.clear();
   (void)withPort(current_.port, [&](CProtokollPort& port) {
-    if (&port == lender) port.giveBack(current_.length, std::move(joined));
+    if (port.getSerial() == lender_) port.giveBack(current_.length, std::move(joined));
   });
 }
 

@@ -187,7 +187,8 @@ class CSpdCommunicationChannelReceiver final : public oxf::OMReactive, public CS
   CSpdFrameHeader current_;
   // The message lent by the port of the current header for its payload.
   std::string lent_;
-  CProtokollPort* lentBy_ = nullptr;
+  bool holdsLent_ = false;
+  std::uint64_t lender_ = 0;
   // Bad headers met in a row, and the bytes given up since the first.
   std::uint32_t badHeaders_ = 0;
   std::uint32_t skipped_ = 0;

@@ -10,11 +10,16 @@
 namespace SPDS {
 namespace {
 constexpr const char* kSource = "spds/defaultconfig/cprotokollport";
+
+std::uint64_t nextSerial() noexcept {
+  static std::atomic<std::uint64_t> next{0};
+  return ++next;
 }
+}  // namespace
 
 CProtokollPort::CProtokollPort(std::uint8_t number, SPDI::IProtokollCB* callback,
                                SPDI::CSpdSender& sender, std::atomic<std::size_t>& untaken)
-    : number_(number), callback_(callback), sender_(sender), untaken_(untaken) {
+    : number_(number), serial_(nextSerial()), callback_(callback), sender_(sender), untaken_(untaken) {
   TCSI::assertThat(callback != nullptr, kSource);
 }
 

@@ -45,6 +45,9 @@ class CProtokollPort final : public SPDI::IProtokollPort {
   SPDI::TWriterPtr openWriter() override;
   SPDI::TReaderPtr takeMessage() override;
   SPDI::IProtokollCB* getCallback() const noexcept { return callback_; }
+  // Tells this port from any other of the process, also one opened later at
+  // the same address.
+  std::uint64_t getSerial() const noexcept { return serial_; }
 
   // The receiver's side, on the serial protocol's thread and under the
   // table's lock. The message being joined is lent to the receiver, grown by
@@ -69,6 +72,7 @@ class CProtokollPort final : public SPDI::IProtokollPort {
   void dropMessage(bool last, const char* why);
 
   const std::uint8_t number_;
+  const std::uint64_t serial_;
   SPDI::IProtokollCB* const callback_;
   SPDI::CSpdSender& sender_;
   std::atomic<std::size_t>& untaken_;
