@@ -10,8 +10,8 @@
 // take messages and open and close ports on their own threads. The table's
 // lock (which also guards the context's registry) is held while a port's user
 // is called, so a port cannot go while its user hears from it, and while the
-// receiver joins frames; the port's lock while its message queue changes. The table's lock is always taken
-// first. Both are re-entrant: a user may take
+// receiver joins frames; the port's lock while its message queue changes. The
+// table's lock is always taken first. Both are re-entrant: a user may take
 // its message from within `onReceived`.
 #pragma once
 
