@@ -120,8 +120,7 @@ class CSpdWriter final : public TCSI::CForwardingWriter {
   SERI::CBinaryBufferWriter writer_{bytes_};
 };
 
-// A received message as a typed reader that owns its bytes. `append` adds a
-// further fragment and starts reading the whole message from its beginning.
+// A received message as a typed reader that owns its bytes.
 class CSpdReader final : public BTI::ITypedReader {
  public:
   explicit CSpdReader(std::string bytes)
@@ -131,20 +130,8 @@ class CSpdReader final : public BTI::ITypedReader {
   CSpdReader(const CSpdReader&) = delete;
   CSpdReader& operator=(const CSpdReader&) = delete;
 
-  void append(std::string_view fragment) {
-    bytes_.append(fragment);
-    reader_.setBuffer(bytes_.data(), static_cast<std::int32_t>(bytes_.size()));
-  }
   std::size_t size() const noexcept { return bytes_.size(); }
   std::size_t capacity() const noexcept { return bytes_.capacity(); }
-  // Gives back the room the fragments did not fill (to the spare buffers
-  // when it is large).
-  void shrinkToFit() {
-    std::string fitted(bytes_);
-    spareBuffers().give(std::move(bytes_));
-    bytes_ = std::move(fitted);
-    reader_.setBuffer(bytes_.data(), static_cast<std::int32_t>(bytes_.size()));
-  }
 
   std::int32_t getPosition() const override { return reader_.getPosition(); }
   bool isGood() const override { return reader_.isGood(); }

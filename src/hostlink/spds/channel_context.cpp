@@ -1,6 +1,7 @@
 #include "hostlink/spds/channel_context.h"
 
 #include <string>
+#include <utility>
 
 #include "hostlink/spds/spd_trace.h"
 #include "system/tcsi/assertion.h"
@@ -229,6 +230,7 @@ oxf::TakeEventStatus CSpdCommunicationChannelReceiver::onDisconnected(oxf::OMEve
 oxf::TakeEventStatus CSpdCommunicationChannelReceiver::onConnected(oxf::OMEvent& ev) {
   if (ev.getId() != kChannelDisconnected_id) return oxf::eEventNotConsumed;
   return transition(disconnected_, [this] {
+    giveBackLent();
     badHeaders_ = 0;
     skipped_ = 0;
     forEachPort([](CProtokollPort& port) { port.notifyDisconnected(); });
@@ -269,7 +271,10 @@ oxf::TakeEventStatus CSpdCommunicationChannelReceiver::takeHeader(std::int32_t c
 }
 
 oxf::TakeEventStatus CSpdCommunicationChannelReceiver::readFrames() {
-  (void)context_.receive(payload_.data(), static_cast<std::int32_t>(current_.length));
+  // The ports stay as they are while the frames at hand are joined: one
+  // lock for all of them, not two for each.
+  const BTI::CMutexGuard ports(getLock());
+  askPayload();
   std::int32_t count = 0;
   if (!context_.takeReceiveCompletion(count)) return awaitIn(receiveData_);
   handOnPayload();
@@ -277,6 +282,7 @@ oxf::TakeEventStatus CSpdCommunicationChannelReceiver::readFrames() {
 }
 
 oxf::TakeEventStatus CSpdCommunicationChannelReceiver::readOn() {
+  const BTI::CMutexGuard ports(getLock());
   for (;;) {
     askHeader();
     std::int32_t count = 0;
@@ -285,7 +291,7 @@ oxf::TakeEventStatus CSpdCommunicationChannelReceiver::readOn() {
     if (count != static_cast<std::int32_t>(kHeaderSize) || !current_.hasLengthInBounds()) {
       return takeHeader(count);
     }
-    (void)context_.receive(payload_.data(), static_cast<std::int32_t>(current_.length));
+    askPayload();
     if (!context_.takeReceiveCompletion(count)) return awaitIn(receiveData_);
     handOnPayload();
   }
@@ -304,10 +310,43 @@ oxf::TakeEventStatus CSpdCommunicationChannelReceiver::awaitHeader() {
   return status;
 }
 
-void CSpdCommunicationChannelReceiver::handOnPayload() {
-  const std::string_view payload(payload_.data(), current_.length);
+void CSpdCommunicationChannelReceiver::askPayload() {
   const bool last = current_.last != 0;
-  (void)withPort(current_.port, [&](CProtokollPort& port) { port.addFragment(last, payload); });
+  const std::size_t length = current_.length;
+  holdsLent_ = false;
+  (void)withPort(current_.port, [&](CProtokollPort& port) {
+    if (!port.lendRoom(last, length, lent_)) return;
+    holdsLent_ = true;
+    lender_ = port.getSerial();
+  });
+  char* const into = holdsLent_ ? lent_.data() + lent_.size() - length : payload_.data();
+  (void)context_.receive(into, static_cast<std::int32_t>(length));
+}
+
+void CSpdCommunicationChannelReceiver::handOnPayload() {
+  if (!std::exchange(holdsLent_, false)) return;
+  const bool last = current_.last != 0;
+  const std::size_t length = current_.length;
+  std::string joined = std::move(lent_);
+  lent_.clear();
+  (void)withPort(current_.port, [&](CProtokollPort& port) {
+    if (port.getSerial() == lender_) {
+      port.takeBack(last, length, std::move(joined));
+    } else {
+      // The port was closed and opened anew meanwhile: the new one gets
+      // the payload alone.
+      port.addFragment(last, std::string_view(joined).substr(joined.size() - length));
+    }
+  });
+}
+
+void CSpdCommunicationChannelReceiver::giveBackLent() {
+  if (!std::exchange(holdsLent_, false)) return;
+  std::string joined = std::move(lent_);
+  lent_.clear();
+  (void)withPort(current_.port, [&](CProtokollPort& port) {
+    if (port.getSerial() == lender_) port.giveBack(current_.length, std::move(joined));
+  });
 }
 
 oxf::TakeEventStatus CSpdCommunicationChannelReceiver::onReceiveData(oxf::OMEvent& ev) {

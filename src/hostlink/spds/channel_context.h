@@ -23,17 +23,18 @@
 // of the link. It holds at most 4 MiB of messages: past that a message fails
 // at once.
 //
-// The receiver reads header, payload, header, payload and hands each payload
-// to the port the header names; frames of numbers not open are dropped.
-// Frames whose bytes the channel holds already are read one after the other
-// in the reaction that handed on the frame before, without a change of
-// state for each. A bad header (incomplete, a length of 0 or beyond the
-// port's largest payload) is a transmission error: the next 7 bytes are read
-// as a header; when that one is bad as well the stream is searched byte by
-// byte for a plausible header (reserved 0, last 0 or 1, length in bounds),
-// and the bytes skipped are traced. After 65,536 bytes without one the link is dropped (and opened
-// again). When the link drops, every open port hears of it, in ascending
-// order of number.
+// The receiver reads header, payload, header, payload; each payload goes
+// straight to the end of the message its port is joining; frames of numbers
+// not open are dropped. Frames whose bytes the channel holds already are
+// read one after the other in the reaction that handed on the frame before,
+// without a change of state for each, and under one hold of the ports' table
+// lock. A bad header (incomplete, a length of 0 or beyond the port's largest
+// payload) is a transmission error: the next 7 bytes are read as a header;
+// when that one is bad as well the stream is searched byte by byte for a
+// plausible header (reserved 0, last 0 or 1, length in bounds), and the bytes
+// skipped are traced. After 65,536 bytes without one the link is dropped (and
+// opened again). When the link drops, every open port hears of it, in
+// ascending order of number.
 #pragma once
 
 #include <array>
@@ -168,14 +169,26 @@ class CSpdCommunicationChannelReceiver final : public oxf::OMReactive, public CS
   oxf::TakeEventStatus awaitIn(oxf::OMState& state);
   // Waits in receiveHeader for the header asked for already.
   oxf::TakeEventStatus awaitHeader();
-  // Hands the payload on to the port its header names.
+  // Asks for the payload of the current header: straight into the end of
+  // its port's message being joined, lent to the receiver until the payload
+  // has come, or into the receiver's own buffer when it is not kept.
+  void askPayload();
+  // Hands the payload on: the lent message goes back to its port with it.
   void handOnPayload();
+  // The link dropped while a payload was asked for: the lent message goes
+  // back to its port as it was.
+  void giveBackLent();
   void traceSkipped();
 
   CSpdCommunicationChannelContext& context_;
   std::array<char, kHeaderSize> header_{};
+  // Payloads that are not kept (no port, or a message dropped).
   std::array<char, kMaxCarrierFrameSize> payload_{};
   CSpdFrameHeader current_;
+  // The message lent by the port of the current header for its payload.
+  std::string lent_;
+  bool holdsLent_ = false;
+  std::uint64_t lender_ = 0;
   // Bad headers met in a row, and the bytes given up since the first.
   std::uint32_t badHeaders_ = 0;
   std::uint32_t skipped_ = 0;

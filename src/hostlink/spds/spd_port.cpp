@@ -1,6 +1,7 @@
 #include "hostlink/spds/spd_port.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "hostlink/spds/spd_trace.h"
@@ -9,16 +10,22 @@
 namespace SPDS {
 namespace {
 constexpr const char* kSource = "spds/defaultconfig/cprotokollport";
+
+std::uint64_t nextSerial() noexcept {
+  static std::atomic<std::uint64_t> next{0};
+  return ++next;
 }
+}  // namespace
 
 CProtokollPort::CProtokollPort(std::uint8_t number, SPDI::IProtokollCB* callback,
                                SPDI::CSpdSender& sender, std::atomic<std::size_t>& untaken)
-    : number_(number), callback_(callback), sender_(sender), untaken_(untaken) {
+    : number_(number), serial_(nextSerial()), callback_(callback), sender_(sender), untaken_(untaken) {
   TCSI::assertThat(callback != nullptr, kSource);
 }
 
 CProtokollPort::~CProtokollPort() {
   for (const auto& message : complete_) untaken_.fetch_sub(message->size());
+  SPDI::spareBuffers().give(std::move(joining_));
 }
 
 SPDI::TWriterPtr CProtokollPort::openWriter() {
@@ -34,44 +41,54 @@ SPDI::TReaderPtr CProtokollPort::takeMessage() {
   return SPDI::TReaderPtr(message);
 }
 
-void CProtokollPort::addFragment(bool last, std::string_view bytes) {
+bool CProtokollPort::lendRoom(bool last, std::size_t length, std::string& to) {
+  // The message being joined is the receiver's alone: no lock of the port.
+  if (skippingRest_) {
+    skippingRest_ = !last;
+    return false;
+  }
+  const std::size_t joined = joining_.size() + length;
+  if (joined > kMaxMessageSize) {
+    dropMessage(last, "it is larger than 4194304 bytes");
+    return false;
+  }
+  if (untaken_.load() + joined > kMaxUntakenBytes) {
+    dropMessage(last, "8388608 bytes of messages wait to be taken");
+    return false;
+  }
+  if (joining_.empty()) {
+    // A message of several frames starts with room for as much as the
+    // port's last such message, so that it does not move each time the
+    // room runs out; large room comes from the spare buffers when they keep
+    // some.
+    const std::size_t room = last ? length : std::max(lastJoined_, length);
+    if (room >= SPDI::CSpareBuffers::kSmallestKept) joining_ = SPDI::spareBuffers().take(room);
+    joining_.reserve(room);
+  }
+  joining_.resize(joined);
+  to = std::move(joining_);
+  joining_.clear();
+  return true;
+}
+
+void CProtokollPort::takeBack(bool last, std::size_t length, std::string&& joined) {
+  if (!last) {
+    joining_ = std::move(joined);
+    return;
+  }
+  if (joined.size() != length) {
+    lastJoined_ = joined.size();
+    // A message much smaller than the room it was given keeps no more.
+    if (joined.capacity() / 2 > joined.size()) {
+      std::string fitted(joined);
+      SPDI::spareBuffers().give(std::move(joined));
+      joined = std::move(fitted);
+    }
+  }
+  untaken_.fetch_add(joined.size());
   {
     BTI::CMutexGuard guard(mutex_);
-    if (skippingRest_) {
-      skippingRest_ = !last;
-      return;
-    }
-    const std::size_t joined = (joining_ ? joining_->size() : 0) + bytes.size();
-    if (joined > kMaxMessageSize) {
-      dropMessage(last, "it is larger than 4194304 bytes");
-      return;
-    }
-    if (untaken_.load() + joined > kMaxUntakenBytes) {
-      dropMessage(last, "8388608 bytes of messages wait to be taken");
-      return;
-    }
-    if (joining_) {
-      joining_->append(bytes);
-    } else {
-      // A message of several frames starts with room for as much as the
-      // port's last such message, so that its frames are not copied again
-      // each time the room runs out; large room comes from the spare
-      // buffers when they keep some.
-      const std::size_t room = last ? bytes.size() : std::max(lastJoined_, bytes.size());
-      std::string first =
-          room >= SPDI::CSpareBuffers::kSmallestKept ? SPDI::spareBuffers().take(room) : std::string();
-      first.reserve(room);
-      first.append(bytes);
-      joining_ = std::make_unique<SPDI::CSpdReader>(std::move(first));
-    }
-    if (!last) return;
-    if (joining_->size() != bytes.size()) {
-      lastJoined_ = joining_->size();
-      // A message much smaller than the room it was given keeps no more.
-      if (joining_->capacity() / 2 > joining_->size()) joining_->shrinkToFit();
-    }
-    untaken_.fetch_add(joining_->size());
-    complete_.push_back(std::move(joining_));
+    complete_.push_back(std::make_unique<SPDI::CSpdReader>(std::move(joined)));
   }
   // Told outside the port's lock: a user that takes the message at once
   // under a lock of its own (the nested channel does) must not meet the
@@ -79,8 +96,21 @@ void CProtokollPort::addFragment(bool last, std::string_view bytes) {
   callback_->onReceived();
 }
 
+void CProtokollPort::giveBack(std::size_t length, std::string&& joined) {
+  joined.resize(joined.size() - length);
+  joining_ = std::move(joined);
+}
+
+void CProtokollPort::addFragment(bool last, std::string_view bytes) {
+  std::string joined;
+  if (!lendRoom(last, bytes.size(), joined)) return;
+  std::memcpy(joined.data() + joined.size() - bytes.size(), bytes.data(), bytes.size());
+  takeBack(last, bytes.size(), std::move(joined));
+}
+
 void CProtokollPort::dropMessage(bool last, const char* why) {
-  joining_.reset();
+  SPDI::spareBuffers().give(std::move(joining_));
+  joining_.clear();
   skippingRest_ = !last;
   traceLine(TCSI::eTraceWarning,
             "A message on port " + std::to_string(number_) + " was dropped: " + why);

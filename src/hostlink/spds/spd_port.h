@@ -9,9 +9,9 @@
 // Threads and locks: frames are joined on the serial protocol's thread; users
 // take messages and open and close ports on their own threads. The table's
 // lock (which also guards the context's registry) is held while a port's user
-// is called, so a port cannot go while its user hears from it; the port's
-// lock while its message queue changes. The table's lock is always taken
-// first. Both are re-entrant: a user may take
+// is called, so a port cannot go while its user hears from it, and while the
+// receiver joins frames; the port's lock while its message queue changes. The
+// table's lock is always taken first. Both are re-entrant: a user may take
 // its message from within `onReceived`.
 #pragma once
 
@@ -21,6 +21,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -44,9 +45,24 @@ class CProtokollPort final : public SPDI::IProtokollPort {
   SPDI::TWriterPtr openWriter() override;
   SPDI::TReaderPtr takeMessage() override;
   SPDI::IProtokollCB* getCallback() const noexcept { return callback_; }
+  // Tells this port from any other of the process, also one opened later at
+  // the same address.
+  std::uint64_t getSerial() const noexcept { return serial_; }
 
-  // One received frame of the port; the last one completes its message,
-  // which is queued and announced (`onReceived`).
+  // The receiver's side, on the serial protocol's thread and under the
+  // table's lock. The message being joined is lent to the receiver, grown by
+  // `length` bytes at its end, for the next frame's payload to be received
+  // straight into it; false when that payload is not kept (the rest of a
+  // message dropped, or one that would break the bounds, dropped now).
+  bool lendRoom(bool last, std::size_t length, std::string& to);
+  // The lent message comes back with the payload of `length` bytes at its
+  // end; the last one completes it, which is queued and announced
+  // (`onReceived`).
+  void takeBack(bool last, std::size_t length, std::string&& joined);
+  // The lent message comes back without the payload it was grown for (the
+  // link dropped before the payload came).
+  void giveBack(std::size_t length, std::string&& joined);
+  // One received frame of the port, as lent room and taken back.
   void addFragment(bool last, std::string_view bytes);
   // The link of the port's channel dropped; what is queued stays.
   void notifyDisconnected();
@@ -56,11 +72,13 @@ class CProtokollPort final : public SPDI::IProtokollPort {
   void dropMessage(bool last, const char* why);
 
   const std::uint8_t number_;
+  const std::uint64_t serial_;
   SPDI::IProtokollCB* const callback_;
   SPDI::CSpdSender& sender_;
   std::atomic<std::size_t>& untaken_;
   BTI::CMutex mutex_;
-  std::unique_ptr<SPDI::CSpdReader> joining_;
+  // The message being joined (empty: none; lent: empty until it comes back).
+  std::string joining_;
   bool skippingRest_ = false;
   // The size of the port's last message of more than one frame.
   std::size_t lastJoined_ = 0;

@@ -70,6 +70,59 @@ TEST_F(SpdJoining, AClosedPortDropsItsFramesAndWorksWhenOpenedAgain) {
   EXPECT_EQ(hearing_.log(), Texts{"5 received found"});
 }
 
+// A payload is received straight into the message its port is joining. When
+// it has not come with its header, the message waits with the receiver until
+// it does; what happens to the port or the link meanwhile decides where the
+// message ends up.
+TEST_F(SpdJoining, APayloadThatComesAfterItsHeaderJoinsTheMessageOfItsPortAsItIsThen) {
+  enum class EMeanwhile { eNothing, ePortOpenedAnew, ePortClosed, eLinkLostAndBack };
+  struct CCase {
+    const char* what;
+    EMeanwhile meanwhile;
+    Texts heard;
+  };
+  const std::vector<CCase> cases{
+      {"nothing", EMeanwhile::eNothing, {"5 received abcdef"}},
+      // The new port hears of the payload alone, not of what the old one joined.
+      {"the port closed and opened anew", EMeanwhile::ePortOpenedAnew, {"5 received cdef"}},
+      {"the port closed", EMeanwhile::ePortClosed, {"2 received next"}},
+      // The message keeps what it had joined; the payload never came.
+      {"the link lost and back", EMeanwhile::eLinkLostAndBack, {"2 lost", "5 lost", "5 received abef"}},
+  };
+  for (const CCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    users_.clear();
+    hearing_.clear();
+    SetUp();
+    open(2);
+    CPortUser& first = open(5);
+    connect();
+    feed(frameBytes(5, 0, "ab") + headerBytes(5, 0, 2));
+    switch (c.meanwhile) {
+      case EMeanwhile::eNothing:
+        feed("cd");
+        break;
+      case EMeanwhile::ePortOpenedAnew:
+      case EMeanwhile::ePortClosed:
+        manager_->closePort(first.port());
+        if (c.meanwhile == EMeanwhile::ePortOpenedAnew) (void)open(5);
+        feed("cd");
+        break;
+      case EMeanwhile::eLinkLostAndBack:
+        host_.hangUp();
+        oxf::VirtualClock::drain();
+        connect();
+        break;
+    }
+    feed(frameBytes(5, 1, "ef") + frameBytes(2, 1, "next"));
+    Texts heard = c.heard;
+    if (c.meanwhile != EMeanwhile::ePortClosed) heard.push_back("2 received next");
+    EXPECT_EQ(hearing_.log(), heard);
+    EXPECT_EQ(host_.unread(), 0u);
+  }
+}
+
 // Frames that have arrived together are taken one after the other, a few
 // hundred in one go and the rest after what else waits: none is lost, none
 // is taken out of order, and the receiver reads the next frame as before.
