@@ -26,6 +26,23 @@ constexpr std::array<SMoveBit, 20> kMoveBits{{
     {1, 0x01, 3, 0},   {2, 0x20, 0, 81},  {2, 0x10, 0, -81}, {2, 0x08, -81, 0}, {2, 0x04, 81, 0},
 }};
 
+// The step each value of each record byte adds, made from the bits above.
+struct SStep {
+  std::int16_t dx;
+  std::int16_t dy;
+};
+constexpr std::array<std::array<SStep, 256>, 3> kByteSteps = [] {
+  std::array<std::array<SStep, 256>, 3> steps{};
+  for (const SMoveBit& move : kMoveBits) {
+    for (std::size_t value = 0; value < 256; ++value) {
+      if ((value & move.bit) == 0) continue;
+      steps[move.byte][value].dx = static_cast<std::int16_t>(steps[move.byte][value].dx + move.dx);
+      steps[move.byte][value].dy = static_cast<std::int16_t>(steps[move.byte][value].dy + move.dy);
+    }
+  }
+  return steps;
+}();
+
 constexpr std::uint8_t kJump = 0x80;
 constexpr std::uint8_t kChange = 0x40;
 constexpr std::uint8_t kEndBits = 0x30;
@@ -57,10 +74,10 @@ CDesign* CDSTDesign::decode(SERI::IInputStreamer& stream, std::int32_t& x, std::
   while (decoder.readBytes(record.data(), static_cast<std::int32_t>(record.size()))) {
     std::int32_t dx = 0;
     std::int32_t dy = 0;
-    for (const SMoveBit& move : kMoveBits) {
-      if ((record[move.byte] & move.bit) == 0) continue;
-      dx += move.dx;
-      dy += move.dy;
+    for (std::size_t byte = 0; byte < record.size(); ++byte) {
+      const SStep& step = kByteSteps[byte][record[byte]];
+      dx += step.dx;
+      dy += step.dy;
     }
     if (!decoder.step(dx, dy)) break;
     const ERecord kind = kindOf(record);

@@ -16,7 +16,10 @@ std::atomic<std::uint32_t> gAllocations{0};
 std::atomic<bool> gRefused{false};
 
 bool isRefused() {
-  const std::uint32_t count = gAllocations.fetch_add(1, std::memory_order_relaxed) + 1;
+  // A plain count is enough: it only spaces out the looks at the flag, and a
+  // lost count between threads moves the next look by one allocation.
+  const std::uint32_t count = gAllocations.load(std::memory_order_relaxed) + 1;
+  gAllocations.store(count, std::memory_order_relaxed);
   if (!gRefused.load(std::memory_order_relaxed) && count > kAllocationsPerCheck) {
     EXMI::IExmMGR* const exm = EXMI::IExmMGR::instance();
     if (exm != nullptr && exm->isMemoryLow()) {
