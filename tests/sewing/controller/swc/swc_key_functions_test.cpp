@@ -123,7 +123,7 @@ class KeyFunctions : public vyxtest::KeyCodeHandlerRuntime {
     keys->createAdapters(targets);
   }
   void TearDown() override {
-    keys->reset();
+    keys.reset();
     SWC::traceSource().resetLevel();
     SWC::setUniversalSewingProcessor(nullptr);
     PARI::detail::forgetLastParameterValues();
