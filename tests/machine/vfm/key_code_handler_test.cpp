@@ -250,7 +250,7 @@ TEST_F(KeyClick, NoneWhileTheRoleIsCleared) {
 }
 
 TEST_F(KeyClick, TheLastHandlerGivenAFeedbackHasTheRole) {
-  vyxtest::CCallLog other;
+  vyxtest::CStringLog other;
   vyxtest::CFakeAudioFeedback second(other);
   VFM::CKeyCodeHandler& third = handler(3);
   onOwner([&] { third.setAudioFeedback(&second); });

@@ -129,7 +129,7 @@ TEST_F(CheckFunction, EndsAsItsFunctionAndItsTimeOutSay) {
 }
 
 TEST_F(CheckFunction, ItsSuccessDoesNotDependOnAnotherComponentsRegistration) {
-  vyxtest::CCallLog log;
+  vyxtest::CStringLog log;
   vyxtest::CNamedCallback other("other", log);
   tester_->run([&] {
     other_ = std::make_unique<VFM::CKeyCodeHandler>(tester_->getReactiveThread());

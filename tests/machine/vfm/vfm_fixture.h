@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -19,29 +18,13 @@
 #include "machine/kici/msg_kic_key_state_changed.h"
 #include "machine/vfm/key_code_handler.h"
 #include "support/stored_key_code_map.h"
+#include "support/string_log.h"
 
 namespace vyxtest {
 
-// What happened, in order, from any thread.
-class CCallLog {
- public:
-  void add(std::string text) {
-    std::lock_guard lock(mutex_);
-    calls_.push_back(std::move(text));
-  }
-  std::vector<std::string> take() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(calls_, {});
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> calls_;
-};
-
 class CNamedCallback final : public VFM::IVirtualFunctionCB {
  public:
-  CNamedCallback(std::string name, CCallLog& log) : name_(std::move(name)), log_(log) {}
+  CNamedCallback(std::string name, CStringLog& log) : name_(std::move(name)), log_(log) {}
   bool onVirtualFunction() override {
     log_.add(name_);
     return true;
@@ -51,30 +34,30 @@ class CNamedCallback final : public VFM::IVirtualFunctionCB {
 
  private:
   std::string name_;
-  CCallLog& log_;
+  CStringLog& log_;
   std::int32_t handle_ = 0;
 };
 
 // Notes "<name> in <code>" and "<name> out <code>".
 class CNamedObserver final : public VFM::IStateObserver {
  public:
-  CNamedObserver(std::string name, CCallLog& log) : name_(std::move(name)), log_(log) {}
+  CNamedObserver(std::string name, CStringLog& log) : name_(std::move(name)), log_(log) {}
   void onStateEntered(std::int32_t code) override { log_.add(name_ + " in " + std::to_string(code)); }
   void onStateExited(std::int32_t code) override { log_.add(name_ + " out " + std::to_string(code)); }
 
  private:
   std::string name_;
-  CCallLog& log_;
+  CStringLog& log_;
 };
 
 // Notes "click 1" / "click 0".
 class CFakeAudioFeedback final : public VFM::IAudioFeedback {
  public:
-  explicit CFakeAudioFeedback(CCallLog& log) : log_(log) {}
+  explicit CFakeAudioFeedback(CStringLog& log) : log_(log) {}
   void onKeyFeedback(bool pressed) override { log_.add(std::string("click ") + (pressed ? "1" : "0")); }
 
  private:
-  CCallLog& log_;
+  CStringLog& log_;
 };
 
 class KeyCodeHandlerRuntime : public ChannelRuntime {
@@ -167,7 +150,7 @@ class KeyCodeHandlerRuntime : public ChannelRuntime {
     }
   }
 
-  CCallLog log;
+  CStringLog log;
   CRunner* owner_ = nullptr;
   CRunner* tester_ = nullptr;
 
