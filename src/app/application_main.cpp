@@ -58,6 +58,7 @@
 #include "machine/maci/mode_msgs.h"
 #include "machine/mies/manual_increment_encoder_mgr.h"
 #include "machine/vfm/key_code_map.h"
+#include "machine/vfm/vfm_cmds.h"
 #include "maindrive/ums/upper_main_shaft_mgr.h"
 #include "maindrive/umsi/umsi_statics.h"
 #include "maindrive/umsi/ums_cmds.h"
@@ -292,6 +293,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   EBYI::registerCommands();
   EMFI::registerCommands();
   KICI::registerCommands();
+  VFM::CCmdVFMCheckFunction::registerCreator();
   SYMI::registerCmdSYMGetSubModeStringToId();
   IOPI::registerCommands();
   PARI::registerCommands();

@@ -69,13 +69,14 @@
 #include "system/tcs/tcs_statics.h"
 #include "system/tcsi/tcsi_statics.h"
 #include "system/twd/twd_statics.h"
+#include "machine/vfm/key_code_handler.h"
 
 namespace VYX {
 namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 64> kFirstSeries = {
+constexpr std::array<TBuildStatics, 65> kFirstSeries = {
     &ADX::buildStatics,      &ASL::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EBYI::buildStatics,     &EXM::buildStatics,
     &EXMI::buildStatics,     &FFXI::buildStatics,     &FFYI::buildStatics,     &FFYOM2::buildStatics,   &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
     &KICI::buildStatics,     &KICS::buildStatics,
@@ -86,6 +87,7 @@ constexpr std::array<TBuildStatics, 64> kFirstSeries = {
     &SDDWin32::buildStatics, &SERI::buildStatics,   &SPDI::buildStatics,     &SRCI::buildStatics,     &SWC::buildStatics,
     &SWCI::buildStatics,     &SYM::buildStatics,    &TCS::buildStatics,      &TCSI::buildStatics,     &TTAI::buildStatics,     &TTANG1::buildStatics,
     &UEPExp::buildStatics,   &UFYI::buildStatics,     &UHD::buildStatics,      &UMSI::buildStatics,     &USCI::buildStatics,     &USSI::buildStatics,     &USSOM2::buildStatics,   &UTOFum::buildStatics,   &UTOI::buildStatics,
+    &VFM::buildStatics,
 };
 
 // What must come after every package of the first series.

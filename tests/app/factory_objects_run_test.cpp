@@ -23,6 +23,7 @@
 #include "core/msgi/channel_fixture.h"
 #include "emulator/pfei/item_messages.h"
 #include "machine/mac/mode_change_restrictor.h"
+#include "machine/vfm/key_code_map.h"
 #include "maindrive/ums/hammer_observer.h"
 #include "maindrive/ums/min_time_manager.h"
 #include "maindrive/ums/position_guards.h"
@@ -667,6 +668,31 @@ const std::vector<SObjectRow>& objectRows() {
          for (const auto& [from, entry] : list.getWhiteMap()) {
            EXPECT_LT(from, 7u);
            EXPECT_EQ(entry->ToModes, std::vector<std::uint16_t>(7, 1)) << "from " << from;
+         }
+       }},
+      {"VFM::CKeyCodeMap", 1, 1, "VFM/VFM_CKeyCodeMap%u.xml", false,
+       [](const SObjectRow&) {
+         VFM::CKeyCodeMap map;
+         map.load();
+         // Function, key (0: none), fired on the press.
+         struct SKeyed {
+           std::uint16_t function;
+           std::uint16_t key;
+           bool onPressed;
+         };
+         constexpr SKeyed kFunctions[] = {{1, 0, true},   {2, 6, true},   {3, 6, false},  {12, 4, true},
+                                          {16, 3, true},  {28, 0, true},  {29, 0, true},  {30, 0, true},
+                                          {31, 0, true},  {32, 5, true},  {33, 5, false}, {42, 7, true},
+                                          {47, 0, true},  {48, 0, true},  {49, 0, true}};
+         ASSERT_EQ(map.getEntries().size(), std::size(kFunctions));
+         for (const SKeyed& f : kFunctions) {
+           const VFM::CKeyCodeMapEntry* entry = map.findEntry(f.function);
+           ASSERT_NE(entry, nullptr) << f.function;
+           EXPECT_EQ(entry->getPriority(), 0) << f.function;
+           EXPECT_EQ(entry->getKeyCodes(), f.key == 0 ? std::vector<std::uint16_t>{}
+                                                      : std::vector<std::uint16_t>{f.key})
+               << f.function;
+           if (f.key != 0) EXPECT_EQ(entry->isActivationOnPressed(), f.onPressed) << f.function;
          }
        }},
       {"INTERN_SEW_STITCHES", 1, 16, "SEW_DATA/INTERN_SEW_STITCHES%u.xml", true,

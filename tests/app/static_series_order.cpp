@@ -65,6 +65,7 @@
 #include "sensors/pdoom2/power_down_observer.h"
 #include "sensors/utofum/upper_thread_observer.h"
 #include "sensors/utoi/uto_messages.h"
+#include "machine/vfm/key_code_handler.h"
 #include "sewing/controller/swc/swc_events.h"
 #include "sewing/controller/swci/msg_swc_select_pattern.h"
 #include "shaftcontrol/usci/usc_state_msg.h"
@@ -586,6 +587,10 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<UTOFum::evUTOEnterSRCMode>("evUTOEnterSRCMode", 8),
     pool<UTOFum::evUTOPrepareModeChange>("evUTOPrepareModeChange", 8),
     VYX_MESSAGE(UTOI::CMsgUTOSensorValueChanged, "CMsgUTOSensorValueChanged", 8),
+    // VFM
+    source("VFM"),
+    pool<VFM::VFMevTerminate>("VFMevTerminate", 8),
+    pool<VFM::VFMevAudioFeedback>("VFMevAudioFeedback", 32),
     // Second series: EXMI (its pools exist already), MSBI, TWD
     source("EXMI"),
     paged<MSBI::CSewCombinationStitches>("CSewCombinationStitches"),

@@ -28,6 +28,7 @@
 #include "sensors/mssom2/manual_speed_sensor.h"
 #include "shaftcontrol/ussi/uss_msgs.h"
 #include "support/phase_recorder.h"
+#include "support/stored_key_code_map.h"
 #include "support/system_runtime.h"
 #include "support/test_io_points.h"
 #include "ui/framework/uici/msg_uic_message_box.h"
@@ -111,7 +112,17 @@ class CTesterSenders final {
   MSSI::CMsgMSSResult::CMsgMSSResultSender results;
   USSI::CMsgUSSState::CMsgUSSStateSender states;
   MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedSender modes;
+  KICI::CMsgKICKeyStateChanged::CMsgKICKeyStateChangedSender keys;
 };
+
+// The keys of the tests' map: the start/stop button (5) fires 32 when
+// pressed and 33 when released, the kickback button (8) 30 and 31.
+struct SSensorKey {
+  std::uint16_t function;
+  std::uint16_t key;
+  bool pressed;
+};
+inline constexpr SSensorKey kSensorKeys[] = {{30, 8, true}, {31, 8, false}, {32, 5, true}, {33, 5, false}};
 
 class ManualSpeedSensorRuntime : public ChannelRuntime {
  protected:
@@ -122,6 +133,11 @@ class ManualSpeedSensorRuntime : public ChannelRuntime {
     USSI::detail::resetLastValues();
     MACI::detail::resetLastSystemMode();
     MSGI::startMessageDelivery();
+    KICI::detail::forgetLastKeyStates();
+    keyMap_ = std::make_unique<CKeyCodeMapStore>();
+    std::vector<SKeyMapEntry> entries;
+    for (const SSensorKey& k : kSensorKeys) entries.push_back({.function = k.function, .keys = {k.key}, .onPressed = k.pressed});
+    keyMap_->set(entries);
     if (IOPI::getIOPointMGR() != nullptr) IOPI::deleteIOPointMGR();
     IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
     plug.value = 1;
@@ -151,6 +167,8 @@ class ManualSpeedSensorRuntime : public ChannelRuntime {
     });
     oxf::VirtualClock::drain();
     IOPI::deleteIOPointMGR();
+    keyMap_.reset();
+    KICI::detail::forgetLastKeyStates();
     MSSI::detail::resetLastRequest();
     USSI::detail::resetLastValues();
     MACI::detail::resetLastSystemMode();
@@ -186,13 +204,12 @@ class ManualSpeedSensorRuntime : public ChannelRuntime {
   void runMode(std::int32_t mode) {
     tester_->run([&] { (void)senders_->modes.send(mode, 0); });
   }
-  // A key function fired on the key-code handler of the start/stop (32,
-  // 33) or the kickback (30, 31) button observer.
+  // The key message that fires the key function of the start/stop (32, 33)
+  // or the kickback (30, 31) button observer.
   void key(std::uint16_t code) {
-    onMss([&] {
-      auto* observer = code >= 32 ? sensor_->getStartStopButtonObserver() : sensor_->getKickbackButtonObserver();
-      (void)observer->getKeyCodeHandler().fireVirtualFunction(code);
-    });
+    for (const SSensorKey& k : kSensorKeys) {
+      if (k.function == code) tester_->run([&] { (void)senders_->keys.send(k.key, k.pressed); });
+    }
   }
   std::string state() const { return sensor_->getActiveLeafName(); }
   bool traced(const std::string& text) { return lines_->has(text); }
@@ -217,6 +234,7 @@ class ManualSpeedSensorRuntime : public ChannelRuntime {
   CRunner* mss_ = nullptr;
   CRunner* tester_ = nullptr;
   std::unique_ptr<CTesterSenders> senders_;
+  std::unique_ptr<CKeyCodeMapStore> keyMap_;
 };
 
 }  // namespace vyxtest

@@ -41,6 +41,14 @@ IMsgReceiverThread::IMsgReceiverThread() {
   automaton_ = std::make_unique<CAutomaton>(thread_);
 }
 
+IMsgReceiverThread::IMsgReceiverThread(oxf::OMThread* thread) {
+  TCSI::assertThat(THM::CThreadMgr::exists(), kSource);
+  TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kSource);
+  thread_ = thread;
+  priority_ = static_cast<std::uint32_t>(THM::CThreadMgr::instance().getThreadPriority(thread->getOsThreadId()));
+  automaton_ = std::make_unique<CAutomaton>(thread_);
+}
+
 IMsgReceiverThread::~IMsgReceiverThread() = default;
 
 void IMsgReceiverThread::post(IMessage& message, IMsgReceiver& receiver) {

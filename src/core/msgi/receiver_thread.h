@@ -4,9 +4,10 @@
 //
 // Rules:
 // - It is a virtual base of every receiver, so the receiving object has one,
-//   built by its most derived class on the constructing thread. That thread
-//   must be a framework thread the thread manager knows (not the runtime's
-//   main thread): it is where the callbacks run.
+//   built by its most derived class on the constructing thread (or for the
+//   thread that class names). That thread must be a framework thread the
+//   thread manager knows (not the runtime's main thread): it is where the
+//   callbacks run.
 // - `post` may be called from any thread (inside a channel lock, or on the
 //   tick thread for timers); it queues a receive event holding one reference
 //   to the message. On the receiver's thread the automaton hands the message
@@ -69,6 +70,10 @@ class IMsgReceiverThread {
   static constexpr std::uint32_t kUnknownPriority = 255;
 
   IMsgReceiverThread();
+  // Bound to the given framework thread (not the main thread) instead of the
+  // constructing one: for an object that its owner makes for another
+  // thread.
+  explicit IMsgReceiverThread(oxf::OMThread* thread);
   virtual ~IMsgReceiverThread();
   IMsgReceiverThread(const IMsgReceiverThread&) = delete;
   IMsgReceiverThread& operator=(const IMsgReceiverThread&) = delete;

@@ -337,22 +337,20 @@ CManualSpeedSensor::CVFMObserver::CVFMObserver(std::int32_t pressedCode, std::in
     : OMReactive(thread),
       pressedCode_(pressedCode),
       releasedCode_(releasedCode),
-      handler_(thread, true),
+      handler_(thread),
       sensor_(sensor) {}
 
 CManualSpeedSensor::CVFMObserver::~CVFMObserver() { stop(); }
 
 void CManualSpeedSensor::CVFMObserver::start() {
   if (handler_.startBehavior()) {
-    (void)handler_.addStateObserver(static_cast<std::uint16_t>(pressedCode_), static_cast<std::uint16_t>(releasedCode_),
-                                    this);
+    (void)handler_.addStateObserver(pressedCode_, releasedCode_, this);
   }
   if (!isBehaviorStarted()) (void)startBehavior();
 }
 
 void CManualSpeedSensor::CVFMObserver::stop() {
-  handler_.removeStateObserver(static_cast<std::uint16_t>(pressedCode_), static_cast<std::uint16_t>(releasedCode_),
-                               this);
+  (void)handler_.removeStateObserver(pressedCode_, releasedCode_, this);
 }
 
 void CManualSpeedSensor::CVFMObserver::onCMsgUSSState(USSI::CMsgUSSState& message) {

@@ -213,8 +213,8 @@ class CManualSpeedSensor::CVFMObserver final : public oxf::OMReactive,
   void start();
   // Unregisters from the key-code handler.
   void stop();
-  void onStateEntry() override { toButtonPressed(); }
-  void onStateExit() override { toButtonReleased(); }
+  void onStateEntered(std::int32_t /*functionCode*/) override { toButtonPressed(); }
+  void onStateExited(std::int32_t /*functionCode*/) override { toButtonReleased(); }
   void onCMsgUSSState(USSI::CMsgUSSState& message) override;
   bool forwardPressIfUSSActive();
 

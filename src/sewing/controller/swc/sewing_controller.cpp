@@ -176,7 +176,7 @@ CSewingController::CSewingController(const std::string& parameterSetName,
   TCSI::assertThat(manager != nullptr, kSource);
   itsCSewingControllerMGR = manager;
 
-  itsCKeyCodeHandler = std::make_unique<VFM::CKeyCodeHandler>(thread, true);
+  itsCKeyCodeHandler = std::make_unique<VFM::CKeyCodeHandler>(thread);
   itsCSwcKeyFunctions = std::make_unique<CSwcKeyFunctions>(this, itsCKeyCodeHandler.get());
 
   itsCSwcFunctionChainController = new CSwcFunctionChainController(this, thread);

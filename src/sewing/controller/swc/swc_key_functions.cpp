@@ -169,7 +169,7 @@ bool CSwcKeyFunctions::activate(EKeyFunction which, bool activate) {
     if (function.disableChainsFirst) itsCSewingController->disableFunctionChains();
     remove(function.first);
     if (function.paired) remove(function.second);
-    if (function.stopReverseSewingAfter) getAdapter(EKeyAdapter::ReverseSewingStop)->onVirtualFunctionCalled();
+    if (function.stopReverseSewingAfter) getAdapter(EKeyAdapter::ReverseSewingStop)->onVirtualFunction();
   } else {
     traceLine(TCSI::eTraceInfo, function.noteKind, head + "false )  und  activated = false");
   }

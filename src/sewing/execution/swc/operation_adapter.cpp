@@ -18,7 +18,7 @@ COperationAdapter::COperationAdapter(CInOperation* inOperation, std::string labe
 
 COperationAdapter::~COperationAdapter() = default;
 
-bool COperationAdapter::onVirtualFunctionCalled() {
+bool COperationAdapter::onVirtualFunction() {
   itsCInOperation->executeVirtualFunction();
   return true;
 }

@@ -1,7 +1,7 @@
 // The callback that binds one in-operation to one key function: when the
 // key-code handler fires the function, the in-operation's key-function work
-// (`executeVirtualFunction`) runs. The handler keeps its delegator index of
-// the callback in it; besides, the adapter carries a flag of its own, false
+// (`executeVirtualFunction`) runs. The handler keeps its handle of the
+// callback in it; besides, the adapter carries a flag of its own, false
 // at creation, and its label.
 #pragma once
 
@@ -24,10 +24,10 @@ class COperationAdapter : public VFM::IVirtualFunctionCB {
 
   // ---- in slot order ----
   // Runs the in-operation's `executeVirtualFunction`; true.
-  bool onVirtualFunctionCalled() override;
-  // The index the key-code handler gave the adapter; 0 before it did.
-  std::int32_t getDelegatorIndex() override { return myDelegatorIndex; }
-  void setDelegatorIndex(std::int32_t index) override { myDelegatorIndex = index; }
+  bool onVirtualFunction() override;
+  // The handle the key-code handler gave the adapter; 0 before it did.
+  std::int32_t getHandle() override { return myHandle; }
+  void setHandle(std::int32_t handle) override { myHandle = handle; }
 
   bool getFlag() const noexcept { return myFlag; }
   void setFlag(bool flag) noexcept { myFlag = flag; }
@@ -36,7 +36,7 @@ class COperationAdapter : public VFM::IVirtualFunctionCB {
 
  private:
   bool myFlag = false;
-  std::int32_t myDelegatorIndex = 0;
+  std::int32_t myHandle = 0;
   std::string myLabel;
   CInOperation* itsCInOperation;
 };

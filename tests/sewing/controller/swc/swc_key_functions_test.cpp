@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "machine/vfm/key_code_handler.h"
+#include "machine/vfm/vfm_fixture.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
 #include "sewing/controller/swc/swc_helper.h"
@@ -83,10 +84,22 @@ constexpr CFunctionCase kSwitchable[] = {
      {EKeyAdapter::SegmentChange, EKeyAdapter::SegmentChange}},
 };
 
-// The controller and the processor as mocks, a real key-code handler, the
-// ten adapters over counting in-operations, every key function off and the
-// cache of published values empty.
-class KeyFunctions : public ::testing::Test {
+// The key of each key function in the tests' map: its press fires the
+// function (a release for 3, reverse sewing's and back-stepping's second
+// code).
+struct SKeyOfFunction {
+  std::uint16_t function;
+  std::uint16_t key;
+  bool onPressed;
+};
+constexpr SKeyOfFunction kKeysOfFunctions[] = {{1, 1, true},  {2, 6, true},  {3, 6, false}, {12, 4, true}, {16, 3, true},
+                                               {42, 7, true}, {47, 9, true}, {48, 10, true}, {49, 11, true}};
+
+// The controller and the processor as mocks, a real key-code handler on its
+// own thread with the map above, the ten adapters over counting
+// in-operations, every key function off and the cache of published values
+// empty.
+class KeyFunctions : public vyxtest::KeyCodeHandlerRuntime {
  protected:
   KeyFunctions() {
     for (std::size_t i = 0; i < SWC::kFilledKeyAdapterCount; ++i) {
@@ -95,17 +108,42 @@ class KeyFunctions : public ::testing::Test {
     }
   }
   void SetUp() override {
+    KeyCodeHandlerRuntime::SetUp();
+    std::vector<vyxtest::SKeyMapEntry> entries;
+    for (const SKeyOfFunction& k : kKeysOfFunctions) {
+      entries.push_back({.function = k.function, .keys = {k.key}, .onPressed = k.onPressed});
+    }
+    map(entries);
+    handler = &KeyCodeHandlerRuntime::handler();
+    keys = std::make_unique<CSwcKeyFunctions>(&controller, handler);
     CSwcKeyFunctions::resetActivationStates();
     PARI::detail::forgetLastParameterValues();
     SWC::setUniversalSewingProcessor(&processor);
     SWC::traceSource().setLevel(TCSI::eTraceInfo);
-    keys.createAdapters(targets);
+    keys->createAdapters(targets);
   }
   void TearDown() override {
+    keys.reset();
     SWC::traceSource().resetLevel();
     SWC::setUniversalSewingProcessor(nullptr);
     PARI::detail::forgetLastParameterValues();
     CSwcKeyFunctions::resetActivationStates();
+    KeyCodeHandlerRuntime::TearDown();
+  }
+
+  // How many callbacks the handler stacks for the function.
+  std::size_t stacked(std::uint16_t function) {
+    for (std::size_t i = 1; i <= handler->getDelegatorCount(); ++i) {
+      const VFM::CVirtualFunctionDelegator* d = handler->getDelegator(static_cast<std::int32_t>(i));
+      if (d->getEntry()->getVirtualFunctionCode() == function) return d->getCallbackCount();
+    }
+    return 0;
+  }
+  // Sends the key message that fires the function.
+  void fire(std::uint16_t function) {
+    for (const SKeyOfFunction& k : kKeysOfFunctions) {
+      if (k.function == function) key(k.key, k.onPressed);
+    }
   }
 
   int runsOf(EKeyAdapter slot) { return inOperations[static_cast<std::size_t>(slot)]->runs; }
@@ -133,8 +171,8 @@ class KeyFunctions : public ::testing::Test {
   NiceMock<vyxtest::CUniversalSewingProcessorMock> processor;
   std::vector<std::unique_ptr<CCountingInOperation>> inOperations;
   CSwcKeyFunctions::TAdapterTargets targets{};
-  VFM::CKeyCodeHandler handler{nullptr, false};
-  CSwcKeyFunctions keys{&controller, &handler};
+  VFM::CKeyCodeHandler* handler = nullptr;
+  std::unique_ptr<CSwcKeyFunctions> keys;
   vyxtest::CLineCapture lines;
 };
 
@@ -143,19 +181,19 @@ class KeyFunctions : public ::testing::Test {
 TEST_F(KeyFunctions, SwitchingOnTwiceRegistersOnceAndNotesTheSecondTime) {
   for (const CFunctionCase& c : kSwitchable) {
     SCOPED_TRACE(c.trace);
-    EXPECT_TRUE((keys.*c.switchOp)(true));
-    EXPECT_TRUE((keys.*c.switchOp)(true));
+    EXPECT_TRUE(((*keys).*c.switchOp)(true));
+    EXPECT_TRUE(((*keys).*c.switchOp)(true));
     EXPECT_TRUE(on(c.function));
     EXPECT_TRUE(lines.has(std::string(c.trace) + "true )  und  activated = true"));
     EXPECT_TRUE(lines.has(std::string(c.trace) + "true )"));
     for (std::size_t i = 0; i < 2 && c.codes[i] != kNone; ++i) {
-      EXPECT_EQ(handler.getCallbackCount(c.codes[i]), 1U);
+      EXPECT_EQ(stacked(c.codes[i]), 1U);
       const int before = runsOf(c.adapters[i]);
-      EXPECT_TRUE(handler.fireVirtualFunction(c.codes[i]));
+      fire(c.codes[i]);
       EXPECT_EQ(runsOf(c.adapters[i]), before + 1);
     }
-    EXPECT_TRUE((keys.*c.switchOp)(false));
-    for (std::size_t i = 0; i < 2 && c.codes[i] != kNone; ++i) EXPECT_EQ(handler.getCallbackCount(c.codes[i]), 0U);
+    EXPECT_TRUE(((*keys).*c.switchOp)(false));
+    for (std::size_t i = 0; i < 2 && c.codes[i] != kNone; ++i) EXPECT_EQ(stacked(c.codes[i]), 0U);
   }
 }
 
@@ -164,7 +202,7 @@ TEST_F(KeyFunctions, SwitchingOffWhileOffNotesItAndRemovesNothing) {
   for (const CFunctionCase& c : kSwitchable) {
     SCOPED_TRACE(c.trace);
     const int stops = runsOf(EKeyAdapter::ReverseSewingStop);
-    EXPECT_TRUE((keys.*c.switchOp)(false));
+    EXPECT_TRUE(((*keys).*c.switchOp)(false));
     EXPECT_FALSE(on(c.function));
     EXPECT_TRUE(lines.has(std::string(c.trace) + "false )  und  activated = false"));
     EXPECT_TRUE(lines.has(std::string(c.trace) + "false )"));
@@ -187,7 +225,7 @@ TEST_F(KeyFunctions, TheLinesOfSegmentChangeAreSlaveAndThoseOfTheKeyPairsMaster)
        "/Master> CSewingController::activateVFBackSteppingPressedReleased( false )"},
   };
   for (const CKindCase& c : kCases) {
-    (keys.*c.switchOp)(false);
+    ((*keys).*c.switchOp)(false);
     EXPECT_TRUE(lines.has(c.closing)) << c.closing;
   }
   EXPECT_TRUE(lines.has("/Slave> CSewingController::activateVFSegmentChange( false )  und  activated = false"));
@@ -206,38 +244,39 @@ TEST_F(KeyFunctions, TheChainsAreDisabledBeforeAChainFunctionLeavesTheHandler) {
       {&CSwcKeyFunctions::activateVFFunctionChainTemporaryBreakAtEnd, 47},
   };
   for (const CChainCase& c : kChains) {
-    (keys.*c.switchOp)(true);
+    ((*keys).*c.switchOp)(true);
     std::size_t registeredWhenDisabled = 99;
     EXPECT_CALL(controller, disableFunctionChains()).WillOnce([&] {
-      registeredWhenDisabled = handler.getCallbackCount(c.code);
+      registeredWhenDisabled = stacked(c.code);
     });
-    (keys.*c.switchOp)(false);
+    ((*keys).*c.switchOp)(false);
     ::testing::Mock::VerifyAndClearExpectations(&controller);
     EXPECT_EQ(registeredWhenDisabled, 1U) << c.code;
-    EXPECT_EQ(handler.getCallbackCount(c.code), 0U);
+    EXPECT_EQ(stacked(c.code), 0U);
   }
 }
 
 TEST_F(KeyFunctions, SwitchingReverseSewingOffEndsAReverseSewingInProgressAfterTheRemoval) {
-  keys.activateVFReverseSewingStartStop(true);
-  keys.activateVFReverseSewingStartStop(false);
+  keys->activateVFReverseSewingStartStop(true);
+  keys->activateVFReverseSewingStartStop(false);
   EXPECT_EQ(runsOf(EKeyAdapter::ReverseSewingStop), 1);
   EXPECT_EQ(runsOf(EKeyAdapter::ReverseSewingStart), 0);
-  EXPECT_FALSE(handler.fireVirtualFunction(3));
+  fire(3);
+  EXPECT_EQ(runsOf(EKeyAdapter::ReverseSewingStop), 1);
 }
 
 TEST_F(KeyFunctions, PatternRewindAndReverseSteppingCanNeverBeSwitched) {
   constexpr TSwitch kRefusing[] = {&CSwcKeyFunctions::activateVFPatternRewind,
                                    &CSwcKeyFunctions::activateVFReverseSteppingPressedReleased};
   for (TSwitch switchOp : kRefusing) {
-    EXPECT_FALSE((keys.*switchOp)(true));
-    EXPECT_FALSE((keys.*switchOp)(false));
+    EXPECT_FALSE(((*keys).*switchOp)(true));
+    EXPECT_FALSE(((*keys).*switchOp)(false));
   }
   EXPECT_FALSE(on(EKeyFunction::PatternRewind));
   EXPECT_FALSE(on(EKeyFunction::ReverseSteppingPressedReleased));
   EXPECT_EQ(keyFunctionLines(), 0U);
-  EXPECT_EQ(handler.getCallbackCount(16), 0U);
-  EXPECT_EQ(handler.getCallbackCount(2), 0U);
+  EXPECT_EQ(stacked(16), 0U);
+  EXPECT_EQ(stacked(2), 0U);
 }
 
 // ---- sewing modes and the KLV guard ----
@@ -260,8 +299,8 @@ TEST_F(KeyFunctions, EachSewingModeSwitchesItsSet) {
   patternEndPresent(true);
   for (const CModeCase& c : kModes) {
     CSwcKeyFunctions::resetActivationStates();
-    (keys.*c.enter)();
-    EXPECT_EQ(keys.isKlvModeActive(), c.klv);
+    ((*keys).*c.enter)();
+    EXPECT_EQ(keys->isKlvModeActive(), c.klv);
     const std::array<bool, 5> states = {
         on(EKeyFunction::PatternTemporaryBreakAtEnd), on(EKeyFunction::FunctionChainSecuring),
         on(EKeyFunction::FunctionChainTemporaryBreakAtEnd), on(EKeyFunction::FunctionChainFootControllerBackKick),
@@ -271,33 +310,33 @@ TEST_F(KeyFunctions, EachSewingModeSwitchesItsSet) {
 }
 
 TEST_F(KeyFunctions, KlvSewingKeepsTheBackKickChainAsItWas) {
-  keys.enterSewingMode();
-  keys.enterKlvSewingMode();
+  keys->enterSewingMode();
+  keys->enterKlvSewingMode();
   EXPECT_TRUE(on(EKeyFunction::FunctionChainFootControllerBackKick));
   EXPECT_FALSE(on(EKeyFunction::FunctionChainSecuring));
 }
 
 TEST_F(KeyFunctions, TheKlvGuardRefusesPatternEndUnlessItWasAlreadyOn) {
   patternEndPresent(true);
-  keys.enterKlvSewingMode();
+  keys->enterKlvSewingMode();
   EXPECT_TRUE(lines.has(
       "CSewingController::activateVFPatternTemporaryBreakAtEnd( true )  wird nicht ausgeführt, da im KLV-Mode"));
   EXPECT_FALSE(on(EKeyFunction::PatternTemporaryBreakAtEnd));
-  EXPECT_EQ(handler.getCallbackCount(12), 0U);
-  EXPECT_TRUE(keys.activateVFPatternTemporaryBreakAtEnd(true));
+  EXPECT_EQ(stacked(12), 0U);
+  EXPECT_TRUE(keys->activateVFPatternTemporaryBreakAtEnd(true));
   EXPECT_FALSE(on(EKeyFunction::PatternTemporaryBreakAtEnd));
 
-  keys.enterSewingMode();
+  keys->enterSewingMode();
   EXPECT_TRUE(on(EKeyFunction::PatternTemporaryBreakAtEnd));
-  keys.enterKlvFreeHandSewingMode();
+  keys->enterKlvFreeHandSewingMode();
   EXPECT_TRUE(on(EKeyFunction::PatternTemporaryBreakAtEnd));
-  EXPECT_EQ(handler.getCallbackCount(12), 1U);
+  EXPECT_EQ(stacked(12), 1U);
 }
 
 TEST_F(KeyFunctions, WithoutItsControlInputPatternEndIsSwitchedOffByEveryMode) {
-  keys.activateVFPatternTemporaryBreakAtEnd(true);
+  keys->activateVFPatternTemporaryBreakAtEnd(true);
   patternEndPresent(false);
-  keys.enterSewingMode();
+  keys->enterSewingMode();
   EXPECT_FALSE(on(EKeyFunction::PatternTemporaryBreakAtEnd));
 }
 
@@ -311,12 +350,12 @@ TEST_F(KeyFunctions, HeadFrameButtonModeOneChoosesBackSteppingAnyOtherReverseSew
   constexpr CModeCase kModes[] = {{1, true}, {0, false}, {7, false}, {1, true}};
   for (const CModeCase& c : kModes) {
     bool ok = true;
-    EXPECT_TRUE(keys.setHeadFrameButtonMode(c.mode, &ok));
+    EXPECT_TRUE(keys->setHeadFrameButtonMode(c.mode, &ok));
     EXPECT_TRUE(ok);
     EXPECT_EQ(on(EKeyFunction::BackSteppingPressedReleased), c.backStepping) << c.mode;
     EXPECT_EQ(on(EKeyFunction::ReverseSewingStartStop), !c.backStepping) << c.mode;
-    EXPECT_EQ(handler.getCallbackCount(2), 1U);
-    handler.fireVirtualFunction(2);
+    EXPECT_EQ(stacked(2), 1U);
+    fire(2);
   }
   EXPECT_EQ(runsOf(EKeyAdapter::BackSteppingPressed), 2);
   EXPECT_EQ(runsOf(EKeyAdapter::ReverseSewingStart), 2);
@@ -326,14 +365,14 @@ TEST_F(KeyFunctions, HeadFrameButtonModeOneChoosesBackSteppingAnyOtherReverseSew
 }
 
 TEST_F(KeyFunctions, TheHeadFrameFlagCollectsBothResults) {
-  keys.cleanUpBeforeTerminate();  // the reverse-sewing adapters are gone
+  keys->cleanUpBeforeTerminate();  // the reverse-sewing adapters are gone
   bool ok = true;
-  EXPECT_TRUE(keys.setHeadFrameButtonMode(1, &ok));  // back-stepping on, reverse sewing refused
+  EXPECT_TRUE(keys->setHeadFrameButtonMode(1, &ok));  // back-stepping on, reverse sewing refused
   EXPECT_FALSE(ok);
   ok = true;
-  EXPECT_FALSE(keys.setHeadFrameButtonMode(0, &ok));
+  EXPECT_FALSE(keys->setHeadFrameButtonMode(0, &ok));
   EXPECT_FALSE(ok);
-  EXPECT_FALSE(keys.setHeadFrameButtonMode(0, nullptr));
+  EXPECT_FALSE(keys->setHeadFrameButtonMode(0, nullptr));
 }
 
 TEST_F(KeyFunctions, ParameterIdsSwitchTheirKeyFunction) {
@@ -361,29 +400,29 @@ TEST_F(KeyFunctions, ParameterIdsSwitchTheirKeyFunction) {
     PARI::detail::forgetLastParameterValues();
     if (c.headFrameMode >= 0) publish(PARI::SEW_HEAD_FRAME_BUTTON_MODE, c.headFrameMode);
     if (c.model >= 0) publish(PARI::VYX_MODEL, c.model);
-    EXPECT_EQ(keys.activateKeyFunctionForParameter(c.id, true), c.result) << c.id;
+    EXPECT_EQ(keys->activateKeyFunctionForParameter(c.id, true), c.result) << c.id;
     EXPECT_EQ(on(c.switched), c.result) << c.id << " model " << c.model;
   }
 }
 
 TEST_F(KeyFunctions, TheHeadFrameButtonModeHoldsWhateverTheParameterAsks) {
   publish(PARI::SEW_HEAD_FRAME_BUTTON_MODE, 1);
-  EXPECT_TRUE(keys.activateKeyFunctionForParameter(PARI::SEW_BACK_STEPPING, false));
+  EXPECT_TRUE(keys->activateKeyFunctionForParameter(PARI::SEW_BACK_STEPPING, false));
   EXPECT_TRUE(on(EKeyFunction::BackSteppingPressedReleased));
 }
 
 TEST_F(KeyFunctions, ReverseKeysWithoutModelOrHeadFrameModeAndOtherIdsSwitchNothing) {
   constexpr std::int32_t kIds[] = {PARI::SEW_BACK_STEPPING, PARI::SEW_TEMPORARY_REVERSE_Y, PARI::SEW_BALANCE_X};
-  for (std::int32_t id : kIds) EXPECT_TRUE(keys.activateKeyFunctionForParameter(id, true)) << id;
+  for (std::int32_t id : kIds) EXPECT_TRUE(keys->activateKeyFunctionForParameter(id, true)) << id;
   EXPECT_EQ(keyFunctionLines(), 0U);
-  EXPECT_EQ(handler.getCallbackCount(2), 0U);
+  EXPECT_EQ(stacked(2), 0U);
 }
 
 // ---- start and clean-up ----
 
 TEST_F(KeyFunctions, TheStartMakesTheAdaptersOverTheRegistryThenDisablesTheStartAndSwitchesSecuringOn) {
   SWC::CSwcOperations operations(&controller);
-  CSwcKeyFunctions started(&controller, &handler);
+  CSwcKeyFunctions started(&controller, handler);
   const SWC::CInOperation* const kTargets[] = {
       operations.getItsCInOpTemporaryReverseSewingStart(),
       operations.getItsCInOpTemporaryReverseSewingStop(),
@@ -406,19 +445,19 @@ TEST_F(KeyFunctions, TheStartMakesTheAdaptersOverTheRegistryThenDisablesTheStart
     EXPECT_EQ(started.getAdapter(static_cast<EKeyAdapter>(i))->getInOperation(), kTargets[i]) << i;
   }
   EXPECT_TRUE(on(EKeyFunction::FunctionChainSecuring));
-  EXPECT_EQ(handler.getCallbackCount(42), 1U);
+  EXPECT_EQ(stacked(42), 1U);
   started.detachKeyCodeHandler();
 }
 
 TEST_F(KeyFunctions, AfterTheCleanUpOnlyBackSteppingTheBackKickAndSecuringCanBeSwitched) {
-  keys.activateVFReverseSewingStartStop(true);
-  keys.activateVFSegmentChange(true);
-  keys.activateVFFunctionChainSecuring(true);
-  keys.cleanUpBeforeTerminate();
+  keys->activateVFReverseSewingStartStop(true);
+  keys->activateVFSegmentChange(true);
+  keys->activateVFFunctionChainSecuring(true);
+  keys->cleanUpBeforeTerminate();
   EXPECT_EQ(runsOf(EKeyAdapter::ReverseSewingStop), 1);
-  EXPECT_EQ(handler.getCallbackCount(2), 0U);
-  EXPECT_EQ(handler.getCallbackCount(1), 0U);
-  EXPECT_EQ(handler.getCallbackCount(42), 1U);
+  EXPECT_EQ(stacked(2), 0U);
+  EXPECT_EQ(stacked(1), 0U);
+  EXPECT_EQ(stacked(42), 1U);
   struct CAfterCase {
     TSwitch switchOp;
     bool result;
@@ -433,7 +472,7 @@ TEST_F(KeyFunctions, AfterTheCleanUpOnlyBackSteppingTheBackKickAndSecuringCanBeS
       {&CSwcKeyFunctions::activateVFFunctionChainFootControllerBackKick, true},
       {&CSwcKeyFunctions::activateVFFunctionChainSecuring, true},
   };
-  for (const CAfterCase& c : kAfter) EXPECT_EQ((keys.*c.switchOp)(true), c.result);
+  for (const CAfterCase& c : kAfter) EXPECT_EQ(((*keys).*c.switchOp)(true), c.result);
   EXPECT_FALSE(on(EKeyFunction::SegmentChange));
 }
 
@@ -449,19 +488,19 @@ TEST_F(KeyFunctions, TheAdaptersCarryTheirNamesInTableOrder) {
                                     "ActionTemporaryImmediatelyInsertSecuringStitches",
                                     "FunctionChainFootControllerBackKick"};
   for (std::size_t i = 0; i < SWC::kFilledKeyAdapterCount; ++i) {
-    const SWC::COperationAdapter* adapter = keys.getAdapter(static_cast<EKeyAdapter>(i));
+    const SWC::COperationAdapter* adapter = keys->getAdapter(static_cast<EKeyAdapter>(i));
     ASSERT_NE(adapter, nullptr);
     EXPECT_EQ(adapter->getName(), kNames[i]);
     EXPECT_EQ(adapter->getInOperation(), targets[i]);
   }
-  EXPECT_EQ(keys.getAdapter(EKeyAdapter::PatternRewind), nullptr);
+  EXPECT_EQ(keys->getAdapter(EKeyAdapter::PatternRewind), nullptr);
 }
 
 TEST_F(KeyFunctions, AKeyCodeHandlerDetachedIsNoLongerTouched) {
-  keys.activateVFSegmentChange(true);
-  keys.detachKeyCodeHandler();
-  EXPECT_TRUE(keys.activateVFSegmentChange(false));
-  EXPECT_EQ(handler.getCallbackCount(1), 1U);
+  keys->activateVFSegmentChange(true);
+  keys->detachKeyCodeHandler();
+  EXPECT_TRUE(keys->activateVFSegmentChange(false));
+  EXPECT_EQ(stacked(1), 1U);
   EXPECT_FALSE(on(EKeyFunction::SegmentChange));
 }
 

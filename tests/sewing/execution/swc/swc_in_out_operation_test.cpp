@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "machine/vfm/key_code_handler.h"
+#include "machine/vfm/vfm_fixture.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
 #include "sewing/controller/swc/swc_helper.h"
@@ -315,23 +316,65 @@ class CCountingInOperation final : public SWC::CInOperation {
   int runs = 0;
 };
 
-TEST_F(SwcInOutOperation, TheAdapterRunsItsInOperationAndKeepsItsFlagAndDelegatorIndex) {
+TEST_F(SwcInOutOperation, TheAdapterRunsItsInOperationAndKeepsItsFlagAndHandle) {
   CCountingInOperation target(&controller);
   SWC::COperationAdapter adapter(&target, "SegmentChange");
   EXPECT_FALSE(adapter.getFlag());
   adapter.setFlag(true);
   EXPECT_TRUE(adapter.getFlag());
-  EXPECT_EQ(adapter.getDelegatorIndex(), 0);
-  adapter.setDelegatorIndex(7);
-  EXPECT_EQ(adapter.getDelegatorIndex(), 7);
+  EXPECT_EQ(adapter.getHandle(), 0);
+  adapter.setHandle(7);
+  EXPECT_EQ(adapter.getHandle(), 7);
   EXPECT_EQ(adapter.getName(), "SegmentChange");
-  EXPECT_TRUE(adapter.onVirtualFunctionCalled());
+  EXPECT_TRUE(adapter.onVirtualFunction());
   EXPECT_EQ(target.runs, 1);
   EXPECT_EQ(vyxtest::assertionSourceOf([] { SWC::COperationAdapter none(nullptr, "none"); }),
             "swc/defaultconfig/coperationadapter");
 }
 
-TEST_F(SwcInOutOperation, TheTenAdaptersRunTheirInOperationsUnderTheirCodes) {
+// The same with a key-code handler on its own thread and a map that gives
+// each key function a key: the adapters run when their keys fire them.
+class SwcKeyAdapters : public vyxtest::KeyCodeHandlerRuntime {
+ protected:
+  struct SKeyOf {
+    std::uint16_t function;
+    std::uint16_t key;
+    bool onPressed;
+  };
+  static constexpr SKeyOf kKeys[] = {{1, 1, true},  {2, 6, true},  {3, 6, false}, {12, 4, true},
+                                     {42, 7, true}, {47, 9, true}, {48, 10, true}, {49, 11, true}};
+
+  void SetUp() override {
+    KeyCodeHandlerRuntime::SetUp();
+    std::vector<vyxtest::SKeyMapEntry> entries;
+    for (const SKeyOf& k : kKeys) entries.push_back({.function = k.function, .keys = {k.key}, .onPressed = k.onPressed});
+    map(entries);
+    PARI::detail::forgetLastParameterValues();
+    SWC::setUniversalSewingProcessor(&processor);
+    SWC::traceSource().setLevel(TCSI::eTraceInfo);
+  }
+  void TearDown() override {
+    SWC::traceSource().resetLevel();
+    SWC::setUniversalSewingProcessor(nullptr);
+    PARI::detail::forgetLastParameterValues();
+    KeyCodeHandlerRuntime::TearDown();
+  }
+  void fire(std::uint16_t function) {
+    for (const SKeyOf& k : kKeys) {
+      if (k.function == function) key(k.key, k.onPressed);
+    }
+  }
+  std::size_t stacked(VFM::CKeyCodeHandler& h, SWC::COperationAdapter& adapter) {
+    const VFM::CVirtualFunctionDelegator* d = h.getDelegator(adapter.getHandle());
+    return d == nullptr ? 0 : d->getCallbackCount();
+  }
+
+  vyxtest::CLineCapture lines;
+  NiceMock<vyxtest::CSewingControllerMock> controller;
+  NiceMock<vyxtest::CUniversalSewingProcessorMock> processor;
+};
+
+TEST_F(SwcKeyAdapters, TheTenAdaptersRunTheirInOperationsUnderTheirKeys) {
   using SWC::CSwcKeyFunctions;
   struct SCase {
     const char* label;
@@ -389,7 +432,7 @@ TEST_F(SwcInOutOperation, TheTenAdaptersRunTheirInOperationsUnderTheirCodes) {
     return true;
   });
   SWC::CSwcOperations operations(&controller);
-  VFM::CKeyCodeHandler handler(nullptr, false);
+  VFM::CKeyCodeHandler& handler = KeyCodeHandlerRuntime::handler();
   CSwcKeyFunctions keys(&controller, &handler);
   CSwcKeyFunctions::resetActivationStates();
   keys.startBehavior(operations);
@@ -407,10 +450,10 @@ TEST_F(SwcInOutOperation, TheTenAdaptersRunTheirInOperationsUnderTheirCodes) {
     EXPECT_STREQ(adapter->getInOperation()->getOperationName(), c.target);
     EXPECT_FALSE(adapter->getFlag());
     ASSERT_TRUE((keys.*c.activate)(true));
-    EXPECT_NE(adapter->getDelegatorIndex(), 0);
+    EXPECT_NE(adapter->getHandle(), 0);
     effects.clear();
     lines.clear();
-    EXPECT_TRUE(handler.fireVirtualFunction(c.code));
+    fire(c.code);
     constexpr std::string_view kAdmitted = " /-/ ";
     for (const std::string& line : lines.lines()) {
       const std::size_t at = line.find(kAdmitted);
@@ -421,7 +464,7 @@ TEST_F(SwcInOutOperation, TheTenAdaptersRunTheirInOperationsUnderTheirCodes) {
     // same kind is admitted too.
     vyxtest::CSewingControllerMock::takeChainEvents();
     ASSERT_TRUE((keys.*c.activate)(false));
-    EXPECT_EQ(handler.getCallbackCount(c.code), 0U);
+    EXPECT_EQ(stacked(handler, *adapter), 0U);
   }
   keys.detachKeyCodeHandler();
   CSwcKeyFunctions::resetActivationStates();
