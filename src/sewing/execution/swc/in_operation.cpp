@@ -14,10 +14,6 @@ namespace {
 
 constexpr const char* kSource = "swc/defaultconfig/cinoperation";
 
-std::int32_t idOf(const PARI::TParameterConstPtr& parameter) {
-  return parameter.isNull() ? -1 : parameter->getId();
-}
-
 }  // namespace
 
 CInOperation::CInOperation(ISewingController* controller) : CSwcInOutOperation(controller, kSource) {}
