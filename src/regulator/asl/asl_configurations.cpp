@@ -6,18 +6,10 @@
 #include "regulator/asl/sew_with_klv.h"
 #include "regulator/asl/test_klv_sensor.h"
 #include "serialization/seri/complex_attribute.h"
-#include "serialization/seri/ser_context.h"
-#include "serialization/seri/simple_attribute.h"
 #include "storage/plai/persistence_mgr.h"
 
 namespace ASL {
 namespace {
-
-template <class T>
-void add(SERI::ISerContext& context, const char* name, T& member) {
-  SERI::CSimpleAttribute<T> attribute(name, &member);
-  context.addSimple(attribute);
-}
 
 void addEmbedded(SERI::ISerContext& context, const char* name, SERI::IComplexType* object) {
   SERI::CComplexAttribute attribute(name, object);

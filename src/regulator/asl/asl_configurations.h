@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "serialization/seri/complex_type.h"
+#include "regulator/asl/asl_stored.h"
 
 namespace ASL {
 
@@ -23,16 +23,12 @@ class CGetSensorDataConfiguration;
 class CSewWithKlvConfiguration;
 class CTestKlvSensor;
 
-class CAslConfigurations final : public SERI::IComplexType {
+class CAslConfigurations final : public CAslStored {
  public:
   static constexpr const char* kClassName = "ASL_CAslConfigurations";
 
-  const char* getClassName() const override { return kClassName; }
+  CAslConfigurations() noexcept : CAslStored(kClassName, 1) {}
   void describe(SERI::ISerContext& context) override;
-  std::uint16_t getObjectId() const override { return objectId_; }
-  void setObjectId(std::uint16_t id) override { objectId_ = id; }
-  using SERI::IComplexType::read;
-  using SERI::IComplexType::write;
 
   // Loads the stored object through the persistence manager and checks
   // that the regulator can work with it; false (traced) when there is no
@@ -71,7 +67,6 @@ class CAslConfigurations final : public SERI::IComplexType {
   std::string MsgKlvFootUpdateFailed;
   std::string MsgRemoveFoot;
 
-  std::uint16_t objectId_ = 1;
   CGetResolutionX* resolutionX_ = nullptr;
   CGetResolutionY* resolutionY_ = nullptr;
   CGetSensorDataConfiguration* sensorData_ = nullptr;

@@ -6,8 +6,6 @@
 #include "regulator/asl/asl_trace.h"
 #include "regulator/asl/klv_reader.h"
 #include "regulator/asl/klv_versions.h"
-#include "serialization/seri/ser_context.h"
-#include "serialization/seri/simple_attribute.h"
 
 namespace ASL {
 namespace {
@@ -20,12 +18,6 @@ constexpr const char* kRunOn = "";
 // The fixed speed of a single regulated stitch.
 constexpr std::uint32_t kOneShotSpeed = 400;
 constexpr std::uint32_t kPositioningSpeed = 100;
-
-template <class T>
-void add(SERI::ISerContext& context, const char* name, T& member) {
-  SERI::CSimpleAttribute<T> attribute(name, &member);
-  context.addSimple(attribute);
-}
 
 void traceStitchLength(std::int32_t level, std::uint32_t length, const char* tail) {
   if (!isTraceEnabled(level)) return;

@@ -31,9 +31,9 @@
 #include "maindrive/umsi/drive_command_msgs.h"
 #include "maindrive/umsi/position_window_msgs.h"
 #include "parameters/pari/nullable_value.h"
+#include "regulator/asl/asl_stored.h"
 #include "regulator/asl/klv_command.h"
 #include "regulator/asli/asl_messages.h"
-#include "serialization/seri/complex_type.h"
 
 namespace ASL {
 
@@ -72,16 +72,12 @@ class CPositionNotification final : public UMSI::CMsgUMSPositionWindowReached::C
 // The regulation's stored settings ("ASL_CGetSensorData"), embedded in the
 // regulator's configuration as "KLVCalculationConfiguration" and read in
 // place; all mandatory, in their stored order.
-class CGetSensorDataConfiguration : public SERI::IComplexType {
+class CGetSensorDataConfiguration : public CAslStored {
  public:
   static constexpr const char* kClassName = "ASL_CGetSensorData";
 
-  const char* getClassName() const override { return kClassName; }
+  CGetSensorDataConfiguration() noexcept : CAslStored(kClassName) {}
   void describe(SERI::ISerContext& context) override;
-  std::uint16_t getObjectId() const override { return objectId_; }
-  void setObjectId(std::uint16_t id) override { objectId_ = id; }
-  using SERI::IComplexType::read;
-  using SERI::IComplexType::write;
 
   float cKLV_BOOST_START_OFFSET_BASE_MODE1 = 15.0F;
   float cKLV_BOOST_START_OFFSET_BASE_MODE2 = 15.0F;
@@ -103,9 +99,6 @@ class CGetSensorDataConfiguration : public SERI::IComplexType {
   std::uint32_t cKLV_SEWING_TIMEOUT = 0;
   bool DecelerationBreakOn = false;
   float TelegrammValid = 1.75F;
-
- private:
-  std::uint16_t objectId_ = 0;
 };
 
 class CGetSensorData final : public CKlvCommand,

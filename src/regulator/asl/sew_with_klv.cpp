@@ -10,8 +10,6 @@
 #include "regulator/asl/get_sensor_data.h"
 #include "regulator/asl/klv_commands.h"
 #include "regulator/asl/stop_measurement.h"
-#include "serialization/seri/ser_context.h"
-#include "serialization/seri/simple_attribute.h"
 #include "system/tcsi/assertion.h"
 
 namespace ASL {
@@ -36,12 +34,9 @@ bool is(const oxf::OMEvent& ev) {
 }  // namespace
 
 void CSewWithKlvConfiguration::describe(SERI::ISerContext& context) {
-  SERI::CSimpleAttribute<std::uint32_t> switchOff("KLV_SWITCH_OFF_TIME", &KLV_SWITCH_OFF_TIME);
-  context.addSimple(switchOff);
-  SERI::CSimpleAttribute<std::uint32_t> stitches("KLV_NUMBER_OF_SECURING_STITCHES", &KLV_NUMBER_OF_SECURING_STITCHES);
-  context.addSimple(stitches);
-  SERI::CSimpleAttribute<std::uint32_t> speed("KLV_SEW_SECURING_STITCH_SPEED", &KLV_SEW_SECURING_STITCH_SPEED);
-  context.addSimple(speed);
+  add(context, "KLV_SWITCH_OFF_TIME", KLV_SWITCH_OFF_TIME);
+  add(context, "KLV_NUMBER_OF_SECURING_STITCHES", KLV_NUMBER_OF_SECURING_STITCHES);
+  add(context, "KLV_SEW_SECURING_STITCH_SPEED", KLV_SEW_SECURING_STITCH_SPEED);
 }
 
 CSewWithKlv::CSewWithKlv(CKLVReader* reader, CKLVWriter* writer, oxf::OMThread* thread)

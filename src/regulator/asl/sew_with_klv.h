@@ -31,9 +31,9 @@
 #include "parameters/pari/param_messages.h"
 #include "platform/oxf/om_event.h"
 #include "platform/oxf/om_reactive.h"
+#include "regulator/asl/asl_stored.h"
 #include "regulator/asl/klv_callbacks.h"
 #include "regulator/asl/klv_command.h"
-#include "serialization/seri/complex_type.h"
 #include "system/sym/state_table.h"
 #include "system/symi/sub_system_mgr.h"
 
@@ -46,27 +46,20 @@ class CStopMeasurement;
 
 // The stored settings of regulated sewing ("ASL_CSewWithKlv"), embedded in
 // the regulator's configuration as "SEW_WITH_KLV" and read in place.
-class CSewWithKlvConfiguration : public SERI::IComplexType {
+class CSewWithKlvConfiguration : public CAslStored {
  public:
   static constexpr const char* kClassName = "ASL_CSewWithKlv";
 
-  const char* getClassName() const override { return kClassName; }
+  CSewWithKlvConfiguration() noexcept : CAslStored(kClassName) {}
   // "KLV_SWITCH_OFF_TIME", "KLV_NUMBER_OF_SECURING_STITCHES",
   // "KLV_SEW_SECURING_STITCH_SPEED", all mandatory.
   void describe(SERI::ISerContext& context) override;
-  std::uint16_t getObjectId() const override { return objectId_; }
-  void setObjectId(std::uint16_t id) override { objectId_ = id; }
-  using SERI::IComplexType::read;
-  using SERI::IComplexType::write;
 
   // Milliseconds without a regulated stitch before sewing is switched off.
   std::uint32_t KLV_SWITCH_OFF_TIME = 8000;
   std::uint32_t KLV_NUMBER_OF_SECURING_STITCHES = 4;
   // Revolutions per minute of start and securing stitches.
   std::uint32_t KLV_SEW_SECURING_STITCH_SPEED = 400;
-
- private:
-  std::uint16_t objectId_ = 0;
 };
 
 class CSewWithKlv final : public oxf::OMReactive,

@@ -6,21 +6,17 @@
 
 #include <cstdint>
 
-#include "serialization/seri/complex_type.h"
+#include "regulator/asl/asl_stored.h"
 
 namespace ASL {
 
-class CTestKlvSensor final : public SERI::IComplexType {
+class CTestKlvSensor final : public CAslStored {
  public:
   static constexpr const char* kClassName = "ASL_CTestKlvSensor";
 
-  const char* getClassName() const override { return kClassName; }
+  CTestKlvSensor() noexcept : CAslStored(kClassName) {}
   // "KLV_GETXYDATA_TIME", then "KLV_ANGLE".
   void describe(SERI::ISerContext& context) override;
-  std::uint16_t getObjectId() const override { return objectId_; }
-  void setObjectId(std::uint16_t id) override { objectId_ = id; }
-  using SERI::IComplexType::read;
-  using SERI::IComplexType::write;
 
   // Milliseconds between two readings of the fabric position.
   std::uint32_t getXYDataTime() const noexcept { return KLV_GETXYDATA_TIME; }
@@ -29,9 +25,6 @@ class CTestKlvSensor final : public SERI::IComplexType {
 
   std::uint32_t KLV_GETXYDATA_TIME = 0;
   double KLV_ANGLE = 0.0;
-
- private:
-  std::uint16_t objectId_ = 0;
 };
 
 }  // namespace ASL
