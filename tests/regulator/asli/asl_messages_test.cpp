@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/msgi/channel_fixture.h"
+#include "core/msgi/last_message.h"
 #include "core/msgi/msg_factory.h"
 #include "regulator/asli/asl_messages.h"
 #include "regulator/asli/asl_sew_msgs.h"
@@ -22,7 +23,13 @@ class RegulatorMessages : public vyxtest::ChannelRuntime {
  protected:
   void SetUp() override {
     ChannelRuntime::SetUp();
+    MSGI::TLastMessage<ASLI::CMsgASLRange>::forget();
     MSGI::startMessageDelivery();
+  }
+  void TearDown() override {
+    // The kept message must not outlive its pool.
+    MSGI::TLastMessage<ASLI::CMsgASLRange>::forget();
+    ChannelRuntime::TearDown();
   }
 };
 
