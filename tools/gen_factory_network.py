@@ -307,8 +307,8 @@ output_item("BobbinWinderMotor", "Binary", ref("BobbinWinderSwitch_In"), 0, 1, "
 window_item("EmbroideryModule", "Binary", 0, 1, 0, "embroidery module attached")
 window_item("EmbroideryHoopType", "Round", 0, 15, 0, "embroidery hoop")
 window_item("EmbroideryFreearm", "Binary", 0, 1, 0, "embroidery free arm attached")
-window_item("FabricPositionX", "Floating", -1000, 1000, 0, "fabric position across", "1000")
-window_item("FabricPositionY", "Floating", -1000, 1000, 0, "fabric position along", "1000")
+window_item("FabricPositionX", "Floating", -1000, 1000, 0, "fabric position across", "mm")
+window_item("FabricPositionY", "Floating", -1000, 1000, 0, "fabric position along", "mm")
 
 # -- embroidery module (ANS commands) and stitch regulator sensor on their UARTs --
 
@@ -321,12 +321,12 @@ def uart_point(name, kind, description, inputs):
 uart_point("uartEmbroidery", "EmbroideryModuleANSOutputPoint", "embroidery module link",
            [("Connected", ref("EmbroideryModule_In")), ("HoopType", ref("EmbroideryHoopType_In")),
             ("FreearmAttached", ref("EmbroideryFreearm_In")), ("EFControl", const(0))])
-# The sensor counts one increment per fabric unit: the window's positions are
-# in units of 1000.
+# The fabric positions are in mm; the sensor counts 0.02 mm, 50 counts per mm
+# (a 10 ms frame of signed bytes holds up to 254 mm/s).
 uart_point("uartKlv", "KlvOutputPoint", "stitch regulator sensor link",
            [("Connected", equal(ref("AttachedPresserFootType_In"), const(3))),
             ("PositionX", ref("FabricPositionX_In")), ("PositionY", ref("FabricPositionY_In")),
-            ("ResolutionX", const(1)), ("ResolutionY", const(1)), ("Behavior", const(0))])
+            ("ResolutionX", const(0.02)), ("ResolutionY", const(0.02)), ("Behavior", const(0))])
 
 # -- axes the window draws --
 AXES = {"TTAMotorAxis": (-32 / 9, 101 / 12), "NPXMotorAxis": (-25 / 96, 25 / 96),

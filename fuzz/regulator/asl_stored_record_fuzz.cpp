@@ -1,19 +1,66 @@
 // The stitch regulator's stored objects are whatever their records held:
-// the first byte says whether the record is compressed (bit 0), the rest is
-// the record of the update table. Whatever the bytes, loading never
-// crashes, every entry of a loaded table is there, and a loaded object
-// writes a stored form that reads back to the same values. Any broken rule
-// aborts, which the fuzzer reports.
+// the first byte says whether the record is compressed (bit 0) and which
+// object it is (bit 1: the regulator's configuration, else the update
+// table), the rest is the record. Whatever the bytes, loading never
+// crashes; every entry of a loaded table is there; a loaded configuration
+// hands its count of equal readings to both resolution commands, and what
+// its check accepts has filter lengths of 1 to 20 and ordered limits; and
+// a loaded object writes a stored form that reads back to the same values. Any broken rule aborts, which the fuzzer reports.
 #include <cstddef>
 #include <cstdint>
 
 #include "../storage/stored_round_trip.h"
+#include "regulator/asl/asl_configurations.h"
+#include "regulator/asl/get_sensor_data.h"
+#include "regulator/asl/klv_commands.h"
 #include "regulator/asl/klv_versions.h"
+#include "regulator/asl/sew_with_klv.h"
+#include "regulator/asl/test_klv_sensor.h"
 #include "regulator/asl/update_table.h"
+
+namespace {
+
+// A configuration with its embedded settings and resolution commands.
+struct SConfiguration {
+  SConfiguration() {
+    configuration.setSensorData(&regulation);
+    configuration.setSewWithKlv(&sewing);
+    configuration.setTestKlvSensor(&test);
+    configuration.setResolutionXCommand(&x);
+    configuration.setResolutionYCommand(&y);
+  }
+  ASL::CGetSensorDataConfiguration regulation;
+  ASL::CSewWithKlvConfiguration sewing;
+  ASL::CTestKlvSensor test;
+  ASL::CGetResolutionX x{nullptr, nullptr};
+  ASL::CGetResolutionY y{nullptr, nullptr};
+  ASL::CAslConfigurations configuration;
+};
+
+int loadConfiguration(const std::uint8_t* data, std::size_t size, bool compressed) {
+  SConfiguration first;
+  SConfiguration second;
+  if (!vyxfuzz::loadAndRoundTrip(2201, "MachineConfig.oba", data, size, compressed, first.configuration,
+                                 second.configuration)) {
+    return 0;
+  }
+  vyxfuzz::check(first.x.getRequiredEqualReadings() == first.configuration.getResolutionRetryMax());
+  vyxfuzz::check(first.y.getRequiredEqualReadings() == first.configuration.getResolutionRetryMax());
+  if (first.configuration.validate()) {
+    const auto& c = first.regulation;
+    vyxfuzz::check(c.cKLV_FILTER_DEFAULTLEN_MODE1 >= 1 && c.cKLV_FILTER_DEFAULTLEN_MODE1 <= 20);
+    vyxfuzz::check(c.cKLV_FILTER_DEFAULTLEN_MODE2 >= 1 && c.cKLV_FILTER_DEFAULTLEN_MODE2 <= 20);
+    vyxfuzz::check(first.configuration.getStitchLengthMin() <= first.configuration.getStitchLengthMax());
+  }
+  return 0;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool compressed = (data[0] & 1) != 0;
+  if ((data[0] & 2) != 0) return loadConfiguration(data + 1, size - 1, compressed);
   ASL::CKlvVersions versions;
   ASL::CUpdateTable first(&versions);
   ASL::CUpdateTable second(&versions);

@@ -66,6 +66,7 @@
 #include "parameters/pari/param_messages.h"
 #include "platform/oxf/oxf.h"
 #include "regulator/asl/automatic_stitch_length_mgr.h"
+#include "regulator/asli/asli_statics.h"
 #include "scripts/cmdi/cmd_output.h"
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/csi/command_script_interpreter_mgr.h"
@@ -237,6 +238,7 @@ void registerMessageClasses() {
   SWCI::registerMsgSWCSelectPattern();
   SPDI::registerMessages();
   MACI::registerMessages();
+  ASLI::registerMessages();
   EBYI::registerMessages();
 }
 

@@ -65,6 +65,7 @@
 #include "system/exm/exm_statics.h"
 #include "system/exmi/exmi_statics.h"
 #include "regulator/asl/asl_statics.h"
+#include "regulator/asli/asli_statics.h"
 #include "system/sym/sym_statics.h"
 #include "system/tcs/tcs_statics.h"
 #include "system/tcsi/tcsi_statics.h"
@@ -76,8 +77,8 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 65> kFirstSeries = {
-    &ADX::buildStatics,      &ASL::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EBYI::buildStatics,     &EXM::buildStatics,
+constexpr std::array<TBuildStatics, 66> kFirstSeries = {
+    &ADX::buildStatics,      &ASL::buildStatics,      &ASLI::buildStatics,     &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EBYI::buildStatics,     &EXM::buildStatics,
     &EXMI::buildStatics,     &FFXI::buildStatics,     &FFYI::buildStatics,     &FFYOM2::buildStatics,   &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
     &KICI::buildStatics,     &KICS::buildStatics,
     &LMSFum::buildStatics,   &LMSI::buildStatics,     &LTOOM3::buildStatics,   &MAC::buildStatics,      &MACI::buildStatics,

@@ -37,6 +37,11 @@
 #include "parameters/pari/variant.h"
 #include "sensors/lmsfum/lms_fum_configuration.h"
 #include "sensors/ltoom3/lower_thread_observer.h"
+#include "regulator/asl/asl_configurations.h"
+#include "regulator/asl/get_sensor_data.h"
+#include "regulator/asl/klv_commands.h"
+#include "regulator/asl/sew_with_klv.h"
+#include "regulator/asl/test_klv_sensor.h"
 #include "sensors/mssom2/foot_control_observers.h"
 #include "sensors/pfrsorel2/presser_foot_id_detection.h"
 #include "sensors/pfrsorel2/presser_foot_loader.h"
@@ -694,6 +699,26 @@ const std::vector<SObjectRow>& objectRows() {
                << f.function;
            if (f.key != 0) EXPECT_EQ(entry->isActivationOnPressed(), f.onPressed) << f.function;
          }
+       }},
+      {"ASL_CAslConfigurations", 1, 1, "ASL/ASL_CAslConfigurations%u.xml", false,
+       [](const SObjectRow&) {
+         ASL::CGetSensorDataConfiguration regulation;
+         ASL::CSewWithKlvConfiguration sewing;
+         ASL::CTestKlvSensor test;
+         ASL::CGetResolutionX x(nullptr, nullptr);
+         ASL::CAslConfigurations configuration;
+         configuration.setSensorData(&regulation);
+         configuration.setSewWithKlv(&sewing);
+         configuration.setTestKlvSensor(&test);
+         configuration.setResolutionXCommand(&x);
+         ASSERT_TRUE(configuration.load()) << "loaded and accepted";
+         EXPECT_EQ(configuration.getStitchLengthMin(), 1000u);
+         EXPECT_EQ(configuration.getStitchLengthMax(), 4000u);
+         EXPECT_EQ(x.getRequiredEqualReadings(), 3u);
+         EXPECT_FLOAT_EQ(regulation.TelegrammValid, 1.0F) << "the emulated sensor's frame period";
+         EXPECT_EQ(regulation.cKLV_MAX_SPEED_MAIN_DRIVE, 1300u) << "the drive's stored maximum";
+         EXPECT_EQ(sewing.KLV_SWITCH_OFF_TIME, 8000u);
+         EXPECT_EQ(test.getXYDataTime(), 100u);
        }},
       {"INTERN_SEW_STITCHES", 1, 16, "SEW_DATA/INTERN_SEW_STITCHES%u.xml", true,
        [](const SObjectRow&) { listsEveryDevice(kSewDevices); }, madeEntry("MyCombination")},

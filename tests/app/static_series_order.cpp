@@ -62,6 +62,8 @@
 #include "sensors/mssi/mss_msgs.h"
 #include "regulator/asl/asl_events.h"
 #include "regulator/asl/page.h"
+#include "regulator/asli/asl_messages.h"
+#include "regulator/asli/asl_sew_msgs.h"
 #include "sensors/pdoom2/power_down_observer.h"
 #include "sensors/utofum/upper_thread_observer.h"
 #include "sensors/utoi/uto_messages.h"
@@ -175,6 +177,12 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<ASL::evASLSystemModeChanged>("evASLSystemModeChanged", 8),
     pool<ASL::evASLDoCalibrate>("evASLDoCalibrate", 8),
     pool<ASL::CPage>("CPage", 64),
+    // ASLI
+    VYX_MESSAGE(ASLI::CMsgASLSew, "CMsgASLSew", 8),
+    VYX_MESSAGE(ASLI::CMsgASLSewResult, "CMsgASLSewResult", 8),
+    VYX_MESSAGE(ASLI::CMsgASLSetStitchLength, "CMsgASLSetStitchLength", 8),
+    VYX_MESSAGE(ASLI::CMsgASLFabricMovedTooFast, "CMsgASLFabricMovedTooFast", 8),
+    VYX_MESSAGE(ASLI::CMsgASLRange, "CMsgASLRange", 8),
     // CCVI
     VYX_MESSAGE(CCVI::CMsgCCVConditionItemStateChanged, "CMsgCCVConditionItemStateChanged", 30),
     VYX_MESSAGE(CCVI::CMsgCCVConditionItemUserCancelled, "CMsgCCVConditionItemUserCancelled", 32),

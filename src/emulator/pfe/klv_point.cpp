@@ -14,6 +14,9 @@ namespace {
 using TBytes = std::vector<std::uint8_t>;
 
 constexpr std::uint8_t kAck = 0x06;
+// The measurement frame carries signed bytes, the position read signed words.
+constexpr std::int32_t kFrameLimit = 127;
+constexpr std::int32_t kXYDataLimit = 32767;
 constexpr std::uint8_t kNak = 0x15;
 constexpr std::uint8_t kSetAddress = 0x40;
 constexpr const char kSource[] = "KLV_FOOT";
@@ -85,7 +88,7 @@ void CKlvOutputPoint::resolve() {
 
 std::int32_t CKlvOutputPoint::increments(float position, float last, float resolution) noexcept {
   if (resolution == 0.0F) return 0;
-  const double counts = std::trunc(static_cast<double>(position - last) * 1000.0 / static_cast<double>(resolution));
+  const double counts = std::trunc(static_cast<double>(position - last) / static_cast<double>(resolution));
   if (std::isnan(counts)) return 0;
   if (counts >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
     return std::numeric_limits<std::int32_t>::max();
@@ -108,14 +111,17 @@ void CKlvOutputPoint::traceCommand(const std::string& text) {
   traceLine(TCSI::eTraceInfo, kSource + text, TCSI::eKindIn);
 }
 
-CKlvOutputPoint::SMotion CKlvOutputPoint::report() {
+CKlvOutputPoint::SMotion CKlvOutputPoint::report(std::int32_t limit) {
   const std::lock_guard<std::mutex> guard(reportLock_);
-  const auto x = static_cast<float>(positionX_->getCachedValue());
-  const auto y = static_cast<float>(positionY_->getCachedValue());
-  dx_ = increments(x, lastX_, static_cast<float>(resolutionX_->getCachedValue()));
-  dy_ = increments(y, lastY_, static_cast<float>(resolutionY_->getCachedValue()));
-  lastX_ = x;
-  lastY_ = y;
+  const auto count = [limit](float position, float& last, float resolution) {
+    const std::int32_t counts = std::clamp(increments(position, last, resolution), -limit, limit);
+    if (counts != 0) last += static_cast<float>(counts) * resolution;
+    return counts;
+  };
+  dx_ = count(static_cast<float>(positionX_->getCachedValue()), lastX_,
+              static_cast<float>(resolutionX_->getCachedValue()));
+  dy_ = count(static_cast<float>(positionY_->getCachedValue()), lastY_,
+              static_cast<float>(resolutionY_->getCachedValue()));
   return {dx_, dy_};
 }
 
@@ -133,7 +139,7 @@ void CKlvOutputPoint::reset() { stopMeasurement(); }
 void CKlvOutputPoint::onTimeout(MSGI::CMsgTimer&) {
   if (!measuring_) return;
   if (connected_->getCachedValue() == 0.0) return stopMeasurement();
-  const auto [dx, dy] = report();
+  const auto [dx, dy] = report(kFrameLimit);
   traceLine(TCSI::eTraceInfo, std::string(kSource) + ": s", TCSI::eKindOut);
   (void)feed(TBytes{'s', lo(dx), lo(dy)});
 }
@@ -224,7 +230,7 @@ void CKlvOutputPoint::answerApplication(const TBytes& command) {
   }
   if (is(command, "Z")) {
     traceCommand(": getXYData");
-    const auto [dx, dy] = report();
+    const auto [dx, dy] = report(kXYDataLimit);
     if (dx != 0 || dy != 0) {
       traceCommand(": dxIncrements=" + std::to_string(dx) + " dyIncrements=" + std::to_string(dy));
     }

@@ -49,8 +49,9 @@ class CKlvOutputPoint final : public CUartDevicePoint, public MSGI::CMsgTimerRec
   void reset() override;
   void onTimeout(MSGI::CMsgTimer& message) override;
 
-  // The counts of a motion from `last` to `position` at `resolution` counts
-  // per unit: 0 for a resolution of 0, saturated beyond 32 bits.
+  // The whole counts of a motion from `last` to `position` at `resolution`
+  // units (mm) per count, truncated toward 0: 0 for a resolution of 0,
+  // saturated beyond 32 bits.
   static std::int32_t increments(float position, float last, float resolution) noexcept;
   // Bootloader mode, address 0, reading from the first recorded byte.
   static void resetShared() noexcept;
@@ -70,8 +71,11 @@ class CKlvOutputPoint final : public CUartDevicePoint, public MSGI::CMsgTimerRec
     std::int32_t dx;
     std::int32_t dy;
   };
-  // Makes a motion report: the increments since the last one.
-  SMotion report();
+  // Makes a motion report: the counts since the last one, at most `limit`
+  // either way (what the report's field holds). What is not counted, the
+  // fraction of a count and the excess over the limit, stays for the next
+  // report.
+  SMotion report(std::int32_t limit);
   void setLed(double value);
   void stopMeasurement();
   // A level-4 line of kind In: "KLV_FOOT" and the command's text.

@@ -111,6 +111,7 @@ class CKlvResolutionCommand : public CKlvByteCommand, public CKlvVersionsUser {
  public:
   void evaluateAnswer() override;
   void setRequiredEqualReadings(std::uint16_t readings) noexcept { requiredEqualReadings_ = readings; }
+  std::uint16_t getRequiredEqualReadings() const noexcept { return requiredEqualReadings_; }
   // Both reading counters and the last reading back to 0; the owner clears
   // them before it queues the command.
   void clearReadings() noexcept;

@@ -14,6 +14,12 @@ void CMsgASLSetStitchLength::dispatchTo(MSGI::IMsgReceiver& receiver) {
   static_cast<CMsgASLSetStitchLengthReceiver&>(receiver).onMessage(*this);
 }
 
+void CMsgASLFabricMovedTooFast::describe(SERI::ISerContext& /*context*/) {}
+
+void CMsgASLFabricMovedTooFast::dispatchTo(MSGI::IMsgReceiver& receiver) {
+  static_cast<CMsgASLFabricMovedTooFastReceiver&>(receiver).onMessage(*this);
+}
+
 void CMsgASLRange::describe(SERI::ISerContext& context) {
   SERI::CSimpleAttribute<std::uint32_t> min("StitchLengthMin", &StitchLengthMin);
   context.addSimple(min);

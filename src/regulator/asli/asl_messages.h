@@ -1,7 +1,9 @@
-// The stitch regulator's messages as stitch execution uses them: the length
-// of the next stitch, and the regulator's stitch-length range, kept as the
-// last one delivered on its channel (`getLastMessage`, any thread). Lengths
-// are whole thousandths of a millimetre.
+// The stitch regulator's messages about stitch length: the length of the
+// next stitch that stitch execution wants, the regulator's warning that the
+// fabric moves faster than the drive may follow, and the regulator's
+// stitch-length range, kept as the last one delivered on its channel
+// (`getLastMessage`, any thread). Lengths are whole thousandths of a
+// millimetre.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +35,27 @@ class CMsgASLSetStitchLength final : public MSGI::TMessage<CMsgASLSetStitchLengt
   };
 
   std::uint32_t StitchLength = 0;
+};
+
+// No attribute: the fabric is moved faster than the drive's highest speed
+// allows.
+class CMsgASLFabricMovedTooFast final
+    : public MSGI::TMessage<CMsgASLFabricMovedTooFast, "CMsgASLFabricMovedTooFast"> {
+ public:
+  void describe(SERI::ISerContext& context) override;
+  void dispatchTo(MSGI::IMsgReceiver& receiver) override;
+
+  class CMsgASLFabricMovedTooFastSender : public MSGI::IMsgSender {
+   public:
+    CMsgASLFabricMovedTooFastSender() : IMsgSender(&channel()) {}
+    std::uint32_t send() { return IMsgSender::send(new CMsgASLFabricMovedTooFast()); }
+    using IMsgSender::send;
+  };
+  class CMsgASLFabricMovedTooFastReceiver : public MSGI::IMsgReceiver {
+   public:
+    CMsgASLFabricMovedTooFastReceiver() : IMsgReceiver(&channel()) {}
+    virtual void onMessage(CMsgASLFabricMovedTooFast& message) = 0;
+  };
 };
 
 // "StitchLengthMin", "StitchLengthMax", "StitchLengthResolution" (mm per

@@ -112,12 +112,14 @@ TEST_F(Klv, TheLedStateIsTheValueOfThePoint) {
 
 TEST_F(Klv, AMeasurementReportsTheMotionEveryTenMillisecondsUntilStopped) {
   startApplication();
+  input("ResX").set(0.015625);
+  input("ResY").set(0.015625);
   EXPECT_EQ(exchange(klv(), bytes("1")), Bytes{});
   EXPECT_EQ(klv().getCachedValue(), 1.0);
-  input("X").set(0.125);
-  input("Y").set(-0.0625);
+  input("X").set(1.953125);
+  input("Y").set(-1.0);
   VirtualClock::advance(10);
-  EXPECT_EQ(received(klv()), (Bytes{'s', 0x7D, 0xC2}));  // 125 and -62
+  EXPECT_EQ(received(klv()), (Bytes{'s', 0x7D, 0xC0}));  // 125 and -64
   VirtualClock::advance(10);
   EXPECT_EQ(received(klv()), (Bytes{'s', 0x00, 0x00}));
   EXPECT_EQ(exchange(klv(), bytes("0")), Bytes{kAck});
@@ -129,10 +131,11 @@ TEST_F(Klv, AMeasurementReportsTheMotionEveryTenMillisecondsUntilStopped) {
 TEST_F(Klv, AReadOfTheMotionAnswersBothIncrementsHighByteFirst) {
   startApplication();
   input("ResX").set(0.125);
-  input("X").set(0.125);
+  input("ResY").set(0.0009765625);
+  input("X").set(125.0);
   input("Y").set(-0.25);
-  EXPECT_EQ(exchange(klv(), bytes("Z")), (Bytes{'Z', 0x03, 0xE8, 0xFF, 0x06}));
-  EXPECT_TRUE(lines_.has("KLV_FOOT: dxIncrements=1000 dyIncrements=-250"));
+  EXPECT_EQ(exchange(klv(), bytes("Z")), (Bytes{'Z', 0x03, 0xE8, 0xFF, 0x00}));
+  EXPECT_TRUE(lines_.has("KLV_FOOT: dxIncrements=1000 dyIncrements=-256"));
   EXPECT_EQ(exchange(klv(), bytes("Z")), (Bytes{'Z', 0, 0, 0, 0}));
 }
 
@@ -147,8 +150,8 @@ TEST(KlvIncrements, AreTruncatedCountsOrZeroOrSaturated) {
   constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
   constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
   const auto cases = std::to_array<SIncrement>({
-      {0.5F, 0.0F, 0.5F, 1000},
-      {0.0F, 0.0015F, 1.0F, -1},
+      {0.5F, 0.0F, 0.125F, 4},
+      {0.0F, 0.0015F, 0.001F, -1},
       {1.0F, 0.0F, 0.0F, 0},
       {1.0e9F, 0.0F, 1.0e-3F, kMax},
       {-1.0e9F, 0.0F, 1.0e-3F, kMin},
@@ -159,6 +162,26 @@ TEST(KlvIncrements, AreTruncatedCountsOrZeroOrSaturated) {
     SCOPED_TRACE(c.position);
     EXPECT_EQ(CKlvOutputPoint::increments(c.position, c.last, c.resolution), c.counts);
   }
+}
+
+// A frame holds signed bytes: faster fabric is counted in the next frames,
+// and the fraction of a count is never lost.
+TEST_F(Klv, WhatAFrameCannotHoldOrDoesNotCountStaysForTheNextFrames) {
+  startApplication();
+  input("ResX").set(0.25);
+  input("ResY").set(0.0078125);
+  EXPECT_EQ(exchange(klv(), bytes("1")), Bytes{});
+  input("X").set(0.375);  // 1.5 counts
+  input("Y").set(-2.5);   // -320 counts
+  VirtualClock::advance(10);
+  EXPECT_EQ(received(klv()), (Bytes{'s', 0x01, 0x81}));  // 1 and -127
+  input("X").set(0.625);  // 2.5 counts in all
+  VirtualClock::advance(10);
+  EXPECT_EQ(received(klv()), (Bytes{'s', 0x01, 0x81}));
+  VirtualClock::advance(10);
+  EXPECT_EQ(received(klv()), (Bytes{'s', 0x00, 0xBE}));  // the last -66
+  VirtualClock::advance(10);
+  EXPECT_EQ(received(klv()), (Bytes{'s', 0x00, 0x00}));
 }
 
 TEST_F(Klv, AnUnconnectedSensorTracesWhatItWasAskedAndAnswersNothing) {

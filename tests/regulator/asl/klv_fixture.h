@@ -107,6 +107,8 @@ class KlvLink : public ChannelRuntime {
     lines_ = std::make_unique<CLineCapture>();
     MSGI::startMessageDelivery();
     ASL::getTraceSource().setLevel(TCSI::eTraceInfo);
+    // The emulator's tests leave their manager for the next of theirs.
+    if (IOPI::getIOPointMGR() != nullptr) IOPI::deleteIOPointMGR();
     IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
     IOPI::getIOPointMGR()->registerIOPoint("uartKlv", &uart);
     exm_ = std::make_unique<CExmMGRDouble>([this](EXMI::IException& e) {

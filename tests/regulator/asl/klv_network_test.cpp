@@ -1,7 +1,8 @@
 // The foot link against the simulated stitch-regulator sensor of the factory
 // network, with the regulator foot attached ("AttachedPresserFootType" 3):
-// the versions, the mode before and after the application is started, and
-// the sensor's resolution as the network sets it.
+// the versions, the mode before and after the application is started, the
+// sensor's resolution as the network sets it, and the fabric items counted
+// at that resolution.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,6 +59,9 @@ class KlvOnTheNetwork : public vyxtest::pfe::EmulatorRuntime {
     if constexpr (std::is_base_of_v<ASL::CKlvVersionsUser, T>) kept.setVersions(link.versions.get());
     return kept;
   }
+  void setItem(const char* item, double value) {
+    gui_->run([&] { (void)items_->send(item, value); });
+  }
   Texts run(ASL::CKlvCommand& command) {
     asl_->run([&] { link.runner->addToCmdList(&command, &foot); });
     VirtualClock::advance(20);
@@ -91,8 +95,21 @@ TEST_F(KlvOnTheNetwork, TheFootTellsItsVersionsItsModeAndItsResolution) {
   auto& resolution = make<ASL::CGetResolutionX>();
   resolution.setRequiredEqualReadings(3);
   resolution.clearReadings();
-  EXPECT_EQ(run(resolution), Texts{"resolution 1"});
-  EXPECT_EQ(link.versions->getSensorResolutionX(), 1.0F);
+  EXPECT_EQ(run(resolution), Texts{"resolution 0.02"});
+  EXPECT_EQ(link.versions->getSensorResolutionX(), 0.02F) << "millimetres per count";
+}
+
+TEST_F(KlvOnTheNetwork, TheSensorCountsTheFabricItemsInMillimetresAtItsResolution) {
+  ASL::CGetVersion::setVersionType('E');
+  (void)run(make<ASL::CGetVersion>());
+  EXPECT_EQ(run(make<ASL::CStartApplication>()), Texts{"done"});
+  auto& xy = make<ASL::CGetXYData>();
+  EXPECT_EQ(run(xy), Texts{"xy 0 0"});
+  setItem("FabricPositionX", 1.0);
+  setItem("FabricPositionY", -0.51);
+  EXPECT_EQ(run(xy), Texts{"xy 50 -25"}) << "0.02 mm a count";
+  setItem("FabricPositionY", -0.525);
+  EXPECT_EQ(run(xy), Texts{"xy 0 -1"}) << "0.015 mm more and the 0.01 mm left uncounted";
 }
 
 }  // namespace
