@@ -47,6 +47,8 @@
 #include "io/iopmgr/standard_io_point_loader.h"
 #include "io/pdu/pdu_registration.h"
 #include "machine/ccv/ccv_mgr.h"
+#include "machine/ccvi/ccv_cmds.h"
+#include "machine/ccvi/ccv_condition_msgs.h"
 #include "machine/kici/kic_cmds.h"
 #include "machine/kici/kici_statics.h"
 #include "machine/kics/key_input_control_mgr.h"
@@ -233,6 +235,7 @@ void registerMessageClasses() {
   SWCI::registerMsgSWCSelectPattern();
   SPDI::registerMessages();
   MACI::registerMessages();
+  CCVI::registerMessages();
 }
 
 int applicationMain(int /*argc*/, char** /*argv*/) {
@@ -286,6 +289,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   PFPI::registerCommands();
   MACI::registerCommands();
   KICI::registerCommands();
+  CCVI::registerCommands();
   SYMI::registerCmdSYMGetSubModeStringToId();
   IOPI::registerCommands();
   PARI::registerCommands();

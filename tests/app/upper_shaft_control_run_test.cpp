@@ -29,7 +29,6 @@
 #include "shaftcontrol/usci/usc_state_msg.h"
 #include "shaftcontrol/ussi/uss_msgs.h"
 #include "composition_double.h"
-#include "conditions_double.h"
 #include "start_up_run.h"
 #include "support/string_log.h"
 #include "system/thm/thread_mgr.h"
@@ -84,7 +83,6 @@ class UpperShaftControlOnTheNetwork : public apptest::StartUpRun {
     composition_ = std::make_unique<vyxtest::CRunner>(owner_->getThread());
     composition_->run([this] {
       double_ = std::make_unique<CCompositionDouble>(manager_, owner_->getThread(), log_);
-      conditions_ = std::make_unique<apptest::CConditionsDouble>();
       watcher_ = std::make_unique<CWatcher>(log_);
     });
   }
@@ -93,7 +91,6 @@ class UpperShaftControlOnTheNetwork : public apptest::StartUpRun {
       double_->releaseControl();
       USC::detail::releaseParameterSet();
       double_.reset();
-      conditions_.reset();
       watcher_.reset();
     });
     composition_.reset();
@@ -121,7 +118,6 @@ class UpperShaftControlOnTheNetwork : public apptest::StartUpRun {
   std::unique_ptr<vyxtest::CWorkOwner> owner_;
   std::unique_ptr<vyxtest::CRunner> composition_;
   std::unique_ptr<CCompositionDouble> double_;
-  std::unique_ptr<apptest::CConditionsDouble> conditions_;
   std::unique_ptr<CWatcher> watcher_;
 };
 
