@@ -1,7 +1,7 @@
 // The sewing control on the factory network, from start-up: a stand-in of the
 // sewing controller's main-drive composition makes the control on a thread
-// of its own and votes before each start, condition checking is a double
-// that passes every set, and the operator works the foot control's pedal
+// of its own and votes before each start, condition checking answers from
+// the factory's condition sets, and the operator works the foot control's pedal
 // through the simulated machine. The pedal arms the safety circuit and starts
 // the shaft at the pedal's speed; released, the shaft stops in the needle
 // stop window that parameter 39 selects, and the foot control is told 8. A

@@ -3,7 +3,7 @@
 // when it leaves a sewing mode), then a script on a working thread of its
 // own makes the sewing control, starts the shaft at the fading speed through the real main drive
 // and stops it again, softly and plainly, and releases the control.
-// Condition checking is a double that passes every set; the operator's key
+// Condition checking answers from the factory's condition sets; the operator's key
 // arms the safety circuit through the simulated machine.
 #include <gtest/gtest.h>
 
