@@ -50,6 +50,8 @@
 #include "io/iopmgr/standard_io_point_loader.h"
 #include "io/pdu/pdu_registration.h"
 #include "machine/ccv/ccv_mgr.h"
+#include "machine/ccvi/ccv_cmds.h"
+#include "machine/ccvi/ccv_condition_msgs.h"
 #include "machine/kici/kic_cmds.h"
 #include "machine/kici/kici_statics.h"
 #include "machine/kics/key_input_control_mgr.h"
@@ -240,6 +242,7 @@ void registerMessageClasses() {
   MACI::registerMessages();
   ASLI::registerMessages();
   EBYI::registerMessages();
+  CCVI::registerMessages();
 }
 
 int applicationMain(int /*argc*/, char** /*argv*/) {
@@ -296,6 +299,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   EMFI::registerCommands();
   KICI::registerCommands();
   VFM::CCmdVFMCheckFunction::registerCreator();
+  CCVI::registerCommands();
   SYMI::registerCmdSYMGetSubModeStringToId();
   IOPI::registerCommands();
   PARI::registerCommands();

@@ -32,6 +32,7 @@
 #include "io/uhd/uhd_statics.h"
 #include "machine/kici/kici_statics.h"
 #include "machine/kics/kics_statics.h"
+#include "machine/ccv/ccv_trace.h"
 #include "machine/ccvi/ccvi_statics.h"
 #include "machine/mac/mac_trace.h"
 #include "machine/maci/mode_msgs.h"
@@ -77,8 +78,8 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 66> kFirstSeries = {
-    &ADX::buildStatics,      &ASL::buildStatics,      &ASLI::buildStatics,     &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EBYI::buildStatics,     &EXM::buildStatics,
+constexpr std::array<TBuildStatics, 67> kFirstSeries = {
+    &ADX::buildStatics,      &ASL::buildStatics,      &ASLI::buildStatics,     &CCV::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EBYI::buildStatics,     &EXM::buildStatics,
     &EXMI::buildStatics,     &FFXI::buildStatics,     &FFYI::buildStatics,     &FFYOM2::buildStatics,   &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
     &KICI::buildStatics,     &KICS::buildStatics,
     &LMSFum::buildStatics,   &LMSI::buildStatics,     &LTOOM3::buildStatics,   &MAC::buildStatics,      &MACI::buildStatics,

@@ -22,6 +22,7 @@
 #include "axes/ttang1/tta_handler.h"
 #include "core/msgi/channel_fixture.h"
 #include "emulator/pfei/item_messages.h"
+#include "machine/ccv/condition_sets.h"
 #include "machine/mac/mode_change_restrictor.h"
 #include "machine/vfm/key_code_map.h"
 #include "maindrive/ums/hammer_observer.h"
@@ -719,6 +720,19 @@ const std::vector<SObjectRow>& objectRows() {
          EXPECT_EQ(regulation.cKLV_MAX_SPEED_MAIN_DRIVE, 1300u) << "the drive's stored maximum";
          EXPECT_EQ(sewing.KLV_SWITCH_OFF_TIME, 8000u);
          EXPECT_EQ(test.getXYDataTime(), 100u);
+       }},
+      {"CCV_ConditionSets", 1, 1, "CCV/CCV_ConditionSets%u.xml", false,
+       [](const SObjectRow& row) {
+         CCV::CConditionSetDescriptorList sets;
+         ASSERT_TRUE(persistence().loadObject(sets, row.className));
+         EXPECT_TRUE(sets.validateConditionNames());
+         for (const char* name : {"UMS", "USC_Default", "USC_Kickback", "EBY_InitialCheckPigmotoolMode",
+                                  "LMS_ButtonHoleCalibration", "SWC_SewingMode", "SWC_KLVMode",
+                                  "SWC_ServiceBalanceAdjustmentMode", "SWC_PunchingMode"}) {
+           EXPECT_NE(sets.findConditionSet(name), nullptr) << name;
+         }
+         ASSERT_NE(sets.findConditionSet("UMS"), nullptr);
+         EXPECT_EQ(sets.findConditionSet("UMS")->getConditionItems(), std::vector<std::int32_t>{37});
        }},
       {"INTERN_SEW_STITCHES", 1, 16, "SEW_DATA/INTERN_SEW_STITCHES%u.xml", true,
        [](const SObjectRow&) { listsEveryDevice(kSewDevices); }, madeEntry("MyCombination")},

@@ -17,6 +17,8 @@
 #include "hostlink/ucswin32/ucs_win32_mgr.h"
 #include "io/iopi/io_point_mgr.h"
 #include "io/iopmgr/io_point_mgr.h"
+#include "machine/ccvi/ccv_condition_msgs.h"
+#include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
 #include "machine/mac/machine_controller_mgr.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
 #include "storage/sdd/device_mgr.h"
@@ -131,6 +133,9 @@ class StartUpRun : public vyxtest::SystemRuntime {
     // exchange resolves its relations only with one.
     SDDI::IDeviceMGR::install(new SDD::CDeviceMGR());
     SYM::symTrace().setLevel(TCSI::eTraceInfo);
+    // Class-wide values of the messages start empty with each process.
+    CCVI::detail::forgetItemStates();
+    CCVI::detail::forgetLimits();
     startedNotices() = 0;
     MAC::CMachineControllerMGR::setStartedNotice(&noteStarted);
     SYM::CSystemMGR::create();

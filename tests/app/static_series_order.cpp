@@ -183,6 +183,8 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(ASLI::CMsgASLSetStitchLength, "CMsgASLSetStitchLength", 8),
     VYX_MESSAGE(ASLI::CMsgASLFabricMovedTooFast, "CMsgASLFabricMovedTooFast", 8),
     VYX_MESSAGE(ASLI::CMsgASLRange, "CMsgASLRange", 8),
+    // CCV
+    source("CCV"),
     // CCVI
     VYX_MESSAGE(CCVI::CMsgCCVConditionItemStateChanged, "CMsgCCVConditionItemStateChanged", 30),
     VYX_MESSAGE(CCVI::CMsgCCVConditionItemUserCancelled, "CMsgCCVConditionItemUserCancelled", 32),
@@ -192,6 +194,8 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(CCVI::CMsgCCVIgnoreConditionSet, "CMsgCCVIgnoreConditionSet", 8),
     VYX_MESSAGE(CCVI::CMsgCCVConditionSetResult, "CMsgCCVConditionSetResult", 8),
     VYX_MESSAGE(CCVI::CMsgCCVLimit, "CMsgCCVLimit", 8),
+    VYX_MESSAGE(CCVI::CMsgCCVConditionItemUserConfirmed, "CMsgCCVConditionItemUserConfirmed", 32),
+    VYX_MESSAGE(CCVI::CMsgCCVConditionSetUserCancelled, "CMsgCCVConditionSetUserCancelled", 8),
     // CMDI
     pool<CMDI::evCMDISetSessionVariable>("evCMDISetSessionVariable", 16),
     VYX_MESSAGE(CMDI::CMsgCMDOutput, "CMsgCMDOutput", 32),

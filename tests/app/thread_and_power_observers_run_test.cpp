@@ -30,7 +30,6 @@
 #include "system/exmi/exception.h"
 #include "system/exmi/exm_mgr.h"
 #include "composition_double.h"
-#include "conditions_double.h"
 #include "start_up_run.h"
 #include "support/string_log.h"
 #include "system/thm/thread_mgr.h"
@@ -111,7 +110,6 @@ class ObserversOnTheNetwork : public apptest::StartUpRun {
     bool made = false;
     composition_->run([&] {
       double_ = std::make_unique<CCompositionDouble>(manager_, owner_->getThread(), log_);
-      conditions_ = std::make_unique<apptest::CConditionsDouble>();
       watcher_ = std::make_unique<CWatcher>();
       made = double_->makeControl();
     });
@@ -126,7 +124,6 @@ class ObserversOnTheNetwork : public apptest::StartUpRun {
         if (double_) double_->releaseControl();
         USC::detail::releaseParameterSet();
         double_.reset();
-        conditions_.reset();
         watcher_.reset();
       });
     }
@@ -170,7 +167,6 @@ class ObserversOnTheNetwork : public apptest::StartUpRun {
   std::unique_ptr<vyxtest::CWorkOwner> owner_;
   std::unique_ptr<vyxtest::CRunner> composition_;
   std::unique_ptr<CCompositionDouble> double_;
-  std::unique_ptr<apptest::CConditionsDouble> conditions_;
   std::unique_ptr<CWatcher> watcher_;
 };
 

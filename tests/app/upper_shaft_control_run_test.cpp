@@ -1,7 +1,7 @@
 // The sewing control on the factory network, from start-up: a stand-in of the
 // sewing controller's main-drive composition makes the control on a thread
-// of its own and votes before each start, condition checking is a double
-// that passes every set, and the operator works the foot control's pedal
+// of its own and votes before each start, condition checking answers from
+// the factory's condition sets, and the operator works the foot control's pedal
 // through the simulated machine. The pedal arms the safety circuit and starts
 // the shaft at the pedal's speed; released, the shaft stops in the needle
 // stop window that parameter 39 selects, and the foot control is told 8. A
@@ -29,7 +29,6 @@
 #include "shaftcontrol/usci/usc_state_msg.h"
 #include "shaftcontrol/ussi/uss_msgs.h"
 #include "composition_double.h"
-#include "conditions_double.h"
 #include "start_up_run.h"
 #include "support/string_log.h"
 #include "system/thm/thread_mgr.h"
@@ -84,7 +83,6 @@ class UpperShaftControlOnTheNetwork : public apptest::StartUpRun {
     composition_ = std::make_unique<vyxtest::CRunner>(owner_->getThread());
     composition_->run([this] {
       double_ = std::make_unique<CCompositionDouble>(manager_, owner_->getThread(), log_);
-      conditions_ = std::make_unique<apptest::CConditionsDouble>();
       watcher_ = std::make_unique<CWatcher>(log_);
     });
   }
@@ -93,7 +91,6 @@ class UpperShaftControlOnTheNetwork : public apptest::StartUpRun {
       double_->releaseControl();
       USC::detail::releaseParameterSet();
       double_.reset();
-      conditions_.reset();
       watcher_.reset();
     });
     composition_.reset();
@@ -121,7 +118,6 @@ class UpperShaftControlOnTheNetwork : public apptest::StartUpRun {
   std::unique_ptr<vyxtest::CWorkOwner> owner_;
   std::unique_ptr<vyxtest::CRunner> composition_;
   std::unique_ptr<CCompositionDouble> double_;
-  std::unique_ptr<apptest::CConditionsDouble> conditions_;
   std::unique_ptr<CWatcher> watcher_;
 };
 

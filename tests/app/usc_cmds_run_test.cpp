@@ -3,7 +3,7 @@
 // when it leaves a sewing mode), then a script on a working thread of its
 // own makes the sewing control, starts the shaft at the fading speed through the real main drive
 // and stops it again, softly and plainly, and releases the control.
-// Condition checking is a double that passes every set; the operator's key
+// Condition checking answers from the factory's condition sets; the operator's key
 // arms the safety circuit through the simulated machine.
 #include <gtest/gtest.h>
 
@@ -27,7 +27,6 @@
 #include "sewing/controller/swc/sewing_controller_mgr.h"
 #include "sewing/controller/swc/swc_mode_changer.h"
 #include "system/thm/thread_mgr.h"
-#include "conditions_double.h"
 #include "start_up_run.h"
 
 namespace {
@@ -75,7 +74,6 @@ class UscCommandsOnTheNetwork : public apptest::StartUpRun {
     THM::CThreadMgr::instance().registerThreadOwner(owner_.get());
     scripts_ = std::make_unique<vyxtest::CRunner>(owner_->getThread());
     scripts_->run([this] {
-      conditions_ = std::make_unique<apptest::CConditionsDouble>();
       watcher_ = std::make_unique<CWatcher>();
     });
   }
@@ -85,7 +83,6 @@ class UscCommandsOnTheNetwork : public apptest::StartUpRun {
     scripts_->run([this] {
       (void)USCI::IUpperShaftControlMGR::getInstance()->releaseControl(owner_->getThread());
       USC::detail::releaseParameterSet();
-      conditions_.reset();
       watcher_.reset();
     });
     scripts_.reset();
@@ -152,7 +149,6 @@ class UscCommandsOnTheNetwork : public apptest::StartUpRun {
 
   std::unique_ptr<vyxtest::CWorkOwner> owner_;
   std::unique_ptr<vyxtest::CRunner> scripts_;
-  std::unique_ptr<apptest::CConditionsDouble> conditions_;
   std::unique_ptr<CWatcher> watcher_;
   std::vector<CMDI::CCmdExecuter*> executers_;
 };

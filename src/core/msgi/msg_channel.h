@@ -145,6 +145,9 @@ class IMsgSender {
 
   // The sending object's class name, "class PKG::CName".
   const std::string& getName() const;
+  // The object its messages come from: the sender itself, unless it speaks
+  // for another one.
+  virtual const void* getIdentity() const noexcept { return this; }
   oxf::OMThread* getThread() const noexcept { return thread_; }
   IMsgChannel* getChannel() const noexcept { return channel_; }
 

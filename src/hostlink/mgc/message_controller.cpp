@@ -70,11 +70,15 @@ std::string writeAttributes(SERI::IComplexType& object) {
 
 class CMessageSender::CSender::CChannelSender final : public MSGI::IMsgSender {
  public:
-  explicit CChannelSender(MSGI::IMsgChannel& channel) : IMsgSender(&channel) {}
+  CChannelSender(MSGI::IMsgChannel& channel, const void* identity) : IMsgSender(&channel), identity_(identity) {}
+  const void* getIdentity() const noexcept override { return identity_; }
+
+ private:
+  const void* const identity_;
 };
 
-CMessageSender::CSender::CSender(MSGI::IMessage& message)
-    : sender_(std::make_unique<CChannelSender>(message.getChannel())) {}
+CMessageSender::CSender::CSender(MSGI::IMessage& message, const void* identity)
+    : sender_(std::make_unique<CChannelSender>(message.getChannel(), identity)) {}
 
 CMessageSender::CSender::~CSender() = default;
 
@@ -153,7 +157,7 @@ std::string CMessageSender::processRequest(const std::string& text) {
     CSender answer;
     return writeAttributes(answer);
   }
-  CSender sender(*message);
+  CSender sender(*message, this);
   sender.sendMessage(*message);
   message->release();
   return writeAttributes(sender);

@@ -95,11 +95,14 @@ class CMessageSender final : public oxf::OMReactive,
 
 // One injection: the sender on the message's channel, and the answer. A
 // sender without a message (the request named none that could be made)
-// answers -1 and an empty name; it has no channel to send on.
+// answers -1 and an empty name; it has no channel to send on. Every
+// injection has its own sender, which speaks for the controller
+// (`identity`): what the host's messages hold, such as a limit's bound, is
+// the controller's.
 class CMessageSender::CSender final : public SERI::IComplexType {
  public:
   CSender() = default;
-  explicit CSender(MSGI::IMessage& message);
+  CSender(MSGI::IMessage& message, const void* identity);
   ~CSender() override;
 
   // Sends the message on its channel (to every receiver, in priority order)

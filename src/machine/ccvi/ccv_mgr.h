@@ -1,4 +1,4 @@
-// The interface of the sewing-condition evaluation's manager, as other packages reach it.
+// The interface of condition checking's manager ("CCV"), as other packages reach it.
 #pragma once
 
 #include "system/symi/sub_system_mgr.h"

@@ -14,6 +14,8 @@ void buildStatics() {
   CMsgCCVIgnoreConditionSet::buildPoolAndChannel();
   CMsgCCVConditionSetResult::buildPoolAndChannel();
   CMsgCCVLimit::buildPoolAndChannel();
+  CMsgCCVConditionItemUserConfirmed::buildPoolAndChannel();
+  CMsgCCVConditionSetUserCancelled::buildPoolAndChannel();
 }
 
 }  // namespace CCVI

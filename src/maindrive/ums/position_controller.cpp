@@ -85,16 +85,16 @@ void CPositionController::initialize(SYMI::TConfirmationTokenPtr token) {
   }
   ussControl_ = std::make_unique<CUSSControl>();
   (void)blocking_->startBehavior();
-  CMsgCCVLimitReceiver::subscribe(this, kSpeedLimitName, true);
-  CMsgCCVLimitReceiver::subscribe(this, kAccelerationLimitName, true);
+  CCVI::CMsgCCVLimit::CLimitManager::registerLimitReceiver(this, kSpeedLimitName, true);
+  CCVI::CMsgCCVLimit::CLimitManager::registerLimitReceiver(this, kAccelerationLimitName, true);
   speedIn_ = findPoint("diSpeed2", &IOPI::castToDigitalInput);
   if (speedIn_ == nullptr || !prepare(speedIn_)) {
     trace(traceSource_, TCSI::eTraceError, "initialize: diSpeed2 cannot be used");
     usable = false;
   }
   if (!usable && !token.isNull()) token->confirmFatalError();
-  ccvSpeed_ = CCVI::CMsgCCVLimit::getLimitValue(kSpeedLimitName, true);
-  ccvAcceleration_ = CCVI::CMsgCCVLimit::getLimitValue(kAccelerationLimitName, true);
+  ccvSpeed_ = CCVI::CMsgCCVLimit::CLimitManager::getLimitRounded(kSpeedLimitName, true);
+  ccvAcceleration_ = CCVI::CMsgCCVLimit::CLimitManager::getLimitRounded(kAccelerationLimitName, true);
 }
 
 bool CPositionController::startBehavior() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/msgi/msg_class.h"
 #include "core/msgi/msg_value.h"
 #include "hostlink/host_user_fixture.h"
 #include "hostlink/mgc/message_controller_mgr.h"
@@ -106,6 +107,44 @@ TEST_F(MessageController, AnInjectionOfAKnownClassIsSentAndAnsweredWithItsNumber
   const std::int64_t id = messageId(answers[0]);
   EXPECT_EQ(answers[0], answer(id, "CMsgValue"));
   EXPECT_EQ(seen[0], "speed=2.500000#" + std::to_string(id));
+}
+
+// Notes, as it is sent, the object its sender speaks for.
+class CIdentityProbe final : public MSGI::TMessage<CIdentityProbe, "CIdentityProbe"> {
+ public:
+  void describe(SERI::ISerContext&) override {}
+  void dispatchTo(MSGI::IMsgReceiver&) override {}
+  bool deliverTo(MSGI::IMsgReceiverList&, MSGI::IMsgReceiver*) override {
+    std::lock_guard lk(mutex());
+    sources().push_back({getSender(), getSender()->getIdentity()});
+    return true;
+  }
+  struct SSource {
+    const void* sender;
+    const void* identity;
+  };
+  static std::mutex& mutex() {
+    static std::mutex m;
+    return m;
+  }
+  static std::vector<SSource>& sources() {
+    static std::vector<SSource> all;
+    return all;
+  }
+};
+
+TEST_F(MessageController, EveryInjectionSpeaksForTheController) {
+  CIdentityProbe::registerCreator();
+  CIdentityProbe::buildPoolAndChannel();
+  CIdentityProbe::sources().clear();
+  (void)inject(" <Message TYPE=\"CIdentityProbe\"> </Message> ");
+  (void)inject(" <Message TYPE=\"CIdentityProbe\"> </Message> ");
+  std::lock_guard lk(CIdentityProbe::mutex());
+  const std::vector<CIdentityProbe::SSource>& sources = CIdentityProbe::sources();
+  ASSERT_EQ(sources.size(), 2u);
+  EXPECT_NE(sources[0].identity, sources[0].sender) << "not the sender of the one injection";
+  EXPECT_EQ(sources[0].identity, sources[1].identity) << "a later injection comes from the same object";
+  EXPECT_NE(sources[0].identity, nullptr);
 }
 
 TEST_F(MessageController, InjectionsThatNameNoMessageAreAnsweredWithMinusOneAndSendNothing) {

@@ -192,6 +192,7 @@ class MainDriveRuntime : public vyxtest::ChannelRuntime {
  protected:
   void SetUp() override {
     ChannelRuntime::SetUp();
+    CCVI::detail::forgetItemStates();
     PARI::detail::forgetLastParameterValues();
     MSGI::startMessageDelivery();
     SYM::TManagerSlot<PLAI::IPersistenceMGR>::keep(&store, "test");

@@ -204,6 +204,7 @@ class PfrRuntime : public ChannelRuntime {
  protected:
   void SetUp() override {
     ChannelRuntime::SetUp();
+    CCVI::detail::forgetItemStates();
     lines_ = std::make_unique<CLineCapture>();
     MSGI::startMessageDelivery();
     PARI::detail::forgetLastParameterValues();

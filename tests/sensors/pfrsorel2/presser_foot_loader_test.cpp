@@ -108,7 +108,8 @@ TEST_F(PresserFootLoader, AfterASelectionANewFamilyAppliesNothingUnlessAskedTo) 
   tester->items.take();
   optic(2);
   EXPECT_EQ(published(), (Texts{"param 355 2", "param 368 [3A,5MM,9MM]"})) << "the current family's names first";
-  EXPECT_EQ(tester->items.take(), Texts{"item " + std::to_string(conditionItem()) + " 1"});
+  EXPECT_TRUE(tester->items.take().empty()) << "the item is published fulfilled again: a state it has reaches nobody";
+  EXPECT_TRUE(CCVI::CMsgCCVConditionItemStateChanged::getLastState(conditionItem()));
 }
 
 TEST_F(PresserFootLoader, WithLoadOnOpticRecognizedOnlyTheFamilysNamesArePossible) {

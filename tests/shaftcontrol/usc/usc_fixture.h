@@ -284,6 +284,7 @@ class UpperShaftControlRuntime : public vyxtest::ChannelRuntime, public CPartner
  protected:
   void SetUp() override {
     ChannelRuntime::SetUp();
+    CCVI::detail::forgetItemStates();
     beginControlTest(store);
     control_ = &thread("SWC", 12);
     startPartners(thread("TESTER", 14));

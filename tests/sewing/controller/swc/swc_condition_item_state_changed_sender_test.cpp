@@ -2,6 +2,7 @@
 // state last sent by any instance in the process, starting from nothing
 // sent.
 #include "sewing/controller/swc/swc_condition_item_state_changed_sender.h"
+#include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ class SwcConditionSender : public vyxtest::ChannelRuntime {
  protected:
   void SetUp() override {
     ChannelRuntime::SetUp();
+    CCVI::detail::forgetItemStates();
     TSender::resetLastSent();
     swc_ = &thread("SWC", 13);
     checker_ = makeOn<CChecker>(thread("CCV", 12));
