@@ -231,8 +231,11 @@ TEST_F(PowerDownObserver, ACallbackRemovedIsNotCalledEvenWithThePowerDownAlready
   startObserver();
   CCallback& cb = callback("cb", 2);
   registerCallback(cb);
-  // One job: the power-down is queued before the removal is.
-  other_->run([&] {
+  // One job on the observer's own thread: the power-down is queued before
+  // the removal, and the observer takes it only after the job, when the
+  // callback is gone. (From another thread the observer could take the
+  // power-down before the removal, and then the call is right.)
+  onManager([&] {
     input.callback->onInterrupt();
     EXPECT_TRUE(observer().unregisterPowerDown(&cb));
   });
