@@ -33,6 +33,7 @@
 #include "sewing/controller/swc/swc_configuration.h"
 #include "sewing/controller/swc/swc_helper.h"
 #include "sewing/controller/swc/swc_operations.h"
+#include "sewing/execution/swc/swc_lms_updater.h"
 #include "sewing/controller/swc/swc_trace.h"
 #include "sewing/execution/swc/swc_axis_server.h"
 #include "sewing/execution/swc/swc_clock_generator.h"
@@ -108,6 +109,9 @@ void sewStitches(benchmark::State& state, oxf::OMThread* thread, bool withOperat
   std::unique_ptr<SWC::CSwcOperations> operations;
   std::vector<std::int32_t> bound;
   if (withOperations) {
+    // The length-measurement updater that the controller makes at its start;
+    // the measured-length operation hands its amounts to it.
+    SWC::CSwcLMSUpdater::createInstance(thread);
     operations = std::make_unique<SWC::CSwcOperations>(&controller);
     for (std::int32_t id = 0; id <= 640; ++id) {
       if (operations->findOutOperation(id) != nullptr) bound.push_back(id);
@@ -159,6 +163,7 @@ void sewStitches(benchmark::State& state, oxf::OMThread* thread, bool withOperat
     state.counters["scope_changes"] = static_cast<double>(2 * bound.size());
   }
   operations.reset();
+  if (withOperations) SWC::CSwcLMSUpdater::deleteInstance();
   SWC::setUniversalSewingProcessor(nullptr);
   SWC::CSwcAxisServer::destroyInstance();
   processor->setCombination(REZ::TElementPtr());
