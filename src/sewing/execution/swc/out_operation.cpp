@@ -51,9 +51,12 @@ bool COutOperation::fetchStateOutput(std::int32_t id) { return fetch(id, true); 
 bool COutOperation::fetch(std::int32_t id, bool stateOutput) {
   myCurrentParameter = processorParameter(id, stateOutput);
   if (myCurrentParameter.isNull()) {
-    traceLine(TCSI::eTraceInfo, std::string(stateOutput ? "REZ - StateOuputParameter invalid --> paramId: "
-                                                        : "REZ - ControlLinkParameter invalid --> paramId: ") +
-                                    PARI::CParamInfo::getName(id));
+    // The line's text is made only when it is written.
+    if (TCSI::isTraceEnabled(traceSource(), TCSI::eTraceInfo)) {
+      traceLine(TCSI::eTraceInfo, std::string(stateOutput ? "REZ - StateOuputParameter invalid --> paramId: "
+                                                          : "REZ - ControlLinkParameter invalid --> paramId: ") +
+                                      PARI::CParamInfo::getName(id));
+    }
     return false;
   }
   TCSI::assertThat(myCurrentParameter->getId() == id, kSource);
