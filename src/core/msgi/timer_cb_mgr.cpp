@@ -147,6 +147,7 @@ std::uint8_t CTimerCBMgr::start(std::uint32_t milliseconds, CMsgTimerReceiver* r
   entry.reload = static_cast<std::uint16_t>(ticks);
   entry.countdown = static_cast<std::uint16_t>(ticks);
   entry.nextFree = kEndOfList;
+  entry.armedInTick = tickUnderWay_;
   active_[activeCount_++] = &entry;
   return index;
 }
@@ -167,11 +168,30 @@ void CTimerCBMgr::stop(std::uint8_t index) {
   }
 }
 
-void CTimerCBMgr::tick() {
-  if (!isMessageDeliveryStarted()) return;
+void CTimerCBMgr::beginTick() {
   oxf::OMOSMutexGuard guard(lock_);
+  tickUnderWay_ = true;
+}
+
+void CTimerCBMgr::tick() {
+  oxf::OMOSMutexGuard guard(lock_);
+  // The framework's part of the tick has posted its time-outs, and their
+  // threads may already arm timers while this part waits for the lock: on
+  // the machine the tick's counting ran before any of them, so such a timer
+  // starts counting with the next tick.
+  const bool underWay = tickUnderWay_;
+  tickUnderWay_ = false;
+  if (!isMessageDeliveryStarted()) {
+    for (std::uint8_t i = 0; i < activeCount_; ++i) active_[i]->armedInTick = false;
+    return;
+  }
   for (std::uint8_t i = 0; i < activeCount_; ++i) {
     CEntry& entry = *active_[i];
+    if (underWay && entry.armedInTick) {
+      entry.armedInTick = false;
+      continue;
+    }
+    entry.armedInTick = false;
     if (--entry.countdown == 0) {
       entry.receiver->expire(*timerMessage_);
       entry.countdown = entry.reload;
@@ -204,6 +224,7 @@ oxf::OMOSTickTimer* CMyTimerFactory::createSimulatedTimeTimer(oxf::OMTickCallbac
 
 void CMyTimerFactory::onTick(void* self) {
   auto* factory = static_cast<CMyTimerFactory*>(self);
+  CTimerCBMgr::instance().beginTick();
   if (factory->callback_ != nullptr) factory->callback_(factory->arg_);
   CTimerCBMgr::instance().tick();
 }

@@ -103,6 +103,9 @@ class CTimerCBMgr {
   // Arms an entry for the receiver; answers its index.
   std::uint8_t start(std::uint32_t milliseconds, CMsgTimerReceiver* receiver);
   void stop(std::uint8_t index);
+  // A framework tick begins: timers armed from now until its `tick` are
+  // counted from the next tick on (they were armed in answer to this one).
+  void beginTick();
   // One framework tick.
   void tick();
   void setTickPeriod(std::uint16_t ms) noexcept { tickPeriodMs_.store(ms); }
@@ -115,6 +118,8 @@ class CTimerCBMgr {
     std::uint16_t reload = 0;
     std::uint16_t countdown = 0;
     std::uint8_t nextFree = kEndOfList;
+    // Armed while a tick was under way: that tick does not count it.
+    bool armedInTick = false;
   };
 
   CTimerCBMgr();
@@ -129,6 +134,7 @@ class CTimerCBMgr {
   std::uint8_t freeCount_ = kEntryCount;
   std::array<CEntry*, kEntryCount> active_{};
   std::uint8_t activeCount_ = 0;
+  bool tickUnderWay_ = false;
   CMsgTimer* timerMessage_ = nullptr;
 };
 

@@ -93,6 +93,20 @@ TEST_F(MessageTimer, ATimerMovedToAnotherThreadTicksThereAndSaysSo) {
   EXPECT_EQ(tickedOn.load(), other.getReactiveThread());
 }
 
+// A thread woken by a tick's time-outs may arm a timer before that tick has
+// counted the table; the timer still waits its whole period from the next
+// tick on, as when the tick had counted first.
+TEST_F(MessageTimer, ATimerArmedWhileATickIsUnderWayCountsFromTheNextTick) {
+  MSGI::startMessageDelivery();
+  const std::uint64_t start = VirtualClock::nowMs();
+  MSGI::CTimerCBMgr::instance().beginTick();
+  timer->startCyclic(20);
+  MSGI::CTimerCBMgr::instance().tick();
+  VirtualClock::advance(40);
+  timer->stop();
+  EXPECT_EQ(timer->firedAt, (std::vector<std::uint64_t>{start + 20, start + 40}));
+}
+
 TEST_F(MessageTimer, CountsNothingBeforeStartUpIsComplete) {
   timer->startOnce(20);
   VirtualClock::advance(100);
