@@ -61,10 +61,12 @@ class TLastMessage {
   static TMessageRef<T>& slot() {
     // A message still kept at exit goes back to its class's pool when the
     // slot dies; statics die in the reverse order of their making, so the
-    // pool is made before the slot.
-    if constexpr (requires { T::getPool(); }) static_cast<void>(T::getPool());
-    static TMessageRef<T> last;
+    // pool is made (once) while the slot is made.
+    static TMessageRef<T> last = (makePool(), TMessageRef<T>());
     return last;
+  }
+  static void makePool() {
+    if constexpr (requires { T::getPool(); }) static_cast<void>(T::getPool());
   }
 };
 
