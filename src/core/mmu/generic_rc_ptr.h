@@ -9,7 +9,7 @@
 // object through a `T*` (so `T` needs a virtual destructor when the object is
 // of a derived class) and gives the holder back to its pool.
 //
-// Threads: counts change only under the OS services' process-wide lock, so
+// Threads: counts change only through the OS services' locked counters, so
 // copies of one pointer may be made and dropped on any threads and exactly one
 // thread deletes the object. One pointer variable itself must not be assigned
 // on one thread while another reads or copies it.

@@ -24,7 +24,7 @@
 // under the pool's own lock, so statistics and reports are exact even under
 // concurrent use; the reports themselves are made after the lock is released,
 // on the allocating thread. Every pool has a lock of its own rather than all
-// pools sharing the OS services' process-wide lock: a channel message and its
+// pools sharing one process-wide lock: a channel message and its
 // receive event are allocated on the sending thread and freed on the
 // receiving one, and with one lock for every pool each of those steps would
 // wait for the other thread's.

@@ -1,7 +1,5 @@
 #include "core/ossi/os_service_mgr.h"
 
-#include <new>
-
 #include "platform/os/os_thread.h"
 
 namespace OSSI {
@@ -33,14 +31,6 @@ void installIfGiven(std::atomic<F>& hook, F f) {
   if (f != nullptr) hook.store(f, std::memory_order_release);
 }
 }  // namespace
-
-oxf::OMOSMutex& criticalSection() noexcept {
-  // Built in static storage on first use and never destroyed: statics that
-  // drop counted references while the process exits still need it.
-  alignas(oxf::OMOSMutex) static unsigned char storage[sizeof(oxf::OMOSMutex)];
-  static oxf::OMOSMutex* const lock = ::new (storage) oxf::OMOSMutex;
-  return *lock;
-}
 
 CShortLockGuard::CShortLockGuard(oxf::OMOSMutex& lock) : lock_(lock) {
   for (int i = 0; i < kShortLockTries; ++i) {
@@ -84,15 +74,11 @@ std::int32_t defaultInterlockedDecrement(std::int32_t& counter) {
 }
 
 std::int16_t defaultLockedIncrement16(std::int16_t& counter) {
-  CCriticalSectionGuard guard;
-  counter = static_cast<std::int16_t>(counter + 1);
-  return counter;
+  return static_cast<std::int16_t>(std::atomic_ref<std::int16_t>(counter).fetch_add(1) + 1);
 }
 
 std::int16_t defaultLockedDecrement16(std::int16_t& counter) {
-  CCriticalSectionGuard guard;
-  counter = static_cast<std::int16_t>(counter - 1);
-  return counter;
+  return static_cast<std::int16_t>(std::atomic_ref<std::int16_t>(counter).fetch_sub(1) - 1);
 }
 
 IOSServiceMGR::IOSServiceMGR(const CServiceHooks& hooks) {

@@ -1,6 +1,6 @@
 // The OS service layer as every package sees it: time stamps and time values,
-// interlocked 32-bit counters, 16-bit counters under the one process-wide
-// lock, 16-bit rings, and the installed OS service manager.
+// interlocked 32-bit counters, locked 16-bit counters, 16-bit rings, and the
+// installed OS service manager.
 //
 // Service hooks. The services are plain functions reached through process-wide
 // hooks; the wrappers below are the only way packages call them. The
@@ -13,13 +13,13 @@
 // are built and used by statics of other translation units, before `main`
 // installs the OS service manager and after it is torn down. So the hooks of
 // the 16-bit counters, the rings and the interlocked counters start out
-// installed (constant-initialised), and the process-wide lock of the counters
-// is never destroyed. The time hooks come with the manager.
+// installed (constant-initialised). The time hooks come with the manager.
 //
-// The process-wide lock (the "critical section"). Every locked 16-bit count
-// change takes it, so all 16-bit reference counts serialise on it. It is
-// re-entrant. Nothing else is ever locked while it is held: no other mutex,
-// no allocation, no report.
+// Locked 16-bit counters. Every reference count of the process changes
+// through them, many times per stitch, so the default hooks change the count
+// with one atomic read-modify-write: no two changes of a count are ever lost
+// or seen half done, as under a process-wide lock, without the lock's two
+// atomic operations and its waiting.
 //
 // Rings take no lock of their own: their owner holds its lock around each
 // push and pop. Every fixed pool guards its ring with a lock of its own, so
@@ -100,11 +100,8 @@ extern std::atomic<TLocked16Hook> gLockedDecrement16;
 extern std::atomic<TLockingSuppressedHook> gLockingSuppressed;
 }  // namespace detail
 
-// The process-wide lock; lives until the process ends.
-oxf::OMOSMutex& criticalSection() noexcept;
-
 // Holds, for a scope, a lock whose sections run a few instructions and take
-// nothing else: the process-wide lock, a pool's lock. A thread that finds it
+// nothing else, such as a pool's lock. A thread that finds it
 // taken tries again for a moment on the processor before it has the OS put
 // it to sleep, since sleeping and being woken cost a system call on each
 // side, far more than the section it waits for.
@@ -119,18 +116,8 @@ class CShortLockGuard {
   oxf::OMOSMutex& lock_;
 };
 
-// Holds the process-wide lock for a scope.
-class CCriticalSectionGuard {
- public:
-  CCriticalSectionGuard() : guard_(criticalSection()) {}
-
- private:
-  CShortLockGuard guard_;
-};
-
 // The portable memory services that the hooks start out with: rings (guarded
-// by their owner), 16-bit counters under the process-wide lock, 32-bit
-// interlocked counters as atomic operations. A ring push answers false when the ring has just filled
+// by their owner), 16-bit and 32-bit counters as atomic operations. A ring push answers false when the ring has just filled
 // up (write index caught up with the read index, so it now looks empty); a
 // pop of an empty ring answers -1. An index at or above the size is an
 // assertion failure.
@@ -176,8 +163,8 @@ class IOSServiceMGR {
   // Deletes the installed manager, if any.
   static void uninstall();
 
-  // Change a 16-bit counter by one under the process-wide lock; answer the
-  // new value. Counters are signed and wrap.
+  // Change a 16-bit counter by one atomically; answer the new value.
+  // Counters are signed and wrap.
   static std::int16_t lockedIncrement16(std::int16_t& counter) {
     return detail::requireHook(detail::gLockedIncrement16)(counter);
   }
