@@ -11,8 +11,10 @@
 // time is the process's CPU time (the path runs on a working thread); the
 // counter "worst_us" is the longest single stitch in thread CPU time.
 //
-// The second benchmark adds the sewing controller's operations registry with
-// every in- and out-operation registered: at each stitch every id bound to an
+// The second benchmark runs the whole sewing controller as the program makes
+// it, on its manager's thread, in place of the mock: its own worker, its
+// operations registry with every in- and out-operation registered, its
+// parameter queue and key functions. At each stitch every id bound to an
 // out-operation leaves and enters the scope of its control link and of its
 // state output, as when the processor moves into a new element, and each
 // notification runs its operation on the real processor.
@@ -30,6 +32,9 @@
 
 #include "core/msgi/channel_fixture.h"
 #include "core/msgi/msg_channel.h"
+#include "sewing/controller/swc/sewing_controller.h"
+#include "sewing/controller/swc/sewing_controller_mgr.h"
+#include "sewing/controller/swc/stitch_manager.h"
 #include "sewing/controller/swc/swc_configuration.h"
 #include "sewing/controller/swc/swc_helper.h"
 #include "sewing/controller/swc/swc_operations.h"
@@ -50,7 +55,9 @@
 #include "stitchprogram/supply/rez/swc_combination_supplier_modes.h"
 #include "stitchprogram/supply/rez/universal_sewing_processor.h"
 #include "support/sewing_controller_mock.h"
+#include "stitchprogram/supply/uspi/universal_sewing_processor_mgr.h"
 #include "system/tcsi/trace_source.h"
+#include "system/thm/thread_mgr.h"
 
 namespace {
 
@@ -85,91 +92,134 @@ double threadCpuMicroseconds() {
   return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
-// The stitches, on the working thread (`thread`, which the worker's parts
-// are bound to); the process's CPU time is what the
-// benchmark reports, the worst single stitch a counter.
-void sewStitches(benchmark::State& state, oxf::OMThread* thread, bool withOperations) {
-  const supplytest::CFreshSupplyState fresh;
-  REZ::CUniversalSewingProcessorMGR manager;
-  USPI::IUniversalSewingProcessor* facade = manager.getUniversalSewingProcessor();
-  auto* const processor = dynamic_cast<REZ::CProcessor*>(REZ::CRezManager::instance()->getProcessor());
+// The processor with the zig-zag segment loaded and processed, the facade
+// restarted on it; false when the combination was not processed.
+bool loadZigZag(REZ::CProcessor* processor, USPI::IUniversalSewingProcessor* facade) {
   processor->setUp(false);
   const REZ::TElementPtr combination = zigZag();
   REZ::CRez2003StitchManager::findInstance()->getSingleModeSupplier().loadCombination(
       suppliertest::readerOf(combination, 21), true);
-  if (!processor->setCombination(combination) || !processor->process(false)) {
-    state.SkipWithError("the combination was not processed");
-    return;
-  }
+  if (!processor->setCombination(combination) || !processor->process(false)) return false;
   facade->restartRegularSewing(0, true);
-  SWC::setUniversalSewingProcessor(facade);
-  SWC::CSwcConfiguration configuration;
-  ::testing::NiceMock<vyxtest::CSewingControllerMock> controller;
-  ON_CALL(controller, getItsCSwcConfiguration()).WillByDefault(::testing::Return(&configuration));
-  std::unique_ptr<SWC::CSwcOperations> operations;
+  return true;
+}
+
+// The stitches through the worker's clock generator and distributor, with
+// every bound id of the operations (none without them) changing scope; the
+// process's CPU time is what the benchmark reports, the worst single stitch
+// a counter. With a thread given, what the stitch queued on it (the
+// controller's parts post to themselves) is dispatched after each stitch,
+// inside the stitch's time, as the thread's loop does between stitches.
+void runStitches(benchmark::State& state, REZ::CProcessor* processor,
+                 USPI::IUniversalSewingProcessor* facade, SWC::CSwcSewingWorkerDualLayerCoords& worker,
+                 SWC::CSwcOperations* operations, oxf::OMThread* ownThread) {
   std::vector<std::int32_t> bound;
-  if (withOperations) {
-    // The length-measurement updater that the controller makes at its start;
-    // the measured-length operation hands its amounts to it.
-    SWC::CSwcLMSUpdater::createInstance(thread);
-    operations = std::make_unique<SWC::CSwcOperations>(&controller);
+  if (operations != nullptr) {
     for (std::int32_t id = 0; id <= 640; ++id) {
       if (operations->findOutOperation(id) != nullptr) bound.push_back(id);
     }
   }
+  // A skipped benchmark does not enter its loop.
+  if (!worker.doStartBehavior()) state.SkipWithError("the sewing worker did not start");
+  SWC::CSwcClockGenerator& clock = *worker.getItsCSwcClockGenerator();
+  const SWC::CSwcCoordDistributor& distributor = *worker.getItsCSwcCoordDistributor();
+  std::int64_t rewinds = 0;
+  double worst = 0.0;
+  std::int64_t stitch = 0;
+  std::int64_t worstStitch = 0;
+  for (auto _ : state) {
+    const double before = threadCpuMicroseconds();
+    clock.setInWindow(true);
+    clock.enterRelativeCoordsWindow();
+    clock.setInWindow(false);
+    clock.enterAbsoluteCoordsWindow();
+    for (const std::int32_t id : bound) {
+      operations->onCLExitScope(id);
+      operations->onSOExitScope(id);
+      operations->onCLEnterScope(id);
+      operations->onSOEnterScope(id);
+    }
+    if (ownThread != nullptr) {
+      while (oxf::OMEvent* ev = ownThread->takeEvent()) ownThread->dispatchEvent(ev);
+    }
+    const double spent = threadCpuMicroseconds() - before;
+    if (spent > worst) {
+      worst = spent;
+      worstStitch = stitch;
+    }
+    ++stitch;
+    // The supply's command of zeros says it ran dry: start over.
+    if (distributor.getCurrentCommand()->getMyFabricFeedY() == 0.0) {
+      processor->rewind(-1, -1, -1, false);
+      facade->restartRegularSewing(0, false);
+      ++rewinds;
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["rewinds"] = static_cast<double>(rewinds);
+  state.counters["worst_us"] = worst;
+  // Where in the segment the worst stitch fell (the supply walks it over
+  // and over).
+  state.counters["worst_at"] = static_cast<double>(worstStitch % kStitches);
+  state.counters["scope_changes"] = static_cast<double>(2 * bound.size());
+}
+
+// The path alone, on the working thread (`thread`, which the worker's parts
+// are bound to): the worker made as the controller makes it, the controller
+// itself a mock that answers nothing.
+void sewStitches(benchmark::State& state, oxf::OMThread* thread) {
+  const supplytest::CFreshSupplyState fresh;
+  REZ::CUniversalSewingProcessorMGR manager;
+  USPI::IUniversalSewingProcessor* facade = manager.getUniversalSewingProcessor();
+  auto* const processor = dynamic_cast<REZ::CProcessor*>(REZ::CRezManager::instance()->getProcessor());
+  if (!loadZigZag(processor, facade)) {
+    state.SkipWithError("the combination was not processed");
+    return;
+  }
+  SWC::setUniversalSewingProcessor(facade);
+  SWC::CSwcConfiguration configuration;
+  ::testing::NiceMock<vyxtest::CSewingControllerMock> controller;
+  ON_CALL(controller, getItsCSwcConfiguration()).WillByDefault(::testing::Return(&configuration));
   {
     // The sewing worker as the controller has it: its clock generator takes
     // the window edges as its edge receiver does and drives its distributor.
     SWC::CSwcSewingWorkerDualLayerCoords worker(&configuration, &controller, thread);
-    // A skipped benchmark does not enter its loop.
-    if (!worker.doStartBehavior()) state.SkipWithError("the sewing worker did not start");
-    SWC::CSwcClockGenerator& clock = *worker.getItsCSwcClockGenerator();
-    const SWC::CSwcCoordDistributor& distributor = *worker.getItsCSwcCoordDistributor();
-    std::int64_t rewinds = 0;
-    double worst = 0.0;
-    std::int64_t stitch = 0;
-    std::int64_t worstStitch = 0;
-    for (auto _ : state) {
-      const double before = threadCpuMicroseconds();
-      clock.setInWindow(true);
-      clock.enterRelativeCoordsWindow();
-      clock.setInWindow(false);
-      clock.enterAbsoluteCoordsWindow();
-      for (const std::int32_t id : bound) {
-        operations->onCLExitScope(id);
-        operations->onSOExitScope(id);
-        operations->onCLEnterScope(id);
-        operations->onSOEnterScope(id);
-      }
-      const double spent = threadCpuMicroseconds() - before;
-      if (spent > worst) {
-        worst = spent;
-        worstStitch = stitch;
-      }
-      ++stitch;
-      // The supply's command of zeros says it ran dry: start over.
-      if (distributor.getCurrentCommand()->getMyFabricFeedY() == 0.0) {
-        processor->rewind(-1, -1, -1, false);
-        facade->restartRegularSewing(0, false);
-        ++rewinds;
-      }
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["rewinds"] = static_cast<double>(rewinds);
-    state.counters["worst_us"] = worst;
-    // Where in the segment the worst stitch fell (the supply walks it over
-    // and over).
-    state.counters["worst_at"] = static_cast<double>(worstStitch % kStitches);
-    state.counters["scope_changes"] = static_cast<double>(2 * bound.size());
+    runStitches(state, processor, facade, worker, nullptr, nullptr);
   }
-  operations.reset();
-  if (withOperations) SWC::CSwcLMSUpdater::deleteInstance();
   SWC::setUniversalSewingProcessor(nullptr);
   SWC::CSwcAxisServer::destroyInstance();
   processor->setCombination(REZ::TElementPtr());
 }
 
-void sewOnTheRealSupply(benchmark::State& state, bool withOperations) {
+// The whole controller as the program makes it, on its manager's thread: its
+// own worker, operations registry, parameter queue and key functions take
+// every notification.
+void sewWithTheController(benchmark::State& state, SWC::CSewingControllerMGR& manager) {
+  const supplytest::CFreshSupplyState fresh;
+  USPI::IUniversalSewingProcessor* facade =
+      USPI::IUniversalSewingProcessorMGR::getInstance()->getUniversalSewingProcessor();
+  auto* const processor = dynamic_cast<REZ::CProcessor*>(REZ::CRezManager::instance()->getProcessor());
+  if (!loadZigZag(processor, facade)) {
+    state.SkipWithError("the combination was not processed");
+    return;
+  }
+  {
+    SWC::CStitchManager stitchManager(manager.getThread());
+    SWC::CSewingController controller("SwcParameters", &stitchManager, &manager);
+    auto* const worker = dynamic_cast<SWC::CSwcSewingWorkerDualLayerCoords*>(controller.getItsCSwcSewingWorker());
+    if (worker == nullptr) {
+      state.SkipWithError("the controller made another kind of worker");
+    } else {
+      runStitches(state, processor, facade, *worker, controller.getItsCSwcOperations(), manager.getThread());
+    }
+  }
+  SWC::setUniversalSewingProcessor(nullptr);
+  SWC::CSwcAxisServer::destroyInstance();
+  if (SWC::CSwcLMSUpdater::hasInstance()) SWC::CSwcLMSUpdater::deleteInstance();
+  processor->setCombination(REZ::TElementPtr());
+}
+
+void sewOnTheRealSupply(benchmark::State& state, bool withController) {
   CBenchRuntime runtime;
   runtime.up();
   {
@@ -177,10 +227,28 @@ void sewOnTheRealSupply(benchmark::State& state, bool withOperations) {
     vyxtest::CLineCapture capture;
     TCSI::setStdOutLineSink([](std::string_view) {});
     SWC::traceSource().setLevel(static_cast<std::int32_t>(state.range(0)));
-    vyxtest::CRunner& swc = runtime.thread("SWC", 13);
-    MSGI::startMessageDelivery();
-    swc.run([&state, &swc, withOperations] { sewStitches(state, swc.getReactiveThread(), withOperations); });
-    swc.run([] { REZ::CRezManager::destroyInstance(); });
+    if (withController) {
+      // The controller's manager owns its thread ("SWC"), as in the program;
+      // the processor's manager is made and goes on that thread.
+      SWC::CSewingControllerMGR manager;
+      THM::CThreadMgr::instance().registerThreadOwner(&manager);
+      {
+        vyxtest::CRunner swc(manager.getThread());
+        MSGI::startMessageDelivery();
+        swc.run([] { USPI::IUniversalSewingProcessorMGR::setInstance(new REZ::CUniversalSewingProcessorMGR()); });
+        swc.run([&state, &manager] { sewWithTheController(state, manager); });
+        swc.run([] {
+          USPI::IUniversalSewingProcessorMGR::destroyInstance();
+          REZ::CRezManager::destroyInstance();
+        });
+      }
+      THM::CThreadMgr::instance().unregisterThreadOwner(&manager);
+    } else {
+      vyxtest::CRunner& swc = runtime.thread("SWC", 13);
+      MSGI::startMessageDelivery();
+      swc.run([&state, &swc] { sewStitches(state, swc.getReactiveThread()); });
+      swc.run([] { REZ::CRezManager::destroyInstance(); });
+    }
     SWC::traceSource().resetLevel();
   }
   runtime.down();
