@@ -20,6 +20,9 @@
 #include "axes/npxom2/npx_handler.h"
 #include "axes/ttai/tta_messages.h"
 #include "axes/ttang1/tta_handler.h"
+#include "designs/hgd/get_hoop.h"
+#include "designs/hgd/hoop.h"
+#include "designs/hgd/vastrim.h"
 #include "core/msgi/channel_fixture.h"
 #include "emulator/pfei/item_messages.h"
 #include "machine/ccv/condition_sets.h"
@@ -63,6 +66,7 @@
 #include "support/stored_setting.h"
 #include "system/thm/thread_mgr.h"
 #include "support/factory_dir.h"
+#include "support/own_process.h"
 
 namespace {
 
@@ -284,8 +288,65 @@ SMachineWrite madeEntry(const char* device) {
           }};
 }
 
+// The hoop types of the stored "HoopData" objects: the single hoops of the
+// three families (1 and 2 have none); the positions of the multi-position
+// hoops are inside "VastrimData" 6, 106 and 206.
+std::vector<std::uint16_t> singleHoopTypes() {
+  std::vector<std::uint16_t> types{1, 2};
+  for (const std::uint16_t family : {0, 100, 200}) {
+    for (const std::uint16_t base : {4, 5, 10, 13, 14, 15}) types.push_back(family + base);
+  }
+  return types;
+}
+
+// An outline is closed (each line ends where the next begins, the last where
+// the first begins) and runs clockwise round its area (y upwards: negative
+// signed area).
+void expectClosedAndClockwise(const HGD::CHoop& hoop) {
+  SCOPED_TRACE(hoop.getObjectId());
+  const std::vector<HGD::CLine*>& lines = hoop.getOutline().getLines();
+  ASSERT_GE(lines.size(), 3U);
+  std::int64_t twiceArea = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const HGD::CPoint& start = lines[i]->getStartPoint();
+    const HGD::CPoint& end = lines[i]->getEndPoint();
+    EXPECT_EQ(end, lines[(i + 1) % lines.size()]->getStartPoint()) << "line " << i;
+    twiceArea += std::int64_t{start.getX()} * end.getY() - std::int64_t{end.getX()} * start.getY();
+  }
+  EXPECT_LT(twiceArea, 0) << "clockwise";
+  EXPECT_EQ(hoop.getHoopCentre(), HGD::CPoint(hoop.getSize().getX() / 2, hoop.getSize().getY() / 2));
+  EXPECT_EQ(hoop.getStartPoint(), hoop.getHoopCentre());
+  EXPECT_EQ(hoop.getVerticalOffset(), 0);
+}
+
+// The factory's hoop objects, one row each.
+std::vector<SObjectRow> withHoopRows(std::vector<SObjectRow> rows) {
+  for (const std::uint16_t type : singleHoopTypes()) {
+    rows.push_back({"HoopData", type, type, "EBY_DATA/HoopData%u.xml", false, [](const SObjectRow& row) {
+                      MMU::CRcPtr<HGD::CHoop> hoop(new HGD::CHoop(row.firstId));
+                      ASSERT_TRUE(persistence().loadObject(*hoop)) << row.firstId;
+                      expectClosedAndClockwise(*hoop);
+                      hoop->rebuildEdges();
+                      EXPECT_EQ(hoop->getEdges().size(), hoop->getOutline().getLines().size());
+                      EXPECT_TRUE(hoop->contains(hoop->getHoopCentre()));
+                    }});
+  }
+  for (const std::uint16_t type : {6, 106, 206}) {
+    rows.push_back({"VastrimData", type, type, "EBY_DATA/VastrimData%u.xml", false, [](const SObjectRow& row) {
+                      MMU::CRcPtr<HGD::CVastrim> hoop(new HGD::CVastrim(row.firstId));
+                      ASSERT_TRUE(persistence().loadObject(*hoop)) << row.firstId;
+                      for (const HGD::CHoop* position : {hoop->getLowerHoop().get(), hoop->getMiddleHoop().get(),
+                                                         hoop->getUpperHoop().get()}) {
+                        expectClosedAndClockwise(*position);
+                      }
+                      EXPECT_EQ(hoop->getSize(), HGD::CPoint(1500, 4000)) << "150 x 400 mm";
+                    }});
+  }
+  return rows;
+}
+
 const std::vector<SObjectRow>& objectRows() {
-  static const std::vector<SObjectRow> rows{
+  static const std::vector<SObjectRow> rows = withHoopRows({
       {"SWC::CSwcConfiguration", 1, 1, "SWC/SwcConfiguration%u.xml", false,
        [](const SObjectRow& row) {
          SWC::CSwcConfiguration configuration;
@@ -738,8 +799,42 @@ const std::vector<SObjectRow>& objectRows() {
        [](const SObjectRow&) { listsEveryDevice(kSewDevices); }, madeEntry("MyCombination")},
       {"INTERN_EBY_DESIGNS", 1, 7, "EBY_DATA/INTERN_EBY_DESIGNS%u.xml", true,
        [](const SObjectRow&) { listsEveryDevice(kDesignDevices); }, madeEntry("MyDesign")},
-  };
+  });
   return rows;
+}
+
+// The hoop cache lives as long as the process: a run that asked for hoops
+// leaves them behind for the next.
+VYX_NEEDS_OWN_PROCESS("FactoryObjects.TheRunningEmulatorGivesEveryHoopTypeItsGeometry",
+                      "the hoop cache is the process's");
+
+// After the install, every known hoop type has its geometry: each single and
+// position hoop with edges, the multi-position hoops without their own.
+TEST_F(FactoryObjects, TheRunningEmulatorGivesEveryHoopTypeItsGeometry) {
+  startToSewing();
+  std::vector<std::int32_t> types;
+  for (std::int32_t type = 0; type < 300; ++type) {
+    if (HGD::CHoop::isValidType(type)) types.push_back(type);
+  }
+  ASSERT_EQ(types.size(), 32U);
+  for (const std::int32_t type : types) {
+    const HGD::THoopPtr hoop = HGD::getHoop(type);
+    ASSERT_FALSE(hoop.isNull()) << type;
+    EXPECT_EQ(hoop->getObjectId(), type);
+    const bool multiPosition = type % 100 == 6;
+    EXPECT_EQ(dynamic_cast<const HGD::CVastrim*>(hoop.get()) != nullptr, multiPosition) << type;
+    EXPECT_EQ(hoop->getEdges().empty(), multiPosition) << type;
+    // A multi-position hoop answers for its positions: the lower one first.
+    const HGD::CPoint centre = multiPosition
+                                   ? static_cast<const HGD::CVastrim&>(*hoop).getLowerHoop()->getHoopCentre()
+                                   : hoop->getHoopCentre();
+    EXPECT_TRUE(hoop->contains(centre)) << type;
+    EXPECT_EQ(hoop->getHoopTypeAt(centre), multiPosition ? type + 1 : type) << type;
+  }
+  EXPECT_EQ(HGD::getHoop(15)->getOutline().getLines().size(), 16U) << "the oval";
+  EXPECT_EQ(HGD::getHoop(10)->getSize(), HGD::CPoint(2600, 4000));
+  EXPECT_FALSE(saw("Unable to load Hoop Data"));
+  EXPECT_FALSE(saw("could not be selected"));
 }
 
 // The needle position X axis reads the factory's configuration in a whole
