@@ -119,7 +119,7 @@ TEST_F(ConditionServers, ANotFulfilledValueIsPublishedWhenTheDelayCountedFromThe
   struct SCase {
     const char* name;
     std::vector<std::pair<std::uint32_t, bool>> changes;  // at ms, presser foot up
-    Lines atTheEnd;                                        // the item's changes after the delay
+    Lines atTheEnd;                                        // the item's changes at 700 ms
   };
   for (const SCase& c : {
            SCase{"up at 0, down at 300", {{0, true}, {300, false}}, {}},
@@ -141,9 +141,13 @@ TEST_F(ConditionServers, ANotFulfilledValueIsPublishedWhenTheDelayCountedFromThe
     VirtualClock::advance(580 - now);
     EXPECT_EQ(side_->items.take(), Lines{}) << "not before the delay";
     EXPECT_EQ(stateOf(22), "T");
-    VirtualClock::advance(420);
+    // By 700 ms the delay has run out, counted from 0 ms: a timer restarted
+    // by a later change would not have.
+    VirtualClock::advance(120);
     EXPECT_EQ(side_->items.take(), c.atTheEnd);
     EXPECT_FALSE(server->isTimerRunning());
+    VirtualClock::advance(300);
+    EXPECT_EQ(side_->items.take(), Lines{});
     drop();
   }
 }
