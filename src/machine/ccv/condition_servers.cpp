@@ -50,6 +50,8 @@ CCVCommonConditionServer::CCVCommonConditionServer() {
 }
 
 CCVCommonConditionServer::~CCVCommonConditionServer() {
+  // In the order they were made (a vector's own destruction order is not
+  // given).
   for (std::unique_ptr<CConditionServer>& server : servers_) server.reset();
 }
 

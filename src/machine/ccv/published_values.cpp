@@ -2,6 +2,8 @@
 
 #include <array>
 #include <atomic>
+#include <type_traits>
+#include <utility>
 
 #include "machine/ccv/ccv_trace.h"
 #include "parameters/pari/param_info.h"
@@ -23,62 +25,50 @@ void traceWrongType(std::int32_t id, const char* wanted) {
                                      std::to_string(id) + ") is not " + wanted + ", taken as no value");
 }
 
-}  // namespace
-
-bool hasPublishedValue(std::int32_t id) {
-  PARI::TParameterConstPtr held;
-  return PARI::getLastPublishedValue(id, held) != nullptr;
-}
-
-std::optional<bool> readPublishedBool(std::int32_t id) {
+// The id's value read by `get` when `accepts` takes its type; none without
+// a value, and none (traced when `wanted` names the reading) for another
+// type.
+template <class TAccepts, class TGet>
+auto readAs(std::int32_t id, const char* wanted, TAccepts accepts, TGet get)
+    -> std::optional<std::decay_t<decltype(get(std::declval<const PARI::CVariant&>()))>> {
   PARI::TParameterConstPtr held;
   const PARI::CVariant* value = PARI::getLastPublishedValue(id, held);
   if (value == nullptr) return std::nullopt;
-  if (!value->isBool() && !value->isNumeric()) {
-    traceWrongType(id, "a bool");
+  if (!accepts(*value)) {
+    if (wanted != nullptr) traceWrongType(id, wanted);
     return std::nullopt;
   }
-  return value->getBool();
+  return get(*value);
+}
+
+bool isNumber(const PARI::CVariant& value) { return value.isBool() || value.isNumeric(); }
+
+}  // namespace
+
+std::optional<bool> readPublishedBool(std::int32_t id) {
+  return readAs(id, "a bool", isNumber, [](const PARI::CVariant& value) { return value.getBool(); });
 }
 
 std::optional<std::int32_t> readPublishedLong(std::int32_t id) {
-  PARI::TParameterConstPtr held;
-  const PARI::CVariant* value = PARI::getLastPublishedValue(id, held);
-  if (value == nullptr) return std::nullopt;
-  if (!value->isBool() && !value->isNumeric()) {
-    traceWrongType(id, "a number");
-    return std::nullopt;
-  }
-  return value->getLong();
+  return readAs(id, "a number", isNumber, [](const PARI::CVariant& value) { return value.getLong(); });
 }
 
 std::optional<std::vector<double>> readPublishedDoubles(std::int32_t id) {
-  PARI::TParameterConstPtr held;
-  const PARI::CVariant* value = PARI::getLastPublishedValue(id, held);
-  if (value == nullptr) return std::nullopt;
-  if (!value->isDoubleVector()) {
-    traceWrongType(id, "a list of doubles");
-    return std::nullopt;
-  }
-  return value->getDoubleVector();
+  return readAs(
+      id, "a list of doubles", [](const PARI::CVariant& value) { return value.isDoubleVector(); },
+      [](const PARI::CVariant& value) { return value.getDoubleVector(); });
 }
 
 std::optional<std::string> readPublishedString(std::int32_t id, bool traceOtherType) {
-  PARI::TParameterConstPtr held;
-  const PARI::CVariant* value = PARI::getLastPublishedValue(id, held);
-  if (value == nullptr) return std::nullopt;
-  if (!value->isString()) {
-    if (traceOtherType) traceWrongType(id, "a text");
-    return std::nullopt;
-  }
-  return value->getString();
+  return readAs(
+      id, traceOtherType ? "a text" : nullptr, [](const PARI::CVariant& value) { return value.isString(); },
+      [](const PARI::CVariant& value) { return value.getString(); });
 }
 
 std::optional<std::vector<std::string>> readPublishedStrings(std::int32_t id) {
-  PARI::TParameterConstPtr held;
-  const PARI::CVariant* value = PARI::getLastPublishedValue(id, held);
-  if (value == nullptr || !value->isStringVector()) return std::nullopt;
-  return value->getStringVector();
+  return readAs(
+      id, nullptr, [](const PARI::CVariant& value) { return value.isStringVector(); },
+      [](const PARI::CVariant& value) { return value.getStringVector(); });
 }
 
 namespace detail {

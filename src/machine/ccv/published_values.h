@@ -17,7 +17,6 @@
 
 namespace CCV {
 
-bool hasPublishedValue(std::int32_t id);
 std::optional<bool> readPublishedBool(std::int32_t id);
 std::optional<std::int32_t> readPublishedLong(std::int32_t id);
 std::optional<std::vector<double>> readPublishedDoubles(std::int32_t id);
