@@ -136,20 +136,21 @@ void CToolsServer::onParameterChanged() {
 void CToolsServer::onConditionItemUserConfirmed(CCVI::CMsgCCVConditionItemUserConfirmed& message) {
   if (message.getConditionItem() != spec_.conditionItem) return;
   for (const auto& [id, text] : spec_.fixedRequests) request(id, text);
-  if (!spec_.plateChoices.empty()) {
-    if (const std::optional<std::vector<std::string>> plates = readPublishedStrings(PARI::VYX_STITCH_PLATE_AVAILABLE_NAMES)) {
-      for (const std::string& plate : *plates) {
-        if (std::find(spec_.plateChoices.begin(), spec_.plateChoices.end(), plate) != spec_.plateChoices.end()) {
-          request(PARI::VYX_STITCH_PLATE_NAME, plate);
-        }
-      }
+  // The plates of the tool that the machine has, in the list's order: the
+  // owner ends on the last one.
+  const std::optional<std::vector<std::string>> plates =
+      spec_.plateChoices.empty() ? std::nullopt : readPublishedStrings(PARI::VYX_STITCH_PLATE_AVAILABLE_NAMES);
+  for (const std::string& plate : plates.value_or(std::vector<std::string>{})) {
+    if (std::find(spec_.plateChoices.begin(), spec_.plateChoices.end(), plate) != spec_.plateChoices.end()) {
+      request(PARI::VYX_STITCH_PLATE_NAME, plate);
     }
   }
   request(PARI::VYX_PRESSER_FOOT_NAME, spec_.foot);
 }
 
 void CToolsServer::request(std::int32_t id, const std::string& text) {
-  (void)CMsgPARChangeParameterSender::send(PARI::TParameterConstPtr(new PARI::CParameter(id, new PARI::CVariant(text))));
+  (void)CMsgPARChangeParameterSender::send(
+      PARI::TParameterConstPtr(new PARI::CParameter(id, new PARI::CVariant(text))));
 }
 
 CPunchToolsServer::CPunchToolsServer()
