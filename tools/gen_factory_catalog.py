@@ -115,7 +115,8 @@ ENTRIES = [
            "PFR", "presser-foot recognition, configuration"),
     setting(1712, "PFR", "PFR", "presser-foot recognition, configuration"),
     *block(1713, ["VYX_PFT_0_DEFAULT", "VYX_PFF_STANDARD", "VYX_PFF_LMS", "VYX_PFF_KLV",
-                  "VYX_PFT_5MM", "VYX_PFT_9MM", "VYX_PFT_3A", "VYX_PFT_KLV"], setting, "PFR",
+                  "VYX_PFT_5MM", "VYX_PFT_9MM", "VYX_PFT_3A", "VYX_PFT_KLV", "VYX_PFT_PN",
+                  "VYX_PFT_CT", "VYX_PFT_CR", "VYX_PFT_PT", "VYX_PFT_LP"], setting, "PFR",
            "presser-foot selection"),
     # Machine control.
     *block(1801, ["MACHistory", "MAC"], setting, "MAC", "machine control"),
@@ -125,6 +126,8 @@ ENTRIES = [
     config(1806, "MAC_RotaryHookConfiguration", "MAC", "machine control"),
     config(1807, "CCV_ConditionSets", "CCV", "condition checking"),
     config(1808, "VFM::CKeyCodeMap", "VFM", "first key-code handler"),
+    *block(1809, ["VYX_NEEDLE_STANDARD", "VYX_STP_STANDARD"], setting, "CCV",
+           "needle and stitch-plate loaders, on a selection"),
     # Embroidery: its block starts after the emulator's two classes.
     config(2011, "EBYConfiguration", "EBY", "embroidery control"),
     setting(2012, "EBY", "EBY", "embroidery control"),

@@ -5,6 +5,7 @@
 // machine needs; an object the machine writes keeps what it stored.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "designs/hgd/vastrim.h"
 #include "core/msgi/channel_fixture.h"
 #include "emulator/pfei/item_messages.h"
+#include "machine/ccv/condition_servers.h"
 #include "machine/ccv/condition_sets.h"
 #include "machine/mac/mode_change_restrictor.h"
 #include "machine/vfm/key_code_map.h"
@@ -101,6 +103,15 @@ std::int32_t valueOf(const PARI::CParamSetPacker& set, std::int32_t id, bool use
   if (member.isNull()) return -1;
   const PARI::CVariant* value = member->getValue(user ? PARI::TEMP : PARI::DEFAULT, user);
   return value != nullptr && !value->isNull() ? value->getLong() : -1;
+}
+
+// The DEFAULT of the set's member as a list of doubles; empty when it has
+// none.
+std::vector<double> rangeOf(const PARI::CParamSetPacker& set, std::int32_t id) {
+  const PARI::TParameterPtr member = set.getParameterById(id);
+  if (member.isNull()) return {};
+  const PARI::CVariant* value = member->getValue(PARI::DEFAULT, false);
+  return value != nullptr && value->isDoubleVector() ? value->getDoubleVector() : std::vector<double>{};
 }
 
 class FactoryObjects : public apptest::StartUpRun {
@@ -211,6 +222,19 @@ struct SPresserFootPressureValues {
   }
   CPollerSettings poller;
 };
+
+// A sewing tool's foot set "VYX_PFT_" + name: its name, as condition
+// checking's tool servers know it, and a speed limit.
+void checkToolFoot(const SObjectRow& row) {
+  PARI::CParamSetPacker set(row.className);
+  ASSERT_TRUE(persistence().loadObject(set, row.className));
+  const std::string name = std::string(row.className).substr(std::string("VYX_PFT_").size());
+  EXPECT_NE(std::find(CCV::kToolFeet.begin(), CCV::kToolFeet.end(), name), CCV::kToolFeet.end());
+  const PARI::TParameterPtr foot = set.getParameterById(PARI::VYX_PRESSER_FOOT_NAME);
+  ASSERT_FALSE(foot.isNull());
+  EXPECT_EQ(foot->getValue(PARI::DEFAULT, false)->getString(), name);
+  EXPECT_GT(valueOf(set, PARI::VYX_PRESSER_FOOT_SPEED_MAX), 0);
+}
 
 std::string importName(const SObjectRow& row, std::uint16_t id) {
   std::string name = row.importFile;
@@ -678,6 +702,8 @@ const std::vector<SObjectRow>& objectRows() {
          PARI::CParamSetPacker set(row.className);
          ASSERT_TRUE(persistence().loadObject(set, row.className));
          EXPECT_GT(valueOf(set, PARI::VYX_PRESSER_FOOT_SPEED_MAX), 0);
+         EXPECT_EQ(rangeOf(set, PARI::VYX_PRESSER_FOOT_WIDTH_RANGE), (std::vector<double>{-3, 3}))
+             << "every foot's width range unless its own set has one";
        }},
       {"VYX_PFF_STANDARD", 1, 1, "PFR/VYX_PFF_STANDARD%u.xml", false,
        [](const SObjectRow& row) {
@@ -685,7 +711,7 @@ const std::vector<SObjectRow>& objectRows() {
          ASSERT_TRUE(persistence().loadObject(set, row.className));
          const PARI::TParameterPtr possible = set.getParameterById(PARI::VYX_PRESSER_FOOT_POSSIBLE_NAMES);
          ASSERT_FALSE(possible.isNull());
-         EXPECT_EQ(possible->getValue(PARI::DEFAULT, false)->getStringVector(), (std::vector<std::string>{"5MM", "9MM"}));
+         EXPECT_EQ(possible->getValue(PARI::DEFAULT, false)->getStringVector(), (std::vector<std::string>{"5MM", "9MM", "PN", "CT", "CR", "PT", "LP"}));
        }},
       {"VYX_PFF_LMS", 1, 1, "PFR/VYX_PFF_LMS%u.xml", false,
        [](const SObjectRow& row) {
@@ -726,6 +752,23 @@ const std::vector<SObjectRow>& objectRows() {
          PARI::CParamSetPacker set(row.className);
          ASSERT_TRUE(persistence().loadObject(set, row.className));
          EXPECT_GT(valueOf(set, PARI::VYX_PRESSER_FOOT_SPEED_MAX), 0);
+       }},
+      {"VYX_PFT_PN", 1, 1, "PFR/VYX_PFT_PN%u.xml", false, checkToolFoot},
+      {"VYX_PFT_CT", 1, 1, "PFR/VYX_PFT_CT%u.xml", false, checkToolFoot},
+      {"VYX_PFT_CR", 1, 1, "PFR/VYX_PFT_CR%u.xml", false, checkToolFoot},
+      {"VYX_PFT_PT", 1, 1, "PFR/VYX_PFT_PT%u.xml", false, checkToolFoot},
+      {"VYX_PFT_LP", 1, 1, "PFR/VYX_PFT_LP%u.xml", false, checkToolFoot},
+      {"VYX_NEEDLE_STANDARD", 1, 1, "CCV/VYX_NEEDLE_STANDARD%u.xml", false,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         EXPECT_EQ(rangeOf(set, PARI::VYX_NEEDLE_WIDTH_RANGE), (std::vector<double>{-1, 1}));
+       }},
+      {"VYX_STP_STANDARD", 1, 1, "CCV/VYX_STP_STANDARD%u.xml", false,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         EXPECT_EQ(rangeOf(set, PARI::VYX_STITCH_PLATE_WIDTH_RANGE), (std::vector<double>{-4.5, 4.5}));
        }},
       {"ModeChangeWhiteList", 1, 1, "MAC/ModeChangeWhiteList%u.xml", false,
        [](const SObjectRow&) {

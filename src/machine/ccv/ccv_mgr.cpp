@@ -1,6 +1,8 @@
 #include "machine/ccv/ccv_mgr.h"
 
 #include "machine/ccv/ccv_msg_handler.h"
+#include "machine/ccv/condition_servers.h"
+#include "machine/ccv/sewing_tool_handlers.h"
 #include "machine/ccv/ccv_trace.h"
 #include "machine/ccv/condition_sets.h"
 #include "storage/plai/persistence_mgr.h"
@@ -9,14 +11,26 @@ namespace CCV {
 
 CCCVMGR::CCCVMGR() : TPassiveSubSystemMGR({"CCV", 20}) {}
 
-CCCVMGR::~CCCVMGR() {
-  handler_.reset();
+CCCVMGR::~CCCVMGR() { deleteComponents(); }
+
+void CCCVMGR::deleteComponents() {
+  servers_.reset();
   sets_.reset();
+  handler_.reset();
+  sewingTool_.reset();
+  stitchplateLoader_.reset();
+  needleLoader_.reset();
+  threadless_.reset();
 }
 
 void CCCVMGR::doCreateSubSystem() {
+  servers_ = std::make_unique<CCVCommonConditionServer>();
   sets_ = std::make_unique<CConditionSetDescriptorList>();
   handler_ = std::make_unique<CCCVMsgHandler>(*sets_);
+  sewingTool_ = std::make_unique<CCCVSewingToolHandler>();
+  stitchplateLoader_ = std::make_unique<CCVStitchplateLoader>();
+  needleLoader_ = std::make_unique<CCVNeedleLoader>();
+  threadless_ = std::make_unique<CCVThreadlessHandler>();
 }
 
 bool CCCVMGR::doReadConfiguration() {
@@ -32,9 +46,6 @@ bool CCCVMGR::doReadConfiguration() {
   return true;
 }
 
-void CCCVMGR::doTerminate() {
-  handler_.reset();
-  sets_.reset();
-}
+void CCCVMGR::doTerminate() { deleteComponents(); }
 
 }  // namespace CCV

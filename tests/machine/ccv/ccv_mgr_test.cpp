@@ -13,10 +13,15 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ccv_fixture.h"
 #include "machine/ccv/ccv_msg_handler.h"
+#include "machine/ccv/condition_servers.h"
 #include "machine/ccv/condition_sets.h"
+#include "machine/ccv/sewing_tool_handlers.h"
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/variant.h"
 #include "support/data_root.h"
 #include "support/factory_dir.h"
 #include "support/real_persistence.h"
@@ -88,14 +93,39 @@ TEST_F(ConditionCheckingManager, IsTheThreadOwnerCCVOfPriorityTwenty) {
   EXPECT_EQ(manager_->getDefaultPriority(), 20u);
 }
 
-TEST_F(ConditionCheckingManager, OwnsItsSetsAndHandlerFromCreationToTermination) {
-  EXPECT_EQ(manager_->getConditionSets(), nullptr);
+TEST_F(ConditionCheckingManager, OwnsItsServersSetsAndHandlersFromCreationToTermination) {
+  const auto owned = [this] {
+    return std::vector<bool>{manager_->getConditionServers() != nullptr, manager_->getConditionSets() != nullptr,
+                             manager_->getMsgHandler() != nullptr,       manager_->getSewingToolHandler() != nullptr,
+                             manager_->getStitchplateLoader() != nullptr, manager_->getNeedleLoader() != nullptr,
+                             manager_->getThreadlessHandler() != nullptr};
+  };
+  EXPECT_EQ(owned(), std::vector<bool>(7, false));
   runner_->run([this] { manager_->doCreateSubSystem(); });
-  EXPECT_NE(manager_->getConditionSets(), nullptr);
-  EXPECT_NE(manager_->getMsgHandler(), nullptr);
+  EXPECT_EQ(owned(), std::vector<bool>(7, true));
+  EXPECT_EQ(manager_->getConditionServers()->getServers().size(), 15u);
   runner_->run([this] { manager_->doTerminate(); });
-  EXPECT_EQ(manager_->getConditionSets(), nullptr);
-  EXPECT_EQ(manager_->getMsgHandler(), nullptr);
+  EXPECT_EQ(owned(), std::vector<bool>(7, false));
+}
+
+TEST_F(ConditionCheckingManager, ItsServersAnswerTheSetsThatNameTheirItems) {
+  ASSERT_TRUE(read(storedSets(entry("Sew", "<e>FeedDogRaised</e><e>PresserFootLowered</e>") +
+                              entry("Cut", "<e>CutToolsClearance</e>"))));
+  // Created without values: the parameter items are not fulfilled, the tool
+  // items not yet published (fulfilled until they are).
+  steps({"A check Sew", "A check Cut"});
+  EXPECT_EQ(client_->results.take(), (ccvtest::Lines{"Sew=0", "Cut=1"}));
+  // The feed dog raised, the presser foot lowered, a foot that is no cutting foot.
+  ui_->run([] {
+    PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+    for (auto [id, value] : {std::pair{PARI::VYX_FEED_DOG_IS_UP, new PARI::CVariant(true)},
+                             std::pair{PARI::VYX_PRESSER_FOOT_IS_UP, new PARI::CVariant(false)},
+                             std::pair{PARI::VYX_PRESSER_FOOT_NAME, new PARI::CVariant("5MM")}}) {
+      (void)sender.send(PARI::TParameterConstPtr(new PARI::CParameter(id, value)));
+    }
+  });
+  steps({"A check Sew", "A check Cut"});
+  EXPECT_EQ(client_->results.take(), (ccvtest::Lines{"Sew=1", "Cut=0"}));
 }
 
 TEST_F(ConditionCheckingManager, TheReadingOfTheSetsDecidesTheConfiguration) {
