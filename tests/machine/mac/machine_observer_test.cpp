@@ -25,11 +25,10 @@
 #include "storage/fsai/file_access.h"
 #include "support/eeprom_image.h"
 #include "support/persistence_double.h"
+#include "support/power_down_double.h"
 #include "support/trace_capture.h"
 #include "system/sym/manager_slot.h"
-#include "system/symi/passive_sub_system_mgr.h"
 #include "system/symi/run_modes.h"
-#include "sensors/pdoi/power_down_observer_mgr.h"
 
 namespace {
 
@@ -100,23 +99,6 @@ class CVolumeDouble final : public FSAI::IAbstractFactory {
 
  private:
   std::uint64_t free_;
-};
-
-// The power-down observer as the machine observer sees it.
-class CPowerDownDouble final : public SYMI::TPassiveSubSystemMGR<PDOI::IPowerDownObserverMGR>,
-                               public PDOI::IPowerDownObserver {
- public:
-  CPowerDownDouble() : TPassiveSubSystemMGR({"PDO", 0}) {}
-  PDOI::IPowerDownObserver* getPowerDownObserver() override { return this; }
-  bool registerPowerDown(PDOI::IPowerDownCB* callback) override {
-    callbacks.push_back(callback);
-    return true;
-  }
-  bool unregisterPowerDown(PDOI::IPowerDownCB* callback) override {
-    std::erase(callbacks, callback);
-    return true;
-  }
-  std::vector<PDOI::IPowerDownCB*> callbacks;
 };
 
 // Every publication of the counters and the free flash space, in order.
@@ -227,7 +209,7 @@ class MachineObserver : public vyxtest::ChannelRuntime {
   }
 
   vyxtest::CStoreByClassName store_;
-  CPowerDownDouble powerDown_;
+  vyxtest::CPowerDownDouble powerDown_;
   bool powerDownKept_ = false;
   bool ownsDevice_ = false;
   vyxtest::CRunner* mac_ = nullptr;
