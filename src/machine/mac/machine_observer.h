@@ -132,9 +132,8 @@ class CMachineObserver final : public TCSI::CObservableReactive,
   // stitches (each half truncated).
   std::int32_t weightedStitches() const noexcept;
 
-  // IPowerDownCB: called after the callbacks of the default priority (the
-  // main drive's), with the machine controller's thread raised; writes the
-  // counts.
+  // IPowerDownCB: priority 5, the machine controller's thread raised; the
+  // call writes the counts (on the power-down observer's thread).
   std::uint32_t getPriority() override { return 5; }
   oxf::OMThread* getThread() override { return getReactiveThread(); }
   void onPowerDown() override { storeCounters(); }
