@@ -66,6 +66,9 @@ bool CMachineObserver::readConfiguration() {
   }
   if (!FSAI::IEepromDevice::isInstalled()) return result;
   {
+    // The writers' lock first, the device's second, as every writer takes
+    // them.
+    const std::lock_guard<std::mutex> guard(storeMutex_);
     const FSAI::IEepromDevice::CAcquire lock;
     FSAI::IEepromDevice* const eeprom = FSAI::IEepromDevice::getInstance();
     FSAI::COperationCounters kept;
@@ -77,7 +80,6 @@ bool CMachineObserver::readConfiguration() {
       groups_[eSewingGroup].stitches = kept.sewingStitches;
       groups_[eEmbroideryGroup].stitches = kept.embroideryStitches;
       groups_[eRegulatorGroup].stitches = kept.klvStitches;
-      const std::lock_guard<std::mutex> guard(storeMutex_);
       lastWritten_ = kept;
     }
     (void)eeprom->readHeaderWord(kLubricationWord, lubricationReference_);
