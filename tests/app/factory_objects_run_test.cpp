@@ -28,6 +28,8 @@
 #include "emulator/pfei/item_messages.h"
 #include "machine/ccv/condition_servers.h"
 #include "machine/ccv/condition_sets.h"
+#include "machine/mac/machine_observer.h"
+#include "machine/mac/maintenance_watchdog.h"
 #include "machine/mac/mode_change_restrictor.h"
 #include "machine/vfm/key_code_map.h"
 #include "maindrive/ums/hammer_observer.h"
@@ -780,6 +782,38 @@ const std::vector<SObjectRow>& objectRows() {
            EXPECT_EQ(entry->ToModes, std::vector<std::uint16_t>(7, 1)) << "from " << from;
          }
        }},
+      {"MAC_CMachineObserver", 1, 1, "MAC/MAC_CMachineObserver%u.xml", false,
+       [](const SObjectRow&) {
+         MAC::CMachineObserverConfiguration configuration;
+         configuration.StoreCountersAtPowerdown = false;
+         ASSERT_TRUE(persistence().loadObject(configuration));
+         EXPECT_TRUE(configuration.StoreCountersAtPowerdown);
+       }},
+      {"MAC_CMaintenanceWatchDog", 1, 1, "MAC/MAC_CMaintenanceWatchDog%u.xml", true,
+       [](const SObjectRow&) {
+         MAC::CMaintenanceWatchDog dog;
+         dog.LubricationStitchInterval = dog.LubricationWarningLimit = dog.ServiceStitchInterval =
+             dog.ServiceWarningLimit = dog.LubricationWarningCount = dog.ServiceWarningCount = 7;
+         ASSERT_TRUE(dog.load());
+         // The lubrication limit is what the machine write below changes
+         // (the factory's is read in the watchdog's own tests).
+         EXPECT_EQ(dog.LubricationStitchInterval, 180000u);
+         EXPECT_EQ(dog.LubricationWarningCount, 0u);
+         EXPECT_EQ(dog.ServiceStitchInterval, 2000000u);
+         EXPECT_EQ(dog.ServiceWarningCount, 0u);
+         EXPECT_EQ(dog.ServiceWarningLimit, 3u);
+       },
+       {[] {
+          MAC::CMaintenanceWatchDog dog;
+          ASSERT_TRUE(dog.load());
+          dog.LubricationWarningLimit = 5;
+          store(dog);
+        },
+        [] {
+          MAC::CMaintenanceWatchDog dog;
+          ASSERT_TRUE(dog.load());
+          EXPECT_EQ(dog.LubricationWarningLimit, 5u) << "the stored limit is kept";
+        }}},
       {"VFM::CKeyCodeMap", 1, 1, "VFM/VFM_CKeyCodeMap%u.xml", false,
        [](const SObjectRow&) {
          VFM::CKeyCodeMap map;

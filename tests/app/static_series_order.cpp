@@ -318,6 +318,9 @@ constexpr auto kExpected = std::to_array<SExpected>({
     source("MAC"),
     pool<MAC::evMACEnterPreviousRunMode>("evMACEnterPreviousRunMode", 8),
     pool<MAC::evMACRestrictionNotSet>("evMACRestrictionNotSet", 8),
+    pool<MAC::evMACDeInit>("evMACDeInit", 8),
+    pool<MAC::evMACMotorStart>("evMACMotorStart", 8),
+    pool<MAC::evMACMotorStop>("evMACMotorStop", 8),
     // MACI
     VYX_MESSAGE(MACI::CMsgMACChangeSystemMode, "CMsgMACChangeSystemMode", 32),
     VYX_MESSAGE(MACI::CMsgMACChangeToPreviousSystemMode, "CMsgMACChangeToPreviousSystemMode", 32),

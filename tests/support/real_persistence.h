@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "platform/oxf/virtual_clock.h"
@@ -38,15 +39,28 @@ class CRealPersistence {
   CRealPersistence(const CRealPersistence&) = delete;
   CRealPersistence& operator=(const CRealPersistence&) = delete;
 
-  // The catalog of the one class, imported from "<importFileName><id>.xml";
-  // new objects get ids from 2 on.
+  // One class of a catalog, imported from "<importFileName><id>.xml".
+  struct SCatalogClass {
+    std::uint16_t classId;
+    const char* className;
+    const char* archiveName;
+    const char* importFileName;
+  };
+
+  // The catalog of the one class; new objects get ids from 2 on.
   void writeCatalog(std::uint16_t classId, const char* className, const char* archiveName,
                     const char* importFileName) {
+    writeCatalog({SCatalogClass{classId, className, archiveName, importFileName}});
+  }
+  // The catalog of these classes, each as the one above.
+  void writeCatalog(std::initializer_list<SCatalogClass> classes) {
     PLA::CFlashFileArchive archive(PLA::CStorageHandler::kCatalogArchive);
     PLA::IClassClass::TCatalog entries;
-    auto* only = new PLA::CClassClass(nullptr, classId, className, archiveName, importFileName, ".xml");
-    only->setNextObjectIds({2});
-    entries.push_back(only);
+    for (const SCatalogClass& c : classes) {
+      auto* entry = new PLA::CClassClass(nullptr, c.classId, c.className, c.archiveName, c.importFileName, ".xml");
+      entry->setNextObjectIds({2});
+      entries.push_back(entry);
+    }
     PLA::CStorageHandler::CCatalogLoader loader(entries);
     PLA::CClassClass entry(nullptr, 1, "CLASS_CATALOG", PLA::CStorageHandler::kCatalogArchive, "", ".xml");
     entry.setArchive(&archive);

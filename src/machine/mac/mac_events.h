@@ -1,5 +1,6 @@
-// The events of the machine controller's statecharts that the mode
-// controller takes (ids of the package: 28201 to 28214).
+// The events of the machine controller's statecharts: those the mode
+// controller takes and those of the machine observer (ids of the package:
+// 28201 to 28214).
 //
 // Allocation: the request events come from the general heap; the previous
 // run-mode request and the refused restriction come from fixed pools of
@@ -8,9 +9,11 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "core/mmu/pooled.h"
 #include "platform/oxf/om_event.h"
+#include "system/symi/sub_system_mgr.h"
 
 namespace MAC {
 
@@ -18,8 +21,11 @@ inline constexpr oxf::OMEventId evMACEnterPreviousMode_id = 28201;
 inline constexpr oxf::OMEventId evMACSystemManagerDone_id = 28202;
 inline constexpr oxf::OMEventId evMACRestrictionSet_id = 28204;
 inline constexpr oxf::OMEventId evMACEnterRunMode_id = 28205;
+inline constexpr oxf::OMEventId evMACDeInit_id = 28206;
 inline constexpr oxf::OMEventId evMACEnterPreviousRunMode_id = 28207;
 inline constexpr oxf::OMEventId evMACEnterInitialRunMode_id = 28210;
+inline constexpr oxf::OMEventId evMACMotorStart_id = 28211;
+inline constexpr oxf::OMEventId evMACMotorStop_id = 28212;
 inline constexpr oxf::OMEventId evMACRestrictionNotSet_id = 28214;
 
 template <oxf::OMEventId Id>
@@ -60,5 +66,18 @@ class evMACEnterPreviousRunMode final
 };
 class evMACRestrictionNotSet final
     : public TMACPooledEvent<evMACRestrictionNotSet, evMACRestrictionNotSet_id, "evMACRestrictionNotSet"> {};
+class evMACMotorStart final : public TMACPooledEvent<evMACMotorStart, evMACMotorStart_id, "evMACMotorStart"> {};
+class evMACMotorStop final : public TMACPooledEvent<evMACMotorStop, evMACMotorStop_id, "evMACMotorStop"> {};
+
+// The end of a part's work: it holds the phase's token (may be empty), which
+// is released when the event is deleted after its handling.
+class evMACDeInit final : public TMACPooledEvent<evMACDeInit, evMACDeInit_id, "evMACDeInit"> {
+ public:
+  explicit evMACDeInit(SYMI::TConfirmationTokenPtr token) noexcept : token_(std::move(token)) {}
+  const SYMI::TConfirmationTokenPtr& getToken() const noexcept { return token_; }
+
+ private:
+  SYMI::TConfirmationTokenPtr token_;
+};
 
 }  // namespace MAC

@@ -20,6 +20,9 @@ void buildStatics() {
   (void)traceSource();
   (void)evMACEnterPreviousRunMode::getPool();
   (void)evMACRestrictionNotSet::getPool();
+  (void)evMACDeInit::getPool();
+  (void)evMACMotorStart::getPool();
+  (void)evMACMotorStop::getPool();
 }
 
 }  // namespace MAC

@@ -32,28 +32,46 @@ void CChangeRunModeCB::onRunModeSet(SYMI::ERunModes, SYMI::ESYMISubModes) {
 
 CMachineControllerMGR::CMachineControllerMGR() : TPassiveSubSystemMGR({"MAC", 25}) {}
 
-CMachineControllerMGR::~CMachineControllerMGR() {
-  changeRunModeCB_.reset();
-  modeController_.reset();
-}
+CMachineControllerMGR::~CMachineControllerMGR() { doTerminate(); }
 
 void CMachineControllerMGR::doCreateSubSystem() {
   modeController_ = std::make_unique<CModeController>(getThread());
+  machineObserver_ = std::make_unique<CMachineObserver>(getThread());
   changeRunModeCB_ = std::make_unique<CChangeRunModeCB>(modeController_.get(), *this);
+  watchDog_ = std::make_unique<CMaintenanceWatchDog>();
 }
 
 void CMachineControllerMGR::doInitialize(SYMI::TConfirmationTokenPtr token) {
-  modeController_->initialize(std::move(token));
+  modeController_->initialize(token);
+  machineObserver_->initialize(token);
 }
 
 bool CMachineControllerMGR::doReadConfiguration() {
-  TCSI::assertThat(modeController_ != nullptr, kSource);
-  return modeController_->readConfiguration();
+  TCSI::assertThat(modeController_ != nullptr && machineObserver_ != nullptr && watchDog_ != nullptr, kSource);
+  const bool whiteList = modeController_->readConfiguration();
+  const bool observer = machineObserver_->readConfiguration();
+  const bool watchDog = watchDog_->load();
+  return whiteList && observer && watchDog;
 }
 
 bool CMachineControllerMGR::doResolveRelations() {
-  TCSI::assertThat(modeController_ != nullptr, kSource);
-  return modeController_->resolveRelations();
+  TCSI::assertThat(modeController_ != nullptr && machineObserver_ != nullptr, kSource);
+  const bool persistence = modeController_->resolveRelations();
+  (void)machineObserver_->resolveRelations();
+  return persistence;
+}
+
+void CMachineControllerMGR::doStart() {
+  if (watchDog_ != nullptr) watchDog_->checkCounters();
+}
+
+void CMachineControllerMGR::doEnterAnyRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes,
+                                              SYMI::TConfirmationTokenPtr) {
+  if (machineObserver_ != nullptr) machineObserver_->selectRecord(runMode);
+}
+
+void CMachineControllerMGR::doPrepareTerminate(SYMI::TConfirmationTokenPtr token) {
+  if (machineObserver_ != nullptr) machineObserver_->prepareTerminate(std::move(token));
 }
 
 void CMachineControllerMGR::doCalibrate(SYMI::TConfirmationTokenPtr token) {
@@ -76,8 +94,10 @@ void CMachineControllerMGR::onSystemInitialized() {
 }
 
 void CMachineControllerMGR::doTerminate() {
+  machineObserver_.reset();
   changeRunModeCB_.reset();
   modeController_.reset();
+  watchDog_.reset();
 }
 
 void CMachineControllerMGR::noteRunModeSet() {

@@ -8,14 +8,19 @@
 // prepare-mode-change phases to scripts as channel messages with the
 // phase's token, and, when the user asks the emulator to stop (Ctrl+C or
 // SIGTERM), asks the system manager to terminate. Reading the configuration
-// loads the mode controller's stored white list. The start-up mode
-// investigation, the bus client, the operating counters and the other stored
-// configuration come with the rest of the machine control.
+// loads the mode controller's stored white list, the machine observer's
+// configuration and kept counts, and the maintenance watchdog. The machine
+// observer counts in the run mode each entry names, and the watchdog checks
+// the counts at the start. The start-up mode investigation, the bus client
+// and the other stored configuration come with the rest of the machine
+// control.
 #pragma once
 
 #include <atomic>
 #include <memory>
 
+#include "machine/mac/machine_observer.h"
+#include "machine/mac/maintenance_watchdog.h"
 #include "machine/mac/mode_controller.h"
 #include "machine/maci/machine_controller_mgr.h"
 #include "machine/maci/mode_msgs.h"
@@ -56,10 +61,20 @@ class CMachineControllerMGR final : public SYMI::TPassiveSubSystemMGR<MACI::IMac
 
   void doCreateSubSystem() override;
   void doInitialize(SYMI::TConfirmationTokenPtr token) override;
-  // The mode controller's white list: the result of its load.
+  // The mode controller's white list, the machine observer's configuration
+  // and counts, the watchdog: true when each of them was read (every one is
+  // read whatever the others answered).
   bool doReadConfiguration() override;
   // True when the persistence manager is registered.
   bool doResolveRelations() override;
+  // The maintenance watchdog checks the counts (once).
+  void doStart() override;
+  // The machine observer counts in the run mode from now on; the token is
+  // released at once.
+  void doEnterAnyRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode,
+                         SYMI::TConfirmationTokenPtr token) override;
+  // The machine observer ends its work with the token.
+  void doPrepareTerminate(SYMI::TConfirmationTokenPtr token) override;
   void doCalibrate(SYMI::TConfirmationTokenPtr token) override;
   void doPostCalibrate(SYMI::TConfirmationTokenPtr token) override;
   void doPrepareModeChange(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode,
@@ -67,6 +82,8 @@ class CMachineControllerMGR final : public SYMI::TPassiveSubSystemMGR<MACI::IMac
   void onSystemInitialized() override;
   void doTerminate() override;
   MACI::IMachineController* getMachineController() override { return modeController_.get(); }
+  CMachineObserver* getMachineObserver() noexcept { return machineObserver_.get(); }
+  CMaintenanceWatchDog* getMaintenanceWatchDog() noexcept { return watchDog_.get(); }
 
   // The user asked the emulator to stop. Any thread; nothing is done in a
   // signal handler.
@@ -81,7 +98,9 @@ class CMachineControllerMGR final : public SYMI::TPassiveSubSystemMGR<MACI::IMac
   MACI::CMsgMACSystemDoCalibrate::CMsgMACSystemDoCalibrateSender calibrateSender_;
   MACI::CMsgMACPrepareModeChange::CMsgMACPrepareModeChangeSender prepareSender_;
   std::unique_ptr<CModeController> modeController_;
+  std::unique_ptr<CMachineObserver> machineObserver_;
   std::unique_ptr<CChangeRunModeCB> changeRunModeCB_;
+  std::unique_ptr<CMaintenanceWatchDog> watchDog_;
   bool firstRunModeSet_ = false;
 };
 

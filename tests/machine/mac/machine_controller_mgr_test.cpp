@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -87,6 +88,42 @@ TEST_F(MachineControllerManager, HandsItsPhasesToScriptsWithTheirTokens) {
       << "each phase is done once its message has been handled";
 }
 
+TEST_F(MachineControllerManager, TellsTheMachineObserverEachRunModeAndEndsItsWorkWithTheToken) {
+  runner_->run([this] { manager_->doCreateSubSystem(); });
+  MAC::CMachineObserver* const observer = manager_->getMachineObserver();
+  ASSERT_NE(observer, nullptr);
+  struct SCase {
+    const char* name;
+    std::function<void(SYMI::TConfirmationTokenPtr)> enter;
+    MAC::CMachineObserver::EGroup group;
+  };
+  SYMI::ISubSystemMGR& manager = *manager_;
+  const SCase cases[] = {
+      {"Embroidery", [&](auto token) { manager.doEnterEmbroideryMode(SYMI::eSubModeDefault, token); },
+       MAC::CMachineObserver::eEmbroideryGroup},
+      {"Service", [&](auto token) { manager.doEnterServiceMode(SYMI::eSubModeDefault, token); },
+       MAC::CMachineObserver::eNoGroup},
+      {"Setup", [&](auto token) { manager.doEnterSetupMode(SYMI::eSubModeDefault, token); },
+       MAC::CMachineObserver::eEmbroideryGroup},
+      {"StitchRegulator", [&](auto token) { manager.doEnterStitchRegulatorMode(SYMI::eSubModeDefault, token); },
+       MAC::CMachineObserver::eRegulatorGroup},
+      {"Sewing", [&](auto token) { manager.doEnterSewingMode(SYMI::eSubModeDefault, token); },
+       MAC::CMachineObserver::eSewingGroup},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    runner_->run([&] { c.enter(answers_.token()); });
+    EXPECT_EQ(observer->getCurrentGroup(), c.group);
+    EXPECT_EQ(answers_.log.take(), (Lines{"done@0"})) << "the token is released at once";
+  }
+  runner_->run([this] { manager_->doStart(); });
+  EXPECT_TRUE(manager_->getMaintenanceWatchDog()->isChecked());
+  runner_->run([&] { observer->initialize(SYMI::TConfirmationTokenPtr()); });
+  runner_->run([this] { manager_->doPrepareTerminate(answers_.token()); });
+  EXPECT_STREQ(observer->getActiveLeafName(), "CMachineObserver_Deinitialized");
+  EXPECT_EQ(answers_.log.take(), (Lines{"done@0"})) << "released with the handled event";
+}
+
 std::string factoryWhiteList() {
   std::ifstream in(vyxtest::factoryDir() + "/MAC/ModeChangeWhiteList1.xml", std::ios::binary);
   std::ostringstream text;
@@ -94,8 +131,16 @@ std::string factoryWhiteList() {
   return text.str();
 }
 
+std::string factoryObject(const char* file) {
+  std::ifstream in(vyxtest::factoryDir() + "/MAC/" + file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 // The manager over the real persistence manager, whose catalog holds the
-// white list's class (or another one).
+// white list's class (or another one) and the classes of the machine
+// observer and the maintenance watchdog.
 class MachineControllerConfiguration : public MachineControllerManager {
  protected:
   void SetUp() override {
@@ -110,10 +155,19 @@ class MachineControllerConfiguration : public MachineControllerManager {
   }
   // Reads the configuration with the stored object (none when empty) and
   // resolves the relations; answers both results.
+  // The observer's and the watchdog's factory objects are there unless
+  // left out.
   std::pair<bool, bool> readAndResolve(const std::string& stored, const char* catalogClass = "ModeChangeWhiteList",
-                                       bool startPersistence = true) {
-    persistence_->writeCatalog(1803, catalogClass, "MachineConfig.oba", catalogClass);
+                                       bool startPersistence = true, bool observerStored = true,
+                                       bool watchDogStored = true) {
+    persistence_->writeCatalog({{1803, catalogClass, "MachineConfig.oba", catalogClass},
+                                {1804, "MAC_CMachineObserver", "MachineConfig.oba", "MAC_CMachineObserver"},
+                                {1805, "MAC_CMaintenanceWatchDog", "UserSettings.oba", "MAC_CMaintenanceWatchDog"}});
     if (!stored.empty()) root_->write(std::string(catalogClass) + "1.xml", stored);
+    if (observerStored) root_->write("MAC_CMachineObserver1.xml", factoryObject("MAC_CMachineObserver1.xml"));
+    if (watchDogStored) {
+      root_->write("MAC_CMaintenanceWatchDog1.xml", factoryObject("MAC_CMaintenanceWatchDog1.xml"));
+    }
     if (startPersistence) persistence_->start();
     std::pair<bool, bool> results{false, false};
     runner_->run([&] {
@@ -155,6 +209,8 @@ TEST_F(MachineControllerConfiguration, TheLoadDecidesTheReadingOfTheConfiguratio
     bool read;
     bool resolved;
     std::size_t entries;
+    bool observerStored = true;
+    bool watchDogStored = true;
   };
   for (const SCase& c : {
            SCase{"two entries", twoEntries, "ModeChangeWhiteList", true, true, true, 2},
@@ -163,11 +219,15 @@ TEST_F(MachineControllerConfiguration, TheLoadDecidesTheReadingOfTheConfiguratio
            SCase{"no stored object", "", "ModeChangeWhiteList", true, false, true, 0},
            SCase{"class not in the catalog", "", "MAC_RotaryHookConfiguration", true, false, true, 0},
            SCase{"no persistence manager", twoEntries, "ModeChangeWhiteList", false, false, false, 0},
+           SCase{"no stored observer configuration (no EEPROM)", twoEntries, "ModeChangeWhiteList", true, false,
+                 true, 2, false, true},
+           SCase{"no stored watchdog", twoEntries, "ModeChangeWhiteList", true, false, true, 2, true, false},
        }) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    EXPECT_EQ(readAndResolve(c.stored, c.catalogClass, c.persistence), std::make_pair(c.read, c.resolved));
+    EXPECT_EQ(readAndResolve(c.stored, c.catalogClass, c.persistence, c.observerStored, c.watchDogStored),
+              std::make_pair(c.read, c.resolved));
     EXPECT_EQ(whiteMap().size(), c.entries);
   }
 }

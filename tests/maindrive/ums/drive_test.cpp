@@ -15,7 +15,7 @@
 #include "maindrive/ums/brake_pwm.h"
 #include "maindrive/ums/speed_ramp.h"
 #include "sensors/pdoi/power_down_observer_mgr.h"
-#include "system/symi/passive_sub_system_mgr.h"
+#include "support/power_down_double.h"
 #include "ums_fixture.h"
 
 namespace {
@@ -399,22 +399,7 @@ TEST_F(Drive, ARequestTracesItsSpeedRampAndOldSpeed) {
 
 // ---- power-down ----
 
-// The power-down observer as the drive sees it: it keeps what registers.
-class CPowerDownDouble final : public SYMI::TPassiveSubSystemMGR<PDOI::IPowerDownObserverMGR>,
-                               public PDOI::IPowerDownObserver {
- public:
-  CPowerDownDouble() : TPassiveSubSystemMGR({"PDO", 0}) {}
-  PDOI::IPowerDownObserver* getPowerDownObserver() override { return this; }
-  bool registerPowerDown(PDOI::IPowerDownCB* callback) override {
-    callbacks.push_back(callback);
-    return true;
-  }
-  bool unregisterPowerDown(PDOI::IPowerDownCB* callback) override {
-    std::erase(callbacks, callback);
-    return true;
-  }
-  std::vector<PDOI::IPowerDownCB*> callbacks;
-};
+using vyxtest::CPowerDownDouble;
 
 TEST_F(Drive, APowerDownTakesTheSpeedAwayAndLeavesTheState) {
   CPowerDownDouble powerDown;

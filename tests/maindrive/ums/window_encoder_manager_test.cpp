@@ -463,7 +463,7 @@ TEST_F(StoredWindows, TheFactorySetHoldsEveryWindowTheSystemSubscribesTo) {
         "EMM_MoveEnabledMediumFabric", "EMM_MoveEnabledThickFabric", "FFY_Enable", "FFY_SpeedLimit", "NPX_Enable",
         "LTO_ObservingTrigger", "UTO_ObservingTrigger", "MMP_SpeedMeasuring", "PG_NeedleDown", "PG_NeedleUp",
         "UMS_ExceptionStop", "UMS_ObserveHammer", "USC_Kickback", "USC_NeedleStopBottom", "USC_NeedleStopTop",
-        "USCT_BigWindow", "LMS_ReadPosition"}) {
+        "USCT_BigWindow", "LMS_ReadPosition", "MAC_Stitchcounter"}) {
     EXPECT_TRUE(manager->hasWindow(name)) << name;
   }
   EXPECT_EQ(manager->findWindow("FFY_Enable").getStart(), 100u);

@@ -1,0 +1,49 @@
+// The operating counters over a whole start on virtual time: what a process
+// killed a minute after it started leaves in the EEPROM image is what the
+// next start publishes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "emulator/pfe/sim_iic_device.h"
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
+#include "platform/oxf/virtual_clock.h"
+#include "start_up_run.h"
+#include "storage/fsai/eeprom_device.h"
+#include "storage/pla/eeprom_device.h"
+#include "support/eeprom_image.h"
+
+namespace {
+
+class OperatingCounters : public apptest::StartUpRun {
+ protected:
+  // The EEPROM device as the entry installs it, over the image a killed
+  // process left when there is one.
+  void adjustDataRoot(vyxtest::CDataRoot& root) override {
+    if (killedImage_) root.write(PFE::kEepromFileName, *killedImage_);
+    FSAI::IEepromDevice::setInstance(new PLA::CEepromDevice());
+    // The next process knows nothing of what this one published.
+    PARI::detail::forgetLastParameterValues();
+  }
+  void releaseDataRoot() override { FSAI::IEepromDevice::deleteInstance(); }
+  std::optional<std::string> killedImage_;
+};
+
+TEST_F(OperatingCounters, AProcessKilledAMinuteAfterItRunsKeepsTheMinuteForTheNextStart) {
+  runEntry();
+  ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
+  oxf::VirtualClock::advance(61000);
+  // A kill ends nothing in order: the image is what the file holds now.
+  killedImage_ = root_->read(PFE::kEepromFileName);
+  constexpr std::size_t kPowerOnMinutes = PLA::CEepromDevice::headerAddress + 16;
+  EXPECT_GE(vyxtest::wordAt(*killedImage_, kPowerOnMinutes), 1u) << "written at the minute tick";
+  restartOnTheSameDataRoot();
+  runEntry();
+  ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
+  EXPECT_GE(PARI::getLastPublishedLong(PARI::VYX_TIME_POWER_ON).value_or(-1), 1);
+}
+
+}  // namespace
