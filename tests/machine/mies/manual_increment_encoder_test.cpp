@@ -21,6 +21,7 @@
 #include "platform/oxf/virtual_clock.h"
 #include "support/msg_bus_runtime.h"
 #include "support/phase_recorder.h"
+#include "support/system_runtime.h"
 
 namespace {
 
@@ -166,6 +167,24 @@ TEST_F(ManualIncrementEncoder, KnobMovementsBecomeEncoderMessagesOfTheirCodeWhil
   phase([this] { manager_->doTerminate(); });
   EXPECT_TRUE(encoder(0).isBehaviorEnded());
   EXPECT_TRUE(encoder(1).isBehaviorEnded());
+}
+
+TEST_F(ManualIncrementEncoder, ATurnOfAKnobWithoutReceiversIsTracedAsSentAndAsReachingNobody) {
+  startUp();
+  vyxtest::CLineCapture lines;
+  CMsgMIEEncoderValueChanged::channel().getTraceSource().setLevel(TCSI::eTraceInfo);
+  EXPECT_EQ(turn(1, 5), Lines{}) << "nobody subscribed to code 1";
+  CMsgMIEEncoderValueChanged::channel().getTraceSource().resetLevel();
+  std::string sent;
+  for (const std::string& line : lines.lines()) {
+    if (line.rfind("CMsgMIEEncoderValueChanged/Info/Out> ", 0) == 0) sent = line;
+  }
+  const std::string number = sent.substr(sent.find("> ") + 2, sent.find(" >>> ") - sent.find("> ") - 2);
+  EXPECT_NE(sent.find(" >>> class MIES::CManualIncrementEncoder: CMsgMIEEncoderValueChanged  EncoderCode=1   "
+                      "Delta=5   TicksPerRotation=96"),
+            std::string::npos)
+      << sent;
+  EXPECT_TRUE(lines.has(number + " No receiver!")) << number;
 }
 
 }  // namespace
