@@ -9,15 +9,14 @@
 
 #include <array>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/msgi/channel_fixture.h"
 #include "core/msgi/msg_factory.h"
 #include "machine/aodi/aodi_statics.h"
 #include "support/stream_forms.h"
+#include "support/string_log.h"
 
 namespace {
 
@@ -38,18 +37,11 @@ class CAudioLog final : public CMsgAODStartPlayingWaveFile::Receiver,
     note(std::string(m.isPlaying() ? "playing " : "idle ") + m.getFileName() + " " +
          std::to_string(m.getSecondsPlayed()) + "/" + std::to_string(m.getSecondsTotal()));
   }
-  Lines take() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(lines_, {});
-  }
+  Lines take() { return log_.take(); }
 
  private:
-  void note(const std::string& line) {
-    std::lock_guard lock(mutex_);
-    lines_.push_back(line);
-  }
-  std::mutex mutex_;
-  Lines lines_;
+  void note(const std::string& line) { log_.add(line); }
+  vyxtest::CStringLog log_;
 };
 
 class AodMessages : public vyxtest::ChannelRuntime {};

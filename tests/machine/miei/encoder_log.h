@@ -3,30 +3,24 @@
 // the notes.
 #pragma once
 
-#include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "machine/miei/msg_mie_encoder_value_changed.h"
+#include "support/string_log.h"
 
 namespace vyxtest {
 
 class CEncoderLog final : public MIEI::CMsgMIEEncoderValueChanged::CMsgMIEEncoderValueChangedReceiver {
  public:
   void onCMsgMIEEncoderValueChanged(MIEI::CMsgMIEEncoderValueChanged& m) override {
-    std::lock_guard lock(mutex_);
-    lines_.push_back(std::to_string(m.getEncoderCode()) + " " + std::to_string(m.getDelta()) + " " +
+    log_.add(std::to_string(m.getEncoderCode()) + " " + std::to_string(m.getDelta()) + " " +
                      std::to_string(m.getTicksPerRotation()));
   }
-  std::vector<std::string> take() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(lines_, {});
-  }
+  std::vector<std::string> take() { return log_.take(); }
 
  private:
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
+  CStringLog log_;
 };
 
 }  // namespace vyxtest

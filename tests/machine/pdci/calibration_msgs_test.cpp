@@ -6,15 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/msgi/channel_fixture.h"
 #include "core/msgi/msg_factory.h"
 #include "machine/pdci/pdci_statics.h"
 #include "support/stream_forms.h"
+#include "support/string_log.h"
 
 namespace {
 
@@ -35,18 +34,11 @@ class CCalibrationLog final : public CMsgPDCSetCalibrationPoint::Receiver,
   void onMessage(CMsgPDCCalibrationResult& m) override {
     note("result " + std::to_string(m.getMsgId()) + " " + (m.getResult() ? "true" : "false"));
   }
-  Lines take() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(lines_, {});
-  }
+  Lines take() { return log_.take(); }
 
  private:
-  void note(const std::string& line) {
-    std::lock_guard lock(mutex_);
-    lines_.push_back(line);
-  }
-  std::mutex mutex_;
-  Lines lines_;
+  void note(const std::string& line) { log_.add(line); }
+  vyxtest::CStringLog log_;
 };
 
 class CalibrationMessages : public vyxtest::ChannelRuntime {

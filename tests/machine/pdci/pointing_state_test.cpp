@@ -10,10 +10,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "core/msgi/msg_factory.h"
@@ -24,6 +22,7 @@
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/script_fixture.h"
 #include "support/stream_forms.h"
+#include "support/string_log.h"
 
 namespace {
 
@@ -37,19 +36,14 @@ class CPointingLog final : public CMsgPDCPointingStateChanged::CMsgPDCPointingSt
  public:
   void onCMsgPDCPointingStateChanged(CMsgPDCPointingStateChanged& m) override {
     const CMsgPDCPointingStateChanged::SState s = m.getState();
-    std::lock_guard lock(mutex_);
-    lines_.push_back(std::to_string(s.action) + " " + std::to_string(s.button) + " " +
+    log_.add(std::to_string(s.action) + " " + std::to_string(s.button) + " " +
                      std::to_string(s.positionX) + " " + std::to_string(s.positionY) + " " +
                      std::to_string(s.deltaX) + " " + std::to_string(s.deltaY));
   }
-  Lines take() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(lines_, {});
-  }
+  Lines take() { return log_.take(); }
 
  private:
-  std::mutex mutex_;
-  Lines lines_;
+  vyxtest::CStringLog log_;
 };
 
 class PointingStates : public vyxtest::ScriptRuns {

@@ -7,15 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/msgi/channel_fixture.h"
 #include "core/msgi/msg_factory.h"
 #include "machine/wfci/wfci_statics.h"
 #include "support/stream_forms.h"
+#include "support/string_log.h"
 
 namespace {
 
@@ -34,18 +33,11 @@ class CPairingLog final : public CMsgWFCNewFootControlDetected::Receiver,
     note("accept " + m.getID() + (m.getAccept() ? " true" : " false"));
   }
   void onMessage(CMsgWFCRejectAllFeetControls&) override { note("reject all"); }
-  Lines take() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(lines_, {});
-  }
+  Lines take() { return log_.take(); }
 
  private:
-  void note(const std::string& line) {
-    std::lock_guard lock(mutex_);
-    lines_.push_back(line);
-  }
-  std::mutex mutex_;
-  Lines lines_;
+  void note(const std::string& line) { log_.add(line); }
+  vyxtest::CStringLog log_;
 };
 
 class WfcMessages : public vyxtest::ChannelRuntime {};
