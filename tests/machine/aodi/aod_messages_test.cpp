@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/msgi/channel_fixture.h"
-#include "core/msgi/msg_factory.h"
 #include "machine/aodi/aodi_statics.h"
+#include "support/factory_made.h"
 #include "support/stream_forms.h"
 #include "support/string_log.h"
 
@@ -99,14 +99,8 @@ TEST_F(AodMessages, EveryMessageComesBackWholeFromBothFormsAndTheFactoryMakesEac
     EXPECT_EQ(stateBack.getSecondsPlayed(), 12u);
   }
   AODI::registerMessages();
-  for (const char* name :
-       {"CMsgAODStartPlayingWaveFile", "CMsgAODStopPlayingWaveFile", "CMsgAODPlayingWaveFileStateChanged"}) {
-    auto* made = static_cast<MSGI::IMessage*>(MSGI::IMsgFactory::instance().create(name));
-    ASSERT_NE(made, nullptr) << name;
-    made->addRef();
-    EXPECT_STREQ(made->getClassName(), name);
-    made->release();
-  }
+  vyxtest::expectFactoryMakes({"CMsgAODStartPlayingWaveFile", "CMsgAODStopPlayingWaveFile",
+                               "CMsgAODPlayingWaveFileStateChanged"});
 }
 
 }  // namespace

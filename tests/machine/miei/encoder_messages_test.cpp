@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/msgi/channel_fixture.h"
-#include "core/msgi/msg_factory.h"
 #include "machine/miei/encoder_log.h"
 #include "machine/miei/miei_statics.h"
 #include "machine/miei/msg_mie_encoder_value_changed.h"
+#include "support/factory_made.h"
 #include "support/stream_forms.h"
 
 namespace {
@@ -137,11 +137,7 @@ TEST_F(EncoderMessages, TheMessageStreamsItsAttributesInOrderAndTheFactoryMakesI
     EXPECT_EQ(back.getTicksPerRotation(), 96);
   }
   MIEI::registerMessages();
-  auto* made = static_cast<MSGI::IMessage*>(MSGI::IMsgFactory::instance().create("CMsgMIEEncoderValueChanged"));
-  ASSERT_NE(made, nullptr);
-  made->addRef();
-  EXPECT_STREQ(made->getClassName(), "CMsgMIEEncoderValueChanged");
-  made->release();
+  vyxtest::expectFactoryMakes({"CMsgMIEEncoderValueChanged"});
 }
 
 }  // namespace

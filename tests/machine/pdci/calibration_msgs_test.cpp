@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/msgi/channel_fixture.h"
-#include "core/msgi/msg_factory.h"
 #include "machine/pdci/pdci_statics.h"
+#include "support/factory_made.h"
 #include "support/stream_forms.h"
 #include "support/string_log.h"
 
@@ -104,13 +104,7 @@ TEST_F(CalibrationMessages, TheyStreamTheirAttributesInOrderAndTheFactoryMakesTh
     EXPECT_TRUE(resultBack.getResult());
   }
   PDCI::registerMessages();
-  for (const char* name : {"CMsgPDCSetCalibrationPoint", "CMsgPDCCalibrationDone", "CMsgPDCCalibrationResult"}) {
-    auto* made = static_cast<MSGI::IMessage*>(MSGI::IMsgFactory::instance().create(name));
-    ASSERT_NE(made, nullptr) << name;
-    made->addRef();
-    EXPECT_STREQ(made->getClassName(), name);
-    made->release();
-  }
+  vyxtest::expectFactoryMakes({"CMsgPDCSetCalibrationPoint", "CMsgPDCCalibrationDone", "CMsgPDCCalibrationResult"});
 }
 
 }  // namespace

@@ -14,13 +14,13 @@
 #include <thread>
 #include <vector>
 
-#include "core/msgi/msg_factory.h"
 #include "machine/pdci/pdc_cmds.h"
 #include "machine/pdci/pdci_statics.h"
 #include "platform/oxf/event_flag.h"
 #include "platform/oxf/virtual_clock.h"
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/script_fixture.h"
+#include "support/factory_made.h"
 #include "support/stream_forms.h"
 #include "support/string_log.h"
 
@@ -262,11 +262,7 @@ TEST_F(PointingStates, TheMessageStreamsActionButtonAndPositionButNoDeltas) {
     EXPECT_EQ(s.positionY, 30);
     EXPECT_EQ(s.deltaX, 0) << "a new message has no deltas";
   }
-  auto* made = static_cast<MSGI::IMessage*>(MSGI::IMsgFactory::instance().create("CMsgPDCPointingStateChanged"));
-  ASSERT_NE(made, nullptr);
-  made->addRef();
-  EXPECT_STREQ(made->getClassName(), "CMsgPDCPointingStateChanged");
-  made->release();
+  vyxtest::expectFactoryMakes({"CMsgPDCPointingStateChanged"});
 }
 
 // ---------------------------------------------------------------- click

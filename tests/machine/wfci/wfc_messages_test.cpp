@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/msgi/channel_fixture.h"
-#include "core/msgi/msg_factory.h"
 #include "machine/wfci/wfci_statics.h"
+#include "support/factory_made.h"
 #include "support/stream_forms.h"
 #include "support/string_log.h"
 
@@ -92,14 +92,8 @@ TEST_F(WfcMessages, EveryMessageComesBackWholeFromBothFormsAndTheFactoryMakesEac
     EXPECT_TRUE(acceptBack.getAccept());
   }
   WFCI::registerMessages();
-  for (const char* name : {"CMsgWFCNewFootControlDetected", "CMsgWFCNewFootControlPedalPressed",
-                           "CMsgWFCAcceptNewFootControl", "CMsgWFCRejectAllFeetControls"}) {
-    auto* made = static_cast<MSGI::IMessage*>(MSGI::IMsgFactory::instance().create(name));
-    ASSERT_NE(made, nullptr) << name;
-    made->addRef();
-    EXPECT_STREQ(made->getClassName(), name);
-    made->release();
-  }
+  vyxtest::expectFactoryMakes({"CMsgWFCNewFootControlDetected", "CMsgWFCNewFootControlPedalPressed",
+                               "CMsgWFCAcceptNewFootControl", "CMsgWFCRejectAllFeetControls"});
 }
 
 }  // namespace
