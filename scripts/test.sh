@@ -13,8 +13,10 @@
 #      devices, whose requests are carried out on the device manager's thread,
 #      the host link, whose socket calls run on helper threads beside the
 #      protocol's thread, the sewing controller's life cycle, whose mode changes cross from
-#      the system manager's calls to the controller's thread, and the machine's operating
-#      counters, whose stitches are counted on the main drive's thread)
+#      the system manager's calls to the controller's thread, the machine's operating
+#      counters, whose stitches are counted on the main drive's thread, and the
+#      pointing-state message, whose moves merge on the sending thread into a message
+#      that receivers read on theirs)
 #      built once more, with only the libraries they need, with
 #      ThreadSanitizer, and run.
 # Any sanitizer report, leak or data race fails its test. A test program's
@@ -92,7 +94,7 @@ else
 fi
 
 tsan_layers=(platform core system parameters scripts io maindrive storage emulator hostlink sewing_lifecycle
-             machine_counters)
+             machine_counters machine_pointing)
 stage "build (TSan: ${tsan_layers[*]})"
 if configure build/tsan -DVYX_TSAN=ON -DVYX_TEST_SUBSYSTEMS="$(IFS=';'; echo "${tsan_layers[*]}")" &&
    cmake --build build/tsan -j "$jobs" --target "${tsan_layers[@]/%/_tests}"; then

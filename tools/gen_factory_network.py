@@ -391,6 +391,19 @@ for code in PANEL_KEYS:
     put(key + "_Button", node("SimKeyButton", [unsigned("KeyCode", code)], [("Input", ref(key + "_In"))]))
 
 
+# -- the panel's knobs --
+# Each knob is a round item "Knob<code>" of the window, its position in
+# ticks: its encoder node sends every change of the position (new minus old)
+# on the message bus as a turn of the knob with that code. The window's
+# clicks turn a knob by 5 ticks; the range only bounds what the window shows
+# (100 turns of 96 ticks either way). A knob starts at 0 at every start.
+PANEL_KNOBS = ((1, "upper knob"), (2, "lower knob"))
+for code, description in PANEL_KNOBS:
+    knob = "Knob%d" % code
+    window_item(knob, "Round", -9600, 9600, 0, description, kept=False)
+    put(knob + "_Encoder", node("SimKnob", [unsigned("EncoderCode", code)], [("Input", ref(knob + "_In"))]))
+
+
 def network():
     body = "".join(entry(name, nodes[name]) for name in sorted(nodes))
     return ("<root>\n<ExpressionNamespace>\n<Expressions>\n" + body +

@@ -29,6 +29,8 @@
     listen CLASS [SECONDS]        prints every message of the class (until Ctrl+C)
     key CODE press|release|click  presses or releases the panel's key CODE as the window's key
                                   item "Key<CODE>" does (click: press, 100 ms, release)
+    knob CODE DELTA               turns the panel's knob CODE (1 upper, 2 lower) from its rest by
+                                  DELTA ticks: sets the window's knob item "Knob<CODE>" to DELTA
 
 What the machine answers goes to standard output (a file's bytes to the file
 named). Exit status: 0 when the machine carried the request out; 1 when it
@@ -701,6 +703,22 @@ def key_code(text):
     return code
 
 
+def knob_item_change(code, delta):
+    """The window's knob item set to a position, as the window's clicks set it."""
+    return (f'<Message TYPE="CMsgPFEChangeItemValue"> <itemId> "Knob{code}" </itemId> '
+            f'<value> {delta} </value> </Message>')
+
+
+def knob_delta(text):
+    try:
+        delta = int(text)
+    except ValueError:
+        delta = None
+    if delta is None or not -0x80000000 <= delta <= 0x7FFFFFFF:
+        raise argparse.ArgumentTypeError(f"not a number of ticks (a 32-bit integer): {text}")
+    return delta
+
+
 def run_param(link, args, waits):
     if args.action == "get":
         print(param_get(link, args.id, waits))
@@ -777,6 +795,9 @@ def parser():
     pressing = commands.add_parser("key", help="press, release or click a key of the panel")
     pressing.add_argument("code", type=key_code, metavar="CODE")
     pressing.add_argument("action", choices=("press", "release", "click"))
+    turning = commands.add_parser("knob", help="turn a knob of the panel")
+    turning.add_argument("code", type=int, choices=(1, 2), metavar="CODE")
+    turning.add_argument("delta", type=knob_delta, metavar="DELTA")
     return p
 
 
@@ -794,6 +815,9 @@ def run(link, args, waits):
         listen(link, args.class_name, args.seconds)
     elif args.command == "key":
         key(link, args.code, args.action, waits)
+        print("done")
+    elif args.command == "knob":
+        inject(link, knob_item_change(args.code, args.delta), waits)
         print("done")
     else:
         for line in run_data_exchange(link, args, waits):

@@ -49,6 +49,7 @@
 #include "io/iopmgr/io_point_mgr.h"
 #include "io/iopmgr/standard_io_point_loader.h"
 #include "io/pdu/pdu_registration.h"
+#include "machine/aodi/aodi_statics.h"
 #include "machine/ccv/ccv_mgr.h"
 #include "machine/ccvi/ccv_cmds.h"
 #include "machine/ccvi/ccv_condition_msgs.h"
@@ -58,9 +59,13 @@
 #include "machine/mac/machine_controller_mgr.h"
 #include "machine/maci/mode_cmds.h"
 #include "machine/maci/mode_msgs.h"
+#include "machine/miei/miei_statics.h"
 #include "machine/mies/manual_increment_encoder_mgr.h"
+#include "machine/pdci/pdc_cmds.h"
+#include "machine/pdci/pdci_statics.h"
 #include "machine/vfm/key_code_map.h"
 #include "machine/vfm/vfm_cmds.h"
+#include "machine/wfci/wfci_statics.h"
 #include "maindrive/ums/upper_main_shaft_mgr.h"
 #include "maindrive/umsi/umsi_statics.h"
 #include "maindrive/umsi/ums_cmds.h"
@@ -237,6 +242,10 @@ void registerMessageClasses() {
   PFPI::registerMessages();
   PFEI::registerMessages();
   KICI::registerMessages();
+  MIEI::registerMessages();
+  PDCI::registerMessages();
+  WFCI::registerMessages();
+  AODI::registerMessages();
   SWCI::registerMsgSWCSelectPattern();
   SPDI::registerMessages();
   MACI::registerMessages();
@@ -298,6 +307,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   EBYI::registerCommands();
   EMFI::registerCommands();
   KICI::registerCommands();
+  PDCI::registerCommands();
   VFM::CCmdVFMCheckFunction::registerCreator();
   CCVI::registerCommands();
   SYMI::registerCmdSYMGetSubModeStringToId();

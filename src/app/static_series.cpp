@@ -30,12 +30,17 @@
 #include "io/iopmgr/iopmgr_statics.h"
 #include "io/pdu/pdu_statics.h"
 #include "io/uhd/uhd_statics.h"
-#include "machine/kici/kici_statics.h"
-#include "machine/kics/kics_statics.h"
+#include "machine/aodi/aodi_statics.h"
 #include "machine/ccv/ccv_trace.h"
 #include "machine/ccvi/ccvi_statics.h"
+#include "machine/kici/kici_statics.h"
+#include "machine/kics/kics_statics.h"
 #include "machine/mac/mac_trace.h"
 #include "machine/maci/mode_msgs.h"
+#include "machine/miei/miei_statics.h"
+#include "machine/mies/mies_statics.h"
+#include "machine/pdci/pdci_statics.h"
+#include "machine/wfci/wfci_statics.h"
 #include "maindrive/umsi/umsi_statics.h"
 #include "parameters/pari/pari_statics.h"
 #include "scripts/cmdi/cmdi_statics.h"
@@ -78,18 +83,18 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 67> kFirstSeries = {
-    &ADX::buildStatics,      &ASL::buildStatics,      &ASLI::buildStatics,     &CCV::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EBYI::buildStatics,     &EXM::buildStatics,
+constexpr std::array<TBuildStatics, 72> kFirstSeries = {
+    &ADX::buildStatics,      &AODI::buildStatics,     &ASL::buildStatics,      &ASLI::buildStatics,     &CCV::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EBYI::buildStatics,     &EXM::buildStatics,
     &EXMI::buildStatics,     &FFXI::buildStatics,     &FFYI::buildStatics,     &FFYOM2::buildStatics,   &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
     &KICI::buildStatics,     &KICS::buildStatics,
     &LMSFum::buildStatics,   &LMSI::buildStatics,     &LTOOM3::buildStatics,   &MAC::buildStatics,      &MACI::buildStatics,
-    &MGC::buildStatics,      &MSB::buildStatics,      &MSBI::buildStatics,   &MSGI::buildStatics,     &MSSI::buildStatics,     &MSSOM2::buildStatics,   &NBCI::buildStatics,     &NPXI::buildStatics,     &NPXOM2::buildStatics,   &PAC::buildStatics,      &PARI::buildStatics,
-    &PCC::buildStatics,      &PDOOM2::buildStatics,   &PDU::buildStatics,    &PFE::buildStatics,      &PFEI::buildStatics,     &PFPI::buildStatics,     &PFPOM2::buildStatics,   &PFRSorel2::buildStatics,
+    &MGC::buildStatics,      &MIEI::buildStatics,     &MIES::buildStatics,      &MSB::buildStatics,      &MSBI::buildStatics,   &MSGI::buildStatics,     &MSSI::buildStatics,     &MSSOM2::buildStatics,   &NBCI::buildStatics,     &NPXI::buildStatics,     &NPXOM2::buildStatics,   &PAC::buildStatics,      &PARI::buildStatics,
+    &PCC::buildStatics,      &PDCI::buildStatics,     &PDOOM2::buildStatics,   &PDU::buildStatics,    &PFE::buildStatics,      &PFEI::buildStatics,     &PFPI::buildStatics,     &PFPOM2::buildStatics,   &PFRSorel2::buildStatics,
     &PLA::buildStatics,      &REZ::buildStatics,    &SDD::buildStatics,      &SDDI::buildStatics,
     &SDDWin32::buildStatics, &SERI::buildStatics,   &SPDI::buildStatics,     &SRCI::buildStatics,     &SWC::buildStatics,
     &SWCI::buildStatics,     &SYM::buildStatics,    &TCS::buildStatics,      &TCSI::buildStatics,     &TTAI::buildStatics,     &TTANG1::buildStatics,
     &UEPExp::buildStatics,   &UFYI::buildStatics,     &UHD::buildStatics,      &UMSI::buildStatics,     &USCI::buildStatics,     &USSI::buildStatics,     &USSOM2::buildStatics,   &UTOFum::buildStatics,   &UTOI::buildStatics,
-    &VFM::buildStatics,
+    &VFM::buildStatics,      &WFCI::buildStatics,
 };
 
 // What must come after every package of the first series.

@@ -44,6 +44,12 @@
 #include "machine/kici/msg_kic_activate_led.h"
 #include "machine/kici/msg_kic_key_state_changed.h"
 #include "machine/kics/key_input_control.h"
+#include "machine/aodi/aod_messages.h"
+#include "machine/miei/msg_mie_encoder_value_changed.h"
+#include "machine/mies/manual_increment_encoder.h"
+#include "machine/pdci/calibration_msgs.h"
+#include "machine/pdci/msg_pdc_pointing_state_changed.h"
+#include "machine/wfci/wfc_messages.h"
 #include "maindrive/umsi/drive_command_msgs.h"
 #include "maindrive/umsi/position_window_msgs.h"
 #include "maindrive/umsi/start_msgs.h"
@@ -133,6 +139,10 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<ADX::evADXCommandDone>("evADXCommandDone", 8),
     pool<ADX::evADXTimeout>("evADXTimeout", 8),
     source("ADX"),
+    // AODI
+    VYX_MESSAGE(AODI::CMsgAODStartPlayingWaveFile, "CMsgAODStartPlayingWaveFile", 8),
+    VYX_MESSAGE(AODI::CMsgAODStopPlayingWaveFile, "CMsgAODStopPlayingWaveFile", 8),
+    VYX_MESSAGE(AODI::CMsgAODPlayingWaveFileStateChanged, "CMsgAODPlayingWaveFileStateChanged", 8),
     // ASL
     source("ASL"),
     pool<ASL::evASLStartSewing>("evASLStartSewing", 8),
@@ -338,6 +348,10 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<MGC::evMGCSenderSerialProtokollReceived>("evMGCSenderSerialProtokollReceived", 8),
     pool<MGC::evMGCSenderSerialProtokollSent>("evMGCSenderSerialProtokollSent", 8),
     source("MGC"),
+    // MIEI, MIES
+    VYX_MESSAGE(MIEI::CMsgMIEEncoderValueChanged, "CMsgMIEEncoderValueChanged", 16),
+    pool<MIES::evMIESPrepareTerminate>("evMIESPrepareTerminate", 8),
+    pool<MIES::evMIESTerminate>("evMIESTerminate", 8),
     // MSB, MSBI
     source("MSB"),
     source("MSBI"),
@@ -387,6 +401,11 @@ constexpr auto kExpected = std::to_array<SExpected>({
     // PCC
     paged<PCC::CCatalogFolder>("CCatalogFolder"),
     paged<PCC::CCatalogEntry>("CCatalogEntry"),
+    // PDCI
+    VYX_MESSAGE(PDCI::CMsgPDCPointingStateChanged, "CMsgPDCPointingStateChanged", 36),
+    VYX_MESSAGE(PDCI::CMsgPDCSetCalibrationPoint, "CMsgPDCSetCalibrationPoint", 12),
+    VYX_MESSAGE(PDCI::CMsgPDCCalibrationDone, "CMsgPDCCalibrationDone", 12),
+    VYX_MESSAGE(PDCI::CMsgPDCCalibrationResult, "CMsgPDCCalibrationResult", 12),
     // PDOOM2
     source("PDOOM2"),
     pool<PDOOM2::evPDODeInit>("evPDODeInit", 8),
@@ -606,6 +625,11 @@ constexpr auto kExpected = std::to_array<SExpected>({
     source("VFM"),
     pool<VFM::VFMevTerminate>("VFMevTerminate", 8),
     pool<VFM::VFMevAudioFeedback>("VFMevAudioFeedback", 32),
+    // WFCI
+    VYX_MESSAGE(WFCI::CMsgWFCNewFootControlDetected, "CMsgWFCNewFootControlDetected", 8),
+    VYX_MESSAGE(WFCI::CMsgWFCNewFootControlPedalPressed, "CMsgWFCNewFootControlPedalPressed", 8),
+    VYX_MESSAGE(WFCI::CMsgWFCAcceptNewFootControl, "CMsgWFCAcceptNewFootControl", 8),
+    VYX_MESSAGE(WFCI::CMsgWFCRejectAllFeetControls, "CMsgWFCRejectAllFeetControls", 8),
     // Second series: EXMI (its pools exist already), MSBI, TWD
     source("EXMI"),
     paged<MSBI::CSewCombinationStitches>("CSewCombinationStitches"),

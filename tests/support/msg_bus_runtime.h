@@ -1,7 +1,7 @@
 // Test support: the process's message bus manager with its bus on its own
 // thread, reached as every package reaches it (`IMsgBusMGR::instance`), a
 // plain bus handler that keeps the stitch snapshots it is offered, and one
-// that notes the panel's key presses and releases.
+// that notes the panel's key presses and releases and knob turns.
 //
 // Use inside a `vyxtest::ChannelRuntime` test: `start` in SetUp after the
 // runtime, `stop` in TearDown before it. Messages are dispatched on the bus's
@@ -106,13 +106,15 @@ class CSnapshotListener final : public MSBI::CMsgHandler {
   std::vector<std::string> names_;
 };
 
-// Notes the key messages the bus hands out, "pressed <code>" and "released
-// <code>", on the bus's thread; any thread takes them.
+// Notes the panel's messages the bus hands out, "pressed <code>", "released
+// <code>" and "turned <code> <delta>", on the bus's thread; any thread takes
+// them.
 class CSimKeyListener final : public MSBI::CMsgHandler {
  public:
   CSimKeyListener() {
     enableMsgType(MSBI::eMsgSimKeyPressed, true);
     enableMsgType(MSBI::eMsgSimKeyReleased, true);
+    enableMsgType(MSBI::eMsgSimEncoderValueChanged, true);
   }
   ~CSimKeyListener() override {
     if (isSubscribed()) unsubscribe();
@@ -121,15 +123,18 @@ class CSimKeyListener final : public MSBI::CMsgHandler {
   void handleMsg(MSBI::IMsg& msg) override { msg.dispatchTo(*this); }
   void onMsgSimKeyPressed(MSBI::CMsgSimKeyPressed& msg) override { note("pressed", msg.getKeyCode()); }
   void onMsgSimKeyReleased(MSBI::CMsgSimKeyReleased& msg) override { note("released", msg.getKeyCode()); }
+  void onMsgSimEncoderValueChanged(MSBI::CMsgSimEncoderValueChanged& msg) override {
+    note("turned", msg.getEncoderCode(), " " + std::to_string(msg.getChange()));
+  }
   std::vector<std::string> take() {
     std::lock_guard lock(mutex_);
     return std::exchange(lines_, {});
   }
 
  private:
-  void note(const char* what, std::uint16_t code) {
+  void note(const char* what, std::uint16_t code, const std::string& more = "") {
     std::lock_guard lock(mutex_);
-    lines_.push_back(std::string(what) + " " + std::to_string(code));
+    lines_.push_back(std::string(what) + " " + std::to_string(code) + more);
   }
   std::mutex mutex_;
   std::vector<std::string> lines_;

@@ -475,6 +475,25 @@ class HostToolKeys(MachineTest):
         self.assertEqual(len(machine.requests(6)), 1)
 
 
+class HostToolKnobs(MachineTest):
+    """`knob` sets the window's knob item to the turn, through one injection."""
+
+    def test_a_turn_injects_the_knob_items_value_once(self):
+        answer = '<MessageId>7 </MessageId> <MessageName>"CMsgPFEChangeItemValue"</MessageName> '
+        for code, delta in (("1", "5"), ("2", "-5"), ("1", "0")):
+            with self.subTest(code=code, delta=delta):
+                machine = self.machine(lambda port, message: [(6, text_message(answer))] if port == 6 else [])
+                self.assertEqual(run_tool(machine.port, "knob", code, delta), (0, "done\n", ""))
+                self.assertEqual(machine.requests(6), [
+                    text_message('<Message TYPE="CMsgPFEChangeItemValue"> <itemId> '
+                                 f'"Knob{code}" </itemId> <value> {delta} </value> </Message>')])
+
+    def test_a_refused_injection_is_status_1(self):
+        refused = '<MessageId>-1 </MessageId> <MessageName>"CMsgPFEChangeItemValue"</MessageName> '
+        machine = self.machine(lambda port, message: [(6, text_message(refused))] if port == 6 else [])
+        self.assertEqual(run_tool(machine.port, "knob", "2", "5"), (1, refused.rstrip() + "\n", ""))
+
+
 class HostToolRefusals(MachineTest):
     """What the machine refuses is printed with its code: status 1."""
 
@@ -508,6 +527,9 @@ class HostToolRefusals(MachineTest):
                  ["key", "65536", "press"],
                  ["key", "five", "press"],
                  ["key", "5", "hold"],
+                 ["knob", "3", "5"],
+                 ["knob", "1", "five"],
+                 ["knob", "1", "2147483648"],
                  ["teleport"]]
         machine = self.machine()
         for argv in cases:

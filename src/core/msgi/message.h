@@ -67,7 +67,8 @@ class IMessage : public SERI::IComplexType {
   IMsgChannel* getSentChannel() const noexcept { return sentChannel_.load(std::memory_order_acquire); }
   bool isPooled() const noexcept { return pooled_; }
   void setPooled(bool pooled) noexcept { pooled_ = pooled; }
-  std::int32_t getRefCount() const noexcept { return refCount_; }
+  // Read as the counting reads it: another thread may release at once.
+  std::int32_t getRefCount() const noexcept { return __atomic_load_n(&refCount_, __ATOMIC_ACQUIRE); }
 
   // Records the channel, takes the send time stamp and writes the send line
   // when the channel is traced.

@@ -8,6 +8,7 @@
 #include "emulator/pfe/klv_point.h"
 #include "emulator/pfe/machine_position_point.h"
 #include "emulator/pfe/sim_key_button.h"
+#include "emulator/pfe/sim_knob.h"
 #include "emulator/pfe/stateful_kinds.h"
 #include "emulator/pfe/stepper_point.h"
 #include "system/tcsi/assertion.h"
@@ -67,6 +68,7 @@ CExpressionFactory::CExpressionFactory()
           entry<CFloatingOutputItem>(),
           entry<CRoundOutputItem>(),
           entry<CSimKeyButton>(),
+          entry<CSimKnob>(),
           entry<CNgAtmelOutputPoint>(),
           entry<CDigitalInputPointThreadPreload>(),
           entry<CEmbroideryModuleNGOutputPoint>(),

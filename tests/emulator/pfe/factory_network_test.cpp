@@ -3,8 +3,8 @@
 // read and linked. Every point the machine software looks up is there with
 // its kind and range, every operating item of the simulation window is
 // announced, the names the network must leave to others are absent, the
-// main shaft turns with the drive's outputs, and the panel's keys reach the
-// message bus.
+// main shaft turns with the drive's outputs, and the panel's keys and knobs
+// reach the message bus.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -339,6 +339,32 @@ TEST_F(FactoryNetwork, EveryKeyOfThePanelIsAWindowItemThatPressesAndReleasesItsC
   EXPECT_EQ(sent, expected);
   gui_->run([&] { changer.reset(); });
   keys.unsubscribe();
+  bus.stop();
+}
+
+TEST_F(FactoryNetwork, BothKnobsOfThePanelAreRoundWindowItemsThatTurnTheirEncoderOnTheBus) {
+  vyxtest::CMsgBusRuntime bus;
+  bus.start();
+  vyxtest::CSimKeyListener knobs;
+  knobs.subscribe(1);
+  announceItems();
+  auto changer = makeOn<PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender>(*gui_);
+  const Lines& lines = announcements_->lines;
+  std::vector<std::string> sent;
+  for (const int code : {1, 2}) {
+    const std::string item = "Knob" + std::to_string(code);
+    const auto out = std::find(lines.begin(), lines.end(), item + " type 2 out");
+    ASSERT_NE(out, lines.end()) << item;
+    EXPECT_TRUE(out + 1 != lines.end() && *(out + 1) == item + " type 2 in") << item;
+    for (const double position : {5.0, 0.0}) {
+      gui_->run([&] { changer->send(item, position); });
+      VirtualClock::drain();
+    }
+    for (std::string& line : knobs.take()) sent.push_back(std::move(line));
+  }
+  EXPECT_EQ(sent, (std::vector<std::string>{"turned 1 5", "turned 1 -5", "turned 2 5", "turned 2 -5"}));
+  gui_->run([&] { changer.reset(); });
+  knobs.unsubscribe();
   bus.stop();
 }
 

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "network_fixture.h"
 #include "platform/oxf/virtual_clock.h"
-#include "support/msg_bus_runtime.h"
+#include "sim_panel_fixture.h"
 
 namespace {
 
@@ -22,30 +21,7 @@ std::string button(const std::string& code) {
   return node("SimKeyButton", attribute("KeyCode", "UnsignedInteger", code), entry("Input", reference("In")));
 }
 
-class SimKeyButton : public NetworkRuntime {
- protected:
-  void SetUp() override {
-    NetworkRuntime::SetUp();
-    MSGI::startMessageDelivery();
-    bus_.start();
-    listener_.subscribe(1);
-  }
-  void TearDown() override {
-    listener_.unsubscribe();
-    bus_.stop();
-    NetworkRuntime::TearDown();
-  }
-  // Sets the button's input on the emulator's thread and answers what the
-  // bus handed out.
-  Lines set(double value) {
-    pfe_->run([&] { input("In").set(value); });
-    oxf::VirtualClock::drain();
-    return listener_.take();
-  }
-
-  vyxtest::CMsgBusRuntime bus_;
-  vyxtest::CSimKeyListener listener_;
-};
+class SimKeyButton : public SimPanelRuntime {};
 
 struct SStep {
   const char* what;
