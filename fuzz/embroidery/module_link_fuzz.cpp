@@ -2,7 +2,9 @@
 // through the module command executor into the simulated ANS module, between
 // changes of the module's inputs, baud-rate messages and time passing.
 // Whatever the input: no crash, no assertion, no leak, and every published
-// reply as long as an accepted request asked for (1 to 4096 bytes).
+// reply as long as an accepted request asked for (1 to 4096 bytes). As the
+// module's commands do, the host sends its next request only once the link
+// has taken the last one.
 //
 // Input: a sequence of operations, each one byte op (two bits kind, six bits
 // argument) and its operands:
@@ -87,6 +89,7 @@ class CLinkHarness {
           const auto high = next();
           const auto replySize = static_cast<std::int16_t>((high << 8) | next());
           host_->run([&] { (void)requests_->send(bytes, replySize); });
+          settle();
           break;
         }
         case 1: {
@@ -101,6 +104,7 @@ class CLinkHarness {
           std::int32_t baudrate = 0;
           for (int i = 0; i < 4; ++i) baudrate = static_cast<std::int32_t>((static_cast<std::uint32_t>(baudrate) << 8) | next());
           host_->run([&] { (void)baudrates_->send((argument & 1) == 0 ? "uartEmbroidery" : "uartKlv", baudrate); });
+          settle();
           break;
         }
       }
@@ -110,6 +114,12 @@ class CLinkHarness {
   }
 
  private:
+  // The link has taken what was sent: a requester waits for its exchange
+  // before it sends the next (a move's write waits on the clock meanwhile).
+  void settle() {
+    emm_->run([] {});
+  }
+
   uartfuzz::CHarness module_;
   uartfuzz::COwner emmOwner_{"EMM", 20};
   uartfuzz::COwner hostOwner_{"Host", 12};
