@@ -3,7 +3,8 @@
 // (a `CMsgEBYSendData` from the host, the reply back as `CMsgEBYReceiveData`
 // on the host's thread) and once as a direct write and read on the same
 // simulated point. Goal: the executor at a quarter of the direct rate or
-// better.
+// better. The requester waits for each reply before it sends the next, as
+// the module's commands do.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -16,8 +17,10 @@
 #include "embroidery/emm/module_cmd_executor.h"
 #include "emulator/pfe/network_file.h"
 #include "emulator/pfe/uart_point.h"
+#include "io/iopi/io_point_casts.h"
 #include "io/iopi/io_point_mgr.h"
 #include "io/iopmgr/io_point_mgr.h"
+#include "support/phase_recorder.h"
 #include "system/symi/sub_system_mgr.h"
 
 namespace {
@@ -71,14 +74,6 @@ class CModuleWorld {
   std::unique_ptr<PFE::CExpressionNamespace> space_;
 };
 
-class CPhase final : public SYMI::IManagerCB {
- public:
-  void confirmDone() override { done = true; }
-  void confirmFatalError() override { fatal = true; }
-  std::atomic<bool> done{false};
-  std::atomic<bool> fatal{false};
-};
-
 class CReplies final : public EBYI::CMsgEBYReceiveData::CMsgEBYReceiveDataReceiver {
  public:
   void onMessage(EBYI::CMsgEBYReceiveData& message) override {
@@ -104,22 +99,26 @@ void BM_DirectWriteAndRead(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectWriteAndRead)->UseRealTime();
 
-void BM_ExchangeThroughTheExecutor(benchmark::State& state) {
+// `synchronous`: the reply is taken on the link's thread as it is
+// published, so that the figure holds one thread change per exchange (the
+// request's); otherwise it is delivered to the host's thread as well.
+void exchangeThroughTheExecutor(benchmark::State& state, bool synchronous) {
   CModuleWorld world;
   if (!world.isBuilt()) return state.SkipWithError("the network was not built");
   std::unique_ptr<EMM::CModuleCmdExecutor> executor;
-  CPhase phase;
+  vyxtest::CPhaseRecorder phase;
   world.emm().run([&] {
     executor = std::make_unique<EMM::CModuleCmdExecutor>(world.emmThread());
-    executor->initialize(SYMI::TConfirmationTokenPtr(new SYMI::CConfirmationToken(&phase)));
+    executor->initialize(phase.token());
   });
   std::unique_ptr<CReplies> replies;
   std::unique_ptr<EBYI::CMsgEBYSendData::CMsgEBYSendDataSender> requests;
   world.host().run([&] {
     replies = std::make_unique<CReplies>();
+    replies->setSynchronous(synchronous);
     requests = std::make_unique<EBYI::CMsgEBYSendData::CMsgEBYSendDataSender>();
   });
-  if (!phase.done || phase.fatal) state.SkipWithError("the executor did not connect");
+  if (phase.done != 1 || phase.fatal != 0) state.SkipWithError("the executor did not connect");
   std::uint64_t expected = 0;
   for (auto _ : state) {
     (void)requests->send("4", 1);
@@ -133,7 +132,12 @@ void BM_ExchangeThroughTheExecutor(benchmark::State& state) {
     replies.reset();
   });
 }
+
+void BM_ExchangeThroughTheExecutor(benchmark::State& state) { exchangeThroughTheExecutor(state, true); }
 BENCHMARK(BM_ExchangeThroughTheExecutor)->UseRealTime();
+
+void BM_ExchangeThroughTheExecutorToAHostThread(benchmark::State& state) { exchangeThroughTheExecutor(state, false); }
+BENCHMARK(BM_ExchangeThroughTheExecutorToAHostThread)->UseRealTime();
 
 }  // namespace
 

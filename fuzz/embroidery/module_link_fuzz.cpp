@@ -26,19 +26,12 @@
 #include "../emulator/uart_fuzz_harness.h"
 #include "embroidery/ebyi/eby_messages.h"
 #include "embroidery/emm/module_cmd_executor.h"
+#include "support/phase_recorder.h"
 #include "system/symi/sub_system_mgr.h"
 
 namespace {
 
 using uartfuzz::check;
-
-class CPhase final : public SYMI::IManagerCB {
- public:
-  void confirmDone() override { done = true; }
-  void confirmFatalError() override { fatal = true; }
-  std::atomic<bool> done{false};
-  std::atomic<bool> fatal{false};
-};
 
 // Every reply must be as long as some accepted request asked.
 class CReplies final : public EBYI::CMsgEBYReceiveData::CMsgEBYReceiveDataReceiver {
@@ -65,7 +58,7 @@ class CLinkHarness {
     });
     emm_->run([&] {
       executor_ = new EMM::CModuleCmdExecutor(emmOwner_.getThread());
-      executor_->initialize(SYMI::TConfirmationTokenPtr(new SYMI::CConfirmationToken(&phase_)));
+      executor_->initialize(phase_.token());
     });
     check(phase_.done && !phase_.fatal);
   }
@@ -125,7 +118,7 @@ class CLinkHarness {
   uartfuzz::COwner hostOwner_{"Host", 12};
   uartfuzz::CRunner* emm_ = nullptr;
   uartfuzz::CRunner* host_ = nullptr;
-  CPhase phase_;
+  vyxtest::CPhaseRecorder phase_;
   EMM::CModuleCmdExecutor* executor_ = nullptr;
   EBYI::CMsgEBYSendData::CMsgEBYSendDataSender* requests_ = nullptr;
   EBYI::CMsgEBYSetUartDeviceBaudrate::CMsgEBYSetUartDeviceBaudrateSender* baudrates_ = nullptr;
