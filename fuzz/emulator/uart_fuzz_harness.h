@@ -148,6 +148,13 @@ class CHarness {
     }
   }
 
+  // The input point `index` (modulo their count) takes the value, set from
+  // the link thread.
+  void setInput(std::size_t index, double value) {
+    PFE::CInputExpression* point = points_[index % points_.size()];
+    link_->run([&] { point->setInputValue(value); });
+  }
+
   // Plays the operations of the input; `reset` is called at the end.
   void play(const std::uint8_t* data, std::size_t size, const std::function<void()>& reset) {
     std::size_t at = 0;
@@ -166,12 +173,9 @@ class CHarness {
           });
           break;
         }
-        case 1: {
-          const double value = static_cast<std::int8_t>(next()) / 8.0;
-          PFE::CInputExpression* point = points_[argument % points_.size()];
-          link_->run([&] { point->setInputValue(value); });
+        case 1:
+          setInput(argument, static_cast<std::int8_t>(next()) / 8.0);
           break;
-        }
         case 2:
           oxf::VirtualClock::advance(5U * argument);
           break;

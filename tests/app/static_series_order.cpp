@@ -25,6 +25,7 @@
 #include "core/msgi/timer_cb_mgr.h"
 #include "designs/uepexp/stitch_coord.h"
 #include "embroidery/ebyi/eby_messages.h"
+#include "embroidery/emm/emm_events.h"
 #include "emulator/pfe/tick_msg.h"
 #include "emulator/pfei/item_messages.h"
 #include "hostlink/adx/adx_events.h"
@@ -243,6 +244,10 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(EBYI::CMsgEBYDetectHoop, "CMsgEBYDetectHoop", 8),
     VYX_MESSAGE(EBYI::CMsgEBYStitchingStarted, "CMsgEBYStitchingStarted", 8),
     VYX_MESSAGE(EBYI::CMsgEBYHoopStatus, "CMsgEBYHoopStatus", 100),
+    // EMM
+    source("EMM"),
+    pool<EMM::evEMMUartReceive>("evEMMUartReceive", 8),
+    pool<EMM::evEMMUartError>("evEMMUartError", 8),
     // EXM
     pool<EXM::evEXMPropagate>("evEXMPropagate", 64),
     pool<EXM::evEXMRegister>("evEXMRegister", 32),

@@ -1,0 +1,144 @@
+// The module link's cost: exchanges per second of "4" against the simulated
+// ANS module's ACK, once as a request through the module command executor
+// (a `CMsgEBYSendData` from the host, the reply back as `CMsgEBYReceiveData`
+// on the host's thread) and once as a direct write and read on the same
+// simulated point. Goal: the executor at a quarter of the direct rate or
+// better. The requester waits for each reply before it sends the next, as
+// the module's commands do.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "../core/bench_threads.h"
+#include "embroidery/ebyi/eby_messages.h"
+#include "embroidery/emm/module_cmd_executor.h"
+#include "emulator/pfe/network_file.h"
+#include "emulator/pfe/uart_point.h"
+#include "io/iopi/io_point_casts.h"
+#include "io/iopi/io_point_mgr.h"
+#include "io/iopmgr/io_point_mgr.h"
+#include "support/phase_recorder.h"
+#include "system/symi/sub_system_mgr.h"
+
+namespace {
+
+using namespace vyxtest::pfe;  // NOLINT: the network builders
+
+// The module on "uartEmbroidery" with its inputs; connected.
+std::string moduleNetwork() {
+  return network(entry("Connected", testInput()) + entry("Freearm", testInput()) + entry("Hoop", testInput()) +
+                 entry("Control", testInput()) +
+                 entry("ANS", node("EmbroideryModuleANSOutputPoint",
+                                   attribute("PointId", "String", "uartEmbroidery") +
+                                       attribute("Description", "String", "module") +
+                                       attribute("RangeMin", "UnsignedInteger", "0") +
+                                       attribute("RangeMax", "UnsignedInteger", "1"),
+                                   entry("Connected", reference("Connected")) +
+                                       entry("FreearmAttached", reference("Freearm")) +
+                                       entry("HoopType", reference("Hoop")) +
+                                       entry("EFControl", reference("Control")))));
+}
+
+// The world of one benchmark: the threads, a point manager and the network.
+class CModuleWorld {
+ public:
+  CModuleWorld() {
+    IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
+    pfe().run([this] {
+      registerTestKinds();
+      space_ = std::make_unique<PFE::CExpressionNamespace>();
+      readText(*space_, moduleNetwork());
+      space_->link();
+      dynamic_cast<CTestInput&>(space_->find("Connected")).set(1);
+    });
+  }
+  ~CModuleWorld() {
+    pfe().run([this] { space_.reset(); });
+    IOPI::deleteIOPointMGR();
+  }
+  CModuleWorld(const CModuleWorld&) = delete;
+  CModuleWorld& operator=(const CModuleWorld&) = delete;
+
+  bool isBuilt() const { return space_ != nullptr && space_->getFault().empty(); }
+  IOPI::IUartDevice* point() { return IOPI::castToUartDevice(IOPI::getIOPointMGR()->getIOPoint("uartEmbroidery")); }
+  benchsupport::CRunner& pfe() { return threads_.runner(0); }
+  benchsupport::CRunner& emm() { return threads_.runner(1); }
+  benchsupport::CRunner& host() { return threads_.runner(2); }
+  oxf::OMThread* emmThread() { return emm().getReactiveThread(); }
+
+ private:
+  benchsupport::CWorkingThreads threads_{"PFE", "EMM", "Host"};
+  std::unique_ptr<PFE::CExpressionNamespace> space_;
+};
+
+class CReplies final : public EBYI::CMsgEBYReceiveData::CMsgEBYReceiveDataReceiver {
+ public:
+  void onMessage(EBYI::CMsgEBYReceiveData& message) override {
+    if (message.getDataReceived() == "\x06") acks.fetch_add(1, std::memory_order_release);
+  }
+  std::atomic<std::uint64_t> acks{0};
+};
+
+void BM_DirectWriteAndRead(benchmark::State& state) {
+  CModuleWorld world;
+  if (!world.isBuilt()) return state.SkipWithError("the network was not built");
+  IOPI::IUartDevice* const point = world.point();
+  IOPI::IStreamWriter* const writer = point->getStreamWriter();
+  IOPI::IStreamReader* const reader = point->getStreamReader();
+  char reply = 0;
+  for (auto _ : state) {
+    (void)writer->write("4", 1);
+    if (reader->read(&reply, 1) != 1 || reply != 0x06) return state.SkipWithError("no ACK");
+    benchmark::DoNotOptimize(reply);
+  }
+  state.SetItemsProcessed(state.iterations());
+  (void)point->deactivate();
+}
+BENCHMARK(BM_DirectWriteAndRead)->UseRealTime();
+
+// `synchronous`: the reply is taken on the link's thread as it is
+// published, so that the figure holds one thread change per exchange (the
+// request's); otherwise it is delivered to the host's thread as well.
+void exchangeThroughTheExecutor(benchmark::State& state, bool synchronous) {
+  CModuleWorld world;
+  if (!world.isBuilt()) return state.SkipWithError("the network was not built");
+  std::unique_ptr<EMM::CModuleCmdExecutor> executor;
+  vyxtest::CPhaseRecorder phase;
+  world.emm().run([&] {
+    executor = std::make_unique<EMM::CModuleCmdExecutor>(world.emmThread());
+    executor->initialize(phase.token());
+  });
+  std::unique_ptr<CReplies> replies;
+  std::unique_ptr<EBYI::CMsgEBYSendData::CMsgEBYSendDataSender> requests;
+  world.host().run([&] {
+    replies = std::make_unique<CReplies>();
+    replies->setSynchronous(synchronous);
+    requests = std::make_unique<EBYI::CMsgEBYSendData::CMsgEBYSendDataSender>();
+  });
+  if (phase.done != 1 || phase.fatal != 0) state.SkipWithError("the executor did not connect");
+  std::uint64_t expected = 0;
+  for (auto _ : state) {
+    (void)requests->send("4", 1);
+    ++expected;
+    while (replies->acks.load(std::memory_order_acquire) < expected) std::this_thread::yield();
+  }
+  state.SetItemsProcessed(state.iterations());
+  world.emm().run([&] { executor.reset(); });
+  world.host().run([&] {
+    requests.reset();
+    replies.reset();
+  });
+}
+
+void BM_ExchangeThroughTheExecutor(benchmark::State& state) { exchangeThroughTheExecutor(state, true); }
+BENCHMARK(BM_ExchangeThroughTheExecutor)->UseRealTime();
+
+void BM_ExchangeThroughTheExecutorToAHostThread(benchmark::State& state) { exchangeThroughTheExecutor(state, false); }
+BENCHMARK(BM_ExchangeThroughTheExecutorToAHostThread)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
