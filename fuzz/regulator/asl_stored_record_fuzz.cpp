@@ -31,7 +31,7 @@ struct SConfiguration {
   }
   ASL::CGetSensorDataConfiguration regulation;
   ASL::CSewWithKlvConfiguration sewing;
-  ASL::CTestKlvSensor test;
+  ASL::CTestKlvSensorConfiguration test;
   ASL::CGetResolutionX x{nullptr, nullptr};
   ASL::CGetResolutionY y{nullptr, nullptr};
   ASL::CAslConfigurations configuration;

@@ -42,7 +42,9 @@
 #include "regulator/asl/get_sensor_data.h"
 #include "regulator/asl/klv_commands.h"
 #include "regulator/asl/sew_with_klv.h"
+#include "regulator/asl/klv_versions.h"
 #include "regulator/asl/test_klv_sensor.h"
+#include "regulator/asl/update_table.h"
 #include "sensors/mssom2/foot_control_observers.h"
 #include "sensors/pfrsorel2/presser_foot_id_detection.h"
 #include "sensors/pfrsorel2/presser_foot_loader.h"
@@ -705,7 +707,7 @@ const std::vector<SObjectRow>& objectRows() {
        [](const SObjectRow&) {
          ASL::CGetSensorDataConfiguration regulation;
          ASL::CSewWithKlvConfiguration sewing;
-         ASL::CTestKlvSensor test;
+         ASL::CTestKlvSensorConfiguration test;
          ASL::CGetResolutionX x(nullptr, nullptr);
          ASL::CAslConfigurations configuration;
          configuration.setSensorData(&regulation);
@@ -720,6 +722,21 @@ const std::vector<SObjectRow>& objectRows() {
          EXPECT_EQ(regulation.cKLV_MAX_SPEED_MAIN_DRIVE, 1300u) << "the drive's stored maximum";
          EXPECT_EQ(sewing.KLV_SWITCH_OFF_TIME, 8000u);
          EXPECT_EQ(test.getXYDataTime(), 100u);
+       }},
+      {"KlvUpdateTable", 1, 1, "ASL/KlvUpdateTable%u.xml", false,
+       [](const SObjectRow& row) {
+         ASL::CKlvVersions versions;
+         ASL::CUpdateTable table(&versions);
+         ASSERT_TRUE(persistence().loadObject(table, row.className));
+         ASSERT_EQ(table.Versions.size(), 3u);
+         // The emulated foot's versions: no release is an update for it.
+         versions.setApplicationVersion("0033");
+         versions.setBootloaderVersion("0027");
+         versions.setHardwareRevision("0030");
+         EXPECT_FALSE(table.isUpdateNecessary());
+         versions.setApplicationVersion("0032");
+         EXPECT_TRUE(table.isUpdateNecessary()) << "an older application would be updated";
+         EXPECT_EQ(table.updateFileName(), "KLVApplication0033.hex");
        }},
       {"CCV_ConditionSets", 1, 1, "CCV/CCV_ConditionSets%u.xml", false,
        [](const SObjectRow& row) {
