@@ -156,12 +156,14 @@ TEST_F(Download, AMissingOrEmptyFileShowsTheBoxFailsAndEmptiesTheTable) {
     }
     footDouble.clearRequests();
     run(*download);
-    VirtualClock::advance(50);
+    VirtualClock::drain();
     ASSERT_EQ(footDouble.requests(), kPreparation);
     EXPECT_EQ(seen(), Texts{kBox});
-    const Texts early = reports();
+    EXPECT_EQ(reports(), Texts{}) << "not before the pause";
+    VirtualClock::advance(20);
+    EXPECT_EQ(reports(), Texts{"failed"}) << "about 10 ms after the page size";
     VirtualClock::advance(1000);
-    EXPECT_EQ(append(early, reports()), Texts{"failed"}) << "once, about 10 ms after the page size";
+    EXPECT_EQ(reports(), Texts{}) << "once";
     EXPECT_EQ(footDouble.erasures(), 0u);
     EXPECT_FALSE(necessary()) << "the table is empty";
     EXPECT_GE(countLines("2 KLV-foot update software file could not be read. Filename:" + std::string(kFile)), 1u);

@@ -8,6 +8,7 @@
 
 #include "activity_fixture.h"
 #include "parameters/pari/param_ids.h"
+#include "regulator/asl/klv_commands.h"
 #include "regulator/asl/klv_versions.h"
 
 namespace {
@@ -74,6 +75,22 @@ TEST_F(ServiceInformation, ATerminationDuringThePauseStopsItsTimer) {
   });
   EXPECT_EQ(footDouble.requests(), (Texts{"B", "E", "H"})) << "no number is asked";
   EXPECT_EQ(reports(), Texts{});
+}
+
+TEST_F(ServiceInformation, TheVersionSelectorBelongsToTheClassNotToOneActivity) {
+  (void)runInfo();
+  ASSERT_EQ(reports(), Texts{"done"});
+  // The initialisation, the download and this activity share one
+  // CGetVersion: what the last of them asked is what the next run asks.
+  ASL::CGetVersion other(reader.get(), writer.get());
+  footDouble.clearRequests();
+  onAsl([&] {
+    other.setVersions(versions.get());
+    runner->addToCmdList(&other, &foot);
+  });
+  VirtualClock::advance(200);
+  EXPECT_EQ(footDouble.requests(), Texts{"H"}) << "the hardware version was asked last";
+  EXPECT_EQ(reports(), Texts{"done"});
 }
 
 }  // namespace
