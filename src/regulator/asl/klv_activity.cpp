@@ -56,6 +56,6 @@ void CKlvActivity::sendOnBus(MSBI::IMsg* message) {
   (void)bus->send(message);
 }
 
-void CKlvActivity::refuse() const { TCSI::assertThat(false, source_); }
+void CKlvActivity::refuse() const { TCSI::assertionFailed(source_, __LINE__); }
 
 }  // namespace ASL

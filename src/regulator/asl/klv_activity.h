@@ -60,7 +60,7 @@ class CKlvActivity : public oxf::OMReactive, public CKlvCommand, public IKLVFoot
   // none).
   static void sendOnBus(MSBI::IMsg* message);
   // An assertion failure of the activity's source.
-  void refuse() const;
+  [[noreturn]] void refuse() const;
 
   template <class T>
   static bool is(const oxf::OMEvent& ev) noexcept {
