@@ -5,7 +5,9 @@
 // crashes; every entry of a loaded table is there; a loaded configuration
 // hands its count of equal readings to both resolution commands, and what
 // its check accepts has filter lengths of 1 to 20 and ordered limits; and
-// a loaded object writes a stored form that reads back to the same values. Any broken rule aborts, which the fuzzer reports.
+// a loaded object writes a stored form that reads back to the same values;
+// an emptied table decides no update. Any broken rule aborts, which the
+// fuzzer reports.
 #include <cstddef>
 #include <cstdint>
 
@@ -31,7 +33,7 @@ struct SConfiguration {
   }
   ASL::CGetSensorDataConfiguration regulation;
   ASL::CSewWithKlvConfiguration sewing;
-  ASL::CTestKlvSensor test;
+  ASL::CTestKlvSensorConfiguration test;
   ASL::CGetResolutionX x{nullptr, nullptr};
   ASL::CGetResolutionY y{nullptr, nullptr};
   ASL::CAslConfigurations configuration;
@@ -70,5 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const ASL::CKlvVersionElement* entry : first.Versions) vyxfuzz::check(entry != nullptr);
   vyxfuzz::check(second.Versions.size() == first.Versions.size());
   (void)first.isUpdateNecessary();
+  // A table emptied after a failed download decides no update any more.
+  first.clearVersions();
+  vyxfuzz::check(first.Versions.empty() && !first.isUpdateNecessary());
   return 0;
 }

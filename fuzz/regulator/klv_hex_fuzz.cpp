@@ -2,15 +2,20 @@
 // the page sizes 0, 1, 32, 64 and 128 words: whatever the text, reading
 // never crashes, a page never holds more than its limit and one record
 // beyond it, and all pages together never hold more bytes than the text
-// has digit pairs. Any broken rule aborts, which the fuzzer reports.
+// has digit pairs. The download's check of a whole image accepts only
+// pages the foot takes: an even count of 2 to twice the page size bytes, at
+// most 256, at least one page's worth of digits each. Any broken rule
+// aborts, which the fuzzer reports.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/mmu/bad_alloc.h"
 #include "regulator/asl/asl_trace.h"
+#include "regulator/asl/download.h"
 #include "regulator/asl/page.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/text_file.h"
@@ -51,6 +56,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(total <= size / 2);
       pages.push_back(std::move(page));
     }
+    SERI::CTextFileInput image(SERI::CTextFileInput::TReaderPtr(new SERI::CStringBufferReader(
+                                   reinterpret_cast<const char*>(data), static_cast<std::int32_t>(size))),
+                               1);
+    ASL::CDownload::TPages checked;
+    std::string reason;
+    const bool accepted = ASL::CDownload::readImage(image, checked, reason);
+    check(accepted || !reason.empty());
+    std::size_t sum = 0;
+    for (ASL::CPage* page : checked) {
+      const std::int32_t length = page->getLength();
+      if (accepted) check(length >= 2 && length % 2 == 0 && length <= limit && length <= 256);
+      sum += static_cast<std::size_t>(length);
+      delete page;
+    }
+    check(sum <= size / 2);
   }
   return 0;
 }

@@ -49,7 +49,9 @@
 #include "regulator/asl/get_sensor_data.h"
 #include "regulator/asl/klv_commands.h"
 #include "regulator/asl/sew_with_klv.h"
+#include "regulator/asl/klv_versions.h"
 #include "regulator/asl/test_klv_sensor.h"
+#include "regulator/asl/update_table.h"
 #include "sensors/mssom2/foot_control_observers.h"
 #include "sensors/pfrsorel2/presser_foot_id_detection.h"
 #include "sensors/pfrsorel2/presser_foot_loader.h"
@@ -843,7 +845,7 @@ const std::vector<SObjectRow>& objectRows() {
        [](const SObjectRow&) {
          ASL::CGetSensorDataConfiguration regulation;
          ASL::CSewWithKlvConfiguration sewing;
-         ASL::CTestKlvSensor test;
+         ASL::CTestKlvSensorConfiguration test;
          ASL::CGetResolutionX x(nullptr, nullptr);
          ASL::CAslConfigurations configuration;
          configuration.setSensorData(&regulation);
@@ -858,6 +860,23 @@ const std::vector<SObjectRow>& objectRows() {
          EXPECT_EQ(regulation.cKLV_MAX_SPEED_MAIN_DRIVE, 1300u) << "the drive's stored maximum";
          EXPECT_EQ(sewing.KLV_SWITCH_OFF_TIME, 8000u);
          EXPECT_EQ(test.getXYDataTime(), 100u);
+       }},
+      {"KlvUpdateTable", 1, 1, "ASL/KlvUpdateTable%u.xml", false,
+       [](const SObjectRow& row) {
+         ASL::CKlvVersions versions;
+         ASL::CUpdateTable table(&versions);
+         ASSERT_TRUE(persistence().loadObject(table, row.className));
+         ASSERT_EQ(table.Versions.size(), 3u);
+         // The emulated foot reports application 0033, bootloader 0027 and
+         // hardware 0030 (its record publishes, which needs the channels:
+         // the decision is taken here on the numbers); no release updates it.
+         for (const ASL::CKlvVersionElement* entry : table.Versions) {
+           const bool newer = ASL::CUpdateTable::tableVersionNumber(entry->KLVApplicationrevision) > 33;
+           const bool fits = ASL::CUpdateTable::tableVersionNumber(entry->KLVBootloaderrevision) == 27 &&
+                             ASL::CUpdateTable::tableVersionNumber(entry->KLVHardwarerevision) == 30;
+           EXPECT_FALSE(newer && fits) << entry->KLVApplicationrevision;
+           EXPECT_TRUE(newer || fits) << "each entry misses the foot one way";
+         }
        }},
       {"CCV_ConditionSets", 1, 1, "CCV/CCV_ConditionSets%u.xml", false,
        [](const SObjectRow& row) {

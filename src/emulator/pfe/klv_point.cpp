@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string_view>
 
 #include "emulator/pfe/pfe_trace.h"
@@ -24,7 +25,17 @@ constexpr const char kSource[] = "KLV_FOOT";
 // The sensor hardware's own state, shared by every point of the process.
 std::atomic<bool> gApplicationMode{false};
 std::atomic<std::uint16_t> gAddress{0};
-std::atomic<std::size_t> gReadPosition{0};
+
+// The bootloader's page buffer and flash; erased words are not held.
+struct SFlash {
+  std::mutex lock;
+  TBytes buffer;
+  std::map<std::uint16_t, std::uint16_t> words;
+};
+SFlash& flash() {
+  static SFlash shared;
+  return shared;
+}
 
 std::uint8_t hi(std::int32_t value) { return static_cast<std::uint8_t>((value >> 8) & 0xFF); }
 std::uint8_t lo(std::int32_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
@@ -99,10 +110,20 @@ std::int32_t CKlvOutputPoint::increments(float position, float last, float resol
   return static_cast<std::int32_t>(counts);
 }
 
-void CKlvOutputPoint::resetShared() noexcept {
+void CKlvOutputPoint::resetShared() {
   gApplicationMode = false;
   gAddress = 0;
-  gReadPosition = 0;
+  SFlash& f = flash();
+  const std::lock_guard<std::mutex> guard(f.lock);
+  f.buffer.clear();
+  f.words.clear();
+}
+
+std::uint16_t CKlvOutputPoint::flashWord(std::uint16_t wordAddress) {
+  SFlash& f = flash();
+  const std::lock_guard<std::mutex> guard(f.lock);
+  const auto found = f.words.find(wordAddress);
+  return found == f.words.end() ? 0xFFFF : found->second;
 }
 
 bool CKlvOutputPoint::isApplicationMode() noexcept { return gApplicationMode; }
@@ -260,6 +281,12 @@ void CKlvOutputPoint::answerBootloader(const TBytes& command) {
   }
   if (is(command, "e")) {
     traceCommand(": chipErase");
+    {
+      SFlash& f = flash();
+      const std::lock_guard<std::mutex> guard(f.lock);
+      f.buffer.clear();
+      f.words.clear();
+    }
     (void)feed(TBytes{kAck});
     return;
   }
@@ -280,7 +307,11 @@ void CKlvOutputPoint::answerBootloader(const TBytes& command) {
       traceLine(TCSI::eTraceError, std::string(kSource) + ": fillBuffer count does not match the bytes sent");
       return;
     }
-    recorded_.insert(recorded_.end(), command.begin() + 2, command.begin() + static_cast<std::ptrdiff_t>(2 + 2 * count));
+    {
+      SFlash& f = flash();
+      const std::lock_guard<std::mutex> guard(f.lock);
+      f.buffer.assign(command.begin() + 2, command.begin() + static_cast<std::ptrdiff_t>(2 + 2 * count));
+    }
     const std::uint16_t address = gAddress;
     const auto end = static_cast<std::uint16_t>(address + count);
     (void)feed(TBytes{static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(address >> 8),
@@ -290,19 +321,23 @@ void CKlvOutputPoint::answerBootloader(const TBytes& command) {
   }
   if (is(command, "m")) {
     traceCommand(": pageWrite");
-    gReadPosition = 0;
+    {
+      // The words lie low byte first in the buffer.
+      SFlash& f = flash();
+      const std::lock_guard<std::mutex> guard(f.lock);
+      const std::uint16_t address = gAddress;
+      for (std::size_t i = 0; i + 1 < f.buffer.size(); i += 2) {
+        f.words[static_cast<std::uint16_t>(address + i / 2)] =
+            static_cast<std::uint16_t>(f.buffer[i] | f.buffer[i + 1] << 8);
+      }
+    }
     (void)feed(TBytes{kAck});
     return;
   }
   if (is(command, "R")) {
     traceCommand(": readProgrammMemory");
-    const std::size_t at = gReadPosition;
-    if (at + 2 > recorded_.size()) {
-      (void)feed(TBytes{0xFF, 0xFF});
-      return;
-    }
-    gReadPosition = at + 2;
-    (void)feed(TBytes{recorded_[at + 1], recorded_[at]});
+    const std::uint16_t word = flashWord(gAddress.fetch_add(1));
+    (void)feed(TBytes{hi(word), lo(word)});
     return;
   }
   traceLine(TCSI::eTraceError,

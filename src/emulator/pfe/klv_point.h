@@ -8,10 +8,13 @@
 // by the sensor's resolution, so that operating items or simulated axes can
 // move the fabric under the foot.
 //
-// The sensor starts in its bootloader, which accepts and records a firmware
-// download without installing anything. The mode, the bootloader address and
-// the read position in the recorded data belong to the sensor hardware, not
-// to one network: they are shared by every sensor point of the process
+// The sensor starts in its bootloader, which takes a firmware download into
+// its flash without installing anything (the application keeps its
+// version): 'e' erases the flash, '@' sets the word address, 'M' loads the
+// page buffer, 'm' writes the buffer at the address, and 'R' answers the
+// word at the address and moves on to the next. The mode, the address, the
+// page buffer and the flash belong to the sensor hardware, not to one
+// network: they are shared by every sensor point of the process
 // (`resetShared` puts them back to their start).
 //
 // Threads: commands run on the regulator link's thread inside its write
@@ -53,12 +56,11 @@ class CKlvOutputPoint final : public CUartDevicePoint, public MSGI::CMsgTimerRec
   // units (mm) per count, truncated toward 0: 0 for a resolution of 0,
   // saturated beyond 32 bits.
   static std::int32_t increments(float position, float last, float resolution) noexcept;
-  // Bootloader mode, address 0, reading from the first recorded byte.
-  static void resetShared() noexcept;
+  // Bootloader mode, address 0, page buffer and flash erased.
+  static void resetShared();
   static bool isApplicationMode() noexcept;
-
-  // Everything the bootloader received.
-  std::vector<std::uint8_t> recordedData() const { return recorded_; }
+  // The flash word at the word address (0xFFFF where erased).
+  static std::uint16_t flashWord(std::uint16_t wordAddress);
 
  private:
   using TBytes = std::vector<std::uint8_t>;
@@ -94,7 +96,6 @@ class CKlvOutputPoint final : public CUartDevicePoint, public MSGI::CMsgTimerRec
   std::int32_t dx_ = 0;
   std::int32_t dy_ = 0;
   std::atomic<bool> measuring_{false};
-  TBytes recorded_;
 };
 
 }  // namespace PFE

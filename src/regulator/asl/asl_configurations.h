@@ -21,7 +21,7 @@ class CGetResolutionX;
 class CGetResolutionY;
 class CGetSensorDataConfiguration;
 class CSewWithKlvConfiguration;
-class CTestKlvSensor;
+class CTestKlvSensorConfiguration;
 
 class CAslConfigurations final : public CAslStored {
  public:
@@ -55,7 +55,7 @@ class CAslConfigurations final : public CAslStored {
   void setResolutionYCommand(CGetResolutionY* command) noexcept { resolutionY_ = command; }
   void setSensorData(CGetSensorDataConfiguration* sensorData) noexcept { sensorData_ = sensorData; }
   void setSewWithKlv(CSewWithKlvConfiguration* sewWithKlv) noexcept { sewWithKlv_ = sewWithKlv; }
-  void setTestKlvSensor(CTestKlvSensor* testKlvSensor) noexcept { testKlvSensor_ = testKlvSensor; }
+  void setTestKlvSensor(CTestKlvSensorConfiguration* testKlvSensor) noexcept { testKlvSensor_ = testKlvSensor; }
 
  private:
   std::uint16_t KLV_RESOLUTION_RETRY_MAX = 0;
@@ -71,7 +71,7 @@ class CAslConfigurations final : public CAslStored {
   CGetResolutionY* resolutionY_ = nullptr;
   CGetSensorDataConfiguration* sensorData_ = nullptr;
   CSewWithKlvConfiguration* sewWithKlv_ = nullptr;
-  CTestKlvSensor* testKlvSensor_ = nullptr;
+  CTestKlvSensorConfiguration* testKlvSensor_ = nullptr;
 };
 
 }  // namespace ASL

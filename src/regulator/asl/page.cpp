@@ -73,6 +73,7 @@ bool CPage::readRecord(SERI::IInputStreamer& streamer, std::int32_t& bytesRead, 
     // The end of the data: nothing more of this record is read.
     recordSum_ = 0;
     goesOn = false;
+    endType_ = type;
     return true;
   }
   if (count > kMaxRecordBytes) {
@@ -88,6 +89,7 @@ bool CPage::readRecord(SERI::IInputStreamer& streamer, std::int32_t& bytesRead, 
   std::uint16_t checksum = 0;
   if (!readHex(streamer, 2, checksum)) return false;
   if (checksum != checksumOf(recordSum_)) {
+    checksumError_ = true;
     traceLine(TCSI::eTraceError, "Read KLV-Application-Software: Checksum-error");
   }
   recordSum_ = 0;

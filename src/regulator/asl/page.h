@@ -36,6 +36,12 @@ class CPage final : public SERI::ISerializable, public MMU::CPooled<CPage, "CPag
   // Index 0 to length - 1 (an assertion failure otherwise).
   std::uint8_t getByte(std::int32_t index) const;
 
+  // Whether a record of the page had a checksum that did not match.
+  bool hasChecksumError() const noexcept { return checksumError_; }
+  // The type of the record that ended the data in this page (1 for the
+  // end-of-file record); -1 when the page ended full or unread.
+  std::int32_t getEndType() const noexcept { return endType_; }
+
   // The page size of the foot, in 16-bit words, for every page read from now.
   static void setPageSize(std::uint16_t words) noexcept;
   static std::uint16_t getPageSize() noexcept;
@@ -50,6 +56,8 @@ class CPage final : public SERI::ISerializable, public MMU::CPooled<CPage, "CPag
   std::int32_t length_ = 0;
   std::int32_t address_ = 0;
   std::int32_t recordSum_ = 0;
+  bool checksumError_ = false;
+  std::int32_t endType_ = -1;
 };
 
 }  // namespace ASL

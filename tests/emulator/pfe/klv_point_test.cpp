@@ -215,27 +215,32 @@ TEST_F(Klv, DeactivateStopsAMeasurementAndKeepsItsReports) {
   EXPECT_EQ(received(klv()), (Bytes{'s', 0x00, 0x00}));
 }
 
-TEST_F(Klv, TheBootloaderRecordsAFirmwareDownloadAndReadsItBack) {
+TEST_F(Klv, TheBootloaderWritesThePageBufferAtTheAddressAndReadsWordByWord) {
   expectTable({
       {"page size", bytes("S"), {'S', 0x20}},
       {"erase", bytes("e"), {kAck}},
       {"address", {0x40, 0x01, 0x00}, {kAck}},
       {"two words", {'M', 2, 0xA1, 0xA2, 0xA3, 0xA4}, {2, 0x01, 0x00, 0x01, 0x02}},
-      {"one word at the same address", {'M', 1, 0xB1, 0xB2}, {1, 0x01, 0x00, 0x01, 0x01}},
       {"count beyond the bytes sent", {'M', 3, 0xC1, 0xC2}, {}},
       {"count of 0x80", {'M', 0x80, 0xC1, 0xC2}, {}},
       {"address without its bytes", {0x40, 0x01}, {}},
       {"page write", bytes("m"), {kAck}},
+      {"one word loaded", {'M', 1, 0xB1, 0xB2}, {1, 0x01, 0x00, 0x01, 0x01}},
+      {"next address", {0x40, 0x01, 0x02}, {kAck}},
+      {"page write of the one word", bytes("m"), {kAck}},
+      {"back to the first word", {0x40, 0x01, 0x00}, {kAck}},
       {"first word", bytes("R"), {0xA2, 0xA1}},
       {"second word", bytes("R"), {0xA4, 0xA3}},
       {"third word", bytes("R"), {0xB2, 0xB1}},
-      {"past the data", bytes("R"), {0xFF, 0xFF}},
-      {"page write again", bytes("m"), {kAck}},
-      {"first word again", bytes("R"), {0xA2, 0xA1}},
+      {"erased beyond", bytes("R"), {0xFF, 0xFF}},
+      {"a restarted read", {0x40, 0x01, 0x01}, {kAck}},
+      {"second word again", bytes("R"), {0xA4, 0xA3}},
   });
   EXPECT_TRUE(lines_.has("KLV_FOOT: fillBuffer count does not match the bytes sent"));
-  auto& sensor = dynamic_cast<CKlvOutputPoint&>(klv());
-  EXPECT_EQ(sensor.recordedData(), (Bytes{0xA1, 0xA2, 0xA3, 0xA4, 0xB1, 0xB2}));
+  EXPECT_EQ(CKlvOutputPoint::flashWord(0x0100), 0xA2A1);
+  EXPECT_EQ(CKlvOutputPoint::flashWord(0x0102), 0xB2B1);
+  expectTable({{"erase", bytes("e"), {kAck}}, {"first word", {0x40, 0x01, 0x00}, {kAck}}, {"read", bytes("R"), {0xFF, 0xFF}}});
+  EXPECT_EQ(CKlvOutputPoint::flashWord(0x0100), 0xFFFF) << "the erase clears the flash";
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(AslConfiguration, ItsStoredFormReadsBackToTheSameValuesInEveryForm) {
     const std::string written = vyxtest::writeInForm(form, configuration);
     ASL::CGetSensorDataConfiguration regulation;
     ASL::CSewWithKlvConfiguration sewing;
-    ASL::CTestKlvSensor test;
+    ASL::CTestKlvSensorConfiguration test;
     ASL::CAslConfigurations read;
     read.setSensorData(&regulation);
     read.setSewWithKlv(&sewing);

@@ -49,7 +49,6 @@ class BusClient : public vyxtest::asl::KlvSewing {
       client->setMainStatechart(asl.get());
       client->setSensorData(sensorData.get());
       client->setSewWithKlv(sew.get());
-      client->setTestKlvSensor(&testKlvSensor);
       client->start(phase.token());
       asl->start(phase.token());
     });

@@ -128,6 +128,7 @@ class KlvLink : public ChannelRuntime {
   }
 
   oxf::OMThread* aslThread() { return asl_->getReactiveThread(); }
+  CKlvLinkParts& linkParts() { return parts_; }
   // Runs the job on the regulator's thread and waits until all is at rest.
   void onAsl(std::function<void()> job) { asl_->run(std::move(job)); }
   // Keeps a command of the test until the end (it is deleted on its thread).

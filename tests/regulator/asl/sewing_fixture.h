@@ -130,7 +130,7 @@ class KlvSewing : public KlvLink {
   std::unique_ptr<ASL::CStartMeasurement> startMeasurement;
   std::unique_ptr<ASL::CStopMeasurement> stopMeasurement;
   std::unique_ptr<ASL::CSewWithKlv> sew;
-  ASL::CTestKlvSensor testKlvSensor;
+  ASL::CTestKlvSensorConfiguration testKlvSensor;
 
  private:
   CRunner* drive_ = nullptr;

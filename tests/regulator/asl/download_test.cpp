@@ -1,0 +1,305 @@
+// The firmware download against a foot double with a bootloader of 8-word
+// pages: the wire order of each phase and its pauses, a foot already in its
+// bootloader, a foot that will not leave its application, files that are
+// missing, empty or refused by the check (none of them erasing the chip),
+// fill failures counted over the whole image, a read-back mismatch on the
+// last word, time-outs that rerun the whole download, the guard against
+// downloading the same file twice in one run, and prepare-terminate.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "activity_fixture.h"
+#include "hex_image.h"
+#include "regulator/asl/page.h"
+#include "serialization/seri/buffer_readers.h"
+#include "serialization/seri/text_file.h"
+
+namespace {
+
+using oxf::VirtualClock;
+using vyxtest::asl::hexData;
+using vyxtest::asl::hexEnd;
+using vyxtest::asl::hexRecord;
+using vyxtest::asl::imageBytes;
+using vyxtest::asl::TBytes;
+using vyxtest::asl::Texts;
+
+constexpr const char* kFile = "KLVApplication0107.hex";
+constexpr const char* kBox = "box Please check if USB-stick is connected and if update software is on USB-stick.";
+
+// The preparation of a foot in its application, up to the page size.
+const Texts kPreparation = {"B", "J", "P", "J", "B", "E", "H", "S"};
+
+class Download : public vyxtest::asl::KlvActivities {
+ protected:
+  void SetUp() override {
+    KlvActivities::SetUp();
+    onAsl([this] {
+      // What the initialisation read of the foot before it asked.
+      versions->setApplicationVersion("0104");
+      versions->setBootloaderVersion("0100");
+      versions->setHardwareRevision("0200");
+      auto* entry = new ASL::CKlvVersionElement();
+      entry->KLVApplicationrevision = "01.07";
+      entry->KLVBootloaderrevision = "01.00";
+      entry->KLVHardwarerevision = "02.00";
+      download->getUpdateTable().Versions.push_back(entry);
+      EXPECT_TRUE(download->isDownloadNecessary());
+    });
+  }
+  Texts runDownload() {
+    footDouble.clearRequests();
+    run(*download);
+    VirtualClock::advance(20000);
+    return footDouble.requests();
+  }
+  // The milliseconds between the request and the one before it.
+  std::uint64_t gapBefore(std::size_t index) {
+    const Texts timed = footDouble.timedRequests();
+    return std::stoull(timed.at(index)) - std::stoull(timed.at(index - 1));
+  }
+  bool necessary() {
+    bool answer = false;
+    onAsl([&] { answer = download->isDownloadNecessary(); });
+    return answer;
+  }
+};
+
+// Three pages of 16 bytes from the byte address 0x0100 (word 0x0080).
+const TBytes kImage = imageBytes(48);
+
+Texts append(Texts a, const Texts& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+Texts times(const std::string& request, std::size_t n) { return Texts(n, request); }
+
+// What the foot receives for the three pages after the preparation.
+Texts writingAndVerification() {
+  Texts wire = {"e", "@0080", "M8", "m", "@0088", "M8", "m", "@0090", "M8", "m", "@0080"};
+  wire = append(wire, times("R", 8));
+  wire.push_back("@0088");
+  wire = append(wire, times("R", 8));
+  wire.push_back("@0090");
+  wire = append(wire, times("R", 8));
+  wire.push_back("Z");
+  return wire;
+}
+
+TEST_F(Download, SendsEachPhaseInOrderWithItsPausesAndLeavesTheImageInTheFlash) {
+  root().write(kFile, hexData(0x0100, kImage) + hexEnd());
+  const Texts wire = runDownload();
+  EXPECT_EQ(wire, append(kPreparation, writingAndVerification()));
+  EXPECT_EQ(reports(), Texts{"done"});
+  for (std::uint16_t word = 0; word < 24; ++word) {
+    EXPECT_EQ(footDouble.word(static_cast<std::uint16_t>(0x80 + word)),
+              kImage[2 * word] | kImage[2 * word + 1] << 8)
+        << word;
+  }
+  // Pauses: after the erase, before each fill, after each fill and write,
+  // and before every further page's address.
+  struct SPause {
+    std::size_t index;
+    std::uint64_t least;
+  };
+  const std::size_t e = kPreparation.size();
+  for (const SPause p : {SPause{e + 1, 1200}, SPause{e + 2, 160}, SPause{e + 3, 10}, SPause{e + 4, 20},
+                         SPause{e + 5, 160}}) {
+    EXPECT_GE(gapBefore(p.index), p.least) << wire[p.index];
+    EXPECT_LE(gapBefore(p.index), p.least + 10) << wire[p.index];
+  }
+  onAsl([this] {
+    EXPECT_TRUE(download->isIdle());
+    EXPECT_EQ(download->getPageCount(), 0u);
+    EXPECT_TRUE(ownerRunner->isIdle());
+  });
+}
+
+TEST_F(Download, AFootInItsBootloaderIsNotSwitchedAgain) {
+  root().write(kFile, hexData(0x0100, kImage) + hexEnd());
+  footDouble.application = false;
+  EXPECT_EQ(runDownload(), append({"B", "J", "B", "E", "H", "S"}, writingAndVerification()));
+  EXPECT_EQ(reports(), Texts{"done"});
+}
+
+TEST_F(Download, AFootThatStaysInItsApplicationIsAskedFiveTimes) {
+  root().write(kFile, hexData(0x0100, kImage) + hexEnd());
+  footDouble.script('J', 0, "a");
+  footDouble.script('P', 0, std::string(1, '\x06'));
+  Texts expected = {"B"};
+  for (int i = 0; i < 5; ++i) expected = append(expected, {"J", "P"});
+  EXPECT_EQ(runDownload(), expected);
+  EXPECT_EQ(reports(), Texts{"failed"});
+  EXPECT_EQ(countLines("4 cannot switch KLV-Foot from ApplicationMode to BootloaderMode."), 1u);
+  EXPECT_EQ(countLines("2 KLV-Command execution command CDownload failed."), 1u);
+}
+
+TEST_F(Download, AMissingOrEmptyFileShowsTheBoxFailsAndEmptiesTheTable) {
+  for (const bool exists : {false, true}) {
+    SCOPED_TRACE(exists ? "empty" : "missing");
+    if (exists) {
+      root().write(kFile, "");
+      onAsl([this] {
+        auto* entry = new ASL::CKlvVersionElement();
+        entry->KLVApplicationrevision = "01.07";
+        entry->KLVBootloaderrevision = "01.00";
+        entry->KLVHardwarerevision = "02.00";
+        download->getUpdateTable().Versions.push_back(entry);
+      });
+      ASSERT_TRUE(necessary());
+      footDouble.application = true;
+    }
+    footDouble.clearRequests();
+    run(*download);
+    VirtualClock::drain();
+    ASSERT_EQ(footDouble.requests(), kPreparation);
+    EXPECT_EQ(seen(), Texts{kBox});
+    EXPECT_EQ(reports(), Texts{}) << "not before the pause";
+    VirtualClock::advance(20);
+    EXPECT_EQ(reports(), Texts{"failed"}) << "about 10 ms after the page size";
+    VirtualClock::advance(1000);
+    EXPECT_EQ(reports(), Texts{}) << "once";
+    EXPECT_EQ(footDouble.erasures(), 0u);
+    EXPECT_FALSE(necessary()) << "the table is empty";
+    EXPECT_GE(countLines("2 KLV-foot update software file could not be read. Filename:" + std::string(kFile)), 1u);
+  }
+}
+
+struct SRefusal {
+  const char* name;
+  std::string text;
+};
+
+class DownloadRefusals : public Download, public ::testing::WithParamInterface<SRefusal> {};
+
+const SRefusal kRefusals[] = {
+    {"BadChecksum", hexData(0x0100, imageBytes(16)) + hexRecord(0x0110, 0, imageBytes(8), 1) + hexEnd()},
+    {"NoEndOfFileRecord", hexData(0x0100, imageBytes(32))},
+    {"AnExtendedAddressRecord", hexRecord(0, 4, {0, 1}) + hexData(0x0100, imageBytes(16)) + hexEnd()},
+    {"DataAfterTheEnd", hexData(0x0100, imageBytes(8)) + ":00000001" + hexData(0x0108, imageBytes(8)) + "FF\r\n"},
+    {"ARecordOf17Bytes", hexRecord(0x0100, 0, imageBytes(17)) + hexEnd()},
+    {"AnOddPage", hexData(0x0100, imageBytes(15), 5) + hexEnd()},
+    {"AOneBytePage", hexData(0x0100, imageBytes(16)) + hexRecord(0x0110, 0, {1}) + hexEnd()},
+    {"APageOverItsSize", hexData(0x0100, imageBytes(24), 12) + hexEnd()},
+    {"NotHexadecimal", ":10010000ZZ" + hexEnd()},
+    {"EndsInsideARecord", ":1001000010111213"},
+    {"NoRecordAtAll", "hello\r\n"},
+};
+
+TEST_P(DownloadRefusals, AreCheckedBeforeTheChipIsErased) {
+  root().write(kFile, GetParam().text);
+  EXPECT_EQ(runDownload(), kPreparation);
+  EXPECT_EQ(reports(), Texts{"failed"});
+  EXPECT_EQ(seen(), Texts{kBox});
+  EXPECT_EQ(footDouble.erasures(), 0u);
+  EXPECT_EQ(countLines("2 KLV-foot update software file could not be read. Filename:" + std::string(kFile)), 1u);
+  EXPECT_FALSE(necessary());
+  onAsl([this] { EXPECT_TRUE(download->isReadingFailed()); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, DownloadRefusals, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Download, APageThatOnlyTheEndOfFileRecordOpensIsNotSent) {
+  root().write(kFile, hexData(0x0100, kImage) + hexEnd());
+  const Texts full = runDownload();
+  EXPECT_EQ(reports(), Texts{"done"});
+  EXPECT_EQ(std::count(full.begin(), full.end(), "M8"), 3) << "48 bytes: three full pages and no empty one";
+}
+
+TEST_F(Download, FillFailuresCountForTheWholeImage) {
+  root().write(kFile, hexData(0x0100, kImage) + hexEnd());
+  for (int n : {1, 3, 5}) footDouble.script('M', n, "XXXXX");
+  const Texts wire = runDownload();
+  EXPECT_EQ(wire, append(kPreparation, {"e", "@0080", "M8", "@0080", "M8", "m", "@0088", "M8", "@0088", "M8", "m",
+                                        "@0090", "M8"}));
+  EXPECT_EQ(reports(), Texts{"failed"});
+  EXPECT_EQ(countLines("2 CFillBuffer failed. Retry again."), 2u);
+  EXPECT_EQ(countLines("2 CFillBuffer failed."), 1u);
+}
+
+TEST_F(Download, AMismatchOnTheLastWordRestartsTheVerification) {
+  root().write(kFile, hexData(0x0100, kImage) + hexEnd());
+  footDouble.script('R', 24, std::string(2, '\0'));
+  const Texts wire = runDownload();
+  Texts verification = {"@0080"};
+  verification = append(verification, times("R", 8));
+  verification.push_back("@0088");
+  verification = append(verification, times("R", 8));
+  verification.push_back("@0090");
+  verification = append(verification, times("R", 8));
+  Texts expected = append(kPreparation, {"e", "@0080", "M8", "m", "@0088", "M8", "m", "@0090", "M8", "m"});
+  expected = append(append(expected, verification), verification);
+  expected.push_back("Z");
+  EXPECT_EQ(wire, expected);
+  EXPECT_EQ(reports(), Texts{"done"});
+  EXPECT_EQ(countLines("2 VerifyData failed. Retry again."), 1u);
+}
+
+TEST_F(Download, TimeOutsRunTheWholeDownloadTwiceMoreThenReportTheTimeOut) {
+  root().write(kFile, hexData(0x0100, kImage) + hexEnd());
+  footDouble.script('S', 0, "");
+  const Texts wire = runDownload();
+  const Texts again = {"B", "J", "B", "E", "H", "S", "S", "S"};
+  EXPECT_EQ(wire, append(append(append(kPreparation, {"S", "S"}), again), again));
+  EXPECT_EQ(reports(), Texts{"timeout"});
+  EXPECT_EQ(countLines("2 KLV-Command execution command CDownload failed: Command Timeout."), 3u);
+  EXPECT_EQ(footDouble.erasures(), 0u);
+}
+
+TEST_F(Download, TheFileDownloadedInThisRunIsNotAskedForAgain) {
+  root().write(kFile, hexData(0x0100, kImage) + hexEnd());
+  (void)runDownload();
+  ASSERT_EQ(reports(), Texts{"done"});
+  clearLines();
+  EXPECT_FALSE(necessary()) << "the foot still reports 0104";
+  EXPECT_EQ(countLines("2 Update-File KLVApplication0107.hex was downloaded already in this run: no further update."),
+            1u);
+  footDouble.clearRequests();
+  run(*init);
+  VirtualClock::advance(20000);
+  EXPECT_EQ(reports(), Texts{"application started"});
+}
+
+TEST_F(Download, APrepareTerminateDuringADownloadReturnsToIdleWithoutAReport) {
+  root().write(kFile, hexData(0x0100, kImage) + hexEnd());
+  run(*download);
+  VirtualClock::advance(500);
+  onAsl([this] {
+    EXPECT_TRUE(download->isRunning());
+    download->prepareTerminate(phase.token());
+  });
+  VirtualClock::advance(5000);
+  EXPECT_EQ(reports(), Texts{});
+  EXPECT_EQ(countLines("2 DoPrpareTerminate while downloading Klv-Firmware."), 1u);
+  onAsl([this] {
+    EXPECT_TRUE(download->isIdle());
+    EXPECT_FALSE(ownerRunner->isIdle()) << "the download did not declare itself finished";
+    download->prepareTerminate(phase.token());
+  });
+  VirtualClock::drain();
+  onAsl([this] { EXPECT_TRUE(download->isTerminationPrepared()); });
+}
+
+TEST(DownloadImage, ReadsPagesOfThePageSizeAndDropsTheEmptyLastPage) {
+  ASL::CPage::setPageSize(8);
+  const std::string text = hexData(0x0100, imageBytes(32)) + hexEnd();
+  SERI::CTextFileInput input(SERI::CTextFileInput::TReaderPtr(new SERI::CStringBufferReader(
+                                 text.data(), static_cast<std::int32_t>(text.size()))),
+                             1);
+  ASL::CDownload::TPages pages;
+  std::string reason;
+  EXPECT_TRUE(ASL::CDownload::readImage(input, pages, reason)) << reason;
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0]->getAddress(), 0x80);
+  EXPECT_EQ(pages[1]->getAddress(), 0x88);
+  EXPECT_EQ(pages[1]->getByte(15), 0x10 + 31);
+  for (ASL::CPage* page : pages) delete page;
+}
+
+}  // namespace
