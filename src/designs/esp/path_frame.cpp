@@ -295,18 +295,24 @@ void calculateStitchPath(float scaleX, float scaleY, float lengthFactor, float m
     s.pendingStartSet = false;
     emitPoint(s.pendingStart.x * s.scaleX, s.pendingStart.y * s.scaleY);
   }
+  // The record the writer holds at the end is, as a rule, the zero move
+  // that the end markers took (no codes): it is not written.
+  const auto endFiller = [] {
+    const SPathRecord& held = gPathState.pending;
+    return held.dx == 0 && held.dy == 0 && held.codes[0] == eCodeNone;
+  };
   if (s.outputX != s.targetX || s.outputY != s.targetY) {
-    // The path must end on the target: the held record of the end markers
-    // (a zero move without codes) gives way to the move, and the move's last
-    // step is written before the end record.
-    const bool endFiller = s.pending.dx == 0 && s.pending.dy == 0 && s.pending.codes[0] == eCodeNone;
-    if (endFiller) s.writerFirst = true;
+    // The path must end on the target: the move goes on behind the filler.
+    if (endFiller()) s.writerFirst = true;
     s.writerState = eWriterOpen;
     s.forceJump = true;
     s.nextCodes = TPointCodes{};
     moveTo(static_cast<float>(s.targetX), static_cast<float>(s.targetY));
-    if (!s.writerFirst) s.provider->addStitch(s.pending.dx, s.pending.dy, s.pending.codes[0]);
-    s.writerFirst = true;
+  }
+  // Any other record still held belongs to the path (a move to the target,
+  // a colour change at the very end) and is written before the end record.
+  if (!s.writerFirst && s.writerState == eWriterOpen && !endFiller()) {
+    s.provider->addStitch(s.pending.dx, s.pending.dy, s.pending.codes[0]);
   }
   const int zero = 0;
   const int end = eCodeEnd;

@@ -232,6 +232,11 @@ TEST(PathModule, AColourChangeMovesThereAsJumpsAndItsRecordCarriesTheCode) {
             (Records{{100, 0, 1}, {100, 0, 2}, {60, 0, 0}, {0, 0, 3}}));
 }
 
+TEST(PathModule, AColourChangeAsTheLastRecordIsWritten) {
+  EXPECT_EQ(run({{30, 0, 0}, {30, 0, 0}, {0, 0, 2}}, 2.0f, 2.0f),
+            (Records{{60, 0, 0}, {60, 0, 0}, {0, 0, 2}, {0, 0, 3}}));
+}
+
 TEST(PathModule, AJumpBeforeAColourChangeIsWrittenFirst) {
   EXPECT_EQ(run({{30, 0, 0}, {30, 0, 0}, {50, 20, 1}, {0, 0, 2}, {30, 0, 0}, {0, 0, 3}}),
             (Records{{30, 0, 0}, {30, 0, 0}, {50, 20, 1}, {0, 0, 2}, {30, 0, 0}, {0, 0, 3}}));
