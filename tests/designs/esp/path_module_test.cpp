@@ -369,4 +369,46 @@ TEST(PathZigzagSplit, TheStaggerCyclesWhenTheRailChanges) {
   }
 }
 
+
+// --- the repeat fan
+
+std::vector<std::pair<int, int>> positions(const Records& records) {
+  std::vector<std::pair<int, int>> at;
+  int x = 0, y = 0;
+  for (const SWrittenRecord& r : records) at.emplace_back(x += r.dx, y += r.dy);
+  return at;
+}
+
+TEST(PathRepeat, TheFanRunsSpokesBetweenTheRaysAndEndsOnItsPoints) {
+  CRecordingProvider provider;
+  setUp(provider);
+  ESP::PathState& s = ESP::pathState();
+  // Apex (0, 0) with rays along X and Y; P2 near the apex.
+  s.repeatPoints = {{{10, 0}, {2, 2}, {0, 0}, {0, 10}}};
+  s.repeatLength = 2.0f;
+  ESP::regenerateRepeat();
+  flushWriter();
+  const auto at = positions(provider.output);
+  // Four spokes of R, D, R, A, then P2, the apex, P2 and P4.
+  ASSERT_EQ(at.size(), 20u);
+  EXPECT_EQ(at[0], std::make_pair(-37, -37));   // R of spoke 1: P2 moved 8 mm towards the apex
+  EXPECT_EQ(at[1], std::make_pair(0, 20));      // D: 2 mm up the ray towards P4
+  EXPECT_EQ(at[3], std::make_pair(20, 0));      // A: 2 mm along the ray towards P1
+  EXPECT_EQ(at[12], std::make_pair(6, 6));      // R of spoke 4, three steps of 2 mm back towards P2
+  EXPECT_EQ(at[15], std::make_pair(80, 0));     // A of spoke 4 at 8 mm
+  EXPECT_EQ(at[16], std::make_pair(20, 20));
+  EXPECT_EQ(at[17], std::make_pair(0, 0));
+  EXPECT_EQ(at[18], std::make_pair(20, 20));
+  EXPECT_EQ(at[19], std::make_pair(0, 100));
+  // The scan's end-point flag leaves P4 out.
+  CRecordingProvider second;
+  setUp(second);
+  ESP::pathState().repeatPoints = {{{10, 0}, {2, 2}, {0, 0}, {0, 10}}};
+  ESP::pathState().repeatLength = 2.0f;
+  ESP::pathState().repeatEndPoint = true;
+  ESP::regenerateRepeat();
+  flushWriter();
+  EXPECT_EQ(positions(second.output).size(), 19u);
+}
+
 }  // namespace
