@@ -81,6 +81,24 @@ const SRunEntry* rowRail(std::int32_t first, std::int32_t j, std::int32_t side) 
   return &runEntry(s.rowEndList[(at % 2 == 1) ? 0 : 1][(at + 1) / 2]);
 }
 
+// The unit normal of the rung from a to b; a rung without length takes its
+// column's direction (`columnStep`) instead. False when that has no length either.
+bool rungNormal(const SPathPoint& a, const SPathPoint& b, const SPathPoint& columnStep, float& nx,
+                float& ny) noexcept {
+  nx = -(b.y - a.y);
+  ny = b.x - a.x;
+  float length = std::sqrt(nx * nx + ny * ny);
+  if (length < 1e-6f) {
+    nx = columnStep.x;
+    ny = columnStep.y;
+    length = std::sqrt(nx * nx + ny * ny);
+    if (length < 1e-6f) return false;
+  }
+  nx /= length;
+  ny /= length;
+  return true;
+}
+
 // The larger of the two rails' advances from rung j to rung j + 1, measured
 // perpendicular to rung j, before scaling.
 float inputSpacing(const SRails& rails, std::int32_t j) noexcept {
@@ -88,17 +106,10 @@ float inputSpacing(const SRails& rails, std::int32_t j) noexcept {
   const SRunEntry& b0 = *rails.point(rails.first, j, 1);
   const SRunEntry& a1 = *rails.point(rails.first, j + 1, 0);
   const SRunEntry& b1 = *rails.point(rails.first, j + 1, 1);
-  float nx = -(b0.y - a0.y), ny = b0.x - a0.x;
-  float length = std::sqrt(nx * nx + ny * ny);
-  if (length < 1e-6f) {
-    // A rung without length: its column's direction counts instead.
-    nx = a1.x - a0.x;
-    ny = a1.y - a0.y;
-    length = std::sqrt(nx * nx + ny * ny);
-    if (length < 1e-6f) return 0.0f;
+  float nx = 0.0f, ny = 0.0f;
+  if (!rungNormal(SPathPoint{a0.x, a0.y}, SPathPoint{b0.x, b0.y}, SPathPoint{a1.x - a0.x, a1.y - a0.y}, nx, ny)) {
+    return 0.0f;
   }
-  nx /= length;
-  ny /= length;
   const float advanceA = std::fabs((a1.x - a0.x) * nx + (a1.y - a0.y) * ny);
   const float advanceB = std::fabs((b1.x - b0.x) * nx + (b1.y - b0.y) * ny);
   return std::max(advanceA, advanceB);
@@ -122,16 +133,8 @@ SRung scaledRung(const SRails& rails, std::int32_t j, float u) noexcept {
 // over the interval, is `spacing` away from the line of `rung`; 2 when none.
 float reachAt(const SRung& rung, const SPathPoint& p0, const SPathPoint& p1, const SPathPoint& origin, float from,
               float spacing) noexcept {
-  float nx = -(rung.b.y - rung.a.y), ny = rung.b.x - rung.a.x;
-  float length = std::sqrt(nx * nx + ny * ny);
-  if (length < 1e-6f) {
-    nx = p1.x - p0.x;
-    ny = p1.y - p0.y;
-    length = std::sqrt(nx * nx + ny * ny);
-    if (length < 1e-6f) return 2.0f;
-  }
-  nx /= length;
-  ny /= length;
+  float nx = 0.0f, ny = 0.0f;
+  if (!rungNormal(rung.a, rung.b, SPathPoint{p1.x - p0.x, p1.y - p0.y}, nx, ny)) return 2.0f;
   const float c = (p0.x - origin.x) * nx + (p0.y - origin.y) * ny;
   const float d = (p1.x - p0.x) * nx + (p1.y - p0.y) * ny;
   float best = 2.0f;

@@ -125,6 +125,16 @@ void confirm(std::int32_t k) noexcept {
   ++s.confirmations;
 }
 
+// A stitch that passes the narrow test turns the run into a narrow zigzag.
+bool becomesNarrow(std::int32_t k) noexcept {
+  if (!narrowTest(k)) return false;
+  PathState& s = pathState();
+  clearKinds();
+  s.narrowZigzag = true;
+  s.rowStart = k;
+  return true;
+}
+
 // The run continues as rows whose last row end is entry `end`.
 void startRows(std::int32_t end) noexcept {
   PathState& s = pathState();
@@ -202,12 +212,7 @@ std::int32_t zigzagTest(std::int32_t k) {
       startRows(k - 2);
       return 0;
     }
-    if (narrowTest(k)) {
-      clearKinds();
-      s.narrowZigzag = true;
-      s.rowStart = k;
-      return 0;
-    }
+    if (becomesNarrow(k)) return 0;
     return endRun(1);
   }
   const std::int32_t sense = senseOf(e.turn);
@@ -256,12 +261,7 @@ std::int32_t runningTest(std::int32_t k) {
       startRows(k - 1);
       return 0;
     }
-    if (narrowTest(k)) {
-      clearKinds();
-      s.narrowZigzag = true;
-      s.rowStart = k;
-      return 0;
-    }
+    if (becomesNarrow(k)) return 0;
   }
   return endRun(1);
 }
