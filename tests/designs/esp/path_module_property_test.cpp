@@ -137,4 +137,22 @@ TEST(PathModuleProperty, AZigzagHasAboutHalfTheRungsAtLengthFactorTwo) {
   }
 }
 
+TEST(PathModuleProperty, RowsKeepTheirStitchLengthAndSpacingWhenEnlarged) {
+  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> rows(10, 30), spacing(4, 7), length(4, 6);
+    vyxtest::CDesignWriter w;
+    w.jumpTo(10, 10);
+    vyxtest::addRows(w, rows(random), 40 * length(random), spacing(random));
+    w.end();
+    const auto out = pass(w.records, 2.0f, 2.0f, 1.0f);
+    // Stitches of about 4 mm (a copy would make them 8 mm), twice the rows
+    // of twice the length: about four times the records.
+    EXPECT_NEAR(mean(stitchLengths(out)), 3.75f, 0.5f);
+    const float growth = static_cast<float>(out.size()) / static_cast<float>(w.records.size());
+    EXPECT_NEAR(growth, 4.0f, 0.6f);
+  }
+}
+
 }  // namespace
