@@ -176,14 +176,8 @@ struct PathState {
   // --- run table (entries 1 to 2000; entry k is side (k odd ? 1 : 2), column (k + 1) / 2)
   std::array<std::array<SRunEntry, kColumns + 1>, 2> table{};
   std::int32_t entryCount = 0;
-  std::int32_t entriesSinceStart = 0;
-  std::int32_t minimumEntries = 2;
   std::int32_t tailCount = 0;
   bool runFinished = false;
-  SPathPoint previousEntry;
-  float previousLength = 0.0f;
-  float previousDirection = 0.0f;
-  std::array<float, 3> lastDirections{};
   bool repeatRun = false;
   bool zigzagRun = false;
   bool rowRun = false;
@@ -223,11 +217,9 @@ struct PathState {
   std::int32_t staggerSide = 0;
   float rowStitchLength = 0.0f;
   std::array<float, 2> rowOffsets{};
-  float rowRemainder = 0.0f;
   // The row-end list: pair i holds the start and the end entry of row i.
   std::array<std::array<std::int32_t, kColumns + 1>, 2> rowEndList{};
   std::int32_t rowPairs = 0;
-  bool straightRows = true;
 
   // Set while a call of the entry runs.
   bool busy = false;
