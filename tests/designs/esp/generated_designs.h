@@ -2,8 +2,10 @@
 // module, made from a seed: running stitches, zigzag columns and rows.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <vector>
 

@@ -3,7 +3,9 @@
 // records every record the module writes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "designs/esp/esp_data_provider.h"
