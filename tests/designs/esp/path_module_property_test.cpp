@@ -2,8 +2,11 @@
 // and length factors.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "designs/esp/generated_designs.h"
