@@ -158,4 +158,36 @@ TEST(PathModuleProperty, RowsKeepTheirStitchLengthAndSpacingWhenEnlarged) {
   }
 }
 
+TEST(PathModuleProperty, DesignsLongerThanABlockCrossBlockJoints) {
+  // At scale 1 a long running line comes back unchanged across the joints.
+  vyxtest::CDesignWriter line;
+  std::mt19937 random(5);
+  vyxtest::addRunning(line, random, 7000, 0.5);
+  line.end();
+  const std::vector<SWrittenRecord> copied = pass(line.records, 1.0f, 1.0f, 1.0f);
+  ASSERT_EQ(copied.size(), line.records.size());
+  for (std::size_t i = 0; i < copied.size(); ++i) {
+    ASSERT_EQ(copied[i], (SWrittenRecord{line.records[i].dx, line.records[i].dy, line.records[i].type}));
+  }
+  // Recalculated, a long mixed design still fits, ends once and lands.
+  for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE(seed);
+    const std::vector<SStitchRecord> input = vyxtest::generateDesign(EDesignKind::eMixed, seed, 80);
+    ASSERT_GT(input.size(), 4000u);
+    const float scale = 0.5f + static_cast<float>(seed) * 0.5f;
+    const std::vector<SWrittenRecord> out = pass(input, scale, scale, 1.0f + 0.25f * static_cast<float>(seed));
+    int x = 0, y = 0, ends = 0;
+    for (const SWrittenRecord& r : out) {
+      ASSERT_LE(std::abs(r.dx), 127);
+      ASSERT_LE(std::abs(r.dy), 127);
+      ends += r.code == 3 ? 1 : 0;
+      x += r.dx;
+      y += r.dy;
+    }
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(out.back(), (SWrittenRecord{0, 0, 3}));
+    EXPECT_EQ(std::make_pair(x, y), scaledEnd(input, scale, scale));
+  }
+}
+
 }  // namespace
