@@ -5,6 +5,7 @@
 // with length factor 1.5. Each reports records per second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -18,9 +19,22 @@ constexpr std::size_t kRecords = 100000;
 const std::vector<vyxtest::SStitchRecord>& design() {
   static const std::vector<vyxtest::SStitchRecord> records = [] {
     std::vector<vyxtest::SStitchRecord> all;
+    int x = 0, y = 0;
     for (std::uint32_t seed = 1; all.size() < kRecords; ++seed) {
+      // Each part starts again near the middle, so that the design stays
+      // inside a hoop.
+      while (x != 0 || y != 0) {
+        const int dx = std::clamp(-x, -120, 120), dy = std::clamp(-y, -120, 120);
+        all.push_back({dx, dy, 1});
+        x += dx;
+        y += dy;
+      }
       auto part = vyxtest::generateDesign(vyxtest::EDesignKind::eMixed, seed, 8);
       part.pop_back();  // the end record
+      for (const vyxtest::SStitchRecord& r : part) {
+        x += r.dx;
+        y += r.dy;
+      }
       all.insert(all.end(), part.begin(), part.end());
     }
     all.resize(kRecords - 1);
@@ -68,11 +82,14 @@ class CBenchProvider final : public ESP::IEspDataProvider {
 
 void BM_BarePass(benchmark::State& state) {
   CBenchProvider provider(design());
+  // Through the interface, as the module reaches the provider.
+  ESP::IEspDataProvider* through = &provider;
+  benchmark::DoNotOptimize(through);
   for (auto _ : state) {
     provider.rewind();
     int dx = 0, dy = 0;
     int codes[5] = {};
-    while (provider.getNextStitch(dx, dy, codes)) provider.addStitch(dx, dy, codes[0]);
+    while (through->getNextStitch(dx, dy, codes)) through->addStitch(dx, dy, codes[0]);
     benchmark::DoNotOptimize(provider.written());
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * design().size()));

@@ -9,11 +9,13 @@
 
 namespace ESP {
 
+PathState detail::gPathState;
+
 namespace {
 
 constexpr const char* kSourcePath = "esp/defaultconfig/pathstate";
 
-PathState gPathState;
+PathState& gPathState = detail::gPathState;
 
 bool hasAnyCode(const TPointCodes& codes) noexcept {
   return std::any_of(codes.begin(), codes.end(), [](std::int8_t c) { return c != eCodeNone; });
@@ -75,7 +77,6 @@ bool takeFromProvider(SPathRecord& record) {
 
 }  // namespace
 
-PathState& pathState() noexcept { return gPathState; }
 
 void resetPathState(IEspDataProvider* provider) {
   // In place: the record is too large for a temporary on a task's stack.
@@ -126,7 +127,12 @@ void setParameters(float scaleX, float scaleY, float lengthFactor, float maximum
 }
 
 float roundHalfAway(float value) noexcept {
-  return value < 0.0f ? std::trunc(value - 0.5f) : std::trunc(value + 0.5f);
+  const float shifted = value < 0.0f ? value - 0.5f : value + 0.5f;
+  // Whole numbers within the 32-bit range truncate through the integer
+  // conversion; beyond it (and for NaN) the float is whole already or is
+  // left to the library.
+  if (shifted > -2.0e9f && shifted < 2.0e9f) return static_cast<float>(static_cast<std::int32_t>(shifted));
+  return std::trunc(shifted);
 }
 
 SPathPoint readInputPoint() {
@@ -183,9 +189,8 @@ void emitPoint(float x, float y) {
     return;
   }
   if (!(x < kMissing) || !(y < kMissing)) return;
-  const float rx = roundHalfAway(x);
-  const float ry = roundHalfAway(y);
-  if (rx >= -3400.0f && rx <= 3400.0f && ry >= -3400.0f && ry <= 3400.0f) {
+  // Rounded half away from zero, x and y lie within -3400 to 3400.
+  if (std::fabs(x) < 3400.5f && std::fabs(y) < 3400.5f) {
     moveTo(10.0f * x, 10.0f * y);
     s.pointEmitted = true;
   }
@@ -201,7 +206,7 @@ void moveTo(float x, float y) {
   const float dX = x - static_cast<float>(s.outputX);
   const float dY = y - static_cast<float>(s.outputY);
   const float m = std::max(std::fabs(dX), std::fabs(dY));
-  // Positions never leave -68000 to 68000 units, so the count stays small.
+  // Points and targets stay within -34000 to 34000 units: the count stays small.
   std::int32_t n = 1;
   std::int32_t jump = 0;
   if (m > s.maximumStep) {
@@ -244,25 +249,27 @@ void takeRecord(std::int32_t dx, std::int32_t dy, std::int32_t jumpFlag) {
   record.dy = dy;
   int at = 0;
   bool jumpCode = false;
-  for (std::int8_t code : s.nextCodes) {
-    switch (code) {
-      case eCodeNone:
-      case eCodeZeroLength:
-        break;
-      case eCodeInputEndFirst:
-      case eCodeInputEndSecond:
-        if (!wasClosing) s.writerState = eWriterClosing;
-        break;
-      // Only the entry's own end record ends the output.
-      case eCodeEnd:
-      case eCodeRunMarker:
-      case eCodeNotWritten96:
-      case eCodeNotWritten97:
-        break;
-      default:
-        if (code == eCodeJump) jumpCode = true;
-        record.codes[at++] = code < 0 ? code + 256 : code;
-        break;
+  if (hasAnyCode(s.nextCodes)) {
+    for (std::int8_t code : s.nextCodes) {
+      switch (code) {
+        case eCodeNone:
+        case eCodeZeroLength:
+          break;
+        case eCodeInputEndFirst:
+        case eCodeInputEndSecond:
+          if (!wasClosing) s.writerState = eWriterClosing;
+          break;
+        // Only the entry's own end record ends the output.
+        case eCodeEnd:
+        case eCodeRunMarker:
+        case eCodeNotWritten96:
+        case eCodeNotWritten97:
+          break;
+        default:
+          if (code == eCodeJump) jumpCode = true;
+          record.codes[at++] = code < 0 ? code + 256 : code;
+          break;
+      }
     }
   }
   if (!jumpCode && jumpFlag == 1 && at < kCodeCount) record.codes[at] = eCodeJump;

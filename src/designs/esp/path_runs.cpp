@@ -318,11 +318,16 @@ std::int32_t kindTest(std::int32_t k) {
   return initialTest(k);
 }
 
+// A missing point, or one outside the range that points are moved to, sets
+// no target either.
 void setTargetFrom(std::int32_t index) noexcept {
   PathState& s = pathState();
   if (!(s.blockX[index] < kMissing)) return;
-  s.targetX = toUnits(s.blockX[index] * s.scaleX * 10.0f);
-  s.targetY = toUnits(s.blockY[index] * s.scaleY * 10.0f);
+  const float x = s.blockX[index] * s.scaleX;
+  const float y = s.blockY[index] * s.scaleY;
+  if (!(std::fabs(x) < 3400.5f && std::fabs(y) < 3400.5f)) return;
+  s.targetX = toUnits(x * 10.0f);
+  s.targetY = toUnits(y * 10.0f);
 }
 
 // Codes of a coded point that ends no run: the pending jump target, a move
@@ -573,11 +578,13 @@ std::int32_t collectRun(std::int32_t runEnd, bool endsAtCodedPoint) {
       }
       break;
     }
+    // Directions serve the kind tests and the regenerations only.
+    if (!s.recalculationWanted) continue;
     e.direction = directionAngle(previous.x, previous.y, e.x, e.y);
     if (k < 3) continue;
     e.turn = e.direction - previous.direction;
     if (e.turn < 0.0f) e.turn += angle::kTwoPi;
-    if (s.recalculationWanted && !s.repeatRun && kindTest(k) < 0) {
+    if (!s.repeatRun && kindTest(k) < 0) {
       ++index;
       break;
     }
@@ -608,7 +615,8 @@ void processRun(std::int32_t runEnd, bool endsAtCodedPoint) {
   s.runStartCursor = s.cursor;
   s.skipCount = 1;
   s.repeatRun = false;
-  const std::int32_t repeatEnd = scanRepeat(runEnd);
+  // A run that is only copied needs no repeat either.
+  const std::int32_t repeatEnd = s.recalculationWanted ? scanRepeat(runEnd) : 0;
   if (repeatEnd > 0 && repeatEnd < runEnd) {
     runEnd = repeatEnd;
     endsAtCodedPoint = false;

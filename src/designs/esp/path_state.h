@@ -225,8 +225,13 @@ struct PathState {
   bool busy = false;
 };
 
+namespace detail {
+// The module's one record; reach it through `pathState`.
+extern PathState gPathState;
+}  // namespace detail
+
 // The module's record.
-PathState& pathState() noexcept;
+inline PathState& pathState() noexcept { return detail::gPathState; }
 
 // Angles of the run tests, in radians.
 namespace angle {
