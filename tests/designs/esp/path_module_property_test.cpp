@@ -59,6 +59,23 @@ float mean(const std::vector<float>& values) {
   return values.empty() ? 0.0f : sum / static_cast<float>(values.size());
 }
 
+// No record moves more than 127 units on an axis, the one end record comes
+// last, and the records add up to the given end point.
+void expectFitsEndsOnceAndLands(const std::vector<SWrittenRecord>& out, std::pair<int, int> end) {
+  ASSERT_FALSE(out.empty());
+  int x = 0, y = 0, ends = 0;
+  for (const SWrittenRecord& r : out) {
+    ASSERT_LE(std::abs(r.dx), 127);
+    ASSERT_LE(std::abs(r.dy), 127);
+    ends += r.code == 3 ? 1 : 0;
+    x += r.dx;
+    y += r.dy;
+  }
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(out.back(), (SWrittenRecord{0, 0, 3}));
+  EXPECT_EQ(std::make_pair(x, y), end);
+}
+
 TEST(PathModuleProperty, RecordsFitEndOnceAndLandOnTheScaledEnd) {
   std::mt19937 random(20261218);
   std::uniform_real_distribution<float> scale(0.5f, 3.0f);
@@ -74,21 +91,10 @@ TEST(PathModuleProperty, RecordsFitEndOnceAndLandOnTheScaledEnd) {
                                     << ", " << sy << " factor " << lf << " maximum " << maximumLength);
     const std::vector<SStitchRecord> input = vyxtest::generateDesign(kind, seed, kind == EDesignKind::eMixed ? 6 : 1);
     const std::vector<SWrittenRecord> out = pass(input, sx, sy, lf, maximumLength);
-    ASSERT_FALSE(out.empty());
-    int x = 0, y = 0, ends = 0;
-    for (const SWrittenRecord& r : out) {
-      ASSERT_LE(std::abs(r.dx), 127);
-      ASSERT_LE(std::abs(r.dy), 127);
-      ends += r.code == 3 ? 1 : 0;
-      x += r.dx;
-      y += r.dy;
-    }
-    EXPECT_EQ(ends, 1);
-    EXPECT_EQ(out.back(), (SWrittenRecord{0, 0, 3}));
     // A given maximum length at scale 1 recalculates at 1.01.
     const float ex = maximumLength > 0 && sx == 1.0f && sy == 1.0f ? 1.01f : sx;
     const float ey = maximumLength > 0 && sx == 1.0f && sy == 1.0f ? 1.01f : sy;
-    EXPECT_EQ(std::make_pair(x, y), scaledEnd(input, ex, ey));
+    expectFitsEndsOnceAndLands(out, scaledEnd(input, ex, ey));
   }
 }
 
@@ -176,17 +182,7 @@ TEST(PathModuleProperty, DesignsLongerThanABlockCrossBlockJoints) {
     ASSERT_GT(input.size(), 4000u);
     const float scale = 0.5f + static_cast<float>(seed) * 0.5f;
     const std::vector<SWrittenRecord> out = pass(input, scale, scale, 1.0f + 0.25f * static_cast<float>(seed));
-    int x = 0, y = 0, ends = 0;
-    for (const SWrittenRecord& r : out) {
-      ASSERT_LE(std::abs(r.dx), 127);
-      ASSERT_LE(std::abs(r.dy), 127);
-      ends += r.code == 3 ? 1 : 0;
-      x += r.dx;
-      y += r.dy;
-    }
-    EXPECT_EQ(ends, 1);
-    EXPECT_EQ(out.back(), (SWrittenRecord{0, 0, 3}));
-    EXPECT_EQ(std::make_pair(x, y), scaledEnd(input, scale, scale));
+    expectFitsEndsOnceAndLands(out, scaledEnd(input, scale, scale));
   }
 }
 
