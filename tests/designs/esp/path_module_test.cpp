@@ -344,7 +344,7 @@ TEST(PathZigzagSplit, ATwentyMillimetreStitchAtMaximumEightIsCutInThree) {
   ESP::emitPoint(0, 0);
   ESP::emitZigzagStitch(0, 0, 20, 0, 2);
   flushWriter();
-  // Part 20 / 3; with the stagger 0.05 the cuts lie at 6.33 and 13.0 mm.
+  // Pieces of 20 / 3 mm; with the stagger 0.05 the cuts lie at 6.33 and 13.0 mm.
   EXPECT_EQ(positionsAlongX(provider.output), (std::vector<int>{0, 63, 130, 200}));
 }
 
