@@ -1,0 +1,90 @@
+// The path calculation module: recalculates the stitch path of one design
+// for new scale factors.
+//
+// One pass reads the design's relative stitch records from a provider, turns
+// them into absolute points in millimetres, buffers them in blocks, cuts the
+// blocks into runs at every coded point (colour changes, stops, the end),
+// recognises the kind of stitching a run holds (running stitches, zigzag or
+// row columns, repeats) and writes each run anew for the scaled geometry:
+//   - a copy writes the run's points scaled;
+//   - running stitches keep their own length along the scaled path;
+//   - zigzag and row columns get a new rung spacing (the old one times the
+//     length factor), and long zigzag stitches are split when a maximum
+//     length is given.
+// The output goes back to the provider as relative records in 0.1 mm; a move
+// longer than one record can hold (127 units on an axis) is cut into equal
+// steps, all jumps but the last. The writer runs one record behind, so that
+// codes that belong to a point (a colour change, a jump after a stop) can
+// still be put on the record that arrives there.
+//
+// Everything works on the one record of path_state.h: plain functions, no
+// allocation. Only one pass may run at a time in the process. The functions
+// below the entry are the module's inner steps, open to its tests.
+#pragma once
+
+#include <cstdint>
+
+#include "designs/esp/esp_data_provider.h"
+#include "designs/esp/path_state.h"
+
+namespace ESP {
+
+// The entry: one pass over the provider's records; ends with the end record
+// (0, 0, code 3) written directly to the provider.
+void calculateStitchPath(float scaleX, float scaleY, float lengthFactor, float maximumLength,
+                         IEspDataProvider* provider);
+
+// --- frame
+
+// Sets every field of the record to its initial value and keeps the provider.
+void resetPathState(IEspDataProvider* provider);
+// Takes the call's factors, clamped to what the module accepts.
+void setParameters(float scaleX, float scaleY, float lengthFactor, float maximumLength);
+// Below 0: value - 0.5, else value + 0.5, truncated toward zero.
+float roundHalfAway(float value) noexcept;
+// The next absolute input point in 0.1 mm; its codes are left in
+// `currentCodes`.
+SPathPoint readInputPoint();
+// Emits a point given in millimetres (the skip count, missing points and the
+// range of -3400 to 3400 mm are honoured here).
+void emitPoint(float x, float y);
+// Moves the output to a position in 0.1 mm, in steps of at most 127 units.
+void moveTo(float x, float y);
+// Takes one output record; hands the record taken before it to the provider.
+void takeRecord(std::int32_t dx, std::int32_t dy, std::int32_t jumpFlag);
+
+// --- blocks, runs and run kinds
+
+// Fills the block behind the points it holds.
+void readInputBlock();
+// Keeps the points from `from` on at the front of the block.
+void shiftBlock(std::int32_t from);
+// The main loop over all blocks of the call.
+void processBlocks();
+// Collects the run that begins at the cursor and ends before `runEnd` into
+// the run table, recognising its kind. Gives the number of entries to
+// regenerate (0 when the run is not regenerated).
+std::int32_t collectRun(std::int32_t runEnd, bool endsAtCodedPoint);
+// Collects and regenerates the run that begins at the cursor.
+void processRun(std::int32_t runEnd, bool endsAtCodedPoint);
+// Looks for a repeating pattern from the cursor on; gives the number of
+// entries it wrote itself (0 when it wrote nothing).
+std::int32_t scanRepeat(std::int32_t runEnd);
+// Direction from (x1, y1) to (x2, y2), in radians from 0 up to 2 pi.
+float directionAngle(float x1, float y1, float x2, float y2) noexcept;
+float pointDistance(float x1, float y1, float x2, float y2) noexcept;
+// Entry k (1 to 2000) of the run table.
+SRunEntry& runEntry(std::int32_t k) noexcept;
+
+// --- regenerations
+
+void copyRun(std::int32_t n);
+void regenerateRunning(std::int32_t n);
+void regenerateColumn(std::int32_t n);
+void regenerateRows(std::int32_t n);
+void regenerateRepeat();
+// Emits the stitch from the last emitted zigzag point to (x, y), split into
+// parts when it exceeds the maximum length; `side` is the rail of (x, y).
+void emitZigzagStitch(float fromX, float fromY, float x, float y, std::int32_t side);
+
+}  // namespace ESP

@@ -1,0 +1,243 @@
+// The one working record of the path calculation module: every field that a
+// recalculation pass reads or writes, from the parameters of the call over
+// the buffered input block and the run table to the output writer.
+//
+// The record is process-wide and lives for the program: the module allocates
+// nothing, and the entry sets every field to its initial value at the start
+// of a call, so that nothing survives from one pass to the next. Only one
+// call may run at a time (the entry asserts it). Positions inside the module
+// are millimetres relative to the design's start point; the input and output
+// stages count in 0.1 mm.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace ESP {
+
+class IEspDataProvider;
+
+// The mark of a missing point, in millimetres as well as in 0.1 mm.
+inline constexpr float kMissing = 30000.0f;
+inline constexpr int kCodeCount = 5;
+
+// Point codes the module gives meaning to; any other code is carried
+// through to the output.
+enum EPathCode : std::int8_t {
+  eCodeNone = 0,
+  eCodeJump = 1,
+  eCodeColourChange = 2,
+  eCodeEnd = 3,
+  eCodeZeroLength = 10,
+  eCodeInputEndFirst = 11,
+  eCodeJumpAfterStop = 88,
+  eCodeNotWritten96 = 96,
+  eCodeNotWritten97 = 97,
+  eCodeRunMarker = 98,
+  eCodeInputEndSecond = 99,
+};
+
+// The writer's states.
+enum EWriterState : std::int32_t { eWriterOpen = 0, eWriterClosing = 1, eWriterClosed = 2 };
+
+// One record as the provider gives it and as the writer holds it back.
+struct SPathRecord {
+  std::int32_t dx = 0;
+  std::int32_t dy = 0;
+  std::array<std::int32_t, kCodeCount> codes{};
+};
+
+struct SPathPoint {
+  float x = kMissing;
+  float y = kMissing;
+};
+
+// The codes of one point; unused places hold 0.
+using TPointCodes = std::array<std::int8_t, kCodeCount>;
+
+// Block sizes: points are 1-based; the reader fills up to index 3000 (a
+// coded point takes two places), the rest is room for the guard.
+inline constexpr int kBlockCapacity = 3003;
+inline constexpr int kBlockFill = 3000;
+// Run table: two sides of this many columns.
+inline constexpr int kColumns = 1000;
+inline constexpr int kMaxEntries = 2 * kColumns;
+inline constexpr int kRingSize = 5;
+
+// One entry of the run table.
+struct SRunEntry {
+  float x = kMissing;
+  float y = 0.0f;
+  float length = 0.0f;
+  float direction = 0.0f;
+  float turn = 0.0f;
+  std::uint8_t kindMark = 0;
+  // The row test confirmed a row end here.
+  std::uint8_t rowEnd = 0;
+  // Set by the zigzag test: this rung changes its direction sharply against
+  // the rung before (a rail corner on its side).
+  std::uint8_t railCorner = 0;
+  // The change of the rung direction against the rung before, or more than
+  // 2 pi when none was recorded.
+  float rungChange = 10.0f;
+  // Where the entry's point lies in the block (for handing entries back).
+  std::int32_t blockIndex = 0;
+};
+
+// Limits of the run tests, in millimetres and radians; set at every call.
+struct SPathThresholds {
+  float reversal = 80.0f * 0.0174532f;
+  float rowReversal = 40.0f * 0.0174532f;
+  float straight = 45.0f * 0.0174532f;
+  float rowDirection = 15.0f * 0.0174532f;
+  float corner = 10.0f * 0.0174532f;
+  float angle5 = 5.0f * 0.0174532f;
+  float angle20 = 20.0f * 0.0174532f;
+  float angle30 = 30.0f * 0.0174532f;
+  float angle60 = 60.0f * 0.0174532f;
+  float angle70 = 70.0f * 0.0174532f;
+  float angle90 = 90.0f * 0.0174532f;
+  float angle95 = 95.0f * 0.0174532f;
+  float angle180 = 180.0f * 0.0174532f;
+  float lengthRatio = 0.4f;
+  float lengthDifference = 6.0f;
+  float runningLengthDifference = 3.0f;
+  float narrowLength = 9.0f;
+  float narrowWidth = 1.5f;
+  float zeroStitch = 0.09f;
+  float repeatLength = 0.3f;
+  float repeatPosition = 1.0f;
+  float repeatFollow = 0.05f;
+  float repeatRatioLow = 0.6f;
+  float repeatRatioHigh = 1.4f;
+  float repeatDirection = 1.05f;
+  float repeatWrap = 4.71f;
+};
+
+struct PathState {
+  SPathThresholds thresholds;
+
+  // --- frame: parameters of the call
+  IEspDataProvider* provider = nullptr;
+  float scaleX = 1.0f;
+  float scaleY = 1.0f;
+  float averageScale = 1.0f;
+  float lengthFactor = 1.0f;
+  float maximumLength = 12.2f;
+  bool maximumLengthGiven = false;
+  float maximumStep = 12.7f;
+  float stepDivisor = 92.0f;
+  bool recalculationWanted = false;
+  bool geometryChanged = false;
+
+  // --- input reader
+  bool firstRead = true;
+  bool inputMore = false;
+  SPathRecord lookAhead;
+  float inputX = 0.0f;
+  float inputY = 0.0f;
+  std::int32_t inputRecordsRead = 0;
+  bool inputEnded = false;
+  // The codes of the point the reader delivered last.
+  TPointCodes currentCodes{};
+
+  // --- output writer
+  std::int32_t outputX = 0;
+  std::int32_t outputY = 0;
+  SPathRecord pending;
+  TPointCodes nextCodes{};
+  std::int32_t writerState = eWriterOpen;
+  bool writerFirst = true;
+  bool forceJump = false;
+  std::int32_t skipCount = 0;
+  SPathPoint lastPoint;
+  bool pointEmitted = false;
+  SPathPoint pendingStart{0.0f, 0.0f};
+  bool pendingStartSet = false;
+  std::int32_t targetX = 0;
+  std::int32_t targetY = 0;
+
+  // --- block
+  std::array<float, kBlockCapacity> blockX{};
+  std::array<float, kBlockCapacity> blockY{};
+  std::array<TPointCodes, kBlockCapacity> blockCodes{};
+  std::int32_t blockSize = 0;
+  std::int32_t cursor = 1;
+  std::int32_t runStartCursor = 1;
+  std::int32_t previousRunStart = 1;
+  bool blockExhausted = false;
+  bool runCutAtBlockEnd = false;
+  bool endReached = false;
+  // The next block is the first of the call (it starts with the guard points).
+  bool firstBlock = true;
+  // No coded point has been met yet: the guard point's codes are not handled.
+  bool firstRound = true;
+
+  // --- run table (entries 1 to 2000; entry k is side (k odd ? 1 : 2), column (k + 1) / 2)
+  std::array<std::array<SRunEntry, kColumns + 1>, 2> table{};
+  std::int32_t entryCount = 0;
+  std::int32_t tailCount = 0;
+  bool runFinished = false;
+  bool repeatRun = false;
+  bool zigzagRun = false;
+  bool rowRun = false;
+  bool narrowZigzag = false;
+  bool runningRun = false;
+  bool plainRun = false;
+  std::int32_t confirmations = 1;
+  // Reference values of the continuation tests.
+  float referenceDirection = 0.0f;
+  float columnWidth = 0.0f;
+  float previousRatio = 1.0f;
+  std::int32_t bends = 0;
+  std::int32_t rowStart = 0;
+  std::int32_t lastRowEnd = 0;
+  std::int32_t previousRowEnd = 1;
+  std::int32_t rowEnds = 0;
+  float rowDirection = 10.0f;
+  float rowLength = 0.0f;
+  float previousRowLength = 0.0f;
+  std::int32_t rowSense = 0;
+  std::array<std::int32_t, 2> railCorners{};
+  // Set while a zigzag or row run is written (emitted points are then not
+  // kept as the last point).
+  bool columnRunWriting = false;
+
+  // --- repeat scan
+  std::array<SPathPoint, 4> repeatPoints{};
+  float repeatLength = 0.0f;
+  bool repeatEndPoint = false;
+
+  // --- regenerations
+  std::array<SPathPoint, kRingSize> ring{};
+  std::int32_t ringSlot = 0;
+  float spacing = 0.0f;
+  std::array<float, 6> staggerTable{0.05f, 0.15f, 0.15f, 0.05f, 0.25f, 0.25f};
+  std::int32_t staggerIndex = 0;
+  std::int32_t staggerSide = 0;
+  float rowStitchLength = 0.0f;
+  std::array<float, 2> rowOffsets{};
+  // The row-end list: pair i holds the start and the end entry of row i.
+  std::array<std::array<std::int32_t, kColumns + 1>, 2> rowEndList{};
+  std::int32_t rowPairs = 0;
+
+  // Set while a call of the entry runs.
+  bool busy = false;
+};
+
+namespace detail {
+// The module's one record; reach it through `pathState`.
+extern PathState gPathState;
+}  // namespace detail
+
+// The module's record.
+inline PathState& pathState() noexcept { return detail::gPathState; }
+
+// Angles of the run tests, in radians.
+namespace angle {
+inline constexpr float kDegree = 0.0174532f;
+inline constexpr float kPi = 3.14159265f;
+inline constexpr float kTwoPi = 6.2831853f;
+}  // namespace angle
+
+}  // namespace ESP

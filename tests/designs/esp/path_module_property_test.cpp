@@ -1,0 +1,189 @@
+// The path calculation module over many generated designs, scale factors
+// and length factors.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "designs/esp/generated_designs.h"
+#include "designs/esp/path_module.h"
+#include "designs/esp/recording_provider.h"
+
+namespace {
+
+using vyxtest::EDesignKind;
+using vyxtest::SStitchRecord;
+using vyxtest::SWrittenRecord;
+
+std::vector<SWrittenRecord> pass(const std::vector<SStitchRecord>& input, float scaleX, float scaleY,
+                                 float lengthFactor, float maximumLength = 0.0f) {
+  vyxtest::CRecordingProvider provider(input);
+  ESP::calculateStitchPath(scaleX, scaleY, lengthFactor, maximumLength, &provider);
+  return provider.output;
+}
+
+// Where the path must end: the last end or colour-change point, scaled and
+// rounded as the module rounds it.
+std::pair<int, int> scaledEnd(const std::vector<SStitchRecord>& input, float scaleX, float scaleY) {
+  int x = 0, y = 0, endX = 0, endY = 0;
+  for (const SStitchRecord& r : input) {
+    x += r.dx;
+    y += r.dy;
+    if (r.type == 2 || r.type == 3) {
+      endX = x;
+      endY = y;
+    }
+  }
+  const auto units = [](int v, float scale) {
+    return static_cast<int>(ESP::roundHalfAway(static_cast<float>(v) / 10.0f * scale * 10.0f));
+  };
+  return {units(endX, scaleX), units(endY, scaleY)};
+}
+
+// Lengths in mm of the records that are stitches and move.
+std::vector<float> stitchLengths(const std::vector<SWrittenRecord>& out) {
+  std::vector<float> lengths;
+  for (const SWrittenRecord& r : out) {
+    if (r.code == 0 && (r.dx != 0 || r.dy != 0)) lengths.push_back(std::hypot(float(r.dx), float(r.dy)) / 10.0f);
+  }
+  return lengths;
+}
+
+float mean(const std::vector<float>& values) {
+  float sum = 0;
+  for (float v : values) sum += v;
+  return values.empty() ? 0.0f : sum / static_cast<float>(values.size());
+}
+
+// No record moves more than 127 units on an axis, the one end record comes
+// last, and the records add up to the given end point.
+void expectFitsEndsOnceAndLands(const std::vector<SWrittenRecord>& out, std::pair<int, int> end) {
+  ASSERT_FALSE(out.empty());
+  int x = 0, y = 0, ends = 0;
+  for (const SWrittenRecord& r : out) {
+    ASSERT_LE(std::abs(r.dx), 127);
+    ASSERT_LE(std::abs(r.dy), 127);
+    ends += r.code == 3 ? 1 : 0;
+    x += r.dx;
+    y += r.dy;
+  }
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(out.back(), (SWrittenRecord{0, 0, 3}));
+  EXPECT_EQ(std::make_pair(x, y), end);
+}
+
+TEST(PathModuleProperty, RecordsFitEndOnceAndLandOnTheScaledEnd) {
+  std::mt19937 random(20261218);
+  std::uniform_real_distribution<float> scale(0.5f, 3.0f);
+  std::uniform_real_distribution<float> factor(0.5f, 2.0f);
+  const std::array<EDesignKind, 4> kinds{EDesignKind::eRunning, EDesignKind::eZigzag, EDesignKind::eRows,
+                                         EDesignKind::eMixed};
+  for (int round = 0; round < 120; ++round) {
+    const EDesignKind kind = kinds[static_cast<std::size_t>(round) % kinds.size()];
+    const std::uint32_t seed = random();
+    const float sx = scale(random), sy = round % 3 == 0 ? sx : scale(random), lf = factor(random);
+    const float maximumLength = round % 5 == 0 ? 8.0f : 0.0f;
+    SCOPED_TRACE(testing::Message() << "seed " << seed << " kind " << static_cast<int>(kind) << " scales " << sx
+                                    << ", " << sy << " factor " << lf << " maximum " << maximumLength);
+    const std::vector<SStitchRecord> input = vyxtest::generateDesign(kind, seed, kind == EDesignKind::eMixed ? 6 : 1);
+    const std::vector<SWrittenRecord> out = pass(input, sx, sy, lf, maximumLength);
+    // A given maximum length at scale 1 recalculates at 1.01.
+    const float ex = maximumLength > 0 && sx == 1.0f && sy == 1.0f ? 1.01f : sx;
+    const float ey = maximumLength > 0 && sx == 1.0f && sy == 1.0f ? 1.01f : sy;
+    expectFitsEndsOnceAndLands(out, scaledEnd(input, ex, ey));
+  }
+}
+
+TEST(PathModuleProperty, RunningStitchesKeepTheirLengthWhenEnlarged) {
+  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    vyxtest::CDesignWriter w;
+    vyxtest::addRunning(w, random, 40, (seed % 5) * 2.0);
+    w.end();
+    const std::vector<float> lengths = stitchLengths(pass(w.records, 2.0f, 2.0f, 1.0f));
+    // Twice the path in stitches of about 3 mm: about twice as many.
+    EXPECT_NEAR(mean(lengths), 3.0f, 0.3f);
+    EXPECT_NEAR(static_cast<float>(lengths.size()), 80.0f, 8.0f);
+  }
+}
+
+TEST(PathModuleProperty, RunningStitchesShrinkAtCornersWhenReduced) {
+  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    vyxtest::CDesignWriter w;
+    // Each stitch bends by 20 degrees: every point is a corner.
+    vyxtest::addRunning(w, random, 40, 20.0);
+    w.end();
+    const std::vector<float> bent = stitchLengths(pass(w.records, 0.5f, 0.5f, 1.0f));
+    EXPECT_NEAR(mean(bent), 1.5f, 0.25f);
+    // A straight line keeps its 3 mm.
+    vyxtest::CDesignWriter straight;
+    vyxtest::addRunning(straight, random, 40, 0.0);
+    straight.end();
+    EXPECT_NEAR(mean(stitchLengths(pass(straight.records, 0.5f, 0.5f, 1.0f))), 3.0f, 0.3f);
+  }
+}
+
+TEST(PathModuleProperty, AZigzagHasAboutHalfTheRungsAtLengthFactorTwo) {
+  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> width(25, 60), spacing(4, 7), rungs(40, 120);
+    std::uniform_real_distribution<float> scale(0.8f, 2.5f);
+    vyxtest::CDesignWriter w;
+    vyxtest::addZigzag(w, rungs(random), width(random), spacing(random));
+    w.end();
+    const float s = scale(random);
+    const auto once = static_cast<float>(pass(w.records, s, s, 1.0f).size());
+    const auto twice = static_cast<float>(pass(w.records, s, s, 2.0f).size());
+    EXPECT_NEAR(twice / once, 0.5f, 0.1f) << once << " " << twice;
+  }
+}
+
+TEST(PathModuleProperty, RowsKeepTheirStitchLengthAndSpacingWhenEnlarged) {
+  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> rows(10, 30), spacing(4, 7), length(4, 6);
+    vyxtest::CDesignWriter w;
+    w.jumpTo(10, 10);
+    vyxtest::addRows(w, rows(random), 40 * length(random), spacing(random));
+    w.end();
+    const auto out = pass(w.records, 2.0f, 2.0f, 1.0f);
+    // Stitches of about 4 mm (a copy would make them 8 mm), twice the rows
+    // of twice the length: about four times the records.
+    EXPECT_NEAR(mean(stitchLengths(out)), 3.75f, 0.5f);
+    const float growth = static_cast<float>(out.size()) / static_cast<float>(w.records.size());
+    EXPECT_NEAR(growth, 4.0f, 0.6f);
+  }
+}
+
+TEST(PathModuleProperty, DesignsLongerThanABlockCrossBlockJoints) {
+  // At scale 1 a long running line comes back unchanged across the joints.
+  vyxtest::CDesignWriter line;
+  std::mt19937 random(5);
+  vyxtest::addRunning(line, random, 7000, 0.5);
+  line.end();
+  const std::vector<SWrittenRecord> copied = pass(line.records, 1.0f, 1.0f, 1.0f);
+  ASSERT_EQ(copied.size(), line.records.size());
+  for (std::size_t i = 0; i < copied.size(); ++i) {
+    ASSERT_EQ(copied[i], (SWrittenRecord{line.records[i].dx, line.records[i].dy, line.records[i].type}));
+  }
+  // Recalculated, a long mixed design still fits, ends once and lands.
+  for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE(seed);
+    const std::vector<SStitchRecord> input = vyxtest::generateDesign(EDesignKind::eMixed, seed, 80);
+    ASSERT_GT(input.size(), 4000u);
+    const float scale = 0.5f + static_cast<float>(seed) * 0.5f;
+    const std::vector<SWrittenRecord> out = pass(input, scale, scale, 1.0f + 0.25f * static_cast<float>(seed));
+    expectFitsEndsOnceAndLands(out, scaledEnd(input, scale, scale));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,416 @@
+// The path calculation module with a recording provider in place of the
+// stitch processor: writer, parameters, reader, runs and regenerations.
+#include "designs/esp/path_module.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "designs/esp/recording_provider.h"
+#include "support/assertion_catcher.h"
+
+namespace {
+
+using vyxtest::CRecordingProvider;
+using vyxtest::SStitchRecord;
+using vyxtest::SWrittenRecord;
+using Records = std::vector<SWrittenRecord>;
+
+// A module state for one provider at the given factors, as the entry leaves
+// it after its set-up.
+void setUp(CRecordingProvider& provider, float scale = 1.0f, float lengthFactor = 1.0f, float maximumLength = 0.0f) {
+  ESP::resetPathState(&provider);
+  ESP::setParameters(scale, scale, lengthFactor, maximumLength);
+}
+
+// Takes one more record so that the writer hands over the one it holds.
+void flushWriter() { ESP::takeRecord(0, 0, 0); }
+
+Records run(const std::vector<SStitchRecord>& input, float scaleX = 1.0f, float scaleY = 1.0f,
+            float lengthFactor = 1.0f, float maximumLength = 0.0f) {
+  CRecordingProvider provider(input);
+  ESP::calculateStitchPath(scaleX, scaleY, lengthFactor, maximumLength, &provider);
+  return provider.output;
+}
+
+// --- writer and moves
+
+struct SMoveCase {
+  float x, y;
+  bool forceJump;
+  Records written;
+};
+
+TEST(PathWriter, MovesAreCutIntoEqualStepsOfAtMost127Units) {
+  const std::array<SMoveCase, 7> cases{{
+      {300, 0, false, {{100, 0, 1}, {100, 0, 1}, {100, 0, 0}}},
+      {100, 0, false, {{100, 0, 0}}},
+      {128, -5, false, {{64, -3, 1}, {64, -2, 0}}},
+      {127, 0, false, {{127, 0, 0}}},
+      {0, -127, false, {{0, -127, 0}}},
+      {300, 0, true, {{100, 0, 1}, {100, 0, 1}, {100, 0, 1}}},
+      {50, 20, true, {{50, 20, 1}}},
+  }};
+  for (const SMoveCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << (c.forceJump ? " forced" : ""));
+    CRecordingProvider provider;
+    setUp(provider);
+    ESP::pathState().forceJump = c.forceJump;
+    ESP::moveTo(c.x, c.y);
+    EXPECT_FALSE(ESP::pathState().forceJump);
+    flushWriter();
+    EXPECT_EQ(provider.output, c.written);
+    EXPECT_EQ(ESP::pathState().outputX, static_cast<std::int32_t>(c.x));
+    EXPECT_EQ(ESP::pathState().outputY, static_cast<std::int32_t>(c.y));
+  }
+}
+
+TEST(PathWriter, RoundsHalfAwayFromZero) {
+  const std::array<std::pair<float, float>, 9> cases{{
+      {0.5f, 1.0f}, {-0.5f, -1.0f}, {1.49f, 1.0f}, {-1.49f, -1.0f}, {2.5f, 3.0f},
+      {-2.5f, -3.0f}, {0.0f, 0.0f}, {-0.2f, 0.0f}, {126.6f, 127.0f},
+  }};
+  for (const auto& [value, rounded] : cases) EXPECT_EQ(ESP::roundHalfAway(value), rounded) << value;
+}
+
+TEST(PathWriter, WritesOneRecordBehindAndCodesGoWithAZeroMove) {
+  CRecordingProvider provider;
+  setUp(provider);
+  ESP::moveTo(30, 0);
+  EXPECT_TRUE(provider.output.empty());
+  ESP::pathState().nextCodes = {ESP::eCodeZeroLength, ESP::eCodeColourChange, 0, 0, 0};
+  ESP::moveTo(500, 500);  // codes waiting: a record that does not move
+  EXPECT_EQ(provider.output, (Records{{30, 0, 0}}));
+  EXPECT_EQ(ESP::pathState().outputX, 30);
+  flushWriter();
+  EXPECT_EQ(provider.output, (Records{{30, 0, 0}, {0, 0, 2}}));
+}
+
+TEST(PathWriter, RecordsAfterTheEndMarkersAreDropped) {
+  CRecordingProvider provider;
+  setUp(provider);
+  ESP::takeRecord(10, 0, 0);
+  ESP::pathState().nextCodes = {ESP::eCodeInputEndFirst, ESP::eCodeInputEndSecond, ESP::eCodeZeroLength, 0, 0};
+  ESP::takeRecord(0, 0, 0);
+  ESP::pathState().nextCodes = {};
+  ESP::takeRecord(5, 0, 0);
+  ESP::takeRecord(6, 0, 1);
+  ESP::takeRecord(7, 0, 0);
+  EXPECT_EQ(provider.output, (Records{{10, 0, 0}, {0, 0, 0}}));
+  EXPECT_EQ(ESP::pathState().writerState, ESP::eWriterClosed);
+}
+
+TEST(PathWriter, InternalCodesAndTheInputsEndCodeAreNotWritten) {
+  CRecordingProvider provider;
+  setUp(provider);
+  ESP::pathState().nextCodes = {ESP::eCodeEnd, ESP::eCodeRunMarker, 96, 97, ESP::eCodeZeroLength};
+  ESP::takeRecord(0, 0, 0);
+  ESP::pathState().nextCodes = {static_cast<std::int8_t>(-56), 0, 0, 0, 0};
+  ESP::takeRecord(1, 0, 0);
+  flushWriter();
+  EXPECT_EQ(provider.output, (Records{{0, 0, 0}, {1, 0, 200}}));
+}
+
+// --- parameters
+
+struct SParameterCase {
+  float scaleX, scaleY, lengthFactor, maximumLength;
+  float wantScaleX, wantScaleY, wantLengthFactor, wantMaximumLength;
+  bool given, recalculation;
+};
+
+TEST(PathParameters, ClampsFactorsAndChoosesTheMaximumLength) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::array<SParameterCase, 10> cases{{
+      {1, 1, 1, 0, 1, 1, 1, 12.2f, false, false},
+      {1, 1, 1, 5, 1.01f, 1.01f, 1, 5, true, true},
+      {3.5f, 1, 1, 0, 1, 1, 1, 12.2f, false, false},
+      {0.005f, 2, 1, 0, 1, 2, 1, 12.2f, false, true},
+      {1, 1, 0.05f, 0, 1, 1, 0.1f, 12.2f, false, true},
+      {1, 1, 5, 0, 1, 1, 4, 12.2f, false, true},
+      {3, 0.01f, 1, 0, 3, 0.01f, 1, 12.2f, false, true},
+      {nan, 1, 1, 0, 1, 1, 1, 12.2f, false, false},
+      {1, 1, nan, 0, 1, 1, 1, 12.2f, false, false},
+      {2, 2, 1, -3, 2, 2, 1, 12.2f, false, true},
+  }};
+  for (const SParameterCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scaleX << " " << c.scaleY << " " << c.lengthFactor << " " << c.maximumLength);
+    CRecordingProvider provider;
+    ESP::resetPathState(&provider);
+    ESP::setParameters(c.scaleX, c.scaleY, c.lengthFactor, c.maximumLength);
+    const ESP::PathState& s = ESP::pathState();
+    EXPECT_FLOAT_EQ(s.scaleX, c.wantScaleX);
+    EXPECT_FLOAT_EQ(s.scaleY, c.wantScaleY);
+    EXPECT_FLOAT_EQ(s.averageScale, (c.wantScaleX + c.wantScaleY) / 2.0f);
+    EXPECT_FLOAT_EQ(s.lengthFactor, c.wantLengthFactor);
+    EXPECT_FLOAT_EQ(s.maximumLength, c.wantMaximumLength);
+    EXPECT_EQ(s.maximumLengthGiven, c.given);
+    EXPECT_EQ(s.recalculationWanted, c.recalculation);
+    EXPECT_EQ(s.geometryChanged, c.recalculation);
+    EXPECT_FLOAT_EQ(s.maximumStep, 127.0f);
+    EXPECT_FLOAT_EQ(s.stepDivisor, 127.0f);
+  }
+}
+
+// --- reader
+
+TEST(PathReader, DeliversAbsolutePointsAndMarksTheEnd) {
+  CRecordingProvider provider({{30, 0, 0}, {0, 0, 0}, {-10, 5, 1}});
+  setUp(provider);
+  const ESP::SPathPoint first = ESP::readInputPoint();
+  EXPECT_EQ(first.x, 30.0f);
+  EXPECT_EQ(ESP::pathState().currentCodes, (ESP::TPointCodes{}));
+  ESP::readInputPoint();
+  EXPECT_EQ(ESP::pathState().currentCodes, (ESP::TPointCodes{ESP::eCodeZeroLength, 0, 0, 0, 0}));
+  const ESP::SPathPoint third = ESP::readInputPoint();
+  EXPECT_EQ(third.x, 20.0f);
+  EXPECT_EQ(third.y, 5.0f);
+  EXPECT_EQ(ESP::pathState().currentCodes, (ESP::TPointCodes{ESP::eCodeJump, 0, 0, 0, 0}));
+  EXPECT_FALSE(ESP::pathState().inputEnded);
+  // A last move that is not zero: one more zero-length point carries the end.
+  const ESP::SPathPoint end = ESP::readInputPoint();
+  EXPECT_EQ(end.x, 20.0f);
+  EXPECT_EQ(ESP::pathState().currentCodes,
+            (ESP::TPointCodes{ESP::eCodeInputEndFirst, ESP::eCodeInputEndSecond, ESP::eCodeZeroLength, 0, 0}));
+  EXPECT_TRUE(ESP::pathState().inputEnded);
+}
+
+TEST(PathReader, AZeroLastMoveCarriesTheEndMarkersItself) {
+  CRecordingProvider provider({{30, 0, 0}, {0, 0, 3}});
+  setUp(provider);
+  ESP::readInputPoint();
+  ESP::readInputPoint();
+  EXPECT_EQ(ESP::pathState().currentCodes,
+            (ESP::TPointCodes{ESP::eCodeEnd, ESP::eCodeInputEndFirst, ESP::eCodeInputEndSecond, ESP::eCodeZeroLength, 0}));
+  EXPECT_TRUE(ESP::pathState().inputEnded);
+}
+
+TEST(PathReader, ACodedPointIsStoredTwiceInTheBlock) {
+  CRecordingProvider provider({{30, 0, 0}, {20, 0, 2}, {0, 0, 3}});
+  setUp(provider);
+  ESP::readInputBlock();
+  const ESP::PathState& s = ESP::pathState();
+  ASSERT_EQ(s.blockSize, 7);
+  EXPECT_EQ(s.blockX[1], 31000.0f);
+  EXPECT_EQ(s.blockCodes[2], (ESP::TPointCodes{ESP::eCodeZeroLength, 0, 0, 0, 0}));
+  EXPECT_EQ(s.blockX[3], 3.0f);
+  // The colour change: a plain point, then the codes on a zero-length copy.
+  EXPECT_EQ(s.blockX[4], 5.0f);
+  EXPECT_EQ(s.blockCodes[4], (ESP::TPointCodes{}));
+  EXPECT_EQ(s.blockX[5], 5.0f);
+  EXPECT_EQ(s.blockCodes[5], (ESP::TPointCodes{ESP::eCodeColourChange, ESP::eCodeZeroLength, ESP::eCodeRunMarker, 0, 0}));
+  EXPECT_EQ(s.blockCodes[6], (ESP::TPointCodes{ESP::eCodeZeroLength, 0, 0, 0, 0}));
+  EXPECT_EQ(s.blockCodes[7], (ESP::TPointCodes{ESP::eCodeEnd, ESP::eCodeInputEndFirst, ESP::eCodeInputEndSecond,
+                                                ESP::eCodeZeroLength, ESP::eCodeRunMarker}));
+}
+
+// --- whole passes
+
+TEST(PathModule, AtScaleOneRunningStitchesColourChangesAndStopsComeBackRecordForRecord) {
+  const std::vector<SStitchRecord> input{
+      {30, 0, 0}, {30, 0, 0}, {30, 0, 0}, {0, 30, 0}, {0, 30, 0}, {20, 10, 2}, {-30, 0, 0},
+      {-30, 0, 0}, {0, 0, 0}, {10, 0, 4}, {60, 60, 1}, {20, 0, 0}, {20, -5, 0}, {0, 0, 3},
+  };
+  const Records expected{
+      {30, 0, 0}, {30, 0, 0}, {30, 0, 0}, {0, 30, 0}, {0, 30, 0}, {20, 10, 2}, {-30, 0, 0},
+      {-30, 0, 0}, {0, 0, 0}, {10, 0, 0}, {60, 60, 88}, {20, 0, 0}, {20, -5, 0}, {0, 0, 3},
+  };
+  EXPECT_EQ(run(input), expected);
+}
+
+TEST(PathModule, AnInputWithoutEndRecordEndsWithOneEndRecord) {
+  EXPECT_EQ(run({{30, 0, 0}, {40, 0, 0}}), (Records{{30, 0, 0}, {40, 0, 0}, {0, 0, 3}}));
+  EXPECT_EQ(run({}), (Records{{0, 0, 3}}));
+}
+
+TEST(PathModule, AColourChangeMovesThereAsJumpsAndItsRecordCarriesTheCode) {
+  // Nothing was emitted before the colour change: the output moves there.
+  EXPECT_EQ(run({{100, 0, 2}, {30, 0, 0}, {0, 0, 3}}, 2.0f, 2.0f),
+            (Records{{100, 0, 1}, {100, 0, 2}, {60, 0, 0}, {0, 0, 3}}));
+}
+
+TEST(PathModule, AColourChangeAsTheLastRecordIsWritten) {
+  EXPECT_EQ(run({{30, 0, 0}, {30, 0, 0}, {0, 0, 2}}, 2.0f, 2.0f),
+            (Records{{60, 0, 0}, {60, 0, 0}, {0, 0, 2}, {0, 0, 3}}));
+}
+
+TEST(PathModule, AJumpBeforeAColourChangeIsWrittenFirst) {
+  EXPECT_EQ(run({{30, 0, 0}, {30, 0, 0}, {50, 20, 1}, {0, 0, 2}, {30, 0, 0}, {0, 0, 3}}),
+            (Records{{30, 0, 0}, {30, 0, 0}, {50, 20, 1}, {0, 0, 2}, {30, 0, 0}, {0, 0, 3}}));
+}
+
+TEST(PathModule, AJumpInsideARunIsPassedOver) {
+  // Up to 127 units the way to the next stitch is one stitch.
+  EXPECT_EQ(run({{30, 0, 0}, {30, 0, 0}, {50, 0, 1}, {40, 0, 0}, {30, 0, 0}, {0, 0, 3}}),
+            (Records{{30, 0, 0}, {30, 0, 0}, {90, 0, 0}, {30, 0, 0}, {0, 0, 3}}));
+  // Beyond, jumps and one stitch.
+  EXPECT_EQ(run({{30, 0, 0}, {30, 0, 0}, {100, 0, 1}, {100, 0, 0}, {30, 0, 0}, {0, 0, 3}}),
+            (Records{{30, 0, 0}, {30, 0, 0}, {100, 0, 1}, {100, 0, 0}, {30, 0, 0}, {0, 0, 3}}));
+}
+
+TEST(PathModule, ARepeatRunIsCopiedAtScaleOneWhateverTheLengthFactor) {
+  std::vector<SStitchRecord> input{{20, 0, 0}, {30, 0, 0}};
+  for (int i = 0; i < 8; ++i) input.push_back({i % 2 == 0 ? -30 : 30, 0, 0});
+  input.push_back({0, 25, 0});
+  input.push_back({0, 0, 3});
+  Records expected;
+  for (std::size_t i = 0; i + 1 < input.size(); ++i) expected.push_back({input[i].dx, input[i].dy, 0});
+  expected.push_back({0, 0, 3});
+  EXPECT_EQ(run(input, 1.0f, 1.0f, 2.0f), expected);
+}
+
+TEST(PathModule, ASecondPassWhileOneRunsIsAnAssertion) {
+  struct CReentrantProvider final : ESP::IEspDataProvider {
+    bool getNextStitch(int&, int&, int codes[5]) override {
+      CRecordingProvider inner;
+      ESP::calculateStitchPath(1, 1, 1, 0, &inner);
+      codes[0] = 3;
+      return false;
+    }
+    void addStitch(const int&, const int&, const int&) override {}
+  } reentrant;
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { ESP::calculateStitchPath(1, 1, 1, 0, &reentrant); }),
+            "esp/defaultconfig/pathstate");
+  // The pass that was running is over: the next one runs.
+  EXPECT_EQ(run({{10, 0, 0}, {10, 5, 0}, {0, 0, 3}}), (Records{{10, 0, 0}, {10, 5, 0}, {0, 0, 3}}));
+}
+
+// --- runs
+
+TEST(PathRuns, AStitchShorterThanTheZeroStitchEndsItsRun) {
+  CRecordingProvider provider;
+  setUp(provider, 2.0f);
+  ESP::PathState& s = ESP::pathState();
+  const std::array<float, 7> xs{0.0f, 3.0f, 6.0f, 9.0f, 9.05f, 12.0f, 15.0f};
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    s.blockX[i + 1] = xs[i];
+    s.blockY[i + 1] = 0.0f;
+  }
+  s.blockCodes[8] = {ESP::eCodeZeroLength, 0, 0, 0, 0};
+  s.blockSize = 8;
+  s.cursor = 1;
+  s.lastPoint = {ESP::kMissing, ESP::kMissing};
+  // The short stitch is handed back: the run is 0 to 9 mm.
+  EXPECT_EQ(ESP::collectRun(8, true), 4);
+  EXPECT_TRUE(s.runningRun);
+  EXPECT_EQ(s.cursor, 5);
+  // Starting from 9 mm, it ends the next run at its second entry.
+  s.lastPoint = {18.0f, 0.0f};
+  EXPECT_EQ(ESP::collectRun(8, true), 2);
+  EXPECT_TRUE(s.runFinished);
+  EXPECT_EQ(s.cursor, 6);
+}
+
+TEST(PathRuns, DirectionAngleCoversBothAxesAndEveryQuadrant) {
+  constexpr float pi = 3.14159265f;
+  struct SCase {
+    float x2, y2, angle;
+  };
+  const std::array<SCase, 9> cases{{
+      {0, 0, 0},
+      {2, 0, 0},
+      {0, 2, pi / 2},
+      {-2, 0, pi},
+      {0, -2, 3 * pi / 2},
+      {1, 1, pi / 4},
+      {-1, 1, 3 * pi / 4},
+      {-1, -1, 5 * pi / 4},
+      {1, -1, 7 * pi / 4},
+  }};
+  for (const SCase& c : cases) {
+    EXPECT_NEAR(ESP::directionAngle(1, 1, 1 + c.x2, 1 + c.y2), c.angle, 1e-5) << c.x2 << ", " << c.y2;
+  }
+  EXPECT_FLOAT_EQ(ESP::pointDistance(1, 1, 4, 5), 5.0f);
+}
+
+// --- zigzag stitches split at the maximum length
+
+// Positions in 0.1 mm that the records reach, from the start.
+std::vector<int> positionsAlongX(const Records& records) {
+  std::vector<int> at;
+  int x = 0;
+  for (const SWrittenRecord& r : records) at.push_back(x += r.dx);
+  return at;
+}
+
+TEST(PathZigzagSplit, ATwentyMillimetreStitchAtMaximumEightIsCutInThree) {
+  CRecordingProvider provider;
+  setUp(provider, 1.0f, 1.0f, 8.0f);
+  ESP::emitPoint(0, 0);
+  ESP::emitZigzagStitch(0, 0, 20, 0, 2);
+  flushWriter();
+  // Pieces of 20 / 3 mm; with the stagger 0.05 the cuts lie at 6.33 and 13.0 mm.
+  EXPECT_EQ(positionsAlongX(provider.output), (std::vector<int>{0, 63, 130, 200}));
+}
+
+TEST(PathZigzagSplit, TheStaggerCyclesWhenTheRailChanges) {
+  CRecordingProvider provider;
+  setUp(provider, 1.0f, 1.0f, 8.0f);
+  ESP::emitPoint(0, 0);
+  // Seven stitches of 20 mm, each starting on the other rail.
+  for (int i = 0; i < 7; ++i) {
+    const bool out = i % 2 == 0;
+    ESP::emitZigzagStitch(out ? 0.0f : 20.0f, 0, out ? 20.0f : 0.0f, 0, out ? 2 : 1);
+  }
+  flushWriter();
+  const std::vector<int> at = positionsAlongX(provider.output);
+  std::vector<float> firstCuts;
+  for (std::size_t i = 0; i + 1 < at.size(); ++i) {
+    if (at[i] == 0 || at[i] == 200) firstCuts.push_back(static_cast<float>(std::abs(at[i + 1] - at[i])) / 10.0f);
+  }
+  const float part = 20.0f / 3.0f;
+  const std::array<float, 7> stagger{0.05f, 0.15f, 0.15f, 0.05f, 0.25f, 0.25f, 0.05f};
+  ASSERT_EQ(firstCuts.size(), stagger.size());
+  for (std::size_t i = 0; i < stagger.size(); ++i) {
+    EXPECT_NEAR(firstCuts[i], (1.0f - stagger[i]) * part, 0.11f) << i;
+  }
+}
+
+
+// --- the repeat fan
+
+std::vector<std::pair<int, int>> positions(const Records& records) {
+  std::vector<std::pair<int, int>> at;
+  int x = 0, y = 0;
+  for (const SWrittenRecord& r : records) at.emplace_back(x += r.dx, y += r.dy);
+  return at;
+}
+
+TEST(PathRepeat, TheFanRunsSpokesBetweenTheRaysAndEndsOnItsPoints) {
+  CRecordingProvider provider;
+  setUp(provider);
+  ESP::PathState& s = ESP::pathState();
+  // Apex (0, 0) with rays along X and Y; P2 near the apex.
+  s.repeatPoints = {{{10, 0}, {2, 2}, {0, 0}, {0, 10}}};
+  s.repeatLength = 2.0f;
+  ESP::regenerateRepeat();
+  flushWriter();
+  const auto at = positions(provider.output);
+  // Four spokes of R, D, R, A, then P2, the apex, P2 and P4.
+  ASSERT_EQ(at.size(), 20u);
+  EXPECT_EQ(at[0], std::make_pair(-37, -37));   // R of spoke 1: P2 moved 8 mm towards the apex
+  EXPECT_EQ(at[1], std::make_pair(0, 20));      // D: 2 mm up the ray towards P4
+  EXPECT_EQ(at[3], std::make_pair(20, 0));      // A: 2 mm along the ray towards P1
+  EXPECT_EQ(at[12], std::make_pair(6, 6));      // R of spoke 4, three steps of 2 mm back towards P2
+  EXPECT_EQ(at[15], std::make_pair(80, 0));     // A of spoke 4 at 8 mm
+  EXPECT_EQ(at[16], std::make_pair(20, 20));
+  EXPECT_EQ(at[17], std::make_pair(0, 0));
+  EXPECT_EQ(at[18], std::make_pair(20, 20));
+  EXPECT_EQ(at[19], std::make_pair(0, 100));
+  // The scan's end-point flag leaves P4 out.
+  CRecordingProvider second;
+  setUp(second);
+  ESP::pathState().repeatPoints = {{{10, 0}, {2, 2}, {0, 0}, {0, 10}}};
+  ESP::pathState().repeatLength = 2.0f;
+  ESP::pathState().repeatEndPoint = true;
+  ESP::regenerateRepeat();
+  flushWriter();
+  EXPECT_EQ(positions(second.output).size(), 19u);
+}
+
+}  // namespace
