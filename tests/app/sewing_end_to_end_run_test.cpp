@@ -49,6 +49,7 @@
 #include "shaftcontrol/usci/usc_state_msg.h"
 #include "shaftcontrol/ussi/uss_msgs.h"
 #include "start_up_run.h"
+#include "stored_program_reader.h"
 #include "stitchprogram/model/rez/action.h"
 #include "stitchprogram/model/rez/combination.h"
 #include "stitchprogram/model/rez/element_tree_packer.h"
@@ -172,24 +173,6 @@ std::vector<SStitchTarget> stitchesOf(const std::vector<TPattern>& patterns) {
   stitches.erase(stitches.begin());
   return stitches;
 }
-
-// ---- the reader the sewing screens hand over ----
-
-class CStoredProgramReader final : public SDDI::CDeviceCatalogReader {
- public:
-  CStoredProgramReader(REZ::TElementPtr program, std::uint16_t id) : program_(std::move(program)), id_(id) {}
-  bool read(SERI::ISerializable& object) override {
-    auto* packer = dynamic_cast<REZ::IElementTreePacker*>(&object);
-    if (packer == nullptr) return false;
-    packer->setCombination(program_);
-    packer->setObjectId(id_);
-    return true;
-  }
-
- private:
-  REZ::TElementPtr program_;
-  std::uint16_t id_;
-};
 
 // ---- what the test watches ----
 
@@ -335,7 +318,7 @@ class SewingEndToEnd : public apptest::StartUpRun {
     int index = 0;
     for (const TPattern& pattern : patterns) program->addChild(patternOf("pattern " + std::to_string(index++), pattern));
     MSBI::IMsgBusMGR::instance()->getBus()->send(
-        new MSBI::CMsgSewLoadNewCombination(SDDI::TCatalogReaderPtr(new CStoredProgramReader(program, 17))));
+        new MSBI::CMsgSewLoadNewCombination(SDDI::TCatalogReaderPtr(new apptest::CStoredProgramReader(program, 17))));
     VirtualClock::drain();
   }
 
