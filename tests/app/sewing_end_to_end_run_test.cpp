@@ -524,4 +524,49 @@ TEST_F(SewingEndToEnd, ThePedalOfAnUnpluggedFootControlDoesNothing) {
   turn(300, [&] { return !USCI::CMsgUSCState::getLastStarted(); });
 }
 
+// The safety circuit's motor line held low (the network's line replaced by
+// a constant 0): the pedal arms nothing and the drive never starts; the
+// safety circuit says why at its default trace level.
+class SewingWithTheMotorLineLow : public SewingEndToEnd {
+ protected:
+  void adjustDataRoot(vyxtest::CDataRoot& root) override {
+    const std::string name = "PFE/Network1.xml";
+    std::string text = root.read(name);
+    const std::size_t point = text.find("<e><Key>diScActivationMainMotor</Key>");
+    ASSERT_NE(point, std::string::npos);
+    const std::string from = "<e><Key>Value</Key><Value v=\"Conjunction\">";
+    const std::size_t begin = text.find(from, point);
+    ASSERT_NE(begin, std::string::npos);
+    // The conjunction's two references end where its expressions close.
+    const std::string end = "</Expressions></Value></e>\n</Expressions></Value></e>\n";
+    const std::size_t stop = text.find(end, begin);
+    ASSERT_NE(stop, std::string::npos);
+    text.replace(begin, stop + end.size() - begin,
+                 "<e><Key>Value</Key><Value v=\"ConstantExpression\"><Attributes>\n"
+                 "<e><Key>Value</Key><Value v=\"Attribute\"><Type>Float</Type><Value>0.0</Value></Value></e>\n"
+                 "</Attributes><Expressions>\n</Expressions></Value></e>\n");
+    root.write(name, text);
+  }
+};
+
+VYX_NEEDS_OWN_PROCESS("SewingWithTheMotorLineLow.*",
+                      "a second system built in the same process hands the test's window receivers no edges");
+
+TEST_F(SewingWithTheMotorLineLow, ThePedalStartsNothingAndTheLowLineIsTraced) {
+  loadCombination({zigzagStitch()});
+  (void)watcher_->takeResults();
+  pedal(0.5);
+  turn(300);
+  EXPECT_FALSE(USSI::CMsgUSSState::getLastActive()) << "the circuit never armed";
+  EXPECT_FALSE(USCI::CMsgUSCState::getLastStarted());
+  EXPECT_EQ(watcher_->exits(), 0) << "the shaft stands";
+  const std::vector<std::int32_t> results = watcher_->takeResults();
+  EXPECT_EQ(std::count(results.begin(), results.end(), kMssStarted), 0);
+  EXPECT_TRUE(capture_->has(
+      "USS/Warning/Processing> Input MotorStopControl low after the wait: the safety circuit stays inactive"))
+      << "the reason is traced";
+  pedal(0.0);
+  turn(100);
+}
+
 }  // namespace
