@@ -23,6 +23,7 @@
 #include "emulator/pfei/item_messages.h"
 #include "maindrive/umsi/position_window_msgs.h"
 #include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "sewing/controller/swci/sewing_controller_mgr.h"
@@ -84,6 +85,9 @@ class CSewingRun final : public apptest::StartUpRun {
     THM::CThreadMgr::instance().registerThreadOwner(owner_.get());
     runner_ = std::make_unique<vyxtest::CRunner>(owner_->getThread());
     runner_->run([this] { counter_ = std::make_unique<CStitchCounter>(); });
+    // The speed slider at its top: the pedal alone sets the speed.
+    item("aiSsuSlider", 255);
+    VirtualClock::advance(500);
     vyxtest::CRunner(SWCI::getSewingControllerThread()).run([] {
       (void)USPI::IUniversalSewingProcessorMGR::getInstance()->getUniversalSewingProcessor()->setControlLinkValue(
           PARI::TParameterPtr(new PARI::CParameter(PARI::SEW_MODE_IS_COMBINATION, new PARI::CVariant(true))),
@@ -100,7 +104,6 @@ class CSewingRun final : public apptest::StartUpRun {
     MSBI::IMsgBusMGR::instance()->getBus()->send(
         new MSBI::CMsgSewLoadNewCombination(SDDI::TCatalogReaderPtr(new apptest::CStoredProgramReader(program, 17))));
     VirtualClock::drain();
-    item("aiSsuSlider", 255);
     item("FootControlSensor", 1.0);
     for (int tick = 0; tick < 500; ++tick) {
       VirtualClock::advance(10);
@@ -140,7 +143,9 @@ void BM_ZigzagAt1300PerMinute(benchmark::State& state) {
     CSewingRun run;
     run.start();
     if (!run.pressToFullSpeed()) {
-      state.SkipWithError("the shaft did not reach 1300 per minute");
+      const std::string why = "the shaft did not reach 1300 per minute: " +
+                              std::to_string(PARI::getLastPublishedLong(PARI::VYX_CURRENT_SPEED).value_or(-1));
+      state.SkipWithError(why.c_str());
       run.end();
       return;
     }
