@@ -32,6 +32,7 @@
 #include "sewing/execution/swc/swc_main_drive_composition.h"
 #include "maindrive/umsi/start_msgs.h"
 #include "start_up_run.h"
+#include "stored_program_reader.h"
 #include "stitchprogram/model/rez/action.h"
 #include "stitchprogram/model/rez/combination.h"
 #include "stitchprogram/model/rez/element_tree_packer.h"
@@ -52,24 +53,6 @@ class COkWatcher final : public UMSI::CMsgUMSImmediatelyBeforeStartOk::CMsgUMSIm
  public:
   void onCMsgUMSImmediatelyBeforeStartOk(UMSI::CMsgUMSImmediatelyBeforeStartOk&) override { ++count; }
   std::atomic<int> count{0};
-};
-
-// Hands its stitch program to the element tree packer it is asked to fill,
-// as a catalogue entry of the storage devices does.
-class CStoredProgramReader final : public SDDI::CDeviceCatalogReader {
- public:
-  CStoredProgramReader(REZ::TElementPtr program, std::uint16_t id) : program_(std::move(program)), id_(id) {}
-  bool read(SERI::ISerializable& object) override {
-    auto* packer = dynamic_cast<REZ::IElementTreePacker*>(&object);
-    if (packer == nullptr) return false;
-    packer->setCombination(program_);
-    packer->setObjectId(id_);
-    return true;
-  }
-
- private:
-  REZ::TElementPtr program_;
-  std::uint16_t id_;
 };
 
 // A pattern of one segment that sews a zigzag of `stitches` stitches.
@@ -151,7 +134,7 @@ class SewingRun : public apptest::StartUpRun {
     ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
     screens.subscribe(0);
     bus().send(new MSBI::CMsgSewLoadNewCombination(
-        SDDI::TCatalogReaderPtr(new CStoredProgramReader(program, 17))));
+        SDDI::TCatalogReaderPtr(new apptest::CStoredProgramReader(program, 17))));
     VirtualClock::drain();
   }
   // Lets the periods of the snapshot's publishing pass.
@@ -190,7 +173,7 @@ TEST_F(SewingRun, LoadsACombinationByBusMessageConfirmsTheStartAndSendsSnapshots
   program->addChild(zigzag("narrow", 4));
   program->addChild(zigzag("wide", 6));
   bus().send(new MSBI::CMsgSewLoadNewCombination(
-      SDDI::TCatalogReaderPtr(new CStoredProgramReader(program, 17))));
+      SDDI::TCatalogReaderPtr(new apptest::CStoredProgramReader(program, 17))));
   VirtualClock::drain();
   EXPECT_TRUE(capture_->has(" Combination changed due to \"MsgSewLoadNewCombination\""));
   std::string title;

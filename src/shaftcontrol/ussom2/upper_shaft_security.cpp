@@ -251,6 +251,10 @@ oxf::TakeEventStatus CUpperShaftSecurity::onInaktiv(oxf::OMEvent& ev) {
 oxf::TakeEventStatus CUpperShaftSecurity::onWaitCTL(oxf::OMEvent& ev) {
   if (waitCTL_.isTimeout(ev)) {
     if (mainMotor_->getLevel()) return transition(activate_, [this] { publishState(true); });
+    // The circuit did not enable the motor: the operator's press starts
+    // nothing, and this line says why.
+    traceLine(TCSI::eTraceWarning, TCSI::eKindProcessing,
+              "Input MotorStopControl low after the wait: the safety circuit stays inactive");
     return transition(inaktiv_, [this] { stopMonoFlop(); });
   }
   if (ev.isTypeOf(toThreadFailed_CUpperShaftSecurity_Event::kId)) {

@@ -65,6 +65,10 @@ TEST_F(SafetyCircuit, TheKeyOrTheFootControlArmsTheCircuitOnlyWithTheMotorLineHi
     } else {
       EXPECT_EQ(states(), Texts{}) << "Active true is never published";
     }
+    EXPECT_EQ(traced("USS/Warning/Processing> Input MotorStopControl low after the wait: "
+                     "the safety circuit stays inactive"),
+              !c.motorHigh)
+        << "a press the circuit refuses says why";
     EXPECT_EQ(state(), "CUpperShaftSecurity_inaktiv");
     EXPECT_TRUE(security_->getMonoFlop()->isIdle());
     // Releasing has no effect in any state.
