@@ -208,16 +208,7 @@ void CMachineObserver::countMinute() {
     (void)CMsgPARParameterChangedSender::send(
         PARI::TParameterConstPtr(new PARI::CParameter(PARI::VYX_FLASH_FREE_SIZE_KB, new PARI::CVariant(published))));
   }
-  ++unsavedMinutes_;
-  FSAI::COperationCounters written;
-  {
-    const std::lock_guard<std::mutex> guard(storeMutex_);
-    written = lastWritten_;
-  }
-  if (getCounters() != written) {
-    storeCounters();
-    unsavedMinutes_ = 0;
-  }
+  storeChangedCounters();
 }
 
 // ---------------------------------------------------------------- storing
@@ -379,13 +370,7 @@ oxf::TakeEventStatus CMachineObserver::onWorking(oxf::OMEvent& ev) {
   return oxf::eEventNotConsumed;
 }
 
-void CMachineObserver::enterStopped() {
-  if (unsavedMinutes_ > 5) {
-    storeCounters();
-    unsavedMinutes_ = 0;
-  }
-  publishCounters();
-}
+void CMachineObserver::enterStopped() { publishCounters(); }
 
 oxf::TakeEventStatus CMachineObserver::onStopped(oxf::OMEvent& ev) {
   if (ev.getId() != evMACMotorStart_id) return oxf::eEventNotConsumed;
@@ -396,11 +381,9 @@ oxf::TakeEventStatus CMachineObserver::onRunning(oxf::OMEvent& ev) {
   if (ev.getId() != evMACMotorStop_id) return oxf::eEventNotConsumed;
   return transition(stopped_, [this] {
     motorRunning_ = false;
-    if (unsavedMinutes_ > 0) {
-      storeCounters();
-      unsavedMinutes_ = 0;
-      publishCounters();
-    }
+    // What the run counted since the last tick; the stopped state then
+    // publishes it.
+    storeChangedCounters();
   });
 }
 

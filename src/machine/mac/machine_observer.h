@@ -153,7 +153,6 @@ class CMachineObserver final : public TCSI::CObservableReactive,
   EGroup getCurrentGroup() const noexcept { return currentGroup_.load(std::memory_order_relaxed); }
   std::int32_t getLubricationReference() const noexcept { return lubricationReference_; }
   std::int32_t getMaintenanceReference() const noexcept { return maintenanceReference_; }
-  std::int32_t getUnsavedMinutes() const noexcept { return unsavedMinutes_; }
   bool isMotorRunning() const noexcept { return motorRunning_; }
   const CMachineObserverConfiguration& getConfiguration() const noexcept { return configuration_; }
   // The innermost active state's full name ("CMachineObserver_stopped"), ""
@@ -196,7 +195,6 @@ class CMachineObserver final : public TCSI::CObservableReactive,
   std::atomic<EGroup> currentGroup_{eNoGroup};
   std::int32_t lubricationReference_ = 0;
   std::int32_t maintenanceReference_ = 0;
-  std::int32_t unsavedMinutes_ = 0;
   bool motorRunning_ = false;
   // Whether this observer is registered with the power-down observer.
   bool powerDownRegistered_ = false;
