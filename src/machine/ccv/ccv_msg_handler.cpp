@@ -7,6 +7,7 @@
 #include "machine/maci/msg_mac_system_mode_changed.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
+#include "system/symi/run_modes.h"
 
 namespace CCV {
 
@@ -14,7 +15,6 @@ using CCVI::CMsgCCVConditionItemStateChanged;
 
 namespace {
 
-constexpr std::int32_t kRunModeSewing = 0;
 constexpr std::int32_t kFeedDogLowered = 18;
 constexpr std::int32_t kFeedDogRaised = 19;
 constexpr std::int32_t kPresserFootLowered = 22;
@@ -67,7 +67,7 @@ bool CConditionItemStateSensor::isMonitored() const {
   std::int32_t runMode = 0;
   std::int32_t subMode = 0;
   MACI::CMsgMACSystemModeChanged::getLastSystemMode(runMode, subMode);
-  if (runMode != kRunModeSewing) return true;
+  if (runMode != SYMI::eSewing) return true;
   const std::int32_t monitor = monitorParameterOf(item_);
   if (monitor == 0) return true;
   return PARI::getLastPublishedBool(monitor).value_or(true);

@@ -11,12 +11,11 @@
 #include "parameters/pari/variant.h"
 #include "serialization/bti/range_vector.h"
 #include "storage/plai/persistence_mgr.h"
+#include "system/symi/run_modes.h"
 
 namespace CCV {
 namespace {
 
-constexpr std::int32_t kRunModeSewing = 0;
-constexpr std::int32_t kRunModeStitchRegulator = 6;
 
 bool isPublishedText(std::int32_t id, const char* text) {
   const std::optional<std::string> value = readPublishedString(id, false);
@@ -194,8 +193,8 @@ void CCVThreadlessHandler::onParameterChanged() { requestThreadless(!isThreadReq
 void CCVThreadlessHandler::onSystemModeChanged(MACI::CMsgMACSystemModeChanged& message) {
   std::int32_t group = kNoGroup;
   switch (message.getRunMode()) {
-    case kRunModeSewing:
-    case kRunModeStitchRegulator:
+    case SYMI::eSewing:
+    case SYMI::eStitchRegulator:
       group = kSewingGroup;
       break;
     case MACI::CMsgMACSystemModeChanged::kEmbroidery:
