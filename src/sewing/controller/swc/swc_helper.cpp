@@ -176,6 +176,25 @@ bool hasValue(const PARI::TParameterConstPtr& parameter) {
   return !parameter.isNull() && !parameter->isValueNull(PARI::TEMP, true);
 }
 
+PARI::TParameterConstPtr readLink(std::int32_t id) {
+  USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
+  return processor == nullptr ? PARI::TParameterConstPtr() : processor->getParameter(id, -1, -1, -1, false);
+}
+
+PARI::TParameterConstPtr readOutput(std::int32_t id) {
+  USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
+  return processor == nullptr ? PARI::TParameterConstPtr()
+                              : PARI::TParameterConstPtr(processor->getStateOutputParameter(id, -1, -1, -1));
+}
+
+bool boolOf(const PARI::TParameterConstPtr& parameter) {
+  return hasValue(parameter) && parameter->getValue(PARI::TEMP, true)->getBool();
+}
+
+std::int32_t longOf(const PARI::TParameterConstPtr& parameter, std::int32_t fallback) {
+  return hasValue(parameter) ? parameter->getValue(PARI::TEMP, true)->getLong() : fallback;
+}
+
 std::string getParameterText(const PARI::TParameterConstPtr& parameter) {
   if (!hasValue(parameter) || !valueOf(parameter).isString()) return {};
   return valueOf(parameter).getString();

@@ -59,6 +59,14 @@ std::int32_t processWithPostProcessing(bool postProcess, CStitchManager* stitchM
 
 // ---- parameter readings ----
 bool hasValue(const PARI::TParameterConstPtr& parameter);
+// The current element's control link or state output of the id, as the
+// installed processor answers it; none without a processor.
+PARI::TParameterConstPtr readLink(std::int32_t id);
+PARI::TParameterConstPtr readOutput(std::int32_t id);
+// The value in effect (TEMP, filled in from the lower layers) as a bool,
+// false without a value, or as a long, the fallback without a value.
+bool boolOf(const PARI::TParameterConstPtr& parameter);
+std::int32_t longOf(const PARI::TParameterConstPtr& parameter, std::int32_t fallback);
 // The text of a parameter that has a text value; empty otherwise.
 std::string getParameterText(const PARI::TParameterConstPtr& parameter);
 // The last published SEW_IGNORE_SCALING_RESTRICTION; false when none.

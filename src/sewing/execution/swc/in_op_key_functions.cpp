@@ -29,14 +29,6 @@ constexpr std::int32_t kBackKickSecuring = 2;
 // The element scopes of a rewind: the start of the current pattern.
 constexpr std::int32_t kPatternStart = 1;
 
-bool boolOf(const PARI::TParameterConstPtr& parameter) {
-  return hasValue(parameter) && parameter->getValue(PARI::TEMP, true)->getBool();
-}
-
-std::int32_t longOf(const PARI::TParameterConstPtr& parameter, std::int32_t fallback) {
-  return hasValue(parameter) ? parameter->getValue(PARI::TEMP, true)->getLong() : fallback;
-}
-
 // The processor's SEW_INSERT_SECURING_STITCHES is on.
 bool isSecuringOn(USPI::IUniversalSewingProcessor* processor) {
   return boolOf(processor->getParameter(PARI::SEW_INSERT_SECURING_STITCHES, -1, -1, -1, false));

@@ -20,14 +20,6 @@ constexpr std::int32_t kPatternStart = 1;
 
 void traceInfo(const std::string& text) { traceLine(TCSI::eTraceInfo, text); }
 
-bool boolOf(const PARI::TParameterConstPtr& parameter) {
-  return hasValue(parameter) && parameter->getValue(PARI::TEMP, true)->getBool();
-}
-
-std::int32_t longOf(const PARI::TParameterConstPtr& parameter, std::int32_t fallback) {
-  return hasValue(parameter) ? parameter->getValue(PARI::TEMP, true)->getLong() : fallback;
-}
-
 PARI::TParameterConstPtr linkOf(USPI::IUniversalSewingProcessor* processor, std::int32_t id) {
   return processor->getParameter(id, -1, -1, -1, false);
 }

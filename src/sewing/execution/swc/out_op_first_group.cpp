@@ -35,19 +35,6 @@ constexpr std::int32_t kPatternTypeWithoutAngle = 44;
 // A common handler of the base, called as such (not through the override).
 using TCommon = std::function<void(std::int32_t)>;
 
-// The control link of the current element (none without a processor).
-PARI::TParameterConstPtr readLink(std::int32_t id) {
-  USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
-  return processor == nullptr ? PARI::TParameterConstPtr() : processor->getParameter(id, -1, -1, -1, false);
-}
-
-// The state output of the current element (none without a processor).
-PARI::TParameterConstPtr readOutput(std::int32_t id) {
-  USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
-  return processor == nullptr ? PARI::TParameterConstPtr()
-                              : PARI::TParameterConstPtr(processor->getStateOutputParameter(id, -1, -1, -1));
-}
-
 const PARI::CVariant& effective(const PARI::TParameterConstPtr& parameter) {
   return *parameter->getValue(PARI::TEMP, true);
 }

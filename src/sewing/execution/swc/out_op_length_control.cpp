@@ -26,12 +26,6 @@ void traceInfo(const std::string& text) { traceLine(TCSI::eTraceInfo, text); }
 
 std::string keyOf(std::int32_t id) { return PARI::CParamInfo::getName(id); }
 
-// The processor's control link of the id for the current element, or none.
-PARI::TParameterConstPtr controlLink(std::int32_t id) {
-  USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
-  return processor == nullptr ? PARI::TParameterConstPtr() : processor->getParameter(id, -1, -1, -1, false);
-}
-
 std::int32_t longOf(const PARI::TParameterConstPtr& parameter) {
   return parameter->getValue(PARI::TEMP, true)->getLong();
 }
@@ -84,7 +78,7 @@ void COutOpLengthControlMode::switchSensor(bool on) {
 
 bool COutOpLengthControlMode::applyLengthControlMode(std::int32_t id) {
   if (getUniversalSewingProcessor() == nullptr || id != PARI::SEW_LENGTH_CONTROL_MODE) return false;
-  const PARI::TParameterConstPtr link = controlLink(id);
+  const PARI::TParameterConstPtr link = readLink(id);
   if (link.isNull()) return false;
   TCSI::assertThat(link->getId() == id, kLengthControlSource);
   if (!hasValue(link)) return false;
@@ -146,9 +140,9 @@ void COutOpLengthControlMode::onCLChangeValue(std::int32_t id) {
 void COutOpLengthControlMode::onCLEnterScope(std::int32_t id) {
   traceInfo("EnterExitScope   OnOffLmsSensor   COutOpLengthControlMode::onCLEnterScope " + keyOf(id) +
             "  handle REZ-Notification ");
-  const PARI::TParameterConstPtr modeLink = controlLink(PARI::SEW_LENGTH_CONTROL_MODE);
+  const PARI::TParameterConstPtr modeLink = readLink(PARI::SEW_LENGTH_CONTROL_MODE);
   std::int32_t mode = hasValue(modeLink) ? longOf(modeLink) : 0;
-  const PARI::TParameterConstPtr link = controlLink(id);
+  const PARI::TParameterConstPtr link = readLink(id);
   if (id == PARI::SEW_MANUAL_IS_ACTIVE && hasValue(link) && !link->getValue(PARI::TEMP, true)->getBool() &&
       mode == MANUAL) {
     writeControlLink(PARI::TParameterConstPtr(new PARI::CParameter(id, new PARI::CVariant(true))));
@@ -228,7 +222,7 @@ void COutOpRecordingFinished::onSOChangeValue(std::int32_t id) {
   const bool finished = hasValue(output) && output->getValue(PARI::TEMP, true)->getBool();
   traceInfo("COutOpRecordingFinished::onSOChangeValue( " + keyOf(id) + " = " + (finished ? "true" : "false") + " )");
   if (finished) {
-    const PARI::TParameterConstPtr modeLink = controlLink(PARI::SEW_LENGTH_CONTROL_MODE);
+    const PARI::TParameterConstPtr modeLink = readLink(PARI::SEW_LENGTH_CONTROL_MODE);
     if (!modeLink.isNull()) {
       TCSI::assertThat(modeLink->getId() == PARI::SEW_LENGTH_CONTROL_MODE, kRecordingSource);
       const std::int32_t mode = hasValue(modeLink) ? longOf(modeLink) : 0;

@@ -21,19 +21,6 @@ namespace {
 
 constexpr const char* kSource = "swc/defaultconfig/coutoperation";
 
-// The control link of the current element (none without a processor).
-PARI::TParameterConstPtr readLink(std::int32_t id) {
-  USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
-  return processor == nullptr ? PARI::TParameterConstPtr() : processor->getParameter(id, -1, -1, -1, false);
-}
-
-// The state output of the current element (none without a processor).
-PARI::TParameterConstPtr readOutput(std::int32_t id) {
-  USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
-  return processor == nullptr ? PARI::TParameterConstPtr()
-                              : PARI::TParameterConstPtr(processor->getStateOutputParameter(id, -1, -1, -1));
-}
-
 // A parameter read again must carry the id it was read for.
 PARI::TParameterConstPtr checked(const PARI::TParameterConstPtr& parameter, std::int32_t id) {
   if (!parameter.isNull()) TCSI::assertThat(parameter->getId() == id, kSource);
@@ -46,7 +33,6 @@ const PARI::CVariant& effective(const PARI::TParameterConstPtr& parameter) {
 
 std::int32_t longOf(const PARI::TParameterConstPtr& parameter) { return effective(parameter).getLong(); }
 float floatOf(const PARI::TParameterConstPtr& parameter) { return effective(parameter).getFloat(); }
-bool boolOf(const PARI::TParameterConstPtr& parameter) { return effective(parameter).getBool(); }
 
 std::optional<std::int32_t> limitOf(const PARI::CVariant* limit) {
   if (limit == nullptr || limit->isNull()) return std::nullopt;
@@ -469,9 +455,13 @@ void COutOpElementIndex::onSOChangeValue(std::int32_t id) {
         }
       }
     }
-    const PARI::TParameterConstPtr mirror = readLink(PARI::SEW_PATTERN_MIRROR_VERTICAL);
-    if (id == PARI::SEW_ELEMENT_SEGMENT_INDEX && hasValue(mirror) && boolOf(mirror)) {
-      const PARI::TParameterConstPtr again = checked(readOutput(PARI::SEW_ELEMENT_SEGMENT_INDEX), id);
+    // The mirror is asked only for the segment index, the one it turns
+    // (the action index comes every stitch).
+    if (id == PARI::SEW_ELEMENT_SEGMENT_INDEX) {
+      const PARI::TParameterConstPtr mirror = readLink(PARI::SEW_PATTERN_MIRROR_VERTICAL);
+      const PARI::TParameterConstPtr again =
+          hasValue(mirror) && boolOf(mirror) ? checked(readOutput(PARI::SEW_ELEMENT_SEGMENT_INDEX), id)
+                                             : PARI::TParameterConstPtr();
       if (!again.isNull()) {
         if (hasValue(again)) value = longOf(again);
         if (const std::optional<std::int32_t> m = limitOf(again->getMin())) min = m;
