@@ -139,6 +139,7 @@ UEPI::TStopLayerIteratorAccess CDesign::getStopLayerIterator() {
 void CDesign::clearStartMarker() {
   if (firstLayer_ != nullptr && firstLayer_->getFirstEntry() != nullptr) {
     firstLayer_->getFirstEntry()->kind = UEPI::eStitchKindStitch;
+    resetExtents();
   }
 }
 
