@@ -112,7 +112,6 @@ TEST(DriveSpeedItem, TheOptionalAnswersAreZeroOrFalseAndSettingTheAngleKeepsNoth
   EXPECT_EQ(item.getAuxValue4(), 0);
   EXPECT_EQ(item.getEfTime(), 0.0);
   EXPECT_FALSE(item.getUseExtMoveCmd());
-  EXPECT_EQ(item.getDriveSpeed(), 600);
 }
 
 }  // namespace

@@ -264,6 +264,10 @@ TEST_F(LengthControlOutOperations, AValueChangeAppliesAKnownModeAndPublishesAnUn
 
 TEST_F(LengthControlOutOperations, TheCompanionsAreTracedOnlyAndTheirExitsDoNothing) {
   modeLink(5);
+  // The sensor on first, so that a companion switching it off would show.
+  onSwc([&] { mode->onCLChangeValue(k82); });
+  ASSERT_TRUE(sensor->isInActive());
+  forget();
   link(k122, new PARI::CVariant(true));
   onSwc([&] {
     mode->onCLChangeValue(k122);
@@ -274,7 +278,8 @@ TEST_F(LengthControlOutOperations, TheCompanionsAreTracedOnlyAndTheirExitsDoNoth
   EXPECT_TRUE(done.take().empty());
   EXPECT_TRUE(lines.has("OnOffLmsSensor   COutOpLengthControlMode::onCLChangeValue  SEW_LMS_IS_ACTIVE  handle "
                         "REZ-Notification "));
-  EXPECT_FALSE(sensor->isInActive());
+  EXPECT_TRUE(sensor->isInActive()) << "no companion's change or exit switches the sensor";
+  EXPECT_TRUE(messages.take().empty());
 }
 
 TEST_F(LengthControlOutOperations, LeavingTheModesScopeSwitchesTheSensorOffAndAnUnknownIdIsAnAssertion) {
