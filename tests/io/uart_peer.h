@@ -13,6 +13,14 @@
 // taken out of service does, and bytes the peer sends while the point is
 // out of service are lost.
 //
+// A port that fills a read's buffer directly (`fillsReadsDirectly`): every
+// byte goes into the pending read's buffer as it arrives, and the bytes of
+// a read that is replaced or dropped are lost with it. Such a port owns the
+// buffer until the read completes or the user starts another or deactivates
+// the point; at each of the user's calls the peer checks that the bytes it
+// put there are still there and counts the buffers the user changed
+// meanwhile (`heldBufferOverwrites`).
+//
 // Threads: the test plays the peer on a thread of its choice (a runner of
 // its own, as the emulator's points report on theirs); the users call the
 // point on theirs. The point's state is behind a lock; callbacks are called
@@ -39,9 +47,11 @@ class CUartPeer final : public IOPI::IUartDevice {
   bool deactivate() override {
     std::lock_guard lk(m_);
     life_.push_back("deactivate");
+    checkHeldBufferLocked();
     active_ = false;
     received_.clear();
     pendingRead_ = nullptr;
+    filled_.clear();
     return true;
   }
   bool activate() override {
@@ -132,6 +142,11 @@ class CUartPeer final : public IOPI::IUartDevice {
     std::lock_guard lk(m_);
     return pendingRead_ != nullptr;
   }
+  // The pending reads whose buffer the user changed while the point held it.
+  int heldBufferOverwrites() {
+    std::lock_guard lk(m_);
+    return heldBufferOverwrites_;
+  }
   IOPI::IUartDeviceCB* callback() {
     std::lock_guard lk(cbLock_);
     return callback_;
@@ -149,6 +164,8 @@ class CUartPeer final : public IOPI::IUartDevice {
   std::atomic<bool> keepWrites{false};
   std::atomic<bool> readerReady{true};
   std::atomic<bool> writerReady{true};
+  // Bytes go into the pending read's buffer as they arrive.
+  std::atomic<bool> fillsReadsDirectly{false};
 
  private:
   class CReader final : public IOPI::IStreamReader {
@@ -175,8 +192,10 @@ class CUartPeer final : public IOPI::IUartDevice {
     std::int32_t atOnce = 0;
     {
       std::lock_guard lk(m_);
+      checkHeldBufferLocked();
       pendingRead_ = buffer;
       pendingLength_ = length;
+      filled_.clear();
       atOnce = static_cast<std::int32_t>(std::min<std::size_t>(received_.size(), length));
       completed = deliverLocked();
     }
@@ -198,13 +217,29 @@ class CUartPeer final : public IOPI::IUartDevice {
     if (completed) dataReceived();
     return length;
   }
-  // Fills the pending read when the buffer holds enough; true when it did.
+  // Fills the pending read when the buffer holds enough (a port that fills
+  // reads directly: with what there is); true when the read is complete.
   bool deliverLocked() {
-    if (pendingRead_ == nullptr || received_.size() < pendingLength_) return false;
+    if (pendingRead_ == nullptr) return false;
+    if (fillsReadsDirectly) {
+      const std::size_t count = std::min(received_.size(), pendingLength_ - filled_.size());
+      std::memcpy(pendingRead_ + filled_.size(), received_.data(), count);
+      filled_.append(received_, 0, count);
+      received_.erase(0, count);
+      if (filled_.size() < pendingLength_) return false;
+      filled_.clear();
+      pendingRead_ = nullptr;
+      return true;
+    }
+    if (received_.size() < pendingLength_) return false;
     std::memcpy(pendingRead_, received_.data(), pendingLength_);
     received_.erase(0, pendingLength_);
     pendingRead_ = nullptr;
     return true;
+  }
+  void checkHeldBufferLocked() {
+    if (pendingRead_ == nullptr || filled_.empty()) return;
+    if (std::memcmp(pendingRead_, filled_.data(), filled_.size()) != 0) ++heldBufferOverwrites_;
   }
   void dataReceived() {
     std::lock_guard lk(cbLock_);
@@ -228,6 +263,9 @@ class CUartPeer final : public IOPI::IUartDevice {
   std::string received_;
   char* pendingRead_ = nullptr;
   std::size_t pendingLength_ = 0;
+  // What a port that fills reads directly put into the pending read's buffer.
+  std::string filled_;
+  int heldBufferOverwrites_ = 0;
   std::string written_;
   std::vector<std::string> life_;
   std::vector<std::uint32_t> baudrates_;

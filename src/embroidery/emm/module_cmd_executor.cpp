@@ -154,26 +154,31 @@ void CModuleCmdExecutor::execute(EBYI::CMsgEBYSendData& request) {
   }
   sendData_ = data;
   if (sendData_.empty()) {
-    // The callback stays registered from the exchange before; the module's
-    // next reply completes this read.
-    receiveLength_ = responseSize;
-    std::memset(receiveBuffer_.data(), 0, static_cast<std::size_t>(responseSize));
-    device_->startRead(receiveBuffer_.data(), responseSize);
+    // No reset: the module's reply may be in the point already, and a reset
+    // would drop it. The callback stays registered from the exchange before.
+    device_->startRead(clearReceiveBuffer(responseSize), responseSize);
     return;
   }
-  // The reset drops a read still pending before the buffer is cleared, so
-  // that nothing fills it meanwhile.
   device_->setCallback(callback_.get());
-  receiveLength_ = responseSize;
-  std::memset(receiveBuffer_.data(), 0, static_cast<std::size_t>(responseSize));
-  device_->startRead(receiveBuffer_.data(), responseSize);
+  device_->startRead(clearReceiveBuffer(responseSize), responseSize);
   device_->write(sendData_.data(), static_cast<std::int32_t>(sendData_.size()));
+}
+
+char* CModuleCmdExecutor::clearReceiveBuffer(std::int32_t responseSize) {
+  // The other buffer: a read still pending from the request before may be
+  // filling this one from the point's thread until the next read replaces
+  // it. The one cleared now the point let go when that read was started.
+  receiving_ = 1 - receiving_;
+  receiveLength_ = responseSize;
+  char* const buffer = receiveBuffers_[receiving_].data();
+  std::memset(buffer, 0, static_cast<std::size_t>(responseSize));
+  return buffer;
 }
 
 void CModuleCmdExecutor::onUartError(std::int32_t /*errorCode*/) {}
 
 void CModuleCmdExecutor::publishReply() {
-  (void)send(std::string(receiveBuffer_.data(), static_cast<std::size_t>(receiveLength_)));
+  (void)send(std::string(receiveBuffers_[receiving_].data(), static_cast<std::size_t>(receiveLength_)));
 }
 
 }  // namespace EMM

@@ -142,12 +142,20 @@ class CModuleCmdExecutor : public EBYI::CMsgEBYSendData::CMsgEBYSendDataReceiver
   CUartCallback& getCallback() noexcept { return *callback_; }
 
  private:
+  // Turns to the other receive buffer and clears the reply's bytes in it.
+  char* clearReceiveBuffer(std::int32_t responseSize);
+
   std::unique_ptr<CUartCallback> callback_;
   std::unique_ptr<CUartDevice> device_;
-  // The reply of the present request fills the first `receiveLength_`
-  // bytes. The storage never moves, so a read the point still holds from
-  // an earlier request writes into it and nowhere else.
-  std::array<char, kMaxTransferSize> receiveBuffer_{};
+  // The receive buffers, taken in turn: the present request's reply fills
+  // the first `receiveLength_` bytes of `receiveBuffers_[receiving_]`. A
+  // request without bytes does not reset the point, so a read still
+  // pending from the request before may be filling its buffer from the
+  // point's thread until the new read replaces it; the new read takes the
+  // other one. The storage never moves: a read the point still holds writes
+  // into it and nowhere else.
+  std::array<std::array<char, kMaxTransferSize>, 2> receiveBuffers_{};
+  std::size_t receiving_ = 0;
   std::int32_t receiveLength_ = 0;
   std::string sendData_;
 };

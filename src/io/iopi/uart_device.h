@@ -5,8 +5,10 @@
 // Transfers: a read asks for exactly `length` bytes; the point calls
 // `onDataReceived` once all of them are in the buffer, which may happen
 // before `read` returns, and `read` answers how many it delivered at once. A
-// write hands the bytes over; the point calls `onDataSent` when they are
-// taken, possibly before `write` returns. `deactivate` drops what the point
+// read started while another is pending replaces it: once `read` has
+// returned, the point writes into the earlier buffer no more. A write hands
+// the bytes over; the point calls `onDataSent` when they are taken, possibly
+// before `write` returns. `deactivate` drops what the point
 // holds, a pending read among it. A point that is given another callback,
 // or none, calls the old one no more once `setCallback` has returned.
 //

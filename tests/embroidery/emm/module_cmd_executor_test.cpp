@@ -46,6 +46,26 @@ TEST_F(ModuleExchange, ARequestWithoutBytesOnlyReadsTheNextReply) {
   EXPECT_EQ(replies(), Texts{"\x06"});
 }
 
+TEST_F(ModuleExchange, ARequestWithoutBytesLeavesTheBufferOfAnIncompleteReadAlone) {
+  // A port that fills the buffer as bytes arrive, on a thread of its own.
+  uart.peer.fillsReadsDirectly = true;
+  vyxtest::CRunner& port = thread("Port", 15);
+  request("E1", 4);
+  port.run([this] { uart.peer.send("01"); });
+  (void)uart.takeCalls();
+  request("", 1);
+  EXPECT_EQ(uart.takeCalls(), Texts{"read 1"});
+  EXPECT_EQ(uart.peer.heldBufferOverwrites(), 0) << "the link cleared the buffer the port was filling";
+  port.run([this] { uart.peer.send("O"); });
+  EXPECT_EQ(replies(), Texts{"O"}) << "the new read, of its own size";
+  request("", 2);
+  port.run([this] { uart.peer.send("P"); });
+  request("", 3);
+  EXPECT_EQ(uart.peer.heldBufferOverwrites(), 0) << "the buffers are taken in turn";
+  port.run([this] { uart.peer.send("QRS"); });
+  EXPECT_EQ(replies(), Texts{"QRS"});
+}
+
 TEST_F(ModuleExchange, AReplyInTwoPiecesIsPublishedOnceItIsWhole) {
   request("E1", 4);
   emm_->run([this] { uart.peer.send("01"); });
