@@ -6,7 +6,8 @@
 // bound); resolve relations: the I/O point manager must exist; initialise:
 // the executor connects the point "uartEmbroidery" (a missing or unready
 // point is a fatal error); terminate: the executor goes, and with it the
-// hold on the point. Every other phase answers at once.
+// hold on the point. Every other phase keeps the base's default and answers
+// at once (reading the configuration: true, nothing to read).
 #pragma once
 
 #include <memory>

@@ -1,7 +1,9 @@
-// A subsystem manager that takes part in the life cycle and does nothing in
-// it: every phase answers at once. The managers of subsystems that are not
-// built yet are such managers, with their real names and thread defaults, so
-// that the whole life cycle runs from the first day.
+// The base of a subsystem manager: its thread-owner values from a table, and
+// every phase answering at once until the manager overrides it. The managers
+// of subsystems that are not built yet use it as it stands, with their real
+// names and thread defaults, so that the whole life cycle runs from the first
+// day; a built manager overrides the phases it takes part in and keeps the
+// others' defaults.
 //
 // `Interface` is the manager's interface (`ISubSystemMGR` or the package's
 // own); `Slot` is the type under which its package keeps it, which the

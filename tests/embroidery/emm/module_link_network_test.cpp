@@ -47,6 +47,33 @@ TEST_F(ModuleOnTheNetwork, TheModuleAnswersItsStatusOnlyOnceFourWasSent) {
   const EMM::CModuleStatus byte(static_cast<std::uint8_t>(status[0][0]));
   EXPECT_TRUE(byte.isFreeArmAttached());
   EXPECT_TRUE(byte.isXSensorOk() && byte.isYSensorOk());
+  EXPECT_EQ(byte.getHoopCode(), 0) << "the hoop is read only by a calibration";
+}
+
+TEST_F(ModuleOnTheNetwork, ACalibrationPutsTheHoopsCodeIntoTheStatus) {
+  struct SCase {
+    const char* name;
+    double hoop;
+    std::uint8_t code;
+  };
+  constexpr SCase kCases[] = {
+      {"hoop 11", 11, 11}, {"hoop 5", 5, 5}, {"hoop 15", 15, 15}, {"hoop 12, unknown", 12, 0}, {"no hoop", 0, 0},
+  };
+  request("4", 1);
+  (void)replies();
+  for (const SCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    input("Hoop").set(c.hoop);
+    request("C", 1);
+    const Texts calibrated = replies();
+    ASSERT_EQ(calibrated.size(), 1U);
+    EXPECT_EQ(EMM::CModuleStatus(static_cast<std::uint8_t>(calibrated[0][0])).getHoopCode(), c.code);
+    request("A", 1);
+    const Texts status = replies();
+    ASSERT_EQ(status.size(), 1U);
+    EXPECT_EQ(EMM::CModuleStatus(static_cast<std::uint8_t>(status[0][0])).getHoopCode(), c.code)
+        << "the status keeps the calibrated hoop";
+  }
 }
 
 TEST_F(ModuleOnTheNetwork, AnEepromReadComesBackWhole) {
