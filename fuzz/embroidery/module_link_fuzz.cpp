@@ -1,10 +1,13 @@
 // Sends arbitrary `CMsgEBYSendData` requests (any bytes, any reply size)
 // through the module command executor into the simulated ANS module, between
 // changes of the module's inputs, baud-rate messages and time passing.
-// Whatever the input: no crash, no assertion, no leak, and every published
-// reply as long as an accepted request asked for (1 to 4096 bytes). As the
-// module's commands do, the host sends its next request only once the link
-// has taken the last one.
+// Whatever the input: no crash, no assertion, no leak, no more replies than
+// accepted requests, and every published reply exactly as long as the
+// `ResponseSize` of the request accepted last (one within 1 to 4096 bytes,
+// with at most 4096 bytes to send). As the module's commands do, the host
+// sends its next request only once the link has taken the last one; the
+// simulated module answers inside the link's write, so every reply is
+// published, and reaches the host, before the host sends again.
 //
 // Input: a sequence of operations, each one byte op (two bits kind, six bits
 // argument) and its operands:
@@ -33,13 +36,27 @@ namespace {
 
 using uartfuzz::check;
 
-// Every reply must be as long as some accepted request asked.
+// The host's requests and the replies, on the host's thread: every reply is
+// as long as the request accepted last asked, and none comes without one.
 class CReplies final : public EBYI::CMsgEBYReceiveData::CMsgEBYReceiveDataReceiver {
  public:
-  void onMessage(EBYI::CMsgEBYReceiveData& message) override {
-    const std::size_t size = message.getDataReceived().size();
-    check(size >= 1 && size <= static_cast<std::size_t>(EMM::CModuleCmdExecutor::kMaxTransferSize));
+  // A request is sent; the link accepts it when both its sizes lie within
+  // the stream buffer's.
+  void sent(const std::string& data, std::int32_t responseSize) {
+    constexpr std::int32_t kMax = EMM::CModuleCmdExecutor::kMaxTransferSize;
+    if (responseSize < 1 || responseSize > kMax || data.size() > static_cast<std::size_t>(kMax)) return;
+    acceptedSize_ = static_cast<std::size_t>(responseSize);
+    ++accepted_;
   }
+  void onMessage(EBYI::CMsgEBYReceiveData& message) override {
+    check(++replies_ <= accepted_);
+    check(message.getDataReceived().size() == acceptedSize_);
+  }
+
+ private:
+  std::size_t acceptedSize_ = 0;
+  std::uint64_t accepted_ = 0;
+  std::uint64_t replies_ = 0;
 };
 
 class CLinkHarness {
@@ -81,7 +98,10 @@ class CLinkHarness {
           }
           const auto high = next();
           const auto replySize = static_cast<std::int16_t>((high << 8) | next());
-          host_->run([&] { (void)requests_->send(bytes, replySize); });
+          host_->run([&] {
+            replies_->sent(bytes, replySize);
+            (void)requests_->send(bytes, replySize);
+          });
           settle();
           break;
         }
