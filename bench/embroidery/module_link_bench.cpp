@@ -5,9 +5,15 @@
 // simulated point. Goal: the executor at a quarter of the direct rate or
 // better. The requester waits for each reply before it sends the next, as
 // the module's commands do.
+//
+// Each executor benchmark first measures the direct rate on its own point
+// for a moment, so that its counters hold both figures of one run:
+// "direct_per_s", "to_direct" (its rate over the direct one) and, beside it,
+// the goal "goal_to_direct".
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -82,17 +88,45 @@ class CReplies final : public EBYI::CMsgEBYReceiveData::CMsgEBYReceiveDataReceiv
   std::atomic<std::uint64_t> acks{0};
 };
 
+// The goal: the executor at a quarter of the direct rate or better.
+constexpr double kGoalToDirect = 0.25;
+
+using TClock = std::chrono::steady_clock;
+
+double secondsSince(TClock::time_point start) {
+  return std::chrono::duration<double>(TClock::now() - start).count();
+}
+
+// One "4" written and its ACK read on the point itself; false without ACK.
+bool exchangeDirectly(IOPI::IUartDevice& point) {
+  char reply = 0;
+  (void)point.getStreamWriter()->write("4", 1);
+  const bool acknowledged = point.getStreamReader()->read(&reply, 1) == 1 && reply == 0x06;
+  benchmark::DoNotOptimize(reply);
+  return acknowledged;
+}
+
+// Direct exchanges per second over a fifth of a second; 0 without ACK.
+double measureDirectRate(IOPI::IUartDevice& point) {
+  std::uint64_t exchanges = 0;
+  const TClock::time_point start = TClock::now();
+  do {
+    for (int i = 0; i < 1000; ++i) {
+      if (!exchangeDirectly(point)) return 0.0;
+    }
+    exchanges += 1000;
+  } while (secondsSince(start) < 0.2);
+  const double rate = static_cast<double>(exchanges) / secondsSince(start);
+  (void)point.deactivate();
+  return rate;
+}
+
 void BM_DirectWriteAndRead(benchmark::State& state) {
   CModuleWorld world;
   if (!world.isBuilt()) return state.SkipWithError("the network was not built");
   IOPI::IUartDevice* const point = world.point();
-  IOPI::IStreamWriter* const writer = point->getStreamWriter();
-  IOPI::IStreamReader* const reader = point->getStreamReader();
-  char reply = 0;
   for (auto _ : state) {
-    (void)writer->write("4", 1);
-    if (reader->read(&reply, 1) != 1 || reply != 0x06) return state.SkipWithError("no ACK");
-    benchmark::DoNotOptimize(reply);
+    if (!exchangeDirectly(*point)) return state.SkipWithError("no ACK");
   }
   state.SetItemsProcessed(state.iterations());
   (void)point->deactivate();
@@ -105,6 +139,8 @@ BENCHMARK(BM_DirectWriteAndRead)->UseRealTime();
 void exchangeThroughTheExecutor(benchmark::State& state, bool synchronous) {
   CModuleWorld world;
   if (!world.isBuilt()) return state.SkipWithError("the network was not built");
+  const double directRate = measureDirectRate(*world.point());
+  if (directRate <= 0.0) return state.SkipWithError("no ACK on the point itself");
   std::unique_ptr<EMM::CModuleCmdExecutor> executor;
   vyxtest::CPhaseRecorder phase;
   world.emm().run([&] {
@@ -120,12 +156,17 @@ void exchangeThroughTheExecutor(benchmark::State& state, bool synchronous) {
   });
   if (phase.done != 1 || phase.fatal != 0) state.SkipWithError("the executor did not connect");
   std::uint64_t expected = 0;
+  const TClock::time_point start = TClock::now();
   for (auto _ : state) {
     (void)requests->send("4", 1);
     ++expected;
     while (replies->acks.load(std::memory_order_acquire) < expected) std::this_thread::yield();
   }
+  const double rate = static_cast<double>(expected) / secondsSince(start);
   state.SetItemsProcessed(state.iterations());
+  state.counters["direct_per_s"] = directRate;
+  state.counters["to_direct"] = rate / directRate;
+  state.counters["goal_to_direct"] = kGoalToDirect;
   world.emm().run([&] { executor.reset(); });
   world.host().run([&] {
     requests.reset();
