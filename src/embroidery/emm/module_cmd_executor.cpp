@@ -166,8 +166,8 @@ void CModuleCmdExecutor::execute(EBYI::CMsgEBYSendData& request) {
 
 char* CModuleCmdExecutor::clearReceiveBuffer(std::int32_t responseSize) {
   // The other buffer: a read still pending from the request before may be
-  // filling this one from the point's thread until the next read replaces
-  // it. The one cleared now the point let go when that read was started.
+  // filling the present one from the point's thread until the next read
+  // replaces it. The point let go of the other one when that read started.
   receiving_ = 1 - receiving_;
   receiveLength_ = responseSize;
   char* const buffer = receiveBuffers_[receiving_].data();

@@ -4,10 +4,11 @@
 //
 // It neither interprets nor times a command: whoever sends a request listens
 // for the reply, judges it and runs its own time-out. One exchange at a time,
-// no queue: a new request replaces the receive buffer and a read still
-// pending (a reply that never came stays pending until then). An exchange
-// starts the read before it writes, because the module may answer inside
-// the write; a request without bytes only reads, for a module's second reply.
+// no queue: a new request takes a fresh receive buffer and replaces a read
+// still pending (a reply that never came stays pending until then). An
+// exchange starts the read before it writes, because the module may answer
+// inside the write; a request without bytes only reads, for a module's
+// second reply.
 //
 // Requests are bounded by the point's stream buffer: a `ResponseSize` outside
 // 1 to 4096, or more than 4096 bytes to send, is traced on "EMM" and nothing
