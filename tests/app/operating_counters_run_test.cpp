@@ -8,6 +8,7 @@
 #include <string>
 
 #include "emulator/pfe/sim_iic_device.h"
+#include "machine/mac/machine_observer.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
 #include "platform/oxf/virtual_clock.h"
@@ -35,15 +36,26 @@ class OperatingCounters : public apptest::StartUpRun {
 TEST_F(OperatingCounters, AProcessKilledAMinuteAfterItRunsKeepsTheMinuteForTheNextStart) {
   runEntry();
   ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
-  oxf::VirtualClock::advance(61000);
-  // A kill ends nothing in order: the image is what the file holds now.
-  killedImage_ = root_->read(PFE::kEepromFileName);
   constexpr std::size_t kPowerOnMinutes = PLA::CEepromDevice::headerAddress + 16;
-  EXPECT_GE(vyxtest::wordAt(*killedImage_, kPowerOnMinutes), 1u) << "written at the minute tick";
+  // Before the first minute tick nothing has been counted into the image.
+  oxf::VirtualClock::advance(55000);
+  EXPECT_EQ(vyxtest::wordAt(root_->read(PFE::kEepromFileName), kPowerOnMinutes), 0u) << "before the tick";
+  oxf::VirtualClock::advance(6000);
+  // A kill ends nothing in order: the image is what the file holds now,
+  // read from the data root while the system still runs.
+  killedImage_ = root_->read(PFE::kEepromFileName);
+  EXPECT_EQ(vyxtest::wordAt(*killedImage_, kPowerOnMinutes), 1u) << "written at the minute tick";
+  // This process goes on for another minute and ends in order, leaving 2
+  // in the file; the next start finds the killed image in its place, so
+  // what it publishes can only come from that image.
+  oxf::VirtualClock::advance(MAC::CMachineObserver::kMinuteMs);
+  stopRun();
+  EXPECT_EQ(vyxtest::wordAt(root_->read(PFE::kEepromFileName), kPowerOnMinutes), 2u) << "the orderly end's image";
   restartOnTheSameDataRoot();
+  ASSERT_EQ(vyxtest::wordAt(root_->read(PFE::kEepromFileName), kPowerOnMinutes), 1u) << "the killed image";
   runEntry();
   ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
-  EXPECT_GE(PARI::getLastPublishedLong(PARI::VYX_TIME_POWER_ON).value_or(-1), 1);
+  EXPECT_EQ(PARI::getLastPublishedLong(PARI::VYX_TIME_POWER_ON).value_or(-1), 1);
 }
 
 }  // namespace
