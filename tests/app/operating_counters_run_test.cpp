@@ -10,9 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "core/msbi/msg_bus.h"
-#include "core/msbi/msg_bus_mgr.h"
-#include "core/msbi/sew_msg_types.h"
 #include "core/msgi/channel_fixture.h"
 #include "emulator/pfe/sim_iic_device.h"
 #include "emulator/pfei/item_messages.h"
@@ -20,23 +17,14 @@
 #include "maindrive/umsi/position_window_msgs.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
-#include "parameters/pari/parameter.h"
-#include "parameters/pari/variant.h"
 #include "platform/oxf/virtual_clock.h"
-#include "sewing/controller/swci/sewing_controller_mgr.h"
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
 #include "shaftcontrol/usci/upper_shaft_control_mgr.h"
 #include "shaftcontrol/usci/usc_state_msg.h"
+#include "sewing_screens.h"
 #include "start_up_run.h"
-#include "stitchprogram/model/rez/action.h"
-#include "stitchprogram/model/rez/combination.h"
-#include "stitchprogram/model/rez/pattern.h"
-#include "stitchprogram/model/rez/segment.h"
-#include "stitchprogram/supply/uspi/universal_sewing_processor.h"
-#include "stitchprogram/supply/uspi/universal_sewing_processor_mgr.h"
 #include "storage/fsai/eeprom_device.h"
 #include "storage/pla/eeprom_device.h"
-#include "stored_program_reader.h"
 #include "support/eeprom_image.h"
 #include "support/own_process.h"
 #include "system/thm/thread_mgr.h"
@@ -139,30 +127,6 @@ class OperatingCountersWhileSewing : public OperatingCounters {
   void item(const char* id, double value) {
     operator_->run([&] { (void)watcher_->CMsgPFEChangeItemValueSender::send(id, value); });
   }
-  // The sewing screens switch to combination mode and load a zigzag long
-  // enough that its end never stops the drive.
-  void loadZigzag() {
-    vyxtest::CRunner sewing(SWCI::getSewingControllerThread());
-    bool combinationMode = false;
-    sewing.run([&] {
-      combinationMode =
-          USPI::IUniversalSewingProcessorMGR::getInstance()->getUniversalSewingProcessor()->setControlLinkValue(
-              PARI::TParameterPtr(new PARI::CParameter(PARI::SEW_MODE_IS_COMBINATION, new PARI::CVariant(true))),
-              nullptr, true, true, false, PARI::TEMP);
-    });
-    ASSERT_TRUE(combinationMode);
-    const REZ::TElementPtr segment(new REZ::CSegment(0.0F, 0.0F));
-    for (int i = 0; i < 200; ++i) {
-      segment->addChild(REZ::TElementPtr(new REZ::CAction(i % 2 == 0 ? 1.5F : -1.5F, 1.0F, 0)));
-    }
-    const REZ::TElementPtr pattern(new REZ::CPattern(0.0F, 0.0F));
-    pattern->addChild(segment);
-    const REZ::TElementPtr program(new REZ::CCombination(0.0F, 0.0F));
-    program->addChild(pattern);
-    MSBI::IMsgBusMGR::instance()->getBus()->send(
-        new MSBI::CMsgSewLoadNewCombination(SDDI::TCatalogReaderPtr(new apptest::CStoredProgramReader(program, 17))));
-    VirtualClock::drain();
-  }
   // Lets virtual time pass in 10 ms steps until `until` holds, at most
   // `ticks` steps.
   template <class TUntil>
@@ -180,7 +144,9 @@ class OperatingCountersWhileSewing : public OperatingCounters {
 // the sewing group's counts, published and in the image, have grown by the
 // entries into the counting window, and nothing went to the other groups.
 TEST_F(OperatingCountersWhileSewing, TheStitchesThePedalSewsAreCountedToTheSewingGroup) {
-  loadZigzag();
+  // A zigzag long enough that its end never stops the drive.
+  ASSERT_TRUE(apptest::enterCombinationMode());
+  apptest::loadCombination(apptest::zigzagCombination(200));
   const std::int32_t sewingBefore = published(PARI::VYX_STITCHES_TOTAL_SEWING);
   const std::int32_t totalBefore = published(PARI::VYX_STITCHES_TOTAL);
   const std::int32_t minutesBefore = published(PARI::VYX_TIME_POWER_ON);
