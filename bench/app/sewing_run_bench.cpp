@@ -15,27 +15,15 @@
 #include <mutex>
 #include <string>
 
+#include "app/sewing_screens.h"
 #include "app/start_up_run.h"
-#include "app/stored_program_reader.h"
-#include "core/msbi/msg_bus.h"
-#include "core/msbi/msg_bus_mgr.h"
-#include "core/msbi/sew_msg_types.h"
 #include "core/msgi/channel_fixture.h"
 #include "emulator/pfei/item_messages.h"
 #include "maindrive/umsi/position_window_msgs.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
-#include "parameters/pari/parameter.h"
-#include "parameters/pari/variant.h"
-#include "sewing/controller/swci/sewing_controller_mgr.h"
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
 #include "shaftcontrol/usci/upper_shaft_control_mgr.h"
-#include "stitchprogram/model/rez/action.h"
-#include "stitchprogram/model/rez/combination.h"
-#include "stitchprogram/model/rez/pattern.h"
-#include "stitchprogram/model/rez/segment.h"
-#include "stitchprogram/supply/uspi/universal_sewing_processor.h"
-#include "stitchprogram/supply/uspi/universal_sewing_processor_mgr.h"
 
 namespace {
 
@@ -90,22 +78,8 @@ class CSewingRun final : public apptest::StartUpRun {
     // The speed slider at its top: the pedal alone sets the speed.
     item("aiSsuSlider", 255);
     VirtualClock::advance(500);
-    vyxtest::CRunner(SWCI::getSewingControllerThread()).run([] {
-      (void)USPI::IUniversalSewingProcessorMGR::getInstance()->getUniversalSewingProcessor()->setControlLinkValue(
-          PARI::TParameterPtr(new PARI::CParameter(PARI::SEW_MODE_IS_COMBINATION, new PARI::CVariant(true))),
-          nullptr, true, true, false, PARI::TEMP);
-    });
-    const REZ::TElementPtr pattern(new REZ::CPattern(0.0F, 0.0F));
-    const REZ::TElementPtr segment(new REZ::CSegment(0.0F, 0.0F));
-    for (int i = 0; i < 2 * kStitches; ++i) {
-      segment->addChild(REZ::TElementPtr(new REZ::CAction(i % 2 == 0 ? 1.5F : -1.5F, 1.0F, 0)));
-    }
-    pattern->addChild(segment);
-    const REZ::TElementPtr program(new REZ::CCombination(0.0F, 0.0F));
-    program->addChild(pattern);
-    MSBI::IMsgBusMGR::instance()->getBus()->send(
-        new MSBI::CMsgSewLoadNewCombination(SDDI::TCatalogReaderPtr(new apptest::CStoredProgramReader(program, 17))));
-    VirtualClock::drain();
+    (void)apptest::enterCombinationMode();
+    apptest::loadCombination(apptest::zigzagCombination(2 * kStitches));
     item("FootControlSensor", 1.0);
     // Up to speed: the measured speed has stayed put for a second.
     std::int64_t last = -1;

@@ -1,22 +1,45 @@
 // The operating counters over a whole start on virtual time: what a process
 // killed a minute after it started leaves in the EEPROM image is what the
-// next start publishes.
+// next start publishes, and the stitches the pedal sews through the sewing
+// chain are what the counters hold after the next minute tick.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "core/msgi/channel_fixture.h"
 #include "emulator/pfe/sim_iic_device.h"
+#include "emulator/pfei/item_messages.h"
+#include "machine/mac/machine_observer.h"
+#include "maindrive/umsi/position_window_msgs.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
 #include "platform/oxf/virtual_clock.h"
+#include "shaftcontrol/usc/upper_shaft_control_mgr.h"
+#include "shaftcontrol/usci/upper_shaft_control_mgr.h"
+#include "shaftcontrol/usci/usc_state_msg.h"
+#include "sewing_screens.h"
 #include "start_up_run.h"
 #include "storage/fsai/eeprom_device.h"
 #include "storage/pla/eeprom_device.h"
 #include "support/eeprom_image.h"
+#include "support/own_process.h"
+#include "system/thm/thread_mgr.h"
+
+VYX_NEEDS_OWN_PROCESS("OperatingCountersWhileSewing.*",
+                      "a second system built in the same process hands the test's window receivers no edges");
 
 namespace {
+
+using oxf::VirtualClock;
+
+// Where the counter record lies in the image: the power-on minutes first,
+// the sewing stitches five words on.
+constexpr std::size_t kPowerOnMinutes = PLA::CEepromDevice::headerAddress + 16;
+constexpr std::size_t kSewingStitches = kPowerOnMinutes + 16;
 
 class OperatingCounters : public apptest::StartUpRun {
  protected:
@@ -35,15 +58,117 @@ class OperatingCounters : public apptest::StartUpRun {
 TEST_F(OperatingCounters, AProcessKilledAMinuteAfterItRunsKeepsTheMinuteForTheNextStart) {
   runEntry();
   ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
-  oxf::VirtualClock::advance(61000);
-  // A kill ends nothing in order: the image is what the file holds now.
+  // Before the first minute tick nothing has been counted into the image.
+  oxf::VirtualClock::advance(55000);
+  EXPECT_EQ(vyxtest::wordAt(root_->read(PFE::kEepromFileName), kPowerOnMinutes), 0u) << "before the tick";
+  oxf::VirtualClock::advance(6000);
+  // A kill ends nothing in order: the image is what the file holds now,
+  // read from the data root while the system still runs.
   killedImage_ = root_->read(PFE::kEepromFileName);
-  constexpr std::size_t kPowerOnMinutes = PLA::CEepromDevice::headerAddress + 16;
-  EXPECT_GE(vyxtest::wordAt(*killedImage_, kPowerOnMinutes), 1u) << "written at the minute tick";
+  EXPECT_EQ(vyxtest::wordAt(*killedImage_, kPowerOnMinutes), 1u) << "written at the minute tick";
+  // This process goes on for another minute and ends in order, leaving 2
+  // in the file; the next start finds the killed image in its place, so
+  // what it publishes can only come from that image.
+  oxf::VirtualClock::advance(MAC::CMachineObserver::kMinuteMs);
+  stopRun();
+  EXPECT_EQ(vyxtest::wordAt(root_->read(PFE::kEepromFileName), kPowerOnMinutes), 2u) << "the orderly end's image";
   restartOnTheSameDataRoot();
+  ASSERT_EQ(vyxtest::wordAt(root_->read(PFE::kEepromFileName), kPowerOnMinutes), 1u) << "the killed image";
   runEntry();
   ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
-  EXPECT_GE(PARI::getLastPublishedLong(PARI::VYX_TIME_POWER_ON).value_or(-1), 1);
+  EXPECT_EQ(PARI::getLastPublishedLong(PARI::VYX_TIME_POWER_ON).value_or(-1), 1);
+}
+
+// The operator's side of a sewing run: counts the entries into the machine
+// observer's counting window and works the network items through the
+// emulator.
+class CCountingWindowWatcher final
+    : public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver,
+      public PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender {
+ public:
+  CCountingWindowWatcher() { registerWindow(MAC::CMachineObserver::kWindowName, 0); }
+  ~CCountingWindowWatcher() override { unregisterWindow(MAC::CMachineObserver::kWindowName); }
+  void onCMsgUMSPositionWindowReached(UMSI::CMsgUMSPositionWindowReached& m) override {
+    if (m.isInWindow() && m.getWindowName() == MAC::CMachineObserver::kWindowName) ++entries;
+  }
+  std::atomic<int> entries{0};
+};
+
+class OperatingCountersWhileSewing : public OperatingCounters {
+ protected:
+  // The upper shaft control's manager, as the entry installs it (once in a
+  // process: it is never taken back).
+  static void SetUpTestSuite() {
+    if (USCI::IUpperShaftControlMGR::getInstance() == nullptr) {
+      USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
+    }
+  }
+  void SetUp() override {
+    OperatingCounters::SetUp();
+    runEntry();
+    ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
+    owner_ = std::make_unique<vyxtest::CWorkOwner>("COUNTTEST", 12);
+    THM::CThreadMgr::instance().registerThreadOwner(owner_.get());
+    operator_ = std::make_unique<vyxtest::CRunner>(owner_->getThread());
+    operator_->run([this] { watcher_ = std::make_unique<CCountingWindowWatcher>(); });
+    // The speed slider at its top: the pedal alone sets the speed.
+    item("aiSsuSlider", 255);
+    VirtualClock::advance(500);
+  }
+  void TearDown() override {
+    if (operator_) operator_->run([this] { watcher_.reset(); });
+    operator_.reset();
+    if (owner_) THM::CThreadMgr::instance().unregisterThreadOwner(owner_.get());
+    owner_.reset();
+    OperatingCounters::TearDown();
+    USCI::detail::resetLastState();
+  }
+
+  void item(const char* id, double value) {
+    operator_->run([&] { (void)watcher_->CMsgPFEChangeItemValueSender::send(id, value); });
+  }
+  // Lets virtual time pass in 10 ms steps until `until` holds, at most
+  // `ticks` steps.
+  template <class TUntil>
+  void turnUntil(int ticks, TUntil until) {
+    for (int i = 0; i < ticks && !until(); ++i) VirtualClock::advance(10);
+  }
+  static std::int32_t published(std::int32_t id) { return PARI::getLastPublishedLong(id).value_or(-1); }
+
+  std::unique_ptr<vyxtest::CWorkOwner> owner_;
+  std::unique_ptr<vyxtest::CRunner> operator_;
+  std::unique_ptr<CCountingWindowWatcher> watcher_;
+};
+
+// The pedal sews a dozen stitches and is let go; at the next minute tick
+// the sewing group's counts, published and in the image, have grown by the
+// entries into the counting window, and nothing went to the other groups.
+TEST_F(OperatingCountersWhileSewing, TheStitchesThePedalSewsAreCountedToTheSewingGroup) {
+  // A zigzag long enough that its end never stops the drive.
+  ASSERT_TRUE(apptest::enterCombinationMode());
+  apptest::loadCombination(apptest::zigzagCombination(200));
+  const std::int32_t sewingBefore = published(PARI::VYX_STITCHES_TOTAL_SEWING);
+  const std::int32_t totalBefore = published(PARI::VYX_STITCHES_TOTAL);
+  const std::int32_t minutesBefore = published(PARI::VYX_TIME_POWER_ON);
+  ASSERT_GE(sewingBefore, 0) << "published after reading the EEPROM";
+  item("FootControlSensor", 0.5);
+  turnUntil(2000, [this] { return watcher_->entries >= 12; });
+  ASSERT_GE(watcher_->entries, 12) << "the shaft turned";
+  item("FootControlSensor", 0.0);
+  turnUntil(300, [] { return !USCI::CMsgUSCState::getLastStarted(); });
+  VirtualClock::advance(200);
+  ASSERT_FALSE(USCI::CMsgUSCState::getLastStarted()) << "the drive stopped";
+  const int sewn = watcher_->entries;
+  // Standing through the next minute tick.
+  VirtualClock::advance(MAC::CMachineObserver::kMinuteMs);
+  EXPECT_EQ(published(PARI::VYX_STITCHES_TOTAL_SEWING), sewingBefore + sewn);
+  EXPECT_EQ(published(PARI::VYX_STITCHES_TOTAL), totalBefore + sewn);
+  EXPECT_EQ(published(PARI::VYX_STITCHES_TOTAL_EMBROIDERY), 0);
+  EXPECT_EQ(published(PARI::VYX_STITCHES_TOTAL_KLV), 0);
+  EXPECT_EQ(published(PARI::VYX_TIME_POWER_ON), minutesBefore + 1) << "one minute ticked";
+  const std::string image = root_->read(PFE::kEepromFileName);
+  EXPECT_EQ(vyxtest::wordAt(image, kSewingStitches), static_cast<std::uint32_t>(sewingBefore + sewn));
+  EXPECT_EQ(vyxtest::wordAt(image, kPowerOnMinutes), static_cast<std::uint32_t>(minutesBefore + 1));
 }
 
 }  // namespace

@@ -42,6 +42,18 @@ class CTraceCapture final : public TCSI::ITraceController {
       return l.find(fragment) != std::string::npos;
     }));
   }
+  // The number of lines written at the level (the head's second field) that
+  // contain the fragment.
+  std::size_t count(std::string_view fragment, std::int32_t level) const {
+    const std::string_view wanted = TCSI::getLevelName(level);
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+      const std::string_view line(l);
+      const std::size_t first = line.find('/');
+      const std::size_t second = first == std::string_view::npos ? first : line.find('/', first + 1);
+      if (second == std::string_view::npos) return false;
+      return line.substr(first + 1, second - first - 1) == wanted && line.find(fragment) != std::string_view::npos;
+    }));
+  }
 
   TCSI::TWriterPtr openLogToFileWriter(const char*) override { return TCSI::TWriterPtr(); }
   TCSI::TWriterPtr openTracePortWriter() override { return TCSI::TWriterPtr(); }

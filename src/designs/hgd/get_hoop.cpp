@@ -36,6 +36,13 @@ THoopPtr CHoopCache::getHoop(std::int32_t type) {
                              inFamily == kMiddle || inFamily == kUpper;
   const std::int32_t key = multiPosition ? family + kMultiPosition : type;
 
+  if (waitHook_) {
+    if (mutex_.tryLock()) {
+      mutex_.unlock();
+    } else {
+      waitHook_();
+    }
+  }
   BTI::CMutexGuard guard(mutex_);
   THoopPtr& entry = entries_[key];
   const bool created = entry.isNull();

@@ -16,7 +16,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <utility>
 
 #include "core/mmu/rc_ptr.h"
 #include "designs/hgd/hoop.h"
@@ -45,8 +47,14 @@ class CHoopCache {
   // The one behind `getHoop`.
   static CHoopCache& process();
 
+  // For tests of the lock: called by a request that finds the cache taken
+  // by another one (a hoop loading), just before it waits for it. Set
+  // before any request is made.
+  void setWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
+
  private:
   BTI::CMutex mutex_;
+  std::function<void()> waitHook_;
   // By entry: the type, or the multi-position hoop's type for its family.
   std::map<std::int32_t, THoopPtr> entries_;
 };

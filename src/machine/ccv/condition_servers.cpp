@@ -113,8 +113,8 @@ void CNeedleZServer::onPositionWindowReached(UMSI::CMsgUMSPositionWindowReached&
 
 // ---------------------------------------------------------------- tool servers
 
-CToolsServer::CToolsServer(SToolsServerSpec spec) : spec_(std::move(spec)) {
-  for (const SToolsServerSpec::SWatched& watched : spec_.watched) {
+CToolsServer::CToolsServer(SToolsServerTraits traits) : traits_(std::move(traits)) {
+  for (const SToolsServerTraits::SWatched& watched : traits_.watched) {
     CMsgPARParameterChangedReceiver::setParamFilter(watched.parameterId, true);
   }
 }
@@ -122,7 +122,7 @@ CToolsServer::CToolsServer(SToolsServerSpec spec) : spec_(std::move(spec)) {
 CToolsServer::~CToolsServer() = default;
 
 bool CToolsServer::isFulfilled() const {
-  return std::all_of(spec_.watched.begin(), spec_.watched.end(), [](const SToolsServerSpec::SWatched& watched) {
+  return std::all_of(traits_.watched.begin(), traits_.watched.end(), [](const SToolsServerTraits::SWatched& watched) {
     const std::optional<std::string> text = readPublishedString(watched.parameterId, false);
     return text.has_value() && std::find(watched.texts.begin(), watched.texts.end(), *text) != watched.texts.end();
   });
@@ -130,22 +130,22 @@ bool CToolsServer::isFulfilled() const {
 
 void CToolsServer::onParameterChanged() {
   const bool fulfilled = isFulfilled();
-  publish(spec_.conditionItem, fulfilled, !fulfilled);
+  publish(traits_.conditionItem, fulfilled, !fulfilled);
 }
 
 void CToolsServer::onConditionItemUserConfirmed(CCVI::CMsgCCVConditionItemUserConfirmed& message) {
-  if (message.getConditionItem() != spec_.conditionItem) return;
-  for (const auto& [id, text] : spec_.fixedRequests) request(id, text);
+  if (message.getConditionItem() != traits_.conditionItem) return;
+  for (const auto& [id, text] : traits_.fixedRequests) request(id, text);
   // The plates of the tool that the machine has, in the list's order: the
   // owner ends on the last one.
   const std::optional<std::vector<std::string>> plates =
-      spec_.plateChoices.empty() ? std::nullopt : readPublishedStrings(PARI::VYX_STITCH_PLATE_AVAILABLE_NAMES);
+      traits_.plateChoices.empty() ? std::nullopt : readPublishedStrings(PARI::VYX_STITCH_PLATE_AVAILABLE_NAMES);
   for (const std::string& plate : plates.value_or(std::vector<std::string>{})) {
-    if (std::find(spec_.plateChoices.begin(), spec_.plateChoices.end(), plate) != spec_.plateChoices.end()) {
+    if (std::find(traits_.plateChoices.begin(), traits_.plateChoices.end(), plate) != traits_.plateChoices.end()) {
       request(PARI::VYX_STITCH_PLATE_NAME, plate);
     }
   }
-  request(PARI::VYX_PRESSER_FOOT_NAME, spec_.foot);
+  request(PARI::VYX_PRESSER_FOOT_NAME, traits_.foot);
 }
 
 void CToolsServer::request(std::int32_t id, const std::string& text) {

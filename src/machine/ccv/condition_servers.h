@@ -147,7 +147,7 @@ class CNeedleZServer final : public CCVCommonConditionServer::CConditionServer,
 
 // What a tool server watches and what it requests; the five servers below
 // differ only in these.
-struct SToolsServerSpec {
+struct SToolsServerTraits {
   struct SWatched {
     std::int32_t parameterId;
     std::vector<std::string> texts;  // matches when the value is one of them
@@ -169,7 +169,7 @@ class CToolsServer : public CCVCommonConditionServer::CConditionServer,
                      public CCVI::CMsgCCVConditionItemUserConfirmed::CMsgCCVConditionItemUserConfirmedReceiver {
  public:
   // Subscribes to the watched parameters; publishes nothing yet.
-  explicit CToolsServer(SToolsServerSpec spec);
+  explicit CToolsServer(SToolsServerTraits traits);
   ~CToolsServer() override;
 
   // Every watched parameter is a text of its list.
@@ -185,13 +185,13 @@ class CToolsServer : public CCVCommonConditionServer::CConditionServer,
     onConditionItemUserConfirmed(message);
   }
 
-  std::int32_t getConditionItem() const noexcept { return spec_.conditionItem; }
-  const SToolsServerSpec& getSpec() const noexcept { return spec_; }
+  std::int32_t getConditionItem() const noexcept { return traits_.conditionItem; }
+  const SToolsServerTraits& getTraits() const noexcept { return traits_; }
 
  private:
   void request(std::int32_t id, const std::string& text);
 
-  const SToolsServerSpec spec_;
+  const SToolsServerTraits traits_;
 };
 
 class CPunchToolsServer final : public CToolsServer {

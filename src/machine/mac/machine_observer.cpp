@@ -47,6 +47,12 @@ CMachineObserver::CMachineObserver(oxf::OMThread* thread) : OMReactive(thread) {
 }
 
 CMachineObserver::~CMachineObserver() {
+  // Not only after an orderly end: the observer is destroyed at the
+  // process's exit too, also when the de-initialisation never ran (a failed
+  // start, an exit on an error), and then its statechart is still Working.
+  // Asserting Deinitialized would turn such an exit into a failure; leaving
+  // the window and the power-down observer here keeps either from calling
+  // into a destroyed object.
   leaveWindowAndPowerDown();
   for (const std::int32_t id : kChangeableIds) setParamFilter(id, false);
 }

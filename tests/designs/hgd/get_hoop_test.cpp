@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -265,22 +264,43 @@ TEST_F(GetHoop, WithoutAPersistenceManagerTheFirstRequestIsAnAssertionFailure) {
 }
 
 TEST_F(GetHoop, TwoThreadsAskingForOneTypeGetOneHoopLoadedOnce) {
+  // The first request's load is held until the second request is seen
+  // waiting for the cache, or has returned: a second request that does not
+  // wait (the cache unlocked, or not locked over the load) comes back at
+  // once with the hoop still unloaded.
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool waiting = false;
+  bool returned = false;
+  cache_.setWaitHook([&] {
+    const std::lock_guard<std::mutex> lock(mutex);
+    waiting = true;
+    changed.notify_all();
+  });
   store_.hold();
   THoopPtr first;
   THoopPtr second;
+  std::size_t edgesOnReturn = 0;
   std::thread one([&] { first = cache_.getHoop(13); });
-  // The first request is loading under the cache's lock when the second
-  // comes.
   store_.waitUntilLoading();
-  std::atomic<bool> asked{false};
   std::thread two([&] {
-    asked = true;
     second = cache_.getHoop(13);
+    edgesOnReturn = second.isNull() ? 0 : second->getEdges().size();
+    const std::lock_guard<std::mutex> lock(mutex);
+    returned = true;
+    changed.notify_all();
   });
-  while (!asked) std::this_thread::yield();
+  bool waitedWhileLoading = false;
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return waiting || returned; });
+    waitedWhileLoading = waiting && !returned;
+  }
   store_.letGo();
   one.join();
   two.join();
+  EXPECT_TRUE(waitedWhileLoading) << "the second request waits while the first one loads";
+  EXPECT_EQ(edgesOnReturn, 4U) << "and comes back with the loaded hoop";
   ASSERT_FALSE(first.isNull());
   EXPECT_EQ(first.get(), second.get());
   EXPECT_EQ(store_.loads("HoopData", 13), 1);

@@ -110,6 +110,7 @@ TEST_F(ConditionServers, ALongReadsAsABoolAndATextOrNoneAsNoValue) {
   EXPECT_EQ(stateOf(19), "F");
   publishText(PARI::VYX_FEED_DOG_IS_UP, "up");
   EXPECT_EQ(trace.count("VYX_FEED_DOG_IS_UP (55) is not a bool, taken as no value"), 1u);
+  EXPECT_EQ(trace.count("VYX_FEED_DOG_IS_UP (55) is not a bool", TCSI::eTraceWarning), 1u) << "at level 3";
   publishNone(PARI::VYX_FEED_DOG_IS_UP);
   EXPECT_EQ(stateOf(19), "F");
   EXPECT_EQ(side_->items.take(), (Lines{"19=F", "19=T", "19=F"}));

@@ -103,6 +103,7 @@ TEST_F(ToolLoaders, AWrongTypeOfSelectionLoadsNothingAndIsTracedOnce) {
   publishLong(PARI::VYX_NEEDLE_NAME, 8);
   EXPECT_EQ(loader->getPacker(), nullptr);
   EXPECT_EQ(trace.count("VYX_NEEDLE_NAME (534) is not a text, taken as no value"), 1u);
+  EXPECT_EQ(trace.count("VYX_NEEDLE_NAME (534) is not a text", TCSI::eTraceWarning), 1u) << "at level 3";
 }
 
 // ---------------------------------------------------------------- sewing ranges
@@ -189,15 +190,24 @@ TEST_F(SewingRanges, PlateFootAndNeedleGiveThePenetrationAndNeedleBarRanges) {
 }
 
 TEST_F(SewingRanges, TheBarrierIsHandedOnWithAnInformationLine) {
-  CCV::traceSource().setLevel(TCSI::eTraceInfo);
-  vyxtest::CTraceCapture trace;
+  struct SCase {
+    TCSI::ETraceLevel sourceLevel;
+    std::size_t lines;  // the barrier line, at level 4
+  };
   publishList(PARI::VYX_STITCH_PLATE_WIDTH_RANGE, {-4.5, 4.5});
   publishList(PARI::VYX_PRESSER_FOOT_WIDTH_RANGE, {-3, 3});
   publishList(PARI::VYX_NEEDLE_WIDTH_RANGE, {-1, 1});
-  trace.lines.clear();
-  publishList(PARI::VYX_PRESSER_FOOT_WIDTH_BARRIER, {-2.5, 2.5});
-  CCV::traceSource().resetLevel();
-  EXPECT_EQ(trace.count("Needle-bar barrier := presser-foot width barrier"), 1u);
+  for (const SCase& c : {SCase{TCSI::eTraceInfo, 1u}, SCase{TCSI::eTraceWarning, 0u}}) {
+    SCOPED_TRACE(c.sourceLevel);
+    CCV::traceSource().setLevel(c.sourceLevel);
+    vyxtest::CTraceCapture trace;
+    log_->published.take();
+    publishList(PARI::VYX_PRESSER_FOOT_WIDTH_BARRIER, {-2.5, 2.5});
+    CCV::traceSource().resetLevel();
+    EXPECT_EQ(trace.count("Needle-bar barrier := presser-foot width barrier", TCSI::eTraceInfo), c.lines);
+    EXPECT_EQ(trace.count("Needle-bar barrier := presser-foot width barrier"), c.lines) << "at no other level";
+    EXPECT_EQ(log_->published.with("515=(-2.5, 2.5)").size(), 1u) << "handed on either way";
+  }
 }
 
 TEST_F(SewingRanges, OnlyAWidthRangeOrTheBarrierWithAValueStartsACalculation) {
@@ -236,6 +246,8 @@ TEST_F(SewingRanges, ARangeOfAnotherTypeIsNoValueAndTracedOnce) {
   EXPECT_EQ(calculate(), Lines{});
   EXPECT_EQ(calculate(), Lines{});
   EXPECT_EQ(trace.count("VYX_PRESSER_FOOT_WIDTH_RANGE (359) is not a list of doubles, taken as no value"), 1u);
+  EXPECT_EQ(trace.count("VYX_PRESSER_FOOT_WIDTH_RANGE (359) is not a list of doubles", TCSI::eTraceWarning), 1u)
+      << "at level 3";
 }
 
 // ---------------------------------------------------------------- threadless stitching

@@ -1,11 +1,13 @@
 // The machine controller's manager: it makes and deletes the mode
 // controller, loads the controller's stored white list while the
-// configuration is read, and hands its calibration and prepare phases to
-// scripts as messages with the phase's token.
+// configuration is read, hands its calibration and prepare phases to
+// scripts as messages with the phase's token, and checks at the start
+// whether a service is due.
 #include "machine/mac/machine_controller_mgr.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -16,6 +18,10 @@
 #include <vector>
 
 #include "machine/mac/mode_change_restrictor.h"
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
 #include "mode_controller_fixture.h"
 #include "support/data_root.h"
 #include "support/factory_dir.h"
@@ -38,6 +44,24 @@ class CPhaseListener final : public MACI::CMsgMACSystemDoCalibrate::CMsgMACSyste
             (m.getConfirmationToken().isNull() ? " no token" : " token"));
   }
   vyxtest::CStringLog log;
+};
+
+// The service warning the start check publishes, and the publisher of the
+// count since the last service that it reads.
+class CServiceWarning final : public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver,
+                              public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender {
+ public:
+  CServiceWarning() { setParamFilter(PARI::VYX_STITCHES_OVER_MAINTENANCE, true); }
+  ~CServiceWarning() override { setAllParamFilters(false); }
+  void onMessage(PARI::CMsgPARParameterChanged& message) override {
+    const PARI::CVariant* const value = message.getParameter()->getValue(PARI::TEMP, true);
+    published = value != nullptr ? std::optional<std::int32_t>(value->getLong()) : std::nullopt;
+  }
+  void publishSinceService(std::int32_t count) {
+    (void)send(PARI::TParameterConstPtr(
+        new PARI::CParameter(PARI::VYX_STITCHES_SINCE_LAST_MAINTENANCE, new PARI::CVariant(count))));
+  }
+  std::optional<std::int32_t> published;
 };
 
 class MachineControllerManager : public vyxtest::ChannelRuntime {
@@ -122,6 +146,32 @@ TEST_F(MachineControllerManager, TellsTheMachineObserverEachRunModeAndEndsItsWor
   runner_->run([this] { manager_->doPrepareTerminate(answers_.token()); });
   EXPECT_STREQ(observer->getActiveLeafName(), "CMachineObserver_Deinitialized");
   EXPECT_EQ(answers_.log.take(), (Lines{"done@0"})) << "released with the handled event";
+}
+
+TEST_F(MachineControllerManager, TheStartPublishesTheServiceWarningWhenTheCountIsBeyondTheInterval) {
+  struct SCase {
+    const char* name;
+    std::int32_t sinceService;
+    std::optional<std::int32_t> warning;  // 252 as published by the start
+  };
+  // The watchdog's default service interval: 2,000,000 stitches.
+  const SCase cases[] = {
+      {"one stitch beyond the interval", 2000001, 1},
+      {"at the interval", 2000000, std::nullopt},
+  };
+  std::unique_ptr<CServiceWarning> warning;
+  tester_->run([&] { warning = std::make_unique<CServiceWarning>(); });
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    warning->published.reset();
+    runner_->run([this] { manager_->doCreateSubSystem(); });
+    tester_->run([&] { warning->publishSinceService(c.sinceService); });
+    runner_->run([this] { manager_->doStart(); });
+    EXPECT_TRUE(manager_->getMaintenanceWatchDog()->isChecked());
+    EXPECT_EQ(warning->published, c.warning);
+    runner_->run([this] { manager_->doTerminate(); });
+  }
+  tester_->run([&] { warning.reset(); });
 }
 
 std::string factoryWhiteList() {

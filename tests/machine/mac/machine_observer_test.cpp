@@ -355,6 +355,41 @@ TEST_F(MachineObserver, RunningItWritesEachMinuteAndPublishesAtTheStop) {
   deinitialize();
 }
 
+TEST_F(MachineObserver, AStopWritesWhatChangedSinceTheLastWrite) {
+  struct SCase {
+    const char* name;
+    int stitchesAfterTick;  // counted between the minute tick and the stop
+    int writesAtStop;
+  };
+  const SCase cases[] = {
+      {"stitches after the tick: written once", 4, 1},
+      {"nothing since the tick: not written", 0, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    CEepromDouble& eeprom = installEeprom();
+    ASSERT_TRUE(start());
+    mode(SYMI::eSewing);
+    driveState(1);
+    stitches(10);
+    minutes(1);
+    ASSERT_EQ(eeprom.recordWrites, 1);
+    stitches(c.stitchesAfterTick);
+    driveState(0);
+    EXPECT_EQ(eeprom.recordWrites, 1 + c.writesAtStop);
+    EXPECT_EQ(eeprom.record.sewingStitches, 10 + c.stitchesAfterTick);
+    EXPECT_EQ(published(PARI::VYX_STITCHES_TOTAL_SEWING), 10 + c.stitchesAfterTick);
+    // A second start and stop with nothing counted between writes nothing.
+    driveState(1);
+    driveState(0);
+    EXPECT_EQ(eeprom.recordWrites, 1 + c.writesAtStop);
+    deinitialize();
+    EXPECT_EQ(eeprom.recordWrites, 1 + c.writesAtStop) << "the end finds nothing unsaved";
+  }
+}
+
 TEST_F(MachineObserver, APowerDownWritesTheCountsAtOnce) {
   keepPowerDownObserver();
   CEepromDouble& eeprom = installEeprom();

@@ -196,6 +196,7 @@ TEST_F(MaintenanceWatchDog, AZeroLimitIsTracedOnce) {
   vyxtest::CTraceCapture capture;
   startOnce();
   EXPECT_EQ(capture.count("a warning limit of 0 is taken as 1"), 1u);
+  EXPECT_EQ(capture.count("a warning limit of 0 is taken as 1", TCSI::eTraceError), 1u) << "at level 2";
 }
 
 TEST_F(MaintenanceWatchDog, TheFactoryObjectHoldsTheDefaults) {
