@@ -45,8 +45,8 @@ named). Exit status: 0 when the machine carried the request out; 1 when it
 refused (printed: "refused (code N)", an injection answered -1, a failed
 script, no value published for a parameter, a trace source it does not have,
 no line of a raised source within the time-out) or when the request was never
-sent (a wrong argument, a local file that cannot be read); 2 when there is no link
-or no reply within the time-out (15 s): "vyxhost: cannot connect to
+sent (a wrong argument, a local file that cannot be read); 2 when there is no
+link or no reply within the time-out (15 s): "vyxhost: cannot connect to
 127.0.0.1:PORT: REASON" on standard error.
 
 The port is --port, else the environment variable VYX_HOST_PORT, else 58099.
@@ -773,6 +773,11 @@ def trace_sources(message):
     return sources
 
 
+def level_in(listed, source):
+    """The source's level in a list of trace sources; None when it is not listed."""
+    return listed.get(source, (0, None))[1]
+
+
 class Monitor:
     """The host monitor's ports on the link: each message of port 89 carries
     one whole frame of port 80 (trace records, one line each) or 81 (monitor
@@ -835,13 +840,10 @@ class Monitor:
                 raise Refused(f"the machine has no trace source {source}")
         for source, level in settings:
             self.send(MONITOR_SET_SOURCE_LEVEL, known[source][0], level)
-        def level_of(listed, source):
-            return listed.get(source, (0, None))[1]
-
-        listed = self.sources(lambda listed: all(level_of(listed, s) == level for s, level in settings))
+        listed = self.sources(lambda listed: all(level_in(listed, s) == level for s, level in settings))
         for source, level in settings:
-            if level_of(listed, source) != level:
-                raise Refused(f"the machine keeps the trace source {source} at level {level_of(listed, source)}")
+            if level_in(listed, source) != level:
+                raise Refused(f"the machine keeps the trace source {source} at level {level_in(listed, source)}")
         return {known[source][0]: source for source, _level in settings}
 
     def await_lines(self, hashes):
