@@ -145,8 +145,12 @@ class FakeMachine:
                     replies = self.answer(port, message)
                     if replies is None:
                         return
-                for reply_port, reply in replies:
-                    conn.sendall(frames(reply_port, reply))
+                try:
+                    for reply_port, reply in replies:
+                        conn.sendall(frames(reply_port, reply))
+                except OSError:
+                    # The tool left before the last replies: it had what it wanted.
+                    return
 
     def messages(self, port):
         """The messages received on the port, once the tool's connections have ended."""
