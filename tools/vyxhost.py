@@ -32,12 +32,21 @@
     knob CODE DELTA               turns the panel's knob CODE (1 upper, 2 lower) from its rest by
                                   DELTA ticks: sets the window's knob item "Knob<CODE>" to DELTA
 
+    --trace SOURCE=LEVEL          (before the command; repeatable) raises the machine's trace
+                                  source SOURCE to LEVEL (0 to 4, or Off, Fatal, Error, Warning,
+                                  Info) while the command runs, as a host monitor does; after the
+                                  command the tool waits until each raised source has written a
+                                  line (on the machine's log). The machine sets every level back
+                                  once it notices that the tool left (the Monitor link's frame
+                                  time-out, 10 s after its next line).
+
 What the machine answers goes to standard output (a file's bytes to the file
 named). Exit status: 0 when the machine carried the request out; 1 when it
 refused (printed: "refused (code N)", an injection answered -1, a failed
-script, no value published for a parameter) or when the request was never sent
-(a wrong argument, a local file that cannot be read); 2 when there is no link
-or no reply within the time-out (15 s): "vyxhost: cannot connect to
+script, no value published for a parameter, a trace source it does not have,
+no line of a raised source within the time-out) or when the request was never
+sent (a wrong argument, a local file that cannot be read); 2 when there is no
+link or no reply within the time-out (15 s): "vyxhost: cannot connect to
 127.0.0.1:PORT: REASON" on standard error.
 
 The port is --port, else the environment variable VYX_HOST_PORT, else 58099.
@@ -66,6 +75,9 @@ SCRIPT_PORT = 2
 ADX_PORT = 4
 FORWARD_PORT = 5
 INJECT_PORT = 6
+TRACE_RECORD_PORT = 80
+MONITOR_PORT = 81
+MONITOR_CARRIER_PORT = 89
 PING = 4
 
 
@@ -87,6 +99,8 @@ class Waits:
     connect_retry: float = 0.1
     # How long `key CODE click` holds the key.
     key_click: float = 0.1
+    # Between two requests for the trace sources that stay unanswered.
+    monitor_retry: float = 2.0
 
     @property
     def first_try(self):
@@ -148,6 +162,9 @@ class HostLink:
                     time.sleep(waits.connect_retry)
                     continue
                 raise LinkError(e.strerror or str(e)) from e
+            # Small requests answered one at a time: none waits for the
+            # acknowledgement of the one before.
+            sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             link = cls(sock)
             try:
                 link.send(CONTROL_PORT, struct.pack("<I", PING))
@@ -719,6 +736,129 @@ def knob_delta(text):
     return delta
 
 
+# --- ports 80 and 81 inside 89: the host monitor's trace levels ---
+
+MONITOR_IDENTIFY = 0
+MONITOR_SET_SOURCE_LEVEL = 3
+MONITOR_SOURCES = 1
+TRACE_LEVELS = {"off": 0, "fatal": 1, "error": 2, "warning": 3, "info": 4}
+
+
+def trace_setting(text):
+    """(source, level) of a "SOURCE=LEVEL" argument."""
+    source, _, level = text.rpartition("=")
+    value = TRACE_LEVELS.get(level.lower())
+    if value is None and level.isdigit() and int(level) <= 4:
+        value = int(level)
+    if not source or value is None:
+        raise argparse.ArgumentTypeError(f"not SOURCE=LEVEL with a level of 0 to 4 (or Off, Fatal, Error, "
+                                         f"Warning, Info): {text}")
+    return source, value
+
+
+def trace_sources(message):
+    """{name: (hash, level)} of the monitor's source list (after its word)."""
+    at, sources = 4, {}
+    (version,) = struct.unpack_from("<H", message, at)
+    at += 2 + version
+    while at + 10 <= len(message):
+        (hash_, length) = struct.unpack_from("<IH", message, at)
+        name = message[at + 6:at + 6 + length].decode("utf-8", "replace")
+        at += 6 + length
+        if at + 4 > len(message):
+            raise LinkError("the machine's list of trace sources is cut short")
+        (level,) = struct.unpack_from("<I", message, at)
+        at += 4
+        sources.setdefault(name, (hash_, level))
+    return sources
+
+
+def level_in(listed, source):
+    """The source's level in a list of trace sources; None when it is not listed."""
+    return listed.get(source, (0, None))[1]
+
+
+class Monitor:
+    """The host monitor's ports on the link: each message of port 89 carries
+    one whole frame of port 80 (trace records, one line each) or 81 (monitor
+    commands and their replies)."""
+
+    def __init__(self, link, waits):
+        self.link = link
+        self.waits = waits
+        self.joining = {}
+        self.waiting = {}
+
+    def send(self, *words):
+        payload = struct.pack(f"<{len(words)}I", *words)
+        self.link.send(MONITOR_CARRIER_PORT, HEADER.pack(MONITOR_PORT, 0, 1, len(payload)) + payload)
+
+    def receive(self, port, deadline):
+        """The next whole message of port 80 or 81; None when the deadline passes."""
+        while True:
+            queue = self.waiting.get(port)
+            if queue:
+                return queue.popleft()
+            carrier = self.link.receive_until(MONITOR_CARRIER_PORT, deadline)
+            if carrier is None:
+                return None
+            if len(carrier) < HEADER.size:
+                raise LinkError("the machine sent a monitor frame without a header")
+            inner, _reserved, last, length = HEADER.unpack_from(carrier)
+            self.joining.setdefault(inner, []).append(carrier[HEADER.size:HEADER.size + length])
+            if last:
+                self.waiting.setdefault(inner, deque()).append(b"".join(self.joining.pop(inner)))
+
+    def sources(self, settled=lambda listed: True):
+        """The machine's list of trace sources {name: (hash, level)}: the
+        first that is settled, else the last one that came within the wait.
+        The list is asked for again while none comes: the machine drops the
+        replies of a monitor link that a host left before, until it notices
+        (its frame time-out)."""
+        deadline = time.monotonic() + self.waits.reply
+        listed = None
+        while True:
+            self.send(MONITOR_IDENTIFY)
+            retry = min(time.monotonic() + self.waits.monitor_retry, deadline)
+            while (message := self.receive(MONITOR_PORT, retry)) is not None:
+                if len(message) >= 6 and struct.unpack_from("<I", message)[0] == MONITOR_SOURCES:
+                    listed = trace_sources(message)
+                    if settled(listed):
+                        return listed
+            if time.monotonic() >= deadline:
+                if listed is None:
+                    raise LinkError(f"no reply within {self.waits.reply:g} s")
+                return listed
+
+    def raise_levels(self, settings):
+        """Sets the levels; answers the names of the sources by hash once the
+        machine lists them at their new levels (a list made before the change
+        is passed over)."""
+        known = self.sources()
+        for source, _level in settings:
+            if source not in known:
+                raise Refused(f"the machine has no trace source {source}")
+        for source, level in settings:
+            self.send(MONITOR_SET_SOURCE_LEVEL, known[source][0], level)
+        listed = self.sources(lambda listed: all(level_in(listed, s) == level for s, level in settings))
+        for source, level in settings:
+            if level_in(listed, source) != level:
+                raise Refused(f"the machine keeps the trace source {source} at level {level_in(listed, source)}")
+        return {known[source][0]: source for source, _level in settings}
+
+    def await_lines(self, hashes):
+        """Waits until a trace record of each source has come; the names of those that wrote none."""
+        missing = dict(hashes)
+        deadline = time.monotonic() + self.waits.reply
+        while missing:
+            record = self.receive(TRACE_RECORD_PORT, deadline)
+            if record is None:
+                break
+            if len(record) >= 4:
+                missing.pop(struct.unpack_from("<I", record)[0], None)
+        return sorted(missing.values())
+
+
 def run_param(link, args, waits):
     if args.action == "get":
         print(param_get(link, args.id, waits))
@@ -743,6 +883,8 @@ def parser():
     p.add_argument("--port", type=int, help="TCP port (default: VYX_HOST_PORT, else 58099)")
     p.add_argument("--timeout", type=float, default=Waits.reply,
                    help="seconds to wait for the link and for each reply (default 15)")
+    p.add_argument("--trace", type=trace_setting, action="append", default=[], metavar="SOURCE=LEVEL",
+                   help="raise the machine's trace source to the level while the command runs")
     commands = p.add_subparsers(dest="command", required=True, parser_class=Parser)
     commands.add_parser("ports", help="list the protocol ports open on the machine")
     script = commands.add_parser("script", help="run an XML command script and print the response")
@@ -848,7 +990,12 @@ def main(argv, waits=None):
             port_string(args.class_name)
         link = HostLink.open(port, waits)
         try:
+            monitor = Monitor(link, waits)
+            raised = monitor.raise_levels(args.trace) if args.trace else {}
             run(link, args, waits)
+            silent = monitor.await_lines(raised)
+            if silent:
+                raise Refused(f"no trace line of {', '.join(silent)} within {waits.reply:g} s")
         finally:
             link.close()
     except Refused as e:

@@ -13,6 +13,7 @@
 
 #include "machine/maci/mode_msgs.h"
 #include "machine/maci/msg_mac_system_mode_changed.h"
+#include "machine/pdci/pointing_device_control_mgr.h"
 #include "start_up_run.h"
 #include "system/sym/sub_system_runner.h"
 #include "system/sym/system_mgr.h"
@@ -50,6 +51,8 @@ TEST_F(StartUpOrder, MachineControlEntersSewingAndEndsTheRunOnRequest) {
   EXPECT_TRUE(capture_->has("********** Start ***********"));
   EXPECT_EQ(startedNotices().load(), 1);
   EXPECT_TRUE(traceControl_->isCreated()) << "the start announcement brought the trace control up";
+  EXPECT_EQ(PDCI::IPointingDeviceControlMGR::getInstance(), nullptr)
+      << "no manager of the start-up order is a touch screen's";
 
   stopRun();
   EXPECT_TRUE(entry_->ended());

@@ -111,6 +111,7 @@ class FakeMachine:
             except OSError:
                 return
             self.connections += 1
+            conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             with conn:
                 if self.connections > self.drop:
                     self._talk(conn)
@@ -144,8 +145,12 @@ class FakeMachine:
                     replies = self.answer(port, message)
                     if replies is None:
                         return
-                for reply_port, reply in replies:
-                    conn.sendall(frames(reply_port, reply))
+                try:
+                    for reply_port, reply in replies:
+                        conn.sendall(frames(reply_port, reply))
+                except OSError:
+                    # The tool left before the last replies: it had what it wanted.
+                    return
 
     def messages(self, port):
         """The messages received on the port, once the tool's connections have ended."""
@@ -494,6 +499,150 @@ class HostToolKnobs(MachineTest):
         self.assertEqual(run_tool(machine.port, "knob", "2", "5"), (1, refused.rstrip() + "\n", ""))
 
 
+def monitor_frame(port, payload, last=True):
+    """A message of port 89: one whole frame of the monitor's port 80 or 81."""
+    return struct.pack("<BBBI", port, 0, 1 if last else 0, len(payload)) + payload
+
+
+INJECTED = '<MessageId>7 </MessageId> <MessageName>"CMsgPFEChangeItemValue"</MessageName> '
+ENCODER = "CMsgMIEEncoderValueChanged"
+
+
+class FakeMonitor:
+    """The trace levels of a machine behind port 89, written independently of
+    the tool. An identification is answered with the list of sources (word 1,
+    the version, then hash, name and level of each; cut into frames of 1886
+    bytes), then the threads (2) and the values (3); a level command changes
+    the list; an injection is answered and writes a trace record of each of
+    the hashes given. The first `ignored` identifications go unanswered, as
+    on a monitor link a host left before; a `stale` machine sends the list
+    once more as it was just before each level change, as the answer of an
+    identification asked twice does; a `stubborn` one keeps its levels."""
+
+    def __init__(self, sources, written=(), ignored=0, stale=False, stubborn=False):
+        self.levels = {name: list(entry) for name, entry in sources.items()}
+        self.written = written
+        self.ignored = ignored
+        self.stale = stale
+        self.stubborn = stubborn
+        self.commands = []
+
+    def listing(self):
+        body = u32(1) + text_message("EmulatorOrvanelTavi V33.20.31")
+        for name, (hash_, level) in self.levels.items():
+            body += u32(hash_) + text_message(name) + u32(level)
+        pieces = [body[at:at + 1886] for at in range(0, len(body), 1886)]
+        return [(89, monitor_frame(81, piece, i == len(pieces) - 1)) for i, piece in enumerate(pieces)]
+
+    def answer(self, port, message):
+        if port == 6:
+            records = [(89, monitor_frame(80, u32(hash_) + hexbytes("04 04 01 00 00 00 0B"))) for hash_ in self.written]
+            return [(6, text_message(INJECTED))] + records
+        if port != 89:
+            return []
+        inner, _reserved, last, length = struct.unpack_from("<BBBI", message)
+        assert (inner, last, length) == (81, 1, len(message) - 7), message
+        words = struct.unpack(f"<{length // 4}I", message[7:])
+        self.commands.append(words)
+        if words[0] == 0:
+            if self.ignored:
+                self.ignored -= 1
+                return []
+            return self.listing() + [(89, monitor_frame(81, u32(2))), (89, monitor_frame(81, u32(3)))]
+        replies = []
+        if words[0] == 3:
+            if self.stale:
+                replies = self.listing()
+            for entry in self.levels.values():
+                if entry[0] == words[1] and not self.stubborn:
+                    entry[1] = words[2]
+        return replies
+
+
+# Enough sources for a list of more than one frame.
+SOURCES = {**{f"SRC{i:03d}": (0x1000 + i, 3) for i in range(200)}, ENCODER: (0xABCD1234, 3), "MGC": (0x5151, 3)}
+# The lists come at once: never asked for twice.
+QUICK_MONITOR = vyxhost.Waits(reply=20.0, connect_retry=0.01, monitor_retry=10.0)
+# Lists that stay unanswered are asked for again soon.
+RETRYING_MONITOR = vyxhost.Waits(reply=20.0, connect_retry=0.01, monitor_retry=0.2)
+SILENT_MONITOR = vyxhost.Waits(reply=0.3, connect_retry=0.01, monitor_retry=0.05)
+
+
+class HostToolTraces(MachineTest):
+    """`--trace SOURCE=LEVEL` sets a trace level as the host monitor, before
+    the command, and waits for a line of the source after it."""
+
+    def test_the_level_is_set_by_the_sources_hash_before_the_command_and_its_line_awaited(self):
+        monitor = FakeMonitor(SOURCES, written=[0xABCD1234])
+        machine = self.machine(monitor.answer)
+        self.assertEqual(run_tool(machine.port, "--trace", f"{ENCODER}=Info", "knob", "1", "5", waits=QUICK_MONITOR),
+                         (0, "done\n", ""))
+        self.assertEqual(monitor.commands, [(0,), (3, 0xABCD1234, 4), (0,)])
+        self.assertEqual([port for port, _ in machine.received], [89, 89, 89, 6])
+        self.assertEqual(machine.requests(6), [
+            text_message('<Message TYPE="CMsgPFEChangeItemValue"> <itemId> "Knob1" </itemId> '
+                         '<value> 5 </value> </Message>')])
+
+    def test_levels_are_named_or_numbered(self):
+        cases = [("Off", 0), ("fatal", 1), ("Error", 2), ("WARNING", 3), ("Info", 4), ("0", 0), ("4", 4)]
+        for text, level in cases:
+            with self.subTest(level=text):
+                self.assertEqual(vyxhost.trace_setting(f"{ENCODER}={text}"), (ENCODER, level))
+        for text in ("MGC=5", "MGC=-1", "MGC=Debug", "MGC=", "=4", "MGC"):
+            with self.subTest(setting=text), self.assertRaises(Exception):
+                vyxhost.trace_setting(text)
+
+    def test_two_sources_are_both_raised_and_both_awaited(self):
+        monitor = FakeMonitor(SOURCES, written=[0x5151, 0xABCD1234])
+        machine = self.machine(monitor.answer)
+        argv = ("--trace", f"{ENCODER}=4", "--trace", "MGC=Warning", "knob", "2", "-5")
+        self.assertEqual(run_tool(machine.port, *argv, waits=QUICK_MONITOR), (0, "done\n", ""))
+        self.assertEqual(monitor.commands, [(0,), (3, 0xABCD1234, 4), (3, 0x5151, 3), (0,)])
+
+    def test_a_source_the_machine_lacks_is_status_1_and_the_command_is_not_sent(self):
+        monitor = FakeMonitor(SOURCES)
+        machine = self.machine(monitor.answer)
+        self.assertEqual(run_tool(machine.port, "--trace", "Nope=4", "knob", "1", "5", waits=QUICK_MONITOR),
+                         (1, "the machine has no trace source Nope\n", ""))
+        self.assertEqual(monitor.commands, [(0,)])
+        self.assertEqual(machine.requests(6), [])
+
+    def test_no_line_of_a_raised_source_within_the_wait_is_status_1_after_the_command(self):
+        monitor = FakeMonitor(SOURCES, written=[0x5151])
+        machine = self.machine(monitor.answer)
+        self.assertEqual(run_tool(machine.port, "--trace", f"{ENCODER}=4", "knob", "1", "5", waits=SILENT_MONITOR),
+                         (1, f"done\nno trace line of {ENCODER} within 0.3 s\n", ""))
+
+    def test_an_unanswered_list_is_asked_for_again(self):
+        monitor = FakeMonitor(SOURCES, written=[0xABCD1234], ignored=2)
+        machine = self.machine(monitor.answer)
+        self.assertEqual(run_tool(machine.port, "--trace", f"{ENCODER}=4", "knob", "1", "5", waits=RETRYING_MONITOR),
+                         (0, "done\n", ""))
+        self.assertEqual(monitor.commands, [(0,), (0,), (0,), (3, 0xABCD1234, 4), (0,)])
+
+    def test_a_list_made_before_the_change_is_passed_over(self):
+        monitor = FakeMonitor(SOURCES, written=[0xABCD1234], stale=True)
+        machine = self.machine(monitor.answer)
+        self.assertEqual(run_tool(machine.port, "--trace", f"{ENCODER}=4", "knob", "1", "5", waits=QUICK_MONITOR),
+                         (0, "done\n", ""))
+        self.assertEqual(monitor.commands, [(0,), (3, 0xABCD1234, 4), (0,)])
+
+    def test_a_level_the_machine_keeps_is_status_1_and_the_command_is_not_sent(self):
+        monitor = FakeMonitor(SOURCES, written=[0xABCD1234], stubborn=True)
+        machine = self.machine(monitor.answer)
+        self.assertEqual(run_tool(machine.port, "--trace", f"{ENCODER}=4", "knob", "1", "5", waits=SILENT_MONITOR),
+                         (1, f"the machine keeps the trace source {ENCODER} at level 3\n", ""))
+        self.assertEqual(machine.requests(6), [])
+
+    def test_no_list_at_all_is_status_2(self):
+        monitor = FakeMonitor(SOURCES, ignored=1000)
+        machine = self.machine(monitor.answer)
+        rc, out, err = run_tool(machine.port, "--trace", f"{ENCODER}=4", "knob", "1", "5", waits=SILENT_MONITOR)
+        self.assertEqual((rc, out), (2, ""))
+        self.assertIn("no reply within 0.3 s", err)
+        self.assertEqual(machine.requests(6), [])
+
+
 class HostToolRefusals(MachineTest):
     """What the machine refuses is printed with its code: status 1."""
 
@@ -530,6 +679,8 @@ class HostToolRefusals(MachineTest):
                  ["knob", "3", "5"],
                  ["knob", "1", "five"],
                  ["knob", "1", "2147483648"],
+                 ["--trace", "MGC=5", "ports"],
+                 ["--trace", "MGC", "ports"],
                  ["teleport"]]
         machine = self.machine()
         for argv in cases:

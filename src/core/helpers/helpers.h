@@ -59,6 +59,14 @@ T truncateToInteger(double value) noexcept {
 // truncateToInteger for the 32-bit integer.
 std::int32_t truncateToInt32(double value) noexcept;
 
+// The value, or the nearest end of the 32-bit range when it lies beyond it:
+// sums and differences of 32-bit values, taken in 64 bits, brought back.
+constexpr std::int32_t saturateToInt32(std::int64_t value) noexcept {
+  if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(value);
+}
+
 // |a − b| < epsilon, strictly.
 bool floatEquals(float a, float b, float epsilon) noexcept;
 bool doubleEquals(double a, double b, double epsilon) noexcept;

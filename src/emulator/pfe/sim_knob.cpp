@@ -21,6 +21,9 @@ void CSimKnob::onFirstValue(double value) { position_ = value; }
 void CSimKnob::onValueChanged(double value) {
   constexpr double kLowest = std::numeric_limits<std::int32_t>::min();
   constexpr double kHighest = std::numeric_limits<std::int32_t>::max();
+  // Not a position: taken as one, every later change would be no number
+  // either, and the knob would never turn again.
+  if (std::isnan(value)) return;
   const double ticks = std::round(value - position_);
   position_ = value;
   if (ticks == 0.0 || std::isnan(ticks)) return;

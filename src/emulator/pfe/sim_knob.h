@@ -7,8 +7,9 @@
 // The knob's value is its Input's. The first value, taken when the network
 // starts, sends nothing; a change that rounds to no tick sends nothing and is
 // not carried over. A change beyond the 32-bit range is sent as the largest
-// one of its sign. The bus message goes out on the thread that changed the
-// Input (the emulator's, for the window's knob items), under the network
+// one of its sign. An input that is not a number turns nothing and leaves the
+// position where it was. The bus message goes out on the thread that changed
+// the Input (the emulator's, for the window's knob items), under the network
 // lock; the bus only queues it. Without a bus the message is dropped.
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "core/helpers/helpers.h"
 #include "core/msgi/msg_family.h"
 #include "serialization/bti/mutex.h"
 
@@ -44,8 +45,10 @@ bool CMsg::deliverTo(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* rece
   SPointingTable& kept = table();
   if (Action == ePressed) kept.pressed.store(true);
   if (Action == eReleased) kept.pressed.store(false);
-  DeltaX = PositionX - kept.lastX.load();
-  DeltaY = PositionY - kept.lastY.load();
+  // A host may send any 32-bit position: a movement beyond the range stays
+  // at its end.
+  DeltaX = helpers::saturateToInt32(std::int64_t{PositionX} - kept.lastX.load());
+  DeltaY = helpers::saturateToInt32(std::int64_t{PositionY} - kept.lastY.load());
   bool merged = false;
   if (Action == eMoved) {
     CMsg* const pending = kept.pendingMove;
@@ -56,8 +59,8 @@ bool CMsg::deliverTo(MSGI::IMsgReceiverList& receivers, MSGI::IMsgReceiver* rece
     } else if (pending != nullptr) {
       pending->PositionX = PositionX;
       pending->PositionY = PositionY;
-      pending->DeltaX += DeltaX;
-      pending->DeltaY += DeltaY;
+      pending->DeltaX = helpers::saturateToInt32(std::int64_t{pending->DeltaX} + DeltaX);
+      pending->DeltaY = helpers::saturateToInt32(std::int64_t{pending->DeltaY} + DeltaY);
       merged = true;
     }
     if (kept.pendingMove == nullptr) {

@@ -8,17 +8,19 @@
 // sending thread under the channel's lock:
 // - a press sets the class's pressed flag and a release clears it; a move
 //   leaves it;
-// - the deltas become the position minus the last delivered position, and
-//   this position becomes the last one, whatever the action;
+// - the deltas become the position minus the last delivered position (at
+//   the nearest end of the 32-bit range when beyond it), and this position
+//   becomes the last one, whatever the action;
 // - a move is merged into the pending move, the last move delivered, while
 //   a receiver still holds that one (in its queue or in its hands): the
-//   pending move takes this move's position and adds its deltas, and this
-//   message counts as taken and reaches nobody. When every receiver is done
-//   with the pending move (only the class holds it), the class lets it go
-//   and this move is delivered and becomes the pending move. So however fast
-//   the pointer moves, receivers have at most one move waiting, and the
-//   deltas keep the whole movement. A press or a release is never merged and
-//   never becomes the pending move; the pending move stays across them.
+//   pending move takes this move's position and adds its deltas (the sums
+//   saturating like the deltas), and this message counts as taken and
+//   reaches nobody. When every receiver is done with the pending move (only
+//   the class holds it), the class lets it go and this move is delivered
+//   and becomes the pending move. So however fast the pointer moves,
+//   receivers have at most one move waiting, and the deltas keep the whole
+//   movement. A press or a release is never merged and never becomes the
+//   pending move; the pending move stays across them.
 //
 // Reading. A merge changes a message that receivers on other threads may be
 // reading, so position and deltas are read under the channel's lock:

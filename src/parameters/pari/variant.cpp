@@ -1,7 +1,5 @@
 #include "parameters/pari/variant.h"
 
-#include <limits>
-
 #include "core/helpers/helpers.h"
 #include "core/ossi/os_service_mgr.h"
 #include "parameters/pari/pari_trace.h"
@@ -84,10 +82,7 @@ void describeCollection(SERI::ISerContext& context, const char* name, C* contain
 }  // namespace
 
 std::int32_t addSaturated(std::int32_t a, std::int32_t b) noexcept {
-  const std::int64_t sum = std::int64_t{a} + b;
-  if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(sum);
+  return helpers::saturateToInt32(std::int64_t{a} + b);
 }
 
 // ---- construction ----

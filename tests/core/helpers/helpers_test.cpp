@@ -177,6 +177,25 @@ TEST(Helpers, TruncationToInt32SaturatesOutsideTheRange) {
   EXPECT_EQ(helpers::truncateToInt32(-std::numeric_limits<double>::infinity()), kMin);
 }
 
+TEST(Helpers, A64BitValueIsBroughtBackToTheNearestEndOfThe32BitRange) {
+  struct Case {
+    std::int64_t value;
+    std::int32_t expected;
+  };
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::array<Case, 7> cases{{
+      {0, 0},
+      {-17, -17},
+      {kMax, kMax},
+      {std::int64_t{kMax} + 1, kMax},
+      {std::int64_t{kMax} - kMin, kMax},
+      {kMin, kMin},
+      {std::int64_t{kMin} - kMax, kMin},
+  }};
+  for (const Case& c : cases) EXPECT_EQ(helpers::saturateToInt32(c.value), c.expected) << c.value;
+}
+
 TEST(Helpers, TruncationToNarrowerIntegersSaturatesAtTheirRange) {
   struct Case {
     double value;

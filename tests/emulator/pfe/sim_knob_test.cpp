@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,9 @@ constexpr auto kSteps = std::to_array<SStep>({
     {"a step of 0.3 rounds to no tick: nothing", -0.1, ""},
     {"measured from where the last step ended: -0.1 to 1.5 is 2 ticks", 1.5, "turned 2 2"},
     {"a step beyond 32 bits turns as far as 32 bits go", 1.0e12, "turned 2 2147483647"},
+    {"an input that is not a number turns nothing", std::numeric_limits<double>::quiet_NaN(), ""},
+    {"and is not taken as the position: the next step is measured from before it", 1.0e12 + 4.0,
+     "turned 2 4"},
 });
 
 TEST_F(SimKnob, EveryChangeOfTheInputIsATurnOfItsCodeByTheRoundedChange) {
@@ -45,7 +50,12 @@ TEST_F(SimKnob, EveryChangeOfTheInputIsATurnOfItsCodeByTheRoundedChange) {
   for (const SStep& step : kSteps) {
     SCOPED_TRACE(step.what);
     EXPECT_EQ(set(step.input), std::string(step.sent).empty() ? Lines{} : Lines{step.sent});
-    EXPECT_EQ(at("Knob").getCachedValue(), step.input) << "the knob's value is its position";
+    const double value = at("Knob").getCachedValue();
+    if (std::isnan(step.input)) {
+      EXPECT_TRUE(std::isnan(value)) << value << ": the knob's value is its input's";
+    } else {
+      EXPECT_EQ(value, step.input) << "the knob's value is its input's";
+    }
   }
 }
 

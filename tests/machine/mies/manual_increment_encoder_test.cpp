@@ -119,21 +119,27 @@ struct SStep {
   EBefore before;
   std::uint16_t code;
   std::int32_t delta;
-  const char* heard;  // by the receiver of code 2; "": nothing
+  const char* heard;  // by the receivers of codes 1, 2 and 3; "": nothing
 };
 
 constexpr auto kSteps = std::to_array<SStep>({
     {"code 2 with -3: one message, 96 ticks", EBefore::eNothing, 2, -3, "2 -3 96"},
-    {"code 3: no encoder has it", EBefore::eNothing, 3, 4, ""},
-    {"code 1: its encoder sends, but nobody receives code 1", EBefore::eNothing, 1, 5, ""},
+    {"code 3: no encoder has it, though a receiver waits for it", EBefore::eNothing, 3, 4, ""},
+    {"code 1: its own encoder announces it to the receivers of code 1", EBefore::eNothing, 1, 5, "1 5 96"},
     {"14 messages of the pool held elsewhere: dropped", EBefore::eHoldAllButTwoMessages, 2, 1, ""},
     {"the pool free again", EBefore::eNothing, 2, 2, "2 2 96"},
     {"evMIESTerminate while listening is ignored", EBefore::eTerminate, 2, 6, "2 6 96"},
     {"after evMIESPrepareTerminate nothing is heard", EBefore::ePrepareTerminate, 2, 7, ""},
+    {"nor of code 1", EBefore::eNothing, 1, 8, ""},
 });
 
 TEST_F(ManualIncrementEncoder, KnobMovementsBecomeEncoderMessagesOfTheirCodeWhileTheEncodersListen) {
+  tester_->run([this] {
+    knobs_->registerEncoderCode(1, true);
+    knobs_->registerEncoderCode(3, true);
+  });
   EXPECT_EQ(turn(2, 9), Lines{}) << "not listening before initialisation";
+  EXPECT_EQ(turn(1, 9), Lines{});
   startUp();
   std::vector<CMsgMIEEncoderValueChanged*> held;
   for (const SStep& step : kSteps) {

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -101,6 +102,9 @@ class PointingStates : public vyxtest::ScriptRuns {
 
 enum EAct { eRelease = 0, ePress = 1, eMove = 2, eHold, eLetGo };
 
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
 struct SAct {
   EAct act;
   std::int32_t x = 0;
@@ -155,6 +159,17 @@ TEST_F(PointingStates, EachSequenceReachesTheReceiverAsTheMergingRulesSay) {
       {"the second of two processed moves is the pending one: a third merges into it",
        {{eMove, 10, 10}, {eHold}, {eMove, 12, 15}, {eMove, 13, 17}, {eLetGo}},
        {"2 1 10 10 10 10", "2 1 13 17 3 7"},
+       "111",
+       false},
+      {"a movement across the whole 32-bit range stays at its ends",
+       {{eMove, kMax, kMin}, {eMove, kMin, kMax}},
+       {"2 1 2147483647 -2147483648 2147483647 -2147483648",
+        "2 1 -2147483648 2147483647 -2147483648 2147483647"},
+       "11",
+       false},
+      {"merged movements summing beyond the 32-bit range stay at its ends",
+       {{eMove, kMin, kMax}, {eHold}, {eMove, -1, 0}, {eMove, 5, -6}, {eLetGo}},
+       {"2 1 -2147483648 2147483647 -2147483648 2147483647", "2 1 5 -6 2147483647 -2147483648"},
        "111",
        false},
   };
