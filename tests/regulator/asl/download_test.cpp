@@ -1,10 +1,11 @@
 // The firmware download against a foot double with a bootloader of 8-word
 // pages: the wire order of each phase and its pauses, a foot already in its
 // bootloader, a foot that will not leave its application, files that are
-// missing, empty or refused by the check (none of them erasing the chip),
-// fill failures counted over the whole image, a read-back mismatch on the
-// last word, time-outs that rerun the whole download, the guard against
-// downloading the same file twice in one run, and prepare-terminate.
+// missing, empty, without a page or refused by the check (none of them
+// erasing the chip), fill failures counted over the whole image, a
+// read-back mismatch on the last word, time-outs that rerun the whole
+// download, the guard against downloading the same file twice in one run,
+// and prepare-terminate.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,10 +135,27 @@ TEST_F(Download, AFootThatStaysInItsApplicationIsAskedFiveTimes) {
   footDouble.script('P', 0, std::string(1, '\x06'));
   Texts expected = {"B"};
   for (int i = 0; i < 5; ++i) expected = append(expected, {"J", "P"});
-  EXPECT_EQ(runDownload(), expected);
-  EXPECT_EQ(reports(), Texts{"failed"});
+  footDouble.clearRequests();
+  run(*download);
+  // The failure follows the fifth switch to the bootloader by the pause of
+  // a failed preparation.
+  Texts reported;
+  std::uint64_t reportedAt = 0;
+  for (int ms = 0; ms < 5000 && reported.empty(); ++ms) {
+    VirtualClock::advance(1);
+    reported = reports();
+    reportedAt = VirtualClock::nowMs();
+  }
+  EXPECT_EQ(reported, Texts{"failed"});
+  ASSERT_EQ(footDouble.requests(), expected);
+  const std::uint64_t lastSwitch = std::stoull(footDouble.timedRequests().back());
+  EXPECT_GE(reportedAt - lastSwitch, 10u);
+  EXPECT_LE(reportedAt - lastSwitch, 20u);
   EXPECT_EQ(countLines("4 cannot switch KLV-Foot from ApplicationMode to BootloaderMode."), 1u);
   EXPECT_EQ(countLines("2 KLV-Command execution command CDownload failed."), 1u);
+  VirtualClock::advance(20000);
+  EXPECT_EQ(reports(), Texts{}) << "once";
+  EXPECT_EQ(footDouble.requests(), expected) << "no sixth mode query";
 }
 
 TEST_F(Download, AMissingOrEmptyFileShowsTheBoxFailsAndEmptiesTheTable) {
@@ -169,6 +187,28 @@ TEST_F(Download, AMissingOrEmptyFileShowsTheBoxFailsAndEmptiesTheTable) {
     EXPECT_FALSE(necessary()) << "the table is empty";
     EXPECT_GE(countLines("2 KLV-foot update software file could not be read. Filename:" + std::string(kFile)), 1u);
   }
+}
+
+TEST_F(Download, AFileWithoutAPageIsReadButFailsWithTheBox) {
+  root().write(kFile, hexEnd());
+  footDouble.clearRequests();
+  run(*download);
+  VirtualClock::drain();
+  ASSERT_EQ(footDouble.requests(), kPreparation);
+  EXPECT_EQ(countLines("4 Firmware was read."), 1u);
+  EXPECT_EQ(countLines("2 KLV-foot update software file could not be read. Filename:" + std::string(kFile)), 0u);
+  EXPECT_EQ(seen(), Texts{kBox});
+  EXPECT_EQ(reports(), Texts{}) << "not before the pause";
+  VirtualClock::advance(20);
+  EXPECT_EQ(reports(), Texts{"failed"});
+  VirtualClock::advance(2000);
+  EXPECT_EQ(footDouble.requests(), kPreparation);
+  EXPECT_EQ(footDouble.erasures(), 0u);
+  EXPECT_FALSE(necessary()) << "the table is empty";
+  onAsl([this] {
+    EXPECT_TRUE(download->isReadingFailed());
+    EXPECT_EQ(download->getPageCount(), 0u);
+  });
 }
 
 struct SRefusal {

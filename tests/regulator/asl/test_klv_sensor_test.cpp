@@ -1,5 +1,6 @@
 // The sensor self-test against a foot double: the LED phases with their
-// limit of five switch commands, a stop in each state, the position and
+// limit of five switch commands, a stop in each state (after a failure, and
+// a second one during the switch-off, too), the position and
 // direction for a table of movements (angle, resolutions, rounding, the
 // reset at 10000, sums beyond 32 bits or not a number), publication switched off, and a restart during the
 // reading of the position.
@@ -44,6 +45,12 @@ class SensorTest : public vyxtest::asl::KlvActivities {
   Texts publishedResults() {
     VirtualClock::drain();
     return published->take({245, 246, 247});
+  }
+  // Everything written to the foot, also what the UART's script answered.
+  Texts writes() {
+    Texts out;
+    for (const std::string& w : uart.writes()) out.push_back(w.size() == 2 && w[0] == 'l' ? "l" + std::to_string(w[1]) : w);
+    return out;
   }
 };
 
@@ -94,6 +101,43 @@ TEST_F(SensorTest, AnLedThatDoesNotFollowFailsAfterFiveSwitchCommands) {
   EXPECT_EQ(countLines("2 KLV-Command execution command CTestKlvSensor failed."), 2u);
 }
 
+TEST_F(SensorTest, AStopAfterAFailureReportsDoneAtOnceAndAStartRunsAgain) {
+  footDouble.ledStuck = true;
+  start();
+  VirtualClock::advance(1000);
+  ASSERT_EQ(reports(), Texts{"failed"});
+  footDouble.clearRequests();
+  stop();
+  VirtualClock::drain();
+  EXPECT_EQ(reports(), Texts{"done"});
+  EXPECT_EQ(footDouble.requests(), Texts{}) << "nothing is sent to the foot";
+  onAsl([this] { EXPECT_TRUE(test->isSendingCommandFailed()) << "the stop leaves the state as it is"; });
+  footDouble.ledStuck = false;
+  start();
+  VirtualClock::advance(150);
+  EXPECT_EQ(footDouble.requests(), (Texts{"l1", "L", "Z", "Z"}));
+  onAsl([this] { EXPECT_TRUE(test->isTestRunning()); });
+}
+
+TEST_F(SensorTest, ASecondStopDuringTheSwitchOffIsDropped) {
+  start();
+  VirtualClock::advance(150);
+  // The switch-off is acknowledged, its check answered only later.
+  uart.answer(kAck);
+  uart.answerLater(std::string("L\0", 2));
+  stop();
+  VirtualClock::drain();
+  onAsl([this] { EXPECT_TRUE(test->isSwitchingLedOff()); });
+  stop();
+  VirtualClock::drain();
+  EXPECT_EQ(reports(), Texts{}) << "not before the LED reads off";
+  uart.release();
+  VirtualClock::advance(500);
+  EXPECT_EQ(writes(), (Texts{"l1", "L", "Z", "Z", "l0", "L"})) << "the second stop switches nothing";
+  EXPECT_EQ(reports(), Texts{"done"}) << "one report for both stops";
+  onAsl([this] { EXPECT_TRUE(test->isIdle()); });
+}
+
 struct SStopCase {
   const char* name;
   // The UART's answers to the first requests, each held until released or
@@ -106,14 +150,7 @@ struct SStopCase {
   Texts published;
 };
 
-class SensorTestStops : public SensorTest, public ::testing::WithParamInterface<SStopCase> {
- protected:
-  Texts writes() {
-    Texts out;
-    for (const std::string& w : uart.writes()) out.push_back(w.size() == 2 && w[0] == 'l' ? "l" + std::to_string(w[1]) : w);
-    return out;
-  }
-};
+class SensorTestStops : public SensorTest, public ::testing::WithParamInterface<SStopCase> {};
 
 const SStopCase kStops[] = {
     {"WhileIdleAtOnce", {}, 0, {}, {}},
