@@ -89,9 +89,9 @@ bool CPage::readRecord(SERI::IInputStreamer& streamer, std::int32_t& bytesRead, 
   if (!readHex(streamer, 2, type)) return false;
   recordSum_ += type;
   if (type != 0) {
-    // The end of the data. Another type is refused by the caller as it
-    // stands; the end-of-file record is read to its line end and checked
-    // like any other.
+    // The end of the data. Of another type only count, address and type are
+    // read (the download refuses it); the end-of-file record is read to its
+    // line end and checked as a data record is.
     goesOn = false;
     endType_ = type;
     if (type != kEndOfFileType) {
