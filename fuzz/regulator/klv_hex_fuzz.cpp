@@ -4,7 +4,8 @@
 // beyond it, and all pages together never hold more bytes than the text
 // has digit pairs. The download's check of a whole image accepts only
 // pages the foot takes: an even count of 2 to twice the page size bytes, at
-// most 256, at least one page's worth of digits each. Any broken rule
+// most 256, at least one page's worth of digits each, and no record with a
+// wrong checksum, the end-of-file record's included. Any broken rule
 // aborts, which the fuzzer reports.
 #include <cstddef>
 #include <cstdint>
@@ -66,7 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t sum = 0;
     for (ASL::CPage* page : checked) {
       const std::int32_t length = page->getLength();
-      if (accepted) check(length >= 2 && length % 2 == 0 && length <= limit && length <= 256);
+      if (accepted) {
+        check(length >= 2 && length % 2 == 0 && length <= limit && length <= 256);
+        check(!page->hasChecksumError());
+      }
       sum += static_cast<std::size_t>(length);
       delete page;
     }

@@ -96,28 +96,27 @@ bool CDownload::readImage(SERI::IInputStreamer& input, TPages& pages, std::strin
   const std::size_t first = pages.size();
   bool ended = false;
   char c = 0;
-  while (input.isGood() && input.readBytes(&c, 1) == 1 && c == ':') {
-    if (ended) {
-      reason = "records follow the end of the data";
-      return false;
-    }
+  // What follows the end-of-file record's line is not read.
+  while (!ended && input.isGood() && input.readBytes(&c, 1) == 1 && c == ':') {
     auto* page = new CPage();
     pages.push_back(page);
     (void)page->read(input);
-    if (!input.isGood()) break;
+    // The input turns not good at its end, which may follow the end-of-file
+    // record at once; only a read that failed stops here.
+    if (input.getState() != SERI::eStateOk) break;
     if (page->hasChecksumError()) {
       reason = "a record's checksum does not match";
       return false;
     }
     if (page->getEndType() >= 0) {
-      if (page->getEndType() != 1) {
+      if (page->getEndType() != CPage::kEndOfFileType) {
         reason = "a record of type " + std::to_string(page->getEndType()) + " ends the data";
         return false;
       }
       ended = true;
     }
   }
-  if (!input.isGood()) {
+  if (input.getState() != SERI::eStateOk) {
     const std::string failure = input.getFailureText();
     reason = failure.empty() ? std::string("the file cannot be read") : failure;
     return false;

@@ -14,9 +14,9 @@
 //
 // The firmware file is an Intel HEX text named by the update table. It is
 // checked whole before anything is erased: every record's checksum, an
-// end-of-file record, data records of at most 16 bytes, and pages the foot
-// takes (an even count of 2 to twice the page size bytes, at most what one
-// page load carries). A page that the end-of-file record opens after data
+// end-of-file record without data (what follows its line is not read), data
+// records of at most 16 bytes, and pages the foot takes (an even count of 2
+// to twice the page size bytes, at most what one page load carries). A page that the end-of-file record opens after data
 // ending on a page boundary holds nothing and is dropped. A file that fails
 // takes the path of an unreadable file: the check-USB-stick box, the failure
 // 10 ms later, and an update table emptied so that no further download is

@@ -58,6 +58,25 @@ bool CPage::readHex(SERI::IInputStreamer& streamer, std::int32_t digits, std::ui
   return true;
 }
 
+bool CPage::readChecksumAndLineEnd(SERI::IInputStreamer& streamer, bool lastLine) {
+  std::uint16_t checksum = 0;
+  if (!readHex(streamer, 2, checksum)) return false;
+  if (checksum != checksumOf(recordSum_)) {
+    checksumError_ = true;
+    traceLine(TCSI::eTraceError, "Read KLV-Application-Software: Checksum-error");
+  }
+  recordSum_ = 0;
+  // CR LF, or a bare LF; the file's last line may also end with the file.
+  char c = 0;
+  if (!readChar(streamer, c)) {
+    if (lastLine) return true;
+  } else if ((c != '\r' || readChar(streamer, c)) && c == '\n') {
+    return true;
+  }
+  streamer.refuseInput("Read KLV-Application-Software: a record does not end with a line end");
+  return false;
+}
+
 bool CPage::readRecord(SERI::IInputStreamer& streamer, std::int32_t& bytesRead, bool& goesOn) {
   std::uint16_t count = 0;
   std::uint16_t address = 0;
@@ -70,11 +89,20 @@ bool CPage::readRecord(SERI::IInputStreamer& streamer, std::int32_t& bytesRead, 
   if (!readHex(streamer, 2, type)) return false;
   recordSum_ += type;
   if (type != 0) {
-    // The end of the data: nothing more of this record is read.
-    recordSum_ = 0;
+    // The end of the data. Of another type only count, address and type are
+    // read (the download refuses it); the end-of-file record is read to its
+    // line end and checked as a data record is.
     goesOn = false;
     endType_ = type;
-    return true;
+    if (type != kEndOfFileType) {
+      recordSum_ = 0;
+      return true;
+    }
+    if (count != 0) {
+      streamer.refuseInput("Read KLV-Application-Software: the end-of-file record holds data");
+      return false;
+    }
+    return readChecksumAndLineEnd(streamer, true);
   }
   if (count > kMaxRecordBytes) {
     streamer.refuseInput("Read KLV-Application-Software: a record holds more than 16 data bytes");
@@ -86,22 +114,10 @@ bool CPage::readRecord(SERI::IInputStreamer& streamer, std::int32_t& bytesRead, 
     data_.push_back(static_cast<std::uint8_t>(byte));
     recordSum_ += byte;
   }
-  std::uint16_t checksum = 0;
-  if (!readHex(streamer, 2, checksum)) return false;
-  if (checksum != checksumOf(recordSum_)) {
-    checksumError_ = true;
-    traceLine(TCSI::eTraceError, "Read KLV-Application-Software: Checksum-error");
-  }
-  recordSum_ = 0;
-  // CR LF, or a bare LF.
-  char c = 0;
-  const bool ended = readChar(streamer, c) && (c != '\r' || readChar(streamer, c)) && c == '\n';
-  if (!ended) {
-    streamer.refuseInput("Read KLV-Application-Software: a record does not end with a line end");
-    return false;
-  }
+  if (!readChecksumAndLineEnd(streamer, false)) return false;
   bytesRead += count;
   if (bytesRead < 2 * static_cast<std::int32_t>(getPageSize())) {
+    char c = 0;
     if (!readChar(streamer, c)) {
       streamer.refuseInput("Read KLV-Application-Software: the file ends inside a page");
       return false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/helpers/helpers.h"
 #include "core/msbi/msg_types.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
@@ -143,7 +144,9 @@ void CTestKlvSensor::computePosition(std::int32_t xIncrements, std::int32_t yInc
 }
 
 std::int32_t CTestKlvSensor::round(double value) noexcept {
-  return static_cast<std::int32_t>(value >= 0.0 ? value + 0.5 : value - 0.5);
+  // The foot's resolutions are taken as it reports them and the sums have no
+  // lower bound, so a sum can be NaN or beyond 32 bits: it saturates, NaN 0.
+  return helpers::truncateToInt32(value >= 0.0 ? value + 0.5 : value - 0.5);
 }
 
 void CTestKlvSensor::publish(std::int32_t id, PARI::CVariant* value) {

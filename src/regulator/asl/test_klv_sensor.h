@@ -92,7 +92,8 @@ class CTestKlvSensor final : public CKlvActivity,
   bool isSwitchingLedOff() const noexcept { return switchingLedOff_.isActive(); }
   bool isTerminationPrepared() const noexcept { return terminationPrepared_.isActive(); }
 
-  // Rounds half away from zero to a 32-bit whole number.
+  // Rounds half away from zero to a 32-bit whole number; beyond that range
+  // the nearest end of it, not a number 0.
   static std::int32_t round(double value) noexcept;
 
  private:

@@ -247,6 +247,8 @@ int CTextFileInput::getState() const {
 }
 
 std::string CTextFileInput::getFailureText() const {
+  std::string own = IStreamer::getFailureText();
+  if (!own.empty()) return own;
   return inner_ != nullptr ? inner_->getFailureText() : std::string();
 }
 

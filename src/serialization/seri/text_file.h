@@ -156,7 +156,8 @@ class CTextFileInput final : public IInputStreamer {
   bool isGood() const override;
   // The inner reader's; 2 without one.
   int getState() const override;
-  // The inner reader's; empty without one.
+  // A refusal of what was read, by the object reading it, as with the
+  // state; otherwise the inner reader's, empty without one.
   std::string getFailureText() const override;
   TReferenceList* getReferenceList() const override { return &references_; }
   // Whether a file was found and its reader made; its content may still fail

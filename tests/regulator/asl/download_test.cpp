@@ -1,14 +1,16 @@
 // The firmware download against a foot double with a bootloader of 8-word
 // pages: the wire order of each phase and its pauses, a foot already in its
 // bootloader, a foot that will not leave its application, files that are
-// missing, empty or refused by the check (none of them erasing the chip),
-// fill failures counted over the whole image, a read-back mismatch on the
-// last word, time-outs that rerun the whole download, the guard against
-// downloading the same file twice in one run, and prepare-terminate.
+// missing, empty, without a page or refused by the check (none of them
+// erasing the chip), fill failures counted over the whole image, a
+// read-back mismatch on the last word, time-outs that rerun the whole
+// download, the guard against downloading the same file twice in one run,
+// and prepare-terminate.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,10 +135,27 @@ TEST_F(Download, AFootThatStaysInItsApplicationIsAskedFiveTimes) {
   footDouble.script('P', 0, std::string(1, '\x06'));
   Texts expected = {"B"};
   for (int i = 0; i < 5; ++i) expected = append(expected, {"J", "P"});
-  EXPECT_EQ(runDownload(), expected);
-  EXPECT_EQ(reports(), Texts{"failed"});
+  footDouble.clearRequests();
+  run(*download);
+  // The failure follows the fifth switch to the bootloader by the pause of
+  // a failed preparation.
+  Texts reported;
+  std::uint64_t reportedAt = 0;
+  for (int ms = 0; ms < 5000 && reported.empty(); ++ms) {
+    VirtualClock::advance(1);
+    reported = reports();
+    reportedAt = VirtualClock::nowMs();
+  }
+  EXPECT_EQ(reported, Texts{"failed"});
+  ASSERT_EQ(footDouble.requests(), expected);
+  const std::uint64_t lastSwitch = std::stoull(footDouble.timedRequests().back());
+  EXPECT_GE(reportedAt - lastSwitch, 10u);
+  EXPECT_LE(reportedAt - lastSwitch, 20u);
   EXPECT_EQ(countLines("4 cannot switch KLV-Foot from ApplicationMode to BootloaderMode."), 1u);
   EXPECT_EQ(countLines("2 KLV-Command execution command CDownload failed."), 1u);
+  VirtualClock::advance(20000);
+  EXPECT_EQ(reports(), Texts{}) << "once";
+  EXPECT_EQ(footDouble.requests(), expected) << "no sixth mode query";
 }
 
 TEST_F(Download, AMissingOrEmptyFileShowsTheBoxFailsAndEmptiesTheTable) {
@@ -170,25 +189,63 @@ TEST_F(Download, AMissingOrEmptyFileShowsTheBoxFailsAndEmptiesTheTable) {
   }
 }
 
+TEST_F(Download, AFileWithoutAPageIsReadButFailsWithTheBox) {
+  root().write(kFile, hexEnd());
+  footDouble.clearRequests();
+  run(*download);
+  VirtualClock::drain();
+  ASSERT_EQ(footDouble.requests(), kPreparation);
+  EXPECT_EQ(countLines("4 Firmware was read."), 1u);
+  EXPECT_EQ(countLines("2 KLV-foot update software file could not be read. Filename:" + std::string(kFile)), 0u);
+  EXPECT_EQ(seen(), Texts{kBox});
+  EXPECT_EQ(reports(), Texts{}) << "not before the pause";
+  VirtualClock::advance(20);
+  EXPECT_EQ(reports(), Texts{"failed"});
+  VirtualClock::advance(2000);
+  EXPECT_EQ(footDouble.requests(), kPreparation);
+  EXPECT_EQ(footDouble.erasures(), 0u);
+  EXPECT_FALSE(necessary()) << "the table is empty";
+  onAsl([this] {
+    EXPECT_TRUE(download->isReadingFailed());
+    EXPECT_EQ(download->getPageCount(), 0u);
+  });
+}
+
 struct SRefusal {
   const char* name;
   std::string text;
+  // What the refusal's trace line gives as the reason.
+  std::string reason;
 };
 
 class DownloadRefusals : public Download, public ::testing::WithParamInterface<SRefusal> {};
 
+const std::string kReader = "Read KLV-Application-Software: ";
+const std::string kEvenPages = " bytes; the foot takes an even count of 2 to 16";
+
 const SRefusal kRefusals[] = {
-    {"BadChecksum", hexData(0x0100, imageBytes(16)) + hexRecord(0x0110, 0, imageBytes(8), 1) + hexEnd()},
-    {"NoEndOfFileRecord", hexData(0x0100, imageBytes(32))},
-    {"AnExtendedAddressRecord", hexRecord(0, 4, {0, 1}) + hexData(0x0100, imageBytes(16)) + hexEnd()},
-    {"DataAfterTheEnd", hexData(0x0100, imageBytes(8)) + ":00000001" + hexData(0x0108, imageBytes(8)) + "FF\r\n"},
-    {"ARecordOf17Bytes", hexRecord(0x0100, 0, imageBytes(17)) + hexEnd()},
-    {"AnOddPage", hexData(0x0100, imageBytes(15), 5) + hexEnd()},
-    {"AOneBytePage", hexData(0x0100, imageBytes(16)) + hexRecord(0x0110, 0, {1}) + hexEnd()},
-    {"APageOverItsSize", hexData(0x0100, imageBytes(24), 12) + hexEnd()},
-    {"NotHexadecimal", ":10010000ZZ" + hexEnd()},
-    {"EndsInsideARecord", ":1001000010111213"},
-    {"NoRecordAtAll", "hello\r\n"},
+    {"BadChecksum", hexData(0x0100, imageBytes(16)) + hexRecord(0x0110, 0, imageBytes(8), 1) + hexEnd(),
+     "a record's checksum does not match"},
+    {"ABadEndOfFileChecksum", hexData(0x0100, imageBytes(16)) + ":00000001FE\r\n",
+     "a record's checksum does not match"},
+    {"AnEndOfFileRecordWithData", hexData(0x0100, imageBytes(16)) + hexRecord(0, 1, {0x55}),
+     kReader + "the end-of-file record holds data"},
+    {"MoreOnTheEndOfFileLine", hexData(0x0100, imageBytes(16)) + ":00000001FF00\r\n",
+     kReader + "a record does not end with a line end"},
+    {"NoEndOfFileRecord", hexData(0x0100, imageBytes(32)), "no end-of-file record"},
+    {"AnExtendedAddressRecord", hexRecord(0, 4, {0, 1}) + hexData(0x0100, imageBytes(16)) + hexEnd(),
+     "a record of type 4 ends the data"},
+    {"DataAfterTheEnd", hexData(0x0100, imageBytes(8)) + ":00000001" + hexData(0x0108, imageBytes(8)) + "FF\r\n",
+     kReader + "a record field is not hexadecimal"},
+    {"ARecordOf17Bytes", hexRecord(0x0100, 0, imageBytes(17)) + hexEnd(),
+     kReader + "a record holds more than 16 data bytes"},
+    {"AnOddPage", hexData(0x0100, imageBytes(15), 5) + hexEnd(), "page 1 holds 15" + kEvenPages},
+    {"AOneBytePage", hexData(0x0100, imageBytes(16)) + hexRecord(0x0110, 0, {1}) + hexEnd(),
+     "page 2 holds 1" + kEvenPages},
+    {"APageOverItsSize", hexData(0x0100, imageBytes(24), 12) + hexEnd(), "page 1 holds 24" + kEvenPages},
+    {"NotHexadecimal", ":10010000ZZ" + hexEnd(), kReader + "a record field is not hexadecimal"},
+    {"EndsInsideARecord", ":1001000010111213", kReader + "the file ends inside a record"},
+    {"NoRecordAtAll", "hello\r\n", "no end-of-file record"},
 };
 
 TEST_P(DownloadRefusals, AreCheckedBeforeTheChipIsErased) {
@@ -198,6 +255,7 @@ TEST_P(DownloadRefusals, AreCheckedBeforeTheChipIsErased) {
   EXPECT_EQ(seen(), Texts{kBox});
   EXPECT_EQ(footDouble.erasures(), 0u);
   EXPECT_EQ(countLines("2 KLV-foot update software file could not be read. Filename:" + std::string(kFile)), 1u);
+  EXPECT_EQ(countLines("2 KLV-foot update software file refused: " + GetParam().reason), 1u);
   EXPECT_FALSE(necessary());
   onAsl([this] { EXPECT_TRUE(download->isReadingFailed()); });
 }
@@ -286,20 +344,42 @@ TEST_F(Download, APrepareTerminateDuringADownloadReturnsToIdleWithoutAReport) {
   onAsl([this] { EXPECT_TRUE(download->isTerminationPrepared()); });
 }
 
-TEST(DownloadImage, ReadsPagesOfThePageSizeAndDropsTheEmptyLastPage) {
+// The text read as a firmware image at a page size of 8 words.
+struct SImage {
+  bool read = false;
+  std::string reason;
+  std::vector<std::unique_ptr<ASL::CPage>> pages;
+};
+
+SImage readImageText(const std::string& text) {
   ASL::CPage::setPageSize(8);
-  const std::string text = hexData(0x0100, imageBytes(32)) + hexEnd();
   SERI::CTextFileInput input(SERI::CTextFileInput::TReaderPtr(new SERI::CStringBufferReader(
                                  text.data(), static_cast<std::int32_t>(text.size()))),
                              1);
   ASL::CDownload::TPages pages;
-  std::string reason;
-  EXPECT_TRUE(ASL::CDownload::readImage(input, pages, reason)) << reason;
-  ASSERT_EQ(pages.size(), 2u);
-  EXPECT_EQ(pages[0]->getAddress(), 0x80);
-  EXPECT_EQ(pages[1]->getAddress(), 0x88);
-  EXPECT_EQ(pages[1]->getByte(15), 0x10 + 31);
-  for (ASL::CPage* page : pages) delete page;
+  SImage image;
+  image.read = ASL::CDownload::readImage(input, pages, image.reason);
+  for (ASL::CPage* page : pages) image.pages.emplace_back(page);
+  return image;
+}
+
+TEST(DownloadImage, TheEndOfFileLineEndsWithALineEndOrTheFile) {
+  for (const char* end : {":00000001FF\r\n", ":00000001FF\n", ":00000001ff"}) {
+    SCOPED_TRACE(end);
+    const SImage image = readImageText(hexData(0x0100, imageBytes(24)) + end);
+    EXPECT_TRUE(image.read) << image.reason;
+    ASSERT_EQ(image.pages.size(), 2u);
+    EXPECT_EQ(image.pages[1]->getLength(), 8);
+  }
+}
+
+TEST(DownloadImage, ReadsPagesOfThePageSizeAndDropsTheEmptyLastPage) {
+  const SImage image = readImageText(hexData(0x0100, imageBytes(32)) + hexEnd());
+  EXPECT_TRUE(image.read) << image.reason;
+  ASSERT_EQ(image.pages.size(), 2u);
+  EXPECT_EQ(image.pages[0]->getAddress(), 0x80);
+  EXPECT_EQ(image.pages[1]->getAddress(), 0x88);
+  EXPECT_EQ(image.pages[1]->getByte(15), 0x10 + 31);
 }
 
 }  // namespace

@@ -96,18 +96,40 @@ TEST_P(FootInitialisationCases, AsksInOrderAndReportsOnce) {
 INSTANTIATE_TEST_SUITE_P(FootAnswers, FootInitialisationCases, ::testing::ValuesIn(kInitCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FootInitialisation, TheFootsValuesArePublishedAndASilentFootEmptiesAllEight) {
+struct SSilence {
+  const char* name;
+  char letter;
+  // What the silent run publishes before the record is emptied.
+  Texts first;
+};
+
+class FootInitialisationSilence : public FootInitialisation, public ::testing::WithParamInterface<SSilence> {};
+
+const SSilence kSilences[] = {
+    {"TheFirstVersion", 'E', {}},
+    {"ResolutionX", 'K', {"445=0104", "444=0100", "448=0200"}},
+};
+
+TEST_P(FootInitialisationSilence, TheFootsValuesArePublishedAndTheSilenceEmptiesAllEight) {
+  const SSilence& c = GetParam();
   (void)runInit();
   EXPECT_EQ(reports(), Texts{"application started"});
   VirtualClock::drain();
-  EXPECT_EQ(published->take({441, 442, 443, 444, 445, 446, 447, 448}), (Texts{"445=0104", "444=0100", "448=0200", "446=0.02", "447=0.03"}));
-  footDouble.script('E', 0, "");
+  EXPECT_EQ(published->take({441, 442, 443, 444, 445, 446, 447, 448}),
+            (Texts{"445=0104", "444=0100", "448=0200", "446=0.02", "447=0.03"}));
+  footDouble.script(c.letter, 0, "");
   (void)runInit();
   EXPECT_EQ(reports(), Texts{"failed"});
   VirtualClock::drain();
-  EXPECT_EQ(published->take({441, 442, 443, 444, 445, 446, 447, 448}),
-            (Texts{"441=", "442=", "443=", "444=", "445=", "446=0", "447=0", "448="}));
+  Texts expected = c.first;
+  for (const char* value : {"441=", "442=", "443=", "444=", "445=", "446=0", "447=0", "448="}) {
+    expected.push_back(value);
+  }
+  EXPECT_EQ(published->take({441, 442, 443, 444, 445, 446, 447, 448}), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Silences, FootInitialisationSilence, ::testing::ValuesIn(kSilences),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FootInitialisation, TheResolutionFlagIsClearedByTheNextRun) {
   footDouble.script('K', 0, "Q\x01\x02\x03\x04");

@@ -1,7 +1,8 @@
 // Firmware pages read from Intel HEX text: how many records a page takes at
 // a page size, the page's word address, a bad checksum (traced, data kept),
-// data that end inside a page, CR LF and bare LF line ends, and malformed
-// text that stops the read with the input not good.
+// also the end-of-file record's, data that end inside a page, CR LF and bare
+// LF line ends, and malformed text that stops the read with the input not
+// good.
 #include "regulator/asl/page.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,7 @@ struct SRead {
   std::vector<std::int32_t> addresses;
   bool good;
   std::vector<std::uint8_t> bytes;  // of every page, in order
+  bool checksumError = false;       // of any page
 };
 
 // Reads the text as the firmware download does: a page for every ':'.
@@ -66,9 +68,11 @@ SRead readPages(const std::string& text, std::uint16_t pageSize) {
     out.lengths.push_back(page->getLength());
     out.addresses.push_back(page->getAddress());
     for (std::int32_t i = 0; i < page->getLength(); ++i) out.bytes.push_back(page->getByte(i));
+    out.checksumError = out.checksumError || page->hasChecksumError();
     if (out.lengths.size() > 100) break;
   }
-  out.good = input.isGood();
+  // The input is not good at its end; only a refusal changes its state.
+  out.good = input.getState() == SERI::eStateOk;
   return out;
 }
 
@@ -93,6 +97,11 @@ TEST(KlvPage, APageTakesWholeRecordsUntilItHoldsTwiceThePageSize) {
       {"the text ends inside a record", record(16, 0x0100, 0).substr(0, 20), 64, {5}, {128}, false},
       {"the text ends inside a page", record(16, 0x0100, 0), 64, {16}, {128}, false},
       {"no line end", record(16, 0x0100, 0, "") + kEnd, 64, {16}, {128}, false},
+      {"the end-of-file record ends the text", record(16, 0x0100, 0) + ":00000001FF", 64, {16}, {128}, true},
+      {"the end-of-file record with a bare line feed", record(16, 0x0100, 0) + ":00000001ff\n", 64, {16}, {128},
+       true},
+      {"an end-of-file record with data", record(16, 0x0100, 0) + ":0100000155A9\r\n", 64, {16}, {128}, false},
+      {"more on the end-of-file line", record(16, 0x0100, 0) + ":00000001FF:\r\n", 64, {16}, {128}, false},
   };
   for (const SPageCase& c : table) {
     SCOPED_TRACE(c.name);
@@ -114,7 +123,21 @@ TEST(KlvPage, ABadChecksumIsTracedAndTheRecordsDataStay) {
   const SRead read = readPages(record(16, 0x0100, 0) + record(16, 0x0110, 16, "\r\n", true) + kEnd, 64);
   EXPECT_EQ(read.lengths, std::vector<std::int32_t>{32});
   EXPECT_TRUE(read.good);
+  EXPECT_TRUE(read.checksumError);
   EXPECT_EQ(trace.count("Read KLV-Application-Software: Checksum-error"), 1U);
+}
+
+TEST(KlvPage, TheEndOfFileRecordsChecksumIsCheckedToo) {
+  for (const char* end : {":00000001FE\r\n", ":00000001FE", ":00000001FF\r\n"}) {
+    SCOPED_TRACE(end);
+    vyxtest::CTraceCapture trace;
+    const bool bad = std::string(end).substr(9, 2) == "FE";
+    const SRead read = readPages(record(16, 0x0100, 0) + end, 64);
+    EXPECT_EQ(read.lengths, std::vector<std::int32_t>{16});
+    EXPECT_TRUE(read.good);
+    EXPECT_EQ(read.checksumError, bad);
+    EXPECT_EQ(trace.count("Read KLV-Application-Software: Checksum-error"), bad ? 1U : 0U);
+  }
 }
 
 TEST(KlvPage, APageIsNeverWrittenAndNamesItsClass) {

@@ -1,11 +1,13 @@
 // The sensor self-test against a foot double: the LED phases with their
-// limit of five switch commands, a stop in each state, the position and
+// limit of five switch commands, a stop in each state (after a failure, and
+// a second one during the switch-off, too), the position and
 // direction for a table of movements (angle, resolutions, rounding, the
-// reset at 10000), publication switched off, and a restart during the
+// reset at 10000, sums beyond 32 bits or not a number), publication switched off, and a restart during the
 // reading of the position.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +45,12 @@ class SensorTest : public vyxtest::asl::KlvActivities {
   Texts publishedResults() {
     VirtualClock::drain();
     return published->take({245, 246, 247});
+  }
+  // Everything written to the foot, also what the UART's script answered.
+  Texts writes() {
+    Texts out;
+    for (const std::string& w : uart.writes()) out.push_back(w.size() == 2 && w[0] == 'l' ? "l" + std::to_string(w[1]) : w);
+    return out;
   }
 };
 
@@ -93,6 +101,43 @@ TEST_F(SensorTest, AnLedThatDoesNotFollowFailsAfterFiveSwitchCommands) {
   EXPECT_EQ(countLines("2 KLV-Command execution command CTestKlvSensor failed."), 2u);
 }
 
+TEST_F(SensorTest, AStopAfterAFailureReportsDoneAtOnceAndAStartRunsAgain) {
+  footDouble.ledStuck = true;
+  start();
+  VirtualClock::advance(1000);
+  ASSERT_EQ(reports(), Texts{"failed"});
+  footDouble.clearRequests();
+  stop();
+  VirtualClock::drain();
+  EXPECT_EQ(reports(), Texts{"done"});
+  EXPECT_EQ(footDouble.requests(), Texts{}) << "nothing is sent to the foot";
+  onAsl([this] { EXPECT_TRUE(test->isSendingCommandFailed()) << "the stop leaves the state as it is"; });
+  footDouble.ledStuck = false;
+  start();
+  VirtualClock::advance(150);
+  EXPECT_EQ(footDouble.requests(), (Texts{"l1", "L", "Z", "Z"}));
+  onAsl([this] { EXPECT_TRUE(test->isTestRunning()); });
+}
+
+TEST_F(SensorTest, ASecondStopDuringTheSwitchOffIsDropped) {
+  start();
+  VirtualClock::advance(150);
+  // The switch-off is acknowledged, its check answered only later.
+  uart.answer(kAck);
+  uart.answerLater(std::string("L\0", 2));
+  stop();
+  VirtualClock::drain();
+  onAsl([this] { EXPECT_TRUE(test->isSwitchingLedOff()); });
+  stop();
+  VirtualClock::drain();
+  EXPECT_EQ(reports(), Texts{}) << "not before the LED reads off";
+  uart.release();
+  VirtualClock::advance(500);
+  EXPECT_EQ(writes(), (Texts{"l1", "L", "Z", "Z", "l0", "L"})) << "the second stop switches nothing";
+  EXPECT_EQ(reports(), Texts{"done"}) << "one report for both stops";
+  onAsl([this] { EXPECT_TRUE(test->isIdle()); });
+}
+
 struct SStopCase {
   const char* name;
   // The UART's answers to the first requests, each held until released or
@@ -105,14 +150,7 @@ struct SStopCase {
   Texts published;
 };
 
-class SensorTestStops : public SensorTest, public ::testing::WithParamInterface<SStopCase> {
- protected:
-  Texts writes() {
-    Texts out;
-    for (const std::string& w : uart.writes()) out.push_back(w.size() == 2 && w[0] == 'l' ? "l" + std::to_string(w[1]) : w);
-    return out;
-  }
-};
+class SensorTestStops : public SensorTest, public ::testing::WithParamInterface<SStopCase> {};
 
 const SStopCase kStops[] = {
     {"WhileIdleAtOnce", {}, 0, {}, {}},
@@ -164,6 +202,8 @@ struct SPositionCase {
 
 class SensorTestPositions : public SensorTest, public ::testing::WithParamInterface<SPositionCase> {};
 
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
 const SPositionCase kPositions[] = {
     {"ThreeFourAtAngle0", 0.0, 1.0F, {{3, 4}}, 3.0, -4.0, 306.87, {"245=3", "246=-4", "247=306.87"}},
     {"BackwardsAtAngle0", 0.0, 1.0F, {{-3, 4}}, -3.0, -4.0, 233.13, {"245=-3", "246=-4", "247=233.13"}},
@@ -176,7 +216,28 @@ const SPositionCase kPositions[] = {
     {"MinusHalfRoundsAwayFromZero", 0.0, 0.5F, {{-5, 0}}, -2.5, 0.0, 180.0, {"245=-3", "247=180"}},
     {"BelowHalfRoundsDown", 0.0, 0.83F, {{3, 0}}, 2.49, 0.0, 0.0, {"245=2"}},
     {"MinusFourTenthsIsZero", 0.0, 0.1F, {{-4, 0}}, -0.4, 0.0, 180.0, {"247=180"}},
+    // The resolutions are the foot's own: not a number leaves both sums not a
+    // number, published as 0 (so nothing after the start); an infinite one
+    // makes Y minus infinity at 45 degrees; a sum below the 32-bit range
+    // publishes its lower end.
+    {"NaNResolutionPublishesZero", 0.0, std::numeric_limits<float>::quiet_NaN(), {{3, 4}}, kNaN, kNaN, 0.0, {}},
+    {"InfiniteResolutionSaturates", 45.0, std::numeric_limits<float>::infinity(), {{3, 4}}, kNaN,
+     -std::numeric_limits<double>::infinity(), 0.0, {"246=-2147483648"}},
+    {"MinusThreeBillionSaturates", 0.0, 100000.0F, {{-30000, 0}}, -3e9, 0.0, 180.0,
+     {"245=-2147483648", "247=180"}},
 };
+
+// Not a number and the infinities compare as such, the rest to 1e-4.
+void expectSum(double actual, double expected, const char* which) {
+  SCOPED_TRACE(which);
+  if (std::isnan(expected)) {
+    EXPECT_TRUE(std::isnan(actual)) << actual;
+  } else if (std::isinf(expected)) {
+    EXPECT_EQ(actual, expected);
+  } else {
+    EXPECT_NEAR(actual, expected, 1e-4);
+  }
+}
 
 TEST_P(SensorTestPositions, AccumulateAndPublishTheRoundedPositionAndTheDirection) {
   const SPositionCase& c = GetParam();
@@ -193,14 +254,28 @@ TEST_P(SensorTestPositions, AccumulateAndPublishTheRoundedPositionAndTheDirectio
   expected.insert(expected.end(), c.published.begin(), c.published.end());
   EXPECT_EQ(publishedResults(), expected);
   onAsl([&] {
-    EXPECT_NEAR(test->getXSum(), c.xSum, 1e-4);
-    EXPECT_NEAR(test->getYSum(), c.ySum, 1e-4);
+    expectSum(test->getXSum(), c.xSum, "xSum");
+    expectSum(test->getYSum(), c.ySum, "ySum");
     EXPECT_NEAR(test->getBeta(), c.beta, 0.005);
   });
 }
 
 INSTANTIATE_TEST_SUITE_P(Movements, SensorTestPositions, ::testing::ValuesIn(kPositions),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SensorTestRounding, HalvesGoAwayFromZeroAndTheEndsOfThe32BitRangeHold) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  const std::pair<double, std::int32_t> cases[] = {
+      {2.5, 3},         {-2.5, -3},         {2.49, 2},         {-0.4, 0},         {2147483646.4, 2147483646},
+      {2147483646.5, kMax}, {2147483647.0, kMax}, {3e9, kMax},    {kInf, kMax},      {-2147483647.5, kMin},
+      {-3e9, kMin},     {-kInf, kMin},      {kNaN, 0},         {-kNaN, 0},
+  };
+  for (const auto& [value, rounded] : cases) {
+    EXPECT_EQ(ASL::CTestKlvSensor::round(value), rounded) << value;
+  }
+}
 
 }  // namespace
 

@@ -216,6 +216,20 @@ TEST_F(TextFile, XmlFileThatDoesNotParseGivesBadFormat) {
   EXPECT_EQ(cfg.speed, 0);
 }
 
+TEST_F(TextFile, ARefusalByTheReaderIsTheInputsStateAndFailureText) {
+  vyxtest::CTraceCapture trace;
+  files_->files["plain.txt"] = "abc";
+  SERI::CTextFileInput input("plain.txt", SERI::eFormatText);
+  char c = 0;
+  ASSERT_EQ(input.readBytes(&c, 1), 1);
+  EXPECT_EQ(input.getFailureText(), "");
+  input.refuseInput("the first character is not a digit");
+  input.refuseInput("a consequence");
+  EXPECT_FALSE(input.isGood());
+  EXPECT_EQ(input.getState(), SERI::eStateBadFormat);
+  EXPECT_EQ(input.getFailureText(), "the first character is not a digit");
+}
+
 TEST(TextFileOnDisk, WrittenXmlFileReadsBackFromTheDataRoot) {
   osl_test::CTempDir root;
   osl::setDataRoot(root.path());
