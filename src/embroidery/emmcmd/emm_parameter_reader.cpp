@@ -67,6 +67,8 @@ CEmmParameterReader& CEmmParameterReader::getInstance() {
 
 void CEmmParameterReader::deleteInstance() { delete gInstance.exchange(nullptr); }
 
+bool CEmmParameterReader::hasInstance() noexcept { return gInstance.load() != nullptr; }
+
 bool CEmmParameterReader::isBastingActive() const {
   if (readLong(PARI::EBY_INSERT_BASTING_STITCHES, 0) <= 0) return false;
   const MSGI::TMessageRef<EBYI::CMsgEBYStitchingStatus> status = EBYI::CMsgEBYStitchingStatus::getLastMessage();

@@ -18,6 +18,8 @@ class CEmmParameterReader final {
   static CEmmParameterReader& getInstance();
   // Deletes the instance, if any; a later `getInstance` makes a new one.
   static void deleteInstance();
+  // Whether the instance is made.
+  static bool hasInstance() noexcept;
 
   // `EBY_INSERT_BASTING_STITCHES` above 0 while the last stitching status
   // stands at layer 0; false without either.

@@ -128,10 +128,14 @@ TEST_F(ParameterReader, TheLimitsAreReadApartFromTheValueInEffect) {
 }
 
 TEST_F(ParameterReader, TheInstanceIsMadeOnFirstUseAndMadeAgainAfterItWasDeleted) {
+  CEmmParameterReader::deleteInstance();
+  EXPECT_FALSE(CEmmParameterReader::hasInstance());
   const CEmmParameterReader* first = &CEmmParameterReader::getInstance();
+  EXPECT_TRUE(CEmmParameterReader::hasInstance());
   EXPECT_EQ(&CEmmParameterReader::getInstance(), first);
   CEmmParameterReader::deleteInstance();
   CEmmParameterReader::deleteInstance();
+  EXPECT_FALSE(CEmmParameterReader::hasInstance());
   EXPECT_EQ(CEmmParameterReader::getInstance().readSliderPosition(), 100);
 }
 
