@@ -86,6 +86,9 @@ CDriveSpeedItem* CDriveSpeedUtility::flattenSpeedPeak(TQueue& queue, std::int32_
   const auto s = [&queue, index](std::int32_t offset) {
     return queue[static_cast<std::size_t>(index + offset)]->getDriveSpeed();
   };
+  // Five steps in turn; the fourth and fifth ask what the third has already
+  // taken, so they never change a speed: they stay so that the steps read as
+  // they were laid down.
   std::int32_t v = s(0);
   std::int32_t p = s(-1);
   bool done = false;
