@@ -34,6 +34,7 @@
 #include "embroidery/ebyi/ebyi_statics.h"
 #include "embroidery/emfi/emf_cmds.h"
 #include "embroidery/emm/eby_module_mgr.h"
+#include "embroidery/emmcmd/emmcmd_types.h"
 #include "embroidery/emmcmdans/module_cmd_mgr_ans.h"
 #include "emulator/pfe/listener_mgr.h"
 #include "emulator/pfe/platform_emulator_mgr.h"
@@ -314,6 +315,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   IOPI::registerCommands();
   PARI::registerCommands();
   PDU::registerTypes();
+  EMMCmd::registerTypes();
   EMMCmd::IModuleCmdMgr::setInstance(new EMMCmdANS::CModuleCmdMgrANS());
   UEPI::IUepMGR::setInstance(new UEPExp::CUepExpMGR());
   SDDWin32::createStorageDevices();

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "embroidery/emmcmd/emm_parameter_reader.h"
 #include "system/tcsi/assertion.h"
 
 namespace EMMCmd {
@@ -18,6 +19,10 @@ void IModuleCmdMgr::setInstance(IModuleCmdMgr* instance) {
 
 IModuleCmdMgr* IModuleCmdMgr::getInstance() noexcept { return gInstance.load(); }
 
-void IModuleCmdMgr::destroyInstance() { delete gInstance.exchange(nullptr); }
+void IModuleCmdMgr::destroyInstance() {
+  delete gInstance.exchange(nullptr);
+  // The parameter reader lives as long as the module code that uses it.
+  CEmmParameterReader::deleteInstance();
+}
 
 }  // namespace EMMCmd

@@ -23,7 +23,8 @@ class IModuleCmdMgr {
   static void setInstance(IModuleCmdMgr* instance);
   // The installed one, or null.
   static IModuleCmdMgr* getInstance() noexcept;
-  // Deletes the installed one, if any.
+  // Deletes the installed one, if any, and the module code's parameter
+  // reader (emm_parameter_reader.h).
   static void destroyInstance();
 
   // A new design feed of the module variant on the thread (the embroidery

@@ -460,7 +460,7 @@ TEST_F(StoredWindows, TheFactorySetHoldsEveryWindowTheSystemSubscribesTo) {
   for (const char* name :
        {"ASL_NeedlePositionDown", "ASL_NeedlePositionUp", "ASL_NeedlePositionUpFabric", "ASL_OneShot",
         "CCV_NeedleBottom", "CCV_NeedleTop", "EMC_NeedleStopTop", "EMM_MoveEnabledDefaultFabric",
-        "EMM_MoveEnabledMediumFabric", "EMM_MoveEnabledThickFabric", "FFY_Enable", "FFY_SpeedLimit", "NPX_Enable",
+        "EMM_MoveEnabledMediumFabric", "EMM_MoveEnabledThickFabric", "EMM_TriggeredMoveControl", "FFY_Enable", "FFY_SpeedLimit", "NPX_Enable",
         "LTO_ObservingTrigger", "UTO_ObservingTrigger", "MMP_SpeedMeasuring", "PG_NeedleDown", "PG_NeedleUp",
         "UMS_ExceptionStop", "UMS_ObserveHammer", "USC_Kickback", "USC_NeedleStopBottom", "USC_NeedleStopTop",
         "USCT_BigWindow", "LMS_ReadPosition", "MAC_Stitchcounter"}) {
@@ -472,6 +472,7 @@ TEST_F(StoredWindows, TheFactorySetHoldsEveryWindowTheSystemSubscribesTo) {
   ums->run([this] { manager->initialize(SYMI::TConfirmationTokenPtr()); });
   EXPECT_EQ(manager->getEncoderSize(), 144u);
   EXPECT_EQ(manager->findWindow("USC_NeedleStopTop").getWidth(), 9u);
+  EXPECT_EQ(manager->findWindow("EMM_TriggeredMoveControl").getWidth(), 37u) << "the embroidery speed estimate's";
 }
 
 TEST_F(StoredWindows, AWindowSetThatCannotBeUsedFailsTheReadingWithATrace) {

@@ -1,0 +1,116 @@
+// The design feed's stored configuration is whatever its records held: the
+// first byte chooses the class (bits 1 and 2: the drive-speed utility, the
+// speed table, the signal utility, the strategy configuration) and whether
+// the record is compressed (bit 0), the rest is the record. Whatever the
+// bytes, loading never crashes; a loaded object writes a stored form that
+// reads back to the same bytes, and is asked what the feed asks of it at the
+// edges of its ranges: the limits stay within their steps and the speed
+// limit, a table lookup answers one of its entries.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "../storage/stored_round_trip.h"
+#include "embroidery/emmcmd/drive_speed_item.h"
+#include "embroidery/emmcmd/drive_speed_strategy.h"
+#include "embroidery/emmcmd/drive_speed_utility.h"
+#include "embroidery/emmcmd/ef_signal_utility.h"
+#include "embroidery/emmcmd/speed_stitch_length.h"
+
+namespace {
+
+constexpr const char* kArchive = "MachineConfig.oba";
+constexpr std::int32_t kSpeeds[] = {std::numeric_limits<std::int32_t>::min(), -1, 0, 100, 999, 1000,
+                                    std::numeric_limits<std::int32_t>::max()};
+
+void askAbout(const EMMCmd::CDriveSpeedUtility& utility) {
+  for (const std::int32_t speed : kSpeeds) {
+    const std::int64_t accelerated = utility.limitAcceleration(speed);
+    const std::int64_t braked = utility.limitDeceleration(speed);
+    const std::int64_t step = std::int64_t{speed} + utility.getMaxDeccelerationPerRotation();
+    vyxfuzz::check(accelerated <= 1000);
+    vyxfuzz::check(braked <= std::max<std::int64_t>(step, std::numeric_limits<std::int32_t>::min()));
+  }
+  // A peak in the middle of seven items, then the backward pass over them.
+  std::vector<std::unique_ptr<EMMCmd::CDriveSpeedItem>> items;
+  EMMCmd::CDriveSpeedUtility::TQueue queue;
+  for (const std::int32_t speed : kSpeeds) {
+    items.push_back(std::make_unique<EMMCmd::CDriveSpeedItem>());
+    items.back()->setDriveSpeed(speed);
+    queue.push_back(items.back().get());
+  }
+  (void)utility.flattenSpeedPeak(queue, 3);
+  const std::int32_t newest = queue.back()->getDriveSpeed();
+  utility.limitDecelerationBackwards(queue);
+  vyxfuzz::check(queue.back()->getDriveSpeed() == newest);
+}
+
+void askAbout(const EMMCmd::CSpeedStitchLength& table) {
+  for (const std::uint16_t offset : {std::uint16_t{0}, std::uint16_t{1}, static_cast<std::uint16_t>(table.getStartAt()),
+                                     std::uint16_t{65535}}) {
+    const std::int16_t x = table.getSpeedForOffsetX(offset);
+    const std::int16_t y = table.getSpeedForOffsetY(offset);
+    bool found = table.getEntries().empty();
+    for (const HGD::CPoint* entry : table.getEntries()) found = found || (entry->getX() == x && entry->getY() == y);
+    vyxfuzz::check(found);
+  }
+}
+
+void askAbout(EMMCmd::CEfSignalUtility& utility) {
+  for (const double value : {0.0, -1.0, 1e300, -1e300, std::numeric_limits<double>::quiet_NaN()}) {
+    (void)utility.getAngleCorrection(value, 1.0);
+    (void)utility.getTimeToMoveEnd(value, 600.0);
+    (void)utility.getTimeToMoveEnd(10.0, value);
+    (void)utility.getMoveStartAngle(value, 600.0, 100.0);
+    (void)utility.getThicknessAngleA();
+    const double angle = utility.getVectorAngle(value, 1.0);
+    vyxfuzz::check(angle != angle || (angle >= 0.0 && angle <= 360.0));
+  }
+}
+
+void askAbout(const EMMCmd::CDriveSpeedStrategyConfig& config) {
+  const EMMCmd::CEfSignalUtility utility;
+  for (const double x : {0.0, 1.0, -1.0, 1e300}) {
+    (void)utility.getPolynomialValue(x, config.getInterpolValx3(), config.getInterpolValx2(), config.getInterpolValx(),
+                                     config.getInterpolValc());
+    vyxfuzz::check(utility.getFeedTime(x, config.getAccelerationRampSteps(), config.getDecelerationRampSteps(),
+                                       config.getMaxMoveFrequence(), config.getReserveTime()) ==
+                   utility.getFeedTime(-x, config.getAccelerationRampSteps(), config.getDecelerationRampSteps(),
+                                       config.getMaxMoveFrequence(), config.getReserveTime()));
+  }
+}
+
+template <class T>
+void loadAndAsk(std::uint16_t classId, const std::uint8_t* data, std::size_t size, bool compressed) {
+  T first;
+  T second;
+  // The feed names the object it loads.
+  first.setObjectId(1);
+  second.setObjectId(1);
+  if (vyxfuzz::loadAndRoundTrip(classId, kArchive, data, size, compressed, first, second)) askAbout(first);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const bool compressed = (data[0] & 1) != 0;
+  switch ((data[0] >> 1) & 3) {
+    case 0:
+      loadAndAsk<EMMCmd::CDriveSpeedUtility>(2201, data + 1, size - 1, compressed);
+      break;
+    case 1:
+      loadAndAsk<EMMCmd::CSpeedStitchLength>(2202, data + 1, size - 1, compressed);
+      break;
+    case 2:
+      loadAndAsk<EMMCmd::CEfSignalUtility>(2203, data + 1, size - 1, compressed);
+      break;
+    default:
+      loadAndAsk<EMMCmd::CDriveSpeedStrategyConfig>(2204, data + 1, size - 1, compressed);
+      break;
+  }
+  return 0;
+}
