@@ -26,6 +26,8 @@ struct SModuleNotes {
   std::mutex mutex;
   std::vector<int> codes;
   std::vector<std::pair<float, float>> passes;
+  // (length factor, maximum length) of each pass.
+  std::vector<std::pair<float, float>> lengths;
   oxf::OMOSEventFlag gate;
 };
 
@@ -47,18 +49,21 @@ inline void echoRecords(ESP::IEspDataProvider* provider) {
   }
 }
 
-inline void notePass(float scaleX, float scaleY) {
+inline void notePass(float scaleX, float scaleY, float lengthFactor, float maximumLength) {
   std::lock_guard lock(moduleNotes().mutex);
   moduleNotes().passes.emplace_back(scaleX, scaleY);
+  moduleNotes().lengths.emplace_back(lengthFactor, maximumLength);
 }
 
-inline void echoModule(float scaleX, float scaleY, float, float, ESP::IEspDataProvider* provider) {
-  notePass(scaleX, scaleY);
+inline void echoModule(float scaleX, float scaleY, float lengthFactor, float maximumLength,
+                       ESP::IEspDataProvider* provider) {
+  notePass(scaleX, scaleY, lengthFactor, maximumLength);
   echoRecords(provider);
 }
 
-inline void gatedModule(float scaleX, float scaleY, float, float, ESP::IEspDataProvider* provider) {
-  notePass(scaleX, scaleY);
+inline void gatedModule(float scaleX, float scaleY, float lengthFactor, float maximumLength,
+                        ESP::IEspDataProvider* provider) {
+  notePass(scaleX, scaleY, lengthFactor, maximumLength);
   int dx = 0;
   int dy = 0;
   int codes[5] = {};
@@ -69,7 +74,7 @@ inline void gatedModule(float scaleX, float scaleY, float, float, ESP::IEspDataP
 
 inline void recordingModule(float scaleX, float scaleY, float lengthFactor, float maximumLength,
                             ESP::IEspDataProvider* provider) {
-  notePass(scaleX, scaleY);
+  notePass(scaleX, scaleY, lengthFactor, maximumLength);
   ESP::calculateStitchPath(scaleX, scaleY, lengthFactor, maximumLength, provider);
 }
 
@@ -95,12 +100,17 @@ class CScriptedModule {
     std::lock_guard lock(moduleNotes().mutex);
     return moduleNotes().passes;
   }
+  std::vector<std::pair<float, float>> lengths() {
+    std::lock_guard lock(moduleNotes().mutex);
+    return moduleNotes().lengths;
+  }
 
  private:
   static void clear() {
     std::lock_guard lock(moduleNotes().mutex);
     moduleNotes().codes.clear();
     moduleNotes().passes.clear();
+    moduleNotes().lengths.clear();
     moduleNotes().gate.reset();
   }
 };
