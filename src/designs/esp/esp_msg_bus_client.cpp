@@ -32,16 +32,16 @@ void CESPMsgBusClient::initialize(SYMI::TConfirmationTokenPtr token) {
   enableMsgType(MSBI::eMsgEbyRecalculateStitchDataResult, true);
 }
 
-void CESPMsgBusClient::onMsgEbyRecalculateStitchData(MSBI::CMsgEbyRecalculateStitchData& msg) {
+void CESPMsgBusClient::onRecalculateStitchData(MSBI::CMsgEbyRecalculateStitchData& msg) {
   for (const MSBI::CRecalculationItem& item : msg.getItems()) pending_.push_back(item);
   startFront();
 }
 
-void CESPMsgBusClient::onMsgEbyRecalculateStitchDataAbort(MSBI::CMsgEbyRecalculateStitchDataAbort& msg) {
+void CESPMsgBusClient::onRecalculateStitchDataAbort(MSBI::CMsgEbyRecalculateStitchDataAbort& msg) {
   finishRequest(msg.getRequestId());
 }
 
-void CESPMsgBusClient::onMsgEbyRecalculateStitchDataResult(MSBI::CMsgEbyRecalculateStitchDataResult& msg) {
+void CESPMsgBusClient::onRecalculateStitchDataResult(MSBI::CMsgEbyRecalculateStitchDataResult& msg) {
   finishRequest(msg.getRequestId());
 }
 

@@ -49,9 +49,21 @@ class CESPMsgBusClient final : public MSBI::CMsgBusClient {
   // confirms a fatal error on it.
   void initialize(SYMI::TConfirmationTokenPtr token);
 
-  void onMsgEbyRecalculateStitchData(MSBI::CMsgEbyRecalculateStitchData& msg) override;
-  void onMsgEbyRecalculateStitchDataAbort(MSBI::CMsgEbyRecalculateStitchDataAbort& msg) override;
-  void onMsgEbyRecalculateStitchDataResult(MSBI::CMsgEbyRecalculateStitchDataResult& msg) override;
+  // Queues every request of the message, in order, and serves the front.
+  void onRecalculateStitchData(MSBI::CMsgEbyRecalculateStitchData& msg);
+  // Both end the request of the message's id.
+  void onRecalculateStitchDataAbort(MSBI::CMsgEbyRecalculateStitchDataAbort& msg);
+  void onRecalculateStitchDataResult(MSBI::CMsgEbyRecalculateStitchDataResult& msg);
+
+  void onMsgEbyRecalculateStitchData(MSBI::CMsgEbyRecalculateStitchData& msg) override {
+    onRecalculateStitchData(msg);
+  }
+  void onMsgEbyRecalculateStitchDataAbort(MSBI::CMsgEbyRecalculateStitchDataAbort& msg) override {
+    onRecalculateStitchDataAbort(msg);
+  }
+  void onMsgEbyRecalculateStitchDataResult(MSBI::CMsgEbyRecalculateStitchDataResult& msg) override {
+    onRecalculateStitchDataResult(msg);
+  }
 
   // Ends the request of that id: stops its processor when it is served,
   // takes it out of the queue and starts the next.

@@ -143,14 +143,14 @@ bool CUepRecalculateStitchData::acceptMsg(const MSBI::IMsg& msg) const {
   }
 }
 
-void CUepRecalculateStitchData::onMsgEbyRecalculateStitchDataProgress(
+void CUepRecalculateStitchData::onRecalculateStitchDataProgress(
     MSBI::CMsgEbyRecalculateStitchDataProgress& msg) {
   std::lock_guard guard(lock_);
   if (msg.getRequestId() != requestId_.load() || progress_ == nullptr) return;
   progress_->onProgress(msg.getProgress());
 }
 
-void CUepRecalculateStitchData::onMsgEbyRecalculateStitchDataResult(MSBI::CMsgEbyRecalculateStitchDataResult& msg) {
+void CUepRecalculateStitchData::onRecalculateStitchDataResult(MSBI::CMsgEbyRecalculateStitchDataResult& msg) {
   std::lock_guard guard(lock_);
   if (msg.getRequestId() != requestId_.load()) return;
   result_ = msg.getStitchData();

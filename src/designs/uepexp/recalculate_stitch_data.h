@@ -60,8 +60,18 @@ class CUepRecalculateStitchData final : public MSBI::CMsgBusClient, public UEPI:
 
   // Only progress and results of the running request.
   bool acceptMsg(const MSBI::IMsg& msg) const override;
-  void onMsgEbyRecalculateStitchDataProgress(MSBI::CMsgEbyRecalculateStitchDataProgress& msg) override;
-  void onMsgEbyRecalculateStitchDataResult(MSBI::CMsgEbyRecalculateStitchDataResult& msg) override;
+  // On the client's thread: the caller hears the progress of its request.
+  void onRecalculateStitchDataProgress(MSBI::CMsgEbyRecalculateStitchDataProgress& msg);
+  // On the client's thread: the result of the running request ends it with
+  // `onFinished`(true); results of other ids are ignored.
+  void onRecalculateStitchDataResult(MSBI::CMsgEbyRecalculateStitchDataResult& msg);
+
+  void onMsgEbyRecalculateStitchDataProgress(MSBI::CMsgEbyRecalculateStitchDataProgress& msg) override {
+    onRecalculateStitchDataProgress(msg);
+  }
+  void onMsgEbyRecalculateStitchDataResult(MSBI::CMsgEbyRecalculateStitchDataResult& msg) override {
+    onRecalculateStitchDataResult(msg);
+  }
 
   bool isStarted() const noexcept { return started_.load(); }
   // The running request's id, or 0.

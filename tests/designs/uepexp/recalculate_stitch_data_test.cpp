@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,6 +16,7 @@
 #include "core/msgi/channel_fixture.h"
 #include "designs/esp/recalculation_bus.h"
 #include "designs/uepexp/design_builder.h"
+#include "core/msb/msb_trace.h"
 #include "designs/uepexp/stitch_iterator.h"
 
 namespace {
@@ -30,6 +32,7 @@ class CProgressLog final : public UEPI::IUepProgressCB {
   void onProgress(std::int32_t percent) override { note("progress " + std::to_string(percent)); }
   void onFinished(bool success) override {
     if (!success) {
+      if (onStopped) onStopped();
       note("finished false");
       return;
     }
@@ -40,6 +43,8 @@ class CProgressLog final : public UEPI::IUepProgressCB {
     std::lock_guard lock(mutex_);
     return std::exchange(lines_, {});
   }
+  // Called first in `onFinished`(false).
+  std::function<void()> onStopped;
 
  private:
   void note(std::string line) {
@@ -171,8 +176,14 @@ TEST_F(RecalculationClient, AResultWithoutStitchDataIsHandedOnLikeAnyOther) {
 
 TEST_F(RecalculationClient, ASecondRecalculateAbortsTheFirstAndItsLateResultIsIgnored) {
   CProgressLog& first = progress;
+  vyxtest::CLineCapture capture;
+  MSB::traceSource().setLevel(TCSI::eTraceInfo);
+  bool abortSentFirst = false;
+  first.onStopped = [&] { abortSentFirst = capture.has(">>> sending: MsgEbyRecalculateStitchDataAbort  "); };
   recalculate(*client_, &first);
   recalculate(*client_, &second);
+  MSB::traceSource().resetLevel();
+  EXPECT_TRUE(abortSentFirst) << "the abort is sent before the caller hears of the stop";
   EXPECT_EQ(listener_.take(), (Lines{"request 1", "abort 1", "request 2"}));
   EXPECT_EQ(first.take(), Lines{"finished false"});
   publish(new MSBI::CMsgEbyRecalculateStitchDataResult(1, MSBI::TEbyStitchDataPtr(new MSBI::CEbyStitchData(4))));
