@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "core/msbi/msg.h"
-#include "core/msbi/msg_bus.h"
 #include "core/msbi/msg_bus_mgr.h"
 
 namespace ESP {
@@ -19,16 +17,7 @@ void traceLine(std::int32_t level, std::string_view text) {
   TCSI::openTraceLine(source, level, TCSI::eKindDefault)->writeString(std::string(text));
 }
 
-void sendOnBus(MSBI::IMsg* msg) {
-  MSBI::IMsgBusMGR* const manager = MSBI::IMsgBusMGR::instance();
-  MSBI::IMsgBus* const bus = manager != nullptr ? manager->getBus() : nullptr;
-  if (bus != nullptr) {
-    (void)bus->send(msg);
-    return;
-  }
-  traceLine(TCSI::eTraceError, std::string("No message bus: ") + msg->getName() + " dropped");
-  msg->deleteThis();
-}
+void sendOnBus(MSBI::IMsg* msg) { MSBI::sendOnBus(msg, traceSource()); }
 
 void buildStatics() { (void)traceSource(); }
 

@@ -18,8 +18,8 @@ namespace ESP {
 TCSI::CTraceSource& traceSource();
 // One line holding the text, when that level is traced.
 void traceLine(std::int32_t level, std::string_view text);
-// Hands the message to the message bus; without a bus it is dropped with an
-// error line, as nobody could receive it.
+// Hands the message to the message bus (see `MSBI::sendOnBus`), with its
+// error line on "ESP".
 void sendOnBus(MSBI::IMsg* msg);
 
 void buildStatics();

@@ -1,8 +1,5 @@
 #include "designs/uepexp/recalculate_stitch_data.h"
 
-#include <string>
-
-#include "core/msbi/msg_bus.h"
 #include "core/msbi/msg_bus_mgr.h"
 #include "designs/uepexp/uepexp_trace.h"
 #include "system/tcsi/assertion.h"
@@ -22,16 +19,7 @@ class evUepReleased final : public oxf::OMEvent {
 std::atomic<std::int32_t> gNextRequestId{1};
 std::atomic<MSBI::CMsgEbyRecalculateStitchData*> gPendingBatch{nullptr};
 
-void sendOnBus(MSBI::IMsg* msg) {
-  MSBI::IMsgBusMGR* const manager = MSBI::IMsgBusMGR::instance();
-  MSBI::IMsgBus* const bus = manager != nullptr ? manager->getBus() : nullptr;
-  if (bus != nullptr) {
-    (void)bus->send(msg);
-    return;
-  }
-  traceLine(TCSI::eTraceError, std::string("No message bus: ") + msg->getName() + " dropped");
-  msg->deleteThis();
-}
+void sendOnBus(MSBI::IMsg* msg) { MSBI::sendOnBus(msg, traceSource()); }
 
 }  // namespace
 
