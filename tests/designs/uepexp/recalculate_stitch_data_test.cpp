@@ -216,10 +216,10 @@ TEST_F(RecalculationClient, AStartedClientIsReleasedWithItsRequestStoppedAndLeav
   recalculate(*client_, &progress);
   EXPECT_TRUE(client_->isSubscribed());
   client_->release();
-  EXPECT_FALSE(client_->isStarted());
-  EXPECT_FALSE(client_->isSubscribed());
+  // From here on the client may be gone: its thread deletes it (the leak
+  // check after the test sees that it went). Its request was stopped: the
+  // late result below does not reach the caller.
   client_ = nullptr;
-  // From here on the client may be gone: its thread deletes it.
   publish(new MSBI::CMsgEbyRecalculateStitchDataResult(1, {}));
   EXPECT_EQ(listener_.take(), (Lines{"request 1", "abort 1", "result 1 none"}));
   EXPECT_EQ(progress.take(), Lines{"finished false"});
