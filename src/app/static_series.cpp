@@ -18,6 +18,7 @@
 #include "core/msbi/msbi_statics.h"
 #include "core/msgi/msgi_statics.h"
 #include "core/osswin32/global_allocation.h"
+#include "designs/esp/esp_statics.h"
 #include "designs/uepexp/uepexp_statics.h"
 #include "embroidery/ebyi/ebyi_statics.h"
 #include "embroidery/emm/emm_statics.h"
@@ -84,8 +85,8 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 73> kFirstSeries = {
-    &ADX::buildStatics,      &AODI::buildStatics,     &ASL::buildStatics,      &ASLI::buildStatics,     &CCV::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EBYI::buildStatics,     &EMM::buildStatics,      &EXM::buildStatics,
+constexpr std::array<TBuildStatics, 74> kFirstSeries = {
+    &ADX::buildStatics,      &AODI::buildStatics,     &ASL::buildStatics,      &ASLI::buildStatics,     &CCV::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EBYI::buildStatics,     &EMM::buildStatics,      &ESP::buildStatics,      &EXM::buildStatics,
     &EXMI::buildStatics,     &FFXI::buildStatics,     &FFYI::buildStatics,     &FFYOM2::buildStatics,   &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
     &KICI::buildStatics,     &KICS::buildStatics,
     &LMSFum::buildStatics,   &LMSI::buildStatics,     &LTOOM3::buildStatics,   &MAC::buildStatics,      &MACI::buildStatics,

@@ -248,6 +248,8 @@ constexpr auto kExpected = std::to_array<SExpected>({
     source("EMM"),
     pool<EMM::evEMMUartReceive>("evEMMUartReceive", 8),
     pool<EMM::evEMMUartError>("evEMMUartError", 8),
+    // ESP
+    source("ESP"),
     // EXM
     pool<EXM::evEXMPropagate>("evEXMPropagate", 64),
     pool<EXM::evEXMRegister>("evEXMRegister", 32),

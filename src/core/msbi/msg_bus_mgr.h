@@ -3,9 +3,11 @@
 #pragma once
 
 #include "system/symi/sub_system_mgr.h"
+#include "system/tcsi/trace_source.h"
 
 namespace MSBI {
 
+class IMsg;
 class IMsgBus;  // core/msbi/msg_bus.h
 
 class IMsgBusMGR : public SYMI::ISubSystemMGR {
@@ -19,5 +21,10 @@ class IMsgBusMGR : public SYMI::ISubSystemMGR {
   // The manager or null; reports that the caller's subsystem needs it.
   static IMsgBusMGR* instance();
 };
+
+// Hands the message to the process's bus. Without a bus nobody could
+// receive it: it is dropped with the error line "No message bus: <name>
+// dropped" on the given trace source.
+void sendOnBus(IMsg* msg, TCSI::CTraceSource& source);
 
 }  // namespace MSBI

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/mmu/rc_ptr.h"
+#include "core/msbi/eby_stitch_data.h"
 #include "core/msbi/msg.h"
 #include "core/msbi/msg_handler.h"
 
@@ -70,36 +71,52 @@ class CMsgEbyLoadStitchData final : public TMsg<CMsgEbyLoadStitchData, eMsgEbyLo
   SDDI::TCatalogEntryPtr entry_;
 };
 
-// One request to recalculate embroidery stitches.
+// One request to recalculate the stitch data of a design: `first` is the
+// length pair (maximum length, 0 when none; length divisor), `second` the
+// scale pair (X, Y).
 struct CRecalculationItem {
   std::int32_t requestId = 0;
+  TEbyStitchDataPtr stitchData;
   float first[2] = {0.0f, 1.0f};
   float second[2] = {1.0f, 1.0f};
 };
 
+// The recalculation requests of one or more designs, served in their order.
 class CMsgEbyRecalculateStitchData final
     : public TMsg<CMsgEbyRecalculateStitchData, eMsgEbyRecalculateStitchData> {
   MSBI_MSG_BODY(MsgEbyRecalculateStitchData)
-  explicit CMsgEbyRecalculateStitchData(std::vector<CRecalculationItem> items)
-      : items_(std::move(items)) {}
-  // One item from (request id, second pair, first pair).
-  CMsgEbyRecalculateStitchData(std::int32_t requestId, float second0, float second1, float first0,
-                               float first1)
-      : items_{CRecalculationItem{requestId, {first0, first1}, {second0, second1}}} {}
+  // Without requests; they are appended before the message is sent.
+  CMsgEbyRecalculateStitchData() = default;
+  // One request.
+  CMsgEbyRecalculateStitchData(std::int32_t requestId, const TEbyStitchDataPtr& stitchData,
+                               float scaleX, float scaleY, float maximumLength,
+                               float lengthDivisor) {
+    append(requestId, stitchData, scaleX, scaleY, maximumLength, lengthDivisor);
+  }
+  void append(std::int32_t requestId, const TEbyStitchDataPtr& stitchData, float scaleX,
+              float scaleY, float maximumLength, float lengthDivisor) {
+    items_.push_back(
+        CRecalculationItem{requestId, stitchData, {maximumLength, lengthDivisor}, {scaleX, scaleY}});
+  }
   const std::vector<CRecalculationItem>& getItems() const noexcept { return items_; }
 
  private:
   std::vector<CRecalculationItem> items_;
 };
 
+// The recalculated stitch data of a request; none when there was nothing to
+// calculate or memory ran short.
 class CMsgEbyRecalculateStitchDataResult final
     : public TMsg<CMsgEbyRecalculateStitchDataResult, eMsgEbyRecalculateStitchDataResult> {
   MSBI_MSG_BODY(MsgEbyRecalculateStitchDataResult)
-  explicit CMsgEbyRecalculateStitchDataResult(const CRecalculationItem* item) : item_(item) {}
-  const CRecalculationItem* getItem() const noexcept { return item_; }
+  CMsgEbyRecalculateStitchDataResult(std::int32_t requestId, const TEbyStitchDataPtr& stitchData)
+      : stitchData_(stitchData), requestId_(requestId) {}
+  std::int32_t getRequestId() const noexcept { return requestId_; }
+  const TEbyStitchDataPtr& getStitchData() const noexcept { return stitchData_; }
 
  private:
-  const CRecalculationItem* item_;
+  TEbyStitchDataPtr stitchData_;
+  std::int32_t requestId_;
 };
 
 class CMsgEbyRecalculateStitchDataProgress final

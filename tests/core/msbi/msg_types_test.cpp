@@ -42,9 +42,9 @@ TEST(BusMessage, EveryTypeHasItsIdNameAndDump) {
   const std::array<CDumpCase, 41> kCases{{
       {[] { return new MSBI::CMsgException(1, 2, "x"); }, 1, "MsgException  "},
       {[] { return new MSBI::CMsgEbyLoadStitchData(); }, 2, "MsgEbyLoadStitchData  "},
-      {[] { return new MSBI::CMsgEbyRecalculateStitchData(7, 1.0f, 1.0f, 0.0f, 1.0f); }, 3,
+      {[] { return new MSBI::CMsgEbyRecalculateStitchData(7, {}, 1.0f, 1.0f, 0.0f, 1.0f); }, 3,
        "MsgEbyRecalculateStitchData  "},
-      {[] { return new MSBI::CMsgEbyRecalculateStitchDataResult(nullptr); }, 4,
+      {[] { return new MSBI::CMsgEbyRecalculateStitchDataResult(7, {}); }, 4,
        "MsgEbyRecalculateStitchDataResult  "},
       {[] { return new MSBI::CMsgEbyRecalculateStitchDataProgress(7, 50); }, 5,
        "MsgEbyRecalculateStitchDataProgress  "},
