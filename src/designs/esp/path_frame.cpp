@@ -14,6 +14,7 @@ PathState detail::gPathState;
 namespace {
 
 constexpr const char* kSourcePath = "esp/defaultconfig/pathstate";
+constexpr float kShortestMaximumLength = 1.0f;
 
 PathState& gPathState = detail::gPathState;
 
@@ -91,7 +92,10 @@ void setParameters(float scaleX, float scaleY, float lengthFactor, float maximum
   s.scaleY = scaleY;
   s.lengthFactor = lengthFactor;
   if (maximumLength > 0.0f) {
-    s.maximumLength = maximumLength;
+    // The zigzag split leaves 1 mm free at both ends of a stitch, so a
+    // shorter maximum could not be kept there and would only multiply the
+    // points of every stitch (without end as it nears 0).
+    s.maximumLength = std::max(maximumLength, kShortestMaximumLength);
     s.maximumLengthGiven = true;
   } else {
     s.maximumLength = s.maximumStep - 0.5f;

@@ -14,6 +14,9 @@ constexpr float kMinimumSpacing = 0.09f;
 constexpr float kLengthMargin = 0.05f;
 constexpr float kRoundingAllowance = 0.3f;
 constexpr float kRemainderThreshold = 0.1f;
+// Emitted points lie within +-3400 mm and a maximum length is at least
+// 1 mm: a stitch between two of them has fewer pieces than this.
+constexpr std::int32_t kMaxZigzagCuts = 10000;
 
 bool missing(const SRunEntry& e) noexcept { return !(e.x < kMissing); }
 
@@ -347,10 +350,14 @@ void emitZigzagStitch(float fromX, float fromY, float x, float y, std::int32_t s
       s.staggerIndex = (s.staggerIndex + 1) % 6;
     }
     s.staggerSide = 3 - side;
-    const float part = length / (std::trunc(length / s.maximumLength + kRoundingAllowance) + 1.0f);
+    const float pieces = std::trunc(length / s.maximumLength + kRoundingAllowance) + 1.0f;
+    const float part = length / pieces;
     const float stagger = s.staggerTable[s.staggerIndex];
-    for (float k = 1.0f; part > 0.0f; k += 1.0f) {
-      const float d = (k - stagger) * part;
+    // No more cuts than pieces: the count ends even where float steps of
+    // `part` would no longer advance.
+    const auto cuts = static_cast<std::int32_t>(std::min(pieces, static_cast<float>(kMaxZigzagCuts)));
+    for (std::int32_t k = 1; k <= cuts; ++k) {
+      const float d = (static_cast<float>(k) - stagger) * part;
       if (d <= 1.0f) continue;
       if (length - d < 1.0f) break;
       const float fraction = d / length;

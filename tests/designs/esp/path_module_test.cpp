@@ -126,7 +126,7 @@ struct SParameterCase {
 
 TEST(PathParameters, ClampsFactorsAndChoosesTheMaximumLength) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const std::array<SParameterCase, 10> cases{{
+  const std::array<SParameterCase, 14> cases{{
       {1, 1, 1, 0, 1, 1, 1, 12.2f, false, false},
       {1, 1, 1, 5, 1.01f, 1.01f, 1, 5, true, true},
       {3.5f, 1, 1, 0, 1, 1, 1, 12.2f, false, false},
@@ -137,6 +137,11 @@ TEST(PathParameters, ClampsFactorsAndChoosesTheMaximumLength) {
       {nan, 1, 1, 0, 1, 1, 1, 12.2f, false, false},
       {1, 1, nan, 0, 1, 1, 1, 12.2f, false, false},
       {2, 2, 1, -3, 2, 2, 1, 12.2f, false, true},
+      // A given maximum length is at least 1 mm.
+      {2, 2, 1, 1e-9f, 2, 2, 1, 1, true, true},
+      {1, 1, 1, 0.5f, 1.01f, 1.01f, 1, 1, true, true},
+      {2, 2, 1, 1.5f, 2, 2, 1, 1.5f, true, true},
+      {2, 2, 1, nan, 2, 2, 1, 12.2f, false, true},
   }};
   for (const SParameterCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.scaleX << " " << c.scaleY << " " << c.lengthFactor << " " << c.maximumLength);
@@ -346,6 +351,24 @@ TEST(PathZigzagSplit, ATwentyMillimetreStitchAtMaximumEightIsCutInThree) {
   flushWriter();
   // Pieces of 20 / 3 mm; with the stagger 0.05 the cuts lie at 6.33 and 13.0 mm.
   EXPECT_EQ(positionsAlongX(provider.output), (std::vector<int>{0, 63, 130, 200}));
+}
+
+TEST(PathZigzagSplit, ATinyMaximumLengthCutsAtMostEveryMillimetre) {
+  for (const float maximum : {1e-9f, 1e-3f, 0.6f}) {
+    SCOPED_TRACE(maximum);
+    CRecordingProvider provider;
+    setUp(provider, 1.0f, 1.0f, maximum);
+    ESP::emitPoint(0, 0);
+    ESP::emitZigzagStitch(0, 0, 12, 0, 2);
+    flushWriter();
+    // Pieces of 12 / 13 mm; cuts within 1 mm of either end are passed over.
+    const std::vector<int> at = positionsAlongX(provider.output);
+    ASSERT_EQ(at.size(), 12u);
+    EXPECT_EQ(at.front(), 0);
+    EXPECT_EQ(at[1], 18);
+    EXPECT_EQ(at.back(), 120);
+    for (std::size_t i = 2; i + 1 < at.size(); ++i) EXPECT_NEAR(at[i] - at[i - 1], 9, 1) << i;
+  }
 }
 
 TEST(PathZigzagSplit, TheStaggerCyclesWhenTheRailChanges) {
