@@ -10,6 +10,7 @@
 namespace ESP {
 
 PathState detail::gPathState;
+std::atomic<bool> detail::gPathBusy{false};
 
 namespace {
 
@@ -284,17 +285,18 @@ void takeRecord(std::int32_t dx, std::int32_t dy, std::int32_t jumpFlag) {
 
 void calculateStitchPath(float scaleX, float scaleY, float lengthFactor, float maximumLength,
                          IEspDataProvider* provider) {
-  TCSI::assertThat(provider != nullptr && !gPathState.busy, kSourcePath);
-  resetPathState(provider);
-  PathState& s = gPathState;
-  // Cleared also when a provider's failure unwinds the pass.
+  TCSI::assertThat(provider != nullptr, kSourcePath);
+  // Checked and taken in one step; a second caller finds it taken.
+  TCSI::assertThat(!detail::gPathBusy.exchange(true), kSourcePath);
+  // Given back also when a provider's failure unwinds the pass.
   struct SBusy {
-    explicit SBusy(PathState& state) : state_(state) { state_.busy = true; }
-    ~SBusy() { state_.busy = false; }
+    SBusy() = default;
+    ~SBusy() { detail::gPathBusy.store(false); }
     SBusy(const SBusy&) = delete;
     SBusy& operator=(const SBusy&) = delete;
-    PathState& state_;
-  } busy(s);
+  } busy;
+  resetPathState(provider);
+  PathState& s = gPathState;
   setParameters(scaleX, scaleY, lengthFactor, maximumLength);
 
   readInputBlock();

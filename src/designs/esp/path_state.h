@@ -5,12 +5,14 @@
 // The record is process-wide and lives for the program: the module allocates
 // nothing, and the entry sets every field to its initial value at the start
 // of a call, so that nothing survives from one pass to the next. Only one
-// call may run at a time (the entry asserts it). Positions inside the module
+// call may run at a time (the entry takes a flag beside the record and
+// asserts when it is taken already). Positions inside the module
 // are millimetres relative to the design's start point; the input and output
 // stages count in 0.1 mm.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 namespace ESP {
@@ -220,14 +222,15 @@ struct PathState {
   // The row-end list: pair i holds the start and the end entry of row i.
   std::array<std::array<std::int32_t, kColumns + 1>, 2> rowEndList{};
   std::int32_t rowPairs = 0;
-
-  // Set while a call of the entry runs.
-  bool busy = false;
 };
 
 namespace detail {
 // The module's one record; reach it through `pathState`.
 extern PathState gPathState;
+// Set while a call of the entry runs. It lives beside the record, not in
+// it: the entry resets the record wholesale while it holds the flag, and a
+// second caller must see the flag set throughout.
+extern std::atomic<bool> gPathBusy;
 }  // namespace detail
 
 // The module's record.
