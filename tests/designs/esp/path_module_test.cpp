@@ -233,6 +233,31 @@ TEST(PathModule, AnInputWithoutEndRecordEndsWithOneEndRecord) {
   EXPECT_EQ(run({}), (Records{{0, 0, 3}}));
 }
 
+TEST(PathModule, TheLastRecordIsWrittenWhenItMovesOrCarriesACode) {
+  // The record that takes the end markers is written only when a later one
+  // follows; a last record that neither moves nor carries a code of its own
+  // (a zero stitch, a zero jump) is that record and leaves the path as it is.
+  struct SCase {
+    SStitchRecord last;
+    Records tail;
+  };
+  const std::array<SCase, 6> cases{{
+      {{0, 0, 1}, {}},
+      {{0, 0, 0}, {}},
+      {{0, 0, 3}, {}},
+      {{20, 0, 1}, {{20, 0, 1}}},
+      {{20, 0, 0}, {{20, 0, 0}}},
+      {{0, 0, 2}, {{0, 0, 2}}},
+  }};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.last.dx << ", " << c.last.dy << " type " << c.last.type);
+    Records expected{{30, 0, 0}, {30, 0, 0}};
+    expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+    expected.push_back({0, 0, 3});
+    EXPECT_EQ(run({{30, 0, 0}, {30, 0, 0}, c.last}), expected);
+  }
+}
+
 TEST(PathModule, AColourChangeMovesThereAsJumpsAndItsRecordCarriesTheCode) {
   // Nothing was emitted before the colour change: the output moves there.
   EXPECT_EQ(run({{100, 0, 2}, {30, 0, 0}, {0, 0, 3}}, 2.0f, 2.0f),
