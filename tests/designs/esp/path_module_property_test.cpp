@@ -146,6 +146,64 @@ TEST(PathModuleProperty, AZigzagHasAboutHalfTheRungsAtLengthFactorTwo) {
   }
 }
 
+// The lengths of the stitches that a zigzag column is written with at the
+// given factors and maximum length, the first one (from the start to the
+// column's first point, before the column) left out.
+std::vector<float> zigzagStitchLengths(int rungs, int width, int spacing, float scale, float lengthFactor,
+                                       float maximumLength) {
+  vyxtest::CDesignWriter design;
+  vyxtest::addZigzag(design, rungs, width, spacing);
+  design.end();
+  std::vector<float> lengths = stitchLengths(pass(design.records, scale, scale, lengthFactor, maximumLength));
+  if (!lengths.empty()) lengths.erase(lengths.begin());
+  return lengths;
+}
+
+TEST(PathModuleProperty, NoZigzagStitchExceedsAGivenMaximumLength) {
+  // Rungs of at least 8 mm, less than 1.7 times the maximum: each is cut in
+  // two or three, and the 1 mm that the split keeps free at a stitch's end
+  // never holds a cut back. Every stitch stays within the maximum and what
+  // the rounding to 0.1 mm adds.
+  std::mt19937 random(20261219);
+  std::uniform_int_distribution<int> width(40, 60), spacing(4, 7), rungs(20, 80);
+  std::uniform_real_distribution<float> scale(2.0f, 3.0f), factor(0.5f, 1.5f), share(0.65f, 0.95f);
+  for (int round = 0; round < 40; ++round) {
+    const int w = width(random), sp = spacing(random), n = rungs(random);
+    const float s = scale(random), lf = factor(random);
+    const float rung = static_cast<float>(w) / 10.0f * s;
+    const float m = share(random) * rung;
+    SCOPED_TRACE(testing::Message() << "width " << w << " spacing " << sp << " rungs " << n << " scale " << s
+                                    << " factor " << lf << " maximum " << m);
+    const std::vector<float> lengths = zigzagStitchLengths(n, w, sp, s, lf, m);
+    ASSERT_GT(lengths.size(), 2u * static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < lengths.size(); ++i) ASSERT_LE(lengths[i], m + 0.08f) << i;
+  }
+}
+
+TEST(PathModuleProperty, AShortMaximumIsExceededByLessThanTheClearanceAtAStitchsEnd) {
+  // Where less than 1 mm would remain after the next cut, the split stops:
+  // the last piece may then exceed the maximum, by less than that 1 mm.
+  std::mt19937 random(20261220);
+  std::uniform_int_distribution<int> width(25, 60), spacing(4, 7), rungs(20, 80);
+  std::uniform_real_distribution<float> scale(1.5f, 3.0f), factor(0.5f, 2.0f), share(0.25f, 0.95f);
+  int above = 0;
+  for (int round = 0; round < 60; ++round) {
+    const int w = width(random), sp = spacing(random), n = rungs(random);
+    const float s = scale(random), lf = factor(random);
+    const float m = share(random) * static_cast<float>(w) / 10.0f * s;
+    SCOPED_TRACE(testing::Message() << "width " << w << " spacing " << sp << " rungs " << n << " scale " << s
+                                    << " factor " << lf << " maximum " << m);
+    const std::vector<float> lengths = zigzagStitchLengths(n, w, sp, s, lf, m);
+    ASSERT_GT(lengths.size(), 2u * static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+      ASSERT_LT(lengths[i], m + 1.08f) << i;
+      above += lengths[i] > m + 0.08f ? 1 : 0;
+    }
+  }
+  // The designs hold such cases: the bound above is the one that binds.
+  EXPECT_GT(above, 0);
+}
+
 TEST(PathModuleProperty, RowsKeepTheirStitchLengthAndSpacingWhenEnlarged) {
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
