@@ -67,8 +67,9 @@ void processBlocks();
 std::int32_t collectRun(std::int32_t runEnd, bool endsAtCodedPoint);
 // Collects and regenerates the run that begins at the cursor.
 void processRun(std::int32_t runEnd, bool endsAtCodedPoint);
-// Looks for a repeating pattern from the cursor on; gives the number of
-// entries it wrote itself (0 when it wrote nothing).
+// Looks for a repeating pattern from the cursor on; gives the block index
+// behind the repeat (0 when there is none). Where the repeat makes a fan it
+// writes it at once and sets `repeatWritten`.
 std::int32_t scanRepeat(std::int32_t runEnd);
 // Direction from (x1, y1) to (x2, y2), in radians from 0 up to 2 pi.
 float directionAngle(float x1, float y1, float x2, float y2) noexcept;

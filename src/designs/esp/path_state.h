@@ -209,6 +209,8 @@ struct PathState {
   std::array<SPathPoint, 4> repeatPoints{};
   float repeatLength = 0.0f;
   bool repeatEndPoint = false;
+  // The scan wrote the repeat itself (as a fan).
+  bool repeatWritten = false;
 
   // --- regenerations
   std::array<SPathPoint, kRingSize> ring{};

@@ -461,4 +461,90 @@ TEST(PathRepeat, TheFanRunsSpokesBetweenTheRaysAndEndsOnItsPoints) {
   EXPECT_EQ(positions(second.output).size(), 19u);
 }
 
+// A repeat that goes forward over two stitches and back, from A over the
+// apex B to C and back, `cycles` times, after a jump to A (positions in
+// 0.1 mm).
+std::vector<SStitchRecord> cornerRepeat(std::pair<int, int> a, std::pair<int, int> b, std::pair<int, int> c,
+                                        int cycles, int firstType = 1) {
+  std::vector<SStitchRecord> records{{a.first, a.second, firstType}};
+  std::pair<int, int> at = a;
+  const auto to = [&](std::pair<int, int> p) {
+    records.push_back({p.first - at.first, p.second - at.second, 0});
+    at = p;
+  };
+  for (int i = 0; i < cycles; ++i) {
+    to(b);
+    to(c);
+    to(b);
+    to(a);
+  }
+  records.push_back({0, 0, 3});
+  return records;
+}
+
+TEST(PathRepeat, AScaledCornerRepeatIsWrittenAsItsFan) {
+  // A = (4, 0), B = (1, 0), C = (1, 3) mm: sides 3, 3 and 4.24 mm.
+  struct SCase {
+    const char* what;
+    int firstType;
+    std::array<ESP::SPathPoint, 4> fan;
+  };
+  const std::array<SCase, 2> cases{{
+      // After a jump to A the scan meets the repeat at the apex (B, C, B,
+      // A, ...), stitched to A beside it (A, B, C, B, ...). Either way the
+      // repeat ends on A: the rays run towards C, then A.
+      {"met at the apex", 1, {{{1, 3}, {2.5f, 1.5f}, {1, 0}, {4, 0}}}},
+      {"met beside the apex", 0, {{{1, 3}, {2.5f, 1.5f}, {1, 0}, {4, 0}}}},
+  }};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Records whole = run(cornerRepeat({40, 0}, {10, 0}, {10, 30}, 4, c.firstType), 2.0f, 2.0f);
+    CRecordingProvider provider;
+    setUp(provider, 2.0f);
+    ESP::PathState& s = ESP::pathState();
+    s.repeatPoints = c.fan;
+    s.repeatLength = 3.0f;
+    ESP::regenerateRepeat();
+    flushWriter();
+    const Records& fan = provider.output;
+    // At twice the size: one spoke (R, D, R, A), then P2 and P4.
+    ASSERT_EQ(fan.size(), 6u);
+    ASSERT_GE(whole.size(), fan.size());
+    EXPECT_EQ(Records(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(fan.size())), fan);
+    // The fan ends on the repeat's scaled last point, A: the end follows.
+    EXPECT_EQ(whole.size(), fan.size() + 1);
+    EXPECT_EQ(positions(whole).back(), std::make_pair(80, 0));
+    EXPECT_EQ(whole.back(), (SWrittenRecord{0, 0, 3}));
+  }
+}
+
+TEST(PathRepeat, RepeatsWithoutAFanAreCopiedScaled) {
+  struct SCase {
+    const char* what;
+    std::vector<SStitchRecord> input;
+  };
+  std::vector<SStitchRecord> line{{40, 0, 1}};
+  for (int i = 0; i < 8; ++i) line.push_back({i % 2 == 0 ? -30 : 30, 0, 0});
+  line.push_back({0, 0, 3});
+  const std::array<SCase, 2> cases{{
+      // Sides 5, 5 and 9.66 mm: they differ by more than 3 mm.
+      {"wide corner", cornerRepeat({10, 10}, {50, 10}, {93, 35}, 4)},
+      {"one stitch forward and back", line},
+  }};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Records out = run(c.input, 2.0f, 2.0f);
+    // Every stitch of the input, twice as long (the jump at the start is
+    // passed over: the first stitch goes from the start).
+    std::vector<std::pair<int, int>> expected;
+    int x = 0, y = 0;
+    for (std::size_t i = 0; i + 1 < c.input.size(); ++i) {
+      x += c.input[i].dx;
+      y += c.input[i].dy;
+      if (i > 0) expected.emplace_back(2 * x, 2 * y);
+    }
+    EXPECT_EQ(positions(out), (expected.push_back(expected.back()), expected));
+  }
+}
+
 }  // namespace
