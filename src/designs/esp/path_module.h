@@ -84,6 +84,23 @@ void regenerateRunning(std::int32_t n);
 void regenerateColumn(std::int32_t n);
 void regenerateRows(std::int32_t n);
 void regenerateRepeat();
+// The row-end list of a row run of n entries, the straight-rows flag and the
+// row stitch length.
+void measureRows(std::int32_t n);
+// The row-start and row-end offsets of the rows from `firstRow` to `lastRow`.
+void rowOffsets(std::int32_t firstRow, std::int32_t lastRow);
+// The phase of the row stitches at a row end: the stitch after the entry
+// against the one before it.
+float measureRowPhaseAtEnd(std::int32_t entry);
+// The phases at the start and at the end of a row, measured along it; false
+// when an entry it needs is not found.
+bool measureRowPhaseAlongRow(std::int32_t row, float& startPhase, float& endPhase);
+// Lays row stitches from b towards c, the first at the phase that the offset,
+// the carried remainder and the crossing with the rung (rungA, rungB) before
+// give; what is left to c is carried to the next stretch. Neither b nor c is
+// emitted.
+void layRowStitches(const SPathPoint& b, const SPathPoint& c, float offset, const SPathPoint& rungA,
+                    const SPathPoint& rungB);
 // Emits the stitch from the last emitted zigzag point to (x, y), split into
 // parts when it exceeds the maximum length; `side` is the rail of (x, y).
 void emitZigzagStitch(float fromX, float fromY, float x, float y, std::int32_t side);

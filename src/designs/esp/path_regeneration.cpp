@@ -69,19 +69,44 @@ SPathPoint shifted(const SPathPoint& before, const SPathPoint& p, float shift) n
 
 // A rail point of a section: rung j (1-based), side 0 or 1, before scaling.
 struct SRails {
-  const SRunEntry* (*point)(std::int32_t first, std::int32_t j, std::int32_t side) = nullptr;
+  SPathPoint (*point)(std::int32_t first, std::int32_t j, std::int32_t side) = nullptr;
   std::int32_t first = 1;
   std::int32_t rungs = 0;
 };
 
-const SRunEntry* tableRail(std::int32_t first, std::int32_t j, std::int32_t side) {
-  return &runEntry(first + 2 * (j - 1) + side);
+SPathPoint entryAt(std::int32_t k) noexcept {
+  const SRunEntry& e = runEntry(k);
+  return SPathPoint{e.x, e.y};
 }
 
-const SRunEntry* rowRail(std::int32_t first, std::int32_t j, std::int32_t side) {
+SPathPoint scaledPoint(const SPathPoint& p) noexcept {
   const PathState& s = pathState();
-  const std::int32_t at = std::clamp<std::int32_t>(first + 2 * (j - 1) + side, 1, kMaxEntries);
-  return &runEntry(s.rowEndList[(at % 2 == 1) ? 0 : 1][(at + 1) / 2]);
+  return SPathPoint{p.x * s.scaleX, p.y * s.scaleY};
+}
+
+SPathPoint tableRail(std::int32_t first, std::int32_t j, std::int32_t side) {
+  return entryAt(first + 2 * (j - 1) + side);
+}
+
+// Rows alternate their direction: the rungs of a row section are every
+// other row (`first` is the section's first row), the rows between are laid
+// between the rungs. A rung runs along its row from the row's start to its
+// end, lengthened at the start as far as the row before reached beyond it
+// (rows often turn back over a stitch that reaches into the next row: the
+// rails are then the outer ends of both).
+SPathPoint rowRail(std::int32_t first, std::int32_t j, std::int32_t side) {
+  const PathState& s = pathState();
+  const std::int32_t row = std::clamp<std::int32_t>(first + 2 * (j - 1), 1, kColumns);
+  const SPathPoint start = entryAt(s.rowEndList[0][row]);
+  const SPathPoint end = entryAt(s.rowEndList[1][row]);
+  if (side == 1) return end;
+  if (row <= first) return start;
+  const SPathPoint before = entryAt(s.rowEndList[1][row - 1]);
+  const float length = distance(start, end);
+  if (!(length > 1e-6f)) return start;
+  // How far the row before ended behind this row's start, along this row.
+  const float behind = ((start.x - before.x) * (end.x - start.x) + (start.y - before.y) * (end.y - start.y)) / length;
+  return behind > 0.0f ? along(start, end, -behind / length) : start;
 }
 
 // The unit normal of the rung from a to b; a rung without length takes its
@@ -105,10 +130,10 @@ bool rungNormal(const SPathPoint& a, const SPathPoint& b, const SPathPoint& colu
 // The larger of the two rails' advances from rung j to rung j + 1, measured
 // perpendicular to rung j, before scaling.
 float inputSpacing(const SRails& rails, std::int32_t j) noexcept {
-  const SRunEntry& a0 = *rails.point(rails.first, j, 0);
-  const SRunEntry& b0 = *rails.point(rails.first, j, 1);
-  const SRunEntry& a1 = *rails.point(rails.first, j + 1, 0);
-  const SRunEntry& b1 = *rails.point(rails.first, j + 1, 1);
+  const SPathPoint a0 = rails.point(rails.first, j, 0);
+  const SPathPoint b0 = rails.point(rails.first, j, 1);
+  const SPathPoint a1 = rails.point(rails.first, j + 1, 0);
+  const SPathPoint b1 = rails.point(rails.first, j + 1, 1);
   float nx = 0.0f, ny = 0.0f;
   if (!rungNormal(SPathPoint{a0.x, a0.y}, SPathPoint{b0.x, b0.y}, SPathPoint{a1.x - a0.x, a1.y - a0.y}, nx, ny)) {
     return 0.0f;
@@ -124,11 +149,11 @@ struct SRung {
 };
 
 SRung scaledRung(const SRails& rails, std::int32_t j, float u) noexcept {
-  const SPathPoint a0 = scaled(*rails.point(rails.first, j, 0));
-  const SPathPoint b0 = scaled(*rails.point(rails.first, j, 1));
+  const SPathPoint a0 = scaledPoint(rails.point(rails.first, j, 0));
+  const SPathPoint b0 = scaledPoint(rails.point(rails.first, j, 1));
   if (u <= 0.0f || j >= rails.rungs) return SRung{a0, b0};
-  const SPathPoint a1 = scaled(*rails.point(rails.first, j + 1, 0));
-  const SPathPoint b1 = scaled(*rails.point(rails.first, j + 1, 1));
+  const SPathPoint a1 = scaledPoint(rails.point(rails.first, j + 1, 0));
+  const SPathPoint b1 = scaledPoint(rails.point(rails.first, j + 1, 1));
   return SRung{along(a0, a1, u), along(b0, b1, u)};
 }
 
@@ -157,40 +182,115 @@ struct SColumnWriter {
   EColumnWriting mode = EColumnWriting::eZigzag;
   SPathPoint last{};
   bool started = false;
-  std::int32_t row = 0;
+  // A measuring pass writes nothing; it sums the spacing of its rungs.
+  bool measuring = false;
+  float spacingSum = 0.0f;
+  std::int32_t rungsPlaced = 0;
+  // Rows: the rung before, and whether the section's first rung is written.
+  SPathPoint q1{};
+  SPathPoint q2{};
+  bool rowStarted = false;
 };
 
-// Lays one row from b to c with row stitches, the first at the row's offset.
-void layRowStitches(const SPathPoint& b, const SPathPoint& c, float offset) {
-  const PathState& s = pathState();
+// The point where the line through b and c meets the line through r1 and
+// r2; b where the lines are parallel or the rung has no length.
+SPathPoint lineIntersection(const SPathPoint& b, const SPathPoint& c, const SPathPoint& r1,
+                            const SPathPoint& r2) noexcept {
+  const float dx = c.x - b.x, dy = c.y - b.y;
+  const float ex = r2.x - r1.x, ey = r2.y - r1.y;
+  const float cross = dx * ey - dy * ex;
+  const float scale = std::sqrt((dx * dx + dy * dy) * (ex * ex + ey * ey));
+  if (!(scale > 1e-9f) || std::fabs(cross) < 1e-3f * scale) return b;
+  const float t = ((r1.x - b.x) * ey - (r1.y - b.y) * ex) / cross;
+  return along(b, c, t);
+}
+
+}  // namespace
+
+void layRowStitches(const SPathPoint& b, const SPathPoint& c, float offset, const SPathPoint& rungA,
+                    const SPathPoint& rungB) {
+  PathState& s = pathState();
   const float length = distance(b, c);
   const float t = s.rowStitchLength;
-  if (t > kMinimumSpacing && length > 0.0f) {
-    float f = std::fmod(offset, t);
-    if (f <= 0.0f) f += t;
-    for (float d = f; length - d > 0.01f; d += t) {
+  if (!(t > kMinimumSpacing) || !(length > 0.0f)) return;
+  // The phase counts from where the stretch crosses the rung before it, so
+  // that the stitches of neighbouring rows keep their offset where the
+  // rows are not parallel.
+  const SPathPoint i = lineIntersection(b, c, rungA, rungB);
+  float f = (length - distance(i, c)) + s.rowRemainder + offset;
+  if (!std::isfinite(f)) f = offset;
+  f = std::fmod(f, t);
+  if (f < 0.0f) f += t;
+  if (f > length) {
+    float carried = length - f;
+    while (carried < 0.0f) carried += t;
+    s.rowRemainder = carried;
+    return;
+  }
+  float d = f;
+  for (;;) {
+    if (length - d >= 0.01f) {
       const SPathPoint p = along(b, c, d / length);
       emitPoint(p.x, p.y);
     }
+    if (!(length - d > t)) break;
+    d += t;
   }
-  emitPoint(c.x, c.y);
+  s.rowRemainder = length - d;
 }
 
+namespace {
+
 void writeColumnPoint(SColumnWriter& writer, const SPathPoint& p, std::int32_t side) {
-  PathState& s = pathState();
   if (!writer.started) {
     writer.started = true;
     emitPoint(p.x, p.y);
-  } else if (writer.mode == EColumnWriting::eZigzag) {
-    emitZigzagStitch(writer.last.x, writer.last.y, p.x, p.y, side);
   } else {
-    layRowStitches(writer.last, p, s.rowOffsets[writer.row % 2]);
-    ++writer.row;
+    emitZigzagStitch(writer.last.x, writer.last.y, p.x, p.y, side);
   }
   writer.last = p;
 }
 
+SPathPoint midpoint(const SPathPoint& a, const SPathPoint& b) noexcept {
+  return SPathPoint{(a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f};
+}
+
+// A row rung (P1, P2) after the rung (Q1, Q2): the row between them runs
+// from the middle of Q2 and P2 back to the middle of Q1 and P1, then the
+// rung's own row from P1 to P2.
+void writeRowRung(SColumnWriter& writer, const SRung& rung) {
+  PathState& s = pathState();
+  if (s.skipCount == 2) {
+    s.skipCount = 0;
+    return;
+  }
+  if (!writer.rowStarted) {
+    writer.rowStarted = true;
+    writer.q1 = rung.a;
+    writer.q2 = rung.b;
+    s.rowRemainder = 0.0f;
+  } else {
+    const SPathPoint m1 = midpoint(writer.q1, rung.a);
+    const SPathPoint m2 = midpoint(writer.q2, rung.b);
+    layRowStitches(m2, m1, s.rowOffsets[1], writer.q2, writer.q1);
+  }
+  emitPoint(rung.a.x, rung.a.y);
+  layRowStitches(rung.a, rung.b, s.rowOffsets[0], writer.q1, writer.q2);
+  emitPoint(rung.b.x, rung.b.y);
+  writer.q1 = rung.a;
+  writer.q2 = rung.b;
+}
+
 void writeRung(SColumnWriter& writer, const SRung& rung) {
+  ++writer.rungsPlaced;
+  if (writer.measuring) {
+    writer.spacingSum += pathState().spacing;
+    return;
+  }
+  if (writer.mode == EColumnWriting::eRows) {
+    writeRowRung(writer, rung);
+    return;
+  }
   writeColumnPoint(writer, rung.a, 1);
   writeColumnPoint(writer, rung.b, 2);
 }
@@ -198,7 +298,8 @@ void writeRung(SColumnWriter& writer, const SRung& rung) {
 // Rebuilds a section: walks both rails and places a new rung wherever the
 // larger rail advance from the last rung reaches the spacing of the input
 // rungs there, times the length factor.
-void rebuildSection(const SRails& rails, SColumnWriter& writer) {
+// A `fixedSpacing` above 0 is used throughout instead.
+void rebuildSection(const SRails& rails, SColumnWriter& writer, float fixedSpacing = 0.0f) {
   PathState& s = pathState();
   if (rails.rungs < 1) return;
   SRung current = scaledRung(rails, 1, 0.0f);
@@ -206,7 +307,7 @@ void rebuildSection(const SRails& rails, SColumnWriter& writer) {
   std::int32_t j = 1;
   float u = 0.0f;
   while (j < rails.rungs) {
-    s.spacing = inputSpacing(rails, j) * s.lengthFactor;
+    s.spacing = fixedSpacing > 0.0f ? fixedSpacing : inputSpacing(rails, j) * s.lengthFactor;
     if (s.spacing <= kMinimumSpacing) break;
     const SRung start = scaledRung(rails, j, 0.0f);
     const SRung end = scaledRung(rails, j + 1, 0.0f);
@@ -231,33 +332,176 @@ void rebuildSection(const SRails& rails, SColumnWriter& writer) {
   if (distance(last.a, current.a) > 0.0f || distance(last.b, current.b) > 0.0f) writeRung(writer, last);
 }
 
-// The row-end list and the row stitch length of a row run.
+std::int32_t rowStartEntry(std::int32_t row) noexcept {
+  return pathState().rowEndList[0][std::clamp<std::int32_t>(row, 1, kColumns)];
+}
+
+std::int32_t rowEndEntry(std::int32_t row) noexcept {
+  return pathState().rowEndList[1][std::clamp<std::int32_t>(row, 1, kColumns)];
+}
+
+SPathPoint entryPoint(std::int32_t k) noexcept {
+  const SRunEntry& e = runEntry(k);
+  return SPathPoint{e.x, e.y};
+}
+
+// A phase as the measures give it: 0 when its magnitude is below 0.001 mm.
+float phase(float value) noexcept { return std::fabs(value) < 0.001f ? 0.0f : value; }
+
+// Going back from entry `from` over at most `count` entries (not before the
+// first), the first whose stitch has at least 0.9 times the row stitch
+// length; 0 when there is none.
+std::int32_t fullStitchBefore(std::int32_t from, std::int32_t count) noexcept {
+  const PathState& s = pathState();
+  for (std::int32_t k = from - 1; k >= 2 && k >= from - count; --k) {
+    if (runEntry(k).length >= 0.9f * s.rowStitchLength) return k;
+  }
+  return 0;
+}
+
+}  // namespace
+
 void measureRows(std::int32_t n) {
   PathState& s = pathState();
+  const std::int32_t last = std::clamp<std::int32_t>(n, 1, kMaxEntries);
+  for (auto& side : s.rowEndList) side.fill(0);
   std::int32_t listed = 0;
   const auto enter = [&](std::int32_t entry) {
     if (listed >= kMaxEntries) return;
     ++listed;
     s.rowEndList[(listed % 2 == 1) ? 0 : 1][(listed + 1) / 2] = entry;
   };
+  s.straightRows = true;
   float longest = 0.0f;
-  for (std::int32_t e = 2; e <= n; ++e) longest = std::max(longest, std::min(runEntry(e).length, s.maximumStep / 10.0f));
-  float sum = 0.0f;
-  std::int32_t counted = 0;
-  enter(1);
-  for (std::int32_t e = 2; e <= n; ++e) {
-    const SRunEntry& entry = runEntry(e);
-    if (entry.length > longest / 2.0f) {
-      sum += entry.length;
-      ++counted;
-    }
-    if (entry.rowEnd != 0 && e < n) enter(e);
+  float keptSum = 0.0f;
+  std::int32_t keptCount = 0;
+  const SPathThresholds& t = s.thresholds;
+  // The first row begins at the run's first entry, or at its second when
+  // the run turns there into its first row.
+  std::int32_t previousEnd = 1;
+  if (last >= 3 && runEntry(3).turn > t.straight && runEntry(3).turn <= angle::kTwoPi - t.straight &&
+      runEntry(2).rowEnd == 0) {
+    runEntry(2).rowEnd = 1;
+    previousEnd = 2;
   }
-  enter(n);
-  s.rowPairs = listed;
-  s.rowStitchLength = counted > 0 ? sum / static_cast<float>(counted) : longest;
-  s.rowOffsets = {s.rowStitchLength * 0.25f, s.rowStitchLength * 0.75f};
+  enter(previousEnd);
+  for (std::int32_t e = previousEnd + 1; e <= last; ++e) {
+    const SRunEntry& entry = runEntry(e);
+    longest = std::max(longest, std::min(entry.length, s.maximumStep / 10.0f));
+    if (entry.rowEnd != 0) {
+      enter(e);
+      if (e > previousEnd + 2) {
+        float sum = 0.0f;
+        std::int32_t count = 0;
+        for (std::int32_t k = previousEnd + 2; k <= e - 1; ++k) {
+          if (runEntry(k).length > longest / 2.0f) {
+            sum += runEntry(k).length;
+            ++count;
+          }
+        }
+        // The last row of more than two such stitches decides.
+        if (e - 1 - (previousEnd + 2) + 1 > 2 && count > 0) {
+          keptSum = sum;
+          keptCount = count;
+        }
+      }
+      previousEnd = e;
+    } else if (e < last) {
+      const float turn = runEntry(e + 1).turn;
+      if (turn > t.corner && turn < angle::kTwoPi - t.corner) s.straightRows = false;
+    }
+  }
+  const std::int32_t lastListed = listed == 0 ? 0 : s.rowEndList[(listed % 2 == 1) ? 0 : 1][(listed + 1) / 2];
+  if (lastListed != last) enter(last);
+  s.rowPairs = (listed + 1) / 2;
+  s.rowStitchLength = keptCount > 0 ? keptSum / static_cast<float>(keptCount) : longest;
 }
+
+float measureRowPhaseAtEnd(std::int32_t entry) {
+  const std::int32_t e = std::clamp<std::int32_t>(entry, 1, kMaxEntries - 1);
+  const std::int32_t before = (e % 2 == 0 && e > 2) ? e - 1 : e;
+  return phase(distance(entryPoint(e), entryPoint(e + 1)) - distance(entryPoint(before), entryPoint(e)));
+}
+
+bool measureRowPhaseAlongRow(std::int32_t row, float& startPhase, float& endPhase) {
+  const std::int32_t a = rowStartEntry(row), b = rowEndEntry(row);
+  if (a < 1 || b <= a) return false;
+  const std::int32_t count = b - a + 1;
+  const SPathPoint pa = entryPoint(a), pb = entryPoint(b);
+  const float rowLength = distance(pa, pb);
+  if (!(rowLength > 0.0f)) return false;
+  const std::int32_t limit = std::min<std::int32_t>(kMaxEntries, pathState().entryCount);
+  // Start: how far the last full stitch before the row lies behind its
+  // start, measured along the row, against the first point beyond that.
+  const std::int32_t p = fullStitchBefore(a, count + 1);
+  if (p == 0) return false;
+  const SPathPoint pp = entryPoint(p);
+  const float across = std::fabs((pb.x - pa.x) * (pp.y - pa.y) - (pb.y - pa.y) * (pp.x - pa.x)) / rowLength;
+  const float pa2 = distance(pp, pa);
+  const float h = std::sqrt(std::fabs(pa2 * pa2 - across * across));
+  std::int32_t q = 0;
+  for (std::int32_t k = a + 1; k <= std::min(limit, a + count + 1); ++k) {
+    if (distance(pa, entryPoint(k)) >= h) {
+      q = k;
+      break;
+    }
+  }
+  if (q == 0) return false;
+  startPhase = phase(distance(pa, entryPoint(q)) - h);
+  // End: the same from the row's end, measured back along the row.
+  const std::int32_t pe = fullStitchBefore(b, count + 1);
+  if (pe == 0) return false;
+  const float reach = distance(entryPoint(pe), pb);
+  const float ux = (pa.x - pb.x) / rowLength, uy = (pa.y - pb.y) / rowLength;
+  for (std::int32_t k = b + 1; k <= std::min(limit, b + count + 1); ++k) {
+    const SPathPoint pk = entryPoint(k);
+    const float back = (pk.x - pb.x) * ux + (pk.y - pb.y) * uy;
+    if (back >= reach) {
+      endPhase = phase(back - reach);
+      return true;
+    }
+  }
+  return false;
+}
+
+void rowOffsets(std::int32_t firstRow, std::int32_t lastRow) {
+  PathState& s = pathState();
+  const float t = s.rowStitchLength;
+  const std::int32_t from = firstRow >= 2 ? firstRow - 1 : firstRow;
+  float p1 = s.rowPhaseStart, p2 = s.rowPhaseEnd;
+  const auto entriesOf = [](std::int32_t row) { return rowEndEntry(row) - rowStartEntry(row) + 1; };
+  if (s.straightRows) {
+    std::int32_t found = 0;
+    for (std::int32_t i = std::max<std::int32_t>(2, from); i < lastRow; ++i) {
+      if (entriesOf(i) > 2 && ++found == 2) {
+        p1 = measureRowPhaseAtEnd(rowStartEntry(i));
+        p2 = measureRowPhaseAtEnd(rowEndEntry(i - 1));
+        break;
+      }
+    }
+  } else {
+    const std::int32_t low = std::min(from + 1, std::max<std::int32_t>(1, s.rowPairs - 1));
+    const std::int32_t high = std::max<std::int32_t>(low, s.rowPairs - 1);
+    std::int32_t r = low;
+    for (std::int32_t i = low; i <= std::min(high, lastRow); ++i) {
+      if (entriesOf(i) > entriesOf(r)) r = i;
+    }
+    const bool along = entriesOf(r) > 4 && measureRowPhaseAlongRow(r, p1, p2);
+    if (!along) {
+      p1 = measureRowPhaseAtEnd(rowStartEntry(r));
+      p2 = measureRowPhaseAtEnd(rowEndEntry(r));
+    }
+  }
+  s.rowPhaseStart = p1;
+  s.rowPhaseEnd = p2;
+  if (t > 0.0f) {
+    while (p1 < 0.0f) p1 += t;
+    while (p2 < 0.0f) p2 += t;
+  }
+  s.rowOffsets = p2 < p1 ? std::array<float, 2>{0.75f * t, 0.25f * t} : std::array<float, 2>{0.25f * t, 0.75f * t};
+}
+
+namespace {
 
 }  // namespace
 
@@ -405,15 +649,29 @@ void regenerateRows(std::int32_t n) {
     return;
   }
   measureRows(valid);
+  rowOffsets(1, s.rowPairs);
   const std::int32_t skip = s.skipCount;
   s.pointEmitted = false;
   s.columnRunWriting = true;
+  SRails rails{rowRail, 1, (s.rowPairs + 1) / 2};
+  // A measuring pass first: the rows are then written at the mean spacing
+  // of the section's rungs.
+  SColumnWriter measure;
+  measure.mode = EColumnWriting::eRows;
+  measure.measuring = true;
+  rebuildSection(rails, measure);
+  const float mean = measure.rungsPlaced > 1 ? measure.spacingSum / static_cast<float>(measure.rungsPlaced - 1) : 0.0f;
   SColumnWriter writer;
   writer.mode = EColumnWriting::eRows;
-  // The row ends form the two rails: rows run from one rail to the other.
-  SRails rails{rowRail, 1, s.rowPairs / 2};
-  rebuildSection(rails, writer);
-  if (s.rowPairs % 2 == 1) writeColumnPoint(writer, scaled(runEntry(valid)), 1);
+  rebuildSection(rails, writer, mean > 0.01f ? mean : 0.0f);
+  if (s.rowPairs % 2 == 0 && s.rowPairs >= 2) {
+    // The last row runs back: it is laid from its start to its end.
+    const SPathPoint from = scaled(runEntry(rowStartEntry(s.rowPairs)));
+    const SPathPoint to = scaled(runEntry(rowEndEntry(s.rowPairs)));
+    emitPoint(from.x, from.y);
+    layRowStitches(from, to, s.rowOffsets[1], writer.q2, writer.q1);
+    emitPoint(to.x, to.y);
+  }
   s.columnRunWriting = false;
   if (!s.pointEmitted) {
     s.skipCount = skip;

@@ -145,7 +145,10 @@ void startRows(std::int32_t end) noexcept {
   s.previousRowEnd = 1;
   s.lastRowEnd = end;
   runEntry(end).kindMark = 1;
+  // The turn-around is the reversing stitch: the row ends at `end`, the
+  // next one begins at the entry after it.
   runEntry(end).rowEnd = 1;
+  runEntry(end + 1).rowEnd = 1;
   const SRunEntry& first = runEntry(1);
   const SRunEntry& last = runEntry(end);
   s.rowDirection = directionAngle(first.x, first.y, last.x, last.y);
@@ -308,6 +311,7 @@ std::int32_t rowTest(std::int32_t k) {
   ++s.rowEnds;
   confirm(end);
   runEntry(end).rowEnd = 1;
+  runEntry(k).rowEnd = 1;
   return 0;
 }
 

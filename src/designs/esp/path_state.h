@@ -74,7 +74,8 @@ struct SRunEntry {
   float direction = 0.0f;
   float turn = 0.0f;
   std::uint8_t kindMark = 0;
-  // The row test confirmed a row end here.
+  // The row test found a row's end or the start of the row after it here
+  // (the two ends of a turn-around).
   std::uint8_t rowEnd = 0;
   // Set by the zigzag test: this rung changes its direction sharply against
   // the rung before (a rail corner on its side).
@@ -220,10 +221,18 @@ struct PathState {
   std::int32_t staggerIndex = 0;
   std::int32_t staggerSide = 0;
   float rowStitchLength = 0.0f;
+  // The row-start and the row-end offset.
   std::array<float, 2> rowOffsets{};
   // The row-end list: pair i holds the start and the end entry of row i.
   std::array<std::array<std::int32_t, kColumns + 1>, 2> rowEndList{};
   std::int32_t rowPairs = 0;
+  // Every row turns within 10 degrees of straight on between its ends.
+  bool straightRows = true;
+  // What a row stretch left to its end, for the next stretch's phase.
+  float rowRemainder = 0.0f;
+  // The phases that `rowOffsets` measured last (kept where it finds none).
+  float rowPhaseStart = 0.0f;
+  float rowPhaseEnd = 0.0f;
 };
 
 namespace detail {

@@ -547,4 +547,191 @@ TEST(PathRepeat, RepeatsWithoutAFanAreCopiedScaled) {
   }
 }
 
+// --- rows
+
+// Fills the run table with the given points (mm) as the run collection
+// does: lengths, directions and turns; `marks` are the entries the row test
+// marked.
+void fillRun(const std::vector<ESP::SPathPoint>& points, const std::vector<int>& marks) {
+  ESP::PathState& s = ESP::pathState();
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const auto k = static_cast<std::int32_t>(i + 1);
+    ESP::SRunEntry& e = ESP::runEntry(k);
+    e = ESP::SRunEntry{};
+    e.x = points[i].x;
+    e.y = points[i].y;
+    if (k >= 2) {
+      const ESP::SRunEntry& p = ESP::runEntry(k - 1);
+      e.length = ESP::pointDistance(p.x, p.y, e.x, e.y);
+      e.direction = ESP::directionAngle(p.x, p.y, e.x, e.y);
+    }
+    if (k >= 3) {
+      e.turn = e.direction - ESP::runEntry(k - 1).direction;
+      if (e.turn < 0) e.turn += 6.2831853f;
+    }
+  }
+  for (int m : marks) ESP::runEntry(m).rowEnd = 1;
+  s.entryCount = static_cast<std::int32_t>(points.size());
+}
+
+// Rows along X between x = 0 and `width` at y = 0, 1, 2, ...: each row of
+// `stitches` stitches, turning back over a diagonal stitch; gives the points
+// and the entries at both ends of every turn.
+std::pair<std::vector<ESP::SPathPoint>, std::vector<int>> rowsOf(int rows, int stitches, float width) {
+  std::vector<ESP::SPathPoint> points{{0, 0}};
+  std::vector<int> marks;
+  for (int r = 0; r < rows; ++r) {
+    const bool forward = r % 2 == 0;
+    for (int i = 1; i <= stitches; ++i) {
+      const float along = width * static_cast<float>(i) / static_cast<float>(stitches);
+      points.push_back({forward ? along : width - along, static_cast<float>(r)});
+    }
+    if (r + 1 < rows) {
+      marks.push_back(static_cast<int>(points.size()));
+      marks.push_back(static_cast<int>(points.size()) + 1);
+    }
+  }
+  return {points, marks};
+}
+
+// The run table holds such rows, and they are measured.
+void measureRowsOf(int rows, int stitches, float width) {
+  const auto [points, marks] = rowsOf(rows, stitches, width);
+  fillRun(points, marks);
+  ESP::measureRows(static_cast<std::int32_t>(points.size()));
+}
+
+TEST(PathRows, TheRowEndListPairsEveryRowsStartAndEnd) {
+  CRecordingProvider provider;
+  setUp(provider, 2.0f);
+  measureRowsOf(3, 6, 12.0f);
+  const ESP::PathState& s = ESP::pathState();
+  // Rows 1-7, 8-13, 14-19: the first begins at the run's first entry, the
+  // last ends at its last.
+  ASSERT_EQ(s.rowPairs, 3);
+  EXPECT_EQ((std::array<int, 3>{s.rowEndList[0][1], s.rowEndList[0][2], s.rowEndList[0][3]}),
+            (std::array<int, 3>{1, 8, 14}));
+  EXPECT_EQ((std::array<int, 3>{s.rowEndList[1][1], s.rowEndList[1][2], s.rowEndList[1][3]}),
+            (std::array<int, 3>{7, 13, 19}));
+  EXPECT_TRUE(s.straightRows);
+  EXPECT_FLOAT_EQ(s.rowStitchLength, 2.0f);
+}
+
+TEST(PathRows, TheLastRowOfMoreThanTwoStitchesGivesTheRowStitchLength) {
+  struct SCase {
+    const char* what;
+    std::vector<ESP::SPathPoint> points;
+    std::vector<int> marks;
+    int pairs;
+    float stitchLength;
+    bool straight;
+  };
+  const std::array<SCase, 4> cases{{
+      // Stitches of 2 mm in the first row, 3 mm in the second: the second
+      // decides; the last row, which ends the run, is not looked at.
+      {"last row decides",
+       {{0, 0}, {2, 0}, {4, 0}, {6, 0}, {8, 0}, {10, 0}, {7, 1}, {4, 1}, {1, 1}, {-2, 1}, {-5, 1}, {-8, 1}, {-5, 2},
+        {5, 2}},
+       {6, 7, 12, 13}, 3, 3.0f, true},
+      // Stitches below half the longest are not counted.
+      {"short ones left out", {{0, 0}, {3, 0}, {6, 0}, {6.5f, 0}, {9.5f, 0}, {12.5f, 0}}, {}, 1, 3.0f, true},
+      // The run turns into its first row at its second entry.
+      {"turn at the second entry", {{0, 0}, {0, 1}, {3, 1}, {6, 1}, {9, 1}, {12, 1}}, {}, 1, 3.0f, true},
+      // A row that bends is not straight; too short rows give the longest stitch.
+      {"bent row", {{0, 0}, {2, 0}, {4, 1}, {6, 1}}, {}, 1, 2.236068f, false},
+  }};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRecordingProvider provider;
+    setUp(provider, 2.0f);
+    fillRun(c.points, c.marks);
+    ESP::measureRows(static_cast<std::int32_t>(c.points.size()));
+    const ESP::PathState& s = ESP::pathState();
+    EXPECT_EQ(s.rowPairs, c.pairs);
+    EXPECT_NEAR(s.rowStitchLength, c.stitchLength, 1e-4f);
+    EXPECT_EQ(s.straightRows, c.straight);
+  }
+  // The turn at the second entry starts the first row there.
+  CRecordingProvider provider;
+  setUp(provider, 2.0f);
+  fillRun(cases[2].points, {});
+  ESP::measureRows(6);
+  EXPECT_EQ(ESP::pathState().rowEndList[0][1], 2);
+  EXPECT_EQ(ESP::runEntry(2).rowEnd, 1);
+}
+
+TEST(PathRows, ThePhaseAtARowEndComparesTheStitchesAroundIt) {
+  CRecordingProvider provider;
+  setUp(provider, 2.0f);
+  // Stitches of 1, 2, 3.5 and 3.5 mm along X.
+  fillRun({{0, 0}, {1, 0}, {3, 0}, {6.5f, 0}, {10, 0}}, {});
+  struct SCase {
+    int entry;
+    float phase;
+  };
+  // On side 2 (even entries after the first column) the stitch before the
+  // entry is subtracted; on side 1 the entry is its own start.
+  const std::array<SCase, 4> cases{{{1, 1.0f}, {2, 2.0f}, {3, 3.5f}, {4, 0.0f}}};
+  for (const SCase& c : cases) EXPECT_NEAR(ESP::measureRowPhaseAtEnd(c.entry), c.phase, 1e-5f) << c.entry;
+}
+
+TEST(PathRows, AStretchIsLaidAtItsPhaseAndCarriesWhatIsLeft) {
+  struct SCase {
+    const char* what;
+    float length, offset, remainder;
+    std::vector<int> at;  // emitted points, 0.1 mm along X
+    float carried;
+  };
+  const std::array<SCase, 5> cases{{
+      {"from the offset on", 10.0f, 1.0f, 0.0f, {10, 50, 90}, 1.0f},
+      {"the remainder adds to the phase", 10.0f, 1.0f, 2.0f, {30, 70}, 3.0f},
+      {"no more than one stitch to the end", 9.0f, 1.0f, 0.0f, {10, 50}, 4.0f},
+      {"a point at the end is not laid", 1.005f, 1.0f, 0.0f, {}, 0.005f},
+      {"a stretch shorter than its phase", 2.0f, 3.0f, 0.0f, {}, 3.0f},
+  }};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRecordingProvider provider;
+    setUp(provider, 2.0f);
+    ESP::PathState& s = ESP::pathState();
+    s.rowStitchLength = 4.0f;
+    s.rowRemainder = c.remainder;
+    // The rung before is parallel: its crossing adds nothing.
+    ESP::layRowStitches({0, 0}, {c.length, 0}, c.offset, {0, -1}, {c.length, -1});
+    flushWriter();
+    EXPECT_EQ(positionsAlongX(provider.output), c.at);
+    EXPECT_NEAR(s.rowRemainder, c.carried, 1e-4f);
+  }
+}
+
+TEST(PathRows, OffsetsFollowTheOrderOfThePhasesOfStraightRows) {
+  CRecordingProvider provider;
+  setUp(provider, 2.0f);
+  // Rows of four 3 mm stitches; the rows' turns reach one stitch into the
+  // next row.
+  measureRowsOf(4, 4, 12.0f);
+  ESP::rowOffsets(1, ESP::pathState().rowPairs);
+  const ESP::PathState& s = ESP::pathState();
+  // No row is long enough to measure stitches in: the row stitch length is
+  // the longest, the turn of sqrt(10) mm. Row 3 is the second row of more
+  // than one stitch: at its start (entry 10, side 2) the stitch after it
+  // against the turn before it; at the end of row 2 (entry 9, side 1) the
+  // turn after it alone.
+  const float turn = std::sqrt(10.0f);
+  EXPECT_NEAR(s.rowStitchLength, turn, 1e-5f);
+  EXPECT_NEAR(s.rowPhaseStart, 3.0f - turn, 1e-5f);
+  EXPECT_NEAR(s.rowPhaseEnd, turn, 1e-5f);
+  // Raised into 0 to T, the start phase (3 mm) stays below the end phase:
+  // the row starts a quarter of a stitch in, the row between at three quarters.
+  EXPECT_NEAR(s.rowOffsets[0], 0.25f * turn, 1e-5f);
+  EXPECT_NEAR(s.rowOffsets[1], 0.75f * turn, 1e-5f);
+  // With the phases the other way round the offsets change places; a
+  // section without a row to measure keeps the phases measured last.
+  ESP::pathState().rowPhaseStart = 1.0f;
+  ESP::pathState().rowPhaseEnd = 0.0f;
+  ESP::rowOffsets(4, 4);
+  EXPECT_NEAR(s.rowOffsets[0], 0.75f * turn, 1e-5f);
+  EXPECT_NEAR(s.rowOffsets[1], 0.25f * turn, 1e-5f);
+}
+
 }  // namespace
