@@ -675,6 +675,35 @@ TEST(PathRows, ThePhaseAtARowEndComparesTheStitchesAroundIt) {
   for (const SCase& c : cases) EXPECT_NEAR(ESP::measureRowPhaseAtEnd(c.entry), c.phase, 1e-5f) << c.entry;
 }
 
+TEST(PathRows, ThePhasesAlongARowComeFromTheFullStitchesAroundItsEnds) {
+  CRecordingProvider provider;
+  setUp(provider, 2.0f);
+  // Row 1 (entries 1-3) and row 2 (4-7) of 2 mm stitches, a row 3 (8-9);
+  // the turns are shorter than a stitch.
+  fillRun({{0, 0}, {2, 0}, {4, 0}, {3, 1}, {1, 1}, {-1, 1}, {-3, 1}, {-2, 2}, {0.5f, 2}}, {});
+  ESP::PathState& s = ESP::pathState();
+  s.rowEndList[0][1] = 1;
+  s.rowEndList[1][1] = 3;
+  s.rowEndList[0][2] = 4;
+  s.rowEndList[1][2] = 7;
+  s.rowEndList[0][3] = 8;
+  s.rowEndList[1][3] = 9;
+  s.rowPairs = 3;
+  s.rowStitchLength = 2.0f;
+  float start = -1.0f, end = -1.0f;
+  ASSERT_TRUE(ESP::measureRowPhaseAlongRow(2, start, end));
+  // The last full stitch before the row ends at (4, 0), 1 mm behind the
+  // row's start along the row; the first point 1 mm or more into the row
+  // lies 2 mm in.
+  EXPECT_NEAR(start, 1.0f, 1e-5f);
+  // Before the row's end the full stitch reaches 2 mm back; after it the
+  // first point that far back along the row lies 3.5 mm back.
+  EXPECT_NEAR(end, 1.5f, 1e-5f);
+  // Without a full stitch before the row the measure fails.
+  s.rowStitchLength = 5.0f;
+  EXPECT_FALSE(ESP::measureRowPhaseAlongRow(2, start, end));
+}
+
 TEST(PathRows, AStretchIsLaidAtItsPhaseAndCarriesWhatIsLeft) {
   struct SCase {
     const char* what;
