@@ -79,6 +79,23 @@ SRunEntry& runEntry(std::int32_t k) noexcept;
 
 // --- regenerations
 
+// How a corner search of a zigzag column ended.
+enum ESectionResult : std::int32_t {
+  eSectionNone = 0,
+  eSectionFailed = -1,
+  eSectionAtRunEnd = 1,
+  eSectionAtPivot = 2,
+  eSectionAtDip = 3,
+};
+struct SColumnSection {
+  ESectionResult result = eSectionNone;
+  // The section's last column (its rung is the next section's first).
+  std::int32_t endColumn = 0;
+};
+// Searches the zigzag run's columns from `startColumn` to `lastColumn` for
+// the end of a section at a corner.
+SColumnSection findColumnSection(std::int32_t startColumn, std::int32_t lastColumn);
+
 void copyRun(std::int32_t n);
 void regenerateRunning(std::int32_t n);
 void regenerateColumn(std::int32_t n);

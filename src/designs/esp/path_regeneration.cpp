@@ -298,12 +298,13 @@ void writeRung(SColumnWriter& writer, const SRung& rung) {
 // Rebuilds a section: walks both rails and places a new rung wherever the
 // larger rail advance from the last rung reaches the spacing of the input
 // rungs there, times the length factor.
-// A `fixedSpacing` above 0 is used throughout instead.
-void rebuildSection(const SRails& rails, SColumnWriter& writer, float fixedSpacing = 0.0f) {
+// A `fixedSpacing` above 0 is used throughout instead. A section that
+// joins the one before starts on that one's last rung, written already.
+void rebuildSection(const SRails& rails, SColumnWriter& writer, float fixedSpacing = 0.0f, bool joined = false) {
   PathState& s = pathState();
   if (rails.rungs < 1) return;
   SRung current = scaledRung(rails, 1, 0.0f);
-  writeRung(writer, current);
+  if (!joined) writeRung(writer, current);
   std::int32_t j = 1;
   float u = 0.0f;
   while (j < rails.rungs) {
@@ -612,6 +613,141 @@ void emitZigzagStitch(float fromX, float fromY, float x, float y, std::int32_t s
   emitPoint(x, y);
 }
 
+namespace {
+
+// Entry of a column's rail (side 0 or 1) and the stitch length that arrives there.
+std::int32_t railEntry(std::int32_t column, std::int32_t side) noexcept { return 2 * column - 1 + side; }
+
+float railLength(std::int32_t column, std::int32_t side) noexcept {
+  return runEntry(railEntry(column, side)).length;
+}
+
+// The shares of the entries on each side that the zigzag test marked as
+// rail corners, among the run's first `entries`.
+std::array<float, 2> cornerShares(std::int32_t entries) noexcept {
+  const PathState& s = pathState();
+  const std::array<std::int32_t, 2> perSide{(entries + 1) / 2, entries / 2};
+  std::array<float, 2> shares{};
+  for (int side = 0; side < 2; ++side) {
+    shares[side] = perSide[side] > 0 ? static_cast<float>(s.railCorners[side]) / static_cast<float>(perSide[side]) : 0.0f;
+  }
+  return shares;
+}
+
+// The section from `first` to `last` (columns), joined to the one before at
+// its first rung (written already, unless it is the run's first section).
+void rebuildColumns(std::int32_t first, std::int32_t last, SColumnWriter& writer) {
+  if (last < first) return;
+  SRails rails{tableRail, railEntry(first, 0), last - first + 1};
+  rebuildSection(rails, writer, 0.0f, first > 1);
+}
+
+}  // namespace
+
+SColumnSection findColumnSection(std::int32_t startColumn, std::int32_t lastColumn) {
+  const PathState& s = pathState();
+  const std::array<float, 2> shares = cornerShares(2 * lastColumn);
+  const SColumnSection failed{eSectionFailed, lastColumn};
+  // The quiet rail has few corners; the other one is searched.
+  std::int32_t quiet = -1;
+  for (std::int32_t side = 0; side < 2; ++side) {
+    if (shares[side] <= 0.1f && shares[side] <= shares[1 - side]) {
+      quiet = side;
+      break;
+    }
+  }
+  if (quiet < 0) return failed;
+  std::int32_t searched = 1 - quiet;
+  const bool quietEmpty = shares[quiet] == 0.0f;
+  const auto dips = [&](std::int32_t side, std::int32_t c, float running, bool atLast) {
+    return railLength(c, side) < 0.95f * running && (c < lastColumn || atLast) &&
+           (c + 1 <= lastColumn || atLast) && railLength(c + 1, side) > railLength(c, side);
+  };
+  if (!quietEmpty) {
+    float runS = railLength(startColumn, searched);
+    if (runS == 0.0f && startColumn < lastColumn) runS = railLength(startColumn + 1, searched);
+    float runQ = railLength(startColumn, quiet);
+    bool dipped = false;
+    for (std::int32_t c = startColumn; c < lastColumn && !dipped; ++c) {
+      for (std::int32_t side = 0; side < 2 && !dipped; ++side) {
+        const float running = side == searched ? runS : runQ;
+        if (!dips(side, c, running, false)) continue;
+        dipped = true;
+        // The opposite rail at the same place: side 1 of this column for a
+        // dip on side 2, side 2 of the column before for a dip on side 1.
+        const std::int32_t other = 1 - side;
+        const std::int32_t at = side == 1 ? c : c - 1;
+        if (at >= startColumn && railLength(at, other) < 0.95f * running) std::swap(searched, quiet);
+      }
+      runS = railLength(c, searched);
+      runQ = railLength(c, quiet);
+    }
+    if (!dipped) return SColumnSection{eSectionAtRunEnd, lastColumn};
+  }
+  const auto point = [](std::int32_t c, std::int32_t side) {
+    const SRunEntry& e = runEntry(railEntry(c, side));
+    return SPathPoint{e.x, e.y};
+  };
+  SPathPoint reference = point(startColumn, searched);
+  float referenceLength = railLength(startColumn, searched);
+  if (referenceLength == 0.0f) referenceLength = distance(point(startColumn, 0), point(startColumn, 1));
+  float quietLength = railLength(startColumn, quiet);
+  bool hasDirection = false;
+  float referenceDirection = 0.0f;
+  std::int32_t pending = 0;
+  const SPathThresholds& t = s.thresholds;
+  // Settles the pending columns before column c; gives a section end (result
+  // 3) or a failure, else nothing.
+  const auto settle = [&](std::int32_t c, bool atEnd) -> SColumnSection {
+    for (std::int32_t i = pending; i >= 1; --i) {
+      const std::int32_t column = c - i;
+      if (i == pending && !quietEmpty && !atEnd) {
+        const std::int32_t at = searched == 0 ? column - 1 : column;
+        if (at > startColumn + 1 && railLength(at, quiet) < 0.95f * quietLength) {
+          return SColumnSection{eSectionAtDip, column};
+        }
+      }
+      if (referenceLength > 0.0f && railLength(column, searched) / referenceLength > 1.05f) return failed;
+    }
+    return SColumnSection{eSectionNone, 0};
+  };
+  for (std::int32_t c = startColumn + 1; c <= lastColumn; ++c) {
+    const bool oddEnd = c == lastColumn && s.entryCount % 2 == 1;
+    if (!dips(searched, c, referenceLength, oddEnd)) {
+      const float dA = distance(point(c, searched), reference);
+      const float dB = distance(point(c, quiet), point(c - 1, quiet));
+      if (dB - dA >= (1.0f + 0.25f * static_cast<float>(pending)) * dB && dB > 0.0f) {
+        // The searched rail pivots on the reference point.
+        if (c - pending > 4) return SColumnSection{eSectionAtPivot, c - 1 - pending};
+        return failed;
+      }
+      const SPathPoint here = point(c, searched);
+      const float direction = directionAngle(reference.x, reference.y, here.x, here.y);
+      if (hasDirection) {
+        float turn = direction - referenceDirection;
+        if (turn < 0.0f) turn += angle::kTwoPi;
+        if (turn > t.angle95 && turn < angle::kTwoPi - t.angle95) return failed;
+      }
+      const float lengthS = railLength(c, searched), lengthQ = railLength(c, quiet);
+      referenceLength = referenceLength > 0.0f ? (referenceLength + lengthS) / 2.0f : lengthS;
+      quietLength = quietLength > 0.0f ? (quietLength + lengthQ) / 2.0f : lengthQ;
+      const SColumnSection settled = settle(c, false);
+      if (settled.result != eSectionNone) return settled;
+      reference = here;
+      referenceLength = lengthS;
+      quietLength = lengthQ;
+      referenceDirection = direction;
+      hasDirection = true;
+      pending = 0;
+    } else if (++pending >= 6) {
+      return failed;
+    }
+  }
+  const SColumnSection settled = settle(lastColumn + 1, true);
+  if (settled.result == eSectionFailed) return failed;
+  return SColumnSection{eSectionAtRunEnd, lastColumn};
+}
+
 void regenerateColumn(std::int32_t n) {
   PathState& s = pathState();
   if (s.rowRun) {
@@ -627,8 +763,51 @@ void regenerateColumn(std::int32_t n) {
   s.staggerSide = 0;
   s.columnRunWriting = true;
   SColumnWriter writer;
-  SRails rails{tableRail, 1, valid / 2};
-  rebuildSection(rails, writer);
+  const std::int32_t lastColumn = valid / 2;
+  const std::array<float, 2> shares = cornerShares(valid);
+  const bool noCorners = s.railCorners[0] == 0 && s.railCorners[1] == 0;
+  std::int32_t start = 1;
+  if (!(noCorners || (shares[0] > 0.3f && shares[1] > 0.3f))) {
+    bool search = !(shares[0] <= 0.1f && shares[1] <= 0.1f);
+    if (!search) {
+      // Few corners: a section ends at the first ordinary rung behind the
+      // corners met since it began.
+      bool corner = false;
+      for (std::int32_t e = railEntry(start, 0); e <= valid; ++e) {
+        const SRunEntry& entry = runEntry(e);
+        if (entry.railCorner != 0) {
+          corner = true;
+          continue;
+        }
+        if (!corner || e < railEntry(start, 0) + 3 || entry.rungChange > angle::kTwoPi) continue;
+        const float d = std::fabs(entry.rungChange);
+        if (d > s.thresholds.angle90 && d < angle::kTwoPi - s.thresholds.angle90) {
+          search = true;
+          break;
+        }
+        const std::int32_t end = (e + 1) / 2;
+        if (end > start && end < lastColumn) {
+          rebuildColumns(start, end, writer);
+          start = end;
+        }
+        corner = false;
+      }
+    }
+    while (search && start < lastColumn) {
+      const SColumnSection section = findColumnSection(start, lastColumn);
+      if (section.result == eSectionAtDip && section.endColumn > start && section.endColumn < lastColumn) {
+        rebuildColumns(start, section.endColumn, writer);
+        start = section.endColumn;
+        continue;
+      }
+      if (section.result == eSectionAtPivot && section.endColumn > start && section.endColumn < lastColumn) {
+        rebuildColumns(start, section.endColumn, writer);
+        start = section.endColumn;
+      }
+      break;
+    }
+  }
+  rebuildColumns(start, lastColumn, writer);
   if (valid % 2 == 1) writeColumnPoint(writer, scaled(runEntry(valid)), 1);
   s.columnRunWriting = false;
   if (!s.pointEmitted) {

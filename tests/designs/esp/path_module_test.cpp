@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -545,6 +546,105 @@ TEST(PathRepeat, RepeatsWithoutAFanAreCopiedScaled) {
     }
     EXPECT_EQ(positions(out), (expected.push_back(expected.back()), expected));
   }
+}
+
+// --- corner search of zigzag columns
+
+void fillRun(const std::vector<ESP::SPathPoint>& points, const std::vector<int>& marks);
+
+// A zigzag run of the given rung ends (side 1, side 2 points in mm) in the
+// run table, with the given rail-corner counts per side.
+void fillColumns(const std::vector<std::pair<ESP::SPathPoint, ESP::SPathPoint>>& rungs, int corners1,
+                 int corners2);
+
+TEST(PathColumnSections, TheCornerSearchEndsAtTheRunsEndAPivotOrFails) {
+  const auto onCircle = [](ESP::SPathPoint centre, float radius, float degrees) {
+    const float a = degrees * 3.14159265f / 180.0f;
+    return ESP::SPathPoint{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+  };
+  // Twelve columns: straight along X, 3 mm wide, 0.5 mm apart ...
+  std::vector<std::pair<ESP::SPathPoint, ESP::SPathPoint>> straight, pivot, back;
+  for (int c = 1; c <= 12; ++c) {
+    const float x = 0.5f * static_cast<float>(c);
+    straight.push_back({{x, 0}, {x, 3}});
+    // ... turning from column 7 on around the side-2 point of column 6 ...
+    if (c <= 6) {
+      pivot.push_back({{x, 0}, {x, 3}});
+    } else {
+      const ESP::SPathPoint centre{3.0f, 3.0f};
+      pivot.push_back({onCircle(centre, 3.0f, -90.0f + 10.0f * static_cast<float>(c - 6)), centre});
+    }
+    // ... or with side 2 going back from column 6 on.
+    back.push_back({{x, 0}, {c <= 5 ? x : 5.0f - x, 3}});
+  }
+  struct SCase {
+    const char* what;
+    const std::vector<std::pair<ESP::SPathPoint, ESP::SPathPoint>>* rungs;
+    int corners1, corners2;
+    ESP::ESectionResult result;
+    int endColumn;
+  };
+  const std::array<SCase, 4> cases{{
+      {"straight to the run's end", &straight, 0, 2, ESP::eSectionAtRunEnd, 12},
+      {"a pivot on the searched rail", &pivot, 0, 3, ESP::eSectionAtPivot, 6},
+      {"the searched rail turns back", &back, 0, 3, ESP::eSectionFailed, 12},
+      {"no quiet rail", &straight, 5, 5, ESP::eSectionFailed, 12},
+  }};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRecordingProvider provider;
+    setUp(provider, 2.0f);
+    fillColumns(*c.rungs, c.corners1, c.corners2);
+    const ESP::SColumnSection section = ESP::findColumnSection(1, 12);
+    EXPECT_EQ(section.result, c.result);
+    EXPECT_EQ(section.endColumn, c.endColumn);
+  }
+}
+
+TEST(PathColumnSections, AColumnCutAtItsPivotKeepsThePivotsRungAndHasNoGap) {
+  // The pivoting column above, rebuilt at twice the size with fewer rungs:
+  // the rung at the pivot ends one section and begins the next, so it is
+  // written as it stands although the new spacing passes over it.
+  std::vector<std::pair<ESP::SPathPoint, ESP::SPathPoint>> rungs;
+  for (int c = 1; c <= 12; ++c) {
+    if (c <= 6) {
+      rungs.push_back({{0.5f * static_cast<float>(c), 0}, {0.5f * static_cast<float>(c), 3}});
+    } else {
+      const float a = (-90.0f + 10.0f * static_cast<float>(c - 6)) * 3.14159265f / 180.0f;
+      rungs.push_back({{3.0f + 3.0f * std::cos(a), 3.0f + 3.0f * std::sin(a)}, {3.0f, 3.0f}});
+    }
+  }
+  for (const bool cut : {true, false}) {
+    SCOPED_TRACE(cut ? "cut at the pivot" : "one section");
+    CRecordingProvider provider;
+    setUp(provider, 2.0f, 1.7f);
+    // Corners on side 2 make the search run; without any it is one section.
+    fillColumns(rungs, 0, cut ? 3 : 0);
+    ESP::PathState& s = ESP::pathState();
+    s.zigzagRun = true;
+    s.skipCount = 0;
+    ESP::regenerateColumn(24);
+    flushWriter();
+    const auto at = positions(provider.output);
+    const auto pivotRung = std::find(at.begin(), at.end(), std::make_pair(60, 0));
+    const bool kept = pivotRung != at.end() && pivotRung + 1 != at.end() && *(pivotRung + 1) == std::make_pair(60, 60);
+    EXPECT_EQ(kept, cut);
+    for (std::size_t i = 1; i < provider.output.size(); ++i) {
+      EXPECT_LE(std::hypot(float(provider.output[i].dx), float(provider.output[i].dy)), 62.0f) << i;
+      EXPECT_NE(provider.output[i].code, 1) << i;
+    }
+  }
+}
+
+void fillColumns(const std::vector<std::pair<ESP::SPathPoint, ESP::SPathPoint>>& rungs, int corners1,
+                 int corners2) {
+  std::vector<ESP::SPathPoint> points;
+  for (const auto& [a, b] : rungs) {
+    points.push_back(a);
+    points.push_back(b);
+  }
+  fillRun(points, {});
+  ESP::pathState().railCorners = {corners1, corners2};
 }
 
 // --- rows
