@@ -88,6 +88,14 @@ SPathPoint tableRail(std::int32_t first, std::int32_t j, std::int32_t side) {
   return entryAt(first + 2 * (j - 1) + side);
 }
 
+// Rows of single stitches as a zigzag column: each row is a rung, and as
+// the rows alternate their direction every other one is turned round, so
+// that each rail keeps to one edge.
+SPathPoint stretchRail(std::int32_t first, std::int32_t j, std::int32_t side) {
+  const bool turned = j % 2 == 0;
+  return entryAt(first + 2 * (j - 1) + ((side == 1) != turned ? 1 : 0));
+}
+
 // Rows alternate their direction: the rungs of a row section are every
 // other row (`first` is the section's first row), the rows between are laid
 // between the rungs. A rung runs along its row from the row's start to its
@@ -818,21 +826,14 @@ void regenerateColumn(std::int32_t n) {
   if (valid >= 1) s.lastPoint = scaled(runEntry(valid));
 }
 
-void regenerateRows(std::int32_t n) {
+namespace {
+
+// Rebuilds the rows from `firstRow` to `lastRow` as one section.
+void rebuildRowSection(std::int32_t firstRow, std::int32_t lastRow) {
   PathState& s = pathState();
-  const std::int32_t count = std::min<std::int32_t>(n, kMaxEntries);
-  std::int32_t valid = 0;
-  while (valid < count && !missing(runEntry(valid + 1))) ++valid;
-  if (valid < 2) {
-    copyRun(n);
-    return;
-  }
-  measureRows(valid);
-  rowOffsets(1, s.rowPairs);
-  const std::int32_t skip = s.skipCount;
-  s.pointEmitted = false;
-  s.columnRunWriting = true;
-  SRails rails{rowRail, 1, (s.rowPairs + 1) / 2};
+  if (lastRow < firstRow) return;
+  rowOffsets(firstRow, lastRow);
+  SRails rails{rowRail, firstRow, (lastRow - firstRow + 2) / 2};
   // A measuring pass first: the rows are then written at the mean spacing
   // of the section's rungs.
   SColumnWriter measure;
@@ -843,14 +844,63 @@ void regenerateRows(std::int32_t n) {
   SColumnWriter writer;
   writer.mode = EColumnWriting::eRows;
   rebuildSection(rails, writer, mean > 0.01f ? mean : 0.0f);
-  if (s.rowPairs % 2 == 0 && s.rowPairs >= 2) {
+  if ((lastRow - firstRow + 1) % 2 == 0) {
     // The last row runs back: it is laid from its start to its end.
-    const SPathPoint from = scaled(runEntry(rowStartEntry(s.rowPairs)));
-    const SPathPoint to = scaled(runEntry(rowEndEntry(s.rowPairs)));
+    const SPathPoint from = scaled(runEntry(rowStartEntry(lastRow)));
+    const SPathPoint to = scaled(runEntry(rowEndEntry(lastRow)));
     emitPoint(from.x, from.y);
     layRowStitches(from, to, s.rowOffsets[1], writer.q2, writer.q1);
     emitPoint(to.x, to.y);
   }
+}
+
+}  // namespace
+
+void regenerateRows(std::int32_t n) {
+  PathState& s = pathState();
+  const std::int32_t count = std::min<std::int32_t>(n, kMaxEntries);
+  std::int32_t valid = 0;
+  while (valid < count && !missing(runEntry(valid + 1))) ++valid;
+  if (valid < 2) {
+    copyRun(n);
+    return;
+  }
+  measureRows(valid);
+  const std::int32_t skip = s.skipCount;
+  s.pointEmitted = false;
+  s.columnRunWriting = true;
+  // Rows that are single stitches, turned by single stitches, and longer
+  // than a row stitch (or 8 mm) are a zigzag inside the rows: a stretch of
+  // more than two of them is rebuilt as a zigzag column, the rows before
+  // and after as row sections.
+  const float measured = s.rowStitchLength;
+  const auto single = [&](std::int32_t row) {
+    const std::int32_t a = rowStartEntry(row), b = rowEndEntry(row);
+    if (b != a + 1 || (row > 1 && a != rowEndEntry(row - 1) + 1)) return false;
+    const float span = distance(entryAt(a), entryAt(b));
+    return span > measured || span > 8.0f;
+  };
+  std::int32_t sectionStart = 1;
+  for (std::int32_t row = 1; row <= s.rowPairs; ++row) {
+    if (!single(row)) continue;
+    std::int32_t stretchEnd = row;
+    while (stretchEnd < s.rowPairs && single(stretchEnd + 1)) ++stretchEnd;
+    if (stretchEnd - row + 1 > 2) {
+      rebuildRowSection(sectionStart, row - 1);
+      const std::int32_t first = rowStartEntry(row);
+      SColumnWriter zigzag;
+      zigzag.started = first > 1;
+      zigzag.last = scaled(runEntry(std::max<std::int32_t>(1, first - 1)));
+      SRails rails{stretchRail, first, (rowEndEntry(stretchEnd) - first + 1) / 2};
+      rebuildSection(rails, zigzag);
+      if ((rowEndEntry(stretchEnd) - first + 1) % 2 == 1) {
+        writeColumnPoint(zigzag, scaled(runEntry(rowEndEntry(stretchEnd))), 1);
+      }
+      sectionStart = stretchEnd + 1;
+    }
+    row = stretchEnd;
+  }
+  rebuildRowSection(sectionStart, s.rowPairs);
   s.columnRunWriting = false;
   if (!s.pointEmitted) {
     s.skipCount = skip;

@@ -775,6 +775,41 @@ TEST(PathRows, ThePhaseAtARowEndComparesTheStitchesAroundIt) {
   for (const SCase& c : cases) EXPECT_NEAR(ESP::measureRowPhaseAtEnd(c.entry), c.phase, 1e-5f) << c.entry;
 }
 
+TEST(PathRows, RowsOfSingleLongStitchesInsideARowRunAreRebuiltAsAZigzag) {
+  // Two rows of 2 mm stitches, four rows of one 6 mm stitch each with
+  // 0.5 mm steps between them, and one more row of 2 mm stitches.
+  std::vector<ESP::SPathPoint> points{{0, 0}};
+  for (int i = 1; i <= 6; ++i) points.push_back({2.0f * static_cast<float>(i), 0});
+  for (int i = 0; i < 6; ++i) points.push_back({10.0f - 2.0f * static_cast<float>(i), 1});
+  points.insert(points.end(), {{0, 1.5f}, {6, 1.5f}, {6, 2}, {0, 2}, {0, 2.5f}, {6, 2.5f}, {6, 3}, {0, 3}});
+  for (int i = 1; i <= 6; ++i) points.push_back({2.0f * static_cast<float>(i), 3.5f});
+  for (const float factor : {1.0f, 1.5f}) {
+    SCOPED_TRACE(factor);
+    CRecordingProvider provider;
+    setUp(provider, 2.0f, factor);
+    fillRun(points, {7, 8, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22});
+    ESP::PathState& s = ESP::pathState();
+    s.rowRun = true;
+    s.skipCount = 0;
+    ESP::regenerateRows(static_cast<std::int32_t>(points.size()));
+    flushWriter();
+    const auto at = positions(provider.output);
+    // Between y = 1.5 and 3 mm (30 to 60 units) only the two edges are
+    // stitched, from one to the other: no row stitches are laid along the
+    // long stitches, and the rungs keep the rows' 0.5 mm spacing times the
+    // length factor.
+    std::vector<std::pair<int, int>> stretch;
+    for (const auto& p : at) {
+      if (p.second >= 30 && p.second <= 60) stretch.push_back(p);
+    }
+    for (std::size_t i = 0; i < stretch.size(); ++i) {
+      EXPECT_TRUE(stretch[i].first == 0 || stretch[i].first == 120) << i;
+      if (i > 0) EXPECT_NE(stretch[i].first, stretch[i - 1].first) << i;
+    }
+    EXPECT_NEAR(static_cast<float>(stretch.size()), 2.0f * (1.0f + 30.0f / (5.0f * factor)), 2.0f);
+  }
+}
+
 TEST(PathRows, ThePhasesAlongARowComeFromTheFullStitchesAroundItsEnds) {
   CRecordingProvider provider;
   setUp(provider, 2.0f);
