@@ -601,6 +601,23 @@ TEST(PathColumnSections, TheCornerSearchEndsAtTheRunsEndAPivotOrFails) {
   }
 }
 
+// Rebuilds the zigzag run of `entries` entries that the table holds; gives
+// the positions written.
+std::vector<std::pair<int, int>> rebuiltColumn(CRecordingProvider& provider, std::int32_t entries) {
+  ESP::PathState& s = ESP::pathState();
+  s.zigzagRun = true;
+  s.skipCount = 0;
+  ESP::regenerateColumn(entries);
+  flushWriter();
+  return positions(provider.output);
+}
+
+// The rung from a to b is written as it stands.
+bool writesRung(const std::vector<std::pair<int, int>>& at, std::pair<int, int> a, std::pair<int, int> b) {
+  const auto rung = std::find(at.begin(), at.end(), a);
+  return rung != at.end() && rung + 1 != at.end() && *(rung + 1) == b;
+}
+
 TEST(PathColumnSections, AColumnCutAtItsPivotKeepsThePivotsRungAndHasNoGap) {
   // The pivoting column above, rebuilt at twice the size with fewer rungs:
   // the rung at the pivot ends one section and begins the next, so it is
@@ -620,19 +637,29 @@ TEST(PathColumnSections, AColumnCutAtItsPivotKeepsThePivotsRungAndHasNoGap) {
     setUp(provider, 2.0f, 1.7f);
     // Corners on side 2 make the search run; without any it is one section.
     fillColumns(rungs, 0, cut ? 3 : 0);
-    ESP::PathState& s = ESP::pathState();
-    s.zigzagRun = true;
-    s.skipCount = 0;
-    ESP::regenerateColumn(24);
-    flushWriter();
-    const auto at = positions(provider.output);
-    const auto pivotRung = std::find(at.begin(), at.end(), std::make_pair(60, 0));
-    const bool kept = pivotRung != at.end() && pivotRung + 1 != at.end() && *(pivotRung + 1) == std::make_pair(60, 60);
-    EXPECT_EQ(kept, cut);
+    EXPECT_EQ(writesRung(rebuiltColumn(provider, 24), {60, 0}, {60, 60}), cut);
     for (std::size_t i = 1; i < provider.output.size(); ++i) {
       EXPECT_LE(std::hypot(float(provider.output[i].dx), float(provider.output[i].dy)), 62.0f) << i;
       EXPECT_NE(provider.output[i].code, 1) << i;
     }
+  }
+}
+
+TEST(PathColumnSections, WithFewCornersASectionEndsAtTheFirstOrdinaryRungBehindThem) {
+  // 24 straight columns; the side-2 entry of column 10 is a rail corner (a
+  // share of 1 in 24), every other rung changed little.
+  std::vector<std::pair<ESP::SPathPoint, ESP::SPathPoint>> rungs;
+  for (int c = 1; c <= 24; ++c) rungs.push_back({{0.5f * static_cast<float>(c), 0}, {0.5f * static_cast<float>(c), 3}});
+  for (const bool corners : {true, false}) {
+    SCOPED_TRACE(corners ? "corners" : "none");
+    CRecordingProvider provider;
+    setUp(provider, 2.0f, 1.7f);
+    fillColumns(rungs, 0, corners ? 1 : 0);
+    for (int k = 3; k <= 48; ++k) ESP::runEntry(k).rungChange = 0.0f;
+    if (corners) ESP::runEntry(20).railCorner = 1;
+    // The section ends at entry 21, the first after the corner: the rung of
+    // column 11 is written as it stands, though the new spacing passes over it.
+    EXPECT_EQ(writesRung(rebuiltColumn(provider, 48), {110, 0}, {110, 60}), corners);
   }
 }
 
