@@ -2,10 +2,12 @@
 // (running stitches, zigzag columns and rows with jumps and colour changes
 // between them): a bare pass that only moves the records through the
 // provider, the module's copy at scale 1, and its regeneration at scale 2
-// with length factor 1.5. Each reports records per second.
+// with length factor 1.5. Each reports records per second; one more runs
+// the bare pass and the copy in turns and reports their ratio.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -80,18 +82,21 @@ class CBenchProvider final : public ESP::IEspDataProvider {
   std::vector<SOut> output_;
 };
 
+// Moves every record through the provider's interface, as the module
+// reaches it, and nothing more.
+void barePass(CBenchProvider& provider, ESP::IEspDataProvider* through) {
+  provider.rewind();
+  int dx = 0, dy = 0;
+  int codes[5] = {};
+  while (through->getNextStitch(dx, dy, codes)) through->addStitch(dx, dy, codes[0]);
+  benchmark::DoNotOptimize(provider.written());
+}
+
 void BM_BarePass(benchmark::State& state) {
   CBenchProvider provider(design());
-  // Through the interface, as the module reaches the provider.
   ESP::IEspDataProvider* through = &provider;
   benchmark::DoNotOptimize(through);
-  for (auto _ : state) {
-    provider.rewind();
-    int dx = 0, dy = 0;
-    int codes[5] = {};
-    while (through->getNextStitch(dx, dy, codes)) through->addStitch(dx, dy, codes[0]);
-    benchmark::DoNotOptimize(provider.written());
-  }
+  for (auto _ : state) barePass(provider, through);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * design().size()));
 }
 BENCHMARK(BM_BarePass)->Unit(benchmark::kMillisecond);
@@ -108,6 +113,32 @@ void BM_PathModule(benchmark::State& state, float scale, float lengthFactor) {
 }
 BENCHMARK_CAPTURE(BM_PathModule, CopyAtScaleOne, 1.0f, 1.0f)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PathModule, RegenerationAtScaleTwo, 2.0f, 1.5f)->Unit(benchmark::kMillisecond);
+
+// The bare pass and the copy at scale 1 in turns, each timed on its own, so
+// that both see the same state of a busy machine; reports how many times
+// longer the copy takes than the bare pass, beside the goal.
+void BM_CopyBesideBarePass(benchmark::State& state) {
+  CBenchProvider provider(design());
+  ESP::IEspDataProvider* through = &provider;
+  benchmark::DoNotOptimize(through);
+  using TClock = std::chrono::steady_clock;
+  TClock::duration bare{}, copy{};
+  for (auto _ : state) {
+    const TClock::time_point start = TClock::now();
+    barePass(provider, through);
+    const TClock::time_point between = TClock::now();
+    provider.rewind();
+    ESP::calculateStitchPath(1.0f, 1.0f, 1.0f, 0.0f, through);
+    benchmark::DoNotOptimize(provider.written());
+    bare += between - start;
+    copy += TClock::now() - between;
+  }
+  state.counters["copy_to_bare"] =
+      std::chrono::duration<double>(copy).count() / std::chrono::duration<double>(bare).count();
+  state.counters["goal_at_most"] = 3.0;
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * design().size()));
+}
+BENCHMARK(BM_CopyBesideBarePass)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

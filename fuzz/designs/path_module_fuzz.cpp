@@ -24,11 +24,19 @@ void check(bool rule) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
   // Scales 0.05 to 3.2 (a few beyond 3, which count as 1), length factors
-  // 0.05 to 4.1, maximum length none or 1 to 16 mm.
+  // 0.05 to 4.1; maximum length none (0 or below), tiny (1e-9 up to about
+  // 0.1 mm, in steps of a factor of 10 per four values) or 0.1 to 16 mm.
   const float scaleX = 0.05f + static_cast<float>(data[0]) / 80.0f;
   const float scaleY = (data[1] & 0x80) != 0 ? scaleX : 0.05f + static_cast<float>(data[1] & 0x7F) / 40.0f;
   const float lengthFactor = 0.05f + static_cast<float>(data[2]) / 63.0f;
-  const float maximumLength = data[3] < 128 ? 0.0f : 1.0f + static_cast<float>(data[3] - 128) / 8.0f;
+  float maximumLength = 0.0f;
+  if (data[3] < 32) {
+    maximumLength = -static_cast<float>(data[3]) / 4.0f;
+  } else if (data[3] < 64) {
+    maximumLength = 1e-9f * std::pow(10.0f, static_cast<float>(data[3] - 32) / 4.0f);
+  } else {
+    maximumLength = 0.1f + static_cast<float>(data[3] - 64) / 12.0f;
+  }
   std::vector<vyxtest::SStitchRecord> input;
   int x = 0, y = 0;
   bool inside = true;

@@ -10,10 +10,12 @@
 namespace ESP {
 
 PathState detail::gPathState;
+std::atomic<bool> detail::gPathBusy{false};
 
 namespace {
 
 constexpr const char* kSourcePath = "esp/defaultconfig/pathstate";
+constexpr float kShortestMaximumLength = 1.0f;
 
 PathState& gPathState = detail::gPathState;
 
@@ -91,7 +93,10 @@ void setParameters(float scaleX, float scaleY, float lengthFactor, float maximum
   s.scaleY = scaleY;
   s.lengthFactor = lengthFactor;
   if (maximumLength > 0.0f) {
-    s.maximumLength = maximumLength;
+    // The zigzag split leaves 1 mm free at both ends of a stitch, so a
+    // shorter maximum could not be kept there and would only multiply the
+    // points of every stitch (without end as it nears 0).
+    s.maximumLength = std::max(maximumLength, kShortestMaximumLength);
     s.maximumLengthGiven = true;
   } else {
     s.maximumLength = s.maximumStep - 0.5f;
@@ -280,17 +285,18 @@ void takeRecord(std::int32_t dx, std::int32_t dy, std::int32_t jumpFlag) {
 
 void calculateStitchPath(float scaleX, float scaleY, float lengthFactor, float maximumLength,
                          IEspDataProvider* provider) {
-  TCSI::assertThat(provider != nullptr && !gPathState.busy, kSourcePath);
-  resetPathState(provider);
-  PathState& s = gPathState;
-  // Cleared also when a provider's failure unwinds the pass.
+  TCSI::assertThat(provider != nullptr, kSourcePath);
+  // Checked and taken in one step; a second caller finds it taken.
+  TCSI::assertThat(!detail::gPathBusy.exchange(true), kSourcePath);
+  // Given back also when a provider's failure unwinds the pass.
   struct SBusy {
-    explicit SBusy(PathState& state) : state_(state) { state_.busy = true; }
-    ~SBusy() { state_.busy = false; }
+    SBusy() = default;
+    ~SBusy() { detail::gPathBusy.store(false); }
     SBusy(const SBusy&) = delete;
     SBusy& operator=(const SBusy&) = delete;
-    PathState& state_;
-  } busy(s);
+  } busy;
+  resetPathState(provider);
+  PathState& s = gPathState;
   setParameters(scaleX, scaleY, lengthFactor, maximumLength);
 
   readInputBlock();

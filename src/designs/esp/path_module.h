@@ -67,8 +67,9 @@ void processBlocks();
 std::int32_t collectRun(std::int32_t runEnd, bool endsAtCodedPoint);
 // Collects and regenerates the run that begins at the cursor.
 void processRun(std::int32_t runEnd, bool endsAtCodedPoint);
-// Looks for a repeating pattern from the cursor on; gives the number of
-// entries it wrote itself (0 when it wrote nothing).
+// Looks for a repeating pattern from the cursor on; gives the block index
+// behind the repeat (0 when there is none). Where the repeat makes a fan it
+// writes it at once and sets `repeatWritten`.
 std::int32_t scanRepeat(std::int32_t runEnd);
 // Direction from (x1, y1) to (x2, y2), in radians from 0 up to 2 pi.
 float directionAngle(float x1, float y1, float x2, float y2) noexcept;
@@ -78,11 +79,45 @@ SRunEntry& runEntry(std::int32_t k) noexcept;
 
 // --- regenerations
 
+// How a corner search of a zigzag column ended.
+enum ESectionResult : std::int32_t {
+  eSectionNone = 0,
+  eSectionFailed = -1,
+  eSectionAtRunEnd = 1,
+  eSectionAtPivot = 2,
+  eSectionAtDip = 3,
+};
+struct SColumnSection {
+  ESectionResult result = eSectionNone;
+  // The section's last column (its rung is the next section's first).
+  std::int32_t endColumn = 0;
+};
+// Searches the zigzag run's columns from `startColumn` to `lastColumn` for
+// the end of a section at a corner.
+SColumnSection findColumnSection(std::int32_t startColumn, std::int32_t lastColumn);
+
 void copyRun(std::int32_t n);
 void regenerateRunning(std::int32_t n);
 void regenerateColumn(std::int32_t n);
 void regenerateRows(std::int32_t n);
 void regenerateRepeat();
+// The row-end list of a row run of n entries, the straight-rows flag and the
+// row stitch length.
+void measureRows(std::int32_t n);
+// The row-start and row-end offsets of the rows from `firstRow` to `lastRow`.
+void rowOffsets(std::int32_t firstRow, std::int32_t lastRow);
+// The phase of the row stitches at a row end: the stitch after the entry
+// against the one before it.
+float measureRowPhaseAtEnd(std::int32_t entry);
+// The phases at the start and at the end of a row, measured along it; false
+// when an entry it needs is not found.
+bool measureRowPhaseAlongRow(std::int32_t row, float& startPhase, float& endPhase);
+// Lays row stitches from b towards c, the first at the phase that the offset,
+// the carried remainder and the crossing with the rung (rungA, rungB) before
+// give; what is left to c is carried to the next stretch. Neither b nor c is
+// emitted.
+void layRowStitches(const SPathPoint& b, const SPathPoint& c, float offset, const SPathPoint& rungA,
+                    const SPathPoint& rungB);
 // Emits the stitch from the last emitted zigzag point to (x, y), split into
 // parts when it exceeds the maximum length; `side` is the rail of (x, y).
 void emitZigzagStitch(float fromX, float fromY, float x, float y, std::int32_t side);

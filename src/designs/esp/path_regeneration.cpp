@@ -14,6 +14,9 @@ constexpr float kMinimumSpacing = 0.09f;
 constexpr float kLengthMargin = 0.05f;
 constexpr float kRoundingAllowance = 0.3f;
 constexpr float kRemainderThreshold = 0.1f;
+// Emitted points lie within +-3400 mm and a maximum length is at least
+// 1 mm: a stitch between two of them has fewer pieces than this.
+constexpr std::int32_t kMaxZigzagCuts = 10000;
 
 bool missing(const SRunEntry& e) noexcept { return !(e.x < kMissing); }
 
@@ -66,19 +69,52 @@ SPathPoint shifted(const SPathPoint& before, const SPathPoint& p, float shift) n
 
 // A rail point of a section: rung j (1-based), side 0 or 1, before scaling.
 struct SRails {
-  const SRunEntry* (*point)(std::int32_t first, std::int32_t j, std::int32_t side) = nullptr;
+  SPathPoint (*point)(std::int32_t first, std::int32_t j, std::int32_t side) = nullptr;
   std::int32_t first = 1;
   std::int32_t rungs = 0;
 };
 
-const SRunEntry* tableRail(std::int32_t first, std::int32_t j, std::int32_t side) {
-  return &runEntry(first + 2 * (j - 1) + side);
+SPathPoint entryAt(std::int32_t k) noexcept {
+  const SRunEntry& e = runEntry(k);
+  return SPathPoint{e.x, e.y};
 }
 
-const SRunEntry* rowRail(std::int32_t first, std::int32_t j, std::int32_t side) {
+SPathPoint scaledPoint(const SPathPoint& p) noexcept {
   const PathState& s = pathState();
-  const std::int32_t at = std::clamp<std::int32_t>(first + 2 * (j - 1) + side, 1, kMaxEntries);
-  return &runEntry(s.rowEndList[(at % 2 == 1) ? 0 : 1][(at + 1) / 2]);
+  return SPathPoint{p.x * s.scaleX, p.y * s.scaleY};
+}
+
+SPathPoint tableRail(std::int32_t first, std::int32_t j, std::int32_t side) {
+  return entryAt(first + 2 * (j - 1) + side);
+}
+
+// Rows of single stitches as a zigzag column: each row is a rung, and as
+// the rows alternate their direction every other one is turned round, so
+// that each rail keeps to one edge.
+SPathPoint stretchRail(std::int32_t first, std::int32_t j, std::int32_t side) {
+  const bool turned = j % 2 == 0;
+  return entryAt(first + 2 * (j - 1) + ((side == 1) != turned ? 1 : 0));
+}
+
+// Rows alternate their direction: the rungs of a row section are every
+// other row (`first` is the section's first row), the rows between are laid
+// between the rungs. A rung runs along its row from the row's start to its
+// end, lengthened at the start as far as the row before reached beyond it
+// (rows often turn back over a stitch that reaches into the next row: the
+// rails are then the outer ends of both).
+SPathPoint rowRail(std::int32_t first, std::int32_t j, std::int32_t side) {
+  const PathState& s = pathState();
+  const std::int32_t row = std::clamp<std::int32_t>(first + 2 * (j - 1), 1, kColumns);
+  const SPathPoint start = entryAt(s.rowEndList[0][row]);
+  const SPathPoint end = entryAt(s.rowEndList[1][row]);
+  if (side == 1) return end;
+  if (row <= first) return start;
+  const SPathPoint before = entryAt(s.rowEndList[1][row - 1]);
+  const float length = distance(start, end);
+  if (!(length > 1e-6f)) return start;
+  // How far the row before ended behind this row's start, along this row.
+  const float behind = ((start.x - before.x) * (end.x - start.x) + (start.y - before.y) * (end.y - start.y)) / length;
+  return behind > 0.0f ? along(start, end, -behind / length) : start;
 }
 
 // The unit normal of the rung from a to b; a rung without length takes its
@@ -102,10 +138,10 @@ bool rungNormal(const SPathPoint& a, const SPathPoint& b, const SPathPoint& colu
 // The larger of the two rails' advances from rung j to rung j + 1, measured
 // perpendicular to rung j, before scaling.
 float inputSpacing(const SRails& rails, std::int32_t j) noexcept {
-  const SRunEntry& a0 = *rails.point(rails.first, j, 0);
-  const SRunEntry& b0 = *rails.point(rails.first, j, 1);
-  const SRunEntry& a1 = *rails.point(rails.first, j + 1, 0);
-  const SRunEntry& b1 = *rails.point(rails.first, j + 1, 1);
+  const SPathPoint a0 = rails.point(rails.first, j, 0);
+  const SPathPoint b0 = rails.point(rails.first, j, 1);
+  const SPathPoint a1 = rails.point(rails.first, j + 1, 0);
+  const SPathPoint b1 = rails.point(rails.first, j + 1, 1);
   float nx = 0.0f, ny = 0.0f;
   if (!rungNormal(SPathPoint{a0.x, a0.y}, SPathPoint{b0.x, b0.y}, SPathPoint{a1.x - a0.x, a1.y - a0.y}, nx, ny)) {
     return 0.0f;
@@ -121,11 +157,11 @@ struct SRung {
 };
 
 SRung scaledRung(const SRails& rails, std::int32_t j, float u) noexcept {
-  const SPathPoint a0 = scaled(*rails.point(rails.first, j, 0));
-  const SPathPoint b0 = scaled(*rails.point(rails.first, j, 1));
+  const SPathPoint a0 = scaledPoint(rails.point(rails.first, j, 0));
+  const SPathPoint b0 = scaledPoint(rails.point(rails.first, j, 1));
   if (u <= 0.0f || j >= rails.rungs) return SRung{a0, b0};
-  const SPathPoint a1 = scaled(*rails.point(rails.first, j + 1, 0));
-  const SPathPoint b1 = scaled(*rails.point(rails.first, j + 1, 1));
+  const SPathPoint a1 = scaledPoint(rails.point(rails.first, j + 1, 0));
+  const SPathPoint b1 = scaledPoint(rails.point(rails.first, j + 1, 1));
   return SRung{along(a0, a1, u), along(b0, b1, u)};
 }
 
@@ -154,40 +190,115 @@ struct SColumnWriter {
   EColumnWriting mode = EColumnWriting::eZigzag;
   SPathPoint last{};
   bool started = false;
-  std::int32_t row = 0;
+  // A measuring pass writes nothing; it sums the spacing of its rungs.
+  bool measuring = false;
+  float spacingSum = 0.0f;
+  std::int32_t rungsPlaced = 0;
+  // Rows: the rung before, and whether the section's first rung is written.
+  SPathPoint q1{};
+  SPathPoint q2{};
+  bool rowStarted = false;
 };
 
-// Lays one row from b to c with row stitches, the first at the row's offset.
-void layRowStitches(const SPathPoint& b, const SPathPoint& c, float offset) {
-  const PathState& s = pathState();
+// The point where the line through b and c meets the line through r1 and
+// r2; b where the lines are parallel or the rung has no length.
+SPathPoint lineIntersection(const SPathPoint& b, const SPathPoint& c, const SPathPoint& r1,
+                            const SPathPoint& r2) noexcept {
+  const float dx = c.x - b.x, dy = c.y - b.y;
+  const float ex = r2.x - r1.x, ey = r2.y - r1.y;
+  const float cross = dx * ey - dy * ex;
+  const float scale = std::sqrt((dx * dx + dy * dy) * (ex * ex + ey * ey));
+  if (!(scale > 1e-9f) || std::fabs(cross) < 1e-3f * scale) return b;
+  const float t = ((r1.x - b.x) * ey - (r1.y - b.y) * ex) / cross;
+  return along(b, c, t);
+}
+
+}  // namespace
+
+void layRowStitches(const SPathPoint& b, const SPathPoint& c, float offset, const SPathPoint& rungA,
+                    const SPathPoint& rungB) {
+  PathState& s = pathState();
   const float length = distance(b, c);
   const float t = s.rowStitchLength;
-  if (t > kMinimumSpacing && length > 0.0f) {
-    float f = std::fmod(offset, t);
-    if (f <= 0.0f) f += t;
-    for (float d = f; length - d > 0.01f; d += t) {
+  if (!(t > kMinimumSpacing) || !(length > 0.0f)) return;
+  // The phase counts from where the stretch crosses the rung before it, so
+  // that the stitches of neighbouring rows keep their offset where the
+  // rows are not parallel.
+  const SPathPoint i = lineIntersection(b, c, rungA, rungB);
+  float f = (length - distance(i, c)) + s.rowRemainder + offset;
+  if (!std::isfinite(f)) f = offset;
+  f = std::fmod(f, t);
+  if (f < 0.0f) f += t;
+  if (f > length) {
+    float carried = length - f;
+    while (carried < 0.0f) carried += t;
+    s.rowRemainder = carried;
+    return;
+  }
+  float d = f;
+  for (;;) {
+    if (length - d >= 0.01f) {
       const SPathPoint p = along(b, c, d / length);
       emitPoint(p.x, p.y);
     }
+    if (!(length - d > t)) break;
+    d += t;
   }
-  emitPoint(c.x, c.y);
+  s.rowRemainder = length - d;
 }
 
+namespace {
+
 void writeColumnPoint(SColumnWriter& writer, const SPathPoint& p, std::int32_t side) {
-  PathState& s = pathState();
   if (!writer.started) {
     writer.started = true;
     emitPoint(p.x, p.y);
-  } else if (writer.mode == EColumnWriting::eZigzag) {
-    emitZigzagStitch(writer.last.x, writer.last.y, p.x, p.y, side);
   } else {
-    layRowStitches(writer.last, p, s.rowOffsets[writer.row % 2]);
-    ++writer.row;
+    emitZigzagStitch(writer.last.x, writer.last.y, p.x, p.y, side);
   }
   writer.last = p;
 }
 
+SPathPoint midpoint(const SPathPoint& a, const SPathPoint& b) noexcept {
+  return SPathPoint{(a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f};
+}
+
+// A row rung (P1, P2) after the rung (Q1, Q2): the row between them runs
+// from the middle of Q2 and P2 back to the middle of Q1 and P1, then the
+// rung's own row from P1 to P2.
+void writeRowRung(SColumnWriter& writer, const SRung& rung) {
+  PathState& s = pathState();
+  if (s.skipCount == 2) {
+    s.skipCount = 0;
+    return;
+  }
+  if (!writer.rowStarted) {
+    writer.rowStarted = true;
+    writer.q1 = rung.a;
+    writer.q2 = rung.b;
+    s.rowRemainder = 0.0f;
+  } else {
+    const SPathPoint m1 = midpoint(writer.q1, rung.a);
+    const SPathPoint m2 = midpoint(writer.q2, rung.b);
+    layRowStitches(m2, m1, s.rowOffsets[1], writer.q2, writer.q1);
+  }
+  emitPoint(rung.a.x, rung.a.y);
+  layRowStitches(rung.a, rung.b, s.rowOffsets[0], writer.q1, writer.q2);
+  emitPoint(rung.b.x, rung.b.y);
+  writer.q1 = rung.a;
+  writer.q2 = rung.b;
+}
+
 void writeRung(SColumnWriter& writer, const SRung& rung) {
+  ++writer.rungsPlaced;
+  if (writer.measuring) {
+    writer.spacingSum += pathState().spacing;
+    return;
+  }
+  if (writer.mode == EColumnWriting::eRows) {
+    writeRowRung(writer, rung);
+    return;
+  }
   writeColumnPoint(writer, rung.a, 1);
   writeColumnPoint(writer, rung.b, 2);
 }
@@ -195,15 +306,17 @@ void writeRung(SColumnWriter& writer, const SRung& rung) {
 // Rebuilds a section: walks both rails and places a new rung wherever the
 // larger rail advance from the last rung reaches the spacing of the input
 // rungs there, times the length factor.
-void rebuildSection(const SRails& rails, SColumnWriter& writer) {
+// A `fixedSpacing` above 0 is used throughout instead. A section that
+// joins the one before starts on that one's last rung, written already.
+void rebuildSection(const SRails& rails, SColumnWriter& writer, float fixedSpacing = 0.0f, bool joined = false) {
   PathState& s = pathState();
   if (rails.rungs < 1) return;
   SRung current = scaledRung(rails, 1, 0.0f);
-  writeRung(writer, current);
+  if (!joined) writeRung(writer, current);
   std::int32_t j = 1;
   float u = 0.0f;
   while (j < rails.rungs) {
-    s.spacing = inputSpacing(rails, j) * s.lengthFactor;
+    s.spacing = fixedSpacing > 0.0f ? fixedSpacing : inputSpacing(rails, j) * s.lengthFactor;
     if (s.spacing <= kMinimumSpacing) break;
     const SRung start = scaledRung(rails, j, 0.0f);
     const SRung end = scaledRung(rails, j + 1, 0.0f);
@@ -228,33 +341,176 @@ void rebuildSection(const SRails& rails, SColumnWriter& writer) {
   if (distance(last.a, current.a) > 0.0f || distance(last.b, current.b) > 0.0f) writeRung(writer, last);
 }
 
-// The row-end list and the row stitch length of a row run.
+std::int32_t rowStartEntry(std::int32_t row) noexcept {
+  return pathState().rowEndList[0][std::clamp<std::int32_t>(row, 1, kColumns)];
+}
+
+std::int32_t rowEndEntry(std::int32_t row) noexcept {
+  return pathState().rowEndList[1][std::clamp<std::int32_t>(row, 1, kColumns)];
+}
+
+SPathPoint entryPoint(std::int32_t k) noexcept {
+  const SRunEntry& e = runEntry(k);
+  return SPathPoint{e.x, e.y};
+}
+
+// A phase as the measures give it: 0 when its magnitude is below 0.001 mm.
+float phase(float value) noexcept { return std::fabs(value) < 0.001f ? 0.0f : value; }
+
+// Going back from entry `from` over at most `count` entries (not before the
+// first), the first whose stitch has at least 0.9 times the row stitch
+// length; 0 when there is none.
+std::int32_t fullStitchBefore(std::int32_t from, std::int32_t count) noexcept {
+  const PathState& s = pathState();
+  for (std::int32_t k = from - 1; k >= 2 && k >= from - count; --k) {
+    if (runEntry(k).length >= 0.9f * s.rowStitchLength) return k;
+  }
+  return 0;
+}
+
+}  // namespace
+
 void measureRows(std::int32_t n) {
   PathState& s = pathState();
+  const std::int32_t last = std::clamp<std::int32_t>(n, 1, kMaxEntries);
+  for (auto& side : s.rowEndList) side.fill(0);
   std::int32_t listed = 0;
   const auto enter = [&](std::int32_t entry) {
     if (listed >= kMaxEntries) return;
     ++listed;
     s.rowEndList[(listed % 2 == 1) ? 0 : 1][(listed + 1) / 2] = entry;
   };
+  s.straightRows = true;
   float longest = 0.0f;
-  for (std::int32_t e = 2; e <= n; ++e) longest = std::max(longest, std::min(runEntry(e).length, s.maximumStep / 10.0f));
-  float sum = 0.0f;
-  std::int32_t counted = 0;
-  enter(1);
-  for (std::int32_t e = 2; e <= n; ++e) {
-    const SRunEntry& entry = runEntry(e);
-    if (entry.length > longest / 2.0f) {
-      sum += entry.length;
-      ++counted;
-    }
-    if (entry.rowEnd != 0 && e < n) enter(e);
+  float keptSum = 0.0f;
+  std::int32_t keptCount = 0;
+  const SPathThresholds& t = s.thresholds;
+  // The first row begins at the run's first entry, or at its second when
+  // the run turns there into its first row.
+  std::int32_t previousEnd = 1;
+  if (last >= 3 && runEntry(3).turn > t.straight && runEntry(3).turn <= angle::kTwoPi - t.straight &&
+      runEntry(2).rowEnd == 0) {
+    runEntry(2).rowEnd = 1;
+    previousEnd = 2;
   }
-  enter(n);
-  s.rowPairs = listed;
-  s.rowStitchLength = counted > 0 ? sum / static_cast<float>(counted) : longest;
-  s.rowOffsets = {s.rowStitchLength * 0.25f, s.rowStitchLength * 0.75f};
+  enter(previousEnd);
+  for (std::int32_t e = previousEnd + 1; e <= last; ++e) {
+    const SRunEntry& entry = runEntry(e);
+    longest = std::max(longest, std::min(entry.length, s.maximumStep / 10.0f));
+    if (entry.rowEnd != 0) {
+      enter(e);
+      if (e > previousEnd + 2) {
+        float sum = 0.0f;
+        std::int32_t count = 0;
+        for (std::int32_t k = previousEnd + 2; k <= e - 1; ++k) {
+          if (runEntry(k).length > longest / 2.0f) {
+            sum += runEntry(k).length;
+            ++count;
+          }
+        }
+        // The last row of more than two such stitches decides.
+        if (e - 1 - (previousEnd + 2) + 1 > 2 && count > 0) {
+          keptSum = sum;
+          keptCount = count;
+        }
+      }
+      previousEnd = e;
+    } else if (e < last) {
+      const float turn = runEntry(e + 1).turn;
+      if (turn > t.corner && turn < angle::kTwoPi - t.corner) s.straightRows = false;
+    }
+  }
+  const std::int32_t lastListed = listed == 0 ? 0 : s.rowEndList[(listed % 2 == 1) ? 0 : 1][(listed + 1) / 2];
+  if (lastListed != last) enter(last);
+  s.rowPairs = (listed + 1) / 2;
+  s.rowStitchLength = keptCount > 0 ? keptSum / static_cast<float>(keptCount) : longest;
 }
+
+float measureRowPhaseAtEnd(std::int32_t entry) {
+  const std::int32_t e = std::clamp<std::int32_t>(entry, 1, kMaxEntries - 1);
+  const std::int32_t before = (e % 2 == 0 && e > 2) ? e - 1 : e;
+  return phase(distance(entryPoint(e), entryPoint(e + 1)) - distance(entryPoint(before), entryPoint(e)));
+}
+
+bool measureRowPhaseAlongRow(std::int32_t row, float& startPhase, float& endPhase) {
+  const std::int32_t a = rowStartEntry(row), b = rowEndEntry(row);
+  if (a < 1 || b <= a) return false;
+  const std::int32_t count = b - a + 1;
+  const SPathPoint pa = entryPoint(a), pb = entryPoint(b);
+  const float rowLength = distance(pa, pb);
+  if (!(rowLength > 0.0f)) return false;
+  const std::int32_t limit = std::min<std::int32_t>(kMaxEntries, pathState().entryCount);
+  // Start: how far the last full stitch before the row lies behind its
+  // start, measured along the row, against the first point beyond that.
+  const std::int32_t p = fullStitchBefore(a, count + 1);
+  if (p == 0) return false;
+  const SPathPoint pp = entryPoint(p);
+  const float across = std::fabs((pb.x - pa.x) * (pp.y - pa.y) - (pb.y - pa.y) * (pp.x - pa.x)) / rowLength;
+  const float pa2 = distance(pp, pa);
+  const float h = std::sqrt(std::fabs(pa2 * pa2 - across * across));
+  std::int32_t q = 0;
+  for (std::int32_t k = a + 1; k <= std::min(limit, a + count + 1); ++k) {
+    if (distance(pa, entryPoint(k)) >= h) {
+      q = k;
+      break;
+    }
+  }
+  if (q == 0) return false;
+  startPhase = phase(distance(pa, entryPoint(q)) - h);
+  // End: the same from the row's end, measured back along the row.
+  const std::int32_t pe = fullStitchBefore(b, count + 1);
+  if (pe == 0) return false;
+  const float reach = distance(entryPoint(pe), pb);
+  const float ux = (pa.x - pb.x) / rowLength, uy = (pa.y - pb.y) / rowLength;
+  for (std::int32_t k = b + 1; k <= std::min(limit, b + count + 1); ++k) {
+    const SPathPoint pk = entryPoint(k);
+    const float back = (pk.x - pb.x) * ux + (pk.y - pb.y) * uy;
+    if (back >= reach) {
+      endPhase = phase(back - reach);
+      return true;
+    }
+  }
+  return false;
+}
+
+void rowOffsets(std::int32_t firstRow, std::int32_t lastRow) {
+  PathState& s = pathState();
+  const float t = s.rowStitchLength;
+  const std::int32_t from = firstRow >= 2 ? firstRow - 1 : firstRow;
+  float p1 = s.rowPhaseStart, p2 = s.rowPhaseEnd;
+  const auto entriesOf = [](std::int32_t row) { return rowEndEntry(row) - rowStartEntry(row) + 1; };
+  if (s.straightRows) {
+    std::int32_t found = 0;
+    for (std::int32_t i = std::max<std::int32_t>(2, from); i < lastRow; ++i) {
+      if (entriesOf(i) > 2 && ++found == 2) {
+        p1 = measureRowPhaseAtEnd(rowStartEntry(i));
+        p2 = measureRowPhaseAtEnd(rowEndEntry(i - 1));
+        break;
+      }
+    }
+  } else {
+    const std::int32_t low = std::min(from + 1, std::max<std::int32_t>(1, s.rowPairs - 1));
+    const std::int32_t high = std::max<std::int32_t>(low, s.rowPairs - 1);
+    std::int32_t r = low;
+    for (std::int32_t i = low; i <= std::min(high, lastRow); ++i) {
+      if (entriesOf(i) > entriesOf(r)) r = i;
+    }
+    const bool along = entriesOf(r) > 4 && measureRowPhaseAlongRow(r, p1, p2);
+    if (!along) {
+      p1 = measureRowPhaseAtEnd(rowStartEntry(r));
+      p2 = measureRowPhaseAtEnd(rowEndEntry(r));
+    }
+  }
+  s.rowPhaseStart = p1;
+  s.rowPhaseEnd = p2;
+  if (t > 0.0f) {
+    while (p1 < 0.0f) p1 += t;
+    while (p2 < 0.0f) p2 += t;
+  }
+  s.rowOffsets = p2 < p1 ? std::array<float, 2>{0.75f * t, 0.25f * t} : std::array<float, 2>{0.25f * t, 0.75f * t};
+}
+
+namespace {
 
 }  // namespace
 
@@ -347,10 +603,14 @@ void emitZigzagStitch(float fromX, float fromY, float x, float y, std::int32_t s
       s.staggerIndex = (s.staggerIndex + 1) % 6;
     }
     s.staggerSide = 3 - side;
-    const float part = length / (std::trunc(length / s.maximumLength + kRoundingAllowance) + 1.0f);
+    const float pieces = std::trunc(length / s.maximumLength + kRoundingAllowance) + 1.0f;
+    const float part = length / pieces;
     const float stagger = s.staggerTable[s.staggerIndex];
-    for (float k = 1.0f; part > 0.0f; k += 1.0f) {
-      const float d = (k - stagger) * part;
+    // No more cuts than pieces: the count ends even where float steps of
+    // `part` would no longer advance.
+    const auto cuts = static_cast<std::int32_t>(std::min(pieces, static_cast<float>(kMaxZigzagCuts)));
+    for (std::int32_t k = 1; k <= cuts; ++k) {
+      const float d = (static_cast<float>(k) - stagger) * part;
       if (d <= 1.0f) continue;
       if (length - d < 1.0f) break;
       const float fraction = d / length;
@@ -359,6 +619,141 @@ void emitZigzagStitch(float fromX, float fromY, float x, float y, std::int32_t s
     }
   }
   emitPoint(x, y);
+}
+
+namespace {
+
+// Entry of a column's rail (side 0 or 1) and the stitch length that arrives there.
+std::int32_t railEntry(std::int32_t column, std::int32_t side) noexcept { return 2 * column - 1 + side; }
+
+float railLength(std::int32_t column, std::int32_t side) noexcept {
+  return runEntry(railEntry(column, side)).length;
+}
+
+// The shares of the entries on each side that the zigzag test marked as
+// rail corners, among the run's first `entries`.
+std::array<float, 2> cornerShares(std::int32_t entries) noexcept {
+  const PathState& s = pathState();
+  const std::array<std::int32_t, 2> perSide{(entries + 1) / 2, entries / 2};
+  std::array<float, 2> shares{};
+  for (int side = 0; side < 2; ++side) {
+    shares[side] = perSide[side] > 0 ? static_cast<float>(s.railCorners[side]) / static_cast<float>(perSide[side]) : 0.0f;
+  }
+  return shares;
+}
+
+// The section from `first` to `last` (columns), joined to the one before at
+// its first rung (written already, unless it is the run's first section).
+void rebuildColumns(std::int32_t first, std::int32_t last, SColumnWriter& writer) {
+  if (last < first) return;
+  SRails rails{tableRail, railEntry(first, 0), last - first + 1};
+  rebuildSection(rails, writer, 0.0f, first > 1);
+}
+
+}  // namespace
+
+SColumnSection findColumnSection(std::int32_t startColumn, std::int32_t lastColumn) {
+  const PathState& s = pathState();
+  const std::array<float, 2> shares = cornerShares(2 * lastColumn);
+  const SColumnSection failed{eSectionFailed, lastColumn};
+  // The quiet rail has few corners; the other one is searched.
+  std::int32_t quiet = -1;
+  for (std::int32_t side = 0; side < 2; ++side) {
+    if (shares[side] <= 0.1f && shares[side] <= shares[1 - side]) {
+      quiet = side;
+      break;
+    }
+  }
+  if (quiet < 0) return failed;
+  std::int32_t searched = 1 - quiet;
+  const bool quietEmpty = shares[quiet] == 0.0f;
+  const auto dips = [&](std::int32_t side, std::int32_t c, float running, bool atLast) {
+    return railLength(c, side) < 0.95f * running && (c < lastColumn || atLast) &&
+           (c + 1 <= lastColumn || atLast) && railLength(c + 1, side) > railLength(c, side);
+  };
+  if (!quietEmpty) {
+    float runS = railLength(startColumn, searched);
+    if (runS == 0.0f && startColumn < lastColumn) runS = railLength(startColumn + 1, searched);
+    float runQ = railLength(startColumn, quiet);
+    bool dipped = false;
+    for (std::int32_t c = startColumn; c < lastColumn && !dipped; ++c) {
+      for (std::int32_t side = 0; side < 2 && !dipped; ++side) {
+        const float running = side == searched ? runS : runQ;
+        if (!dips(side, c, running, false)) continue;
+        dipped = true;
+        // The opposite rail at the same place: side 1 of this column for a
+        // dip on side 2, side 2 of the column before for a dip on side 1.
+        const std::int32_t other = 1 - side;
+        const std::int32_t at = side == 1 ? c : c - 1;
+        if (at >= startColumn && railLength(at, other) < 0.95f * running) std::swap(searched, quiet);
+      }
+      runS = railLength(c, searched);
+      runQ = railLength(c, quiet);
+    }
+    if (!dipped) return SColumnSection{eSectionAtRunEnd, lastColumn};
+  }
+  const auto point = [](std::int32_t c, std::int32_t side) {
+    const SRunEntry& e = runEntry(railEntry(c, side));
+    return SPathPoint{e.x, e.y};
+  };
+  SPathPoint reference = point(startColumn, searched);
+  float referenceLength = railLength(startColumn, searched);
+  if (referenceLength == 0.0f) referenceLength = distance(point(startColumn, 0), point(startColumn, 1));
+  float quietLength = railLength(startColumn, quiet);
+  bool hasDirection = false;
+  float referenceDirection = 0.0f;
+  std::int32_t pending = 0;
+  const SPathThresholds& t = s.thresholds;
+  // Settles the pending columns before column c; gives a section end (result
+  // 3) or a failure, else nothing.
+  const auto settle = [&](std::int32_t c, bool atEnd) -> SColumnSection {
+    for (std::int32_t i = pending; i >= 1; --i) {
+      const std::int32_t column = c - i;
+      if (i == pending && !quietEmpty && !atEnd) {
+        const std::int32_t at = searched == 0 ? column - 1 : column;
+        if (at > startColumn + 1 && railLength(at, quiet) < 0.95f * quietLength) {
+          return SColumnSection{eSectionAtDip, column};
+        }
+      }
+      if (referenceLength > 0.0f && railLength(column, searched) / referenceLength > 1.05f) return failed;
+    }
+    return SColumnSection{eSectionNone, 0};
+  };
+  for (std::int32_t c = startColumn + 1; c <= lastColumn; ++c) {
+    const bool oddEnd = c == lastColumn && s.entryCount % 2 == 1;
+    if (!dips(searched, c, referenceLength, oddEnd)) {
+      const float dA = distance(point(c, searched), reference);
+      const float dB = distance(point(c, quiet), point(c - 1, quiet));
+      if (dB - dA >= (1.0f + 0.25f * static_cast<float>(pending)) * dB && dB > 0.0f) {
+        // The searched rail pivots on the reference point.
+        if (c - pending > 4) return SColumnSection{eSectionAtPivot, c - 1 - pending};
+        return failed;
+      }
+      const SPathPoint here = point(c, searched);
+      const float direction = directionAngle(reference.x, reference.y, here.x, here.y);
+      if (hasDirection) {
+        float turn = direction - referenceDirection;
+        if (turn < 0.0f) turn += angle::kTwoPi;
+        if (turn > t.angle95 && turn < angle::kTwoPi - t.angle95) return failed;
+      }
+      const float lengthS = railLength(c, searched), lengthQ = railLength(c, quiet);
+      referenceLength = referenceLength > 0.0f ? (referenceLength + lengthS) / 2.0f : lengthS;
+      quietLength = quietLength > 0.0f ? (quietLength + lengthQ) / 2.0f : lengthQ;
+      const SColumnSection settled = settle(c, false);
+      if (settled.result != eSectionNone) return settled;
+      reference = here;
+      referenceLength = lengthS;
+      quietLength = lengthQ;
+      referenceDirection = direction;
+      hasDirection = true;
+      pending = 0;
+    } else if (++pending >= 6) {
+      return failed;
+    }
+  }
+  const SColumnSection settled = settle(lastColumn + 1, true);
+  if (settled.result == eSectionFailed) return failed;
+  return SColumnSection{eSectionAtRunEnd, lastColumn};
 }
 
 void regenerateColumn(std::int32_t n) {
@@ -376,8 +771,51 @@ void regenerateColumn(std::int32_t n) {
   s.staggerSide = 0;
   s.columnRunWriting = true;
   SColumnWriter writer;
-  SRails rails{tableRail, 1, valid / 2};
-  rebuildSection(rails, writer);
+  const std::int32_t lastColumn = valid / 2;
+  const std::array<float, 2> shares = cornerShares(valid);
+  const bool noCorners = s.railCorners[0] == 0 && s.railCorners[1] == 0;
+  std::int32_t start = 1;
+  if (!(noCorners || (shares[0] > 0.3f && shares[1] > 0.3f))) {
+    bool search = !(shares[0] <= 0.1f && shares[1] <= 0.1f);
+    if (!search) {
+      // Few corners: a section ends at the first ordinary rung behind the
+      // corners met since it began.
+      bool corner = false;
+      for (std::int32_t e = railEntry(start, 0); e <= valid; ++e) {
+        const SRunEntry& entry = runEntry(e);
+        if (entry.railCorner != 0) {
+          corner = true;
+          continue;
+        }
+        if (!corner || e < railEntry(start, 0) + 3 || entry.rungChange > angle::kTwoPi) continue;
+        const float d = std::fabs(entry.rungChange);
+        if (d > s.thresholds.angle90 && d < angle::kTwoPi - s.thresholds.angle90) {
+          search = true;
+          break;
+        }
+        const std::int32_t end = (e + 1) / 2;
+        if (end > start && end < lastColumn) {
+          rebuildColumns(start, end, writer);
+          start = end;
+        }
+        corner = false;
+      }
+    }
+    while (search && start < lastColumn) {
+      const SColumnSection section = findColumnSection(start, lastColumn);
+      if (section.result == eSectionAtDip && section.endColumn > start && section.endColumn < lastColumn) {
+        rebuildColumns(start, section.endColumn, writer);
+        start = section.endColumn;
+        continue;
+      }
+      if (section.result == eSectionAtPivot && section.endColumn > start && section.endColumn < lastColumn) {
+        rebuildColumns(start, section.endColumn, writer);
+        start = section.endColumn;
+      }
+      break;
+    }
+  }
+  rebuildColumns(start, lastColumn, writer);
   if (valid % 2 == 1) writeColumnPoint(writer, scaled(runEntry(valid)), 1);
   s.columnRunWriting = false;
   if (!s.pointEmitted) {
@@ -387,6 +825,36 @@ void regenerateColumn(std::int32_t n) {
   }
   if (valid >= 1) s.lastPoint = scaled(runEntry(valid));
 }
+
+namespace {
+
+// Rebuilds the rows from `firstRow` to `lastRow` as one section.
+void rebuildRowSection(std::int32_t firstRow, std::int32_t lastRow) {
+  PathState& s = pathState();
+  if (lastRow < firstRow) return;
+  rowOffsets(firstRow, lastRow);
+  SRails rails{rowRail, firstRow, (lastRow - firstRow + 2) / 2};
+  // A measuring pass first: the rows are then written at the mean spacing
+  // of the section's rungs.
+  SColumnWriter measure;
+  measure.mode = EColumnWriting::eRows;
+  measure.measuring = true;
+  rebuildSection(rails, measure);
+  const float mean = measure.rungsPlaced > 1 ? measure.spacingSum / static_cast<float>(measure.rungsPlaced - 1) : 0.0f;
+  SColumnWriter writer;
+  writer.mode = EColumnWriting::eRows;
+  rebuildSection(rails, writer, mean > 0.01f ? mean : 0.0f);
+  if ((lastRow - firstRow + 1) % 2 == 0) {
+    // The last row runs back: it is laid from its start to its end.
+    const SPathPoint from = scaled(runEntry(rowStartEntry(lastRow)));
+    const SPathPoint to = scaled(runEntry(rowEndEntry(lastRow)));
+    emitPoint(from.x, from.y);
+    layRowStitches(from, to, s.rowOffsets[1], writer.q2, writer.q1);
+    emitPoint(to.x, to.y);
+  }
+}
+
+}  // namespace
 
 void regenerateRows(std::int32_t n) {
   PathState& s = pathState();
@@ -401,12 +869,38 @@ void regenerateRows(std::int32_t n) {
   const std::int32_t skip = s.skipCount;
   s.pointEmitted = false;
   s.columnRunWriting = true;
-  SColumnWriter writer;
-  writer.mode = EColumnWriting::eRows;
-  // The row ends form the two rails: rows run from one rail to the other.
-  SRails rails{rowRail, 1, s.rowPairs / 2};
-  rebuildSection(rails, writer);
-  if (s.rowPairs % 2 == 1) writeColumnPoint(writer, scaled(runEntry(valid)), 1);
+  // Rows that are single stitches, turned by single stitches, and longer
+  // than a row stitch (or 8 mm) are a zigzag inside the rows: a stretch of
+  // more than two of them is rebuilt as a zigzag column, the rows before
+  // and after as row sections.
+  const float measured = s.rowStitchLength;
+  const auto single = [&](std::int32_t row) {
+    const std::int32_t a = rowStartEntry(row), b = rowEndEntry(row);
+    if (b != a + 1 || (row > 1 && a != rowEndEntry(row - 1) + 1)) return false;
+    const float span = distance(entryAt(a), entryAt(b));
+    return span > measured || span > 8.0f;
+  };
+  std::int32_t sectionStart = 1;
+  for (std::int32_t row = 1; row <= s.rowPairs; ++row) {
+    if (!single(row)) continue;
+    std::int32_t stretchEnd = row;
+    while (stretchEnd < s.rowPairs && single(stretchEnd + 1)) ++stretchEnd;
+    if (stretchEnd - row + 1 > 2) {
+      rebuildRowSection(sectionStart, row - 1);
+      const std::int32_t first = rowStartEntry(row);
+      SColumnWriter zigzag;
+      zigzag.started = first > 1;
+      zigzag.last = scaled(runEntry(std::max<std::int32_t>(1, first - 1)));
+      SRails rails{stretchRail, first, (rowEndEntry(stretchEnd) - first + 1) / 2};
+      rebuildSection(rails, zigzag);
+      if ((rowEndEntry(stretchEnd) - first + 1) % 2 == 1) {
+        writeColumnPoint(zigzag, scaled(runEntry(rowEndEntry(stretchEnd))), 1);
+      }
+      sectionStart = stretchEnd + 1;
+    }
+    row = stretchEnd;
+  }
+  rebuildRowSection(sectionStart, s.rowPairs);
   s.columnRunWriting = false;
   if (!s.pointEmitted) {
     s.skipCount = skip;

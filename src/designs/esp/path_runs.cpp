@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "designs/esp/path_module.h"
 
@@ -144,7 +145,10 @@ void startRows(std::int32_t end) noexcept {
   s.previousRowEnd = 1;
   s.lastRowEnd = end;
   runEntry(end).kindMark = 1;
+  // The turn-around is the reversing stitch: the row ends at `end`, the
+  // next one begins at the entry after it.
   runEntry(end).rowEnd = 1;
+  runEntry(end + 1).rowEnd = 1;
   const SRunEntry& first = runEntry(1);
   const SRunEntry& last = runEntry(end);
   s.rowDirection = directionAngle(first.x, first.y, last.x, last.y);
@@ -307,6 +311,7 @@ std::int32_t rowTest(std::int32_t k) {
   ++s.rowEnds;
   confirm(end);
   runEntry(end).rowEnd = 1;
+  runEntry(k).rowEnd = 1;
   return 0;
 }
 
@@ -486,6 +491,46 @@ void shiftBlock(std::int32_t from) {
   s.cursor = kept + 1;
 }
 
+// The fan of a repeat that goes forward over two stitches and back (A, B,
+// C, B, A, ...): B is the apex, its rays run towards A and C (C being the
+// outer point where the repeat ends), and the fan's spokes start on the
+// line from the middle of A and C towards B. Made when the three distances
+// between A, B and C differ by no more than 3 mm; the repeat length is the
+// mean length of the repeat's stitches. A repeat of one stitch has no
+// corner and a loop of four points no apex: neither makes a fan (both are
+// copied). `points` are the block indexes of the repeat's `count` points.
+bool writesFan(const std::int32_t* points, std::int32_t count) {
+  PathState& s = pathState();
+  const SPathThresholds& t = s.thresholds;
+  const auto x = [&](std::int32_t i) { return s.blockX[points[i]]; };
+  const auto y = [&](std::int32_t i) { return s.blockY[points[i]]; };
+  const auto between = [&](std::int32_t i, std::int32_t j) { return pointDistance(x(i), y(i), x(j), y(j)); };
+  // Forward and back: a point comes again two points later. The scan may
+  // meet the repeat at the apex (B, C, B, A) or beside it (A, B, C, B).
+  std::int32_t first = 0, apex = 1, second = 2;
+  if (between(3, 1) > t.repeatPosition) {
+    if (between(2, 0) > t.repeatPosition) return false;
+    first = 1;
+    apex = 0;
+    second = 3;
+  }
+  // The fan ends on the outer point where the repeat ends, or that it left
+  // last when it ends on the apex: the next run goes on from there.
+  const std::int32_t last = between(count - 1, apex) <= t.repeatPosition ? count - 2 : count - 1;
+  if (between(last, first) < between(last, second)) std::swap(first, second);
+  const float ab = between(first, apex), bc = between(apex, second), ca = between(second, first);
+  if (std::max({ab, bc, ca}) - std::min({ab, bc, ca}) > 3.0f) return false;
+  float sum = 0.0f;
+  for (std::int32_t i = 1; i < count; ++i) sum += between(i - 1, i);
+  s.repeatLength = sum / static_cast<float>(count - 1);
+  const SPathPoint a{x(first), y(first)}, b{x(apex), y(apex)}, c{x(second), y(second)};
+  s.repeatPoints = {a, SPathPoint{(a.x + c.x) / 2.0f, (a.y + c.y) / 2.0f}, b, c};
+  // Where C is the middle of A and C (the repeat has no width), the fan
+  // already ends there.
+  s.repeatEndPoint = pointDistance(s.repeatPoints[1].x, s.repeatPoints[1].y, c.x, c.y) < t.repeatFollow;
+  return true;
+}
+
 std::int32_t scanRepeat(std::int32_t runEnd) {
   PathState& s = pathState();
   const SPathThresholds& t = s.thresholds;
@@ -525,7 +570,14 @@ std::int32_t scanRepeat(std::int32_t runEnd) {
       ++end;
     }
     s.repeatRun = true;
-    return end < count ? points[end] : runEnd;
+    const std::int32_t behind = end < count ? points[end] : runEnd;
+    if (period == 2 && !(s.scaleX == 1.0f && s.scaleY == 1.0f) && writesFan(points, end)) {
+      s.repeatWritten = true;
+      // The fan starts from where the output stands.
+      s.skipCount = 0;
+      regenerateRepeat();
+    }
+    return behind;
   }
   return 0;
 }
@@ -616,7 +668,14 @@ void processRun(std::int32_t runEnd, bool endsAtCodedPoint) {
   s.skipCount = 1;
   s.repeatRun = false;
   // A run that is only copied needs no repeat either.
+  s.repeatWritten = false;
   const std::int32_t repeatEnd = s.recalculationWanted ? scanRepeat(runEnd) : 0;
+  if (s.repeatWritten) {
+    // The fan's last point stands for the repeat's last one and begins the
+    // next run.
+    s.cursor = repeatEnd;
+    return;
+  }
   if (repeatEnd > 0 && repeatEnd < runEnd) {
     runEnd = repeatEnd;
     endsAtCodedPoint = false;

@@ -5,12 +5,14 @@
 // The record is process-wide and lives for the program: the module allocates
 // nothing, and the entry sets every field to its initial value at the start
 // of a call, so that nothing survives from one pass to the next. Only one
-// call may run at a time (the entry asserts it). Positions inside the module
+// call may run at a time (the entry takes a flag beside the record and
+// asserts when it is taken already). Positions inside the module
 // are millimetres relative to the design's start point; the input and output
 // stages count in 0.1 mm.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 namespace ESP {
@@ -72,7 +74,8 @@ struct SRunEntry {
   float direction = 0.0f;
   float turn = 0.0f;
   std::uint8_t kindMark = 0;
-  // The row test confirmed a row end here.
+  // The row test found a row's end or the start of the row after it here
+  // (the two ends of a turn-around).
   std::uint8_t rowEnd = 0;
   // Set by the zigzag test: this rung changes its direction sharply against
   // the rung before (a rail corner on its side).
@@ -207,6 +210,8 @@ struct PathState {
   std::array<SPathPoint, 4> repeatPoints{};
   float repeatLength = 0.0f;
   bool repeatEndPoint = false;
+  // The scan wrote the repeat itself (as a fan).
+  bool repeatWritten = false;
 
   // --- regenerations
   std::array<SPathPoint, kRingSize> ring{};
@@ -216,18 +221,27 @@ struct PathState {
   std::int32_t staggerIndex = 0;
   std::int32_t staggerSide = 0;
   float rowStitchLength = 0.0f;
+  // The row-start and the row-end offset.
   std::array<float, 2> rowOffsets{};
   // The row-end list: pair i holds the start and the end entry of row i.
   std::array<std::array<std::int32_t, kColumns + 1>, 2> rowEndList{};
   std::int32_t rowPairs = 0;
-
-  // Set while a call of the entry runs.
-  bool busy = false;
+  // Every row turns within 10 degrees of straight on between its ends.
+  bool straightRows = true;
+  // What a row stretch left to its end, for the next stretch's phase.
+  float rowRemainder = 0.0f;
+  // The phases that `rowOffsets` measured last (kept where it finds none).
+  float rowPhaseStart = 0.0f;
+  float rowPhaseEnd = 0.0f;
 };
 
 namespace detail {
 // The module's one record; reach it through `pathState`.
 extern PathState gPathState;
+// Set while a call of the entry runs. It lives beside the record, not in
+// it: the entry resets the record wholesale while it holds the flag, and a
+// second caller must see the flag set throughout.
+extern std::atomic<bool> gPathBusy;
 }  // namespace detail
 
 // The module's record.

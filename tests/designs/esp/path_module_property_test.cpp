@@ -2,6 +2,7 @@
 // and length factors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -143,6 +144,136 @@ TEST(PathModuleProperty, AZigzagHasAboutHalfTheRungsAtLengthFactorTwo) {
     const auto once = static_cast<float>(pass(w.records, s, s, 1.0f).size());
     const auto twice = static_cast<float>(pass(w.records, s, s, 2.0f).size());
     EXPECT_NEAR(twice / once, 0.5f, 0.1f) << once << " " << twice;
+  }
+}
+
+// The lengths of the stitches that a zigzag column is written with at the
+// given factors and maximum length, the first one (from the start to the
+// column's first point, before the column) left out.
+std::vector<float> zigzagStitchLengths(int rungs, int width, int spacing, float scale, float lengthFactor,
+                                       float maximumLength) {
+  vyxtest::CDesignWriter design;
+  vyxtest::addZigzag(design, rungs, width, spacing);
+  design.end();
+  std::vector<float> lengths = stitchLengths(pass(design.records, scale, scale, lengthFactor, maximumLength));
+  if (!lengths.empty()) lengths.erase(lengths.begin());
+  return lengths;
+}
+
+TEST(PathModuleProperty, NoZigzagStitchExceedsAGivenMaximumLength) {
+  // Rungs of at least 8 mm, less than 1.7 times the maximum: each is cut in
+  // two or three, and the 1 mm that the split keeps free at a stitch's end
+  // never holds a cut back. Every stitch stays within the maximum and what
+  // the rounding to 0.1 mm adds.
+  std::mt19937 random(20261219);
+  std::uniform_int_distribution<int> width(40, 60), spacing(4, 7), rungs(20, 80);
+  std::uniform_real_distribution<float> scale(2.0f, 3.0f), factor(0.5f, 1.5f), share(0.65f, 0.95f);
+  for (int round = 0; round < 40; ++round) {
+    const int w = width(random), sp = spacing(random), n = rungs(random);
+    const float s = scale(random), lf = factor(random);
+    const float rung = static_cast<float>(w) / 10.0f * s;
+    const float m = share(random) * rung;
+    SCOPED_TRACE(testing::Message() << "width " << w << " spacing " << sp << " rungs " << n << " scale " << s
+                                    << " factor " << lf << " maximum " << m);
+    const std::vector<float> lengths = zigzagStitchLengths(n, w, sp, s, lf, m);
+    ASSERT_GT(lengths.size(), 2u * static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < lengths.size(); ++i) ASSERT_LE(lengths[i], m + 0.08f) << i;
+  }
+}
+
+TEST(PathModuleProperty, AShortMaximumIsExceededByLessThanTheClearanceAtAStitchsEnd) {
+  // Where less than 1 mm would remain after the next cut, the split stops:
+  // the last piece may then exceed the maximum, by less than that 1 mm.
+  std::mt19937 random(20261220);
+  std::uniform_int_distribution<int> width(25, 60), spacing(4, 7), rungs(20, 80);
+  std::uniform_real_distribution<float> scale(1.5f, 3.0f), factor(0.5f, 2.0f), share(0.25f, 0.95f);
+  int above = 0;
+  for (int round = 0; round < 60; ++round) {
+    const int w = width(random), sp = spacing(random), n = rungs(random);
+    const float s = scale(random), lf = factor(random);
+    const float m = share(random) * static_cast<float>(w) / 10.0f * s;
+    SCOPED_TRACE(testing::Message() << "width " << w << " spacing " << sp << " rungs " << n << " scale " << s
+                                    << " factor " << lf << " maximum " << m);
+    const std::vector<float> lengths = zigzagStitchLengths(n, w, sp, s, lf, m);
+    ASSERT_GT(lengths.size(), 2u * static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+      ASSERT_LT(lengths[i], m + 1.08f) << i;
+      above += lengths[i] > m + 0.08f ? 1 : 0;
+    }
+  }
+  // The designs hold such cases: the bound above is the one that binds.
+  EXPECT_GT(above, 0);
+}
+
+// Distance of p from the segment a-b.
+float segmentDistance(float px, float py, float ax, float ay, float bx, float by) {
+  const float lx = bx - ax, ly = by - ay;
+  const float l2 = lx * lx + ly * ly;
+  const float t = l2 > 0 ? std::clamp(((px - ax) * lx + (py - ay) * ly) / l2, 0.0f, 1.0f) : 0.0f;
+  return std::hypot(px - (ax + t * lx), py - (ay + t * ly));
+}
+
+TEST(PathModuleProperty, ABentZigzagStaysOnItsRailsAcrossItsJointsAndKeepsItsSpacing) {
+  std::mt19937 random(20261221);
+  std::uniform_int_distribution<int> width(25, 50), spacing(4, 7), rungs(30, 60), bend(-60, 60);
+  std::uniform_real_distribution<float> share(0.0f, 1.0f), factor(0.5f, 2.0f);
+  for (int round = 0; round < 40; ++round) {
+    const int w = width(random), sp = spacing(random), n = rungs(random), degrees = bend(random);
+    // Scales 0.5 to 3 that keep a rung within one record (12 mm).
+    const float s = 0.5f + share(random) * (std::min(3.0f, 120.0f / static_cast<float>(w)) - 0.5f);
+    const float lf = factor(random);
+    SCOPED_TRACE(testing::Message() << "width " << w << " spacing " << sp << " rungs " << n << " bend " << degrees
+                                    << " scale " << s << " factor " << lf);
+    // Two legs of rungs across the column's way; the way turns between them.
+    std::vector<std::pair<float, float>> rail1, rail2;
+    vyxtest::CDesignWriter design;
+    float cx = 0, cy = 0, heading = 0;
+    for (int leg = 0; leg < 2; ++leg) {
+      for (int i = 0; i < n; ++i) {
+        const float nx = -std::sin(heading), ny = std::cos(heading);
+        const float ax = cx - nx * static_cast<float>(w) / 2, ay = cy - ny * static_cast<float>(w) / 2;
+        const float bx = cx + nx * static_cast<float>(w) / 2, by = cy + ny * static_cast<float>(w) / 2;
+        design.moveTo(static_cast<int>(std::lround(ax)), static_cast<int>(std::lround(ay)));
+        rail1.emplace_back(static_cast<float>(design.x()), static_cast<float>(design.y()));
+        design.moveTo(static_cast<int>(std::lround(bx)), static_cast<int>(std::lround(by)));
+        rail2.emplace_back(static_cast<float>(design.x()), static_cast<float>(design.y()));
+        cx += std::cos(heading) * static_cast<float>(sp);
+        cy += std::sin(heading) * static_cast<float>(sp);
+      }
+      heading += static_cast<float>(degrees) * 3.14159265f / 180.0f;
+    }
+    design.end();
+    const std::vector<SWrittenRecord> out = pass(design.records, s, s, lf);
+    // Every point after the first stitch (from the start to the column)
+    // lies on a scaled rail (rebuilt rail points are interpolated between
+    // the input ones), within the rounding.
+    int x = 0, y = 0;
+    float worst = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      x += out[i].dx;
+      y += out[i].dy;
+      if (i < 1 || out[i].code == 3) continue;
+      float nearest = 1e9f;
+      for (const auto* rail : {&rail1, &rail2}) {
+        for (std::size_t k = 0; k + 1 < rail->size(); ++k) {
+          nearest = std::min(nearest, segmentDistance(static_cast<float>(x), static_cast<float>(y),
+                                                      (*rail)[k].first * s, (*rail)[k].second * s,
+                                                      (*rail)[k + 1].first * s, (*rail)[k + 1].second * s));
+        }
+      }
+      worst = std::max(worst, nearest);
+    }
+    EXPECT_LE(worst, 1.5f);  // 0.15 mm
+    // No jump inside the column, no stitch longer than a rung and a step.
+    const float longest = std::hypot(static_cast<float>(w) * s, static_cast<float>(sp) * s * lf * 2.0f) / 10.0f + 0.2f;
+    for (std::size_t i = 1; i + 1 < out.size(); ++i) {
+      ASSERT_NE(out[i].code, 1) << i;
+      ASSERT_LE(std::hypot(float(out[i].dx), float(out[i].dy)) / 10.0f, longest) << i;
+    }
+    // The spacing: two stitches a rung, rungs at the input spacing times the
+    // length factor along a way that is s times as long.
+    const float expected = 2.0f * 2.0f * static_cast<float>(n) * s / lf;
+    EXPECT_NEAR(static_cast<float>(out.size()) / expected, 1.0f, 0.2f);
   }
 }
 

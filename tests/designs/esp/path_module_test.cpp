@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -126,7 +127,7 @@ struct SParameterCase {
 
 TEST(PathParameters, ClampsFactorsAndChoosesTheMaximumLength) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const std::array<SParameterCase, 10> cases{{
+  const std::array<SParameterCase, 14> cases{{
       {1, 1, 1, 0, 1, 1, 1, 12.2f, false, false},
       {1, 1, 1, 5, 1.01f, 1.01f, 1, 5, true, true},
       {3.5f, 1, 1, 0, 1, 1, 1, 12.2f, false, false},
@@ -137,6 +138,11 @@ TEST(PathParameters, ClampsFactorsAndChoosesTheMaximumLength) {
       {nan, 1, 1, 0, 1, 1, 1, 12.2f, false, false},
       {1, 1, nan, 0, 1, 1, 1, 12.2f, false, false},
       {2, 2, 1, -3, 2, 2, 1, 12.2f, false, true},
+      // A given maximum length is at least 1 mm.
+      {2, 2, 1, 1e-9f, 2, 2, 1, 1, true, true},
+      {1, 1, 1, 0.5f, 1.01f, 1.01f, 1, 1, true, true},
+      {2, 2, 1, 1.5f, 2, 2, 1, 1.5f, true, true},
+      {2, 2, 1, nan, 2, 2, 1, 12.2f, false, true},
   }};
   for (const SParameterCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.scaleX << " " << c.scaleY << " " << c.lengthFactor << " " << c.maximumLength);
@@ -226,6 +232,31 @@ TEST(PathModule, AtScaleOneRunningStitchesColourChangesAndStopsComeBackRecordFor
 TEST(PathModule, AnInputWithoutEndRecordEndsWithOneEndRecord) {
   EXPECT_EQ(run({{30, 0, 0}, {40, 0, 0}}), (Records{{30, 0, 0}, {40, 0, 0}, {0, 0, 3}}));
   EXPECT_EQ(run({}), (Records{{0, 0, 3}}));
+}
+
+TEST(PathModule, TheLastRecordIsWrittenWhenItMovesOrCarriesACode) {
+  // The record that takes the end markers is written only when a later one
+  // follows; a last record that neither moves nor carries a code of its own
+  // (a zero stitch, a zero jump) is that record and leaves the path as it is.
+  struct SCase {
+    SStitchRecord last;
+    Records tail;
+  };
+  const std::array<SCase, 6> cases{{
+      {{0, 0, 1}, {}},
+      {{0, 0, 0}, {}},
+      {{0, 0, 3}, {}},
+      {{20, 0, 1}, {{20, 0, 1}}},
+      {{20, 0, 0}, {{20, 0, 0}}},
+      {{0, 0, 2}, {{0, 0, 2}}},
+  }};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.last.dx << ", " << c.last.dy << " type " << c.last.type);
+    Records expected{{30, 0, 0}, {30, 0, 0}};
+    expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+    expected.push_back({0, 0, 3});
+    EXPECT_EQ(run({{30, 0, 0}, {30, 0, 0}, c.last}), expected);
+  }
 }
 
 TEST(PathModule, AColourChangeMovesThereAsJumpsAndItsRecordCarriesTheCode) {
@@ -348,6 +379,24 @@ TEST(PathZigzagSplit, ATwentyMillimetreStitchAtMaximumEightIsCutInThree) {
   EXPECT_EQ(positionsAlongX(provider.output), (std::vector<int>{0, 63, 130, 200}));
 }
 
+TEST(PathZigzagSplit, ATinyMaximumLengthCutsAtMostEveryMillimetre) {
+  for (const float maximum : {1e-9f, 1e-3f, 0.6f}) {
+    SCOPED_TRACE(maximum);
+    CRecordingProvider provider;
+    setUp(provider, 1.0f, 1.0f, maximum);
+    ESP::emitPoint(0, 0);
+    ESP::emitZigzagStitch(0, 0, 12, 0, 2);
+    flushWriter();
+    // Pieces of 12 / 13 mm; cuts within 1 mm of either end are passed over.
+    const std::vector<int> at = positionsAlongX(provider.output);
+    ASSERT_EQ(at.size(), 12u);
+    EXPECT_EQ(at.front(), 0);
+    EXPECT_EQ(at[1], 18);
+    EXPECT_EQ(at.back(), 120);
+    for (std::size_t i = 2; i + 1 < at.size(); ++i) EXPECT_NEAR(at[i] - at[i - 1], 9, 1) << i;
+  }
+}
+
 TEST(PathZigzagSplit, TheStaggerCyclesWhenTheRailChanges) {
   CRecordingProvider provider;
   setUp(provider, 1.0f, 1.0f, 8.0f);
@@ -411,6 +460,469 @@ TEST(PathRepeat, TheFanRunsSpokesBetweenTheRaysAndEndsOnItsPoints) {
   ESP::regenerateRepeat();
   flushWriter();
   EXPECT_EQ(positions(second.output).size(), 19u);
+}
+
+// A repeat that goes forward over two stitches and back, from A over the
+// apex B to C and back, `cycles` times, after a jump to A (positions in
+// 0.1 mm).
+std::vector<SStitchRecord> cornerRepeat(std::pair<int, int> a, std::pair<int, int> b, std::pair<int, int> c,
+                                        int cycles, int firstType = 1) {
+  std::vector<SStitchRecord> records{{a.first, a.second, firstType}};
+  std::pair<int, int> at = a;
+  const auto to = [&](std::pair<int, int> p) {
+    records.push_back({p.first - at.first, p.second - at.second, 0});
+    at = p;
+  };
+  for (int i = 0; i < cycles; ++i) {
+    to(b);
+    to(c);
+    to(b);
+    to(a);
+  }
+  records.push_back({0, 0, 3});
+  return records;
+}
+
+TEST(PathRepeat, AScaledCornerRepeatIsWrittenAsItsFan) {
+  // A = (4, 0), B = (1, 0), C = (1, 3) mm: sides 3, 3 and 4.24 mm.
+  struct SCase {
+    const char* what;
+    int firstType;
+    std::array<ESP::SPathPoint, 4> fan;
+  };
+  const std::array<SCase, 2> cases{{
+      // After a jump to A the scan meets the repeat at the apex (B, C, B,
+      // A, ...), stitched to A beside it (A, B, C, B, ...). Either way the
+      // repeat ends on A: the rays run towards C, then A.
+      {"met at the apex", 1, {{{1, 3}, {2.5f, 1.5f}, {1, 0}, {4, 0}}}},
+      {"met beside the apex", 0, {{{1, 3}, {2.5f, 1.5f}, {1, 0}, {4, 0}}}},
+  }};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Records whole = run(cornerRepeat({40, 0}, {10, 0}, {10, 30}, 4, c.firstType), 2.0f, 2.0f);
+    CRecordingProvider provider;
+    setUp(provider, 2.0f);
+    ESP::PathState& s = ESP::pathState();
+    s.repeatPoints = c.fan;
+    s.repeatLength = 3.0f;
+    ESP::regenerateRepeat();
+    flushWriter();
+    const Records& fan = provider.output;
+    // At twice the size: one spoke (R, D, R, A), then P2 and P4.
+    ASSERT_EQ(fan.size(), 6u);
+    ASSERT_GE(whole.size(), fan.size());
+    EXPECT_EQ(Records(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(fan.size())), fan);
+    // The fan ends on the repeat's scaled last point, A: the end follows.
+    EXPECT_EQ(whole.size(), fan.size() + 1);
+    EXPECT_EQ(positions(whole).back(), std::make_pair(80, 0));
+    EXPECT_EQ(whole.back(), (SWrittenRecord{0, 0, 3}));
+  }
+}
+
+TEST(PathRepeat, RepeatsWithoutAFanAreCopiedScaled) {
+  struct SCase {
+    const char* what;
+    std::vector<SStitchRecord> input;
+  };
+  std::vector<SStitchRecord> line{{40, 0, 1}};
+  for (int i = 0; i < 8; ++i) line.push_back({i % 2 == 0 ? -30 : 30, 0, 0});
+  line.push_back({0, 0, 3});
+  const std::array<SCase, 2> cases{{
+      // Sides 5, 5 and 9.66 mm: they differ by more than 3 mm.
+      {"wide corner", cornerRepeat({10, 10}, {50, 10}, {93, 35}, 4)},
+      {"one stitch forward and back", line},
+  }};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Records out = run(c.input, 2.0f, 2.0f);
+    // Every stitch of the input, twice as long (the jump at the start is
+    // passed over: the first stitch goes from the start).
+    std::vector<std::pair<int, int>> expected;
+    int x = 0, y = 0;
+    for (std::size_t i = 0; i + 1 < c.input.size(); ++i) {
+      x += c.input[i].dx;
+      y += c.input[i].dy;
+      if (i > 0) expected.emplace_back(2 * x, 2 * y);
+    }
+    EXPECT_EQ(positions(out), (expected.push_back(expected.back()), expected));
+  }
+}
+
+// --- corner search of zigzag columns
+
+void fillRun(const std::vector<ESP::SPathPoint>& points, const std::vector<int>& marks);
+
+// A zigzag run of the given rung ends (side 1, side 2 points in mm) in the
+// run table, with the given rail-corner counts per side.
+void fillColumns(const std::vector<std::pair<ESP::SPathPoint, ESP::SPathPoint>>& rungs, int corners1,
+                 int corners2);
+
+TEST(PathColumnSections, TheCornerSearchEndsAtTheRunsEndAPivotOrFails) {
+  const auto onCircle = [](ESP::SPathPoint centre, float radius, float degrees) {
+    const float a = degrees * 3.14159265f / 180.0f;
+    return ESP::SPathPoint{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+  };
+  // Twelve columns: straight along X, 3 mm wide, 0.5 mm apart ...
+  std::vector<std::pair<ESP::SPathPoint, ESP::SPathPoint>> straight, pivot, back;
+  for (int c = 1; c <= 12; ++c) {
+    const float x = 0.5f * static_cast<float>(c);
+    straight.push_back({{x, 0}, {x, 3}});
+    // ... turning from column 7 on around the side-2 point of column 6 ...
+    if (c <= 6) {
+      pivot.push_back({{x, 0}, {x, 3}});
+    } else {
+      const ESP::SPathPoint centre{3.0f, 3.0f};
+      pivot.push_back({onCircle(centre, 3.0f, -90.0f + 10.0f * static_cast<float>(c - 6)), centre});
+    }
+    // ... or with side 2 going back from column 6 on.
+    back.push_back({{x, 0}, {c <= 5 ? x : 5.0f - x, 3}});
+  }
+  struct SCase {
+    const char* what;
+    const std::vector<std::pair<ESP::SPathPoint, ESP::SPathPoint>>* rungs;
+    int corners1, corners2;
+    ESP::ESectionResult result;
+    int endColumn;
+  };
+  const std::array<SCase, 4> cases{{
+      {"straight to the run's end", &straight, 0, 2, ESP::eSectionAtRunEnd, 12},
+      {"a pivot on the searched rail", &pivot, 0, 3, ESP::eSectionAtPivot, 6},
+      {"the searched rail turns back", &back, 0, 3, ESP::eSectionFailed, 12},
+      {"no quiet rail", &straight, 5, 5, ESP::eSectionFailed, 12},
+  }};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRecordingProvider provider;
+    setUp(provider, 2.0f);
+    fillColumns(*c.rungs, c.corners1, c.corners2);
+    const ESP::SColumnSection section = ESP::findColumnSection(1, 12);
+    EXPECT_EQ(section.result, c.result);
+    EXPECT_EQ(section.endColumn, c.endColumn);
+  }
+}
+
+// Rebuilds the zigzag run of `entries` entries that the table holds; gives
+// the positions written.
+std::vector<std::pair<int, int>> rebuiltColumn(CRecordingProvider& provider, std::int32_t entries) {
+  ESP::PathState& s = ESP::pathState();
+  s.zigzagRun = true;
+  s.skipCount = 0;
+  ESP::regenerateColumn(entries);
+  flushWriter();
+  return positions(provider.output);
+}
+
+// The rung from a to b is written as it stands.
+bool writesRung(const std::vector<std::pair<int, int>>& at, std::pair<int, int> a, std::pair<int, int> b) {
+  const auto rung = std::find(at.begin(), at.end(), a);
+  return rung != at.end() && rung + 1 != at.end() && *(rung + 1) == b;
+}
+
+TEST(PathColumnSections, AColumnCutAtItsPivotKeepsThePivotsRungAndHasNoGap) {
+  // The pivoting column above, rebuilt at twice the size with fewer rungs:
+  // the rung at the pivot ends one section and begins the next, so it is
+  // written as it stands although the new spacing passes over it.
+  std::vector<std::pair<ESP::SPathPoint, ESP::SPathPoint>> rungs;
+  for (int c = 1; c <= 12; ++c) {
+    if (c <= 6) {
+      rungs.push_back({{0.5f * static_cast<float>(c), 0}, {0.5f * static_cast<float>(c), 3}});
+    } else {
+      const float a = (-90.0f + 10.0f * static_cast<float>(c - 6)) * 3.14159265f / 180.0f;
+      rungs.push_back({{3.0f + 3.0f * std::cos(a), 3.0f + 3.0f * std::sin(a)}, {3.0f, 3.0f}});
+    }
+  }
+  for (const bool cut : {true, false}) {
+    SCOPED_TRACE(cut ? "cut at the pivot" : "one section");
+    CRecordingProvider provider;
+    setUp(provider, 2.0f, 1.7f);
+    // Corners on side 2 make the search run; without any it is one section.
+    fillColumns(rungs, 0, cut ? 3 : 0);
+    EXPECT_EQ(writesRung(rebuiltColumn(provider, 24), {60, 0}, {60, 60}), cut);
+    for (std::size_t i = 1; i < provider.output.size(); ++i) {
+      EXPECT_LE(std::hypot(float(provider.output[i].dx), float(provider.output[i].dy)), 62.0f) << i;
+      EXPECT_NE(provider.output[i].code, 1) << i;
+    }
+  }
+}
+
+TEST(PathColumnSections, WithFewCornersASectionEndsAtTheFirstOrdinaryRungBehindThem) {
+  // 24 straight columns; the side-2 entry of column 10 is a rail corner (a
+  // share of 1 in 24), every other rung changed little.
+  std::vector<std::pair<ESP::SPathPoint, ESP::SPathPoint>> rungs;
+  for (int c = 1; c <= 24; ++c) rungs.push_back({{0.5f * static_cast<float>(c), 0}, {0.5f * static_cast<float>(c), 3}});
+  for (const bool corners : {true, false}) {
+    SCOPED_TRACE(corners ? "corners" : "none");
+    CRecordingProvider provider;
+    setUp(provider, 2.0f, 1.7f);
+    fillColumns(rungs, 0, corners ? 1 : 0);
+    for (int k = 3; k <= 48; ++k) ESP::runEntry(k).rungChange = 0.0f;
+    if (corners) ESP::runEntry(20).railCorner = 1;
+    // The section ends at entry 21, the first after the corner: the rung of
+    // column 11 is written as it stands, though the new spacing passes over it.
+    EXPECT_EQ(writesRung(rebuiltColumn(provider, 48), {110, 0}, {110, 60}), corners);
+  }
+}
+
+void fillColumns(const std::vector<std::pair<ESP::SPathPoint, ESP::SPathPoint>>& rungs, int corners1,
+                 int corners2) {
+  std::vector<ESP::SPathPoint> points;
+  for (const auto& [a, b] : rungs) {
+    points.push_back(a);
+    points.push_back(b);
+  }
+  fillRun(points, {});
+  ESP::pathState().railCorners = {corners1, corners2};
+}
+
+// --- rows
+
+// Fills the run table with the given points (mm) as the run collection
+// does: lengths, directions and turns; `marks` are the entries the row test
+// marked.
+void fillRun(const std::vector<ESP::SPathPoint>& points, const std::vector<int>& marks) {
+  ESP::PathState& s = ESP::pathState();
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const auto k = static_cast<std::int32_t>(i + 1);
+    ESP::SRunEntry& e = ESP::runEntry(k);
+    e = ESP::SRunEntry{};
+    e.x = points[i].x;
+    e.y = points[i].y;
+    if (k >= 2) {
+      const ESP::SRunEntry& p = ESP::runEntry(k - 1);
+      e.length = ESP::pointDistance(p.x, p.y, e.x, e.y);
+      e.direction = ESP::directionAngle(p.x, p.y, e.x, e.y);
+    }
+    if (k >= 3) {
+      e.turn = e.direction - ESP::runEntry(k - 1).direction;
+      if (e.turn < 0) e.turn += 6.2831853f;
+    }
+  }
+  for (int m : marks) ESP::runEntry(m).rowEnd = 1;
+  s.entryCount = static_cast<std::int32_t>(points.size());
+}
+
+// Rows along X between x = 0 and `width` at y = 0, 1, 2, ...: each row of
+// `stitches` stitches, turning back over a diagonal stitch; gives the points
+// and the entries at both ends of every turn.
+std::pair<std::vector<ESP::SPathPoint>, std::vector<int>> rowsOf(int rows, int stitches, float width) {
+  std::vector<ESP::SPathPoint> points{{0, 0}};
+  std::vector<int> marks;
+  for (int r = 0; r < rows; ++r) {
+    const bool forward = r % 2 == 0;
+    for (int i = 1; i <= stitches; ++i) {
+      const float along = width * static_cast<float>(i) / static_cast<float>(stitches);
+      points.push_back({forward ? along : width - along, static_cast<float>(r)});
+    }
+    if (r + 1 < rows) {
+      marks.push_back(static_cast<int>(points.size()));
+      marks.push_back(static_cast<int>(points.size()) + 1);
+    }
+  }
+  return {points, marks};
+}
+
+// The run table holds such rows, and they are measured.
+void measureRowsOf(int rows, int stitches, float width) {
+  const auto [points, marks] = rowsOf(rows, stitches, width);
+  fillRun(points, marks);
+  ESP::measureRows(static_cast<std::int32_t>(points.size()));
+}
+
+TEST(PathRows, TheRowEndListPairsEveryRowsStartAndEnd) {
+  CRecordingProvider provider;
+  setUp(provider, 2.0f);
+  measureRowsOf(3, 6, 12.0f);
+  const ESP::PathState& s = ESP::pathState();
+  // Rows 1-7, 8-13, 14-19: the first begins at the run's first entry, the
+  // last ends at its last.
+  ASSERT_EQ(s.rowPairs, 3);
+  EXPECT_EQ((std::array<int, 3>{s.rowEndList[0][1], s.rowEndList[0][2], s.rowEndList[0][3]}),
+            (std::array<int, 3>{1, 8, 14}));
+  EXPECT_EQ((std::array<int, 3>{s.rowEndList[1][1], s.rowEndList[1][2], s.rowEndList[1][3]}),
+            (std::array<int, 3>{7, 13, 19}));
+  EXPECT_TRUE(s.straightRows);
+  EXPECT_FLOAT_EQ(s.rowStitchLength, 2.0f);
+}
+
+TEST(PathRows, TheLastRowOfMoreThanTwoStitchesGivesTheRowStitchLength) {
+  struct SCase {
+    const char* what;
+    std::vector<ESP::SPathPoint> points;
+    std::vector<int> marks;
+    int pairs;
+    float stitchLength;
+    bool straight;
+  };
+  const std::array<SCase, 4> cases{{
+      // Stitches of 2 mm in the first row, 3 mm in the second: the second
+      // decides; the last row, which ends the run, is not looked at.
+      {"last row decides",
+       {{0, 0}, {2, 0}, {4, 0}, {6, 0}, {8, 0}, {10, 0}, {7, 1}, {4, 1}, {1, 1}, {-2, 1}, {-5, 1}, {-8, 1}, {-5, 2},
+        {5, 2}},
+       {6, 7, 12, 13}, 3, 3.0f, true},
+      // Stitches below half the longest are not counted.
+      {"short ones left out", {{0, 0}, {3, 0}, {6, 0}, {6.5f, 0}, {9.5f, 0}, {12.5f, 0}}, {}, 1, 3.0f, true},
+      // The run turns into its first row at its second entry.
+      {"turn at the second entry", {{0, 0}, {0, 1}, {3, 1}, {6, 1}, {9, 1}, {12, 1}}, {}, 1, 3.0f, true},
+      // A row that bends is not straight; too short rows give the longest stitch.
+      {"bent row", {{0, 0}, {2, 0}, {4, 1}, {6, 1}}, {}, 1, 2.236068f, false},
+  }};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRecordingProvider provider;
+    setUp(provider, 2.0f);
+    fillRun(c.points, c.marks);
+    ESP::measureRows(static_cast<std::int32_t>(c.points.size()));
+    const ESP::PathState& s = ESP::pathState();
+    EXPECT_EQ(s.rowPairs, c.pairs);
+    EXPECT_NEAR(s.rowStitchLength, c.stitchLength, 1e-4f);
+    EXPECT_EQ(s.straightRows, c.straight);
+  }
+  // The turn at the second entry starts the first row there.
+  CRecordingProvider provider;
+  setUp(provider, 2.0f);
+  fillRun(cases[2].points, {});
+  ESP::measureRows(6);
+  EXPECT_EQ(ESP::pathState().rowEndList[0][1], 2);
+  EXPECT_EQ(ESP::runEntry(2).rowEnd, 1);
+}
+
+TEST(PathRows, ThePhaseAtARowEndComparesTheStitchesAroundIt) {
+  CRecordingProvider provider;
+  setUp(provider, 2.0f);
+  // Stitches of 1, 2, 3.5 and 3.5 mm along X.
+  fillRun({{0, 0}, {1, 0}, {3, 0}, {6.5f, 0}, {10, 0}}, {});
+  struct SCase {
+    int entry;
+    float phase;
+  };
+  // On side 2 (even entries after the first column) the stitch before the
+  // entry is subtracted; on side 1 the entry is its own start.
+  const std::array<SCase, 4> cases{{{1, 1.0f}, {2, 2.0f}, {3, 3.5f}, {4, 0.0f}}};
+  for (const SCase& c : cases) EXPECT_NEAR(ESP::measureRowPhaseAtEnd(c.entry), c.phase, 1e-5f) << c.entry;
+}
+
+TEST(PathRows, RowsOfSingleLongStitchesInsideARowRunAreRebuiltAsAZigzag) {
+  // Two rows of 2 mm stitches, four rows of one 6 mm stitch each with
+  // 0.5 mm steps between them, and one more row of 2 mm stitches.
+  std::vector<ESP::SPathPoint> points{{0, 0}};
+  for (int i = 1; i <= 6; ++i) points.push_back({2.0f * static_cast<float>(i), 0});
+  for (int i = 0; i < 6; ++i) points.push_back({10.0f - 2.0f * static_cast<float>(i), 1});
+  points.insert(points.end(), {{0, 1.5f}, {6, 1.5f}, {6, 2}, {0, 2}, {0, 2.5f}, {6, 2.5f}, {6, 3}, {0, 3}});
+  for (int i = 1; i <= 6; ++i) points.push_back({2.0f * static_cast<float>(i), 3.5f});
+  for (const float factor : {1.0f, 1.5f}) {
+    SCOPED_TRACE(factor);
+    CRecordingProvider provider;
+    setUp(provider, 2.0f, factor);
+    fillRun(points, {7, 8, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22});
+    ESP::PathState& s = ESP::pathState();
+    s.rowRun = true;
+    s.skipCount = 0;
+    ESP::regenerateRows(static_cast<std::int32_t>(points.size()));
+    flushWriter();
+    const auto at = positions(provider.output);
+    // Between y = 1.5 and 3 mm (30 to 60 units) only the two edges are
+    // stitched, from one to the other: no row stitches are laid along the
+    // long stitches, and the rungs keep the rows' 0.5 mm spacing times the
+    // length factor.
+    std::vector<std::pair<int, int>> stretch;
+    for (const auto& p : at) {
+      if (p.second >= 30 && p.second <= 60) stretch.push_back(p);
+    }
+    for (std::size_t i = 0; i < stretch.size(); ++i) {
+      EXPECT_TRUE(stretch[i].first == 0 || stretch[i].first == 120) << i;
+      if (i > 0) EXPECT_NE(stretch[i].first, stretch[i - 1].first) << i;
+    }
+    EXPECT_NEAR(static_cast<float>(stretch.size()), 2.0f * (1.0f + 30.0f / (5.0f * factor)), 2.0f);
+  }
+}
+
+TEST(PathRows, ThePhasesAlongARowComeFromTheFullStitchesAroundItsEnds) {
+  CRecordingProvider provider;
+  setUp(provider, 2.0f);
+  // Row 1 (entries 1-3) and row 2 (4-7) of 2 mm stitches, a row 3 (8-9);
+  // the turns are shorter than a stitch.
+  fillRun({{0, 0}, {2, 0}, {4, 0}, {3, 1}, {1, 1}, {-1, 1}, {-3, 1}, {-2, 2}, {0.5f, 2}}, {});
+  ESP::PathState& s = ESP::pathState();
+  s.rowEndList[0][1] = 1;
+  s.rowEndList[1][1] = 3;
+  s.rowEndList[0][2] = 4;
+  s.rowEndList[1][2] = 7;
+  s.rowEndList[0][3] = 8;
+  s.rowEndList[1][3] = 9;
+  s.rowPairs = 3;
+  s.rowStitchLength = 2.0f;
+  float start = -1.0f, end = -1.0f;
+  ASSERT_TRUE(ESP::measureRowPhaseAlongRow(2, start, end));
+  // The last full stitch before the row ends at (4, 0), 1 mm behind the
+  // row's start along the row; the first point 1 mm or more into the row
+  // lies 2 mm in.
+  EXPECT_NEAR(start, 1.0f, 1e-5f);
+  // Before the row's end the full stitch reaches 2 mm back; after it the
+  // first point that far back along the row lies 3.5 mm back.
+  EXPECT_NEAR(end, 1.5f, 1e-5f);
+  // Without a full stitch before the row the measure fails.
+  s.rowStitchLength = 5.0f;
+  EXPECT_FALSE(ESP::measureRowPhaseAlongRow(2, start, end));
+}
+
+TEST(PathRows, AStretchIsLaidAtItsPhaseAndCarriesWhatIsLeft) {
+  struct SCase {
+    const char* what;
+    float length, offset, remainder;
+    std::vector<int> at;  // emitted points, 0.1 mm along X
+    float carried;
+  };
+  const std::array<SCase, 5> cases{{
+      {"from the offset on", 10.0f, 1.0f, 0.0f, {10, 50, 90}, 1.0f},
+      {"the remainder adds to the phase", 10.0f, 1.0f, 2.0f, {30, 70}, 3.0f},
+      {"no more than one stitch to the end", 9.0f, 1.0f, 0.0f, {10, 50}, 4.0f},
+      {"a point at the end is not laid", 1.005f, 1.0f, 0.0f, {}, 0.005f},
+      {"a stretch shorter than its phase", 2.0f, 3.0f, 0.0f, {}, 3.0f},
+  }};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRecordingProvider provider;
+    setUp(provider, 2.0f);
+    ESP::PathState& s = ESP::pathState();
+    s.rowStitchLength = 4.0f;
+    s.rowRemainder = c.remainder;
+    // The rung before is parallel: its crossing adds nothing.
+    ESP::layRowStitches({0, 0}, {c.length, 0}, c.offset, {0, -1}, {c.length, -1});
+    flushWriter();
+    EXPECT_EQ(positionsAlongX(provider.output), c.at);
+    EXPECT_NEAR(s.rowRemainder, c.carried, 1e-4f);
+  }
+}
+
+TEST(PathRows, OffsetsFollowTheOrderOfThePhasesOfStraightRows) {
+  CRecordingProvider provider;
+  setUp(provider, 2.0f);
+  // Rows of four 3 mm stitches; the rows' turns reach one stitch into the
+  // next row.
+  measureRowsOf(4, 4, 12.0f);
+  ESP::rowOffsets(1, ESP::pathState().rowPairs);
+  const ESP::PathState& s = ESP::pathState();
+  // No row is long enough to measure stitches in: the row stitch length is
+  // the longest, the turn of sqrt(10) mm. Row 3 is the second row of more
+  // than one stitch: at its start (entry 10, side 2) the stitch after it
+  // against the turn before it; at the end of row 2 (entry 9, side 1) the
+  // turn after it alone.
+  const float turn = std::sqrt(10.0f);
+  EXPECT_NEAR(s.rowStitchLength, turn, 1e-5f);
+  EXPECT_NEAR(s.rowPhaseStart, 3.0f - turn, 1e-5f);
+  EXPECT_NEAR(s.rowPhaseEnd, turn, 1e-5f);
+  // Raised into 0 to T, the start phase (3 mm) stays below the end phase:
+  // the row starts a quarter of a stitch in, the row between at three quarters.
+  EXPECT_NEAR(s.rowOffsets[0], 0.25f * turn, 1e-5f);
+  EXPECT_NEAR(s.rowOffsets[1], 0.75f * turn, 1e-5f);
+  // With the phases the other way round the offsets change places; a
+  // section without a row to measure keeps the phases measured last.
+  ESP::pathState().rowPhaseStart = 1.0f;
+  ESP::pathState().rowPhaseEnd = 0.0f;
+  ESP::rowOffsets(4, 4);
+  EXPECT_NEAR(s.rowOffsets[0], 0.75f * turn, 1e-5f);
+  EXPECT_NEAR(s.rowOffsets[1], 0.25f * turn, 1e-5f);
 }
 
 }  // namespace
