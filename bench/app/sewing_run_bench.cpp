@@ -1,16 +1,19 @@
 // The whole system sewing on virtual time: the start-up series on the
-// factory data (the sewing sets' speed limits lifted to the drive's maximum),
-// a zigzag loaded in combination mode, the foot control pressed to full
-// travel until the shaft turns steadily (the goal is the drive's maximum,
-// 1,300 per minute; the counters say the speed reached), then 1,000 stitches.
-// Each stitch's wall time covers everything the process does for it: the
-// window edges, the stitch supply, stitch execution and the steppers.
-// Reported: the mean and worst wall time per stitch (µs) and how much
-// faster than the real machine the simulated one runs.
+// factory data (every lower limit on the speed lifted to the drive's
+// maximum, 1,300 per minute), a zigzag loaded in combination mode, the foot
+// control pressed to full travel until the shaft turns steadily, then 1,000
+// stitches; trace levels stay at their defaults. A speed that settles below
+// 1,300 per minute, or a shaft that stops, is reported as an error. Each
+// stitch's wall time covers everything the process does for it: the window
+// edges, the stitch supply, stitch execution and the steppers. Reported: the
+// mean and worst wall time per stitch (µs) and how much faster than the real
+// machine the simulated one runs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,13 +39,30 @@
 #include "stitchprogram/model/rez/segment.h"
 #include "stitchprogram/supply/uspi/universal_sewing_processor.h"
 #include "stitchprogram/supply/uspi/universal_sewing_processor_mgr.h"
+#include "support/factory_dir.h"
 
 namespace {
 
 using oxf::VirtualClock;
 
+// The default of each of the ids in a stored parameter set set to the
+// drive's maximum; an id the set does not hold is left alone.
+void liftDefaults(vyxtest::CDataRoot& root, const std::string& name, std::initializer_list<std::int32_t> ids) {
+  std::string text = root.read(name);
+  for (const std::int32_t id : ids) {
+    const std::size_t at = text.find("<ID>" + std::to_string(id) + " </ID>");
+    if (at == std::string::npos) continue;
+    const std::size_t def = text.find("<Def>", at);
+    const std::size_t close = text.find("</Def>", def);
+    if (def == std::string::npos || close == std::string::npos) continue;
+    text.replace(def, close - def, "<Def>1300 ");
+  }
+  root.write(name, text);
+}
+
 constexpr int kStitches = 1000;
 constexpr double kSpeed = 1300.0;
+constexpr int kTicksPerStitchAtMost = 100;
 
 // Counts the stitches (exits from the needle position window) and works the
 // network items as the operator does.
@@ -121,18 +141,15 @@ class CSewingRun final : public apptest::StartUpRun {
   int stitches() { return counter_->stitches(); }
 
  protected:
-  // The sewing sets' maximum speed and speed limit at the drive's maximum.
+  // Every lower limit on the speed at the drive's maximum: the sewing
+  // set's maximum speed and speed limit, the main drive's speed limit and
+  // each presser foot's maximum speed.
   void adjustDataRoot(vyxtest::CDataRoot& root) override {
-    const std::string name = "SWC/SwcParameters1.xml";
-    std::string text = root.read(name);
-    for (const char* id : {"<ID>1 </ID>", "<ID>307 </ID>"}) {
-      const std::size_t at = text.find(id);
-      const std::size_t def = text.find("<Def>", at);
-      const std::size_t close = text.find("</Def>", def);
-      if (at == std::string::npos || def == std::string::npos || close == std::string::npos) continue;
-      text.replace(def, close - def, "<Def>1300 ");
+    liftDefaults(root, "SWC/SwcParameters1.xml", {PARI::SEW_MAX_SPEED, PARI::SEW_SPEED_LIMIT});
+    liftDefaults(root, "UMS/UMS1.xml", {PARI::VYX_SPEED_LIMIT});
+    for (const auto& entry : std::filesystem::directory_iterator(vyxtest::factoryDir() + "/PFR")) {
+      liftDefaults(root, "PFR/" + entry.path().filename().string(), {PARI::VYX_PRESSER_FOOT_SPEED_MAX});
     }
-    root.write(name, text);
   }
 
  private:
@@ -150,8 +167,11 @@ void BM_ZigzagAt1300PerMinute(benchmark::State& state) {
     CSewingRun run;
     run.start();
     const double speed = run.pressToFullSpeed();
-    if (speed <= 0.0) {
-      state.SkipWithError("the shaft does not turn steadily");
+    if (speed < kSpeed) {
+      const std::string reason = speed <= 0.0 ? std::string("the shaft does not turn steadily")
+                                              : "the shaft settles at " + std::to_string(speed) +
+                                                    " per minute, below " + std::to_string(kSpeed);
+      state.SkipWithError(reason.c_str());
       run.end();
       return;
     }
@@ -159,22 +179,31 @@ void BM_ZigzagAt1300PerMinute(benchmark::State& state) {
     double worstUs = 0.0;
     const std::uint64_t simulatedStart = VirtualClock::nowMs();
     int done = run.stitches();
-    for (int i = 0; i < kStitches; ++i) {
+    bool turning = true;
+    for (int i = 0; i < kStitches && turning; ++i) {
       const auto begin = std::chrono::steady_clock::now();
       const int target = done + 1;
-      while (run.stitches() < target) VirtualClock::advance(10);
+      // A turn at 1300 per minute takes 46 ms: a second without a stitch
+      // means the shaft stopped.
+      for (int tick = 0; tick < kTicksPerStitchAtMost && run.stitches() < target; ++tick) {
+        VirtualClock::advance(10);
+      }
+      turning = run.stitches() >= target;
       done = run.stitches();
       const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
       totalUs += us;
       worstUs = std::max(worstUs, us);
     }
+    if (!turning) {
+      state.SkipWithError(("the shaft stopped after " + std::to_string(done) + " stitches").c_str());
+      run.end();
+      return;
+    }
     const double simulatedUs = static_cast<double>(VirtualClock::nowMs() - simulatedStart) * 1000.0;
     state.counters["mean_us_per_stitch"] = totalUs / kStitches;
     state.counters["worst_us_per_stitch"] = worstUs;
     state.counters["simulated_to_wall"] = simulatedUs / totalUs;
-    // The speed the shaft settled at; the goal asks for the drive's maximum.
     state.counters["speed_per_minute"] = speed;
-    state.counters["goal_speed_per_minute"] = kSpeed;
     run.end();
   }
 }
