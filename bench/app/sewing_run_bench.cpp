@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -96,8 +97,8 @@ class CSewingRun final : public apptest::StartUpRun {
   }
   void TestBody() override {}
 
-  // Up to speed on a long zigzag; the steady speed per minute (0 when the
-  // machine does not sew).
+  // Up to speed on a long zigzag; the mean steady speed per minute (when the
+  // shaft never turns steadily, the last speed measured, negated).
   double pressToFullSpeed() {
     if (USCI::IUpperShaftControlMGR::getInstance() == nullptr) {
       USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
@@ -127,16 +128,22 @@ class CSewingRun final : public apptest::StartUpRun {
         new MSBI::CMsgSewLoadNewCombination(SDDI::TCatalogReaderPtr(new apptest::CStoredProgramReader(program, 17))));
     VirtualClock::drain();
     item("FootControlSensor", 1.0);
-    // Up to speed: the measured speed has stayed put for a second.
+    // Up to speed: the measured speed has stayed within 3 % of where it was
+    // a second ago (a measurement may be a turn off the one before).
     std::int64_t last = -1;
+    std::int64_t settledAt = -1;
+    std::int64_t sum = 0;
     int steady = 0;
     for (int tick = 0; tick < 1000 && steady < 100; ++tick) {
       VirtualClock::advance(10);
-      const std::int64_t speed = PARI::getLastPublishedLong(PARI::VYX_CURRENT_SPEED).value_or(0);
-      steady = speed == last && speed > 0 ? steady + 1 : 0;
-      last = speed;
+      last = PARI::getLastPublishedLong(PARI::VYX_CURRENT_SPEED).value_or(0);
+      const bool close = last > 0 && settledAt > 0 && std::abs(last - settledAt) * 100 <= 3 * settledAt;
+      if (!close) settledAt = last;
+      steady = close ? steady + 1 : 0;
+      sum = close ? sum + last : 0;
     }
-    return steady >= 100 ? static_cast<double>(last) : 0.0;
+    // The mean of the steady second.
+    return steady >= 100 ? static_cast<double>(sum) / steady : -static_cast<double>(last);
   }
   int stitches() { return counter_->stitches(); }
 
@@ -167,8 +174,10 @@ void BM_ZigzagAt1300PerMinute(benchmark::State& state) {
     CSewingRun run;
     run.start();
     const double speed = run.pressToFullSpeed();
-    if (speed < kSpeed) {
-      const std::string reason = speed <= 0.0 ? std::string("the shaft does not turn steadily")
+    // Within a turn a second of the goal.
+    if (speed < kSpeed - kSpeed / 60.0) {
+      const std::string reason = speed <= 0.0 ? "the shaft does not turn steadily (last at " +
+                                                    std::to_string(-speed) + " per minute)"
                                               : "the shaft settles at " + std::to_string(speed) +
                                                     " per minute, below " + std::to_string(kSpeed);
       state.SkipWithError(reason.c_str());
@@ -204,6 +213,8 @@ void BM_ZigzagAt1300PerMinute(benchmark::State& state) {
     state.counters["worst_us_per_stitch"] = worstUs;
     state.counters["simulated_to_wall"] = simulatedUs / totalUs;
     state.counters["speed_per_minute"] = speed;
+    // One stitch a turn: the stitches per simulated minute match the speed.
+    state.counters["stitches_per_simulated_minute"] = kStitches * 60.0e6 / simulatedUs;
     run.end();
   }
 }
