@@ -7,17 +7,23 @@
 // stitch's wall time covers everything the process does for it: the window
 // edges, the stitch supply, stitch execution and the steppers. Reported: the
 // mean and worst wall time per stitch (µs) and how much faster than the real
-// machine the simulated one runs.
+// machine the simulated one runs, and the CPU time per stitch of the
+// threads that do the work.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "app/start_up_run.h"
 #include "app/stored_program_reader.h"
@@ -169,6 +175,36 @@ class CSewingRun final : public apptest::StartUpRun {
   std::unique_ptr<CStitchCounter> counter_;
 };
 
+// The CPU time each thread of the process has used so far (µs), by the
+// thread's name: the breakdown of a stitch's work by the threads that do it
+// (the main drive's window edges on "UMS", the stitch supply and stitch
+// execution on "SWC", the axes on "NPX" and "FFY", the simulated machine on
+// "PFE"; the main thread, which runs the virtual clock, as "clock").
+std::map<std::string, double> threadCpuUs() {
+  std::map<std::string, double> used;
+  const double usPerTick = 1.0e6 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream stat(task.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // "tid (name) state ..." with utime and stime the 14th and 15th fields.
+    const std::size_t open = line.find('(');
+    const std::size_t close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 2));
+    std::string field;
+    for (int i = 3; i < 14 && rest >> field; ++i) {
+    }
+    double user = 0.0;
+    double system = 0.0;
+    rest >> user >> system;
+    // The main thread, which runs the virtual clock, under a name of its own.
+    const bool main = task.path().filename().string() == std::to_string(::getpid());
+    used[main ? std::string("clock") : line.substr(open + 1, close - open - 1)] += (user + system) * usPerTick;
+  }
+  return used;
+}
+
 void BM_ZigzagAt1300PerMinute(benchmark::State& state) {
   for (auto _ : state) {
     CSewingRun run;
@@ -187,6 +223,7 @@ void BM_ZigzagAt1300PerMinute(benchmark::State& state) {
     double totalUs = 0.0;
     double worstUs = 0.0;
     const std::uint64_t simulatedStart = VirtualClock::nowMs();
+    const std::map<std::string, double> cpuBefore = threadCpuUs();
     int done = run.stitches();
     bool turning = true;
     for (int i = 0; i < kStitches && turning; ++i) {
@@ -209,6 +246,22 @@ void BM_ZigzagAt1300PerMinute(benchmark::State& state) {
       return;
     }
     const double simulatedUs = static_cast<double>(VirtualClock::nowMs() - simulatedStart) * 1000.0;
+    // CPU time per stitch of the threads on the chain (the main thread runs
+    // the virtual clock and waits for the others to come to rest).
+    const std::map<std::string, double> cpuAfter = threadCpuUs();
+    double otherUs = 0.0;
+    for (const auto& [name, us] : cpuAfter) {
+      const auto before = cpuBefore.find(name);
+      const double perStitch = (us - (before == cpuBefore.end() ? 0.0 : before->second)) / kStitches;
+      if (name == "UMS" || name == "SWC" || name == "NPX" || name == "FFY" || name == "PFE") {
+        state.counters["cpu_us_per_stitch_" + name] = perStitch;
+      } else if (name == "clock") {
+        state.counters["cpu_us_per_stitch_clock"] = perStitch;
+      } else {
+        otherUs += perStitch;
+      }
+    }
+    state.counters["cpu_us_per_stitch_others"] = otherUs;
     state.counters["mean_us_per_stitch"] = totalUs / kStitches;
     state.counters["worst_us_per_stitch"] = worstUs;
     state.counters["simulated_to_wall"] = simulatedUs / totalUs;
