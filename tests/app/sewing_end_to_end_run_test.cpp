@@ -160,7 +160,9 @@ struct SStitchTarget {
 // and the start skip into the stitch after it, which keeps the start's X and
 // feeds both steps (`CProcessor::CCommandIterator::makeSewCommand`). In
 // combination mode the later patterns join the one before, so their first
-// actions are stitches of their own.
+// actions are stitches of their own. A pattern's last action, its segment's
+// stop skip, is sewn at the needle position of the stitch before it (the
+// same function).
 std::vector<SStitchTarget> stitchesOf(const std::vector<TPattern>& patterns) {
   std::vector<SStitchTarget> stitches;
   for (const TPattern& pattern : patterns) {
@@ -177,6 +179,9 @@ std::vector<SStitchTarget> stitchesOf(const std::vector<TPattern>& patterns) {
     for (std::size_t i = 0; i < pattern.size(); ++i) {
       stitches.push_back({positions[i] - (low + high) / 2.0, pattern[i].y});
     }
+    // The last action is the segment's stop skip, which the assembly sews
+    // where the stitch before it ended.
+    if (pattern.size() > 1) stitches.back().needleMm = stitches[stitches.size() - 2].needleMm;
   }
   stitches[1].feedMm += stitches[0].feedMm;
   stitches.erase(stitches.begin());
@@ -347,6 +352,59 @@ class SewingEndToEnd : public apptest::StartUpRun {
     VirtualClock::drain();
   }
 
+  // Stitches 0 to `count` - 1 as the watcher saw them against the table.
+  // Stitch execution sends an axis a request only when its target changes,
+  // so the requests, in order, are the table's changes, and the steppers,
+  // as the windows are left, stand at the table's targets one after the
+  // other. The order is compared, not the window a request falls in: the
+  // window edges and the requests reach the watcher from different threads.
+  static void expectStitches(const std::vector<SWindowSeen>& seen, const std::vector<SStitchTarget>& stitches,
+                             int count) {
+    ASSERT_LE(static_cast<std::size_t>(count), stitches.size());
+    const SAxisMapping needle = SAxisMapping::of("NPX/NPXOM2_CNPXHandler1.xml");
+    const SAxisMapping feed = SAxisMapping::of("FFY/FFYOM2_CFFYHandler1.xml");
+    // Before the first stitch the feed is none and the needle centred.
+    std::vector<float> needleChanges;
+    std::vector<float> feedChanges;
+    std::vector<std::int32_t> needleTargets{needle.steps(0.0)};
+    std::vector<std::int32_t> feedTargets;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
+      const auto needleMm = static_cast<float>(stitches[k].needleMm);
+      const auto feedMm = static_cast<float>(stitches[k].feedMm);
+      if (needleChanges.empty() ? needleMm != 0.0F : needleChanges.back() != needleMm) needleChanges.push_back(needleMm);
+      if (feedChanges.empty() || feedChanges.back() != feedMm) feedChanges.push_back(feedMm);
+      if (needleTargets.back() != needle.steps(needleMm)) needleTargets.push_back(needle.steps(needleMm));
+      if (feedTargets.empty() || feedTargets.back() != feed.steps(feedMm)) feedTargets.push_back(feed.steps(feedMm));
+    }
+    std::vector<float> needleSent;
+    std::vector<float> feedSent;
+    std::vector<std::int32_t> needleReached;
+    std::vector<std::int32_t> feedReached;
+    for (const SWindowSeen& window : seen) {
+      needleSent.insert(needleSent.end(), window.needleMm.begin(), window.needleMm.end());
+      feedSent.insert(feedSent.end(), window.feedMm.begin(), window.feedMm.end());
+      if (window.needleSteps == INT32_MIN) continue;
+      if (needleReached.empty() || needleReached.back() != window.needleSteps) needleReached.push_back(window.needleSteps);
+      if (feedReached.empty() || feedReached.back() != window.feedSteps) feedReached.push_back(window.feedSteps);
+    }
+    // The stitches after the last compared one may have sent theirs too.
+    const auto prefix = [](auto all, std::size_t n) {
+      all.resize(std::min(all.size(), n));
+      return all;
+    };
+    EXPECT_EQ(prefix(needleSent, needleChanges.size()), needleChanges) << "the needle positions sent";
+    EXPECT_EQ(prefix(feedSent, feedChanges.size()), feedChanges) << "the feeds sent";
+    // A stepper takes a target in a later window: by the last exit it may
+    // not have reached the last two yet, but what it reached is the targets
+    // in order.
+    EXPECT_EQ(prefix(needleReached, needleTargets.size()), prefix(needleTargets, needleReached.size()))
+        << "the needle stepper's positions";
+    EXPECT_GE(needleReached.size() + 2, needleTargets.size()) << "the needle stepper follows";
+    EXPECT_EQ(prefix(feedReached, feedTargets.size()), prefix(feedTargets, feedReached.size()))
+        << "the feed stepper's positions";
+    EXPECT_GE(feedReached.size() + 2, feedTargets.size()) << "the feed stepper follows";
+  }
+
   // Runs `question` on the sewing controller's thread and answers its answer.
   static bool onSewingThread(const std::function<bool()>& question) {
     bool answer = false;
@@ -446,7 +504,6 @@ TEST_F(SewingEndToEnd, ThePedalSewsTheCombinationStitchByStitchAndStopsNeedleUp)
   const std::vector<SStitchTarget> stitches = stitchesOf(patterns);
   ASSERT_EQ(stitches.size(), 21U);
   const SAxisMapping needle = SAxisMapping::of("NPX/NPXOM2_CNPXHandler1.xml");
-  const SAxisMapping feed = SAxisMapping::of("FFY/FFYOM2_CFFYHandler1.xml");
   const double maxSpeed = storedDefault("SWC/SwcParameters1.xml", PARI::SEW_MAX_SPEED);
   (void)watcher_->takeResults();
   EXPECT_FALSE(USSI::CMsgUSSState::getLastActive()) << "the safety circuit waits for the pedal";
@@ -484,28 +541,7 @@ TEST_F(SewingEndToEnd, ThePedalSewsTheCombinationStitchByStitchAndStopsNeedleUp)
 
   // Every stitch whose requests and stepper moves were all made before the
   // release, against the table.
-  const auto changed = [](double value, double before) { return std::fabs(value - before) > 1e-6; };
-  for (int k = 0; k + 2 < stopped; ++k) {
-    SCOPED_TRACE("stitch " + std::to_string(k));
-    const SStitchTarget& target = stitches[static_cast<std::size_t>(k)];
-    const double feedBefore = k == 0 ? 0.0 : stitches[static_cast<std::size_t>(k) - 1].feedMm;
-    const double needleBefore = k == 0 ? 0.0 : stitches[static_cast<std::size_t>(k) - 1].needleMm;
-    const std::vector<float> feedSent = seen[static_cast<std::size_t>(k)].feedMm;
-    const std::vector<float> needleSent = seen[static_cast<std::size_t>(k) + 1].needleMm;
-    if (changed(target.feedMm, feedBefore)) {
-      EXPECT_EQ(feedSent, std::vector<float>{static_cast<float>(target.feedMm)}) << "its feed is sent once";
-    } else {
-      EXPECT_TRUE(feedSent.empty()) << "an unchanged feed is not sent again";
-    }
-    if (changed(target.needleMm, needleBefore)) {
-      EXPECT_EQ(needleSent, std::vector<float>{static_cast<float>(target.needleMm)})
-          << "its needle position is sent once";
-    } else {
-      EXPECT_TRUE(needleSent.empty()) << "an unchanged needle position is not sent again";
-    }
-    EXPECT_EQ(seen[static_cast<std::size_t>(k) + 1].feedSteps, feed.steps(target.feedMm));
-    EXPECT_EQ(seen[static_cast<std::size_t>(k) + 2].needleSteps, needle.steps(target.needleMm));
-  }
+  expectStitches(seen, stitches, stopped - 2);
 
   // Pressed again: the shaft turns on from needle up, not from its zero: the
   // first edge is the exit of the window it stood in, no window is entered
@@ -528,6 +564,20 @@ TEST_F(SewingEndToEnd, ThePedalSewsTheCombinationStitchByStitchAndStopsNeedleUp)
   EXPECT_FALSE(capture_->has("did not prepare termination in time"));
   EXPECT_EQ(SYM::CSubSystemRunner::getAliveCount(), 0U) << "no subsystem left running";
   EXPECT_EQ(SYM::CSystemMGR::peekInstance(), nullptr);
+}
+
+// The pedal held: every stitch of the combination, through the end of the
+// zigzag, against the table (in combination mode the combination then
+// starts again).
+TEST_F(SewingEndToEnd, ThePedalHeldSewsEveryStitchOfTheCombination) {
+  const std::vector<TPattern> patterns{straightStitch(), zigzagStitch()};
+  loadCombination(patterns);
+  const std::vector<SStitchTarget> stitches = stitchesOf(patterns);
+  pedal(0.5);
+  // The last stitch's needle position is reached two windows on.
+  sewStitches(static_cast<int>(stitches.size()) + 2);
+  expectStitches(watcher_->windows(), stitches, static_cast<int>(stitches.size()));
+  releaseAndStop();
 }
 
 // Full travel: the speed is the lowest of the stored limits (the drive's
