@@ -1,19 +1,29 @@
 // The whole system sewing on virtual time: the start-up series on the
-// factory data (the sewing sets' speed limits lifted to the drive's maximum),
-// a zigzag loaded in combination mode, the foot control pressed to full
-// travel until the shaft turns steadily (the goal is the drive's maximum,
-// 1,300 per minute; the counters say the speed reached), then 1,000 stitches.
-// Each stitch's wall time covers everything the process does for it: the
-// window edges, the stitch supply, stitch execution and the steppers.
-// Reported: the mean and worst wall time per stitch (µs) and how much
-// faster than the real machine the simulated one runs.
+// factory data (every lower limit on the speed lifted to the drive's
+// maximum, 1,300 per minute), a zigzag loaded in combination mode, the foot
+// control pressed to full travel until the shaft turns steadily, then 1,000
+// stitches; trace levels stay at their defaults. A speed that settles below
+// 1,300 per minute, or a shaft that stops, is reported as an error. Each
+// stitch's wall time covers everything the process does for it: the window
+// edges, the stitch supply, stitch execution and the steppers. Reported: the
+// mean and worst wall time per stitch (µs) and how much faster than the real
+// machine the simulated one runs, and the CPU time per stitch of the
+// threads that do the work.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "app/sewing_screens.h"
 #include "app/start_up_run.h"
@@ -24,13 +34,30 @@
 #include "parameters/pari/param_messages.h"
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
 #include "shaftcontrol/usci/upper_shaft_control_mgr.h"
+#include "support/factory_dir.h"
 
 namespace {
 
 using oxf::VirtualClock;
 
+// The default of each of the ids in a stored parameter set set to the
+// drive's maximum; an id the set does not hold is left alone.
+void liftDefaults(vyxtest::CDataRoot& root, const std::string& name, std::initializer_list<std::int32_t> ids) {
+  std::string text = root.read(name);
+  for (const std::int32_t id : ids) {
+    const std::size_t at = text.find("<ID>" + std::to_string(id) + " </ID>");
+    if (at == std::string::npos) continue;
+    const std::size_t def = text.find("<Def>", at);
+    const std::size_t close = text.find("</Def>", def);
+    if (def == std::string::npos || close == std::string::npos) continue;
+    text.replace(def, close - def, "<Def>1300 ");
+  }
+  root.write(name, text);
+}
+
 constexpr int kStitches = 1000;
 constexpr double kSpeed = 1300.0;
+constexpr int kTicksPerStitchAtMost = 100;
 
 // Counts the stitches (exits from the needle position window) and works the
 // network items as the operator does.
@@ -64,8 +91,8 @@ class CSewingRun final : public apptest::StartUpRun {
   }
   void TestBody() override {}
 
-  // Up to speed on a long zigzag; the steady speed per minute (0 when the
-  // machine does not sew).
+  // Up to speed on a long zigzag; the mean steady speed per minute (when the
+  // shaft never turns steadily, the last speed measured, negated).
   double pressToFullSpeed() {
     if (USCI::IUpperShaftControlMGR::getInstance() == nullptr) {
       USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
@@ -78,35 +105,38 @@ class CSewingRun final : public apptest::StartUpRun {
     // The speed slider at its top: the pedal alone sets the speed.
     item("aiSsuSlider", 255);
     VirtualClock::advance(500);
-    (void)apptest::enterCombinationMode();
+    (void)apptest::enterCombinationMode(*runner_);
     apptest::loadCombination(apptest::zigzagCombination(2 * kStitches));
     item("FootControlSensor", 1.0);
-    // Up to speed: the measured speed has stayed put for a second.
+    // Up to speed: the measured speed has stayed within 3 % of where it was
+    // a second ago (a measurement may be a turn off the one before).
     std::int64_t last = -1;
+    std::int64_t settledAt = -1;
+    std::int64_t sum = 0;
     int steady = 0;
     for (int tick = 0; tick < 1000 && steady < 100; ++tick) {
       VirtualClock::advance(10);
-      const std::int64_t speed = PARI::getLastPublishedLong(PARI::VYX_CURRENT_SPEED).value_or(0);
-      steady = speed == last && speed > 0 ? steady + 1 : 0;
-      last = speed;
+      last = PARI::getLastPublishedLong(PARI::VYX_CURRENT_SPEED).value_or(0);
+      const bool close = last > 0 && settledAt > 0 && std::abs(last - settledAt) * 100 <= 3 * settledAt;
+      if (!close) settledAt = last;
+      steady = close ? steady + 1 : 0;
+      sum = close ? sum + last : 0;
     }
-    return steady >= 100 ? static_cast<double>(last) : 0.0;
+    // The mean of the steady second.
+    return steady >= 100 ? static_cast<double>(sum) / steady : -static_cast<double>(last);
   }
   int stitches() { return counter_->stitches(); }
 
  protected:
-  // The sewing sets' maximum speed and speed limit at the drive's maximum.
+  // Every lower limit on the speed at the drive's maximum: the sewing
+  // set's maximum speed and speed limit, the main drive's speed limit and
+  // each presser foot's maximum speed.
   void adjustDataRoot(vyxtest::CDataRoot& root) override {
-    const std::string name = "SWC/SwcParameters1.xml";
-    std::string text = root.read(name);
-    for (const char* id : {"<ID>1 </ID>", "<ID>307 </ID>"}) {
-      const std::size_t at = text.find(id);
-      const std::size_t def = text.find("<Def>", at);
-      const std::size_t close = text.find("</Def>", def);
-      if (at == std::string::npos || def == std::string::npos || close == std::string::npos) continue;
-      text.replace(def, close - def, "<Def>1300 ");
+    liftDefaults(root, "SWC/SwcParameters1.xml", {PARI::SEW_MAX_SPEED, PARI::SEW_SPEED_LIMIT});
+    liftDefaults(root, "UMS/UMS1.xml", {PARI::VYX_SPEED_LIMIT});
+    for (const auto& entry : std::filesystem::directory_iterator(vyxtest::factoryDir() + "/PFR")) {
+      liftDefaults(root, "PFR/" + entry.path().filename().string(), {PARI::VYX_PRESSER_FOOT_SPEED_MAX});
     }
-    root.write(name, text);
   }
 
  private:
@@ -119,36 +149,99 @@ class CSewingRun final : public apptest::StartUpRun {
   std::unique_ptr<CStitchCounter> counter_;
 };
 
+// The CPU time each thread of the process has used so far (µs), by the
+// thread's name: the breakdown of a stitch's work by the threads that do it
+// (the main drive's window edges on "UMS", the stitch supply and stitch
+// execution on "SWC", the axes on "NPX" and "FFY", the simulated machine on
+// "PFE"; the main thread, which runs the virtual clock, as "clock").
+std::map<std::string, double> threadCpuUs() {
+  std::map<std::string, double> used;
+  const double usPerTick = 1.0e6 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream stat(task.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // "tid (name) state ..." with utime and stime the 14th and 15th fields.
+    const std::size_t open = line.find('(');
+    const std::size_t close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 2));
+    std::string field;
+    for (int i = 3; i < 14 && rest >> field; ++i) {
+    }
+    double user = 0.0;
+    double system = 0.0;
+    rest >> user >> system;
+    // The main thread, which runs the virtual clock, under a name of its own.
+    const bool main = task.path().filename().string() == std::to_string(::getpid());
+    used[main ? std::string("clock") : line.substr(open + 1, close - open - 1)] += (user + system) * usPerTick;
+  }
+  return used;
+}
+
 void BM_ZigzagAt1300PerMinute(benchmark::State& state) {
   for (auto _ : state) {
     CSewingRun run;
     run.start();
     const double speed = run.pressToFullSpeed();
-    if (speed <= 0.0) {
-      state.SkipWithError("the shaft does not turn steadily");
+    // Within a turn a second of the goal.
+    if (speed < kSpeed - kSpeed / 60.0) {
+      const std::string reason = speed <= 0.0 ? "the shaft does not turn steadily (last at " +
+                                                    std::to_string(-speed) + " per minute)"
+                                              : "the shaft settles at " + std::to_string(speed) +
+                                                    " per minute, below " + std::to_string(kSpeed);
+      state.SkipWithError(reason.c_str());
       run.end();
       return;
     }
     double totalUs = 0.0;
     double worstUs = 0.0;
     const std::uint64_t simulatedStart = VirtualClock::nowMs();
+    const std::map<std::string, double> cpuBefore = threadCpuUs();
     int done = run.stitches();
-    for (int i = 0; i < kStitches; ++i) {
+    bool turning = true;
+    for (int i = 0; i < kStitches && turning; ++i) {
       const auto begin = std::chrono::steady_clock::now();
       const int target = done + 1;
-      while (run.stitches() < target) VirtualClock::advance(10);
+      // A turn at 1300 per minute takes 46 ms: a second without a stitch
+      // means the shaft stopped.
+      for (int tick = 0; tick < kTicksPerStitchAtMost && run.stitches() < target; ++tick) {
+        VirtualClock::advance(10);
+      }
+      turning = run.stitches() >= target;
       done = run.stitches();
       const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
       totalUs += us;
       worstUs = std::max(worstUs, us);
     }
+    if (!turning) {
+      state.SkipWithError(("the shaft stopped after " + std::to_string(done) + " stitches").c_str());
+      run.end();
+      return;
+    }
     const double simulatedUs = static_cast<double>(VirtualClock::nowMs() - simulatedStart) * 1000.0;
+    // CPU time per stitch of the threads on the chain (the main thread runs
+    // the virtual clock and waits for the others to come to rest).
+    const std::map<std::string, double> cpuAfter = threadCpuUs();
+    double otherUs = 0.0;
+    for (const auto& [name, us] : cpuAfter) {
+      const auto before = cpuBefore.find(name);
+      const double perStitch = (us - (before == cpuBefore.end() ? 0.0 : before->second)) / kStitches;
+      if (name == "UMS" || name == "SWC" || name == "NPX" || name == "FFY" || name == "PFE") {
+        state.counters["cpu_us_per_stitch_" + name] = perStitch;
+      } else if (name == "clock") {
+        state.counters["cpu_us_per_stitch_clock"] = perStitch;
+      } else {
+        otherUs += perStitch;
+      }
+    }
+    state.counters["cpu_us_per_stitch_others"] = otherUs;
     state.counters["mean_us_per_stitch"] = totalUs / kStitches;
     state.counters["worst_us_per_stitch"] = worstUs;
     state.counters["simulated_to_wall"] = simulatedUs / totalUs;
-    // The speed the shaft settled at; the goal asks for the drive's maximum.
     state.counters["speed_per_minute"] = speed;
-    state.counters["goal_speed_per_minute"] = kSpeed;
+    // One stitch a turn: the stitches per simulated minute match the speed.
+    state.counters["stitches_per_simulated_minute"] = kStitches * 60.0e6 / simulatedUs;
     run.end();
   }
 }

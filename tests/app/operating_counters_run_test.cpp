@@ -145,7 +145,7 @@ class OperatingCountersWhileSewing : public OperatingCounters {
 // entries into the counting window, and nothing went to the other groups.
 TEST_F(OperatingCountersWhileSewing, TheStitchesThePedalSewsAreCountedToTheSewingGroup) {
   // A zigzag long enough that its end never stops the drive.
-  ASSERT_TRUE(apptest::enterCombinationMode());
+  ASSERT_TRUE(apptest::enterCombinationMode(*operator_));
   apptest::loadCombination(apptest::zigzagCombination(200));
   const std::int32_t sewingBefore = published(PARI::VYX_STITCHES_TOTAL_SEWING);
   const std::int32_t totalBefore = published(PARI::VYX_STITCHES_TOTAL);

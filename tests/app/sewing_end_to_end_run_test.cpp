@@ -43,11 +43,16 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "sensors/mssi/mss_msgs.h"
+#include "sewing/controller/swc/sewing_controller_interface.h"
+#include "sewing/controller/swc/sewing_controller_mgr.h"
+#include "sewing/controller/swc/stitch_manager.h"
+#include "sewing/controller/swc/swc_mode_changer.h"
 #include "sewing/controller/swci/sewing_controller_mgr.h"
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
 #include "shaftcontrol/usci/upper_shaft_control_mgr.h"
 #include "shaftcontrol/usci/usc_state_msg.h"
 #include "shaftcontrol/ussi/uss_msgs.h"
+#include "sewing_screens.h"
 #include "start_up_run.h"
 #include "stored_program_reader.h"
 #include "stitchprogram/model/rez/action.h"
@@ -60,6 +65,7 @@
 #include "storage/sddi/device_catalog_io.h"
 #include "support/factory_dir.h"
 #include "support/own_process.h"
+#include "system/sym/sub_system_runner.h"
 #include "system/thm/thread_mgr.h"
 
 VYX_NEEDS_OWN_PROCESS("SewingEndToEnd.*",
@@ -147,11 +153,17 @@ struct SStitchTarget {
   double feedMm;
 };
 
-// The stitches of the patterns in order. Each action's needle position is
-// its accumulated X, centred in its pattern's swing (the range the
-// accumulated X spans from the pattern's start). Sewing starts with the
-// needle on the combination's first action: the first stitch feeds from the
-// start through the second action.
+// The stitches of the patterns in order, one less than the actions: each
+// action's needle position is its accumulated X, centred in its pattern's
+// swing (the range the accumulated X spans from the pattern's start), its
+// feed its Y step. The combination's first action is its start skip, which
+// the sewing command assembly never sews on its own: it folds the origins
+// and the start skip into the stitch after it, which keeps the start's X and
+// feeds both steps (`CProcessor::CCommandIterator::makeSewCommand`). In
+// combination mode the later patterns join the one before, so their first
+// actions are stitches of their own. A pattern's last action, its segment's
+// stop skip, is sewn at the needle position of the stitch before it (the
+// same function).
 std::vector<SStitchTarget> stitchesOf(const std::vector<TPattern>& patterns) {
   std::vector<SStitchTarget> stitches;
   for (const TPattern& pattern : patterns) {
@@ -168,6 +180,9 @@ std::vector<SStitchTarget> stitchesOf(const std::vector<TPattern>& patterns) {
     for (std::size_t i = 0; i < pattern.size(); ++i) {
       stitches.push_back({positions[i] - (low + high) / 2.0, pattern[i].y});
     }
+    // The last action is the segment's stop skip, which the assembly sews
+    // where the stitch before it ended.
+    if (pattern.size() > 1) stitches.back().needleMm = stitches[stitches.size() - 2].needleMm;
   }
   stitches[1].feedMm += stitches[0].feedMm;
   stitches.erase(stitches.begin());
@@ -176,14 +191,20 @@ std::vector<SStitchTarget> stitchesOf(const std::vector<TPattern>& patterns) {
 
 // ---- what the test watches ----
 
-struct SLastRequests {
-  float needleMm;
-  float feedMm;
+// One turn through the needle position window: the requests stitch
+// execution sent to the axes from the window's entry up to the next entry
+// (the needle position goes out at the entry, the feed as the window is
+// left), and the steppers' positions in full steps once the window was left.
+struct SWindowSeen {
+  std::vector<float> needleMm;
+  std::vector<float> feedMm;
+  std::int32_t needleSteps = INT32_MIN;
+  std::int32_t feedSteps = INT32_MIN;
 };
 
-// The needle position window's edges (counted), the needle-up window, the
-// requests stitch execution sends to the axes and the answers to the foot
-// control; it also works the network items as the operator does.
+// The needle position window's edges, the needle-up window, the requests
+// stitch execution sends to the axes (kept per window) and the answers to
+// the foot control; it also works the network items as the operator does.
 class CWatcher final : public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver,
                        public NPXI::CMsgNPXMoveToPositionMm::CMsgNPXMoveToPositionMmReceiver,
                        public FFYI::CMsgFFYSetWorkFeedMm::CMsgFFYSetWorkFeedMmReceiver,
@@ -203,17 +224,18 @@ class CWatcher final : public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositio
       needleUp_ = m.isInWindow();
     } else if (m.isInWindow()) {
       ++entries_;
+      windows_.emplace_back();
     } else {
       ++exits_;
     }
   }
   void onMessage(NPXI::CMsgNPXMoveToPositionMm& m) override {
     std::lock_guard lk(m_);
-    needleRequests_.push_back(m.Mm);
+    current().needleMm.push_back(m.Mm);
   }
   void onMessage(FFYI::CMsgFFYSetWorkFeedMm& m) override {
     std::lock_guard lk(m_);
-    feedRequests_.push_back(m.getFeedMm());
+    current().feedMm.push_back(m.getFeedMm());
   }
   void onCMsgMSSResult(MSSI::CMsgMSSResult& m) override {
     std::lock_guard lk(m_);
@@ -236,30 +258,32 @@ class CWatcher final : public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositio
     std::lock_guard lk(m_);
     return std::exchange(results_, {});
   }
-  std::vector<float> needleRequests() {
+  // The steppers' positions once window `index` was left.
+  void noteSteppers(int index, std::int32_t needleSteps, std::int32_t feedSteps) {
     std::lock_guard lk(m_);
-    return needleRequests_;
+    windows_.at(static_cast<std::size_t>(index)).needleSteps = needleSteps;
+    windows_.at(static_cast<std::size_t>(index)).feedSteps = feedSteps;
   }
-  // The needle position and the feed stitch execution asked for last (the
-  // needle stands at 0 before the first request).
-  SLastRequests lastRequests() {
+  std::vector<SWindowSeen> windows() {
     std::lock_guard lk(m_);
-    return {needleRequests_.empty() ? 0.0F : needleRequests_.back(),
-            feedRequests_.empty() ? 0.0F : feedRequests_.back()};
+    return windows_;
   }
-  std::vector<float> feedRequests() {
+  // Requests before the first window (the preparation of the first stitch).
+  SWindowSeen beforeSewing() {
     std::lock_guard lk(m_);
-    return feedRequests_;
+    return before_;
   }
 
  private:
+  SWindowSeen& current() { return windows_.empty() ? before_ : windows_.back(); }
+
   std::mutex m_;
   int entries_ = 0;
   int exits_ = 0;
   bool needleUp_ = false;
   std::vector<std::int32_t> results_;
-  std::vector<float> needleRequests_;
-  std::vector<float> feedRequests_;
+  SWindowSeen before_;
+  std::vector<SWindowSeen> windows_;
 };
 
 // The answers of the upper shaft control to the foot control.
@@ -303,23 +327,94 @@ class SewingEndToEnd : public apptest::StartUpRun {
   void pedal(double travel) { item("FootControlSensor", travel); }
 
   // The sewing screens switch to combination mode and load the combination.
+  // The switch is a change request of `SEW_MODE_IS_COMBINATION`, which the
+  // sewing controller's in-operation hands to the stitch program processor.
   void loadCombination(const std::vector<TPattern>& patterns) {
-    vyxtest::CRunner sewing(SWCI::getSewingControllerThread());
-    bool combinationMode = false;
-    sewing.run([&] {
-      combinationMode =
-          USPI::IUniversalSewingProcessorMGR::getInstance()->getUniversalSewingProcessor()->setControlLinkValue(
-              PARI::TParameterPtr(new PARI::CParameter(PARI::SEW_MODE_IS_COMBINATION, new PARI::CVariant(true))),
-              nullptr, true, true, false, PARI::TEMP);
-    });
-    ASSERT_TRUE(combinationMode);
+    ASSERT_TRUE(apptest::enterCombinationMode(*operator_)) << "combination mode";
     const REZ::TElementPtr program(new REZ::CCombination(0.0F, 0.0F));
     program->setTitle("straight and zigzag");
     int index = 0;
     for (const TPattern& pattern : patterns) program->addChild(patternOf("pattern " + std::to_string(index++), pattern));
-    MSBI::IMsgBusMGR::instance()->getBus()->send(
-        new MSBI::CMsgSewLoadNewCombination(SDDI::TCatalogReaderPtr(new apptest::CStoredProgramReader(program, 17))));
-    VirtualClock::drain();
+    apptest::loadCombination(program);
+  }
+
+  // Stitches 0 to `count` - 1 as the watcher saw them against the table.
+  // Stitch execution sends an axis a request only when its target changes,
+  // so the requests, in order, are the table's changes, and the steppers,
+  // as the windows are left, stand at the table's targets one after the
+  // other. The order is compared, not the window a request falls in: the
+  // window edges and the requests reach the watcher from different threads.
+  static void expectStitches(const std::vector<SWindowSeen>& seen, const std::vector<SStitchTarget>& stitches,
+                             int count) {
+    ASSERT_LE(static_cast<std::size_t>(count), stitches.size());
+    const SAxisMapping needle = SAxisMapping::of("NPX/NPXOM2_CNPXHandler1.xml");
+    const SAxisMapping feed = SAxisMapping::of("FFY/FFYOM2_CFFYHandler1.xml");
+    // Before the first stitch the feed is none and the needle centred.
+    std::vector<float> needleChanges;
+    std::vector<float> feedChanges;
+    std::vector<std::int32_t> needleTargets{needle.steps(0.0)};
+    std::vector<std::int32_t> feedTargets;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
+      const auto needleMm = static_cast<float>(stitches[k].needleMm);
+      const auto feedMm = static_cast<float>(stitches[k].feedMm);
+      if (needleChanges.empty() ? needleMm != 0.0F : needleChanges.back() != needleMm) needleChanges.push_back(needleMm);
+      if (feedChanges.empty() || feedChanges.back() != feedMm) feedChanges.push_back(feedMm);
+      if (needleTargets.back() != needle.steps(needleMm)) needleTargets.push_back(needle.steps(needleMm));
+      if (feedTargets.empty() || feedTargets.back() != feed.steps(feedMm)) feedTargets.push_back(feed.steps(feedMm));
+    }
+    std::vector<float> needleSent;
+    std::vector<float> feedSent;
+    std::vector<std::int32_t> needleReached;
+    std::vector<std::int32_t> feedReached;
+    for (const SWindowSeen& window : seen) {
+      needleSent.insert(needleSent.end(), window.needleMm.begin(), window.needleMm.end());
+      feedSent.insert(feedSent.end(), window.feedMm.begin(), window.feedMm.end());
+      if (window.needleSteps == INT32_MIN) continue;
+      if (needleReached.empty() || needleReached.back() != window.needleSteps) needleReached.push_back(window.needleSteps);
+      if (feedReached.empty() || feedReached.back() != window.feedSteps) feedReached.push_back(window.feedSteps);
+    }
+    // The stitches after the last compared one may have sent theirs too.
+    const auto prefix = [](auto all, std::size_t n) {
+      all.resize(std::min(all.size(), n));
+      return all;
+    };
+    EXPECT_EQ(prefix(needleSent, needleChanges.size()), needleChanges) << "the needle positions sent";
+    EXPECT_EQ(prefix(feedSent, feedChanges.size()), feedChanges) << "the feeds sent";
+    // A stepper takes a target in a later window: by the last exit it may
+    // not have reached the last two yet, but what it reached is the targets
+    // in order.
+    EXPECT_EQ(prefix(needleReached, needleTargets.size()), prefix(needleTargets, needleReached.size()))
+        << "the needle stepper's positions";
+    EXPECT_GE(needleReached.size() + 2, needleTargets.size()) << "the needle stepper follows";
+    EXPECT_EQ(prefix(feedReached, feedTargets.size()), prefix(feedTargets, feedReached.size()))
+        << "the feed stepper's positions";
+    EXPECT_GE(feedReached.size() + 2, feedTargets.size()) << "the feed stepper follows";
+  }
+
+  // Runs `question` on the sewing controller's thread and answers its answer.
+  static bool onSewingThread(const std::function<bool()>& question) {
+    bool answer = false;
+    vyxtest::CRunner(SWCI::getSewingControllerThread()).run([&] { answer = question(); });
+    return answer;
+  }
+  // The sewing controller is idle: its main drive does not run and its
+  // stitch manager has gone back to editing the combination.
+  static bool sewingControllerIsIdle() {
+    return onSewingThread([] {
+      auto* manager = dynamic_cast<SWC::CSewingControllerMGR*>(SWCI::ISewingControllerMGR::getInstance());
+      if (manager == nullptr || manager->getItsCSwcModeChanger() == nullptr) return false;
+      SWC::ISewingController* controller = manager->getItsCSwcModeChanger()->getItsCSewingController();
+      return controller != nullptr && !controller->isMainDriveRunning() &&
+             manager->getItsCStitchManager()->isEditing();
+    });
+  }
+  // Asks for the end of the run and lets virtual time pass (bounded) until
+  // the entry has ended; answers whether it did.
+  bool endTheRun() {
+    operator_->run([this] { watcher_.reset(); });
+    MAC::CMachineControllerMGR::onTerminationRequest();
+    for (int i = 0; i < 100 && !entry_->ended(); ++i) VirtualClock::advance(100);
+    return entry_->ended();
   }
 
   // A stepper's position in full steps (a step is four quarter steps).
@@ -339,139 +434,136 @@ class SewingEndToEnd : public apptest::StartUpRun {
     return match.empty() ? 0.0 : std::stod(match[1].str());
   }
 
-  // Lets the shaft turn tick by tick. At every exit from the needle
-  // position window the needle stepper's position is the target of the
-  // stitch whose window it was, and the feed stepper's the feed of the
-  // stitch before (a feed goes out as the window is left and is carried out
-  // in the feed's window of the next turn). Stops after `ticks` or once
-  // `until` holds.
-  void turn(int ticks, const std::function<bool()>& until = {}) {
+  // Lets the shaft turn tick by tick, noting the steppers' positions as
+  // each needle position window is left and the highest speed published.
+  // Answers whether `until` came to hold within `ticks` (always false
+  // without one).
+  bool turn(int ticks, const std::function<bool()>& until = {}) {
     for (int i = 0; i < ticks; ++i) {
       VirtualClock::advance(10);
       const int exits = watcher_->exits();
+      // At these speeds a tick passes at most one window exit.
       if (exits != exitsSeen_) {
+        EXPECT_EQ(exits, exitsSeen_ + 1) << "one exit a tick";
         exitsSeen_ = exits;
-        needleSteps_.push_back(stepperSteps("stNeedlePositionX"));
-        requests_.push_back(watcher_->lastRequests());
-        feedSteps_.push_back(stepperSteps("stFabricFeedY"));
-        const std::int32_t speed = PARI::getLastPublishedLong(PARI::VYX_CURRENT_SPEED).value_or(-1);
-        highestSpeed_ = std::max(highestSpeed_, speed);
+        watcher_->noteSteppers(exits - 1, stepperSteps("stNeedlePositionX"), stepperSteps("stFabricFeedY"));
       }
-      if (until && until()) return;
+      highestSpeed_ = std::max(highestSpeed_, speedNow());
+      if (until && until()) return true;
     }
+    return false;
   }
   // Turns until `n` more stitches have passed their window's exit.
   void sewStitches(int n) {
     const int target = watcher_->exits() + n;
-    turn(2000, [&] { return watcher_->exits() >= target; });
-    ASSERT_EQ(watcher_->exits(), target) << "the shaft stopped turning";
+    ASSERT_TRUE(turn(200 * n, [&] { return watcher_->exits() >= target; })) << "the shaft stopped turning";
+    ASSERT_EQ(watcher_->exits(), target);
   }
+  // Lets the pedal go and turns until the drive reports it stopped.
+  void releaseAndStop() {
+    pedal(0.0);
+    ASSERT_TRUE(turn(300, [] { return !USCI::CMsgUSCState::getLastStarted(); })) << "the drive stops";
+  }
+  static std::int32_t speedNow() { return PARI::getLastPublishedLong(PARI::VYX_CURRENT_SPEED).value_or(-1); }
 
   std::unique_ptr<vyxtest::CWorkOwner> owner_;
   std::unique_ptr<vyxtest::CRunner> operator_;
   std::unique_ptr<CWatcher> watcher_;
   int exitsSeen_ = 0;
-  std::vector<std::int32_t> needleSteps_;
-  std::vector<std::int32_t> feedSteps_;
   std::int32_t highestSpeed_ = 0;
-  std::vector<SLastRequests> requests_;
 };
 
 // Half travel: the safety circuit arms, the shaft control starts the drive at
-// the pedal's speed (never above the stored maximum), the needle position
-// window fires once a turn, and at every stitch stitch execution asks the
-// axes for the command's needle position and feed, which the steppers take
-// through their stored mappings. Let go in the zigzag, the drive stops with
-// the needle up, the foot control is told and the next stitch waits in its
-// window; pressed again, the shaft turns on from there.
+// about half the stored maximum speed (never above it) and the needle
+// position window fires once a turn. Stitch execution sends an axis a
+// request only when its target changes: each stitch's feed as its window is
+// left (the first stitch's as the first window is entered), its needle
+// position as the next window is entered; the feed stepper has taken a feed
+// by the next exit, the needle stepper a needle position by the exit after.
+// Every stitch sewn is compared with the table worked out from the
+// combination. Let go in the zigzag, the drive stops with the needle up, the
+// foot control is told, the sewing controller is idle and the next stitch
+// waits in its window; pressed again, the shaft turns on from there.
 TEST_F(SewingEndToEnd, ThePedalSewsTheCombinationStitchByStitchAndStopsNeedleUp) {
   const std::vector<TPattern> patterns{straightStitch(), zigzagStitch()};
   loadCombination(patterns);
   const std::vector<SStitchTarget> stitches = stitchesOf(patterns);
+  ASSERT_EQ(stitches.size(), 21U);
   const SAxisMapping needle = SAxisMapping::of("NPX/NPXOM2_CNPXHandler1.xml");
-  const SAxisMapping feed = SAxisMapping::of("FFY/FFYOM2_CFFYHandler1.xml");
   const double maxSpeed = storedDefault("SWC/SwcParameters1.xml", PARI::SEW_MAX_SPEED);
   (void)watcher_->takeResults();
   EXPECT_FALSE(USSI::CMsgUSSState::getLastActive()) << "the safety circuit waits for the pedal";
   EXPECT_FALSE(USCI::CMsgUSCState::getLastStarted());
+  // Where the needle stands before sewing: the first stitch's needle
+  // position is sent only when it differs from this.
+  const std::int32_t needleAtRest = stepperSteps("stNeedlePositionX");
+  ASSERT_EQ(needleAtRest, needle.steps(0.0)) << "the calibrated needle stands centred";
 
   pedal(0.5);
-  turn(100, [&] { return watcher_->exits() > 0; });
+  ASSERT_TRUE(turn(100, [&] { return watcher_->exits() > 0; })) << "the shaft turns";
   EXPECT_TRUE(USSI::CMsgUSSState::getLastActive()) << "the pedal armed the safety circuit";
   EXPECT_TRUE(USCI::CMsgUSCState::getLastStarted()) << "the shaft control started the drive";
   EXPECT_EQ(watcher_->takeResults(), std::vector<std::int32_t>{kMssStarted});
   // Through the straight stitch and into the zigzag.
-  constexpr int kStraightStitches = 9;
   constexpr int kBeforeRelease = 15;
   sewStitches(kBeforeRelease - watcher_->exits());
-  const std::int32_t speed = PARI::getLastPublishedLong(PARI::VYX_CURRENT_SPEED).value_or(-1);
-  EXPECT_GT(speed, 100) << "the shaft turns at the pedal's speed";
-  EXPECT_LT(speed, maxSpeed) << "half travel is below the full speed";
+  // Half travel: about half of the stored maximum (the pedal's curve starts
+  // at the control's least speed), within a tenth of the maximum.
+  EXPECT_NEAR(speedNow(), maxSpeed / 2.0, maxSpeed / 10.0) << "the shaft turns at the pedal's speed";
   EXPECT_LE(highestSpeed_, maxSpeed) << "never above the stored maximum speed";
-  EXPECT_EQ(watcher_->entries(), watcher_->exits()) << "one window a turn";
+  EXPECT_EQ(watcher_->entries(), watcher_->exits() + 0) << "one window a turn";
 
-  // Each stitch of the straight stitch: its needle position and feed as
-  // stitch execution asked for them when the window was left, and the
-  // steppers' targets through the stored mappings (the feed stepper takes a
-  // feed in the feed window of the next turn, so its position at the next
-  // exit shows it).
-  ASSERT_EQ(requests_.size(), static_cast<std::size_t>(kBeforeRelease));
-  ASSERT_EQ(feedSteps_.size(), static_cast<std::size_t>(kBeforeRelease));
-  for (int i = 0; i < kStraightStitches; ++i) {
-    SCOPED_TRACE("stitch " + std::to_string(i));
-    EXPECT_FLOAT_EQ(requests_[i].needleMm, static_cast<float>(stitches[i].needleMm));
-    EXPECT_FLOAT_EQ(requests_[i].feedMm, static_cast<float>(stitches[i].feedMm));
-    EXPECT_EQ(needleSteps_[i], needle.steps(stitches[i].needleMm));
-    EXPECT_EQ(feedSteps_[i + 1], feed.steps(stitches[i].feedMm));
-  }
-  // The zigzag: every feed request is the zigzag's, every needle request
-  // one of its two centred positions, in turn.
-  for (int i = kStraightStitches; i + 1 < kBeforeRelease; ++i) {
-    SCOPED_TRACE("stitch " + std::to_string(i));
-    EXPECT_FLOAT_EQ(requests_[i].feedMm, static_cast<float>(stitches[i].feedMm));
-    EXPECT_EQ(feedSteps_[i + 1], feed.steps(stitches[i].feedMm));
-  }
-  const std::vector<float> swings = watcher_->needleRequests();
-  ASSERT_GE(swings.size(), 4U) << "the zigzag swings the needle";
-  for (std::size_t i = 0; i < swings.size(); ++i) {
-    EXPECT_FLOAT_EQ(swings[i], static_cast<float>(stitches[kStraightStitches + i].needleMm)) << "request " << i;
-  }
-  // The needle stepper follows the requests: every position it reaches is a
-  // requested target through the stored mapping, and it swings.
-  std::vector<std::int32_t> reached;
-  for (std::size_t i = kStraightStitches; i < needleSteps_.size(); ++i) {
-    if (reached.empty() || reached.back() != needleSteps_[i]) reached.push_back(needleSteps_[i]);
-  }
-  const std::int32_t right = needle.steps(stitches[kStraightStitches].needleMm);
-  const std::int32_t left = needle.steps(stitches[kStraightStitches + 1].needleMm);
-  ASSERT_NE(right, left);
-  EXPECT_GE(std::count(reached.begin(), reached.end(), right), 1);
-  EXPECT_GE(std::count(reached.begin(), reached.end(), left), 1);
-  for (const std::int32_t steps : reached) {
-    EXPECT_TRUE(steps == 0 || steps == right || steps == left) << steps;
-  }
-
-  pedal(0.0);
-  turn(300, [&] { return !USCI::CMsgUSCState::getLastStarted(); });
+  releaseAndStop();
+  ASSERT_TRUE(turn(300, [&] { return speedNow() == 0; })) << "the shaft comes to rest";
   turn(20);
-  EXPECT_FALSE(USCI::CMsgUSCState::getLastStarted()) << "the drive stopped";
   EXPECT_EQ(watcher_->takeResults(), std::vector<std::int32_t>{kMssStopped}) << "the foot control is told";
   EXPECT_TRUE(watcher_->isNeedleUp()) << "the shaft rests needle up";
   EXPECT_EQ(watcher_->entries(), watcher_->exits() + 1) << "the next stitch waits in its window";
+  EXPECT_TRUE(sewingControllerIsIdle()) << "the sewing controller reports idle";
   const int stopped = watcher_->exits();
-  turn(100);
-  EXPECT_EQ(watcher_->exits(), stopped) << "the shaft stands";
+  EXPECT_FALSE(turn(100, [&] { return watcher_->exits() != stopped; })) << "the shaft stands";
+  const std::vector<SWindowSeen> seen = watcher_->windows();
+  ASSERT_EQ(seen.size(), static_cast<std::size_t>(stopped + 1));
 
-  // Pressed again: the shaft turns on from needle up; the stitch waiting in
-  // its window is the first one finished.
+  // Every stitch whose requests and stepper moves were all made before the
+  // release, against the table.
+  expectStitches(seen, stitches, stopped - 2);
+
+  // Pressed again: the shaft turns on from needle up, not from its zero: the
+  // first edge is the exit of the window it stood in, no window is entered
+  // twice, and the stitch after it comes next.
   pedal(0.5);
-  turn(100, [&] { return watcher_->exits() > stopped; });
+  ASSERT_TRUE(turn(100, [&] { return watcher_->exits() > stopped; })) << "the shaft turns again";
   EXPECT_EQ(watcher_->exits(), stopped + 1);
   EXPECT_EQ(watcher_->entries(), watcher_->exits()) << "no window entered twice";
   EXPECT_EQ(watcher_->takeResults(), std::vector<std::int32_t>{kMssStarted});
-  pedal(0.0);
-  turn(300, [&] { return !USCI::CMsgUSCState::getLastStarted(); });
-  EXPECT_FALSE(USCI::CMsgUSCState::getLastStarted());
+  ASSERT_TRUE(turn(100, [&] { return watcher_->entries() > stopped + 1; })) << "the next window";
+  EXPECT_EQ(watcher_->windows().size(), static_cast<std::size_t>(stopped + 2));
+  releaseAndStop();
+
+  // The orderly end: every subsystem terminates in its turn, nothing is
+  // left running and the entry's wait has ended.
+  ASSERT_TRUE(endTheRun()) << "the entry ended";
+  EXPECT_TRUE(capture_->has("******** Terminate *********"));
+  EXPECT_TRUE(capture_->has("*********** Bye ************"));
+  EXPECT_FALSE(capture_->has("did not terminate in time"));
+  EXPECT_FALSE(capture_->has("did not prepare termination in time"));
+  EXPECT_EQ(SYM::CSubSystemRunner::getAliveCount(), 0U) << "no subsystem left running";
+  EXPECT_EQ(SYM::CSystemMGR::peekInstance(), nullptr);
+}
+
+// The pedal held: every stitch of the combination, through the end of the
+// zigzag, against the table (in combination mode the combination then
+// starts again).
+TEST_F(SewingEndToEnd, ThePedalHeldSewsEveryStitchOfTheCombination) {
+  const std::vector<TPattern> patterns{straightStitch(), zigzagStitch()};
+  loadCombination(patterns);
+  const std::vector<SStitchTarget> stitches = stitchesOf(patterns);
+  pedal(0.5);
+  // The last stitch's needle position is reached two windows on.
+  sewStitches(static_cast<int>(stitches.size()) + 2);
+  expectStitches(watcher_->windows(), stitches, static_cast<int>(stitches.size()));
+  releaseAndStop();
 }
 
 // Full travel: the speed is the lowest of the stored limits (the drive's
@@ -511,7 +603,9 @@ TEST_F(SewingEndToEnd, ThePedalOfAnUnpluggedFootControlDoesNothing) {
   EXPECT_EQ(watcher_->exits(), 0) << "the shaft stands";
   const std::vector<std::int32_t> results = watcher_->takeResults();
   EXPECT_EQ(std::count(results.begin(), results.end(), kMssStarted), 0);
-  EXPECT_TRUE(watcher_->feedRequests().size() <= 1U) << "at most the preparation of the first stitch";
+  std::size_t feeds = watcher_->beforeSewing().feedMm.size();
+  for (const SWindowSeen& window : watcher_->windows()) feeds += window.feedMm.size();
+  EXPECT_LE(feeds, 1U) << "at most the preparation of the first stitch";
 
   // Plugged in again, the same pedal sews.
   pedal(0.0);

@@ -1,6 +1,6 @@
 // Test support of the in-process runs: what the sewing screens do before the
-// pedal sews, switching the sewing processor to combination mode and loading
-// a combination by bus message, and the long zigzag the runs sew.
+// pedal sews, asking for combination mode and loading a combination by bus
+// message, and the long zigzag the runs sew.
 #pragma once
 
 #include "core/msbi/msg_bus.h"
@@ -8,6 +8,7 @@
 #include "core/msbi/sew_msg_types.h"
 #include "core/msgi/channel_fixture.h"
 #include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "platform/oxf/virtual_clock.h"
@@ -22,16 +23,27 @@
 
 namespace apptest {
 
-// Combination mode, set on the sewing controller's thread; answers whether
-// the sewing processor took it.
-inline bool enterCombinationMode() {
-  bool taken = false;
-  vyxtest::CRunner(SWCI::getSewingControllerThread()).run([&taken] {
-    taken = USPI::IUniversalSewingProcessorMGR::getInstance()->getUniversalSewingProcessor()->setControlLinkValue(
-        PARI::TParameterPtr(new PARI::CParameter(PARI::SEW_MODE_IS_COMBINATION, new PARI::CVariant(true))),
-        nullptr, true, true, false, PARI::TEMP);
+// Combination mode as the sewing screens ask for it: a change request of
+// `SEW_MODE_IS_COMBINATION` sent from `screen`'s thread, which the sewing
+// controller's in-operation hands to the sewing processor. Answers whether
+// the request was taken and the processor holds the mode once virtual time
+// has run out of due work.
+inline bool enterCombinationMode(vyxtest::CRunner& screen) {
+  bool requested = false;
+  screen.run([&requested] {
+    requested = PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender().sendBool(PARI::SEW_MODE_IS_COMBINATION,
+                                                                                       true);
   });
-  return taken;
+  oxf::VirtualClock::drain();
+  bool held = false;
+  vyxtest::CRunner(SWCI::getSewingControllerThread()).run([&held] {
+    const PARI::TParameterConstPtr mode =
+        USPI::IUniversalSewingProcessorMGR::getInstance()->getUniversalSewingProcessor()->getParameter(
+            PARI::SEW_MODE_IS_COMBINATION, -1, -1, -1, false);
+    const PARI::CVariant* value = mode.isNull() ? nullptr : mode->getValue(PARI::TEMP, true);
+    held = value != nullptr && value->getBool();
+  });
+  return requested && held;
 }
 
 // The combination sent to be loaded, as the sewing screens send it, and
