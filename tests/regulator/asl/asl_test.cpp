@@ -83,7 +83,7 @@ class CMachineDouble final : public ASLI::CMsgASLSewResult::CMsgASLSewResultRece
 };
 
 class MainStatechart : public vyxtest::asl::KlvLink {
- protected:
+ public:
   void SetUp() override {
     KlvLink::SetUp();
     ASL::CASL::resetUartActivation();
@@ -115,6 +115,8 @@ class MainStatechart : public vyxtest::asl::KlvLink {
     KlvLink::TearDown();
   }
 
+  using KlvLink::onAsl;
+  using KlvLink::phase;
   void calibrate() {
     onAsl([this] { asl->calibrate(phase.token()); });
     VirtualClock::advance(3000);
@@ -167,7 +169,7 @@ class MainStatechart : public vyxtest::asl::KlvLink {
  public:
   bool silent = false;
 
- protected:
+ public:
   std::unique_ptr<ASL::CMode> mode;
   std::unique_ptr<ASL::CASL> asl;
 
@@ -262,20 +264,143 @@ struct SSewCase {
   Texts seen;
 };
 
-TEST_F(MainStatechart, ASewRequestThatCannotBeServedIsAnsweredAtOnceWithItsId) {
-  const std::vector<SSewCase> cases = {
-      {"no foot", [](MainStatechart& t) { t.silent = true; }, "CASL_applicationIsNotStarted",
-       {"result 1 of the request", "box 1 Please check the stitch regulator foot."}},
-  };
-  for (const SSewCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    c.reach(*this);
-    calibrate();
-    (void)seen();
-    sew(1);
-    EXPECT_EQ(state(), c.state);
-    EXPECT_EQ(seen(), c.seen);
-  }
+class SewRequests : public MainStatechart, public ::testing::WithParamInterface<SSewCase> {};
+
+TEST_P(SewRequests, ARequestThatCannotBeServedIsAnsweredAtOnceWithItsId) {
+  const SSewCase& c = GetParam();
+  c.reach(*this);
+  (void)seen();
+  sew(1);
+  EXPECT_EQ(state(), c.state);
+  EXPECT_EQ(seen(), c.seen);
+}
+
+const Texts kOnlyTheAnswer = {"result 1 of the request"};
+
+INSTANTIATE_TEST_SUITE_P(
+    States, SewRequests,
+    ::testing::Values(
+        SSewCase{"NoFoot",
+                 [](MainStatechart& t) {
+                   t.silent = true;
+                   t.calibrate();
+                 },
+                 "CASL_applicationIsNotStarted",
+                 {"result 1 of the request", "box 1 Please check the stitch regulator foot."}},
+        SSewCase{"Initialising",
+                 [](MainStatechart& t) {
+                   // The first version query is still unanswered.
+                   t.foot.script('E', 0, "");
+                   t.onAsl([&t] { t.asl->calibrate(t.phase.token()); });
+                   VirtualClock::advance(50);
+                 },
+                 "CASL_gettingInfo", kOnlyTheAnswer},
+        SSewCase{"AlreadySewing",
+                 [](MainStatechart& t) {
+                   t.calibrate();
+                   t.sew(1);
+                 },
+                 "CASL_running", kOnlyTheAnswer},
+        SSewCase{"WaitingForTheUpdate",
+                 [](MainStatechart& t) {
+                   t.needUpdate();
+                   t.calibrate();
+                 },
+                 "CASL_state_188", kOnlyTheAnswer},
+        SSewCase{"TestingTheSensor",
+                 [](MainStatechart& t) {
+                   t.calibrate();
+                   t.onAsl([&t] { t.asl->requestSensorTest(t.phase.token()); });
+                   VirtualClock::drain();
+                 },
+                 "CASL_testingKLVSensor_running", kOnlyTheAnswer}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainStatechart, AStopInIdleIsDroppedAndInARequestedSewingAnsweredWhileTheQueryGoesOn) {
+  detect();
+  sew(0);
+  EXPECT_EQ(seen(), Texts{});
+  EXPECT_EQ(state(), "CASL_applicationIsStarted_idle");
+  uart.respondWith([](const std::string&) { return std::string(); });
+  VirtualClock::advance(200);
+  sew(1);
+  ASSERT_EQ(state(), "CASL_klvSewingRequested");
+  sew(0);
+  EXPECT_EQ(state(), "CASL_checkingAvailability");
+  EXPECT_EQ(seen(), kOnlyTheAnswer);
+}
+
+TEST_F(MainStatechart, ABootloaderAnswerToARequestedSewingIsTracedAnsweredAndInitialisesAgain) {
+  detect();
+  uart.respondWith([](const std::string&) { return std::string(); });
+  VirtualClock::advance(200);
+  sew(1);
+  uart.respondWith([this](const std::string& request) { return foot.respond(request); });
+  uart.feed("p");
+  VirtualClock::drain();
+  EXPECT_EQ(countLines("4 sewing was started, but KLV-foot is in Bootloadermode."), 1U);
+  EXPECT_EQ(seen().front(), "result 1 of the request");
+  EXPECT_EQ(countLines("4 initializing"), 4U) << "initialised again (and entered again for the information)";
+}
+
+TEST_F(MainStatechart, CommandThreeReachesRegulatedSewingInAnyState) {
+  VirtualClock::advance(100);
+  sew(3);
+  EXPECT_EQ(seen(), Texts{}) << "no answer of the main statechart";
+  EXPECT_EQ(state(), "CASL_waitStart");
+  detect();
+  sew(3);
+  EXPECT_EQ(seen(), Texts{});
+  EXPECT_EQ(state(), "CASL_applicationIsStarted_idle");
+}
+
+// ---------------------------------------------------------------- self-test
+
+TEST_F(MainStatechart, TheSelfTestRunsUntilThePrepareModeChangeStopsItAndPollingGoesOn) {
+  detect();
+  vyxtest::CPhaseRecorder entry;
+  onAsl([&] { asl->requestSensorTest(entry.token()); });
+  VirtualClock::advance(500);
+  EXPECT_EQ(entry.done, 1);
+  EXPECT_EQ(state(), "CASL_testingKLVSensor_running");
+  EXPECT_EQ(countLines("4 testingKLVSensor"), 1U);
+  onAsl([this] { asl->startKlvTest(); });
+  VirtualClock::advance(500);
+  EXPECT_EQ(asl->getKlvTestRequests(), 1U);
+  vyxtest::CPhaseRecorder change;
+  onAsl([&] { asl->prepareModeChange(change.token()); });
+  VirtualClock::advance(3000);
+  EXPECT_EQ(countLines("4 stopTestKlvSensor"), 1U);
+  EXPECT_EQ(change.done, 1);
+  EXPECT_EQ(state(), "CASL_applicationIsStarted_idle");
+}
+
+TEST_F(MainStatechart, WithoutAFootTheSelfTestAndTheRegulatorModeShowTheCheckFootBox) {
+  silent = true;
+  calibrate();
+  (void)seen();
+  vyxtest::CPhaseRecorder entry;
+  onAsl([&] {
+    asl->requestSensorTest(entry.token());
+    asl->requestRegulatorMode(entry.token());
+  });
+  VirtualClock::drain();
+  EXPECT_EQ(entry.done, 2);
+  const std::string box = "box 1 Please check the stitch regulator foot.";
+  EXPECT_EQ(seen(), (Texts{box, box}));
+  EXPECT_EQ(countLines("2 Display Message CheckFoot"), 2U);
+}
+
+// ---------------------------------------------------------------- the port
+
+TEST_F(MainStatechart, APortHeldByAScriptIsTracedOnceAndLeavesTheFootMissing) {
+  uart.lockRefused = true;
+  calibrate();
+  VirtualClock::advance(5000);
+  EXPECT_EQ(foot.requests(), Texts{});
+  EXPECT_EQ(countLines("2 UartDevice is locked by another one: uartKlv"), 1U);
+  EXPECT_EQ(state(), "CASL_applicationIsNotStarted");
+  EXPECT_FALSE(asl->isFootAvailable());
 }
 
 TEST_F(MainStatechart, ACommandOutsideZeroToThreeIsIgnoredWithAnErrorLine) {
