@@ -74,7 +74,10 @@ class RegulatorOnTheNetwork : public vyxtest::pfe::EmulatorRuntime {
     gui_->run([this] {
       items_ = std::make_unique<PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender>();
       watcher_ = std::make_unique<CFootWatcher>();
+      shaft_ = std::make_unique<CShaftControl>();
     });
+    drive_ = &thread("DRIVE", 14);
+    driveDouble_ = makeOn<vyxtest::asl::CDriveDouble>(*drive_);
     setFoot(3);
     asl_->run([this] {
       mode_ = std::make_unique<ASL::CMode>(asl_->getReactiveThread());
@@ -93,7 +96,9 @@ class RegulatorOnTheNetwork : public vyxtest::pfe::EmulatorRuntime {
       asl.reset();
       mode_.reset();
     });
+    drive_->run([this] { driveDouble_.reset(); });
     gui_->run([this] {
+      shaft_.reset();
       watcher_.reset();
       items_.reset();
     });
@@ -114,9 +119,43 @@ class RegulatorOnTheNetwork : public vyxtest::pfe::EmulatorRuntime {
     return name;
   }
 
+  // The regulator shaft control's side of regulated sewing.
+  class CShaftControl final : public ASLI::CMsgASLSew::CMsgASLSewSender,
+                              public ASLI::CMsgASLSewResult::CMsgASLSewResultReceiver {
+   public:
+    void onCMsgASLSewResult(ASLI::CMsgASLSewResult& m) override {
+      answers.add(std::to_string(m.getResult()) + (m.getId() == lastId ? " with its Id" : " with another Id"));
+    }
+    std::int32_t lastId = -1;
+    vyxtest::CStringLog answers;
+  };
+  void sew(std::int32_t command) {
+    gui_->run([&] { shaft_->lastId = static_cast<std::int32_t>(shaft_->send(command)); });
+    VirtualClock::drain();
+  }
+  Texts answers() {
+    VirtualClock::drain();
+    return shaft_->answers.take();
+  }
+  Texts moves() {
+    VirtualClock::drain();
+    return driveDouble_->moves.take();
+  }
+  void enterRegulatorMode() {
+    asl_->run([this] {
+      asl->setRunMode(6);
+      asl->setKlvSewingMode(true);
+      asl->requestRegulatorMode(phase_.token());
+      mode_->enterStitchRegulatorMode(phase_.token());
+    });
+  }
+
   std::unique_ptr<ASL::CASL> asl;
 
  private:
+  vyxtest::CRunner* drive_ = nullptr;
+  std::unique_ptr<vyxtest::asl::CDriveDouble> driveDouble_;
+  std::unique_ptr<CShaftControl> shaft_;
   vyxtest::CMsgBusRuntime bus_;
   vyxtest::CPhaseRecorder phase_;
   vyxtest::CRunner* gui_ = nullptr;
@@ -162,6 +201,21 @@ TEST_F(RegulatorOnTheNetwork, TheAttachedFootIsFoundGoesWithinAPollAndIsFoundAga
   setFoot(3);
   VirtualClock::advance(5000);
   EXPECT_TRUE(contains(seen(), "248 true"));
+  EXPECT_EQ(state(), "CASL_applicationIsStarted_idle");
+}
+
+TEST_F(RegulatorOnTheNetwork, InTheRegulatorModeASewRequestRunsAndIsAnsweredWithItsId) {
+  VirtualClock::advance(5000);
+  ASSERT_EQ(state(), "CASL_applicationIsStarted_idle");
+  enterRegulatorMode();
+  VirtualClock::advance(500);
+  sew(1);
+  EXPECT_EQ(state(), "CASL_running");
+  VirtualClock::advance(1000);
+  EXPECT_FALSE(moves().empty()) << "the drive is asked to move";
+  sew(0);
+  VirtualClock::advance(5000);
+  EXPECT_EQ(answers(), Texts{"1 with its Id"});
   EXPECT_EQ(state(), "CASL_applicationIsStarted_idle");
 }
 
