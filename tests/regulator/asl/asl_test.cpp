@@ -444,6 +444,7 @@ TEST_F(MainStatechart, ANeededUpdateWaitsInState188UntilTheStartAndThenAsksForTh
   answerBox(0, false);
   answerBox(2);
   EXPECT_EQ(state(), "CASL_downloadingUpdateKLVSoftware");
+  EXPECT_EQ(countLines("2 Display Message KLV Update failed"), 1U);
   // Cancelled: back to the previous mode, the update no longer allowed.
   answerBox(0);
   EXPECT_EQ(state(), "CASL_startMode2");
@@ -454,6 +455,32 @@ TEST_F(MainStatechart, ANeededUpdateWaitsInState188UntilTheStartAndThenAsksForTh
   // Back in the previous mode the foot is looked for again.
   EXPECT_NE(state(), "CASL_startMode2");
   EXPECT_FALSE(asl->isUpdateAllowed());
+}
+
+TEST_F(MainStatechart, ARetriedUpdateThatFindsTheApplicationEndsAsDoneAndReturnsToThePreviousMode) {
+  needUpdate();
+  onAsl([this] {
+    asl->setRunMode(2);
+    asl->setServiceMode(true);
+    asl->startRegulator();
+    asl->setAutoUpdateMode(true);
+  });
+  calibrate();
+  ASSERT_EQ(state(), "CASL_state_187");
+  systemModeChanged(2, 104);
+  ASSERT_EQ(state(), "CASL_downloadingUpdateKLVSoftware");
+  (void)seen();
+  // Retried: the initialisation finds no further update for this run and
+  // starts the application, which ends the update as done.
+  answerBox(1);
+  EXPECT_EQ(countLines("4 CASL UpdatMode init"), 2U);
+  EXPECT_EQ(state(), "CASL_startMode");
+  EXPECT_EQ(seen(), Texts{"unlock to previous"});
+  EXPECT_TRUE(asl->isModeChangePending()) << "set by the action, after the update mode's exit";
+  onAsl([this] { asl->setAutoUpdateMode(false); });
+  systemModeChanged(2, 49);
+  EXPECT_EQ(state(), "CASL_applicationIsStarted_idle");
+  EXPECT_FALSE(asl->isSystemModeLocked());
 }
 
 TEST_F(MainStatechart, AModeThatIsNotSetEndsTheUpdateAsFailed) {
