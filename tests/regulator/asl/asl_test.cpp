@@ -277,9 +277,8 @@ TEST_P(SewRequests, ARequestThatCannotBeServedIsAnsweredAtOnceWithItsId) {
 
 const Texts kOnlyTheAnswer = {"result 1 of the request"};
 
-INSTANTIATE_TEST_SUITE_P(
-    States, SewRequests,
-    ::testing::Values(
+// The states that cannot serve a sew request, each reached from the start.
+const std::vector<SSewCase> kBusyStates = {
         SSewCase{"NoFoot",
                  [](MainStatechart& t) {
                    t.silent = true;
@@ -313,8 +312,31 @@ INSTANTIATE_TEST_SUITE_P(
                    t.onAsl([&t] { t.asl->requestSensorTest(t.phase.token()); });
                    VirtualClock::drain();
                  },
-                 "CASL_testingKLVSensor_running", kOnlyTheAnswer}),
-    [](const auto& info) { return std::string(info.param.name); });
+                 "CASL_testingKLVSensor_running", kOnlyTheAnswer},
+};
+
+const auto kCaseName = [](const auto& info) { return std::string(info.param.name); };
+
+INSTANTIATE_TEST_SUITE_P(States, SewRequests, ::testing::ValuesIn(kBusyStates), kCaseName);
+
+// Prepare-terminate in each of them: every activity prepares, the phase is
+// done once all are through, and the statechart ends in its last state.
+class PrepareTerminate : public MainStatechart, public ::testing::WithParamInterface<SSewCase> {};
+
+TEST_P(PrepareTerminate, EndsTheWorkOfEveryActivityAndIsDoneWhenAllAreThrough) {
+  GetParam().reach(*this);
+  vyxtest::CPhaseRecorder own;
+  onAsl([&] { asl->prepareTerminate(own.token()); });
+  VirtualClock::advance(3000);
+  EXPECT_EQ(own.done, 1);
+  EXPECT_EQ(own.fatal, 0);
+  EXPECT_EQ(state(), "CASL_terminationPrepared");
+  EXPECT_TRUE(asl->getInitKlvFoot().isTerminationPrepared());
+  EXPECT_TRUE(asl->getDownload().isTerminationPrepared());
+}
+
+INSTANTIATE_TEST_SUITE_P(States, PrepareTerminate, ::testing::ValuesIn(kBusyStates), kCaseName);
+
 
 TEST_F(MainStatechart, AStopInIdleIsDroppedAndInARequestedSewingAnsweredWhileTheQueryGoesOn) {
   detect();
