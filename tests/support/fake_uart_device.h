@@ -17,6 +17,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -124,6 +125,8 @@ class CFakeUartDevice final : public IOPI::IUartDevice {
     return true;
   }
   bool activate() override { return true; }
+  // Refused while `lockRefused` is set (a script holds the port).
+  bool lock() override { return !lockRefused.load(); }
   bool initialize() override {
     std::lock_guard lk(m_);
     ++initializations_;
@@ -143,6 +146,8 @@ class CFakeUartDevice final : public IOPI::IUartDevice {
     baudrates_.push_back(settings.getUartSettingsBaudrate());
     return true;
   }
+
+  std::atomic<bool> lockRefused{false};
 
  private:
   struct SAnswer {

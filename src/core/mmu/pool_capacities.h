@@ -62,6 +62,10 @@ inline constexpr auto kPoolCapacities = std::to_array<SPoolCapacity>({
     {"evSDDChangeCatalogFolder", 16},
     {"CUIFHTMLPanel", 16},
     // 24
+    // Twelve alive at once at termination (the regulator's main statechart
+    // hands it to its ten activities, runners, reader and writer beside its
+    // own and the run-mode tracker's), with room above the low-water mark.
+    {"evASLDoPrepareTerminate", 24},
     {"CMsgMSSSet", 24},
     {"CMsgUMSResult", 24},
     // 30

@@ -50,7 +50,8 @@ TEST(AslEvents, IdsRunWithoutGapsInTheOrderOfTheTableAndEachPoolIsNamedByItsClas
   for (std::size_t i = 0; i < classes.size(); ++i) {
     SCOPED_TRACE(classes[i].name);
     EXPECT_EQ(classes[i].id, kFirstEventId + i);
-    EXPECT_EQ(classes[i].capacity, classes[i].name == "evASLStreamErrorOccurred" ? 16 : 8);
+    EXPECT_EQ(classes[i].capacity,
+              classes[i].name == "evASLStreamErrorOccurred" ? 16 : classes[i].name == "evASLDoPrepareTerminate" ? 24 : 8);
   }
   EXPECT_EQ(classes.front().name, "evASLStartSewing");
   EXPECT_EQ(classes.back().id, kLastEventId);
@@ -75,7 +76,7 @@ TEST(AslEvents, EventsComeFromTheirPoolsWithTheirFields) {
   vyxtest::expectEventFromItsPool<evASLRead>("evASLRead", 8, nullptr, 5);
   vyxtest::expectEventFromItsPool<evASLxyDataIs>("evASLxyDataIs", 8, -2, 7);
   vyxtest::expectEventFromItsPool<evASLStreamErrorOccurred>("evASLStreamErrorOccurred", 16, 4);
-  vyxtest::expectEventFromItsPool<evASLDoPrepareTerminate>("evASLDoPrepareTerminate", 8,
+  vyxtest::expectEventFromItsPool<evASLDoPrepareTerminate>("evASLDoPrepareTerminate", 24,
                                                            SYMI::TConfirmationTokenPtr());
   const evASLxyDataIs xy(-2, 7);
   EXPECT_EQ(xy.x, -2);

@@ -44,7 +44,8 @@ class BusClient : public vyxtest::asl::KlvSewing {
     panelThread_ = &thread("PANEL", 16);
     panel_ = makeOn<CPanel>(*panelThread_);
     onAsl([this] {
-      asl = std::make_unique<ASL::CASL>(aslThread());
+      modeTracker = std::make_unique<ASL::CMode>(aslThread());
+      asl = std::make_unique<ASL::CASL>(modeTracker.get(), aslThread());
       client = std::make_unique<ASL::CASLMsgBusClient>(&configuration, aslThread());
       client->setMainStatechart(asl.get());
       client->setSensorData(sensorData.get());
@@ -57,6 +58,7 @@ class BusClient : public vyxtest::asl::KlvSewing {
     onAsl([this] {
       client.reset();
       asl.reset();
+      modeTracker.reset();
     });
     panelThread_->run([this] { panel_.reset(); });
     bus_.stop();
@@ -71,6 +73,7 @@ class BusClient : public vyxtest::asl::KlvSewing {
   Texts published() { return panel_->published.take(); }
 
   vyxtest::CMsgBusRuntime bus_;
+  std::unique_ptr<ASL::CMode> modeTracker;
   std::unique_ptr<ASL::CASL> asl;
   std::unique_ptr<ASL::CASLMsgBusClient> client;
 

@@ -25,4 +25,15 @@ void CMsgUICMessageBoxClose::dispatchTo(MSGI::IMsgReceiver& receiver) {
   static_cast<CMsgUICMessageBoxCloseReceiver&>(receiver).onCMsgUICMessageBoxClose(*this);
 }
 
+void CMsgUICMessageBoxResult::describe(SERI::ISerContext& context) {
+  SERI::CSimpleAttribute<std::int32_t> boxId("BoxId", &BoxId);
+  context.addSimple(boxId);
+  SERI::CSimpleAttribute<std::int32_t> result("Result", &Result);
+  context.addSimple(result);
+}
+
+void CMsgUICMessageBoxResult::dispatchTo(MSGI::IMsgReceiver& receiver) {
+  static_cast<CMsgUICMessageBoxResultReceiver&>(receiver).onCMsgUICMessageBoxResult(*this);
+}
+
 }  // namespace UICI

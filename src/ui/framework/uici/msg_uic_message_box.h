@@ -1,5 +1,6 @@
-// The requests to show a message box and to close it again. A box is known
-// by the sequence number of the request that showed it.
+// The requests to show a message box and to close it again, and the user's
+// answer to a box. A box is known by the sequence number of the request that
+// showed it.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +62,37 @@ class CMsgUICMessageBoxClose final : public MSGI::TMessage<CMsgUICMessageBoxClos
   };
 
   std::int32_t BoxId = 0;
+};
+
+// The user's answer to a box: its id and the button (the boxes' senders act
+// on 0, cancel or closed, and 1, confirmed).
+class CMsgUICMessageBoxResult final : public MSGI::TMessage<CMsgUICMessageBoxResult, "CMsgUICMessageBoxResult"> {
+ public:
+  CMsgUICMessageBoxResult() = default;
+  CMsgUICMessageBoxResult(std::int32_t boxId, std::int32_t result) : BoxId(boxId), Result(result) {}
+
+  // "BoxId", then "Result", both mandatory.
+  void describe(SERI::ISerContext& context) override;
+  void dispatchTo(MSGI::IMsgReceiver& receiver) override;
+  std::int32_t getBoxId() const noexcept { return BoxId; }
+  std::int32_t getResult() const noexcept { return Result; }
+
+  class CMsgUICMessageBoxResultSender : public MSGI::IMsgSender {
+   public:
+    CMsgUICMessageBoxResultSender() : IMsgSender(&channel()) {}
+    std::uint32_t sendMsgUICMessageBoxResult(std::int32_t boxId, std::int32_t result) {
+      return IMsgSender::send(new CMsgUICMessageBoxResult(boxId, result));
+    }
+  };
+
+  class CMsgUICMessageBoxResultReceiver : public MSGI::IMsgReceiver {
+   public:
+    CMsgUICMessageBoxResultReceiver() : IMsgReceiver(&channel()) {}
+    virtual void onCMsgUICMessageBoxResult(CMsgUICMessageBoxResult& message) = 0;
+  };
+
+  std::int32_t BoxId = 0;
+  std::int32_t Result = 0;
 };
 
 }  // namespace UICI
