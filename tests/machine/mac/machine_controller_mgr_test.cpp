@@ -25,6 +25,7 @@
 #include "mode_controller_fixture.h"
 #include "support/data_root.h"
 #include "support/factory_dir.h"
+#include "support/msg_bus_runtime.h"
 #include "support/real_persistence.h"
 
 namespace {
@@ -69,6 +70,7 @@ class MachineControllerManager : public vyxtest::ChannelRuntime {
   void SetUp() override {
     ChannelRuntime::SetUp();
     MSGI::startMessageDelivery();
+    bus_.start();
     manager_ = std::make_unique<MAC::CMachineControllerMGR>();
     manager_->registerWithThreadManager();
     runner_ = std::make_unique<vyxtest::CRunner>(manager_->getThread());
@@ -81,9 +83,11 @@ class MachineControllerManager : public vyxtest::ChannelRuntime {
     runner_.reset();
     oxf::VirtualClock::drain();
     manager_.reset();
+    bus_.stop();
     ChannelRuntime::TearDown();
   }
 
+  vyxtest::CMsgBusRuntime bus_;
   std::unique_ptr<MAC::CMachineControllerMGR> manager_;
   std::unique_ptr<vyxtest::CRunner> runner_;
   vyxtest::CRunner* tester_ = nullptr;
@@ -210,10 +214,14 @@ class MachineControllerConfiguration : public MachineControllerManager {
   std::pair<bool, bool> readAndResolve(const std::string& stored, const char* catalogClass = "ModeChangeWhiteList",
                                        bool startPersistence = true, bool observerStored = true,
                                        bool watchDogStored = true) {
-    persistence_->writeCatalog({{1803, catalogClass, "MachineConfig.oba", catalogClass},
+    persistence_->writeCatalog({{1801, "MACHistory", "UserSettings.oba", "MACHistory"},
+                                {1802, "MAC", "UserSettings.oba", "MAC"},
+                                {1803, catalogClass, "MachineConfig.oba", catalogClass},
                                 {1804, "MAC_CMachineObserver", "MachineConfig.oba", "MAC_CMachineObserver"},
                                 {1805, "MAC_CMaintenanceWatchDog", "UserSettings.oba", "MAC_CMaintenanceWatchDog"}});
     if (!stored.empty()) root_->write(std::string(catalogClass) + "1.xml", stored);
+    root_->write("MACHistory1.xml", factoryObject("MACHistory1.xml"));
+    root_->write("MAC1.xml", factoryObject("MAC1.xml"));
     if (observerStored) root_->write("MAC_CMachineObserver1.xml", factoryObject("MAC_CMachineObserver1.xml"));
     if (watchDogStored) {
       root_->write("MAC_CMaintenanceWatchDog1.xml", factoryObject("MAC_CMaintenanceWatchDog1.xml"));
