@@ -217,7 +217,7 @@ class MachineControllerConfiguration : public MachineControllerManager {
   // left out.
   std::pair<bool, bool> readAndResolve(const std::string& stored, const char* catalogClass = "ModeChangeWhiteList",
                                        bool startPersistence = true, bool observerStored = true,
-                                       bool watchDogStored = true) {
+                                       bool watchDogStored = true, bool macSetStored = true) {
     persistence_->writeCatalog({{1801, "MACHistory", "UserSettings.oba", "MACHistory"},
                                 {1802, "MAC", "UserSettings.oba", "MAC"},
                                 {1803, catalogClass, "MachineConfig.oba", catalogClass},
@@ -227,7 +227,7 @@ class MachineControllerConfiguration : public MachineControllerManager {
                                  "MAC_RotaryHookConfiguration"}});
     if (!stored.empty()) root_->write(std::string(catalogClass) + "1.xml", stored);
     root_->write("MACHistory1.xml", factoryObject("MACHistory1.xml"));
-    root_->write("MAC1.xml", factoryObject("MAC1.xml"));
+    if (macSetStored) root_->write("MAC1.xml", factoryObject("MAC1.xml"));
     if (observerStored) root_->write("MAC_CMachineObserver1.xml", factoryObject("MAC_CMachineObserver1.xml"));
     if (watchDogStored) {
       root_->write("MAC_CMaintenanceWatchDog1.xml", factoryObject("MAC_CMaintenanceWatchDog1.xml"));
@@ -275,6 +275,7 @@ TEST_F(MachineControllerConfiguration, TheLoadDecidesTheReadingOfTheConfiguratio
     std::size_t entries;
     bool observerStored = true;
     bool watchDogStored = true;
+    bool macSetStored = true;
   };
   for (const SCase& c : {
            SCase{"two entries", twoEntries, "ModeChangeWhiteList", true, true, true, 2},
@@ -286,11 +287,13 @@ TEST_F(MachineControllerConfiguration, TheLoadDecidesTheReadingOfTheConfiguratio
            SCase{"no stored observer configuration (no EEPROM)", twoEntries, "ModeChangeWhiteList", true, false,
                  true, 2, false, true},
            SCase{"no stored watchdog", twoEntries, "ModeChangeWhiteList", true, false, true, 2, true, false},
+           SCase{"no stored set MAC", twoEntries, "ModeChangeWhiteList", true, false, true, 2, true, true, false},
        }) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    EXPECT_EQ(readAndResolve(c.stored, c.catalogClass, c.persistence, c.observerStored, c.watchDogStored),
+    EXPECT_EQ(readAndResolve(c.stored, c.catalogClass, c.persistence, c.observerStored, c.watchDogStored,
+                             c.macSetStored),
               std::make_pair(c.read, c.resolved));
     EXPECT_EQ(whiteMap().size(), c.entries);
   }
