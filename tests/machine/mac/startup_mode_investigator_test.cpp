@@ -273,3 +273,27 @@ TEST_F(StartupModeInvestigation, AnInitialModeAskedForWhileChangesAreLockedIsEnt
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartupModeInvestigation, AMalformedAutorunFileIsPassedOverForTheWelcomeScreen) {
+  const char* const files[] = {
+      "<OBJECT><autorunner ID=\"1\" VERSION=\"1\"><MainMode>Service</MainMode>",
+      "<OBJECT><autorunner ID=\"1\" VERSION=\"1\"><MainMode>Service</MainMode><Script></Script></autorunner></OBJECT>",
+      "not xml at all \x01\x02",
+      "",
+  };
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    TearDown();
+    SetUp();
+    root_->write("PC_CARD/AppData/autorun.xml", file);
+    investigate();
+    oxf::VirtualClock::advance(MAC::CStartupModeInvestigator::kWelcomeMs);
+    oxf::VirtualClock::drain();
+    EXPECT_EQ(changes(), (Lines{"change Sewing"}));
+    EXPECT_EQ(welcome_.log.take(), (Lines{"welcome "}));
+  }
+}
+
+}  // namespace
