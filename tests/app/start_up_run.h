@@ -85,8 +85,11 @@ class StartUpRun : public vyxtest::SystemRuntime {
     // settles for 10 ms, and the axis waits as long again after a command
     // that started inside its window.
     oxf::VirtualClock::advance(kCalibrationRunsMs);
+    // The welcome screen before the first run mode.
+    oxf::VirtualClock::advance(kWelcomeMs);
   }
   static constexpr std::uint32_t kCalibrationRunsMs = 40;
+  static constexpr std::uint32_t kWelcomeMs = 800;
   // Asks the machine control to end the run and lets virtual time pass until
   // the entry woke up (each of the 34 managers takes its 5 ms to terminate).
   void stopRun() {

@@ -8,6 +8,8 @@
 namespace CCVI {
 
 inline constexpr std::int32_t kConditionItemCount = 67;
+// The item that says whether an embroidery module is attached.
+inline constexpr std::int32_t kAttachEmbroideryModule = 5;
 
 // The item number of the name (exact, case-sensitive); 0 for a name that is
 // not in the table, "UNDEFINED" among them.

@@ -23,6 +23,9 @@ void buildStatics() {
   (void)evMACDeInit::getPool();
   (void)evMACMotorStart::getPool();
   (void)evMACMotorStop::getPool();
+  (void)evMACProductionTest::getPool();
+  (void)evMACVirtualFunctionCalled::getPool();
+  (void)evMACAutomaticUpdate::getPool();
 }
 
 }  // namespace MAC

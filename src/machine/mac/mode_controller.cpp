@@ -20,7 +20,6 @@ namespace {
 constexpr const char* kSource = "mac/defaultconfig/cmodecontroller";
 constexpr const char* kStackSource = "mac/defaultconfig/cpreviousmodestack";
 constexpr std::int32_t kLastEnterableRunMode = SYMI::eStitchRegulator;
-constexpr std::int32_t kStitchRegulatorKLVSewing = 6;
 constexpr const char* kPendingLock = " is not allowed - pending CMsgAllowChangeRunMode(false)";
 
 class CSystemManagerAccess final : public ISystemManagerAccess {
@@ -161,8 +160,18 @@ void CModeController::changeMode(std::int32_t runMode, std::int32_t subMode) {
 }
 
 void CModeController::enterInitialRunMode(std::int32_t runMode, std::int32_t subMode) {
-  TCSI::assertThat(!isLocked(), kSource);
+  // A start-up script or a host can lock changes before the first mode is
+  // chosen; the machine must still come up in a mode.
+  if (isLocked()) {
+    traceLine(TCSI::eTraceError, "Run-mode changes are locked at the initial mode " +
+                                     SYMI::getRunModeName(runMode, subMode) + "; entered all the same");
+  }
   post(new evMACEnterInitialRunMode(runMode, subMode));
+}
+
+void CModeController::requestStop() {
+  stopRequested_.store(true);
+  post(new SYM::evSYMTerminate());
 }
 
 void CModeController::onSystemManagerDone() { post(new evMACSystemManagerDone()); }
@@ -395,11 +404,21 @@ oxf::TakeEventStatus CModeController::onOkForModeChange(oxf::OMEvent& ev) {
   }
 }
 
+oxf::TakeEventStatus CModeController::onWorking(oxf::OMEvent& ev) {
+  // Outside InMode a termination is not taken, except the user's stop
+  // request, which always ends the run.
+  if (ev.getId() != SYM::evSYMTerminate_id || !stopRequested_.load()) return oxf::eEventNotConsumed;
+  return transition(Terminate_);
+}
+
 oxf::TakeEventStatus CModeController::onOkForTermination(oxf::OMEvent& ev) {
   switch (ev.getId()) {
     case evMACRestrictionSet_id:
       return transition(Terminate_);
     case evMACRestrictionNotSet_id:
+      if (stopRequested_.load()) {
+        return transition(Terminate_, [] { warning("Can't terminate (main motor is running): stopped all the same"); });
+      }
       return transition(InMode_, [] { warning("Can't terminate (main motor is running)"); });
     default:
       return oxf::eEventNotConsumed;

@@ -22,6 +22,7 @@
 // `evMACSystemManagerDone` from its own thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -42,6 +43,9 @@ class OMThread;
 }
 
 namespace MAC {
+
+// The sub mode in which the stitch-regulator foot sews.
+inline constexpr std::int32_t kStitchRegulatorKLVSewing = 6;
 
 // A run mode and a sub mode.
 struct CModePair {
@@ -112,8 +116,13 @@ class CModeController final : public MACI::IMachineController,
   // error line; while locked a warning and the refusal; else the request is
   // queued to the statechart.
   void changeMode(std::int32_t runMode, std::int32_t subMode);
-  // The first mode at start-up; asserts that changes are not locked.
+  // The first mode at start-up; entered even while changes are locked
+  // (with an error line).
   void enterInitialRunMode(std::int32_t runMode, std::int32_t subMode);
+  // The user's stop request (any thread): terminates as `terminateSystem`
+  // does, and also where that would be refused (outside InMode, the motor
+  // running).
+  void requestStop();
   void setChangeRunModeCB(SYMI::IChangeRunModeCB* callback) noexcept { changeRunModeCB_ = callback; }
   // The system manager has entered every manager into the modes (any
   // thread).
@@ -176,6 +185,7 @@ class CModeController final : public MACI::IMachineController,
   oxf::TakeEventStatus onInMode(oxf::OMEvent& ev);
   oxf::TakeEventStatus onOkForModeChange(oxf::OMEvent& ev);
   oxf::TakeEventStatus onOkForTermination(oxf::OMEvent& ev);
+  oxf::TakeEventStatus onWorking(oxf::OMEvent& ev);
   void enterTerminate();
 
   std::unique_ptr<ISystemManagerAccess> access_;
@@ -183,12 +193,13 @@ class CModeController final : public MACI::IMachineController,
   CModePair beforeChange_;
   std::int32_t lockCount_ = 0;
   bool popped_ = false;
+  std::atomic<bool> stopRequested_{false};
   SYMI::IChangeRunModeCB* changeRunModeCB_ = nullptr;
   CPreviousModeStack stack_;
   CModeChangeRestrictor restrictor_;
 
   oxf::OMComponentState root_{*this, "CModeController"};
-  TOrState working_{*this, "working", root_, nullptr};
+  TOrState working_{*this, "working", root_, &CModeController::onWorking};
   TOrState setInitialMode_{*this, "setInitialMode", working_,
                            &CModeController::onSetInitialMode};
   TLeafState wait_{*this, "wait", setInitialMode_, &CModeController::onWait};

@@ -12,11 +12,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "io/iopi/io_point_mgr.h"
+#include "io/iopmgr/io_point_mgr.h"
 #include "machine/mac/mode_change_restrictor.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
@@ -25,7 +28,9 @@
 #include "mode_controller_fixture.h"
 #include "support/data_root.h"
 #include "support/factory_dir.h"
+#include "support/msg_bus_runtime.h"
 #include "support/real_persistence.h"
+#include "support/test_io_points.h"
 
 namespace {
 
@@ -69,6 +74,7 @@ class MachineControllerManager : public vyxtest::ChannelRuntime {
   void SetUp() override {
     ChannelRuntime::SetUp();
     MSGI::startMessageDelivery();
+    bus_.start();
     manager_ = std::make_unique<MAC::CMachineControllerMGR>();
     manager_->registerWithThreadManager();
     runner_ = std::make_unique<vyxtest::CRunner>(manager_->getThread());
@@ -81,9 +87,11 @@ class MachineControllerManager : public vyxtest::ChannelRuntime {
     runner_.reset();
     oxf::VirtualClock::drain();
     manager_.reset();
+    bus_.stop();
     ChannelRuntime::TearDown();
   }
 
+  vyxtest::CMsgBusRuntime bus_;
   std::unique_ptr<MAC::CMachineControllerMGR> manager_;
   std::unique_ptr<vyxtest::CRunner> runner_;
   vyxtest::CRunner* tester_ = nullptr;
@@ -209,11 +217,17 @@ class MachineControllerConfiguration : public MachineControllerManager {
   // left out.
   std::pair<bool, bool> readAndResolve(const std::string& stored, const char* catalogClass = "ModeChangeWhiteList",
                                        bool startPersistence = true, bool observerStored = true,
-                                       bool watchDogStored = true) {
-    persistence_->writeCatalog({{1803, catalogClass, "MachineConfig.oba", catalogClass},
+                                       bool watchDogStored = true, bool macSetStored = true) {
+    persistence_->writeCatalog({{1801, "MACHistory", "UserSettings.oba", "MACHistory"},
+                                {1802, "MAC", "UserSettings.oba", "MAC"},
+                                {1803, catalogClass, "MachineConfig.oba", catalogClass},
                                 {1804, "MAC_CMachineObserver", "MachineConfig.oba", "MAC_CMachineObserver"},
-                                {1805, "MAC_CMaintenanceWatchDog", "UserSettings.oba", "MAC_CMaintenanceWatchDog"}});
+                                {1805, "MAC_CMaintenanceWatchDog", "UserSettings.oba", "MAC_CMaintenanceWatchDog"},
+                                {1806, "MAC_RotaryHookConfiguration", "MachineConfig.oba",
+                                 "MAC_RotaryHookConfiguration"}});
     if (!stored.empty()) root_->write(std::string(catalogClass) + "1.xml", stored);
+    root_->write("MACHistory1.xml", factoryObject("MACHistory1.xml"));
+    if (macSetStored) root_->write("MAC1.xml", factoryObject("MAC1.xml"));
     if (observerStored) root_->write("MAC_CMachineObserver1.xml", factoryObject("MAC_CMachineObserver1.xml"));
     if (watchDogStored) {
       root_->write("MAC_CMaintenanceWatchDog1.xml", factoryObject("MAC_CMaintenanceWatchDog1.xml"));
@@ -261,24 +275,199 @@ TEST_F(MachineControllerConfiguration, TheLoadDecidesTheReadingOfTheConfiguratio
     std::size_t entries;
     bool observerStored = true;
     bool watchDogStored = true;
+    bool macSetStored = true;
   };
   for (const SCase& c : {
            SCase{"two entries", twoEntries, "ModeChangeWhiteList", true, true, true, 2},
            SCase{"a damaged object", "<root>\n<ModeChangeWhiteList ID=\"1\">\n<WhiteMap>\n", "ModeChangeWhiteList",
                  true, false, true, 0},
            SCase{"no stored object", "", "ModeChangeWhiteList", true, false, true, 0},
-           SCase{"class not in the catalog", "", "MAC_RotaryHookConfiguration", true, false, true, 0},
+           SCase{"class not in the catalog", "", "MAC_SomeOtherClass", true, false, true, 0},
            SCase{"no persistence manager", twoEntries, "ModeChangeWhiteList", false, false, false, 0},
            SCase{"no stored observer configuration (no EEPROM)", twoEntries, "ModeChangeWhiteList", true, false,
                  true, 2, false, true},
            SCase{"no stored watchdog", twoEntries, "ModeChangeWhiteList", true, false, true, 2, true, false},
+           SCase{"no stored set MAC", twoEntries, "ModeChangeWhiteList", true, false, true, 2, true, true, false},
        }) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    EXPECT_EQ(readAndResolve(c.stored, c.catalogClass, c.persistence, c.observerStored, c.watchDogStored),
+    EXPECT_EQ(readAndResolve(c.stored, c.catalogClass, c.persistence, c.observerStored, c.watchDogStored,
+                             c.macSetStored),
               std::make_pair(c.read, c.resolved));
     EXPECT_EQ(whiteMap().size(), c.entries);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Notes the figures the system's start publishes, "<id> <value>" in order.
+class CFigureListener final : public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver {
+ public:
+  CFigureListener() {
+    for (const std::int32_t id : kIds) setParamFilter(id, true);
+  }
+  ~CFigureListener() override { setAllParamFilters(false); }
+  void onMessage(PARI::CMsgPARParameterChanged& message) override {
+    const PARI::TParameterConstPtr parameter = message.getParameter();
+    const PARI::CVariant* const value = parameter->getValue(PARI::TEMP, true);
+    std::string text = "none";
+    if (value != nullptr) {
+      switch (parameter->getId()) {
+        case PARI::VYX_SW_VERSION_TEXT:
+        case PARI::VYX_BOOTLOADER_VERSION:
+          text = value->getString();
+          break;
+        case PARI::VYX_SIMULATION:
+          text = value->getBool() ? "true" : "false";
+          break;
+        default:
+          text = std::to_string(value->getLong());
+      }
+    }
+    log.add(std::to_string(parameter->getId()) + " " + text);
+  }
+  static constexpr std::int32_t kIds[] = {PARI::VYX_SW_VERSION,    PARI::VYX_SW_VERSION_TEXT,
+                                          PARI::VYX_BOOTLOADER_VERSION, PARI::VYX_FLASH_SIZE_KB,
+                                          PARI::VYX_FLASH_FREE_SIZE_KB, PARI::VYX_RAM_SIZE_KB,
+                                          PARI::VYX_SIMULATION};
+  vyxtest::CStringLog log;
+};
+
+std::string line(std::int32_t id, const std::string& value) { return std::to_string(id) + " " + value; }
+
+TEST_F(MachineControllerManager, TheSystemsStartPublishesTheSevenFiguresInTheirOrder) {
+  struct SCase {
+    const char* name;
+    MAC::CSystemFigures figures;
+    Lines published;
+  };
+  const SCase cases[] = {
+      {"version 1.23.45, 46000000 bytes of memory",
+       {1, 23, 45, "Undefined Bootloader Version", 8ULL * 1024 * 1024 * 1024, 3ULL * 1024 * 1024, 46000000},
+       {line(PARI::VYX_SW_VERSION, "12345"), line(PARI::VYX_SW_VERSION_TEXT, "V01.23.45"),
+        line(PARI::VYX_BOOTLOADER_VERSION, "Undefined Bootloader Version"),
+        line(PARI::VYX_FLASH_SIZE_KB, "8388608"), line(PARI::VYX_FLASH_FREE_SIZE_KB, "3072"),
+        line(PARI::VYX_RAM_SIZE_KB, "44921"), line(PARI::VYX_SIMULATION, "true")}},
+      {"no memory total, a volume beyond what a long holds",
+       {33, 20, 31, "B", 4096ULL * 1024 * 1024 * 1024, 1023, 0},
+       {line(PARI::VYX_SW_VERSION, "332031"), line(PARI::VYX_SW_VERSION_TEXT, "V33.20.31"),
+        line(PARI::VYX_BOOTLOADER_VERSION, "B"), line(PARI::VYX_FLASH_SIZE_KB, "2147483647"),
+        line(PARI::VYX_FLASH_FREE_SIZE_KB, "0"), line(PARI::VYX_RAM_SIZE_KB, "0"),
+        line(PARI::VYX_SIMULATION, "true")}},
+  };
+  std::unique_ptr<CFigureListener> listener;
+  tester_->run([&] { listener = std::make_unique<CFigureListener>(); });
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    manager_->setSystemFigures(c.figures);
+    runner_->run([this] { manager_->onSystemInitialized(); });
+    oxf::VirtualClock::drain();
+    EXPECT_EQ(listener->log.take(), c.published);
+  }
+  tester_->run([&] { listener.reset(); });
+}
+
+TEST_F(MachineControllerManager, TheBusClientTakesExactlyTheElevenModeMessageTypes) {
+  // The bus client's part of the initialisation (the mode controller's
+  // needs the system manager).
+  runner_->run([this] {
+    manager_->doCreateSubSystem();
+    manager_->getMessageBusClient()->initialize(SYMI::TConfirmationTokenPtr());
+  });
+  const std::set<std::int32_t> taken = {23, 15, 13, 19, 20, 18, 17, 16, 14, 21, 22};
+  MAC::CMessageBusClient* const client = manager_->getMessageBusClient();
+  ASSERT_NE(client, nullptr);
+  EXPECT_TRUE(client->isSubscribed());
+  for (std::int32_t type = 0; type <= 40; ++type) {
+    EXPECT_EQ(client->isMsgTypeEnabled(type), taken.count(type) == 1) << "type " << type;
+  }
+  mactest::CPhaseAnswers answers;
+  runner_->run([&] { manager_->doPrepareTerminate(answers.token()); });
+  oxf::VirtualClock::drain();
+  EXPECT_FALSE(client->isSubscribed()) << "prepare-terminate leaves the bus";
+  EXPECT_EQ(answers.log.entries(), (Lines{"done@0"}));
+}
+
+bool gHeldAtSecondQuery = false;
+int gKeyQueries = 0;
+// Not held at the first question, held at the second: the calibration key.
+bool heldAtSecondQuery() { return gHeldAtSecondQuery && ++gKeyQueries == 2; }
+
+TEST_F(MachineControllerManager, TheStartDeletesTheInvestigatorUnlessACalibrationStillNeedsIt) {
+  for (const bool calibration : {false, true}) {
+    SCOPED_TRACE(calibration ? "calibration pending" : "investigation done");
+    gHeldAtSecondQuery = calibration;
+    gKeyQueries = 0;
+    MAC::CStartupKeyState::setKeyHeldSource(&heldAtSecondQuery);
+    runner_->run([this] {
+      manager_->doCreateSubSystem();
+      manager_->getInvestigator()->initialize(SYMI::TConfirmationTokenPtr());
+    });
+    ASSERT_NE(manager_->getInvestigator(), nullptr);
+    runner_->run([this] { manager_->getInvestigator()->onSystemManagerDone(); });
+    oxf::VirtualClock::advance(MAC::CStartupModeInvestigator::kWelcomeMs);
+    oxf::VirtualClock::drain();
+    runner_->run([this] { manager_->doStart(); });
+    EXPECT_EQ(manager_->getInvestigator() != nullptr, calibration);
+    runner_->run([this] {
+      manager_->doPrepareTerminate(SYMI::TConfirmationTokenPtr());
+    });
+    oxf::VirtualClock::drain();
+    runner_->run([this] { manager_->doTerminate(); });
+    EXPECT_EQ(manager_->getInvestigator(), nullptr);
+    EXPECT_EQ(manager_->getMessageBusClient(), nullptr);
+    EXPECT_EQ(manager_->getMachineController(), nullptr);
+  }
+  MAC::CStartupKeyState::setKeyHeldSource(nullptr);
+}
+
+// The rotary-hook output as a test point.
+class MachineControllerRotaryHook : public MachineControllerConfiguration {
+ protected:
+  void SetUp() override {
+    MachineControllerConfiguration::SetUp();
+    ownsPoints_ = IOPI::getIOPointMGR() == nullptr;
+    if (ownsPoints_) IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
+  }
+  void TearDown() override {
+    (void)IOPI::getIOPointMGR()->unregisterIOPoint(MAC::CRotaryHookConfiguration::kPointName);
+    if (ownsPoints_) IOPI::deleteIOPointMGR();
+    MachineControllerConfiguration::TearDown();
+  }
+  bool ownsPoints_ = false;
+};
+
+TEST_F(MachineControllerRotaryHook, TheStoredSelectionReachesTheOutputWhenThePointIsThere) {
+  struct SCase {
+    const char* name;
+    const char* stored;  // none when null
+    bool point;
+    std::uint32_t value;
+  };
+  const SCase cases[] = {
+      {"selected, with the point", "1 ", true, 1},
+      {"not selected, with the point", "0 ", true, 0},
+      {"nothing stored: the default", nullptr, true, 0},
+      {"selected, without the point", "1 ", false, 7},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    vyxtest::CTestDigitalOutput output;
+    output.value = 7;
+    if (c.point) IOPI::getIOPointMGR()->registerIOPoint(MAC::CRotaryHookConfiguration::kPointName, &output);
+    if (c.stored != nullptr) {
+      root_->write("MAC_RotaryHookConfiguration1.xml",
+                   std::string("<root>\n<MAC_RotaryHookConfiguration ID=\"1\">\n<RotaryHookSelect>") + c.stored +
+                       "</RotaryHookSelect>\n</MAC_RotaryHookConfiguration>\n</root>\n");
+    }
+    EXPECT_EQ(readAndResolve(factoryWhiteList()), std::make_pair(true, true)) << "the hook never fails the reading";
+    EXPECT_EQ(output.value, c.value);
+    (void)IOPI::getIOPointMGR()->unregisterIOPoint(MAC::CRotaryHookConfiguration::kPointName);
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <memory>
 #include <string>
@@ -311,6 +313,49 @@ TEST_F(ModeController, AUICalibrationFirstModeWaitsForTheSecondInitialMode) {
   EXPECT_EQ(log.take(), (Lines{"master", "change UICalibration"}));
   onMac([this] { controller_->enterInitialRunMode(SYMI::eSewing, 0); });
   EXPECT_EQ(log.take(), (Lines{"change Sewing", "changed Sewing"}));
+}
+
+}  // namespace
+
+namespace {
+
+class ModeControllerStop : public mactest::ModeControllerRuntime {};
+
+TEST_F(ModeControllerStop, TheUsersStopRequestEndsTheRunWhereATerminationWouldBeRefused) {
+  struct SCase {
+    const char* name;
+    bool inMode;
+    std::int32_t driveState;  // the answer to the start inhibit
+    Lines lines;
+  };
+  const SCase cases[] = {
+      {"in a mode, the motor standing", true, 0, {"disable false", "disable true", "terminate"}},
+      {"in a mode, the motor running", true, 1, {"disable false", "disable true", "terminate"}},
+      {"before the first mode", false, 0, {"terminate"}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    if (c.inMode) startIn(SYMI::eSewing);
+    (void)log.take();
+    drive_->state = c.driveState;
+    onMac([this] { controller_->requestStop(); });
+    oxf::VirtualClock::drain();
+    EXPECT_EQ(takeSorted(), c.lines);
+    EXPECT_EQ(state(), "CModeController_Terminate");
+    if (c.driveState == 1) EXPECT_TRUE(traced("Can't terminate (main motor is running): stopped all the same"));
+  }
+}
+
+TEST_F(ModeControllerStop, APlainTerminationIsStillRefusedWhileTheMotorRuns) {
+  startIn(SYMI::eSewing);
+  drive_->state = 1;
+  onMac([this] { controller_->terminateSystem(); });
+  oxf::VirtualClock::drain();
+  const Lines lines = takeSorted();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "terminate"), 0) << "the system manager is not asked";
+  EXPECT_EQ(state(), "CModeController_InMode");
+  EXPECT_TRUE(traced("Can't terminate (main motor is running)"));
 }
 
 }  // namespace
