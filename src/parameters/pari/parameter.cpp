@@ -171,6 +171,10 @@ void CParameter::release() {
   if (OSSI::IOSServiceMGR::lockedDecrement16(refCount_) == 0) delete this;
 }
 
+std::int16_t CParameter::getRefCount() const noexcept {
+  return std::atomic_ref<std::int16_t>(const_cast<std::int16_t&>(refCount_)).load(std::memory_order_acquire);
+}
+
 CParameterAdditionalData::~CParameterAdditionalData() {
   drop(maxOverride);
   drop(minOverride);

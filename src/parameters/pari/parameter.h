@@ -105,6 +105,8 @@ class CParameter final : public CHandlePooled<CParameter, "CParameter"> {
   void addRef();
   // Drops one reference; the last one deletes the parameter.
   void release();
+  // The references held now; 1 means the caller's is the only one.
+  std::int16_t getRefCount() const noexcept;
 
   // ---- queries ----
   std::int32_t getId() const noexcept { return id_; }

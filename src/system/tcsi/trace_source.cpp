@@ -18,7 +18,7 @@ namespace {
 
 std::atomic<ITraceController*> gController{nullptr};
 std::vector<CTraceSource*>* gSourceList = nullptr;
-oxf::OMOSMutex* gStdOutMutex = nullptr;
+std::atomic<oxf::OMOSMutex*> gStdOutMutex{nullptr};
 TStdOutLineSink* gLineSink = nullptr;
 
 inline void mix(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c) noexcept {
@@ -296,7 +296,9 @@ CEarlyTrace takeEarlyTrace() {
 }
 
 std::string formatLineHead(const CTraceSource& source, std::int32_t level, std::int32_t kind) {
-  std::string head = source.getName() != nullptr ? source.getName() : "";
+  std::string head;
+  head.reserve(48);
+  if (source.getName() != nullptr) head += source.getName();
   head += '/';
   head += getLevelName(level);
   head += '/';
@@ -306,16 +308,19 @@ std::string formatLineHead(const CTraceSource& source, std::int32_t level, std::
 }
 
 oxf::OMOSMutex& getStdOutMutex() {
+  // Every line asks twice: once made, the mutex is found without a lock.
+  if (oxf::OMOSMutex* const made = gStdOutMutex.load(std::memory_order_acquire)) return *made;
   // Made under the list lock so two threads cannot both make it.
   BTI::CMutexGuard guard(getTraceSourceListLock());
-  if (gStdOutMutex == nullptr) gStdOutMutex = new oxf::OMOSMutex;
-  return *gStdOutMutex;
+  if (gStdOutMutex.load(std::memory_order_relaxed) == nullptr) {
+    gStdOutMutex.store(new oxf::OMOSMutex, std::memory_order_release);
+  }
+  return *gStdOutMutex.load(std::memory_order_relaxed);
 }
 
 void deleteStdOutMutex() {
   BTI::CMutexGuard guard(getTraceSourceListLock());
-  delete gStdOutMutex;
-  gStdOutMutex = nullptr;
+  delete gStdOutMutex.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 void setStdOutLineSink(TStdOutLineSink sink) {

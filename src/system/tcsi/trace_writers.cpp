@@ -14,6 +14,11 @@ namespace detail {
 void emitStdOutLine(std::string_view line);
 }
 
+namespace {
+// Head, text and end of line of most lines.
+constexpr std::size_t kUsualLineLength = 160;
+}  // namespace
+
 // --- CTraceWriter ---
 
 CTraceWriter::CTraceWriter(std::uint32_t hash, std::int32_t level, std::int32_t kind,
@@ -94,6 +99,8 @@ std::int32_t CTraceWriter::writeRawValue(const void* data, std::int32_t length, 
 }
 
 // --- CTextLineWriter, CStdOutWriter ---
+
+CTextLineWriter::CTextLineWriter() { line_.reserve(kUsualLineLength); }
 
 void CTextLineWriter::endLine() {
   line_ += '\n';

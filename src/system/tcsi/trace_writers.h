@@ -77,6 +77,8 @@ class CTraceWriter : public BTI::ITypedWriter,
 // derived class ends the last line in its own destructor.
 class CTextLineWriter : public BTI::ITypedWriter {
  public:
+  // Room for a usual line is taken at once, so writing one grows nothing.
+  CTextLineWriter();
   ITypedWriter& flush() override;
   std::int32_t getPosition() const override { return 0; }
   bool isGood() const override { return true; }

@@ -173,6 +173,9 @@ void registerReversed(const std::list<CInOperation*>& operations,
   }
 }
 
+// The highest id a parameter can have.
+constexpr std::int32_t kLastParameterId = 65534;
+
 // The value that the processor's SEW_LENGTH_CONTROL_MODE takes for a mode.
 std::int32_t lengthControlValue(std::int32_t mode) {
   switch (mode) {
@@ -373,8 +376,12 @@ bool CSwcOperations::unregisterObserverOperation(std::int32_t id, CInOperation* 
 
 void CSwcOperations::addOutOperation(const std::pair<std::int32_t, COutOperation*>& binding) {
   TCSI::assertThat(binding.second != nullptr, kAssertSource);
-  if (myOutOperationsById.find(binding.first) == myOutOperationsById.end()) {
-    myOutOperationsById.emplace(binding.first, binding.second);
+  const std::int32_t id = binding.first;
+  if (id >= 0 && id < kLastParameterId + 1 && findOutOperation(id) == nullptr) {
+    if (static_cast<std::size_t>(id) >= myOutOperationsById.size()) {
+      myOutOperationsById.resize(static_cast<std::size_t>(id) + 1, nullptr);
+    }
+    myOutOperationsById[static_cast<std::size_t>(id)] = binding.second;
     return;
   }
   traceLine(TCSI::eTraceError, std::string("CSwcOperations::addOutOperation( ") +
@@ -383,11 +390,15 @@ void CSwcOperations::addOutOperation(const std::pair<std::int32_t, COutOperation
 }
 
 COutOperation* CSwcOperations::findOutOperation(std::int32_t id) const {
-  const auto it = myOutOperationsById.find(id);
-  return it == myOutOperationsById.end() ? nullptr : it->second;
+  if (id < 0 || static_cast<std::size_t>(id) >= myOutOperationsById.size()) return nullptr;
+  return myOutOperationsById[static_cast<std::size_t>(id)];
 }
 
-void CSwcOperations::removeOutOperation(std::int32_t id) { myOutOperationsById.erase(id); }
+void CSwcOperations::removeOutOperation(std::int32_t id) {
+  if (id >= 0 && static_cast<std::size_t>(id) < myOutOperationsById.size()) {
+    myOutOperationsById[static_cast<std::size_t>(id)] = nullptr;
+  }
+}
 
 void CSwcOperations::enableParameterObservation(bool on) {
   myChangeRequestRegistry->enableChangeRequests(on);
@@ -454,9 +465,9 @@ COutOperation* CSwcOperations::routeCallback(std::int32_t id, const char* handle
                                              bool stateOutput) {
   COutOperation* const bound = findOutOperation(id);
   COutOperation* const operation = bound != nullptr ? bound : itsCOutOperation;
+  if (handlerName == nullptr || !TCSI::isTraceEnabled(traceSource(), TCSI::eTraceInfo)) return operation;
   USPI::IUniversalSewingProcessor* processor = getUniversalSewingProcessor();
-  if (handlerName != nullptr && TCSI::isTraceEnabled(traceSource(), TCSI::eTraceInfo) &&
-      processor != nullptr) {
+  if (processor != nullptr) {
     const TParameterConstPtr parameter =
         stateOutput ? TParameterConstPtr(processor->getStateOutputParameter(id, -1, -1, -1))
                     : processor->getParameter(id, -1, -1, -1, false);

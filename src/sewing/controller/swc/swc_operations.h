@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <list>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -55,8 +54,9 @@ class CSwcOperations : public ASwcObject {
   bool registerObserverOperation(std::int32_t id, CInOperation* operation);
   bool unregisterObserverOperation(std::int32_t id, CInOperation* operation);
 
-  // Binds the id to the out-operation; no operation, or an id bound already
-  // (traced first), is an assertion failure and keeps the old binding.
+  // Binds the id to the out-operation; no operation, an id bound already or
+  // one outside the parameter ids 0 … 65534 (traced first) is an assertion
+  // failure and keeps the old binding.
   void addOutOperation(const std::pair<std::int32_t, COutOperation*>& binding);
   // The operation bound to the id, or null.
   COutOperation* findOutOperation(std::int32_t id) const;
@@ -136,7 +136,9 @@ class CSwcOperations : public ASwcObject {
   PARI::CParameterObserverRegistry* myChangedRegistry = nullptr;
   std::list<CInOperation*> myInOperations;
   std::list<COutOperation*> myOutOperations;
-  std::map<std::int32_t, COutOperation*> myOutOperationsById;
+  // By id (every processor callback looks its id up here); null where none
+  // is bound.
+  std::vector<COutOperation*> myOutOperationsById;
 
   CInOperation* itsCInOperation = nullptr;
   CInOpThreadTension* itsCInOpThreadTension = nullptr;

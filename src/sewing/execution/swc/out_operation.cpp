@@ -1,5 +1,6 @@
 #include "sewing/execution/swc/out_operation.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -69,15 +70,30 @@ void COutOperation::publish(std::int32_t id) {
               std::string("Parameter ") + PARI::CParamInfo::getName(id) + " not supported by ControlLink");
     return;
   }
+  if (myCurrentParameter->getRefCount() == 1) {
+    getItsISewingController()->publishParameter(myCurrentParameter);
+    return;
+  }
   getItsISewingController()->publishParameter(
       PARI::TParameterConstPtr(PARI::CParameter::clone(myCurrentParameter.get())));
 }
 
+const PARI::TParameterConstPtr& COutOperation::emptyParameter(std::int32_t id) {
+  const auto at = std::lower_bound(myEmptyParameters.begin(), myEmptyParameters.end(), id,
+                                   [](const auto& entry, std::int32_t sought) { return entry.first < sought; });
+  if (at != myEmptyParameters.end() && at->first == id) return at->second;
+  return myEmptyParameters.emplace(at, id, PARI::TParameterConstPtr(new PARI::CParameter(id)))->second;
+}
+
 void COutOperation::exitScope(std::int32_t id) {
-  myCurrentParameter = PARI::TParameterConstPtr(new PARI::CParameter(id));
+  const PARI::CParameter* const empty = emptyParameter(id).get();
+  myCurrentParameter = empty;
   prepareExitScope();
-  getItsISewingController()->publishParameter(
-      PARI::TParameterConstPtr(PARI::CParameter::clone(myCurrentParameter.get())));
+  if (myCurrentParameter.get() == empty) {
+    getItsISewingController()->publishParameter(myCurrentParameter);
+  } else {
+    publish(id);
+  }
 }
 
 void COutOperation::onCLChangeRange(std::int32_t id) {

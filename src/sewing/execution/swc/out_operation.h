@@ -11,13 +11,22 @@
 // first (control links only) and publishes the id without a value, minimum
 // or maximum. A fetch that the processor cannot answer is traced and
 // publishes nothing; a fetch answered with another id is an assertion
-// failure. The subclasses below whose own work is not built yet only record
+// failure.
+//
+// What is published is never changed afterwards. A fetched parameter that
+// only the operation holds (the processor made it for the answer) goes out
+// as it is; one that somebody else holds too (a link's own parameter) goes
+// out as a copy, so a later change there cannot reach what was published.
+// The empty parameter of a scope exit is made once per id and published
+// again at each exit. The subclasses below whose own work is not built yet only record
 // what reached them, in order; the few that carry some of their work say so.
 //
 // Threads: everything runs on the sewing controller's thread; no lock.
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "parameters/pari/parameter.h"
 #include "sewing/execution/swc/swc_in_out_operation.h"
@@ -71,8 +80,8 @@ class COutOperation : public CSwcInOutOperation {
   // current parameter; false (traced) when the processor has none.
   bool fetchControlLink(std::int32_t id);
   bool fetchStateOutput(std::int32_t id);
-  // Publishes a copy of the current parameter; without one, traces that the
-  // id is not supported.
+  // Publishes the current parameter (a copy when somebody else holds it
+  // too); without one, traces that the id is not supported.
   void publish(std::int32_t id);
   void setCurrentParameter(const PARI::TParameterConstPtr& parameter) { myCurrentParameter = parameter; }
 
@@ -81,8 +90,12 @@ class COutOperation : public CSwcInOutOperation {
   // The current parameter becomes the id without a value, minimum or
   // maximum, is prepared and published.
   void exitScope(std::int32_t id);
+  // The id without a value, minimum or maximum; made at the id's first exit.
+  const PARI::TParameterConstPtr& emptyParameter(std::int32_t id);
 
   PARI::TParameterConstPtr myCurrentParameter;
+  // By ascending id.
+  std::vector<std::pair<std::int32_t, PARI::TParameterConstPtr>> myEmptyParameters;
 };
 
 // An out-operation whose own work is not there yet: it records each of the

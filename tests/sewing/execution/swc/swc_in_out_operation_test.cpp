@@ -203,6 +203,45 @@ TEST_F(SwcInOutOperation, EachChangeFetchesTheProcessorsParameterAndPublishesACo
   }
 }
 
+TEST_F(SwcInOutOperation, AnAnswerOnlyTheOperationHoldsGoesOutItselfAKeptLinkAsACopy) {
+  ON_CALL(processor, getParameter(PARI::SEW_BALANCE_X, -1, -1, -1, false)).WillByDefault([](auto...) {
+    return TParameterConstPtr(floatParameter(PARI::SEW_BALANCE_X, 2.0F, -5.0F, 5.0F));
+  });
+  const TParameterPtr kept = floatParameter(PARI::SEW_BALANCE_Y, 1.0F, -5.0F, 5.0F);
+  controlLink(PARI::SEW_BALANCE_Y, kept);
+  SWC::COutOperation operation(&controller);
+
+  operation.onCLChangeValue(PARI::SEW_BALANCE_X);
+  ASSERT_EQ(published.size(), 1U);
+  EXPECT_EQ(published[0].get(), operation.getCurrentParameter().get()) << "made for the answer: no copy";
+  EXPECT_FLOAT_EQ(valueOf(published[0]), 2.0F);
+
+  published.clear();
+  operation.onCLChangeValue(PARI::SEW_BALANCE_Y);
+  ASSERT_EQ(published.size(), 1U);
+  EXPECT_NE(published[0].get(), kept.get()) << "the processor keeps its link: a copy";
+  kept->setTempFloat(4.0F);
+  EXPECT_FLOAT_EQ(valueOf(published[0]), 1.0F) << "a later change of the link does not reach it";
+}
+
+TEST_F(SwcInOutOperation, EachExitOfAnIdPublishesItsOneEmptyParameterAgain) {
+  SWC::COutOperation operation(&controller);
+  operation.onCLExitScope(PARI::SEW_BALANCE_X);
+  operation.onSOExitScope(PARI::SEW_BALANCE_Y);
+  operation.onSOExitScope(PARI::SEW_BALANCE_X);
+  operation.onCLExitScope(PARI::SEW_BALANCE_Y);
+  ASSERT_EQ(published.size(), 4U);
+  EXPECT_EQ(published[0].get(), published[2].get());
+  EXPECT_EQ(published[1].get(), published[3].get());
+  EXPECT_NE(published[0].get(), published[1].get()) << "one per id";
+  for (std::size_t i = 0; i < published.size(); ++i) {
+    EXPECT_EQ(published[i]->getId(), i % 2 == 0 ? PARI::SEW_BALANCE_X : PARI::SEW_BALANCE_Y) << i;
+    EXPECT_FALSE(SWC::hasValue(published[i])) << i;
+    EXPECT_EQ(published[i]->getMin(), nullptr) << i;
+    EXPECT_EQ(published[i]->getMax(), nullptr) << i;
+  }
+}
+
 TEST_F(SwcInOutOperation, AParameterTheProcessorDoesNotKnowIsTracedAndNotPublished) {
   SWC::COutOperation operation(&controller);
   EXPECT_CALL(controller, activateKeyFunctionForParameter(_, _)).Times(0);
