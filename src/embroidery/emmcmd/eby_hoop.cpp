@@ -115,7 +115,10 @@ std::int32_t CEbyHoop::getMultiPositionHoopPosition(std::int32_t x, std::int32_t
 std::int32_t CEbyHoop::getStatusPositionX() { return getHoopCentreX(); }
 std::int32_t CEbyHoop::getStatusPositionY() { return getHoopCentreY(); }
 
-void CEbyHoop::setHoopType(std::int32_t moduleCode) { changeHoop(hoopTypeOfModuleCode(moduleCode)); }
+void CEbyHoop::setHoopType(std::int32_t moduleCode) {
+  changeHoop(hoopTypeOfModuleCode(moduleCode));
+  publishHoopConditions();
+}
 
 void CEbyHoop::onMessage(EBYI::CMsgEBYHoopStatus& message) {
   if (message.getMovingStatus() == kMoveCancelled) return;

@@ -84,8 +84,8 @@ class CEbyHoop : public EBYI::IEbyHoop,
   std::int32_t getMultiPositionHoopPosition(std::int32_t x, std::int32_t y) override;
   std::int32_t getStatusPositionX() override;
   std::int32_t getStatusPositionY() override;
-  // Converts the module's code (`hoopTypeOfModuleCode`) and changes to that
-  // hoop.
+  // Converts the module's code (`hoopTypeOfModuleCode`), changes to that
+  // hoop and publishes the per-hoop items.
   void setHoopType(std::int32_t moduleCode) override;
   // The module variant adds its per-hoop items; the shared object has none.
   void publishHoopConditions() override {}
