@@ -54,11 +54,7 @@ class CPublisher final : public EBYI::CMsgEBYHoopStatus::CMsgEBYHoopStatusSender
 class CRig {
  public:
   CRig() {
-    oxf::VirtualClock::enable();
-    check(oxf::OXF::initialize());
-    OSSI::IOSServiceMGR::install(new OSSWin32::COSServiceMGR());
-    MMU::CBadAlloc::setMemoryPoolEmptyCallback([](const char*, std::int32_t) {});
-    THM::CThreadMgr::create();
+    uartfuzz::startRuntime();
     THM::CThreadMgr::instance().registerThreadOwner(&owner_);
     runner = new uartfuzz::CRunner(owner_.getThread());
     MSGI::startMessageDelivery();
