@@ -114,15 +114,21 @@ inline std::string network(const std::string& kind, const std::string& pointId,
   return text + "</Expressions>\n</ExpressionNamespace>\n</root>\n";
 }
 
+// The framework on virtual time with the OS services and the thread
+// manager, once per process.
+inline void startRuntime() {
+  oxf::VirtualClock::enable();
+  check(oxf::OXF::initialize());
+  OSSI::IOSServiceMGR::install(new OSSWin32::COSServiceMGR());
+  MMU::CBadAlloc::setMemoryPoolEmptyCallback([](const char*, std::int32_t) {});
+  THM::CThreadMgr::create();
+}
+
 class CHarness {
  public:
   CHarness(const std::string& kind, const std::string& pointId, std::vector<std::string> inputs)
       : inputs_(std::move(inputs)) {
-    oxf::VirtualClock::enable();
-    check(oxf::OXF::initialize());
-    OSSI::IOSServiceMGR::install(new OSSWin32::COSServiceMGR());
-    MMU::CBadAlloc::setMemoryPoolEmptyCallback([](const char*, std::int32_t) {});
-    THM::CThreadMgr::create();
+    startRuntime();
     THM::CThreadMgr::instance().registerThreadOwner(&pfeOwner_);
     THM::CThreadMgr::instance().registerThreadOwner(&linkOwner_);
     pfe_ = new CRunner(pfeOwner_.getThread());

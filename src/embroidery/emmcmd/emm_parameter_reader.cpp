@@ -69,6 +69,25 @@ void CEmmParameterReader::deleteInstance() { delete gInstance.exchange(nullptr);
 
 bool CEmmParameterReader::hasInstance() noexcept { return gInstance.load() != nullptr; }
 
+std::optional<std::int32_t> CEmmParameterReader::readWholeNumber(std::int32_t id) const {
+  const PARI::TParameterConstPtr parameter = PARI::getLastParameterChanged(id);
+  const PARI::CVariant* number = numberOf(parameter, EWhich::eValue);
+  if (number == nullptr) return std::nullopt;
+  return number->getLong();
+}
+
+bool CEmmParameterReader::isFreeArmAttached() const {
+  const PARI::TParameterConstPtr parameter = PARI::getLastParameterChanged(PARI::EBY_FREEARM_IS_ATTACHED);
+  const PARI::CVariant* value = parameter.isNull() ? nullptr : parameter->getValue(PARI::TEMP, true);
+  return value != nullptr && value->isBool() && value->getBool();
+}
+
+std::string CEmmParameterReader::readPresserFootName() const {
+  const PARI::TParameterConstPtr parameter = PARI::getLastParameterChanged(PARI::VYX_PRESSER_FOOT_NAME);
+  const PARI::CVariant* value = parameter.isNull() ? nullptr : parameter->getValue(PARI::TEMP, true);
+  return value != nullptr && value->isString() ? value->getString() : std::string();
+}
+
 bool CEmmParameterReader::isBastingActive() const {
   if (readLong(PARI::EBY_INSERT_BASTING_STITCHES, 0) <= 0) return false;
   const MSGI::TMessageRef<EBYI::CMsgEBYStitchingStatus> status = EBYI::CMsgEBYStitchingStatus::getLastMessage();

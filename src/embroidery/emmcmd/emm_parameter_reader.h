@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace EMMCmd {
 
@@ -21,6 +23,12 @@ class CEmmParameterReader final {
   // Whether the instance is made.
   static bool hasInstance() noexcept;
 
+  // Any numeric parameter as a whole number; none when it holds none.
+  std::optional<std::int32_t> readWholeNumber(std::int32_t id) const;
+  // `EBY_FREEARM_IS_ATTACHED` holding true; false.
+  bool isFreeArmAttached() const;
+  // `VYX_PRESSER_FOOT_NAME`; empty.
+  std::string readPresserFootName() const;
   // `EBY_INSERT_BASTING_STITCHES` above 0 while the last stitching status
   // stands at layer 0; false without either.
   bool isBastingActive() const;
