@@ -103,6 +103,11 @@ class CCombinedDesign final : public UEPI::ICombinedDesign,
   // Stores the thread and hands it to every design.
   void setRecalculationThread(oxf::OMThread* thread);
   CDesign* getFirstDesign() const noexcept { return first_; }
+  // Cuts the long moves of all designs into hidden jumps, with one at each
+  // layer start.
+  void splitLongMoves();
+  // Marks the automatic stops over all designs.
+  void markTrims();
 
  private:
   // Reads the design, applies the colour property when it holds colour
@@ -111,8 +116,6 @@ class CCombinedDesign final : public UEPI::ICombinedDesign,
                             const PARI::CParameter* colours, std::int32_t afterDesignId);
   // Whether some move between consecutive entries exceeds 127.
   bool hasLongMoves() const;
-  void splitLongMoves();
-  void markTrims();
 
   oxf::OMThread* recalculationThread_ = nullptr;
   CDesign* first_ = nullptr;
