@@ -176,6 +176,27 @@ void CDesign::appendLayer(CStopLayer* layer) noexcept {
   last->setNext(layer);
 }
 
+bool CDesign::appendSourceLayers(CStopLayer* layers) noexcept {
+  if (sourceLayers_ == nullptr) return false;
+  CStopLayer* last = sourceLayers_;
+  while (last->getNext() != nullptr) last = last->getNext();
+  last->setNext(layers);
+  return true;
+}
+
+CStopLayer* CDesign::takeLayers() noexcept {
+  CStopLayer* const layers = firstLayer_;
+  firstLayer_ = nullptr;
+  resetExtents();
+  return layers;
+}
+
+CStopLayer* CDesign::takeSourceLayers() noexcept {
+  CStopLayer* const layers = sourceLayers_;
+  sourceLayers_ = nullptr;
+  return layers;
+}
+
 CDesign* CDesign::startNextDesign() {
   auto* const design = new (std::nothrow) CDesign(recalculationThread_);
   if (design == nullptr) return nullptr;
@@ -528,7 +549,8 @@ CDesign* CDesign::decode(SERI::IInputStreamer& stream, std::int32_t& x, std::int
       case EState::eEnd:
         break;
     }
-    if (readNext) have = decoder.readPair(pair);
+    // Nothing is read past the end token: the stream stays good.
+    if (readNext && state != EState::eEnd) have = decoder.readPair(pair);
   }
   return finish();
 }

@@ -135,8 +135,16 @@ class CDesign : public UEPI::IDesign, public SERI::ISerializable {
   void setOwner(CCombinedDesign* owner) noexcept { owner_ = owner; }
   oxf::OMThread* getRecalculationThread() const noexcept { return recalculationThread_; }
   CStopLayer* getFirstLayer() const noexcept { return firstLayer_; }
-  // Appends the layer (which the design then owns) behind the last one.
+  // Appends the layer (which the design then owns) behind the last one;
+  // the layers linked after it come along.
   void appendLayer(CStopLayer* layer) noexcept;
+  // Appends the layers behind the last source layer, when there are source
+  // layers; answers whether it did.
+  bool appendSourceLayers(CStopLayer* layers) noexcept;
+  // Hands the layers, or the source layers, to the caller: the design holds
+  // none of them any more.
+  CStopLayer* takeLayers() noexcept;
+  CStopLayer* takeSourceLayers() noexcept;
   // Empties both extent caches: the next request computes them anew.
   void resetExtents() noexcept;
 

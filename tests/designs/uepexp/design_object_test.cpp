@@ -24,10 +24,7 @@ class DesignObject : public vyxtest::SystemRuntime {
  protected:
   // A design of the layers, owned by the combined design.
   CDesign& add(std::vector<std::unique_ptr<CStopLayer>> layers) {
-    auto* const design = new CDesign();
-    for (auto& layer : layers) design->appendLayer(layer.release());
-    combined_.insertDesign(design, 0);
-    return *design;
+    return vyxtest::addDesign(combined_, std::move(layers));
   }
   // The visible entries of every layer, layer by layer.
   static std::vector<Points> visibleOf(const CStopLayer* first) {
