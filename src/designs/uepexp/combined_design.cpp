@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <new>
 #include <string>
 
 #include "designs/uepexp/design_iterator.h"
 #include "designs/uepexp/dst_design.h"
+#include "core/msbi/msg_bus_mgr.h"
+#include "core/msbi/msg_types.h"
 #include "designs/uepexp/point_bounds.h"
+#include "designs/uepexp/recalculate_stitch_data.h"
 #include "designs/uepexp/stitch_iterator.h"
 #include "designs/uepexp/stop_layer_iterator.h"
 #include "designs/uepexp/thread_colour_data.h"
@@ -17,7 +21,9 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/parameter_set.h"
 #include "parameters/pari/variant.h"
+#include "platform/oxf/clock.h"
 #include "serialization/seri/streamer.h"
+#include "storage/fsai/file_access.h"
 #include "storage/pcc/catalog_node.h"
 #include "storage/sddi/device_catalog_io.h"
 #include "system/tcsi/assertion.h"
@@ -46,6 +52,10 @@ constexpr std::uint8_t kThreadChangeToken = 0x01;
 constexpr std::uint8_t kGapToken = 0x04;
 constexpr std::uint8_t kRunA1Token = 0xA1;
 constexpr std::uint8_t kRunA0Token = 0xA0;
+
+// How long the last design's progress waits after telling the caller that
+// all have finished.
+constexpr std::uint32_t kFinishedPauseMs = 500;
 
 class CByteWriter {
  public:
@@ -215,12 +225,21 @@ UEPI::TDesignIteratorAccess CCombinedDesign::getDesignIterator() {
 }
 
 UEPI::IDesign* CCombinedDesign::readAndAdd(CDesign* design,
-                                           const std::function<void(CDesign&)>& readDesign,
+                                           const std::function<bool(CDesign&)>& readDesign,
                                            const PARI::CParameter* colours,
                                            std::int32_t afterDesignId) {
   if (design == nullptr) return nullptr;
   design->setOwner(this);
-  readDesign(*design);
+  if (!readDesign(*design)) {
+    // A design the reader could not read, with any it started, is no design.
+    while (design != nullptr) {
+      CDesign* const next = design->getNext();
+      delete design;
+      design = next;
+    }
+    traceLine(TCSI::eTraceError, "CCombinedDesign::loadAndAddDesign: the design could not be read!");
+    return nullptr;
+  }
   const PARI::CVariant* const value = colours != nullptr ? colours->getValue(PARI::TEMP, true) : nullptr;
   if (value != nullptr && value->isByteArray()) {
     design->setupThreadDataFromINFData(value->getByteArray());
@@ -240,7 +259,11 @@ UEPI::IDesign* CCombinedDesign::loadAndAddDesign(SERI::IInputStreamer& input,
       properties != nullptr ? properties->getParameterById(PARI::EBY_DESIGN_COLOR_INFORMATION)
                             : PARI::TParameterConstPtr();
   return readAndAdd(
-      new (std::nothrow) CDesign(recalculationThread_), [&input](CDesign& design) { design.read(input); },
+      new (std::nothrow) CDesign(recalculationThread_),
+      [&input](CDesign& design) {
+        design.read(input);
+        return true;
+      },
       colours.get(), afterDesignId);
 }
 
@@ -256,11 +279,7 @@ UEPI::IDesign* CCombinedDesign::loadAndAddDesign(const TCatalogReaderPtr& reader
   if (!entry.isNull()) colours = entry->getProperty(PARI::EBY_DESIGN_COLOR_INFORMATION);
   return readAndAdd(
       design,
-      [&reader](CDesign& read) {
-        // A stream that ends without its end token leaves the reader not
-        // good; the design holds what was decoded all the same.
-        if (!reader.isNull()) reader->read(read);
-      },
+      [&reader](CDesign& read) { return !reader.isNull() && reader->read(read); },
       colours.get(), afterDesignId);
 }
 
@@ -332,6 +351,308 @@ bool CCombinedDesign::hasLongMoves() const {
     previous = entry;
   }
   return false;
+}
+
+CDesign* CCombinedDesign::designWithId(std::int32_t designId) const noexcept {
+  for (CDesign* design = first_; design != nullptr; design = design->getNext()) {
+    if (design->getDesignId() == designId) return design;
+  }
+  return nullptr;
+}
+
+// ---- designs from stitches, copies and merges ----
+
+UEPI::IDesign* CCombinedDesign::addDesignFromStitches(UEPI::TStitchIteratorAccess stitches,
+                                                      std::int32_t afterDesignId) {
+  auto* const design = new (std::nothrow) CDesign(recalculationThread_);
+  if (design == nullptr) return nullptr;
+  design->setOwner(this);
+  auto* const layer = new (std::nothrow) CStopLayer();
+  if (layer == nullptr) {
+    delete design;
+    return nullptr;
+  }
+  design->appendLayer(layer);
+  CStitchCoord* last = nullptr;
+  UEPI::IStitchIterator* const walk = stitches.get();
+  for (UEPI::IStitchCoord* coord = walk != nullptr ? walk->next() : nullptr; coord != nullptr;
+       coord = walk->next()) {
+    CStitchCoord* const entry = CStitchCoord::allocate();
+    if (entry == nullptr) {
+      delete design;
+      return nullptr;
+    }
+    coord->getPosition(entry->x, entry->y);
+    entry->kind = static_cast<std::uint8_t>(coord->getKind());
+    if (last == nullptr) {
+      layer->setFirstEntry(entry);
+    } else {
+      last->next = entry;
+    }
+    last = entry;
+  }
+  insertDesign(design, afterDesignId);
+  splitLongMoves();
+  markTrims();
+  return design;
+}
+
+UEPI::IDesign* CCombinedDesign::copyDesign(std::int32_t designId, std::int32_t afterDesignId) {
+  if (designId > 0) {
+    const CDesign* const original = designWithId(designId);
+    if (original == nullptr) return nullptr;
+    CDesign* const copy = original->copy();
+    if (copy != nullptr) insertDesign(copy, afterDesignId);
+    return copy;
+  }
+  if (first_ == nullptr) return nullptr;
+  auto* const whole = new (std::nothrow) CDesign(recalculationThread_);
+  if (whole == nullptr) return nullptr;
+  for (const CDesign* design = first_; design != nullptr; design = design->getNext()) {
+    CDesign* const copy = design->copy();
+    if (copy == nullptr) continue;
+    CStopLayer* const layers = copy->takeLayers();
+    if (layers != nullptr) whole->appendLayer(layers);
+    delete copy;
+  }
+  insertDesign(whole, afterDesignId);
+  return whole;
+}
+
+bool CCombinedDesign::mergeDesigns(std::int32_t designId, std::int32_t otherDesignId) {
+  CDesign* const design = designWithId(designId);
+  CDesign* const other = designWithId(otherDesignId);
+  if (design == nullptr || other == nullptr || design == other) return false;
+  if (design->getSourceLayers() != nullptr) design->appendSourceLayers(other->takeSourceLayers());
+  if (design->getFirstLayer() == nullptr) return false;
+  CStopLayer* const layers = other->takeLayers();
+  if (layers != nullptr) design->appendLayer(layers);
+  removeDesign(otherDesignId);
+  design->resetExtents();
+  return true;
+}
+
+bool CCombinedDesign::mergeSameThreadLayers() {
+  std::vector<std::int32_t> order;
+  if (first_ == nullptr || !CStopLayerIterator(first_).computeThreadOrder(order)) return false;
+  CStitchIterator(first_).removeHiddenEntries();
+  CStitchIterator(first_).markTrims(false);
+
+  std::vector<CStopLayer*> layers;
+  for (CDesign* design = first_; design != nullptr; design = design->getNext()) {
+    for (CStopLayer* layer = design->takeLayers(); layer != nullptr;) {
+      CStopLayer* const next = layer->getNext();
+      layer->setNext(nullptr);
+      layers.push_back(layer);
+      layer = next;
+    }
+  }
+  // The order names every layer once, as the stop-layer walk met them; a
+  // layer it does not name (an empty one ends that walk) keeps its place
+  // behind the ordered ones.
+  std::vector<bool> placed(layers.size(), false);
+  for (std::int32_t index : order) {
+    if (index < 0 || static_cast<std::size_t>(index) >= layers.size() || placed[index]) continue;
+    placed[index] = true;
+    first_->appendLayer(layers[index]);
+  }
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    if (!placed[i]) first_->appendLayer(layers[i]);
+  }
+  while (CDesign* const other = first_->getNext()) {
+    first_->setNext(other->getNext());
+    other->setNext(nullptr);
+    delete other;
+  }
+
+  for (CStopLayer* layer = first_->getFirstLayer(); layer != nullptr; layer = layer->getNext()) {
+    while (CStopLayer* const following = layer->getNext()) {
+      if (!following->hasSameThread(*layer)) break;
+      CStitchCoord* last = layer->getFirstEntry();
+      while (last != nullptr && last->next != nullptr) last = last->next;
+      if (last == nullptr) {
+        layer->setFirstEntry(following->getFirstEntry());
+      } else {
+        if (last->kind == UEPI::eStitchKindStitch) last->kind = UEPI::eStitchKindTrim;
+        last->next = following->getFirstEntry();
+      }
+      following->setFirstEntry(nullptr);
+      layer->setNext(following->getNext());
+      following->setNext(nullptr);
+      delete following;
+    }
+  }
+  splitLongMoves();
+  markTrims();
+  first_->resetExtents();
+  return true;
+}
+
+// ---- recalculation ----
+
+CCombinedDesign::CRecalculateStitchDataProgressCB::CRecalculateStitchDataProgressCB(std::int32_t count,
+                                                                                  UEPI::IUepProgressCB* client)
+    : remaining_(count), total_(count), client_(client) {
+  TCSI::assertThat(count > 0, kSource);
+}
+
+void CCombinedDesign::CRecalculateStitchDataProgressCB::onProgress(std::int32_t percent) {
+  TCSI::assertThat(total_ >= 1 && remaining_ > 0, kSource);
+  if (client_ == nullptr) return;
+  // The share of one design stays single precision, as it always was: with
+  // three designs half of the second gives 49, not 50.
+  const float share = 100.0f / static_cast<float>(total_);
+  const double done = static_cast<double>(total_ - remaining_) * share +
+                      static_cast<double>(percent) * share / 100.0;
+  client_->onProgress(static_cast<std::int32_t>(done));
+}
+
+void CCombinedDesign::CRecalculateStitchDataProgressCB::onFinished(bool success) {
+  --remaining_;
+  TCSI::assertThat(remaining_ >= 0, kSource);
+  if (!success) success_ = false;
+  if (remaining_ != 0) return;
+  if (client_ != nullptr) {
+    client_->onFinished(success_);
+    oxf::clock::sleepMs(kFinishedPauseMs);
+  }
+  delete this;
+}
+
+UEPI::IUepStopWorkCB* CCombinedDesign::recalculateStitchData(UEPI::IUepProgressCB* client) {
+  splitLongMoves();
+  std::int32_t count = 0;
+  for (CDesign* design = first_; design != nullptr; design = design->getNext()) {
+    if (design->needsRecalculation()) ++count;
+  }
+  stopWork_.clear();
+  if (count == 0) {
+    if (client != nullptr) client->onFinished(true);
+    return nullptr;
+  }
+  TCSI::assertThat(CUepRecalculateStitchData::getPendingBatchRequest() == nullptr, kSource);
+  auto* const request = new MSBI::CMsgEbyRecalculateStitchData();
+  CUepRecalculateStitchData::setPendingBatchRequest(request);
+  auto* const progress = new CRecalculateStitchDataProgressCB(count, client);
+  // The designs to recalculate are chosen first: a design that finishes at
+  // once may already end the progress object.
+  std::vector<CDesign*> designs;
+  for (CDesign* design = first_; design != nullptr; design = design->getNext()) {
+    if (design->needsRecalculation()) designs.push_back(design);
+  }
+  for (CDesign* design : designs) {
+    if (UEPI::IUepStopWorkCB* const stop = design->recalculateStitchData(progress)) stopWork_.push_back(stop);
+  }
+  CUepRecalculateStitchData::setPendingBatchRequest(nullptr);
+  MSBI::sendOnBus(request, traceSource());
+  return this;
+}
+
+void CCombinedDesign::stopWork() {
+  std::vector<UEPI::IUepStopWorkCB*> stops;
+  stops.swap(stopWork_);
+  for (UEPI::IUepStopWorkCB* stop : stops) stop->stopWork();
+}
+
+// ---- the picture ----
+
+namespace {
+
+constexpr const char* kSvgHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n"
+    "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+    "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11-flat-20030114.dtd\">\r\n";
+constexpr const char* kSvgRoot =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%dmm\" height=\"%dmm\" viewBox=\"0 0 %d %d\" "
+    "preserveAspectRatio=\"none\">\r\n";
+constexpr const char* kSvgGroup = "<g>\r\n";
+constexpr const char* kSvgPolygon = "<polygon points=\"\r\n";
+constexpr const char* kSvgPoint = "%d,%d ";
+constexpr const char* kSvgPolygonEnd = "\" style=\"fill:rgb(250,250,250);stroke:black;stroke-width:2\"/>\r\n";
+constexpr const char* kSvgPolyline = "<polyline points=\"\r\n";
+constexpr const char* kSvgPolylineEnd = "\" style=\"fill:none;stroke: rgb(%d,%d,%d);stroke-width:2\"/>\r\n";
+constexpr const char* kSvgCircle =
+    "<circle cx=\"%d\" cy=\"%d\" r=\"5\" stroke=\"black\" stroke-width=\"1.5\" fill=\"rgb(%d,%d,%d)\"/>\r\n";
+constexpr const char* kSvgEnd = "</g>\r\n</svg>";
+
+void writeText(FSAI::IWriter& writer, const std::string& text) {
+  writer.write(text.data(), static_cast<std::int32_t>(text.size()));
+}
+
+template <class... T>
+std::string format(const char* pattern, T... values) {
+  char buffer[256];
+  const int length = std::snprintf(buffer, sizeof buffer, pattern, values...);
+  return std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0U);
+}
+
+}  // namespace
+
+void CCombinedDesign::exportSvg(FSAI::IWriter& writer, UEPI::TStitchIteratorAccess outline) {
+  if (!writer.isOk()) {
+    outline = nullptr;
+    return;
+  }
+  const UEPI::CDesignRect extent = getExtent(false);
+  std::int32_t width = extent.getRight();
+  std::int32_t height = extent.getTop();
+  UEPI::IStitchIterator* const border = outline.get();
+  std::int32_t corners = 0;
+  if (border != nullptr) {
+    while (UEPI::IStitchCoord* const coord = border->next()) {
+      float x = 0.0f;
+      float y = 0.0f;
+      coord->getPosition(x, y);
+      if (internal::whole(x) > width) width = internal::whole(x) + 2;
+      if (internal::whole(y) > height) height = internal::whole(y) + 2;
+      ++corners;
+    }
+    border->reset();
+  }
+  writeText(writer, kSvgHead);
+  writeText(writer, format(kSvgRoot, width / 10, height / 10, width, height));
+  writeText(writer, kSvgGroup);
+  const auto point = [height](float x, float y) {
+    return format(kSvgPoint, internal::whole(x), height - internal::whole(y));
+  };
+  if (corners > 0) {
+    writeText(writer, kSvgPolygon);
+    while (UEPI::IStitchCoord* const coord = border->next()) {
+      float x = 0.0f;
+      float y = 0.0f;
+      coord->getPosition(x, y);
+      writeText(writer, point(x, y));
+    }
+    writeText(writer, kSvgPolygonEnd);
+  }
+  for (CDesign* design = first_; design != nullptr; design = design->getNext()) {
+    for (CStopLayer* layer = design->getFirstLayer(); layer != nullptr; layer = layer->getNext()) {
+      std::string points;
+      const auto flush = [&]() {
+        writeText(writer, points);
+        writeText(writer, format(kSvgPolylineEnd, layer->getRed(), layer->getGreen(), layer->getBlue()));
+        points.clear();
+      };
+      for (const CStitchCoord* entry = layer->getFirstEntry(); entry != nullptr; entry = entry->next) {
+        if (entry->isStitch()) {
+          if (points.empty()) writeText(writer, kSvgPolyline);
+          points += point(entry->x, entry->y);
+        }
+        if (entry->isStopMarker() && !points.empty()) flush();
+      }
+      if (!points.empty()) flush();
+    }
+  }
+  for (CDesign* design = first_; design != nullptr; design = design->getNext()) {
+    for (CStopLayer* layer = design->getFirstLayer(); layer != nullptr; layer = layer->getNext()) {
+      for (const CStitchCoord* entry = layer->getFirstEntry(); entry != nullptr; entry = entry->next) {
+        if (!entry->isStopMarker()) continue;
+        writeText(writer, format(kSvgCircle, internal::whole(entry->x), height - internal::whole(entry->y),
+                                 layer->getRed(), layer->getGreen(), layer->getBlue()));
+      }
+    }
+  }
+  writeText(writer, kSvgEnd);
 }
 
 void CCombinedDesign::splitLongMoves() { CStitchIterator(first_).splitLongStitches(kMaximumStep, true); }

@@ -11,10 +11,16 @@
 // 127 in each axis. When one is longer (a long jump of a freshly read
 // design), writing first splits the long moves of all designs into hidden
 // jumps, which the designs keep.
+//
+// Recalculation. All designs whose scale needs it are recalculated in one
+// bus request; the caller hears one progress over all of them and one
+// `onFinished` when the last has finished, on the thread that ran the
+// recalculations.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "designs/uepexp/design.h"
 #include "designs/uepi/design.h"
@@ -26,6 +32,23 @@ class CCombinedDesign final : public UEPI::ICombinedDesign,
                               public SERI::ISerializable,
                               public UEPI::IUepStopWorkCB {
  public:
+  // The progress of one recalculation over several designs: each design's
+  // share counts equally. Deletes itself when the last design finished.
+  class CRecalculateStitchDataProgressCB final : public UEPI::IUepProgressCB {
+   public:
+    // The count must be above 0 (assertion).
+    CRecalculateStitchDataProgressCB(std::int32_t count, UEPI::IUepProgressCB* client);
+    void onProgress(std::int32_t percent) override;
+    // The last one tells the client, waits 500 ms and deletes this object.
+    void onFinished(bool success) override;
+
+   private:
+    bool success_ = true;
+    std::int32_t remaining_;
+    std::int32_t total_;
+    UEPI::IUepProgressCB* client_;
+  };
+
   CCombinedDesign() = default;
   ~CCombinedDesign() override;
   CCombinedDesign(const CCombinedDesign&) = delete;
@@ -53,17 +76,24 @@ class CCombinedDesign final : public UEPI::ICombinedDesign,
   UEPI::ILetteringData* getLetteringData() override { return nullptr; }
   UEPI::TStopLayerIteratorAccess getStopLayerIterator() override;
   bool needsRecalculation() override { return true; }
-  UEPI::IUepStopWorkCB* recalculateStitchData(UEPI::IUepProgressCB*) override { return nullptr; }
-  bool mergeSameThreadLayers() override { return false; }
+  // Recalculates every design that needs it in one bus request; answers
+  // this object as the stop, or none (the client has heard `onFinished`
+  // (true)) when no design needs it.
+  UEPI::IUepStopWorkCB* recalculateStitchData(UEPI::IUepProgressCB* client) override;
+  // Sews the layers of one thread one after the other where their stitches
+  // allow it, in one design; false when nothing can be joined.
+  bool mergeSameThreadLayers() override;
   void clearStartMarker() override {}
   void setName(const char*) override {}
   // Passed to every design.
   void transform(const UEPI::CDesignTransformation& transformation) override;
   // ICombinedDesign
-  UEPI::IDesign* addDesignFromStitches(UEPI::TStitchIteratorAccess, std::int32_t) override {
-    return nullptr;
-  }
-  UEPI::IDesign* copyDesign(std::int32_t, std::int32_t) override { return nullptr; }
+  // A design of one default layer holding the coordinates; none (and no
+  // design) when an entry is refused.
+  UEPI::IDesign* addDesignFromStitches(UEPI::TStitchIteratorAccess stitches, std::int32_t afterDesignId) override;
+  // A copy of the design with the id, or (id 0 or below) one design with
+  // copies of the layers of all designs; none when there is nothing to copy.
+  UEPI::IDesign* copyDesign(std::int32_t designId, std::int32_t afterDesignId) override;
   // Unlinks and deletes the design with the id (nothing when there is none),
   // then splits the moves again, as the removed design's neighbours meet.
   void removeDesign(std::int32_t designId) override;
@@ -88,13 +118,18 @@ class CCombinedDesign final : public UEPI::ICombinedDesign,
                                            std::int32_t) override {
     return nullptr;
   }
-  void exportSvg(FSAI::IWriter&, UEPI::TStitchIteratorAccess) override {}
+  // Moves the layers of the second design behind those of the first, which
+  // must have layers, and removes the second.
+  bool mergeDesigns(std::int32_t designId, std::int32_t otherDesignId) override;
+  // A picture of the hoop outline and the stitches, y upwards, in 0.1 mm.
+  void exportSvg(FSAI::IWriter& writer, UEPI::TStitchIteratorAccess outline) override;
   // The expanded stitch stream through the streamer.
   void writeTo(SERI::IOutputStreamer& output) override;
   // The same stream through the storage writer.
   void writeTo(const TCatalogWriterPtr& writer) override;
   // IUepStopWorkCB
-  void stopWork() override {}
+  // Stops the recalculations started last.
+  void stopWork() override;
 
   // Puts the design, which may head a chain of designs, into the list: first
   // (afterDesignId below 0, or an empty list), last (0), or right after the
@@ -103,19 +138,26 @@ class CCombinedDesign final : public UEPI::ICombinedDesign,
   // Stores the thread and hands it to every design.
   void setRecalculationThread(oxf::OMThread* thread);
   CDesign* getFirstDesign() const noexcept { return first_; }
+  // Cuts the long moves of all designs into hidden jumps, with one at each
+  // layer start.
+  void splitLongMoves();
+  // Marks the automatic stops over all designs.
+  void markTrims();
 
  private:
   // Reads the design, applies the colour property when it holds colour
-  // data (else a warning), inserts it and marks automatic stops.
-  UEPI::IDesign* readAndAdd(CDesign* design, const std::function<void(CDesign&)>& readDesign,
+  // data (else a warning), inserts it and marks automatic stops. A design
+  // that cannot be read is deleted (an error line) and none is answered.
+  UEPI::IDesign* readAndAdd(CDesign* design, const std::function<bool(CDesign&)>& readDesign,
                             const PARI::CParameter* colours, std::int32_t afterDesignId);
   // Whether some move between consecutive entries exceeds 127.
   bool hasLongMoves() const;
-  void splitLongMoves();
-  void markTrims();
 
   oxf::OMThread* recalculationThread_ = nullptr;
+  CDesign* designWithId(std::int32_t designId) const noexcept;
+
   CDesign* first_ = nullptr;
+  std::vector<UEPI::IUepStopWorkCB*> stopWork_;
 };
 
 }  // namespace UEPExp

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <new>
 
+#include "designs/uepexp/combined_design.h"
+#include "designs/uepexp/recalculate_stitch_data.h"
 #include "designs/uepexp/stitch_iterator.h"
 #include "designs/uepexp/stop_layer_iterator.h"
 #include "designs/uepexp/stream_decoding.h"
@@ -18,6 +20,12 @@ constexpr const char* kSource = "uepexp/defaultconfig/cdesign";
 
 // Process-wide: every design made gets the next id.
 std::atomic<std::int32_t> gNextDesignId{1};
+
+// The longest move of a step of the stitch stream.
+constexpr std::int32_t kMaximumStep = 127;
+// The record types of recalculated stitch data that are not stitches.
+constexpr std::uint8_t kRecordJump = 1;
+constexpr std::uint8_t kRecordThreadChange = 2;
 
 // The longest chart name and thread name the colour data may set.
 constexpr std::size_t kMaximumChartName = 79;
@@ -92,7 +100,18 @@ void CDesign::deleteLayers(CStopLayer*& first) noexcept {
 void CDesign::clear() {
   deleteLayers(firstLayer_);
   deleteLayers(sourceLayers_);
+  releaseRecalculator();
+  delete progress_;
+  progress_ = nullptr;
   resetExtents();
+  scaleX_ = 1.0;
+  scaleY_ = 1.0;
+}
+
+void CDesign::releaseRecalculator() noexcept {
+  if (recalculator_ == nullptr) return;
+  recalculator_->release();
+  recalculator_ = nullptr;
 }
 
 void CDesign::resetExtents() noexcept {
@@ -157,6 +176,27 @@ void CDesign::appendLayer(CStopLayer* layer) noexcept {
   last->setNext(layer);
 }
 
+bool CDesign::appendSourceLayers(CStopLayer* layers) noexcept {
+  if (sourceLayers_ == nullptr) return false;
+  CStopLayer* last = sourceLayers_;
+  while (last->getNext() != nullptr) last = last->getNext();
+  last->setNext(layers);
+  return true;
+}
+
+CStopLayer* CDesign::takeLayers() noexcept {
+  CStopLayer* const layers = firstLayer_;
+  firstLayer_ = nullptr;
+  resetExtents();
+  return layers;
+}
+
+CStopLayer* CDesign::takeSourceLayers() noexcept {
+  CStopLayer* const layers = sourceLayers_;
+  sourceLayers_ = nullptr;
+  return layers;
+}
+
 CDesign* CDesign::startNextDesign() {
   auto* const design = new (std::nothrow) CDesign(recalculationThread_);
   if (design == nullptr) return nullptr;
@@ -164,6 +204,263 @@ CDesign* CDesign::startNextDesign() {
   design->next_ = next_;
   next_ = design;
   return design;
+}
+
+void CDesign::setRecalculationParameters(const UEPI::CRecalculationParameters& parameters) {
+  recalculationParameters_ = parameters;
+  if (parameters.isActive()) keepSourceLayers();
+}
+
+void CDesign::keepSourceLayers() {
+  if (sourceLayers_ != nullptr) return;
+  sourceLayers_ = copyLayers(firstLayer_);
+  if (sourceLayers_ != nullptr) CStitchIterator(sourceLayers_).removeHiddenEntries();
+}
+
+bool CDesign::needsRecalculation() {
+  return scaleX_ < kMinimumScale || scaleX_ > kMaximumScale || scaleY_ < kMinimumScale ||
+         scaleY_ > kMaximumScale || recalculationParameters_.isActive();
+}
+
+// ---- transformation ----
+
+namespace {
+
+void moveEntries(CStopLayer* first, float dx, float dy) noexcept {
+  for (CStopLayer* layer = first; layer != nullptr; layer = layer->getNext()) {
+    for (CStitchCoord* entry = layer->getFirstEntry(); entry != nullptr; entry = entry->next) {
+      entry->x += dx;
+      entry->y += dy;
+    }
+  }
+}
+
+}  // namespace
+
+void CDesign::transform(const UEPI::CDesignTransformation& transformation) {
+  TCSI::assertThat(transformation.getScaleX() > 0.0 && transformation.getScaleY() > 0.0, kSource);
+  TCSI::assertThat(owner_ != nullptr, kSource);
+  const bool scales = transformation.getScaleX() != 1.0 || transformation.getScaleY() != 1.0;
+  if (scales) {
+    keepSourceLayers();
+    scaleX_ *= transformation.getScaleX();
+    scaleY_ *= transformation.getScaleY();
+  }
+  const bool moveOnly = transformation.hasIdentityLinearPart();
+  const auto dx = static_cast<float>(transformation.getDx());
+  const auto dy = static_cast<float>(transformation.getDy());
+  if (!moveOnly) {
+    if (owner_->getFirstDesign() != nullptr) CStitchIterator(owner_->getFirstDesign()).removeHiddenEntries();
+    resetExtents();
+    if (firstLayer_ != nullptr) CStitchIterator(firstLayer_).transformEntries(transformation);
+    getExtent(true);
+  } else {
+    moveEntries(firstLayer_, dx, dy);
+    const auto wholeDx = static_cast<std::int32_t>(dx);
+    const auto wholeDy = static_cast<std::int32_t>(dy);
+    if (!stitchExtent_.isEmpty()) stitchExtent_.move(wholeDx, wholeDy);
+    if (!entryExtent_.isEmpty()) entryExtent_.move(wholeDx, wholeDy);
+  }
+  if (!scales && sourceLayers_ != nullptr) {
+    if (moveOnly) {
+      moveEntries(sourceLayers_, dx, dy);
+    } else {
+      CStitchIterator(sourceLayers_).transformEntries(transformation);
+    }
+  }
+}
+
+// ---- layers of the same thread ----
+
+bool CDesign::mergeSameThreadLayers() {
+  for (CStopLayer* a = firstLayer_; a != nullptr; a = a->getNext()) {
+    CStopLayer* beforeB = a;
+    for (CStopLayer* b = a->getNext(); b != nullptr; beforeB = b, b = b->getNext()) {
+      if (b->getChartName() != a->getChartName() || b->getThreadNumber() != a->getThreadNumber()) continue;
+      const UEPI::CDesignRect extentOfB = b->getExtent(true);
+      bool overlaps = false;
+      for (CStopLayer* between = a->getNext(); between != b && !overlaps; between = between->getNext()) {
+        overlaps = extentOfB.intersects(between->getExtent(true));
+      }
+      if (!overlaps && beforeB != a) {
+        beforeB->setNext(b->getNext());
+        b->setNext(a->getNext());
+        a->setNext(b);
+      }
+      break;
+    }
+  }
+  return true;
+}
+
+// ---- copies ----
+
+CStopLayer* CDesign::copyLayers(const CStopLayer* first) {
+  CStopLayer* head = nullptr;
+  CStopLayer* last = nullptr;
+  for (const CStopLayer* layer = first; layer != nullptr; layer = layer->getNext()) {
+    CStopLayer* const copied = layer->copy();
+    if (copied == nullptr) break;
+    if (last == nullptr) {
+      head = copied;
+    } else {
+      last->setNext(copied);
+    }
+    last = copied;
+  }
+  return head;
+}
+
+CDesign* CDesign::copy() const {
+  auto* const design = new (std::nothrow) CDesign(recalculationThread_);
+  if (design == nullptr) return nullptr;
+  design->scaleX_ = scaleX_;
+  design->scaleY_ = scaleY_;
+  design->recalculationParameters_ = recalculationParameters_;
+  design->firstLayer_ = copyLayers(firstLayer_);
+  design->sourceLayers_ = copyLayers(sourceLayers_);
+  design->name_ = name_;
+  return design;
+}
+
+void CDesign::setRecalculationThread(oxf::OMThread* thread) {
+  if (thread == recalculationThread_) return;
+  recalculationThread_ = thread;
+  if (thread == nullptr && recalculator_ != nullptr) {
+    if (progress_ != nullptr) {
+      progress_->setRecalculator(nullptr);
+      progress_->setClient(nullptr);
+    }
+    releaseRecalculator();
+  }
+}
+
+// ---- recalculation ----
+
+CDesign::CRecalculateStitchDataProgressCB::CRecalculateStitchDataProgressCB(CDesign* design) : design_(design) {
+  TCSI::assertThat(design != nullptr, kSource);
+}
+
+void CDesign::CRecalculateStitchDataProgressCB::onProgress(std::int32_t percent) {
+  if (client_ != nullptr) client_->onProgress(percent);
+}
+
+void CDesign::CRecalculateStitchDataProgressCB::onFinished(bool success) {
+  if (success && recalculator_ != nullptr) design_->applyRecalculationResult(recalculator_->takeResult());
+  if (client_ != nullptr) client_->onFinished(success);
+}
+
+UEPI::IUepStopWorkCB* CDesign::recalculateStitchData(UEPI::IUepProgressCB* client) {
+  if (!needsRecalculation() || sourceLayers_ == nullptr || recalculationThread_ == nullptr) {
+    if (client != nullptr) client->onFinished(true);
+    return nullptr;
+  }
+  if (recalculator_ == nullptr) recalculator_ = new CUepRecalculateStitchData(recalculationThread_);
+  if (progress_ == nullptr) progress_ = new CRecalculateStitchDataProgressCB(this);
+  progress_->setClient(client);
+  progress_->setRecalculator(recalculator_);
+  CStitchIterator steps(sourceLayers_);
+  steps.splitLongStitches(kMaximumStep, false);
+  return recalculator_->recalculate(steps, static_cast<float>(scaleX_), static_cast<float>(scaleY_),
+                                    recalculationParameters_, progress_);
+}
+
+namespace {
+
+// The colours and texts of the layer the new one stands for.
+void takeThreadOf(const CStopLayer* from, CStopLayer& to) {
+  if (from == nullptr) return;
+  to.setRed(from->getRed());
+  to.setGreen(from->getGreen());
+  to.setBlue(from->getBlue());
+  to.setChartName(from->getChartName());
+  to.setThreadNumber(from->getThreadNumber());
+  to.setThreadName(from->getThreadName());
+}
+
+CStitchCoord* lastEntryOf(CStopLayer* first) noexcept {
+  CStitchCoord* last = nullptr;
+  for (CStopLayer* layer = first; layer != nullptr; layer = layer->getNext()) {
+    for (CStitchCoord* entry = layer->getFirstEntry(); entry != nullptr; entry = entry->next) last = entry;
+  }
+  return last;
+}
+
+}  // namespace
+
+void CDesign::applyRecalculationResult(const MSBI::TEbyStitchDataPtr& result) {
+  scaleX_ = 1.0;
+  scaleY_ = 1.0;
+  recalculationParameters_.suppressed = 1;
+  deleteLayers(sourceLayers_);
+  if (firstLayer_ != nullptr) CStitchIterator(firstLayer_).removeHiddenEntries();
+  if (result.isNull() || result->getCount() == 0) return;
+
+  const CStopLayer* present = firstLayer_;
+  auto* const first = new (std::nothrow) CStopLayer();
+  if (first == nullptr) return;
+  first->setRed(255);
+  first->setGreen(30);
+  first->setBlue(150);
+  takeThreadOf(present, *first);
+  CStitchCoord* last = CStitchCoord::allocate();
+  if (last != nullptr) {
+    last->kind = UEPI::eStitchKindJump;
+    first->setFirstEntry(last);
+  }
+  CStopLayer* layer = first;
+  float x = 0.0f;
+  float y = 0.0f;
+  for (std::size_t i = 0; i < result->getCount() && last != nullptr; ++i) {
+    std::int8_t dx = 0;
+    std::int8_t dy = 0;
+    std::uint8_t type = 0;
+    result->getRecord(i, dx, dy, type);
+    x += static_cast<float>(dx);
+    y += static_cast<float>(dy);
+    CStitchCoord* const entry = CStitchCoord::allocate();
+    if (entry == nullptr) break;
+    entry->x = x;
+    entry->y = y;
+    if (type == kRecordThreadChange) {
+      if (present != nullptr) present = present->getNext();
+      auto* const following = new (std::nothrow) CStopLayer();
+      if (following == nullptr) {
+        delete entry;
+        break;
+      }
+      following->setRed(static_cast<std::uint8_t>((layer->getRed() + 60) % 255));
+      following->setGreen(static_cast<std::uint8_t>((layer->getGreen() + 90) % 255));
+      following->setBlue(static_cast<std::uint8_t>((layer->getBlue() + 80) % 255));
+      takeThreadOf(present, *following);
+      entry->kind = UEPI::eStitchKindJump;
+      following->setFirstEntry(entry);
+      layer->setNext(following);
+      layer = following;
+    } else {
+      entry->kind = type == kRecordJump ? UEPI::eStitchKindJump : UEPI::eStitchKindStitch;
+      last->next = entry;
+    }
+    last = entry;
+  }
+
+  float moveX = 0.0f;
+  float moveY = 0.0f;
+  const CStitchCoord* const presentStart = firstLayer_ != nullptr ? firstLayer_->getFirstEntry() : nullptr;
+  if (presentStart != nullptr && first->getFirstEntry() != nullptr) {
+    moveX = presentStart->x - first->getFirstEntry()->x;
+    moveY = presentStart->y - first->getFirstEntry()->y;
+    lastEntryOf(first)->kind = lastEntryOf(firstLayer_)->kind;
+  }
+  deleteLayers(firstLayer_);
+  firstLayer_ = first;
+  UEPI::CDesignTransformation move;
+  move.translate(static_cast<double>(moveX), static_cast<double>(moveY));
+  transform(move);
+  TCSI::assertThat(owner_ != nullptr, kSource);
+  owner_->splitLongMoves();
+  CStitchIterator(firstLayer_).markTrims(true);
+  resetExtents();
 }
 
 // ---- reading ----
@@ -252,7 +549,8 @@ CDesign* CDesign::decode(SERI::IInputStreamer& stream, std::int32_t& x, std::int
       case EState::eEnd:
         break;
     }
-    if (readNext) have = decoder.readPair(pair);
+    // Nothing is read past the end token: the stream stays good.
+    if (readNext && state != EState::eEnd) have = decoder.readPair(pair);
   }
   return finish();
 }

@@ -9,11 +9,19 @@
 // decoder then starts further designs and links them after this one, and
 // reading decodes into each in turn. Variants with another file format
 // replace `decode`. Writing goes through the combined design only.
+//
+// Scaling. The design keeps the scale applied since its stitches were last
+// recalculated; beyond 0.9 to 1.21 in either axis (or with active
+// recalculation parameters) it needs a recalculation. The first scaling
+// keeps an unscaled copy of the layers, the source layers, which rotations
+// and moves follow and scalings leave alone; a recalculation sends them with
+// the scale factors, and its result replaces the stitches.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "core/msbi/eby_stitch_data.h"
 #include "designs/uepexp/stop_layer.h"
 #include "designs/uepi/design.h"
 #include "serialization/bti/byte_array.h"
@@ -26,9 +34,30 @@ class OMThread;
 namespace UEPExp {
 
 class CCombinedDesign;
+class CUepRecalculateStitchData;
 
 class CDesign : public UEPI::IDesign, public SERI::ISerializable {
  public:
+  // Passes a recalculation's progress on to the caller and applies its
+  // result to the design before the caller hears that it finished.
+  class CRecalculateStitchDataProgressCB final : public UEPI::IUepProgressCB {
+   public:
+    // The design must not be none (assertion).
+    explicit CRecalculateStitchDataProgressCB(CDesign* design);
+    void onProgress(std::int32_t percent) override;
+    void onFinished(bool success) override;
+    void setClient(UEPI::IUepProgressCB* client) noexcept { client_ = client; }
+    void setRecalculator(CUepRecalculateStitchData* recalculator) noexcept { recalculator_ = recalculator; }
+
+   private:
+    CDesign* design_;
+    CUepRecalculateStitchData* recalculator_ = nullptr;
+    UEPI::IUepProgressCB* client_ = nullptr;
+  };
+
+  static constexpr double kMaximumScale = 1.21;
+  static constexpr double kMinimumScale = 0.9;
+
   // The id comes from a process-wide counter that starts at 1.
   explicit CDesign(oxf::OMThread* recalculationThread = nullptr);
   ~CDesign() override;
@@ -60,20 +89,42 @@ class CDesign : public UEPI::IDesign, public SERI::ISerializable {
   UEPI::CDesignRect getExtent(bool stitchesOnly) override;
   UEPI::TStitchIteratorAccess getStitchIterator() override;
   // IDesign
-  void setRecalculationParameters(const UEPI::CRecalculationParameters& parameters) override {
-    recalculationParameters_ = parameters;
-  }
+  // Active parameters keep the source layers from now on.
+  void setRecalculationParameters(const UEPI::CRecalculationParameters& parameters) override;
   std::int32_t getDesignId() const override { return designId_; }
   const char* getName() const override { return name_.empty() ? nullptr : name_.c_str(); }
   std::int32_t countLeadingMoves() override;
   UEPI::ILetteringData* getLetteringData() override { return nullptr; }
   UEPI::TStopLayerIteratorAccess getStopLayerIterator() override;
-  bool needsRecalculation() override { return false; }
-  UEPI::IUepStopWorkCB* recalculateStitchData(UEPI::IUepProgressCB*) override { return nullptr; }
-  bool mergeSameThreadLayers() override { return false; }
+  // A scale outside the band, or active parameters.
+  bool needsRecalculation() override;
+  // Starts the recalculation of the source layers with the scale factors
+  // and answers its stop; without need, source layers or thread the client
+  // hears `onFinished`(true) at once and none is answered.
+  UEPI::IUepStopWorkCB* recalculateStitchData(UEPI::IUepProgressCB* client) override;
+  // Moves a later layer of the same thread right behind an earlier one
+  // unless it overlaps a layer in between; always true.
+  bool mergeSameThreadLayers() override;
   void clearStartMarker() override;
   void setName(const char* name) override;
-  void transform(const UEPI::CDesignTransformation&) override {}
+  // Only designs with an owner are transformed (assertion), by positive
+  // scale factors (assertion).
+  void transform(const UEPI::CDesignTransformation& transformation) override;
+
+  // A new design with a new id and no owner: copies of the layers and
+  // source layers, the same thread, scale, parameters and name; none when
+  // it cannot be made.
+  virtual CDesign* copy() const;
+  // Setting none gives up the recalculator, detached from its caller.
+  virtual void setRecalculationThread(oxf::OMThread* thread);
+
+  // Replaces the stitches by the stitch data of a recalculation: the new
+  // layers start where the old first entry was. The design must have an
+  // owner (assertion). Without stitch data the stitches stay.
+  void applyRecalculationResult(const MSBI::TEbyStitchDataPtr& result);
+  double getScaleX() const noexcept { return scaleX_; }
+  double getScaleY() const noexcept { return scaleY_; }
+  CStopLayer* getSourceLayers() const noexcept { return sourceLayers_; }
 
   const UEPI::CRecalculationParameters& getRecalculationParameters() const noexcept {
     return recalculationParameters_;
@@ -83,10 +134,17 @@ class CDesign : public UEPI::IDesign, public SERI::ISerializable {
   CCombinedDesign* getOwner() const noexcept { return owner_; }
   void setOwner(CCombinedDesign* owner) noexcept { owner_ = owner; }
   oxf::OMThread* getRecalculationThread() const noexcept { return recalculationThread_; }
-  void setRecalculationThread(oxf::OMThread* thread) noexcept { recalculationThread_ = thread; }
   CStopLayer* getFirstLayer() const noexcept { return firstLayer_; }
-  // Appends the layer (which the design then owns) behind the last one.
+  // Appends the layer (which the design then owns) behind the last one;
+  // the layers linked after it come along.
   void appendLayer(CStopLayer* layer) noexcept;
+  // Appends the layers behind the last source layer, when there are source
+  // layers; answers whether it did.
+  bool appendSourceLayers(CStopLayer* layers) noexcept;
+  // Hands the layers, or the source layers, to the caller: the design holds
+  // none of them any more.
+  CStopLayer* takeLayers() noexcept;
+  CStopLayer* takeSourceLayers() noexcept;
   // Empties both extent caches: the next request computes them anew.
   void resetExtents() noexcept;
 
@@ -97,6 +155,12 @@ class CDesign : public UEPI::IDesign, public SERI::ISerializable {
 
  private:
   void deleteLayers(CStopLayer*& first) noexcept;
+  // The source layers from the stop layers, without hidden entries, unless
+  // they exist.
+  void keepSourceLayers();
+  void releaseRecalculator() noexcept;
+  // Copies of the layer and the layers after it; stops at a refusal.
+  static CStopLayer* copyLayers(const CStopLayer* first);
 
   CDesign* next_ = nullptr;
   CCombinedDesign* owner_ = nullptr;
@@ -108,6 +172,10 @@ class CDesign : public UEPI::IDesign, public SERI::ISerializable {
   oxf::OMThread* recalculationThread_;
   CStopLayer* firstLayer_ = nullptr;
   CStopLayer* sourceLayers_ = nullptr;
+  double scaleX_ = 1.0;
+  double scaleY_ = 1.0;
+  CRecalculateStitchDataProgressCB* progress_ = nullptr;
+  CUepRecalculateStitchData* recalculator_ = nullptr;
 };
 
 }  // namespace UEPExp

@@ -82,6 +82,11 @@ void CDesignTransformation::translate(std::int32_t dx, std::int32_t dy) noexcept
   dy_ += dy;
 }
 
+void CDesignTransformation::translate(double dx, double dy) noexcept {
+  dx_ += dx;
+  dy_ += dy;
+}
+
 void CDesignTransformation::mirror(std::int32_t cx, std::int32_t cy, bool aboutVertical,
                                    bool aboutHorizontal) noexcept {
   if (!aboutVertical && !aboutHorizontal) return;

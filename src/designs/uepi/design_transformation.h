@@ -29,6 +29,8 @@ class CDesignTransformation {
   void scale(double sx, double sy) noexcept;
   // Adds to the translation.
   void translate(std::int32_t dx, std::int32_t dy) noexcept;
+  // The same by fractions of 0.1 mm.
+  void translate(double dx, double dy) noexcept;
   // Mirrors about the vertical line x = cx and/or the horizontal line
   // y = cy, acting on points before the present map.
   void mirror(std::int32_t cx, std::int32_t cy, bool aboutVertical, bool aboutHorizontal) noexcept;

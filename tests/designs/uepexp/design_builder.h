@@ -8,6 +8,7 @@
 #include <ostream>
 #include <vector>
 
+#include "designs/uepexp/combined_design.h"
 #include "designs/uepexp/design.h"
 #include "designs/uepexp/stitch_coord.h"
 #include "designs/uepexp/stop_layer.h"
@@ -80,6 +81,15 @@ std::vector<std::unique_ptr<UEPExp::CStopLayer>> layers(T&&... layer) {
   std::vector<std::unique_ptr<UEPExp::CStopLayer>> list;
   (list.push_back(std::forward<T>(layer)), ...);
   return list;
+}
+
+// A design of the layers, put last into the combined design, which owns it.
+inline UEPExp::CDesign& addDesign(UEPExp::CCombinedDesign& combined,
+                                  std::vector<std::unique_ptr<UEPExp::CStopLayer>> layers) {
+  auto* const design = new UEPExp::CDesign();
+  for (auto& layer : layers) design->appendLayer(layer.release());
+  combined.insertDesign(design, 0);
+  return *design;
 }
 
 }  // namespace vyxtest

@@ -108,6 +108,15 @@ TEST_F(DesignFiles, ADesignWithoutCompanionKeepsItsColoursWithAWarning) {
             1u);
 }
 
+TEST_F(DesignFiles, AStreamThatEndsWithoutItsEndTokenIsNoDesign) {
+  root_->write("EBY_PC_CARD/cut.exp", text({0x0A, 0x00, 0x80, 0x01, 0x05}));
+  vyxtest::CTraceCapture trace;
+  UEPExp::CCombinedDesign combined;
+  EXPECT_EQ(load(combined, "cut.exp"), nullptr);
+  EXPECT_EQ(combined.getFirstDesign(), nullptr);
+  EXPECT_EQ(trace.count("CCombinedDesign::loadAndAddDesign: the design could not be read!", 2), 1u);
+}
+
 TEST_F(DesignFiles, LoadedDesignsAreInsertedWhereAskedAndWrittenBackAsOneStream) {
   root_->write("EBY_PC_CARD/a.exp", text({0x0A, 0x00, 0x80, 0x81}));
   root_->write("EBY_PC_CARD/b.exp", text({0x00, 0x0A, 0x80, 0x81}));
