@@ -155,7 +155,7 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<ASL::evASLOnCommandExecuted>("evASLOnCommandExecuted", 8),
     pool<ASL::evASLExecuteCommand>("evASLExecuteCommand", 8),
     pool<ASL::evASLAddToCmdList>("evASLAddToCmdList", 8),
-    pool<ASL::evASLDoPrepareTerminate>("evASLDoPrepareTerminate", 8),
+    pool<ASL::evASLDoPrepareTerminate>("evASLDoPrepareTerminate", 24),
     pool<ASL::evASLCommandDone>("evASLCommandDone", 8),
     pool<ASL::evASLCommandFailed>("evASLCommandFailed", 8),
     pool<ASL::evASLModeIs>("evASLModeIs", 8),
@@ -338,6 +338,9 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<MAC::evMACDeInit>("evMACDeInit", 8),
     pool<MAC::evMACMotorStart>("evMACMotorStart", 8),
     pool<MAC::evMACMotorStop>("evMACMotorStop", 8),
+    pool<MAC::evMACProductionTest>("evMACProductionTest", 8),
+    pool<MAC::evMACVirtualFunctionCalled>("evMACVirtualFunctionCalled", 8),
+    pool<MAC::evMACAutomaticUpdate>("evMACAutomaticUpdate", 8),
     // MACI
     VYX_MESSAGE(MACI::CMsgMACChangeSystemMode, "CMsgMACChangeSystemMode", 32),
     VYX_MESSAGE(MACI::CMsgMACChangeToPreviousSystemMode, "CMsgMACChangeToPreviousSystemMode", 32),
