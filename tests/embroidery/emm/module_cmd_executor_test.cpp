@@ -104,9 +104,11 @@ TEST_F(ModuleExchange, ANewRequestReplacesAPendingRead) {
   EXPECT_EQ(replies(), Texts{"\x06"}) << "the reset dropped the first request's bytes and its read";
 }
 
+// Both requests are sent from the link's own thread, so both are queued
+// before the first reply event can be taken, whatever the threads' timing.
 TEST_F(ModuleExchange, TwoRequestsWithoutAWaitPublishTheSecondReplyTwice) {
   uart.peer.echo();
-  host_->run([] {
+  emm_->run([] {
     EBYI::CMsgEBYSendData::CMsgEBYSendDataSender sender;
     (void)sender.send("a", 1);
     (void)sender.send("b", 1);
