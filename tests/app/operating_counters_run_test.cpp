@@ -21,6 +21,7 @@
 #include "shaftcontrol/usc/upper_shaft_control_mgr.h"
 #include "shaftcontrol/usci/upper_shaft_control_mgr.h"
 #include "shaftcontrol/usci/usc_state_msg.h"
+#include "sewing_at_the_machine.h"
 #include "sewing_screens.h"
 #include "start_up_run.h"
 #include "storage/fsai/eeprom_device.h"
@@ -94,39 +95,9 @@ class CCountingWindowWatcher final
   std::atomic<int> entries{0};
 };
 
-class OperatingCountersWhileSewing : public OperatingCounters {
+class OperatingCountersWhileSewing
+    : public apptest::TSewingAtTheMachine<OperatingCounters, CCountingWindowWatcher> {
  protected:
-  // The upper shaft control's manager, as the entry installs it (once in a
-  // process: it is never taken back).
-  static void SetUpTestSuite() {
-    if (USCI::IUpperShaftControlMGR::getInstance() == nullptr) {
-      USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
-    }
-  }
-  void SetUp() override {
-    OperatingCounters::SetUp();
-    runEntry();
-    ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
-    owner_ = std::make_unique<vyxtest::CWorkOwner>("COUNTTEST", 12);
-    THM::CThreadMgr::instance().registerThreadOwner(owner_.get());
-    operator_ = std::make_unique<vyxtest::CRunner>(owner_->getThread());
-    operator_->run([this] { watcher_ = std::make_unique<CCountingWindowWatcher>(); });
-    // The speed slider at its top: the pedal alone sets the speed.
-    item("aiSsuSlider", 255);
-    VirtualClock::advance(500);
-  }
-  void TearDown() override {
-    if (operator_) operator_->run([this] { watcher_.reset(); });
-    operator_.reset();
-    if (owner_) THM::CThreadMgr::instance().unregisterThreadOwner(owner_.get());
-    owner_.reset();
-    OperatingCounters::TearDown();
-    USCI::detail::resetLastState();
-  }
-
-  void item(const char* id, double value) {
-    operator_->run([&] { (void)watcher_->CMsgPFEChangeItemValueSender::send(id, value); });
-  }
   // Lets virtual time pass in 10 ms steps until `until` holds, at most
   // `ticks` steps.
   template <class TUntil>
@@ -134,10 +105,6 @@ class OperatingCountersWhileSewing : public OperatingCounters {
     for (int i = 0; i < ticks && !until(); ++i) VirtualClock::advance(10);
   }
   static std::int32_t published(std::int32_t id) { return PARI::getLastPublishedLong(id).value_or(-1); }
-
-  std::unique_ptr<vyxtest::CWorkOwner> owner_;
-  std::unique_ptr<vyxtest::CRunner> operator_;
-  std::unique_ptr<CCountingWindowWatcher> watcher_;
 };
 
 // The pedal sews a dozen stitches and is let go; at the next minute tick

@@ -52,6 +52,7 @@
 #include "shaftcontrol/usci/upper_shaft_control_mgr.h"
 #include "shaftcontrol/usci/usc_state_msg.h"
 #include "shaftcontrol/ussi/uss_msgs.h"
+#include "sewing_at_the_machine.h"
 #include "sewing_screens.h"
 #include "start_up_run.h"
 #include "stored_program_reader.h"
@@ -290,40 +291,8 @@ class CWatcher final : public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositio
 constexpr std::int32_t kMssStarted = 1;
 constexpr std::int32_t kMssStopped = 8;
 
-class SewingEndToEnd : public apptest::StartUpRun {
+class SewingEndToEnd : public apptest::TSewingAtTheMachine<apptest::StartUpRun, CWatcher> {
  protected:
-  // The upper shaft control's manager, as the entry installs it (once in a
-  // process: it is never taken back).
-  static void SetUpTestSuite() {
-    if (USCI::IUpperShaftControlMGR::getInstance() == nullptr) {
-      USCI::IUpperShaftControlMGR::setInstance(new USC::CUpperShaftControlMGR());
-    }
-  }
-  void SetUp() override {
-    StartUpRun::SetUp();
-    runEntry();
-    ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
-    owner_ = std::make_unique<vyxtest::CWorkOwner>("E2ETEST", 12);
-    THM::CThreadMgr::instance().registerThreadOwner(owner_.get());
-    operator_ = std::make_unique<vyxtest::CRunner>(owner_->getThread());
-    operator_->run([this] { watcher_ = std::make_unique<CWatcher>(); });
-    // The speed slider stands at its top: the pedal alone sets the speed.
-    item("aiSsuSlider", 255);
-    VirtualClock::advance(500);
-  }
-  void TearDown() override {
-    if (operator_) operator_->run([this] { watcher_.reset(); });
-    operator_.reset();
-    if (owner_) THM::CThreadMgr::instance().unregisterThreadOwner(owner_.get());
-    owner_.reset();
-    StartUpRun::TearDown();
-    USCI::detail::resetLastState();
-  }
-
-  // A network item set as the operator does through the emulator.
-  void item(const char* id, double value) {
-    operator_->run([&] { (void)watcher_->CMsgPFEChangeItemValueSender::send(id, value); });
-  }
   void pedal(double travel) { item("FootControlSensor", travel); }
 
   // The sewing screens switch to combination mode and load the combination.
@@ -466,9 +435,6 @@ class SewingEndToEnd : public apptest::StartUpRun {
   }
   static std::int32_t speedNow() { return PARI::getLastPublishedLong(PARI::VYX_CURRENT_SPEED).value_or(-1); }
 
-  std::unique_ptr<vyxtest::CWorkOwner> owner_;
-  std::unique_ptr<vyxtest::CRunner> operator_;
-  std::unique_ptr<CWatcher> watcher_;
   int exitsSeen_ = 0;
   std::int32_t highestSpeed_ = 0;
 };
