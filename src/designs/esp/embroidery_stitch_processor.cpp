@@ -113,24 +113,7 @@ bool CEmbroideryStitchProcessor::getNextStitch(int& dx, int& dy, int codes[5]) {
   input_->getRecord(inputIndex_, x, y, type);
   dx = x;
   dy = y;
-  for (int i = 0; i < 5; ++i) codes[i] = 0;
-  switch (type) {
-    case 1:
-      codes[0] = gJumpAfterStop ? kJumpAfterStopCode : 1;
-      gJumpAfterStop = false;
-      break;
-    case 2:
-      codes[0] = 2;
-      break;
-    case 3:
-      codes[0] = 3;
-      break;
-    case 4:
-      gJumpAfterStop = true;
-      break;
-    default:  // stitches and the further entry kinds are plain stitches to the module
-      break;
-  }
+  recordCodes(type, gJumpAfterStop, codes);
   ++inputIndex_;
   if (countdown_ > 0) {
     if (countdown_ % progressStep_ == 0) {
@@ -155,7 +138,7 @@ void CEmbroideryStitchProcessor::addStitch(const int& dx, const int& dy, const i
     gOutputCounter = 0;
   }
   if (!gOutOfMemory.load() && !output_.isNull()) {
-    const int stored = code == kJumpAfterStopCode ? 1 : code;
+    const int stored = code == eCodeJumpAfterStop ? eCodeJump : code;
     output_->append(static_cast<std::int8_t>(dx & 0xFF), static_cast<std::int8_t>(dy & 0xFF),
                     static_cast<std::uint8_t>(stored & 0xFF));
   }

@@ -51,8 +51,6 @@ class CEmbroideryStitchProcessor final : public THM::CRunOnceTask, public IEspDa
   static constexpr const char* kTaskName = "WSP";
   // The largest factor one pass of the module applies.
   static constexpr float kMaxScalePerPass = 3.0f;
-  // The record code the module gives a jump that follows a stop.
-  static constexpr int kJumpAfterStopCode = 88;
 
   enum EState : std::int32_t { eCreated = 0, eRunning = 1, eFinished = 2 };
 

@@ -34,8 +34,7 @@ class CRecordingProvider final : public ESP::IEspDataProvider {
   CRecordingProvider() = default;
   explicit CRecordingProvider(std::vector<SStitchRecord> input) : input_(std::move(input)) {}
 
-  // Types map to codes as the processor maps them: a jump right after a
-  // stop is code 88, a stop itself a plain stitch.
+  // Types map to codes as the processor maps them.
   bool getNextStitch(int& dx, int& dy, int codes[5]) override {
     if (next_ >= input_.size()) {
       codes[0] = 3;
@@ -44,24 +43,7 @@ class CRecordingProvider final : public ESP::IEspDataProvider {
     const SStitchRecord& r = input_[next_++];
     dx = static_cast<std::int8_t>(r.dx);
     dy = static_cast<std::int8_t>(r.dy);
-    for (int i = 0; i < 5; ++i) codes[i] = 0;
-    switch (r.type) {
-      case 1:
-        codes[0] = jumpAfterStop_ ? 88 : 1;
-        jumpAfterStop_ = false;
-        break;
-      case 2:
-        codes[0] = 2;
-        break;
-      case 3:
-        codes[0] = 3;
-        break;
-      case 4:
-        jumpAfterStop_ = true;
-        break;
-      default:
-        break;
-    }
+    ESP::recordCodes(r.type, jumpAfterStop_, codes);
     return true;
   }
 
