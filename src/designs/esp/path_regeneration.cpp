@@ -349,11 +349,6 @@ std::int32_t rowEndEntry(std::int32_t row) noexcept {
   return pathState().rowEndList[1][std::clamp<std::int32_t>(row, 1, kColumns)];
 }
 
-SPathPoint entryPoint(std::int32_t k) noexcept {
-  const SRunEntry& e = runEntry(k);
-  return SPathPoint{e.x, e.y};
-}
-
 // A phase as the measures give it: 0 when its magnitude is below 0.001 mm.
 float phase(float value) noexcept { return std::fabs(value) < 0.001f ? 0.0f : value; }
 
@@ -429,14 +424,14 @@ void measureRows(std::int32_t n) {
 float measureRowPhaseAtEnd(std::int32_t entry) {
   const std::int32_t e = std::clamp<std::int32_t>(entry, 1, kMaxEntries - 1);
   const std::int32_t before = (e % 2 == 0 && e > 2) ? e - 1 : e;
-  return phase(distance(entryPoint(e), entryPoint(e + 1)) - distance(entryPoint(before), entryPoint(e)));
+  return phase(distance(entryAt(e), entryAt(e + 1)) - distance(entryAt(before), entryAt(e)));
 }
 
 bool measureRowPhaseAlongRow(std::int32_t row, float& startPhase, float& endPhase) {
   const std::int32_t a = rowStartEntry(row), b = rowEndEntry(row);
   if (a < 1 || b <= a) return false;
   const std::int32_t count = b - a + 1;
-  const SPathPoint pa = entryPoint(a), pb = entryPoint(b);
+  const SPathPoint pa = entryAt(a), pb = entryAt(b);
   const float rowLength = distance(pa, pb);
   if (!(rowLength > 0.0f)) return false;
   const std::int32_t limit = std::min<std::int32_t>(kMaxEntries, pathState().entryCount);
@@ -444,26 +439,26 @@ bool measureRowPhaseAlongRow(std::int32_t row, float& startPhase, float& endPhas
   // start, measured along the row, against the first point beyond that.
   const std::int32_t p = fullStitchBefore(a, count + 1);
   if (p == 0) return false;
-  const SPathPoint pp = entryPoint(p);
+  const SPathPoint pp = entryAt(p);
   const float across = std::fabs((pb.x - pa.x) * (pp.y - pa.y) - (pb.y - pa.y) * (pp.x - pa.x)) / rowLength;
   const float pa2 = distance(pp, pa);
   const float h = std::sqrt(std::fabs(pa2 * pa2 - across * across));
   std::int32_t q = 0;
   for (std::int32_t k = a + 1; k <= std::min(limit, a + count + 1); ++k) {
-    if (distance(pa, entryPoint(k)) >= h) {
+    if (distance(pa, entryAt(k)) >= h) {
       q = k;
       break;
     }
   }
   if (q == 0) return false;
-  startPhase = phase(distance(pa, entryPoint(q)) - h);
+  startPhase = phase(distance(pa, entryAt(q)) - h);
   // End: the same from the row's end, measured back along the row.
   const std::int32_t pe = fullStitchBefore(b, count + 1);
   if (pe == 0) return false;
-  const float reach = distance(entryPoint(pe), pb);
+  const float reach = distance(entryAt(pe), pb);
   const float ux = (pa.x - pb.x) / rowLength, uy = (pa.y - pb.y) / rowLength;
   for (std::int32_t k = b + 1; k <= std::min(limit, b + count + 1); ++k) {
-    const SPathPoint pk = entryPoint(k);
+    const SPathPoint pk = entryAt(k);
     const float back = (pk.x - pb.x) * ux + (pk.y - pb.y) * uy;
     if (back >= reach) {
       endPhase = phase(back - reach);
@@ -509,10 +504,6 @@ void rowOffsets(std::int32_t firstRow, std::int32_t lastRow) {
   }
   s.rowOffsets = p2 < p1 ? std::array<float, 2>{0.75f * t, 0.25f * t} : std::array<float, 2>{0.25f * t, 0.75f * t};
 }
-
-namespace {
-
-}  // namespace
 
 void copyRun(std::int32_t n) {
   const std::int32_t last = std::min<std::int32_t>(n, kMaxEntries);
@@ -692,10 +683,7 @@ SColumnSection findColumnSection(std::int32_t startColumn, std::int32_t lastColu
     }
     if (!dipped) return SColumnSection{eSectionAtRunEnd, lastColumn};
   }
-  const auto point = [](std::int32_t c, std::int32_t side) {
-    const SRunEntry& e = runEntry(railEntry(c, side));
-    return SPathPoint{e.x, e.y};
-  };
+  const auto point = [](std::int32_t c, std::int32_t side) { return entryAt(railEntry(c, side)); };
   SPathPoint reference = point(startColumn, searched);
   float referenceLength = railLength(startColumn, searched);
   if (referenceLength == 0.0f) referenceLength = distance(point(startColumn, 0), point(startColumn, 1));

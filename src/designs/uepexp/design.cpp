@@ -378,14 +378,6 @@ void takeThreadOf(const CStopLayer* from, CStopLayer& to) {
   to.setThreadName(from->getThreadName());
 }
 
-CStitchCoord* lastEntryOf(CStopLayer* first) noexcept {
-  CStitchCoord* last = nullptr;
-  for (CStopLayer* layer = first; layer != nullptr; layer = layer->getNext()) {
-    for (CStitchCoord* entry = layer->getFirstEntry(); entry != nullptr; entry = entry->next) last = entry;
-  }
-  return last;
-}
-
 }  // namespace
 
 void CDesign::applyRecalculationResult(const MSBI::TEbyStitchDataPtr& result) {
@@ -450,7 +442,7 @@ void CDesign::applyRecalculationResult(const MSBI::TEbyStitchDataPtr& result) {
   if (presentStart != nullptr && first->getFirstEntry() != nullptr) {
     moveX = presentStart->x - first->getFirstEntry()->x;
     moveY = presentStart->y - first->getFirstEntry()->y;
-    lastEntryOf(first)->kind = lastEntryOf(firstLayer_)->kind;
+    CStitchIterator(first).getLastEntry()->kind = CStitchIterator(firstLayer_).getLastEntry()->kind;
   }
   deleteLayers(firstLayer_);
   firstLayer_ = first;

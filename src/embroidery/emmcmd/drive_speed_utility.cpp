@@ -24,10 +24,6 @@ std::int64_t reachedIn(std::int32_t speed, std::int32_t step, std::int32_t perSt
   return std::min(reached, std::int64_t{speed} + perStitch);
 }
 
-std::int32_t toSpeed(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 }  // namespace
 
 void CDriveSpeedUtility::describe(SERI::ISerContext& context) {
@@ -43,11 +39,11 @@ void CDriveSpeedUtility::describe(SERI::ISerContext& context) {
 
 std::int32_t CDriveSpeedUtility::limitAcceleration(std::int32_t speed) const {
   const std::int64_t reached = reachedIn(speed, MaxAcceleration, MaxAccelerationPerRotation);
-  return toSpeed(std::min<std::int64_t>(reached, CEmmParameterReader::getInstance().readSpeedLimitMax()));
+  return helpers::saturateToInt32(std::min<std::int64_t>(reached, CEmmParameterReader::getInstance().readSpeedLimitMax()));
 }
 
 std::int32_t CDriveSpeedUtility::limitDeceleration(std::int32_t speed) const {
-  return toSpeed(reachedIn(speed, MaxDecceleration, MaxDeccelerationPerRotation));
+  return helpers::saturateToInt32(reachedIn(speed, MaxDecceleration, MaxDeccelerationPerRotation));
 }
 
 void CDriveSpeedUtility::limitDecelerationBackwards(TQueue& queue) const {
