@@ -5,7 +5,6 @@
 #include <cstring>
 #include <utility>
 
-#include "core/msbi/msg_bus.h"
 #include "core/msbi/msg_bus_mgr.h"
 #include "core/msbi/msg_types.h"
 #include "machine/ccvi/condition_items.h"
@@ -92,6 +91,7 @@ bool CStartupKeyState::resolveRelations() {
 void CStartupKeyState::deinitialize(SYMI::TConfirmationTokenPtr token) { post(new evMACDeInit(std::move(token))); }
 
 bool CStartupKeyState::isHeld() const {
+  if (isIn(pressed_)) return true;
   const TKeyHeldSource source = gKeyHeldSource.load();
   return source != nullptr ? source() : isCtrlHeldInEnvironment();
 }
@@ -261,13 +261,7 @@ std::uint32_t CStartupModeInvestigator::getWelcomeDurationMs() const {
 }
 
 void CStartupModeInvestigator::sendSystemInitialized() {
-  MSBI::IMsgBusMGR* const manager = MSBI::IMsgBusMGR::instance();
-  MSBI::IMsgBus* const bus = manager != nullptr ? manager->getBus() : nullptr;
-  if (bus == nullptr) {
-    traceLine(TCSI::eTraceError, "No message bus for the welcome message");
-    return;
-  }
-  (void)bus->send(new MSBI::CMsgSystemInitialized(getWelcomeText().c_str()));
+  MSBI::sendOnBus(new MSBI::CMsgSystemInitialized(getWelcomeText().c_str()), traceSource());
 }
 
 bool CStartupModeInvestigator::isEmbroideryModuleAttached() {

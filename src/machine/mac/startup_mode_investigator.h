@@ -57,9 +57,9 @@ class CModeController;
 // Whether the key of the start-up key states is held at this moment.
 using TKeyHeldSource = bool (*)();
 
-// The emulator has no keyboard of its own on a headless run: the Ctrl key
-// counts as held while the environment variable "VYX_CTRL_HELD" is "1",
-// read at each call.
+// The emulator has no keyboard of its own on a headless run: besides a key
+// state that saw its function fire, the Ctrl key counts as held while the
+// environment variable "VYX_CTRL_HELD" is "1", read at each call.
 bool isCtrlHeldInEnvironment();
 
 // One start-up key: registered for its virtual function with the
