@@ -105,7 +105,8 @@ class CSewingRun final : public apptest::StartUpRun {
     // The speed slider at its top: the pedal alone sets the speed.
     item("aiSsuSlider", 255);
     VirtualClock::advance(500);
-    (void)apptest::enterCombinationMode(*runner_);
+    combinationMode_ = apptest::enterCombinationMode(*runner_);
+    if (!combinationMode_) return 0.0;
     apptest::loadCombination(apptest::zigzagCombination(2 * kStitches));
     item("FootControlSensor", 1.0);
     // Up to speed: the measured speed has stayed within 3 % of where it was
@@ -126,6 +127,7 @@ class CSewingRun final : public apptest::StartUpRun {
     return steady >= 100 ? static_cast<double>(sum) / steady : -static_cast<double>(last);
   }
   int stitches() { return counter_->stitches(); }
+  bool inCombinationMode() const { return combinationMode_; }
 
  protected:
   // Every lower limit on the speed at the drive's maximum: the sewing
@@ -147,6 +149,7 @@ class CSewingRun final : public apptest::StartUpRun {
   std::unique_ptr<vyxtest::CWorkOwner> owner_;
   std::unique_ptr<vyxtest::CRunner> runner_;
   std::unique_ptr<CStitchCounter> counter_;
+  bool combinationMode_ = false;
 };
 
 // The CPU time each thread of the process has used so far (µs), by the
@@ -184,6 +187,11 @@ void BM_ZigzagAt1300PerMinute(benchmark::State& state) {
     CSewingRun run;
     run.start();
     const double speed = run.pressToFullSpeed();
+    if (!run.inCombinationMode()) {
+      state.SkipWithError("the sewing processor refused combination mode");
+      run.end();
+      return;
+    }
     // Within a turn a second of the goal.
     if (speed < kSpeed - kSpeed / 60.0) {
       const std::string reason = speed <= 0.0 ? "the shaft does not turn steadily (last at " +

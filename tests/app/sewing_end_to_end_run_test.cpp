@@ -477,7 +477,7 @@ TEST_F(SewingEndToEnd, ThePedalSewsTheCombinationStitchByStitchAndStopsNeedleUp)
   // at the control's least speed), within a tenth of the maximum.
   EXPECT_NEAR(speedNow(), maxSpeed / 2.0, maxSpeed / 10.0) << "the shaft turns at the pedal's speed";
   EXPECT_LE(highestSpeed_, maxSpeed) << "never above the stored maximum speed";
-  EXPECT_EQ(watcher_->entries(), watcher_->exits() + 0) << "one window a turn";
+  EXPECT_EQ(watcher_->entries(), watcher_->exits()) << "one window a turn";
 
   releaseAndStop();
   ASSERT_TRUE(turn(300, [&] { return speedNow() == 0; })) << "the shaft comes to rest";

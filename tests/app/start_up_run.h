@@ -20,6 +20,7 @@
 #include "machine/ccvi/ccv_condition_msgs.h"
 #include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
 #include "machine/mac/machine_controller_mgr.h"
+#include "machine/mac/startup_mode_investigator.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
 #include "storage/sdd/device_mgr.h"
 #include "storage/sddi/device_mgr.h"
@@ -89,7 +90,7 @@ class StartUpRun : public vyxtest::SystemRuntime {
     oxf::VirtualClock::advance(kWelcomeMs);
   }
   static constexpr std::uint32_t kCalibrationRunsMs = 40;
-  static constexpr std::uint32_t kWelcomeMs = 800;
+  static constexpr std::uint32_t kWelcomeMs = MAC::CStartupModeInvestigator::kWelcomeMs;
   // Asks the machine control to end the run and lets virtual time pass until
   // the entry woke up (each of the 34 managers takes its 5 ms to terminate).
   void stopRun() {

@@ -11,6 +11,7 @@
 #include "designs/uepexp/combined_design.h"
 #include "designs/uepexp/design.h"
 #include "designs/uepexp/design_builder.h"
+#include "designs/esp/recalculation_bus.h"
 #include "support/system_runtime.h"
 
 namespace {
@@ -130,15 +131,6 @@ TEST_F(DesignObject, ARotationRebuildsOnlyTheStitchesExtent) {
 
 // --- results of a recalculation
 
-// Stitch data of the records {dx, dy, type}.
-MSBI::TEbyStitchDataPtr stitchData(const std::vector<std::vector<int>>& records) {
-  MSBI::TEbyStitchDataPtr data(new MSBI::CEbyStitchData());
-  for (const auto& r : records) {
-    data->append(static_cast<std::int8_t>(r[0]), static_cast<std::int8_t>(r[1]), static_cast<std::uint8_t>(r[2]));
-  }
-  return data;
-}
-
 TEST_F(DesignObject, AResultBecomesLayersAtTheOldFirstEntryAndKeepsTheLastKind) {
   // Scaled by 2 the old first entry stands at (100, 50).
   auto old = vyxtest::makeLayer({{50, 25}, {51, 26}, {52, 27, 4}});
@@ -150,7 +142,7 @@ TEST_F(DesignObject, AResultBecomesLayersAtTheOldFirstEntryAndKeepsTheLastKind) 
   CDesign& design = add(vyxtest::layers(std::move(old)));
   design.transform(scaling(2.0));
 
-  design.applyRecalculationResult(stitchData({{10, 0, 0}, {5, 5, 2}, {3, 0, 0}}));
+  design.applyRecalculationResult(vyxtest::makeStitchData({{10, 0, 0}, {5, 5, 2}, {3, 0, 0}}));
   EXPECT_EQ(visibleOf(design.getFirstLayer()),
             (std::vector<Points>{{{100, 50, 1}, {110, 50, 0}}, {{115, 55, 1}, {118, 55, 4}}}));
   const CStopLayer& first = *design.getFirstLayer();
