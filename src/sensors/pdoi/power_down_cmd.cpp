@@ -21,7 +21,13 @@ IPowerDownObserver* findObserver() {
 }  // namespace
 
 CCmdPDOPowerDown::~CCmdPDOPowerDown() {
-  leave();
+  // Taken off the list even when the power-down already took it off: the
+  // removal waits for a call of `onPowerDown` still under way on the
+  // observer's thread, which must not outlive the command.
+  registered_.store(false);
+  IPowerDownObserverMGR* const manager = IPowerDownObserverMGR::instance();
+  IPowerDownObserver* const observer = manager != nullptr ? manager->getPowerDownObserver() : nullptr;
+  if (observer != nullptr) (void)observer->unregisterPowerDown(this);
   deleteChildren();
 }
 
@@ -32,8 +38,8 @@ void CCmdPDOPowerDown::describe(SERI::ISerContext& context) {
 
 void CCmdPDOPowerDown::doExecute() {
   IPowerDownObserver* const observer = findObserver();
-  if (observer == nullptr || registered_) return;
-  registered_ = observer->registerPowerDown(this);
+  if (observer == nullptr || registered_.load()) return;
+  registered_.store(observer->registerPowerDown(this));
 }
 
 void CCmdPDOPowerDown::onAbort() {
@@ -56,8 +62,7 @@ void CCmdPDOPowerDown::onChildSuccessful() { notifySuccessful(); }
 void CCmdPDOPowerDown::onChildFailed() { notifyFailed(); }
 
 void CCmdPDOPowerDown::leave() {
-  if (!registered_) return;
-  registered_ = false;
+  if (!registered_.exchange(false)) return;
   if (IPowerDownObserver* const observer = findObserver()) (void)observer->unregisterPowerDown(this);
 }
 

@@ -10,6 +10,7 @@
 // callback with it. Without a power-down observer it only waits.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "scripts/cmdi/cmd_control.h"
@@ -47,7 +48,9 @@ class CCmdPDOPowerDown final : public CMDI::ACmdParent, public IPowerDownCB {
   // Out of the observer's list, when in it.
   void leave();
 
-  bool registered_ = false;
+  // Written on the session's thread and, by the power-down, on the
+  // observer's.
+  std::atomic<bool> registered_{false};
 };
 
 }  // namespace PDOI
