@@ -62,7 +62,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+void layOut(const std::uint8_t* data, std::size_t size);
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Every entry made is given back with the design.
+  const std::size_t used = UEPExp::CStitchCoord::getPool().getUsedCount();
+  layOut(data, size);
+  vyxfuzz::check(UEPExp::CStitchCoord::getPool().getUsedCount() == used);
+  return 0;
+}
+
+void layOut(const std::uint8_t* data, std::size_t size) {
   CInput input(data, size);
   const std::string characters = input.text();
   const std::string text = input.text();
@@ -104,5 +114,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t entries = UEPExp::CStitchIterator(combined.getFirstDesign()).getCount();
   auto again = vyxtest::decodeBytes(written);
   vyxfuzz::check(entries == 0 || UEPExp::CStitchIterator(again->getFirstDesign()).getCount() == entries);
-  return 0;
 }

@@ -18,6 +18,7 @@
 #include "parameters/pari/variant.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/byte_stream.h"
+#include "storage/fsai/file_access.h"
 #include "support/exm_mgr_double.h"
 #include "support/system_runtime.h"
 #include "support/trace_capture.h"
@@ -339,6 +340,30 @@ TEST_F(Lettering, ANewTextKeepsTheColourChosenForTheOldOne) {
   EXPECT_EQ(next->getChartName(), "Chart");
   EXPECT_EQ(next->getThreadNumber(), "1234");
   EXPECT_EQ(next->getThreadName(), "Sky");
+}
+
+// The picture of the hoop draws the text as the polyline of its stitches.
+TEST_F(Lettering, ThePictureShowsTheText) {
+  class CStringWriter final : public FSAI::IWriter {
+   public:
+    std::int32_t tell() override { return static_cast<std::int32_t>(text.size()); }
+    bool isOk() const override { return true; }
+    bool seek(std::int32_t, std::int32_t) override { return false; }
+    std::int32_t write(const void* data, std::int32_t count) override {
+      text.append(static_cast<const char*>(data), static_cast<std::size_t>(count));
+      return count;
+    }
+    std::string text;
+  };
+  CLetteringDesign& design = load(fontOf({kA, kB}), "AB");
+  design.setText("AB");
+  CStringWriter writer;
+  combined_.exportSvg(writer, UEPI::TStitchIteratorAccess());
+  // y is flipped about the top, 15.
+  EXPECT_NE(writer.text.find("<polyline points=\"\r\n10,15 10,5 15,0 35,0 35,5 \" style=\"fill:none;stroke: "
+                             "rgb(255,30,150);stroke-width:2\"/>"),
+            std::string::npos)
+      << writer.text;
 }
 
 // --- arc layout
