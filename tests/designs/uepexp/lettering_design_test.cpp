@@ -12,13 +12,13 @@
 #include "designs/uepexp/combined_design.h"
 #include "designs/uepexp/design_builder.h"
 #include "designs/uepexp/stitch_coord.h"
+#include "designs/uepexp/string_writer.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/parameter_set.h"
 #include "parameters/pari/variant.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/byte_stream.h"
-#include "storage/fsai/file_access.h"
 #include "support/exm_mgr_double.h"
 #include "support/system_runtime.h"
 #include "support/trace_capture.h"
@@ -344,20 +344,9 @@ TEST_F(Lettering, ANewTextKeepsTheColourChosenForTheOldOne) {
 
 // The picture of the hoop draws the text as the polyline of its stitches.
 TEST_F(Lettering, ThePictureShowsTheText) {
-  class CStringWriter final : public FSAI::IWriter {
-   public:
-    std::int32_t tell() override { return static_cast<std::int32_t>(text.size()); }
-    bool isOk() const override { return true; }
-    bool seek(std::int32_t, std::int32_t) override { return false; }
-    std::int32_t write(const void* data, std::int32_t count) override {
-      text.append(static_cast<const char*>(data), static_cast<std::size_t>(count));
-      return count;
-    }
-    std::string text;
-  };
   CLetteringDesign& design = load(fontOf({kA, kB}), "AB");
   design.setText("AB");
-  CStringWriter writer;
+  vyxtest::CStringWriter writer;
   combined_.exportSvg(writer, UEPI::TStitchIteratorAccess());
   // y is flipped about the top, 15.
   EXPECT_NE(writer.text.find("<polyline points=\"\r\n10,15 10,5 15,0 35,0 35,5 \" style=\"fill:none;stroke: "
