@@ -95,6 +95,8 @@ CEbyDesign::~CEbyDesign() {
   CMsgPARParameterChangedReceiver::setParamFilter(PARI::EBY_ENABLE_DRAFT_MODE, false);
   for (CDriveSpeedItem* item : queue_) delete item;
   queue_.clear();
+  for (CDriveSpeedItem* item : spareItems_) delete item;
+  spareItems_.clear();
   driveSpeedEstimator_.reset();
   speedTables_.reset();
   efSignalUtility_.reset();
@@ -448,7 +450,7 @@ void CEbyDesign::processBuffer() {
   queue_.push_back(item);
   onDriveSpeedItemQueued(queue_);
   driveSpeedUtility_->limitDecelerationBackwards(queue_);
-  delete queue_.front();
+  recycle(queue_.front());
   queue_.pop_front();
   if (item->getStopReason() == kEndOfDesign) {
     queueReturnItem();
@@ -476,8 +478,24 @@ void CEbyDesign::restartPosition(std::int32_t& x, std::int32_t& y) const {
   y = pendingStartPosition_->y;
 }
 
+CDriveSpeedItem* CEbyDesign::newItem() {
+  if (spareItems_.empty()) return new CDriveSpeedItem();
+  CDriveSpeedItem* const item = spareItems_.back();
+  spareItems_.pop_back();
+  *item = CDriveSpeedItem();
+  return item;
+}
+
+void CEbyDesign::recycle(CDriveSpeedItem* item) {
+  if (spareItems_.size() < kSpareItems) {
+    spareItems_.push_back(item);
+  } else {
+    delete item;
+  }
+}
+
 void CEbyDesign::queueReturnItem() {
-  auto* const item = new CDriveSpeedItem();
+  CDriveSpeedItem* const item = newItem();
   item->setStitchIndex(static_cast<std::int32_t>(restartIndex()));
   std::int32_t x = 0;
   std::int32_t y = 0;
@@ -492,7 +510,7 @@ void CEbyDesign::queueReturnItem() {
 
 CDriveSpeedItem* CEbyDesign::createNextDriveSpeedItem() {
   const EBYI::CEbyStitchRecord& record = stitches_->getStitch(static_cast<std::uint32_t>(stitchIndex_));
-  auto item = std::make_unique<CDriveSpeedItem>();
+  CDriveSpeedItem* const item = newItem();
   returnMoveMade_ = false;
   item->setStopReason(stopReasonOf(record.type));
   fillItemMovement(*item, record);
@@ -528,7 +546,7 @@ CDriveSpeedItem* CEbyDesign::createNextDriveSpeedItem() {
     if (hoop != nullptr && !hoop->isPositionInHoop(targetX, targetY)) item->setStopReason(kOutsideHoop);
   }
   calculateDriveSpeed(*item);
-  return item.release();
+  return item;
 }
 
 void CEbyDesign::fillItemMovement(CDriveSpeedItem& item, const EBYI::CEbyStitchRecord& record) {

@@ -28,6 +28,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "embroidery/ebyi/eby_design.h"
 #include "embroidery/ebyi/eby_messages.h"
@@ -222,6 +223,10 @@ class CEbyDesign : public EBYI::IEbyDesign,
   std::uint32_t restartIndex();
   void restartPosition(std::int32_t& x, std::int32_t& y) const;
   void push(CDriveSpeedItem* item);
+  // A fresh item, made or taken from the spare ones; an item done with is
+  // kept as a spare (a few at most) or deleted.
+  CDriveSpeedItem* newItem();
+  void recycle(CDriveSpeedItem* item);
   CDriveSpeedItem* createNextDriveSpeedItem();
   void fillItemMovement(CDriveSpeedItem& item, const EBYI::CEbyStitchRecord& record);
   void mergeJumpRun(CDriveSpeedItem& item);
@@ -231,7 +236,12 @@ class CEbyDesign : public EBYI::IEbyDesign,
   const EBYI::CEbyLayerRecord* layerForTimes(std::uint32_t& index);
   std::int32_t remainingLayerMinutes(const EBYI::CEbyLayerRecord& layer, std::uint32_t index, double factor) const;
 
+  static constexpr std::size_t kSpareItems = 4;
+
   std::deque<CDriveSpeedItem*> queue_;
+  // The items the queue dropped, for the next ones: one stitch after another
+  // needs no allocation.
+  std::vector<CDriveSpeedItem*> spareItems_;
   std::int64_t stitchIndex_ = 0;
   EBYI::CEbyLayerRecord* currentLayer_ = nullptr;
   EBYI::CEbyStitches* stitches_ = nullptr;
