@@ -145,8 +145,10 @@ TEST_F(DesignFeed, TheQueueHoldsTenItemsAndEachIsPlannedOnce) {
   records.push_back(R('E'));
   design({{0, records}});
   vyxtest::emmcmd::publish<std::int32_t>(PARI::EBY_STITCH_INDEX, 0);
+  vyxtest::emmcmd::publish<float>(PARI::EBY_THREAD_TENSION, 0.5F);
   onFeed([&] { feed->loadBuffer(); });
   ASSERT_EQ(feed->getQueue().size(), 10U);
+  EXPECT_DOUBLE_EQ(feed->getQueue().back()->getThreadTension(), 0.5);
   EXPECT_EQ(feed->planned.size(), 10U);
   EXPECT_EQ(describe(*feed->getCurrentDriveSpeedItem()), "R3 I0 P2,0 O2,0");
   EXPECT_EQ(feed->getFeedStitchIndex(), 10);
@@ -168,6 +170,9 @@ TEST_F(DesignFeed, TheQueueHoldsTenItemsAndEachIsPlannedOnce) {
   EXPECT_EQ(trace.count("CEbyDesign: no start position is known; the return move goes to 0, 0"), 1U);
   EXPECT_EQ(feed->getFeedStitchIndex(), 0);
   EXPECT_EQ(feed->planned.back(), "3/0") << "the return move is planned as a stitch without offsets";
+  // The return move is made fresh, also when it takes the place of an item
+  // the queue dropped: it carries no tension of a stitch.
+  EXPECT_DOUBLE_EQ(feed->getQueue().back()->getThreadTension(), 0.275);
 }
 
 TEST_F(DesignFeed, ProcessingAnEmptyQueueDoesNothing) {
