@@ -20,13 +20,11 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "storage/plai/persistence_mgr.h"
-#include "system/tcsi/assertion.h"
 #include "system/tcsi/trace_source.h"
 
 namespace EMMCmd {
 namespace {
 
-constexpr const char* kSource = "emmcmd/defaultconfig/cebydesign";
 // Positions of the upper shaft per revolution.
 constexpr double kShaftPositions = 144.0;
 
@@ -85,7 +83,6 @@ CEbyDesign::CEbyDesign(oxf::OMThread* thread)
       efSignalUtility_(std::make_unique<CEfSignalUtility>()),
       speedTables_(std::make_unique<CSpeedStitchLength>()),
       driveSpeedEstimator_(std::make_unique<CEstimateDriveSpeed>()) {
-  TCSI::assertThat(thread != nullptr, kSource);
   driveSpeedEstimator_->setThread(thread);
   speedTables_->setObjectId(1);
   CMsgPARParameterChangedReceiver::setParamFilter(PARI::EBY_ENABLE_DRAFT_MODE, true);

@@ -100,7 +100,8 @@ class CEbyDesign : public EBYI::IEbyDesign,
     bool tieOnPending = false;
   };
 
-  // Made for the thread (the embroidery manager's; none is an assertion).
+  // Made for the thread (the embroidery manager's; none is an assertion of
+  // the receivers' thread base).
   // The receivers' thread base is virtual: a derived feed names it too,
   // `MSGI::IMsgReceiverThread(thread)`.
   explicit CEbyDesign(oxf::OMThread* thread);

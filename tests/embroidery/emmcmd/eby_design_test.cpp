@@ -15,6 +15,7 @@
 #include "embroidery/emmcmd/eby_hoop.h"
 #include "embroidery/emmcmd/speed_stitch_length.h"
 #include "parameters/pari/param_ids.h"
+#include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
 
 namespace {
@@ -361,6 +362,11 @@ TEST_F(DesignFeed, RemainingLayerAndTotalTimes) {
   EXPECT_EQ(trace.count("CEbyDesign: the stitch index 5000 exceeds stitch-count of 300; the last stitch is taken",
                         TCSI::eTraceError),
             1U);
+}
+
+TEST_F(DesignFeed, AFeedWithoutAThreadIsAnAssertion) {
+  EXPECT_EQ(vyxtest::assertionSourceOf([] { vyxtest::feed::CTestFeed feedless(nullptr); }),
+            "msgi/defaultconfig/imsgreceiverthread");
 }
 
 TEST_F(DesignFeed, StitchQueriesWithAndWithoutStitchData) {
