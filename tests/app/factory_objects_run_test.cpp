@@ -24,6 +24,7 @@
 #include "designs/hgd/get_hoop.h"
 #include "designs/hgd/hoop.h"
 #include "designs/hgd/vastrim.h"
+#include "embroidery/emmcmd/speed_stitch_length.h"
 #include "core/msgi/channel_fixture.h"
 #include "emulator/pfei/item_messages.h"
 #include "machine/ccv/condition_servers.h"
@@ -169,6 +170,15 @@ struct SObjectRow {
   SMachineWrite machineWrite = {};
 };
 
+// A design layer's set: the highest embroidery speed of its kind.
+std::function<void(const SObjectRow&)> layerSet(std::int32_t speed) {
+  return [speed](const SObjectRow& row) {
+    PARI::CParamSetPacker set(row.className);
+    ASSERT_TRUE(persistence().loadObject(set, row.className));
+    EXPECT_EQ(valueOf(set, PARI::EBY_MAX_SPEED), speed);
+  };
+}
+
 // The position controller's stored object as plain values, with its nested
 // blocking controller's values and speed-distance table.
 class CPositionControllerValues final : public UMS::AStoredObject {
@@ -275,8 +285,8 @@ void store(SERI::IComplexType& object) {
 
 // A user's value of a member of a stored parameter set, saved as its owner
 // saves it; a later start loads it beside the factory value and publishes
-// it.
-SMachineWrite savedUserValue(const char* set, std::int32_t id, std::int32_t value) {
+// it (a set loaded only on request is not published at the start).
+SMachineWrite savedUserValue(const char* set, std::int32_t id, std::int32_t value, bool publishedAtStart = true) {
   return {[=] {
             PARI::CParamSetPacker packer(set);
             ASSERT_TRUE(persistence().loadObject(packer, set));
@@ -290,6 +300,7 @@ SMachineWrite savedUserValue(const char* set, std::int32_t id, std::int32_t valu
             ASSERT_TRUE(persistence().loadObject(packer, set));
             EXPECT_EQ(valueOf(packer, id, true), value) << id << ": the user's value is kept";
             EXPECT_NE(valueOf(packer, id), value) << id << ": the factory value stays beside it";
+            if (!publishedAtStart) return;
             const PARI::TParameterConstPtr published = PARI::getLastParameterChanged(id);
             ASSERT_FALSE(published.isNull()) << id << " is published at the start";
             EXPECT_EQ(published->getValue(PARI::TEMP, true)->getLong(), value)
@@ -891,6 +902,31 @@ const std::vector<SObjectRow>& objectRows() {
          ASSERT_NE(sets.findConditionSet("UMS"), nullptr);
          EXPECT_EQ(sets.findConditionSet("UMS")->getConditionItems(), std::vector<std::int32_t>{37});
        }},
+      {"CSpeedStitchLength", 1, 1, "EMM/CSpeedStitchLength%u.xml", false,
+       [](const SObjectRow& row) {
+         EMMCmd::CSpeedStitchLength table;
+         table.setObjectId(1);
+         ASSERT_TRUE(persistence().loadObject(table, row.className));
+         ASSERT_EQ(table.getEntries().size(), 71u);
+         // 1000 rpm up to 3 mm, falling to 400 rpm from 8 mm on.
+         EXPECT_EQ(table.getSpeedForOffsetX(0), 1000);
+         EXPECT_EQ(table.getSpeedForOffsetY(30), 1000);
+         EXPECT_EQ(table.getSpeedForOffsetX(50), 800);
+         EXPECT_EQ(table.getSpeedForOffsetY(90), 400);
+         EXPECT_EQ(table.getSpeedForOffsetX(1000), 400);
+       }},
+      {"EBY_LAYER_SET_STANDARD", 1, 1, "EBY/EBY_LAYER_SET_STANDARD%u.xml", true, layerSet(1000),
+       savedUserValue("EBY_LAYER_SET_STANDARD", PARI::EBY_MAX_SPEED, 250, false)},
+      {"EBY_LAYER_SET_SLICRA", 1, 1, "EBY/EBY_LAYER_SET_SLICRA%u.xml", true, layerSet(400),
+       savedUserValue("EBY_LAYER_SET_SLICRA", PARI::EBY_MAX_SPEED, 250, false)},
+      {"EBY_LAYER_SET_PIGMO", 1, 1, "EBY/EBY_LAYER_SET_PIGMO%u.xml", true, layerSet(600),
+       savedUserValue("EBY_LAYER_SET_PIGMO", PARI::EBY_MAX_SPEED, 250, false)},
+      {"EBY_LAYER_SET_CRYSTAL", 1, 1, "EBY/EBY_LAYER_SET_CRYSTAL%u.xml", true, layerSet(300),
+       savedUserValue("EBY_LAYER_SET_CRYSTAL", PARI::EBY_MAX_SPEED, 250, false)},
+      {"EBY_LAYER_SET_LOOPING", 1, 1, "EBY/EBY_LAYER_SET_LOOPING%u.xml", true, layerSet(500),
+       savedUserValue("EBY_LAYER_SET_LOOPING", PARI::EBY_MAX_SPEED, 250, false)},
+      {"EBY_LAYER_SET_DOTTRA", 1, 1, "EBY/EBY_LAYER_SET_DOTTRA%u.xml", true, layerSet(600),
+       savedUserValue("EBY_LAYER_SET_DOTTRA", PARI::EBY_MAX_SPEED, 250, false)},
       {"INTERN_SEW_STITCHES", 1, 16, "SEW_DATA/INTERN_SEW_STITCHES%u.xml", true,
        [](const SObjectRow&) { listsEveryDevice(kSewDevices); }, madeEntry("MyCombination")},
       {"INTERN_EBY_DESIGNS", 1, 7, "EBY_DATA/INTERN_EBY_DESIGNS%u.xml", true,
