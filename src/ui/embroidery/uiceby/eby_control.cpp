@@ -235,11 +235,12 @@ bool CUICEbyControl::findPlace(const char* who, const std::string& path, std::st
   return true;
 }
 
-bool CUICEbyControl::walkFolders(const char* who, SDDI::CSynchronousStorageDeviceCatalog& catalog,
+bool CUICEbyControl::walkFolders(const char* who, const std::string& device,
+                                 SDDI::CSynchronousStorageDeviceCatalog& catalog,
                                  const std::vector<std::string>& names, SPlace& place) {
   place.folder = catalog.getRootFolder();
   if (place.folder.isNull()) {
-    traceLine(TCSI::eTraceError, std::string(who) + ": the device cannot be opened.");
+    traceLine(TCSI::eTraceError, std::string(who) + ": the device <" + device + "> cannot be opened.");
     return false;
   }
   for (std::size_t i = 0; i + 1 < names.size(); ++i) {
@@ -264,7 +265,7 @@ bool CUICEbyControl::loadDesign(const std::string& path, SDesignFacts& facts) {
   if (!findPlace(kWho, path, device, names)) return false;
   SDDI::CSynchronousStorageDeviceCatalog catalog(device);
   SPlace place;
-  if (!walkFolders(kWho, catalog, names, place)) return false;
+  if (!walkFolders(kWho, device, catalog, names, place)) return false;
   MMU::CRcPtrConst<PCC::CCatalogNode> held;
   PCC::CCatalogNode* const node = childNamed(place.folder, place.leaf, true, held);
   if (node == nullptr || !node->isEntry()) {
@@ -364,7 +365,7 @@ bool CUICEbyControl::exportDesigns(const std::string& path, EExportKind kind, st
   if (combined == nullptr) return false;
   SDDI::CSynchronousStorageDeviceCatalog catalog(device);
   SPlace place;
-  if (!walkFolders(kWho, catalog, names, place)) return false;
+  if (!walkFolders(kWho, device, catalog, names, place)) return false;
   if (kind == EExportKind::eSvg) {
     CBytesWriter picture;
     combined->exportSvg(picture, outlineOf(hoopId));

@@ -137,7 +137,7 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
                  std::vector<std::string>& names);
   // The folder that holds the file, and the file's name; false (an error
   // line) when the device does not open or a folder is missing.
-  bool walkFolders(const char* who, SDDI::CSynchronousStorageDeviceCatalog& catalog,
+  bool walkFolders(const char* who, const std::string& device, SDDI::CSynchronousStorageDeviceCatalog& catalog,
                    const std::vector<std::string>& names, SPlace& place);
   // Writes the bytes as the file's whole content, making the entry when the
   // folder lacks it.
