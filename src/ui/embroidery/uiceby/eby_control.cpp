@@ -1,5 +1,6 @@
 #include "ui/embroidery/uiceby/eby_control.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "designs/hgd/get_hoop.h"
@@ -101,10 +102,15 @@ PCC::CCatalogNode* childNamed(const SDDI::TCatalogFolderPtr& folder, const std::
 }
 
 // The name of the colour file beside a design file: its extension replaced
-// by ".inf" (added when it has none).
+// by ".inf" (added when it has none), in capitals beside a name in capitals.
 std::string colourFileName(const std::string& designFile) {
   const std::size_t dot = designFile.rfind('.');
-  return (dot == std::string::npos ? designFile : designFile.substr(0, dot)) + ".inf";
+  const std::string stem = dot == std::string::npos ? designFile : designFile.substr(0, dot);
+  std::string lower = stem;
+  SERI::toLowerCase(lower);
+  return stem + (lower != stem && std::none_of(stem.begin(), stem.end(), [](char c) { return c >= 'a' && c <= 'z'; })
+                     ? ".INF"
+                     : ".inf");
 }
 
 // The hoop type's outline as points, in its order; empty without geometry.
@@ -303,7 +309,9 @@ bool CUICEbyControl::transformDesign(const STransformRequest& request, TFinished
     design = combined;
   }
   if (design == nullptr) {
-    traceLine(TCSI::eTraceError, std::string(kWho) + ": there is no design " + std::to_string(request.designId) + ".");
+    traceLine(TCSI::eTraceError, std::string(kWho) + (request.designId == 0
+                                                          ? std::string(": there is no design in the hoop.")
+                                                          : ": there is no design " + std::to_string(request.designId) + "."));
     return false;
   }
   const UEPI::CDesignRect extent = design->getExtent(false);

@@ -238,7 +238,7 @@ TEST_F(EmbroideryControl, TheExpandedFormatExportReadsBackAsTheSameDesignWithIts
   ASSERT_EQ(runScript({load("EBY_PC_CARD/Roses/ROSE.EXP"), exporting("EBY_PC_CARD/COPY.EXP", "exp", 0)}),
             "successful@0");
   EXPECT_EQ(root_->read("EBY_PC_CARD/COPY.EXP"), text(vyxtest::encode(hoop())));
-  ASSERT_TRUE(root_->exists("EBY_PC_CARD/COPY.inf"));
+  ASSERT_TRUE(root_->exists("EBY_PC_CARD/COPY.INF")) << "in capitals beside a name in capitals";
   const std::vector<std::vector<vyxtest::TLayerPoints>> before = vyxtest::designsOf(hoop());
   const std::vector<vyxtest::SColour> colours = vyxtest::coloursOf(hoop());
 
@@ -310,6 +310,8 @@ TEST_F(EmbroideryControl, ClearingStopsTheRecalculationAndEmptiesTheHoop) {
   EXPECT_EQ(placed.outcomes()[0].rfind("failed", 0), 0U) << "the placing hears that its recalculation ended";
   EXPECT_EQ(designsInHoop(), 0);
   EXPECT_EQ(runScript({placing(id, 1.0)}), "failed@0");
+  EXPECT_EQ(runScript({placing(0, 1.0)}), "failed@0");
+  EXPECT_TRUE(traced("there is no design in the hoop."));
 }
 
 // ---- the host's stitch-out, and no control

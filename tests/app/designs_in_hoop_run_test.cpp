@@ -1,0 +1,115 @@
+// The designs in the hoop in the running system, from start-up: the user
+// interface's manager runs the embroidery control, which loads a card's
+// design, has the running recalculation service recalculate it at twice
+// its size, and draws the result onto the PC card.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "designs/esp/esp_statics.h"
+#include "designs/uepexp/combined_design.h"
+#include "designs/uepexp/uep_exp_mgr.h"
+#include "start_up_run.h"
+#include "storage/sddwin32/win32_fs_device.h"
+#include "ui/embroidery/uiceby/eby_control.h"
+
+namespace {
+
+using UICEby::CUICEbyControl;
+
+// One layer of ten stitches 2 mm apart along x, then the end.
+std::string runningStitches() {
+  std::string bytes;
+  for (int i = 0; i < 10; ++i) bytes += std::string{20, 0};
+  return bytes + std::string{'\x80', '\x81'};
+}
+
+class DesignsInTheHoopRun : public apptest::StartUpRun {
+ protected:
+  // The entry makes the design manager and the devices among the core
+  // services.
+  void adjustDataRoot(vyxtest::CDataRoot& root) override {
+    std::filesystem::create_directories(root.file("EBY_PC_CARD"));
+    root.write("EBY_PC_CARD/LINE.EXP", runningStitches());
+    UEPI::IUepMGR::setInstance(new UEPExp::CUepExpMGR());
+  }
+  void releaseDataRoot() override {
+    if (devices_) SDDWin32::destroyStorageDevices();
+    UEPI::IUepMGR::destroyInstance();
+  }
+  void TearDown() override {
+    ESP::traceSource().resetLevel();
+    StartUpRun::TearDown();
+  }
+
+  // Runs the job on the control's thread and waits for it in virtual time.
+  bool onControl(const std::function<void(CUICEbyControl&)>& job) {
+    std::atomic<bool> done{false};
+    if (!CUICEbyControl::post([&](CUICEbyControl& control) {
+          job(control);
+          done = true;
+        })) {
+      return false;
+    }
+    for (int i = 0; i < 100 && !done; ++i) oxf::VirtualClock::advance(10);
+    return done;
+  }
+
+  bool devices_ = false;
+};
+
+TEST_F(DesignsInTheHoopRun, ADesignScaledTwiceIsRecalculatedByTheRunningServiceAndDrawn) {
+  SDDWin32::createStorageDevices();
+  devices_ = true;
+  runEntry();
+  ASSERT_EQ(startedNotices().load(), 1);
+  ESP::traceSource().setLevel(TCSI::eTraceInfo);
+
+  UICEby::SDesignFacts facts;
+  bool loaded = false;
+  ASSERT_TRUE(onControl([&](CUICEbyControl& control) { loaded = control.loadDesign("EBY_PC_CARD/LINE.EXP", facts); }))
+      << "the user interface's manager runs the control";
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(facts.layers, 1);
+  EXPECT_EQ(facts.entries, 11);
+  EXPECT_EQ(facts.extent.getRight() - facts.extent.getLeft(), 200);
+
+  std::atomic<int> finished{0};
+  std::atomic<bool> succeeded{false};
+  ASSERT_TRUE(onControl([&](CUICEbyControl& control) {
+    UICEby::STransformRequest twice;
+    twice.designId = facts.designId;
+    twice.scaleX = twice.scaleY = 2.0;
+    EXPECT_TRUE(control.transformDesign(twice, [&](bool success) {
+      succeeded = success;
+      ++finished;
+    }));
+  }));
+  for (int i = 0; i < 200 && finished == 0; ++i) oxf::VirtualClock::advance(10);
+  ASSERT_EQ(finished.load(), 1);
+  EXPECT_TRUE(succeeded.load());
+  EXPECT_TRUE(capture_->has("ESP/Info/Default> Publishing recalculation result."));
+  // The recalculation thread's pause after the last design.
+  oxf::VirtualClock::advance(500);
+
+  UEPI::CDesignRect extent;
+  bool drawn = false;
+  ASSERT_TRUE(onControl([&](CUICEbyControl& control) {
+    UEPI::IUepMGR* const manager = UEPI::IUepMGR::getInstance();
+    UEPI::IDesign* const design = manager->getCombinedDesign()->findDesign(facts.designId);
+    ASSERT_NE(design, nullptr);
+    EXPECT_FALSE(design->needsRecalculation());
+    extent = design->getExtent(false);
+    drawn = control.exportDesigns("PC_CARD/LINE.SVG", UICEby::EExportKind::eSvg, 0);
+  }));
+  EXPECT_NEAR(extent.getRight() - extent.getLeft(), 400, 20) << "the stitches span twice the length";
+  ASSERT_TRUE(drawn);
+  const std::string picture = root_->read("PC_CARD/LINE.SVG");
+  EXPECT_EQ(picture.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n", 0), 0U);
+  EXPECT_NE(picture.find("<polyline points=\"\r\n"), std::string::npos);
+}
+
+}  // namespace
