@@ -4,12 +4,16 @@
 // its size, and draws the result onto the PC card.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <vector>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "designs/esp/esp_statics.h"
+#include "designs/esp/recalculation_bus.h"
 #include "designs/uepexp/combined_design.h"
 #include "designs/uepexp/uep_exp_mgr.h"
 #include "start_up_run.h"
@@ -110,6 +114,69 @@ TEST_F(DesignsInTheHoopRun, ADesignScaledTwiceIsRecalculatedByTheRunningServiceA
   const std::string picture = root_->read("PC_CARD/LINE.SVG");
   EXPECT_EQ(picture.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n", 0), 0U);
   EXPECT_NE(picture.find("<polyline points=\"\r\n"), std::string::npos);
+}
+
+// Notes the combined progress and the end, on the recalculation thread.
+class CProgressLog final : public UEPI::IUepProgressCB {
+ public:
+  void onProgress(std::int32_t percent) override { note("progress " + std::to_string(percent)); }
+  void onFinished(bool success) override { note(success ? "finished true" : "finished false"); }
+  std::vector<std::string> lines() {
+    std::lock_guard lock(mutex_);
+    return lines_;
+  }
+
+ private:
+  void note(std::string line) {
+    std::lock_guard lock(mutex_);
+    lines_.push_back(std::move(line));
+  }
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+TEST_F(DesignsInTheHoopRun, ThreeDesignsGoToTheRunningServiceInOneRequestWithOneProgressOverAll) {
+  SDDWin32::createStorageDevices();
+  devices_ = true;
+  runEntry();
+  ASSERT_EQ(startedNotices().load(), 1);
+  vyxtest::CRecalculationListener listener;
+  listener.subscribe(0);
+
+  CProgressLog progress;
+  ASSERT_TRUE(onControl([&](CUICEbyControl& control) {
+    UICEby::SDesignFacts facts;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(control.loadDesign("EBY_PC_CARD/LINE.EXP", facts));
+    UEPI::ICombinedDesign* const combined = UEPI::IUepMGR::getInstance()->getCombinedDesign();
+    UEPI::CDesignTransformation twice;
+    twice.scale(2.0, 2.0);
+    combined->transform(twice);
+    EXPECT_NE(combined->recalculateStitchData(&progress), nullptr);
+  }));
+  for (int i = 0; i < 300; ++i) {
+    const std::vector<std::string> lines = progress.lines();
+    if (!lines.empty() && lines.back().rfind("finished", 0) == 0) break;
+    oxf::VirtualClock::advance(10);
+  }
+  oxf::VirtualClock::advance(500);
+  const std::vector<std::string> lines = progress.lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "finished true");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "finished true"), 1);
+  // Half of the first design is a sixth of the whole; half of the second,
+  // in single precision, stays below a half.
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "progress 16"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "progress 49"), lines.end());
+  EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end() - 1, [](const std::string& a, const std::string& b) {
+    return std::stoi(a.substr(9)) < std::stoi(b.substr(9));
+  })) << "the progress only grows";
+  std::vector<std::string> requests;
+  for (const std::string& line : listener.take()) {
+    if (line.rfind("request", 0) == 0) requests.push_back(line);
+  }
+  ASSERT_EQ(requests.size(), 1U) << "one bus message for the three";
+  EXPECT_EQ(std::count(requests[0].begin(), requests[0].end(), ' '), 3) << requests[0];
+  listener.unsubscribe();
 }
 
 }  // namespace
