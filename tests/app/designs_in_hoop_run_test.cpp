@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <vector>
 #include <filesystem>
 #include <functional>
@@ -17,6 +16,7 @@
 #include "designs/uepexp/combined_design.h"
 #include "designs/uepexp/uep_exp_mgr.h"
 #include "start_up_run.h"
+#include "support/string_log.h"
 #include "storage/sddwin32/win32_fs_device.h"
 #include "ui/embroidery/uiceby/eby_control.h"
 
@@ -119,20 +119,12 @@ TEST_F(DesignsInTheHoopRun, ADesignScaledTwiceIsRecalculatedByTheRunningServiceA
 // Notes the combined progress and the end, on the recalculation thread.
 class CProgressLog final : public UEPI::IUepProgressCB {
  public:
-  void onProgress(std::int32_t percent) override { note("progress " + std::to_string(percent)); }
-  void onFinished(bool success) override { note(success ? "finished true" : "finished false"); }
-  std::vector<std::string> lines() {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
+  void onProgress(std::int32_t percent) override { log_.add("progress " + std::to_string(percent)); }
+  void onFinished(bool success) override { log_.add(success ? "finished true" : "finished false"); }
+  std::vector<std::string> lines() { return log_.entries(); }
 
  private:
-  void note(std::string line) {
-    std::lock_guard lock(mutex_);
-    lines_.push_back(std::move(line));
-  }
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
+  vyxtest::CStringLog log_;
 };
 
 TEST_F(DesignsInTheHoopRun, ThreeDesignsGoToTheRunningServiceInOneRequestWithOneProgressOverAll) {
