@@ -1,6 +1,7 @@
 #include "ui/embroidery/uiceby/eby_control.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "designs/hgd/get_hoop.h"
@@ -128,6 +129,32 @@ UEPI::TStitchIteratorAccess outlineOf(std::int32_t hoopId) {
     points->addPoint(line->getStartPoint().getX(), line->getStartPoint().getY(), UEPI::eStitchKindStitch);
   }
   return outline;
+}
+
+// The largest coordinate a stitch entry holds exactly, as the design files
+// bound it.
+constexpr double kPositionLimit = 8388607.0;
+
+bool isPlacing(const STransformRequest& request) {
+  for (const double value : {request.scaleX, request.scaleY, request.angle, request.moveX, request.moveY}) {
+    if (!std::isfinite(value)) return false;
+  }
+  return request.scaleX != 0.0 && request.scaleY != 0.0;
+}
+
+// Whether the map keeps the extent, and so every entry in it, inside the
+// coordinates an entry holds.
+bool staysInRange(const UEPI::CDesignTransformation& placing, const UEPI::CDesignRect& extent) {
+  for (const double x : {double(extent.getLeft()), double(extent.getRight())}) {
+    for (const double y : {double(extent.getBottom()), double(extent.getTop())}) {
+      const double mapped[2] = {placing.getM11() * x + placing.getM12() * y + placing.getDx(),
+                                placing.getM21() * x + placing.getM22() * y + placing.getDy()};
+      for (const double v : mapped) {
+        if (!(std::fabs(v) <= kPositionLimit)) return false;
+      }
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -314,6 +341,10 @@ bool CUICEbyControl::transformDesign(const STransformRequest& request, TFinished
                                                           : ": there is no design " + std::to_string(request.designId) + "."));
     return false;
   }
+  if (!isPlacing(request)) {
+    traceLine(TCSI::eTraceError, std::string(kWho) + ": a scale of 0, or a value that is no finite number, places nothing.");
+    return false;
+  }
   const UEPI::CDesignRect extent = design->getExtent(false);
   const double cx = extent.getCentreX();
   const double cy = extent.getCentreY();
@@ -322,6 +353,11 @@ bool CUICEbyControl::transformDesign(const STransformRequest& request, TFinished
   placing.scale(request.scaleX, request.scaleY);
   if (request.angle != 0.0) placing.rotate(0.0, 0.0, request.angle);
   placing.translate(cx + request.moveX, cy + request.moveY);
+  if (!staysInRange(placing, extent)) {
+    traceLine(TCSI::eTraceError, std::string(kWho) + ": the placing would take the design beyond ±" +
+                                     std::to_string(kPositionLimit) + " (0.1 mm); it stays where it is.");
+    return false;
+  }
   design->transform(placing);
   stopRecalculation();
   finished_ = std::move(finished);

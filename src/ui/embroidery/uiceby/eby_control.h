@@ -96,7 +96,9 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
   // Places the design (id 0: all designs as one) and recalculates what
   // needs it; `finished` hears the
   // end (at once when nothing needs a recalculation). False, without
-  // calling `finished`, when no design has the id.
+  // calling `finished` and without moving anything, when no design has the
+  // id, a scale is 0, a value is no finite number, or the placing would take
+  // the design beyond the coordinates an entry holds.
   bool transformDesign(const STransformRequest& request, TFinished finished);
   // Writes all designs to the file; for the expanded format the colour data
   // go to the file of the same name ending in ".inf". The outline of the

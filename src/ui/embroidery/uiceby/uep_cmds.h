@@ -9,7 +9,9 @@
 //   "MoveX", "MoveY"): scales and turns the design (0: all designs) about
 //   its centre, then moves it, and ends once the recalculation that this
 //   needs has finished: successfully when it succeeded; fails at once for an
-//   unknown design.
+//   unknown design, a scale of 0, a value that is no finite number, or a
+//   placing that would take the design beyond the coordinates an entry
+//   holds (±8,388,607).
 // - `CCmdUEPExportDesign` ("Path", "Kind": "svg" or "exp", "HoopId"): writes
 //   all designs as a picture framed by the outline of the hoop type, or as
 //   the expanded-format stream with its colour file ".inf" beside it.

@@ -11,7 +11,9 @@
 #include <array>
 #include <atomic>
 #include <filesystem>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -290,6 +292,40 @@ TEST_F(EmbroideryControl, AMoveShiftsTheDesignAndIdZeroPlacesAllDesigns) {
   EXPECT_EQ(extent.getRight(), 128);
   EXPECT_EQ(extent.getBottom(), -20);
   EXPECT_EQ(extent.getTop(), -15);
+}
+
+TEST_F(EmbroideryControl, APlacingThatNoDesignCanTakeMovesNothing) {
+  ASSERT_EQ(runScript({load("EBY_PC_CARD/Roses/ROSE.EXP")}), "successful@0");
+  const int id = static_cast<int>(variable("DesignId"));
+  const double nan = std::nan("");
+  const double inf = std::numeric_limits<double>::infinity();
+  struct SCase {
+    UICEby::STransformRequest placing;
+    const char* said;
+  };
+  const std::array<SCase, 7> cases{{
+      {{id, 0.0, 1.0, 0, 0, 0}, "a scale of 0"},
+      {{id, nan, 1.0, 0, 0, 0}, "no finite number"},
+      {{id, 1.0, 1.0, inf, 0, 0}, "no finite number"},
+      {{id, 1.0, 1.0, 0, nan, 0}, "no finite number"},
+      {{id, 1.0, 1.0, 0, 0, -inf}, "no finite number"},
+      {{id, 1e6, 1e6, 0, 0, 0}, "beyond ±8388607"},
+      {{id, 1.0, 1.0, 0, 8388600.0, 0}, "beyond ±8388607"},
+  }};
+  const vyxtest::TDesignPoints before = vyxtest::designsOf(hoop()).front();
+  for (const SCase& c : cases) {
+    lines_->clear();
+    bool placed = true;
+    bool told = false;
+    onControl([&] { placed = control_->transformDesign(c.placing, [&](bool) { told = true; }); });
+    EXPECT_FALSE(placed) << c.said;
+    EXPECT_FALSE(told) << c.said;
+    EXPECT_TRUE(traced(c.said)) << c.said;
+  }
+  EXPECT_EQ(vyxtest::designsOf(hoop()).front(), before);
+  EXPECT_EQ(runScript({placing(id, 0.0)}), "failed@0") << "from a script too";
+  EXPECT_EQ(runScript({placing(id, 1.0, 0, -8388610)}), "failed@0");
+  EXPECT_TRUE(listener_.take().empty());
 }
 
 TEST_F(EmbroideryControl, ClearingStopsTheRecalculationAndEmptiesTheHoop) {
