@@ -6,9 +6,10 @@
 //   "Entries" and the extent "Left", "Top", "Right", "Bottom"; fails when the
 //   path is refused, the file is missing or is no design.
 // - `CCmdUEPTransformDesign` ("DesignId", "ScaleX", "ScaleY", "Angle",
-//   "MoveX", "MoveY"): scales and turns the design (0: all designs) about
-//   its centre, then moves it, and ends once the recalculation that this
-//   needs has finished: successfully when it succeeded; fails at once for an
+//   "MoveX", "MoveY"): scales and turns the design (0: all designs as one)
+//   about the centre of its extent, then moves it, and ends once the
+//   recalculation that this needs has finished: successfully when it
+//   succeeded; fails at once for an
 //   unknown design, a scale of 0, a value that is no finite number, or a
 //   placing that would take the design beyond the coordinates an entry
 //   holds (±8,388,607).
