@@ -93,8 +93,10 @@ struct SColumnSection {
   std::int32_t endColumn = 0;
 };
 // Searches the zigzag run's columns from `startColumn` to `lastColumn` for
-// the end of a section at a corner.
-SColumnSection findColumnSection(std::int32_t startColumn, std::int32_t lastColumn);
+// the end of a section at a corner; `entries` is the number of entries of
+// the run that is rebuilt (0: twice the last column). The ratios of the
+// columns it leaves pending go to `columnRatios`.
+SColumnSection findColumnSection(std::int32_t startColumn, std::int32_t lastColumn, std::int32_t entries = 0);
 
 void copyRun(std::int32_t n);
 void regenerateRunning(std::int32_t n);

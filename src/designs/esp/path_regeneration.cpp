@@ -643,8 +643,11 @@ void rebuildColumns(std::int32_t first, std::int32_t last, SColumnWriter& writer
 
 }  // namespace
 
-SColumnSection findColumnSection(std::int32_t startColumn, std::int32_t lastColumn) {
-  const PathState& s = pathState();
+SColumnSection findColumnSection(std::int32_t startColumn, std::int32_t lastColumn, std::int32_t entries) {
+  PathState& s = pathState();
+  if (startColumn < 1 || lastColumn > kColumns || lastColumn < startColumn) return SColumnSection{eSectionFailed, lastColumn};
+  std::fill(s.columnRatios.begin() + startColumn, s.columnRatios.begin() + lastColumn + 1, 0.0f);
+  const std::int32_t count = entries > 0 ? entries : 2 * lastColumn;
   const std::array<float, 2> shares = cornerShares(2 * lastColumn);
   const SColumnSection failed{eSectionFailed, lastColumn};
   // The quiet rail has few corners; the other one is searched.
@@ -658,9 +661,19 @@ SColumnSection findColumnSection(std::int32_t startColumn, std::int32_t lastColu
   if (quiet < 0) return failed;
   std::int32_t searched = 1 - quiet;
   const bool quietEmpty = shares[quiet] == 0.0f;
-  const auto dips = [&](std::int32_t side, std::int32_t c, float running, bool atLast) {
-    return railLength(c, side) < 0.95f * running && (c < lastColumn || atLast) &&
-           (c + 1 <= lastColumn || atLast) && railLength(c + 1, side) > railLength(c, side);
+  // The length of the stitch that arrives on a rail behind column c; 0
+  // behind the entries that are rebuilt (the entries handed back to the
+  // next run are not the rail's).
+  const auto nextLength = [&](std::int32_t c, std::int32_t side) {
+    const std::int32_t e = railEntry(c + 1, side);
+    return e <= count ? runEntry(e).length : 0.0f;
+  };
+  // A rail dips at c when its stitch there is short and the next one is
+  // longer again; only the lone side-1 entry of an odd count lies behind
+  // the last column.
+  const auto dips = [&](std::int32_t side, std::int32_t c, float running, bool behindLast) {
+    if (!(c < lastColumn || behindLast)) return false;
+    return railLength(c, side) < 0.95f * running && nextLength(c, side) > railLength(c, side);
   };
   if (!quietEmpty) {
     float runS = railLength(startColumn, searched);
@@ -703,12 +716,16 @@ SColumnSection findColumnSection(std::int32_t startColumn, std::int32_t lastColu
           return SColumnSection{eSectionAtDip, column};
         }
       }
-      if (referenceLength > 0.0f && railLength(column, searched) / referenceLength > 1.05f) return failed;
+      if (referenceLength > 0.0f) {
+        const float ratio = railLength(column, searched) / referenceLength;
+        s.columnRatios[static_cast<std::size_t>(column)] = ratio;
+        if (ratio > 1.05f) return failed;
+      }
     }
     return SColumnSection{eSectionNone, 0};
   };
   for (std::int32_t c = startColumn + 1; c <= lastColumn; ++c) {
-    const bool oddEnd = c == lastColumn && s.entryCount % 2 == 1;
+    const bool oddEnd = c == lastColumn && count % 2 == 1;
     if (!dips(searched, c, referenceLength, oddEnd)) {
       const float dA = distance(point(c, searched), reference);
       const float dB = distance(point(c, quiet), point(c - 1, quiet));
@@ -790,7 +807,7 @@ void regenerateColumn(std::int32_t n) {
       }
     }
     while (search && start < lastColumn) {
-      const SColumnSection section = findColumnSection(start, lastColumn);
+      const SColumnSection section = findColumnSection(start, lastColumn, valid);
       if (section.result == eSectionAtDip && section.endColumn > start && section.endColumn < lastColumn) {
         rebuildColumns(start, section.endColumn, writer);
         start = section.endColumn;

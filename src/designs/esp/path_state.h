@@ -220,6 +220,10 @@ struct PathState {
   std::array<float, 6> staggerTable{0.05f, 0.15f, 0.15f, 0.05f, 0.25f, 0.25f};
   std::int32_t staggerIndex = 0;
   std::int32_t staggerSide = 0;
+  // Per column of a zigzag run: the searched rail's stitch length against
+  // the reference length, stored by the corner search for the columns it
+  // had to leave pending; 0 where none was stored.
+  std::array<float, kColumns + 1> columnRatios{};
   float rowStitchLength = 0.0f;
   // The row-start and the row-end offset.
   std::array<float, 2> rowOffsets{};

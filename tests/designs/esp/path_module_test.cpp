@@ -601,6 +601,73 @@ TEST(PathColumnSections, TheCornerSearchEndsAtTheRunsEndAPivotOrFails) {
   }
 }
 
+// Twelve straight columns, 3 mm wide and 0.5 mm apart, whose side-1 point
+// of column 12 steps back and across (its stitch short, a turn of more than
+// 95 degrees from the way), and a lone side-1 entry 25 whose stitch is long
+// again; side 1 is the searched rail.
+std::vector<ESP::SPathPoint> columnsWithAShortLastStitch() {
+  std::vector<ESP::SPathPoint> points;
+  for (int c = 1; c <= 11; ++c) {
+    points.push_back({0.5f * static_cast<float>(c), 0});
+    points.push_back({0.5f * static_cast<float>(c), 3});
+  }
+  points.insert(points.end(), {{5.3f, 0.5f}, {6.0f, 3}, {6.5f, 0}});
+  return points;
+}
+
+TEST(PathColumnSections, AtTheLastColumnOfAnOddRunTheDipIsTestedAgainstTheLoneEntry) {
+  struct SCase {
+    const char* what;
+    std::int32_t entries;
+    ESP::ESectionResult result;
+  };
+  // With 25 entries the short stitch of column 12 dips before the long one
+  // of entry 25: the column stays pending and the search reaches the run's
+  // end. With 24 (entry 25 handed back to the next run) nothing lies behind
+  // column 12, which is then confirmed, and its turn fails the search.
+  const std::array<SCase, 2> cases{{
+      {"odd", 25, ESP::eSectionAtRunEnd},
+      {"even, the entry behind handed back", 24, ESP::eSectionFailed},
+  }};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRecordingProvider provider;
+    setUp(provider, 2.0f);
+    fillRun(columnsWithAShortLastStitch(), {});
+    ESP::pathState().railCorners = {3, 0};
+    const ESP::SColumnSection section = ESP::findColumnSection(1, 12, c.entries);
+    EXPECT_EQ(section.result, c.result);
+    EXPECT_EQ(section.endColumn, 12);
+  }
+}
+
+TEST(PathColumnSections, TheSearchStoresTheRatiosOfTheColumnsItLeftPending) {
+  CRecordingProvider provider;
+  setUp(provider, 2.0f);
+  // Straight columns; the side-1 point of column 6 lies 0.8 mm in, so that
+  // its stitch (from column 5's side 2) is short and the next one long.
+  std::vector<ESP::SPathPoint> points;
+  for (int c = 1; c <= 12; ++c) {
+    points.push_back({0.5f * static_cast<float>(c), c == 6 ? 0.8f : 0.0f});
+    points.push_back({0.5f * static_cast<float>(c), 3});
+  }
+  fillRun(points, {});
+  ESP::PathState& s = ESP::pathState();
+  s.railCorners = {3, 0};
+  s.columnRatios.fill(7.0f);
+  const ESP::SColumnSection section = ESP::findColumnSection(1, 12, 24);
+  EXPECT_EQ(section.result, ESP::eSectionAtRunEnd);
+  // Column 6 against the mean of the reference and column 7's stitch.
+  const float rung = std::hypot(0.5f, 3.0f);
+  const float reference = (rung + rung) / 2.0f;
+  EXPECT_NEAR(s.columnRatios[6], std::hypot(0.5f, 2.2f) / reference, 1e-4f);
+  // Every other column of the search was confirmed at once; nothing stays
+  // from before.
+  for (int c = 1; c <= 12; ++c) {
+    if (c != 6) EXPECT_EQ(s.columnRatios[static_cast<std::size_t>(c)], 0.0f) << c;
+  }
+}
+
 // Rebuilds the zigzag run of `entries` entries that the table holds; gives
 // the positions written.
 std::vector<std::pair<int, int>> rebuiltColumn(CRecordingProvider& provider, std::int32_t entries) {
