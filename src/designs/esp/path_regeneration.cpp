@@ -72,6 +72,13 @@ struct SRails {
   SPathPoint (*point)(std::int32_t first, std::int32_t j, std::int32_t side) = nullptr;
   std::int32_t first = 1;
   std::int32_t rungs = 0;
+  // The run table's column of rung 1 where the rungs are the table's
+  // columns; 0 otherwise.
+  std::int32_t column = 0;
+  // The section's first or last rung is the run's: it stays where the run
+  // before or after joins it.
+  bool runStart = false;
+  bool runEnd = false;
 };
 
 SPathPoint entryAt(std::int32_t k) noexcept {
@@ -198,6 +205,10 @@ struct SColumnWriter {
   SPathPoint q1{};
   SPathPoint q2{};
   bool rowStarted = false;
+  // The last column whose stored ratio moved the stagger on.
+  std::int32_t staggeredColumn = 0;
+  // How far the section's rungs are lengthened at each rail.
+  float push = 0.0f;
 };
 
 // The point where the line through b and c meets the line through r1 and
@@ -289,18 +300,158 @@ void writeRowRung(SColumnWriter& writer, const SRung& rung) {
   writer.q2 = rung.b;
 }
 
-void writeRung(SColumnWriter& writer, const SRung& rung) {
-  ++writer.rungsPlaced;
-  if (writer.measuring) {
-    writer.spacingSum += pathState().spacing;
-    return;
-  }
+void writeRung(SColumnWriter& writer, const SRingRung& held) {
+  PathState& s = pathState();
+  const SRung rung{held.a, held.b};
   if (writer.mode == EColumnWriting::eRows) {
     writeRowRung(writer, rung);
     return;
   }
+  // Columns the corner search left pending with a short stitch on the
+  // searched rail lie in a corner's fan, where the rungs crowd together on
+  // that rail: the stagger moves on once more at each of them, so that the
+  // cuts of the crowded stitches do not fall in line with the ones before.
+  if (held.column > 0 && held.column != writer.staggeredColumn) {
+    const float ratio = s.columnRatios[static_cast<std::size_t>(std::min(held.column, kColumns))];
+    if (ratio > 0.0f && ratio < 1.0f) {
+      s.staggerIndex = (s.staggerIndex + 1) % 6;
+      writer.staggeredColumn = held.column;
+    }
+  }
   writeColumnPoint(writer, rung.a, 1);
   writeColumnPoint(writer, rung.b, 2);
+}
+
+// --- the rung ring and the rail treatment
+
+// At enlargement a dense column pulls the fabric in more than the scaled
+// rails allow for: below this mean spacing its rails are pushed apart.
+constexpr float kPushSpacing = 0.9f;
+// A rail that turns by more than this at a point keeps the point as it is:
+// the smoothing rounds steps of the input, not corners.
+constexpr float kSmoothingCorner = 20.0f * angle::kDegree;
+
+// The rung lengthened at either end by `extension` along its own line
+// (times its length when `relative`); a rung that would have a negative
+// length collapses to its midpoint.
+SRung lengthenedRung(const SRung& rung, float extension, bool relative) noexcept {
+  const float length = distance(rung.a, rung.b);
+  const float s = relative ? extension * length : extension;
+  if (2.0f * s + length < 0.0f || !(length > 1e-6f)) {
+    const SPathPoint middle{(rung.a.x + rung.b.x) / 2.0f, (rung.a.y + rung.b.y) / 2.0f};
+    return 2.0f * s + length < 0.0f ? SRung{middle, middle} : rung;
+  }
+  return SRung{along(rung.a, rung.b, -s / length), along(rung.a, rung.b, (length + s) / length)};
+}
+
+// Where the rungs p and q cross strictly inside both: the point and its
+// place along each (0 at rail a, 1 at rail b). False when they do not cross.
+bool rungsCross(const SRingRung& p, const SRingRung& q, SPathPoint& at, float& alongP, float& alongQ) noexcept {
+  const float rx = p.b.x - p.a.x, ry = p.b.y - p.a.y;
+  const float qx = q.b.x - q.a.x, qy = q.b.y - q.a.y;
+  const float cross = rx * qy - ry * qx;
+  const float scale = std::sqrt((rx * rx + ry * ry) * (qx * qx + qy * qy));
+  if (!(scale > 1e-9f) || !(std::fabs(cross) > 1e-4f * scale)) return false;
+  const float wx = q.a.x - p.a.x, wy = q.a.y - p.a.y;
+  alongP = (wx * qy - wy * qx) / cross;
+  alongQ = (wx * ry - wy * rx) / cross;
+  constexpr float kInside = 1e-3f;
+  if (!(alongP > kInside && alongP < 1.0f - kInside && alongQ > kInside && alongQ < 1.0f - kInside)) return false;
+  at = along(p.a, p.b, alongP);
+  return true;
+}
+
+// At a corner the inner rail steps back: the rung crosses the one before
+// it. The rail points of both on the inner side (the side nearer the
+// crossing) move to the crossing, so that the stitches fan out from it
+// instead of crossing over each other.
+void treatCorner(SRingRung& before, SRingRung& rung) noexcept {
+  SPathPoint at{};
+  float alongBefore = 0.0f, alongRung = 0.0f;
+  if (!rungsCross(before, rung, at, alongBefore, alongRung)) return;
+  if (alongBefore + alongRung < 1.0f) {
+    before.a = rung.a = at;
+    before.cornered |= 1u;
+    rung.cornered |= 1u;
+  } else {
+    before.b = rung.b = at;
+    before.cornered |= 2u;
+    rung.cornered |= 2u;
+  }
+}
+
+// The turn of a rail at p1, from p0 over p1 to p2, in radians from 0 to pi;
+// more than pi where a step has no length.
+float railTurn(const SPathPoint& p0, const SPathPoint& p1, const SPathPoint& p2) noexcept {
+  const float ax = p1.x - p0.x, ay = p1.y - p0.y, bx = p2.x - p1.x, by = p2.y - p1.y;
+  const float la = std::sqrt(ax * ax + ay * ay), lb = std::sqrt(bx * bx + by * by);
+  if (!(la > 1e-6f) || !(lb > 1e-6f)) return 4.0f;
+  return std::acos(std::clamp((ax * bx + ay * by) / (la * lb), -1.0f, 1.0f));
+}
+
+// Enlarged, the input's steps of 0.1 mm grow into visible kinks of the
+// rails: each rail point of the middle rung moves a quarter of the way
+// towards its neighbours' mean, unless a corner placed it or the rail
+// turns sharply there.
+void smoothRung(const SRingRung& before, SRingRung& middle, const SRingRung& after) noexcept {
+  const auto smooth = [](const SPathPoint& p0, SPathPoint& p1, const SPathPoint& p2) {
+    if (railTurn(p0, p1, p2) > kSmoothingCorner) return;
+    p1 = SPathPoint{(p0.x + 2.0f * p1.x + p2.x) / 4.0f, (p0.y + 2.0f * p1.y + p2.y) / 4.0f};
+  };
+  if ((middle.cornered & 1u) == 0) smooth(before.a, middle.a, after.a);
+  if ((middle.cornered & 2u) == 0) smooth(before.b, middle.b, after.b);
+}
+
+bool railsSmoothed() noexcept { return pathState().averageScale > 1.0f; }
+
+void clearRungRing() noexcept {
+  PathState& s = pathState();
+  s.rungRing.fill(SRingRung{});
+  s.rungRingSlot = 0;
+}
+
+// The rung held `back` places before the newest one; null where the slot is free.
+SRingRung* heldRung(std::int32_t back) noexcept {
+  PathState& s = pathState();
+  SRingRung& held = s.rungRing[static_cast<std::size_t>((s.rungRingSlot - back + 2 * kRingSize) % kRingSize)];
+  return held.a.x < kMissing ? &held : nullptr;
+}
+
+// Places a new rung of the section: the oldest rung of the ring, beyond the
+// reach of the treatment, is written.
+void placeRung(SColumnWriter& writer, SRung rung, std::int32_t column, bool runsEnd = false) {
+  PathState& s = pathState();
+  ++writer.rungsPlaced;
+  if (writer.measuring) {
+    writer.spacingSum += s.spacing;
+    return;
+  }
+  if (!runsEnd && writer.push > 0.0f) rung = lengthenedRung(rung, writer.push, false);
+  s.rungRingSlot = (s.rungRingSlot + 1) % kRingSize;
+  SRingRung& slot = s.rungRing[static_cast<std::size_t>(s.rungRingSlot)];
+  if (slot.a.x < kMissing) {
+    const SRingRung leaving = slot;
+    writeRung(writer, leaving);
+  }
+  slot = SRingRung{rung.a, rung.b, column, 0};
+  SRingRung* before = heldRung(1);
+  if (before == nullptr) return;
+  treatCorner(*before, slot);
+  SRingRung* second = heldRung(2);
+  if (second != nullptr && railsSmoothed()) smoothRung(*second, *before, slot);
+}
+
+// Writes the rungs the ring holds, oldest first.
+void flushRungRing(SColumnWriter& writer) {
+  PathState& s = pathState();
+  for (std::int32_t i = 1; i <= kRingSize; ++i) {
+    SRingRung& held = s.rungRing[static_cast<std::size_t>((s.rungRingSlot + i) % kRingSize)];
+    if (!(held.a.x < kMissing)) continue;
+    const SRingRung leaving = held;
+    held = SRingRung{};
+    writeRung(writer, leaving);
+  }
+  clearRungRing();
 }
 
 // Rebuilds a section: walks both rails and places a new rung wherever the
@@ -311,12 +462,30 @@ void writeRung(SColumnWriter& writer, const SRung& rung) {
 void rebuildSection(const SRails& rails, SColumnWriter& writer, float fixedSpacing = 0.0f, bool joined = false) {
   PathState& s = pathState();
   if (rails.rungs < 1) return;
+  const auto spacingAt = [&](std::int32_t j) {
+    return fixedSpacing > 0.0f ? fixedSpacing : inputSpacing(rails, j) * s.lengthFactor;
+  };
+  const auto columnAt = [&](std::int32_t j) { return rails.column > 0 ? rails.column + j - 1 : 0; };
+  clearRungRing();
+  // At enlargement a dense section's rails are pushed apart by (average
+  // scale - 1) x 0.5 mm, half at each rail. Whether it is dense is judged
+  // on the whole section, so that the input's rounding does not make the
+  // push come and go from rung to rung.
+  writer.push = 0.0f;
+  if (!writer.measuring && s.averageScale > 1.0f && rails.rungs > 1) {
+    float sum = 0.0f;
+    for (std::int32_t j = 1; j < rails.rungs; ++j) sum += spacingAt(j);
+    if (sum / static_cast<float>(rails.rungs - 1) < kPushSpacing) writer.push = (s.averageScale - 1.0f) * 0.25f;
+  }
   SRung current = scaledRung(rails, 1, 0.0f);
-  if (!joined) writeRung(writer, current);
+  if (!joined) {
+    if (rails.rungs > 1) s.spacing = spacingAt(1);
+    placeRung(writer, current, columnAt(1), rails.runStart);
+  }
   std::int32_t j = 1;
   float u = 0.0f;
   while (j < rails.rungs) {
-    s.spacing = fixedSpacing > 0.0f ? fixedSpacing : inputSpacing(rails, j) * s.lengthFactor;
+    s.spacing = spacingAt(j);
     if (s.spacing <= kMinimumSpacing) break;
     const SRung start = scaledRung(rails, j, 0.0f);
     const SRung end = scaledRung(rails, j + 1, 0.0f);
@@ -329,16 +498,21 @@ void rebuildSection(const SRails& rails, SColumnWriter& writer, float fixedSpaci
       continue;
     }
     current = SRung{along(start.a, end.a, reach), along(start.b, end.b, reach)};
+    // The rung lies before the input rung j + 1.
+    const std::int32_t column = columnAt(j + 1);
     u = reach;
     if (u >= 1.0f) {
       ++j;
       u = 0.0f;
     }
-    writeRung(writer, current);
+    placeRung(writer, current, column, rails.runEnd && j == rails.rungs && u == 0.0f);
   }
   // The section ends on its own last rung, so that the next one joins it.
   const SRung last = scaledRung(rails, rails.rungs, 0.0f);
-  if (distance(last.a, current.a) > 0.0f || distance(last.b, current.b) > 0.0f) writeRung(writer, last);
+  if (distance(last.a, current.a) > 0.0f || distance(last.b, current.b) > 0.0f) {
+    placeRung(writer, last, columnAt(rails.rungs), rails.runEnd);
+  }
+  flushRungRing(writer);
 }
 
 std::int32_t rowStartEntry(std::int32_t row) noexcept {
@@ -635,9 +809,9 @@ std::array<float, 2> cornerShares(std::int32_t entries) noexcept {
 
 // The section from `first` to `last` (columns), joined to the one before at
 // its first rung (written already, unless it is the run's first section).
-void rebuildColumns(std::int32_t first, std::int32_t last, SColumnWriter& writer) {
+void rebuildColumns(std::int32_t first, std::int32_t last, std::int32_t lastColumn, SColumnWriter& writer) {
   if (last < first) return;
-  SRails rails{tableRail, railEntry(first, 0), last - first + 1};
+  SRails rails{tableRail, railEntry(first, 0), last - first + 1, first, first == 1, last >= lastColumn};
   rebuildSection(rails, writer, 0.0f, first > 1);
 }
 
@@ -777,6 +951,7 @@ void regenerateColumn(std::int32_t n) {
   s.columnRunWriting = true;
   SColumnWriter writer;
   const std::int32_t lastColumn = valid / 2;
+  std::fill(s.columnRatios.begin(), s.columnRatios.begin() + lastColumn + 1, 0.0f);
   const std::array<float, 2> shares = cornerShares(valid);
   const bool noCorners = s.railCorners[0] == 0 && s.railCorners[1] == 0;
   std::int32_t start = 1;
@@ -800,7 +975,7 @@ void regenerateColumn(std::int32_t n) {
         }
         const std::int32_t end = (e + 1) / 2;
         if (end > start && end < lastColumn) {
-          rebuildColumns(start, end, writer);
+          rebuildColumns(start, end, lastColumn, writer);
           start = end;
         }
         corner = false;
@@ -809,18 +984,18 @@ void regenerateColumn(std::int32_t n) {
     while (search && start < lastColumn) {
       const SColumnSection section = findColumnSection(start, lastColumn, valid);
       if (section.result == eSectionAtDip && section.endColumn > start && section.endColumn < lastColumn) {
-        rebuildColumns(start, section.endColumn, writer);
+        rebuildColumns(start, section.endColumn, lastColumn, writer);
         start = section.endColumn;
         continue;
       }
       if (section.result == eSectionAtPivot && section.endColumn > start && section.endColumn < lastColumn) {
-        rebuildColumns(start, section.endColumn, writer);
+        rebuildColumns(start, section.endColumn, lastColumn, writer);
         start = section.endColumn;
       }
       break;
     }
   }
-  rebuildColumns(start, lastColumn, writer);
+  rebuildColumns(start, lastColumn, lastColumn, writer);
   if (valid % 2 == 1) writeColumnPoint(writer, scaled(runEntry(valid)), 1);
   s.columnRunWriting = false;
   if (!s.pointEmitted) {
@@ -838,7 +1013,7 @@ void rebuildRowSection(std::int32_t firstRow, std::int32_t lastRow) {
   PathState& s = pathState();
   if (lastRow < firstRow) return;
   rowOffsets(firstRow, lastRow);
-  SRails rails{rowRail, firstRow, (lastRow - firstRow + 2) / 2};
+  SRails rails{rowRail, firstRow, (lastRow - firstRow + 2) / 2, 0, firstRow == 1, lastRow >= s.rowPairs};
   // A measuring pass first: the rows are then written at the mean spacing
   // of the section's rungs.
   SColumnWriter measure;

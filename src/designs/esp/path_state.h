@@ -54,6 +54,17 @@ struct SPathPoint {
   float y = kMissing;
 };
 
+// A rung of a rebuilt column on its way to the output: its two rail
+// points, the column of the run table it lies before (0 where the rails
+// are not the table's columns), and which of its rail points a corner
+// moved (bit 0 rail a, bit 1 rail b).
+struct SRingRung {
+  SPathPoint a;
+  SPathPoint b;
+  std::int32_t column = 0;
+  std::uint8_t cornered = 0;
+};
+
 // The codes of one point; unused places hold 0.
 using TPointCodes = std::array<std::int8_t, kCodeCount>;
 
@@ -216,6 +227,11 @@ struct PathState {
   // --- regenerations
   std::array<SPathPoint, kRingSize> ring{};
   std::int32_t ringSlot = 0;
+  // The column regeneration's ring: rungs placed but not yet written, so
+  // that a corner or the smoothing can still move their rail points; a free
+  // slot holds a rail point a with X = 30000.
+  std::array<SRingRung, kRingSize> rungRing{};
+  std::int32_t rungRingSlot = 0;
   float spacing = 0.0f;
   std::array<float, 6> staggerTable{0.05f, 0.15f, 0.15f, 0.05f, 0.25f, 0.25f};
   std::int32_t staggerIndex = 0;
