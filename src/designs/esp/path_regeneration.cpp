@@ -280,7 +280,12 @@ SPathPoint midpoint(const SPathPoint& a, const SPathPoint& b) noexcept {
 void writeRowRung(SColumnWriter& writer, const SRung& rung) {
   PathState& s = pathState();
   if (s.skipCount == 2) {
+    // Written already, by the section before: the rows go on from it.
     s.skipCount = 0;
+    writer.rowStarted = true;
+    writer.q1 = rung.a;
+    writer.q2 = rung.b;
+    s.rowRemainder = 0.0f;
     return;
   }
   if (!writer.rowStarted) {
@@ -1061,26 +1066,42 @@ void regenerateRows(std::int32_t n) {
     return span > measured || span > 8.0f;
   };
   std::int32_t sectionStart = 1;
+  // The row section after a zigzag begins on the zigzag's last row, whose
+  // rung is written already: the skip count of 2 keeps it from being
+  // written again, and the rows go on from it.
+  bool onWrittenRung = false;
+  const auto rowSection = [&](std::int32_t firstRow, std::int32_t lastRow) {
+    if (onWrittenRung) s.skipCount = 2;
+    rebuildRowSection(firstRow, lastRow);
+    if (s.skipCount == 2) s.skipCount = 0;
+    onWrittenRung = false;
+  };
   for (std::int32_t row = 1; row <= s.rowPairs; ++row) {
     if (!single(row)) continue;
     std::int32_t stretchEnd = row;
     while (stretchEnd < s.rowPairs && single(stretchEnd + 1)) ++stretchEnd;
     if (stretchEnd - row + 1 > 2) {
-      rebuildRowSection(sectionStart, row - 1);
+      rowSection(sectionStart, row - 1);
+      // The zigzag takes an odd number of the rows: it then ends on its
+      // last row's own end, where the rows after it go on. (After an even
+      // number it would end on that row's start, and the next row would
+      // begin with a stitch back across.) A row left over is laid as a row.
+      const std::int32_t zigzagEnd = (stretchEnd - row) % 2 == 0 ? stretchEnd : stretchEnd - 1;
       const std::int32_t first = rowStartEntry(row);
       SColumnWriter zigzag;
       zigzag.started = first > 1;
       zigzag.last = scaled(runEntry(std::max<std::int32_t>(1, first - 1)));
-      SRails rails{stretchRail, first, (rowEndEntry(stretchEnd) - first + 1) / 2};
+      SRails rails{stretchRail, first, (rowEndEntry(zigzagEnd) - first + 1) / 2};
       rebuildSection(rails, zigzag);
-      if ((rowEndEntry(stretchEnd) - first + 1) % 2 == 1) {
-        writeColumnPoint(zigzag, scaled(runEntry(rowEndEntry(stretchEnd))), 1);
+      if ((rowEndEntry(zigzagEnd) - first + 1) % 2 == 1) {
+        writeColumnPoint(zigzag, scaled(runEntry(rowEndEntry(zigzagEnd))), 1);
       }
-      sectionStart = stretchEnd + 1;
+      sectionStart = zigzagEnd;
+      onWrittenRung = true;
     }
     row = stretchEnd;
   }
-  rebuildRowSection(sectionStart, s.rowPairs);
+  rowSection(sectionStart, s.rowPairs);
   s.columnRunWriting = false;
   if (!s.pointEmitted) {
     s.skipCount = skip;

@@ -1036,20 +1036,79 @@ TEST(PathRows, RowsOfSingleLongStitchesInsideARowRunAreRebuiltAsAZigzag) {
     ESP::regenerateRows(static_cast<std::int32_t>(points.size()));
     flushWriter();
     const auto at = positions(provider.output);
-    // Between y = 1.5 and 3 mm (30 to 60 units) only the two edges are
-    // stitched, from one to the other: no row stitches are laid along the
-    // long stitches, and the rungs keep the rows' 0.5 mm spacing times the
-    // length factor. Enlarged and denser than 0.9 mm, the edges are pushed
-    // apart by 0.25 mm each.
+    // The zigzag takes an odd number of the long rows, here the first three
+    // (the fourth is laid as a row from the zigzag's end). Between y = 1.5
+    // and 2.5 mm (30 to 50 units) only the two edges are stitched, from one
+    // to the other: no row stitches are laid along the long stitches, and
+    // the rungs keep the rows' 0.5 mm spacing times the length factor.
+    // Enlarged and denser than 0.9 mm, the edges are pushed apart by
+    // 0.25 mm each.
     std::vector<std::pair<int, int>> stretch;
     for (const auto& p : at) {
-      if (p.second >= 30 && p.second <= 60) stretch.push_back(p);
+      if (p.second >= 30 && p.second <= 50) stretch.push_back(p);
     }
     for (std::size_t i = 0; i < stretch.size(); ++i) {
       EXPECT_TRUE(stretch[i].first == -3 || stretch[i].first == 123) << i;
       if (i > 0) EXPECT_NE(stretch[i].first, stretch[i - 1].first) << i;
     }
-    EXPECT_NEAR(static_cast<float>(stretch.size()), 2.0f * (1.0f + 30.0f / (5.0f * factor)), 2.0f);
+    EXPECT_NEAR(static_cast<float>(stretch.size()), 2.0f * (1.0f + 20.0f / (5.0f * factor)), 2.0f);
+  }
+}
+
+// Two rows of 2 mm stitches, `singles` rows of one 6 mm stitch each with
+// 0.5 mm steps between them, and one more row of 2 mm stitches from above
+// the last one's end; gives the points and the entries at the row ends.
+std::pair<std::vector<ESP::SPathPoint>, std::vector<int>> rowsAroundLongRows(int singles) {
+  std::vector<ESP::SPathPoint> points{{0, 0}};
+  for (int i = 1; i <= 6; ++i) points.push_back({2.0f * static_cast<float>(i), 0});
+  for (int i = 0; i < 6; ++i) points.push_back({10.0f - 2.0f * static_cast<float>(i), 1});
+  std::vector<int> marks{7, 8, 13};
+  for (int k = 0; k < singles; ++k) {
+    const float y = 1.5f + 0.5f * static_cast<float>(k);
+    const bool forward = k % 2 == 0;
+    points.push_back({forward ? 0.0f : 6.0f, y});
+    points.push_back({forward ? 6.0f : 0.0f, y});
+    marks.push_back(static_cast<int>(points.size()) - 1);
+    marks.push_back(static_cast<int>(points.size()));
+  }
+  marks.push_back(static_cast<int>(points.size()) + 1);
+  const bool onwards = singles % 2 == 0;
+  const float y = 1.5f + 0.5f * static_cast<float>(singles);
+  for (int i = 0; i < 6; ++i) {
+    points.push_back({onwards ? 2.0f * static_cast<float>(i) : 6.0f - 2.0f * static_cast<float>(i), y});
+  }
+  return {points, marks};
+}
+
+TEST(PathRows, AfterAZigzagTheRowsGoOnFromItsLastRowWithoutWritingItAgain) {
+  // The zigzag ends on its last row's own end; that row's rung begins the
+  // row section after it, which does not write it again: from the
+  // zigzag's end on, every stitch is a row stitch of about 2 mm or a step
+  // between rows, none runs back across the rows (12 mm at twice the size).
+  for (const int singles : {3, 4}) {
+    SCOPED_TRACE(singles);
+    const auto [points, marks] = rowsAroundLongRows(singles);
+    CRecordingProvider provider;
+    setUp(provider, 2.0f);
+    fillRun(points, marks);
+    ESP::PathState& s = ESP::pathState();
+    s.rowRun = true;
+    s.skipCount = 0;
+    ESP::regenerateRows(static_cast<std::int32_t>(points.size()));
+    EXPECT_EQ(s.skipCount, 0);
+    flushWriter();
+    const auto at = positions(provider.output);
+    // The zigzag's last row lies at y = 2.5 mm for both (50 units).
+    const auto zigzagEnd = std::find_if(at.rbegin(), at.rend(), [](const auto& p) { return p.second == 50; });
+    ASSERT_NE(zigzagEnd, at.rend());
+    const auto from = zigzagEnd.base() - 1;
+    EXPECT_TRUE(from->first == -3 || from->first == 123);
+    ASSERT_GT(at.end() - from, 10);
+    for (auto p = from + 1; p != at.end(); ++p) {
+      EXPECT_LE(std::hypot(static_cast<float>(p->first - (p - 1)->first), static_cast<float>(p->second - (p - 1)->second)),
+                30.0f)
+          << (p - at.begin());
+    }
   }
 }
 
