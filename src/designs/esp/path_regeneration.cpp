@@ -332,9 +332,10 @@ void writeRung(SColumnWriter& writer, const SRingRung& held) {
 // At enlargement a dense column pulls the fabric in more than the scaled
 // rails allow for: below this mean spacing its rails are pushed apart.
 constexpr float kPushSpacing = 0.9f;
-// A rail that turns by more than this at a point keeps the point as it is:
-// the smoothing rounds steps of the input, not corners.
-constexpr float kSmoothingCorner = 20.0f * angle::kDegree;
+// A rail that turns by more than 20 degrees at a point keeps the point as
+// it is: the smoothing rounds steps of the input, not corners. The cosine
+// of that turn, squared.
+constexpr float kSmoothingCornerCosine2 = 0.9396926f * 0.9396926f;
 
 // The rung lengthened at either end by `extension` along its own line
 // (times its length when `relative`); a rung that would have a negative
@@ -355,8 +356,9 @@ bool rungsCross(const SRingRung& p, const SRingRung& q, SPathPoint& at, float& a
   const float rx = p.b.x - p.a.x, ry = p.b.y - p.a.y;
   const float qx = q.b.x - q.a.x, qy = q.b.y - q.a.y;
   const float cross = rx * qy - ry * qx;
-  const float scale = std::sqrt((rx * rx + ry * ry) * (qx * qx + qy * qy));
-  if (!(scale > 1e-9f) || !(std::fabs(cross) > 1e-4f * scale)) return false;
+  // Rungs without length or all but parallel do not cross.
+  const float scale2 = (rx * rx + ry * ry) * (qx * qx + qy * qy);
+  if (!(scale2 > 1e-18f) || !(cross * cross > 1e-8f * scale2)) return false;
   const float wx = q.a.x - p.a.x, wy = q.a.y - p.a.y;
   alongP = (wx * qy - wy * qx) / cross;
   alongQ = (wx * ry - wy * rx) / cross;
@@ -385,13 +387,14 @@ void treatCorner(SRingRung& before, SRingRung& rung) noexcept {
   }
 }
 
-// The turn of a rail at p1, from p0 over p1 to p2, in radians from 0 to pi;
-// more than pi where a step has no length.
-float railTurn(const SPathPoint& p0, const SPathPoint& p1, const SPathPoint& p2) noexcept {
+// The rail turns sharply at p1, from p0 over p1 to p2, or a step has no
+// length there.
+bool railCornerAt(const SPathPoint& p0, const SPathPoint& p1, const SPathPoint& p2) noexcept {
   const float ax = p1.x - p0.x, ay = p1.y - p0.y, bx = p2.x - p1.x, by = p2.y - p1.y;
-  const float la = std::sqrt(ax * ax + ay * ay), lb = std::sqrt(bx * bx + by * by);
-  if (!(la > 1e-6f) || !(lb > 1e-6f)) return 4.0f;
-  return std::acos(std::clamp((ax * bx + ay * by) / (la * lb), -1.0f, 1.0f));
+  const float la2 = ax * ax + ay * ay, lb2 = bx * bx + by * by;
+  if (!(la2 > 1e-12f) || !(lb2 > 1e-12f)) return true;
+  const float dot = ax * bx + ay * by;
+  return !(dot > 0.0f) || dot * dot < kSmoothingCornerCosine2 * la2 * lb2;
 }
 
 // Enlarged, the input's steps of 0.1 mm grow into visible kinks of the
@@ -400,7 +403,7 @@ float railTurn(const SPathPoint& p0, const SPathPoint& p1, const SPathPoint& p2)
 // turns sharply there.
 void smoothRung(const SRingRung& before, SRingRung& middle, const SRingRung& after) noexcept {
   const auto smooth = [](const SPathPoint& p0, SPathPoint& p1, const SPathPoint& p2) {
-    if (railTurn(p0, p1, p2) > kSmoothingCorner) return;
+    if (railCornerAt(p0, p1, p2)) return;
     p1 = SPathPoint{(p0.x + 2.0f * p1.x + p2.x) / 4.0f, (p0.y + 2.0f * p1.y + p2.y) / 4.0f};
   };
   if ((middle.cornered & 1u) == 0) smooth(before.a, middle.a, after.a);
