@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 
 namespace ESP {
 
@@ -67,6 +68,14 @@ struct SRingRung {
 
 // The codes of one point; unused places hold 0.
 using TPointCodes = std::array<std::int8_t, kCodeCount>;
+
+// The point holds a code. Most points hold none: one word and one byte
+// tell.
+inline bool hasAnyCode(const TPointCodes& codes) noexcept {
+  std::uint32_t head = 0;
+  std::memcpy(&head, codes.data(), sizeof head);
+  return head != 0 || codes[kCodeCount - 1] != 0;
+}
 
 // Block sizes: points are 1-based; the reader fills up to index 3000 (a
 // coded point takes two places), the rest is room for the guard.
