@@ -19,10 +19,6 @@ constexpr float kShortestMaximumLength = 1.0f;
 
 PathState& gPathState = detail::gPathState;
 
-bool hasAnyCode(const TPointCodes& codes) noexcept {
-  return std::any_of(codes.begin(), codes.end(), [](std::int8_t c) { return c != eCodeNone; });
-}
-
 // Puts a code into the first free place; a full list keeps its codes.
 void appendCode(TPointCodes& codes, std::int8_t code) noexcept {
   for (std::int8_t& place : codes) {
@@ -55,6 +51,7 @@ float clampedScale(float factor) noexcept {
 // The provider's codes as point codes (their low byte), non-zero ones first.
 TPointCodes compactedCodes(const SPathRecord& record) noexcept {
   TPointCodes codes{};
+  if ((record.codes[0] | record.codes[1] | record.codes[2] | record.codes[3] | record.codes[4]) == 0) return codes;
   int at = 0;
   for (std::int32_t code : record.codes) {
     const auto byte = static_cast<std::int8_t>(static_cast<std::uint8_t>(code & 0xFF));

@@ -22,6 +22,7 @@
 // below the entry are the module's inner steps, open to its tests.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "designs/esp/esp_data_provider.h"
@@ -74,8 +75,12 @@ std::int32_t scanRepeat(std::int32_t runEnd);
 // Direction from (x1, y1) to (x2, y2), in radians from 0 up to 2 pi.
 float directionAngle(float x1, float y1, float x2, float y2) noexcept;
 float pointDistance(float x1, float y1, float x2, float y2) noexcept;
-// Entry k (1 to 2000) of the run table.
-SRunEntry& runEntry(std::int32_t k) noexcept;
+// Entry k (1 to 2000) of the run table; an index outside is held to the
+// nearest entry.
+inline SRunEntry& runEntry(std::int32_t k) noexcept {
+  const std::int32_t entry = std::clamp<std::int32_t>(k, 1, kMaxEntries);
+  return pathState().table[(entry % 2 == 1) ? 0 : 1][(entry + 1) / 2];
+}
 
 // --- regenerations
 
@@ -93,8 +98,10 @@ struct SColumnSection {
   std::int32_t endColumn = 0;
 };
 // Searches the zigzag run's columns from `startColumn` to `lastColumn` for
-// the end of a section at a corner.
-SColumnSection findColumnSection(std::int32_t startColumn, std::int32_t lastColumn);
+// the end of a section at a corner; `entries` is the number of entries of
+// the run that is rebuilt (0: twice the last column). The ratios of the
+// columns it leaves pending go to `columnRatios`.
+SColumnSection findColumnSection(std::int32_t startColumn, std::int32_t lastColumn, std::int32_t entries = 0);
 
 void copyRun(std::int32_t n);
 void regenerateRunning(std::int32_t n);

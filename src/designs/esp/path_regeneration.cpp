@@ -72,6 +72,13 @@ struct SRails {
   SPathPoint (*point)(std::int32_t first, std::int32_t j, std::int32_t side) = nullptr;
   std::int32_t first = 1;
   std::int32_t rungs = 0;
+  // The run table's column of rung 1 where the rungs are the table's
+  // columns; 0 otherwise.
+  std::int32_t column = 0;
+  // The section's first or last rung is the run's: it stays where the run
+  // before or after joins it.
+  bool runStart = false;
+  bool runEnd = false;
 };
 
 SPathPoint entryAt(std::int32_t k) noexcept {
@@ -198,6 +205,10 @@ struct SColumnWriter {
   SPathPoint q1{};
   SPathPoint q2{};
   bool rowStarted = false;
+  // The last column whose stored ratio moved the stagger on.
+  std::int32_t staggeredColumn = 0;
+  // How far the section's rungs are lengthened at each rail.
+  float push = 0.0f;
 };
 
 // The point where the line through b and c meets the line through r1 and
@@ -269,7 +280,12 @@ SPathPoint midpoint(const SPathPoint& a, const SPathPoint& b) noexcept {
 void writeRowRung(SColumnWriter& writer, const SRung& rung) {
   PathState& s = pathState();
   if (s.skipCount == 2) {
+    // Written already, by the section before: the rows go on from it.
     s.skipCount = 0;
+    writer.rowStarted = true;
+    writer.q1 = rung.a;
+    writer.q2 = rung.b;
+    s.rowRemainder = 0.0f;
     return;
   }
   if (!writer.rowStarted) {
@@ -289,18 +305,161 @@ void writeRowRung(SColumnWriter& writer, const SRung& rung) {
   writer.q2 = rung.b;
 }
 
-void writeRung(SColumnWriter& writer, const SRung& rung) {
-  ++writer.rungsPlaced;
-  if (writer.measuring) {
-    writer.spacingSum += pathState().spacing;
-    return;
-  }
+void writeRung(SColumnWriter& writer, const SRingRung& held) {
+  PathState& s = pathState();
+  const SRung rung{held.a, held.b};
   if (writer.mode == EColumnWriting::eRows) {
     writeRowRung(writer, rung);
     return;
   }
+  // Columns the corner search left pending with a short stitch on the
+  // searched rail lie in a corner's fan, where the rungs crowd together on
+  // that rail: the stagger moves on once more at each of them, so that the
+  // cuts of the crowded stitches do not fall in line with the ones before.
+  if (held.column > 0 && held.column != writer.staggeredColumn) {
+    const float ratio = s.columnRatios[static_cast<std::size_t>(std::min(held.column, kColumns))];
+    if (ratio > 0.0f && ratio < 1.0f) {
+      s.staggerIndex = (s.staggerIndex + 1) % 6;
+      writer.staggeredColumn = held.column;
+    }
+  }
   writeColumnPoint(writer, rung.a, 1);
   writeColumnPoint(writer, rung.b, 2);
+}
+
+// --- the rung ring and the rail treatment
+
+// At enlargement a dense column pulls the fabric in more than the scaled
+// rails allow for: below this mean spacing its rails are pushed apart.
+constexpr float kPushSpacing = 0.9f;
+// A rail that turns by more than 20 degrees at a point keeps the point as
+// it is: the smoothing rounds steps of the input, not corners. The cosine
+// of that turn, squared.
+constexpr float kSmoothingCornerCosine2 = 0.9396926f * 0.9396926f;
+
+// The rung lengthened at either end by `extension` along its own line
+// (times its length when `relative`); a rung that would have a negative
+// length collapses to its midpoint.
+SRung lengthenedRung(const SRung& rung, float extension, bool relative) noexcept {
+  const float length = distance(rung.a, rung.b);
+  const float s = relative ? extension * length : extension;
+  if (2.0f * s + length < 0.0f || !(length > 1e-6f)) {
+    const SPathPoint middle{(rung.a.x + rung.b.x) / 2.0f, (rung.a.y + rung.b.y) / 2.0f};
+    return 2.0f * s + length < 0.0f ? SRung{middle, middle} : rung;
+  }
+  return SRung{along(rung.a, rung.b, -s / length), along(rung.a, rung.b, (length + s) / length)};
+}
+
+// Where the rungs p and q cross strictly inside both: the point and its
+// place along each (0 at rail a, 1 at rail b). False when they do not cross.
+bool rungsCross(const SRingRung& p, const SRingRung& q, SPathPoint& at, float& alongP, float& alongQ) noexcept {
+  const float rx = p.b.x - p.a.x, ry = p.b.y - p.a.y;
+  const float qx = q.b.x - q.a.x, qy = q.b.y - q.a.y;
+  const float cross = rx * qy - ry * qx;
+  // Rungs without length or all but parallel do not cross.
+  const float scale2 = (rx * rx + ry * ry) * (qx * qx + qy * qy);
+  if (!(scale2 > 1e-18f) || !(cross * cross > 1e-8f * scale2)) return false;
+  const float wx = q.a.x - p.a.x, wy = q.a.y - p.a.y;
+  alongP = (wx * qy - wy * qx) / cross;
+  alongQ = (wx * ry - wy * rx) / cross;
+  constexpr float kInside = 1e-3f;
+  if (!(alongP > kInside && alongP < 1.0f - kInside && alongQ > kInside && alongQ < 1.0f - kInside)) return false;
+  at = along(p.a, p.b, alongP);
+  return true;
+}
+
+// At a corner the inner rail steps back: the rung crosses the one before
+// it. The rail points of both on the inner side (the side nearer the
+// crossing) move to the crossing, so that the stitches fan out from it
+// instead of crossing over each other.
+void treatCorner(SRingRung& before, SRingRung& rung) noexcept {
+  SPathPoint at{};
+  float alongBefore = 0.0f, alongRung = 0.0f;
+  if (!rungsCross(before, rung, at, alongBefore, alongRung)) return;
+  if (alongBefore + alongRung < 1.0f) {
+    before.a = rung.a = at;
+    before.cornered |= 1u;
+    rung.cornered |= 1u;
+  } else {
+    before.b = rung.b = at;
+    before.cornered |= 2u;
+    rung.cornered |= 2u;
+  }
+}
+
+// The rail turns sharply at p1, from p0 over p1 to p2, or a step has no
+// length there.
+bool railCornerAt(const SPathPoint& p0, const SPathPoint& p1, const SPathPoint& p2) noexcept {
+  const float ax = p1.x - p0.x, ay = p1.y - p0.y, bx = p2.x - p1.x, by = p2.y - p1.y;
+  const float la2 = ax * ax + ay * ay, lb2 = bx * bx + by * by;
+  if (!(la2 > 1e-12f) || !(lb2 > 1e-12f)) return true;
+  const float dot = ax * bx + ay * by;
+  return !(dot > 0.0f) || dot * dot < kSmoothingCornerCosine2 * la2 * lb2;
+}
+
+// Enlarged, the input's steps of 0.1 mm grow into visible kinks of the
+// rails: each rail point of the middle rung moves a quarter of the way
+// towards its neighbours' mean, unless a corner placed it or the rail
+// turns sharply there.
+void smoothRung(const SRingRung& before, SRingRung& middle, const SRingRung& after) noexcept {
+  const auto smooth = [](const SPathPoint& p0, SPathPoint& p1, const SPathPoint& p2) {
+    if (railCornerAt(p0, p1, p2)) return;
+    p1 = SPathPoint{(p0.x + 2.0f * p1.x + p2.x) / 4.0f, (p0.y + 2.0f * p1.y + p2.y) / 4.0f};
+  };
+  if ((middle.cornered & 1u) == 0) smooth(before.a, middle.a, after.a);
+  if ((middle.cornered & 2u) == 0) smooth(before.b, middle.b, after.b);
+}
+
+bool railsSmoothed() noexcept { return pathState().averageScale > 1.0f; }
+
+void clearRungRing() noexcept {
+  PathState& s = pathState();
+  s.rungRing.fill(SRingRung{});
+  s.rungRingSlot = 0;
+}
+
+// The rung held `back` places before the newest one; null where the slot is free.
+SRingRung* heldRung(std::int32_t back) noexcept {
+  PathState& s = pathState();
+  SRingRung& held = s.rungRing[static_cast<std::size_t>((s.rungRingSlot - back + 2 * kRingSize) % kRingSize)];
+  return held.a.x < kMissing ? &held : nullptr;
+}
+
+// Places a new rung of the section: the oldest rung of the ring, beyond the
+// reach of the treatment, is written.
+void placeRung(SColumnWriter& writer, SRung rung, std::int32_t column, bool runsEnd = false) {
+  PathState& s = pathState();
+  ++writer.rungsPlaced;
+  if (writer.measuring) {
+    writer.spacingSum += s.spacing;
+    return;
+  }
+  if (!runsEnd && writer.push > 0.0f) rung = lengthenedRung(rung, writer.push, false);
+  s.rungRingSlot = (s.rungRingSlot + 1) % kRingSize;
+  SRingRung& slot = s.rungRing[static_cast<std::size_t>(s.rungRingSlot)];
+  if (slot.a.x < kMissing) {
+    const SRingRung leaving = slot;
+    writeRung(writer, leaving);
+  }
+  slot = SRingRung{rung.a, rung.b, column, 0};
+  SRingRung* before = heldRung(1);
+  if (before == nullptr) return;
+  treatCorner(*before, slot);
+  SRingRung* second = heldRung(2);
+  if (second != nullptr && railsSmoothed()) smoothRung(*second, *before, slot);
+}
+
+// Writes the rungs the ring holds, oldest first.
+void flushRungRing(SColumnWriter& writer) {
+  PathState& s = pathState();
+  for (std::int32_t i = 1; i <= kRingSize; ++i) {
+    SRingRung& held = s.rungRing[static_cast<std::size_t>((s.rungRingSlot + i) % kRingSize)];
+    if (!(held.a.x < kMissing)) continue;
+    const SRingRung leaving = held;
+    held = SRingRung{};
+    writeRung(writer, leaving);
+  }
+  clearRungRing();
 }
 
 // Rebuilds a section: walks both rails and places a new rung wherever the
@@ -311,12 +470,30 @@ void writeRung(SColumnWriter& writer, const SRung& rung) {
 void rebuildSection(const SRails& rails, SColumnWriter& writer, float fixedSpacing = 0.0f, bool joined = false) {
   PathState& s = pathState();
   if (rails.rungs < 1) return;
+  const auto spacingAt = [&](std::int32_t j) {
+    return fixedSpacing > 0.0f ? fixedSpacing : inputSpacing(rails, j) * s.lengthFactor;
+  };
+  const auto columnAt = [&](std::int32_t j) { return rails.column > 0 ? rails.column + j - 1 : 0; };
+  clearRungRing();
+  // At enlargement a dense section's rails are pushed apart by (average
+  // scale - 1) x 0.5 mm, half at each rail. Whether it is dense is judged
+  // on the whole section, so that the input's rounding does not make the
+  // push come and go from rung to rung.
+  writer.push = 0.0f;
+  if (!writer.measuring && s.averageScale > 1.0f && rails.rungs > 1) {
+    float sum = 0.0f;
+    for (std::int32_t j = 1; j < rails.rungs; ++j) sum += spacingAt(j);
+    if (sum / static_cast<float>(rails.rungs - 1) < kPushSpacing) writer.push = (s.averageScale - 1.0f) * 0.25f;
+  }
   SRung current = scaledRung(rails, 1, 0.0f);
-  if (!joined) writeRung(writer, current);
+  if (!joined) {
+    if (rails.rungs > 1) s.spacing = spacingAt(1);
+    placeRung(writer, current, columnAt(1), rails.runStart);
+  }
   std::int32_t j = 1;
   float u = 0.0f;
   while (j < rails.rungs) {
-    s.spacing = fixedSpacing > 0.0f ? fixedSpacing : inputSpacing(rails, j) * s.lengthFactor;
+    s.spacing = spacingAt(j);
     if (s.spacing <= kMinimumSpacing) break;
     const SRung start = scaledRung(rails, j, 0.0f);
     const SRung end = scaledRung(rails, j + 1, 0.0f);
@@ -329,16 +506,21 @@ void rebuildSection(const SRails& rails, SColumnWriter& writer, float fixedSpaci
       continue;
     }
     current = SRung{along(start.a, end.a, reach), along(start.b, end.b, reach)};
+    // The rung lies before the input rung j + 1.
+    const std::int32_t column = columnAt(j + 1);
     u = reach;
     if (u >= 1.0f) {
       ++j;
       u = 0.0f;
     }
-    writeRung(writer, current);
+    placeRung(writer, current, column, rails.runEnd && j == rails.rungs && u == 0.0f);
   }
   // The section ends on its own last rung, so that the next one joins it.
   const SRung last = scaledRung(rails, rails.rungs, 0.0f);
-  if (distance(last.a, current.a) > 0.0f || distance(last.b, current.b) > 0.0f) writeRung(writer, last);
+  if (distance(last.a, current.a) > 0.0f || distance(last.b, current.b) > 0.0f) {
+    placeRung(writer, last, columnAt(rails.rungs), rails.runEnd);
+  }
+  flushRungRing(writer);
 }
 
 std::int32_t rowStartEntry(std::int32_t row) noexcept {
@@ -635,16 +817,19 @@ std::array<float, 2> cornerShares(std::int32_t entries) noexcept {
 
 // The section from `first` to `last` (columns), joined to the one before at
 // its first rung (written already, unless it is the run's first section).
-void rebuildColumns(std::int32_t first, std::int32_t last, SColumnWriter& writer) {
+void rebuildColumns(std::int32_t first, std::int32_t last, std::int32_t lastColumn, SColumnWriter& writer) {
   if (last < first) return;
-  SRails rails{tableRail, railEntry(first, 0), last - first + 1};
+  SRails rails{tableRail, railEntry(first, 0), last - first + 1, first, first == 1, last >= lastColumn};
   rebuildSection(rails, writer, 0.0f, first > 1);
 }
 
 }  // namespace
 
-SColumnSection findColumnSection(std::int32_t startColumn, std::int32_t lastColumn) {
-  const PathState& s = pathState();
+SColumnSection findColumnSection(std::int32_t startColumn, std::int32_t lastColumn, std::int32_t entries) {
+  PathState& s = pathState();
+  if (startColumn < 1 || lastColumn > kColumns || lastColumn < startColumn) return SColumnSection{eSectionFailed, lastColumn};
+  std::fill(s.columnRatios.begin() + startColumn, s.columnRatios.begin() + lastColumn + 1, 0.0f);
+  const std::int32_t count = entries > 0 ? entries : 2 * lastColumn;
   const std::array<float, 2> shares = cornerShares(2 * lastColumn);
   const SColumnSection failed{eSectionFailed, lastColumn};
   // The quiet rail has few corners; the other one is searched.
@@ -658,9 +843,19 @@ SColumnSection findColumnSection(std::int32_t startColumn, std::int32_t lastColu
   if (quiet < 0) return failed;
   std::int32_t searched = 1 - quiet;
   const bool quietEmpty = shares[quiet] == 0.0f;
-  const auto dips = [&](std::int32_t side, std::int32_t c, float running, bool atLast) {
-    return railLength(c, side) < 0.95f * running && (c < lastColumn || atLast) &&
-           (c + 1 <= lastColumn || atLast) && railLength(c + 1, side) > railLength(c, side);
+  // The length of the stitch that arrives on a rail behind column c; 0
+  // behind the entries that are rebuilt (the entries handed back to the
+  // next run are not the rail's).
+  const auto nextLength = [&](std::int32_t c, std::int32_t side) {
+    const std::int32_t e = railEntry(c + 1, side);
+    return e <= count ? runEntry(e).length : 0.0f;
+  };
+  // A rail dips at c when its stitch there is short and the next one is
+  // longer again; only the lone side-1 entry of an odd count lies behind
+  // the last column.
+  const auto dips = [&](std::int32_t side, std::int32_t c, float running, bool behindLast) {
+    if (!(c < lastColumn || behindLast)) return false;
+    return railLength(c, side) < 0.95f * running && nextLength(c, side) > railLength(c, side);
   };
   if (!quietEmpty) {
     float runS = railLength(startColumn, searched);
@@ -703,12 +898,16 @@ SColumnSection findColumnSection(std::int32_t startColumn, std::int32_t lastColu
           return SColumnSection{eSectionAtDip, column};
         }
       }
-      if (referenceLength > 0.0f && railLength(column, searched) / referenceLength > 1.05f) return failed;
+      if (referenceLength > 0.0f) {
+        const float ratio = railLength(column, searched) / referenceLength;
+        s.columnRatios[static_cast<std::size_t>(column)] = ratio;
+        if (ratio > 1.05f) return failed;
+      }
     }
     return SColumnSection{eSectionNone, 0};
   };
   for (std::int32_t c = startColumn + 1; c <= lastColumn; ++c) {
-    const bool oddEnd = c == lastColumn && s.entryCount % 2 == 1;
+    const bool oddEnd = c == lastColumn && count % 2 == 1;
     if (!dips(searched, c, referenceLength, oddEnd)) {
       const float dA = distance(point(c, searched), reference);
       const float dB = distance(point(c, quiet), point(c - 1, quiet));
@@ -760,6 +959,7 @@ void regenerateColumn(std::int32_t n) {
   s.columnRunWriting = true;
   SColumnWriter writer;
   const std::int32_t lastColumn = valid / 2;
+  std::fill(s.columnRatios.begin(), s.columnRatios.begin() + lastColumn + 1, 0.0f);
   const std::array<float, 2> shares = cornerShares(valid);
   const bool noCorners = s.railCorners[0] == 0 && s.railCorners[1] == 0;
   std::int32_t start = 1;
@@ -783,27 +983,27 @@ void regenerateColumn(std::int32_t n) {
         }
         const std::int32_t end = (e + 1) / 2;
         if (end > start && end < lastColumn) {
-          rebuildColumns(start, end, writer);
+          rebuildColumns(start, end, lastColumn, writer);
           start = end;
         }
         corner = false;
       }
     }
     while (search && start < lastColumn) {
-      const SColumnSection section = findColumnSection(start, lastColumn);
+      const SColumnSection section = findColumnSection(start, lastColumn, valid);
       if (section.result == eSectionAtDip && section.endColumn > start && section.endColumn < lastColumn) {
-        rebuildColumns(start, section.endColumn, writer);
+        rebuildColumns(start, section.endColumn, lastColumn, writer);
         start = section.endColumn;
         continue;
       }
       if (section.result == eSectionAtPivot && section.endColumn > start && section.endColumn < lastColumn) {
-        rebuildColumns(start, section.endColumn, writer);
+        rebuildColumns(start, section.endColumn, lastColumn, writer);
         start = section.endColumn;
       }
       break;
     }
   }
-  rebuildColumns(start, lastColumn, writer);
+  rebuildColumns(start, lastColumn, lastColumn, writer);
   if (valid % 2 == 1) writeColumnPoint(writer, scaled(runEntry(valid)), 1);
   s.columnRunWriting = false;
   if (!s.pointEmitted) {
@@ -821,7 +1021,7 @@ void rebuildRowSection(std::int32_t firstRow, std::int32_t lastRow) {
   PathState& s = pathState();
   if (lastRow < firstRow) return;
   rowOffsets(firstRow, lastRow);
-  SRails rails{rowRail, firstRow, (lastRow - firstRow + 2) / 2};
+  SRails rails{rowRail, firstRow, (lastRow - firstRow + 2) / 2, 0, firstRow == 1, lastRow >= s.rowPairs};
   // A measuring pass first: the rows are then written at the mean spacing
   // of the section's rungs.
   SColumnWriter measure;
@@ -869,26 +1069,42 @@ void regenerateRows(std::int32_t n) {
     return span > measured || span > 8.0f;
   };
   std::int32_t sectionStart = 1;
+  // The row section after a zigzag begins on the zigzag's last row, whose
+  // rung is written already: the skip count of 2 keeps it from being
+  // written again, and the rows go on from it.
+  bool onWrittenRung = false;
+  const auto rowSection = [&](std::int32_t firstRow, std::int32_t lastRow) {
+    if (onWrittenRung) s.skipCount = 2;
+    rebuildRowSection(firstRow, lastRow);
+    if (s.skipCount == 2) s.skipCount = 0;
+    onWrittenRung = false;
+  };
   for (std::int32_t row = 1; row <= s.rowPairs; ++row) {
     if (!single(row)) continue;
     std::int32_t stretchEnd = row;
     while (stretchEnd < s.rowPairs && single(stretchEnd + 1)) ++stretchEnd;
     if (stretchEnd - row + 1 > 2) {
-      rebuildRowSection(sectionStart, row - 1);
+      rowSection(sectionStart, row - 1);
+      // The zigzag takes an odd number of the rows: it then ends on its
+      // last row's own end, where the rows after it go on. (After an even
+      // number it would end on that row's start, and the next row would
+      // begin with a stitch back across.) A row left over is laid as a row.
+      const std::int32_t zigzagEnd = (stretchEnd - row) % 2 == 0 ? stretchEnd : stretchEnd - 1;
       const std::int32_t first = rowStartEntry(row);
       SColumnWriter zigzag;
       zigzag.started = first > 1;
       zigzag.last = scaled(runEntry(std::max<std::int32_t>(1, first - 1)));
-      SRails rails{stretchRail, first, (rowEndEntry(stretchEnd) - first + 1) / 2};
+      SRails rails{stretchRail, first, (rowEndEntry(zigzagEnd) - first + 1) / 2};
       rebuildSection(rails, zigzag);
-      if ((rowEndEntry(stretchEnd) - first + 1) % 2 == 1) {
-        writeColumnPoint(zigzag, scaled(runEntry(rowEndEntry(stretchEnd))), 1);
+      if ((rowEndEntry(zigzagEnd) - first + 1) % 2 == 1) {
+        writeColumnPoint(zigzag, scaled(runEntry(rowEndEntry(zigzagEnd))), 1);
       }
-      sectionStart = stretchEnd + 1;
+      sectionStart = zigzagEnd;
+      onWrittenRung = true;
     }
     row = stretchEnd;
   }
-  rebuildRowSection(sectionStart, s.rowPairs);
+  rowSection(sectionStart, s.rowPairs);
   s.columnRunWriting = false;
   if (!s.pointEmitted) {
     s.skipCount = skip;

@@ -17,10 +17,6 @@ bool hasCode(const TPointCodes& codes, std::int8_t code) noexcept {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-bool hasAnyCode(const TPointCodes& codes) noexcept {
-  return std::any_of(codes.begin(), codes.end(), [](std::int8_t c) { return c != eCodeNone; });
-}
-
 // Every code of the point is a jump code: a jump inside a run.
 bool onlyJumps(const TPointCodes& codes) noexcept {
   bool any = false;
@@ -394,12 +390,6 @@ void regenerate(std::int32_t n) {
 
 }  // namespace
 
-SRunEntry& runEntry(std::int32_t k) noexcept {
-  PathState& s = pathState();
-  const std::int32_t entry = std::clamp<std::int32_t>(k, 1, kMaxEntries);
-  return s.table[(entry % 2 == 1) ? 0 : 1][(entry + 1) / 2];
-}
-
 float directionAngle(float x1, float y1, float x2, float y2) noexcept {
   if (x1 == x2) {
     if (y1 == y2) return 0.0f;
@@ -434,11 +424,17 @@ void readInputBlock() {
   bool stop = s.inputEnded;
   while (index < kBlockFill && !stop) {
     SPathPoint p = readInputPoint();
-    if (std::trunc(p.x) < kMissing) {
+    // X truncated toward zero lies below 30000 exactly when X does.
+    if (p.x < kMissing) {
       p.x /= 10.0f;
       p.y /= 10.0f;
     }
     const TPointCodes codes = s.currentCodes;
+    if (!hasAnyCode(codes)) {
+      storePoint(index++, p.x, p.y, codes);
+      stop = s.inputEnded;
+      continue;
+    }
     bool simple = true;
     bool endMet = false;
     for (std::int8_t c : codes) {

@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 
 namespace ESP {
 
@@ -54,8 +55,27 @@ struct SPathPoint {
   float y = kMissing;
 };
 
+// A rung of a rebuilt column on its way to the output: its two rail
+// points, the column of the run table it lies before (0 where the rails
+// are not the table's columns), and which of its rail points a corner
+// moved (bit 0 rail a, bit 1 rail b).
+struct SRingRung {
+  SPathPoint a;
+  SPathPoint b;
+  std::int32_t column = 0;
+  std::uint8_t cornered = 0;
+};
+
 // The codes of one point; unused places hold 0.
 using TPointCodes = std::array<std::int8_t, kCodeCount>;
+
+// The point holds a code. Most points hold none: one word and one byte
+// tell.
+inline bool hasAnyCode(const TPointCodes& codes) noexcept {
+  std::uint32_t head = 0;
+  std::memcpy(&head, codes.data(), sizeof head);
+  return head != 0 || codes[kCodeCount - 1] != 0;
+}
 
 // Block sizes: points are 1-based; the reader fills up to index 3000 (a
 // coded point takes two places), the rest is room for the guard.
@@ -216,10 +236,19 @@ struct PathState {
   // --- regenerations
   std::array<SPathPoint, kRingSize> ring{};
   std::int32_t ringSlot = 0;
+  // The column regeneration's ring: rungs placed but not yet written, so
+  // that a corner or the smoothing can still move their rail points; a free
+  // slot holds a rail point a with X = 30000.
+  std::array<SRingRung, kRingSize> rungRing{};
+  std::int32_t rungRingSlot = 0;
   float spacing = 0.0f;
   std::array<float, 6> staggerTable{0.05f, 0.15f, 0.15f, 0.05f, 0.25f, 0.25f};
   std::int32_t staggerIndex = 0;
   std::int32_t staggerSide = 0;
+  // Per column of a zigzag run: the searched rail's stitch length against
+  // the reference length, stored by the corner search for the columns it
+  // had to leave pending; 0 where none was stored.
+  std::array<float, kColumns + 1> columnRatios{};
   float rowStitchLength = 0.0f;
   // The row-start and the row-end offset.
   std::array<float, 2> rowOffsets{};

@@ -244,9 +244,24 @@ TEST(PathModuleProperty, ABentZigzagStaysOnItsRailsAcrossItsJointsAndKeepsItsSpa
     }
     design.end();
     const std::vector<SWrittenRecord> out = pass(design.records, s, s, lf);
+    // The rails as the rebuild lays them: scaled, and at enlargement, where
+    // a section's rungs are denser than 0.9 mm, pushed apart by (s - 1) x
+    // 0.5 mm, half at each rail (the input's rounding decides near 0.9 mm).
+    const float push = s > 1.0f ? (s - 1.0f) * 2.5f : 0.0f;
+    std::vector<std::vector<std::pair<float, float>>> rails(4);
+    for (std::size_t k = 0; k < rail1.size(); ++k) {
+      const float ax = rail1[k].first * s, ay = rail1[k].second * s;
+      const float bx = rail2[k].first * s, by = rail2[k].second * s;
+      const float length = std::hypot(bx - ax, by - ay);
+      const float ux = (bx - ax) / length * push, uy = (by - ay) / length * push;
+      rails[0].emplace_back(ax, ay);
+      rails[1].emplace_back(bx, by);
+      rails[2].emplace_back(ax - ux, ay - uy);
+      rails[3].emplace_back(bx + ux, by + uy);
+    }
     // Every point after the first stitch (from the start to the column)
-    // lies on a scaled rail (rebuilt rail points are interpolated between
-    // the input ones), within the rounding.
+    // lies on a rail (rebuilt rail points are interpolated between the input
+    // ones), within the rounding.
     int x = 0, y = 0;
     float worst = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -254,18 +269,18 @@ TEST(PathModuleProperty, ABentZigzagStaysOnItsRailsAcrossItsJointsAndKeepsItsSpa
       y += out[i].dy;
       if (i < 1 || out[i].code == 3) continue;
       float nearest = 1e9f;
-      for (const auto* rail : {&rail1, &rail2}) {
-        for (std::size_t k = 0; k + 1 < rail->size(); ++k) {
-          nearest = std::min(nearest, segmentDistance(static_cast<float>(x), static_cast<float>(y),
-                                                      (*rail)[k].first * s, (*rail)[k].second * s,
-                                                      (*rail)[k + 1].first * s, (*rail)[k + 1].second * s));
+      for (const auto& rail : rails) {
+        for (std::size_t k = 0; k + 1 < rail.size(); ++k) {
+          nearest = std::min(nearest, segmentDistance(static_cast<float>(x), static_cast<float>(y), rail[k].first,
+                                                      rail[k].second, rail[k + 1].first, rail[k + 1].second));
         }
       }
       worst = std::max(worst, nearest);
     }
     EXPECT_LE(worst, 1.5f);  // 0.15 mm
     // No jump inside the column, no stitch longer than a rung and a step.
-    const float longest = std::hypot(static_cast<float>(w) * s, static_cast<float>(sp) * s * lf * 2.0f) / 10.0f + 0.2f;
+    const float longest =
+        std::hypot(static_cast<float>(w) * s + 2.0f * push, static_cast<float>(sp) * s * lf * 2.0f) / 10.0f + 0.2f;
     for (std::size_t i = 1; i + 1 < out.size(); ++i) {
       ASSERT_NE(out[i].code, 1) << i;
       ASSERT_LE(std::hypot(float(out[i].dx), float(out[i].dy)) / 10.0f, longest) << i;

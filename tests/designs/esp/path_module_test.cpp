@@ -601,6 +601,73 @@ TEST(PathColumnSections, TheCornerSearchEndsAtTheRunsEndAPivotOrFails) {
   }
 }
 
+// Twelve straight columns, 3 mm wide and 0.5 mm apart, whose side-1 point
+// of column 12 steps back and across (its stitch short, a turn of more than
+// 95 degrees from the way), and a lone side-1 entry 25 whose stitch is long
+// again; side 1 is the searched rail.
+std::vector<ESP::SPathPoint> columnsWithAShortLastStitch() {
+  std::vector<ESP::SPathPoint> points;
+  for (int c = 1; c <= 11; ++c) {
+    points.push_back({0.5f * static_cast<float>(c), 0});
+    points.push_back({0.5f * static_cast<float>(c), 3});
+  }
+  points.insert(points.end(), {{5.3f, 0.5f}, {6.0f, 3}, {6.5f, 0}});
+  return points;
+}
+
+TEST(PathColumnSections, AtTheLastColumnOfAnOddRunTheDipIsTestedAgainstTheLoneEntry) {
+  struct SCase {
+    const char* what;
+    std::int32_t entries;
+    ESP::ESectionResult result;
+  };
+  // With 25 entries the short stitch of column 12 dips before the long one
+  // of entry 25: the column stays pending and the search reaches the run's
+  // end. With 24 (entry 25 handed back to the next run) nothing lies behind
+  // column 12, which is then confirmed, and its turn fails the search.
+  const std::array<SCase, 2> cases{{
+      {"odd", 25, ESP::eSectionAtRunEnd},
+      {"even, the entry behind handed back", 24, ESP::eSectionFailed},
+  }};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRecordingProvider provider;
+    setUp(provider, 2.0f);
+    fillRun(columnsWithAShortLastStitch(), {});
+    ESP::pathState().railCorners = {3, 0};
+    const ESP::SColumnSection section = ESP::findColumnSection(1, 12, c.entries);
+    EXPECT_EQ(section.result, c.result);
+    EXPECT_EQ(section.endColumn, 12);
+  }
+}
+
+TEST(PathColumnSections, TheSearchStoresTheRatiosOfTheColumnsItLeftPending) {
+  CRecordingProvider provider;
+  setUp(provider, 2.0f);
+  // Straight columns; the side-1 point of column 6 lies 0.8 mm in, so that
+  // its stitch (from column 5's side 2) is short and the next one long.
+  std::vector<ESP::SPathPoint> points;
+  for (int c = 1; c <= 12; ++c) {
+    points.push_back({0.5f * static_cast<float>(c), c == 6 ? 0.8f : 0.0f});
+    points.push_back({0.5f * static_cast<float>(c), 3});
+  }
+  fillRun(points, {});
+  ESP::PathState& s = ESP::pathState();
+  s.railCorners = {3, 0};
+  s.columnRatios.fill(7.0f);
+  const ESP::SColumnSection section = ESP::findColumnSection(1, 12, 24);
+  EXPECT_EQ(section.result, ESP::eSectionAtRunEnd);
+  // Column 6 against the mean of the reference and column 7's stitch.
+  const float rung = std::hypot(0.5f, 3.0f);
+  const float reference = (rung + rung) / 2.0f;
+  EXPECT_NEAR(s.columnRatios[6], std::hypot(0.5f, 2.2f) / reference, 1e-4f);
+  // Every other column of the search was confirmed at once; nothing stays
+  // from before.
+  for (int c = 1; c <= 12; ++c) {
+    if (c != 6) EXPECT_EQ(s.columnRatios[static_cast<std::size_t>(c)], 0.0f) << c;
+  }
+}
+
 // Rebuilds the zigzag run of `entries` entries that the table holds; gives
 // the positions written.
 std::vector<std::pair<int, int>> rebuiltColumn(CRecordingProvider& provider, std::int32_t entries) {
@@ -637,9 +704,11 @@ TEST(PathColumnSections, AColumnCutAtItsPivotKeepsThePivotsRungAndHasNoGap) {
     setUp(provider, 2.0f, 1.7f);
     // Corners on side 2 make the search run; without any it is one section.
     fillColumns(rungs, 0, cut ? 3 : 0);
-    EXPECT_EQ(writesRung(rebuiltColumn(provider, 24), {60, 0}, {60, 60}), cut);
+    // Enlarged and denser than 0.9 mm, the rungs are 0.25 mm longer at
+    // each rail.
+    EXPECT_EQ(writesRung(rebuiltColumn(provider, 24), {60, -3}, {60, 63}), cut);
     for (std::size_t i = 1; i < provider.output.size(); ++i) {
-      EXPECT_LE(std::hypot(float(provider.output[i].dx), float(provider.output[i].dy)), 62.0f) << i;
+      EXPECT_LE(std::hypot(float(provider.output[i].dx), float(provider.output[i].dy)), 67.0f) << i;
       EXPECT_NE(provider.output[i].code, 1) << i;
     }
   }
@@ -658,9 +727,155 @@ TEST(PathColumnSections, WithFewCornersASectionEndsAtTheFirstOrdinaryRungBehindT
     for (int k = 3; k <= 48; ++k) ESP::runEntry(k).rungChange = 0.0f;
     if (corners) ESP::runEntry(20).railCorner = 1;
     // The section ends at entry 21, the first after the corner: the rung of
-    // column 11 is written as it stands, though the new spacing passes over it.
-    EXPECT_EQ(writesRung(rebuiltColumn(provider, 48), {110, 0}, {110, 60}), corners);
+    // column 11 is written as it stands (0.25 mm longer at each rail, as
+    // every rung of this enlarged dense column), though the new spacing
+    // passes over it.
+    EXPECT_EQ(writesRung(rebuiltColumn(provider, 48), {110, -3}, {110, 63}), corners);
   }
+}
+
+// --- the rails of rebuilt columns
+
+// Twelve straight columns 3 mm wide and 0.5 mm apart, changed by `change`
+// (column, side-1 point, side-2 point) where it gives a column.
+std::vector<std::pair<ESP::SPathPoint, ESP::SPathPoint>> straightColumns(
+    const std::vector<std::pair<int, std::pair<ESP::SPathPoint, ESP::SPathPoint>>>& change = {}) {
+  std::vector<std::pair<ESP::SPathPoint, ESP::SPathPoint>> rungs;
+  for (int c = 1; c <= 12; ++c) {
+    const float x = 0.5f * static_cast<float>(c);
+    rungs.push_back({{x, 0}, {x, 3}});
+  }
+  for (const auto& [column, rung] : change) rungs[static_cast<std::size_t>(column - 1)] = rung;
+  return rungs;
+}
+
+// The written rungs that cross the rung before them; a rung is a point of
+// an even place and the one after it (the column's first point comes first).
+int crossingRungs(const std::vector<std::pair<int, int>>& at) {
+  const auto cross = [](std::pair<int, int> p, std::pair<int, int> q, std::pair<int, int> r) {
+    return static_cast<long>(q.first - p.first) * (r.second - p.second) -
+           static_cast<long>(q.second - p.second) * (r.first - p.first);
+  };
+  int crossing = 0;
+  for (std::size_t i = 2; i + 1 < at.size(); i += 2) {
+    const auto a0 = at[i - 2], b0 = at[i - 1], a1 = at[i], b1 = at[i + 1];
+    if (cross(a0, b0, a1) * cross(a0, b0, b1) < 0 && cross(a1, b1, a0) * cross(a1, b1, b0) < 0) ++crossing;
+  }
+  return crossing;
+}
+
+TEST(PathColumnRails, WhereTheInnerRailStepsBackBothRungsMeetWhereTheyWouldCross) {
+  // The side-2 point of column 7 lies 0.2 mm behind column 6's: the rung of
+  // column 7 crosses the one of column 6 at (3, 2.14). Rebuilt at the
+  // input's spacing, the rungs are the input's: both move their side-2
+  // point there, the rung of column 6 although it was placed before.
+  CRecordingProvider provider;
+  setUp(provider);
+  fillColumns(straightColumns({{7, {{3.5f, 0}, {2.8f, 3}}}}), 0, 0);
+  const auto at = rebuiltColumn(provider, 24);
+  EXPECT_TRUE(writesRung(at, {30, 0}, {30, 21}));
+  EXPECT_TRUE(writesRung(at, {35, 0}, {30, 21}));
+  EXPECT_EQ(crossingRungs(at), 0);
+  EXPECT_EQ(at.size(), 24u);
+  // Straight columns are written as they stand.
+  CRecordingProvider straight;
+  setUp(straight);
+  fillColumns(straightColumns(), 0, 0);
+  const auto plain = rebuiltColumn(straight, 24);
+  EXPECT_TRUE(writesRung(plain, {30, 0}, {30, 30}));
+  EXPECT_TRUE(writesRung(plain, {35, 0}, {35, 30}));
+}
+
+TEST(PathColumnRails, AnEnlargedDenseColumnIsPushedApartButKeepsTheRunsEnds) {
+  struct SCase {
+    float scale, lengthFactor;
+    int push;  // 0.1 mm at each rail, rounded half away from zero
+  };
+  // (scale - 1) x 0.5 mm apart while the spacing (0.5 mm times the length
+  // factor) stays below 0.9 mm.
+  const std::array<SCase, 4> cases{{{2.0f, 1.0f, 3}, {3.0f, 1.0f, 5}, {2.0f, 2.0f, 0}, {0.8f, 1.0f, 0}}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale << " factor " << c.lengthFactor);
+    CRecordingProvider provider;
+    setUp(provider, c.scale, c.lengthFactor);
+    fillColumns(straightColumns(), 0, 0);
+    const auto at = rebuiltColumn(provider, 24);
+    ASSERT_GE(at.size(), 6u);
+    const int width = static_cast<int>(ESP::roundHalfAway(30.0f * c.scale));
+    // The first and the last rung are the run's ends: the runs before and
+    // after join them there.
+    for (const std::size_t end : {std::size_t{0}, at.size() - 2}) {
+      EXPECT_EQ(at[end].second, 0) << end;
+      EXPECT_EQ(at[end + 1].second, width) << end;
+    }
+    for (std::size_t i = 2; i + 2 < at.size(); ++i) {
+      EXPECT_EQ(at[i].second, i % 2 == 0 ? -c.push : width + c.push) << i;
+    }
+  }
+}
+
+TEST(PathColumnRails, EnlargedRailsAreSmoothedButKeepTheirCorners) {
+  // Side 1 steps 0.08 mm out at every other column, as the input's
+  // rounding does; side 2 has a corner at column 6, 0.6 mm out. At twice
+  // the size and twice the length the rungs are the input's.
+  std::vector<std::pair<int, std::pair<ESP::SPathPoint, ESP::SPathPoint>>> change;
+  for (int c = 1; c <= 12; ++c) {
+    const float x = 0.5f * static_cast<float>(c);
+    change.push_back({c, {{x, c % 2 == 0 ? 0.08f : 0.0f}, {x, c == 6 ? 3.6f : 3.0f}}});
+  }
+  struct SCase {
+    float scale;
+    int spread;  // of the side-1 points between the run's ends, 0.1 mm
+  };
+  // Enlarged, the steps of 0.16 mm are smoothed to a fifth; reduced, they
+  // are left as they are (0.064 mm round to 0 and 1).
+  const std::array<SCase, 2> cases{{{2.0f, 0}, {0.8f, 1}}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.scale);
+    CRecordingProvider provider;
+    setUp(provider, c.scale, c.scale);
+    fillColumns(straightColumns(change), 0, 0);
+    const auto at = rebuiltColumn(provider, 24);
+    ASSERT_EQ(at.size(), 24u);
+    int low = 1000, high = -1000;
+    for (std::size_t i = 2; i + 2 < at.size(); i += 2) {
+      low = std::min(low, at[i].second);
+      high = std::max(high, at[i].second);
+    }
+    EXPECT_EQ(high - low, c.spread);
+    // The corner stays where it is.
+    const auto corner = std::make_pair(static_cast<int>(ESP::roundHalfAway(30.0f * c.scale)),
+                                       static_cast<int>(ESP::roundHalfAway(36.0f * c.scale)));
+    EXPECT_EQ(at[11], corner);
+  }
+}
+
+TEST(PathColumnRails, TheStaggerMovesOnAtAColumnTheCornerSearchLeftPending) {
+  // The columns of the stored-ratio search above, split at a maximum of
+  // 4 mm: with the search's ratio of column 6 the cuts from there on take
+  // other stagger entries than without it (no corners, no search), before
+  // it they are the same.
+  std::vector<std::pair<ESP::SPathPoint, ESP::SPathPoint>> rungs =
+      straightColumns({{6, {{3.0f, 0.8f}, {3.0f, 3}}}});
+  std::array<std::vector<std::pair<int, int>>, 2> written;
+  for (const int corners : {0, 3}) {
+    CRecordingProvider provider;
+    setUp(provider, 2.0f, 1.0f, 4.0f);
+    fillColumns(rungs, corners, 0);
+    written[corners == 3 ? 0 : 1] = rebuiltColumn(provider, 24);
+  }
+  ASSERT_EQ(written[0].size(), written[1].size());
+  std::size_t firstDifference = written[0].size();
+  for (std::size_t i = 0; i < written[0].size(); ++i) {
+    if (written[0][i] != written[1][i]) {
+      firstDifference = i;
+      break;
+    }
+  }
+  ASSERT_LT(firstDifference, written[0].size());
+  // Column 6 lies at x = 6 mm; the rungs between columns 5 and 6 begin at 5 mm.
+  EXPECT_GE(written[0][firstDifference - 1].first, 50);
+  EXPECT_GT(ESP::pathState().columnRatios[6], 0.0f);
 }
 
 void fillColumns(const std::vector<std::pair<ESP::SPathPoint, ESP::SPathPoint>>& rungs, int corners1,
@@ -821,19 +1036,79 @@ TEST(PathRows, RowsOfSingleLongStitchesInsideARowRunAreRebuiltAsAZigzag) {
     ESP::regenerateRows(static_cast<std::int32_t>(points.size()));
     flushWriter();
     const auto at = positions(provider.output);
-    // Between y = 1.5 and 3 mm (30 to 60 units) only the two edges are
-    // stitched, from one to the other: no row stitches are laid along the
-    // long stitches, and the rungs keep the rows' 0.5 mm spacing times the
-    // length factor.
+    // The zigzag takes an odd number of the long rows, here the first three
+    // (the fourth is laid as a row from the zigzag's end). Between y = 1.5
+    // and 2.5 mm (30 to 50 units) only the two edges are stitched, from one
+    // to the other: no row stitches are laid along the long stitches, and
+    // the rungs keep the rows' 0.5 mm spacing times the length factor.
+    // Enlarged and denser than 0.9 mm, the edges are pushed apart by
+    // 0.25 mm each.
     std::vector<std::pair<int, int>> stretch;
     for (const auto& p : at) {
-      if (p.second >= 30 && p.second <= 60) stretch.push_back(p);
+      if (p.second >= 30 && p.second <= 50) stretch.push_back(p);
     }
     for (std::size_t i = 0; i < stretch.size(); ++i) {
-      EXPECT_TRUE(stretch[i].first == 0 || stretch[i].first == 120) << i;
+      EXPECT_TRUE(stretch[i].first == -3 || stretch[i].first == 123) << i;
       if (i > 0) EXPECT_NE(stretch[i].first, stretch[i - 1].first) << i;
     }
-    EXPECT_NEAR(static_cast<float>(stretch.size()), 2.0f * (1.0f + 30.0f / (5.0f * factor)), 2.0f);
+    EXPECT_NEAR(static_cast<float>(stretch.size()), 2.0f * (1.0f + 20.0f / (5.0f * factor)), 2.0f);
+  }
+}
+
+// Two rows of 2 mm stitches, `singles` rows of one 6 mm stitch each with
+// 0.5 mm steps between them, and one more row of 2 mm stitches from above
+// the last one's end; gives the points and the entries at the row ends.
+std::pair<std::vector<ESP::SPathPoint>, std::vector<int>> rowsAroundLongRows(int singles) {
+  std::vector<ESP::SPathPoint> points{{0, 0}};
+  for (int i = 1; i <= 6; ++i) points.push_back({2.0f * static_cast<float>(i), 0});
+  for (int i = 0; i < 6; ++i) points.push_back({10.0f - 2.0f * static_cast<float>(i), 1});
+  std::vector<int> marks{7, 8, 13};
+  for (int k = 0; k < singles; ++k) {
+    const float y = 1.5f + 0.5f * static_cast<float>(k);
+    const bool forward = k % 2 == 0;
+    points.push_back({forward ? 0.0f : 6.0f, y});
+    points.push_back({forward ? 6.0f : 0.0f, y});
+    marks.push_back(static_cast<int>(points.size()) - 1);
+    marks.push_back(static_cast<int>(points.size()));
+  }
+  marks.push_back(static_cast<int>(points.size()) + 1);
+  const bool onwards = singles % 2 == 0;
+  const float y = 1.5f + 0.5f * static_cast<float>(singles);
+  for (int i = 0; i < 6; ++i) {
+    points.push_back({onwards ? 2.0f * static_cast<float>(i) : 6.0f - 2.0f * static_cast<float>(i), y});
+  }
+  return {points, marks};
+}
+
+TEST(PathRows, AfterAZigzagTheRowsGoOnFromItsLastRowWithoutWritingItAgain) {
+  // The zigzag ends on its last row's own end; that row's rung begins the
+  // row section after it, which does not write it again: from the
+  // zigzag's end on, every stitch is a row stitch of about 2 mm or a step
+  // between rows, none runs back across the rows (12 mm at twice the size).
+  for (const int singles : {3, 4}) {
+    SCOPED_TRACE(singles);
+    const auto [points, marks] = rowsAroundLongRows(singles);
+    CRecordingProvider provider;
+    setUp(provider, 2.0f);
+    fillRun(points, marks);
+    ESP::PathState& s = ESP::pathState();
+    s.rowRun = true;
+    s.skipCount = 0;
+    ESP::regenerateRows(static_cast<std::int32_t>(points.size()));
+    EXPECT_EQ(s.skipCount, 0);
+    flushWriter();
+    const auto at = positions(provider.output);
+    // The zigzag's last row lies at y = 2.5 mm for both (50 units).
+    const auto zigzagEnd = std::find_if(at.rbegin(), at.rend(), [](const auto& p) { return p.second == 50; });
+    ASSERT_NE(zigzagEnd, at.rend());
+    const auto from = zigzagEnd.base() - 1;
+    EXPECT_TRUE(from->first == -3 || from->first == 123);
+    ASSERT_GT(at.end() - from, 10);
+    for (auto p = from + 1; p != at.end(); ++p) {
+      EXPECT_LE(std::hypot(static_cast<float>(p->first - (p - 1)->first), static_cast<float>(p->second - (p - 1)->second)),
+                30.0f)
+          << (p - at.begin());
+    }
   }
 }
 
