@@ -186,11 +186,26 @@ class CUniversalSewingProcessor final : public USPI::IUniversalSewingProcessor {
   void setSupplierMark(bool mark) override;
 
  private:
+  // Where the processor's command iterator stood once the supplier handed
+  // out its last stitch; -1 for none.
+  struct SPosition {
+    std::int32_t pattern = -1;
+    std::int32_t segment = -1;
+    std::int32_t action = -1;
+    bool operator==(const SPosition&) const = default;
+  };
+  // A rewind to the action where the last stitch was handed out, with the
+  // processor still standing there, resumes sewing with that stitch.
+  bool resumesWithWaitingStitch(const SPosition& target);
+  // What every rewind does to the temporary breaks: each that exists is 0.
+  void clearTemporaryBreaks();
+
   CUniversalSewingProcessorCB* itsCUniversalSewingProcessorCB;
   IRezCommandSupplier* itsIRezCommandSupplier;
   IRezProcessor* itsIRezProcessor;
   IRezStitchManager* itsIRezStitchManager;
   bool ownsComponents_;
+  SPosition waitingAt_;
 };
 
 class CUniversalSewingProcessorMGR final : public USPI::IUniversalSewingProcessorMGR {
