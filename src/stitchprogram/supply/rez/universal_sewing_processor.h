@@ -7,7 +7,11 @@
 // given. What it does itself: choosing the plain or the addressed form of
 // the parameter operations by the scope, the default sew command when the
 // supply has no next stitch, the loop-marker bounds of a pattern group, the
-// registration of the user callback, and the cycle test commands.
+// registration of the user callback, the cycle test commands, and the
+// resume where sewing stood: a rewind to the action where the processor
+// stands, when the last stitch was handed out from there, leaves the
+// processor as it is and has the supplier hand that stitch out once more
+// (it waits at the machine: its feed and penetration are still to come).
 //
 // Components. Made by the manager, the facade takes the process's adapter,
 // stitch manager and command supplier (making them on first request) and
