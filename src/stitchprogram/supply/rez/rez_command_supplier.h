@@ -8,7 +8,9 @@
 // being executed into a processor command, asks the current generator for the
 // next one and converts the answer into a dual-layered command (a move when
 // the processor command is a dual-layered move, else a sew); it remembers
-// the last two it handed out. It switches generators when securing or tie-up
+// the last two it handed out, and the last one as it was made, for sewing
+// that resumes while that stitch waits at the machine (see
+// `handOutWaitingStitchAgain`). It switches generators when securing or tie-up
 // stitches are asked for, and relays the generators' notifications to the
 // sewing controller through the user callback, when one is registered.
 //
