@@ -307,57 +307,91 @@ class SewingEndToEnd : public apptest::TSewingAtTheMachine<apptest::StartUpRun, 
     apptest::loadCombination(program);
   }
 
-  // Stitches 0 to `count` - 1 as the watcher saw them against the table.
-  // Stitch execution sends an axis a request only when its target changes,
-  // so the requests, in order, are the table's changes, and the steppers,
-  // as the windows are left, stand at the table's targets one after the
-  // other. The order is compared, not the window a request falls in: the
-  // window edges and the requests reach the watcher from different threads.
-  static void expectStitches(const std::vector<SWindowSeen>& seen, const std::vector<SStitchTarget>& stitches,
-                             int count) {
-    ASSERT_LE(static_cast<std::size_t>(count), stitches.size());
+  // What the axes are asked for and where the steppers go, in order: each
+  // value once, as long as it stays.
+  struct SAxisSequences {
+    std::vector<float> needleMm;
+    std::vector<float> feedMm;
+    std::vector<std::int32_t> needleSteps;
+    std::vector<std::int32_t> feedSteps;
+  };
+  template <class T>
+  static void append(std::vector<T>& sequence, T value) {
+    if (sequence.empty() || sequence.back() != value) sequence.push_back(value);
+  }
+  // Stitches 0 to `count` - 1 of the table. Before the first stitch the
+  // feed is none and the needle centred.
+  static SAxisSequences expectedOf(const std::vector<SStitchTarget>& stitches, int count) {
     const SAxisMapping needle = SAxisMapping::of("NPX/NPXOM2_CNPXHandler1.xml");
     const SAxisMapping feed = SAxisMapping::of("FFY/FFYOM2_CFFYHandler1.xml");
-    // Before the first stitch the feed is none and the needle centred.
-    std::vector<float> needleChanges;
-    std::vector<float> feedChanges;
-    std::vector<std::int32_t> needleTargets{needle.steps(0.0)};
-    std::vector<std::int32_t> feedTargets;
+    SAxisSequences expected;
+    expected.needleSteps.push_back(needle.steps(0.0));
     for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
       const auto needleMm = static_cast<float>(stitches[k].needleMm);
       const auto feedMm = static_cast<float>(stitches[k].feedMm);
-      if (needleChanges.empty() ? needleMm != 0.0F : needleChanges.back() != needleMm) needleChanges.push_back(needleMm);
-      if (feedChanges.empty() || feedChanges.back() != feedMm) feedChanges.push_back(feedMm);
-      if (needleTargets.back() != needle.steps(needleMm)) needleTargets.push_back(needle.steps(needleMm));
-      if (feedTargets.empty() || feedTargets.back() != feed.steps(feedMm)) feedTargets.push_back(feed.steps(feedMm));
+      if (!expected.needleMm.empty() || needleMm != 0.0F) append(expected.needleMm, needleMm);
+      append(expected.feedMm, feedMm);
+      append(expected.needleSteps, needle.steps(needleMm));
+      append(expected.feedSteps, feed.steps(feedMm));
     }
-    std::vector<float> needleSent;
-    std::vector<float> feedSent;
-    std::vector<std::int32_t> needleReached;
-    std::vector<std::int32_t> feedReached;
+    return expected;
+  }
+  // What the watcher saw. Stitch execution sends an axis a request only when
+  // its target changes, or asks again for the target it asked for last while
+  // the stepper has not reported reaching it: that asks for nothing new, so
+  // a request equal to the one before it is not counted.
+  static SAxisSequences sentAndReached(const std::vector<SWindowSeen>& seen) {
+    SAxisSequences sent;
     for (const SWindowSeen& window : seen) {
-      needleSent.insert(needleSent.end(), window.needleMm.begin(), window.needleMm.end());
-      feedSent.insert(feedSent.end(), window.feedMm.begin(), window.feedMm.end());
+      for (const float mm : window.needleMm) append(sent.needleMm, mm);
+      for (const float mm : window.feedMm) append(sent.feedMm, mm);
       if (window.needleSteps == INT32_MIN) continue;
-      if (needleReached.empty() || needleReached.back() != window.needleSteps) needleReached.push_back(window.needleSteps);
-      if (feedReached.empty() || feedReached.back() != window.feedSteps) feedReached.push_back(window.feedSteps);
+      append(sent.needleSteps, window.needleSteps);
+      append(sent.feedSteps, window.feedSteps);
     }
+    return sent;
+  }
+  template <class T>
+  static std::vector<T> prefix(std::vector<T> all, std::size_t n) {
+    all.resize(std::min(all.size(), n));
+    return all;
+  }
+
+  // Stitches 0 to `count` - 1 as the watcher saw them against the table:
+  // the requests, in order, are the table's changes, and the steppers, as
+  // the windows are left, stand at the table's targets one after the other.
+  // The order is compared, not the window a request falls in: the window
+  // edges and the requests reach the watcher from different threads.
+  static void expectStitches(const std::vector<SWindowSeen>& seen, const std::vector<SStitchTarget>& stitches,
+                             int count) {
+    ASSERT_LE(static_cast<std::size_t>(count), stitches.size());
+    const SAxisSequences expected = expectedOf(stitches, count);
+    const SAxisSequences sent = sentAndReached(seen);
     // The stitches after the last compared one may have sent theirs too.
-    const auto prefix = [](auto all, std::size_t n) {
-      all.resize(std::min(all.size(), n));
-      return all;
-    };
-    EXPECT_EQ(prefix(needleSent, needleChanges.size()), needleChanges) << "the needle positions sent";
-    EXPECT_EQ(prefix(feedSent, feedChanges.size()), feedChanges) << "the feeds sent";
+    EXPECT_EQ(prefix(sent.needleMm, expected.needleMm.size()), expected.needleMm) << "the needle positions sent";
+    EXPECT_EQ(prefix(sent.feedMm, expected.feedMm.size()), expected.feedMm) << "the feeds sent";
     // A stepper takes a target in a later window: by the last exit it may
     // not have reached the last two yet, but what it reached is the targets
     // in order.
-    EXPECT_EQ(prefix(needleReached, needleTargets.size()), prefix(needleTargets, needleReached.size()))
+    EXPECT_EQ(prefix(sent.needleSteps, expected.needleSteps.size()),
+              prefix(expected.needleSteps, sent.needleSteps.size()))
         << "the needle stepper's positions";
-    EXPECT_GE(needleReached.size() + 2, needleTargets.size()) << "the needle stepper follows";
-    EXPECT_EQ(prefix(feedReached, feedTargets.size()), prefix(feedTargets, feedReached.size()))
+    EXPECT_GE(sent.needleSteps.size() + 2, expected.needleSteps.size()) << "the needle stepper follows";
+    EXPECT_EQ(prefix(sent.feedSteps, expected.feedSteps.size()), prefix(expected.feedSteps, sent.feedSteps.size()))
         << "the feed stepper's positions";
-    EXPECT_GE(feedReached.size() + 2, feedTargets.size()) << "the feed stepper follows";
+    EXPECT_GE(sent.feedSteps.size() + 2, expected.feedSteps.size()) << "the feed stepper follows";
+  }
+  // Nothing but the table was asked of the axes: every request sent is the
+  // table's next change, and all of them have been sent but the last
+  // stitch's, whose window may not have come yet.
+  static void expectNothingButTheTableSent(const std::vector<SWindowSeen>& seen,
+                                           const std::vector<SStitchTarget>& stitches) {
+    const SAxisSequences expected = expectedOf(stitches, static_cast<int>(stitches.size()));
+    const SAxisSequences sent = sentAndReached(seen);
+    EXPECT_EQ(sent.needleMm, prefix(expected.needleMm, sent.needleMm.size())) << "the needle positions sent";
+    EXPECT_GE(sent.needleMm.size() + 1, expected.needleMm.size()) << "the needle positions sent";
+    EXPECT_EQ(sent.feedMm, prefix(expected.feedMm, sent.feedMm.size())) << "the feeds sent";
+    EXPECT_GE(sent.feedMm.size() + 1, expected.feedMm.size()) << "the feeds sent";
   }
 
   // Runs `question` on the sewing controller's thread and answers its answer.
@@ -422,6 +456,13 @@ class SewingEndToEnd : public apptest::TSewingAtTheMachine<apptest::StartUpRun, 
     }
     return false;
   }
+  // Lets the requests that answer the window edges seen so far reach the
+  // watcher: the sewing controller's thread sends them, the operator's
+  // thread takes them in.
+  void settle() {
+    (void)onSewingThread([] { return true; });
+    operator_->run([] {});
+  }
   // Turns until `n` more stitches have passed their window's exit.
   void sewStitches(int n) {
     const int target = watcher_->exits() + n;
@@ -449,7 +490,8 @@ class SewingEndToEnd : public apptest::TSewingAtTheMachine<apptest::StartUpRun, 
 // Every stitch sewn is compared with the table worked out from the
 // combination. Let go in the zigzag, the drive stops with the needle up, the
 // foot control is told, the sewing controller is idle and the next stitch
-// waits in its window; pressed again, the shaft turns on from there.
+// waits in its window; pressed again, the shaft turns on from there and
+// the stitches go on from the next one of the table.
 TEST_F(SewingEndToEnd, ThePedalSewsTheCombinationStitchByStitchAndStopsNeedleUp) {
   const std::vector<TPattern> patterns{straightStitch(), zigzagStitch()};
   loadCombination(patterns);
@@ -505,6 +547,19 @@ TEST_F(SewingEndToEnd, ThePedalSewsTheCombinationStitchByStitchAndStopsNeedleUp)
   EXPECT_EQ(watcher_->takeResults(), std::vector<std::int32_t>{kMssStarted});
   ASSERT_TRUE(turn(100, [&] { return watcher_->entries() > stopped + 1; })) << "the next window";
   EXPECT_EQ(watcher_->windows().size(), static_cast<std::size_t>(stopped + 2));
+
+  // Sewing carries on with the stitch that waited in the window, through
+  // the end of the zigzag: over both presses the needle and feed requests
+  // are the table's and nothing else, and the steppers take the table's
+  // targets: none lost, none sewn twice. By the exit of the window before
+  // the last stitch's, every stitch but the last has sent its requests,
+  // and the combination has not started again.
+  sewStitches(static_cast<int>(stitches.size()) - 1 - watcher_->exits());
+  settle();
+  expectNothingButTheTableSent(watcher_->windows(), stitches);
+  // Two windows on, the steppers have taken the last targets.
+  sewStitches(3);
+  expectStitches(watcher_->windows(), stitches, static_cast<int>(stitches.size()));
   releaseAndStop();
 
   // The orderly end: every subsystem terminates in its turn, nothing is

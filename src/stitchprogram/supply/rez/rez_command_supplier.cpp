@@ -1,5 +1,7 @@
 #include "stitchprogram/supply/rez/rez_command_supplier.h"
 
+#include <utility>
+
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
 #include "stitchprogram/model/rez/element.h"
@@ -170,6 +172,15 @@ RcCommandPtr CRez2003CommandSupplier::makeRezCommand(const USPI::TDualLayeredCom
 USPI::TDualLayeredCommandPtr CRez2003CommandSupplier::getNextRezDualLayeredCommand(
     const USPI::TDualLayeredCommandPtr& executing) {
   if (executing.isNull()) return {};
+  dropLength_ = false;
+  if (handOutAgain_) {
+    // The same stitch once more: it is the last handed out, and the one
+    // before it stays the previous.
+    handOutAgain_ = false;
+    dropLength_ = true;
+    last_ = waiting_->clone();
+    return last_;
+  }
   if (current_ == nullptr) {
     traceLine(TCSI::eTraceWarning, TCSI::eKindMaster,
               "CRez2003CommandSupplier::getNextRezDualLayeredCommand()   itsISwcCommandGenerator = 0");
@@ -181,7 +192,20 @@ USPI::TDualLayeredCommandPtr CRez2003CommandSupplier::getNextRezDualLayeredComma
   USPI::TDualLayeredCommandPtr result = makeDualLayeredCommand(next);
   previous_ = last_;
   last_ = result;
+  waiting_ = result->clone();
   return result;
+}
+
+bool CRez2003CommandSupplier::handOutWaitingStitchAgain() {
+  if (waiting_.isNull()) return false;
+  handOutAgain_ = true;
+  return true;
+}
+
+void CRez2003CommandSupplier::forgetWaitingStitch() {
+  waiting_ = USPI::TDualLayeredCommandPtr();
+  handOutAgain_ = false;
+  dropLength_ = false;
 }
 
 bool CRez2003CommandSupplier::getUpdatedRezDualLayeredCommands(
@@ -233,11 +257,15 @@ void CRez2003CommandSupplier::applyBackSteppingParameter(std::int32_t parameterI
   // every start publishes it) leaves nothing to restore and is no fault.
 }
 
-void CRez2003CommandSupplier::clearHistory() { regular_.clearHistory(); }
+void CRez2003CommandSupplier::clearHistory() {
+  forgetWaitingStitch();
+  regular_.clearHistory();
+}
 
 bool CRez2003CommandSupplier::hasMoveCommands() { return regular_.hasMoveCommands(); }
 
 void CRez2003CommandSupplier::restartRegularSewing(std::int32_t patternIndex, bool rebuild) {
+  forgetWaitingStitch();
   if (patternIndex < 0 && stitchManager_ != nullptr) {
     patternIndex = stitchManager_->getLoadedPatternIndex();
   }
@@ -425,6 +453,8 @@ bool CRez2003CommandSupplier::setAnchorCommand(const USPI::TDualLayeredCommandPt
 }
 
 void CRez2003CommandSupplier::addSegmentLength(float length) {
+  // The stitch handed out again was counted when it was handed out first.
+  if (std::exchange(dropLength_, false)) return;
   if (current_ != nullptr) current_->addSegmentLength(length);
 }
 

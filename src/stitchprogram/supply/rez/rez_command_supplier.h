@@ -8,7 +8,9 @@
 // being executed into a processor command, asks the current generator for the
 // next one and converts the answer into a dual-layered command (a move when
 // the processor command is a dual-layered move, else a sew); it remembers
-// the last two it handed out. It switches generators when securing or tie-up
+// the last two it handed out, and the last one as it was made, for sewing
+// that resumes while that stitch waits at the machine (see
+// `handOutWaitingStitchAgain`). It switches generators when securing or tie-up
 // stitches are asked for, and relays the generators' notifications to the
 // sewing controller through the user callback, when one is registered.
 //
@@ -99,6 +101,13 @@ class IRezCommandSupplier {
   virtual void releaseDedicatedTieUpStitches(std::int32_t count, const USPI::TDualLayeredCommandPtr& last) = 0;
   virtual bool getSupplierState() = 0;
   virtual void setSupplierMark(bool mark) = 0;
+  // The stitch handed out last waits at the machine: its needle position
+  // may be set, its feed and penetration are still to come. When sewing
+  // resumes where it was handed out, the next request gets it once more
+  // (its length is not reported a second time); false when no stitch waits.
+  virtual bool handOutWaitingStitchAgain() = 0;
+  // No stitch waits any more: the stitch program was rewound or restarted.
+  virtual void forgetWaitingStitch() = 0;
 };
 
 class CRez2003CommandSupplier final : public CSwcCoordDistributorCB, public IRezCommandSupplier {
@@ -172,6 +181,8 @@ class CRez2003CommandSupplier final : public CSwcCoordDistributorCB, public IRez
   void releaseDedicatedTieUpStitches(std::int32_t /*count*/, const USPI::TDualLayeredCommandPtr& /*last*/) override {}
   bool getSupplierState() override { return mark_; }
   void setSupplierMark(bool mark) override { mark_ = mark; }
+  bool handOutWaitingStitchAgain() override;
+  void forgetWaitingStitch() override;
 
   // ---- its own ----
   virtual void insertSecuringStitchesByDemandMode(const USPI::TDualLayeredCommandPtr& executing,
@@ -202,6 +213,12 @@ class CRez2003CommandSupplier final : public CSwcCoordDistributorCB, public IRez
   void publishInsertSecuringOnThreadCut(bool value);
 
   USPI::TDualLayeredCommandPtr last_;
+  // The stitch handed out last as it was made, before the machine balanced
+  // or fitted it; handed out again once when `handOutAgain_` is set, after
+  // which the length report that follows is dropped.
+  USPI::TDualLayeredCommandPtr waiting_;
+  bool handOutAgain_ = false;
+  bool dropLength_ = false;
   bool mark_ = false;
   USPI::TDualLayeredCommandPtr previous_;
   ISwcCommandGenerator* saved_ = nullptr;

@@ -1,5 +1,7 @@
 #include "stitchprogram/supply/rez/universal_sewing_processor.h"
 
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/parameter.h"
 #include "stitchprogram/model/rez/rez_trace.h"
 #include "stitchprogram/supply/rez/rez_command_supplier.h"
 #include "stitchprogram/supply/rez/rez_dual_layered_command.h"
@@ -94,7 +96,15 @@ USPI::TDualLayeredCommandPtr CUniversalSewingProcessor::getNextRezDualLayeredCom
     return USPI::TDualLayeredCommandPtr();
   }
   USPI::TDualLayeredCommandPtr next = itsIRezCommandSupplier->getNextRezDualLayeredCommand(executing);
-  if (next.isNull()) next = createRezDualLayeredCommand(USPI::eDualLayeredSew, 0.0, 0.0, 0.0, 0.0);
+  if (next.isNull()) {
+    waitingAt_ = SPosition{};
+    return createRezDualLayeredCommand(USPI::eDualLayeredSew, 0.0, 0.0, 0.0, 0.0);
+  }
+  waitingAt_ = SPosition{};
+  if (itsIRezProcessor != nullptr) {
+    (void)itsIRezProcessor->getCommandIteratorPosition(waitingAt_.pattern, waitingAt_.segment,
+                                                       waitingAt_.action);
+  }
   return next;
 }
 
@@ -417,9 +427,41 @@ bool CUniversalSewingProcessor::removeStateOutputObserver(
   return itsIRezProcessor->removeStateOutputObserver(o);
 }
 void CUniversalSewingProcessor::reset() { itsIRezProcessor->reset(); }
+// Sewing resumes with a rewind to where the processor stands. When the
+// supplier handed out the stitch from there, that stitch still waits at the
+// machine and the processor's walk, with its history, is already where
+// sewing goes on: it stays, and the supplier hands the waiting stitch out
+// once more. Any other rewind moves the processor, whose first command
+// after it starts the current segment again, and no stitch waits.
 bool CUniversalSewingProcessor::rewind(std::int32_t pattern, std::int32_t segment,
                                        std::int32_t action, bool silent) {
+  if (resumesWithWaitingStitch(SPosition{pattern, segment, action})) return true;
+  waitingAt_ = SPosition{};
+  if (itsIRezCommandSupplier != nullptr) itsIRezCommandSupplier->forgetWaitingStitch();
   return itsIRezProcessor->rewind(pattern, segment, action, silent);
+}
+
+bool CUniversalSewingProcessor::resumesWithWaitingStitch(const SPosition& target) {
+  if (target.action < 0 || !(target == waitingAt_)) return false;
+  if (itsIRezProcessor == nullptr || itsIRezCommandSupplier == nullptr) return false;
+  if (!itsIRezProcessor->isCombinationReady()) return false;
+  SPosition here;
+  (void)itsIRezProcessor->getCommandIteratorPosition(here.pattern, here.segment, here.action);
+  if (!(here == target) || !itsIRezCommandSupplier->handOutWaitingStitchAgain()) return false;
+  clearTemporaryBreaks();
+  return true;
+}
+
+void CUniversalSewingProcessor::clearTemporaryBreaks() {
+  for (const std::int32_t id :
+       {PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, PARI::SEW_SEGMENT_TEMPORARY_BREAK_AT_END,
+        PARI::SEW_COMBINATION_TEMPORARY_BREAK_AT_END}) {
+    const PARI::TParameterConstPtr current = itsIRezProcessor->getParameter(id, false);
+    if (current.isNull()) continue;
+    const PARI::TParameterPtr cleared(PARI::CParameter::clone(current.get()));
+    cleared->setTempFloat(0.0F);
+    (void)itsIRezProcessor->setControlLinkValue(cleared, false, true, true, PARI::TEMP);
+  }
 }
 void CUniversalSewingProcessor::setProcessorOption(bool on) {
   itsIRezProcessor->setProcessorOption(on);

@@ -7,7 +7,11 @@
 // given. What it does itself: choosing the plain or the addressed form of
 // the parameter operations by the scope, the default sew command when the
 // supply has no next stitch, the loop-marker bounds of a pattern group, the
-// registration of the user callback, and the cycle test commands.
+// registration of the user callback, the cycle test commands, and the
+// resume where sewing stood: a rewind to the action where the processor
+// stands, when the last stitch was handed out from there, leaves the
+// processor as it is and has the supplier hand that stitch out once more
+// (it waits at the machine: its feed and penetration are still to come).
 //
 // Components. Made by the manager, the facade takes the process's adapter,
 // stitch manager and command supplier (making them on first request) and
@@ -186,11 +190,26 @@ class CUniversalSewingProcessor final : public USPI::IUniversalSewingProcessor {
   void setSupplierMark(bool mark) override;
 
  private:
+  // Where the processor's command iterator stood once the supplier handed
+  // out its last stitch; -1 for none.
+  struct SPosition {
+    std::int32_t pattern = -1;
+    std::int32_t segment = -1;
+    std::int32_t action = -1;
+    bool operator==(const SPosition&) const = default;
+  };
+  // A rewind to the action where the last stitch was handed out, with the
+  // processor still standing there, resumes sewing with that stitch.
+  bool resumesWithWaitingStitch(const SPosition& target);
+  // What every rewind does to the temporary breaks: each that exists is 0.
+  void clearTemporaryBreaks();
+
   CUniversalSewingProcessorCB* itsCUniversalSewingProcessorCB;
   IRezCommandSupplier* itsIRezCommandSupplier;
   IRezProcessor* itsIRezProcessor;
   IRezStitchManager* itsIRezStitchManager;
   bool ownsComponents_;
+  SPosition waitingAt_;
 };
 
 class CUniversalSewingProcessorMGR final : public USPI::IUniversalSewingProcessorMGR {

@@ -193,6 +193,78 @@ TEST_F(CommandSupplierTest, AnUpdateOfOneCommandComesWithACopyOfTheLast) {
   EXPECT_TRUE(untouched.isNull());
 }
 
+// ---- the stitch that waits at the machine ----
+
+// The stitch handed out last waits while the machine stands; sewing resumed
+// there takes it once more as it was made, before the machine balanced it,
+// without asking the generator (its history keeps it once) and without
+// counting its length again; then the generator's stitches go on.
+TEST_F(CommandSupplierTest, TheWaitingStitchIsHandedOutOnceMoreAsItWasMadeAndCountedOnce) {
+  EXPECT_FALSE(supplier->handOutWaitingStitchAgain()) << "nothing handed out yet";
+  processor.history.append(stitch(0.0, 0.0, 1.0));
+  supplier->prepareIfHistoryEmpty();
+  processor.setControlInput(reztest::floatParameter(PARI::SEW_SEGMENT_ACCUMULATED_LENGTH, 0.0F, 0.0F, 1000.0F));
+  for (const double x : {1.0, 2.0, 3.0}) processor.nextCommands.push_back(stitch(x, 0.0, 1.5));
+  (void)next();
+  const TDualLayeredCommandPtr waiting = next(1.0);
+  ASSERT_FALSE(waiting.isNull());
+  supplier->addSegmentLength(1.5F);
+  waiting->setMyFabricFeedY(9.0);  // the machine balances the stitch it sews
+
+  ASSERT_TRUE(supplier->handOutWaitingStitchAgain());
+  const TDualLayeredCommandPtr again = next(2.0);
+  ASSERT_FALSE(again.isNull());
+  EXPECT_NE(again.get(), waiting.get()) << "a stitch of its own";
+  EXPECT_EQ(again->getMyAbsoluteX(), 2.0);
+  EXPECT_EQ(again->getMyFabricFeedY(), 1.5) << "as it was made";
+  EXPECT_EQ(supplier->getLastCommand().get(), again.get());
+  EXPECT_EQ(supplier->getPreviousCommand()->getMyAbsoluteX(), 1.0) << "the one before stays the previous";
+  EXPECT_EQ(processor.nextCommands.size(), 1U) << "the generator was not asked";
+  supplier->addSegmentLength(1.5F);
+  EXPECT_EQ(processor.sentValues.size(), 1U) << "its length was counted when it was handed out first";
+
+  const TDualLayeredCommandPtr after = next(2.0);
+  ASSERT_FALSE(after.isNull());
+  EXPECT_EQ(after->getMyAbsoluteX(), 3.0);
+  supplier->addSegmentLength(1.5F);
+  EXPECT_EQ(processor.sentValues.size(), 2U) << "the next stitch's length counts";
+}
+
+// A length report that does not follow the stitch handed out again counts.
+TEST_F(CommandSupplierTest, OnlyTheLengthReportRightAfterTheStitchHandedOutAgainIsDropped) {
+  processor.history.append(stitch(0.0, 0.0, 1.0));
+  supplier->prepareIfHistoryEmpty();
+  processor.setControlInput(reztest::floatParameter(PARI::SEW_SEGMENT_ACCUMULATED_LENGTH, 0.0F, 0.0F, 1000.0F));
+  for (const double x : {1.0, 2.0}) processor.nextCommands.push_back(stitch(x, 0.0, 1.5));
+  (void)next();
+  ASSERT_TRUE(supplier->handOutWaitingStitchAgain());
+  (void)next(1.0);
+  (void)next(1.0);  // no report came for the stitch handed out again
+  supplier->addSegmentLength(1.5F);
+  EXPECT_EQ(processor.sentValues.size(), 1U);
+}
+
+// Restarting or rewinding the stitch program leaves no stitch waiting.
+TEST_F(CommandSupplierTest, ARestartOrAForgetLeavesNoStitchWaiting) {
+  processor.history.append(stitch(0.0, 0.0, 1.0));
+  supplier->prepareIfHistoryEmpty();
+  processor.nextCommands.push_back(stitch(1.0, 0.0, 1.0));
+  (void)next();
+  ASSERT_TRUE(supplier->handOutWaitingStitchAgain());
+  supplier->forgetWaitingStitch();
+  EXPECT_FALSE(supplier->handOutWaitingStitchAgain());
+  EXPECT_TRUE(next(1.0).isNull()) << "the generator is asked, and has nothing more";
+
+  processor.nextCommands.push_back(stitch(2.0, 0.0, 1.0));
+  (void)next(1.0);
+  supplier->restartRegularSewing(0, true);
+  EXPECT_FALSE(supplier->handOutWaitingStitchAgain());
+  processor.nextCommands.push_back(stitch(3.0, 0.0, 1.0));
+  (void)next(1.0);
+  supplier->clearHistory();
+  EXPECT_FALSE(supplier->handOutWaitingStitchAgain());
+}
+
 // ---- tie-up stitches ----
 
 TEST_F(CommandSupplierTest, TheTieUpParameterChoosesThePatternOrNone) {
