@@ -10,10 +10,11 @@
 //
 // Glyphs are rendered in monochrome at the pixel size, character c of the
 // page being Unicode c; each takes its advance width, and codes the font has
-// no glyph for take none. The baseline lies at the font's ascender.
+// no glyph for take none.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +52,11 @@ bool render(FT_Face face, const PageSpec& spec, Page& page, std::string& error) 
     error = "cannot set the pixel size " + std::to_string(spec.pixelSize);
     return false;
   }
-  const int baseline = static_cast<int>(face->size->metrics.ascender >> 6);
+  // The baseline lies at the ascender, raised where the descender would not
+  // fit below it.
+  const int ascender = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+  const int descender = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
+  const int baseline = std::min(ascender, spec.height - descender);
   struct Glyph {
     int advance = 0;
     int left = 0;
@@ -224,8 +229,8 @@ int main(int argc, char** argv) {
   if (!cppOut.empty()) {
     Page p13, p16;
     // The built-in pages: 13 rows of 163 bytes and 16 rows of 213 bytes.
-    if (!render(face, {11, 13, 163, 0, 255}, p13, error) ||
-        !render(face, {13, 16, 213, 0, 255}, p16, error) || !writeFile(cppOut, cppFile(p13, p16))) {
+    if (!render(face, {10, 13, 163, 0, 255}, p13, error) ||
+        !render(face, {12, 16, 213, 0, 255}, p16, error) || !writeFile(cppOut, cppFile(p13, p16))) {
       rc = 1;
     }
   } else {
