@@ -50,7 +50,7 @@ int main() {
   peg::PegThing::setPresentation(nullptr);
   if (shot) {
     screen->screenshot()->flush();
-    std::printf("peg_demo: the screen is in %s\n", shot->path().c_str());
+    if (shot->lastError().empty()) std::printf("peg_demo: the screen is in %s\n", shot->path().c_str());
   } else if (headless) {
     std::printf("peg_demo: drawn headless; set VYX_SCREENSHOT=FILE to see it\n");
   }
