@@ -149,7 +149,8 @@ std::string cppFile(const Page& p13, const Page& p16) {
     const std::string n = std::to_string(p->height);
     out << "PegFont font" << n << "{1, " << p->ascent << ", 0, " << p->height << ", "
         << p->bytesPerLine << ", " << p->first << ", " << p->last << ", kOffsets" << n
-        << ", nullptr, kGlyphs" << n << "};\n";
+        << ", nullptr, kGlyphs" << n << ", " << p->offsets.size() << ", " << p->bitmap.size()
+        << "};\n";
   }
   out << "\n}  // namespace\n\n"
          "PegFont* builtinFont13() noexcept { return &font13; }\n"

@@ -520,8 +520,8 @@ constexpr std::uint8_t kGlyphs16[16 * 213] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-PegFont font13{1, 13, 0, 13, 163, 0, 255, kOffsets13, nullptr, kGlyphs13};
-PegFont font16{1, 16, 0, 16, 213, 0, 255, kOffsets16, nullptr, kGlyphs16};
+PegFont font13{1, 13, 0, 13, 163, 0, 255, kOffsets13, nullptr, kGlyphs13, 257, 2119};
+PegFont font16{1, 16, 0, 16, 213, 0, 255, kOffsets16, nullptr, kGlyphs16, 257, 3408};
 
 }  // namespace
 

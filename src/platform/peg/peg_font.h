@@ -27,15 +27,24 @@ struct PegFont {
   const std::uint16_t* offsets = nullptr;
   PegFont* next = nullptr;
   const std::uint8_t* data = nullptr;
+  // How many offsets and glyph bytes the page really has: a page read from a
+  // file may declare fewer or more than its range and height need. Codes
+  // whose offsets are missing (or run backwards) have no glyph, and ink
+  // beyond the glyph bytes is none.
+  std::uint32_t offsetCount = 0;
+  std::uint32_t dataSize = 0;
 
   bool holds(std::uint32_t code) const noexcept { return code >= firstChar && code <= lastChar; }
   // The width of a code held by this page.
   int glyphWidth(std::uint32_t code) const noexcept {
-    return offsets[code - firstChar + 1] - offsets[code - firstChar];
+    const std::uint32_t i = code - firstChar;
+    if (!offsets || i + 1 >= offsetCount || offsets[i + 1] < offsets[i]) return 0;
+    return offsets[i + 1] - offsets[i];
   }
   bool ink(std::uint32_t code, int column, int row) const noexcept {
-    const int x = offsets[code - firstChar] + column;
-    return (data[row * bytesPerLine + x / 8] >> (7 - x % 8)) & 1;
+    const std::uint32_t x = offsets[code - firstChar] + static_cast<std::uint32_t>(column);
+    const std::uint32_t byte = static_cast<std::uint32_t>(row) * bytesPerLine + x / 8;
+    return byte < dataSize && ((data[byte] >> (7 - x % 8)) & 1);
   }
 };
 

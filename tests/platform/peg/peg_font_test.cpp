@@ -49,8 +49,8 @@ struct TinyFont {
   static constexpr std::array<std::uint8_t, 2> firstBits{0b10010000, 0b11000000};
   static constexpr std::array<std::uint16_t, 4> secondOffsets{0, 1, 2, 3};
   static constexpr std::array<std::uint8_t, 2> secondBits{0b11100000, 0b11100000};
-  peg::PegFont second{1, 2, 0, 2, 1, 'B', 'D', secondOffsets.data(), nullptr, secondBits.data()};
-  peg::PegFont first{1, 2, 0, 2, 1, 'A', 'B', firstOffsets.data(), &second, firstBits.data()};
+  peg::PegFont second{1, 2, 0, 2, 1, 'B', 'D', secondOffsets.data(), nullptr, secondBits.data(), 4, 2};
+  peg::PegFont first{1, 2, 0, 2, 1, 'A', 'B', firstOffsets.data(), &second, firstBits.data(), 3, 2};
 };
 
 TEST(TextCodes, TheFirstPageHoldingACodeSuppliesItAndAnUnheldCodeTakesNoRoom) {
@@ -139,6 +139,22 @@ TEST_F(TextDrawing, AFilledColourFillsEachCharacterCellAndACountStopsTheText) {
   thing->drawText(PegPoint{0, 0}, "BA", PegColor(0xFFFFFF, 0x808080, peg::eColorFill), &f.first, 1);
   EXPECT_EQ(row(0, 4), "o#..");
   EXPECT_EQ(row(1, 4), "oo..");
+}
+
+TEST_F(TextDrawing, APageWithTooFewOffsetsOrGlyphBytesDrawsWhatItHasAndNoMore) {
+  // A page as a damaged file gives it: codes 'A' to 'D' declared, offsets
+  // for 'A' and 'B' only, one of them running backwards, and glyph bytes for
+  // one row of two.
+  static constexpr std::array<std::uint16_t, 3> offsets{0, 3, 1};
+  static constexpr std::array<std::uint8_t, 1> bits{0b11111111};
+  const peg::PegFont page{1, 2, 0, 2, 1, 'A', 'D', offsets.data(), nullptr, bits.data(), 3, 1};
+  EXPECT_EQ(page.glyphWidth('A'), 3);
+  EXPECT_EQ(page.glyphWidth('B'), 0) << "its offsets run backwards";
+  EXPECT_EQ(page.glyphWidth('C'), 0) << "its offsets are missing";
+  EXPECT_EQ(peg::textWidth("ABCD", &page), 3);
+  thing->drawText(PegPoint{0, 0}, "ABCD", PegColor(0xFFFFFF, 0, peg::eColorNoFill), &page);
+  EXPECT_EQ(row(0, 5), "###..");
+  EXPECT_EQ(row(1, 5), ".....") << "the second row has no bytes";
 }
 
 }  // namespace
