@@ -147,6 +147,26 @@ TEST_F(Drawing, BitmapsWithAColourKeyAPaletteAndTheEffects) {
   EXPECT_TRUE(pegtest::matchesReference(*screen, "bitmaps"));
 }
 
+TEST_F(Drawing, EightBitBitmapsWithoutATableOfTheirOwnTakeTheScreensPalette) {
+  std::array<std::uint8_t, 2> indexes{215, 3};  // 215: white in the default colour cube
+  peg::PegBitmap bmp;
+  bmp.bitsPerPixel = 8;
+  bmp.width = 2;
+  bmp.height = 1;
+  bmp.pixels = indexes.data();
+  thing->bitmap(PegPoint{0, 0}, bmp);
+  EXPECT_EQ(at(0, 0), kWhite);
+  EXPECT_EQ(at(1, 0), 0x000099u);  // (0, 0, 3 x 51)
+  const std::uint32_t mine = 0x112233;
+  screen->setPalette(3, 1, &mine);
+  thing->bitmap(PegPoint{0, 1}, bmp);
+  EXPECT_EQ(at(1, 1), 0x112233u);
+  bmp.bitsPerPixel = 4;  // a depth the screen does not draw
+  thing->bitmap(PegPoint{0, 2}, bmp);
+  EXPECT_EQ(at(0, 2), kWhite);
+  EXPECT_EQ(at(1, 2), kWhite);
+}
+
 TEST_F(Drawing, DrawingIsClippedToTheThingsClipWithinTheInvalidArea) {
   thing->endDraw();  // a fresh bracket with only part of the screen invalid
   peg::PegThing parent(PegRect(0, 0, 63, 47));
