@@ -6,6 +6,13 @@
 // display (the window thread); `wake` may be called from any thread and ends
 // a `waitEvent` under way (or the next one) with an eWake event.
 //
+// A window thread drives it this way: open the display with the client size,
+// make a `PegDisplayScreen` of it (the kit's screen, one row taller), then
+// loop: wait in `waitEvent` at most the queue's `msUntilNextTick` (and the
+// screenshot's `service` time), turn what comes into messages, and run the
+// queue's `serviceTimers`; other threads end the wait with `wake`. The
+// display is destroyed on the thread that opened it.
+//
 // The choice: VYX_DISPLAY=headless or VYX_DISPLAY=sdl; without it, the
 // window when the build has SDL2 and a desktop is there (DISPLAY or
 // WAYLAND_DISPLAY set), else headless.

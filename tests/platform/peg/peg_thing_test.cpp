@@ -71,6 +71,23 @@ TEST_F(ThingTree, ClipIsTheRealRectangleWithinTheParentsClientAndClip) {
   EXPECT_EQ(child->clip(), PegRect(12, 40, 30, 47));
 }
 
+TEST_F(ThingTree, ResizingAShownThingInvalidatesWhereItWasAndWhereItGoes) {
+  auto* parent = new Probe(PegRect(0, 0, 199, 199));
+  parent->setClient(PegRect(10, 10, 189, 189));
+  auto* t = new Probe(PegRect(20, 20, 29, 29));
+  parent->add(t, false);
+  pm->add(parent, false);
+  screen->invalidate(PegRect(0, 0, 0, 0));
+  screen->beginDraw(nullptr);
+  screen->endDraw(nullptr);  // nothing invalid any more
+  t->resize(PegRect(100, 40, 119, 49));
+  EXPECT_EQ(screen->invalidRect(), PegRect(20, 20, 119, 49));
+  EXPECT_EQ(t->client(), PegRect(100, 40, 119, 49));
+  parent->center(t);
+  EXPECT_EQ(t->real(), PegRect(90, 95, 109, 104)) << "the middle of the parent's client area";
+  EXPECT_EQ(t->clip(), t->real());
+}
+
 TEST_F(ThingTree, DestroyIsDeferredAndDropsTheThingsWaitingMessagesAndTimers) {
   bool deleted = false;
   auto* t = new Probe(PegRect(0, 0, 9, 9), 1, &deleted);
