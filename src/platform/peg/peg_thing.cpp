@@ -46,35 +46,32 @@ void PegThing::drawChildren() {
   PegThing* last = first_;
   while (last && last->next_) last = last->next_;
   // Back to front, so that the front-most child is drawn last.
-  for (PegThing* c = last; c;) {
-    PegThing* prev = nullptr;
-    for (PegThing* p = first_; p != c; p = p->next_) prev = p;
+  for (PegThing* c = last; c; c = c->prev_) {
     if (c->isShown() && screen_ && c->clip_.overlaps(screen_->invalidRect())) c->draw();
-    c = prev;
   }
 }
 
 void PegThing::link(PegThing* what, bool atEnd) {
-  PegThing** slot = &first_;
-  if (atEnd) {
-    while (*slot) slot = &(*slot)->next_;
-  } else if (!(what->status_ & eStatusOnTop)) {
-    while (*slot && ((*slot)->status_ & eStatusOnTop)) slot = &(*slot)->next_;
+  PegThing* before = nullptr;  // the sibling in front of the new place
+  PegThing* after = first_;
+  const bool passOnTop = !(what->status_ & eStatusOnTop);
+  while (after && (atEnd || (passOnTop && (after->status_ & eStatusOnTop)))) {
+    before = after;
+    after = after->next_;
   }
-  what->next_ = *slot;
-  *slot = what;
+  what->prev_ = before;
+  what->next_ = after;
+  (before ? before->next_ : first_) = what;
+  if (after) after->prev_ = what;
   what->parent_ = this;
 }
 
 void PegThing::unlink(PegThing* what) noexcept {
-  for (PegThing** slot = &first_; *slot; slot = &(*slot)->next_) {
-    if (*slot == what) {
-      *slot = what->next_;
-      what->next_ = nullptr;
-      what->parent_ = nullptr;
-      return;
-    }
-  }
+  if (what->parent_ != this) return;
+  (what->prev_ ? what->prev_->next_ : first_) = what->next_;
+  if (what->next_) what->next_->prev_ = what->prev_;
+  what->next_ = what->prev_ = nullptr;
+  what->parent_ = nullptr;
 }
 
 void PegThing::attach(PegThing* what, bool atEnd, bool redraw) {

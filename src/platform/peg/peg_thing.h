@@ -138,6 +138,7 @@ class PegThing {
   PegThing* parent_ = nullptr;
   PegThing* first_ = nullptr;
   PegThing* next_ = nullptr;
+  PegThing* prev_ = nullptr;
 
   static inline PegScreen* screen_ = nullptr;
   static inline PegMessageQueue* queue_ = nullptr;
