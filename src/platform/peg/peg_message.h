@@ -82,8 +82,9 @@ class PegMessageQueue {
   bool isEmpty() const;
   std::size_t size() const;
 
-  // Timers: count and period in ticks. A second timer of the same thing and
-  // id replaces the first. `killTimer` with id 0 kills all of the thing's.
+  // Timers (window thread only): count and period in ticks. A second timer
+  // of the same thing and id replaces the first. `killTimer` with id 0 kills
+  // all of the thing's.
   void setTimer(PegThing* thing, std::uint16_t id, std::int32_t count, std::int32_t period);
   void killTimer(PegThing* thing, std::uint16_t id);
   bool hasTimer(const PegThing* thing, std::uint16_t id) const noexcept;
