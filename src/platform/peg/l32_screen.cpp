@@ -1,0 +1,256 @@
+#include "platform/peg/l32_screen.h"
+
+#include <cstring>
+#include <new>
+
+#include "platform/peg/peg_thing.h"
+
+namespace peg {
+
+namespace {
+
+std::uint32_t* allocatePixels(int width, int height) {
+  const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  auto* p = static_cast<std::uint32_t*>(std::calloc(n == 0 ? 1 : n, sizeof(std::uint32_t)));
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+// The special fills: a light gradient (half-way to white at the top, the
+// colour itself at the bottom) and a dark one (the colour at the top, half-way
+// to black at the bottom). The transparency byte stays.
+std::uint32_t gradientRow(std::uint32_t color, std::uint8_t flags, int row, int rows) noexcept {
+  if (rows <= 1 || (flags & 0x30) == 0) return color;
+  const bool light = (flags & 0x20) != 0;
+  const std::uint32_t a =
+      static_cast<std::uint32_t>(light ? 128 * (rows - 1 - row) / (rows - 1) : 128 * row / (rows - 1));
+  std::uint32_t out = color & 0xFF000000u;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const std::uint32_t c = (color >> shift) & 0xFF;
+    const std::uint32_t v = light ? c + (255 - c) * a / 255 : c - c * a / 255;
+    out |= v << shift;
+  }
+  return out;
+}
+
+std::uint32_t applyEffect(std::uint32_t c, std::uint8_t effect) noexcept {
+  const std::uint32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+  switch (effect) {
+    case eEffectShadowed:
+      return pegRgb(r / 2, g / 2, b / 2);
+    case eEffectGreyed: {
+      const std::uint32_t grey = 128 + ((r * 77 + g * 150 + b * 29) >> 8) / 2;
+      return pegRgb(grey, grey, grey);
+    }
+    default:
+      return c & 0xFFFFFFu;
+  }
+}
+
+}  // namespace
+
+L32Screen::L32Screen(const PegRect& rect)
+    : PegScreen(rect), draw_(allocatePixels(xRes(), yRes())), shown_(allocatePixels(xRes(), yRes())) {}
+
+L32Screen::~L32Screen() = default;
+
+void L32Screen::put(const PegRect& clip, int x, int y, std::uint32_t color) noexcept {
+  if (!clip.contains(x, y)) return;
+  std::uint32_t& p = draw_.get()[y * pitch() + x];
+  p = pegBlend(p, color);
+}
+
+void L32Screen::fillRect(const PegRect& clip, const PegRect& rect, std::uint32_t color) noexcept {
+  const PegRect r = rect & clip;
+  for (int y = r.top; y <= r.bottom; ++y) {
+    std::uint32_t* row = draw_.get() + y * pitch();
+    for (int x = r.left; x <= r.right; ++x) row[x] = pegBlend(row[x], color);
+  }
+}
+
+void L32Screen::line(PegThing* caller, int x1, int y1, int x2, int y2, const PegColor& color,
+                     int width) {
+  const PegRect clip = clipFor(caller);
+  if (clip.isEmpty()) return;
+  if (width < 1) width = 1;
+  const int lo = -(width - 1) / 2;
+  const int hi = width / 2;
+  const std::uint32_t c = color.foreground;
+  if (y1 == y2 || x1 == x2) {
+    PegRect r(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+    if (y1 == y2) {
+      r.top = static_cast<std::int16_t>(y1 + lo);
+      r.bottom = static_cast<std::int16_t>(y1 + hi);
+    } else {
+      r.left = static_cast<std::int16_t>(x1 + lo);
+      r.right = static_cast<std::int16_t>(x1 + hi);
+    }
+    fillRect(clip, r, c);
+    return;
+  }
+  // Bresenham along the major axis; a wide line is a span across the minor
+  // axis at every step, so no pixel is drawn twice.
+  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  const bool steep = dy > dx;
+  int x = x1, y = y1;
+  int err = (steep ? dy : dx) / 2;
+  const int steps = steep ? dy : dx;
+  for (int i = 0; i <= steps; ++i) {
+    for (int k = lo; k <= hi; ++k) {
+      if (steep) put(clip, x + k, y, c);
+      else put(clip, x, y + k, c);
+    }
+    if (steep) {
+      y += sy;
+      err -= dx;
+      if (err < 0) {
+        x += sx;
+        err += dy;
+      }
+    } else {
+      x += sx;
+      err -= dy;
+      if (err < 0) {
+        y += sy;
+        err += dx;
+      }
+    }
+  }
+}
+
+void L32Screen::rectangle(PegThing* caller, const PegRect& rect, const PegColor& color,
+                          int frameWidth) {
+  const PegRect clip = clipFor(caller);
+  if (clip.isEmpty() || rect.isEmpty()) return;
+  if (frameWidth < 0) frameWidth = 0;
+  const PegRect inner(rect.left + frameWidth, rect.top + frameWidth, rect.right - frameWidth,
+                      rect.bottom - frameWidth);
+  if ((color.flags & eColorFill) && !inner.isEmpty()) {
+    for (int y = inner.top; y <= inner.bottom; ++y) {
+      const std::uint32_t c = gradientRow(color.background, color.flags, y - inner.top, inner.height());
+      fillRect(clip, PegRect(inner.left, y, inner.right, y), c);
+    }
+  }
+  if (frameWidth == 0) return;
+  const std::uint32_t f = color.foreground;
+  const int w = std::min(frameWidth, (rect.height() + 1) / 2);
+  const int h = std::min(frameWidth, (rect.width() + 1) / 2);
+  fillRect(clip, PegRect(rect.left, rect.top, rect.right, rect.top + w - 1), f);
+  fillRect(clip, PegRect(rect.left, rect.bottom - w + 1, rect.right, rect.bottom), f);
+  fillRect(clip, PegRect(rect.left, rect.top + w, rect.left + h - 1, rect.bottom - w), f);
+  fillRect(clip, PegRect(rect.right - h + 1, rect.top + w, rect.right, rect.bottom - w), f);
+}
+
+void L32Screen::ellipse(PegThing* caller, const PegRect& rect, const PegColor& color,
+                        int frameWidth) {
+  const PegRect clip = clipFor(caller);
+  if (clip.isEmpty() || rect.isEmpty()) return;
+  if (frameWidth < 0) frameWidth = 0;
+  // A pixel belongs to an ellipse when its centre lies inside; the frame is
+  // what lies inside the outer ellipse and outside the one shrunk by the
+  // frame width.
+  const double cx = (rect.left + rect.right + 1) / 2.0;
+  const double cy = (rect.top + rect.bottom + 1) / 2.0;
+  const double a = rect.width() / 2.0, b = rect.height() / 2.0;
+  const double ia = a - frameWidth, ib = b - frameWidth;
+  const auto inside = [](double px, double py, double ra, double rb) {
+    if (ra <= 0 || rb <= 0) return false;
+    return (px * px) / (ra * ra) + (py * py) / (rb * rb) <= 1.0;
+  };
+  const PegRect r = rect & clip;
+  for (int y = r.top; y <= r.bottom; ++y) {
+    const double py = y + 0.5 - cy;
+    const std::uint32_t fill =
+        gradientRow(color.background, color.flags, y - rect.top, rect.height());
+    for (int x = r.left; x <= r.right; ++x) {
+      const double px = x + 0.5 - cx;
+      if (!inside(px, py, a, b)) continue;
+      const bool innerPart = frameWidth == 0 || inside(px, py, ia, ib);
+      if (!innerPart) put(clip, x, y, color.foreground);
+      else if (color.flags & eColorFill) put(clip, x, y, fill);
+    }
+  }
+}
+
+void L32Screen::bitmap(PegThing* caller, PegPoint where, const PegBitmap& bmp,
+                       std::uint8_t effect) {
+  const PegRect clip = clipFor(caller);
+  if (clip.isEmpty() || !bmp.pixels) return;
+  if (bmp.bitsPerPixel != 32 && bmp.bitsPerPixel != 8) return;
+  const PegRect area = PegRect(where.x, where.y, where.x + bmp.width - 1, where.y + bmp.height - 1) & clip;
+  const std::uint32_t* table = (bmp.flags & eBitmapOwnPalette) && bmp.palette ? bmp.palette : palette();
+  for (int y = area.top; y <= area.bottom; ++y) {
+    const int sy = y - where.y;
+    std::uint32_t* row = draw_.get() + y * pitch();
+    for (int x = area.left; x <= area.right; ++x) {
+      const int sx = x - where.x;
+      std::uint32_t c;
+      if (bmp.bitsPerPixel == 32) {
+        c = bmp.pixels32()[sy * bmp.width + sx] & 0xFFFFFFu;
+        if (bmp.hasTransparency() && c == (bmp.transparentColor & 0xFFFFFFu)) continue;
+      } else {
+        const std::uint8_t index = bmp.pixels[sy * bmp.width + sx];
+        if (bmp.hasTransparency() && index == bmp.transparentColor) continue;
+        c = table[index] & 0xFFFFFFu;
+      }
+      row[x] = applyEffect(c, effect);
+    }
+  }
+}
+
+void L32Screen::drawText(PegThing* caller, PegPoint where, std::string_view text,
+                         const PegColor& color, const PegFont* font, int count) {
+  const PegRect clip = clipFor(caller);
+  if (clip.isEmpty() || !font) return;
+  int x = where.x;
+  std::size_t pos = 0;
+  for (int n = 0; pos < text.size() && (count < 0 || n < count); ++n) {
+    const std::uint32_t code = nextCharacter(text, pos);
+    const PegFont* page = findPage(font, code);
+    if (!page) continue;
+    const int w = page->glyphWidth(code);
+    if (color.flags & eColorFill) {
+      fillRect(clip, PegRect(x, where.y, x + w - 1, where.y + font->height - 1), color.background);
+    }
+    const PegRect cell = PegRect(x, where.y, x + w - 1, where.y + page->height - 1) & clip;
+    for (int y = cell.top; y <= cell.bottom; ++y) {
+      for (int cx = cell.left; cx <= cell.right; ++cx) {
+        if (page->ink(code, cx - x, y - where.y)) put(clip, cx, y, color.foreground);
+      }
+    }
+    x += w;
+  }
+}
+
+PegBitmap* L32Screen::createBitmap(int width, int height, bool transparent) {
+  if (width < 0) width = 0;
+  if (height < 0) height = 0;
+  auto* bmp = new PegBitmap;
+  bmp->flags = static_cast<std::uint8_t>(eBitmapScreenMade | (transparent ? eBitmapTransparent : 0));
+  bmp->bitsPerPixel = 32;
+  bmp->width = static_cast<std::uint16_t>(width);
+  bmp->height = static_cast<std::uint16_t>(height);
+  bmp->pixels = reinterpret_cast<std::uint8_t*>(allocatePixels(width, height));
+  return bmp;
+}
+
+PegBitmap* L32Screen::capture(const PegRect& rect) {
+  const PegRect r = rect & screenRect();
+  PegBitmap* bmp = createBitmap(r.isEmpty() ? 0 : r.width(), r.isEmpty() ? 0 : r.height(), false);
+  for (int y = 0; y < bmp->height; ++y) {
+    std::memcpy(bmp->pixels32() + y * bmp->width, draw_.get() + (r.top + y) * pitch() + r.left,
+                bmp->width * sizeof(std::uint32_t));
+  }
+  return bmp;
+}
+
+void L32Screen::endOfDrawing(const PegRect& area) {
+  const PegRect r = area & screenRect();
+  for (int y = r.top; y <= r.bottom; ++y) {
+    std::memcpy(shown_.get() + y * pitch() + r.left, draw_.get() + y * pitch() + r.left,
+                static_cast<std::size_t>(r.width()) * sizeof(std::uint32_t));
+  }
+}
+
+}  // namespace peg

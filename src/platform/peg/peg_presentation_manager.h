@@ -1,0 +1,52 @@
+// The root of the kit's things: it spans the screen, draws the background,
+// routes messages and runs the kit's message loop.
+//
+// A message with a target goes to it. A pointer message without one goes to
+// the thing that holds the pointer capture, else to the front-most shown
+// thing under its point (during a modal run only within the modal window).
+// Everything else goes to the presentation manager itself, which ends the
+// loop on the exit message (21), redraws the screen on the draw message (14)
+// and deletes destroyed things on the destroy message (3).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/peg/peg_thing.h"
+
+namespace peg {
+
+class PegPresentationManager : public PegThing {
+ public:
+  explicit PegPresentationManager(const PegRect& rect);
+  ~PegPresentationManager() override;
+
+  int message(const PegMessage& m) override;
+  void draw() override;
+
+  // Takes messages from the queue and dispatches them until one answers the
+  // exit message (answers 21) or the queue has none to give (answers 0).
+  int execute();
+  // Routes and handles one message; answers what its handler answers.
+  int dispatch(const PegMessage& m);
+
+  void destroyLater(PegThing* what);
+  void setCapture(PegThing* thing) noexcept;
+  PegThing* pointerCapture() const noexcept { return capture_; }
+  void forgetThing(PegThing* thing) noexcept;
+
+  void pushModal(PegThing* window) { modal_.push_back(window); }
+  void popModal(PegThing* window) noexcept;
+  PegThing* modalWindow() const noexcept { return modal_.empty() ? nullptr : modal_.back(); }
+
+  std::uint32_t backgroundColor() const noexcept { return background_; }
+  void setBackgroundColor(std::uint32_t color) noexcept { background_ = color; }
+
+ private:
+  PegThing* capture_ = nullptr;
+  std::vector<PegThing*> modal_;
+  std::vector<PegThing*> destroyed_;
+  std::uint32_t background_ = pegRgb(0, 0, 0);
+};
+
+}  // namespace peg

@@ -1,0 +1,57 @@
+#include "platform/peg/peg_screenshot.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/oxf/clock.h"
+#include "platform/peg/peg_png.h"
+
+namespace peg {
+
+PegScreenshot::PegScreenshot(std::string path, const std::uint32_t* pixels, int pitch, int width,
+                             int height)
+    : path_(std::move(path)), pixels_(pixels), pitch_(pitch), width_(width), height_(height) {}
+
+PegScreenshot::~PegScreenshot() { flush(); }
+
+std::unique_ptr<PegScreenshot> PegScreenshot::fromEnvironment(const std::uint32_t* pixels,
+                                                              int pitch, int width, int height) {
+  const char* path = std::getenv("VYX_SCREENSHOT");
+  if (!path || !*path) return nullptr;
+  return std::make_unique<PegScreenshot>(path, pixels, pitch, width, height);
+}
+
+void PegScreenshot::shown() {
+  held_ = true;
+  service();
+}
+
+std::int32_t PegScreenshot::service() {
+  if (!held_) return -1;
+  const std::uint64_t now = oxf::clock::nowUs();
+  const std::uint64_t due = lastWriteUs_ + kMinIntervalMs * 1000;
+  if (!everWritten_ || now >= due) {
+    write();
+    return -1;
+  }
+  return static_cast<std::int32_t>((due - now + 999) / 1000);
+}
+
+void PegScreenshot::flush() {
+  if (held_) write();
+}
+
+void PegScreenshot::write() {
+  held_ = false;
+  everWritten_ = true;
+  lastWriteUs_ = oxf::clock::nowUs();
+  error_.clear();
+  if (!writePngFile(path_, pixels_, width_, height_, pitch_, error_)) {
+    // A user's picture is no reason to stop the machine: say so once a write.
+    std::fprintf(stderr, "VYX_SCREENSHOT: %s\n", error_.c_str());
+    return;
+  }
+  ++writes_;
+}
+
+}  // namespace peg

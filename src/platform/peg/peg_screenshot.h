@@ -1,0 +1,57 @@
+// The screen as a PNG file for users (VYX_SCREENSHOT=FILE): rows 0 to the
+// client height, replaced atomically after a shown batch, at most every
+// 100 ms by the platform clock; a batch held back for that is written when
+// its time has come (`service`) or when the writer goes (`flush`), so the
+// last batch is always in the file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace peg {
+
+class PegScreenshot {
+ public:
+  static constexpr std::uint32_t kMinIntervalMs = 100;
+
+  // `pixels` (with `pitch` pixels per row) stays readable while the writer
+  // lives; width x height of it is written.
+  PegScreenshot(std::string path, const std::uint32_t* pixels, int pitch, int width, int height);
+  ~PegScreenshot();
+  PegScreenshot(const PegScreenshot&) = delete;
+  PegScreenshot& operator=(const PegScreenshot&) = delete;
+
+  // The writer that VYX_SCREENSHOT asks for, or null.
+  static std::unique_ptr<PegScreenshot> fromEnvironment(const std::uint32_t* pixels, int pitch,
+                                                        int width, int height);
+
+  // A batch was shown.
+  void shown();
+  // Writes a held batch whose time has come; answers the milliseconds until
+  // a held batch is due (-1: none held).
+  std::int32_t service();
+  // Writes a held batch now.
+  void flush();
+
+  const std::string& path() const noexcept { return path_; }
+  int writes() const noexcept { return writes_; }
+  // The last write's failure, empty when it succeeded.
+  const std::string& lastError() const noexcept { return error_; }
+
+ private:
+  void write();
+
+  std::string path_;
+  const std::uint32_t* pixels_;
+  int pitch_;
+  int width_;
+  int height_;
+  bool held_ = false;
+  bool everWritten_ = false;
+  std::uint64_t lastWriteUs_ = 0;
+  int writes_ = 0;
+  std::string error_;
+};
+
+}  // namespace peg

@@ -1,0 +1,60 @@
+// peg_demo: shows the GUI kit's demonstration screen in the desktop window
+// (until the window is closed; the message window's OK button closes the
+// message), or, headless, draws it once; VYX_SCREENSHOT=FILE writes what is
+// shown as a PNG in either case. VYX_DISPLAY=headless|sdl chooses.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/peg/peg_demo_screen.h"
+#include "platform/peg/peg_display.h"
+#include "platform/peg/peg_display_screen.h"
+#include "platform/peg/peg_headless_display.h"
+#include "platform/peg/peg_input.h"
+#include "platform/peg/peg_presentation_manager.h"
+
+int main() {
+  std::string error;
+  std::unique_ptr<peg::PegDisplay> display = peg::makeDisplay(error);
+  if (!display || !display->open(480, 272, "Vyx GUI kit", error)) {
+    std::fprintf(stderr, "peg_demo: %s\n", error.c_str());
+    return 1;
+  }
+  const bool headless = dynamic_cast<peg::PegHeadlessDisplay*>(display.get()) != nullptr;
+  auto screen = std::make_unique<peg::PegDisplayScreen>(*display);
+  auto queue = std::make_unique<peg::PegMessageQueue>();
+  peg::PegThing::setScreen(screen.get());
+  peg::PegThing::setMessageQueue(queue.get());
+  auto pm = std::make_unique<peg::PegPresentationManager>(screen->screenRect());
+  peg::PegThing::setPresentation(pm.get());
+  peg::buildDemoScreen(*pm);
+  queue->push(peg::PegMessage(peg::eMsgDraw, pm.get()));
+
+  peg::PegInputTranslator input(pm.get());
+  queue->setIdleHandler([&](peg::PegMessageQueue& q) {
+    if (headless) return false;  // drawn once: nothing more will come
+    std::int32_t wait = q.msUntilNextTick();
+    if (peg::PegScreenshot* shot = screen->screenshot()) {
+      const std::int32_t due = shot->service();
+      if (due >= 0 && (wait < 0 || due < wait)) wait = due;
+    }
+    peg::PegDisplayEvent event;
+    if (display->waitEvent(event, wait)) input.translate(event, q);
+    q.serviceTimers();
+    return true;
+  });
+  pm->execute();
+
+  const peg::PegScreenshot* shot = screen->screenshot();
+  pm.reset();
+  peg::PegThing::setPresentation(nullptr);
+  if (shot) {
+    screen->screenshot()->flush();
+    if (shot->lastError().empty()) std::printf("peg_demo: the screen is in %s\n", shot->path().c_str());
+  } else if (headless) {
+    std::printf("peg_demo: drawn headless; set VYX_SCREENSHOT=FILE to see it\n");
+  }
+  peg::PegThing::setMessageQueue(nullptr);
+  peg::PegThing::setScreen(nullptr);
+  return shot && !shot->lastError().empty() ? 1 : 0;
+}
