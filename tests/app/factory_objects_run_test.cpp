@@ -24,6 +24,7 @@
 #include "designs/hgd/get_hoop.h"
 #include "designs/hgd/hoop.h"
 #include "designs/hgd/vastrim.h"
+#include "embroidery/emmcmd/eby_hoop.h"
 #include "core/msgi/channel_fixture.h"
 #include "emulator/pfei/item_messages.h"
 #include "machine/ccv/condition_servers.h"
@@ -925,6 +926,22 @@ const std::vector<SObjectRow>& objectRows() {
          }
          ASSERT_NE(sets.findConditionSet("UMS"), nullptr);
          EXPECT_EQ(sets.findConditionSet("UMS")->getConditionItems(), std::vector<std::int32_t>{37});
+       }},
+      // Ours: the sewing feet and the threadless tools' feet change the hoop
+      // types to their families; the looping foot, which sews with thread,
+      // keeps the base types.
+      {"EBY_EmbroideryFootGroups", 1, 1, "EBY/EBY_EmbroideryFootGroups%u.xml", false,
+       [](const SObjectRow&) {
+         EMMCmd::CEmbroideryFootGroups groups;
+         ASSERT_TRUE(persistence().loadObject(groups));
+         EXPECT_EQ(groups.FirstGroup, (std::vector<std::string>{"5MM", "9MM"}));
+         EXPECT_EQ(groups.SecondGroup, (std::vector<std::string>{"PN", "CT", "CR", "PT"}));
+         // Every name is a foot the machine knows.
+         for (const auto* group : {&groups.FirstGroup, &groups.SecondGroup}) {
+           for (const std::string& foot : *group) {
+             EXPECT_TRUE(persistence().isClassInCatalog(("VYX_PFT_" + foot).c_str())) << foot;
+           }
+         }
        }},
       {"INTERN_SEW_STITCHES", 1, 16, "SEW_DATA/INTERN_SEW_STITCHES%u.xml", true,
        [](const SObjectRow&) { listsEveryDevice(kSewDevices); }, madeEntry("MyCombination")},
