@@ -1,8 +1,10 @@
-// The machine controller's manager: it makes and deletes the mode
-// controller, loads the controller's stored white list while the
+// The machine controller's manager: it makes its parts in their order and
+// deletes them again, loads the controller's stored white list while the
 // configuration is read, hands its calibration and prepare phases to
-// scripts as messages with the phase's token, and checks at the start
-// whether a service is due.
+// scripts as messages with the phase's token, checks at the start whether a
+// service is due, and, once the system is initialized, publishes its
+// figures and starts the delivery of messages before the start-up scripts
+// run.
 #include "machine/mac/machine_controller_mgr.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/msgi/msg_channel.h"
 #include "io/iopi/io_point_mgr.h"
 #include "io/iopmgr/io_point_mgr.h"
 #include "machine/mac/mode_change_restrictor.h"
@@ -26,11 +29,20 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "mode_controller_fixture.h"
+#include "scripts/cmdi/cmd.h"
+#include "scripts/cmdi/cmd_factory.h"
+#include "scripts/cmdi/cmdi_registration.h"
+#include "scripts/script_fixture.h"
+#include "serialization/seri/buffer_readers.h"
+#include "serialization/seri/buffer_writers.h"
+#include "storage/pla/zip_file_handler.h"
 #include "support/data_root.h"
 #include "support/factory_dir.h"
 #include "support/msg_bus_runtime.h"
 #include "support/real_persistence.h"
 #include "support/test_io_points.h"
+#include "support/zip_archive.h"
+#include "system/tcsi/observables_admin.h"
 
 namespace {
 
@@ -469,6 +481,88 @@ TEST_F(MachineControllerRotaryHook, TheStoredSelectionReachesTheOutputWhenThePoi
     EXPECT_EQ(output.value, c.value);
     (void)IOPI::getIOPointMGR()->unregisterIOPoint(MAC::CRotaryHookConfiguration::kPointName);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the order of the phases' steps
+
+// A start-up script's command: notes, when its script is initialised (which
+// runs the scripts' own set-up, synchronously, inside the start), whether
+// channel messages are delivered and whether the version figure is out.
+class CStartUpProbe final : public CMDI::ICmd {
+ public:
+  static constexpr const char* kClassName = "CStartUpProbe";
+  const char* getClassName() const override { return kClassName; }
+  void describe(SERI::ISerContext&) override {}
+  void onInitialize() override {
+    log().add(std::string("delivery ") + (MSGI::isMessageDeliveryStarted() ? "on" : "held") + ", version " +
+              (PARI::getLastParameterChanged(PARI::VYX_SW_VERSION).isNull() ? "not published" : "published"));
+  }
+  void doExecute() override { notifySuccessful(); }
+  static vyxtest::CStringLog& log() {
+    static vyxtest::CStringLog seen;
+    return seen;
+  }
+};
+
+TEST_F(MachineControllerManager, TheSystemsStartPublishesTheFiguresAndStartsDeliveryBeforeTheStartUpScripts) {
+  vyxtest::CDataRoot root;
+  PLA::CZIPFileHandler zip;
+  CMDI::registerCommands();
+  CMDI::getCmdFactory().registerCreator(CStartUpProbe::kClassName, []() -> CMDI::ICmd* { return new CStartUpProbe; });
+  root.write("startupscripts.zip",
+             vyxtest::makeZip({vyxtest::CZipMember("probe.xml", vyxtest::script({{CStartUpProbe::kClassName, ""}}))}));
+  // The start-up holds channel messages back until the system is initialized.
+  MSGI::detail::resetMessageDelivery();
+  PARI::detail::forgetLastParameterValues();
+  (void)CStartUpProbe::log().take();
+  manager_->setSystemFigures({1, 23, 45, "B", 0, 0, 0});
+  runner_->run([this] { manager_->onSystemInitialized(); });
+  EXPECT_TRUE(MSGI::isMessageDeliveryStarted());
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(CStartUpProbe::log().take(), (Lines{"delivery on, version published"}));
+}
+
+// The statecharts in the host monitor's list, in its order: the names of
+// those of the machine controller ("MAC::...").
+std::vector<std::string> machineControllerStatecharts() {
+  std::string bytes;
+  {
+    SERI::CBinaryBufferWriter writer(bytes);
+    TCSI::CObservablesAdmin::instance().writeReactives(writer);
+  }
+  SERI::CBinaryBufferReader reader(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  std::vector<std::string> names;
+  while (reader.isGood() && reader.getRemaining() > 0) {
+    std::uint32_t thread = 0;
+    std::string name;
+    std::string state;
+    reader.readULong(thread).readString(name).readString(state);
+    const std::size_t at = name.find("MAC::");
+    if (reader.isGood() && at != std::string::npos) names.push_back(name.substr(at));
+  }
+  return names;
+}
+
+TEST_F(MachineControllerManager, CreationMakesThePartsInTheirOrder) {
+  runner_->run([this] {
+    manager_->doCreateSubSystem();
+    // Started, each statechart reports its name.
+    (void)static_cast<MAC::CModeController*>(manager_->getMachineController())->startBehavior();
+    manager_->getInvestigator()->initialize(SYMI::TConfirmationTokenPtr());
+    manager_->getMachineObserver()->initialize(SYMI::TConfirmationTokenPtr());
+  });
+  // The investigator is listed before the key states it makes.
+  EXPECT_EQ(machineControllerStatecharts(),
+            (Lines{"MAC::CModeController", "MAC::CStartupModeInvestigator", "MAC::CStartupKeyState",
+                   "MAC::CStartupKeyState", "MAC::CMachineObserver"}));
+  EXPECT_EQ(manager_->getInvestigator()->getKeyStateA().getFunctionCode(),
+            MAC::CStartupModeInvestigator::kServiceKeyFunction);
+  runner_->run([this] { manager_->doTerminate(); });
+  EXPECT_EQ(machineControllerStatecharts(), Lines{}) << "termination deletes every part";
 }
 
 }  // namespace
