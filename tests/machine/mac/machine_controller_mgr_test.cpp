@@ -20,6 +20,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/msbi/msg.h"
+#include "core/msbi/msg_bus.h"
+#include "core/msbi/msg_bus_mgr.h"
 #include "core/msgi/msg_channel.h"
 #include "io/iopi/io_point_mgr.h"
 #include "io/iopmgr/io_point_mgr.h"
@@ -30,6 +33,8 @@
 #include "parameters/pari/variant.h"
 #include "mode_controller_fixture.h"
 #include "scripts/cmdi/cmd.h"
+#include "sensors/pdoi/power_down_observer.h"
+#include "sensors/pdoi/power_down_observer_mgr.h"
 #include "scripts/cmdi/cmd_factory.h"
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/script_fixture.h"
@@ -42,6 +47,8 @@
 #include "support/real_persistence.h"
 #include "support/test_io_points.h"
 #include "support/zip_archive.h"
+#include "system/sym/manager_slot.h"
+#include "system/symi/passive_sub_system_mgr.h"
 #include "system/tcsi/observables_admin.h"
 
 namespace {
@@ -563,6 +570,144 @@ TEST_F(MachineControllerManager, CreationMakesThePartsInTheirOrder) {
             MAC::CStartupModeInvestigator::kServiceKeyFunction);
   runner_->run([this] { manager_->doTerminate(); });
   EXPECT_EQ(machineControllerStatecharts(), Lines{}) << "termination deletes every part";
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the order of the end
+
+// The power-down observer's manager: the test looks on when a callback
+// leaves it.
+class CPowerDownWatch final : public SYMI::TPassiveSubSystemMGR<PDOI::IPowerDownObserverMGR>,
+                              public PDOI::IPowerDownObserver {
+ public:
+  CPowerDownWatch() : TPassiveSubSystemMGR({"PDO", 0}) {}
+  PDOI::IPowerDownObserver* getPowerDownObserver() override { return this; }
+  bool registerPowerDown(PDOI::IPowerDownCB*) override {
+    ++registered;
+    return true;
+  }
+  bool unregisterPowerDown(PDOI::IPowerDownCB*) override {
+    if (onLeave) onLeave();
+    return true;
+  }
+  int registered = 0;
+  std::function<void()> onLeave;
+};
+
+// The message bus: the test looks on when a handler leaves it.
+class CBusWatch final : public SYMI::TPassiveSubSystemMGR<MSBI::IMsgBusMGR>, public MSBI::IMsgBus {
+ public:
+  CBusWatch() : TPassiveSubSystemMGR({"MSB", 0}) {}
+  MSBI::IMsgBus* getBus() override { return this; }
+  bool send(MSBI::IMsg* msg) override {
+    msg->release();
+    return true;
+  }
+  void subscribeMsgHandler(MSBI::IMsgHandler* handler, std::int32_t) override { handler->onSubscribed(true); }
+  void unsubscribeMsgHandler(MSBI::IMsgHandler* handler) override {
+    if (onLeave) onLeave();
+    handler->onUnsubscribed(true);
+  }
+  std::function<void()> onLeave;
+};
+
+// The manager whose parts stand as after the start-up (read from the factory
+// configuration, so that the machine observer keeps its counts at a power
+// down; initialised as far as no system manager is needed), with the
+// power-down observer and the bus watched.
+class MachineControllerEnd : public MachineControllerConfiguration {
+ protected:
+  void SetUp() override {
+    MachineControllerConfiguration::SetUp();
+    SYM::TManagerSlot<PDOI::IPowerDownObserverMGR>::keep(&powerDown_, "test");
+    realBus_ = SYM::TManagerSlot<MSBI::IMsgBusMGR>::peek();
+    SYM::TManagerSlot<MSBI::IMsgBusMGR>::clear(realBus_);
+    SYM::TManagerSlot<MSBI::IMsgBusMGR>::keep(&bus_, "test");
+  }
+  void TearDown() override {
+    // The parts end first; the real bus goes with the runtime.
+    powerDown_.onLeave = nullptr;
+    bus_.onLeave = nullptr;
+    runner_->run([this] { manager_->doTerminate(); });
+    SYM::TManagerSlot<MSBI::IMsgBusMGR>::clear(&bus_);
+    SYM::TManagerSlot<MSBI::IMsgBusMGR>::keep(realBus_, "test");
+    SYM::TManagerSlot<PDOI::IPowerDownObserverMGR>::clear(&powerDown_);
+    MachineControllerConfiguration::TearDown();
+  }
+  void startParts() {
+    ASSERT_EQ(readAndResolve(factoryWhiteList()), std::make_pair(true, true));
+    runner_->run([this] {
+      manager_->getMessageBusClient()->initialize(SYMI::TConfirmationTokenPtr());
+      manager_->getInvestigator()->initialize(SYMI::TConfirmationTokenPtr());
+      manager_->getMachineObserver()->initialize(SYMI::TConfirmationTokenPtr());
+    });
+    oxf::VirtualClock::drain();
+    ASSERT_EQ(powerDown_.registered, 1) << "the observer keeps its counts at a power-down";
+    ASSERT_TRUE(manager_->getMessageBusClient()->isSubscribed());
+  }
+  // The parts that still stand.
+  std::string standing() {
+    std::string parts;
+    const auto add = [&parts](bool stands, const char* name) {
+      if (stands) parts += parts.empty() ? name : std::string(", ") + name;
+    };
+    auto* const controller = static_cast<MAC::CModeController*>(manager_->getMachineController());
+    add(manager_->getMachineObserver() != nullptr, "observer");
+    add(controller != nullptr && controller->getChangeRunModeCB() != nullptr, "callback");
+    add(manager_->getMessageBusClient() != nullptr, "bus client");
+    add(controller != nullptr, "mode controller");
+    add(manager_->getMaintenanceWatchDog() != nullptr, "watchdog");
+    add(manager_->getInvestigator() != nullptr, "investigator");
+    return parts;
+  }
+
+  CPowerDownWatch powerDown_;
+  CBusWatch bus_;
+  MSBI::IMsgBusMGR* realBus_ = nullptr;
+};
+
+// Termination deletes the machine observer, the change-run-mode callback,
+// the bus client, the mode controller, the watchdog and the investigator in
+// this order: each part goes while the parts after it still stand.
+TEST_F(MachineControllerEnd, TerminationDeletesThePartsInTheirOrder) {
+  startParts();
+  Lines seen;
+  powerDown_.onLeave = [&] { seen.push_back("observer ends; standing: " + standing()); };
+  bus_.onLeave = [&] { seen.push_back("bus client ends; standing: " + standing()); };
+  runner_->run([this] { manager_->doTerminate(); });
+  EXPECT_EQ(seen, (Lines{"observer ends; standing: callback, bus client, mode controller, watchdog, investigator",
+                         "bus client ends; standing: mode controller, watchdog, investigator"}));
+  EXPECT_EQ(standing(), "");
+}
+
+// The end's preparation tells the investigator (its key states, then
+// itself) and then the machine observer to end their work, each releasing
+// the phase's token when it has, and the bus client leaves the bus.
+TEST_F(MachineControllerEnd, ThePreparationOfTheEndEndsTheInvestigationBeforeTheObserversWork) {
+  startParts();
+  Lines seen;
+  MAC::CStartupModeInvestigator* const investigator = manager_->getInvestigator();
+  powerDown_.onLeave = [&] {
+    seen.push_back(std::string("observer ends its work; investigator ") + investigator->getActiveLeafName() +
+                   ", key states " + investigator->getKeyStateA().getActiveLeafName() + " " +
+                   investigator->getKeyStateB().getActiveLeafName());
+  };
+  bus_.onLeave = [&] { seen.push_back("bus client leaves the bus"); };
+  bool doneAtOnce = true;
+  runner_->run([&] {
+    manager_->doPrepareTerminate(answers_.token());
+    doneAtOnce = !answers_.log.entries().empty();
+  });
+  EXPECT_FALSE(doneAtOnce) << "the parts end their work after the call";
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(seen, (Lines{"bus client leaves the bus",
+                         "observer ends its work; investigator CStartupModeInvestigator_InvestigationDone, "
+                         "key states CStartupKeyState_Deinitialized CStartupKeyState_Deinitialized"}));
+  EXPECT_EQ(answers_.log.entries(), (Lines{"done@0"})) << "once every part has released the token";
+  EXPECT_STREQ(manager_->getMachineObserver()->getActiveLeafName(), "CMachineObserver_Deinitialized");
 }
 
 }  // namespace
