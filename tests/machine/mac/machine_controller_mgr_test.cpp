@@ -38,13 +38,16 @@
 #include "scripts/cmdi/cmd_factory.h"
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/script_fixture.h"
+#include "storage/plai/persistence_mgr.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/buffer_writers.h"
 #include "storage/pla/zip_file_handler.h"
 #include "support/data_root.h"
 #include "support/factory_dir.h"
 #include "support/msg_bus_runtime.h"
+#include "support/persistence_double.h"
 #include "support/real_persistence.h"
+#include "support/stream_forms.h"
 #include "support/test_io_points.h"
 #include "support/zip_archive.h"
 #include "system/sym/manager_slot.h"
@@ -587,6 +590,7 @@ class CPowerDownWatch final : public SYMI::TPassiveSubSystemMGR<PDOI::IPowerDown
   PDOI::IPowerDownObserver* getPowerDownObserver() override { return this; }
   bool registerPowerDown(PDOI::IPowerDownCB*) override {
     ++registered;
+    if (onJoin) onJoin();
     return true;
   }
   bool unregisterPowerDown(PDOI::IPowerDownCB*) override {
@@ -594,6 +598,7 @@ class CPowerDownWatch final : public SYMI::TPassiveSubSystemMGR<PDOI::IPowerDown
     return true;
   }
   int registered = 0;
+  std::function<void()> onJoin;
   std::function<void()> onLeave;
 };
 
@@ -606,11 +611,15 @@ class CBusWatch final : public SYMI::TPassiveSubSystemMGR<MSBI::IMsgBusMGR>, pub
     msg->release();
     return true;
   }
-  void subscribeMsgHandler(MSBI::IMsgHandler* handler, std::int32_t) override { handler->onSubscribed(true); }
+  void subscribeMsgHandler(MSBI::IMsgHandler* handler, std::int32_t) override {
+    if (onJoin) onJoin();
+    handler->onSubscribed(true);
+  }
   void unsubscribeMsgHandler(MSBI::IMsgHandler* handler) override {
     if (onLeave) onLeave();
     handler->onUnsubscribed(true);
   }
+  std::function<void()> onJoin;
   std::function<void()> onLeave;
 };
 
@@ -618,7 +627,7 @@ class CBusWatch final : public SYMI::TPassiveSubSystemMGR<MSBI::IMsgBusMGR>, pub
 // configuration, so that the machine observer keeps its counts at a power
 // down; initialised as far as no system manager is needed), with the
 // power-down observer and the bus watched.
-class MachineControllerEnd : public MachineControllerConfiguration {
+class MachineControllerPhases : public MachineControllerConfiguration {
  protected:
   void SetUp() override {
     MachineControllerConfiguration::SetUp();
@@ -629,8 +638,8 @@ class MachineControllerEnd : public MachineControllerConfiguration {
   }
   void TearDown() override {
     // The parts end first; the real bus goes with the runtime.
-    powerDown_.onLeave = nullptr;
-    bus_.onLeave = nullptr;
+    powerDown_.onJoin = powerDown_.onLeave = nullptr;
+    bus_.onJoin = bus_.onLeave = nullptr;
     runner_->run([this] { manager_->doTerminate(); });
     SYM::TManagerSlot<MSBI::IMsgBusMGR>::clear(&bus_);
     SYM::TManagerSlot<MSBI::IMsgBusMGR>::keep(realBus_, "test");
@@ -669,10 +678,60 @@ class MachineControllerEnd : public MachineControllerConfiguration {
   MSBI::IMsgBusMGR* realBus_ = nullptr;
 };
 
+// The system manager as the mode controller sees it: the test looks on when
+// the mode master registers.
+class CSystemManagerWatch final : public MAC::ISystemManagerAccess {
+ public:
+  void registerModeMaster(SYMI::IChangeRunModeCB*) override {
+    if (onMaster) onMaster();
+  }
+  void receiveEvChangeRunMode(std::int32_t, std::int32_t, SYMI::IChangeRunModeCB*) override {}
+  void terminate() override {}
+  std::function<void()> onMaster;
+};
+
+// Whether the statechart has started.
+const char* startedOrNot(const oxf::OMReactive& statechart) {
+  return *statechart.getActiveStateName() != '\0' ? "started" : "not started";
+}
+
+// Initialisation registers the mode master and starts the mode controller,
+// then puts the bus client on the bus, then starts the investigation, then
+// the machine observer; the phase is done when every part has released the
+// token.
+TEST_F(MachineControllerPhases, InitializationStartsThePartsInTheirOrder) {
+  auto watch = std::make_unique<CSystemManagerWatch>();
+  CSystemManagerWatch& system = *watch;
+  manager_->setSystemManagerAccess(std::move(watch));
+  ASSERT_EQ(readAndResolve(factoryWhiteList()), std::make_pair(true, true));
+  const auto standing = [this] {
+    MAC::CStartupModeInvestigator* const investigator = manager_->getInvestigator();
+    return std::string("mode controller ") +
+           startedOrNot(*static_cast<MAC::CModeController*>(manager_->getMachineController())) + ", bus client " +
+           (manager_->getMessageBusClient()->isSubscribed() ? "on the bus" : "off the bus") + ", investigator " +
+           startedOrNot(*investigator) + " (key states " + startedOrNot(investigator->getKeyStateA()) + ", " +
+           startedOrNot(investigator->getKeyStateB()) + "), observer " + startedOrNot(*manager_->getMachineObserver());
+  };
+  Lines seen;
+  system.onMaster = [&] { seen.push_back("mode master registers: " + standing()); };
+  bus_.onJoin = [&] { seen.push_back("bus client joins the bus: " + standing()); };
+  powerDown_.onJoin = [&] { seen.push_back("observer registers for the power-down: " + standing()); };
+  runner_->run([&] { manager_->doInitialize(answers_.token()); });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(seen, (Lines{"mode master registers: mode controller not started, bus client off the bus, investigator not "
+                         "started (key states not started, not started), observer not started",
+                         "bus client joins the bus: mode controller started, bus client on the bus, investigator not "
+                         "started (key states not started, not started), observer not started",
+                         "observer registers for the power-down: mode controller started, bus client on the bus, "
+                         "investigator started (key states started, started), observer started"}));
+  EXPECT_EQ(answers_.log.entries(), (Lines{"done@0"}));
+  system.onMaster = nullptr;
+}
+
 // Termination deletes the machine observer, the change-run-mode callback,
 // the bus client, the mode controller, the watchdog and the investigator in
 // this order: each part goes while the parts after it still stand.
-TEST_F(MachineControllerEnd, TerminationDeletesThePartsInTheirOrder) {
+TEST_F(MachineControllerPhases, TerminationDeletesThePartsInTheirOrder) {
   startParts();
   Lines seen;
   powerDown_.onLeave = [&] { seen.push_back("observer ends; standing: " + standing()); };
@@ -686,7 +745,7 @@ TEST_F(MachineControllerEnd, TerminationDeletesThePartsInTheirOrder) {
 // The end's preparation tells the investigator (its key states, then
 // itself) and then the machine observer to end their work, each releasing
 // the phase's token when it has, and the bus client leaves the bus.
-TEST_F(MachineControllerEnd, ThePreparationOfTheEndEndsTheInvestigationBeforeTheObserversWork) {
+TEST_F(MachineControllerPhases, ThePreparationOfTheEndEndsTheInvestigationBeforeTheObserversWork) {
   startParts();
   Lines seen;
   MAC::CStartupModeInvestigator* const investigator = manager_->getInvestigator();
@@ -708,6 +767,63 @@ TEST_F(MachineControllerEnd, ThePreparationOfTheEndEndsTheInvestigationBeforeThe
                          "key states CStartupKeyState_Deinitialized CStartupKeyState_Deinitialized"}));
   EXPECT_EQ(answers_.log.entries(), (Lines{"done@0"})) << "once every part has released the token";
   EXPECT_STREQ(manager_->getMachineObserver()->getActiveLeafName(), "CMachineObserver_Deinitialized");
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the order of the reads
+
+// Stored objects as the factory brings them, each load noted by class; with
+// `refuse` no load succeeds.
+class CNotedStore final : public vyxtest::CPersistenceDoubleBase {
+ public:
+  using CPersistenceDoubleBase::loadObject;
+  bool loadObject(SERI::IComplexType& object) override {
+    const std::string name = object.getClassName();
+    loads.push_back(name);
+    if (refuse) return false;
+    return vyxtest::readInForm(vyxtest::EStreamForm::eXmlenv, factoryObject((name + "1.xml").c_str()), object) ==
+           SERI::eStateOk;
+  }
+  Lines loads;
+  bool refuse = false;
+};
+
+// The five reads run in their order, each whatever the ones before answered
+// (the set "MAC" only after "MACHistory" was read); the result is the AND of
+// the first four.
+TEST_F(MachineControllerManager, TheConfigurationIsReadInItsOrderEachReadWhateverTheOthersAnswered) {
+  struct SCase {
+    const char* name;
+    bool refuse;
+    bool read;
+    Lines loads;
+  };
+  const SCase cases[] = {
+      {"everything stored", false, true,
+       {"MACHistory", "MAC", "ModeChangeWhiteList", "MAC_CMachineObserver", "MAC_CMaintenanceWatchDog",
+        "MAC_RotaryHookConfiguration"}},
+      {"nothing stored", true, false,
+       {"MACHistory", "ModeChangeWhiteList", "MAC_CMachineObserver", "MAC_CMaintenanceWatchDog",
+        "MAC_RotaryHookConfiguration"}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CNotedStore store;
+    store.refuse = c.refuse;
+    SYM::TManagerSlot<PLAI::IPersistenceMGR>::keep(&store, "test");
+    bool read = !c.read;
+    runner_->run([&] {
+      manager_->doCreateSubSystem();
+      read = manager_->doReadConfiguration();
+    });
+    EXPECT_EQ(read, c.read);
+    EXPECT_EQ(store.loads, c.loads);
+    runner_->run([this] { manager_->doTerminate(); });
+    SYM::TManagerSlot<PLAI::IPersistenceMGR>::clear(&store);
+  }
 }
 
 }  // namespace
