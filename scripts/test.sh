@@ -14,9 +14,10 @@
 #      the host link, whose socket calls run on helper threads beside the
 #      protocol's thread, the sewing controller's life cycle, whose mode changes cross from
 #      the system manager's calls to the controller's thread, the machine's operating
-#      counters, whose stitches are counted on the main drive's thread, and the
+#      counters, whose stitches are counted on the main drive's thread, the
 #      pointing-state message, whose moves merge on the sending thread into a message
-#      that receivers read on theirs)
+#      that receivers read on theirs, and the embroidery control, whose design
+#      requests cross from script sessions to its own thread and back)
 #      built once more, with only the libraries they need, with
 #      ThreadSanitizer, and run.
 # Any sanitizer report, leak or data race fails its test. A test program's
@@ -94,7 +95,7 @@ else
 fi
 
 tsan_layers=(platform core system parameters scripts io maindrive storage emulator hostlink sewing_lifecycle
-             machine_counters machine_pointing)
+             machine_counters machine_pointing ui)
 stage "build (TSan: ${tsan_layers[*]})"
 if configure build/tsan -DVYX_TSAN=ON -DVYX_TEST_SUBSYSTEMS="$(IFS=';'; echo "${tsan_layers[*]}")" &&
    cmake --build build/tsan -j "$jobs" --target "${tsan_layers[@]/%/_tests}"; then

@@ -15,9 +15,10 @@
                                   EmbroideryUserDesigns)
     rm PATH                       deletes a file of a storage device
     rmdir PATH                    deletes an empty folder (only on EBY_PC_CARD)
-    put LOCAL PATH [--bitmap FILE] [--design-info FILE]
+    put LOCAL PATH [--bitmap FILE] [--design-info FILE] [--stitch-out]
                                   stores the file LOCAL as PATH, with a thumbnail and
-                                  colour information
+                                  colour information; --stitch-out hands the design to the
+                                  embroidery side to stitch out instead
     mkdir PATH                    creates a folder (only on EBY_PC_CARD)
     mv PATH NEWNAME               renames a file
     param get ID                  prints the parameter's published value: "4 ID VALUE"
@@ -31,6 +32,14 @@
                                   item "Key<CODE>" does (click: press, 100 ms, release)
     knob CODE DELTA               turns the panel's knob CODE (1 upper, 2 lower) from its rest by
                                   DELTA ticks: sets the window's knob item "Knob<CODE>" to DELTA
+    design load PATH              loads the design file PATH into the hoop (a script on port 2),
+                                  prints its id, layers, entries and extent
+    design scale FACTOR [--design ID]
+                                  scales the design ID (default 0: all designs) about its centre
+                                  and waits until its stitches are recalculated
+    design svg PATH [--hoop ID]   draws the designs, framed by the outline of hoop type ID, as PATH
+    design exp PATH               writes the designs as PATH with the colour file ".inf" beside it
+    design clear                  removes every design from the hoop
 
     --trace SOURCE=LEVEL          (before the command; repeatable) raises the machine's trace
                                   source SOURCE to LEVEL (0 to 4, or Off, Fatal, Error, Warning,
@@ -56,6 +65,7 @@ The link has no authentication: it is for programs on this computer only.
 import argparse
 import errno
 import os
+import re
 import socket
 import struct
 import sys
@@ -289,6 +299,67 @@ def run_script(link, script, waits):
     if f'<Successful>"{SCRIPT_FAILED}"</Successful>' in text:
         raise Refused(text)
     return text
+
+
+# --- port 2: the designs in the hoop, through the embroidery control's script commands ---
+
+DESIGN_FACTS = re.compile(r'<Key>"([^"]*)"</Key>.*?<VariableValue>\s*([^<\s]+)', re.S)
+
+
+def script_text(text):
+    """The text as a script's quoted value."""
+    if any(c in text for c in "<>&"):
+        raise LocalError(f"a script cannot carry {text!r}: it holds one of < > &")
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def one_command_script(command, attributes=()):
+    body = "".join(f"<{name}>{value}</{name}>" for name, value in attributes)
+    return (f'<OBJECT><CCmdComposite ID="0" VERSION="0"><Commands SIZE="1"><Element TYPE="{command}">'
+            f'{body}</Element></Commands></CCmdComposite></OBJECT>').encode()
+
+
+def design_script(args):
+    """The script of a design command, made before the link is opened."""
+    if args.action == "load":
+        return one_command_script("CCmdUEPLoadDesign", [("Path", script_text(args.path))])
+    if args.action == "scale":
+        factor = f"{args.factor:.6f}"
+        return one_command_script("CCmdUEPTransformDesign", [
+            ("DesignId", str(args.design)), ("ScaleX", factor), ("ScaleY", factor),
+            ("Angle", "0"), ("MoveX", "0"), ("MoveY", "0")])
+    if args.action in ("svg", "exp"):
+        return one_command_script("CCmdUEPExportDesign", [
+            ("Path", script_text(args.path)), ("Kind", f'"{args.action}"'),
+            ("HoopId", str(getattr(args, "hoop", 0)))])
+    return one_command_script("CCmdUEPClearDesigns")
+
+
+def design_facts(response):
+    """What a load tells of the design, from the variables of its response."""
+    found = {name: value for name, value in DESIGN_FACTS.findall(response)}
+    try:
+        v = {name: int(float(found[name])) for name in
+             ("DesignId", "Layers", "Entries", "Left", "Bottom", "Right", "Top")}
+    except (KeyError, ValueError) as e:
+        raise LinkError("the load's response holds no design") from e
+    return (f"design {v['DesignId']}: {v['Layers']} layers, {v['Entries']} entries, "
+            f"from {v['Left']},{v['Bottom']} to {v['Right']},{v['Top']}")
+
+
+def run_design(link, args, waits):
+    response = run_script(link, args.script, waits)
+    return design_facts(response) if args.action == "load" else "done"
+
+
+def positive_factor(text):
+    try:
+        factor = float(text)
+    except ValueError as e:
+        raise argparse.ArgumentTypeError(f"not a number: {text}") from e
+    if not factor > 0 or factor == float("inf"):
+        raise argparse.ArgumentTypeError(f"a scale is a number above 0: {text}")
+    return factor
 
 
 # --- port 4: data exchange ---
@@ -558,10 +629,12 @@ def read_local(path, what):
         raise LocalError(f"cannot read the {what} {path}: {e.strerror or e}") from e
 
 
-def put_request(local, path, bitmap, design_info):
+def put_request(local, path, bitmap, design_info, stitch_out=False):
     """The "StoreFile" request of a local file, read and checked before the link is opened."""
     data = read_local(local, "file")
     tags = adx_path(path)
+    if stitch_out:
+        tags.append((b"Action", b"stitchout"))
     for key, name in ((b"DesignInfo", design_info), (b"Bitmap", bitmap)):
         if name is None:
             continue
@@ -913,6 +986,8 @@ def parser():
     put.add_argument("path", metavar="PATH")
     put.add_argument("--bitmap", metavar="FILE", help="the thumbnail to store with it")
     put.add_argument("--design-info", metavar="FILE", help="the colour information to store with it")
+    put.add_argument("--stitch-out", action="store_true",
+                     help="hand the design to the embroidery side instead of storing it")
     mkdir = commands.add_parser("mkdir", help="create a folder on EBY_PC_CARD")
     mkdir.add_argument("path")
     move = commands.add_parser("mv", help="rename a file of a storage device")
@@ -940,6 +1015,21 @@ def parser():
     turning = commands.add_parser("knob", help="turn a knob of the panel")
     turning.add_argument("code", type=int, choices=(1, 2), metavar="CODE")
     turning.add_argument("delta", type=knob_delta, metavar="DELTA")
+    design = commands.add_parser("design", help="load, scale, export and clear the designs in the hoop")
+    steps = design.add_subparsers(dest="action", required=True, parser_class=Parser)
+    loading = steps.add_parser("load", help="load a design file of a storage device into the hoop")
+    loading.add_argument("path")
+    scaling = steps.add_parser("scale", help="scale a design and wait for its recalculated stitches")
+    scaling.add_argument("factor", type=positive_factor, metavar="FACTOR")
+    scaling.add_argument("--design", type=int, default=0, metavar="ID",
+                         help="the design's id (default 0: all designs)")
+    picture = steps.add_parser("svg", help="draw the designs as an SVG file of a storage device")
+    picture.add_argument("path")
+    picture.add_argument("--hoop", type=int, default=0, metavar="ID",
+                         help="the hoop type whose outline frames the picture (default 0: none)")
+    stream = steps.add_parser("exp", help="write the designs as an expanded-format file with its colours")
+    stream.add_argument("path")
+    steps.add_parser("clear", help="remove every design from the hoop")
     return p
 
 
@@ -951,6 +1041,8 @@ def run(link, args, waits):
         print(run_script(link, args.script, waits))
     elif args.command == "param":
         run_param(link, args, waits)
+    elif args.command == "design":
+        print(run_design(link, args, waits))
     elif args.command == "inject":
         print(inject(link, args.text, waits))
     elif args.command == "listen":
@@ -983,7 +1075,9 @@ def main(argv, waits=None):
         if args.command == "script":
             args.script = read_local(args.file, "script")
         elif args.command == "put":
-            args.request = put_request(args.local, args.path, args.bitmap, args.design_info)
+            args.request = put_request(args.local, args.path, args.bitmap, args.design_info, args.stitch_out)
+        elif args.command == "design":
+            args.script = design_script(args)
         elif args.command == "inject":
             port_string(args.text)
         elif args.command == "listen":

@@ -1,11 +1,14 @@
-// The design feed's stored configuration is whatever its records held: the
-// first byte chooses the class (bits 1 and 2: the drive-speed utility, the
+// The design feed's stored configuration and the module-parameter list are
+// whatever their records held: the first byte chooses the class (bit 3: the
+// module-parameter list; else bits 1 and 2: the drive-speed utility, the
 // speed table, the signal utility, the strategy configuration) and whether
 // the record is compressed (bit 0), the rest is the record. Whatever the
 // bytes, loading never crashes; a loaded object writes a stored form that
 // reads back to the same bytes, and is asked what the feed asks of it at the
 // edges of its ranges: the limits stay within their steps and the speed
-// limit, a table lookup answers one of its entries.
+// limit, a table lookup answers one of its entries; every entry of a list
+// sends one request of its id's low byte and its length, under the
+// catalogue id of its key, and a key it lacks sends none.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,12 +16,15 @@
 #include <memory>
 #include <vector>
 
+#include "../emulator/uart_fuzz_harness.h"
 #include "../storage/stored_round_trip.h"
 #include "embroidery/emmcmd/drive_speed_item.h"
 #include "embroidery/emmcmd/drive_speed_strategy.h"
 #include "embroidery/emmcmd/drive_speed_utility.h"
 #include "embroidery/emmcmd/ef_signal_utility.h"
+#include "embroidery/emmcmd/module_eeprom_parameters.h"
 #include "embroidery/emmcmd/speed_stitch_length.h"
+#include "parameters/pari/param_info.h"
 
 namespace {
 
@@ -83,6 +89,58 @@ void askAbout(const EMMCmd::CDriveSpeedStrategyConfig& config) {
   }
 }
 
+// The list of a variant that keeps the last request it was asked to send.
+class CListOfVariant final : public EMMCmd::IModuleEepromParameters {
+ public:
+  void sendReadRequest(const std::string& idBytes, std::uint32_t dataLength) override {
+    ++requests;
+    lastId = idBytes;
+    lastLength = dataLength;
+  }
+  void sendWriteRequest(const std::string& idBytes, std::int32_t /*value*/) override {
+    ++requests;
+    lastId = idBytes;
+  }
+  int requests = 0;
+  std::string lastId;
+  std::uint32_t lastLength = 0;
+};
+
+void askAbout(CListOfVariant& list) {
+  for (const auto& [key, entry] : list.getParameters()) {
+    const int before = list.requests;
+    vyxfuzz::check(list.readParameter(key));
+    vyxfuzz::check(list.requests == before + 1 && list.lastId.size() == 1);
+    vyxfuzz::check(static_cast<std::uint8_t>(list.lastId[0]) == static_cast<std::uint8_t>(entry->getId() & 0xFF));
+    vyxfuzz::check(list.lastLength == entry->getDataLength());
+    vyxfuzz::check(list.getCurrentParameterId() == PARI::CParamInfo::getIdByName(key));
+    vyxfuzz::check(list.writeParameter(key, -1) && list.requests == before + 2);
+    (void)list.decodeLong32(key);
+  }
+  const int before = list.requests;
+  vyxfuzz::check(!list.readParameter("") || list.getParameters().count("") == 1);
+  vyxfuzz::check(list.requests == before + static_cast<int>(list.getParameters().count("")));
+  list.computeStandbyTime();
+}
+
+// The list is a message receiver: it is made, loaded and asked on a thread
+// of the framework, which starts with the first list.
+void loadAndAskList(const std::uint8_t* data, std::size_t size, bool compressed) {
+  static uartfuzz::CRunner* const runner = [] {
+    uartfuzz::startRuntime();
+    static uartfuzz::COwner owner("EBY", 13);
+    THM::CThreadMgr::instance().registerThreadOwner(&owner);
+    auto* const made = new uartfuzz::CRunner(owner.getThread());
+    MSGI::startMessageDelivery();
+    return made;
+  }();
+  runner->run([&] {
+    CListOfVariant first;
+    CListOfVariant second;
+    if (vyxfuzz::loadAndRoundTrip(2205, kArchive, data, size, compressed, first, second)) askAbout(first);
+  });
+}
+
 template <class T>
 void loadAndAsk(std::uint16_t classId, const std::uint8_t* data, std::size_t size, bool compressed) {
   T first;
@@ -98,6 +156,10 @@ void loadAndAsk(std::uint16_t classId, const std::uint8_t* data, std::size_t siz
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool compressed = (data[0] & 1) != 0;
+  if ((data[0] & 8) != 0) {
+    loadAndAskList(data + 1, size - 1, compressed);
+    return 0;
+  }
   switch ((data[0] >> 1) & 3) {
     case 0:
       loadAndAsk<EMMCmd::CDriveSpeedUtility>(2201, data + 1, size - 1, compressed);

@@ -115,6 +115,7 @@
 #include "system/tcs/trace_control_mgr.h"
 #include "system/tcsi/observables_admin.h"
 #include "system/thm/thread_mgr.h"
+#include "ui/embroidery/uiceby/uep_cmds.h"
 #include "ui/framework/uuiwin32/uui_win32_mgr.h"
 #include "ui/framework/uuiwin32/uui_win_thread_holder.h"
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
@@ -311,6 +312,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   PDCI::registerCommands();
   VFM::CCmdVFMCheckFunction::registerCreator();
   CCVI::registerCommands();
+  UICEby::registerCommands();
   SYMI::registerCmdSYMGetSubModeStringToId();
   IOPI::registerCommands();
   PARI::registerCommands();

@@ -78,6 +78,7 @@
 #include "system/tcs/tcs_statics.h"
 #include "system/tcsi/tcsi_statics.h"
 #include "system/twd/twd_statics.h"
+#include "ui/embroidery/uiceby/uiceby_statics.h"
 #include "machine/vfm/key_code_handler.h"
 
 namespace VYX {
@@ -100,10 +101,11 @@ constexpr std::array<TBuildStatics, 74> kFirstSeries = {
 };
 
 // What must come after every package of the first series.
-constexpr std::array<TBuildStatics, 3> kSecondSeries = {
+constexpr std::array<TBuildStatics, 4> kSecondSeries = {
     &EXMI::buildLateStatics,
     &MSBI::buildLateStatics,
     &TWD::buildStatics,
+    &UICEby::buildStatics,
 };
 
 // Written once, by the one initialiser below, before `main`; constant-

@@ -25,6 +25,7 @@
 #include "designs/hgd/hoop.h"
 #include "designs/hgd/vastrim.h"
 #include "embroidery/emmcmd/eby_hoop.h"
+#include "embroidery/emmcmd/speed_stitch_length.h"
 #include "core/msgi/channel_fixture.h"
 #include "emulator/pfei/item_messages.h"
 #include "machine/ccv/condition_servers.h"
@@ -178,6 +179,15 @@ struct SObjectRow {
   SMachineWrite machineWrite = {};
 };
 
+// A design layer's set: the highest embroidery speed of its kind.
+std::function<void(const SObjectRow&)> layerSet(std::int32_t speed) {
+  return [speed](const SObjectRow& row) {
+    PARI::CParamSetPacker set(row.className);
+    ASSERT_TRUE(persistence().loadObject(set, row.className));
+    EXPECT_EQ(valueOf(set, PARI::EBY_MAX_SPEED), speed);
+  };
+}
+
 // The position controller's stored object as plain values, with its nested
 // blocking controller's values and speed-distance table.
 class CPositionControllerValues final : public UMS::AStoredObject {
@@ -284,9 +294,10 @@ void store(SERI::IComplexType& object) {
 
 // A user's value (a long or a text) of a member of a stored parameter set,
 // saved as its owner saves it; a later start loads it beside the factory
-// value and publishes it.
+// value and publishes it (a set loaded only on request is not published at
+// the start).
 template <class T>
-SMachineWrite savedUserValue(const char* set, std::int32_t id, T value) {
+SMachineWrite savedUserValue(const char* set, std::int32_t id, T value, bool publishedAtStart = true) {
   return {[=] {
             PARI::CParamSetPacker packer(set);
             ASSERT_TRUE(persistence().loadObject(packer, set));
@@ -304,6 +315,7 @@ SMachineWrite savedUserValue(const char* set, std::int32_t id, T value) {
                 << id << ": the user's value is kept";
             EXPECT_NE(valueAs(member->getValue(PARI::DEFAULT, false), value), value)
                 << id << ": the factory value stays beside it";
+            if (!publishedAtStart) return;
             const PARI::TParameterConstPtr published = PARI::getLastParameterChanged(id);
             ASSERT_FALSE(published.isNull()) << id << " is published at the start";
             EXPECT_EQ(valueAs(published->getValue(PARI::TEMP, true), value), value)
@@ -927,6 +939,31 @@ const std::vector<SObjectRow>& objectRows() {
          ASSERT_NE(sets.findConditionSet("UMS"), nullptr);
          EXPECT_EQ(sets.findConditionSet("UMS")->getConditionItems(), std::vector<std::int32_t>{37});
        }},
+      {"CSpeedStitchLength", 1, 1, "EMM/CSpeedStitchLength%u.xml", false,
+       [](const SObjectRow& row) {
+         EMMCmd::CSpeedStitchLength table;
+         table.setObjectId(1);
+         ASSERT_TRUE(persistence().loadObject(table, row.className));
+         ASSERT_EQ(table.getEntries().size(), 71u);
+         // 1000 rpm up to 3 mm, falling to 400 rpm from 8 mm on.
+         EXPECT_EQ(table.getSpeedForOffsetX(0), 1000);
+         EXPECT_EQ(table.getSpeedForOffsetY(30), 1000);
+         EXPECT_EQ(table.getSpeedForOffsetX(50), 800);
+         EXPECT_EQ(table.getSpeedForOffsetY(90), 400);
+         EXPECT_EQ(table.getSpeedForOffsetX(1000), 400);
+       }},
+      {"EBY_LAYER_SET_STANDARD", 1, 1, "EBY/EBY_LAYER_SET_STANDARD%u.xml", true, layerSet(1000),
+       savedUserValue("EBY_LAYER_SET_STANDARD", PARI::EBY_MAX_SPEED, 250, false)},
+      {"EBY_LAYER_SET_SLICRA", 1, 1, "EBY/EBY_LAYER_SET_SLICRA%u.xml", true, layerSet(400),
+       savedUserValue("EBY_LAYER_SET_SLICRA", PARI::EBY_MAX_SPEED, 250, false)},
+      {"EBY_LAYER_SET_PIGMO", 1, 1, "EBY/EBY_LAYER_SET_PIGMO%u.xml", true, layerSet(600),
+       savedUserValue("EBY_LAYER_SET_PIGMO", PARI::EBY_MAX_SPEED, 250, false)},
+      {"EBY_LAYER_SET_CRYSTAL", 1, 1, "EBY/EBY_LAYER_SET_CRYSTAL%u.xml", true, layerSet(300),
+       savedUserValue("EBY_LAYER_SET_CRYSTAL", PARI::EBY_MAX_SPEED, 250, false)},
+      {"EBY_LAYER_SET_LOOPING", 1, 1, "EBY/EBY_LAYER_SET_LOOPING%u.xml", true, layerSet(500),
+       savedUserValue("EBY_LAYER_SET_LOOPING", PARI::EBY_MAX_SPEED, 250, false)},
+      {"EBY_LAYER_SET_DOTTRA", 1, 1, "EBY/EBY_LAYER_SET_DOTTRA%u.xml", true, layerSet(600),
+       savedUserValue("EBY_LAYER_SET_DOTTRA", PARI::EBY_MAX_SPEED, 250, false)},
       // Ours: the sewing feet and the threadless tools' feet change the hoop
       // types to their families; the looping foot, which sews with thread,
       // keeps the base types.

@@ -640,13 +640,14 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(WFCI::CMsgWFCNewFootControlPedalPressed, "CMsgWFCNewFootControlPedalPressed", 8),
     VYX_MESSAGE(WFCI::CMsgWFCAcceptNewFootControl, "CMsgWFCAcceptNewFootControl", 8),
     VYX_MESSAGE(WFCI::CMsgWFCRejectAllFeetControls, "CMsgWFCRejectAllFeetControls", 8),
-    // Second series: EXMI (its pools exist already), MSBI, TWD
+    // Second series: EXMI (its pools exist already), MSBI, TWD, UICEby
     source("EXMI"),
     paged<MSBI::CSewCombinationStitches>("CSewCombinationStitches"),
     paged<MSBI::CSewPatternStitches>("CSewPatternStitches"),
     paged<MSBI::CSewStitch>("CSewStitch"),
     paged<MSBI::CSewSegmentStitches>("CSewSegmentStitches"),
     source("TWD"),
+    source("UICEby"),
 });
 
 #undef VYX_MESSAGE

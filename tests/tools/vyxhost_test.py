@@ -643,6 +643,90 @@ class HostToolTraces(MachineTest):
         self.assertEqual(machine.requests(6), [])
 
 
+def script_response(outcome, variables=()):
+    """A port-2 response as the machine writes it: the outcome and the session's variables."""
+    entries = "".join(f'<e><Key>"{name}"</Key>\r\n<Value v="CVariable">\r\n<VariableValue>{value:e} '
+                      f'</VariableValue>\r\n</Value>\r\n</e>\r\n' for name, value in variables)
+    xml = (f'<Result ID="1 "  VERSION="0 ">\r\n  <Successful>"{outcome}"</Successful>\r\n'
+           f'  <Variable SIZE="{len(variables)} ">\r\n{entries}  </Variable>\r\n</Result>\r\n')
+    return b"<Response_CSI>" + b"%10d" % len(xml) + xml.encode() + b"</Response_CSI>"
+
+
+def one_command(command, body=""):
+    script = (f'<OBJECT><CCmdComposite ID="0" VERSION="0"><Commands SIZE="1"><Element TYPE="{command}">'
+              f'{body}</Element></Commands></CCmdComposite></OBJECT>').encode()
+    return b"<CSI_Command>" + b"%10d" % len(script) + script + b"</CSI_Command>"
+
+
+class HostToolDesigns(MachineTest):
+    """The design commands: one script each on port 2, and what they print."""
+
+    FACTS = [("DesignId", 3), ("Layers", 2), ("Entries", 54), ("Left", -10), ("Top", 400), ("Right", 390),
+             ("Bottom", 0)]
+
+    def scripted(self, response):
+        return self.machine(lambda port, message: [(2, response)] if port == 2 else [])
+
+    def test_each_design_command_sends_its_one_command_script(self):
+        cases = [(["design", "load", 'EBY_PC_CARD/A\\B"c.exp'],
+                  one_command("CCmdUEPLoadDesign", '<Path>"EBY_PC_CARD/A\\\\B\\"c.exp"</Path>'),
+                  "design 3: 2 layers, 54 entries, from -10,0 to 390,400\n"),
+                 (["design", "scale", "2"],
+                  one_command("CCmdUEPTransformDesign", "<DesignId>0</DesignId><ScaleX>2.000000</ScaleX>"
+                              "<ScaleY>2.000000</ScaleY><Angle>0</Angle><MoveX>0</MoveX><MoveY>0</MoveY>"),
+                  "done\n"),
+                 (["design", "scale", "0.85", "--design", "7"],
+                  one_command("CCmdUEPTransformDesign", "<DesignId>7</DesignId><ScaleX>0.850000</ScaleX>"
+                              "<ScaleY>0.850000</ScaleY><Angle>0</Angle><MoveX>0</MoveX><MoveY>0</MoveY>"),
+                  "done\n"),
+                 (["design", "svg", "PC_CARD/rose.svg", "--hoop", "4"],
+                  one_command("CCmdUEPExportDesign", '<Path>"PC_CARD/rose.svg"</Path><Kind>"svg"</Kind>'
+                              "<HoopId>4</HoopId>"),
+                  "done\n"),
+                 (["design", "exp", "PC_CARD/ROSE.EXP"],
+                  one_command("CCmdUEPExportDesign", '<Path>"PC_CARD/ROSE.EXP"</Path><Kind>"exp"</Kind>'
+                              "<HoopId>0</HoopId>"),
+                  "done\n"),
+                 (["design", "clear"], one_command("CCmdUEPClearDesigns"), "done\n")]
+        for argv, sent, printed in cases:
+            with self.subTest(argv=argv):
+                machine = self.scripted(script_response("onCmdExecuterSuccessful", self.FACTS))
+                self.assertEqual(run_tool(machine.port, *argv), (0, printed, ""))
+                self.assertEqual(machine.requests(2), [sent])
+
+    def test_a_refused_design_command_prints_the_response_and_is_status_1(self):
+        machine = self.scripted(script_response("onCmdExecuterFailed"))
+        rc, out, _ = run_tool(machine.port, "design", "load", "EBY_PC_CARD/none.exp")
+        self.assertEqual(rc, 1)
+        self.assertIn('<Successful>"onCmdExecuterFailed"</Successful>', out)
+
+    def test_a_load_whose_response_holds_no_design_is_status_2(self):
+        machine = self.scripted(script_response("onCmdExecuterSuccessful", [("DesignId", 3)]))
+        rc, _, err = run_tool(machine.port, "design", "load", "EBY_PC_CARD/rose.exp")
+        self.assertEqual(rc, 2)
+        self.assertIn("the load's response holds no design", err)
+
+    def test_a_scale_of_0_or_less_or_a_path_a_script_cannot_carry_is_never_sent(self):
+        machine = self.machine()
+        for argv in (["design", "scale", "0"], ["design", "scale", "-2"], ["design", "scale", "twice"],
+                     ["design", "scale", "nan"], ["design", "load", "EBY_PC_CARD/<rose>.exp"],
+                     ["design", "svg", "PC_CARD/a&b.svg"], ["design", "turn", "90"]):
+            with self.subTest(argv=argv):
+                rc, out, err = run_tool(machine.port, *argv)
+                self.assertEqual((rc, out), (1, ""))
+                self.assertIn("vyxhost: ", err)
+        self.assertEqual(machine.connections, 0)
+
+    def test_put_with_stitch_out_asks_for_the_stitch_out_action(self):
+        d = self.folder()
+        (d / "rose.exp").write_bytes(b"stitches")
+        machine = self.machine(by_name({b"GetMachineMode": [MODE_SEWING], b"StoreFile": [status(True)]}))
+        self.assertEqual(run_tool(machine.port, "put", str(d / "rose.exp"), "rose.exp", "--stitch-out"),
+                         (0, "done\n", ""))
+        self.assertEqual(adx_request(machine.messages(4)[1])[1:],
+                         ({b"Path": b"rose.exp", b"Action": b"stitchout"}, b"stitches"))
+
+
 class HostToolRefusals(MachineTest):
     """What the machine refuses is printed with its code: status 1."""
 

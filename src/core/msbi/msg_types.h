@@ -55,9 +55,8 @@ class CMsgException final : public TMsg<CMsgException, eMsgException> {
 
 // A design for the embroidery side to load: the reader it reads the design
 // through once, and the catalog entry that carries the design's colour
-// information. The stitch data of the embroidery subsystems are not carried
-// yet (see docs/STANDINS.md). The message holds a reference of each; the
-// reader is released with the message unless the receiver keeps one.
+// information. The message holds a reference of each; the reader is
+// released with the message unless the receiver keeps one.
 class CMsgEbyLoadStitchData final : public TMsg<CMsgEbyLoadStitchData, eMsgEbyLoadStitchData> {
   MSBI_MSG_BODY(MsgEbyLoadStitchData)
   CMsgEbyLoadStitchData();

@@ -9,6 +9,7 @@
 
 #include "designs/uepexp/design_iterator.h"
 #include "designs/uepexp/dst_design.h"
+#include "designs/uepexp/lettering_design.h"
 #include "core/msbi/msg_bus_mgr.h"
 #include "core/msbi/msg_types.h"
 #include "designs/uepexp/point_bounds.h"
@@ -133,6 +134,23 @@ CStitchCoord* lastEntryOf(const CDesign& design) {
   return CStitchIterator(design.getFirstLayer()).getLastEntry();
 }
 
+// A design read from a streamer, which always reads; or through a storage
+// reader, which tells whether it could.
+std::function<bool(CDesign&)> readingFrom(SERI::IInputStreamer& input) {
+  return [&input](CDesign& design) {
+    design.read(input);
+    return true;
+  };
+}
+std::function<bool(CDesign&)> readingFrom(const UEPI::ICombinedDesign::TCatalogReaderPtr& reader) {
+  return [&reader](CDesign& design) { return !reader.isNull() && reader->read(design); };
+}
+
+// The set's parameter of the id, or none (also without a set).
+PARI::TParameterConstPtr propertyOf(PARI::IParameterSet* properties, std::int32_t id) {
+  return properties != nullptr ? properties->getParameterById(id) : PARI::TParameterConstPtr();
+}
+
 bool endsWithDst(const std::string& name) {
   static constexpr std::string_view kExtension = ".dst";
   if (name.size() < kExtension.size()) return false;
@@ -230,14 +248,7 @@ UEPI::IDesign* CCombinedDesign::readAndAdd(CDesign* design,
                                            std::int32_t afterDesignId) {
   if (design == nullptr) return nullptr;
   design->setOwner(this);
-  if (!readDesign(*design)) {
-    // A design the reader could not read, with any it started, is no design.
-    while (design != nullptr) {
-      CDesign* const next = design->getNext();
-      delete design;
-      design = next;
-    }
-    traceLine(TCSI::eTraceError, "CCombinedDesign::loadAndAddDesign: the design could not be read!");
+  if (!readOrDelete(design, readDesign, "CCombinedDesign::loadAndAddDesign: the design could not be read!")) {
     return nullptr;
   }
   const PARI::CVariant* const value = colours != nullptr ? colours->getValue(PARI::TEMP, true) : nullptr;
@@ -252,19 +263,60 @@ UEPI::IDesign* CCombinedDesign::readAndAdd(CDesign* design,
   return design;
 }
 
+bool CCombinedDesign::readOrDelete(CDesign* design, const std::function<bool(CDesign&)>& readDesign,
+                                   const char* failure) {
+  if (readDesign(*design)) return true;
+  // A design the reader could not read, with any it started, is no design.
+  while (design != nullptr) {
+    CDesign* const next = design->getNext();
+    delete design;
+    design = next;
+  }
+  traceLine(TCSI::eTraceError, failure);
+  return false;
+}
+
+UEPI::IDesign* CCombinedDesign::readAndAddLettering(const std::function<bool(CDesign&)>& readDesign,
+                                                    const PARI::CParameter* characters,
+                                                    std::int32_t afterDesignId) {
+  auto* const design = new (std::nothrow) CLetteringDesign(recalculationThread_);
+  if (design == nullptr) return nullptr;
+  design->setOwner(this);
+  const PARI::CVariant* const value = characters != nullptr ? characters->getValue(PARI::TEMP, true) : nullptr;
+  if (value != nullptr && value->isString()) {
+    design->setSupportedCharacters(value->getString());
+  } else {
+    traceLine(TCSI::eTraceError,
+              "CCombinedDesign::loadAndAddLetteringDesign: property EBY_FONT_FILE_SUPPORTED_CHARACTERS is not "
+              "available!");
+  }
+  if (!readOrDelete(design, readDesign, "CCombinedDesign::loadAndAddLetteringDesign: the font could not be read!")) {
+    return nullptr;
+  }
+  insertDesign(design, afterDesignId);
+  return design;
+}
+
+UEPI::IDesign* CCombinedDesign::loadAndAddLetteringDesign(SERI::IInputStreamer& input,
+                                                          PARI::IParameterSet* properties,
+                                                          std::int32_t afterDesignId) {
+  return readAndAddLettering(readingFrom(input),
+                             propertyOf(properties, PARI::EBY_FONT_FILE_SUPPORTED_CHARACTERS).get(), afterDesignId);
+}
+
+UEPI::IDesign* CCombinedDesign::loadAndAddLetteringDesign(const TCatalogReaderPtr& reader,
+                                                          const TCatalogEntryPtr& entry,
+                                                          std::int32_t afterDesignId) {
+  MMU::CRcPtrConst<PARI::CParameter> characters;
+  if (!entry.isNull()) characters = entry->getProperty(PARI::EBY_FONT_FILE_SUPPORTED_CHARACTERS);
+  return readAndAddLettering(readingFrom(reader), characters.get(), afterDesignId);
+}
+
 UEPI::IDesign* CCombinedDesign::loadAndAddDesign(SERI::IInputStreamer& input,
                                                  PARI::IParameterSet* properties,
                                                  std::int32_t afterDesignId) {
-  const PARI::TParameterConstPtr colours =
-      properties != nullptr ? properties->getParameterById(PARI::EBY_DESIGN_COLOR_INFORMATION)
-                            : PARI::TParameterConstPtr();
-  return readAndAdd(
-      new (std::nothrow) CDesign(recalculationThread_),
-      [&input](CDesign& design) {
-        design.read(input);
-        return true;
-      },
-      colours.get(), afterDesignId);
+  return readAndAdd(new (std::nothrow) CDesign(recalculationThread_), readingFrom(input),
+                    propertyOf(properties, PARI::EBY_DESIGN_COLOR_INFORMATION).get(), afterDesignId);
 }
 
 UEPI::IDesign* CCombinedDesign::loadAndAddDesign(const TCatalogReaderPtr& reader,
@@ -277,10 +329,7 @@ UEPI::IDesign* CCombinedDesign::loadAndAddDesign(const TCatalogReaderPtr& reader
   if (design == nullptr) design = new (std::nothrow) CDesign(recalculationThread_);
   MMU::CRcPtrConst<PARI::CParameter> colours;
   if (!entry.isNull()) colours = entry->getProperty(PARI::EBY_DESIGN_COLOR_INFORMATION);
-  return readAndAdd(
-      design,
-      [&reader](CDesign& read) { return !reader.isNull() && reader->read(read); },
-      colours.get(), afterDesignId);
+  return readAndAdd(design, readingFrom(reader), colours.get(), afterDesignId);
 }
 
 void CCombinedDesign::writeTo(SERI::IOutputStreamer& output) { write(output); }

@@ -110,14 +110,13 @@ class CCombinedDesign final : public UEPI::ICombinedDesign,
   // entry's property 79.
   UEPI::IDesign* loadAndAddDesign(const TCatalogReaderPtr& reader, const TCatalogEntryPtr& entry,
                                   std::int32_t afterDesignId) override;
-  UEPI::IDesign* loadAndAddLetteringDesign(SERI::IInputStreamer&, PARI::IParameterSet*,
-                                           std::int32_t) override {
-    return nullptr;
-  }
-  UEPI::IDesign* loadAndAddLetteringDesign(const TCatalogReaderPtr&, const TCatalogEntryPtr&,
-                                           std::int32_t) override {
-    return nullptr;
-  }
+  // A lettering design whose font is read from the streamer, with the
+  // supported characters from the set's parameter 145 (else an error line).
+  UEPI::IDesign* loadAndAddLetteringDesign(SERI::IInputStreamer& input, PARI::IParameterSet* properties,
+                                           std::int32_t afterDesignId) override;
+  // The same through the reader, with the entry's property 145.
+  UEPI::IDesign* loadAndAddLetteringDesign(const TCatalogReaderPtr& reader, const TCatalogEntryPtr& entry,
+                                           std::int32_t afterDesignId) override;
   // Moves the layers of the second design behind those of the first, which
   // must have layers, and removes the second.
   bool mergeDesigns(std::int32_t designId, std::int32_t otherDesignId) override;
@@ -150,6 +149,15 @@ class CCombinedDesign final : public UEPI::ICombinedDesign,
   // that cannot be read is deleted (an error line) and none is answered.
   UEPI::IDesign* readAndAdd(CDesign* design, const std::function<bool(CDesign&)>& readDesign,
                             const PARI::CParameter* colours, std::int32_t afterDesignId);
+  // Reads the lettering design's font with the supported characters of the
+  // property (else an error line) and inserts it; a font that cannot be
+  // read is deleted (an error line) and none is answered.
+  UEPI::IDesign* readAndAddLettering(const std::function<bool(CDesign&)>& readDesign,
+                                     const PARI::CParameter* characters, std::int32_t afterDesignId);
+  // Has the design read; when that fails, deletes it with the designs the
+  // reading started, writes the line and answers false.
+  static bool readOrDelete(CDesign* design, const std::function<bool(CDesign&)>& readDesign,
+                           const char* failure);
   // Whether some move between consecutive entries exceeds 127.
   bool hasLongMoves() const;
 

@@ -369,13 +369,7 @@ namespace {
 
 // The colours and texts of the layer the new one stands for.
 void takeThreadOf(const CStopLayer* from, CStopLayer& to) {
-  if (from == nullptr) return;
-  to.setRed(from->getRed());
-  to.setGreen(from->getGreen());
-  to.setBlue(from->getBlue());
-  to.setChartName(from->getChartName());
-  to.setThreadNumber(from->getThreadNumber());
-  to.setThreadName(from->getThreadName());
+  if (from != nullptr) to.takeThreadOf(*from);
 }
 
 }  // namespace

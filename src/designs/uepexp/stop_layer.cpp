@@ -9,12 +9,7 @@ CStopLayer::~CStopLayer() { clear(); }
 
 CStopLayer* CStopLayer::copy() const {
   auto* layer = new CStopLayer();
-  layer->blue_ = blue_;
-  layer->green_ = green_;
-  layer->red_ = red_;
-  layer->chartName_ = chartName_;
-  layer->threadNumber_ = threadNumber_;
-  layer->threadName_ = threadName_;
+  layer->takeThreadOf(*this);
   CStitchCoord** tail = &layer->first_;
   for (const CStitchCoord* entry = first_; entry != nullptr; entry = entry->next) {
     CStitchCoord* const copied = CStitchCoord::allocate();
@@ -32,6 +27,15 @@ CStopLayer* CStopLayer::copy() const {
 bool CStopLayer::hasSameThread(const CStopLayer& other) const noexcept {
   return red_ == other.red_ && green_ == other.green_ && blue_ == other.blue_ &&
          chartName_ == other.chartName_ && threadNumber_ == other.threadNumber_;
+}
+
+void CStopLayer::takeThreadOf(const CStopLayer& other) {
+  red_ = other.red_;
+  green_ = other.green_;
+  blue_ = other.blue_;
+  chartName_ = other.chartName_;
+  threadNumber_ = other.threadNumber_;
+  threadName_ = other.threadName_;
 }
 
 void CStopLayer::clear() {

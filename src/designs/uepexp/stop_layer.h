@@ -26,6 +26,8 @@ class CStopLayer final : public UEPI::IStopLayer, public UEPI::IThreadData {
   // Whether the other layer carries the same thread (the thread name does
   // not count).
   bool hasSameThread(const CStopLayer& other) const noexcept;
+  // Takes the other layer's colour and its three texts.
+  void takeThreadOf(const CStopLayer& other);
 
   // IDesignElement
   void clear() override;

@@ -29,6 +29,11 @@ const CEbyLayerRecord& CEbyStitches::getLayer(std::uint32_t index) const {
   return layers_[index];
 }
 
+CEbyLayerRecord& CEbyStitches::getLayer(std::uint32_t index) {
+  TCSI::assertThat(index < layers_.size(), kSource);
+  return layers_[index];
+}
+
 std::uint32_t CEbyStitches::getLayerIndexOfStitch(std::uint32_t index) const {
   const std::uint8_t layer = getStitch(index).layer;
   if (layer < kFarLayer) return layer;

@@ -65,6 +65,8 @@ class CEbyStitches {
   // The record at the index; an index at or beyond the count is an
   // assertion.
   const CEbyLayerRecord& getLayer(std::uint32_t index) const;
+  // The same, for the design feed, which fills in the layer times.
+  CEbyLayerRecord& getLayer(std::uint32_t index);
   // The stitch's layer byte below 255; else the first layer from 255 on
   // whose range holds the stitch, or the layer count when none does.
   std::uint32_t getLayerIndexOfStitch(std::uint32_t index) const;

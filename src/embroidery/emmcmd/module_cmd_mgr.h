@@ -2,6 +2,9 @@
 // process. It makes the module variant's design feed and hoop object and
 // owns the variant's module command creator and module EEPROM parameter
 // list; the embroidery manager calls it in its life-cycle phases.
+//
+// `CModuleCmdMgr` is the base of every variant's manager: it ends and reads
+// the registered module objects; the variant makes them.
 #pragma once
 
 namespace oxf {
@@ -41,6 +44,23 @@ class IModuleCmdMgr {
   virtual bool doReadConfiguration() = 0;
   // True when the parameter list finds the persistence manager.
   virtual bool doResolveRelations() = 0;
+};
+
+class CModuleCmdMgr : public IModuleCmdMgr {
+ public:
+  // Also deletes the module code's parameter reader.
+  ~CModuleCmdMgr() override;
+
+  // Nothing in the base: the variant makes and registers its creator and
+  // parameter list.
+  void createModuleObjects() override {}
+  // Deletes the registered parameter list, then the registered creator.
+  void deleteModuleObjects() override;
+  // What loading the registered parameter list answers; a missing list is
+  // an assertion.
+  bool doReadConfiguration() override;
+  // True when a persistence manager is registered.
+  bool doResolveRelations() override;
 };
 
 }  // namespace EMMCmd

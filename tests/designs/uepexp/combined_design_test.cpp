@@ -15,9 +15,9 @@
 #include "designs/esp/recalculation_bus.h"
 #include "designs/uepexp/design_builder.h"
 #include "designs/uepexp/recalculate_stitch_data.h"
+#include "designs/uepexp/string_writer.h"
 #include "designs/uepexp/uep_exp_mgr.h"
 #include "designs/uepi/simple_stitch_iterator.h"
-#include "storage/fsai/file_access.h"
 #include "support/system_runtime.h"
 
 namespace {
@@ -288,18 +288,7 @@ TEST_F(CombinedRecalculation, StoppingEndsEveryRecalculationStarted) {
 
 // --- the picture
 
-class CStringWriter final : public FSAI::IWriter {
- public:
-  std::int32_t tell() override { return static_cast<std::int32_t>(text.size()); }
-  bool isOk() const override { return ok; }
-  bool seek(std::int32_t, std::int32_t) override { return false; }
-  std::int32_t write(const void* data, std::int32_t count) override {
-    text.append(static_cast<const char*>(data), static_cast<std::size_t>(count));
-    return count;
-  }
-  std::string text;
-  bool ok = true;
-};
+using vyxtest::CStringWriter;
 
 UEPI::TStitchIteratorAccess outline(std::initializer_list<std::pair<float, float>> corners) {
   auto* border = new UEPI::CSimpleStitchIterator();

@@ -10,6 +10,7 @@
 #include "designs/uepexp/combined_design.h"
 #include "designs/uepexp/design_stream.h"
 #include "designs/uepexp/dst_design.h"
+#include "designs/uepexp/lettering_design.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/parameter_set.h"
@@ -48,6 +49,25 @@ class DesignFiles : public vyxtest::SystemRuntime {
 
   // Loads the named entry of the card into the combined design.
   UEPI::IDesign* load(UEPExp::CCombinedDesign& combined, const std::string& name) {
+    return withReaderOf(name, [&](const SDDI::TCatalogEntryPtr& entry) {
+      return combined.loadAndAddDesign(client_.reader(), entry, 0);
+    });
+  }
+  // Loads the named font of the card as a lettering design, with the
+  // supported characters as the entry's property when there are any.
+  UEPI::IDesign* loadLettering(UEPExp::CCombinedDesign& combined, const std::string& name,
+                               const char* characters) {
+    return withReaderOf(name, [&](const SDDI::TCatalogEntryPtr& entry) {
+      if (characters != nullptr) {
+        entry->setProperty(MMU::CRcPtrConst<PARI::CParameter>(new PARI::CParameter(
+            PARI::EBY_FONT_FILE_SUPPORTED_CHARACTERS, new PARI::CVariant(std::string(characters)))));
+      }
+      return combined.loadAndAddLetteringDesign(client_.reader(), entry, 0);
+    });
+  }
+  // Opens the reader of the named entry of the card and loads through it.
+  template <class TLoad>
+  UEPI::IDesign* withReaderOf(const std::string& name, TLoad load) {
     SDDWin32::CWin32FsDevice device("EBY_PC_CARD", true);
     client_.forget();
     device.openCatalog(&client_);
@@ -56,7 +76,7 @@ class DesignFiles : public vyxtest::SystemRuntime {
     const SDDI::TCatalogEntryPtr entry(static_cast<PCC::CCatalogEntry*>(folder->findChild(name).get()));
     if (entry.isNull()) return nullptr;
     device.openCatalogEntryReader(entry, &client_);
-    return combined.loadAndAddDesign(client_.reader(), entry, 0);
+    return load(entry);
   }
 
   std::unique_ptr<vyxtest::CDataRoot> root_;
@@ -174,6 +194,46 @@ TEST_F(DesignFiles, AStreamWithItsColourParameterSetIsReadAsAnExpandedFormatDesi
   UEPExp::CCombinedDesign combined;
   ASSERT_NE(combined.loadAndAddDesign(stream, &properties, 0), nullptr);
   EXPECT_EQ(vyxtest::coloursOf(combined), (std::vector<SColour>{{1, 2, 3}}));
+}
+
+// A font of the glyphs "A" (a step right) and "B" (a step up).
+const TBytes kFont{0x0A, 0x00, 0x80, 0x01, 0x00, 0x00, 0x00, 0x0C, 0x80, 0x81};
+
+TEST_F(DesignFiles, AFontIsReadWithTheSupportedCharactersOfItsEntry) {
+  root_->write("EBY_PC_CARD/font.exp", text(kFont));
+  vyxtest::CTraceCapture trace;
+  UEPExp::CCombinedDesign combined;
+  auto* const design = dynamic_cast<UEPExp::CLetteringDesign*>(loadLettering(combined, "font.exp", "AB"));
+  ASSERT_NE(design, nullptr);
+  EXPECT_EQ(combined.getFirstDesign(), design);
+  EXPECT_EQ(design->getSupportedCharacters(), (std::vector<std::int32_t>{'A', 'B'}));
+  design->setText("BA");
+  EXPECT_EQ(vyxtest::designsOf(combined),
+            (std::vector<TDesignPoints>{{{{0, 0, 1}, {0, 0, 1}, {0, 12}, {10, 12}}}}));
+  EXPECT_EQ(trace.lines, std::vector<std::string>{});
+}
+
+TEST_F(DesignFiles, AFontWithoutItsSupportedCharactersIsReadWithAnError) {
+  root_->write("EBY_PC_CARD/font.exp", text(kFont));
+  vyxtest::CTraceCapture trace;
+  UEPExp::CCombinedDesign combined;
+  auto* const design = dynamic_cast<UEPExp::CLetteringDesign*>(loadLettering(combined, "font.exp", nullptr));
+  ASSERT_NE(design, nullptr);
+  EXPECT_TRUE(design->getSupportedCharacters().empty());
+  design->setText("A");
+  EXPECT_EQ(design->getFirstLayer(), nullptr);
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{
+                             "UEPExp/Error/Default> CCombinedDesign::loadAndAddLetteringDesign: property "
+                             "EBY_FONT_FILE_SUPPORTED_CHARACTERS is not available!"}));
+}
+
+TEST_F(DesignFiles, AFontThatEndsWithoutItsEndTokenIsNoDesign) {
+  root_->write("EBY_PC_CARD/cut.exp", text({0x0A, 0x00, 0x80, 0x01, 0x05}));
+  vyxtest::CTraceCapture trace;
+  UEPExp::CCombinedDesign combined;
+  EXPECT_EQ(loadLettering(combined, "cut.exp", "A"), nullptr);
+  EXPECT_EQ(combined.getFirstDesign(), nullptr);
+  EXPECT_EQ(trace.count("CCombinedDesign::loadAndAddLetteringDesign: the font could not be read!", 2), 1u);
 }
 
 }  // namespace

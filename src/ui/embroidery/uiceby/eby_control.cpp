@@ -1,0 +1,447 @@
+#include "ui/embroidery/uiceby/eby_control.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "designs/hgd/get_hoop.h"
+#include "designs/uepi/simple_stitch_iterator.h"
+#include "core/msbi/msg_bus_mgr.h"
+#include "designs/uepi/uep_mgr.h"
+#include "platform/oxf/event_flag.h"
+#include "serialization/seri/buffer_writers.h"
+#include "serialization/seri/byte_stream.h"
+#include "serialization/seri/utilities.h"
+#include "storage/fsai/file_access.h"
+#include "storage/sddi/node_name.h"
+#include "ui/embroidery/uiceby/uiceby_trace.h"
+
+namespace UICEby {
+namespace {
+
+inline constexpr oxf::OMEventId evUICEbyRequest_id = 31201;
+
+// A job for the control's thread.
+class evUICEbyRequest final : public oxf::OMEvent {
+ public:
+  explicit evUICEbyRequest(CUICEbyControl::TJob job) : OMEvent(evUICEbyRequest_id), job_(std::move(job)) {}
+  void run(CUICEbyControl& control) { job_(control); }
+
+ private:
+  CUICEbyControl::TJob job_;
+};
+
+// The picture as it is written: kept in memory, handed to the device whole.
+class CBytesWriter final : public FSAI::IWriter {
+ public:
+  std::int32_t tell() override { return static_cast<std::int32_t>(bytes_.size()); }
+  bool isOk() const override { return true; }
+  bool seek(std::int32_t, std::int32_t) override { return false; }
+  std::int32_t write(const void* data, std::int32_t count) override {
+    if (count > 0) bytes_.append(static_cast<const char*>(data), static_cast<std::size_t>(count));
+    return count;
+  }
+  const std::string& bytes() const noexcept { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+// A file's content as it stands, written raw through a device's writer.
+class CFileBytes final : public SERI::ISerializable {
+ public:
+  explicit CFileBytes(const std::string& bytes) : bytes_(bytes) {}
+  // Files are only written from here.
+  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override { return streamer; }
+  SERI::IOutputStreamer& write(SERI::IOutputStreamer& streamer) override {
+    streamer.writeBytes(bytes_.data(), static_cast<std::int32_t>(bytes_.size()));
+    streamer.flush();
+    return streamer;
+  }
+
+ private:
+  const std::string& bytes_;
+};
+
+// The names of a path: device first, file last; empty parts (a doubled or
+// a trailing separator) drop out.
+std::vector<std::string> namesOf(const std::string& path) {
+  std::vector<std::string> names;
+  std::string name;
+  for (const char c : path) {
+    if (c == '/' || c == '\\') {
+      if (!name.empty()) names.push_back(std::move(name));
+      name.clear();
+    } else {
+      name += c;
+    }
+  }
+  if (!name.empty()) names.push_back(std::move(name));
+  return names;
+}
+
+// The child of that exact name, else the first of that name in any case
+// (only where a file is looked for).
+PCC::CCatalogNode* childNamed(const SDDI::TCatalogFolderPtr& folder, const std::string& name,
+                              bool anyCase, MMU::CRcPtrConst<PCC::CCatalogNode>& held) {
+  held = MMU::CRcPtrConst<PCC::CCatalogNode>(folder->findChild(name));
+  if (held.isNull() && anyCase) {
+    std::vector<MMU::CRcPtrConst<PCC::CCatalogNode>> children;
+    folder->listChildren(-1, true, children);
+    std::string wanted = name;
+    SERI::toLowerCase(wanted);
+    for (const auto& child : children) {
+      std::string found = child->getName();
+      SERI::toLowerCase(found);
+      if (found == wanted) {
+        held = child;
+        break;
+      }
+    }
+  }
+  return const_cast<PCC::CCatalogNode*>(held.get());
+}
+
+// The name of the colour file beside a design file: its extension replaced
+// by ".inf" (added when it has none), in capitals beside a name in capitals.
+std::string colourFileName(const std::string& designFile) {
+  const std::size_t dot = designFile.rfind('.');
+  const std::string stem = dot == std::string::npos ? designFile : designFile.substr(0, dot);
+  std::string lower = stem;
+  SERI::toLowerCase(lower);
+  return stem + (lower != stem && std::none_of(stem.begin(), stem.end(), [](char c) { return c >= 'a' && c <= 'z'; })
+                     ? ".INF"
+                     : ".inf");
+}
+
+// The hoop type's outline as points, in its order; empty without geometry.
+UEPI::TStitchIteratorAccess outlineOf(std::int32_t hoopId) {
+  auto* const points = new UEPI::CSimpleStitchIterator();
+  const UEPI::TStitchIteratorAccess outline(points);
+  if (hoopId <= 0) return outline;
+  const HGD::THoopPtr hoop = HGD::getHoop(hoopId);
+  if (hoop.isNull()) {
+    traceLine(TCSI::eTraceWarning,
+              "CUICEbyControl::exportDesigns: hoop type " + std::to_string(hoopId) + " has no geometry; no outline.");
+    return outline;
+  }
+  for (const HGD::CLine* line : hoop->getOutline().getLines()) {
+    points->addPoint(line->getStartPoint().getX(), line->getStartPoint().getY(), UEPI::eStitchKindStitch);
+  }
+  return outline;
+}
+
+// The largest coordinate a stitch entry holds exactly, as the design files
+// bound it.
+constexpr double kPositionLimit = 8388607.0;
+
+bool isPlacing(const STransformRequest& request) {
+  for (const double value : {request.scaleX, request.scaleY, request.angle, request.moveX, request.moveY}) {
+    if (!std::isfinite(value)) return false;
+  }
+  return request.scaleX != 0.0 && request.scaleY != 0.0;
+}
+
+// Whether the map keeps the extent, and so every entry in it, inside the
+// coordinates an entry holds.
+bool staysInRange(const UEPI::CDesignTransformation& placing, const UEPI::CDesignRect& extent) {
+  for (const double x : {double(extent.getLeft()), double(extent.getRight())}) {
+    for (const double y : {double(extent.getBottom()), double(extent.getTop())}) {
+      const double mapped[2] = {placing.getM11() * x + placing.getM12() * y + placing.getDx(),
+                                placing.getM21() * x + placing.getM22() * y + placing.getDy()};
+      for (const double v : mapped) {
+        if (!(std::fabs(v) <= kPositionLimit)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::mutex CUICEbyControl::instanceLock_;
+CUICEbyControl* CUICEbyControl::instance_ = nullptr;
+
+CUICEbyControl::CUICEbyControl(oxf::OMThread* thread) : CMsgBusClient(thread) {}
+
+CUICEbyControl::~CUICEbyControl() {
+  {
+    std::lock_guard lock(instanceLock_);
+    if (instance_ == this) instance_ = nullptr;
+  }
+  if (isSubscribed()) unsubscribe();
+}
+
+bool CUICEbyControl::start() {
+  UEPI::IUepMGR* const manager = UEPI::IUepMGR::getInstance();
+  MSBI::IMsgBusMGR* const bus = MSBI::IMsgBusMGR::instance();
+  if (manager == nullptr || bus == nullptr || bus->getBus() == nullptr) {
+    traceLine(TCSI::eTraceError, "CUICEbyControl::start: there is no design manager or no message bus.");
+    return false;
+  }
+  if (!startBehavior()) return false;
+  // Nothing is in the hoop yet, so no design is touched off the thread.
+  manager->setRecalculationThread(getReactiveThread());
+  enableMsgType(MSBI::eMsgEbyLoadStitchData, true);
+  subscribe(kBusPriority);
+  std::lock_guard lock(instanceLock_);
+  instance_ = this;
+  return true;
+}
+
+void CUICEbyControl::stop() {
+  {
+    std::lock_guard lock(instanceLock_);
+    if (instance_ == this) instance_ = nullptr;
+  }
+  if (isSubscribed()) unsubscribe();
+  if (!isBehaviorStarted()) return;
+  oxf::OMOSEventFlag done;
+  auto* const last = new evUICEbyRequest([&done](CUICEbyControl& control) {
+    control.clearDesigns();
+    if (UEPI::IUepMGR* const manager = UEPI::IUepMGR::getInstance()) manager->setRecalculationThread(nullptr);
+    done.signal();
+  });
+  if (!send(last)) {
+    delete last;
+    traceLine(TCSI::eTraceError, "CUICEbyControl::stop: the control's queue is full; its designs stay.");
+    return;
+  }
+  done.wait();
+}
+
+bool CUICEbyControl::post(TJob job) {
+  std::lock_guard lock(instanceLock_);
+  if (instance_ == nullptr) return false;
+  auto* const request = new evUICEbyRequest(std::move(job));
+  if (instance_->send(request)) return true;
+  delete request;
+  traceLine(TCSI::eTraceError, "CUICEbyControl::post: the control's queue is full; the request is dropped.");
+  return false;
+}
+
+oxf::TakeEventStatus CUICEbyControl::handleEvent(oxf::OMEvent& ev) {
+  if (ev.getId() == evUICEbyRequest_id) {
+    static_cast<evUICEbyRequest&>(ev).run(*this);
+    return oxf::eEventConsumed;
+  }
+  return CMsgBusClient::handleEvent(ev);
+}
+
+UEPI::ICombinedDesign* CUICEbyControl::designs(const char* who) {
+  UEPI::IUepMGR* const manager = UEPI::IUepMGR::getInstance();
+  UEPI::ICombinedDesign* const combined = manager != nullptr ? manager->getCombinedDesign() : nullptr;
+  if (combined == nullptr) traceLine(TCSI::eTraceError, std::string(who) + ": there is no design manager.");
+  return combined;
+}
+
+// ---- the bus
+
+void CUICEbyControl::onMsgEbyLoadStitchData(MSBI::CMsgEbyLoadStitchData& msg) {
+  constexpr const char* kWho = "CUICEbyControl::onMsgEbyLoadStitchData";
+  UEPI::ICombinedDesign* const combined = designs(kWho);
+  if (combined == nullptr) return;
+  const std::string name = msg.getEntry().isNull() ? std::string() : msg.getEntry()->getName();
+  const UEPI::IDesign* const design = combined->loadAndAddDesign(msg.getReader(), msg.getEntry(), 0);
+  if (design == nullptr) {
+    traceLine(TCSI::eTraceError, std::string(kWho) + ": the design <" + name + "> to stitch out was not loaded.");
+    return;
+  }
+  traceLine(TCSI::eTraceInfo, std::string(kWho) + ": the design <" + name + "> to stitch out is design " +
+                                  std::to_string(design->getDesignId()) + ".");
+}
+
+// ---- paths
+
+bool CUICEbyControl::findPlace(const char* who, const std::string& path, std::string& device,
+                               std::vector<std::string>& names) {
+  names = namesOf(path);
+  if (names.size() < 2) {
+    traceLine(TCSI::eTraceError, std::string(who) + ": the path <" + path + "> names no file of a device.");
+    return false;
+  }
+  for (const std::string& name : names) {
+    if (!SDDI::acceptNodeName(traceSource(), who, name)) return false;
+  }
+  device = names.front();
+  names.erase(names.begin());
+  return true;
+}
+
+bool CUICEbyControl::walkFolders(const char* who, const std::string& device,
+                                 SDDI::CSynchronousStorageDeviceCatalog& catalog,
+                                 const std::vector<std::string>& names, SPlace& place) {
+  place.folder = catalog.getRootFolder();
+  if (place.folder.isNull()) {
+    traceLine(TCSI::eTraceError, std::string(who) + ": the device <" + device + "> cannot be opened.");
+    return false;
+  }
+  for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+    MMU::CRcPtrConst<PCC::CCatalogNode> held;
+    PCC::CCatalogNode* const child = childNamed(place.folder, names[i], false, held);
+    if (child == nullptr || child->isEntry()) {
+      traceLine(TCSI::eTraceError, std::string(who) + ": there is no folder <" + names[i] + ">.");
+      return false;
+    }
+    place.folder = SDDI::TCatalogFolderPtr(static_cast<PCC::CCatalogFolder*>(child));
+  }
+  place.leaf = names.back();
+  return true;
+}
+
+// ---- the operations
+
+bool CUICEbyControl::loadDesign(const std::string& path, SDesignFacts& facts) {
+  constexpr const char* kWho = "CCmdUEPLoadDesign";
+  std::string device;
+  std::vector<std::string> names;
+  if (!findPlace(kWho, path, device, names)) return false;
+  SDDI::CSynchronousStorageDeviceCatalog catalog(device);
+  SPlace place;
+  if (!walkFolders(kWho, device, catalog, names, place)) return false;
+  MMU::CRcPtrConst<PCC::CCatalogNode> held;
+  PCC::CCatalogNode* const node = childNamed(place.folder, place.leaf, true, held);
+  if (node == nullptr || !node->isEntry()) {
+    traceLine(TCSI::eTraceError, std::string(kWho) + ": there is no file <" + place.leaf + ">.");
+    return false;
+  }
+  const SDDI::TCatalogEntryPtr entry(static_cast<PCC::CCatalogEntry*>(node));
+  const SDDI::TCatalogReaderPtr reader = catalog.openCatalogEntryReader(entry);
+  if (reader.isNull()) {
+    traceLine(TCSI::eTraceError, std::string(kWho) + ": the file <" + place.leaf + "> cannot be read.");
+    return false;
+  }
+  UEPI::ICombinedDesign* const combined = designs(kWho);
+  if (combined == nullptr) return false;
+  UEPI::IDesign* const design = combined->loadAndAddDesign(reader, entry, 0);
+  if (design == nullptr) return false;
+  facts.designId = design->getDesignId();
+  facts.layers = design->getStopLayerIterator().get()->getCount();
+  facts.entries = design->getStitchIterator().get()->getCount();
+  facts.extent = design->getExtent(false);
+  traceLine(TCSI::eTraceInfo, std::string(kWho) + ": <" + path + "> is design " + std::to_string(facts.designId) +
+                                  " of " + std::to_string(facts.layers) + " layers.");
+  return true;
+}
+
+bool CUICEbyControl::transformDesign(const STransformRequest& request, TFinished finished) {
+  constexpr const char* kWho = "CCmdUEPTransformDesign";
+  UEPI::ICombinedDesign* const combined = designs(kWho);
+  if (combined == nullptr) return false;
+  // Id 0 places all designs as one.
+  UEPI::IDesign* design = nullptr;
+  if (request.designId > 0) {
+    design = combined->findDesign(request.designId);
+  } else if (request.designId == 0 && countDesigns() > 0) {
+    design = combined;
+  }
+  if (design == nullptr) {
+    traceLine(TCSI::eTraceError, std::string(kWho) + (request.designId == 0
+                                                          ? std::string(": there is no design in the hoop.")
+                                                          : ": there is no design " + std::to_string(request.designId) + "."));
+    return false;
+  }
+  if (!isPlacing(request)) {
+    traceLine(TCSI::eTraceError, std::string(kWho) + ": a scale of 0, or a value that is no finite number, places nothing.");
+    return false;
+  }
+  const UEPI::CDesignRect extent = design->getExtent(false);
+  const double cx = extent.getCentreX();
+  const double cy = extent.getCentreY();
+  UEPI::CDesignTransformation placing;
+  placing.translate(-cx, -cy);
+  placing.scale(request.scaleX, request.scaleY);
+  if (request.angle != 0.0) placing.rotate(0.0, 0.0, request.angle);
+  placing.translate(cx + request.moveX, cy + request.moveY);
+  if (!staysInRange(placing, extent)) {
+    traceLine(TCSI::eTraceError, std::string(kWho) + ": the placing would take the design beyond ±" +
+                                     std::to_string(kPositionLimit) + " (0.1 mm); it stays where it is.");
+    return false;
+  }
+  design->transform(placing);
+  stopRecalculation();
+  finished_ = std::move(finished);
+  // Without a design to recalculate the end has been told already, and
+  // there is nothing to stop.
+  running_ = combined->recalculateStitchData(&progress_);
+  return true;
+}
+
+void CUICEbyControl::CProgress::onFinished(bool success) {
+  control_.running_ = nullptr;
+  const TFinished finished = std::exchange(control_.finished_, {});
+  if (finished) finished(success);
+}
+
+void CUICEbyControl::stopRecalculation() {
+  if (running_ == nullptr) return;
+  UEPI::IUepStopWorkCB* const running = std::exchange(running_, nullptr);
+  running->stopWork();
+  // A stop that reached no design leaves the caller waiting otherwise.
+  if (const TFinished finished = std::exchange(finished_, {})) finished(false);
+}
+
+bool CUICEbyControl::writeFile(const char* who, SDDI::CSynchronousStorageDeviceCatalog& catalog,
+                               const SPlace& place, const std::string& name, const std::string& bytes) {
+  MMU::CRcPtrConst<PCC::CCatalogNode> held;
+  PCC::CCatalogNode* const node = childNamed(place.folder, name, true, held);
+  SDDI::TCatalogEntryPtr entry;
+  if (node != nullptr && node->isEntry()) {
+    entry = SDDI::TCatalogEntryPtr(static_cast<PCC::CCatalogEntry*>(node));
+  } else if (node == nullptr) {
+    entry = catalog.createCatalogEntry(place.folder, name, SDDI::TPropertiesPtr());
+  }
+  const SDDI::TCatalogWriterPtr writer = entry.isNull() ? SDDI::TCatalogWriterPtr() : catalog.openCatalogEntryWriter(entry);
+  CFileBytes content(bytes);
+  if (writer.isNull() || !writer->write(content)) {
+    traceLine(TCSI::eTraceError, std::string(who) + ": the file <" + name + "> cannot be written.");
+    return false;
+  }
+  return true;
+}
+
+bool CUICEbyControl::exportDesigns(const std::string& path, EExportKind kind, std::int32_t hoopId) {
+  constexpr const char* kWho = "CCmdUEPExportDesign";
+  std::string device;
+  std::vector<std::string> names;
+  if (!findPlace(kWho, path, device, names)) return false;
+  UEPI::ICombinedDesign* const combined = designs(kWho);
+  if (combined == nullptr) return false;
+  SDDI::CSynchronousStorageDeviceCatalog catalog(device);
+  SPlace place;
+  if (!walkFolders(kWho, device, catalog, names, place)) return false;
+  if (kind == EExportKind::eSvg) {
+    CBytesWriter picture;
+    combined->exportSvg(picture, outlineOf(hoopId));
+    return writeFile(kWho, catalog, place, place.leaf, picture.bytes());
+  }
+  std::string stream;
+  {
+    SERI::CBinaryBufferWriter out(stream);
+    SERI::CObj2ByteStream streamer(&out);
+    combined->writeTo(streamer);
+    streamer.flush();
+  }
+  if (!writeFile(kWho, catalog, place, place.leaf, stream)) return false;
+  const UEPI::ICombinedDesign::TParameterPtr colours = combined->getColourInformation();
+  const PARI::CVariant* const value = colours.isNull() ? nullptr : colours->getValue(PARI::TEMP, true);
+  if (value == nullptr || !value->isByteArray()) {
+    traceLine(TCSI::eTraceError, std::string(kWho) + ": the designs' colour data cannot be made.");
+    return false;
+  }
+  const BTI::CByteArray& bytes = value->getByteArray();
+  const std::string data(reinterpret_cast<const char*>(bytes.getDataPtr()), bytes.getSize());
+  return writeFile(kWho, catalog, place, colourFileName(place.leaf), data);
+}
+
+void CUICEbyControl::clearDesigns() {
+  stopRecalculation();
+  if (UEPI::ICombinedDesign* const combined = designs("CCmdUEPClearDesigns")) combined->clear();
+}
+
+std::int32_t CUICEbyControl::countDesigns() {
+  UEPI::ICombinedDesign* const combined = designs("CUICEbyControl::countDesigns");
+  return combined == nullptr ? 0 : combined->getDesignIterator().get()->getCount();
+}
+
+}  // namespace UICEby

@@ -1,0 +1,158 @@
+// The embroidery component's control: the one place where the designs in
+// the hoop (the design manager's combined design) are loaded, placed,
+// exported and cleared, all on the control's own thread, which is also the
+// thread on which recalculated stitches are applied.
+//
+// Work reaches it in two ways:
+// - `CMsgEbyLoadStitchData` on the message bus (a host's stitch-out): the
+//   design is read once through the message's reader and added after the
+//   last design; the reader is let go with the message, so the host hears
+//   how the read ended.
+// - Requests (`post`), made by the development script commands: a job that
+//   runs on the control's thread, one at a time, in posting order.
+//
+// Paths name a storage device, its folders and a file, joined by "/" or
+// "\" ("EBY_PC_CARD/ROSE.EXP"). Every name is checked as a device checks a
+// name from outside before any device is asked, so a path cannot leave its
+// device. Folders are found by their exact names, the file by its exact
+// name, else by the first that matches without regard to case.
+//
+// A recalculation runs for every design whose scale needs one, in one bus
+// request; the caller of `transformDesign` hears its end once. A new
+// recalculation, a clear and the stop end the one still running first.
+//
+// Threads: `start` and `stop` on the thread that owns the control (the user
+// interface's manager), the operations on the control's thread; `post` and
+// the instance from any thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/msbi/msg_bus_client.h"
+#include "core/msbi/msg_types.h"
+#include "designs/uepi/design.h"
+#include "designs/uepi/design_rect.h"
+#include "storage/sddi/synchronous_catalog.h"
+
+namespace UICEby {
+
+// What a script learns of a loaded design.
+struct SDesignFacts {
+  std::int32_t designId = 0;
+  std::int32_t layers = 0;
+  std::int32_t entries = 0;
+  UEPI::CDesignRect extent;
+};
+
+// How a design is placed: scaled and turned about its centre, then moved.
+struct STransformRequest {
+  std::int32_t designId = 0;
+  double scaleX = 1.0;
+  double scaleY = 1.0;
+  double angle = 0.0;
+  double moveX = 0.0;
+  double moveY = 0.0;
+};
+
+// What an export writes: the picture (with the hoop's outline) or the
+// expanded-format stream with its colour data beside it.
+enum class EExportKind { eSvg, eExp };
+
+class CUICEbyControl final : public MSBI::CMsgBusClient {
+ public:
+  static constexpr std::int32_t kBusPriority = 1;
+  using TJob = std::function<void(CUICEbyControl&)>;
+  // Told once, on the control's thread, whether the recalculation succeeded.
+  using TFinished = std::function<void(bool)>;
+
+  // Bound to the thread; not started.
+  explicit CUICEbyControl(oxf::OMThread* thread);
+  ~CUICEbyControl() override;
+
+  const char* getHandlerName() const override { return "CUICEbyControl"; }
+
+  // Starts the behaviour, subscribes to the bus, gives the control's thread
+  // to the design manager and becomes the instance; false when there is no
+  // bus or no design manager.
+  bool start();
+  // Leaves the instance and the bus, then on the control's thread ends a
+  // running recalculation, clears the designs and takes the thread back from
+  // the design manager; returns when that is done. The caller must not be
+  // on the control's thread.
+  void stop();
+
+  // Queues the job for the running control's thread; false when no control
+  // runs.
+  static bool post(TJob job);
+
+  // ---- the operations, on the control's thread ----
+  // Loads the file after the last design; false (an error line says why)
+  // when the path is refused, the file is missing or is no design.
+  bool loadDesign(const std::string& path, SDesignFacts& facts);
+  // Places the design (id 0: all designs as one) and recalculates what
+  // needs it; `finished` hears the
+  // end (at once when nothing needs a recalculation). False, without
+  // calling `finished` and without moving anything, when no design has the
+  // id, a scale is 0, a value is no finite number, or the placing would take
+  // the design beyond the coordinates an entry holds.
+  bool transformDesign(const STransformRequest& request, TFinished finished);
+  // Writes all designs to the file; for the expanded format the colour data
+  // go to the file of the same name ending in ".inf". The outline of the
+  // hoop type (none for a type without geometry) frames the picture.
+  bool exportDesigns(const std::string& path, EExportKind kind, std::int32_t hoopId);
+  // Ends a running recalculation and deletes every design.
+  void clearDesigns();
+  // The designs now in the hoop.
+  std::int32_t countDesigns();
+
+  // The bus: a host's design to stitch out.
+  void onMsgEbyLoadStitchData(MSBI::CMsgEbyLoadStitchData& msg) override;
+  // Requests, then the bus messages.
+  oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override;
+
+ private:
+  // Forwards the end of a recalculation to the one waiting for it.
+  class CProgress final : public UEPI::IUepProgressCB {
+   public:
+    explicit CProgress(CUICEbyControl& control) : control_(control) {}
+    void onFinished(bool success) override;
+
+   private:
+    CUICEbyControl& control_;
+  };
+  struct SPlace {
+    SDDI::TCatalogFolderPtr folder;
+    std::string leaf;
+  };
+
+  // The combined design of the design manager, or none (an error line).
+  UEPI::ICombinedDesign* designs(const char* who);
+  // Ends the recalculation that runs: its caller hears false.
+  void stopRecalculation();
+  // The device and the names below it; false (an error line) when a name
+  // is refused or the path names no file.
+  bool findPlace(const char* who, const std::string& path, std::string& device,
+                 std::vector<std::string>& names);
+  // The folder that holds the file, and the file's name; false (an error
+  // line) when the device does not open or a folder is missing.
+  bool walkFolders(const char* who, const std::string& device, SDDI::CSynchronousStorageDeviceCatalog& catalog,
+                   const std::vector<std::string>& names, SPlace& place);
+  // Writes the bytes as the file's whole content, making the entry when the
+  // folder lacks it.
+  bool writeFile(const char* who, SDDI::CSynchronousStorageDeviceCatalog& catalog,
+                 const SPlace& place, const std::string& name, const std::string& bytes);
+
+  CProgress progress_{*this};
+  UEPI::IUepStopWorkCB* running_ = nullptr;
+  TFinished finished_;
+  bool subscribedHere_ = false;
+
+  static std::mutex instanceLock_;
+  static CUICEbyControl* instance_;
+};
+
+}  // namespace UICEby
