@@ -137,6 +137,7 @@ ENTRIES = [
     *block(2017, ["EBY_LAYER_SET_" + name for name in
                   ["STANDARD", "SLICRA", "PIGMO", "CRYSTAL", "LOOPING", "DOTTRA"]], setting, "EBY",
            "design feed, on a layer change"),
+    config(2023, "EBY_EmbroideryFootGroups", "EBY", "the module's hoop object"),
     # Designs, stitch regulator, update, user interface, sewing advice.
     row(2101, "HoopData", CONFIG, "EBY_DATA", "hoop geometry (object id = hoop type)", [1]),
     row(2102, "VastrimData", CONFIG, "EBY_DATA", "hoop geometry", [1]),

@@ -1,7 +1,8 @@
 // The subsystem managers of the start-up order, run through the whole life
 // cycle on virtual time over a data root holding the factory data and the
 // sewing processor's services as the entry makes them: the machine control
-// asks for Sewing and ends the run on the user's stop request.
+// goes through its phases in the life cycle's order, asks for Sewing and
+// ends the run on the user's stop request.
 #include "app/application_main.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "machine/mac/machine_controller_mgr.h"
+#include "machine/maci/machine_controller_mgr.h"
 #include "machine/maci/mode_msgs.h"
 #include "machine/maci/msg_mac_system_mode_changed.h"
 #include "machine/pdci/pointing_device_control_mgr.h"
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
 #include "start_up_run.h"
 #include "system/sym/sub_system_runner.h"
 #include "system/sym/system_mgr.h"
@@ -58,6 +63,37 @@ TEST_F(StartUpOrder, MachineControlEntersSewingAndEndsTheRunOnRequest) {
   EXPECT_TRUE(entry_->ended());
   EXPECT_EQ(SYM::CSystemMGR::peekInstance(), nullptr);
   EXPECT_TRUE(capture_->has("*********** Bye ************"));
+}
+
+// The machine controller's calls from the system manager, in order.
+std::vector<std::string> machineControllerPhases(const std::vector<std::string>& lines) {
+  std::vector<std::string> phases;
+  for (const std::string& line : lines) {
+    const std::size_t at = line.find("MAC->");
+    if (at != std::string::npos) phases.push_back(line.substr(at + 5));
+  }
+  return phases;
+}
+
+// The machine controller in the whole start-up series: the first run mode
+// is entered before the start, so the investigation is over and the
+// investigator gone once the system has started; the figures are out; the
+// end prepares, then deletes.
+TEST_F(StartUpOrder, TheMachineControllerGoesThroughItsPhasesInTheLifeCyclesOrder) {
+  runEntry();
+  auto* const machine = dynamic_cast<MAC::CMachineControllerMGR*>(MACI::IMachineControllerMGR::instance());
+  ASSERT_NE(machine, nullptr);
+  EXPECT_EQ(machine->getInvestigator(), nullptr) << "deleted at the start";
+  ASSERT_NE(machine->getMaintenanceWatchDog(), nullptr);
+  EXPECT_TRUE(machine->getMaintenanceWatchDog()->isChecked());
+  EXPECT_FALSE(PARI::getLastParameterChanged(PARI::VYX_SW_VERSION).isNull()) << "the system's start published it";
+  stopRun();
+  EXPECT_TRUE(entry_->ended());
+  EXPECT_EQ(machineControllerPhases(capture_->lines()),
+            (std::vector<std::string>{"doCreateSubSystem()", "doResolveRelations()", "doReadConfiguration()",
+                                      "doInitialize()", "doCalibrate()", "doPostCalibrate()",
+                                      "doEnterRunMode(Sewing)", "doStart()", "doPrepareTerminate()",
+                                      "doTerminate()"}));
 }
 
 // A request as a host or a script sends it: made like the message factory

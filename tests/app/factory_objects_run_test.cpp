@@ -24,11 +24,13 @@
 #include "designs/hgd/get_hoop.h"
 #include "designs/hgd/hoop.h"
 #include "designs/hgd/vastrim.h"
+#include "embroidery/emmcmd/eby_hoop.h"
 #include "embroidery/emmcmd/speed_stitch_length.h"
 #include "core/msgi/channel_fixture.h"
 #include "emulator/pfei/item_messages.h"
 #include "machine/ccv/condition_servers.h"
 #include "machine/ccv/condition_sets.h"
+#include "machine/mac/machine_controller_mgr.h"
 #include "machine/mac/machine_observer.h"
 #include "machine/mac/maintenance_watchdog.h"
 #include "machine/mac/mode_change_restrictor.h"
@@ -101,13 +103,20 @@ PLAI::IPersistenceMGR& persistence() {
   return *manager;
 }
 
+// A value read as the type of `like`; -1 or "none" when there is none.
+std::int32_t valueAs(const PARI::CVariant* value, std::int32_t /*like*/) {
+  return value != nullptr && !value->isNull() ? value->getLong() : -1;
+}
+std::string valueAs(const PARI::CVariant* value, const std::string& /*like*/) {
+  return value != nullptr && value->isString() ? value->getString() : std::string("none");
+}
+
 // The DEFAULT or, with `user`, the effective value of the set's member as a
 // long; -1 when it has none.
 std::int32_t valueOf(const PARI::CParamSetPacker& set, std::int32_t id, bool user = false) {
   const PARI::TParameterPtr member = set.getParameterById(id);
   if (member.isNull()) return -1;
-  const PARI::CVariant* value = member->getValue(user ? PARI::TEMP : PARI::DEFAULT, user);
-  return value != nullptr && !value->isNull() ? value->getLong() : -1;
+  return valueAs(member->getValue(user ? PARI::TEMP : PARI::DEFAULT, user), std::int32_t{0});
 }
 
 // The DEFAULT of the set's member as a list of doubles; empty when it has
@@ -283,10 +292,12 @@ void store(SERI::IComplexType& object) {
   ASSERT_TRUE(stored.isSuccessful());
 }
 
-// A user's value of a member of a stored parameter set, saved as its owner
-// saves it; a later start loads it beside the factory value and publishes
-// it (a set loaded only on request is not published at the start).
-SMachineWrite savedUserValue(const char* set, std::int32_t id, std::int32_t value, bool publishedAtStart = true) {
+// A user's value (a long or a text) of a member of a stored parameter set,
+// saved as its owner saves it; a later start loads it beside the factory
+// value and publishes it (a set loaded only on request is not published at
+// the start).
+template <class T>
+SMachineWrite savedUserValue(const char* set, std::int32_t id, T value, bool publishedAtStart = true) {
   return {[=] {
             PARI::CParamSetPacker packer(set);
             ASSERT_TRUE(persistence().loadObject(packer, set));
@@ -298,12 +309,16 @@ SMachineWrite savedUserValue(const char* set, std::int32_t id, std::int32_t valu
           [=] {
             PARI::CParamSetPacker packer(set);
             ASSERT_TRUE(persistence().loadObject(packer, set));
-            EXPECT_EQ(valueOf(packer, id, true), value) << id << ": the user's value is kept";
-            EXPECT_NE(valueOf(packer, id), value) << id << ": the factory value stays beside it";
+            const PARI::TParameterPtr member = packer.getParameterById(id);
+            ASSERT_FALSE(member.isNull()) << id;
+            EXPECT_EQ(valueAs(member->getValue(PARI::TEMP, true), value), value)
+                << id << ": the user's value is kept";
+            EXPECT_NE(valueAs(member->getValue(PARI::DEFAULT, false), value), value)
+                << id << ": the factory value stays beside it";
             if (!publishedAtStart) return;
             const PARI::TParameterConstPtr published = PARI::getLastParameterChanged(id);
             ASSERT_FALSE(published.isNull()) << id << " is published at the start";
-            EXPECT_EQ(published->getValue(PARI::TEMP, true)->getLong(), value)
+            EXPECT_EQ(valueAs(published->getValue(PARI::TEMP, true), value), value)
                 << id << ": the start publishes the user's value";
           }};
 }
@@ -827,6 +842,28 @@ const std::vector<SObjectRow>& objectRows() {
           ASSERT_TRUE(dog.load());
           EXPECT_EQ(dog.LubricationWarningLimit, 5u) << "the stored limit is kept";
         }}},
+      // The machine controller's set: the welcome text, empty, which the
+      // start sends with the welcome message and the user interface sets.
+      {"MAC", 1, 1, "MAC/MAC%u.xml", true,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         const PARI::TParameterPtr welcome = set.getParameterById(PARI::VYX_WELCOME_TEXT);
+         ASSERT_FALSE(welcome.isNull()) << "the set answers the welcome text";
+         const PARI::CVariant* text = welcome->getValue(PARI::DEFAULT, false);
+         ASSERT_NE(text, nullptr);
+         ASSERT_TRUE(text->isString());
+         EXPECT_EQ(text->getString(), "");
+         EXPECT_FALSE(PARI::getLastParameterChanged(PARI::VYX_WELCOME_TEXT).isNull()) << "it is published";
+       },
+       savedUserValue("MAC", PARI::VYX_WELCOME_TEXT, std::string("Hello"))},
+      {"MAC_RotaryHookConfiguration", 1, 1, "MAC/MAC_RotaryHookConfiguration%u.xml", false,
+       [](const SObjectRow&) {
+         MAC::CRotaryHookConfiguration configuration;
+         configuration.RotaryHookSelect = true;
+         ASSERT_TRUE(persistence().loadObject(configuration));
+         EXPECT_FALSE(configuration.RotaryHookSelect);
+       }},
       {"VFM::CKeyCodeMap", 1, 1, "VFM/VFM_CKeyCodeMap%u.xml", false,
        [](const SObjectRow&) {
          VFM::CKeyCodeMap map;
@@ -927,6 +964,22 @@ const std::vector<SObjectRow>& objectRows() {
        savedUserValue("EBY_LAYER_SET_LOOPING", PARI::EBY_MAX_SPEED, 250, false)},
       {"EBY_LAYER_SET_DOTTRA", 1, 1, "EBY/EBY_LAYER_SET_DOTTRA%u.xml", true, layerSet(600),
        savedUserValue("EBY_LAYER_SET_DOTTRA", PARI::EBY_MAX_SPEED, 250, false)},
+      // Ours: the sewing feet and the threadless tools' feet change the hoop
+      // types to their families; the looping foot, which sews with thread,
+      // keeps the base types.
+      {"EBY_EmbroideryFootGroups", 1, 1, "EBY/EBY_EmbroideryFootGroups%u.xml", false,
+       [](const SObjectRow&) {
+         EMMCmd::CEmbroideryFootGroups groups;
+         ASSERT_TRUE(persistence().loadObject(groups));
+         EXPECT_EQ(groups.FirstGroup, (std::vector<std::string>{"5MM", "9MM"}));
+         EXPECT_EQ(groups.SecondGroup, (std::vector<std::string>{"PN", "CT", "CR", "PT"}));
+         // Every name is a foot the machine knows.
+         for (const auto* group : {&groups.FirstGroup, &groups.SecondGroup}) {
+           for (const std::string& foot : *group) {
+             EXPECT_TRUE(persistence().isClassInCatalog(("VYX_PFT_" + foot).c_str())) << foot;
+           }
+         }
+       }},
       {"INTERN_SEW_STITCHES", 1, 16, "SEW_DATA/INTERN_SEW_STITCHES%u.xml", true,
        [](const SObjectRow&) { listsEveryDevice(kSewDevices); }, madeEntry("MyCombination")},
       {"INTERN_EBY_DESIGNS", 1, 7, "EBY_DATA/INTERN_EBY_DESIGNS%u.xml", true,

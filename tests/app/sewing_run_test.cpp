@@ -19,6 +19,7 @@
 #include "core/msbi/sew_msg_types.h"
 #include "core/msgi/channel_fixture.h"
 #include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "sewing/controller/swc/sewing_controller_interface.h"
@@ -224,7 +225,14 @@ TEST_F(SewingRun, LoadsACombinationByBusMessageConfirmsTheStartAndSendsSnapshots
 // shows, and after the reselection the pattern rebuilt for the new size is
 // shown: a second change must not stretch the rebuilt pattern by the whole
 // size again.
+//
+// A size is rebuilt by the elongation-and-density editor, which the
+// machine's model chooses; without a model, only while no welcome text is
+// known. The start publishes the factory's welcome text, and nothing in the
+// emulator publishes a model, so the run says which machine it is: one that
+// sizes its patterns by elongation and density.
 TEST_F(SewingRun, EachSizeChangeShowsThePatternAtTheSizeAskedFor) {
+  constexpr std::int32_t kModelSizingByElongationAndDensity = 1;
   const REZ::TElementPtr pattern = zigzag("zigzag", 9);
   pattern->setProperty(PARI::TParameterPtr(new PARI::CParameter(
       PARI::SEW_ELONGATION_SIZE_FACTOR, new PARI::CVariant(1.0F), new PARI::CVariant(0.1F),
@@ -234,6 +242,13 @@ TEST_F(SewingRun, EachSizeChangeShowsThePatternAtTheSizeAskedFor) {
   program->addChild(asStored(pattern));
   vyxtest::CSnapshotListener screens("sewing screens");
   startSewingWith(program, screens);
+  ASSERT_FALSE(PARI::getLastParameterChanged(PARI::VYX_WELCOME_TEXT).isNull())
+      << "the start publishes the welcome text of the set MAC";
+  onSewingThread([&] {
+    PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender model;
+    (void)model.send(PARI::TParameterConstPtr(new PARI::CParameter(
+        PARI::VYX_MODEL, new PARI::CVariant(kModelSizingByElongationAndDensity))));
+  });
   letPeriodsPass(2);
   ASSERT_FALSE(screens.snapshots().empty()) << "no snapshot on the bus";
   const std::int32_t natural = lengthOf(screens.snapshots().back().combination, 0);

@@ -21,6 +21,7 @@
 #include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
 #include "machine/mac/machine_controller_mgr.h"
 #include "machine/mac/startup_mode_investigator.h"
+#include "parameters/pari/param_messages.h"
 #include "stitchprogram/supply/rez/rez_manager.h"
 #include "storage/sdd/device_mgr.h"
 #include "storage/sddi/device_mgr.h"
@@ -140,6 +141,7 @@ class StartUpRun : public vyxtest::SystemRuntime {
     // Class-wide values of the messages start empty with each process.
     CCVI::detail::forgetItemStates();
     CCVI::detail::forgetLimits();
+    PARI::detail::forgetLastParameterValues();
     startedNotices() = 0;
     MAC::CMachineControllerMGR::setStartedNotice(&noteStarted);
     SYM::CSystemMGR::create();

@@ -118,7 +118,7 @@ CMachineControllerMGR::~CMachineControllerMGR() { doTerminate(); }
 
 void CMachineControllerMGR::doCreateSubSystem() {
   oxf::OMThread* const thread = getThread();
-  modeController_ = std::make_unique<CModeController>(thread);
+  modeController_ = std::make_unique<CModeController>(thread, std::move(systemManagerAccess_));
   busClient_ = std::make_unique<CMessageBusClient>(getName(), modeController_.get(), thread);
   investigator_ = std::make_unique<CStartupModeInvestigator>(modeController_.get(), &busClient_->getMacSet(), thread);
   machineObserver_ = std::make_unique<CMachineObserver>(thread);

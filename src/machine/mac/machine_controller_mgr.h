@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "machine/mac/machine_observer.h"
 #include "machine/mac/maintenance_watchdog.h"
@@ -143,6 +144,11 @@ class CMachineControllerMGR final : public SYMI::TPassiveSubSystemMGR<MACI::IMac
   void readRotaryHookConfiguration();
   // What the system's start publishes; tests give their own.
   void setSystemFigures(const CSystemFigures& figures) { figures_ = figures; }
+  // The mode controller made next talks to this system manager instead of
+  // the process's; tests give their own.
+  void setSystemManagerAccess(std::unique_ptr<ISystemManagerAccess> access) noexcept {
+    systemManagerAccess_ = std::move(access);
+  }
 
   // The user asked the emulator to stop. Any thread; nothing is done in a
   // signal handler. Goes through the mode controller once it runs, else to
@@ -165,6 +171,7 @@ class CMachineControllerMGR final : public SYMI::TPassiveSubSystemMGR<MACI::IMac
   std::unique_ptr<CChangeRunModeCB> changeRunModeCB_;
   std::unique_ptr<CMaintenanceWatchDog> watchDog_;
   std::optional<CSystemFigures> figures_;
+  std::unique_ptr<ISystemManagerAccess> systemManagerAccess_;
   bool firstRunModeSet_ = false;
 };
 

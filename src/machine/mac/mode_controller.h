@@ -124,6 +124,7 @@ class CModeController final : public MACI::IMachineController,
   // running).
   void requestStop();
   void setChangeRunModeCB(SYMI::IChangeRunModeCB* callback) noexcept { changeRunModeCB_ = callback; }
+  SYMI::IChangeRunModeCB* getChangeRunModeCB() const noexcept { return changeRunModeCB_; }
   // The system manager has entered every manager into the modes (any
   // thread).
   void onSystemManagerDone();

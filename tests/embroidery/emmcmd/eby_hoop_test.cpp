@@ -7,11 +7,14 @@
 
 #include <array>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "embroidery/emmcmd/hoop_fixture.h"
+#include "support/factory_dir.h"
 #include "support/trace_capture.h"
 
 namespace {
@@ -107,6 +110,22 @@ TEST_F(HoopObject, StoredFootGroupsAreLoaded) {
   EXPECT_EQ(fresh->hoopTypeOfModuleCode(7), 107);
   foot("C");
   EXPECT_EQ(fresh->hoopTypeOfModuleCode(7), 207);
+  runner->run([&] { fresh.reset(); });
+}
+
+TEST_F(HoopObject, TheFactoryFootGroupsGiveTheFamiliesOfTheirFeet) {
+  std::ifstream in(vyxtest::factoryDir() + "/EBY/EBY_EmbroideryFootGroups1.xml", std::ios::binary);
+  store.objects[{"EBY_EmbroideryFootGroups", 1}] = std::string(std::istreambuf_iterator<char>(in), {});
+  std::unique_ptr<CEbyHoop> fresh = makeOn<CEbyHoop>(*runner);
+  struct SCase {
+    const char* foot;
+    std::int32_t type;  // of the module's code 7
+  };
+  constexpr std::array<SCase, 5> kCases{{{"5MM", 107}, {"9MM", 107}, {"PN", 207}, {"PT", 207}, {"LP", 7}}};
+  for (const SCase& c : kCases) {
+    foot(c.foot);
+    EXPECT_EQ(fresh->hoopTypeOfModuleCode(7), c.type) << c.foot;
+  }
   runner->run([&] { fresh.reset(); });
 }
 

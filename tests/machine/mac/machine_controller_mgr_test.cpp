@@ -1,8 +1,10 @@
-// The machine controller's manager: it makes and deletes the mode
-// controller, loads the controller's stored white list while the
+// The machine controller's manager: it makes its parts in their order and
+// deletes them again, loads the controller's stored white list while the
 // configuration is read, hands its calibration and prepare phases to
-// scripts as messages with the phase's token, and checks at the start
-// whether a service is due.
+// scripts as messages with the phase's token, checks at the start whether a
+// service is due, and, once the system is initialized, publishes its
+// figures and starts the delivery of messages before the start-up scripts
+// run.
 #include "machine/mac/machine_controller_mgr.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/msbi/msg.h"
+#include "core/msbi/msg_bus.h"
+#include "core/msbi/msg_bus_mgr.h"
+#include "core/msgi/msg_channel.h"
 #include "io/iopi/io_point_mgr.h"
 #include "io/iopmgr/io_point_mgr.h"
 #include "machine/mac/mode_change_restrictor.h"
@@ -26,11 +32,27 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "mode_controller_fixture.h"
+#include "scripts/cmdi/cmd.h"
+#include "sensors/pdoi/power_down_observer.h"
+#include "sensors/pdoi/power_down_observer_mgr.h"
+#include "scripts/cmdi/cmd_factory.h"
+#include "scripts/cmdi/cmdi_registration.h"
+#include "scripts/script_fixture.h"
+#include "storage/plai/persistence_mgr.h"
+#include "serialization/seri/buffer_readers.h"
+#include "serialization/seri/buffer_writers.h"
+#include "storage/pla/zip_file_handler.h"
 #include "support/data_root.h"
 #include "support/factory_dir.h"
 #include "support/msg_bus_runtime.h"
+#include "support/persistence_double.h"
 #include "support/real_persistence.h"
+#include "support/stream_forms.h"
 #include "support/test_io_points.h"
+#include "support/zip_archive.h"
+#include "system/sym/manager_slot.h"
+#include "system/symi/passive_sub_system_mgr.h"
+#include "system/tcsi/observables_admin.h"
 
 namespace {
 
@@ -468,6 +490,339 @@ TEST_F(MachineControllerRotaryHook, TheStoredSelectionReachesTheOutputWhenThePoi
     EXPECT_EQ(readAndResolve(factoryWhiteList()), std::make_pair(true, true)) << "the hook never fails the reading";
     EXPECT_EQ(output.value, c.value);
     (void)IOPI::getIOPointMGR()->unregisterIOPoint(MAC::CRotaryHookConfiguration::kPointName);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the order of the phases' steps
+
+// A start-up script's command: notes, when its script is initialised (which
+// runs the scripts' own set-up, synchronously, inside the start), whether
+// channel messages are delivered and whether the version figure is out.
+class CStartUpProbe final : public CMDI::ICmd {
+ public:
+  static constexpr const char* kClassName = "CStartUpProbe";
+  const char* getClassName() const override { return kClassName; }
+  void describe(SERI::ISerContext&) override {}
+  void onInitialize() override {
+    log().add(std::string("delivery ") + (MSGI::isMessageDeliveryStarted() ? "on" : "held") + ", version " +
+              (PARI::getLastParameterChanged(PARI::VYX_SW_VERSION).isNull() ? "not published" : "published"));
+  }
+  void doExecute() override { notifySuccessful(); }
+  static vyxtest::CStringLog& log() {
+    static vyxtest::CStringLog seen;
+    return seen;
+  }
+};
+
+TEST_F(MachineControllerManager, TheSystemsStartPublishesTheFiguresAndStartsDeliveryBeforeTheStartUpScripts) {
+  vyxtest::CDataRoot root;
+  PLA::CZIPFileHandler zip;
+  CMDI::registerCommands();
+  CMDI::getCmdFactory().registerCreator(CStartUpProbe::kClassName, []() -> CMDI::ICmd* { return new CStartUpProbe; });
+  root.write("startupscripts.zip",
+             vyxtest::makeZip({vyxtest::CZipMember("probe.xml", vyxtest::script({{CStartUpProbe::kClassName, ""}}))}));
+  // The start-up holds channel messages back until the system is initialized.
+  MSGI::detail::resetMessageDelivery();
+  PARI::detail::forgetLastParameterValues();
+  (void)CStartUpProbe::log().take();
+  manager_->setSystemFigures({1, 23, 45, "B", 0, 0, 0});
+  runner_->run([this] { manager_->onSystemInitialized(); });
+  EXPECT_TRUE(MSGI::isMessageDeliveryStarted());
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(CStartUpProbe::log().take(), (Lines{"delivery on, version published"}));
+}
+
+// The statecharts in the host monitor's list, in its order: the names of
+// those of the machine controller ("MAC::...").
+std::vector<std::string> machineControllerStatecharts() {
+  std::string bytes;
+  {
+    SERI::CBinaryBufferWriter writer(bytes);
+    TCSI::CObservablesAdmin::instance().writeReactives(writer);
+  }
+  SERI::CBinaryBufferReader reader(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  std::vector<std::string> names;
+  while (reader.isGood() && reader.getRemaining() > 0) {
+    std::uint32_t thread = 0;
+    std::string name;
+    std::string state;
+    reader.readULong(thread).readString(name).readString(state);
+    const std::size_t at = name.find("MAC::");
+    if (reader.isGood() && at != std::string::npos) names.push_back(name.substr(at));
+  }
+  return names;
+}
+
+TEST_F(MachineControllerManager, CreationMakesThePartsInTheirOrder) {
+  runner_->run([this] {
+    manager_->doCreateSubSystem();
+    // Started, each statechart reports its name.
+    (void)static_cast<MAC::CModeController*>(manager_->getMachineController())->startBehavior();
+    manager_->getInvestigator()->initialize(SYMI::TConfirmationTokenPtr());
+    manager_->getMachineObserver()->initialize(SYMI::TConfirmationTokenPtr());
+  });
+  // The investigator is listed before the key states it makes.
+  EXPECT_EQ(machineControllerStatecharts(),
+            (Lines{"MAC::CModeController", "MAC::CStartupModeInvestigator", "MAC::CStartupKeyState",
+                   "MAC::CStartupKeyState", "MAC::CMachineObserver"}));
+  EXPECT_EQ(manager_->getInvestigator()->getKeyStateA().getFunctionCode(),
+            MAC::CStartupModeInvestigator::kServiceKeyFunction);
+  runner_->run([this] { manager_->doTerminate(); });
+  EXPECT_EQ(machineControllerStatecharts(), Lines{}) << "termination deletes every part";
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the order of the end
+
+// The power-down observer's manager: the test looks on when a callback
+// leaves it.
+class CPowerDownWatch final : public SYMI::TPassiveSubSystemMGR<PDOI::IPowerDownObserverMGR>,
+                              public PDOI::IPowerDownObserver {
+ public:
+  CPowerDownWatch() : TPassiveSubSystemMGR({"PDO", 0}) {}
+  PDOI::IPowerDownObserver* getPowerDownObserver() override { return this; }
+  bool registerPowerDown(PDOI::IPowerDownCB*) override {
+    ++registered;
+    if (onJoin) onJoin();
+    return true;
+  }
+  bool unregisterPowerDown(PDOI::IPowerDownCB*) override {
+    if (onLeave) onLeave();
+    return true;
+  }
+  int registered = 0;
+  std::function<void()> onJoin;
+  std::function<void()> onLeave;
+};
+
+// The message bus: the test looks on when a handler leaves it.
+class CBusWatch final : public SYMI::TPassiveSubSystemMGR<MSBI::IMsgBusMGR>, public MSBI::IMsgBus {
+ public:
+  CBusWatch() : TPassiveSubSystemMGR({"MSB", 0}) {}
+  MSBI::IMsgBus* getBus() override { return this; }
+  bool send(MSBI::IMsg* msg) override {
+    msg->release();
+    return true;
+  }
+  void subscribeMsgHandler(MSBI::IMsgHandler* handler, std::int32_t) override {
+    if (onJoin) onJoin();
+    handler->onSubscribed(true);
+  }
+  void unsubscribeMsgHandler(MSBI::IMsgHandler* handler) override {
+    if (onLeave) onLeave();
+    handler->onUnsubscribed(true);
+  }
+  std::function<void()> onJoin;
+  std::function<void()> onLeave;
+};
+
+// The manager whose parts stand as after the start-up (read from the factory
+// configuration, so that the machine observer keeps its counts at a power
+// down; initialised as far as no system manager is needed), with the
+// power-down observer and the bus watched.
+class MachineControllerPhases : public MachineControllerConfiguration {
+ protected:
+  void SetUp() override {
+    MachineControllerConfiguration::SetUp();
+    SYM::TManagerSlot<PDOI::IPowerDownObserverMGR>::keep(&powerDown_, "test");
+    realBus_ = SYM::TManagerSlot<MSBI::IMsgBusMGR>::peek();
+    SYM::TManagerSlot<MSBI::IMsgBusMGR>::clear(realBus_);
+    SYM::TManagerSlot<MSBI::IMsgBusMGR>::keep(&bus_, "test");
+  }
+  void TearDown() override {
+    // The parts end first; the real bus goes with the runtime.
+    powerDown_.onJoin = powerDown_.onLeave = nullptr;
+    bus_.onJoin = bus_.onLeave = nullptr;
+    runner_->run([this] { manager_->doTerminate(); });
+    SYM::TManagerSlot<MSBI::IMsgBusMGR>::clear(&bus_);
+    SYM::TManagerSlot<MSBI::IMsgBusMGR>::keep(realBus_, "test");
+    SYM::TManagerSlot<PDOI::IPowerDownObserverMGR>::clear(&powerDown_);
+    MachineControllerConfiguration::TearDown();
+  }
+  void startParts() {
+    ASSERT_EQ(readAndResolve(factoryWhiteList()), std::make_pair(true, true));
+    runner_->run([this] {
+      manager_->getMessageBusClient()->initialize(SYMI::TConfirmationTokenPtr());
+      manager_->getInvestigator()->initialize(SYMI::TConfirmationTokenPtr());
+      manager_->getMachineObserver()->initialize(SYMI::TConfirmationTokenPtr());
+    });
+    oxf::VirtualClock::drain();
+    ASSERT_EQ(powerDown_.registered, 1) << "the observer keeps its counts at a power-down";
+    ASSERT_TRUE(manager_->getMessageBusClient()->isSubscribed());
+  }
+  // The parts that still stand.
+  std::string standing() {
+    std::string parts;
+    const auto add = [&parts](bool stands, const char* name) {
+      if (stands) parts += parts.empty() ? name : std::string(", ") + name;
+    };
+    auto* const controller = static_cast<MAC::CModeController*>(manager_->getMachineController());
+    add(manager_->getMachineObserver() != nullptr, "observer");
+    add(controller != nullptr && controller->getChangeRunModeCB() != nullptr, "callback");
+    add(manager_->getMessageBusClient() != nullptr, "bus client");
+    add(controller != nullptr, "mode controller");
+    add(manager_->getMaintenanceWatchDog() != nullptr, "watchdog");
+    add(manager_->getInvestigator() != nullptr, "investigator");
+    return parts;
+  }
+
+  CPowerDownWatch powerDown_;
+  CBusWatch bus_;
+  MSBI::IMsgBusMGR* realBus_ = nullptr;
+};
+
+// The system manager as the mode controller sees it: the test looks on when
+// the mode master registers.
+class CSystemManagerWatch final : public MAC::ISystemManagerAccess {
+ public:
+  void registerModeMaster(SYMI::IChangeRunModeCB*) override {
+    if (onMaster) onMaster();
+  }
+  void receiveEvChangeRunMode(std::int32_t, std::int32_t, SYMI::IChangeRunModeCB*) override {}
+  void terminate() override {}
+  std::function<void()> onMaster;
+};
+
+// Whether the statechart has started.
+const char* startedOrNot(const oxf::OMReactive& statechart) {
+  return *statechart.getActiveStateName() != '\0' ? "started" : "not started";
+}
+
+// Initialisation registers the mode master and starts the mode controller,
+// then puts the bus client on the bus, then starts the investigation, then
+// the machine observer; the phase is done when every part has released the
+// token.
+TEST_F(MachineControllerPhases, InitializationStartsThePartsInTheirOrder) {
+  auto watch = std::make_unique<CSystemManagerWatch>();
+  CSystemManagerWatch& system = *watch;
+  manager_->setSystemManagerAccess(std::move(watch));
+  ASSERT_EQ(readAndResolve(factoryWhiteList()), std::make_pair(true, true));
+  const auto standing = [this] {
+    MAC::CStartupModeInvestigator* const investigator = manager_->getInvestigator();
+    return std::string("mode controller ") +
+           startedOrNot(*static_cast<MAC::CModeController*>(manager_->getMachineController())) + ", bus client " +
+           (manager_->getMessageBusClient()->isSubscribed() ? "on the bus" : "off the bus") + ", investigator " +
+           startedOrNot(*investigator) + " (key states " + startedOrNot(investigator->getKeyStateA()) + ", " +
+           startedOrNot(investigator->getKeyStateB()) + "), observer " + startedOrNot(*manager_->getMachineObserver());
+  };
+  Lines seen;
+  system.onMaster = [&] { seen.push_back("mode master registers: " + standing()); };
+  bus_.onJoin = [&] { seen.push_back("bus client joins the bus: " + standing()); };
+  powerDown_.onJoin = [&] { seen.push_back("observer registers for the power-down: " + standing()); };
+  runner_->run([&] { manager_->doInitialize(answers_.token()); });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(seen, (Lines{"mode master registers: mode controller not started, bus client off the bus, investigator not "
+                         "started (key states not started, not started), observer not started",
+                         "bus client joins the bus: mode controller started, bus client on the bus, investigator not "
+                         "started (key states not started, not started), observer not started",
+                         "observer registers for the power-down: mode controller started, bus client on the bus, "
+                         "investigator started (key states started, started), observer started"}));
+  EXPECT_EQ(answers_.log.entries(), (Lines{"done@0"}));
+  system.onMaster = nullptr;
+}
+
+// Termination deletes the machine observer, the change-run-mode callback,
+// the bus client, the mode controller, the watchdog and the investigator in
+// this order: each part goes while the parts after it still stand.
+TEST_F(MachineControllerPhases, TerminationDeletesThePartsInTheirOrder) {
+  startParts();
+  Lines seen;
+  powerDown_.onLeave = [&] { seen.push_back("observer ends; standing: " + standing()); };
+  bus_.onLeave = [&] { seen.push_back("bus client ends; standing: " + standing()); };
+  runner_->run([this] { manager_->doTerminate(); });
+  EXPECT_EQ(seen, (Lines{"observer ends; standing: callback, bus client, mode controller, watchdog, investigator",
+                         "bus client ends; standing: mode controller, watchdog, investigator"}));
+  EXPECT_EQ(standing(), "");
+}
+
+// The end's preparation tells the investigator (its key states, then
+// itself) and then the machine observer to end their work, each releasing
+// the phase's token when it has, and the bus client leaves the bus.
+TEST_F(MachineControllerPhases, ThePreparationOfTheEndEndsTheInvestigationBeforeTheObserversWork) {
+  startParts();
+  Lines seen;
+  MAC::CStartupModeInvestigator* const investigator = manager_->getInvestigator();
+  powerDown_.onLeave = [&] {
+    seen.push_back(std::string("observer ends its work; investigator ") + investigator->getActiveLeafName() +
+                   ", key states " + investigator->getKeyStateA().getActiveLeafName() + " " +
+                   investigator->getKeyStateB().getActiveLeafName());
+  };
+  bus_.onLeave = [&] { seen.push_back("bus client leaves the bus"); };
+  bool doneAtOnce = true;
+  runner_->run([&] {
+    manager_->doPrepareTerminate(answers_.token());
+    doneAtOnce = !answers_.log.entries().empty();
+  });
+  EXPECT_FALSE(doneAtOnce) << "the parts end their work after the call";
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(seen, (Lines{"bus client leaves the bus",
+                         "observer ends its work; investigator CStartupModeInvestigator_InvestigationDone, "
+                         "key states CStartupKeyState_Deinitialized CStartupKeyState_Deinitialized"}));
+  EXPECT_EQ(answers_.log.entries(), (Lines{"done@0"})) << "once every part has released the token";
+  EXPECT_STREQ(manager_->getMachineObserver()->getActiveLeafName(), "CMachineObserver_Deinitialized");
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the order of the reads
+
+// Stored objects as the factory brings them, each load noted by class; with
+// `refuse` no load succeeds.
+class CNotedStore final : public vyxtest::CPersistenceDoubleBase {
+ public:
+  using CPersistenceDoubleBase::loadObject;
+  bool loadObject(SERI::IComplexType& object) override {
+    const std::string name = object.getClassName();
+    loads.push_back(name);
+    if (refuse) return false;
+    return vyxtest::readInForm(vyxtest::EStreamForm::eXmlenv, factoryObject((name + "1.xml").c_str()), object) ==
+           SERI::eStateOk;
+  }
+  Lines loads;
+  bool refuse = false;
+};
+
+// The five reads run in their order, each whatever the ones before answered
+// (the set "MAC" only after "MACHistory" was read); the result is the AND of
+// the first four.
+TEST_F(MachineControllerManager, TheConfigurationIsReadInItsOrderEachReadWhateverTheOthersAnswered) {
+  struct SCase {
+    const char* name;
+    bool refuse;
+    bool read;
+    Lines loads;
+  };
+  const SCase cases[] = {
+      {"everything stored", false, true,
+       {"MACHistory", "MAC", "ModeChangeWhiteList", "MAC_CMachineObserver", "MAC_CMaintenanceWatchDog",
+        "MAC_RotaryHookConfiguration"}},
+      {"nothing stored", true, false,
+       {"MACHistory", "ModeChangeWhiteList", "MAC_CMachineObserver", "MAC_CMaintenanceWatchDog",
+        "MAC_RotaryHookConfiguration"}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CNotedStore store;
+    store.refuse = c.refuse;
+    SYM::TManagerSlot<PLAI::IPersistenceMGR>::keep(&store, "test");
+    bool read = !c.read;
+    runner_->run([&] {
+      manager_->doCreateSubSystem();
+      read = manager_->doReadConfiguration();
+    });
+    EXPECT_EQ(read, c.read);
+    EXPECT_EQ(store.loads, c.loads);
+    runner_->run([this] { manager_->doTerminate(); });
+    SYM::TManagerSlot<PLAI::IPersistenceMGR>::clear(&store);
   }
 }
 

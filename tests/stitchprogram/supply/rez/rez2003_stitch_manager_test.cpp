@@ -302,7 +302,7 @@ TEST_F(StitchManagerTest, TheModelOrElseTheWelcomeTextChoosesTheElongationProced
     bool elongation;
     bool elongationAndDensity;
   };
-  constexpr std::array<SCase, 9> kCases{{
+  constexpr std::array<SCase, 10> kCases{{
       {2, nullptr, true, false},
       {3, nullptr, true, false},
       {1, nullptr, false, true},
@@ -311,6 +311,8 @@ TEST_F(StitchManagerTest, TheModelOrElseTheWelcomeTextChoosesTheElongationProced
       {2, "$BRAVEFJORD$", true, false},
       {std::nullopt, "$BRAVEFJORD$", false, true},
       {std::nullopt, "Hello", true, false},
+      // An empty text is a text: the factory's own welcome text.
+      {std::nullopt, "", true, false},
       {std::nullopt, nullptr, true, true},
   }};
   for (const SCase& c : kCases) {
