@@ -322,14 +322,14 @@ def lettering_text(text):
 
     The script's quoted text ends at its first inner double quote, and the
     font reads "&#N;" as the character of code N: so a double quote, and
-    every character outside printable ASCII, goes as its reference, and a
-    byte the command line could not decode as its own code. Nothing is
-    refused."""
+    every character outside printable ASCII, goes as its reference; a byte
+    the command line could not decode goes as the character the font reads
+    for that byte (0x80: the euro sign). Nothing is refused."""
     out = []
     for c in text:
         code = ord(c)
         if 0xDC80 <= code <= 0xDCFF:
-            code -= 0xDC00
+            code = 0x20AC if code == 0xDC80 else code - 0xDC00
         if c == "\\":
             out.append("\\\\")
         elif c == '"' or not 0x20 <= code <= 0x7E:

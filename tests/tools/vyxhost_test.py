@@ -705,7 +705,7 @@ class HostToolDesigns(MachineTest):
         cases = [('"</Text>"', '&#34;</Text>&#34;'),
                  ("a\\b&#65;<>&", "a\\\\b&#65;<>&"),
                  ("\u00e9\u20ac\u0416", "&#233;&#8364;&#1046;"),
-                 ("\udce9\tz", "&#233;&#9;z")]
+                 ("\udce9\udc80\tz", "&#233;&#8364;&#9;z")]
         for given, written in cases:
             with self.subTest(given=given):
                 machine = self.scripted(script_response("onCmdExecuterSuccessful", self.FACTS))
