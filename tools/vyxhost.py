@@ -32,8 +32,12 @@
                                   item "Key<CODE>" does (click: press, 100 ms, release)
     knob CODE DELTA               turns the panel's knob CODE (1 upper, 2 lower) from its rest by
                                   DELTA ticks: sets the window's knob item "Knob<CODE>" to DELTA
-    design load PATH              loads the design file PATH into the hoop (a script on port 2),
-                                  prints its id, layers, entries and extent
+    design load PATH [--characters TEXT] [--text TEXT]
+                                  loads the design file PATH into the hoop (a script on port 2),
+                                  prints its id, layers, entries and extent; with --characters
+                                  PATH is a lettering font whose layers stand for the characters
+                                  of TEXT in their order, and --text lays TEXT out with it (in
+                                  both a character may be written by its code as &#N;)
     design scale FACTOR [--design ID]
                                   scales the design ID (default 0: all designs) about its centre
                                   and waits until its stitches are recalculated
@@ -313,6 +317,28 @@ def script_text(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
+def lettering_text(text):
+    """Characters or a text for a lettering font as a script's quoted value.
+
+    The script's quoted text ends at its first inner double quote, and the
+    font reads "&#N;" as the character of code N: so a double quote, and
+    every character outside printable ASCII, goes as its reference; a byte
+    the command line could not decode goes as the character the font reads
+    for that byte (0x80: the euro sign). Nothing is refused."""
+    out = []
+    for c in text:
+        code = ord(c)
+        if 0xDC80 <= code <= 0xDCFF:
+            code = 0x20AC if code == 0xDC80 else code - 0xDC00
+        if c == "\\":
+            out.append("\\\\")
+        elif c == '"' or not 0x20 <= code <= 0x7E:
+            out.append(f"&#{code};")
+        else:
+            out.append(c)
+    return '"' + "".join(out) + '"'
+
+
 def one_command_script(command, attributes=()):
     body = "".join(f"<{name}>{value}</{name}>" for name, value in attributes)
     return (f'<OBJECT><CCmdComposite ID="0" VERSION="0"><Commands SIZE="1"><Element TYPE="{command}">'
@@ -322,7 +348,10 @@ def one_command_script(command, attributes=()):
 def design_script(args):
     """The script of a design command, made before the link is opened."""
     if args.action == "load":
-        return one_command_script("CCmdUEPLoadDesign", [("Path", script_text(args.path))])
+        attributes = [("Path", script_text(args.path))]
+        attributes += [(name, lettering_text(value)) for name, value in
+                       (("Characters", args.characters), ("Text", args.text)) if value]
+        return one_command_script("CCmdUEPLoadDesign", attributes)
     if args.action == "scale":
         factor = f"{args.factor:.6f}"
         return one_command_script("CCmdUEPTransformDesign", [
@@ -1019,6 +1048,9 @@ def parser():
     steps = design.add_subparsers(dest="action", required=True, parser_class=Parser)
     loading = steps.add_parser("load", help="load a design file of a storage device into the hoop")
     loading.add_argument("path")
+    loading.add_argument("--characters", metavar="TEXT",
+                         help="load PATH as a lettering font whose layers stand for these characters")
+    loading.add_argument("--text", metavar="TEXT", help="the text to lay out with the font")
     scaling = steps.add_parser("scale", help="scale a design and wait for its recalculated stitches")
     scaling.add_argument("factor", type=positive_factor, metavar="FACTOR")
     scaling.add_argument("--design", type=int, default=0, metavar="ID",

@@ -671,6 +671,13 @@ class HostToolDesigns(MachineTest):
         cases = [(["design", "load", 'EBY_PC_CARD/A\\B"c.exp'],
                   one_command("CCmdUEPLoadDesign", '<Path>"EBY_PC_CARD/A\\\\B\\"c.exp"</Path>'),
                   "design 3: 2 layers, 54 entries, from -10,0 to 390,400\n"),
+                 (["design", "load", "EBY_PC_CARD/BLOCK.EXP", "--characters", "AB 0", "--text", "A B"],
+                  one_command("CCmdUEPLoadDesign", '<Path>"EBY_PC_CARD/BLOCK.EXP"</Path>'
+                              '<Characters>"AB 0"</Characters><Text>"A B"</Text>'),
+                  "design 3: 2 layers, 54 entries, from -10,0 to 390,400\n"),
+                 (["design", "load", "EBY_PC_CARD/BLOCK.EXP", "--text", "BA"],
+                  one_command("CCmdUEPLoadDesign", '<Path>"EBY_PC_CARD/BLOCK.EXP"</Path><Text>"BA"</Text>'),
+                  "design 3: 2 layers, 54 entries, from -10,0 to 390,400\n"),
                  (["design", "scale", "2"],
                   one_command("CCmdUEPTransformDesign", "<DesignId>0</DesignId><ScaleX>2.000000</ScaleX>"
                               "<ScaleY>2.000000</ScaleY><Angle>0</Angle><MoveX>0</MoveX><MoveY>0</MoveY>"),
@@ -693,6 +700,21 @@ class HostToolDesigns(MachineTest):
                 machine = self.scripted(script_response("onCmdExecuterSuccessful", self.FACTS))
                 self.assertEqual(run_tool(machine.port, *argv), (0, printed, ""))
                 self.assertEqual(machine.requests(2), [sent])
+
+    def test_a_fonts_characters_and_text_go_whole_with_quotes_and_other_characters_as_references(self):
+        cases = [('"</Text>"', '&#34;</Text>&#34;'),
+                 ("a\\b&#65;<>&", "a\\\\b&#65;<>&"),
+                 ("\u00e9\u20ac\u0416", "&#233;&#8364;&#1046;"),
+                 ("\udce9\udc80\tz", "&#233;&#8364;&#9;z")]
+        for given, written in cases:
+            with self.subTest(given=given):
+                machine = self.scripted(script_response("onCmdExecuterSuccessful", self.FACTS))
+                self.assertEqual(run_tool(machine.port, "design", "load", "EBY_PC_CARD/BLOCK.EXP",
+                                          "--characters", given, "--text", given)[0], 0)
+                value = f'"{written}"'
+                self.assertEqual(machine.requests(2), [one_command(
+                    "CCmdUEPLoadDesign", f'<Path>"EBY_PC_CARD/BLOCK.EXP"</Path><Characters>{value}</Characters>'
+                                         f'<Text>{value}</Text>')])
 
     def test_a_refused_design_command_prints_the_response_and_is_status_1(self):
         machine = self.scripted(script_response("onCmdExecuterFailed"))

@@ -8,6 +8,9 @@
 #include "designs/uepi/simple_stitch_iterator.h"
 #include "core/msbi/msg_bus_mgr.h"
 #include "designs/uepi/uep_mgr.h"
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
 #include "platform/oxf/event_flag.h"
 #include "serialization/seri/buffer_writers.h"
 #include "serialization/seri/byte_stream.h"
@@ -291,37 +294,70 @@ bool CUICEbyControl::walkFolders(const char* who, const std::string& device,
 
 // ---- the operations
 
-bool CUICEbyControl::loadDesign(const std::string& path, SDesignFacts& facts) {
-  constexpr const char* kWho = "CCmdUEPLoadDesign";
+bool CUICEbyControl::withFile(const char* who, const std::string& path, const TUseFile& use) {
   std::string device;
   std::vector<std::string> names;
-  if (!findPlace(kWho, path, device, names)) return false;
+  if (!findPlace(who, path, device, names)) return false;
   SDDI::CSynchronousStorageDeviceCatalog catalog(device);
   SPlace place;
-  if (!walkFolders(kWho, device, catalog, names, place)) return false;
+  if (!walkFolders(who, device, catalog, names, place)) return false;
   MMU::CRcPtrConst<PCC::CCatalogNode> held;
   PCC::CCatalogNode* const node = childNamed(place.folder, place.leaf, true, held);
   if (node == nullptr || !node->isEntry()) {
-    traceLine(TCSI::eTraceError, std::string(kWho) + ": there is no file <" + place.leaf + ">.");
+    traceLine(TCSI::eTraceError, std::string(who) + ": there is no file <" + place.leaf + ">.");
     return false;
   }
   const SDDI::TCatalogEntryPtr entry(static_cast<PCC::CCatalogEntry*>(node));
   const SDDI::TCatalogReaderPtr reader = catalog.openCatalogEntryReader(entry);
   if (reader.isNull()) {
-    traceLine(TCSI::eTraceError, std::string(kWho) + ": the file <" + place.leaf + "> cannot be read.");
+    traceLine(TCSI::eTraceError, std::string(who) + ": the file <" + place.leaf + "> cannot be read.");
     return false;
   }
-  UEPI::ICombinedDesign* const combined = designs(kWho);
-  if (combined == nullptr) return false;
-  UEPI::IDesign* const design = combined->loadAndAddDesign(reader, entry, 0);
+  return use(entry, reader);
+}
+
+bool CUICEbyControl::factsOf(const char* who, const std::string& path, UEPI::IDesign* design,
+                             SDesignFacts& facts) {
   if (design == nullptr) return false;
   facts.designId = design->getDesignId();
   facts.layers = design->getStopLayerIterator().get()->getCount();
   facts.entries = design->getStitchIterator().get()->getCount();
   facts.extent = design->getExtent(false);
-  traceLine(TCSI::eTraceInfo, std::string(kWho) + ": <" + path + "> is design " + std::to_string(facts.designId) +
+  traceLine(TCSI::eTraceInfo, std::string(who) + ": <" + path + "> is design " + std::to_string(facts.designId) +
                                   " of " + std::to_string(facts.layers) + " layers.");
   return true;
+}
+
+bool CUICEbyControl::loadDesign(const std::string& path, SDesignFacts& facts) {
+  constexpr const char* kWho = "CCmdUEPLoadDesign";
+  return withFile(kWho, path, [&](const SDDI::TCatalogEntryPtr& entry, const SDDI::TCatalogReaderPtr& reader) {
+    UEPI::ICombinedDesign* const combined = designs(kWho);
+    return combined != nullptr && factsOf(kWho, path, combined->loadAndAddDesign(reader, entry, 0), facts);
+  });
+}
+
+bool CUICEbyControl::loadLettering(const std::string& path, const std::string& characters, const std::string& text,
+                                   SDesignFacts& facts) {
+  constexpr const char* kWho = "CCmdUEPLoadDesign";
+  return withFile(kWho, path, [&](const SDDI::TCatalogEntryPtr& entry, const SDDI::TCatalogReaderPtr& reader) {
+    UEPI::ICombinedDesign* const combined = designs(kWho);
+    if (combined == nullptr) return false;
+    if (!characters.empty()) {
+      entry->setProperty(MMU::CRcPtrConst<PARI::CParameter>(
+          new PARI::CParameter(PARI::EBY_FONT_FILE_SUPPORTED_CHARACTERS, new PARI::CVariant(characters))));
+    }
+    // The font reads without them (the design says so), but its layers
+    // would stand for no character: that is no lettering.
+    const bool known = !entry->getProperty(PARI::EBY_FONT_FILE_SUPPORTED_CHARACTERS).isNull();
+    UEPI::IDesign* const design = combined->loadAndAddLetteringDesign(reader, entry, 0);
+    if (design == nullptr) return false;
+    if (!known) {
+      combined->removeDesign(design->getDesignId());
+      return false;
+    }
+    if (!text.empty()) design->getLetteringData()->setText(text);
+    return factsOf(kWho, path, design, facts);
+  });
 }
 
 bool CUICEbyControl::transformDesign(const STransformRequest& request, TFinished finished) {

@@ -93,6 +93,14 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
   // Loads the file after the last design; false (an error line says why)
   // when the path is refused, the file is missing or is no design.
   bool loadDesign(const std::string& path, SDesignFacts& facts);
+  // Loads the file after the last design as a lettering font whose layers
+  // stand for the characters in their order (they stand in for the supported
+  // characters that a directory device does not give; none: the file's
+  // entry must hold them), then lays the text out (none: no stitches yet).
+  // False, and nothing is added, when the path is refused, the file is
+  // missing or is no font, or no supported characters are known.
+  bool loadLettering(const std::string& path, const std::string& characters, const std::string& text,
+                     SDesignFacts& facts);
   // Places the design (id 0: all designs as one) and recalculates what
   // needs it; `finished` hears the
   // end (at once when nothing needs a recalculation). False, without
@@ -141,6 +149,15 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
   // line) when the device does not open or a folder is missing.
   bool walkFolders(const char* who, const std::string& device, SDDI::CSynchronousStorageDeviceCatalog& catalog,
                    const std::vector<std::string>& names, SPlace& place);
+  // Hands the entry and reader of the file the path names to `use` while
+  // its device's catalog is open, and answers what `use` answered; false (an
+  // error line) when the path is refused, the file is missing or cannot be
+  // read.
+  using TUseFile = std::function<bool(const SDDI::TCatalogEntryPtr&, const SDDI::TCatalogReaderPtr&)>;
+  bool withFile(const char* who, const std::string& path, const TUseFile& use);
+  // What a script learns of the design loaded (none: false), with an
+  // information line.
+  static bool factsOf(const char* who, const std::string& path, UEPI::IDesign* design, SDesignFacts& facts);
   // Writes the bytes as the file's whole content, making the entry when the
   // folder lacks it.
   bool writeFile(const char* who, SDDI::CSynchronousStorageDeviceCatalog& catalog,

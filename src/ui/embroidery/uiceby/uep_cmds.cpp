@@ -6,6 +6,7 @@
 #include "scripts/cmdi/cmd_factory.h"
 #include "scripts/cmdi/cmd_reactive.h"
 #include "scripts/cmdi/cmd_session.h"
+#include "serialization/seri/simple_attribute.h"
 #include "ui/embroidery/uiceby/uiceby_trace.h"
 
 namespace UICEby {
@@ -106,12 +107,20 @@ void CUEPDesignCmd::onAnswer(bool success, const SDesignFacts& /*facts*/) {
 
 // ---------------------------------------------------------------- load
 
-void CCmdUEPLoadDesign::describe(SERI::ISerContext& context) { describeValue(context, "Path", Path); }
+void CCmdUEPLoadDesign::describe(SERI::ISerContext& context) {
+  describeValue(context, "Path", Path);
+  SERI::CSimpleOptionalAttribute<std::string> characters("Characters", &Characters, std::string());
+  context.addSimple(characters);
+  SERI::CSimpleOptionalAttribute<std::string> text("Text", &Text, std::string());
+  context.addSimple(text);
+}
 
 void CCmdUEPLoadDesign::doExecute() {
-  request([path = Path](CUICEbyControl& control, const std::shared_ptr<CAnswer>& reply) {
+  request([path = Path, characters = Characters, text = Text](CUICEbyControl& control,
+                                                              const std::shared_ptr<CAnswer>& reply) {
     SDesignFacts facts;
-    const bool loaded = control.loadDesign(path, facts);
+    const bool loaded = characters.empty() && text.empty() ? control.loadDesign(path, facts)
+                                                           : control.loadLettering(path, characters, text, facts);
     answer(reply, loaded, facts);
   });
 }

@@ -4,7 +4,11 @@
 // - `CCmdUEPLoadDesign` ("Path": device/folders/file): loads the file after
 //   the last design and sets the session variables "DesignId", "Layers",
 //   "Entries" and the extent "Left", "Top", "Right", "Bottom"; fails when the
-//   path is refused, the file is missing or is no design.
+//   path is refused, the file is missing or is no design. With "Characters"
+//   or "Text" (both optional) the file is a lettering font: its layers
+//   stand for the characters in their order, and the text is laid out; it
+//   fails as well when no characters are given and the file's entry holds
+//   none.
 // - `CCmdUEPTransformDesign` ("DesignId", "ScaleX", "ScaleY", "Angle",
 //   "MoveX", "MoveY"): scales and turns the design (0: all designs as one)
 //   about the centre of its extent, then moves it, and ends once the
@@ -76,6 +80,8 @@ class CCmdUEPLoadDesign final : public CUEPDesignCmd {
   void doExecute() override;
 
   std::string Path;
+  std::string Characters;
+  std::string Text;
 
  private:
   void onAnswer(bool success, const SDesignFacts& facts) override;

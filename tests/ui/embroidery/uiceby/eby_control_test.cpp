@@ -1,6 +1,7 @@
 // The embroidery control with its script commands over the real storage
 // devices and the design manager: loading a card's design with its facts,
-// the paths and files it refuses, the picture and the expanded-format
+// the paths and files it refuses, a lettering font with its characters and
+// a text, the picture and the expanded-format
 // export, placing with and without a recalculation (the service played by
 // the test on the bus), clearing, a host's stitch-out, and commands while
 // no control runs.
@@ -23,6 +24,7 @@
 #include "designs/esp/recalculation_bus.h"
 #include "designs/uepexp/combined_design.h"
 #include "designs/uepexp/design_stream.h"
+#include "designs/uepexp/lettering_design.h"
 #include "designs/uepexp/recalculate_stitch_data.h"
 #include "designs/uepexp/uep_exp_mgr.h"
 #include "designs/uepi/simple_stitch_iterator.h"
@@ -54,7 +56,28 @@ const std::string kRoseColours = text({'i', 'n', 'f', 0, 0, 0, 1, 0, 0, 0, 8, 0,
                                        0, 19, 0, 1, 1, 2, 3, 0, 40, 'C', 'h', 'a', 'r', 't', 0, 'R', 'e', 'd', 0,
                                        0, 16, 0, 2, 4, 5, 6, 0, 41, 'C', 'h', 'a', 'r', 't', 0, 0});
 
+// Two glyphs, one layer each: "A" two stitches (10,0) (0,10); after a
+// thread change without movement "B" two stitches (5,5) (5,-5).
+const std::string kFont = text({0x0A, 0x00, 0x00, 0x0A, 0x80, 0x01, 0x00, 0x00, 0x05, 0x05, 0x05, 0xFB, 0x80, 0x81});
+
 CXmlCommand load(const std::string& path) { return {"CCmdUEPLoadDesign", value("Path", quoted(path))}; }
+// A script's string: quoted, with backslash escapes (a double quote inside
+// ends the script's quoted text, so neither a '<' nor the end may follow
+// it: the cases write it as a character reference there).
+std::string scriptString(const std::string& text) {
+  std::string quotedText = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') quotedText += '\\';
+    quotedText += c;
+  }
+  return quotedText + '"';
+}
+// A lettering load: an empty characters or text is left out.
+CXmlCommand lettering(const std::string& path, const std::string& characters, const std::string& textToLay) {
+  return {"CCmdUEPLoadDesign", value("Path", quoted(path)) +
+                                   (characters.empty() ? "" : value("Characters", scriptString(characters))) +
+                                   (textToLay.empty() ? "" : value("Text", scriptString(textToLay)))};
+}
 CXmlCommand exporting(const std::string& path, const std::string& kind, int hoop) {
   return {"CCmdUEPExportDesign",
           value("Path", quoted(path)) + value("Kind", quoted(kind)) + value("HoopId", std::to_string(hoop))};
@@ -207,6 +230,75 @@ TEST_F(EmbroideryControl, APathOrFileThatIsNoDesignLoadsNothing) {
   }
   EXPECT_EQ(designsInHoop(), 0);
   EXPECT_FALSE(root_->exists("EEPROM"));
+}
+
+// ---- lettering
+
+TEST_F(EmbroideryControl, AFontWithItsCharactersAndATextIsALetteringDesignThatThePictureShows) {
+  std::filesystem::create_directories(root_->file("EBY_PC_CARD/Fonts"));
+  root_->write("EBY_PC_CARD/Fonts/BLOCK.EXP", kFont);
+  ASSERT_EQ(runScript({lettering("EBY_PC_CARD/Fonts/BLOCK.EXP", "AB", "ABA"),
+                       exporting("PC_CARD/text.svg", "svg", 0)}),
+            "successful@0");
+  EXPECT_EQ(variable("Layers"), 1) << "the text layer";
+  auto* const design = dynamic_cast<UEPExp::CLetteringDesign*>(hoop().getFirstDesign());
+  ASSERT_NE(design, nullptr);
+  EXPECT_EQ(design->getText(), "ABA");
+  EXPECT_EQ(design->getSupportedCharacters(), (std::vector<std::int32_t>{'A', 'B'}));
+  // A, B, A glyph after glyph from the origin: (10,0) (10,10), (15,15)
+  // (20,10), (30,10) (30,20); drawn with y downwards from the top 20.
+  EXPECT_EQ(variable("Entries"), 2 + 6) << "two start jumps, then the glyphs' stitches";
+  EXPECT_EQ(variable("Right"), 30);
+  EXPECT_EQ(variable("Top"), 20);
+  const std::string picture = root_->read("PC_CARD/text.svg");
+  EXPECT_NE(picture.find("10,20 10,10 15,5 20,10 30,10 30,0 "), std::string::npos) << picture;
+
+  EXPECT_EQ(runScript({lettering("EBY_PC_CARD/Fonts/BLOCK.EXP", "AB", "")}), "successful@0")
+      << "a font without a text yet";
+  EXPECT_EQ(variable("Entries"), 0);
+  EXPECT_EQ(designsInHoop(), 2);
+}
+
+TEST_F(EmbroideryControl, CharactersAndTextsReachTheFontAsTheyWereWritten) {
+  std::filesystem::create_directories(root_->file("EBY_PC_CARD/Fonts"));
+  root_->write("EBY_PC_CARD/Fonts/BLOCK.EXP", kFont);
+  struct SCase {
+    std::string characters;
+    std::string text;
+    std::vector<std::int32_t> codes;
+  };
+  const SCase cases[] = {
+      {"A\"B", "B\"A", {'A', '"'}},
+      {"<&#34;", "&#34;<", {'<', '"'}},
+      {"&\\", "\\&", {'&', '\\'}},
+      {"&#233;>", ">&#233;", {233, '>'}},
+      {"</Characters>", "</", {'<', '/'}},
+  };
+  for (const SCase& c : cases) {
+    ASSERT_EQ(runScript({kClear, lettering("EBY_PC_CARD/Fonts/BLOCK.EXP", c.characters, c.text)}), "successful@0")
+        << c.characters;
+    auto* const design = dynamic_cast<UEPExp::CLetteringDesign*>(hoop().getFirstDesign());
+    ASSERT_NE(design, nullptr) << c.characters;
+    EXPECT_EQ(design->getText(), c.text);
+    EXPECT_EQ(design->getSupportedCharacters(), c.codes) << c.characters;
+    EXPECT_EQ(variable("Entries"), 2 + 4) << c.characters << ": both glyphs laid out";
+  }
+}
+
+TEST_F(EmbroideryControl, AFontWithoutCharactersLoadsNothing) {
+  std::filesystem::create_directories(root_->file("EBY_PC_CARD/Fonts"));
+  root_->write("EBY_PC_CARD/Fonts/PLAIN.EXP", kFont);
+  EXPECT_EQ(runScript({lettering("EBY_PC_CARD/Fonts/PLAIN.EXP", "", "AB")}), "failed@0");
+  EXPECT_TRUE(traced("CCombinedDesign::loadAndAddLetteringDesign: property EBY_FONT_FILE_SUPPORTED_CHARACTERS is not "
+                     "available!"));
+  EXPECT_EQ(designsInHoop(), 0);
+  lines_->clear();
+  EXPECT_EQ(runScript({lettering("EBY_PC_CARD/Fonts/NONE.EXP", "AB", "AB")}), "failed@0");
+  EXPECT_TRUE(traced("there is no file <NONE.EXP>"));
+  root_->write("EBY_PC_CARD/Fonts/CUT.EXP", text({0x0A, 0x00, 0x0A}));
+  EXPECT_EQ(runScript({lettering("EBY_PC_CARD/Fonts/CUT.EXP", "AB", "AB")}), "failed@0");
+  EXPECT_TRUE(traced("CCombinedDesign::loadAndAddLetteringDesign: the font could not be read!"));
+  EXPECT_EQ(designsInHoop(), 0);
 }
 
 // ---- exporting
