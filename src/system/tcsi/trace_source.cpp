@@ -1,6 +1,7 @@
 #include "system/tcsi/trace_source.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -14,6 +15,10 @@
 #include "system/tcsi/trace_writers.h"
 
 namespace TCSI {
+namespace detail {
+void emitStdOutLine(std::string_view line);
+}
+
 namespace {
 
 std::atomic<ITraceController*> gController{nullptr};
@@ -128,10 +133,63 @@ TWriterPtr openEarlyLine(const CTraceSource& source, std::int32_t level, std::in
   return TWriterPtr(new CTeeWriter(text, record));
 }
 
+// The head "SRC/Level/Kind> " in its pieces.
+std::array<std::string_view, 6> headPieces(const CTraceSource& source, std::int32_t level,
+                                           std::int32_t kind) noexcept {
+  return {source.getName() != nullptr ? source.getName() : "", "/", getLevelName(level), "/",
+          getKindName(kind), "> "};
+}
+
 TWriterPtr openStdOutLine(const CTraceSource& source, std::int32_t level, std::int32_t kind) {
-  TWriterPtr line(new CStdOutWriter);
-  line->writeString(formatLineHead(source, level, kind));
-  return line;
+  return TWriterPtr(new CStdOutWriter(source, level, kind));
+}
+
+// A whole line of text on standard output, as a standard-output writer with
+// the text in it writes it, without making one.
+void printStdOutLine(const CTraceSource& source, std::int32_t level, std::int32_t kind,
+                     std::string_view text) {
+  // A usual line is put together on the stack, a longer one on the heap.
+  std::array<char, 256> room;
+  std::string longer;
+  const auto head = headPieces(source, level, kind);
+  const std::string_view pieces[] = {head[0], head[1], head[2], head[3], head[4], head[5], text, "\n"};
+  std::size_t size = 0;
+  for (const std::string_view piece : pieces) size += piece.size();
+  char* out = room.data();
+  if (size > room.size()) {
+    longer.resize(size);
+    out = longer.data();
+  }
+  std::size_t at = 0;
+  for (const std::string_view piece : pieces) {
+    piece.copy(out + at, piece.size());
+    at += piece.size();
+  }
+  oxf::OMOSMutex& mutex = getStdOutMutex();
+  mutex.lock();
+  detail::emitStdOutLine(std::string_view(out, size));
+  mutex.unlock();
+}
+
+// A line under an installed controller: to the host when it is connected (a
+// fatal line on standard output too), else on standard output; and into the
+// log when the controller keeps one.
+TWriterPtr openControlledLine(ITraceController& controller, const TWriterPtr& log, bool connected,
+                              const CTraceSource& source, std::int32_t level, std::int32_t kind) {
+  TWriterPtr line;
+  if (connected) {
+    line = TWriterPtr(new CTraceWriter(source.getHash(), level, kind,
+                                       controller.openTracePortWriter()));
+    if (level == eTraceFatalError) {
+      line = TWriterPtr(new CTeeWriter(openStdOutLine(source, level, kind), line));
+    }
+  } else {
+    line = openStdOutLine(source, level, kind);
+  }
+  if (log.isNull()) return line;
+  return TWriterPtr(new CTeeWriter(
+      line, TWriterPtr(new CTraceWriter(source.getHash(), level, kind, log,
+                                        CTraceWriter::eRawAsByteArrays))));
 }
 
 }  // namespace
@@ -209,20 +267,7 @@ TWriterPtr openTraceLine(const CTraceSource& source, std::int32_t level, std::in
   // Every line is kept in the log file as well, as the same record that a
   // connected host gets (callers test the level before they open a line).
   const TWriterPtr log = controller->openLogWriter();
-  TWriterPtr line;
-  if (controller->isConnected()) {
-    line = TWriterPtr(new CTraceWriter(source.getHash(), level, kind,
-                                       controller->openTracePortWriter()));
-    if (level == eTraceFatalError) {
-      line = TWriterPtr(new CTeeWriter(openStdOutLine(source, level, kind), line));
-    }
-  } else {
-    line = openStdOutLine(source, level, kind);
-  }
-  if (log.isNull()) return line;
-  return TWriterPtr(new CTeeWriter(
-      line, TWriterPtr(new CTraceWriter(source.getHash(), level, kind, log,
-                                        CTraceWriter::eRawAsByteArrays))));
+  return openControlledLine(*controller, log, controller->isConnected(), source, level, kind);
 }
 
 TWriterPtr openTraceLineRaw(const char* logName) {
@@ -234,7 +279,16 @@ TWriterPtr openTraceLineRaw(const char* logName) {
 void traceText(const CTraceSource& source, std::int32_t level, std::int32_t kind,
                std::string_view text) {
   if (!isTraceEnabled(source, level)) return;
-  openTraceLine(source, level, kind)->writeString(std::string(text));
+  ITraceController* controller = getCurrentTraceController();
+  if (controller == nullptr) {
+    openEarlyLine(source, level, kind)->writeString(std::string(text));
+    return;
+  }
+  const TWriterPtr log = controller->openLogWriter();
+  const bool connected = controller->isConnected();
+  // A line for standard output alone is printed as it stands.
+  if (!connected && log.isNull()) return printStdOutLine(source, level, kind, text);
+  openControlledLine(*controller, log, connected, source, level, kind)->writeString(std::string(text));
 }
 
 bool isTraceControllerConnected() {
@@ -298,13 +352,13 @@ CEarlyTrace takeEarlyTrace() {
 std::string formatLineHead(const CTraceSource& source, std::int32_t level, std::int32_t kind) {
   std::string head;
   head.reserve(48);
-  if (source.getName() != nullptr) head += source.getName();
-  head += '/';
-  head += getLevelName(level);
-  head += '/';
-  head += getKindName(kind);
-  head += "> ";
+  appendLineHead(head, source, level, kind);
   return head;
+}
+
+void appendLineHead(std::string& text, const CTraceSource& source, std::int32_t level,
+                    std::int32_t kind) {
+  for (const std::string_view piece : headPieces(source, level, kind)) text += piece;
 }
 
 oxf::OMOSMutex& getStdOutMutex() {

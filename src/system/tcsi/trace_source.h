@@ -165,6 +165,9 @@ CEarlyTrace takeEarlyTrace();
 
 // The head of a standard-output line: "SRC/Level/Kind> ".
 std::string formatLineHead(const CTraceSource& source, std::int32_t level, std::int32_t kind);
+// The same head added to the end of the text.
+void appendLineHead(std::string& text, const CTraceSource& source, std::int32_t level,
+                    std::int32_t kind);
 // Prints finished text lines (each with its end of line) on standard output,
 // whole, as a line writer would.
 void printTextLines(std::string_view lines);

@@ -115,6 +115,11 @@ BTI::ITypedWriter& CTextLineWriter::flush() {
 
 CStdOutWriter::CStdOutWriter() { getStdOutMutex().lock(); }
 
+CStdOutWriter::CStdOutWriter(const CTraceSource& source, std::int32_t level, std::int32_t kind)
+    : CStdOutWriter() {
+  appendLineHead(lineText(), source, level, kind);
+}
+
 CStdOutWriter::~CStdOutWriter() {
   endLine();
   getStdOutMutex().unlock();

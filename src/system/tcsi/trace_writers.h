@@ -13,6 +13,8 @@
 
 namespace TCSI {
 
+class CTraceSource;
+
 class ITraceController;
 
 // One trace record: hash, level, kind and thread id, an optional time stamp,
@@ -102,6 +104,8 @@ class CTextLineWriter : public BTI::ITypedWriter {
   void endLine();
   // Receives a finished line.
   virtual void lineDone(std::string_view line) = 0;
+  // The line written so far.
+  std::string& lineText() noexcept { return line_; }
 
  private:
   std::string line_;
@@ -112,6 +116,8 @@ class CTextLineWriter : public BTI::ITypedWriter {
 class CStdOutWriter final : public CTextLineWriter {
  public:
   CStdOutWriter();
+  // The line begins with the head "SRC/Level/Kind> " of the source's line.
+  CStdOutWriter(const CTraceSource& source, std::int32_t level, std::int32_t kind);
   ~CStdOutWriter() override;
 
  protected:

@@ -61,7 +61,9 @@ class CFakeController : public TCSI::ITraceController {
  public:
   void drain() override {}
   void logSnapshot(std::vector<TCSI::TraceLogEntry>&) override {}
-  TCSI::TWriterPtr openLogWriter() override { return {}; }
+  TCSI::TWriterPtr openLogWriter() override {
+    return keepsLog ? TCSI::TWriterPtr(new CRecordingWriter(calls)) : TCSI::TWriterPtr();
+  }
   void assertionFailed(std::uint32_t, const char*, std::int32_t) override {}
   void waitUntilSettled() override {}
   TCSI::TWriterPtr openLogToFileWriter(const char*) override {
@@ -80,6 +82,7 @@ class CFakeController : public TCSI::ITraceController {
 
   bool connected = false;
   bool logToFile = false;
+  bool keepsLog = false;
   std::vector<std::string> calls;
   TCSI::CEarlyTrace early;
 };
@@ -328,6 +331,74 @@ TEST_F(TraceLines, DisconnectedControllerPrintsTextLines) {
       .writeUShort(7);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "SYM/Info/Master> phase -3 11.57\n");
+}
+
+// A text line goes out as a line opened with the same text written into it,
+// wherever the controller (or its absence) sends it.
+TEST_F(TraceLines, ATextLineIsALineOpenedWithTheTextWrittenIn) {
+  struct Case {
+    const char* name;
+    bool installed;
+    bool connected;
+    bool keepsLog;
+    std::int32_t level;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      {"no controller", false, false, false, TCSI::eTraceWarning, 0},
+      {"no controller, fatal", false, false, false, TCSI::eTraceFatalError, 0},
+      {"disconnected", true, false, false, TCSI::eTraceWarning, 0},
+      {"disconnected, a line just over a usual one", true, false, false, TCSI::eTraceWarning, 245},
+      {"disconnected, a long line", true, false, false, TCSI::eTraceError, 4000},
+      {"disconnected with a log", true, false, true, TCSI::eTraceError, 0},
+      {"connected", true, true, false, TCSI::eTraceInfo, 0},
+      {"connected with a log, fatal", true, true, true, TCSI::eTraceFatalError, 0},
+  };
+  CTraceSource source("SWC", 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = "COutOp::publish()  SEW_MAX_SPEED without state output";
+    for (std::size_t i = 0; text.size() < c.length; ++i) text += static_cast<char>('a' + i % 26);
+    controller.connected = c.connected;
+    controller.keepsLog = c.keepsLog;
+    struct Written {
+      std::vector<std::string> lines;
+      std::vector<std::string> calls;
+      std::vector<std::string> early;
+    };
+    const auto write = [&](bool asText) {
+      lines.clear();
+      controller.calls.clear();
+      controller.early = TCSI::CEarlyTrace{};
+      if (c.installed) install();
+      if (asText) {
+        TCSI::traceText(source, c.level, TCSI::eKindOut, text);
+      } else {
+        TCSI::openTraceLine(source, c.level, TCSI::eKindOut)->writeString(text);
+      }
+      TCSI::setCurrentTraceController(nullptr);
+      Written written{lines, controller.calls, {}};
+      for (const TCSI::CEarlyTraceLine& line : TCSI::takeEarlyTrace().lines) {
+        written.early.push_back(line.text + "|" + std::string(line.record.begin(), line.record.end()));
+      }
+      return written;
+    };
+    const Written opened = write(false);
+    const Written asText = write(true);
+    EXPECT_EQ(asText.lines, opened.lines);
+    EXPECT_EQ(asText.calls, opened.calls);
+    EXPECT_EQ(asText.early, opened.early);
+    // Each way writes the line somewhere.
+    EXPECT_FALSE(opened.lines.empty() && opened.calls.empty() && opened.early.empty());
+  }
+  // A level above the source's writes nothing at all.
+  install();
+  lines.clear();
+  controller.calls.clear();
+  source.setLevel(TCSI::eTraceError);
+  TCSI::traceText(source, TCSI::eTraceWarning, TCSI::eKindOut, "not written");
+  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(controller.calls.empty());
 }
 
 TEST_F(TraceLines, StdOutNumbersFollowTheStreamDefaults) {

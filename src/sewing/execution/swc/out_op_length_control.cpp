@@ -24,6 +24,10 @@ constexpr const char* kRecordingSource = "swc/defaultconfig/coutoprecordingfinis
 
 void traceInfo(const std::string& text) { traceLine(TCSI::eTraceInfo, text); }
 
+// Whether info lines are written: a line made of pieces is put together only
+// then.
+bool isInfoOn() { return TCSI::isTraceEnabled(traceSource(), TCSI::eTraceInfo); }
+
 std::string keyOf(std::int32_t id) { return PARI::CParamInfo::getName(id); }
 
 std::int32_t longOf(const PARI::TParameterConstPtr& parameter) {
@@ -125,7 +129,9 @@ void COutOpLengthControlMode::setManualMode() {
 
 void COutOpLengthControlMode::onCLChangeValue(std::int32_t id) {
   traceInfo("");
-  traceInfo("OnOffLmsSensor   COutOpLengthControlMode::onCLChangeValue  " + keyOf(id) + "  handle REZ-Notification ");
+  if (isInfoOn()) {
+    traceInfo("OnOffLmsSensor   COutOpLengthControlMode::onCLChangeValue  " + keyOf(id) + "  handle REZ-Notification ");
+  }
   if (id != PARI::SEW_LENGTH_CONTROL_MODE) return;
   const bool unknown = applyLengthControlMode(id);
   updateSnapShot(getCurrentPatternIndex());
@@ -138,8 +144,10 @@ void COutOpLengthControlMode::onCLChangeValue(std::int32_t id) {
 }
 
 void COutOpLengthControlMode::onCLEnterScope(std::int32_t id) {
-  traceInfo("EnterExitScope   OnOffLmsSensor   COutOpLengthControlMode::onCLEnterScope " + keyOf(id) +
-            "  handle REZ-Notification ");
+  if (isInfoOn()) {
+    traceInfo("EnterExitScope   OnOffLmsSensor   COutOpLengthControlMode::onCLEnterScope " + keyOf(id) +
+              "  handle REZ-Notification ");
+  }
   const PARI::TParameterConstPtr modeLink = readLink(PARI::SEW_LENGTH_CONTROL_MODE);
   std::int32_t mode = hasValue(modeLink) ? longOf(modeLink) : 0;
   const PARI::TParameterConstPtr link = readLink(id);
@@ -187,8 +195,10 @@ void COutOpLengthControlMode::onCLEnterScope(std::int32_t id) {
 }
 
 void COutOpLengthControlMode::onCLExitScope(std::int32_t id) {
-  traceInfo("EnterExitScope   OnOffLmsSensor   COutOpLengthControlMode::onCLExitScope " + keyOf(id) +
-            "  handle REZ-Notification ");
+  if (isInfoOn()) {
+    traceInfo("EnterExitScope   OnOffLmsSensor   COutOpLengthControlMode::onCLExitScope " + keyOf(id) +
+              "  handle REZ-Notification ");
+  }
   switch (id) {
     case PARI::SEW_MANUAL_IS_ACTIVE:
     case PARI::SEW_LMS_IS_ACTIVE:

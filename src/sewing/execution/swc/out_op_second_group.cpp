@@ -548,6 +548,7 @@ void COutOpPatternSiblingIndex::onCLEnterScope(std::int32_t id) {
 const char* COutOpToggleSingleCombiMode::getOperationName() const { return "COutOpToggleSingleCombiMode"; }
 
 void COutOpToggleSingleCombiMode::traceNotice(std::int32_t id, const char* handler) const {
+  if (!TCSI::isTraceEnabled(traceSource(), TCSI::eTraceInfo)) return;
   traceLine(TCSI::eTraceInfo, TCSI::eKindDefault, "handle REZ-Notification ");
   traceLine(TCSI::eTraceInfo, TCSI::eKindDefault,
             std::string(13, ' ') + PARI::CParamInfo::getName(id) + " ---> COutOpToggleSingleCombiMode::" + handler);

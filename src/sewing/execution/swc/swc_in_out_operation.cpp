@@ -108,6 +108,7 @@ void CSwcInOutOperation::writeControlLink(const PARI::TParameterConstPtr& parame
   if (processor == nullptr || parameter.isNull()) return;
   const PARI::TParameterPtr written(PARI::CParameter::clone(parameter.get()));
   if (processor->setControlLinkValue(written, nullptr, true, true, false, PARI::TEMP)) return;
+  if (!TCSI::isTraceEnabled(traceSource(), TCSI::eTraceInfo)) return;
   traceLine(TCSI::eTraceInfo, std::string("setControlLinkValue(aParameter)   Parameter: ") +
                                   parameter->getName() + " failed");
 }

@@ -54,6 +54,9 @@ class AAdvancedElement : public AElement {
   bool resolveElementPointer(const CElementPointer& target, CElementPointer& referrer) override;
   CFloatRect getDesignBounds() const override { return designBounds_; }
   TElementPtr getChild(std::int32_t index) const override { return children_.at(index); }
+  AElement* getChildElement(std::int32_t index) const noexcept override {
+    return children_.elementAt(index);
+  }
   std::int32_t getChildCount() const override {
     return static_cast<std::int32_t>(children_.size());
   }

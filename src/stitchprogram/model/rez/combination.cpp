@@ -70,12 +70,6 @@ PARI::TParameterPtr unboundedFloat(std::int32_t id, float value) {
   return PARI::TParameterPtr(new PARI::CParameter(id, new PARI::CVariant(value)));
 }
 
-TOperandPtr linkIn(const AElement::TLinks& links, std::int32_t id) {
-  const auto found = std::find_if(links.begin(), links.end(),
-                                  [id](const AElement::TLink& link) { return link.first == id; });
-  return found == links.end() ? TOperandPtr() : found->second;
-}
-
 // The links sorted by id, one per id (the last one handed wins), and their keys.
 void keepSorted(const AElement::TLinks& given, AElement::TLinks& links, AElement::TIdList& keys) {
   links.clear();
@@ -93,6 +87,16 @@ void keepSorted(const AElement::TLinks& given, AElement::TLinks& links, AElement
             [](const AElement::TLink& a, const AElement::TLink& b) { return a.first < b.first; });
   keys.clear();
   for (const AElement::TLink& link : links) keys.push_back(link.first);
+}
+
+// The link of the id in links sorted by id (as `keepSorted` keeps them),
+// uncounted; none when there is none or it is empty.
+const TOperandPtr* sortedLink(const AElement::TLinks& links, std::int32_t id) noexcept {
+  const auto found = std::lower_bound(
+      links.begin(), links.end(), id,
+      [](const AElement::TLink& link, std::int32_t sought) { return link.first < sought; });
+  if (found == links.end() || found->first != id || found->second.isNull()) return nullptr;
+  return &found->second;
 }
 
 }  // namespace
@@ -119,14 +123,14 @@ void CCombination::describe(SERI::ISerContext& context) {
 
 // ---- the program-wide links ----
 
-TOperandPtr CCombination::getControlInputLink(std::int32_t id) const {
-  const TOperandPtr own = AAdvancedElement::getControlInputLink(id);
-  return own.isNull() ? linkIn(combinationControlInputLinks_, id) : own;
+const TOperandPtr* CCombination::peekControlInputLink(std::int32_t id) const {
+  const TOperandPtr* const own = AAdvancedElement::peekControlInputLink(id);
+  return own != nullptr ? own : sortedLink(combinationControlInputLinks_, id);
 }
 
-TOperandPtr CCombination::getStateOutputLink(std::int32_t id) const {
-  const TOperandPtr own = AAdvancedElement::getStateOutputLink(id);
-  return own.isNull() ? linkIn(combinationStateOutputLinks_, id) : own;
+const TOperandPtr* CCombination::peekStateOutputLink(std::int32_t id) const {
+  const TOperandPtr* const own = AAdvancedElement::peekStateOutputLink(id);
+  return own != nullptr ? own : sortedLink(combinationStateOutputLinks_, id);
 }
 
 void CCombination::getCombinationControlInputKeys(PARI::CParamIdKeySet& keys) const {

@@ -50,13 +50,14 @@ class CCombination final : public AAdvancedElement,
 
   // ---- the element operations a combination gives, in table order ----
   bool calculateExtents() override;
-  TOperandPtr getControlInputLink(std::int32_t id) const override;
+  // Its own link, else the one kept for the whole combination.
+  const TOperandPtr* peekControlInputLink(std::int32_t id) const override;
   void getCombinationControlInputKeys(PARI::CParamIdKeySet& keys) const override;
   void getCombinationStateOutputKeys(PARI::CParamIdKeySet& keys) const override;
   // 9999 for an endless count.
   std::int32_t getRepeatCount() const override;
   std::int32_t getRepeatRemainder() const override;
-  TOperandPtr getStateOutputLink(std::int32_t id) const override;
+  const TOperandPtr* peekStateOutputLink(std::int32_t id) const override;
   std::int32_t getLevel() const override { return 1; }
   // The own vertical mirror setting, whatever is asked.
   bool isMirroredVertically(bool withParents) const override;

@@ -196,7 +196,12 @@ std::int32_t AElement::getElementCount(bool /*withChildren*/) const { return 1; 
 double AElement::getCurrentScale() const { TCSI::assertionFailed(kAssertSource, __LINE__); }
 
 TOperandPtr AElement::getControlInputLink(std::int32_t id) const {
-  return findLink(controlInputLinks_, id);
+  const TOperandPtr* const link = peekControlInputLink(id);
+  return link != nullptr ? *link : TOperandPtr();
+}
+
+const TOperandPtr* AElement::peekControlInputLink(std::int32_t id) const {
+  return peekLink(controlInputLinks_, id);
 }
 
 bool AElement::getCurrentLength(double& /*length*/) const {
@@ -314,7 +319,12 @@ TOperandPtr AElement::getScalerY() const {
 }
 
 TOperandPtr AElement::getStateOutputLink(std::int32_t id) const {
-  return findLink(stateOutputLinks_, id);
+  const TOperandPtr* const link = peekStateOutputLink(id);
+  return link != nullptr ? *link : TOperandPtr();
+}
+
+const TOperandPtr* AElement::peekStateOutputLink(std::int32_t id) const {
+  return peekLink(stateOutputLinks_, id);
 }
 
 TOperandPtr AElement::getTranslatorX() const {

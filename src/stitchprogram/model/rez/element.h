@@ -150,6 +150,9 @@ class AElement : public SERI::IComplexType, public IControlLinkObserver {
   virtual CFloatRect getDesignBounds() const;
   // Containers: the child at the index; none outside the children.
   virtual TElementPtr getChild(std::int32_t index) const;
+  // The same child uncounted (the element holds it): for walks down the
+  // tree that keep no reference.
+  virtual AElement* getChildElement(std::int32_t /*index*/) const noexcept { return nullptr; }
   virtual std::int32_t getChildCount() const;
   // Containers: the sum over the children of their count plus one.
   virtual std::int32_t getDescendantCount() const;
@@ -163,6 +166,9 @@ class AElement : public SERI::IComplexType, public IControlLinkObserver {
   virtual double getCurrentScale() const;
   // The id's own control-input link, or none.
   virtual TOperandPtr getControlInputLink(std::int32_t id) const;
+  // The same link where the element keeps it, uncounted, or none: for the
+  // walk up the parents, which counts only the link it finds.
+  virtual const TOperandPtr* peekControlInputLink(std::int32_t id) const;
   // No level answers these two here.
   virtual bool getCurrentLength(double& length) const;
   virtual bool getCurrentWidth(double& width) const;
@@ -231,6 +237,8 @@ class AElement : public SERI::IComplexType, public IControlLinkObserver {
   virtual TOperandPtr getScalerY() const;
   // The id's own state-output link, or none.
   virtual TOperandPtr getStateOutputLink(std::int32_t id) const;
+  // The same link in place, uncounted, or none.
+  virtual const TOperandPtr* peekStateOutputLink(std::int32_t id) const;
   virtual const char* getTitle() const = 0;
   virtual const char* getTitleText(std::int32_t which) const = 0;
   virtual void copyTitle(std::string& title) const = 0;
@@ -559,6 +567,9 @@ class AElement : public SERI::IComplexType, public IControlLinkObserver {
   }
 
  protected:
+  // The first link of the id in the list, uncounted; none when that link is
+  // empty.
+  static const TOperandPtr* peekLink(const TLinks& links, std::int32_t id) noexcept;
   AElement(float x, float y);
 
   // Hands the properties to the context as the nullable complex attribute

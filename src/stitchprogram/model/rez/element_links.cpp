@@ -88,23 +88,27 @@ void AElement::letGoOfLink(const TOperandPtr& link) {
 }
 
 TOperandPtr AElement::findLink(const TLinks& links, std::int32_t id) {
-  const auto found =
-      std::find_if(links.begin(), links.end(), [id](const TLink& link) { return link.first == id; });
-  return found != links.end() ? found->second : TOperandPtr();
+  const TOperandPtr* const link = peekLink(links, id);
+  return link != nullptr ? *link : TOperandPtr();
+}
+
+const TOperandPtr* AElement::peekLink(const TLinks& links, std::int32_t id) noexcept {
+  for (const TLink& link : links) {
+    if (link.first == id) return link.second.isNull() ? nullptr : &link.second;
+  }
+  return nullptr;
 }
 
 TOperandPtr AElement::findControlInputLink(std::int32_t id) const {
   for (const AElement* element = this; element != nullptr; element = element->parent_) {
-    TOperandPtr found = element->getControlInputLink(id);
-    if (!found.isNull()) return found;
+    if (const TOperandPtr* const found = element->peekControlInputLink(id)) return *found;
   }
   return TOperandPtr();
 }
 
 TOperandPtr AElement::findStateOutputLink(std::int32_t id) const {
   for (const AElement* element = this; element != nullptr; element = element->parent_) {
-    TOperandPtr found = element->getStateOutputLink(id);
-    if (!found.isNull()) return found;
+    if (const TOperandPtr* const found = element->peekStateOutputLink(id)) return *found;
   }
   return TOperandPtr();
 }

@@ -12,7 +12,7 @@ namespace {
 
 // The child at the index, as a plain pointer: the tree holds it.
 AElement* childOf(const AElement* parent, std::int32_t index) {
-  return parent != nullptr ? parent->getChild(index).get() : nullptr;
+  return parent != nullptr ? parent->getChildElement(index) : nullptr;
 }
 
 }  // namespace

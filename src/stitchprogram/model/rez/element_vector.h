@@ -72,6 +72,12 @@ class CElementVector final : public SERI::IComplexType {
   std::int32_t indexOf(const TElementPtr& element) const { return indexOf(element.get()); }
   // The element at the index, or none (a negative index is far beyond).
   TElementPtr at(std::int32_t index) const;
+  // The same element uncounted, for a walk the tree holds still: the vector
+  // keeps it alive.
+  AElement* elementAt(std::int32_t index) const noexcept {
+    const auto position = static_cast<std::uint32_t>(index);
+    return position < elements_.size() ? elements_[position] : nullptr;
+  }
   std::uint32_t size() const noexcept { return static_cast<std::uint32_t>(elements_.size()); }
   bool isEmpty() const noexcept { return elements_.empty(); }
   // The first element's level; 0 when empty.

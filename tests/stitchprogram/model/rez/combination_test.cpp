@@ -269,6 +269,33 @@ TEST_F(CombinationElement, ProgramWideLinksAreFoundAfterTheOwnOnes) {
   EXPECT_EQ(ids, std::vector<std::int32_t>{PARI::SEW_RANGE_SEWABLE});
 }
 
+TEST_F(CombinationElement, EveryProgramWideLinkIsFoundAmongManyAndFromBelow) {
+  // Handed out of order, one id twice (the last one handed wins), one empty.
+  REZ::AElement::TLinks given;
+  std::vector<TOperandPtr> kept(40);
+  for (std::int32_t i = 39; i >= 0; --i) {
+    const std::int32_t id = 101 + 3 * i;
+    kept[static_cast<std::size_t>(i)] = TOperandPtr(new REZ::CControlLink(longParameter(id, i)));
+    if (i == 17) given.emplace_back(id, TOperandPtr(new REZ::CControlLink(longParameter(id, -1))));
+    given.emplace_back(id, kept[static_cast<std::size_t>(i)]);
+  }
+  given.emplace_back(99, TOperandPtr());
+  c().setCombinationControlInputKeys(given);
+  const TElementPtr pattern = addPattern();
+  for (std::int32_t i = 0; i < 40; ++i) {
+    const std::int32_t id = 101 + 3 * i;
+    EXPECT_EQ(c().getControlInputLink(id).get(), kept[static_cast<std::size_t>(i)].get()) << id;
+    EXPECT_EQ(pattern->findControlInputLink(id).get(), kept[static_cast<std::size_t>(i)].get()) << id;
+    // The ids between are not there, and state outputs keep their own list.
+    EXPECT_TRUE(c().getControlInputLink(id + 1).isNull()) << id + 1;
+    EXPECT_TRUE(c().getStateOutputLink(id).isNull()) << id;
+  }
+  EXPECT_TRUE(c().getControlInputLink(99).isNull());
+  EXPECT_TRUE(pattern->findControlInputLink(99).isNull());
+  EXPECT_TRUE(c().getControlInputLink(100).isNull());
+  EXPECT_TRUE(c().getControlInputLink(101 + 3 * 40).isNull());
+}
+
 // ---- summary values ----
 
 TEST_F(CombinationElement, SummaryValuesComeFromThePatterns) {
