@@ -123,6 +123,30 @@ TEST(AUCRawData, TheStoredObjectsIdAndVersionReachTheRecord) {
   EXPECT_STREQ(reader.getClassName(), "ElementTreePacker");
 }
 
+// A device reader and writer over bytes in memory, streaming as a device
+// does an object that is no complex type.
+class CMemoryReader final : public SDDI::CDeviceCatalogReader {
+ public:
+  explicit CMemoryReader(std::string bytes) : bytes_(std::move(bytes)) {}
+  bool read(SERI::ISerializable& object) override {
+    SERI::CBinaryBufferReader input(bytes_.data(), static_cast<std::int32_t>(bytes_.size()));
+    SERI::CByteStream2Obj streamer(&input);
+    object.read(streamer);
+    return true;
+  }
+  std::string bytes_;
+};
+class CMemoryWriter final : public SDDI::CDeviceCatalogWriter {
+ public:
+  bool write(SERI::ISerializable& object) override {
+    SERI::CBinaryBufferWriter output(bytes_);
+    SERI::CObj2ByteStream streamer(&output);
+    object.write(streamer);
+    return true;
+  }
+  std::string bytes_;
+};
+
 // ---- entry records ----
 
 class AUCEntryRecord : public ::testing::Test {
@@ -274,27 +298,6 @@ TEST_F(AUCEntryRecord, AMissingEmptyOrOversizedSideFileLeavesItsPropertyOut) {
 
 TEST_F(AUCEntryRecord, ADesignGoesToItsOwnFileAndComesBackFromTheFileOfTheNameRead) {
   useVersion(4);
-  class CMemoryReader final : public SDDI::CDeviceCatalogReader {
-   public:
-    explicit CMemoryReader(std::string bytes) : bytes_(std::move(bytes)) {}
-    bool read(SERI::ISerializable& object) override {
-      SERI::CBinaryBufferReader input(bytes_.data(), static_cast<std::int32_t>(bytes_.size()));
-      SERI::CByteStream2Obj streamer(&input);
-      object.read(streamer);
-      return true;
-    }
-    std::string bytes_;
-  };
-  class CMemoryWriter final : public SDDI::CDeviceCatalogWriter {
-   public:
-    bool write(SERI::ISerializable& object) override {
-      SERI::CBinaryBufferWriter output(bytes_);
-      SERI::CObj2ByteStream streamer(&output);
-      object.write(streamer);
-      return true;
-    }
-    std::string bytes_;
-  };
   const std::string design = pattern(4500);
   AUC::CAUCEntry entry(new AUC::CAUCExpFileData());
   entry.setName("Rose.exp");
@@ -309,6 +312,24 @@ TEST_F(AUCEntryRecord, ADesignGoesToItsOwnFileAndComesBackFromTheFileOfTheNameRe
   const SDDI::TCatalogWriterPtr held(writer);
   back.writeTo(held);
   EXPECT_EQ(writer->bytes_, design);
+}
+
+TEST_F(AUCEntryRecord, ADesignTravelsInTheChunksBeforeVersion4OrWhenItsFileCannotBeMade) {
+  const std::string design = pattern(2500);
+  for (const bool folder : {true, false}) {
+    for (const std::uint32_t version : {3u, 4u}) {
+      std::filesystem::remove_all(root_.file("PC_CARD"));
+      if (folder) std::filesystem::create_directories(root_.file("PC_CARD/Backup"));
+      useVersion(version);
+      const bool ownFile = folder && version == 4;
+      AUC::CAUCEntry entry(new AUC::CAUCExpFileData());
+      entry.setName("Leaf.exp");
+      entry.readFrom(SDDI::TCatalogReaderPtr(new CMemoryReader(design)));
+      EXPECT_EQ(entry.hasData(), !ownFile) << folder << version;
+      EXPECT_EQ(entry.getData().getChunkCount(), ownFile ? 0u : 2u) << folder << version;
+      EXPECT_EQ(root_.exists("PC_CARD/Backup/Leaf.exp"), ownFile) << folder << version;
+    }
+  }
 }
 
 // ---- damaged records ----
