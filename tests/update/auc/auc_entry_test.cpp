@@ -16,6 +16,7 @@
 #include "support/assertion_catcher.h"
 #include "support/data_root.h"
 #include "support/stream_forms.h"
+#include "support/trace_capture.h"
 #include "update/auc/auc_test_records.h"
 #include "update/auc/auc_version.h"
 
@@ -294,6 +295,19 @@ TEST_F(AUCEntryRecord, AMissingEmptyOrOversizedSideFileLeavesItsPropertyOut) {
     EXPECT_EQ(properties.contains(PARI::VYX_THUMBNAIL), c.withThumbnail) << c.what;
     if (c.withThumbnail) EXPECT_EQ(bytesOf(properties, PARI::VYX_THUMBNAIL).substr(0, 4), "bmpp") << c.what;
   }
+}
+
+TEST_F(AUCEntryRecord, AnOversizedSideFileIsNamedInAWarning) {
+  root_.write("PC_CARD/Backup/Sun.inf", std::string(70000, 'c'));
+  useVersion(4);
+  auctest::CFreeEntry written("Sun.exp");
+  const std::string record = vyxtest::writeInForm(EStreamForm::eByteStream, written);
+  AUC::CAUCEntry back(new AUC::CAUCExpFileData());
+  vyxtest::CTraceCapture trace;
+  ASSERT_EQ(vyxtest::readInForm(EStreamForm::eByteStream, record, back), SERI::eStateOk);
+  EXPECT_EQ(trace.count("AUC/", TCSI::eTraceWarning), 1u);
+  EXPECT_EQ(trace.count("PC_CARD/Backup/Sun.inf", TCSI::eTraceWarning), 1u);
+  EXPECT_FALSE(back.getProperties().contains(PARI::EBY_DESIGN_COLOR_INFORMATION));
 }
 
 TEST_F(AUCEntryRecord, ADesignGoesToItsOwnFileAndComesBackFromTheFileOfTheNameRead) {
