@@ -79,6 +79,7 @@
 #include "system/tcsi/tcsi_statics.h"
 #include "system/twd/twd_statics.h"
 #include "ui/embroidery/uiceby/uiceby_statics.h"
+#include "update/auc/auc_statics.h"
 #include "machine/vfm/key_code_handler.h"
 
 namespace VYX {
@@ -86,8 +87,8 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 74> kFirstSeries = {
-    &ADX::buildStatics,      &AODI::buildStatics,     &ASL::buildStatics,      &ASLI::buildStatics,     &CCV::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EBYI::buildStatics,     &EMM::buildStatics,      &ESP::buildStatics,      &EXM::buildStatics,
+constexpr std::array<TBuildStatics, 75> kFirstSeries = {
+    &ADX::buildStatics,      &AODI::buildStatics,     &ASL::buildStatics,      &ASLI::buildStatics,     &AUC::buildStatics,     &CCV::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EBYI::buildStatics,     &EMM::buildStatics,      &ESP::buildStatics,      &EXM::buildStatics,
     &EXMI::buildStatics,     &FFXI::buildStatics,     &FFYI::buildStatics,     &FFYOM2::buildStatics,   &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
     &KICI::buildStatics,     &KICS::buildStatics,
     &LMSFum::buildStatics,   &LMSI::buildStatics,     &LTOOM3::buildStatics,   &MAC::buildStatics,      &MACI::buildStatics,

@@ -94,6 +94,7 @@
 #include "system/tcs/tcs_messages.h"
 #include "system/tcsi/forwarding_writer.h"
 #include "system/tcsi/trace_writers.h"
+#include "update/auc/auc_events.h"
 
 namespace {
 
@@ -194,6 +195,23 @@ constexpr auto kExpected = std::to_array<SExpected>({
     VYX_MESSAGE(ASLI::CMsgASLSetStitchLength, "CMsgASLSetStitchLength", 8),
     VYX_MESSAGE(ASLI::CMsgASLFabricMovedTooFast, "CMsgASLFabricMovedTooFast", 8),
     VYX_MESSAGE(ASLI::CMsgASLRange, "CMsgASLRange", 8),
+    // AUC
+    source("AUC"),
+    pool<AUC::evAUCStartMode>("evAUCStartMode", 8),
+    pool<AUC::evAUCDeviceNotificationReiveDevice>("evAUCDeviceNotificationReiveDevice", 8),
+    pool<AUC::evAUCLogicDeviceReceiveFolder>("evAUCLogicDeviceReceiveFolder", 8),
+    pool<AUC::evAUCGetNextChild>("evAUCGetNextChild", 8),
+    pool<AUC::evAUCLogicDeviceReceiveWriter>("evAUCLogicDeviceReceiveWriter", 8),
+    pool<AUC::evAUCLogicDeviceReceiveReader>("evAUCLogicDeviceReceiveReader", 8),
+    pool<AUC::evAUCPrepareModeChange>("evAUCPrepareModeChange", 8),
+    pool<AUC::evAUCLogicDeviceReceiveEntry>("evAUCLogicDeviceReceiveEntry", 8),
+    pool<AUC::evAUCTaskSucceeded>("evAUCTaskSucceeded", 8),
+    pool<AUC::evAUCGetPreferredMode>("evAUCGetPreferredMode", 8),
+    pool<AUC::evAUCTaskStart>("evAUCTaskStart", 8),
+    pool<AUC::evAUCTaskFailed>("evAUCTaskFailed", 8),
+    pool<AUC::evAUCEnterMode>("evAUCEnterMode", 8),
+    pool<AUC::evAUCRestartSystem>("evAUCRestartSystem", 8),
+    pool<AUC::evAUCVisitEntry>("evAUCVisitEntry", 8),
     // CCV
     source("CCV"),
     // CCVI
