@@ -34,6 +34,7 @@
 #include "emulator/pfei/item_messages.h"
 #include "machine/ccv/condition_servers.h"
 #include "machine/ccv/condition_sets.h"
+#include "machine/ccvi/condition_items.h"
 #include "machine/mac/machine_observer.h"
 #include "machine/mac/maintenance_watchdog.h"
 #include "machine/mac/mode_change_restrictor.h"
@@ -906,6 +907,18 @@ const std::vector<SObjectRow>& objectRows() {
          }
          ASSERT_NE(sets.findConditionSet("UMS"), nullptr);
          EXPECT_EQ(sets.findConditionSet("UMS")->getConditionItems(), std::vector<std::int32_t>{37});
+         // The relocation of the multi-position hoop: its position item, with
+         // the presser foot raised when the design leaves the hoop.
+         for (const char* position : {"Lower", "Middle", "Upper"}) {
+           const std::string item = std::string("RepositionToVastrim") + position;
+           auto* const set = sets.findConditionSet("EMC_" + item);
+           auto* const raised = sets.findConditionSet("EMC_" + item + "FootRaised");
+           ASSERT_NE(set, nullptr) << item;
+           ASSERT_NE(raised, nullptr) << item;
+           EXPECT_EQ(set->getConditionItems(), std::vector<std::int32_t>{CCVI::getConditionItemId(item)});
+           EXPECT_EQ(raised->getConditionItems(), (std::vector<std::int32_t>{CCVI::getConditionItemId("PresserFootRaised"),
+                                                                            CCVI::getConditionItemId(item)}));
+         }
        }},
       {"CSpeedStitchLength", 1, 1, "EMM/CSpeedStitchLength%u.xml", false,
        [](const SObjectRow& row) {
