@@ -36,6 +36,7 @@
 #include "embroidery/emm/eby_module_mgr.h"
 #include "embroidery/emmcmd/emmcmd_types.h"
 #include "embroidery/emmcmdans/module_cmd_mgr_ans.h"
+#include "embroidery/emmcmdans/module_cmds_ans.h"
 #include "emulator/pfe/listener_mgr.h"
 #include "emulator/pfe/platform_emulator_mgr.h"
 #include "emulator/pfei/pfei_statics.h"
@@ -308,6 +309,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   MACI::registerCommands();
   EBYI::registerCommands();
   EMFI::registerCommands();
+  EMMCmdANS::registerCommands();
   KICI::registerCommands();
   PDCI::registerCommands();
   VFM::CCmdVFMCheckFunction::registerCreator();

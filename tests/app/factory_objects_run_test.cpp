@@ -11,10 +11,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "axes/ffyom2/ffy_handler.h"
@@ -26,11 +28,15 @@
 #include "designs/hgd/vastrim.h"
 #include "embroidery/emmcmd/eby_hoop.h"
 #include "embroidery/emmcmd/speed_stitch_length.h"
+#include "embroidery/emmcmd/drive_speed_utility.h"
+#include "embroidery/emmcmd/module_eeprom_parameters.h"
+#include "serialization/seri/collections.h"
 #include "core/msgi/channel_fixture.h"
 #include "emulator/pfei/item_messages.h"
 #include "machine/ccv/condition_servers.h"
 #include "machine/ccv/condition_sets.h"
 #include "machine/mac/machine_controller_mgr.h"
+#include "machine/ccvi/condition_items.h"
 #include "machine/mac/machine_observer.h"
 #include "machine/mac/maintenance_watchdog.h"
 #include "machine/mac/mode_change_restrictor.h"
@@ -938,6 +944,18 @@ const std::vector<SObjectRow>& objectRows() {
          }
          ASSERT_NE(sets.findConditionSet("UMS"), nullptr);
          EXPECT_EQ(sets.findConditionSet("UMS")->getConditionItems(), std::vector<std::int32_t>{37});
+         // The relocation of the multi-position hoop: its position item, with
+         // the presser foot raised when the design leaves the hoop.
+         for (const char* position : {"Lower", "Middle", "Upper"}) {
+           const std::string item = std::string("RepositionToVastrim") + position;
+           auto* const set = sets.findConditionSet("EMC_" + item);
+           auto* const raised = sets.findConditionSet("EMC_" + item + "FootRaised");
+           ASSERT_NE(set, nullptr) << item;
+           ASSERT_NE(raised, nullptr) << item;
+           EXPECT_EQ(set->getConditionItems(), std::vector<std::int32_t>{CCVI::getConditionItemId(item)});
+           EXPECT_EQ(raised->getConditionItems(), (std::vector<std::int32_t>{CCVI::getConditionItemId("PresserFootRaised"),
+                                                                            CCVI::getConditionItemId(item)}));
+         }
        }},
       {"CSpeedStitchLength", 1, 1, "EMM/CSpeedStitchLength%u.xml", false,
        [](const SObjectRow& row) {
@@ -979,6 +997,61 @@ const std::vector<SObjectRow>& objectRows() {
              EXPECT_TRUE(persistence().isClassInCatalog(("VYX_PFT_" + foot).c_str())) << foot;
            }
          }
+       }},
+      {"EbyModuleEepromParams", 1, 1, "EMM/EbyModuleEepromParams%u.xml", false,
+       [](const SObjectRow& row) {
+         // The list's stored form, read without the list's module traffic.
+         class CStoredList final : public SERI::IComplexType, public SERI::IComplexTypeFactory {
+          public:
+           ~CStoredList() override {
+             for (auto& entry : entries) delete entry.second;
+           }
+           const char* getClassName() const override { return "EbyModuleEepromParams"; }
+           void describe(SERI::ISerContext& context) override {
+             SERI::CComplexMap<std::string, EMMCmd::CEepromParameter> map("EepromParameters", &entries, this);
+             context.addCollection(map);
+           }
+           std::uint16_t getObjectId() const override { return 1; }
+           void setObjectId(std::uint16_t /*id*/) override {}
+           SERI::IComplexType* create(const std::string& className) override {
+             return className == EMMCmd::CEepromParameter::kClassName ? new EMMCmd::CEepromParameter() : nullptr;
+           }
+           const std::map<std::string, EMMCmd::CEepromParameter*>& getParameters() const { return entries; }
+           std::map<std::string, EMMCmd::CEepromParameter*> entries;
+         } list;
+         ASSERT_TRUE(persistence().loadObject(list, row.className));
+         // The module's EEPROM codes and value lengths.
+         const std::vector<std::tuple<const char*, std::int32_t, std::uint32_t>> entries = {
+             {"EBY_MODULE_SERIAL_NUMBER", '1', 10u},     {"EBY_MODULE_PRODUCTION_DATE", '2', 10u},
+             {"EBY_MODULE_BIOS_VERSION", '6', 5u},       {"EBY_MODULE_APPLICATIONVERSION", '7', 5u},
+             {"EBY_MODULE_TIME_POWER_ON", '8', 4u},      {"EBY_MODULE_TIME_WORKING", '9', 4u},
+             {"EBY_MODULE_CORRECTION_OFFSET_X", 'A', 1u}, {"EBY_MODULE_CORRECTION_OFFSET_Y", 'C', 1u}};
+         ASSERT_EQ(list.getParameters().size(), entries.size());
+         for (const auto& [name, id, length] : entries) {
+           ASSERT_EQ(list.getParameters().count(name), 1u) << name;
+           EXPECT_EQ(list.getParameters().at(name)->getId(), id) << name;
+           EXPECT_EQ(list.getParameters().at(name)->getDataLength(), length) << name;
+         }
+       }},
+      {"EMM_DriveSpeedConfig", 1, 1, "EMM/EMM_DriveSpeedConfig%u.xml", false,
+       [](const SObjectRow& row) {
+         // The drive's kinematic limits as the module's design feed reads them.
+         class CConfig final : public SERI::IComplexType {
+          public:
+           const char* getClassName() const override { return "EMM_DriveSpeedConfig"; }
+           void describe(SERI::ISerContext& context) override {
+             SERI::CComplexAttribute attribute("DriveSpeedUtility", &utility);
+             context.addComplex(attribute);
+           }
+           std::uint16_t getObjectId() const override { return 1; }
+           void setObjectId(std::uint16_t /*id*/) override {}
+           EMMCmd::CDriveSpeedUtility utility;
+         } config;
+         ASSERT_TRUE(persistence().loadObject(config, row.className));
+         EXPECT_EQ(config.utility.getMaxAcceleration(), 30000);
+         EXPECT_EQ(config.utility.getMaxAccelerationPerRotation(), 150);
+         EXPECT_EQ(config.utility.getMaxDecceleration(), 30000);
+         EXPECT_EQ(config.utility.getMaxDeccelerationPerRotation(), 150);
        }},
       {"INTERN_SEW_STITCHES", 1, 16, "SEW_DATA/INTERN_SEW_STITCHES%u.xml", true,
        [](const SObjectRow&) { listsEveryDevice(kSewDevices); }, madeEntry("MyCombination")},

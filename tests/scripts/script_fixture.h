@@ -69,6 +69,24 @@ class CCmdRecorder final : public CMDI::ICmdCB {
     return all.back().rfind("successful", 0) == 0 ? eCmdSucceeded : eCmdFailed;
   }
   bool calledOnItsThread() const { return !wrongThread_; }
+  // Marks the start of a run, for `sinceMark`.
+  void mark() {
+    marked_ = log_.entries().size();
+    markedMs_ = oxf::VirtualClock::nowMs();
+  }
+  // "running", or "successful@<ms>" / "failed@<ms>" since the mark; more
+  // than one outcome shows them all.
+  std::string sinceMark() {
+    const std::vector<std::string> all = log_.entries();
+    if (all.size() == marked_) return "running";
+    std::string out;
+    for (std::size_t i = marked_; i < all.size(); ++i) {
+      const std::size_t at = all[i].find('@');
+      out += (out.empty() ? "" : ", ") + all[i].substr(0, at + 1) +
+             std::to_string(std::stoull(all[i].substr(at + 1)) - markedMs_);
+    }
+    return out;
+  }
 
  private:
   void note(const char* what) {
@@ -79,6 +97,8 @@ class CCmdRecorder final : public CMDI::ICmdCB {
   oxf::OMThread* thread_;
   CStringLog log_;
   bool wrongThread_ = false;
+  std::size_t marked_ = 0;
+  std::uint64_t markedMs_ = 0;
 };
 
 // An executer's callback that notes "successful@<ms>" or "failed@<ms>".

@@ -1,7 +1,7 @@
-// The embroidery module's command manager. So far it is only installed and
-// removed: it makes no design feed or hoop object and registers no module
-// objects, so reading the configuration has no parameter list to load and
-// answers true; the module protocol comes with the module link.
+// The embroidery module's command manager: everything that depends on the
+// attached module hangs off it. It makes the module's design feed and hoop
+// object for the embroidery manager, and registers the module's command
+// creator and EEPROM parameter list, which the base reads and deletes.
 #pragma once
 
 #include "embroidery/emmcmd/module_cmd_mgr.h"
@@ -10,10 +10,13 @@ namespace EMMCmdANS {
 
 class CModuleCmdMgrANS final : public EMMCmd::CModuleCmdMgr {
  public:
-  EBYI::IEbyDesign* createEbyDesign(oxf::OMThread* /*thread*/) override { return nullptr; }
-  EBYI::IEbyHoop* createEbyHoop() override { return nullptr; }
-  bool doReadConfiguration() override { return true; }
-  bool doResolveRelations() override { return true; }
+  // A new `CEbyDesignANS` on the thread.
+  EBYI::IEbyDesign* createEbyDesign(oxf::OMThread* thread) override;
+  // A new `CEbyHoopANS`.
+  EBYI::IEbyHoop* createEbyHoop() override;
+  // Registers one command creator, then one EEPROM parameter list; a second
+  // registration of either is an assertion.
+  void createModuleObjects() override;
 };
 
 }  // namespace EMMCmdANS

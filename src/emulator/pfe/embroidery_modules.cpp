@@ -238,8 +238,10 @@ void CEmbroideryModuleANSOutputPoint::onWritten(std::int32_t) {
   if (!command.empty()) answer(command);
 }
 
-std::uint8_t CEmbroideryModuleANSOutputPoint::status() const {
-  std::uint8_t status = hoopCode_ | kStatusMoving;
+std::uint8_t CEmbroideryModuleANSOutputPoint::status() {
+  if (moving_ && UMSI::CMsgUMSDriveState::getLastState() == 0) moving_ = false;
+  std::uint8_t status = hoopCode_;
+  if (moving_) status |= kStatusMoving;
   if (freearmAttached_->getCachedValue() != 0.0) status |= kStatusFreearm;
   return status;
 }
@@ -265,8 +267,12 @@ void CEmbroideryModuleANSOutputPoint::answer(const TBytes& command) {
       if (UMSI::CMsgUMSDriveState::getLastState() == 0) {
         oxf::clock::sleepMs(kDriveDelayMs);
         (void)feed(TBytes{kAck});
+      } else {
+        moving_ = true;
       }
       return;
+    case '(':
+      return storeOffsets(command);
     case 'E':
       if (command.size() < 2) return;
       if (command[1] == 'B') {
@@ -325,13 +331,28 @@ void CEmbroideryModuleANSOutputPoint::readEeprom(const TBytes& command) {
       value = {0x00, 0x00, 0x00, 0x00};
       break;
     case 'A':
-      value = {0x00};
+      value = {offsetX_};
+      break;
+    case 'C':
+      value = {offsetY_};
       break;
     default:
       return refuse(kClassName, command, "no such EEPROM value");
   }
   value.push_back('O');
   (void)feed(value);
+}
+
+void CEmbroideryModuleANSOutputPoint::storeOffsets(const TBytes& command) {
+  if (command.size() != 6) return refuse(kClassName, command, "the offsets command has 6 bytes");
+  if (xorOf(command.begin(), command.begin() + 5) != command[5]) {
+    return refuse(kClassName, command, "the offsets command's checksum is wrong");
+  }
+  offsetX_ = command[3];
+  offsetY_ = command[4];
+  TBytes reply{'*', offsetX_, offsetY_};
+  reply.push_back(xorOf(reply.begin(), reply.end()));
+  (void)feed(reply);
 }
 
 }  // namespace PFE

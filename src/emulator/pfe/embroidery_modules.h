@@ -65,8 +65,9 @@ class CEmbroideryModuleNGOutputPoint final : public CUartDevicePoint, public MSG
 class CEmbroideryModuleANSOutputPoint final : public CUartDevicePoint {
  public:
   static constexpr const char* kClassName = "EmbroideryModuleANSOutputPoint";
-  // Set in every status byte. To the module link this bit means "moving";
-  // the simulated module reports it always.
+  // Set in the status byte while a move runs: from a "D" that the drive
+  // did not let finish (its last state not 0, so the second ACK is
+  // withheld) until the drive's last state is 0 again.
   static constexpr std::uint8_t kStatusMoving = 0x40;
   static constexpr std::uint8_t kStatusFreearm = 0x80;
   static constexpr std::uint32_t kDriveDelayMs = 100;
@@ -79,13 +80,22 @@ class CEmbroideryModuleANSOutputPoint final : public CUartDevicePoint {
  private:
   void answer(const std::vector<std::uint8_t>& command);
   void readEeprom(const std::vector<std::uint8_t>& command);
-  std::uint8_t status() const;
+  // "(T*", X, Y and the XOR of the five: X and Y are stored and echoed
+  // after "*" with the XOR of the three.
+  void storeOffsets(const std::vector<std::uint8_t>& command);
+  // The hoop code, the moving bit and the free arm; a move has ended once
+  // the drive stands.
+  std::uint8_t status();
 
   CExpression* connected_ = nullptr;
   CExpression* freearmAttached_ = nullptr;
   CExpression* hoopType_ = nullptr;
   std::uint8_t hoopCode_ = 0;
   bool connectedFlag_ = false;
+  bool moving_ = false;
+  // The correction offsets stored by "(", read back as EEPROM "A" and "C".
+  std::uint8_t offsetX_ = 0;
+  std::uint8_t offsetY_ = 0;
 };
 
 }  // namespace PFE

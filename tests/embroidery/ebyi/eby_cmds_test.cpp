@@ -116,31 +116,16 @@ class EbyCommands : public vyxtest::ScriptRuns {
   }
   // Starts the command; from then on `ended` tells how this run has ended.
   void begin(CMDI::ICmd& command) {
-    before_ = recorder().outcomes().size();
-    beganMs_ = oxf::VirtualClock::nowMs();
+    recorder().mark();
     start(command);
   }
-  // "running", or "successful@<ms>" / "failed@<ms>" after the start; more
-  // than one outcome shows them all.
-  std::string ended() {
-    const Texts all = recorder().outcomes();
-    if (all.size() == before_) return "running";
-    std::string out;
-    for (std::size_t i = before_; i < all.size(); ++i) {
-      const std::size_t at = all[i].find('@');
-      out += (out.empty() ? "" : ", ") + all[i].substr(0, at + 1) +
-             std::to_string(std::stoull(all[i].substr(at + 1)) - beganMs_);
-    }
-    return out;
-  }
+  std::string ended() { return recorder().sinceMark(); }
 
   CModule* module = nullptr;
 
  private:
   vyxtest::CRunner* module_ = nullptr;
   std::unique_ptr<CFakeHoop> hoop_;
-  std::size_t before_ = 0;
-  std::uint64_t beganMs_ = 0;
 };
 
 // ---------------------------------------------------------------- clear status

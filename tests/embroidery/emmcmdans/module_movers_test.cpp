@@ -17,6 +17,7 @@
 #include "embroidery/emm/emm_statics.h"
 #include "embroidery/emmcmd/drive_speed_item.h"
 #include "embroidery/emmcmdans/move_ans_module.h"
+#include "module_fixture.h"
 #include "support/trace_capture.h"
 
 namespace {
@@ -31,31 +32,9 @@ using EMMCmdANS::CMoveModuleOffset;
 using EMMCmdANS::CMoveModuleToReferencePosition;
 using Texts = std::vector<std::string>;
 
-std::string hex(const std::string& bytes) {
-  std::string text;
-  for (const char c : bytes) {
-    char two[4];
-    std::snprintf(two, sizeof two, "%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
-    if (!text.empty()) text += ' ';
-    text += two;
-  }
-  return text;
-}
-
-std::string bytes(std::initializer_list<int> values) {
-  std::string b;
-  for (const int v : values) b += static_cast<char>(v);
-  return b;
-}
-
-// What the movers ask the module link for: "<hex bytes> /<reply length>".
-class CSendLog final : public EBYI::CMsgEBYSendData::CMsgEBYSendDataReceiver {
- public:
-  void onMessage(EBYI::CMsgEBYSendData& m) override {
-    log.add(hex(m.getDataToSend()) + " /" + std::to_string(m.getResponseSize()));
-  }
-  vyxtest::CStringLog log;
-};
+using vyxtest::module::bytes;
+using vyxtest::module::CSendLog;
+using vyxtest::module::hex;
 
 class Movers : public vyxtest::hoop::HoopRuntime {
  protected:

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "maindrive/umsi/position_window_msgs.h"
 #include "uart_fixture.h"
 
 namespace {
@@ -86,13 +87,17 @@ TEST_F(Modules, TheAnsModuleAnswersItsCommands) {
   expectTable(ans(), {
       {"A before 4", bytes("A"), {}},
       {"4", bytes("4"), {0x06}},
-      {"A", bytes("A"), {0xC0}},
-      {"C", bytes("C"), {0xCB}},
+      {"A: no hoop yet, the free arm, not moving", bytes("A"), {0x80}},
+      {"C", bytes("C"), {0x8B}},
       {"E1", bytes("E1"), bytes("0123498765O")},
       {"E3", bytes("E3"), bytes("08.03.1966O")},
       {"E7", bytes("E7"), bytes("01.00O")},
       {"E9", bytes("E9"), {0, 0, 0, 0, 'O'}},
-      {"EA", bytes("EA"), {0, 'O'}},
+      {"EA: no offset stored yet", bytes("EA"), {0, 'O'}},
+      {"EC", bytes("EC"), {0, 'O'}},
+      {"( stores the offsets", {0x28, 0x54, 0x2A, 0x03, 0xFE, 0xAB}, {0x2A, 0x03, 0xFE, 0xD7}},
+      {"EA: offset X", bytes("EA"), {0x03, 'O'}},
+      {"EC: offset Y", bytes("EC"), {0xFE, 'O'}},
       {"EB", bytes("EB"), bytes("O")},
       {"E alone", bytes("E"), {}},
       {"H", bytes("H"), bytes("O")},
@@ -105,7 +110,42 @@ TEST_F(Modules, TheAnsModuleAnswersItsCommands) {
   });
   input("Hoop").set(10);
   input("Freearm").set(0);
-  EXPECT_EQ(exchange(ans(), bytes("F")), (Bytes{PFE::CEmbroideryModuleANSOutputPoint::kStatusMoving}));
+  EXPECT_EQ(exchange(ans(), bytes("F")), Bytes{0x00});
+}
+
+TEST_F(Modules, OnlyAWellFormedOffsetsCommandIsStored) {
+  const std::vector<SExchange> table = {
+      {"( 0 0", {0x28, 0x54, 0x2A, 0x00, 0x00, 0x56}, {0x2A, 0x00, 0x00, 0x2A}},
+      {"a wrong checksum", {0x28, 0x54, 0x2A, 0x05, 0x06, 0x00}, {}},
+      {"five bytes", {0x28, 0x54, 0x2A, 0x05, 0x06}, {}},
+      {"( alone", bytes("("), {}},
+      {"the offsets stay", bytes("EA"), {0x00, 'O'}},
+  };
+  expectTable(ans(), table);
+  EXPECT_TRUE(lines_.has("EmbroideryModuleANSOutputPoint ignores the command 28 54 2A 05 06 00: the offsets command's checksum is wrong"));
+  EXPECT_TRUE(lines_.has("EmbroideryModuleANSOutputPoint ignores the command 28 54 2A 05 06: the offsets command has 6 bytes"));
+  EXPECT_TRUE(lines_.has("EmbroideryModuleANSOutputPoint ignores the command 28: the offsets command has 6 bytes"));
+}
+
+TEST_F(Modules, TheAnsModuleIsMovingFromAnUnfinishedDriveCommandUntilTheDriveStands) {
+  UMSI::CMsgUMSDriveState::CMsgUMSDriveStateSender drive;
+  const auto driveState = [&](std::int32_t state) { link_->run([&] { (void)drive.send(state); }); };
+  input("Hoop").set(9);
+  (void)exchange(ans(), bytes("4"));
+  (void)exchange(ans(), bytes("F"));
+  EXPECT_EQ(exchange(ans(), bytes("A")), Bytes{0x09});
+  driveState(1);
+  post(ans(), {'D', 'z', '+', 0, 1, '+', 0, 1, 0x3F});
+  VirtualClock::drain();
+  EXPECT_EQ(received(ans()), Bytes{0x06}) << "the second ACK is withheld";
+  EXPECT_EQ(exchange(ans(), bytes("A")), Bytes{0x49});
+  EXPECT_EQ(exchange(ans(), bytes("A")), Bytes{0x49}) << "still moving";
+  driveState(0);
+  EXPECT_EQ(exchange(ans(), bytes("A")), Bytes{0x09});
+  post(ans(), bytes("D"));
+  VirtualClock::advance(100);
+  EXPECT_EQ(received(ans()), (Bytes{0x06, 0x06}));
+  EXPECT_EQ(exchange(ans(), bytes("A")), Bytes{0x09}) << "a finished move sets no bit";
 }
 
 TEST_F(Modules, CommandsNoModuleKnowsAreTracedAndNotAnswered) {
