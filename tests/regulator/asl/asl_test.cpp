@@ -14,6 +14,7 @@
 
 #include "activity_fixture.h"
 #include "core/mmu/bad_alloc.h"
+#include "hex_image.h"
 #include "main_statechart_fixture.h"
 #include "machine/maci/mode_msgs.h"
 #include "machine/maci/msg_mac_system_mode_changed.h"
@@ -330,6 +331,46 @@ TEST_F(MainStatechart, ANeededUpdateWaitsInState188UntilTheStartAndThenAsksForTh
   // Back in the previous mode the foot is looked for again.
   EXPECT_NE(state(), "CASL_startMode2");
   EXPECT_FALSE(asl->isUpdateAllowed());
+}
+
+// A firmware file for the newer application on the data root: the update
+// runs through the update mode, writes the image into the foot's flash,
+// starts the new application, returns to the previous mode, and the foot is
+// initialised again and found up to date.
+TEST_F(MainStatechart, AnUpdateWithItsFirmwareFileWritesTheFootAndReturnsToThePreviousMode) {
+  // Three pages of 8 words from the byte address 0x0100.
+  const vyxtest::asl::TBytes image = vyxtest::asl::imageBytes(48);
+  root().write("KLVApplication0107.hex", vyxtest::asl::hexData(0x0100, image) + vyxtest::asl::hexEnd());
+  needUpdate();
+  onAsl([this] {
+    asl->setRunMode(2);
+    asl->setServiceMode(true);
+    asl->startRegulator();
+    asl->setAutoUpdateMode(true);
+  });
+  calibrate();
+  ASSERT_EQ(state(), "CASL_state_187");
+  EXPECT_EQ(seen(), (Texts{"248 true", "range 1000 4000 0.9", "change 2 104"}));
+  foot.clearRequests();
+  systemModeChanged(2, 104, 20000);
+  EXPECT_EQ(countLines("4 CASL UpdatMode downloadingUpdateKLVSoftware"), 1U);
+  EXPECT_EQ(foot.erasures(), 1U);
+  for (std::uint16_t word = 0; word < 24; ++word) {
+    EXPECT_EQ(foot.word(static_cast<std::uint16_t>(0x80 + word)), image[2 * word] | image[2 * word + 1] << 8) << word;
+  }
+  EXPECT_TRUE(foot.application) << "the new application was started";
+  EXPECT_EQ(state(), "CASL_startMode");
+  EXPECT_EQ(seen(), (Texts{"lock", "unlock to previous"})) << "no box: the update did not fail";
+  EXPECT_TRUE(asl->isUpdateAllowed());
+  // The new application reports its version; back in the previous mode the
+  // foot is initialised again, needs nothing and is polled.
+  foot.versionE = "0107";
+  onAsl([this] { asl->setAutoUpdateMode(false); });
+  systemModeChanged(2, 49);
+  EXPECT_EQ(state(), "CASL_applicationIsStarted_idle");
+  EXPECT_FALSE(asl->isSystemModeLocked());
+  EXPECT_EQ(seen(), (Texts{"range 1000 4000 0.03"})) << "the foot stayed available";
+  EXPECT_EQ(countLines("2 Display Message KLV Update failed"), 0U);
 }
 
 TEST_F(MainStatechart, ARetriedUpdateThatFindsTheApplicationEndsAsDoneAndReturnsToThePreviousMode) {
