@@ -408,6 +408,33 @@ TEST_P(RegulatedSewingAtLength, TheFabricMovedAtChangingSpeedKeepsTheStitchLengt
   releaseAndEnd();
 }
 
+// Faster than the drive may follow (above the stored highest speed at L):
+// the regulator warns at the first request above the range and again at
+// the twelfth, and the drive is held at its highest speed.
+TEST_F(RegulatedSewing, FabricMovedTooFastIsWarnedAtTheFirstAndTwelfthRequestAboveTheRange) {
+  constexpr double L = 2.5;
+  const SRegulatorValues stored;
+  attachTheFootWithAStraightStitch(L);
+  pedal(0.5);
+  VirtualClock::advance(1000);
+  moveFabric(1000, [](std::uint32_t) { return 10.0; });
+  ASSERT_TRUE(watcher_->with([](CRegulatorWatcher& w) { return w.tooFast.empty(); })) << "not yet";
+  // Half as fast again as the highest speed allows.
+  const double tooFast = 1.5 * stored.maxRpm * L / 60.0;
+  moveFabric(3000, [&](std::uint32_t) { return tooFast; });
+  const auto [warnings, moves] = watcher_->with([](CRegulatorWatcher& w) { return std::make_pair(w.tooFast, w.moves); });
+  ASSERT_GE(warnings.size(), 2U);
+  // The requests of the regulation: one a frame taken into its filter.
+  std::size_t between = 0;
+  for (const std::uint64_t t : filterFrames_) between += t > warnings[0] && t <= warnings[1] ? 1 : 0;
+  EXPECT_NEAR(static_cast<double>(between), 11.0, 1.0) << "the twelfth request warns again";
+  std::uint32_t highest = 0;
+  for (const SMove& m : moves) highest = std::max(highest, m.speed);
+  EXPECT_EQ(highest, static_cast<std::uint32_t>(stored.maxRpm)) << "held at the highest speed";
+  moveFabric(1000, [](std::uint32_t) { return 10.0; });
+  releaseAndEnd();
+}
+
 INSTANTIATE_TEST_SUITE_P(Lengths, RegulatedSewingAtLength, ::testing::Values(1.0, 2.5, 4.0),
                          [](const auto& info) { return "L" + std::to_string(static_cast<int>(info.param * 10)); });
 
