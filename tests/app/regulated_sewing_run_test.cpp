@@ -14,10 +14,10 @@
 // A stitch is the fabric travel between two entries of the needle-down
 // window; the bounds a stitch must keep are worked out here from the speed
 // profile and the regulator's stored values, not from a run. A held speed
-// counts from the moment the regulation's filter has taken its stored
-// number of frames at that speed, and two stitches later: the filter takes a
-// frame only while the needle is above the fabric, which the test follows
-// through the needle windows.
+// counts from the regulation's first request of the speed law's speed
+// (within its hysteresis), and two stitches later: its filter takes a frame
+// only while the needle is above the fabric, so that after a step it lags
+// for many stitches.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -196,15 +196,18 @@ struct SSegment {
   bool held() const { return from == to; }
 };
 
-// The profile at 2.5 mm, the speeds scaled with the stitch length.
+// The profile at 2.5 mm, the speeds scaled with the stitch length. Every
+// held part lasts 3 s: after a step the filter takes about a second to be
+// refilled at these speeds, and what is left of the part must hold stitches
+// enough to judge.
 std::vector<SSegment> profileFor(double lengthMm) {
   const double k = lengthMm / 2.5;
   return {
-      {"10 mm/s held", 10 * k, 10 * k, 2000},
+      {"10 mm/s held", 10 * k, 10 * k, 3000},
       {"ramp to 40 mm/s", 10 * k, 40 * k, 1000},
       {"40 mm/s held", 40 * k, 40 * k, 3000},
-      {"step to 20 mm/s", 20 * k, 20 * k, 2000},
-      {"30 mm/s at 45 degrees", 30 * k, 30 * k, 2000, 45.0},
+      {"step to 20 mm/s", 20 * k, 20 * k, 3000},
+      {"30 mm/s at 45 degrees", 30 * k, 30 * k, 3000, 45.0},
   };
 }
 
@@ -251,16 +254,24 @@ class RegulatedSewing : public apptest::TSewingAtTheMachine<apptest::StartUpRun,
       if (watcher_->lastWindow() == 1) filterFrames_.push_back(VirtualClock::nowMs());
     }
   }
-  // When the regulation's filter has taken `frames` frames from `fromMs` on:
-  // it takes a frame only while the needle is above the fabric, between
-  // the entries of "ASL_NeedlePositionUpFabric" and "ASL_NeedlePositionUp".
-  std::uint64_t filterRefilled(std::uint64_t fromMs, std::size_t frames) const {
-    std::size_t seen = 0;
-    for (const std::uint64_t t : filterFrames_) {
-      if (t > fromMs && ++seen == frames) return t;
+  // How far (rpm) the drive may be held from the speed law n = 60 v / L:
+  // the hysteresis, the whole rpm a request is sent in, and one count of
+  // the filter's mean (a frame carries whole counts).
+  static double heldWithinRpm(double lengthMm, const SRegulatorValues& stored) {
+    return stored.hysteresisRpm + 1.0 + 60.0 * kCountMm / (kFrameS * lengthMm * stored.filterFrames);
+  }
+  // When the regulation first asked for a speed that near the law from
+  // `fromMs` on: its filter then holds the new speed.
+  std::uint64_t regulated(std::uint64_t fromMs, double lengthMm, double speedMmS, const SRegulatorValues& stored) {
+    const double law = std::min(60.0 * speedMmS / lengthMm, stored.maxRpm);
+    for (const SMove& m : watcher_->with([](CRegulatorWatcher& w) { return w.moves; })) {
+      if (m.ms >= fromMs && m.window.empty() && std::fabs(m.speed - law) <= heldWithinRpm(lengthMm, stored)) {
+        return m.ms;
+      }
     }
     return UINT64_MAX;
   }
+
   void run(const SSegment& s) {
     moveFabric(
         s.ms, [&](std::uint32_t t) { return s.from + (s.to - s.from) * static_cast<double>(t) / s.ms; },
@@ -280,15 +291,14 @@ class RegulatedSewing : public apptest::TSewingAtTheMachine<apptest::StartUpRun,
   }
 
   // The bound a stitch at a held speed keeps around L: the drive is held
-  // within the hysteresis (plus the whole rpm it is sent in) of the speed law
-  // n = 60 v / L, which makes L n / (n - H - 1) - L at most, about
-  // L (H + 1) / n; a frame carries whole counts, one count of the fabric's
-  // travel; and the window's edge is seen at the frame it falls in, one
-  // frame of the fabric's travel at each end.
+  // within `heldWithinRpm` (d) of the speed law n = 60 v / L, which makes a
+  // stitch at most L d / (n - d) longer; a frame carries whole counts, one
+  // count of the fabric's travel; and the window's edge is seen at the
+  // frame it falls in, one frame of the fabric's travel at each end.
   static double stitchBound(double lengthMm, double speedMmS, const SRegulatorValues& stored) {
     const double n = 60.0 * speedMmS / lengthMm;
-    const double law = lengthMm * (stored.hysteresisRpm + 1.0) / (n - stored.hysteresisRpm - 1.0);
-    return law + kCountMm + 2.0 * speedMmS * kFrameS;
+    const double d = heldWithinRpm(lengthMm, stored);
+    return lengthMm * d / (n - d) + kCountMm + 2.0 * speedMmS * kFrameS;
   }
 
   // The pedal let go with the fabric still: the shaft control asks for the
@@ -379,7 +389,7 @@ TEST_P(RegulatedSewingAtLength, TheFabricMovedAtChangingSpeedKeepsTheStitchLengt
     const SSegment& s = profile[k];
     if (!s.held()) continue;
     SCOPED_TRACE(s.name);
-    const std::uint64_t settled = filterRefilled(spans[k].first, static_cast<std::size_t>(stored.filterFrames));
+    const std::uint64_t settled = regulated(spans[k].first, L, s.from, stored);
     std::vector<SStitch> stitches = stitchesBetween(settled, spans[k].second);
     ASSERT_GE(stitches.size(), 3U);
     stitches.erase(stitches.begin(), stitches.begin() + 2);
@@ -394,8 +404,9 @@ TEST_P(RegulatedSewingAtLength, TheFabricMovedAtChangingSpeedKeepsTheStitchLengt
     for (std::size_t i = 0; i + 10 <= stitches.size(); ++i) {
       EXPECT_NEAR(meanOf(stitches, i, 10), L, 0.10 * L) << "ten stitches from the one ending at " << stitches[i].endMs;
     }
-    std::printf("L %.1f %s: %zu stitches, mean %.3f, worst %.3f (bound %.3f), speed %.1f mm/s\n", L, s.name,
-                stitches.size(), mean, worst, bound, s.from);
+    std::printf("L %.1f %s: regulated after %lu ms, %zu stitches, mean %.3f, worst %.3f (bound %.3f), speed %.1f mm/s\n",
+                L, s.name, static_cast<unsigned long>(settled - spans[k].first), stitches.size(), mean, worst, bound,
+                s.from);
   }
   // Across the ramp and the steps the regulation lags: its filter takes a
   // frame only while the needle is above the fabric. The worst mean of ten
@@ -427,7 +438,7 @@ TEST_F(RegulatedSewing, FabricMovedTooFastIsWarnedAtTheFirstAndTwelfthRequestAbo
   // The requests of the regulation: one a frame taken into its filter.
   std::size_t between = 0;
   for (const std::uint64_t t : filterFrames_) between += t > warnings[0] && t <= warnings[1] ? 1 : 0;
-  EXPECT_NEAR(static_cast<double>(between), 11.0, 1.0) << "the twelfth request warns again";
+  EXPECT_NEAR(static_cast<double>(between), 11.0, 2.0) << "the twelfth request warns again (frames seen at the tick)";
   std::uint32_t highest = 0;
   for (const SMove& m : moves) highest = std::max(highest, m.speed);
   EXPECT_EQ(highest, static_cast<std::uint32_t>(stored.maxRpm)) << "held at the highest speed";
