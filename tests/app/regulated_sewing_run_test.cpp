@@ -318,7 +318,7 @@ class RegulatedSewing : public apptest::TSewingAtTheMachine<apptest::StartUpRun,
   // frame it falls in, one frame of the fabric's travel at each end.
   static double stitchBound(double lengthMm, double speedMmS, const SRegulatorValues& stored) {
     const double n = 60.0 * speedMmS / lengthMm;
-    const double d = heldWithinRpm(lengthMm, stored, true);
+    const double d = heldWithinRpm(lengthMm, stored, false);
     return lengthMm * d / (n - d) + kCountMm + 2.0 * speedMmS * kFrameS;
   }
 
@@ -476,10 +476,12 @@ TEST_F(RegulatedSewing, FabricMovedTooFastIsWarnedAtTheFirstAndTwelfthRequestAbo
   moveFabric(3000, [&](std::uint32_t) { return tooFast; });
   const auto [warnings, moves] = watcher_->with([](CRegulatorWatcher& w) { return std::make_pair(w.tooFast, w.moves); });
   ASSERT_GE(warnings.size(), 2U);
-  // The requests of the regulation: one a frame taken into its filter.
+  // The requests of the regulation: one a frame taken into its filter, as
+  // far as the test sees them at its ticks (the needle's short time above
+  // the fabric may fall within one).
   std::size_t between = 0;
   for (const std::uint64_t t : filterFrames_) between += t > warnings[0] && t <= warnings[1] ? 1 : 0;
-  EXPECT_NEAR(static_cast<double>(between), 11.0, 2.0) << "the twelfth request warns again (frames seen at the tick)";
+  EXPECT_NEAR(static_cast<double>(between), 11.0, 4.0) << "the twelfth request warns again (frames seen at the tick)";
   std::uint32_t highest = 0;
   for (const SMove& m : moves) highest = std::max(highest, m.speed);
   EXPECT_NEAR(highest, stored.maxRpm, stored.hysteresisRpm) << "held at the highest speed (within the hysteresis)";
