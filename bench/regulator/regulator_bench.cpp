@@ -205,8 +205,10 @@ class CRegulatorWorld {
         std::this_thread::yield();
       }
       us.push_back(std::chrono::duration<double, std::micro>(owner.at - from).count());
-      // The frame command is queued again and reads before the next frame.
+      // The frame command is queued again and reads before the next frame;
+      // the drive has taken the move (its messages come from a pool).
       asl().run([] {});
+      drive().run([] {});
     }
     // The read still waiting ends with one more frame.
     asl().run([&] { owner.requeue = false; });
