@@ -14,6 +14,8 @@
 
 #include "activity_fixture.h"
 #include "core/mmu/bad_alloc.h"
+#include "hex_image.h"
+#include "main_statechart_fixture.h"
 #include "machine/maci/mode_msgs.h"
 #include "machine/maci/msg_mac_system_mode_changed.h"
 #include "regulator/asl/asl.h"
@@ -30,156 +32,8 @@
 namespace {
 
 using oxf::VirtualClock;
+using vyxtest::asl::MainStatechart;
 using vyxtest::asl::Texts;
-
-// The rest of the machine as the regulator meets it.
-class CMachineDouble final : public ASLI::CMsgASLSewResult::CMsgASLSewResultReceiver,
-                             public ASLI::CMsgASLRange::CMsgASLRangeReceiver,
-                             public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver,
-                             public MACI::CMsgMACLockSystemMode::CMsgMACLockSystemModeReceiver,
-                             public MACI::CMsgMACChangeSystemMode::CMsgMACChangeSystemModeReceiver,
-                             public MACI::CMsgMACUnlockAndChangeToPreviousSystemMode::
-                                 CMsgMACUnlockAndChangeToPreviousSystemModeReceiver,
-                             public UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver,
-                             public ASLI::CMsgASLSew::CMsgASLSewSender,
-                             public MACI::CMsgMACSystemModeChanged::CMsgMACSystemModeChangedSender,
-                             public MACI::CMsgMACRequestedSystemModeNotSet::CMsgMACRequestedSystemModeNotSetSender,
-                             public UICI::CMsgUICMessageBoxResult::CMsgUICMessageBoxResultSender {
- public:
-  CMachineDouble() { setParamFilter(PARI::KLV_PRESSER_FOOT_INSTALLED, true); }
-
-  void onCMsgASLSewResult(ASLI::CMsgASLSewResult& m) override {
-    seen.add("result " + std::to_string(m.getResult()) + (m.getId() == lastSew ? " of the request" : " of another"));
-  }
-  void onMessage(ASLI::CMsgASLRange& m) override {
-    char text[64];
-    std::snprintf(text, sizeof text, "range %u %u %g", m.StitchLengthMin, m.StitchLengthMax,
-                  static_cast<double>(m.StitchLengthResolution));
-    seen.add(text);
-  }
-  void onMessage(PARI::CMsgPARParameterChanged& m) override {
-    const PARI::CVariant* v = m.getParameter()->getValue(PARI::TEMP, true);
-    seen.add(std::string("248 ") + (v != nullptr && v->getBool() ? "true" : "false"));
-  }
-  void onCMsgMACLockSystemMode(MACI::CMsgMACLockSystemMode& m) override {
-    seen.add(m.getLock() ? "lock" : "unlock");
-  }
-  void onCMsgMACChangeSystemMode(MACI::CMsgMACChangeSystemMode& m) override {
-    seen.add("change " + std::to_string(m.getRunMode()) + " " + std::to_string(m.getSubMode()));
-  }
-  void onCMsgMACUnlockAndChangeToPreviousSystemMode(MACI::CMsgMACUnlockAndChangeToPreviousSystemMode&) override {
-    seen.add("unlock to previous");
-  }
-  void onCMsgUICMessageBoxShow(UICI::CMsgUICMessageBoxShow& m) override {
-    lastBox = static_cast<std::int32_t>(m.getSequenceNumber());
-    seen.add("box " + std::to_string(m.BoxType) + " " + m.Text);
-  }
-
-  void sew(std::int32_t command) { lastSew = static_cast<std::int32_t>(CMsgASLSewSender::send(command)); }
-
-  vyxtest::CStringLog seen;
-  std::int32_t lastSew = -1;
-  std::int32_t lastBox = -1;
-};
-
-class MainStatechart : public vyxtest::asl::KlvLink {
- public:
-  void SetUp() override {
-    KlvLink::SetUp();
-    ASL::CASL::resetUartActivation();
-    bus_.start();
-    machineThread_ = &thread("MACHINE", 12);
-    machine_ = makeOn<CMachineDouble>(*machineThread_);
-    driveThread_ = &thread("DRIVE", 14);
-    drive_ = makeOn<vyxtest::asl::CDriveDouble>(*driveThread_);
-    uart.respondWith([this](const std::string& request) { return silent ? std::string() : foot.respond(request); });
-    onAsl([this] {
-      mode = std::make_unique<ASL::CMode>(aslThread());
-      asl = std::make_unique<ASL::CASL>(mode.get(), aslThread());
-      ASSERT_EQ(vyxtest::readInForm(vyxtest::EStreamForm::eXmlenv, vyxtest::asl::factoryConfigurationText(),
-                                    asl->getConfigurations()),
-                SERI::eStateOk);
-      ASSERT_TRUE(asl->resolveRelations());
-      mode->start(phase.token());
-      asl->start(phase.token());
-    });
-  }
-  void TearDown() override {
-    onAsl([this] {
-      asl.reset();
-      mode.reset();
-    });
-    driveThread_->run([this] { drive_.reset(); });
-    machineThread_->run([this] { machine_.reset(); });
-    bus_.stop();
-    KlvLink::TearDown();
-  }
-
-  using KlvLink::onAsl;
-  using KlvLink::phase;
-  void calibrate() {
-    onAsl([this] { asl->calibrate(phase.token()); });
-    VirtualClock::advance(3000);
-  }
-  std::string state() {
-    std::string name;
-    onAsl([&] { name = asl->getInnermostStateName(); });
-    return name;
-  }
-  Texts seen() {
-    VirtualClock::drain();
-    return machine_->seen.take();
-  }
-  void sew(std::int32_t command) {
-    machineThread_->run([this, command] { machine_->sew(command); });
-    VirtualClock::drain();
-  }
-  void answerBox(std::int32_t result, bool thatBox = true) {
-    machineThread_->run([this, result, thatBox] {
-      (void)machine_->sendMsgUICMessageBoxResult(thatBox ? machine_->lastBox : machine_->lastBox + 1000, result);
-    });
-    VirtualClock::advance(3000);
-  }
-  void systemModeChanged(std::int32_t runMode, std::int32_t subMode) {
-    machineThread_->run([=, this] { (void)machine_->CMsgMACSystemModeChangedSender::send(runMode, subMode); });
-    VirtualClock::advance(5000);
-  }
-  void modeNotSet() {
-    machineThread_->run([this] { (void)machine_->CMsgMACRequestedSystemModeNotSetSender::send(2, 104); });
-    VirtualClock::advance(1000);
-  }
-  // A newer application in the update table: the foot needs an update.
-  void needUpdate() {
-    onAsl([this] {
-      auto* entry = new ASL::CKlvVersionElement();
-      entry->KLVApplicationrevision = "01.07";
-      entry->KLVBootloaderrevision = "01.00";
-      entry->KLVHardwarerevision = "02.00";
-      asl->getDownload().getUpdateTable().Versions.push_back(entry);
-    });
-  }
-  // A found foot, working, seen as the machine sees it.
-  void detect() {
-    calibrate();
-    ASSERT_EQ(state(), "CASL_applicationIsStarted_idle");
-    ASSERT_EQ(seen(), (Texts{"248 true", "range 1000 4000 0.03"}));
-  }
-
-  vyxtest::asl::CFootDouble foot;
- public:
-  bool silent = false;
-
- public:
-  std::unique_ptr<ASL::CMode> mode;
-  std::unique_ptr<ASL::CASL> asl;
-
- private:
-  vyxtest::CMsgBusRuntime bus_;
-  vyxtest::CRunner* machineThread_ = nullptr;
-  vyxtest::CRunner* driveThread_ = nullptr;
-  std::unique_ptr<CMachineDouble> machine_;
-  std::unique_ptr<vyxtest::asl::CDriveDouble> drive_;
-};
 
 // ---------------------------------------------------------------- detection
 
@@ -477,6 +331,46 @@ TEST_F(MainStatechart, ANeededUpdateWaitsInState188UntilTheStartAndThenAsksForTh
   // Back in the previous mode the foot is looked for again.
   EXPECT_NE(state(), "CASL_startMode2");
   EXPECT_FALSE(asl->isUpdateAllowed());
+}
+
+// A firmware file for the newer application on the data root: the update
+// runs through the update mode, writes the image into the foot's flash,
+// starts the new application, returns to the previous mode, and the foot is
+// initialised again and found up to date.
+TEST_F(MainStatechart, AnUpdateWithItsFirmwareFileWritesTheFootAndReturnsToThePreviousMode) {
+  // Three pages of 8 words from the byte address 0x0100.
+  const vyxtest::asl::TBytes image = vyxtest::asl::imageBytes(48);
+  root().write("KLVApplication0107.hex", vyxtest::asl::hexData(0x0100, image) + vyxtest::asl::hexEnd());
+  needUpdate();
+  onAsl([this] {
+    asl->setRunMode(2);
+    asl->setServiceMode(true);
+    asl->startRegulator();
+    asl->setAutoUpdateMode(true);
+  });
+  calibrate();
+  ASSERT_EQ(state(), "CASL_state_187");
+  EXPECT_EQ(seen(), (Texts{"248 true", "range 1000 4000 0.9", "change 2 104"}));
+  foot.clearRequests();
+  systemModeChanged(2, 104, 20000);
+  EXPECT_EQ(countLines("4 CASL UpdatMode downloadingUpdateKLVSoftware"), 1U);
+  EXPECT_EQ(foot.erasures(), 1U);
+  for (std::uint16_t word = 0; word < 24; ++word) {
+    EXPECT_EQ(foot.word(static_cast<std::uint16_t>(0x80 + word)), image[2 * word] | image[2 * word + 1] << 8) << word;
+  }
+  EXPECT_TRUE(foot.application) << "the new application was started";
+  EXPECT_EQ(state(), "CASL_startMode");
+  EXPECT_EQ(seen(), (Texts{"lock", "unlock to previous"})) << "no box: the update did not fail";
+  EXPECT_TRUE(asl->isUpdateAllowed());
+  // The new application reports its version; back in the previous mode the
+  // foot is initialised again, needs nothing and is polled.
+  foot.versionE = "0107";
+  onAsl([this] { asl->setAutoUpdateMode(false); });
+  systemModeChanged(2, 49);
+  EXPECT_EQ(state(), "CASL_applicationIsStarted_idle");
+  EXPECT_FALSE(asl->isSystemModeLocked());
+  EXPECT_EQ(seen(), (Texts{"range 1000 4000 0.03"})) << "the foot stayed available";
+  EXPECT_EQ(countLines("2 Display Message KLV Update failed"), 0U);
 }
 
 TEST_F(MainStatechart, ARetriedUpdateThatFindsTheApplicationEndsAsDoneAndReturnsToThePreviousMode) {
