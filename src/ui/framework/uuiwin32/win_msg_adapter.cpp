@@ -31,9 +31,12 @@ std::unique_ptr<peg::PegDisplay> chosenDisplay() {
   return std::make_unique<peg::PegHeadlessDisplay>();
 }
 
+// The screen manager's window manager; the default one while no screen
+// manager exists.
 UUII::IUUIWindowManager* windowManager() {
+  static UUII::IUUIMGR::CDefaultWindowManager fallback;
   UUII::IUUIMGR* manager = UUII::IUUIMGR::instance();
-  return manager != nullptr ? manager->getWindowManager() : nullptr;
+  return manager != nullptr ? manager->getWindowManager() : &fallback;
 }
 
 std::string titleOf(UUII::IUUIWindowManager* manager) {
