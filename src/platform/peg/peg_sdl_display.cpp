@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include "platform/oxf/om_outside_wait.h"
+
 #include <array>
 #include <utility>
 
@@ -180,7 +182,15 @@ bool PegSdlDisplay::translate(const void* raw, PegDisplayEvent& out) const noexc
 bool PegSdlDisplay::waitEvent(PegDisplayEvent& out, std::int32_t timeoutMs) {
   for (;;) {
     SDL_Event e;
-    const int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+    int got = 0;
+    if (timeoutMs == 0) {
+      got = SDL_PollEvent(&e);
+    } else {
+      // A framework thread that blocks here is at rest for the virtual
+      // clock's drains.
+      const oxf::OMOutsideWait waiting("SDL window events");
+      got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+    }
     if (!got) return false;
     if (translate(&e, out)) return true;
   }
