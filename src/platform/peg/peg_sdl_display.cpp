@@ -65,6 +65,8 @@ PegSdlDisplay::~PegSdlDisplay() {
   if (window_) {
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last window takes what SDL keeps for the whole library with it.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
 }
 
