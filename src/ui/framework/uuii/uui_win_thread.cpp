@@ -147,8 +147,13 @@ void CUUIWinThread::terminateWinLoop() {
 void CUUIWinThread::terminateThread() { post(new evUUITerminateWinThread()); }
 
 void CUUIWinThread::copyScreenToClipboard() {
-  std::lock_guard lk(adapterLock_);
-  if (adapter_ != nullptr) adapter_->copyScreenToClipboard();
+  IUUIWinMsgAdapter* adapter = nullptr;
+  {
+    std::lock_guard lk(adapterLock_);
+    adapter = adapter_;
+  }
+  // Outside the lock: the copy may post to this thread.
+  if (adapter != nullptr) adapter->copyScreenToClipboard();
 }
 
 void CUUIWinThread::onStartWinLoop(evUUIStartWinLoop& ev) {

@@ -58,6 +58,7 @@ class CUUIWinThread final : public oxf::OMThread, public oxf::OMReactive {
   // Ends the kit's loop through its exit message; nothing without a loop.
   void terminateWinLoop();
   void terminateThread();
+  // The adapter's screen copy; nothing without a window loop (window thread).
   void copyScreenToClipboard();
 
   // The waiting list (window thread only).

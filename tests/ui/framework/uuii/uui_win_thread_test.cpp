@@ -57,6 +57,7 @@ class CScriptedLoop final : public UUII::IUUIWinMsgAdapter {
   CScriptedLoop(CLog& log, std::function<void(CUUIWinThread&)> script, CPhase* phase = nullptr)
       : log_(log), script_(std::move(script)), phase_(phase) {}
   ~CScriptedLoop() override { log_.add("gone"); }
+  void copyScreenToClipboard() override { log_.add("copy"); }
 
   void run(SYMI::TConfirmationTokenPtr token) override {
     token = nullptr;
@@ -216,6 +217,15 @@ TEST_F(WindowThread, TerminateWithoutALoopDoesNothingWithOneEndsTheLoopAndTheAda
   const auto late = message(peg::eMsgLButtonDown, 1, 1, 1);
   thread_->postPegMessage(&late);
   EXPECT_EQ(thread_->getWaitingCount(), 0u);
+}
+
+TEST_F(WindowThread, TheScreenCopyGoesToTheWindowLoopWhenThereIsOne) {
+  thread_->copyScreenToClipboard();
+  EXPECT_TRUE(log_.take().empty());
+  startLoop(nullptr);
+  thread_->copyScreenToClipboard();
+  EXPECT_EQ(log_.take(), (Lines{"copy"}));
+  endLoop();
 }
 
 TEST_F(WindowThread, TheEndOfTheThreadEndsTheKitsLoopAndThenTheThread) {
