@@ -90,8 +90,8 @@ void CWinMsgAdapter::run(SYMI::TConfirmationTokenPtr token) {
   if (display_->desktopSize(desktopWidth, desktopHeight)) {
     x = (desktopWidth - width) / 2;
     y = (desktopHeight - height) / 2;
-    loadWindowPosition(x, y);
   }
+  loadWindowPosition(x, y);
   display_->placeFrame(x < 0 ? 0 : x, y < 0 ? 0 : y);
   gAdapter = this;
   open_.store(true, std::memory_order_release);

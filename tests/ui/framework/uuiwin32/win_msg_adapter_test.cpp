@@ -174,7 +174,8 @@ TEST_F(ScreenWindow, IsPlacedAtTheFallbackCentredOrKeptPlaceNeverNegative) {
   const SCase cases[] = {
       {"no desktop: the fallback", 0, 0, -1, -1, 20, 20},
       {"centred on the desktop", 1280, 800, 100, 50, 400, 264},
-      {"the kept place after a restart", 1280, 800, -1, -1, 100, 50},
+      {"the kept place after a restart", 1280, 800, 30, 40, 100, 50},
+      {"without a desktop too", 0, 0, -1, -1, 30, 40},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);
