@@ -123,6 +123,11 @@ bool CUUIWinThread::queueEvent(oxf::OMEvent* ev) noexcept {
   return queued;
 }
 
+void CUUIWinThread::controlEventQueued() noexcept {
+  std::lock_guard lk(adapterLock_);
+  if (adapter_ != nullptr) adapter_->wake();
+}
+
 bool CUUIWinThread::hasAdapter() const noexcept {
   std::lock_guard lk(adapterLock_);
   return adapter_ != nullptr;

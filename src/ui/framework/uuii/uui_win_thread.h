@@ -78,6 +78,8 @@ class CUUIWinThread final : public oxf::OMThread, public oxf::OMReactive {
  protected:
   // Registers the thread as "WinThread" and runs `execute` without `out`.
   void run() override;
+  // Wakes the adapter's wait for the end of the thread too.
+  void controlEventQueued() noexcept override;
 
  private:
   class CRoot;

@@ -272,6 +272,13 @@ TEST_F(ScreenWindow, ClosingEndsTheKitsLoopButNotTheThread) {
   close();  // a later terminate does nothing
 }
 
+TEST_F(ScreenWindow, TheEndOfTheThreadEndsTheWindowsWaitAndItsLoop) {
+  open();
+  CUUIWinThread::getInstance().end();
+  EXPECT_FALSE(CUUIWinThread::getInstance().isRunning());
+  EXPECT_FALSE(CUUIWinThread::getInstance().hasAdapter());
+}
+
 TEST_F(ScreenWindow, APostFromAnotherThreadEndsTheWindowsWait) {
   open();
   struct CPhase final : SYMI::IManagerCB {
