@@ -117,8 +117,8 @@
 #include "system/tcsi/observables_admin.h"
 #include "system/thm/thread_mgr.h"
 #include "ui/embroidery/uiceby/uep_cmds.h"
+#include "ui/framework/uuii/uui_win_thread_holder.h"
 #include "ui/framework/uuiwin32/uui_win32_mgr.h"
-#include "ui/framework/uuiwin32/uui_win_thread_holder.h"
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
 #include "ui/service/uicsimmirel2/uic_sim_mirel2_mgr.h"
 #include "update/auc/automatic_update_controller_mgr.h"
@@ -274,7 +274,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
     return 1;
   }
   FSAI::setFileAccessFactory(files);
-  THMI::IWinThread::setInstance(new UUIWin32::CUUIWinThreadHolder());
+  THMI::IWinThread::setInstance(new UUII::CUUIWinThreadHolder());
   // Registration blocks of the message, command and type factories sit
   // between the core services; only the packages built so far register.
   THM::CThreadMgr::create();

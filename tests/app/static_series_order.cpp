@@ -51,6 +51,7 @@
 #include "machine/pdci/calibration_msgs.h"
 #include "machine/pdci/msg_pdc_pointing_state_changed.h"
 #include "machine/wfci/wfc_messages.h"
+#include "ui/framework/uuii/uui_events.h"
 #include "maindrive/umsi/drive_command_msgs.h"
 #include "maindrive/umsi/position_window_msgs.h"
 #include "maindrive/umsi/start_msgs.h"
@@ -649,6 +650,14 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<UTOFum::evUTOEnterSRCMode>("evUTOEnterSRCMode", 8),
     pool<UTOFum::evUTOPrepareModeChange>("evUTOPrepareModeChange", 8),
     VYX_MESSAGE(UTOI::CMsgUTOSensorValueChanged, "CMsgUTOSensorValueChanged", 8),
+    // UUII
+    pool<UUII::CPegMessage>("CPegMessage", 500),
+    pool<UUII::evUUIStartWinLoop>("evUUIStartWinLoop", 8),
+    pool<UUII::evUUIPegMessage>("evUUIPegMessage", 500),
+    pool<UUII::evUUITerminateWinLoop>("evUUITerminateWinLoop", 8),
+    pool<UUII::evUUIPrepareTerminateWinLoop>("evUUIPrepareTerminateWinLoop", 8),
+    // UUIWin32
+    source("UUIWin32"),
     // VFM
     source("VFM"),
     pool<VFM::VFMevTerminate>("VFMevTerminate", 8),

@@ -89,7 +89,11 @@ void OMThread::setPriority(int level) noexcept {
 
 bool OMThread::queueEvent(OMEvent* ev) noexcept { return queue_.push(ev, false); }
 
-bool OMThread::queueControlEvent(OMEvent* ev) noexcept { return queue_.push(ev, true); }
+bool OMThread::queueControlEvent(OMEvent* ev) noexcept {
+  const bool queued = queue_.push(ev, true);
+  controlEventQueued();
+  return queued;
+}
 
 void OMThread::endThread() noexcept {
   if (!queueControlEvent(&endEvent_)) {

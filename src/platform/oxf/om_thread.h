@@ -10,7 +10,8 @@
 //   `isQueueEmpty`, `waitForEvent`, `isEndOfThreadEvent`) so that a class that
 //   derives from both OMThread and OMReactive can run its own, re-entrant
 //   loop in an override of `run`. `queueEvent` is virtual so such a class can
-//   also wake its own wait after an event was queued.
+//   also wake its own wait after an event was queued, and
+//   `controlEventQueued` tells it of the runtime's own control events.
 // - `start` may be called any time after construction; `end` asks the loop to
 //   stop (an end-of-thread event queued behind everything posted before) and
 //   joins the thread. A thread may be started again after it ended. Events
@@ -92,6 +93,11 @@ class OMThread {
  protected:
   // The thread body: the event loop.
   virtual void run();
+  // After the runtime queued one of its control events (the end of the
+  // thread, the end of a behaviour), which do not pass `queueEvent`: a loop
+  // that waits elsewhere than in `waitForEvent` wakes its wait here. Any
+  // thread.
+  virtual void controlEventQueued() noexcept {}
 
  private:
   friend class OMReactive;

@@ -10,6 +10,28 @@ namespace peg {
 
 PegDisplay::~PegDisplay() = default;
 
+bool PegDisplay::desktopSize(int& width, int& height) const {
+  width = height = 0;
+  return false;
+}
+
+void PegDisplay::frameSize(int clientWidth, int clientHeight, int& width, int& height) const {
+  width = clientWidth;
+  height = clientHeight;
+}
+
+void PegDisplay::placeFrame(int x, int y) {
+  placed_ = true;
+  frameX_ = x;
+  frameY_ = y;
+}
+
+bool PegDisplay::frameTopLeft(int& x, int& y) const {
+  x = frameX_;
+  y = frameY_;
+  return placed_;
+}
+
 bool sdlBuilt() noexcept {
 #if VYX_HAVE_SDL2
   return true;

@@ -39,12 +39,32 @@ struct PegDisplayEvent {
     eKeyDown,
     eKeyUp,
     eText,
+    // The user closes the window (a quit follows).
+    eClose,
+    // The window was moved: the point is its frame's top-left corner on the
+    // desktop.
+    eMoved,
   };
   Kind kind = eNone;
   PegPoint point;
   // Wheel: the signed steps; keys: the key code; text: the character.
   std::int32_t value = 0;
+  // Keys and text: the desktop's virtual key of the key (0 for text) and the
+  // states of the modifier and lock keys at the time of the event
+  // (kKeyState... bits).
+  std::int32_t virtualKey = 0;
+  std::uint8_t keyStates = 0;
+  // Keys and text: how many times the key repeated in this one event.
+  std::int32_t repeat = 1;
 };
+
+// The bits of `PegDisplayEvent::keyStates`.
+inline constexpr std::uint8_t kKeyStateShift = 0x10;
+inline constexpr std::uint8_t kKeyStateCtrl = 0x08;
+inline constexpr std::uint8_t kKeyStateAlt = 0x02;
+inline constexpr std::uint8_t kKeyStateCapsLock = 0x80;
+inline constexpr std::uint8_t kKeyStateNumLock = 0x20;
+inline constexpr std::uint8_t kKeyStateScrollLock = 0x40;
 
 class PegDisplay {
  public:
@@ -64,6 +84,23 @@ class PegDisplay {
   virtual bool waitEvent(PegDisplayEvent& out, std::int32_t timeoutMs) = 0;
   // Ends a wait under way. Any thread.
   virtual void wake() = 0;
+
+  // The window's frame on the desktop. A display without a desktop answers
+  // false for the desktop's size and keeps the place it is given.
+  virtual bool desktopSize(int& width, int& height) const;
+  // The outer size of the window (frame and caption included) around a
+  // client area of the size; the client size itself when there is no frame.
+  virtual void frameSize(int clientWidth, int clientHeight, int& width, int& height) const;
+  // Moves the frame's top-left corner to the point (open displays only).
+  virtual void placeFrame(int x, int y);
+  // The frame's top-left corner; false when it is not known.
+  virtual bool frameTopLeft(int& x, int& y) const;
+
+ private:
+  // Where a display without a desktop was placed.
+  bool placed_ = false;
+  int frameX_ = 0;
+  int frameY_ = 0;
 };
 
 enum class PegDisplayKind : std::uint8_t { eHeadless, eSdl };

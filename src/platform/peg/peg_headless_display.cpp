@@ -34,6 +34,12 @@ void PegHeadlessDisplay::inject(const PegDisplayEvent& event) {
   arrived_.signal();
 }
 
+bool PegHeadlessDisplay::desktopSize(int& width, int& height) const {
+  width = desktopWidth_;
+  height = desktopHeight_;
+  return width > 0 && height > 0;
+}
+
 void PegHeadlessDisplay::wake() { inject(PegDisplayEvent{PegDisplayEvent::eWake, {}, 0}); }
 
 bool PegHeadlessDisplay::waitEvent(PegDisplayEvent& out, std::int32_t timeoutMs) {

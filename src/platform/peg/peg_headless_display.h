@@ -23,6 +23,7 @@ class PegHeadlessDisplay : public PegDisplay {
   void present(const std::uint32_t* pixels, int pitch, const PegRect& area) override;
   bool waitEvent(PegDisplayEvent& out, std::int32_t timeoutMs) override;
   void wake() override;
+  bool desktopSize(int& width, int& height) const override;
 
   // Queues an input event as if a user had made it.
   void inject(const PegDisplayEvent& event);
@@ -31,11 +32,19 @@ class PegHeadlessDisplay : public PegDisplay {
   std::uint32_t shownAt(int x, int y) const noexcept { return shown_[y * width_ + x]; }
   const std::string& title() const noexcept { return title_; }
   int presentCount() const noexcept { return presents_; }
+  // Gives the screen a desktop of the size (none: 0 x 0), as a test of the
+  // window's placement wants it.
+  void setDesktop(int width, int height) noexcept {
+    desktopWidth_ = width;
+    desktopHeight_ = height;
+  }
 
  private:
   int width_ = 0;
   int height_ = 0;
   int presents_ = 0;
+  int desktopWidth_ = 0;
+  int desktopHeight_ = 0;
   std::string title_;
   std::vector<std::uint32_t> shown_;
   std::mutex m_;

@@ -61,6 +61,7 @@ int PegPresentationManager::dispatch(const PegMessage& m) {
     }
     return owner == this ? 0 : owner->message(m);
   }
+  if (keyTarget_ != nullptr && m.type >= eMsgKeyDown && m.type <= eMsgPaste) return keyTarget_->message(m);
   return message(m);
 }
 
@@ -86,6 +87,7 @@ void PegPresentationManager::setCapture(PegThing* thing) noexcept { capture_ = t
 
 void PegPresentationManager::forgetThing(PegThing* thing) noexcept {
   if (capture_ == thing) capture_ = nullptr;
+  if (keyTarget_ == thing) keyTarget_ = nullptr;
   std::erase(modal_, thing);
   std::erase(destroyed_, thing);
 }

@@ -33,6 +33,10 @@ class PegPresentationManager : public PegThing {
   void destroyLater(PegThing* what);
   void setCapture(PegThing* thing) noexcept;
   PegThing* pointerCapture() const noexcept { return capture_; }
+  // The thing that key, cut, copy and paste messages without a target go
+  // to (none: the presentation manager itself).
+  void setKeyTarget(PegThing* thing) noexcept { keyTarget_ = thing; }
+  PegThing* keyTarget() const noexcept { return keyTarget_; }
   void forgetThing(PegThing* thing) noexcept;
 
   void pushModal(PegThing* window) { modal_.push_back(window); }
@@ -44,6 +48,7 @@ class PegPresentationManager : public PegThing {
 
  private:
   PegThing* capture_ = nullptr;
+  PegThing* keyTarget_ = nullptr;
   std::vector<PegThing*> modal_;
   std::vector<PegThing*> destroyed_;
   std::uint32_t background_ = pegRgb(0, 0, 0);

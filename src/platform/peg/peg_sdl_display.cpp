@@ -4,7 +4,60 @@
 
 #include <SDL.h>
 
+#include "platform/oxf/om_outside_wait.h"
+
+#include <array>
+#include <utility>
+
 namespace peg {
+namespace {
+
+// SDL's key codes of the keys that have a virtual key of their own on the
+// desktop; letters and digits map to their upper-case character.
+constexpr auto kVirtualKeys = std::to_array<std::pair<SDL_Keycode, std::int32_t>>({
+    {SDLK_BACKSPACE, 0x08}, {SDLK_TAB, 0x09},      {SDLK_RETURN, 0x0D},    {SDLK_ESCAPE, 0x1B},
+    {SDLK_SPACE, 0x20},     {SDLK_PAGEUP, 0x21},   {SDLK_PAGEDOWN, 0x22},  {SDLK_END, 0x23},
+    {SDLK_HOME, 0x24},      {SDLK_LEFT, 0x25},     {SDLK_UP, 0x26},        {SDLK_RIGHT, 0x27},
+    {SDLK_DOWN, 0x28},      {SDLK_INSERT, 0x2D},   {SDLK_DELETE, 0x2E},    {SDLK_LSHIFT, 0x10},
+    {SDLK_RSHIFT, 0x10},    {SDLK_LCTRL, 0x11},    {SDLK_RCTRL, 0x11},     {SDLK_LALT, 0x12},
+    {SDLK_RALT, 0x12},      {SDLK_CAPSLOCK, 0x14}, {SDLK_NUMLOCKCLEAR, 0x90}, {SDLK_SCROLLLOCK, 0x91},
+    {SDLK_F1, 0x70},        {SDLK_F2, 0x71},       {SDLK_F3, 0x72},        {SDLK_F4, 0x73},
+    {SDLK_F5, 0x74},        {SDLK_F6, 0x75},       {SDLK_F7, 0x76},        {SDLK_F8, 0x77},
+    {SDLK_F9, 0x78},        {SDLK_F10, 0x79},      {SDLK_F11, 0x7A},       {SDLK_F12, 0x7B},
+});
+
+std::int32_t virtualKeyOf(SDL_Keycode key) noexcept {
+  if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+  if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+  for (const auto& [sdl, vk] : kVirtualKeys) {
+    if (sdl == key) return vk;
+  }
+  return 0;
+}
+
+std::uint8_t keyStatesOf(std::uint16_t mod) noexcept {
+  std::uint8_t states = 0;
+  if (mod & KMOD_SHIFT) states |= kKeyStateShift;
+  if (mod & KMOD_CTRL) states |= kKeyStateCtrl;
+  if (mod & KMOD_ALT) states |= kKeyStateAlt;
+  if (mod & KMOD_CAPS) states |= kKeyStateCapsLock;
+  if (mod & KMOD_NUM) states |= kKeyStateNumLock;
+  if (mod & KMOD_SCROLL) states |= kKeyStateScrollLock;
+  return states;
+}
+
+// The first character of UTF-8 text when it is a Latin-1 one, else 0.
+std::int32_t latin1Of(const char* text) noexcept {
+  const auto b0 = static_cast<unsigned char>(text[0]);
+  if (b0 < 0x80) return b0;
+  if ((b0 & 0xE0) != 0xC0) return 0;
+  const auto b1 = static_cast<unsigned char>(text[1]);
+  if ((b1 & 0xC0) != 0x80) return 0;
+  const std::int32_t c = ((b0 & 0x1F) << 6) | (b1 & 0x3F);
+  return c <= 0xFF ? c : 0;
+}
+
+}  // namespace
 
 PegSdlDisplay::~PegSdlDisplay() {
   if (texture_) SDL_DestroyTexture(texture_);
@@ -12,6 +65,8 @@ PegSdlDisplay::~PegSdlDisplay() {
   if (window_) {
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last window takes what SDL keeps for the whole library with it.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
 }
 
@@ -20,6 +75,7 @@ bool PegSdlDisplay::open(int width, int height, const std::string& title, std::s
     error = "SDL window: already open";
     return false;
   }
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("SDL window: no video: ") + SDL_GetError();
     return false;
@@ -73,9 +129,23 @@ bool PegSdlDisplay::translate(const void* raw, PegDisplayEvent& out) const noexc
       out.kind = PegDisplayEvent::eQuit;
       return true;
     case SDL_WINDOWEVENT:
-      if (e.window.event != SDL_WINDOWEVENT_EXPOSED) return false;
-      out.kind = PegDisplayEvent::eExpose;
-      return true;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+          out.kind = PegDisplayEvent::eExpose;
+          return true;
+        case SDL_WINDOWEVENT_CLOSE:
+          out.kind = PegDisplayEvent::eClose;
+          return true;
+        case SDL_WINDOWEVENT_MOVED: {
+          int x = 0, y = 0;
+          if (!frameTopLeft(x, y)) return false;
+          out.kind = PegDisplayEvent::eMoved;
+          out.point = at(x, y);
+          return true;
+        }
+        default:
+          return false;
+      }
     case SDL_MOUSEMOTION:
       out.kind = PegDisplayEvent::ePointerMove;
       out.point = at(e.motion.x, e.motion.y);
@@ -98,11 +168,14 @@ bool PegSdlDisplay::translate(const void* raw, PegDisplayEvent& out) const noexc
     case SDL_KEYUP:
       out.kind = e.type == SDL_KEYDOWN ? PegDisplayEvent::eKeyDown : PegDisplayEvent::eKeyUp;
       out.value = e.key.keysym.sym;
+      out.virtualKey = virtualKeyOf(e.key.keysym.sym);
+      out.keyStates = keyStatesOf(e.key.keysym.mod);
       return true;
     case SDL_TEXTINPUT:
       out.kind = PegDisplayEvent::eText;
-      out.value = static_cast<unsigned char>(e.text.text[0]);
-      return true;
+      out.value = latin1Of(e.text.text);
+      out.keyStates = keyStatesOf(static_cast<std::uint16_t>(SDL_GetModState()));
+      return out.value != 0;
     default:
       return false;
   }
@@ -111,7 +184,15 @@ bool PegSdlDisplay::translate(const void* raw, PegDisplayEvent& out) const noexc
 bool PegSdlDisplay::waitEvent(PegDisplayEvent& out, std::int32_t timeoutMs) {
   for (;;) {
     SDL_Event e;
-    const int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+    int got = 0;
+    if (timeoutMs == 0) {
+      got = SDL_PollEvent(&e);
+    } else {
+      // A framework thread that blocks here is at rest for the virtual
+      // clock's drains.
+      const oxf::OMOutsideWait waiting("SDL window events");
+      got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+    }
     if (!got) return false;
     if (translate(&e, out)) return true;
   }
@@ -122,6 +203,41 @@ void PegSdlDisplay::wake() {
   SDL_Event e{};
   e.type = wakeType_;
   SDL_PushEvent(&e);
+}
+
+bool PegSdlDisplay::desktopSize(int& width, int& height) const {
+  width = height = 0;
+  SDL_Rect r;
+  const int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (index < 0 || SDL_GetDisplayBounds(index, &r) != 0) return false;
+  width = r.w;
+  height = r.h;
+  return width > 0 && height > 0;
+}
+
+void PegSdlDisplay::frameSize(int clientWidth, int clientHeight, int& width, int& height) const {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (window_) (void)SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
+  width = clientWidth + left + right;
+  height = clientHeight + top + bottom;
+}
+
+void PegSdlDisplay::placeFrame(int x, int y) {
+  if (!window_) return;
+  int top = 0, left = 0;
+  (void)SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr);
+  SDL_SetWindowPosition(window_, x + left, y + top);
+}
+
+bool PegSdlDisplay::frameTopLeft(int& x, int& y) const {
+  x = y = 0;
+  if (!window_) return false;
+  int top = 0, left = 0;
+  (void)SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr);
+  SDL_GetWindowPosition(window_, &x, &y);
+  x -= left;
+  y -= top;
+  return true;
 }
 
 void PegSdlDisplay::windowSize(int& width, int& height) const noexcept {

@@ -1,6 +1,9 @@
 // The desktop window: an SDL2 window whose client area shows the screen
 // through a streaming texture of RGB888 pixels, updated over each presented
-// rectangle.
+// rectangle. The mouse is not captured (a release outside the window is not
+// seen). Keys carry the desktop's virtual keys and the modifier states, text
+// its first character when it is a Latin-1 one; a move reports the frame's
+// top-left corner (SDL's own position is the client area's).
 //
 // SDL is called only on the thread that opened the window, except for
 // `wake`, which pushes an event of the window's own type (SDL's event push
@@ -30,6 +33,10 @@ class PegSdlDisplay : public PegDisplay {
   void present(const std::uint32_t* pixels, int pitch, const PegRect& area) override;
   bool waitEvent(PegDisplayEvent& out, std::int32_t timeoutMs) override;
   void wake() override;
+  bool desktopSize(int& width, int& height) const override;
+  void frameSize(int clientWidth, int clientHeight, int& width, int& height) const override;
+  void placeFrame(int x, int y) override;
+  bool frameTopLeft(int& x, int& y) const override;
 
   // The window's client size as SDL reports it.
   void windowSize(int& width, int& height) const noexcept;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -60,6 +61,83 @@ TEST_F(SdlWindow, APushedMouseEventArrivesAtItsPoint) {
   }
   EXPECT_EQ(e.kind, peg::PegDisplayEvent::eButtonDown);
   EXPECT_EQ(e.point, (peg::PegPoint{123, 45}));
+}
+
+// Pushes the event and waits for the first display event of the kind.
+peg::PegDisplayEvent pushAndTake(peg::PegSdlDisplay& display, SDL_Event e, peg::PegDisplayEvent::Kind kind) {
+  EXPECT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  peg::PegDisplayEvent got;
+  while (display.waitEvent(got, -1) && got.kind != kind) {
+  }
+  return got;
+}
+
+TEST_F(SdlWindow, KeysCarryTheDesktopsVirtualKeyAndTheModifierStates) {
+  struct SCase {
+    SDL_Keycode key;
+    std::uint16_t mod;
+    std::int32_t virtualKey;
+    std::uint8_t states;
+  };
+  const SCase cases[] = {
+      {SDLK_DELETE, KMOD_NONE, 0x2E, 0},
+      {SDLK_c, KMOD_LCTRL, 'C', peg::kKeyStateCtrl},
+      {SDLK_a, KMOD_LSHIFT | KMOD_CAPS, 'A', peg::kKeyStateShift | peg::kKeyStateCapsLock},
+      {SDLK_INSERT, KMOD_RALT | KMOD_RCTRL, 0x2D, peg::kKeyStateAlt | peg::kKeyStateCtrl},
+      {SDLK_F12, KMOD_NUM, 0x7B, peg::kKeyStateNumLock},
+      {SDLK_TAB, KMOD_NONE, 0x09, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.virtualKey);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = c.key;
+    e.key.keysym.mod = c.mod;
+    const peg::PegDisplayEvent got = pushAndTake(display, e, peg::PegDisplayEvent::eKeyDown);
+    EXPECT_EQ(got.virtualKey, c.virtualKey);
+    EXPECT_EQ(got.keyStates, c.states);
+    EXPECT_EQ(got.repeat, 1);
+  }
+}
+
+TEST_F(SdlWindow, TextGivesItsFirstLatinOneCharacterAndNothingElse) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::snprintf(e.text.text, sizeof(e.text.text), "%s", "\xC3\xA4x");  // a-umlaut
+  EXPECT_EQ(pushAndTake(display, e, peg::PegDisplayEvent::eText).value, 0xE4);
+  // A character beyond Latin-1 makes no text event: the wake after it comes first.
+  std::snprintf(e.text.text, sizeof(e.text.text), "%s", "\xE2\x82\xAC");  // euro sign
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  display.wake();
+  peg::PegDisplayEvent got;
+  ASSERT_TRUE(display.waitEvent(got, -1));
+  while (got.kind != peg::PegDisplayEvent::eWake && got.kind != peg::PegDisplayEvent::eText) {
+    ASSERT_TRUE(display.waitEvent(got, -1));
+  }
+  EXPECT_EQ(got.kind, peg::PegDisplayEvent::eWake);
+}
+
+TEST_F(SdlWindow, ClosingTheWindowIsACloseThenTheQuit) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  EXPECT_EQ(pushAndTake(display, e, peg::PegDisplayEvent::eClose).kind, peg::PegDisplayEvent::eClose);
+}
+
+TEST_F(SdlWindow, TheFrameGoesWhereItIsPlacedOnADesktop) {
+  int w = 0, h = 0;
+  ASSERT_TRUE(display.desktopSize(w, h));
+  EXPECT_GT(w, 0);
+  EXPECT_GT(h, 0);
+  int fw = 0, fh = 0;
+  display.frameSize(480, 272, fw, fh);
+  EXPECT_GE(fw, 480);
+  EXPECT_GE(fh, 272);
+  display.placeFrame(100, 50);
+  int x = -1, y = -1;
+  ASSERT_TRUE(display.frameTopLeft(x, y));
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 50);
 }
 
 #else

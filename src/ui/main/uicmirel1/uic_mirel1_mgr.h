@@ -9,6 +9,7 @@
 #include "system/symi/passive_sub_system_mgr.h"
 #include "ui/embroidery/uiceby/eby_control.h"
 #include "ui/framework/uici/uic_mgr.h"
+#include "ui/framework/uuii/uui_window_manager.h"
 
 namespace UICMirel1 {
 
@@ -17,7 +18,8 @@ class CUICMirel1MGR final : public SYMI::TPassiveSubSystemMGR<UICI::IUICMGR> {
   // The embroidery control's thread.
   static constexpr const char* kEmbroideryThreadName = "UICEby";
 
-  CUICMirel1MGR() : TPassiveSubSystemMGR({"UIC", 30, 0, true, true}) {}
+  // The machine's screen is 480 x 272.
+  CUICMirel1MGR() : TPassiveSubSystemMGR({"UIC", 30, 0, true, true}) { UUII::IUUIWindowManager::setScreenSize(480, 272); }
   ~CUICMirel1MGR() override;
 
   // Starts the embroidery control; a control that cannot start (no bus, no

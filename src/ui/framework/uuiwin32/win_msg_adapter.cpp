@@ -1,0 +1,257 @@
+#include "ui/framework/uuiwin32/win_msg_adapter.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "core/msgi/msg_channel.h"
+#include "platform/os/settings_store.h"
+#include "platform/peg/peg_headless_display.h"
+#include "system/sym/system_mgr.h"
+#include "ui/framework/uuii/uui_mgr.h"
+#include "ui/framework/uuii/uui_win_thread.h"
+#include "ui/framework/uuiwin32/key_translation.h"
+#include "ui/framework/uuiwin32/uuiwin32_trace.h"
+
+namespace UUIWin32 {
+namespace {
+
+constexpr std::int32_t kButton = 1;
+
+CWinMsgAdapter* gAdapter = nullptr;
+// The last mouse position, written by mouse moves only.
+peg::PegPoint gLastMouse;
+// Whether the pointer is down, for the kit's pointer moves.
+bool gPressed = false;
+
+std::unique_ptr<peg::PegDisplay> chosenDisplay() {
+  std::string error;
+  std::unique_ptr<peg::PegDisplay> display = peg::makeDisplay(error);
+  if (display) return display;
+  std::fprintf(stderr, "vyx: %s; the screen runs headless\n", error.c_str());
+  return std::make_unique<peg::PegHeadlessDisplay>();
+}
+
+// The screen manager's window manager; the default one while no screen
+// manager exists.
+UUII::IUUIWindowManager* windowManager() {
+  static UUII::IUUIMGR::CDefaultWindowManager fallback;
+  UUII::IUUIMGR* manager = UUII::IUUIMGR::instance();
+  return manager != nullptr ? manager->getWindowManager() : &fallback;
+}
+
+std::string titleOf(UUII::IUUIWindowManager* manager) {
+  if (manager != nullptr && manager->getName() != nullptr) return manager->getName();
+  SYM::CSystemMGR* system = SYM::CSystemMGR::peekInstance();
+  return system != nullptr ? system->getVersionInfo().toString() : "";
+}
+
+peg::PegMessage exitMessage() { return peg::PegMessage(peg::eMsgExit, peg::PegThing::presentation()); }
+
+}  // namespace
+
+CWinMsgAdapter::CWinMsgAdapter() : CWinMsgAdapter(chosenDisplay()) {}
+
+CWinMsgAdapter::CWinMsgAdapter(std::unique_ptr<peg::PegDisplay> display) : display_(std::move(display)) {}
+
+CWinMsgAdapter::~CWinMsgAdapter() {
+  if (gAdapter == this) gAdapter = nullptr;
+  open_.store(false, std::memory_order_release);
+  // The kit's things go before its queue and screen; nobody uses the kit
+  // after its loop has ended.
+  if (peg::PegThing::presentation() == presentationManager_.get()) peg::PegThing::setPresentation(nullptr);
+  presentationManager_.reset();
+  if (peg::PegThing::messageQueue() == messageQueue_.get()) peg::PegThing::setMessageQueue(nullptr);
+  messageQueue_.reset();
+  if (peg::PegThing::screen() == screen_.get()) peg::PegThing::setScreen(nullptr);
+  screen_.reset();
+  display_.reset();
+}
+
+CWinMsgAdapter* CWinMsgAdapter::current() noexcept { return gAdapter; }
+
+void CWinMsgAdapter::run(SYMI::TConfirmationTokenPtr token) {
+  UUII::IUUIWindowManager* manager = windowManager();
+  int width = 320;
+  int height = 240;
+  if (manager != nullptr) manager->getScreenSize(width, height);
+  int x = kDefaultLeft;
+  int y = kDefaultTop;
+  std::string error;
+  if (!display_->open(width, height, titleOf(manager), error)) {
+    std::fprintf(stderr, "vyx: %s; the screen runs headless\n", error.c_str());
+    display_ = std::make_unique<peg::PegHeadlessDisplay>();
+    if (!display_->open(width, height, titleOf(manager), error)) {
+      std::fprintf(stderr, "vyx: %s\n", error.c_str());
+      return;
+    }
+  }
+  int desktopWidth = 0;
+  int desktopHeight = 0;
+  if (display_->desktopSize(desktopWidth, desktopHeight)) {
+    x = (desktopWidth - width) / 2;
+    y = (desktopHeight - height) / 2;
+  }
+  loadWindowPosition(x, y);
+  display_->placeFrame(x < 0 ? 0 : x, y < 0 ? 0 : y);
+  gAdapter = this;
+  open_.store(true, std::memory_order_release);
+
+  screen_ = std::make_unique<CPegWinScreen32Bit>(*display_, screenCopyFolder());
+  peg::PegThing::setScreen(screen_.get());
+  messageQueue_ = std::make_unique<UUII::CVyxPegMessageQueue>(UUII::CUUIWinThread::getInstance());
+  peg::PegThing::setMessageQueue(messageQueue_.get());
+  presentationManager_ = std::make_unique<peg::PegPresentationManager>(peg::PegRect(0, 0, width - 1, height));
+  presentationManager_->setBackgroundColor(peg::pegRgb(255, 255, 255));
+  peg::PegThing::setPresentation(presentationManager_.get());
+  // The window's first paint.
+  push(peg::PegMessage(peg::eMsgDraw, presentationManager_.get()));
+  if (manager != nullptr) manager->update();
+  token = nullptr;
+  (void)presentationManager_->execute();
+}
+
+void CWinMsgAdapter::wake() {
+  if (open_.load(std::memory_order_acquire)) display_->wake();
+}
+
+void CWinMsgAdapter::copyScreenToClipboard() {
+  if (!screen_) return;
+  UUII::IUUIWindowManager* manager = windowManager();
+  peg::PegThing* root = manager != nullptr ? manager->getRootWindow() : presentationManager_.get();
+  if (root == nullptr) root = presentationManager_.get();
+  lastScreenCopy_ = screen_->copyToClipboard(root->real());
+}
+
+void CWinMsgAdapter::waitForInput(oxf::OMThread& /*thread*/) {
+  std::int32_t timeout = messageQueue_->msUntilNextTick();
+  if (peg::PegScreenshot* shot = screen_->screenshot()) {
+    const std::int32_t due = shot->service();
+    if (due >= 0 && (timeout < 0 || due < timeout)) timeout = due;
+  }
+  peg::PegDisplayEvent event;
+  bool got = display_->waitEvent(event, timeout);
+  while (got) {
+    handle(event);
+    got = display_->waitEvent(event, 0);
+  }
+  (void)messageQueue_->serviceTimers();
+}
+
+void CWinMsgAdapter::push(const peg::PegMessage& m) { messageQueue_->push(m); }
+
+void CWinMsgAdapter::handle(const peg::PegDisplayEvent& event) {
+  const std::int32_t x = event.point.x;
+  const std::int32_t y = event.point.y;
+  switch (event.kind) {
+    case peg::PegDisplayEvent::eQuit:
+      push(exitMessage());
+      return;
+    case peg::PegDisplayEvent::eClose:
+      (void)presentationManager_->message(exitMessage());
+      return;
+    case peg::PegDisplayEvent::eExpose:
+      push(peg::PegMessage(peg::eMsgDraw, presentationManager_.get()));
+      return;
+    case peg::PegDisplayEvent::eMoved:
+      saveWindowPosition(x, y);
+      return;
+    case peg::PegDisplayEvent::ePointerMove:
+      if (event.point.x == gLastMouse.x && event.point.y == gLastMouse.y) return;
+      gLastMouse = event.point;
+      if (MSGI::isMessageDeliveryStarted()) {
+        (void)sender_.send(PDCI::CMsgPDCPointingStateChanged::eMoved, kButton, x, y);
+      }
+      return;
+    case peg::PegDisplayEvent::eButtonDown:
+    case peg::PegDisplayEvent::eButtonUp:
+      if (MSGI::isMessageDeliveryStarted()) {
+        (void)sender_.send(event.kind == peg::PegDisplayEvent::eButtonDown
+                               ? PDCI::CMsgPDCPointingStateChanged::ePressed
+                               : PDCI::CMsgPDCPointingStateChanged::eReleased,
+                           kButton, x, y);
+      }
+      return;
+    case peg::PegDisplayEvent::eWheel: {
+      peg::PegMessage m(peg::eMsgZoom);
+      m.point = event.point;
+      m.setFloatData(event.value > 0 ? 1.2f : 0.8f);
+      push(m);
+      return;
+    }
+    case peg::PegDisplayEvent::eKeyDown:
+    case peg::PegDisplayEvent::eKeyUp:
+    case peg::PegDisplayEvent::eText:
+      handleKey(event);
+      return;
+    default:
+      return;
+  }
+}
+
+void CWinMsgAdapter::handleKey(const peg::PegDisplayEvent& event) {
+  peg::PegMessage m;
+  const bool down = event.kind != peg::PegDisplayEvent::eKeyUp;
+  bool handled = false;
+  if (event.kind == peg::PegDisplayEvent::eText) {
+    handled = translateKey(m, event.value, true, 0, event.keyStates, this);
+  } else {
+    handled = translateKey(m, 0, down, event.virtualKey, event.keyStates, this);
+    // The desktop's own text of these shortcuts is the control character;
+    // the window gets no text for them, so it is made here.
+    const bool ctrlOnly = (event.keyStates & (peg::kKeyStateCtrl | peg::kKeyStateAlt)) == peg::kKeyStateCtrl;
+    if (!handled && down && ctrlOnly &&
+        (event.virtualKey == 'C' || event.virtualKey == 'V' || event.virtualKey == 'X')) {
+      handled = translateKey(m, event.virtualKey - 'A' + 1, true, 0, event.keyStates, this);
+    }
+  }
+  if (!handled) return;
+  for (std::int32_t i = 0; i < event.repeat; ++i) push(m);
+}
+
+void CWinMsgAdapter::onCMsgPDCPointingStateChanged(PDCI::CMsgPDCPointingStateChanged& message) {
+  const PDCI::CMsgPDCPointingStateChanged::SState s = message.getState();
+  peg::PegMessage m;
+  m.point = peg::PegPoint{static_cast<std::int16_t>(s.positionX), static_cast<std::int16_t>(s.positionY)};
+  m.userMove[0] = static_cast<std::int16_t>(s.deltaX);
+  m.userMove[1] = static_cast<std::int16_t>(s.deltaY);
+  switch (s.action) {
+    case PDCI::CMsgPDCPointingStateChanged::ePressed:
+      gPressed = true;
+      m.type = peg::eMsgLButtonDown;
+      m.setValue(1);
+      push(m);
+      return;
+    case PDCI::CMsgPDCPointingStateChanged::eReleased:
+      gPressed = false;
+      m.type = peg::eMsgLButtonUp;
+      m.setValue(0);
+      push(m);
+      return;
+    case PDCI::CMsgPDCPointingStateChanged::eMoved:
+      m.type = peg::eMsgPointerMove;
+      m.setValue(gPressed ? 1 : 0);
+      messageQueue_->fold(m);
+      return;
+    default:
+      return;
+  }
+}
+
+void CWinMsgAdapter::saveWindowPosition(int left, int top) {
+  std::optional<osl::CSettingsKey> key = osl::CSettingsStore::processStore().openKey(kPositionKey);
+  if (!key) return;
+  if (key->writeDword("xTopLeft", static_cast<std::uint32_t>(left)) != osl::eSettingOk ||
+      key->writeDword("yTopLeft", static_cast<std::uint32_t>(top)) != osl::eSettingOk) {
+    traceError("the window's place cannot be kept");
+  }
+}
+
+void CWinMsgAdapter::loadWindowPosition(int& x, int& y) {
+  std::optional<osl::CSettingsKey> key = osl::CSettingsStore::processStore().openKey(kPositionKey);
+  if (!key) return;
+  std::uint32_t value = 0;
+  if (key->readDword("xTopLeft", value) == osl::eSettingOk) x = static_cast<std::int32_t>(value);
+  if (key->readDword("yTopLeft", value) == osl::eSettingOk) y = static_cast<std::int32_t>(value);
+}
+
+}  // namespace UUIWin32

@@ -1,0 +1,79 @@
+// The screen window's loop: opens the desktop window (or the headless
+// screen) with the kit's screen, queue and presentation manager, runs the
+// kit's loop inside the window thread, waits there for input, keeps the
+// window's place in the settings store, and turns the mouse into the
+// machine's pointing-state messages, and those into the kit's pointer
+// messages.
+//
+// Clicks take a detour through the machine: a press, release or move of the
+// mouse is sent as `CMsgPDCPointingStateChanged`, as a touch panel would send
+// it; the adapter is one receiver of that message and makes the kit's
+// pointer message from it, so every other receiver sees the same touches and
+// a click that a script sends reaches the kit like a mouse click. Nothing is
+// sent before message delivery has started.
+//
+// Threads: made, run and deleted on the window thread; `wake` may be called
+// from any thread.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "machine/pdci/msg_pdc_pointing_state_changed.h"
+#include "platform/peg/peg_display.h"
+#include "platform/peg/peg_presentation_manager.h"
+#include "ui/framework/uuii/uui_win_msg_adapter.h"
+#include "ui/framework/uuii/vyx_peg_message_queue.h"
+#include "ui/framework/uuiwin32/peg_win_screen_32bit.h"
+
+namespace UUIWin32 {
+
+class CWinMsgAdapter final : public UUII::IUUIWinMsgAdapter,
+                             public PDCI::CMsgPDCPointingStateChanged::CMsgPDCPointingStateChangedReceiver {
+ public:
+  static constexpr const char* kPositionKey = "Software\\Orvanel\\Vyx\\UUIWin32\\MainWindow";
+  static constexpr int kDefaultLeft = 20;
+  static constexpr int kDefaultTop = 20;
+
+  // The display the environment chooses (VYX_DISPLAY); a choice that cannot
+  // be had is said on standard error and the screen runs headless.
+  CWinMsgAdapter();
+  // For tests: the given display.
+  explicit CWinMsgAdapter(std::unique_ptr<peg::PegDisplay> display);
+  ~CWinMsgAdapter() override;
+
+  void copyScreenToClipboard() override;
+  void run(SYMI::TConfirmationTokenPtr token) override;
+  void wake() override;
+  void waitForInput(oxf::OMThread& thread) override;
+
+  void onCMsgPDCPointingStateChanged(PDCI::CMsgPDCPointingStateChanged& message) override;
+
+  static void saveWindowPosition(int left, int top);
+  static void loadWindowPosition(int& x, int& y);
+
+  // The adapter whose window is open, or null (window thread).
+  static CWinMsgAdapter* current() noexcept;
+  peg::PegDisplay& display() noexcept { return *display_; }
+  CPegWinScreen32Bit* screen() noexcept { return screen_.get(); }
+  peg::PegPresentationManager* presentationManager() noexcept { return presentationManager_.get(); }
+  // The file of the last screen copy (empty when none was written).
+  const std::string& lastScreenCopy() const noexcept { return lastScreenCopy_; }
+
+ private:
+  // Handles one input event of the display.
+  void handle(const peg::PegDisplayEvent& event);
+  void handleKey(const peg::PegDisplayEvent& event);
+  void push(const peg::PegMessage& m);
+
+  std::unique_ptr<peg::PegDisplay> display_;
+  std::atomic<bool> open_{false};
+  std::unique_ptr<CPegWinScreen32Bit> screen_;
+  std::unique_ptr<UUII::CVyxPegMessageQueue> messageQueue_;
+  std::unique_ptr<peg::PegPresentationManager> presentationManager_;
+  std::string lastScreenCopy_;
+  PDCI::CMsgPDCPointingStateChanged::CMsgPDCPointingStateChangedSender sender_;
+};
+
+}  // namespace UUIWin32

@@ -1,0 +1,296 @@
+// The screen window on the headless screen and virtual time: its title, its
+// 480 x 273 kit screen, its place (centred, then the kept one, never
+// negative), the mouse as pointing states and those as the kit's pointer
+// messages, the wheel, a scripted click, keys with repeats and the copy
+// shortcut, closing the window, and a post from another thread that ends the
+// window's wait.
+#include "ui/framework/uuiwin32/win_msg_adapter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "machine/pdci/pdc_cmds.h"
+#include "machine/pdci/pdci_statics.h"
+#include "platform/os/settings_store.h"
+#include "platform/peg/peg_headless_display.h"
+#include "platform/peg/peg_types.h"
+#include "scripts/cmdi/cmdi_registration.h"
+#include "scripts/script_fixture.h"
+#include "ui/framework/uuii/uui_win_thread.h"
+#include "ui/framework/uuii/uui_window_manager.h"
+#include "ui/framework/uuiwin32/key_translation.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using peg::PegDisplayEvent;
+using UUII::CUUIWinThread;
+using UUIWin32::CWinMsgAdapter;
+
+// Takes every message the kit routes to it: pointer messages (it covers the
+// screen and has the pointer) and keys (it is the key target).
+class CRecorder final : public peg::PegThing {
+ public:
+  explicit CRecorder(const peg::PegRect& r) : PegThing(r) {}
+  int message(const peg::PegMessage& m) override {
+    std::string line = std::to_string(m.type) + " ";
+    if (m.type == peg::eMsgZoom) {
+      line += std::to_string(m.floatData()).substr(0, 3);
+    } else {
+      line += std::to_string(m.value());
+    }
+    line += " " + std::to_string(m.point.x) + "," + std::to_string(m.point.y);
+    if (m.type == peg::eMsgPointerMove) line += " d" + std::to_string(m.userMove[0]) + "," + std::to_string(m.userMove[1]);
+    std::lock_guard lk(lock_);
+    lines_.push_back(line);
+    return 0;
+  }
+  Lines take() {
+    std::lock_guard lk(lock_);
+    return std::exchange(lines_, {});
+  }
+
+ private:
+  std::mutex lock_;
+  Lines lines_;
+};
+
+class ScreenWindow : public vyxtest::ScriptRuns {
+ protected:
+  static void SetUpTestSuite() {
+    CMDI::registerCommands();
+    PDCI::registerCommands();
+    PDCI::registerMessages();
+  }
+  void SetUp() override {
+    ScriptRuns::SetUp();
+    PDCI::detail::forgetPointingState();
+    UUIWin32::detail::forgetKeyState();
+    forgetPlace();
+    copies_ = std::filesystem::temp_directory_path() /
+              ("uuiwin_adapter_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(copies_);
+    ::setenv("VYX_SCREENCOPY_DIR", copies_.c_str(), 1);
+    window_ = std::make_unique<vyxtest::CRunner>(&CUUIWinThread::getInstance());
+  }
+  void TearDown() override {
+    CUUIWinThread::getInstance().terminateWinLoop();
+    oxf::VirtualClock::drain();
+    window_.reset();
+    CUUIWinThread::destroyInstance();
+    ::unsetenv("VYX_SCREENCOPY_DIR");
+    std::filesystem::remove_all(copies_);
+    forgetPlace();
+    PDCI::detail::forgetPointingState();
+    ScriptRuns::TearDown();
+  }
+  static void forgetPlace() {
+    auto key = osl::CSettingsStore::processStore().openKey(CWinMsgAdapter::kPositionKey);
+    if (!key) return;
+    (void)key->deleteValue("xTopLeft");
+    (void)key->deleteValue("yTopLeft");
+  }
+
+  // Opens the window on the headless screen (with a desktop of the size, if
+  // any) and puts a recorder over it.
+  void open(int desktopWidth = 0, int desktopHeight = 0) {
+    auto display = std::make_unique<peg::PegHeadlessDisplay>();
+    display->setDesktop(desktopWidth, desktopHeight);
+    display_ = display.get();
+    window_->run([&] {
+      adapter_ = new CWinMsgAdapter(std::move(display));
+      CUUIWinThread::getInstance().startWinLoop(adapter_, nullptr);
+    });
+    window_->run([&] {
+      recorder_ = new CRecorder(adapter_->presentationManager()->real());
+      adapter_->presentationManager()->add(recorder_, false);
+      adapter_->presentationManager()->setCapture(recorder_);
+      adapter_->presentationManager()->setKeyTarget(recorder_);
+    });
+    (void)recorder_->take();  // its own show
+  }
+  void close() {
+    CUUIWinThread::getInstance().terminateWinLoop();
+    oxf::VirtualClock::drain();
+    adapter_ = nullptr;
+  }
+  void inject(PegDisplayEvent e) {
+    display_->inject(e);
+    oxf::VirtualClock::drain();
+  }
+  static PegDisplayEvent event(PegDisplayEvent::Kind kind, int x = 0, int y = 0, std::int32_t value = 0) {
+    PegDisplayEvent e;
+    e.kind = kind;
+    e.point = peg::PegPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+    e.value = value;
+    return e;
+  }
+  static PegDisplayEvent key(PegDisplayEvent::Kind kind, std::int32_t vk, std::uint8_t states = 0,
+                             std::int32_t character = 0, std::int32_t repeat = 1) {
+    PegDisplayEvent e = event(kind, 0, 0, character);
+    e.virtualKey = vk;
+    e.keyStates = states;
+    e.repeat = repeat;
+    return e;
+  }
+  void frame(int& x, int& y) {
+    window_->run([&] { (void)display_->frameTopLeft(x, y); });
+  }
+
+  std::unique_ptr<vyxtest::CRunner> window_;
+  CWinMsgAdapter* adapter_ = nullptr;
+  peg::PegHeadlessDisplay* display_ = nullptr;
+  CRecorder* recorder_ = nullptr;
+  std::filesystem::path copies_;
+};
+
+TEST_F(ScreenWindow, HasTheDefaultTitleAndAScreenOneRowTallerThanItsClientArea) {
+  UUII::IUUIWindowManager::setScreenSize(480, 272);
+  open();
+  EXPECT_EQ(display_->title(), "UUIWin");
+  EXPECT_EQ(display_->width(), 480);
+  EXPECT_EQ(display_->height(), 272);
+  EXPECT_EQ(adapter_->screen()->xRes(), 480);
+  EXPECT_EQ(adapter_->screen()->yRes(), 273);
+  EXPECT_EQ(adapter_->presentationManager()->real().height(), 273);
+  // The first paint shows the white background.
+  EXPECT_EQ(display_->shownAt(0, 0) & 0xFFFFFFu, 0xFFFFFFu);
+  EXPECT_EQ(display_->shownAt(479, 271) & 0xFFFFFFu, 0xFFFFFFu);
+}
+
+TEST_F(ScreenWindow, IsPlacedAtTheFallbackCentredOrKeptPlaceNeverNegative) {
+  UUII::IUUIWindowManager::setScreenSize(480, 272);
+  struct SCase {
+    const char* what;
+    int desktopWidth, desktopHeight;
+    int movedX, movedY;  // a move of the window, or -1
+    int x, y;
+  };
+  const SCase cases[] = {
+      {"no desktop: the fallback", 0, 0, -1, -1, 20, 20},
+      {"centred on the desktop", 1280, 800, 100, 50, 400, 264},
+      {"the kept place after a restart", 1280, 800, 30, 40, 100, 50},
+      {"without a desktop too", 0, 0, -1, -1, 30, 40},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    open(c.desktopWidth, c.desktopHeight);
+    int x = -1, y = -1;
+    frame(x, y);
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+    if (c.movedX >= 0) inject(event(PegDisplayEvent::eMoved, c.movedX, c.movedY));
+    close();
+  }
+  forgetPlace();
+  open(400, 200);
+  int x = -1, y = -1;
+  frame(x, y);
+  EXPECT_EQ(x, 0) << "a desktop smaller than the window";
+  EXPECT_EQ(y, 0);
+}
+
+TEST_F(ScreenWindow, ClicksReachTheKitOnlyOnceDeliveryStarted) {
+  open();
+  inject(event(PegDisplayEvent::eButtonDown, 10, 20));
+  inject(event(PegDisplayEvent::eButtonUp, 10, 20));
+  EXPECT_TRUE(recorder_->take().empty());
+  MSGI::startMessageDelivery();
+  oxf::VirtualClock::drain();
+  inject(event(PegDisplayEvent::eButtonDown, 10, 20));
+  inject(event(PegDisplayEvent::eButtonUp, 10, 20));
+  EXPECT_EQ(recorder_->take(), (Lines{"10 1 10,20", "11 0 10,20"}));
+}
+
+TEST_F(ScreenWindow, MovesGiveTheMovementAndAMoveToTheSamePointNothing) {
+  MSGI::startMessageDelivery();
+  open();
+  inject(event(PegDisplayEvent::ePointerMove, 30, 40));
+  inject(event(PegDisplayEvent::ePointerMove, 30, 40));
+  inject(event(PegDisplayEvent::ePointerMove, 40, 40));
+  inject(event(PegDisplayEvent::eButtonDown, 40, 40));
+  inject(event(PegDisplayEvent::ePointerMove, 40, 45));
+  EXPECT_EQ(recorder_->take(), (Lines{"9 0 30,40 d30,40", "9 0 40,40 d10,0", "10 1 40,40", "9 1 40,45 d0,5"}));
+}
+
+TEST_F(ScreenWindow, TheWheelZoomsInForwardAndOutOtherwise) {
+  open();
+  inject(event(PegDisplayEvent::eWheel, 5, 6, 1));
+  inject(event(PegDisplayEvent::eWheel, 5, 6, -1));
+  inject(event(PegDisplayEvent::eWheel, 5, 6, 0));
+  EXPECT_EQ(recorder_->take(), (Lines{"43 1.2 5,6", "43 0.8 5,6", "43 0.8 5,6"}));
+}
+
+TEST_F(ScreenWindow, AScriptedClickReachesTheKitAsAMouseClickDoes) {
+  MSGI::startMessageDelivery();
+  open();
+  inject(event(PegDisplayEvent::eButtonDown, 100, 50));
+  inject(event(PegDisplayEvent::eButtonUp, 100, 50));
+  const Lines byMouse = recorder_->take();
+  vyxtest::CExecuterRecorder outcome;
+  (void)start(vyxtest::script({{"CCmdPDCClick", vyxtest::value("Button", "1") + vyxtest::value("PositionX", "100") +
+                                                      vyxtest::value("PositionY", "50")}}),
+              outcome);
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(recorder_->take(), byMouse);
+  EXPECT_EQ(byMouse, (Lines{"10 1 100,50", "11 0 100,50"}));
+}
+
+TEST_F(ScreenWindow, KeysRepeatAndTheCopyShortcutCopiesTheScreen) {
+  open();
+  inject(key(PegDisplayEvent::eKeyDown, 0x2E));
+  inject(key(PegDisplayEvent::eKeyUp, 0x2E));
+  inject(key(PegDisplayEvent::eText, 0, 0, 'x', 3));
+  EXPECT_EQ(recorder_->take(), (Lines{"32 600 0,0", "33 600 0,0", "32 120 0,0", "32 120 0,0", "32 120 0,0"}));
+  EXPECT_TRUE(adapter_->lastScreenCopy().empty());
+  // The window gets no text for Ctrl+C: the key makes it.
+  inject(key(PegDisplayEvent::eKeyDown, 'C', peg::kKeyStateCtrl));
+  inject(key(PegDisplayEvent::eKeyUp, 'C', peg::kKeyStateCtrl));
+  EXPECT_EQ(recorder_->take(), (Lines{"35 3 0,0", "33 3 0,0"}));
+  ASSERT_FALSE(adapter_->lastScreenCopy().empty());
+  EXPECT_TRUE(std::filesystem::exists(copies_ / "screen-0001.png"));
+  inject(key(PegDisplayEvent::eKeyDown, 0x2D, peg::kKeyStateCtrl));
+  EXPECT_EQ(recorder_->take(), (Lines{"35 601 0,0"}));
+  EXPECT_FALSE(std::filesystem::exists(copies_ / "screen-0002.png")) << "Ctrl+Insert copies no screen";
+}
+
+TEST_F(ScreenWindow, ClosingEndsTheKitsLoopButNotTheThread) {
+  open();
+  inject(event(PegDisplayEvent::eClose));
+  inject(event(PegDisplayEvent::eQuit));
+  EXPECT_FALSE(CUUIWinThread::getInstance().hasAdapter());
+  EXPECT_TRUE(CUUIWinThread::getInstance().isRunning());
+  // The thread still runs statecharts: a job on it is done.
+  bool ran = false;
+  window_->run([&] { ran = true; });
+  EXPECT_TRUE(ran);
+  close();  // a later terminate does nothing
+}
+
+TEST_F(ScreenWindow, TheEndOfTheThreadEndsTheWindowsWaitAndItsLoop) {
+  open();
+  CUUIWinThread::getInstance().end();
+  EXPECT_FALSE(CUUIWinThread::getInstance().isRunning());
+  EXPECT_FALSE(CUUIWinThread::getInstance().hasAdapter());
+}
+
+TEST_F(ScreenWindow, APostFromAnotherThreadEndsTheWindowsWait) {
+  open();
+  struct CPhase final : SYMI::IManagerCB {
+    void confirmDone() override { done = true; }
+    void confirmFatalError() override {}
+    std::atomic<bool> done{false};
+  } phase;
+  // The window thread waits in the headless screen without a time limit.
+  CUUIWinThread::getInstance().prepareTerminateWinLoop(
+      SYMI::TConfirmationTokenPtr(new SYMI::CConfirmationToken(&phase)));
+  oxf::VirtualClock::drain();
+  EXPECT_TRUE(phase.done);
+}
+
+}  // namespace
