@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/peg/peg_thing.h"
 #include "system/tcsi/assertion.h"
 
 namespace UIF {
@@ -200,6 +201,15 @@ void CUIFBitmapDrawer::replaceColor(std::uint32_t from, std::uint32_t to) noexce
       if (rows_[y][x] == from) rows_[y][x] = to;
     }
   }
+}
+
+void drawBitmapInto(peg::PegBitmap* target, int x, int y, const peg::PegBitmap* source) {
+  peg::PegScreen* screen = peg::PegThing::screen();
+  TCSI::assertThat(screen != nullptr && target != nullptr && source != nullptr, kSource);
+  peg::PegThing drawing(peg::PegRect(0, 0, target->width - 1, target->height - 1));
+  screen->beginDrawInto(&drawing, target);
+  screen->bitmap(&drawing, peg::PegPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}, *source);
+  screen->endDrawInto(&drawing, target);
 }
 
 }  // namespace UIF

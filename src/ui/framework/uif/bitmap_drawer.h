@@ -1,7 +1,7 @@
 // Pixel work on a 32-bit kit bitmap or on a rectangle of the 32-bit screen,
 // for effects the kit does not draw itself: an outline with a drop shadow
 // around a colour region, an embossed rim, a small blur, a colour swap and
-// clipped lines.
+// clipped lines. `drawBitmapInto` composes one bitmap into another.
 //
 // Pixels are 0xAARRGGBB values; the operations compare whole values, and
 // where they blend (the outline) the top byte is a transparency.
@@ -98,5 +98,11 @@ class CUIFBitmapDrawer {
   std::uint32_t** rows_ = nullptr;
   std::int16_t width_ = 0;
 };
+
+// Draws the source bitmap into the 32-bit target with its top-left corner at
+// (x, y) through the kit's screen, which keys out the source's transparent
+// colour and clips to the target. Without a kit screen, a target or a source
+// it is an assertion failure.
+void drawBitmapInto(peg::PegBitmap* target, int x, int y, const peg::PegBitmap* source);
 
 }  // namespace UIF

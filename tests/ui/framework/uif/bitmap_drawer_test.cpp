@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/peg/l32_screen.h"
+#include "platform/peg/peg_thing.h"
 #include "support/assertion_catcher.h"
 
 namespace {
@@ -247,6 +249,51 @@ TEST(BitmapDrawer, ReplaceColorSwapsWholeValuesOnly) {
   CPicture picture({{'.', kWhite}, {'r', kRed}, {'R', 0x80C00000}, {'b', kBlue}}, {"r.R", ".rb", "Rr."});
   CUIFBitmapDrawer(picture.bitmap()).replaceColor(kRed, kBlue);
   EXPECT_EQ(picture.rows(), (TRows{"b.R", ".bb", "Rb."}));
+}
+
+// ---- composing ----------------------------------------------------------
+
+// The kit's screen, installed for one test.
+class DrawBitmapIntoTest : public ::testing::Test {
+ protected:
+  void SetUp() override { peg::PegThing::setScreen(&screen_); }
+  void TearDown() override { peg::PegThing::setScreen(nullptr); }
+  peg::L32Screen screen_{peg::PegRect(0, 0, 479, 271)};
+};
+
+TEST_F(DrawBitmapIntoTest, DrawBitmapIntoKeysOutTheTransparentColourAndClipsToTheTarget) {
+  CPicture source({{'k', 0x00FF00FF}, {'r', kRed}, {'b', kBlue}}, {"krk", "rbr", "krk"});
+  source.bitmap()->flags = peg::eBitmapTransparent;
+  source.bitmap()->transparentColor = 0x00FF00FF;
+  // Against a reference: every source pixel that is not the key lands at its
+  // place, as far as the target reaches.
+  const std::array<std::array<int, 2>, 5> places{{{0, 0}, {2, 1}, {4, 2}, {-1, -1}, {9, 9}}};
+  for (const auto& [px, py] : places) {
+    CPicture target({{'.', kWhite}, {'r', kRed}, {'b', kBlue}, {'k', 0x00FF00FF}},
+                    {"......", "......", "......", "......"});
+    TRows reference = target.rows();
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 3; ++x) {
+        const int tx = px + x, ty = py + y;
+        const char c = source.rows()[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+        if (c != 'k' && tx >= 0 && tx < 6 && ty >= 0 && ty < 4) {
+          reference[static_cast<std::size_t>(ty)][static_cast<std::size_t>(tx)] = c;
+        }
+      }
+    }
+    UIF::drawBitmapInto(target.bitmap(), px, py, source.bitmap());
+    EXPECT_EQ(target.rows(), reference) << px << "," << py;
+  }
+  CPicture target({{'.', kWhite}, {'r', kRed}, {'b', kBlue}}, {"......", "......", "......", "......"});
+  UIF::drawBitmapInto(target.bitmap(), 4, 2, source.bitmap());
+  EXPECT_EQ(target.rows(), (TRows{"......", "......", ".....r", "....rb"}));
+  EXPECT_EQ(screen_.drawingBuffer()[0], 0u) << "the screen's drawing stays as it was";
+}
+
+TEST(BitmapDrawer, DrawBitmapIntoWithoutAScreenAsserts) {
+  CPicture picture({{'.', kWhite}}, {".."});
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { UIF::drawBitmapInto(picture.bitmap(), 0, 0, picture.bitmap()); }),
+            kSource);
 }
 
 }  // namespace
