@@ -1,10 +1,14 @@
 // peg_demo: shows the GUI kit's demonstration screen in the desktop window
 // (until the window is closed; the message window's OK button closes the
 // message), or, headless, draws it once; VYX_SCREENSHOT=FILE writes what is
-// shown as a PNG in either case. VYX_DISPLAY=headless|sdl chooses.
+// shown as a PNG in either case. VYX_DISPLAY=headless|sdl chooses. The
+// argument "drawer" shows the bitmap drawer's page instead.
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
+
+#include "drawer_page.h"
 
 #include "platform/peg/peg_demo_screen.h"
 #include "platform/peg/peg_display.h"
@@ -13,7 +17,12 @@
 #include "platform/peg/peg_input.h"
 #include "platform/peg/peg_presentation_manager.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const std::string_view page = argc > 1 ? argv[1] : "kit";
+  if (argc > 2 || (page != "kit" && page != "drawer")) {
+    std::fprintf(stderr, "peg_demo: unknown page; say kit or drawer\n");
+    return 1;
+  }
   std::string error;
   std::unique_ptr<peg::PegDisplay> display = peg::makeDisplay(error);
   if (!display || !display->open(480, 272, "Vyx GUI kit", error)) {
@@ -27,7 +36,8 @@ int main() {
   peg::PegThing::setMessageQueue(queue.get());
   auto pm = std::make_unique<peg::PegPresentationManager>(screen->screenRect());
   peg::PegThing::setPresentation(pm.get());
-  peg::buildDemoScreen(*pm);
+  if (page == "drawer") peg_demo::buildDrawerPage(*pm);
+  else peg::buildDemoScreen(*pm);
   queue->push(peg::PegMessage(peg::eMsgDraw, pm.get()));
 
   peg::PegInputTranslator input(pm.get());

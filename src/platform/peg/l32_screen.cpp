@@ -54,23 +54,45 @@ L32Screen::L32Screen(const PegRect& rect)
 
 L32Screen::~L32Screen() = default;
 
+std::uint32_t* L32Screen::rowOf(int y) noexcept {
+  if (into_) return into_->pixels32() + y * into_->width;
+  return draw_.get() + y * pitch();
+}
+
+PegRect L32Screen::drawClip(const PegThing* caller) const noexcept {
+  if (intoNothing_) return PegRect();
+  if (!into_) return clipFor(caller);
+  const PegRect all(0, 0, into_->width - 1, into_->height - 1);
+  return caller ? caller->clip() & all : all;
+}
+
+void L32Screen::beginDrawInto(PegThing*, PegBitmap* target) {
+  into_ = target && target->pixels && target->bitsPerPixel == 32 ? target : nullptr;
+  intoNothing_ = into_ == nullptr;
+}
+
+void L32Screen::endDrawInto(PegThing*, PegBitmap*) {
+  into_ = nullptr;
+  intoNothing_ = false;
+}
+
 void L32Screen::put(const PegRect& clip, int x, int y, std::uint32_t color) noexcept {
   if (!clip.contains(x, y)) return;
-  std::uint32_t& p = draw_.get()[y * pitch() + x];
+  std::uint32_t& p = rowOf(y)[x];
   p = pegBlend(p, color);
 }
 
 void L32Screen::fillRect(const PegRect& clip, const PegRect& rect, std::uint32_t color) noexcept {
   const PegRect r = rect & clip;
   for (int y = r.top; y <= r.bottom; ++y) {
-    std::uint32_t* row = draw_.get() + y * pitch();
+    std::uint32_t* row = rowOf(y);
     for (int x = r.left; x <= r.right; ++x) row[x] = pegBlend(row[x], color);
   }
 }
 
 void L32Screen::line(PegThing* caller, int x1, int y1, int x2, int y2, const PegColor& color,
                      int width) {
-  const PegRect clip = clipFor(caller);
+  const PegRect clip = drawClip(caller);
   if (clip.isEmpty()) return;
   if (width < 1) width = 1;
   const int lo = -(width - 1) / 2;
@@ -121,7 +143,7 @@ void L32Screen::line(PegThing* caller, int x1, int y1, int x2, int y2, const Peg
 
 void L32Screen::rectangle(PegThing* caller, const PegRect& rect, const PegColor& color,
                           int frameWidth) {
-  const PegRect clip = clipFor(caller);
+  const PegRect clip = drawClip(caller);
   if (clip.isEmpty() || rect.isEmpty()) return;
   if (frameWidth < 0) frameWidth = 0;
   const PegRect inner(rect.left + frameWidth, rect.top + frameWidth, rect.right - frameWidth,
@@ -144,7 +166,7 @@ void L32Screen::rectangle(PegThing* caller, const PegRect& rect, const PegColor&
 
 void L32Screen::ellipse(PegThing* caller, const PegRect& rect, const PegColor& color,
                         int frameWidth) {
-  const PegRect clip = clipFor(caller);
+  const PegRect clip = drawClip(caller);
   if (clip.isEmpty() || rect.isEmpty()) return;
   if (frameWidth < 0) frameWidth = 0;
   // A pixel belongs to an ellipse when its centre lies inside; the frame is
@@ -175,14 +197,14 @@ void L32Screen::ellipse(PegThing* caller, const PegRect& rect, const PegColor& c
 
 void L32Screen::bitmap(PegThing* caller, PegPoint where, const PegBitmap& bmp,
                        std::uint8_t effect) {
-  const PegRect clip = clipFor(caller);
+  const PegRect clip = drawClip(caller);
   if (clip.isEmpty() || !bmp.pixels) return;
   if (bmp.bitsPerPixel != 32 && bmp.bitsPerPixel != 8) return;
   const PegRect area = PegRect(where.x, where.y, where.x + bmp.width - 1, where.y + bmp.height - 1) & clip;
   const std::uint32_t* table = (bmp.flags & eBitmapOwnPalette) && bmp.palette ? bmp.palette : palette();
   for (int y = area.top; y <= area.bottom; ++y) {
     const int sy = y - where.y;
-    std::uint32_t* row = draw_.get() + y * pitch();
+    std::uint32_t* row = rowOf(y);
     for (int x = area.left; x <= area.right; ++x) {
       const int sx = x - where.x;
       std::uint32_t c;
@@ -201,7 +223,7 @@ void L32Screen::bitmap(PegThing* caller, PegPoint where, const PegBitmap& bmp,
 
 void L32Screen::drawText(PegThing* caller, PegPoint where, std::string_view text,
                          const PegColor& color, const PegFont* font, int count) {
-  const PegRect clip = clipFor(caller);
+  const PegRect clip = drawClip(caller);
   if (clip.isEmpty() || !font) return;
   int x = where.x;
   std::size_t pos = 0;

@@ -36,6 +36,8 @@ class L32Screen : public PegScreen {
               std::uint8_t effect = eEffectNone) override;
   void drawText(PegThing* caller, PegPoint where, std::string_view text, const PegColor& color,
                 const PegFont* font, int count = -1) override;
+  void beginDrawInto(PegThing* caller, PegBitmap* target) override;
+  void endDrawInto(PegThing* caller, PegBitmap* target) override;
   PegBitmap* capture(const PegRect& rect) override;
   PegBitmap* createBitmap(int width, int height, bool transparent) override;
 
@@ -47,11 +49,17 @@ class L32Screen : public PegScreen {
     void operator()(std::uint32_t* p) const noexcept { std::free(p); }
   };
 
+  // Where drawing lands: the drawing buffer, or the bitmap drawn into.
+  std::uint32_t* rowOf(int y) noexcept;
+  PegRect drawClip(const PegThing* caller) const noexcept;
   void put(const PegRect& clip, int x, int y, std::uint32_t color) noexcept;
   void fillRect(const PegRect& clip, const PegRect& rect, std::uint32_t color) noexcept;
 
   std::unique_ptr<std::uint32_t, Free> draw_;
   std::unique_ptr<std::uint32_t, Free> shown_;
+  PegBitmap* into_ = nullptr;
+  // Drawing into a bitmap that cannot take it: nothing is drawn.
+  bool intoNothing_ = false;
 };
 
 // Mixes a colour whose top byte is a transparency t into an existing pixel:

@@ -55,6 +55,14 @@ class PegScreen {
   virtual void drawText(PegThing* caller, PegPoint where, std::string_view text,
                         const PegColor& color, const PegFont* font, int count = -1) = 0;
 
+  // Drawing into a 32-bit bitmap instead of the screen: between the two
+  // calls the caller's drawing lands in the bitmap, clipped to the caller's
+  // clip rectangle and to the bitmap (not to the invalid area), and nothing
+  // is shown. Brackets into bitmaps do not nest; a bitmap without 32-bit
+  // pixels takes no drawing.
+  virtual void beginDrawInto(PegThing* caller, PegBitmap* target) = 0;
+  virtual void endDrawInto(PegThing* caller, PegBitmap* target) = 0;
+
   // A 32-bit bitmap of the screen's drawing in the rectangle, and a blank
   // one; both made by the screen (flag 0x02), freed with `destroyBitmap`.
   virtual PegBitmap* capture(const PegRect& rect) = 0;

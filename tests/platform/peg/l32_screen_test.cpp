@@ -92,4 +92,36 @@ TEST_F(ScreenBracket, CaptureCopiesTheDrawingAndCreatedBitmapsAreFreedByTheScree
   peg::PegScreen::destroyBitmap(outside);
 }
 
+TEST_F(ScreenBracket, DrawingIntoABitmapLandsInTheBitmapClippedToItAndShowsNothing) {
+  std::array<std::uint32_t, 4 * 3> pixels{};
+  peg::PegBitmap target;
+  target.width = 4;
+  target.height = 3;
+  target.pixels = reinterpret_cast<std::uint8_t*>(pixels.data());
+  peg::PegThing thing(PegRect(0, 0, 2, 2));  // clips away the last column
+  screen->beginDrawInto(&thing, &target);
+  screen->rectangle(&thing, PegRect(1, 1, 9, 9), PegColor(0, 0x123456, peg::eColorFill), 0);
+  screen->endDrawInto(&thing, &target);
+  constexpr std::array<std::uint32_t, 12> expected{0, 0,        0,        0, 0, 0x123456,
+                                                   0x123456, 0, 0, 0x123456, 0x123456, 0};
+  EXPECT_EQ(pixels, expected);
+  EXPECT_TRUE(screen->shown.empty());
+  EXPECT_EQ(drawnPixel(1, 1), 0u) << "the screen's drawing stays as it was";
+}
+
+TEST_F(ScreenBracket, ABitmapWithoutThirtyTwoBitPixelsTakesNoDrawing) {
+  std::array<std::uint8_t, 4> pixels{};
+  peg::PegBitmap target;
+  target.width = 2;
+  target.height = 2;
+  target.bitsPerPixel = 8;
+  target.pixels = pixels.data();
+  screen->invalidate(PegRect(0, 0, 9, 9));
+  screen->beginDrawInto(nullptr, &target);
+  screen->rectangle(nullptr, PegRect(0, 0, 9, 9), PegColor(0, 0x123456, peg::eColorFill), 0);
+  screen->endDrawInto(nullptr, &target);
+  EXPECT_EQ(pixels, (std::array<std::uint8_t, 4>{}));
+  EXPECT_EQ(drawnPixel(0, 0), 0u);
+}
+
 }  // namespace
