@@ -203,6 +203,21 @@ MMU::CRcPtrConst<PCC::CCatalogNode> CAUCDevice::nextChild() { return currentFold
 
 void CAUCDevice::pushFolder(const TFolderConstPtr& folder) { folderStack_.push_back(folder); }
 
+void CAUCDevice::takeFolder(const TFolderConstPtr& folder) {
+  if (currentFolder_.isNull()) {
+    enterFolder(folder);
+  } else {
+    pushFolder(folder);
+  }
+  queue(new evAUCGetNextChild());
+}
+
+bool CAUCDevice::acceptNextChild(PCC::IConstCatalogVisitor* visitor) {
+  if (!hasNextChild()) return false;
+  nextChild()->accept(visitor);
+  return true;
+}
+
 CAUCDevice::TFolderConstPtr CAUCDevice::popFolder() {
   currentFolder_ = {};
   TFolderConstPtr folder = folderStack_.back();
@@ -280,21 +295,10 @@ void CAUCDeviceErase::onReceiveFolder(const SDDI::TCatalogFolderPtr& folder) {
   folder->accept(static_cast<PCC::IConstCatalogVisitor*>(this));
 }
 
-void CAUCDeviceErase::visitFolder(const TFolderConstPtr& folder) {
-  if (currentFolder_.isNull()) {
-    enterFolder(folder);
-  } else {
-    pushFolder(folder);
-  }
-  queue(new evAUCGetNextChild());
-}
+void CAUCDeviceErase::visitFolder(const TFolderConstPtr& folder) { takeFolder(folder); }
 
 void CAUCDeviceErase::onGetNextChild() {
-  if (hasNextChild()) {
-    nextChild()->accept(static_cast<PCC::IConstCatalogVisitor*>(this));
-  } else {
-    continueWithNextFolder();
-  }
+  if (!acceptNextChild(this)) continueWithNextFolder();
 }
 
 void CAUCDeviceErase::visitEntry(const TEntryConstPtr& entry) {

@@ -108,6 +108,12 @@ class CAUCDevice : public oxf::OMReactive,
   bool hasNextChild() const;
   MMU::CRcPtrConst<PCC::CCatalogNode> nextChild();
   void pushFolder(const TFolderConstPtr& folder);
+  // The first folder becomes the current one, any later one waits on the
+  // stack; then the next child is asked for.
+  void takeFolder(const TFolderConstPtr& folder);
+  // Has the visitor visit the current folder's next child; false when none
+  // is left.
+  bool acceptNextChild(PCC::IConstCatalogVisitor* visitor);
   // The folder pushed last, taken off the stack; the current folder is null.
   TFolderConstPtr popFolder();
   static SDDI::TCatalogFolderPtr writable(const TFolderConstPtr& folder);

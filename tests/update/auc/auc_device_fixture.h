@@ -21,6 +21,7 @@
 #include "support/string_log.h"
 #include "support/system_runtime.h"
 #include "update/auc/auc_statics.h"
+#include "update/auc/auc_version.h"
 #include "update/auci/task_result.h"
 
 namespace auctest {
@@ -133,6 +134,7 @@ class DeviceJobs : public vyxtest::SystemRuntime {
     AUC::buildStatics();
     SDDI::IDeviceMGR::install(new SDD::CDeviceMGR());
     ASSERT_TRUE(thread_.start());
+    AUC::CAUCVersion::releaseThread();
   }
   void TearDown() override {
     oxf::VirtualClock::drain();
@@ -141,6 +143,7 @@ class DeviceJobs : public vyxtest::SystemRuntime {
     devices_.clear();
     SDDI::IDeviceMGR::uninstall();
     thread_.end();
+    AUC::CAUCVersion::releaseThread();
     root_.reset();
     SystemRuntime::TearDown();
   }

@@ -1,0 +1,187 @@
+// The backup and restore jobs on directory devices under a temporary data
+// root: one record per folder on the stick, the folder order both ways, the
+// round trip of a device, and the verify run over damaged backups.
+#include "update/auc/auc_device_transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "serialization/seri/buffer_readers.h"
+#include "serialization/seri/byte_stream.h"
+#include "storage/sddi/synchronous_catalog.h"
+#include "support/trace_capture.h"
+#include "update/auc/auc_device_fixture.h"
+#include "update/auc/auc_trace.h"
+#include "update/auc/auc_version.h"
+
+namespace {
+
+using auctest::TLines;
+
+std::string pattern(std::size_t size, int seed) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 31 + static_cast<std::size_t>(seed)) & 0xff);
+  return bytes;
+}
+
+class Transfer : public auctest::DeviceJobs {
+ protected:
+  void SetUp() override {
+    DeviceJobs::SetUp();
+    std::filesystem::create_directories(root_->file("PC_CARD/Backup"));
+    { AUC::CAUCVersion version; }  // the data version back to the current one
+    AUC::CAUCVersion::releaseThread();
+  }
+  // Stores an entry of these bytes in the folder (a path below the device's
+  // root, "" for the root) of the device, as a restore would.
+  void store(const std::string& device, const std::string& folderPath, const std::string& name,
+             const std::string& bytes) {
+    std::filesystem::create_directories(root_->file(device + (folderPath.empty() ? "" : "/" + folderPath)));
+    SDDI::CSynchronousStorageDeviceCatalog catalog(device);
+    SDDI::TCatalogFolderPtr folder = catalog.getRootFolder();
+    ASSERT_FALSE(folder.isNull());
+    if (!folderPath.empty()) {
+      folder = SDDI::TCatalogFolderPtr(static_cast<PCC::CCatalogFolder*>(folder->find(folderPath).get()));
+      ASSERT_FALSE(folder.isNull()) << folderPath;
+    }
+    const SDDI::TCatalogEntryPtr entry =
+        catalog.createCatalogEntry(folder, name, SDDI::TPropertiesPtr(PARI::CSharedReadParamSet::initSharedParamSet()));
+    ASSERT_FALSE(entry.isNull()) << name;
+    const SDDI::TCatalogWriterPtr writer = catalog.openCatalogEntryWriter(entry);
+    ASSERT_FALSE(writer.isNull()) << name;
+    AUC::CAUCDeviceGetFreeSpace maker(&thread_);
+    std::unique_ptr<AUC::CAUCEntry> data(maker.createEntry());
+    data->setName(name);
+    for (std::size_t at = 0; at < bytes.size(); at += AUC::kRawChunkSize) {
+      const std::size_t count = std::min<std::size_t>(AUC::kRawChunkSize, bytes.size() - at);
+      data->getData().append(bytes.data() + at, static_cast<std::int32_t>(count));
+    }
+    data->writeTo(writer);
+  }
+  // The files of the stick's backup folder, sorted.
+  TLines backupFiles() const {
+    TLines names;
+    for (const auto& file : std::filesystem::directory_iterator(root_->file("PC_CARD/Backup")))
+      names.push_back(file.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // "<name> <bytes>" of each entry of the record in the stick's file.
+  TLines entriesOf(const std::string& file) {
+    const std::string bytes = root_->read("PC_CARD/Backup/" + file);
+    SERI::CBinaryBufferReader reader(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    SERI::CByteStream2Obj streamer(&reader);
+    AUC::CAUCDeviceGetFreeSpace record(&thread_);
+    AUC::CAUCVersion::releaseThread();
+    streamer.doReadObject(record);
+    AUC::CAUCVersion::releaseThread();
+    EXPECT_EQ(streamer.getState(), SERI::eStateOk) << file;
+    TLines lines;
+    for (AUC::CAUCEntry* entry : record.getEntries()) {
+      std::size_t size = 0;
+      char buffer[AUC::kRawChunkSize];
+      for (std::int32_t got; (got = entry->getData().read(buffer, AUC::kRawChunkSize)) > 0;) size += static_cast<std::size_t>(got);
+      lines.push_back(entry->getName() + " " + std::to_string(size));
+    }
+    return lines;
+  }
+  // The names of the requests of the kind since the last look, in order.
+  TLines requestsOf(const std::string& kind) {
+    TLines names;
+    for (const std::string& line : requests())
+      if (line.rfind(kind, 0) == 0) names.push_back(line.substr(kind.size()));
+    return names;
+  }
+  void run(AUC::CAUCDevice& job, const char* device) {
+    job.start(device, &results_);
+    oxf::VirtualClock::drain();
+  }
+};
+
+TEST_F(Transfer, ABackupWritesOneFilePerFolderWithItsOwnEntries) {
+  addDevice("Personal");
+  std::filesystem::create_directories(root_->file("Personal/B/C"));
+  store("Personal", "A", "a1", pattern(3000, 1));
+  store("Personal", "A", "a2", pattern(10, 2));
+  (void)requests();
+  AUC::getTraceSource().setLevel(TCSI::eTraceInfo);
+  vyxtest::CTraceCapture trace;
+  AUC::CAUCDeviceBackup job(&thread_);
+  run(job, "Personal");
+  AUC::getTraceSource().resetLevel();
+  EXPECT_EQ(results_.take(), TLines{"succeeded"});
+  const TLines files = backupFiles();
+  EXPECT_EQ(files.size(), 4u);
+  for (const char* name : {"A.bin", "B.bin", "C.bin"}) {
+    EXPECT_NE(std::find(files.begin(), files.end(), name), files.end()) << name;
+  }
+  EXPECT_EQ(trace.count("visitEntry( 'a1');"), 1u);
+  // Once when found, once when its turn comes.
+  EXPECT_EQ(trace.count("visitFolder( 'C');"), 2u);
+  EXPECT_EQ(entriesOf("A.bin"), (TLines{"a1 3000", "a2 10"}));
+  EXPECT_EQ(entriesOf("B.bin"), TLines{});
+  EXPECT_EQ(entriesOf("C.bin"), TLines{});
+}
+
+TEST_F(Transfer, ARoundTripGivesBackEveryEntryWithItsBytesInTheSameFolderOrder) {
+  for (const char* device : {"Personal", "MyCombination", "MyDesign"}) {
+    addDevice(device);
+    std::filesystem::create_directories(root_->file(std::string(device) + "/B/C"));
+    store(device, "", "r", pattern(5000, 3));
+    store(device, "A", "a", pattern(2048, 4));
+    store(device, "B/C", "c", pattern(1, 5));
+  }
+  (void)requests();
+  AUC::getTraceSource().setLevel(TCSI::eTraceInfo);
+  for (const char* device : {"Personal", "MyCombination", "MyDesign"}) {
+    SCOPED_TRACE(device);
+    const std::string d(device);
+    const std::string before[] = {root_->read(d + "/r"), root_->read(d + "/A/a"), root_->read(d + "/B/C/c")};
+    std::filesystem::remove_all(root_->file("PC_CARD/Backup"));
+    std::filesystem::create_directories(root_->file("PC_CARD/Backup"));
+    (void)requests();
+    AUC::CAUCDeviceBackup backup(&thread_);
+    run(backup, device);
+    EXPECT_EQ(results_.take(), TLines{"succeeded"});
+    const TLines backupOrder = requestsOf("reader ");
+    AUC::CAUCDeviceErase erase(&thread_);
+    run(erase, device);
+    EXPECT_EQ(results_.take(), TLines{"succeeded"});
+    ASSERT_FALSE(root_->exists(d + "/A/a"));
+    (void)requests();
+    AUC::CAUCDeviceRestore restore(&thread_);
+    run(restore, device);
+    EXPECT_EQ(results_.take(), TLines{"succeeded"});
+    EXPECT_EQ(root_->read(d + "/r"), before[0]);
+    EXPECT_EQ(root_->read(d + "/A/a"), before[1]);
+    EXPECT_EQ(root_->read(d + "/B/C/c"), before[2]);
+    EXPECT_FALSE(before[0].empty());
+    // The root's entry, then those of B's folder C, then A's.
+    EXPECT_EQ(backupOrder, (TLines{"r", "c", "a"}));
+    EXPECT_EQ(requestsOf("create "), backupOrder);
+  }
+  AUC::getTraceSource().resetLevel();
+}
+
+TEST_F(Transfer, AFolderWithoutItsFileEndsTheRestoreWithReason2) {
+  addDevice("Personal");
+  store("Personal", "A", "a", pattern(100, 1));
+  AUC::CAUCDeviceBackup backup(&thread_);
+  run(backup, "Personal");
+  ASSERT_EQ(results_.take(), TLines{"succeeded"});
+  std::filesystem::create_directories(root_->file("Personal/New"));
+  AUC::CAUCDeviceErase erase(&thread_);
+  run(erase, "Personal");
+  ASSERT_EQ(results_.take(), TLines{"succeeded"});
+  vyxtest::CTraceCapture trace;
+  AUC::CAUCDeviceRestore restore(&thread_);
+  run(restore, "Personal");
+  EXPECT_EQ(results_.take(), TLines{"failed 2"});
+  EXPECT_EQ(trace.count("CAUCDeviceRestore: could not load file: New.xml/.bin", TCSI::eTraceError), 1u);
+}
+
+}  // namespace
