@@ -11,11 +11,17 @@
 #include <vector>
 
 #include "serialization/seri/buffer_readers.h"
+#include "serialization/seri/buffer_writers.h"
 #include "serialization/seri/byte_stream.h"
+#include "serialization/seri/xml_stream.h"
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
 #include "storage/sddi/synchronous_catalog.h"
 #include "support/trace_capture.h"
 #include "update/auc/auc_device_fixture.h"
 #include "update/auc/auc_trace.h"
+#include "update/auc/auc_test_records.h"
 #include "update/auc/auc_version.h"
 
 namespace {
@@ -27,6 +33,49 @@ std::string pattern(std::size_t size, int seed) {
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 31 + static_cast<std::size_t>(seed)) & 0xff);
   return bytes;
 }
+
+struct SEntry {
+  std::string name;
+  std::string bytes;
+  std::int32_t persistentId;  // 0: none
+};
+
+// A backup record made by hand.
+class CRecord final : public AUC::CAUCDevice {
+ public:
+  CRecord(oxf::OMThread* thread, const std::string& deviceName, const std::vector<SEntry>& entries)
+      : CAUCDevice(thread) {
+    deviceName_ = deviceName;
+    for (const SEntry& e : entries) {
+      AUC::CAUCEntry* entry = createEntry();
+      entries_.push_back(entry);
+      entry->setName(e.name);
+      for (std::size_t at = 0; at < e.bytes.size(); at += AUC::kRawChunkSize) {
+        const std::size_t count = std::min<std::size_t>(AUC::kRawChunkSize, e.bytes.size() - at);
+        entry->getData().append(e.bytes.data() + at, static_cast<std::int32_t>(count));
+      }
+      if (e.persistentId != 0) {
+        entry->addProperty(new PARI::CParameter(PARI::VYX_PERSISTENT_OBJECT_ID, new PARI::CVariant(e.persistentId)));
+      }
+    }
+  }
+  // The record in the active data version's form.
+  std::string text() {
+    std::string out;
+    if (AUC::CAUCVersion::usesBinaryFiles()) {
+      SERI::CBinaryBufferWriter output(out);
+      SERI::CObj2ByteStream streamer(&output);
+      streamer.doWriteObject(*this);
+      streamer.flush();
+    } else {
+      SERI::CStringBufferWriter output(out);
+      SERI::CObj2XMLStreamer streamer(&output);
+      streamer.doWriteObject(*this);
+      streamer.flush();
+    }
+    return out;
+  }
+};
 
 class Transfer : public auctest::DeviceJobs {
  protected:
@@ -70,9 +119,16 @@ class Transfer : public auctest::DeviceJobs {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // The data-root path of a file in the stick's backup folder, its name's
+  // backslashes taken as separators as the file access does (the root
+  // folder "\\" has the file ".bin").
+  static std::string stickFile(std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return "PC_CARD/Backup/" + name;
+  }
   // "<name> <bytes>" of each entry of the record in the stick's file.
   TLines entriesOf(const std::string& file) {
-    const std::string bytes = root_->read("PC_CARD/Backup/" + file);
+    const std::string bytes = root_->read(stickFile(file));
     SERI::CBinaryBufferReader reader(bytes.data(), static_cast<std::int32_t>(bytes.size()));
     SERI::CByteStream2Obj streamer(&reader);
     AUC::CAUCDeviceGetFreeSpace record(&thread_);
@@ -95,6 +151,22 @@ class Transfer : public auctest::DeviceJobs {
     for (const std::string& line : requests())
       if (line.rfind(kind, 0) == 0) names.push_back(line.substr(kind.size()));
     return names;
+  }
+  // Reads a version record of the data version, as a restore does first.
+  static void useDataVersion(std::uint32_t dataVersion) {
+    AUC::CAUCVersion::releaseThread();
+    {
+      AUC::CAUCVersion version;
+      ASSERT_EQ(auctest::readVersionRecord(version, auctest::versionRecord(dataVersion)), SERI::eStateOk);
+    }
+    AUC::CAUCVersion::releaseThread();
+  }
+  // Writes the hand-made record of the folder to the stick.
+  void writeRecord(const std::string& folder, const std::string& deviceName, const std::vector<SEntry>& entries) {
+    AUC::CAUCVersion::releaseThread();
+    CRecord record(&thread_, deviceName, entries);
+    root_->write(stickFile(AUC::folderBackupFile(folder)), record.text());
+    AUC::CAUCVersion::releaseThread();
   }
   void run(AUC::CAUCDevice& job, const char* device) {
     job.start(device, &results_);
@@ -182,6 +254,107 @@ TEST_F(Transfer, AFolderWithoutItsFileEndsTheRestoreWithReason2) {
   run(restore, "Personal");
   EXPECT_EQ(results_.take(), TLines{"failed 2"});
   EXPECT_EQ(trace.count("CAUCDeviceRestore: could not load file: New.xml/.bin", TCSI::eTraceError), 1u);
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST_F(Transfer, RestoringCombinationsReplacesCreatesPassesOverEmptyOnesAndKeepsTheRest) {
+  addDevice("MyCombination");
+  store("MyCombination", "", "same", pattern(50, 1));
+  store("MyCombination", "", "kept", pattern(60, 2));
+  writeRecord("\\", "MyCombination", {{"same", pattern(70, 3), 3}, {"empty", "", 0}, {"new", pattern(80, 4), 0}});
+  const std::string kept = root_->read("MyCombination/kept");
+  (void)requests();
+  AUC::CAUCDeviceRestore restore(&thread_);
+  run(restore, "MyCombination");
+  EXPECT_EQ(results_.take(), TLines{"succeeded"});
+  EXPECT_EQ(requests(), (TLines{"open", "change same", "writer same", "create new", "writer new"}));
+  EXPECT_FALSE(root_->exists("MyCombination/empty"));
+  EXPECT_EQ(root_->read("MyCombination/kept"), kept);
+  // What the restore wrote reads back as the record's bytes.
+  AUC::CAUCDeviceBackup backup(&thread_);
+  run(backup, "MyCombination");
+  ASSERT_EQ(results_.take(), TLines{"succeeded"});
+  EXPECT_EQ(entriesOf(".bin"), (TLines{"kept 60", "new 80", "same 70"}));
+}
+
+TEST_F(Transfer, APersonalRestoreCollectsTheIdsThatChangedAndKeepsThemOverStarts) {
+  addDevice("Personal");
+  writeRecord("\\", "Personal", {{"a", pattern(5, 1), 7}, {"b", pattern(5, 2), 0}});
+  AUC::CAUCDeviceRestore restore(&thread_);
+  restore.patchPropertyStreamIds();  // none collected: nothing is sent, nothing is needed
+  EXPECT_TRUE(restore.getIdPairs().empty());
+  run(restore, "Personal");
+  EXPECT_EQ(results_.take(), TLines{"succeeded"});
+  // The directory device numbers no entry: 7 became 0, b kept its 0.
+  using TPairs = AUC::CAUCDeviceRestore::TIdPairs;
+  EXPECT_EQ(restore.getIdPairs(), (TPairs{{7, 0}}));
+  std::filesystem::remove(root_->file("Personal/a"));
+  std::filesystem::remove(root_->file("Personal/b"));
+  run(restore, "Personal");
+  EXPECT_EQ(results_.take(), TLines{"succeeded"});
+  EXPECT_EQ(restore.getIdPairs(), (TPairs{{7, 0}, {7, 0}})) << "the pairs survive a start";
+  restore.patchPropertyStreamIds();
+  EXPECT_TRUE(restore.getIdPairs().empty());
+}
+
+struct SPatternCase {
+  const char* deviceName;  // in the record
+  TLines requests;
+  std::size_t pairs;
+};
+
+TEST_F(Transfer, ADeviceNameWithAPatternIdSetsItOnTheFolderAndCollectsNoPairs) {
+  addDevice("Personal");
+  const SPatternCase cases[] = {
+      {"Personal::P17", {"open", "create a", "writer a"}, 0},
+      {"Personal::", {"open", "create a", "writer a"}, 0},
+      {"Personal", {"open", "create a", "writer a"}, 1},
+  };
+  for (const SPatternCase& c : cases) {
+    std::filesystem::remove(root_->file("Personal/a"));
+    writeRecord("\\", c.deviceName, {{"a", pattern(5, 1), 9}});
+    (void)requests();
+    AUC::CAUCDeviceRestore restore(&thread_);
+    run(restore, "Personal");
+    // The directory device refuses the folder change (it does not reach the
+    // device's own implementation); the answer goes to the dummy callback
+    // and the run goes on.
+    EXPECT_EQ(results_.take(), TLines{"succeeded"}) << c.deviceName;
+    EXPECT_EQ(requests(), c.requests) << c.deviceName;
+    EXPECT_EQ(restore.getIdPairs().size(), c.pairs) << c.deviceName;
+  }
+}
+
+TEST_F(Transfer, AfterAVersion2RecordTheFilesAreXml) {
+  addDevice("Personal");
+  store("Personal", "A", "a", pattern(3000, 1));
+  useDataVersion(2);
+  AUC::CAUCDeviceBackup backup(&thread_);
+  run(backup, "Personal");
+  ASSERT_EQ(results_.take(), TLines{"succeeded"});
+  EXPECT_TRUE(root_->exists("PC_CARD/Backup/A.xml"));
+  EXPECT_FALSE(root_->exists("PC_CARD/Backup/A.bin"));
+  EXPECT_EQ(root_->read("PC_CARD/Backup/A.xml").rfind("<AUCDevice", 0), 0u);
+  const std::string before = root_->read("Personal/A/a");
+  std::filesystem::remove(root_->file("Personal/A/a"));
+  AUC::CAUCDeviceRestore restore(&thread_);
+  run(restore, "Personal");
+  EXPECT_EQ(results_.take(), TLines{"succeeded"});
+  EXPECT_EQ(root_->read("Personal/A/a"), before);
+}
+
+TEST_F(Transfer, AtVersion4TheFilesAreBinary) {
+  addDevice("Personal");
+  std::filesystem::create_directories(root_->file("Personal/A"));
+  AUC::CAUCDeviceBackup backup(&thread_);
+  run(backup, "Personal");
+  ASSERT_EQ(results_.take(), TLines{"succeeded"});
+  EXPECT_TRUE(root_->exists("PC_CARD/Backup/A.bin"));
+  EXPECT_FALSE(root_->exists("PC_CARD/Backup/A.xml"));
 }
 
 }  // namespace
