@@ -137,6 +137,20 @@ void CAUCDeviceRestore::patchPropertyStreamIds() {
 
 void CAUCDeviceRestore::onDataReceived(SERI::IComplexType* object) { delete object; }
 
+bool CAUCDeviceRestore::readRecord(SERI::IInputStreamer& streamer, std::string& why) {
+  streamer.doReadObject(*this);
+  if (streamer.getState() != SERI::eStateOk) {
+    why = streamer.getFailureText();
+    return false;
+  }
+  // A value cut short at the end of the file leaves the state as it was.
+  if (!streamer.isGood()) {
+    why = "the file ends inside the record";
+    return false;
+  }
+  return true;
+}
+
 bool CAUCDeviceRestore::loadFolderBackup(const std::string& folderName) {
   const bool binary = CAUCVersion::usesBinaryFiles();
   SERI::CBufferedFileReader reader(CAUCVersion::makePath(folderBackupFile(folderName), true), "",
@@ -146,14 +160,10 @@ bool CAUCDeviceRestore::loadFolderBackup(const std::string& folderName) {
   if (reader.isGood()) {
     if (binary) {
       SERI::CByteStream2Obj streamer(&reader);
-      streamer.doReadObject(*this);
-      loaded = streamer.getState() == SERI::eStateOk;
-      if (!loaded) why = streamer.getFailureText();
+      loaded = readRecord(streamer, why);
     } else {
       SERI::CXML2ObjStreamer streamer(&reader);
-      streamer.doReadObject(*this);
-      loaded = streamer.getState() == SERI::eStateOk;
-      if (!loaded) why = streamer.getFailureText();
+      loaded = readRecord(streamer, why);
     }
   }
   if (!loaded) {

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "serialization/seri/streamer.h"
 #include "storage/plai/storage_handler.h"
 #include "update/auc/auc_device.h"
 
@@ -94,6 +95,9 @@ class CAUCDeviceRestore final : public CAUCDevice, public PCC::IConstCatalogVisi
   // Reads the folder's file into the record; false (traced) when it is
   // missing or does not read cleanly.
   bool loadFolderBackup(const std::string& folderName);
+  // The record from the streamer; false, with the reason, unless it was
+  // read whole and without failure.
+  bool readRecord(SERI::IInputStreamer& streamer, std::string& why);
   // From data version 4, whether every design of the record has its file.
   bool designFilesPresent() const;
   void restoreNextEntry();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "storage/sddi/synchronous_catalog.h"
+#include "support/stream_forms.h"
 #include "support/trace_capture.h"
 #include "update/auc/auc_device_fixture.h"
 #include "update/auc/auc_trace.h"
@@ -355,6 +357,115 @@ TEST_F(Transfer, AtVersion4TheFilesAreBinary) {
   ASSERT_EQ(results_.take(), TLines{"succeeded"});
   EXPECT_TRUE(root_->exists("PC_CARD/Backup/A.bin"));
   EXPECT_FALSE(root_->exists("PC_CARD/Backup/A.xml"));
+}
+
+}  // namespace
+
+// ---- verify ----
+
+namespace {
+
+// A device record as written, with elements of any class.
+class CFreeDevice final : public SERI::IComplexType {
+ public:
+  ~CFreeDevice() override {
+    for (auto* element : elements_) delete element;
+  }
+  const char* getClassName() const override { return "AUCDevice"; }
+  void describe(SERI::ISerContext& context) override {
+    SERI::CSimpleAttribute<std::uint32_t> version("ImplementationVersion", &version_);
+    context.addSimple(version);
+    SERI::CSimpleAttribute<std::string> name("DeviceName", &name_);
+    context.addSimple(name);
+    SERI::CComplexCollection<SERI::IComplexType> entries("Entries", &elements_, nullptr);
+    context.addCollection(entries);
+  }
+  std::uint16_t getObjectId() const override { return 1; }
+  void setObjectId(std::uint16_t) override {}
+
+  std::uint32_t version_ = 1;
+  std::string name_ = "Personal";
+  std::vector<SERI::IComplexType*> elements_;
+};
+
+struct SDamagedBackup {
+  const char* what;
+  const char* device;
+  // The bytes of A's file from a sound one (the record of one good entry).
+  std::function<std::string(const std::string&)> damage;
+};
+
+std::string freeRecord(const std::string& name, std::vector<std::pair<std::int32_t, std::string>> chunks) {
+  CFreeDevice record;
+  auto* entry = new auctest::CFreeEntry(name);
+  for (const auto& [size, className] : chunks) entry->data_.elements_.push_back(auctest::chunk(size, className));
+  record.elements_.push_back(entry);
+  return vyxtest::writeInForm(vyxtest::EStreamForm::eByteStream, record);
+}
+
+std::string otherElement() {
+  CFreeDevice record;
+  record.elements_.push_back(auctest::chunk(10));
+  return vyxtest::writeInForm(vyxtest::EStreamForm::eByteStream, record);
+}
+
+TEST_F(Transfer, AVerifyRunFailsEachDamagedBackupWithReason2AndLeavesTheDeviceAlone) {
+  using TChunks = std::vector<std::pair<std::int32_t, std::string>>;
+  const SDamagedBackup cases[] = {
+      {"a cut-off file", "Personal", [](const std::string& sound) { return sound.substr(0, sound.size() / 2); }},
+      {"an empty file", "Personal", [](const std::string&) { return std::string(); }},
+      {"a record element of another class", "Personal", [](const std::string&) { return otherElement(); }},
+      {"an empty chunk", "Personal", [](const std::string&) { return freeRecord("a", TChunks{{10, "AUCByteArray"}, {0, "AUCByteArray"}}); }},
+      {"a chunk above 2048 bytes", "Personal", [](const std::string&) { return freeRecord("a", TChunks{{2049, "AUCByteArray"}}); }},
+      {"a data element of another class", "Personal", [](const std::string&) { return freeRecord("a", TChunks{{10, "AUCEntry"}}); }},
+      {"an empty name", "Personal", [](const std::string&) { return freeRecord("", {}); }},
+      {"a name with a slash", "Personal", [](const std::string&) { return freeRecord("../a/b.exp", {}); }},
+      {"a name with a backslash", "Personal", [](const std::string&) { return freeRecord("a\\b.xml", {}); }},
+      {"a name with a control character", "Personal", [](const std::string&) { return freeRecord("a\x01.xml", {}); }},
+      {"a name with a line feed", "Personal", [](const std::string&) { return freeRecord("a\n.xml", {}); }},
+      {"the name .", "Personal", [](const std::string&) { return freeRecord(".", {}); }},
+      {"the name ..", "Personal", [](const std::string&) { return freeRecord("..", {}); }},
+      {"the file of A missing", "Personal", [](const std::string&) { return std::string("(remove)"); }},
+      {"a design's own file missing", "MyDesign", [](const std::string& sound) { return sound; }},
+  };
+  for (const char* device : {"Personal", "MyDesign"}) {
+    addDevice(device);
+    store(device, "", "r", pattern(100, 1));
+    store(device, "A", "a", pattern(3000, 2));
+  }
+  for (const SDamagedBackup& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string d = c.device;
+    std::filesystem::remove_all(root_->file("PC_CARD/Backup"));
+    std::filesystem::create_directories(root_->file("PC_CARD/Backup"));
+    AUC::CAUCDeviceBackup backup(&thread_);
+    run(backup, c.device);
+    ASSERT_EQ(results_.take(), TLines{"succeeded"});
+    AUC::CAUCDeviceRestore verify(&thread_);
+    (void)requests();
+    verify.startVerify(c.device, &results_);
+    oxf::VirtualClock::drain();
+    ASSERT_EQ(results_.take(), TLines{"succeeded"}) << "the sound backup";
+    ASSERT_EQ(requests(), TLines{"open"});
+    const std::string rootEntry = root_->read(d + "/r");
+    const std::string folderEntry = root_->read(d + "/A/a");
+    const std::string damaged = c.damage(root_->read(stickFile("A.bin")));
+    if (damaged == "(remove)") {
+      std::filesystem::remove(root_->file(stickFile("A.bin")));
+    } else {
+      root_->write(stickFile("A.bin"), damaged);
+    }
+    if (d == "MyDesign") std::filesystem::remove(root_->file(stickFile("a")));
+    vyxtest::CTraceCapture trace;
+    verify.startVerify(c.device, &results_);
+    oxf::VirtualClock::drain();
+    EXPECT_EQ(results_.take(), TLines{"failed 2"});
+    EXPECT_EQ(requests(), TLines{"open"}) << "nothing made, changed or written";
+    EXPECT_EQ(trace.count("CAUCDeviceRestore: could not load file: ", TCSI::eTraceError), 1u);
+    EXPECT_EQ(root_->read(d + "/r"), rootEntry);
+    EXPECT_EQ(root_->read(d + "/A/a"), folderEntry);
+    EXPECT_FALSE(folderEntry.empty());
+  }
 }
 
 }  // namespace
