@@ -469,3 +469,33 @@ TEST_F(Transfer, AVerifyRunFailsEachDamagedBackupWithReason2AndLeavesTheDeviceAl
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Transfer, ARestoreFromADamagedFileCreatesNothingOfItAndEndsWithReason2) {
+  addDevice("MyCombination");
+  writeRecord("\\\\", "MyCombination", {{"a", pattern(70, 3), 0}});
+  const std::string sound = root_->read(stickFile(".bin"));
+  root_->write(stickFile(".bin"), sound.substr(0, sound.size() - 3));
+  (void)requests();
+  vyxtest::CTraceCapture trace;
+  AUC::CAUCDeviceRestore restore(&thread_);
+  run(restore, "MyCombination");
+  EXPECT_EQ(results_.take(), TLines{"failed 2"});
+  EXPECT_EQ(requests(), TLines{"open"});
+  EXPECT_EQ(trace.count("CAUCDeviceRestore: could not load file: \\.xml/.bin", TCSI::eTraceError), 1u);
+  EXPECT_FALSE(root_->exists("MyCombination/a"));
+}
+
+TEST_F(Transfer, ADeviceErrorOnAWriterEndsTheRestoreWithReason3) {
+  auctest::CFailingDevice& device = addDevice("Personal");
+  writeRecord("\\\\", "Personal", {{"a", pattern(70, 3), 0}, {"b", pattern(70, 4), 0}});
+  device.failAt("writer", 1);
+  (void)requests();
+  AUC::CAUCDeviceRestore restore(&thread_);
+  run(restore, "Personal");
+  EXPECT_EQ(results_.take(), TLines{"failed 3"});
+  EXPECT_EQ(requests(), (TLines{"open", "create a", "writer a", "error"})) << "no request after the error";
+}
+
+}  // namespace
