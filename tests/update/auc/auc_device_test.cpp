@@ -150,7 +150,9 @@ TEST_F(FreeSpace, IsTheDevicesOwnAndMinusOneForAnUnknownName) {
   oxf::VirtualClock::drain();
   ASSERT_EQ(results_.take(), TLines{"value"});
   EXPECT_GT(results_.values_.back(), 0.0F);
-  EXPECT_EQ(results_.values_.back(), static_cast<float>(device.getFreeSpace()));
+  // The disk is shared with other programs: its free bytes move a little.
+  const double free = device.getFreeSpace();
+  EXPECT_NEAR(results_.values_.back(), free, free * 0.01);
   EXPECT_EQ(requests(), TLines{}) << "the catalog is not opened";
 }
 

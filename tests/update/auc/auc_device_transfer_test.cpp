@@ -19,6 +19,7 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "storage/sddi/synchronous_catalog.h"
+#include "support/fake_device_provider.h"
 #include "support/stream_forms.h"
 #include "support/trace_capture.h"
 #include "update/auc/auc_device_fixture.h"
@@ -127,6 +128,18 @@ class Transfer : public auctest::DeviceJobs {
   static std::string stickFile(std::string name) {
     std::replace(name.begin(), name.end(), '\\', '/');
     return "PC_CARD/Backup/" + name;
+  }
+  // The "DeviceName" of the record in the stick's file.
+  std::string deviceNameOf(const std::string& file) {
+    const std::string bytes = root_->read(stickFile(file));
+    SERI::CBinaryBufferReader reader(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    SERI::CByteStream2Obj streamer(&reader);
+    AUC::CAUCDeviceGetFreeSpace record(&thread_);
+    AUC::CAUCVersion::releaseThread();
+    streamer.doReadObject(record);
+    AUC::CAUCVersion::releaseThread();
+    EXPECT_EQ(streamer.getState(), SERI::eStateOk) << file;
+    return record.getDeviceName();
   }
   // "<name> <bytes>" of each entry of the record in the stick's file.
   TLines entriesOf(const std::string& file) {
@@ -311,20 +324,21 @@ struct SPatternCase {
 
 TEST_F(Transfer, ADeviceNameWithAPatternIdSetsItOnTheFolderAndCollectsNoPairs) {
   addDevice("Personal");
+  std::filesystem::create_directories(root_->file("Personal/A"));
   const SPatternCase cases[] = {
-      {"Personal::P17", {"open", "create a", "writer a"}, 0},
+      {"Personal::P17", {"open", "folder A", "create a", "writer a"}, 0},
       {"Personal::", {"open", "create a", "writer a"}, 0},
       {"Personal", {"open", "create a", "writer a"}, 1},
   };
   for (const SPatternCase& c : cases) {
-    std::filesystem::remove(root_->file("Personal/a"));
-    writeRecord("\\", c.deviceName, {{"a", pattern(5, 1), 9}});
+    std::filesystem::remove(root_->file("Personal/A/a"));
+    writeRecord("\\", "Personal", {});
+    writeRecord("A", c.deviceName, {{"a", pattern(5, 1), 9}});
     (void)requests();
     AUC::CAUCDeviceRestore restore(&thread_);
     run(restore, "Personal");
-    // The directory device refuses the folder change (it does not reach the
-    // device's own implementation); the answer goes to the dummy callback
-    // and the run goes on.
+    // The directory device refuses the folder change; the answer goes to
+    // the dummy callback and the run goes on.
     EXPECT_EQ(results_.take(), TLines{"succeeded"}) << c.deviceName;
     EXPECT_EQ(requests(), c.requests) << c.deviceName;
     EXPECT_EQ(restore.getIdPairs().size(), c.pairs) << c.deviceName;
@@ -496,6 +510,38 @@ TEST_F(Transfer, ADeviceErrorOnAWriterEndsTheRestoreWithReason3) {
   run(restore, "Personal");
   EXPECT_EQ(results_.take(), TLines{"failed 3"});
   EXPECT_EQ(requests(), (TLines{"open", "create a", "writer a", "error"})) << "no request after the error";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Transfer, AFolderWithAPatternIdIsBackedUpUnderTheDeviceNameAndIt) {
+  // A device whose folder A carries the pattern id, B none.
+  auto* rootChildren = new vyxtest::CGivenChildren(true);
+  const SDDI::TCatalogFolderPtr root(new PCC::CCatalogFolder("\\", nullptr, rootChildren));
+  auto* aChildren = new vyxtest::CGivenChildren(true);
+  auto* b = new PCC::CCatalogFolder("B", root.get(), new vyxtest::CGivenChildren(true));
+  auto* a = new PCC::CCatalogFolder("A", root.get(), aChildren);
+  a->setProperty(PARI::TParameterConstPtr(new PARI::CParameter(PARI::SEW_PATTERN_ID, new PARI::CVariant("P5"))));
+  rootChildren->add(a);
+  rootChildren->add(b);
+  auto* fake = new vyxtest::CFakeProvider("Personal", requests_);
+  fake->setRoot(root);
+  devices_.emplace_back(fake);
+  SDDI::IDeviceMGR::getInstance()->registerDevice(fake);
+  oxf::VirtualClock::drain();
+  AUC::CAUCDeviceBackup backup(&thread_);
+  run(backup, "Personal");
+  EXPECT_EQ(results_.take(), TLines{"succeeded"});
+  EXPECT_EQ(deviceNameOf("A.bin"), "Personal::P5");
+  EXPECT_EQ(deviceNameOf("B.bin"), "Personal");
+  EXPECT_EQ(deviceNameOf(".bin"), "Personal");
+  EXPECT_EQ(backup.getDeviceName(), "Personal") << "the job's own name is put back";
+  fake->setRoot({});
+  static_cast<vyxtest::CGivenChildren*>(a->getChildNodeFactory())->letGo();
+  static_cast<vyxtest::CGivenChildren*>(b->getChildNodeFactory())->letGo();
+  rootChildren->letGo();
 }
 
 }  // namespace
