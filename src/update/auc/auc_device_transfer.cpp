@@ -239,6 +239,7 @@ void CAUCDeviceRestore::continueWithNextFolder() {
   nextEntry_ = entries_.end();
   if (folderStack_.empty()) {
     currentFolder_ = {};
+    verifying_ = false;
     result_->taskSucceeded();
     return;
   }
@@ -267,7 +268,15 @@ void CAUCDeviceRestore::fail(std::int32_t reason) {
   nextEntry_ = entries_.end();
   folderStack_.clear();
   currentFolder_ = {};
+  verifying_ = false;
   result_->taskFailed(reason);
+}
+
+void CAUCDeviceRestore::onDeviceError() {
+  clearEntries();
+  nextEntry_ = entries_.end();
+  verifying_ = false;
+  CAUCDevice::onDeviceError();
 }
 
 }  // namespace AUC

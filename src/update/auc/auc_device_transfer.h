@@ -67,7 +67,9 @@ class CAUCDeviceRestore final : public CAUCDevice, public PCC::IConstCatalogVisi
 
   explicit CAUCDeviceRestore(oxf::OMThread* thread) : CAUCDevice(thread) {}
 
-  // A restore run (see the header comment); the id pairs are kept.
+  // A restore run (see the header comment); the id pairs are kept. A run
+  // started through the base is a restore as well: every run that reports
+  // leaves the job in restore mode.
   void start(const char* deviceName, AUCI::IAUCTaskResult* result);
   // A run that reads every folder's file (and, from data version 4, every
   // design's own file) as the restore would, and reports success or
@@ -90,6 +92,7 @@ class CAUCDeviceRestore final : public CAUCDevice, public PCC::IConstCatalogVisi
   void onReceiveEntry(const SDDI::TCatalogEntryPtr& entry) override;
   void onReceiveFolder(const SDDI::TCatalogFolderPtr& folder) override;
   void onReceiveWriter(const SDDI::TCatalogWriterPtr& writer) override;
+  void onDeviceError() override;
 
  private:
   // Reads the folder's file into the record; false (traced) when it is
