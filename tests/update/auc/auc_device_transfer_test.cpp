@@ -545,3 +545,22 @@ TEST_F(Transfer, AFolderWithAPatternIdIsBackedUpUnderTheDeviceNameAndIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Transfer, AStartThroughTheBaseAfterAVerifyRunRestores) {
+  addDevice("Personal");
+  writeRecord("\\\\", "Personal", {{"a", pattern(70, 3), 0}});
+  AUC::CAUCDeviceRestore restore(&thread_);
+  restore.startVerify("Personal", &results_);
+  oxf::VirtualClock::drain();
+  ASSERT_EQ(results_.take(), TLines{"succeeded"});
+  EXPECT_FALSE(root_->exists("Personal/a"));
+  AUC::CAUCDevice& job = restore;
+  job.start("Personal", &results_);
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(results_.take(), TLines{"succeeded"});
+  EXPECT_TRUE(root_->exists("Personal/a"));
+}
+
+}  // namespace
