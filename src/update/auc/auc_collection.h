@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "serialization/seri/collections.h"
@@ -42,7 +43,7 @@ class TStrictCollection final : public SERI::ICollectionAttribute {
       }
       delete slot;
       streamer.refuseInput(std::string("\"") + getName() + "\": element " + std::to_string(index) +
-                           " is no " + T().getClassName());
+                           " is no " + elementClassName());
       break;
     }
     setSize(static_cast<std::int32_t>(elements_->size()));
@@ -60,6 +61,14 @@ class TStrictCollection final : public SERI::ICollectionAttribute {
   }
 
  private:
+  static std::string elementClassName() {
+    if constexpr (std::is_default_constructible_v<T>) {
+      return T().getClassName();
+    } else {
+      return T::kClassName;
+    }
+  }
+
   std::vector<T*>* elements_;
   SERI::IComplexTypeFactory* factory_;
 };

@@ -240,7 +240,8 @@ class CAUCEntry final : public SERI::IComplexType {
   // A design's side files first (they leave the record), then the
   // attributes.
   SERI::IOutputStreamer& write(SERI::IOutputStreamer& streamer) override;
-  const char* getClassName() const override { return "AUCEntry"; }
+  static constexpr const char* kClassName = "AUCEntry";
+  const char* getClassName() const override { return kClassName; }
   // "EntryName" (copied into the data object at once), "PropertySet",
   // "EntryData".
   void describe(SERI::ISerContext& context) override;

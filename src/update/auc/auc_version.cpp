@@ -1,5 +1,6 @@
 #include "update/auc/auc_version.h"
 
+#include <atomic>
 #include <thread>
 
 #include "parameters/pari/param_ids.h"
@@ -25,10 +26,14 @@ CAUCVersion::CUpdateFromOldVersion* gUpdater = nullptr;
 
 // The values belong to the update package's thread; a debug build holds
 // every use against the thread of the first.
+std::atomic<std::thread::id> gOwner{};
+
 void checkThread() {
 #ifndef NDEBUG
-  static const std::thread::id owner = std::this_thread::get_id();
-  TCSI::assertThat(owner == std::this_thread::get_id(), kAssertSource);
+  std::thread::id none{};
+  const std::thread::id self = std::this_thread::get_id();
+  if (gOwner.compare_exchange_strong(none, self)) return;
+  TCSI::assertThat(none == self, kAssertSource);
 #endif
 }
 
@@ -99,6 +104,8 @@ bool CAUCVersion::write() {
   streamer.flush();
   return streamer.isGood();
 }
+
+void CAUCVersion::releaseThread() { gOwner.store(std::thread::id{}); }
 
 std::uint32_t CAUCVersion::getDataVersion() {
   checkThread();

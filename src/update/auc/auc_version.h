@@ -72,6 +72,9 @@ class CAUCVersion : public SERI::IComplexType {
 
   const std::string& getApplicationVersion() const noexcept { return applicationVersion_; }
 
+  // Lets the next use bind the values to its thread (a thread that takes
+  // the update package's work over, after the one before has stopped).
+  static void releaseThread();
   static std::uint32_t getDataVersion();
   // Device backups are byte streams (".bin") from version 3 on.
   static bool usesBinaryFiles();
