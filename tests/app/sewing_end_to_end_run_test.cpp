@@ -437,6 +437,15 @@ class SewingEndToEnd : public apptest::TSewingAtTheMachine<apptest::StartUpRun, 
         << "where the feed stepper came to rest";
     EXPECT_GE(sent.feedSteps.size(), expected.feedSteps.size()) << "the feed stepper reached every target";
   }
+  // The needle came to rest at the table's targets and nowhere else, and
+  // then, as the combination starts again, at its first stitch's position:
+  // the number of its swings is the table's.
+  void expectTheSwingsThenTheStartAgain(const std::vector<SStitchTarget>& stitches) const {
+    std::vector<std::int32_t> swings = expectedOf(stitches, static_cast<int>(stitches.size())).needleSteps;
+    swings.push_back(SAxisMapping::of("NPX/NPXOM2_CNPXHandler1.xml").steps(stitches.front().needleMm));
+    EXPECT_EQ(prefix(sentAndReached(watcher_->windows()).needleSteps, swings.size()), swings)
+        << "the needle's swings, then the start again";
+  }
   // Nothing but the table was asked of the axes: every request sent is the
   // table's next change, and all of them have been sent but the last
   // stitch's, whose window may not have come yet.
@@ -614,9 +623,11 @@ TEST_F(SewingEndToEnd, ThePedalSewsTheCombinationStitchByStitchAndStopsNeedleUp)
   sewStitches(static_cast<int>(stitches.size()) - 1 - watcher_->exits());
   settle();
   expectNothingButTheTableSent(watcher_->windows(), stitches);
-  // Two windows on, the steppers have taken the last targets.
-  sewStitches(3);
+  // Two windows on, the steppers have taken the last targets; two more on,
+  // the needle stands where the combination starts again.
+  sewStitches(5);
   expectStitches(watcher_->windows(), stitches, static_cast<int>(stitches.size()));
+  expectTheSwingsThenTheStartAgain(stitches);
   releaseAndStop();
 
   // The orderly end: every subsystem terminates in its turn, nothing is
@@ -631,17 +642,21 @@ TEST_F(SewingEndToEnd, ThePedalSewsTheCombinationStitchByStitchAndStopsNeedleUp)
 }
 
 // The pedal held: every stitch of the combination, through the end of the
-// zigzag, against the table (in combination mode the combination then
-// starts again).
+// zigzag, against the table; in combination mode the combination then
+// starts again, and the needle goes back to the straight stitch's centre
+// only after the zigzag's last swing: a zigzag stitch lost, or a swing
+// more than the table's, would change the number of the needle's swings.
 TEST_F(SewingEndToEnd, ThePedalHeldSewsEveryStitchOfTheCombination) {
   const std::vector<TPattern> patterns{straightStitch(), zigzagStitch()};
   loadCombination(patterns);
   const std::vector<SStitchTarget> stitches = stitchesOf(patterns);
   watchSteppers();
   pedal(0.5);
-  // The last stitch's needle position is reached two windows on.
-  sewStitches(static_cast<int>(stitches.size()) + 2);
+  // The last stitch's needle position is reached two windows on, the
+  // first one of the combination's start again two more on.
+  sewStitches(static_cast<int>(stitches.size()) + 4);
   expectStitches(watcher_->windows(), stitches, static_cast<int>(stitches.size()));
+  expectTheSwingsThenTheStartAgain(stitches);
   releaseAndStop();
 }
 
