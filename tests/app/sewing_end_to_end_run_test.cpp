@@ -13,6 +13,9 @@
 // stored tables: the needle position of an action is its accumulated X,
 // centred in the pattern's swing; the feed is its Y step; the steppers'
 // targets are those values through the axes' stored mm-to-step mappings.
+// Where the steppers went is what the simulated steppers tell at the end of
+// each move, on their axes' threads: every position they came to rest at,
+// whatever the test's thread was doing then.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -195,12 +198,44 @@ std::vector<SStitchTarget> stitchesOf(const std::vector<TPattern>& patterns) {
 // One turn through the needle position window: the requests stitch
 // execution sent to the axes from the window's entry up to the next entry
 // (the needle position goes out at the entry, the feed as the window is
-// left), and the steppers' positions in full steps once the window was left.
+// left).
 struct SWindowSeen {
   std::vector<float> needleMm;
   std::vector<float> feedMm;
-  std::int32_t needleSteps = INT32_MIN;
-  std::int32_t feedSteps = INT32_MIN;
+};
+
+// Where a simulated stepper came to rest, in full steps (a step is four
+// quarter steps), move by move from the moment it is watched: its position
+// then, and the position each move left it at. Told on the axis's thread;
+// read on the test's.
+class CStepperRests final : public PFE::CStepperOutputPoint::IMoveEndListener {
+ public:
+  // `reduction`: the point's gear reduction, positions to steps.
+  CStepperRests(PFE::CStepperOutputPoint& point, double reduction) : point_(point), reduction_(reduction) {
+    std::lock_guard lk(m_);
+    rests_.push_back(steps());
+    point_.setMoveEndListener(this);
+  }
+  ~CStepperRests() { point_.setMoveEndListener(nullptr); }
+  CStepperRests(const CStepperRests&) = delete;
+  CStepperRests& operator=(const CStepperRests&) = delete;
+
+  void onMoveEnded(PFE::CStepperOutputPoint& /*point*/) override {
+    std::lock_guard lk(m_);
+    rests_.push_back(steps());
+  }
+  std::vector<std::int32_t> rests() {
+    std::lock_guard lk(m_);
+    return rests_;
+  }
+
+ private:
+  std::int32_t steps() { return static_cast<std::int32_t>(std::lround(point_.getPosition() * reduction_ * 4.0)); }
+
+  PFE::CStepperOutputPoint& point_;
+  const double reduction_;
+  std::mutex m_;
+  std::vector<std::int32_t> rests_;
 };
 
 // The needle position window's edges, the needle-up window, the requests
@@ -259,12 +294,6 @@ class CWatcher final : public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositio
     std::lock_guard lk(m_);
     return std::exchange(results_, {});
   }
-  // The steppers' positions once window `index` was left.
-  void noteSteppers(int index, std::int32_t needleSteps, std::int32_t feedSteps) {
-    std::lock_guard lk(m_);
-    windows_.at(static_cast<std::size_t>(index)).needleSteps = needleSteps;
-    windows_.at(static_cast<std::size_t>(index)).feedSteps = feedSteps;
-  }
   std::vector<SWindowSeen> windows() {
     std::lock_guard lk(m_);
     return windows_;
@@ -293,7 +322,27 @@ constexpr std::int32_t kMssStopped = 8;
 
 class SewingEndToEnd : public apptest::TSewingAtTheMachine<apptest::StartUpRun, CWatcher> {
  protected:
+  void TearDown() override {
+    // The simulated steppers go with the system; the machine is at rest.
+    needleRests_.reset();
+    feedRests_.reset();
+    TSewingAtTheMachine::TearDown();
+  }
+
   void pedal(double travel) { item("FootControlSensor", travel); }
+
+  // From now on, where the needle position and feed steppers come to rest.
+  // Before the pedal: the first stitch is prepared then.
+  void watchSteppers() {
+    needleRests_ = watchStepper("stNeedlePositionX");
+    feedRests_ = watchStepper("stFabricFeedY");
+  }
+  static std::unique_ptr<CStepperRests> watchStepper(const char* name) {
+    auto* point = dynamic_cast<PFE::CStepperOutputPoint*>(IOPI::getIOPointMGR()->getIOPoint(name));
+    EXPECT_NE(point, nullptr) << name;
+    if (point == nullptr) return nullptr;
+    return std::make_unique<CStepperRests>(*point, reductionOf(name));
+  }
 
   // The sewing screens switch to combination mode and load the combination.
   // The switch is a change request of `SEW_MODE_IS_COMBINATION`, which the
@@ -307,8 +356,8 @@ class SewingEndToEnd : public apptest::TSewingAtTheMachine<apptest::StartUpRun, 
     apptest::loadCombination(program);
   }
 
-  // What the axes are asked for and where the steppers go, in order: each
-  // value once, as long as it stays.
+  // What the axes are asked for and where the steppers come to rest, in
+  // order: each value once, as long as it stays.
   struct SAxisSequences {
     std::vector<float> needleMm;
     std::vector<float> feedMm;
@@ -336,18 +385,23 @@ class SewingEndToEnd : public apptest::TSewingAtTheMachine<apptest::StartUpRun, 
     }
     return expected;
   }
-  // What the watcher saw. Stitch execution sends an axis a request only when
-  // its target changes, or asks again for the target it asked for last while
+  // What the watcher saw and where the steppers came to rest since they
+  // were watched. Stitch execution sends an axis a request only when its
+  // target changes, or asks again for the target it asked for last while
   // the stepper has not reported reaching it: that asks for nothing new, so
-  // a request equal to the one before it is not counted.
-  static SAxisSequences sentAndReached(const std::vector<SWindowSeen>& seen) {
+  // a request equal to the one before it is not counted. A move that ends
+  // where the stepper stood moves nothing.
+  SAxisSequences sentAndReached(const std::vector<SWindowSeen>& seen) const {
     SAxisSequences sent;
     for (const SWindowSeen& window : seen) {
       for (const float mm : window.needleMm) append(sent.needleMm, mm);
       for (const float mm : window.feedMm) append(sent.feedMm, mm);
-      if (window.needleSteps == INT32_MIN) continue;
-      append(sent.needleSteps, window.needleSteps);
-      append(sent.feedSteps, window.feedSteps);
+    }
+    if (needleRests_) {
+      for (const std::int32_t steps : needleRests_->rests()) append(sent.needleSteps, steps);
+    }
+    if (feedRests_) {
+      for (const std::int32_t steps : feedRests_->rests()) append(sent.feedSteps, steps);
     }
     return sent;
   }
@@ -358,34 +412,45 @@ class SewingEndToEnd : public apptest::TSewingAtTheMachine<apptest::StartUpRun, 
   }
 
   // Stitches 0 to `count` - 1 as the watcher saw them against the table:
-  // the requests, in order, are the table's changes, and the steppers, as
-  // the windows are left, stand at the table's targets one after the other.
-  // The order is compared, not the window a request falls in: the window
-  // edges and the requests reach the watcher from different threads.
-  static void expectStitches(const std::vector<SWindowSeen>& seen, const std::vector<SStitchTarget>& stitches,
-                             int count) {
+  // the requests, in order, are the table's changes, and the steppers came
+  // to rest at the table's targets one after the other, at each of them and
+  // nowhere else. The order is compared, not the window a request falls in:
+  // the window edges and the requests reach the watcher from different
+  // threads.
+  void expectStitches(const std::vector<SWindowSeen>& seen, const std::vector<SStitchTarget>& stitches,
+                      int count) const {
     ASSERT_LE(static_cast<std::size_t>(count), stitches.size());
+    ASSERT_TRUE(needleRests_ && feedRests_) << "the steppers are watched";
     const SAxisSequences expected = expectedOf(stitches, count);
     const SAxisSequences sent = sentAndReached(seen);
     // The stitches after the last compared one may have sent theirs too.
     EXPECT_EQ(prefix(sent.needleMm, expected.needleMm.size()), expected.needleMm) << "the needle positions sent";
     EXPECT_EQ(prefix(sent.feedMm, expected.feedMm.size()), expected.feedMm) << "the feeds sent";
-    // A stepper takes a target in a later window: by the last exit it may
-    // not have reached the last two yet, but what it reached is the targets
-    // in order.
-    EXPECT_EQ(prefix(sent.needleSteps, expected.needleSteps.size()),
-              prefix(expected.needleSteps, sent.needleSteps.size()))
-        << "the needle stepper's positions";
-    EXPECT_GE(sent.needleSteps.size() + 2, expected.needleSteps.size()) << "the needle stepper follows";
-    EXPECT_EQ(prefix(sent.feedSteps, expected.feedSteps.size()), prefix(expected.feedSteps, sent.feedSteps.size()))
-        << "the feed stepper's positions";
-    EXPECT_GE(sent.feedSteps.size() + 2, expected.feedSteps.size()) << "the feed stepper follows";
+    // Every target of the compared stitches was reached; the stitches after
+    // them may have moved the steppers on, to the table's next targets
+    // (after the whole table the combination starts again).
+    const SAxisSequences all = expectedOf(stitches, static_cast<int>(stitches.size()));
+    EXPECT_EQ(prefix(sent.needleSteps, all.needleSteps.size()), prefix(all.needleSteps, sent.needleSteps.size()))
+        << "where the needle stepper came to rest";
+    EXPECT_GE(sent.needleSteps.size(), expected.needleSteps.size()) << "the needle stepper reached every target";
+    EXPECT_EQ(prefix(sent.feedSteps, all.feedSteps.size()), prefix(all.feedSteps, sent.feedSteps.size()))
+        << "where the feed stepper came to rest";
+    EXPECT_GE(sent.feedSteps.size(), expected.feedSteps.size()) << "the feed stepper reached every target";
+  }
+  // The needle came to rest at the table's targets and nowhere else, and
+  // then, as the combination starts again, at its first stitch's position:
+  // the number of its swings is the table's.
+  void expectTheSwingsThenTheStartAgain(const std::vector<SStitchTarget>& stitches) const {
+    std::vector<std::int32_t> swings = expectedOf(stitches, static_cast<int>(stitches.size())).needleSteps;
+    swings.push_back(SAxisMapping::of("NPX/NPXOM2_CNPXHandler1.xml").steps(stitches.front().needleMm));
+    EXPECT_EQ(prefix(sentAndReached(watcher_->windows()).needleSteps, swings.size()), swings)
+        << "the needle's swings, then the start again";
   }
   // Nothing but the table was asked of the axes: every request sent is the
   // table's next change, and all of them have been sent but the last
   // stitch's, whose window may not have come yet.
-  static void expectNothingButTheTableSent(const std::vector<SWindowSeen>& seen,
-                                           const std::vector<SStitchTarget>& stitches) {
+  void expectNothingButTheTableSent(const std::vector<SWindowSeen>& seen,
+                                    const std::vector<SStitchTarget>& stitches) const {
     const SAxisSequences expected = expectedOf(stitches, static_cast<int>(stitches.size()));
     const SAxisSequences sent = sentAndReached(seen);
     EXPECT_EQ(sent.needleMm, prefix(expected.needleMm, sent.needleMm.size())) << "the needle positions sent";
@@ -437,10 +502,9 @@ class SewingEndToEnd : public apptest::TSewingAtTheMachine<apptest::StartUpRun, 
     return match.empty() ? 0.0 : std::stod(match[1].str());
   }
 
-  // Lets the shaft turn tick by tick, noting the steppers' positions as
-  // each needle position window is left and the highest speed published.
-  // Answers whether `until` came to hold within `ticks` (always false
-  // without one).
+  // Lets the shaft turn tick by tick, counting the needle position window's
+  // exits and noting the highest speed published. Answers whether `until`
+  // came to hold within `ticks` (always false without one).
   bool turn(int ticks, const std::function<bool()>& until = {}) {
     for (int i = 0; i < ticks; ++i) {
       VirtualClock::advance(10);
@@ -449,7 +513,6 @@ class SewingEndToEnd : public apptest::TSewingAtTheMachine<apptest::StartUpRun, 
       if (exits != exitsSeen_) {
         EXPECT_EQ(exits, exitsSeen_ + 1) << "one exit a tick";
         exitsSeen_ = exits;
-        watcher_->noteSteppers(exits - 1, stepperSteps("stNeedlePositionX"), stepperSteps("stFabricFeedY"));
       }
       highestSpeed_ = std::max(highestSpeed_, speedNow());
       if (until && until()) return true;
@@ -478,6 +541,8 @@ class SewingEndToEnd : public apptest::TSewingAtTheMachine<apptest::StartUpRun, 
 
   int exitsSeen_ = 0;
   std::int32_t highestSpeed_ = 0;
+  std::unique_ptr<CStepperRests> needleRests_;
+  std::unique_ptr<CStepperRests> feedRests_;
 };
 
 // Half travel: the safety circuit arms, the shaft control starts the drive at
@@ -507,6 +572,7 @@ TEST_F(SewingEndToEnd, ThePedalSewsTheCombinationStitchByStitchAndStopsNeedleUp)
   const std::int32_t needleAtRest = stepperSteps("stNeedlePositionX");
   ASSERT_EQ(needleAtRest, needle.steps(0.0)) << "the calibrated needle stands centred";
 
+  watchSteppers();
   pedal(0.5);
   ASSERT_TRUE(turn(100, [&] { return watcher_->exits() > 0; })) << "the shaft turns";
   EXPECT_TRUE(USSI::CMsgUSSState::getLastActive()) << "the pedal armed the safety circuit";
@@ -557,9 +623,11 @@ TEST_F(SewingEndToEnd, ThePedalSewsTheCombinationStitchByStitchAndStopsNeedleUp)
   sewStitches(static_cast<int>(stitches.size()) - 1 - watcher_->exits());
   settle();
   expectNothingButTheTableSent(watcher_->windows(), stitches);
-  // Two windows on, the steppers have taken the last targets.
-  sewStitches(3);
+  // Two windows on, the steppers have taken the last targets; two more on,
+  // the needle stands where the combination starts again.
+  sewStitches(5);
   expectStitches(watcher_->windows(), stitches, static_cast<int>(stitches.size()));
+  expectTheSwingsThenTheStartAgain(stitches);
   releaseAndStop();
 
   // The orderly end: every subsystem terminates in its turn, nothing is
@@ -574,16 +642,21 @@ TEST_F(SewingEndToEnd, ThePedalSewsTheCombinationStitchByStitchAndStopsNeedleUp)
 }
 
 // The pedal held: every stitch of the combination, through the end of the
-// zigzag, against the table (in combination mode the combination then
-// starts again).
+// zigzag, against the table; in combination mode the combination then
+// starts again, and the needle goes back to the straight stitch's centre
+// only after the zigzag's last swing: a zigzag stitch lost, or a swing
+// more than the table's, would change the number of the needle's swings.
 TEST_F(SewingEndToEnd, ThePedalHeldSewsEveryStitchOfTheCombination) {
   const std::vector<TPattern> patterns{straightStitch(), zigzagStitch()};
   loadCombination(patterns);
   const std::vector<SStitchTarget> stitches = stitchesOf(patterns);
+  watchSteppers();
   pedal(0.5);
-  // The last stitch's needle position is reached two windows on.
-  sewStitches(static_cast<int>(stitches.size()) + 2);
+  // The last stitch's needle position is reached two windows on, the
+  // first one of the combination's start again two more on.
+  sewStitches(static_cast<int>(stitches.size()) + 4);
   expectStitches(watcher_->windows(), stitches, static_cast<int>(stitches.size()));
+  expectTheSwingsThenTheStartAgain(stitches);
   releaseAndStop();
 }
 

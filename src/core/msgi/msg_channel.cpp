@@ -47,12 +47,16 @@ oxf::OMThread* registeredThreadOfCaller() {
 
 // ---- receiver and sender lists ----
 
-void IMsgReceiverList::add(IMsgReceiver* receiver) {
+void IMsgReceiverList::add(IMsgReceiver* receiver, EReceiverRank rank) {
   TCSI::assertThat(receiver != nullptr, kListSource);
   // By the receiver's priority as an unsigned number: equal ones keep the
   // order in which they were added. A receiver in the list already stays
-  // where it is.
-  (void)receivers_.insert(receiver, receiver->getPriority(), EEqualRank::eBehindEqual);
+  // where it is. The ones ahead of all rank below every priority a thread
+  // can have.
+  constexpr std::int64_t kAheadOfAll = std::int64_t{1} << 32;
+  const std::int64_t priority = receiver->getPriority();
+  (void)receivers_.insert(receiver, rank == EReceiverRank::eAheadOfAll ? priority - kAheadOfAll : priority,
+                          EEqualRank::eBehindEqual);
 }
 
 bool IMsgReceiverList::remove(IMsgReceiver* receiver) { return receivers_.remove(receiver); }

@@ -54,13 +54,22 @@ class IMsgChannel;
 class IMsgReceiver;
 class IMsgSender;
 
+// Where a receiver enters a list: among the others by its thread's priority,
+// or ahead of every ordinary receiver (those ahead are still ordered by
+// priority among themselves).
+enum class EReceiverRank {
+  eByPriority,
+  eAheadOfAll,
+};
+
 // Receivers sorted by priority, smallest unsigned value first, equal ones in
-// the order added; never the same receiver twice. A synchronous receiver may
-// attach or detach receivers from inside its callback: a delivery serves the
-// receivers as delivery_list.h tells.
+// the order added, the ones added ahead of all before every other; never the
+// same receiver twice. A synchronous receiver may attach or detach receivers
+// from inside its callback: a delivery serves the receivers as
+// delivery_list.h tells.
 class IMsgReceiverList {
  public:
-  void add(IMsgReceiver* receiver);
+  void add(IMsgReceiver* receiver, EReceiverRank rank = EReceiverRank::eByPriority);
   // False when the receiver was not in the list.
   bool remove(IMsgReceiver* receiver);
   // Offers the message to every receiver, or only to `receiver` (false when

@@ -97,6 +97,10 @@ std::int32_t CStepperOutputPoint::quarterSteps(std::uint16_t divisor, bool forwa
   return forward ? size : -size;
 }
 
+void CStepperOutputPoint::moveEnded() {
+  if (IMoveEndListener* const listener = moveEndListener_.load()) listener->onMoveEnded(*this);
+}
+
 void CStepperOutputPoint::turnPhase(std::int32_t change) noexcept { phase_ = wrapPhase(phase_ + change); }
 
 void CStepperOutputPoint::moveLimited(std::int32_t change) {
@@ -126,6 +130,7 @@ bool CStepperOutputPoint::doExecuteMotion(IOPI::IInterruptCB* cb) {
   listener_.applySteps_ = true;
   const IOPI::TStepperRampStrategyPtr strategy = listener_.strategy_;
   strategy->run(listener_.steps_, listener_.timeUs_, &listener_);
+  moveEnded();
   const bool done = !listener_.badDivisor_ && listener_.steps_ == 0 && listener_.tableSet_ && listener_.tableUsed_;
   if (done && cb != nullptr) cb->onInterrupt();
   return done;
@@ -194,6 +199,7 @@ bool CStepperOutputPoint::doExecuteMotion(std::int32_t endCondition, IOPI::IDigi
       previous = current;
     }
   }
+  moveEnded();
   if (cb != nullptr) cb->onMotionDone(true, stepCount);
   return true;
 }
@@ -258,6 +264,7 @@ void CStepperOutputPoint::executeQuarterStepMove() {
   }
   for (std::int32_t i = 0; i < overrunSteps_ && continueTest(); ++i) snappingStep(eQuarterStep, quarterStepForward_);
   for (std::int32_t i = 0; i < overrunSteps_ && continueTest(); ++i) snappingStep(eQuarterStep, !quarterStepForward_);
+  moveEnded();
   if (motionDoneCB_ != nullptr) motionDoneCB_->onInterrupt();
 }
 
@@ -271,6 +278,7 @@ void CStepperOutputPoint::executeSteps(IOPI::IInterruptCB* cb, const IOPI::CStep
   for (std::uint32_t r = 0; r < repetitions; ++r) {
     for (std::size_t i = 0; i < steps.getCount(); ++i) snappingStep(stepType, forward);
   }
+  moveEnded();
   if (cb != nullptr) cb->onInterrupt();
 }
 

@@ -15,10 +15,19 @@
 // A step divisor the motor cannot make (it knows full, half and quarter
 // steps) fails the move with a trace: ramps come from files and scripts.
 //
+// A move has ended when the call that makes it returns (a failed ramp too:
+// it may have moved). A development hook, the move-end listener, is told the
+// point then, before the move's completion is reported: whoever watches the
+// motor learns every position it came to rest at, however the mover's
+// thread is scheduled against the watcher's. Without one a move pays one
+// load.
+//
 // Threads: the caller's. Every publication takes the network lock; the
-// point's own state is not locked (one mover at a time).
+// point's own state is not locked (one mover at a time). The listener is set
+// from any thread and told on the mover's.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -38,6 +47,16 @@ class CStepperOutputPoint final : public TSimNumericPoint<IOPI::IExtendedStepper
   static constexpr double kTimePerTick = 242.424242;
   // Entries of one list of a step-time profile.
   static constexpr std::size_t kMaxProfileEntries = 99;
+
+  // Told each move's end, on the mover's thread; the point's position is
+  // where the move left it.
+  class IMoveEndListener {
+   public:
+    virtual void onMoveEnded(CStepperOutputPoint& point) = 0;
+
+   protected:
+    ~IMoveEndListener() = default;
+  };
 
   // Step types of the snapping moves.
   enum EStepType : std::int32_t { eFullStep = 0, eHalfStep = 1, eQuarterStep = 2 };
@@ -139,6 +158,9 @@ class CStepperOutputPoint final : public TSimNumericPoint<IOPI::IExtendedStepper
   double getPosition() { return evaluate(); }
   std::int32_t getPhase() const noexcept { return phase_; }
   const std::vector<std::uint32_t>& getMotionTimeTable() const noexcept { return motionTimes_; }
+  // None (null) ends the telling; the listener must outlive any move that
+  // may still be telling it.
+  void setMoveEndListener(IMoveEndListener* listener) noexcept { moveEndListener_.store(listener); }
 
  private:
   struct SProfile {
@@ -150,6 +172,8 @@ class CStepperOutputPoint final : public TSimNumericPoint<IOPI::IExtendedStepper
     std::uint32_t constantTime = 0;
   };
 
+  // Tells the move-end listener, if there is one.
+  void moveEnded();
   // Quarter-step change of a ramp step: +-4, +-2, +-1 for divisor 1, 2, 4;
   // 0 for any other divisor.
   static std::int32_t quarterSteps(std::uint16_t divisor, bool forward) noexcept;
@@ -201,6 +225,7 @@ class CStepperOutputPoint final : public TSimNumericPoint<IOPI::IExtendedStepper
   std::map<std::int32_t, std::int32_t> timingValues_;
 
   CStepperRampStrategyListener listener_;
+  std::atomic<IMoveEndListener*> moveEndListener_{nullptr};
 };
 
 }  // namespace PFE

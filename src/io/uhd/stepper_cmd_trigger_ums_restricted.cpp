@@ -20,8 +20,11 @@ std::int32_t limitedWindowTime(std::int32_t windowTimeUs) {
 
 }  // namespace
 
+CStepperCmdTriggerUMSRestricted::CStepperCmdTriggerUMSRestricted()
+    : CMsgUMSPositionWindowReachedReceiver(MSGI::EReceiverRank::eAheadOfAll) {}
+
 CStepperCmdTriggerUMSRestricted::CStepperCmdTriggerUMSRestricted(const std::string& windowName)
-    : windowName_(windowName) {
+    : CMsgUMSPositionWindowReachedReceiver(MSGI::EReceiverRank::eAheadOfAll), windowName_(windowName) {
   registerWindow(windowName_, 0);
 }
 

@@ -18,7 +18,12 @@
 // moving; until then the old window releases commands and gives the budget.
 //
 // Threads: one trigger serves one axis, on the axis's thread, which must be
-// the thread that constructs it: the window messages arrive there too.
+// the thread that constructs it: the window messages arrive there too. Its
+// windows hand it every edge ahead of their other receivers (see the window
+// receiver in position_window_msgs.h): a command that another thread sends
+// the axis in answer to the entry that releases the waiting one reaches the
+// axis's queue behind that entry, so the waiting command starts first and
+// the newer one is not taken into it.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +46,7 @@ class CStepperCmdTriggerUMSRestricted final
   // Watches the window (without a minimum time).
   explicit CStepperCmdTriggerUMSRestricted(const std::string& windowName);
   // Watches no window until `setWindow` names one.
-  CStepperCmdTriggerUMSRestricted() = default;
+  CStepperCmdTriggerUMSRestricted();
 
   // An impossible request without a callback.
   void arm(UHDI::IStepperCmd* cmd, UHDI::IStepperCmdTriggerCB* cb) override;

@@ -135,7 +135,7 @@ void CMsgUMSPositionWindowReached::tracePendingMessages(TCSI::CTraceSource& sour
 CWindowReceiver::~CMsgUMSPositionWindowReachedReceiver() { unregisterWindow(""); }
 
 void CWindowReceiver::registerWindow(const std::string& windowName, std::uint32_t minTimeUs) {
-  CWindowManager::instance().registerReceiver(windowName, this);
+  CWindowManager::instance().registerReceiver(windowName, this, rank_);
   if (minTimeUs != 0) CMsgUMSPositionSetMinWindowTimeSender::send(minTimeUs, windowName);
 }
 

@@ -126,11 +126,21 @@ class CMsgUMSPositionWindowReached final
   // Attached to the window channel while it lives, but handed only the
   // messages of the windows it subscribed to. It is also the sender of the
   // minimum window time.
+  //
+  // On the machine the encoder posts an edge to every receiver before any
+  // of them runs, and a stepper's start trigger is the hardware's own
+  // reaction to the edge. A receiver that stands for such a trigger is made
+  // ahead of all (`MSGI::EReceiverRank::eAheadOfAll`): its windows hand it
+  // every edge before any ordinary receiver, whatever their threads'
+  // priorities, so the edge is queued on its thread before another thread
+  // has even received it, and what that thread sends there in answer queues
+  // behind the edge.
   class CMsgUMSPositionWindowReachedReceiver
       : public MSGI::IMsgReceiver,
         public CMsgUMSPositionSetMinWindowTime::CMsgUMSPositionSetMinWindowTimeSender {
    public:
-    CMsgUMSPositionWindowReachedReceiver() : IMsgReceiver(&channel()) {}
+    explicit CMsgUMSPositionWindowReachedReceiver(MSGI::EReceiverRank rank = MSGI::EReceiverRank::eByPriority)
+        : IMsgReceiver(&channel()), rank_(rank) {}
     // Leaves every window.
     ~CMsgUMSPositionWindowReachedReceiver() override;
 
@@ -141,6 +151,9 @@ class CMsgUMSPositionWindowReached final
     void unregisterWindow(const std::string& windowName);
 
     virtual void onCMsgUMSPositionWindowReached(CMsgUMSPositionWindowReached& message) = 0;
+
+   private:
+    const MSGI::EReceiverRank rank_;
   };
 
   std::string WindowName;

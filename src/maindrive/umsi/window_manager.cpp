@@ -34,7 +34,8 @@ CWindowManager& CWindowManager::instance() {
   return manager;
 }
 
-void CWindowManager::registerReceiver(const std::string& windowName, MSGI::IMsgReceiver* receiver) {
+void CWindowManager::registerReceiver(const std::string& windowName, MSGI::IMsgReceiver* receiver,
+                                      MSGI::EReceiverRank rank) {
   CWindow2ReceiverList* list = nullptr;
   bool first = false;
   {
@@ -42,7 +43,7 @@ void CWindowManager::registerReceiver(const std::string& windowName, MSGI::IMsgR
     std::unique_ptr<CWindow2ReceiverList>& entry = lists_[windowName];
     if (!entry) entry = std::make_unique<CWindow2ReceiverList>(windowName);
     list = entry.get();
-    list->getReceivers().add(receiver);
+    list->getReceivers().add(receiver, rank);
     first = list->getReceivers().size() == 1;
   }
   if (first) {

@@ -55,7 +55,9 @@ class CWindowManager final : public CMsgUMSPositionRegisterWindow::CMsgUMSPositi
   // Made on first use, destroyed at program exit.
   static CWindowManager& instance();
 
-  void registerReceiver(const std::string& windowName, MSGI::IMsgReceiver* receiver);
+  // The receiver enters the window's list by its rank (msg_channel.h).
+  void registerReceiver(const std::string& windowName, MSGI::IMsgReceiver* receiver,
+                        MSGI::EReceiverRank rank = MSGI::EReceiverRank::eByPriority);
   // The empty name leaves every window; only the windows it empties are
   // unregistered.
   void unregisterReceiver(const std::string& windowName, MSGI::IMsgReceiver* receiver);

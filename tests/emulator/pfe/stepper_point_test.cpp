@@ -402,6 +402,70 @@ TEST_F(StepperPoint, AStepListRunsFullStepsForwardRepeatTimesOver) {
   EXPECT_EQ(done.interrupts, 1);
 }
 
+// --- the move-end listener ---
+
+// Where each move left the point, and whether its completion had been
+// reported by then.
+class CMoveEnds final : public PFE::CStepperOutputPoint::IMoveEndListener {
+ public:
+  void onMoveEnded(PFE::CStepperOutputPoint& point) override {
+    positions.push_back(point.getPosition());
+    reportedBefore.push_back(reported());
+  }
+  std::function<bool()> reported = [] { return false; };
+  std::vector<double> positions;
+  std::vector<bool> reportedBefore;
+};
+
+TEST_F(StepperPoint, TheMoveEndListenerIsToldWhereEachMoveLeftThePointBeforeItsEndIsReported) {
+  PFE::CStepperOutputPoint& stepper = buildStepper("-4", "4");
+  CMoveEnds ends;
+  stepper.setMoveEndListener(&ends);
+  std::vector<double> left;
+
+  // A ramp.
+  stepper.setMotionStrategy(strategy(ramp(4)));
+  ASSERT_TRUE(stepper.doPrepareMotion(4, 0));
+  CRecordingCB rampDone;
+  ends.reported = [&] { return rampDone.interrupts != 0; };
+  EXPECT_TRUE(stepper.doExecuteMotion(&rampDone));
+  left.push_back(stepper.getPosition());
+  // A ramp until a sensor edge, backward.
+  stepper.setMotionStrategy(strategy(ramp(2)));
+  ASSERT_TRUE(stepper.doPrepareMotion(-3, 0));
+  CMotionDone edgeDone;
+  ends.reported = [&] { return edgeDone.calls != 0; };
+  EXPECT_TRUE(stepper.doExecuteMotion(IOPI::IStepper::eEndConditionNone, nullptr, &edgeDone));
+  left.push_back(stepper.getPosition());
+  // A quarter-step move.
+  stepper.setSensor(IOPI::IStepper::eEndConditionNone, nullptr);
+  CRecordingCB quarterDone;
+  EXPECT_TRUE(stepper.setMotionDoneCB(&quarterDone));
+  ends.reported = [&] { return quarterDone.interrupts != 0; };
+  (void)stepper.prepareQuarterStepMove(5, 0, true, 0);
+  stepper.executeQuarterStepMove();
+  left.push_back(stepper.getPosition());
+  // A step list.
+  IOPI::CStepTimeList two;
+  two.pushBack(500);
+  two.pushBack(900);
+  CRecordingCB listDone;
+  ends.reported = [&] { return listDone.interrupts != 0; };
+  EXPECT_TRUE(stepper.runStepTimes(two, 1, &listDone));
+  left.push_back(stepper.getPosition());
+
+  EXPECT_EQ(ends.positions, left);
+  EXPECT_EQ(ends.reportedBefore, std::vector<bool>(left.size(), false));
+  // Each move went somewhere else.
+  EXPECT_EQ(std::adjacent_find(left.begin(), left.end()), left.end());
+  EXPECT_NE(left.front(), 0.0);
+
+  // Taken away, the listener hears of no more moves.
+  stepper.setMoveEndListener(nullptr);
+  EXPECT_TRUE(stepper.runStepTimes(two, 1, nullptr));
+  EXPECT_EQ(ends.positions.size(), left.size());
+}
+
 // --- motion times ---
 
 IOPI::CMotionProfile profile(std::vector<std::uint32_t> acceleration, std::vector<std::uint32_t> deceleration,

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,17 @@ class CReleases final : public UHDI::IStepperCmdTriggerCB {
  public:
   void onTriggered() override { log.add("released@" + std::to_string(VirtualClock::nowMs())); }
   vyxtest::CStringLog log;
+};
+
+// Another receiver of the window that answers each entry at once, on the
+// sending thread, as the delivery hands the entry out.
+class CAnsweringReceiver final : public UMSI::CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver {
+ public:
+  CAnsweringReceiver() { setSynchronous(true); }
+  void onCMsgUMSPositionWindowReached(UMSI::CMsgUMSPositionWindowReached& message) override {
+    if (message.isInWindow() && answer) answer();
+  }
+  std::function<void()> answer;
 };
 
 class WindowTrigger : public vyxtest::AxisRuntime {
@@ -87,6 +99,34 @@ TEST_F(WindowTrigger, WhileTheDriveIsPositioningACommandWaitsForTheNextEntry) {
   finish();
   EXPECT_EQ(probe.value, 0u);
   EXPECT_FALSE(trigger->isMoving());
+}
+
+// A controller whose thread comes before the axis's by priority answers the
+// entry with a request to the axis: the request reaches the axis behind the
+// entry, so the armed command is released first, whichever way the trigger
+// came to its window.
+TEST_F(WindowTrigger, AnAnswerToTheReleasingEntryReachesTheAxisAfterTheRelease) {
+  vyxtest::CRunner& controllerThread = thread("SWC", 15);
+  std::unique_ptr<CAnsweringReceiver> controller = makeOn<CAnsweringReceiver>(controllerThread);
+  controller->answer = [this] { axis().post([this] { releases.log.add("request"); }); };
+  controllerThread.run([&] { controller->registerWindow("FFY_Enable", 0); });
+  // Whatever it answered to the window's last state, handed to it as it joined.
+  (void)releases.log.take();
+  for (const bool named : {true, false}) {
+    SCOPED_TRACE(named ? "window named at construction" : "window named later");
+    onAxis([&] {
+      cmd.reset();
+      trigger = named ? std::make_unique<CStepperCmdTriggerUMSRestricted>("FFY_Enable")
+                      : std::make_unique<CStepperCmdTriggerUMSRestricted>();
+      if (!named) trigger->setWindow("FFY_Enable");
+    });
+    leaveWindow("FFY_Enable", 30000);
+    EXPECT_EQ(trigger->getWindowName(), "FFY_Enable");
+    arm(0);
+    enterWindow("FFY_Enable", 30000);
+    EXPECT_EQ(releases.log.take(), (std::vector<std::string>{"released@0", "request"}));
+  }
+  controllerThread.run([&] { controller.reset(); });
 }
 
 TEST_F(WindowTrigger, OnlyAnEntryIntoItsOwnWindowReleasesAndOnlyOnce) {

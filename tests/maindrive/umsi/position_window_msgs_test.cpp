@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,11 +33,32 @@ using UMSI::CMsgUMSPositionWindowReached;
 
 class CWindowLog final : public CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver {
  public:
+  explicit CWindowLog(MSGI::EReceiverRank rank = MSGI::EReceiverRank::eByPriority)
+      : CMsgUMSPositionWindowReachedReceiver(rank) {}
   void onCMsgUMSPositionWindowReached(CMsgUMSPositionWindowReached& message) override {
     log.add(message.getWindowName() + (message.isInWindow() ? " in " : " out ") +
             std::to_string(message.getDirection()) + " " + std::to_string(message.getWindowTimeUs()));
   }
   vyxtest::CStringLog log;
+};
+
+// Handles the edges at once on the sending thread, as the delivery hands
+// them out: writes its name to a log shared with others and reacts.
+class CEdgeWitness final : public CMsgUMSPositionWindowReached::CMsgUMSPositionWindowReachedReceiver {
+ public:
+  CEdgeWitness(std::string name, vyxtest::CStringLog* log, MSGI::EReceiverRank rank)
+      : CMsgUMSPositionWindowReachedReceiver(rank), name_(std::move(name)), log_(log) {
+    setSynchronous(true);
+  }
+  void onCMsgUMSPositionWindowReached(CMsgUMSPositionWindowReached&) override {
+    log_->add(name_);
+    if (reaction) reaction();
+  }
+  std::function<void()> reaction;
+
+ private:
+  std::string name_;
+  vyxtest::CStringLog* log_;
 };
 
 class CMinTimes final : public CMsgUMSPositionSetMinWindowTime::CMsgUMSPositionSetMinWindowTimeReceiver {
@@ -132,6 +154,57 @@ TEST_F(PositionWindows, AWindowMessageReachesOnlyTheReceiversOfItsWindow) {
   EXPECT_EQ(second->log.entries(),
             (std::vector<std::string>{"NPX_Enable in 1 4000", "FFY_Enable in 1 4000"}));
   EXPECT_EQ(CMsgUMSPositionWindowReached::getReceiverCount(), 2u);
+}
+
+TEST_F(PositionWindows, ReceiversAheadOfAllGetAnEdgeFirstAndEachKindInPriorityOrder) {
+  struct SWitness {
+    const char* name;
+    unsigned priority;
+    MSGI::EReceiverRank rank;
+  };
+  constexpr auto kAhead = MSGI::EReceiverRank::eAheadOfAll;
+  constexpr auto kByPriority = MSGI::EReceiverRank::eByPriority;
+  // In the order they subscribe; the configured priorities 24, 15 and 5
+  // give the threads three different levels, 24 the first.
+  constexpr std::array kWitnesses{
+      SWitness{"trigger 5", 5, kAhead},       SWitness{"ordinary 15", 15, kByPriority},
+      SWitness{"trigger 24", 24, kAhead},     SWitness{"ordinary 5", 5, kByPriority},
+      SWitness{"trigger 15", 15, kAhead},     SWitness{"ordinary 24", 24, kByPriority},
+  };
+  vyxtest::CStringLog order;
+  std::vector<std::unique_ptr<CEdgeWitness>> witnesses;
+  std::map<unsigned, vyxtest::CRunner*> threads{
+      {24, &thread("P24", 24)}, {15, &thread("P15", 15)}, {5, &thread("P5", 5)}};
+  for (const SWitness& w : kWitnesses) {
+    vyxtest::CRunner& on = *threads.at(w.priority);
+    witnesses.push_back(makeOn<CEdgeWitness>(on, std::string(w.name), &order, w.rank));
+    on.run([&] { witnesses.back()->registerWindow(kNpx, 0); });
+  }
+  EXPECT_TRUE(enter(kNpx));
+  EXPECT_EQ(order.entries(), (std::vector<std::string>{"trigger 24", "trigger 15", "trigger 5", "ordinary 24",
+                                                       "ordinary 15", "ordinary 5"}));
+  for (std::size_t i = 0; i < witnesses.size(); ++i) {
+    threads.at(kWitnesses[i].priority)->run([&] { witnesses[i].reset(); });
+  }
+}
+
+// A controller on a thread of a higher level than the axis's answers the edge
+// with a request to the axis, at once: the request still queues on the
+// axis's thread behind the edge that its trigger was handed.
+TEST_F(PositionWindows, AnAnswerToAnEdgeReachesTheTriggersThreadBehindTheEdge) {
+  vyxtest::CRunner& controllerThread = thread("SWC", 15);
+  std::unique_ptr<CWindowLog> trigger = makeOn<CWindowLog>(*axis_, MSGI::EReceiverRank::eAheadOfAll);
+  vyxtest::CStringLog seen;
+  std::unique_ptr<CEdgeWitness> controller =
+      makeOn<CEdgeWitness>(controllerThread, std::string("controller"), &seen, MSGI::EReceiverRank::eByPriority);
+  controller->reaction = [&] { axis_->post([&] { trigger->log.add("request"); }); };
+  controllerThread.run([&] { controller->registerWindow(kNpx, 0); });
+  onAxis([&] { trigger->registerWindow(kNpx, 0); });
+  EXPECT_TRUE(enter(kNpx));
+  EXPECT_EQ(seen.entries(), std::vector<std::string>{"controller"});
+  EXPECT_EQ(trigger->log.entries(), (std::vector<std::string>{"NPX_Enable in 1 4000", "request"}));
+  controllerThread.run([&] { controller.reset(); });
+  onAxis([&] { trigger.reset(); });
 }
 
 TEST_F(PositionWindows, AReceiverThatLeavesAWindowHearsNoMoreOfIt) {
