@@ -35,7 +35,7 @@
 #include "embroidery/emfi/emf_cmds.h"
 #include "embroidery/emm/eby_module_mgr.h"
 #include "embroidery/emmcmd/emmcmd_types.h"
-#include "embroidery/emmcmd/module_move_cmds.h"
+#include "embroidery/emmcmd/emmcmd_registration.h"
 #include "embroidery/emmcmdans/module_cmd_mgr_ans.h"
 #include "embroidery/emmcmdans/module_cmds_ans.h"
 #include "emulator/pfe/listener_mgr.h"

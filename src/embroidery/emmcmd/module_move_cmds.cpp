@@ -2,12 +2,25 @@
 
 #include <cmath>
 
-#include "scripts/cmdi/cmd_factory.h"
 #include "system/tcsi/trace_source.h"
 
 namespace EMMCmd {
 
 // ---------------------------------------------------------------- shared
+
+void CModuleReplyReceiver::attach(std::unique_ptr<CModuleReplyReceiver>& slot,
+                                  std::function<void(const std::string&)> onReply) {
+  if (slot == nullptr) {
+    // Attached as it is made.
+    slot = std::make_unique<CModuleReplyReceiver>(std::move(onReply));
+  } else {
+    slot->attachToChannel();
+  }
+}
+
+void CModuleReplyReceiver::detach(const std::unique_ptr<CModuleReplyReceiver>& slot) {
+  if (slot != nullptr) slot->detachFromChannel();
+}
 
 void CModuleScriptCmd::startScriptTimeout(std::int32_t milliseconds) {
   if (milliseconds <= 0) {
@@ -29,35 +42,26 @@ CModuleMoveCmd::CModuleMoveCmd() = default;
 CModuleMoveCmd::~CModuleMoveCmd() = default;
 
 void CModuleMoveCmd::onInitialize() {
-  detach();
+  CModuleReplyReceiver::detach(receiver_);
   dropRequest();
   if (IModuleCmdCreator* const found = creator()) makeRequest(*found);
 }
 
 void CModuleMoveCmd::onAbort() { dropRequest(); }
 
-void CModuleMoveCmd::detach() {
-  if (receiver_ != nullptr) receiver_->detachFromChannel();
-}
-
 void CModuleMoveCmd::doExecute() {
   if (!hasRequest()) {
     notifyFailed();
     return;
   }
-  if (receiver_ == nullptr) {
-    // Attached as it is made.
-    receiver_ = std::make_unique<CModuleReplyReceiver>([this](const std::string& reply) { onReply(reply); });
-  } else {
-    receiver_->attachToChannel();
-  }
+  CModuleReplyReceiver::attach(receiver_, [this](const std::string& reply) { onReply(reply); });
   moveState_ = move();
   switch (moveState_) {
     case ePending:
       startScriptTimeout(timeoutMs());
       return;
     case eDone:
-      detach();
+      CModuleReplyReceiver::detach(receiver_);
       if (doneAtOnceFails()) {
         notifyFailed();
       } else {
@@ -66,7 +70,7 @@ void CModuleMoveCmd::doExecute() {
       return;
     case eFailed:
     default:
-      detach();
+      CModuleReplyReceiver::detach(receiver_);
       if (refusedLevel() > 0) traceMessage(kInvalidCoordinates, refusedLevel());
       notifyFailed();
       return;
@@ -77,7 +81,7 @@ void CModuleMoveCmd::onReply(const std::string& reply) {
   if (!isExecuting() || !hasRequest()) return;
   moveState_ = onResponse(reply);
   if (moveState_ == eDone || moveState_ == eFailed) {
-    detach();
+    CModuleReplyReceiver::detach(receiver_);
     if (moveState_ == eDone) {
       notifySuccessful();
     } else {
@@ -87,7 +91,7 @@ void CModuleMoveCmd::onReply(const std::string& reply) {
 }
 
 void CModuleMoveCmd::onTimeout() {
-  detach();
+  CModuleReplyReceiver::detach(receiver_);
   if (tracesTimeout()) {
     const char* text = kInvalidResponse;
     if (moveState_ == ePending) text = kNoInitialResponse;
@@ -227,25 +231,6 @@ void CCmdEMMExtMoveModuleDriveRunning::describe(SERI::ISerContext& context) {
   describeValue(context, "PositionY", PositionY);
   describeValue(context, "RampSetId", RampSetId);
   describeValue(context, "Variable", Variable);
-}
-
-// ---------------------------------------------------------------- registration
-
-namespace {
-template <class T>
-void add(CMDI::ICmdFactory& factory, const char* name) {
-  factory.registerCreator(name, []() -> CMDI::ICmd* { return new T(); });
-}
-}  // namespace
-
-void registerCommands() {
-  CMDI::ICmdFactory& factory = CMDI::getCmdFactory();
-  add<CCmdEMMMoveModuleToReferencePosition>(factory, "CCmdEMMMoveModuleToReferencePosition");
-  add<CCmdEMMMoveModuleToHoopPosition>(factory, "CCmdEMMMoveModuleToHoopPosition");
-  add<CCmdEMMExtMoveModuleToReferencePosition>(factory, "CCmdEMMExtMoveModuleToReferencePosition");
-  add<CCmdEMMMoveModuleOffset>(factory, "CCmdEMMMoveModuleOffset");
-  add<CCmdEMMMoveModuleDriveRunning>(factory, "CCmdEMMMoveModuleDriveRunning");
-  add<CCmdEMMExtMoveModuleDriveRunning>(factory, "CCmdEMMExtMoveModuleDriveRunning");
 }
 
 }  // namespace EMMCmd

@@ -21,6 +21,7 @@
 
 #include "embroidery/ebyi/eby_messages.h"
 #include "embroidery/emmcmd/module_cmd_creator.h"
+#include "embroidery/emmcmd/module_eeprom_parameters.h"
 #include "embroidery/emmcmd/module_requests.h"
 #include "scripts/cmdi/cmd.h"
 #include "scripts/cmdi/cmd_session.h"
@@ -32,6 +33,11 @@ class CModuleReplyReceiver final : public EBYI::CMsgEBYReceiveData::CMsgEBYRecei
  public:
   explicit CModuleReplyReceiver(std::function<void(const std::string&)> onReply) : onReply_(std::move(onReply)) {}
   void onMessage(EBYI::CMsgEBYReceiveData& message) override { onReply_(message.getDataReceived()); }
+
+  // Attaches the receiver in the slot, made (on the calling thread) at the
+  // first use.
+  static void attach(std::unique_ptr<CModuleReplyReceiver>& slot, std::function<void(const std::string&)> onReply);
+  static void detach(const std::unique_ptr<CModuleReplyReceiver>& slot);
 
  private:
   std::function<void(const std::string&)> onReply_;
@@ -87,7 +93,6 @@ class CModuleMoveCmd : public CModuleScriptCmd {
 
  private:
   void onReply(const std::string& reply);
-  void detach();
 
   std::unique_ptr<CModuleReplyReceiver> receiver_;
   EMoveResult moveState_ = eDone;
@@ -251,8 +256,5 @@ class CCmdEMMExtMoveModuleDriveRunning final : public CModuleDriveRunningMoveCmd
   }
   bool strictStates() const override { return true; }
 };
-
-// Registers the module script commands with the command factory.
-void registerCommands();
 
 }  // namespace EMMCmd

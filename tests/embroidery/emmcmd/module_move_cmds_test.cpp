@@ -6,15 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "scripts/cmdi/cmdi_trace.h"
-#include "scripts/script_fixture.h"
-#include "support/string_log.h"
+#include "module_cmds_fixture.h"
 #include "support/trace_capture.h"
 
 namespace {
@@ -22,156 +19,14 @@ namespace {
 using namespace EMMCmd;
 using Texts = std::vector<std::string>;
 
-// What the request objects are told to answer, and what they were asked.
-struct SScript {
-  EMoveResult moveResult = ePending;
-  std::deque<EMoveResult> replyResults;
-  vyxtest::CStringLog calls;
-  EMoveResult next(const std::string& reply) {
-    calls.add("reply " + reply);
-    if (replyResults.empty()) return eFailed;
-    const EMoveResult r = replyResults.front();
-    replyResults.pop_front();
-    return r;
-  }
-};
-
-class CFakePositionMove final : public IMoveModuleToReferencePosition {
- public:
-  explicit CFakePositionMove(SScript& s) : s_(s) {}
-  EMoveResult onResponse(const std::string& reply) override { return s_.next(reply); }
-  EMoveResult moveToReferencePosition(std::int32_t x, std::int32_t y, bool hoopMove) override {
-    s_.calls.add("ref " + std::to_string(x) + "," + std::to_string(y) + (hoopMove ? " hoop" : ""));
-    return s_.moveResult;
-  }
-  EMoveResult moveToReferencePositionExt(std::int32_t x, std::int32_t y, std::int32_t a, std::int32_t ramp,
-                                         std::int32_t b) override {
-    s_.calls.add("ext " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(a) + " " +
-                 std::to_string(ramp) + " " + std::to_string(b));
-    return s_.moveResult;
-  }
-  EMoveResult moveToHoopPosition(std::int32_t x, std::int32_t y) override {
-    s_.calls.add("hoop " + std::to_string(x) + "," + std::to_string(y));
-    return s_.moveResult;
-  }
-
- private:
-  SScript& s_;
-};
-
-class CFakeOffsetMove final : public IMoveModuleOffset {
- public:
-  explicit CFakeOffsetMove(SScript& s) : s_(s) {}
-  EMoveResult onResponse(const std::string& reply) override { return s_.next(reply); }
-  EMoveResult moveOffset(std::int32_t dx, std::int32_t dy) override {
-    s_.calls.add("offset " + std::to_string(dx) + "," + std::to_string(dy));
-    return s_.moveResult;
-  }
-
- private:
-  SScript& s_;
-};
-
-class CFakeDriveRunningMove final : public IMoveModuleDriveRunning {
- public:
-  explicit CFakeDriveRunningMove(SScript& s) : s_(s) {}
-  EMoveResult onResponse(const std::string& reply) override { return s_.next(reply); }
-  EMoveResult moveDriveRunningExt(std::int32_t x, std::int32_t y, std::int32_t a, std::int32_t ramp,
-                                  std::int32_t b) override {
-    s_.calls.add("run ext " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(a) + " " +
-                 std::to_string(ramp) + " " + std::to_string(b));
-    return s_.moveResult;
-  }
-  EMoveResult moveDriveRunning(std::int32_t x, std::int32_t y) override {
-    s_.calls.add("run " + std::to_string(x) + "," + std::to_string(y));
-    return s_.moveResult;
-  }
-
- private:
-  SScript& s_;
-};
-
-// Hands out request objects that follow the test's script; notes how many
-// it made.
-class CFakeCreator final : public IModuleCmdCreator {
- public:
-  explicit CFakeCreator(SScript& s) : s_(s) {}
-  std::unique_ptr<IGetEbyHoopType> createGetEbyHoopType() override { return nullptr; }
-  std::unique_ptr<IEbyStartPositionIsInHoopArea> createEbyStartPositionIsInHoopArea() override { return nullptr; }
-  std::unique_ptr<IMoveModuleDriveRunning> createMoveModuleDriveRunning() override {
-    ++made;
-    return std::make_unique<CFakeDriveRunningMove>(s_);
-  }
-  std::unique_ptr<IMoveModuleOffset> createMoveModuleOffset() override {
-    ++made;
-    return std::make_unique<CFakeOffsetMove>(s_);
-  }
-  std::unique_ptr<IModuleMoveParameters> createModuleMoveParameters() override { return nullptr; }
-  std::unique_ptr<IMoveModuleToReferencePosition> createMoveModuleToReferencePosition() override {
-    ++made;
-    return std::make_unique<CFakePositionMove>(s_);
-  }
-  int made = 0;
-
- private:
-  SScript& s_;
-};
-
-// The module side: replies and the error codes the commands tell.
-class CModule final : public EBYI::CMsgEBYReceiveData::CMsgEBYReceiveDataSender,
-                      public EBYI::CMsgEBYErrorCode::CMsgEBYErrorCodeReceiver {
- public:
-  void onMessage(EBYI::CMsgEBYErrorCode& m) override { errors.add("error " + std::to_string(m.getErrorCode())); }
-  vyxtest::CStringLog errors;
-};
-
-class ModuleMoveCommands : public vyxtest::ScriptRuns {
- protected:
-  using ScriptRuns::start;
-  using ScriptRuntime::start;
-  void SetUp() override {
-    ScriptRuns::SetUp();
-    MSGI::startMessageDelivery();
-    module_ = &thread("MODULE", 10);
-    module_->run([this] { module = std::make_unique<CModule>(); });
-    IModuleCmdCreator::setInstance(new CFakeCreator(script));
-    CMDI::getTraceSource().setLevel(TCSI::eTraceInfo);
-  }
-  void TearDown() override {
-    oxf::VirtualClock::drain();
-    CMDI::getTraceSource().resetLevel();
-    module_->run([this] { module.reset(); });
-    IModuleCmdCreator::destroyInstance();
-    ScriptRuns::TearDown();
-  }
-  CFakeCreator& creator() { return *static_cast<CFakeCreator*>(IModuleCmdCreator::getInstance()); }
-  void begin(CMDI::ICmd& command) {
-    recorder().mark();
-    start(command);
-  }
-  std::string ended() { return recorder().sinceMark(); }
-  void reply(const std::string& bytes) {
-    module_->run([&] { (void)module->send(bytes); });
-  }
-
- public:
-  template <class T>
-  T& make() {
-    return makeOnSession<T>();
-  }
-
-  SScript script;
-  std::unique_ptr<CModule> module;
-
- private:
-  vyxtest::CRunner* module_ = nullptr;
-};
+class ModuleMoveCommands : public vyxtest::emmcmd::ModuleCmdRuns {};
+using vyxtest::emmcmd::ModuleCmdRuns;
 
 // ---------------------------------------------------------------- moves with the drive at rest
 
 struct SMoveCase {
   const char* label;
-  std::function<CMDI::ICmd&(ModuleMoveCommands&)> make;
+  std::function<CMDI::ICmd&(ModuleCmdRuns&)> make;
   EMoveResult moveResult;
   std::vector<EMoveResult> replyResults;  // one module reply for each
   std::uint32_t waitMs;                   // checked 10 ms before too
@@ -181,7 +36,7 @@ struct SMoveCase {
   std::int32_t level = 0;
 };
 
-CMDI::ICmd& reference(ModuleMoveCommands& f) {
+CMDI::ICmd& reference(ModuleCmdRuns& f) {
   auto& c = f.make<CCmdEMMMoveModuleToReferencePosition>();
   c.PositionX = 10;
   c.PositionY = -20;
@@ -189,14 +44,14 @@ CMDI::ICmd& reference(ModuleMoveCommands& f) {
   c.TimeoutMs = 300;
   return c;
 }
-CMDI::ICmd& hoopPosition(ModuleMoveCommands& f) {
+CMDI::ICmd& hoopPosition(ModuleCmdRuns& f) {
   auto& c = f.make<CCmdEMMMoveModuleToHoopPosition>();
   c.PositionX = 7;
   c.PositionY = 8;
   c.TimeoutMs = 200;
   return c;
 }
-CMDI::ICmd& extended(ModuleMoveCommands& f) {
+CMDI::ICmd& extended(ModuleCmdRuns& f) {
   auto& c = f.make<CCmdEMMExtMoveModuleToReferencePosition>();
   c.PositionX = 1;
   c.PositionY = 2;
@@ -204,7 +59,7 @@ CMDI::ICmd& extended(ModuleMoveCommands& f) {
   c.TimeoutMs = 400;
   return c;
 }
-CMDI::ICmd& offset(ModuleMoveCommands& f) {
+CMDI::ICmd& offset(ModuleCmdRuns& f) {
   auto& c = f.make<CCmdEMMMoveModuleOffset>();
   c.OffsetX = -3;
   c.OffsetY = 4;
@@ -312,10 +167,10 @@ TEST_F(ModuleMoveCommands, AReplyAfterTheEndChangesNothingAndTheRequestObjectIsM
 
 TEST_F(ModuleMoveCommands, WithoutACreatorEveryMoveFailsWithOneErrorLine) {
   IModuleCmdCreator::destroyInstance();
-  const std::vector<std::function<CMDI::ICmd&(ModuleMoveCommands&)>> makers = {
+  const std::vector<std::function<CMDI::ICmd&(ModuleCmdRuns&)>> makers = {
       reference, hoopPosition, extended, offset,
-      [](ModuleMoveCommands& f) -> CMDI::ICmd& { return f.make<CCmdEMMMoveModuleDriveRunning>(); },
-      [](ModuleMoveCommands& f) -> CMDI::ICmd& { return f.make<CCmdEMMExtMoveModuleDriveRunning>(); }};
+      [](ModuleCmdRuns& f) -> CMDI::ICmd& { return f.make<CCmdEMMMoveModuleDriveRunning>(); },
+      [](ModuleCmdRuns& f) -> CMDI::ICmd& { return f.make<CCmdEMMExtMoveModuleDriveRunning>(); }};
   for (const auto& maker : makers) {
     vyxtest::CTraceCapture trace;
     CMDI::ICmd& command = maker(*this);
@@ -324,7 +179,7 @@ TEST_F(ModuleMoveCommands, WithoutACreatorEveryMoveFailsWithOneErrorLine) {
     EXPECT_EQ(trace.count(CModuleScriptCmd::kNoCreator, TCSI::eTraceError), 1U) << command.getClassName();
   }
   EXPECT_TRUE(script.calls.take().empty());
-  IModuleCmdCreator::setInstance(new CFakeCreator(script));
+  IModuleCmdCreator::setInstance(new vyxtest::emmcmd::CFakeCreator(script));
 }
 
 // ---------------------------------------------------------------- moves while the drive runs
