@@ -1,5 +1,6 @@
 #include "embroidery/emmcmd/emmcmd_registration.h"
 
+#include "embroidery/emmcmd/module_feed_cmds.h"
 #include "embroidery/emmcmd/module_move_cmds.h"
 #include "embroidery/emmcmd/module_parameter_cmds.h"
 #include "scripts/cmdi/cmd_factory.h"
@@ -25,6 +26,14 @@ void registerCommands() {
   add<CCmdEMMGetEepromParameter>(factory, "CCmdEMMGetEepromParameter");
   add<CCmdEMMSetEepromParameter>(factory, "CCmdEMMSetEepromParameter");
   add<CCmdEMMGetAndSetHoopType>(factory, "CCmdEMMGetAndSetHoopType");
+  add<CCmdEMMEbyStartPositionIsInHoopArea>(factory, "CCmdEMMEbyStartPositionIsInHoopArea");
+  add<CCmdEMMModuleMoveParametersToVariable>(factory, "CCmdEMMModuleMoveParametersToVariable");
+  add<CCmdEMMStitchDataToVariable>(factory, "CCmdEMMStitchDataToVariable");
+  add<CCmdEMMInitialiseStitchDataBuffer>(factory, "CCmdEMMInitialiseStitchDataBuffer");
+  add<CCmdEMMDesignLoaded>(factory, "CCmdEMMDesignLoaded");
+  add<CCmdEMMStitchingStatus>(factory, "CCmdEMMStitchingStatus");
+  add<CCmdEMMSetHoopPositions>(factory, "CCmdEMMSetHoopPositions");
+  add<CCmdEMMCmdUserCancelled>(factory, "CCmdEMMCmdUserCancelled");
 }
 
 }  // namespace EMMCmd

@@ -28,6 +28,9 @@ using namespace EMMCmd;
 // What the request objects are told to answer, and what they were asked.
 struct SScript {
   EMoveResult moveResult = ePending;
+  // The start-position question's answers beside the current hoop's.
+  bool inMultiPositionArea = false;
+  std::int32_t startHoopPosition = 1;
   std::deque<EMoveResult> replyResults;
   vyxtest::CStringLog calls;
   EMoveResult next(const std::string& reply) {
@@ -104,6 +107,25 @@ class CFakeHoopTypeRequest final : public IGetEbyHoopType {
   SScript& s_;
 };
 
+class CFakeStartPosition final : public IEbyStartPositionIsInHoopArea {
+ public:
+  explicit CFakeStartPosition(SScript& s) : s_(s) {}
+  std::int32_t getStartHoopPosition(std::int32_t x, std::int32_t y, std::uint32_t stitchIndex) override {
+    s_.calls.add("start " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(stitchIndex));
+    return s_.startHoopPosition;
+  }
+  bool isInMultiPositionHoopArea(std::int32_t /*x*/, std::int32_t /*y*/) override { return s_.inMultiPositionArea; }
+
+ private:
+  SScript& s_;
+};
+
+// Moves with the item's release point half a unit later.
+class CLaterRelease final : public IModuleMoveParameters {
+ public:
+  double getEfRelease(const EBYI::IDriveSpeedItem& item) override { return item.getEfRelease() + 0.5; }
+};
+
 // A hoop object of a type that holds the points of a square around the
 // origin of the half-width.
 class CSquareHoop final : public EBYI::IEbyHoop {
@@ -142,7 +164,10 @@ class CFakeCreator final : public IModuleCmdCreator {
     ++made;
     return std::make_unique<CFakeHoopTypeRequest>(s_);
   }
-  std::unique_ptr<IEbyStartPositionIsInHoopArea> createEbyStartPositionIsInHoopArea() override { return nullptr; }
+  std::unique_ptr<IEbyStartPositionIsInHoopArea> createEbyStartPositionIsInHoopArea() override {
+    ++made;
+    return std::make_unique<CFakeStartPosition>(s_);
+  }
   std::unique_ptr<IMoveModuleDriveRunning> createMoveModuleDriveRunning() override {
     ++made;
     return std::make_unique<CFakeDriveRunningMove>(s_);
@@ -151,7 +176,10 @@ class CFakeCreator final : public IModuleCmdCreator {
     ++made;
     return std::make_unique<CFakeOffsetMove>(s_);
   }
-  std::unique_ptr<IModuleMoveParameters> createModuleMoveParameters() override { return nullptr; }
+  std::unique_ptr<IModuleMoveParameters> createModuleMoveParameters() override {
+    ++made;
+    return std::make_unique<CLaterRelease>();
+  }
   std::unique_ptr<IMoveModuleToReferencePosition> createMoveModuleToReferencePosition() override {
     ++made;
     return std::make_unique<CFakePositionMove>(s_);
