@@ -1,5 +1,6 @@
 #include "embroidery/emmcmd/emmcmd_registration.h"
 
+#include "embroidery/emmcmd/module_data_cmds.h"
 #include "embroidery/emmcmd/module_feed_cmds.h"
 #include "embroidery/emmcmd/module_move_cmds.h"
 #include "embroidery/emmcmd/module_parameter_cmds.h"
@@ -34,6 +35,8 @@ void registerCommands() {
   add<CCmdEMMStitchingStatus>(factory, "CCmdEMMStitchingStatus");
   add<CCmdEMMSetHoopPositions>(factory, "CCmdEMMSetHoopPositions");
   add<CCmdEMMCmdUserCancelled>(factory, "CCmdEMMCmdUserCancelled");
+  add<CCmdEMMSendDataWaitResponse>(factory, "CCmdEMMSendDataWaitResponse");
+  add<CCmdEMMSendDataWaitAcknowledge>(factory, "CCmdEMMSendDataWaitAcknowledge");
 }
 
 }  // namespace EMMCmd
