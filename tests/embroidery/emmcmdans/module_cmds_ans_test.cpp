@@ -530,6 +530,23 @@ std::string shapeOf(const std::string& logged) {
   return std::to_string(count) + " bytes" + logged.substr(slash);
 }
 
+CMDI::ICmd& hoopMove(ModuleCommands& f) {
+  auto& c = f.make<EMMCmd::CCmdEMMMoveModuleToHoopPosition>();
+  c.PositionX = 450;
+  c.PositionY = 650;
+  c.TimeoutMs = 500;
+  return c;
+}
+
+template <class T>
+CMDI::ICmd& driveRunning(ModuleCommands& f) {
+  auto& c = f.make<T>();
+  c.PositionX = 450;
+  c.PositionY = 650;
+  c.Variable = "running";
+  return c;
+}
+
 TEST_F(ModuleCommands, TheSharedMoveCommandsMoveThisModuleThroughItsMovers) {
   EMMCmd::IModuleCmdCreator::setInstance(new CModuleCmdCreator());
   status(5, 500, 500);
@@ -542,40 +559,16 @@ TEST_F(ModuleCommands, TheSharedMoveCommandsMoveThisModuleThroughItsMovers) {
   };
   const std::vector<SCase> cases = {
       {"hoop position: accepted, then ended",
-       [](ModuleCommands& f) -> CMDI::ICmd& {
-         auto& c = f.make<EMMCmd::CCmdEMMMoveModuleToHoopPosition>();
-         c.PositionX = 450;
-         c.PositionY = 650;
-         c.TimeoutMs = 500;
-         return c;
-       },
+       hoopMove,
        {bytes({0x06}), bytes({0x06})}, "successful@0", {"9 bytes /1", "0 bytes /1"}},
       {"hoop position: refused after the acceptance",
-       [](ModuleCommands& f) -> CMDI::ICmd& {
-         auto& c = f.make<EMMCmd::CCmdEMMMoveModuleToHoopPosition>();
-         c.PositionX = 450;
-         c.PositionY = 650;
-         c.TimeoutMs = 500;
-         return c;
-       },
+       hoopMove,
        {bytes({0x06}), bytes({0x15})}, "failed@0", {"9 bytes /1", "0 bytes /1"}},
       {"while the drive runs: acknowledged",
-       [](ModuleCommands& f) -> CMDI::ICmd& {
-         auto& c = f.make<EMMCmd::CCmdEMMMoveModuleDriveRunning>();
-         c.PositionX = 450;
-         c.PositionY = 650;
-         c.Variable = "running";
-         return c;
-       },
+       driveRunning<EMMCmd::CCmdEMMMoveModuleDriveRunning>,
        {bytes({0x06})}, "successful@0", {"9 bytes /1"}},
       {"the extended move while the drive runs is not offered",
-       [](ModuleCommands& f) -> CMDI::ICmd& {
-         auto& c = f.make<EMMCmd::CCmdEMMExtMoveModuleDriveRunning>();
-         c.PositionX = 450;
-         c.PositionY = 650;
-         c.Variable = "running";
-         return c;
-       },
+       driveRunning<EMMCmd::CCmdEMMExtMoveModuleDriveRunning>,
        {}, "failed@0", {}},
   };
   for (const SCase& c : cases) {
