@@ -9,10 +9,11 @@
 // hands the hoop a code of four bits, and a script command ends exactly
 // once, by its reply or its time-out.
 //
-// Input: byte 0 chooses the receiver (modulo 10: drive running, its
+// Input: byte 0 chooses the receiver (modulo 11: drive running, its
 // extended form, correction offset, reference position, its extended form
 // with ramp set id 0 and 1, hoop position; the EEPROM list; the hoop-type
-// request; a script command); byte 1 bit 0: a hoop status is published,
+// request; a script command of the module variant; a waiting script command
+// of the shared package on the variant's request objects); byte 1 bit 0: a hoop status is published,
 // bit 1: the reference point is being calibrated (for the list: a request
 // is pending; for the commands: the user confirms a relocation), bits 2 to
 // 7 the list's parameter or the command; bytes 2 to 9 the target and the
@@ -29,6 +30,9 @@
 #include "../emulator/uart_fuzz_harness.h"
 #include "embroidery/ebyi/eby_messages.h"
 #include "embroidery/emm/module_wire.h"
+#include "embroidery/emmcmd/module_data_cmds.h"
+#include "embroidery/emmcmd/module_move_cmds.h"
+#include "embroidery/emmcmd/module_parameter_cmds.h"
 #include "embroidery/ebyi/eby_hoop.h"
 #include "embroidery/emmcmdans/module_cmd_creator_ans.h"
 #include "embroidery/emmcmdans/module_cmds_ans.h"
@@ -144,6 +148,7 @@ class CRig {
       session = new CMDI::CCmdSession(owner_.getThread(), nullptr);
       callback = new CCallback(owner_.getThread());
     });
+    EMMCmd::IModuleCmdCreator::setInstance(new EMMCmdANS::CModuleCmdCreator());
   }
   uartfuzz::CRunner* runner = nullptr;
   CRequests* requests = nullptr;
@@ -324,12 +329,120 @@ void playCommand(CRig& rig, std::uint8_t selector, bool confirm, const std::uint
   if (withHoop) EBYI::IEbyHoop::resetInstance();
 }
 
+// A waiting module script command of the shared package, with the module
+// variant's request objects, given the replies and then its longest wait
+// (the drive-running moves: the watched variable set): it has ended exactly
+// once.
+void playModuleCommand(CRig& rig, std::uint8_t selector, std::int32_t x, std::int32_t y, const std::uint8_t* data,
+                       std::size_t size) {
+  const bool withHoop = (selector & 8) != 0;
+  if (withHoop) EBYI::IEbyHoop::setInstance(&rig.hoop);
+  std::unique_ptr<CMDI::ICmd> command;
+  bool driveRunning = false;
+  rig.runner->run([&] {
+    switch (selector % 8) {
+      case 0: {
+        auto move = std::make_unique<EMMCmd::CCmdEMMMoveModuleToReferencePosition>();
+        move->PositionX = x;
+        move->PositionY = y;
+        move->TimeoutMs = 500;
+        command = std::move(move);
+        break;
+      }
+      case 1: {
+        auto move = std::make_unique<EMMCmd::CCmdEMMExtMoveModuleToReferencePosition>();
+        move->PositionX = x;
+        move->PositionY = y;
+        move->RampSetId = (selector & 16) != 0 ? 1 : 0;
+        move->TimeoutMs = 500;
+        command = std::move(move);
+        break;
+      }
+      case 2: {
+        auto move = std::make_unique<EMMCmd::CCmdEMMMoveModuleToHoopPosition>();
+        move->PositionX = x;
+        move->PositionY = y;
+        move->TimeoutMs = 0;
+        command = std::move(move);
+        break;
+      }
+      case 3: {
+        auto move = std::make_unique<EMMCmd::CCmdEMMMoveModuleOffset>();
+        move->OffsetX = x;
+        move->OffsetY = y;
+        command = std::move(move);
+        break;
+      }
+      case 4:
+      case 5: {
+        std::unique_ptr<EMMCmd::CModuleDriveRunningMoveCmd> move;
+        if (selector % 8 == 4) {
+          move = std::make_unique<EMMCmd::CCmdEMMMoveModuleDriveRunning>();
+        } else {
+          move = std::make_unique<EMMCmd::CCmdEMMExtMoveModuleDriveRunning>();
+        }
+        move->PositionX = x;
+        move->PositionY = y;
+        move->Variable = "running";
+        driveRunning = true;
+        command = std::move(move);
+        break;
+      }
+      case 6: {
+        auto hoopType = std::make_unique<EMMCmd::CCmdEMMGetAndSetHoopType>();
+        hoopType->HoopType = "hoop";
+        hoopType->TimeoutMs = 250;
+        command = std::move(hoopType);
+        break;
+      }
+      default: {
+        if ((selector & 16) != 0) {
+          auto acknowledge = std::make_unique<EMMCmd::CCmdEMMSendDataWaitAcknowledge>();
+          acknowledge->DataToSend = "4";
+          command = std::move(acknowledge);
+        } else {
+          auto response = std::make_unique<EMMCmd::CCmdEMMSendDataWaitResponse>();
+          response->DataToSend = "V";
+          response->Response = "V15";
+          response->TimeoutMs = 250;
+          command = std::move(response);
+        }
+        break;
+      }
+    }
+    rig.session->getVariableContext(true)->setValue("running", 0);
+    rig.callback->ends = 0;
+    command->prepare(rig.session);
+    command->initialize();
+    command->execute(rig.callback);
+  });
+  for (const std::string& reply : repliesOf(data, size)) {
+    rig.runner->run([&] { (void)rig.publisher->EBYI::CMsgEBYReceiveData::CMsgEBYReceiveDataSender::send(reply); });
+  }
+  oxf::VirtualClock::advance(1000);
+  oxf::VirtualClock::drain();
+  if (driveRunning && rig.callback->ends == 0) {
+    // Still pending or acknowledged: one of the two values contradicts it.
+    rig.runner->run([&] { rig.session->getVariableContext(true)->setValue("running", 1); });
+    if (rig.callback->ends == 0) {
+      rig.runner->run([&] { rig.session->getVariableContext(true)->setValue("running", 0); });
+    }
+    oxf::VirtualClock::drain();
+  }
+  check(rig.callback->ends == 1);
+  rig.runner->run([&] {
+    command->abort();
+    command.reset();
+  });
+  if (withHoop) EBYI::IEbyHoop::resetInstance();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static CRig rig;
   if (size < 10) return 0;
-  const std::uint8_t kind = data[0] % 10;
+  const std::uint8_t kind = data[0] % 11;
   const bool withStatus = (data[1] & 1) != 0;
   const bool calibrating = (data[1] & 2) != 0;
   const std::int32_t x = signed16(data + 2);
@@ -355,6 +468,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (kind == 9) {
     playCommand(rig, static_cast<std::uint8_t>(data[1] >> 2), calibrating, replies, count);
+    return 0;
+  }
+  if (kind == 10) {
+    playModuleCommand(rig, static_cast<std::uint8_t>(data[1] >> 2), x, y, replies, count);
     return 0;
   }
   using EMMCmdANS::CMoveModuleDriveRunning;

@@ -13,6 +13,8 @@
 #include "core/osswin32/os_service_mgr.h"
 #include "embroidery/ebyi/eby_cmds.h"
 #include "embroidery/emfi/emf_cmds.h"
+#include "embroidery/emmcmd/emmcmd_registration.h"
+#include "embroidery/emmcmdans/module_cmds_ans.h"
 #include "platform/oxf/om_thread.h"
 #include "scripts/cmdi/cmd_control.h"
 #include "scripts/cmdi/cmd_tracer.h"
@@ -23,14 +25,17 @@
 namespace {
 
 // What the running system has and a loaded script relies on: the commands
-// registered (those of the script package, the embroidery interface and the
-// external medium), the OS services (time values), and an answer to a pool that
-// runs dry (the exception manager's, in the system), so that a large input
-// is served from the heap instead of stopping.
+// registered (those of the script package, the embroidery interface, the
+// external medium and the embroidery module), the OS services (time values),
+// and an answer to a pool that runs dry (the exception manager's, in the
+// system), so that a large input is served from the heap instead of
+// stopping.
 oxf::OMThread& setUp() {
   CMDI::registerCommands();
   EBYI::registerCommands();
   EMFI::registerCommands();
+  EMMCmd::registerCommands();
+  EMMCmdANS::registerCommands();
   OSSI::IOSServiceMGR::install(new OSSWin32::COSServiceMGR());
   MMU::CBadAlloc::setMemoryPoolEmptyCallback([](const char*, std::int32_t) {});
   // The sessions' thread: commands are bound to it, never run on it.

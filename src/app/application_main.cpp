@@ -35,6 +35,7 @@
 #include "embroidery/emfi/emf_cmds.h"
 #include "embroidery/emm/eby_module_mgr.h"
 #include "embroidery/emmcmd/emmcmd_types.h"
+#include "embroidery/emmcmd/emmcmd_registration.h"
 #include "embroidery/emmcmdans/module_cmd_mgr_ans.h"
 #include "embroidery/emmcmdans/module_cmds_ans.h"
 #include "emulator/pfe/listener_mgr.h"
@@ -309,6 +310,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   MACI::registerCommands();
   EBYI::registerCommands();
   EMFI::registerCommands();
+  EMMCmd::registerCommands();
   EMMCmdANS::registerCommands();
   KICI::registerCommands();
   PDCI::registerCommands();

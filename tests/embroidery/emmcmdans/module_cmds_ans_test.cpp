@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "embroidery/ebyi/eby_hoop.h"
+#include "embroidery/emmcmd/module_move_cmds.h"
+#include "embroidery/emmcmdans/module_cmd_creator_ans.h"
 #include "embroidery/emmcmd/emmcmd_fixture.h"
 #include "embroidery/emmcmd/hoop_fixture.h"
 #include "machine/ccvi/condition_items.h"
@@ -512,6 +514,75 @@ TEST_F(ModuleCommands, AScriptRunsTheCommandsByTheirNames) {
         outcome);
   EXPECT_EQ(vyxtest::outcomeSince(outcome, began), "successful@0");
   EXPECT_EQ(module->log.take(), (Texts{"45 42 /1", "28 54 2A 00 00 56 /4", "41 /1"}));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the shared move commands on this module
+
+namespace {
+
+// A request of the module log: its byte count and reply length.
+std::string shapeOf(const std::string& logged) {
+  const std::size_t slash = logged.rfind(" /");
+  const std::string hexBytes = logged.substr(0, slash);
+  const std::size_t count = hexBytes.empty() ? 0 : (hexBytes.size() + 1) / 3;
+  return std::to_string(count) + " bytes" + logged.substr(slash);
+}
+
+CMDI::ICmd& hoopMove(ModuleCommands& f) {
+  auto& c = f.make<EMMCmd::CCmdEMMMoveModuleToHoopPosition>();
+  c.PositionX = 450;
+  c.PositionY = 650;
+  c.TimeoutMs = 500;
+  return c;
+}
+
+template <class T>
+CMDI::ICmd& driveRunning(ModuleCommands& f) {
+  auto& c = f.make<T>();
+  c.PositionX = 450;
+  c.PositionY = 650;
+  c.Variable = "running";
+  return c;
+}
+
+TEST_F(ModuleCommands, TheSharedMoveCommandsMoveThisModuleThroughItsMovers) {
+  EMMCmd::IModuleCmdCreator::setInstance(new CModuleCmdCreator());
+  status(5, 500, 500);
+  struct SCase {
+    const char* label;
+    std::function<CMDI::ICmd&(ModuleCommands&)> make;
+    std::vector<std::string> replies;
+    std::string outcome;
+    Texts requests;
+  };
+  const std::vector<SCase> cases = {
+      {"hoop position: accepted, then ended",
+       hoopMove,
+       {bytes({0x06}), bytes({0x06})}, "successful@0", {"9 bytes /1", "0 bytes /1"}},
+      {"hoop position: refused after the acceptance",
+       hoopMove,
+       {bytes({0x06}), bytes({0x15})}, "failed@0", {"9 bytes /1", "0 bytes /1"}},
+      {"while the drive runs: acknowledged",
+       driveRunning<EMMCmd::CCmdEMMMoveModuleDriveRunning>,
+       {bytes({0x06})}, "successful@0", {"9 bytes /1"}},
+      {"the extended move while the drive runs is not offered",
+       driveRunning<EMMCmd::CCmdEMMExtMoveModuleDriveRunning>,
+       {}, "failed@0", {}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    CMDI::ICmd& command = c.make(*this);
+    module->replies = c.replies;
+    begin(command);
+    EXPECT_EQ(ended(), c.outcome);
+    Texts shapes;
+    for (const std::string& logged : module->log.take()) shapes.push_back(shapeOf(logged));
+    EXPECT_EQ(shapes, c.requests);
+    abortOnSession(command);
+  }
+  EMMCmd::IModuleCmdCreator::destroyInstance();
 }
 
 }  // namespace
