@@ -17,6 +17,7 @@
 #include "embroidery/ebyi/eby_messages.h"
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/script_fixture.h"
+#include "support/hoop_double.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ class CModule final : public CMsgEBYMoveHoopToPosition::CMsgEBYMoveHoopToPositio
 // A hoop whose positions tell their kind: the status position (1, 2), the
 // bobbin change (11, 12), the centre (21, 22), the start point (41, 42), the
 // relocated position (51, 52) and the reference start point (61, 62).
-class CFakeHoop final : public IEbyHoop {
+class CFakeHoop final : public vyxtest::CHoopDouble {
  public:
   explicit CFakeHoop(bool attached) : attached_(attached) {}
   std::int32_t getRelocatedPositionX() override { return 51; }
@@ -64,13 +65,10 @@ class CFakeHoop final : public IEbyHoop {
   std::int32_t getStartPointX() override { return 41; }
   std::int32_t getStartPointY() override { return 42; }
   bool isHoopAttached() override { return attached_; }
-  std::int32_t getMultiPositionHoopPosition(std::int32_t, std::int32_t) override { return 0; }
   std::int32_t getReferenceStartPointX() override { return 61; }
   std::int32_t getReferenceStartPointY() override { return 62; }
   std::int32_t getStatusPositionX() override { return 1; }
   std::int32_t getStatusPositionY() override { return 2; }
-  void setHoopType(std::int32_t) override {}
-  void publishHoopConditions() override {}
 
  private:
   bool attached_;

@@ -9,6 +9,7 @@
 #include "embroidery/ebyi/eby_design.h"
 #include "embroidery/ebyi/eby_hoop.h"
 #include "support/assertion_catcher.h"
+#include "support/hoop_double.h"
 
 namespace {
 
@@ -16,27 +17,7 @@ using EBYI::IEbyDesign;
 using EBYI::IEbyHoop;
 
 // Only its identity counts here: no operation is called.
-class CHoop final : public IEbyHoop {
- public:
-  std::int32_t getRelocatedPositionX() override { return 0; }
-  std::int32_t getRelocatedPositionY() override { return 0; }
-  std::int32_t getBobbinChangeX() override { return 0; }
-  std::int32_t getBobbinChangeY() override { return 0; }
-  std::int32_t getHoopType() override { return 0; }
-  bool isPositionInHoopOfType(std::int32_t, std::int32_t, std::int32_t) override { return false; }
-  bool isPositionInHoop(std::int32_t, std::int32_t) override { return false; }
-  bool isPositionInBaseHoop(std::int32_t, std::int32_t) override { return false; }
-  std::int32_t getHoopCentreX() override { return 0; }
-  std::int32_t getHoopCentreY() override { return 0; }
-  std::int32_t getStartPointX() override { return 0; }
-  std::int32_t getStartPointY() override { return 0; }
-  bool isHoopAttached() override { return false; }
-  std::int32_t getMultiPositionHoopPosition(std::int32_t, std::int32_t) override { return 0; }
-  std::int32_t getStatusPositionX() override { return 0; }
-  std::int32_t getStatusPositionY() override { return 0; }
-  void setHoopType(std::int32_t) override {}
-  void publishHoopConditions() override {}
-};
+class CHoop final : public vyxtest::CHoopDouble {};
 
 class CDesign final : public IEbyDesign {
  public:

@@ -20,6 +20,7 @@
 #include "scripts/cmdi/cmdi_trace.h"
 #include "scripts/script_fixture.h"
 #include "support/string_log.h"
+#include "support/hoop_double.h"
 
 namespace vyxtest::emmcmd {
 
@@ -128,28 +129,15 @@ class CLaterRelease final : public IModuleMoveParameters {
 
 // A hoop object of a type that holds the points of a square around the
 // origin of the half-width.
-class CSquareHoop final : public EBYI::IEbyHoop {
+class CSquareHoop final : public vyxtest::CHoopDouble {
  public:
-  std::int32_t getRelocatedPositionX() override { return 0; }
-  std::int32_t getRelocatedPositionY() override { return 0; }
-  std::int32_t getBobbinChangeX() override { return 0; }
-  std::int32_t getBobbinChangeY() override { return 0; }
   std::int32_t getHoopType() override { return type; }
-  bool isPositionInHoopOfType(std::int32_t, std::int32_t, std::int32_t) override { return false; }
   bool isPositionInHoop(std::int32_t x, std::int32_t y) override {
     return x >= -halfWidth && x <= halfWidth && y >= -halfWidth && y <= halfWidth;
   }
-  bool isPositionInBaseHoop(std::int32_t, std::int32_t) override { return false; }
-  std::int32_t getHoopCentreX() override { return 0; }
-  std::int32_t getHoopCentreY() override { return 0; }
-  std::int32_t getStartPointX() override { return 0; }
-  std::int32_t getStartPointY() override { return 0; }
   bool isHoopAttached() override { return true; }
   std::int32_t getMultiPositionHoopPosition(std::int32_t, std::int32_t) override { return 1; }
-  std::int32_t getStatusPositionX() override { return 0; }
-  std::int32_t getStatusPositionY() override { return 0; }
   void setHoopType(std::int32_t code) override { type = code; }
-  void publishHoopConditions() override {}
 
   std::int32_t type = 13;
   std::int32_t halfWidth = 100;

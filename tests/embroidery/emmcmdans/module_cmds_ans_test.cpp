@@ -24,6 +24,7 @@
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/script_fixture.h"
 #include "support/trace_capture.h"
+#include "support/hoop_double.h"
 
 namespace {
 
@@ -84,32 +85,21 @@ class CMachineSide final : public CCVI::CMsgCCVConditionItemStateChanged::CMsgCC
 
 // A hoop that takes the module's code as its type and answers fixed
 // positions: relocated (51, 52).
-class CFakeHoop final : public EBYI::IEbyHoop {
+class CFakeHoop final : public vyxtest::CHoopDouble {
  public:
   std::int32_t getRelocatedPositionX() override { return 51; }
   std::int32_t getRelocatedPositionY() override { return 52; }
-  std::int32_t getBobbinChangeX() override { return 0; }
-  std::int32_t getBobbinChangeY() override { return 0; }
   std::int32_t getHoopType() override { return type; }
-  bool isPositionInHoopOfType(std::int32_t, std::int32_t, std::int32_t) override { return false; }
   bool isPositionInHoop(std::int32_t x, std::int32_t y) override {
     asked.push_back(std::to_string(x) + "," + std::to_string(y));
     return inside;
   }
-  bool isPositionInBaseHoop(std::int32_t, std::int32_t) override { return false; }
-  std::int32_t getHoopCentreX() override { return 0; }
-  std::int32_t getHoopCentreY() override { return 0; }
-  std::int32_t getStartPointX() override { return 0; }
-  std::int32_t getStartPointY() override { return 0; }
   bool isHoopAttached() override { return true; }
   std::int32_t getMultiPositionHoopPosition(std::int32_t, std::int32_t) override { return 1; }
-  std::int32_t getStatusPositionX() override { return 0; }
-  std::int32_t getStatusPositionY() override { return 0; }
   void setHoopType(std::int32_t code) override {
     codes.push_back(code);
     type = code;
   }
-  void publishHoopConditions() override {}
 
   std::int32_t type = 1;
   bool inside = true;
