@@ -1,5 +1,7 @@
 #include "system/symi/sub_system_mgr.h"
 
+#include <atomic>
+
 #include "core/ossi/os_service_mgr.h"
 #include "system/tcsi/assertion.h"
 #include "system/thm/thread_mgr.h"
@@ -46,7 +48,9 @@ CConfirmationToken::~CConfirmationToken() {
 void CConfirmationToken::addRef() { OSSI::IOSServiceMGR::lockedIncrement16(count_); }
 
 void CConfirmationToken::release() {
-  TCSI::assertThat(count_ > 0, kTokenSource);
+  // Other threads may count the token at the same time: the check reads the
+  // count as atomically as the counting changes it.
+  TCSI::assertThat(std::atomic_ref<std::int16_t>(count_).load() > 0, kTokenSource);
   if (OSSI::IOSServiceMGR::lockedDecrement16(count_) == 0) delete this;
 }
 
