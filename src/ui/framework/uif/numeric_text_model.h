@@ -4,6 +4,8 @@
 // again whenever the value model changes; its states are the value model's.
 #pragma once
 
+#include <cstddef>
+
 #include "core/mmu/rc_ptr.h"
 #include "ui/framework/uif/text_provider.h"
 #include "ui/framework/uif/value_model.h"

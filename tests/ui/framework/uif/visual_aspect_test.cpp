@@ -128,7 +128,7 @@ TEST(UIFVisualAspect, ACopyOfATiledBackgroundHasTheProviderAndAlignmentWithDrawM
   source.drawMode() = 7;
   source.fillColor() = CUIFColor::fromValue(0x00102030);
   source.frameColor() = CUIFColor(false);
-  const CUIFVisualAspect copy(source);
+  CUIFVisualAspect copy(source);
   ASSERT_NE(copy.getBackgroundBitmap(), nullptr);
   EXPECT_NE(copy.getBackgroundBitmap(), source.getBackgroundBitmap());
   EXPECT_EQ(copy.getBackgroundBitmap()->getProvider(), provider.get());
@@ -136,11 +136,10 @@ TEST(UIFVisualAspect, ACopyOfATiledBackgroundHasTheProviderAndAlignmentWithDrawM
   EXPECT_EQ(copy.getBackgroundBitmap()->getDrawMode(), 0);
   EXPECT_EQ(copy.getForegroundBitmap(), nullptr);
   EXPECT_EQ(copy.getState(), 2);
-  CUIFVisualAspect& copied = const_cast<CUIFVisualAspect&>(copy);
-  EXPECT_EQ(copied.drawMode(), 7);
-  EXPECT_EQ(copied.fillColor().getValue(), 0x00102030u);
-  EXPECT_TRUE(copied.frameColor().isSet());
-  EXPECT_FALSE(copied.frameColor().isValid());
+  EXPECT_EQ(copy.drawMode(), 7);
+  EXPECT_EQ(copy.fillColor().getValue(), 0x00102030u);
+  EXPECT_TRUE(copy.frameColor().isSet());
+  EXPECT_FALSE(copy.frameColor().isValid());
   EXPECT_EQ(provider->getRefCount(), 3);
 }
 
