@@ -1,5 +1,8 @@
 #include "ui/framework/uif/loadable_bitmap_provider.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/peg/peg_presentation_manager.h"
 #include "ui/framework/uif/bitmap_stream_factory.h"
 

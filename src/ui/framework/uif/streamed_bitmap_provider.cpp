@@ -467,7 +467,9 @@ void CUIFStreamedBitmapProvider::destroyTimer() {
     animation->killTimer(CAnimation::kTimerId);
     animation->orphaned_ = true;
   } else {
-    animation->destroy(animation);
+    // At once, not through the presentation manager's queue: a provider may
+    // unload while the presentation manager itself goes.
+    delete animation;
   }
 }
 

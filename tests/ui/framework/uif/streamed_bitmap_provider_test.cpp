@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/peg/peg_png.h"
 #include "support/assertion_catcher.h"
 #include "support/trace_capture.h"
 #include "image_fixture.h"
@@ -93,8 +94,26 @@ TEST_F(StreamedBlocks, AnUndecodableImageLeavesNoBitmapAndWarnsByteForByte) {
   const auto warning = std::find_if(trace.lines.begin(), trace.lines.end(),
                                     [](const std::string& l) { return l.find(kInvalid) != std::string::npos; });
   EXPECT_EQ(warning->substr(warning->size() - std::strlen(kInvalid)), kInvalid);
-  // The converter's own text goes out as an error.
+  // The converter's own text goes out as an error; without a display no
+  // window opens.
   EXPECT_EQ(trace.count("PNG: ", TCSI::eTraceError), 1u);
+  EXPECT_EQ(pm->first(), nullptr);
+}
+
+TEST_F(StreamedBlocks, ABlockOfManyChunksDecodes) {
+  std::vector<std::uint32_t> noise(200 * 120);
+  std::uint32_t seed = 1;
+  for (auto& p : noise) p = (seed = seed * 1103515245u + 12345u) >> 8 & 0xFFFFFFu;
+  std::vector<std::uint8_t> png;
+  std::string error;
+  ASSERT_TRUE(peg::encodePng(noise.data(), 200, 120, 200, png, error));
+  ASSERT_GT(png.size(), 2 * CUIFStreamedBitmapProvider::kMemoryChunk);
+  auto block = tagged("png", std::string(png.begin(), png.end()));
+  CUIFStreamedBitmapProvider p;
+  ASSERT_TRUE(p.initFromMemory(block.data(), block.size()));
+  for (int y = 0; y < 120; y += 9) {
+    for (int x = 0; x < 200; x += 13) EXPECT_EQ(pixelOf(*p.getBitmap(), x, y), noise[static_cast<std::size_t>(y * 200 + x)]);
+  }
 }
 
 TEST_F(StreamedBlocks, RawRoundTripReproducesA32BitBitmap) {

@@ -154,6 +154,27 @@ def main():
     many = [(0, 0, w, h, [1 + k % 4] * (w * h), 1, 1, None) for k in range(10)]
     gif("anim_ten.gif", w, h, palette, many)
 
+    # The demonstration's movie: a ball rolling across a sky, twelve frames,
+    # with a bar that grows with the frame number.
+    mw, mh = 96, 54
+    movie_palette = palette + [(180, 210, 240), (250, 210, 40)]
+    movie = []
+    for k in range(12):
+        cx, cy = 10 + k * 7, 22 + (5 if k % 2 else 0)
+        indices = []
+        for y in range(mh):
+            for x in range(mw):
+                if (x - cx) ** 2 + (y - cy) ** 2 <= 64:
+                    indices.append(1)
+                elif y >= mh - 6 and x < (k + 1) * mw // 12:
+                    indices.append(6)
+                elif y >= mh - 6:
+                    indices.append(4)
+                else:
+                    indices.append(5)
+        movie.append((0, 0, mw, mh, indices, 12, 1, None))
+    gif("demo_movie.gif", mw, mh, movie_palette, movie)
+
     # BMP files of a 5 x 3 picture.
     cw, ch = 5, 3
     bmp("rgb24.bmp", cw, ch, 24, pixel_bytes=lambda y: b"".join(bytes(pattern(x, y)[::-1]) for x in range(cw)))
