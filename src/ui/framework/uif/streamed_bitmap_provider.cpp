@@ -132,13 +132,17 @@ void put32(std::uint8_t* p, std::uint32_t v) noexcept {
   put16(p + 2, v >> 16);
 }
 
+// The decorations, made once each when first needed, keyed on white.
 CUIFLoadableBitmapProvider* decoration(const char* name) {
-  CUIFLoadableBitmapProvider* provider = CUIFLoadableBitmapProvider::getProvider(name);
-  if (provider->getRefCount() == 0) {
-    // Kept for the program's lifetime.
-    provider->addRef();
-    provider->setTransparentColor(255, 255, 255);
+  static std::vector<CUIFLoadableBitmapProvider*> made;
+  for (CUIFLoadableBitmapProvider* p : made) {
+    if (p->getName() == name) return p;
   }
+  CUIFLoadableBitmapProvider* provider = CUIFLoadableBitmapProvider::getProvider(name);
+  // Kept for the program's lifetime.
+  provider->addRef();
+  provider->setTransparentColor(255, 255, 255);
+  made.push_back(provider);
   return provider;
 }
 
@@ -295,6 +299,9 @@ void CUIFStreamedBitmapProvider::makeFrames(peg::PegImageConvert& converter) {
   } else {
     gif.convertImages();
   }
+  // Loading the icon may unload other providers to keep the budget; this one
+  // holds nothing yet, so it is never among them.
+  const peg::PegBitmap* hourglass = fullAnimation_ ? nullptr : decoration("hourglass_small")->getBitmap();
   std::uint64_t total = 0;
   bool restoring = false;
   for (int k = 0; k < gif.imageCount(); ++k) {
@@ -328,10 +335,9 @@ void CUIFStreamedBitmapProvider::makeFrames(peg::PegImageConvert& converter) {
   const peg::PegBitmap& first = *frames_.front().bitmap;
   bitmap_ = screen->createBitmap(first.width, first.height, false);
   drawBitmapInto(bitmap_, 0, 0, &first);
-  if (!fullAnimation_) {
-    if (const peg::PegBitmap* icon = decoration("hourglass_small")->getBitmap()) {
-      drawBitmapInto(bitmap_, (bitmap_->width - icon->width) / 2, (bitmap_->height - icon->height) / 2, icon);
-    }
+  if (hourglass != nullptr) {
+    drawBitmapInto(bitmap_, (bitmap_->width - hourglass->width) / 2, (bitmap_->height - hourglass->height) / 2,
+                   hourglass);
   }
 }
 
@@ -488,7 +494,9 @@ void CUIFStreamedBitmapProvider::recompose(int from, int to) {
 
 void CUIFStreamedBitmapProvider::drawDecoration(const char* name) {
   if (bitmap_ == nullptr || !IUIFBitmapCB::isDecorationWanted(this)) return;
-  if (const peg::PegBitmap* icon = decoration(name)->getBitmap()) {
+  // Loading the icon may unload this provider to keep the budget.
+  const peg::PegBitmap* icon = decoration(name)->getBitmap();
+  if (icon != nullptr && bitmap_ != nullptr) {
     drawBitmapInto(bitmap_, bitmap_->width - icon->width - 5, bitmap_->height - icon->height - 5, icon);
   }
 }
@@ -520,7 +528,7 @@ void CUIFStreamedBitmapProvider::step() {
     drawFrameInto(currentFrame_);
     drawDecoration("pause_movie");
   }
-  setTimer(frames_[static_cast<std::size_t>(currentFrame_)].timeMs);
+  if (!frames_.empty()) setTimer(frames_[static_cast<std::size_t>(currentFrame_)].timeMs);
 }
 
 void CUIFStreamedBitmapProvider::toggleAnimation(IUIFBitmapCB*) {

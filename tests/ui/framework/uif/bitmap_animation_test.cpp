@@ -195,6 +195,20 @@ TEST_F(AnimatedBitmaps, WithoutObserversTheTimerStops) {
   EXPECT_FALSE(provider->isAnimationRunning());
 }
 
+TEST_F(AnimatedBitmaps, ADecorationLoadedPastTheBudgetMayUnloadTheAnimationSafely) {
+  loadFull("anim_keep");
+  CUIFLoadableBitmapProvider::getProvider("pause_movie")->unload();
+  CUIFLoadableBitmapProvider::setMemoryLimit(1);
+  tick(2);
+  // The pause icon's load took the animation out; it stopped cleanly.
+  EXPECT_FALSE(provider->isAnimated());
+  EXPECT_FALSE(provider->isAnimationRunning());
+  tick(4);
+  EXPECT_FALSE(provider->isAnimationRunning());
+  ASSERT_NE(provider->getBitmap(), nullptr);
+  EXPECT_EQ(provider->getFrameCount(), 3);
+}
+
 TEST_F(AnimatedBitmaps, UnloadTakesTheObserversOutAndKeepsTheFullFlag) {
   loadFull("anim_keep");
   provider->unload();
