@@ -109,6 +109,14 @@ TEST_F(AnimatedBitmaps, FramesStepAfterTheirTimeInTicksOf50Ms) {
   EXPECT_EQ(decorationPixel(), kRed);
 }
 
+TEST_F(AnimatedBitmaps, AFrameWithoutDelayStillTakesOneTick) {
+  loadFull("anim_zero");
+  for (int frame : {1, 2, 0, 1}) {
+    tick(1);
+    EXPECT_EQ(provider->getCurrentFrame(), frame);
+  }
+}
+
 TEST_F(AnimatedBitmaps, ASeekBy0DrawsPlayAndAnAbsoluteSeekStopsAtTheLastFrame) {
   loadFull("anim_keep");
   const int before = observer->changes;

@@ -150,6 +150,8 @@ def main():
     ]
     gif("anim_restore.gif", w, h, palette, restore)
     gif("still.gif", 4, 2, palette, [(0, 0, 4, 2, [1, 2, 3, 4, 4, 3, 2, 1], 0, 0, None)], control=False)
+    # Frames without delay, which still take one timer tick each.
+    gif("anim_zero.gif", 4, 2, palette, [(0, 0, 4, 2, [1 + k] * 8, 0, 1, None) for k in range(3)])
     # Many frames for scrubbing: ten of disposal 1.
     many = [(0, 0, w, h, [1 + k % 4] * (w * h), 1, 1, None) for k in range(10)]
     gif("anim_ten.gif", w, h, palette, many)
