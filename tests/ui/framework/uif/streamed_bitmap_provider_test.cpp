@@ -116,13 +116,20 @@ TEST_F(StreamedBlocks, ABlockOfManyChunksDecodes) {
   }
 }
 
+// A bitmap over the caller's pixels.
+peg::PegBitmap bitmapOver(std::uint8_t depth, std::uint16_t width, std::uint16_t height, void* pixels) {
+  peg::PegBitmap b;
+  b.bitsPerPixel = depth;
+  b.width = width;
+  b.height = height;
+  b.pixels = static_cast<std::uint8_t*>(pixels);
+  return b;
+}
+
 TEST_F(StreamedBlocks, RawRoundTripReproducesA32BitBitmap) {
   std::array<std::uint32_t, 6> pixels = {0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F, 0x101112};
-  peg::PegBitmap source;
-  source.width = 3;
-  source.height = 2;
+  peg::PegBitmap source = bitmapOver(32, 3, 2, pixels.data());
   source.transparentColor = 0x123456;
-  source.pixels = reinterpret_cast<std::uint8_t*>(pixels.data());
   std::size_t size = 0;
   std::unique_ptr<std::uint8_t[]> block(CUIFStreamedBitmapProvider::writeRawImage(&source, size));
   ASSERT_EQ(size, 13u + 24u);
@@ -140,10 +147,7 @@ std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[
 
 TEST_F(StreamedBlocks, BmpOfA32BitBitmapHas24BitRowsBottomUp) {
   std::array<std::uint32_t, 6> pixels = {0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F, 0x101112};
-  peg::PegBitmap source;
-  source.width = 3;
-  source.height = 2;
-  source.pixels = reinterpret_cast<std::uint8_t*>(pixels.data());
+  peg::PegBitmap source = bitmapOver(32, 3, 2, pixels.data());
   std::size_t size = 0;
   std::unique_ptr<std::uint8_t[]> block(CUIFStreamedBitmapProvider::writeBmpImage(&source, size));
   ASSERT_EQ(size, 81u);
@@ -176,11 +180,7 @@ TEST_F(StreamedBlocks, BmpOfEachDepthFollowsTheTable) {
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(0x11 * (i % 15 + 1));
   for (const SBmpDepth& c : cases) {
     SCOPED_TRACE(int{c.depth});
-    peg::PegBitmap source;
-    source.bitsPerPixel = c.depth;
-    source.width = 5;
-    source.height = 2;
-    source.pixels = pixels.data();
+    peg::PegBitmap source = bitmapOver(c.depth, 5, 2, pixels.data());
     std::size_t size = 0;
     std::unique_ptr<std::uint8_t[]> block(CUIFStreamedBitmapProvider::writeBmpImage(&source, size));
     ASSERT_NE(block, nullptr);
@@ -194,16 +194,13 @@ TEST_F(StreamedBlocks, BmpOfEachDepthFollowsTheTable) {
       const std::uint8_t* palette = f + 54;
       if (c.colors == 256) EXPECT_EQ(le32(palette + 4 * 255), 0x00FFFFFFu);
       if (c.depth == 2) EXPECT_EQ(le32(palette + 4 * 4), 0u);
-      EXPECT_EQ(le32(palette + 4), c.depth == 1 ? 0x00000044u : 0x00000044u);
+      // Entry 1: red 0, green 0, blue 0x44, written blue first.
+      EXPECT_EQ(le32(palette + 4), 0x00000044u);
     }
     CUIFStreamedBitmapProvider p;
     EXPECT_TRUE(p.initFromMemory(block.get(), size));
   }
-  peg::PegBitmap odd;
-  odd.bitsPerPixel = 12;
-  odd.width = 1;
-  odd.height = 1;
-  odd.pixels = pixels.data();
+  peg::PegBitmap odd = bitmapOver(12, 1, 1, pixels.data());
   std::size_t size = 7;
   EXPECT_EQ(CUIFStreamedBitmapProvider::writeBmpImage(&odd, size), nullptr);
   EXPECT_EQ(size, 0u);
@@ -211,11 +208,7 @@ TEST_F(StreamedBlocks, BmpOfEachDepthFollowsTheTable) {
 
 TEST_F(StreamedBlocks, BmpOf2BitPixelsWritesEachIndexAsANibble) {
   std::array<std::uint8_t, 2> pixels = {0b00011011, 0b11000000};  // 0, 1, 2, 3, 3
-  peg::PegBitmap source;
-  source.bitsPerPixel = 2;
-  source.width = 5;
-  source.height = 1;
-  source.pixels = pixels.data();
+  peg::PegBitmap source = bitmapOver(2, 5, 1, pixels.data());
   std::size_t size = 0;
   std::unique_ptr<std::uint8_t[]> block(CUIFStreamedBitmapProvider::writeBmpImage(&source, size));
   const std::uint8_t* row = block.get() + 3 + 54 + 64;
