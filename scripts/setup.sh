@@ -4,11 +4,12 @@ set -euo pipefail
 # clang-16 builds the tests with the sanitizers, llvm-16 has the symbolizer that
 # gives their reports file and line, lld links them; the ZIP tests read archives
 # that zip makes against what unzip gives. The GUI kit writes and reads PNG
-# pictures through libpng and shows its screen in an SDL2 window; its font
-# generator renders DejaVu Sans with FreeType.
+# pictures through libpng, reads GIF pictures through giflib and shows its
+# screen in an SDL2 window; its font generator renders DejaVu Sans with
+# FreeType.
 pkgs=(build-essential cmake ninja-build ccache zlib1g-dev libgtest-dev libgmock-dev
       libbenchmark-dev clang-16 libclang-rt-16-dev llvm-16 lld zip unzip
-      libpng-dev libsdl2-dev libfreetype-dev fonts-dejavu-core)
+      libpng-dev libgif-dev libsdl2-dev libfreetype-dev fonts-dejavu-core)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -21,6 +21,7 @@
 #include "platform/peg/peg_display_screen.h"
 #include "platform/peg/peg_headless_display.h"
 #include "platform/peg/peg_window.h"
+#include "support/frame_copy_timing.h"
 
 namespace {
 
@@ -63,17 +64,6 @@ class TextWindow : public peg::PegWindow {
   }
 };
 
-double secondsPerCopy(std::int64_t copies) {
-  std::vector<std::uint32_t> a(480 * 273, 0x123456), b(480 * 273);
-  const auto t0 = Clock::now();
-  for (std::int64_t i = 0; i < copies; ++i) {
-    std::memcpy(b.data(), a.data(), a.size() * sizeof(std::uint32_t));
-    benchmark::DoNotOptimize(b.data());
-    benchmark::ClobberMemory();
-  }
-  return std::chrono::duration<double>(Clock::now() - t0).count() / static_cast<double>(copies);
-}
-
 void redraw(benchmark::State& state, Kit& kit) {
   const auto t0 = Clock::now();
   for (auto _ : state) {
@@ -85,7 +75,8 @@ void redraw(benchmark::State& state, Kit& kit) {
       std::chrono::duration<double>(Clock::now() - t0).count() / static_cast<double>(state.iterations());
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                              benchmark::Counter::kIsRate);
-  state.counters["per_copy"] = perFrame / secondsPerCopy(std::max<std::int64_t>(state.iterations(), 100));
+  state.counters["per_copy"] =
+      perFrame / vyxbench::secondsPerFrameCopy(std::max<std::int64_t>(state.iterations(), 100));
 }
 
 void FullScreenRedraw(benchmark::State& state) {

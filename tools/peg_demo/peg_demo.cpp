@@ -2,13 +2,16 @@
 // (until the window is closed; the message window's OK button closes the
 // message), or, headless, draws it once; VYX_SCREENSHOT=FILE writes what is
 // shown as a PNG in either case. VYX_DISPLAY=headless|sdl chooses. The
-// argument "drawer" shows the bitmap drawer's page instead.
+// argument "drawer" shows the bitmap drawer's page instead, "images" the
+// bitmap providers' page (its animated GIF pauses or resumes on a click and
+// scrubs on a drag).
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "drawer_page.h"
+#include "image_page.h"
 
 #include "platform/peg/peg_demo_screen.h"
 #include "platform/peg/peg_display.h"
@@ -19,8 +22,8 @@
 
 int main(int argc, char** argv) {
   const std::string_view page = argc > 1 ? argv[1] : "kit";
-  if (argc > 2 || (page != "kit" && page != "drawer")) {
-    std::fprintf(stderr, "peg_demo: unknown page; say kit or drawer\n");
+  if (argc > 2 || (page != "kit" && page != "drawer" && page != "images")) {
+    std::fprintf(stderr, "peg_demo: unknown page; say kit, drawer or images\n");
     return 1;
   }
   std::string error;
@@ -36,7 +39,9 @@ int main(int argc, char** argv) {
   peg::PegThing::setMessageQueue(queue.get());
   auto pm = std::make_unique<peg::PegPresentationManager>(screen->screenRect());
   peg::PegThing::setPresentation(pm.get());
+  std::unique_ptr<UIF::IUIFBitmapStreamFactory> images;
   if (page == "drawer") peg_demo::buildDrawerPage(*pm);
+  else if (page == "images") images = peg_demo::buildImagePage(*pm, VYX_DEMO_IMAGES);
   else peg::buildDemoScreen(*pm);
   queue->push(peg::PegMessage(peg::eMsgDraw, pm.get()));
 
@@ -58,6 +63,8 @@ int main(int argc, char** argv) {
   const peg::PegScreenshot* shot = screen->screenshot();
   pm.reset();
   peg::PegThing::setPresentation(nullptr);
+  UIF::CUIFStreamedBitmapProvider::unloadAll();
+  UIF::IUIFBitmapStreamFactory::setInstance(nullptr);
   if (shot) {
     screen->screenshot()->flush();
     if (shot->lastError().empty()) std::printf("peg_demo: the screen is in %s\n", shot->path().c_str());
