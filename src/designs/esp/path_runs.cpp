@@ -407,11 +407,6 @@ float directionAngle(float x1, float y1, float x2, float y2) noexcept {
   return a;
 }
 
-float pointDistance(float x1, float y1, float x2, float y2) noexcept {
-  const float dx = x2 - x1, dy = y2 - y1;
-  return std::sqrt(std::fabs(dx * dx + dy * dy));
-}
-
 void readInputBlock() {
   PathState& s = pathState();
   std::int32_t index = s.blockSize + 1;
@@ -423,6 +418,8 @@ void readInputBlock() {
   }
   bool stop = s.inputEnded;
   while (index < kBlockFill && !stop) {
+    index = readPlainInputPoints(index, kBlockFill);
+    if (index >= kBlockFill) break;
     SPathPoint p = readInputPoint();
     // X truncated toward zero lies below 30000 exactly when X does.
     if (p.x < kMissing) {
@@ -665,6 +662,10 @@ void processRun(std::int32_t runEnd, bool endsAtCodedPoint) {
   s.repeatRun = false;
   // A run that is only copied needs no repeat either.
   s.repeatWritten = false;
+  if (!s.recalculationWanted && detail::gCopyFromBlock.load(std::memory_order_relaxed)) {
+    copyRunFromBlock(runEnd);
+    return;
+  }
   const std::int32_t repeatEnd = s.recalculationWanted ? scanRepeat(runEnd) : 0;
   if (s.repeatWritten) {
     // The fan's last point stands for the repeat's last one and begins the
