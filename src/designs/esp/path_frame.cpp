@@ -286,15 +286,18 @@ std::int32_t readPlainInputPoints(std::int32_t index, std::int32_t end) {
     } else {
       ahead = endMarkerRecord();
     }
-    float x = inputX, y = inputY;
-    if (x < kMissing) {
-      x /= 10.0f;
-      y /= 10.0f;
-    }
-    s.blockX[index] = x;
-    s.blockY[index] = y;
+    s.blockX[index] = inputX;
+    s.blockY[index] = inputY;
     s.blockCodes[index] = TPointCodes{};
     ++index;
+  }
+  // Into millimetres where the point is not missing; in a loop of its own,
+  // so that it divides several points at a time.
+  for (std::int32_t i = first; i < index; ++i) {
+    const float x = s.blockX[i], y = s.blockY[i];
+    const bool present = x < kMissing;
+    s.blockX[i] = present ? x / 10.0f : x;
+    s.blockY[i] = present ? y / 10.0f : y;
   }
   if (index > first) {
     s.lookAhead = ahead;
@@ -378,28 +381,57 @@ void takeRecord(std::int32_t dx, std::int32_t dy, std::int32_t jumpFlag) {
 
 void copyRunFromBlock(std::int32_t runEnd) {
   PathState& s = gPathState;
-  const float zeroStitch = s.thresholds.zeroStitch;
+  IEspDataProvider* const provider = s.provider;
+  const float zeroSquare = leastSquareNotBelow(s.thresholds.zeroStitch);
   const float limit = s.maximumStep;
+  const float scaleX = s.scaleX, scaleY = s.scaleY;
   // The writer's fields are kept here while the writer is open, nothing
   // is to be skipped or forced and each point is one step away: then a
   // point is written as `emitPoint` writes it, without storing and
   // reloading the fields. Any other point goes through `emitPoint`.
   std::int32_t outputX = 0, outputY = 0;
-  SPathRecord held;
+  // The held record; its codes are the writer's while `heldOwn` is false.
+  int heldDx = 0, heldDy = 0, heldCode = 0;
+  bool heldOwn = false;
   SPathPoint last;
   bool emitted = false;
   bool plain = false;
+  // Steps taken and not yet handed to the provider: the points are
+  // stepped through without a call, so that what the loop keeps stays in
+  // registers, and the steps handed over behind them.
+  constexpr int kQueued = 64;
+  std::int32_t queuedX[kQueued];
+  std::int32_t queuedY[kQueued];
+  int queued = 0;
+  const auto handOver = [&] {
+    for (int i = 0; i < queued; ++i) {
+      provider->addStitch(heldDx, heldDy, heldCode);
+      heldDx = queuedX[i];
+      heldDy = queuedY[i];
+      heldCode = eCodeNone;
+      heldOwn = true;
+    }
+    queued = 0;
+  };
   const auto load = [&] {
     outputX = s.outputX;
     outputY = s.outputY;
-    held = s.pending;
+    heldDx = s.pending.dx;
+    heldDy = s.pending.dy;
+    heldCode = s.pending.codes[0];
+    heldOwn = false;
     plain = !s.writerFirst && s.writerState == eWriterOpen && !s.forceJump && s.skipCount == 0 &&
             !s.columnRunWriting;
   };
   const auto store = [&] {
+    handOver();
     s.outputX = outputX;
     s.outputY = outputY;
-    s.pending = held;
+    if (heldOwn) {
+      s.pending = SPathRecord{};
+      s.pending.dx = heldDx;
+      s.pending.dy = heldDy;
+    }
     if (emitted) {
       s.nextCodes = TPointCodes{};
       s.pointEmitted = true;
@@ -417,8 +449,8 @@ void copyRunFromBlock(std::int32_t runEnd) {
       writing = false;
       return;
     }
-    const float px = x * s.scaleX;
-    const float py = y * s.scaleY;
+    const float px = x * scaleX;
+    const float py = y * scaleY;
     if (plain && py < kMissing && std::fabs(px) < 3400.5f && std::fabs(py) < 3400.5f) {
       const float tx = 10.0f * px;
       const float ty = 10.0f * py;
@@ -427,10 +459,10 @@ void copyRunFromBlock(std::int32_t runEnd) {
       if (!(std::max(std::fabs(dX), std::fabs(dY)) > limit)) {
         const std::int32_t ix = stepWithin(dX, limit);
         const std::int32_t iy = stepWithin(dY, limit);
-        s.provider->addStitch(held.dx, held.dy, held.codes[0]);
-        held = SPathRecord{};
-        held.dx = ix;
-        held.dy = iy;
+        if (queued == kQueued) handOver();
+        queuedX[queued] = ix;
+        queuedY[queued] = iy;
+        ++queued;
         outputX += ix;
         outputY += iy;
         last = SPathPoint{px, py};
@@ -469,7 +501,7 @@ void copyRunFromBlock(std::int32_t runEnd) {
     }
     // A run of one entry writes nothing: the first waits for the second.
     if (entries == 2) write(lastX, lastY);
-    if (pointDistance(lastX, lastY, x, y) < zeroStitch) {
+    if (squaredDistance(lastX, lastY, x, y) < zeroSquare) {
       // A short stitch right behind the run's start ends the run with it;
       // later, it is left to begin the next run (the input's last keeps it).
       if (entries == 2) {

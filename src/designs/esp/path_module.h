@@ -88,10 +88,18 @@ void setCopyFromBlock(bool fromBlock) noexcept;
 std::int32_t scanRepeat(std::int32_t runEnd);
 // Direction from (x1, y1) to (x2, y2), in radians from 0 up to 2 pi.
 float directionAngle(float x1, float y1, float x2, float y2) noexcept;
-inline float pointDistance(float x1, float y1, float x2, float y2) noexcept {
+// The square of the distance, as `pointDistance` takes its root.
+inline float squaredDistance(float x1, float y1, float x2, float y2) noexcept {
   const float dx = x2 - x1, dy = y2 - y1;
-  return std::sqrt(std::fabs(dx * dx + dy * dy));
+  return std::fabs(dx * dx + dy * dy);
 }
+inline float pointDistance(float x1, float y1, float x2, float y2) noexcept {
+  return std::sqrt(squaredDistance(x1, y1, x2, y2));
+}
+// The least square whose root is not below `length`: a distance is below
+// the length exactly when its square is below this (the root is rounded
+// correctly and never falls as its argument grows).
+float leastSquareNotBelow(float length) noexcept;
 // Entry k (1 to 2000) of the run table; an index outside is held to the
 // nearest entry.
 inline SRunEntry& runEntry(std::int32_t k) noexcept {

@@ -2,8 +2,11 @@
 // writes the records that the run table's copy writes.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -141,6 +144,22 @@ TEST(PathCopy, StraightFromTheBlockSeededDesignsComeBackTheSame) {
     const std::vector<SStitchRecord> input = vyxtest::generateDesign(EDesignKind::eMixed, seed, 1 + seed % 9);
     EXPECT_EQ(copyPass(input, true), copyPass(input, false));
   }
+}
+
+TEST(PathCopy, TheLeastSquareNotBelowALengthSeparatesTheShorterDistancesExactly) {
+  constexpr std::array<float, 6> lengths{0.09f, 0.1f, 1.0f, 3.0f, 1e-20f, 3400.5f};
+  for (float length : lengths) {
+    SCOPED_TRACE(length);
+    const float square = ESP::leastSquareNotBelow(length);
+    EXPECT_GE(std::sqrt(square), length);
+    EXPECT_LT(std::sqrt(std::nextafter(square, 0.0f)), length);
+  }
+  // Without a positive length no distance is below it; every finite one is
+  // below infinity.
+  for (float length : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    EXPECT_EQ(ESP::leastSquareNotBelow(length), 0.0f);
+  }
+  EXPECT_EQ(ESP::leastSquareNotBelow(std::numeric_limits<float>::infinity()), std::numeric_limits<float>::infinity());
 }
 
 }  // namespace
