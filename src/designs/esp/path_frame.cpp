@@ -396,23 +396,6 @@ void copyRunFromBlock(std::int32_t runEnd) {
   SPathPoint last;
   bool emitted = false;
   bool plain = false;
-  // Steps taken and not yet handed to the provider: the points are
-  // stepped through without a call, so that what the loop keeps stays in
-  // registers, and the steps handed over behind them.
-  constexpr int kQueued = 64;
-  std::int32_t queuedX[kQueued];
-  std::int32_t queuedY[kQueued];
-  int queued = 0;
-  const auto handOver = [&] {
-    for (int i = 0; i < queued; ++i) {
-      provider->addStitch(heldDx, heldDy, heldCode);
-      heldDx = queuedX[i];
-      heldDy = queuedY[i];
-      heldCode = eCodeNone;
-      heldOwn = true;
-    }
-    queued = 0;
-  };
   const auto load = [&] {
     outputX = s.outputX;
     outputY = s.outputY;
@@ -424,7 +407,6 @@ void copyRunFromBlock(std::int32_t runEnd) {
             !s.columnRunWriting;
   };
   const auto store = [&] {
-    handOver();
     s.outputX = outputX;
     s.outputY = outputY;
     if (heldOwn) {
@@ -459,10 +441,11 @@ void copyRunFromBlock(std::int32_t runEnd) {
       if (!(std::max(std::fabs(dX), std::fabs(dY)) > limit)) {
         const std::int32_t ix = stepWithin(dX, limit);
         const std::int32_t iy = stepWithin(dY, limit);
-        if (queued == kQueued) handOver();
-        queuedX[queued] = ix;
-        queuedY[queued] = iy;
-        ++queued;
+        provider->addStitch(heldDx, heldDy, heldCode);
+        heldDx = ix;
+        heldDy = iy;
+        heldCode = eCodeNone;
+        heldOwn = true;
         outputX += ix;
         outputY += iy;
         last = SPathPoint{px, py};
