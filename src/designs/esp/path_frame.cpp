@@ -11,6 +11,7 @@ namespace ESP {
 
 PathState detail::gPathState;
 std::atomic<bool> detail::gPathBusy{false};
+std::atomic<bool> detail::gCopyFromBlock{true};
 
 namespace {
 
@@ -72,6 +73,79 @@ bool takeFromProvider(SPathRecord& record) {
     std::copy(codes, codes + kCodeCount, record.codes.begin());
   }
   return more;
+}
+
+// A step of at most `limit` units, rounded half away from zero and held at
+// the limit as `moveTo` takes it. The rounding never passes a whole limit:
+// the step is then the rounding alone.
+inline std::int32_t stepWithin(float d, float limit) noexcept {
+  if (limit == static_cast<float>(static_cast<std::int32_t>(limit))) {
+    return static_cast<std::int32_t>(d + std::copysign(0.5f, d));
+  }
+  return static_cast<std::int32_t>(std::clamp(roundHalfAway(d), -limit, limit));
+}
+
+// Takes one output record while the writer is open and no codes wait for
+// it: the record held is handed over and this one held in its place. Any
+// other state goes through the full writer.
+inline void takePlainRecord(std::int32_t dx, std::int32_t dy, std::int32_t jumpFlag) {
+  PathState& s = gPathState;
+  if (s.writerFirst || s.writerState != eWriterOpen || hasAnyCode(s.nextCodes)) {
+    takeRecord(dx, dy, jumpFlag);
+    return;
+  }
+  s.provider->addStitch(s.pending.dx, s.pending.dy, s.pending.codes[0]);
+  s.pending.dx = dx;
+  s.pending.dy = dy;
+  s.pending.codes = {jumpFlag == 1 ? eCodeJump : eCodeNone, 0, 0, 0, 0};
+}
+
+// The move of `moveTo` once no codes wait for a zero move.
+void moveWithoutCodes(float x, float y) {
+  PathState& s = gPathState;
+  const float dX = x - static_cast<float>(s.outputX);
+  const float dY = y - static_cast<float>(s.outputY);
+  const float m = std::max(std::fabs(dX), std::fabs(dY));
+  const float limit = s.maximumStep;
+  if (!(m > limit)) {
+    // One step, as nearly every stitch is.
+    const std::int32_t ix = stepWithin(dX, limit);
+    const std::int32_t iy = stepWithin(dY, limit);
+    takePlainRecord(ix, iy, s.forceJump ? 1 : 0);
+    s.outputX += ix;
+    s.outputY += iy;
+    s.forceJump = false;
+    return;
+  }
+  // Points and targets stay within -34000 to 34000 units: the count stays small.
+  const auto n = static_cast<std::int32_t>(std::ceil(m / s.stepDivisor));
+  std::int32_t jump = 1;
+  const float stepX = n > 1 ? dX / static_cast<float>(n) : dX;
+  const float stepY = n > 1 ? dY / static_cast<float>(n) : dY;
+  float currentX = stepX, currentY = stepY;
+  for (std::int32_t i = 1; i <= n; ++i) {
+    if (i == n) jump = 0;
+    // A step may round up past the limit only by float error: it is held at
+    // the limit and the rest carried on.
+    const float sx = std::clamp(roundHalfAway(currentX), -limit, limit);
+    const float sy = std::clamp(roundHalfAway(currentY), -limit, limit);
+    const auto ix = static_cast<std::int32_t>(sx);
+    const auto iy = static_cast<std::int32_t>(sy);
+    takePlainRecord(ix, iy, s.forceJump ? 1 : jump);
+    s.outputX += ix;
+    s.outputY += iy;
+    currentX = stepX + currentX - sx;
+    currentY = stepY + currentY - sy;
+  }
+  s.forceJump = false;
+}
+
+// The zero-length point behind a last move, which carries the end markers.
+SPathRecord endMarkerRecord() noexcept {
+  SPathRecord record;
+  record.codes[0] = eCodeInputEndFirst;
+  record.codes[1] = eCodeInputEndSecond;
+  return record;
 }
 
 }  // namespace
@@ -172,15 +246,68 @@ SPathPoint readInputPoint() {
       s.inputEnded = true;
     } else {
       // One more zero-length point carries the end markers.
-      s.lookAhead = SPathRecord{};
-      s.lookAhead.codes[0] = eCodeInputEndFirst;
-      s.lookAhead.codes[1] = eCodeInputEndSecond;
+      s.lookAhead = endMarkerRecord();
     }
   }
   s.inputX += dx;
   s.inputY += dy;
   if (dx == 0.0f && dy == 0.0f) appendCode(s.currentCodes, eCodeZeroLength);
   return SPathPoint{s.inputX, s.inputY};
+}
+
+std::int32_t readPlainInputPoints(std::int32_t index, std::int32_t end) {
+  PathState& s = gPathState;
+  if (s.firstRead || !s.inputMore) return index;
+  // The reader's fields are kept here while the loop runs and put back
+  // behind it: each record would otherwise store and reload them.
+  const std::int32_t first = index;
+  SPathRecord ahead = s.lookAhead;
+  std::int32_t anyCode = ahead.codes[0] | ahead.codes[1] | ahead.codes[2] | ahead.codes[3] | ahead.codes[4];
+  float inputX = s.inputX, inputY = s.inputY;
+  bool more = true;
+  std::int32_t read = 0;
+  // What `readInputPoint` does for a record that moves and holds no code
+  // (in its low byte), with a record still behind it.
+  while (more && index < end && (anyCode & 0xFF) == 0 && (ahead.dx != 0 || ahead.dy != 0)) {
+    inputX += static_cast<float>(ahead.dx);
+    inputY += static_cast<float>(ahead.dy);
+    int dx = 0, dy = 0;
+    int codes[kCodeCount] = {0, 0, 0, 0, 0};
+    more = s.provider->getNextStitch(dx, dy, codes);
+    if (more) {
+      ++read;
+      ahead.dx = dx;
+      ahead.dy = dy;
+      anyCode = 0;
+      for (int i = 0; i < kCodeCount; ++i) {
+        ahead.codes[i] = codes[i];
+        anyCode |= codes[i];
+      }
+    } else {
+      ahead = endMarkerRecord();
+    }
+    s.blockX[index] = inputX;
+    s.blockY[index] = inputY;
+    s.blockCodes[index] = TPointCodes{};
+    ++index;
+  }
+  // Into millimetres where the point is not missing; in a loop of its own,
+  // so that it divides several points at a time.
+  for (std::int32_t i = first; i < index; ++i) {
+    const float x = s.blockX[i], y = s.blockY[i];
+    const bool present = x < kMissing;
+    s.blockX[i] = present ? x / 10.0f : x;
+    s.blockY[i] = present ? y / 10.0f : y;
+  }
+  if (index > first) {
+    s.lookAhead = ahead;
+    s.inputMore = more;
+    s.inputX = inputX;
+    s.inputY = inputY;
+    s.inputRecordsRead += read;
+    s.currentCodes = TPointCodes{};
+  }
+  return index;
 }
 
 void emitPoint(float x, float y) {
@@ -193,7 +320,7 @@ void emitPoint(float x, float y) {
   if (!(x < kMissing) || !(y < kMissing)) return;
   // Rounded half away from zero, x and y lie within -3400 to 3400.
   if (std::fabs(x) < 3400.5f && std::fabs(y) < 3400.5f) {
-    moveTo(10.0f * x, 10.0f * y);
+    moveWithoutCodes(10.0f * x, 10.0f * y);
     s.pointEmitted = true;
   }
   if (!s.columnRunWriting) s.lastPoint = SPathPoint{x, y};
@@ -205,35 +332,7 @@ void moveTo(float x, float y) {
     takeRecord(0, 0, 0);
     return;
   }
-  const float dX = x - static_cast<float>(s.outputX);
-  const float dY = y - static_cast<float>(s.outputY);
-  const float m = std::max(std::fabs(dX), std::fabs(dY));
-  // Points and targets stay within -34000 to 34000 units: the count stays small.
-  std::int32_t n = 1;
-  std::int32_t jump = 0;
-  if (m > s.maximumStep) {
-    n = static_cast<std::int32_t>(std::ceil(m / s.stepDivisor));
-    jump = 1;
-  }
-  const float stepX = n > 1 ? dX / static_cast<float>(n) : dX;
-  const float stepY = n > 1 ? dY / static_cast<float>(n) : dY;
-  float currentX = stepX, currentY = stepY;
-  const float limit = s.maximumStep;
-  for (std::int32_t i = 1; i <= n; ++i) {
-    if (i == n) jump = 0;
-    // A step may round up past the limit only by float error: it is held at
-    // the limit and the rest carried on.
-    const float sx = std::clamp(roundHalfAway(currentX), -limit, limit);
-    const float sy = std::clamp(roundHalfAway(currentY), -limit, limit);
-    const auto ix = static_cast<std::int32_t>(sx);
-    const auto iy = static_cast<std::int32_t>(sy);
-    takeRecord(ix, iy, s.forceJump ? 1 : jump);
-    s.outputX += ix;
-    s.outputY += iy;
-    currentX = stepX + currentX - sx;
-    currentY = stepY + currentY - sy;
-  }
-  s.forceJump = false;
+  moveWithoutCodes(x, y);
 }
 
 void takeRecord(std::int32_t dx, std::int32_t dy, std::int32_t jumpFlag) {
@@ -279,6 +378,132 @@ void takeRecord(std::int32_t dx, std::int32_t dy, std::int32_t jumpFlag) {
   s.writerFirst = false;
   s.pending = record;
 }
+
+void copyRunFromBlock(std::int32_t runEnd) {
+  PathState& s = gPathState;
+  IEspDataProvider* const provider = s.provider;
+  const float zeroSquare = leastSquareNotBelow(s.thresholds.zeroStitch);
+  const float limit = s.maximumStep;
+  const float scaleX = s.scaleX, scaleY = s.scaleY;
+  // The writer's fields are kept here while the writer is open, nothing
+  // is to be skipped or forced and each point is one step away: then a
+  // point is written as `emitPoint` writes it, without storing and
+  // reloading the fields. Any other point goes through `emitPoint`.
+  std::int32_t outputX = 0, outputY = 0;
+  // The held record; its codes are the writer's while `heldOwn` is false.
+  int heldDx = 0, heldDy = 0, heldCode = 0;
+  bool heldOwn = false;
+  SPathPoint last;
+  bool emitted = false;
+  bool plain = false;
+  const auto load = [&] {
+    outputX = s.outputX;
+    outputY = s.outputY;
+    heldDx = s.pending.dx;
+    heldDy = s.pending.dy;
+    heldCode = s.pending.codes[0];
+    heldOwn = false;
+    plain = !s.writerFirst && s.writerState == eWriterOpen && !s.forceJump && s.skipCount == 0 &&
+            !s.columnRunWriting;
+  };
+  const auto store = [&] {
+    s.outputX = outputX;
+    s.outputY = outputY;
+    if (heldOwn) {
+      s.pending = SPathRecord{};
+      s.pending.dx = heldDx;
+      s.pending.dy = heldDy;
+    }
+    if (emitted) {
+      s.nextCodes = TPointCodes{};
+      s.pointEmitted = true;
+      s.lastPoint = last;
+      emitted = false;
+    }
+  };
+  // As in `copyRun`, a missing point ends the writing, not the run.
+  bool writing = true;
+  // Inlined at each of its few places, so that the kept fields stay in
+  // registers.
+  const auto write = [&](float x, float y) __attribute__((always_inline)) {
+    if (!writing) return;
+    if (!(x < kMissing)) {
+      writing = false;
+      return;
+    }
+    const float px = x * scaleX;
+    const float py = y * scaleY;
+    if (plain && py < kMissing && std::fabs(px) < 3400.5f && std::fabs(py) < 3400.5f) {
+      const float tx = 10.0f * px;
+      const float ty = 10.0f * py;
+      const float dX = tx - static_cast<float>(outputX);
+      const float dY = ty - static_cast<float>(outputY);
+      if (!(std::max(std::fabs(dX), std::fabs(dY)) > limit)) {
+        const std::int32_t ix = stepWithin(dX, limit);
+        const std::int32_t iy = stepWithin(dY, limit);
+        provider->addStitch(heldDx, heldDy, heldCode);
+        heldDx = ix;
+        heldDy = iy;
+        heldCode = eCodeNone;
+        heldOwn = true;
+        outputX += ix;
+        outputY += iy;
+        last = SPathPoint{px, py};
+        emitted = true;
+        return;
+      }
+    }
+    store();
+    emitPoint(px, py);
+    load();
+  };
+
+  // The entries that `collectRun` would make, counted, and the point of the
+  // last one.
+  std::int32_t entries = 0;
+  float lastX = kMissing, lastY = kMissing;
+  if (s.lastPoint.x < kMissing) {
+    entries = 1;
+    lastX = s.lastPoint.x / s.scaleX;
+    lastY = s.lastPoint.y / s.scaleY;
+  } else {
+    s.skipCount = 0;
+  }
+  load();
+  const std::int32_t end = std::min(runEnd, s.blockSize + 1);
+  std::int32_t index = s.cursor;
+  for (; index < end; ++index) {
+    if (hasAnyCode(s.blockCodes[index])) continue;
+    if (entries >= kMaxEntries) break;
+    const float x = s.blockX[index], y = s.blockY[index];
+    ++entries;
+    if (entries == 1) {
+      lastX = x;
+      lastY = y;
+      continue;
+    }
+    // A run of one entry writes nothing: the first waits for the second.
+    if (entries == 2) write(lastX, lastY);
+    if (squaredDistance(lastX, lastY, x, y) < zeroSquare) {
+      // A short stitch right behind the run's start ends the run with it;
+      // later, it is left to begin the next run (the input's last keeps it).
+      if (entries == 2) {
+        write(x, y);
+        ++index;
+      } else if (s.endReached) {
+        write(x, y);
+      }
+      break;
+    }
+    write(x, y);
+    lastX = x;
+    lastY = y;
+  }
+  store();
+  s.cursor = index;
+}
+
+void setCopyFromBlock(bool fromBlock) noexcept { detail::gCopyFromBlock.store(fromBlock, std::memory_order_relaxed); }
 
 void calculateStitchPath(float scaleX, float scaleY, float lengthFactor, float maximumLength,
                          IEspDataProvider* provider) {

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "designs/esp/esp_data_provider.h"
@@ -46,6 +47,10 @@ float roundHalfAway(float value) noexcept;
 // The next absolute input point in 0.1 mm; its codes are left in
 // `currentCodes`.
 SPathPoint readInputPoint();
+// Reads the points of the records that move and hold no code straight into
+// the block from `index` on, as `readInputPoint` and the block would take
+// them, until one that does not or index `end`; gives the index behind them.
+std::int32_t readPlainInputPoints(std::int32_t index, std::int32_t end);
 // Emits a point given in millimetres (the skip count, missing points and the
 // range of -3400 to 3400 mm are honoured here).
 void emitPoint(float x, float y);
@@ -68,13 +73,33 @@ void processBlocks();
 std::int32_t collectRun(std::int32_t runEnd, bool endsAtCodedPoint);
 // Collects and regenerates the run that begins at the cursor.
 void processRun(std::int32_t runEnd, bool endsAtCodedPoint);
+// The copy of a pass that recalculates nothing: writes the run that begins
+// at the cursor and ends before `runEnd` straight from the block, the
+// records that `collectRun` and `copyRun` would write, without the run
+// table, and moves the cursor as the collection would.
+void copyRunFromBlock(std::int32_t runEnd);
+// Whether a pass that recalculates nothing copies its runs straight from
+// the block (the default) or collects them into the run table as every
+// other pass does. Both write the same records; tests hold them side by side.
+void setCopyFromBlock(bool fromBlock) noexcept;
 // Looks for a repeating pattern from the cursor on; gives the block index
 // behind the repeat (0 when there is none). Where the repeat makes a fan it
 // writes it at once and sets `repeatWritten`.
 std::int32_t scanRepeat(std::int32_t runEnd);
 // Direction from (x1, y1) to (x2, y2), in radians from 0 up to 2 pi.
 float directionAngle(float x1, float y1, float x2, float y2) noexcept;
-float pointDistance(float x1, float y1, float x2, float y2) noexcept;
+// The square of the distance, as `pointDistance` takes its root.
+inline float squaredDistance(float x1, float y1, float x2, float y2) noexcept {
+  const float dx = x2 - x1, dy = y2 - y1;
+  return std::fabs(dx * dx + dy * dy);
+}
+inline float pointDistance(float x1, float y1, float x2, float y2) noexcept {
+  return std::sqrt(squaredDistance(x1, y1, x2, y2));
+}
+// The least square whose root is not below `length`: a distance is below
+// the length exactly when its square is below this (the root is rounded
+// correctly and never falls as its argument grows).
+float leastSquareNotBelow(float length) noexcept;
 // Entry k (1 to 2000) of the run table; an index outside is held to the
 // nearest entry.
 inline SRunEntry& runEntry(std::int32_t k) noexcept {

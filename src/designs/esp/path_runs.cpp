@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "designs/esp/path_module.h"
@@ -407,9 +408,14 @@ float directionAngle(float x1, float y1, float x2, float y2) noexcept {
   return a;
 }
 
-float pointDistance(float x1, float y1, float x2, float y2) noexcept {
-  const float dx = x2 - x1, dy = y2 - y1;
-  return std::sqrt(std::fabs(dx * dx + dy * dy));
+float leastSquareNotBelow(float length) noexcept {
+  // No square lies below a length that is not above 0 (nor below one that
+  // is not a number).
+  if (!(length > 0.0f)) return 0.0f;
+  float square = length * length;
+  while (square > 0.0f && std::sqrt(square) >= length) square = std::nextafter(square, 0.0f);
+  while (!(std::sqrt(square) >= length)) square = std::nextafter(square, std::numeric_limits<float>::infinity());
+  return square;
 }
 
 void readInputBlock() {
@@ -423,6 +429,8 @@ void readInputBlock() {
   }
   bool stop = s.inputEnded;
   while (index < kBlockFill && !stop) {
+    index = readPlainInputPoints(index, kBlockFill);
+    if (index >= kBlockFill) break;
     SPathPoint p = readInputPoint();
     // X truncated toward zero lies below 30000 exactly when X does.
     if (p.x < kMissing) {
@@ -473,7 +481,11 @@ void readInputBlock() {
   s.blockExhausted = false;
 }
 
-void shiftBlock(std::int32_t from) {
+namespace {
+
+// Keeps the points from `from` on at the front of the block; gives their
+// number. The places behind them are left as they were.
+std::int32_t keepBlockTail(std::int32_t from) noexcept {
   PathState& s = pathState();
   std::int32_t kept = 0;
   if (from >= 1 && from <= s.blockSize) {
@@ -482,7 +494,30 @@ void shiftBlock(std::int32_t from) {
       storePoint(1 + i, s.blockX[from + i], s.blockY[from + i], s.blockCodes[from + i]);
     }
   }
-  for (std::int32_t i = kept + 1; i <= s.blockSize; ++i) storePoint(i, kMissing, 0.0f, TPointCodes{});
+  return kept;
+}
+
+void clearBlockPlaces(std::int32_t first, std::int32_t last) noexcept {
+  for (std::int32_t i = first; i <= last; ++i) storePoint(i, kMissing, 0.0f, TPointCodes{});
+}
+
+// `shiftBlock` and then `readInputBlock`: the places behind the kept points
+// that the reader fills are not cleared first.
+void shiftAndReadBlock(std::int32_t from) {
+  PathState& s = pathState();
+  const std::int32_t size = s.blockSize;
+  const std::int32_t kept = keepBlockTail(from);
+  s.blockSize = kept;
+  readInputBlock();
+  clearBlockPlaces(std::max(s.blockSize, kept) + 1, size);
+}
+
+}  // namespace
+
+void shiftBlock(std::int32_t from) {
+  PathState& s = pathState();
+  const std::int32_t kept = keepBlockTail(from);
+  clearBlockPlaces(kept + 1, s.blockSize);
   s.blockSize = kept;
   s.cursor = kept + 1;
 }
@@ -665,6 +700,10 @@ void processRun(std::int32_t runEnd, bool endsAtCodedPoint) {
   s.repeatRun = false;
   // A run that is only copied needs no repeat either.
   s.repeatWritten = false;
+  if (!s.recalculationWanted && detail::gCopyFromBlock.load(std::memory_order_relaxed)) {
+    copyRunFromBlock(runEnd);
+    return;
+  }
   const std::int32_t repeatEnd = s.recalculationWanted ? scanRepeat(runEnd) : 0;
   if (s.repeatWritten) {
     // The fan's last point stands for the repeat's last one and begins the
@@ -690,12 +729,16 @@ void processBlocks() {
     std::int32_t found = 0;
     bool coded = false;
     for (; at <= s.blockSize; ++at) {
-      const TPointCodes& codes = s.blockCodes[at];
-      if (!hasAnyCode(codes)) {
-        ++found;
+      // Most points hold no code: a stretch of them is passed at once.
+      const std::int32_t plain = at;
+      const std::int32_t last = s.blockSize;
+      while (at <= last && !hasAnyCode(s.blockCodes[at])) ++at;
+      if (at > plain) {
+        found += at - plain;
         s.pendingStartSet = false;
-        continue;
+        if (at > last) break;
       }
+      const TPointCodes& codes = s.blockCodes[at];
       if (codes[0] == eCodeJump) {
         s.pendingStart = SPathPoint{s.blockX[at], s.blockY[at]};
         if (!hasCode(codes, eCodeZeroLength)) s.pendingStartSet = true;
@@ -719,8 +762,7 @@ void processBlocks() {
       s.runCutAtBlockEnd = s.blockExhausted && !s.inputEnded;
       if (s.runCutAtBlockEnd && start > 1) {
         // Room for the rest of the run: keep it and read on behind it.
-        shiftBlock(start);
-        readInputBlock();
+        shiftAndReadBlock(start);
         continue;
       }
       s.cursor = start;
@@ -735,8 +777,7 @@ void processBlocks() {
       continue;
     }
     if (s.inputEnded) break;
-    shiftBlock(s.blockSize + 1);
-    readInputBlock();
+    shiftAndReadBlock(s.blockSize + 1);
   }
 }
 

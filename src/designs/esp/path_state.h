@@ -271,6 +271,9 @@ extern PathState gPathState;
 // it: the entry resets the record wholesale while it holds the flag, and a
 // second caller must see the flag set throughout.
 extern std::atomic<bool> gPathBusy;
+// Whether a pass that recalculates nothing copies its runs straight from
+// the block; beside the record as well, which every pass resets.
+extern std::atomic<bool> gCopyFromBlock;
 }  // namespace detail
 
 // The module's record.
