@@ -1,0 +1,158 @@
+// The backup and restore jobs over an archive-based persistence device,
+// whose entries keep properties of their own: a round trip gives back every
+// entry's name, properties and stored bytes in its folder.
+#include "update/auc/auc_device_transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
+#include "storage/pla/persistence_device_fixture.h"
+#include "storage/sdd/device_mgr.h"
+#include "storage/sddi/device_mgr.h"
+#include "update/auc/auc_device_fixture.h"
+#include "update/auc/auc_statics.h"
+#include "update/auc/auc_version.h"
+
+namespace {
+
+using auctest::TLines;
+
+class ArchiveRoundTrip : public platest::PersistenceDevices {
+ protected:
+  void SetUp() override {
+    PersistenceDevices::SetUp();
+    AUC::buildStatics();
+    SDDI::IDeviceMGR::install(new SDD::CDeviceMGR());
+    ASSERT_TRUE(aucThread_.start());
+    AUC::CAUCVersion::releaseThread();
+    std::filesystem::create_directories(root_->file("PC_CARD/Backup"));
+    personal_ = makeDevice<PLA::CArchiveBasedDevice>(kSew, "Personal", 2, kSewParent);
+    SDDI::IDeviceMGR::getInstance()->registerDevice(&**personal_);
+    oxf::VirtualClock::drain();
+  }
+  void TearDown() override {
+    oxf::VirtualClock::drain();
+    SDDI::IDeviceMGR::getInstance()->unregisterDevice(&**personal_);
+    oxf::VirtualClock::drain();
+    personal_.reset();
+    SDDI::IDeviceMGR::uninstall();
+    aucThread_.end();
+    AUC::CAUCVersion::releaseThread();
+    PersistenceDevices::TearDown();
+  }
+
+  SDDI::TCatalogFolderPtr folderOf(const std::string& name) {
+    const SDDI::TCatalogFolderPtr root = openRoot(**personal_);
+    const MMU::CRcPtr<PCC::CCatalogNode> node = childOf(root, name);
+    if (!node.isNull()) return SDDI::TCatalogFolderPtr(static_cast<PCC::CCatalogFolder*>(node.get()));
+    vyxtest::CDeviceClient client;
+    (*personal_)->createCatalogFolder(name.c_str(), root, &client);
+    return client.folder();
+  }
+  // An entry of the folder (named like a stored class) with two properties
+  // of its own and the bytes as its stored data.
+  void storeEntry(const std::string& folderName, const char* name, std::int32_t mark, const std::string& bytes) {
+    const SDDI::TCatalogFolderPtr folder = folderOf(folderName);
+    ASSERT_FALSE(folder.isNull()) << folderName;
+    SDDI::TPropertiesPtr set = properties(1000, mark);
+    set->addParameterPtr(PARI::TParameterPtr(new PARI::CParameter(1001, new PARI::CVariant(mark * 2))));
+    vyxtest::CDeviceClient client;
+    (*personal_)->createCatalogEntry(name, set, folder, &client);
+    ASSERT_FALSE(client.entry().isNull()) << name;
+    vyxtest::CDeviceClient writing;
+    (*personal_)->openCatalogEntryWriter(client.entry(), &writing);
+    ASSERT_FALSE(writing.writer().isNull()) << name;
+    AUC::CAUCVersion::releaseThread();
+    AUC::CAUCDeviceGetFreeSpace maker(&aucThread_);
+    std::unique_ptr<AUC::CAUCEntry> data(maker.createEntry());
+    data->setName(name);
+    auctest::appendBytes(*data, bytes);
+    data->writeTo(writing.writer());
+    data.reset();
+    AUC::CAUCVersion::releaseThread();
+  }
+  // "<folder>/<entry> <property>=<value>... <bytes>" for every entry of the
+  // two folders, the entry's own id (45) left out: a restore makes new ones.
+  TLines contents() {
+    TLines lines;
+    for (const char* folderName : {"DECORATIVE", "SEWALPHABETS"}) {
+      const SDDI::TCatalogFolderPtr folder = folderOf(folderName);
+      for (const std::string& name : namesIn(folder)) {
+        const MMU::CRcPtr<PCC::CCatalogNode> node = childOf(folder, name);
+        std::string line = std::string(folderName) + "/" + name;
+        const PARI::CReadParamSet& set = node->getProperties();
+        for (auto at = set.begin(); set.hasNext(at);) {
+          const PARI::TParameterConstPtr parameter = set.getNext(at);
+          if (parameter->getId() == PARI::VYX_PERSISTENT_OBJECT_ID) continue;
+          const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
+          line += " " + std::to_string(parameter->getId()) + "=" +
+                  (value != nullptr && value->getType() == PARI::eVariantLong ? std::to_string(value->getLong()) : "?");
+        }
+        vyxtest::CDeviceClient reading;
+        (*personal_)->openCatalogEntryReader(SDDI::TCatalogEntryPtr(static_cast<PCC::CCatalogEntry*>(node.get())), &reading);
+        AUC::CAUCVersion::releaseThread();
+        {
+          AUC::CAUCDeviceGetFreeSpace maker(&aucThread_);
+          std::unique_ptr<AUC::CAUCEntry> data(maker.createEntry());
+          if (!reading.reader().isNull()) data->readFrom(reading.reader());
+          std::string bytes;
+          char buffer[AUC::kRawChunkSize];
+          for (std::int32_t got; (got = data->getData().read(buffer, AUC::kRawChunkSize)) > 0;) bytes.append(buffer, static_cast<std::size_t>(got));
+          line += " " + std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>{}(bytes));
+        }
+        AUC::CAUCVersion::releaseThread();
+        lines.push_back(line);
+      }
+    }
+    return lines;
+  }
+  void run(AUC::CAUCDevice& job) {
+    job.start("Personal", &results_);
+    oxf::VirtualClock::drain();
+  }
+
+  oxf::OMThread aucThread_{"AUC"};
+  auctest::CResults results_;
+  std::unique_ptr<platest::CHeld<PLA::CArchiveBasedDevice>> personal_;
+};
+
+// The stored data is of whole 2048-byte pieces: the archive's reader gives
+// a piece that ends short of 2048 bytes back as none (see the report of the
+// device jobs), which this round trip does not take on.
+TEST_F(ArchiveRoundTrip, GivesBackEveryEntryWithItsPropertiesAndBytes) {
+  const std::string bytes[] = {auctest::pattern(4096, 1), auctest::pattern(2048, 2), auctest::pattern(6144, 3)};
+  storeEntry("DECORATIVE", "d1", 1, bytes[0]);
+  storeEntry("DECORATIVE", "d2", 2, bytes[1]);
+  storeEntry("SEWALPHABETS", "s1", 3, bytes[2]);
+  const TLines before = contents();
+  // What the device holds is what was stored: the bytes, and the two
+  // properties beside those the device keeps itself.
+  const auto digest = [](const std::string& b) { return std::to_string(b.size()) + ":" + std::to_string(std::hash<std::string>{}(b)); };
+  ASSERT_EQ(before.size(), 3u);
+  EXPECT_NE(before[0].find(" 1000=1 1001=2 " + digest(bytes[0])), std::string::npos) << before[0];
+  EXPECT_NE(before[1].find(" 1000=2 1001=4 " + digest(bytes[1])), std::string::npos) << before[1];
+  EXPECT_NE(before[2].find(" 1000=3 1001=6 " + digest(bytes[2])), std::string::npos) << before[2];
+  AUC::CAUCDeviceBackup backup(&aucThread_);
+  run(backup);
+  ASSERT_EQ(results_.take(), TLines{"succeeded"});
+  AUC::CAUCDeviceErase erase(&aucThread_);
+  run(erase);
+  ASSERT_EQ(results_.take(), TLines{"succeeded"});
+  EXPECT_EQ(contents(), TLines{});
+  AUC::CAUCDeviceRestore restore(&aucThread_);
+  run(restore);
+  EXPECT_EQ(results_.take(), TLines{"succeeded"});
+  EXPECT_EQ(contents(), before);
+  // The store hands the ids out anew: a pair for each one that changed.
+  for (const auto& [oldId, newId] : restore.getIdPairs()) EXPECT_NE(oldId, newId);
+  AUC::CAUCVersion::releaseThread();
+}
+
+}  // namespace
