@@ -20,7 +20,10 @@
 #include "storage/pla/persistence_device_fixture.h"
 #include "storage/sdd/device_mgr.h"
 #include "storage/sddi/device_mgr.h"
+#include "storage/sddwin32/win32_fs_device.h"
 #include "update/auc/auc_device_fixture.h"
+#include "update/auc/auc_restore_user_settings.h"
+#include "update/auc/auc_save_user_settings.h"
 #include "update/auc/auc_statics.h"
 #include "update/auc/auc_version.h"
 
@@ -240,6 +243,113 @@ TEST_F(ArchiveRoundTrip, ABackupOfTheDesignsPutsEachFileAndItsSideFilesBesideThe
   EXPECT_EQ(results_.take(), TLines{"succeeded"});
   EXPECT_EQ(designs(), before) << "the device is left as it was";
   AUC::CAUCVersion::releaseThread();
+}
+
+// ---- the charts over the persistence devices ----
+
+class ChartsOverPersistence : public ArchiveRoundTrip {
+ protected:
+  void SetUp() override {
+    ArchiveRoundTrip::SetUp();
+    registerStick();
+  }
+  void TearDown() override {
+    dropStick();
+    ArchiveRoundTrip::TearDown();
+  }
+  // The stick's devices and the combinations (none stored).
+  void registerStick() {
+    combinations_ = makeDevice<PLA::CArchiveBasedDevice>(kSew, "MyCombination", 2, kSewParent);
+    SDDI::IDeviceMGR::getInstance()->registerDevice(&**combinations_);
+    for (const char* name : {"PC_CARD", "PC_CARD/Backup"}) {
+      std::filesystem::create_directories(root_->file(name));
+      auto* device = new SDDWin32::CWin32FsDevice(name, false);
+      stick_.emplace_back(device);
+      SDDI::IDeviceMGR::getInstance()->registerDevice(device);
+    }
+    oxf::VirtualClock::drain();
+  }
+  void dropStick() {
+    oxf::VirtualClock::drain();
+    for (const SDD::TProviderPtr& device : stick_) SDDI::IDeviceMGR::getInstance()->unregisterDevice(device.get());
+    SDDI::IDeviceMGR::getInstance()->unregisterDevice(&**combinations_);
+    oxf::VirtualClock::drain();
+    stick_.clear();
+    combinations_.reset();
+  }
+  // Everything of the machine goes: a new data root with an empty store
+  // and new devices over it.
+  void freshMachine() {
+    dropStick();
+    SDDI::IDeviceMGR::getInstance()->unregisterDevice(&**personal_);
+    SDDI::IDeviceMGR::getInstance()->unregisterDevice(&**designs_);
+    oxf::VirtualClock::drain();
+    personal_.reset();
+    designs_.reset();
+    stop();
+    root_.reset();
+    root_ = std::make_unique<vyxtest::CDataRoot>();
+    writeClassCatalog();
+    start();
+    personal_ = makeDevice<PLA::CArchiveBasedDevice>(kSew, "Personal", 2, kSewParent);
+    designs_ = makeDevice<PLA::CFileBasedDevice>(kEby, "MyDesign", 3, kEbyParent);
+    SDDI::IDeviceMGR::getInstance()->registerDevice(&**personal_);
+    SDDI::IDeviceMGR::getInstance()->registerDevice(&**designs_);
+    registerStick();
+  }
+  template <class TChart>
+  TLines runChart() {
+    oxf::VirtualClock::drain();
+    AUC::CAUCVersion::releaseThread();
+    TLines outcome;
+    {
+      TChart chart(&aucThread_);
+      AUC::CAUCVersion::releaseThread();
+      EXPECT_TRUE(chart.start(&results_));
+      oxf::VirtualClock::drain();
+      outcome = results_.take();
+      AUC::CAUCVersion::releaseThread();
+    }
+    AUC::CAUCVersion::releaseThread();
+    return outcome;
+  }
+  TLines settings() const {
+    TLines lines;
+    for (const char* name : {"UserSettings.oba", "ParamEEPromBackup.bin", "sewhistory.bin"})
+      lines.push_back(std::string(name) + " " + (root_->exists(name) ? digest(root_->read(name)) : "(none)"));
+    return lines;
+  }
+
+  std::vector<SDD::TProviderPtr> stick_;
+  std::unique_ptr<platest::CHeld<PLA::CArchiveBasedDevice>> combinations_;
+};
+
+TEST_F(ChartsOverPersistence, WhatOneMachineSavesAFreshOneRestoresWithItsPropertiesBytesAndSettings) {
+  storeEntry("DECORATIVE", "d1", 1, auctest::pattern(4096, 1));
+  storeEntry("SEWALPHABETS", "s1", 3, auctest::pattern(2048, 3));
+  root_->write("UserSettings.oba", "user " + auctest::pattern(1500, 4));
+  root_->write("ParamEEPromBackup.bin", auctest::pattern(4096, 5));
+  root_->write("sewhistory.bin", auctest::pattern(77, 6));
+  const TLines saved = contents();
+  const TLines savedSettings = settings();
+  ASSERT_EQ(saved.size(), 2u);
+  ASSERT_EQ(runChart<AUC::CAUCSaveUserSettings>(), TLines{"succeeded"});
+  // The stick goes over to the fresh machine.
+  std::vector<std::pair<std::string, std::string>> stick;
+  for (const auto& file : std::filesystem::directory_iterator(root_->file("PC_CARD/Backup"))) {
+    const std::string name = file.path().filename().string();
+    stick.emplace_back(name, root_->read("PC_CARD/Backup/" + name));
+  }
+  freshMachine();
+  for (const auto& [name, bytes] : stick) root_->write("PC_CARD/Backup/" + name, bytes);
+  // The machine's own folders are there, empty.
+  (void)folderOf("DECORATIVE");
+  (void)folderOf("SEWALPHABETS");
+  EXPECT_EQ(contents(), TLines{});
+  EXPECT_NE(settings(), savedSettings);
+  EXPECT_EQ(runChart<AUC::CAUCRestoreUserSettings>(), TLines{"succeeded"});
+  EXPECT_EQ(contents(), saved);
+  EXPECT_EQ(settings(), savedSettings);
 }
 
 }  // namespace
