@@ -16,8 +16,9 @@
 // profile and the regulator's stored values, not from a run. A held speed
 // counts from the regulation's first request near the speed law's speed
 // (within its hysteresis and whole counts), and two stitches later: its
-// filter takes a frame only while the needle is above the fabric, so that
-// after a step it lags for many stitches.
+// filter takes a frame only while the needle is above the fabric, the
+// quarter turn from leaving the fabric to the top, so that after a step it
+// lags by a stitch or two.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +40,7 @@
 #include "maindrive/umsi/position_window_msgs.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
+#include "regulator/asl/asl_trace.h"
 #include "regulator/asli/asl_messages.h"
 #include "regulator/asli/asl_sew_msgs.h"
 #include "sensors/mssi/mss_msgs.h"
@@ -78,6 +80,7 @@ struct SRegulatorValues {
   double maxRpm = storedRegulatorValue("cKLV_MAX_SPEED_MAIN_DRIVE");
   double minRpm = storedRegulatorValue("cKLV_MIN_SPEED_MAIN_DRIVE");
   double filterFrames = storedRegulatorValue("cKLV_FILTER_DEFAULTLEN_MODE1");
+  double switchOffMs = storedRegulatorValue("KLV_SWITCH_OFF_TIME");
 };
 
 // The emulated sensor's frame period and its resolution: the foot's
@@ -107,7 +110,8 @@ class CRegulatorWatcher final : public UMSI::CMsgUMSPositionWindowReached::CMsgU
                                 public ASLI::CMsgASLSetStitchLength::CMsgASLSetStitchLengthReceiver,
                                 public ASLI::CMsgASLFabricMovedTooFast::CMsgASLFabricMovedTooFastReceiver,
                                 public MSSI::CMsgMSSResult::CMsgMSSResultReceiver,
-                                public PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender {
+                                public PFEI::CMsgPFEChangeItemValue::CMsgPFEChangeItemValueSender,
+                                public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender {
  public:
   CRegulatorWatcher() {
     registerWindow("ASL_NeedlePositionDown", 0);
@@ -237,6 +241,30 @@ class RegulatedSewing : public apptest::TSewingAtTheMachine<apptest::StartUpRun,
         << "the machine control enters the regulator's mode";
   }
   void pedal(double travel) { item("FootControlSensor", travel); }
+  // The start/stop key held as the operator holds it on the machine: the key
+  // also senses the safety circuit, which passes the key's press on only
+  // while it is armed.
+  void holdStartStopKey(std::uint32_t ms) {
+    item("SCKeySenseActive", 1);
+    item("Key5", 1);
+    VirtualClock::advance(ms);
+    item("Key5", 0);
+    item("SCKeySenseActive", 0);
+  }
+  // Shot mode allowed or not, as the setup screens ask for it.
+  void allowShotMode(bool on) {
+    operator_->run([&] { (void)watcher_->CMsgPARChangeParameterSender::sendBool(PARI::KLV_SHOTMODE_IS_ENABLED, on); });
+    VirtualClock::advance(500);
+  }
+  // The moves asked for into `window` (empty: a speed) within [fromMs, toMs).
+  std::vector<SMove> movesBetween(std::uint64_t fromMs, std::uint64_t toMs, const std::string& window) {
+    const std::vector<SMove> moves = watcher_->with([](CRegulatorWatcher& w) { return w.moves; });
+    std::vector<SMove> out;
+    for (const SMove& m : moves) {
+      if (m.ms >= fromMs && m.ms < toMs && m.window == window) out.push_back(m);
+    }
+    return out;
+  }
 
   // Moves the fabric tick by tick (one sensor frame each): `speedAt` gives
   // the speed (mm/s) `ms` into the part, at `angleDeg`.
@@ -374,6 +402,15 @@ double meanOf(const std::vector<SStitch>& stitches, std::size_t from, std::size_
   return sum / static_cast<double>(count);
 }
 
+// The mean and the worst stitch, as the run's output shows them.
+std::string figures(const std::vector<SStitch>& stitches, double lengthMm) {
+  double worst = 0.0;
+  for (const SStitch& st : stitches) worst = std::max(worst, std::fabs(st.mm - lengthMm));
+  char text[64];
+  std::snprintf(text, sizeof text, "mean %.3f, worst %.3f", meanOf(stitches, 0, stitches.size()), worst);
+  return text;
+}
+
 // ---- the runs ----
 
 class RegulatedSewingAtLength : public RegulatedSewing, public ::testing::WithParamInterface<double> {};
@@ -409,18 +446,17 @@ TEST_P(RegulatedSewingAtLength, TheFabricMovedAtChangingSpeedKeepsTheStitchLengt
   EXPECT_EQ(lengths.back(), static_cast<std::uint32_t>(std::lround(L * 1000.0)));
 
   // Each held part, from when the regulation reached the law and two
-  // stitches on; at most one part of a run may miss the law.
+  // stitches on.
   int unregulated = 0;
+  std::uint64_t firstSettled = UINT64_MAX;
   for (std::size_t k = 0; k < profile.size(); ++k) {
     const SSegment& s = profile[k];
     if (!s.held()) continue;
     SCOPED_TRACE(s.name);
     const std::uint64_t settled = regulated(spans[k].first, spans[k].second, L, s.from, stored);
+    firstSettled = std::min(firstSettled, settled);
     std::vector<SStitch> stitches = stitchesBetween(settled, spans[k].second);
     if (stitches.size() < 3U) {
-      // The regulation can stay at a speed whose turn lasts a whole number
-      // of frames (600 rpm: ten), where the frames keep missing the short
-      // time the needle is above the fabric and the filter takes none.
       const std::vector<SMove> moves = watcher_->with([](CRegulatorWatcher& w) { return w.moves; });
       std::uint32_t inForce = 0;
       for (const SMove& m : moves) inForce = m.window.empty() && m.ms < spans[k].second ? m.speed : inForce;
@@ -448,13 +484,17 @@ TEST_P(RegulatedSewingAtLength, TheFabricMovedAtChangingSpeedKeepsTheStitchLengt
                 L, s.name, static_cast<unsigned long>(settled - spans[k].first), stitches.size(), mean, worst, bound,
                 s.from);
   }
-  EXPECT_LE(unregulated, 1) << "held parts whose speed the regulation did not reach";
-  // Across the ramp and the steps the regulation lags: its filter takes a
-  // frame only while the needle is above the fabric. The worst mean of ten
-  // stitches there is a figure of the run, not a bound.
-  const std::vector<SStitch> all = stitchesBetween(spans[0].first, movedUntil);
+  EXPECT_EQ(unregulated, 0) << "held parts whose speed the regulation did not reach";
+  // Across the ramp and the steps, from when the regulation first reached
+  // the law: any ten stitches in a row within 10 % of L.
+  const std::vector<SStitch> all = stitchesBetween(firstSettled, movedUntil);
+  ASSERT_GE(all.size(), 10U);
   double worstMean = 0.0;
-  for (std::size_t i = 0; i + 10 <= all.size(); ++i) worstMean = std::max(worstMean, std::fabs(meanOf(all, i, 10) - L));
+  for (std::size_t i = 0; i + 10 <= all.size(); ++i) {
+    const double mean = meanOf(all, i, 10);
+    worstMean = std::max(worstMean, std::fabs(mean - L));
+    EXPECT_NEAR(mean, L, 0.10 * L) << "ten stitches across the changes from the one ending at " << all[i].endMs;
+  }
   std::printf("L %.1f: worst mean of ten stitches across the changes off by %.3f mm\n", L, worstMean);
 
   releaseAndEnd();
@@ -488,6 +528,127 @@ TEST_F(RegulatedSewing, FabricMovedTooFastIsWarnedAtTheFirstAndTwelfthRequestAbo
   moveFabric(1000, [](std::uint32_t) { return 10.0; });
   releaseAndEnd();
 }
+
+// Shot mode allowed: at a slow fabric speed the regulator sews single
+// stitches, one turn into its stop window each, and the drive never runs on
+// at a speed; the mean of ten of them keeps L within 10 %. Faster fabric
+// switches to the continuous regulation, slower fabric back to single
+// stitches, the switch taken at the needle-down window.
+TEST_F(RegulatedSewing, ShotModeSewsSingleStitchesAndSwitchesWithTheFabricSpeed) {
+  constexpr double L = 2.5;
+  constexpr double kSlowMmS = 5.0;
+  constexpr double kFastMmS = 30.0;
+  struct SInfoLines {
+    SInfoLines() { ASL::getTraceSource().setLevel(TCSI::eTraceInfo); }
+    ~SInfoLines() { ASL::getTraceSource().resetLevel(); }
+  } infoLines;
+  attachTheFootWithAStraightStitch(L);
+  allowShotMode(true);
+  pedal(0.5);
+  VirtualClock::advance(1000);
+
+  // Single stitches at the slow speed; the first two, sewn while the fabric
+  // starts, are left out.
+  const std::uint64_t slowFrom = VirtualClock::nowMs();
+  moveFabric(8000, [](std::uint32_t) { return kSlowMmS; });
+  const std::uint64_t fastFrom = VirtualClock::nowMs();
+  std::vector<SStitch> single = stitchesBetween(slowFrom, fastFrom);
+  ASSERT_GE(single.size(), 12U);
+  single.erase(single.begin(), single.begin() + 2);
+  for (std::size_t i = 0; i + 10 <= single.size(); ++i) {
+    EXPECT_NEAR(meanOf(single, i, 10), L, 0.10 * L) << "ten single stitches from the one ending at " << single[i].endMs;
+  }
+  std::printf("shot mode %.0f mm/s: %zu stitches, %s\n", kSlowMmS, single.size(), figures(single, L).c_str());
+  EXPECT_TRUE(movesBetween(slowFrom, fastFrom, "").empty()) << "no speed request: the drive does not run on";
+  EXPECT_GE(movesBetween(slowFrom, fastFrom, "ASL_OneShot").size(), single.size()) << "one turn for each stitch";
+  EXPECT_TRUE(capture_->has("doOneShot"));
+  EXPECT_FALSE(capture_->has("Umschalten shotMode -> continuousMode"));
+
+  // Faster: the continuous regulation takes over with a speed request.
+  capture_->clear();
+  moveFabric(3000, [](std::uint32_t) { return kFastMmS; });
+  const std::uint64_t slowAgainFrom = VirtualClock::nowMs();
+  EXPECT_TRUE(capture_->has("Umschalten shotMode -> continuousMode"));
+  EXPECT_FALSE(movesBetween(fastFrom, slowAgainFrom, "").empty()) << "the drive runs on at a speed";
+  const std::vector<SStitch> continuous = stitchesBetween(fastFrom + 1000, slowAgainFrom);
+  ASSERT_GE(continuous.size(), 10U);
+  EXPECT_NEAR(meanOf(continuous, continuous.size() - 10, 10), L, 0.10 * L) << "the continuous stitches";
+  std::printf("continuous %.0f mm/s: %zu stitches, %s\n", kFastMmS, continuous.size(), figures(continuous, L).c_str());
+
+  // Slower again: back to single stitches, the drive stopped needle up at
+  // the first frame after the needle went down.
+  capture_->clear();
+  moveFabric(8000, [](std::uint32_t) { return kSlowMmS; });
+  const std::uint64_t endFrom = VirtualClock::nowMs();
+  EXPECT_TRUE(capture_->has("switchToShotMode"));
+  const std::vector<SMove> stops = movesBetween(slowAgainFrom, endFrom, "USC_NeedleStopTop");
+  ASSERT_EQ(stops.size(), 1U) << "one stop for the change";
+  const std::vector<SDown> downs = watcher_->with([](CRegulatorWatcher& w) { return w.downs; });
+  std::uint64_t lastDown = 0;
+  for (const SDown& d : downs) lastDown = d.ms <= stops.front().ms ? d.ms : lastDown;
+  // The frame after the needle-down window's entry, as the test's tick sees
+  // both: within two frames.
+  EXPECT_LE(stops.front().ms - lastDown, static_cast<std::uint64_t>(2 * kFrameS * 1000)) << "taken at the needle-down window";
+  std::vector<SStitch> singleAgain = stitchesBetween(stops.front().ms, endFrom);
+  ASSERT_GE(singleAgain.size(), 12U);
+  singleAgain.erase(singleAgain.begin(), singleAgain.begin() + 2);
+  EXPECT_NEAR(meanOf(singleAgain, singleAgain.size() - 10, 10), L, 0.10 * L) << "single stitches again";
+  std::printf("shot mode again %.0f mm/s: %zu stitches, %s\n", kSlowMmS, singleAgain.size(), figures(singleAgain, L).c_str());
+  const std::vector<SMove> runOn = movesBetween(stops.front().ms, endFrom, "");
+  EXPECT_TRUE(runOn.empty()) << "no speed request after the change";
+  releaseAndEnd();
+}
+
+// The start/stop key held, with the foot control plugged in or not: the
+// foot control asks for a start that switches off after a standstill, the
+// shaft control hands it to the regulator as command 2. The fabric stays
+// still: after the stored switch-off time the needle goes up, the shaft
+// into the big window, and the regulator answers the command; the shaft
+// control ends in its stop state.
+class RegulatedSewingStartedByTheKey : public RegulatedSewing, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RegulatedSewingStartedByTheKey, TheStillFabricSwitchesSewingOffAfterTheStoredTime) {
+  const bool plugged = GetParam();
+  const SRegulatorValues stored;
+  attachTheFootWithAStraightStitch(2.5);
+  if (!plugged) {
+    item("diFootControlConnected", 0);
+    VirtualClock::advance(1000);
+  }
+  const std::uint64_t pressedAt = VirtualClock::nowMs();
+  holdStartStopKey(2500);
+  const auto sews = watcher_->with([](CRegulatorWatcher& w) { return w.sews; });
+  ASSERT_EQ(sews.size(), 1U) << "the key's start reached the regulator";
+  EXPECT_EQ(sews.front().first, 2) << "the key's start: command 2";
+  const std::vector<SMove> started = movesBetween(pressedAt, UINT64_MAX, "");
+  ASSERT_FALSE(started.empty());
+  EXPECT_EQ(started.front().speed, static_cast<std::uint32_t>(stored.minRpm)) << "the drive starts at its least speed";
+
+  VirtualClock::advance(static_cast<std::uint32_t>(stored.switchOffMs) + 2000);
+  std::vector<std::string> windows;
+  for (const SMove& m : watcher_->with([](CRegulatorWatcher& w) { return w.moves; })) {
+    if (m.ms >= pressedAt && !m.window.empty()) windows.push_back(m.window);
+  }
+  EXPECT_EQ(windows, (std::vector<std::string>{"USC_NeedleStopTop", "USCT_BigWindow"})) << "needle up, then out of the way";
+  // The switch-off time counts from the first frame that finds the fabric
+  // still, within the drive's first turn at its least speed.
+  const double turnMs = 60000.0 / stored.minRpm;
+  const std::vector<SMove> up = movesBetween(pressedAt, UINT64_MAX, "USC_NeedleStopTop");
+  ASSERT_FALSE(up.empty());
+  const std::uint64_t upAt = up.front().ms;
+  EXPECT_GE(static_cast<double>(upAt - started.front().ms), stored.switchOffMs) << "not before the switch-off time";
+  EXPECT_LE(static_cast<double>(upAt - started.front().ms), stored.switchOffMs + turnMs) << "at the switch-off time";
+  const auto [results, mss] = watcher_->with([](CRegulatorWatcher& w) { return std::make_pair(w.results, w.mss); });
+  ASSERT_EQ(results.size(), 1U);
+  EXPECT_EQ(results.front(), std::make_pair(1, sews.front().second)) << "answered with the Id of command 2";
+  ASSERT_FALSE(mss.empty());
+  EXPECT_EQ(mss.back(), kShaftControlStopped) << "the shaft control's end";
+  EXPECT_EQ(watcher_->with([](CRegulatorWatcher& w) { return w.sews.size(); }), 1U) << "no stop was asked for";
+  endTheRun();
+}
+
+INSTANTIATE_TEST_SUITE_P(FootControl, RegulatedSewingStartedByTheKey, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? std::string("Plugged") : std::string("Unplugged"); });
 
 INSTANTIATE_TEST_SUITE_P(Lengths, RegulatedSewingAtLength, ::testing::Values(1.0, 2.5, 4.0),
                          [](const auto& info) { return "L" + std::to_string(static_cast<int>(info.param * 10)); });

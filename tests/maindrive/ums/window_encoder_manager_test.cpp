@@ -475,6 +475,32 @@ TEST_F(StoredWindows, TheFactorySetHoldsEveryWindowTheSystemSubscribesTo) {
   EXPECT_EQ(manager->findWindow("EMM_TriggeredMoveControl").getWidth(), 37u) << "the embroidery speed estimate's";
 }
 
+// The regulator sets its speed only in the frames after the needle left the
+// fabric and before it reached the top (the window entered last is the one
+// above the fabric): a quarter turn, entered after the needle-down window.
+// Its single stitch stops in a window, not at a trigger, so that the last
+// turn keeps its speed and the needle stands at the top.
+TEST_F(StoredWindows, TheRegulatorsWindowsGiveItAQuarterTurnAboveTheFabricAndAWindowToStopAStitchIn) {
+  ASSERT_TRUE(readWith(umstest::factoryFile("UMS_WindowEncoderManager1.xml")));
+  registerPoints();
+  ums->run([this] { manager->initialize(SYMI::TConfirmationTokenPtr()); });
+  const std::uint32_t size = manager->getEncoderSize();
+  const auto ahead = [size](std::uint32_t from, std::uint32_t to) { return (to + size - from) % size; };
+  const auto contains = [](const CManager2Encoder& w, std::uint32_t p) {
+    return w.getStart() <= w.getStop() ? w.getStart() <= p && p <= w.getStop() : p >= w.getStart() || p <= w.getStop();
+  };
+  const CManager2Encoder& down = manager->findWindow("ASL_NeedlePositionDown");
+  const CManager2Encoder& aboveFabric = manager->findWindow("ASL_NeedlePositionUpFabric");
+  const CManager2Encoder& up = manager->findWindow("ASL_NeedlePositionUp");
+  EXPECT_EQ(ahead(aboveFabric.getStart(), up.getStart()), size / 4) << "a quarter turn above the fabric";
+  EXPECT_LT(ahead(down.getStart(), aboveFabric.getStart()), ahead(down.getStart(), up.getStart()))
+      << "entered between the needle-down and the up window";
+  const CManager2Encoder& oneShot = manager->findWindow("ASL_OneShot");
+  const CManager2Encoder& top = manager->findWindow("USC_NeedleStopTop");
+  EXPECT_GT(oneShot.getWidth(), top.getWidth()) << "a window to stop in at the single stitch's speed";
+  EXPECT_TRUE(contains(oneShot, top.getStart()) && contains(oneShot, top.getStop())) << "the needle at the top";
+}
+
 TEST_F(StoredWindows, AWindowSetThatCannotBeUsedFailsTheReadingWithATrace) {
   struct SCase {
     const char* what;

@@ -36,7 +36,7 @@ TEST_F(AslConfiguration, TheFactoryObjectFillsTheEmbeddedSettingsAndTheResolutio
   EXPECT_EQ(configuration.getStitchLengthMax(), 4000U);
   EXPECT_EQ(configuration.getResolutionRetryMax(), 3U);
   EXPECT_EQ(configuration.getMsgRemoveFoot(), "Please remove the stitch regulator foot.");
-  EXPECT_EQ(sensorData->configuration().cKLV_FILTER_DEFAULTLEN_MODE1, 8U);
+  EXPECT_EQ(sensorData->configuration().cKLV_FILTER_DEFAULTLEN_MODE1, 8U) << "the regulation tests' filter";
   EXPECT_FLOAT_EQ(sensorData->configuration().TelegrammValid, 1.0F) << "the emulated sensor's 10 ms frames";
   EXPECT_LE(sensorData->configuration().cKLV_MAX_SPEED_MAIN_DRIVE, 1300U) << "the drive's stored maximum";
   EXPECT_EQ(sew->KLV_SWITCH_OFF_TIME, 8000U);
@@ -54,6 +54,7 @@ TEST_F(AslConfiguration, TheFactoryObjectFillsTheEmbeddedSettingsAndTheResolutio
             SERI::eStateOk);
   EXPECT_EQ(x.getRequiredEqualReadings(), 3U);
   EXPECT_EQ(y.getRequiredEqualReadings(), 3U);
+  EXPECT_EQ(sensorData->configuration().cKLV_FILTER_DEFAULTLEN_MODE1, 2U) << "the factory's filter";
   configuration.setResolutionXCommand(nullptr);
   configuration.setResolutionYCommand(nullptr);
 }
@@ -85,7 +86,7 @@ struct SRefusal {
 
 TEST_F(AslConfiguration, StoredValuesThatBreakTheRegulationAreRefusedWithTheirLines) {
   const std::vector<SRefusal> table = {
-      {"filter 0", "<cKLV_FILTER_DEFAULTLEN_MODE1>8 ", "<cKLV_FILTER_DEFAULTLEN_MODE1>0 ",
+      {"filter 0", "<cKLV_FILTER_DEFAULTLEN_MODE1>2 ", "<cKLV_FILTER_DEFAULTLEN_MODE1>0 ",
        "2 ASL_CAslConfigurations: cKLV_FILTER_DEFAULTLEN_MODE1 outside 1 to 20"},
       {"filter 21", "<cKLV_FILTER_DEFAULTLEN_MODE2>4 ", "<cKLV_FILTER_DEFAULTLEN_MODE2>21 ",
        "2 ASL_CAslConfigurations: cKLV_FILTER_DEFAULTLEN_MODE2 outside 1 to 20"},

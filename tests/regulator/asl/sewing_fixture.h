@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,15 @@ inline std::string factoryConfigurationText() {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The factory's configuration with a filter of 8 frames without shot mode:
+// the regulation tests' speeds are worked out for a mean of 8 frames, whatever
+// length the machine is delivered with.
+inline std::string regulationConfigurationText() {
+  std::string text = factoryConfigurationText();
+  static const std::regex filter("<cKLV_FILTER_DEFAULTLEN_MODE1>[0-9]+ ");
+  return std::regex_replace(text, filter, "<cKLV_FILTER_DEFAULTLEN_MODE1>8 ");
+}
+
 class KlvSewing : public KlvLink {
  public:
   using KlvLink::onAsl;
@@ -95,7 +105,7 @@ class KlvSewing : public KlvLink {
       configuration.setSensorData(sensorData.get());
       configuration.setSewWithKlv(sew.get());
       configuration.setTestKlvSensor(&testKlvSensor);
-      ASSERT_EQ(readInForm(vyxtest::EStreamForm::eXmlenv, factoryConfigurationText(), configuration), SERI::eStateOk);
+      ASSERT_EQ(readInForm(vyxtest::EStreamForm::eXmlenv, regulationConfigurationText(), configuration), SERI::eStateOk);
       // Counts of an eighth of a millimetre keep the test's sums exact.
       versions->setSensorResolutionX(0.125F);
       versions->setSensorResolutionY(0.125F);
