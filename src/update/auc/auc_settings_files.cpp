@@ -1,0 +1,76 @@
+#include "update/auc/auc_settings_files.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "serialization/seri/buffered_file.h"
+#include "storage/fsai/file_access.h"
+#include "system/sym/system_mgr.h"
+#include "system/tcsi/trace_source.h"
+#include "update/auc/auc_trace.h"
+#include "update/auc/auc_version.h"
+
+namespace AUC {
+namespace {
+
+constexpr std::int32_t kCopyBufferSize = 1024;
+
+// Copies what the reader still holds while the writer takes it; true when
+// every byte went over.
+bool copyBytes(SERI::CBufferedFileReader& reader, SERI::CBufferedFileWriter& writer) {
+  char buffer[kCopyBufferSize];
+  while (reader.getRemaining() > 0 && writer.isGood()) {
+    const std::int32_t got = reader.readRaw(buffer, std::min(kCopyBufferSize, reader.getRemaining()));
+    if (got <= 0) break;
+    if (writer.writeRaw(buffer, got) != got) break;
+  }
+  return reader.getRemaining() == 0 && writer.isGood();
+}
+
+}  // namespace
+
+bool hasEmbroiderySubsystem() {
+  SYM::CSystemMGR* manager = SYM::CSystemMGR::peekInstance();
+  return manager != nullptr && manager->isSubSystemRegistered(kEmbroiderySubsystem);
+}
+
+bool copySettingsFileToStick(const std::string& name) {
+  SERI::CBufferedFileReader reader(name, "", SERI::eFormatBinary, false);
+  SERI::CBufferedFileWriter writer(0, CAUCVersion::makePath(name, true), true);
+  (void)copyBytes(reader, writer);
+  // Pending bytes reach the file only here: a write error shows now.
+  return writer.commit();
+}
+
+bool restoreSettingsFileFromStick(const std::string& name) {
+  FSAI::IAbstractFactory* files = FSAI::getFileAccessFactory();
+  if (files == nullptr) return false;
+  const std::string stickPath = CAUCVersion::makePath(name, true);
+  if (!files->exists(stickPath)) {
+    traceLine(TCSI::eTraceWarning,
+              "CAUCRestoreUserSettings: no '" + stickPath + "' on the stick; '" + name + "' is kept");
+    return false;
+  }
+  const std::string aside = name + ".restore";
+  bool whole = false;
+  {
+    SERI::CBufferedFileReader reader(stickPath, "", SERI::eFormatBinary, false);
+    SERI::CBufferedFileWriter writer(0, aside, true);
+    if (copyBytes(reader, writer)) {
+      whole = writer.commit();
+    } else {
+      writer.discard();
+    }
+  }
+  // The target gives way only to a whole copy, which takes its name right
+  // after: a run cut off leaves the old file, the new one, or (between the
+  // two steps) the whole new copy under the aside name.
+  const bool replaced = whole && (!files->exists(name) || files->deleteFile(name)) && files->renameFile(aside, name);
+  if (!replaced) {
+    (void)files->deleteFile(aside);
+    traceLine(TCSI::eTraceError, "CAUCRestoreUserSettings: '" + name + "' could not be restored from '" + stickPath + "'");
+  }
+  return replaced;
+}
+
+}  // namespace AUC

@@ -1,0 +1,37 @@
+// The names the save and restore charts share, and the copy of the three
+// settings files between the data root and the backup on the stick.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace AUC {
+
+inline constexpr const char* kStickDevice = "PC_CARD";
+inline constexpr const char* kBackupDevice = "PC_CARD/Backup";
+inline constexpr const char* kPersonalDevice = "Personal";
+inline constexpr const char* kCombinationDevice = "MyCombination";
+inline constexpr const char* kDesignDevice = "MyDesign";
+inline constexpr const char* kUserSettingsFile = "UserSettings.oba";
+// The embroidery subsystem's name with the system manager.
+inline constexpr const char* kEmbroiderySubsystem = "EBY";
+// In the order they are copied; the first one decides the copy's result.
+inline constexpr std::array<const char*, 3> kSettingsFiles{kUserSettingsFile, "ParamEEPromBackup.bin",
+                                                          "sewhistory.bin"};
+
+// Whether the system manager has the embroidery subsystem registered (no
+// system manager: not).
+bool hasEmbroiderySubsystem();
+
+// Copies the file of the data root to the stick path, in 1024-byte pieces;
+// the stick file is written anew (empty when the data-root file is
+// missing). True when the stick file holds every byte copied.
+bool copySettingsFileToStick(const std::string& name);
+
+// Brings the stick's copy of the file back into the data root: the bytes go
+// to "<name>.restore" beside the target, and only a whole copy replaces the
+// target. A file missing on the stick leaves the target as it is. True when
+// the target now holds the stick's copy.
+bool restoreSettingsFileFromStick(const std::string& name);
+
+}  // namespace AUC
