@@ -1,6 +1,7 @@
 #include "update/auc/auc_restore_user_settings.h"
 
 #include <new>
+#include <string_view>
 
 #include "storage/fsai/file_access.h"
 #include "system/tcsi/assertion.h"
@@ -165,7 +166,7 @@ bool CAUCRestoreUserSettings::restoreSettingsFiles() {
   bool result = false;
   for (const char* name : kSettingsFiles) {
     const bool restored = restoreSettingsFileFromStick(name);
-    if (name == kUserSettingsFile) result = restored;
+    if (std::string_view(name) == kUserSettingsFile) result = restored;
   }
   return result;
 }

@@ -1,6 +1,7 @@
 #include "update/auc/auc_save_user_settings.h"
 
 #include <new>
+#include <string_view>
 
 #include "storage/fsai/file_access.h"
 #include "system/tcsi/assertion.h"
@@ -90,7 +91,7 @@ bool CAUCSaveUserSettings::backupSettingsFiles() {
   bool result = false;
   for (const char* name : kSettingsFiles) {
     const bool copied = copySettingsFileToStick(name);
-    if (name == kUserSettingsFile) result = copied;
+    if (std::string_view(name) == kUserSettingsFile) result = copied;
   }
   return result;
 }

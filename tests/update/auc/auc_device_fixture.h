@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -16,10 +17,13 @@
 #include "storage/sdd/device_mgr.h"
 #include "storage/sdd/sdd_events.h"
 #include "storage/sddi/device_mgr.h"
+#include "storage/sddi/synchronous_catalog.h"
 #include "storage/sddwin32/win32_fs_device.h"
 #include "support/data_root.h"
 #include "support/string_log.h"
 #include "support/system_runtime.h"
+#include "update/auc/auc_device.h"
+#include "update/auc/auc_entry.h"
 #include "update/auc/auc_statics.h"
 #include "update/auc/auc_version.h"
 #include "update/auci/task_result.h"
@@ -27,6 +31,13 @@
 namespace auctest {
 
 using TLines = std::vector<std::string>;
+
+// Bytes of the size that differ with the seed.
+inline std::string pattern(std::size_t size, int seed) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 31 + static_cast<std::size_t>(seed)) & 0xff);
+  return bytes;
+}
 
 // Every report, one line each: "succeeded", "failed <reason>", "value <v>".
 class CResults final : public AUCI::IAUCTaskResult {
@@ -160,6 +171,37 @@ class DeviceJobs : public vyxtest::SystemRuntime {
   void makeFile(const std::string& path, const std::string& bytes = "x") const {
     std::filesystem::create_directories(std::filesystem::path(root_->file(path)).parent_path());
     root_->write(path, bytes);
+  }
+  // Stores an entry of these bytes in the folder (a path below the device's
+  // root, "" for the root) of the device, as a restore would.
+  void store(const std::string& device, const std::string& folderPath, const std::string& name,
+             const std::string& bytes) {
+    std::filesystem::create_directories(root_->file(device + (folderPath.empty() ? "" : "/" + folderPath)));
+    SDDI::CSynchronousStorageDeviceCatalog catalog(device);
+    SDDI::TCatalogFolderPtr folder = catalog.getRootFolder();
+    ASSERT_FALSE(folder.isNull());
+    if (!folderPath.empty()) {
+      folder = SDDI::TCatalogFolderPtr(static_cast<PCC::CCatalogFolder*>(folder->find(folderPath).get()));
+      ASSERT_FALSE(folder.isNull()) << folderPath;
+    }
+    const SDDI::TCatalogEntryPtr entry =
+        catalog.createCatalogEntry(folder, name, SDDI::TPropertiesPtr(PARI::CSharedReadParamSet::initSharedParamSet()));
+    ASSERT_FALSE(entry.isNull()) << name;
+    const SDDI::TCatalogWriterPtr writer = catalog.openCatalogEntryWriter(entry);
+    ASSERT_FALSE(writer.isNull()) << name;
+    // The entry's data may ask the package's values: from this thread for
+    // the moment.
+    AUC::CAUCVersion::releaseThread();
+    AUC::CAUCDeviceGetFreeSpace maker(&thread_);
+    std::unique_ptr<AUC::CAUCEntry> data(maker.createEntry());
+    data->setName(name);
+    for (std::size_t at = 0; at < bytes.size(); at += AUC::kRawChunkSize) {
+      const std::size_t count = std::min<std::size_t>(AUC::kRawChunkSize, bytes.size() - at);
+      data->getData().append(bytes.data() + at, static_cast<std::int32_t>(count));
+    }
+    data->writeTo(writer);
+    data.reset();
+    AUC::CAUCVersion::releaseThread();
   }
   // The requests the devices were sent since the last look.
   TLines requests() { return requests_.take(); }

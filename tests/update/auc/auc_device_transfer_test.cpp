@@ -31,11 +31,7 @@ namespace {
 
 using auctest::TLines;
 
-std::string pattern(std::size_t size, int seed) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 31 + static_cast<std::size_t>(seed)) & 0xff);
-  return bytes;
-}
+using auctest::pattern;
 
 struct SEntry {
   std::string name;
@@ -87,32 +83,6 @@ class Transfer : public auctest::DeviceJobs {
     std::filesystem::create_directories(root_->file("PC_CARD/Backup"));
     { AUC::CAUCVersion version; }  // the data version back to the current one
     AUC::CAUCVersion::releaseThread();
-  }
-  // Stores an entry of these bytes in the folder (a path below the device's
-  // root, "" for the root) of the device, as a restore would.
-  void store(const std::string& device, const std::string& folderPath, const std::string& name,
-             const std::string& bytes) {
-    std::filesystem::create_directories(root_->file(device + (folderPath.empty() ? "" : "/" + folderPath)));
-    SDDI::CSynchronousStorageDeviceCatalog catalog(device);
-    SDDI::TCatalogFolderPtr folder = catalog.getRootFolder();
-    ASSERT_FALSE(folder.isNull());
-    if (!folderPath.empty()) {
-      folder = SDDI::TCatalogFolderPtr(static_cast<PCC::CCatalogFolder*>(folder->find(folderPath).get()));
-      ASSERT_FALSE(folder.isNull()) << folderPath;
-    }
-    const SDDI::TCatalogEntryPtr entry =
-        catalog.createCatalogEntry(folder, name, SDDI::TPropertiesPtr(PARI::CSharedReadParamSet::initSharedParamSet()));
-    ASSERT_FALSE(entry.isNull()) << name;
-    const SDDI::TCatalogWriterPtr writer = catalog.openCatalogEntryWriter(entry);
-    ASSERT_FALSE(writer.isNull()) << name;
-    AUC::CAUCDeviceGetFreeSpace maker(&thread_);
-    std::unique_ptr<AUC::CAUCEntry> data(maker.createEntry());
-    data->setName(name);
-    for (std::size_t at = 0; at < bytes.size(); at += AUC::kRawChunkSize) {
-      const std::size_t count = std::min<std::size_t>(AUC::kRawChunkSize, bytes.size() - at);
-      data->getData().append(bytes.data() + at, static_cast<std::int32_t>(count));
-    }
-    data->writeTo(writer);
   }
   // The files of the stick's backup folder, sorted.
   TLines backupFiles() const {
