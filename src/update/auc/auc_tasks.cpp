@@ -23,122 +23,107 @@ CTaskShared::CTaskShared(CAutomaticUpdateController* controller) : controller_(*
 
 bool CTaskShared::noMemoryStickShown() noexcept { return gNoMemoryStickShown.load(); }
 void CTaskShared::setNoMemoryStickShown() noexcept { gNoMemoryStickShown.store(true); }
+void CTaskShared::respond(std::int32_t response) { controller_.respond(response); }
+void CTaskShared::startRun(bool restore) {
+  if (restore) {
+    controller_.charts_->startRestore(&controller_);
+  } else {
+    controller_.charts_->startSave(&controller_);
+  }
+}
+void CTaskShared::startAgain() { controller_.startTaskAgain(); }
+void CTaskShared::restartLater() { controller_.restartLater(); }
+CAUCMessageBox& CTaskShared::messageBox() { return controller_.messageBox_; }
+std::uint32_t& CTaskShared::failedRestores() { return controller_.numberOfFailedRestores_; }
+void CTaskShared::storeConfiguration(bool showInvalidFiles) { controller_.storeConfiguration(showInvalidFiles); }
 
-// ---------------------------------------------------------------- saving (20, 137)
+// ---------------------------------------------------------------- service tasks (20, 21)
 
-void CAutomaticUpdateController::CSavingUserSettings::startTask() {
-  controller_.respond(CMsgSrcResponse::eTestRunning);
-  controller_.charts_->startSave(&controller_);
+void CServiceTask::startTask() {
+  respond(CMsgSrcResponse::eTestRunning);
+  startRun(restore_);
 }
 
-void CAutomaticUpdateController::CSavingUserSettings::onTaskSucceeded() {
-  controller_.respond(CMsgSrcResponse::eTestPassed);
-}
+void CServiceTask::onTaskSucceeded() { respond(CMsgSrcResponse::eTestPassed); }
 
-void CAutomaticUpdateController::CSavingUserSettingsForAutomaticUpdate::onTaskSucceeded() {
-  setEEPROMUpdateStatus(eUS_UpdateSoftwareRequested);
-  controller_.numberOfFailedRestores_ = 0;
-  controller_.restartLater();
+void CServiceTask::onMessageBoxResult(const MSBI::CMsgUIMessageBoxResult& result) {
+  if (result.getResult() == 0) {
+    startAgain();
+  } else {
+    respond(CMsgSrcResponse::eTestFailed);
+  }
 }
 
 void CAutomaticUpdateController::CSavingUserSettings::onTaskFailed(std::int32_t reason) {
   switch (reason) {
     case AUCI::eAUCNotEnoughSpace:
-      controller_.messageBox_.showInsufficientMemory(1);
+      messageBox().showInsufficientMemory(1);
       break;
     case AUCI::eAUCNoMemoryStick:
-      controller_.messageBox_.showNoMemoryStick(1);
+      messageBox().showNoMemoryStick(1);
       break;
     case AUCI::eAUCOtherFailure:
-      controller_.respond(CMsgSrcResponse::eTestFailed);
+      respond(CMsgSrcResponse::eTestFailed);
       break;
     default:
       TCSI::assertThat(false, kSource);
   }
 }
 
-void CAutomaticUpdateController::CSavingUserSettings::onMessageBoxResult(
-    const MSBI::CMsgUIMessageBoxResult& result) {
-  if (result.getResult() == 0) {
-    controller_.startTaskAgain();
-  } else {
-    controller_.respond(CMsgSrcResponse::eTestFailed);
-  }
-}
-
-// ---------------------------------------------------------------- restoring (21)
-
-void CAutomaticUpdateController::CRestoringUserSettings::startTask() {
-  controller_.respond(CMsgSrcResponse::eTestRunning);
-  controller_.charts_->startRestore(&controller_);
-}
-
-void CAutomaticUpdateController::CRestoringUserSettings::onTaskSucceeded() {
-  controller_.respond(CMsgSrcResponse::eTestPassed);
+void CAutomaticUpdateController::CSavingUserSettingsForAutomaticUpdate::onTaskSucceeded() {
+  setEEPROMUpdateStatus(eUS_UpdateSoftwareRequested);
+  failedRestores() = 0;
+  restartLater();
 }
 
 void CAutomaticUpdateController::CRestoringUserSettings::onTaskFailed(std::int32_t reason) {
   switch (reason) {
     case AUCI::eAUCNoMemoryStick:
-      controller_.messageBox_.showNoMemoryStick(1);
+      messageBox().showNoMemoryStick(1);
       break;
     case AUCI::eAUCInvalidOrMissingFiles:
-      controller_.messageBox_.showInvalidFiles(1);
+      messageBox().showInvalidFiles(1);
       break;
     case AUCI::eAUCOtherFailure:
-      controller_.respond(CMsgSrcResponse::eTestFailed);
+      respond(CMsgSrcResponse::eTestFailed);
       break;
     default:
       TCSI::assertThat(false, kSource);
   }
 }
 
-void CAutomaticUpdateController::CRestoringUserSettings::onMessageBoxResult(
-    const MSBI::CMsgUIMessageBoxResult& result) {
-  if (result.getResult() == 0) {
-    controller_.startTaskAgain();
-  } else {
-    controller_.respond(CMsgSrcResponse::eTestFailed);
-  }
-}
-
 // ---------------------------------------------------------------- restoring after an update (22)
 
-void CAutomaticUpdateController::CRestoringUserSettingsForAutomaticUpdate::onStartMode() {
-  controller_.startTaskAgain();
-}
+void CAutomaticUpdateController::CRestoringUserSettingsForAutomaticUpdate::onStartMode() { startAgain(); }
 
-void CAutomaticUpdateController::CRestoringUserSettingsForAutomaticUpdate::startTask() {
-  controller_.charts_->startRestore(&controller_);
-}
+void CAutomaticUpdateController::CRestoringUserSettingsForAutomaticUpdate::startTask() { startRun(true); }
 
 void CAutomaticUpdateController::CRestoringUserSettingsForAutomaticUpdate::onTaskSucceeded() {
   setEEPROMUpdateStatus(eUS_RestoreUserdataSucceeded);
-  controller_.restartLater();
+  restartLater();
 }
 
 void CAutomaticUpdateController::CRestoringUserSettingsForAutomaticUpdate::giveUp() {
   setEEPROMUpdateStatus(eUS_RestoreUserdateFailed);
-  controller_.restartLater();
+  restartLater();
 }
 
 void CAutomaticUpdateController::CRestoringUserSettingsForAutomaticUpdate::onTaskFailed(std::int32_t reason) {
   switch (reason) {
     case AUCI::eAUCNoMemoryStick:
-      controller_.messageBox_.showNoMemoryStick(noMemoryStickShown() ? 1 : 0);
+      messageBox().showNoMemoryStick(noMemoryStickShown() ? 1 : 0);
       setNoMemoryStickShown();
       break;
     case AUCI::eAUCInvalidOrMissingFiles:
-      ++controller_.numberOfFailedRestores_;
-      if (controller_.numberOfFailedRestores_ < 3) {
+      if (++failedRestores() < 3) {
         // The box comes once the new count is stored.
-        controller_.storeConfiguration(true);
+        storeConfiguration(true);
       } else {
         giveUp();
       }
       break;
     case AUCI::eAUCOtherFailure:
-      controller_.respond(CMsgSrcResponse::eTestFailed);
+      respond(CMsgSrcResponse::eTestFailed);
       break;
     default:
       TCSI::assertThat(false, kSource);
@@ -148,7 +133,7 @@ void CAutomaticUpdateController::CRestoringUserSettingsForAutomaticUpdate::onTas
 void CAutomaticUpdateController::CRestoringUserSettingsForAutomaticUpdate::onMessageBoxResult(
     const MSBI::CMsgUIMessageBoxResult& result) {
   if (result.getResult() == 0) {
-    controller_.startTaskAgain();
+    startAgain();
   } else {
     giveUp();
   }

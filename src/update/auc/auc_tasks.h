@@ -8,7 +8,8 @@
 
 namespace AUC {
 
-// What the tasks share: the back pointer and the flag.
+// What the tasks share: the back pointer, the flag and the steps every
+// task's answers are made of.
 class CTaskShared {
  public:
   static bool noMemoryStickShown() noexcept;
@@ -16,21 +17,46 @@ class CTaskShared {
  protected:
   explicit CTaskShared(CAutomaticUpdateController* controller);
   static void setNoMemoryStickShown() noexcept;
+  void respond(std::int32_t response);
+  // The save run, or with `restore` the restore run, reporting to the
+  // controller.
+  void startRun(bool restore);
+  void startAgain();
+  void restartLater();
+  CAUCMessageBox& messageBox();
+  std::uint32_t& failedRestores();
+  void storeConfiguration(bool showInvalidFiles);
+
+ private:
   CAutomaticUpdateController& controller_;
 };
 
-// Sub mode 20 and, with `forUpdate`, 137 (whose success asks for the update
-// and restarts instead of answering).
-class CAutomaticUpdateController::CSavingUserSettings : public ITask, protected CTaskShared {
+// The tasks of sub modes 20 and 21, which answer the service test: running
+// at the start, passed at the end, failed when the box is not answered 0.
+class CServiceTask : public CAutomaticUpdateController::ITask, protected CTaskShared {
  public:
-  explicit CSavingUserSettings(CAutomaticUpdateController* controller) : CTaskShared(controller) {}
   void onStartMode() override {}
   void onMessageBoxResult(const MSBI::CMsgUIMessageBoxResult& result) override;
-  void onTaskFailed(std::int32_t reason) override;
   void onTaskSucceeded() override;
   void startTask() override;
+
+ protected:
+  CServiceTask(CAutomaticUpdateController* controller, bool restore)
+      : CTaskShared(controller), restore_(restore) {}
+
+ private:
+  const bool restore_;
 };
 
+// Sub mode 20; the base of 137's.
+class CAutomaticUpdateController::CSavingUserSettings : public CServiceTask {
+ public:
+  explicit CSavingUserSettings(CAutomaticUpdateController* controller) : CServiceTask(controller, false) {}
+  void onTaskFailed(std::int32_t reason) override;
+};
+
+// Sub mode 137: its success asks for the update and restarts instead of
+// answering.
 class CAutomaticUpdateController::CSavingUserSettingsForAutomaticUpdate final : public CSavingUserSettings {
  public:
   explicit CSavingUserSettingsForAutomaticUpdate(CAutomaticUpdateController* controller)
@@ -38,18 +64,15 @@ class CAutomaticUpdateController::CSavingUserSettingsForAutomaticUpdate final : 
   void onTaskSucceeded() override;
 };
 
-class CAutomaticUpdateController::CRestoringUserSettings final : public ITask, protected CTaskShared {
+class CAutomaticUpdateController::CRestoringUserSettings final : public CServiceTask {
  public:
-  explicit CRestoringUserSettings(CAutomaticUpdateController* controller) : CTaskShared(controller) {}
-  void onStartMode() override {}
-  void onMessageBoxResult(const MSBI::CMsgUIMessageBoxResult& result) override;
+  explicit CRestoringUserSettings(CAutomaticUpdateController* controller) : CServiceTask(controller, true) {}
   void onTaskFailed(std::int32_t reason) override;
-  void onTaskSucceeded() override;
-  void startTask() override;
 };
 
-class CAutomaticUpdateController::CRestoringUserSettingsForAutomaticUpdate final : public ITask,
-                                                                                  protected CTaskShared {
+class CAutomaticUpdateController::CRestoringUserSettingsForAutomaticUpdate final
+    : public CAutomaticUpdateController::ITask,
+      protected CTaskShared {
  public:
   explicit CRestoringUserSettingsForAutomaticUpdate(CAutomaticUpdateController* controller)
       : CTaskShared(controller) {}

@@ -6,6 +6,7 @@
 #include "core/msbi/msg_bus.h"
 #include "core/msbi/msg_bus_mgr.h"
 #include "core/msbi/msg_types.h"
+#include "serialization/seri/ser_context.h"
 #include "serialization/seri/simple_attribute.h"
 #include "storage/fsai/eeprom_device.h"
 #include "storage/plai/persistence_mgr.h"
@@ -184,13 +185,12 @@ void CAutomaticUpdateController::onMsgUIMessageBoxResult(MSBI::CMsgUIMessageBoxR
 
 CAutomaticUpdateController::EUpdateStatus CAutomaticUpdateController::getEEPROMUpdateStatus() {
   FSAI::IEepromDevice::CAcquire lock;
-  FSAI::IEepromDevice* const eeprom = FSAI::IEepromDevice::getInstance();
-  if (eeprom == nullptr) {
+  if (!FSAI::IEepromDevice::isInstalled()) {
     trace(TCSI::eTraceError, TCSI::eKindDefault, "EEProm is NOT valid!");
     return eUS_UpToDate;
   }
   std::int32_t value = 0;
-  if (!eeprom->readHeaderWord(kUpdateStatusWord, value)) {
+  if (!FSAI::IEepromDevice::getInstance()->readHeaderWord(kUpdateStatusWord, value)) {
     trace(TCSI::eTraceError, TCSI::eKindDefault, "Failed to read UpdateStatus from EEProm");
     return eUS_UpToDate;
   }
@@ -204,8 +204,8 @@ CAutomaticUpdateController::EUpdateStatus CAutomaticUpdateController::getEEPROMU
 
 void CAutomaticUpdateController::setEEPROMUpdateStatus(EUpdateStatus status) {
   FSAI::IEepromDevice::CAcquire lock;
+  TCSI::assertThat(FSAI::IEepromDevice::isInstalled(), kSource);
   FSAI::IEepromDevice* const eeprom = FSAI::IEepromDevice::getInstance();
-  TCSI::assertThat(eeprom != nullptr, kSource);
   TCSI::assertThat(status >= eUS_UpToDate && status <= eUS_RestoreUserdateFailed, kSource);
   trace(TCSI::eTraceInfo, TCSI::eKindOut,
         std::string("setEEPROMUpdateStatus( ") + kStatusNames[status] + ")");

@@ -51,6 +51,8 @@ class CMsgUIMessageBoxResult;
 
 namespace AUC {
 
+class CTaskShared;
+
 // The save and restore runs that the tasks start; each run ends with one
 // report to the result it was given. The controller's own are the save and
 // restore charts on its thread (`makeUserDataCharts`).
@@ -159,6 +161,7 @@ class CAutomaticUpdateController final : public MSBI::CMsgBusClient,
   static bool wasNoMemoryStickShown() noexcept;
 
  private:
+  friend class CTaskShared;
   using TLeafState = SYM::TLeaf<CAutomaticUpdateController>;
   using TOrState = SYM::TComposite<CAutomaticUpdateController>;
 

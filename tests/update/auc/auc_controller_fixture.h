@@ -110,6 +110,9 @@ class CRecordingManagerCB final : public SYMI::IManagerCB {
   std::atomic<int> fatal{0};
 };
 
+// A run's outcome for `report`: success; any other value is a failure reason.
+inline constexpr std::int32_t kSucceeded = -1;
+
 class ControllerRuntime : public vyxtest::ChannelRuntime {
  protected:
   void SetUp() override {
@@ -127,7 +130,7 @@ class ControllerRuntime : public vyxtest::ChannelRuntime {
     AUC::setRestartHook(&recordRestart);
   }
   void TearDown() override {
-    controller_.reset();
+    dropController();
     oxf::VirtualClock::drain();
     AUC::setRestartHook(nullptr);
     listener_.unsubscribe();
@@ -139,14 +142,23 @@ class ControllerRuntime : public vyxtest::ChannelRuntime {
 
   // A new controller with the given runs (the double by default), started
   // as the manager starts it.
-  CAutomaticUpdateController& makeController(std::unique_ptr<AUC::IAUCUserDataCharts> charts = nullptr) {
-    controller_.reset();
-    if (charts == nullptr) charts = std::make_unique<CChartsDouble>(runs_);
-    controller_ = std::make_unique<CAutomaticUpdateController>(runner_->getReactiveThread(), std::move(charts));
+  // Made and deleted on its thread, as the manager does: the charts' version
+  // record belongs to the thread that made it. With `realCharts` the save
+  // and restore charts run.
+  CAutomaticUpdateController& makeController(bool realCharts = false) {
+    dropController();
+    runner_->run([this, realCharts] {
+      oxf::OMThread* const thread = runner_->getReactiveThread();
+      controller_ = std::make_unique<CAutomaticUpdateController>(
+          thread, realCharts ? AUC::makeUserDataCharts(thread) : std::make_unique<CChartsDouble>(runs_));
+    });
     EXPECT_TRUE(controller_->readConfiguration());
     controller_->initialize(token());
     oxf::VirtualClock::drain();
     return *controller_;
+  }
+  void dropController() {
+    if (controller_ != nullptr) runner_->run([this] { controller_.reset(); });
   }
   SYMI::TConfirmationTokenPtr token() { return SYMI::TConfirmationTokenPtr(new SYMI::CConfirmationToken(&phases_)); }
   // Enters the mode and starts it, as the system manager does.
@@ -168,7 +180,6 @@ class ControllerRuntime : public vyxtest::ChannelRuntime {
   // Answers the last kept box.
   void answer(std::int32_t result) { send(new MSBI::CMsgUIMessageBoxResult(listener_.lastBoxId(), result)); }
   // The run's outcome: success for kSucceeded, else the failure reason.
-  static constexpr std::int32_t kSucceeded = -1;
   void report(std::int32_t outcome) {
     AUCI::IAUCTaskResult* const result = runs_->result.load();
     ASSERT_NE(result, nullptr);

@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <string>
 #include <vector>
 
+#include "serialization/seri/ser_context.h"
+#include "serialization/seri/simple_attribute.h"
+#include "storage/plai/persistence_mgr.h"
 #include "support/system_runtime.h"
 #include "update/auc/auc_controller_fixture.h"
 
@@ -20,14 +24,38 @@ using auctest::TLines;
 using AUC::CAutomaticUpdateController;
 using Status = CAutomaticUpdateController::EUpdateStatus;
 
+// The record as the store keeps it, written by the test.
+class CStoredCount final : public SERI::IComplexType {
+ public:
+  explicit CStoredCount(std::uint32_t count) : count_(count) {}
+  const char* getClassName() const override { return CAutomaticUpdateController::kClassName; }
+  void describe(SERI::ISerContext& context) override {
+    SERI::CSimpleAttribute<std::uint32_t> count("NumberOfFailedRestores", &count_, true);
+    context.addSimple(count);
+  }
+  std::uint16_t getObjectId() const override { return 1; }
+  void setObjectId(std::uint16_t) override {}
+
+ private:
+  std::uint32_t count_;
+};
+
+class CStoreResult final : public PLAI::IReceiveDataCB {
+ public:
+  void onDataReceived(SERI::IComplexType*) override {}
+  void onRequestDone(int status) override { this->status = status; }
+  std::atomic<int> status{0};
+};
+
 class Controller : public ControllerRuntime {
  protected:
-  // The record's count as the store holds it before the first load.
+  // The record's count as the store holds it before the controller loads it.
   void storeCount(std::uint32_t count) {
-    eeprom_->root().write("AUC/AutomaticUpdateController1.xml",
-                          "<root>\n<AutomaticUpdateController ID=\"1\">\n<NumberOfFailedRestores>" +
-                              std::to_string(count) +
-                              " </NumberOfFailedRestores>\n</AutomaticUpdateController>\n</root>\n");
+    CStoredCount record(count);
+    CStoreResult result;
+    PLAI::IPersistenceMGR::getInstance()->storeObject(&record, &result);
+    oxf::VirtualClock::drain();
+    ASSERT_EQ(result.status.load(), PLAI::eRequestDone);
   }
 };
 
@@ -92,7 +120,7 @@ TEST_F(Controller, OnlyStartStartsATaskAndASecondStartWhileItRunsIsDropped) {
 // ---------------------------------------------------------------- tasks
 
 constexpr std::int32_t kNoAnswer = -1;
-constexpr std::int32_t kOk = ControllerRuntime::kSucceeded;
+constexpr std::int32_t kOk = auctest::kSucceeded;
 
 struct STaskCase {
   const char* name;
@@ -194,7 +222,7 @@ TEST_F(Controller, StillAlive3000MsAfterTheRestartItShowsTheResetFailedBox) {
   makeController();
   enterMode(137);
   startCommand();
-  report(kOk);
+  report(auctest::kSucceeded);
   (void)listener_.take();
   oxf::VirtualClock::advance(2999);
   oxf::VirtualClock::drain();
@@ -216,7 +244,7 @@ TEST_F(Controller, AModeChangeWhileItWaitsToRestartTakesTheRestartBack) {
     makeController();
     auctest::gRestarts = 0;
     enterMode(22);
-    report(kOk);
+    report(auctest::kSucceeded);
     oxf::VirtualClock::advance(waited);
     oxf::VirtualClock::drain();
     const int before = auctest::gRestarts.load();
