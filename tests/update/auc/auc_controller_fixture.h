@@ -17,6 +17,7 @@
 #include "core/msbi/msg_bus_mgr.h"
 #include "core/msbi/msg_types.h"
 #include "core/msgi/channel_fixture.h"
+#include "core/msgi/msg_channel.h"
 #include "platform/oxf/virtual_clock.h"
 #include "support/eeprom_image.h"
 #include "support/msg_bus_runtime.h"
@@ -117,6 +118,9 @@ class ControllerRuntime : public vyxtest::ChannelRuntime {
  protected:
   void SetUp() override {
     ChannelRuntime::SetUp();
+    // The bus hands every response to the service-test channel as well;
+    // delivered (to nobody), they do not pile up in its pool.
+    MSGI::startMessageDelivery();
     AUC::buildStatics();
     eeprom_ = std::make_unique<vyxtest::CEepromImage>();
     persistence_ = std::make_unique<vyxtest::CRealPersistence>();
