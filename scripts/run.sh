@@ -16,9 +16,4 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYX_BUI
       -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DVYX_LINKER=lld >/dev/null
 cmake --build build/release --target vyx
 bash scripts/install_factory.sh factory build/release/bin/AppData
-while :; do
-  status=0
-  build/release/bin/vyx "$@" || status=$?
-  [[ $status -eq 75 ]] || exit "$status"
-  echo "vyx: the machine restarts"
-done
+exec bash scripts/run_restarting.sh build/release/bin/vyx "$@"
