@@ -52,7 +52,10 @@ CAutomaticUpdateController::CAutomaticUpdateController(oxf::OMThread* thread,
 }
 
 CAutomaticUpdateController::~CAutomaticUpdateController() {
-  if (isSubscribed()) unsubscribe();
+  // A bus that has already gone took its handlers with it.
+  if (!isSubscribed()) return;
+  MSBI::IMsgBusMGR* const manager = MSBI::IMsgBusMGR::instance();
+  if (manager != nullptr && manager->getBus() != nullptr) unsubscribe();
 }
 
 void CAutomaticUpdateController::post(oxf::OMEvent* ev) {
@@ -172,7 +175,7 @@ void CAutomaticUpdateController::onMsgUIMessageBoxResult(MSBI::CMsgUIMessageBoxR
   if (msg.getMessageBoxId() != messageBox_.getId()) return;
   // A task waits for an answer only between its runs; an answer that comes
   // while it runs or restarts, or after its mode was left, finds nobody.
-  if (task_ == nullptr || !modeActivatedIdle_.isActive()) {
+  if (!modeActivatedIdle_.isActive() || task_ == nullptr) {
     trace(TCSI::eTraceWarning, TCSI::eKindIn,
           "onMsgUIMessageBoxResult: box " + std::to_string(msg.getMessageBoxId()) +
               " answered while no task waits for it; dropped");

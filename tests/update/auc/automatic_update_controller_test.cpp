@@ -222,6 +222,10 @@ TEST_F(Controller, StillAlive3000MsAfterTheRestartItShowsTheResetFailedBox) {
   makeController();
   enterMode(137);
   startCommand();
+  // First without a stick: the box that the answer 0 takes is kept.
+  report(1);
+  const std::int32_t taskBox = listener_.lastBoxId();
+  answer(0);
   report(auctest::kSucceeded);
   (void)listener_.take();
   oxf::VirtualClock::advance(2999);
@@ -237,6 +241,13 @@ TEST_F(Controller, StillAlive3000MsAfterTheRestartItShowsTheResetFailedBox) {
   EXPECT_EQ(listener_.take(),
             (TLines{"box 0 text IWatchDog::resetMachine() failed. Please turn Machine Off and On manually!"}));
   EXPECT_EQ(auctest::gRestarts.load(), 1);
+  // That box is numbered apart and may carry a task box's id: an answer
+  // with the task's last id reaches no task once it has finished.
+  send(new MSBI::CMsgUIMessageBoxResult(taskBox, 1));
+  startCommand();
+  EXPECT_TRUE(listener_.take().empty());
+  EXPECT_EQ(runs_->starts.take(), (TLines{"save", "save"}));
+  EXPECT_STREQ(controller_->getActiveLeafName(), "CAutomaticUpdateController_stillAlive");
 }
 
 TEST_F(Controller, AModeChangeWhileItWaitsToRestartTakesTheRestartBack) {
