@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "system/tcsi/assertion.h"
+#include "update/auc/auc_version.h"
 
 namespace AUC {
 namespace {
@@ -53,6 +54,9 @@ void CAutomaticUpdateControllerMGR::doTerminate() {
   if (controller_ == nullptr) return;
   controller_->terminate();
   controller_.reset();
+  // The package's version values belong to this thread only while it runs:
+  // a later system in the same process takes them over on its own.
+  CAUCVersion::releaseThread();
 }
 
 void CAutomaticUpdateControllerMGR::doEnterAnyRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode,
