@@ -217,6 +217,27 @@ std::error_code renameNoReplace(const std::string& fromHostPath, const std::stri
   return lastError();
 }
 
+std::error_code renameReplacing(const std::string& fromHostPath, const std::string& toHostPath) {
+  if (fileKind(fromHostPath) != EFileKind::eRegular) {
+    return pathExists(fromHostPath) ? std::make_error_code(std::errc::invalid_argument)
+                                    : std::make_error_code(std::errc::no_such_file_or_directory);
+  }
+  switch (fileKind(toHostPath)) {
+    case EFileKind::eDirectory:
+      return std::make_error_code(std::errc::is_a_directory);
+    case EFileKind::eOther:
+      return std::make_error_code(std::errc::invalid_argument);
+    default:
+      break;
+  }
+  if (::rename(fromHostPath.c_str(), toHostPath.c_str()) != 0) return lastError();
+  std::string folder;
+  std::string name;
+  splitFolderAndName(toHostPath, folder, name);
+  syncFolder(folder);
+  return {};
+}
+
 std::error_code renameNoReplaceByLink(const std::string& fromHostPath,
                                       const std::string& toHostPath) {
   if (::link(fromHostPath.c_str(), toHostPath.c_str()) == 0) {

@@ -1,5 +1,6 @@
 // The few file-system operations the system performs on host paths: existence,
-// size, listing, creating folders, renaming without overwriting, removing, and
+// size, listing, creating folders, renaming without overwriting or over a file
+// in one step, removing, and
 // replacing a file's whole content atomically.
 //
 // Every function takes a host path, i.e. one that already went through the
@@ -88,6 +89,13 @@ std::vector<CDirectoryEntry> listDirectory(const std::string& hostPath, std::err
 // Renames a file or folder, never replacing an existing target: a taken
 // target answers std::errc::file_exists and leaves both paths as they were.
 std::error_code renameNoReplace(const std::string& fromHostPath, const std::string& toHostPath);
+
+// Renames a regular file over the target in one step, replacing it: a
+// reader, and the disk after a crash, find the target's old content or the
+// renamed file's, never neither. A target that is not a regular file (a
+// folder, a FIFO, device or socket) is refused (std::errc::is_a_directory,
+// std::errc::invalid_argument) and both paths are left as they were.
+std::error_code renameReplacing(const std::string& fromHostPath, const std::string& toHostPath);
 
 // The same for file systems without an atomic no-replace rename: links the file
 // under the new name (which fails when the name is taken), then removes the

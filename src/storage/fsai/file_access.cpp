@@ -25,6 +25,10 @@ bool IAbstractFactory::exists(const std::string& path) {
   return matches->hasNext();
 }
 
+bool IAbstractFactory::replaceFile(const std::string& oldPath, const std::string& newPath) {
+  return (!exists(newPath) || deleteFile(newPath)) && renameFile(oldPath, newPath);
+}
+
 std::string IAbstractFactory::getBootloaderVersion() { return "Undefined Bootloader Version"; }
 
 std::string IAbstractFactory::getId() { return "No Id"; }

@@ -123,6 +123,12 @@ class IAbstractFactory {
   virtual bool deleteFile(const std::string& path) = 0;
   // False when a file of the new name exists already.
   virtual bool renameFile(const std::string& oldPath, const std::string& newPath) = 0;
+  // Puts the file in the place of the file of the new name (or of none),
+  // in one step where the files allow it, so that the new name always
+  // names the old file or this one. False when the new name names no
+  // file but something else. Without a step of its own a factory deletes,
+  // then renames.
+  virtual bool replaceFile(const std::string& oldPath, const std::string& newPath);
   // Reserved: no caller; answers false.
   virtual bool isReservedA() { return false; }
   // "Undefined Bootloader Version" unless a machine knows better.

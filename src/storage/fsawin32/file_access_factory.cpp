@@ -140,6 +140,12 @@ bool CFileAccessFactory::renameFile(const std::string& oldPath, const std::strin
   return from.ok() && to.ok() && !osl::renameNoReplace(from.path, to.path);
 }
 
+bool CFileAccessFactory::replaceFile(const std::string& oldPath, const std::string& newPath) {
+  const osl::CHostPath from = osl::toHostPath(oldPath);
+  const osl::CHostPath to = osl::toHostPath(newPath);
+  return from.ok() && to.ok() && !osl::renameReplacing(from.path, to.path);
+}
+
 std::uint64_t CFileAccessFactory::getFreeSpace(const std::string&) {
   return osl::volumeSpace(dataRootFolder()).available;
 }

@@ -81,6 +81,8 @@ class CFileAccessFactory final : public FSAI::IAbstractFactory {
   bool removeDirectory(const std::string& path) override;
   bool deleteFile(const std::string& path) override;
   bool renameFile(const std::string& oldPath, const std::string& newPath) override;
+  // One rename over the file of the new name.
+  bool replaceFile(const std::string& oldPath, const std::string& newPath) override;
   std::uint64_t getFreeSpace(const std::string& path) override;
   std::uint64_t getTotalSpace(const std::string& path) override;
   FSAI::TFileEnumeratorPtr createEnumerator(const std::string& pattern) override;

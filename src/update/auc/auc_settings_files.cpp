@@ -62,10 +62,9 @@ bool restoreSettingsFileFromStick(const std::string& name) {
       writer.discard();
     }
   }
-  // The target gives way only to a whole copy, which takes its name right
-  // after: a run cut off leaves the old file, the new one, or (between the
-  // two steps) the whole new copy under the aside name.
-  const bool replaced = whole && (!files->exists(name) || files->deleteFile(name)) && files->renameFile(aside, name);
+  // The target gives way only to a whole copy, in one step: a run cut off
+  // leaves the old file or the new one.
+  const bool replaced = whole && files->replaceFile(aside, name);
   if (!replaced) {
     (void)files->deleteFile(aside);
     traceLine(TCSI::eTraceError, "CAUCRestoreUserSettings: '" + name + "' could not be restored from '" + stickPath + "'");

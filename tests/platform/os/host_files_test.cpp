@@ -67,6 +67,22 @@ TEST_F(HostFilesTest, RenameMovesFilesAndFoldersToFreeNames) {
   }
 }
 
+TEST_F(HostFilesTest, RenameReplacingPutsAFileInTheTargetsPlaceOrLeavesBothAsTheyWere) {
+  writeText(dir_ / "new", "new");
+  writeText(dir_ / "target", "old");
+  EXPECT_FALSE(osl::renameReplacing(dir_ / "new", dir_ / "target"));
+  EXPECT_EQ(readText(dir_ / "target"), "new");
+  EXPECT_FALSE(osl::pathExists(dir_ / "new"));
+  EXPECT_FALSE(osl::renameReplacing(dir_ / "target", dir_ / "free")) << "a free name is taken too";
+  EXPECT_EQ(readText(dir_ / "free"), "new");
+  ASSERT_FALSE(osl::createDirectories(dir_ / "folder"));
+  EXPECT_EQ(osl::renameReplacing(dir_ / "free", dir_ / "folder"), std::errc::is_a_directory);
+  EXPECT_EQ(osl::renameReplacing(dir_ / "folder", dir_ / "free"), std::errc::invalid_argument);
+  EXPECT_EQ(readText(dir_ / "free"), "new");
+  EXPECT_TRUE(osl::isDirectory(dir_ / "folder"));
+  EXPECT_EQ(osl::renameReplacing(dir_ / "absent", dir_ / "free"), std::errc::no_such_file_or_directory);
+}
+
 TEST_F(HostFilesTest, DirectoriesAreCreatedAlongThePath) {
   EXPECT_FALSE(osl::createDirectories(dir_ / "a/b/c"));
   EXPECT_TRUE(osl::isDirectory(dir_ / "a/b/c"));

@@ -380,6 +380,18 @@ TEST_F(FileAccessFactory, RenamingNeverReplacesAFile) {
   EXPECT_FALSE(factory_.renameFile("c.xml", "..\\c.xml"));
 }
 
+TEST_F(FileAccessFactory, ReplacingPutsAFileInTheOtherOnesPlace) {
+  osl_test::writeText(root_ / "a.xml", "a");
+  osl_test::writeText(root_ / "b.xml", "b");
+  EXPECT_TRUE(factory_.replaceFile("a.xml", "B.XML"));
+  EXPECT_EQ(read("b.xml"), "a");
+  EXPECT_FALSE(factory_.exists("a.xml"));
+  osl_test::writeText(root_ / "Backup/x.bin", "x");
+  EXPECT_FALSE(factory_.replaceFile("b.xml", "Backup")) << "a folder is no file";
+  EXPECT_FALSE(factory_.replaceFile("b.xml", "..\\b.xml"));
+  EXPECT_EQ(read("b.xml"), "a");
+}
+
 // The names of an enumeration, with "/" after those of folders.
 std::vector<std::string> namesOf(FSAI::IFileEnumerator& found) {
   std::vector<std::string> names;

@@ -39,6 +39,14 @@ inline std::string pattern(std::size_t size, int seed) {
   return bytes;
 }
 
+// Gives the entry these bytes as its data, in chunks of the largest size.
+inline void appendBytes(AUC::CAUCEntry& entry, const std::string& bytes) {
+  for (std::size_t at = 0; at < bytes.size(); at += AUC::kRawChunkSize) {
+    const std::size_t count = std::min<std::size_t>(AUC::kRawChunkSize, bytes.size() - at);
+    entry.getData().append(bytes.data() + at, static_cast<std::int32_t>(count));
+  }
+}
+
 // Every report, one line each: "succeeded", "failed <reason>", "value <v>".
 class CResults final : public AUCI::IAUCTaskResult {
  public:
@@ -195,10 +203,7 @@ class DeviceJobs : public vyxtest::SystemRuntime {
     AUC::CAUCDeviceGetFreeSpace maker(&thread_);
     std::unique_ptr<AUC::CAUCEntry> data(maker.createEntry());
     data->setName(name);
-    for (std::size_t at = 0; at < bytes.size(); at += AUC::kRawChunkSize) {
-      const std::size_t count = std::min<std::size_t>(AUC::kRawChunkSize, bytes.size() - at);
-      data->getData().append(bytes.data() + at, static_cast<std::int32_t>(count));
-    }
+    appendBytes(*data, bytes);
     data->writeTo(writer);
     data.reset();
     AUC::CAUCVersion::releaseThread();

@@ -49,10 +49,7 @@ class CRecord final : public AUC::CAUCDevice {
       AUC::CAUCEntry* entry = createEntry();
       entries_.push_back(entry);
       entry->setName(e.name);
-      for (std::size_t at = 0; at < e.bytes.size(); at += AUC::kRawChunkSize) {
-        const std::size_t count = std::min<std::size_t>(AUC::kRawChunkSize, e.bytes.size() - at);
-        entry->getData().append(e.bytes.data() + at, static_cast<std::int32_t>(count));
-      }
+      auctest::appendBytes(*entry, e.bytes);
       if (e.persistentId != 0) {
         entry->addProperty(new PARI::CParameter(PARI::VYX_PERSISTENT_OBJECT_ID, new PARI::CVariant(e.persistentId)));
       }
