@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the emulator and starts it with its default
-# data root ("AppData" beside the executable). Ctrl+C ends it.
+# data root ("AppData" beside the executable). Ctrl+C ends it. When the
+# machine restarts itself (the emulator ends in order with status 75, as it
+# does around a software update), it is started again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -14,4 +16,4 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYX_BUI
       -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DVYX_LINKER=lld >/dev/null
 cmake --build build/release --target vyx
 bash scripts/install_factory.sh factory build/release/bin/AppData
-exec build/release/bin/vyx "$@"
+exec bash scripts/run_restarting.sh build/release/bin/vyx "$@"

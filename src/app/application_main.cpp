@@ -122,12 +122,22 @@
 #include "ui/framework/uuiwin32/uui_win32_mgr.h"
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
 #include "ui/service/uicsimmirel2/uic_sim_mirel2_mgr.h"
+#include "update/auc/auc_restart.h"
 #include "update/auc/automatic_update_controller_mgr.h"
 
 namespace VYX {
 namespace {
 
 std::atomic<bool> gInjectStartupFault{false};
+std::atomic<bool> gRestartRequested{false};
+
+// The update controller's restart: the same orderly end as the user's stop
+// request (log, EEPROM image and stored objects written, the data root
+// freed), after which the process asks to be started again.
+void requestRestart() {
+  gRestartRequested.store(true);
+  MAC::CMachineControllerMGR::onTerminationRequest();
+}
 
 // Held like every message sent before start-up is complete. The entry's
 // thread is no framework thread and has no sender: the message goes to the
@@ -334,8 +344,10 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
     sendStartupFault();
   }
 
+  AUC::setRestartHook(&requestRestart);
   oxf::OXF::start();
   SYM::CSystemMGR::runUntilTerminated();
+  AUC::setRestartHook(nullptr);
 
   // The trace control never ran through the phases, so no runner deletes
   // it; it must be gone before the thread manager checks its threads.
@@ -364,7 +376,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   FSAI::deleteFileAccessFactory();
   OSSI::IOSServiceMGR::uninstall();
   oxf::OXF::end();
-  return 0;
+  return gRestartRequested.exchange(false) ? kRestartExitStatus : 0;
 }
 
 }  // namespace VYX

@@ -9,7 +9,12 @@ class CTraceControlMGR;
 
 namespace VYX {
 
-// Builds, runs and tears down the system; 0 after an orderly end, 1 when the
+// The exit status of an orderly end that the update controller asked for as
+// a restart: the run command starts the emulator again.
+inline constexpr int kRestartExitStatus = 75;
+
+// Builds, runs and tears down the system; 0 after an orderly end,
+// `kRestartExitStatus` after one that restarts the machine, 1 when the
 // statechart runtime cannot be initialised or another process works in the
 // data root (nothing of the system is created then; the reason is printed on
 // standard error). When the data root is not "AppData" for want of a usable

@@ -22,6 +22,7 @@
 #include "system/sym/system_mgr.h"
 #include "system/symi/run_modes.h"
 #include "system/tcsi/assertion.h"
+#include "update/auci/automatic_update_controller_mgr.h"
 
 namespace MAC {
 namespace {
@@ -40,10 +41,16 @@ class CStartupEnvironment final : public IStartupEnvironment {
     SYM::CSystemMGR* const system = SYM::CSystemMGR::peekInstance();
     return system != nullptr && system->isSubSystemRegistered(name);
   }
-  // The update controller has no preferred-mode query yet: it counts as
-  // not registered.
+  // Without the update manager or its controller no restore is due.
   void askUpdateController(AUCI::IAUCPreferredModeCB& callback) override {
-    callback.onPreferredMode(false, 0, 0);
+    AUCI::IAutomaticUpdateControllerMGR* const manager = AUCI::IAutomaticUpdateControllerMGR::instance();
+    AUCI::IAutomaticUpdateController* const controller =
+        manager != nullptr ? manager->getAutomaticUpdateController() : nullptr;
+    if (controller == nullptr) {
+      callback.onPreferredMode(false, 0, 0);
+      return;
+    }
+    controller->getPreferredMode(&callback);
   }
   void askProductionTest(SRCI::IPTCPreferredModeCB& callback) override { SRCI::askPreferredMode(callback); }
 };
