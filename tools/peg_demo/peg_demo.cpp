@@ -2,13 +2,15 @@
 // (until the window is closed; the message window's OK button closes the
 // message), or, headless, draws it once; VYX_SCREENSHOT=FILE writes what is
 // shown as a PNG in either case. VYX_DISPLAY=headless|sdl chooses. The
-// argument "drawer" shows the bitmap drawer's page instead.
+// argument "drawer" shows the bitmap drawer's page instead, "widgets" the UI
+// framework's widgets.
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "drawer_page.h"
+#include "widget_page.h"
 
 #include "platform/peg/peg_demo_screen.h"
 #include "platform/peg/peg_display.h"
@@ -19,8 +21,8 @@
 
 int main(int argc, char** argv) {
   const std::string_view page = argc > 1 ? argv[1] : "kit";
-  if (argc > 2 || (page != "kit" && page != "drawer")) {
-    std::fprintf(stderr, "peg_demo: unknown page; say kit or drawer\n");
+  if (argc > 2 || (page != "kit" && page != "drawer" && page != "widgets")) {
+    std::fprintf(stderr, "peg_demo: unknown page; say kit, drawer or widgets\n");
     return 1;
   }
   std::string error;
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
   auto pm = std::make_unique<peg::PegPresentationManager>(screen->screenRect());
   peg::PegThing::setPresentation(pm.get());
   if (page == "drawer") peg_demo::buildDrawerPage(*pm);
+  else if (page == "widgets") peg_demo::buildWidgetPage(*pm);
   else peg::buildDemoScreen(*pm);
   queue->push(peg::PegMessage(peg::eMsgDraw, pm.get()));
 
