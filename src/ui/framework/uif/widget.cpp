@@ -459,7 +459,9 @@ void CUIFWidget::onModelChanged() {
     if (changeFlashTime_ != 0) {
       killTimer(kFlashTimer);
       const std::int32_t ms = changeFlashTime_ < 0 ? -changeFlashTime_ : changeFlashTime_;
-      const std::int32_t ticks = ms / static_cast<std::int32_t>(peg::PegMessageQueue::kTickMs);
+      // A flash shorter than a tick still shows for one.
+      const std::int32_t ticks =
+          std::max<std::int32_t>(1, ms / static_cast<std::int32_t>(peg::PegMessageQueue::kTickMs));
       setTimer(kFlashTimer, ticks, ticks);
       changeFlashTime_ = -ms;
     }

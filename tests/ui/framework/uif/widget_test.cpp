@@ -181,6 +181,17 @@ TEST_F(UIFWidgetFlash, AModelChangeShowsThePressedLookForTheFlashTime) {
   EXPECT_EQ(w->getChangeFlashTime(), 1000);
 }
 
+TEST_F(UIFWidgetFlash, AFlashShorterThanATickShowsForOneTick) {
+  auto model = make(new CTestModel);
+  auto* w = new CTestWidget(0, 0, 10, 10, model.get());
+  w->setChangeFlashTime(30);
+  pm->add(w, false);
+  model->notifyChanged();
+  EXPECT_TRUE(w->isPressed());
+  tick(1);
+  EXPECT_FALSE(w->isPressed());
+}
+
 TEST_F(UIFWidgetFlash, ASecondChangeRestartsTheFlash) {
   auto model = make(new CTestModel);
   auto* w = new CTestWidget(0, 0, 10, 10, model.get());
