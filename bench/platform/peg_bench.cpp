@@ -11,43 +11,14 @@
 // copies one frame costs). The goal is to hold both ratios.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstring>
-#include <memory>
-#include <string>
-#include <vector>
-
+#include "peg_bench_kit.h"
 #include "platform/peg/peg_demo_screen.h"
-#include "platform/peg/peg_display_screen.h"
-#include "platform/peg/peg_headless_display.h"
 #include "platform/peg/peg_window.h"
-#include "support/frame_copy_timing.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The kit on a headless 480 x 272 display.
-struct Kit {
-  Kit() {
-    std::string error;
-    display.open(480, 272, "bench", error);
-    screen = std::make_unique<peg::PegDisplayScreen>(display);
-    peg::PegThing::setScreen(screen.get());
-    peg::PegThing::setMessageQueue(&queue);
-    pm = std::make_unique<peg::PegPresentationManager>(screen->screenRect());
-    peg::PegThing::setPresentation(pm.get());
-  }
-  ~Kit() {
-    pm.reset();
-    peg::PegThing::setMessageQueue(nullptr);
-    peg::PegThing::setScreen(nullptr);
-  }
-  peg::PegHeadlessDisplay display;
-  std::unique_ptr<peg::PegDisplayScreen> screen;
-  peg::PegMessageQueue queue;
-  std::unique_ptr<peg::PegPresentationManager> pm;
-};
+using pegbench::Kit;
+using pegbench::redraw;
 
 class TextWindow : public peg::PegWindow {
  public:
@@ -64,21 +35,6 @@ class TextWindow : public peg::PegWindow {
   }
 };
 
-void redraw(benchmark::State& state, Kit& kit) {
-  const auto t0 = Clock::now();
-  for (auto _ : state) {
-    kit.pm->invalidate();
-    kit.pm->draw();
-    benchmark::DoNotOptimize(kit.display.shown().data());
-  }
-  const double perFrame =
-      std::chrono::duration<double>(Clock::now() - t0).count() / static_cast<double>(state.iterations());
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                             benchmark::Counter::kIsRate);
-  state.counters["per_copy"] =
-      perFrame / vyxbench::secondsPerFrameCopy(std::max<std::int64_t>(state.iterations(), 100));
-}
-
 void FullScreenRedraw(benchmark::State& state) {
   Kit kit;
   peg::buildDemoScreen(*kit.pm);
@@ -93,16 +49,7 @@ void TextScreen(benchmark::State& state) {
 }
 BENCHMARK(TextScreen)->Unit(benchmark::kMicrosecond);
 
-void FrameCopy(benchmark::State& state) {
-  std::vector<std::uint32_t> a(480 * 273, 0x123456), b(480 * 273);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), a.size() * sizeof(std::uint32_t));
-    benchmark::DoNotOptimize(b.data());
-    benchmark::ClobberMemory();
-  }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                             benchmark::Counter::kIsRate);
-}
+void FrameCopy(benchmark::State& state) { pegbench::frameCopy(state); }
 BENCHMARK(FrameCopy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

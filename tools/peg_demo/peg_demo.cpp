@@ -4,7 +4,7 @@
 // shown as a PNG in either case. VYX_DISPLAY=headless|sdl chooses. The
 // argument "drawer" shows the bitmap drawer's page instead, "images" the
 // bitmap providers' page (its animated GIF pauses or resumes on a click and
-// scrubs on a drag).
+// scrubs on a drag), "widgets" the UI framework's widgets.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,6 +12,7 @@
 
 #include "drawer_page.h"
 #include "image_page.h"
+#include "widget_page.h"
 
 #include "platform/peg/peg_demo_screen.h"
 #include "platform/peg/peg_display.h"
@@ -22,8 +23,8 @@
 
 int main(int argc, char** argv) {
   const std::string_view page = argc > 1 ? argv[1] : "kit";
-  if (argc > 2 || (page != "kit" && page != "drawer" && page != "images")) {
-    std::fprintf(stderr, "peg_demo: unknown page; say kit, drawer or images\n");
+  if (argc > 2 || (page != "kit" && page != "drawer" && page != "images" && page != "widgets")) {
+    std::fprintf(stderr, "peg_demo: unknown page; say kit, drawer, images or widgets\n");
     return 1;
   }
   std::string error;
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<UIF::IUIFBitmapStreamFactory> images;
   if (page == "drawer") peg_demo::buildDrawerPage(*pm);
   else if (page == "images") images = peg_demo::buildImagePage(*pm, VYX_DEMO_IMAGES);
+  else if (page == "widgets") peg_demo::buildWidgetPage(*pm);
   else peg::buildDemoScreen(*pm);
   queue->push(peg::PegMessage(peg::eMsgDraw, pm.get()));
 

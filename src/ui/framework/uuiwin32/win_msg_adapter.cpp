@@ -7,6 +7,7 @@
 #include "platform/os/settings_store.h"
 #include "platform/peg/peg_headless_display.h"
 #include "system/sym/system_mgr.h"
+#include "ui/framework/uif/widget.h"
 #include "ui/framework/uuii/uui_mgr.h"
 #include "ui/framework/uuii/uui_win_thread.h"
 #include "ui/framework/uuiwin32/key_translation.h"
@@ -121,6 +122,8 @@ void CWinMsgAdapter::copyScreenToClipboard() {
   if (root == nullptr) root = presentationManager_.get();
   lastScreenCopy_ = screen_->copyToClipboard(root->real());
 }
+
+void CWinMsgAdapter::flushRedraw() { UIF::CUIFWidget::flushRedraw(); }
 
 void CWinMsgAdapter::waitForInput(oxf::OMThread& /*thread*/) {
   std::int32_t timeout = messageQueue_->msUntilNextTick();

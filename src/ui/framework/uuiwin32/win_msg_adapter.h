@@ -44,6 +44,8 @@ class CWinMsgAdapter final : public UUII::IUUIWinMsgAdapter,
   ~CWinMsgAdapter() override;
 
   void copyScreenToClipboard() override;
+  // Draws what the widgets marked dirty during the batch, once.
+  void flushRedraw() override;
   void run(SYMI::TConfirmationTokenPtr token) override;
   void wake() override;
   void waitForInput(oxf::OMThread& thread) override;

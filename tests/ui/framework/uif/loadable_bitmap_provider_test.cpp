@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image_fixture.h"
+#include "widget_fixture.h"
 #include "ui/framework/uif/simple_bitmap_provider.h"
 
 namespace {
@@ -121,6 +122,20 @@ TEST_F(LoadableProviders, UnloadAllUnloadsAndInvalidatesTheWholeScreen) {
   ASSERT_TRUE(screen->invalidRect().isEmpty());
   UIF::CUIFStreamedBitmapProvider::unloadAll();
   EXPECT_EQ(screen->invalidRect(), pm->real());
+  ASSERT_NE(a->getBitmap(), nullptr);
+  EXPECT_EQ(factory.streamRequests["picture"], 2);
+}
+
+// A widget's resources freed at level 2 are every loaded image of the
+// screen, not only its own: the next drawing loads them again.
+TEST_F(LoadableProviders, AWidgetFreeingItsResourcesAtLevelTwoUnloadsEveryImage) {
+  SHeld a(CUIFLoadableBitmapProvider::getProvider("picture"));
+  ASSERT_NE(a->getBitmap(), nullptr);
+  uiftest::CTestWidget widget(0, 0, 10, 10, nullptr);
+  widget.freeResources(1);
+  ASSERT_NE(a->getBitmap(), nullptr);
+  EXPECT_EQ(factory.streamRequests["picture"], 1);
+  widget.freeResources(2);
   ASSERT_NE(a->getBitmap(), nullptr);
   EXPECT_EQ(factory.streamRequests["picture"], 2);
 }

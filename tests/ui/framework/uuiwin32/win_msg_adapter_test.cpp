@@ -21,6 +21,7 @@
 #include "platform/peg/peg_types.h"
 #include "scripts/cmdi/cmdi_registration.h"
 #include "scripts/script_fixture.h"
+#include "ui/framework/uif/widget_fixture.h"
 #include "ui/framework/uuii/uui_win_thread.h"
 #include "ui/framework/uuii/uui_window_manager.h"
 #include "ui/framework/uuiwin32/key_translation.h"
@@ -291,6 +292,30 @@ TEST_F(ScreenWindow, APostFromAnotherThreadEndsTheWindowsWait) {
       SYMI::TConfirmationTokenPtr(new SYMI::CConfirmationToken(&phase)));
   oxf::VirtualClock::drain();
   EXPECT_TRUE(phase.done);
+}
+
+// What widgets mark dirty while the window thread works is drawn once before
+// the thread waits for input.
+using ScreenWindowRedraw = ScreenWindow;
+
+TEST_F(ScreenWindowRedraw, TheDirtyAreaOfTheWidgetsIsDrawnBeforeTheWindowWaits) {
+  UUII::IUUIWindowManager::setScreenSize(480, 272);
+  open();
+  const int presents = display_->presentCount();
+  MMU::CRcPtr<uiftest::CTestModel> model(new uiftest::CTestModel);
+  window_->run([&] {
+    auto* widget = new uiftest::CTestWidget(20, 30, 10, 10, model.get());
+    MMU::CRcPtr<UIF::CUIFVisualAspect> look(new UIF::CUIFVisualAspect(0));
+    look->fillColor() = UIF::CUIFColor(255, 0, 0);
+    widget->addVisualAspect(look.get());
+    adapter_->presentationManager()->add(widget, false);
+    widget->invalidate(false);
+    EXPECT_EQ(display_->shownAt(25, 35) & 0xFFFFFFu, 0xFFFFFFu);  // not yet
+  });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(display_->shownAt(25, 35) & 0xFFFFFFu, 0xFF0000u);
+  EXPECT_EQ(display_->presentCount(), presents + 1);
+  close();
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+// Benchmark support for screen drawing: the kit on a headless 480 x 272
+// display, full-screen redraws measured as frames per second and as
+// frame-buffer copies, and the copy itself, timed in the same run.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/peg/peg_display_screen.h"
+#include "platform/peg/peg_headless_display.h"
+#include "platform/peg/peg_presentation_manager.h"
+#include "support/frame_copy_timing.h"
+
+namespace pegbench {
+
+using Clock = std::chrono::steady_clock;
+
+// The kit on a headless 480 x 272 display.
+struct Kit {
+  Kit() {
+    std::string error;
+    display.open(480, 272, "bench", error);
+    screen = std::make_unique<peg::PegDisplayScreen>(display);
+    peg::PegThing::setScreen(screen.get());
+    peg::PegThing::setMessageQueue(&queue);
+    pm = std::make_unique<peg::PegPresentationManager>(screen->screenRect());
+    peg::PegThing::setPresentation(pm.get());
+  }
+  ~Kit() {
+    pm.reset();
+    peg::PegThing::setPresentation(nullptr);
+    peg::PegThing::setMessageQueue(nullptr);
+    peg::PegThing::setScreen(nullptr);
+  }
+  peg::PegHeadlessDisplay display;
+  std::unique_ptr<peg::PegDisplayScreen> screen;
+  peg::PegMessageQueue queue;
+  std::unique_ptr<peg::PegPresentationManager> pm;
+};
+
+// One memcpy of a 480 x 273 frame buffer into another.
+inline void copyFrame(std::vector<std::uint32_t>& from, std::vector<std::uint32_t>& to) {
+  std::memcpy(to.data(), from.data(), from.size() * sizeof(std::uint32_t));
+  benchmark::DoNotOptimize(to.data());
+  benchmark::ClobberMemory();
+}
+
+inline double secondsPerCopy(std::int64_t copies) { return vyxbench::secondsPerFrameCopy(copies); }
+
+// Invalidates the whole screen and draws it, once per iteration; counters
+// fps and per_copy.
+inline void redraw(benchmark::State& state, Kit& kit) {
+  const auto t0 = Clock::now();
+  for (auto _ : state) {
+    kit.pm->invalidate();
+    kit.pm->draw();
+    benchmark::DoNotOptimize(kit.display.shown().data());
+  }
+  const double perFrame =
+      std::chrono::duration<double>(Clock::now() - t0).count() / static_cast<double>(state.iterations());
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["per_copy"] = perFrame / secondsPerCopy(std::max<std::int64_t>(state.iterations(), 100));
+}
+
+// The frame-buffer copy alone.
+inline void frameCopy(benchmark::State& state) {
+  std::vector<std::uint32_t> a(480 * 273, 0x123456), b(480 * 273);
+  for (auto _ : state) copyFrame(a, b);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+}  // namespace pegbench
