@@ -6,12 +6,45 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include "parameters/pari/param_ids.h"
 #include "persistence_device_fixture.h"
 
 namespace {
+
+// A stored object whose content is raw bytes after its header, as stitch
+// programs are: its reader takes pieces of 2048 bytes until a short one.
+class CRawStitch final : public SERI::IComplexType {
+ public:
+  static constexpr std::int32_t kPiece = 2048;
+
+  const char* getClassName() const override { return "CRawStitch"; }
+  void describe(SERI::ISerContext&) override {}
+  std::uint16_t getObjectId() const override { return id_; }
+  void setObjectId(std::uint16_t id) override { id_ = id; }
+  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override {
+    char piece[kPiece];
+    std::int32_t got = 0;
+    do {
+      got = streamer.readBytes(piece, kPiece);
+      if (got > 0) bytes_.append(piece, static_cast<std::size_t>(got));
+    } while (got == kPiece);
+    return streamer;
+  }
+  SERI::IOutputStreamer& write(SERI::IOutputStreamer& streamer) override {
+    for (std::size_t at = 0; at < bytes_.size(); at += kPiece) {
+      const std::size_t count = std::min<std::size_t>(kPiece, bytes_.size() - at);
+      streamer.writeBytes(bytes_.data() + at, static_cast<std::int32_t>(count));
+    }
+    return streamer;
+  }
+
+  std::string bytes_;
+  std::uint16_t id_ = 0;
+};
 
 using platest::CHeld;
 using platest::CStitch;
@@ -83,6 +116,28 @@ TEST_F(PersistenceDevices, AnArchiveEntryHoldsTheObjectItsWriterStoredForItsRead
   EXPECT_EQ(read(**device, a), "zigzag");
   EXPECT_EQ(read(**device, b), "straight");
   EXPECT_EQ(zigzag.getObjectId(), objectIdOf(a));
+}
+
+TEST_F(PersistenceDevices, AnArchiveEntryGivesBackRawContentOfAnyLengthWhole) {
+  auto device = makeDevice<CArchiveBasedDevice>(kSew, "SewAlphabets", 2, kSewParent);
+  const SDDI::TCatalogFolderPtr root = openRoot(**device);
+  constexpr std::array<std::int32_t, 10> kLengths = {0, 1, 10, 2047, 2048, 2049, 3000, 5000, 4096, 65537};
+  for (const std::int32_t length : kLengths) {
+    const std::string name = "L" + std::to_string(length);
+    const SDDI::TCatalogEntryPtr entry = createEntry(**device, root, name.c_str());
+    ASSERT_FALSE(entry.isNull()) << length;
+    CRawStitch written;
+    for (std::int32_t i = 0; i < length; ++i) written.bytes_.push_back(static_cast<char>((i * 13 + i / 509) & 0xFF));
+    EXPECT_TRUE(write(**device, entry, written)) << length;
+    vyxtest::CDeviceClient client;
+    (*device)->openCatalogEntryReader(entry, &client);
+    ASSERT_FALSE(client.reader().isNull()) << length;
+    CRawStitch read;
+    EXPECT_TRUE(client.reader()->read(read)) << length;
+    EXPECT_EQ(read.bytes_.size(), written.bytes_.size()) << length;
+    EXPECT_TRUE(read.bytes_ == written.bytes_) << length;
+  }
+  for (const std::string& line : lines_.lines()) EXPECT_EQ(line.find("loadFromArchive"), std::string::npos) << line;
 }
 
 TEST_F(PersistenceDevices, AnArchiveWriterStoresNothingButStoredObjects) {
