@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "parameters/pari/param_ids.h"
@@ -15,36 +16,63 @@
 
 namespace {
 
-// A stored object whose content is raw bytes after its header, as stitch
-// programs are: its reader takes pieces of 2048 bytes until a short one.
-class CRawStitch final : public SERI::IComplexType {
- public:
-  static constexpr std::int32_t kPiece = 2048;
+constexpr std::int32_t kPiece = 2048;
 
-  const char* getClassName() const override { return "CRawStitch"; }
-  void describe(SERI::ISerContext&) override {}
-  std::uint16_t getObjectId() const override { return id_; }
-  void setObjectId(std::uint16_t id) override { id_ = id; }
+// Raw bytes as their readers take them: pieces of 2048 until a short one.
+void pullPieces(SERI::IInputStreamer& streamer, std::string& bytes) {
+  char piece[kPiece];
+  std::int32_t got = 0;
+  do {
+    got = streamer.readBytes(piece, kPiece);
+    if (got > 0) bytes.append(piece, static_cast<std::size_t>(got));
+  } while (got == kPiece);
+}
+
+void pushPieces(SERI::IOutputStreamer& streamer, const std::string& bytes) {
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+    const std::size_t count = std::min<std::size_t>(kPiece, bytes.size() - at);
+    streamer.writeBytes(bytes.data() + at, static_cast<std::int32_t>(count));
+  }
+}
+
+std::string patternOf(std::int32_t length) {
+  std::string bytes;
+  for (std::int32_t i = 0; i < length; ++i) bytes.push_back(static_cast<char>((i * 13 + i / 509) & 0xFF));
+  return bytes;
+}
+
+// Raw bytes as the content of what is transferred, read and written in
+// pieces.
+template <class TBase>
+class TRawContent : public TBase {
+ public:
   SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override {
-    char piece[kPiece];
-    std::int32_t got = 0;
-    do {
-      got = streamer.readBytes(piece, kPiece);
-      if (got > 0) bytes_.append(piece, static_cast<std::size_t>(got));
-    } while (got == kPiece);
+    pullPieces(streamer, bytes_);
     return streamer;
   }
   SERI::IOutputStreamer& write(SERI::IOutputStreamer& streamer) override {
-    for (std::size_t at = 0; at < bytes_.size(); at += kPiece) {
-      const std::size_t count = std::min<std::size_t>(kPiece, bytes_.size() - at);
-      streamer.writeBytes(bytes_.data() + at, static_cast<std::int32_t>(count));
-    }
+    pushPieces(streamer, bytes_);
     return streamer;
   }
 
   std::string bytes_;
+};
+
+// A stored object whose content is raw bytes after its header, as stitch
+// programs are.
+class CRawStitch final : public TRawContent<SERI::IComplexType> {
+ public:
+  const char* getClassName() const override { return "CRawStitch"; }
+  void describe(SERI::ISerContext&) override {}
+  std::uint16_t getObjectId() const override { return id_; }
+  void setObjectId(std::uint16_t id) override { id_ = id; }
+
+ private:
   std::uint16_t id_ = 0;
 };
+
+// Data that is no stored object, only bytes, as a design file is.
+using CRawBytes = TRawContent<SERI::ISerializable>;
 
 using platest::CHeld;
 using platest::CStitch;
@@ -127,7 +155,7 @@ TEST_F(PersistenceDevices, AnArchiveEntryGivesBackRawContentOfAnyLengthWhole) {
     const SDDI::TCatalogEntryPtr entry = createEntry(**device, root, name.c_str());
     ASSERT_FALSE(entry.isNull()) << length;
     CRawStitch written;
-    for (std::int32_t i = 0; i < length; ++i) written.bytes_.push_back(static_cast<char>((i * 13 + i / 509) & 0xFF));
+    written.bytes_ = patternOf(length);
     EXPECT_TRUE(write(**device, entry, written)) << length;
     vyxtest::CDeviceClient client;
     (*device)->openCatalogEntryReader(entry, &client);
@@ -233,6 +261,42 @@ TEST_F(PersistenceDevices, DesignsOfTheSameNameInTwoFoldersAreKeptApartWhereThey
   EXPECT_TRUE(root_->exists(
       "EBY_DATA/INTERN_EBY_DESIGNS/EmbroideryUserDesigns/Motifs/Rose.exp"));
   EXPECT_FALSE(root_->exists("Rose.exp"));
+}
+
+TEST_F(PersistenceDevices, DataThatIsNoStoredObjectIsAFileEntrysWholeFile) {
+  auto device = makeDevice<CFileBasedDevice>(kEby, "MyDesign", 3, kEbyParent);
+  const SDDI::TCatalogFolderPtr root = openRoot(**device);
+  for (const std::int32_t length : {1, 2049, 5000}) {
+    const std::string name = "D" + std::to_string(length) + ".exp";
+    const SDDI::TCatalogEntryPtr entry = createEntry(**device, root, name.c_str());
+    CRawBytes written;
+    written.bytes_ = patternOf(length);
+    EXPECT_TRUE(write(**device, entry, written)) << length;
+    EXPECT_TRUE(root_->read("EBY_DATA/INTERN_EBY_DESIGNS/EmbroideryUserDesigns/MyDesign/" + name) ==
+                written.bytes_)
+        << length;
+    vyxtest::CDeviceClient client;
+    (*device)->openCatalogEntryReader(entry, &client);
+    CRawBytes read;
+    ASSERT_FALSE(client.reader().isNull());
+    (void)client.reader()->read(read);
+    EXPECT_TRUE(read.bytes_ == written.bytes_) << length;
+  }
+}
+
+TEST_F(PersistenceDevices, AFileEntryThatCannotBeWrittenAnswersFalse) {
+  auto device = makeDevice<CFileBasedDevice>(kEby, "MyDesign", 3, kEbyParent);
+  const SDDI::TCatalogFolderPtr root = openRoot(**device);
+  const SDDI::TCatalogEntryPtr entry = createEntry(**device, root, "A.exp");
+  // A file where the entry's directory belongs.
+  std::filesystem::create_directories(root_->file("EBY_DATA/INTERN_EBY_DESIGNS/EmbroideryUserDesigns"));
+  root_->write("EBY_DATA/INTERN_EBY_DESIGNS/EmbroideryUserDesigns/MyDesign", "in the way");
+  CRawBytes bytes;
+  bytes.bytes_ = patternOf(100);
+  CStitch stitch("x");
+  EXPECT_FALSE(write(**device, entry, bytes));
+  EXPECT_FALSE(write(**device, entry, stitch));
+  EXPECT_EQ(root_->read("EBY_DATA/INTERN_EBY_DESIGNS/EmbroideryUserDesigns/MyDesign"), "in the way");
 }
 
 TEST_F(PersistenceDevices, DeletingAFileEntryWhoseFileIsMissingStillRemovesIt) {
