@@ -145,15 +145,18 @@ CInflateBufferReader::~CInflateBufferReader() {
   if (initialized_) inflateEnd(&stream_);
 }
 
-std::int32_t CInflateBufferReader::inflateInto(void* target, std::int32_t size) {
+std::int32_t CInflateBufferReader::inflateInto(void* target, std::int32_t size, EReadKind kind) {
   if (!isGood() || size <= 0) return 0;
+  // Raw bytes are read in pieces up to the end of the stream: one that
+  // ends early, or finds the stream ended, is the last piece.
+  if (kind == eUpTo && status_ == Z_STREAM_END) return 0;
   stream_.next_out = static_cast<Bytef*>(target);
   stream_.avail_out = static_cast<uInt>(size);
   // The stream has ended: whatever more is asked for is not there.
   if (status_ != Z_OK) status_ = Z_STREAM_ERROR;
   while (stream_.avail_out > 0 && status_ == Z_OK) status_ = inflate(&stream_, Z_NO_FLUSH);
-  // A stream that ends before the value does is read past its end too.
-  if (status_ == Z_STREAM_END && stream_.avail_out > 0) status_ = Z_STREAM_ERROR;
+  // A stream that ends before a value does is read past its end too.
+  if (kind == eWhole && status_ == Z_STREAM_END && stream_.avail_out > 0) status_ = Z_STREAM_ERROR;
   if (!isGood()) traceZlibError("PLA::CInflateBufferReader failed - invalid data! z_err: ", status_);
   return size - static_cast<std::int32_t>(stream_.avail_out);
 }
@@ -161,7 +164,7 @@ std::int32_t CInflateBufferReader::inflateInto(void* target, std::int32_t size) 
 void CInflateBufferReader::takeValueBytes(void* target, std::int32_t size) {
   unsigned char bytes[sizeof(double)];
   if (size > static_cast<std::int32_t>(sizeof(bytes))) return;
-  if (inflateInto(bytes, size) == size) std::memcpy(target, bytes, static_cast<std::size_t>(size));
+  if (inflateInto(bytes, size, eWhole) == size) std::memcpy(target, bytes, static_cast<std::size_t>(size));
 }
 
 BTI::ITypedReader& CInflateBufferReader::readString(std::string& v) {
@@ -169,7 +172,7 @@ BTI::ITypedReader& CInflateBufferReader::readString(std::string& v) {
   std::uint16_t length = 0;
   readUShort(length);
   std::string text(length, '\0');
-  if (isGood() && inflateInto(text.data(), length) == length) {
+  if (isGood() && inflateInto(text.data(), length, eWhole) == length) {
     v = std::move(text);
   } else {
     v.clear();
@@ -177,9 +180,20 @@ BTI::ITypedReader& CInflateBufferReader::readString(std::string& v) {
   return *this;
 }
 
+BTI::ITypedReader& CInflateBufferReader::readByteArray(BTI::CByteArray& v) {
+  if (!isGood()) return *this;
+  std::uint16_t size = 0;
+  readUShort(size);
+  if (size > 0 && isGood()) {
+    v.allocate(size);
+    (void)inflateInto(v.getData(), size, eWhole);
+  }
+  return *this;
+}
+
 std::int32_t CInflateBufferReader::readRaw(void* data, std::int32_t length) {
   TCSI::assertThat(data != nullptr, kReaderSource);
-  const std::int32_t count = inflateInto(data, length);
+  const std::int32_t count = inflateInto(data, length, eUpTo);
   return isGood() ? count : 0;
 }
 

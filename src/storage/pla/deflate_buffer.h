@@ -16,9 +16,13 @@
 //
 // The reader inflates a block of the caller's memory while values are read
 // from it and never produces more than it is asked for. It is good while
-// zlib answers ok or stream end; reading past the end of the stream, damaged
-// data or a block cut short make it not good, with an error trace, and every
-// later read delivers nothing.
+// zlib answers ok or stream end; a value read past the end of the stream
+// (also one the stream ends inside of), damaged data or a block cut short
+// make it not good, with an error trace, and every later read delivers
+// nothing. Raw bytes are no value: a stored object may end in bytes that
+// its reader takes in pieces until a short one, so a raw read gives what
+// is left of the stream, and nothing once it has ended, and leaves the
+// reader good.
 //
 // Neither copies the bytes it works on: the target string and the block must
 // outlive the adapter. Each belongs to one thread. Failures are answered by
@@ -109,7 +113,11 @@ class CInflateBufferReader final : public SERI::ABinaryTypedReader {
   bool isGood() const override { return status_ == Z_OK || status_ == Z_STREAM_END; }
   // A text whose bytes cannot all be read comes out empty.
   ITypedReader& readString(std::string& value) override;
-  // Assert a buffer; the bytes read, or 0 when the reader is not good after.
+  // An array of length 0 is left as it was; one whose bytes cannot all be
+  // read makes the reader not good.
+  ITypedReader& readByteArray(BTI::CByteArray& value) override;
+  // Assert a buffer; the bytes read, fewer at the end of the stream, or 0
+  // when the reader is not good after.
   std::int32_t readRaw(void* data, std::int32_t length) override;
   std::int32_t readBytes(void* data, std::int32_t length) override;
   // Not possible in a compressed stream: only warns.
@@ -128,8 +136,10 @@ class CInflateBufferReader final : public SERI::ABinaryTypedReader {
 
  private:
   void takeValueBytes(void* target, std::int32_t size) override;
+  // A value wants all its bytes; raw bytes take what the stream still has.
+  enum EReadKind { eWhole, eUpTo };
   // Inflates up to `size` bytes into the target; answers how many came.
-  std::int32_t inflateInto(void* target, std::int32_t size);
+  std::int32_t inflateInto(void* target, std::int32_t size, EReadKind kind);
 
   z_stream stream_{};
   bool initialized_ = false;

@@ -427,10 +427,8 @@ void CFileBasedDeviceWriter::describe(SERI::ISerContext& context) {
 
 bool CFileBasedDeviceWriter::write(SERI::ISerializable& object) {
   auto* complex = dynamic_cast<SERI::IComplexType*>(&object);
-  if (complex == nullptr || storageHandler_ == nullptr || pathName_.empty() ||
-      SDDI::checkNodeName(fileName_) != nullptr) {
-    return false;
-  }
+  if (pathName_.empty() || SDDI::checkNodeName(fileName_) != nullptr) return false;
+  if (complex != nullptr && storageHandler_ == nullptr) return false;
   const osl::CHostPath directory = osl::toHostPath(pathName_);
   if (!directory.ok()) {
     traceLine(TCSI::eTraceError, "CFileBasedDeviceWriter: " + directory.reason(pathName_));
@@ -441,7 +439,11 @@ bool CFileBasedDeviceWriter::write(SERI::ISerializable& object) {
                                      "\": " + error.message());
     return false;
   }
-  return storageHandler_->storeSerializable(*complex, pathName_ + "\\" + fileName_);
+  const std::string file = pathName_ + "\\" + fileName_;
+  if (complex != nullptr) return storageHandler_->storeSerializable(*complex, file);
+  // Data that is no stored object (a design's own bytes) is the file's whole
+  // content, written straight to it as the reader reads it from there.
+  return writeObjectFile(file, SERI::eFormatBinary, object);
 }
 
 }  // namespace PLA

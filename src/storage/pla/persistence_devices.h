@@ -21,7 +21,8 @@
 //
 // Readers and writers travel to clients and run on their threads; each
 // transfer is one request to the persistence manager's thread that the
-// client waits for (a design is read straight from its file).
+// client waits for (a design is read straight from its file, and data that
+// is no stored object is written straight to it).
 #pragma once
 
 #include <cstdint>
@@ -188,8 +189,11 @@ class CFileBasedDeviceWriter final : public SDDI::CDeviceCatalogWriter {
   // "FileName", "PathName".
   void describe(SERI::ISerContext& context) override;
   using SDDI::CDeviceCatalogWriter::write;
-  // Stores the object (a complex type) as the entry's file, making its
-  // folder's directory when it is missing.
+  // Stores the object as the entry's file, making its folder's directory
+  // when it is missing: a complex type through the store as an object in
+  // the byte-stream form, any other serializable by its own write straight
+  // into the file (so a design's bytes are the file). False, traced, when
+  // the file cannot be written; the old file then stays as it was.
   bool write(SERI::ISerializable& object) override;
 
  private:

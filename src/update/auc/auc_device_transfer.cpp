@@ -259,7 +259,13 @@ void CAUCDeviceRestore::onReceiveEntry(const SDDI::TCatalogEntryPtr& entry) {
 
 void CAUCDeviceRestore::onReceiveWriter(const SDDI::TCatalogWriterPtr& writer) {
   TCSI::assertThat(currentEntry_ != nullptr && !writer.isNull(), kRestoreSource);
-  currentEntry_->writeTo(writer);
+  if (!currentEntry_->writeTo(writer)) {
+    // The entry is there without its data: the device failed the restore.
+    trace(TCSI::eTraceError, TCSI::eKindDefault,
+          "CAUCDeviceRestore: the device did not take the data of " + currentEntry_->getName());
+    onDeviceError();
+    return;
+  }
   restoreNextEntry();
 }
 

@@ -7,6 +7,9 @@
 // found before them. The restore walks the device's own folders and loads,
 // for each, the file named after it.
 //
+// An entry whose data the device does not take ends a restore like a
+// device error (reason 3); the entries made before it stay.
+//
 // A record on the stick is outside input: a file that is missing or does not
 // read cleanly (a damaged record, an element of another class, a cut-off
 // file) ends a restore with reason 2 before anything of it is created. A

@@ -196,9 +196,9 @@ void CAUCElementTreePackerData::readFrom(const SDDI::TCatalogReaderPtr& reader) 
   (void)reader.get()->read(reader_);
 }
 
-void CAUCElementTreePackerData::writeTo(const SDDI::TCatalogWriterPtr& writer) {
+bool CAUCElementTreePackerData::writeTo(const SDDI::TCatalogWriterPtr& writer) {
   TCSI::assertThat(!writer.isNull(), kDataSource);
-  (void)writer.get()->write(reader_);
+  return writer.get()->write(reader_);
 }
 
 void CAUCExpFileData::readFrom(const SDDI::TCatalogReaderPtr& reader) {
@@ -211,14 +211,15 @@ void CAUCExpFileData::readFrom(const SDDI::TCatalogReaderPtr& reader) {
   fileWriter_.reset();
 }
 
-void CAUCExpFileData::writeTo(const SDDI::TCatalogWriterPtr& writer) {
+bool CAUCExpFileData::writeTo(const SDDI::TCatalogWriterPtr& writer) {
   TCSI::assertThat(!writer.isNull(), kDataSource);
   fileReader_.reset();
   if (!CAUCVersion::isBeforeVersion4()) {
     fileReader_.reset(fileAccess().createReader(false, CAUCVersion::makePath(getName(), true)));
   }
-  (void)writer.get()->write(reader_);
+  const bool written = writer.get()->write(reader_);
   fileReader_.reset();
+  return written;
 }
 
 // ---- side files ----

@@ -116,9 +116,10 @@ class CAUCEntryData : public SERI::IComplexType, public IAUCRawData, public SERI
   SERI::IComplexType* create(const std::string& className) override;
 
   // Moves the stored object from the device's reader into the chunks (or
-  // the design's file), and from them to the device's writer.
+  // the design's file), and from them to the device's writer; the write
+  // answers whether the device took it.
   virtual void readFrom(const SDDI::TCatalogReaderPtr& reader) = 0;
-  virtual void writeTo(const SDDI::TCatalogWriterPtr& writer) = 0;
+  virtual bool writeTo(const SDDI::TCatalogWriterPtr& writer) = 0;
 
   bool hasChunks() const noexcept { return !chunks_.empty(); }
   std::size_t getChunkCount() const noexcept { return chunks_.size(); }
@@ -181,7 +182,7 @@ class CAUCElementTreePackerData final : public CAUCEntryData {
   CAUCElementTreePackerData() : reader_(this) {}
   const char* getClassName() const override { return "AUCElementTreePackerData"; }
   void readFrom(const SDDI::TCatalogReaderPtr& reader) override;
-  void writeTo(const SDDI::TCatalogWriterPtr& writer) override;
+  bool writeTo(const SDDI::TCatalogWriterPtr& writer) override;
 
  private:
   CAUCElementTreePackerDataReader reader_;
@@ -206,7 +207,7 @@ class CAUCExpFileData final : public CAUCEntryData {
   // From data version 4 on the bytes go to (come from) the design's own
   // file beside the record; without a good file they use the chunks.
   void readFrom(const SDDI::TCatalogReaderPtr& reader) override;
-  void writeTo(const SDDI::TCatalogWriterPtr& writer) override;
+  bool writeTo(const SDDI::TCatalogWriterPtr& writer) override;
 
  private:
   CAUCExpFileDataReader reader_;
@@ -232,7 +233,7 @@ class CAUCEntry final : public SERI::IComplexType {
   CAUCEntryData& getData() noexcept { return *data_; }
 
   void readFrom(const SDDI::TCatalogReaderPtr& reader) { data_->readFrom(reader); }
-  void writeTo(const SDDI::TCatalogWriterPtr& writer) { data_->writeTo(writer); }
+  bool writeTo(const SDDI::TCatalogWriterPtr& writer) { return data_->writeTo(writer); }
 
   // The attributes; a name that cannot name a file is refused; then the
   // updater of an old data version, and a design's side files.

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -231,7 +233,7 @@ TEST(InflateBufferReader, ReadsEveryTypedValueBack) {
   }
 }
 
-TEST(InflateBufferReader, ReadingPastTheEndOfTheStreamFails) {
+TEST(InflateBufferReader, ReadingAValuePastTheEndOfTheStreamFails) {
   vyxtest::CTraceCapture trace;
   const std::string stream = zlibOf(std::string("\x01\x02\x03\x04", 4));
   PLA::CInflateBufferReader reader(stream.data(), static_cast<std::int32_t>(stream.size()));
@@ -241,13 +243,78 @@ TEST(InflateBufferReader, ReadingPastTheEndOfTheStreamFails) {
   EXPECT_TRUE(reader.isGood());
   EXPECT_EQ(reader.getStatus(), Z_STREAM_END);
   EXPECT_TRUE(reader.endsHere());
-  char more = 0;
-  EXPECT_EQ(reader.readRaw(&more, 1), 0);
+  char raw = 0;
+  EXPECT_EQ(reader.readRaw(&raw, 1), 0) << "raw bytes: nothing is left";
+  EXPECT_TRUE(reader.isGood());
+  char more = 'x';
+  reader.readChar(more);
+  EXPECT_EQ(more, 'x');
   EXPECT_EQ(reader.getStatus(), Z_STREAM_ERROR);
   EXPECT_FALSE(reader.isGood());
   EXPECT_EQ(trace.count(kReadFailed), 1u);
-  EXPECT_EQ(reader.readRaw(&more, 1), 0) << "nothing after a failure";
+  EXPECT_EQ(reader.readRaw(&raw, 1), 0) << "nothing after a failure";
   EXPECT_EQ(trace.count(kReadFailed), 1u);
+}
+
+TEST(InflateBufferReader, AValueOrByteArrayTheStreamEndsInsideOfFails) {
+  struct SCase {
+    const char* name;
+    std::string plain;
+    bool byteArray;
+  };
+  const std::vector<SCase> cases = {
+      {"a long of 3 bytes", std::string("\x01\x02\x03", 3), false},
+      {"a byte array of 5 with 2 bytes", std::string("\x05\x00" "ab", 4), true},
+  };
+  for (const SCase& c : cases) {
+    vyxtest::CTraceCapture trace;
+    const std::string stream = zlibOf(c.plain);
+    PLA::CInflateBufferReader reader(stream.data(), static_cast<std::int32_t>(stream.size()));
+    if (c.byteArray) {
+      BTI::CByteArray array;
+      reader.readByteArray(array);
+    } else {
+      std::int32_t value = 7;
+      reader.readLong(value);
+      EXPECT_EQ(value, 7) << c.name;
+    }
+    EXPECT_FALSE(reader.isGood()) << c.name;
+    EXPECT_EQ(trace.count(kReadFailed), 1u) << c.name;
+  }
+}
+
+// Raw bytes at the end of a stream, read as a stored object's reader takes
+// them: pieces of 2048 until a short one. Every length comes back whole and
+// the reader stays good, whether the last piece is short or whole.
+TEST(InflateBufferReader, RawBytesReadInPiecesComeBackWholeAndLeaveTheReaderGood) {
+  constexpr std::int32_t kPiece = 2048;
+  constexpr std::array<std::int32_t, 10> kLengths = {0, 1, 10, 2047, 2048, 2049, 3000, 4096, 5000, 65537};
+  for (const std::int32_t length : kLengths) {
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    for (std::int32_t i = 0; i < length; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    std::string stream;
+    {
+      PLA::CDeflateBufferWriter writer(stream, true);
+      writer.writeString("head");
+      writer.writeRaw(bytes.data(), length);
+    }
+    vyxtest::CTraceCapture trace;
+    PLA::CInflateBufferReader reader(stream.data(), static_cast<std::int32_t>(stream.size()));
+    std::string head;
+    reader.readString(head);
+    EXPECT_EQ(head, "head") << length;
+    std::string back;
+    char piece[kPiece];
+    std::int32_t got = 0;
+    do {
+      got = reader.readRaw(piece, kPiece);
+      back.append(piece, static_cast<std::size_t>(std::max(got, 0)));
+    } while (got == kPiece);
+    EXPECT_EQ(back.size(), bytes.size()) << length;
+    EXPECT_TRUE(back == bytes) << length;
+    EXPECT_TRUE(reader.isGood()) << length;
+    EXPECT_EQ(trace.count(kReadFailed), 0u) << length;
+  }
 }
 
 TEST(InflateBufferReader, DecodesBoolsAndTextsByTheirBytes) {

@@ -6,12 +6,73 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <string>
 
 #include "parameters/pari/param_ids.h"
 #include "persistence_device_fixture.h"
 
 namespace {
+
+constexpr std::int32_t kPiece = 2048;
+
+// Raw bytes as their readers take them: pieces of 2048 until a short one.
+void pullPieces(SERI::IInputStreamer& streamer, std::string& bytes) {
+  char piece[kPiece];
+  std::int32_t got = 0;
+  do {
+    got = streamer.readBytes(piece, kPiece);
+    if (got > 0) bytes.append(piece, static_cast<std::size_t>(got));
+  } while (got == kPiece);
+}
+
+void pushPieces(SERI::IOutputStreamer& streamer, const std::string& bytes) {
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+    const std::size_t count = std::min<std::size_t>(kPiece, bytes.size() - at);
+    streamer.writeBytes(bytes.data() + at, static_cast<std::int32_t>(count));
+  }
+}
+
+std::string patternOf(std::int32_t length) {
+  std::string bytes;
+  for (std::int32_t i = 0; i < length; ++i) bytes.push_back(static_cast<char>((i * 13 + i / 509) & 0xFF));
+  return bytes;
+}
+
+// Raw bytes as the content of what is transferred, read and written in
+// pieces.
+template <class TBase>
+class TRawContent : public TBase {
+ public:
+  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override {
+    pullPieces(streamer, bytes_);
+    return streamer;
+  }
+  SERI::IOutputStreamer& write(SERI::IOutputStreamer& streamer) override {
+    pushPieces(streamer, bytes_);
+    return streamer;
+  }
+
+  std::string bytes_;
+};
+
+// A stored object whose content is raw bytes after its header, as stitch
+// programs are.
+class CRawStitch final : public TRawContent<SERI::IComplexType> {
+ public:
+  const char* getClassName() const override { return "CRawStitch"; }
+  void describe(SERI::ISerContext&) override {}
+  std::uint16_t getObjectId() const override { return id_; }
+  void setObjectId(std::uint16_t id) override { id_ = id; }
+
+ private:
+  std::uint16_t id_ = 0;
+};
+
+// Data that is no stored object, only bytes, as a design file is.
+using CRawBytes = TRawContent<SERI::ISerializable>;
 
 using platest::CHeld;
 using platest::CStitch;
@@ -83,6 +144,28 @@ TEST_F(PersistenceDevices, AnArchiveEntryHoldsTheObjectItsWriterStoredForItsRead
   EXPECT_EQ(read(**device, a), "zigzag");
   EXPECT_EQ(read(**device, b), "straight");
   EXPECT_EQ(zigzag.getObjectId(), objectIdOf(a));
+}
+
+TEST_F(PersistenceDevices, AnArchiveEntryGivesBackRawContentOfAnyLengthWhole) {
+  auto device = makeDevice<CArchiveBasedDevice>(kSew, "SewAlphabets", 2, kSewParent);
+  const SDDI::TCatalogFolderPtr root = openRoot(**device);
+  constexpr std::array<std::int32_t, 10> kLengths = {0, 1, 10, 2047, 2048, 2049, 3000, 5000, 4096, 65537};
+  for (const std::int32_t length : kLengths) {
+    const std::string name = "L" + std::to_string(length);
+    const SDDI::TCatalogEntryPtr entry = createEntry(**device, root, name.c_str());
+    ASSERT_FALSE(entry.isNull()) << length;
+    CRawStitch written;
+    written.bytes_ = patternOf(length);
+    EXPECT_TRUE(write(**device, entry, written)) << length;
+    vyxtest::CDeviceClient client;
+    (*device)->openCatalogEntryReader(entry, &client);
+    ASSERT_FALSE(client.reader().isNull()) << length;
+    CRawStitch read;
+    EXPECT_TRUE(client.reader()->read(read)) << length;
+    EXPECT_EQ(read.bytes_.size(), written.bytes_.size()) << length;
+    EXPECT_TRUE(read.bytes_ == written.bytes_) << length;
+  }
+  for (const std::string& line : lines_.lines()) EXPECT_EQ(line.find("loadFromArchive"), std::string::npos) << line;
 }
 
 TEST_F(PersistenceDevices, AnArchiveWriterStoresNothingButStoredObjects) {
@@ -178,6 +261,42 @@ TEST_F(PersistenceDevices, DesignsOfTheSameNameInTwoFoldersAreKeptApartWhereThey
   EXPECT_TRUE(root_->exists(
       "EBY_DATA/INTERN_EBY_DESIGNS/EmbroideryUserDesigns/Motifs/Rose.exp"));
   EXPECT_FALSE(root_->exists("Rose.exp"));
+}
+
+TEST_F(PersistenceDevices, DataThatIsNoStoredObjectIsAFileEntrysWholeFile) {
+  auto device = makeDevice<CFileBasedDevice>(kEby, "MyDesign", 3, kEbyParent);
+  const SDDI::TCatalogFolderPtr root = openRoot(**device);
+  for (const std::int32_t length : {1, 2049, 5000}) {
+    const std::string name = "D" + std::to_string(length) + ".exp";
+    const SDDI::TCatalogEntryPtr entry = createEntry(**device, root, name.c_str());
+    CRawBytes written;
+    written.bytes_ = patternOf(length);
+    EXPECT_TRUE(write(**device, entry, written)) << length;
+    EXPECT_TRUE(root_->read("EBY_DATA/INTERN_EBY_DESIGNS/EmbroideryUserDesigns/MyDesign/" + name) ==
+                written.bytes_)
+        << length;
+    vyxtest::CDeviceClient client;
+    (*device)->openCatalogEntryReader(entry, &client);
+    CRawBytes read;
+    ASSERT_FALSE(client.reader().isNull());
+    (void)client.reader()->read(read);
+    EXPECT_TRUE(read.bytes_ == written.bytes_) << length;
+  }
+}
+
+TEST_F(PersistenceDevices, AFileEntryThatCannotBeWrittenAnswersFalse) {
+  auto device = makeDevice<CFileBasedDevice>(kEby, "MyDesign", 3, kEbyParent);
+  const SDDI::TCatalogFolderPtr root = openRoot(**device);
+  const SDDI::TCatalogEntryPtr entry = createEntry(**device, root, "A.exp");
+  // A file where the entry's directory belongs.
+  std::filesystem::create_directories(root_->file("EBY_DATA/INTERN_EBY_DESIGNS/EmbroideryUserDesigns"));
+  root_->write("EBY_DATA/INTERN_EBY_DESIGNS/EmbroideryUserDesigns/MyDesign", "in the way");
+  CRawBytes bytes;
+  bytes.bytes_ = patternOf(100);
+  CStitch stitch("x");
+  EXPECT_FALSE(write(**device, entry, bytes));
+  EXPECT_FALSE(write(**device, entry, stitch));
+  EXPECT_EQ(root_->read("EBY_DATA/INTERN_EBY_DESIGNS/EmbroideryUserDesigns/MyDesign"), "in the way");
 }
 
 TEST_F(PersistenceDevices, DeletingAFileEntryWhoseFileIsMissingStillRemovesIt) {

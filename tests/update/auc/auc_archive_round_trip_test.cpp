@@ -141,8 +141,7 @@ class ArchiveRoundTrip : public platest::PersistenceDevices {
     vyxtest::CDeviceClient client;
     (*designs_)->createCatalogEntry(name, set, root, &client);
     ASSERT_FALSE(client.entry().isNull()) << name;
-    // The device's writer takes only stored objects: the design file is put
-    // where the device keeps it, as the embroidery side saves it.
+    // The design file is put where the device keeps it.
     std::filesystem::create_directories(root_->file(kDesignFolder));
     root_->write(std::string(kDesignFolder) + name, bytes);
   }
@@ -187,11 +186,10 @@ class ArchiveRoundTrip : public platest::PersistenceDevices {
   std::unique_ptr<platest::CHeld<PLA::CFileBasedDevice>> designs_;
 };
 
-// The stored data is of whole 2048-byte pieces: the archive's reader gives
-// a piece that ends short of 2048 bytes back as none (see the report of the
-// device jobs), which this round trip does not take on.
+// The stored data ends in a piece shorter than the 2048 bytes that move at
+// once, or is shorter than one.
 TEST_F(ArchiveRoundTrip, GivesBackEveryEntryWithItsPropertiesAndBytes) {
-  const std::string bytes[] = {auctest::pattern(4096, 1), auctest::pattern(2048, 2), auctest::pattern(6144, 3)};
+  const std::string bytes[] = {auctest::pattern(5000, 1), auctest::pattern(10, 2), auctest::pattern(6145, 3)};
   storeEntry("DECORATIVE", "d1", 1, bytes[0]);
   storeEntry("DECORATIVE", "d2", 2, bytes[1]);
   storeEntry("SEWALPHABETS", "s1", 3, bytes[2]);
@@ -218,14 +216,13 @@ TEST_F(ArchiveRoundTrip, GivesBackEveryEntryWithItsPropertiesAndBytes) {
   AUC::CAUCVersion::releaseThread();
 }
 
-// Only the backup half: the device's writer refuses the restore's design
-// data, which is no stored object (see the report of the device jobs).
-TEST_F(ArchiveRoundTrip, ABackupOfTheDesignsPutsEachFileAndItsSideFilesBesideTheRecord) {
+TEST_F(ArchiveRoundTrip, ABackupOfTheDesignsPutsEachFileAndItsSideFilesBesideTheRecordForTheRestore) {
   const std::string rose = auctest::pattern(5000, 6);
+  const std::string tulip = auctest::pattern(100, 7);
   const std::string colours = auctest::pattern(300, 4);
   const std::string thumbnail = "bmp" + auctest::pattern(500, 5);
   storeDesign("Rose.exp", rose, colours, thumbnail);
-  storeDesign("Tulip.exp", auctest::pattern(100, 7), auctest::pattern(20, 8), "png" + auctest::pattern(40, 9));
+  storeDesign("Tulip.exp", tulip, auctest::pattern(20, 8), "png" + auctest::pattern(40, 9));
   const TLines before = designs();
   ASSERT_EQ(before.size(), 2u);
   AUC::CAUCDeviceBackup backup(&aucThread_);
@@ -242,6 +239,45 @@ TEST_F(ArchiveRoundTrip, ABackupOfTheDesignsPutsEachFileAndItsSideFilesBesideThe
   oxf::VirtualClock::drain();
   EXPECT_EQ(results_.take(), TLines{"succeeded"});
   EXPECT_EQ(designs(), before) << "the device is left as it was";
+  AUC::CAUCDeviceErase erase(&aucThread_);
+  run(erase, "MyDesign");
+  ASSERT_EQ(results_.take(), TLines{"succeeded"});
+  EXPECT_EQ(designs(), TLines{});
+  EXPECT_FALSE(root_->exists(std::string(kDesignFolder) + "Rose.exp"));
+  // The restore makes each design again with its file and its side files
+  // as properties; what else the entry held stays behind on the machine.
+  AUC::CAUCDeviceRestore restore(&aucThread_);
+  run(restore, "MyDesign");
+  EXPECT_EQ(results_.take(), TLines{"succeeded"});
+  EXPECT_EQ(root_->read(std::string(kDesignFolder) + "Rose.exp"), rose);
+  EXPECT_EQ(root_->read(std::string(kDesignFolder) + "Tulip.exp"), tulip);
+  const TLines after = designs();
+  ASSERT_EQ(after.size(), 2u);
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    const std::string file = before[i].substr(before[i].find(" file "));
+    EXPECT_NE(after[i].find(file), std::string::npos) << after[i];
+  }
+  const std::string roseColours = " " + std::to_string(PARI::EBY_DESIGN_COLOR_INFORMATION) + "=" + digest(colours);
+  const std::string roseThumbnail = " " + std::to_string(PARI::VYX_THUMBNAIL) + "=" + digest(thumbnail);
+  EXPECT_NE(after[0].find(roseColours), std::string::npos) << after[0];
+  EXPECT_NE(after[0].find(roseThumbnail), std::string::npos) << after[0];
+  AUC::CAUCVersion::releaseThread();
+}
+
+TEST_F(ArchiveRoundTrip, ADesignTheDeviceCannotWriteFailsTheRestore) {
+  storeDesign("Rose.exp", auctest::pattern(3000, 6), auctest::pattern(30, 4), "bmp" + auctest::pattern(50, 5));
+  AUC::CAUCDeviceBackup backup(&aucThread_);
+  run(backup, "MyDesign");
+  ASSERT_EQ(results_.take(), TLines{"succeeded"});
+  AUC::CAUCDeviceErase erase(&aucThread_);
+  run(erase, "MyDesign");
+  ASSERT_EQ(results_.take(), TLines{"succeeded"});
+  // A file where the designs' directory belongs.
+  std::filesystem::remove_all(root_->file(kDesignFolder));
+  root_->write(std::string(kDesignFolder).substr(0, std::string(kDesignFolder).size() - 1), "in the way");
+  AUC::CAUCDeviceRestore restore(&aucThread_);
+  run(restore, "MyDesign");
+  EXPECT_EQ(results_.take(), TLines{"failed 3"});
   AUC::CAUCVersion::releaseThread();
 }
 
@@ -325,8 +361,8 @@ class ChartsOverPersistence : public ArchiveRoundTrip {
 };
 
 TEST_F(ChartsOverPersistence, WhatOneMachineSavesAFreshOneRestoresWithItsPropertiesBytesAndSettings) {
-  storeEntry("DECORATIVE", "d1", 1, auctest::pattern(4096, 1));
-  storeEntry("SEWALPHABETS", "s1", 3, auctest::pattern(2048, 3));
+  storeEntry("DECORATIVE", "d1", 1, auctest::pattern(4100, 1));
+  storeEntry("SEWALPHABETS", "s1", 3, auctest::pattern(2000, 3));
   root_->write("UserSettings.oba", "user " + auctest::pattern(1500, 4));
   root_->write("ParamEEPromBackup.bin", auctest::pattern(4096, 5));
   root_->write("sewhistory.bin", auctest::pattern(77, 6));
