@@ -1,6 +1,7 @@
-// The design feed's stored configuration and the module-parameter list are
-// whatever their records held: the first byte chooses the class (bit 3: the
-// module-parameter list; else bits 1 and 2: the drive-speed utility, the
+// The design feed's stored configuration, the module-parameter list and the
+// embroidery control's configuration are whatever their records held: the
+// first byte chooses the class (bit 4: the control's "EBYConfiguration";
+// bit 3: the module-parameter list; else bits 1 and 2: the drive-speed utility, the
 // speed table, the signal utility, the strategy configuration) and whether
 // the record is compressed (bit 0), the rest is the record. Whatever the
 // bytes, loading never crashes; a loaded object writes a stored form that
@@ -8,7 +9,9 @@
 // edges of its ranges: the limits stay within their steps and the speed
 // limit, a table lookup answers one of its entries; every entry of a list
 // sends one request of its id's low byte and its length, under the
-// catalogue id of its key, and a key it lacks sends none.
+// catalogue id of its key, and a key it lacks sends none; the control's
+// thread tension, loaded, sets nothing at a mode entry while no tension
+// parameter is known.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +21,8 @@
 
 #include "../emulator/uart_fuzz_harness.h"
 #include "../storage/stored_round_trip.h"
+#include "embroidery/eby/eby_control.h"
+#include "embroidery/eby/eby_thread_tension.h"
 #include "embroidery/emmcmd/drive_speed_item.h"
 #include "embroidery/emmcmd/drive_speed_strategy.h"
 #include "embroidery/emmcmd/drive_speed_utility.h"
@@ -123,9 +128,9 @@ void askAbout(CListOfVariant& list) {
   list.computeStandbyTime();
 }
 
-// The list is a message receiver: it is made, loaded and asked on a thread
-// of the framework, which starts with the first list.
-void loadAndAskList(const std::uint8_t* data, std::size_t size, bool compressed) {
+// The list and the control are message receivers: they are made, loaded
+// and asked on a thread of the framework, which starts with the first one.
+uartfuzz::CRunner& embroideryRunner() {
   static uartfuzz::CRunner* const runner = [] {
     uartfuzz::startRuntime();
     static uartfuzz::COwner owner("EBY", 13);
@@ -134,7 +139,23 @@ void loadAndAskList(const std::uint8_t* data, std::size_t size, bool compressed)
     MSGI::startMessageDelivery();
     return made;
   }();
-  runner->run([&] {
+  return *runner;
+}
+
+void loadAndAskControl(const std::uint8_t* data, std::size_t size, bool compressed) {
+  uartfuzz::CRunner& runner = embroideryRunner();
+  runner.run([&] {
+    EBY::CEbyControl first(runner.getReactiveThread());
+    EBY::CEbyControl second(runner.getReactiveThread());
+    if (!vyxfuzz::loadAndRoundTrip(2011, kArchive, data, size, compressed, first, second)) return;
+    EBY::CEbyThreadTension& tension = *first.getThreadTension();
+    vyxfuzz::check(tension.getFactor() == 1.0 && tension.getStitchCounter() == -1);
+    tension.onEnterRunMode(SYMI::eEmbroidery, SYMI::eSubModeDefault);
+  });
+}
+
+void loadAndAskList(const std::uint8_t* data, std::size_t size, bool compressed) {
+  embroideryRunner().run([&] {
     CListOfVariant first;
     CListOfVariant second;
     if (vyxfuzz::loadAndRoundTrip(2205, kArchive, data, size, compressed, first, second)) askAbout(first);
@@ -156,6 +177,10 @@ void loadAndAsk(std::uint16_t classId, const std::uint8_t* data, std::size_t siz
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool compressed = (data[0] & 1) != 0;
+  if ((data[0] & 16) != 0) {
+    loadAndAskControl(data + 1, size - 1, compressed);
+    return 0;
+  }
   if ((data[0] & 8) != 0) {
     loadAndAskList(data + 1, size - 1, compressed);
     return 0;

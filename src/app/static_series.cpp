@@ -20,6 +20,7 @@
 #include "core/osswin32/global_allocation.h"
 #include "designs/esp/esp_statics.h"
 #include "designs/uepexp/uepexp_statics.h"
+#include "embroidery/eby/eby_trace.h"
 #include "embroidery/ebyi/ebyi_statics.h"
 #include "embroidery/emm/emm_statics.h"
 #include "emulator/pfe/pfe_statics.h"
@@ -89,8 +90,8 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 77> kFirstSeries = {
-    &ADX::buildStatics,      &AODI::buildStatics,     &ASL::buildStatics,      &ASLI::buildStatics,     &AUC::buildStatics,     &CCV::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EBYI::buildStatics,     &EMM::buildStatics,      &ESP::buildStatics,      &EXM::buildStatics,
+constexpr std::array<TBuildStatics, 78> kFirstSeries = {
+    &ADX::buildStatics,      &AODI::buildStatics,     &ASL::buildStatics,      &ASLI::buildStatics,     &AUC::buildStatics,     &CCV::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EBY::buildStatics,      &EBYI::buildStatics,     &EMM::buildStatics,      &ESP::buildStatics,      &EXM::buildStatics,
     &EXMI::buildStatics,     &FFXI::buildStatics,     &FFYI::buildStatics,     &FFYOM2::buildStatics,   &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
     &KICI::buildStatics,     &KICS::buildStatics,
     &LMSFum::buildStatics,   &LMSI::buildStatics,     &LTOOM3::buildStatics,   &MAC::buildStatics,      &MACI::buildStatics,

@@ -17,6 +17,15 @@ vyx_prepare() {
     || exit 1
 }
 
+# vyx_detach_module: the embroidery module, attached on the factory network,
+# taken off the machine in the data root's network: the connection check then
+# fails (traced) and the start chooses Sewing.
+vyx_detach_module() {
+  sed -i '/<Key>EmbroideryModule_In</,/InitialValue/ s#<Value>1.0</Value>#<Value>0.0</Value>#' \
+    "$d/bin/AppData/PFE/Network1.xml" || exit 1
+  grep -A2 '<Key>EmbroideryModule_In<' "$d/bin/AppData/PFE/Network1.xml" | grep -qF '<Value>0.0</Value>' || exit 1
+}
+
 # vyx_start [NAME=VALUE...]: starts $d/bin/vyx with the settings store in
 # $d, a host link port of its own (one the system picks, unless the
 # environment given names one in VYX_HOST_PORT) and the given environment; its standard output is read on descriptor 3,

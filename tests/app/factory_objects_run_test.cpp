@@ -143,8 +143,11 @@ class FactoryObjects : public apptest::StartUpRun {
     runEntry();
     ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
   }
+  // The module's connection check, which these runs cannot load (see
+  // start_up_run.h), is no object of the factory data.
   bool saw(const std::string& part) const {
     for (const std::string& line : capture_->lines()) {
+      if (line.find("embroideryscripts.zip") != std::string::npos) continue;
       if (line.find(part) != std::string::npos) return true;
     }
     return false;

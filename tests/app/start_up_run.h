@@ -13,6 +13,8 @@
 #include <string>
 
 #include "app/application_main.h"
+#include "embroidery/emmcmd/module_cmd_mgr.h"
+#include "embroidery/emmcmdans/module_cmd_mgr_ans.h"
 #include "emulator/pfe/platform_emulator_mgr.h"
 #include "hostlink/ucswin32/ucs_win32_mgr.h"
 #include "io/iopi/io_point_mgr.h"
@@ -126,6 +128,7 @@ class StartUpRun : public vyxtest::SystemRuntime {
     if (ownsPoints_) IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
     IOPI::getIOPointMGR()->registerIOPoint(UCSWin32::kHostChannelName, &host_);
     installFactoryData();
+    detachEmbroideryModule();
     adjustDataRoot(*root_);
     USPI::IUniversalSewingProcessorMGR::setInstance(new REZ::CUniversalSewingProcessorMGR());
     (void)REZ::CRezManager::instance();
@@ -144,10 +147,27 @@ class StartUpRun : public vyxtest::SystemRuntime {
     PARI::detail::forgetLastParameterValues();
     startedNotices() = 0;
     MAC::CMachineControllerMGR::setStartedNotice(&noteStarted);
+    // The module variant's command manager, which the entry installs before
+    // any subsystem manager: the embroidery manager makes its design feed
+    // (without one its initialisation is a fatal error).
+    EMMCmd::IModuleCmdMgr::setInstance(new EMMCmdANS::CModuleCmdMgrANS());
     SYM::CSystemMGR::create();
     traceControl_ = VYX::createSubsystemManagers();
     oxf::OXF::start();
     oxf::VirtualClock::drain();
+  }
+  // The runs sew: the embroidery module, attached on the factory network,
+  // is taken off the machine (with a module on it the machine does not
+  // sew). These runs register no script commands, so the module's
+  // connection check does not load ("Failed to load: embroideryscripts.zip|
+  // _check_module_connection.xml") and the start chooses Sewing.
+  void detachEmbroideryModule() {
+    const std::string network = root_->read("PFE/Network1.xml");
+    const std::string item = "<Key>EmbroideryModule_In</Key>";
+    const std::string attached = "<Value>1.0</Value>";
+    const std::size_t at = network.find(attached, network.find(item));
+    ASSERT_NE(at, std::string::npos) << "the factory network attaches the module";
+    root_->write("PFE/Network1.xml", network.substr(0, at) + "<Value>0.0</Value>" + network.substr(at + attached.size()));
   }
   // Everything `buildSystem` made; a run still going is stopped first.
   void endSystem() {
@@ -164,6 +184,7 @@ class StartUpRun : public vyxtest::SystemRuntime {
     if (ownsPoints_) IOPI::deleteIOPointMGR();
     USPI::IUniversalSewingProcessorMGR::destroyInstance();
     REZ::CRezManager::destroyInstance();
+    EMMCmd::IModuleCmdMgr::destroyInstance();
   }
   void endRuntime() {
     MAC::CMachineControllerMGR::setStartedNotice(nullptr);

@@ -239,6 +239,8 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<CSI::evCSIOnAbortStreamSent>("evCSIOnAbortStreamSent", 8),
     pool<CSI::evCSIOnAbortStreamError>("evCSIOnAbortStreamError", 8),
     source("CSI"),
+    // EBY
+    source("EBY"),
     // EBYI
     source("EBYI"),
     VYX_MESSAGE(EBYI::CMsgEBYHoopPosition, "CMsgEBYHoopPosition", 8),

@@ -1,46 +1,61 @@
-// The embroidery control's manager ("EBY"). It takes the module variant's
-// objects through the life cycle: when created it has the installed module
-// command manager make the module's command creator, EEPROM parameter list,
-// design feed (on this manager's thread) and hoop object, and installs the
-// feed and the hoop; it reads their configuration, resolves their relations,
-// initialises the feed, lets it prepare termination and ends them.
+// The embroidery control's manager ("EBY", default priority 13): takes
+// everything embroidery-related through the life cycle on its working
+// thread.
 //
-// The rest of the embroidery control is not built yet: while initialising
-// it says that no embroidery module is attached (condition item
-// `AttachEmbroideryModule` not fulfilled), since no connection check runs
-// that could find one, and the start-up chooses Embroidery as the first run
-// mode only for an attached module.
+// create: the installed module command manager makes the module variant's
+// objects, among them the design feed (on this thread) and the hoop object,
+// which are installed; then the embroidery control (with its thread-tension
+// controller), the EEPROM writer and the machine observer. read
+// configuration: the control's, then the module's and the feed's (a failure
+// of these two is traced and does not stop the start). resolve relations:
+// the persistence manager and the power-down observer's manager (without
+// it the machine observer is dropped), then the feed and the module.
+// initialise: the thread-tension statechart, then the feed. calibrate: the
+// module connection check, which holds the phase open while it runs. Every
+// run-mode entry: the thread tension learns the mode, the token goes at
+// once. prepare terminate: the feed, then the module objects. terminate:
+// the writer, the observer, the control, then the feed and the hoop object
+// this manager installed.
 #pragma once
 
+#include <memory>
+
 #include "embroidery/ebyi/embroidery_mgr.h"
-#include "machine/ccvi/condition_items.h"
-#include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
 #include "system/symi/passive_sub_system_mgr.h"
 
 namespace EBY {
+
+class CEbyControl;
+class CEbyMachineObserver;
+class CEbyWriteToEeprom;
 
 class CEmbroideryMGR final : public SYMI::TPassiveSubSystemMGR<EBYI::IEmbroideryMGR> {
  public:
   static constexpr const char* kConfigurationFailed = "pModuleCmdMgr-> or pEbyDesign->doReadConfiguration() failed";
 
-  CEmbroideryMGR() : TPassiveSubSystemMGR({"EBY", 13}) {}
+  CEmbroideryMGR();
+  ~CEmbroideryMGR() override;
 
-  // The module objects, without a module command manager none.
   void doCreateSubSystem() override;
-  // The module command manager's and the feed's configuration, both asked;
-  // a failure is traced and does not stop the start.
   bool doReadConfiguration() override;
-  // The feed's and the module command manager's relations.
   bool doResolveRelations() override;
-  // Reports the module as not attached, then initialises the feed.
   void doInitialize(SYMI::TConfirmationTokenPtr token) override;
-  // The feed prepares its end; the module objects are deleted.
+  void doCalibrate(SYMI::TConfirmationTokenPtr token) override;
+  void doEnterAnyRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode,
+                         SYMI::TConfirmationTokenPtr token) override;
   void doPrepareTerminate(SYMI::TConfirmationTokenPtr token) override;
-  // Ends the feed and the hoop object this manager installed.
   void doTerminate() override;
 
+  // Null before creation and after termination; the observer also after
+  // relations found no power-down observer manager.
+  CEbyControl* getControl() const noexcept { return control_.get(); }
+  CEbyMachineObserver* getMachineObserver() const noexcept { return machineObserver_.get(); }
+  CEbyWriteToEeprom* getEepromWriter() const noexcept { return eepromWriter_.get(); }
+
  private:
-  CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedSender moduleState_;
+  std::unique_ptr<CEbyControl> control_;
+  std::unique_ptr<CEbyMachineObserver> machineObserver_;
+  std::unique_ptr<CEbyWriteToEeprom> eepromWriter_;
 };
 
 }  // namespace EBY

@@ -11,6 +11,14 @@
 #include "system/thm/thread_mgr.h"
 
 namespace CMDI {
+
+oxf::OMThread* findCallingThread() {
+  if (!THM::CThreadMgr::exists()) return nullptr;
+  oxf::OMThread* const thread =
+      THM::CThreadMgr::instance().getThreadByOSThread(oxf::OMThread::getCurrentOsThreadId());
+  return thread == &oxf::OMThread::getMainThread() ? nullptr : thread;
+}
+
 namespace {
 
 constexpr const char* kExecuterSource = "cmdi/defaultconfig/ccmdexecuter";
@@ -18,10 +26,7 @@ constexpr const char* kAbortVariable = "$abort";
 
 // The executer's thread: the one given, else the calling thread's.
 oxf::OMThread* executerThread(oxf::OMThread* given) {
-  oxf::OMThread* thread = given;
-  if (thread == nullptr && THM::CThreadMgr::exists()) {
-    thread = THM::CThreadMgr::instance().getThreadByOSThread(oxf::OMThread::getCurrentOsThreadId());
-  }
+  oxf::OMThread* const thread = given != nullptr ? given : findCallingThread();
   TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kExecuterSource);
   return thread;
 }

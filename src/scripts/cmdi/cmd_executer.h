@@ -123,6 +123,11 @@ class CCmdExecuter final : public ACmdReactive,
   oxf::OMFinalState terminated_{"terminated", rootState_};
 };
 
+// The framework thread of the calling thread that an executer made without
+// a thread runs on; none for the main thread or a thread the framework does
+// not know, where no executer can be made.
+oxf::OMThread* findCallingThread();
+
 // Reads the script "folder\file" (the folder up to the first backslash;
 // without one, the file in the data root) or "archive|member" into a new
 // root composite, the way every script file is read. None, after the line

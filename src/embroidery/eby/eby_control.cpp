@@ -1,0 +1,94 @@
+#include "embroidery/eby/eby_control.h"
+
+#include "embroidery/eby/eby_thread_tension.h"
+#include "embroidery/eby/eby_trace.h"
+#include "machine/ccvi/condition_items.h"
+#include "parameters/pari/param_set_packer.h"
+#include "serialization/seri/complex_attribute.h"
+#include "serialization/seri/ser_context.h"
+#include "storage/plai/persistence_mgr.h"
+
+namespace EBY {
+
+CEbyControl::CEbyControl(oxf::OMThread* thread) : threadTension_(std::make_unique<CEbyThreadTension>(thread)) {}
+
+CEbyControl::~CEbyControl() {
+  parameters_.reset();
+  threadTension_.reset();
+}
+
+void CEbyControl::describe(SERI::ISerContext& context) {
+  if (threadTension_ == nullptr) return;
+  SERI::CComplexAttribute tension("ModifyThreadTension", threadTension_.get());
+  context.addComplex(tension);
+}
+
+bool CEbyControl::readConfiguration() {
+  parameters_ = std::make_unique<PARI::CPublicParamSetPacker>(kParameterSet);
+  if (!parameters_->load()) {
+    traceLine(TCSI::eTraceError, kNoParameterSet);
+    return false;
+  }
+  PLAI::IPersistenceMGR* const persistence = PLAI::IPersistenceMGR::getInstance();
+  if (persistence == nullptr || !persistence->loadObject(*this, kClassName)) {
+    traceLine(TCSI::eTraceError, kNotLoaded);
+    return false;
+  }
+  return true;
+}
+
+bool CEbyControl::hasPersistenceManager() { return PLAI::IPersistenceMGR::getInstance() != nullptr; }
+
+void CEbyControl::initialize(SYMI::TConfirmationTokenPtr token) {
+  if (threadTension_ == nullptr) {
+    if (!token.isNull()) token->confirmFatalError();
+    return;
+  }
+  threadTension_->initialize(std::move(token));
+}
+
+void CEbyControl::checkModuleConnection(SYMI::TConfirmationTokenPtr token) {
+  if (CMDI::findCallingThread() == nullptr) {
+    traceLine(TCSI::eTraceError, kNoExecuter);
+    publishModule(false);
+    return;
+  }
+  auto* const executer = new CMDI::CCmdExecuter();
+  if (!executer->loadScript(kCheckScript)) {
+    traceLine(TCSI::eTraceError, kNoCheckScript);
+    executer->terminate();
+    publishModule(false);
+    return;
+  }
+  executer_ = executer;
+  calibrationToken_ = std::move(token);
+  (void)executer_->execute(this, true);
+}
+
+void CEbyControl::onCmdExecuterFailed() {
+  traceLine(TCSI::eTraceError, kCheckFailed);
+  endCheck(false);
+}
+
+void CEbyControl::onCmdExecuterSuccessful() {
+  CMDI::runScriptsInArchive(kArchive);
+  endCheck(true);
+}
+
+void CEbyControl::endCheck(bool attached) {
+  // Before the token goes: the start-up reads the item once calibration has
+  // ended.
+  publishModule(attached);
+  calibrationToken_ = nullptr;
+  executer_ = nullptr;
+}
+
+void CEbyControl::publishModule(bool attached) {
+  (void)moduleState_.send(CCVI::kAttachEmbroideryModule, attached, false);
+}
+
+void CEbyControl::onEnterRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode) {
+  if (threadTension_ != nullptr) threadTension_->onEnterRunMode(runMode, subMode);
+}
+
+}  // namespace EBY
