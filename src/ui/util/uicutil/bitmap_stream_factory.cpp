@@ -225,7 +225,14 @@ UIF::IUIFTextProvider* CUIBitmapStreamFactory::getPage(std::string_view asked) {
   if (reader.isNull()) {
     // Kept for this lookup alone.
     TContainerPtr scripts = SERI::IFileContainer::CFactory::getInstance().openContainer("servicescriptsstandard.zip");
-    if (!scripts.isNull()) reader = goodOrNone(scripts->openFile(name));
+    if (!scripts.isNull()) {
+      reader = goodOrNone(scripts->openFile(name));
+    } else if (!serviceScriptsMissingTraced_) {
+      // The service pages' archive comes with the service interface; a
+      // machine without it is not in error.
+      serviceScriptsMissingTraced_ = true;
+      traceLine(TCSI::eTraceInfo, "CUIBitmapStreamFactory servicescriptsstandard.zip is not installed");
+    }
   }
   if (reader.isNull()) reader = openLoose(name);
   if (!reader.isNull()) return readPage(*reader);

@@ -164,6 +164,7 @@ class CUIBitmapStreamFactory : public UIF::IUIFBitmapStreamFactory,
   TContainerPtr language_archive_;
   TContainerPtr skin_;
   bool firstStyle_ = true;
+  bool serviceScriptsMissingTraced_ = false;
 };
 
 }  // namespace UICUtil

@@ -24,6 +24,7 @@
 #include "support/zip_archive.h"
 #include "ui/framework/uif/loadable_bitmap_provider.h"
 #include "ui/framework/uif/text_provider.h"
+#include "ui/util/uicutil/uicutil_trace.h"
 
 namespace {
 
@@ -226,6 +227,15 @@ TEST_F(BitmapStreamFactory, APictureInTheEnglishArchiveIsAPageOnlyWhenNothingEls
   EXPECT_EQ(pageOf("w7.htm"), "<body><img src=\"w7.gif\"/></body>");
   setLanguage("English");
   EXPECT_EQ(pageOf("w7.htm"), "<body><img src=\"w7.gif\"/></body>") << "the language archive itself";
+}
+
+TEST_F(BitmapStreamFactory, AMissingServiceScriptsArchiveIsNotedOnceAndIsNoError) {
+  UICUtil::traceSource().setLevel(TCSI::eTraceInfo);
+  EXPECT_NE(pageOf("svc.htm").find("not found!"), std::string::npos);
+  EXPECT_NE(pageOf("svc2.htm").find("not found!"), std::string::npos);
+  UICUtil::traceSource().resetLevel();
+  EXPECT_EQ(trace.count("CUIBitmapStreamFactory servicescriptsstandard.zip is not installed", TCSI::eTraceInfo), 1u);
+  EXPECT_EQ(trace.count("", TCSI::eTraceError), 0u);
 }
 
 TEST_F(BitmapStreamFactory, PagesAreReadAnewAtEveryCall) {
