@@ -1,0 +1,275 @@
+// The data set of the factory folder: every picture the screens ask for is
+// there and decodes, the language archives carry their pages and flags, the
+// pages keep to the panel's HTML subset and their links lead somewhere, and
+// the font files read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/msgi/channel_fixture.h"
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
+#include "platform/peg/peg_fixture.h"
+#include "serialization/seri/file_container.h"
+#include "storage/pla/zip_file_handler.h"
+#include "support/data_root.h"
+#include "support/factory_dir.h"
+#include "ui/framework/uif/loadable_bitmap_provider.h"
+#include "ui/framework/uif/text_provider.h"
+#include "ui/util/uicutil/bitmap_stream_factory.h"
+#include "ui/util/uicutil/font_file.h"
+
+namespace {
+
+using UICUtil::CUIBitmapStreamFactory;
+
+// The pictures the screens load by name.
+constexpr std::array<std::string_view, 98> kPictures = {
+    "VYX_ORVANEL", "SWGBACKGROUND", "NEEDLE", "BUTTON_CANCEL", "BUTTON_OK", "BUTTONNORMAL", "BUTTONSEL",
+    "CONTEXTHELP", "SW_KNOB_SL_KNOB", "SCROLLLEFTENABLED", "SCROLLLEFTDISABLED", "SCROLLRIGHTENABLED",
+    "SCROLLRIGHTDISABLED", "SCROLLUP", "SCROLLDOWN", "SCROLL_UP_DISABLED", "SCROLL_DOWN_DISABLED",
+    "NEXT_PAGE_ENABLED", "NEXT_PAGE_DISABLED", "PREVIOUS_PAGE_ENABLED", "PREVIOUS_PAGE_DISABLED", "ARROW_SMALL_UP",
+    "ARROW_SMALL_DOWN", "PLUS", "MINUS", "LOCKED", "SMILE", "EXCLAMATION", "WATCH_SMALL", "HOURGLASS_SMALL",
+    "NEEDLEUP_SMALL", "CLOCK", "CLOCK_ALARM0", "CLOCK_ALARM1", "CLOCK_ALARM2", "ANIMATION_12", "ANIMATION_25",
+    "ANIMATION_40", "ANIMATION_47", "ANIMATION_48", "ANIMATION_50", "ANIMATION_53", "ANIMATION_54", "ANIMATION_61",
+    "ANIMATION_80", "ANIMATION_100", "ANIMATION_103", "BOBBIN_WINDING", "EBY_BOBBIN", "EBYDOWNLOADFIRMWARE",
+    "FEEDDOGBUTTON", "FEEDDOGDOWN", "FEEDDOGITEM1", "FEEDDOGITEM2", "KNOBSTITCHLENGTH", "KNOBSTITCHWIDTH",
+    "MAINTENANCE_LUBRICATION", "MAINTENANCE_SERVICE", "NEEDLE_PUNCH", "STANDARDNEEDLE", "OVALHOOP_INFO",
+    "GRANDRIM_INFO", "VASTRIM_INFO", "PIGMOHOOPS", "PRESSERFOOT", "PRESSERFOOT_BIG", "PRESSERFOOTFITSNOTTOOPTIC",
+    "PRESSERFOOTPRESSURE", "PRESSER_FOOT_RQ1", "PRESSER_FOOT_RQ2", "PRESSER_FOOT_RQ3", "PRESSER_FOOT_RQ4",
+    "REPOSITIONTOVASTRIMLOWER", "REPOSITIONTOVASTRIMMIDDLE", "REPOSITIONTOVASTRIMUPPER", "SECURINGFUNCTION",
+    "SLIDER", "SLIDER_INDICATOR", "STITCHCATEGORY_PRACTICAL", "STITCH_PLATE_CUT", "STITCH_PLATE_PUNCH",
+    "SUBDIVIDER", "SUBDIVISION", "UNDODISABLED", "UPPERTHREADMONITOR1", "UPPERTHREADMONITOR2", "BEILAUFGARN",
+    "EINLAGE", "GAUGH", "language::LANGUAGE_SAMPLE", "HELP_THREADING", "w4750", "wallpapertexture01",
+    "wallpapertexturesmall01", "skin_preview", "language::languagenormal", "language::languagepressed",
+    "LANGUAGE_SAMPLE"};
+
+// The elements of the help panel's HTML; those without content are not
+// closed.
+const std::set<std::string> kElements = {"html", "body", "p", "b", "a", "font", "img", "br", "ul", "li",
+                                         "table", "tr", "td", "map", "area"};
+const std::set<std::string> kEmpty = {"img", "br", "area"};
+
+struct STag {
+  std::string name;
+  std::string attributes;
+  bool closing = false;
+};
+
+// The tags of a page in order; false when a '<' is not closed by '>'.
+bool tagsOf(const std::string& page, std::vector<STag>& tags) {
+  for (std::size_t at = page.find('<'); at != std::string::npos; at = page.find('<', at + 1)) {
+    const std::size_t end = page.find('>', at);
+    if (end == std::string::npos) return false;
+    std::string inside = page.substr(at + 1, end - at - 1);
+    STag tag;
+    if (!inside.empty() && inside[0] == '/') {
+      tag.closing = true;
+      inside.erase(0, 1);
+    }
+    if (!inside.empty() && inside.back() == '/') inside.pop_back();
+    const std::size_t space = inside.find(' ');
+    tag.name = inside.substr(0, space);
+    tag.attributes = space == std::string::npos ? "" : inside.substr(space + 1);
+    tags.push_back(tag);
+  }
+  return true;
+}
+
+// The value of attr="value" in the attribute text, or empty.
+std::string attribute(const std::string& attributes, const std::string& name) {
+  const std::size_t at = attributes.find(name + "=\"");
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + name.size() + 2;
+  return attributes.substr(from, attributes.find('"', from) - from);
+}
+
+class UiDataSet : public vyxtest::ChannelRuntime {
+ protected:
+  void SetUp() override {
+    ChannelRuntime::SetUp();
+    screen_ = std::make_unique<pegtest::CountingScreen>(peg::PegRect(0, 0, 479, 272));
+    peg::PegThing::setScreen(screen_.get());
+    root_ = std::make_unique<vyxtest::CDataRoot>();
+    for (const auto& entry : std::filesystem::directory_iterator(vyxtest::factoryDir())) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("ui_", 0) == 0) std::filesystem::copy_file(entry.path(), root_->file(name));
+    }
+    zip_ = std::make_unique<PLA::CZIPFileHandler>();
+    ui_ = &thread("UI", 10);
+    factory = makeOn<CUIBitmapStreamFactory>(*ui_);
+  }
+  void TearDown() override {
+    UIF::CUIFStreamedBitmapProvider::unloadAll();
+    ui_->run([this] { factory.reset(); });
+    zip_.reset();
+    root_.reset();
+    peg::PegThing::setScreen(nullptr);
+    ChannelRuntime::TearDown();
+  }
+  void setStyle(std::int32_t style) {
+    PARI::CMsgPARParameterChanged message(
+        PARI::TParameterConstPtr(new PARI::CParameter(PARI::VYX_GUI_STYLE, new PARI::CVariant(style))));
+    ui_->run([&] { factory->onMessage(message); });
+  }
+  void setLanguage(const std::string& name) { ui_->run([&] { factory->setLanguage(name); }); }
+  // The decoded picture of the name, or null.
+  peg::PegBitmap* decoded(std::string_view name) {
+    auto* provider = new UIF::CUIFStreamedBitmapProvider();
+    provider->addRef();
+    held_.emplace_back(provider, [](UIF::CUIFStreamedBitmapProvider* p) { p->release(); });
+    if (!provider->initFromStream(factory->openStream(name))) return nullptr;
+    return provider->getBitmap();
+  }
+  std::string pageOf(const std::string& name) {
+    UIF::IUIFTextProvider* page = factory->getPage(name);
+    page->addRef();
+    const std::string text = page->getText() != nullptr ? page->getText() : "";
+    page->release();
+    return text;
+  }
+  std::vector<std::string> membersOf(const std::string& archive) {
+    std::vector<std::string> names;
+    auto container = SERI::IFileContainer::CFactory::getInstance().openContainer(archive);
+    if (container.isNull()) return names;
+    auto members = container->getEnumerator("*");
+    // The container answers its member names in lower case.
+    while (members->hasNext()) names.push_back(members->getNext().fileName);
+    return names;
+  }
+
+  std::unique_ptr<CUIBitmapStreamFactory> factory;
+
+ private:
+  std::unique_ptr<pegtest::CountingScreen> screen_;
+  std::unique_ptr<vyxtest::CDataRoot> root_;
+  std::unique_ptr<PLA::CZIPFileHandler> zip_;
+  vyxtest::CRunner* ui_ = nullptr;
+  std::vector<std::unique_ptr<UIF::CUIFStreamedBitmapProvider, void (*)(UIF::CUIFStreamedBitmapProvider*)>> held_;
+};
+
+TEST_F(UiDataSet, EveryPictureTheScreensLoadIsThereAndDecodes) {
+  setStyle(101);
+  for (const std::string_view name : kPictures) {
+    const peg::PegBitmap* bitmap = decoded(name);
+    ASSERT_NE(bitmap, nullptr) << name;
+    EXPECT_GT(bitmap->width, 0) << name;
+  }
+  const peg::PegBitmap* logo = decoded("VYX_ORVANEL");
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(logo->width, 480);
+  EXPECT_EQ(logo->height, 272);
+  EXPECT_FALSE(factory->exists("ui_graphics")) << "no stray names";
+}
+
+TEST_F(UiDataSet, TheGraphicsArchiveHoldsAGifAndABmpMember) {
+  const std::vector<std::string> members = membersOf("ui_graphics.zip");
+  EXPECT_EQ(std::count(members.begin(), members.end(), "hourglass_small.gif"), 1);
+  EXPECT_EQ(std::count(members.begin(), members.end(), "exclamation.bmp"), 1);
+}
+
+TEST_F(UiDataSet, TheSecondSkinOverridesTheBackgroundAndTheWallpapersAreListed) {
+  setStyle(201);
+  const peg::PegBitmap* skinned = decoded("SWGBACKGROUND");
+  ASSERT_NE(skinned, nullptr);
+  EXPECT_EQ(skinned->width, 480);
+  const std::vector<std::string> walls = membersOf("ui_wallpapers.zip");
+  for (const char* name : {"plain_.png", "plain.png", "wood_.png", "wood.gif", "broken_.png"}) {
+    EXPECT_EQ(std::count(walls.begin(), walls.end(), name), 1) << name;
+  }
+  const std::vector<std::string> two = membersOf("ui_skin_2.zip");
+  EXPECT_EQ(std::count(two.begin(), two.end(), "wallpapertexture02.png"), 1);
+}
+
+TEST_F(UiDataSet, BothLanguagesAreListedWithFlagsThatDecode) {
+  UIF::CUIFModel* made = factory->createLanguagesModel();
+  made->addRef();
+  auto* languages = static_cast<UIF::CUIFValueModel*>(made);
+  ASSERT_EQ(languages->getMax(), 1.0f);
+  std::vector<std::string> names;
+  for (float i : {0.0f, 1.0f}) {
+    UIF::CUIFPresentationModel* entry = languages->getModelForValue(i);
+    names.emplace_back(entry->getTextProvider()->getText());
+    UIF::IUIFBitmapProvider* normal = entry->getBitmapProvider();
+    ASSERT_NE(normal, nullptr) << names.back();
+    EXPECT_NE(normal->getBitmap(), nullptr) << names.back();
+    entry->setSelected(true);
+    UIF::IUIFBitmapProvider* pressed = entry->getBitmapProvider();
+    ASSERT_NE(pressed, nullptr) << names.back();
+    EXPECT_NE(pressed->getBitmap(), nullptr) << names.back();
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Deutsch", "English"}));
+  made->release();
+}
+
+TEST_F(UiDataSet, PagesKeepToThePanelsSubsetAndTheirLinksLeadToPagesAndPictures) {
+  for (const char* language : {"English", "Deutsch"}) {
+    SCOPED_TRACE(language);
+    setLanguage(language);
+    std::vector<std::string> pages;
+    for (const std::string& member : membersOf(std::string("ui_language_") + (language[0] == 'E' ? "english" : "deutsch") + ".zip")) {
+      if (member.size() > 4 && member.substr(member.size() - 4) == ".htm") pages.push_back(member);
+    }
+    for (const char* named : {"w4724.htm", "w4742.htm", "m22.htm"}) {
+      EXPECT_EQ(std::count(pages.begin(), pages.end(), named), 1) << named;
+    }
+    EXPECT_EQ(pageOf("w4750.htm"), "<body><img src=\"w4750.png\"/></body>") << "the picture-only page";
+    int scripts = 0;
+    for (const std::string& name : pages) {
+      SCOPED_TRACE(name);
+      const std::string page = pageOf(name);
+      std::vector<STag> tags;
+      ASSERT_TRUE(tagsOf(page, tags));
+      std::vector<std::string> open;
+      for (const STag& tag : tags) {
+        EXPECT_EQ(kElements.count(tag.name), 1u) << "<" << tag.name << ">";
+        if (tag.closing) {
+          ASSERT_FALSE(open.empty()) << "</" << tag.name << ">";
+          EXPECT_EQ(open.back(), tag.name);
+          open.pop_back();
+          continue;
+        }
+        if (kEmpty.count(tag.name) == 0) open.push_back(tag.name);
+        if (tag.name == "img") {
+          const std::string src = attribute(tag.attributes, "src");
+          EXPECT_TRUE(factory->exists(src.substr(0, src.size() - 4))) << src;
+        }
+        if (tag.name == "a") {
+          const std::string href = attribute(tag.attributes, "href");
+          if (href.rfind("script://", 0) == 0) {
+            ++scripts;
+          } else {
+            EXPECT_EQ(pageOf(href).find("not found!"), std::string::npos) << href;
+          }
+        }
+      }
+      EXPECT_TRUE(open.empty()) << "unclosed " << (open.empty() ? "" : open.back());
+    }
+    EXPECT_EQ(scripts, 1) << "one script link";
+  }
+}
+
+TEST_F(UiDataSet, TheFourFontFilesReadAsOnePageOfTheCodes0To255) {
+  for (const char* file : {"ui_font_small.bin", "ui_font_medium.bin", "ui_font_default.bin", "ui_font_bold.bin"}) {
+    SCOPED_TRACE(file);
+    const peg::PegFont* font = UICUtil::loadFontFile(file);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->firstChar, 0);
+    EXPECT_EQ(font->lastChar, 255);
+    EXPECT_EQ(font->offsetCount, 257u);
+    EXPECT_EQ(font->dataSize, std::uint32_t{font->height} * font->bytesPerLine);
+    EXPECT_GT(font->glyphWidth('A'), 0);
+    EXPECT_EQ(font->next, nullptr);
+  }
+}
+
+}  // namespace
