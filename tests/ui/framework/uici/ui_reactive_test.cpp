@@ -14,6 +14,7 @@
 #include "core/msgi/channel_fixture.h"
 #include "platform/oxf/om_thread.h"
 #include "platform/oxf/virtual_clock.h"
+#include "support/assertion_catcher.h"
 #include "support/msg_bus_runtime.h"
 #include "support/phase_recorder.h"
 #include "support/trace_capture.h"
@@ -230,6 +231,17 @@ TEST_F(UIReactive, TheConfirmationIsTracedAtInfoOfUICI) {
   EXPECT_EQ(trace.count("IUIReactive::onUIConfirmDone", TCSI::eTraceInfo), 1u);
   ASSERT_EQ(trace.lines.size(), 1u);
   EXPECT_EQ(trace.lines[0], "UICI/Info/Default> IUIReactive::onUIConfirmDone");
+}
+
+TEST_F(UIReactive, AnEventTheQueueRefusesAsserts) {
+  oxf::OMThread full("full", 0, 0, 1);  // not started: its one place stays taken
+  CTestReactive object;
+  ASSERT_TRUE(object.startBehavior(&full));
+  object.start();
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { object.terminate(); }), "uici/iuireactive");
+  ASSERT_TRUE(full.start());
+  oxf::VirtualClock::drain();
+  full.end();
 }
 
 class UIReactiveAndMsgHandler : public UIReactive {
