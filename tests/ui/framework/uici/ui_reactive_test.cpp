@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/msbi/msg_types.h"
 #include "core/msgi/channel_fixture.h"
@@ -231,6 +232,37 @@ TEST_F(UIReactive, TheConfirmationIsTracedAtInfoOfUICI) {
   EXPECT_EQ(trace.count("IUIReactive::onUIConfirmDone", TCSI::eTraceInfo), 1u);
   ASSERT_EQ(trace.lines.size(), 1u);
   EXPECT_EQ(trace.lines[0], "UICI/Info/Default> IUIReactive::onUIConfirmDone");
+}
+
+// A child behaviour that notes the thread it is started on.
+class CChildBehavior final : public UICI::IUIBehavior {
+ public:
+  bool startBehavior(oxf::OMThread* thread) override {
+    startedOn.push_back(thread);
+    return true;
+  }
+  void start() override { ++starts; }
+  std::vector<oxf::OMThread*> startedOn;
+  int starts = 0;
+};
+
+TEST_F(UIReactive, TheChildrenAreStartedOnTheSameThreadOnlyAfterTheObjectsOwnStart) {
+  CChildBehavior child;
+  CTestReactive object;
+  object.getContainer().addThing(&child);
+  startOnThread(object);
+  EXPECT_EQ(child.startedOn, std::vector<oxf::OMThread*>{thread_.get()});
+  EXPECT_FALSE(object.startBehavior(thread_.get())) << "started already";
+  EXPECT_EQ(child.startedOn.size(), 1u);
+  initialize(object);
+  object.start();
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(child.starts, 1) << "the default start of a run mode starts the children";
+}
+
+TEST_F(UIReactive, WithoutAMessageBusTheRelationsDoNotResolve) {
+  CTestHandler handler;
+  EXPECT_FALSE(handler.resolveRelations());
 }
 
 TEST_F(UIReactive, AnEventTheQueueRefusesAsserts) {
