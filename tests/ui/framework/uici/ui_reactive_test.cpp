@@ -320,6 +320,16 @@ TEST_F(UIReactiveAndMsgHandler, MessagesReachTheHandlerOnItsThreadOnlyWhileItIsI
   EXPECT_STREQ(handler.getLifeStateName(), "IUIReactiveAndMsgHandler_uninitialized");
 }
 
+TEST_F(UIReactiveAndMsgHandler, ASecondInitializationIsDiscardedAndLeavesOneSubscription) {
+  startOnThread(handler);
+  initialize(handler);
+  initialize(handler);
+  EXPECT_EQ(phase.done, 2);
+  send(5);
+  EXPECT_EQ(handler.commands, "5");
+  EXPECT_EQ(handler.activations, 1);
+}
+
 TEST_F(UIReactiveAndMsgHandler, ADroppedMessageGivesUpItsReference) {
   startOnThread(handler);
   initialize(handler);
