@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "support/assertion_catcher.h"
+#include "support/folder_image_factory.h"
+#include "ui/framework/uif/bitmap_stream_factory.h"
 #include "ui/framework/uif/button.h"
 #include "ui/framework/uif/dialog.h"
 #include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/presentation_models.h"
 #include "ui/framework/uif/value_model.h"
+#include "ui/framework/uif/image_fixture.h"
+#include "ui/framework/uif/streamed_bitmap_provider.h"
 #include "ui/framework/uif/widget_fixture.h"
 
 namespace {
@@ -545,6 +549,36 @@ TEST_F(UIFPanelScrolling, TheBitmapScrollModelFollowsTheBitmapAndOffsetsIt) {
   drawAlone(*panel);
   ASSERT_EQ(screen->drawn.size(), 1U);
   EXPECT_EQ(screen->drawn[0].at, (peg::PegPoint{40, -30}));
+}
+
+}  // namespace
+
+namespace {
+
+using UIFPressFeedbackImage = CClickableTest;
+
+TEST_F(UIFPressFeedbackImage, TheImageComesFromTheFactoryAndIsLookedForOnceARun) {
+  CUIFClickable::setFeedbackBitmap(nullptr);
+  vyxtest::FolderImageFactory factory{uiftest::imageFolder()};
+  CUIFActionButton* b = addButton();
+  // No factory at the first arming: no image, and no second look later.
+  (void)b->message(pointer(peg::eMsgLButtonDown, b, 30, 20));
+  (void)b->message(pointer(peg::eMsgLButtonUp, b, 30, 20));
+  UIF::IUIFBitmapStreamFactory::setInstance(&factory);
+  (void)b->message(pointer(peg::eMsgLButtonDown, b, 30, 20));
+  (void)b->message(pointer(peg::eMsgLButtonUp, b, 30, 20));
+  EXPECT_EQ(CUIFClickable::getFeedbackBitmap(), nullptr);
+
+  CUIFClickable::setFeedbackBitmap(nullptr);  // a new run
+  (void)b->message(pointer(peg::eMsgLButtonDown, b, 30, 20));
+  UIF::IUIFBitmapProvider* image = CUIFClickable::getFeedbackBitmap();
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(image->getBitmap(), nullptr);
+  EXPECT_GT(image->getBitmap()->width, 0);
+  (void)b->message(pointer(peg::eMsgLButtonUp, b, 30, 20));
+  CUIFClickable::setFeedbackBitmap(nullptr);
+  UIF::CUIFStreamedBitmapProvider::unloadAll();
+  UIF::IUIFBitmapStreamFactory::setInstance(nullptr);
 }
 
 }  // namespace
