@@ -155,7 +155,9 @@ void addSlidingPanel(peg::PegThing& root) {
 }
 
 void addModalDialog(peg::PegThing& root) {
-  button(root, 240, 140, 150, 50, "Open a dialog", [&root] {
+  // It opens the dialog at the release, when it no longer holds the pointer
+  // (else the pointer would stay with it during the modal run).
+  UIF::CUIFActionButton* opener = button(root, 240, 140, 150, 50, "Open a dialog", [&root] {
     auto* content = new UIF::CUIFPanel(0, 0, 220, 110, 0, 0);
     face(*content, nullptr, 4, rgb(235, 235, 250));
     auto* text = new UIF::CUIFPanel(10, 10, 200, 40, 0, 0);
@@ -169,6 +171,7 @@ void addModalDialog(peg::PegThing& root) {
     (void)dialog.execute(&root);
     delete content;
   });
+  opener->clearClickOnPress();
 }
 
 }  // namespace
