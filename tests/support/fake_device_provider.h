@@ -5,7 +5,8 @@
 // callback at once with what a device answers on success: a new root folder
 // ("\"), a new entry or folder of the given name below the given parent, the
 // parent for a deleted folder, the entry itself for a change, the name
-// "unique", readers and writers that transfer nothing. A change request also
+// "unique", readers that give nothing and writers that take what they are
+// given and drop it. A change request also
 // notes whether the changed node's parent folder lock was held by the
 // calling thread. A provider may be made to wait in `openCatalog` until the
 // test opens its gate, to hold the manager's thread while the test queues.
@@ -205,7 +206,7 @@ class CFakeProvider final : public SDDI::ILogicDeviceProvider {
   };
   class CNothingWriter final : public SDDI::CDeviceCatalogWriter {
    public:
-    bool write(SERI::ISerializable&) override { return false; }
+    bool write(SERI::ISerializable&) override { return true; }
   };
 
   // Another thread can take the lock only when nobody holds it.

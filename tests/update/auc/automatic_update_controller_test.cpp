@@ -73,8 +73,10 @@ TEST_F(Controller, TheFourTaskSubModesMakeATaskInAnyRunModeAndHoldTheTokenUntilT
     for (SYMI::ERunModes runMode : {SYMI::eSewing, SYMI::eService, SYMI::eSetup}) {
       const int before = phases_.done.load();
       controller_->enterRunMode(runMode, c.subMode, token());
-      // Without a task the token is let go in the call.
-      EXPECT_EQ(phases_.done.load() - before, c.task ? 0 : 1) << c.subMode;
+      // Without a task the token is let go in the call; with one, the
+      // controller's own thread lets it go once it has taken the entry,
+      // which may already have happened.
+      if (!c.task) EXPECT_EQ(phases_.done.load() - before, 1) << c.subMode;
       oxf::VirtualClock::drain();
       EXPECT_EQ(phases_.done.load() - before, 1) << c.subMode;
       EXPECT_STREQ(controller_->getActiveLeafName(),
