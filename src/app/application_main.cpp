@@ -118,6 +118,8 @@
 #include "system/tcsi/observables_admin.h"
 #include "system/thm/thread_mgr.h"
 #include "ui/embroidery/uiceby/uep_cmds.h"
+#include "ui/framework/uici/msg_uic_message_box.h"
+#include "ui/framework/uici/uic_cmds.h"
 #include "ui/framework/uuii/uui_win_thread_holder.h"
 #include "ui/framework/uuiwin32/uui_win32_mgr.h"
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
@@ -266,6 +268,10 @@ void registerMessageClasses() {
   ASLI::registerMessages();
   EBYI::registerMessages();
   CCVI::registerMessages();
+  UICI::CMsgUICMessageBoxResult::registerMessage();
+  UICI::CMsgUICInput::registerMessage();
+  UICI::CMsgUICMessageBoxClose::registerMessage();
+  UICI::CMsgUICMessageBoxShow::registerMessage();
 }
 
 int applicationMain(int /*argc*/, char** /*argv*/) {
@@ -327,6 +333,8 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   VFM::CCmdVFMCheckFunction::registerCreator();
   CCVI::registerCommands();
   UICEby::registerCommands();
+  UICI::CCmdUICMessageBox::registerCommand();
+  UICI::CCmdUICInput::registerCommand();
   SYMI::registerCmdSYMGetSubModeStringToId();
   IOPI::registerCommands();
   PARI::registerCommands();

@@ -36,4 +36,13 @@ void CMsgUICMessageBoxResult::dispatchTo(MSGI::IMsgReceiver& receiver) {
   static_cast<CMsgUICMessageBoxResultReceiver&>(receiver).onCMsgUICMessageBoxResult(*this);
 }
 
+void CMsgUICInput::describe(SERI::ISerContext& context) {
+  SERI::CSimpleAttribute<std::string> text("Text", &Text);
+  context.addSimple(text);
+}
+
+void CMsgUICInput::dispatchTo(MSGI::IMsgReceiver& receiver) {
+  static_cast<CMsgUICInputReceiver&>(receiver).onCMsgUICInput(*this);
+}
+
 }  // namespace UICI

@@ -1,6 +1,7 @@
-// The requests to show a message box and to close it again, and the user's
-// answer to a box. A box is known by the sequence number of the request that
-// showed it.
+// The requests to show a message box and to close it again, the user's
+// answer to a box, and a text typed on the machine (it comes from outside:
+// the host link or a script). A box is known by the sequence number of the
+// request that showed it.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,10 @@ class CMsgUICMessageBoxShow final : public MSGI::TMessage<CMsgUICMessageBoxShow,
   // "BoxType", then "Text", both mandatory.
   void describe(SERI::ISerContext& context) override;
   void dispatchTo(MSGI::IMsgReceiver& receiver) override;
+  std::int32_t getBoxType() const noexcept { return BoxType; }
+  const std::string& getText() const noexcept { return Text; }
+  // Enters the class in the message factory.
+  static void registerMessage() { registerCreator(); }
 
   class CMsgUICMessageBoxShowSender : public MSGI::IMsgSender {
    public:
@@ -46,6 +51,8 @@ class CMsgUICMessageBoxClose final : public MSGI::TMessage<CMsgUICMessageBoxClos
   // "BoxId", mandatory.
   void describe(SERI::ISerContext& context) override;
   void dispatchTo(MSGI::IMsgReceiver& receiver) override;
+  std::int32_t getBoxId() const noexcept { return BoxId; }
+  static void registerMessage() { registerCreator(); }
 
   class CMsgUICMessageBoxCloseSender : public MSGI::IMsgSender {
    public:
@@ -76,6 +83,7 @@ class CMsgUICMessageBoxResult final : public MSGI::TMessage<CMsgUICMessageBoxRes
   void dispatchTo(MSGI::IMsgReceiver& receiver) override;
   std::int32_t getBoxId() const noexcept { return BoxId; }
   std::int32_t getResult() const noexcept { return Result; }
+  static void registerMessage() { registerCreator(); }
 
   class CMsgUICMessageBoxResultSender : public MSGI::IMsgSender {
    public:
@@ -93,6 +101,32 @@ class CMsgUICMessageBoxResult final : public MSGI::TMessage<CMsgUICMessageBoxRes
 
   std::int32_t BoxId = 0;
   std::int32_t Result = 0;
+};
+
+class CMsgUICInput final : public MSGI::TMessage<CMsgUICInput, "CMsgUICInput"> {
+ public:
+  CMsgUICInput() = default;
+  explicit CMsgUICInput(std::string text) : Text(std::move(text)) {}
+
+  // "Text", mandatory.
+  void describe(SERI::ISerContext& context) override;
+  void dispatchTo(MSGI::IMsgReceiver& receiver) override;
+  const std::string& getText() const noexcept { return Text; }
+  static void registerMessage() { registerCreator(); }
+
+  class CMsgUICInputSender : public MSGI::IMsgSender {
+   public:
+    CMsgUICInputSender() : IMsgSender(&channel()) {}
+    std::uint32_t sendMsgUICInput(const std::string& text) { return IMsgSender::send(new CMsgUICInput(text)); }
+  };
+
+  class CMsgUICInputReceiver : public MSGI::IMsgReceiver {
+   public:
+    CMsgUICInputReceiver() : IMsgReceiver(&channel()) {}
+    virtual void onCMsgUICInput(CMsgUICInput& message) = 0;
+  };
+
+  std::string Text;
 };
 
 }  // namespace UICI

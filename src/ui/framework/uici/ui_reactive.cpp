@@ -69,6 +69,15 @@ class IUIReactive::CStates {
     }
   };
 
+  class CLife final : public oxf::OMOrState {
+   public:
+    CLife(const char* name, oxf::OMOrState& parent, IUIReactive& owner) : OMOrState(name, parent), owner_(owner) {}
+    TakeEventStatus handle(OMEvent& ev) override { return owner_.handleInLife(ev); }
+
+   private:
+    IUIReactive& owner_;
+  };
+
   class CReady final : public oxf::OMOrState {
    public:
     CReady(oxf::OMOrState& parent, IUIReactive& owner, CStates& states)
@@ -111,7 +120,7 @@ class IUIReactive::CStates {
 
   CStates(IUIReactive& owner, const char* className, const char* orStateName)
       : root(owner, className),
-        orState(orStateName, root),
+        orState(orStateName, root, owner),
         uninitialized("uninitialized", orState, owner, *this),
         initializing("initializing", orState, owner, *this),
         ready(orState, owner, *this),
@@ -120,7 +129,7 @@ class IUIReactive::CStates {
         uninitializing("uninitializing", orState, owner, *this) {}
 
   oxf::OMComponentState root;
-  oxf::OMOrState orState;
+  CLife orState;
   CUninitialized uninitialized;
   CInitializing initializing;
   CReady ready;
@@ -192,9 +201,10 @@ void IUIReactive::startRunMode() { getContainer().start(); }
 void IUIReactive::terminateChildren() { getContainer().terminate(); }
 
 TakeEventStatus IUIReactive::handleInReady(OMEvent&) { return eEventNotConsumed; }
+TakeEventStatus IUIReactive::handleInLife(OMEvent&) { return eEventNotConsumed; }
 
-IUIReactiveAndMsgHandler::IUIReactiveAndMsgHandler()
-    : IUIReactive("IUIReactiveAndMsgHandler", "UIApp") {}
+IUIReactiveAndMsgHandler::IUIReactiveAndMsgHandler() : IUIReactiveAndMsgHandler("IUIReactiveAndMsgHandler") {}
+IUIReactiveAndMsgHandler::IUIReactiveAndMsgHandler(const char* className) : IUIReactive(className, "UIApp") {}
 
 bool IUIReactiveAndMsgHandler::resolveRelations() {
   MSBI::IMsgBusMGR* manager = MSBI::IMsgBusMGR::instance();

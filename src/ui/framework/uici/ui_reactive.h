@@ -87,6 +87,9 @@ class IUIReactive : public oxf::OMReactive, public IUIBehavior, public IUIConfir
   // What `ready` does with an event it has no transition for; by default
   // nothing (the event goes on to the enclosing states).
   virtual oxf::TakeEventStatus handleInReady(oxf::OMEvent& ev);
+  // What the or-state under the root does with an event no inner state
+  // took, in every state; by default nothing.
+  virtual oxf::TakeEventStatus handleInLife(oxf::OMEvent& ev);
 
  private:
   class CStates;
@@ -115,6 +118,8 @@ class IUIReactiveAndMsgHandler : public IUIReactive, public MSBI::CMsgHandler {
   void handleMsg(MSBI::IMsg& msg) override;
 
  protected:
+  // The name of the derived class, for its state names.
+  explicit IUIReactiveAndMsgHandler(const char* className);
   oxf::TakeEventStatus handleInReady(oxf::OMEvent& ev) override;
 };
 

@@ -1,9 +1,19 @@
-// The interface of the user interface's main manager, as other packages reach it.
+// The base of the user interface's subsystem manager: it maps each phase of
+// the system manager onto the UI main application, starts the main
+// application's statechart on the screen window thread, and hands it UI
+// tokens made from the system manager's tokens, so that a phase is done only
+// when the main application and everything below it have let go.
+//
+// Without a main application, or when the window thread or its statechart
+// cannot be started, the token phases answer a fatal error and the phases
+// with a result answer false. The phases run on the window thread.
 #pragma once
 
 #include "system/symi/sub_system_mgr.h"
 
 namespace UICI {
+
+class IUIMainApp;
 
 class IUICMGR : public SYMI::ISubSystemMGR {
  public:
@@ -12,6 +22,22 @@ class IUICMGR : public SYMI::ISubSystemMGR {
   static void registerInstance(IUICMGR* manager);
   // The manager or null; reports that the caller's subsystem needs it.
   static IUICMGR* instance();
+
+  const char* getName() const override { return "UIC"; }
+  bool usesWindowThread() const override { return true; }
+
+  void doInitialize(SYMI::TConfirmationTokenPtr token) override;
+  void doPrepareModeChange(SYMI::TConfirmationTokenPtr token) override;
+  void doPrepareTerminate(SYMI::TConfirmationTokenPtr token) override;
+  bool doReadConfiguration() override;
+  bool doResolveRelations() override;
+  void doStart() override;
+  void doTerminate() override;
+  void doEnterAnyRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode,
+                         SYMI::TConfirmationTokenPtr token) override;
+
+  // The UI main application, or null.
+  virtual IUIMainApp* getMainApp() = 0;
 };
 
 }  // namespace UICI

@@ -1,36 +1,54 @@
-// The user interface's main manager ("UIC"), on the window thread. So far it takes part in the life
-// cycle, answering every phase at once, and runs the embroidery component's control on a thread of
-// its own from initialisation to termination; the rest of its work comes with the user interface.
+// The user interface's main manager ("UIC"), on the window thread. It takes
+// part in the life cycle through the UI manager base with a main application
+// that has no sub-applications yet, and runs the embroidery component's
+// control on a thread of its own from initialisation to termination; the rest
+// of its work comes with the user interface.
 #pragma once
 
 #include <memory>
 
 #include "platform/oxf/om_thread.h"
-#include "system/symi/passive_sub_system_mgr.h"
 #include "ui/embroidery/uiceby/eby_control.h"
+#include "ui/framework/uici/ui_main_app.h"
 #include "ui/framework/uici/uic_mgr.h"
 #include "ui/framework/uuii/uui_window_manager.h"
 
 namespace UICMirel1 {
 
-class CUICMirel1MGR final : public SYMI::TPassiveSubSystemMGR<UICI::IUICMGR> {
+// The main application until the user interface's applications come: it
+// serves no run mode, so each phase is done as soon as it has gone through.
+class CUICMirel1MainApp final : public UICI::IUIMainApp {
+ public:
+  void activate(UICI::CUIConfirmationTokenPtr token) override;
+  UICI::IUISubApp* getSubApp(std::int32_t runMode, std::int32_t subMode) override;
+};
+
+class CUICMirel1MGR final : public UICI::IUICMGR {
  public:
   // The embroidery control's thread.
   static constexpr const char* kEmbroideryThreadName = "UICEby";
 
   // The machine's screen is 480 x 272.
-  CUICMirel1MGR() : TPassiveSubSystemMGR({"UIC", 30, 0, true, true}) { UUII::IUUIWindowManager::setScreenSize(480, 272); }
+  CUICMirel1MGR() { UUII::IUUIWindowManager::setScreenSize(480, 272); }
   ~CUICMirel1MGR() override;
 
-  // Starts the embroidery control; a control that cannot start (no bus, no
-  // design manager) is an error line, not a fault of the start-up.
+  unsigned getDefaultPriority() const override { return 30; }
+  bool isDefaultShareable() const override { return true; }
+
+  // Makes the main application.
+  void doCreateSubSystem() override;
+  // Starts the main application and the embroidery control; a control that
+  // cannot start (no bus, no design manager) is an error line, not a fault
+  // of the start-up.
   void doInitialize(SYMI::TConfirmationTokenPtr token) override;
   // Stops the embroidery control and ends its thread.
   void doTerminate() override;
+  UICI::IUIMainApp* getMainApp() override { return mainApp_.get(); }
 
  private:
   void endEmbroideryControl();
 
+  std::unique_ptr<CUICMirel1MainApp> mainApp_;
   std::unique_ptr<oxf::OMThread> embroideryThread_;
   std::unique_ptr<UICEby::CUICEbyControl> embroideryControl_;
 };
