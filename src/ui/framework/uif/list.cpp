@@ -4,7 +4,9 @@
 
 #include "system/tcsi/assertion.h"
 #include "ui/framework/uif/button.h"
+#include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/clickable.h"
+#include "ui/framework/uif/derived_value_models.h"
 #include "ui/framework/uif/presentation_models.h"
 
 namespace UIF {
@@ -42,15 +44,32 @@ void CUIFList::CListItem::update() {
     clear();
     return;
   }
-  MMU::CRcPtr<CUIFPresentationModel> shown(model->getModelForValue(entry));
+  CUIFPresentationModel* const found = model->getModelForValue(entry);
+  MMU::CRcPtr<CUIFPresentationModel> shown(found);
   if (shown.isNull()) shown = new CUIFDefaultPresentationModel();
   widget_->setModel(shown.get());
+  updateCardDecks(found);
   shown->setVisible(true);
   shown->setSelected(entry == model->getValue());
 }
 
 void CUIFList::CListItem::clear() {
-  if (widget_ != nullptr) widget_->setModel(nullptr);
+  if (widget_ == nullptr) return;
+  widget_->setModel(nullptr);
+  updateCardDecks(nullptr);
+}
+
+void CUIFList::CListItem::updateCardDecks(CUIFPresentationModel* entry) {
+  for (peg::PegThing* child = widget_->first(); child != nullptr; child = child->next()) {
+    auto* const deck = dynamic_cast<CUIFCardDeck*>(child);
+    if (deck == nullptr) continue;
+    if (auto* const values = dynamic_cast<CUIFValueModel*>(entry)) {
+      deck->setModel(values);
+    } else {
+      const MMU::CRcPtr<CUIFValueModel> selected(new CUIFSelectedValueModel(entry, false));
+      deck->setModel(selected.get());
+    }
+  }
 }
 
 CUIFList::CScrollItem::CScrollItem(CUIFList* list, CUIFWidget* widget, std::int32_t direction)

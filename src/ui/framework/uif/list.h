@@ -56,6 +56,10 @@ class CUIFList : public CUIFWidget {
     std::int32_t getIndex() const noexcept { return index_; }
 
    private:
+    // The decks among the row widget's children show the entry's value, or
+    // card 1 while an entry that is no value model is selected.
+    void updateCardDecks(CUIFPresentationModel* entry);
+
     std::int32_t index_;
     CUIFActionButton* widget_;
     CUIFList* list_;
