@@ -160,6 +160,33 @@ TEST_F(UIFBarGraphDrawing, SliderImagesArePlacedByTheirAlignment) {
   }
 }
 
+// A value model that reports itself pressed while the test says so.
+class CPressedValueModel : public CUIFDefaultValueModel {
+ public:
+  bool isPressed() override { return pressed; }
+  bool pressed = false;
+};
+
+TEST_F(UIFBarGraphDrawing, TheStateIsAlwaysZeroButThePressedModelGivesThePressedBackground) {
+  auto pressedModel = make(new CPressedValueModel());
+  pressedModel->setMax(10.0f);
+  CUIFBarGraph* g = addGraph(0, 0, 100, 20);
+  g->setModel(pressedModel.get());
+  MMU::CRcPtr<CUIFVisualAspect> pressedLook(new CUIFVisualAspect(4));
+  pressedLook->fillColor() = rgb(9, 9, 9);
+  g->addVisualAspect(pressedLook.get());
+  for (const bool pressed : {false, true}) {
+    pressedModel->pressed = pressed;
+    EXPECT_EQ(g->getState(), 0);
+    drawAlone(*g);
+    ASSERT_FALSE(screen->drawn.empty());
+    const SDrawn& background = screen->drawn.front();
+    EXPECT_EQ(background.rect, g->client());
+    EXPECT_EQ(background.color.background, pressed ? rgb(9, 9, 9).getValue() : 0u) << "pressed " << pressed;
+    EXPECT_EQ(background.width, pressed ? 0 : 1) << "pressed " << pressed;  // the pressed look has no frame
+  }
+}
+
 // --- dragging ------------------------------------------------------------------------
 
 using UIFBarGraphDragging = CBarGraphTest;
