@@ -5,7 +5,8 @@
 // argument "drawer" shows the bitmap drawer's page instead, "images" the
 // bitmap providers' page (its animated GIF pauses or resumes on a click and
 // scrubs on a drag), "widgets" the UI framework's widgets, "buttons" its
-// touch buttons, scrolling and sliding panels and a modal dialog.
+// touch buttons, scrolling and sliding panels and a modal dialog, "numbers"
+// a list, a card deck, value buttons and a slider.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "button_page.h"
 #include "drawer_page.h"
 #include "image_page.h"
+#include "numbers_page.h"
 #include "widget_page.h"
 
 #include "platform/peg/peg_demo_screen.h"
@@ -26,8 +28,8 @@
 int main(int argc, char** argv) {
   const std::string_view page = argc > 1 ? argv[1] : "kit";
   if (argc > 2 || (page != "kit" && page != "drawer" && page != "images" && page != "widgets" &&
-                    page != "buttons")) {
-    std::fprintf(stderr, "peg_demo: unknown page; say kit, drawer, images, widgets or buttons\n");
+                    page != "buttons" && page != "numbers")) {
+    std::fprintf(stderr, "peg_demo: unknown page; say kit, drawer, images, widgets, buttons or numbers\n");
     return 1;
   }
   std::string error;
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
   else if (page == "images") images = peg_demo::buildImagePage(*pm, VYX_DEMO_IMAGES);
   else if (page == "widgets") peg_demo::buildWidgetPage(*pm);
   else if (page == "buttons") peg_demo::buildButtonPage(*pm);
+  else if (page == "numbers") peg_demo::buildNumbersPage(*pm);
   else peg::buildDemoScreen(*pm);
   queue->push(peg::PegMessage(peg::eMsgDraw, pm.get()));
 
