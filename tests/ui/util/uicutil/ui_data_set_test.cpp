@@ -22,6 +22,8 @@
 #include "storage/pla/zip_file_handler.h"
 #include "support/data_root.h"
 #include "support/factory_dir.h"
+#include "ui/framework/uif/html_item.h"
+#include "ui/framework/uif/html_panel.h"
 #include "ui/framework/uif/loadable_bitmap_provider.h"
 #include "ui/framework/uif/text_provider.h"
 #include "ui/util/uicutil/bitmap_stream_factory.h"
@@ -90,6 +92,12 @@ std::string attribute(const std::string& attributes, const std::string& name) {
   if (at == std::string::npos) return {};
   const std::size_t from = at + name.size() + 2;
   return attributes.substr(from, attributes.find('"', from) - from);
+}
+
+// The elements of a parsed tree, by their names.
+void elementsOf(UIF::CUIFHTMLItem* item, std::vector<std::string>& names) {
+  if (auto* element = dynamic_cast<UIF::CUIFHTMLPanel::CItemDefault*>(item)) names.push_back(element->getName());
+  for (const auto& child : item->getChildren()) elementsOf(child.get(), names);
 }
 
 class UiDataSet : public vyxtest::ChannelRuntime {
@@ -255,6 +263,36 @@ TEST_F(UiDataSet, PagesKeepToThePanelsSubsetAndTheirLinksLeadToPagesAndPictures)
       EXPECT_TRUE(open.empty()) << "unclosed " << (open.empty() ? "" : open.back());
     }
     EXPECT_EQ(scripts, 1) << "one script link";
+  }
+}
+
+TEST_F(UiDataSet, EveryPageParsesWholeWithEveryElementInTheTree) {
+  UIF::CUIFHTMLItem::registerHTMLTags();
+  for (const char* language : {"English", "Deutsch"}) {
+    SCOPED_TRACE(language);
+    setLanguage(language);
+    std::vector<std::string> pages{"w4750.htm"};
+    for (const std::string& member : membersOf(std::string("ui_language_") + (language[0] == 'E' ? "english" : "deutsch") + ".zip")) {
+      if (member.size() > 4 && member.substr(member.size() - 4) == ".htm") pages.push_back(member);
+    }
+    for (const std::string& name : pages) {
+      SCOPED_TRACE(name);
+      const std::string page = pageOf(name);
+      std::vector<STag> tags;
+      ASSERT_TRUE(tagsOf(page, tags));
+      std::vector<std::string> started;
+      for (const STag& tag : tags) {
+        if (!tag.closing) started.push_back(tag.name);
+      }
+      std::size_t length = page.size();
+      std::unique_ptr<UIF::CUIFHTMLItem> root(UIF::CUIFHTMLItem::parseItem(page.data(), length));
+      ASSERT_NE(root, nullptr);
+      EXPECT_EQ(page.find_first_not_of(" \t\r\n", length), std::string::npos) << "read up to " << length;
+      root->resolve();
+      std::vector<std::string> parsed;
+      elementsOf(root.get(), parsed);
+      EXPECT_EQ(parsed, started);
+    }
   }
 }
 
