@@ -108,6 +108,10 @@ class CUIBitmapStreamFactory : public UIF::IUIFBitmapStreamFactory,
     std::vector<CLanguagePresentationModel*> entries_;
   };
 
+  // A picture named by a prefix and a parameter's text (the fitted presser
+  // foot, needle, stitch plate); see param_to_bitmap_model.h.
+  class CModelParamToBitmap;
+
   // Installs itself as the framework's factory; a second one is an
   // assertion failure.
   CUIBitmapStreamFactory();
