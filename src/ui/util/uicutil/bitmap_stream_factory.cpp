@@ -11,6 +11,7 @@
 #include "scripts/cmdi/cmd_executer.h"
 #include "storage/fsai/file_access.h"
 #include "ui/framework/uif/text_provider.h"
+#include "ui/util/uicutil/skins.h"
 #include "ui/util/uicutil/uicutil_trace.h"
 
 namespace UICUtil {
@@ -250,6 +251,14 @@ void CUIBitmapStreamFactory::runScript(std::string_view name) {
   } else {
     executer->terminate();
   }
+}
+
+UIF::CUIFModel* CUIBitmapStreamFactory::createThemesModel() { return new CUISkins::CModelThemes(); }
+
+UIF::CUIFModel* CUIBitmapStreamFactory::createTexturesModel() { return new CUISkins::CModelTextures(); }
+
+UIF::CUIFPresentationModel* CUIBitmapStreamFactory::getBackgroundImageModel() {
+  return CUISkins::CBackgroundImagePresentationModel::getInstance();
 }
 
 void CUIBitmapStreamFactory::setLanguage(std::string_view name) {

@@ -125,8 +125,11 @@ class CUIBitmapStreamFactory : public UIF::IUIFBitmapStreamFactory,
   void deinitialize();
 
   UIF::CUIFModel* createLanguagesModel() override;
-  UIF::CUIFModel* createThemesModel() override { return nullptr; }
-  UIF::CUIFModel* createTexturesModel() override { return nullptr; }
+  // A new list of the skin themes, and of the current theme's textures.
+  UIF::CUIFModel* createThemesModel() override;
+  UIF::CUIFModel* createTexturesModel() override;
+  // The process's one wallpaper model.
+  UIF::CUIFPresentationModel* getBackgroundImageModel() override;
   // The page's text, null for an empty name; the caller adds the reference.
   UIF::IUIFTextProvider* getPage(std::string_view name) override;
   // The placeholder picture (tagged "png"); traces that the name was found
