@@ -275,7 +275,11 @@ void CUIBitmapStreamFactory::onStyle(std::int32_t style) {
   if (style <= 0) style = 1;
   skinName_ = "ui_skin_" + std::to_string(style) + ".zip";
   skin_ = SERI::IFileContainer::CFactory::getInstance().openContainer(skinName_);
-  if (!firstStyle_) UIF::CUIFStreamedBitmapProvider::unloadAll();
+  // The first style is the one the pictures were drawn with; where the
+  // wallpaper model exists, it redraws what the new skin changes itself.
+  if (!firstStyle_ && !CUISkins::CBackgroundImagePresentationModel::hasInstance()) {
+    UIF::CUIFStreamedBitmapProvider::unloadAll();
+  }
   firstStyle_ = false;
 }
 

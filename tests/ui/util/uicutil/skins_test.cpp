@@ -20,6 +20,7 @@
 #include "support/data_root.h"
 #include "support/factory_dir.h"
 #include "support/zip_archive.h"
+#include "ui/framework/uif/widget_fixture.h"
 #include "ui/util/uicutil/skin_style.h"
 
 namespace {
@@ -198,6 +199,26 @@ TEST_F(Skins, TheWallpaperFollowsTheStyleAndNoPublishedStyleHasNone) {
     publish(c.style, model);
     ui_->run([&] { EXPECT_EQ(model->getBitmapProvider() != nullptr, c.wallpaper) << c.style; });
   }
+}
+
+TEST_F(Skins, AWidgetWithAForegroundPictureGetsTheWallpaperBehindIt) {
+  publish(203, nullptr);
+  ui_->run([&] {
+    CUISkins::CBackgroundImagePresentationModel* model = CUISkins::CBackgroundImagePresentationModel::getInstance();
+    MMU::CRcPtr<uiftest::CTestModel> source(new uiftest::CTestModel);
+    for (const bool withForeground : {true, false}) {
+      uiftest::CTestWidget widget(0, 0, 20, 20, source.get());
+      MMU::CRcPtr<UIF::CUIFVisualAspect> look(new UIF::CUIFVisualAspect(0));
+      MMU::CRcPtr<uiftest::CFakeBitmapProvider> own(new uiftest::CFakeBitmapProvider(2, 2));
+      look->backgroundBitmap()->setProvider(own.get());
+      if (withForeground) look->foregroundBitmap()->setProvider(own.get());
+      widget.addVisualAspect(look.get());
+      model->onDraw(&widget);
+      EXPECT_EQ(look->getBackgroundBitmap()->getProvider(), withForeground ? model->getBitmapProvider() : nullptr)
+          << withForeground;
+    }
+    ASSERT_NE(model->getBitmapProvider(), nullptr);
+  });
 }
 
 TEST_F(Skins, NoStyleIsPublishedByTheListsThemselves) {
