@@ -9,6 +9,7 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "machine/mac/machine_controller_mgr.h"
 #include "platform/oxf/om_os_thread.h"
 #include "platform/oxf/oxf.h"
+#include "update/auc/auc_stop_point.h"
 
 namespace {
 
@@ -26,10 +28,25 @@ namespace {
 // outside the process.
 constexpr const char* kFailRuntimeEnv = "VYX_FAIL_RUNTIME_INIT";
 constexpr const char* kInjectStartupFaultEnv = "VYX_INJECT_STARTUP_FAULT";
+// Names the restore's point (update/auc/auc_stop_point.h) at which the
+// process stops itself, so that a test can kill it exactly there.
+constexpr const char* kStopAtEnv = "VYX_STOP_AT";
 
 bool isSwitchedOn(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+// The first time the restore passes the point named in the environment,
+// says so and stops the whole process (every thread) until it is killed or
+// continued.
+void stopAtNamedPoint(const char* point) {
+  static std::atomic<bool> stopped{false};
+  const char* wanted = std::getenv(kStopAtEnv);
+  if (wanted == nullptr || std::strcmp(point, wanted) != 0 || stopped.exchange(true)) return;
+  std::printf("vyx: stopped at %s\n", point);
+  std::fflush(stdout);
+  std::raise(SIGSTOP);
 }
 
 void announceRunning() {
@@ -95,6 +112,9 @@ int main(int argc, char** argv) {
 
   if (isSwitchedOn(kFailRuntimeEnv)) oxf::OXF::failNextInitialize();
   if (isSwitchedOn(kInjectStartupFaultEnv)) VYX::injectStartupFault();
+  if (const char* point = std::getenv(kStopAtEnv); point != nullptr && *point != '\0') {
+    AUC::setStopPointHook(&stopAtNamedPoint);
+  }
   MAC::CMachineControllerMGR::setStartedNotice(&announceRunning);
   CStopSignalWatcher watcher(stopSignals);
   return VYX::applicationMain(argc, argv);

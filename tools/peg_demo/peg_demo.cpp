@@ -4,12 +4,14 @@
 // shown as a PNG in either case. VYX_DISPLAY=headless|sdl chooses. The
 // argument "drawer" shows the bitmap drawer's page instead, "images" the
 // bitmap providers' page (its animated GIF pauses or resumes on a click and
-// scrubs on a drag), "widgets" the UI framework's widgets.
+// scrubs on a drag), "widgets" the UI framework's widgets, "buttons" its
+// touch buttons, scrolling and sliding panels and a modal dialog.
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "button_page.h"
 #include "drawer_page.h"
 #include "image_page.h"
 #include "widget_page.h"
@@ -23,8 +25,9 @@
 
 int main(int argc, char** argv) {
   const std::string_view page = argc > 1 ? argv[1] : "kit";
-  if (argc > 2 || (page != "kit" && page != "drawer" && page != "images" && page != "widgets")) {
-    std::fprintf(stderr, "peg_demo: unknown page; say kit, drawer, images or widgets\n");
+  if (argc > 2 || (page != "kit" && page != "drawer" && page != "images" && page != "widgets" &&
+                    page != "buttons")) {
+    std::fprintf(stderr, "peg_demo: unknown page; say kit, drawer, images, widgets or buttons\n");
     return 1;
   }
   std::string error;
@@ -44,6 +47,7 @@ int main(int argc, char** argv) {
   if (page == "drawer") peg_demo::buildDrawerPage(*pm);
   else if (page == "images") images = peg_demo::buildImagePage(*pm, VYX_DEMO_IMAGES);
   else if (page == "widgets") peg_demo::buildWidgetPage(*pm);
+  else if (page == "buttons") peg_demo::buildButtonPage(*pm);
   else peg::buildDemoScreen(*pm);
   queue->push(peg::PegMessage(peg::eMsgDraw, pm.get()));
 

@@ -325,6 +325,12 @@ void OMReactive::disposeEvent(OMEvent* ev) noexcept {
   }
 }
 
+bool OMReactive::isForDispatchingReactive(const OMEvent& ev) noexcept {
+  if (ev.getId() >= kFirstRuntimeEventId || ev.destination_ == nullptr) return false;
+  if (!internal::ReactiveRegistry::alive(ev.aliveEntry_, ev.aliveGeneration_)) return false;
+  return ev.destination_->inQueuedDispatch_;
+}
+
 // The common case stays short: an ordinary event for a live reactive.
 void OMReactive::takeQueued(OMEvent* ev) {
   if (ev->getId() >= kFirstRuntimeEventId) {

@@ -94,6 +94,12 @@ class OMReactive {
   virtual TakeEventStatus handleEvent(OMEvent& ev);
   // The event being dispatched (null outside a dispatch).
   OMEvent* getCurrentEvent() const noexcept { return currentEvent_; }
+  // Whether a queued event is an ordinary one for a live reactive that is
+  // at this moment inside the dispatch of another queued event (to be asked
+  // on that reactive's thread only).
+  static bool isForDispatchingReactive(const OMEvent& ev) noexcept;
+  // Throws away a queued event that will not be dispatched.
+  static void discardQueued(OMEvent* ev) noexcept { disposeEvent(ev); }
 
   OMTimeoutHandle scheduleTimeout(std::uint32_t ms, const OMState* state = nullptr);
   // Takes the time-out back (when still outstanding, the hook runs) and

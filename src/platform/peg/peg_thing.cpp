@@ -135,6 +135,19 @@ void PegThing::resize(const PegRect& rect) {
   if (isShown()) invalidate(clip_);
 }
 
+void PegThing::shift(int dx, int dy) {
+  if (isShown()) invalidate(clip_);
+  shiftTree(dx, dy);
+  updateClip();
+  if (isShown()) invalidate(clip_);
+}
+
+void PegThing::shiftTree(int dx, int dy) noexcept {
+  real_.shift(dx, dy);
+  client_.shift(dx, dy);
+  for (PegThing* c = first_; c; c = c->next_) c->shiftTree(dx, dy);
+}
+
 void PegThing::setClient(const PegRect& rect) noexcept {
   client_ = rect;
   updateClip();

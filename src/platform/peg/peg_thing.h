@@ -47,6 +47,8 @@ class PegThing {
   // when the destroy message (3) it queues comes through.
   void destroy(PegThing* what);
   virtual void resize(const PegRect& rect);
+  // Moves the thing and everything in it by (dx, dy).
+  void shift(int dx, int dy);
   // Moves the thing so that it sits in the middle of this one's client area.
   void center(PegThing* what);
   void drawChildren();
@@ -126,6 +128,7 @@ class PegThing {
   void attach(PegThing* what, bool atEnd, bool redraw);
   void link(PegThing* what, bool atEnd);
   void unlink(PegThing* what) noexcept;
+  void shiftTree(int dx, int dy) noexcept;
 
   PegRect real_;
   PegRect client_;

@@ -13,6 +13,7 @@
 #include "system/tcsi/assertion.h"
 #include "system/tcsi/trace_source.h"
 #include "update/auc/auc_events.h"
+#include "update/auc/auc_stop_point.h"
 #include "update/auc/auc_version.h"
 
 namespace AUC {
@@ -202,6 +203,7 @@ void CAUCDeviceRestore::onReceiveFolder(const SDDI::TCatalogFolderPtr& folder) {
     folder->setProperty(PARI::TParameterConstPtr(new PARI::CParameter(PARI::SEW_PATTERN_ID, new PARI::CVariant(patternId))));
     device_->changeCatalogFolder(folder, sharedCopy(folder->getProperties()), &CDummyClientCB::instance());
   }
+  if (!verifying_) passStopPoint(kStopInRestoreJob);
   nextEntry_ = entries_.begin();
   PCC::CCatalogFolder::CCatalogConstIterator children = folder->getChildren(PCC::kAllProperties, false);
   while (folder->hasNextChild(children)) folder->nextChild(children)->accept(static_cast<PCC::IConstCatalogVisitor*>(this));

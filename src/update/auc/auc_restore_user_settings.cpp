@@ -8,6 +8,7 @@
 #include "system/tcsi/trace_source.h"
 #include "update/auc/auc_events.h"
 #include "update/auc/auc_settings_files.h"
+#include "update/auc/auc_stop_point.h"
 #include "update/auc/auc_trace.h"
 
 namespace AUC {
@@ -132,7 +133,10 @@ oxf::TakeEventStatus CAUCRestoreUserSettings::onErasePersonalDesigns(oxf::OMEven
   return onSucceededGoTo(ev, restorePersonalStitches_);
 }
 
-void CAUCRestoreUserSettings::enterRestorePersonalStitches() { restoreJob_->start(kPersonalDevice, this); }
+void CAUCRestoreUserSettings::enterRestorePersonalStitches() {
+  passStopPoint(kStopAfterErase);
+  restoreJob_->start(kPersonalDevice, this);
+}
 
 oxf::TakeEventStatus CAUCRestoreUserSettings::onRestorePersonalStitches(oxf::OMEvent& ev) {
   return onSucceededGoTo(ev, restoreCombinationStitches_);

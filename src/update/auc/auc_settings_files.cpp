@@ -7,6 +7,7 @@
 #include "storage/fsai/file_access.h"
 #include "system/sym/system_mgr.h"
 #include "system/tcsi/trace_source.h"
+#include "update/auc/auc_stop_point.h"
 #include "update/auc/auc_trace.h"
 #include "update/auc/auc_version.h"
 
@@ -55,6 +56,14 @@ bool restoreSettingsFileFromStick(const std::string& name) {
   bool whole = false;
   {
     SERI::CBufferedFileReader reader(stickPath, "", SERI::eFormatBinary, false);
+    // The save writes an empty copy for a file the data root did not have:
+    // it holds nothing to bring back, and an empty parameter backup or
+    // history in its place would only read as damaged.
+    if (name != kUserSettingsFile && reader.isGood() && reader.getRemaining() == 0) {
+      traceLine(TCSI::eTraceWarning,
+                "CAUCRestoreUserSettings: '" + stickPath + "' on the stick is empty; '" + name + "' is kept");
+      return false;
+    }
     SERI::CBufferedFileWriter writer(0, aside, true);
     if (copyBytes(reader, writer)) {
       whole = writer.commit();
@@ -64,6 +73,7 @@ bool restoreSettingsFileFromStick(const std::string& name) {
   }
   // The target gives way only to a whole copy, in one step: a run cut off
   // leaves the old file or the new one.
+  if (whole) passStopPoint(kStopInSettingsCopy);
   const bool replaced = whole && files->replaceFile(aside, name);
   if (!replaced) {
     (void)files->deleteFile(aside);

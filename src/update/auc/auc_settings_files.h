@@ -30,8 +30,9 @@ bool copySettingsFileToStick(const std::string& name);
 
 // Brings the stick's copy of the file back into the data root: the bytes go
 // to "<name>.restore" beside the target, and only a whole copy replaces the
-// target. A file missing on the stick leaves the target as it is. True when
-// the target now holds the stick's copy.
+// target. A file missing on the stick leaves the target as it is, and so
+// does an empty copy of any file but "UserSettings.oba". True when the target
+// now holds the stick's copy.
 bool restoreSettingsFileFromStick(const std::string& name);
 
 }  // namespace AUC

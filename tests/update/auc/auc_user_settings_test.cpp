@@ -392,20 +392,51 @@ TEST_F(UserSettingsCharts, AnUnwritableUserSettingsTargetEndsTheRestoreWithReaso
   EXPECT_FALSE(root_->exists("UserSettings.oba.restore")) << "no copy is left beside it";
 }
 
-TEST_F(UserSettingsCharts, ASettingsFileMissingOnTheStickLeavesTheDataRootFileAsItIs) {
+// A stick copy that is missing or empty (what the save writes for a file the
+// data root did not have) holds nothing to bring back.
+struct SNothingToRestore {
+  const char* what;
+  bool empty;
+  const char* trace;
+};
+
+TEST_F(UserSettingsCharts, AParameterBackupOrHistoryMissingOrEmptyOnTheStickLeavesTheDataRootFileAsItIs) {
+  const SNothingToRestore cases[] = {
+      {"missing", false, "' on the stick; '"},
+      {"empty", true, "' on the stick is empty; '"},
+  };
+  for (const SNothingToRestore& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(root_->file("PC_CARD"));
+    saveSeededMachine();
+    for (const char* name : {"ParamEEPromBackup.bin", "sewhistory.bin"}) {
+      const std::string copy = std::string("PC_CARD/Backup/") + name;
+      if (c.empty) {
+        root_->write(copy, "");
+      } else {
+        std::filesystem::remove(root_->file(copy));
+      }
+      root_->write(name, std::string("kept ") + name);
+    }
+    vyxtest::CTraceCapture trace;
+    EXPECT_EQ(run(restore()), TLines{"succeeded"});
+    for (const char* name : {"ParamEEPromBackup.bin", "sewhistory.bin"}) {
+      EXPECT_EQ(root_->read(name), std::string("kept ") + name);
+      const std::string line = std::string("CAUCRestoreUserSettings: ") + (c.empty ? "'" : "no '") +
+                               "PC_CARD/Backup/" + name + c.trace + name + "' is kept";
+      EXPECT_EQ(trace.count(line, TCSI::eTraceWarning), 1u) << line;
+      EXPECT_FALSE(root_->exists(std::string(name) + ".restore")) << name;
+    }
+  }
+}
+
+TEST_F(UserSettingsCharts, AnEmptyUserSettingsCopyOnTheStickIsRestoredAsItIs) {
   saveSeededMachine();
-  for (const char* name : {"ParamEEPromBackup.bin", "sewhistory.bin"}) {
-    std::filesystem::remove(root_->file(std::string("PC_CARD/Backup/") + name));
-    root_->write(name, std::string("kept ") + name);
-  }
-  vyxtest::CTraceCapture trace;
+  root_->write("PC_CARD/Backup/UserSettings.oba", "");
+  root_->write("UserSettings.oba", "changed since");
   EXPECT_EQ(run(restore()), TLines{"succeeded"});
-  for (const char* name : {"ParamEEPromBackup.bin", "sewhistory.bin"}) {
-    EXPECT_EQ(root_->read(name), std::string("kept ") + name);
-    EXPECT_EQ(trace.count(std::string("CAUCRestoreUserSettings: no 'PC_CARD/Backup/") + name + "' on the stick",
-                          TCSI::eTraceWarning),
-              1u);
-  }
+  EXPECT_TRUE(root_->exists("UserSettings.oba"));
+  EXPECT_EQ(root_->read("UserSettings.oba"), "");
 }
 
 // ---- the round trip ----

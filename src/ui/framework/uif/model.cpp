@@ -53,4 +53,11 @@ void CUIFModel::removeCallback(CUIFModelCB* observer) {
   }
 }
 
+namespace {
+CUIFPresentationModel* gGlobalModel = nullptr;
+}
+
+void CUIFPresentationModel::setGlobalModel(CUIFPresentationModel* model) noexcept { gGlobalModel = model; }
+CUIFPresentationModel* CUIFPresentationModel::getGlobalModel() noexcept { return gGlobalModel; }
+
 }  // namespace UIF

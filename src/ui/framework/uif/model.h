@@ -70,6 +70,11 @@ class CUIFModel : public IUIFReferenceCounted {
 
 class CUIFPresentationModel : public CUIFModel {
  public:
+  // The process-wide model that a clock and its window share (not owned),
+  // none at start.
+  static void setGlobalModel(CUIFPresentationModel* model) noexcept;
+  static CUIFPresentationModel* getGlobalModel() noexcept;
+
   // The name of the context-help page; none by default.
   virtual const char* getHelpPage() { return nullptr; }
   virtual bool isPressed() { return false; }

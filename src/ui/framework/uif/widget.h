@@ -265,6 +265,15 @@ class CUIFWidget : public peg::PegThing, public CUIFModelCB, public IUIFBitmapCB
   static void flushRedraw();
   static void invalidateScreen(const peg::PegRect& rect);
 
+ protected:
+  // R shrunk by a pixel on each side, never turned inside out.
+  static peg::PegRect shrunkByOne(const peg::PegRect& r);
+  // The frame of draw mode 7: corners cut by two pixels.
+  static void cutCornerLines(peg::PegThing& thing, const peg::PegRect& r, const peg::PegColor& color);
+  // The press (click) position actions, with the widget.
+  void runPressPosActions(const CUIFActionPos& position) { runPosList(pressPosActions_, position); }
+  void runClickPosActions(const CUIFActionPos& position) { runPosList(clickPosActions_, position); }
+
  private:
   template <class T>
   static void addTo(std::vector<MMU::CRcPtr<T>>& list, T* entry);

@@ -22,26 +22,6 @@ namespace {
 // Flag bits of a blend style 1 fill: the light special fill.
 constexpr std::uint8_t kBlendStyleOneBits = 0x21;
 
-// R shrunk by a pixel on each side, never turned inside out.
-peg::PegRect shrunkByOne(const peg::PegRect& r) {
-  const int left = r.left + 1;
-  const int top = r.top + 1;
-  return peg::PegRect(left, top, std::max(left, r.right - 1), std::max(top, r.bottom - 1));
-}
-
-// The frame of draw mode 7: corners cut by two pixels.
-void cutCornerLines(peg::PegThing& thing, const peg::PegRect& r, const peg::PegColor& color) {
-  const int L = r.left, T = r.top, R = r.right, B = r.bottom;
-  thing.line(R - 3, T, L + 2, T, color, 1);
-  thing.line(L + 2, T, L, T + 2, color, 1);
-  thing.line(L, T + 2, L, B - 3, color, 1);
-  thing.line(R - 2, T, R, T + 2, color, 1);
-  thing.line(R, T + 2, R, B - 2, color, 1);
-  thing.line(R, B - 2, R - 2, B, color, 1);
-  thing.line(R - 2, B, L + 2, B, color, 1);
-  thing.line(L + 2, B, L, B - 2, color, 1);
-}
-
 // A number as the widgets print it: halves away from zero, "%d".
 std::string numberText(float value) {
   double v = value;
@@ -52,6 +32,24 @@ std::string numberText(float value) {
 }
 
 }  // namespace
+
+peg::PegRect CUIFWidget::shrunkByOne(const peg::PegRect& r) {
+  const int left = r.left + 1;
+  const int top = r.top + 1;
+  return peg::PegRect(left, top, std::max(left, r.right - 1), std::max(top, r.bottom - 1));
+}
+
+void CUIFWidget::cutCornerLines(peg::PegThing& thing, const peg::PegRect& r, const peg::PegColor& color) {
+  const int L = r.left, T = r.top, R = r.right, B = r.bottom;
+  thing.line(R - 3, T, L + 2, T, color, 1);
+  thing.line(L + 2, T, L, T + 2, color, 1);
+  thing.line(L, T + 2, L, B - 3, color, 1);
+  thing.line(R - 2, T, R, T + 2, color, 1);
+  thing.line(R, T + 2, R, B - 2, color, 1);
+  thing.line(R, B - 2, R - 2, B, color, 1);
+  thing.line(R - 2, B, L + 2, B, color, 1);
+  thing.line(L + 2, B, L, B - 2, color, 1);
+}
 
 void CUIFWidget::draw() {
   beginDraw();

@@ -76,6 +76,8 @@ CUUIWinThread::~CUUIWinThread() {
     unlink(node);
     delete node;
   }
+  for (oxf::OMEvent* ev : deferred_) oxf::OMReactive::discardQueued(ev);
+  deferred_.clear();
   delete running_;
   delete root_;
 }
@@ -242,11 +244,26 @@ void CUUIWinThread::purgePegMessages(const peg::PegThing* thing) {
   }
 }
 
+oxf::OMEvent* CUUIWinThread::nextEvent() {
+  for (auto it = deferred_.begin(); it != deferred_.end(); ++it) {
+    if (!oxf::OMReactive::isForDispatchingReactive(**it)) {
+      oxf::OMEvent* const ev = *it;
+      deferred_.erase(it);
+      return ev;
+    }
+  }
+  while (oxf::OMEvent* ev = takeEvent()) {
+    if (isEndOfThreadEvent(ev) || !oxf::OMReactive::isForDispatchingReactive(*ev)) return ev;
+    deferred_.push_back(ev);
+  }
+  return nullptr;
+}
+
 bool CUUIWinThread::execute(peg::PegMessage* out) {
   startupToken_ = nullptr;
   int endsSeen = 0;
   for (;;) {
-    while (oxf::OMEvent* ev = takeEvent()) {
+    while (oxf::OMEvent* ev = nextEvent()) {
       if (isEndOfThreadEvent(ev)) {
         if (++endsSeen == 1) {
           endThread();

@@ -18,6 +18,10 @@
 //   queued once more for the call outside it).
 // - A kit message pushed while no window loop exists is not queued; one whose
 //   event comes out while no kit loop waits, or that was purged, is dropped.
+// - A modal run enters the kit's loop from inside the dispatch of an event,
+//   and with it `execute`. An event for a reactive that is still inside the
+//   dispatch of an earlier event is not dispatched inside it: it waits, in
+//   its order, until that dispatch has returned.
 // - `push`, `fold`, `purge` and the window thread's statechart run on this
 //   thread only; `startWinLoop`, `prepareTerminateWinLoop`,
 //   `terminateWinLoop` and `terminateThread` may be called on any thread.
@@ -26,6 +30,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <mutex>
 
 #include "platform/oxf/om_reactive.h"
@@ -92,6 +97,9 @@ class CUUIWinThread final : public oxf::OMThread, public oxf::OMReactive {
   // failure.
   void post(oxf::OMEvent* ev);
   void append(CPegMessage* node) noexcept;
+  // The next event to dispatch: a waiting one whose reactive is free again,
+  // else the queue's next, set aside while its reactive is dispatching.
+  oxf::OMEvent* nextEvent();
   void unlink(CPegMessage* node) noexcept;
   // The exit message for the kit's loop.
   static peg::PegMessage exitMessage() noexcept;
@@ -102,6 +110,7 @@ class CUUIWinThread final : public oxf::OMThread, public oxf::OMReactive {
   void onTerminateWinLoop();
 
   SYMI::TConfirmationTokenPtr startupToken_;
+  std::deque<oxf::OMEvent*> deferred_;
   CPegMessage* first_ = nullptr;
   CPegMessage* last_ = nullptr;
   std::size_t waiting_ = 0;

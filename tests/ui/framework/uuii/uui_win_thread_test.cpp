@@ -237,6 +237,43 @@ TEST_F(WindowThread, TheEndOfTheThreadEndsTheKitsLoopAndThenTheThread) {
   EXPECT_EQ(log_.take(), (Lines{"21 0 0,0", "gone"}));
 }
 
+// A statechart on the window thread whose event kModal runs a modal kit
+// loop (as a dialog's execution does) until message 0x4001 comes.
+class CModalReactive final : public oxf::OMReactive {
+ public:
+  static constexpr oxf::OMEventId kModal = 9001;
+  static constexpr oxf::OMEventId kLater = 9002;
+  CModalReactive(CUUIWinThread& thread, CLog& log) : OMReactive(&thread), log_(log) { (void)startBehavior(); }
+  oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override {
+    if (ev.getId() == kLater) log_.add("later");
+    if (ev.getId() != kModal) return oxf::eEventConsumed;
+    log_.add("modal begins");
+    peg::PegMessage m;
+    while (CUUIWinThread::getInstance().execute(&m)) {
+      log_.add("modal " + describe(m));
+      if (m.type == 0x4001) break;
+    }
+    log_.add("modal ends");
+    return oxf::eEventConsumed;
+  }
+
+ private:
+  CLog& log_;
+};
+
+TEST_F(WindowThread, AnEventOfAStatechartInsideItsOwnDispatchWaitsUntilThatDispatchReturns) {
+  CModalReactive reactive(*thread_, log_);
+  startLoop([&](CUUIWinThread& t) {
+    ASSERT_TRUE(reactive.send(new oxf::OMEvent(CModalReactive::kModal)));
+    ASSERT_TRUE(reactive.send(new oxf::OMEvent(CModalReactive::kLater)));
+    const peg::PegMessage close = message(0x4001, 0, 0, 0, kThing);
+    t.postPegMessage(&close);
+  });
+  endLoop();
+  EXPECT_EQ(log_.take(), (Lines{"modal begins", "modal 16385 0 0,0", "modal ends", "later", "21 0 0,0", "gone"}));
+  CUUIWinThread::destroyInstance();
+}
+
 TEST_F(WindowThread, TheHolderShutsDownOnceAndThenHasNoThread) {
   auto* holder = new UUII::CUUIWinThreadHolder();
   EXPECT_EQ(holder->getThread(), thread_);

@@ -1,0 +1,87 @@
+#include "ui/framework/uif/dialog.h"
+
+#include "platform/peg/peg_presentation_manager.h"
+#include "system/tcsi/assertion.h"
+#include "ui/framework/uif/widget.h"
+
+namespace UIF {
+
+namespace {
+
+constexpr const char* kSource = "uif/cuifdialog";
+constexpr int kMachineScreenLimit = 500;
+
+}  // namespace
+
+CUIFDialog::CUIFDialog(CUIFWidget* content)
+    : peg::PegDialog(content != nullptr ? content->real() : peg::PegRect(), nullptr, nullptr, peg::eFrameThick),
+      content_(content) {
+  TCSI::assertThat(content != nullptr, kSource);
+  addStatus(kDialogStatus);
+  setStyle(peg::eFrameThin);
+  resize(content->real());
+  setClient(content->real());
+  initClient();
+  add(content, false);
+}
+
+void CUIFDialog::attach(peg::PegThing* parent) {
+  TCSI::assertThat(parent != nullptr, kSource);
+  executing_ = false;
+  for (peg::PegThing* c = parent->first(); c != nullptr;) {
+    peg::PegThing* const next = c->next();
+    if (c->isShown()) (void)c->message(peg::PegMessage(peg::eMsgHide, c));
+    c = next;
+  }
+  parent->center(this);
+  parent->add(this, true);
+}
+
+int CUIFDialog::execute(peg::PegThing* parent) {
+  attach(parent);
+  executing_ = true;
+  if (peg::PegPresentationManager* pm = presentation()) peg::PegThing::resize(pm->real());
+  const int result = peg::PegDialog::execute();
+  executing_ = false;
+  // The modal run takes the dialog off its parent.
+  if (this->parent() == nullptr) showUncovered(parent);
+  return result;
+}
+
+void CUIFDialog::showUncovered(peg::PegThing* parent) {
+  for (peg::PegThing* c = parent->first(); c != nullptr; c = c->next()) {
+    if (c->isShown()) continue;
+    (void)c->message(peg::PegMessage(peg::eMsgShow, c));
+    if ((c->status() & kDialogStatus) != 0) break;
+  }
+  if (peg::PegMessageQueue* queue = messageQueue()) queue->push(peg::PegMessage(peg::eMsgDraw, presentation()));
+}
+
+peg::PegThing* CUIFDialog::remove(peg::PegThing* what, bool redraw) {
+  if (what != nullptr && what == content_) {
+    peg::PegThing* const out = peg::PegDialog::remove(what, false);
+    content_ = nullptr;
+    if (executing_) {
+      if (peg::PegMessageQueue* queue = messageQueue()) queue->push(peg::PegMessage(peg::eMsgClose, this));
+    } else {
+      (void)remove(this, redraw);
+      destroy(this);
+    }
+    return out;
+  }
+  peg::PegThing* const up = parent();
+  if (what == this && up != nullptr && up->first() == this) {
+    peg::PegThing* const out = up->remove(this, redraw);
+    showUncovered(up);
+    return out;
+  }
+  if (what == this && up != nullptr) return up->remove(this, redraw);
+  return peg::PegDialog::remove(what, redraw);
+}
+
+bool isLargeScreen() {
+  const peg::PegScreen* s = peg::PegThing::screen();
+  return s != nullptr && s->xRes() > kMachineScreenLimit;
+}
+
+}  // namespace UIF

@@ -1,0 +1,49 @@
+// A widget shown as a dialog on top of a window: attached (the caller goes
+// on) or executed modally over the whole screen. The window's children that
+// were shown are hidden while the dialog is there, and shown again when it
+// goes, except those below another dialog.
+//
+// Removing the content ends the dialog: an executed one closes its modal
+// run, an attached one destroys itself.
+//
+// `isLargeScreen` tells drawing code whether the screen is wider than the
+// machine's own 480 pixels (above 500).
+//
+// Threads: the screen window thread only.
+#pragma once
+
+#include "platform/peg/peg_window.h"
+
+namespace UIF {
+
+class CUIFWidget;
+
+class CUIFDialog : public peg::PegDialog {
+ public:
+  // The kit status bit that marks a dialog among its parent's children.
+  static constexpr std::uint16_t kDialogStatus = peg::eStatusOnTop;
+
+  // A missing content is an assertion failure.
+  explicit CUIFDialog(CUIFWidget* content);
+
+  // A missing parent is an assertion failure.
+  void attach(peg::PegThing* parent);
+  using peg::PegDialog::execute;
+  // Answers the result of the modal run.
+  int execute(peg::PegThing* parent);
+  peg::PegThing* remove(peg::PegThing* what, bool redraw = true) override;
+
+  bool isExecuting() const noexcept { return executing_; }
+  CUIFWidget* getContent() const noexcept { return content_; }
+
+ private:
+  // Shows the hidden children of the former parent down to the next dialog.
+  static void showUncovered(peg::PegThing* parent);
+
+  bool executing_ = false;
+  CUIFWidget* content_;
+};
+
+bool isLargeScreen();
+
+}  // namespace UIF
