@@ -19,6 +19,7 @@
 
 #include "scripts/cmdi/cmd_executer.h"
 #include "scripts/cmdi/cmd_output.h"
+#include "ui/framework/uici/ui_action.h"
 #include "ui/framework/uif/action.h"
 #include "ui/framework/uif/presentation_models.h"
 #include "ui/framework/uif/streamed_bitmap_provider.h"
@@ -76,12 +77,12 @@ class CUIModelFileContainer : public UIF::CUIFValueModel, public UIF::CUIFModelC
   };
 
   // Selects a member by name when run.
-  class CActionSelectFile : public UIF::IUIFActionCB {
+  class CActionSelectFile : public UICI::IUIAction {
    public:
     CActionSelectFile(std::string name, CUIModelFileContainer* container)
         : name_(std::move(name)), container_(container) {}
-    void execute(float /*value*/) { container_->selectFileByName(name_); }
-    void execute(peg::PegThing* /*source*/) override { execute(0.0f); }
+    using UICI::IUIAction::execute;
+    void execute(float /*value*/) override { container_->selectFileByName(name_); }
 
    private:
     std::string name_;

@@ -10,6 +10,7 @@
 
 #include "machine/kici/msg_kic_key_state_changed.h"
 #include "platform/oxf/om_thread.h"
+#include "ui/framework/uici/ui_thing.h"
 #include "ui/framework/uif/bitmap_provider.h"
 #include "ui/framework/uif/model.h"
 #include "ui/framework/uif/value_model.h"
@@ -22,7 +23,7 @@ class CUIModelKeyState : public UIF::CUIFPresentationModel,
  public:
   // Makes the key-state models of a window; it lives in the window's
   // life cycle and is deleted by its termination.
-  class CUIModelKeyStateFactory {
+  class CUIModelKeyStateFactory : public UICI::IUIBehavior {
    public:
     // A new model (count 0) listening to the key code.
     CUIModelKeyState* createForKeyCode(std::uint16_t keyCode);
@@ -30,12 +31,12 @@ class CUIModelKeyState : public UIF::CUIFPresentationModel,
     // function; without one it never listens.
     CUIModelKeyState* createForFunction(std::uint16_t functionCode);
 
-    bool resolveRelations() { return true; }
+    bool resolveRelations() override { return true; }
     // Keeps the thread; false without one.
-    bool startBehavior(oxf::OMThread* thread);
-    void start() {}
+    bool startBehavior(oxf::OMThread* thread) override;
+    void start() override {}
     // Deletes the factory.
-    void terminate();
+    void terminate() override;
 
     oxf::OMThread* getThread() const noexcept { return thread_; }
 
@@ -99,23 +100,23 @@ class CUIModel332ColorPalette : public UIF::CUIFPresentationModel {
 
 // A number shared by widgets as a page or choice state; it lives in its
 // sub-application's UI thing tree.
-class CUIModelValue : public UIF::CUIFDefaultValueModel {
+class CUIModelValue : public UIF::CUIFDefaultValueModel, public UICI::IUIThing {
  public:
   // Takes the tree's reference.
-  bool create();
+  bool create() override;
   // Drops it.
-  void terminate();
+  void terminate() override;
 };
 
 // The machine's current run mode (0 Sewing, 1 Embroidery, 2 Service, ...).
-class CUIModelSYMRunMode : public UIF::CUIFValueModel {
+class CUIModelSYMRunMode : public UIF::CUIFValueModel, public UICI::IUIThing {
  public:
   float getValue() override { return static_cast<float>(runMode_); }
   // A different mode is stored and notified; the same one changes nothing.
   void setRunMode(std::int32_t runMode);
 
-  bool create();
-  void terminate();
+  bool create() override;
+  void terminate() override;
 
  private:
   std::int32_t runMode_ = 0;

@@ -185,18 +185,29 @@ TEST_F(FileContainerModel, SelectingByNameIgnoresLetterCaseAndStartsNoScript) {
   EXPECT_EQ(listNotes.count, 1);
   EXPECT_EQ(selectedNotes.count, 1);
 
-  onUi([&] {
-    UIF::IUIFActionCB* action = files.createActionSelectFile("Second.XML");
-    action->addRef();
-    action->execute(nullptr);
-    action->release();
-  });
+  // As a UI action: the widget's call and the call with a value select alike.
+  const auto runAction = [&](const char* name, bool withValue) {
+    onUi([&] {
+      UICI::IUIAction* action = files.createActionSelectFile(name);
+      action->addRef();
+      if (withValue) {
+        action->execute(0.5f);
+      } else {
+        action->execute(nullptr);
+      }
+      action->release();
+    });
+  };
+  runAction("Second.XML", false);
   EXPECT_EQ(files.getSelectedDisplayName(), "second.xml");
+  runAction("FIRST.XML", true);
+  EXPECT_EQ(files.getSelectedDisplayName(), "first.xml");
+  runAction("second.xml", false);
 
   onUi([&] { found = files.selectFileByName("third.xml"); });
   EXPECT_FALSE(found);
   EXPECT_EQ(files.getValue(), 1.0f) << "nothing changes when no name matches";
-  EXPECT_EQ(listNotes.count, 2);
+  EXPECT_EQ(listNotes.count, 4);
   onUi([&] {
     files.removeCallback(&listNotes);
     files.getModelSelectedFile(true)->removeCallback(&selectedNotes);

@@ -9,6 +9,7 @@
 #include "core/msgi/channel_fixture.h"
 #include "platform/oxf/virtual_clock.h"
 #include "support/stored_key_code_map.h"
+#include "ui/framework/uici/ui_thing.h"
 #include "ui/framework/uif/widget_fixture.h"
 
 namespace {
@@ -104,14 +105,20 @@ TEST_F(KeyStateModel, AModelForAFunctionListensToItsFirstKeyOrToNone) {
 }
 
 TEST_F(KeyStateModel, TheFactoryKeepsTheThreadOfItsBehaviour) {
-  EXPECT_TRUE(factory_->resolveRelations());
   EXPECT_FALSE(factory_->startBehavior(nullptr));
-  EXPECT_TRUE(factory_->startBehavior(ui_->getReactiveThread()));
+  // As a behaviour of a window's container: its phases reach it there, and
+  // the container's termination deletes it.
+  UICI::CUIThingContainer window;
+  window.addThing(factory_);
+  EXPECT_EQ(window.getBehaviors(), std::vector<UICI::IUIBehavior*>{factory_});
+  EXPECT_TRUE(window.resolveRelations());
+  EXPECT_TRUE(window.startBehavior(ui_->getReactiveThread()));
   EXPECT_EQ(factory_->getThread(), ui_->getReactiveThread());
   ui_->run([&] {
-    factory_->terminate();
+    window.terminate();
     factory_ = nullptr;
   });
+  EXPECT_TRUE(window.getThings().empty());
 }
 
 class ColorPalette : public uiftest::CWidgetTest {};
@@ -167,15 +174,17 @@ TEST(RunModeModel, OnlyANewRunModeIsNotified) {
 TEST(ValueModel, TheThingTreeHoldsOneReferenceFromCreationToTermination) {
   auto* value = new UICUtil::CUIModelValue;
   auto* mode = new UICUtil::CUIModelSYMRunMode;
-  EXPECT_TRUE(value->create());
-  EXPECT_TRUE(mode->create());
+  UICI::CUIThingContainer tree;
+  tree.addThing(value);
+  tree.addThing(mode);
+  EXPECT_TRUE(tree.getBehaviors().empty()) << "things, not behaviours";
+  EXPECT_TRUE(tree.create());
   value->addRef();
-  value->terminate();
+  tree.terminate();
   value->setMax(1);
   value->setValue(1);
   EXPECT_EQ(value->getValue(), 1.0f) << "alive while another holds it";
   value->release();
-  mode->terminate();
 }
 
 }  // namespace
