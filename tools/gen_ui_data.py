@@ -278,12 +278,15 @@ def skins():
         "skin_preview.png": png(labelled("SKIN 2", 60, 34, 4)),
         "SWGBACKGROUND.png": png(labelled("SWGBACKGROUND SKIN 2", 480, 272, 9)),
     }
+    # The wallpaper list is the archive's member listing, sorted by name, and
+    # the shipped GUI style 101 picks its first entry: "plain" sorts first,
+    # "torn" (a wallpaper whose picture is missing) between the two others.
     walls = {
         "plain_.png": png(labelled("PLAIN", 60, 34, 10)),
         "plain.png": png(labelled("PLAIN", 480, 272, 10)),
         "wood_.png": png(labelled("WOOD", 60, 34, 14)),
         "wood.gif": gif(labelled("WOOD", 480, 272, 14)),
-        "broken_.png": png(labelled("BROKEN", 60, 34, 9)),
+        "torn_.png": png(labelled("TORN", 60, 34, 9)),
     }
     return one, two, walls
 

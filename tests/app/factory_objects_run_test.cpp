@@ -852,7 +852,8 @@ const std::vector<SObjectRow>& objectRows() {
           EXPECT_EQ(dog.LubricationWarningLimit, 5u) << "the stored limit is kept";
         }}},
       // The machine controller's set: the welcome text, empty, which the
-      // start sends with the welcome message and the user interface sets.
+      // start sends with the welcome message and the user interface sets;
+      // and the GUI style 101, theme 1 with its first texture and wallpaper.
       {"MAC", 1, 1, "MAC/MAC%u.xml", true,
        [](const SObjectRow& row) {
          PARI::CParamSetPacker set(row.className);
@@ -864,6 +865,17 @@ const std::vector<SObjectRow>& objectRows() {
          ASSERT_TRUE(text->isString());
          EXPECT_EQ(text->getString(), "");
          EXPECT_FALSE(PARI::getLastParameterChanged(PARI::VYX_WELCOME_TEXT).isNull()) << "it is published";
+         const PARI::TParameterPtr style = set.getParameterById(PARI::VYX_GUI_STYLE);
+         ASSERT_FALSE(style.isNull()) << "the set answers the GUI style";
+         const PARI::CVariant* shipped = style->getValue(PARI::DEFAULT, false);
+         ASSERT_NE(shipped, nullptr);
+         ASSERT_TRUE(shipped->isNumeric());
+         EXPECT_EQ(shipped->getLong(), 101);
+         const PARI::TParameterConstPtr published = PARI::getLastParameterChanged(PARI::VYX_GUI_STYLE);
+         ASSERT_FALSE(published.isNull()) << "it is published";
+         const PARI::CVariant* value = published->getValue(PARI::TEMP, true);
+         ASSERT_NE(value, nullptr);
+         EXPECT_EQ(value->getLong(), 101);
        },
        savedUserValue("MAC", PARI::VYX_WELCOME_TEXT, std::string("Hello"))},
       {"MAC_RotaryHookConfiguration", 1, 1, "MAC/MAC_RotaryHookConfiguration%u.xml", false,

@@ -11,6 +11,7 @@
 #include "scripts/cmdi/cmd_executer.h"
 #include "storage/fsai/file_access.h"
 #include "ui/framework/uif/text_provider.h"
+#include "ui/util/uicutil/skins.h"
 #include "ui/util/uicutil/uicutil_trace.h"
 
 namespace UICUtil {
@@ -252,6 +253,14 @@ void CUIBitmapStreamFactory::runScript(std::string_view name) {
   }
 }
 
+UIF::CUIFModel* CUIBitmapStreamFactory::createThemesModel() { return new CUISkins::CModelThemes(); }
+
+UIF::CUIFModel* CUIBitmapStreamFactory::createTexturesModel() { return new CUISkins::CModelTextures(); }
+
+UIF::CUIFPresentationModel* CUIBitmapStreamFactory::getBackgroundImageModel() {
+  return CUISkins::CBackgroundImagePresentationModel::getInstance();
+}
+
 void CUIBitmapStreamFactory::setLanguage(std::string_view name) {
   if (name == language_) return;
   language_ = std::string(name);
@@ -266,7 +275,11 @@ void CUIBitmapStreamFactory::onStyle(std::int32_t style) {
   if (style <= 0) style = 1;
   skinName_ = "ui_skin_" + std::to_string(style) + ".zip";
   skin_ = SERI::IFileContainer::CFactory::getInstance().openContainer(skinName_);
-  if (!firstStyle_) UIF::CUIFStreamedBitmapProvider::unloadAll();
+  // The first style is the one the pictures were drawn with; where the
+  // wallpaper model exists, it redraws what the new skin changes itself.
+  if (!firstStyle_ && !CUISkins::CBackgroundImagePresentationModel::hasInstance()) {
+    UIF::CUIFStreamedBitmapProvider::unloadAll();
+  }
   firstStyle_ = false;
 }
 

@@ -108,6 +108,10 @@ class CUIBitmapStreamFactory : public UIF::IUIFBitmapStreamFactory,
     std::vector<CLanguagePresentationModel*> entries_;
   };
 
+  // A picture named by a prefix and a parameter's text (the fitted presser
+  // foot, needle, stitch plate); see param_to_bitmap_model.h.
+  class CModelParamToBitmap;
+
   // Installs itself as the framework's factory; a second one is an
   // assertion failure.
   CUIBitmapStreamFactory();
@@ -121,8 +125,11 @@ class CUIBitmapStreamFactory : public UIF::IUIFBitmapStreamFactory,
   void deinitialize();
 
   UIF::CUIFModel* createLanguagesModel() override;
-  UIF::CUIFModel* createThemesModel() override { return nullptr; }
-  UIF::CUIFModel* createTexturesModel() override { return nullptr; }
+  // A new list of the skin themes, and of the current theme's textures.
+  UIF::CUIFModel* createThemesModel() override;
+  UIF::CUIFModel* createTexturesModel() override;
+  // The process's one wallpaper model.
+  UIF::CUIFPresentationModel* getBackgroundImageModel() override;
   // The page's text, null for an empty name; the caller adds the reference.
   UIF::IUIFTextProvider* getPage(std::string_view name) override;
   // The placeholder picture (tagged "png"); traces that the name was found

@@ -24,6 +24,7 @@
 #include "support/zip_archive.h"
 #include "ui/framework/uif/loadable_bitmap_provider.h"
 #include "ui/framework/uif/text_provider.h"
+#include "ui/util/uicutil/skins.h"
 #include "ui/util/uicutil/uicutil_trace.h"
 
 namespace {
@@ -274,6 +275,23 @@ TEST_F(BitmapStreamFactory, TheGuiStyleChoosesTheSkinArchive) {
     EXPECT_EQ(factory->getSkinArchiveName(), c.archive) << c.style;
     EXPECT_EQ(streamOf("SKIN"), std::string("png:") + c.archive) << c.style;
   }
+}
+
+TEST_F(BitmapStreamFactory, OnlyALaterStyleWithoutWallpaperModelUnloadsThePictures) {
+  archive("ui_graphics.zip", {{"PICTURE.png", fixturePicture(), 0}});
+  UIF::CUIFLoadableBitmapProvider* picture = UIF::CUIFLoadableBitmapProvider::getProvider("PICTURE");
+  picture->addRef();
+  ASSERT_NE(picture->getBitmap(), nullptr);
+  const std::size_t loaded = UIF::CUIFLoadableBitmapProvider::getMemoryUsage();
+  notify(PARI::VYX_GUI_STYLE, new PARI::CVariant(std::int32_t{101}));
+  EXPECT_EQ(UIF::CUIFLoadableBitmapProvider::getMemoryUsage(), loaded) << "the first style";
+  onUi([] { UICUtil::CUISkins::CBackgroundImagePresentationModel::getInstance(); });
+  notify(PARI::VYX_GUI_STYLE, new PARI::CVariant(std::int32_t{201}));
+  EXPECT_EQ(UIF::CUIFLoadableBitmapProvider::getMemoryUsage(), loaded) << "a wallpaper model exists";
+  onUi([] { UICUtil::CUISkins::CBackgroundImagePresentationModel::destroyInstance(); });
+  notify(PARI::VYX_GUI_STYLE, new PARI::CVariant(std::int32_t{102}));
+  EXPECT_EQ(UIF::CUIFLoadableBitmapProvider::getMemoryUsage(), 0u);
+  picture->release();
 }
 
 TEST_F(BitmapStreamFactory, ALanguageChangeUnloadsEveryPictureAndAsksForTheChangeOnce) {

@@ -15,6 +15,7 @@
 
 #include "core/msgi/channel_fixture.h"
 #include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "platform/peg/peg_fixture.h"
@@ -28,6 +29,7 @@
 #include "ui/framework/uif/text_provider.h"
 #include "ui/util/uicutil/bitmap_stream_factory.h"
 #include "ui/util/uicutil/font_file.h"
+#include "ui/util/uicutil/visual_style_factory.h"
 
 namespace {
 
@@ -154,6 +156,8 @@ class UiDataSet : public vyxtest::ChannelRuntime {
     return names;
   }
 
+  vyxtest::CRunner& ui() { return *ui_; }
+
   std::unique_ptr<CUIBitmapStreamFactory> factory;
 
  private:
@@ -190,11 +194,51 @@ TEST_F(UiDataSet, TheSecondSkinOverridesTheBackgroundAndTheWallpapersAreListed) 
   ASSERT_NE(skinned, nullptr);
   EXPECT_EQ(skinned->width, 480);
   const std::vector<std::string> walls = membersOf("ui_wallpapers.zip");
-  for (const char* name : {"plain_.png", "plain.png", "wood_.png", "wood.gif", "broken_.png"}) {
+  for (const char* name : {"plain_.png", "plain.png", "wood_.png", "wood.gif", "torn_.png"}) {
     EXPECT_EQ(std::count(walls.begin(), walls.end(), name), 1) << name;
   }
   const std::vector<std::string> two = membersOf("ui_skin_2.zip");
   EXPECT_EQ(std::count(two.begin(), two.end(), "wallpapertexture02.png"), 1);
+}
+
+// The shipped GUI style 101 (theme 1, texture 1) and each wallpaper of the
+// archive: the list is in name order, "torn" has no picture.
+TEST_F(UiDataSet, TheShippedStyleShowsThePlainWallpaperAndEachWallpaperItsSet) {
+  PARI::detail::forgetLastParameterValues();
+  std::unique_ptr<UICUtil::CUIVisualStyleFactory> styles = makeOn<UICUtil::CUIVisualStyleFactory>(ui());
+  struct Case {
+    std::int32_t style;
+    const char* name;
+    const char* set;
+  };
+  constexpr std::array<Case, 4> cases{
+      {{101, "plain_.png", "1"}, {102, "torn_.png", "0"}, {103, "wood_.png", "1"}, {104, "", "0"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    const PARI::TParameterConstPtr parameter(new PARI::CParameter(PARI::VYX_GUI_STYLE, new PARI::CVariant(c.style)));
+    PARI::detail::rememberLastParameterValue(parameter);
+    PARI::CMsgPARParameterChanged message(parameter);
+    std::string name;
+    ui().run([&] {
+      styles->onMessage(message);
+      auto* list = new UICUtil::CUIVisualStyleFactory::CModelStyles();
+      list->addRef();
+      name = list->getStyleFileName();
+      list->release();
+    });
+    EXPECT_EQ(name, c.name);
+    UIF::CUIFStyleSet* set = styles->getCurrentSet();
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->getName(), c.set);
+    std::int32_t width = 0;
+    ui().run([&] {
+      const peg::PegBitmap* wallpaper = styles->getWallpaper()->getBitmap();
+      width = wallpaper != nullptr ? wallpaper->width : 0;
+    });
+    EXPECT_EQ(width, std::string(c.set) == "1" ? 480 : 0) << "the wallpaper";
+  }
+  ui().run([&] { styles.reset(); });
+  PARI::detail::forgetLastParameterValues();
 }
 
 TEST_F(UiDataSet, BothLanguagesAreListedWithFlagsThatDecode) {
