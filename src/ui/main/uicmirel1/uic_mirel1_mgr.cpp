@@ -1,8 +1,33 @@
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
 
+#include "platform/peg/peg_font.h"
+#include "platform/peg/peg_presentation_manager.h"
 #include "system/sym/manager_slot.h"
 
 namespace UICMirel1 {
+namespace {
+
+// The fatal error's panel: the whole screen in black with the text centred.
+class CFatalErrorPanel final : public peg::PegThing {
+ public:
+  explicit CFatalErrorPanel(const peg::PegRect& r) : PegThing(r) {}
+  void draw() override {
+    const peg::PegFont* font = peg::builtinFont16();
+    const peg::PegRect r = real();
+    const int w = peg::textWidth(CUICMirel1MGR::kFatalErrorText, font);
+    const int h = peg::textHeight(font);
+    const int left = r.left + (r.right - r.left + 1 - w) / 2;
+    const int top = r.top + (r.bottom - r.top + 1 - h) / 2;
+    beginDraw();
+    rectangle(r, peg::PegColor(0, 0, peg::eColorFill), 1);
+    drawText(peg::PegPoint{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top)},
+             CUICMirel1MGR::kFatalErrorText, peg::PegColor(peg::pegRgb(255, 255, 255), 0, peg::eColorNoFill),
+             font);
+    endDraw();
+  }
+};
+
+}  // namespace
 
 void CUICMirel1MainApp::activate(UICI::CUIConfirmationTokenPtr token) { getContainer().initialize(token); }
 
@@ -29,6 +54,13 @@ void CUICMirel1MGR::doInitialize(SYMI::TConfirmationTokenPtr token) {
 void CUICMirel1MGR::doTerminate() {
   IUICMGR::doTerminate();
   endEmbroideryControl();
+}
+
+void CUICMirel1MGR::onFatalError() {
+  peg::PegPresentationManager* screen = peg::PegThing::presentation();
+  if (fatalErrorShown_ || screen == nullptr) return;
+  fatalErrorShown_ = true;
+  screen->add(new CFatalErrorPanel(screen->real()), true);
 }
 
 void CUICMirel1MGR::endEmbroideryControl() {

@@ -1,8 +1,9 @@
 // The user interface's main manager ("UIC"), on the window thread. It takes
 // part in the life cycle through the UI manager base with a main application
 // that has no sub-applications yet, and runs the embroidery component's
-// control on a thread of its own from initialisation to termination; the rest
-// of its work comes with the user interface.
+// control on a thread of its own from initialisation to termination; a fatal
+// error covers the screen with its text. The rest of its work comes with the
+// user interface.
 #pragma once
 
 #include <memory>
@@ -27,6 +28,8 @@ class CUICMirel1MGR final : public UICI::IUICMGR {
  public:
   // The embroidery control's thread.
   static constexpr const char* kEmbroideryThreadName = "UICEby";
+  // What a fatal error shows, centred in the 16-pixel font.
+  static constexpr const char* kFatalErrorText = "FATAL ERROR! PLEASE RESTART MACHINE!";
 
   // The machine's screen is 480 x 272.
   CUICMirel1MGR() { UUII::IUUIWindowManager::setScreenSize(480, 272); }
@@ -43,6 +46,10 @@ class CUICMirel1MGR final : public UICI::IUICMGR {
   void doInitialize(SYMI::TConfirmationTokenPtr token) override;
   // Stops the embroidery control and ends its thread.
   void doTerminate() override;
+  // Covers the kit's screen with the fatal error's text, white on black, and
+  // keeps it on top (the manager's thread: the window thread). Without an
+  // open screen nothing is shown; a second fatal error shows it once.
+  void onFatalError() override;
   UICI::IUIMainApp* getMainApp() override { return mainApp_.get(); }
 
  private:
@@ -51,6 +58,7 @@ class CUICMirel1MGR final : public UICI::IUICMGR {
   std::unique_ptr<CUICMirel1MainApp> mainApp_;
   std::unique_ptr<oxf::OMThread> embroideryThread_;
   std::unique_ptr<UICEby::CUICEbyControl> embroideryControl_;
+  bool fatalErrorShown_ = false;
 };
 
 }  // namespace UICMirel1
