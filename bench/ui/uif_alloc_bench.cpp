@@ -17,27 +17,17 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <new>
 #include <vector>
 
+#include "support/frame_copy_timing.h"
 #include "ui/framework/uif/small_obj_allocator.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsPerCopy() {
-  std::vector<std::uint32_t> a(480 * 273, 0x123456), b(480 * 273);
-  constexpr int kCopies = 200;
-  const auto t0 = Clock::now();
-  for (int i = 0; i < kCopies; ++i) {
-    std::memcpy(b.data(), a.data(), a.size() * sizeof(std::uint32_t));
-    benchmark::DoNotOptimize(b.data());
-    benchmark::ClobberMemory();
-  }
-  return std::chrono::duration<double>(Clock::now() - t0).count() / kCopies;
-}
+double secondsPerCopy() { return vyxbench::secondsPerFrameCopy(200); }
 
 struct SSmall {
   static void* take(std::size_t size) { return UIF::CUIFSmallObjAllocator::instance().allocate(size); }
