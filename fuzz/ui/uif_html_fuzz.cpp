@@ -15,6 +15,7 @@
 #include "core/mmu/rc_ptr.h"
 #include "platform/peg/l32_screen.h"
 #include "platform/peg/peg_presentation_manager.h"
+#include "support/page_factory.h"
 #include "ui/framework/uif/bitmap_stream_factory.h"
 #include "ui/framework/uif/html_item.h"
 #include "ui/framework/uif/html_panel.h"
@@ -47,28 +48,6 @@ void check(UIF::CUIFHTMLItem* root, UIF::CUIFHTMLItem* item, int depth) {
   }
 }
 
-// Serves the one page under every name, no images and one parameter.
-class CPageFactory : public UIF::IUIFBitmapStreamFactory {
- public:
-  UIF::CUIFModel* createLanguagesModel() override { return nullptr; }
-  UIF::CUIFModel* createThemesModel() override { return nullptr; }
-  UIF::CUIFModel* createTexturesModel() override { return nullptr; }
-  UIF::IUIFTextProvider* getPage(std::string_view) override {
-    return new UIF::CUIFSimpleTextProvider(page.c_str(), true);
-  }
-  UIF::CUIFModel* getParameterModel(std::string_view key) override { return key == "K" ? parameter : nullptr; }
-  const std::uint8_t* getImageData(std::string_view, std::size_t& size) override {
-    size = 0;
-    return nullptr;
-  }
-  UIF::CUIFStreamedBitmapProvider::IStreamReader* openStream(std::string_view) override { return nullptr; }
-  bool exists(std::string_view) override { return false; }
-  void setLanguage(std::string_view) override {}
-
-  std::string page;
-  UIF::CUIFModel* parameter = nullptr;
-};
-
 class CParameter : public UIF::CUIFDefaultPresentationModel {
  public:
   UIF::IUIFTextProvider* getTextProvider() override { return text_.get(); }
@@ -91,7 +70,7 @@ void drawAlone(peg::PegThing& thing) {
   thing.draw();
 }
 
-void show(CPageFactory& factory, const std::string& page) {
+void show(vyxtest::OnePageFactory& factory, const std::string& page) {
   factory.page = page;
   auto* panel = new UIF::CUIFHTMLPanel(0, 0, 400, 200, 0, 0);
   peg::PegPresentationManager* pm = peg::PegThing::presentation();
@@ -114,7 +93,7 @@ void show(CPageFactory& factory, const std::string& page) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static peg::L32Screen screen(peg::PegRect(0, 0, 479, 272));
   static peg::PegMessageQueue queue;
-  static CPageFactory factory;
+  static vyxtest::OnePageFactory factory;
   static bool ready = [] {
     peg::PegThing::setScreen(&screen);
     peg::PegThing::setMessageQueue(&queue);
@@ -123,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     UIF::IUIFBitmapStreamFactory::setInstance(&factory);
     // Made after the UI's allocator, so let go of before it at the end.
     static MMU::CRcPtr<CParameter> parameter(new CParameter);
+    factory.parameterKey = "K";
     factory.parameter = parameter.get();
     UIF::getTraceSource().setLevel(TCSI::eTraceOff);
     UIF::CUIFHTMLItem::registerHTMLTags();
