@@ -94,16 +94,17 @@ class CHTMLTest : public CWidgetTest {
     return out;
   }
   // A pointer message at the point.
-  void send(std::uint16_t type, int x, int y, int dy = 0, std::int16_t value = 0) {
+  void send(std::uint16_t type, int x, int y, int dy = 0, std::int16_t value = 0, int dx = 0) {
     peg::PegMessage m(type);
     m.point = peg::PegPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+    m.userMove[0] = static_cast<std::int16_t>(dx);
     m.userMove[1] = static_cast<std::int16_t>(dy);
     m.setValue(value);
     (void)panel->message(m);
   }
   void press(int x, int y) { send(peg::eMsgLButtonDown, x, y); }
   void release(int x, int y) { send(peg::eMsgLButtonUp, x, y); }
-  void dragBy(int x, int y, int dy) { send(peg::eMsgPointerMove, x, y, dy, 1); }
+  void dragBy(int x, int y, int dy, int dx = 0) { send(peg::eMsgPointerMove, x, y, dy, 1, dx); }
 
   CPageFactory factory;
   UIF::CUIFHTMLPanel* panel = nullptr;

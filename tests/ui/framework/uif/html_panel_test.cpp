@@ -195,6 +195,41 @@ TEST_F(HTMLPanelLinks, AClickOnAnImageInALinkTogglesItsAnimationAndFollowsNothin
   EXPECT_EQ(panel->getPageName(), "page.htm");
 }
 
+TEST_F(HTMLPanelLinks, ADragOverAnAnimationScrubsItInsteadOfScrolling) {
+  std::string page = "<body><img src=anim_keep.gif><br>";
+  for (int i = 0; i < 40; ++i) page += "line<br>";
+  showPanel(page + "</body>", 400, 100);
+  drawPanel();
+  auto* img = dynamic_cast<CUIFHTMLPanel::CItemImg*>(panel->getRoot()->getChildren()[0].get());
+  ASSERT_NE(img, nullptr);
+  ASSERT_TRUE(img->getProvider()->isAnimated());
+  UIF::CUIFValueModel* scroll = panel->getScrollModel();
+  const peg::PegRect c = panel->client();
+  press(c.left + 1, c.top + 1);
+  dragBy(c.left + 1, c.top + 1, -8, 60);
+  EXPECT_EQ(img->getProvider()->getCurrentFrame(), 1);
+  EXPECT_FLOAT_EQ(scroll->getValue(), 0.0f);
+  // Below the picture the same drag scrolls.
+  const int below = c.top + img->getHeight() + 2;
+  dragBy(c.left + 1, below, -8, 60);
+  EXPECT_FLOAT_EQ(scroll->getValue(), 8.0f);
+}
+
+TEST_F(HTMLPanelLinks, ANewFrameInvalidatesThePictureWhereItStands) {
+  showPanel("<body>text<br><img src=picture.png></body>");
+  drawPanel();
+  CUIFHTMLPanel::CItemImg* img = nullptr;
+  for (const auto& item : panel->getRoot()->getChildren()) {
+    if (auto* found = dynamic_cast<CUIFHTMLPanel::CItemImg*>(item.get())) img = found;
+  }
+  ASSERT_NE(img, nullptr);
+  const peg::PegPoint at = img->getAbsolutePosition();
+  EXPECT_EQ(at.x, panel->client().left);
+  EXPECT_GT(at.y, panel->client().top);
+  img->onBitmapChanged(img->getProvider());
+  EXPECT_EQ(screen->invalidRect(), peg::PegRect(at.x, at.y, at.x + 4, at.y + 3));
+}
+
 TEST_F(HTMLPanelLinks, AnAreaOfAMapBeforeItsImageFollowsTheAreasHref) {
   factory.pages["left.htm"] = "<body>left</body>";
   factory.pages["right.htm"] = "<body>right</body>";
