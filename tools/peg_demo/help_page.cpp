@@ -112,8 +112,14 @@ class CHelpWindow : public UIF::IUIFWinContextHelp {
  public:
   CHelpWindow() : root_(new peg::PegThing(peg::PegRect(0, 0, 479, 271))) {
     auto* deck = new UIF::CUIFCardDeck(0, 120, 480, 152, getPageModel(), 0, 0);
+    // An empty card: the deck shows nothing until a page is chosen.
     deck->addCard(new UIF::CUIFPanel(0, 0, 480, 152, 0, 0));
     auto* card = new UIF::CUIFPanel(0, 0, 480, 152, 0, 0);
+    MMU::CRcPtr<UIF::CUIFVisualAspect> look(new UIF::CUIFVisualAspect(0));
+    look->fillColor() = CUIFColor(255, 255, 240);
+    look->frameColor() = CUIFColor(40, 40, 60);
+    look->drawMode() = 2;
+    card->addVisualAspect(look.get());
     auto* frame = new UIF::CUIFPanel(4, 0, 400, 148, 0, 0);
     frame->add(new UIF::CUIFHTMLPanel(0, 0, 400, 148, getHelpModel(), 0, 0), false);
     card->add(frame, false);
