@@ -10,8 +10,10 @@
 // tells the observers of every change). Each request is logged as
 // "<request> <node name>" and answered as its script says: at once (the
 // default), after a delay in virtual milliseconds on a thread of its own, with
-// an error, or never. A delayed answer does the request's work when it
-// answers, as a slow medium would.
+// an error, never, or once `releaseHang` lets it go, holding the manager's
+// thread meanwhile (a stalled medium: the automaton's change notice waits
+// too). A delayed answer does the request's work when it answers, as a slow
+// medium would.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,7 @@
 #include "parameters/pari/parameter_set.h"
 #include "parameters/pari/variant.h"
 #include "platform/oxf/clock.h"
+#include "platform/oxf/event_flag.h"
 #include "platform/oxf/om_os_thread.h"
 #include "serialization/bti/byte_array.h"
 #include "storage/pcc/catalog_node.h"
@@ -122,7 +125,7 @@ inline SDDI::TCatalogFolderPtr addFolder(const SDDI::TCatalogFolderPtr& folder, 
 
 class CScriptedDevice final : public SDDI::ILogicDeviceProvider {
  public:
-  enum class EAnswer { eAnswer, eError, eSilent };
+  enum class EAnswer { eAnswer, eError, eSilent, eHang };
   struct CScript {
     EAnswer answer = EAnswer::eAnswer;
     std::uint32_t delayMs = 0;
@@ -145,6 +148,13 @@ class CScriptedDevice final : public SDDI::ILogicDeviceProvider {
     const std::lock_guard lock(m_);
     root_ = root;
   }
+  // Every request answers at once again.
+  void clearScripts() {
+    const std::lock_guard lock(m_);
+    scripts_.clear();
+  }
+  // Lets one hanging request go on.
+  void releaseHang() { hang_.signal(); }
   CStringLog& log() noexcept { return log_; }
 
   bool changeCatalogEntry(const SDDI::TCatalogEntryPtr& entry, const SDDI::TPropertiesPtr& properties,
@@ -257,6 +267,7 @@ class CScriptedDevice final : public SDDI::ILogicDeviceProvider {
       if (it != scripts_.end()) script = it->second;
     }
     if (script.answer == EAnswer::eSilent) return;
+    if (script.answer == EAnswer::eHang) hang_.wait();
     if (script.answer == EAnswer::eError) answer = [callback] { callback->logicDeviceError(); };
     if (script.delayMs == 0) {
       answer();
@@ -278,6 +289,7 @@ class CScriptedDevice final : public SDDI::ILogicDeviceProvider {
   SDDI::TCatalogFolderPtr root_;
   std::map<std::string, CScript> scripts_;
   std::vector<std::unique_ptr<oxf::OMOSThread>> answers_;
+  oxf::OMOSEventFlag hang_;
   CStringLog log_;
 };
 

@@ -77,8 +77,9 @@ class CTokenWatch final : public UICI::IUIConfirmationCB {
   std::atomic<int> done{0};
 };
 
+// Public: the tables of cases reach the fixture through a reference.
 class StorageDeviceCatalogTest : public SystemRuntime {
- protected:
+ public:
   using Catalog = UICUtil::CUIStorageDeviceCatalog;
 
   void SetUp() override {
@@ -142,6 +143,17 @@ class StorageDeviceCatalogTest : public SystemRuntime {
     catalog_->acquireDevice("Personal", {}, false);
     oxf::VirtualClock::drain();
     forget();
+  }
+  // A fresh tree on the device, scripts cleared, its root shown.
+  void renew() {
+    catalog_->acquireDevice("Nowhere", {}, false);
+    oxf::VirtualClock::drain();
+    buildTree();
+    device().setRoot(root_);
+    device().clearScripts();
+    catalog_->setSortOrder(PCC::kAllProperties, true);
+    catalog_->setListingFlag(UICUtil::kListingPlaceholderFirst | UICUtil::kListingPlaceholderLast, false);
+    open();
   }
   void forget() {
     client_.log.take();
