@@ -327,6 +327,12 @@ void CUIStorageDeviceCatalog::post(OMEvent* event, std::source_location where) {
   TCSI::assertionFailed(kSource, static_cast<std::int32_t>(where.line()));
 }
 
+TakeEventStatus CUIStorageDeviceCatalog::handleEvent(OMEvent& ev) {
+  takingDeletionStep_ = ev.getId() == evUICUtilSDDeleteAllCatalogEntriesId && queuedDeletionSteps_ > 0;
+  if (takingDeletionStep_) --queuedDeletionSteps_;
+  return OMReactive::handleEvent(ev);
+}
+
 const char* CUIStorageDeviceCatalog::getStateName() const noexcept {
   const oxf::OMState* state = getRootState();
   while (state != nullptr && state->isComposite()) {
@@ -759,6 +765,8 @@ TakeEventStatus CUIStorageDeviceCatalog::onIdleCatalog(OMEvent& ev) {
       });
     }
     case evUICUtilSDDeleteAllCatalogEntriesId:
+      // A step left over from a recursive deletion that ended is dropped.
+      if (takingDeletionStep_) return eEventConsumed;
       return transition(states_->deleteAllEntries);
     case evUICUtilSDDeleteAllCatalogEntriesRecursivelyId:
       return transition(states_->deleteAllEntriesRecursively);

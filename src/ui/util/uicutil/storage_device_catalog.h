@@ -331,6 +331,11 @@ class CUIStorageDeviceCatalog : public oxf::OMReactive,
 
   // Posts to the catalog's own thread; a refused post is an assertion failure.
   void post(oxf::OMEvent* event, std::source_location where = std::source_location::current());
+  // Tells the steps of a recursive deletion from a client's delete-all
+  // request, which share their event: a step still queued when the
+  // recursive deletion ended must not start a deletion of the folder shown.
+  TStatus handleEvent(oxf::OMEvent& ev) override;
+  void postDeletionStep();
 
   // ---- the states' reactions (see the table in the .cpp) ----
   TStatus onStorageDevice(oxf::OMEvent& ev);
@@ -406,6 +411,10 @@ class CUIStorageDeviceCatalog : public oxf::OMReactive,
   bool notifyPendingSelection_ = false;
   PARI::TParameterConstPtr pendingSelection_;
   std::unique_ptr<SDDI::CDeleteEntries> entryDeleter_;
+  // Steps of the recursive deletion posted and not yet taken, and whether
+  // the event being taken is one.
+  std::int32_t queuedDeletionSteps_ = 0;
+  bool takingDeletionStep_ = false;
   std::unique_ptr<CUISDClientCB> clientCB_;
   std::unique_ptr<CUISDNotificationCB> notificationCB_;
   ICatalogCB* client_ = nullptr;

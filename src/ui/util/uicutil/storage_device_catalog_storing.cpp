@@ -255,6 +255,11 @@ void CUIStorageDeviceCatalog::enterDeleteAllEntriesRecursively() {
   if (!rootFolder_.isNull()) {
     entryDeleter_ = std::make_unique<SDDI::CDeleteEntries>(device_, rootFolder_, true);
   }
+  postDeletionStep();
+}
+
+void CUIStorageDeviceCatalog::postDeletionStep() {
+  ++queuedDeletionSteps_;
   post(new evUICUtilSDDeleteAllCatalogEntries);
 }
 
@@ -267,10 +272,12 @@ void CUIStorageDeviceCatalog::exitDeleteAllEntriesRecursively() {
 TakeEventStatus CUIStorageDeviceCatalog::onDeleteAllEntriesRecursively(OMEvent& ev) {
   switch (ev.getId()) {
     case evUICUtilSDDeleteAllCatalogEntriesId:
+      // A client's delete-all request meanwhile is dropped like any other.
+      if (!takingDeletionStep_) return eEventNotConsumed;
       // Each deletion blocks this thread until the device has answered it;
       // notices and other events are taken between two of them.
       if (entryDeleter_ != nullptr && entryDeleter_->deleteNext()) {
-        post(new evUICUtilSDDeleteAllCatalogEntries);
+        postDeletionStep();
       } else {
         post(new evUICUtilFinished);
       }

@@ -271,6 +271,20 @@ TEST_F(StorageDeviceCatalogStoring, DeletesEveryEntryBelowTheRootOneAtATime) {
         "deleteCatalogEntry deep", "deleteCatalogEntry deeper", "deleteCatalogEntry x",
         "deleteCatalogEntry y", "deleteCatalogEntry z"},
        {"success"}, nullptr},
+      {"a device error between two deletions", nullptr, {{"deleteCatalogEntry", {EAnswer::eHang, 0}}},
+       [](StorageDeviceCatalogStoring& t) {
+         t.catalog_->deleteAllEntriesRecursively();
+         VirtualClock::drain();
+         // Queued while the catalog waits for the first deletion.
+         t.catalog_->reportDeviceError();
+         t.device().clearScripts();
+         t.device().releaseHang();
+       },
+       0, {"deleteCatalogEntry a"}, {"error"}, "Delete all Catalog Entries recursively failed",
+       [](StorageDeviceCatalogStoring& t) {
+         EXPECT_EQ(t.listed(), (TLines{"b", "c", "Sub", "Void", "Three"}))
+             << "the step still queued when the deletion ended deletes nothing";
+       }},
   });
 }
 
