@@ -106,7 +106,10 @@ TEST_F(StorageDeviceCatalogStoring, CreatesAnEntryHandsItsWriterAndSelectsItAfte
       {"answered late", nullptr, {{"createCatalogEntry", {EAnswer::eAnswer, 300}}}, create, 300,
        {"createCatalogEntry new", "openCatalogEntryWriter new"}, {"writer new"}, nullptr},
       {"refused", nullptr, {{"createCatalogEntry", kError}}, create, 0, {"createCatalogEntry new"},
-       {"error"}, "Create and Write Catalog Entry failed"},
+       {"error"}, "Create and Write Catalog Entry failed",
+       [](StorageDeviceCatalogStoring& t) {
+         EXPECT_TRUE(t.trace_.has("CUISDClientCB: logicDeviceError")) << "the device's answer, traced";
+       }},
       {"writer refused", nullptr, {{"openCatalogEntryWriter", kError}}, create, 0,
        {"createCatalogEntry new", "openCatalogEntryWriter new"}, {"error"},
        "Create and Write Catalog Entry failed"},
