@@ -336,6 +336,14 @@ void BM_HostLinkEcho(benchmark::State& state) {
       return;
     }
   }
+  // Once more, untimed, with bytes other than those the link's rooms hold
+  // now: what comes back is the message, not only as many bytes.
+  std::string other(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) other[i] = static_cast<char>('a' + i % 23);
+  if (!rig.roundTrip(other, echo) || echo != other) {
+    state.SkipWithError("the echo was not the message");
+    return;
+  }
   count(state, size, 2 * framesOf(size));
 }
 
