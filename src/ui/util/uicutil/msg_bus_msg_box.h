@@ -1,0 +1,89 @@
+// Message boxes that other subsystems ask for without knowing the UI's
+// windows: the bus request `CMsgUIMessageBox`, answered on the bus with
+// `CMsgUIMessageBoxResult`, and the channel requests to show and to close a
+// box, answered on the channel with `CMsgUICMessageBoxResult` (the box id is
+// the show message's sequence number).
+//
+// Polarity: the bus answers 0 for a confirmed box and 1 otherwise; the
+// channel answers 1 for a confirmed box and 0 otherwise.
+//
+// Nesting: a box runs modally on the window thread, so further show and
+// close messages are handled while it is on screen. A show that arrives
+// while no closed box is still pending opens a further box on top at once;
+// one that arrives while a closed box has not yet finished its modal run
+// waits in the object's event queue until that run has returned (and is
+// shown only while the object is started). A box closed by message is
+// answered twice with 0: when it is closed and when its modal run returns.
+//
+// Threads: the screen window thread; bus requests through the base's
+// dispatch, channel messages through the receivers.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+
+#include "core/msbi/msg_types.h"
+#include "platform/oxf/om_event.h"
+#include "ui/framework/uici/msg_uic_message_box.h"
+#include "ui/framework/uici/ui_reactive.h"
+#include "ui/util/uicutil/win_msg_box.h"
+
+namespace UICUtil {
+
+inline constexpr oxf::OMEventId evUICUtilMessageBoxShowId = 13030;
+
+// A show request waiting for the started object, with one reference on it.
+class evUICUtilMessageBoxShow final : public oxf::OMEvent {
+ public:
+  explicit evUICUtilMessageBoxShow(UICI::CMsgUICMessageBoxShow* message);
+  ~evUICUtilMessageBoxShow() override;
+  UICI::CMsgUICMessageBoxShow* const message;
+};
+
+class CUIMsgBusMsgBox : public UICI::IUIReactiveAndMsgHandler,
+                        public UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver,
+                        public UICI::CMsgUICMessageBoxClose::CMsgUICMessageBoxCloseReceiver,
+                        public UICI::CMsgUICMessageBoxResult::CMsgUICMessageBoxResultSender {
+ public:
+  // A shown or waiting channel box.
+  struct SPending {
+    bool closed = false;
+    std::uint32_t boxId = 0;
+    IUIWinMsgBox* window = nullptr;
+  };
+
+  CUIMsgBusMsgBox();
+  ~CUIMsgBusMsgBox() override;
+
+  const char* getHandlerName() const override { return "CUIMsgBusMsgBox"; }
+  void onMsgUIMessageBox(MSBI::CMsgUIMessageBox& request) override;
+  void onCMsgUICMessageBoxShow(UICI::CMsgUICMessageBoxShow& message) override;
+  void onCMsgUICMessageBoxClose(UICI::CMsgUICMessageBoxClose& message) override;
+  // Runs the box of the show message, when its entry is still open, and
+  // answers it.
+  virtual void showBox(UICI::CMsgUICMessageBoxShow& message);
+
+  void activate(UICI::CUIConfirmationTokenPtr token) override;
+  void deactivate(UICI::CUIConfirmationTokenPtr token) override;
+
+  // The box type a bus request's kind asks for, or -1 for a kind that names
+  // none.
+  static std::int32_t boxTypeOfKind(std::int32_t kind) noexcept;
+  // The box type a channel request's "BoxType" asks for.
+  static std::int32_t boxTypeOfRequest(std::int32_t boxType) noexcept;
+  // The text of a bus box: a page reference when a page is named.
+  static std::string boxTextOf(const MSBI::CMsgUIMessageBox& request);
+
+  std::int32_t getClosedPendingCount() const noexcept { return closedPending_; }
+  std::size_t getPendingCount() const noexcept { return pending_.size(); }
+
+ protected:
+  oxf::TakeEventStatus handleInReady(oxf::OMEvent& ev) override;
+
+ private:
+  std::int32_t closedPending_ = 0;
+  std::list<std::unique_ptr<SPending>> pending_;
+};
+
+}  // namespace UICUtil
