@@ -47,6 +47,9 @@ void CUICMirel1MainApp::activate(UICI::CUIConfirmationTokenPtr token) {
 }
 
 void CUICMirel1MainApp::deactivate(UICI::CUIConfirmationTokenPtr token) {
+  // A box left on screen would keep its modal run on the window thread
+  // while the UI is taken down.
+  if (msgBox_ != nullptr) msgBox_->closeAll();
   getContainer().deinitialize(token);
   IUIMainApp::deactivate(token);
 }

@@ -1,6 +1,7 @@
 #include "ui/util/uicutil/msg_bus_msg_box.h"
 
 #include <string>
+#include <utility>
 
 #include "core/msbi/msg_bus.h"
 #include "core/msbi/msg_bus_mgr.h"
@@ -68,7 +69,7 @@ void CUIMsgBusMsgBox::onMsgUIMessageBox(MSBI::CMsgUIMessageBox& request) {
                                      " unknown, answered as cancelled");
   } else {
     const std::string text = boxTextOf(request);
-    answer = IUIWinMsgBox::create(type, text.c_str(), PARI::TParameterPtr(), nullptr) != 0 ? 1 : 0;
+    answer = IUIWinMsgBox::create(type, text.c_str(), PARI::TParameterPtr(), &busWindow_) != 0 ? 1 : 0;
   }
   MSBI::IMsgBusMGR* manager = MSBI::IMsgBusMGR::instance();
   MSBI::IMsgBus* bus = manager != nullptr ? manager->getBus() : nullptr;
@@ -122,6 +123,12 @@ void CUIMsgBusMsgBox::onCMsgUICMessageBoxClose(UICI::CMsgUICMessageBoxClose& mes
     }
     if (boxId != 0) break;
   }
+}
+
+void CUIMsgBusMsgBox::closeAll() {
+  UICI::CMsgUICMessageBoxClose every(0);
+  onCMsgUICMessageBoxClose(every);
+  if (IUIWinMsgBox* const window = std::exchange(busWindow_, nullptr)) window->setResult(IUIWinMsgBox::kEscaped);
 }
 
 oxf::TakeEventStatus CUIMsgBusMsgBox::handleInReady(oxf::OMEvent& ev) {

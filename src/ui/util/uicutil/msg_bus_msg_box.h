@@ -64,6 +64,11 @@ class CUIMsgBusMsgBox : public UICI::IUIReactiveAndMsgHandler,
   // answers it.
   virtual void showBox(UICI::CMsgUICMessageBoxShow& message);
 
+  // Closes every box on screen as a close of box id 0 does, the box of a
+  // bus request too (answered as cancelled); its owner calls it before the
+  // UI ends, so that no modal run is left on the window thread.
+  void closeAll();
+
   void activate(UICI::CUIConfirmationTokenPtr token) override;
   void deactivate(UICI::CUIConfirmationTokenPtr token) override;
 
@@ -84,6 +89,8 @@ class CUIMsgBusMsgBox : public UICI::IUIReactiveAndMsgHandler,
  private:
   std::int32_t closedPending_ = 0;
   std::list<std::unique_ptr<SPending>> pending_;
+  // The box of the bus request on screen, or none.
+  IUIWinMsgBox* busWindow_ = nullptr;
 };
 
 }  // namespace UICUtil

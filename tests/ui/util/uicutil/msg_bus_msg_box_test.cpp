@@ -272,6 +272,19 @@ TEST_F(UIMsgBusMsgBox, ACloseForABoxNeverShownChangesNothing) {
   EXPECT_EQ(channelAnswers(), (Answers{{idOf(*message), 1}}));
 }
 
+TEST_F(UIMsgBusMsgBox, ClosingAllBeforeTheEndEndsEveryModalRunAsCancelled) {
+  auto message = makeShow(1, "on screen");
+  factory_->scripts.push_back([&](IUIWinMsgBox&) { box_->closeAll(); });
+  show(*message);
+  EXPECT_EQ(channelAnswers(), (Answers{{idOf(*message), 0}, {idOf(*message), 0}}));
+  factory_->scripts.push_back([&](IUIWinMsgBox&) { box_->closeAll(); });
+  std::int32_t id = 0;
+  (void)bus_.bus().send(new MSBI::CMsgUIMessageBox(0, "asked", id));
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(busAnswers_.take(), (Answers{{id, 1}}));
+  EXPECT_EQ(box_->getPendingCount(), 0u);
+}
+
 TEST_F(UIMsgBusMsgBox, AShowSentOnTheChannelIsShownAndAnswered) {
   factory_->scripts.push_back(answer(0));
   std::uint32_t id = 0;
