@@ -82,6 +82,7 @@
 #include "ui/embroidery/uiceby/uiceby_statics.h"
 #include "ui/framework/uuii/uuii_statics.h"
 #include "ui/framework/uuiwin32/uuiwin32_trace.h"
+#include "ui/util/uicutil/uicutil_statics.h"
 #include "update/auc/auc_statics.h"
 #include "machine/vfm/key_code_handler.h"
 
@@ -90,7 +91,7 @@ namespace {
 
 // Package after package, by package code. A package that comes adds its
 // function at its place here.
-constexpr std::array<TBuildStatics, 78> kFirstSeries = {
+constexpr std::array<TBuildStatics, 79> kFirstSeries = {
     &ADX::buildStatics,      &AODI::buildStatics,     &ASL::buildStatics,      &ASLI::buildStatics,     &AUC::buildStatics,     &CCV::buildStatics,      &CCVI::buildStatics,     &CMDI::buildStatics,   &CSI::buildStatics,      &EBY::buildStatics,      &EBYI::buildStatics,     &EMM::buildStatics,      &ESP::buildStatics,      &EXM::buildStatics,
     &EXMI::buildStatics,     &FFXI::buildStatics,     &FFYI::buildStatics,     &FFYOM2::buildStatics,   &FSAWin32::buildStatics, &IOPI::buildStatics,   &IOPMgr::buildStatics,
     &KICI::buildStatics,     &KICS::buildStatics,
@@ -100,7 +101,7 @@ constexpr std::array<TBuildStatics, 78> kFirstSeries = {
     &PLA::buildStatics,      &REZ::buildStatics,    &SDD::buildStatics,      &SDDI::buildStatics,
     &SDDWin32::buildStatics, &SERI::buildStatics,   &SPDI::buildStatics,     &SRCI::buildStatics,     &SWC::buildStatics,
     &SWCI::buildStatics,     &SYM::buildStatics,    &TCS::buildStatics,      &TCSI::buildStatics,     &TTAI::buildStatics,     &TTANG1::buildStatics,
-    &UEPExp::buildStatics,   &UFYI::buildStatics,     &UHD::buildStatics,      &UMSI::buildStatics,     &USCI::buildStatics,     &USSI::buildStatics,     &USSOM2::buildStatics,   &UTOFum::buildStatics,   &UTOI::buildStatics,
+    &UEPExp::buildStatics,   &UFYI::buildStatics,     &UHD::buildStatics,      &UICUtil::buildStatics,  &UMSI::buildStatics,     &USCI::buildStatics,     &USSI::buildStatics,     &USSOM2::buildStatics,   &UTOFum::buildStatics,   &UTOI::buildStatics,
     &UUII::buildStatics,     &UUIWin32::buildStatics,
     &VFM::buildStatics,      &WFCI::buildStatics,
 };

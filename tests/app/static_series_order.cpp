@@ -52,6 +52,7 @@
 #include "machine/pdci/msg_pdc_pointing_state_changed.h"
 #include "machine/wfci/wfc_messages.h"
 #include "ui/framework/uuii/uui_events.h"
+#include "ui/util/uicutil/uicutil_events.h"
 #include "maindrive/umsi/drive_command_msgs.h"
 #include "maindrive/umsi/position_window_msgs.h"
 #include "maindrive/umsi/start_msgs.h"
@@ -447,6 +448,7 @@ constexpr auto kExpected = std::to_array<SExpected>({
     // PFE, PFEI
     VYX_MESSAGE(PFE::CMsgPFETick, "CMsgPFETick", 128),
     source("PFE"),
+    source("PFEAudio"),
     VYX_MESSAGE(PFEI::CMsgPFEItemInitialized, "CMsgPFEItemInitialized", 1000),
     VYX_MESSAGE(PFEI::CMsgPFEChangeItemValue, "CMsgPFEChangeItemValue", 1000),
     VYX_MESSAGE(PFEI::CMsgPFEItemValueChanged, "CMsgPFEItemValueChanged", 50000),
@@ -624,6 +626,9 @@ constexpr auto kExpected = std::to_array<SExpected>({
     pool<UHD::CStepperCmdCalibrate>("CStepperCmdCalibrate", 32),
     source("UHD"),
     source(" StepperPos"),
+    // UICUtil
+    source("UICUtil"),
+    pool<UICUtil::evUICUtilMIEValueChanged>("evUICUtilMIEValueChanged", 30),
     // UMSI
     source("UMSI"),
     VYX_MESSAGE(UMSI::CMsgUMSPositionSetMinWindowTime, "CMsgUMSPositionSetMinWindowTime", 64),

@@ -8,6 +8,7 @@
 #include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/text_provider.h"
 #include "ui/framework/uif/visual_aspect.h"
+#include "ui/util/uicutil/audio_output_device.h"
 
 namespace UICUtil {
 
@@ -101,6 +102,7 @@ UIF::CUIFWidget* CUIMsgBoxFactory::CBox::createWidgets() {
 std::int32_t CUIMsgBoxFactory::create(std::int32_t type, const char* text, const PARI::TParameterPtr& parameter,
                                       IUIWinMsgBox** boxOut) {
   CBox box(type, text, parameter);
+  CUIAudioOutputDevice::playBeep(0);
   if (boxOut != nullptr) *boxOut = &box;
   const std::int32_t answer = box.show();
   if (boxOut != nullptr) *boxOut = nullptr;

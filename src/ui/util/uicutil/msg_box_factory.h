@@ -1,7 +1,8 @@
 // The message-box window until the generated one comes: a box built in code
 // with the type's title, the message and OK and Cancel, and for the entry
-// types (5, 6, 12) a key pad over the box's text model. The UI main
-// application registers it with `IUIWinMsgBox::setFactory`.
+// types (5, 6, 12) a key pad over the box's text model; it plays beep type 0
+// as it opens. The UI main application registers it with
+// `IUIWinMsgBox::setFactory`.
 //
 // Threads: the screen window thread only.
 #pragma once

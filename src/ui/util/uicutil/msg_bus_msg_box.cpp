@@ -16,13 +16,6 @@ constexpr std::int32_t kBusAnswerOther = 1;
 
 }  // namespace
 
-evUICUtilMessageBoxShow::evUICUtilMessageBoxShow(UICI::CMsgUICMessageBoxShow* m)
-    : oxf::OMEvent(evUICUtilMessageBoxShowId), message(m) {
-  message->addRef();
-}
-
-evUICUtilMessageBoxShow::~evUICUtilMessageBoxShow() { message->release(); }
-
 CUIMsgBusMsgBox::CUIMsgBusMsgBox() : UICI::IUIReactiveAndMsgHandler("CUIMsgBusMsgBox") {}
 
 CUIMsgBusMsgBox::~CUIMsgBusMsgBox() = default;
@@ -84,8 +77,9 @@ void CUIMsgBusMsgBox::onCMsgUICMessageBoxShow(UICI::CMsgUICMessageBoxShow& messa
   if (closedPending_ == 0) {
     showBox(message);
   } else {
+    // The event carries the message; the reference taken above stays with
+    // it until the box is handled.
     UICI::IUIReactive::post(new evUICUtilMessageBoxShow(&message), kSource);
-    message.release();
   }
 }
 
@@ -133,11 +127,12 @@ void CUIMsgBusMsgBox::closeAll() {
 
 oxf::TakeEventStatus CUIMsgBusMsgBox::handleInReady(oxf::OMEvent& ev) {
   if (ev.getId() != evUICUtilMessageBoxShowId) return UICI::IUIReactiveAndMsgHandler::handleInReady(ev);
+  UICI::CMsgUICMessageBoxShow* const message = static_cast<evUICUtilMessageBoxShow&>(ev).value;
   if (std::string_view(getLifeStateName()).ends_with("started")) {
-    UICI::CMsgUICMessageBoxShow* const message = static_cast<evUICUtilMessageBoxShow&>(ev).message;
-    // showBox gives back a reference of its own.
-    message->addRef();
     showBox(*message);
+  } else {
+    // Discarded: the reference taken at its arrival goes with it.
+    message->release();
   }
   return oxf::eEventConsumed;
 }

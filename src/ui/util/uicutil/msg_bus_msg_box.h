@@ -27,19 +27,10 @@
 #include "platform/oxf/om_event.h"
 #include "ui/framework/uici/msg_uic_message_box.h"
 #include "ui/framework/uici/ui_reactive.h"
+#include "ui/util/uicutil/uicutil_events.h"
 #include "ui/util/uicutil/win_msg_box.h"
 
 namespace UICUtil {
-
-inline constexpr oxf::OMEventId evUICUtilMessageBoxShowId = 13030;
-
-// A show request waiting for the started object, with one reference on it.
-class evUICUtilMessageBoxShow final : public oxf::OMEvent {
- public:
-  explicit evUICUtilMessageBoxShow(UICI::CMsgUICMessageBoxShow* message);
-  ~evUICUtilMessageBoxShow() override;
-  UICI::CMsgUICMessageBoxShow* const message;
-};
 
 class CUIMsgBusMsgBox : public UICI::IUIReactiveAndMsgHandler,
                         public UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver,

@@ -3,6 +3,7 @@
 #include "ui/framework/uici/ui_parameters.h"
 #include "ui/framework/uif/dialog.h"
 #include "ui/framework/uif/widget.h"
+#include "ui/util/uicutil/audio_output_device.h"
 #include "ui/util/uicutil/win_msg_box.h"
 
 namespace UICUtil {
@@ -17,7 +18,7 @@ UICI::CUIParamAdapter* IUIWinPopup::getParameterModel(std::int32_t id) { return 
 
 void IUIWinPopup::show(peg::PegThing* parent) {
   if (open_ || !mayShow() || parent == nullptr) return;
-  onOpening();
+  CUIAudioOutputDevice::playBeep(0);
   UIF::CUIFWidget* const content = createWidgets();
   if (content == nullptr) return;
   open_ = true;

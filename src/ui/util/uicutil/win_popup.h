@@ -51,10 +51,6 @@ class IUIWinPopup : public UICI::IUIWinAdapter,
 
   void onCMsgUSSSet(USSI::CMsgUSSSet& message) override;
 
- protected:
-  // The sound of an opening popup; none by default.
-  virtual void onOpening() {}
-
  private:
   const bool mayShowWhileMotorRuns_;
   bool open_ = false;
