@@ -230,8 +230,9 @@ void CUIModelText::onDraw(UIF::CUIFWidget* widget) {
   if (std::strncmp(buffer_.data(), kPagePrefix, std::strlen(kPagePrefix)) != 0) return;
   if (widget->getValueFloat() != 0.0f) return;
   widget->setValueFloat(1.0f);
-  // The framework has no page display yet: the panel itself scrolls.
+  widget->showHelpPanel(buffer_.data() + std::strlen(kPagePrefix));
   buffer_[0] = '\0';
+  // The panel now holds the page, so its scroll model is the page's.
   scrollModel_ = static_cast<UIF::CUIFPanel*>(widget)->getScrollModel();
   registerEncoderCode(1, true);
   registerEncoderCode(2, true);

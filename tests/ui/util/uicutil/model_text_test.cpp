@@ -1,4 +1,5 @@
 #include "ui/util/uicutil/model_text.h"
+#include "ui/framework/uif/html_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -235,7 +236,9 @@ TEST_F(UIModelText, AKnobTurnScrollsAPageAndStaysInItsRange) {
     m.onDraw(panel);
     EXPECT_EQ(panel->getValueFloat(), 1.0f);
     EXPECT_STREQ(m.getText(), "") << "the page reference is not shown as text";
-    ASSERT_NE(m.getScrollModel(), nullptr);
+    auto* page = dynamic_cast<UIF::CUIFHTMLPanel*>(panel->first());
+    ASSERT_NE(page, nullptr) << "the page opens in a help panel over the widget";
+    EXPECT_EQ(m.getScrollModel(), page->getScrollModel()) << "the knobs scroll the page";
     m.onDraw(panel);  // once per widget
   });
   EXPECT_EQ(MIEI::CMsgMIEEncoderValueChanged::getEncoderReceiverCount(1), 1u);
