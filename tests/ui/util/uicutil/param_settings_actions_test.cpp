@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/msbi/sew_msg_types.h"
-#include "core/msgi/channel_fixture.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/variant.h"
 #include "support/assertion_catcher.h"
@@ -21,7 +20,8 @@ namespace {
 using UICUtil::CUIActionSaveRestoreParams;
 
 // Every order to the parameter owners, in arrival order, as text.
-class COrders final : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
+class COrders final : public uicutiltest::CSeen,
+                      public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
                       public PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver,
                       public PARI::CMsgPARClearParameterLayer::CMsgPARClearParameterLayerReceiver,
                       public PARI::CMsgPARResetParameterToFactory::CMsgPARResetParameterToFactoryReceiver {
@@ -41,22 +41,10 @@ class COrders final : public PARI::CMsgPARChangeParameter::CMsgPARChangeParamete
   void onMessage(PARI::CMsgPARResetParameterToFactory& message) override {
     seen.push_back("reset " + std::to_string(message.getAppScope()));
   }
-  std::vector<std::string> seen;
 };
 
-class UIParamSettings : public vyxtest::ChannelRuntime {
+class UIParamSettings : public uicutiltest::CBusRuntime {
  protected:
-  void SetUp() override {
-    ChannelRuntime::SetUp();
-    PARI::detail::forgetLastParameterValues();
-    MSGI::startMessageDelivery();
-    ui_ = &thread("UI", 10);
-  }
-  void TearDown() override {
-    oxf::VirtualClock::drain();
-    PARI::detail::forgetLastParameterValues();
-    ChannelRuntime::TearDown();
-  }
   static void publish(std::int32_t id, std::int32_t value) {
     auto* parameter = new PARI::CParameter(id, new PARI::CVariant(std::int32_t{0}));
     parameter->setTemp(new PARI::CVariant(value));
@@ -64,22 +52,8 @@ class UIParamSettings : public vyxtest::ChannelRuntime {
   }
   // The orders and bus messages that the job on the screen thread gives.
   std::vector<std::string> ordersOf(const std::function<void()>& job, const std::vector<std::int32_t>& ids = {}) {
-    std::unique_ptr<COrders> orders;
-    ui_->run([&] { orders = std::make_unique<COrders>(ids); });
-    ui_->run(job);
-    oxf::VirtualClock::drain();
-    std::vector<std::string> seen;
-    ui_->run([&] {
-      seen = orders->seen;
-      orders.reset();
-    });
-    for (const std::string& name : bus_.sent) seen.push_back("bus " + name);
-    bus_.sent.clear();
-    return seen;
+    return seenAfter([&] { return std::make_unique<COrders>(ids); }, job);
   }
-
-  uicutiltest::CBusRecorder bus_;
-  vyxtest::CRunner* ui_ = nullptr;
 };
 
 TEST_F(UIParamSettings, RestoreSendsTheSnapshotOfTheLastSaveInItsOrder) {
