@@ -9,6 +9,7 @@
 #include "core/msgi/channel_fixture.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/variant.h"
+#include "platform/peg/reference_picture.h"
 #include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/widget_fixture.h"
 
@@ -166,6 +167,22 @@ TEST_F(UIParamTracker, AnEmptySeriesDrawsNothingAndLeavesItsLabelLineFree) {
   ASSERT_EQ(drawn.size(), 2u);
   EXPECT_EQ(drawn[1].text, "TR_UMS_SPEED (-10.0..20.0)");
   EXPECT_EQ(drawn[1].at.y, peg::PegThing::textHeight(drawn[1].text, drawn[1].font) + 4) << "the second line";
+}
+
+TEST_F(UIParamTracker, TheGraphsOfTwoParametersAsTheScreenShowsThem) {
+  publish(PARI::TR_UMS_SPEED, {0.0, 400.0, 900.0, 1200.0, 1200.0, 800.0, 300.0, 0.0});
+  publish(PARI::TR_PCS_PRESSURE_REAL, {100.0, 150.0, 90.0, 200.0, 160.0, 240.0, 180.0, 260.0, 230.0, 250.0});
+  ui_->run([&] {
+    tracker_->setValue(8.0f);
+    tracker_->setValue(11.0f);
+    uiftest::CTestWidget widget(0, 0, 480, 272, nullptr);
+    screen_->invalidate(widget.clip());
+    widget.beginDraw();
+    widget.rectangle(widget.real(), peg::PegColor(0xFFFFFFu, 0xFFFFFFu, peg::eColorFill), 0);
+    tracker_->getBitmapProvider()->drawMissing(&widget);
+    widget.endDraw();
+  });
+  EXPECT_TRUE(pegtest::matchesReference(*screen_, "param_tracker"));
 }
 
 TEST_F(UIParamTracker, AListShowsNoGraph) {
