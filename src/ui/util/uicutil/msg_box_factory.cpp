@@ -23,22 +23,34 @@ constexpr std::array<const char*, 12> kKeys{"1", "2", "3", "4", "5", "6", "7", "
 
 bool isEntryType(std::int32_t type) { return type == 5 || type == 6 || type == 12; }
 
+// The text in black in the descriptor's own alignment and font.
+void setText(UIF::CUIFTextDescriptor* descriptor, UIF::IUIFTextProvider* provider) {
+  descriptor->set(provider, descriptor->getAlignment(), UIF::CUIFColor(0, 0, 0), descriptor->getFont());
+}
+
 void setLabel(UIF::CUIFWidget* widget, const char* text) {
-  auto* provider = new UIF::CUIFSimpleTextProvider(text, true);
-  widget->getVisualAspect(0)->labelText()->set(provider, UIF::CUIFAlignment(), UIF::CUIFColor(0, 0, 0), nullptr);
+  setText(widget->getVisualAspect(0)->labelText(), new UIF::CUIFSimpleTextProvider(text, true));
 }
 
 // Shows the model's value text in black on white.
 void showValue(UIF::CUIFWidget* widget) {
   UIF::CUIFVisualAspect* aspect = widget->getVisualAspect(0);
   aspect->fillColor() = UIF::CUIFColor(255, 255, 255);
-  aspect->valueText()->set(nullptr, UIF::CUIFAlignment(), UIF::CUIFColor(0, 0, 0), nullptr);
+  setText(aspect->valueText(), nullptr);
 }
 
 UIF::CUIFActionButton* button(UIF::CUIFWidget* parent, std::int16_t x, std::int16_t y, std::uint16_t width,
                               const char* caption, UIF::IUIFActionCB* action) {
   auto* made = new UIF::CUIFActionButton(x, y, width, 36, 0, 0);
+  // Raised when up, inset while pressed.
+  UIF::CUIFVisualAspect* up = made->getVisualAspect(0);
+  up->fillColor() = UIF::CUIFColor(200, 200, 200);
+  up->drawMode() = 4;
+  UIF::CUIFVisualAspect* pressed = made->getVisualAspect(4);
+  pressed->fillColor() = UIF::CUIFColor(170, 170, 170);
+  pressed->drawMode() = 6;
   setLabel(made, caption);
+  setText(pressed->labelText(), up->getLabelText()->getProvider());
   made->addAction(action);
   parent->add(made, false);
   return made;

@@ -7,13 +7,17 @@
 // Polarity: the bus answers 0 for a confirmed box and 1 otherwise; the
 // channel answers 1 for a confirmed box and 0 otherwise.
 //
-// Nesting: a box runs modally on the window thread, so further show and
-// close messages are handled while it is on screen. A show that arrives
-// while no closed box is still pending opens a further box on top at once;
-// one that arrives while a closed box has not yet finished its modal run
-// waits in the object's event queue until that run has returned (and is
-// shown only while the object is started). A box closed by message is
-// answered twice with 0: when it is closed and when its modal run returns.
+// Nesting: a box runs modally on the window thread, so further messages are
+// handled while it is on screen, except those of the receiver whose handler
+// opened it (the window thread hands a receiver one message at a time).
+// Close requests therefore come through a receiver of their own and reach a
+// box on screen at once; a show that arrives while a channel box is on
+// screen is handled when that box has returned, one over a bus box at once.
+// A show handled while no closed box is still pending opens its box at once;
+// one handled while a closed box has not yet finished its modal run waits in
+// the object's event queue until that run has returned (and is shown only
+// while the object is started). A box closed by message is answered twice
+// with 0: when it is closed and when its modal run returns.
 //
 // Threads: the screen window thread; bus requests through the base's
 // dispatch, channel messages through the receivers.
@@ -34,9 +38,22 @@ namespace UICUtil {
 
 class CUIMsgBusMsgBox : public UICI::IUIReactiveAndMsgHandler,
                         public UICI::CMsgUICMessageBoxShow::CMsgUICMessageBoxShowReceiver,
-                        public UICI::CMsgUICMessageBoxClose::CMsgUICMessageBoxCloseReceiver,
                         public UICI::CMsgUICMessageBoxResult::CMsgUICMessageBoxResultSender {
  public:
+  // The close requests arrive through a receiver with a thread part of its
+  // own: the show receiver's part is busy for as long as a box it opened is
+  // on screen, and a close must reach that box.
+  class CCloseReceiver final : public UICI::CMsgUICMessageBoxClose::CMsgUICMessageBoxCloseReceiver {
+   public:
+    explicit CCloseReceiver(CUIMsgBusMsgBox& owner) : owner_(owner) {}
+    void onCMsgUICMessageBoxClose(UICI::CMsgUICMessageBoxClose& message) override {
+      owner_.onCMsgUICMessageBoxClose(message);
+    }
+
+   private:
+    CUIMsgBusMsgBox& owner_;
+  };
+
   // A shown or waiting channel box.
   struct SPending {
     bool closed = false;
@@ -50,7 +67,7 @@ class CUIMsgBusMsgBox : public UICI::IUIReactiveAndMsgHandler,
   const char* getHandlerName() const override { return "CUIMsgBusMsgBox"; }
   void onMsgUIMessageBox(MSBI::CMsgUIMessageBox& request) override;
   void onCMsgUICMessageBoxShow(UICI::CMsgUICMessageBoxShow& message) override;
-  void onCMsgUICMessageBoxClose(UICI::CMsgUICMessageBoxClose& message) override;
+  void onCMsgUICMessageBoxClose(UICI::CMsgUICMessageBoxClose& message);
   // Runs the box of the show message, when its entry is still open, and
   // answers it.
   virtual void showBox(UICI::CMsgUICMessageBoxShow& message);
@@ -82,6 +99,7 @@ class CUIMsgBusMsgBox : public UICI::IUIReactiveAndMsgHandler,
   std::list<std::unique_ptr<SPending>> pending_;
   // The box of the bus request on screen, or none.
   IUIWinMsgBox* busWindow_ = nullptr;
+  CCloseReceiver closeReceiver_{*this};
 };
 
 }  // namespace UICUtil
