@@ -35,7 +35,7 @@ bool isTraceParameter(std::int32_t id) {
   return std::string_view(PARI::CParamInfo::getName(id)).substr(0, kTracePrefix.size()) == kTracePrefix;
 }
 
-// The samples font: the kit's built-in default.
+// The labels' font: the kit's built-in default.
 const peg::PegFont* labelFont() { return peg::builtinFont13(); }
 }  // namespace
 

@@ -228,6 +228,25 @@ TEST_F(UIParamSettings, TheResetModelMapsPositionsToScopesAndHandsThemOn) {
   });
 }
 
+TEST_F(UIParamSettings, WithoutAnExtraActionTheButtonIsTheResetItself) {
+  UICUtil::CUIModelResetToFactory* model = nullptr;
+  MMU::CRcPtr<UIF::IUIFActionCB> button;
+  ui_->run([&] {
+    model = new UICUtil::CUIModelResetToFactory(8, nullptr, nullptr);
+    EXPECT_EQ(model->getAction(), nullptr) << "none before create";
+    EXPECT_TRUE(model->create());
+    button = MMU::CRcPtr<UIF::IUIFActionCB>(model->getAction());
+    EXPECT_NE(dynamic_cast<UICUtil::CUIActionParamResetAllToFactory*>(button.get()), nullptr);
+    EXPECT_EQ(model->getValue(), 0.0f);
+  });
+  EXPECT_EQ(ordersOf([&] { button->execute(nullptr); }),
+            (std::vector<std::string>{"reset 8", "bus MsgSewResetStitchSettings"}));
+  ui_->run([&] {
+    model->terminate();
+    button = {};
+  });
+}
+
 TEST_F(UIParamSettings, WithoutABusTheActionsTraceAndRefuse) {
   SYM::TManagerSlot<MSBI::IMsgBusMGR>::clear(&bus_);
   vyxtest::CTraceCapture capture;
