@@ -44,12 +44,14 @@ IUIWinMsgBox::CConfirmationAction::CConfirmationAction(IUIWinMsgBox* box, std::i
 
 void IUIWinMsgBox::CConfirmationAction::execute(float) { box_->setResult(answer_); }
 
-void IUIWinMsgBox::CActionChangeParam::execute(float) {
-  const PARI::TParameterConstPtr published = PARI::getLastParameterChanged(parameterId_);
-  const PARI::TParameterPtr edited(published.isNull() ? new PARI::CParameter(parameterId_)
+void IUIWinMsgBox::editAndRequest(std::int32_t parameterId,
+                                  PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender& sender) {
+  // The box edits a copy: the published object is shared and never changed.
+  const PARI::TParameterConstPtr published = PARI::getLastParameterChanged(parameterId);
+  const PARI::TParameterPtr edited(published.isNull() ? new PARI::CParameter(parameterId)
                                                       : PARI::CParameter::clone(published.get()));
-  if (IUIWinMsgBox::create(kTypeTextEntry, nullptr, edited, nullptr) == kConfirmed) {
-    (void)send(PARI::TParameterConstPtr(edited));
+  if (create(kTypeTextEntry, nullptr, edited, nullptr) == kConfirmed) {
+    (void)sender.send(PARI::TParameterConstPtr(edited));
   }
 }
 

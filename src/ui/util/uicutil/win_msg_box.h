@@ -23,6 +23,7 @@
 #include "ui/framework/uici/ui_win_adapter.h"
 #include "ui/framework/uif/presentation_models.h"
 #include "ui/framework/uif/value_model.h"
+#include "ui/util/uicutil/action_alter_parameter.h"
 #include "ui/util/uicutil/model_text.h"
 
 namespace peg {
@@ -64,16 +65,7 @@ class IUIWinMsgBox : public UICI::IUIWinAdapter, public CUIModelText::ITextCB {
 
   // Edits the parameter in a text-entry box and, when confirmed, requests
   // the change.
-  class CActionChangeParam final : public UICI::IUIAction,
-                                   public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender {
-   public:
-    explicit CActionChangeParam(std::int32_t parameterId) : parameterId_(parameterId) {}
-    using UICI::IUIAction::execute;
-    void execute(float value) override;
-
-   private:
-    const std::int32_t parameterId_;
-  };
+  using CActionChangeParam = CUIActionEditParameter;
 
   // Answers of the buttons.
   static constexpr std::int32_t kConfirmed = 0;
@@ -89,6 +81,11 @@ class IUIWinMsgBox : public UICI::IUIWinAdapter, public CUIModelText::ITextCB {
   // Without a registered factory an assertion failure.
   static std::int32_t create(std::int32_t type, const char* text, const PARI::TParameterPtr& parameter,
                              IUIWinMsgBox** boxOut);
+  // Opens the text-entry box on a copy of the last published value of the
+  // id (an empty parameter of the id when none was published) and requests
+  // the edited value through the sender when the user confirms.
+  static void editAndRequest(std::int32_t parameterId,
+                             PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender& sender);
   static CActionChangeParam* createActionChangeParam(std::int32_t parameterId) {
     return new CActionChangeParam(parameterId);
   }
