@@ -8,6 +8,7 @@
 
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
+#include "support/trace_capture.h"
 #include "ui_model_fixture.h"
 
 namespace {
@@ -171,6 +172,24 @@ TEST_F(UIModelViolatedConditions, ReportsStatesAndThreadFaultsChangeTheListStepB
     EXPECT_EQ(list_.count, step.notifications) << step.what;
     EXPECT_EQ(confirmation_.count, step.notifications) << step.what;
   }
+}
+
+TEST_F(UIModelViolatedConditions, AnIdBeyondTheItemsIsIgnoredWithATrace) {
+  // The channel itself drops names it does not know; a number beyond the
+  // items can only come from a receiver called directly.
+  watch();
+  vyxtest::CTraceCapture trace;
+  onScreen([&] {
+    CCVI::CMsgCCVConditionItemViolated violated(68);
+    model_->onCMsgCCVConditionItemViolated(violated);
+    CCVI::CMsgCCVConditionItemStateChanged fulfilled(-3, true, false);
+    model_->onMessage(fulfilled);
+  });
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{
+                             "UICUtil/Warning/Default> CUIModelViolatedConditions: condition item 68 unknown, ignored",
+                             "UICUtil/Warning/Default> CUIModelViolatedConditions: condition item -3 unknown, ignored"}));
+  EXPECT_TRUE(listed().empty());
+  EXPECT_EQ(list_.count, 0);
 }
 
 TEST_F(UIModelViolatedConditions, AnItemIsShownByItsName) {
