@@ -7,7 +7,8 @@
 //   Practical   \ 1 {43=1,195=1}, 2 {43=2,195=2}, F {43=3,195=3,202="fam"}
 //   Buttonhole  \ 2 {43=2}, 8 {43=8}
 //   Quilt       \ 7 {43=7}
-//   Decorative  \ 7 {43=7}, 9 {43=9}
+//   Decorative  \ 7 {43=7}, 9 {43=9}, 23_bannerSTITCHES\Inner\b, Plain\p
+//   SewAlphabets \ 23_bannerSTITCHES\Inner\a
 //   Personal    \ P {43=1, 202="fam", 195=1}
 //   PatternFamilies \ m0 {202="fam",203=0}, m1 {202="fam",203=1}
 #pragma once
@@ -168,6 +169,9 @@ class SewControlTest : public ChannelRuntime {
     const SDDI::TCatalogFolderPtr decorative = device("Decorative");
     addEntry(decorative, "7", {number(7)});
     addEntry(decorative, "9", {number(9)});
+    addEntry(addFolder(addFolder(decorative, "23_bannerSTITCHES"), "Inner"), "b", {number(10)});
+    addEntry(addFolder(decorative, "Plain"), "p", {number(11)});
+    addEntry(addFolder(addFolder(device("SewAlphabets"), "23_bannerSTITCHES"), "Inner"), "a", {number(12)});
     personalRoot_ = device("Personal");
     addEntry(personalRoot_, "P", {number(1), index(1), family()});
     const SDDI::TCatalogFolderPtr families = device("PatternFamilies");
@@ -216,6 +220,8 @@ class SewControlTest : public ChannelRuntime {
       catalog->setValue(static_cast<float>(catalog->indexOfName(name)));
     });
   }
+  // Touches the stitch catalog's listed folder of the name.
+  void open(const std::string& name) { touch(name); }
   void forget() {
     listener_.take();
     loaded_.names.clear();
@@ -223,6 +229,7 @@ class SewControlTest : public ChannelRuntime {
   }
   std::vector<std::string> log(const std::string& name) { return device(name).log().take(); }
 
+  CLineCapture trace_;
   CMsgBusRuntime bus_;
   CSewListener listener_;
   CLoadedPatterns loaded_;

@@ -89,7 +89,7 @@ TEST_F(SewControlTest, CategoriesChooseTheStitchCatalogsDevice) {
   };
   const SCase cases[] = {
       // Roots without subfolders list as type 2.
-      {2, "Decorative", 2}, {4, "Buttonhole", 2}, {6, "Personal", 2},
+      {2, "Decorative", 1}, {4, "Buttonhole", 2}, {6, "Personal", 2},
       {14, "Personal", 4},  // overlay type; no device acquired
       {8, "Personal", 4},   // only the category changes
       {14, "Personal", 2},  // again, with the screen-layout flag clear: back
@@ -162,6 +162,26 @@ TEST_F(SewControlTest, TheCombinationHoldsAtMostSeventyPatterns) {
   }
 }
 
+TEST_F(SewControlTest, TheShownFolderGivesTheSelectionType) {
+  struct SCase {
+    std::int32_t category;
+    const char* folder;
+    std::int32_t selectionType;
+  };
+  const SCase cases[] = {
+      {2, "23_bannerSTITCHES", 6},  // a banner folder, whatever the case of its letters
+      {2, "Plain", 2},              // no subfolders
+      {3, "23_bannerSTITCHES", 3},  // the alphabets' category before the banner rule
+  };
+  showPractical();
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.folder);
+    onControl([&] { control_->selectCategory(c.category, {}, false); });
+    open(c.folder);
+    EXPECT_EQ(control_->getSelectionType(), c.selectionType);
+  }
+}
+
 // ---- families ----
 
 TEST_F(SewControlTest, AFamilyPatternLoadsTheMemberOfTheFamilyIndex) {
@@ -203,6 +223,18 @@ TEST_F(SewControlTest, AFamilyIndexRequestLoadsItsMember) {
   EXPECT_EQ(listener_.take(), (Lines{"load"}));
   ASSERT_FALSE(control_->getFamilyIndex().isNull());
   EXPECT_EQ(control_->getFamilyIndex()->getValue(PARI::TEMP, true)->getLong(), 0);
+}
+
+TEST_F(SewControlTest, AMissingFamilyMemberIsTracedAndChangesNothing) {
+  publish(PARI::SEW_PATTERN_FAMILY, new PARI::CVariant("fam"));
+  showPractical();
+  request(PARI::SEW_PATTERN_FAMILY_INDEX, new PARI::CVariant(std::int32_t{5}));
+  EXPECT_TRUE(trace_.has("UICSew/Error/Default> CUICSewControl: Pattern for SEW_PATTERN_FAMILY and "
+                         "SEW_PATTERN_FAMILY_INDEX not found"))
+      << ::testing::PrintToString(trace_.lines());
+  EXPECT_EQ(log("PatternFamilies"), Lines{});
+  EXPECT_TRUE(listener_.take().empty());
+  EXPECT_TRUE(control_->getFamilyIndex().isNull());
 }
 
 TEST_F(SewControlTest, AFamilyIndexRequestWithoutAValueChangesNothing) {
@@ -295,6 +327,50 @@ TEST_F(SewControlTest, AFullPersonalProgramRefusesToStore) {
             (Lines{"box More than 100 Designs in Folder! Can NOT save Design! / VYX_ERROR_NOT_ENOUGH_FREE_STORAGE_SPACE"}));
   EXPECT_EQ(log("Personal"), Lines{});
   EXPECT_EQ(control_->getState(), State::eSelectPattern);
+}
+
+TEST_F(SewControlTest, SavingToANewPlaceMakesAUniqueEntryAndSendsTheWriter) {
+  showPractical();
+  touch("2");
+  onControl([this] { control_->postFileAction(1); });
+  EXPECT_EQ(control_->getSaveProgress(), 0);
+  forget();
+  onControl([this] { control_->postFileAction(2); });  // nothing chosen: a new entry
+  const Lines personal = log("Personal");
+  ASSERT_EQ(personal.size(), 3U);
+  EXPECT_EQ(personal[0], "makeUniqueName");
+  EXPECT_EQ(personal[2].rfind("openCatalogEntryWriter ", 0), 0U);
+  EXPECT_EQ(listener_.take(), (Lines{"save"}));
+  EXPECT_EQ(control_->getSaveProgress(), 2);
+  EXPECT_EQ(control_->getState(), State::eSaveSingle);
+}
+
+TEST_F(SewControlTest, SavingOverAnEntryWithoutThumbnailOverwritesItAtOnce) {
+  showPractical();
+  touch("2");
+  onControl([this] { control_->postFileAction(1); });
+  forget();
+  onControl([this] {
+    UICUtil::CUIStorageDeviceCatalog* personal = control_->getPersonalCatalog();
+    personal->setValue(static_cast<float>(personal->indexOfName("P")));
+  });
+  const Lines personal = log("Personal");
+  ASSERT_FALSE(personal.empty());
+  EXPECT_EQ(personal.back(), "openCatalogEntryWriter P");
+  EXPECT_EQ(listener_.take(), (Lines{"save"}));
+  EXPECT_EQ(control_->getPersonalCatalog()->getValue(), -1.0F);
+}
+
+TEST_F(SewControlTest, DeletingAChosenPersonalPatternWithoutThumbnail) {
+  showPractical();
+  onControl([this] { control_->postFileAction(5); });
+  forget();
+  onControl([this] {
+    UICUtil::CUIStorageDeviceCatalog* personal = control_->getPersonalCatalog();
+    personal->setValue(static_cast<float>(personal->indexOfName("P")));
+  });
+  EXPECT_EQ(log("Personal"), (Lines{"deleteCatalogEntry P"}));
+  EXPECT_EQ(control_->getState(), State::eDeleteSingle);
 }
 
 TEST_F(SewControlTest, RemovingFromThePersonalProgramDeletesTheCurrentPatternsName) {
