@@ -65,9 +65,8 @@ void CUICSewApp::onExitSetup() { setScreenHidden(false); }
 
 void CUICSewApp::prepareModeChange(UICI::CUIConfirmationTokenPtr token) { token = {}; }
 
-void CUICSewApp::showMode(std::int32_t runMode, std::int32_t subMode) {
+void CUICSewApp::showMode(std::int32_t runMode, std::int32_t /*subMode*/) {
   if (runMode_ != nullptr) runMode_->setRunMode(runMode);
-  subModeShown_ = subMode;
   setScreenHidden(false);
 }
 

@@ -39,7 +39,7 @@ class CUICSewApp : public UICI::IUISubApp {
   void onEnterSetup() override;
   void onExitSetup() override;
   void prepareModeChange(UICI::CUIConfirmationTokenPtr token) override;
-  // The mode models take the modes (each notifies only on a change); the
+  // The run-mode model takes the mode (it notifies only on a change); the
   // screen is shown.
   void showMode(std::int32_t runMode, std::int32_t subMode) override;
   const char* getHandlerName() const override { return "UISubAppSewing"; }
@@ -47,7 +47,6 @@ class CUICSewApp : public UICI::IUISubApp {
   CUICSewControl* getSewControl() const noexcept { return sewControl_; }
   UICUtil::CUIModelSYMRunMode* getModelSYMRunMode() const noexcept { return runMode_; }
   UICUtil::CUIModelValue* getModelScreenHidden() const noexcept { return screenHidden_; }
-  std::int32_t getSubMode() const noexcept { return subModeShown_; }
 
   // Whether the one-time size set-up has run in this process.
   static bool isThumbnailSizeSet() noexcept;
@@ -58,7 +57,6 @@ class CUICSewApp : public UICI::IUISubApp {
   CUICSewControl* sewControl_ = nullptr;
   UICUtil::CUIModelSYMRunMode* runMode_ = nullptr;
   UICUtil::CUIModelValue* screenHidden_ = nullptr;
-  std::int32_t subModeShown_ = 0;
 };
 
 }  // namespace UICSew

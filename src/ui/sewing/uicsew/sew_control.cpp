@@ -118,7 +118,10 @@ const std::vector<std::int32_t>& CUICSewControl::historySettingIds() {
 }
 
 CUICSewControl::CUICSewControl(oxf::OMThread* thread)
-    : MSGI::IMsgReceiverThread(receiverThreadFor(thread)), IUIReactiveAndMsgHandler("CUICSewControl") {}
+    : MSGI::IMsgReceiverThread(receiverThreadFor(thread)), IUIReactiveAndMsgHandler("CUICSewControl") {
+  // The drive state is followed only while the control is active.
+  CMsgUMSDriveStateReceiver::detachFromChannel();
+}
 
 CUICSewControl::~CUICSewControl() = default;
 
