@@ -14,6 +14,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include "core/osswin32/os_service_mgr.h"
 #include "hostlink/pac/pac_trace.h"
 #include "hostlink/pac/parameter_controller_mgr.h"
+#include "hostlink/spdi/spare_buffers.h"
 #include "hostlink/spds/serial_protokoll_mgr.h"
 #include "hostlink/spds/spd_frame.h"
 #include "hostlink/ucswin32/communication_channel_tcp_ip.h"
@@ -61,6 +63,26 @@ bool readAll(int fd, char* data, std::size_t n) {
     if (got <= 0) return false;
     data += got;
     n -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+// Writes all the pieces, as many in one call as it takes.
+bool writeGathered(int fd, std::vector<iovec>& pieces) {
+  constexpr std::size_t kMostPerCall = 1024;
+  std::size_t first = 0;
+  while (first < pieces.size()) {
+    msghdr m{};
+    m.msg_iov = pieces.data() + first;
+    m.msg_iovlen = std::min(pieces.size() - first, kMostPerCall);
+    const ssize_t put = ::sendmsg(fd, &m, MSG_NOSIGNAL);
+    if (put <= 0) return false;
+    auto left = static_cast<std::size_t>(put);
+    while (first < pieces.size() && left >= pieces[first].iov_len) left -= pieces[first++].iov_len;
+    if (left != 0) {
+      pieces[first].iov_base = static_cast<char*>(pieces[first].iov_base) + left;
+      pieces[first].iov_len -= left;
+    }
   }
   return true;
 }
@@ -117,22 +139,30 @@ std::string parameterRequest(std::int32_t command, std::int32_t id) {
   return bytes;
 }
 
-// The port user that sends every message back as it came.
+// The port user that sends every message back as it came, as a user that
+// passes a message on does: read in pieces into a buffer of its own and each
+// piece written to the reply. A piece is as large as the smallest room the
+// spare buffers keep, so that a large reply is written into one of those.
 class CEchoUser final : public SPDI::IProtokollCB {
  public:
   void onConnectionFailed() override {}
   void onReceived() override {
     SPDI::TReaderPtr message = port->takeMessage();
-    const std::int32_t size = message->getRemaining();
-    bytes_.resize(static_cast<std::size_t>(size));
-    (void)message->readRaw(bytes_.data(), size);
-    port->openWriter()->writeRaw(bytes_.data(), size);
+    if (message.isNull()) return;
+    SPDI::TWriterPtr reply = port->openWriter();
+    for (std::int32_t left = message->getRemaining(); left > 0;) {
+      const std::int32_t got = message->readRaw(piece_.data(), std::min(left, kPiece));
+      if (got <= 0) break;
+      (void)reply->writeRaw(piece_.data(), got);
+      left -= got;
+    }
   }
   void onSent() override {}
   SPDI::IProtokollPort* port = nullptr;
 
  private:
-  std::string bytes_;
+  static constexpr std::int32_t kPiece = static_cast<std::int32_t>(SPDI::CSpareBuffers::kSmallestKept);
+  std::vector<char> piece_ = std::vector<char>(kPiece);
 };
 
 // The link as the emulator runs it: the TCP channel on a port of its own, the
@@ -195,22 +225,27 @@ class CLinkRig {
     }
   }
 
-  // One message out in frames and its echo back, joined. The host writes
-  // the frames of a message at once and reads what has arrived in large
-  // pieces, as a host that wants speed does, so that the figures are the
-  // machine's.
+  // One message out in frames and its echo back, joined. The host frames
+  // the message as it sends it: every frame's header and slice go out in
+  // gathered writes, without a copy of the message; and it reads what has
+  // arrived in large pieces, as a host that wants speed does, so that the
+  // figures are the machine's.
   bool roundTrip(const std::string& message, std::string& echo) {
-    // Framed straight into the buffer that goes out, one copy of the message.
     const std::size_t room = SPDS::maxPayloadOf(kEchoPort);
-    outgoing_.clear();
-    for (std::size_t at = 0; at < message.size(); at += room) {
+    const std::size_t frames = (message.size() + room - 1) / room;
+    headers_.resize(frames * SPDS::kHeaderSize);
+    pieces_.clear();
+    for (std::size_t i = 0; i < frames; ++i) {
+      const std::size_t at = i * room;
       const std::size_t n = std::min(room, message.size() - at);
-      SPDS::CSpdFrameHeader{kEchoPort, 0, static_cast<std::uint8_t>(at + n == message.size() ? 1 : 0),
+      char* const header = headers_.data() + i * SPDS::kHeaderSize;
+      SPDS::CSpdFrameHeader{kEchoPort, 0, static_cast<std::uint8_t>(i + 1 == frames ? 1 : 0),
                             static_cast<std::uint32_t>(n)}
-          .appendTo(outgoing_);
-      outgoing_.append(message, at, n);
+          .writeTo(header);
+      pieces_.push_back(iovec{header, SPDS::kHeaderSize});
+      pieces_.push_back(iovec{const_cast<char*>(message.data() + at), n});
     }
-    if (!writeAll(host_, outgoing_.data(), outgoing_.size())) return false;
+    if (!writeGathered(host_, pieces_)) return false;
     echo.clear();
     echo.reserve(message.size());
     for (;;) {
@@ -252,7 +287,8 @@ class CLinkRig {
   std::unique_ptr<SPDS::CSerialProtokollMGR> manager_;
   CEchoUser echo_;
   int host_ = -1;
-  std::string outgoing_;
+  std::vector<char> headers_;
+  std::vector<iovec> pieces_;
   std::string header_;
   // What the host has read and not yet taken (from head_ on).
   std::vector<char> incoming_ = std::vector<char>(256 * 1024);
@@ -299,6 +335,14 @@ void BM_HostLinkEcho(benchmark::State& state) {
       state.SkipWithError("the echo did not come back whole");
       return;
     }
+  }
+  // Once more, untimed, with bytes other than those the link's rooms hold
+  // now: what comes back is the message, not only as many bytes.
+  std::string other(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) other[i] = static_cast<char>('a' + i % 23);
+  if (!rig.roundTrip(other, echo) || echo != other) {
+    state.SkipWithError("the echo was not the message");
+    return;
   }
   count(state, size, 2 * framesOf(size));
 }

@@ -1,5 +1,7 @@
 #include "button_page.h"
 
+#include "demo_action.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -22,16 +24,6 @@ using UIF::CUIFColor;
 using UIF::CUIFVisualAspect;
 
 CUIFColor rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return CUIFColor(r, g, b); }
-
-// Runs a function.
-class CDo : public UIF::IUIFActionCB {
- public:
-  explicit CDo(std::function<void()> f) : f_(std::move(f)) {}
-  void execute(peg::PegThing*) override { f_(); }
-
- private:
-  std::function<void()> f_;
-};
 
 // A raised button look with a label (or the model's value text).
 void face(UIF::CUIFWidget& w, const char* text, std::int32_t mode = 4, CUIFColor fill = rgb(200, 208, 224)) {

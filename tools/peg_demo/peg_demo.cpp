@@ -6,7 +6,8 @@
 // bitmap providers' page (its animated GIF pauses or resumes on a click and
 // scrubs on a drag), "widgets" the UI framework's widgets, "buttons" its
 // touch buttons, scrolling and sliding panels and a modal dialog, "numbers"
-// a list, a card deck, value buttons and a slider.
+// a list, a card deck, value buttons and a slider, "help" a help page with
+// links, history and context help.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "button_page.h"
 #include "drawer_page.h"
+#include "help_page.h"
 #include "image_page.h"
 #include "numbers_page.h"
 #include "widget_page.h"
@@ -28,8 +30,8 @@
 int main(int argc, char** argv) {
   const std::string_view page = argc > 1 ? argv[1] : "kit";
   if (argc > 2 || (page != "kit" && page != "drawer" && page != "images" && page != "widgets" &&
-                    page != "buttons" && page != "numbers")) {
-    std::fprintf(stderr, "peg_demo: unknown page; say kit, drawer, images, widgets, buttons or numbers\n");
+                    page != "buttons" && page != "numbers" && page != "help")) {
+    std::fprintf(stderr, "peg_demo: unknown page; say kit, drawer, images, widgets, buttons, numbers or help\n");
     return 1;
   }
   std::string error;
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
   else if (page == "widgets") peg_demo::buildWidgetPage(*pm);
   else if (page == "buttons") peg_demo::buildButtonPage(*pm);
   else if (page == "numbers") peg_demo::buildNumbersPage(*pm);
+  else if (page == "help") images = peg_demo::buildHelpPage(*pm, VYX_DEMO_IMAGES);
   else peg::buildDemoScreen(*pm);
   queue->push(peg::PegMessage(peg::eMsgDraw, pm.get()));
 

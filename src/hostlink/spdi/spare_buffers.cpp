@@ -5,6 +5,12 @@
 namespace SPDI {
 
 std::string CSpareBuffers::take(std::size_t size) {
+  std::string taken = takeWithBytes(size);
+  taken.clear();
+  return taken;
+}
+
+std::string CSpareBuffers::takeWithBytes(std::size_t size) {
   std::string taken;
   {
     const std::lock_guard lock(mutex_);
@@ -19,7 +25,6 @@ std::string CSpareBuffers::take(std::size_t size) {
     --count_;
     kept_[best].swap(kept_[count_]);
   }
-  taken.clear();
   return taken;
 }
 

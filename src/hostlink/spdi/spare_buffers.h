@@ -5,8 +5,11 @@
 // each message.
 //
 // Only buffers of at least 16 KiB are kept, at most four, together at most
-// 4 MiB; the others go as usual. A buffer taken is empty and has at least the
-// room asked for; when none fits, the taker makes its own.
+// 4 MiB; the others go as usual. A buffer taken has at least the room asked
+// for; when none fits, the taker makes its own. It is taken empty, or, by a
+// taker that writes over its bytes before it reads any, with the size and
+// bytes it was given with: a string fills the bytes it grows by, and one that
+// keeps its size is not filled again for each message it holds.
 //
 // Threads: any thread takes and gives (one lock).
 #pragma once
@@ -27,6 +30,8 @@ class CSpareBuffers {
   // The kept buffer with the least room of at least `size` bytes, emptied;
   // an empty string without room when none has enough.
   std::string take(std::size_t size);
+  // The same buffer with its size and bytes as they were given.
+  std::string takeWithBytes(std::size_t size);
   // Keeps the buffer's room when it is large enough and there is space for
   // it; otherwise it goes.
   void give(std::string&& bytes) noexcept;

@@ -315,11 +315,11 @@ void CSpdCommunicationChannelReceiver::askPayload() {
   const std::size_t length = current_.length;
   holdsLent_ = false;
   (void)withPort(current_.port, [&](CProtokollPort& port) {
-    if (!port.lendRoom(last, length, lent_)) return;
+    if (!port.lendRoom(last, length, lent_, lentAt_)) return;
     holdsLent_ = true;
     lender_ = port.getSerial();
   });
-  char* const into = holdsLent_ ? lent_.data() + lent_.size() - length : payload_.data();
+  char* const into = holdsLent_ ? lent_.data() + lentAt_ : payload_.data();
   (void)context_.receive(into, static_cast<std::int32_t>(length));
 }
 
@@ -335,7 +335,7 @@ void CSpdCommunicationChannelReceiver::handOnPayload() {
     } else {
       // The port was closed and opened anew meanwhile: the new one gets
       // the payload alone.
-      port.addFragment(last, std::string_view(joined).substr(joined.size() - length));
+      port.addFragment(last, std::string_view(joined).substr(lentAt_, length));
     }
   });
 }

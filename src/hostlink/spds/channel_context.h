@@ -185,8 +185,10 @@ class CSpdCommunicationChannelReceiver final : public oxf::OMReactive, public CS
   // Payloads that are not kept (no port, or a message dropped).
   std::array<char, kMaxCarrierFrameSize> payload_{};
   CSpdFrameHeader current_;
-  // The message lent by the port of the current header for its payload.
+  // The message lent by the port of the current header for its payload, and
+  // where in it the payload goes.
   std::string lent_;
+  std::size_t lentAt_ = 0;
   bool holdsLent_ = false;
   std::uint64_t lender_ = 0;
   // Bad headers met in a row, and the bytes given up since the first.

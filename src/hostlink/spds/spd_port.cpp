@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "hostlink/spds/spd_trace.h"
 #include "system/tcsi/assertion.h"
@@ -41,13 +42,13 @@ SPDI::TReaderPtr CProtokollPort::takeMessage() {
   return SPDI::TReaderPtr(message);
 }
 
-bool CProtokollPort::lendRoom(bool last, std::size_t length, std::string& to) {
+bool CProtokollPort::lendRoom(bool last, std::size_t length, std::string& to, std::size_t& at) {
   // The message being joined is the receiver's alone: no lock of the port.
   if (skippingRest_) {
     skippingRest_ = !last;
     return false;
   }
-  const std::size_t joined = joining_.size() + length;
+  const std::size_t joined = joined_ + length;
   if (joined > kMaxMessageSize) {
     dropMessage(last, "it is larger than 4194304 bytes");
     return false;
@@ -60,12 +61,19 @@ bool CProtokollPort::lendRoom(bool last, std::size_t length, std::string& to) {
     // A message of several frames starts with room for as much as the
     // port's last such message, so that it does not move each time the
     // room runs out; large room comes from the spare buffers when they keep
-    // some.
+    // some, with the bytes they held, which the payloads write over.
     const std::size_t room = last ? length : std::max(lastJoined_, length);
-    if (room >= SPDI::CSpareBuffers::kSmallestKept) joining_ = SPDI::spareBuffers().take(room);
+    if (room >= SPDI::CSpareBuffers::kSmallestKept) joining_ = SPDI::spareBuffers().takeWithBytes(room);
     joining_.reserve(room);
   }
-  joining_.resize(joined);
+  if (joining_.size() < joined) {
+    // A string fills what it grows by: grown by doubling (within its room
+    // while that lasts), not by each payload, it fills about as much as the
+    // message needs, and a room that held as much before nothing at all.
+    joining_.resize(std::max(joined, std::min(2 * joining_.size(), joining_.capacity())));
+  }
+  at = joined_;
+  joined_ = joined;
   to = std::move(joining_);
   joining_.clear();
   return true;
@@ -76,6 +84,8 @@ void CProtokollPort::takeBack(bool last, std::size_t length, std::string&& joine
     joining_ = std::move(joined);
     return;
   }
+  // The room beyond the message goes; its bytes were never the message's.
+  joined.resize(std::exchange(joined_, 0));
   if (joined.size() != length) {
     lastJoined_ = joined.size();
     // A message much smaller than the room it was given keeps no more.
@@ -97,20 +107,22 @@ void CProtokollPort::takeBack(bool last, std::size_t length, std::string&& joine
 }
 
 void CProtokollPort::giveBack(std::size_t length, std::string&& joined) {
-  joined.resize(joined.size() - length);
+  joined_ -= length;
   joining_ = std::move(joined);
 }
 
 void CProtokollPort::addFragment(bool last, std::string_view bytes) {
   std::string joined;
-  if (!lendRoom(last, bytes.size(), joined)) return;
-  std::memcpy(joined.data() + joined.size() - bytes.size(), bytes.data(), bytes.size());
+  std::size_t at = 0;
+  if (!lendRoom(last, bytes.size(), joined, at)) return;
+  std::memcpy(joined.data() + at, bytes.data(), bytes.size());
   takeBack(last, bytes.size(), std::move(joined));
 }
 
 void CProtokollPort::dropMessage(bool last, const char* why) {
   SPDI::spareBuffers().give(std::move(joining_));
   joining_.clear();
+  joined_ = 0;
   skippingRest_ = !last;
   traceLine(TCSI::eTraceWarning,
             "A message on port " + std::to_string(number_) + " was dropped: " + why);

@@ -50,16 +50,18 @@ class CProtokollPort final : public SPDI::IProtokollPort {
   std::uint64_t getSerial() const noexcept { return serial_; }
 
   // The receiver's side, on the serial protocol's thread and under the
-  // table's lock. The message being joined is lent to the receiver, grown by
-  // `length` bytes at its end, for the next frame's payload to be received
-  // straight into it; false when that payload is not kept (the rest of a
-  // message dropped, or one that would break the bounds, dropped now).
-  bool lendRoom(bool last, std::size_t length, std::string& to);
-  // The lent message comes back with the payload of `length` bytes at its
-  // end; the last one completes it, which is queued and announced
+  // table's lock. The message being joined is lent to the receiver with room
+  // for `length` more bytes from `at` on, for the next frame's payload to be
+  // received straight into it; false when that payload is not kept (the rest
+  // of a message dropped, or one that would break the bounds, dropped now).
+  // The room is not cleared: the bytes beyond those joined are never read,
+  // and the last payload's return cuts them off.
+  bool lendRoom(bool last, std::size_t length, std::string& to, std::size_t& at);
+  // The lent message comes back with the payload of `length` bytes in its
+  // room; the last one completes it, which is queued and announced
   // (`onReceived`).
   void takeBack(bool last, std::size_t length, std::string&& joined);
-  // The lent message comes back without the payload it was grown for (the
+  // The lent message comes back without the payload it was lent for (the
   // link dropped before the payload came).
   void giveBack(std::size_t length, std::string&& joined);
   // One received frame of the port, as lent room and taken back.
@@ -77,8 +79,11 @@ class CProtokollPort final : public SPDI::IProtokollPort {
   SPDI::CSpdSender& sender_;
   std::atomic<std::size_t>& untaken_;
   BTI::CMutex mutex_;
-  // The message being joined (empty: none; lent: empty until it comes back).
+  // The message being joined in its room (empty: none; lent: empty until it
+  // comes back), and the bytes joined so far at its start (a lent payload's
+  // counted already).
   std::string joining_;
+  std::size_t joined_ = 0;
   bool skippingRest_ = false;
   // The size of the port's last message of more than one frame.
   std::size_t lastJoined_ = 0;

@@ -194,7 +194,9 @@ TCatalogWriterPtr CSynchronousStorageDeviceCatalog::openCatalogEntryWriter(
 void CSynchronousStorageDeviceCatalog::deleteAllEntries(const TCatalogFolderPtr& folder,
                                                         bool recursive) {
   if (!startOperation(!folder.isNull())) return;
-  const CDeleteEntries deletions(device_, folder, recursive);
+  CDeleteEntries deletions(device_, folder, recursive);
+  while (deletions.deleteNext()) {
+  }
 }
 
 int CSynchronousStorageDeviceCatalog::countEntries(const TCatalogFolderPtr& folder,
@@ -244,12 +246,15 @@ CDeleteEntries::CDeleteEntries(ILogicDevice* device, const TCatalogFolderPtr& fo
                                bool recursive)
     : recursive_(recursive), device_(device) {
   folder->accept(static_cast<PCC::IConstCatalogVisitor*>(this));
-  if (!pending_.empty()) requireWaitingThread("CDeleteEntries");
-  for (const CPending& deletion : pending_) {
-    device_->deleteCatalogEntry(deletion.name.c_str(), deletion.folder, this);
-    waitFlag_.wait();
-  }
-  pending_.clear();
+}
+
+bool CDeleteEntries::deleteNext() {
+  if (!hasNext()) return false;
+  requireWaitingThread("CDeleteEntries");
+  const CPending& deletion = pending_[next_++];
+  device_->deleteCatalogEntry(deletion.name.c_str(), deletion.folder, this);
+  waitFlag_.wait();
+  return hasNext();
 }
 
 void CDeleteEntries::visitEntry(const MMU::CRcPtrConst<PCC::CCatalogEntry>& entry) {

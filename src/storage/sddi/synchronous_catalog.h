@@ -15,6 +15,7 @@
 // the two. A device that never answers blocks the caller for good.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "parameters/pari/parameter.h"
@@ -125,11 +126,20 @@ class CCountEntries final : public PCC::IConstCatalogVisitor {
 };
 
 // Deletes the entries of a folder (recursive: of every folder below it too)
-// through the device, in its constructor: it collects them first, then asks
-// for one deletion after the other, each waited for on a flag of its own.
+// through the device: the constructor collects them (name and parent folder
+// of each, as the folders hold them at that moment), then every
+// `deleteNext` asks for one deletion and waits for its answer on a flag of
+// its own. The answers come to the deleter, so a failed deletion does not
+// stop the ones after it.
 class CDeleteEntries final : public PCC::IConstCatalogVisitor, public ILogicDeviceClientCB {
  public:
   CDeleteEntries(ILogicDevice* device, const TCatalogFolderPtr& folder, bool recursive);
+
+  // Deletes the next collected entry, if any, and blocks until the device
+  // has answered; true while further entries remain. A blocking call on the
+  // storage thread is an assertion failure, as for the synchronous catalog.
+  bool deleteNext();
+  bool hasNext() const noexcept { return next_ < pending_.size(); }
 
   void visitEntry(const MMU::CRcPtrConst<PCC::CCatalogEntry>& entry) override;
   void visitFolder(const MMU::CRcPtrConst<PCC::CCatalogFolder>& folder) override;
@@ -149,6 +159,7 @@ class CDeleteEntries final : public PCC::IConstCatalogVisitor, public ILogicDevi
   };
 
   std::vector<CPending> pending_;
+  std::size_t next_ = 0;
   oxf::OMOSEventFlag waitFlag_;
   bool descend_ = true;
   bool recursive_;

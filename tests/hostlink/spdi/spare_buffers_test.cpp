@@ -84,6 +84,17 @@ TEST_F(SpareBuffers, ATakerGetsTheLeastRoomThatFitsEmptied) {
   EXPECT_EQ(SPDI::spareBuffers().getCount(), 2u);
 }
 
+// A taker that writes over what it takes may have the bytes left in: the
+// room's size and bytes are as they were given.
+TEST_F(SpareBuffers, ATakerThatWritesOverTheBytesGetsThemAsTheyWereGiven) {
+  SPDI::spareBuffers().give(withRoom(64 * kKiB));
+  const std::string taken = SPDI::spareBuffers().takeWithBytes(48 * kKiB);
+  EXPECT_GE(taken.capacity(), 64 * kKiB);
+  EXPECT_TRUE(taken == std::string(32 * kKiB, 'x'));
+  EXPECT_EQ(SPDI::spareBuffers().getCount(), 0u);
+  EXPECT_EQ(SPDI::spareBuffers().takeWithBytes(16 * kKiB).capacity(), std::string().capacity());
+}
+
 // The room of a large message read and let go is the room the next large
 // message written is made in.
 TEST_F(SpareBuffers, ALargeMessageLetGoLendsItsRoomToTheNextOneWritten) {

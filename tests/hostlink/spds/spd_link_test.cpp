@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hostlink/spdi/protokoll_port.h"
+#include "hostlink/spdi/spare_buffers.h"
 #include "hostlink/spds/spd_trace.h"
 #include "spd_fixture.h"
 
@@ -274,6 +275,52 @@ TEST_F(SpdMemory, MessagesAfterALargerOneAreWholeAndKeepNoRoomTheyDoNotNeed) {
     EXPECT_LE(reader->capacity(), 2 * m.size) << m.fill;
   }
   EXPECT_TRUE(user.port()->takeMessage().isNull());
+}
+
+// A large message is joined in a room kept from one let go before, which
+// still holds that one's bytes: the payloads write over them, and what the
+// user takes is the message alone, whether the room held more bytes than the
+// message, fewer, or has to grow for it.
+TEST_F(SpdMemory, AMessageJoinedInAKeptRoomHoldsItsOwnBytesAlone) {
+  struct CCase {
+    const char* what;
+    std::size_t before;  // the port's message before, whose size the room is asked for
+    std::size_t keptBytes;
+    std::size_t keptRoom;
+    std::size_t size;
+    std::size_t keptAfter;  // rooms kept once the message is joined
+  };
+  const std::vector<CCase> cases{
+      {"a room with more bytes than the message", 100000, 150000, 150000, 100000, 0},
+      {"a room with fewer bytes than the message", 150000, 10000, 200000, 150000, 0},
+      {"a room the message outgrows", 100000, 100000, 100000, 250000, 0},
+      // Its room goes back: the message is copied into one that fits.
+      {"a message much smaller than the room", 200000, 300000, 300000, 30000, 1},
+  };
+  CPortUser& user = open(5);
+  connect();
+  for (const CCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    user.taking = true;
+    hearing_.clear();
+    feed(messageFrames(c.before, 'p'));
+    ASSERT_EQ(hearing_.log(), Texts{heardOf(c.before, 'p')});
+    SPDI::spareBuffers().clear();
+    std::string kept;
+    kept.reserve(c.keptRoom);
+    kept.assign(c.keptBytes, 'z');
+    SPDI::spareBuffers().give(std::move(kept));
+    ASSERT_EQ(SPDI::spareBuffers().getCount(), 1u);
+    user.taking = false;
+    feed(messageFrames(c.size, 'm'));
+    EXPECT_EQ(SPDI::spareBuffers().getCount(), c.keptAfter);
+    SPDI::TReaderPtr message = user.port()->takeMessage();
+    ASSERT_FALSE(message.isNull());
+    std::string bytes(static_cast<std::size_t>(message->getRemaining()), '\0');
+    (void)message->readRaw(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    EXPECT_TRUE(bytes == repeat('m', c.size)) << bytes.size();
+  }
+  SPDI::spareBuffers().clear();
 }
 
 TEST_F(SpdMemory, MessagesNotTakenHoldAtMost8MiB) {

@@ -225,6 +225,24 @@ TEST_F(SynchronousCatalog, DeletesAllEntriesOneRequestAfterTheOther) {
   EXPECT_TRUE(root_->exists("PC_CARD/top.xml"));
 }
 
+TEST_F(SynchronousCatalog, TheDeleterCollectsFirstAndDeletesOneEntryPerStep) {
+  CSynchronousStorageDeviceCatalog opened("PC_CARD");
+  vyxtest::CStringLog log;
+  CWatchedDevice device(*opened.getDevice(), log);
+  SDDI::CDeleteEntries deleter(&device, folderAt(opened, "Three"), false);
+  EXPECT_EQ(log.entries(), TLines{}) << "the constructor only collects";
+  EXPECT_TRUE(deleter.hasNext());
+  EXPECT_TRUE(deleter.deleteNext());
+  EXPECT_EQ(log.entries(), (TLines{"delete e1.xml", "success"}));
+  EXPECT_TRUE(root_->exists("PC_CARD/Three/e2.xml"));
+  EXPECT_TRUE(deleter.deleteNext());
+  EXPECT_FALSE(deleter.deleteNext()) << "the third was the last";
+  EXPECT_FALSE(deleter.hasNext());
+  EXPECT_FALSE(deleter.deleteNext()) << "nothing left: no request";
+  EXPECT_EQ(log.entries().size(), 6u);
+  EXPECT_FALSE(root_->exists("PC_CARD/Three/e3.xml"));
+}
+
 TEST_F(SynchronousCatalog, DeletesOnlyTheFoldersOwnEntriesUnlessRecursive) {
   CSynchronousStorageDeviceCatalog catalog("PC_CARD");
   catalog.deleteAllEntries(folderAt(catalog, "Three"), false);

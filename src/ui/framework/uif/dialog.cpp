@@ -61,22 +61,29 @@ peg::PegThing* CUIFDialog::remove(peg::PegThing* what, bool redraw) {
   if (what != nullptr && what == content_) {
     peg::PegThing* const out = peg::PegDialog::remove(what, false);
     content_ = nullptr;
-    if (executing_) {
-      if (peg::PegMessageQueue* queue = messageQueue()) queue->push(peg::PegMessage(peg::eMsgClose, this));
-    } else {
-      (void)remove(this, redraw);
-      destroy(this);
-    }
+    close(*this, executing_, redraw);
     return out;
   }
-  peg::PegThing* const up = parent();
-  if (what == this && up != nullptr && up->first() == this) {
-    peg::PegThing* const out = up->remove(this, redraw);
-    showUncovered(up);
-    return out;
-  }
-  if (what == this && up != nullptr) return up->remove(this, redraw);
+  if (what == this && parent() != nullptr) return removeFromParent(*this, redraw);
   return peg::PegDialog::remove(what, redraw);
+}
+
+void CUIFDialog::close(peg::PegDialog& dialog, bool executing, bool redraw) {
+  if (executing) {
+    if (peg::PegMessageQueue* queue = messageQueue()) queue->push(peg::PegMessage(peg::eMsgClose, &dialog));
+  } else {
+    (void)dialog.remove(&dialog, redraw);
+    dialog.destroy(&dialog);
+  }
+}
+
+peg::PegThing* CUIFDialog::removeFromParent(peg::PegDialog& dialog, bool redraw) {
+  peg::PegThing* const up = dialog.parent();
+  // The topmost dialog uncovers what it hid.
+  const bool topmost = up->first() == &dialog;
+  peg::PegThing* const out = up->remove(&dialog, redraw);
+  if (topmost) showUncovered(up);
+  return out;
 }
 
 bool isLargeScreen() {

@@ -36,10 +36,16 @@ class CUIFDialog : public peg::PegDialog {
   bool isExecuting() const noexcept { return executing_; }
   CUIFWidget* getContent() const noexcept { return content_; }
 
- private:
   // Shows the hidden children of the former parent down to the next dialog.
   static void showUncovered(peg::PegThing* parent);
+  // The end of a dialog whose content went: a modal run gets the close
+  // message, any other dialog destroys itself.
+  static void close(peg::PegDialog& dialog, bool executing, bool redraw);
+  // Takes the dialog (which has a parent) out of its parent; the topmost one
+  // shows again what it covered.
+  static peg::PegThing* removeFromParent(peg::PegDialog& dialog, bool redraw);
 
+ private:
   bool executing_ = false;
   CUIFWidget* content_;
 };

@@ -212,6 +212,8 @@ std::size_t CUIFHTMLPanel::CItemDefault::parse(const char* text, std::size_t len
 }
 
 CUIFHTMLPanel::CItemImg::~CItemImg() {
+  // Out of the registry before the provider may go.
+  IUIFBitmapCB::unregister(this, nullptr);
   if (provider_ != nullptr) provider_->release();
 }
 

@@ -24,7 +24,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/peg/peg_types.h"
+
 namespace UIF {
+
+class CUIFColor;
+class CUIFHTMLPanel;
 
 class CUIFHTMLItem {
  public:
@@ -35,6 +40,14 @@ class CUIFHTMLItem {
   CUIFHTMLItem& operator=(const CUIFHTMLItem&) = delete;
   virtual ~CUIFHTMLItem();
 
+  // Lays the item out from start (in the parent's coordinates) within the
+  // right edge limit; answers where the next sibling starts.
+  virtual peg::PegPoint layout(peg::PegPoint start, int limit);
+  // Draws the item at origin (the parent's absolute position) through the
+  // panel.
+  virtual void draw(peg::PegPoint origin, CUIFHTMLPanel* panel);
+  // The number of the UI font of the item's text, and its colour.
+  virtual std::int32_t getFont(CUIFColor& colour, bool bold);
   virtual std::int16_t getHeight() { return height_; }
   virtual std::string_view getAttributes() { return {}; }
   virtual void getPosition(std::int16_t& x, std::int16_t& y) {
@@ -42,6 +55,11 @@ class CUIFHTMLItem {
     y = y_;
   }
   virtual std::int16_t getWidth() { return width_; }
+  // The deepest item under the point (in the parent's coordinates), or null.
+  virtual CUIFHTMLItem* hitTest(peg::PegPoint point);
+  // Whether the item took the click or the drag itself.
+  virtual bool onClick(peg::PegPoint) { return false; }
+  virtual bool onDrag(bool, peg::PegPoint, int, int) { return false; }
   // Binds what refers to other items of the tree, once after parsing.
   virtual void resolve();
   // A new empty item of the same class and element name.
@@ -73,6 +91,8 @@ class CUIFHTMLItem {
   static const std::vector<SEntity>& entities();
 
   void addChild(CUIFHTMLItem* item);
+  // The position plus those of all ancestors.
+  peg::PegPoint getAbsolutePosition();
   CUIFHTMLItem* getParent() const noexcept { return parent_; }
   const std::vector<std::unique_ptr<CUIFHTMLItem>>& getChildren() const noexcept { return children_; }
   void setPosition(std::int16_t x, std::int16_t y) noexcept {
@@ -85,6 +105,16 @@ class CUIFHTMLItem {
   }
 
  protected:
+  // The flow of the children from start, the width attribute's limit
+  // applied; the item grows around them.
+  peg::PegPoint layoutFlow(peg::PegPoint start, int limit);
+  // The rectangle at origin + position, width x height.
+  peg::PegRect rectAt(peg::PegPoint origin);
+  void drawChildren(peg::PegPoint origin, CUIFHTMLPanel* panel);
+  // The parent's height so far; the start of a block below what the
+  // parent holds.
+  int parentHeight() const;
+
   // How deep the parser is in the tree now.
   static int depth_;
 

@@ -4,6 +4,7 @@
 
 #include "ui/framework/uif/alignment.h"
 #include "ui/framework/uif/clickable.h"
+#include "ui/framework/uif/html_panel.h"
 #include "ui/framework/uif/presentation_models.h"
 #include "ui/framework/uif/value_model.h"
 #include "ui/framework/uif/visual_aspect.h"
@@ -46,6 +47,8 @@ CUIFValueModel* CUIFPanel::getBitmapScrollModel() {
 }
 
 CUIFValueModel* CUIFPanel::getScrollModel() {
+  // A panel that holds a help page scrolls the page.
+  if (auto* page = dynamic_cast<CUIFHTMLPanel*>(first())) return page->getScrollModel();
   if (scrollModel_.isNull()) {
     MMU::CRcPtr<CUIFValueModel> made(new CUIFDefaultValueModel());
     if (isTallerThanParent()) resetScrollRange(made.get());

@@ -148,6 +148,8 @@ CUIFLoadableBitmapProvider* decoration(const char* name) {
 
 }  // namespace
 
+CUIFLoadableBitmapProvider* CUIFStreamedBitmapProvider::getDecoration(const char* name) { return decoration(name); }
+
 CUIFStreamedBitmapProvider::CAnimation::CAnimation(CUIFStreamedBitmapProvider* provider)
     : peg::PegThing(peg::PegRect()), provider_(provider) {}
 

@@ -29,6 +29,8 @@ class PegImageConvert;
 
 namespace UIF {
 
+class CUIFLoadableBitmapProvider;
+
 class CUIFStreamedBitmapProvider : public IUIFBitmapProvider {
  public:
   class IStreamReader {
@@ -89,6 +91,9 @@ class CUIFStreamedBitmapProvider : public IUIFBitmapProvider {
   static std::uint8_t* writeRawImage(const peg::PegBitmap* bitmap, std::size_t& size);
   // Unloads every provider of the global list and redraws the whole screen.
   static void unloadAll();
+  // The play, pause and hourglass icons ("play_movie", "pause_movie",
+  // "hourglass_small"): made once each, keyed on white, kept for good.
+  static CUIFLoadableBitmapProvider* getDecoration(const char* name);
 
   // What the animation holds, for those who show it.
   int getFrameCount() const noexcept { return static_cast<int>(frames_.size()); }

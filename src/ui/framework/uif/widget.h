@@ -246,6 +246,9 @@ class CUIFWidget : public peg::PegThing, public CUIFModelCB, public IUIFBitmapCB
   bool isInPresentation();
   // Moves the widget to the middle of the thing's client area.
   void centerIn(peg::PegThing* thing);
+  // Opens the help page over the widget in an HTML panel of its own, inset
+  // by 3 pixels unless the widget is drawn flat (draw mode 0 or 1).
+  void showHelpPanel(const char* page);
   // A press at the client area's top-left at once and its release queued,
   // when the widget is shown and its model visible and enabled.
   void click();

@@ -6,6 +6,7 @@
 #include "system/sym/manager_slot.h"
 #include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uici/ui_parameters.h"
+#include "ui/util/uicutil/msg_box_factory.h"
 
 namespace UICMirel1 {
 namespace {
@@ -46,6 +47,7 @@ CUICMirel1MainApp::~CUICMirel1MainApp() {
 }
 
 void CUICMirel1MainApp::startRunMode() {
+  // The message-box service among them.
   getContainer().start();
   IUIMainApp::startRunMode();
 }
@@ -89,6 +91,16 @@ void CUICMirel1MainApp::runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAc
 }
 
 void CUICMirel1MainApp::activate(UICI::CUIConfirmationTokenPtr token) {
+  if (msgBox_ == nullptr) {
+    if (UICUtil::IUIWinMsgBox::getFactory() == nullptr) UICUtil::IUIWinMsgBox::setFactory(new UICUtil::CUIMsgBoxFactory);
+    // Made here, on the window thread, so that its channel messages arrive
+    // there.
+    auto service = std::make_unique<UICUtil::CUIMsgBusMsgBox>();
+    if (service->resolveRelations() && service->startBehavior(oxf::OMThread::getCurrentThread())) {
+      msgBox_ = std::move(service);
+      getContainer().addThing(msgBox_.get());
+    }
+  }
   if (encoderMap_ != nullptr) {
     for (const auto& encoder : encoders_) encoderMap_->registerEncoder(encoder.get());
     runKnobActions(knobPushes_);
@@ -102,6 +114,9 @@ void CUICMirel1MainApp::activate(UICI::CUIConfirmationTokenPtr token) {
 }
 
 void CUICMirel1MainApp::deactivate(UICI::CUIConfirmationTokenPtr token) {
+  // A box left on screen would keep its modal run on the window thread
+  // while the UI is taken down.
+  if (msgBox_ != nullptr) msgBox_->closeAll();
   if (encoderMap_ != nullptr) {
     runKnobActions(knobPops_);
     for (const auto& encoder : encoders_) encoderMap_->unregisterEncoder(encoder.get());

@@ -1,6 +1,7 @@
 // The user interface's main manager ("UIC"), on the window thread. It takes
 // part in the life cycle through the UI manager base with a main application
-// that has no sub-applications yet, and runs the embroidery component's
+// that has no sub-applications yet but serves the message boxes other
+// subsystems ask for, and runs the embroidery component's
 // control on a thread of its own from initialisation to termination; a fatal
 // error covers the screen with its text. The rest of its work comes with the
 // user interface.
@@ -19,17 +20,22 @@
 #include "ui/util/uicutil/audio_output_device.h"
 #include "ui/util/uicutil/favorite_function.h"
 #include "ui/util/uicutil/manual_increment_encoder.h"
+#include "ui/util/uicutil/msg_bus_msg_box.h"
 #include "ui/util/uicutil/vfm_action_delegator.h"
 
 namespace UICMirel1 {
 
 // The main application until the user interface's applications come: it
-// serves no run mode, so each phase is done as soon as it has gone through.
-// It makes the UI's keys, knobs and sounds: the key-function delegator (the
-// favourite key, function 14, clicks the favourite button), the knob action
-// map with the encoders of knobs 1 and 2, the audio output and the favourite
-// registry. Until windows bind the knobs, knob 1 turns `SEW_SPEED_LIMIT`
-// and knob 2 `SEW_THREAD_TENSION_OFFSET`, as the setup window does.
+// serves no run mode, so each phase is done as soon as its services have
+// gone through it. Its services are the message boxes that other
+// subsystems ask for (its first activation registers the message-box
+// window and makes that service on the window thread) and the UI's keys,
+// knobs and sounds, made in its create step: the key-function delegator
+// (the favourite key, function 14, clicks the favourite button), the knob
+// action map with the encoders of knobs 1 and 2, the audio output and the
+// favourite registry. Until windows bind the knobs, knob 1 turns
+// `SEW_SPEED_LIMIT` and knob 2 `SEW_THREAD_TENSION_OFFSET`, as the setup
+// window does.
 class CUICMirel1MainApp final : public UICI::IUIMainApp {
  public:
   // The virtual function of the favourite key.
@@ -50,6 +56,7 @@ class CUICMirel1MainApp final : public UICI::IUIMainApp {
   UICI::IUISubApp* getSubApp(std::int32_t runMode, std::int32_t subMode) override;
   UICI::IMIEMapAction* getEncoderMapModel() override { return encoderMap_; }
 
+  UICUtil::CUIMsgBusMsgBox* getMsgBoxService() const noexcept { return msgBox_.get(); }
   UICUtil::CUIVFMActionDelegator* getVFMActionDelegator() const noexcept { return delegator_.get(); }
   UICUtil::CUIManualIncrementEncoder* getEncoder(std::size_t code) const noexcept {
     return code >= 1 && code <= encoders_.size() ? encoders_[code - 1].get() : nullptr;
@@ -60,6 +67,7 @@ class CUICMirel1MainApp final : public UICI::IUIMainApp {
  private:
   void runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAction>>& actions);
 
+  std::unique_ptr<UICUtil::CUIMsgBusMsgBox> msgBox_;
   std::unique_ptr<UICI::CUIParameters> parameters_;
   // Deleted by its own terminate (then null), else by the destructor.
   UICUtil::CUIManualIncrementEncoder::CMIEMapAction* encoderMap_ = nullptr;

@@ -6,10 +6,14 @@
 #include <memory>
 
 #include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_info.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "scripts/cmdi/cmd_executer.h"
 #include "storage/fsai/file_access.h"
+#include "ui/framework/uici/ui_main_app.h"
+#include "ui/framework/uici/ui_param_adapter.h"
+#include "ui/framework/uici/ui_parameters.h"
 #include "ui/framework/uif/text_provider.h"
 #include "ui/util/uicutil/skins.h"
 #include "ui/util/uicutil/uicutil_trace.h"
@@ -242,6 +246,14 @@ UIF::IUIFTextProvider* CUIBitmapStreamFactory::getPage(std::string_view asked) {
     if (!picture.empty()) return textPage(picture);
   }
   return textPage("<body><font color=red>Page " + name + " not found!</font></body>");
+}
+
+UIF::CUIFModel* CUIBitmapStreamFactory::getParameterModel(std::string_view key) {
+  const std::int32_t id = PARI::CParamInfo::getIdByName(std::string(key));
+  UICI::IUIMainApp* app = UICI::IUIMainApp::getInstance();
+  UICI::IUISubApp* subApp = app != nullptr ? app->getCurrentSubApp() : nullptr;
+  if (id < 0 || subApp == nullptr) return nullptr;
+  return subApp->getParameters().getParam(id);
 }
 
 void CUIBitmapStreamFactory::runScript(std::string_view name) {

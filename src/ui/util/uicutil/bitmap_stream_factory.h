@@ -139,6 +139,10 @@ class CUIBitmapStreamFactory : public UIF::IUIFBitmapStreamFactory,
   UIF::CUIFStreamedBitmapProvider::IStreamReader* openStream(std::string_view name) override;
   // Whether openStream finds the picture.
   bool exists(std::string_view name) override;
+  // The model of the parameter of that key through which the current
+  // sub-application's windows show it; null for an unknown key or without
+  // a current sub-application.
+  UIF::CUIFModel* getParameterModel(std::string_view key) override;
   // Loads the XML script file and runs it on the calling thread's executer.
   void runScript(std::string_view name) override;
   // A different name becomes the current language: the language archives

@@ -21,6 +21,10 @@
 #include "support/data_root.h"
 #include "support/factory_dir.h"
 #include "support/trace_capture.h"
+#include "parameters/pari/param_info.h"
+#include "ui/framework/uici/ui_main_app.h"
+#include "ui/framework/uici/ui_param_adapter.h"
+#include "ui/framework/uici/ui_parameters.h"
 #include "support/zip_archive.h"
 #include "ui/framework/uif/loadable_bitmap_provider.h"
 #include "ui/framework/uif/text_provider.h"
@@ -372,6 +376,47 @@ TEST_F(BitmapStreamFactory, SettingTheLanguageListSwitchesOnlyWithinItsRange) {
   EXPECT_EQ(model->getValue(), 1.0f) << "the index changes";
   EXPECT_EQ(requests->names, std::vector<std::string>{first}) << "but no language beyond getMax";
   EXPECT_EQ(factory->getLanguage(), first);
+}
+
+}  // namespace
+
+namespace {
+
+class CParamSubApp final : public UICI::IUISubApp {
+ public:
+  const char* getHandlerName() const override { return "sub"; }
+  void activate(UICI::CUIConfirmationTokenPtr) override {}
+  void deactivate(UICI::CUIConfirmationTokenPtr) override {}
+};
+
+class CParamMainApp final : public UICI::IUIMainApp {
+ public:
+  const char* getHandlerName() const override { return "main"; }
+  void activate(UICI::CUIConfirmationTokenPtr) override {}
+  void deactivate(UICI::CUIConfirmationTokenPtr) override {}
+  UICI::IUISubApp* getSubApp(std::int32_t, std::int32_t) override { return nullptr; }
+};
+
+TEST_F(BitmapStreamFactory, ParameterKeysGiveTheCurrentSubApplicationsModels) {
+  const char* key = PARI::CParamInfo::getNameByIndex(0);
+  const std::int32_t id = PARI::CParamInfo::getIdByName(key);
+  ASSERT_GE(id, 0);
+  onUi([&] {
+    EXPECT_EQ(factory->getParameterModel(key), nullptr);  // no main application
+    auto main = std::make_unique<CParamMainApp>();
+    EXPECT_EQ(factory->getParameterModel(key), nullptr);  // no sub-application
+    auto sub = std::make_unique<CParamSubApp>();
+    main->setCurrentSubApp(sub.get());
+    // Held as a page's text holds it.
+    MMU::CRcPtr<UIF::CUIFModel> model(factory->getParameterModel(key));
+    EXPECT_FALSE(model.isNull());
+    EXPECT_EQ(model.get(), static_cast<UIF::CUIFModel*>(sub->getParameters().getParam(id)));
+    EXPECT_EQ(factory->getParameterModel("NO_SUCH_PARAMETER_KEY"), nullptr);
+    model = nullptr;
+    main->setCurrentSubApp(nullptr);
+    sub.reset();
+    main.reset();
+  });
 }
 
 }  // namespace
