@@ -32,13 +32,14 @@ class TTestWindow final : public TBase {
  public:
   using TBase::TBase;
   UIF::CUIFWidget* createWidgets() override {
-    trees.push_back(std::make_unique<bool>(false));
+    trees.push_back(std::make_shared<bool>(false));
     return new uiftest::CTestWidget(0, 0, 100, 50, nullptr, trees.back().get());
   }
   int built() const { return static_cast<int>(trees.size()); }
   // Whether the newest tree is still there.
   bool treeAlive() const { return !trees.empty() && !*trees.back(); }
-  std::vector<std::unique_ptr<bool>> trees;
+  // Shared with the fixture: a tree may go after its window.
+  std::vector<std::shared_ptr<bool>> trees;
 };
 
 // The kit (screen, queue, presentation manager as the screen's root) around
@@ -59,7 +60,10 @@ class WindowRuntime : public uicutiltest::ScreenModelRuntime<TModel> {
     this->onScreen([&] { window_ = std::make_unique<TWindow>(this->model_.get()); });
   }
   void TearDown() override {
-    this->onScreen([&] { window_.reset(); });
+    this->onScreen([&] {
+      kept_ = window_->trees;
+      window_.reset();
+    });
     dispatchAll();
     Base::TearDown();
     pm_.reset();
@@ -87,6 +91,8 @@ class WindowRuntime : public uicutiltest::ScreenModelRuntime<TModel> {
   std::unique_ptr<peg::PegMessageQueue> queue_;
   std::unique_ptr<peg::PegPresentationManager> pm_;
   std::unique_ptr<TWindow> window_;
+  // The trees' flags, for trees that go after their window.
+  std::vector<std::shared_ptr<bool>> kept_;
 };
 
 using TBobbinWindow = TTestWindow<UICUtil::IUIWinBobbinWinderSpeed>;
