@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "core/mmu/rc_ptr.h"
+#include "io/iopi/io_point_mgr.h"
+#include "io/iopmgr/io_point_mgr.h"
 #include "parameters/pari/param_ids.h"
 #include "param_owner.h"
 #include "platform/oxf/clock.h"
@@ -276,6 +278,47 @@ TEST_F(UIClock, TheClockWindowIsTheDefaultActionAndReachesTheModelsThroughTheClo
     MMU::CRcPtr<UICI::IUIAction> second(CUIClock::IUIWinClock::getAlarmTextAction());
     EXPECT_NE(first.get(), second.get()) << "a new one at every call";
   });
+}
+
+}  // namespace
+
+namespace {
+
+// A digital output that keeps what was written to it.
+class COutput final : public IOPI::IDigitalOutput {
+ public:
+  bool deactivate() override { return true; }
+  bool activate() override {
+    active = true;
+    return true;
+  }
+  bool initialize() override { return true; }
+  std::int32_t getRangeMax() override { return 255; }
+  std::int32_t getRangeMin() override { return 0; }
+  bool setValue(std::uint32_t value) override {
+    written.push_back(value);
+    return true;
+  }
+  bool active = false;
+  std::vector<std::uint32_t> written;
+};
+
+TEST_F(UIClock, SettingTheTimeWritesHourAndMinuteInBcdToTheRtcOutputs) {
+  COutput hour;
+  COutput minute;
+  IOPI::setIOPointMGR(new IOPMgr::CIOPointMGR());
+  IOPI::getIOPointMGR()->registerIOPoint("doRtcHour", &hour);
+  IOPI::getIOPointMGR()->registerIOPoint("doRtcMinute", &minute);
+  makeClock();
+  EXPECT_TRUE(hour.active);
+  EXPECT_TRUE(minute.active);
+  onUI([&] { clock_->writeTime(23, 59); });
+  EXPECT_EQ(hour.written, (std::vector<std::uint32_t>{0x23}));
+  EXPECT_EQ(minute.written, (std::vector<std::uint32_t>{0x59}));
+  EXPECT_EQ(CUIClock::getHour(), 23);
+  EXPECT_EQ(CUIClock::getMinute(), 59);
+  onUI([&] { clock_.reset(); });
+  IOPI::deleteIOPointMGR();
 }
 
 }  // namespace
