@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "core/msgi/channel_fixture.h"
-#include "platform/peg/peg_fixture.h"
-#include "platform/peg/peg_presentation_manager.h"
+#include "kit_screen.h"
 #include "ui/framework/uif/widget_fixture.h"
 
 namespace {
@@ -49,12 +48,7 @@ class UIWinSystemMode : public vyxtest::ChannelRuntime {
     ChannelRuntime::SetUp();
     KICI::detail::forgetLastKeyStates();
     MSGI::startMessageDelivery();
-    screen_ = std::make_unique<pegtest::CountingScreen>(peg::PegRect(0, 0, 479, 271));
-    queue_ = std::make_unique<peg::PegMessageQueue>();
-    peg::PegThing::setScreen(screen_.get());
-    peg::PegThing::setMessageQueue(queue_.get());
-    pm_ = std::make_unique<peg::PegPresentationManager>(peg::PegRect(0, 0, 479, 271));
-    peg::PegThing::setPresentation(pm_.get());
+    kit_ = std::make_unique<uicutiltest::CKitScreen>();
     ui_ = &thread("UI", 10);
     machine_ = &thread("Machine", 12);
     machine_->run([&] { parts_ = std::make_unique<CMachine>(); });
@@ -70,10 +64,7 @@ class UIWinSystemMode : public vyxtest::ChannelRuntime {
     dropWindow();
     dispatchAll();
     machine_->run([&] { parts_.reset(); });
-    pm_.reset();
-    peg::PegThing::setPresentation(nullptr);
-    peg::PegThing::setMessageQueue(nullptr);
-    peg::PegThing::setScreen(nullptr);
+    kit_.reset();
     KICI::detail::forgetLastKeyStates();
     ChannelRuntime::TearDown();
   }
@@ -85,7 +76,7 @@ class UIWinSystemMode : public vyxtest::ChannelRuntime {
     });
   }
   void dispatchAll() {
-    ui_->run([&] { (void)pm_->execute(); });
+    ui_->run([&] { (void)kit_->root().execute(); });
   }
   void mode(std::int32_t runMode, std::int32_t subMode) {
     machine_->run([&] { (void)parts_->modes.send(runMode, subMode); });
@@ -106,9 +97,7 @@ class UIWinSystemMode : public vyxtest::ChannelRuntime {
     return accepted;
   }
 
-  std::unique_ptr<pegtest::CountingScreen> screen_;
-  std::unique_ptr<peg::PegMessageQueue> queue_;
-  std::unique_ptr<peg::PegPresentationManager> pm_;
+  std::unique_ptr<uicutiltest::CKitScreen> kit_;
   vyxtest::CRunner* ui_ = nullptr;
   vyxtest::CRunner* machine_ = nullptr;
   std::unique_ptr<CMachine> parts_;
