@@ -448,6 +448,7 @@ constexpr auto kExpected = std::to_array<SExpected>({
     // PFE, PFEI
     VYX_MESSAGE(PFE::CMsgPFETick, "CMsgPFETick", 128),
     source("PFE"),
+    source("PFEAudio"),
     VYX_MESSAGE(PFEI::CMsgPFEItemInitialized, "CMsgPFEItemInitialized", 1000),
     VYX_MESSAGE(PFEI::CMsgPFEChangeItemValue, "CMsgPFEChangeItemValue", 1000),
     VYX_MESSAGE(PFEI::CMsgPFEItemValueChanged, "CMsgPFEItemValueChanged", 50000),

@@ -1,5 +1,6 @@
 #include "emulator/pfe/pfe_statics.h"
 
+#include "emulator/pfe/audio_sink.h"
 #include "emulator/pfe/expression.h"
 #include "emulator/pfe/expression_factory.h"
 #include "emulator/pfe/pfe_trace.h"
@@ -12,6 +13,7 @@ void buildStatics() {
   (void)getTraceSource();
   (void)getNetworkLock();
   (void)CExpressionFactory::instance();
+  (void)CAudioSink::traceSource();
 }
 
 }  // namespace PFE

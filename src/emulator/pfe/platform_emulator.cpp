@@ -139,6 +139,7 @@ void CPlatformEmulator::onStartup() {
     points->registerIOPoint(kIicDevicePointName, iicDevice_.get());
     iicDeviceRegistered_ = true;
   }
+  audioSink_ = std::make_unique<CAudioSink>();
   startupFlag_.signal();
 }
 
@@ -153,6 +154,7 @@ void CPlatformEmulator::onShutdown() {
     iicDeviceRegistered_ = false;
   }
   iicDevice_.reset();
+  audioSink_.reset();
   network_.reset();
   endBehavior();
 }

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "core/msgi/timer_cb_mgr.h"
+#include "emulator/pfe/audio_sink.h"
 #include "emulator/pfe/expression_namespace.h"
 #include "emulator/pfe/sim_iic_device.h"
 #include "emulator/pfe/tick_msg.h"
@@ -172,6 +173,7 @@ class CPlatformEmulator final : public oxf::OMReactive {
   CMsgReceiver* receiver_ = nullptr;
   std::unique_ptr<CMsgReceiver> ownReceiver_;
   std::unique_ptr<CSimIIcDevice> iicDevice_;
+  std::unique_ptr<CAudioSink> audioSink_;
   bool iicDeviceRegistered_ = false;
   std::unique_ptr<CTicker> ticker_;
   bool shuttingDown_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <mutex>
 
 #include "core/helpers/helpers.h"
@@ -289,6 +290,30 @@ bool CParameter::isOutOfRange(const CVariant* value) const {
 
 bool CParameter::isValueEqual(const CParameter& other) const {
   return other.id_ == id_ && CVariant::isEqual(getValue(TEMP, true), other.getValue(TEMP, true));
+}
+
+namespace {
+
+bool isSameVariant(const CVariant* a, const CVariant* b) {
+  if (a == b) return true;
+  if (a == nullptr || b == nullptr || a->getType() != b->getType()) return false;
+  if (a->isFloat()) return std::bit_cast<std::uint32_t>(a->getFloat()) == std::bit_cast<std::uint32_t>(b->getFloat());
+  return CVariant::isEqual(a, b);
+}
+
+}  // namespace
+
+bool CParameter::isSameAs(const CParameter& other) const {
+  if (&other == this) return true;
+  if (other.id_ != id_) return false;
+  for (std::size_t slot = 0; slot < eSlotCount; ++slot) {
+    if (!isSameVariant(variantAt(values_[slot]), variantAt(other.values_[slot]))) return false;
+  }
+  const CParameterAdditionalData* mine = hasOverride() ? additional() : nullptr;
+  const CParameterAdditionalData* theirs = other.hasOverride() ? other.additional() : nullptr;
+  if (mine == nullptr || theirs == nullptr) return mine == theirs;
+  return isSameVariant(variantAt(mine->minOverride), variantAt(theirs->minOverride)) &&
+         isSameVariant(variantAt(mine->maxOverride), variantAt(theirs->maxOverride));
 }
 
 bool CParameter::isTempLess(const CParameter& other) const {

@@ -138,6 +138,12 @@ class CParameter final : public CHandlePooled<CParameter, "CParameter"> {
   // Same id and equal effective `TEMP` values.
   bool isValueEqual(const CParameter& other) const;
   bool isValueNotEqual(const CParameter& other) const { return !isValueEqual(other); }
+  // Same id and, in each layer, limit and override, the same value: both
+  // none, one variant, or variants of one type holding the same value (floats
+  // bit for bit, so 0 and -0 differ; vectors and byte arrays only as one
+  // variant). A holder that published one of two such parameters may publish
+  // it again in place of the other: a reader cannot tell them apart.
+  bool isSameAs(const CParameter& other) const;
   // The effective `TEMP` values compared as this parameter's type.
   bool isTempLess(const CParameter& other) const;
   bool isTempGreater(const CParameter& other) const;

@@ -537,6 +537,64 @@ TEST(ParameterCompare, ValuesOfTheSameIdCompareAsTheCatalogueType) {
   EXPECT_FALSE(empty->isTempLess(*two));
 }
 
+TEST(ParameterCompare, TheSameValuesInEveryLayerLimitAndOverrideMakeTheSameParameter) {
+  // A float parameter with a default, limits and a TEMP value; each case
+  // makes a second one like it and changes one thing.
+  const auto made = [] {
+    const TParameterPtr parameter(new CParameter(kFloat, new CVariant(1.0F), new CVariant(-5.0F), new CVariant(5.0F)));
+    parameter->setTemp(new CVariant(2.0F));
+    return parameter;
+  };
+  struct SCase {
+    const char* change;
+    void (*apply)(CParameter&);
+    bool same;
+  };
+  const std::array<SCase, 12> cases{{
+      {"nothing", [](CParameter&) {}, true},
+      {"the same TEMP in a new variant", [](CParameter& p) { p.setTemp(new CVariant(2.0F)); }, true},
+      {"another TEMP", [](CParameter& p) { p.setTemp(new CVariant(3.0F)); }, false},
+      {"TEMP cleared", [](CParameter& p) { p.clearTemp(); }, false},
+      {"a USER value", [](CParameter& p) { p.setUser(new CVariant(2.0F)); }, false},
+      {"another default", [](CParameter& p) { p.setDefault(new CVariant(1.5F)); }, false},
+      {"the default as a long", [](CParameter& p) { p.setDefault(new CVariant(std::int32_t{1})); }, false},
+      {"another minimum", [](CParameter& p) { p.setMin(new CVariant(-4.0F)); }, false},
+      {"another maximum", [](CParameter& p) { p.setMax(new CVariant(6.0F)); }, false},
+      {"an override", [](CParameter& p) { p.setMaxOverride(new CVariant(4.0F)); }, false},
+      {"an override set and cleared", [](CParameter& p) { p.setMaxOverride(new CVariant(4.0F)); p.clearMaxOverride(); }, true},
+      {"only callbacks", [](CParameter& p) { static CParameter::CParameterCB callback; p.addCallback(&callback); p.removeCallback(&callback); }, true},
+  }};
+  const TParameterPtr first = made();
+  for (const SCase& c : cases) {
+    const TParameterPtr second = made();
+    c.apply(*second);
+    EXPECT_EQ(first->isSameAs(*second), c.same) << c.change;
+    EXPECT_EQ(second->isSameAs(*first), c.same) << c.change << " (the other way round)";
+  }
+  EXPECT_TRUE(first->isSameAs(*first));
+  const TParameterPtr copy(CParameter::clone(first.get()));
+  EXPECT_TRUE(copy->isSameAs(*first)) << "a copy shares every value";
+  first->setMinOverride(new CVariant(-1.0F));
+  EXPECT_FALSE(copy->isSameAs(*first));
+  EXPECT_TRUE(TParameterPtr(CParameter::clone(first.get()))->isSameAs(*first)) << "overrides travel with a copy";
+}
+
+TEST(ParameterCompare, SameParametersNeedTheSameIdAndFloatsTheSameBits) {
+  const TParameterPtr zero(new CParameter(kFloat, new CVariant(0.0F)));
+  const TParameterPtr negativeZero(new CParameter(kFloat, new CVariant(-0.0F)));
+  const TParameterPtr alsoZero(new CParameter(kFloat, new CVariant(0.0F)));
+  EXPECT_TRUE(zero->isValueEqual(*negativeZero)) << "equal as numbers";
+  EXPECT_FALSE(zero->isSameAs(*negativeZero)) << "but written differently";
+  EXPECT_TRUE(zero->isSameAs(*alsoZero));
+  EXPECT_FALSE(TParameterPtr(new CParameter(kBool, new CVariant(false)))->isSameAs(*TParameterPtr(new CParameter(kBool, new CVariant(true)))));
+  EXPECT_TRUE(TParameterPtr(new CParameter(kString, new CVariant(std::string("3,20"))))
+                  ->isSameAs(*TParameterPtr(new CParameter(kString, new CVariant(std::string("3,20"))))));
+  EXPECT_FALSE(TParameterPtr(new CParameter(kString, new CVariant(std::string("3,20"))))
+                   ->isSameAs(*TParameterPtr(new CParameter(kString, new CVariant(std::string("3"))))));
+  EXPECT_FALSE(TParameterPtr(new CParameter(kLong, longValue(2)))->isSameAs(*TParameterPtr(new CParameter(kClearableLong, longValue(2)))));
+  EXPECT_TRUE(TParameterPtr(new CParameter(kLong))->isSameAs(*TParameterPtr(new CParameter(kLong)))) << "both without a value";
+}
+
 // ---- pointers and names ----
 
 TEST(ParameterNames, ALayerQualifiedNameGivesIdAndLayer) {

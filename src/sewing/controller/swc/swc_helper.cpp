@@ -332,7 +332,7 @@ void aggregateOverElements(PARI::TParameterPtr& parameter) {
   copy->setMinOverride(new PARI::CVariant(smallestMin));
   copy->setMaxOverride(new PARI::CVariant(largestMax));
   copy->setTemp(new PARI::CVariant(largestValue));
-  parameter = PARI::TParameterPtr(PARI::CParameter::clone(copy.get()));
+  parameter = copy;
 }
 
 void quantizeParameter(const PARI::TParameterPtr& parameter, std::int32_t stepsPerUnit) {

@@ -157,7 +157,7 @@ bool COutOpPresserFootPressure::applyPresserFootPressure() {
   const float pressure = getPresserFootPressure(supplier);
   getItsISewingController()->doUpdatePresserFootPressure(pressure);
   if (supplier.isNull()) return false;
-  getItsISewingController()->publishParameter(made(PARI::CParameter::clone(supplier.get())));
+  publishCopyOf(supplier);
   return true;
 }
 
@@ -191,7 +191,7 @@ void COutOpDedicatedPresserFootPressure::applyDedicatedPressure() {
     carried->setUser(new PARI::CVariant(user));
     pressure = carried;
   }
-  if (!pressure.isNull()) getItsISewingController()->publishParameter(made(PARI::CParameter::clone(pressure.get())));
+  publishCopyOf(pressure);
   PARI::TParameterConstPtr supplier;
   getItsISewingController()->doUpdatePresserFootPressure(getPresserFootPressure(supplier));
 }
@@ -597,9 +597,14 @@ bool COutOpPermanentReverseY::isPermanentReverseAllowed() {
 }
 
 void COutOpPermanentReverseY::publishWithoutValue() {
-  ISewingController* const controller = getItsISewingController();
-  controller->publishParameter(made(new PARI::CParameter(PARI::SEW_PERMANENT_REVERSE_Y)));
-  controller->publishParameter(made(new PARI::CParameter(PARI::SEW_PERMANENT_REVERSE_ITERATION)));
+  publishEmpty(PARI::SEW_PERMANENT_REVERSE_Y);
+  publishEmpty(PARI::SEW_PERMANENT_REVERSE_ITERATION);
+}
+
+void COutOpPermanentReverseY::publishIteration(bool value) {
+  PARI::TParameterConstPtr& iteration = myIterations[value ? 1 : 0];
+  if (iteration.isNull()) iteration = boolWithLimits(PARI::SEW_PERMANENT_REVERSE_ITERATION, value);
+  getItsISewingController()->publishParameter(iteration);
 }
 
 void COutOpPermanentReverseY::reverseLink(std::int32_t id, bool enter) {
@@ -614,9 +619,7 @@ void COutOpPermanentReverseY::reverseLink(std::int32_t id, bool enter) {
     COutOperation::onCLChangeValue(id);
   }
   const PARI::TParameterConstPtr& current = getCurrentParameter();
-  if (hasValue(current)) {
-    getItsISewingController()->publishParameter(boolWithLimits(PARI::SEW_PERMANENT_REVERSE_ITERATION, boolOf(current)));
-  }
+  if (hasValue(current)) publishIteration(boolOf(current));
 }
 
 void COutOpPermanentReverseY::reverseState(std::int32_t id, bool enter) {
@@ -626,9 +629,9 @@ void COutOpPermanentReverseY::reverseState(std::int32_t id, bool enter) {
   } else if (getUniversalSewingProcessor() != nullptr) {
     const PARI::TParameterConstPtr link = readLink(PARI::SEW_PERMANENT_REVERSE_Y);
     if (!link.isNull()) {
-      controller->publishParameter(made(PARI::CParameter::clone(link.get())));
+      publishCopyOf(link);
       if (hasValue(link)) {
-        controller->publishParameter(boolWithLimits(PARI::SEW_PERMANENT_REVERSE_ITERATION, boolOf(link)));
+        publishIteration(boolOf(link));
       } else {
         traceUndefined("COutOpPermanentReverseY::reverseState", PARI::SEW_PERMANENT_REVERSE_Y);
       }
@@ -648,7 +651,7 @@ void COutOpPermanentReverseY::onCLEnterScope(std::int32_t id) { reverseLink(id, 
 void COutOpPermanentReverseY::onCLExitScope(std::int32_t id) {
   updateStitchAndSnapShot(-1, id, getItsISewingController()->isCombinationMode(), false);
   COutOperation::onCLExitScope(id);
-  getItsISewingController()->publishParameter(made(new PARI::CParameter(PARI::SEW_PERMANENT_REVERSE_ITERATION)));
+  publishEmpty(PARI::SEW_PERMANENT_REVERSE_ITERATION);
 }
 
 void COutOpPermanentReverseY::onSOChangeValue(std::int32_t id) { reverseState(id, false); }
@@ -657,7 +660,7 @@ void COutOpPermanentReverseY::onSOEnterScope(std::int32_t id) { reverseState(id,
 void COutOpPermanentReverseY::onSOExitScope(std::int32_t id) {
   publishWithoutValue();
   COutOperation::onSOExitScope(id);
-  getItsISewingController()->publishParameter(made(new PARI::CParameter(PARI::SEW_PERMANENT_REVERSE_ITERATION)));
+  publishEmpty(PARI::SEW_PERMANENT_REVERSE_ITERATION);
 }
 
 // ---- COutOpTemporaryReverseYIsNotAllowed ----
@@ -828,15 +831,18 @@ void COutOpCombinationScaleXY::onCLChangeScope(std::int32_t id) { deriveCombinat
 void COutOpCombinationScaleXY::onCLChangeValue(std::int32_t id) { deriveCombinationRange(id); }
 void COutOpCombinationScaleXY::onCLEnterScope(std::int32_t id) {
   deriveCombinationRange(id);
+  if (myMakeSameLengthOff.isNull()) {
+    myMakeSameLengthOff = made(new PARI::CParameter(PARI::SEW_MAKE_SAME_LENGTH, new PARI::CVariant(false)));
+    myMakeSameWidthOff = made(new PARI::CParameter(PARI::SEW_MAKE_SAME_WIDTH, new PARI::CVariant(false)));
+  }
   ISewingController* const controller = getItsISewingController();
-  controller->publishParameter(made(new PARI::CParameter(PARI::SEW_MAKE_SAME_LENGTH, new PARI::CVariant(false))));
-  controller->publishParameter(made(new PARI::CParameter(PARI::SEW_MAKE_SAME_WIDTH, new PARI::CVariant(false))));
+  controller->publishParameter(myMakeSameLengthOff);
+  controller->publishParameter(myMakeSameWidthOff);
 }
 void COutOpCombinationScaleXY::onCLExitScope(std::int32_t id) {
   COutOperation::onCLExitScope(id);
-  ISewingController* const controller = getItsISewingController();
-  controller->publishParameter(made(new PARI::CParameter(PARI::SEW_MAKE_SAME_LENGTH)));
-  controller->publishParameter(made(new PARI::CParameter(PARI::SEW_MAKE_SAME_WIDTH)));
+  publishEmpty(PARI::SEW_MAKE_SAME_LENGTH);
+  publishEmpty(PARI::SEW_MAKE_SAME_WIDTH);
 }
 
 // ---- COutOpSewingSpeed ----

@@ -15,6 +15,7 @@
 // Threads: everything runs on the sewing controller's thread; no lock.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "sewing/execution/swc/out_operation.h"
@@ -249,6 +250,10 @@ class COutOpPermanentReverseY : public COutOperation {
   void reverseLink(std::int32_t id, bool enter);
   void reverseState(std::int32_t id, bool enter);
   void publishWithoutValue();
+  void publishIteration(bool value);
+
+  // SEW_PERMANENT_REVERSE_ITERATION false and true, each made once.
+  std::array<PARI::TParameterConstPtr, 2> myIterations;
 };
 
 // SEW_TEMPORARY_REVERSE_Y_NOT_ALLOWED (state output): the temporary
@@ -324,6 +329,10 @@ class COutOpCombinationScaleXY : public COutOperation {
 
  private:
   void deriveCombinationRange(std::int32_t id);
+
+  // SEW_MAKE_SAME_LENGTH and SEW_MAKE_SAME_WIDTH false, made once.
+  PARI::TParameterConstPtr myMakeSameLengthOff;
+  PARI::TParameterConstPtr myMakeSameWidthOff;
 };
 
 // SEW_MAX_SPEED: the main drive's speed restriction follows the pattern's

@@ -74,15 +74,29 @@ void COutOperation::publish(std::int32_t id) {
     getItsISewingController()->publishParameter(myCurrentParameter);
     return;
   }
-  getItsISewingController()->publishParameter(
-      PARI::TParameterConstPtr(PARI::CParameter::clone(myCurrentParameter.get())));
+  publishCopyOf(myCurrentParameter);
+}
+
+void COutOperation::publishCopyOf(const PARI::TParameterConstPtr& parameter) {
+  if (parameter.isNull()) return;
+  PARI::TParameterConstPtr& copy = entryOf(myPublishedCopies, parameter->getId());
+  if (copy.isNull() || !copy->isSameAs(*parameter)) copy = PARI::TParameterConstPtr(PARI::CParameter::clone(parameter.get()));
+  getItsISewingController()->publishParameter(copy);
+}
+
+void COutOperation::publishEmpty(std::int32_t id) { getItsISewingController()->publishParameter(emptyParameter(id)); }
+
+PARI::TParameterConstPtr& COutOperation::entryOf(TParametersById& parameters, std::int32_t id) {
+  const auto at = std::lower_bound(parameters.begin(), parameters.end(), id,
+                                   [](const auto& entry, std::int32_t sought) { return entry.first < sought; });
+  if (at != parameters.end() && at->first == id) return at->second;
+  return parameters.emplace(at, id, PARI::TParameterConstPtr())->second;
 }
 
 const PARI::TParameterConstPtr& COutOperation::emptyParameter(std::int32_t id) {
-  const auto at = std::lower_bound(myEmptyParameters.begin(), myEmptyParameters.end(), id,
-                                   [](const auto& entry, std::int32_t sought) { return entry.first < sought; });
-  if (at != myEmptyParameters.end() && at->first == id) return at->second;
-  return myEmptyParameters.emplace(at, id, PARI::TParameterConstPtr(new PARI::CParameter(id)))->second;
+  PARI::TParameterConstPtr& empty = entryOf(myEmptyParameters, id);
+  if (empty.isNull()) empty = PARI::TParameterConstPtr(new PARI::CParameter(id));
+  return empty;
 }
 
 void COutOperation::exitScope(std::int32_t id) {

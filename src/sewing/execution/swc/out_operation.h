@@ -18,7 +18,11 @@
 // as it is; one that somebody else holds too (a link's own parameter) goes
 // out as a copy, so a later change there cannot reach what was published.
 // The empty parameter of a scope exit is made once per id and published
-// again at each exit. The subclasses below whose own work is not built yet only record
+// again at each exit. Likewise the copy of a link's own parameter: the copy
+// published last under an id goes out again for as long as the link holds
+// the same values, so a link that leaves and enters its scope at every
+// stitch costs no new parameter, and the queue that takes it drops none.
+// The subclasses below whose own work is not built yet only record
 // what reached them, in order; the few that carry some of their work say so.
 //
 // Threads: everything runs on the sewing controller's thread; no lock.
@@ -84,6 +88,12 @@ class COutOperation : public CSwcInOutOperation {
   // too); without one, traces that the id is not supported.
   void publish(std::int32_t id);
   void setCurrentParameter(const PARI::TParameterConstPtr& parameter) { myCurrentParameter = parameter; }
+  // Publishes a copy of a parameter that somebody else holds and may change
+  // later: the copy published last under its id while it still holds the
+  // same values, else a new copy, kept for the next time. None is ignored.
+  void publishCopyOf(const PARI::TParameterConstPtr& parameter);
+  // Publishes the id without a value, minimum or maximum.
+  void publishEmpty(std::int32_t id);
 
  private:
   bool fetch(std::int32_t id, bool stateOutput);
@@ -93,9 +103,14 @@ class COutOperation : public CSwcInOutOperation {
   // The id without a value, minimum or maximum; made at the id's first exit.
   const PARI::TParameterConstPtr& emptyParameter(std::int32_t id);
 
+  using TParametersById = std::vector<std::pair<std::int32_t, PARI::TParameterConstPtr>>;
+  // The entry of the id, a null one added when there is none.
+  static PARI::TParameterConstPtr& entryOf(TParametersById& parameters, std::int32_t id);
+
   PARI::TParameterConstPtr myCurrentParameter;
   // By ascending id.
-  std::vector<std::pair<std::int32_t, PARI::TParameterConstPtr>> myEmptyParameters;
+  TParametersById myEmptyParameters;
+  TParametersById myPublishedCopies;
 };
 
 // An out-operation whose own work is not there yet: it records each of the

@@ -66,16 +66,18 @@ class IMIEMapAction {
   virtual ~IMIEMapAction() = default;
   // Removes the knob's top mapping.
   virtual IUIAction* createPopAction(std::int32_t knob) = 0;
-  // Makes the knob run the action with the factor.
-  virtual IUIAction* createPushAction(std::int32_t knob, IUIAction* action, float factor) = 0;
+  // Makes the knob run the action with the movement scaled to the value of
+  // one full rotation.
+  virtual IUIAction* createPushAction(std::int32_t knob, IUIAction* action, float valuePerRotation) = 0;
   // Makes the knob do nothing.
   virtual IUIAction* createPushNULLAction(std::int32_t knob) = 0;
-  // Makes the knob change the parameter.
-  virtual IUIAction* createPushParamAction(std::int32_t knob, CUIParamAdapter* model, float scale1,
-                                           float scale2) = 0;
-  // Makes the knob change the value model.
-  virtual IUIAction* createPushValueAction(std::int32_t knob, UIF::CUIFValueModel* model, float scale1,
-                                           float scale2) = 0;
+  // Makes the knob change the parameter: its whole range in `rangeAngle`
+  // degrees of rotation, or with no angle by `step` per 1/32 rotation.
+  virtual IUIAction* createPushParamAction(std::int32_t knob, CUIParamAdapter* model, float rangeAngle,
+                                           float step) = 0;
+  // Makes the knob change the value model, likewise.
+  virtual IUIAction* createPushValueAction(std::int32_t knob, UIF::CUIFValueModel* model, float rangeAngle,
+                                           float step) = 0;
 };
 
 }  // namespace UICI

@@ -107,6 +107,10 @@ class IUIReactive::CStates {
   class CStarted final : public CLeaf {
    public:
     using CLeaf::CLeaf;
+
+   protected:
+    void entry() override { owner_.enterStarted(); }
+    void exit() override { owner_.exitStarted(); }
   };
 
   class CUninitializing final : public CLeaf {
@@ -201,6 +205,7 @@ void IUIReactive::startRunMode() { getContainer().start(); }
 void IUIReactive::terminateChildren() { getContainer().terminate(); }
 
 TakeEventStatus IUIReactive::handleInReady(OMEvent&) { return eEventNotConsumed; }
+bool IUIReactive::isStarted() const noexcept { return states_->started.isActive(); }
 TakeEventStatus IUIReactive::handleInLife(OMEvent&) { return eEventNotConsumed; }
 
 IUIReactiveAndMsgHandler::IUIReactiveAndMsgHandler() : IUIReactiveAndMsgHandler("IUIReactiveAndMsgHandler") {}

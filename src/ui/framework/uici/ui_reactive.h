@@ -90,6 +90,12 @@ class IUIReactive : public oxf::OMReactive, public IUIBehavior, public IUIConfir
   // What the or-state under the root does with an event no inner state
   // took, in every state; by default nothing.
   virtual oxf::TakeEventStatus handleInLife(oxf::OMEvent& ev);
+  // For an object with states of its own inside `started`: they take their
+  // events in `handleInReady` while `isStarted`, begin in `enterStarted`
+  // and end in `exitStarted` (the object's thread).
+  bool isStarted() const noexcept;
+  virtual void enterStarted() {}
+  virtual void exitStarted() {}
 
  private:
   class CStates;

@@ -3,6 +3,7 @@
 #include "platform/peg/peg_font.h"
 #include "platform/peg/peg_presentation_manager.h"
 #include "system/sym/manager_slot.h"
+#include "ui/util/uicutil/msg_box_factory.h"
 
 namespace UICMirel1 {
 namespace {
@@ -29,7 +30,34 @@ class CFatalErrorPanel final : public peg::PegThing {
 
 }  // namespace
 
-void CUICMirel1MainApp::activate(UICI::CUIConfirmationTokenPtr token) { getContainer().initialize(token); }
+CUICMirel1MainApp::~CUICMirel1MainApp() = default;
+
+void CUICMirel1MainApp::activate(UICI::CUIConfirmationTokenPtr token) {
+  if (msgBox_ == nullptr) {
+    if (UICUtil::IUIWinMsgBox::getFactory() == nullptr) UICUtil::IUIWinMsgBox::setFactory(new UICUtil::CUIMsgBoxFactory);
+    // Made here, on the window thread, so that its channel messages arrive
+    // there.
+    auto service = std::make_unique<UICUtil::CUIMsgBusMsgBox>();
+    if (service->resolveRelations() && service->startBehavior(oxf::OMThread::getCurrentThread())) {
+      msgBox_ = std::move(service);
+      getContainer().addThing(msgBox_.get());
+    }
+  }
+  getContainer().initialize(token);
+}
+
+void CUICMirel1MainApp::deactivate(UICI::CUIConfirmationTokenPtr token) {
+  // A box left on screen would keep its modal run on the window thread
+  // while the UI is taken down.
+  if (msgBox_ != nullptr) msgBox_->closeAll();
+  getContainer().deinitialize(token);
+  IUIMainApp::deactivate(token);
+}
+
+void CUICMirel1MainApp::startRunMode() {
+  if (msgBox_ != nullptr) msgBox_->start();
+  IUIMainApp::startRunMode();
+}
 
 UICI::IUISubApp* CUICMirel1MainApp::getSubApp(std::int32_t, std::int32_t) { return nullptr; }
 

@@ -1,6 +1,7 @@
 // The user interface's main manager ("UIC"), on the window thread. It takes
 // part in the life cycle through the UI manager base with a main application
-// that has no sub-applications yet, and runs the embroidery component's
+// that has no sub-applications yet but serves the message boxes other
+// subsystems ask for, and runs the embroidery component's
 // control on a thread of its own from initialisation to termination; a fatal
 // error covers the screen with its text. The rest of its work comes with the
 // user interface.
@@ -13,15 +14,27 @@
 #include "ui/framework/uici/ui_main_app.h"
 #include "ui/framework/uici/uic_mgr.h"
 #include "ui/framework/uuii/uui_window_manager.h"
+#include "ui/util/uicutil/msg_bus_msg_box.h"
 
 namespace UICMirel1 {
 
 // The main application until the user interface's applications come: it
-// serves no run mode, so each phase is done as soon as it has gone through.
+// serves no run mode, so each phase is done as soon as its services have
+// gone through it. Its one service is the message boxes that other
+// subsystems ask for; its first activation registers the message-box
+// window and makes that service on the window thread.
 class CUICMirel1MainApp final : public UICI::IUIMainApp {
  public:
+  ~CUICMirel1MainApp() override;
   void activate(UICI::CUIConfirmationTokenPtr token) override;
+  void deactivate(UICI::CUIConfirmationTokenPtr token) override;
+  void startRunMode() override;
   UICI::IUISubApp* getSubApp(std::int32_t runMode, std::int32_t subMode) override;
+
+  UICUtil::CUIMsgBusMsgBox* getMsgBoxService() const noexcept { return msgBox_.get(); }
+
+ private:
+  std::unique_ptr<UICUtil::CUIMsgBusMsgBox> msgBox_;
 };
 
 class CUICMirel1MGR final : public UICI::IUICMGR {

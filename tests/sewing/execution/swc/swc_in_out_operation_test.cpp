@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <map>
 #include <string>
 #include <string_view>
@@ -240,6 +242,51 @@ TEST_F(SwcInOutOperation, EachExitOfAnIdPublishesItsOneEmptyParameterAgain) {
     EXPECT_EQ(published[i]->getMin(), nullptr) << i;
     EXPECT_EQ(published[i]->getMax(), nullptr) << i;
   }
+}
+
+TEST_F(SwcInOutOperation, AKeptLinkGoesOutAsTheSameCopyAgainUntilItsValuesChange) {
+  // The link leaves and enters its scope at each step; between the steps it
+  // changes (or not). The copy published on entry is the one of the step
+  // before exactly when the link still holds the same values.
+  const TParameterPtr link = floatParameter(PARI::SEW_BALANCE_X, 2.0F, -5.0F, 5.0F);
+  controlLink(PARI::SEW_BALANCE_X, link);
+  struct SStep {
+    const char* change;
+    void (*apply)(CParameter&);
+    bool sameCopy;
+    float value;
+  };
+  const std::array<SStep, 7> steps{{
+      {"nothing", [](CParameter&) {}, true, 2.0F},
+      {"another value", [](CParameter& p) { p.setTempFloat(4.0F); }, false, 4.0F},
+      {"the same value written again", [](CParameter& p) { p.setTempFloat(4.0F); }, true, 4.0F},
+      {"another maximum", [](CParameter& p) { p.setMax(new CVariant(6.0F)); }, false, 4.0F},
+      {"back to the first value", [](CParameter& p) { p.setTempFloat(2.0F); }, false, 2.0F},
+      {"zero", [](CParameter& p) { p.setTempFloat(0.0F); }, false, 0.0F},
+      {"minus zero after zero", [](CParameter& p) { p.setTempFloat(-0.0F); }, false, -0.0F},
+  }};
+  SWC::COutOperation operation(&controller);
+  operation.onCLEnterScope(PARI::SEW_BALANCE_X);
+  ASSERT_EQ(published.size(), 1U);
+  TParameterConstPtr before = published[0];
+  for (const SStep& step : steps) {
+    published.clear();
+    step.apply(*link);
+    operation.onCLExitScope(PARI::SEW_BALANCE_X);
+    operation.onCLEnterScope(PARI::SEW_BALANCE_X);
+    ASSERT_EQ(published.size(), 2U) << step.change;
+    EXPECT_FALSE(SWC::hasValue(published[0])) << step.change;
+    const TParameterConstPtr& entered = published[1];
+    EXPECT_NE(entered.get(), link.get()) << step.change;
+    EXPECT_EQ(entered.get() == before.get(), step.sameCopy) << step.change;
+    EXPECT_TRUE(entered->isSameAs(*link)) << step.change;
+    EXPECT_EQ(std::signbit(valueOf(entered)), std::signbit(step.value)) << step.change;
+    EXPECT_FLOAT_EQ(valueOf(entered), step.value) << step.change;
+    before = entered;
+  }
+  // What went out is never changed by the link's later changes.
+  link->setTempFloat(3.0F);
+  EXPECT_FLOAT_EQ(valueOf(before), -0.0F);
 }
 
 TEST_F(SwcInOutOperation, AParameterTheProcessorDoesNotKnowIsTracedAndNotPublished) {

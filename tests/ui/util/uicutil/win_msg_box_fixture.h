@@ -1,0 +1,118 @@
+// Test support for message boxes and popups: the kit (screen, queue,
+// presentation manager) and the screen thread "UI", a factory that builds
+// the real stand-in box and runs a script on it once its modal run has
+// begun, and a factory that answers from a list without showing anything.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/msgi/channel_fixture.h"
+#include "parameters/pari/param_messages.h"
+#include "platform/peg/peg_fixture.h"
+#include "platform/peg/peg_presentation_manager.h"
+#include "ui/util/uicutil/msg_box_factory.h"
+#include "ui/util/uicutil/win_msg_box.h"
+
+namespace uicutiltest {
+
+// Runs its function when its kit message comes through the queue.
+class CLater final : public peg::PegThing {
+ public:
+  int message(const peg::PegMessage&) override {
+    if (then) then();
+    return 0;
+  }
+  std::function<void()> then;
+};
+
+struct SBoxCall {
+  std::int32_t type;
+  std::string text;
+  bool withParameter;
+};
+
+// Builds the stand-in's box and, once it is on screen, runs the next script
+// (a user's touches) on it.
+class CScriptedBoxFactory final : public UICUtil::IUIWinMsgBox::IFactory {
+ public:
+  using TScript = std::function<void(UICUtil::IUIWinMsgBox&)>;
+  std::int32_t create(std::int32_t type, const char* text, const PARI::TParameterPtr& parameter,
+                      UICUtil::IUIWinMsgBox** boxOut) override {
+    calls.push_back({type, text != nullptr ? text : "", !parameter.isNull()});
+    UICUtil::CUIMsgBoxFactory::CBox box(type, text, parameter);
+    if (boxOut != nullptr) *boxOut = &box;
+    CLater later;
+    if (!scripts.empty()) {
+      TScript script = std::move(scripts.front());
+      scripts.pop_front();
+      later.then = [&box, script] { script(box); };
+    }
+    peg::PegThing::messageQueue()->push(peg::PegMessage(peg::eMsgFirstUser, &later));
+    const std::int32_t answer = box.show();
+    if (boxOut != nullptr) *boxOut = nullptr;
+    return answer;
+  }
+  std::deque<TScript> scripts;
+  std::vector<SBoxCall> calls;
+};
+
+// A press of the box's button with the answer.
+inline void press(UICUtil::IUIWinMsgBox& box, std::int32_t answer) {
+  MMU::CRcPtr<UICI::IUIAction> action(box.createConfirmationAction(answer));
+  action->execute(0.0f);
+}
+
+// The kit and the screen thread, with the scripted factory registered.
+class CBoxRuntime : public vyxtest::ChannelRuntime {
+ protected:
+  void SetUp() override {
+    ChannelRuntime::SetUp();
+    PARI::detail::forgetLastParameterValues();
+    MSGI::startMessageDelivery();
+    screen_ = std::make_unique<pegtest::CountingScreen>(peg::PegRect(0, 0, 479, 271));
+    queue_ = std::make_unique<peg::PegMessageQueue>();
+    peg::PegThing::setScreen(screen_.get());
+    peg::PegThing::setMessageQueue(queue_.get());
+    pm_ = std::make_unique<peg::PegPresentationManager>(peg::PegRect(0, 0, 479, 271));
+    peg::PegThing::setPresentation(pm_.get());
+    ui_ = &thread("UI", 10);
+    factory_ = new CScriptedBoxFactory;
+    UICUtil::IUIWinMsgBox::setFactory(factory_);
+  }
+  void TearDown() override {
+    oxf::VirtualClock::drain();
+    UICUtil::IUIWinMsgBox::deleteFactory();
+    pm_.reset();
+    peg::PegThing::setPresentation(nullptr);
+    peg::PegThing::setMessageQueue(nullptr);
+    peg::PegThing::setScreen(nullptr);
+    PARI::detail::forgetLastParameterValues();
+    ChannelRuntime::TearDown();
+  }
+  // The kit's messages that wait, handled on the screen thread.
+  void dispatchAll() {
+    ui_->run([&] { (void)pm_->execute(); });
+  }
+
+  vyxtest::CRunner* ui_ = nullptr;
+  CScriptedBoxFactory* factory_ = nullptr;
+  std::unique_ptr<pegtest::CountingScreen> screen_;
+  std::unique_ptr<peg::PegMessageQueue> queue_;
+  std::unique_ptr<peg::PegPresentationManager> pm_;
+};
+
+// Keeps the change requests of one parameter, on the thread that made it.
+class CChangeRequests final : public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver {
+ public:
+  explicit CChangeRequests(std::int32_t id) { setParamFilter(id, true); }
+  void onMessage(PARI::CMsgPARChangeParameter& message) override { requests.push_back(message.getParameter()); }
+  std::vector<PARI::TParameterConstPtr> requests;
+};
+
+}  // namespace uicutiltest
