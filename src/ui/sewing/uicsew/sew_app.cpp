@@ -26,15 +26,32 @@ void setUpThumbnailSize() {
 }  // namespace
 
 CUICSewApp::CUICSewApp() = default;
-CUICSewApp::~CUICSewApp() = default;
+
+CUICSewApp::~CUICSewApp() {
+  delete delegator_;
+  delete sewControl_;
+}
 
 bool CUICSewApp::isThumbnailSizeSet() noexcept { return thumbnailSizeSet; }
 
 bool CUICSewApp::create() {
+  // The control first: whatever needs it gets this instance.
   sewControl_ = new CUICSewControl();
   getContainer().addThing(sewControl_);
+  applyAndSave_ = new UICUtil::CUIActionParamApplyAndSave();
+  getContainer().addThing(applyAndSave_);
+  revertAndSave_ = new UICUtil::CUIActionParamRevertAndSave();
+  getContainer().addThing(revertAndSave_);
+  delegator_ = new UICUtil::CUIVFMActionDelegator();
+  getContainer().addThing(delegator_);
+  subMode_ = new UICUtil::CUIModelSYMSubMode();
+  getContainer().addThing(subMode_);
   runMode_ = new UICUtil::CUIModelSYMRunMode();
   getContainer().addThing(runMode_);
+  modeFactory_ = new UICUtil::CUIActionInvokeSYMModeFactory();
+  getContainer().addThing(modeFactory_);
+  saveRestore_ = new UICUtil::CUIActionSaveRestoreParams(&getParameters());
+  getContainer().addThing(saveRestore_);
   screenHidden_ = new UICUtil::CUIModelValue();
   screenHidden_->setMin(0.0F);
   screenHidden_->setMax(1.0F);
@@ -65,8 +82,9 @@ void CUICSewApp::onExitSetup() { setScreenHidden(false); }
 
 void CUICSewApp::prepareModeChange(UICI::CUIConfirmationTokenPtr token) { token = {}; }
 
-void CUICSewApp::showMode(std::int32_t runMode, std::int32_t /*subMode*/) {
+void CUICSewApp::showMode(std::int32_t runMode, std::int32_t subMode) {
   if (runMode_ != nullptr) runMode_->setRunMode(runMode);
+  if (subMode_ != nullptr) subMode_->setSubMode(subMode);
   setScreenHidden(false);
 }
 

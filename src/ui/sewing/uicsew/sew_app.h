@@ -8,7 +8,9 @@
 // fills the hooks. Every member is an owning pointer, null until `create`,
 // and also a child of the sub-application's thing container, which
 // initializes, starts, deinitializes and terminates it with the
-// sub-application (in the order of creation).
+// sub-application (in the order of creation). The things delete themselves
+// when they are terminated; the two reactive members, the pattern control and
+// the key-function delegator, go with the sub-application.
 //
 // The main application's sewing and stitch-regulator sub-applications
 // derive from it: they call its `create` first and its hooks around their
@@ -21,17 +23,22 @@
 
 #include "ui/framework/uici/ui_main_app.h"
 #include "ui/sewing/uicsew/sew_control.h"
+#include "ui/util/uicutil/param_settings_actions.h"
 #include "ui/util/uicutil/small_models.h"
+#include "ui/util/uicutil/sym_mode_actions.h"
+#include "ui/util/uicutil/vfm_action_delegator.h"
 
 namespace UICSew {
 
 class CUICSewApp : public UICI::IUISubApp {
  public:
   CUICSewApp();
-  ~CUICSewApp() override;
 
   // Creates the members; true.
   bool create() override;
+  // Deletes the pattern control and the key-function delegator.
+  ~CUICSewApp() override;
+
   // Sets the screen-hidden flag and confirms at once (the token goes).
   void deactivate(UICI::CUIConfirmationTokenPtr token) override;
   // The one-time combination-thumbnail size set-up, then as `deactivate`.
@@ -39,13 +46,20 @@ class CUICSewApp : public UICI::IUISubApp {
   void onEnterSetup() override;
   void onExitSetup() override;
   void prepareModeChange(UICI::CUIConfirmationTokenPtr token) override;
-  // The run-mode model takes the mode (it notifies only on a change); the
-  // screen is shown.
+  // The run-mode and sub-mode models take the modes (each notifies only on
+  // a change); the screen is shown.
   void showMode(std::int32_t runMode, std::int32_t subMode) override;
   const char* getHandlerName() const override { return "UISubAppSewing"; }
 
+  // The members, null before `create`.
+  UICUtil::CUIActionInvokeSYMModeFactory* getActionInvokeSYMModeFactory() const noexcept { return modeFactory_; }
+  UICUtil::CUIActionParamApplyAndSave* getActionParamApplyAndSave() const noexcept { return applyAndSave_; }
+  UICUtil::CUIActionParamRevertAndSave* getActionParamRevertAndSave() const noexcept { return revertAndSave_; }
+  UICUtil::CUIActionSaveRestoreParams* getActionSaveRestoreParams() const noexcept { return saveRestore_; }
   CUICSewControl* getSewControl() const noexcept { return sewControl_; }
   UICUtil::CUIModelSYMRunMode* getModelSYMRunMode() const noexcept { return runMode_; }
+  UICUtil::CUIModelSYMSubMode* getModelSYMSubMode() const noexcept { return subMode_; }
+  UICUtil::CUIVFMActionDelegator* getVFMActionDelegator() const noexcept { return delegator_; }
   UICUtil::CUIModelValue* getModelScreenHidden() const noexcept { return screenHidden_; }
 
   // Whether the one-time size set-up has run in this process.
@@ -54,8 +68,14 @@ class CUICSewApp : public UICI::IUISubApp {
  private:
   void setScreenHidden(bool hidden);
 
+  UICUtil::CUIActionInvokeSYMModeFactory* modeFactory_ = nullptr;
+  UICUtil::CUIActionParamApplyAndSave* applyAndSave_ = nullptr;
+  UICUtil::CUIActionParamRevertAndSave* revertAndSave_ = nullptr;
+  UICUtil::CUIActionSaveRestoreParams* saveRestore_ = nullptr;
   CUICSewControl* sewControl_ = nullptr;
   UICUtil::CUIModelSYMRunMode* runMode_ = nullptr;
+  UICUtil::CUIModelSYMSubMode* subMode_ = nullptr;
+  UICUtil::CUIVFMActionDelegator* delegator_ = nullptr;
   UICUtil::CUIModelValue* screenHidden_ = nullptr;
 };
 

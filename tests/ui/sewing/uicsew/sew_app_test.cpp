@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/msgi/channel_fixture.h"
 #include "support/msg_bus_runtime.h"
@@ -42,14 +43,12 @@ class SewApp : public ChannelRuntime {
   void TearDown() override {
     ui_->run([this] {
       if (app_->getModelSYMRunMode() != nullptr) app_->getModelSYMRunMode()->removeCallback(&runModeChanges_);
+      if (app_->getModelSYMSubMode() != nullptr) app_->getModelSYMSubMode()->removeCallback(&subModeChanges_);
       if (app_->getModelScreenHidden() != nullptr) app_->getModelScreenHidden()->removeCallback(&hiddenChanges_);
       app_->getContainer().terminate();
     });
     oxf::VirtualClock::drain();
-    ui_->run([this] {
-      delete app_->getSewControl();
-      app_.reset();
-    });
+    ui_->run([this] { app_.reset(); });
     bus_.stop();
     ChannelRuntime::TearDown();
   }
@@ -59,6 +58,7 @@ class SewApp : public ChannelRuntime {
       ASSERT_TRUE(app_->getContainer().startBehavior(
           THM::CThreadMgr::instance().getThreadByOSThread(oxf::OMThread::getCurrentOsThreadId())));
       app_->getModelSYMRunMode()->addCallback(&runModeChanges_);
+      app_->getModelSYMSubMode()->addCallback(&subModeChanges_);
       app_->getModelScreenHidden()->addCallback(&hiddenChanges_);
     });
   }
@@ -68,23 +68,36 @@ class SewApp : public ChannelRuntime {
   CRunner* ui_ = nullptr;
   std::unique_ptr<UICSew::CUICSewApp> app_;
   CChanges runModeChanges_;
+  CChanges subModeChanges_;
   CChanges hiddenChanges_;
 };
 
 TEST_F(SewApp, AccessorsAreNullBeforeCreate) {
-  EXPECT_EQ(app_->getSewControl(), nullptr);
-  EXPECT_EQ(app_->getModelSYMRunMode(), nullptr);
-  EXPECT_EQ(app_->getModelScreenHidden(), nullptr);
+  const auto members = [this] {
+    return std::vector<const void*>{
+        app_->getActionInvokeSYMModeFactory(), app_->getActionParamApplyAndSave(),
+        app_->getActionParamRevertAndSave(),   app_->getActionSaveRestoreParams(),
+        app_->getSewControl(),                 app_->getModelSYMRunMode(),
+        app_->getModelSYMSubMode(),            app_->getVFMActionDelegator(),
+        app_->getModelScreenHidden()};
+  };
+  for (const void* member : members()) EXPECT_EQ(member, nullptr);
   EXPECT_STREQ(app_->getHandlerName(), "UISubAppSewing");
   create();
-  ASSERT_NE(app_->getSewControl(), nullptr);
+  for (const void* member : members()) EXPECT_NE(member, nullptr);
   EXPECT_STREQ(app_->getSewControl()->getHandlerName(), "CUICSewControl");
-  // The control comes first in the container, so it is initialized first.
-  const auto& things = app_->getContainer().getThings();
-  ASSERT_EQ(things.size(), 3U);
-  EXPECT_EQ(things.front(), app_->getSewControl());
   // Its five catalogs are its own children.
   EXPECT_EQ(app_->getSewControl()->getContainer().getThings().size(), 5U);
+}
+
+TEST_F(SewApp, TheContainerHoldsTheMembersInTheOrderOfCreationTheControlFirst) {
+  create();
+  const std::vector<const UICI::IUIThing*> expected{
+      app_->getSewControl(),       app_->getActionParamApplyAndSave(), app_->getActionParamRevertAndSave(),
+      app_->getVFMActionDelegator(), app_->getModelSYMSubMode(),       app_->getModelSYMRunMode(),
+      app_->getActionInvokeSYMModeFactory(), app_->getActionSaveRestoreParams(), app_->getModelScreenHidden()};
+  const auto& things = app_->getContainer().getThings();
+  EXPECT_EQ(std::vector<const UICI::IUIThing*>(things.begin(), things.end()), expected);
 }
 
 TEST_F(SewApp, TheScreenHiddenFlagFollowsTheHooks) {
@@ -116,13 +129,20 @@ TEST_F(SewApp, TheScreenHiddenFlagFollowsTheHooks) {
 
 TEST_F(SewApp, ShowingTheSameModeAgainDoesNotNotify) {
   create();
-  ui_->run([this] { app_->showMode(2, 0); });
-  EXPECT_EQ(app_->getModelSYMRunMode()->getValue(), 2.0F);
-  EXPECT_EQ(runModeChanges_.count, 1);
-  ui_->run([this] { app_->showMode(2, 0); });
-  EXPECT_EQ(runModeChanges_.count, 1);
-  ui_->run([this] { app_->showMode(0, 0); });
-  EXPECT_EQ(runModeChanges_.count, 2);
+  struct SShow {
+    std::int32_t runMode;
+    std::int32_t subMode;
+    int runModeChanges;
+    int subModeChanges;
+  };
+  constexpr SShow kShows[] = {{2, 3, 1, 1}, {2, 3, 1, 1}, {0, 3, 2, 1}, {0, 5, 2, 2}};
+  for (const SShow& show : kShows) {
+    ui_->run([&] { app_->showMode(show.runMode, show.subMode); });
+    EXPECT_EQ(app_->getModelSYMRunMode()->getValue(), static_cast<float>(show.runMode));
+    EXPECT_EQ(app_->getModelSYMSubMode()->getSubMode(), show.subMode);
+    EXPECT_EQ(runModeChanges_.count, show.runModeChanges) << show.runMode << "/" << show.subMode;
+    EXPECT_EQ(subModeChanges_.count, show.subModeChanges) << show.runMode << "/" << show.subMode;
+  }
 }
 
 TEST_F(SewApp, PhasesWithoutMembersAreConfirmedAtOnce) {

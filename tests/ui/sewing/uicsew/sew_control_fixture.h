@@ -152,7 +152,9 @@ class SewControlTest : public ChannelRuntime {
   static PARI::TParameterPtr index(std::int32_t n) { return longProperty(PARI::VYX_CATALOG_NODE_INDEX, n); }
   static PARI::TParameterPtr family() { return textProperty(PARI::SEW_PATTERN_FAMILY, "fam"); }
 
-  void buildDevices() {
+  virtual ~SewControlTest() = default;
+
+  virtual void buildDevices() {
     const auto device = [this](const char* name) {
       SDDI::TCatalogFolderPtr root = newMemoryRoot();
       devices_.emplace_back(name, SDD::TProviderPtr(new CScriptedDevice(name, root)));
@@ -225,7 +227,10 @@ class SewControlTest : public ChannelRuntime {
   void forget() {
     listener_.take();
     loaded_.names.clear();
-    for (auto& [name, provider] : devices_) static_cast<CScriptedDevice&>(*provider).log().take();
+    for (auto& [name, provider] : devices_) {
+      // Only the scripted devices keep a log.
+      if (auto* scripted = dynamic_cast<CScriptedDevice*>(provider.get())) scripted->log().take();
+    }
   }
   std::vector<std::string> log(const std::string& name) { return device(name).log().take(); }
 

@@ -1,0 +1,283 @@
+// Writes the factory's practical stitch patterns, "Practical.zip", the
+// archive the XML file device "Practical" lists: six stitch programs stored
+// by the stitch program packer, each member an XMLENV document whose "root"
+// holds the pattern's catalog properties ("MetaParams") first, for the
+// listing, and then the packer's "ElementTreePacker" object.
+//
+// The programs (actions in millimetres: X the needle's place sideways, Y the
+// feed along the seam, FFX the feed across it):
+//   1.xml straight stitch          4.xml zigzag of the family "Zigzag"
+//   2.xml zigzag                   5.xml sideways (the feed moves across)
+//   3.xml three-step zigzag        6.xml straight, with a thumbnail
+//
+// The members are stored without compression and without dates, so that the
+// archive depends on nothing but this program.
+//
+// Usage: gen_stitch_patterns OUT   (writes OUT/Practical.zip)
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/parameter_set.h"
+#include "parameters/pari/variant.h"
+#include "platform/os/system_path.h"
+#include "serialization/bti/byte_array.h"
+#include "serialization/seri/complex_attribute.h"
+#include "serialization/seri/text_file.h"
+#include "stitchprogram/model/rez/action.h"
+#include "stitchprogram/model/rez/combination.h"
+#include "stitchprogram/model/rez/element_tree_packer.h"
+#include "stitchprogram/model/rez/pattern.h"
+#include "stitchprogram/model/rez/segment.h"
+#include "stitchprogram/supply/rez/rez_manager.h"
+#include "storage/fsai/file_access.h"
+#include "storage/fsawin32/file_access_factory.h"
+
+namespace {
+
+struct SStep {
+  float x;
+  float y;
+  float feedX = 0.0F;
+};
+
+struct SProgram {
+  const char* member;
+  std::int32_t number;    // the pattern's number in the catalog
+  const char* id;         // the pattern's id
+  const char* title;
+  const char* family;     // empty: in no family
+  bool sideways;
+  bool allowedInCombination;
+  bool thumbnail;
+  std::vector<SStep> steps;
+};
+
+// The cycle of stitches, the given number of times.
+std::vector<SStep> repeated(const std::vector<SStep>& cycle, int times) {
+  std::vector<SStep> steps;
+  for (int i = 0; i < times; ++i) steps.insert(steps.end(), cycle.begin(), cycle.end());
+  return steps;
+}
+
+std::vector<SProgram> programs() {
+  return {
+      {"1.xml", 1, "P1", "Straight stitch", "", false, true, false, repeated({{0.0F, 2.5F}}, 4)},
+      {"2.xml", 2, "P2", "Zigzag", "", false, true, false,
+       repeated({{-2.0F, 0.5F}, {2.0F, 0.5F}}, 4)},
+      {"3.xml", 3, "P3", "Three-step zigzag", "", false, true, false,
+       repeated({{-0.5F, 0.4F}, {0.5F, 0.4F}, {1.5F, 0.4F}, {0.5F, 0.4F}, {-0.5F, 0.4F}, {-1.5F, 0.4F}}, 2)},
+      {"4.xml", 4, "P4", "Narrow zigzag", "Zigzag", false, true, false,
+       repeated({{-1.0F, 0.5F}, {1.0F, 0.5F}}, 4)},
+      {"5.xml", 5, "P5", "Sideways straight stitch", "", true, false, false,
+       repeated({{0.0F, 0.0F, 2.0F}}, 4)},
+      {"6.xml", 6, "P6", "Triple straight stitch", "", false, true, true,
+       repeated({{0.0F, 2.5F}, {0.0F, -2.5F}, {0.0F, 2.5F}}, 2)},
+  };
+}
+
+// An 8 x 8 picture of the seam, as a 24-bit bitmap file.
+BTI::CByteArray* thumbnail() {
+  constexpr int kSide = 8;
+  constexpr int kRow = kSide * 3;
+  std::string bytes;
+  auto put = [&bytes](std::uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  };
+  bytes += "BM";
+  put(54 + kRow * kSide, 4);
+  put(0, 4);
+  put(54, 4);
+  put(40, 4);
+  put(kSide, 4);
+  put(kSide, 4);
+  put(1, 2);
+  put(24, 2);
+  put(0, 4);
+  put(kRow * kSide, 4);
+  put(2835, 4);
+  put(2835, 4);
+  put(0, 4);
+  put(0, 4);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) put(x == kSide / 2 ? 0x000000 : 0xFFFFFF, 3);
+  }
+  return new BTI::CByteArray(bytes.data(), static_cast<std::uint16_t>(bytes.size()));
+}
+
+void add(PARI::CRwParamSet& set, std::int32_t id, PARI::CVariant* value) {
+  set.addParameterPtr(PARI::TParameterPtr(new PARI::CParameter(id, value)));
+}
+
+// The catalog properties of the program, in the order the listing reads them.
+void fillMetaParams(const SProgram& program, PARI::CRwParamSet& set) {
+  add(set, PARI::SEW_COMBINATION_NUMBER, new PARI::CVariant(program.number));
+  add(set, PARI::VYX_PERSISTENT_OBJECT_ID, new PARI::CVariant(program.number));
+  add(set, PARI::SEW_PATTERN_TYPE, new PARI::CVariant(std::int32_t{0}));
+  add(set, PARI::SEW_PATTERN_IS_ALLOWED_IN_COMBINATION_MODE, new PARI::CVariant(program.allowedInCombination));
+  add(set, PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION, new PARI::CVariant(program.sideways));
+  add(set, PARI::SEW_PATTERN_ID, new PARI::CVariant(program.id));
+  if (program.family[0] != '\0') add(set, PARI::SEW_PATTERN_FAMILY, new PARI::CVariant(program.family));
+  if (program.thumbnail) add(set, PARI::VYX_THUMBNAIL, new PARI::CVariant(thumbnail()));
+}
+
+REZ::TElementPtr combinationOf(const SProgram& program) {
+  const REZ::TElementPtr combination(new REZ::CCombination(0.0F, 0.0F));
+  combination->setTitle(program.title);
+  const REZ::TElementPtr pattern(new REZ::CPattern(0.0F, 0.0F));
+  pattern->setTitle(program.title);
+  const REZ::TElementPtr segment(new REZ::CSegment(0.0F, 0.0F));
+  for (const SStep& step : program.steps) {
+    const REZ::TElementPtr action(new REZ::CAction(step.x, step.y, 0));
+    action->setFFX(step.feedX);
+    segment->addChild(action);
+  }
+  pattern->addChild(segment);
+  combination->addChild(pattern);
+  return combination;
+}
+
+// The member's document, written through the system's XMLENV file form.
+bool writeMember(const SProgram& program, const std::filesystem::path& folder, std::string& text) {
+  PARI::CRwParamSet meta;
+  fillMetaParams(program, meta);
+  REZ::CElementTreePacker* const packer = REZ::CElementTreePacker::getInstance();
+  packer->clear();
+  packer->setCombination(combinationOf(program));
+  packer->setObjectId(static_cast<std::uint16_t>(program.number));
+  {
+    SERI::CTextFileOutput output(program.member, SERI::eFormatByName);
+    if (!output.isGood()) return false;
+    SERI::CComplexAttribute metaParams("MetaParams", &meta);
+    output.doWriteComplexAttribute(metaParams);
+    output.doWriteObject(*packer);
+    std::string failure;
+    if (!output.complete(failure)) {
+      std::fprintf(stderr, "gen_stitch_patterns: %s\n", failure.c_str());
+      return false;
+    }
+  }
+  packer->clear();
+  const std::filesystem::path file = folder / program.member;
+  std::ifstream in(file, std::ios::binary);
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  in.close();
+  std::filesystem::remove(file);
+  return !text.empty();
+}
+
+void put(std::string& out, std::uint32_t value, int width) {
+  for (int i = 0; i < width; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+struct SMember {
+  std::string name;
+  std::string data;
+};
+
+// A ZIP archive of stored members, without dates.
+std::string zipOf(const std::vector<SMember>& members) {
+  std::string out;
+  std::string central;
+  for (const SMember& member : members) {
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0L, reinterpret_cast<const Bytef*>(member.data.data()), static_cast<uInt>(member.data.size())));
+    const auto size = static_cast<std::uint32_t>(member.data.size());
+    const auto nameLength = static_cast<std::uint32_t>(member.name.size());
+    const auto offset = static_cast<std::uint32_t>(out.size());
+    put(out, 0x04034b50, 4);
+    put(out, 20, 2);
+    put(out, 0, 2);   // flags
+    put(out, 0, 2);   // stored
+    put(out, 0, 2);   // time
+    put(out, 0x21, 2);  // 1980-01-01
+    put(out, crc, 4);
+    put(out, size, 4);
+    put(out, size, 4);
+    put(out, nameLength, 2);
+    put(out, 0, 2);
+    out += member.name;
+    out += member.data;
+
+    put(central, 0x02014b50, 4);
+    put(central, 20, 2);
+    put(central, 20, 2);
+    put(central, 0, 2);
+    put(central, 0, 2);
+    put(central, 0, 2);
+    put(central, 0x21, 2);
+    put(central, crc, 4);
+    put(central, size, 4);
+    put(central, size, 4);
+    put(central, nameLength, 2);
+    put(central, 0, 2);  // extra
+    put(central, 0, 2);  // comment
+    put(central, 0, 2);  // disk
+    put(central, 0, 2);  // internal attributes
+    put(central, 0, 4);  // external attributes
+    put(central, offset, 4);
+    central += member.name;
+  }
+  const auto centralOffset = static_cast<std::uint32_t>(out.size());
+  out += central;
+  put(out, 0x06054b50, 4);
+  put(out, 0, 2);
+  put(out, 0, 2);
+  put(out, static_cast<std::uint32_t>(members.size()), 2);
+  put(out, static_cast<std::uint32_t>(members.size()), 2);
+  put(out, static_cast<std::uint32_t>(central.size()), 4);
+  put(out, centralOffset, 4);
+  put(out, 0, 2);
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: gen_stitch_patterns OUT\n");
+    return 2;
+  }
+  const std::filesystem::path out = argv[1];
+  std::error_code failed;
+  std::filesystem::create_directories(out, failed);
+  const std::filesystem::path work = out / ".gen_stitch_patterns";
+  std::filesystem::create_directories(work, failed);
+  if (failed) {
+    std::fprintf(stderr, "gen_stitch_patterns: cannot make %s\n", work.string().c_str());
+    return 1;
+  }
+  osl::setDataRoot(work.string());
+  FSAI::setFileAccessFactory(new FSAWin32::CFileAccessFactory());
+  REZ::CRezManager::instance();
+
+  std::vector<SMember> members;
+  bool good = true;
+  for (const SProgram& program : programs()) {
+    std::string text;
+    if (!writeMember(program, work, text)) {
+      std::fprintf(stderr, "gen_stitch_patterns: %s was not written\n", program.member);
+      good = false;
+      break;
+    }
+    members.push_back({program.member, text});
+  }
+
+  REZ::CRezManager::destroyInstance();
+  FSAI::deleteFileAccessFactory();
+  osl::setDataRoot("");
+  std::filesystem::remove_all(work, failed);
+  if (!good) return 1;
+  const std::string archive = zipOf(members);
+  std::ofstream file(out / "Practical.zip", std::ios::binary);
+  file.write(archive.data(), static_cast<std::streamsize>(archive.size()));
+  return file.good() ? 0 : 1;
+}
