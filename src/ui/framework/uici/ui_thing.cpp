@@ -65,6 +65,10 @@ void CUIThingContainer::start() {
 }
 void CUIThingContainer::terminate() {
   for (IUIThing* thing : things_) thing->terminate();
+  forgetAll();
+}
+
+void CUIThingContainer::forgetAll() noexcept {
   things_.clear();
   behaviors_.clear();
 }

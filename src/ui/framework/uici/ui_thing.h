@@ -89,6 +89,9 @@ class CUIThingContainer final : public IUIBehavior {
   void start() override;
   // Terminates every thing, then empties both lists.
   void terminate() override;
+  // Empties both lists without terminating anything: for an owner that goes
+  // before its children were terminated and deletes them itself.
+  void forgetAll() noexcept;
 
   const std::vector<IUIThing*>& getThings() const noexcept { return things_; }
   const std::vector<IUIBehavior*>& getBehaviors() const noexcept { return behaviors_; }

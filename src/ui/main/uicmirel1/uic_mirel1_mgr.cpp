@@ -1,8 +1,11 @@
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
 
+#include "parameters/pari/param_ids.h"
 #include "platform/peg/peg_font.h"
 #include "platform/peg/peg_presentation_manager.h"
 #include "system/sym/manager_slot.h"
+#include "ui/framework/uici/ui_param_adapter.h"
+#include "ui/framework/uici/ui_parameters.h"
 #include "ui/util/uicutil/msg_box_factory.h"
 
 namespace UICMirel1 {
@@ -30,7 +33,59 @@ class CFatalErrorPanel final : public peg::PegThing {
 
 }  // namespace
 
-CUICMirel1MainApp::~CUICMirel1MainApp() = default;
+CUICMirel1MainApp::CUICMirel1MainApp() = default;
+
+CUICMirel1MainApp::~CUICMirel1MainApp() {
+  knobPushes_.clear();
+  knobPops_.clear();
+  // Never terminated: the children go with their owners, not through the
+  // container.
+  getContainer().forgetAll();
+  delete encoderMap_;
+}
+
+void CUICMirel1MainApp::startRunMode() {
+  getContainer().start();
+  IUIMainApp::startRunMode();
+}
+
+void CUICMirel1MainApp::terminateChildren() {
+  IUIMainApp::terminateChildren();
+  encoderMap_ = nullptr;
+}
+
+bool CUICMirel1MainApp::create() {
+  if (encoderMap_ != nullptr) return true;
+  parameters_ = std::make_unique<UICI::CUIParameters>();
+  encoderMap_ = new UICUtil::CUIManualIncrementEncoder::CMIEMapAction;
+  for (const std::uint16_t code : {1, 2}) encoders_.push_back(std::make_unique<UICUtil::CUIManualIncrementEncoder>(code));
+  delegator_ = std::make_unique<UICUtil::CUIVFMActionDelegator>();
+  audio_ = std::make_unique<UICUtil::CUIAudioOutputDevice>();
+  favorites_ = std::make_unique<UICUtil::CUIFavoriteFunction>();
+  UICI::CUIThingContainer& children = getContainer();
+  children.addThing(encoderMap_);
+  for (const auto& encoder : encoders_) children.addThing(encoder.get());
+  children.addThing(delegator_.get());
+  children.addThing(audio_.get());
+  children.addThing(favorites_.get());
+  // The setup window's bindings of the two knobs.
+  const struct {
+    std::int32_t code;
+    std::int32_t id;
+    float angle;
+    float step;
+  } bindings[] = {{1, PARI::SEW_SPEED_LIMIT, 360.0f, 10.0f}, {2, PARI::SEW_THREAD_TENSION_OFFSET, 200.0f, 0.025f}};
+  for (const auto& b : bindings) {
+    knobPushes_.emplace_back(encoderMap_->createPushParamAction(b.code, parameters_->getParam(b.id), b.angle, b.step));
+    knobPops_.emplace_back(encoderMap_->createPopAction(b.code));
+  }
+  // The UI statechart's own create leaves the children alone.
+  return children.create() && IUIMainApp::create();
+}
+
+void CUICMirel1MainApp::runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAction>>& actions) {
+  for (const auto& action : actions) action->execute(0.0f);
+}
 
 void CUICMirel1MainApp::activate(UICI::CUIConfirmationTokenPtr token) {
   if (msgBox_ == nullptr) {
@@ -43,20 +98,28 @@ void CUICMirel1MainApp::activate(UICI::CUIConfirmationTokenPtr token) {
       getContainer().addThing(msgBox_.get());
     }
   }
+  if (encoderMap_ != nullptr) {
+    for (const auto& encoder : encoders_) encoderMap_->registerEncoder(encoder.get());
+    runKnobActions(knobPushes_);
+  }
   getContainer().initialize(token);
+  if (delegator_ != nullptr) {
+    if (UICI::IUIAction* favorite = UICUtil::CUIFavoriteFunction::getInvokeAction()) {
+      delegator_->delegateFunction(kFavoriteFunction, favorite);
+    }
+  }
 }
 
 void CUICMirel1MainApp::deactivate(UICI::CUIConfirmationTokenPtr token) {
   // A box left on screen would keep its modal run on the window thread
   // while the UI is taken down.
   if (msgBox_ != nullptr) msgBox_->closeAll();
+  if (encoderMap_ != nullptr) {
+    runKnobActions(knobPops_);
+    for (const auto& encoder : encoders_) encoderMap_->unregisterEncoder(encoder.get());
+  }
   getContainer().deinitialize(token);
-  IUIMainApp::deactivate(token);
-}
-
-void CUICMirel1MainApp::startRunMode() {
-  if (msgBox_ != nullptr) msgBox_->start();
-  IUIMainApp::startRunMode();
+  IUIMainApp::deactivate(std::move(token));
 }
 
 UICI::IUISubApp* CUICMirel1MainApp::getSubApp(std::int32_t, std::int32_t) { return nullptr; }
@@ -68,7 +131,9 @@ CUICMirel1MGR::~CUICMirel1MGR() {
 }
 
 void CUICMirel1MGR::doCreateSubSystem() {
-  if (mainApp_ == nullptr) mainApp_ = std::make_unique<CUICMirel1MainApp>();
+  if (mainApp_ != nullptr) return;
+  mainApp_ = std::make_unique<CUICMirel1MainApp>();
+  (void)mainApp_->create();
 }
 
 void CUICMirel1MGR::doInitialize(SYMI::TConfirmationTokenPtr token) {

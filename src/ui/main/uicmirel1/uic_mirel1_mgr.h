@@ -7,33 +7,73 @@
 // user interface.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/oxf/om_thread.h"
 #include "ui/embroidery/uiceby/eby_control.h"
 #include "ui/framework/uici/ui_main_app.h"
 #include "ui/framework/uici/uic_mgr.h"
 #include "ui/framework/uuii/uui_window_manager.h"
+#include "ui/util/uicutil/audio_output_device.h"
+#include "ui/util/uicutil/favorite_function.h"
+#include "ui/util/uicutil/manual_increment_encoder.h"
 #include "ui/util/uicutil/msg_bus_msg_box.h"
+#include "ui/util/uicutil/vfm_action_delegator.h"
 
 namespace UICMirel1 {
 
 // The main application until the user interface's applications come: it
-// serves no run mode, so each phase is done as soon as its services have
-// gone through it. Its one service is the message boxes that other
-// subsystems ask for; its first activation registers the message-box
-// window and makes that service on the window thread.
+// serves no run mode, so each phase is done as soon as it has gone through.
+// Its first activation registers the message-box window and makes the
+// service of the message boxes that other subsystems ask for on the window
+// thread. It makes the UI's keys, knobs and sounds: the key-function delegator (the
+// favourite key, function 14, clicks the favourite button), the knob action
+// map with the encoders of knobs 1 and 2, the audio output and the favourite
+// registry. Until windows bind the knobs, knob 1 turns `SEW_SPEED_LIMIT`
+// and knob 2 `SEW_THREAD_TENSION_OFFSET`, as the setup window does.
 class CUICMirel1MainApp final : public UICI::IUIMainApp {
  public:
+  // The virtual function of the favourite key.
+  static constexpr std::int32_t kFavoriteFunction = 14;
+
+  CUICMirel1MainApp();
   ~CUICMirel1MainApp() override;
+
+  // Makes the children on the calling thread (the window thread).
+  bool create() override;
   void activate(UICI::CUIConfirmationTokenPtr token) override;
   void deactivate(UICI::CUIConfirmationTokenPtr token) override;
+  // Starts the children too (the knobs take their movement only while
+  // started).
   void startRunMode() override;
+  // The knob action map deletes itself.
+  void terminateChildren() override;
   UICI::IUISubApp* getSubApp(std::int32_t runMode, std::int32_t subMode) override;
+  UICI::IMIEMapAction* getEncoderMapModel() override { return encoderMap_; }
 
+  UICUtil::CUIVFMActionDelegator* getVFMActionDelegator() const noexcept { return delegator_.get(); }
+  UICUtil::CUIManualIncrementEncoder* getEncoder(std::size_t code) const noexcept {
+    return code >= 1 && code <= encoders_.size() ? encoders_[code - 1].get() : nullptr;
+  }
+  UICUtil::CUIAudioOutputDevice* getAudioOutputDevice() const noexcept { return audio_.get(); }
+  UICUtil::CUIFavoriteFunction* getFavoriteFunction() const noexcept { return favorites_.get(); }
   UICUtil::CUIMsgBusMsgBox* getMsgBoxService() const noexcept { return msgBox_.get(); }
 
  private:
+  void runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAction>>& actions);
+
+  std::unique_ptr<UICI::CUIParameters> parameters_;
+  // Deleted by its own terminate (then null), else by the destructor.
+  UICUtil::CUIManualIncrementEncoder::CMIEMapAction* encoderMap_ = nullptr;
+  std::vector<std::unique_ptr<UICUtil::CUIManualIncrementEncoder>> encoders_;
+  std::unique_ptr<UICUtil::CUIVFMActionDelegator> delegator_;
+  std::unique_ptr<UICUtil::CUIAudioOutputDevice> audio_;
+  std::unique_ptr<UICUtil::CUIFavoriteFunction> favorites_;
+  std::vector<MMU::CRcPtr<UICI::IUIAction>> knobPushes_;
+  std::vector<MMU::CRcPtr<UICI::IUIAction>> knobPops_;
   std::unique_ptr<UICUtil::CUIMsgBusMsgBox> msgBox_;
 };
 
@@ -51,7 +91,7 @@ class CUICMirel1MGR final : public UICI::IUICMGR {
   unsigned getDefaultPriority() const override { return 30; }
   bool isDefaultShareable() const override { return true; }
 
-  // Makes the main application.
+  // Makes the main application and its children.
   void doCreateSubSystem() override;
   // Starts the main application and the embroidery control; a control that
   // cannot start (no bus, no design manager) is an error line, not a fault

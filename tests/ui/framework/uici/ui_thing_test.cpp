@@ -130,6 +130,17 @@ TEST(UIThingContainer, TerminateTwiceTerminatesTheChildrenOnce) {
   EXPECT_TRUE(container.getBehaviors().empty());
 }
 
+TEST(UIThingContainer, ForgettingTheThingsCallsNoneOfThem) {
+  Log log;
+  CNotingBehavior b(log, "b");
+  CUIThingContainer container;
+  container.addThing(&b);
+  container.forgetAll();
+  EXPECT_TRUE(container.getBehaviors().empty());
+  container.terminate();
+  EXPECT_EQ(log, Log{});
+}
+
 TEST(UIThingContainer, AThingThatIsNoBehaviourIsNeverStarted) {
   Log log;
   CNotingThing a(log, "a");
