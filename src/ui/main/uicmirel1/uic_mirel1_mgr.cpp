@@ -1,9 +1,13 @@
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
 
+#include "core/msbi/msg_bus.h"
+#include "core/msbi/msg_bus_mgr.h"
+#include "core/msbi/msg_types.h"
 #include "parameters/pari/param_ids.h"
 #include "platform/peg/peg_font.h"
 #include "platform/peg/peg_presentation_manager.h"
 #include "system/sym/manager_slot.h"
+#include "system/symi/run_modes.h"
 #include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uici/ui_parameters.h"
 #include "ui/util/uicutil/msg_box_factory.h"
@@ -122,7 +126,60 @@ void CUICMirel1MainApp::deactivate(UICI::CUIConfirmationTokenPtr token) {
   IUIMainApp::deactivate(std::move(token));
 }
 
-UICI::IUISubApp* CUICMirel1MainApp::getSubApp(std::int32_t, std::int32_t) { return nullptr; }
+CUICMirel1MainApp::ESubApp CUICMirel1MainApp::chooseSubApp(std::int32_t runMode, std::int32_t subMode,
+                                                            ESubApp current) noexcept {
+  // Sub modes that choose their sub-application whatever the run mode.
+  constexpr std::int32_t kStitchRegulatorFreeHand = 5;
+  constexpr std::int32_t kStitchRegulatorKLVSewing = 6;
+  constexpr std::int32_t kUserSewing = 91;
+  constexpr std::int32_t kUserEbyTestPattern = 129;
+  constexpr std::int32_t kUserEmbroidery = 130;
+  switch (subMode) {
+    case kStitchRegulatorFreeHand:
+    case kStitchRegulatorKLVSewing:
+      return eSubAppKLV;
+    case kUserSewing:
+      return eSubAppSewing;
+    case kUserEbyTestPattern:
+    case kUserEmbroidery:
+      return eSubAppEmbroidery;
+    default:
+      break;
+  }
+  switch (runMode) {
+    case SYMI::eSewing:
+      return eSubAppSewing;
+    case SYMI::eEmbroidery:
+      return eSubAppEmbroidery;
+    case SYMI::eService: {
+      // The service pages that open over the sewing or embroidery screen.
+      const bool keep = (current == eSubAppEmbroidery || current == eSubAppSewing) &&
+                        subMode != SYMI::eSubModeDefault && subMode != SYMI::eSubModeIdle;
+      return keep ? current : eSubAppService;
+    }
+    case SYMI::eSetup:
+    case SYMI::eUICalibration:
+      return eSubAppSetup;
+    case SYMI::eProductionTest:
+      return eSubAppService;
+    case SYMI::eStitchRegulator:
+      return eSubAppKLV;
+    default:
+      return eSubAppNone;
+  }
+}
+
+CUICMirel1MainApp::ESubApp CUICMirel1MainApp::kindOf(const UICI::IUISubApp* subApp) const noexcept {
+  if (subApp == nullptr) return eSubAppNone;
+  for (std::size_t kind = eSubAppSewing; kind < subApps_.size(); ++kind) {
+    if (subApps_[kind] == subApp) return static_cast<ESubApp>(kind);
+  }
+  return eSubAppNone;
+}
+
+UICI::IUISubApp* CUICMirel1MainApp::getSubApp(std::int32_t runMode, std::int32_t subMode) {
+  return subApps_[chooseSubApp(runMode, subMode, kindOf(getCurrentSubApp()))];
+}
 
 CUICMirel1MGR::~CUICMirel1MGR() {
   endEmbroideryControl();
@@ -150,6 +207,11 @@ void CUICMirel1MGR::doTerminate() {
 }
 
 void CUICMirel1MGR::onFatalError() {
+  // The exceptions model collects it for its window.
+  MSBI::IMsgBusMGR* busManager = MSBI::IMsgBusMGR::instance();
+  if (MSBI::IMsgBus* bus = busManager != nullptr ? busManager->getBus() : nullptr) {
+    bus->send(new MSBI::CMsgException(kFatalErrorSeverity, kFatalErrorType, kFatalErrorText));
+  }
   peg::PegPresentationManager* screen = peg::PegThing::presentation();
   if (fatalErrorShown_ || screen == nullptr) return;
   fatalErrorShown_ = true;

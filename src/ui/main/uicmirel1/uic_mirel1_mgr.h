@@ -7,6 +7,7 @@
 // user interface.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -39,6 +40,14 @@ class CUICMirel1MainApp final : public UICI::IUIMainApp {
   // The virtual function of the favourite key.
   static constexpr std::int32_t kFavoriteFunction = 14;
 
+  // The sub-applications, one per group of run modes.
+  enum ESubApp : std::uint8_t { eSubAppNone, eSubAppSewing, eSubAppKLV, eSubAppEmbroidery, eSubAppService, eSubAppSetup };
+  // Which sub-application shows a run mode and sub mode while `current` is
+  // shown: first by run mode (a Service sub mode other than 0 and Idle keeps
+  // Sewing or Embroidery on screen), then a few sub modes choose whatever
+  // the run mode.
+  static ESubApp chooseSubApp(std::int32_t runMode, std::int32_t subMode, ESubApp current) noexcept;
+
   CUICMirel1MainApp();
   ~CUICMirel1MainApp() override;
 
@@ -51,6 +60,8 @@ class CUICMirel1MainApp final : public UICI::IUIMainApp {
   void startRunMode() override;
   // The knob action map deletes itself.
   void terminateChildren() override;
+  // The sub-application that shows a run mode and sub mode; none while the
+  // chosen one is not there.
   UICI::IUISubApp* getSubApp(std::int32_t runMode, std::int32_t subMode) override;
   UICI::IMIEMapAction* getEncoderMapModel() override { return encoderMap_; }
 
@@ -64,6 +75,10 @@ class CUICMirel1MainApp final : public UICI::IUIMainApp {
 
  private:
   void runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAction>>& actions);
+  ESubApp kindOf(const UICI::IUISubApp* subApp) const noexcept;
+
+  // By `ESubApp`; not owned, null where a sub-application is not there.
+  std::array<UICI::IUISubApp*, 6> subApps_{};
 
   std::unique_ptr<UICI::CUIParameters> parameters_;
   // Deleted by its own terminate (then null), else by the destructor.
@@ -81,8 +96,11 @@ class CUICMirel1MGR final : public UICI::IUICMGR {
  public:
   // The embroidery control's thread.
   static constexpr const char* kEmbroideryThreadName = "UICEby";
-  // What a fatal error shows, centred in the 16-pixel font.
+  // What a fatal error shows, centred in the 16-pixel font, and the
+  // exception that announces it on the bus.
   static constexpr const char* kFatalErrorText = "FATAL ERROR! PLEASE RESTART MACHINE!";
+  static constexpr std::int32_t kFatalErrorSeverity = 2;
+  static constexpr std::int32_t kFatalErrorType = -1;
 
   // The machine's screen is 480 x 272.
   CUICMirel1MGR() { UUII::IUUIWindowManager::setScreenSize(480, 272); }
@@ -99,9 +117,10 @@ class CUICMirel1MGR final : public UICI::IUICMGR {
   void doInitialize(SYMI::TConfirmationTokenPtr token) override;
   // Stops the embroidery control and ends its thread.
   void doTerminate() override;
-  // Covers the kit's screen with the fatal error's text, white on black, and
-  // keeps it on top (the manager's thread: the window thread). Without an
-  // open screen nothing is shown; a second fatal error shows it once.
+  // Sends the fatal error's exception on the bus at every call, and covers
+  // the kit's screen with its text, white on black, on top (the manager's
+  // thread: the window thread). Without an open screen nothing is shown; a
+  // second fatal error shows it once.
   void onFatalError() override;
   UICI::IUIMainApp* getMainApp() override { return mainApp_.get(); }
 
