@@ -3,17 +3,24 @@
 #include "core/msbi/msg_bus.h"
 #include "core/msbi/msg_bus_mgr.h"
 #include "core/msbi/msg_types.h"
+#include "core/msbi/sew_msg_types.h"
 #include "parameters/pari/param_ids.h"
 #include "platform/peg/peg_font.h"
 #include "platform/peg/peg_presentation_manager.h"
 #include "system/sym/manager_slot.h"
 #include "system/symi/run_modes.h"
+#include "system/tcsi/trace_source.h"
 #include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uici/ui_parameters.h"
 #include "ui/util/uicutil/msg_box_factory.h"
 
 namespace UICMirel1 {
 namespace {
+
+TCSI::CTraceSource& traceSource() {
+  static TCSI::CTraceSource source("UICMirel1", TCSI::eTraceWarning);
+  return source;
+}
 
 // The fatal error's panel: the whole screen in black with the text centred.
 class CFatalErrorPanel final : public peg::PegThing {
@@ -37,9 +44,9 @@ class CFatalErrorPanel final : public peg::PegThing {
 
 }  // namespace
 
-CUICMirel1MainApp::CUICMirel1MainApp() = default;
+CUIMainApp::CUIMainApp() = default;
 
-CUICMirel1MainApp::~CUICMirel1MainApp() {
+CUIMainApp::~CUIMainApp() {
   knobPushes_.clear();
   knobPops_.clear();
   // Never terminated: the children go with their owners, not through the
@@ -48,17 +55,17 @@ CUICMirel1MainApp::~CUICMirel1MainApp() {
   delete encoderMap_;
 }
 
-void CUICMirel1MainApp::startRunMode() {
+void CUIMainApp::startRunMode() {
   getContainer().start();
   IUIMainApp::startRunMode();
 }
 
-void CUICMirel1MainApp::terminateChildren() {
+void CUIMainApp::terminateChildren() {
   IUIMainApp::terminateChildren();
   encoderMap_ = nullptr;
 }
 
-bool CUICMirel1MainApp::create() {
+bool CUIMainApp::create() {
   if (encoderMap_ != nullptr) return true;
   parameters_ = std::make_unique<UICI::CUIParameters>();
   encoderMap_ = new UICUtil::CUIManualIncrementEncoder::CMIEMapAction;
@@ -87,11 +94,12 @@ bool CUICMirel1MainApp::create() {
   return children.create() && IUIMainApp::create();
 }
 
-void CUICMirel1MainApp::runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAction>>& actions) {
+void CUIMainApp::runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAction>>& actions) {
   for (const auto& action : actions) action->execute(0.0f);
 }
 
-void CUICMirel1MainApp::activate(UICI::CUIConfirmationTokenPtr token) {
+void CUIMainApp::activate(UICI::CUIConfirmationTokenPtr token) {
+  enableMsgType(MSBI::eMsgSystemInitialized, true);
   if (msgBox_ == nullptr) {
     if (UICUtil::IUIWinMsgBox::getFactory() == nullptr) UICUtil::IUIWinMsgBox::setFactory(new UICUtil::CUIMsgBoxFactory);
     // Made here, on the window thread, so that its channel messages arrive
@@ -114,7 +122,7 @@ void CUICMirel1MainApp::activate(UICI::CUIConfirmationTokenPtr token) {
   }
 }
 
-void CUICMirel1MainApp::deactivate(UICI::CUIConfirmationTokenPtr token) {
+void CUIMainApp::deactivate(UICI::CUIConfirmationTokenPtr token) {
   // A box left on screen would keep its modal run on the window thread
   // while the UI is taken down.
   if (msgBox_ != nullptr) msgBox_->closeAll();
@@ -126,7 +134,15 @@ void CUICMirel1MainApp::deactivate(UICI::CUIConfirmationTokenPtr token) {
   IUIMainApp::deactivate(std::move(token));
 }
 
-CUICMirel1MainApp::ESubApp CUICMirel1MainApp::chooseSubApp(std::int32_t runMode, std::int32_t subMode,
+void CUIMainApp::initialUserSetup() {
+  (void)UICUtil::IUIWinMsgBox::create(kInitialUserSetupBox, kInitialUserSetupText, PARI::TParameterPtr(), nullptr);
+}
+
+void CUIMainApp::onWelcomeTextEntered(MSBI::CMsgSystemInitialized&) {
+  MSBI::sendOnBus(new MSBI::CMsgEnterInitialMode, traceSource());
+}
+
+CUIMainApp::ESubApp CUIMainApp::chooseSubApp(std::int32_t runMode, std::int32_t subMode,
                                                             ESubApp current) noexcept {
   // Sub modes that choose their sub-application whatever the run mode.
   constexpr std::int32_t kStitchRegulatorFreeHand = 5;
@@ -169,7 +185,7 @@ CUICMirel1MainApp::ESubApp CUICMirel1MainApp::chooseSubApp(std::int32_t runMode,
   }
 }
 
-CUICMirel1MainApp::ESubApp CUICMirel1MainApp::kindOf(const UICI::IUISubApp* subApp) const noexcept {
+CUIMainApp::ESubApp CUIMainApp::kindOf(const UICI::IUISubApp* subApp) const noexcept {
   if (subApp == nullptr) return eSubAppNone;
   for (std::size_t kind = eSubAppSewing; kind < subApps_.size(); ++kind) {
     if (subApps_[kind] == subApp) return static_cast<ESubApp>(kind);
@@ -177,7 +193,7 @@ CUICMirel1MainApp::ESubApp CUICMirel1MainApp::kindOf(const UICI::IUISubApp* subA
   return eSubAppNone;
 }
 
-UICI::IUISubApp* CUICMirel1MainApp::getSubApp(std::int32_t runMode, std::int32_t subMode) {
+UICI::IUISubApp* CUIMainApp::getSubApp(std::int32_t runMode, std::int32_t subMode) {
   return subApps_[chooseSubApp(runMode, subMode, kindOf(getCurrentSubApp()))];
 }
 
@@ -189,7 +205,7 @@ CUICMirel1MGR::~CUICMirel1MGR() {
 
 void CUICMirel1MGR::doCreateSubSystem() {
   if (mainApp_ != nullptr) return;
-  mainApp_ = std::make_unique<CUICMirel1MainApp>();
+  mainApp_ = std::make_unique<CUIMainApp>();
   (void)mainApp_->create();
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/msbi/msg_types.h"
 #include "platform/oxf/om_thread.h"
 #include "ui/embroidery/uiceby/eby_control.h"
 #include "ui/framework/uici/ui_main_app.h"
@@ -26,19 +27,24 @@
 
 namespace UICMirel1 {
 
-// The main application until the user interface's applications come: it
-// serves no run mode, so each phase is done as soon as it has gone through.
+// The main application at the top of the machine screen's user interface.
+// It chooses a sub-application for each run mode but has none to show yet,
+// so each phase is done as soon as it has gone through.
 // Its first activation registers the message-box window and makes the
 // service of the message boxes that other subsystems ask for on the window
-// thread. It makes the UI's keys, knobs and sounds: the key-function delegator (the
+// thread; from then on it answers the end of the machine's start-up. It
+// makes the UI's keys, knobs and sounds: the key-function delegator (the
 // favourite key, function 14, clicks the favourite button), the knob action
 // map with the encoders of knobs 1 and 2, the audio output and the favourite
 // registry. Until windows bind the knobs, knob 1 turns `SEW_SPEED_LIMIT`
 // and knob 2 `SEW_THREAD_TENSION_OFFSET`, as the setup window does.
-class CUICMirel1MainApp final : public UICI::IUIMainApp {
+class CUIMainApp final : public UICI::IUIMainApp {
  public:
   // The virtual function of the favourite key.
   static constexpr std::int32_t kFavoriteFunction = 14;
+  // The message box of the user's first settings.
+  static constexpr std::int32_t kInitialUserSetupBox = 10;
+  static constexpr const char* kInitialUserSetupText = "Initial User Setup";
 
   // The sub-applications, one per group of run modes.
   enum ESubApp : std::uint8_t { eSubAppNone, eSubAppSewing, eSubAppKLV, eSubAppEmbroidery, eSubAppService, eSubAppSetup };
@@ -48,8 +54,8 @@ class CUICMirel1MainApp final : public UICI::IUIMainApp {
   // the run mode.
   static ESubApp chooseSubApp(std::int32_t runMode, std::int32_t subMode, ESubApp current) noexcept;
 
-  CUICMirel1MainApp();
-  ~CUICMirel1MainApp() override;
+  CUIMainApp();
+  ~CUIMainApp() override;
 
   // Makes the children on the calling thread (the window thread).
   bool create() override;
@@ -64,6 +70,13 @@ class CUICMirel1MainApp final : public UICI::IUIMainApp {
   // chosen one is not there.
   UICI::IUISubApp* getSubApp(std::int32_t runMode, std::int32_t subMode) override;
   UICI::IMIEMapAction* getEncoderMapModel() override { return encoderMap_; }
+  // Asks for the user's first settings: message box type 10, no action.
+  void initialUserSetup() override;
+  // The machine controller's start-up is done (its text is the welcome
+  // text): with no welcome window to wait on, the UI asks it to enter its
+  // initial run mode at once.
+  void onWelcomeTextEntered(MSBI::CMsgSystemInitialized& msg);
+  void onMsgSystemInitialized(MSBI::CMsgSystemInitialized& msg) override { onWelcomeTextEntered(msg); }
 
   UICUtil::CUIVFMActionDelegator* getVFMActionDelegator() const noexcept { return delegator_.get(); }
   UICUtil::CUIManualIncrementEncoder* getEncoder(std::size_t code) const noexcept {
@@ -127,7 +140,7 @@ class CUICMirel1MGR final : public UICI::IUICMGR {
  private:
   void endEmbroideryControl();
 
-  std::unique_ptr<CUICMirel1MainApp> mainApp_;
+  std::unique_ptr<CUIMainApp> mainApp_;
   std::unique_ptr<oxf::OMThread> embroideryThread_;
   std::unique_ptr<UICEby::CUICEbyControl> embroideryControl_;
   bool fatalErrorShown_ = false;

@@ -10,7 +10,7 @@
 
 namespace {
 
-using App = UICMirel1::CUICMirel1MainApp;
+using App = UICMirel1::CUIMainApp;
 
 struct ChoiceCase {
   std::int32_t runMode;
