@@ -1,0 +1,215 @@
+// The windows that open by themselves, over their real models: when they
+// build a new tree, when they take it down, what they hand their widgets.
+#include "ui/util/uicutil/win_model_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "machine/ccvi/ccv_condition_msgs.h"
+#include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
+#include "parameters/pari/param_ids.h"
+#include "param_owner.h"
+#include "platform/peg/peg_fixture.h"
+#include "platform/peg/peg_presentation_manager.h"
+#include "ui/framework/uici/ui_param_adapter.h"
+#include "ui/framework/uif/dialog.h"
+#include "ui/framework/uif/widget_fixture.h"
+#include "ui/util/uicutil/model_bobbin_winder_speed.h"
+#include "ui/util/uicutil/model_violated_conditions.h"
+#include "ui_model_fixture.h"
+
+namespace {
+
+using UICUtil::CUIModelBobbinWinderSpeed;
+using UICUtil::CUIModelViolatedConditions;
+
+// What a generated window adds: its tree, here one widget that says when it
+// is gone.
+template <class TBase>
+class TTestWindow final : public TBase {
+ public:
+  using TBase::TBase;
+  UIF::CUIFWidget* createWidgets() override {
+    trees.push_back(std::make_unique<bool>(false));
+    return new uiftest::CTestWidget(0, 0, 100, 50, nullptr, trees.back().get());
+  }
+  int built() const { return static_cast<int>(trees.size()); }
+  // Whether the newest tree is still there.
+  bool treeAlive() const { return !trees.empty() && !*trees.back(); }
+  std::vector<std::unique_ptr<bool>> trees;
+};
+
+// The kit (screen, queue, presentation manager as the screen's root) around
+// a model on the screen thread and its window.
+template <class TModel, class TWindow>
+class WindowRuntime : public uicutiltest::ScreenModelRuntime<TModel> {
+ protected:
+  using Base = uicutiltest::ScreenModelRuntime<TModel>;
+  void SetUp() override {
+    PARI::detail::forgetLastParameterValues();
+    screen_ = std::make_unique<pegtest::CountingScreen>(peg::PegRect(0, 0, 479, 271));
+    queue_ = std::make_unique<peg::PegMessageQueue>();
+    peg::PegThing::setScreen(screen_.get());
+    peg::PegThing::setMessageQueue(queue_.get());
+    pm_ = std::make_unique<peg::PegPresentationManager>(peg::PegRect(0, 0, 479, 271));
+    peg::PegThing::setPresentation(pm_.get());
+    Base::SetUp();
+    this->onScreen([&] { window_ = std::make_unique<TWindow>(this->model_.get()); });
+  }
+  void TearDown() override {
+    this->onScreen([&] { window_.reset(); });
+    dispatchAll();
+    Base::TearDown();
+    pm_.reset();
+    peg::PegThing::setPresentation(nullptr);
+    peg::PegThing::setMessageQueue(nullptr);
+    peg::PegThing::setScreen(nullptr);
+    PARI::detail::forgetLastParameterValues();
+  }
+  // The dialogs that are children of the screen's root.
+  int dialogsOnRoot() {
+    int count = 0;
+    this->onScreen([&] {
+      for (peg::PegThing* child = pm_->first(); child != nullptr; child = child->next()) {
+        if (dynamic_cast<UIF::CUIFDialog*>(child) != nullptr) ++count;
+      }
+    });
+    return count;
+  }
+  // The kit's messages that wait (a closed tree's removal), handled.
+  void dispatchAll() {
+    this->onScreen([&] { (void)pm_->execute(); });
+  }
+
+  std::unique_ptr<pegtest::CountingScreen> screen_;
+  std::unique_ptr<peg::PegMessageQueue> queue_;
+  std::unique_ptr<peg::PegPresentationManager> pm_;
+  std::unique_ptr<TWindow> window_;
+};
+
+using TBobbinWindow = TTestWindow<UICUtil::IUIWinBobbinWinderSpeed>;
+
+class UIWinBobbinWinderSpeed : public WindowRuntime<CUIModelBobbinWinderSpeed, TBobbinWindow> {
+ protected:
+  void SetUp() override {
+    WindowRuntime::SetUp();
+    owner_ = std::make_unique<uicutiltest::CParamOwner>(this->thread("Params", 12),
+                                                        std::initializer_list<std::int32_t>{});
+    onScreen([&] { model_->enable(true); });
+  }
+  void TearDown() override {
+    owner_.reset();
+    WindowRuntime::TearDown();
+  }
+  void activated(bool on) {
+    owner_->publish(PARI::VYX_BOBBIN_WINDER_IS_ACTIVATED, on);
+    dispatchAll();
+  }
+  std::unique_ptr<uicutiltest::CParamOwner> owner_;
+};
+
+TEST_F(UIWinBobbinWinderSpeed, ShowsWhileTheWinderRunsAndRebuildsAtEveryNotification) {
+  activated(true);
+  EXPECT_TRUE(window_->isShown());
+  EXPECT_EQ(window_->built(), 1);
+  EXPECT_TRUE(window_->treeAlive());
+
+  activated(true);
+  activated(true);
+  EXPECT_EQ(window_->built(), 3) << "each notification while running builds the tree anew";
+  EXPECT_TRUE(*window_->trees[0]);
+  EXPECT_TRUE(*window_->trees[1]);
+  EXPECT_TRUE(window_->treeAlive());
+
+  activated(false);
+  EXPECT_FALSE(window_->isShown());
+  EXPECT_FALSE(window_->treeAlive());
+  EXPECT_EQ(window_->built(), 3);
+}
+
+TEST_F(UIWinBobbinWinderSpeed, StaysClosedWhileTheModelIsDisabled) {
+  onScreen([&] { model_->enable(false); });
+  activated(true);
+  EXPECT_FALSE(window_->isShown());
+  EXPECT_EQ(window_->built(), 0);
+}
+
+TEST_F(UIWinBobbinWinderSpeed, HandsItsWidgetsTheModelsParameterAdapters) {
+  UICI::CUIParamAdapter* speed = nullptr;
+  onScreen([&] {
+    speed = window_->getParameter(PARI::VYX_BOBBIN_WINDER_SPEED);
+    speed->addRef();
+  });
+  EXPECT_EQ(speed, model_->getParameterModels()->getParam(PARI::VYX_BOBBIN_WINDER_SPEED));
+  onScreen([&] { speed->release(); });
+}
+
+using TConditionsWindow = TTestWindow<UICUtil::IUIWinViolatedConditions>;
+
+class UIWinViolatedConditions : public WindowRuntime<CUIModelViolatedConditions, TConditionsWindow> {
+ protected:
+  void SetUp() override {
+    CCVI::detail::forgetItemStates();
+    WindowRuntime::SetUp();
+    machine_ = &this->thread("Machine", 12);
+    machine_->run([&] {
+      states_ = std::make_unique<CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedSender>();
+      violations_ = std::make_unique<CCVI::CMsgCCVConditionItemViolated::CMsgCCVConditionItemViolatedSender>();
+    });
+  }
+  void TearDown() override {
+    machine_->run([&] {
+      states_.reset();
+      violations_.reset();
+    });
+    WindowRuntime::TearDown();
+    CCVI::detail::forgetItemStates();
+  }
+  void violate(std::int32_t id) {
+    machine_->run([&] {
+      (void)states_->send(id, false, false);
+      (void)violations_->send(id);
+    });
+    dispatchAll();
+  }
+  void fulfil(std::int32_t id) {
+    machine_->run([&] { (void)states_->send(id, true, false); });
+    dispatchAll();
+  }
+
+  vyxtest::CRunner* machine_ = nullptr;
+  std::unique_ptr<CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedSender> states_;
+  std::unique_ptr<CCVI::CMsgCCVConditionItemViolated::CMsgCCVConditionItemViolatedSender> violations_;
+};
+
+TEST_F(UIWinViolatedConditions, OpensOnceForTheFirstEntriesAndClosesWhenTheListIsEmpty) {
+  violate(18);
+  violate(22);
+  EXPECT_TRUE(window_->isShown());
+  EXPECT_EQ(window_->built(), 1) << "the second entry changes nothing on the screen";
+  fulfil(18);
+  EXPECT_TRUE(window_->isShown()) << "one entry left";
+  EXPECT_TRUE(window_->treeAlive());
+  fulfil(22);
+  EXPECT_FALSE(window_->isShown());
+  EXPECT_FALSE(window_->treeAlive());
+  EXPECT_EQ(window_->built(), 1);
+}
+
+TEST_F(UIWinViolatedConditions, TheWindowIsAttachedToTheScreenRootAndCloseIsIdempotent) {
+  violate(18);
+  ASSERT_TRUE(window_->treeAlive());
+  EXPECT_EQ(dialogsOnRoot(), 1);
+  onScreen([&] {
+    window_->close();
+    window_->close();
+  });
+  dispatchAll();
+  EXPECT_FALSE(window_->isShown());
+  EXPECT_FALSE(window_->treeAlive());
+  EXPECT_EQ(dialogsOnRoot(), 0);
+}
+
+}  // namespace
