@@ -50,8 +50,14 @@ CUIMainApp::~CUIMainApp() {
   knobPushes_.clear();
   knobPops_.clear();
   // Never terminated: the children go with their owners, not through the
-  // container.
+  // container. The two models hold a reference to themselves that only
+  // their terminate gives back (the end the bobbin-winder model queues is
+  // dropped with it; the maintenance model deletes itself).
   getContainer().forgetAll();
+  if (encoderMap_ != nullptr) {
+    if (maintenance_ != nullptr) maintenance_->terminate();
+    if (bobbinWinderSpeed_ != nullptr) bobbinWinderSpeed_->terminate();
+  }
   delete encoderMap_;
 }
 
@@ -63,6 +69,7 @@ void CUIMainApp::startRunMode() {
 void CUIMainApp::terminateChildren() {
   IUIMainApp::terminateChildren();
   encoderMap_ = nullptr;
+  maintenance_ = nullptr;
 }
 
 bool CUIMainApp::create() {
@@ -73,12 +80,16 @@ bool CUIMainApp::create() {
   delegator_ = std::make_unique<UICUtil::CUIVFMActionDelegator>();
   audio_ = std::make_unique<UICUtil::CUIAudioOutputDevice>();
   favorites_ = std::make_unique<UICUtil::CUIFavoriteFunction>();
+  maintenance_ = new UICUtil::CUIModelMaintenance;
+  bobbinWinderSpeed_ = std::make_unique<UICUtil::CUIModelBobbinWinderSpeed>();
   UICI::CUIThingContainer& children = getContainer();
   children.addThing(encoderMap_);
   for (const auto& encoder : encoders_) children.addThing(encoder.get());
   children.addThing(delegator_.get());
   children.addThing(audio_.get());
   children.addThing(favorites_.get());
+  children.addThing(maintenance_);
+  children.addThing(bobbinWinderSpeed_.get());
   // The setup window's bindings of the two knobs.
   const struct {
     std::int32_t code;
@@ -191,6 +202,36 @@ CUIMainApp::ESubApp CUIMainApp::kindOf(const UICI::IUISubApp* subApp) const noex
     if (subApps_[kind] == subApp) return static_cast<ESubApp>(kind);
   }
   return eSubAppNone;
+}
+
+bool CUIMainApp::isBobbinWinderSpeedEnabled(std::int32_t runMode, std::int32_t subMode) noexcept {
+  // The service pages that test the winder itself.
+  constexpr std::int32_t kSensorBobbinWinderSwitch = 45;
+  constexpr std::int32_t kSensorBobbinWinderFillLevel = 64;
+  constexpr std::int32_t kTestBobbinWinderMotor = 84;
+  switch (runMode) {
+    case SYMI::eSewing:
+    case SYMI::eEmbroidery:
+    case SYMI::eSetup:
+    case SYMI::eStitchRegulator:
+      return true;
+    case SYMI::eService:
+      return subMode != kSensorBobbinWinderSwitch && subMode != kSensorBobbinWinderFillLevel &&
+             subMode != kTestBobbinWinderMotor;
+    default:
+      return false;
+  }
+}
+
+bool CUIMainApp::isMaintenanceEnabled(std::int32_t runMode) noexcept {
+  return runMode == SYMI::eSewing || runMode == SYMI::eEmbroidery || runMode == SYMI::eSetup ||
+         runMode == SYMI::eStitchRegulator;
+}
+
+void CUIMainApp::switchSubApp(std::int32_t runMode, std::int32_t subMode, UICI::CUIConfirmationTokenPtr token) {
+  IUIMainApp::switchSubApp(runMode, subMode, std::move(token));
+  if (bobbinWinderSpeed_ != nullptr) bobbinWinderSpeed_->enable(isBobbinWinderSpeedEnabled(runMode, subMode));
+  if (maintenance_ != nullptr) maintenance_->enable(isMaintenanceEnabled(runMode));
 }
 
 UICI::IUISubApp* CUIMainApp::getSubApp(std::int32_t runMode, std::int32_t subMode) {

@@ -22,6 +22,8 @@
 #include "ui/util/uicutil/audio_output_device.h"
 #include "ui/util/uicutil/favorite_function.h"
 #include "ui/util/uicutil/manual_increment_encoder.h"
+#include "ui/util/uicutil/model_bobbin_winder_speed.h"
+#include "ui/util/uicutil/model_maintenance.h"
 #include "ui/util/uicutil/msg_bus_msg_box.h"
 #include "ui/util/uicutil/vfm_action_delegator.h"
 
@@ -53,6 +55,10 @@ class CUIMainApp final : public UICI::IUIMainApp {
   // Sewing or Embroidery on screen), then a few sub modes choose whatever
   // the run mode.
   static ESubApp chooseSubApp(std::int32_t runMode, std::int32_t subMode, ESubApp current) noexcept;
+  // Whether the bobbin-winder speed and the maintenance reminders may open
+  // their windows in a run mode and sub mode.
+  static bool isBobbinWinderSpeedEnabled(std::int32_t runMode, std::int32_t subMode) noexcept;
+  static bool isMaintenanceEnabled(std::int32_t runMode) noexcept;
 
   CUIMainApp();
   ~CUIMainApp() override;
@@ -64,11 +70,14 @@ class CUIMainApp final : public UICI::IUIMainApp {
   // Starts the children too (the knobs take their movement only while
   // started).
   void startRunMode() override;
-  // The knob action map deletes itself.
+  // The knob action map and the maintenance model delete themselves.
   void terminateChildren() override;
   // The sub-application that shows a run mode and sub mode; none while the
   // chosen one is not there.
   UICI::IUISubApp* getSubApp(std::int32_t runMode, std::int32_t subMode) override;
+  // Then enables or disables the bobbin-winder and maintenance models for
+  // the run mode.
+  void switchSubApp(std::int32_t runMode, std::int32_t subMode, UICI::CUIConfirmationTokenPtr token) override;
   UICI::IMIEMapAction* getEncoderMapModel() override { return encoderMap_; }
   // Asks for the user's first settings: message box type 10, no action.
   void initialUserSetup() override;
@@ -85,6 +94,8 @@ class CUIMainApp final : public UICI::IUIMainApp {
   UICUtil::CUIAudioOutputDevice* getAudioOutputDevice() const noexcept { return audio_.get(); }
   UICUtil::CUIFavoriteFunction* getFavoriteFunction() const noexcept { return favorites_.get(); }
   UICUtil::CUIMsgBusMsgBox* getMsgBoxService() const noexcept { return msgBox_.get(); }
+  UICUtil::CUIModelBobbinWinderSpeed* getBobbinWinderSpeedModel() const noexcept { return bobbinWinderSpeed_.get(); }
+  UICUtil::CUIModelMaintenance* getMaintenanceModel() const noexcept { return maintenance_; }
 
  private:
   void runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAction>>& actions);
@@ -100,6 +111,9 @@ class CUIMainApp final : public UICI::IUIMainApp {
   std::unique_ptr<UICUtil::CUIVFMActionDelegator> delegator_;
   std::unique_ptr<UICUtil::CUIAudioOutputDevice> audio_;
   std::unique_ptr<UICUtil::CUIFavoriteFunction> favorites_;
+  // Deleted by its own terminate (then null), as the knob action map.
+  UICUtil::CUIModelMaintenance* maintenance_ = nullptr;
+  std::unique_ptr<UICUtil::CUIModelBobbinWinderSpeed> bobbinWinderSpeed_;
   std::vector<MMU::CRcPtr<UICI::IUIAction>> knobPushes_;
   std::vector<MMU::CRcPtr<UICI::IUIAction>> knobPops_;
   std::unique_ptr<UICUtil::CUIMsgBusMsgBox> msgBox_;

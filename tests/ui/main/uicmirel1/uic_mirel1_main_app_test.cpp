@@ -144,10 +144,13 @@ TEST_F(MirelMainApp, InitialUserSetupAsksWithBoxTenAndNothingElse) {
   });
 }
 
-TEST_F(MirelMainApp, TerminateLetsTheKnobMapGo) {
+TEST_F(MirelMainApp, TerminateLetsTheKnobMapAndTheMaintenanceModelGo) {
+  EXPECT_NE(app_->getMaintenanceModel(), nullptr);
+  EXPECT_NE(app_->getBobbinWinderSpeedModel(), nullptr);
   app_->terminate();
   oxf::VirtualClock::drain();
   EXPECT_EQ(app_->getEncoderMapModel(), nullptr);
+  EXPECT_EQ(app_->getMaintenanceModel(), nullptr);
 }
 
 }  // namespace

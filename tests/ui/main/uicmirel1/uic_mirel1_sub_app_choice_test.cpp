@@ -1,6 +1,6 @@
 // The main application chooses the sub-application of a run mode and sub
 // mode, keeping Sewing or Embroidery on screen under the Service pages that
-// open over them.
+// open over them, and which of the windows that open by themselves may do so.
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +55,29 @@ TEST(MirelSubAppChoice, RunModeThenSubModeChooseTheSubApplication) {
   for (const ChoiceCase& c : kChoices) {
     EXPECT_EQ(App::chooseSubApp(c.runMode, c.subMode, c.current), c.expected)
         << "run mode " << c.runMode << ", sub mode " << c.subMode << ", current " << int{c.current};
+  }
+}
+
+struct EnableCase {
+  std::int32_t runMode;
+  std::int32_t subMode;
+  bool bobbinWinderSpeed;
+  bool maintenance;
+};
+
+constexpr std::array kEnables = {
+    EnableCase{0, 0, true, true},    EnableCase{1, 0, true, true},     EnableCase{3, 158, true, true},
+    EnableCase{6, 5, true, true},    EnableCase{2, 0, true, false},    EnableCase{2, 14, true, false},
+    EnableCase{2, 45, false, false}, EnableCase{2, 64, false, false},  EnableCase{2, 84, false, false},
+    EnableCase{0, 84, true, true},   EnableCase{4, 0, false, false},   EnableCase{5, 0, false, false},
+    EnableCase{7, 0, false, false},  EnableCase{-1, 0, false, false},
+};
+
+TEST(MirelSubAppChoice, RunModeAndSubModeEnableTheBobbinWinderAndMaintenanceModels) {
+  for (const EnableCase& c : kEnables) {
+    EXPECT_EQ(App::isBobbinWinderSpeedEnabled(c.runMode, c.subMode), c.bobbinWinderSpeed)
+        << "run mode " << c.runMode << ", sub mode " << c.subMode;
+    EXPECT_EQ(App::isMaintenanceEnabled(c.runMode), c.maintenance) << "run mode " << c.runMode;
   }
 }
 
