@@ -82,14 +82,15 @@ bool CUIMainApp::create() {
   favorites_ = std::make_unique<UICUtil::CUIFavoriteFunction>();
   maintenance_ = new UICUtil::CUIModelMaintenance;
   bobbinWinderSpeed_ = std::make_unique<UICUtil::CUIModelBobbinWinderSpeed>();
+  // Every phase visits the children in this order.
   UICI::CUIThingContainer& children = getContainer();
-  children.addThing(encoderMap_);
-  for (const auto& encoder : encoders_) children.addThing(encoder.get());
-  children.addThing(delegator_.get());
   children.addThing(audio_.get());
   children.addThing(favorites_.get());
+  children.addThing(delegator_.get());
   children.addThing(maintenance_);
   children.addThing(bobbinWinderSpeed_.get());
+  children.addThing(encoderMap_);
+  for (const auto& encoder : encoders_) children.addThing(encoder.get());
   // The setup window's bindings of the two knobs.
   const struct {
     std::int32_t code;

@@ -144,6 +144,21 @@ TEST_F(MirelMainApp, InitialUserSetupAsksWithBoxTenAndNothingElse) {
   });
 }
 
+TEST_F(MirelMainApp, ChildrenAreVisitedServicesFirstThenModelsThenKnobs) {
+  const std::vector<UICI::IUIThing*> expected = {
+      UICUtil::CUIAudioOutputDevice::getInstance(), app_->getFavoriteFunction(), app_->getVFMActionDelegator(),
+      app_->getMaintenanceModel(),                  app_->getBobbinWinderSpeedModel(),
+      dynamic_cast<UICI::IUIThing*>(app_->getEncoderMapModel()), app_->getEncoder(1), app_->getEncoder(2)};
+  EXPECT_EQ(app_->getContainer().getThings(), expected);
+  // The message boxes' service joins at the first activation, last.
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  ASSERT_NE(app_->getMsgBoxService(), nullptr);
+  EXPECT_EQ(app_->getContainer().getThings().back(), app_->getMsgBoxService());
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
+}
+
 TEST_F(MirelMainApp, TerminateLetsTheKnobMapAndTheMaintenanceModelGo) {
   EXPECT_NE(app_->getMaintenanceModel(), nullptr);
   EXPECT_NE(app_->getBobbinWinderSpeedModel(), nullptr);
