@@ -62,6 +62,7 @@ CUIMainApp::~CUIMainApp() {
 }
 
 void CUIMainApp::startRunMode() {
+  // The message-box service among them.
   getContainer().start();
   IUIMainApp::startRunMode();
 }

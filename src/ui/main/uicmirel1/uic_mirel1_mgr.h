@@ -87,13 +87,13 @@ class CUIMainApp final : public UICI::IUIMainApp {
   void onWelcomeTextEntered(MSBI::CMsgSystemInitialized& msg);
   void onMsgSystemInitialized(MSBI::CMsgSystemInitialized& msg) override { onWelcomeTextEntered(msg); }
 
+  UICUtil::CUIMsgBusMsgBox* getMsgBoxService() const noexcept { return msgBox_.get(); }
   UICUtil::CUIVFMActionDelegator* getVFMActionDelegator() const noexcept { return delegator_.get(); }
   UICUtil::CUIManualIncrementEncoder* getEncoder(std::size_t code) const noexcept {
     return code >= 1 && code <= encoders_.size() ? encoders_[code - 1].get() : nullptr;
   }
   UICUtil::CUIAudioOutputDevice* getAudioOutputDevice() const noexcept { return audio_.get(); }
   UICUtil::CUIFavoriteFunction* getFavoriteFunction() const noexcept { return favorites_.get(); }
-  UICUtil::CUIMsgBusMsgBox* getMsgBoxService() const noexcept { return msgBox_.get(); }
   UICUtil::CUIModelBobbinWinderSpeed* getBobbinWinderSpeedModel() const noexcept { return bobbinWinderSpeed_.get(); }
   UICUtil::CUIModelMaintenance* getMaintenanceModel() const noexcept { return maintenance_; }
 
@@ -104,6 +104,7 @@ class CUIMainApp final : public UICI::IUIMainApp {
   // By `ESubApp`; not owned, null where a sub-application is not there.
   std::array<UICI::IUISubApp*, 6> subApps_{};
 
+  std::unique_ptr<UICUtil::CUIMsgBusMsgBox> msgBox_;
   std::unique_ptr<UICI::CUIParameters> parameters_;
   // Deleted by its own terminate (then null), else by the destructor.
   UICUtil::CUIManualIncrementEncoder::CMIEMapAction* encoderMap_ = nullptr;
@@ -116,7 +117,6 @@ class CUIMainApp final : public UICI::IUIMainApp {
   std::unique_ptr<UICUtil::CUIModelBobbinWinderSpeed> bobbinWinderSpeed_;
   std::vector<MMU::CRcPtr<UICI::IUIAction>> knobPushes_;
   std::vector<MMU::CRcPtr<UICI::IUIAction>> knobPops_;
-  std::unique_ptr<UICUtil::CUIMsgBusMsgBox> msgBox_;
 };
 
 class CUICMirel1MGR final : public UICI::IUICMGR {

@@ -54,6 +54,11 @@ void IUIWinModelWindow::show(peg::PegThing* root) {
   auto* dialog = new UIF::CUIFDialog(content_);
   if (modal_) {
     (void)dialog->execute(root);
+    // The modal run has ended: whatever closed it, the window is closed now,
+    // and the dialog is the window's to delete.
+    shown_ = false;
+    content_ = nullptr;
+    delete dialog;
   } else {
     dialog->attach(root);
   }

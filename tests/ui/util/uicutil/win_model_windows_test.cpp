@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,12 +12,14 @@
 #include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
 #include "parameters/pari/param_ids.h"
 #include "param_owner.h"
-#include "platform/peg/peg_fixture.h"
-#include "platform/peg/peg_presentation_manager.h"
+#include "kit_screen.h"
 #include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uif/dialog.h"
 #include "ui/framework/uif/widget_fixture.h"
+#include "support/phase_recorder.h"
+#include "ui/framework/uici/ui_confirmation_token.h"
 #include "ui/util/uicutil/model_bobbin_winder_speed.h"
+#include "ui/util/uicutil/model_maintenance.h"
 #include "ui/util/uicutil/model_violated_conditions.h"
 #include "ui_model_fixture.h"
 
@@ -32,13 +35,14 @@ class TTestWindow final : public TBase {
  public:
   using TBase::TBase;
   UIF::CUIFWidget* createWidgets() override {
-    trees.push_back(std::make_unique<bool>(false));
+    trees.push_back(std::make_shared<bool>(false));
     return new uiftest::CTestWidget(0, 0, 100, 50, nullptr, trees.back().get());
   }
   int built() const { return static_cast<int>(trees.size()); }
   // Whether the newest tree is still there.
   bool treeAlive() const { return !trees.empty() && !*trees.back(); }
-  std::vector<std::unique_ptr<bool>> trees;
+  // Shared with the fixture: a tree may go after its window.
+  std::vector<std::shared_ptr<bool>> trees;
 };
 
 // The kit (screen, queue, presentation manager as the screen's root) around
@@ -49,30 +53,25 @@ class WindowRuntime : public uicutiltest::ScreenModelRuntime<TModel> {
   using Base = uicutiltest::ScreenModelRuntime<TModel>;
   void SetUp() override {
     PARI::detail::forgetLastParameterValues();
-    screen_ = std::make_unique<pegtest::CountingScreen>(peg::PegRect(0, 0, 479, 271));
-    queue_ = std::make_unique<peg::PegMessageQueue>();
-    peg::PegThing::setScreen(screen_.get());
-    peg::PegThing::setMessageQueue(queue_.get());
-    pm_ = std::make_unique<peg::PegPresentationManager>(peg::PegRect(0, 0, 479, 271));
-    peg::PegThing::setPresentation(pm_.get());
+    kit_ = std::make_unique<uicutiltest::CKitScreen>();
     Base::SetUp();
     this->onScreen([&] { window_ = std::make_unique<TWindow>(this->model_.get()); });
   }
   void TearDown() override {
-    this->onScreen([&] { window_.reset(); });
+    this->onScreen([&] {
+      kept_ = window_->trees;
+      window_.reset();
+    });
     dispatchAll();
     Base::TearDown();
-    pm_.reset();
-    peg::PegThing::setPresentation(nullptr);
-    peg::PegThing::setMessageQueue(nullptr);
-    peg::PegThing::setScreen(nullptr);
+    kit_.reset();
     PARI::detail::forgetLastParameterValues();
   }
   // The dialogs that are children of the screen's root.
   int dialogsOnRoot() {
     int count = 0;
     this->onScreen([&] {
-      for (peg::PegThing* child = pm_->first(); child != nullptr; child = child->next()) {
+      for (peg::PegThing* child = kit_->root().first(); child != nullptr; child = child->next()) {
         if (dynamic_cast<UIF::CUIFDialog*>(child) != nullptr) ++count;
       }
     });
@@ -80,13 +79,13 @@ class WindowRuntime : public uicutiltest::ScreenModelRuntime<TModel> {
   }
   // The kit's messages that wait (a closed tree's removal), handled.
   void dispatchAll() {
-    this->onScreen([&] { (void)pm_->execute(); });
+    this->onScreen([&] { (void)kit_->root().execute(); });
   }
 
-  std::unique_ptr<pegtest::CountingScreen> screen_;
-  std::unique_ptr<peg::PegMessageQueue> queue_;
-  std::unique_ptr<peg::PegPresentationManager> pm_;
+  std::unique_ptr<uicutiltest::CKitScreen> kit_;
   std::unique_ptr<TWindow> window_;
+  // The trees' flags, for trees that go after their window.
+  std::vector<std::shared_ptr<bool>> kept_;
 };
 
 using TBobbinWindow = TTestWindow<UICUtil::IUIWinBobbinWinderSpeed>;
@@ -210,6 +209,82 @@ TEST_F(UIWinViolatedConditions, TheWindowIsAttachedToTheScreenRootAndCloseIsIdem
   EXPECT_FALSE(window_->isShown());
   EXPECT_FALSE(window_->treeAlive());
   EXPECT_EQ(dialogsOnRoot(), 0);
+}
+
+using TMaintenanceWindow = TTestWindow<UICUtil::IUIWinMaintenance>;
+
+// Runs its function when its kit message comes through the queue: here,
+// inside the window's modal run.
+class CLater final : public peg::PegThing {
+ public:
+  int message(const peg::PegMessage&) override {
+    if (then) then();
+    return 0;
+  }
+  std::function<void()> then;
+};
+
+// The maintenance model (not a statechart) made, created and initialized on
+// the screen thread, and its window, over the kit.
+class UIWinMaintenance : public vyxtest::ChannelRuntime {
+ protected:
+  void SetUp() override {
+    ChannelRuntime::SetUp();
+    PARI::detail::forgetLastParameterValues();
+    MSGI::startMessageDelivery();
+    kit_ = std::make_unique<uicutiltest::CKitScreen>();
+    ui_ = &thread("WinThread", 10);
+    owner_ = std::make_unique<uicutiltest::CParamOwner>(thread("Params", 12), std::initializer_list<std::int32_t>{});
+    vyxtest::CPhaseRecorder init;
+    ui_->run([&] {
+      model_ = new UICUtil::CUIModelMaintenance;
+      (void)model_->create();
+      model_->initialize(UICI::CUIConfirmationTokenPtr(new UICI::CUIConfirmationToken(init.token(), nullptr)));
+      window_ = std::make_unique<TMaintenanceWindow>(model_);
+    });
+  }
+  void TearDown() override {
+    vyxtest::CPhaseRecorder down;
+    ui_->run([&] {
+      kept_ = window_->trees;
+      window_.reset();
+      model_->deinitialize(UICI::CUIConfirmationTokenPtr(new UICI::CUIConfirmationToken(down.token(), nullptr)));
+      model_->terminate();
+      (void)kit_->root().execute();
+    });
+    owner_.reset();
+    kit_.reset();
+    PARI::detail::forgetLastParameterValues();
+    ChannelRuntime::TearDown();
+  }
+
+  std::unique_ptr<uicutiltest::CKitScreen> kit_;
+  vyxtest::CRunner* ui_ = nullptr;
+  std::unique_ptr<uicutiltest::CParamOwner> owner_;
+  UICUtil::CUIModelMaintenance* model_ = nullptr;
+  std::unique_ptr<TMaintenanceWindow> window_;
+  std::vector<std::shared_ptr<bool>> kept_;
+};
+
+TEST_F(UIWinMaintenance, ADueReminderRunsModallyUntilTheUserClosesIt) {
+  bool shownDuringRun = false;
+  bool executing = false;
+  CLater later;
+  later.then = [&] {
+    shownDuringRun = window_->isShown() && window_->treeAlive();
+    for (peg::PegThing* child = kit_->root().first(); child != nullptr; child = child->next()) {
+      if (auto* dialog = dynamic_cast<UIF::CUIFDialog*>(child)) executing = executing || dialog->isExecuting();
+    }
+    window_->close();
+  };
+  kit_->queue().push(peg::PegMessage(peg::eMsgFirstUser, &later));
+  owner_->publish(PARI::VYX_STITCHES_OVER_LUBRICATION, std::int32_t{100});
+  EXPECT_TRUE(shownDuringRun);
+  EXPECT_TRUE(executing) << "the dialog runs modally";
+  EXPECT_FALSE(window_->isShown());
+  EXPECT_EQ(window_->built(), 1);
+  owner_->publish(PARI::VYX_STITCHES_OVER_LUBRICATION, std::int32_t{0});
+  EXPECT_EQ(window_->built(), 1) << "a reminder that ends while closed shows nothing";
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+#include "ui/sewing/uicsew/sew_app.h"
+
+#include "platform/peg/peg_thing.h"
+#include "ui/framework/uuii/uui_mgr.h"
+
+namespace UICSew {
+
+namespace {
+
+// Unguarded: only the UI window thread runs the set-up.
+bool thumbnailSizeSet = false;
+
+void setUpThumbnailSize() {
+  if (thumbnailSizeSet) return;
+  thumbnailSizeSet = true;
+  UUII::IUUIMGR* manager = UUII::IUUIMGR::instance();
+  if (manager == nullptr) return;
+  const peg::PegThing* root = manager->getWindowManager()->getRootWindow();
+  if (root == nullptr) return;
+  const std::int32_t width = root->real().right - root->real().left + 1;
+  const std::int32_t height = root->real().bottom - root->real().top + 1;
+  combinationThumbnailSize().width = width * 3 / 4;
+  combinationThumbnailSize().height = height / 9;
+}
+
+}  // namespace
+
+CUICSewApp::CUICSewApp() = default;
+CUICSewApp::~CUICSewApp() = default;
+
+bool CUICSewApp::isThumbnailSizeSet() noexcept { return thumbnailSizeSet; }
+
+bool CUICSewApp::create() {
+  sewControl_ = new CUICSewControl();
+  getContainer().addThing(sewControl_);
+  runMode_ = new UICUtil::CUIModelSYMRunMode();
+  getContainer().addThing(runMode_);
+  screenHidden_ = new UICUtil::CUIModelValue();
+  screenHidden_->setMin(0.0F);
+  screenHidden_->setMax(1.0F);
+  screenHidden_->setValue(0.0F);
+  getContainer().addThing(screenHidden_);
+  (void)getContainer().create();
+  return true;
+}
+
+void CUICSewApp::setScreenHidden(bool hidden) {
+  if (screenHidden_ != nullptr) screenHidden_->setValue(hidden ? 1.0F : 0.0F);
+}
+
+void CUICSewApp::deactivate(UICI::CUIConfirmationTokenPtr token) {
+  setScreenHidden(true);
+  getContainer().deinitialize(std::move(token));
+}
+
+void CUICSewApp::activate(UICI::CUIConfirmationTokenPtr token) {
+  setUpThumbnailSize();
+  setScreenHidden(true);
+  // The members take part in the phase; it is done when they are.
+  getContainer().initialize(std::move(token));
+}
+
+void CUICSewApp::onEnterSetup() { setScreenHidden(true); }
+void CUICSewApp::onExitSetup() { setScreenHidden(false); }
+
+void CUICSewApp::prepareModeChange(UICI::CUIConfirmationTokenPtr token) { token = {}; }
+
+void CUICSewApp::showMode(std::int32_t runMode, std::int32_t /*subMode*/) {
+  if (runMode_ != nullptr) runMode_->setRunMode(runMode);
+  setScreenHidden(false);
+}
+
+}  // namespace UICSew

@@ -1,0 +1,222 @@
+// The sewing pattern control: the controller behind the pattern selection
+// of the sewing screen. It decides which stitch category the stitch catalog
+// shows, what a touched catalog entry means in the current mode, and sends
+// the resulting bus messages to the sewing controller (a single pattern to
+// load, a pattern to store).
+//
+// It is a UI statechart. Below the framework's life cycle (uninitialized,
+// initializing, ready: initialized, started, uninitializing) the started
+// state holds the two modes:
+//
+//   started
+//     singleMode
+//       selectPattern (default)   a touched entry loads as the single pattern
+//       selectFamilyPattern       a member of the pattern's family is read
+//       saveSingle                a place in the personal program is chosen
+//       savePattern               the pattern is added under a new name
+//       deleteSingle              a personal pattern to delete is chosen
+//     combiMode                   (the combination's states come later)
+//
+// Input reaches it as posted events: from the sewing actions, from its own
+// catalog callbacks (it is the client of one catalog at a time) and from its
+// channel receivers (parameters, change requests, the safety circuit, the
+// drive state, select-pattern requests), which deliver on its own thread.
+//
+// Threads: everything runs on the UI window thread; the requests only post.
+// `selectPatternByNumber` and `selectPatternByKey` block that thread while
+// the synchronous catalogs ask their devices.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "maindrive/umsi/position_window_msgs.h"
+#include "parameters/pari/param_messages.h"
+#include "sewing/controller/swci/msg_swc_select_pattern.h"
+#include "shaftcontrol/ussi/uss_msgs.h"
+#include "ui/framework/uici/ui_reactive.h"
+#include "ui/sewing/uicsew/uicsew_events.h"
+#include "ui/util/uicutil/storage_device_catalog.h"
+
+namespace UICSew {
+
+// The screen-layout flag of the sewing component: false at program start,
+// set by the sewing and stitch-regulator sub-applications when they
+// activate.
+bool getScreenLayoutFlag() noexcept;
+void setScreenLayoutFlag(bool flag) noexcept;
+
+// The thumbnail sizes the sub-applications set and the control reads when
+// it stores a pattern or a combination.
+struct SThumbnailSize {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
+SThumbnailSize& combinationThumbnailSize() noexcept;
+SThumbnailSize& patternThumbnailSize() noexcept;
+
+class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
+                       public UICUtil::CUIStorageDeviceCatalog::ICatalogCB,
+                       public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver,
+                       public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver,
+                       public USSI::CMsgUSSSet::CMsgUSSSetReceiver,
+                       public UMSI::CMsgUMSDriveState::CMsgUMSDriveStateReceiver,
+                       public SWCI::CMsgSWCSelectPattern::CMsgSWCSelectPatternReceiver {
+ public:
+  static constexpr const char* kAssertSource = "uicsew/defaultconfig/cuicsewcontrol";
+  static constexpr std::int32_t kCombinationLimit = 70;
+
+  // Told of every single pattern loaded.
+  class ISewControlCB {
+   public:
+    virtual ~ISewControlCB() = default;
+    virtual void onPatternLoaded(const SDDI::TCatalogEntryPtr& /*entry*/) {}
+  };
+
+  // The modes' states below started.
+  enum class EState {
+    eNotStarted,
+    eSelectPattern,
+    eSelectFamilyPattern,
+    eSaveSingle,
+    eSavePattern,
+    eDeleteSingle,
+    eCombiMode,
+  };
+
+  // The receivers deliver on `thread`, or, without one, on the constructing
+  // framework thread.
+  explicit CUICSewControl(oxf::OMThread* thread = nullptr);
+  ~CUICSewControl() override;
+
+  // ---- life cycle ----
+  bool create() override;
+  void activate(UICI::CUIConfirmationTokenPtr token) override;
+  void deactivate(UICI::CUIConfirmationTokenPtr token) override;
+  void startRunMode() override;
+  void terminateChildren() override;
+  const char* getHandlerName() const override { return "CUICSewControl"; }
+
+  // ---- accessors ----
+  std::int32_t getCategory() const noexcept { return category_; }
+  bool isCombinationModified() const noexcept { return combinationModified_; }
+  UICUtil::CUIStorageDeviceCatalog* getStitchCatalog() const noexcept { return stitchCatalog_; }
+  UICUtil::CUIStorageDeviceCatalog* getPersonalCatalog() const noexcept { return personalCatalog_; }
+  UICUtil::CUIStorageDeviceCatalog* getCombinationsCatalog() const noexcept { return combinationsCatalog_; }
+  UICUtil::CUIStorageDeviceCatalog* getFamiliesCatalog() const noexcept { return familiesCatalog_; }
+  UICUtil::CUIStorageDeviceCatalog* getUtilityCatalog() const noexcept { return utilityCatalog_; }
+  std::int32_t getSelectionType() const noexcept { return selectionType_; }
+  std::int32_t getSavedSelectionType() const noexcept { return savedSelectionType_; }
+  bool isSelectionEnabled() const noexcept { return selectionEnabled_; }
+  bool isHistoryPending() const noexcept { return historyPending_; }
+  const SDDI::TCatalogEntryPtr& getCurrentEntry() const noexcept { return currentEntry_; }
+  const PARI::TParameterConstPtr& getFamily() const noexcept { return family_; }
+  const PARI::TParameterConstPtr& getFamilyIndex() const noexcept { return familyIndex_; }
+  // The number typed by the sewer, and whether the next input replaces it.
+  const std::string& getNumberText() const noexcept { return numberText_; }
+  bool isNumberTextReplacedOnInput() const noexcept { return numberReplaceOnInput_; }
+  std::int32_t getSaveProgress() const noexcept { return saveProgress_; }
+  EState getState() const noexcept { return state_; }
+  // The selection type, 5 while selection is disabled.
+  std::int32_t getDisplayedSelectionType() const noexcept { return selectionEnabled_ ? selectionType_ : 5; }
+  // The last published value of parameter 81, false without one.
+  bool isCombinationMode() const;
+  // Moves the personal catalog's selection onto the current pattern.
+  bool isCurrentPatternInPersonalProgram();
+  // Patterns in the combination now; the combination preview reports it.
+  void setCombinationPatternCount(std::int32_t count) noexcept { combinationPatterns_ = count; }
+  bool canInsertPattern() const noexcept { return combinationPatterns_ - 1 < kCombinationLimit - 1; }
+
+  // ---- requests (each posts; the work happens on the control's thread) ----
+  void postFileAction(std::int32_t type);
+  void postAddPatternToHistory();
+  void addPatternToPersonalProgram();
+  void postEscape();
+  void postModeDeleteCombination();
+  void postModeLoadNewCombination();
+  void postModeOverwriteCombination();
+  void postRemoveAllPatterns();
+  void postRemovePattern();
+  void postRemovePatternFromPersonalProgram();
+  void selectUtilityEntry(const PARI::TParameterConstPtr& key);
+  void registerControlCB(ISewControlCB* cb, bool add);
+  void showSelection(std::int32_t category, bool force);
+  bool selectPatternByNumber(std::int32_t number);
+  bool selectPatternByKey(const PARI::TParameterConstPtr& key, bool notify);
+  std::int32_t selectCategory(std::int32_t category, const PARI::TParameterConstPtr& key, bool notify);
+  void setSelectionType(std::int32_t type);
+  void setCombinationModified(bool flag);
+  void setCatalogFilter(const PARI::TParameterConstPtr& parameter);
+  // Whether the personal catalog has no free space left; the catalog's
+  // storage usage model answers it once the catalog has one.
+  virtual bool isPersonalStorageFull() { return false; }
+
+  // ---- catalog client ----
+  void visitEntry(const MMU::CRcPtrConst<PCC::CCatalogEntry>& entry) override;
+  void visitFolder(const MMU::CRcPtrConst<PCC::CCatalogFolder>& folder) override;
+  void onError() override;
+  void onSuccess() override;
+  void onReceiveReader(const SDDI::TCatalogReaderPtr& reader, const SDDI::TCatalogEntryPtr& entry) override;
+  void onReceiveWriter(const SDDI::TCatalogWriterPtr& writer, const SDDI::TCatalogEntryPtr& entry) override;
+  void onFolderChanged(const SDDI::TCatalogFolderPtr& folder) override;
+  void onReceiveEntryName(const std::string& name) override;
+
+  // ---- receivers ----
+  void onMessage(PARI::CMsgPARParameterChanged& message) override;
+  void onMessage(PARI::CMsgPARChangeParameter& message) override;
+  void onCMsgUSSSet(USSI::CMsgUSSSet& message) override;
+  void onCMsgUMSDriveState(UMSI::CMsgUMSDriveState& message) override;
+  void onMessage(SWCI::CMsgSWCSelectPattern& message) override;
+  void onMsgSewStitchSnapShot(MSBI::CMsgSewStitchSnapShot& msg) override;
+
+  // The ids of the history's setting keys, which the control follows as
+  // change requests; the history names them once it exists.
+  static const std::vector<std::int32_t>& historySettingIds();
+
+ protected:
+  oxf::TakeEventStatus handleInReady(oxf::OMEvent& ev) override;
+
+ private:
+  void postEvent(evUICSew* ev);
+  void registerWith(UICUtil::CUIStorageDeviceCatalog* catalog);
+  void enterState(EState state);
+  void exitState();
+  void enterSingleMode();
+  oxf::TakeEventStatus handleSingle(evUICSew& ev);
+  void selectFamily(const SDDI::TCatalogEntryPtr& entry);
+  void loadSinglePattern(const SDDI::TCatalogReaderPtr& reader, const SDDI::TCatalogEntryPtr& entry);
+  void removeFromPersonalProgram();
+  void checkAdd();
+  void createPersonalEntry(const std::string& name);
+  void storeAtChosenPlace();
+  void deleteChosenPersonal();
+  void sendMessageBox(const char* text);
+  SDDI::TPropertiesPtr copyProperties(const PCC::CCatalogNode& node);
+  std::int32_t findInDevices(const PARI::TParameterConstPtr& key);
+
+  PARI::TParameterConstPtr family_;
+  PARI::TParameterConstPtr familyIndex_;
+  SDDI::TCatalogEntryPtr currentEntry_;
+  std::int32_t category_ = 0;
+  bool combinationModified_ = false;
+  bool historyPending_ = true;
+  bool selectionShown_ = false;
+  bool selectionEnabled_ = true;
+  std::int32_t selectionType_ = 1;
+  std::int32_t savedSelectionType_ = 1;
+  std::int32_t combinationPatterns_ = 0;
+  std::int32_t saveProgress_ = 0;
+  std::string numberText_;
+  bool numberReplaceOnInput_ = false;
+  UICUtil::CUIStorageDeviceCatalog* combinationsCatalog_ = nullptr;
+  UICUtil::CUIStorageDeviceCatalog* stitchCatalog_ = nullptr;
+  std::vector<ISewControlCB*> controlCBs_;
+  UICUtil::CUIStorageDeviceCatalog* familiesCatalog_ = nullptr;
+  UICUtil::CUIStorageDeviceCatalog* personalCatalog_ = nullptr;
+  UICUtil::CUIStorageDeviceCatalog* utilityCatalog_ = nullptr;
+  UICUtil::CUIStorageDeviceCatalog* registered_ = nullptr;
+  EState state_ = EState::eNotStarted;
+};
+
+}  // namespace UICSew

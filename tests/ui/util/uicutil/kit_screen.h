@@ -1,0 +1,41 @@
+// Test support for windows: the GUI kit on a counting screen of 480 x 272,
+// with its message queue and the presentation manager as the screen's root,
+// installed while it lives.
+#pragma once
+
+#include <memory>
+
+#include "platform/peg/peg_fixture.h"
+#include "platform/peg/peg_presentation_manager.h"
+
+namespace uicutiltest {
+
+class CKitScreen {
+ public:
+  CKitScreen()
+      : screen_(std::make_unique<pegtest::CountingScreen>(peg::PegRect(0, 0, 479, 271))),
+        queue_(std::make_unique<peg::PegMessageQueue>()) {
+    peg::PegThing::setScreen(screen_.get());
+    peg::PegThing::setMessageQueue(queue_.get());
+    pm_ = std::make_unique<peg::PegPresentationManager>(peg::PegRect(0, 0, 479, 271));
+    peg::PegThing::setPresentation(pm_.get());
+  }
+  ~CKitScreen() {
+    pm_.reset();
+    peg::PegThing::setPresentation(nullptr);
+    peg::PegThing::setMessageQueue(nullptr);
+    peg::PegThing::setScreen(nullptr);
+  }
+  CKitScreen(const CKitScreen&) = delete;
+  CKitScreen& operator=(const CKitScreen&) = delete;
+
+  peg::PegPresentationManager& root() { return *pm_; }
+  peg::PegMessageQueue& queue() { return *queue_; }
+
+ private:
+  std::unique_ptr<pegtest::CountingScreen> screen_;
+  std::unique_ptr<peg::PegMessageQueue> queue_;
+  std::unique_ptr<peg::PegPresentationManager> pm_;
+};
+
+}  // namespace uicutiltest
