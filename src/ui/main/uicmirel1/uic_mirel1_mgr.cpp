@@ -1,15 +1,26 @@
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
 
+#include "core/msbi/msg_bus.h"
+#include "core/msbi/msg_bus_mgr.h"
+#include "core/msbi/msg_types.h"
+#include "core/msbi/sew_msg_types.h"
 #include "parameters/pari/param_ids.h"
 #include "platform/peg/peg_font.h"
 #include "platform/peg/peg_presentation_manager.h"
 #include "system/sym/manager_slot.h"
+#include "system/symi/run_modes.h"
+#include "system/tcsi/trace_source.h"
 #include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uici/ui_parameters.h"
 #include "ui/util/uicutil/msg_box_factory.h"
 
 namespace UICMirel1 {
 namespace {
+
+TCSI::CTraceSource& traceSource() {
+  static TCSI::CTraceSource source("UICMirel1", TCSI::eTraceWarning);
+  return source;
+}
 
 // The fatal error's panel: the whole screen in black with the text centred.
 class CFatalErrorPanel final : public peg::PegThing {
@@ -33,31 +44,36 @@ class CFatalErrorPanel final : public peg::PegThing {
 
 }  // namespace
 
-CUICMirel1MainApp::CUICMirel1MainApp() = default;
+CUIMainApp::CUIMainApp() = default;
 
-CUICMirel1MainApp::~CUICMirel1MainApp() {
+CUIMainApp::~CUIMainApp() {
   knobPushes_.clear();
   knobPops_.clear();
+  // Never terminated: the children go with their owners, not through the
+  // container. The two models hold a reference to themselves that only
+  // their terminate gives back (the end the bobbin-winder model queues is
+  // dropped with it; the maintenance model deletes itself).
+  getContainer().forgetAll();
   if (encoderMap_ != nullptr) {
-    // Never terminated: the children go with their owners, not through the
-    // container.
-    getContainer().forgetAll();
-    delete encoderMap_;
+    if (maintenance_ != nullptr) maintenance_->terminate();
+    if (bobbinWinderSpeed_ != nullptr) bobbinWinderSpeed_->terminate();
   }
+  delete encoderMap_;
 }
 
-void CUICMirel1MainApp::startRunMode() {
+void CUIMainApp::startRunMode() {
   // The message-box service among them.
   getContainer().start();
   IUIMainApp::startRunMode();
 }
 
-void CUICMirel1MainApp::terminateChildren() {
+void CUIMainApp::terminateChildren() {
   IUIMainApp::terminateChildren();
   encoderMap_ = nullptr;
+  maintenance_ = nullptr;
 }
 
-bool CUICMirel1MainApp::create() {
+bool CUIMainApp::create() {
   if (encoderMap_ != nullptr) return true;
   parameters_ = std::make_unique<UICI::CUIParameters>();
   encoderMap_ = new UICUtil::CUIManualIncrementEncoder::CMIEMapAction;
@@ -65,12 +81,17 @@ bool CUICMirel1MainApp::create() {
   delegator_ = std::make_unique<UICUtil::CUIVFMActionDelegator>();
   audio_ = std::make_unique<UICUtil::CUIAudioOutputDevice>();
   favorites_ = std::make_unique<UICUtil::CUIFavoriteFunction>();
+  maintenance_ = new UICUtil::CUIModelMaintenance;
+  bobbinWinderSpeed_ = std::make_unique<UICUtil::CUIModelBobbinWinderSpeed>();
+  // Every phase visits the children in this order.
   UICI::CUIThingContainer& children = getContainer();
-  children.addThing(encoderMap_);
-  for (const auto& encoder : encoders_) children.addThing(encoder.get());
-  children.addThing(delegator_.get());
   children.addThing(audio_.get());
   children.addThing(favorites_.get());
+  children.addThing(delegator_.get());
+  children.addThing(maintenance_);
+  children.addThing(bobbinWinderSpeed_.get());
+  children.addThing(encoderMap_);
+  for (const auto& encoder : encoders_) children.addThing(encoder.get());
   // The setup window's bindings of the two knobs.
   const struct {
     std::int32_t code;
@@ -86,11 +107,12 @@ bool CUICMirel1MainApp::create() {
   return children.create() && IUIMainApp::create();
 }
 
-void CUICMirel1MainApp::runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAction>>& actions) {
+void CUIMainApp::runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAction>>& actions) {
   for (const auto& action : actions) action->execute(0.0f);
 }
 
-void CUICMirel1MainApp::activate(UICI::CUIConfirmationTokenPtr token) {
+void CUIMainApp::activate(UICI::CUIConfirmationTokenPtr token) {
+  enableMsgType(MSBI::eMsgSystemInitialized, true);
   if (msgBox_ == nullptr) {
     if (UICUtil::IUIWinMsgBox::getFactory() == nullptr) UICUtil::IUIWinMsgBox::setFactory(new UICUtil::CUIMsgBoxFactory);
     // Made here, on the window thread, so that its channel messages arrive
@@ -113,7 +135,7 @@ void CUICMirel1MainApp::activate(UICI::CUIConfirmationTokenPtr token) {
   }
 }
 
-void CUICMirel1MainApp::deactivate(UICI::CUIConfirmationTokenPtr token) {
+void CUIMainApp::deactivate(UICI::CUIConfirmationTokenPtr token) {
   // A box left on screen would keep its modal run on the window thread
   // while the UI is taken down.
   if (msgBox_ != nullptr) msgBox_->closeAll();
@@ -125,7 +147,98 @@ void CUICMirel1MainApp::deactivate(UICI::CUIConfirmationTokenPtr token) {
   IUIMainApp::deactivate(std::move(token));
 }
 
-UICI::IUISubApp* CUICMirel1MainApp::getSubApp(std::int32_t, std::int32_t) { return nullptr; }
+void CUIMainApp::initialUserSetup() {
+  (void)UICUtil::IUIWinMsgBox::create(kInitialUserSetupBox, kInitialUserSetupText, PARI::TParameterPtr(), nullptr);
+}
+
+void CUIMainApp::onWelcomeTextEntered(MSBI::CMsgSystemInitialized&) {
+  MSBI::sendOnBus(new MSBI::CMsgEnterInitialMode, traceSource());
+}
+
+CUIMainApp::ESubApp CUIMainApp::chooseSubApp(std::int32_t runMode, std::int32_t subMode,
+                                                            ESubApp current) noexcept {
+  // Sub modes that choose their sub-application whatever the run mode.
+  constexpr std::int32_t kStitchRegulatorFreeHand = 5;
+  constexpr std::int32_t kStitchRegulatorKLVSewing = 6;
+  constexpr std::int32_t kUserSewing = 91;
+  constexpr std::int32_t kUserEbyTestPattern = 129;
+  constexpr std::int32_t kUserEmbroidery = 130;
+  switch (subMode) {
+    case kStitchRegulatorFreeHand:
+    case kStitchRegulatorKLVSewing:
+      return eSubAppKLV;
+    case kUserSewing:
+      return eSubAppSewing;
+    case kUserEbyTestPattern:
+    case kUserEmbroidery:
+      return eSubAppEmbroidery;
+    default:
+      break;
+  }
+  switch (runMode) {
+    case SYMI::eSewing:
+      return eSubAppSewing;
+    case SYMI::eEmbroidery:
+      return eSubAppEmbroidery;
+    case SYMI::eService: {
+      // The service pages that open over the sewing or embroidery screen.
+      const bool keep = (current == eSubAppEmbroidery || current == eSubAppSewing) &&
+                        subMode != SYMI::eSubModeDefault && subMode != SYMI::eSubModeIdle;
+      return keep ? current : eSubAppService;
+    }
+    case SYMI::eSetup:
+    case SYMI::eUICalibration:
+      return eSubAppSetup;
+    case SYMI::eProductionTest:
+      return eSubAppService;
+    case SYMI::eStitchRegulator:
+      return eSubAppKLV;
+    default:
+      return eSubAppNone;
+  }
+}
+
+CUIMainApp::ESubApp CUIMainApp::kindOf(const UICI::IUISubApp* subApp) const noexcept {
+  if (subApp == nullptr) return eSubAppNone;
+  for (std::size_t kind = eSubAppSewing; kind < subApps_.size(); ++kind) {
+    if (subApps_[kind] == subApp) return static_cast<ESubApp>(kind);
+  }
+  return eSubAppNone;
+}
+
+bool CUIMainApp::isBobbinWinderSpeedEnabled(std::int32_t runMode, std::int32_t subMode) noexcept {
+  // The service pages that test the winder itself.
+  constexpr std::int32_t kSensorBobbinWinderSwitch = 45;
+  constexpr std::int32_t kSensorBobbinWinderFillLevel = 64;
+  constexpr std::int32_t kTestBobbinWinderMotor = 84;
+  switch (runMode) {
+    case SYMI::eSewing:
+    case SYMI::eEmbroidery:
+    case SYMI::eSetup:
+    case SYMI::eStitchRegulator:
+      return true;
+    case SYMI::eService:
+      return subMode != kSensorBobbinWinderSwitch && subMode != kSensorBobbinWinderFillLevel &&
+             subMode != kTestBobbinWinderMotor;
+    default:
+      return false;
+  }
+}
+
+bool CUIMainApp::isMaintenanceEnabled(std::int32_t runMode) noexcept {
+  return runMode == SYMI::eSewing || runMode == SYMI::eEmbroidery || runMode == SYMI::eSetup ||
+         runMode == SYMI::eStitchRegulator;
+}
+
+void CUIMainApp::switchSubApp(std::int32_t runMode, std::int32_t subMode, UICI::CUIConfirmationTokenPtr token) {
+  IUIMainApp::switchSubApp(runMode, subMode, std::move(token));
+  if (bobbinWinderSpeed_ != nullptr) bobbinWinderSpeed_->enable(isBobbinWinderSpeedEnabled(runMode, subMode));
+  if (maintenance_ != nullptr) maintenance_->enable(isMaintenanceEnabled(runMode));
+}
+
+UICI::IUISubApp* CUIMainApp::getSubApp(std::int32_t runMode, std::int32_t subMode) {
+  return subApps_[chooseSubApp(runMode, subMode, kindOf(getCurrentSubApp()))];
+}
 
 CUICMirel1MGR::~CUICMirel1MGR() {
   endEmbroideryControl();
@@ -135,7 +248,7 @@ CUICMirel1MGR::~CUICMirel1MGR() {
 
 void CUICMirel1MGR::doCreateSubSystem() {
   if (mainApp_ != nullptr) return;
-  mainApp_ = std::make_unique<CUICMirel1MainApp>();
+  mainApp_ = std::make_unique<CUIMainApp>();
   (void)mainApp_->create();
 }
 
@@ -153,6 +266,11 @@ void CUICMirel1MGR::doTerminate() {
 }
 
 void CUICMirel1MGR::onFatalError() {
+  // The exceptions model collects it for its window.
+  MSBI::IMsgBusMGR* busManager = MSBI::IMsgBusMGR::instance();
+  if (MSBI::IMsgBus* bus = busManager != nullptr ? busManager->getBus() : nullptr) {
+    bus->send(new MSBI::CMsgException(kFatalErrorSeverity, kFatalErrorType, kFatalErrorText));
+  }
   peg::PegPresentationManager* screen = peg::PegThing::presentation();
   if (fatalErrorShown_ || screen == nullptr) return;
   fatalErrorShown_ = true;

@@ -7,11 +7,13 @@
 // user interface.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "core/msbi/msg_types.h"
 #include "platform/oxf/om_thread.h"
 #include "ui/embroidery/uiceby/eby_control.h"
 #include "ui/framework/uici/ui_main_app.h"
@@ -20,29 +22,46 @@
 #include "ui/util/uicutil/audio_output_device.h"
 #include "ui/util/uicutil/favorite_function.h"
 #include "ui/util/uicutil/manual_increment_encoder.h"
+#include "ui/util/uicutil/model_bobbin_winder_speed.h"
+#include "ui/util/uicutil/model_maintenance.h"
 #include "ui/util/uicutil/msg_bus_msg_box.h"
 #include "ui/util/uicutil/vfm_action_delegator.h"
 
 namespace UICMirel1 {
 
-// The main application until the user interface's applications come: it
-// serves no run mode, so each phase is done as soon as its services have
-// gone through it. Its services are the message boxes that other
-// subsystems ask for (its first activation registers the message-box
-// window and makes that service on the window thread) and the UI's keys,
-// knobs and sounds, made in its create step: the key-function delegator
-// (the favourite key, function 14, clicks the favourite button), the knob
-// action map with the encoders of knobs 1 and 2, the audio output and the
-// favourite registry. Until windows bind the knobs, knob 1 turns
-// `SEW_SPEED_LIMIT` and knob 2 `SEW_THREAD_TENSION_OFFSET`, as the setup
-// window does.
-class CUICMirel1MainApp final : public UICI::IUIMainApp {
+// The main application at the top of the machine screen's user interface.
+// It chooses a sub-application for each run mode but has none to show yet,
+// so each phase is done as soon as it has gone through.
+// Its first activation registers the message-box window and makes the
+// service of the message boxes that other subsystems ask for on the window
+// thread; from then on it answers the end of the machine's start-up. It
+// makes the UI's keys, knobs and sounds: the key-function delegator (the
+// favourite key, function 14, clicks the favourite button), the knob action
+// map with the encoders of knobs 1 and 2, the audio output and the favourite
+// registry. Until windows bind the knobs, knob 1 turns `SEW_SPEED_LIMIT`
+// and knob 2 `SEW_THREAD_TENSION_OFFSET`, as the setup window does.
+class CUIMainApp final : public UICI::IUIMainApp {
  public:
   // The virtual function of the favourite key.
   static constexpr std::int32_t kFavoriteFunction = 14;
+  // The message box of the user's first settings.
+  static constexpr std::int32_t kInitialUserSetupBox = 10;
+  static constexpr const char* kInitialUserSetupText = "Initial User Setup";
 
-  CUICMirel1MainApp();
-  ~CUICMirel1MainApp() override;
+  // The sub-applications, one per group of run modes.
+  enum ESubApp : std::uint8_t { eSubAppNone, eSubAppSewing, eSubAppKLV, eSubAppEmbroidery, eSubAppService, eSubAppSetup };
+  // Which sub-application shows a run mode and sub mode while `current` is
+  // shown: first by run mode (a Service sub mode other than 0 and Idle keeps
+  // Sewing or Embroidery on screen), then a few sub modes choose whatever
+  // the run mode.
+  static ESubApp chooseSubApp(std::int32_t runMode, std::int32_t subMode, ESubApp current) noexcept;
+  // Whether the bobbin-winder speed and the maintenance reminders may open
+  // their windows in a run mode and sub mode.
+  static bool isBobbinWinderSpeedEnabled(std::int32_t runMode, std::int32_t subMode) noexcept;
+  static bool isMaintenanceEnabled(std::int32_t runMode) noexcept;
+
+  CUIMainApp();
+  ~CUIMainApp() override;
 
   // Makes the children on the calling thread (the window thread).
   bool create() override;
@@ -51,10 +70,22 @@ class CUICMirel1MainApp final : public UICI::IUIMainApp {
   // Starts the children too (the knobs take their movement only while
   // started).
   void startRunMode() override;
-  // The knob action map deletes itself.
+  // The knob action map and the maintenance model delete themselves.
   void terminateChildren() override;
+  // The sub-application that shows a run mode and sub mode; none while the
+  // chosen one is not there.
   UICI::IUISubApp* getSubApp(std::int32_t runMode, std::int32_t subMode) override;
+  // Then enables or disables the bobbin-winder and maintenance models for
+  // the run mode.
+  void switchSubApp(std::int32_t runMode, std::int32_t subMode, UICI::CUIConfirmationTokenPtr token) override;
   UICI::IMIEMapAction* getEncoderMapModel() override { return encoderMap_; }
+  // Asks for the user's first settings: message box type 10, no action.
+  void initialUserSetup() override;
+  // The machine controller's start-up is done (its text is the welcome
+  // text): with no welcome window to wait on, the UI asks it to enter its
+  // initial run mode at once.
+  void onWelcomeTextEntered(MSBI::CMsgSystemInitialized& msg);
+  void onMsgSystemInitialized(MSBI::CMsgSystemInitialized& msg) override { onWelcomeTextEntered(msg); }
 
   UICUtil::CUIMsgBusMsgBox* getMsgBoxService() const noexcept { return msgBox_.get(); }
   UICUtil::CUIVFMActionDelegator* getVFMActionDelegator() const noexcept { return delegator_.get(); }
@@ -63,9 +94,15 @@ class CUICMirel1MainApp final : public UICI::IUIMainApp {
   }
   UICUtil::CUIAudioOutputDevice* getAudioOutputDevice() const noexcept { return audio_.get(); }
   UICUtil::CUIFavoriteFunction* getFavoriteFunction() const noexcept { return favorites_.get(); }
+  UICUtil::CUIModelBobbinWinderSpeed* getBobbinWinderSpeedModel() const noexcept { return bobbinWinderSpeed_.get(); }
+  UICUtil::CUIModelMaintenance* getMaintenanceModel() const noexcept { return maintenance_; }
 
  private:
   void runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAction>>& actions);
+  ESubApp kindOf(const UICI::IUISubApp* subApp) const noexcept;
+
+  // By `ESubApp`; not owned, null where a sub-application is not there.
+  std::array<UICI::IUISubApp*, 6> subApps_{};
 
   std::unique_ptr<UICUtil::CUIMsgBusMsgBox> msgBox_;
   std::unique_ptr<UICI::CUIParameters> parameters_;
@@ -75,6 +112,9 @@ class CUICMirel1MainApp final : public UICI::IUIMainApp {
   std::unique_ptr<UICUtil::CUIVFMActionDelegator> delegator_;
   std::unique_ptr<UICUtil::CUIAudioOutputDevice> audio_;
   std::unique_ptr<UICUtil::CUIFavoriteFunction> favorites_;
+  // Deleted by its own terminate (then null), as the knob action map.
+  UICUtil::CUIModelMaintenance* maintenance_ = nullptr;
+  std::unique_ptr<UICUtil::CUIModelBobbinWinderSpeed> bobbinWinderSpeed_;
   std::vector<MMU::CRcPtr<UICI::IUIAction>> knobPushes_;
   std::vector<MMU::CRcPtr<UICI::IUIAction>> knobPops_;
 };
@@ -83,8 +123,11 @@ class CUICMirel1MGR final : public UICI::IUICMGR {
  public:
   // The embroidery control's thread.
   static constexpr const char* kEmbroideryThreadName = "UICEby";
-  // What a fatal error shows, centred in the 16-pixel font.
+  // What a fatal error shows, centred in the 16-pixel font, and the
+  // exception that announces it on the bus.
   static constexpr const char* kFatalErrorText = "FATAL ERROR! PLEASE RESTART MACHINE!";
+  static constexpr std::int32_t kFatalErrorSeverity = 2;
+  static constexpr std::int32_t kFatalErrorType = -1;
 
   // The machine's screen is 480 x 272.
   CUICMirel1MGR() { UUII::IUUIWindowManager::setScreenSize(480, 272); }
@@ -101,16 +144,17 @@ class CUICMirel1MGR final : public UICI::IUICMGR {
   void doInitialize(SYMI::TConfirmationTokenPtr token) override;
   // Stops the embroidery control and ends its thread.
   void doTerminate() override;
-  // Covers the kit's screen with the fatal error's text, white on black, and
-  // keeps it on top (the manager's thread: the window thread). Without an
-  // open screen nothing is shown; a second fatal error shows it once.
+  // Sends the fatal error's exception on the bus at every call, and covers
+  // the kit's screen with its text, white on black, on top (the manager's
+  // thread: the window thread). Without an open screen nothing is shown; a
+  // second fatal error shows it once.
   void onFatalError() override;
   UICI::IUIMainApp* getMainApp() override { return mainApp_.get(); }
 
  private:
   void endEmbroideryControl();
 
-  std::unique_ptr<CUICMirel1MainApp> mainApp_;
+  std::unique_ptr<CUIMainApp> mainApp_;
   std::unique_ptr<oxf::OMThread> embroideryThread_;
   std::unique_ptr<UICEby::CUICEbyControl> embroideryControl_;
   bool fatalErrorShown_ = false;

@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/oxf/virtual_clock.h"
 #include "platform/peg/peg_font.h"
 #include "platform/peg/peg_headless_display.h"
 #include "scripts/script_fixture.h"
+#include "support/msg_bus_runtime.h"
 #include "ui/framework/uuii/uui_win_thread.h"
 #include "ui/framework/uuii/uui_window_manager.h"
 #include "ui/framework/uuiwin32/win_msg_adapter.h"
@@ -107,6 +111,45 @@ TEST_F(MachineFatalError, WithoutAnOpenScreenShowsNothingAndShowsOnceAfterwards)
   window_->run([&] { manager.onFatalError(); });
   oxf::VirtualClock::drain();
   EXPECT_EQ(display_->presentCount(), presents);
+}
+
+// Notes the exceptions announced on the bus.
+class CExceptionListener final : public MSBI::CMsgHandler {
+ public:
+  CExceptionListener() { enableMsgType(MSBI::eMsgException, true); }
+  void handleMsg(MSBI::IMsg& msg) override { msg.dispatchTo(*this); }
+  const char* getHandlerName() const override { return "CExceptionListener"; }
+  void onMsgException(MSBI::CMsgException& msg) override {
+    std::lock_guard guard(lock_);
+    seen_.push_back(std::to_string(msg.getSeverity()) + "/" + std::to_string(msg.getExceptionTypeId()) + "/" +
+                    msg.getText());
+  }
+  std::vector<std::string> seen() {
+    std::lock_guard guard(lock_);
+    return seen_;
+  }
+
+ private:
+  std::mutex lock_;
+  std::vector<std::string> seen_;
+};
+
+TEST_F(MachineFatalError, IsAnnouncedOnTheBusAtEveryCallWithOrWithoutAScreen) {
+  vyxtest::CMsgBusRuntime bus;
+  bus.start();
+  CExceptionListener listener;
+  listener.subscribe(1);
+  {
+    UICMirel1::CUICMirel1MGR manager;
+    window_->run([&] { manager.onFatalError(); });  // no screen
+    open();
+    window_->run([&] { manager.onFatalError(); });
+    oxf::VirtualClock::drain();
+  }
+  const std::string announced = "2/-1/FATAL ERROR! PLEASE RESTART MACHINE!";
+  EXPECT_EQ(listener.seen(), (std::vector<std::string>{announced, announced}));
+  listener.unsubscribe();
+  bus.stop();
 }
 
 }  // namespace

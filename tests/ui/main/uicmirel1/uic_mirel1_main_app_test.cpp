@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "core/msbi/msg_bus.h"
+#include "core/msbi/msg_bus_mgr.h"
+#include "core/msbi/sew_msg_types.h"
 #include "core/msgi/channel_fixture.h"
 #include "parameters/pari/param_ids.h"
 #include "platform/oxf/virtual_clock.h"
@@ -15,7 +21,7 @@
 
 namespace {
 
-using UICMirel1::CUICMirel1MainApp;
+using UICMirel1::CUIMainApp;
 
 class MirelMainApp : public vyxtest::ChannelRuntime {
  protected:
@@ -25,7 +31,7 @@ class MirelMainApp : public vyxtest::ChannelRuntime {
     bus_.start();
     ui_ = &thread("WinThread", 10);
     ui_->run([this] {
-      app_ = std::make_unique<CUICMirel1MainApp>();
+      app_ = std::make_unique<CUIMainApp>();
       ASSERT_TRUE(app_->create());
     });
     ASSERT_TRUE(app_->startBehavior(ui_->getReactiveThread()));
@@ -42,7 +48,7 @@ class MirelMainApp : public vyxtest::ChannelRuntime {
   void onUI(std::function<void()> job) { ui_->run(std::move(job)); }
 
   vyxtest::CRunner* ui_ = nullptr;
-  std::unique_ptr<CUICMirel1MainApp> app_;
+  std::unique_ptr<CUIMainApp> app_;
   vyxtest::CPhaseRecorder phase_;
 
  private:
@@ -64,7 +70,7 @@ TEST_F(MirelMainApp, WhileInitializedTheFavouriteKeyAndBothKnobsAreBound) {
     }
     const auto& bindings = app_->getVFMActionDelegator()->getDelegators();
     ASSERT_EQ(bindings.size(), 1u);
-    EXPECT_EQ(bindings.front()->getFunctionCode(), CUICMirel1MainApp::kFavoriteFunction);
+    EXPECT_EQ(bindings.front()->getFunctionCode(), CUIMainApp::kFavoriteFunction);
     EXPECT_EQ(bindings.front()->getAction(), UICUtil::CUIFavoriteFunction::getInvokeAction());
   });
   app_->deinitialize(token());
@@ -79,10 +85,87 @@ TEST_F(MirelMainApp, WhileInitializedTheFavouriteKeyAndBothKnobsAreBound) {
   });
 }
 
-TEST_F(MirelMainApp, TerminateLetsTheKnobMapGo) {
+// Counts the requests to enter the initial run mode.
+class CInitialModeListener final : public MSBI::CMsgHandler {
+ public:
+  CInitialModeListener() { enableMsgType(MSBI::eMsgEnterInitialMode, true); }
+  void handleMsg(MSBI::IMsg& msg) override { msg.dispatchTo(*this); }
+  const char* getHandlerName() const override { return "CInitialModeListener"; }
+  void onMsgEnterInitialMode(MSBI::CMsgEnterInitialMode&) override { ++requests; }
+  std::atomic<int> requests{0};
+};
+
+TEST_F(MirelMainApp, EndOfStartUpAsksForTheInitialModeOnlyWhileInitialized) {
+  CInitialModeListener listener;
+  listener.subscribe(1);
+  auto announce = [](const char* welcomeText) {
+    MSBI::IMsgBusMGR::instance()->getBus()->send(new MSBI::CMsgSystemInitialized(welcomeText));
+    oxf::VirtualClock::drain();
+  };
+  announce("");
+  EXPECT_EQ(listener.requests, 0);
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  // No welcome window waits for its buttons: a welcome text asks at once too.
+  const struct {
+    const char* text;
+    int requests;
+  } cases[] = {{"", 1}, {"FLINT", 2}, {"Hello", 3}};
+  for (const auto& c : cases) {
+    announce(c.text);
+    EXPECT_EQ(listener.requests, c.requests) << '"' << c.text << '"';
+  }
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
+  announce("");
+  EXPECT_EQ(listener.requests, 3);
+  listener.unsubscribe();
+}
+
+// Notes the boxes asked for and answers each at once.
+class CRecordingBoxFactory final : public UICUtil::IUIWinMsgBox::IFactory {
+ public:
+  std::int32_t create(std::int32_t type, const char* text, const PARI::TParameterPtr& parameter,
+                      UICUtil::IUIWinMsgBox** boxOut) override {
+    boxes.push_back(std::to_string(type) + ":" + (text != nullptr ? text : "(null)") +
+                    (parameter.isNull() ? "" : ":parameter") + (boxOut != nullptr ? ":out" : ""));
+    return UICUtil::IUIWinMsgBox::kConfirmed;
+  }
+  std::vector<std::string> boxes;
+};
+
+TEST_F(MirelMainApp, InitialUserSetupAsksWithBoxTenAndNothingElse) {
+  auto* factory = new CRecordingBoxFactory;
+  onUI([&] {
+    UICUtil::IUIWinMsgBox::setFactory(factory);
+    app_->initialUserSetup();
+    EXPECT_EQ(factory->boxes, std::vector<std::string>{"10:Initial User Setup"});
+    UICUtil::IUIWinMsgBox::deleteFactory();
+  });
+}
+
+TEST_F(MirelMainApp, ChildrenAreVisitedServicesFirstThenModelsThenKnobs) {
+  const std::vector<UICI::IUIThing*> expected = {
+      UICUtil::CUIAudioOutputDevice::getInstance(), app_->getFavoriteFunction(), app_->getVFMActionDelegator(),
+      app_->getMaintenanceModel(),                  app_->getBobbinWinderSpeedModel(),
+      dynamic_cast<UICI::IUIThing*>(app_->getEncoderMapModel()), app_->getEncoder(1), app_->getEncoder(2)};
+  EXPECT_EQ(app_->getContainer().getThings(), expected);
+  // The message boxes' service joins at the first activation, last.
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  ASSERT_NE(app_->getMsgBoxService(), nullptr);
+  EXPECT_EQ(app_->getContainer().getThings().back(), app_->getMsgBoxService());
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
+}
+
+TEST_F(MirelMainApp, TerminateLetsTheKnobMapAndTheMaintenanceModelGo) {
+  EXPECT_NE(app_->getMaintenanceModel(), nullptr);
+  EXPECT_NE(app_->getBobbinWinderSpeedModel(), nullptr);
   app_->terminate();
   oxf::VirtualClock::drain();
   EXPECT_EQ(app_->getEncoderMapModel(), nullptr);
+  EXPECT_EQ(app_->getMaintenanceModel(), nullptr);
 }
 
 }  // namespace
