@@ -57,6 +57,13 @@ CUIMainApp::~CUIMainApp() {
   if (encoderMap_ != nullptr) {
     if (maintenance_ != nullptr) maintenance_->terminate();
     if (bobbinWinderSpeed_ != nullptr) bobbinWinderSpeed_->terminate();
+    // Their terminate gives back the list face they hold from create.
+    if (violatedConditions_ != nullptr) violatedConditions_->terminate();
+    if (exceptions_ != nullptr) exceptions_->terminate();
+  }
+  for (UICI::IUIReactiveAndMsgHandler* model : {static_cast<UICI::IUIReactiveAndMsgHandler*>(violatedConditions_.get()),
+                                                 static_cast<UICI::IUIReactiveAndMsgHandler*>(exceptions_.get())}) {
+    if (model != nullptr && model->isSubscribed()) model->unsubscribe();
   }
   delete encoderMap_;
 }
@@ -71,16 +78,26 @@ void CUIMainApp::terminateChildren() {
   IUIMainApp::terminateChildren();
   encoderMap_ = nullptr;
   maintenance_ = nullptr;
+  bitmaps_.reset();
+  styles_.reset();
+  clock_.reset();
 }
 
 bool CUIMainApp::create() {
   if (encoderMap_ != nullptr) return true;
+  // On the calling thread, the window thread, where the receivers of all
+  // of them take their messages. The clock comes before any window.
+  styles_ = std::make_unique<UICUtil::CUIVisualStyleFactory>();
+  clock_ = std::make_unique<UICUtil::CUIClock>();
   parameters_ = std::make_unique<UICI::CUIParameters>();
   encoderMap_ = new UICUtil::CUIManualIncrementEncoder::CMIEMapAction;
   for (const std::uint16_t code : {1, 2}) encoders_.push_back(std::make_unique<UICUtil::CUIManualIncrementEncoder>(code));
-  delegator_ = std::make_unique<UICUtil::CUIVFMActionDelegator>();
   audio_ = std::make_unique<UICUtil::CUIAudioOutputDevice>();
   favorites_ = std::make_unique<UICUtil::CUIFavoriteFunction>();
+  bitmaps_ = std::make_unique<UICUtil::CUIBitmapStreamFactory>();
+  delegator_ = std::make_unique<UICUtil::CUIVFMActionDelegator>();
+  violatedConditions_ = std::make_unique<UICUtil::CUIModelViolatedConditions>();
+  exceptions_ = std::make_unique<UICUtil::CUIModelExceptions>();
   maintenance_ = new UICUtil::CUIModelMaintenance;
   bobbinWinderSpeed_ = std::make_unique<UICUtil::CUIModelBobbinWinderSpeed>();
   // Every phase visits the children in this order.
@@ -88,6 +105,8 @@ bool CUIMainApp::create() {
   children.addThing(audio_.get());
   children.addThing(favorites_.get());
   children.addThing(delegator_.get());
+  children.addThing(violatedConditions_.get());
+  children.addThing(exceptions_.get());
   children.addThing(maintenance_);
   children.addThing(bobbinWinderSpeed_.get());
   children.addThing(encoderMap_);
@@ -127,6 +146,7 @@ void CUIMainApp::activate(UICI::CUIConfirmationTokenPtr token) {
     for (const auto& encoder : encoders_) encoderMap_->registerEncoder(encoder.get());
     runKnobActions(knobPushes_);
   }
+  if (bitmaps_ != nullptr) bitmaps_->initialize();
   getContainer().initialize(token);
   if (delegator_ != nullptr) {
     if (UICI::IUIAction* favorite = UICUtil::CUIFavoriteFunction::getInvokeAction()) {
@@ -143,6 +163,7 @@ void CUIMainApp::deactivate(UICI::CUIConfirmationTokenPtr token) {
     runKnobActions(knobPops_);
     for (const auto& encoder : encoders_) encoderMap_->unregisterEncoder(encoder.get());
   }
+  if (bitmaps_ != nullptr) bitmaps_->deinitialize();
   getContainer().deinitialize(token);
   IUIMainApp::deactivate(std::move(token));
 }

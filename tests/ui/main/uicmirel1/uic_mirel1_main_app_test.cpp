@@ -147,6 +147,7 @@ TEST_F(MirelMainApp, InitialUserSetupAsksWithBoxTenAndNothingElse) {
 TEST_F(MirelMainApp, ChildrenAreVisitedServicesFirstThenModelsThenKnobs) {
   const std::vector<UICI::IUIThing*> expected = {
       UICUtil::CUIAudioOutputDevice::getInstance(), app_->getFavoriteFunction(), app_->getVFMActionDelegator(),
+      app_->getViolatedConditionsModel(),           app_->getExceptionsModel(),
       app_->getMaintenanceModel(),                  app_->getBobbinWinderSpeedModel(),
       dynamic_cast<UICI::IUIThing*>(app_->getEncoderMapModel()), app_->getEncoder(1), app_->getEncoder(2)};
   EXPECT_EQ(app_->getContainer().getThings(), expected);
@@ -159,13 +160,50 @@ TEST_F(MirelMainApp, ChildrenAreVisitedServicesFirstThenModelsThenKnobs) {
   oxf::VirtualClock::drain();
 }
 
-TEST_F(MirelMainApp, TerminateLetsTheKnobMapAndTheMaintenanceModelGo) {
+TEST_F(MirelMainApp, TheClockAndTheBitmapLookupAreTheProcesssOwn) {
+  ASSERT_NE(app_->getClock(), nullptr);
+  EXPECT_EQ(UICUtil::CUIClock::getInstance(), app_->getClock());
+  ASSERT_NE(app_->getBitmapStreamFactory(), nullptr);
+  EXPECT_EQ(UIF::IUIFBitmapStreamFactory::getInstance(), app_->getBitmapStreamFactory());
+  ASSERT_NE(app_->getVisualStyleFactory(), nullptr);
+  EXPECT_NE(app_->getVisualStyleFactory()->getStyleSet("0"), nullptr);
+}
+
+TEST_F(MirelMainApp, WhileInitializedTheExceptionsModelCollectsTheFaultsOnTheBus) {
+  auto report = [](const char* text) {
+    MSBI::IMsgBusMGR::instance()->getBus()->send(new MSBI::CMsgException(2, 3, text));
+    oxf::VirtualClock::drain();
+  };
+  report("before");
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  report("while initialized");
+  std::size_t count = 0;
+  std::string text;
+  onUI([&] {
+    count = app_->getExceptionsModel()->getCount();
+    auto* first = dynamic_cast<UICUtil::CUIModelExceptions::CException*>(
+        app_->getExceptionsModel()->getListModel().getModelForValue(1.0f));
+    if (first != nullptr) text = first->getText();
+  });
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(text, "while initialized");
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
+}
+
+TEST_F(MirelMainApp, TerminateLetsTheKnobMapTheModelsTheClockAndTheLooksGo) {
   EXPECT_NE(app_->getMaintenanceModel(), nullptr);
   EXPECT_NE(app_->getBobbinWinderSpeedModel(), nullptr);
   app_->terminate();
   oxf::VirtualClock::drain();
   EXPECT_EQ(app_->getEncoderMapModel(), nullptr);
   EXPECT_EQ(app_->getMaintenanceModel(), nullptr);
+  EXPECT_EQ(app_->getClock(), nullptr);
+  EXPECT_EQ(UICUtil::CUIClock::getInstance(), nullptr);
+  EXPECT_EQ(app_->getVisualStyleFactory(), nullptr);
+  EXPECT_EQ(app_->getBitmapStreamFactory(), nullptr);
+  EXPECT_EQ(UIF::IUIFBitmapStreamFactory::getInstance(), nullptr);
 }
 
 }  // namespace
