@@ -54,7 +54,10 @@ CUIMainApp::~CUIMainApp() {
   // their terminate gives back (the end the bobbin-winder model queues is
   // dropped with it; the maintenance model deletes itself).
   getContainer().forgetAll();
+  subAppContainer_.forgetAll();
   if (encoderMap_ != nullptr) {
+    // The sub-applications' things delete themselves at their terminate.
+    if (sewing_ != nullptr) sewing_->getContainer().terminate();
     if (maintenance_ != nullptr) maintenance_->terminate();
     if (bobbinWinderSpeed_ != nullptr) bobbinWinderSpeed_->terminate();
     // Their terminate gives back the list face they hold from create.
@@ -75,6 +78,7 @@ void CUIMainApp::startRunMode() {
 }
 
 void CUIMainApp::terminateChildren() {
+  subAppContainer_.terminate();
   IUIMainApp::terminateChildren();
   encoderMap_ = nullptr;
   maintenance_ = nullptr;
@@ -89,6 +93,9 @@ bool CUIMainApp::create() {
   // of them take their messages. The clock comes before any window.
   styles_ = std::make_unique<UICUtil::CUIVisualStyleFactory>();
   clock_ = std::make_unique<UICUtil::CUIClock>();
+  sewing_ = std::make_unique<CUISubAppSewing>();
+  subAppContainer_.addThing(sewing_.get());
+  subApps_[eSubAppSewing] = sewing_.get();
   parameters_ = std::make_unique<UICI::CUIParameters>();
   encoderMap_ = new UICUtil::CUIManualIncrementEncoder::CMIEMapAction;
   for (const std::uint16_t code : {1, 2}) encoders_.push_back(std::make_unique<UICUtil::CUIManualIncrementEncoder>(code));
@@ -123,7 +130,17 @@ bool CUIMainApp::create() {
     knobPops_.emplace_back(encoderMap_->createPopAction(b.code));
   }
   // The UI statechart's own create leaves the children alone.
-  return children.create() && IUIMainApp::create();
+  return subAppContainer_.create() && children.create() && IUIMainApp::create();
+}
+
+bool CUIMainApp::readConfiguration() {
+  return IUIMainApp::readConfiguration() && subAppContainer_.readConfiguration();
+}
+
+bool CUIMainApp::resolveRelations() { return IUIMainApp::resolveRelations() && subAppContainer_.resolveRelations(); }
+
+bool CUIMainApp::startBehavior(oxf::OMThread* thread) {
+  return IUIMainApp::startBehavior(thread) && subAppContainer_.startBehavior(thread);
 }
 
 void CUIMainApp::runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAction>>& actions) {

@@ -19,6 +19,7 @@
 #include "ui/framework/uici/ui_main_app.h"
 #include "ui/framework/uici/uic_mgr.h"
 #include "ui/framework/uuii/uui_window_manager.h"
+#include "ui/main/uicmirel1/sub_app_sewing.h"
 #include "ui/util/uicutil/audio_output_device.h"
 #include "ui/util/uicutil/bitmap_stream_factory.h"
 #include "ui/util/uicutil/favorite_function.h"
@@ -35,8 +36,9 @@
 namespace UICMirel1 {
 
 // The main application at the top of the machine screen's user interface.
-// It chooses a sub-application for each run mode but has none to show yet,
-// so each phase is done as soon as it has gone through.
+// It chooses a sub-application for each run mode; of them only the Sewing
+// one is there yet, and a phase of a run mode without one is done as soon
+// as it has gone through.
 // Its first activation registers the message-box window and makes the
 // service of the message boxes that other subsystems ask for on the window
 // thread; from then on it answers the end of the machine's start-up. It
@@ -72,8 +74,14 @@ class CUIMainApp final : public UICI::IUIMainApp {
   CUIMainApp();
   ~CUIMainApp() override;
 
-  // Makes the children on the calling thread (the window thread).
+  // Makes the children and the sub-applications on the calling thread (the
+  // window thread).
   bool create() override;
+  // The children's, then the sub-applications'.
+  bool readConfiguration() override;
+  bool resolveRelations() override;
+  using IUIMainApp::startBehavior;
+  bool startBehavior(oxf::OMThread* thread) override;
   void activate(UICI::CUIConfirmationTokenPtr token) override;
   void deactivate(UICI::CUIConfirmationTokenPtr token) override;
   // Starts the children too (the knobs take their movement only while
@@ -97,6 +105,8 @@ class CUIMainApp final : public UICI::IUIMainApp {
   void onMsgSystemInitialized(MSBI::CMsgSystemInitialized& msg) override { onWelcomeTextEntered(msg); }
 
   UICUtil::CUIMsgBusMsgBox* getMsgBoxService() const noexcept { return msgBox_.get(); }
+  CUISubAppSewing* getSubAppSewing() const noexcept { return sewing_.get(); }
+  UICI::CUIThingContainer& getSubAppContainer() noexcept { return subAppContainer_; }
   UICUtil::CUIVFMActionDelegator* getVFMActionDelegator() const noexcept { return delegator_.get(); }
   UICUtil::CUIManualIncrementEncoder* getEncoder(std::size_t code) const noexcept {
     return code >= 1 && code <= encoders_.size() ? encoders_[code - 1].get() : nullptr;
@@ -118,6 +128,11 @@ class CUIMainApp final : public UICI::IUIMainApp {
 
   // By `ESubApp`; not owned, null where a sub-application is not there.
   std::array<UICI::IUISubApp*, 6> subApps_{};
+  // Takes part in create, configuration, relations, the start of the
+  // behaviours and termination only: the switch initializes the
+  // sub-applications one at a time.
+  UICI::CUIThingContainer subAppContainer_;
+  std::unique_ptr<CUISubAppSewing> sewing_;
 
   std::unique_ptr<UICUtil::CUIVisualStyleFactory> styles_;
   std::unique_ptr<UICUtil::CUIClock> clock_;

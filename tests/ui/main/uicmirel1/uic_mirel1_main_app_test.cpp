@@ -18,6 +18,7 @@
 #include "platform/oxf/virtual_clock.h"
 #include "support/msg_bus_runtime.h"
 #include "support/phase_recorder.h"
+#include "system/symi/run_modes.h"
 
 namespace {
 
@@ -204,6 +205,44 @@ TEST_F(MirelMainApp, TerminateLetsTheKnobMapTheModelsTheClockAndTheLooksGo) {
   EXPECT_EQ(app_->getVisualStyleFactory(), nullptr);
   EXPECT_EQ(app_->getBitmapStreamFactory(), nullptr);
   EXPECT_EQ(UIF::IUIFBitmapStreamFactory::getInstance(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MirelMainApp, TheSewingRunModeShowsTheSewingSubApplicationUntilAnotherRunMode) {
+  ASSERT_NE(app_->getSubAppSewing(), nullptr);
+  ASSERT_NE(app_->getSubAppSewing()->getWindow(), nullptr);
+  EXPECT_EQ(app_->getSubAppSewing()->getWindow()->getSubApp(), app_->getSubAppSewing());
+  EXPECT_EQ(app_->getSubAppContainer().getThings(), std::vector<UICI::IUIThing*>{app_->getSubAppSewing()});
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  // Sub-applications not there yet show nothing; each switch is done at once
+  // or when the sewing sub-application has confirmed.
+  const struct {
+    std::int32_t runMode;
+    std::int32_t subMode;
+    bool sewing;
+  } cases[] = {{SYMI::eSewing, 0, true},     {SYMI::eSewing, 3, true},    {SYMI::eEmbroidery, 0, false},
+               {SYMI::eService, 91, true},   {SYMI::eQuiltMotion, 0, false}, {SYMI::eSewing, 0, true},
+               {SYMI::eSewing, 130, false}};
+  int done = phase_.done;
+  for (const auto& c : cases) {
+    UICI::IUISubApp* current = nullptr;
+    std::int32_t subMode = -1;
+    onUI([&] {
+      app_->switchSubApp(c.runMode, c.subMode, token());
+      current = app_->getCurrentSubApp();
+      subMode = app_->getSubAppSewing()->getSubMode();
+    });
+    oxf::VirtualClock::drain();
+    EXPECT_EQ(phase_.done, ++done) << c.runMode << "/" << c.subMode;
+    EXPECT_EQ(current, c.sewing ? app_->getSubAppSewing() : nullptr) << c.runMode << "/" << c.subMode;
+    if (c.sewing) EXPECT_EQ(subMode, c.subMode);
+  }
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
 }
 
 }  // namespace
