@@ -245,4 +245,54 @@ TEST_F(MirelMainApp, TheSewingRunModeShowsTheSewingSubApplicationUntilAnotherRun
   oxf::VirtualClock::drain();
 }
 
+TEST_F(MirelMainApp, InSewingKeysSixAndSevenStepTheOffsetAndAreOffUnderSetup) {
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  onUI([&] { app_->switchSubApp(SYMI::eSewing, 0, token()); });
+  oxf::VirtualClock::drain();
+  UICMirel1::CUISubAppSewing* sewing = app_->getSubAppSewing();
+  struct SBinding {
+    std::int32_t code;
+    std::int32_t release;
+    std::uint32_t interval;
+    UICI::IUIAction* action;
+    bool enabled;
+    bool operator==(const SBinding&) const = default;
+  };
+  auto bindings = [&] {
+    std::vector<SBinding> found;
+    onUI([&] {
+      for (const auto& b : sewing->getVFMActionDelegator()->getDelegators()) {
+        found.push_back({b->getFunctionCode(), b->getReleaseCode(), b->getInterval(), b->getAction(), b->isEnabled()});
+      }
+    });
+    return found;
+  };
+  ASSERT_NE(sewing->getDecrementAction(), nullptr);
+  EXPECT_EQ(sewing->getDecrementAction()->getParameterId(), PARI::SEW_OFFSET_X);
+  EXPECT_EQ(sewing->getIncrementAction()->getParameterId(), PARI::SEW_OFFSET_X);
+  EXPECT_TRUE(sewing->getIncrementAction()->isActive());
+  const std::vector<SBinding> on = {{6, 8, 200, sewing->getDecrementAction(), true},
+                                    {7, 9, 200, sewing->getIncrementAction(), true}};
+  EXPECT_EQ(bindings(), on);
+  // Another run mode deinitializes it: its bindings and its window go.
+  onUI([&] { app_->switchSubApp(SYMI::eEmbroidery, 0, token()); });
+  oxf::VirtualClock::drain();
+  EXPECT_TRUE(bindings().empty());
+  EXPECT_FALSE(sewing->getIncrementAction()->isActive());
+  EXPECT_FALSE(sewing->getWindow()->isShown());
+  // Bound again at the next activation.
+  onUI([&] { app_->switchSubApp(SYMI::eSewing, 0, token()); });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(bindings(), on);
+  // Setup over Sewing keeps it initialized with its bindings off.
+  onUI([&] { app_->switchSubApp(SYMI::eSetup, 0, token()); });
+  oxf::VirtualClock::drain();
+  std::vector<SBinding> off = on;
+  for (auto& b : off) b.enabled = false;
+  EXPECT_EQ(bindings(), off);
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
+}
+
 }  // namespace
