@@ -54,9 +54,19 @@ CUIMainApp::~CUIMainApp() {
   // their terminate gives back (the end the bobbin-winder model queues is
   // dropped with it; the maintenance model deletes itself).
   getContainer().forgetAll();
+  subAppContainer_.forgetAll();
   if (encoderMap_ != nullptr) {
+    // The sub-applications' things delete themselves at their terminate.
+    if (sewing_ != nullptr) sewing_->getContainer().terminate();
     if (maintenance_ != nullptr) maintenance_->terminate();
     if (bobbinWinderSpeed_ != nullptr) bobbinWinderSpeed_->terminate();
+    // Their terminate gives back the list face they hold from create.
+    if (violatedConditions_ != nullptr) violatedConditions_->terminate();
+    if (exceptions_ != nullptr) exceptions_->terminate();
+  }
+  for (UICI::IUIReactiveAndMsgHandler* model : {static_cast<UICI::IUIReactiveAndMsgHandler*>(violatedConditions_.get()),
+                                                 static_cast<UICI::IUIReactiveAndMsgHandler*>(exceptions_.get())}) {
+    if (model != nullptr && model->isSubscribed()) model->unsubscribe();
   }
   delete encoderMap_;
 }
@@ -68,19 +78,33 @@ void CUIMainApp::startRunMode() {
 }
 
 void CUIMainApp::terminateChildren() {
+  subAppContainer_.terminate();
   IUIMainApp::terminateChildren();
   encoderMap_ = nullptr;
   maintenance_ = nullptr;
+  bitmaps_.reset();
+  styles_.reset();
+  clock_.reset();
 }
 
 bool CUIMainApp::create() {
   if (encoderMap_ != nullptr) return true;
+  // On the calling thread, the window thread, where the receivers of all
+  // of them take their messages. The clock comes before any window.
+  styles_ = std::make_unique<UICUtil::CUIVisualStyleFactory>();
+  clock_ = std::make_unique<UICUtil::CUIClock>();
+  sewing_ = std::make_unique<CUISubAppSewing>();
+  subAppContainer_.addThing(sewing_.get());
+  subApps_[eSubAppSewing] = sewing_.get();
   parameters_ = std::make_unique<UICI::CUIParameters>();
   encoderMap_ = new UICUtil::CUIManualIncrementEncoder::CMIEMapAction;
   for (const std::uint16_t code : {1, 2}) encoders_.push_back(std::make_unique<UICUtil::CUIManualIncrementEncoder>(code));
-  delegator_ = std::make_unique<UICUtil::CUIVFMActionDelegator>();
   audio_ = std::make_unique<UICUtil::CUIAudioOutputDevice>();
   favorites_ = std::make_unique<UICUtil::CUIFavoriteFunction>();
+  bitmaps_ = std::make_unique<UICUtil::CUIBitmapStreamFactory>();
+  delegator_ = std::make_unique<UICUtil::CUIVFMActionDelegator>();
+  violatedConditions_ = std::make_unique<UICUtil::CUIModelViolatedConditions>();
+  exceptions_ = std::make_unique<UICUtil::CUIModelExceptions>();
   maintenance_ = new UICUtil::CUIModelMaintenance;
   bobbinWinderSpeed_ = std::make_unique<UICUtil::CUIModelBobbinWinderSpeed>();
   // Every phase visits the children in this order.
@@ -88,6 +112,8 @@ bool CUIMainApp::create() {
   children.addThing(audio_.get());
   children.addThing(favorites_.get());
   children.addThing(delegator_.get());
+  children.addThing(violatedConditions_.get());
+  children.addThing(exceptions_.get());
   children.addThing(maintenance_);
   children.addThing(bobbinWinderSpeed_.get());
   children.addThing(encoderMap_);
@@ -104,7 +130,17 @@ bool CUIMainApp::create() {
     knobPops_.emplace_back(encoderMap_->createPopAction(b.code));
   }
   // The UI statechart's own create leaves the children alone.
-  return children.create() && IUIMainApp::create();
+  return subAppContainer_.create() && children.create() && IUIMainApp::create();
+}
+
+bool CUIMainApp::readConfiguration() {
+  return IUIMainApp::readConfiguration() && subAppContainer_.readConfiguration();
+}
+
+bool CUIMainApp::resolveRelations() { return IUIMainApp::resolveRelations() && subAppContainer_.resolveRelations(); }
+
+bool CUIMainApp::startBehavior(oxf::OMThread* thread) {
+  return IUIMainApp::startBehavior(thread) && subAppContainer_.startBehavior(thread);
 }
 
 void CUIMainApp::runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAction>>& actions) {
@@ -127,6 +163,7 @@ void CUIMainApp::activate(UICI::CUIConfirmationTokenPtr token) {
     for (const auto& encoder : encoders_) encoderMap_->registerEncoder(encoder.get());
     runKnobActions(knobPushes_);
   }
+  if (bitmaps_ != nullptr) bitmaps_->initialize();
   getContainer().initialize(token);
   if (delegator_ != nullptr) {
     if (UICI::IUIAction* favorite = UICUtil::CUIFavoriteFunction::getInvokeAction()) {
@@ -143,6 +180,7 @@ void CUIMainApp::deactivate(UICI::CUIConfirmationTokenPtr token) {
     runKnobActions(knobPops_);
     for (const auto& encoder : encoders_) encoderMap_->unregisterEncoder(encoder.get());
   }
+  if (bitmaps_ != nullptr) bitmaps_->deinitialize();
   getContainer().deinitialize(token);
   IUIMainApp::deactivate(std::move(token));
 }

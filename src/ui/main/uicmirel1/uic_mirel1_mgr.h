@@ -19,23 +19,34 @@
 #include "ui/framework/uici/ui_main_app.h"
 #include "ui/framework/uici/uic_mgr.h"
 #include "ui/framework/uuii/uui_window_manager.h"
+#include "ui/main/uicmirel1/sub_app_sewing.h"
 #include "ui/util/uicutil/audio_output_device.h"
+#include "ui/util/uicutil/bitmap_stream_factory.h"
 #include "ui/util/uicutil/favorite_function.h"
 #include "ui/util/uicutil/manual_increment_encoder.h"
 #include "ui/util/uicutil/model_bobbin_winder_speed.h"
+#include "ui/util/uicutil/model_exceptions.h"
 #include "ui/util/uicutil/model_maintenance.h"
+#include "ui/util/uicutil/model_violated_conditions.h"
 #include "ui/util/uicutil/msg_bus_msg_box.h"
+#include "ui/util/uicutil/ui_clock.h"
 #include "ui/util/uicutil/vfm_action_delegator.h"
+#include "ui/util/uicutil/visual_style_factory.h"
 
 namespace UICMirel1 {
 
 // The main application at the top of the machine screen's user interface.
-// It chooses a sub-application for each run mode but has none to show yet,
-// so each phase is done as soon as it has gone through.
+// It chooses a sub-application for each run mode; of them only the Sewing
+// one is there yet, and a phase of a run mode without one is done as soon
+// as it has gone through.
 // Its first activation registers the message-box window and makes the
 // service of the message boxes that other subsystems ask for on the window
 // thread; from then on it answers the end of the machine's start-up. It
-// makes the UI's keys, knobs and sounds: the key-function delegator (the
+// makes the shared looks first (the visual styles with the wallpaper of the
+// current skin, and the clock), then the bitmap lookup (listening to the
+// language and the GUI style while the main application is initialized),
+// the models of the violated conditions and the exceptions, and the UI's
+// keys, knobs and sounds: the key-function delegator (the
 // favourite key, function 14, clicks the favourite button), the knob action
 // map with the encoders of knobs 1 and 2, the audio output and the favourite
 // registry. Until windows bind the knobs, knob 1 turns `SEW_SPEED_LIMIT`
@@ -63,8 +74,14 @@ class CUIMainApp final : public UICI::IUIMainApp {
   CUIMainApp();
   ~CUIMainApp() override;
 
-  // Makes the children on the calling thread (the window thread).
+  // Makes the children and the sub-applications on the calling thread (the
+  // window thread).
   bool create() override;
+  // The children's, then the sub-applications'.
+  bool readConfiguration() override;
+  bool resolveRelations() override;
+  using IUIMainApp::startBehavior;
+  bool startBehavior(oxf::OMThread* thread) override;
   void activate(UICI::CUIConfirmationTokenPtr token) override;
   void deactivate(UICI::CUIConfirmationTokenPtr token) override;
   // Starts the children too (the knobs take their movement only while
@@ -88,6 +105,8 @@ class CUIMainApp final : public UICI::IUIMainApp {
   void onMsgSystemInitialized(MSBI::CMsgSystemInitialized& msg) override { onWelcomeTextEntered(msg); }
 
   UICUtil::CUIMsgBusMsgBox* getMsgBoxService() const noexcept { return msgBox_.get(); }
+  CUISubAppSewing* getSubAppSewing() const noexcept { return sewing_.get(); }
+  UICI::CUIThingContainer& getSubAppContainer() noexcept { return subAppContainer_; }
   UICUtil::CUIVFMActionDelegator* getVFMActionDelegator() const noexcept { return delegator_.get(); }
   UICUtil::CUIManualIncrementEncoder* getEncoder(std::size_t code) const noexcept {
     return code >= 1 && code <= encoders_.size() ? encoders_[code - 1].get() : nullptr;
@@ -96,6 +115,12 @@ class CUIMainApp final : public UICI::IUIMainApp {
   UICUtil::CUIFavoriteFunction* getFavoriteFunction() const noexcept { return favorites_.get(); }
   UICUtil::CUIModelBobbinWinderSpeed* getBobbinWinderSpeedModel() const noexcept { return bobbinWinderSpeed_.get(); }
   UICUtil::CUIModelMaintenance* getMaintenanceModel() const noexcept { return maintenance_; }
+  UICUtil::CUIModelViolatedConditions* getViolatedConditionsModel() const noexcept { return violatedConditions_.get(); }
+  UICUtil::CUIModelExceptions* getExceptionsModel() const noexcept { return exceptions_.get(); }
+  // These three live from create to terminate.
+  UICUtil::CUIVisualStyleFactory* getVisualStyleFactory() const noexcept { return styles_.get(); }
+  UICUtil::CUIClock* getClock() const noexcept { return clock_.get(); }
+  UICUtil::CUIBitmapStreamFactory* getBitmapStreamFactory() const noexcept { return bitmaps_.get(); }
 
  private:
   void runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAction>>& actions);
@@ -103,7 +128,19 @@ class CUIMainApp final : public UICI::IUIMainApp {
 
   // By `ESubApp`; not owned, null where a sub-application is not there.
   std::array<UICI::IUISubApp*, 6> subApps_{};
+  // Takes part in create, configuration, relations, the start of the
+  // behaviours and termination only: the switch initializes the
+  // sub-applications one at a time.
+  UICI::CUIThingContainer subAppContainer_;
+  std::unique_ptr<CUISubAppSewing> sewing_;
 
+  std::unique_ptr<UICUtil::CUIVisualStyleFactory> styles_;
+  std::unique_ptr<UICUtil::CUIClock> clock_;
+  std::unique_ptr<UICUtil::CUIBitmapStreamFactory> bitmaps_;
+  // Terminated through the container; they end their own statecharts and
+  // are deleted with the main application.
+  std::unique_ptr<UICUtil::CUIModelViolatedConditions> violatedConditions_;
+  std::unique_ptr<UICUtil::CUIModelExceptions> exceptions_;
   std::unique_ptr<UICUtil::CUIMsgBusMsgBox> msgBox_;
   std::unique_ptr<UICI::CUIParameters> parameters_;
   // Deleted by its own terminate (then null), else by the destructor.

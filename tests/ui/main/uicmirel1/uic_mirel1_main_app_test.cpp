@@ -18,6 +18,7 @@
 #include "platform/oxf/virtual_clock.h"
 #include "support/msg_bus_runtime.h"
 #include "support/phase_recorder.h"
+#include "system/symi/run_modes.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ TEST_F(MirelMainApp, InitialUserSetupAsksWithBoxTenAndNothingElse) {
 TEST_F(MirelMainApp, ChildrenAreVisitedServicesFirstThenModelsThenKnobs) {
   const std::vector<UICI::IUIThing*> expected = {
       UICUtil::CUIAudioOutputDevice::getInstance(), app_->getFavoriteFunction(), app_->getVFMActionDelegator(),
+      app_->getViolatedConditionsModel(),           app_->getExceptionsModel(),
       app_->getMaintenanceModel(),                  app_->getBobbinWinderSpeedModel(),
       dynamic_cast<UICI::IUIThing*>(app_->getEncoderMapModel()), app_->getEncoder(1), app_->getEncoder(2)};
   EXPECT_EQ(app_->getContainer().getThings(), expected);
@@ -159,13 +161,138 @@ TEST_F(MirelMainApp, ChildrenAreVisitedServicesFirstThenModelsThenKnobs) {
   oxf::VirtualClock::drain();
 }
 
-TEST_F(MirelMainApp, TerminateLetsTheKnobMapAndTheMaintenanceModelGo) {
+TEST_F(MirelMainApp, TheClockAndTheBitmapLookupAreTheProcesssOwn) {
+  ASSERT_NE(app_->getClock(), nullptr);
+  EXPECT_EQ(UICUtil::CUIClock::getInstance(), app_->getClock());
+  ASSERT_NE(app_->getBitmapStreamFactory(), nullptr);
+  EXPECT_EQ(UIF::IUIFBitmapStreamFactory::getInstance(), app_->getBitmapStreamFactory());
+  ASSERT_NE(app_->getVisualStyleFactory(), nullptr);
+  EXPECT_NE(app_->getVisualStyleFactory()->getStyleSet("0"), nullptr);
+}
+
+TEST_F(MirelMainApp, WhileInitializedTheExceptionsModelCollectsTheFaultsOnTheBus) {
+  auto report = [](const char* text) {
+    MSBI::IMsgBusMGR::instance()->getBus()->send(new MSBI::CMsgException(2, 3, text));
+    oxf::VirtualClock::drain();
+  };
+  report("before");
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  report("while initialized");
+  std::size_t count = 0;
+  std::string text;
+  onUI([&] {
+    count = app_->getExceptionsModel()->getCount();
+    auto* first = dynamic_cast<UICUtil::CUIModelExceptions::CException*>(
+        app_->getExceptionsModel()->getListModel().getModelForValue(1.0f));
+    if (first != nullptr) text = first->getText();
+  });
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(text, "while initialized");
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
+}
+
+TEST_F(MirelMainApp, TerminateLetsTheKnobMapTheModelsTheClockAndTheLooksGo) {
   EXPECT_NE(app_->getMaintenanceModel(), nullptr);
   EXPECT_NE(app_->getBobbinWinderSpeedModel(), nullptr);
   app_->terminate();
   oxf::VirtualClock::drain();
   EXPECT_EQ(app_->getEncoderMapModel(), nullptr);
   EXPECT_EQ(app_->getMaintenanceModel(), nullptr);
+  EXPECT_EQ(app_->getClock(), nullptr);
+  EXPECT_EQ(UICUtil::CUIClock::getInstance(), nullptr);
+  EXPECT_EQ(app_->getVisualStyleFactory(), nullptr);
+  EXPECT_EQ(app_->getBitmapStreamFactory(), nullptr);
+  EXPECT_EQ(UIF::IUIFBitmapStreamFactory::getInstance(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MirelMainApp, TheSewingRunModeShowsTheSewingSubApplicationUntilAnotherRunMode) {
+  ASSERT_NE(app_->getSubAppSewing(), nullptr);
+  ASSERT_NE(app_->getSubAppSewing()->getWindow(), nullptr);
+  EXPECT_EQ(app_->getSubAppSewing()->getWindow()->getSubApp(), app_->getSubAppSewing());
+  EXPECT_EQ(app_->getSubAppContainer().getThings(), std::vector<UICI::IUIThing*>{app_->getSubAppSewing()});
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  // Sub-applications not there yet show nothing; each switch is done at once
+  // or when the sewing sub-application has confirmed.
+  const struct {
+    std::int32_t runMode;
+    std::int32_t subMode;
+    bool sewing;
+  } cases[] = {{SYMI::eSewing, 0, true},     {SYMI::eSewing, 3, true},    {SYMI::eEmbroidery, 0, false},
+               {SYMI::eService, 91, true},   {SYMI::eQuiltMotion, 0, false}, {SYMI::eSewing, 0, true},
+               {SYMI::eSewing, 130, false}};
+  int done = phase_.done;
+  for (const auto& c : cases) {
+    UICI::IUISubApp* current = nullptr;
+    std::int32_t subMode = -1;
+    onUI([&] {
+      app_->switchSubApp(c.runMode, c.subMode, token());
+      current = app_->getCurrentSubApp();
+      subMode = app_->getSubAppSewing()->getSubMode();
+    });
+    oxf::VirtualClock::drain();
+    EXPECT_EQ(phase_.done, ++done) << c.runMode << "/" << c.subMode;
+    EXPECT_EQ(current, c.sewing ? app_->getSubAppSewing() : nullptr) << c.runMode << "/" << c.subMode;
+    if (c.sewing) EXPECT_EQ(subMode, c.subMode);
+  }
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
+}
+
+TEST_F(MirelMainApp, InSewingKeysSixAndSevenStepTheOffsetAndAreOffUnderSetup) {
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  onUI([&] { app_->switchSubApp(SYMI::eSewing, 0, token()); });
+  oxf::VirtualClock::drain();
+  UICMirel1::CUISubAppSewing* sewing = app_->getSubAppSewing();
+  struct SBinding {
+    std::int32_t code;
+    std::int32_t release;
+    std::uint32_t interval;
+    UICI::IUIAction* action;
+    bool enabled;
+    bool operator==(const SBinding&) const = default;
+  };
+  auto bindings = [&] {
+    std::vector<SBinding> found;
+    onUI([&] {
+      for (const auto& b : sewing->getVFMActionDelegator()->getDelegators()) {
+        found.push_back({b->getFunctionCode(), b->getReleaseCode(), b->getInterval(), b->getAction(), b->isEnabled()});
+      }
+    });
+    return found;
+  };
+  ASSERT_NE(sewing->getDecrementAction(), nullptr);
+  EXPECT_EQ(sewing->getDecrementAction()->getParameterId(), PARI::SEW_OFFSET_X);
+  EXPECT_EQ(sewing->getIncrementAction()->getParameterId(), PARI::SEW_OFFSET_X);
+  EXPECT_TRUE(sewing->getIncrementAction()->isActive());
+  const std::vector<SBinding> on = {{6, 8, 200, sewing->getDecrementAction(), true},
+                                    {7, 9, 200, sewing->getIncrementAction(), true}};
+  EXPECT_EQ(bindings(), on);
+  // Another run mode deinitializes it: its bindings and its window go.
+  onUI([&] { app_->switchSubApp(SYMI::eEmbroidery, 0, token()); });
+  oxf::VirtualClock::drain();
+  EXPECT_TRUE(bindings().empty());
+  EXPECT_FALSE(sewing->getIncrementAction()->isActive());
+  EXPECT_FALSE(sewing->getWindow()->isShown());
+  // Bound again at the next activation.
+  onUI([&] { app_->switchSubApp(SYMI::eSewing, 0, token()); });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(bindings(), on);
+  // Setup over Sewing keeps it initialized with its bindings off.
+  onUI([&] { app_->switchSubApp(SYMI::eSetup, 0, token()); });
+  oxf::VirtualClock::drain();
+  std::vector<SBinding> off = on;
+  for (auto& b : off) b.enabled = false;
+  EXPECT_EQ(bindings(), off);
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#include "ui/main/uicmirel1/win_sewing.h"
+
+#include <cstdint>
+
+#include "platform/peg/peg_font.h"
+#include "ui/framework/uif/bitmap_provider.h"
+#include "ui/framework/uif/bitmap_stream_factory.h"
+#include "ui/framework/uif/presentation_models.h"
+
+namespace UICMirel1 {
+namespace {
+
+// The wallpaper of the current skin, when one is published and decoded.
+const peg::PegBitmap* wallpaper() {
+  UIF::IUIFBitmapStreamFactory* factory = UIF::IUIFBitmapStreamFactory::getInstance();
+  UIF::CUIFPresentationModel* model = factory != nullptr ? factory->getBackgroundImageModel() : nullptr;
+  UIF::IUIFBitmapProvider* provider = model != nullptr ? model->getBitmapProvider() : nullptr;
+  return provider != nullptr ? provider->getBitmap() : nullptr;
+}
+
+class CNamePanel final : public peg::PegThing {
+ public:
+  explicit CNamePanel(const peg::PegRect& r) : PegThing(r) {}
+  void draw() override {
+    const peg::PegFont* font = peg::builtinFont16();
+    const peg::PegRect r = real();
+    const peg::PegPoint corner{r.left, r.top};
+    beginDraw();
+    if (const peg::PegBitmap* picture = wallpaper()) {
+      bitmap(corner, *picture);
+    } else {
+      rectangle(r, peg::PegColor(peg::pegRgb(255, 255, 255), peg::pegRgb(255, 255, 255), peg::eColorFill), 1);
+    }
+    // Centred along the top edge, clear of whatever the wallpaper shows in
+    // its middle.
+    const int w = peg::textWidth(CUIWinSewing::kName, font);
+    const peg::PegPoint where{static_cast<std::int16_t>(r.left + (r.right - r.left + 1 - w) / 2),
+                              static_cast<std::int16_t>(r.top + CUIWinSewing::kNameTop)};
+    drawText(where, CUIWinSewing::kName, peg::PegColor(0, 0, peg::eColorNoFill), font);
+    endDraw();
+  }
+};
+
+}  // namespace
+
+CUIWinSewing::~CUIWinSewing() { hide(); }
+
+void CUIWinSewing::createWidgets(peg::PegThing* parent) {
+  if (parent == nullptr || panel_ != nullptr) return;
+  panel_ = new CNamePanel(parent->real());
+  parent->add(panel_, true);
+}
+
+void CUIWinSewing::hide() {
+  if (panel_ == nullptr) return;
+  if (peg::PegThing* parent = panel_->parent()) parent->remove(panel_, true);
+  delete panel_;
+  panel_ = nullptr;
+}
+
+}  // namespace UICMirel1

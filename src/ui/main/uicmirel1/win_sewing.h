@@ -1,0 +1,43 @@
+// The sewing window of the machine's screen, as far as it is built: one
+// panel over the whole parent that shows the wallpaper of the current skin
+// (white without one) with the window's name on it in the 16-pixel font,
+// centred along the top edge. The widgets of
+// the sewing screen come with the generated window.
+//
+// Threads: the screen window thread only.
+#pragma once
+
+#include "platform/peg/peg_thing.h"
+#include "ui/framework/uici/ui_main_app.h"
+
+namespace UICMirel1 {
+
+class CUIWinSewing {
+ public:
+  static constexpr const char* kName = "CUIWinSewing";
+  // The name's distance from the top edge, in pixels.
+  static constexpr int kNameTop = 8;
+
+  // The window reaches the sub-application's models through it.
+  explicit CUIWinSewing(UICI::IUISubApp* subApp) : subApp_(subApp) {}
+  ~CUIWinSewing();
+  CUIWinSewing(const CUIWinSewing&) = delete;
+  CUIWinSewing& operator=(const CUIWinSewing&) = delete;
+
+  // Builds the window's widgets into the parent (a null parent builds
+  // nothing); a window already shown stays where it is.
+  void createWidgets(peg::PegThing* parent);
+  // Takes the widgets off the screen and deletes them, when there are any;
+  // the screen is redrawn.
+  void hide();
+
+  bool isShown() const noexcept { return panel_ != nullptr; }
+  peg::PegThing* getPanel() const noexcept { return panel_; }
+  UICI::IUISubApp* getSubApp() const noexcept { return subApp_; }
+
+ private:
+  UICI::IUISubApp* const subApp_;
+  peg::PegThing* panel_ = nullptr;
+};
+
+}  // namespace UICMirel1
