@@ -17,6 +17,8 @@
 #include "parameters/pari/variant.h"
 #include "platform/os/host_files.h"
 #include "platform/peg/peg_fixture.h"
+#include "scripts/cmdi/cmdi_registration.h"
+#include "scripts/script_fixture.h"
 #include "storage/pla/zip_file_handler.h"
 #include "support/data_root.h"
 #include "support/factory_dir.h"
@@ -68,6 +70,7 @@ class CLanguageRequests final : public PARI::CMsgPARChangeParameter::CMsgPARChan
 // kit's screen and one factory made on the screen thread "UI".
 class BitmapStreamFactory : public vyxtest::ChannelRuntime {
  protected:
+  static void SetUpTestSuite() { CMDI::registerCommands(); }
   void SetUp() override {
     ChannelRuntime::SetUp();
     PARI::detail::forgetLastParameterValues();
@@ -318,6 +321,19 @@ TEST_F(BitmapStreamFactory, ALanguageChangeUnloadsEveryPictureAndAsksForTheChang
   oxf::VirtualClock::drain();
   EXPECT_EQ(requests->names.size(), 1u) << "the published change ends the round";
   picture->release();
+}
+
+// A script named by a page's "script://" link runs through the command
+// executer; a name that is no script runs nothing.
+TEST_F(BitmapStreamFactory, AScriptByNameRunsItsCommandsAndAMissingOneRunsNothing) {
+  archive("scripts.zip",
+          {{"hello.xml", vyxtest::script({{"CCmdTrace", vyxtest::value("Level", vyxtest::quoted("Error")) +
+                                                           vyxtest::value("Text", vyxtest::quoted("hello ran"))}})}});
+  onUi([&] { factory->runScript("scripts.zip|hello.xml"); });
+  EXPECT_EQ(trace.count("hello ran"), 1U);
+  onUi([&] { factory->runScript("scripts.zip|none.xml"); });
+  onUi([&] { factory->runScript("nowhere.zip|hello.xml"); });
+  EXPECT_EQ(trace.count("hello ran"), 1U) << "no second run";
 }
 
 TEST_F(BitmapStreamFactory, LanguagesAreTheLanguageArchivesWithTheirFlags) {

@@ -36,6 +36,7 @@ class StorageDeviceCatalogOnADirectory : public vyxtest::SystemRuntime {
     catalog_ = vyxtest::StorageDeviceCatalogTest::makeCatalog();
     catalog_->setCatalogCB(&client_);
     catalog_->initialize(tokens_.token());
+    VirtualClock::drain();  // the window thread is done with the catalog before this thread asks
     catalog_->acquireDevice("PC_CARD", {}, false);
     VirtualClock::drain();
   }
