@@ -13,6 +13,7 @@
 #include "core/msgi/channel_fixture.h"
 #include "support/assertion_catcher.h"
 #include "ui/framework/uif/widget_fixture.h"
+#include "kit_screen.h"
 
 namespace {
 
@@ -27,23 +28,13 @@ class FavoriteFunction : public vyxtest::ChannelRuntime {
     MSGI::startMessageDelivery();
     ui_ = &thread("UI", 10);
     onUI([this] {
-      screen_ = std::make_unique<uiftest::CRecordingScreen>(peg::PegRect(0, 0, 479, 272));
-      queue_ = std::make_unique<peg::PegMessageQueue>();
-      peg::PegThing::setScreen(screen_.get());
-      peg::PegThing::setMessageQueue(queue_.get());
-      pm_ = std::make_unique<peg::PegPresentationManager>(peg::PegRect(0, 0, 479, 272));
-      peg::PegThing::setPresentation(pm_.get());
+      kit_ = std::make_unique<uicutiltest::TKitScreen<uiftest::CRecordingScreen>>();
     });
   }
   void TearDown() override {
     onUI([this] {
       registry_.reset();
-      pm_.reset();
-      peg::PegThing::setPresentation(nullptr);
-      peg::PegThing::setMessageQueue(nullptr);
-      peg::PegThing::setScreen(nullptr);
-      queue_.reset();
-      screen_.reset();
+      kit_.reset();
     });
     ChannelRuntime::TearDown();
   }
@@ -62,7 +53,7 @@ class FavoriteFunction : public vyxtest::ChannelRuntime {
     CTestWidget* made = nullptr;
     onUI([&] {
       made = new CTestWidget(x, 10, 20, 20, new CTestModel);
-      pm_->add(made);
+      kit_->root().add(made);
     });
     return made;
   }
@@ -87,9 +78,7 @@ class FavoriteFunction : public vyxtest::ChannelRuntime {
 
  private:
   vyxtest::CRunner* ui_ = nullptr;
-  std::unique_ptr<uiftest::CRecordingScreen> screen_;
-  std::unique_ptr<peg::PegMessageQueue> queue_;
-  std::unique_ptr<peg::PegPresentationManager> pm_;
+  std::unique_ptr<uicutiltest::TKitScreen<uiftest::CRecordingScreen>> kit_;
 };
 
 TEST_F(FavoriteFunction, TheSettingChoosesTheFavouriteIdAndNoNumberMeansFive) {

@@ -1,6 +1,6 @@
-// Test support for windows: the GUI kit on a counting screen of 480 x 272,
-// with its message queue and the presentation manager as the screen's root,
-// installed while it lives.
+// Test support for windows: the GUI kit on a screen of 480 x 272 (a counting
+// one unless the test asks for a recording one), with its message queue and
+// the presentation manager as the screen's root, installed while it lives.
 #pragma once
 
 #include <memory>
@@ -10,32 +10,36 @@
 
 namespace uicutiltest {
 
-class CKitScreen {
+template <class Screen>
+class TKitScreen {
  public:
-  CKitScreen()
-      : screen_(std::make_unique<pegtest::CountingScreen>(peg::PegRect(0, 0, 479, 271))),
+  TKitScreen()
+      : screen_(std::make_unique<Screen>(peg::PegRect(0, 0, 479, 271))),
         queue_(std::make_unique<peg::PegMessageQueue>()) {
     peg::PegThing::setScreen(screen_.get());
     peg::PegThing::setMessageQueue(queue_.get());
     pm_ = std::make_unique<peg::PegPresentationManager>(peg::PegRect(0, 0, 479, 271));
     peg::PegThing::setPresentation(pm_.get());
   }
-  ~CKitScreen() {
+  ~TKitScreen() {
     pm_.reset();
     peg::PegThing::setPresentation(nullptr);
     peg::PegThing::setMessageQueue(nullptr);
     peg::PegThing::setScreen(nullptr);
   }
-  CKitScreen(const CKitScreen&) = delete;
-  CKitScreen& operator=(const CKitScreen&) = delete;
+  TKitScreen(const TKitScreen&) = delete;
+  TKitScreen& operator=(const TKitScreen&) = delete;
 
+  Screen& screen() { return *screen_; }
   peg::PegPresentationManager& root() { return *pm_; }
   peg::PegMessageQueue& queue() { return *queue_; }
 
  private:
-  std::unique_ptr<pegtest::CountingScreen> screen_;
+  std::unique_ptr<Screen> screen_;
   std::unique_ptr<peg::PegMessageQueue> queue_;
   std::unique_ptr<peg::PegPresentationManager> pm_;
 };
+
+using CKitScreen = TKitScreen<pegtest::CountingScreen>;
 
 }  // namespace uicutiltest

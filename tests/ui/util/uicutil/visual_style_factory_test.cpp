@@ -20,6 +20,7 @@
 #include "support/factory_dir.h"
 #include "support/zip_archive.h"
 #include "ui/framework/uif/widget_fixture.h"
+#include "kit_screen.h"
 
 namespace {
 
@@ -54,12 +55,7 @@ class VisualStyleFactory : public vyxtest::ChannelRuntime {
     ChannelRuntime::SetUp();
     PARI::detail::forgetLastParameterValues();
     MSGI::startMessageDelivery();
-    screen_ = std::make_unique<uiftest::CRecordingScreen>(peg::PegRect(0, 0, 479, 271));
-    queue_ = std::make_unique<peg::PegMessageQueue>();
-    peg::PegThing::setScreen(screen_.get());
-    peg::PegThing::setMessageQueue(queue_.get());
-    pm_ = std::make_unique<peg::PegPresentationManager>(peg::PegRect(0, 0, 479, 271));
-    peg::PegThing::setPresentation(pm_.get());
+    kit_ = std::make_unique<uicutiltest::TKitScreen<uiftest::CRecordingScreen>>();
     ui_ = &thread("UI", 10);
     root_ = std::make_unique<vyxtest::CDataRoot>();
     zip_ = std::make_unique<PLA::CZIPFileHandler>();
@@ -71,10 +67,7 @@ class VisualStyleFactory : public vyxtest::ChannelRuntime {
     UIF::CUIFWidget::setDrawHook(nullptr);
     zip_.reset();
     root_.reset();
-    pm_.reset();
-    peg::PegThing::setPresentation(nullptr);
-    peg::PegThing::setMessageQueue(nullptr);
-    peg::PegThing::setScreen(nullptr);
+    kit_.reset();
     PARI::detail::forgetLastParameterValues();
     ChannelRuntime::TearDown();
   }
@@ -104,15 +97,13 @@ class VisualStyleFactory : public vyxtest::ChannelRuntime {
   bool redrawQueued() {
     bool queued = false;
     peg::PegMessage m;
-    while (!queue_->isEmpty() && queue_->pop(m)) {
-      queued = queued || (m.type == peg::eMsgDraw && m.target == pm_.get());
+    while (!kit_->queue().isEmpty() && kit_->queue().pop(m)) {
+      queued = queued || (m.type == peg::eMsgDraw && m.target == &kit_->root());
     }
     return queued;
   }
 
-  std::unique_ptr<uiftest::CRecordingScreen> screen_;
-  std::unique_ptr<peg::PegMessageQueue> queue_;
-  std::unique_ptr<peg::PegPresentationManager> pm_;
+  std::unique_ptr<uicutiltest::TKitScreen<uiftest::CRecordingScreen>> kit_;
   vyxtest::CRunner* ui_ = nullptr;
   std::unique_ptr<vyxtest::CDataRoot> root_;
   std::unique_ptr<PLA::CZIPFileHandler> zip_;

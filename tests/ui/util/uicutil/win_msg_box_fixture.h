@@ -18,6 +18,7 @@
 #include "platform/peg/peg_presentation_manager.h"
 #include "ui/util/uicutil/msg_box_factory.h"
 #include "ui/util/uicutil/win_msg_box.h"
+#include "kit_screen.h"
 
 namespace uicutiltest {
 
@@ -75,12 +76,7 @@ class CBoxRuntime : public vyxtest::ChannelRuntime {
     ChannelRuntime::SetUp();
     PARI::detail::forgetLastParameterValues();
     MSGI::startMessageDelivery();
-    screen_ = std::make_unique<pegtest::CountingScreen>(peg::PegRect(0, 0, 479, 271));
-    queue_ = std::make_unique<peg::PegMessageQueue>();
-    peg::PegThing::setScreen(screen_.get());
-    peg::PegThing::setMessageQueue(queue_.get());
-    pm_ = std::make_unique<peg::PegPresentationManager>(peg::PegRect(0, 0, 479, 271));
-    peg::PegThing::setPresentation(pm_.get());
+    kit_ = std::make_unique<uicutiltest::CKitScreen>();
     ui_ = &thread("UI", 10);
     factory_ = new CScriptedBoxFactory;
     UICUtil::IUIWinMsgBox::setFactory(factory_);
@@ -88,23 +84,18 @@ class CBoxRuntime : public vyxtest::ChannelRuntime {
   void TearDown() override {
     oxf::VirtualClock::drain();
     UICUtil::IUIWinMsgBox::deleteFactory();
-    pm_.reset();
-    peg::PegThing::setPresentation(nullptr);
-    peg::PegThing::setMessageQueue(nullptr);
-    peg::PegThing::setScreen(nullptr);
+    kit_.reset();
     PARI::detail::forgetLastParameterValues();
     ChannelRuntime::TearDown();
   }
   // The kit's messages that wait, handled on the screen thread.
   void dispatchAll() {
-    ui_->run([&] { (void)pm_->execute(); });
+    ui_->run([&] { (void)kit_->root().execute(); });
   }
 
   vyxtest::CRunner* ui_ = nullptr;
   CScriptedBoxFactory* factory_ = nullptr;
-  std::unique_ptr<pegtest::CountingScreen> screen_;
-  std::unique_ptr<peg::PegMessageQueue> queue_;
-  std::unique_ptr<peg::PegPresentationManager> pm_;
+  std::unique_ptr<uicutiltest::CKitScreen> kit_;
 };
 
 // Keeps the change requests of one parameter, on the thread that made it.

@@ -156,7 +156,7 @@ class UIWinPopup : public uicutiltest::CBoxRuntime {
   void TearDown() override {
     ui_->run([&] {
       for (CTestPopup* popup : popups_) popup->closeAndRelease();
-      (void)pm_->execute();
+      (void)kit_->root().execute();
     });
     CBoxRuntime::TearDown();
   }
@@ -166,14 +166,14 @@ class UIWinPopup : public uicutiltest::CBoxRuntime {
 TEST_F(UIWinPopup, ShowingAnOpenPopupDoesNothingAndTheActionToggles) {
   CTestPopup& popup = make(false);
   ui_->run([&] {
-    popup.show(pm_.get());
-    popup.show(pm_.get());
+    popup.show(&kit_->root());
+    popup.show(&kit_->root());
   });
   EXPECT_EQ(popup.builds, 1);
   EXPECT_TRUE(popup.isOpen());
   run(popup);
   EXPECT_FALSE(popup.isOpen());
-  EXPECT_EQ(pm_->first(), nullptr) << "the dialog went with its content";
+  EXPECT_EQ(kit_->root().first(), nullptr) << "the dialog went with its content";
   run(popup);
   EXPECT_TRUE(popup.isOpen());
   EXPECT_EQ(popup.builds, 2);
