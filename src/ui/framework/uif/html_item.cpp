@@ -25,12 +25,10 @@ bool isSpace(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 const char* gPageEnd = nullptr;
 
 const char* findIn(const char* from, const char* end, std::string_view what) {
-  if (from >= end || static_cast<std::size_t>(end - from) < what.size()) return nullptr;
-  const char* last = end - what.size();
-  for (const char* at = from; at <= last; ++at) {
-    if (std::memcmp(at, what.data(), what.size()) == 0) return at;
-  }
-  return nullptr;
+  if (from >= end) return nullptr;
+  const std::string_view text(from, static_cast<std::size_t>(end - from));
+  const std::size_t at = text.find(what);
+  return at == std::string_view::npos ? nullptr : from + at;
 }
 
 }  // namespace
