@@ -17,17 +17,9 @@ using UIF::CUIFBarGraph;
 using UIF::CUIFDefaultValueModel;
 using UIF::CUIFVisualAspect;
 
-template <class T>
-MMU::CRcPtr<T> make(T* p) {
-  return MMU::CRcPtr<T>(p);
-}
+using uiftest::make;
 
-peg::PegMessage pointer(std::uint16_t type, peg::PegThing* to, int x, int y, std::int32_t data = 0) {
-  peg::PegMessage m(type, to);
-  m.point = peg::PegPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-  m.data = data;
-  return m;
-}
+using uiftest::pointer;
 
 // A shown window at the origin holding bar graphs over a model from 0 to 10.
 class CBarGraphTest : public uiftest::CWidgetTest {

@@ -19,10 +19,7 @@ using UIF::CUIFCardDeck;
 using UIF::CUIFDefaultValueModel;
 using UIF::CUIFPanel;
 
-template <class T>
-MMU::CRcPtr<T> make(T* p) {
-  return MMU::CRcPtr<T>(p);
-}
+using uiftest::make;
 
 // A card: a filled panel (so that it is not empty) with a card value.
 CUIFPanel* card(float value = 0.0f) {

@@ -29,10 +29,7 @@ using UIF::CUIFButton;
 using UIF::CUIFClickable;
 using UIF::CUIFVisualAspect;
 
-template <class T>
-MMU::CRcPtr<T> make(T* p) {
-  return MMU::CRcPtr<T>(p);
-}
+using uiftest::make;
 
 // A window that keeps the messages that reach it (the click signals).
 class CRecordingWindow : public peg::PegWindow {
@@ -66,11 +63,7 @@ class CWiderActionButton : public CUIFActionButton {
   std::int64_t extra = 0;
 };
 
-peg::PegMessage pointer(std::uint16_t type, peg::PegThing* to, int x, int y) {
-  peg::PegMessage m(type, to);
-  m.point = peg::PegPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-  return m;
-}
+using uiftest::pointer;
 
 peg::PegMessage key(std::uint16_t type, peg::PegThing* to, std::int16_t code) {
   peg::PegMessage m(type, to);

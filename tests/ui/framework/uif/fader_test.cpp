@@ -18,10 +18,7 @@ using uiftest::CTestWidget;
 using uiftest::rgb;
 using UIF::CUIFFader;
 
-template <class T>
-MMU::CRcPtr<T> make(T* p) {
-  return MMU::CRcPtr<T>(p);
-}
+using uiftest::make;
 
 std::vector<int> xsOf(const std::vector<peg::PegPoint>& path) {
   std::vector<int> out;

@@ -19,10 +19,7 @@ using UIF::CUIFActionButton;
 using UIF::CUIFDefaultValueModel;
 using UIF::CUIFList;
 
-template <class T>
-MMU::CRcPtr<T> make(T* p) {
-  return MMU::CRcPtr<T>(p);
-}
+using uiftest::make;
 
 // A shown window, a list of four rows over a model from 0 to 9 and the two
 // scroll controls beside it. The list is shown only by `show`.

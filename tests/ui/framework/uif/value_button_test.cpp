@@ -13,16 +13,9 @@ namespace {
 using UIF::CUIFDefaultValueModel;
 using UIF::CUIFValueButton;
 
-template <class T>
-MMU::CRcPtr<T> make(T* p) {
-  return MMU::CRcPtr<T>(p);
-}
+using uiftest::make;
 
-peg::PegMessage pointer(std::uint16_t type, peg::PegThing* to, int x, int y) {
-  peg::PegMessage m(type, to);
-  m.point = peg::PegPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-  return m;
-}
+using uiftest::pointer;
 
 // A shown window holding one value button over a model of its own.
 class CValueButtonTest : public uiftest::CWidgetTest {

@@ -22,6 +22,20 @@
 
 namespace uiftest {
 
+// A counted pointer that takes over the one reference of a new object.
+template <class T>
+MMU::CRcPtr<T> make(T* p) {
+  return MMU::CRcPtr<T>(p);
+}
+
+// A pointer message of the kit to a thing, at a point, with its data.
+inline peg::PegMessage pointer(std::uint16_t type, peg::PegThing* to, int x, int y, std::int32_t data = 0) {
+  peg::PegMessage m(type, to);
+  m.point = peg::PegPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+  m.data = data;
+  return m;
+}
+
 // One drawing call of the screen.
 struct SDrawn {
   enum EKind { eRectangle, eLine, eEllipse, eBitmap, eText };

@@ -27,10 +27,7 @@ std::vector<peg::PegMessage> drainQueueOf(peg::PegMessageQueue& queue) {
   return out;
 }
 
-template <class T>
-MMU::CRcPtr<T> make(T* p) {
-  return MMU::CRcPtr<T>(p);
-}
+using uiftest::make;
 
 MMU::CRcPtr<CUIFVisualAspect> aspectOf(std::int32_t state, UIF::CUIFColor fill, std::int32_t mode = 0) {
   MMU::CRcPtr<CUIFVisualAspect> a(new CUIFVisualAspect(state));
