@@ -8,6 +8,7 @@
 #include "platform/oxf/om_thread.h"
 #include "platform/oxf/virtual_clock.h"
 #include "system/thm/thread_mgr.h"
+#include "ui/framework/uici/token_watch.h"
 #include "ui/framework/uif/model.h"
 #include "ui/sewing/uicsew/sew_app.h"
 
@@ -18,16 +19,6 @@ class CChanges final : public UIF::CUIFModelCB {
  public:
   void onModelChanged() override { ++count; }
   int count = 0;
-};
-
-class CDoneWatch final : public UICI::IUIConfirmationCB {
- public:
-  void onUIConfirmDone() override { ++done; }
-  void onUIConfirmFailed() override {}
-  UICI::CUIConfirmationTokenPtr token() {
-    return UICI::CUIConfirmationTokenPtr(new UICI::CUIConfirmationToken(SYMI::TConfirmationTokenPtr(), this));
-  }
-  int done = 0;
 };
 
 // The sub-application made on the screen thread "UI".
@@ -110,7 +101,7 @@ TEST_F(SewApp, TheScreenHiddenFlagFollowsTheHooks) {
   };
   const SStep steps[] = {{"showMode", 0.0F}, {"enterSetup", 1.0F}, {"exitSetup", 0.0F},
                          {"deactivate", 1.0F}, {"showMode", 0.0F},  {"activate", 1.0F}};
-  CDoneWatch phases;
+  vyxtest::CTokenWatch phases;
   for (const SStep& step : steps) {
     const std::string hook = step.hook;
     ui_->run([&] {
@@ -124,7 +115,7 @@ TEST_F(SewApp, TheScreenHiddenFlagFollowsTheHooks) {
   }
   ui_->run([&] { app_->deactivate(phases.token()); });
   // Each phase is done once the members have taken part in it.
-  EXPECT_EQ(phases.done, 3);
+  EXPECT_EQ(phases.done.load(), 3);
 }
 
 TEST_F(SewApp, ShowingTheSameModeAgainDoesNotNotify) {
@@ -146,13 +137,13 @@ TEST_F(SewApp, ShowingTheSameModeAgainDoesNotNotify) {
 }
 
 TEST_F(SewApp, PhasesWithoutMembersAreConfirmedAtOnce) {
-  CDoneWatch phases;
+  vyxtest::CTokenWatch phases;
   ui_->run([&] { app_->prepareModeChange(phases.token()); });
-  EXPECT_EQ(phases.done, 1);
+  EXPECT_EQ(phases.done.load(), 1);
   ui_->run([&] { app_->deactivate(phases.token()); });
-  EXPECT_EQ(phases.done, 2);
+  EXPECT_EQ(phases.done.load(), 2);
   ui_->run([&] { app_->activate(phases.token()); });
-  EXPECT_EQ(phases.done, 3);
+  EXPECT_EQ(phases.done.load(), 3);
   EXPECT_TRUE(UICSew::CUICSewApp::isThumbnailSizeSet());
 }
 

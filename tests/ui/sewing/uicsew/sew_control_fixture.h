@@ -35,6 +35,7 @@
 #include "support/scripted_device.h"
 #include "system/thm/thread_mgr.h"
 #include "platform/oxf/om_thread.h"
+#include "ui/framework/uici/token_watch.h"
 #include "ui/framework/uici/ui_confirmation_token.h"
 #include "ui/sewing/uicsew/sew_control.h"
 
@@ -79,16 +80,6 @@ class CLoadedPatterns final : public UICSew::CUICSewControl::ISewControlCB {
     names.push_back(entry.isNull() ? "none" : entry->getName());
   }
   std::vector<std::string> names;
-};
-
-class CPhaseWatch final : public UICI::IUIConfirmationCB {
- public:
-  void onUIConfirmDone() override { ++done; }
-  void onUIConfirmFailed() override {}
-  UICI::CUIConfirmationTokenPtr token() {
-    return UICI::CUIConfirmationTokenPtr(new UICI::CUIConfirmationToken(SYMI::TConfirmationTokenPtr(), this));
-  }
-  std::atomic<int> done{0};
 };
 
 // The channels' senders, made on a thread of their own.
@@ -238,7 +229,7 @@ class SewControlTest : public ChannelRuntime {
   CMsgBusRuntime bus_;
   CSewListener listener_;
   CLoadedPatterns loaded_;
-  CPhaseWatch phases_;
+  vyxtest::CTokenWatch phases_;
   std::vector<std::pair<std::string, SDD::TProviderPtr>> devices_;
   SDDI::TCatalogFolderPtr personalRoot_;
   CRunner* owner_ = nullptr;

@@ -3,10 +3,13 @@
 // the presentation manager as the screen's root, installed while it lives.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/peg/peg_fixture.h"
 #include "platform/peg/peg_presentation_manager.h"
+#include "ui/framework/uif/widget_fixture.h"
 
 namespace uicutiltest {
 
@@ -41,5 +44,33 @@ class TKitScreen {
 };
 
 using CKitScreen = TKitScreen<pegtest::CountingScreen>;
+
+// What a generated window adds to a window base: its tree, here one widget
+// that says when it is gone.
+template <class TBase>
+class TTestWindow final : public TBase {
+ public:
+  using TBase::TBase;
+  UIF::CUIFWidget* createWidgets() override {
+    trees.push_back(std::make_shared<bool>(false));
+    return new uiftest::CTestWidget(0, 0, 100, 50, nullptr, trees.back().get());
+  }
+  int built() const { return static_cast<int>(trees.size()); }
+  // Whether the newest tree is still there.
+  bool treeAlive() const { return !trees.empty() && !*trees.back(); }
+  // Shared with the fixture: a tree may go after its window.
+  std::vector<std::shared_ptr<bool>> trees;
+};
+
+// Runs its function when its kit message comes through the queue, for
+// instance inside a window's modal run.
+class CLater final : public peg::PegThing {
+ public:
+  int message(const peg::PegMessage&) override {
+    if (then) then();
+    return 0;
+  }
+  std::function<void()> then;
+};
 
 }  // namespace uicutiltest

@@ -26,6 +26,7 @@
 #include "support/string_log.h"
 #include "support/system_runtime.h"
 #include "system/thmi/win_thread.h"
+#include "ui/framework/uici/token_watch.h"
 #include "ui/framework/uici/ui_confirmation_token.h"
 #include "ui/framework/uici/ui_thing.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
@@ -65,16 +66,6 @@ class CRecordingClient : public UICUtil::CUIStorageDeviceCatalog::ICatalogCB {
   CStringLog log;
   CStringLog folders;
   std::set<std::string> hidden;
-};
-
-class CTokenWatch final : public UICI::IUIConfirmationCB {
- public:
-  void onUIConfirmDone() override { ++done; }
-  void onUIConfirmFailed() override {}
-  UICI::CUIConfirmationTokenPtr token() {
-    return UICI::CUIConfirmationTokenPtr(new UICI::CUIConfirmationToken(SYMI::TConfirmationTokenPtr(), this));
-  }
-  std::atomic<int> done{0};
 };
 
 // Public: the tables of cases reach the fixture through a reference.

@@ -28,22 +28,7 @@ namespace {
 using UICUtil::CUIModelBobbinWinderSpeed;
 using UICUtil::CUIModelViolatedConditions;
 
-// What a generated window adds: its tree, here one widget that says when it
-// is gone.
-template <class TBase>
-class TTestWindow final : public TBase {
- public:
-  using TBase::TBase;
-  UIF::CUIFWidget* createWidgets() override {
-    trees.push_back(std::make_shared<bool>(false));
-    return new uiftest::CTestWidget(0, 0, 100, 50, nullptr, trees.back().get());
-  }
-  int built() const { return static_cast<int>(trees.size()); }
-  // Whether the newest tree is still there.
-  bool treeAlive() const { return !trees.empty() && !*trees.back(); }
-  // Shared with the fixture: a tree may go after its window.
-  std::vector<std::shared_ptr<bool>> trees;
-};
+using uicutiltest::TTestWindow;
 
 // The kit (screen, queue, presentation manager as the screen's root) around
 // a model on the screen thread and its window.
@@ -213,16 +198,7 @@ TEST_F(UIWinViolatedConditions, TheWindowIsAttachedToTheScreenRootAndCloseIsIdem
 
 using TMaintenanceWindow = TTestWindow<UICUtil::IUIWinMaintenance>;
 
-// Runs its function when its kit message comes through the queue: here,
-// inside the window's modal run.
-class CLater final : public peg::PegThing {
- public:
-  int message(const peg::PegMessage&) override {
-    if (then) then();
-    return 0;
-  }
-  std::function<void()> then;
-};
+using uicutiltest::CLater;
 
 // The maintenance model (not a statechart) made, created and initialized on
 // the screen thread, and its window, over the kit.

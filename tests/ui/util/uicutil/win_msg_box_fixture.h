@@ -22,16 +22,6 @@
 
 namespace uicutiltest {
 
-// Runs its function when its kit message comes through the queue.
-class CLater final : public peg::PegThing {
- public:
-  int message(const peg::PegMessage&) override {
-    if (then) then();
-    return 0;
-  }
-  std::function<void()> then;
-};
-
 struct SBoxCall {
   std::int32_t type;
   std::string text;

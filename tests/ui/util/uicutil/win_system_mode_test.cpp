@@ -18,17 +18,7 @@ namespace {
 
 using UICUtil::IUIWinSystemMode;
 
-class CTestWindow final : public IUIWinSystemMode {
- public:
-  UIF::CUIFWidget* createWidgets() override {
-    trees.push_back(std::make_shared<bool>(false));
-    return new uiftest::CTestWidget(0, 0, 100, 50, nullptr, trees.back().get());
-  }
-  int built() const { return static_cast<int>(trees.size()); }
-  bool treeAlive() const { return !trees.empty() && !*trees.back(); }
-  // Shared with the fixture: a tree may go after its window.
-  std::vector<std::shared_ptr<bool>> trees;
-};
+using CTestWindow = uicutiltest::TTestWindow<IUIWinSystemMode>;
 
 // What the machine side sends, and the acceptances it receives as "ID yes".
 struct CMachine final : WFCI::CMsgWFCAcceptNewFootControl::CMsgWFCAcceptNewFootControlReceiver {
