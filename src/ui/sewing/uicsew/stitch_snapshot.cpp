@@ -44,11 +44,13 @@ PARI::TParameterConstPtr lastPublished(std::int32_t id) { return PARI::getLastPa
 const PARI::CVariant* valueOf(const PARI::TParameterConstPtr& parameter) {
   return parameter.isNull() ? nullptr : parameter->getValue(PARI::TEMP, true);
 }
-// A last published number that is not 0; false without a value.
+// A last published flag or number that is not 0; false without a value.
 bool isPublishedNonZero(std::int32_t id) {
   const PARI::TParameterConstPtr parameter = lastPublished(id);
   const PARI::CVariant* value = valueOf(parameter);
-  return value != nullptr && value->isNumeric() && value->getLong() != 0;
+  if (value == nullptr) return false;
+  if (value->isBool()) return value->getBool();
+  return value->isNumeric() && value->getLong() != 0;
 }
 
 peg::PegColor fillOf(const UIF::CUIFColor& color) {
