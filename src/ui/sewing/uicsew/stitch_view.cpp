@@ -50,7 +50,7 @@ void CUICSewStitchView::CModelZoom::setValue(float value) { view_->setZoom(value
 CUICSewStitchView::CActionCaptureFocus::CActionCaptureFocus(CUICSewStitchView* view) : view_(view) {}
 
 void CUICSewStitchView::CActionCaptureFocus::execute(peg::PegThing* source) {
-  view_->setFocus(dynamic_cast<UIF::CUIFWidget*>(source));
+  if (auto* widget = dynamic_cast<UIF::CUIFWidget*>(source)) view_->setFocus(widget);
 }
 
 CUICSewStitchView::CActionReleaseFocus::CActionReleaseFocus(CUICSewStitchView* view) : view_(view) {}

@@ -344,6 +344,34 @@ TEST_F(StitchSnapshot, TheDrawIsRangesGridStitchesThenNothingUnderTheNoStitchesS
   EXPECT_EQ(snapshot_.stitchDraws, 1);
 }
 
+TEST_F(StitchSnapshot, AGridWhoseLinesDoNotMoveDrawsOneLineEachWay) {
+  struct SCase {
+    const char* what;
+    bool rotated;
+    float zoom;
+    std::size_t lines;
+  };
+  // A turned mapping puts every vertical line on one column, and a zoom of
+  // 0.01 on 90 pixels leaves no scale; 100 x 60 at 90 / 5500 draws two.
+  constexpr std::array<SCase, 3> kCases{{
+      {"plain", false, 1.0f, 2},
+      {"turned", true, 1.0f, 4},
+      {"zoomed to nothing", false, 0.01f, 4},
+  }};
+  for (const SCase& c : kCases) {
+    CPreviewWidget widget(0, 0, 100, 60, 0);
+    CSnapshotTransform t;
+    snapshot_.computeTransform(&widget, t);
+    t.setRotated(c.rotated);
+    t.setZoom(c.zoom);
+    startRecording();
+    widget.beginDraw();
+    CUICSewStitchSnapshot::drawGrid(&widget, t, UIF::CUIFColor(1, 2, 3));
+    widget.endDraw();
+    EXPECT_EQ(screen->drawn.size(), c.lines) << c.what;
+  }
+}
+
 TEST_F(StitchSnapshot, TheOutlinePassGivesAHaloAndAShadow) {
   struct SCase {
     bool highlight;
