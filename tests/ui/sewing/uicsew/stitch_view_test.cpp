@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -271,6 +272,48 @@ TEST_F(StitchView, ANewPatternUnderTheFocusAnimatesAndASegmentStepMovesAtOnce) {
     EXPECT_EQ(view->getTransform().getSrcCy(), 9000);
     view->setFocus(nullptr);
   });
+}
+
+TEST_F(StitchView, ALongAnimatedFollowMovesSteadilyAndEndsOnTheElement) {
+  struct SCase {
+    UICSew::SStitchPoint from, to;
+  };
+  // Beyond the fader's 16-bit offsets, and within them.
+  constexpr std::array<SCase, 3> kCases{{
+      {{0, 0}, {8000, 3000}},
+      {{-20000, 1000}, {20000, 81001}},
+      {{5000, 400000}, {0, -3}},
+  }};
+  for (const SCase& c : kCases) {
+    ui_->run([&] {
+      CUICSewStitchView* view = CUICSewStitchView::getOrCreate("SewPreview");
+      std::vector<UICSew::SStitchPoint> seen;
+      CPreviewWidget widget(0, 0, 100, 60, 0);
+      view->setFocus(&widget);
+      view->setModelCentre(c.from.x, c.from.y);
+      view->getTransition()->start(c.from.x, c.from.y, c.to.x, c.to.y);
+      kit_->root().execute();
+      for (int ticks = 0; view->isTransitionRunning() && ticks < 100; ++ticks) {
+        seen.push_back({view->getTransform().getSrcCx(), view->getTransform().getSrcCy()});
+        kit_->queue().timerTick();
+        kit_->root().execute();
+      }
+      EXPECT_FALSE(view->isTransitionRunning());
+      EXPECT_EQ((UICSew::SStitchPoint{view->getTransform().getSrcCx(), view->getTransform().getSrcCy()}), c.to);
+      ASSERT_GT(seen.size(), 2u);
+      // Every position lies on the way, none farther back than the one
+      // before.
+      const auto between = [](std::int32_t v, std::int32_t a, std::int32_t b) {
+        return v >= std::min(a, b) && v <= std::max(a, b);
+      };
+      for (std::size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_TRUE(between(seen[i].x, c.from.x, c.to.x) && between(seen[i].y, c.from.y, c.to.y))
+            << seen[i].x << "," << seen[i].y;
+        EXPECT_TRUE(between(seen[i].y, seen[i - 1].y, c.to.y)) << seen[i].y;
+      }
+      view->setFocus(nullptr);
+    });
+  }
 }
 
 TEST_F(StitchView, InFitMode5AFocusedViewFollowsThePublishedPointer) {
