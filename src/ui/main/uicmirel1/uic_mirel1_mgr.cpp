@@ -5,6 +5,7 @@
 #include "core/msbi/msg_types.h"
 #include "core/msbi/sew_msg_types.h"
 #include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
 #include "platform/peg/peg_font.h"
 #include "platform/peg/peg_presentation_manager.h"
 #include "system/sym/manager_slot.h"
@@ -16,6 +17,9 @@
 
 namespace UICMirel1 {
 namespace {
+
+// The welcome text that switches on the debug features.
+constexpr const char* kDebugWord = "FLINT";
 
 TCSI::CTraceSource& traceSource() {
   static TCSI::CTraceSource source("UICMirel1", TCSI::eTraceWarning);
@@ -44,9 +48,20 @@ class CFatalErrorPanel final : public peg::PegThing {
 
 }  // namespace
 
+// Hears every publication of the welcome text, on the window thread.
+class CUIMainApp::CWelcomeTextWatch final : public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver {
+ public:
+  explicit CWelcomeTextWatch(CUIMainApp* app) : app_(app) { setParamFilter(PARI::VYX_WELCOME_TEXT, true); }
+  void onMessage(PARI::CMsgPARParameterChanged&) override { app_->bindDebugKey(); }
+
+ private:
+  CUIMainApp* const app_;
+};
+
 CUIMainApp::CUIMainApp() = default;
 
 CUIMainApp::~CUIMainApp() {
+  deleteSystemWindows();
   knobPushes_.clear();
   knobPops_.clear();
   // Never terminated: the children go with their owners, not through the
@@ -77,7 +92,29 @@ void CUIMainApp::startRunMode() {
   IUIMainApp::startRunMode();
 }
 
+void CUIMainApp::deleteSystemWindows() {
+  welcomeTextWatch_.reset();
+  // The key would run the action of a window that is gone.
+  if (delegator_ != nullptr && systemModeWindow_ != nullptr) delegator_->removeDelegator(kContextHelpFunction);
+  maintenanceWindow_.reset();
+  bobbinWinderSpeedWindow_.reset();
+  systemModeWindow_.reset();
+}
+
+void CUIMainApp::bindDebugKey() {
+  if (delegator_ == nullptr || systemModeWindow_ == nullptr) return;
+  delegator_->removeDelegator(kContextHelpFunction);
+  const PARI::TParameterConstPtr text = PARI::getLastParameterChanged(PARI::VYX_WELCOME_TEXT);
+  if (text.isNull() || text->isValueNull(PARI::TEMP, true)) return;
+  const PARI::CVariant* value = text->getValue(PARI::TEMP, true);
+  if (value->isString() && value->getString() == kDebugWord) {
+    delegator_->delegateFunction(kContextHelpFunction, systemModeWindow_->getShowMachineStateAction());
+  }
+}
+
 void CUIMainApp::terminateChildren() {
+  // Before their models go.
+  deleteSystemWindows();
   subAppContainer_.terminate();
   IUIMainApp::terminateChildren();
   encoderMap_ = nullptr;
@@ -107,6 +144,11 @@ bool CUIMainApp::create() {
   exceptions_ = std::make_unique<UICUtil::CUIModelExceptions>();
   maintenance_ = new UICUtil::CUIModelMaintenance;
   bobbinWinderSpeed_ = std::make_unique<UICUtil::CUIModelBobbinWinderSpeed>();
+  maintenanceWindow_ = std::make_unique<CUIWinMaintenance>(maintenance_);
+  bobbinWinderSpeedWindow_ = std::make_unique<CUIWinBobbinWinderSpeed>(bobbinWinderSpeed_.get());
+  // Its receivers take their messages on this thread.
+  systemModeWindow_ = std::make_unique<CUIWinSystemMode>();
+  for (const std::int32_t subMode : kSystemModeWindowSubModes) systemModeWindow_->setSubModeFlag(subMode, true);
   // Every phase visits the children in this order.
   UICI::CUIThingContainer& children = getContainer();
   children.addThing(audio_.get());
@@ -169,6 +211,10 @@ void CUIMainApp::activate(UICI::CUIConfirmationTokenPtr token) {
     if (UICI::IUIAction* favorite = UICUtil::CUIFavoriteFunction::getInvokeAction()) {
       delegator_->delegateFunction(kFavoriteFunction, favorite);
     }
+  }
+  if (welcomeTextWatch_ == nullptr && systemModeWindow_ != nullptr) {
+    welcomeTextWatch_ = std::make_unique<CWelcomeTextWatch>(this);
+    bindDebugKey();
   }
 }
 

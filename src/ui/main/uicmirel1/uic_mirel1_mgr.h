@@ -20,6 +20,9 @@
 #include "ui/framework/uici/uic_mgr.h"
 #include "ui/framework/uuii/uui_window_manager.h"
 #include "ui/main/uicmirel1/sub_app_sewing.h"
+#include "ui/main/uicmirel1/win_bobbin_winder_speed.h"
+#include "ui/main/uicmirel1/win_maintenance.h"
+#include "ui/main/uicmirel1/win_system_mode.h"
 #include "ui/util/uicutil/audio_output_device.h"
 #include "ui/util/uicutil/bitmap_stream_factory.h"
 #include "ui/util/uicutil/favorite_function.h"
@@ -55,6 +58,12 @@ class CUIMainApp final : public UICI::IUIMainApp {
  public:
   // The virtual function of the favourite key.
   static constexpr std::int32_t kFavoriteFunction = 14;
+  // The virtual function of the context help; while the welcome text holds
+  // the debug word it opens the machine-state pages instead.
+  static constexpr std::int32_t kContextHelpFunction = 39;
+  // The sub modes in which the system-mode window opens by itself.
+  static constexpr std::int32_t kSystemModeWindowSubModes[] = {143, 149, 150, 152, 153, 154, 155,
+                                                               156, 146, 147, 148, 157, 104};
   // The message box of the user's first settings.
   static constexpr std::int32_t kInitialUserSetupBox = 10;
   static constexpr const char* kInitialUserSetupText = "Initial User Setup";
@@ -117,12 +126,21 @@ class CUIMainApp final : public UICI::IUIMainApp {
   UICUtil::CUIModelMaintenance* getMaintenanceModel() const noexcept { return maintenance_; }
   UICUtil::CUIModelViolatedConditions* getViolatedConditionsModel() const noexcept { return violatedConditions_.get(); }
   UICUtil::CUIModelExceptions* getExceptionsModel() const noexcept { return exceptions_.get(); }
+  // The system windows, from create to terminate.
+  CUIWinMaintenance* getMaintenanceWindow() const noexcept { return maintenanceWindow_.get(); }
+  CUIWinBobbinWinderSpeed* getBobbinWinderSpeedWindow() const noexcept { return bobbinWinderSpeedWindow_.get(); }
+  CUIWinSystemMode* getSystemModeWindow() const noexcept { return systemModeWindow_.get(); }
   // These three live from create to terminate.
   UICUtil::CUIVisualStyleFactory* getVisualStyleFactory() const noexcept { return styles_.get(); }
   UICUtil::CUIClock* getClock() const noexcept { return clock_.get(); }
   UICUtil::CUIBitmapStreamFactory* getBitmapStreamFactory() const noexcept { return bitmaps_.get(); }
 
  private:
+  class CWelcomeTextWatch;
+  // Binds the context-help function to the machine-state pages while the
+  // last published welcome text is the debug word, else unbinds it.
+  void bindDebugKey();
+  void deleteSystemWindows();
   void runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAction>>& actions);
   ESubApp kindOf(const UICI::IUISubApp* subApp) const noexcept;
 
@@ -152,6 +170,11 @@ class CUIMainApp final : public UICI::IUIMainApp {
   // Deleted by its own terminate (then null), as the knob action map.
   UICUtil::CUIModelMaintenance* maintenance_ = nullptr;
   std::unique_ptr<UICUtil::CUIModelBobbinWinderSpeed> bobbinWinderSpeed_;
+  // Deleted before their models.
+  std::unique_ptr<CUIWinMaintenance> maintenanceWindow_;
+  std::unique_ptr<CUIWinBobbinWinderSpeed> bobbinWinderSpeedWindow_;
+  std::unique_ptr<CUIWinSystemMode> systemModeWindow_;
+  std::unique_ptr<CWelcomeTextWatch> welcomeTextWatch_;
   std::vector<MMU::CRcPtr<UICI::IUIAction>> knobPushes_;
   std::vector<MMU::CRcPtr<UICI::IUIAction>> knobPops_;
 };

@@ -15,6 +15,7 @@
 #include "core/msbi/sew_msg_types.h"
 #include "core/msgi/channel_fixture.h"
 #include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
 #include "platform/oxf/virtual_clock.h"
 #include "support/msg_bus_runtime.h"
 #include "support/phase_recorder.h"
@@ -205,6 +206,58 @@ TEST_F(MirelMainApp, TerminateLetsTheKnobMapTheModelsTheClockAndTheLooksGo) {
   EXPECT_EQ(app_->getVisualStyleFactory(), nullptr);
   EXPECT_EQ(app_->getBitmapStreamFactory(), nullptr);
   EXPECT_EQ(UIF::IUIFBitmapStreamFactory::getInstance(), nullptr);
+  EXPECT_EQ(app_->getSystemModeWindow(), nullptr) << "the windows go before their models";
+  EXPECT_EQ(app_->getMaintenanceWindow(), nullptr);
+  EXPECT_EQ(app_->getBobbinWinderSpeedWindow(), nullptr);
+}
+
+TEST_F(MirelMainApp, KeyFunction39ShowsTheMachineStateExactlyWhileTheWelcomeTextIsTheDebugWord) {
+  ASSERT_NE(app_->getSystemModeWindow(), nullptr);
+  ASSERT_NE(app_->getMaintenanceWindow(), nullptr);
+  ASSERT_NE(app_->getBobbinWinderSpeedWindow(), nullptr);
+  vyxtest::CRunner& owner = thread("Params", 12);
+  std::unique_ptr<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender> sender;
+  owner.run([&] { sender = std::make_unique<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender>(); });
+  auto welcome = [&](const char* text) {
+    owner.run([&] {
+      (void)sender->send(PARI::TParameterConstPtr(
+          new PARI::CParameter(PARI::VYX_WELCOME_TEXT, new PARI::CVariant(std::string(text)))));
+    });
+    oxf::VirtualClock::drain();
+  };
+  // What code 39 runs, or none.
+  auto bound = [&] {
+    UICI::IUIAction* action = nullptr;
+    int bindings = 0;
+    onUI([&] {
+      for (const auto& b : app_->getVFMActionDelegator()->getDelegators()) {
+        if (b->getFunctionCode() != CUIMainApp::kContextHelpFunction) continue;
+        ++bindings;
+        action = b->getAction();
+      }
+    });
+    EXPECT_LE(bindings, 1);
+    return action;
+  };
+  // A debug word published before the start counts.
+  welcome("FLINT");
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  UICI::IUIAction* machineState = app_->getSystemModeWindow()->getShowMachineStateAction();
+  EXPECT_EQ(bound(), machineState);
+  struct SCase {
+    const char* text;
+    bool bound;
+  };
+  for (const SCase& c : {SCase{"flint", false}, SCase{"FLINT", true}, SCase{"FLINT ", false}, SCase{"", false},
+                         SCase{"FLINT", true}}) {
+    welcome(c.text);
+    EXPECT_EQ(bound(), c.bound ? machineState : nullptr) << '"' << c.text << '"';
+  }
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
+  owner.run([&] { sender.reset(); });
+  PARI::detail::forgetLastParameterValues();
 }
 
 }  // namespace
