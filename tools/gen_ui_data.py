@@ -167,6 +167,7 @@ PICTURES = {
     "PLUS": SMALL, "MINUS": SMALL, "LOCKED": SMALL, "SMILE": SMALL, "EXCLAMATION": (40, 40),
     "WATCH_SMALL": SMALL, "HOURGLASS_SMALL": SMALL, "NEEDLEUP_SMALL": SMALL,
     "CLOCK": (90, 90), "CLOCK_ALARM0": SMALL, "CLOCK_ALARM1": SMALL, "CLOCK_ALARM2": SMALL,
+    "PM-AM_24": SMALL,
     "ANIMATION_12": BUTTON, "ANIMATION_25": BUTTON, "ANIMATION_40": BUTTON, "ANIMATION_47": (200, 120),
     "ANIMATION_48": (200, 120), "ANIMATION_50": BUTTON, "ANIMATION_53": BUTTON, "ANIMATION_54": (200, 120),
     "ANIMATION_61": BUTTON, "ANIMATION_80": BUTTON, "ANIMATION_100": BUTTON, "ANIMATION_103": BUTTON,
@@ -237,6 +238,9 @@ def language(code, words):
         "w4742.htm": page(words["threading"],
                           "<p>%s</p>\n<p><img src=\"HELP_THREADING.png\"/></p>\n<p><a href=\"w4724.htm\">%s</a></p>"
                           % (words["threading_text"], words["back"])),
+        # The clock window's pages and the scroll buttons'.
+        **{name + ".htm": page(title, "<p>%s</p>\n<p><a href=\"w4724.htm\">%s</a></p>" % (body, words["back"]))
+           for name, (title, body) in words["pages"].items()},
         "m22.htm": page(words["maintenance"],
                         "<p>%s</p>\n<table><tr><td><a href=\"script://PC_CARD\\AppData\\lubricate.xml\">%s</a></td>"
                         "</tr></table>\n<p><a href=\"w4724.htm\">%s</a></p>"
@@ -255,12 +259,22 @@ def language(code, words):
 ENGLISH = {"help": "Help", "intro": "Touch an element of the screen to read what it does.",
            "threading": "Threading", "maintenance": "Maintenance", "picture": "Picture",
            "threading_text": "Raise the needle, then lead the thread along the marks.",
-           "maintenance_text": "Clean and oil the hook regularly.", "run": "Oil now", "back": "Back"}
+           "maintenance_text": "Clean and oil the hook regularly.", "run": "Oil now", "back": "Back",
+           "pages": {"w0266": ("Escape", "Closes the window and drops the changes."),
+                     "w0315": ("OK", "Sets the time and the alarm and closes the window."),
+                     "w4726": ("12/24 hours", "Shows the time in 12 hours with am and pm, or in 24 hours."),
+                     "w4727": ("Alarm", "Switches the daily alarm on or off."),
+                     "w0326": ("Scrolling", "Shows the entries before or after the ones on the screen.")}}
 DEUTSCH = {"help": "Hilfe", "intro": "Ber&uuml;hren Sie ein Element, um zu lesen, was es tut.",
            "threading": "Einf&auml;deln", "maintenance": "Wartung", "picture": "Bild",
            "threading_text": "Nadel hochstellen, dann den Faden den Markierungen entlang f&uuml;hren.",
            "maintenance_text": "Greifer regelm&auml;&szlig;ig reinigen und &ouml;len.", "run": "Jetzt &ouml;len",
-           "back": "Zur&uuml;ck"}
+           "back": "Zur&uuml;ck",
+           "pages": {"w0266": ("Abbrechen", "Schliesst das Fenster und verwirft die &Auml;nderungen."),
+                     "w0315": ("OK", "Stellt Uhrzeit und Wecker und schliesst das Fenster."),
+                     "w4726": ("12/24 Stunden", "Zeigt die Uhrzeit in 12 Stunden mit am und pm oder in 24 Stunden."),
+                     "w4727": ("Wecker", "Schaltet den t&auml;glichen Wecker ein oder aus."),
+                     "w0326": ("Bl&auml;ttern", "Zeigt die Eintr&auml;ge vor oder nach den sichtbaren.")}}
 
 
 # ---- skins and wallpapers ----
