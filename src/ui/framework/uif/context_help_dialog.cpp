@@ -23,7 +23,7 @@ std::string gPageName;
 
 peg::PegRect windowRect(IUIFWinContextHelp* window) {
   TCSI::assertThat(window != nullptr, kSource);
-  peg::PegThing* root = window->getWindow();
+  peg::PegThing* root = window->getRoot();
   return root != nullptr ? root->real() : peg::PegRect();
 }
 
@@ -66,7 +66,7 @@ CUIFContextHelpDialog::CUIFContextHelpDialog(IUIFWinContextHelp* window)
   const peg::PegRect rect = windowRect(window);
   setReal(rect);
   setClient(rect);
-  if (peg::PegThing* root = window->getWindow()) add(root, false);
+  if (peg::PegThing* root = window->getRoot()) add(root, false);
 }
 
 CUIFContextHelpDialog::~CUIFContextHelpDialog() {
@@ -98,7 +98,7 @@ int CUIFContextHelpDialog::showModal(peg::PegThing* owner) {
 
 void CUIFContextHelpDialog::closeCurrent() {
   if (gOpen == nullptr || gOpen->window_ == nullptr) return;
-  if (peg::PegThing* root = gOpen->window_->getWindow()) gOpen->destroy(root);
+  if (peg::PegThing* root = gOpen->window_->getRoot()) gOpen->destroy(root);
 }
 
 CUIFContextHelpDialog* CUIFContextHelpDialog::getCurrent() noexcept { return gOpen; }
@@ -111,13 +111,13 @@ const char* CUIFContextHelpDialog::getHelpPage(peg::PegThing* thing) {
 
 void CUIFContextHelpDialog::draw() {
   beginDraw();
-  peg::PegThing* root = window_ != nullptr ? window_->getWindow() : nullptr;
+  peg::PegThing* root = window_ != nullptr ? window_->getRoot() : nullptr;
   if (isShown() && root != nullptr) root->draw();
   endDraw();
 }
 
 peg::PegThing* CUIFContextHelpDialog::remove(peg::PegThing* what, bool redraw) {
-  if (what != nullptr && window_ != nullptr && what == window_->getWindow()) {
+  if (what != nullptr && window_ != nullptr && what == window_->getRoot()) {
     peg::PegThing* const out = peg::PegDialog::remove(what, false);
     if (gOpen == this) gOpen = nullptr;
     CUIFDialog::close(*this, modal_, redraw);
@@ -128,7 +128,15 @@ peg::PegThing* CUIFContextHelpDialog::remove(peg::PegThing* what, bool redraw) {
 }
 
 int CUIFContextHelpDialog::message(const peg::PegMessage& m) {
+  // The rest of the touch that chose the page is the dialog's: released
+  // over the page just shown, it would follow whatever link lies there.
+  if ((status() & peg::eStatusHasCapture) != 0 &&
+      (m.type == peg::eMsgLButtonUp || m.type == peg::eMsgPointerMove)) {
+    if (m.type == peg::eMsgLButtonUp) releasePointer();
+    return 0;
+  }
   if (m.type != peg::eMsgLButtonDown) return peg::PegDialog::message(m);
+  capturePointer();
   CUIFWidget::runGlobalActions(nullptr);
   gPageName.clear();
   peg::PegThing* up = parent();

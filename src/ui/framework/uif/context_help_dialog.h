@@ -2,7 +2,8 @@
 // screen. While the dialog is open, a press anywhere on the screen looks up
 // the help page of the deepest widget under the pointer that names one
 // (itself or through its model) and shows it; where none does, the default
-// page "w4724.htm" is shown. At most one dialog is open at a time: asking
+// page "w4724.htm" is shown. The rest of that touch (moves, the release)
+// goes to the dialog, never to the page just shown. At most one dialog is open at a time: asking
 // for a second closes the first, so the help action toggles help.
 //
 // Closing: removing or destroying the help window's root closes the dialog;
@@ -51,7 +52,7 @@ class IUIFWinContextHelp {
   IUIFWinContextHelp& operator=(const IUIFWinContextHelp&) = delete;
 
   // The help window's full-screen root.
-  virtual peg::PegThing* getWindow() = 0;
+  virtual peg::PegThing* getRoot() = 0;
 
   CModelHelp* getHelpModel() const noexcept { return helpModel_.get(); }
   // 0: the card before a page is chosen; 1: the page card.

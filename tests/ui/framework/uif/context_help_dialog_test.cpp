@@ -22,7 +22,7 @@ class CHelpWindow : public UIF::IUIFWinContextHelp {
   ~CHelpWindow() override {
     if (deleted_ != nullptr) *deleted_ = true;
   }
-  peg::PegThing* getWindow() override { return root_; }
+  peg::PegThing* getRoot() override { return root_; }
 
  private:
   peg::PegWindow* root_;
@@ -140,7 +140,7 @@ TEST_F(ContextHelp, TheHelpModelServesACopyOfThePageAndAPictureOfIt) {
   name = "changed";
   EXPECT_STREQ(text->getText(), "sewing.htm");
   EXPECT_EQ(model->getBitmapProvider(), model->getBitmapProvider());
-  delete window.getWindow();
+  delete window.getRoot();
 }
 
 }  // namespace
