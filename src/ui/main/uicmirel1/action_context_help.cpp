@@ -1,0 +1,102 @@
+#include "ui/main/uicmirel1/action_context_help.h"
+
+#include "ui/framework/uif/button.h"
+#include "ui/framework/uif/card_deck.h"
+#include "ui/framework/uif/html_panel.h"
+#include "ui/framework/uif/panel.h"
+#include "ui/framework/uif/value_model.h"
+#include "ui/main/uicmirel1/internal/win_looks.h"
+#include "ui/util/uicutil/win_msg_box.h"
+
+namespace UICMirel1 {
+
+namespace {
+
+using namespace looks;
+
+constexpr std::int32_t kFont = 3;
+constexpr std::uint16_t kScreenWidth = 480;
+constexpr std::uint16_t kScreenHeight = 272;
+
+UIF::CUIFPanel* panel(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h) {
+  auto* made = new UIF::CUIFPanel(x, y, w, h, 0, 0);
+  shape(made->getVisualAspect(0), 1);
+  return made;
+}
+
+// The model's text nowhere: the page name is for loading, not for showing.
+void noText(UIF::CUIFVisualAspect* aspect) { value(aspect, centred(true), rgb(0, 0, 0), kFont); }
+
+// A history control: enabled, disabled and selected pictures.
+UIF::CUIFActionButton* arrow(std::int16_t y, const char* enabled, const char* disabled) {
+  auto* made = new UIF::CUIFActionButton(428, y, 50, 55, 0, 0);
+  made->setRepeat(1);
+  UIF::CUIFVisualAspect* normal = made->getVisualAspect(0);
+  shape(normal, 1);
+  foreground(normal, enabled, centred(false));
+  foreground(made->getVisualAspect(1), disabled, centred(false));
+  UIF::CUIFVisualAspect* selected = made->getVisualAspect(2);
+  shape(selected, 1);
+  foreground(selected, enabled, centred(false));
+  return made;
+}
+
+}  // namespace
+
+CUIActionContextHelp::CWinContextHelp::CWinContextHelp() {
+  root_ = container(panel(0, 0, kScreenWidth, kScreenHeight));
+
+  UIF::CUIFValueModel* pageModel = getPageModel();
+  pageModel->setMax(pageModel->getMin() + 1.0f);
+  auto* pages = addTo(root_, container(new UIF::CUIFCardDeck(0, 0, kScreenWidth, kScreenHeight, pageModel, 0, 0)));
+  UIF::CUIFVisualAspect* pagesLook = pages->getVisualAspect(0);
+  shape(pagesLook, 1);
+  noText(pagesLook);
+
+  UIF::CUIFPanel* instruction = panel(0, 0, kScreenWidth, kScreenHeight);
+  background(instruction->getVisualAspect(0), "CONTEXTHELP", centred(false));
+  pages->addCard(instruction);
+
+  UIF::CUIFPanel* card = container(panel(0, 0, kScreenWidth, kScreenHeight));
+  shape(card->getVisualAspect(0), 1, rgb(0xEE, 0xEE, 0xEE));
+  UIF::CUIFPanel* area = addTo(card, container(panel(0, 0, 425, kScreenHeight)));
+  auto* page = addTo(area, new UIF::CUIFHTMLPanel(0, 0, 425, kScreenHeight, getHelpModel(), 0, 0));
+  UIF::CUIFVisualAspect* pageLook = page->getVisualAspect(0);
+  shape(pageLook, 1, rgb(0xFF, 0xFF, 0xFF));
+  noText(pageLook);
+  if (UICI::IMIEMapAction* knobs = getEncoderMapModel()) {
+    UIF::CUIFValueModel* scroll = page->getScrollModel();
+    page->addShowAction(knobs->createPushValueAction(1, scroll, 0.0f, kKnob1Step));
+    page->addShowAction(knobs->createPushValueAction(2, scroll, 0.0f, kKnob2Step));
+    page->addHideAction(knobs->createPopAction(1));
+    page->addHideAction(knobs->createPopAction(2));
+  }
+
+  UIF::CUIFPanel* knob = addTo(card, panel(428, 8, 50, 62));
+  background(knob->getVisualAspect(0), "SW_KNOB_SL_KNOB", centred(false));
+  page->setBackButton(addTo(card, arrow(78, "SCROLLLEFTENABLED", "SCROLLLEFTDISABLED")));
+  page->setForwardButton(addTo(card, arrow(138, "SCROLLRIGHTENABLED", "SCROLLRIGHTDISABLED")));
+
+  auto* cancel = addTo(card, new UIF::CUIFActionButton(428, 212, 50, 60, 0, 0));
+  for (const std::int32_t state : {0, 2}) {
+    UIF::CUIFVisualAspect* aspect = cancel->getVisualAspect(state);
+    shape(aspect, 1);
+    background(aspect, "BUTTON_CANCEL", centred(false));
+  }
+  cancel->addAction(getCloseAction());
+  pages->addCard(card);
+}
+
+peg::PegThing* CUIActionContextHelp::CWinContextHelp::getRoot() { return root_; }
+
+void CUIActionContextHelp::CWinContextHelp::close() {
+  if (root_ != nullptr) root_->postDestroy();
+}
+
+void CUIActionContextHelp::execute(float) {
+  auto* dialog = new UIF::CUIFContextHelpDialog(new CWinContextHelp);
+  // With a dialog open, this one is deleted and the open one closes.
+  (void)dialog->show(UICUtil::getDialogRootWindow());
+}
+
+}  // namespace UICMirel1

@@ -1,0 +1,310 @@
+#include "ui/main/uicmirel1/win_clock.h"
+
+#include <cstdint>
+
+#include "core/mmu/rc_ptr.h"
+#include "parameters/pari/param_ids.h"
+#include "platform/peg/peg_presentation_manager.h"
+#include "system/tcsi/assertion.h"
+#include "ui/framework/uici/ui_param_adapter.h"
+#include "ui/framework/uici/ui_parameters.h"
+#include "ui/framework/uif/button.h"
+#include "ui/framework/uif/card_deck.h"
+#include "ui/framework/uif/class_pooled.h"
+#include "ui/framework/uif/loadable_bitmap_provider.h"
+#include "ui/framework/uif/panel.h"
+#include "ui/framework/uif/presentation_models.h"
+#include "ui/framework/uif/value_button.h"
+#include "ui/main/uicmirel1/internal/win_looks.h"
+
+namespace UICMirel1 {
+
+namespace {
+
+using namespace looks;
+using UICUtil::CUIClock;
+
+constexpr const char* kSource = "uicmirel1/defaultconfig/cuiwinclock";
+
+// The root of the tree: while it is shown it takes the desktop's keys, and
+// Escape clicks the escape button for the user.
+class CClockRoot final : public UIF::CUIFClassPooled<CClockRoot, "CClockRoot", UIF::CUIFPanel> {
+ public:
+  using CUIFClassPooled::CUIFClassPooled;
+
+  void setEscape(UIF::CUIFClickable* escape) { escape_ = escape->createClickAction(); }
+
+  int handleMessage(const peg::PegMessage& m) override {
+    peg::PegPresentationManager* screen = presentation();
+    switch (m.type) {
+      case peg::eMsgShow:
+        if (screen != nullptr) screen->setKeyTarget(this);
+        break;
+      case peg::eMsgHide:
+        if (screen != nullptr && screen->keyTarget() == this) screen->setKeyTarget(nullptr);
+        break;
+      case peg::eMsgKeyDown:
+        if (m.value() == CUIWinClock::kEscapeKey && !escape_.isNull()) {
+          // The action may close the window: held for its run.
+          MMU::CRcPtr<UIF::IUIFActionCB> escape = escape_;
+          escape->execute(this);
+          return 0;
+        }
+        break;
+      default:
+        break;
+    }
+    return CUIFPanel::handleMessage(m);
+  }
+
+ private:
+  MMU::CRcPtr<UIF::IUIFActionCB> escape_;
+};
+
+UIF::CUIFColor grey(std::uint8_t level) { return rgb(level, level, level); }
+// Passed as given; the colour type shows it as the UI's own light cyan.
+UIF::CUIFColor selectedFill() { return rgb(128, 255, 255); }
+UIF::CUIFColor blue() { return rgb(0, 0, 255); }
+UIF::CUIFColor black() { return rgb(0, 0, 0); }
+
+constexpr std::int32_t kFont = 4;
+
+UIF::CUIFAlignment at(std::int32_t horizontal, std::int32_t offset, std::int32_t vertical, bool shrink) {
+  return UIF::CUIFAlignment(horizontal, offset, vertical, 0, shrink);
+}
+
+// The knob icons are keyed on red, not white.
+UIF::CUIFLoadableBitmapProvider* redKeyed(const char* name) {
+  UIF::CUIFLoadableBitmapProvider* provider = bitmap(name, false);
+  provider->setTransparentColor(255, 0, 0);
+  return provider;
+}
+
+UIF::CUIFPanel* panel(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h,
+                      UIF::CUIFPresentationModel* model = nullptr) {
+  auto* made = model != nullptr ? new UIF::CUIFPanel(x, y, w, h, model, 0, 0) : new UIF::CUIFPanel(x, y, w, h, 0, 0);
+  shape(made->getVisualAspect(0), 1);
+  return made;
+}
+
+UIF::CUIFPanel* picture(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h, const char* name) {
+  UIF::CUIFPanel* made = panel(x, y, w, h);
+  background(made->getVisualAspect(0), name, centred(false));
+  return made;
+}
+
+// The two pressable looks: B, the dialog bar's buttons (the picture as
+// background on grey 164), and S, the step buttons (as foreground on 192).
+enum class ELook { eButton, eStep };
+void pressLook(UIF::CUIFWidget* widget, const char* name, ELook look) {
+  const bool step = look == ELook::eStep;
+  for (const std::int32_t state : {0, 2}) {
+    UIF::CUIFVisualAspect* aspect = widget->getVisualAspect(state);
+    if (state == 0) shape(aspect, 4, grey(step ? 192 : 164));
+    else shape(aspect, 6, selectedFill());
+    if (step) foreground(aspect, name, centred(false));
+    else background(aspect, name, centred(false));
+  }
+}
+
+// N: a number in a grey frame.
+UIF::CUIFPanel* number(std::int16_t x, std::int16_t y, UIF::CUIFValueModel* model) {
+  auto* made = new UIF::CUIFPanel(x, y, 136, 30, model, 0, 0);
+  UIF::CUIFVisualAspect* normal = made->getVisualAspect(0);
+  shape(normal, 7);
+  normal->frameColor() = grey(128);
+  value(normal, centred(true), blue(), kFont);
+  return made;
+}
+
+// A: "am" or "pm", shown only in the 12-hour display.
+UIF::CUIFPanel* amPm(std::int16_t x, std::int16_t y, UIF::CUIFValueModel* model) {
+  auto* made = new UIF::CUIFPanel(x, y, 64, 30, model, 0, 0);
+  UIF::CUIFVisualAspect* normal = made->getVisualAspect(0);
+  shape(normal, 1);
+  value(normal, centred(false), blue(), kFont);
+  return made;
+}
+
+// C: the colon between hour and minute.
+UIF::CUIFPanel* colon(std::int16_t x, std::int16_t y) {
+  UIF::CUIFPanel* made = panel(x, y, 64, 30);
+  label(made->getVisualAspect(0), ":", centred(false), black(), kFont);
+  return made;
+}
+
+// One step a press, wrapping at the limits, again while held.
+UIF::CUIFValueButton* stepper(std::int16_t x, std::int16_t y, UIF::CUIFValueModel* model, float step,
+                              const char* name, const char* help) {
+  auto* made = new UIF::CUIFValueButton(x, y, 64, 64, model, 0, 0);
+  made->setStep(step);
+  made->setWrap(true);
+  made->setRepeat(1);
+  if (help != nullptr) made->setHelpPage(help);
+  pressLook(made, name, ELook::eStep);
+  return made;
+}
+
+// Hour and minute with their steppers, the colon and am/pm: the rows of
+// the time and of the alarm, which differ in their top and their help.
+void timeRow(UIF::CUIFWidget* row, std::int16_t top, UIF::CUIFValueModel* hour, UIF::CUIFValueModel* minute,
+             UIF::CUIFValueModel* amPmModel, const char* help) {
+  const auto buttons = static_cast<std::int16_t>(top + 34);
+  row->add(number(216, top, minute), false);
+  row->add(stepper(288, buttons, minute, 1.0f, "PLUS", help), false);
+  row->add(stepper(216, buttons, minute, -1.0f, "MINUS", help), false);
+  row->add(colon(144, top), false);
+  row->add(number(0, top, hour), false);
+  row->add(stepper(72, buttons, hour, 1.0f, "PLUS", help), false);
+  row->add(stepper(0, buttons, hour, -1.0f, "MINUS", help), false);
+  row->add(amPm(432, top, amPmModel), false);
+}
+
+// A deck of exactly its cards; without a model, on a card model of its own.
+UIF::CUIFCardDeck* deck(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h,
+                        UIF::CUIFValueModel* model, std::initializer_list<UIF::CUIFWidget*> cards) {
+  auto* made = container(model != nullptr ? new UIF::CUIFCardDeck(x, y, w, h, model, 0, 0)
+                                          : new UIF::CUIFCardDeck(x, y, w, h, 0, 0));
+  shape(made->getVisualAspect(0), 1);
+  for (UIF::CUIFWidget* card : cards) made->addCard(card);
+  UIF::CUIFValueModel* own = made->getValueModel();
+  if (own != nullptr) own->setMax(own->getMin() + static_cast<float>(cards.size()) - 1.0f);
+  return made;
+}
+
+UIF::CUIFPanel* dialogBar(CUIWinClock& window, CClockRoot& root) {
+  UIF::CUIFPanel* bar = container(panel(0, 406, 800, 74));
+  bar->setStyleName("_dialogbar");
+
+  UIF::CUIFPanel* delimiter = addTo(bar, new UIF::CUIFPanel(0, 0, 800, 2, 0, 0));
+  delimiter->setStyleName("_delemiter");
+  shape(delimiter->getVisualAspect(0), 2, grey(128));
+
+  // Closed first: dropping the changes redraws what the window shows.
+  auto* escape = addTo(bar, new UIF::CUIFActionButton(692, 6, 100, 64, 0, 0));
+  escape->setStyleName("esc");
+  escape->setHelpPage("w0266");
+  pressLook(escape, "ESC", ELook::eButton);
+  escape->addAction(window.getCloseAction());
+  escape->addAction(window.getUIParameters().getClearSettingsAction());
+  root.setEscape(escape);
+
+  auto* ok = addTo(bar, new UIF::CUIFActionButton(584, 6, 100, 64, 0, 0));
+  ok->setStyleName("ok");
+  ok->setHelpPage("w0315");
+  pressLook(ok, "OK", ELook::eButton);
+  if (UIF::IUIFActionCB* setTime = CUIClock::IUIWinClock::getSetTimeAction()) ok->addAction(setTime);
+  ok->addAction(window.getCloseAction());
+
+  UIF::CUIFPanel* time = addTo(bar, panel(8, 17, 136, 53, UIF::CUIFPresentationModel::getGlobalModel()));
+  UIF::CUIFVisualAspect* normal = time->getVisualAspect(0);
+  label(normal, " ", at(2, 0, 2, true), black(), kFont);
+  value(normal, at(1, 0, 2, true), black(), kFont);
+  background(normal, "WATCH_SMALL", at(1, 0, 0, false));
+  return bar;
+}
+
+UIF::CUIFPanel* timeBox(CUIWinClock& window) {
+  UIF::CUIFPanel* box = container(panel(8, 29, 785, 112));
+  box->setStyleName("_box");
+  UIF::CUIFVisualAspect* normal = box->getVisualAspect(0);
+  shape(normal, 7);
+  normal->frameColor() = grey(128);
+  background(normal, "CLOCK", at(0, 6, 1, false));
+
+  UIF::CUIFPanel* inner = addTo(box, container(panel(144, 6, 570, 104)));
+  inner->setStyleName("default");
+  timeRow(inner, 3, CUIClock::IUIWinClock::getHourModel(), CUIClock::IUIWinClock::getMinuteModel(),
+          CUIClock::IUIWinClock::getAmPmModel(), "w4724");
+  UIF::CUIFValueButton* format =
+      stepper(432, 37, window.getParameterModel(PARI::VYX_CLOCK_DISPLAY_FORMAT), 1.0f, "PM-AM_24", "w4726");
+  format->setRepeat(0);
+  inner->add(format, false);
+  return box;
+}
+
+// The bell: off, or ringing in two frames.
+UIF::CUIFCardDeck* alarmIcon(UIF::CUIFValueModel* active) {
+  auto* ringing = container(panel(0, 0, 60, 60));
+  UIF::CUIFCardDeck* bell = deck(0, 0, 60, 60, nullptr,
+                                 {picture(0, 0, 60, 60, "CLOCK_ALARM1"), picture(0, 0, 60, 60, "CLOCK_ALARM2")});
+  bell->setAutoAdvance(5);
+  ringing->add(bell, false);
+  return deck(2, 2, 60, 60, active, {picture(0, 0, 60, 60, "CLOCK_ALARM0"), ringing});
+}
+
+// A knob icon that binds its knob to the model while it is shown.
+UIF::CUIFPanel* knobIcon(std::int16_t x, const char* name, UICI::IMIEMapAction& knobs, std::int32_t knob,
+                         UIF::CUIFValueModel* model) {
+  UIF::CUIFPanel* made = panel(x, 35, 64, 64);
+  made->getVisualAspect(0)->backgroundBitmap()->setBitmap(redKeyed(name), centred(false));
+  made->addShowAction(knobs.createPushValueAction(knob, model, 0.0f, 0.0f));
+  made->addHideAction(knobs.createPopAction(knob));
+  return made;
+}
+
+UIF::CUIFPanel* alarmSettings(CUIWinClock& window, UICI::IMIEMapAction& knobs) {
+  UIF::CUIFPanel* settings = container(panel(4, 2, 593, 168));
+  settings->setStyleName("default");
+  settings->setHelpPage("w4724");
+  CUIClock::CModelHour* hour = CUIClock::IUIWinClock::getAlarmHourModel();
+  CUIClock::CModelMinute* minute = CUIClock::IUIWinClock::getAlarmMinuteModel();
+  timeRow(settings, 1, hour, minute, CUIClock::IUIWinClock::getAlarmAmPmModel(), nullptr);
+
+  auto* text = addTo(settings, new UIF::CUIFActionButton(0, 103, 568, 64,
+                                                        window.getParameterModel(PARI::VYX_CLOCK_ALARM_TEXT), 0, 0));
+  UIF::CUIFVisualAspect* normal = text->getVisualAspect(0);
+  shape(normal, 4, grey(192));
+  value(normal, left(8, true), blue(), kFont);
+  UIF::CUIFVisualAspect* selected = text->getVisualAspect(2);
+  shape(selected, 6, selectedFill());
+  value(selected, left(8, true), blue(), kFont);
+  text->addAction(CUIClock::IUIWinClock::getAlarmTextAction());
+
+  settings->add(knobIcon(139, "KNOBSTITCHWIDTH", knobs, CUIWinClock::kHourKnob, hour), false);
+  settings->add(knobIcon(354, "KNOBSTITCHLENGTH", knobs, CUIWinClock::kMinuteKnob, minute), false);
+  return settings;
+}
+
+UIF::CUIFPanel* alarmBox(CUIWinClock& window, UICI::IMIEMapAction& knobs) {
+  UIF::CUIFPanel* box = container(panel(8, 165, 784, 180));
+  box->setStyleName("_box");
+  UIF::CUIFVisualAspect* normal = box->getVisualAspect(0);
+  shape(normal, 7);
+  normal->frameColor() = grey(128);
+
+  UICI::CUIParamAdapter* active = window.getParameterModel(PARI::VYX_CLOCK_ALARM_ACTIVE);
+  auto* toggle = addTo(box, container(new UIF::CUIFValueButton(5, 43, 64, 64, active, 0, 0)));
+  toggle->setWrap(true);
+  toggle->setStyleName("default");
+  toggle->setHelpPage("w4727");
+  shape(toggle->getVisualAspect(0), 4);
+  shape(toggle->getVisualAspect(2), 6, selectedFill());
+  toggle->add(alarmIcon(active), false);
+
+  UIF::CUIFPanel* shown = container(panel(0, 0, 598, 172));
+  shown->setHelpPage("w4724");
+  shown->add(alarmSettings(window, knobs), false);
+  UIF::CUIFCardDeck* settings = addTo(box, deck(140, 6, 598, 172, active, {panel(0, 0, 598, 172), shown}));
+  settings->setHelpPage("w4724");
+  return box;
+}
+
+}  // namespace
+
+CUIWinClock::CUIWinClock(UICI::IMIEMapAction* knobs) : knobs_(knobs) { TCSI::assertThat(knobs != nullptr, kSource); }
+
+UIF::CUIFWidget* CUIWinClock::createWidgets() {
+  auto* root = container(new CClockRoot(0, 0, 800, 480, 0, 0));
+  root->setStyleName("_wallpaper");
+  UIF::CUIFVisualAspect* normal = root->getVisualAspect(0);
+  shape(normal, 1, rgb(255, 255, 0));
+  normal->backgroundBitmap()->setBitmap(nullptr, centred(false));
+
+  root->add(dialogBar(*this, *root), false);
+  root->add(timeBox(*this), false);
+  root->add(alarmBox(*this, *knobs_), false);
+  return root;
+}
+
+}  // namespace UICMirel1
