@@ -1,5 +1,7 @@
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
 
+#include <utility>
+
 #include "core/msbi/msg_bus.h"
 #include "core/msbi/msg_bus_mgr.h"
 #include "core/msbi/msg_types.h"
@@ -99,16 +101,20 @@ void CUIMainApp::deleteSystemWindows() {
   maintenanceWindow_.reset();
   bobbinWinderSpeedWindow_.reset();
   systemModeWindow_.reset();
+  if (clockWindow_ != nullptr) std::exchange(clockWindow_, nullptr)->closeAndRelease();
+  contextHelp_.release();
 }
 
 void CUIMainApp::bindDebugKey() {
   if (delegator_ == nullptr || systemModeWindow_ == nullptr) return;
   delegator_->removeDelegator(kContextHelpFunction);
   const PARI::TParameterConstPtr text = PARI::getLastParameterChanged(PARI::VYX_WELCOME_TEXT);
-  if (text.isNull() || text->isValueNull(PARI::TEMP, true)) return;
-  const PARI::CVariant* value = text->getValue(PARI::TEMP, true);
-  if (value->isString() && value->getString() == kDebugWord) {
+  const PARI::CVariant* value =
+      text.isNull() || text->isValueNull(PARI::TEMP, true) ? nullptr : text->getValue(PARI::TEMP, true);
+  if (value != nullptr && value->isString() && value->getString() == kDebugWord) {
     delegator_->delegateFunction(kContextHelpFunction, systemModeWindow_->getShowMachineStateAction());
+  } else if (!contextHelp_.isNull()) {
+    delegator_->delegateFunction(kContextHelpFunction, contextHelp_.get());
   }
 }
 
@@ -136,6 +142,9 @@ bool CUIMainApp::create() {
   parameters_ = std::make_unique<UICI::CUIParameters>();
   encoderMap_ = new UICUtil::CUIManualIncrementEncoder::CMIEMapAction;
   for (const std::uint16_t code : {1, 2}) encoders_.push_back(std::make_unique<UICUtil::CUIManualIncrementEncoder>(code));
+  // The clock's window is the default action that its alarm runs.
+  clockWindow_ = new CUIWinClock(encoderMap_);
+  contextHelp_ = new CUIActionContextHelp;
   audio_ = std::make_unique<UICUtil::CUIAudioOutputDevice>();
   favorites_ = std::make_unique<UICUtil::CUIFavoriteFunction>();
   bitmaps_ = std::make_unique<UICUtil::CUIBitmapStreamFactory>();

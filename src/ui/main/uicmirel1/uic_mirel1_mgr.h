@@ -19,8 +19,10 @@
 #include "ui/framework/uici/ui_main_app.h"
 #include "ui/framework/uici/uic_mgr.h"
 #include "ui/framework/uuii/uui_window_manager.h"
+#include "ui/main/uicmirel1/action_context_help.h"
 #include "ui/main/uicmirel1/sub_app_sewing.h"
 #include "ui/main/uicmirel1/win_bobbin_winder_speed.h"
+#include "ui/main/uicmirel1/win_clock.h"
 #include "ui/main/uicmirel1/win_maintenance.h"
 #include "ui/main/uicmirel1/win_system_mode.h"
 #include "ui/util/uicutil/audio_output_device.h"
@@ -130,6 +132,8 @@ class CUIMainApp final : public UICI::IUIMainApp {
   CUIWinMaintenance* getMaintenanceWindow() const noexcept { return maintenanceWindow_.get(); }
   CUIWinBobbinWinderSpeed* getBobbinWinderSpeedWindow() const noexcept { return bobbinWinderSpeedWindow_.get(); }
   CUIWinSystemMode* getSystemModeWindow() const noexcept { return systemModeWindow_.get(); }
+  CUIWinClock* getClockWindow() const noexcept { return clockWindow_; }
+  CUIActionContextHelp* getContextHelpAction() const noexcept { return contextHelp_.get(); }
   // These three live from create to terminate.
   UICUtil::CUIVisualStyleFactory* getVisualStyleFactory() const noexcept { return styles_.get(); }
   UICUtil::CUIClock* getClock() const noexcept { return clock_.get(); }
@@ -138,7 +142,7 @@ class CUIMainApp final : public UICI::IUIMainApp {
  private:
   class CWelcomeTextWatch;
   // Binds the context-help function to the machine-state pages while the
-  // last published welcome text is the debug word, else unbinds it.
+  // last published welcome text is the debug word, else to the help.
   void bindDebugKey();
   void deleteSystemWindows();
   void runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAction>>& actions);
@@ -175,6 +179,9 @@ class CUIMainApp final : public UICI::IUIMainApp {
   std::unique_ptr<CUIWinBobbinWinderSpeed> bobbinWinderSpeedWindow_;
   std::unique_ptr<CUIWinSystemMode> systemModeWindow_;
   std::unique_ptr<CWelcomeTextWatch> welcomeTextWatch_;
+  // Holds a reference to itself, given back by its close and release.
+  CUIWinClock* clockWindow_ = nullptr;
+  MMU::CRcPtr<CUIActionContextHelp> contextHelp_;
   std::vector<MMU::CRcPtr<UICI::IUIAction>> knobPushes_;
   std::vector<MMU::CRcPtr<UICI::IUIAction>> knobPops_;
 };

@@ -71,9 +71,11 @@ TEST_F(MirelMainApp, WhileInitializedTheFavouriteKeyAndBothKnobsAreBound) {
       EXPECT_EQ(app_->getEncoder(code)->getStackSize(), 1u);
     }
     const auto& bindings = app_->getVFMActionDelegator()->getDelegators();
-    ASSERT_EQ(bindings.size(), 1u);
+    ASSERT_EQ(bindings.size(), 2u);
     EXPECT_EQ(bindings.front()->getFunctionCode(), CUIMainApp::kFavoriteFunction);
     EXPECT_EQ(bindings.front()->getAction(), UICUtil::CUIFavoriteFunction::getInvokeAction());
+    EXPECT_EQ(bindings.back()->getFunctionCode(), CUIMainApp::kContextHelpFunction);
+    EXPECT_EQ(bindings.back()->getAction(), app_->getContextHelpAction()) << "no debug word: the help";
   });
   app_->deinitialize(token());
   oxf::VirtualClock::drain();
@@ -169,6 +171,9 @@ TEST_F(MirelMainApp, TheClockAndTheBitmapLookupAreTheProcesssOwn) {
   EXPECT_EQ(UIF::IUIFBitmapStreamFactory::getInstance(), app_->getBitmapStreamFactory());
   ASSERT_NE(app_->getVisualStyleFactory(), nullptr);
   EXPECT_NE(app_->getVisualStyleFactory()->getStyleSet("0"), nullptr);
+  // The alarm opens the clock window.
+  ASSERT_NE(app_->getClockWindow(), nullptr);
+  EXPECT_EQ(UICI::IUIAction::getDefaultAction(), static_cast<UICI::IUIAction*>(app_->getClockWindow()));
 }
 
 TEST_F(MirelMainApp, WhileInitializedTheExceptionsModelCollectsTheFaultsOnTheBus) {
@@ -209,9 +214,12 @@ TEST_F(MirelMainApp, TerminateLetsTheKnobMapTheModelsTheClockAndTheLooksGo) {
   EXPECT_EQ(app_->getSystemModeWindow(), nullptr) << "the windows go before their models";
   EXPECT_EQ(app_->getMaintenanceWindow(), nullptr);
   EXPECT_EQ(app_->getBobbinWinderSpeedWindow(), nullptr);
+  EXPECT_EQ(app_->getClockWindow(), nullptr);
+  EXPECT_EQ(app_->getContextHelpAction(), nullptr);
+  EXPECT_EQ(UICI::IUIAction::getDefaultAction(), nullptr) << "the clock window was the alarm's action";
 }
 
-TEST_F(MirelMainApp, KeyFunction39ShowsTheMachineStateExactlyWhileTheWelcomeTextIsTheDebugWord) {
+TEST_F(MirelMainApp, KeyFunction39ShowsTheMachineStateExactlyWhileTheWelcomeTextIsTheDebugWordElseTheHelp) {
   ASSERT_NE(app_->getSystemModeWindow(), nullptr);
   ASSERT_NE(app_->getMaintenanceWindow(), nullptr);
   ASSERT_NE(app_->getBobbinWinderSpeedWindow(), nullptr);
@@ -252,7 +260,7 @@ TEST_F(MirelMainApp, KeyFunction39ShowsTheMachineStateExactlyWhileTheWelcomeText
   for (const SCase& c : {SCase{"flint", false}, SCase{"FLINT", true}, SCase{"FLINT ", false}, SCase{"", false},
                          SCase{"FLINT", true}}) {
     welcome(c.text);
-    EXPECT_EQ(bound(), c.bound ? machineState : nullptr) << '"' << c.text << '"';
+    EXPECT_EQ(bound(), c.bound ? machineState : app_->getContextHelpAction()) << '"' << c.text << '"';
   }
   app_->deinitialize(token());
   oxf::VirtualClock::drain();
