@@ -8,10 +8,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <memory>
 #include <string>
 
 #include "knob_stack.h"
+#include "picture_keys.h"
 #include "storage/pla/zip_file_handler.h"
 #include "support/data_root.h"
 #include "support/factory_dir.h"
@@ -141,11 +144,27 @@ TEST_F(MachineContextHelp, TheActionTwiceClosesTheHelpWithoutAPage) {
   onUi([&] { EXPECT_EQ(CUIFContextHelpDialog::getCurrent(), nullptr); });
 }
 
+TEST_F(MachineContextHelp, EveryPictureIsKeyedOnWhite) {
+  help();
+  CUIActionContextHelp::CWinContextHelp* shown = window();
+  ASSERT_NE(shown, nullptr);
+  std::map<std::string, std::set<std::uint32_t>> keys;
+  onUi([&] { keys = mirel1test::pictureKeys(shown->getRoot()); });
+  const std::set<std::uint32_t> white = {mirel1test::keyOf(255, 255, 255)};
+  const std::map<std::string, std::set<std::uint32_t>> expected = {
+      {"CONTEXTHELP", white},        {"SW_KNOB_SL_KNOB", white},     {"SCROLLLEFTENABLED", white},
+      {"SCROLLLEFTDISABLED", white}, {"SCROLLRIGHTENABLED", white}, {"SCROLLRIGHTDISABLED", white},
+      {"BUTTON_CANCEL", white}};
+  EXPECT_EQ(keys, expected);
+}
+
 TEST_F(MachineContextHelp, ATouchShowsTheTouchedElementsPageOrTheDefault) {
   struct Case {
     int x, y;
     const char* page;
   };
+  // 100, 100 is on a link of the default page: the touch that chose the
+  // page must not follow it as well.
   for (const Case c : {Case{100, 100, "w4724.htm"}, Case{420, 120, "w0326.htm"}}) {
     SCOPED_TRACE(c.page);
     help();

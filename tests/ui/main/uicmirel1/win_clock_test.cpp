@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "knob_stack.h"
+#include "picture_keys.h"
 #include "parameters/pari/param_ids.h"
 #include "platform/oxf/clock.h"
 #include "ui/framework/uici/ui_param_adapter.h"
@@ -182,6 +185,19 @@ TEST_F(MachineClockWindow, OpensAtTheCurrentTimeWithNothingChanged) {
     EXPECT_STREQ(clock_->getMinuteModel()->getText(), "59");
   });
   EXPECT_NE(stepper(clock_->getMinuteModel(), -1.0f), nullptr);
+}
+
+TEST_F(MachineClockWindow, EveryPictureIsKeyedOnWhiteButTheKnobIconsOnRed) {
+  open();
+  std::map<std::string, std::set<std::uint32_t>> keys;
+  onUi([&] { keys = mirel1test::pictureKeys(&kit_->root()); });
+  const std::uint32_t white = mirel1test::keyOf(255, 255, 255);
+  const std::uint32_t red = mirel1test::keyOf(255, 0, 0);
+  const std::map<std::string, std::set<std::uint32_t>> expected = {
+      {"ESC", {white}},          {"OK", {white}},           {"WATCH_SMALL", {white}},     {"CLOCK", {white}},
+      {"PLUS", {white}},         {"MINUS", {white}},        {"PM-AM_24", {white}},        {"CLOCK_ALARM0", {white}},
+      {"CLOCK_ALARM1", {white}}, {"CLOCK_ALARM2", {white}}, {"KNOBSTITCHWIDTH", {red}}, {"KNOBSTITCHLENGTH", {red}}};
+  EXPECT_EQ(keys, expected);
 }
 
 TEST_F(MachineClockWindow, PlusOnMinute59WrapsToZeroAndRepeatsWhileHeld) {
