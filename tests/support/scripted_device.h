@@ -209,9 +209,21 @@ class CScriptedDevice final : public SDDI::ILogicDeviceProvider {
     return true;
   }
   double getFreeMediumSpace() override { return 1000.0; }
-  double getFreeSpace() override { return 1000.0; }
+  double getFreeSpace() override {
+    const std::lock_guard lock(m_);
+    return freeSpace_;
+  }
   const std::string& getName() const override { return name_; }
-  double getMediumSpace() override { return 5000.0; }
+  double getMediumSpace() override {
+    const std::lock_guard lock(m_);
+    return mediumSpace_;
+  }
+  // What the device reports as its free and total bytes from now on.
+  void setSpace(double free, double total) {
+    const std::lock_guard lock(m_);
+    freeSpace_ = free;
+    mediumSpace_ = total;
+  }
   bool makeUniqueName(const SDDI::TCatalogFolderPtr&, SDDI::ILogicDeviceClientCB* callback) override {
     log_.add("makeUniqueName");
     respond("makeUniqueName", callback, [callback] { callback->logicDeviceReceiveEntryName("unique1"); });
@@ -286,6 +298,8 @@ class CScriptedDevice final : public SDDI::ILogicDeviceProvider {
 
   std::string name_;
   std::mutex m_;
+  double freeSpace_ = 1000.0;
+  double mediumSpace_ = 5000.0;
   SDDI::TCatalogFolderPtr root_;
   std::map<std::string, CScript> scripts_;
   std::vector<std::unique_ptr<oxf::OMOSThread>> answers_;

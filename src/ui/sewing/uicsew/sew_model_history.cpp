@@ -218,8 +218,9 @@ void CUICSewModelHistory::addPattern(const SDDI::TCatalogEntryPtr& entry) {
 void CUICSewModelHistory::selectEntry(const SDDI::TCatalogEntryPtr& entry) {
   load();
   selectedIndex_ = -1;
-  const PARI::CVariant* key =
-      entry.isNull() ? nullptr : valueOf(entry->getProperty(PARI::VYX_PERSISTENT_OBJECT_ID));
+  const PARI::TParameterConstPtr id =
+      entry.isNull() ? PARI::TParameterConstPtr() : entry->getProperty(PARI::VYX_PERSISTENT_OBJECT_ID);
+  const PARI::CVariant* key = valueOf(id);
   if (key != nullptr) {
     for (std::size_t i = 0; i < items_.size(); ++i) {
       if (items_[i]->getObjectId() == key->getLong()) {

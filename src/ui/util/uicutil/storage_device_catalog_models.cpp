@@ -101,7 +101,9 @@ UIF::IUIFBitmapProvider* TNodeModel::getBitmapProvider() {
 
 std::string TNodeModel::labelText() {
   if (!showNameIfNoThumbnail_ || getBitmapProvider() != nullptr) {
-    const PARI::CVariant* value = valueOf(node_->getProperty(labelProperty_));
+    // The name comes as a parameter of its own: it is held while it is read.
+    const PARI::TParameterConstPtr label = node_->getProperty(labelProperty_);
+    const PARI::CVariant* value = valueOf(label);
     if (value == nullptr) return {};
     char text[32] = {};
     if (value->isFloat()) {
@@ -129,7 +131,8 @@ UIF::IUIFTextProvider* TNodeModel::getTextProvider() {
 
 const char* TNodeModel::getHelpPage() {
   if (node_.isNull()) return nullptr;
-  const PARI::CVariant* value = valueOf(node_->getProperty(PARI::VYX_HELP));
+  const PARI::TParameterConstPtr help = node_->getProperty(PARI::VYX_HELP);
+  const PARI::CVariant* value = valueOf(help);
   if (value == nullptr || !value->isString()) return nullptr;
   helpPage_ = value->getString();
   return helpPage_.c_str();
