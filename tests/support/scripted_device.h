@@ -169,6 +169,17 @@ class CScriptedDevice final : public SDDI::ILogicDeviceProvider {
     });
     return true;
   }
+  // Sets the properties on the folder and answers it (or as scripted).
+  bool changeCatalogFolder(const SDDI::TCatalogFolderPtr& folder, const SDDI::TPropertiesPtr& properties,
+                           SDDI::ILogicDeviceClientCB* callback) override {
+    log_.add("changeCatalogFolder " + folder->getName());
+    respond("changeCatalogFolder", callback, [folder, properties, callback] {
+      PARI::IParameterSet::Iterator it = properties->begin();
+      while (properties->hasNext(it)) folder->setProperty(properties->getNext(it));
+      callback->logicDeviceReceiveFolder(folder);
+    });
+    return true;
+  }
   bool createCatalogEntry(const char* name, const SDDI::TPropertiesPtr& properties,
                           const SDDI::TCatalogFolderPtr& parent,
                           SDDI::ILogicDeviceClientCB* callback) override {

@@ -12,6 +12,7 @@
 #include "system/tcsi/assertion.h"
 #include "ui/util/uicutil/internal/storage_device_catalog_states.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
+#include "ui/util/uicutil/uicutil_trace.h"
 #include "ui/util/uicutil/win_msg_box.h"
 
 namespace UICUtil {
@@ -214,7 +215,15 @@ void TSelectedFolder::changeFolderProperty(std::int32_t id) {
   properties->addParameterPtr(changed);
   const char* device = catalog_->getDeviceName();
   SDDI::CSynchronousStorageDeviceCatalog storage(device != nullptr ? device : "");
-  catalog_->catalogChanged(storage.changeCatalogFolder(folder, properties));
+  const SDDI::TCatalogFolderPtr stored = storage.changeCatalogFolder(folder, properties);
+  // A device that refused the change answers no folder: the view stays as
+  // it is rather than going blank.
+  if (stored.isNull()) {
+    traceLine(TCSI::eTraceError, "CSelectedFolderPresentationModel: the device did not change the folder " +
+                                     folder->getName());
+    return;
+  }
+  catalog_->catalogChanged(stored);
 }
 
 TSelectedFolder::CActionChangeFolderProperty* TSelectedFolder::createActionChangeFolderProperty(std::int32_t id) {

@@ -10,6 +10,7 @@
 
 #include "parameters/pari/param_ids.h"
 #include "ui/util/uicutil/storage_device_catalog_fixture.h"
+#include "ui/util/uicutil/win_msg_box.h"
 
 namespace vyxtest {
 namespace {
@@ -269,6 +270,68 @@ TEST_F(CatalogModelsTest, TheSelectedFolderShowsTheFolderByItsLabelProperty) {
   EXPECT_EQ(textOf(*folder), "6");
   folder->setLabelPropertyId(PCC::kPropertyName);
   EXPECT_EQ(textOf(*folder), "Three");
+}
+
+// Edits the parameter it is given to a value and answers as told.
+class CEditingBoxFactory final : public UICUtil::IUIWinMsgBox::IFactory {
+ public:
+  CEditingBoxFactory(std::int32_t value, std::int32_t answer, int& calls)
+      : value_(value), answer_(answer), calls_(calls) {}
+  std::int32_t create(std::int32_t type, const char* text, const PARI::TParameterPtr& parameter,
+                      UICUtil::IUIWinMsgBox**) override {
+    ++calls_;
+    EXPECT_EQ(type, UICUtil::IUIWinMsgBox::kTypeTextEntry);
+    EXPECT_EQ(text, nullptr);
+    parameter->setTempLong(value_);
+    return answer_;
+  }
+
+ private:
+  std::int32_t value_;
+  std::int32_t answer_;
+  int& calls_;
+};
+
+TEST_F(CatalogModelsTest, AConfirmedFolderPropertyIsStoredOnTheDevice) {
+  catalog_->setDisplayPropertyId(PCC::kPropertyIndex);
+  open();
+  Catalog::CSelectedFolderPresentationModel* folder = catalog_->getModelSelectedFolder();
+  struct Case {
+    const char* what;
+    std::int32_t answer;
+    std::int32_t property;
+    bool refused;
+    int boxes;
+    TLines asked;
+    std::int32_t stored;
+  };
+  const TLines change{"openCatalog", "changeCatalogFolder Three"};
+  const std::vector<Case> cases{
+      {"escaped", UICUtil::IUIWinMsgBox::kEscaped, PCC::kPropertyIndex, false, 1, {}, 6},
+      {"a property the folder lacks", UICUtil::IUIWinMsgBox::kConfirmed, 18, false, 0, {}, 6},
+      {"refused by the device", UICUtil::IUIWinMsgBox::kConfirmed, PCC::kPropertyIndex, true, 1, change, 6},
+      {"confirmed", UICUtil::IUIWinMsgBox::kConfirmed, PCC::kPropertyIndex, false, 1, change, 9},
+  };
+  for (const Case& c : cases) {
+    showFolder("Three");
+    int boxes = 0;
+    UICUtil::IUIWinMsgBox::setFactory(new CEditingBoxFactory(9, c.answer, boxes));
+    device().clearScripts();
+    if (c.refused) device().script("changeCatalogFolder", {CScriptedDevice::EAnswer::eError, 0});
+    auto* action = folder->createActionChangeFolderProperty(c.property);
+    action->addRef();
+    action->execute(0.0f);
+    action->release();
+    oxf::VirtualClock::drain();
+    EXPECT_EQ(boxes, c.boxes) << c.what;
+    EXPECT_EQ(device().log().take(), c.asked) << c.what;
+    EXPECT_EQ(folderNamed("Three")->getProperty(PCC::kPropertyIndex)->getValue(PARI::TEMP, true)->getLong(), c.stored)
+        << c.what;
+  }
+  // Shown again, the folder shows the stored value.
+  showFolder("Three");
+  EXPECT_EQ(textOf(*folder), "9");
+  UICUtil::IUIWinMsgBox::deleteFactory();
 }
 
 TEST_F(CatalogModelsTest, TheNodeTypeCheckTellsEntriesFromFolders) {
