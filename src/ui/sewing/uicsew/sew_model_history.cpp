@@ -83,7 +83,13 @@ CUICSewModelHistory::CHistoryItem::CHistoryItem(CUICSewControl* owner, const PAR
     }
   }
   if (settings != nullptr) settings->copyTo(settings_);
+  // The values may come from the file: an id of another type identifies
+  // nothing.
   const PARI::CVariant* id = valueOf(entryValues_.getParameterById(PARI::VYX_PERSISTENT_OBJECT_ID));
+  if (id != nullptr && !id->isLong()) {
+    traceLine(TCSI::eTraceError, "CHistoryItem: the object id is no number and identifies no pattern");
+    id = nullptr;
+  }
   objectId_ = id != nullptr ? id->getLong() : 0;
 }
 
@@ -221,7 +227,7 @@ void CUICSewModelHistory::selectEntry(const SDDI::TCatalogEntryPtr& entry) {
   const PARI::TParameterConstPtr id =
       entry.isNull() ? PARI::TParameterConstPtr() : entry->getProperty(PARI::VYX_PERSISTENT_OBJECT_ID);
   const PARI::CVariant* key = valueOf(id);
-  if (key != nullptr) {
+  if (key != nullptr && key->isLong()) {
     for (std::size_t i = 0; i < items_.size(); ++i) {
       if (items_[i]->getObjectId() == key->getLong()) {
         selectedIndex_ = static_cast<std::int32_t>(i);

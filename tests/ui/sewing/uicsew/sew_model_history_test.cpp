@@ -313,7 +313,19 @@ TEST_F(SewHistoryTest, TheFileIsReadLazilyAndDamageYieldsTheItemsReadSoFar) {
   put32(huge, History::kMaxListedValues + 1);
   for (std::int32_t i = 0; i <= History::kMaxListedValues; ++i) putLong(huge, 43, i);
   put32(huge, 0);
+  // An object id written as a text identifies nothing, but the item stays.
+  TBytes textId;
+  put32(textId, 1);
+  put32(textId, 1);
+  put32(textId, 1);
+  put16(textId, 45);
+  put16(textId, 4);
+  put16(textId, 2);
+  textId.push_back('a');
+  textId.push_back('b');
+  put32(textId, 0);
   const std::vector<Case> cases{
+      {"an object id of another type", textId, 10, 1},
       {"version 1", historyFile(1, 2, 2), 10, 2},
       {"version 2", historyFile(2, 2, 2), 10, 0},
       {"30 items, maximum 10", historyFile(1, 30, 30), 10, 10},
