@@ -119,8 +119,6 @@ class CUICSewModelHistory : public UIF::CUIFValueModel,
 
   std::int32_t getItemCount() const noexcept { return static_cast<std::int32_t>(items_.size()); }
   CHistoryItem* getItem(std::int32_t index) const;
-  // Another file, for tests and tools.
-  void setFileName(const std::string& name) { fileName_ = name; }
 
  private:
   void load();
