@@ -270,9 +270,13 @@ TEST_F(SewHistoryTest, AFilterOnSidewaysMotionDisablesTheItemsThatMoveSideways) 
     EXPECT_TRUE(history_->getItem(0)->isEnabled());
   });
   // The control's flag counts too: nothing is picked while the machine runs.
+  // The safety circuit's message goes out only when its value changes, and
+  // the last one is the process's: it is left off again.
+  safety(false);
   safety(true);
-  oxf::VirtualClock::drain();
+  EXPECT_FALSE(control_->isSelectionEnabled());
   onControl([&] { EXPECT_FALSE(history_->getItem(1)->isEnabled()); });
+  safety(false);
 }
 
 TEST_F(SewHistoryTest, TheFileHoldsVersionCountAndTheValueListsByteForByte) {
