@@ -88,10 +88,13 @@ void CUIMainApp::startRunMode() {
 }
 
 void CUIMainApp::terminateChildren() {
-  if (welcome_ != nullptr) welcome_->hide();
-  welcome_.reset();
   subAppContainer_.terminate();
   IUIMainApp::terminateChildren();
+  // After the children's ends are queued: behind the kit messages of the
+  // hide, the sub-applications' ends were not handled before the manager
+  // deleted the UI.
+  if (welcome_ != nullptr) welcome_->hide();
+  welcome_.reset();
   encoderMap_ = nullptr;
   maintenance_ = nullptr;
   bitmaps_.reset();
