@@ -20,6 +20,7 @@
 #include "support/phase_recorder.h"
 #include "system/symi/run_modes.h"
 #include "ui/framework/uif/font_provider.h"
+#include "ui/framework/uif/loadable_bitmap_provider.h"
 
 namespace {
 
@@ -125,17 +126,34 @@ TEST_F(MirelMainApp, EndOfStartUpAsksForTheInitialModeAtOnceOnlyWithoutAWelcomeT
   listener.unsubscribe();
 }
 
-TEST_F(MirelMainApp, TheFirstRunModeTakesTheStartScreenAwayOnce) {
+TEST_F(MirelMainApp, TheFirstRunModeTakesTheStartScreenAwayOnceWithItsPictures) {
   UICMirel1::CUIWinWelcome* welcome = app_->getWelcomeWindow();
   app_->initialize(token());
   oxf::VirtualClock::drain();
+  // A picture decoded before each start: the bitmap lookup's stand-in for
+  // a missing one.
+  auto decodedBytes = [&] {
+    std::size_t bytes = 0;
+    onUI([&] {
+      (void)UIF::CUIFLoadableBitmapProvider::getProvider("WELCOME_PICTURE")->getBitmap();
+      bytes = UIF::CUIFLoadableBitmapProvider::getMemoryUsage();
+    });
+    return bytes;
+  };
   std::vector<std::int32_t> statuses;
+  std::vector<std::size_t> kept;
   for (int start = 0; start < 2; ++start) {
+    const std::size_t before = decodedBytes();
+    EXPECT_GT(before, 0u);
     app_->start();
     oxf::VirtualClock::drain();
-    onUI([&] { statuses.push_back(welcome->getAppStatus()); });
+    onUI([&] {
+      statuses.push_back(welcome->getAppStatus());
+      kept.push_back(UIF::CUIFLoadableBitmapProvider::getMemoryUsage() == before ? 1u : 0u);
+    });
   }
   EXPECT_EQ(statuses, (std::vector<std::int32_t>{3, 3}));
+  EXPECT_EQ(kept, (std::vector<std::size_t>{0, 1})) << "unloaded at the first start only";
   onUI([&] { welcome->setWelcomeText("FLINT"); });
   EXPECT_EQ(welcome->getAppStatus(), 4);
   app_->start();
