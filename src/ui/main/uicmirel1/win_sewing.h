@@ -20,7 +20,7 @@ class CUIWinSewing {
   // The name's distance from the top edge, in pixels.
   static constexpr int kNameTop = 8;
   // The width's and the length's text fields, side by side.
-  static constexpr int kFieldTop = 120;
+  static constexpr int kFieldTop = 200;
   static constexpr int kFieldHeight = 24;
   static constexpr int kFieldWidth = 100;
   static constexpr int kWidthFieldLeft = 130;
