@@ -221,8 +221,8 @@ bool CUICSewModelPositionAtCombiBegin::isSelected() {
   if (securityActive_ || !pattern_ || !segment_ || !action_ || !scaleX_ || !combination_) return false;
   const bool atFirstSegment = action_->getValue() <= 1.0f && segment_->getValue() == 0.0f;
   if (combination_->getValue() != 0.0f) return atFirstSegment && pattern_->getValue() == 0.0f;
-  // The layout of the sewing screens also counts a pattern of a single
-  // segment without sideways motion as being at its start.
+  // In the sewing screens' layout a pattern of at most two actions in one
+  // segment, sewn without width, is at its start wherever it stands.
   if (getScreenLayoutFlag() && action_->getMax() <= 2.0f && segment_->getMax() == 0.0f &&
       scaleX_->getValue() == 0.0f) {
     return true;
