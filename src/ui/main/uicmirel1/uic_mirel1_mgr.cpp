@@ -49,6 +49,9 @@ CUIMainApp::CUIMainApp() = default;
 CUIMainApp::~CUIMainApp() {
   knobPushes_.clear();
   knobPops_.clear();
+  // The windows let go of their models first.
+  violatedConditionsWin_.reset();
+  exceptionsWin_.reset();
   // Never terminated: the children go with their owners, not through the
   // container. The two models hold a reference to themselves that only
   // their terminate gives back (the end the bobbin-winder model queues is
@@ -79,6 +82,8 @@ void CUIMainApp::startRunMode() {
 
 void CUIMainApp::terminateChildren() {
   subAppContainer_.terminate();
+  violatedConditionsWin_.reset();
+  exceptionsWin_.reset();
   IUIMainApp::terminateChildren();
   encoderMap_ = nullptr;
   maintenance_ = nullptr;
@@ -104,7 +109,9 @@ bool CUIMainApp::create() {
   bitmaps_ = std::make_unique<UICUtil::CUIBitmapStreamFactory>();
   delegator_ = std::make_unique<UICUtil::CUIVFMActionDelegator>();
   violatedConditions_ = std::make_unique<UICUtil::CUIModelViolatedConditions>();
+  violatedConditionsWin_ = std::make_unique<CUIWinViolatedConditions>(violatedConditions_.get());
   exceptions_ = std::make_unique<UICUtil::CUIModelExceptions>();
+  exceptionsWin_ = std::make_unique<CUIWinExceptions>(exceptions_.get());
   maintenance_ = new UICUtil::CUIModelMaintenance;
   bobbinWinderSpeed_ = std::make_unique<UICUtil::CUIModelBobbinWinderSpeed>();
   // Every phase visits the children in this order.
