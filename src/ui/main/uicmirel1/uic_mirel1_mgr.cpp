@@ -82,6 +82,10 @@ void CUIMainApp::startRunMode() {
 
 void CUIMainApp::terminateChildren() {
   subAppContainer_.terminate();
+  // The screen handles no more messages: an open window's tree goes now,
+  // before the models it shows.
+  if (violatedConditionsWin_ != nullptr) violatedConditionsWin_->closeNow();
+  if (exceptionsWin_ != nullptr) exceptionsWin_->closeNow();
   violatedConditionsWin_.reset();
   exceptionsWin_.reset();
   IUIMainApp::terminateChildren();

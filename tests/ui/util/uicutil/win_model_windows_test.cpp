@@ -181,6 +181,21 @@ TEST_F(UIWinViolatedConditions, TheWindowIsAttachedToTheScreenRootAndCloseIsIdem
   EXPECT_EQ(dialogsOnRoot(), 0);
 }
 
+TEST_F(UIWinViolatedConditions, CloseNowDeletesTheTreeAndItsDialogWithoutTheScreensMessages) {
+  violate(18);
+  ASSERT_TRUE(window_->treeAlive());
+  onScreen([&] {
+    window_->closeNow();
+    EXPECT_FALSE(window_->isShown());
+    EXPECT_FALSE(window_->treeAlive()) << "before any message is handled";
+    EXPECT_EQ(uicutiltest::dialogsOn(kit_->root()), 0);
+    window_->closeNow();
+  });
+  fulfil(18);
+  violate(18);
+  EXPECT_TRUE(window_->treeAlive()) << "it opens again";
+}
+
 using TMaintenanceWindow = TTestWindow<UICUtil::IUIWinMaintenance>;
 
 using uicutiltest::CLater;
