@@ -190,7 +190,7 @@ PICTURES = {
     "STITCHCATEGORY_PRACTICAL": BUTTON, "STITCH_PLATE_CUT": (90, 90), "STITCH_PLATE_PUNCH": (90, 90),
     "SUBDIVIDER": (4, 60), "SUBDIVISION": (60, 4), "UNDODISABLED": BUTTON,
     "UPPERTHREADMONITOR1": BUTTON, "UPPERTHREADMONITOR2": BUTTON, "BEILAUFGARN": BUTTON, "EINLAGE": BUTTON,
-    "GAUGH": BUTTON,
+    "GAUGH": BUTTON, "KLVFOOT": (50, 50), "VYX_FATAL_ERROR": (400, 60), "ESC": (50, 35),
 }
 # Members of another kind than PNG.
 GIF_MEMBERS = {"HOURGLASS_SMALL"}
@@ -243,9 +243,11 @@ def language(code, words):
                           "<p>%s</p>\n<p><img src=\"HELP_THREADING.png\"/></p>\n<p><a href=\"w4724.htm\">%s</a></p>"
                           % (words["threading_text"], words["back"])),
         "m22.htm": page(words["maintenance"],
-                        "<p>%s</p>\n<table><tr><td><a href=\"script://PC_CARD\\AppData\\lubricate.xml\">%s</a></td>"
+                        "<p>%s</p>\n<ul>%s</ul>\n"
+                        "<table><tr><td><a href=\"script://PC_CARD\\AppData\\lubricate.xml\">%s</a></td>"
                         "</tr></table>\n<p><a href=\"w4724.htm\">%s</a></p>"
-                        % (words["maintenance_text"], words["run"], words["back"])),
+                        % (words["maintenance_text"], "".join("<li>%s</li>" % step for step in words["steps"]),
+                           words["run"], words["back"])),
         # A page that is only a picture: the page name's base with ".png".
         "w4750.png": png(labelled(words["picture"].upper(), 200, 120, 13)),
         "HELP_THREADING.png": png(labelled("THREADING", 120, 80, 8)),
@@ -260,12 +262,20 @@ def language(code, words):
 ENGLISH = {"help": "Help", "intro": "Touch an element of the screen to read what it does.",
            "threading": "Threading", "maintenance": "Maintenance", "picture": "Picture",
            "threading_text": "Raise the needle, then lead the thread along the marks.",
-           "maintenance_text": "Clean and oil the hook regularly.", "run": "Oil now", "back": "Back"}
+           "maintenance_text": "Clean and oil the hook regularly.", "run": "Oil now", "back": "Back",
+           "steps": ["Switch the machine off.", "Take off the presser foot and the needle.",
+                     "Take off the stitch plate.", "Brush the lint out of the feed dog.",
+                     "Take out the bobbin case and clean the hook race.", "Put one drop of oil into the race.",
+                     "Fit everything back in the reverse order."]}
 DEUTSCH = {"help": "Hilfe", "intro": "Ber&uuml;hren Sie ein Element, um zu lesen, was es tut.",
            "threading": "Einf&auml;deln", "maintenance": "Wartung", "picture": "Bild",
            "threading_text": "Nadel hochstellen, dann den Faden den Markierungen entlang f&uuml;hren.",
            "maintenance_text": "Greifer regelm&auml;&szlig;ig reinigen und &ouml;len.", "run": "Jetzt &ouml;len",
-           "back": "Zur&uuml;ck"}
+           "back": "Zur&uuml;ck",
+           "steps": ["Maschine ausschalten.", "N&auml;hfuss und Nadel abnehmen.", "Stichplatte abnehmen.",
+                     "Flusen aus dem Transporteur b&uuml;rsten.",
+                     "Spulenkapsel herausnehmen und die Greiferbahn reinigen.",
+                     "Einen Tropfen &Ouml;l in die Bahn geben.", "Alles in umgekehrter Reihenfolge einsetzen."]}
 
 
 # ---- skins and wallpapers ----

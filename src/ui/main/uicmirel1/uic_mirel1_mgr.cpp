@@ -53,6 +53,9 @@ CUIMainApp::CUIMainApp() = default;
 CUIMainApp::~CUIMainApp() {
   knobPushes_.clear();
   knobPops_.clear();
+  // The windows let go of their models first.
+  violatedConditionsWin_.reset();
+  exceptionsWin_.reset();
   // Never terminated: the children go with their owners, not through the
   // container. The two models hold a reference to themselves that only
   // their terminate gives back (the end the bobbin-winder model queues is
@@ -89,6 +92,12 @@ void CUIMainApp::startRunMode() {
 
 void CUIMainApp::terminateChildren() {
   subAppContainer_.terminate();
+  // The screen handles no more messages: an open window's tree goes now,
+  // before the models it shows.
+  if (violatedConditionsWin_ != nullptr) violatedConditionsWin_->closeNow();
+  if (exceptionsWin_ != nullptr) exceptionsWin_->closeNow();
+  violatedConditionsWin_.reset();
+  exceptionsWin_.reset();
   IUIMainApp::terminateChildren();
   // After the children's ends are queued: behind the kit messages of the
   // hide, the sub-applications' ends were not handled before the manager
@@ -122,7 +131,9 @@ bool CUIMainApp::create() {
   bitmaps_ = std::make_unique<UICUtil::CUIBitmapStreamFactory>();
   delegator_ = std::make_unique<UICUtil::CUIVFMActionDelegator>();
   violatedConditions_ = std::make_unique<UICUtil::CUIModelViolatedConditions>();
+  violatedConditionsWin_ = std::make_unique<CUIWinViolatedConditions>(violatedConditions_.get());
   exceptions_ = std::make_unique<UICUtil::CUIModelExceptions>();
+  exceptionsWin_ = std::make_unique<CUIWinExceptions>(exceptions_.get());
   maintenance_ = new UICUtil::CUIModelMaintenance;
   bobbinWinderSpeed_ = std::make_unique<UICUtil::CUIModelBobbinWinderSpeed>();
   welcome_ = std::make_unique<CUIWinWelcome>();

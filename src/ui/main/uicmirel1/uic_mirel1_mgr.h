@@ -21,6 +21,8 @@
 #include "ui/framework/uuii/uui_window_manager.h"
 #include "ui/main/uicmirel1/ng2_fonts.h"
 #include "ui/main/uicmirel1/sub_app_sewing.h"
+#include "ui/main/uicmirel1/win_exceptions.h"
+#include "ui/main/uicmirel1/win_violated_conditions.h"
 #include "ui/main/uicmirel1/win_welcome.h"
 #include "ui/util/uicutil/audio_output_device.h"
 #include "ui/util/uicutil/bitmap_stream_factory.h"
@@ -49,7 +51,8 @@ namespace UICMirel1 {
 // makes the shared looks first (the visual styles with the wallpaper of the
 // current skin, and the clock), then the bitmap lookup (listening to the
 // language and the GUI style while the main application is initialized),
-// the models of the violated conditions and the exceptions, and the UI's
+// the models of the violated conditions and the exceptions, each with its
+// window, which opens by itself while its model lists entries, and the UI's
 // keys, knobs and sounds: the key-function delegator (the
 // favourite key, function 14, clicks the favourite button), the knob action
 // map with the encoders of knobs 1 and 2, the audio output and the favourite
@@ -122,6 +125,8 @@ class CUIMainApp final : public UICI::IUIMainApp {
   UICUtil::CUIModelMaintenance* getMaintenanceModel() const noexcept { return maintenance_; }
   UICUtil::CUIModelViolatedConditions* getViolatedConditionsModel() const noexcept { return violatedConditions_.get(); }
   UICUtil::CUIModelExceptions* getExceptionsModel() const noexcept { return exceptions_.get(); }
+  CUIWinViolatedConditions* getViolatedConditionsWindow() const noexcept { return violatedConditionsWin_.get(); }
+  CUIWinExceptions* getExceptionsWindow() const noexcept { return exceptionsWin_.get(); }
   // These three live from create to terminate.
   UICUtil::CUIVisualStyleFactory* getVisualStyleFactory() const noexcept { return styles_.get(); }
   UICUtil::CUIClock* getClock() const noexcept { return clock_.get(); }
@@ -149,6 +154,9 @@ class CUIMainApp final : public UICI::IUIMainApp {
   // are deleted with the main application.
   std::unique_ptr<UICUtil::CUIModelViolatedConditions> violatedConditions_;
   std::unique_ptr<UICUtil::CUIModelExceptions> exceptions_;
+  // Each made right after its model; they go before their models end.
+  std::unique_ptr<CUIWinViolatedConditions> violatedConditionsWin_;
+  std::unique_ptr<CUIWinExceptions> exceptionsWin_;
   std::unique_ptr<UICUtil::CUIMsgBusMsgBox> msgBox_;
   std::unique_ptr<UICI::CUIParameters> parameters_;
   // Deleted by its own terminate (then null), else by the destructor.

@@ -24,6 +24,7 @@
 #include "ui/framework/uif/font_provider.h"
 #include "ui/framework/uif/loadable_bitmap_provider.h"
 #include "ui/sewing/uicsew/sew_model_history.h"
+#include "ui/util/uicutil/kit_screen.h"
 
 namespace {
 
@@ -234,6 +235,33 @@ TEST_F(MirelMainApp, WhileInitializedTheExceptionsModelCollectsTheFaultsOnTheBus
   EXPECT_EQ(text, "while initialized");
   app_->deinitialize(token());
   oxf::VirtualClock::drain();
+}
+
+TEST_F(MirelMainApp, AFaultOpensTheExceptionsWindowOnTheScreenAndTerminateTakesItDownAtOnce) {
+  // Before the application's windows show: the screen they open on.
+  auto kit = std::make_unique<uicutiltest::CKitScreen>();
+  ASSERT_NE(app_->getExceptionsWindow(), nullptr);
+  ASSERT_NE(app_->getViolatedConditionsWindow(), nullptr);
+  EXPECT_EQ(app_->getExceptionsWindow()->getModelExceptions(), app_->getExceptionsModel());
+  EXPECT_EQ(app_->getViolatedConditionsWindow()->getModelViolatedConditions(), app_->getViolatedConditionsModel());
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  MSBI::IMsgBusMGR::instance()->getBus()->send(new MSBI::CMsgException(2, 3, "motor"));
+  oxf::VirtualClock::drain();
+  int dialogs = 0;
+  onUI([&] { dialogs = uicutiltest::dialogsOn(kit->root()); });
+  EXPECT_TRUE(app_->getExceptionsWindow()->isShown());
+  EXPECT_EQ(dialogs, 1);
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
+  // No screen message is handled any more: the tree goes with the window.
+  app_->terminate();
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(app_->getExceptionsWindow(), nullptr);
+  EXPECT_EQ(app_->getViolatedConditionsWindow(), nullptr);
+  onUI([&] { dialogs = uicutiltest::dialogsOn(kit->root()); });
+  EXPECT_EQ(dialogs, 0);
+  onUI([&] { kit.reset(); });
 }
 
 TEST_F(MirelMainApp, TerminateLetsTheKnobMapTheModelsTheClockAndTheLooksGo) {
