@@ -13,6 +13,7 @@
 #include "storage/sddi/synchronous_catalog.h"
 #include "system/thm/thread_mgr.h"
 #include "system/tcsi/trace_source.h"
+#include "ui/sewing/uicsew/stitch_snapshot_combination.h"
 #include "ui/sewing/uicsew/uicsew_trace.h"
 
 namespace UICSew {
@@ -123,7 +124,8 @@ CUICSewControl::CUICSewControl(oxf::OMThread* thread)
   CMsgUMSDriveStateReceiver::detachFromChannel();
 }
 
-CUICSewControl::~CUICSewControl() = default;
+// The preview's statechart has ended with the children's termination.
+CUICSewControl::~CUICSewControl() { delete combinationPreview_; }
 
 // ---- life cycle ----
 
@@ -139,6 +141,8 @@ bool CUICSewControl::create() {
        {stitchCatalog_, personalCatalog_, combinationsCatalog_, familiesCatalog_, utilityCatalog_}) {
     getContainer().addThing(catalog);
   }
+  combinationPreview_ = new CUICSewStitchSnapshotCombination(MSGI::IMsgReceiverThread::getThread());
+  getContainer().addThing(combinationPreview_);
   return getContainer().create();
 }
 

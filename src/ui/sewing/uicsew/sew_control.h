@@ -41,6 +41,8 @@
 
 namespace UICSew {
 
+class CUICSewStitchSnapshotCombination;
+
 // The screen-layout flag of the sewing component: false at program start,
 // set by the sewing and stitch-regulator sub-applications when they
 // activate.
@@ -106,6 +108,8 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   UICUtil::CUIStorageDeviceCatalog* getCombinationsCatalog() const noexcept { return combinationsCatalog_; }
   UICUtil::CUIStorageDeviceCatalog* getFamiliesCatalog() const noexcept { return familiesCatalog_; }
   UICUtil::CUIStorageDeviceCatalog* getUtilityCatalog() const noexcept { return utilityCatalog_; }
+  // The preview of the combination, made by `create`.
+  CUICSewStitchSnapshotCombination* getCombinationPreview() const noexcept { return combinationPreview_; }
   std::int32_t getSelectionType() const noexcept { return selectionType_; }
   std::int32_t getSavedSelectionType() const noexcept { return savedSelectionType_; }
   bool isSelectionEnabled() const noexcept { return selectionEnabled_; }
@@ -216,6 +220,7 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   UICUtil::CUIStorageDeviceCatalog* personalCatalog_ = nullptr;
   UICUtil::CUIStorageDeviceCatalog* utilityCatalog_ = nullptr;
   UICUtil::CUIStorageDeviceCatalog* registered_ = nullptr;
+  CUICSewStitchSnapshotCombination* combinationPreview_ = nullptr;
   EState state_ = EState::eNotStarted;
 };
 
