@@ -124,8 +124,13 @@ CUICSewControl::CUICSewControl(oxf::OMThread* thread)
   CMsgUMSDriveStateReceiver::detachFromChannel();
 }
 
-// The preview's statechart has ended with the children's termination.
-CUICSewControl::~CUICSewControl() { delete combinationPreview_; }
+// The children go first (nothing is left to terminate when they were
+// terminated already), so that the preview is no longer listed when it is
+// deleted.
+CUICSewControl::~CUICSewControl() {
+  getContainer().terminate();
+  delete combinationPreview_;
+}
 
 // ---- life cycle ----
 

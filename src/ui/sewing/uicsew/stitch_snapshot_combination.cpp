@@ -235,6 +235,9 @@ CUICSewStitchSnapshotCombination::CUICSewStitchSnapshotCombination(oxf::OMThread
 }
 
 CUICSewStitchSnapshotCombination::~CUICSewStitchSnapshotCombination() {
+  // Made but never terminated: the reference of `create` goes quietly.
+  destroying_ = true;
+  if (selfHeld_) UIF::CUIFValueModel::release();
   clearPatterns();
   releaseHeld(positionModel_);
   releaseHeld(selectedModel_);
@@ -249,12 +252,21 @@ bool CUICSewStitchSnapshotCombination::create() {
   positionModel_ = held(new CModelPatternPosition(this));
   selectedModel_ = held(new CModelSelectedPattern(this));
   UIF::CUIFValueModel::addRef();
+  selfHeld_ = true;
   return IUIReactiveAndMsgHandler::create();
 }
 
-void CUICSewStitchSnapshotCombination::terminate() { UIF::CUIFValueModel::release(); }
+void CUICSewStitchSnapshotCombination::terminate() {
+  if (!selfHeld_) return;
+  selfHeld_ = false;
+  UIF::CUIFValueModel::release();
+}
 
-void CUICSewStitchSnapshotCombination::onLastRelease() { IUIReactiveAndMsgHandler::terminate(); }
+void CUICSewStitchSnapshotCombination::onLastRelease() {
+  // A statechart that never ran, or has ended, has nothing to end.
+  if (destroying_ || !isBehaviorStarted() || isBehaviorEnded()) return;
+  IUIReactiveAndMsgHandler::terminate();
+}
 
 void CUICSewStitchSnapshotCombination::activate(UICI::CUIConfirmationTokenPtr token) {
   enableMsgType(MSBI::eMsgSewStitchSnapShot, true);

@@ -246,6 +246,9 @@ class CUICSewStitchSnapshotCombination : public CUICSewStitchSnapshot,
   // The transform of the widget's stitch view, else the preview's own.
   CSnapshotTransform transformFor(UIF::CUIFWidget* widget);
 
+  // The reference `create` takes, until `terminate`.
+  bool selfHeld_ = false;
+  bool destroying_ = false;
   bool allSelected_ = false;
   std::int32_t occurrence_ = 0;
   std::int32_t selected_ = -1;
