@@ -291,4 +291,51 @@ TEST_F(StitchSnapshotCombination, ThePressedPointersMovementScrollsAndTheKeepAct
   EXPECT_EQ(b->getRecentSegments()[0].get(), b->getSegments()[0].get());
 }
 
+TEST_F(StitchSnapshotCombination, TheSelectedPatternModelStandsForTheSelectedPreview) {
+  CUICSewStitchSnapshotCombination::CModelSelectedPattern* model = combination_->getSelectedPatternModel();
+  EXPECT_EQ(model->getMax(), -1.0f) << "no pattern";
+  EXPECT_EQ(model->getValue(), -1.0f);
+  EXPECT_EQ(model->getBitmapProvider(), nullptr);
+  EXPECT_EQ(model->getModelForValue(0.0f), nullptr);
+
+  send(combinationOf({patternA(), SPattern{1, 1, {line(0, 1, 0, 100), line(1, 1, 0, 100), line(2, 1, 0, 100)}}}),
+       true);
+  onUi([&] { combination_->setValue(1.0f); });
+  owner_->takeRequests();
+  CUICSewStitchSnapshotPattern* second = combination_->getPatternSnapshot(1);
+  EXPECT_EQ(model->getMax(), 2.0f) << "the segments of pattern 1";
+  EXPECT_EQ(model->getBitmapProvider(), second->getBitmapProvider());
+  owner_->publish(PARI::SEW_ELEMENT_SEGMENT_INDEX, std::int32_t{2});
+  EXPECT_EQ(model->getValue(), 2.0f);
+  onUi([&] { model->setValue(1.0f); });
+  EXPECT_EQ(owner_->takeRequests(), Requests{"70=1"});
+  EXPECT_EQ(combination_->getModelForValue(1.0f), second);
+  EXPECT_EQ(combination_->getModelForValue(5.0f), nullptr);
+}
+
+TEST_F(StitchSnapshotCombination, TheExtentTextSpansTheCombinationFromItsStartPoint) {
+  // A from (0, 0) to (3000, 3000), then B to (5000, 5000): 5 x 5 mm.
+  send(combinationOf({patternA(), patternB()}), true);
+  EXPECT_STREQ(combination_->getTextProvider()->getText(), "5x5");
+}
+
+TEST_F(StitchSnapshotCombination, DeactivatingLetsThePreviewsGo) {
+  sendThree();
+  CCount changes;
+  combination_->UIF::CUIFValueModel::addCallback(&changes);
+  combination_->deinitialize(phases_.token());
+  oxf::VirtualClock::drain();
+  EXPECT_TRUE(combination_->getPatterns().empty());
+  EXPECT_EQ(combination_->getSelected(), 0) << "cleared as written: pattern 0";
+  EXPECT_GE(changes.count, 1);
+  // No snapshot reaches it while it is not active.
+  send(combinationOf({patternA()}), true);
+  EXPECT_TRUE(combination_->getPatterns().empty());
+  combination_->UIF::CUIFValueModel::removeCallback(&changes);
+  combination_->initialize(phases_.token());
+  oxf::VirtualClock::drain();
+  send(combinationOf({patternA()}), true);
+  EXPECT_EQ(combination_->getPatterns().size(), 1u);
+}
+
 }  // namespace
