@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "../platform/peg_bench_kit.h"
-#include "ui/sewing/uicsew/stitch_snapshot_fixture.h"
+#include "ui/sewing/uicsew/combination_preview_fixture.h"
 
 namespace {
 

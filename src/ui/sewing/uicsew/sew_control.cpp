@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "core/msbi/msg_bus_mgr.h"
 #include "core/msbi/msg_types.h"
@@ -13,6 +14,7 @@
 #include "storage/sddi/synchronous_catalog.h"
 #include "system/thm/thread_mgr.h"
 #include "system/tcsi/trace_source.h"
+#include "ui/sewing/uicsew/sew_model_history.h"
 #include "ui/sewing/uicsew/stitch_snapshot_combination.h"
 #include "ui/sewing/uicsew/uicsew_trace.h"
 
@@ -111,10 +113,11 @@ SThumbnailSize& patternThumbnailSize() noexcept {
 }
 
 const std::vector<std::int32_t>& CUICSewControl::historySettingIds() {
-  // The settings a sewn pattern is remembered with: width, length, the
-  // mirrors, the needle position and the thread tension.
-  static const std::vector<std::int32_t> ids = {PARI::SEW_PATTERN_MIRROR_HORIZONTAL,
-                                                PARI::SEW_PATTERN_MIRROR_VERTICAL};
+  static const std::vector<std::int32_t> ids = [] {
+    std::vector<std::int32_t> list;
+    CUICSewModelHistory::getSettingKeys().toIdList(list);
+    return list;
+  }();
   return ids;
 }
 
@@ -124,10 +127,11 @@ CUICSewControl::CUICSewControl(oxf::OMThread* thread)
   CMsgUMSDriveStateReceiver::detachFromChannel();
 }
 
-// The children go first (nothing is left to terminate when they were
-// terminated already), so that the preview is no longer listed when it is
+// The children go before the preview (nothing is left to terminate when
+// they were terminated already), so that it is no longer listed when it is
 // deleted.
 CUICSewControl::~CUICSewControl() {
+  if (history_ != nullptr) std::exchange(history_, nullptr)->release();
   getContainer().terminate();
   delete combinationPreview_;
 }
@@ -148,6 +152,8 @@ bool CUICSewControl::create() {
   }
   combinationPreview_ = new CUICSewStitchSnapshotCombination(MSGI::IMsgReceiverThread::getThread());
   getContainer().addThing(combinationPreview_);
+  history_ = new CUICSewModelHistory(this);
+  history_->addRef();
   return getContainer().create();
 }
 
@@ -208,6 +214,7 @@ void CUICSewControl::startRunMode() {
 
 void CUICSewControl::terminateChildren() {
   registerWith(nullptr);
+  if (history_ != nullptr) std::exchange(history_, nullptr)->release();
   IUIReactiveAndMsgHandler::terminateChildren();
 }
 
@@ -364,6 +371,11 @@ void CUICSewControl::setCombinationModified(bool flag) { combinationModified_ = 
 void CUICSewControl::setCatalogFilter(const TParameterConstPtr& parameter) {
   stitchCatalog_->setPropertyFilter(parameter);
   personalCatalog_->setPropertyFilter(parameter);
+  if (history_ != nullptr) history_->setFilterParameter(parameter);
+}
+
+void CUICSewControl::setHistoryMaxItems(std::int32_t count) {
+  if (history_ != nullptr) history_->setMaxItems(count);
 }
 
 // ---- catalog client ----
@@ -599,7 +611,10 @@ TakeEventStatus CUICSewControl::handleSingle(evUICSew& ev) {
           state_ = EState::eSelectFamilyPattern;
           break;
         case evUICSewLoadCombinationId: loadSinglePattern(ev.reader, ev.entry); break;
-        case evUICSewAddPatternToHistoryId: historyPending_ = false; break;
+        case evUICSewAddPatternToHistoryId:
+          history_->addPattern(currentEntry_);
+          historyPending_ = false;
+          break;
         case evUICSewAddPatternToPersonalProgramId: go(EState::eSavePattern); break;
         case evUICSewRemovePatternFromPersonalProgramId: removeFromPersonalProgram(); break;
         case evUICSewBeginSaveId: go(EState::eSaveSingle); break;
@@ -670,6 +685,7 @@ void CUICSewControl::selectFamily(const SDDI::TCatalogEntryPtr& entry) {
       if (!member.isNull()) {
         currentEntry_ = entry;
         historyPending_ = true;
+        history_->selectEntry(entry);
         postEvent(new evUICSew(evUICSewSelectFamilyEntryId, member));
         return;
       }
@@ -682,7 +698,9 @@ void CUICSewControl::loadSinglePattern(const SDDI::TCatalogReaderPtr& reader, co
   if (!entry.isNull()) family_ = propertyOf(entry.get(), PARI::SEW_PATTERN_FAMILY);
   currentEntry_ = entry;
   historyPending_ = true;
+  history_->selectEntry(entry);
   MSBI::sendOnBus(new MSBI::CMsgSewLoadNewCombination(reader), traceSource());
+  history_->applySelectedSettings(entry);
   for (ISewControlCB* cb : std::vector<ISewControlCB*>(controlCBs_)) cb->onPatternLoaded(currentEntry_);
 }
 

@@ -41,6 +41,7 @@
 
 namespace UICSew {
 
+class CUICSewModelHistory;
 class CUICSewStitchSnapshotCombination;
 
 // The screen-layout flag of the sewing component: false at program start,
@@ -114,6 +115,9 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   std::int32_t getSavedSelectionType() const noexcept { return savedSelectionType_; }
   bool isSelectionEnabled() const noexcept { return selectionEnabled_; }
   bool isHistoryPending() const noexcept { return historyPending_; }
+  // The sewing history, made by `create`; null before.
+  CUICSewModelHistory* getHistory() const noexcept { return history_; }
+  void setHistoryMaxItems(std::int32_t count);
   const SDDI::TCatalogEntryPtr& getCurrentEntry() const noexcept { return currentEntry_; }
   const PARI::TParameterConstPtr& getFamily() const noexcept { return family_; }
   const PARI::TParameterConstPtr& getFamilyIndex() const noexcept { return familyIndex_; }
@@ -175,7 +179,7 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   void onMsgSewStitchSnapShot(MSBI::CMsgSewStitchSnapShot& msg) override;
 
   // The ids of the history's setting keys, which the control follows as
-  // change requests; the history names them once it exists.
+  // change requests.
   static const std::vector<std::int32_t>& historySettingIds();
 
  protected:
@@ -222,6 +226,7 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   UICUtil::CUIStorageDeviceCatalog* registered_ = nullptr;
   CUICSewStitchSnapshotCombination* combinationPreview_ = nullptr;
   EState state_ = EState::eNotStarted;
+  CUICSewModelHistory* history_ = nullptr;
 };
 
 }  // namespace UICSew

@@ -44,11 +44,13 @@ PARI::TParameterConstPtr lastPublished(std::int32_t id) { return PARI::getLastPa
 const PARI::CVariant* valueOf(const PARI::TParameterConstPtr& parameter) {
   return parameter.isNull() ? nullptr : parameter->getValue(PARI::TEMP, true);
 }
-// A last published number that is not 0; false without a value.
+// A last published flag or number that is not 0; false without a value.
 bool isPublishedNonZero(std::int32_t id) {
   const PARI::TParameterConstPtr parameter = lastPublished(id);
   const PARI::CVariant* value = valueOf(parameter);
-  return value != nullptr && value->isNumeric() && value->getLong() != 0;
+  if (value == nullptr) return false;
+  if (value->isBool()) return value->getBool();
+  return value->isNumeric() && value->getLong() != 0;
 }
 
 peg::PegColor fillOf(const UIF::CUIFColor& color) {
@@ -446,23 +448,27 @@ void CUICSewStitchSnapshot::drawGrid(UIF::CUIFWidget* widget, const CSnapshotTra
   constexpr std::int32_t kStep = 10000;
   const auto vertical = [&](std::int32_t px) { widget->line(px, client.top, px, client.bottom, pen, 1); };
   const auto horizontal = [&](std::int32_t py) { widget->line(client.left, py, client.right, py, pen, 1); };
-  // Each walk stops where the next line leaves the client area; a scale of
-  // 0 would never get there.
-  const auto walk = [](std::int32_t start, std::int32_t step, auto position, auto inside, auto drawLine) {
-    std::int32_t last = 0;
-    for (std::int64_t v = start;; v += step) {
-      const std::int32_t at = position(static_cast<std::int32_t>(v));
-      if (!inside(at) || (v != start && at == last)) break;
-      drawLine(at);
-      last = at;
-    }
-  };
   const auto xAt = [&](std::int32_t x) { return transform.map(x, 0).x; };
   const auto yAt = [&](std::int32_t y) { return transform.map(0, y).y; };
-  walk(0, kStep, xAt, [&](std::int32_t at) { return at < client.right; }, vertical);
-  walk(-kStep, -kStep, xAt, [&](std::int32_t at) { return at > client.left; }, vertical);
-  walk(0, -kStep, yAt, [&](std::int32_t at) { return at > client.top; }, horizontal);
-  walk(kStep, kStep, yAt, [&](std::int32_t at) { return at < client.bottom; }, horizontal);
+  // Each walk stops where the next line leaves the client area. Where the
+  // lines do not move at all (a turned mapping, or a zoom that leaves no
+  // scale) that would never happen: such a walk draws its first line only.
+  constexpr std::int32_t kFar = 1000000000;
+  const bool xStill = xAt(kFar) == xAt(0);
+  const bool yStill = yAt(kFar) == yAt(0);
+  const auto walk = [](std::int32_t start, std::int32_t step, bool still, auto position, auto inside,
+                       auto drawLine) {
+    for (std::int64_t v = start;; v += step) {
+      const std::int32_t at = position(static_cast<std::int32_t>(v));
+      if (!inside(at)) break;
+      drawLine(at);
+      if (still) break;
+    }
+  };
+  walk(0, kStep, xStill, xAt, [&](std::int32_t at) { return at < client.right; }, vertical);
+  walk(-kStep, -kStep, xStill, xAt, [&](std::int32_t at) { return at > client.left; }, vertical);
+  walk(0, -kStep, yStill, yAt, [&](std::int32_t at) { return at > client.top; }, horizontal);
+  walk(kStep, kStep, yStill, yAt, [&](std::int32_t at) { return at < client.bottom; }, horizontal);
 }
 
 void CUICSewStitchSnapshot::finishImage(UIF::CUIFWidget* widget, bool highlight) {

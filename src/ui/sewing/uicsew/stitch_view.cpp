@@ -1,5 +1,6 @@
 #include "ui/sewing/uicsew/stitch_view.h"
 
+#include <algorithm>
 #include <map>
 
 #include "parameters/pari/param_ids.h"
@@ -50,7 +51,7 @@ void CUICSewStitchView::CModelZoom::setValue(float value) { view_->setZoom(value
 CUICSewStitchView::CActionCaptureFocus::CActionCaptureFocus(CUICSewStitchView* view) : view_(view) {}
 
 void CUICSewStitchView::CActionCaptureFocus::execute(peg::PegThing* source) {
-  view_->setFocus(dynamic_cast<UIF::CUIFWidget*>(source));
+  if (auto* widget = dynamic_cast<UIF::CUIFWidget*>(source)) view_->setFocus(widget);
 }
 
 CUICSewStitchView::CActionReleaseFocus::CActionReleaseFocus(CUICSewStitchView* view) : view_(view) {}
@@ -63,14 +64,33 @@ CUICSewStitchView::CActionMappingTransition::~CActionMappingTransition() { stop(
 
 void CUICSewStitchView::CActionMappingTransition::executeAt(UIF::CUIFWidget* /*widget*/, std::int32_t x,
                                                             std::int32_t y) {
-  view_->setModelCentre(x, y);
+  if (scale_ == 1) {
+    view_->setModelCentre(x, y);
+  } else if (x == end_.x && y == end_.y) {
+    view_->setModelCentre(to_.x, to_.y);
+  } else {
+    view_->setModelCentre(static_cast<std::int32_t>(from_.x + static_cast<std::int64_t>(x) * scale_),
+                          static_cast<std::int32_t>(from_.y + static_cast<std::int64_t>(y) * scale_));
+  }
 }
 
 void CUICSewStitchView::CActionMappingTransition::start(std::int32_t fromX, std::int32_t fromY, std::int32_t toX,
                                                         std::int32_t toY) {
   stop();
-  fader_ = new UIF::CUIFFader(UIF::CUIFFader::eOut, fromX, fromY, toX - fromX, toY - fromY, kTransitionCurve,
-                              kTransitionDurationMs, this, nullptr);
+  const std::int64_t dx = static_cast<std::int64_t>(toX) - fromX;
+  const std::int64_t dy = static_cast<std::int64_t>(toY) - fromY;
+  const std::int64_t longest = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+  scale_ = static_cast<std::int32_t>(std::max<std::int64_t>(1, (longest + kMaxFaderDistance - 1) / kMaxFaderDistance));
+  from_ = {fromX, fromY};
+  to_ = {toX, toY};
+  end_ = {static_cast<std::int32_t>(dx / scale_), static_cast<std::int32_t>(dy / scale_)};
+  if (scale_ == 1) {
+    fader_ = new UIF::CUIFFader(UIF::CUIFFader::eOut, fromX, fromY, end_.x, end_.y, kTransitionCurve,
+                                kTransitionDurationMs, this, nullptr);
+  } else {
+    fader_ = new UIF::CUIFFader(UIF::CUIFFader::eOut, 0, 0, end_.x, end_.y, kTransitionCurve, kTransitionDurationMs,
+                                this, nullptr);
+  }
   fader_->addRef();
   fader_->start();
 }

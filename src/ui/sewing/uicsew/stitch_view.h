@@ -96,9 +96,19 @@ class CUICSewStitchView : public PARI::CMsgPARParameterChanged::CMsgPARParameter
     // Drops the animation.
     void stop();
 
+    // The fader moves by 16-bit offsets: a longer way is run in steps of
+    // this many micrometres per fader unit.
+    static constexpr std::int32_t kMaxFaderDistance = 30000;
+
    private:
     CUICSewStitchView* const view_;
     UIF::CUIFFader* fader_ = nullptr;
+    // With a scale above 1 the fader runs from (0, 0) to end_; its positions
+    // are scaled onto the way from from_, and its end lands on to_ exactly.
+    std::int32_t scale_ = 1;
+    SStitchPoint from_;
+    SStitchPoint to_;
+    SStitchPoint end_;
   };
 
   // Registry. A null name gives null; an unknown one a new registered view.

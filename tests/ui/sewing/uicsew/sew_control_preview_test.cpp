@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sew_control_fixture.h"
-#include "stitch_snapshot_fixture.h"
+#include "combination_preview_fixture.h"
 
 namespace vyxtest {
 namespace {

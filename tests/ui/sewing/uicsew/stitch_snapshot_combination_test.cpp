@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "machine/pdci/msg_pdc_pointing_state_changed.h"
-#include "stitch_snapshot_fixture.h"
+#include "combination_preview_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "stitch_snapshot_fixture.h"
+#include "combination_preview_fixture.h"
 #include "ui/framework/uif/widget_fixture.h"
 
 namespace {

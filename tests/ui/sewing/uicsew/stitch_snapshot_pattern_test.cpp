@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "stitch_snapshot_fixture.h"
+#include "combination_preview_fixture.h"
 
 namespace {
 
