@@ -1,5 +1,6 @@
 #include "ui/main/uicmirel1/win_sewing.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/peg/peg_font.h"
@@ -11,6 +12,8 @@
 #include "ui/framework/uif/presentation_models.h"
 #include "ui/framework/uif/text_provider.h"
 #include "ui/framework/uif/visual_aspect.h"
+#include "ui/sewing/uicsew/sew_app.h"
+#include "ui/sewing/uicsew/stitch_snapshot_combination.h"
 
 namespace UICMirel1 {
 namespace {
@@ -75,7 +78,23 @@ void CUIWinSewing::createWidgets(peg::PegThing* parent) {
     panel_->add(widthField_, false);
     panel_->add(lengthField_, false);
   }
+  addCombinationPreview(*panel_);
   parent->add(panel_, true);
+}
+
+void CUIWinSewing::addCombinationPreview(peg::PegThing& panel) {
+  UICSew::CUICSewControl* control = subApp_ != nullptr ? subApp_->getSewControl() : nullptr;
+  UICSew::CUICSewStitchSnapshotCombination* combination =
+      control != nullptr ? control->getCombinationPreview() : nullptr;
+  if (combination == nullptr) return;
+  const peg::PegRect r = panel.real();
+  const int width = std::min(kPreviewWidth, r.right - r.left + 1);
+  auto* preview = new UIF::CUIFPanel(static_cast<std::int16_t>(r.left + (r.right - r.left + 1 - width) / 2),
+                                     static_cast<std::int16_t>(r.top + kPreviewTop), static_cast<std::uint16_t>(width),
+                                     kPreviewHeight, combination, 0, kPreviewStyle);
+  // A plain aspect, so that the panel shows its model's drawing.
+  preview->getVisualAspect(0);
+  panel.add(preview, false);
 }
 
 void CUIWinSewing::hide() {

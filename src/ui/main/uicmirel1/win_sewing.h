@@ -1,13 +1,16 @@
 // The sewing window of the machine's screen, as far as it is built: one
 // panel over the whole parent that shows the wallpaper of the current skin
 // (white without one) with the window's name on it in the 16-pixel font,
-// centred along the top edge, and two text fields below it with the stitch
+// centred along the top edge, below it the preview of the combination the
+// sewing controller holds, and two text fields under that with the stitch
 // width and the stitch length as the sewing sub-application's models write
 // them. The other widgets of the sewing screen come with the generated
 // window.
 //
 // Threads: the screen window thread only.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/peg/peg_thing.h"
 #include "ui/sewing/uicsew/sew_app.h"
@@ -25,6 +28,12 @@ class CUIWinSewing {
   static constexpr int kFieldWidth = 100;
   static constexpr int kWidthFieldLeft = 130;
   static constexpr int kLengthFieldLeft = 250;
+  // The combination preview: its distance from the top edge, its size and
+  // its style (the whole stitches fitted).
+  static constexpr int kPreviewTop = 40;
+  static constexpr int kPreviewWidth = 410;
+  static constexpr std::uint16_t kPreviewHeight = 60;
+  static constexpr std::uint32_t kPreviewStyle = 0x2000;
 
   // The window reaches the sub-application's models through it; without
   // one (or before its models exist) it shows no text fields.
@@ -48,6 +57,8 @@ class CUIWinSewing {
   peg::PegThing* getLengthField() const noexcept { return lengthField_; }
 
  private:
+  void addCombinationPreview(peg::PegThing& panel);
+
   UICSew::CUICSewApp* const subApp_;
   peg::PegThing* panel_ = nullptr;
   peg::PegThing* widthField_ = nullptr;

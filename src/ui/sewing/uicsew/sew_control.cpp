@@ -15,6 +15,7 @@
 #include "system/thm/thread_mgr.h"
 #include "system/tcsi/trace_source.h"
 #include "ui/sewing/uicsew/sew_model_history.h"
+#include "ui/sewing/uicsew/stitch_snapshot_combination.h"
 #include "ui/sewing/uicsew/uicsew_trace.h"
 
 namespace UICSew {
@@ -126,8 +127,13 @@ CUICSewControl::CUICSewControl(oxf::OMThread* thread)
   CMsgUMSDriveStateReceiver::detachFromChannel();
 }
 
+// The children go before the preview (nothing is left to terminate when
+// they were terminated already), so that it is no longer listed when it is
+// deleted.
 CUICSewControl::~CUICSewControl() {
   if (history_ != nullptr) std::exchange(history_, nullptr)->release();
+  getContainer().terminate();
+  delete combinationPreview_;
 }
 
 // ---- life cycle ----
@@ -144,6 +150,8 @@ bool CUICSewControl::create() {
        {stitchCatalog_, personalCatalog_, combinationsCatalog_, familiesCatalog_, utilityCatalog_}) {
     getContainer().addThing(catalog);
   }
+  combinationPreview_ = new CUICSewStitchSnapshotCombination(MSGI::IMsgReceiverThread::getThread());
+  getContainer().addThing(combinationPreview_);
   history_ = new CUICSewModelHistory(this);
   history_->addRef();
   return getContainer().create();

@@ -42,6 +42,7 @@
 namespace UICSew {
 
 class CUICSewModelHistory;
+class CUICSewStitchSnapshotCombination;
 
 // The screen-layout flag of the sewing component: false at program start,
 // set by the sewing and stitch-regulator sub-applications when they
@@ -108,6 +109,8 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   UICUtil::CUIStorageDeviceCatalog* getCombinationsCatalog() const noexcept { return combinationsCatalog_; }
   UICUtil::CUIStorageDeviceCatalog* getFamiliesCatalog() const noexcept { return familiesCatalog_; }
   UICUtil::CUIStorageDeviceCatalog* getUtilityCatalog() const noexcept { return utilityCatalog_; }
+  // The preview of the combination, made by `create`.
+  CUICSewStitchSnapshotCombination* getCombinationPreview() const noexcept { return combinationPreview_; }
   std::int32_t getSelectionType() const noexcept { return selectionType_; }
   std::int32_t getSavedSelectionType() const noexcept { return savedSelectionType_; }
   bool isSelectionEnabled() const noexcept { return selectionEnabled_; }
@@ -221,6 +224,7 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   UICUtil::CUIStorageDeviceCatalog* personalCatalog_ = nullptr;
   UICUtil::CUIStorageDeviceCatalog* utilityCatalog_ = nullptr;
   UICUtil::CUIStorageDeviceCatalog* registered_ = nullptr;
+  CUICSewStitchSnapshotCombination* combinationPreview_ = nullptr;
   EState state_ = EState::eNotStarted;
   CUICSewModelHistory* history_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "ui/framework/uici/token_watch.h"
 #include "ui/framework/uif/model.h"
 #include "ui/sewing/uicsew/sew_app.h"
+#include "ui/sewing/uicsew/stitch_snapshot_combination.h"
 
 namespace vyxtest {
 namespace {
@@ -82,8 +83,11 @@ TEST_F(SewApp, AccessorsAreNullBeforeCreate) {
   create();
   for (const void* member : members()) EXPECT_NE(member, nullptr);
   EXPECT_STREQ(app_->getSewControl()->getHandlerName(), "CUICSewControl");
-  // Its five catalogs are its own children.
-  EXPECT_EQ(app_->getSewControl()->getContainer().getThings().size(), 5U);
+  // Its five catalogs and then its combination preview are its own
+  // children.
+  const auto& children = app_->getSewControl()->getContainer().getThings();
+  ASSERT_EQ(children.size(), 6U);
+  EXPECT_EQ(children[5], static_cast<const UICI::IUIThing*>(app_->getSewControl()->getCombinationPreview()));
 }
 
 TEST_F(SewApp, TheContainerHoldsTheMembersInTheOrderOfCreationTheControlFirst) {
