@@ -278,6 +278,8 @@ TEST_F(MachineSewingWindow, ShowsTheStitchWidthAndLengthOfTheSewingModelsAndFoll
   EXPECT_EQ(window.getWidthField(), nullptr);
   window_->run([&] { sewing.reset(); });
   PARI::detail::forgetLastParameterValues();
+}
+
 // With the sewing sub-application the window shows its pattern control's
 // combination preview below the name: the stitches of the loaded
 // combination appear in the preview's box and go with the window.
