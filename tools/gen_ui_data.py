@@ -37,6 +37,9 @@ PALETTE = [(255, 255, 255), (0, 0, 0), (40, 48, 72), (200, 220, 240), (240, 210,
            (210, 210, 210), (160, 200, 250), (255, 230, 160), (190, 250, 230), (220, 180, 160),
            (235, 235, 250)]
 
+# The logo's field colour (a light yellow).
+LOGO_FIELD = 12
+
 # A 3 x 5 block font: each glyph five rows of three bits.
 GLYPHS = {
     "A": "010101111101101", "B": "110101110101110", "C": "011100100100011", "D": "110101101101110",
@@ -212,7 +215,9 @@ def picture(name, size, colour):
 def graphics():
     members = {}
     for i, (name, size) in enumerate(sorted(PICTURES.items())):
-        pixels = picture(name, size, 3 + i % 13)
+        # The logo keeps its field colour whatever pictures join the set, so
+        # the start screen looks the same from one data set to the next.
+        pixels = picture(name, size, LOGO_FIELD if name == "VYX_ORVANEL" else 3 + i % 13)
         if name in GIF_MEMBERS:
             members[name + ".gif"] = gif(pixels)
         elif name in BMP_MEMBERS:
