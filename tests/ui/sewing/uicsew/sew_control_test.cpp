@@ -62,7 +62,7 @@ TEST_F(SewControlTest, APatternNumberIsSearchedInTheDevicesInOrder) {
     EXPECT_EQ(found, c.found);
     EXPECT_EQ(control_->getCategory(), c.category);
     EXPECT_STREQ(control_->getStitchCatalog()->getDeviceName(), c.device);
-    EXPECT_EQ(control_->getNumberText(), "");
+    EXPECT_STREQ(control_->getNumberText()->getText(), "");
     EXPECT_EQ(listener_.take(), (Lines{"load"}));
     EXPECT_EQ(loaded_.names.back(), std::to_string(c.number));
   }
@@ -73,8 +73,8 @@ TEST_F(SewControlTest, AnUnknownNumberShowsQuestionMarksAndKeepsTheCategory) {
   bool found = true;
   onControl([&] { found = control_->selectPatternByNumber(55); });
   EXPECT_FALSE(found);
-  EXPECT_EQ(control_->getNumberText(), "???");
-  EXPECT_TRUE(control_->isNumberTextReplacedOnInput());
+  EXPECT_STREQ(control_->getNumberText()->getText(), "???");
+  EXPECT_TRUE(control_->getNumberText()->isReplaceOnInput());
   EXPECT_EQ(control_->getCategory(), 1);
   EXPECT_TRUE(listener_.take().empty());
 }
@@ -157,7 +157,7 @@ TEST_F(SewControlTest, OverlaySelectionTypesKeepTheTypeBelowThem) {
 TEST_F(SewControlTest, TheCombinationHoldsAtMostSeventyPatterns) {
   const std::pair<std::int32_t, bool> cases[] = {{0, true}, {69, true}, {70, false}, {71, false}};
   for (const auto& [count, can] : cases) {
-    control_->setCombinationPatternCount(count);
+    preview_.patterns(count);
     EXPECT_EQ(control_->canInsertPattern(), can) << count;
   }
 }
@@ -289,7 +289,7 @@ TEST_F(SewControlTest, MirrorRequestsMarkTheCombinationOnlyInCombinationMode) {
   request(PARI::SEW_PATTERN_MIRROR_HORIZONTAL, new PARI::CVariant(true));
   EXPECT_FALSE(control_->isCombinationModified());
   publish(PARI::SEW_MODE_IS_COMBINATION, new PARI::CVariant(true));
-  EXPECT_EQ(control_->getState(), State::eCombiMode);
+  EXPECT_EQ(control_->getState(), State::eSelectOrRemovePattern);
   request(PARI::SEW_PATTERN_MIRROR_HORIZONTAL, new PARI::CVariant(true));
   EXPECT_TRUE(control_->isCombinationModified());
   publish(PARI::SEW_MODE_IS_COMBINATION, new PARI::CVariant(false));
