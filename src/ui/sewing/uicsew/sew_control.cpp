@@ -99,6 +99,11 @@ std::string& lastCombiFamilyFolder() {
   return folder;
 }
 
+// The listed node that is an entry, as the catalog's requests take it.
+SDDI::TCatalogEntryPtr entryOf(const UICUtil::TCatalogNodeConstPtr& node) {
+  return SDDI::TCatalogEntryPtr(static_cast<PCC::CCatalogEntry*>(const_cast<PCC::CCatalogNode*>(node.get())));
+}
+
 // A flag read from outside data: only a true flag or a non-zero number is
 // set; a value of another type is not.
 bool isSetFlag(const CVariant* value) {
@@ -186,6 +191,10 @@ bool CUICSewControl::create() {
   numberCB_ = new CSelectPatternByNumberCB(this);
   selectedStitchModel_ = held(new CModelSelectedStitch());
   tutorialModel_ = held(new CModelTutorialIsActive());
+  saveProgressModel_ = held(new UIF::CUIFDefaultValueModel());
+  saveProgressModel_->setMin(0.0F);
+  saveProgressModel_->setMax(2.0F);
+  saveProgressModel_->setValue(0.0F);
   optionModel_ = held(new UIF::CUIFDefaultValueModel());
   optionModel_->setMin(0.0F);
   optionModel_->setMax(1.0F);
@@ -266,6 +275,7 @@ void CUICSewControl::terminateChildren() {
   letGo(fileActionModel_);
   letGo(selectedStitchModel_);
   letGo(tutorialModel_);
+  letGo(saveProgressModel_);
   letGo(optionModel_);
   delete numberCB_;
   numberCB_ = nullptr;
@@ -439,6 +449,14 @@ CUICSewControl::CActionSelectStitchCategory* CUICSewControl::createActionSelectS
 
 CUICSewControl::CActionSelectUtilityPattern* CUICSewControl::createActionSelectUtilityPattern(std::int32_t type) {
   return new CActionSelectUtilityPattern(this, type);
+}
+
+void CUICSewControl::setSaveProgress(std::int32_t progress) {
+  if (saveProgressModel_ != nullptr) saveProgressModel_->setValue(static_cast<float>(progress));
+}
+
+std::int32_t CUICSewControl::getSaveProgress() const {
+  return saveProgressModel_ != nullptr ? static_cast<std::int32_t>(saveProgressModel_->getValue()) : 0;
 }
 
 void CUICSewControl::notifyModel(UIF::CUIFPresentationModel* model) {
@@ -646,7 +664,7 @@ void CUICSewControl::enterState(EState state) {
     case EState::eSaveSingle:
       registerWith(personalCatalog_);
       personalCatalog_->setValue(-1.0F);
-      saveProgress_ = 0;
+      setSaveProgress(0);
       break;
     case EState::eSavePattern:
       // The stitch catalog keeps its client: only the answers of the
@@ -754,7 +772,7 @@ TakeEventStatus CUICSewControl::handleSingle(evUICSew& ev) {
         case evUICSewSaveCombinationId:
           MSBI::sendOnBus(new MSBI::CMsgSewSaveCombination(ev.writer), traceSource());
           personalCatalog_->setValue(-1.0F);
-          saveProgress_ = 2;
+          setSaveProgress(2);
           break;
         case evUICSewEscapeId: go(EState::eSelectPattern); break;
         default: return oxf::eEventNotConsumed;
@@ -797,6 +815,7 @@ void CUICSewControl::selectFamily(const SDDI::TCatalogEntryPtr& entry) {
       if (!member.isNull()) {
         currentEntry_ = entry;
         historyPending_ = true;
+        if (selectedStitchModel_ != nullptr) selectedStitchModel_->setEntry(entry);
         postEvent(new evUICSewSelectFamilyEntry(member));
         return;
       }
@@ -808,6 +827,7 @@ void CUICSewControl::selectFamily(const SDDI::TCatalogEntryPtr& entry) {
 void CUICSewControl::loadSinglePattern(const SDDI::TCatalogReaderPtr& reader, const SDDI::TCatalogEntryPtr& entry) {
   if (!entry.isNull()) family_ = propertyOf(entry.get(), PARI::SEW_PATTERN_FAMILY);
   currentEntry_ = entry;
+  if (selectedStitchModel_ != nullptr) selectedStitchModel_->setEntry(entry);
   historyPending_ = true;
   MSBI::sendOnBus(new MSBI::CMsgSewLoadNewCombination(reader), traceSource());
   for (ISewControlCB* cb : std::vector<ISewControlCB*>(controlCBs_)) cb->onPatternLoaded(currentEntry_);
@@ -868,19 +888,13 @@ void CUICSewControl::storeAtChosenPlace() {
   const UICUtil::TCatalogNodeConstPtr node =
       personalCatalog_->getNodeAt(static_cast<std::int32_t>(personalCatalog_->getValue()));
   if (node.isNull() || node->hasFlag(UICUtil::kNodePlaceholder)) {
-    saveProgress_ = 1;
+    setSaveProgress(1);
     makeUniqueEntryName();
     return;
   }
-  if (node->isEntry()) {
-    const TParameterConstPtr thumbnail = node->getProperty(PARI::VYX_THUMBNAIL);
-    // Without a thumbnail the entry is overwritten at once; with one the
-    // sewer confirms it in a message box, which comes with the windows.
-    if (valueOf(thumbnail) == nullptr) {
-      const SDDI::TCatalogEntryPtr entry(static_cast<PCC::CCatalogEntry*>(const_cast<PCC::CCatalogNode*>(node.get())));
-      saveProgress_ = 1;
-      overwriteEntry(entry, copyProperties(*node));
-    }
+  if (node->isEntry() && confirmedFor(*node, kBoxOverwrite)) {
+    setSaveProgress(1);
+    overwriteEntry(entryOf(node), copyProperties(*node));
   }
   personalCatalog_->setValue(-1.0F);
 }
@@ -888,11 +902,9 @@ void CUICSewControl::storeAtChosenPlace() {
 void CUICSewControl::deleteChosenPersonal() {
   const UICUtil::TCatalogNodeConstPtr node =
       personalCatalog_->getNodeAt(static_cast<std::int32_t>(personalCatalog_->getValue()));
-  if (node.isNull()) return;
-  if (valueOf(node->getProperty(PARI::VYX_THUMBNAIL)) == nullptr) {
-    deleteEntry(node->getName());
-    personalCatalog_->setValue(-1.0F);
-  }
+  if (node.isNull() || !confirmedFor(*node, kBoxConfirm)) return;
+  deleteEntry(node->getName());
+  personalCatalog_->setValue(-1.0F);
 }
 
 void CUICSewControl::sendMessageBox(const char* text) {
@@ -919,7 +931,7 @@ void CUICSewControl::enterCombi(EState state) {
     case EState::eSaveCombi:
       registerWith(combinationsCatalog_);
       combinationsCatalog_->setValue(-1.0F);
-      saveProgress_ = 0;
+      setSaveProgress(0);
       if (optionModel_ != nullptr) optionModel_->setValue(0.0F);
       break;
     case EState::eDeleteCombi:
@@ -1049,7 +1061,7 @@ TakeEventStatus CUICSewControl::handleCombi(oxf::OMEvent& event) {
         case evUICSewSaveCombinationId:
           sendSaveCombination(ev.writer);
           combinationsCatalog_->setValue(-1.0F);
-          saveProgress_ = 2;
+          setSaveProgress(2);
           break;
         case evUICSewEscapeId: goCombi(EState::eSelectOrRemovePattern); break;
         default: return oxf::eEventNotConsumed;
@@ -1207,17 +1219,17 @@ void CUICSewControl::storeCombination() {
   const UICUtil::TCatalogNodeConstPtr node =
       combinationsCatalog_->getNodeAt(static_cast<std::int32_t>(combinationsCatalog_->getValue()));
   if (node.isNull()) {
-    saveProgress_ = 1;
+    setSaveProgress(1);
     makeUniqueEntryName();
     return;
   }
   if (node->hasFlag(UICUtil::kNodePlaceholder)) {
-    saveProgress_ = 1;
+    setSaveProgress(1);
     makeUniqueEntryName();
   } else if (node->isEntry()) {
     if (confirmedFor(*node, kBoxOverwrite)) {
-      saveProgress_ = 1;
-      overwriteEntry(SDDI::TCatalogEntryPtr(static_cast<PCC::CCatalogEntry*>(const_cast<PCC::CCatalogNode*>(node.get()))),
+      setSaveProgress(1);
+      overwriteEntry(entryOf(node),
                      combinationProperties());
     }
     combinationsCatalog_->setValue(-1.0F);
@@ -1258,7 +1270,7 @@ void CUICSewControl::storeCombinationAs() {
   if (at >= 0) {
     const UICUtil::TCatalogNodeConstPtr node = registered_->getNodeAt(at);
     if (!node.isNull() && node->isEntry() && confirmedFor(*node, kBoxConfirm)) {
-      overwriteEntry(SDDI::TCatalogEntryPtr(static_cast<PCC::CCatalogEntry*>(const_cast<PCC::CCatalogNode*>(node.get()))),
+      overwriteEntry(entryOf(node),
                      combinationProperties());
       return;
     }

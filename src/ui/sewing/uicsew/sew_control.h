@@ -195,7 +195,9 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   // The combination preview, or none yet. Not owned.
   ICombinationPreview* getCombinationPreview() const noexcept { return preview_; }
   void setCombinationPreview(ICombinationPreview* preview) noexcept { preview_ = preview; }
-  std::int32_t getSaveProgress() const noexcept { return saveProgress_; }
+  // 0 choosing a place, 1 storing, 2 stored.
+  std::int32_t getSaveProgress() const;
+  UIF::CUIFDefaultValueModel* getModelSaveProgress() const noexcept { return saveProgressModel_; }
   EState getState() const noexcept { return state_; }
   // The selection type, 5 while selection is disabled.
   std::int32_t getDisplayedSelectionType() const noexcept { return selectionEnabled_ ? selectionType_ : 5; }
@@ -296,6 +298,7 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   bool confirmedFor(const PCC::CCatalogNode& node, std::int32_t kind);
   void notifyModel(UIF::CUIFPresentationModel* model);
   void setNumberText(const char* text, bool replaceOnInput);
+  void setSaveProgress(std::int32_t progress);
   void selectFamily(const SDDI::TCatalogEntryPtr& entry);
   void loadSinglePattern(const SDDI::TCatalogReaderPtr& reader, const SDDI::TCatalogEntryPtr& entry);
   void removeFromPersonalProgram();
@@ -317,7 +320,7 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   bool selectionEnabled_ = true;
   std::int32_t selectionType_ = 1;
   std::int32_t savedSelectionType_ = 1;
-  std::int32_t saveProgress_ = 0;
+  UIF::CUIFDefaultValueModel* saveProgressModel_ = nullptr;
   UICUtil::CUIModelText* numberText_ = nullptr;
   CSelectPatternByNumberCB* numberCB_ = nullptr;
   CModelPatternSelectionType* selectionTypeModel_ = nullptr;

@@ -183,6 +183,17 @@ TEST_F(SewControlModels, TheSelectionGreysOutOnce600MsAfterTheFirstDriveStart) {
   onControl([&] { model->removeCallback(&notes); });
 }
 
+TEST_F(SewControlModels, TheSelectedStitchIsTheLoadedPattern) {
+  showPractical();
+  touch("2");
+  const SDDI::TCatalogEntryPtr selected = control_->getModelSelectedStitch()->getEntry();
+  ASSERT_FALSE(selected.isNull());
+  EXPECT_EQ(selected->getName(), "2");
+  std::string text;
+  onControl([&] { text = control_->getModelSelectedStitch()->getTextProvider()->getText(); });
+  EXPECT_EQ(text, "2");
+}
+
 TEST_F(SewControlModels, TheSelectedStitchShowsItsNumberAndThumbnail) {
   struct SCase {
     PARI::TParameterPtr number;

@@ -383,5 +383,48 @@ TEST_F(SewControlTest, RemovingFromThePersonalProgramDeletesTheCurrentPatternsNa
   EXPECT_EQ(control_->getState(), State::eSelectPattern);
 }
 
+// A personal pattern with a thumbnail is overwritten or deleted only when
+// the sewer confirms it in a box that shows its name and thumbnail.
+class SewControlPicturedPersonal : public SewControlTest {
+ public:
+  void buildDevices() override {
+    SewControlTest::buildDevices();
+    addEntry(personalRoot_, "Q", {number(5), index(2), bytesProperty(PARI::VYX_THUMBNAIL)});
+  }
+};
+
+TEST_F(SewControlPicturedPersonal, TheSewerConfirmsOverwritingAndDeleting) {
+  struct SCase {
+    const char* name;
+    std::int32_t fileAction;
+    std::int32_t answer;
+    Lines box;
+    Lines device;
+  };
+  const SCase cases[] = {
+      {"overwrite, confirmed", 1, 0, {"kind 11 'Q' with 44"}, {"changeCatalogEntry Q", "openCatalogEntryWriter Q"}},
+      {"overwrite, refused", 1, 1, {"kind 11 'Q' with 44"}, {}},
+      {"delete, refused", 5, 1, {"kind 7 'Q' with 44"}, {}},
+      {"delete, confirmed", 5, 0, {"kind 7 'Q' with 44"}, {"deleteCatalogEntry Q"}},
+  };
+  showPractical();
+  touch("2");
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    onControl([&] { control_->postFileAction(c.fileAction); });
+    forget();
+    boxes_.shown.clear();
+    boxes_.answers = {c.answer};
+    onControl([this] {
+      UICUtil::CUIStorageDeviceCatalog* personal = control_->getPersonalCatalog();
+      personal->setValue(static_cast<float>(personal->indexOfName("Q")));
+    });
+    EXPECT_EQ(boxes_.shown, c.box);
+    EXPECT_EQ(log("Personal"), c.device);
+    onControl([this] { control_->postEscape(); });
+    EXPECT_EQ(control_->getState(), State::eSelectPattern);
+  }
+}
+
 }  // namespace
 }  // namespace vyxtest
