@@ -1187,16 +1187,24 @@ void CUICSewControl::removeAllPatterns() {
   preview_->removePattern(-1);
 }
 
+TParameterConstPtr CUICSewControl::combinationThumbnail() {
+  if (preview_ == nullptr || preview_->getMax() < 0.0F) return emptyParameter(PARI::VYX_THUMBNAIL);
+  const SThumbnailSize size = combinationThumbnailSize();
+  const PARI::TParameterPtr image = preview_->createCombinationViewImage(size.width, size.height, true, false);
+  return image.isNull() ? emptyParameter(PARI::VYX_THUMBNAIL) : TParameterConstPtr(image);
+}
+
 SDDI::TPropertiesPtr CUICSewControl::combinationProperties() {
   SDDI::TPropertiesPtr properties(new PARI::CSharedReadParamSet());
-  if (preview_ == nullptr || preview_->getMax() < 0.0F) {
-    properties->addSharedParameterPtr(emptyParameter(PARI::VYX_THUMBNAIL));
-  } else {
-    const SThumbnailSize size = combinationThumbnailSize();
-    const PARI::TParameterPtr image = preview_->createCombinationViewImage(size.width, size.height, true, false);
-    properties->addSharedParameterPtr(image.isNull() ? emptyParameter(PARI::VYX_THUMBNAIL) : TParameterConstPtr(image));
-  }
+  properties->addSharedParameterPtr(combinationThumbnail());
   return properties;
+}
+
+TParameterConstPtr CUICSewControl::getThumbnail(SDDI::ILogicDevice*, const SDDI::TCatalogFolderPtr&,
+                                                const SDDI::TCatalogEntryPtr&) {
+  // The single pattern's thumbnail comes with the pattern snapshots.
+  if (state_ == EState::eSaveCombi) return combinationThumbnail();
+  return {};
 }
 
 bool CUICSewControl::confirmedFor(const PCC::CCatalogNode& node, std::int32_t kind) {

@@ -254,6 +254,10 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   void onReceiveWriter(const SDDI::TCatalogWriterPtr& writer, const SDDI::TCatalogEntryPtr& entry) override;
   void onFolderChanged(const SDDI::TCatalogFolderPtr& folder) override;
   void onReceiveEntryName(const std::string& name) override;
+  // While a combination is stored: its image, or a thumbnail without value
+  // for an empty one.
+  PARI::TParameterConstPtr getThumbnail(SDDI::ILogicDevice* device, const SDDI::TCatalogFolderPtr& folder,
+                                        const SDDI::TCatalogEntryPtr& entry) override;
 
   // ---- receivers ----
   void onMessage(PARI::CMsgPARParameterChanged& message) override;
@@ -293,6 +297,7 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   void emptyTouched(const SDDI::TCatalogEntryPtr& entry);
   void sendSaveCombination(const SDDI::TCatalogWriterPtr& writer);
   SDDI::TPropertiesPtr combinationProperties();
+  PARI::TParameterConstPtr combinationThumbnail();
   // Asks the sewer before a stored design with a thumbnail goes; true when
   // it has none or the box answers 0.
   bool confirmedFor(const PCC::CCatalogNode& node, std::int32_t kind);

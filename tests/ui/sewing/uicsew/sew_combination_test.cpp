@@ -279,6 +279,24 @@ TEST_F(SewCombinationTest, AnEmptyCombinationIsStoredWithAThumbnailWithoutValue)
   EXPECT_TRUE(preview_.calls.empty());
 }
 
+TEST_F(SewCombinationTest, TheCatalogGetsTheCombinationsImageOnlyWhileItIsStored) {
+  UICSew::combinationThumbnailSize() = {410, 20};
+  combination();
+  preview_.patterns(2);
+  PARI::TParameterConstPtr asked;
+  onControl([&] { asked = control_->getThumbnail(nullptr, {}, {}); });
+  EXPECT_TRUE(asked.isNull());
+  onControl([this] { control_->postFileAction(1); });
+  onControl([&] { asked = control_->getThumbnail(nullptr, {}, {}); });
+  ASSERT_FALSE(asked.isNull());
+  EXPECT_FALSE(asked->isValueNull(PARI::TEMP, true));
+  EXPECT_EQ(preview_.calls, (Lines{"image 410x20 turned"}));
+  preview_.patterns(0);
+  onControl([&] { asked = control_->getThumbnail(nullptr, {}, {}); });
+  ASSERT_FALSE(asked.isNull());
+  EXPECT_TRUE(asked->isValueNull(PARI::TEMP, true));
+}
+
 TEST_F(SewCombinationTest, TheStoredCombinationsScreen) {
   struct SCase {
     const char* name;
