@@ -158,9 +158,27 @@ CUICSewControl::CUICSewControl(oxf::OMThread* thread)
   CMsgUMSDriveStateReceiver::detachFromChannel();
 }
 
-CUICSewControl::~CUICSewControl() {
-  delete delayer_;
+CUICSewControl::~CUICSewControl() { releaseModels(); }
+
+void CUICSewControl::releaseModels() {
+  const auto letGo = [](auto*& model) {
+    if (model != nullptr) model->release();
+    model = nullptr;
+  };
+  letGo(selectionTypeModel_);
+  letGo(categoryModel_);
+  letGo(combiModifiedModel_);
+  letGo(personalModel_);
+  letGo(fileActionModel_);
+  letGo(selectedStitchModel_);
+  letGo(tutorialModel_);
+  letGo(saveProgressModel_);
+  letGo(optionModel_);
+  if (numberText_ != nullptr && numberCB_ != nullptr) numberText_->removeTextCB(numberCB_);
   delete numberCB_;
+  numberCB_ = nullptr;
+  delete delayer_;
+  delayer_ = nullptr;
 }
 
 // ---- life cycle ----
@@ -264,24 +282,10 @@ void CUICSewControl::startRunMode() {
 void CUICSewControl::terminateChildren() {
   registerWith(nullptr);
   cancelTimeout(pendingTimeout_);
-  const auto letGo = [](auto*& model) {
-    if (model != nullptr) model->release();
-    model = nullptr;
-  };
-  letGo(selectionTypeModel_);
-  letGo(categoryModel_);
-  letGo(combiModifiedModel_);
-  letGo(personalModel_);
-  letGo(fileActionModel_);
-  letGo(selectedStitchModel_);
-  letGo(tutorialModel_);
-  letGo(saveProgressModel_);
-  letGo(optionModel_);
-  delete numberCB_;
-  numberCB_ = nullptr;
-  delete delayer_;
-  delayer_ = nullptr;
+  releaseModels();
   IUIReactiveAndMsgHandler::terminateChildren();
+  // The number text went with the children.
+  numberText_ = nullptr;
 }
 
 // ---- queries ----

@@ -304,6 +304,9 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   void notifyModel(UIF::CUIFPresentationModel* model);
   void setNumberText(const char* text, bool replaceOnInput);
   void setSaveProgress(std::int32_t progress);
+  // Lets the models go and deletes the callback and the delayer; again
+  // nothing.
+  void releaseModels();
   void selectFamily(const SDDI::TCatalogEntryPtr& entry);
   void loadSinglePattern(const SDDI::TCatalogReaderPtr& reader, const SDDI::TCatalogEntryPtr& entry);
   void removeFromPersonalProgram();
