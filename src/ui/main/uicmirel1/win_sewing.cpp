@@ -1,11 +1,15 @@
 #include "ui/main/uicmirel1/win_sewing.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/peg/peg_font.h"
 #include "ui/framework/uif/bitmap_provider.h"
 #include "ui/framework/uif/bitmap_stream_factory.h"
+#include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/presentation_models.h"
+#include "ui/sewing/uicsew/sew_app.h"
+#include "ui/sewing/uicsew/stitch_snapshot_combination.h"
 
 namespace UICMirel1 {
 namespace {
@@ -37,6 +41,7 @@ class CNamePanel final : public peg::PegThing {
     const peg::PegPoint where{static_cast<std::int16_t>(r.left + (r.right - r.left + 1 - w) / 2),
                               static_cast<std::int16_t>(r.top + CUIWinSewing::kNameTop)};
     drawText(where, CUIWinSewing::kName, peg::PegColor(0, 0, peg::eColorNoFill), font);
+    drawChildren();
     endDraw();
   }
 };
@@ -48,7 +53,24 @@ CUIWinSewing::~CUIWinSewing() { hide(); }
 void CUIWinSewing::createWidgets(peg::PegThing* parent) {
   if (parent == nullptr || panel_ != nullptr) return;
   panel_ = new CNamePanel(parent->real());
+  addCombinationPreview(*panel_);
   parent->add(panel_, true);
+}
+
+void CUIWinSewing::addCombinationPreview(peg::PegThing& panel) {
+  auto* sewApp = dynamic_cast<UICSew::CUICSewApp*>(subApp_);
+  UICSew::CUICSewControl* control = sewApp != nullptr ? sewApp->getSewControl() : nullptr;
+  UICSew::CUICSewStitchSnapshotCombination* combination =
+      control != nullptr ? control->getCombinationPreview() : nullptr;
+  if (combination == nullptr) return;
+  const peg::PegRect r = panel.real();
+  const int width = std::min(kPreviewWidth, r.right - r.left + 1);
+  auto* preview = new UIF::CUIFPanel(static_cast<std::int16_t>(r.left + (r.right - r.left + 1 - width) / 2),
+                                     static_cast<std::int16_t>(r.top + kPreviewTop), static_cast<std::uint16_t>(width),
+                                     kPreviewHeight, combination, 0, kPreviewStyle);
+  // A plain aspect, so that the panel shows its model's drawing.
+  preview->getVisualAspect(0);
+  panel.add(preview, false);
 }
 
 void CUIWinSewing::hide() {

@@ -1,11 +1,15 @@
 // The sewing window of the machine's screen, as far as it is built: one
 // panel over the whole parent that shows the wallpaper of the current skin
 // (white without one) with the window's name on it in the 16-pixel font,
-// centred along the top edge. The widgets of
-// the sewing screen come with the generated window.
+// centred along the top edge, and below it the preview of the combination
+// the sewing controller holds, when the sub-application has a pattern
+// control. The other widgets of the sewing screen come with the generated
+// window.
 //
 // Threads: the screen window thread only.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/peg/peg_thing.h"
 #include "ui/framework/uici/ui_main_app.h"
@@ -17,6 +21,12 @@ class CUIWinSewing {
   static constexpr const char* kName = "CUIWinSewing";
   // The name's distance from the top edge, in pixels.
   static constexpr int kNameTop = 8;
+  // The combination preview: its distance from the top edge, its size and
+  // its style (the whole stitches fitted).
+  static constexpr int kPreviewTop = 40;
+  static constexpr int kPreviewWidth = 410;
+  static constexpr std::uint16_t kPreviewHeight = 60;
+  static constexpr std::uint32_t kPreviewStyle = 0x2000;
 
   // The window reaches the sub-application's models through it.
   explicit CUIWinSewing(UICI::IUISubApp* subApp) : subApp_(subApp) {}
@@ -36,6 +46,8 @@ class CUIWinSewing {
   UICI::IUISubApp* getSubApp() const noexcept { return subApp_; }
 
  private:
+  void addCombinationPreview(peg::PegThing& panel);
+
   UICI::IUISubApp* const subApp_;
   peg::PegThing* panel_ = nullptr;
 };

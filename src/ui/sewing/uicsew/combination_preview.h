@@ -1,10 +1,9 @@
-// What the pattern control and the sewing actions use of the combination
-// preview: the position of the selected pattern (its value, -1 for none, and
-// its maximum, the number of patterns minus 1), the all-patterns-selected
-// model, removing a pattern, and the combination's image as a thumbnail.
+// What the pattern control asks of the combination preview: the position of
+// the selected pattern (its value, -1 for none, and its maximum, the number
+// of patterns minus 1), whether all patterns are selected, removing a
+// pattern, and the combination's image as a thumbnail.
 //
-// The preview implements it; the control reaches it through
-// `CUICSewControl::getCombinationPreview`.
+// The control answers it from its preview (`CUICSewControl::getCombinationPreview`).
 //
 // Threads: the UI window thread.
 #pragma once
@@ -12,7 +11,6 @@
 #include <cstdint>
 
 #include "parameters/pari/parameter.h"
-#include "ui/framework/uif/value_model.h"
 
 namespace UICSew {
 
@@ -23,9 +21,8 @@ class ICombinationPreview {
   virtual float getValue() = 0;
   // The number of patterns minus 1.
   virtual float getMax() = 0;
-  // The model whose value is greater than 0 while all patterns are
-  // selected; null until the preview has made it.
-  virtual UIF::CUIFValueModel* getModelAllPatternsSelected() = 0;
+  // Whether all patterns are selected.
+  virtual bool hasAllPatternsSelected() = 0;
   // Asks the sewing controller to remove the pattern at the index (-1 all).
   virtual void removePattern(std::int32_t index) = 0;
   // The combination's image as a thumbnail parameter (44) of the size,

@@ -8,7 +8,6 @@
 #include "core/msbi/sew_msg_types.h"
 #include "shaftcontrol/ussi/uss_msgs.h"
 #include "system/tcsi/assertion.h"
-#include "ui/sewing/uicsew/combination_preview.h"
 #include "ui/sewing/uicsew/sew_control.h"
 #include "ui/sewing/uicsew/uicsew_trace.h"
 #include "ui/sewing/uicsew/win_threadwise.h"
@@ -65,10 +64,7 @@ void CUIActionSewRemoveAllPatterns::execute(float) { control_->postRemoveAllPatt
 CUIActionSewClearStitchSettings::CUIActionSewClearStitchSettings(CUICSewControl* control) : control_(control) {}
 
 void CUIActionSewClearStitchSettings::execute(float) {
-  std::int32_t scope = 1;
-  ICombinationPreview* const preview = control_ != nullptr ? control_->getCombinationPreview() : nullptr;
-  UIF::CUIFValueModel* const allSelected = preview != nullptr ? preview->getModelAllPatternsSelected() : nullptr;
-  if (allSelected != nullptr && allSelected->getValue() > 0.0F) scope = 0;
+  const std::int32_t scope = control_ != nullptr && control_->areAllPatternsSelected() ? 0 : 1;
   send(new MSBI::CMsgSewResetStitchSettings(MSBI::CMsgSewResetStitchSettings::eTemp, scope));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "core/msbi/msg_bus_mgr.h"
 #include "core/msbi/msg_types.h"
@@ -14,6 +15,8 @@
 #include "system/thm/thread_mgr.h"
 #include "system/tcsi/trace_source.h"
 #include "ui/sewing/uicsew/sew_control_models.h"
+#include "ui/sewing/uicsew/sew_model_history.h"
+#include "ui/sewing/uicsew/stitch_snapshot_combination.h"
 #include "ui/sewing/uicsew/uicsew_trace.h"
 #include "ui/util/uicutil/model_text.h"
 #include "ui/util/uicutil/win_msg_box.h"
@@ -119,6 +122,21 @@ std::string parentNameOf(const SDDI::TCatalogEntryPtr& entry) {
   return parent.isNull() ? std::string() : parent->getName();
 }
 
+// The control's questions answered by the preview; it draws no image of the
+// combination yet.
+class CPositionOfPreview final : public ICombinationPreview {
+ public:
+  explicit CPositionOfPreview(CUICSewStitchSnapshotCombination& preview) : preview_(preview) {}
+  float getValue() override { return preview_.getValue(); }
+  float getMax() override { return preview_.getMax(); }
+  bool hasAllPatternsSelected() override { return preview_.hasAllPatternsSelected(); }
+  void removePattern(std::int32_t index) override { preview_.removePattern(index); }
+  PARI::TParameterPtr createCombinationViewImage(std::int32_t, std::int32_t, bool, bool) override { return {}; }
+
+ private:
+  CUICSewStitchSnapshotCombination& preview_;
+};
+
 constexpr const char* kReadOnlyTrace = "Combination cant be overwritten - it is read only!";
 constexpr const char* kReadOnlyBox = "Cant Overwrite Combination - it is read only!";
 constexpr std::int32_t kBoxPlain = 0;
@@ -145,10 +163,11 @@ SThumbnailSize& patternThumbnailSize() noexcept {
 }
 
 const std::vector<std::int32_t>& CUICSewControl::historySettingIds() {
-  // The settings a sewn pattern is remembered with: width, length, the
-  // mirrors, the needle position and the thread tension.
-  static const std::vector<std::int32_t> ids = {PARI::SEW_PATTERN_MIRROR_HORIZONTAL,
-                                                PARI::SEW_PATTERN_MIRROR_VERTICAL};
+  static const std::vector<std::int32_t> ids = [] {
+    std::vector<std::int32_t> list;
+    CUICSewModelHistory::getSettingKeys().toIdList(list);
+    return list;
+  }();
   return ids;
 }
 
@@ -158,7 +177,15 @@ CUICSewControl::CUICSewControl(oxf::OMThread* thread)
   CMsgUMSDriveStateReceiver::detachFromChannel();
 }
 
-CUICSewControl::~CUICSewControl() { releaseModels(); }
+// The children go before the preview (nothing is left to terminate when
+// they were terminated already), so that it is no longer listed when it is
+// deleted.
+CUICSewControl::~CUICSewControl() {
+  releaseModels();
+  if (history_ != nullptr) std::exchange(history_, nullptr)->release();
+  getContainer().terminate();
+  delete combinationPreview_;
+}
 
 void CUICSewControl::releaseModels() {
   const auto letGo = [](auto*& model) {
@@ -195,6 +222,10 @@ bool CUICSewControl::create() {
        {stitchCatalog_, personalCatalog_, combinationsCatalog_, familiesCatalog_, utilityCatalog_}) {
     getContainer().addThing(catalog);
   }
+  combinationPreview_ = new CUICSewStitchSnapshotCombination(MSGI::IMsgReceiverThread::getThread());
+  getContainer().addThing(combinationPreview_);
+  ownPreview_ = std::make_unique<CPositionOfPreview>(*combinationPreview_);
+  preview_ = ownPreview_.get();
   const auto held = [](auto* model) {
     model->addRef();
     return model;
@@ -207,6 +238,8 @@ bool CUICSewControl::create() {
   numberText_ = new UICUtil::CUIModelText();
   getContainer().addThing(numberText_);
   numberCB_ = new CSelectPatternByNumberCB(this);
+  history_ = new CUICSewModelHistory(this);
+  history_->addRef();
   selectedStitchModel_ = held(new CModelSelectedStitch());
   tutorialModel_ = held(new CModelTutorialIsActive());
   saveProgressModel_ = held(new UIF::CUIFDefaultValueModel());
@@ -283,6 +316,7 @@ void CUICSewControl::terminateChildren() {
   registerWith(nullptr);
   cancelTimeout(pendingTimeout_);
   releaseModels();
+  if (history_ != nullptr) std::exchange(history_, nullptr)->release();
   IUIReactiveAndMsgHandler::terminateChildren();
   // The number text went with the children.
   numberText_ = nullptr;
@@ -479,8 +513,11 @@ bool CUICSewControl::canInsertPattern() const {
 }
 
 bool CUICSewControl::areAllPatternsSelected() const {
-  UIF::CUIFValueModel* const all = preview_ != nullptr ? preview_->getModelAllPatternsSelected() : nullptr;
-  return all != nullptr && all->getValue() > 0.0F;
+  return preview_ != nullptr && preview_->hasAllPatternsSelected();
+}
+
+void CUICSewControl::setCombinationPreview(ICombinationPreview* preview) noexcept {
+  preview_ = preview != nullptr ? preview : ownPreview_.get();
 }
 
 std::int32_t CUICSewControl::getInsertPosition() const {
@@ -492,6 +529,11 @@ std::int32_t CUICSewControl::getInsertPosition() const {
 void CUICSewControl::setCatalogFilter(const TParameterConstPtr& parameter) {
   stitchCatalog_->setPropertyFilter(parameter);
   personalCatalog_->setPropertyFilter(parameter);
+  if (history_ != nullptr) history_->setFilterParameter(parameter);
+}
+
+void CUICSewControl::setHistoryMaxItems(std::int32_t count) {
+  if (history_ != nullptr) history_->setMaxItems(count);
 }
 
 // ---- catalog client ----
@@ -748,7 +790,10 @@ TakeEventStatus CUICSewControl::handleSingle(evUICSew& ev) {
           state_ = EState::eSelectFamilyPattern;
           break;
         case evUICSewLoadCombinationId: loadSinglePattern(ev.reader, ev.entry); break;
-        case evUICSewAddPatternToHistoryId: historyPending_ = false; break;
+        case evUICSewAddPatternToHistoryId:
+          history_->addPattern(currentEntry_);
+          historyPending_ = false;
+          break;
         case evUICSewAddPatternToPersonalProgramId: go(EState::eSavePattern); break;
         case evUICSewRemovePatternFromPersonalProgramId: removeFromPersonalProgram(); break;
         case evUICSewBeginSaveId: go(EState::eSaveSingle); break;
@@ -819,6 +864,7 @@ void CUICSewControl::selectFamily(const SDDI::TCatalogEntryPtr& entry) {
       if (!member.isNull()) {
         currentEntry_ = entry;
         historyPending_ = true;
+        history_->selectEntry(entry);
         if (selectedStitchModel_ != nullptr) selectedStitchModel_->setEntry(entry);
         postEvent(new evUICSewSelectFamilyEntry(member));
         return;
@@ -833,7 +879,9 @@ void CUICSewControl::loadSinglePattern(const SDDI::TCatalogReaderPtr& reader, co
   currentEntry_ = entry;
   if (selectedStitchModel_ != nullptr) selectedStitchModel_->setEntry(entry);
   historyPending_ = true;
+  history_->selectEntry(entry);
   MSBI::sendOnBus(new MSBI::CMsgSewLoadNewCombination(reader), traceSource());
+  history_->applySelectedSettings(entry);
   for (ISewControlCB* cb : std::vector<ISewControlCB*>(controlCBs_)) cb->onPatternLoaded(currentEntry_);
 }
 
@@ -989,10 +1037,13 @@ TakeEventStatus CUICSewControl::handleCombi(oxf::OMEvent& event) {
     case EState::eSelectOrRemovePattern:
       switch (id) {
         case evUICSewSelectCatalogEntryId: insertFromCatalog(ev.entry); return oxf::eEventConsumed;
-        case evUICSewLoadCombinationId:
-          if (canInsertPattern() && !ev.entry.isNull()) family_ = propertyOf(ev.entry.get(), PARI::SEW_PATTERN_FAMILY);
+        case evUICSewLoadCombinationId: {
+          const bool inserted = canInsertPattern();
+          if (inserted && !ev.entry.isNull()) family_ = propertyOf(ev.entry.get(), PARI::SEW_PATTERN_FAMILY);
           insertPattern(ev.reader);
+          if (inserted && history_ != nullptr) history_->applySelectedSettings(ev.entry);
           return oxf::eEventConsumed;
+        }
         case evUICSewInsertFamilyEntryId:
           registerWith(familiesCatalog_);
           openEntryReader(ev.entry);

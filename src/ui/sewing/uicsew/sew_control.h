@@ -74,6 +74,9 @@ class CUIModelText;
 
 namespace UICSew {
 
+class CUICSewModelHistory;
+class CUICSewStitchSnapshotCombination;
+
 // The screen-layout flag of the sewing component: false at program start,
 // set by the sewing and stitch-regulator sub-applications when they
 // activate.
@@ -177,6 +180,9 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   std::int32_t getSavedSelectionType() const noexcept { return savedSelectionType_; }
   bool isSelectionEnabled() const noexcept { return selectionEnabled_; }
   bool isHistoryPending() const noexcept { return historyPending_; }
+  // The sewing history, made by `create`; null before.
+  CUICSewModelHistory* getHistory() const noexcept { return history_; }
+  void setHistoryMaxItems(std::int32_t count);
   const SDDI::TCatalogEntryPtr& getCurrentEntry() const noexcept { return currentEntry_; }
   const PARI::TParameterConstPtr& getFamily() const noexcept { return family_; }
   const PARI::TParameterConstPtr& getFamilyIndex() const noexcept { return familyIndex_; }
@@ -192,9 +198,12 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   UIF::CUIFDefaultValueModel* getModelOption() const noexcept { return optionModel_; }
   CPatternSizeHelper* getPatternSizeHelper() const noexcept { return sizeHelper_.get(); }
   CDriveStartDelayer* getDriveStartDelayer() const noexcept { return delayer_; }
-  // The combination preview, or none yet. Not owned.
-  ICombinationPreview* getCombinationPreview() const noexcept { return preview_; }
-  void setCombinationPreview(ICombinationPreview* preview) noexcept { preview_ = preview; }
+  // The preview of the combination, made by `create`.
+  CUICSewStitchSnapshotCombination* getCombinationPreview() const noexcept { return combinationPreview_; }
+  // What the control asks of the preview: the preview's own answers, or
+  // those of the given stand-in (not owned; null goes back to the preview).
+  ICombinationPreview* getCombinationPosition() const noexcept { return preview_; }
+  void setCombinationPreview(ICombinationPreview* preview) noexcept;
   // 0 choosing a place, 1 storing, 2 stored.
   std::int32_t getSaveProgress() const;
   UIF::CUIFDefaultValueModel* getModelSaveProgress() const noexcept { return saveProgressModel_; }
@@ -268,7 +277,7 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   void onMsgSewStitchSnapShot(MSBI::CMsgSewStitchSnapShot& msg) override;
 
   // The ids of the history's setting keys, which the control follows as
-  // change requests; the history names them once it exists.
+  // change requests.
   static const std::vector<std::int32_t>& historySettingIds();
 
  protected:
@@ -342,6 +351,7 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   std::unique_ptr<CPatternSizeHelper> sizeHelper_;
   CDriveStartDelayer* delayer_ = nullptr;
   ICombinationPreview* preview_ = nullptr;
+  std::unique_ptr<ICombinationPreview> ownPreview_;
   oxf::OMTimeoutHandle pendingTimeout_;
   UICUtil::CUIStorageDeviceCatalog* combinationsCatalog_ = nullptr;
   UICUtil::CUIStorageDeviceCatalog* stitchCatalog_ = nullptr;
@@ -350,7 +360,9 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   UICUtil::CUIStorageDeviceCatalog* personalCatalog_ = nullptr;
   UICUtil::CUIStorageDeviceCatalog* utilityCatalog_ = nullptr;
   UICUtil::CUIStorageDeviceCatalog* registered_ = nullptr;
+  CUICSewStitchSnapshotCombination* combinationPreview_ = nullptr;
   EState state_ = EState::eNotStarted;
+  CUICSewModelHistory* history_ = nullptr;
 };
 
 }  // namespace UICSew

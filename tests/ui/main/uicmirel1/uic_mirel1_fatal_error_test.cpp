@@ -21,6 +21,8 @@
 #include "ui/framework/uuii/uui_window_manager.h"
 #include "ui/framework/uuiwin32/win_msg_adapter.h"
 #include "ui/main/uicmirel1/win_sewing.h"
+#include "ui/sewing/uicsew/sew_app.h"
+#include "ui/sewing/uicsew/stitch_snapshot_combination.h"
 
 namespace {
 
@@ -190,6 +192,51 @@ TEST_F(MachineSewingWindow, DrawsItsNameAlongTheTopUntilItIsHidden) {
   EXPECT_FALSE(window.isShown());
   const Box after = inkOn(kWhite);
   EXPECT_LT(after.right, after.left) << "ink left at " << after.left << "," << after.top;
+}
+
+// With the sewing sub-application the window shows its pattern control's
+// combination preview below the name: the stitches of the loaded
+// combination appear in the preview's box and go with the window.
+TEST_F(MachineSewingWindow, ShowsTheCombinationPreviewOfTheLoadedCombinationBelowItsName) {
+  vyxtest::CMsgBusRuntime bus;
+  bus.start();
+  UICMirel1::CUICMirel1MGR manager;
+  open();
+  std::unique_ptr<UICSew::CUICSewApp> app;
+  window_->run([&] {
+    app = std::make_unique<UICSew::CUICSewApp>();
+    ASSERT_TRUE(app->create());
+    ASSERT_TRUE(app->getContainer().startBehavior(&CUUIWinThread::getInstance()));
+  });
+  // A zig-zag of 3 mm across, 20 mm long.
+  MSBI::TSewCombinationPtr stitches(new MSBI::CSewCombinationStitches);
+  MSBI::CSewSegmentStitches& segment = stitches->addPattern(0, 1, PARI::CReadParamSet()).addSegment(0, 1);
+  for (int i = 0; i < 20; ++i) segment.addStitch(i % 2 == 0 ? 3000 : -3000, 1000, 0, 0, false, true);
+  UICMirel1::CUIWinSewing window(app.get());
+  constexpr std::uint32_t kWhite = 0xFFFFFFu;
+  const auto inkInPreview = [&] {
+    int ink = 0;
+    for (int y = UICMirel1::CUIWinSewing::kPreviewTop; y < UICMirel1::CUIWinSewing::kPreviewTop + 60; ++y) {
+      for (int x = 35; x < 35 + UICMirel1::CUIWinSewing::kPreviewWidth; ++x) {
+        if ((display_->shownAt(x, y) & 0xFFFFFFu) != kWhite) ++ink;
+      }
+    }
+    return ink;
+  };
+  window_->run([&] {
+    app->getSewControl()->getCombinationPreview()->update(stitches, true);
+    window.createWidgets(peg::PegThing::presentation());
+  });
+  oxf::VirtualClock::drain();
+  EXPECT_GT(inkInPreview(), 20);
+
+  window_->run([&] { window.hide(); });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(inkInPreview(), 0);
+  window_->run([&] { app->getContainer().terminate(); });
+  oxf::VirtualClock::drain();
+  window_->run([&] { app.reset(); });
+  bus.stop();
 }
 
 }  // namespace

@@ -15,10 +15,13 @@
 #include "core/msbi/sew_msg_types.h"
 #include "core/msgi/channel_fixture.h"
 #include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
+#include "parameters/pari/variant.h"
 #include "platform/oxf/virtual_clock.h"
 #include "support/msg_bus_runtime.h"
 #include "support/phase_recorder.h"
 #include "system/symi/run_modes.h"
+#include "ui/sewing/uicsew/sew_model_history.h"
 
 namespace {
 
@@ -293,6 +296,30 @@ TEST_F(MirelMainApp, InSewingKeysSixAndSevenStepTheOffsetAndAreOffUnderSetup) {
   EXPECT_EQ(bindings(), off);
   app_->deinitialize(token());
   oxf::VirtualClock::drain();
+}
+
+TEST_F(MirelMainApp, EveryActivationOfSewingGivesTheHistoryThePublishedLength) {
+  PARI::detail::forgetLastParameterValues();
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  UICSew::CUICSewModelHistory* history = app_->getSubAppSewing()->getSewControl()->getHistory();
+  ASSERT_NE(history, nullptr);
+  // Nothing published: the history stays off.
+  onUI([&] { app_->switchSubApp(SYMI::eSewing, 0, token()); });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(history->getMaxItems(), 0);
+  for (const std::int32_t length : {12, 3}) {
+    PARI::detail::rememberLastParameterValue(
+        PARI::TParameterConstPtr(new PARI::CParameter(PARI::SEW_MAX_HISTORY_STITCHES, new PARI::CVariant(length))));
+    onUI([&] { app_->switchSubApp(SYMI::eEmbroidery, 0, token()); });
+    oxf::VirtualClock::drain();
+    onUI([&] { app_->switchSubApp(SYMI::eSewing, 0, token()); });
+    oxf::VirtualClock::drain();
+    EXPECT_EQ(history->getMaxItems(), length);
+  }
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
+  PARI::detail::forgetLastParameterValues();
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "ui/framework/uici/token_watch.h"
 #include "ui/framework/uif/model.h"
 #include "ui/sewing/uicsew/sew_app.h"
+#include "ui/util/uicutil/model_text.h"
+#include "ui/sewing/uicsew/stitch_snapshot_combination.h"
 
 namespace vyxtest {
 namespace {
@@ -84,8 +86,12 @@ TEST_F(SewApp, AccessorsAreNullBeforeCreate) {
   create();
   for (const void* member : members()) EXPECT_NE(member, nullptr);
   EXPECT_STREQ(app_->getSewControl()->getHandlerName(), "CUICSewControl");
-  // Its five catalogs and its number text are its own children.
-  EXPECT_EQ(app_->getSewControl()->getContainer().getThings().size(), 6U);
+  // Its five catalogs, its combination preview and its number text are its
+  // own children.
+  const auto& children = app_->getSewControl()->getContainer().getThings();
+  ASSERT_EQ(children.size(), 7U);
+  EXPECT_EQ(children[5], static_cast<const UICI::IUIThing*>(app_->getSewControl()->getCombinationPreview()));
+  EXPECT_EQ(children[6], static_cast<const UICI::IUIThing*>(app_->getSewControl()->getNumberText()));
 }
 
 TEST_F(SewApp, TheContainerHoldsTheMembersInTheOrderOfCreationTheControlFirst) {

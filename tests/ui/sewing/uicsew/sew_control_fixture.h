@@ -135,7 +135,7 @@ class CPreviewDouble final : public UICSew::ICombinationPreview {
 
   float getValue() override { return value_; }
   float getMax() override { return max_; }
-  UIF::CUIFValueModel* getModelAllPatternsSelected() override { return hasAllSelected_ ? allSelected_ : nullptr; }
+  bool hasAllPatternsSelected() override { return hasAllSelected_ && allSelected_->getValue() > 0.0F; }
   void removePattern(std::int32_t index) override { calls.push_back("remove " + std::to_string(index)); }
   PARI::TParameterPtr createCombinationViewImage(std::int32_t width, std::int32_t height, bool turned,
                                                  bool keep) override {
