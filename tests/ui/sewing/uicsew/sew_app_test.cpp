@@ -13,6 +13,7 @@
 #include "ui/framework/uici/token_watch.h"
 #include "ui/framework/uif/model.h"
 #include "ui/sewing/uicsew/sew_app.h"
+#include "ui/util/uicutil/model_text.h"
 #include "ui/sewing/uicsew/stitch_snapshot_combination.h"
 
 namespace vyxtest {
@@ -76,30 +77,58 @@ TEST_F(SewApp, AccessorsAreNullBeforeCreate) {
         app_->getModelStitchLength(),          app_->getModelStitchWidth(),
         app_->getModelSYMRunMode(),
         app_->getModelSYMSubMode(),            app_->getVFMActionDelegator(),
-        app_->getModelScreenHidden()};
+        app_->getModelScreenHidden(),          app_->getActionSewAddPatternToPersonalProgram(),
+        app_->getActionSewClearStitchSettings(), app_->getActionSewEscape(),
+        app_->getActionSewModeDeleteCombination(), app_->getActionSewModeLoadNewCombination(),
+        app_->getActionSewModeOverwriteCombination(), app_->getActionSewRemoveAllPatterns(),
+        app_->getActionSewRemovePattern(),     app_->getActionSewRemovePatternFromPersonalProgram(),
+        app_->getActionSewResetStitchSettings(), app_->getActionSewRewindToStart(),
+        app_->getActionSewSaveStitchSettings(), app_->getActionSewShowThreadwise(),
+        app_->getSewThreadwise()};
   };
   for (const void* member : members()) EXPECT_EQ(member, nullptr);
   EXPECT_STREQ(app_->getHandlerName(), "UISubAppSewing");
   create();
   for (const void* member : members()) EXPECT_NE(member, nullptr);
   EXPECT_STREQ(app_->getSewControl()->getHandlerName(), "CUICSewControl");
-  // Its five catalogs and then its combination preview are its own
-  // children.
+  // Its five catalogs, its combination preview and its number text are its
+  // own children.
   const auto& children = app_->getSewControl()->getContainer().getThings();
-  ASSERT_EQ(children.size(), 6U);
+  ASSERT_EQ(children.size(), 7U);
   EXPECT_EQ(children[5], static_cast<const UICI::IUIThing*>(app_->getSewControl()->getCombinationPreview()));
+  EXPECT_EQ(children[6], static_cast<const UICI::IUIThing*>(app_->getSewControl()->getNumberText()));
 }
 
 TEST_F(SewApp, TheContainerHoldsTheMembersInTheOrderOfCreationTheControlFirst) {
   create();
   const std::vector<const UICI::IUIThing*> expected{
-      app_->getSewControl(),       app_->getActionParamApplyAndSave(), app_->getActionParamRevertAndSave(),
+      app_->getSewControl(),
+      app_->getActionSewAddPatternToPersonalProgram(),
+      app_->getActionSewRemovePatternFromPersonalProgram(),
+      app_->getActionSewModeOverwriteCombination(),
+      app_->getActionSewModeLoadNewCombination(),
+      app_->getActionSewModeDeleteCombination(),
+      app_->getActionSewEscape(),
+      app_->getActionSewRemovePattern(),
+      app_->getActionSewRemoveAllPatterns(),
+      app_->getActionParamApplyAndSave(),
+      app_->getActionParamRevertAndSave(),
       app_->getModelPresserFootWarning(),
-      app_->getVFMActionDelegator(), app_->getModelSYMSubMode(),       app_->getModelSYMRunMode(),
+      app_->getVFMActionDelegator(),
+      app_->getModelSYMSubMode(),
+      app_->getModelSYMRunMode(),
       app_->getActionInvokeSYMModeFactory(),
-      app_->getModelStitchWidth(), app_->getModelStitchLength(),
+      app_->getModelStitchWidth(),
+      app_->getModelStitchLength(),
       app_->getActionSaveRestoreParams(),
-      app_->getModelHasLengthControlFeature(), app_->getModelIsManualSegmentFeatureActive(),
+      app_->getModelHasLengthControlFeature(),
+      app_->getModelIsManualSegmentFeatureActive(),
+      app_->getActionSewRewindToStart(),
+      app_->getActionSewSaveStitchSettings(),
+      app_->getActionSewResetStitchSettings(),
+      app_->getActionSewClearStitchSettings(),
+      app_->getSewThreadwise(),
+      app_->getActionSewShowThreadwise(),
       app_->getModelScreenHidden()};
   const auto& things = app_->getContainer().getThings();
   EXPECT_EQ(std::vector<const UICI::IUIThing*>(things.begin(), things.end()), expected);
