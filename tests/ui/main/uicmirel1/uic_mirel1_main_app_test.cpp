@@ -16,6 +16,8 @@
 #include "core/msgi/channel_fixture.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
+#include "machine/miei/msg_mie_encoder_value_changed.h"
+#include "ui/util/uicutil/kit_screen.h"
 #include "platform/oxf/virtual_clock.h"
 #include "support/msg_bus_runtime.h"
 #include "support/phase_recorder.h"
@@ -257,6 +259,108 @@ TEST_F(MirelMainApp, KeyFunction39ShowsTheMachineStateExactlyWhileTheWelcomeText
   app_->deinitialize(token());
   oxf::VirtualClock::drain();
   owner.run([&] { sender.reset(); });
+  PARI::detail::forgetLastParameterValues();
+}
+
+// The owner of the speeds the knob turns: publishes them with their limits
+// and keeps the change requests as "id=value".
+struct CSpeedOwner final : PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver {
+  CSpeedOwner() {
+    setParamFilter(PARI::VYX_BOBBIN_WINDER_SPEED, true);
+    setParamFilter(PARI::SEW_SPEED_LIMIT, true);
+  }
+  void onMessage(PARI::CMsgPARChangeParameter& message) override {
+    const PARI::CVariant* value = message.getParameter()->getValue(PARI::TEMP, true);
+    requests.push_back(std::to_string(message.getParameter()->getId()) + "=" +
+                       (value == nullptr ? std::string("NULL") : std::to_string(value->getLong())));
+  }
+  void publish(std::int32_t id, std::int32_t value, std::int32_t low, std::int32_t high) {
+    auto* p = new PARI::CParameter(id, new PARI::CVariant(value), new PARI::CVariant(low), new PARI::CVariant(high));
+    (void)changed.send(PARI::TParameterConstPtr(p));
+  }
+  void publish(std::int32_t id, bool value) {
+    (void)changed.send(PARI::TParameterConstPtr(new PARI::CParameter(id, new PARI::CVariant(value))));
+  }
+  PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender changed;
+  MIEI::CMsgMIEEncoderValueChanged::CMsgMIEEncoderValueChangedSender knobs;
+  std::vector<std::string> requests;
+};
+
+TEST_F(MirelMainApp, WhileTheWinderRunsKnobOneSetsItsSpeedInFivesAndThenTurnsWhatItTurnedBefore) {
+  uicutiltest::CKitScreen kit;
+  // The windows go before the screen they are on.
+  struct SAtEnd {
+    std::function<void()> then;
+    ~SAtEnd() { then(); }
+  } appFirst{[&] { onUI([&] { app_.reset(); }); }};
+  vyxtest::CRunner& machine = thread("Machine", 12);
+  std::unique_ptr<CSpeedOwner> owner;
+  machine.run([&] {
+    owner = std::make_unique<CSpeedOwner>();
+    owner->publish(PARI::VYX_BOBBIN_WINDER_SPEED, 300, 0, 1000);
+    owner->publish(PARI::SEW_SPEED_LIMIT, 500, 100, 1000);
+  });
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  onUI([&] {
+    app_->startRunMode();
+    app_->switchSubApp(SYMI::eSewing, 0, token());
+  });
+  oxf::VirtualClock::drain();
+  auto requests = [&] {
+    oxf::VirtualClock::drain();
+    std::vector<std::string> out;
+    machine.run([&] { out.swap(owner->requests); });
+    return out;
+  };
+  // A movement of knob 1 as the encoder sums it up (96 ticks a turn).
+  auto turn = [&](std::int32_t delta) {
+    onUI([&] { app_->getEncoder(1)->applyDelta(delta); });
+    oxf::VirtualClock::drain();
+  };
+  auto dispatch = [&] {
+    onUI([&] { (void)kit.root().execute(); });
+    oxf::VirtualClock::drain();
+  };
+  // The knob says how many ticks make a turn with its first message.
+  machine.run([&] { (void)owner->knobs.send(1, 0, 96); });
+  oxf::VirtualClock::drain();
+  machine.run([&] { owner->publish(PARI::VYX_BOBBIN_WINDER_IS_ACTIVATED, true); });
+  oxf::VirtualClock::drain();
+  dispatch();
+  ASSERT_TRUE(app_->getBobbinWinderSpeedWindow()->isShown());
+  EXPECT_EQ(app_->getEncoder(1)->getStackSize(), 2u);
+  onUI([&] {
+    auto* top = dynamic_cast<UICUtil::CUIManualIncrementEncoder::CActionIncrementParam*>(
+        app_->getEncoder(1)->getTopAction());
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->getStep(), 5.0f);
+    EXPECT_EQ(top->getValuePerRotation(), 1000.0f) << "one turn over the whole range";
+  });
+  (void)requests();
+
+  for (const std::int32_t delta : {3, 7, -2}) {
+    turn(delta);
+    const std::vector<std::string> asked = requests();
+    ASSERT_FALSE(asked.empty()) << delta;
+    for (const std::string& r : asked) {
+      ASSERT_EQ(r.rfind("258=", 0), 0u) << r;
+      EXPECT_EQ(std::stoi(r.substr(4)) % 5, 0) << r;
+    }
+  }
+
+  onUI([&] { app_->getBobbinWinderSpeedWindow()->close(); });
+  dispatch();
+  EXPECT_EQ(app_->getEncoder(1)->getStackSize(), 1u);
+  turn(3);
+  const std::vector<std::string> after = requests();
+  ASSERT_FALSE(after.empty());
+  for (const std::string& r : after) EXPECT_EQ(r.rfind("307=", 0), 0u) << r;
+
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
+  dispatch();
+  machine.run([&] { owner.reset(); });
   PARI::detail::forgetLastParameterValues();
 }
 

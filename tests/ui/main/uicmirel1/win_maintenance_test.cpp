@@ -109,14 +109,37 @@ TEST_F(MachineMaintenanceWindow, TheServicePageShowsTheDealerTextsAndAnEmptyOneI
       // Blue text right of the icon.
       texts.push_back(anyPixel(47 + 20, top + 2, 47 + 380, top + 33, 0x0000FFu));
     }
-  }, {{443, 241}});
+  }, {{355, 137}, {443, 241}});
   owner_->publish(PARI::VYX_STITCHES_OVER_MAINTENANCE, std::int32_t{5});
+  EXPECT_TRUE(owner_->takeRequests().empty()) << "the service page confirms nothing";
   EXPECT_EQ(picture, pictureColour("MAINTENANCE_SERVICE"));
   EXPECT_EQ(texts, (std::vector<bool>{true, false, true, false}));
   EXPECT_EQ(icons, (std::vector<std::uint32_t>{pictureColour("DEALERFIRSTNAME"), pictureColour("DEALERLASTNAME"),
                                                pictureColour("DEALERTELEPHONENUMBER"),
                                                pictureColour("DEALERMOBILENUMBER")}));
   EXPECT_FALSE(window_->isShown()) << "cancel closed it";
+  EXPECT_EQ(model_->getState(), 2);
+}
+
+TEST_F(MachineMaintenanceWindow, AServiceReminderWhileTheLubricationPageIsShownSwitchesThePage) {
+  std::uint32_t before = 0;
+  std::uint32_t after = 0;
+  bool shown = false;
+  whileShown([&] {
+    before = pixel(240, 29);
+    // As the parameter's delivery does on this thread.
+    PARI::CMsgPARParameterChanged message(PARI::TParameterConstPtr(
+        new PARI::CParameter(PARI::VYX_STITCHES_OVER_MAINTENANCE, new PARI::CVariant(std::int32_t{5}))));
+    model_->onMessage(message);
+    UIF::CUIFWidget::flushRedraw();
+    after = pixel(240, 29);
+    shown = window_->isShown();
+    window_->close();
+  }, {});
+  owner_->publish(PARI::VYX_STITCHES_OVER_LUBRICATION, std::int32_t{100});
+  EXPECT_EQ(before, 0xFFFFFFu) << "the white of the lubrication picture's panel";
+  EXPECT_EQ(after, pictureColour("MAINTENANCE_SERVICE"));
+  EXPECT_TRUE(shown) << "still due: the window stays";
   EXPECT_EQ(model_->getState(), 2);
 }
 
