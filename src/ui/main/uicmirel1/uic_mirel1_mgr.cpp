@@ -61,7 +61,8 @@ class CUIMainApp::CWelcomeTextWatch final : public PARI::CMsgPARParameterChanged
 CUIMainApp::CUIMainApp() = default;
 
 CUIMainApp::~CUIMainApp() {
-  deleteSystemWindows();
+  deleteModelWindows();
+  deleteSystemModeWindow();
   knobPushes_.clear();
   knobPops_.clear();
   // Never terminated: the children go with their owners, not through the
@@ -92,12 +93,15 @@ void CUIMainApp::startRunMode() {
   IUIMainApp::startRunMode();
 }
 
-void CUIMainApp::deleteSystemWindows() {
+void CUIMainApp::deleteModelWindows() {
+  maintenanceWindow_.reset();
+  bobbinWinderSpeedWindow_.reset();
+}
+
+void CUIMainApp::deleteSystemModeWindow() {
   welcomeTextWatch_.reset();
   // The key would run the action of a window that is gone.
   if (delegator_ != nullptr && systemModeWindow_ != nullptr) delegator_->removeDelegator(kContextHelpFunction);
-  maintenanceWindow_.reset();
-  bobbinWinderSpeedWindow_.reset();
   systemModeWindow_.reset();
 }
 
@@ -114,9 +118,13 @@ void CUIMainApp::bindDebugKey() {
 
 void CUIMainApp::terminateChildren() {
   // Before their models go.
-  deleteSystemWindows();
+  deleteModelWindows();
   subAppContainer_.terminate();
   IUIMainApp::terminateChildren();
+  // Only once the sub-applications' ends are queued: taken down before
+  // them, the sewing sub-application was deleted before its own end had
+  // run, over things it had already deleted.
+  deleteSystemModeWindow();
   encoderMap_ = nullptr;
   maintenance_ = nullptr;
   bitmaps_.reset();

@@ -140,7 +140,8 @@ class CUIMainApp final : public UICI::IUIMainApp {
   // Binds the context-help function to the machine-state pages while the
   // last published welcome text is the debug word, else unbinds it.
   void bindDebugKey();
-  void deleteSystemWindows();
+  void deleteModelWindows();
+  void deleteSystemModeWindow();
   void runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAction>>& actions);
   ESubApp kindOf(const UICI::IUISubApp* subApp) const noexcept;
 
