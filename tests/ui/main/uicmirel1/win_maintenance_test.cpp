@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,26 @@ class MachineMaintenanceWindow : public mirel1test::SystemWindowRuntime {
   std::unique_ptr<CUIWinMaintenance> window_;
   uicutiltest::CLater later_;
 };
+
+TEST_F(MachineMaintenanceWindow, EveryPictureIsKeyedOnWhiteAndTheDealerRowsCarryTheirHelpPages) {
+  onUi([&] {
+    std::unique_ptr<UIF::CUIFWidget> root(window_->createWidgets());
+    std::set<std::string> names;
+    for (const mirel1test::SPicture& p : picturesOf(root.get())) {
+      names.insert(p.name);
+      EXPECT_TRUE(p.keyed) << p.name;
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"BUTTON_CANCEL", "MAINTENANCE_LUBRICATION", "AS1-E", "OK", "EXCLAMATION",
+                                            "SERVICE", "MAINTENANCE_SERVICE", "DEALERDATA", "DEALERFIRSTNAME",
+                                            "DEALERLASTNAME", "DEALERTELEPHONENUMBER", "DEALERMOBILENUMBER"}));
+    std::vector<std::string> helps;
+    mirel1test::forEachWidget(root.get(), [&](UIF::CUIFWidget& w) {
+      if (const char* help = w.getHelpPage(); help != nullptr) helps.emplace_back(help);
+    });
+    std::sort(helps.begin(), helps.end());
+    EXPECT_EQ(helps, (std::vector<std::string>{"w4705", "w4706", "w4707", "w4708"}));
+  });
+}
 
 TEST_F(MachineMaintenanceWindow, TheLubricationPageConfirmsWithOneResetRequestAndCloses) {
   std::uint32_t picture = 0;

@@ -130,7 +130,10 @@ TEST_F(MachineSystemModeWindow, TheTreeHoldsItsCardsLabelsHelpPagesAndPicturesAs
     EXPECT_EQ(helps, (std::vector<std::string>{"w0219", "w0219", "w0219", "w0326", "w0326", "w0326"}));
 
     std::set<std::string> names;
-    for (const mirel1test::SPicture& p : picturesOf(root.get())) names.insert(p.name);
+    for (const mirel1test::SPicture& p : picturesOf(root.get())) {
+      names.insert(p.name);
+      EXPECT_EQ(p.keyed, p.name != "SWGBACKGROUND") << p.name << " in state " << p.state;
+    }
     EXPECT_EQ(names, (std::set<std::string>{"SWGBACKGROUND", "ANIMATION_100", "LOCKED", "ESC", "SCROLLUP",
                                             "SCROLL_UP_DISABLED", "SCROLLDOWN", "SCROLL_DOWN_DISABLED",
                                             "NEXT_PAGE_ENABLED", "NEXT_PAGE_DISABLED", "PREVIOUS_PAGE_ENABLED",
