@@ -217,12 +217,16 @@ TEST_F(MachineSystemModeWindow, PageButtonsMoveOnePageAndTheScrollArrowsStepThei
   ASSERT_TRUE(window_->isOpen());
   ASSERT_NE(pageDeck(), nullptr);
   EXPECT_EQ(page(), 0.0f) << "a new tree starts on the observables page";
+  UIF::CUIFList* observables = shownList();
+  ASSERT_NE(observables, nullptr);
+  EXPECT_EQ(observables->getScrollStep(), CUIWinSystemMode::kObservablesStep);
   struct SStep {
     int x;  // a touch in the bar at y 250
     float page;
   };
   // Next at 221..280, previous at 156..215.
-  const std::vector<SStep> steps{{250, 1}, {250, 2}, {180, 1}, {180, 0}, {180, 0}, {250, 1}};
+  // Page 2 has no next button, page 0 no previous one.
+  const std::vector<SStep> steps{{250, 1}, {250, 2}, {250, 2}, {180, 1}, {180, 0}, {180, 0}, {250, 1}};
   for (const SStep& s : steps) {
     touch(s.x, 250);
     EXPECT_EQ(page(), s.page) << "after a touch at " << s.x;
