@@ -7,6 +7,7 @@
 #include "core/msbi/msg_types.h"
 #include "core/msbi/sew_msg_types.h"
 #include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
 #include "platform/peg/peg_font.h"
 #include "platform/peg/peg_presentation_manager.h"
 #include "system/sym/manager_slot.h"
@@ -20,6 +21,9 @@
 
 namespace UICMirel1 {
 namespace {
+
+// The welcome text that switches on the debug features.
+constexpr const char* kDebugWord = "FLINT";
 
 TCSI::CTraceSource& traceSource() {
   static TCSI::CTraceSource source("UICMirel1", TCSI::eTraceWarning);
@@ -48,9 +52,21 @@ class CFatalErrorPanel final : public peg::PegThing {
 
 }  // namespace
 
+// Hears every publication of the welcome text, on the window thread.
+class CUIMainApp::CWelcomeTextWatch final : public PARI::CMsgPARParameterChanged::CMsgPARParameterChangedReceiver {
+ public:
+  explicit CWelcomeTextWatch(CUIMainApp* app) : app_(app) { setParamFilter(PARI::VYX_WELCOME_TEXT, true); }
+  void onMessage(PARI::CMsgPARParameterChanged&) override { app_->bindDebugKey(); }
+
+ private:
+  CUIMainApp* const app_;
+};
+
 CUIMainApp::CUIMainApp() = default;
 
 CUIMainApp::~CUIMainApp() {
+  deleteModelWindows();
+  deleteSystemModeWindow();
   knobPushes_.clear();
   knobPops_.clear();
   // The windows let go of their models first.
@@ -90,7 +106,32 @@ void CUIMainApp::startRunMode() {
   IUIMainApp::startRunMode();
 }
 
+void CUIMainApp::deleteModelWindows() {
+  maintenanceWindow_.reset();
+  bobbinWinderSpeedWindow_.reset();
+}
+
+void CUIMainApp::deleteSystemModeWindow() {
+  welcomeTextWatch_.reset();
+  // The key would run the action of a window that is gone.
+  if (delegator_ != nullptr && systemModeWindow_ != nullptr) delegator_->removeDelegator(kContextHelpFunction);
+  systemModeWindow_.reset();
+}
+
+void CUIMainApp::bindDebugKey() {
+  if (delegator_ == nullptr || systemModeWindow_ == nullptr) return;
+  delegator_->removeDelegator(kContextHelpFunction);
+  const PARI::TParameterConstPtr text = PARI::getLastParameterChanged(PARI::VYX_WELCOME_TEXT);
+  if (text.isNull() || text->isValueNull(PARI::TEMP, true)) return;
+  const PARI::CVariant* value = text->getValue(PARI::TEMP, true);
+  if (value->isString() && value->getString() == kDebugWord) {
+    delegator_->delegateFunction(kContextHelpFunction, systemModeWindow_->getShowMachineStateAction());
+  }
+}
+
 void CUIMainApp::terminateChildren() {
+  // Before their models go.
+  deleteModelWindows();
   subAppContainer_.terminate();
   // The screen handles no more messages: an open window's tree goes now,
   // before the models it shows.
@@ -104,6 +145,10 @@ void CUIMainApp::terminateChildren() {
   // deleted the UI.
   if (welcome_ != nullptr) welcome_->hide();
   welcome_.reset();
+  // Only once the sub-applications' ends are queued: taken down before
+  // them, the sewing sub-application was deleted before its own end had
+  // run, over things it had already deleted.
+  deleteSystemModeWindow();
   encoderMap_ = nullptr;
   maintenance_ = nullptr;
   bitmaps_.reset();
@@ -137,6 +182,11 @@ bool CUIMainApp::create() {
   maintenance_ = new UICUtil::CUIModelMaintenance;
   bobbinWinderSpeed_ = std::make_unique<UICUtil::CUIModelBobbinWinderSpeed>();
   welcome_ = std::make_unique<CUIWinWelcome>();
+  maintenanceWindow_ = std::make_unique<CUIWinMaintenance>(maintenance_);
+  bobbinWinderSpeedWindow_ = std::make_unique<CUIWinBobbinWinderSpeed>(bobbinWinderSpeed_.get());
+  // Its receivers take their messages on this thread.
+  systemModeWindow_ = std::make_unique<CUIWinSystemMode>();
+  for (const std::int32_t subMode : kSystemModeWindowSubModes) systemModeWindow_->setSubModeFlag(subMode, true);
   // Every phase visits the children in this order.
   UICI::CUIThingContainer& children = getContainer();
   children.addThing(audio_.get());
@@ -203,6 +253,10 @@ void CUIMainApp::activate(UICI::CUIConfirmationTokenPtr token) {
     if (UICI::IUIAction* favorite = UICUtil::CUIFavoriteFunction::getInvokeAction()) {
       delegator_->delegateFunction(kFavoriteFunction, favorite);
     }
+  }
+  if (welcomeTextWatch_ == nullptr && systemModeWindow_ != nullptr) {
+    welcomeTextWatch_ = std::make_unique<CWelcomeTextWatch>(this);
+    bindDebugKey();
   }
 }
 

@@ -21,7 +21,10 @@
 #include "ui/framework/uuii/uui_window_manager.h"
 #include "ui/main/uicmirel1/ng2_fonts.h"
 #include "ui/main/uicmirel1/sub_app_sewing.h"
+#include "ui/main/uicmirel1/win_bobbin_winder_speed.h"
 #include "ui/main/uicmirel1/win_exceptions.h"
+#include "ui/main/uicmirel1/win_maintenance.h"
+#include "ui/main/uicmirel1/win_system_mode.h"
 #include "ui/main/uicmirel1/win_violated_conditions.h"
 #include "ui/main/uicmirel1/win_welcome.h"
 #include "ui/util/uicutil/audio_output_device.h"
@@ -62,6 +65,12 @@ class CUIMainApp final : public UICI::IUIMainApp {
  public:
   // The virtual function of the favourite key.
   static constexpr std::int32_t kFavoriteFunction = 14;
+  // The virtual function of the context help; while the welcome text holds
+  // the debug word it opens the machine-state pages instead.
+  static constexpr std::int32_t kContextHelpFunction = 39;
+  // The sub modes in which the system-mode window opens by itself.
+  static constexpr std::int32_t kSystemModeWindowSubModes[] = {143, 149, 150, 152, 153, 154, 155,
+                                                               156, 146, 147, 148, 157, 104};
   // The message box of the user's first settings.
   static constexpr std::int32_t kInitialUserSetupBox = 10;
   static constexpr const char* kInitialUserSetupText = "Initial User Setup";
@@ -127,6 +136,10 @@ class CUIMainApp final : public UICI::IUIMainApp {
   UICUtil::CUIModelExceptions* getExceptionsModel() const noexcept { return exceptions_.get(); }
   CUIWinViolatedConditions* getViolatedConditionsWindow() const noexcept { return violatedConditionsWin_.get(); }
   CUIWinExceptions* getExceptionsWindow() const noexcept { return exceptionsWin_.get(); }
+  // The system windows, from create to terminate.
+  CUIWinMaintenance* getMaintenanceWindow() const noexcept { return maintenanceWindow_.get(); }
+  CUIWinBobbinWinderSpeed* getBobbinWinderSpeedWindow() const noexcept { return bobbinWinderSpeedWindow_.get(); }
+  CUIWinSystemMode* getSystemModeWindow() const noexcept { return systemModeWindow_.get(); }
   // These three live from create to terminate.
   UICUtil::CUIVisualStyleFactory* getVisualStyleFactory() const noexcept { return styles_.get(); }
   UICUtil::CUIClock* getClock() const noexcept { return clock_.get(); }
@@ -135,6 +148,12 @@ class CUIMainApp final : public UICI::IUIMainApp {
   CUIWinWelcome* getWelcomeWindow() const noexcept { return welcome_.get(); }
 
  private:
+  class CWelcomeTextWatch;
+  // Binds the context-help function to the machine-state pages while the
+  // last published welcome text is the debug word, else unbinds it.
+  void bindDebugKey();
+  void deleteModelWindows();
+  void deleteSystemModeWindow();
   void runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAction>>& actions);
   ESubApp kindOf(const UICI::IUISubApp* subApp) const noexcept;
 
@@ -168,6 +187,11 @@ class CUIMainApp final : public UICI::IUIMainApp {
   // Deleted by its own terminate (then null), as the knob action map.
   UICUtil::CUIModelMaintenance* maintenance_ = nullptr;
   std::unique_ptr<UICUtil::CUIModelBobbinWinderSpeed> bobbinWinderSpeed_;
+  // Deleted before their models.
+  std::unique_ptr<CUIWinMaintenance> maintenanceWindow_;
+  std::unique_ptr<CUIWinBobbinWinderSpeed> bobbinWinderSpeedWindow_;
+  std::unique_ptr<CUIWinSystemMode> systemModeWindow_;
+  std::unique_ptr<CWelcomeTextWatch> welcomeTextWatch_;
   std::vector<MMU::CRcPtr<UICI::IUIAction>> knobPushes_;
   std::vector<MMU::CRcPtr<UICI::IUIAction>> knobPops_;
   // Shown from the activation; its tree goes at termination.

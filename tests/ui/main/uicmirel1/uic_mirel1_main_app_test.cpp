@@ -16,6 +16,8 @@
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/variant.h"
+#include "machine/miei/msg_mie_encoder_value_changed.h"
+#include "ui/util/uicutil/kit_screen.h"
 #include "platform/oxf/virtual_clock.h"
 #include "support/msg_bus_runtime.h"
 #include "ui/main/uicmirel1/initial_mode_listener.h"
@@ -282,6 +284,160 @@ TEST_F(MirelMainApp, TerminateLetsTheKnobMapTheModelsTheClockAndTheLooksGo) {
   EXPECT_EQ(app_->getWelcomeWindow(), nullptr);
   EXPECT_EQ(app_->getFonts(), nullptr);
   EXPECT_EQ(UIF::getUIFFont(2), peg::builtinFont13()) << "the framework's own table again";
+  EXPECT_EQ(app_->getSystemModeWindow(), nullptr) << "the windows go before their models";
+  EXPECT_EQ(app_->getMaintenanceWindow(), nullptr);
+  EXPECT_EQ(app_->getBobbinWinderSpeedWindow(), nullptr);
+}
+
+TEST_F(MirelMainApp, KeyFunction39ShowsTheMachineStateExactlyWhileTheWelcomeTextIsTheDebugWord) {
+  ASSERT_NE(app_->getSystemModeWindow(), nullptr);
+  ASSERT_NE(app_->getMaintenanceWindow(), nullptr);
+  ASSERT_NE(app_->getBobbinWinderSpeedWindow(), nullptr);
+  vyxtest::CRunner& owner = thread("Params", 12);
+  std::unique_ptr<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender> sender;
+  owner.run([&] { sender = std::make_unique<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender>(); });
+  auto welcome = [&](const char* text) {
+    owner.run([&] {
+      (void)sender->send(PARI::TParameterConstPtr(
+          new PARI::CParameter(PARI::VYX_WELCOME_TEXT, new PARI::CVariant(std::string(text)))));
+    });
+    oxf::VirtualClock::drain();
+  };
+  // What code 39 runs, or none.
+  auto bound = [&] {
+    UICI::IUIAction* action = nullptr;
+    int bindings = 0;
+    onUI([&] {
+      for (const auto& b : app_->getVFMActionDelegator()->getDelegators()) {
+        if (b->getFunctionCode() != CUIMainApp::kContextHelpFunction) continue;
+        ++bindings;
+        action = b->getAction();
+      }
+    });
+    EXPECT_LE(bindings, 1);
+    return action;
+  };
+  // A debug word published before the start counts.
+  welcome("FLINT");
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  UICI::IUIAction* machineState = app_->getSystemModeWindow()->getShowMachineStateAction();
+  EXPECT_EQ(bound(), machineState);
+  struct SCase {
+    const char* text;
+    bool bound;
+  };
+  for (const SCase& c : {SCase{"flint", false}, SCase{"FLINT", true}, SCase{"FLINT ", false}, SCase{"", false},
+                         SCase{"FLINT", true}}) {
+    welcome(c.text);
+    EXPECT_EQ(bound(), c.bound ? machineState : nullptr) << '"' << c.text << '"';
+  }
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
+  owner.run([&] { sender.reset(); });
+  PARI::detail::forgetLastParameterValues();
+}
+
+// The owner of the speeds the knob turns: publishes them with their limits
+// and keeps the change requests as "id=value".
+struct CSpeedOwner final : PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver {
+  CSpeedOwner() {
+    setParamFilter(PARI::VYX_BOBBIN_WINDER_SPEED, true);
+    setParamFilter(PARI::SEW_SPEED_LIMIT, true);
+  }
+  void onMessage(PARI::CMsgPARChangeParameter& message) override {
+    const PARI::CVariant* value = message.getParameter()->getValue(PARI::TEMP, true);
+    requests.push_back(std::to_string(message.getParameter()->getId()) + "=" +
+                       (value == nullptr ? std::string("NULL") : std::to_string(value->getLong())));
+  }
+  void publish(std::int32_t id, std::int32_t value, std::int32_t low, std::int32_t high) {
+    auto* p = new PARI::CParameter(id, new PARI::CVariant(value), new PARI::CVariant(low), new PARI::CVariant(high));
+    (void)changed.send(PARI::TParameterConstPtr(p));
+  }
+  void publish(std::int32_t id, bool value) {
+    (void)changed.send(PARI::TParameterConstPtr(new PARI::CParameter(id, new PARI::CVariant(value))));
+  }
+  PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender changed;
+  MIEI::CMsgMIEEncoderValueChanged::CMsgMIEEncoderValueChangedSender knobs;
+  std::vector<std::string> requests;
+};
+
+TEST_F(MirelMainApp, WhileTheWinderRunsKnobOneSetsItsSpeedInFivesAndThenTurnsWhatItTurnedBefore) {
+  uicutiltest::CKitScreen kit;
+  // The windows go before the screen they are on.
+  struct SAtEnd {
+    std::function<void()> then;
+    ~SAtEnd() { then(); }
+  } appFirst{[&] { onUI([&] { app_.reset(); }); }};
+  vyxtest::CRunner& machine = thread("Machine", 12);
+  std::unique_ptr<CSpeedOwner> owner;
+  machine.run([&] {
+    owner = std::make_unique<CSpeedOwner>();
+    owner->publish(PARI::VYX_BOBBIN_WINDER_SPEED, 300, 0, 1000);
+    owner->publish(PARI::SEW_SPEED_LIMIT, 500, 100, 1000);
+  });
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  onUI([&] {
+    app_->startRunMode();
+    app_->switchSubApp(SYMI::eSewing, 0, token());
+  });
+  oxf::VirtualClock::drain();
+  auto requests = [&] {
+    oxf::VirtualClock::drain();
+    std::vector<std::string> out;
+    machine.run([&] { out.swap(owner->requests); });
+    return out;
+  };
+  // A movement of knob 1 as the encoder sums it up (96 ticks a turn).
+  auto turn = [&](std::int32_t delta) {
+    onUI([&] { app_->getEncoder(1)->applyDelta(delta); });
+    oxf::VirtualClock::drain();
+  };
+  auto dispatch = [&] {
+    onUI([&] { (void)kit.root().execute(); });
+    oxf::VirtualClock::drain();
+  };
+  // The knob says how many ticks make a turn with its first message.
+  machine.run([&] { (void)owner->knobs.send(1, 0, 96); });
+  oxf::VirtualClock::drain();
+  machine.run([&] { owner->publish(PARI::VYX_BOBBIN_WINDER_IS_ACTIVATED, true); });
+  oxf::VirtualClock::drain();
+  dispatch();
+  ASSERT_TRUE(app_->getBobbinWinderSpeedWindow()->isShown());
+  EXPECT_EQ(app_->getEncoder(1)->getStackSize(), 2u);
+  onUI([&] {
+    auto* top = dynamic_cast<UICUtil::CUIManualIncrementEncoder::CActionIncrementParam*>(
+        app_->getEncoder(1)->getTopAction());
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->getStep(), 5.0f);
+    EXPECT_EQ(top->getValuePerRotation(), 1000.0f) << "one turn over the whole range";
+  });
+  (void)requests();
+
+  for (const std::int32_t delta : {3, 7, -2}) {
+    turn(delta);
+    const std::vector<std::string> asked = requests();
+    ASSERT_FALSE(asked.empty()) << delta;
+    for (const std::string& r : asked) {
+      ASSERT_EQ(r.rfind("258=", 0), 0u) << r;
+      EXPECT_EQ(std::stoi(r.substr(4)) % 5, 0) << r;
+    }
+  }
+
+  onUI([&] { app_->getBobbinWinderSpeedWindow()->close(); });
+  dispatch();
+  EXPECT_EQ(app_->getEncoder(1)->getStackSize(), 1u);
+  turn(3);
+  const std::vector<std::string> after = requests();
+  ASSERT_FALSE(after.empty());
+  for (const std::string& r : after) EXPECT_EQ(r.rfind("307=", 0), 0u) << r;
+
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
+  dispatch();
+  machine.run([&] { owner.reset(); });
+  PARI::detail::forgetLastParameterValues();
 }
 
 }  // namespace

@@ -1,0 +1,376 @@
+#include "ui/main/uicmirel1/win_system_mode.h"
+
+#include <array>
+#include <utility>
+
+#include "ui/framework/uif/button.h"
+#include "ui/framework/uif/card_deck.h"
+#include "ui/framework/uif/clickable.h"
+#include "ui/framework/uif/list.h"
+#include "ui/framework/uif/panel.h"
+#include "ui/main/uicmirel1/internal/win_looks.h"
+#include "ui/util/uicutil/observables_models.h"
+#include "ui/util/uicutil/param_list_models.h"
+#include "ui/util/uicutil/param_tracker.h"
+
+namespace UICMirel1 {
+
+namespace {
+
+using namespace looks;
+
+constexpr std::uint16_t kScreenWidth = 480;
+constexpr std::uint16_t kScreenHeight = 272;
+// The grey of the raised buttons and the rows.
+UIF::CUIFColor grey() { return rgb(192, 192, 192); }
+UIF::CUIFColor pressedCyan() { return rgb(128, 255, 255); }
+UIF::CUIFColor black() { return rgb(0, 0, 0); }
+UIF::CUIFColor blue() { return rgb(0, 0, 255); }
+
+UIF::CUIFPanel* panel(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h, std::uint16_t id = 0) {
+  return new UIF::CUIFPanel(x, y, w, h, id, 0);
+}
+
+UIF::CUIFActionButton* button(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h) {
+  return new UIF::CUIFActionButton(x, y, w, h, 0, 0);
+}
+
+// ---- looks ----
+
+void plainLook(UIF::CUIFWidget* widget) { shape(widget->getVisualAspect(0), 1); }
+
+void backgroundLook(UIF::CUIFWidget* widget, const char* name, bool keyed = true) {
+  UIF::CUIFVisualAspect* normal = widget->getVisualAspect(0);
+  shape(normal, 1);
+  background(normal, name, centred(false), keyed);
+}
+
+void lockedLook(UIF::CUIFWidget* widget) {
+  UIF::CUIFVisualAspect* normal = widget->getVisualAspect(0);
+  shape(normal, 1, black());
+  background(normal, "LOCKED", centred(false));
+}
+
+void ecoLook(UIF::CUIFWidget* widget) {
+  UIF::CUIFVisualAspect* normal = widget->getVisualAspect(0);
+  shape(normal, 1);
+  label(normal, "eco", centred(true), rgb(255, 255, 255, 89), 4);
+}
+
+void lineLook(UIF::CUIFWidget* widget) { shape(widget->getVisualAspect(0), 2, rgb(128, 128, 128)); }
+
+void escLook(UIF::CUIFWidget* widget) {
+  UIF::CUIFVisualAspect* normal = widget->getVisualAspect(0);
+  shape(normal, 4, rgb(164, 164, 164));
+  background(normal, "ESC", centred(false));
+  shape(widget->getVisualAspect(2), 6, pressedCyan());
+}
+
+// The scroll arrows and, on a lighter face, the page buttons.
+void arrowLook(UIF::CUIFWidget* widget, const char* enabled, const char* disabled,
+               const UIF::CUIFColor& face = rgb(255, 153, 187)) {
+  UIF::CUIFVisualAspect* normal = widget->getVisualAspect(0);
+  shape(normal, 4, face);
+  foreground(normal, enabled, centred(false));
+  // Derived from the normal look, with its own picture.
+  foreground(widget->getVisualAspect(1), disabled, centred(false));
+  UIF::CUIFVisualAspect* selected = widget->getVisualAspect(2);
+  shape(selected, 6, pressedCyan());
+  foreground(selected, enabled, centred(false));
+}
+
+void pageLook(UIF::CUIFWidget* widget, const char* enabled, const char* disabled) {
+  arrowLook(widget, enabled, disabled, grey());
+}
+
+void modeButtonLook(UIF::CUIFWidget* widget, const char* text) {
+  UIF::CUIFVisualAspect* normal = widget->getVisualAspect(0);
+  shape(normal, 4, grey());
+  label(normal, text, centred(true), black(), 4);
+  UIF::CUIFVisualAspect* selected = widget->getVisualAspect(2);
+  shape(selected, 6, pressedCyan());
+  label(selected, text, centred(true), black(), 3);
+}
+
+void captionLook(UIF::CUIFWidget* widget, const char* text) {
+  UIF::CUIFVisualAspect* normal = widget->getVisualAspect(0);
+  shape(normal, 1);
+  label(normal, text, centred(true), black(), 3);
+}
+
+// A list row: the entry's text, after the place of the entry's picture.
+void rowLook(UIF::CUIFWidget* widget, std::int32_t font) {
+  struct SState {
+    std::int32_t state;
+    std::int32_t drawMode;
+    UIF::CUIFColor fill;
+    UIF::CUIFColor text;
+  };
+  const std::array<SState, 3> states{{{0, 4, grey(), black()},
+                                      {2, 6, rgb(0, 255, 255), blue()},
+                                      {4, 4, rgb(0, 255, 0), black()}}};
+  for (const SState& s : states) {
+    UIF::CUIFVisualAspect* aspect = widget->getVisualAspect(s.state);
+    shape(aspect, s.drawMode, s.fill);
+    value(aspect, left(7, true), s.text, font);
+    foreground(aspect, nullptr, left(4, true));
+  }
+}
+
+// The parameter's item model writes its name into the label when it draws.
+void paramRowLook(UIF::CUIFWidget* widget) {
+  for (const std::int32_t state : {0, 2}) {
+    UIF::CUIFVisualAspect* aspect = widget->getVisualAspect(state);
+    shape(aspect, 4, grey());
+    label(aspect, "Param", left(3, false), black(), 3);
+    value(aspect, right(3, false), blue(), 3);
+  }
+}
+
+void trackLook(UIF::CUIFWidget* widget) {
+  UIF::CUIFVisualAspect* normal = widget->getVisualAspect(0);
+  shape(normal, 2, grey());
+  normal->frameColor() = rgb(128, 128, 128);
+}
+
+void dotLook(UIF::CUIFWidget* widget) { shape(widget->getVisualAspect(0), 8, blue()); }
+
+// ---- parts of the tree ----
+
+// A deck that picks its cards by position and offers exactly its cards.
+void offerCardsByPosition(UIF::CUIFCardDeck* deck) {
+  UIF::CUIFValueModel* model = deck->getValueModel();
+  model->setMax(model->getMin() + static_cast<float>(deck->getCardCount()) - 1.0f);
+}
+
+// The controls of one machine-state page, bound once the tree is whole.
+struct SPageControls {
+  UIF::CUIFList* list = nullptr;
+  UIF::CUIFActionButton* scrollUp = nullptr;
+  UIF::CUIFActionButton* scrollDown = nullptr;
+  // The page buttons with the page each selects.
+  std::array<std::pair<UIF::CUIFActionButton*, std::int32_t>, 2> pages{};
+};
+
+UIF::CUIFActionButton* pageButton(UIF::CUIFWidget* bar, std::int16_t x, bool next, std::int32_t page,
+                                  SPageControls& controls) {
+  UIF::CUIFActionButton* made = addTo(bar, button(x, 3, 60, 36));
+  made->setStyleName("scroll");
+  if (next) {
+    pageLook(made, "NEXT_PAGE_ENABLED", "NEXT_PAGE_DISABLED");
+  } else {
+    pageLook(made, "PREVIOUS_PAGE_ENABLED", "PREVIOUS_PAGE_DISABLED");
+  }
+  made->setRepeat(UIF::CUIFClickable::eRepeatAuto);
+  auto& slot = controls.pages[controls.pages[0].first == nullptr ? 0 : 1];
+  slot = {made, page};
+  return made;
+}
+
+void caption(UIF::CUIFWidget* bar, std::int16_t x, std::uint16_t w, const char* text) {
+  captionLook(addTo(bar, panel(x, 3, w, 36)), text);
+}
+
+// The page's button bar up to its page controls: the delimiter, close, the
+// scroll arrows and the two mode buttons.
+UIF::CUIFPanel* bar(CUIWinSystemMode& window, SPageControls& controls) {
+  UIF::CUIFPanel* made = container(panel(0, 230, 480, 42));
+  made->setStyleName("_dialogbar");
+  plainLook(made);
+
+  UIF::CUIFPanel* delimiter = addTo(made, panel(0, 0, 480, 1));
+  delimiter->setStyleName("_delemiter");
+  lineLook(delimiter);
+
+  UIF::CUIFActionButton* close = addTo(made, button(415, 3, 60, 36));
+  close->setStyleName("esc");
+  escLook(close);
+  close->addAction(window.getCloseAction());
+
+  controls.scrollUp = addTo(made, button(307, 3, 38, 36));
+  controls.scrollDown = addTo(made, button(350, 3, 38, 36));
+  const struct {
+    UIF::CUIFActionButton* widget;
+    const char* help;
+    const char* enabled;
+    const char* disabled;
+  } arrows[] = {{controls.scrollUp, "w0326", "SCROLLUP", "SCROLL_UP_DISABLED"},
+                {controls.scrollDown, "w0219", "SCROLLDOWN", "SCROLL_DOWN_DISABLED"}};
+  for (const auto& arrow : arrows) {
+    arrow.widget->setStyleName("scroll");
+    arrow.widget->setHelpPage(arrow.help);
+    arrowLook(arrow.widget, arrow.enabled, arrow.disabled);
+    arrow.widget->setRepeat(UIF::CUIFClickable::eRepeatAuto);
+  }
+
+  const struct {
+    std::int16_t x;
+    const char* text;
+    std::int32_t runMode;
+  } modes[] = {{5, "SEW", 0}, {48, "SRC", 2}};
+  for (const auto& mode : modes) {
+    UIF::CUIFActionButton* made2 = addTo(made, button(mode.x, 3, 38, 36));
+    modeButtonLook(made2, mode.text);
+    made2->addAction(window.createChangeSystemModeAction(mode.runMode, 0));
+  }
+  return made;
+}
+
+UIF::CUIFList* list(UIF::CUIFValueModel* model, std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h,
+                    std::int32_t step) {
+  auto* made = new UIF::CUIFList(x, y, w, h, model, 0, 0);
+  made->setStyleName("list");
+  plainLook(made);
+  made->setScrollStep(step);
+  return made;
+}
+
+UIF::CUIFPanel* observablesPage(CUIWinSystemMode& window, SPageControls& controls) {
+  UIF::CUIFPanel* page = container(panel(0, 0, kScreenWidth, kScreenHeight));
+  plainLook(page);
+  controls.list = addTo(page, list(window.createObservablesModel(), 5, 2, 470, 227, CUIWinSystemMode::kObservablesStep));
+  for (const std::int16_t y : {0, 36, 73, 109, 145, 181}) {
+    UIF::CUIFActionButton* row = button(0, y, 470, 36);
+    rowLook(row, 4);
+    controls.list->addItem(row);
+  }
+  UIF::CUIFPanel* buttons = bar(window, controls);
+  pageButton(buttons, 221, true, CUIWinSystemMode::ePageParameters, controls);
+  page->add(buttons, false);
+  return page;
+}
+
+UIF::CUIFPanel* parametersPage(CUIWinSystemMode& window, SPageControls& controls) {
+  UIF::CUIFPanel* page = container(panel(0, 0, kScreenWidth, kScreenHeight));
+  plainLook(page);
+  UIF::CUIFPanel* buttons = bar(window, controls);
+  caption(buttons, 91, 61, "Params");
+  pageButton(buttons, 156, false, CUIWinSystemMode::ePageObservables, controls);
+  pageButton(buttons, 221, true, CUIWinSystemMode::ePageTracks, controls);
+  page->add(buttons, false);
+  controls.list = addTo(page, list(new UICUtil::CUIModelParams, 5, 2, 470, 227, CUIWinSystemMode::kParametersStep));
+  for (const std::int16_t y : {0, 18, 36, 54, 73, 91, 109, 127, 145, 163, 181, 199}) {
+    UIF::CUIFActionButton* row = button(0, y, 470, 18);
+    paramRowLook(row);
+    controls.list->addItem(row);
+  }
+  return page;
+}
+
+UIF::CUIFPanel* tracksPage(CUIWinSystemMode& window, SPageControls& controls) {
+  UIF::CUIFPanel* page = container(panel(0, 0, kScreenWidth, kScreenHeight));
+  plainLook(page);
+  UICUtil::CUIParamTracker* tracker = window.getParamTrackerModel();
+  controls.list = addTo(page, list(tracker, 5, 170, 471, 59, CUIWinSystemMode::kTracksStep));
+  for (const std::int16_t x : {0, 157, 313}) {
+    for (const std::int16_t y : {0, 19, 39}) {
+      UIF::CUIFActionButton* row = button(x, y, 156, 19);
+      rowLook(row, 3);
+      controls.list->addItem(row);
+    }
+  }
+  UIF::CUIFPanel* buttons = bar(window, controls);
+  pageButton(buttons, 156, false, CUIWinSystemMode::ePageParameters, controls);
+  caption(buttons, 88, 67, "TR_XX_PARAMS Tracks");
+  page->add(buttons, false);
+  trackLook(addTo(page, new UIF::CUIFPanel(5, 4, 470, 165, tracker, 0, 0)));
+  return page;
+}
+
+UIF::CUIFPanel* lockedCard() {
+  UIF::CUIFPanel* card = container(panel(0, 0, kScreenWidth, kScreenHeight));
+  lockedLook(card);
+  card->setValueInt(156);
+  auto* blink = container(new UIF::CUIFCardDeck(338, 244, 50, 27, 0, 0));
+  plainLook(blink);
+  UIF::CUIFPanel* eco = panel(0, 0, 50, 27);
+  ecoLook(eco);
+  blink->addCard(eco);
+  UIF::CUIFPanel* empty = panel(0, 0, 50, 27);
+  plainLook(empty);
+  blink->addCard(empty);
+  offerCardsByPosition(blink);
+  blink->setAutoAdvance(CUIWinSystemMode::kEcoBlinkTicks);
+  card->add(blink, false);
+  return card;
+}
+
+UIF::CUIFPanel* regulatorUpdateCard() {
+  UIF::CUIFPanel* card = container(panel(0, 0, kScreenWidth, kScreenHeight));
+  plainLook(card);
+  card->setValueInt(104);
+  backgroundLook(addTo(card, panel(259, 84, 64, 77)), "KLV_UPDA");
+  auto* transfer = container(new UIF::CUIFCardDeck(206, 126, 60, 14, 0, 0));
+  plainLook(transfer);
+  // The same id on both cards: the deck moves the dot from one end to the
+  // other.
+  for (const std::int16_t x : {0, 47}) {
+    UIF::CUIFPanel* end = container(panel(0, 0, 60, 14));
+    plainLook(end);
+    dotLook(addTo(end, panel(x, 0, 13, 12, 1)));
+    transfer->addCard(end);
+  }
+  offerCardsByPosition(transfer);
+  transfer->setAutoAdvance(CUIWinSystemMode::kDotTicks);
+  card->add(transfer, false);
+  backgroundLook(addTo(card, panel(165, 114, 38, 36)), "HOURGLASS_SMALL");
+  return card;
+}
+
+UIF::CUIFPanel* animationCard(std::int32_t subMode) {
+  UIF::CUIFPanel* card = panel(0, 0, kScreenWidth, kScreenHeight);
+  backgroundLook(card, "ANIMATION_100");
+  card->setValueInt(subMode);
+  return card;
+}
+
+}  // namespace
+
+UIF::CUIFWidget* CUIWinSystemMode::createWidgets() {
+  UIF::CUIFPanel* root = container(panel(0, 0, kScreenWidth, kScreenHeight));
+  root->setStyleName("_background");
+  backgroundLook(root, "SWGBACKGROUND", false);
+
+  UIF::CUIFValueModel* subModes = getSubModeModel();
+  auto* main = container(new UIF::CUIFCardDeck(0, 0, kScreenWidth, kScreenHeight, subModes, 0, 0));
+  main->setStyleName("default");
+  plainLook(main);
+  main->setSelectionMode(UIF::CUIFCardDeck::eByCardValue);
+  // The deck's usual range of six cards; the model does not hold its value
+  // to it, so the cards' sub modes (104 to 161) still select them.
+  subModes->setMax(subModes->getMin() + 5.0f);
+
+  for (const std::int32_t subMode : {144, 149, 150}) main->addCard(animationCard(subMode));
+  main->addCard(lockedCard());
+
+  std::array<SPageControls, 3> controls{};
+  UIF::CUIFPanel* machineState = container(panel(0, 0, kScreenWidth, kScreenHeight));
+  plainLook(machineState);
+  machineState->setValueInt(kNoSubMode);
+  auto* pages = container(new UIF::CUIFCardDeck(0, 0, kScreenWidth, kScreenHeight, 0, 0));
+  plainLook(pages);
+  pages->addCard(observablesPage(*this, controls[ePageObservables]));
+  pages->addCard(parametersPage(*this, controls[ePageParameters]));
+  pages->addCard(tracksPage(*this, controls[ePageTracks]));
+  offerCardsByPosition(pages);
+  machineState->add(pages, false);
+  main->addCard(machineState);
+
+  main->addCard(regulatorUpdateCard());
+  root->add(main, false);
+
+  // The controls act on widgets of other branches: bound once every branch
+  // is in place. The framework's up control shows later entries; the up
+  // arrow here shows earlier ones.
+  UIF::CUIFValueModel* page = pages->getValueModel();
+  for (const SPageControls& c : controls) {
+    c.list->setScrollDownButton(c.scrollUp);
+    c.list->setScrollUpButton(c.scrollDown);
+    for (const auto& [widget, target] : c.pages) {
+      if (widget != nullptr) widget->addAction(new UIF::CUIFActionSelectValue(page, page->getMin() + static_cast<float>(target)));
+    }
+  }
+  return root;
+}
+
+}  // namespace UICMirel1
