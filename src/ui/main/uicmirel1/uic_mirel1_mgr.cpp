@@ -140,14 +140,11 @@ void CUIMainApp::terminateChildren() {
   violatedConditionsWin_.reset();
   exceptionsWin_.reset();
   IUIMainApp::terminateChildren();
-  // After the children's ends are queued: behind the kit messages of the
-  // hide, the sub-applications' ends were not handled before the manager
-  // deleted the UI.
+  // After the children's ends are queued, so that the kit messages of the
+  // hide and of the system-mode window's tree come behind them and the
+  // sub-applications end before the manager deletes the UI.
   if (welcome_ != nullptr) welcome_->hide();
   welcome_.reset();
-  // Only once the sub-applications' ends are queued: taken down before
-  // them, the sewing sub-application was deleted before its own end had
-  // run, over things it had already deleted.
   deleteSystemModeWindow();
   encoderMap_ = nullptr;
   maintenance_ = nullptr;

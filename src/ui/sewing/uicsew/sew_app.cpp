@@ -28,6 +28,10 @@ void setUpThumbnailSize() {
 CUICSewApp::CUICSewApp() = default;
 
 CUICSewApp::~CUICSewApp() {
+  // A sub-application destroyed without its terminate ends its members
+  // here, while the control and the delegator still exist: the base would
+  // end them only after they were deleted.
+  getContainer().terminate();
   delete delegator_;
   delete sewControl_;
 }

@@ -37,6 +37,7 @@ class SewApp : public ChannelRuntime {
   }
   void TearDown() override {
     ui_->run([this] {
+      if (app_ == nullptr) return;
       if (app_->getModelSYMRunMode() != nullptr) app_->getModelSYMRunMode()->removeCallback(&runModeChanges_);
       if (app_->getModelSYMSubMode() != nullptr) app_->getModelSYMSubMode()->removeCallback(&subModeChanges_);
       if (app_->getModelScreenHidden() != nullptr) app_->getModelScreenHidden()->removeCallback(&hiddenChanges_);
@@ -209,6 +210,29 @@ TEST_F(SewApp, PhasesWithoutMembersAreConfirmedAtOnce) {
   ui_->run([&] { app_->activate(phases.token()); });
   EXPECT_EQ(phases.done.load(), 3);
   EXPECT_TRUE(UICSew::CUICSewApp::isThumbnailSizeSet());
+}
+
+// Destroyed without its terminate, the sub-application ends its members
+// before it deletes the control and the delegator they were given: the
+// width model (a member that deletes itself at its end) is gone, and a
+// publication the members followed reaches none of them.
+TEST_F(SewApp, DestroyedWithoutItsTerminateItEndsItsMembersBeforeDeletingTheControl) {
+  create();
+  ui_->run([this] {
+    app_->getModelSYMRunMode()->removeCallback(&runModeChanges_);
+    app_->getModelSYMSubMode()->removeCallback(&subModeChanges_);
+    app_->getModelScreenHidden()->removeCallback(&hiddenChanges_);
+  });
+  ASSERT_NE(UICSew::CUICSewModelStitchWidth::getInstance(), nullptr);
+  ui_->run([this] { app_.reset(); });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(UICSew::CUICSewModelStitchWidth::getInstance(), nullptr);
+  ui_->run([] {
+    PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+    (void)sender.send(PARI::TParameterConstPtr(new PARI::CParameter(PARI::SEW_SCALE_X, new PARI::CVariant(0.5f))));
+  });
+  oxf::VirtualClock::drain();
+  PARI::detail::forgetLastParameterValues();
 }
 
 }  // namespace
