@@ -11,7 +11,13 @@ the same script writes the same bytes.
 
 The font files ("ui_font_*.bin") are rendered by the font generator
 (tools/fontgen, which needs FreeType) and kept in the factory folder as they
-are; with --fonts the script runs the generator for them as well.
+are; with --fonts the script runs the generator for them as well. The
+Japanese pages ("ui_font_default_japanese.bin") are GNU Unifont's Japanese
+face (the package fonts-unifont) at 16 pixels, its own grid, so every glyph
+is the font's bitmap unchanged: the CJK punctuation, the kana, the full- and
+half-width forms and the kanji of JIS X 0208, in pages of at most 4000
+glyphs, so that 16-pixel glyphs stay within what a page's 16-bit offsets
+count.
 
 Usage: gen_ui_data.py [--fonts FONTGEN] [OUT]   (OUT defaults to the factory folder)
 """
@@ -19,6 +25,7 @@ import pathlib
 import subprocess
 import struct
 import sys
+import tempfile
 import zipfile
 import zlib
 
@@ -29,6 +36,9 @@ PALETTE = [(255, 255, 255), (0, 0, 0), (40, 48, 72), (200, 220, 240), (240, 210,
            (200, 240, 200), (240, 240, 180), (230, 200, 230), (180, 220, 220), (250, 190, 190),
            (210, 210, 210), (160, 200, 250), (255, 230, 160), (190, 250, 230), (220, 180, 160),
            (235, 235, 250)]
+
+# The logo's field colour (a light yellow).
+LOGO_FIELD = 12
 
 # A 3 x 5 block font: each glyph five rows of three bits.
 GLYPHS = {
@@ -184,7 +194,8 @@ PICTURES = {
     "STITCHCATEGORY_PRACTICAL": BUTTON, "STITCH_PLATE_CUT": (90, 90), "STITCH_PLATE_PUNCH": (90, 90),
     "SUBDIVIDER": (4, 60), "SUBDIVISION": (60, 4), "UNDODISABLED": BUTTON,
     "UPPERTHREADMONITOR1": BUTTON, "UPPERTHREADMONITOR2": BUTTON, "BEILAUFGARN": BUTTON, "EINLAGE": BUTTON,
-    "GAUGH": BUTTON, "ESC": SMALL, "KLV_UPDA": (64, 77), "DIALOG": (440, 120), "AS1-E": (40, 40),
+    "GAUGH": BUTTON, "KLVFOOT": (50, 50), "VYX_FATAL_ERROR": (400, 60), "ESC": (50, 35),
+    "KLV_UPDA": (64, 77), "DIALOG": (440, 120), "AS1-E": (40, 40),
     "OK": (40, 30), "SERVICE": (40, 40), "DEALERDATA": (50, 40), "DEALERFIRSTNAME": SMALL,
     "DEALERLASTNAME": SMALL, "DEALERTELEPHONENUMBER": SMALL, "DEALERMOBILENUMBER": SMALL,
 }
@@ -208,7 +219,9 @@ def picture(name, size, colour):
 def graphics():
     members = {}
     for i, (name, size) in enumerate(sorted(PICTURES.items())):
-        pixels = picture(name, size, 3 + i % 13)
+        # The logo keeps its field colour whatever pictures join the set, so
+        # the start screen looks the same from one data set to the next.
+        pixels = picture(name, size, LOGO_FIELD if name == "VYX_ORVANEL" else 3 + i % 13)
         if name in GIF_MEMBERS:
             members[name + ".gif"] = gif(pixels)
         elif name in BMP_MEMBERS:
@@ -242,9 +255,11 @@ def language(code, words):
         **{name + ".htm": page(title, "<p>%s</p>\n<p><a href=\"w4724.htm\">%s</a></p>" % (body, words["back"]))
            for name, (title, body) in words["pages"].items()},
         "m22.htm": page(words["maintenance"],
-                        "<p>%s</p>\n<table><tr><td><a href=\"script://PC_CARD\\AppData\\lubricate.xml\">%s</a></td>"
+                        "<p>%s</p>\n<ul>%s</ul>\n"
+                        "<table><tr><td><a href=\"script://PC_CARD\\AppData\\lubricate.xml\">%s</a></td>"
                         "</tr></table>\n<p><a href=\"w4724.htm\">%s</a></p>"
-                        % (words["maintenance_text"], words["run"], words["back"])),
+                        % (words["maintenance_text"], "".join("<li>%s</li>" % step for step in words["steps"]),
+                           words["run"], words["back"])),
         # A page that is only a picture: the page name's base with ".png".
         "w4750.png": png(labelled(words["picture"].upper(), 200, 120, 13)),
         "HELP_THREADING.png": png(labelled("THREADING", 120, 80, 8)),
@@ -260,6 +275,10 @@ ENGLISH = {"help": "Help", "intro": "Touch an element of the screen to read what
            "threading": "Threading", "maintenance": "Maintenance", "picture": "Picture",
            "threading_text": "Raise the needle, then lead the thread along the marks.",
            "maintenance_text": "Clean and oil the hook regularly.", "run": "Oil now", "back": "Back",
+           "steps": ["Switch the machine off.", "Take off the presser foot and the needle.",
+                     "Take off the stitch plate.", "Brush the lint out of the feed dog.",
+                     "Take out the bobbin case and clean the hook race.", "Put one drop of oil into the race.",
+                     "Fit everything back in the reverse order."],
            "pages": {"w0266": ("Escape", "Closes the window and drops the changes."),
                      "w0315": ("OK", "Sets the time and the alarm and closes the window."),
                      "w4726": ("12/24 hours", "Shows the time in 12 hours with am and pm, or in 24 hours."),
@@ -270,6 +289,10 @@ DEUTSCH = {"help": "Hilfe", "intro": "Ber&uuml;hren Sie ein Element, um zu lesen
            "threading_text": "Nadel hochstellen, dann den Faden den Markierungen entlang f&uuml;hren.",
            "maintenance_text": "Greifer regelm&auml;&szlig;ig reinigen und &ouml;len.", "run": "Jetzt &ouml;len",
            "back": "Zur&uuml;ck",
+           "steps": ["Maschine ausschalten.", "N&auml;hfuss und Nadel abnehmen.", "Stichplatte abnehmen.",
+                     "Flusen aus dem Transporteur b&uuml;rsten.",
+                     "Spulenkapsel herausnehmen und die Greiferbahn reinigen.",
+                     "Einen Tropfen &Ouml;l in die Bahn geben.", "Alles in umgekehrter Reihenfolge einsetzen."],
            "pages": {"w0266": ("Abbrechen", "Schliesst das Fenster und verwirft die &Auml;nderungen."),
                      "w0315": ("OK", "Stellt Uhrzeit und Wecker und schliesst das Fenster."),
                      "w4726": ("12/24 Stunden", "Zeigt die Uhrzeit in 12 Stunden mit am und pm oder in 24 Stunden."),
@@ -314,10 +337,33 @@ FONTS = [("ui_font_small.bin", 11, 13, "DejaVuSans.ttf"), ("ui_font_medium.bin",
          ("ui_font_default.bin", 16, 19, "DejaVuSans.ttf"), ("ui_font_bold.bin", 16, 19, "DejaVuSans-Bold.ttf")]
 
 
+UNIFONT_JP = "/usr/share/fonts/opentype/unifont/unifont_jp.otf"
+JAPANESE = "ui_font_default_japanese.bin"
+
+
+def japanese_codes():
+    """CJK punctuation, hiragana and katakana (U+3000 to U+30FF), the full- and
+    half-width forms (U+FF00 to U+FFEF) and the kanji of JIS X 0208 (rows 16
+    to 84, read through the EUC-JP codec)."""
+    codes = set(range(0x3000, 0x3100)) | set(range(0xFF00, 0xFFF0))
+    for row in range(16, 85):
+        for cell in range(1, 95):
+            try:
+                codes.add(ord(bytes([0xA0 + row, 0xA0 + cell]).decode("euc_jp")))
+            except UnicodeDecodeError:
+                pass
+    return sorted(codes)
+
+
 def fonts(fontgen, out):
     for name, size, rows, face in FONTS:
         subprocess.run([fontgen, "--file", str(out / name), "--size", str(size), "--height", str(rows),
                         "--font", DEJAVU + face], check=True)
+    with tempfile.NamedTemporaryFile("w", suffix=".txt") as listing:
+        listing.write("\n".join(str(code) for code in japanese_codes()) + "\n")
+        listing.flush()
+        subprocess.run([fontgen, "--file", str(out / JAPANESE), "--size", "16", "--height", "16",
+                        "--codes", listing.name, "--glyphs", "4000", "--font", UNIFONT_JP], check=True)
 
 
 # ---- archives ----

@@ -169,6 +169,17 @@ class CScriptedDevice final : public SDDI::ILogicDeviceProvider {
     });
     return true;
   }
+  // Sets the properties on the folder and answers it (or as scripted).
+  bool changeCatalogFolder(const SDDI::TCatalogFolderPtr& folder, const SDDI::TPropertiesPtr& properties,
+                           SDDI::ILogicDeviceClientCB* callback) override {
+    log_.add("changeCatalogFolder " + folder->getName());
+    respond("changeCatalogFolder", callback, [folder, properties, callback] {
+      PARI::IParameterSet::Iterator it = properties->begin();
+      while (properties->hasNext(it)) folder->setProperty(properties->getNext(it));
+      callback->logicDeviceReceiveFolder(folder);
+    });
+    return true;
+  }
   bool createCatalogEntry(const char* name, const SDDI::TPropertiesPtr& properties,
                           const SDDI::TCatalogFolderPtr& parent,
                           SDDI::ILogicDeviceClientCB* callback) override {
@@ -209,9 +220,21 @@ class CScriptedDevice final : public SDDI::ILogicDeviceProvider {
     return true;
   }
   double getFreeMediumSpace() override { return 1000.0; }
-  double getFreeSpace() override { return 1000.0; }
+  double getFreeSpace() override {
+    const std::lock_guard lock(m_);
+    return freeSpace_;
+  }
   const std::string& getName() const override { return name_; }
-  double getMediumSpace() override { return 5000.0; }
+  double getMediumSpace() override {
+    const std::lock_guard lock(m_);
+    return mediumSpace_;
+  }
+  // What the device reports as its free and total bytes from now on.
+  void setSpace(double free, double total) {
+    const std::lock_guard lock(m_);
+    freeSpace_ = free;
+    mediumSpace_ = total;
+  }
   bool makeUniqueName(const SDDI::TCatalogFolderPtr&, SDDI::ILogicDeviceClientCB* callback) override {
     log_.add("makeUniqueName");
     respond("makeUniqueName", callback, [callback] { callback->logicDeviceReceiveEntryName("unique1"); });
@@ -286,6 +309,8 @@ class CScriptedDevice final : public SDDI::ILogicDeviceProvider {
 
   std::string name_;
   std::mutex m_;
+  double freeSpace_ = 1000.0;
+  double mediumSpace_ = 5000.0;
   SDDI::TCatalogFolderPtr root_;
   std::map<std::string, CScript> scripts_;
   std::vector<std::unique_ptr<oxf::OMOSThread>> answers_;

@@ -118,6 +118,8 @@ class CSewPatternStitches final
   // to the lower layers; 4, the type a pattern has unless its set says
   // otherwise, when the set has no numeric value for it.
   std::int32_t getParameterValue() const;
+  // The parameter set the pattern was built with, read only.
+  const PARI::CReadParamSet& getParameters() const noexcept { return parameters_; }
   // False for a pattern without segments.
   bool scaleSegmentsY(double ratio);
   // A new pattern with copies of the segments and stitches, sharing the

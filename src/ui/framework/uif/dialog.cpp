@@ -18,7 +18,9 @@ CUIFDialog::CUIFDialog(CUIFWidget* content)
       content_(content) {
   TCSI::assertThat(content != nullptr, kSource);
   addStatus(kDialogStatus);
-  setStyle(peg::eFrameThin);
+  // No frame: the client area is the content's rectangle, so that a
+  // window's widgets sit on the screen where the window places them.
+  setStyle(peg::eFrameNone);
   resize(content->real());
   setClient(content->real());
   initClient();

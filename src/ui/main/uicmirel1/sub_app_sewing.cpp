@@ -1,6 +1,8 @@
 #include "ui/main/uicmirel1/sub_app_sewing.h"
 
 #include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
+#include "parameters/pari/variant.h"
 #include "ui/framework/uuii/uui_mgr.h"
 
 namespace UICMirel1 {
@@ -28,6 +30,10 @@ bool CUISubAppSewing::create() {
 
 void CUISubAppSewing::activate(UICI::CUIConfirmationTokenPtr token) {
   CUICSewApp::activate(std::move(token));
+  PARI::TParameterConstPtr held;
+  if (const PARI::CVariant* length = PARI::getLastPublishedValue(PARI::SEW_MAX_HISTORY_STITCHES, held)) {
+    if (UICSew::CUICSewControl* control = getSewControl()) control->setHistoryMaxItems(length->getLong());
+  }
   if (window_ != nullptr) window_->createWidgets(rootWindow());
   if (UICUtil::CUIVFMActionDelegator* delegator = getVFMActionDelegator()) {
     delegator->enableDelegators(true);

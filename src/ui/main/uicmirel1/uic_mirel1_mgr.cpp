@@ -1,5 +1,6 @@
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
 
+#include <string>
 #include <utility>
 
 #include "core/msbi/msg_bus.h"
@@ -15,7 +16,9 @@
 #include "system/tcsi/trace_source.h"
 #include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uici/ui_parameters.h"
+#include "ui/framework/uif/streamed_bitmap_provider.h"
 #include "ui/util/uicutil/msg_box_factory.h"
+#include "ui/util/uicutil/win_msg_box.h"
 
 namespace UICMirel1 {
 namespace {
@@ -63,9 +66,14 @@ class CUIMainApp::CWelcomeTextWatch final : public PARI::CMsgPARParameterChanged
 CUIMainApp::CUIMainApp() = default;
 
 CUIMainApp::~CUIMainApp() {
-  deleteSystemWindows();
+  deleteModelWindows();
+  deleteSystemModeWindow();
+  deleteClockAndHelp();
   knobPushes_.clear();
   knobPops_.clear();
+  // The windows let go of their models first.
+  violatedConditionsWin_.reset();
+  exceptionsWin_.reset();
   // Never terminated: the children go with their owners, not through the
   // container. The two models hold a reference to themselves that only
   // their terminate gives back (the end the bobbin-winder model queues is
@@ -89,20 +97,34 @@ CUIMainApp::~CUIMainApp() {
 }
 
 void CUIMainApp::startRunMode() {
+  // The start screen goes with the first run mode, and with it the pictures
+  // decoded for it.
+  if (welcome_ != nullptr && welcome_->getAppStatus() != 3) {
+    welcome_->setAppStatus(3);
+    UIF::CUIFStreamedBitmapProvider::unloadAll();
+  }
   // The message-box service among them.
   getContainer().start();
   IUIMainApp::startRunMode();
 }
 
-void CUIMainApp::deleteSystemWindows() {
+void CUIMainApp::deleteModelWindows() {
+  maintenanceWindow_.reset();
+  bobbinWinderSpeedWindow_.reset();
+}
+
+void CUIMainApp::deleteSystemModeWindow() {
   welcomeTextWatch_.reset();
   // The key would run the action of a window that is gone.
   if (delegator_ != nullptr && systemModeWindow_ != nullptr) delegator_->removeDelegator(kContextHelpFunction);
-  maintenanceWindow_.reset();
-  bobbinWinderSpeedWindow_.reset();
   systemModeWindow_.reset();
-  if (clockWindow_ != nullptr) std::exchange(clockWindow_, nullptr)->closeAndRelease();
+}
+
+void CUIMainApp::deleteClockAndHelp() {
+  // The key would run the help that is gone.
+  if (delegator_ != nullptr && !contextHelp_.isNull()) delegator_->removeDelegator(kContextHelpFunction);
   contextHelp_.release();
+  if (clockWindow_ != nullptr) std::exchange(clockWindow_, nullptr)->closeAndRelease();
 }
 
 void CUIMainApp::bindDebugKey() {
@@ -120,20 +142,36 @@ void CUIMainApp::bindDebugKey() {
 
 void CUIMainApp::terminateChildren() {
   // Before their models go.
-  deleteSystemWindows();
+  deleteModelWindows();
   subAppContainer_.terminate();
+  // The screen handles no more messages: an open window's tree goes now,
+  // before the models it shows.
+  if (violatedConditionsWin_ != nullptr) violatedConditionsWin_->closeNow();
+  if (exceptionsWin_ != nullptr) exceptionsWin_->closeNow();
+  violatedConditionsWin_.reset();
+  exceptionsWin_.reset();
   IUIMainApp::terminateChildren();
+  // After the children's ends are queued, so that the kit messages of the
+  // hide and of the system-mode window's tree come behind them and the
+  // sub-applications end before the manager deletes the UI.
+  if (welcome_ != nullptr) welcome_->hide();
+  welcome_.reset();
+  deleteSystemModeWindow();
+  deleteClockAndHelp();
   encoderMap_ = nullptr;
   maintenance_ = nullptr;
   bitmaps_.reset();
   styles_.reset();
   clock_.reset();
+  fonts_.reset();
 }
 
 bool CUIMainApp::create() {
   if (encoderMap_ != nullptr) return true;
   // On the calling thread, the window thread, where the receivers of all
-  // of them take their messages. The clock comes before any window.
+  // of them take their messages. The fonts and the clock come before any
+  // window.
+  fonts_ = std::make_unique<CNG2Fonts>();
   styles_ = std::make_unique<UICUtil::CUIVisualStyleFactory>();
   clock_ = std::make_unique<UICUtil::CUIClock>();
   sewing_ = std::make_unique<CUISubAppSewing>();
@@ -150,9 +188,12 @@ bool CUIMainApp::create() {
   bitmaps_ = std::make_unique<UICUtil::CUIBitmapStreamFactory>();
   delegator_ = std::make_unique<UICUtil::CUIVFMActionDelegator>();
   violatedConditions_ = std::make_unique<UICUtil::CUIModelViolatedConditions>();
+  violatedConditionsWin_ = std::make_unique<CUIWinViolatedConditions>(violatedConditions_.get());
   exceptions_ = std::make_unique<UICUtil::CUIModelExceptions>();
+  exceptionsWin_ = std::make_unique<CUIWinExceptions>(exceptions_.get());
   maintenance_ = new UICUtil::CUIModelMaintenance;
   bobbinWinderSpeed_ = std::make_unique<UICUtil::CUIModelBobbinWinderSpeed>();
+  welcome_ = std::make_unique<CUIWinWelcome>();
   maintenanceWindow_ = std::make_unique<CUIWinMaintenance>(maintenance_);
   bobbinWinderSpeedWindow_ = std::make_unique<CUIWinBobbinWinderSpeed>(bobbinWinderSpeed_.get());
   // Its receivers take their messages on this thread.
@@ -200,6 +241,10 @@ void CUIMainApp::runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAction>>&
 
 void CUIMainApp::activate(UICI::CUIConfirmationTokenPtr token) {
   enableMsgType(MSBI::eMsgSystemInitialized, true);
+  if (welcome_ != nullptr) {
+    welcome_->setAppStatus(1);
+    welcome_->show(UICUtil::getDialogRootWindow());
+  }
   if (msgBox_ == nullptr) {
     if (UICUtil::IUIWinMsgBox::getFactory() == nullptr) UICUtil::IUIWinMsgBox::setFactory(new UICUtil::CUIMsgBoxFactory);
     // Made here, on the window thread, so that its channel messages arrive
@@ -244,7 +289,15 @@ void CUIMainApp::initialUserSetup() {
   (void)UICUtil::IUIWinMsgBox::create(kInitialUserSetupBox, kInitialUserSetupText, PARI::TParameterPtr(), nullptr);
 }
 
-void CUIMainApp::onWelcomeTextEntered(MSBI::CMsgSystemInitialized&) {
+void CUIMainApp::onWelcomeTextEntered(MSBI::CMsgSystemInitialized& msg) {
+  const std::string& text = msg.getText();
+  if (!text.empty() && welcome_ != nullptr) {
+    // The window's buttons and cards go on from here.
+    welcome_->setWelcomeText(text.c_str());
+    welcome_->setAppStatus(1);
+    return;
+  }
+  if (welcome_ != nullptr) welcome_->setAppStatus(1);
   MSBI::sendOnBus(new MSBI::CMsgEnterInitialMode, traceSource());
 }
 

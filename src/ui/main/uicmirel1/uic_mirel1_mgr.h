@@ -20,11 +20,15 @@
 #include "ui/framework/uici/uic_mgr.h"
 #include "ui/framework/uuii/uui_window_manager.h"
 #include "ui/main/uicmirel1/action_context_help.h"
+#include "ui/main/uicmirel1/ng2_fonts.h"
 #include "ui/main/uicmirel1/sub_app_sewing.h"
 #include "ui/main/uicmirel1/win_bobbin_winder_speed.h"
 #include "ui/main/uicmirel1/win_clock.h"
+#include "ui/main/uicmirel1/win_exceptions.h"
 #include "ui/main/uicmirel1/win_maintenance.h"
 #include "ui/main/uicmirel1/win_system_mode.h"
+#include "ui/main/uicmirel1/win_violated_conditions.h"
+#include "ui/main/uicmirel1/win_welcome.h"
 #include "ui/util/uicutil/audio_output_device.h"
 #include "ui/util/uicutil/bitmap_stream_factory.h"
 #include "ui/util/uicutil/favorite_function.h"
@@ -44,13 +48,16 @@ namespace UICMirel1 {
 // It chooses a sub-application for each run mode; of them only the Sewing
 // one is there yet, and a phase of a run mode without one is done as soon
 // as it has gone through.
+// It makes the screen's fonts first and shows the welcome window from its
+// activation until the first run mode starts.
 // Its first activation registers the message-box window and makes the
 // service of the message boxes that other subsystems ask for on the window
 // thread; from then on it answers the end of the machine's start-up. It
 // makes the shared looks first (the visual styles with the wallpaper of the
 // current skin, and the clock), then the bitmap lookup (listening to the
 // language and the GUI style while the main application is initialized),
-// the models of the violated conditions and the exceptions, and the UI's
+// the models of the violated conditions and the exceptions, each with its
+// window, which opens by itself while its model lists entries, and the UI's
 // keys, knobs and sounds: the key-function delegator (the
 // favourite key, function 14, clicks the favourite button), the knob action
 // map with the encoders of knobs 1 and 2, the audio output and the favourite
@@ -110,8 +117,9 @@ class CUIMainApp final : public UICI::IUIMainApp {
   // Asks for the user's first settings: message box type 10, no action.
   void initialUserSetup() override;
   // The machine controller's start-up is done (its text is the welcome
-  // text): with no welcome window to wait on, the UI asks it to enter its
-  // initial run mode at once.
+  // text): without a text the UI asks it to enter its initial run mode at
+  // once; with one the welcome window shows it and, for the debug word,
+  // asks for the debug mode and enters the initial run mode itself.
   void onWelcomeTextEntered(MSBI::CMsgSystemInitialized& msg);
   void onMsgSystemInitialized(MSBI::CMsgSystemInitialized& msg) override { onWelcomeTextEntered(msg); }
 
@@ -128,6 +136,8 @@ class CUIMainApp final : public UICI::IUIMainApp {
   UICUtil::CUIModelMaintenance* getMaintenanceModel() const noexcept { return maintenance_; }
   UICUtil::CUIModelViolatedConditions* getViolatedConditionsModel() const noexcept { return violatedConditions_.get(); }
   UICUtil::CUIModelExceptions* getExceptionsModel() const noexcept { return exceptions_.get(); }
+  CUIWinViolatedConditions* getViolatedConditionsWindow() const noexcept { return violatedConditionsWin_.get(); }
+  CUIWinExceptions* getExceptionsWindow() const noexcept { return exceptionsWin_.get(); }
   // The system windows, from create to terminate.
   CUIWinMaintenance* getMaintenanceWindow() const noexcept { return maintenanceWindow_.get(); }
   CUIWinBobbinWinderSpeed* getBobbinWinderSpeedWindow() const noexcept { return bobbinWinderSpeedWindow_.get(); }
@@ -138,13 +148,17 @@ class CUIMainApp final : public UICI::IUIMainApp {
   UICUtil::CUIVisualStyleFactory* getVisualStyleFactory() const noexcept { return styles_.get(); }
   UICUtil::CUIClock* getClock() const noexcept { return clock_.get(); }
   UICUtil::CUIBitmapStreamFactory* getBitmapStreamFactory() const noexcept { return bitmaps_.get(); }
+  CNG2Fonts* getFonts() const noexcept { return fonts_.get(); }
+  CUIWinWelcome* getWelcomeWindow() const noexcept { return welcome_.get(); }
 
  private:
   class CWelcomeTextWatch;
   // Binds the context-help function to the machine-state pages while the
   // last published welcome text is the debug word, else to the help.
   void bindDebugKey();
-  void deleteSystemWindows();
+  void deleteModelWindows();
+  void deleteSystemModeWindow();
+  void deleteClockAndHelp();
   void runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAction>>& actions);
   ESubApp kindOf(const UICI::IUISubApp* subApp) const noexcept;
 
@@ -156,6 +170,7 @@ class CUIMainApp final : public UICI::IUIMainApp {
   UICI::CUIThingContainer subAppContainer_;
   std::unique_ptr<CUISubAppSewing> sewing_;
 
+  std::unique_ptr<CNG2Fonts> fonts_;
   std::unique_ptr<UICUtil::CUIVisualStyleFactory> styles_;
   std::unique_ptr<UICUtil::CUIClock> clock_;
   std::unique_ptr<UICUtil::CUIBitmapStreamFactory> bitmaps_;
@@ -163,6 +178,9 @@ class CUIMainApp final : public UICI::IUIMainApp {
   // are deleted with the main application.
   std::unique_ptr<UICUtil::CUIModelViolatedConditions> violatedConditions_;
   std::unique_ptr<UICUtil::CUIModelExceptions> exceptions_;
+  // Each made right after its model; they go before their models end.
+  std::unique_ptr<CUIWinViolatedConditions> violatedConditionsWin_;
+  std::unique_ptr<CUIWinExceptions> exceptionsWin_;
   std::unique_ptr<UICUtil::CUIMsgBusMsgBox> msgBox_;
   std::unique_ptr<UICI::CUIParameters> parameters_;
   // Deleted by its own terminate (then null), else by the destructor.
@@ -184,6 +202,8 @@ class CUIMainApp final : public UICI::IUIMainApp {
   MMU::CRcPtr<CUIActionContextHelp> contextHelp_;
   std::vector<MMU::CRcPtr<UICI::IUIAction>> knobPushes_;
   std::vector<MMU::CRcPtr<UICI::IUIAction>> knobPops_;
+  // Shown from the activation; its tree goes at termination.
+  std::unique_ptr<CUIWinWelcome> welcome_;
 };
 
 class CUICMirel1MGR final : public UICI::IUICMGR {

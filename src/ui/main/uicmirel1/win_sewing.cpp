@@ -1,11 +1,19 @@
 #include "ui/main/uicmirel1/win_sewing.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/peg/peg_font.h"
+#include "ui/framework/uif/alignment.h"
 #include "ui/framework/uif/bitmap_provider.h"
 #include "ui/framework/uif/bitmap_stream_factory.h"
+#include "ui/framework/uif/color.h"
+#include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/presentation_models.h"
+#include "ui/framework/uif/text_provider.h"
+#include "ui/framework/uif/visual_aspect.h"
+#include "ui/sewing/uicsew/sew_app.h"
+#include "ui/sewing/uicsew/stitch_snapshot_combination.h"
 
 namespace UICMirel1 {
 namespace {
@@ -37,9 +45,25 @@ class CNamePanel final : public peg::PegThing {
     const peg::PegPoint where{static_cast<std::int16_t>(r.left + (r.right - r.left + 1 - w) / 2),
                               static_cast<std::int16_t>(r.top + CUIWinSewing::kNameTop)};
     drawText(where, CUIWinSewing::kName, peg::PegColor(0, 0, peg::eColorNoFill), font);
+    drawChildren();
     endDraw();
   }
 };
+
+// A panel on the model that shows the model's text centred in black on
+// white, in every state the model can put it in.
+UIF::CUIFPanel* makeTextField(int left, UIF::CUIFPresentationModel* model) {
+  auto* field = new UIF::CUIFPanel(static_cast<std::int16_t>(left), CUIWinSewing::kFieldTop, CUIWinSewing::kFieldWidth,
+                                   CUIWinSewing::kFieldHeight, model, 0, 0);
+  for (std::int32_t state : {0, 2, 4}) {
+    UIF::CUIFVisualAspect* aspect = field->getVisualAspect(state);
+    aspect->fillColor() = UIF::CUIFColor(255, 255, 255);
+    aspect->drawMode() = 1;
+    aspect->valueText()->set(model->getTextProvider(), UIF::CUIFAlignment(), UIF::CUIFColor(0, 0, 0),
+                             peg::builtinFont16());
+  }
+  return field;
+}
 
 }  // namespace
 
@@ -48,14 +72,39 @@ CUIWinSewing::~CUIWinSewing() { hide(); }
 void CUIWinSewing::createWidgets(peg::PegThing* parent) {
   if (parent == nullptr || panel_ != nullptr) return;
   panel_ = new CNamePanel(parent->real());
+  if (subApp_ != nullptr && subApp_->getModelStitchWidth() != nullptr && subApp_->getModelStitchLength() != nullptr) {
+    widthField_ = makeTextField(kWidthFieldLeft, subApp_->getModelStitchWidth());
+    lengthField_ = makeTextField(kLengthFieldLeft, subApp_->getModelStitchLength());
+    panel_->add(widthField_, false);
+    panel_->add(lengthField_, false);
+  }
+  addCombinationPreview(*panel_);
   parent->add(panel_, true);
+}
+
+void CUIWinSewing::addCombinationPreview(peg::PegThing& panel) {
+  UICSew::CUICSewControl* control = subApp_ != nullptr ? subApp_->getSewControl() : nullptr;
+  UICSew::CUICSewStitchSnapshotCombination* combination =
+      control != nullptr ? control->getCombinationPreview() : nullptr;
+  if (combination == nullptr) return;
+  const peg::PegRect r = panel.real();
+  const int width = std::min(kPreviewWidth, r.right - r.left + 1);
+  auto* preview = new UIF::CUIFPanel(static_cast<std::int16_t>(r.left + (r.right - r.left + 1 - width) / 2),
+                                     static_cast<std::int16_t>(r.top + kPreviewTop), static_cast<std::uint16_t>(width),
+                                     kPreviewHeight, combination, 0, kPreviewStyle);
+  // A plain aspect, so that the panel shows its model's drawing.
+  preview->getVisualAspect(0);
+  panel.add(preview, false);
 }
 
 void CUIWinSewing::hide() {
   if (panel_ == nullptr) return;
   if (peg::PegThing* parent = panel_->parent()) parent->remove(panel_, true);
+  // The panel deletes its fields.
   delete panel_;
   panel_ = nullptr;
+  widthField_ = nullptr;
+  lengthField_ = nullptr;
 }
 
 }  // namespace UICMirel1

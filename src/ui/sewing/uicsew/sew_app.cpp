@@ -28,6 +28,10 @@ void setUpThumbnailSize() {
 CUICSewApp::CUICSewApp() = default;
 
 CUICSewApp::~CUICSewApp() {
+  // A sub-application destroyed without its terminate ends its members
+  // here, while the control and the delegator still exist: the base would
+  // end them only after they were deleted.
+  getContainer().terminate();
   delete delegator_;
   delete sewControl_;
 }
@@ -38,20 +42,36 @@ bool CUICSewApp::create() {
   // The control first: whatever needs it gets this instance.
   sewControl_ = new CUICSewControl();
   getContainer().addThing(sewControl_);
-  applyAndSave_ = new UICUtil::CUIActionParamApplyAndSave();
-  getContainer().addThing(applyAndSave_);
-  revertAndSave_ = new UICUtil::CUIActionParamRevertAndSave();
-  getContainer().addThing(revertAndSave_);
-  delegator_ = new UICUtil::CUIVFMActionDelegator();
-  getContainer().addThing(delegator_);
-  subMode_ = new UICUtil::CUIModelSYMSubMode();
-  getContainer().addThing(subMode_);
-  runMode_ = new UICUtil::CUIModelSYMRunMode();
-  getContainer().addThing(runMode_);
-  modeFactory_ = new UICUtil::CUIActionInvokeSYMModeFactory();
-  getContainer().addThing(modeFactory_);
-  saveRestore_ = new UICUtil::CUIActionSaveRestoreParams(&getParameters());
-  getContainer().addThing(saveRestore_);
+  const auto add = [this](auto*& member, auto* thing) {
+    member = thing;
+    getContainer().addThing(thing);
+  };
+  add(addToPersonal_, new CUIActionSewAddPatternToPersonalProgram(sewControl_));
+  add(removeFromPersonal_, new CUIActionSewRemovePatternFromPersonalProgram(sewControl_));
+  add(modeOverwrite_, new CUIActionSewModeOverwriteCombination(sewControl_));
+  add(modeLoadNew_, new CUIActionSewModeLoadNewCombination(sewControl_));
+  add(modeDelete_, new CUIActionSewModeDeleteCombination(sewControl_));
+  add(escape_, new CUIActionSewEscape(sewControl_));
+  add(removePattern_, new CUIActionSewRemovePattern(sewControl_));
+  add(removeAll_, new CUIActionSewRemoveAllPatterns(sewControl_));
+  add(applyAndSave_, new UICUtil::CUIActionParamApplyAndSave());
+  add(revertAndSave_, new UICUtil::CUIActionParamRevertAndSave());
+  add(footWarning_, new CUICSewModelPresserFootWarning(&getParameters()));
+  add(delegator_, new UICUtil::CUIVFMActionDelegator());
+  add(subMode_, new UICUtil::CUIModelSYMSubMode());
+  add(runMode_, new UICUtil::CUIModelSYMRunMode());
+  add(modeFactory_, new UICUtil::CUIActionInvokeSYMModeFactory());
+  add(stitchWidth_, new CUICSewModelStitchWidth(&getParameters()));
+  add(stitchLength_, new CUICSewModelStitchLength(&getParameters()));
+  add(saveRestore_, new UICUtil::CUIActionSaveRestoreParams(&getParameters()));
+  add(lengthControl_, new CUICSewModelHasLengthControlFeature(&getParameters()));
+  add(manualSegment_, new CUICSewModelIsManualSegmentFeatureActive(&getParameters()));
+  add(rewind_, new CUIActionSewRewindToStart());
+  add(saveSettings_, new CUIActionSewSaveStitchSettings());
+  add(resetSettings_, new CUIActionSewResetStitchSettings());
+  add(clearSettings_, new CUIActionSewClearStitchSettings(sewControl_));
+  add(threadwise_, new CUICSewThreadwise(sewControl_));
+  add(showThreadwise_, new CUIActionSewShowThreadwise(threadwise_));
   screenHidden_ = new UICUtil::CUIModelValue();
   screenHidden_->setMin(0.0F);
   screenHidden_->setMax(1.0F);

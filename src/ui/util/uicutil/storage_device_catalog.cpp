@@ -50,7 +50,13 @@ bool matchesProperty(const PCC::CCatalogNode* node, const PARI::TParameterConstP
   return property->isValueEqual(*parameter);
 }
 
-bool matchesSet(const PCC::CCatalogNode* node, const PARI::IParameterSet& set) {
+void traceInfo(const char* who, const char* operation) {
+  traceLine(TCSI::eTraceInfo, std::string(who) + operation);
+}
+
+}  // namespace
+
+bool detail::matchesSet(const PCC::CCatalogNode* node, const PARI::IParameterSet& set) {
   PARI::IParameterSet::Iterator it = set.begin();
   while (set.hasNext(it)) {
     if (!matchesProperty(node, set.getNext(it), true)) return false;
@@ -58,11 +64,7 @@ bool matchesSet(const PCC::CCatalogNode* node, const PARI::IParameterSet& set) {
   return true;
 }
 
-void traceInfo(const char* who, const char* operation) {
-  traceLine(TCSI::eTraceInfo, std::string(who) + operation);
-}
-
-}  // namespace
+using detail::matchesSet;
 
 // ---- the listing ----
 
@@ -273,6 +275,7 @@ CUIStorageDeviceCatalog::CUIStorageDeviceCatalog(oxf::OMThread* thread)
     : OMReactive(thread), states_(std::make_unique<CStates>(*this)) {}
 
 CUIStorageDeviceCatalog::~CUIStorageDeviceCatalog() {
+  releaseModels();
   cancelTimeout(changeTimeout_);
   cancelTimeout(deletionTimeout_);
 }
@@ -280,6 +283,14 @@ CUIStorageDeviceCatalog::~CUIStorageDeviceCatalog() {
 bool CUIStorageDeviceCatalog::create() {
   notificationCB_ = std::make_unique<CUISDNotificationCB>(*this);
   clientCB_ = std::make_unique<CUISDClientCB>(*this);
+  goToParent_ = new CGoToParentFolderModel(this);
+  selectedNode_ = new CSelectedNodePresentationModel(this);
+  freeSpace_ = new CModelDeviceFreeSpacePercentage(this);
+  hasEntries_ = new CModelHasEntries(this);
+  goToParent_->addRef();
+  selectedNode_->addRef();
+  freeSpace_->addRef();
+  hasEntries_->addRef();
   addRef();
   return true;
 }
@@ -484,6 +495,7 @@ bool CUIStorageDeviceCatalog::removeFromListing(const std::string& name) {
   const std::int32_t index = indexOfName(name);
   if (index < 0) return false;
   listing_.removeAt(static_cast<std::size_t>(index));
+  releaseNodeModels();
   selectedIndex_ = -1;
   notifyChanged();
   notifyListingModels();
@@ -562,6 +574,7 @@ void CUIStorageDeviceCatalog::setCurrentFolder(const SDDI::TCatalogFolderPtr& fo
 void CUIStorageDeviceCatalog::refresh() {
   parentFolder_ = currentFolder_.isNull() ? SDDI::TCatalogFolderPtr()
                                           : mutableOf(currentFolder_->getParent());
+  releaseNodeModels();
   listing_.setFolder(currentFolder_, this);
   if (client_ != nullptr) client_->onFolderChanged(currentFolder_);
   notifyChanged();
@@ -580,7 +593,10 @@ void CUIStorageDeviceCatalog::handToClient(const TCatalogNodeConstPtr& node) {
 
 // ---- value model ----
 
-void CUIStorageDeviceCatalog::notifyChanged() { CUIFValueModel::notifyChanged(); }
+void CUIStorageDeviceCatalog::notifyChanged() {
+  CUIFValueModel::notifyChanged();
+  if (selectedNode_ != nullptr) selectedNode_->update();
+}
 
 bool CUIStorageDeviceCatalog::isEnabled() { return enabled_ && getMax() >= 0.0f; }
 
@@ -595,8 +611,19 @@ float CUIStorageDeviceCatalog::getMax() {
   return static_cast<float>(static_cast<std::int32_t>(listing_.size()) - 1);
 }
 
-UIF::CUIFPresentationModel* CUIStorageDeviceCatalog::getModelForValue(float /*value*/) {
-  return nullptr;
+UIF::CUIFPresentationModel* CUIStorageDeviceCatalog::getModelForValue(float value) {
+  const auto position = static_cast<std::int32_t>(std::trunc(value));
+  const auto found = nodeModels_.find(position);
+  if (found != nodeModels_.end()) return found->second;
+  const TCatalogNodeConstPtr node = getNodeAt(position);
+  auto* model = new CNodePresentationModel(this, node, position);
+  model->setFilterSet(&enableFilter_);
+  model->setShowNameIfNoThumbnail(showNameIfNoThumbnail_);
+  const bool folder = !node.isNull() && !node->isEntry();
+  model->setLabelPropertyId(folder ? folderLabelProperty_ : entryLabelProperty_);
+  model->addRef();
+  nodeModels_.emplace(position, model);
+  return model;
 }
 
 void CUIStorageDeviceCatalog::setValue(float value) {
@@ -815,6 +842,7 @@ void CUIStorageDeviceCatalog::takeDevice(SDDI::ILogicDevice* device) {
 void CUIStorageDeviceCatalog::releaseDevice() {
   if (device_ != nullptr) device_->unregisterObserver(clientCB_.get());
   if (deviceManager_ != nullptr) deviceManager_->unregisterNotificationCB(notificationCB_.get());
+  releaseNodeModels();
   listing_.setFolder({}, this);
   selectedIndex_ = -1;
   setCurrentFolder({});

@@ -40,6 +40,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <source_location>
@@ -55,7 +56,11 @@
 #include "storage/sddi/device_mgr.h"
 #include "storage/sddi/logic_device.h"
 #include "storage/sddi/synchronous_catalog.h"
+#include "ui/framework/uici/ui_action.h"
 #include "ui/framework/uici/ui_thing.h"
+#include "ui/framework/uif/presentation_models.h"
+#include "ui/framework/uif/streamed_bitmap_provider.h"
+#include "ui/framework/uif/text_provider.h"
 #include "ui/framework/uif/value_model.h"
 
 namespace UICUtil {
@@ -199,6 +204,254 @@ class CUIStorageDeviceCatalog : public oxf::OMReactive,
     CUIStorageDeviceCatalog* catalog_ = nullptr;
   };
 
+  // ---- the catalog's presentation models and actions ----
+  // Each keeps a pointer to its catalog, which outlives it; a missing
+  // catalog is an assertion failure. The models the catalog keeps hold one
+  // reference from it; those its create operations make are the caller's.
+
+  // One node of the listing as a list widget draws it: its thumbnail, its
+  // label and its help page. Thumbnails are decoded once per model into a
+  // cache shared by every catalog, which keeps the newest 45.
+  class CNodePresentationModel : public UIF::CUIFDefaultPresentationModel {
+   public:
+    static constexpr std::size_t kThumbnailCacheSize = 45;
+    static constexpr std::size_t kMaxTextLength = 99;
+
+    CNodePresentationModel(CUIStorageDeviceCatalog* catalog, const TCatalogNodeConstPtr& node,
+                           std::int32_t index);
+    // Releases the text provider and the model's cached thumbnail.
+    ~CNodePresentationModel() override;
+
+    UIF::IUIFBitmapProvider* getBitmapProvider() override;
+    UIF::IUIFTextProvider* getTextProvider() override;
+    const char* getHelpPage() override;
+    bool isPressed() override;
+    bool isEnabled() override;
+
+    const TCatalogNodeConstPtr& getNode() const noexcept { return node_; }
+    std::int32_t getIndex() const noexcept { return index_; }
+    void setFilterSet(const PARI::CReadParamSet* set) noexcept { filterSet_ = set; }
+    // -1 shows no text.
+    void setLabelPropertyId(std::int32_t id) noexcept { labelProperty_ = id; }
+    void setShowNameIfNoThumbnail(bool flag) noexcept { showNameIfNoThumbnail_ = flag; }
+    // A name of five or more characters with a dot fourth from its end
+    // loses that dot and what follows it.
+    static std::string getNameWithoutExtension(const std::string& name);
+    // The decoded thumbnails held now, over every catalog.
+    static std::size_t getCachedThumbnailCount();
+
+   private:
+    std::string labelText();
+
+    TCatalogNodeConstPtr node_;
+    const PARI::CReadParamSet* filterSet_ = nullptr;
+    std::int32_t index_;
+    std::int32_t labelProperty_ = PCC::kPropertyName;
+    bool showNameIfNoThumbnail_ = false;
+    UIF::CUIFSimpleTextProvider* textProvider_ = nullptr;
+    std::string helpPage_;
+    CUIStorageDeviceCatalog* catalog_;
+  };
+
+  // The node at the catalog's selected position, asked anew at every query.
+  class CSelectedNodePresentationModel : public UIF::CUIFDefaultPresentationModel {
+   public:
+    explicit CSelectedNodePresentationModel(CUIStorageDeviceCatalog* catalog);
+    UIF::IUIFBitmapProvider* getBitmapProvider() override;
+    UIF::IUIFTextProvider* getTextProvider() override;
+    const char* getHelpPage() override;
+    void update() { notifyChanged(); }
+
+   private:
+    CUIFPresentationModel* selected();
+    CUIStorageDeviceCatalog* catalog_;
+  };
+
+  // The folder the catalog shows, labelled by one of its properties, and
+  // the editing of a property of that folder.
+  class CSelectedFolderPresentationModel : public UIF::CUIFDefaultPresentationModel {
+   public:
+    // Edits the folder's property in the text-entry box and stores it.
+    class CActionChangeFolderProperty : public UICI::IUIAction {
+     public:
+      CActionChangeFolderProperty(std::int32_t propertyId, CSelectedFolderPresentationModel* model);
+      using UICI::IUIAction::execute;
+      void execute(float value) override;
+
+     private:
+      std::int32_t propertyId_;
+      CSelectedFolderPresentationModel* model_;
+    };
+
+    explicit CSelectedFolderPresentationModel(CUIStorageDeviceCatalog* catalog);
+    ~CSelectedFolderPresentationModel() override;
+    UIF::IUIFBitmapProvider* getBitmapProvider() override;
+    UIF::IUIFTextProvider* getTextProvider() override;
+    const char* getHelpPage() override;
+    // A new node model of the folder shown now, labelled by the property;
+    // notifies.
+    void setLabelPropertyId(std::int32_t id);
+    // Nothing without a folder or when the folder lacks the property;
+    // otherwise the box edits a copy, and a confirmed value is stored on
+    // the device, which blocks until the device has answered.
+    void changeFolderProperty(std::int32_t id);
+    CActionChangeFolderProperty* createActionChangeFolderProperty(std::int32_t id);
+
+   private:
+    CNodePresentationModel* inner_ = nullptr;
+    CUIStorageDeviceCatalog* catalog_;
+  };
+
+  // Visible while the shown folder has a parent; its value is the folder's
+  // depth, and any value set goes up one level.
+  class CGoToParentFolderModel : public UIF::CUIFValueModel {
+   public:
+    explicit CGoToParentFolderModel(CUIStorageDeviceCatalog* catalog);
+    bool isVisible() override;
+    float getValue() override;
+    void setValue(float value) override;
+    void update() { notifyChanged(); }
+
+   private:
+    CUIStorageDeviceCatalog* catalog_;
+  };
+
+  // Selected while the catalog shows the device of its name.
+  class CModelDeviceState : public UIF::CUIFSimpleTextPresentationModel {
+   public:
+    // The name stays the caller's; a missing one is an assertion failure.
+    CModelDeviceState(CUIStorageDeviceCatalog* catalog, const char* deviceName);
+    bool isEnabled() override { return true; }
+    bool isSelected() override;
+    const char* getDeviceName() const noexcept { return deviceName_; }
+    void update() { notifyChanged(); }
+
+   private:
+    const char* deviceName_;
+    CUIStorageDeviceCatalog* catalog_;
+  };
+
+  // The device's free space in percent of its capacity, 0 to 100, computed
+  // once after each invalidation.
+  class CModelDeviceFreeSpacePercentage : public UIF::CUIFValueModel {
+   public:
+    explicit CModelDeviceFreeSpacePercentage(CUIStorageDeviceCatalog* catalog);
+    bool isPressed() override;
+    bool isEnabled() override { return !isPressed(); }
+    float getMax() override { return 100.0f; }
+    float getMin() override { return 0.0f; }
+    float getValue() override;
+    void invalidate();
+
+   private:
+    float percentage_ = -1.0f;
+    CUIStorageDeviceCatalog* catalog_;
+  };
+
+  // Enabled and visible while the listing holds an entry.
+  class CModelHasEntries : public UIF::CUIFDefaultPresentationModel {
+   public:
+    explicit CModelHasEntries(CUIStorageDeviceCatalog* catalog);
+    bool isEnabled() override;
+    bool isVisible() override;
+    void update() { notifyChanged(); }
+
+   private:
+    CUIStorageDeviceCatalog* catalog_;
+  };
+
+  // How many entries of the shown folder match one parameter, counted once
+  // after each invalidation.
+  class CModelFilterResult : public UIF::CUIFValueModel {
+   public:
+    CModelFilterResult(CUIStorageDeviceCatalog* catalog, const PARI::TParameterConstPtr& filter);
+    bool isEnabled() override;
+    bool isVisible() override;
+    float getValue() override;
+    const PARI::TParameterConstPtr& getFilter() const noexcept { return filter_; }
+    void invalidate();
+
+   private:
+    std::int32_t count();
+
+    PARI::TParameterConstPtr filter_;
+    std::int32_t count_ = -1;
+    CUIStorageDeviceCatalog* catalog_;
+  };
+
+  // Which of a list of folder names the shown folder (or, top level, its
+  // ancestor just below the root) has, ignoring case; -1 for none.
+  class CModelFolderNameLookup : public UIF::CUIFValueModel, public UIF::CUIFModelCB {
+   public:
+    // The names are separated by ",". Follows the catalog's value model.
+    CModelFolderNameLookup(CUIStorageDeviceCatalog* catalog, const char* names, bool topLevel);
+    ~CModelFolderNameLookup() override;
+    float getMax() override { return static_cast<float>(names_.size()); }
+    float getMin() override { return -1.0f; }
+    float getValue() override;
+    void onModelChanged() override { notifyChanged(); }
+
+   private:
+    std::vector<std::string> names_;
+    bool topLevel_;
+    CUIStorageDeviceCatalog* catalog_;
+  };
+
+  // Shows the root of a device, applying a selection there.
+  class CActionOpenDevice : public UICI::IUIAction {
+   public:
+    // The name stays the caller's; a missing one is an assertion failure.
+    CActionOpenDevice(CUIStorageDeviceCatalog* catalog, const char* deviceName,
+                      const PARI::TParameterConstPtr& selection);
+    using UICI::IUIAction::execute;
+    void execute(float value) override;
+
+   private:
+    const char* deviceName_;
+    PARI::TParameterConstPtr selection_;
+    CUIStorageDeviceCatalog* catalog_;
+  };
+
+  // Lists only the nodes whose property equals the parameter.
+  class CActionSetFilterProperty : public UICI::IUIAction {
+   public:
+    CActionSetFilterProperty(CUIStorageDeviceCatalog* catalog, const PARI::TParameterConstPtr& filter);
+    using UICI::IUIAction::execute;
+    void execute(float value) override;
+
+   private:
+    PARI::TParameterConstPtr filter_;
+    CUIStorageDeviceCatalog* catalog_;
+  };
+
+  // Deletes every entry of the shown folder.
+  class CActionDeleteAllEntries : public UICI::IUIAction {
+   public:
+    explicit CActionDeleteAllEntries(CUIStorageDeviceCatalog* catalog);
+    using UICI::IUIAction::execute;
+    void execute(float value) override;
+
+   private:
+    CUIStorageDeviceCatalog* catalog_;
+  };
+
+  // Tells entries from folders.
+  class CCheckCatalogNodeType : public PCC::IConstCatalogVisitor {
+   public:
+    MMU::CRcPtrConst<PCC::CCatalogEntry> asEntry(const TCatalogNodeConstPtr& node);
+    MMU::CRcPtrConst<PCC::CCatalogFolder> asFolder(const TCatalogNodeConstPtr& node);
+    // A folder without sub-folders; false for none.
+    static bool isLeafFolder(const MMU::CRcPtrConst<PCC::CCatalogFolder>& folder);
+    void visitEntry(const MMU::CRcPtrConst<PCC::CCatalogEntry>& entry) override { entry_ = entry; }
+    void visitFolder(const MMU::CRcPtrConst<PCC::CCatalogFolder>& folder) override { folder_ = folder; }
+
+   private:
+    void visit(const TCatalogNodeConstPtr& node);
+
+    MMU::CRcPtrConst<PCC::CCatalogEntry> entry_;
+    MMU::CRcPtrConst<PCC::CCatalogFolder> folder_;
+  };
+
   // Owners pass no thread; `startBehavior` binds the catalog to one.
   explicit CUIStorageDeviceCatalog(oxf::OMThread* thread = nullptr);
   ~CUIStorageDeviceCatalog() override;
@@ -227,7 +480,9 @@ class CUIStorageDeviceCatalog : public oxf::OMReactive,
                                                      bool notify);
 
   // ---- life cycle ----
-  // Makes the callback objects and takes a reference on the catalog.
+  // Makes the callback objects and the go-to-parent, selected-node,
+  // free-space and has-entries models, and takes a reference on the
+  // catalog.
   bool create() override;
   // Finds the device manager; without one it says so once and never asks
   // for a device. True in both cases.
@@ -311,10 +566,29 @@ class CUIStorageDeviceCatalog : public oxf::OMReactive,
   void setEnabled(bool enabled) override;
   float getMax() override;
   float getMin() override { return 0.0f; }
-  // None: the node presentation models are not part of the catalog yet.
+  // The node model of the position, made once per position and kept until
+  // the next refresh; it presents no node outside the listing.
   UIF::CUIFPresentationModel* getModelForValue(float value) override;
   float getValue() override { return static_cast<float>(selectedIndex_); }
   void setValue(float value) override;
+
+  // ---- models and actions ----
+  // The catalog's own, made by `create`; null before.
+  CModelDeviceFreeSpacePercentage* getModelStorageUsage() const noexcept { return freeSpace_; }
+  CGoToParentFolderModel* getModelDevice() const noexcept { return goToParent_; }
+  CModelHasEntries* getModelHasEntries() const noexcept { return hasEntries_; }
+  CSelectedNodePresentationModel* getModelSelectedNode() const noexcept { return selectedNode_; }
+  // Made by the first call, labelled by the display property.
+  CSelectedFolderPresentationModel* getModelSelectedFolder();
+  // One per name pointer (callers pass one constant text per device).
+  CModelDeviceState* getModelDeviceState(const char* name);
+  // One per id and value; none for none.
+  CModelFilterResult* getModelFilterResult(const PARI::TParameterConstPtr& parameter);
+  // New objects, the caller's.
+  CModelFolderNameLookup* createModelFolderNameLookup(const char* names, bool topLevel);
+  CActionOpenDevice* createActionOpenDevice(const char* name, const PARI::TParameterConstPtr& selection);
+  CActionSetFilterProperty* createActionSetFilterProperty(const PARI::TParameterConstPtr& parameter);
+  CActionDeleteAllEntries* createActionDeleteAllEntries();
 
   // The statechart's innermost active state ("CUIStorageDeviceCatalog_idleCatalog").
   const char* getStateName() const noexcept;
@@ -390,9 +664,12 @@ class CUIStorageDeviceCatalog : public oxf::OMReactive,
   void deleteNextListed();
 
   // ---- what the presentation models are told ----
-  void forgetFreeSpace() {}
-  void notifyDeviceStateModels() {}
-  void notifyListingModels() {}
+  void forgetFreeSpace();
+  void notifyDeviceStateModels();
+  // The listing changed: the models that show it follow.
+  void notifyListingModels();
+  void releaseNodeModels();
+  void releaseModels();
 
   std::uint32_t listingFlags_ = 0;
   CCatalogListing listing_;
@@ -429,6 +706,14 @@ class CUIStorageDeviceCatalog : public oxf::OMReactive,
   std::string deviceName_;
   bool hasDeviceName_ = false;
   std::unique_ptr<CStates> states_;
+  CGoToParentFolderModel* goToParent_ = nullptr;
+  CModelDeviceFreeSpacePercentage* freeSpace_ = nullptr;
+  std::vector<CModelDeviceState*> deviceStates_;
+  std::vector<CModelFilterResult*> filterResults_;
+  CModelHasEntries* hasEntries_ = nullptr;
+  std::map<std::int32_t, CNodePresentationModel*> nodeModels_;
+  CSelectedFolderPresentationModel* selectedFolder_ = nullptr;
+  CSelectedNodePresentationModel* selectedNode_ = nullptr;
 };
 
 }  // namespace UICUtil

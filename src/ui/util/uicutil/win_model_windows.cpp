@@ -1,5 +1,7 @@
 #include "ui/util/uicutil/win_model_windows.h"
 
+#include <utility>
+
 #include "system/tcsi/assertion.h"
 #include "ui/framework/uici/ui_parameters.h"
 #include "ui/framework/uif/dialog.h"
@@ -43,6 +45,22 @@ void IUIWinModelWindow::close() {
   shown_ = false;
   if (content_ != nullptr) content_->postDestroy();
   content_ = nullptr;
+}
+
+void IUIWinModelWindow::closeNow() {
+  if (!shown_) return;
+  shown_ = false;
+  UIF::CUIFWidget* const content = std::exchange(content_, nullptr);
+  if (content == nullptr) return;
+  // The dialog goes with its content; taking it off its parent runs the
+  // tree's hide actions and uncovers what it hid.
+  auto* const dialog = dynamic_cast<UIF::CUIFDialog*>(content->parent());
+  if (dialog == nullptr) {
+    delete content;
+    return;
+  }
+  if (dialog->parent() != nullptr) (void)UIF::CUIFDialog::removeFromParent(*dialog, false);
+  delete dialog;
 }
 
 void IUIWinModelWindow::show(peg::PegThing* root) {

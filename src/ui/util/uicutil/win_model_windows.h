@@ -41,6 +41,9 @@ class IUIWinModelWindow : public UICI::IUIWinAdapter, public UIF::CUIFModelCB {
   ~IUIWinModelWindow() override;
 
   void close() override;
+  // Closes the window and deletes its tree at once, not through the screen's
+  // messages: for the end of the UI, after which the screen handles none.
+  void closeNow();
   // The window's widget tree, made anew for each showing.
   virtual UIF::CUIFWidget* createWidgets() = 0;
   // Beeps and puts a new tree over the root unless the window is shown.

@@ -86,6 +86,7 @@ TEST_F(UIFDialog, AnAttachedDialogIsCentredAndDestroysItselfWhenItsContentGoes) 
   EXPECT_EQ(window->first(), dialog);
   EXPECT_FALSE(a->isShown());
   EXPECT_EQ(dialog->real(), peg::PegRect(140, 86, 339, 185));
+  EXPECT_EQ(inside->real(), dialog->real()) << "no frame around the content";
   (void)dialog->remove(inside);
   dispatchAll();
   EXPECT_TRUE(deleted);

@@ -15,6 +15,7 @@
 
 #include "core/msgi/channel_fixture.h"
 #include "parameters/pari/param_messages.h"
+#include "platform/peg/peg_png.h"
 #include "platform/peg/peg_presentation_manager.h"
 #include "support/folder_image_factory.h"
 #include "ui/framework/uif/bitmap_stream_factory.h"
@@ -34,33 +35,27 @@ inline std::uint32_t pictureColour(const std::string& name) {
   return (h & 0x7F7F7Fu) | 0x100000u;
 }
 
-// A picture source whose every name is a field of its colour, 8 x 8.
+// A picture source whose every name is a field of its colour, 8 x 8, read
+// as a PNG stream, so that the provider's keying applies to it.
 class CPlainPictures final : public vyxtest::FolderImageFactory {
  public:
-  static constexpr std::uint16_t kSide = 8;
+  static constexpr int kSide = 8;
   CPlainPictures() : FolderImageFactory("") {}
-  const std::uint8_t* getImageData(std::string_view name, std::size_t& size) override {
-    std::vector<std::uint8_t>& block = blocks[std::string(name)];
-    if (block.empty()) {
-      // A raw kit block: tag, flags, depth 24, width and height, the
-      // transparent colour, then the pixels.
-      block = {'p', 'e', 'g', 0, 24, kSide, 0, kSide, 0, 0, 0, 0, 0};
-      const std::uint32_t c = pictureColour(std::string(name));
-      for (int i = 0; i < kSide * kSide; ++i) {
-        block.push_back(static_cast<std::uint8_t>(c >> 16));
-        block.push_back(static_cast<std::uint8_t>(c >> 8));
-        block.push_back(static_cast<std::uint8_t>(c));
-      }
-    }
-    return FolderImageFactory::getImageData(name, size);
+  UIF::CUIFStreamedBitmapProvider::IStreamReader* openStream(std::string_view name) override {
+    const std::vector<std::uint32_t> pixels(kSide * kSide, pictureColour(std::string(name)));
+    std::vector<std::uint8_t> png;
+    std::string error;
+    if (!peg::encodePng(pixels.data(), kSide, kSide, kSide, png, error)) return nullptr;
+    return new vyxtest::MemoryStreamReader(std::string(png.begin(), png.end()), "png");
   }
-  UIF::CUIFStreamedBitmapProvider::IStreamReader* openStream(std::string_view) override { return nullptr; }
   bool exists(std::string_view) override { return true; }
 };
 
-// One picture of a look: the name and the widget state of the look.
+// One picture of a look: the name, whether it is keyed on white, and the
+// widget state of the look.
 struct SPicture {
   std::string name;
+  bool keyed;
   std::int32_t state;
 };
 
@@ -149,7 +144,9 @@ class SystemWindowRuntime : public vyxtest::ChannelRuntime {
         if (aspect == nullptr) continue;
         for (UIF::CUIFBitmapDescriptor* d : {aspect->getBackgroundBitmap(), aspect->getForegroundBitmap()}) {
           auto* p = d != nullptr ? dynamic_cast<UIF::CUIFLoadableBitmapProvider*>(d->getProvider()) : nullptr;
-          if (p != nullptr) out.push_back({p->getName(), state});
+          if (p == nullptr) continue;
+          const peg::PegBitmap* image = p->getBitmap();
+          out.push_back({p->getName(), image != nullptr && image->hasTransparency(), state});
         }
       }
     });

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,10 +15,18 @@
 #include "core/msgi/channel_fixture.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
+#include "parameters/pari/variant.h"
+#include "machine/miei/msg_mie_encoder_value_changed.h"
+#include "ui/util/uicutil/kit_screen.h"
 #include "platform/oxf/virtual_clock.h"
 #include "support/msg_bus_runtime.h"
+#include "ui/main/uicmirel1/initial_mode_listener.h"
 #include "support/phase_recorder.h"
 #include "system/symi/run_modes.h"
+#include "ui/framework/uif/font_provider.h"
+#include "ui/framework/uif/loadable_bitmap_provider.h"
+#include "ui/sewing/uicsew/sew_model_history.h"
+#include "ui/util/uicutil/kit_screen.h"
 
 namespace {
 
@@ -89,41 +96,79 @@ TEST_F(MirelMainApp, WhileInitializedTheFavouriteKeyAndBothKnobsAreBound) {
   });
 }
 
-// Counts the requests to enter the initial run mode.
-class CInitialModeListener final : public MSBI::CMsgHandler {
- public:
-  CInitialModeListener() { enableMsgType(MSBI::eMsgEnterInitialMode, true); }
-  void handleMsg(MSBI::IMsg& msg) override { msg.dispatchTo(*this); }
-  const char* getHandlerName() const override { return "CInitialModeListener"; }
-  void onMsgEnterInitialMode(MSBI::CMsgEnterInitialMode&) override { ++requests; }
-  std::atomic<int> requests{0};
-};
-
-TEST_F(MirelMainApp, EndOfStartUpAsksForTheInitialModeOnlyWhileInitialized) {
-  CInitialModeListener listener;
+TEST_F(MirelMainApp, EndOfStartUpAsksForTheInitialModeAtOnceOnlyWithoutAWelcomeText) {
+  uicmirel1test::CInitialModeListener listener;
   listener.subscribe(1);
   auto announce = [](const char* welcomeText) {
     MSBI::IMsgBusMGR::instance()->getBus()->send(new MSBI::CMsgSystemInitialized(welcomeText));
     oxf::VirtualClock::drain();
   };
+  UICMirel1::CUIWinWelcome* welcome = app_->getWelcomeWindow();
+  ASSERT_NE(welcome, nullptr);
   announce("");
   EXPECT_EQ(listener.requests, 0);
+  EXPECT_EQ(welcome->getAppStatus(), 0);
   app_->initialize(token());
   oxf::VirtualClock::drain();
-  // No welcome window waits for its buttons: a welcome text asks at once too.
+  EXPECT_EQ(welcome->getAppStatus(), 1) << "the start screen from the activation";
+  // A welcome text stays on the start screen, the debug word on its
+  // confirmation: the window's own cards ask later.
   const struct {
     const char* text;
     int requests;
-  } cases[] = {{"", 1}, {"FLINT", 2}, {"Hello", 3}};
+    std::int32_t status;
+    const char* shown;
+  } cases[] = {{"", 1, 1, ""}, {"Hello", 1, 1, "Hello"}, {"FLINT", 1, 4, "FLINT"}, {"Hello", 1, 4, "Hello"}};
   for (const auto& c : cases) {
     announce(c.text);
     EXPECT_EQ(listener.requests, c.requests) << '"' << c.text << '"';
+    onUI([&] {
+      EXPECT_EQ(welcome->getAppStatus(), c.status) << '"' << c.text << '"';
+      EXPECT_STREQ(welcome->getWelcomeText(), c.shown);
+    });
   }
   app_->deinitialize(token());
   oxf::VirtualClock::drain();
   announce("");
-  EXPECT_EQ(listener.requests, 3);
+  EXPECT_EQ(listener.requests, 1);
   listener.unsubscribe();
+}
+
+TEST_F(MirelMainApp, TheFirstRunModeTakesTheStartScreenAwayOnceWithItsPictures) {
+  UICMirel1::CUIWinWelcome* welcome = app_->getWelcomeWindow();
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  // A picture decoded before each start: the bitmap lookup's stand-in for
+  // a missing one.
+  auto decodedBytes = [&] {
+    std::size_t bytes = 0;
+    onUI([&] {
+      (void)UIF::CUIFLoadableBitmapProvider::getProvider("WELCOME_PICTURE")->getBitmap();
+      bytes = UIF::CUIFLoadableBitmapProvider::getMemoryUsage();
+    });
+    return bytes;
+  };
+  std::vector<std::int32_t> statuses;
+  std::vector<std::size_t> kept;
+  for (int start = 0; start < 2; ++start) {
+    const std::size_t before = decodedBytes();
+    EXPECT_GT(before, 0u);
+    app_->start();
+    oxf::VirtualClock::drain();
+    onUI([&] {
+      statuses.push_back(welcome->getAppStatus());
+      kept.push_back(UIF::CUIFLoadableBitmapProvider::getMemoryUsage() == before ? 1u : 0u);
+    });
+  }
+  EXPECT_EQ(statuses, (std::vector<std::int32_t>{3, 3}));
+  EXPECT_EQ(kept, (std::vector<std::size_t>{0, 1})) << "unloaded at the first start only";
+  onUI([&] { welcome->setWelcomeText("FLINT"); });
+  EXPECT_EQ(welcome->getAppStatus(), 4);
+  app_->start();
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(welcome->getAppStatus(), 3) << "a later run mode ends the confirmation too";
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
 }
 
 // Notes the boxes asked for and answers each at once.
@@ -199,9 +244,39 @@ TEST_F(MirelMainApp, WhileInitializedTheExceptionsModelCollectsTheFaultsOnTheBus
   oxf::VirtualClock::drain();
 }
 
+TEST_F(MirelMainApp, AFaultOpensTheExceptionsWindowOnTheScreenAndTerminateTakesItDownAtOnce) {
+  // Before the application's windows show: the screen they open on.
+  auto kit = std::make_unique<uicutiltest::CKitScreen>();
+  ASSERT_NE(app_->getExceptionsWindow(), nullptr);
+  ASSERT_NE(app_->getViolatedConditionsWindow(), nullptr);
+  EXPECT_EQ(app_->getExceptionsWindow()->getModelExceptions(), app_->getExceptionsModel());
+  EXPECT_EQ(app_->getViolatedConditionsWindow()->getModelViolatedConditions(), app_->getViolatedConditionsModel());
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  MSBI::IMsgBusMGR::instance()->getBus()->send(new MSBI::CMsgException(2, 3, "motor"));
+  oxf::VirtualClock::drain();
+  int dialogs = 0;
+  onUI([&] { dialogs = uicutiltest::dialogsOn(kit->root()); });
+  EXPECT_TRUE(app_->getExceptionsWindow()->isShown());
+  EXPECT_EQ(dialogs, 1);
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
+  // No screen message is handled any more: the tree goes with the window.
+  app_->terminate();
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(app_->getExceptionsWindow(), nullptr);
+  EXPECT_EQ(app_->getViolatedConditionsWindow(), nullptr);
+  onUI([&] { dialogs = uicutiltest::dialogsOn(kit->root()); });
+  EXPECT_EQ(dialogs, 0);
+  onUI([&] { kit.reset(); });
+}
+
 TEST_F(MirelMainApp, TerminateLetsTheKnobMapTheModelsTheClockAndTheLooksGo) {
   EXPECT_NE(app_->getMaintenanceModel(), nullptr);
   EXPECT_NE(app_->getBobbinWinderSpeedModel(), nullptr);
+  EXPECT_NE(app_->getWelcomeWindow(), nullptr);
+  ASSERT_NE(app_->getFonts(), nullptr);
+  EXPECT_EQ(UIF::getUIFFont(2), app_->getFonts()->getFont(2)) << "the fonts answer the numbers";
   app_->terminate();
   oxf::VirtualClock::drain();
   EXPECT_EQ(app_->getEncoderMapModel(), nullptr);
@@ -211,6 +286,9 @@ TEST_F(MirelMainApp, TerminateLetsTheKnobMapTheModelsTheClockAndTheLooksGo) {
   EXPECT_EQ(app_->getVisualStyleFactory(), nullptr);
   EXPECT_EQ(app_->getBitmapStreamFactory(), nullptr);
   EXPECT_EQ(UIF::IUIFBitmapStreamFactory::getInstance(), nullptr);
+  EXPECT_EQ(app_->getWelcomeWindow(), nullptr);
+  EXPECT_EQ(app_->getFonts(), nullptr);
+  EXPECT_EQ(UIF::getUIFFont(2), peg::builtinFont13()) << "the framework's own table again";
   EXPECT_EQ(app_->getSystemModeWindow(), nullptr) << "the windows go before their models";
   EXPECT_EQ(app_->getMaintenanceWindow(), nullptr);
   EXPECT_EQ(app_->getBobbinWinderSpeedWindow(), nullptr);
@@ -265,6 +343,108 @@ TEST_F(MirelMainApp, KeyFunction39ShowsTheMachineStateExactlyWhileTheWelcomeText
   app_->deinitialize(token());
   oxf::VirtualClock::drain();
   owner.run([&] { sender.reset(); });
+  PARI::detail::forgetLastParameterValues();
+}
+
+// The owner of the speeds the knob turns: publishes them with their limits
+// and keeps the change requests as "id=value".
+struct CSpeedOwner final : PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver {
+  CSpeedOwner() {
+    setParamFilter(PARI::VYX_BOBBIN_WINDER_SPEED, true);
+    setParamFilter(PARI::SEW_SPEED_LIMIT, true);
+  }
+  void onMessage(PARI::CMsgPARChangeParameter& message) override {
+    const PARI::CVariant* value = message.getParameter()->getValue(PARI::TEMP, true);
+    requests.push_back(std::to_string(message.getParameter()->getId()) + "=" +
+                       (value == nullptr ? std::string("NULL") : std::to_string(value->getLong())));
+  }
+  void publish(std::int32_t id, std::int32_t value, std::int32_t low, std::int32_t high) {
+    auto* p = new PARI::CParameter(id, new PARI::CVariant(value), new PARI::CVariant(low), new PARI::CVariant(high));
+    (void)changed.send(PARI::TParameterConstPtr(p));
+  }
+  void publish(std::int32_t id, bool value) {
+    (void)changed.send(PARI::TParameterConstPtr(new PARI::CParameter(id, new PARI::CVariant(value))));
+  }
+  PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender changed;
+  MIEI::CMsgMIEEncoderValueChanged::CMsgMIEEncoderValueChangedSender knobs;
+  std::vector<std::string> requests;
+};
+
+TEST_F(MirelMainApp, WhileTheWinderRunsKnobOneSetsItsSpeedInFivesAndThenTurnsWhatItTurnedBefore) {
+  uicutiltest::CKitScreen kit;
+  // The windows go before the screen they are on.
+  struct SAtEnd {
+    std::function<void()> then;
+    ~SAtEnd() { then(); }
+  } appFirst{[&] { onUI([&] { app_.reset(); }); }};
+  vyxtest::CRunner& machine = thread("Machine", 12);
+  std::unique_ptr<CSpeedOwner> owner;
+  machine.run([&] {
+    owner = std::make_unique<CSpeedOwner>();
+    owner->publish(PARI::VYX_BOBBIN_WINDER_SPEED, 300, 0, 1000);
+    owner->publish(PARI::SEW_SPEED_LIMIT, 500, 100, 1000);
+  });
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  onUI([&] {
+    app_->startRunMode();
+    app_->switchSubApp(SYMI::eSewing, 0, token());
+  });
+  oxf::VirtualClock::drain();
+  auto requests = [&] {
+    oxf::VirtualClock::drain();
+    std::vector<std::string> out;
+    machine.run([&] { out.swap(owner->requests); });
+    return out;
+  };
+  // A movement of knob 1 as the encoder sums it up (96 ticks a turn).
+  auto turn = [&](std::int32_t delta) {
+    onUI([&] { app_->getEncoder(1)->applyDelta(delta); });
+    oxf::VirtualClock::drain();
+  };
+  auto dispatch = [&] {
+    onUI([&] { (void)kit.root().execute(); });
+    oxf::VirtualClock::drain();
+  };
+  // The knob says how many ticks make a turn with its first message.
+  machine.run([&] { (void)owner->knobs.send(1, 0, 96); });
+  oxf::VirtualClock::drain();
+  machine.run([&] { owner->publish(PARI::VYX_BOBBIN_WINDER_IS_ACTIVATED, true); });
+  oxf::VirtualClock::drain();
+  dispatch();
+  ASSERT_TRUE(app_->getBobbinWinderSpeedWindow()->isShown());
+  EXPECT_EQ(app_->getEncoder(1)->getStackSize(), 2u);
+  onUI([&] {
+    auto* top = dynamic_cast<UICUtil::CUIManualIncrementEncoder::CActionIncrementParam*>(
+        app_->getEncoder(1)->getTopAction());
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->getStep(), 5.0f);
+    EXPECT_EQ(top->getValuePerRotation(), 1000.0f) << "one turn over the whole range";
+  });
+  (void)requests();
+
+  for (const std::int32_t delta : {3, 7, -2}) {
+    turn(delta);
+    const std::vector<std::string> asked = requests();
+    ASSERT_FALSE(asked.empty()) << delta;
+    for (const std::string& r : asked) {
+      ASSERT_EQ(r.rfind("258=", 0), 0u) << r;
+      EXPECT_EQ(std::stoi(r.substr(4)) % 5, 0) << r;
+    }
+  }
+
+  onUI([&] { app_->getBobbinWinderSpeedWindow()->close(); });
+  dispatch();
+  EXPECT_EQ(app_->getEncoder(1)->getStackSize(), 1u);
+  turn(3);
+  const std::vector<std::string> after = requests();
+  ASSERT_FALSE(after.empty());
+  for (const std::string& r : after) EXPECT_EQ(r.rfind("307=", 0), 0u) << r;
+
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
+  dispatch();
+  machine.run([&] { owner.reset(); });
   PARI::detail::forgetLastParameterValues();
 }
 
@@ -354,6 +534,30 @@ TEST_F(MirelMainApp, InSewingKeysSixAndSevenStepTheOffsetAndAreOffUnderSetup) {
   EXPECT_EQ(bindings(), off);
   app_->deinitialize(token());
   oxf::VirtualClock::drain();
+}
+
+TEST_F(MirelMainApp, EveryActivationOfSewingGivesTheHistoryThePublishedLength) {
+  PARI::detail::forgetLastParameterValues();
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  UICSew::CUICSewModelHistory* history = app_->getSubAppSewing()->getSewControl()->getHistory();
+  ASSERT_NE(history, nullptr);
+  // Nothing published: the history stays off.
+  onUI([&] { app_->switchSubApp(SYMI::eSewing, 0, token()); });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(history->getMaxItems(), 0);
+  for (const std::int32_t length : {12, 3}) {
+    PARI::detail::rememberLastParameterValue(
+        PARI::TParameterConstPtr(new PARI::CParameter(PARI::SEW_MAX_HISTORY_STITCHES, new PARI::CVariant(length))));
+    onUI([&] { app_->switchSubApp(SYMI::eEmbroidery, 0, token()); });
+    oxf::VirtualClock::drain();
+    onUI([&] { app_->switchSubApp(SYMI::eSewing, 0, token()); });
+    oxf::VirtualClock::drain();
+    EXPECT_EQ(history->getMaxItems(), length);
+  }
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
+  PARI::detail::forgetLastParameterValues();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ namespace {
 
 using mirel1test::pictureColour;
 using UICMirel1::CUIWinBobbinWinderSpeed;
+// The fixture's walk over the pictures of a tree.
+struct SystemPictures : mirel1test::SystemWindowRuntime {
+  using SystemWindowRuntime::picturesOf;
+};
 
 // Counts the save requests, on its own thread.
 struct CSaves final : PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver {
@@ -103,6 +108,19 @@ class MachineBobbinWinderSpeedWindow : public uicutiltest::ScreenModelRuntime<UI
   std::unique_ptr<CSaves> saves_;
   std::unique_ptr<CUIWinBobbinWinderSpeed> window_;
 };
+
+TEST_F(MachineBobbinWinderSpeedWindow, EveryPictureIsKeyedOnWhite) {
+  onScreen([&] {
+    std::unique_ptr<UIF::CUIFWidget> root(window_->createWidgets());
+    std::set<std::string> names;
+    for (const mirel1test::SPicture& p : SystemPictures::picturesOf(root.get())) {
+      names.insert(p.name);
+      EXPECT_TRUE(p.keyed) << p.name;
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"SWGBACKGROUND", "DIALOG", "BOBBIN_WINDING", "GAUGH", "UNDODISABLED",
+                                            "BUTTONSEL", "SLIDER", "SLIDER_INDICATOR"}));
+  });
+}
 
 TEST_F(MachineBobbinWinderSpeedWindow, OpensWithTheKnobAtTheSpeedAndTheDefaultButtonAsksForTheDefault) {
   // The speed as its owner publishes it: default 600, range 0 to 1000.

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,26 @@ class MachineMaintenanceWindow : public mirel1test::SystemWindowRuntime {
   uicutiltest::CLater later_;
 };
 
+TEST_F(MachineMaintenanceWindow, EveryPictureIsKeyedOnWhiteAndTheDealerRowsCarryTheirHelpPages) {
+  onUi([&] {
+    std::unique_ptr<UIF::CUIFWidget> root(window_->createWidgets());
+    std::set<std::string> names;
+    for (const mirel1test::SPicture& p : picturesOf(root.get())) {
+      names.insert(p.name);
+      EXPECT_TRUE(p.keyed) << p.name;
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"BUTTON_CANCEL", "MAINTENANCE_LUBRICATION", "AS1-E", "OK", "EXCLAMATION",
+                                            "SERVICE", "MAINTENANCE_SERVICE", "DEALERDATA", "DEALERFIRSTNAME",
+                                            "DEALERLASTNAME", "DEALERTELEPHONENUMBER", "DEALERMOBILENUMBER"}));
+    std::vector<std::string> helps;
+    mirel1test::forEachWidget(root.get(), [&](UIF::CUIFWidget& w) {
+      if (const char* help = w.getHelpPage(); help != nullptr) helps.emplace_back(help);
+    });
+    std::sort(helps.begin(), helps.end());
+    EXPECT_EQ(helps, (std::vector<std::string>{"w4705", "w4706", "w4707", "w4708"}));
+  });
+}
+
 TEST_F(MachineMaintenanceWindow, TheLubricationPageConfirmsWithOneResetRequestAndCloses) {
   std::uint32_t picture = 0;
   std::uint32_t page = 0;
@@ -109,14 +131,37 @@ TEST_F(MachineMaintenanceWindow, TheServicePageShowsTheDealerTextsAndAnEmptyOneI
       // Blue text right of the icon.
       texts.push_back(anyPixel(47 + 20, top + 2, 47 + 380, top + 33, 0x0000FFu));
     }
-  }, {{443, 241}});
+  }, {{355, 137}, {443, 241}});
   owner_->publish(PARI::VYX_STITCHES_OVER_MAINTENANCE, std::int32_t{5});
+  EXPECT_TRUE(owner_->takeRequests().empty()) << "the service page confirms nothing";
   EXPECT_EQ(picture, pictureColour("MAINTENANCE_SERVICE"));
   EXPECT_EQ(texts, (std::vector<bool>{true, false, true, false}));
   EXPECT_EQ(icons, (std::vector<std::uint32_t>{pictureColour("DEALERFIRSTNAME"), pictureColour("DEALERLASTNAME"),
                                                pictureColour("DEALERTELEPHONENUMBER"),
                                                pictureColour("DEALERMOBILENUMBER")}));
   EXPECT_FALSE(window_->isShown()) << "cancel closed it";
+  EXPECT_EQ(model_->getState(), 2);
+}
+
+TEST_F(MachineMaintenanceWindow, AServiceReminderWhileTheLubricationPageIsShownSwitchesThePage) {
+  std::uint32_t before = 0;
+  std::uint32_t after = 0;
+  bool shown = false;
+  whileShown([&] {
+    before = pixel(240, 29);
+    // As the parameter's delivery does on this thread.
+    PARI::CMsgPARParameterChanged message(PARI::TParameterConstPtr(
+        new PARI::CParameter(PARI::VYX_STITCHES_OVER_MAINTENANCE, new PARI::CVariant(std::int32_t{5}))));
+    model_->onMessage(message);
+    UIF::CUIFWidget::flushRedraw();
+    after = pixel(240, 29);
+    shown = window_->isShown();
+    window_->close();
+  }, {});
+  owner_->publish(PARI::VYX_STITCHES_OVER_LUBRICATION, std::int32_t{100});
+  EXPECT_EQ(before, 0xFFFFFFu) << "the white of the lubrication picture's panel";
+  EXPECT_EQ(after, pictureColour("MAINTENANCE_SERVICE"));
+  EXPECT_TRUE(shown) << "still due: the window stays";
   EXPECT_EQ(model_->getState(), 2);
 }
 

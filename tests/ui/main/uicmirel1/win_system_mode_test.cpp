@@ -130,7 +130,10 @@ TEST_F(MachineSystemModeWindow, TheTreeHoldsItsCardsLabelsHelpPagesAndPicturesAs
     EXPECT_EQ(helps, (std::vector<std::string>{"w0219", "w0219", "w0219", "w0326", "w0326", "w0326"}));
 
     std::set<std::string> names;
-    for (const mirel1test::SPicture& p : picturesOf(root.get())) names.insert(p.name);
+    for (const mirel1test::SPicture& p : picturesOf(root.get())) {
+      names.insert(p.name);
+      EXPECT_EQ(p.keyed, p.name != "SWGBACKGROUND") << p.name << " in state " << p.state;
+    }
     EXPECT_EQ(names, (std::set<std::string>{"SWGBACKGROUND", "ANIMATION_100", "LOCKED", "ESC", "SCROLLUP",
                                             "SCROLL_UP_DISABLED", "SCROLLDOWN", "SCROLL_DOWN_DISABLED",
                                             "NEXT_PAGE_ENABLED", "NEXT_PAGE_DISABLED", "PREVIOUS_PAGE_ENABLED",
@@ -214,12 +217,16 @@ TEST_F(MachineSystemModeWindow, PageButtonsMoveOnePageAndTheScrollArrowsStepThei
   ASSERT_TRUE(window_->isOpen());
   ASSERT_NE(pageDeck(), nullptr);
   EXPECT_EQ(page(), 0.0f) << "a new tree starts on the observables page";
+  UIF::CUIFList* observables = shownList();
+  ASSERT_NE(observables, nullptr);
+  EXPECT_EQ(observables->getScrollStep(), CUIWinSystemMode::kObservablesStep);
   struct SStep {
     int x;  // a touch in the bar at y 250
     float page;
   };
   // Next at 221..280, previous at 156..215.
-  const std::vector<SStep> steps{{250, 1}, {250, 2}, {180, 1}, {180, 0}, {180, 0}, {250, 1}};
+  // Page 2 has no next button, page 0 no previous one.
+  const std::vector<SStep> steps{{250, 1}, {250, 2}, {250, 2}, {180, 1}, {180, 0}, {180, 0}, {250, 1}};
   for (const SStep& s : steps) {
     touch(s.x, 250);
     EXPECT_EQ(page(), s.page) << "after a touch at " << s.x;

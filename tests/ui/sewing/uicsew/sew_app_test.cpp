@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/msgi/channel_fixture.h"
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
 #include "support/msg_bus_runtime.h"
 #include "platform/oxf/om_thread.h"
 #include "platform/oxf/virtual_clock.h"
@@ -11,6 +13,8 @@
 #include "ui/framework/uici/token_watch.h"
 #include "ui/framework/uif/model.h"
 #include "ui/sewing/uicsew/sew_app.h"
+#include "ui/util/uicutil/model_text.h"
+#include "ui/sewing/uicsew/stitch_snapshot_combination.h"
 
 namespace vyxtest {
 namespace {
@@ -33,6 +37,7 @@ class SewApp : public ChannelRuntime {
   }
   void TearDown() override {
     ui_->run([this] {
+      if (app_ == nullptr) return;
       if (app_->getModelSYMRunMode() != nullptr) app_->getModelSYMRunMode()->removeCallback(&runModeChanges_);
       if (app_->getModelSYMSubMode() != nullptr) app_->getModelSYMSubMode()->removeCallback(&subModeChanges_);
       if (app_->getModelScreenHidden() != nullptr) app_->getModelScreenHidden()->removeCallback(&hiddenChanges_);
@@ -68,25 +73,64 @@ TEST_F(SewApp, AccessorsAreNullBeforeCreate) {
     return std::vector<const void*>{
         app_->getActionInvokeSYMModeFactory(), app_->getActionParamApplyAndSave(),
         app_->getActionParamRevertAndSave(),   app_->getActionSaveRestoreParams(),
-        app_->getSewControl(),                 app_->getModelSYMRunMode(),
+        app_->getSewControl(),                 app_->getModelHasLengthControlFeature(),
+        app_->getModelIsManualSegmentFeatureActive(), app_->getModelPresserFootWarning(),
+        app_->getModelStitchLength(),          app_->getModelStitchWidth(),
+        app_->getModelSYMRunMode(),
         app_->getModelSYMSubMode(),            app_->getVFMActionDelegator(),
-        app_->getModelScreenHidden()};
+        app_->getModelScreenHidden(),          app_->getActionSewAddPatternToPersonalProgram(),
+        app_->getActionSewClearStitchSettings(), app_->getActionSewEscape(),
+        app_->getActionSewModeDeleteCombination(), app_->getActionSewModeLoadNewCombination(),
+        app_->getActionSewModeOverwriteCombination(), app_->getActionSewRemoveAllPatterns(),
+        app_->getActionSewRemovePattern(),     app_->getActionSewRemovePatternFromPersonalProgram(),
+        app_->getActionSewResetStitchSettings(), app_->getActionSewRewindToStart(),
+        app_->getActionSewSaveStitchSettings(), app_->getActionSewShowThreadwise(),
+        app_->getSewThreadwise()};
   };
   for (const void* member : members()) EXPECT_EQ(member, nullptr);
   EXPECT_STREQ(app_->getHandlerName(), "UISubAppSewing");
   create();
   for (const void* member : members()) EXPECT_NE(member, nullptr);
   EXPECT_STREQ(app_->getSewControl()->getHandlerName(), "CUICSewControl");
-  // Its five catalogs are its own children.
-  EXPECT_EQ(app_->getSewControl()->getContainer().getThings().size(), 5U);
+  // Its five catalogs, its combination preview and its number text are its
+  // own children.
+  const auto& children = app_->getSewControl()->getContainer().getThings();
+  ASSERT_EQ(children.size(), 7U);
+  EXPECT_EQ(children[5], static_cast<const UICI::IUIThing*>(app_->getSewControl()->getCombinationPreview()));
+  EXPECT_EQ(children[6], static_cast<const UICI::IUIThing*>(app_->getSewControl()->getNumberText()));
 }
 
 TEST_F(SewApp, TheContainerHoldsTheMembersInTheOrderOfCreationTheControlFirst) {
   create();
   const std::vector<const UICI::IUIThing*> expected{
-      app_->getSewControl(),       app_->getActionParamApplyAndSave(), app_->getActionParamRevertAndSave(),
-      app_->getVFMActionDelegator(), app_->getModelSYMSubMode(),       app_->getModelSYMRunMode(),
-      app_->getActionInvokeSYMModeFactory(), app_->getActionSaveRestoreParams(), app_->getModelScreenHidden()};
+      app_->getSewControl(),
+      app_->getActionSewAddPatternToPersonalProgram(),
+      app_->getActionSewRemovePatternFromPersonalProgram(),
+      app_->getActionSewModeOverwriteCombination(),
+      app_->getActionSewModeLoadNewCombination(),
+      app_->getActionSewModeDeleteCombination(),
+      app_->getActionSewEscape(),
+      app_->getActionSewRemovePattern(),
+      app_->getActionSewRemoveAllPatterns(),
+      app_->getActionParamApplyAndSave(),
+      app_->getActionParamRevertAndSave(),
+      app_->getModelPresserFootWarning(),
+      app_->getVFMActionDelegator(),
+      app_->getModelSYMSubMode(),
+      app_->getModelSYMRunMode(),
+      app_->getActionInvokeSYMModeFactory(),
+      app_->getModelStitchWidth(),
+      app_->getModelStitchLength(),
+      app_->getActionSaveRestoreParams(),
+      app_->getModelHasLengthControlFeature(),
+      app_->getModelIsManualSegmentFeatureActive(),
+      app_->getActionSewRewindToStart(),
+      app_->getActionSewSaveStitchSettings(),
+      app_->getActionSewResetStitchSettings(),
+      app_->getActionSewClearStitchSettings(),
+      app_->getSewThreadwise(),
+      app_->getActionSewShowThreadwise(),
+      app_->getModelScreenHidden()};
   const auto& things = app_->getContainer().getThings();
   EXPECT_EQ(std::vector<const UICI::IUIThing*>(things.begin(), things.end()), expected);
 }
@@ -136,6 +180,27 @@ TEST_F(SewApp, ShowingTheSameModeAgainDoesNotNotify) {
   }
 }
 
+TEST_F(SewApp, TheStitchModelsFollowTheParametersOfTheSubApplication) {
+  create();
+  const auto publish = [this](PARI::CParameter* parameter) {
+    ui_->run([&] {
+      PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+      (void)sender.send(PARI::TParameterConstPtr(parameter));
+    });
+  };
+  publish(new PARI::CParameter(PARI::SEW_MACHINE_RANGE_X, new PARI::CVariant(0.0f), new PARI::CVariant(-4.5f),
+                               new PARI::CVariant(4.5f)));
+  publish(new PARI::CParameter(PARI::SEW_SCALE_X, new PARI::CVariant(0.5f)));
+  publish(new PARI::CParameter(PARI::SEW_SCALE_MEASURE_Y, new PARI::CVariant(0.0f), new PARI::CVariant(0.0f),
+                               new PARI::CVariant(3.0f)));
+  publish(new PARI::CParameter(PARI::SEW_SCALE_Y, new PARI::CVariant(0.5f)));
+  EXPECT_STREQ(app_->getModelStitchWidth()->getTextProvider()->getText(), "4.5");
+  EXPECT_STREQ(app_->getModelStitchLength()->getTextProvider()->getText(), "1.50");
+  EXPECT_EQ(UICSew::CUICSewModelStitchWidth::getInstance(), app_->getModelStitchWidth());
+  EXPECT_EQ(UICSew::CUICSewModelStitchLength::getInstance(), app_->getModelStitchLength());
+  PARI::detail::forgetLastParameterValues();
+}
+
 TEST_F(SewApp, PhasesWithoutMembersAreConfirmedAtOnce) {
   vyxtest::CTokenWatch phases;
   ui_->run([&] { app_->prepareModeChange(phases.token()); });
@@ -145,6 +210,29 @@ TEST_F(SewApp, PhasesWithoutMembersAreConfirmedAtOnce) {
   ui_->run([&] { app_->activate(phases.token()); });
   EXPECT_EQ(phases.done.load(), 3);
   EXPECT_TRUE(UICSew::CUICSewApp::isThumbnailSizeSet());
+}
+
+// Destroyed without its terminate, the sub-application ends its members
+// before it deletes the control and the delegator they were given: the
+// width model (a member that deletes itself at its end) is gone, and a
+// publication the members followed reaches none of them.
+TEST_F(SewApp, DestroyedWithoutItsTerminateItEndsItsMembersBeforeDeletingTheControl) {
+  create();
+  ui_->run([this] {
+    app_->getModelSYMRunMode()->removeCallback(&runModeChanges_);
+    app_->getModelSYMSubMode()->removeCallback(&subModeChanges_);
+    app_->getModelScreenHidden()->removeCallback(&hiddenChanges_);
+  });
+  ASSERT_NE(UICSew::CUICSewModelStitchWidth::getInstance(), nullptr);
+  ui_->run([this] { app_.reset(); });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(UICSew::CUICSewModelStitchWidth::getInstance(), nullptr);
+  ui_->run([] {
+    PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+    (void)sender.send(PARI::TParameterConstPtr(new PARI::CParameter(PARI::SEW_SCALE_X, new PARI::CVariant(0.5f))));
+  });
+  oxf::VirtualClock::drain();
+  PARI::detail::forgetLastParameterValues();
 }
 
 }  // namespace

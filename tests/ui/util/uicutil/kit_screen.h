@@ -9,6 +9,7 @@
 
 #include "platform/peg/peg_fixture.h"
 #include "platform/peg/peg_presentation_manager.h"
+#include "ui/framework/uif/dialog.h"
 #include "ui/framework/uif/widget_fixture.h"
 
 namespace uicutiltest {
@@ -44,6 +45,15 @@ class TKitScreen {
 };
 
 using CKitScreen = TKitScreen<pegtest::CountingScreen>;
+
+// The dialogs that are children of the thing (the screen's root).
+inline int dialogsOn(peg::PegThing& root) {
+  int count = 0;
+  for (peg::PegThing* child = root.first(); child != nullptr; child = child->next()) {
+    if (dynamic_cast<UIF::CUIFDialog*>(child) != nullptr) ++count;
+  }
+  return count;
+}
 
 // What a generated window adds to a window base: its tree, here one widget
 // that says when it is gone.

@@ -9,6 +9,7 @@
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
 #include "support/trace_capture.h"
+#include "condition_reports.h"
 #include "ui_model_fixture.h"
 
 namespace {
@@ -47,17 +48,10 @@ class UIModelViolatedConditions : public uicutiltest::ScreenModelRuntime<CUIMode
     CCVI::detail::forgetItemStates();
     PARI::detail::forgetLastParameterValues();
     ScreenModelRuntime::SetUp();
-    machine_ = &thread("Machine", 12);
-    machine_->run([&] {
-      states_ = std::make_unique<CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedSender>();
-      violations_ = std::make_unique<CCVI::CMsgCCVConditionItemViolated::CMsgCCVConditionItemViolatedSender>();
-    });
+    reports_ = std::make_unique<uicutiltest::CConditionReports>(thread("Machine", 12));
   }
   void TearDown() override {
-    machine_->run([&] {
-      states_.reset();
-      violations_.reset();
-    });
+    reports_.reset();
     model_->getListModel().removeCallback(&list_);
     model_->getModelNeedsUserConfirmation()->removeCallback(&confirmation_);
     ScreenModelRuntime::TearDown();
@@ -72,11 +66,11 @@ class UIModelViolatedConditions : public uicutiltest::ScreenModelRuntime<CUIMode
   }
 
   void publish(std::int32_t id, bool fulfilled, bool needsConfirmation = false) {
-    machine_->run([&] { (void)states_->send(id, fulfilled, needsConfirmation); });
+    reports_->publish(id, fulfilled, needsConfirmation);
     oxf::VirtualClock::drain();
   }
   void violate(std::int32_t id) {
-    machine_->run([&] { (void)violations_->send(id); });
+    reports_->violate(id);
     oxf::VirtualClock::drain();
   }
   static void monitor(std::int32_t id, bool on) {
@@ -105,9 +99,7 @@ class UIModelViolatedConditions : public uicutiltest::ScreenModelRuntime<CUIMode
   }
   std::vector<std::string> said() { return std::exchange(answers_->said, {}); }
 
-  vyxtest::CRunner* machine_ = nullptr;
-  std::unique_ptr<CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedSender> states_;
-  std::unique_ptr<CCVI::CMsgCCVConditionItemViolated::CMsgCCVConditionItemViolatedSender> violations_;
+  std::unique_ptr<uicutiltest::CConditionReports> reports_;
   std::unique_ptr<CAnswers> answers_;
   CCounter list_;
   CCounter confirmation_;

@@ -12,46 +12,14 @@
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/parameter.h"
 #include "support/data_root.h"
-#include "system/tcsi/trace_control_mgr.h"
-#include "system/tcsi/trace_controller.h"
-#include "system/tcsi/trace_writers.h"
+#include "recorded_trace_control.h"
 
 namespace {
 
 using TCSI::TraceLogEntry;
 using UICUtil::CUITraceLog;
 
-// Answers the snapshot from its list of records and counts the requests.
-class CRecordedLog final : public TCSI::ITraceController {
- public:
-  void drain() override {}
-  void logSnapshot(std::vector<TraceLogEntry>& entries) override {
-    ++snapshots;
-    entries.insert(entries.end(), records.begin(), records.end());
-  }
-  TCSI::TWriterPtr openLogToFileWriter(const char*) override { return TCSI::TWriterPtr(new TCSI::CNullWriter); }
-  TCSI::TWriterPtr openLogWriter() override { return {}; }
-  TCSI::TWriterPtr openTracePortWriter() override { return TCSI::TWriterPtr(new TCSI::CNullWriter); }
-  void getTime(std::int32_t& seconds, std::uint32_t& milliseconds) override {
-    seconds = 0;
-    milliseconds = 0;
-  }
-  bool isLogToFileEnabled() override { return false; }
-  bool isConnected() override { return false; }
-  void assertionFailed(std::uint32_t, const char*, std::int32_t) override {}
-  void waitUntilSettled() override {}
-
-  std::vector<TraceLogEntry> records;
-  int snapshots = 0;
-};
-
-class CRecordedLogMgr final : public TCSI::ITraceControlMgr {
- public:
-  void create() override {}
-  TCSI::ITraceController* getTraceController() override { return withController ? &log : nullptr; }
-  CRecordedLog log;
-  bool withController = true;
-};
+using uicutiltest::CRecordedLogMgr;
 
 template <class V>
 void publish(std::int32_t id, V value) {

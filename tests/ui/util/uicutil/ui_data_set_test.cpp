@@ -36,7 +36,7 @@ namespace {
 using UICUtil::CUIBitmapStreamFactory;
 
 // The pictures the screens load by name.
-constexpr std::array<std::string_view, 99> kPictures = {
+constexpr std::array<std::string_view, 102> kPictures = {
     "VYX_ORVANEL", "SWGBACKGROUND", "NEEDLE", "BUTTON_CANCEL", "BUTTON_OK", "BUTTONNORMAL", "BUTTONSEL",
     "CONTEXTHELP", "SW_KNOB_SL_KNOB", "SCROLLLEFTENABLED", "SCROLLLEFTDISABLED", "SCROLLRIGHTENABLED",
     "SCROLLRIGHTDISABLED", "SCROLLUP", "SCROLLDOWN", "SCROLL_UP_DISABLED", "SCROLL_DOWN_DISABLED",
@@ -52,8 +52,8 @@ constexpr std::array<std::string_view, 99> kPictures = {
     "REPOSITIONTOVASTRIMLOWER", "REPOSITIONTOVASTRIMMIDDLE", "REPOSITIONTOVASTRIMUPPER", "SECURINGFUNCTION",
     "SLIDER", "SLIDER_INDICATOR", "STITCHCATEGORY_PRACTICAL", "STITCH_PLATE_CUT", "STITCH_PLATE_PUNCH",
     "SUBDIVIDER", "SUBDIVISION", "UNDODISABLED", "UPPERTHREADMONITOR1", "UPPERTHREADMONITOR2", "BEILAUFGARN",
-    "EINLAGE", "GAUGH", "language::LANGUAGE_SAMPLE", "HELP_THREADING", "w4750", "wallpapertexture01",
-    "wallpapertexturesmall01", "skin_preview", "language::languagenormal", "language::languagepressed",
+    "EINLAGE", "GAUGH", "KLVFOOT", "VYX_FATAL_ERROR", "ESC", "language::LANGUAGE_SAMPLE", "HELP_THREADING",
+    "w4750", "wallpapertexture01", "wallpapertexturesmall01", "skin_preview", "language::languagenormal", "language::languagepressed",
     "LANGUAGE_SAMPLE"};
 
 // The elements of the help panel's HTML; those without content are not

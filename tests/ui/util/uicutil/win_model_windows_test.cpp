@@ -12,6 +12,7 @@
 #include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
 #include "parameters/pari/param_ids.h"
 #include "param_owner.h"
+#include "condition_reports.h"
 #include "kit_screen.h"
 #include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uif/dialog.h"
@@ -55,11 +56,7 @@ class WindowRuntime : public uicutiltest::ScreenModelRuntime<TModel> {
   // The dialogs that are children of the screen's root.
   int dialogsOnRoot() {
     int count = 0;
-    this->onScreen([&] {
-      for (peg::PegThing* child = kit_->root().first(); child != nullptr; child = child->next()) {
-        if (dynamic_cast<UIF::CUIFDialog*>(child) != nullptr) ++count;
-      }
-    });
+    this->onScreen([&] { count = uicutiltest::dialogsOn(kit_->root()); });
     return count;
   }
   // The kit's messages that wait (a closed tree's removal), handled.
@@ -137,35 +134,23 @@ class UIWinViolatedConditions : public WindowRuntime<CUIModelViolatedConditions,
   void SetUp() override {
     CCVI::detail::forgetItemStates();
     WindowRuntime::SetUp();
-    machine_ = &this->thread("Machine", 12);
-    machine_->run([&] {
-      states_ = std::make_unique<CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedSender>();
-      violations_ = std::make_unique<CCVI::CMsgCCVConditionItemViolated::CMsgCCVConditionItemViolatedSender>();
-    });
+    reports_ = std::make_unique<uicutiltest::CConditionReports>(this->thread("Machine", 12));
   }
   void TearDown() override {
-    machine_->run([&] {
-      states_.reset();
-      violations_.reset();
-    });
+    reports_.reset();
     WindowRuntime::TearDown();
     CCVI::detail::forgetItemStates();
   }
   void violate(std::int32_t id) {
-    machine_->run([&] {
-      (void)states_->send(id, false, false);
-      (void)violations_->send(id);
-    });
+    reports_->list(id);
     dispatchAll();
   }
   void fulfil(std::int32_t id) {
-    machine_->run([&] { (void)states_->send(id, true, false); });
+    reports_->publish(id, true);
     dispatchAll();
   }
 
-  vyxtest::CRunner* machine_ = nullptr;
-  std::unique_ptr<CCVI::CMsgCCVConditionItemStateChanged::CMsgCCVConditionItemStateChangedSender> states_;
-  std::unique_ptr<CCVI::CMsgCCVConditionItemViolated::CMsgCCVConditionItemViolatedSender> violations_;
+  std::unique_ptr<uicutiltest::CConditionReports> reports_;
 };
 
 TEST_F(UIWinViolatedConditions, OpensOnceForTheFirstEntriesAndClosesWhenTheListIsEmpty) {
@@ -194,6 +179,21 @@ TEST_F(UIWinViolatedConditions, TheWindowIsAttachedToTheScreenRootAndCloseIsIdem
   EXPECT_FALSE(window_->isShown());
   EXPECT_FALSE(window_->treeAlive());
   EXPECT_EQ(dialogsOnRoot(), 0);
+}
+
+TEST_F(UIWinViolatedConditions, CloseNowDeletesTheTreeAndItsDialogWithoutTheScreensMessages) {
+  violate(18);
+  ASSERT_TRUE(window_->treeAlive());
+  onScreen([&] {
+    window_->closeNow();
+    EXPECT_FALSE(window_->isShown());
+    EXPECT_FALSE(window_->treeAlive()) << "before any message is handled";
+    EXPECT_EQ(uicutiltest::dialogsOn(kit_->root()), 0);
+    window_->closeNow();
+  });
+  fulfil(18);
+  violate(18);
+  EXPECT_TRUE(window_->treeAlive()) << "it opens again";
 }
 
 using TMaintenanceWindow = TTestWindow<UICUtil::IUIWinMaintenance>;

@@ -8,6 +8,11 @@
 
 namespace UICUtil {
 
+namespace detail {
+// Whether the node matches every parameter of the set by the entry rule.
+bool matchesSet(const PCC::CCatalogNode* node, const PARI::IParameterSet& set);
+}  // namespace detail
+
 class CUIStorageDeviceCatalog::CStates {
  public:
   using THandler = TStatus (CUIStorageDeviceCatalog::*)(oxf::OMEvent&);

@@ -1,0 +1,140 @@
+#include "ui/main/uicmirel1/win_exceptions.h"
+
+#include "ui/framework/uif/clickable.h"
+#include "ui/framework/uif/list.h"
+#include "ui/main/uicmirel1/internal/win_parts.h"
+#include "ui/util/uicutil/model_exceptions.h"
+#include "ui/util/uicutil/trace_log.h"
+
+namespace UICMirel1 {
+namespace {
+
+using namespace parts;
+using UIF::CUIFActionButton;
+using UIF::CUIFColor;
+using UIF::CUIFWidget;
+
+const CUIFColor kGrey(192, 192, 192);
+const CUIFColor kCyan(128, 255, 255);
+const CUIFColor kBlack(0, 0, 0);
+const CUIFColor kYellow(255, 255, 0);
+
+// A list on the model with its rows, scrolling a page at a time.
+UIF::CUIFList* list(CUIFWidget* parent, std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h,
+                    UIF::CUIFValueModel* model, std::int32_t step) {
+  auto* made = new UIF::CUIFList(x, y, w, h, model, 0, 0);
+  setLook(made, 0, 1);
+  made->setScrollStep(step);
+  parent->add(made, false);
+  return made;
+}
+
+// The button that moves the list back (up) or forward (down) while held;
+// the up arrow's pressed picture may sit at the top.
+CUIFActionButton* scrollButton(CUIFWidget* parent, UIF::CUIFList* list, std::int16_t x, std::int16_t y,
+                               std::uint16_t h, bool up, const UIF::CUIFAlignment& pressedArrow = centred()) {
+  CUIFActionButton* made = button(parent, x, y, 60, h);
+  made->setHelpPage(up ? "w0326" : "w0219");
+  made->setRepeat(UIF::CUIFClickable::eRepeatAuto);
+  const char* arrow = up ? "SCROLLUP" : "SCROLLDOWN";
+  setLook(made, 0, 4, kGrey);
+  setForeground(made, 0, arrow, centred());
+  setForeground(made, 1, up ? "SCROLL_UP_DISABLED" : "SCROLL_DOWN_DISABLED", centred());
+  setLook(made, 2, 6, kCyan);
+  setForeground(made, 2, arrow, pressedArrow);
+  // The list's own "up" control shows later entries: the arrow up is its
+  // control back.
+  if (up) {
+    list->setScrollDownButton(made);
+  } else {
+    list->setScrollUpButton(made);
+  }
+  return made;
+}
+
+// Sets the deck's card index when clicked or shown.
+UIF::IUIFActionCB* selectCard(UIF::CUIFCardDeck* deck, float index) {
+  return new UIF::CUIFActionSelectValue(deck->getValueModel(), index);
+}
+
+void faultPage(UIF::CUIFCardDeck* deck, UICUtil::CUIModelExceptions* model) {
+  UIF::CUIFPanel* page = card(deck, 0);
+  holdsOthers(page);
+  UIF::CUIFList* faults = list(page, 5, 76, 471, 133, &model->getListModel(), CUIWinExceptions::kFaultRows);
+  for (const std::int16_t y : {4, 69}) {
+    CUIFActionButton* row = button(nullptr, 0, y, 471, 60);
+    for (const std::int32_t state : {0, 2}) {
+      setLook(row, state, 7, kGrey);
+      setValueText(row, state, 4, CUIFColor(255, 0, 0), centred());
+    }
+    row->getVisualAspect(0)->frameColor() = CUIFColor(98, 98, 98);
+    faults->addItem(row);
+  }
+  CUIFActionButton* ok = button(page, 416, 214, 60, 50);
+  for (const std::int32_t state : {0, 2}) {
+    setLook(ok, state, 1);
+    setBackground(ok, state, "BUTTON_OK", centred());
+  }
+  ok->addAction(model->getActionConfirmOK());
+  (void)scrollButton(page, faults, 114, 214, 50, true);
+  (void)scrollButton(page, faults, 188, 214, 50, false);
+  CUIFActionButton* log = button(page, 278, 214, 84, 50);
+  setLook(log, 0, 4, kGrey);
+  setLabel(log, 0, CUIWinExceptions::kLogLabel, 4, kBlack, centred());
+  setLook(log, 2, 6, kCyan);
+  setLabel(log, 2, CUIWinExceptions::kLogLabel, 3, kBlack, centred());
+  log->addAction(selectCard(deck, deck->getValueModel()->getMin() + 1.0f));
+  UIF::CUIFPanel* fatal = panel(page, 8, 4, 465, 70);
+  setLook(fatal, 0, 1, CUIFColor(255, 255, 255));
+  setBackground(fatal, 0, "VYX_FATAL_ERROR", centred());
+}
+
+void logPage(UIF::CUIFCardDeck* deck, UICUtil::CUITraceLog* traceLog) {
+  UIF::CUIFPanel* page = card(deck, 1);
+  holdsOthers(page);
+  setLook(page, 0, 1, kYellow);
+  page->addShowAction(traceLog->getActionDoSnapshot());
+  CUIFActionButton* back = button(page, 410, 228, 60, 41);
+  for (const auto& [state, mode] : {std::pair{0, 4}, std::pair{2, 6}}) {
+    setLook(back, state, mode, CUIFColor(164, 164, 164));
+    setBackground(back, state, "ESC", centred());
+  }
+  back->addAction(selectCard(deck, deck->getValueModel()->getMin()));
+  UIF::CUIFList* lines = list(page, 5, 3, 471, 218, traceLog, CUIWinExceptions::kLogRows);
+  // Normal grey, warnings (selected) orange, errors (pressed) red.
+  const std::pair<std::int32_t, CUIFColor> looks[] = {
+      {0, kGrey}, {2, CUIFColor(255, 128, 0)}, {4, CUIFColor(255, 0, 0)}};
+  for (std::int16_t row = 0; row < CUIWinExceptions::kLogRows; ++row) {
+    CUIFActionButton* line = button(nullptr, 0, static_cast<std::int16_t>(row * 36), 471, 37);
+    for (const auto& [state, fill] : looks) {
+      setLook(line, state, 2, fill);
+      line->getVisualAspect(state)->frameColor() = kBlack;
+      setValueText(line, state, 3, kBlack, placed(kLeft, kCentre, 1));
+    }
+    lines->addItem(line);
+  }
+  (void)scrollButton(page, lines, 114, 228, 41, true, placed(kCentre, kTop, 0, 6));
+  (void)scrollButton(page, lines, 188, 228, 41, false);
+}
+
+}  // namespace
+
+CUIWinExceptions::CUIWinExceptions(UICUtil::CUIModelExceptions* model) : IUIWinExceptions(model) {}
+
+UIF::CUIFWidget* CUIWinExceptions::createWidgets() {
+  UIF::CUIFPanel* root = panel(nullptr, 0, 0, 480, 272);
+  holdsOthers(root);
+  setLook(root, 0, 1, kYellow);
+  auto* deck = new UIF::CUIFCardDeck(0, 0, 480, 272, 0, 0);
+  setLook(deck, 0, 1);
+  UIF::CUIFValueModel* index = deck->getValueModel();
+  index->setMax(index->getMin() + 1.0f);
+  // Every showing starts on the fault page.
+  deck->addShowAction(selectCard(deck, 0.0f));
+  root->add(deck, false);
+  faultPage(deck, getModelExceptions());
+  logPage(deck, getTraceLog());
+  return root;
+}
+
+}  // namespace UICMirel1
