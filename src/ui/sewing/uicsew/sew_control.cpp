@@ -17,6 +17,7 @@
 #include "ui/sewing/uicsew/sew_control_models.h"
 #include "ui/sewing/uicsew/sew_model_history.h"
 #include "ui/sewing/uicsew/stitch_snapshot_combination.h"
+#include "ui/sewing/uicsew/stitch_snapshot_pattern.h"
 #include "ui/sewing/uicsew/uicsew_trace.h"
 #include "ui/util/uicutil/model_text.h"
 #include "ui/util/uicutil/win_msg_box.h"
@@ -122,8 +123,7 @@ std::string parentNameOf(const SDDI::TCatalogEntryPtr& entry) {
   return parent.isNull() ? std::string() : parent->getName();
 }
 
-// The control's questions answered by the preview; it draws no image of the
-// combination yet.
+// The control's questions answered by the preview.
 class CPositionOfPreview final : public ICombinationPreview {
  public:
   explicit CPositionOfPreview(CUICSewStitchSnapshotCombination& preview) : preview_(preview) {}
@@ -131,7 +131,10 @@ class CPositionOfPreview final : public ICombinationPreview {
   float getMax() override { return preview_.getMax(); }
   bool hasAllPatternsSelected() override { return preview_.hasAllPatternsSelected(); }
   void removePattern(std::int32_t index) override { preview_.removePattern(index); }
-  PARI::TParameterPtr createCombinationViewImage(std::int32_t, std::int32_t, bool, bool) override { return {}; }
+  PARI::TParameterPtr createCombinationViewImage(std::int32_t width, std::int32_t height, bool turned,
+                                                 bool keepProportions) override {
+    return preview_.createCombinationViewImage(width, height, turned, keepProportions);
+  }
 
  private:
   CUICSewStitchSnapshotCombination& preview_;
@@ -928,8 +931,18 @@ void CUICSewControl::createPersonalEntry(const std::string& name) {
     postEvent(new evUICSewError());
     return;
   }
-  // The pattern thumbnail joins the set once the previews draw one.
-  createEntry(name, copyProperties(*currentEntry_));
+  const SDDI::TPropertiesPtr properties = copyProperties(*currentEntry_);
+  addPatternThumbnail(*properties);
+  createEntry(name, properties);
+}
+
+void CUICSewControl::addPatternThumbnail(PARI::CSharedReadParamSet& properties) {
+  const SThumbnailSize size = patternThumbnailSize();
+  if (size.width <= 0 || size.height <= 0 || combinationPreview_ == nullptr) return;
+  CUICSewStitchSnapshot* source = combinationPreview_->getPatternSnapshot(combinationPreview_->getSelected());
+  if (source == nullptr) source = combinationPreview_;
+  const PARI::TParameterPtr thumbnail = source->createThumbnail(size.width, size.height);
+  if (!thumbnail.isNull()) properties.addSharedParameterPtr(thumbnail);
 }
 
 void CUICSewControl::storeAtChosenPlace() {
@@ -946,7 +959,9 @@ void CUICSewControl::storeAtChosenPlace() {
   }
   if (node->isEntry() && confirmedFor(*node, kBoxOverwrite)) {
     setSaveProgress(1);
-    overwriteEntry(entryOf(node), copyProperties(*node));
+    const SDDI::TPropertiesPtr properties = copyProperties(*node);
+    addPatternThumbnail(*properties);
+    overwriteEntry(entryOf(node), properties);
   }
   personalCatalog_->setValue(-1.0F);
 }

@@ -324,6 +324,9 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   void storeAtChosenPlace();
   void deleteChosenPersonal();
   void sendMessageBox(const char* text);
+  // The selected pattern's picture (the whole preview's without one) in
+  // the pattern thumbnail size, when that size is set.
+  void addPatternThumbnail(PARI::CSharedReadParamSet& properties);
   SDDI::TPropertiesPtr copyProperties(const PCC::CCatalogNode& node);
   std::int32_t findInDevices(const PARI::TParameterConstPtr& key);
 

@@ -472,22 +472,29 @@ void CUICSewStitchSnapshot::drawGrid(UIF::CUIFWidget* widget, const CSnapshotTra
 }
 
 void CUICSewStitchSnapshot::finishImage(UIF::CUIFWidget* widget, bool highlight) {
-  peg::L32Screen* screen = pixelScreen();
-  if (screen == nullptr) return;
-  const peg::PegRect& client = widget->client();
-  if ((widget->style() & eStyleOutline) != 0) {
-    UIF::CUIFBitmapDrawer drawer(screen, client);
-    drawer.outlineColor(s_stitchColor.getValue(), withAlpha(s_stitchColor, 180).getValue(),
-                        UIF::CUIFColor(0, 0, 0, highlight ? 230 : 160).getValue());
+  const auto pass = [&](UIF::CUIFBitmapDrawer& drawer) {
+    if ((widget->style() & eStyleOutline) != 0) {
+      drawer.outlineColor(s_stitchColor.getValue(), withAlpha(s_stitchColor, 180).getValue(),
+                          UIF::CUIFColor(0, 0, 0, highlight ? 230 : 160).getValue());
+    } else {
+      drawer.growRegion(s_stitchColor.getValue(), kEdgeBlue, kEdgeWhite, kEdgeGreen, kEdgeLight, kEdgeGrey);
+    }
+  };
+  if (imageTarget_ != nullptr) {
+    // A picture: the pass runs over the whole bitmap.
+    UIF::CUIFBitmapDrawer drawer(imageTarget_);
+    pass(drawer);
     return;
   }
-  peg::PegRect area = client;
+  peg::L32Screen* screen = pixelScreen();
+  if (screen == nullptr) return;
+  peg::PegRect area = widget->client();
   UIF::CUIFVisualAspect* aspect = widget->currentVisualAspect();
-  if (aspect != nullptr && aspect->drawMode() != 1) {
+  if ((widget->style() & eStyleOutline) == 0 && aspect != nullptr && aspect->drawMode() != 1) {
     area = peg::PegRect(area.left + 3, area.top + 3, area.right - 3, area.bottom - 3);
   }
   UIF::CUIFBitmapDrawer drawer(screen, area);
-  drawer.growRegion(s_stitchColor.getValue(), kEdgeBlue, kEdgeWhite, kEdgeGreen, kEdgeLight, kEdgeGrey);
+  pass(drawer);
 }
 
 void CUICSewStitchSnapshot::drawThroughView(UIF::CUIFWidget* widget, CUICSewStitchView* view) {
@@ -511,10 +518,18 @@ void CUICSewStitchSnapshot::drawThroughView(UIF::CUIFWidget* widget, CUICSewStit
   if (view->getOutlineMode() == 1) ring = &view->getStitchColor();
   if (view->getOutlineMode() == 2 && view->getHighlightColor().isValid()) ring = &view->getHighlightColor();
   if (ring == nullptr) return;
+  const auto outline = [ring](UIF::CUIFBitmapDrawer& drawer) {
+    drawer.outlineColor(ring->getValue(), withAlpha(*ring, 180).getValue(), UIF::CUIFColor(0, 0, 0, 180).getValue());
+  };
+  if (imageTarget_ != nullptr) {
+    UIF::CUIFBitmapDrawer drawer(imageTarget_);
+    outline(drawer);
+    return;
+  }
   peg::L32Screen* screen = pixelScreen();
   if (screen == nullptr) return;
   UIF::CUIFBitmapDrawer drawer(screen, widget->client());
-  drawer.outlineColor(ring->getValue(), withAlpha(*ring, 180).getValue(), UIF::CUIFColor(0, 0, 0, 180).getValue());
+  outline(drawer);
 }
 
 }  // namespace UICSew

@@ -36,16 +36,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/mmu/rc_ptr.h"
 #include "core/msbi/sew_stitches.h"
+#include "parameters/pari/parameter.h"
 #include "ui/framework/uici/ui_action.h"
 #include "ui/framework/uif/bitmap_provider.h"
 #include "ui/framework/uif/color.h"
 #include "ui/framework/uif/text_provider.h"
 
 namespace UIF {
+class CUIFPanel;
 class CUIFWidget;
 }
 
@@ -127,6 +130,11 @@ std::int32_t getNeedleRangeWidth() noexcept;
 // Stores the width (0 or less is an assertion failure); true when it
 // differed from the stored one.
 bool setNeedleRangeWidth(std::int32_t width);
+
+// Set while the sewing or stitch-regulator screen has been activated: the
+// combination view picture is then drawn on a panel of style 1, else 0.
+void setImagePanelFlag(bool flag) noexcept;
+bool getImagePanelFlag() noexcept;
 
 class CUICSewStitchSnapshot {
  public:
@@ -273,6 +281,17 @@ class CUICSewStitchSnapshot {
   // or an embossed edge around the stitch colour.
   void finishImage(UIF::CUIFWidget* widget, bool highlight);
 
+  // The stitches as the picture of a catalog entry: a parameter 44 holding
+  // a BMP image (tagged "bmp") of the size. The thumbnail puts the stitches
+  // in the left third and the stitch width, length and length-control
+  // texts beside them; the combination view is the stitches alone, turned
+  // along the strip or not. Pixels not drawn are white. An image too large
+  // for the byte array gives a parameter without a value; no screen, or no
+  // room, gives null.
+  PARI::TParameterPtr createThumbnail(std::int32_t width, std::int32_t height);
+  PARI::TParameterPtr createCombinationViewImage(std::int32_t width, std::int32_t height, bool turned,
+                                                 bool keepAspect);
+
   // Forbidden needle ranges from the allowed penetration range, and the
   // foot-range icon.
   static void drawForbiddenRanges(UIF::CUIFWidget* widget, const CSnapshotTransform& transform);
@@ -289,6 +308,19 @@ class CUICSewStitchSnapshot {
   static CPatternTypeIcons s_patternTypeIcons;
 
  private:
+  using TImageStitches = std::function<void(UIF::CUIFPanel*, CSnapshotTransform&, std::int32_t, std::int32_t,
+                                            std::int32_t, std::int32_t)>;
+  using TImageTexts = std::function<void(UIF::CUIFPanel*)>;
+  // The common frame of both pictures: a panel of the size with the style
+  // drawn into a fresh bitmap on grey, the stitches given the extent, grey
+  // made white, then the texts.
+  PARI::TParameterPtr createImage(std::int32_t width, std::int32_t height, std::uint32_t style,
+                                  const TImageStitches& stitches, const TImageTexts& texts);
+  static void drawThumbnailTexts(UIF::CUIFWidget* panel, std::int32_t width, std::int32_t height);
+
+  // The bitmap a picture is being drawn into, for the pixel passes; null
+  // while drawing on the screen.
+  peg::PegBitmap* imageTarget_ = nullptr;
   CDrawer* drawer_ = nullptr;
   CTextProviderExtent* extentText_ = nullptr;
   std::vector<ISewStitchSnapshotCB*> callbacks_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 
 #include "core/msbi/msg_bus_mgr.h"
 #include "core/msbi/msg_types.h"
@@ -376,12 +378,228 @@ void CUICSewStitchSnapshotCombination::notifyChanged() {
   notifyIf(selectedModel_);
 }
 
+// ---------------------------------------------------------------- drawing
+
+namespace {
+
+// Where a vertical strip keeps the selected pattern in view: the pixel row
+// it is anchored at and the stitch y shown there. One pair for every
+// combination preview, so that a strip redrawn by another window keeps
+// its place.
+struct SStripPlace {
+  bool anchored = false;
+  std::int32_t anchor = 0;
+  std::int32_t sourceY = 0;
+};
+SStripPlace& stripPlace() noexcept {
+  static SStripPlace place;
+  return place;
+}
+
+constexpr std::uint32_t kStyleStrip = CUICSewStitchSnapshot::eStyleOutline;
+constexpr std::uint32_t kStyleFollowSelected = CUICSewStitchSnapshot::eStyleCombination;
+constexpr std::uint32_t kStyleRepeated = CUICSewStitchSnapshot::eStyleTopAligned;
+constexpr std::uint32_t kStyleChained = CUICSewStitchSnapshot::eStyleBalanceReference;
+// The copies of a repeated preview, and the side step beyond which a
+// pattern of type 29 is shown once.
+constexpr std::int32_t kRepeatedCopies = 4;
+constexpr std::int32_t kSideStepOnce = 3000;
+constexpr std::int32_t kTypeShownOnce = 29;
+
+bool higherThanWide(const UIF::CUIFWidget* widget) {
+  const peg::PegRect& r = widget->real();
+  return r.height() > r.width();
+}
+
+// The last marker of the pattern, or the given point without markers.
+SStitchPoint lastMarker(const CUICSewStitchSnapshotPattern& pattern, bool balanceReference, bool singleRepeat,
+                        SStitchPoint otherwise) {
+  CUICSewStitchSnapshotPattern::TMarkers markers;
+  pattern.getMarkers(balanceReference, singleRepeat, markers);
+  if (markers.empty()) return otherwise;
+  return {markers.back().x, markers.back().y};
+}
+
+}  // namespace
+
+void CUICSewStitchSnapshotCombination::computeTransform(UIF::CUIFWidget* widget, CSnapshotTransform& transform) {
+  CUICSewStitchSnapshot::computeTransform(widget, transform);
+  const std::uint32_t style = widget->style();
+  if ((style & kStyleStrip) == 0) return;
+  const peg::PegRect& client = widget->client();
+  const float v = widget->getValueFloat();
+  const bool upright = higherThanWide(widget);
+  SStripPlace& place = stripPlace();
+  if (!place.anchored) {
+    place.anchored = true;
+    place.anchor = client.top + 8;
+  }
+  if (v >= 0.0F) {
+    std::int32_t pattern = selected_;
+    std::int32_t seg = segment_;
+    std::int32_t occ = occurrence_;
+    std::int32_t rep = repetition_;
+    const CVariant* pointer = effectiveValue(PARI::getLastParameterChanged(PARI::SEW_ELEMENT_POINTER_INDEX));
+    if (pointer != nullptr && pointer->isLongVector() && pointer->getLongVector().size() >= 3) {
+      const std::vector<std::int32_t>& p = pointer->getLongVector();
+      if (p[0] >= 0) pattern = p[0];
+      if (p[1] >= 0) seg = p[1];
+      if (p[2] >= 0) occ = p[2];
+    }
+    SStitchPoint at;
+    if (CUICSewStitchSnapshotPattern* preview = getPatternSnapshot(pattern)) {
+      rep = std::min(rep, preview->getMaxRepetition(seg));
+      CUICSewStitchSnapshotPattern::TMarkers markers;
+      preview->getMarkers(false, true, markers);
+      std::int32_t k = 0;
+      for (const CUICSewStitchSnapshotPattern::SMarker& m : markers) {
+        if (m.segment != seg || m.repetition != rep) continue;
+        if (occ == -1 || k == occ) {
+          at = {m.x, m.y};
+          break;
+        }
+        ++k;
+      }
+      if (at.y <= 0 && !markers.empty()) at = {markers.front().x, markers.front().y};
+    }
+    const auto offset = static_cast<std::int32_t>(std::trunc(v));
+    if (upright) {
+      transform.setSrcCy(at.y);
+      transform.setDstCy(client.top + offset);
+    } else {
+      transform.setSrcCx(at.y);
+      transform.setDstCx(client.left + offset);
+    }
+    return;
+  }
+  if (!upright) {
+    std::int32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+    getExtent(minX, maxX, minY, maxY, false, true);
+    transform.setSrcCx(minY);
+    transform.setDstCx(client.left);
+    return;
+  }
+  if ((style & kStyleFollowSelected) == 0) {
+    transform.setSrcCy(0);
+    transform.setDstCy(client.top);
+    return;
+  }
+  const auto take = [&] {
+    transform.setSrcCy(place.sourceY);
+    transform.setDstCy(place.anchor + scroll_);
+  };
+  take();
+  CUICSewStitchSnapshotPattern* preview = getPatternSnapshot(selected_);
+  if (preview == nullptr) {
+    scroll_ = 0;
+    return;
+  }
+  const auto anchorAt = [&](std::int32_t sourceY, std::int32_t anchor) {
+    place.sourceY = sourceY;
+    place.anchor = anchor;
+    scroll_ = 0;
+    take();
+  };
+  if (transform.map(0, 0).y > client.top + 8) anchorAt(0, client.top + 8);
+  std::int32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+  preview->getExtent(minX, maxX, minY, maxY, false, true);
+  const SStitchPoint top = transform.map(minX, minY);
+  const SStitchPoint bottom = transform.map(maxX, maxY);
+  if (top.y < client.top) {
+    anchorAt(transform.unmap(top.x, top.y).y, client.top + 8);
+  } else if (bottom.y > client.bottom) {
+    anchorAt(transform.unmap(bottom.x, bottom.y).y, client.bottom - 8);
+  }
+}
+
 void CUICSewStitchSnapshotCombination::drawStitches(const CSnapshotTransform& transform, UIF::CUIFWidget* widget,
                                                     bool singleRepeat) {
-  for (CUICSewStitchSnapshotPattern* pattern : patterns_) pattern->drawStitches(transform, widget, singleRepeat);
+  const std::uint32_t style = widget->style();
+  bool single = false;
+  if ((style & kStyleStrip) != 0) {
+    const TParameterConstPtr lengthMode = PARI::getLastParameterChanged(PARI::SEW_LENGTH_CONTROL_MODE);
+    const TParameterConstPtr combi = PARI::getLastParameterChanged(PARI::SEW_MODE_IS_COMBINATION);
+    if (effectiveValue(lengthMode) != nullptr) {
+      single = true;
+      singleRepeat = true;
+    } else if (effectiveValue(combi) != nullptr) {
+      single = !holdsTrue(combi);
+    }
+    if ((style & kStyleFollowSelected) != 0 && higherThanWide(widget)) {
+      std::int32_t minX = 0, maxX = 0, minY = 0, maxY = -1;
+      if (CUICSewStitchSnapshotPattern* preview = getPatternSnapshot(selected_)) {
+        preview->getExtent(minX, maxX, minY, maxY, false, true);
+      }
+      const std::int32_t a = transform.map(minX, minY).y;
+      const std::int32_t b = transform.map(maxX, maxY).y;
+      if (a != b) {
+        const UIF::CUIFColor band(50, 50, 255, 120);
+        const peg::PegRect& r = widget->real();
+        widget->rectangle(peg::PegRect(r.left, static_cast<std::int16_t>(std::min(a, b)), r.right,
+                                       static_cast<std::int16_t>(std::max(a, b))),
+                          peg::PegColor(band.getValue(), band.getValue(), peg::eColorFill), 0);
+      }
+    }
+  }
+  if ((style & kStyleRepeated) != 0) {
+    const SStitchPoint end =
+        patterns_.empty() ? SStitchPoint{} : lastMarker(*patterns_.back(), false, true, SStitchPoint{});
+    const bool once = std::abs(end.x) > kSideStepOnce &&
+                      std::any_of(patterns_.begin(), patterns_.end(), [](CUICSewStitchSnapshotPattern* p) {
+                        return p->getPatternType() == kTypeShownOnce;
+                      });
+    CSnapshotTransform copy = transform;
+    for (std::int32_t n = 0; n < (once ? 1 : kRepeatedCopies); ++n) {
+      for (CUICSewStitchSnapshotPattern* pattern : patterns_) pattern->drawStitches(copy, widget, singleRepeat);
+      copy.setSrcCx(copy.getSrcCx() - end.x);
+      copy.setSrcCy(copy.getSrcCy() - end.y);
+    }
+    return;
+  }
+  if ((style & kStyleChained) != 0) {
+    drawChained(singleRepeat, [&](CUICSewStitchSnapshotPattern* p) { p->drawStitches(transform, widget, singleRepeat); });
+    return;
+  }
+  std::int32_t j = 0;
+  for (CUICSewStitchSnapshotPattern* pattern : patterns_) {
+    if (!single) {
+      pattern->drawStitches(transform, widget, singleRepeat);
+    } else if (j == selected_) {
+      pattern->drawStitches(transform, widget, singleRepeat);
+      break;
+    }
+    ++j;
+  }
+}
+
+void CUICSewStitchSnapshotCombination::drawChained(bool singleRepeat,
+                                                   const std::function<void(CUICSewStitchSnapshotPattern*)>& draw) {
+  SStitchPoint p{originX_, originY_};
+  for (CUICSewStitchSnapshotPattern* pattern : patterns_) {
+    SStitchPoint saved;
+    pattern->getOrigin(saved.x, saved.y);
+    pattern->setOrigin(p.x, p.y);
+    draw(pattern);
+    p = lastMarker(*pattern, true, singleRepeat, p);
+    pattern->setOrigin(saved.x, saved.y);
+  }
 }
 
 void CUICSewStitchSnapshotCombination::drawInView(UIF::CUIFWidget* widget, CUICSewStitchView* view) {
+  const std::int32_t copies = view->getRepeatCount();
+  if (copies > 1) {
+    const SStitchPoint end =
+        patterns_.empty() ? SStitchPoint{} : lastMarker(*patterns_.back(), false, true, SStitchPoint{});
+    CSnapshotTransform& transform = view->getTransform();
+    const CSnapshotTransform saved = transform;
+    for (std::int32_t n = 0; n < copies; ++n) {
+      for (CUICSewStitchSnapshotPattern* pattern : patterns_) pattern->drawInView(widget, view);
+      transform.setSrcCx(transform.getSrcCx() - end.x);
+      transform.setSrcCy(transform.getSrcCy() - end.y);
+    }
+    transform = saved;
+    return;
+  }
   for (CUICSewStitchSnapshotPattern* pattern : patterns_) pattern->drawInView(widget, view);
 }
 

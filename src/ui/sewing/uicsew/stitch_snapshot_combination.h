@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/msbi/sew_msg_types.h"
@@ -158,6 +159,12 @@ class CUICSewStitchSnapshotCombination : public CUICSewStitchSnapshot,
   ~CUICSewStitchSnapshotCombination() override;
 
   // ---- the preview ----
+  // The strip style (0x0001) follows the stitch being sewn (a widget value
+  // of 0 or more, in pixels) or, with 0x0004, scrolls with the selected
+  // pattern.
+  void computeTransform(UIF::CUIFWidget* widget, CSnapshotTransform& transform) override;
+  // Singly, all, chained (0x0800) or repeated as sewn (0x0200); the strip
+  // marks the selected pattern with a band.
   void drawStitches(const CSnapshotTransform& transform, UIF::CUIFWidget* widget, bool singleRepeat) override;
   void getExtent(std::int32_t& minX, std::int32_t& maxX, std::int32_t& minY, std::int32_t& maxY,
                  bool balanceReference, bool singleRepeat) override;
@@ -243,6 +250,8 @@ class CUICSewStitchSnapshotCombination : public CUICSewStitchSnapshot,
   void storeAllSelected(bool flag);
   void notifySelection();
   void releasePatterns();
+  // Each preview drawn where the previous one ends.
+  void drawChained(bool singleRepeat, const std::function<void(CUICSewStitchSnapshotPattern*)>& draw);
   // The transform of the widget's stitch view, else the preview's own.
   CSnapshotTransform transformFor(UIF::CUIFWidget* widget);
 

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/msbi/sew_stitches.h"
@@ -150,9 +151,31 @@ class CUICSewStitchSnapshotPattern : public CUICSewStitchSnapshot,
   void buildPlain(std::int32_t repeats, std::int32_t x, std::int32_t y, TMarkers& markers) const;
   // One pass over the pairs of current and kept segments.
   void buildBalanced(std::int32_t x, std::int32_t y, TMarkers& markers) const;
-  // The least drawing: the stitch lines between the markers.
+  // Chooses the colour and width of the line from the first marker to the
+  // second.
+  using TLinePen = std::function<void(const SMarker&, const SMarker&, UIF::CUIFColor&, std::int32_t&)>;
+  // The stitch lines between following non-skip markers that touch the
+  // widget, once per needle, with penetration crosses at their starts.
   void drawLines(const CSnapshotTransform& transform, UIF::CUIFWidget* widget, const TMarkers& markers,
-                 const UIF::CUIFColor& color, std::int32_t width);
+                 const TLinePen& pen, bool crosses);
+  // Framed white squares at the stitch positions inside the widget.
+  void drawPoints(const CSnapshotTransform& transform, UIF::CUIFWidget* widget, const TMarkers& markers);
+  // The type's icon centred on the stitches or in the widget; false when
+  // the type has no icon bitmap.
+  bool drawIcon(const CSnapshotTransform& transform, UIF::CUIFWidget* widget, bool centreOnStitches);
+  // The marker of the stitch being sewn (the published element pointer
+  // overriding the combination's segment and occurrence); null when this
+  // pattern is not the one or the stitch is not there.
+  const SMarker* currentMarker(const TMarkers& markers, std::int32_t& segment, std::int32_t& occurrence,
+                               bool& selected) const;
+  // The marker of the stitch being sewn (a bitmap, or a green square that
+  // is larger on the first stitch), then the sideways cross.
+  void drawCurrentStitch(const CSnapshotTransform& transform, UIF::CUIFWidget* widget, const TMarkers& markers,
+                         bool asBitmap);
+  // A red cross on the first stitch of a sideways-moving pattern.
+  void drawSidewaysCross(const CSnapshotTransform& transform, UIF::CUIFWidget* widget, const TMarkers& markers);
+  // The pixel shift of every needle of a twin needle; {0} for one needle.
+  static std::vector<std::int32_t> needleOffsets(const CSnapshotTransform& transform);
 
   bool sidewayMotion_ = false;
   bool rotationAllowed_ = true;
