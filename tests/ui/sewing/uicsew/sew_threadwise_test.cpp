@@ -122,6 +122,11 @@ class SewAdvice : public SewControlTest {
     SewControlTest::TearDown();
   }
 
+  // The sub-application's activation reaches the advice as its
+  // initialisation.
+  void activate() {
+    onControl([&] { advice_->initialize(phases_.token()); });
+  }
   // Each on the window thread, as the advice window calls them.
   float fabrics() {
     float max = 0.0F;
@@ -406,7 +411,7 @@ TEST_F(SewAdvice, PicturesAndLabelsFollowTheImageRules) {
 
 // ---- a data file that cannot be read ----
 
-TEST_F(SewAdvice, AnUnreadableFileGivesNoFabricsIsTracedOncePerOpeningAndIsTriedAgain) {
+TEST_F(SewAdvice, AnUnreadableFileGivesNoFabricsIsTracedOncePerActivationAndIsTriedAgain) {
   const std::string failed = std::string("Failed to load: ") + Advice::kFileName;
   const auto failures = [&] {
     const Lines lines = trace_.lines();
@@ -422,15 +427,17 @@ TEST_F(SewAdvice, AnUnreadableFileGivesNoFabricsIsTracedOncePerOpeningAndIsTried
   for (const std::string& bytes : broken) {
     SCOPED_TRACE(bytes.substr(0, 40));
     trace_.clear();
-    onControl([&] { advice_->resetPrepared(); });
+    activate();
     root_.write(Advice::kFileName, bytes);
     EXPECT_FLOAT_EQ(fabrics(), -1.0F);
+    EXPECT_FLOAT_EQ(fabrics(), -1.0F);
+    onControl([&] { advice_->resetPrepared(); });  // the window opens again
     EXPECT_FLOAT_EQ(fabrics(), -1.0F);
     EXPECT_FALSE(advice_->isLoaded());
     EXPECT_EQ(failures(), 1);
   }
   std::filesystem::remove(root_.file(Advice::kFileName));
-  onControl([&] { advice_->resetPrepared(); });
+  activate();
   EXPECT_FLOAT_EQ(fabrics(), -1.0F);
   EXPECT_EQ(failures(), 2);
   root_.write(Advice::kFileName, readFactoryAdvice());
