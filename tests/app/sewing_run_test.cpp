@@ -32,6 +32,7 @@
 #include "sewing/execution/swc/swc_main_drive.h"
 #include "sewing/execution/swc/swc_main_drive_composition.h"
 #include "maindrive/umsi/start_msgs.h"
+#include "sewing_screens.h"
 #include "start_up_run.h"
 #include "stored_program_reader.h"
 #include "stitchprogram/model/rez/action.h"
@@ -97,15 +98,7 @@ class SewingRun : public apptest::StartUpRun {
  protected:
   // The factory keeps the snapshots off; the sewing screens of this run want
   // them.
-  void adjustDataRoot(vyxtest::CDataRoot& root) override {
-    const std::string name = "SWC/SwcConfiguration1.xml";
-    std::string text = root.read(name);
-    const std::string off = "<WantGetSnapShot>0 </WantGetSnapShot>";
-    const std::size_t at = text.find(off);
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, off.size(), "<WantGetSnapShot>1 </WantGetSnapShot>");
-    root.write(name, text);
-  }
+  void adjustDataRoot(vyxtest::CDataRoot& root) override { apptest::turnSnapshotsOn(root); }
   void TearDown() override {
     runner_.reset();
     SWC::CSwcExecutionJournal::clear();

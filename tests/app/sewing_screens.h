@@ -3,6 +3,10 @@
 // message, and the long zigzag the runs sew.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "core/msbi/msg_bus.h"
 #include "core/msbi/msg_bus_mgr.h"
 #include "core/msbi/sew_msg_types.h"
@@ -20,8 +24,21 @@
 #include "stitchprogram/supply/uspi/universal_sewing_processor.h"
 #include "stitchprogram/supply/uspi/universal_sewing_processor_mgr.h"
 #include "stored_program_reader.h"
+#include "support/data_root.h"
 
 namespace apptest {
+
+// The factory keeps the sewing controller's snapshots off; the sewing
+// screens want them.
+inline void turnSnapshotsOn(vyxtest::CDataRoot& root) {
+  const std::string name = "SWC/SwcConfiguration1.xml";
+  std::string text = root.read(name);
+  const std::string off = "<WantGetSnapShot>0 </WantGetSnapShot>";
+  const std::size_t at = text.find(off);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, off.size(), "<WantGetSnapShot>1 </WantGetSnapShot>");
+  root.write(name, text);
+}
 
 // Combination mode as the sewing screens ask for it: a change request of
 // `SEW_MODE_IS_COMBINATION` sent from `screen`'s thread, which the sewing

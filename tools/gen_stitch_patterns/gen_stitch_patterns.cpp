@@ -134,6 +134,10 @@ REZ::TElementPtr combinationOf(const SProgram& program) {
   combination->setTitle(program.title);
   const REZ::TElementPtr pattern(new REZ::CPattern(0.0F, 0.0F));
   pattern->setTitle(program.title);
+  // The stitch supply inserts into a combination only a pattern that says
+  // it may be sewn there.
+  pattern->setProperty(PARI::TParameterPtr(new PARI::CParameter(
+      PARI::SEW_PATTERN_IS_ALLOWED_IN_COMBINATION_MODE, new PARI::CVariant(program.allowedInCombination))));
   const REZ::TElementPtr segment(new REZ::CSegment(0.0F, 0.0F));
   for (const SStep& step : program.steps) {
     const REZ::TElementPtr action(new REZ::CAction(step.x, step.y, 0));

@@ -38,6 +38,18 @@ bool CUICSewApp::create() {
   // The control first: whatever needs it gets this instance.
   sewControl_ = new CUICSewControl();
   getContainer().addThing(sewControl_);
+  const auto add = [this](auto*& member, auto* thing) {
+    member = thing;
+    getContainer().addThing(thing);
+  };
+  add(addToPersonal_, new CUIActionSewAddPatternToPersonalProgram(sewControl_));
+  add(removeFromPersonal_, new CUIActionSewRemovePatternFromPersonalProgram(sewControl_));
+  add(modeOverwrite_, new CUIActionSewModeOverwriteCombination(sewControl_));
+  add(modeLoadNew_, new CUIActionSewModeLoadNewCombination(sewControl_));
+  add(modeDelete_, new CUIActionSewModeDeleteCombination(sewControl_));
+  add(escape_, new CUIActionSewEscape(sewControl_));
+  add(removePattern_, new CUIActionSewRemovePattern(sewControl_));
+  add(removeAll_, new CUIActionSewRemoveAllPatterns(sewControl_));
   applyAndSave_ = new UICUtil::CUIActionParamApplyAndSave();
   getContainer().addThing(applyAndSave_);
   revertAndSave_ = new UICUtil::CUIActionParamRevertAndSave();
@@ -52,6 +64,12 @@ bool CUICSewApp::create() {
   getContainer().addThing(modeFactory_);
   saveRestore_ = new UICUtil::CUIActionSaveRestoreParams(&getParameters());
   getContainer().addThing(saveRestore_);
+  add(rewind_, new CUIActionSewRewindToStart());
+  add(saveSettings_, new CUIActionSewSaveStitchSettings());
+  add(resetSettings_, new CUIActionSewResetStitchSettings());
+  add(clearSettings_, new CUIActionSewClearStitchSettings(sewControl_));
+  add(threadwise_, new CUICSewThreadwise(sewControl_));
+  add(showThreadwise_, new CUIActionSewShowThreadwise(threadwise_));
   screenHidden_ = new UICUtil::CUIModelValue();
   screenHidden_->setMin(0.0F);
   screenHidden_->setMax(1.0F);

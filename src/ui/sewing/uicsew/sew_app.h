@@ -22,7 +22,9 @@
 #include <cstdint>
 
 #include "ui/framework/uici/ui_main_app.h"
+#include "ui/sewing/uicsew/sew_actions.h"
 #include "ui/sewing/uicsew/sew_control.h"
+#include "ui/sewing/uicsew/sew_threadwise.h"
 #include "ui/util/uicutil/param_settings_actions.h"
 #include "ui/util/uicutil/small_models.h"
 #include "ui/util/uicutil/sym_mode_actions.h"
@@ -56,7 +58,27 @@ class CUICSewApp : public UICI::IUISubApp {
   UICUtil::CUIActionParamApplyAndSave* getActionParamApplyAndSave() const noexcept { return applyAndSave_; }
   UICUtil::CUIActionParamRevertAndSave* getActionParamRevertAndSave() const noexcept { return revertAndSave_; }
   UICUtil::CUIActionSaveRestoreParams* getActionSaveRestoreParams() const noexcept { return saveRestore_; }
+  CUIActionSewAddPatternToPersonalProgram* getActionSewAddPatternToPersonalProgram() const noexcept {
+    return addToPersonal_;
+  }
+  CUIActionSewClearStitchSettings* getActionSewClearStitchSettings() const noexcept { return clearSettings_; }
+  CUIActionSewEscape* getActionSewEscape() const noexcept { return escape_; }
+  CUIActionSewModeDeleteCombination* getActionSewModeDeleteCombination() const noexcept { return modeDelete_; }
+  CUIActionSewModeLoadNewCombination* getActionSewModeLoadNewCombination() const noexcept { return modeLoadNew_; }
+  CUIActionSewModeOverwriteCombination* getActionSewModeOverwriteCombination() const noexcept {
+    return modeOverwrite_;
+  }
+  CUIActionSewRemoveAllPatterns* getActionSewRemoveAllPatterns() const noexcept { return removeAll_; }
+  CUIActionSewRemovePattern* getActionSewRemovePattern() const noexcept { return removePattern_; }
+  CUIActionSewRemovePatternFromPersonalProgram* getActionSewRemovePatternFromPersonalProgram() const noexcept {
+    return removeFromPersonal_;
+  }
+  CUIActionSewResetStitchSettings* getActionSewResetStitchSettings() const noexcept { return resetSettings_; }
+  CUIActionSewRewindToStart* getActionSewRewindToStart() const noexcept { return rewind_; }
+  CUIActionSewSaveStitchSettings* getActionSewSaveStitchSettings() const noexcept { return saveSettings_; }
+  CUIActionSewShowThreadwise* getActionSewShowThreadwise() const noexcept { return showThreadwise_; }
   CUICSewControl* getSewControl() const noexcept { return sewControl_; }
+  CUICSewThreadwise* getSewThreadwise() const noexcept { return threadwise_; }
   UICUtil::CUIModelSYMRunMode* getModelSYMRunMode() const noexcept { return runMode_; }
   UICUtil::CUIModelSYMSubMode* getModelSYMSubMode() const noexcept { return subMode_; }
   UICUtil::CUIVFMActionDelegator* getVFMActionDelegator() const noexcept { return delegator_; }
@@ -72,7 +94,21 @@ class CUICSewApp : public UICI::IUISubApp {
   UICUtil::CUIActionParamApplyAndSave* applyAndSave_ = nullptr;
   UICUtil::CUIActionParamRevertAndSave* revertAndSave_ = nullptr;
   UICUtil::CUIActionSaveRestoreParams* saveRestore_ = nullptr;
+  CUIActionSewAddPatternToPersonalProgram* addToPersonal_ = nullptr;
+  CUIActionSewClearStitchSettings* clearSettings_ = nullptr;
+  CUIActionSewEscape* escape_ = nullptr;
+  CUIActionSewModeDeleteCombination* modeDelete_ = nullptr;
+  CUIActionSewModeLoadNewCombination* modeLoadNew_ = nullptr;
+  CUIActionSewModeOverwriteCombination* modeOverwrite_ = nullptr;
+  CUIActionSewRemoveAllPatterns* removeAll_ = nullptr;
+  CUIActionSewRemovePattern* removePattern_ = nullptr;
+  CUIActionSewRemovePatternFromPersonalProgram* removeFromPersonal_ = nullptr;
+  CUIActionSewResetStitchSettings* resetSettings_ = nullptr;
+  CUIActionSewRewindToStart* rewind_ = nullptr;
+  CUIActionSewSaveStitchSettings* saveSettings_ = nullptr;
+  CUIActionSewShowThreadwise* showThreadwise_ = nullptr;
   CUICSewControl* sewControl_ = nullptr;
+  CUICSewThreadwise* threadwise_ = nullptr;
   UICUtil::CUIModelSYMRunMode* runMode_ = nullptr;
   UICUtil::CUIModelSYMSubMode* subMode_ = nullptr;
   UICUtil::CUIVFMActionDelegator* delegator_ = nullptr;

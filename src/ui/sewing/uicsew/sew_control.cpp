@@ -14,8 +14,11 @@
 #include "storage/sddi/synchronous_catalog.h"
 #include "system/thm/thread_mgr.h"
 #include "system/tcsi/trace_source.h"
+#include "ui/sewing/uicsew/sew_control_models.h"
 #include "ui/sewing/uicsew/sew_model_history.h"
 #include "ui/sewing/uicsew/uicsew_trace.h"
+#include "ui/util/uicutil/model_text.h"
+#include "ui/util/uicutil/win_msg_box.h"
 
 namespace UICSew {
 
@@ -92,6 +95,38 @@ std::string& lastFamilyFolder() {
   return folder;
 }
 
+// The same for the combination mode, kept apart from the single mode's.
+std::string& lastCombiFamilyFolder() {
+  static std::string folder;
+  return folder;
+}
+
+// The listed node that is an entry, as the catalog's requests take it.
+SDDI::TCatalogEntryPtr entryOf(const UICUtil::TCatalogNodeConstPtr& node) {
+  return SDDI::TCatalogEntryPtr(static_cast<PCC::CCatalogEntry*>(const_cast<PCC::CCatalogNode*>(node.get())));
+}
+
+// A flag read from outside data: only a true flag or a non-zero number is
+// set; a value of another type is not.
+bool isSetFlag(const CVariant* value) {
+  if (value == nullptr) return false;
+  if (value->isBool()) return value->getBool();
+  if (value->isNumeric()) return value->getFloat() != 0.0F;
+  return false;
+}
+
+std::string parentNameOf(const SDDI::TCatalogEntryPtr& entry) {
+  if (entry.isNull()) return {};
+  const MMU::CRcPtrConst<PCC::CCatalogFolder> parent = entry->getParent();
+  return parent.isNull() ? std::string() : parent->getName();
+}
+
+constexpr const char* kReadOnlyTrace = "Combination cant be overwritten - it is read only!";
+constexpr const char* kReadOnlyBox = "Cant Overwrite Combination - it is read only!";
+constexpr std::int32_t kBoxPlain = 0;
+constexpr std::int32_t kBoxConfirm = 7;
+constexpr std::int32_t kBoxOverwrite = 11;
+
 constexpr const char* kStorageFull = "Not enough free Storage-Space! Can NOT save Design!";
 constexpr const char* kPersonalFull = "More than 100 Designs in Folder! Can NOT save Design!";
 constexpr const char* kStorageTextId = "VYX_ERROR_NOT_ENOUGH_FREE_STORAGE_SPACE";
@@ -126,8 +161,28 @@ CUICSewControl::CUICSewControl(oxf::OMThread* thread)
   CMsgUMSDriveStateReceiver::detachFromChannel();
 }
 
-CUICSewControl::~CUICSewControl() {
-  if (history_ != nullptr) std::exchange(history_, nullptr)->release();
+CUICSewControl::~CUICSewControl() { releaseModels(); }
+
+void CUICSewControl::releaseModels() {
+  const auto letGo = [](auto*& model) {
+    if (model != nullptr) model->release();
+    model = nullptr;
+  };
+  letGo(selectionTypeModel_);
+  letGo(categoryModel_);
+  letGo(combiModifiedModel_);
+  letGo(personalModel_);
+  letGo(fileActionModel_);
+  letGo(selectedStitchModel_);
+  letGo(tutorialModel_);
+  letGo(saveProgressModel_);
+  letGo(optionModel_);
+  letGo(history_);
+  if (numberText_ != nullptr && numberCB_ != nullptr) numberText_->removeTextCB(numberCB_);
+  delete numberCB_;
+  numberCB_ = nullptr;
+  delete delayer_;
+  delayer_ = nullptr;
 }
 
 // ---- life cycle ----
@@ -146,6 +201,29 @@ bool CUICSewControl::create() {
   }
   history_ = new CUICSewModelHistory(this);
   history_->addRef();
+  const auto held = [](auto* model) {
+    model->addRef();
+    return model;
+  };
+  selectionTypeModel_ = held(new CModelPatternSelectionType(this));
+  categoryModel_ = held(new CModelStitchCategory(this));
+  combiModifiedModel_ = held(new CModelIsCombiModified(this));
+  personalModel_ = held(new CModelIsPersonalStitchSelected(this));
+  fileActionModel_ = held(new CModelFileAction());
+  numberText_ = new UICUtil::CUIModelText();
+  getContainer().addThing(numberText_);
+  numberCB_ = new CSelectPatternByNumberCB(this);
+  selectedStitchModel_ = held(new CModelSelectedStitch());
+  tutorialModel_ = held(new CModelTutorialIsActive());
+  saveProgressModel_ = held(new UIF::CUIFDefaultValueModel());
+  saveProgressModel_->setMin(0.0F);
+  saveProgressModel_->setMax(2.0F);
+  saveProgressModel_->setValue(0.0F);
+  optionModel_ = held(new UIF::CUIFDefaultValueModel());
+  optionModel_->setMin(0.0F);
+  optionModel_->setMax(1.0F);
+  optionModel_->setValue(0.0F);
+  sizeHelper_ = std::make_unique<CPatternSizeHelper>();
   return getContainer().create();
 }
 
@@ -170,6 +248,7 @@ void CUICSewControl::activate(UICI::CUIConfirmationTokenPtr token) {
   }
   for (std::int32_t id : historySettingIds()) CMsgPARChangeParameterReceiver::setParamFilter(id, true);
   registerWith(stitchCatalog_);
+  numberText_->addTextCB(numberCB_);
   getContainer().initialize(std::move(token));
 }
 
@@ -181,7 +260,9 @@ void CUICSewControl::deactivate(UICI::CUIConfirmationTokenPtr token) {
   selectionShown_ = false;
   category_ = 0;
   if (registered_ == stitchCatalog_) registerWith(nullptr);
+  cancelTimeout(pendingTimeout_);
   state_ = EState::eNotStarted;
+  numberText_->removeTextCB(numberCB_);
   getContainer().deinitialize(std::move(token));
 }
 
@@ -198,7 +279,7 @@ void CUICSewControl::startRunMode() {
   familiesCatalog_->acquireDevice("PatternFamilies", {}, true);
   utilityCatalog_->acquireDevice("Utility", {}, true);
   if (isCombinationMode()) {
-    enterState(EState::eCombiMode);
+    enterCombi(EState::eSelectOrRemovePattern);
   } else {
     enterSingleMode();
   }
@@ -206,8 +287,11 @@ void CUICSewControl::startRunMode() {
 
 void CUICSewControl::terminateChildren() {
   registerWith(nullptr);
-  if (history_ != nullptr) std::exchange(history_, nullptr)->release();
+  cancelTimeout(pendingTimeout_);
+  releaseModels();
   IUIReactiveAndMsgHandler::terminateChildren();
+  // The number text went with the children.
+  numberText_ = nullptr;
 }
 
 // ---- queries ----
@@ -229,42 +313,40 @@ void CUICSewControl::postEvent(evUICSew* ev) { IUIReactive::post(ev, kAssertSour
 
 void CUICSewControl::postFileAction(std::int32_t type) {
   switch (type) {
-    case 1: postEvent(new evUICSew(evUICSewBeginSaveId)); break;
-    case 2: postEvent(new evUICSew(evUICSewSaveId)); break;
-    case 3: postEvent(new evUICSew(evUICSewRemovePatternId)); break;
+    case 1: postEvent(new evUICSewBeginSave()); break;
+    case 2: postEvent(new evUICSewSave()); break;
+    case 3: postEvent(new evUICSewRemovePattern()); break;
     case 4:
-    case 6: postEvent(new evUICSew(evUICSewEscapeId)); break;
-    case 5: postEvent(new evUICSew(evUICSewBeginDeleteId)); break;
+    case 6: postEvent(new evUICSewEscape()); break;
+    case 5: postEvent(new evUICSewBeginDelete()); break;
     default: break;
   }
 }
 
-void CUICSewControl::postAddPatternToHistory() { postEvent(new evUICSew(evUICSewAddPatternToHistoryId)); }
+void CUICSewControl::postAddPatternToHistory() { postEvent(new evUICSewAddPatternToHistory()); }
 
 void CUICSewControl::addPatternToPersonalProgram() {
   if (isPersonalStorageFull()) {
     sendMessageBox(kStorageFull);
     return;
   }
-  postEvent(new evUICSew(evUICSewAddPatternToPersonalProgramId));
+  postEvent(new evUICSewAddPatternToPersonalProgram());
 }
 
-void CUICSewControl::postEscape() { postEvent(new evUICSew(evUICSewEscapeId)); }
-void CUICSewControl::postModeDeleteCombination() { postEvent(new evUICSew(evUICSewModeDeleteCombinationId)); }
-void CUICSewControl::postModeLoadNewCombination() { postEvent(new evUICSew(evUICSewModeLoadNewCombinationId)); }
+void CUICSewControl::postEscape() { postEvent(new evUICSewEscape()); }
+void CUICSewControl::postModeDeleteCombination() { postEvent(new evUICSewModeDeleteCombination()); }
+void CUICSewControl::postModeLoadNewCombination() { postEvent(new evUICSewModeLoadNewCombination()); }
 void CUICSewControl::postModeOverwriteCombination() {
-  postEvent(new evUICSew(evUICSewModeOverwriteCombinationId));
+  postEvent(new evUICSewModeOverwriteCombination());
 }
-void CUICSewControl::postRemoveAllPatterns() { postEvent(new evUICSew(evUICSewRemoveAllPatternsId)); }
-void CUICSewControl::postRemovePattern() { postEvent(new evUICSew(evUICSewRemovePatternId)); }
+void CUICSewControl::postRemoveAllPatterns() { postEvent(new evUICSewRemoveAllPatterns()); }
+void CUICSewControl::postRemovePattern() { postEvent(new evUICSewRemovePattern()); }
 void CUICSewControl::postRemovePatternFromPersonalProgram() {
-  postEvent(new evUICSew(evUICSewRemovePatternFromPersonalProgramId));
+  postEvent(new evUICSewRemovePatternFromPersonalProgram());
 }
 
 void CUICSewControl::selectUtilityEntry(const TParameterConstPtr& key) {
-  auto* ev = new evUICSew(evUICSewSelectUtilityEntryId);
-  ev->key = key;
-  postEvent(ev);
+  postEvent(new evUICSewSelectUtilityEntry(key));
 }
 
 void CUICSewControl::registerControlCB(ISewControlCB* cb, bool add) {
@@ -298,13 +380,11 @@ bool CUICSewControl::selectPatternByNumber(std::int32_t number) {
   const TParameterConstPtr key = longParameter(PARI::SEW_COMBINATION_NUMBER, number);
   const std::int32_t category = findInDevices(key);
   if (category == 0) {
-    numberText_ = "???";
-    numberReplaceOnInput_ = true;
+    setNumberText("???", true);
     return false;
   }
   selectCategory(category, key, true);
-  numberText_.clear();
-  numberReplaceOnInput_ = false;
+  setNumberText("", false);
   return true;
 }
 
@@ -341,6 +421,7 @@ std::int32_t CUICSewControl::selectCategory(std::int32_t category, const TParame
   } else if (const char* device = deviceOf(category); device != nullptr) {
     stitchCatalog_->acquireDevice(device, key, notify);
   }
+  notifyModel(categoryModel_);
   return previous;
 }
 
@@ -356,9 +437,63 @@ void CUICSewControl::setSelectionType(std::int32_t type) {
     savedSelectionType_ = selectionType_;
   }
   selectionType_ = type;
+  notifyModel(selectionTypeModel_);
 }
 
-void CUICSewControl::setCombinationModified(bool flag) { combinationModified_ = flag; }
+void CUICSewControl::setCombinationModified(bool flag) {
+  if (flag == combinationModified_) return;
+  combinationModified_ = flag;
+  notifyModel(combiModifiedModel_);
+  if (flag && fileActionModel_ != nullptr) fileActionModel_->setValue(1.0F);
+}
+
+void CUICSewControl::refreshDisabledSelectionType() {
+  if (!selectionEnabled_) notifyModel(selectionTypeModel_);
+}
+
+CUICSewControl::CAction* CUICSewControl::createAction(std::int32_t type) { return new CAction(this, type); }
+
+CUICSewControl::CActionSelectStitchCategory* CUICSewControl::createActionSelectStitchCategory(std::int32_t category) {
+  return new CActionSelectStitchCategory(this, category);
+}
+
+CUICSewControl::CActionSelectUtilityPattern* CUICSewControl::createActionSelectUtilityPattern(std::int32_t type) {
+  return new CActionSelectUtilityPattern(this, type);
+}
+
+void CUICSewControl::setSaveProgress(std::int32_t progress) {
+  if (saveProgressModel_ != nullptr) saveProgressModel_->setValue(static_cast<float>(progress));
+}
+
+std::int32_t CUICSewControl::getSaveProgress() const {
+  return saveProgressModel_ != nullptr ? static_cast<std::int32_t>(saveProgressModel_->getValue()) : 0;
+}
+
+void CUICSewControl::notifyModel(UIF::CUIFPresentationModel* model) {
+  if (model != nullptr) model->notifyChanged();
+}
+
+void CUICSewControl::setNumberText(const char* text, bool replaceOnInput) {
+  if (numberText_ == nullptr) return;
+  numberText_->setText(text);
+  if (replaceOnInput) numberText_->setReplaceOnInput();
+}
+
+bool CUICSewControl::canInsertPattern() const {
+  const std::int32_t last = preview_ != nullptr ? static_cast<std::int32_t>(preview_->getMax()) : -1;
+  return last < kCombinationLimit - 1;
+}
+
+bool CUICSewControl::areAllPatternsSelected() const {
+  UIF::CUIFValueModel* const all = preview_ != nullptr ? preview_->getModelAllPatternsSelected() : nullptr;
+  return all != nullptr && all->getValue() > 0.0F;
+}
+
+std::int32_t CUICSewControl::getInsertPosition() const {
+  std::int32_t position = preview_ != nullptr ? static_cast<std::int32_t>(preview_->getValue()) : -1;
+  if (areAllPatternsSelected()) --position;
+  return std::max(position, -1);
+}
 
 void CUICSewControl::setCatalogFilter(const TParameterConstPtr& parameter) {
   stitchCatalog_->setPropertyFilter(parameter);
@@ -373,8 +508,7 @@ void CUICSewControl::setHistoryMaxItems(std::int32_t count) {
 // ---- catalog client ----
 
 void CUICSewControl::visitEntry(const MMU::CRcPtrConst<PCC::CCatalogEntry>& entry) {
-  postEvent(new evUICSew(evUICSewSelectCatalogEntryId,
-                         SDDI::TCatalogEntryPtr(const_cast<PCC::CCatalogEntry*>(entry.get()))));
+  postEvent(new evUICSewSelectCatalogEntry(SDDI::TCatalogEntryPtr(const_cast<PCC::CCatalogEntry*>(entry.get()))));
 }
 
 void CUICSewControl::visitFolder(const MMU::CRcPtrConst<PCC::CCatalogFolder>& folder) {
@@ -383,23 +517,19 @@ void CUICSewControl::visitFolder(const MMU::CRcPtrConst<PCC::CCatalogFolder>& fo
   if (category_ == 6 && registered_ != personalCatalog_) personalCatalog_->openFolder(opened);
 }
 
-void CUICSewControl::onError() { postEvent(new evUICSew(evUICSewErrorId)); }
-void CUICSewControl::onSuccess() { postEvent(new evUICSew(evUICSewSuccessId)); }
+void CUICSewControl::onError() { postEvent(new evUICSewError()); }
+void CUICSewControl::onSuccess() { postEvent(new evUICSewSuccess()); }
 
 void CUICSewControl::onReceiveReader(const SDDI::TCatalogReaderPtr& reader, const SDDI::TCatalogEntryPtr& entry) {
   if (!selectionEnabled_) {
-    postEvent(new evUICSew(evUICSewErrorId));
+    postEvent(new evUICSewError());
     return;
   }
-  auto* ev = new evUICSew(evUICSewLoadCombinationId, entry);
-  ev->reader = reader;
-  postEvent(ev);
+  postEvent(new evUICSewLoadCombination(reader, entry));
 }
 
 void CUICSewControl::onReceiveWriter(const SDDI::TCatalogWriterPtr& writer, const SDDI::TCatalogEntryPtr& entry) {
-  auto* ev = new evUICSew(evUICSewSaveCombinationId, entry);
-  ev->writer = writer;
-  postEvent(ev);
+  postEvent(new evUICSewSaveCombination(writer, entry));
 }
 
 void CUICSewControl::onFolderChanged(const SDDI::TCatalogFolderPtr& folder) {
@@ -414,7 +544,7 @@ void CUICSewControl::onFolderChanged(const SDDI::TCatalogFolderPtr& folder) {
     type = 6;
   }
   setSelectionType(type);
-  if (state_ == EState::eCombiMode || state_ == EState::eNotStarted || currentEntry_.isNull()) return;
+  if (isCombiState(state_) || state_ == EState::eNotStarted || currentEntry_.isNull()) return;
   if (registered_ != stitchCatalog_) return;
   if (stitchCatalog_->selectEntryInFolder(propertyOf(currentEntry_.get(), PARI::VYX_PERSISTENT_OBJECT_ID), false)
           .isNull() &&
@@ -424,9 +554,7 @@ void CUICSewControl::onFolderChanged(const SDDI::TCatalogFolderPtr& folder) {
 }
 
 void CUICSewControl::onReceiveEntryName(const std::string& name) {
-  auto* ev = new evUICSew(evUICSewUniqueEntryNameId);
-  ev->name = name;
-  postEvent(ev);
+  postEvent(new evUICSewUniqueEntryName(name));
 }
 
 // ---- receivers ----
@@ -436,7 +564,19 @@ void CUICSewControl::onMessage(PARI::CMsgPARParameterChanged& message) {
   const CVariant* value = valueOf(parameter);
   switch (parameter->getId()) {
     case PARI::SEW_MODE_IS_COMBINATION:
-      if (value != nullptr) postEvent(new evUICSew(value->getBool() ? evUICSewCombiModeId : evUICSewSingleModeId));
+      if (value != nullptr) {
+        if (value->getBool()) {
+          postEvent(new evUICSewCombiMode());
+        } else {
+          postEvent(new evUICSewSingleMode());
+        }
+      }
+      break;
+    case PARI::SEW_COMBINATION_ID:
+      if (value != nullptr && !isCombiState(state_)) notifyModel(personalModel_);
+      break;
+    case PARI::SEW_PATTERN_SIBLING_INDEX:
+      if (value != nullptr) sizeHelper_->onSiblingIndexChanged(value->getLong());
       break;
     case PARI::SEW_PATTERN_FAMILY:
       family_ = parameter;
@@ -464,7 +604,7 @@ void CUICSewControl::onMessage(PARI::CMsgPARChangeParameter& message) {
                 "CUICSewControl: Pattern for SEW_PATTERN_FAMILY and SEW_PATTERN_FAMILY_INDEX not found");
     } else {
       familyIndex_ = request;
-      postEvent(new evUICSew(evUICSewSelectFamilyEntryId, member));
+      postEvent(new evUICSewSelectFamilyEntry(member));
     }
   }
   switch (id) {
@@ -473,7 +613,7 @@ void CUICSewControl::onMessage(PARI::CMsgPARChangeParameter& message) {
     case PARI::SEW_PATTERN_MIRROR_VERTICAL:
     case PARI::SEW_CHANGE_PATTERN_OFFSET_X:
     case PARI::SEW_CHANGE_PATTERN_OFFSET_Y:
-      if (state_ == EState::eCombiMode) setCombinationModified(true);
+      if (isCombiState(state_)) setCombinationModified(true);
       break;
     default:
       break;
@@ -490,11 +630,18 @@ void CUICSewControl::onCMsgUSSSet(USSI::CMsgUSSSet& message) {
   for (CUIStorageDeviceCatalog* catalog : {stitchCatalog_, combinationsCatalog_, personalCatalog_}) {
     if (catalog != nullptr) catalog->setEnabled(!active);
   }
+  if (active) {
+    if (delayer_ == nullptr) delayer_ = new CDriveStartDelayer(this, getReactiveThread());
+    delayer_->start();
+  } else {
+    notifyModel(selectionTypeModel_);
+  }
+  notifyModel(categoryModel_);
 }
 
 void CUICSewControl::onCMsgUMSDriveState(UMSI::CMsgUMSDriveState& message) {
   if (message.getState() != 0) return;
-  if (historyPending_) postEvent(new evUICSew(evUICSewAddPatternToHistoryId));
+  if (historyPending_) postEvent(new evUICSewAddPatternToHistory());
 }
 
 void CUICSewControl::onMessage(SWCI::CMsgSWCSelectPattern& message) {
@@ -504,7 +651,7 @@ void CUICSewControl::onMessage(SWCI::CMsgSWCSelectPattern& message) {
 }
 
 void CUICSewControl::onMsgSewStitchSnapShot(MSBI::CMsgSewStitchSnapShot&) {
-  postEvent(new evUICSew(evUICSewCombinationChangedId));
+  postEvent(new evUICSewCombinationChanged());
 }
 
 // ---- statechart ----
@@ -532,7 +679,7 @@ void CUICSewControl::enterState(EState state) {
     case EState::eSaveSingle:
       registerWith(personalCatalog_);
       personalCatalog_->setValue(-1.0F);
-      saveProgress_ = 0;
+      setSaveProgress(0);
       break;
     case EState::eSavePattern:
       // The stitch catalog keeps its client: only the answers of the
@@ -565,22 +712,31 @@ void CUICSewControl::exitState() {
 }
 
 TakeEventStatus CUICSewControl::handleInReady(oxf::OMEvent& ev) {
+  if (state_ == EState::eWaitCombinationChanged && isTimeout(ev, pendingTimeout_)) {
+    pendingTimeout_.reset();
+    goCombi(EState::eSelectOrRemovePattern);
+    return oxf::eEventConsumed;
+  }
   if (ev.getId() < evUICSewSelectCatalogEntryId || ev.getId() > evUICSewBeginDeleteId) {
     return IUIReactiveAndMsgHandler::handleInReady(ev);
   }
   auto& sew = static_cast<evUICSew&>(ev);
-  if (state_ == EState::eCombiMode) {
-    if (ev.getId() == evUICSewSingleModeId) {
+  if (isCombiState(state_)) {
+    if (handleCombi(ev) == oxf::eEventConsumed || handleManagement(ev) == oxf::eEventConsumed) {
+      return oxf::eEventConsumed;
+    }
+    if (evUICSewSingleMode::isTypeOf(ev)) {
+      leaveCombiMode();
       if (!selectionShown_) showSelection(1, false);
       enterSingleMode();
     }
-    // The combination's own states come later; they take its events.
+    // An event no state takes is dropped.
     return oxf::eEventConsumed;
   }
   if (state_ == EState::eNotStarted) return oxf::eEventConsumed;
-  if (ev.getId() == evUICSewCombiModeId) {
+  if (evUICSewCombiMode::isTypeOf(ev)) {
     exitState();
-    enterState(EState::eCombiMode);
+    enterCombi(EState::eSelectOrRemovePattern);
     return oxf::eEventConsumed;
   }
   (void)handleSingle(sew);
@@ -628,13 +784,13 @@ TakeEventStatus CUICSewControl::handleSingle(evUICSew& ev) {
       return oxf::eEventNotConsumed;
     case EState::eSaveSingle:
       switch (ev.getId()) {
-        case evUICSewSelectCatalogEntryId: postEvent(new evUICSew(evUICSewSaveId)); break;
+        case evUICSewSelectCatalogEntryId: postEvent(new evUICSewSave()); break;
         case evUICSewSaveId: storeAtChosenPlace(); break;
         case evUICSewUniqueEntryNameId: createPersonalEntry(ev.name); break;
         case evUICSewSaveCombinationId:
           MSBI::sendOnBus(new MSBI::CMsgSewSaveCombination(ev.writer), traceSource());
           personalCatalog_->setValue(-1.0F);
-          saveProgress_ = 2;
+          setSaveProgress(2);
           break;
         case evUICSewEscapeId: go(EState::eSelectPattern); break;
         default: return oxf::eEventNotConsumed;
@@ -664,9 +820,9 @@ TakeEventStatus CUICSewControl::handleSingle(evUICSew& ev) {
 }
 
 void CUICSewControl::selectFamily(const SDDI::TCatalogEntryPtr& entry) {
+  if (!entry.isNull()) sizeHelper_->setFolderName(parentNameOf(entry));
   if (category_ != 6 && !entry.isNull()) {
-    const MMU::CRcPtrConst<PCC::CCatalogFolder> parent = entry->getParent();
-    const std::string parentName = parent.isNull() ? std::string() : parent->getName();
+    const std::string parentName = parentNameOf(entry);
     const TParameterConstPtr family = propertyOf(entry.get(), PARI::SEW_PATTERN_FAMILY);
     if (valueOf(family) != nullptr && valueOf(familyIndex_) != nullptr) {
       const bool folderChanged = !lastFamilyFolder().empty() && lastFamilyFolder() != parentName;
@@ -678,7 +834,8 @@ void CUICSewControl::selectFamily(const SDDI::TCatalogEntryPtr& entry) {
         currentEntry_ = entry;
         historyPending_ = true;
         history_->selectEntry(entry);
-        postEvent(new evUICSew(evUICSewSelectFamilyEntryId, member));
+        if (selectedStitchModel_ != nullptr) selectedStitchModel_->setEntry(entry);
+        postEvent(new evUICSewSelectFamilyEntry(member));
         return;
       }
     }
@@ -689,6 +846,7 @@ void CUICSewControl::selectFamily(const SDDI::TCatalogEntryPtr& entry) {
 void CUICSewControl::loadSinglePattern(const SDDI::TCatalogReaderPtr& reader, const SDDI::TCatalogEntryPtr& entry) {
   if (!entry.isNull()) family_ = propertyOf(entry.get(), PARI::SEW_PATTERN_FAMILY);
   currentEntry_ = entry;
+  if (selectedStitchModel_ != nullptr) selectedStitchModel_->setEntry(entry);
   historyPending_ = true;
   history_->selectEntry(entry);
   MSBI::sendOnBus(new MSBI::CMsgSewLoadNewCombination(reader), traceSource());
@@ -715,12 +873,12 @@ void CUICSewControl::removeFromPersonalProgram() {
 
 void CUICSewControl::checkAdd() {
   if (currentEntry_.isNull()) {
-    postEvent(new evUICSew(evUICSewErrorId));
+    postEvent(new evUICSewError());
     return;
   }
   if (personalCatalog_->getMax() >= 99.0F) {
     sendMessageBox(kPersonalFull);
-    postEvent(new evUICSew(evUICSewErrorId));
+    postEvent(new evUICSewError());
     return;
   }
   makeUniqueEntryName();
@@ -736,7 +894,7 @@ SDDI::TPropertiesPtr CUICSewControl::copyProperties(const PCC::CCatalogNode& nod
 
 void CUICSewControl::createPersonalEntry(const std::string& name) {
   if (currentEntry_.isNull()) {
-    postEvent(new evUICSew(evUICSewErrorId));
+    postEvent(new evUICSewError());
     return;
   }
   // The pattern thumbnail joins the set once the previews draw one.
@@ -751,19 +909,13 @@ void CUICSewControl::storeAtChosenPlace() {
   const UICUtil::TCatalogNodeConstPtr node =
       personalCatalog_->getNodeAt(static_cast<std::int32_t>(personalCatalog_->getValue()));
   if (node.isNull() || node->hasFlag(UICUtil::kNodePlaceholder)) {
-    saveProgress_ = 1;
+    setSaveProgress(1);
     makeUniqueEntryName();
     return;
   }
-  if (node->isEntry()) {
-    const TParameterConstPtr thumbnail = node->getProperty(PARI::VYX_THUMBNAIL);
-    // Without a thumbnail the entry is overwritten at once; with one the
-    // sewer confirms it in a message box, which comes with the windows.
-    if (valueOf(thumbnail) == nullptr) {
-      const SDDI::TCatalogEntryPtr entry(static_cast<PCC::CCatalogEntry*>(const_cast<PCC::CCatalogNode*>(node.get())));
-      saveProgress_ = 1;
-      overwriteEntry(entry, copyProperties(*node));
-    }
+  if (node->isEntry() && confirmedFor(*node, kBoxOverwrite)) {
+    setSaveProgress(1);
+    overwriteEntry(entryOf(node), copyProperties(*node));
   }
   personalCatalog_->setValue(-1.0F);
 }
@@ -771,15 +923,396 @@ void CUICSewControl::storeAtChosenPlace() {
 void CUICSewControl::deleteChosenPersonal() {
   const UICUtil::TCatalogNodeConstPtr node =
       personalCatalog_->getNodeAt(static_cast<std::int32_t>(personalCatalog_->getValue()));
-  if (node.isNull()) return;
-  if (valueOf(node->getProperty(PARI::VYX_THUMBNAIL)) == nullptr) {
-    deleteEntry(node->getName());
-    personalCatalog_->setValue(-1.0F);
-  }
+  if (node.isNull() || !confirmedFor(*node, kBoxConfirm)) return;
+  deleteEntry(node->getName());
+  personalCatalog_->setValue(-1.0F);
 }
 
 void CUICSewControl::sendMessageBox(const char* text) {
   MSBI::sendOnBus(new MSBI::CMsgUIMessageBox(text, kStorageTextId), traceSource());
+}
+
+// ---- combination mode ----
+
+void CUICSewControl::enterCombi(EState state) {
+  if (!isCombiState(state_)) {
+    // Only patterns allowed in combinations are listed.
+    setCatalogFilter(boolParameter(PARI::SEW_PATTERN_IS_ALLOWED_IN_COMBINATION_MODE, true));
+    stitchCatalog_->setValue(-1.0F);
+  }
+  if (isManagementState(state) && !isManagementState(state_)) {
+    registerWith(combinationsCatalog_);
+    if (fileActionModel_ != nullptr) fileActionModel_->setValue(combinationModified_ ? 1.0F : 0.0F);
+  }
+  state_ = state;
+  switch (state) {
+    case EState::eWaitCombinationChanged:
+      pendingTimeout_ = scheduleTimeout(kCombinationChangedTimeoutMs);
+      break;
+    case EState::eSaveCombi:
+      registerWith(combinationsCatalog_);
+      combinationsCatalog_->setValue(-1.0F);
+      setSaveProgress(0);
+      if (optionModel_ != nullptr) optionModel_->setValue(0.0F);
+      break;
+    case EState::eDeleteCombi:
+      registerWith(combinationsCatalog_);
+      combinationsCatalog_->setValue(-1.0F);
+      break;
+    default:
+      break;
+  }
+}
+
+void CUICSewControl::exitCombi(EState state) {
+  switch (state) {
+    case EState::eWaitCombinationChanged:
+      cancelTimeout(pendingTimeout_);
+      break;
+    case EState::eSaveCombi:
+      combinationsCatalog_->setListingFlag(1, false);
+      registerWith(stitchCatalog_);
+      break;
+    case EState::eSelectUtilityPattern:
+    case EState::eCombiSelectFamilyPattern:
+    case EState::eInsertFamilyPattern:
+    case EState::eDeleteCombi:
+      registerWith(stitchCatalog_);
+      break;
+    default:
+      break;
+  }
+}
+
+void CUICSewControl::goCombi(EState target) {
+  // A state's own transitions stay in it.
+  if (target == state_) return;
+  const EState from = state_;
+  exitCombi(from);
+  if (isManagementState(from) && !isManagementState(target)) registerWith(stitchCatalog_);
+  enterCombi(target);
+}
+
+void CUICSewControl::leaveCombiMode() {
+  exitCombi(state_);
+  if (isManagementState(state_)) registerWith(stitchCatalog_);
+}
+
+TakeEventStatus CUICSewControl::handleCombi(oxf::OMEvent& event) {
+  auto& ev = static_cast<evUICSew&>(event);
+  const oxf::OMEventId id = ev.getId();
+  // The states' own transitions, innermost first.
+  switch (state_) {
+    case EState::eSelectOrRemovePattern:
+      switch (id) {
+        case evUICSewSelectCatalogEntryId: insertFromCatalog(ev.entry); return oxf::eEventConsumed;
+        case evUICSewLoadCombinationId:
+          if (canInsertPattern() && !ev.entry.isNull()) family_ = propertyOf(ev.entry.get(), PARI::SEW_PATTERN_FAMILY);
+          insertPattern(ev.reader);
+          return oxf::eEventConsumed;
+        case evUICSewInsertFamilyEntryId:
+          registerWith(familiesCatalog_);
+          openEntryReader(ev.entry);
+          goCombi(EState::eInsertFamilyPattern);
+          return oxf::eEventConsumed;
+        case evUICSewSelectFamilyEntryId:
+          registerWith(familiesCatalog_);
+          openEntryReader(ev.entry);
+          goCombi(EState::eCombiSelectFamilyPattern);
+          return oxf::eEventConsumed;
+        case evUICSewSelectUtilityEntryId: {
+          registerWith(utilityCatalog_);
+          const SDDI::TCatalogEntryPtr found = utilityCatalog_->selectEntryInFolder(ev.key, false);
+          if (found.isNull()) {
+            postEvent(new evUICSewError());
+          } else {
+            openEntryReader(found);
+          }
+          goCombi(EState::eSelectUtilityPattern);
+          return oxf::eEventConsumed;
+        }
+        case evUICSewRemovePatternId: {
+          const std::int32_t selected = preview_ != nullptr ? static_cast<std::int32_t>(preview_->getValue()) : -1;
+          if (selected >= 0) {
+            setCombinationModified(static_cast<std::int32_t>(preview_->getMax()) != 0);
+            preview_->removePattern(selected);
+          }
+          goCombi(EState::eWaitCombinationChanged);
+          return oxf::eEventConsumed;
+        }
+        case evUICSewRemoveAllPatternsId: removeAllPatterns(); return oxf::eEventConsumed;
+        case evUICSewBeginSaveId: goCombi(EState::eSaveCombi); return oxf::eEventConsumed;
+        case evUICSewBeginDeleteId: goCombi(EState::eDeleteCombi); return oxf::eEventConsumed;
+        case evUICSewModeLoadNewCombinationId: goCombi(EState::eLoadSave); return oxf::eEventConsumed;
+        case evUICSewModeOverwriteCombinationId: goCombi(EState::eOverwriteCombination); return oxf::eEventConsumed;
+        case evUICSewModeDeleteCombinationId: goCombi(EState::eEmptyCombination); return oxf::eEventConsumed;
+        default: return oxf::eEventNotConsumed;
+      }
+    case EState::eWaitCombinationChanged:
+      if (id != evUICSewCombinationChangedId) return oxf::eEventNotConsumed;
+      goCombi(EState::eSelectOrRemovePattern);
+      return oxf::eEventConsumed;
+    case EState::eSelectUtilityPattern:
+    case EState::eInsertFamilyPattern:
+    case EState::eCombiSelectFamilyPattern:
+      if (id == evUICSewErrorId) {
+        goCombi(EState::eSelectOrRemovePattern);
+        return oxf::eEventConsumed;
+      }
+      if (id != evUICSewLoadCombinationId) return oxf::eEventNotConsumed;
+      if (state_ == EState::eCombiSelectFamilyPattern) {
+        setCombinationModified(true);
+        family_ = propertyOf(ev.entry.get(), PARI::SEW_PATTERN_FAMILY);
+        const std::int32_t selected = preview_ != nullptr ? static_cast<std::int32_t>(preview_->getValue()) : -1;
+        MSBI::sendOnBus(new MSBI::CMsgSewLoadCombinationAndReplacePattern(ev.reader, selected), traceSource());
+        goCombi(EState::eWaitCombinationChanged);
+      } else {
+        if (state_ == EState::eInsertFamilyPattern && canInsertPattern()) {
+          setCombinationModified(true);
+          family_ = propertyOf(ev.entry.get(), PARI::SEW_PATTERN_FAMILY);
+        }
+        insertPattern(ev.reader);
+      }
+      return oxf::eEventConsumed;
+    case EState::eSaveCombi:
+      switch (id) {
+        case evUICSewSelectCatalogEntryId: postEvent(new evUICSewSave()); break;
+        case evUICSewSaveId: storeCombination(); break;
+        case evUICSewUniqueEntryNameId: createEntry(ev.name, combinationProperties()); break;
+        case evUICSewSaveCombinationId:
+          sendSaveCombination(ev.writer);
+          combinationsCatalog_->setValue(-1.0F);
+          setSaveProgress(2);
+          break;
+        case evUICSewEscapeId: goCombi(EState::eSelectOrRemovePattern); break;
+        default: return oxf::eEventNotConsumed;
+      }
+      return oxf::eEventConsumed;
+    case EState::eDeleteCombi:
+      switch (id) {
+        case evUICSewSelectCatalogEntryId:
+          deleteCombination(combinationsCatalog_->getNodeAt(static_cast<std::int32_t>(combinationsCatalog_->getValue())),
+                            false);
+          break;
+        case evUICSewEscapeId: goCombi(EState::eSelectOrRemovePattern); break;
+        default: return oxf::eEventNotConsumed;
+      }
+      return oxf::eEventConsumed;
+    case EState::eLoadSave:
+      if (id == evUICSewRemovePatternFromPersonalProgramId) {
+        goCombi(EState::eDeleteCombination);
+        return oxf::eEventConsumed;
+      }
+      break;
+    case EState::eDeleteCombination:
+      if (id == evUICSewSelectCatalogEntryId) {
+        deleteCombination(UICUtil::TCatalogNodeConstPtr(ev.entry.get()), true);
+        return oxf::eEventConsumed;
+      }
+      if (id == evUICSewModeLoadNewCombinationId) {
+        goCombi(EState::eLoadSave);
+        return oxf::eEventConsumed;
+      }
+      break;
+    case EState::eOverwriteCombination:
+      switch (id) {
+        case evUICSewSelectCatalogEntryId: overwriteTouched(ev.entry); break;
+        case evUICSewAddPatternToPersonalProgramId: storeCombinationAs(); break;
+        case evUICSewUniqueEntryNameId: createEntry(ev.name, combinationProperties()); break;
+        case evUICSewSaveCombinationId:
+          sendSaveCombination(ev.writer);
+          postEvent(new evUICSewEscape());
+          break;
+        case evUICSewModeLoadNewCombinationId: goCombi(EState::eLoadSave); break;
+        case evUICSewModeDeleteCombinationId: goCombi(EState::eEmptyCombination); break;
+        default: return oxf::eEventNotConsumed;
+      }
+      return oxf::eEventConsumed;
+    case EState::eEmptyCombination:
+      switch (id) {
+        case evUICSewSelectCatalogEntryId: emptyTouched(ev.entry); break;
+        case evUICSewModeLoadNewCombinationId: goCombi(EState::eLoadSave); break;
+        case evUICSewModeOverwriteCombinationId: goCombi(EState::eOverwriteCombination); break;
+        default: return oxf::eEventNotConsumed;
+      }
+      return oxf::eEventConsumed;
+    default:
+      return oxf::eEventNotConsumed;
+  }
+  // loadNewCombination (loadSave, deleteCombination).
+  switch (id) {
+    case evUICSewSelectCatalogEntryId: openEntryReader(ev.entry); break;
+    case evUICSewLoadCombinationId:
+      setCombinationModified(false);
+      MSBI::sendOnBus(new MSBI::CMsgSewLoadNewCombination(ev.reader), traceSource());
+      postEvent(new evUICSewEscape());
+      break;
+    case evUICSewAddPatternToPersonalProgramId:
+      if (isCombinationsStorageFull()) {
+        sendMessageBox(kStorageFull);
+      } else {
+        makeUniqueEntryName();
+      }
+      break;
+    case evUICSewUniqueEntryNameId: createEntry(ev.name, combinationProperties()); break;
+    case evUICSewSaveCombinationId: sendSaveCombination(ev.writer); break;
+    case evUICSewModeOverwriteCombinationId: goCombi(EState::eOverwriteCombination); break;
+    case evUICSewModeDeleteCombinationId: goCombi(EState::eEmptyCombination); break;
+    default: return oxf::eEventNotConsumed;
+  }
+  return oxf::eEventConsumed;
+}
+
+// The management screen's escape and error, for all its states.
+TakeEventStatus CUICSewControl::handleManagement(oxf::OMEvent& ev) {
+  if (!isManagementState(state_)) return oxf::eEventNotConsumed;
+  if (!evUICSewEscape::isTypeOf(ev) && !evUICSewError::isTypeOf(ev)) return oxf::eEventNotConsumed;
+  goCombi(EState::eSelectOrRemovePattern);
+  return oxf::eEventConsumed;
+}
+
+void CUICSewControl::insertFromCatalog(const SDDI::TCatalogEntryPtr& entry) {
+  const std::string parentName = parentNameOf(entry);
+  sizeHelper_->setFolderName(parentName);
+  const TParameterConstPtr family = entry.isNull() ? TParameterConstPtr() : propertyOf(entry.get(), PARI::SEW_PATTERN_FAMILY);
+  if (valueOf(family) != nullptr && valueOf(familyIndex_) != nullptr) {
+    const bool folderChanged = !lastCombiFamilyFolder().empty() && lastCombiFamilyFolder() != parentName;
+    const TParameterConstPtr index = folderChanged ? longParameter(PARI::SEW_PATTERN_FAMILY_INDEX, 0) : familyIndex_;
+    lastCombiFamilyFolder() = parentName;
+    familiesCatalog_->setFilterProperty(family);
+    const SDDI::TCatalogEntryPtr member = familiesCatalog_->selectEntryInFolder(index, false);
+    if (!member.isNull()) {
+      postEvent(new evUICSewInsertFamilyEntry(member));
+      return;
+    }
+  }
+  if (valueOf(family) != nullptr) lastCombiFamilyFolder() = parentName;
+  openEntryReader(entry);
+}
+
+void CUICSewControl::insertPattern(const SDDI::TCatalogReaderPtr& reader) {
+  // A refused insertion still waits: the time-out brings the screen back.
+  if (canInsertPattern()) {
+    setCombinationModified(true);
+    MSBI::sendOnBus(new MSBI::CMsgSewLoadAndInsertCombination(reader, getInsertPosition()), traceSource());
+  }
+  goCombi(EState::eWaitCombinationChanged);
+}
+
+void CUICSewControl::removeAllPatterns() {
+  if (preview_ == nullptr) return;
+  const SThumbnailSize size = combinationThumbnailSize();
+  const PARI::TParameterPtr image = preview_->createCombinationViewImage(size.width, size.height, true, true);
+  if (UICUtil::IUIWinMsgBox::create(kBoxConfirm, nullptr, image, nullptr) != 0) return;
+  setCombinationModified(false);
+  preview_->removePattern(-1);
+}
+
+TParameterConstPtr CUICSewControl::combinationThumbnail() {
+  if (preview_ == nullptr || preview_->getMax() < 0.0F) return emptyParameter(PARI::VYX_THUMBNAIL);
+  const SThumbnailSize size = combinationThumbnailSize();
+  const PARI::TParameterPtr image = preview_->createCombinationViewImage(size.width, size.height, true, false);
+  return image.isNull() ? emptyParameter(PARI::VYX_THUMBNAIL) : TParameterConstPtr(image);
+}
+
+SDDI::TPropertiesPtr CUICSewControl::combinationProperties() {
+  SDDI::TPropertiesPtr properties(new PARI::CSharedReadParamSet());
+  properties->addSharedParameterPtr(combinationThumbnail());
+  return properties;
+}
+
+TParameterConstPtr CUICSewControl::getThumbnail(SDDI::ILogicDevice*, const SDDI::TCatalogFolderPtr&,
+                                                const SDDI::TCatalogEntryPtr&) {
+  // The single pattern's thumbnail comes with the pattern snapshots.
+  if (state_ == EState::eSaveCombi) return combinationThumbnail();
+  return {};
+}
+
+bool CUICSewControl::confirmedFor(const PCC::CCatalogNode& node, std::int32_t kind) {
+  const TParameterConstPtr thumbnail = node.getProperty(PARI::VYX_THUMBNAIL);
+  if (valueOf(thumbnail) == nullptr) return true;
+  const PARI::TParameterPtr copy(CParameter::clone(thumbnail.get()));
+  return UICUtil::IUIWinMsgBox::create(kind, node.getName().c_str(), copy, nullptr) == 0;
+}
+
+void CUICSewControl::sendSaveCombination(const SDDI::TCatalogWriterPtr& writer) {
+  setCombinationModified(false);
+  MSBI::sendOnBus(new MSBI::CMsgSewSaveCombination(writer), traceSource());
+}
+
+void CUICSewControl::storeCombination() {
+  if (isCombinationsStorageFull()) {
+    sendMessageBox(kStorageFull);
+    return;
+  }
+  const UICUtil::TCatalogNodeConstPtr node =
+      combinationsCatalog_->getNodeAt(static_cast<std::int32_t>(combinationsCatalog_->getValue()));
+  if (node.isNull()) {
+    setSaveProgress(1);
+    makeUniqueEntryName();
+    return;
+  }
+  if (node->hasFlag(UICUtil::kNodePlaceholder)) {
+    setSaveProgress(1);
+    makeUniqueEntryName();
+  } else if (node->isEntry()) {
+    if (confirmedFor(*node, kBoxOverwrite)) {
+      setSaveProgress(1);
+      overwriteEntry(entryOf(node),
+                     combinationProperties());
+    }
+    combinationsCatalog_->setValue(-1.0F);
+  }
+  combinationsCatalog_->setListingFlag(1, false);
+}
+
+void CUICSewControl::deleteCombination(const UICUtil::TCatalogNodeConstPtr& node, bool always) {
+  if (node.isNull()) return;
+  const bool deleted = confirmedFor(*node, kBoxConfirm);
+  if (deleted) deleteEntry(node->getName());
+  if (deleted || always) combinationsCatalog_->setValue(-1.0F);
+}
+
+void CUICSewControl::overwriteTouched(const SDDI::TCatalogEntryPtr& entry) {
+  bool requested = false;
+  if (!entry.isNull()) {
+    const CVariant* readOnly = valueOf(propertyOf(entry.get(), PARI::VYX_CATALOG_IS_READ_ONLY));
+    const bool full = isCombinationsStorageFull();
+    if (full) sendMessageBox(kStorageFull);
+    if (isSetFlag(readOnly)) {
+      traceLine(TCSI::eTraceError, kReadOnlyTrace);
+      (void)UICUtil::IUIWinMsgBox::create(kBoxPlain, kReadOnlyBox, {}, nullptr);
+    } else if (!full && confirmedFor(*entry, kBoxConfirm)) {
+      overwriteEntry(entry, combinationProperties());
+      requested = true;
+    }
+  }
+  if (!requested) postEvent(new evUICSewEscape());
+}
+
+void CUICSewControl::storeCombinationAs() {
+  if (isCombinationsStorageFull()) {
+    sendMessageBox(kStorageFull);
+    return;
+  }
+  const std::int32_t at = static_cast<std::int32_t>(registered_->getValue());
+  if (at >= 0) {
+    const UICUtil::TCatalogNodeConstPtr node = registered_->getNodeAt(at);
+    if (!node.isNull() && node->isEntry() && confirmedFor(*node, kBoxConfirm)) {
+      overwriteEntry(entryOf(node),
+                     combinationProperties());
+      return;
+    }
+  }
+  makeUniqueEntryName();
+}
+
+void CUICSewControl::emptyTouched(const SDDI::TCatalogEntryPtr& entry) {
+  if (entry.isNull() || !confirmedFor(*entry, kBoxConfirm)) return;
+  SDDI::TPropertiesPtr properties(new PARI::CSharedReadParamSet());
+  properties->addSharedParameterPtr(emptyParameter(PARI::VYX_THUMBNAIL));
+  changeEntry(entry, properties, true);
+  combinationsCatalog_->setValue(-1.0F);
 }
 
 }  // namespace UICSew

@@ -15,7 +15,30 @@
 //       saveSingle                a place in the personal program is chosen
 //       savePattern               the pattern is added under a new name
 //       deleteSingle              a personal pattern to delete is chosen
-//     combiMode                   (the combination's states come later)
+//     combiMode
+//       selectOrRemovePattern (default)  a touched entry is inserted
+//       waitCombinationChanged    the sewing controller's new snapshot is
+//                                 awaited (at most 800 ms)
+//       selectUtilityPattern      a utility pattern is read for insertion
+//       combiMode_selectFamilyPattern  a family member replaces the selected
+//       insertFamilyPattern       a family member is read for insertion
+//       saveCombi                 a place for the combination is chosen
+//       deleteCombi               a stored combination to delete is chosen
+//       loadOrOverwriteDelete     the stored combinations' screen:
+//         loadNewCombination
+//           loadSave (default)    a touched one is loaded
+//           deleteCombination     a touched one is deleted
+//         overwriteCombination    a touched one is overwritten
+//         emptyCombination        a touched one is emptied
+//
+// The combination preview tells the position: the selected pattern's index
+// (-1 for none), the number of patterns minus 1 and whether all are
+// selected. An insertion goes after the selected pattern, at the front when
+// all are selected; a combination holds at most 70 patterns.
+//
+// Asking the sewer (overwrite or delete a stored design with a thumbnail,
+// remove all patterns, a read-only combination) opens a modal message box
+// inside the transition; the answer 0 goes ahead.
 //
 // Input reaches it as posted events: from the sewing actions, from its own
 // catalog callbacks (it is the client of one catalog at a time) and from its
@@ -28,6 +51,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,8 +60,17 @@
 #include "sewing/controller/swci/msg_swc_select_pattern.h"
 #include "shaftcontrol/ussi/uss_msgs.h"
 #include "ui/framework/uici/ui_reactive.h"
+#include "platform/oxf/om_timeout.h"
+#include "ui/sewing/uicsew/combination_preview.h"
 #include "ui/sewing/uicsew/uicsew_events.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
+
+namespace UIF {
+class CUIFDefaultValueModel;
+}
+namespace UICUtil {
+class CUIModelText;
+}
 
 namespace UICSew {
 
@@ -68,6 +101,24 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
  public:
   static constexpr const char* kAssertSource = "uicsew/defaultconfig/cuicsewcontrol";
   static constexpr std::int32_t kCombinationLimit = 70;
+  // How long a change of the combination waits for the new snapshot.
+  static constexpr std::uint32_t kCombinationChangedTimeoutMs = 800;
+
+  // The nested models, actions and helpers (sew_control_models.h).
+  class CControlValueModel;
+  class CModelPatternSelectionType;
+  class CModelStitchCategory;
+  class CModelIsCombiModified;
+  class CModelIsPersonalStitchSelected;
+  class CModelFileAction;
+  class CModelTutorialIsActive;
+  class CModelSelectedStitch;
+  class CActionSelectStitchCategory;
+  class CActionSelectUtilityPattern;
+  class CAction;
+  class CSelectPatternByNumberCB;
+  class CPatternSizeHelper;
+  class CDriveStartDelayer;
 
   // Told of every single pattern loaded.
   class ISewControlCB {
@@ -84,8 +135,22 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
     eSaveSingle,
     eSavePattern,
     eDeleteSingle,
-    eCombiMode,
+    // combiMode and below
+    eSelectOrRemovePattern,
+    eWaitCombinationChanged,
+    eSelectUtilityPattern,
+    eCombiSelectFamilyPattern,
+    eInsertFamilyPattern,
+    eSaveCombi,
+    eDeleteCombi,
+    // loadOrOverwriteDelete and below
+    eLoadSave,
+    eDeleteCombination,
+    eOverwriteCombination,
+    eEmptyCombination,
   };
+  static bool isCombiState(EState state) noexcept { return state >= EState::eSelectOrRemovePattern; }
+  static bool isManagementState(EState state) noexcept { return state >= EState::eLoadSave; }
 
   // The receivers deliver on `thread`, or, without one, on the constructing
   // framework thread.
@@ -108,6 +173,8 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   UICUtil::CUIStorageDeviceCatalog* getCombinationsCatalog() const noexcept { return combinationsCatalog_; }
   UICUtil::CUIStorageDeviceCatalog* getFamiliesCatalog() const noexcept { return familiesCatalog_; }
   UICUtil::CUIStorageDeviceCatalog* getUtilityCatalog() const noexcept { return utilityCatalog_; }
+  // The catalog whose client the control is now, or none.
+  UICUtil::CUIStorageDeviceCatalog* getRegisteredCatalog() const noexcept { return registered_; }
   std::int32_t getSelectionType() const noexcept { return selectionType_; }
   std::int32_t getSavedSelectionType() const noexcept { return savedSelectionType_; }
   bool isSelectionEnabled() const noexcept { return selectionEnabled_; }
@@ -118,10 +185,24 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   const SDDI::TCatalogEntryPtr& getCurrentEntry() const noexcept { return currentEntry_; }
   const PARI::TParameterConstPtr& getFamily() const noexcept { return family_; }
   const PARI::TParameterConstPtr& getFamilyIndex() const noexcept { return familyIndex_; }
-  // The number typed by the sewer, and whether the next input replaces it.
-  const std::string& getNumberText() const noexcept { return numberText_; }
-  bool isNumberTextReplacedOnInput() const noexcept { return numberReplaceOnInput_; }
-  std::int32_t getSaveProgress() const noexcept { return saveProgress_; }
+  // The number typed by the sewer.
+  UICUtil::CUIModelText* getNumberText() const noexcept { return numberText_; }
+  CModelPatternSelectionType* getModelPatternSelectionType() const noexcept { return selectionTypeModel_; }
+  CModelStitchCategory* getModelStitchCategory() const noexcept { return categoryModel_; }
+  CModelIsCombiModified* getModelIsCombiModified() const noexcept { return combiModifiedModel_; }
+  CModelIsPersonalStitchSelected* getModelIsPersonalStitchSelected() const noexcept { return personalModel_; }
+  CModelFileAction* getModelFileAction() const noexcept { return fileActionModel_; }
+  CModelTutorialIsActive* getModelTutorialIsActive() const noexcept { return tutorialModel_; }
+  CModelSelectedStitch* getModelSelectedStitch() const noexcept { return selectedStitchModel_; }
+  UIF::CUIFDefaultValueModel* getModelOption() const noexcept { return optionModel_; }
+  CPatternSizeHelper* getPatternSizeHelper() const noexcept { return sizeHelper_.get(); }
+  CDriveStartDelayer* getDriveStartDelayer() const noexcept { return delayer_; }
+  // The combination preview, or none yet. Not owned.
+  ICombinationPreview* getCombinationPreview() const noexcept { return preview_; }
+  void setCombinationPreview(ICombinationPreview* preview) noexcept { preview_ = preview; }
+  // 0 choosing a place, 1 storing, 2 stored.
+  std::int32_t getSaveProgress() const;
+  UIF::CUIFDefaultValueModel* getModelSaveProgress() const noexcept { return saveProgressModel_; }
   EState getState() const noexcept { return state_; }
   // The selection type, 5 while selection is disabled.
   std::int32_t getDisplayedSelectionType() const noexcept { return selectionEnabled_ ? selectionType_ : 5; }
@@ -129,9 +210,13 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   bool isCombinationMode() const;
   // Moves the personal catalog's selection onto the current pattern.
   bool isCurrentPatternInPersonalProgram();
-  // Patterns in the combination now; the combination preview reports it.
-  void setCombinationPatternCount(std::int32_t count) noexcept { combinationPatterns_ = count; }
-  bool canInsertPattern() const noexcept { return combinationPatterns_ - 1 < kCombinationLimit - 1; }
+  // Whether the combination takes one more pattern.
+  bool canInsertPattern() const;
+  // Where an insertion goes: after the selected pattern, or after the one
+  // before it while all are selected; -1 is the front.
+  std::int32_t getInsertPosition() const;
+  // Whether the preview reports all patterns selected.
+  bool areAllPatternsSelected() const;
 
   // ---- requests (each posts; the work happens on the control's thread) ----
   void postFileAction(std::int32_t type);
@@ -153,9 +238,17 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   void setSelectionType(std::int32_t type);
   void setCombinationModified(bool flag);
   void setCatalogFilter(const PARI::TParameterConstPtr& parameter);
+  // While selection is disabled the selection type model is notified.
+  void refreshDisabledSelectionType();
+  // The nested actions bound to this control; the caller takes them.
+  CAction* createAction(std::int32_t type);
+  CActionSelectStitchCategory* createActionSelectStitchCategory(std::int32_t category);
+  CActionSelectUtilityPattern* createActionSelectUtilityPattern(std::int32_t type);
   // Whether the personal catalog has no free space left; the catalog's
   // storage usage model answers it once the catalog has one.
   virtual bool isPersonalStorageFull() { return false; }
+  // The same of the combinations catalog.
+  virtual bool isCombinationsStorageFull() { return false; }
 
   // ---- catalog client ----
   void visitEntry(const MMU::CRcPtrConst<PCC::CCatalogEntry>& entry) override;
@@ -166,6 +259,10 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   void onReceiveWriter(const SDDI::TCatalogWriterPtr& writer, const SDDI::TCatalogEntryPtr& entry) override;
   void onFolderChanged(const SDDI::TCatalogFolderPtr& folder) override;
   void onReceiveEntryName(const std::string& name) override;
+  // While a combination is stored: its image, or a thumbnail without value
+  // for an empty one.
+  PARI::TParameterConstPtr getThumbnail(SDDI::ILogicDevice* device, const SDDI::TCatalogFolderPtr& folder,
+                                        const SDDI::TCatalogEntryPtr& entry) override;
 
   // ---- receivers ----
   void onMessage(PARI::CMsgPARParameterChanged& message) override;
@@ -189,6 +286,32 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   void exitState();
   void enterSingleMode();
   oxf::TakeEventStatus handleSingle(evUICSew& ev);
+  oxf::TakeEventStatus handleCombi(oxf::OMEvent& ev);
+  oxf::TakeEventStatus handleManagement(oxf::OMEvent& ev);
+  void goCombi(EState target);
+  void enterCombi(EState state);
+  void exitCombi(EState state);
+  void leaveCombiMode();
+  void insertFromCatalog(const SDDI::TCatalogEntryPtr& entry);
+  void insertPattern(const SDDI::TCatalogReaderPtr& reader);
+  void removeAllPatterns();
+  void storeCombination();
+  void deleteCombination(const UICUtil::TCatalogNodeConstPtr& node, bool always);
+  void overwriteTouched(const SDDI::TCatalogEntryPtr& entry);
+  void storeCombinationAs();
+  void emptyTouched(const SDDI::TCatalogEntryPtr& entry);
+  void sendSaveCombination(const SDDI::TCatalogWriterPtr& writer);
+  SDDI::TPropertiesPtr combinationProperties();
+  PARI::TParameterConstPtr combinationThumbnail();
+  // Asks the sewer before a stored design with a thumbnail goes; true when
+  // it has none or the box answers 0.
+  bool confirmedFor(const PCC::CCatalogNode& node, std::int32_t kind);
+  void notifyModel(UIF::CUIFPresentationModel* model);
+  void setNumberText(const char* text, bool replaceOnInput);
+  void setSaveProgress(std::int32_t progress);
+  // Lets the models go and deletes the callback and the delayer; again
+  // nothing.
+  void releaseModels();
   void selectFamily(const SDDI::TCatalogEntryPtr& entry);
   void loadSinglePattern(const SDDI::TCatalogReaderPtr& reader, const SDDI::TCatalogEntryPtr& entry);
   void removeFromPersonalProgram();
@@ -210,10 +333,21 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   bool selectionEnabled_ = true;
   std::int32_t selectionType_ = 1;
   std::int32_t savedSelectionType_ = 1;
-  std::int32_t combinationPatterns_ = 0;
-  std::int32_t saveProgress_ = 0;
-  std::string numberText_;
-  bool numberReplaceOnInput_ = false;
+  UIF::CUIFDefaultValueModel* saveProgressModel_ = nullptr;
+  UICUtil::CUIModelText* numberText_ = nullptr;
+  CSelectPatternByNumberCB* numberCB_ = nullptr;
+  CModelPatternSelectionType* selectionTypeModel_ = nullptr;
+  CModelStitchCategory* categoryModel_ = nullptr;
+  CModelIsCombiModified* combiModifiedModel_ = nullptr;
+  CModelIsPersonalStitchSelected* personalModel_ = nullptr;
+  CModelFileAction* fileActionModel_ = nullptr;
+  CModelTutorialIsActive* tutorialModel_ = nullptr;
+  CModelSelectedStitch* selectedStitchModel_ = nullptr;
+  UIF::CUIFDefaultValueModel* optionModel_ = nullptr;
+  std::unique_ptr<CPatternSizeHelper> sizeHelper_;
+  CDriveStartDelayer* delayer_ = nullptr;
+  ICombinationPreview* preview_ = nullptr;
+  oxf::OMTimeoutHandle pendingTimeout_;
   UICUtil::CUIStorageDeviceCatalog* combinationsCatalog_ = nullptr;
   UICUtil::CUIStorageDeviceCatalog* stitchCatalog_ = nullptr;
   std::vector<ISewControlCB*> controlCBs_;

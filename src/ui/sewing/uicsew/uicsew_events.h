@@ -1,11 +1,12 @@
 // The events of the sewing pattern control's statechart (ids 14201 to
-// 14224). One class carries them all: the id tells the event, and only the
-// fields its row names are filled (an entry, a reader or writer with the
-// entry it came for, an entry name, a utility key). Counted pointers hold
-// their own reference until the event is deleted after dispatch.
+// 14224), one class per id over a common base with the fields: an entry, a
+// reader or writer with the entry it came for, an entry name, a utility key.
+// Counted pointers hold their own reference until the event is deleted
+// after dispatch.
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "parameters/pari/parameter.h"
 #include "platform/oxf/om_event.h"
@@ -40,16 +41,66 @@ enum : oxf::OMEventId {
   evUICSewBeginDeleteId = 14224,
 };
 
-class evUICSew final : public oxf::OMEvent {
+// The fields every event of the control may carry; each event fills only
+// those its row names.
+class evUICSew : public oxf::OMEvent {
  public:
-  explicit evUICSew(oxf::OMEventId id) : oxf::OMEvent(id) {}
-  evUICSew(oxf::OMEventId id, SDDI::TCatalogEntryPtr e) : oxf::OMEvent(id), entry(std::move(e)) {}
-
   SDDI::TCatalogEntryPtr entry;
   SDDI::TCatalogReaderPtr reader;
   SDDI::TCatalogWriterPtr writer;
   std::string name;
   PARI::TParameterConstPtr key;
+
+ protected:
+  explicit evUICSew(oxf::OMEventId id) noexcept : oxf::OMEvent(id) {}
 };
+
+// One event class per id; its type test answers for that id only (also as a
+// static test on any event).
+template <oxf::OMEventId Id>
+class TUICSewEvent final : public evUICSew {
+ public:
+  static constexpr oxf::OMEventId kId = Id;
+  TUICSewEvent() noexcept : evUICSew(Id) {}
+  explicit TUICSewEvent(SDDI::TCatalogEntryPtr e) : evUICSew(Id) { entry = std::move(e); }
+  TUICSewEvent(SDDI::TCatalogReaderPtr r, SDDI::TCatalogEntryPtr e) : evUICSew(Id) {
+    reader = std::move(r);
+    entry = std::move(e);
+  }
+  TUICSewEvent(SDDI::TCatalogWriterPtr w, SDDI::TCatalogEntryPtr e) : evUICSew(Id) {
+    writer = std::move(w);
+    entry = std::move(e);
+  }
+  explicit TUICSewEvent(std::string n) : evUICSew(Id) { name = std::move(n); }
+  explicit TUICSewEvent(PARI::TParameterConstPtr k) : evUICSew(Id) { key = std::move(k); }
+
+  bool isTypeOf(oxf::OMEventId id) const noexcept override { return id == Id; }
+  static bool isTypeOf(const oxf::OMEvent& event) noexcept { return event.isTypeOf(Id); }
+};
+
+using evUICSewSelectCatalogEntry = TUICSewEvent<evUICSewSelectCatalogEntryId>;
+using evUICSewLoadCombination = TUICSewEvent<evUICSewLoadCombinationId>;
+using evUICSewCombiMode = TUICSewEvent<evUICSewCombiModeId>;
+using evUICSewSingleMode = TUICSewEvent<evUICSewSingleModeId>;
+using evUICSewRemovePattern = TUICSewEvent<evUICSewRemovePatternId>;
+using evUICSewRemoveAllPatterns = TUICSewEvent<evUICSewRemoveAllPatternsId>;
+using evUICSewModeLoadNewCombination = TUICSewEvent<evUICSewModeLoadNewCombinationId>;
+using evUICSewEscape = TUICSewEvent<evUICSewEscapeId>;
+using evUICSewModeOverwriteCombination = TUICSewEvent<evUICSewModeOverwriteCombinationId>;
+using evUICSewSaveCombination = TUICSewEvent<evUICSewSaveCombinationId>;
+using evUICSewModeDeleteCombination = TUICSewEvent<evUICSewModeDeleteCombinationId>;
+using evUICSewAddPatternToPersonalProgram = TUICSewEvent<evUICSewAddPatternToPersonalProgramId>;
+using evUICSewError = TUICSewEvent<evUICSewErrorId>;
+using evUICSewRemovePatternFromPersonalProgram = TUICSewEvent<evUICSewRemovePatternFromPersonalProgramId>;
+using evUICSewUniqueEntryName = TUICSewEvent<evUICSewUniqueEntryNameId>;
+using evUICSewSelectFamilyEntry = TUICSewEvent<evUICSewSelectFamilyEntryId>;
+using evUICSewSelectUtilityEntry = TUICSewEvent<evUICSewSelectUtilityEntryId>;
+using evUICSewInsertFamilyEntry = TUICSewEvent<evUICSewInsertFamilyEntryId>;
+using evUICSewCombinationChanged = TUICSewEvent<evUICSewCombinationChangedId>;
+using evUICSewAddPatternToHistory = TUICSewEvent<evUICSewAddPatternToHistoryId>;
+using evUICSewSuccess = TUICSewEvent<evUICSewSuccessId>;
+using evUICSewBeginSave = TUICSewEvent<evUICSewBeginSaveId>;
+using evUICSewSave = TUICSewEvent<evUICSewSaveId>;
+using evUICSewBeginDelete = TUICSewEvent<evUICSewBeginDeleteId>;
 
 }  // namespace UICSew

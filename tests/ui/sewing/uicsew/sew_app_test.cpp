@@ -70,23 +70,49 @@ TEST_F(SewApp, AccessorsAreNullBeforeCreate) {
         app_->getActionParamRevertAndSave(),   app_->getActionSaveRestoreParams(),
         app_->getSewControl(),                 app_->getModelSYMRunMode(),
         app_->getModelSYMSubMode(),            app_->getVFMActionDelegator(),
-        app_->getModelScreenHidden()};
+        app_->getModelScreenHidden(),          app_->getActionSewAddPatternToPersonalProgram(),
+        app_->getActionSewClearStitchSettings(), app_->getActionSewEscape(),
+        app_->getActionSewModeDeleteCombination(), app_->getActionSewModeLoadNewCombination(),
+        app_->getActionSewModeOverwriteCombination(), app_->getActionSewRemoveAllPatterns(),
+        app_->getActionSewRemovePattern(),     app_->getActionSewRemovePatternFromPersonalProgram(),
+        app_->getActionSewResetStitchSettings(), app_->getActionSewRewindToStart(),
+        app_->getActionSewSaveStitchSettings(), app_->getActionSewShowThreadwise(),
+        app_->getSewThreadwise()};
   };
   for (const void* member : members()) EXPECT_EQ(member, nullptr);
   EXPECT_STREQ(app_->getHandlerName(), "UISubAppSewing");
   create();
   for (const void* member : members()) EXPECT_NE(member, nullptr);
   EXPECT_STREQ(app_->getSewControl()->getHandlerName(), "CUICSewControl");
-  // Its five catalogs are its own children.
-  EXPECT_EQ(app_->getSewControl()->getContainer().getThings().size(), 5U);
+  // Its five catalogs and its number text are its own children.
+  EXPECT_EQ(app_->getSewControl()->getContainer().getThings().size(), 6U);
 }
 
 TEST_F(SewApp, TheContainerHoldsTheMembersInTheOrderOfCreationTheControlFirst) {
   create();
-  const std::vector<const UICI::IUIThing*> expected{
-      app_->getSewControl(),       app_->getActionParamApplyAndSave(), app_->getActionParamRevertAndSave(),
-      app_->getVFMActionDelegator(), app_->getModelSYMSubMode(),       app_->getModelSYMRunMode(),
-      app_->getActionInvokeSYMModeFactory(), app_->getActionSaveRestoreParams(), app_->getModelScreenHidden()};
+  const std::vector<const UICI::IUIThing*> expected{app_->getSewControl(),
+                                                    app_->getActionSewAddPatternToPersonalProgram(),
+                                                    app_->getActionSewRemovePatternFromPersonalProgram(),
+                                                    app_->getActionSewModeOverwriteCombination(),
+                                                    app_->getActionSewModeLoadNewCombination(),
+                                                    app_->getActionSewModeDeleteCombination(),
+                                                    app_->getActionSewEscape(),
+                                                    app_->getActionSewRemovePattern(),
+                                                    app_->getActionSewRemoveAllPatterns(),
+                                                    app_->getActionParamApplyAndSave(),
+                                                    app_->getActionParamRevertAndSave(),
+                                                    app_->getVFMActionDelegator(),
+                                                    app_->getModelSYMSubMode(),
+                                                    app_->getModelSYMRunMode(),
+                                                    app_->getActionInvokeSYMModeFactory(),
+                                                    app_->getActionSaveRestoreParams(),
+                                                    app_->getActionSewRewindToStart(),
+                                                    app_->getActionSewSaveStitchSettings(),
+                                                    app_->getActionSewResetStitchSettings(),
+                                                    app_->getActionSewClearStitchSettings(),
+                                                    app_->getSewThreadwise(),
+                                                    app_->getActionSewShowThreadwise(),
+                                                    app_->getModelScreenHidden()};
   const auto& things = app_->getContainer().getThings();
   EXPECT_EQ(std::vector<const UICI::IUIThing*>(things.begin(), things.end()), expected);
 }

@@ -37,7 +37,9 @@
 #include "platform/oxf/om_thread.h"
 #include "ui/framework/uici/token_watch.h"
 #include "ui/framework/uici/ui_confirmation_token.h"
+#include "ui/sewing/uicsew/combination_preview.h"
 #include "ui/sewing/uicsew/sew_control.h"
+#include "ui/util/uicutil/win_msg_box.h"
 
 namespace vyxtest {
 
@@ -57,6 +59,17 @@ class CSewListener final : public MSBI::CMsgHandler {
   void onMsgSewSaveCombination(MSBI::CMsgSewSaveCombination& msg) override {
     note(msg.getWriter().isNull() ? "save without writer" : "save");
   }
+  void onMsgSewLoadAndInsertCombination(MSBI::CMsgSewLoadAndInsertCombination& msg) override {
+    note("insert after " + std::to_string(msg.getInsertAfterIndex()));
+  }
+  void onMsgSewLoadCombinationAndReplacePattern(MSBI::CMsgSewLoadCombinationAndReplacePattern& msg) override {
+    note("replace " + std::to_string(msg.getReplaceIndex()));
+  }
+  void onMsgSewResetStitchSettings(MSBI::CMsgSewResetStitchSettings& msg) override {
+    note("reset " + std::to_string(msg.getLayer()) + " " + std::to_string(msg.getSecondValue()));
+  }
+  void onMsgSewSaveStitchSettings(MSBI::CMsgSewSaveStitchSettings&) override { note("save settings"); }
+  void onMsgSewRewindToStart(MSBI::CMsgSewRewindToStart&) override { note("rewind"); }
   void onMsgUIMessageBox(MSBI::CMsgUIMessageBox& msg) override {
     note("box " + msg.getText() + " / " + msg.getTextId());
   }
@@ -80,6 +93,63 @@ class CLoadedPatterns final : public UICSew::CUICSewControl::ISewControlCB {
     names.push_back(entry.isNull() ? "none" : entry->getName());
   }
   std::vector<std::string> names;
+};
+
+// Answers the modal boxes the control asks, in order (0 when nothing is
+// scripted), and keeps what each showed.
+class CAnsweringBoxes final : public UICUtil::IUIWinMsgBox::IFactory {
+ public:
+  struct SShared {
+    std::vector<std::int32_t> answers;
+    std::vector<std::string> shown;
+  };
+  explicit CAnsweringBoxes(SShared& shared) : shared_(shared) {}
+  std::int32_t create(std::int32_t type, const char* text, const PARI::TParameterPtr& parameter,
+                      UICUtil::IUIWinMsgBox**) override {
+    shared_.shown.push_back("kind " + std::to_string(type) + " '" + (text != nullptr ? text : "") + "'" +
+                            (parameter.isNull() ? "" : " with " + std::to_string(parameter->getId())));
+    if (shared_.answers.empty()) return 0;
+    const std::int32_t answer = shared_.answers.front();
+    shared_.answers.erase(shared_.answers.begin());
+    return answer;
+  }
+
+ private:
+  SShared& shared_;
+};
+
+// The combination preview as the control sees it: a position, a pattern
+// count and an all-selected model; it keeps what it was asked.
+class CPreviewDouble final : public UICSew::ICombinationPreview {
+ public:
+  CPreviewDouble() {
+    allSelected_->addRef();
+    allSelected_->setMin(0.0F);
+    allSelected_->setMax(1.0F);
+  }
+  ~CPreviewDouble() override { allSelected_->release(); }
+  void patterns(std::int32_t count) { max_ = static_cast<float>(count - 1); }
+  void select(std::int32_t index) { value_ = static_cast<float>(index); }
+  void selectAll(bool all) { allSelected_->setValue(all ? 1.0F : 0.0F); }
+  void withoutAllSelectedModel() { hasAllSelected_ = false; }
+
+  float getValue() override { return value_; }
+  float getMax() override { return max_; }
+  UIF::CUIFValueModel* getModelAllPatternsSelected() override { return hasAllSelected_ ? allSelected_ : nullptr; }
+  void removePattern(std::int32_t index) override { calls.push_back("remove " + std::to_string(index)); }
+  PARI::TParameterPtr createCombinationViewImage(std::int32_t width, std::int32_t height, bool turned,
+                                                 bool keep) override {
+    calls.push_back("image " + std::to_string(width) + "x" + std::to_string(height) + (turned ? " turned" : "") +
+                    (keep ? " kept" : ""));
+    return PARI::TParameterPtr(new PARI::CParameter(PARI::VYX_THUMBNAIL, new PARI::CVariant(std::string("img"))));
+  }
+  std::vector<std::string> calls;
+
+ private:
+  float value_ = -1.0F;
+  float max_ = -1.0F;
+  bool hasAllSelected_ = true;
+  UIF::CUIFDefaultValueModel* allSelected_ = new UIF::CUIFDefaultValueModel();
 };
 
 // The channels' senders, made on a thread of their own.
@@ -109,8 +179,13 @@ class SewControlTest : public ChannelRuntime {
     senders_ = makeOn<CSenders>(*owner_);
     win_ = &thread("UI", 10);
     win_->run([this] { ui_ = THM::CThreadMgr::instance().getThreadByOSThread(oxf::OMThread::getCurrentOsThreadId()); });
+    UICUtil::IUIWinMsgBox::setFactory(new CAnsweringBoxes(boxes_));
     control_ = new Control(winThread());
-    ASSERT_TRUE(control_->create());
+    // The number text follows the knobs from the thread that makes it.
+    bool created = false;
+    win_->run([&] { created = control_->create(); });
+    ASSERT_TRUE(created);
+    control_->setCombinationPreview(&preview_);
     ASSERT_TRUE(control_->resolveRelations());
     ASSERT_TRUE(control_->startBehavior(winThread()));
     control_->initialize(phases_.token());
@@ -126,6 +201,7 @@ class SewControlTest : public ChannelRuntime {
     control_->terminate();
     oxf::VirtualClock::drain();
     delete control_;
+    UICUtil::IUIWinMsgBox::deleteFactory();
     senders_.reset();
     oxf::VirtualClock::drain();
     listener_.unsubscribe();
@@ -229,6 +305,8 @@ class SewControlTest : public ChannelRuntime {
   CMsgBusRuntime bus_;
   CSewListener listener_;
   CLoadedPatterns loaded_;
+  CAnsweringBoxes::SShared boxes_;
+  CPreviewDouble preview_;
   vyxtest::CTokenWatch phases_;
   std::vector<std::pair<std::string, SDD::TProviderPtr>> devices_;
   SDDI::TCatalogFolderPtr personalRoot_;

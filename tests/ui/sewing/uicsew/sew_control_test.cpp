@@ -62,7 +62,7 @@ TEST_F(SewControlTest, APatternNumberIsSearchedInTheDevicesInOrder) {
     EXPECT_EQ(found, c.found);
     EXPECT_EQ(control_->getCategory(), c.category);
     EXPECT_STREQ(control_->getStitchCatalog()->getDeviceName(), c.device);
-    EXPECT_EQ(control_->getNumberText(), "");
+    EXPECT_STREQ(control_->getNumberText()->getText(), "");
     EXPECT_EQ(listener_.take(), (Lines{"load"}));
     EXPECT_EQ(loaded_.names.back(), std::to_string(c.number));
   }
@@ -73,8 +73,8 @@ TEST_F(SewControlTest, AnUnknownNumberShowsQuestionMarksAndKeepsTheCategory) {
   bool found = true;
   onControl([&] { found = control_->selectPatternByNumber(55); });
   EXPECT_FALSE(found);
-  EXPECT_EQ(control_->getNumberText(), "???");
-  EXPECT_TRUE(control_->isNumberTextReplacedOnInput());
+  EXPECT_STREQ(control_->getNumberText()->getText(), "???");
+  EXPECT_TRUE(control_->getNumberText()->isReplaceOnInput());
   EXPECT_EQ(control_->getCategory(), 1);
   EXPECT_TRUE(listener_.take().empty());
 }
@@ -157,7 +157,7 @@ TEST_F(SewControlTest, OverlaySelectionTypesKeepTheTypeBelowThem) {
 TEST_F(SewControlTest, TheCombinationHoldsAtMostSeventyPatterns) {
   const std::pair<std::int32_t, bool> cases[] = {{0, true}, {69, true}, {70, false}, {71, false}};
   for (const auto& [count, can] : cases) {
-    control_->setCombinationPatternCount(count);
+    preview_.patterns(count);
     EXPECT_EQ(control_->canInsertPattern(), can) << count;
   }
 }
@@ -289,7 +289,7 @@ TEST_F(SewControlTest, MirrorRequestsMarkTheCombinationOnlyInCombinationMode) {
   request(PARI::SEW_PATTERN_MIRROR_HORIZONTAL, new PARI::CVariant(true));
   EXPECT_FALSE(control_->isCombinationModified());
   publish(PARI::SEW_MODE_IS_COMBINATION, new PARI::CVariant(true));
-  EXPECT_EQ(control_->getState(), State::eCombiMode);
+  EXPECT_EQ(control_->getState(), State::eSelectOrRemovePattern);
   request(PARI::SEW_PATTERN_MIRROR_HORIZONTAL, new PARI::CVariant(true));
   EXPECT_TRUE(control_->isCombinationModified());
   publish(PARI::SEW_MODE_IS_COMBINATION, new PARI::CVariant(false));
@@ -381,6 +381,49 @@ TEST_F(SewControlTest, RemovingFromThePersonalProgramDeletesTheCurrentPatternsNa
   onControl([this] { control_->postRemovePatternFromPersonalProgram(); });
   EXPECT_EQ(log("Personal"), (Lines{"deleteCatalogEntry P"}));
   EXPECT_EQ(control_->getState(), State::eSelectPattern);
+}
+
+// A personal pattern with a thumbnail is overwritten or deleted only when
+// the sewer confirms it in a box that shows its name and thumbnail.
+class SewControlPicturedPersonal : public SewControlTest {
+ public:
+  void buildDevices() override {
+    SewControlTest::buildDevices();
+    addEntry(personalRoot_, "Q", {number(5), index(2), bytesProperty(PARI::VYX_THUMBNAIL)});
+  }
+};
+
+TEST_F(SewControlPicturedPersonal, TheSewerConfirmsOverwritingAndDeleting) {
+  struct SCase {
+    const char* name;
+    std::int32_t fileAction;
+    std::int32_t answer;
+    Lines box;
+    Lines device;
+  };
+  const SCase cases[] = {
+      {"overwrite, confirmed", 1, 0, {"kind 11 'Q' with 44"}, {"changeCatalogEntry Q", "openCatalogEntryWriter Q"}},
+      {"overwrite, refused", 1, 1, {"kind 11 'Q' with 44"}, {}},
+      {"delete, refused", 5, 1, {"kind 7 'Q' with 44"}, {}},
+      {"delete, confirmed", 5, 0, {"kind 7 'Q' with 44"}, {"deleteCatalogEntry Q"}},
+  };
+  showPractical();
+  touch("2");
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    onControl([&] { control_->postFileAction(c.fileAction); });
+    forget();
+    boxes_.shown.clear();
+    boxes_.answers = {c.answer};
+    onControl([this] {
+      UICUtil::CUIStorageDeviceCatalog* personal = control_->getPersonalCatalog();
+      personal->setValue(static_cast<float>(personal->indexOfName("Q")));
+    });
+    EXPECT_EQ(boxes_.shown, c.box);
+    EXPECT_EQ(log("Personal"), c.device);
+    onControl([this] { control_->postEscape(); });
+    EXPECT_EQ(control_->getState(), State::eSelectPattern);
+  }
 }
 
 }  // namespace
