@@ -11,7 +11,13 @@ the same script writes the same bytes.
 
 The font files ("ui_font_*.bin") are rendered by the font generator
 (tools/fontgen, which needs FreeType) and kept in the factory folder as they
-are; with --fonts the script runs the generator for them as well.
+are; with --fonts the script runs the generator for them as well. The
+Japanese pages ("ui_font_default_japanese.bin") are GNU Unifont's Japanese
+face (the package fonts-unifont) at 16 pixels, its own grid, so every glyph
+is the font's bitmap unchanged: the CJK punctuation, the kana, the full- and
+half-width forms and the kanji of JIS X 0208, in pages of at most 4000
+glyphs, so that 16-pixel glyphs stay within what a page's 16-bit offsets
+count.
 
 Usage: gen_ui_data.py [--fonts FONTGEN] [OUT]   (OUT defaults to the factory folder)
 """
@@ -19,6 +25,7 @@ import pathlib
 import subprocess
 import struct
 import sys
+import tempfile
 import zipfile
 import zlib
 
@@ -298,10 +305,33 @@ FONTS = [("ui_font_small.bin", 11, 13, "DejaVuSans.ttf"), ("ui_font_medium.bin",
          ("ui_font_default.bin", 16, 19, "DejaVuSans.ttf"), ("ui_font_bold.bin", 16, 19, "DejaVuSans-Bold.ttf")]
 
 
+UNIFONT_JP = "/usr/share/fonts/opentype/unifont/unifont_jp.otf"
+JAPANESE = "ui_font_default_japanese.bin"
+
+
+def japanese_codes():
+    """CJK punctuation, hiragana and katakana (U+3000 to U+30FF), the full- and
+    half-width forms (U+FF00 to U+FFEF) and the kanji of JIS X 0208 (rows 16
+    to 84, read through the EUC-JP codec)."""
+    codes = set(range(0x3000, 0x3100)) | set(range(0xFF00, 0xFFF0))
+    for row in range(16, 85):
+        for cell in range(1, 95):
+            try:
+                codes.add(ord(bytes([0xA0 + row, 0xA0 + cell]).decode("euc_jp")))
+            except UnicodeDecodeError:
+                pass
+    return sorted(codes)
+
+
 def fonts(fontgen, out):
     for name, size, rows, face in FONTS:
         subprocess.run([fontgen, "--file", str(out / name), "--size", str(size), "--height", str(rows),
                         "--font", DEJAVU + face], check=True)
+    with tempfile.NamedTemporaryFile("w", suffix=".txt") as listing:
+        listing.write("\n".join(str(code) for code in japanese_codes()) + "\n")
+        listing.flush()
+        subprocess.run([fontgen, "--file", str(out / JAPANESE), "--size", "16", "--height", "16",
+                        "--codes", listing.name, "--glyphs", "4000", "--font", UNIFONT_JP], check=True)
 
 
 # ---- archives ----

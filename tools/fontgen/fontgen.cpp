@@ -6,11 +6,18 @@
 //   fontgen --file OUT --size PX --height ROWS [--bytes N] [--first C] [--last C] [--font TTF]
 //       writes a font file of one page: the magic 0x34 0x12, 144 bytes of
 //       header, then the page record (26-byte header, offset table, bitmap
-//       size and bitmap), all little-endian.
+//       size and bitmap), all little-endian;
+//   fontgen --file OUT --size PX --height ROWS --codes LIST [--glyphs G] [--font TTF]
+//       writes a font file of as many pages as the codes of LIST (decimal
+//       numbers separated by white space) need: the sorted codes are cut
+//       into runs of at most G (default 4000) codes, and each run makes a
+//       page from its first to its last code, in which the codes between
+//       that LIST does not name take no room.
 //
 // Glyphs are rendered in monochrome at the pixel size, character c of the
 // page being Unicode c; each takes its advance width, and codes the font has
-// no glyph for take none.
+// no glyph for take none. A page is at most 65535 bit columns wide, what its
+// 16-bit offsets can count.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -45,7 +52,12 @@ struct PageSpec {
   int bytesPerLine;  // 0: as narrow as the glyphs allow
   int first;
   int last;
+  // The codes of the page that are rendered; none: every code.
+  const std::vector<int>* only = nullptr;
 };
+
+// The widest page the 16-bit offsets can measure.
+constexpr int kMaxColumns = 0xFFFF;
 
 bool render(FT_Face face, const PageSpec& spec, Page& page, std::string& error) {
   if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(spec.pixelSize))) {
@@ -66,11 +78,17 @@ bool render(FT_Face face, const PageSpec& spec, Page& page, std::string& error) 
     int pitch = 0;
     std::vector<std::uint8_t> bits;
   };
+  if (spec.last - spec.first + 2 > 0xFFFF) {
+    error = "the range " + std::to_string(spec.first) + " to " + std::to_string(spec.last) +
+            " needs more offsets than a record counts";
+    return false;
+  }
   std::vector<Glyph> glyphs;
   int total = 0;
   for (int c = spec.first; c <= spec.last; ++c) {
     Glyph g;
-    const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
+    const bool wanted = spec.only == nullptr || std::binary_search(spec.only->begin(), spec.only->end(), c);
+    const FT_UInt index = wanted ? FT_Get_Char_Index(face, static_cast<FT_ULong>(c)) : 0;
     if (index != 0 && FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {
       const FT_GlyphSlot slot = face->glyph;
       g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
@@ -89,6 +107,11 @@ bool render(FT_Face face, const PageSpec& spec, Page& page, std::string& error) 
   page.height = spec.height;
   page.first = spec.first;
   page.last = spec.last;
+  if (total > kMaxColumns) {
+    error = "the glyphs of " + std::to_string(spec.first) + " to " + std::to_string(spec.last) + " need " +
+            std::to_string(total) + " bit columns, more than 16-bit offsets count";
+    return false;
+  }
   page.bytesPerLine = spec.bytesPerLine ? spec.bytesPerLine : (total + 7) / 8;
   if (total > page.bytesPerLine * 8) {
     error = "the glyphs need " + std::to_string(total) + " bit columns, more than " +
@@ -164,26 +187,53 @@ void put16(std::string& out, unsigned v) {
   out.push_back(static_cast<char>((v >> 8) & 0xFF));
 }
 
-std::string fontFile(const Page& p) {
+std::string fontFile(const std::vector<Page>& pages) {
   std::string out;
   out.push_back(static_cast<char>(0x34));
   out.push_back(static_cast<char>(0x12));
   out.append(144, '\0');
-  out.push_back(1);  // type
-  out.push_back(static_cast<char>(p.ascent));
-  out.push_back(0);  // descent
-  out.push_back(static_cast<char>(p.height));
-  put16(out, static_cast<unsigned>(p.bytesPerLine));
-  put16(out, static_cast<unsigned>(p.first));
-  put16(out, static_cast<unsigned>(p.last));
-  out.append(14, '\0');
-  put16(out, static_cast<unsigned>(p.offsets.size()));
-  for (std::uint16_t o : p.offsets) put16(out, o);
-  const auto size = static_cast<unsigned>(p.bitmap.size());
-  put16(out, size & 0xFFFF);
-  put16(out, size >> 16);
-  out.append(p.bitmap.begin(), p.bitmap.end());
+  for (const Page& p : pages) {
+    out.push_back(1);  // type
+    out.push_back(static_cast<char>(p.ascent));
+    out.push_back(0);  // descent
+    out.push_back(static_cast<char>(p.height));
+    put16(out, static_cast<unsigned>(p.bytesPerLine));
+    put16(out, static_cast<unsigned>(p.first));
+    put16(out, static_cast<unsigned>(p.last));
+    out.append(14, '\0');
+    put16(out, static_cast<unsigned>(p.offsets.size()));
+    for (std::uint16_t o : p.offsets) put16(out, o);
+    const auto size = static_cast<unsigned>(p.bitmap.size());
+    put16(out, size & 0xFFFF);
+    put16(out, size >> 16);
+    out.append(p.bitmap.begin(), p.bitmap.end());
+  }
   return out;
+}
+
+// The codes of a list file, sorted and each once; false when it cannot be
+// read or names a code beyond 16 bits.
+bool readCodes(const std::string& path, std::vector<int>& codes, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot read the code list " + path;
+    return false;
+  }
+  long code = 0;
+  while (in >> code) {
+    if (code < 0 || code > 0xFFFF) {
+      error = "the code list names " + std::to_string(code) + ", beyond 16 bits";
+      return false;
+    }
+    codes.push_back(static_cast<int>(code));
+  }
+  if (!in.eof() || codes.empty()) {
+    error = "the code list " + path + " holds no list of decimal codes";
+    return false;
+  }
+  std::sort(codes.begin(), codes.end());
+  codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+  return true;
 }
 
 bool writeFile(const std::string& path, const std::string& content) {
@@ -195,15 +245,17 @@ bool writeFile(const std::string& path, const std::string& content) {
 int usage() {
   std::cerr << "usage: fontgen --cpp OUT [--font TTF]\n"
                "       fontgen --file OUT --size PX --height ROWS [--bytes N] [--first C]"
-               " [--last C] [--font TTF]\n";
+               " [--last C] [--font TTF]\n"
+               "       fontgen --file OUT --size PX --height ROWS --codes LIST [--glyphs G] [--font TTF]\n";
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string cppOut, fileOut, fontPath = kDefaultFont;
+  std::string cppOut, fileOut, codesPath, fontPath = kDefaultFont;
   PageSpec spec{0, 0, 0, 0, 255};
+  int glyphsPerPage = 4000;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (i + 1 >= argc) return usage();
@@ -216,6 +268,8 @@ int main(int argc, char** argv) {
     else if (a == "--bytes") spec.bytesPerLine = std::atoi(v);
     else if (a == "--first") spec.first = std::atoi(v);
     else if (a == "--last") spec.last = std::atoi(v);
+    else if (a == "--codes") codesPath = v;
+    else if (a == "--glyphs") glyphsPerPage = std::atoi(v);
     else return usage();
   }
   if (cppOut.empty() == fileOut.empty()) return usage();
@@ -235,14 +289,28 @@ int main(int argc, char** argv) {
       rc = 1;
     }
   } else {
-    Page page;
+    std::vector<Page> pages;
+    std::vector<int> codes;
     if (spec.pixelSize <= 0 || spec.height <= 0 || spec.first < 0 || spec.last < spec.first ||
-        spec.last > 0xFFFF) {
-      error = "the page needs a pixel size, a height and a range of codes";
+        spec.last > 0xFFFF || glyphsPerPage <= 0) {
+      error = "the page needs a pixel size, a height, a range of codes and a positive glyph count";
       rc = 1;
-    } else if (!render(face, spec, page, error) || !writeFile(fileOut, fontFile(page))) {
+    } else if (codesPath.empty()) {
+      pages.emplace_back();
+      if (!render(face, spec, pages.back(), error)) rc = 1;
+    } else if (!readCodes(codesPath, codes, error)) {
       rc = 1;
+    } else {
+      spec.only = &codes;
+      for (std::size_t i = 0; i < codes.size() && rc == 0; i += static_cast<std::size_t>(glyphsPerPage)) {
+        const std::size_t end = std::min(codes.size(), i + static_cast<std::size_t>(glyphsPerPage));
+        spec.first = codes[i];
+        spec.last = codes[end - 1];
+        pages.emplace_back();
+        if (!render(face, spec, pages.back(), error)) rc = 1;
+      }
     }
+    if (rc == 0 && !writeFile(fileOut, fontFile(pages))) rc = 1;
   }
   if (rc != 0) std::cerr << "fontgen: " << (error.empty() ? "cannot write the output" : error) << "\n";
   FT_Done_Face(face);

@@ -1,5 +1,7 @@
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
 
+#include <string>
+
 #include "core/msbi/msg_bus.h"
 #include "core/msbi/msg_bus_mgr.h"
 #include "core/msbi/msg_types.h"
@@ -12,7 +14,9 @@
 #include "system/tcsi/trace_source.h"
 #include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uici/ui_parameters.h"
+#include "ui/framework/uif/streamed_bitmap_provider.h"
 #include "ui/util/uicutil/msg_box_factory.h"
+#include "ui/util/uicutil/win_msg_box.h"
 
 namespace UICMirel1 {
 namespace {
@@ -72,6 +76,12 @@ CUIMainApp::~CUIMainApp() {
 }
 
 void CUIMainApp::startRunMode() {
+  // The start screen goes with the first run mode, and with it the pictures
+  // decoded for it.
+  if (welcome_ != nullptr && welcome_->getAppStatus() != 3) {
+    welcome_->setAppStatus(3);
+    UIF::CUIFStreamedBitmapProvider::unloadAll();
+  }
   // The message-box service among them.
   getContainer().start();
   IUIMainApp::startRunMode();
@@ -80,17 +90,25 @@ void CUIMainApp::startRunMode() {
 void CUIMainApp::terminateChildren() {
   subAppContainer_.terminate();
   IUIMainApp::terminateChildren();
+  // After the children's ends are queued: behind the kit messages of the
+  // hide, the sub-applications' ends were not handled before the manager
+  // deleted the UI.
+  if (welcome_ != nullptr) welcome_->hide();
+  welcome_.reset();
   encoderMap_ = nullptr;
   maintenance_ = nullptr;
   bitmaps_.reset();
   styles_.reset();
   clock_.reset();
+  fonts_.reset();
 }
 
 bool CUIMainApp::create() {
   if (encoderMap_ != nullptr) return true;
   // On the calling thread, the window thread, where the receivers of all
-  // of them take their messages. The clock comes before any window.
+  // of them take their messages. The fonts and the clock come before any
+  // window.
+  fonts_ = std::make_unique<CNG2Fonts>();
   styles_ = std::make_unique<UICUtil::CUIVisualStyleFactory>();
   clock_ = std::make_unique<UICUtil::CUIClock>();
   sewing_ = std::make_unique<CUISubAppSewing>();
@@ -107,6 +125,7 @@ bool CUIMainApp::create() {
   exceptions_ = std::make_unique<UICUtil::CUIModelExceptions>();
   maintenance_ = new UICUtil::CUIModelMaintenance;
   bobbinWinderSpeed_ = std::make_unique<UICUtil::CUIModelBobbinWinderSpeed>();
+  welcome_ = std::make_unique<CUIWinWelcome>();
   // Every phase visits the children in this order.
   UICI::CUIThingContainer& children = getContainer();
   children.addThing(audio_.get());
@@ -149,6 +168,10 @@ void CUIMainApp::runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAction>>&
 
 void CUIMainApp::activate(UICI::CUIConfirmationTokenPtr token) {
   enableMsgType(MSBI::eMsgSystemInitialized, true);
+  if (welcome_ != nullptr) {
+    welcome_->setAppStatus(1);
+    welcome_->show(UICUtil::getDialogRootWindow());
+  }
   if (msgBox_ == nullptr) {
     if (UICUtil::IUIWinMsgBox::getFactory() == nullptr) UICUtil::IUIWinMsgBox::setFactory(new UICUtil::CUIMsgBoxFactory);
     // Made here, on the window thread, so that its channel messages arrive
@@ -189,7 +212,15 @@ void CUIMainApp::initialUserSetup() {
   (void)UICUtil::IUIWinMsgBox::create(kInitialUserSetupBox, kInitialUserSetupText, PARI::TParameterPtr(), nullptr);
 }
 
-void CUIMainApp::onWelcomeTextEntered(MSBI::CMsgSystemInitialized&) {
+void CUIMainApp::onWelcomeTextEntered(MSBI::CMsgSystemInitialized& msg) {
+  const std::string& text = msg.getText();
+  if (!text.empty() && welcome_ != nullptr) {
+    // The window's buttons and cards go on from here.
+    welcome_->setWelcomeText(text.c_str());
+    welcome_->setAppStatus(1);
+    return;
+  }
+  if (welcome_ != nullptr) welcome_->setAppStatus(1);
   MSBI::sendOnBus(new MSBI::CMsgEnterInitialMode, traceSource());
 }
 

@@ -19,7 +19,9 @@
 #include "ui/framework/uici/ui_main_app.h"
 #include "ui/framework/uici/uic_mgr.h"
 #include "ui/framework/uuii/uui_window_manager.h"
+#include "ui/main/uicmirel1/ng2_fonts.h"
 #include "ui/main/uicmirel1/sub_app_sewing.h"
+#include "ui/main/uicmirel1/win_welcome.h"
 #include "ui/util/uicutil/audio_output_device.h"
 #include "ui/util/uicutil/bitmap_stream_factory.h"
 #include "ui/util/uicutil/favorite_function.h"
@@ -39,6 +41,8 @@ namespace UICMirel1 {
 // It chooses a sub-application for each run mode; of them only the Sewing
 // one is there yet, and a phase of a run mode without one is done as soon
 // as it has gone through.
+// It makes the screen's fonts first and shows the welcome window from its
+// activation until the first run mode starts.
 // Its first activation registers the message-box window and makes the
 // service of the message boxes that other subsystems ask for on the window
 // thread; from then on it answers the end of the machine's start-up. It
@@ -99,8 +103,9 @@ class CUIMainApp final : public UICI::IUIMainApp {
   // Asks for the user's first settings: message box type 10, no action.
   void initialUserSetup() override;
   // The machine controller's start-up is done (its text is the welcome
-  // text): with no welcome window to wait on, the UI asks it to enter its
-  // initial run mode at once.
+  // text): without a text the UI asks it to enter its initial run mode at
+  // once; with one the welcome window shows it and, for the debug word,
+  // asks for the debug mode and enters the initial run mode itself.
   void onWelcomeTextEntered(MSBI::CMsgSystemInitialized& msg);
   void onMsgSystemInitialized(MSBI::CMsgSystemInitialized& msg) override { onWelcomeTextEntered(msg); }
 
@@ -121,6 +126,8 @@ class CUIMainApp final : public UICI::IUIMainApp {
   UICUtil::CUIVisualStyleFactory* getVisualStyleFactory() const noexcept { return styles_.get(); }
   UICUtil::CUIClock* getClock() const noexcept { return clock_.get(); }
   UICUtil::CUIBitmapStreamFactory* getBitmapStreamFactory() const noexcept { return bitmaps_.get(); }
+  CNG2Fonts* getFonts() const noexcept { return fonts_.get(); }
+  CUIWinWelcome* getWelcomeWindow() const noexcept { return welcome_.get(); }
 
  private:
   void runKnobActions(const std::vector<MMU::CRcPtr<UICI::IUIAction>>& actions);
@@ -134,6 +141,7 @@ class CUIMainApp final : public UICI::IUIMainApp {
   UICI::CUIThingContainer subAppContainer_;
   std::unique_ptr<CUISubAppSewing> sewing_;
 
+  std::unique_ptr<CNG2Fonts> fonts_;
   std::unique_ptr<UICUtil::CUIVisualStyleFactory> styles_;
   std::unique_ptr<UICUtil::CUIClock> clock_;
   std::unique_ptr<UICUtil::CUIBitmapStreamFactory> bitmaps_;
@@ -154,6 +162,8 @@ class CUIMainApp final : public UICI::IUIMainApp {
   std::unique_ptr<UICUtil::CUIModelBobbinWinderSpeed> bobbinWinderSpeed_;
   std::vector<MMU::CRcPtr<UICI::IUIAction>> knobPushes_;
   std::vector<MMU::CRcPtr<UICI::IUIAction>> knobPops_;
+  // Shown from the activation; its tree goes at termination.
+  std::unique_ptr<CUIWinWelcome> welcome_;
 };
 
 class CUICMirel1MGR final : public UICI::IUICMGR {

@@ -3,9 +3,14 @@
 #include <cstdint>
 
 #include "platform/peg/peg_font.h"
+#include "ui/framework/uif/alignment.h"
 #include "ui/framework/uif/bitmap_provider.h"
 #include "ui/framework/uif/bitmap_stream_factory.h"
+#include "ui/framework/uif/color.h"
+#include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/presentation_models.h"
+#include "ui/framework/uif/text_provider.h"
+#include "ui/framework/uif/visual_aspect.h"
 
 namespace UICMirel1 {
 namespace {
@@ -37,9 +42,25 @@ class CNamePanel final : public peg::PegThing {
     const peg::PegPoint where{static_cast<std::int16_t>(r.left + (r.right - r.left + 1 - w) / 2),
                               static_cast<std::int16_t>(r.top + CUIWinSewing::kNameTop)};
     drawText(where, CUIWinSewing::kName, peg::PegColor(0, 0, peg::eColorNoFill), font);
+    drawChildren();
     endDraw();
   }
 };
+
+// A panel on the model that shows the model's text centred in black on
+// white, in every state the model can put it in.
+UIF::CUIFPanel* makeTextField(int left, UIF::CUIFPresentationModel* model) {
+  auto* field = new UIF::CUIFPanel(static_cast<std::int16_t>(left), CUIWinSewing::kFieldTop, CUIWinSewing::kFieldWidth,
+                                   CUIWinSewing::kFieldHeight, model, 0, 0);
+  for (std::int32_t state : {0, 2, 4}) {
+    UIF::CUIFVisualAspect* aspect = field->getVisualAspect(state);
+    aspect->fillColor() = UIF::CUIFColor(255, 255, 255);
+    aspect->drawMode() = 1;
+    aspect->valueText()->set(model->getTextProvider(), UIF::CUIFAlignment(), UIF::CUIFColor(0, 0, 0),
+                             peg::builtinFont16());
+  }
+  return field;
+}
 
 }  // namespace
 
@@ -48,14 +69,23 @@ CUIWinSewing::~CUIWinSewing() { hide(); }
 void CUIWinSewing::createWidgets(peg::PegThing* parent) {
   if (parent == nullptr || panel_ != nullptr) return;
   panel_ = new CNamePanel(parent->real());
+  if (subApp_ != nullptr && subApp_->getModelStitchWidth() != nullptr && subApp_->getModelStitchLength() != nullptr) {
+    widthField_ = makeTextField(kWidthFieldLeft, subApp_->getModelStitchWidth());
+    lengthField_ = makeTextField(kLengthFieldLeft, subApp_->getModelStitchLength());
+    panel_->add(widthField_, false);
+    panel_->add(lengthField_, false);
+  }
   parent->add(panel_, true);
 }
 
 void CUIWinSewing::hide() {
   if (panel_ == nullptr) return;
   if (peg::PegThing* parent = panel_->parent()) parent->remove(panel_, true);
+  // The panel deletes its fields.
   delete panel_;
   panel_ = nullptr;
+  widthField_ = nullptr;
+  lengthField_ = nullptr;
 }
 
 }  // namespace UICMirel1

@@ -1,14 +1,16 @@
 // The sewing window of the machine's screen, as far as it is built: one
 // panel over the whole parent that shows the wallpaper of the current skin
 // (white without one) with the window's name on it in the 16-pixel font,
-// centred along the top edge. The widgets of
-// the sewing screen come with the generated window.
+// centred along the top edge, and two text fields below it with the stitch
+// width and the stitch length as the sewing sub-application's models write
+// them. The other widgets of the sewing screen come with the generated
+// window.
 //
 // Threads: the screen window thread only.
 #pragma once
 
 #include "platform/peg/peg_thing.h"
-#include "ui/framework/uici/ui_main_app.h"
+#include "ui/sewing/uicsew/sew_app.h"
 
 namespace UICMirel1 {
 
@@ -17,9 +19,16 @@ class CUIWinSewing {
   static constexpr const char* kName = "CUIWinSewing";
   // The name's distance from the top edge, in pixels.
   static constexpr int kNameTop = 8;
+  // The width's and the length's text fields, side by side.
+  static constexpr int kFieldTop = 200;
+  static constexpr int kFieldHeight = 24;
+  static constexpr int kFieldWidth = 100;
+  static constexpr int kWidthFieldLeft = 130;
+  static constexpr int kLengthFieldLeft = 250;
 
-  // The window reaches the sub-application's models through it.
-  explicit CUIWinSewing(UICI::IUISubApp* subApp) : subApp_(subApp) {}
+  // The window reaches the sub-application's models through it; without
+  // one (or before its models exist) it shows no text fields.
+  explicit CUIWinSewing(UICSew::CUICSewApp* subApp) : subApp_(subApp) {}
   ~CUIWinSewing();
   CUIWinSewing(const CUIWinSewing&) = delete;
   CUIWinSewing& operator=(const CUIWinSewing&) = delete;
@@ -33,11 +42,16 @@ class CUIWinSewing {
 
   bool isShown() const noexcept { return panel_ != nullptr; }
   peg::PegThing* getPanel() const noexcept { return panel_; }
-  UICI::IUISubApp* getSubApp() const noexcept { return subApp_; }
+  UICSew::CUICSewApp* getSubApp() const noexcept { return subApp_; }
+  // The text fields, children of the panel; none while hidden.
+  peg::PegThing* getWidthField() const noexcept { return widthField_; }
+  peg::PegThing* getLengthField() const noexcept { return lengthField_; }
 
  private:
-  UICI::IUISubApp* const subApp_;
+  UICSew::CUICSewApp* const subApp_;
   peg::PegThing* panel_ = nullptr;
+  peg::PegThing* widthField_ = nullptr;
+  peg::PegThing* lengthField_ = nullptr;
 };
 
 }  // namespace UICMirel1

@@ -54,6 +54,8 @@ bool CUICSewApp::create() {
   getContainer().addThing(applyAndSave_);
   revertAndSave_ = new UICUtil::CUIActionParamRevertAndSave();
   getContainer().addThing(revertAndSave_);
+  footWarning_ = new CUICSewModelPresserFootWarning(&getParameters());
+  getContainer().addThing(footWarning_);
   delegator_ = new UICUtil::CUIVFMActionDelegator();
   getContainer().addThing(delegator_);
   subMode_ = new UICUtil::CUIModelSYMSubMode();
@@ -62,6 +64,10 @@ bool CUICSewApp::create() {
   getContainer().addThing(runMode_);
   modeFactory_ = new UICUtil::CUIActionInvokeSYMModeFactory();
   getContainer().addThing(modeFactory_);
+  stitchWidth_ = new CUICSewModelStitchWidth(&getParameters());
+  getContainer().addThing(stitchWidth_);
+  stitchLength_ = new CUICSewModelStitchLength(&getParameters());
+  getContainer().addThing(stitchLength_);
   saveRestore_ = new UICUtil::CUIActionSaveRestoreParams(&getParameters());
   getContainer().addThing(saveRestore_);
   add(rewind_, new CUIActionSewRewindToStart());
@@ -70,6 +76,10 @@ bool CUICSewApp::create() {
   add(clearSettings_, new CUIActionSewClearStitchSettings(sewControl_));
   add(threadwise_, new CUICSewThreadwise(sewControl_));
   add(showThreadwise_, new CUIActionSewShowThreadwise(threadwise_));
+  lengthControl_ = new CUICSewModelHasLengthControlFeature(&getParameters());
+  getContainer().addThing(lengthControl_);
+  manualSegment_ = new CUICSewModelIsManualSegmentFeatureActive(&getParameters());
+  getContainer().addThing(manualSegment_);
   screenHidden_ = new UICUtil::CUIModelValue();
   screenHidden_->setMin(0.0F);
   screenHidden_->setMax(1.0F);

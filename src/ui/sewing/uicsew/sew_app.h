@@ -25,6 +25,8 @@
 #include "ui/sewing/uicsew/sew_actions.h"
 #include "ui/sewing/uicsew/sew_control.h"
 #include "ui/sewing/uicsew/sew_threadwise.h"
+#include "ui/sewing/uicsew/sew_feature_models.h"
+#include "ui/sewing/uicsew/sew_stitch_width.h"
 #include "ui/util/uicutil/param_settings_actions.h"
 #include "ui/util/uicutil/small_models.h"
 #include "ui/util/uicutil/sym_mode_actions.h"
@@ -79,6 +81,13 @@ class CUICSewApp : public UICI::IUISubApp {
   CUIActionSewShowThreadwise* getActionSewShowThreadwise() const noexcept { return showThreadwise_; }
   CUICSewControl* getSewControl() const noexcept { return sewControl_; }
   CUICSewThreadwise* getSewThreadwise() const noexcept { return threadwise_; }
+  CUICSewModelHasLengthControlFeature* getModelHasLengthControlFeature() const noexcept { return lengthControl_; }
+  CUICSewModelIsManualSegmentFeatureActive* getModelIsManualSegmentFeatureActive() const noexcept {
+    return manualSegment_;
+  }
+  CUICSewModelPresserFootWarning* getModelPresserFootWarning() const noexcept { return footWarning_; }
+  CUICSewModelStitchLength* getModelStitchLength() const noexcept { return stitchLength_; }
+  CUICSewModelStitchWidth* getModelStitchWidth() const noexcept { return stitchWidth_; }
   UICUtil::CUIModelSYMRunMode* getModelSYMRunMode() const noexcept { return runMode_; }
   UICUtil::CUIModelSYMSubMode* getModelSYMSubMode() const noexcept { return subMode_; }
   UICUtil::CUIVFMActionDelegator* getVFMActionDelegator() const noexcept { return delegator_; }
@@ -109,6 +118,11 @@ class CUICSewApp : public UICI::IUISubApp {
   CUIActionSewShowThreadwise* showThreadwise_ = nullptr;
   CUICSewControl* sewControl_ = nullptr;
   CUICSewThreadwise* threadwise_ = nullptr;
+  CUICSewModelHasLengthControlFeature* lengthControl_ = nullptr;
+  CUICSewModelIsManualSegmentFeatureActive* manualSegment_ = nullptr;
+  CUICSewModelPresserFootWarning* footWarning_ = nullptr;
+  CUICSewModelStitchLength* stitchLength_ = nullptr;
+  CUICSewModelStitchWidth* stitchWidth_ = nullptr;
   UICUtil::CUIModelSYMRunMode* runMode_ = nullptr;
   UICUtil::CUIModelSYMSubMode* subMode_ = nullptr;
   UICUtil::CUIVFMActionDelegator* delegator_ = nullptr;

@@ -1,7 +1,7 @@
 // The machine's UI manager shows a fatal error on the screen window: its text
 // in the 16-pixel font, centred on a black screen, on top of what was shown.
 // The sewing window draws its name along the top of the screen until it is
-// hidden.
+// hidden, and the stitch width and length of the sewing models below it.
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
 #include "platform/oxf/virtual_clock.h"
 #include "platform/peg/peg_font.h"
 #include "platform/peg/peg_headless_display.h"
@@ -21,6 +23,7 @@
 #include "ui/framework/uuii/uui_window_manager.h"
 #include "ui/framework/uuiwin32/win_msg_adapter.h"
 #include "ui/main/uicmirel1/win_sewing.h"
+#include "ui/sewing/uicsew/sew_app.h"
 
 namespace {
 
@@ -190,6 +193,91 @@ TEST_F(MachineSewingWindow, DrawsItsNameAlongTheTopUntilItIsHidden) {
   EXPECT_FALSE(window.isShown());
   const Box after = inkOn(kWhite);
   EXPECT_LT(after.right, after.left) << "ink left at " << after.left << "," << after.top;
+}
+
+// The dark pixels of a field, row by row, as a text of '#' and '.'.
+std::string inkOf(const peg::PegHeadlessDisplay& display, const peg::PegThing& field) {
+  std::string ink;
+  const peg::PegRect r = field.real();
+  for (int y = r.top; y <= r.bottom; ++y) {
+    for (int x = r.left; x <= r.right; ++x) ink += (display.shownAt(x, y) & 0xFFFFFFu) < 0x808080u ? '#' : '.';
+    ink += '\n';
+  }
+  return ink;
+}
+
+TEST_F(MachineSewingWindow, ShowsTheStitchWidthAndLengthOfTheSewingModelsAndFollowsTheirChanges) {
+  UICMirel1::CUICMirel1MGR manager;
+  vyxtest::CMsgBusRuntime bus;
+  bus.start();
+  MSGI::startMessageDelivery();
+  open();
+  std::unique_ptr<UICSew::CUICSewApp> sewing;
+  window_->run([&] {
+    sewing = std::make_unique<UICSew::CUICSewApp>();
+    ASSERT_TRUE(sewing->create());
+  });
+  const auto publish = [&](std::int32_t id, float value, float max) {
+    window_->run([&] {
+      PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+      (void)sender.send(PARI::TParameterConstPtr(new PARI::CParameter(
+          id, new PARI::CVariant(value), max > 0.0f ? new PARI::CVariant(-max) : nullptr,
+          max > 0.0f ? new PARI::CVariant(max) : nullptr)));
+    });
+    oxf::VirtualClock::drain();
+  };
+  publish(PARI::SEW_MACHINE_RANGE_X, 0.0f, 4.5f);
+  publish(PARI::SEW_SCALE_X, 0.5f, 0.0f);
+  publish(PARI::SEW_SCALE_MEASURE_Y, 0.0f, 3.0f);
+  publish(PARI::SEW_SCALE_Y, 0.5f, 0.0f);
+  UICMirel1::CUIWinSewing window(sewing.get());
+  window_->run([&] { window.createWidgets(peg::PegThing::presentation()); });
+  oxf::VirtualClock::drain();
+  ASSERT_NE(window.getWidthField(), nullptr);
+  ASSERT_NE(window.getLengthField(), nullptr);
+  EXPECT_STREQ(sewing->getModelStitchWidth()->getText(), "4.5");
+  EXPECT_STREQ(sewing->getModelStitchLength()->getText(), "1.50");
+
+  // Each field shows its text in the 16-pixel font, centred.
+  for (peg::PegThing* field : {window.getWidthField(), window.getLengthField()}) {
+    const peg::PegRect r = field->real();
+    EXPECT_EQ(r.right - r.left + 1, UICMirel1::CUIWinSewing::kFieldWidth);
+    EXPECT_EQ(display_->shownAt(r.left, r.top) & 0xFFFFFFu, 0xFFFFFFu) << "white behind the text";
+    Box ink;
+    for (int y = r.top; y <= r.bottom; ++y) {
+      for (int x = r.left; x <= r.right; ++x) {
+        if ((display_->shownAt(x, y) & 0xFFFFFFu) >= 0x808080u) continue;
+        ink.left = std::min(ink.left, x);
+        ink.right = std::max(ink.right, x);
+        ink.top = std::min(ink.top, y);
+        ink.bottom = std::max(ink.bottom, y);
+      }
+    }
+    ASSERT_GE(ink.right, ink.left);
+    EXPECT_NEAR((ink.left + ink.right) / 2.0, (r.left + r.right) / 2.0, 3.0);
+    EXPECT_LE(ink.bottom - ink.top + 1, peg::textHeight(peg::builtinFont16()));
+  }
+  const std::string widthBefore = inkOf(*display_, *window.getWidthField());
+  const std::string lengthBefore = inkOf(*display_, *window.getLengthField());
+
+  // A new width reaches its field alone.
+  publish(PARI::SEW_SCALE_X, 0.25f, 0.0f);
+  EXPECT_STREQ(sewing->getModelStitchWidth()->getText(), "2.3");
+  EXPECT_NE(inkOf(*display_, *window.getWidthField()), widthBefore);
+  EXPECT_EQ(inkOf(*display_, *window.getLengthField()), lengthBefore);
+  // The old text drawn again gives the old pixels.
+  publish(PARI::SEW_SCALE_X, 0.5f, 0.0f);
+  EXPECT_EQ(inkOf(*display_, *window.getWidthField()), widthBefore);
+
+  window_->run([&] {
+    window.hide();
+    sewing->getContainer().terminate();
+  });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(window.getWidthField(), nullptr);
+  window_->run([&] { sewing.reset(); });
+  PARI::detail::forgetLastParameterValues();
+  bus.stop();
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +18,11 @@
 #include "parameters/pari/variant.h"
 #include "platform/oxf/virtual_clock.h"
 #include "support/msg_bus_runtime.h"
+#include "ui/main/uicmirel1/initial_mode_listener.h"
 #include "support/phase_recorder.h"
 #include "system/symi/run_modes.h"
+#include "ui/framework/uif/font_provider.h"
+#include "ui/framework/uif/loadable_bitmap_provider.h"
 #include "ui/sewing/uicsew/sew_model_history.h"
 
 namespace {
@@ -89,41 +91,79 @@ TEST_F(MirelMainApp, WhileInitializedTheFavouriteKeyAndBothKnobsAreBound) {
   });
 }
 
-// Counts the requests to enter the initial run mode.
-class CInitialModeListener final : public MSBI::CMsgHandler {
- public:
-  CInitialModeListener() { enableMsgType(MSBI::eMsgEnterInitialMode, true); }
-  void handleMsg(MSBI::IMsg& msg) override { msg.dispatchTo(*this); }
-  const char* getHandlerName() const override { return "CInitialModeListener"; }
-  void onMsgEnterInitialMode(MSBI::CMsgEnterInitialMode&) override { ++requests; }
-  std::atomic<int> requests{0};
-};
-
-TEST_F(MirelMainApp, EndOfStartUpAsksForTheInitialModeOnlyWhileInitialized) {
-  CInitialModeListener listener;
+TEST_F(MirelMainApp, EndOfStartUpAsksForTheInitialModeAtOnceOnlyWithoutAWelcomeText) {
+  uicmirel1test::CInitialModeListener listener;
   listener.subscribe(1);
   auto announce = [](const char* welcomeText) {
     MSBI::IMsgBusMGR::instance()->getBus()->send(new MSBI::CMsgSystemInitialized(welcomeText));
     oxf::VirtualClock::drain();
   };
+  UICMirel1::CUIWinWelcome* welcome = app_->getWelcomeWindow();
+  ASSERT_NE(welcome, nullptr);
   announce("");
   EXPECT_EQ(listener.requests, 0);
+  EXPECT_EQ(welcome->getAppStatus(), 0);
   app_->initialize(token());
   oxf::VirtualClock::drain();
-  // No welcome window waits for its buttons: a welcome text asks at once too.
+  EXPECT_EQ(welcome->getAppStatus(), 1) << "the start screen from the activation";
+  // A welcome text stays on the start screen, the debug word on its
+  // confirmation: the window's own cards ask later.
   const struct {
     const char* text;
     int requests;
-  } cases[] = {{"", 1}, {"FLINT", 2}, {"Hello", 3}};
+    std::int32_t status;
+    const char* shown;
+  } cases[] = {{"", 1, 1, ""}, {"Hello", 1, 1, "Hello"}, {"FLINT", 1, 4, "FLINT"}, {"Hello", 1, 4, "Hello"}};
   for (const auto& c : cases) {
     announce(c.text);
     EXPECT_EQ(listener.requests, c.requests) << '"' << c.text << '"';
+    onUI([&] {
+      EXPECT_EQ(welcome->getAppStatus(), c.status) << '"' << c.text << '"';
+      EXPECT_STREQ(welcome->getWelcomeText(), c.shown);
+    });
   }
   app_->deinitialize(token());
   oxf::VirtualClock::drain();
   announce("");
-  EXPECT_EQ(listener.requests, 3);
+  EXPECT_EQ(listener.requests, 1);
   listener.unsubscribe();
+}
+
+TEST_F(MirelMainApp, TheFirstRunModeTakesTheStartScreenAwayOnceWithItsPictures) {
+  UICMirel1::CUIWinWelcome* welcome = app_->getWelcomeWindow();
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  // A picture decoded before each start: the bitmap lookup's stand-in for
+  // a missing one.
+  auto decodedBytes = [&] {
+    std::size_t bytes = 0;
+    onUI([&] {
+      (void)UIF::CUIFLoadableBitmapProvider::getProvider("WELCOME_PICTURE")->getBitmap();
+      bytes = UIF::CUIFLoadableBitmapProvider::getMemoryUsage();
+    });
+    return bytes;
+  };
+  std::vector<std::int32_t> statuses;
+  std::vector<std::size_t> kept;
+  for (int start = 0; start < 2; ++start) {
+    const std::size_t before = decodedBytes();
+    EXPECT_GT(before, 0u);
+    app_->start();
+    oxf::VirtualClock::drain();
+    onUI([&] {
+      statuses.push_back(welcome->getAppStatus());
+      kept.push_back(UIF::CUIFLoadableBitmapProvider::getMemoryUsage() == before ? 1u : 0u);
+    });
+  }
+  EXPECT_EQ(statuses, (std::vector<std::int32_t>{3, 3}));
+  EXPECT_EQ(kept, (std::vector<std::size_t>{0, 1})) << "unloaded at the first start only";
+  onUI([&] { welcome->setWelcomeText("FLINT"); });
+  EXPECT_EQ(welcome->getAppStatus(), 4);
+  app_->start();
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(welcome->getAppStatus(), 3) << "a later run mode ends the confirmation too";
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
 }
 
 // Notes the boxes asked for and answers each at once.
@@ -199,6 +239,9 @@ TEST_F(MirelMainApp, WhileInitializedTheExceptionsModelCollectsTheFaultsOnTheBus
 TEST_F(MirelMainApp, TerminateLetsTheKnobMapTheModelsTheClockAndTheLooksGo) {
   EXPECT_NE(app_->getMaintenanceModel(), nullptr);
   EXPECT_NE(app_->getBobbinWinderSpeedModel(), nullptr);
+  EXPECT_NE(app_->getWelcomeWindow(), nullptr);
+  ASSERT_NE(app_->getFonts(), nullptr);
+  EXPECT_EQ(UIF::getUIFFont(2), app_->getFonts()->getFont(2)) << "the fonts answer the numbers";
   app_->terminate();
   oxf::VirtualClock::drain();
   EXPECT_EQ(app_->getEncoderMapModel(), nullptr);
@@ -208,6 +251,9 @@ TEST_F(MirelMainApp, TerminateLetsTheKnobMapTheModelsTheClockAndTheLooksGo) {
   EXPECT_EQ(app_->getVisualStyleFactory(), nullptr);
   EXPECT_EQ(app_->getBitmapStreamFactory(), nullptr);
   EXPECT_EQ(UIF::IUIFBitmapStreamFactory::getInstance(), nullptr);
+  EXPECT_EQ(app_->getWelcomeWindow(), nullptr);
+  EXPECT_EQ(app_->getFonts(), nullptr);
+  EXPECT_EQ(UIF::getUIFFont(2), peg::builtinFont13()) << "the framework's own table again";
 }
 
 }  // namespace

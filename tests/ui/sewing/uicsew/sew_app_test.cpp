@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/msgi/channel_fixture.h"
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
 #include "support/msg_bus_runtime.h"
 #include "platform/oxf/om_thread.h"
 #include "platform/oxf/virtual_clock.h"
@@ -68,7 +70,10 @@ TEST_F(SewApp, AccessorsAreNullBeforeCreate) {
     return std::vector<const void*>{
         app_->getActionInvokeSYMModeFactory(), app_->getActionParamApplyAndSave(),
         app_->getActionParamRevertAndSave(),   app_->getActionSaveRestoreParams(),
-        app_->getSewControl(),                 app_->getModelSYMRunMode(),
+        app_->getSewControl(),                 app_->getModelHasLengthControlFeature(),
+        app_->getModelIsManualSegmentFeatureActive(), app_->getModelPresserFootWarning(),
+        app_->getModelStitchLength(),          app_->getModelStitchWidth(),
+        app_->getModelSYMRunMode(),
         app_->getModelSYMSubMode(),            app_->getVFMActionDelegator(),
         app_->getModelScreenHidden(),          app_->getActionSewAddPatternToPersonalProgram(),
         app_->getActionSewClearStitchSettings(), app_->getActionSewEscape(),
@@ -101,10 +106,13 @@ TEST_F(SewApp, TheContainerHoldsTheMembersInTheOrderOfCreationTheControlFirst) {
                                                     app_->getActionSewRemoveAllPatterns(),
                                                     app_->getActionParamApplyAndSave(),
                                                     app_->getActionParamRevertAndSave(),
+                                                    app_->getModelPresserFootWarning(),
                                                     app_->getVFMActionDelegator(),
                                                     app_->getModelSYMSubMode(),
                                                     app_->getModelSYMRunMode(),
                                                     app_->getActionInvokeSYMModeFactory(),
+                                                    app_->getModelStitchWidth(),
+                                                    app_->getModelStitchLength(),
                                                     app_->getActionSaveRestoreParams(),
                                                     app_->getActionSewRewindToStart(),
                                                     app_->getActionSewSaveStitchSettings(),
@@ -112,6 +120,8 @@ TEST_F(SewApp, TheContainerHoldsTheMembersInTheOrderOfCreationTheControlFirst) {
                                                     app_->getActionSewClearStitchSettings(),
                                                     app_->getSewThreadwise(),
                                                     app_->getActionSewShowThreadwise(),
+                                                    app_->getModelHasLengthControlFeature(),
+                                                    app_->getModelIsManualSegmentFeatureActive(),
                                                     app_->getModelScreenHidden()};
   const auto& things = app_->getContainer().getThings();
   EXPECT_EQ(std::vector<const UICI::IUIThing*>(things.begin(), things.end()), expected);
@@ -160,6 +170,27 @@ TEST_F(SewApp, ShowingTheSameModeAgainDoesNotNotify) {
     EXPECT_EQ(runModeChanges_.count, show.runModeChanges) << show.runMode << "/" << show.subMode;
     EXPECT_EQ(subModeChanges_.count, show.subModeChanges) << show.runMode << "/" << show.subMode;
   }
+}
+
+TEST_F(SewApp, TheStitchModelsFollowTheParametersOfTheSubApplication) {
+  create();
+  const auto publish = [this](PARI::CParameter* parameter) {
+    ui_->run([&] {
+      PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+      (void)sender.send(PARI::TParameterConstPtr(parameter));
+    });
+  };
+  publish(new PARI::CParameter(PARI::SEW_MACHINE_RANGE_X, new PARI::CVariant(0.0f), new PARI::CVariant(-4.5f),
+                               new PARI::CVariant(4.5f)));
+  publish(new PARI::CParameter(PARI::SEW_SCALE_X, new PARI::CVariant(0.5f)));
+  publish(new PARI::CParameter(PARI::SEW_SCALE_MEASURE_Y, new PARI::CVariant(0.0f), new PARI::CVariant(0.0f),
+                               new PARI::CVariant(3.0f)));
+  publish(new PARI::CParameter(PARI::SEW_SCALE_Y, new PARI::CVariant(0.5f)));
+  EXPECT_STREQ(app_->getModelStitchWidth()->getTextProvider()->getText(), "4.5");
+  EXPECT_STREQ(app_->getModelStitchLength()->getTextProvider()->getText(), "1.50");
+  EXPECT_EQ(UICSew::CUICSewModelStitchWidth::getInstance(), app_->getModelStitchWidth());
+  EXPECT_EQ(UICSew::CUICSewModelStitchLength::getInstance(), app_->getModelStitchLength());
+  PARI::detail::forgetLastParameterValues();
 }
 
 TEST_F(SewApp, PhasesWithoutMembersAreConfirmedAtOnce) {

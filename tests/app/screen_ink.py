@@ -1,0 +1,77 @@
+"""Prints where a rectangle of a screen picture (a PNG as the emulator writes
+it: 8-bit RGB or RGBA, not interlaced) is dark, row by row as '#' and '.',
+for process tests that look at what the machine's screen shows.
+
+    python3 screen_ink.py PICTURE LEFT TOP WIDTH HEIGHT
+
+A picture that cannot be read (missing, cut off while it is written, of
+another kind) prints nothing and exits with status 1.
+"""
+import struct
+import sys
+import zlib
+
+
+def rows_of(data):
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    pos, idat, header = 8, b"", None
+    while pos + 8 <= len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if len(body) != length:
+            raise ValueError("cut off")
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        elif kind == b"IEND":
+            break
+        pos += 12 + length
+    if header is None:
+        raise ValueError("no header")
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour not in (2, 6) or interlace != 0:
+        raise ValueError("not 8-bit RGB or RGBA")
+    size = 3 if colour == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * size
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = line[i - size] if i >= size else 0
+            up = previous[i]
+            corner = previous[i - size] if i >= size else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                guess = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+                line[i] = (line[i] + guess) & 0xFF
+        rows.append(line)
+        previous = line
+    return rows, size
+
+
+def main():
+    picture, left, top, width, height = sys.argv[1], *map(int, sys.argv[2:6])
+    try:
+        with open(picture, "rb") as f:
+            rows, size = rows_of(f.read())
+    except (OSError, ValueError, zlib.error, struct.error, IndexError):
+        return 1
+    for y in range(top, top + height):
+        line = rows[y]
+        print("".join("#" if sum(line[x * size:x * size + 3]) < 3 * 128 else "." for x in range(left, left + width)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
