@@ -4,8 +4,6 @@
 
 #include "platform/peg/peg_font.h"
 #include "ui/framework/uif/alignment.h"
-#include "ui/framework/uif/bitmap_provider.h"
-#include "ui/framework/uif/bitmap_stream_factory.h"
 #include "ui/framework/uif/color.h"
 #include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/presentation_models.h"
@@ -14,38 +12,6 @@
 
 namespace UICMirel1 {
 namespace {
-
-// The wallpaper of the current skin, when one is published and decoded.
-const peg::PegBitmap* wallpaper() {
-  UIF::IUIFBitmapStreamFactory* factory = UIF::IUIFBitmapStreamFactory::getInstance();
-  UIF::CUIFPresentationModel* model = factory != nullptr ? factory->getBackgroundImageModel() : nullptr;
-  UIF::IUIFBitmapProvider* provider = model != nullptr ? model->getBitmapProvider() : nullptr;
-  return provider != nullptr ? provider->getBitmap() : nullptr;
-}
-
-class CNamePanel final : public peg::PegThing {
- public:
-  explicit CNamePanel(const peg::PegRect& r) : PegThing(r) {}
-  void draw() override {
-    const peg::PegFont* font = peg::builtinFont16();
-    const peg::PegRect r = real();
-    const peg::PegPoint corner{r.left, r.top};
-    beginDraw();
-    if (const peg::PegBitmap* picture = wallpaper()) {
-      bitmap(corner, *picture);
-    } else {
-      rectangle(r, peg::PegColor(peg::pegRgb(255, 255, 255), peg::pegRgb(255, 255, 255), peg::eColorFill), 1);
-    }
-    // Centred along the top edge, clear of whatever the wallpaper shows in
-    // its middle.
-    const int w = peg::textWidth(CUIWinSewing::kName, font);
-    const peg::PegPoint where{static_cast<std::int16_t>(r.left + (r.right - r.left + 1 - w) / 2),
-                              static_cast<std::int16_t>(r.top + CUIWinSewing::kNameTop)};
-    drawText(where, CUIWinSewing::kName, peg::PegColor(0, 0, peg::eColorNoFill), font);
-    drawChildren();
-    endDraw();
-  }
-};
 
 // A panel on the model that shows the model's text centred in black on
 // white, in every state the model can put it in.
@@ -64,26 +30,17 @@ UIF::CUIFPanel* makeTextField(int left, UIF::CUIFPresentationModel* model) {
 
 }  // namespace
 
-CUIWinSewing::~CUIWinSewing() { hide(); }
-
-void CUIWinSewing::createWidgets(peg::PegThing* parent) {
-  if (parent == nullptr || panel_ != nullptr) return;
-  panel_ = new CNamePanel(parent->real());
-  if (subApp_ != nullptr && subApp_->getModelStitchWidth() != nullptr && subApp_->getModelStitchLength() != nullptr) {
-    widthField_ = makeTextField(kWidthFieldLeft, subApp_->getModelStitchWidth());
-    lengthField_ = makeTextField(kLengthFieldLeft, subApp_->getModelStitchLength());
-    panel_->add(widthField_, false);
-    panel_->add(lengthField_, false);
+void CUIWinSewing::addWidgets(peg::PegThing* panel) {
+  if (sewApp_ == nullptr || sewApp_->getModelStitchWidth() == nullptr || sewApp_->getModelStitchLength() == nullptr) {
+    return;
   }
-  parent->add(panel_, true);
+  widthField_ = makeTextField(kWidthFieldLeft, sewApp_->getModelStitchWidth());
+  lengthField_ = makeTextField(kLengthFieldLeft, sewApp_->getModelStitchLength());
+  panel->add(widthField_, false);
+  panel->add(lengthField_, false);
 }
 
-void CUIWinSewing::hide() {
-  if (panel_ == nullptr) return;
-  if (peg::PegThing* parent = panel_->parent()) parent->remove(panel_, true);
-  // The panel deletes its fields.
-  delete panel_;
-  panel_ = nullptr;
+void CUIWinSewing::onHidden() {
   widthField_ = nullptr;
   lengthField_ = nullptr;
 }

@@ -1,24 +1,21 @@
-// The sewing window of the machine's screen, as far as it is built: one
-// panel over the whole parent that shows the wallpaper of the current skin
-// (white without one) with the window's name on it in the 16-pixel font,
-// centred along the top edge, and two text fields below it with the stitch
-// width and the stitch length as the sewing sub-application's models write
-// them. The other widgets of the sewing screen come with the generated
-// window.
+// The sewing window of the machine's screen, as far as it is built: the
+// stand-in panel with the window's name (stand_in_windows.h) and two text
+// fields below it with the stitch width and the stitch length as the sewing
+// sub-application's models write them. The other widgets of the sewing
+// screen come with the generated window.
 //
 // Threads: the screen window thread only.
 #pragma once
 
 #include "platform/peg/peg_thing.h"
+#include "ui/main/uicmirel1/stand_in_windows.h"
 #include "ui/sewing/uicsew/sew_app.h"
 
 namespace UICMirel1 {
 
-class CUIWinSewing {
+class CUIWinSewing final : public CUIWinStandIn {
  public:
   static constexpr const char* kName = "CUIWinSewing";
-  // The name's distance from the top edge, in pixels.
-  static constexpr int kNameTop = 8;
   // The width's and the length's text fields, side by side.
   static constexpr int kFieldTop = 200;
   static constexpr int kFieldHeight = 24;
@@ -28,28 +25,18 @@ class CUIWinSewing {
 
   // The window reaches the sub-application's models through it; without
   // one (or before its models exist) it shows no text fields.
-  explicit CUIWinSewing(UICSew::CUICSewApp* subApp) : subApp_(subApp) {}
-  ~CUIWinSewing();
-  CUIWinSewing(const CUIWinSewing&) = delete;
-  CUIWinSewing& operator=(const CUIWinSewing&) = delete;
+  explicit CUIWinSewing(UICSew::CUICSewApp* subApp) : CUIWinStandIn(subApp, kName), sewApp_(subApp) {}
 
-  // Builds the window's widgets into the parent (a null parent builds
-  // nothing); a window already shown stays where it is.
-  void createWidgets(peg::PegThing* parent);
-  // Takes the widgets off the screen and deletes them, when there are any;
-  // the screen is redrawn.
-  void hide();
-
-  bool isShown() const noexcept { return panel_ != nullptr; }
-  peg::PegThing* getPanel() const noexcept { return panel_; }
-  UICSew::CUICSewApp* getSubApp() const noexcept { return subApp_; }
+  UICSew::CUICSewApp* getSubApp() const noexcept { return sewApp_; }
   // The text fields, children of the panel; none while hidden.
   peg::PegThing* getWidthField() const noexcept { return widthField_; }
   peg::PegThing* getLengthField() const noexcept { return lengthField_; }
 
  private:
-  UICSew::CUICSewApp* const subApp_;
-  peg::PegThing* panel_ = nullptr;
+  void addWidgets(peg::PegThing* panel) override;
+  void onHidden() override;
+
+  UICSew::CUICSewApp* const sewApp_;
   peg::PegThing* widthField_ = nullptr;
   peg::PegThing* lengthField_ = nullptr;
 };
