@@ -9,7 +9,12 @@ SEbyPresentation& ebyPresentation() noexcept {
 
 CUICEbyApp::CUICEbyApp() = default;
 
-CUICEbyApp::~CUICEbyApp() { delete delegator_; }
+CUICEbyApp::~CUICEbyApp() {
+  // A sub-application destroyed before its terminate was handled: its
+  // things go first, the delegator among them, then the delegator.
+  getContainer().terminate();
+  delete delegator_;
+}
 
 bool CUICEbyApp::create() {
   catalog_ = new UICUtil::CUIStorageDeviceCatalog();

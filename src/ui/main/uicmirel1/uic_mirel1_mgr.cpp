@@ -188,6 +188,8 @@ void CUIMainApp::activate(UICI::CUIConfirmationTokenPtr token) {
       getContainer().addThing(msgBox_.get());
     }
   }
+  // Made here, on the window thread, which takes its messages.
+  if (contrastWatch_ == nullptr) contrastWatch_ = std::make_unique<CUIContrastWatch>();
   if (encoderMap_ != nullptr) {
     for (const auto& encoder : encoders_) encoderMap_->registerEncoder(encoder.get());
     runKnobActions(knobPushes_);

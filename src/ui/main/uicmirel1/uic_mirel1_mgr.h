@@ -20,6 +20,7 @@
 #include "ui/framework/uici/uic_mgr.h"
 #include "ui/framework/uuii/uui_window_manager.h"
 #include "ui/main/uicmirel1/ng2_fonts.h"
+#include "ui/main/uicmirel1/contrast_watch.h"
 #include "ui/main/uicmirel1/sub_app_embroidery.h"
 #include "ui/main/uicmirel1/sub_app_service.h"
 #include "ui/main/uicmirel1/sub_app_setup.h"
@@ -114,6 +115,7 @@ class CUIMainApp final : public UICI::IUIMainApp {
   void onMsgSystemInitialized(MSBI::CMsgSystemInitialized& msg) override { onWelcomeTextEntered(msg); }
 
   UICUtil::CUIMsgBusMsgBox* getMsgBoxService() const noexcept { return msgBox_.get(); }
+  CUIContrastWatch* getContrastWatch() const noexcept { return contrastWatch_.get(); }
   CUISubAppSewing* getSubAppSewing() const noexcept { return sewing_.get(); }
   CUISubAppKLV* getSubAppKLV() const noexcept { return klv_.get(); }
   CUISubAppSetup* getSubAppSetup() const noexcept { return setup_.get(); }
@@ -152,6 +154,8 @@ class CUIMainApp final : public UICI::IUIMainApp {
   std::unique_ptr<CUISubAppSetup> setup_;
   std::unique_ptr<CUISubAppService> service_;
   std::unique_ptr<CUISubAppEmbroidery> embroidery_;
+  // The display contrast's reaction, from the first activation on.
+  std::unique_ptr<CUIContrastWatch> contrastWatch_;
 
   std::unique_ptr<CNG2Fonts> fonts_;
   std::unique_ptr<UICUtil::CUIVisualStyleFactory> styles_;

@@ -4,7 +4,12 @@ namespace UICStp {
 
 CUICStpApp::CUICStpApp() = default;
 
-CUICStpApp::~CUICStpApp() { delete delegator_; }
+CUICStpApp::~CUICStpApp() {
+  // A sub-application destroyed before its terminate was handled: its
+  // things go first, the delegator among them, then the delegator.
+  getContainer().terminate();
+  delete delegator_;
+}
 
 bool CUICStpApp::create() {
   delegator_ = new UICUtil::CUIVFMActionDelegator();

@@ -12,6 +12,10 @@
 
 #include "machine/pdci/pointing_device_control_mgr.h"
 #include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
+#include "platform/peg/l32_screen.h"
 #include "system/symi/passive_sub_system_mgr.h"
 #include "system/sym/manager_slot.h"
 #include "support/uui_mgr_double.h"
@@ -298,6 +302,23 @@ TEST_F(MirelSubApps, SetupLeftForAnotherRunModeDeinitializesTheOneItWasShownOver
   EXPECT_EQ(shownWindows(), "Embroidery");
 }
 
+TEST_F(MirelSubApps, TheMainApplicationsDeinitializationAlsoEndsTheOneHeldUnderSetup) {
+  ASSERT_TRUE(enter(SYMI::eSewing, 0));
+  ASSERT_TRUE(enter(SYMI::eSetup, 1));
+  UICMirel1::CUISubAppSewing* sewing = app_->getSubAppSewing();
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
+  EXPECT_TRUE(bindings(sewing, sewing->getVFMActionDelegator()).empty());
+  EXPECT_EQ(shownWindows(), "");
+  onUI([&] {
+    EXPECT_EQ(app_->getSuspendedSubApp(), nullptr);
+    EXPECT_EQ(app_->getCurrentSubApp(), nullptr);
+  });
+  // Its terminate is taken now that it is deinitialized.
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+}
+
 TEST_F(MirelSubApps, ActivationSetsTheComponentsPresentationAndTheListOption) {
   UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, false);
   ASSERT_TRUE(enter(SYMI::eSewing, 0));
@@ -464,6 +485,38 @@ TEST_F(MirelSubApps, TheCalibrationRunModeCalibratesThreeTargetsAndAsksForTheIni
   EXPECT_EQ(touch.calls.size(), 5u);
   EXPECT_EQ(listener.requests, 1);
   listener.unsubscribe();
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the display contrast ----
+
+TEST_F(MirelSubApps, TheDisplayContrastSetsTheScreensContrastInPercentOfItsDefault) {
+  peg::L32Screen screen(peg::PegRect(0, 0, 479, 271));
+  onUI([&] { peg::PegThing::setScreen(&screen); });
+  const auto publish = [&](std::int32_t current, std::int32_t byDefault) {
+    PARI::TParameterPtr parameter(new PARI::CParameter(PARI::VYX_DISPLAY_CONTRAST, new PARI::CVariant(byDefault)));
+    parameter->setTemp(new PARI::CVariant(current));
+    onUI([&] {
+      PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+      (void)sender.send(parameter);
+    });
+    oxf::VirtualClock::drain();
+    int percent = 0;
+    onUI([&] { percent = screen.getContrast(); });
+    return percent;
+  };
+  const struct {
+    std::int32_t current;
+    std::int32_t byDefault;
+    int percent;
+  } cases[] = {{38, 38, 100}, {19, 38, 50}, {50, 38, 131}, {70, 38, 184}, {20, 0, 184}};
+  for (const auto& c : cases) EXPECT_EQ(publish(c.current, c.byDefault), c.percent) << c.current << "/" << c.byDefault;
+  onUI([&] { peg::PegThing::setScreen(nullptr); });
+  // Without a screen nothing is set.
+  EXPECT_EQ(publish(19, 38), 184);
 }
 
 }  // namespace
