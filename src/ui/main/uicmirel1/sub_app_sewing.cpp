@@ -20,7 +20,6 @@ constexpr std::int32_t kFirstCategoryKey = 23;
 constexpr std::int32_t kCategoryKeys = 5;
 constexpr std::int32_t kPersonalCategory = 6;
 constexpr std::int32_t kCategoryEight = 8;
-constexpr std::int32_t kPracticalCategory = 1;
 
 }  // namespace
 
@@ -116,11 +115,6 @@ void CUISubAppSewing::activate(UICI::CUIConfirmationTokenPtr token) {
   bind(38, getActionSewShowThreadwise());
 }
 
-void CUISubAppSewing::showMode(std::int32_t runMode, std::int32_t subMode) {
-  if (UICSew::CUICSewControl* control = getSewControl()) control->showSelection(kPracticalCategory, false);
-  CUICSewApp::showMode(runMode, subMode);
-}
-
 // ---- StitchRegulator ----
 
 CUISubAppKLV::~CUISubAppKLV() = default;
@@ -146,11 +140,6 @@ void CUISubAppKLV::activate(UICI::CUIConfirmationTokenPtr token) {
   for (std::int32_t k = 0; k < kCategoryKeys; ++k) {
     bind(kFirstCategoryKey + k, control->createActionSelectStitchCategory(kCategoryKLV));
   }
-}
-
-void CUISubAppKLV::showMode(std::int32_t runMode, std::int32_t subMode) {
-  if (UICSew::CUICSewControl* control = getSewControl()) control->showSelection(kCategoryKLV, false);
-  CUICSewApp::showMode(runMode, subMode);
 }
 
 }  // namespace UICMirel1

@@ -83,8 +83,6 @@ class CUISubAppSewing final : public CUISubAppSewComponent {
   // The history's length, the component's activate, the presentation, the
   // list option, the window and the key bindings.
   void activate(UICI::CUIConfirmationTokenPtr token) override;
-  // Stitch category 1 unless it is selected, then the component's.
-  void showMode(std::int32_t runMode, std::int32_t subMode) override;
 
   CUIWinSewing* getWindow() const noexcept { return static_cast<CUIWinSewing*>(CUISubAppSewComponent::getWindow()); }
 
@@ -103,8 +101,6 @@ class CUISubAppKLV final : public CUISubAppSewComponent {
   // The component's activate, the window, the presentation and the key
   // bindings.
   void activate(UICI::CUIConfirmationTokenPtr token) override;
-  // Stitch category 9 unless it is selected, then the component's.
-  void showMode(std::int32_t runMode, std::int32_t subMode) override;
 
   CUIWinKLV* getWindow() const noexcept { return static_cast<CUIWinKLV*>(CUISubAppSewComponent::getWindow()); }
 

@@ -349,11 +349,7 @@ TEST_F(MirelSubApps, ActivationSetsTheComponentsPresentationAndTheListOption) {
   onUI([&] { EXPECT_EQ(UIF::CUIFList::getGlobalOptions() & UIF::CUIFList::kOptionKeepControls, 0u); });
 }
 
-TEST_F(MirelSubApps, ShowingTheModeSelectsTheStitchCategoryAndTheServiceSubMode) {
-  ASSERT_TRUE(enter(SYMI::eSewing, 0));
-  onUI([&] { EXPECT_EQ(app_->getSubAppSewing()->getSewControl()->getCategory(), 1); });
-  ASSERT_TRUE(enter(SYMI::eStitchRegulator, 6));
-  onUI([&] { EXPECT_EQ(app_->getSubAppKLV()->getSewControl()->getCategory(), 9); });
+TEST_F(MirelSubApps, ShowingTheModeSetsTheServiceSubMode) {
   // The service pages' sub mode; ProductionTest's idle page for sub mode 0.
   // (The main application shows sub mode 5 with the stitch regulator's
   // sub-application, so the service one is asked directly.)
