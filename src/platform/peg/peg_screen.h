@@ -27,6 +27,11 @@ class PegScreen {
   PegScreen(const PegScreen&) = delete;
   PegScreen& operator=(const PegScreen&) = delete;
 
+  // The display's contrast in percent of its default, 100 at the start. The
+  // emulator's displays show every contrast alike.
+  void setContrast(int percent) noexcept { contrast_ = percent; }
+  int getContrast() const noexcept { return contrast_; }
+
   // The drawing surface's size: the rectangle's width rounded up to a
   // multiple of 4, and its height.
   int xRes() const noexcept { return width_; }
@@ -90,6 +95,7 @@ class PegScreen {
   PegRect invalid_;
   int invalidCount_ = 0;
   int nesting_ = 0;
+  int contrast_ = 100;
   std::uint32_t palette_[256];
 };
 

@@ -82,6 +82,10 @@ IMIEMapAction* IUIMainApp::getEncoderMapModel() { return nullptr; }
 void IUIMainApp::initialUserSetup() {}
 
 void IUIMainApp::deactivate(CUIConfirmationTokenPtr token) {
+  // The one held under Setup too: left initialized it would never take its
+  // terminate.
+  if (suspended_ != nullptr && suspended_ != current_) suspended_->deinitialize(token);
+  suspended_ = nullptr;
   if (current_ == nullptr) return;
   current_->deinitialize(token);
   current_ = nullptr;

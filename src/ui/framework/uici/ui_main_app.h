@@ -72,8 +72,9 @@ class IUIMainApp : public IUIReactiveAndMsgHandler {
   void setCurrentSubApp(IUISubApp* subApp) noexcept { current_ = subApp; }
   IUISubApp* getSuspendedSubApp() const noexcept { return suspended_; }
 
-  // Deinitializes the current sub-application and forgets it; the main
-  // application's own children are the derived class's to deinitialize.
+  // Deinitializes the current sub-application and the one held under Setup,
+  // and forgets both; the main application's own children are the derived
+  // class's to deinitialize.
   void deactivate(CUIConfirmationTokenPtr token) override;
   // Starts the current sub-application, then queues the showing of its mode.
   void startRunMode() override;

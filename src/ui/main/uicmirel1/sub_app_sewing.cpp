@@ -3,24 +3,33 @@
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/variant.h"
+#include "system/symi/run_modes.h"
+#include "ui/framework/uif/list.h"
 #include "ui/framework/uuii/uui_mgr.h"
+#include "ui/main/uicmirel1/sub_app_support.h"
+#include "ui/sewing/uicsew/sew_control_models.h"
+#include "ui/sewing/uicsew/stitch_snapshot.h"
+#include "ui/util/uicutil/small_actions.h"
 
 namespace UICMirel1 {
 namespace {
 
-peg::PegThing* rootWindow() {
-  UUII::IUUIMGR* manager = UUII::IUUIMGR::instance();
-  UUII::IUUIWindowManager* windows = manager != nullptr ? manager->getWindowManager() : nullptr;
-  return windows != nullptr ? windows->getRootWindow() : nullptr;
-}
+constexpr std::int32_t kSetupHome = 158;
+// The stitch categories of keys 23 to 27 in Sewing, 20 and 40.
+constexpr std::int32_t kFirstCategoryKey = 23;
+constexpr std::int32_t kCategoryKeys = 5;
+constexpr std::int32_t kPersonalCategory = 6;
+constexpr std::int32_t kCategoryEight = 8;
 
 }  // namespace
 
-CUISubAppSewing::~CUISubAppSewing() = default;
+// ---- shared ----
 
-bool CUISubAppSewing::create() {
+CUISubAppSewComponent::~CUISubAppSewComponent() = default;
+
+bool CUISubAppSewComponent::create() {
   if (!CUICSewApp::create()) return false;
-  window_ = std::make_unique<CUIWinSewing>(this);
+  window_ = makeWindow();
   // The component's things are created already; these two join them.
   increment_ = new UICUtil::CUIActionIncrementParameter(PARI::SEW_OFFSET_X, kOffsetStep);
   decrement_ = new UICUtil::CUIActionIncrementParameter(PARI::SEW_OFFSET_X, -kOffsetStep);
@@ -28,13 +37,28 @@ bool CUISubAppSewing::create() {
   return increment_->create() && decrement_->create();
 }
 
-void CUISubAppSewing::activate(UICI::CUIConfirmationTokenPtr token) {
-  CUICSewApp::activate(std::move(token));
-  PARI::TParameterConstPtr held;
-  if (const PARI::CVariant* length = PARI::getLastPublishedValue(PARI::SEW_MAX_HISTORY_STITCHES, held)) {
-    if (UICSew::CUICSewControl* control = getSewControl()) control->setHistoryMaxItems(length->getLong());
-  }
-  if (window_ != nullptr) window_->createWidgets(rootWindow());
+void CUISubAppSewComponent::deactivate(UICI::CUIConfirmationTokenPtr token) {
+  CUICSewApp::deactivate(std::move(token));
+  if (window_ != nullptr) window_->hide();
+}
+
+void CUISubAppSewComponent::terminateChildren() {
+  window_.reset();
+  CUICSewApp::terminateChildren();
+}
+
+void CUISubAppSewComponent::onEnterSetup() {
+  CUICSewApp::onEnterSetup();
+  if (UICUtil::CUIVFMActionDelegator* delegator = getVFMActionDelegator()) delegator->enableDelegators(false);
+}
+
+void CUISubAppSewComponent::onExitSetup() {
+  CUICSewApp::onExitSetup();
+  if (UICUtil::CUIVFMActionDelegator* delegator = getVFMActionDelegator()) delegator->enableDelegators(true);
+}
+
+void CUISubAppSewComponent::showWindowAndBindOffset() {
+  if (window_ != nullptr) window_->createWidgets(screenRootWindow());
   if (UICUtil::CUIVFMActionDelegator* delegator = getVFMActionDelegator()) {
     delegator->enableDelegators(true);
     if (decrement_ != nullptr) delegator->delegateRepeatedFunction(6, 8, kRepeatMs, decrement_);
@@ -42,19 +66,80 @@ void CUISubAppSewing::activate(UICI::CUIConfirmationTokenPtr token) {
   }
 }
 
-void CUISubAppSewing::deactivate(UICI::CUIConfirmationTokenPtr token) {
-  CUICSewApp::deactivate(std::move(token));
-  if (window_ != nullptr) window_->hide();
+void CUISubAppSewComponent::bind(std::int32_t code, UICI::IUIAction* action) {
+  bindKey(getVFMActionDelegator(), code, action);
 }
 
-void CUISubAppSewing::onEnterSetup() {
-  CUICSewApp::onEnterSetup();
-  if (UICUtil::CUIVFMActionDelegator* delegator = getVFMActionDelegator()) delegator->enableDelegators(false);
+void CUISubAppSewComponent::setPresentation() {
+  UICSew::setScreenLayoutFlag(true);
+  UICSew::combinationThumbnailSize() = {kCombinationPreviewWidth, kCombinationPreviewHeight};
+  UICSew::patternThumbnailSize() = {kPatternPreviewWidth, kPatternPreviewHeight};
+  UICSew::CUICSewStitchSnapshot::s_forbiddenRangeColor = UIF::CUIFColor(255, 0, 0);
+  UICSew::CUICSewStitchSnapshot::s_stitchColor = UIF::CUIFColor(250, 250, 250);
 }
 
-void CUISubAppSewing::onExitSetup() {
-  CUICSewApp::onExitSetup();
-  if (UICUtil::CUIVFMActionDelegator* delegator = getVFMActionDelegator()) delegator->enableDelegators(true);
+// ---- Sewing ----
+
+CUISubAppSewing::~CUISubAppSewing() = default;
+
+std::unique_ptr<CUIWinStandIn> CUISubAppSewing::makeWindow() { return std::make_unique<CUIWinSewing>(this); }
+
+void CUISubAppSewing::activate(UICI::CUIConfirmationTokenPtr token) {
+  PARI::TParameterConstPtr held;
+  if (const PARI::CVariant* length = PARI::getLastPublishedValue(PARI::SEW_MAX_HISTORY_STITCHES, held)) {
+    if (UICSew::CUICSewControl* control = getSewControl()) control->setHistoryMaxItems(length->getLong());
+  }
+  // The component's activate initializes the children with the token.
+  CUICSewApp::activate(std::move(token));
+  setPresentation();
+  UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, true);
+  showWindowAndBindOffset();
+  UICUtil::CUIActionInvokeSYMModeFactory* modes = getActionInvokeSYMModeFactory();
+  UICSew::CUICSewControl* control = getSewControl();
+  if (modes == nullptr || control == nullptr) return;
+  bind(46, modes->createChangeSystemMode(SYMI::eSetup, kSetupHome));
+  bind(18, modes->createChangeSystemMode(SYMI::eSetup, SYMI::eSubModeIdle));
+  bind(22, modes->createChangeSystemMode(SYMI::eEmbroidery, SYMI::eSubModeDefault));
+  bind(16, getActionSewRewindToStart());
+  if (getSubMode() == kUserSewing) {
+    bind(17, modes->createChangeToPreviousSystemMode());
+  } else {
+    bind(17, getActionSewClearStitchSettings());
+  }
+  bind(19, new UICUtil::CUIActionSelectValue(control->getModelTutorialIsActive(), 1.0f));
+  for (std::int32_t k = 0; k < kCategoryKeys; ++k) {
+    bind(kFirstCategoryKey + k, control->createActionSelectStitchCategory(k + 1));
+  }
+  bind(20, control->createActionSelectStitchCategory(kPersonalCategory));
+  bind(40, control->createActionSelectStitchCategory(kCategoryEight));
+  bind(38, getActionSewShowThreadwise());
+}
+
+// ---- StitchRegulator ----
+
+CUISubAppKLV::~CUISubAppKLV() = default;
+
+std::unique_ptr<CUIWinStandIn> CUISubAppKLV::makeWindow() { return std::make_unique<CUIWinKLV>(this); }
+
+void CUISubAppKLV::activate(UICI::CUIConfirmationTokenPtr token) {
+  CUICSewApp::activate(std::move(token));
+  showWindowAndBindOffset();
+  setPresentation();
+  UICUtil::CUIActionInvokeSYMModeFactory* modes = getActionInvokeSYMModeFactory();
+  UICSew::CUICSewControl* control = getSewControl();
+  if (modes == nullptr || control == nullptr) return;
+  bind(46, modes->createChangeSystemMode(SYMI::eSetup, kSetupHome));
+  bind(18, modes->createChangeSystemMode(SYMI::eSetup, SYMI::eSubModeIdle));
+  bind(16, getActionSewRewindToStart());
+  if (getRunMode() == SYMI::eStitchRegulator) {
+    bind(17, getActionSewClearStitchSettings());
+  } else {
+    bind(17, modes->createChangeToPreviousSystemMode());
+  }
+  bind(19, new UICUtil::CUIActionSelectValue(control->getModelTutorialIsActive(), 1.0f));
+  for (std::int32_t k = 0; k < kCategoryKeys; ++k) {
+    bind(kFirstCategoryKey + k, control->createActionSelectStitchCategory(kCategoryKLV));
+  }
 }
 
 }  // namespace UICMirel1

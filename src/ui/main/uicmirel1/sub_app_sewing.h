@@ -1,9 +1,17 @@
-// The sub-application of the Sewing run mode: the sewing component with the
-// machine's sewing window, which it builds into the screen's root window
-// while it is initialized and takes off the screen again when it is
-// deinitialized. Keys 6 and 7 step `SEW_OFFSET_X` by -0.2 and +0.2, again
-// every 200 ms until their release (8 and 9). While the Setup run mode is
-// shown over it, its key bindings are off.
+// The sub-applications of the Sewing and StitchRegulator run modes: the
+// sewing component with the machine's sewing window or stitch-regulator
+// window, which each builds into the screen's root window while it is
+// initialized and takes off the screen again when it is deinitialized.
+//
+// At activation each sets the sewing component's presentation (the
+// personal catalogs by node index, the preview sizes 410 x 20 and 80 x 60,
+// the preview colours 255, 0, 0 and 250, 250, 250), binds keys 6 and 7 to
+// step `SEW_OFFSET_X` by -0.2 and +0.2, again every 200 ms until their
+// release (8 and 9), and the machine's other keys of its run mode (Setup,
+// Embroidery, rewind, clear or leave, tutorial and the stitch categories).
+// The sewing one also hands the sewing history its published length and
+// keeps every list's scroll controls shown. While the Setup run mode is
+// shown over them, their key bindings are off.
 //
 // Threads: the screen window thread only.
 #pragma once
@@ -11,41 +19,93 @@
 #include <cstdint>
 #include <memory>
 
+#include "ui/main/uicmirel1/stand_in_windows.h"
 #include "ui/main/uicmirel1/win_sewing.h"
 #include "ui/sewing/uicsew/sew_app.h"
 #include "ui/util/uicutil/action_alter_parameter.h"
 
 namespace UICMirel1 {
 
-class CUISubAppSewing final : public UICSew::CUICSewApp {
+// What the two sub-applications share.
+class CUISubAppSewComponent : public UICSew::CUICSewApp {
  public:
-  CUISubAppSewing() = default;
-  ~CUISubAppSewing() override;
-
   // The offset's step and the repeat of its keys.
   static constexpr float kOffsetStep = 0.2f;
   static constexpr std::uint32_t kRepeatMs = 200;
+  // The sewing component's presentation while one of them is active.
+  static constexpr std::int32_t kCombinationPreviewWidth = 410;
+  static constexpr std::int32_t kCombinationPreviewHeight = 20;
+  static constexpr std::int32_t kPatternPreviewWidth = 80;
+  static constexpr std::int32_t kPatternPreviewHeight = 60;
+
+  ~CUISubAppSewComponent() override;
 
   // The component's create, then, only when it succeeded, the window and
   // the two increment actions (children).
   bool create() override;
-  // The component's activate, then the window into the root window, the
-  // key bindings on and the offset's keys bound.
-  void activate(UICI::CUIConfirmationTokenPtr token) override;
   // The component's deactivate, then the window is hidden.
   void deactivate(UICI::CUIConfirmationTokenPtr token) override;
+  // The window goes before the children.
+  void terminateChildren() override;
+  // The component's hooks, the key bindings off and on again.
   void onEnterSetup() override;
   void onExitSetup() override;
 
-  CUIWinSewing* getWindow() const noexcept { return window_.get(); }
+  CUIWinStandIn* getWindow() const noexcept { return window_.get(); }
   // Deleted by their terminate with the other children.
   UICUtil::CUIActionIncrementParameter* getDecrementAction() const noexcept { return decrement_; }
   UICUtil::CUIActionIncrementParameter* getIncrementAction() const noexcept { return increment_; }
 
+ protected:
+  CUISubAppSewComponent() = default;
+  virtual std::unique_ptr<CUIWinStandIn> makeWindow() = 0;
+  // The window into the root window, the bindings on, the offset's keys.
+  void showWindowAndBindOffset();
+  // Binds the action to the key function; none binds nothing (the key
+  // then does nothing).
+  void bind(std::int32_t code, UICI::IUIAction* action);
+  static void setPresentation();
+
  private:
-  std::unique_ptr<CUIWinSewing> window_;
+  std::unique_ptr<CUIWinStandIn> window_;
   UICUtil::CUIActionIncrementParameter* decrement_ = nullptr;
   UICUtil::CUIActionIncrementParameter* increment_ = nullptr;
+};
+
+class CUISubAppSewing final : public CUISubAppSewComponent {
+ public:
+  // The sub mode in which key 17 leaves instead of clearing the settings.
+  static constexpr std::int32_t kUserSewing = 91;
+
+  CUISubAppSewing() = default;
+  ~CUISubAppSewing() override;
+
+  // The history's length, the component's activate, the presentation, the
+  // list option, the window and the key bindings.
+  void activate(UICI::CUIConfirmationTokenPtr token) override;
+
+  CUIWinSewing* getWindow() const noexcept { return static_cast<CUIWinSewing*>(CUISubAppSewComponent::getWindow()); }
+
+ private:
+  std::unique_ptr<CUIWinStandIn> makeWindow() override;
+};
+
+class CUISubAppKLV final : public CUISubAppSewComponent {
+ public:
+  // The stitch-regulator patterns' category.
+  static constexpr std::int32_t kCategoryKLV = 9;
+
+  CUISubAppKLV() = default;
+  ~CUISubAppKLV() override;
+
+  // The component's activate, the window, the presentation and the key
+  // bindings.
+  void activate(UICI::CUIConfirmationTokenPtr token) override;
+
+  CUIWinKLV* getWindow() const noexcept { return static_cast<CUIWinKLV*>(CUISubAppSewComponent::getWindow()); }
+
+ private:
+  std::unique_ptr<CUIWinStandIn> makeWindow() override;
 };
 
 }  // namespace UICMirel1

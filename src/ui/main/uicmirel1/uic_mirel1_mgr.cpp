@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <type_traits>
 
 #include "core/msbi/msg_bus.h"
 #include "core/msbi/msg_bus_mgr.h"
@@ -17,6 +18,7 @@
 #include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uici/ui_parameters.h"
 #include "ui/framework/uif/streamed_bitmap_provider.h"
+#include "ui/main/uicmirel1/uicmirel1_trace.h"
 #include "ui/util/uicutil/msg_box_factory.h"
 #include "ui/util/uicutil/win_msg_box.h"
 
@@ -25,11 +27,6 @@ namespace {
 
 // The welcome text that switches on the debug features.
 constexpr const char* kDebugWord = "FLINT";
-
-TCSI::CTraceSource& traceSource() {
-  static TCSI::CTraceSource source("UICMirel1", TCSI::eTraceWarning);
-  return source;
-}
 
 // The fatal error's panel: the whole screen in black with the text centred.
 class CFatalErrorPanel final : public peg::PegThing {
@@ -82,7 +79,9 @@ CUIMainApp::~CUIMainApp() {
   subAppContainer_.forgetAll();
   if (encoderMap_ != nullptr) {
     // The sub-applications' things delete themselves at their terminate.
-    if (sewing_ != nullptr) sewing_->getContainer().terminate();
+    for (UICI::IUISubApp* subApp : subApps_) {
+      if (subApp != nullptr) subApp->getContainer().terminate();
+    }
     if (maintenance_ != nullptr) maintenance_->terminate();
     if (bobbinWinderSpeed_ != nullptr) bobbinWinderSpeed_->terminate();
     // Their terminate gives back the list face they hold from create.
@@ -174,9 +173,16 @@ bool CUIMainApp::create() {
   fonts_ = std::make_unique<CNG2Fonts>();
   styles_ = std::make_unique<UICUtil::CUIVisualStyleFactory>();
   clock_ = std::make_unique<UICUtil::CUIClock>();
-  sewing_ = std::make_unique<CUISubAppSewing>();
-  subAppContainer_.addThing(sewing_.get());
-  subApps_[eSubAppSewing] = sewing_.get();
+  const auto addSubApp = [this](auto& member, ESubApp kind) {
+    member = std::make_unique<typename std::decay_t<decltype(member)>::element_type>();
+    subAppContainer_.addThing(member.get());
+    subApps_[kind] = member.get();
+  };
+  addSubApp(sewing_, eSubAppSewing);
+  addSubApp(klv_, eSubAppKLV);
+  addSubApp(setup_, eSubAppSetup);
+  addSubApp(service_, eSubAppService);
+  addSubApp(embroidery_, eSubAppEmbroidery);
   parameters_ = std::make_unique<UICI::CUIParameters>();
   encoderMap_ = new UICUtil::CUIManualIncrementEncoder::CMIEMapAction;
   for (const std::uint16_t code : {1, 2}) encoders_.push_back(std::make_unique<UICUtil::CUIManualIncrementEncoder>(code));
@@ -255,6 +261,8 @@ void CUIMainApp::activate(UICI::CUIConfirmationTokenPtr token) {
       getContainer().addThing(msgBox_.get());
     }
   }
+  // Made here, on the window thread, which takes its messages.
+  if (contrastWatch_ == nullptr) contrastWatch_ = std::make_unique<CUIContrastWatch>();
   if (encoderMap_ != nullptr) {
     for (const auto& encoder : encoders_) encoderMap_->registerEncoder(encoder.get());
     runKnobActions(knobPushes_);

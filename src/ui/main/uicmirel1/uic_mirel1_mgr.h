@@ -21,6 +21,10 @@
 #include "ui/framework/uuii/uui_window_manager.h"
 #include "ui/main/uicmirel1/action_context_help.h"
 #include "ui/main/uicmirel1/ng2_fonts.h"
+#include "ui/main/uicmirel1/contrast_watch.h"
+#include "ui/main/uicmirel1/sub_app_embroidery.h"
+#include "ui/main/uicmirel1/sub_app_service.h"
+#include "ui/main/uicmirel1/sub_app_setup.h"
 #include "ui/main/uicmirel1/sub_app_sewing.h"
 #include "ui/main/uicmirel1/win_bobbin_winder_speed.h"
 #include "ui/main/uicmirel1/win_clock.h"
@@ -45,9 +49,10 @@
 namespace UICMirel1 {
 
 // The main application at the top of the machine screen's user interface.
-// It chooses a sub-application for each run mode; of them only the Sewing
-// one is there yet, and a phase of a run mode without one is done as soon
-// as it has gone through.
+// It chooses a sub-application for each run mode (Sewing, StitchRegulator,
+// Embroidery, Service and ProductionTest, Setup and UICalibration; Setup is
+// shown over the one before, which stays initialized), and a phase of a
+// run mode without one (QuiltMotion) is done as soon as it has gone through.
 // It makes the screen's fonts first and shows the welcome window from its
 // activation until the first run mode starts.
 // Its first activation registers the message-box window and makes the
@@ -124,7 +129,12 @@ class CUIMainApp final : public UICI::IUIMainApp {
   void onMsgSystemInitialized(MSBI::CMsgSystemInitialized& msg) override { onWelcomeTextEntered(msg); }
 
   UICUtil::CUIMsgBusMsgBox* getMsgBoxService() const noexcept { return msgBox_.get(); }
+  CUIContrastWatch* getContrastWatch() const noexcept { return contrastWatch_.get(); }
   CUISubAppSewing* getSubAppSewing() const noexcept { return sewing_.get(); }
+  CUISubAppKLV* getSubAppKLV() const noexcept { return klv_.get(); }
+  CUISubAppSetup* getSubAppSetup() const noexcept { return setup_.get(); }
+  CUISubAppService* getSubAppService() const noexcept { return service_.get(); }
+  CUISubAppEmbroidery* getSubAppEmbroidery() const noexcept { return embroidery_.get(); }
   UICI::CUIThingContainer& getSubAppContainer() noexcept { return subAppContainer_; }
   UICUtil::CUIVFMActionDelegator* getVFMActionDelegator() const noexcept { return delegator_.get(); }
   UICUtil::CUIManualIncrementEncoder* getEncoder(std::size_t code) const noexcept {
@@ -169,6 +179,12 @@ class CUIMainApp final : public UICI::IUIMainApp {
   // sub-applications one at a time.
   UICI::CUIThingContainer subAppContainer_;
   std::unique_ptr<CUISubAppSewing> sewing_;
+  std::unique_ptr<CUISubAppKLV> klv_;
+  std::unique_ptr<CUISubAppSetup> setup_;
+  std::unique_ptr<CUISubAppService> service_;
+  std::unique_ptr<CUISubAppEmbroidery> embroidery_;
+  // The display contrast's reaction, from the first activation on.
+  std::unique_ptr<CUIContrastWatch> contrastWatch_;
 
   std::unique_ptr<CNG2Fonts> fonts_;
   std::unique_ptr<UICUtil::CUIVisualStyleFactory> styles_;

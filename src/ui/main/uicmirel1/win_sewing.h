@@ -1,11 +1,10 @@
-// The sewing window of the machine's screen, as far as it is built: one
-// panel over the whole parent that shows the wallpaper of the current skin
-// (white without one) with the window's name on it in the 16-pixel font,
-// centred along the top edge, below it the preview of the combination the
-// sewing controller holds, and two text fields under that with the stitch
-// width and the stitch length as the sewing sub-application's models write
-// them. The other widgets of the sewing screen come with the generated
-// window.
+// The sewing window of the machine's screen, as far as it is built: the
+// stand-in panel with the window's name (stand_in_windows.h), below it the
+// preview of the combination the sewing controller holds, and two text
+// fields under that with the stitch width and the stitch length as the
+// sewing sub-application's models write them. It reaches the models through
+// the sewing component's window adapter. The other widgets of the sewing
+// screen come with the generated window.
 //
 // Threads: the screen window thread only.
 #pragma once
@@ -13,16 +12,15 @@
 #include <cstdint>
 
 #include "platform/peg/peg_thing.h"
+#include "ui/main/uicmirel1/stand_in_windows.h"
 #include "ui/sewing/uicsew/sew_app.h"
 #include "ui/sewing/uicsew/sew_win.h"
 
 namespace UICMirel1 {
 
-class CUIWinSewing : public UICSew::CUICSewWin {
+class CUIWinSewing final : public CUIWinStandIn, public UICSew::CUICSewWin {
  public:
   static constexpr const char* kName = "CUIWinSewing";
-  // The name's distance from the top edge, in pixels.
-  static constexpr int kNameTop = 8;
   // The width's and the length's text fields, side by side.
   static constexpr int kFieldTop = 200;
   static constexpr int kFieldHeight = 24;
@@ -37,31 +35,20 @@ class CUIWinSewing : public UICSew::CUICSewWin {
   static constexpr std::uint32_t kPreviewStyle = 0x2000;
 
   // The window reaches the sub-application's models through it; without
-  // one (or before its models exist) it shows no text fields.
-  explicit CUIWinSewing(UICSew::CUICSewApp* subApp) : CUICSewWin(subApp) {}
-  ~CUIWinSewing() override;
-  CUIWinSewing(const CUIWinSewing&) = delete;
-  CUIWinSewing& operator=(const CUIWinSewing&) = delete;
+  // one (or before its models exist) it shows no text fields and no preview.
+  explicit CUIWinSewing(UICSew::CUICSewApp* subApp) : CUIWinStandIn(subApp, kName), CUICSewWin(subApp) {}
 
-  // Builds the window's widgets into the parent (a null parent builds
-  // nothing); a window already shown stays where it is.
-  void createWidgets(peg::PegThing* parent);
-  // Takes the widgets off the screen and deletes them, when there are any;
-  // the screen is redrawn.
-  void hide();
   // As `hide`.
   void close() override { hide(); }
-
-  bool isShown() const noexcept { return panel_ != nullptr; }
-  peg::PegThing* getPanel() const noexcept { return panel_; }
+  UICSew::CUICSewApp* getSubApp() const noexcept { return CUICSewWin::getSubApp(); }
   // The text fields, children of the panel; none while hidden.
   peg::PegThing* getWidthField() const noexcept { return widthField_; }
   peg::PegThing* getLengthField() const noexcept { return lengthField_; }
 
  private:
-  void addCombinationPreview(peg::PegThing& panel);
+  void addWidgets(peg::PegThing* panel) override;
+  void onHidden() override;
 
-  peg::PegThing* panel_ = nullptr;
   peg::PegThing* widthField_ = nullptr;
   peg::PegThing* lengthField_ = nullptr;
 };

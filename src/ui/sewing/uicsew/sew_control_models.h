@@ -131,6 +131,7 @@ class CUICSewControl::CActionSelectStitchCategory final : public UICI::IUIAction
   CActionSelectStitchCategory(CUICSewControl* control, std::int32_t category);
   using UICI::IUIAction::execute;
   void execute(float value) override;
+  std::int32_t getCategory() const noexcept { return category_; }
 
  private:
   CUICSewControl* const control_;

@@ -63,6 +63,9 @@ class CUIActionSelectValue : public UICI::IUIThing, public UICI::IUIAction {
   bool create() override;
   void terminate() override;
 
+  UIF::CUIFValueModel* getModel() const noexcept { return model_; }
+  float getValue() const noexcept { return value_; }
+
  private:
   const float value_;
   UIF::CUIFValueModel* const model_;

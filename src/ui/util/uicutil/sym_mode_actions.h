@@ -42,6 +42,8 @@ class CUIActionInvokeSYMModeFactory : public UICI::IUIThing {
     void setRunMode(std::int32_t runMode) noexcept { runMode_ = runMode; }
     void setSubMode(std::int32_t subMode) noexcept { subMode_ = subMode; }
     std::uint32_t getType() const noexcept { return type_; }
+    std::int32_t getRunMode() const noexcept { return runMode_; }
+    std::int32_t getSubMode() const noexcept { return subMode_; }
 
     // The argument is not used.
     using UICI::IUIAction::execute;

@@ -12,6 +12,7 @@
 #include "core/msgi/channel_fixture.h"
 #include "support/msg_bus_runtime.h"
 #include "support/phase_recorder.h"
+#include "support/uui_mgr_double.h"
 #include "system/sym/manager_slot.h"
 #include "ui/framework/uici/ui_main_app.h"
 #include "ui/framework/uuii/uui_mgr.h"
@@ -54,25 +55,6 @@ class CFakeUICMGR final : public UICI::IUICMGR {
   UICI::IUIMainApp* app = nullptr;
 };
 
-class CFakeUUIMGR final : public UUII::IUUIMGR {
- public:
-  explicit CFakeUUIMGR(oxf::OMThread* thread) : thread_(thread) {
-    SYM::TManagerSlot<UUII::IUUIMGR>::keep(this, "test");
-  }
-  ~CFakeUUIMGR() override { SYM::TManagerSlot<UUII::IUUIMGR>::clear(this); }
-  const char* getName() const override { return "UUI"; }
-  unsigned getDefaultPriority() const override { return 30; }
-  void doCreateSubSystem() override {}
-  void doInitialize(SYMI::TConfirmationTokenPtr) override {}
-  bool doReadConfiguration() override { return true; }
-  bool doResolveRelations() override { return true; }
-  void doTerminate() override {}
-  oxf::OMThread* getWinThread() override { return thread_; }
-
- private:
-  oxf::OMThread* thread_;
-};
-
 class UICManager : public vyxtest::ChannelRuntime {
  protected:
   void SetUp() override {
@@ -92,7 +74,7 @@ class UICManager : public vyxtest::ChannelRuntime {
     app_ = makeOn<CHoldingMainApp>(*ui_);
     manager_.app = app_.get();
   }
-  void withWindowThread() { windows_ = std::make_unique<CFakeUUIMGR>(ui_->getReactiveThread()); }
+  void withWindowThread() { windows_ = std::make_unique<vyxtest::CUUIMGRDouble>(ui_->getReactiveThread()); }
   // Runs the token phase on the window thread; answers its recorder.
   template <class Phase>
   void run(vyxtest::CPhaseRecorder& phase, Phase call) {
@@ -106,7 +88,7 @@ class UICManager : public vyxtest::ChannelRuntime {
   vyxtest::CRunner* ui_ = nullptr;
   CFakeUICMGR manager_;
   std::unique_ptr<CHoldingMainApp> app_;
-  std::unique_ptr<CFakeUUIMGR> windows_;
+  std::unique_ptr<vyxtest::CUUIMGRDouble> windows_;
 };
 
 TEST_F(UICManager, AnswersAsTheUIsThreadOwnerOnTheWindowThread) {

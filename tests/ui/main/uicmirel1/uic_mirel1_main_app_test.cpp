@@ -21,6 +21,7 @@
 #include "platform/oxf/virtual_clock.h"
 #include "support/msg_bus_runtime.h"
 #include "ui/main/uicmirel1/initial_mode_listener.h"
+#include "ui/main/uicmirel1/main_app_fixture.h"
 #include "support/phase_recorder.h"
 #include "system/symi/run_modes.h"
 #include "ui/framework/uif/font_provider.h"
@@ -32,37 +33,7 @@ namespace {
 
 using UICMirel1::CUIMainApp;
 
-class MirelMainApp : public vyxtest::ChannelRuntime {
- protected:
-  void SetUp() override {
-    ChannelRuntime::SetUp();
-    MSGI::startMessageDelivery();
-    bus_.start();
-    ui_ = &thread("WinThread", 10);
-    ui_->run([this] {
-      app_ = std::make_unique<CUIMainApp>();
-      ASSERT_TRUE(app_->create());
-    });
-    ASSERT_TRUE(app_->startBehavior(ui_->getReactiveThread()));
-    oxf::VirtualClock::drain();
-  }
-  void TearDown() override {
-    ui_->run([this] { app_.reset(); });
-    bus_.stop();
-    ChannelRuntime::TearDown();
-  }
-  UICI::CUIConfirmationTokenPtr token() {
-    return UICI::CUIConfirmationTokenPtr(new UICI::CUIConfirmationToken(phase_.token(), nullptr));
-  }
-  void onUI(std::function<void()> job) { ui_->run(std::move(job)); }
-
-  vyxtest::CRunner* ui_ = nullptr;
-  std::unique_ptr<CUIMainApp> app_;
-  vyxtest::CPhaseRecorder phase_;
-
- private:
-  vyxtest::CMsgBusRuntime bus_;
-};
+using uicmirel1test::MirelMainApp;
 
 TEST_F(MirelMainApp, WhileInitializedTheFavouriteKeyAndBothKnobsAreBound) {
   auto* map = dynamic_cast<UICUtil::CUIManualIncrementEncoder::CMIEMapAction*>(app_->getEncoderMapModel());
@@ -451,90 +422,6 @@ TEST_F(MirelMainApp, WhileTheWinderRunsKnobOneSetsItsSpeedInFivesAndThenTurnsWha
 }  // namespace
 
 namespace {
-
-TEST_F(MirelMainApp, TheSewingRunModeShowsTheSewingSubApplicationUntilAnotherRunMode) {
-  ASSERT_NE(app_->getSubAppSewing(), nullptr);
-  ASSERT_NE(app_->getSubAppSewing()->getWindow(), nullptr);
-  EXPECT_EQ(app_->getSubAppSewing()->getWindow()->getSubApp(), app_->getSubAppSewing());
-  EXPECT_EQ(app_->getSubAppContainer().getThings(), std::vector<UICI::IUIThing*>{app_->getSubAppSewing()});
-  app_->initialize(token());
-  oxf::VirtualClock::drain();
-  // Sub-applications not there yet show nothing; each switch is done at once
-  // or when the sewing sub-application has confirmed.
-  const struct {
-    std::int32_t runMode;
-    std::int32_t subMode;
-    bool sewing;
-  } cases[] = {{SYMI::eSewing, 0, true},     {SYMI::eSewing, 3, true},    {SYMI::eEmbroidery, 0, false},
-               {SYMI::eService, 91, true},   {SYMI::eQuiltMotion, 0, false}, {SYMI::eSewing, 0, true},
-               {SYMI::eSewing, 130, false}};
-  int done = phase_.done;
-  for (const auto& c : cases) {
-    UICI::IUISubApp* current = nullptr;
-    std::int32_t subMode = -1;
-    onUI([&] {
-      app_->switchSubApp(c.runMode, c.subMode, token());
-      current = app_->getCurrentSubApp();
-      subMode = app_->getSubAppSewing()->getSubMode();
-    });
-    oxf::VirtualClock::drain();
-    EXPECT_EQ(phase_.done, ++done) << c.runMode << "/" << c.subMode;
-    EXPECT_EQ(current, c.sewing ? app_->getSubAppSewing() : nullptr) << c.runMode << "/" << c.subMode;
-    if (c.sewing) EXPECT_EQ(subMode, c.subMode);
-  }
-  app_->deinitialize(token());
-  oxf::VirtualClock::drain();
-}
-
-TEST_F(MirelMainApp, InSewingKeysSixAndSevenStepTheOffsetAndAreOffUnderSetup) {
-  app_->initialize(token());
-  oxf::VirtualClock::drain();
-  onUI([&] { app_->switchSubApp(SYMI::eSewing, 0, token()); });
-  oxf::VirtualClock::drain();
-  UICMirel1::CUISubAppSewing* sewing = app_->getSubAppSewing();
-  struct SBinding {
-    std::int32_t code;
-    std::int32_t release;
-    std::uint32_t interval;
-    UICI::IUIAction* action;
-    bool enabled;
-    bool operator==(const SBinding&) const = default;
-  };
-  auto bindings = [&] {
-    std::vector<SBinding> found;
-    onUI([&] {
-      for (const auto& b : sewing->getVFMActionDelegator()->getDelegators()) {
-        found.push_back({b->getFunctionCode(), b->getReleaseCode(), b->getInterval(), b->getAction(), b->isEnabled()});
-      }
-    });
-    return found;
-  };
-  ASSERT_NE(sewing->getDecrementAction(), nullptr);
-  EXPECT_EQ(sewing->getDecrementAction()->getParameterId(), PARI::SEW_OFFSET_X);
-  EXPECT_EQ(sewing->getIncrementAction()->getParameterId(), PARI::SEW_OFFSET_X);
-  EXPECT_TRUE(sewing->getIncrementAction()->isActive());
-  const std::vector<SBinding> on = {{6, 8, 200, sewing->getDecrementAction(), true},
-                                    {7, 9, 200, sewing->getIncrementAction(), true}};
-  EXPECT_EQ(bindings(), on);
-  // Another run mode deinitializes it: its bindings and its window go.
-  onUI([&] { app_->switchSubApp(SYMI::eEmbroidery, 0, token()); });
-  oxf::VirtualClock::drain();
-  EXPECT_TRUE(bindings().empty());
-  EXPECT_FALSE(sewing->getIncrementAction()->isActive());
-  EXPECT_FALSE(sewing->getWindow()->isShown());
-  // Bound again at the next activation.
-  onUI([&] { app_->switchSubApp(SYMI::eSewing, 0, token()); });
-  oxf::VirtualClock::drain();
-  EXPECT_EQ(bindings(), on);
-  // Setup over Sewing keeps it initialized with its bindings off.
-  onUI([&] { app_->switchSubApp(SYMI::eSetup, 0, token()); });
-  oxf::VirtualClock::drain();
-  std::vector<SBinding> off = on;
-  for (auto& b : off) b.enabled = false;
-  EXPECT_EQ(bindings(), off);
-  app_->deinitialize(token());
-  oxf::VirtualClock::drain();
-}
 
 TEST_F(MirelMainApp, EveryActivationOfSewingGivesTheHistoryThePublishedLength) {
   PARI::detail::forgetLastParameterValues();

@@ -1,0 +1,82 @@
+#include "ui/main/uicmirel1/sub_app_embroidery.h"
+
+#include "parameters/pari/param_ids.h"
+#include "system/symi/run_modes.h"
+#include "ui/framework/uif/list.h"
+#include "ui/main/uicmirel1/sub_app_support.h"
+#include "ui/util/uicutil/small_actions.h"
+
+namespace UICMirel1 {
+namespace {
+
+constexpr std::int32_t kSetupHome = 158;
+constexpr std::int32_t kUserEbyTestPattern = 129;
+constexpr std::int32_t kUserEmbroidery = 130;
+
+}  // namespace
+
+CUISubAppEmbroidery::CUISubAppEmbroidery() = default;
+CUISubAppEmbroidery::~CUISubAppEmbroidery() = default;
+
+bool CUISubAppEmbroidery::create() {
+  if (!CUICEbyApp::create()) return false;
+  window_ = std::make_unique<CUIWinEmbroidery>(this);
+  return true;
+}
+
+void CUISubAppEmbroidery::activate(UICI::CUIConfirmationTokenPtr token) {
+  UICUtil::CUIVFMActionDelegator* delegator = getVFMActionDelegator();
+  if (delegator != nullptr) delegator->enableDelegators(true);
+  UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, false);
+  UICEby::ebyPresentation() = {true, true, kPreviewSize, kPreviewSize};
+  if (UICUtil::CUIStorageDeviceCatalog* catalog = getStorageDeviceCatalog()) {
+    catalog->setDisplayPropertyId(PARI::VYX_CATALOG_NODE_INDEX);
+  }
+  if (UICUtil::CUIActionInvokeSYMModeFactory* modes = getActionInvokeSYMModeFactory()) {
+    bindKey(delegator, 46, modes->createChangeSystemMode(SYMI::eSetup, kSetupHome));
+    bindKey(delegator, 18, modes->createChangeSystemMode(SYMI::eSetup, SYMI::eSubModeIdle));
+    bindKey(delegator, 21, modes->createChangeSystemMode(SYMI::eSewing, SYMI::eSubModeDefault));
+    if (getSubMode() == kUserEbyTestPattern || getSubMode() == kUserEmbroidery) {
+      bindKey(delegator, 17, modes->createChangeToPreviousSystemMode());
+    }
+  }
+  if (getRunMode() == SYMI::eEmbroidery) {
+    bindKey(delegator, 19, new UICUtil::CUIActionSelectValue(getModelTutorialIsActive(), 1.0f));
+  }
+  // Code 32 waits for the component's stitch-out action.
+  getContainer().initialize(std::move(token));
+}
+
+void CUISubAppEmbroidery::deactivate(UICI::CUIConfirmationTokenPtr token) {
+  if (window_ != nullptr) window_->hide();
+  if (hoopWindow_ != nullptr) hoopWindow_->hide();
+  getContainer().deinitialize(std::move(token));
+}
+
+void CUISubAppEmbroidery::onEnterSetup() {
+  CUICEbyApp::onEnterSetup();
+  if (UICUtil::CUIVFMActionDelegator* delegator = getVFMActionDelegator()) delegator->enableDelegators(false);
+}
+
+void CUISubAppEmbroidery::onExitSetup() {
+  CUICEbyApp::onExitSetup();
+  if (UICUtil::CUIVFMActionDelegator* delegator = getVFMActionDelegator()) delegator->enableDelegators(true);
+}
+
+void CUISubAppEmbroidery::showMode(std::int32_t runMode, std::int32_t subMode) {
+  CUICEbyApp::showMode(runMode, subMode);
+  if (window_ != nullptr) window_->createWidgets(screenRootWindow());
+}
+
+void CUISubAppEmbroidery::showHoopSelection() {
+  if (hoopWindow_ == nullptr) hoopWindow_ = std::make_unique<CUIWinEmbroiderySelectHoop>(this);
+  hoopWindow_->createWidgets(screenRootWindow());
+}
+
+void CUISubAppEmbroidery::terminateChildren() {
+  window_.reset();
+  hoopWindow_.reset();
+  CUICEbyApp::terminateChildren();
+}
+
+}  // namespace UICMirel1

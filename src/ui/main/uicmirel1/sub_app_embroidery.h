@@ -1,0 +1,56 @@
+// The sub-application of the Embroidery run mode (and of the sub modes
+// "UserEbyTestPattern" and "UserEmbroidery" of any run mode): the
+// embroidery component with the machine's embroidery window, which is
+// built into the root window when the mode is shown and taken off the
+// screen at deactivation, and the hoop-selection window, made at its first
+// showing.
+//
+// At activation it keeps no list's scroll controls shown when they are not
+// needed, sets the embroidery component's presentation (both switches on,
+// previews 80 x 80), shows the designs' node index in its catalog and binds
+// the machine's keys: 46 and 18 to Setup ("Home" and "Idle"), 21 to Sewing;
+// in the two sub modes 17 back to the previous system mode; in the
+// Embroidery run mode 19 to the tutorial. While the Setup run mode is shown
+// over it, its key bindings are off.
+//
+// Threads: the screen window thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "ui/embroidery/uiceby/eby_app.h"
+#include "ui/main/uicmirel1/stand_in_windows.h"
+
+namespace UICMirel1 {
+
+class CUISubAppEmbroidery final : public UICEby::CUICEbyApp {
+ public:
+  static constexpr std::int32_t kPreviewSize = 80;
+
+  CUISubAppEmbroidery();
+  ~CUISubAppEmbroidery() override;
+
+  // The component's create, then, only when it succeeded, the window.
+  bool create() override;
+  void activate(UICI::CUIConfirmationTokenPtr token) override;
+  // The windows are hidden, then the children deinitialized.
+  void deactivate(UICI::CUIConfirmationTokenPtr token) override;
+  void onEnterSetup() override;
+  void onExitSetup() override;
+  // The component's, then the window into the root window.
+  void showMode(std::int32_t runMode, std::int32_t subMode) override;
+  // Makes the hoop-selection window at the first call and shows it.
+  void showHoopSelection() override;
+  // The windows go before the children.
+  void terminateChildren() override;
+
+  CUIWinEmbroidery* getWindow() const noexcept { return window_.get(); }
+  CUIWinEmbroiderySelectHoop* getHoopSelectionWindow() const noexcept { return hoopWindow_.get(); }
+
+ private:
+  std::unique_ptr<CUIWinEmbroidery> window_;
+  std::unique_ptr<CUIWinEmbroiderySelectHoop> hoopWindow_;
+};
+
+}  // namespace UICMirel1

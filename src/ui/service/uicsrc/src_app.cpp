@@ -1,0 +1,18 @@
+#include "ui/service/uicsrc/src_app.h"
+
+namespace UICSrc {
+
+CUICSrcApp::CUICSrcApp() = default;
+CUICSrcApp::~CUICSrcApp() = default;
+
+bool CUICSrcApp::create() {
+  subMode_ = new UICUtil::CUIModelSYMSubMode();
+  getContainer().addThing(subMode_);
+  return true;
+}
+
+void CUICSrcApp::prepareModeChange(UICI::CUIConfirmationTokenPtr token) { token = {}; }
+
+void CUICSrcApp::showMode(std::int32_t /*runMode*/, std::int32_t /*subMode*/) {}
+
+}  // namespace UICSrc

@@ -1,0 +1,26 @@
+#include "ui/service/uicstp/stp_app.h"
+
+namespace UICStp {
+
+CUICStpApp::CUICStpApp() = default;
+
+CUICStpApp::~CUICStpApp() {
+  // A sub-application destroyed before its terminate was handled: its
+  // things go first, the delegator among them, then the delegator.
+  getContainer().terminate();
+  delete delegator_;
+}
+
+bool CUICStpApp::create() {
+  delegator_ = new UICUtil::CUIVFMActionDelegator();
+  getContainer().addThing(delegator_);
+  modeFactory_ = new UICUtil::CUIActionInvokeSYMModeFactory();
+  getContainer().addThing(modeFactory_);
+  return true;
+}
+
+void CUICStpApp::prepareModeChange(UICI::CUIConfirmationTokenPtr token) { token = {}; }
+
+void CUICStpApp::showMode(std::int32_t /*runMode*/, std::int32_t /*subMode*/) {}
+
+}  // namespace UICStp

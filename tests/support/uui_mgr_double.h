@@ -1,0 +1,43 @@
+// Test support: the window thread's manager, kept in its slot (not
+// registered with the system manager) for as long as it lives, answering the
+// thread it is given. With a root window it also installs itself as the
+// window manager: a root of the machine's screen size that is not on a
+// screen, so windows are built into it but not drawn.
+#pragma once
+
+#include <memory>
+
+#include "platform/peg/peg_thing.h"
+#include "system/sym/manager_slot.h"
+#include "ui/framework/uuii/uui_mgr.h"
+#include "ui/framework/uuii/uui_window_manager.h"
+
+namespace vyxtest {
+
+class CUUIMGRDouble final : public UUII::IUUIMGR, public UUII::IUUIWindowManager {
+ public:
+  explicit CUUIMGRDouble(oxf::OMThread* thread, bool withRootWindow = false) : thread_(thread) {
+    SYM::TManagerSlot<UUII::IUUIMGR>::keep(this, "test");
+    if (withRootWindow) {
+      root_ = std::make_unique<peg::PegThing>(peg::PegRect{0, 0, 479, 271});
+      setWindowManager(this);
+    }
+  }
+  ~CUUIMGRDouble() override { SYM::TManagerSlot<UUII::IUUIMGR>::clear(this); }
+  const char* getName() const override { return "UUI"; }
+  unsigned getDefaultPriority() const override { return 30; }
+  void doCreateSubSystem() override {}
+  void doInitialize(SYMI::TConfirmationTokenPtr) override {}
+  bool doReadConfiguration() override { return true; }
+  bool doResolveRelations() override { return true; }
+  void doTerminate() override {}
+  oxf::OMThread* getWinThread() override { return thread_; }
+  peg::PegThing* getRootWindow() const override { return root_.get(); }
+  peg::PegThing* getDesktop() const override { return root_.get(); }
+
+ private:
+  oxf::OMThread* const thread_;
+  std::unique_ptr<peg::PegThing> root_;
+};
+
+}  // namespace vyxtest
