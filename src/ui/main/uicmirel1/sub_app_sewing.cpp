@@ -4,6 +4,7 @@
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/variant.h"
 #include "ui/framework/uuii/uui_mgr.h"
+#include "ui/main/uicmirel1/win_sew_threadwise.h"
 
 namespace UICMirel1 {
 namespace {
@@ -30,6 +31,8 @@ bool CUISubAppSewing::create() {
 
 void CUISubAppSewing::activate(UICI::CUIConfirmationTokenPtr token) {
   CUICSewApp::activate(std::move(token));
+  // The advice window opens only while Sewing is active.
+  UICSew::IUICSewWinThreadwise::setFactory(new CUICSewWinThreadwise::CFactory);
   PARI::TParameterConstPtr held;
   if (const PARI::CVariant* length = PARI::getLastPublishedValue(PARI::SEW_MAX_HISTORY_STITCHES, held)) {
     if (UICSew::CUICSewControl* control = getSewControl()) control->setHistoryMaxItems(length->getLong());
@@ -44,6 +47,7 @@ void CUISubAppSewing::activate(UICI::CUIConfirmationTokenPtr token) {
 
 void CUISubAppSewing::deactivate(UICI::CUIConfirmationTokenPtr token) {
   CUICSewApp::deactivate(std::move(token));
+  UICSew::IUICSewWinThreadwise::destroyFactory();
   if (window_ != nullptr) window_->hide();
 }
 
