@@ -248,7 +248,7 @@ def language(code, words):
     flag_normal = labelled(code.upper(), 60, 40, 11)
     flag_pressed = labelled(code.upper(), 60, 40, 12)
     frame(flag_pressed, 2)
-    return {
+    members = {
         "w4724.htm": page(words["help"],
                           "<p>%s</p>\n<ul><li><a href=\"w4742.htm\">%s</a></li>"
                           "<li><a href=\"m22.htm\">%s</a></li>"
@@ -272,6 +272,21 @@ def language(code, words):
         "languagenormal.png": png(flag_normal),
         "languagepressed.png": png(flag_pressed),
     }
+    members.update(advice_pages(words))
+    return members
+
+
+def advice_pages(words):
+    # One page for each help name of the sewing advice, longer than the
+    # advice window's help card, so that the knobs have something to scroll.
+    pages = {}
+    for _, _, _, technics in ADVICE:
+        for _, _, _, values in technics:
+            for key, name in values.items():
+                if key.endswith("_HELP"):
+                    body = "\n".join("<p>%s</p>" % line for line in words["advice"])
+                    pages[name + ".htm"] = page(name, body)
+    return pages
 
 
 ENGLISH = {"help": "Help", "intro": "Touch an element of the screen to read what it does.",
@@ -281,7 +296,20 @@ ENGLISH = {"help": "Help", "intro": "Touch an element of the screen to read what
            "steps": ["Switch the machine off.", "Take off the presser foot and the needle.",
                      "Take off the stitch plate.", "Brush the lint out of the feed dog.",
                      "Take out the bobbin case and clean the hook race.", "Put one drop of oil into the race.",
-                     "Fit everything back in the reverse order."]}
+                     "Fit everything back in the reverse order."],
+           "advice": ["This is what the machine recommends for the fabric and technique you chose.",
+                      "Fit it before you start, and sew a test seam on a scrap of the same fabric.",
+                      "A needle that is too thick leaves holes; one that is too thin bends and breaks.",
+                      "Change the needle after about eight hours of sewing, or when it is blunt.",
+                      "Thread the machine with the presser foot raised, so that the tension discs open.",
+                      "Use the same thread in the needle and on the bobbin.",
+                      "The presser-foot pressure holds the fabric on the feed dog: less for thick or "
+                      "stretchy fabric, more for thin and slippery fabric.",
+                      "Lower the feed dog only for free-motion work and for sewing on buttons.",
+                      "A reinforcement yarn keeps a seam in knitted fabric from stretching.",
+                      "A fleece interfacing under thin fabric keeps decorative stitches flat.",
+                      "OK applies the recommendation; the stitch settings are reset first.",
+                      "Turn either knob to scroll this page."]}
 DEUTSCH = {"help": "Hilfe", "intro": "Ber&uuml;hren Sie ein Element, um zu lesen, was es tut.",
            "threading": "Einf&auml;deln", "maintenance": "Wartung", "picture": "Bild",
            "threading_text": "Nadel hochstellen, dann den Faden den Markierungen entlang f&uuml;hren.",
@@ -290,7 +318,20 @@ DEUTSCH = {"help": "Hilfe", "intro": "Ber&uuml;hren Sie ein Element, um zu lesen
            "steps": ["Maschine ausschalten.", "N&auml;hfuss und Nadel abnehmen.", "Stichplatte abnehmen.",
                      "Flusen aus dem Transporteur b&uuml;rsten.",
                      "Spulenkapsel herausnehmen und die Greiferbahn reinigen.",
-                     "Einen Tropfen &Ouml;l in die Bahn geben.", "Alles in umgekehrter Reihenfolge einsetzen."]}
+                     "Einen Tropfen &Ouml;l in die Bahn geben.", "Alles in umgekehrter Reihenfolge einsetzen."],
+           "advice": ["Das empfiehlt die Maschine f&uuml;r den gew&auml;hlten Stoff und die Technik.",
+                      "Vor dem N&auml;hen einstellen und eine Probenaht auf einem Rest desselben Stoffes n&auml;hen.",
+                      "Eine zu dicke Nadel hinterl&auml;sst L&ouml;cher, eine zu d&uuml;nne verbiegt und bricht.",
+                      "Die Nadel nach etwa acht Stunden N&auml;hen wechseln, oder wenn sie stumpf ist.",
+                      "Mit gehobenem N&auml;hfuss einf&auml;deln, damit die Spannungsscheiben offen sind.",
+                      "Oben und auf der Spule denselben Faden verwenden.",
+                      "Der N&auml;hfussdruck h&auml;lt den Stoff auf dem Transporteur: weniger f&uuml;r dicke oder "
+                      "dehnbare, mehr f&uuml;r d&uuml;nne und rutschige Stoffe.",
+                      "Den Transporteur nur f&uuml;r freies N&auml;hen und zum Ann&auml;hen von Kn&ouml;pfen senken.",
+                      "Ein Beilaufgarn h&auml;lt eine Naht in Strickstoff formstabil.",
+                      "Eine Vlieseinlage unter d&uuml;nnem Stoff h&auml;lt Zierstiche flach.",
+                      "OK &uuml;bernimmt die Empfehlung; die Stichwerte werden zuerst zur&uuml;ckgesetzt.",
+                      "Mit einem der beiden Drehkn&ouml;pfe bl&auml;ttern Sie in dieser Seite."]}
 
 
 # ---- skins and wallpapers ----
