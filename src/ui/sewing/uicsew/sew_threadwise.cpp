@@ -1,6 +1,7 @@
 #include "ui/sewing/uicsew/sew_threadwise.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/msbi/msg_bus_mgr.h"
 #include "core/msbi/sew_msg_types.h"
@@ -293,6 +294,11 @@ void CUICSewThreadwise::terminate() {
 }
 
 bool CUICSewThreadwise::readConfiguration() { return IUIThing::readConfiguration(); }
+
+void CUICSewThreadwise::initialize(UICI::CUIConfirmationTokenPtr token) {
+  loadFailureTraced_ = false;
+  IUIThing::initialize(std::move(token));
+}
 
 UICI::CUIParamAdapter* CUICSewThreadwise::getParameterModel(std::int32_t id) {
   UICI::CUIParamAdapter* model = nullptr;

@@ -240,6 +240,9 @@ class CUICSewThreadwise : public SERI::IComplexType,
   // Lets the state model, the proxy and the self-reference go.
   void terminate() override;
   bool readConfiguration() override;
+  // Each activation of the sub-application: a data file that still cannot
+  // be read is reported once more.
+  void initialize(UICI::CUIConfirmationTokenPtr token) override;
 
   // ---- what the advice window binds ----
   // The fabric list: this object.
@@ -260,12 +263,8 @@ class CUICSewThreadwise : public SERI::IComplexType,
   std::int32_t getSelectedFabric() const noexcept { return selectedFabric_; }
   std::int32_t getSelectedTechnic() const noexcept { return selectedTechnic_; }
   CUICSewControl* getControl() const noexcept { return control_; }
-  // The timers are bound afresh at the next use of the fabric list, and a
-  // data file that still cannot be read is reported once more.
-  void resetPrepared() noexcept {
-    prepared_ = false;
-    loadFailureTraced_ = false;
-  }
+  // The timers are bound afresh at the next use of the fabric list.
+  void resetPrepared() noexcept { prepared_ = false; }
 
   // ---- the fabric list (each reads the data first) ----
   float getMax() override;

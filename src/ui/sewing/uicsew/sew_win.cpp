@@ -31,7 +31,7 @@ CUICSewWin::CActionGestureDelete::CActionGestureDelete(UICI::IUIAction* action) 
 void CUICSewWin::CActionGestureDelete::executeAt(UIF::CUIFWidget* widget, std::int32_t x, std::int32_t) {
   if (widget == nullptr) return;
   const peg::PegRect& extent = widget->real();
-  if (x > extent.right || x < extent.left) action_->UIF::IUIFActionCB::execute(widget);
+  if (x > extent.right || x < extent.left) action_->execute(static_cast<peg::PegThing*>(widget));
 }
 
 CUICSewWin::CUICSewWin(CUICSewApp* subApp) : subApp_(subApp) {}

@@ -1,5 +1,6 @@
 #include "ui/sewing/uicsew/win_threadwise.h"
 
+#include "platform/peg/peg_message.h"
 #include "system/tcsi/assertion.h"
 #include "ui/framework/uif/dialog.h"
 #include "ui/framework/uif/widget.h"
@@ -34,7 +35,17 @@ void IUICSewWinThreadwise::close() {
   SDialogState& state = dialogState();
   if (!state.shown) return;
   state.shown = false;
-  if (state.content != nullptr) state.content->postDestroy();
+  if (state.content != nullptr) {
+    // A dialog in its modal run is ended through its own close message, so
+    // that the run returns and the dialog goes with its content.
+    peg::PegThing* const dialog = state.content->parent();
+    peg::PegMessageQueue* const queue = peg::PegThing::messageQueue();
+    if (dialog != nullptr && queue != nullptr) {
+      queue->push(peg::PegMessage(peg::eMsgClose, dialog));
+    } else {
+      state.content->postDestroy();
+    }
+  }
   state.content = nullptr;
 }
 

@@ -107,6 +107,7 @@ TEST_F(SewActions, TheAdviceButtonDoesNothingWhileTheSafetyCircuitIsActive) {
   std::vector<UICSew::CUICSewThreadwise*> shown;
   UICSew::IUICSewWinThreadwise::setFactory(new CAdviceWindows(shown));
   auto* advice = new UICSew::CUICSewThreadwise(control_);
+  ASSERT_TRUE(advice->create());
   press<UICSew::CUIActionSewShowThreadwise>(advice);
   EXPECT_EQ(shown, (std::vector<UICSew::CUICSewThreadwise*>{advice}));
   safety(true);

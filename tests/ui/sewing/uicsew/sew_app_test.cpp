@@ -10,6 +10,7 @@
 #include "platform/oxf/om_thread.h"
 #include "platform/oxf/virtual_clock.h"
 #include "system/thm/thread_mgr.h"
+#include "sew_app_fixture.h"
 #include "ui/framework/uici/token_watch.h"
 #include "ui/framework/uif/model.h"
 #include "ui/sewing/uicsew/sew_app.h"
@@ -25,43 +26,22 @@ class CChanges final : public UIF::CUIFModelCB {
   int count = 0;
 };
 
-// The sub-application made on the screen thread "UI".
-class SewApp : public ChannelRuntime {
+// The sub-application made on the screen thread "UI", its run-mode,
+// sub-mode and screen-hidden models observed.
+class SewApp : public SewAppRuntime {
  protected:
-  void SetUp() override {
-    ChannelRuntime::SetUp();
-    MSGI::startMessageDelivery();
-    bus_.start();
-    ui_ = &thread("UI", 10);
-    ui_->run([this] { app_ = std::make_unique<UICSew::CUICSewApp>(); });
+  void afterCreate() override {
+    app_->getModelSYMRunMode()->addCallback(&runModeChanges_);
+    app_->getModelSYMSubMode()->addCallback(&subModeChanges_);
+    app_->getModelScreenHidden()->addCallback(&hiddenChanges_);
   }
-  void TearDown() override {
-    ui_->run([this] {
-      if (app_->getModelSYMRunMode() != nullptr) app_->getModelSYMRunMode()->removeCallback(&runModeChanges_);
-      if (app_->getModelSYMSubMode() != nullptr) app_->getModelSYMSubMode()->removeCallback(&subModeChanges_);
-      if (app_->getModelScreenHidden() != nullptr) app_->getModelScreenHidden()->removeCallback(&hiddenChanges_);
-      app_->getContainer().terminate();
-    });
-    oxf::VirtualClock::drain();
-    ui_->run([this] { app_.reset(); });
-    bus_.stop();
-    ChannelRuntime::TearDown();
-  }
-  void create() {
-    ui_->run([this] {
-      ASSERT_TRUE(app_->create());
-      ASSERT_TRUE(app_->getContainer().startBehavior(
-          THM::CThreadMgr::instance().getThreadByOSThread(oxf::OMThread::getCurrentOsThreadId())));
-      app_->getModelSYMRunMode()->addCallback(&runModeChanges_);
-      app_->getModelSYMSubMode()->addCallback(&subModeChanges_);
-      app_->getModelScreenHidden()->addCallback(&hiddenChanges_);
-    });
+  void beforeTerminate() override {
+    if (app_->getModelSYMRunMode() != nullptr) app_->getModelSYMRunMode()->removeCallback(&runModeChanges_);
+    if (app_->getModelSYMSubMode() != nullptr) app_->getModelSYMSubMode()->removeCallback(&subModeChanges_);
+    if (app_->getModelScreenHidden() != nullptr) app_->getModelScreenHidden()->removeCallback(&hiddenChanges_);
   }
   float hidden() { return app_->getModelScreenHidden()->getValue(); }
 
-  CMsgBusRuntime bus_;
-  CRunner* ui_ = nullptr;
-  std::unique_ptr<UICSew::CUICSewApp> app_;
   CChanges runModeChanges_;
   CChanges subModeChanges_;
   CChanges hiddenChanges_;
