@@ -2,7 +2,8 @@
 // machine's sewing window, which it builds into the screen's root window
 // while it is initialized and takes off the screen again when it is
 // deinitialized. Keys 6 and 7 step `SEW_OFFSET_X` by -0.2 and +0.2, again
-// every 200 ms until their release (8 and 9). While the Setup run mode is
+// every 200 ms until their release (8 and 9). While it is active it keeps
+// the sewing-advice window's factory registered. While the Setup run mode is
 // shown over it, its key bindings are off.
 //
 // Threads: the screen window thread only.
