@@ -175,7 +175,7 @@ SMALL = (30, 30)
 PICTURES = {
     "VYX_ORVANEL": FULL, "SWGBACKGROUND": FULL, "NEEDLE": (40, 40),
     "BUTTON_CANCEL": BUTTON, "BUTTON_OK": BUTTON, "BUTTONNORMAL": (90, 90), "BUTTONSEL": (90, 90),
-    "CONTEXTHELP": (120, 60), "SW_KNOB_SL_KNOB": (40, 40),
+    "CONTEXTHELP": (120, 60), "SW_KNOB_SL_KNOB": (40, 40), "THREADWISE": (50, 50),
     "SCROLLLEFTENABLED": (40, 60), "SCROLLLEFTDISABLED": (40, 60), "SCROLLRIGHTENABLED": (40, 60),
     "SCROLLRIGHTDISABLED": (40, 60), "SCROLLUP": (60, 40), "SCROLLDOWN": (60, 40),
     "SCROLL_UP_DISABLED": (60, 40), "SCROLL_DOWN_DISABLED": (60, 40),
@@ -249,7 +249,7 @@ def language(code, words):
     flag_normal = labelled(code.upper(), 60, 40, 11)
     flag_pressed = labelled(code.upper(), 60, 40, 12)
     frame(flag_pressed, 2)
-    return {
+    members = {
         "w4724.htm": page(words["help"],
                           "<p>%s</p>\n<ul><li><a href=\"w4742.htm\">%s</a></li>"
                           "<li><a href=\"m22.htm\">%s</a></li>"
@@ -276,6 +276,21 @@ def language(code, words):
         "languagenormal.png": png(flag_normal),
         "languagepressed.png": png(flag_pressed),
     }
+    members.update(advice_pages(words))
+    return members
+
+
+def advice_pages(words):
+    # One page for each help name of the sewing advice, longer than the
+    # advice window's help card, so that the knobs have something to scroll.
+    pages = {}
+    for _, _, _, technics in ADVICE:
+        for _, _, _, values in technics:
+            for key, name in values.items():
+                if key.endswith("_HELP"):
+                    body = "\n".join("<p>%s</p>" % line for line in words["advice"])
+                    pages[name + ".htm"] = page(name, body)
+    return pages
 
 
 ENGLISH = {"help": "Help", "intro": "Touch an element of the screen to read what it does.",
@@ -290,7 +305,20 @@ ENGLISH = {"help": "Help", "intro": "Touch an element of the screen to read what
                      "w0315": ("OK", "Sets the time and the alarm and closes the window."),
                      "w4726": ("12/24 hours", "Shows the time in 12 hours with am and pm, or in 24 hours."),
                      "w4727": ("Alarm", "Switches the daily alarm on or off."),
-                     "w0326": ("Scrolling", "Shows the entries before or after the ones on the screen.")}}
+                     "w0326": ("Scrolling", "Shows the entries before or after the ones on the screen.")},
+           "advice": ["This is what the machine recommends for the fabric and technique you chose.",
+                      "Fit it before you start, and sew a test seam on a scrap of the same fabric.",
+                      "A needle that is too thick leaves holes; one that is too thin bends and breaks.",
+                      "Change the needle after about eight hours of sewing, or when it is blunt.",
+                      "Thread the machine with the presser foot raised, so that the tension discs open.",
+                      "Use the same thread in the needle and on the bobbin.",
+                      "The presser-foot pressure holds the fabric on the feed dog: less for thick or "
+                      "stretchy fabric, more for thin and slippery fabric.",
+                      "Lower the feed dog only for free-motion work and for sewing on buttons.",
+                      "A reinforcement yarn keeps a seam in knitted fabric from stretching.",
+                      "A fleece interfacing under thin fabric keeps decorative stitches flat.",
+                      "OK applies the recommendation; the stitch settings are reset first.",
+                      "Turn either knob to scroll this page."]}
 DEUTSCH = {"help": "Hilfe", "intro": "Ber&uuml;hren Sie ein Element, um zu lesen, was es tut.",
            "threading": "Einf&auml;deln", "maintenance": "Wartung", "picture": "Bild",
            "threading_text": "Nadel hochstellen, dann den Faden den Markierungen entlang f&uuml;hren.",
@@ -304,7 +332,20 @@ DEUTSCH = {"help": "Hilfe", "intro": "Ber&uuml;hren Sie ein Element, um zu lesen
                      "w0315": ("OK", "Stellt Uhrzeit und Wecker und schliesst das Fenster."),
                      "w4726": ("12/24 Stunden", "Zeigt die Uhrzeit in 12 Stunden mit am und pm oder in 24 Stunden."),
                      "w4727": ("Wecker", "Schaltet den t&auml;glichen Wecker ein oder aus."),
-                     "w0326": ("Bl&auml;ttern", "Zeigt die Eintr&auml;ge vor oder nach den sichtbaren.")}}
+                     "w0326": ("Bl&auml;ttern", "Zeigt die Eintr&auml;ge vor oder nach den sichtbaren.")},
+           "advice": ["Das empfiehlt die Maschine f&uuml;r den gew&auml;hlten Stoff und die Technik.",
+                      "Vor dem N&auml;hen einstellen und eine Probenaht auf einem Rest desselben Stoffes n&auml;hen.",
+                      "Eine zu dicke Nadel hinterl&auml;sst L&ouml;cher, eine zu d&uuml;nne verbiegt und bricht.",
+                      "Die Nadel nach etwa acht Stunden N&auml;hen wechseln, oder wenn sie stumpf ist.",
+                      "Mit gehobenem N&auml;hfuss einf&auml;deln, damit die Spannungsscheiben offen sind.",
+                      "Oben und auf der Spule denselben Faden verwenden.",
+                      "Der N&auml;hfussdruck h&auml;lt den Stoff auf dem Transporteur: weniger f&uuml;r dicke oder "
+                      "dehnbare, mehr f&uuml;r d&uuml;nne und rutschige Stoffe.",
+                      "Den Transporteur nur f&uuml;r freies N&auml;hen und zum Ann&auml;hen von Kn&ouml;pfen senken.",
+                      "Ein Beilaufgarn h&auml;lt eine Naht in Strickstoff formstabil.",
+                      "Eine Vlieseinlage unter d&uuml;nnem Stoff h&auml;lt Zierstiche flach.",
+                      "OK &uuml;bernimmt die Empfehlung; die Stichwerte werden zuerst zur&uuml;ckgesetzt.",
+                      "Mit einem der beiden Drehkn&ouml;pfe bl&auml;ttern Sie in dieser Seite."]}
 
 
 # ---- skins and wallpapers ----

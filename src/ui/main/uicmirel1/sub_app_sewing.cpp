@@ -1,3 +1,4 @@
+#include "ui/main/uicmirel1/win_sew_threadwise.h"
 #include "ui/main/uicmirel1/sub_app_sewing.h"
 
 #include "parameters/pari/param_ids.h"
@@ -94,6 +95,8 @@ void CUISubAppSewing::activate(UICI::CUIConfirmationTokenPtr token) {
   setPresentation();
   UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, true);
   showWindowAndBindOffset();
+  // The advice window opens only while Sewing is active.
+  UICSew::IUICSewWinThreadwise::setFactory(new CUICSewWinThreadwise::CFactory);
   UICUtil::CUIActionInvokeSYMModeFactory* modes = getActionInvokeSYMModeFactory();
   UICSew::CUICSewControl* control = getSewControl();
   if (modes == nullptr || control == nullptr) return;
@@ -113,6 +116,11 @@ void CUISubAppSewing::activate(UICI::CUIConfirmationTokenPtr token) {
   bind(20, control->createActionSelectStitchCategory(kPersonalCategory));
   bind(40, control->createActionSelectStitchCategory(kCategoryEight));
   bind(38, getActionSewShowThreadwise());
+}
+
+void CUISubAppSewing::deactivate(UICI::CUIConfirmationTokenPtr token) {
+  CUISubAppSewComponent::deactivate(std::move(token));
+  UICSew::IUICSewWinThreadwise::destroyFactory();
 }
 
 // ---- StitchRegulator ----

@@ -9,8 +9,9 @@
 // step `SEW_OFFSET_X` by -0.2 and +0.2, again every 200 ms until their
 // release (8 and 9), and the machine's other keys of its run mode (Setup,
 // Embroidery, rewind, clear or leave, tutorial and the stitch categories).
-// The sewing one also hands the sewing history its published length and
-// keeps every list's scroll controls shown. While the Setup run mode is
+// The sewing one also hands the sewing history its published length,
+// keeps every list's scroll controls shown and, while it is active, keeps
+// the sewing-advice window's factory registered. While the Setup run mode is
 // shown over them, their key bindings are off.
 //
 // Threads: the screen window thread only.
@@ -83,6 +84,9 @@ class CUISubAppSewing final : public CUISubAppSewComponent {
   // The history's length, the component's activate, the presentation, the
   // list option, the window and the key bindings.
   void activate(UICI::CUIConfirmationTokenPtr token) override;
+  // The component's deactivate, the window hidden, the advice window's
+  // factory gone.
+  void deactivate(UICI::CUIConfirmationTokenPtr token) override;
 
   CUIWinSewing* getWindow() const noexcept { return static_cast<CUIWinSewing*>(CUISubAppSewComponent::getWindow()); }
 

@@ -26,6 +26,7 @@
 #include "system/symi/run_modes.h"
 #include "ui/framework/uif/font_provider.h"
 #include "ui/framework/uif/loadable_bitmap_provider.h"
+#include "ui/main/uicmirel1/win_sew_threadwise.h"
 #include "ui/sewing/uicsew/sew_model_history.h"
 #include "ui/util/uicutil/kit_screen.h"
 
@@ -445,6 +446,28 @@ TEST_F(MirelMainApp, EveryActivationOfSewingGivesTheHistoryThePublishedLength) {
   app_->deinitialize(token());
   oxf::VirtualClock::drain();
   PARI::detail::forgetLastParameterValues();
+}
+
+TEST_F(MirelMainApp, TheAdviceWindowsFactoryIsRegisteredExactlyWhileSewingIsActive) {
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  const struct {
+    std::int32_t runMode;
+    bool registered;
+  } cases[] = {{SYMI::eSewing, true}, {SYMI::eEmbroidery, false}, {SYMI::eSewing, true}, {SYMI::eQuiltMotion, false}};
+  for (const auto& c : cases) {
+    onUI([&] { app_->switchSubApp(c.runMode, 0, token()); });
+    oxf::VirtualClock::drain();
+    bool advice = false;
+    onUI([&] {
+      advice = dynamic_cast<UICMirel1::CUICSewWinThreadwise::CFactory*>(UICSew::IUICSewWinThreadwise::getFactory()) !=
+               nullptr;
+    });
+    EXPECT_EQ(advice, c.registered) << c.runMode;
+    EXPECT_EQ(UICSew::IUICSewWinThreadwise::getFactory() != nullptr, c.registered) << c.runMode;
+  }
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
 }
 
 }  // namespace

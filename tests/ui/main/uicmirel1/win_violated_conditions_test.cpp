@@ -24,6 +24,7 @@
 #include "ui/util/uicutil/manual_increment_encoder.h"
 #include "ui/util/uicutil/model_violated_conditions.h"
 #include "ui/util/uicutil/condition_reports.h"
+#include "knob_app.h"
 #include "win_screen_fixture.h"
 
 namespace {
@@ -53,30 +54,7 @@ class CAnswers final : public CCVI::CMsgCCVConditionItemUserConfirmed::CMsgCCVCo
   std::vector<std::string> said;
 };
 
-// A main application whose knob action map drives the two knobs' encoders,
-// each with a binding of its own below what the window pushes.
-class CKnobApp final : public UICI::IUIMainApp {
- public:
-  CKnobApp() : map_(new CUIManualIncrementEncoder::CMIEMapAction) {
-    for (const std::uint16_t code : {1, 2}) {
-      encoders.push_back(std::make_unique<CUIManualIncrementEncoder>(code));
-      map_->registerEncoder(encoders.back().get());
-      encoders.back()->pushNullAction();
-    }
-  }
-  ~CKnobApp() override {
-    delete map_;
-    if (isSubscribed()) unsubscribe();
-  }
-  void activate(UICI::CUIConfirmationTokenPtr) override {}
-  UICI::IUISubApp* getSubApp(std::int32_t, std::int32_t) override { return nullptr; }
-  UICI::IMIEMapAction* getEncoderMapModel() override { return map_; }
-
-  std::vector<std::unique_ptr<CUIManualIncrementEncoder>> encoders;
-
- private:
-  CUIManualIncrementEncoder::CMIEMapAction* map_;
-};
+using mirel1test::CKnobApp;
 
 class MirelWinViolatedConditions
     : public mirel1test::TWindowOnScreen<CUIModelViolatedConditions, CUIWinViolatedConditions> {
