@@ -220,7 +220,7 @@ bool CUIStitchEditor::CUSPReader::read(SERI::ISerializable& object) {
   if (top == nullptr) return false;
   SERI::CXMLENV2ObjStreamer streamer(top);
   auto* complex = dynamic_cast<SERI::IComplexType*>(&object);
-  if (streamer.isGood() && complex != nullptr) complex->read(streamer);
+  if (streamer.isGood() && complex != nullptr) streamer.doReadObject(*complex);
   return streamer.isGood();
 }
 
