@@ -9,6 +9,13 @@ picture it asked for and where. Pictures are 4-bit palette PNGs (one GIF and
 one BMP member as well); archives are deflated with fixed member times, so
 the same script writes the same bytes.
 
+The sewing advice "SewThreadwise1.xml" is our own content: two fabrics with
+two techniques each, in the XML form the persistence reader takes (root
+"SewThreadwise", object id 1). Every technique writes every mandatory
+element (a missing one would make the reader's search take the next
+technique's element of that name); one technique has no pattern number, one
+names an existing picture and the others none.
+
 The font files ("ui_font_*.bin") are rendered by the font generator
 (tools/fontgen, which needs FreeType) and kept in the factory folder as they
 are; with --fonts the script runs the generator for them as well. The
@@ -352,6 +359,82 @@ def fonts(fontgen, out):
                         "--codes", listing.name, "--glyphs", "4000", "--font", UNIFONT_JP], check=True)
 
 
+# ---- sewing advice ----
+
+# Parameter ids and kinds of the advice ("l" long, "f" float, "b" bool,
+# "s" string).
+TW_PARAMETERS = {
+    "SEW_COMBINATION_NUMBER": (43, "l"), "SEW_THREAD_TENSION": (14, "f"), "SEW_SCALE_X": (215, "f"),
+    "VYX_FEED_DOG_IS_UP": (55, "b"), "TW_REINFORCEMENT_YARN": (528, "b"), "TW_FLEECE": (529, "b"),
+    "TW_THREAD": (530, "s"), "TW_RECOMMENDED_PRESSERFOOT": (531, "s"), "TW_RECOMMENDED_NEEDLE": (538, "s"),
+    "TW_RECOMMENDED_NEEDLE_HELP": (539, "s"), "TW_THREAD_HELP": (540, "s"),
+    "TW_RECOMMENDED_PRESSER_FOOT_HELP": (541, "s"), "TW_RECOMMENDED_PRESSER_FOOT_PRESSURE": (542, "l"),
+    "TW_RECOMMENDED_PRESSER_FOOT_PRESSURE_HELP": (543, "s"), "TW_REINFORCEMENT_YARN_HELP": (544, "s"),
+    "TW_FLEECE_HELP": (545, "s"),
+}
+
+
+def technic(label, image, help_page, pattern, tension, scale, feed_dog, yarn, fleece, thread, foot, needle,
+            pressure):
+    values = {"SEW_THREAD_TENSION": tension, "SEW_SCALE_X": scale, "VYX_FEED_DOG_IS_UP": feed_dog,
+              "TW_REINFORCEMENT_YARN": yarn, "TW_FLEECE": fleece, "TW_THREAD": thread,
+              "TW_RECOMMENDED_PRESSERFOOT": foot, "TW_RECOMMENDED_NEEDLE": needle,
+              "TW_RECOMMENDED_NEEDLE_HELP": "Needle " + needle, "TW_THREAD_HELP": "Thread " + thread,
+              "TW_RECOMMENDED_PRESSER_FOOT_HELP": "Foot " + foot,
+              "TW_RECOMMENDED_PRESSER_FOOT_PRESSURE": pressure,
+              "TW_RECOMMENDED_PRESSER_FOOT_PRESSURE_HELP": "Pressure %d" % pressure,
+              "TW_REINFORCEMENT_YARN_HELP": "Reinforcement yarn", "TW_FLEECE_HELP": "Fleece"}
+    if pattern is not None:
+        values["SEW_COMBINATION_NUMBER"] = pattern
+    return label, image, help_page, values
+
+
+# Fabric label, image, help page, techniques.
+ADVICE = [
+    ("Cotton", "", "w4724", [
+        technic("Straight seam", "STITCHCATEGORY_PRACTICAL", "w4742", 1, 4.0, 0.0, True, False, False,
+                "Cotton 50", "Foot 1", "80 Universal", 5),
+        technic("Zigzag hem", "", "", 2, 3.5, 0.5, True, False, True, "Polyester 100", "Foot 3",
+                "80 Universal", 4),
+    ]),
+    ("Jersey", "", "", [
+        technic("Stretch seam", "", "m22", 3, 3.0, 0.35, True, True, False, "Polyester 120", "Foot 1",
+                "75 Stretch", 3),
+        technic("Topstitch", "", "", None, 5.0, 0.0, False, False, False, "Topstitch 30", "Foot 5",
+                "90 Jeans", 6),
+    ]),
+]
+
+
+def advice_value(kind, value):
+    if kind == "s":
+        return value
+    if kind == "b":
+        return "%d " % (1 if value else 0)
+    if kind == "f":
+        mantissa, exponent = ("%e" % value).split("e")
+        return "%se%s%03d " % (mantissa, exponent[0], abs(int(exponent)))
+    return "%d " % value
+
+
+def threadwise():
+    out = ['<root>\n<SewThreadwise ID="1">\n<Fabrics>\n']
+    for label, image, help_page, technics in ADVICE:
+        out.append('<Element v="Fabric">\n<Label>%s</Label>\n<Image>%s</Image>\n<Help>%s</Help>\n<Technics>\n'
+                   % (label, image, help_page))
+        for t_label, t_image, t_help, values in technics:
+            out.append('<Element v="CTechnic">\n<Label>%s</Label>\n<Image>%s</Image>\n<Help>%s</Help>\n'
+                       '<Parameters v="ParameterSet">\n<Content>\n' % (t_label, t_image, t_help))
+            for key, (pid, kind) in sorted(TW_PARAMETERS.items(), key=lambda item: item[1][0]):
+                if key in values:
+                    out.append('<Element v="Parameter">\n<ID>%d </ID>\n<Def>%s</Def>\n</Element>\n'
+                               % (pid, advice_value(kind, values[key])))
+            out.append('</Content>\n</Parameters>\n</Element>\n')
+        out.append('</Technics>\n</Element>\n')
+    out.append('</Fabrics>\n</SewThreadwise>\n</root>\n')
+    return "".join(out).encode("latin-1")
+
+
 # ---- archives ----
 
 
@@ -381,6 +464,7 @@ def main():
     write_zip(out / "ui_skin_1.zip", one)
     write_zip(out / "ui_skin_2.zip", two)
     write_zip(out / "ui_wallpapers.zip", walls)
+    (out / "SewThreadwise1.xml").write_bytes(threadwise())
 
 
 if __name__ == "__main__":

@@ -72,9 +72,9 @@ CUIWinSewing::~CUIWinSewing() { hide(); }
 void CUIWinSewing::createWidgets(peg::PegThing* parent) {
   if (parent == nullptr || panel_ != nullptr) return;
   panel_ = new CNamePanel(parent->real());
-  if (subApp_ != nullptr && subApp_->getModelStitchWidth() != nullptr && subApp_->getModelStitchLength() != nullptr) {
-    widthField_ = makeTextField(kWidthFieldLeft, subApp_->getModelStitchWidth());
-    lengthField_ = makeTextField(kLengthFieldLeft, subApp_->getModelStitchLength());
+  if (getModelStitchWidth() != nullptr && getModelStitchLength() != nullptr) {
+    widthField_ = makeTextField(kWidthFieldLeft, getModelStitchWidth());
+    lengthField_ = makeTextField(kLengthFieldLeft, getModelStitchLength());
     panel_->add(widthField_, false);
     panel_->add(lengthField_, false);
   }
@@ -83,9 +83,7 @@ void CUIWinSewing::createWidgets(peg::PegThing* parent) {
 }
 
 void CUIWinSewing::addCombinationPreview(peg::PegThing& panel) {
-  UICSew::CUICSewControl* control = subApp_ != nullptr ? subApp_->getSewControl() : nullptr;
-  UICSew::CUICSewStitchSnapshotCombination* combination =
-      control != nullptr ? control->getCombinationPreview() : nullptr;
+  UICSew::CUICSewStitchSnapshotCombination* combination = getStitchSnapshotCombination();
   if (combination == nullptr) return;
   const peg::PegRect r = panel.real();
   const int width = std::min(kPreviewWidth, r.right - r.left + 1);

@@ -14,10 +14,11 @@
 
 #include "platform/peg/peg_thing.h"
 #include "ui/sewing/uicsew/sew_app.h"
+#include "ui/sewing/uicsew/sew_win.h"
 
 namespace UICMirel1 {
 
-class CUIWinSewing {
+class CUIWinSewing : public UICSew::CUICSewWin {
  public:
   static constexpr const char* kName = "CUIWinSewing";
   // The name's distance from the top edge, in pixels.
@@ -37,8 +38,8 @@ class CUIWinSewing {
 
   // The window reaches the sub-application's models through it; without
   // one (or before its models exist) it shows no text fields.
-  explicit CUIWinSewing(UICSew::CUICSewApp* subApp) : subApp_(subApp) {}
-  ~CUIWinSewing();
+  explicit CUIWinSewing(UICSew::CUICSewApp* subApp) : CUICSewWin(subApp) {}
+  ~CUIWinSewing() override;
   CUIWinSewing(const CUIWinSewing&) = delete;
   CUIWinSewing& operator=(const CUIWinSewing&) = delete;
 
@@ -48,10 +49,11 @@ class CUIWinSewing {
   // Takes the widgets off the screen and deletes them, when there are any;
   // the screen is redrawn.
   void hide();
+  // As `hide`.
+  void close() override { hide(); }
 
   bool isShown() const noexcept { return panel_ != nullptr; }
   peg::PegThing* getPanel() const noexcept { return panel_; }
-  UICSew::CUICSewApp* getSubApp() const noexcept { return subApp_; }
   // The text fields, children of the panel; none while hidden.
   peg::PegThing* getWidthField() const noexcept { return widthField_; }
   peg::PegThing* getLengthField() const noexcept { return lengthField_; }
@@ -59,7 +61,6 @@ class CUIWinSewing {
  private:
   void addCombinationPreview(peg::PegThing& panel);
 
-  UICSew::CUICSewApp* const subApp_;
   peg::PegThing* panel_ = nullptr;
   peg::PegThing* widthField_ = nullptr;
   peg::PegThing* lengthField_ = nullptr;

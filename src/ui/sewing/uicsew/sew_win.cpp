@@ -1,0 +1,160 @@
+#include "ui/sewing/uicsew/sew_win.h"
+
+#include "system/tcsi/assertion.h"
+#include "ui/framework/uici/ui_parameters.h"
+#include "ui/framework/uif/widget.h"
+#include "ui/sewing/uicsew/sew_app.h"
+
+namespace UICSew {
+
+namespace {
+
+// The sub-application's member, or none without a sub-application.
+template <class M>
+auto fromApp(const CUICSewApp* app, M member) -> decltype((app->*member)()) {
+  return app != nullptr ? (app->*member)() : nullptr;
+}
+
+// The control's member, or none without a sub-application or control.
+template <class M>
+auto fromControl(const CUICSewApp* app, M member) -> decltype((std::declval<CUICSewControl*>()->*member)()) {
+  const CUICSewControl* const control = app != nullptr ? app->getSewControl() : nullptr;
+  return control != nullptr ? (control->*member)() : nullptr;
+}
+
+}  // namespace
+
+CUICSewWin::CActionGestureDelete::CActionGestureDelete(UICI::IUIAction* action) : action_(action) {
+  TCSI::assertThat(action != nullptr, kAssertSource);
+}
+
+void CUICSewWin::CActionGestureDelete::executeAt(UIF::CUIFWidget* widget, std::int32_t x, std::int32_t) {
+  if (widget == nullptr) return;
+  const peg::PegRect& extent = widget->real();
+  if (x > extent.right || x < extent.left) action_->UIF::IUIFActionCB::execute(widget);
+}
+
+CUICSewWin::CUICSewWin(CUICSewApp* subApp) : subApp_(subApp) {}
+
+CUICSewWin::~CUICSewWin() = default;
+
+UICI::CUIParamAdapter* CUICSewWin::getParameter(std::int32_t id) {
+  return subApp_ != nullptr ? subApp_->getParameters().getParam(id) : nullptr;
+}
+
+UICI::IUIAction* CUICSewWin::getActionAddPatternToPersonalProgram() const {
+  return fromApp(subApp_, &CUICSewApp::getActionSewAddPatternToPersonalProgram);
+}
+UICI::IUIAction* CUICSewWin::getActionEscape() const { return fromApp(subApp_, &CUICSewApp::getActionSewEscape); }
+
+CUICSewWin::CActionGestureDelete* CUICSewWin::createActionGestureDelete() const {
+  UICI::IUIAction* const remove = getActionRemovePattern();
+  TCSI::assertThat(remove != nullptr, kAssertSource);
+  return new CActionGestureDelete(remove);
+}
+
+UICUtil::CUIActionInvokeSYMModeFactory* CUICSewWin::getActionInvokeSYMModeFactory() const {
+  return fromApp(subApp_, &CUICSewApp::getActionInvokeSYMModeFactory);
+}
+UICI::IUIAction* CUICSewWin::getActionModeDeleteCombination() const {
+  return fromApp(subApp_, &CUICSewApp::getActionSewModeDeleteCombination);
+}
+UICI::IUIAction* CUICSewWin::getActionModeLoadNewCombination() const {
+  return fromApp(subApp_, &CUICSewApp::getActionSewModeLoadNewCombination);
+}
+UICI::IUIAction* CUICSewWin::getActionModeOverwriteCombination() const {
+  return fromApp(subApp_, &CUICSewApp::getActionSewModeOverwriteCombination);
+}
+UICI::IUIAction* CUICSewWin::getActionParamApplyAndSave() const {
+  return fromApp(subApp_, &CUICSewApp::getActionParamApplyAndSave);
+}
+UICI::IUIAction* CUICSewWin::getActionParamRevertAndSave() const {
+  return fromApp(subApp_, &CUICSewApp::getActionParamRevertAndSave);
+}
+UICI::IUIAction* CUICSewWin::getActionRemoveAllPatterns() const {
+  return fromApp(subApp_, &CUICSewApp::getActionSewRemoveAllPatterns);
+}
+UICI::IUIAction* CUICSewWin::getActionRemovePattern() const {
+  return fromApp(subApp_, &CUICSewApp::getActionSewRemovePattern);
+}
+UICI::IUIAction* CUICSewWin::getActionRemovePatternFromPersonalProgram() const {
+  return fromApp(subApp_, &CUICSewApp::getActionSewRemovePatternFromPersonalProgram);
+}
+UICI::IUIAction* CUICSewWin::getActionResetStitchSettings() const {
+  return fromApp(subApp_, &CUICSewApp::getActionSewResetStitchSettings);
+}
+UICI::IUIAction* CUICSewWin::getActionRewindToStart() const {
+  return fromApp(subApp_, &CUICSewApp::getActionSewRewindToStart);
+}
+UICUtil::CUIActionSaveRestoreParams* CUICSewWin::getActionSaveRestoreParams() const {
+  return fromApp(subApp_, &CUICSewApp::getActionSaveRestoreParams);
+}
+UICI::IUIAction* CUICSewWin::getActionSaveStitchSettings() const {
+  return fromApp(subApp_, &CUICSewApp::getActionSewSaveStitchSettings);
+}
+UICUtil::CUIStorageDeviceCatalog* CUICSewWin::getCombinationsCatalog() const {
+  return fromControl(subApp_, &CUICSewControl::getCombinationsCatalog);
+}
+CUICSewControl::CModelFileAction* CUICSewWin::getModelFileAction() const {
+  return fromControl(subApp_, &CUICSewControl::getModelFileAction);
+}
+CUICSewModelHasLengthControlFeature* CUICSewWin::getModelHasLengthControlFeature() const {
+  return fromApp(subApp_, &CUICSewApp::getModelHasLengthControlFeature);
+}
+CUICSewControl::CModelIsCombiModified* CUICSewWin::getModelIsCombiModified() const {
+  return fromControl(subApp_, &CUICSewControl::getModelIsCombiModified);
+}
+CUICSewModelIsManualSegmentFeatureActive* CUICSewWin::getModelIsManualSegmentFeatureActive() const {
+  return fromApp(subApp_, &CUICSewApp::getModelIsManualSegmentFeatureActive);
+}
+CUICSewControl::CModelIsPersonalStitchSelected* CUICSewWin::getModelIsPersonalStitchSelected() const {
+  return fromControl(subApp_, &CUICSewControl::getModelIsPersonalStitchSelected);
+}
+UICUtil::CUIModelValue* CUICSewWin::getModelValue() const {
+  return fromApp(subApp_, &CUICSewApp::getModelScreenHidden);
+}
+CUICSewControl::CModelPatternSelectionType* CUICSewWin::getModelPatternSelectionType() const {
+  return fromControl(subApp_, &CUICSewControl::getModelPatternSelectionType);
+}
+UICUtil::CUIStorageDeviceCatalog* CUICSewWin::getPersonalCatalog() const {
+  return fromControl(subApp_, &CUICSewControl::getPersonalCatalog);
+}
+CUICSewModelPositionAtCombiBegin* CUICSewWin::getModelPositionAtCombiBegin() const {
+  return subApp_ != nullptr ? CUICSewModelPositionAtCombiBegin::getInstance(&subApp_->getParameters()) : nullptr;
+}
+CUICSewModelPresserFootWarning* CUICSewWin::getModelPresserFootWarning() const {
+  return fromApp(subApp_, &CUICSewApp::getModelPresserFootWarning);
+}
+CUICSewModelRecommendedPresserFootAlert* CUICSewWin::getModelRecommendedPresserFootAlert() const {
+  return CUICSewModelRecommendedPresserFootAlert::getInstance();
+}
+UICUtil::CUIModelSYMRunMode* CUICSewWin::getModelSYMRunMode() const {
+  return fromApp(subApp_, &CUICSewApp::getModelSYMRunMode);
+}
+UICUtil::CUIModelSYMSubMode* CUICSewWin::getModelSYMSubMode() const {
+  return fromApp(subApp_, &CUICSewApp::getModelSYMSubMode);
+}
+CUICSewModelSecuritySelected* CUICSewWin::createModelSecuritySelected() const {
+  return new CUICSewModelSecuritySelected();
+}
+UICUtil::CUIStorageDeviceCatalog* CUICSewWin::getCatalog() const {
+  return fromControl(subApp_, &CUICSewControl::getStitchCatalog);
+}
+CUICSewModelStitchLength* CUICSewWin::getModelStitchLength() const {
+  return fromApp(subApp_, &CUICSewApp::getModelStitchLength);
+}
+CUICSewStitchSnapshotCombination* CUICSewWin::getStitchSnapshotCombination() const {
+  return fromControl(subApp_, &CUICSewControl::getCombinationPreview);
+}
+CUICSewModelStitchWidth* CUICSewWin::getModelStitchWidth() const {
+  return fromApp(subApp_, &CUICSewApp::getModelStitchWidth);
+}
+UICUtil::CUIModelText* CUICSewWin::getModelText() const {
+  return fromControl(subApp_, &CUICSewControl::getNumberText);
+}
+CUICSewControl* CUICSewWin::getSewControl() const { return fromApp(subApp_, &CUICSewApp::getSewControl); }
+UICUtil::CUIVFMActionDelegator* CUICSewWin::getVFMActionDelegator() const {
+  return fromApp(subApp_, &CUICSewApp::getVFMActionDelegator);
+}
+
+}  // namespace UICSew
