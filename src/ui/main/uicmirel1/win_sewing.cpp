@@ -70,13 +70,20 @@ UIF::CUIFPanel* makeTextField(int left, UIF::CUIFPresentationModel* model) {
   return field;
 }
 
-// A button that sets the value model to 1 (an editor action runs on any
-// value), labelled in black on light grey.
-UIF::CUIFValueButton* makeEditorButton(int left, int top, UIF::CUIFValueModel* model, const char* label) {
-  auto* button = new UIF::CUIFValueButton(static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
-                                          CUIWinSewing::kEditorButtonWidth, CUIWinSewing::kEditorButtonHeight,
-                                          model, 0, 0);
-  button->setFixedValue(1.0f);
+// Runs the editor action of its model.
+class CActionRunEditorAction final : public UIF::IUIFActionCB {
+ public:
+  explicit CActionRunEditorAction(UICSew::CUIStitchEditor::CModelAction* model) : model_(model) {}
+  void execute(peg::PegThing* /*source*/) override { model_->setValue(1.0f); }
+
+ private:
+  MMU::CRcPtr<UICSew::CUIStitchEditor::CModelAction> model_;
+};
+
+// A button on the model, labelled in black on light grey (darker while
+// selected).
+template <class TButton>
+TButton* labelled(TButton* button, const char* label) {
   for (std::int32_t state : {0, 2, 4}) {
     UIF::CUIFVisualAspect* aspect = button->getVisualAspect(state);
     aspect->fillColor() = state == 4 ? UIF::CUIFColor(150, 150, 150) : UIF::CUIFColor(220, 220, 220);
@@ -158,15 +165,19 @@ void CUIWinSewing::addStitchEditor(peg::PegThing& panel) {
     UICSew::CUIStitchEditor::CModelAction* model = editor->createActionModel(kActions[i].code);
     const int x = r.left + kEditorButtonLeft + static_cast<int>(i % 2) * (kEditorButtonWidth + 2);
     const int y = top + static_cast<int>(i / 2) * (kEditorButtonHeight + 4);
-    panel.add(makeEditorButton(x, y, model, kActions[i].label), false);
+    auto* button = new UIF::CUIFActionButton(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                                             kEditorButtonWidth, kEditorButtonHeight, model, 0, 0);
+    button->addAction(new CActionRunEditorAction(model));
+    panel.add(labelled(button, kActions[i].label), false);
   }
   // The touch mode steps round its four values.
-  UIF::CUIFValueButton* mode = makeEditorButton(r.left + kEditorButtonLeft + kEditorButtonWidth + 2,
-                                                top + kEditorButtonHeight + 4,
-                                                editor->getTouchInput()->getModeModel(), "Mode");
+  auto* mode = new UIF::CUIFValueButton(static_cast<std::int16_t>(r.left + kEditorButtonLeft + kEditorButtonWidth + 2),
+                                        static_cast<std::int16_t>(top + kEditorButtonHeight + 4), kEditorButtonWidth,
+                                        kEditorButtonHeight, editor->getTouchInput()->getModeModel(), 0, 0);
   mode->setMode(UIF::CUIFValueButton::eModeStep);
   mode->setStep(1.0f);
   mode->setWrap(true);
+  labelled(mode, "Mode");
   panel.add(mode, false);
 }
 

@@ -93,7 +93,22 @@ TEST_F(WinSewingEditor, TouchesOnTheEditorViewDrawAndApplyWritesTheFile) {
     for (int i = 1; i <= 5; ++i) send(peg::eMsgPointerMove, cx + 20 + 4 * i, r.top + 60, 1, 4, 0);
     send(peg::eMsgLButtonUp, cx + 40, r.top + 60);
     EXPECT_EQ(pointCount(), 5);
-    win_->getStitchEditor()->executeAction(UICSew::CUIStitchEditor::eActionApply);
+    // The apply button, the first widget right of the drawing.
+    UIF::CUIFWidget* apply = nullptr;
+    for (peg::PegThing* t = win_->getPanel()->first(); t != nullptr; t = t->next()) {
+      if (t->real().left == r.left - UICMirel1::CUIWinSewing::kEditorLeft + UICMirel1::CUIWinSewing::kEditorButtonLeft &&
+          t->real().top == r.top) {
+        apply = dynamic_cast<UIF::CUIFWidget*>(t);
+      }
+    }
+    ASSERT_NE(apply, nullptr);
+    peg::PegMessage down(peg::eMsgLButtonDown);
+    down.point = peg::PegPoint{static_cast<std::int16_t>(apply->real().left + 5),
+                               static_cast<std::int16_t>(apply->real().top + 5)};
+    peg::PegMessage up = down;
+    up.type = peg::eMsgLButtonUp;
+    apply->handleMessage(down);
+    apply->handleMessage(up);
   });
   EXPECT_TRUE(root_.exists("seamcraft.usd"));
 }
