@@ -1,7 +1,6 @@
 #include "ui/main/uicmirel1/win_sewing.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 #include "platform/peg/peg_font.h"
@@ -14,11 +13,7 @@
 #include "ui/framework/uif/text_provider.h"
 #include "ui/framework/uif/visual_aspect.h"
 #include "ui/sewing/uicsew/sew_app.h"
-#include "ui/framework/uif/button.h"
-#include "ui/framework/uif/value_button.h"
-#include "ui/sewing/uicsew/stitch_editor.h"
 #include "ui/sewing/uicsew/stitch_snapshot_combination.h"
-#include "ui/sewing/uicsew/stitch_view.h"
 
 namespace UICMirel1 {
 namespace {
@@ -70,30 +65,6 @@ UIF::CUIFPanel* makeTextField(int left, UIF::CUIFPresentationModel* model) {
   return field;
 }
 
-// Runs the editor action of its model.
-class CActionRunEditorAction final : public UIF::IUIFActionCB {
- public:
-  explicit CActionRunEditorAction(UICSew::CUIStitchEditor::CModelAction* model) : model_(model) {}
-  void execute(peg::PegThing* /*source*/) override { model_->setValue(1.0f); }
-
- private:
-  MMU::CRcPtr<UICSew::CUIStitchEditor::CModelAction> model_;
-};
-
-// A button on the model, labelled in black on light grey (darker while
-// selected).
-template <class TButton>
-TButton* labelled(TButton* button, const char* label) {
-  for (std::int32_t state : {0, 2, 4}) {
-    UIF::CUIFVisualAspect* aspect = button->getVisualAspect(state);
-    aspect->fillColor() = state == 4 ? UIF::CUIFColor(150, 150, 150) : UIF::CUIFColor(220, 220, 220);
-    aspect->drawMode() = 1;
-    aspect->labelText()->set(new UIF::CUIFSimpleTextProvider(label, false), UIF::CUIFAlignment(),
-                             UIF::CUIFColor(0, 0, 0), peg::builtinFont16());
-  }
-  return button;
-}
-
 }  // namespace
 
 CUIWinSewing::~CUIWinSewing() { hide(); }
@@ -108,7 +79,6 @@ void CUIWinSewing::createWidgets(peg::PegThing* parent) {
     panel_->add(lengthField_, false);
   }
   addCombinationPreview(*panel_);
-  addStitchEditor(*panel_);
   parent->add(panel_, true);
 }
 
@@ -125,62 +95,6 @@ void CUIWinSewing::addCombinationPreview(peg::PegThing& panel) {
   panel.add(preview, false);
 }
 
-void CUIWinSewing::addStitchEditor(peg::PegThing& panel) {
-  UICSew::CUIStitchEditor* editor = getStitchEditor();
-  if (editor == nullptr) return;
-  const peg::PegRect r = panel.real();
-  const int left = r.left + kEditorLeft;
-  const int top = r.top + kEditorTop;
-  // The view the editor draws and takes touches through: 10 pixels per
-  // millimetre, the needle's centre in the middle, the grid and the points
-  // shown.
-  if (UICSew::CUICSewStitchView::find("EditorView") == nullptr) {
-    UICSew::CUICSewStitchView* view = UICSew::CUICSewStitchView::getOrCreate("EditorView");
-    view->getTransform().setScale(1, 100);
-    view->getTransform().setDstCx(left + kEditorWidth / 2);
-    view->getTransform().setDstCy(top + 10);
-    view->setGridColor(UIF::CUIFColor(225, 225, 225));
-    view->setShowPoints(true);
-    view->setHighlightMode(1);
-  }
-  // A button, so that presses and releases reach the touch input as well as
-  // the moves.
-  auto* view = new UIF::CUIFActionButton(static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
-                                         kEditorWidth, kEditorHeight, editor, 0, 0);
-  view->setStyleName("EditorView");
-  view->getVisualAspect(0)->fillColor() = UIF::CUIFColor(255, 255, 255);
-  view->addPosAction(editor->getTouchInput());
-  view->addMovePosAction(editor->getTouchInput());
-  view->addClickPosAction(editor->getTouchInput());
-  panel.add(view, false);
-  editorView_ = view;
-  struct SButton {
-    std::int32_t code;
-    const char* label;
-  };
-  constexpr std::array<SButton, 3> kActions{{{UICSew::CUIStitchEditor::eActionApply, "Apply"},
-                                             {UICSew::CUIStitchEditor::eActionClear, "Clear"},
-                                             {UICSew::CUIStitchEditor::eActionTogglePlayback, "Play"}}};
-  for (std::size_t i = 0; i < kActions.size(); ++i) {
-    UICSew::CUIStitchEditor::CModelAction* model = editor->createActionModel(kActions[i].code);
-    const int x = r.left + kEditorButtonLeft + static_cast<int>(i % 2) * (kEditorButtonWidth + 2);
-    const int y = top + static_cast<int>(i / 2) * (kEditorButtonHeight + 4);
-    auto* button = new UIF::CUIFActionButton(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                                             kEditorButtonWidth, kEditorButtonHeight, model, 0, 0);
-    button->addAction(new CActionRunEditorAction(model));
-    panel.add(labelled(button, kActions[i].label), false);
-  }
-  // The touch mode steps round its four values.
-  auto* mode = new UIF::CUIFValueButton(static_cast<std::int16_t>(r.left + kEditorButtonLeft + kEditorButtonWidth + 2),
-                                        static_cast<std::int16_t>(top + kEditorButtonHeight + 4), kEditorButtonWidth,
-                                        kEditorButtonHeight, editor->getTouchInput()->getModeModel(), 0, 0);
-  mode->setMode(UIF::CUIFValueButton::eModeStep);
-  mode->setStep(1.0f);
-  mode->setWrap(true);
-  labelled(mode, "Mode");
-  panel.add(mode, false);
-}
-
 void CUIWinSewing::hide() {
   if (panel_ == nullptr) return;
   if (peg::PegThing* parent = panel_->parent()) parent->remove(panel_, true);
@@ -189,7 +103,6 @@ void CUIWinSewing::hide() {
   panel_ = nullptr;
   widthField_ = nullptr;
   lengthField_ = nullptr;
-  editorView_ = nullptr;
 }
 
 }  // namespace UICMirel1

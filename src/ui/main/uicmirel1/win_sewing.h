@@ -35,16 +35,6 @@ class CUIWinSewing : public UICSew::CUICSewWin {
   static constexpr int kPreviewWidth = 410;
   static constexpr std::uint16_t kPreviewHeight = 60;
   static constexpr std::uint32_t kPreviewStyle = 0x2000;
-  // The stitch editor's area under the preview: the drawing widget on the
-  // left, its buttons (apply, clear, playback, touch mode) two by two on
-  // the right.
-  static constexpr int kEditorTop = 104;
-  static constexpr int kEditorLeft = 10;
-  static constexpr int kEditorWidth = 300;
-  static constexpr int kEditorHeight = 92;
-  static constexpr int kEditorButtonLeft = 320;
-  static constexpr int kEditorButtonWidth = 75;
-  static constexpr int kEditorButtonHeight = 44;
 
   // The window reaches the sub-application's models through it; without
   // one (or before its models exist) it shows no text fields.
@@ -67,18 +57,13 @@ class CUIWinSewing : public UICSew::CUICSewWin {
   // The text fields, children of the panel; none while hidden.
   peg::PegThing* getWidthField() const noexcept { return widthField_; }
   peg::PegThing* getLengthField() const noexcept { return lengthField_; }
-  // The stitch editor's drawing widget, styled "EditorView"; none while
-  // hidden or without a sub-application.
-  peg::PegThing* getEditorView() const noexcept { return editorView_; }
 
  private:
   void addCombinationPreview(peg::PegThing& panel);
-  void addStitchEditor(peg::PegThing& panel);
 
   peg::PegThing* panel_ = nullptr;
   peg::PegThing* widthField_ = nullptr;
   peg::PegThing* lengthField_ = nullptr;
-  peg::PegThing* editorView_ = nullptr;
 };
 
 }  // namespace UICMirel1
