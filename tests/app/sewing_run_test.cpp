@@ -38,6 +38,7 @@
 #include "stitchprogram/model/rez/action.h"
 #include "stitchprogram/model/rez/combination.h"
 #include "stitchprogram/model/rez/element_tree_packer.h"
+#include "ui/sewing/uicsew/stitch_editor.h"
 #include "stitchprogram/model/rez/pattern.h"
 #include "stitchprogram/model/rez/segment.h"
 #include "stitchprogram/supply/uspi/universal_sewing_processor.h"
@@ -274,6 +275,45 @@ TEST_F(SewingRun, EachSizeChangeShowsThePatternAtTheSizeAskedFor) {
     shownSize = size;
   }
 
+  screens.unsubscribe();
+  runner_.reset();
+  stopRun();
+  EXPECT_TRUE(entry_->ended());
+}
+
+TEST_F(SewingRun, AStitchEditorDrawingLoadsAsTheCombinationToSew) {
+  using UICSew::CUIStitchEditor;
+  // Three points across the needle range, the last a triple stitch.
+  auto* first = new CUIStitchEditor::CPoint(0, 0, 0);
+  first->next = new CUIStitchEditor::CPoint(1500, 2000, 0);
+  first->next->next = new CUIStitchEditor::CPoint(-1000, 4000, CUIStitchEditor::CPoint::ePointTriple);
+  SDDI::TCatalogReaderPtr reader(new CUIStitchEditor::CUSPReader(first));
+  first->destroyChain();
+  vyxtest::CSnapshotListener screens("sewing screens");
+  runEntry();
+  ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
+  screens.subscribe(0);
+  bus().send(new MSBI::CMsgSewLoadNewCombination(reader));
+  VirtualClock::drain();
+  std::string title;
+  onSewingThread([&] {
+    USPI::IUniversalSewingProcessorMGR::getInstance()->getUniversalSewingProcessor()->getCombinationTitle(title);
+  });
+  EXPECT_NE(title.find("Created by embedded Seamcraft"), std::string::npos) << title;
+  letPeriodsPass(2);
+  const auto snapshots = screens.snapshots();
+  ASSERT_FALSE(snapshots.empty()) << "no snapshot on the bus";
+  ASSERT_FALSE(snapshots.back().combination.isNull());
+  EXPECT_EQ(snapshots.back().combination->getPatternCount(), 1);
+  // The drawing runs 4 mm along and 2.5 mm across.
+  std::int32_t width = 0;
+  std::int32_t length = 0;
+  MSBI::CSewCombinationStitches::TIterator it = snapshots.back().combination->getFirstPattern();
+  MSBI::TSewPatternPtr pattern;
+  ASSERT_TRUE(snapshots.back().combination->nextPattern(it, pattern));
+  pattern->getExtent(width, length);
+  EXPECT_EQ(length, 4000);
+  EXPECT_EQ(width, 2500);
   screens.unsubscribe();
   runner_.reset();
   stopRun();

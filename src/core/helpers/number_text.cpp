@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 
@@ -67,6 +68,12 @@ std::size_t formatHex(std::uint64_t value, std::size_t width, char* buffer) noex
   }
   buffer[length] = '\0';
   return length;
+}
+
+std::size_t formatFixed(double value, char* buffer) noexcept {
+  if (!std::isfinite(value) || std::fabs(value) >= 1e20) return formatScientific(value, buffer);
+  const int n = std::snprintf(buffer, kNumberTextCapacity, "%f", value);
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
 std::size_t formatScientific(double value, char* buffer) noexcept {

@@ -27,6 +27,10 @@ inline constexpr std::size_t kNumberTextCapacity = 32;
 std::size_t formatSigned(std::int64_t value, char* buffer) noexcept;
 std::size_t formatUnsigned(std::uint64_t value, char* buffer) noexcept;
 std::size_t formatScientific(double value, char* buffer) noexcept;
+// Fixed point with six decimals, C's "%f" ("359.899994" for the float
+// 359.9); finite values whose text fits the capacity only, others as
+// formatScientific.
+std::size_t formatFixed(double value, char* buffer) noexcept;
 // Lower-case hexadecimal digits without a prefix, blanks in front up to the
 // width (at most kNumberTextCapacity - 1): C's "%<width>x".
 std::size_t formatHex(std::uint64_t value, std::size_t width, char* buffer) noexcept;

@@ -4,6 +4,7 @@
 #include "ui/framework/uici/ui_parameters.h"
 #include "ui/framework/uif/widget.h"
 #include "ui/sewing/uicsew/sew_app.h"
+#include "ui/sewing/uicsew/stitch_editor.h"
 
 namespace UICSew {
 
@@ -36,7 +37,17 @@ void CUICSewWin::CActionGestureDelete::executeAt(UIF::CUIFWidget* widget, std::i
 
 CUICSewWin::CUICSewWin(CUICSewApp* subApp) : subApp_(subApp) {}
 
-CUICSewWin::~CUICSewWin() = default;
+CUICSewWin::~CUICSewWin() {
+  if (stitchEditor_ != nullptr) stitchEditor_->release();
+}
+
+CUIStitchEditor* CUICSewWin::getStitchEditor() {
+  if (stitchEditor_ == nullptr && subApp_ != nullptr) {
+    stitchEditor_ = new CUIStitchEditor(subApp_);
+    stitchEditor_->addRef();
+  }
+  return stitchEditor_;
+}
 
 UICI::CUIParamAdapter* CUICSewWin::getParameter(std::int32_t id) {
   return subApp_ != nullptr ? subApp_->getParameters().getParam(id) : nullptr;

@@ -43,6 +43,7 @@ class CUICSewModelSecuritySelected;
 class CUICSewModelStitchLength;
 class CUICSewModelStitchWidth;
 class CUICSewStitchSnapshotCombination;
+class CUIStitchEditor;
 
 class CUICSewWin : public UICI::IUIWinAdapter {
  public:
@@ -118,9 +119,14 @@ class CUICSewWin : public UICI::IUIWinAdapter {
   UICUtil::CUIModelText* getModelText() const;
   CUICSewControl* getSewControl() const;
   UICUtil::CUIVFMActionDelegator* getVFMActionDelegator() const;
+  // The stitch editor over the sub-application, made on the first call and
+  // held (one reference) until the adapter goes; none without a
+  // sub-application.
+  CUIStitchEditor* getStitchEditor();
 
  private:
   CUICSewApp* const subApp_;
+  CUIStitchEditor* stitchEditor_ = nullptr;
 };
 
 }  // namespace UICSew
