@@ -203,6 +203,9 @@ class SewControlTest : public ChannelRuntime {
     delete control_;
     UICUtil::IUIWinMsgBox::deleteFactory();
     senders_.reset();
+    // The last safety-circuit state is the process's: a test that left it
+    // active would grey out the next test's selection and buttons.
+    USSI::detail::resetLastValues();
     oxf::VirtualClock::drain();
     listener_.unsubscribe();
     SDDI::IDeviceMGR::uninstall();
