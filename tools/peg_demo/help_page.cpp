@@ -127,7 +127,7 @@ class CHelpWindow : public UIF::IUIFWinContextHelp {
     deck->addCard(card);
     root_->add(deck, false);
   }
-  peg::PegThing* getWindow() override { return root_; }
+  peg::PegThing* getRoot() override { return root_; }
 
  private:
   peg::PegThing* root_;
