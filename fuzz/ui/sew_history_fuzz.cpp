@@ -8,36 +8,26 @@
 // through the file-access factory like the history of the machine.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "../../bench/core/bench_threads.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/variant.h"
-#include "platform/os/system_path.h"
-#include "storage/fsai/file_access.h"
-#include "storage/fsawin32/file_access_factory.h"
 #include "storage/pcc/catalog_node.h"
 #include "ui/sewing/uicsew/sew_control.h"
 #include "ui/sewing/uicsew/sew_model_history.h"
+#include "../storage/fuzz_data_root.h"
 
 namespace {
 
 constexpr std::int32_t kMaxItems = 12;
 
-void require(bool condition) {
-  if (!condition) std::abort();
-}
-
-std::string& rootFile() {
-  static std::string file = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vyx-history-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    osl::setDataRoot(pattern);
-    FSAI::setFileAccessFactory(new FSAWin32::CFileAccessFactory());
-    return pattern + "/" + UICSew::CUICSewModelHistory::kFileName;
+// The file in a scratch data root of the run's own.
+const std::string& rootFile() {
+  static const std::string file = [] {
+    vyxfuzz::makeDataRoot("vyx-history-fuzz");
+    return vyxfuzz::dataRootPath() + "/" + UICSew::CUICSewModelHistory::kFileName;
   }();
   return file;
 }
@@ -67,12 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     history->addRef();
     history->setMaxItems(kMaxItems);
     const auto count = static_cast<std::int32_t>(history->getMax()) + 1;
-    require(count >= 0 && count <= kMaxItems && count == history->getItemCount());
+    vyxfuzz::check(count >= 0 && count <= kMaxItems && count == history->getItemCount());
     for (std::int32_t i = 0; i < count; ++i) {
       UIF::CUIFPresentationModel* item = history->getModelForValue(static_cast<float>(i));
-      require(item != nullptr);
+      vyxfuzz::check(item != nullptr);
       const char* text = item->getTextProvider()->getText();
-      require(text == nullptr || std::char_traits<char>::length(text) <= 99);
+      vyxfuzz::check(text == nullptr || std::char_traits<char>::length(text) <= 99);
       (void)item->getBitmapProvider();
     }
     history->setFilterParameter(PARI::TParameterConstPtr(
@@ -83,9 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         new PARI::CParameter(PARI::VYX_PERSISTENT_OBJECT_ID, new PARI::CVariant(std::int32_t{-77}))));
     history->addPattern(entry);
     const std::int32_t written = history->getItemCount();
-    require(written >= 1 && written <= kMaxItems);
+    vyxfuzz::check(written >= 1 && written <= kMaxItems);
     history->release();
-    require(loadedItems(control) == written);
+    vyxfuzz::check(loadedItems(control) == written);
   });
   return 0;
 }

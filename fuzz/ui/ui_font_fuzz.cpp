@@ -7,24 +7,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "platform/os/system_path.h"
-#include "storage/fsai/file_access.h"
-#include "storage/fsawin32/file_access_factory.h"
 #include "ui/util/uicutil/font_file.h"
+#include "../storage/fuzz_data_root.h"
 
 namespace {
 
-std::string& rootFile() {
-  static std::string file = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vyx-font-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    osl::setDataRoot(pattern);
-    FSAI::setFileAccessFactory(new FSAWin32::CFileAccessFactory());
-    return pattern + "/font.bin";
+// The file in a scratch data root of the run's own.
+const std::string& rootFile() {
+  static const std::string file = [] {
+    vyxfuzz::makeDataRoot("vyx-font-fuzz");
+    return vyxfuzz::dataRootPath() + "/" + std::string("font.bin");
   }();
   return file;
 }
