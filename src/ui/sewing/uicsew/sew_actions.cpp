@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/msbi/msg_bus.h"
 #include "core/msbi/msg_bus_mgr.h"
 #include "core/msbi/sew_msg_types.h"
 #include "shaftcontrol/ussi/uss_msgs.h"
@@ -11,31 +10,17 @@
 #include "ui/sewing/uicsew/sew_control.h"
 #include "ui/sewing/uicsew/uicsew_trace.h"
 #include "ui/sewing/uicsew/win_threadwise.h"
+#include "ui/util/uicutil/param_settings_actions.h"
 
 namespace UICSew {
 
 namespace {
 
-MSBI::IMsgBus* messageBus() {
-  MSBI::IMsgBusMGR* const manager = MSBI::IMsgBusMGR::instance();
-  return manager != nullptr ? manager->getBus() : nullptr;
-}
+bool checkMessageBus(std::string_view owner) { return UICUtil::checkMessageBus(owner, traceSource()); }
 
-bool checkMessageBus(std::string_view owner) {
-  if (messageBus() != nullptr) return true;
-  traceLine(TCSI::eTraceFatalError, std::string(owner) + ": no MSBI::IMsgBusMGR available!");
-  return false;
-}
-
-// Hands the message to the bus, or drops it when there is none.
-void send(MSBI::IMsg* msg) {
-  MSBI::IMsgBus* const bus = messageBus();
-  if (bus == nullptr) {
-    msg->deleteThis();
-    return;
-  }
-  (void)bus->send(msg);
-}
+// Hands the message to the bus, or drops it with an error line when there
+// is none.
+void send(MSBI::IMsg* msg) { MSBI::sendOnBus(msg, traceSource()); }
 
 }  // namespace
 

@@ -21,6 +21,8 @@
 #include "ui/sewing/uicsew/uicsew_trace.h"
 #include "ui/util/uicutil/model_text.h"
 #include "ui/util/uicutil/win_msg_box.h"
+#include "ui/sewing/uicsew/published_value.h"
+#include "ui/sewing/uicsew/receiver_thread.h"
 
 namespace UICSew {
 
@@ -33,16 +35,6 @@ using UICUtil::CUIStorageDeviceCatalog;
 namespace {
 
 bool screenLayout = false;
-
-oxf::OMThread* receiverThreadFor(oxf::OMThread* thread) {
-  if (thread != nullptr) return thread;
-  return THM::CThreadMgr::instance().getThreadByOSThread(oxf::OMThread::getCurrentOsThreadId());
-}
-
-const CVariant* valueOf(const TParameterConstPtr& parameter) {
-  if (parameter.isNull() || parameter->isValueNull(PARI::TEMP, true)) return nullptr;
-  return parameter->getValue(PARI::TEMP, true);
-}
 
 TParameterConstPtr longParameter(std::int32_t id, std::int32_t value) {
   return TParameterConstPtr(new CParameter(id, new CVariant(value)));
@@ -267,7 +259,7 @@ void CUICSewControl::activate(UICI::CUIConfirmationTokenPtr token) {
   }
   const TParameterConstPtr upperFeed = PARI::getLastParameterChanged(PARI::VYX_UPPER_FEED_IS_ACTIVATED);
   if (!upperFeed.isNull()) {
-    const CVariant* value = valueOf(upperFeed);
+    const CVariant* value = effectiveValue(upperFeed);
     setCatalogFilter(value != nullptr && value->getBool() ? boolParameter(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION, false)
                                                           : emptyParameter(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION));
   }
@@ -328,7 +320,7 @@ void CUICSewControl::terminateChildren() {
 // ---- queries ----
 
 bool CUICSewControl::isCombinationMode() const {
-  const CVariant* value = valueOf(PARI::getLastParameterChanged(PARI::SEW_MODE_IS_COMBINATION));
+  const CVariant* value = effectiveValue(PARI::getLastParameterChanged(PARI::SEW_MODE_IS_COMBINATION));
   return value != nullptr && value->getBool();
 }
 
@@ -595,7 +587,7 @@ void CUICSewControl::onReceiveEntryName(const std::string& name) {
 
 void CUICSewControl::onMessage(PARI::CMsgPARParameterChanged& message) {
   const TParameterConstPtr parameter = message.getParameter();
-  const CVariant* value = valueOf(parameter);
+  const CVariant* value = effectiveValue(parameter);
   switch (parameter->getId()) {
     case PARI::SEW_MODE_IS_COMBINATION:
       if (value != nullptr) {
@@ -630,7 +622,7 @@ void CUICSewControl::onMessage(PARI::CMsgPARParameterChanged& message) {
 void CUICSewControl::onMessage(PARI::CMsgPARChangeParameter& message) {
   const TParameterConstPtr request = message.getParameter();
   const std::int32_t id = request->getId();
-  if (id == PARI::SEW_PATTERN_FAMILY_INDEX && valueOf(request) != nullptr) {
+  if (id == PARI::SEW_PATTERN_FAMILY_INDEX && effectiveValue(request) != nullptr) {
     familiesCatalog_->setFilterProperty(family_);
     const SDDI::TCatalogEntryPtr member = familiesCatalog_->selectEntryInFolder(request, false);
     if (member.isNull()) {
@@ -858,7 +850,7 @@ void CUICSewControl::selectFamily(const SDDI::TCatalogEntryPtr& entry) {
   if (category_ != 6 && !entry.isNull()) {
     const std::string parentName = parentNameOf(entry);
     const TParameterConstPtr family = propertyOf(entry.get(), PARI::SEW_PATTERN_FAMILY);
-    if (valueOf(family) != nullptr && valueOf(familyIndex_) != nullptr) {
+    if (effectiveValue(family) != nullptr && effectiveValue(familyIndex_) != nullptr) {
       const bool folderChanged = !lastFamilyFolder().empty() && lastFamilyFolder() != parentName;
       const TParameterConstPtr index = folderChanged ? longParameter(PARI::SEW_PATTERN_FAMILY_INDEX, 0) : familyIndex_;
       lastFamilyFolder() = parentName;
@@ -1224,7 +1216,7 @@ void CUICSewControl::insertFromCatalog(const SDDI::TCatalogEntryPtr& entry) {
   const std::string parentName = parentNameOf(entry);
   sizeHelper_->setFolderName(parentName);
   const TParameterConstPtr family = entry.isNull() ? TParameterConstPtr() : propertyOf(entry.get(), PARI::SEW_PATTERN_FAMILY);
-  if (valueOf(family) != nullptr && valueOf(familyIndex_) != nullptr) {
+  if (effectiveValue(family) != nullptr && effectiveValue(familyIndex_) != nullptr) {
     const bool folderChanged = !lastCombiFamilyFolder().empty() && lastCombiFamilyFolder() != parentName;
     const TParameterConstPtr index = folderChanged ? longParameter(PARI::SEW_PATTERN_FAMILY_INDEX, 0) : familyIndex_;
     lastCombiFamilyFolder() = parentName;
@@ -1235,7 +1227,7 @@ void CUICSewControl::insertFromCatalog(const SDDI::TCatalogEntryPtr& entry) {
       return;
     }
   }
-  if (valueOf(family) != nullptr) lastCombiFamilyFolder() = parentName;
+  if (effectiveValue(family) != nullptr) lastCombiFamilyFolder() = parentName;
   openEntryReader(entry);
 }
 
@@ -1279,7 +1271,7 @@ TParameterConstPtr CUICSewControl::getThumbnail(SDDI::ILogicDevice*, const SDDI:
 
 bool CUICSewControl::confirmedFor(const PCC::CCatalogNode& node, std::int32_t kind) {
   const TParameterConstPtr thumbnail = node.getProperty(PARI::VYX_THUMBNAIL);
-  if (valueOf(thumbnail) == nullptr) return true;
+  if (effectiveValue(thumbnail) == nullptr) return true;
   const PARI::TParameterPtr copy(CParameter::clone(thumbnail.get()));
   return UICUtil::IUIWinMsgBox::create(kind, node.getName().c_str(), copy, nullptr) == 0;
 }
@@ -1325,7 +1317,7 @@ void CUICSewControl::deleteCombination(const UICUtil::TCatalogNodeConstPtr& node
 void CUICSewControl::overwriteTouched(const SDDI::TCatalogEntryPtr& entry) {
   bool requested = false;
   if (!entry.isNull()) {
-    const CVariant* readOnly = valueOf(propertyOf(entry.get(), PARI::VYX_CATALOG_IS_READ_ONLY));
+    const CVariant* readOnly = effectiveValue(propertyOf(entry.get(), PARI::VYX_CATALOG_IS_READ_ONLY));
     const bool full = isCombinationsStorageFull();
     if (full) sendMessageBox(kStorageFull);
     if (isSetFlag(readOnly)) {

@@ -10,19 +10,15 @@
 #include "storage/pcc/catalog_node.h"
 #include "system/tcsi/assertion.h"
 #include "ui/framework/uif/streamed_bitmap_provider.h"
+#include "ui/sewing/uicsew/published_value.h"
 
 namespace UICSew {
 
 namespace {
 
-const PARI::CVariant* tempValueOf(const PARI::TParameterConstPtr& parameter) {
-  if (parameter.isNull() || parameter->isValueNull(PARI::TEMP, true)) return nullptr;
-  return parameter->getValue(PARI::TEMP, true);
-}
-
 const PARI::CVariant* propertyValue(const SDDI::TCatalogEntryPtr& entry, std::int32_t id) {
   if (entry.isNull() || !entry->hasProperty(id)) return nullptr;
-  return tempValueOf(entry->getProperty(id));
+  return effectiveValue(entry->getProperty(id));
 }
 
 std::int32_t truncated(float value) { return static_cast<std::int32_t>(std::trunc(value)); }

@@ -13,6 +13,7 @@
 #include "system/tcsi/assertion.h"
 #include "ui/sewing/uicsew/sew_control.h"
 #include "ui/sewing/uicsew/uicsew_trace.h"
+#include "ui/sewing/uicsew/published_value.h"
 
 namespace UICSew {
 
@@ -24,11 +25,6 @@ constexpr std::int32_t kEntryValueIds[] = {PARI::SEW_COMBINATION_NUMBER, PARI::V
                                            PARI::VYX_PERSISTENT_OBJECT_ID,
                                            PARI::SEW_PATTERN_IS_ALLOWED_IN_COMBINATION_MODE,
                                            PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION};
-
-const PARI::CVariant* valueOf(const PARI::TParameterConstPtr& parameter) {
-  if (parameter.isNull() || parameter->isValueNull(PARI::TEMP, true)) return nullptr;
-  return parameter->getValue(PARI::TEMP, true);
-}
 
 bool isEntryValueId(std::int32_t id) {
   for (std::int32_t kept : kEntryValueIds) {
@@ -78,14 +74,14 @@ CUICSewModelHistory::CHistoryItem::CHistoryItem(CUICSewControl* owner, const PAR
   PARI::IParameterSet::Iterator at = properties.begin();
   while (properties.hasNext(at)) {
     const PARI::TParameterConstPtr property = properties.getNext(at);
-    if (isEntryValueId(property->getId()) && valueOf(property) != nullptr) {
+    if (isEntryValueId(property->getId()) && effectiveValue(property) != nullptr) {
       entryValues_.addParameter(PARI::CParameter::clone(property.get()));
     }
   }
   if (settings != nullptr) settings->copyTo(settings_);
   // The values may come from the file: an id of another type identifies
   // nothing.
-  const PARI::CVariant* id = valueOf(entryValues_.getParameterById(PARI::VYX_PERSISTENT_OBJECT_ID));
+  const PARI::CVariant* id = effectiveValue(entryValues_.getParameterById(PARI::VYX_PERSISTENT_OBJECT_ID));
   if (id != nullptr && !id->isLong()) {
     traceLine(TCSI::eTraceError, "CHistoryItem: the object id is no number and identifies no pattern");
     id = nullptr;
@@ -100,7 +96,7 @@ CUICSewModelHistory::CHistoryItem::~CHistoryItem() {
 
 UIF::IUIFBitmapProvider* CUICSewModelHistory::CHistoryItem::getBitmapProvider() {
   if (bitmapProvider_ != nullptr) return bitmapProvider_;
-  const PARI::CVariant* value = valueOf(entryValues_.getParameterById(PARI::VYX_THUMBNAIL));
+  const PARI::CVariant* value = effectiveValue(entryValues_.getParameterById(PARI::VYX_THUMBNAIL));
   if (value == nullptr || !value->isByteArray()) return nullptr;
   bitmapProvider_ = new UIF::CUIFStreamedBitmapProvider();
   bitmapProvider_->addRef();
@@ -113,7 +109,7 @@ UIF::IUIFBitmapProvider* CUICSewModelHistory::CHistoryItem::getBitmapProvider() 
 UIF::IUIFTextProvider* CUICSewModelHistory::CHistoryItem::getTextProvider() {
   if (textProvider_ != nullptr) return textProvider_;
   std::string text;
-  if (const PARI::CVariant* value = valueOf(entryValues_.getParameterById(PARI::SEW_COMBINATION_NUMBER))) {
+  if (const PARI::CVariant* value = effectiveValue(entryValues_.getParameterById(PARI::SEW_COMBINATION_NUMBER))) {
     char number[32] = {};
     if (value->isFloat()) {
       std::snprintf(number, sizeof number, "%.2f", static_cast<double>(value->getFloat()));
@@ -141,7 +137,7 @@ void CUICSewModelHistory::CHistoryItem::captureSettings() {
   while (keys.findNext(at)) {
     const std::int32_t id = keys.dereference(at);
     const PARI::TParameterConstPtr published = PARI::getLastParameterChanged(id);
-    if (valueOf(published) == nullptr) continue;
+    if (effectiveValue(published) == nullptr) continue;
     if (id == PARI::SEW_PATTERN_FAMILY_INDEX || published->hasLayerValue(PARI::TEMP)) {
       settings_.addParameter(PARI::CParameter::clone(published.get()));
     }
@@ -192,7 +188,7 @@ void CUICSewModelHistory::addPattern(const SDDI::TCatalogEntryPtr& entry) {
   load();
   if (entry.isNull() || maxItems_ == 0) return;
   const PARI::TParameterConstPtr key = entry->getProperty(PARI::VYX_PERSISTENT_OBJECT_ID);
-  if (valueOf(key) == nullptr) return;
+  if (effectiveValue(key) == nullptr) return;
   CHistoryItem* item = nullptr;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const PARI::TParameterConstPtr known = items_[i]->getEntryValues().getParameterById(PARI::VYX_PERSISTENT_OBJECT_ID);
@@ -226,7 +222,7 @@ void CUICSewModelHistory::selectEntry(const SDDI::TCatalogEntryPtr& entry) {
   selectedIndex_ = -1;
   const PARI::TParameterConstPtr id =
       entry.isNull() ? PARI::TParameterConstPtr() : entry->getProperty(PARI::VYX_PERSISTENT_OBJECT_ID);
-  const PARI::CVariant* key = valueOf(id);
+  const PARI::CVariant* key = effectiveValue(id);
   if (key != nullptr && key->isLong()) {
     for (std::size_t i = 0; i < items_.size(); ++i) {
       if (items_[i]->getObjectId() == key->getLong()) {
@@ -247,7 +243,7 @@ void CUICSewModelHistory::applySelectedSettings(const SDDI::TCatalogEntryPtr& /*
 void CUICSewModelHistory::setFilterParameter(const PARI::TParameterConstPtr& parameter) {
   if (parameter.isNull()) {
     filter_.detachAll();
-  } else if (valueOf(parameter) != nullptr) {
+  } else if (effectiveValue(parameter) != nullptr) {
     filter_.addSharedParameterPtr(parameter);
   } else {
     filter_.removeParameter(parameter->getId());
@@ -263,7 +259,7 @@ bool CUICSewModelHistory::matchesFilter(const PARI::IParameterSet& entryValues) 
     const PARI::TParameterConstPtr own = entryValues.getParameterById(wanted->getId());
     if (own.isNull()) continue;
     const bool matches = wanted->getId() == PARI::VYX_THUMBNAIL
-                             ? (valueOf(wanted) != nullptr) == (valueOf(own) != nullptr)
+                             ? (effectiveValue(wanted) != nullptr) == (effectiveValue(own) != nullptr)
                              : own->isValueEqual(*wanted);
     if (!matches) return false;
   }

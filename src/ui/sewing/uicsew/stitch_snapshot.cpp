@@ -15,6 +15,7 @@
 #include "ui/framework/uif/visual_aspect.h"
 #include "ui/framework/uif/widget.h"
 #include "ui/sewing/uicsew/stitch_view.h"
+#include "ui/sewing/uicsew/published_value.h"
 
 namespace UICSew {
 
@@ -39,15 +40,12 @@ std::int64_t zoomed(std::int32_t num, float zoom) noexcept {
   return static_cast<std::int64_t>(std::trunc(static_cast<double>(num) * static_cast<double>(zoom)));
 }
 
-// The value of a last published parameter in effect, or null.
+// The last published parameter of the id.
 PARI::TParameterConstPtr lastPublished(std::int32_t id) { return PARI::getLastParameterChanged(id); }
-const PARI::CVariant* valueOf(const PARI::TParameterConstPtr& parameter) {
-  return parameter.isNull() ? nullptr : parameter->getValue(PARI::TEMP, true);
-}
 // A last published flag or number that is not 0; false without a value.
 bool isPublishedNonZero(std::int32_t id) {
   const PARI::TParameterConstPtr parameter = lastPublished(id);
-  const PARI::CVariant* value = valueOf(parameter);
+  const PARI::CVariant* value = effectiveValue(parameter);
   if (value == nullptr) return false;
   if (value->isBool()) return value->getBool();
   return value->isNumeric() && value->getLong() != 0;
@@ -344,7 +342,7 @@ void CUICSewStitchSnapshot::computeTransform(UIF::CUIFWidget* widget, CSnapshotT
     transform.setDstCx((left + right) / 2);
     transform.setSrcCx(0);
     const PARI::TParameterConstPtr reverseParameter = lastPublished(PARI::SEW_PERMANENT_REVERSE_Y);
-    const PARI::CVariant* reverseValue = valueOf(reverseParameter);
+    const PARI::CVariant* reverseValue = effectiveValue(reverseParameter);
     const bool reverse = reverseValue != nullptr && reverseValue->isBool() && reverseValue->getBool();
     if (reverse) {
       transform.setDstCy(bottom);
@@ -391,7 +389,7 @@ void CUICSewStitchSnapshot::drawForbiddenRanges(UIF::CUIFWidget* widget, const C
   const std::int32_t top = client.top;
   const std::int32_t bottom = client.bottom;
   const PARI::TParameterConstPtr penetration = lastPublished(PARI::VYX_ALLOWED_NEEDLE_PENETRATION_RANGE);
-  const PARI::CVariant* allowed = valueOf(penetration);
+  const PARI::CVariant* allowed = effectiveValue(penetration);
   if (allowed == nullptr || !allowed->isDoubleVector()) return;
   const std::vector<double>& p = allowed->getDoubleVector();
   const auto micrometres = [](double millimetres) {
@@ -404,7 +402,7 @@ void CUICSewStitchSnapshot::drawForbiddenRanges(UIF::CUIFWidget* widget, const C
   if (p.size() == 2) {
     show = micrometres(p[1] - p[0]) < getNeedleRangeWidth();
     const PARI::TParameterConstPtr barRange = lastPublished(PARI::VYX_ALLOWED_NEEDLE_BAR_RANGE);
-    const PARI::CVariant* bar = valueOf(barRange);
+    const PARI::CVariant* bar = effectiveValue(barRange);
     if (!show && bar != nullptr && bar->isDoubleVector()) {
       show = bar->getDoubleVector().empty();
       hasIcon = true;
@@ -505,7 +503,7 @@ void CUICSewStitchSnapshot::drawThroughView(UIF::CUIFWidget* widget, CUICSewStit
   if (view->getSegmentIndex() == -1 &&
       (isPublishedNonZero(PARI::SEW_MANUAL_IS_ACTIVE) || isPublishedNonZero(PARI::SEW_TAPERING_IS_ACTIVE))) {
     const PARI::TParameterConstPtr segment = lastPublished(PARI::SEW_ELEMENT_SEGMENT_INDEX);
-    const PARI::CVariant* value = valueOf(segment);
+    const PARI::CVariant* value = effectiveValue(segment);
     if (value != nullptr && value->isNumeric()) {
       view->setSegmentIndex(value->getLong());
       temporary = true;

@@ -17,6 +17,7 @@
 #include "ui/sewing/uicsew/stitch_snapshot_pattern.h"
 #include "ui/sewing/uicsew/stitch_view.h"
 #include "ui/sewing/uicsew/uicsew_trace.h"
+#include "ui/sewing/uicsew/receiver_thread.h"
 
 namespace UICSew {
 
@@ -24,11 +25,6 @@ namespace {
 
 using PARI::CVariant;
 using PARI::TParameterConstPtr;
-
-oxf::OMThread* receiverThreadFor(oxf::OMThread* thread) {
-  if (thread != nullptr) return thread;
-  return THM::CThreadMgr::instance().getThreadByOSThread(oxf::OMThread::getCurrentOsThreadId());
-}
 
 constexpr double kNarrowestRange = 5.5;
 

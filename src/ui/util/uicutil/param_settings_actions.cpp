@@ -30,12 +30,17 @@ class CResetContainer final : public UICI::CUIActionContainer {
 };
 }  // namespace
 
-bool checkMessageBus(std::string_view owner) {
+bool checkMessageBus(std::string_view owner, TCSI::CTraceSource& source) {
   MSBI::IMsgBusMGR* const manager = MSBI::IMsgBusMGR::instance();
   if (manager != nullptr && manager->getBus() != nullptr) return true;
-  traceLine(TCSI::eTraceFatalError, std::string(owner) + ": no MSBI::IMsgBusMGR available!");
+  if (TCSI::isTraceEnabled(source, TCSI::eTraceFatalError)) {
+    TCSI::openTraceLine(source, TCSI::eTraceFatalError, TCSI::eKindDefault)
+        ->writeString(std::string(owner) + ": no MSBI::IMsgBusMGR available!");
+  }
   return false;
 }
+
+bool checkMessageBus(std::string_view owner) { return checkMessageBus(owner, traceSource()); }
 
 // ---------------------------------------------------------------- snapshot
 

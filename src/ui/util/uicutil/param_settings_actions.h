@@ -24,6 +24,7 @@
 #include "parameters/pari/param_observer_registry.h"
 #include "ui/framework/uici/ui_action.h"
 #include "ui/framework/uici/ui_parameters.h"
+#include "system/tcsi/trace_source.h"
 #include "ui/framework/uici/ui_thing.h"
 #include "ui/framework/uif/value_model.h"
 
@@ -31,7 +32,8 @@ namespace UICUtil {
 
 // True when the process has a message bus manager with a bus; otherwise
 // the line "<owner>: no MSBI::IMsgBusMGR available!" at level 1 on the
-// package trace source, and false.
+// given trace source (the package's without one), and false.
+bool checkMessageBus(std::string_view owner, TCSI::CTraceSource& source);
 bool checkMessageBus(std::string_view owner);
 
 // A snapshot of a few parameters: the save action takes their last
