@@ -36,8 +36,6 @@ CUICSewApp::~CUICSewApp() {
   delete sewControl_;
 }
 
-bool CUICSewApp::isThumbnailSizeSet() noexcept { return thumbnailSizeSet; }
-
 bool CUICSewApp::create() {
   // The control first: whatever needs it gets this instance.
   sewControl_ = new CUICSewControl();
@@ -107,5 +105,9 @@ void CUICSewApp::showMode(std::int32_t runMode, std::int32_t subMode) {
   if (subMode_ != nullptr) subMode_->setSubMode(subMode);
   setScreenHidden(false);
 }
+
+namespace detail {
+void forgetThumbnailSizeSetUp() noexcept { thumbnailSizeSet = false; }
+}  // namespace detail
 
 }  // namespace UICSew

@@ -93,9 +93,6 @@ class CUICSewApp : public UICI::IUISubApp {
   UICUtil::CUIVFMActionDelegator* getVFMActionDelegator() const noexcept { return delegator_; }
   UICUtil::CUIModelValue* getModelScreenHidden() const noexcept { return screenHidden_; }
 
-  // Whether the one-time size set-up has run in this process.
-  static bool isThumbnailSizeSet() noexcept;
-
  private:
   void setScreenHidden(bool hidden);
 
@@ -128,5 +125,11 @@ class CUICSewApp : public UICI::IUISubApp {
   UICUtil::CUIVFMActionDelegator* delegator_ = nullptr;
   UICUtil::CUIModelValue* screenHidden_ = nullptr;
 };
+
+namespace detail {
+// Lets the next activation size the combination thumbnail again: for tests,
+// since the size is set once in a process.
+void forgetThumbnailSizeSetUp() noexcept;
+}  // namespace detail
 
 }  // namespace UICSew

@@ -644,10 +644,7 @@ void CUICSewControl::onMessage(PARI::CMsgPARChangeParameter& message) {
     default:
       break;
   }
-  if (!historyPending_) {
-    const auto& ids = historySettingIds();
-    historyPending_ = std::find(ids.begin(), ids.end(), id) != ids.end();
-  }
+  if (!historyPending_) historyPending_ = CUICSewModelHistory::isSettingKey(id);
 }
 
 void CUICSewControl::onCMsgUSSSet(USSI::CMsgUSSSet& message) {
@@ -667,7 +664,7 @@ void CUICSewControl::onCMsgUSSSet(USSI::CMsgUSSSet& message) {
 
 void CUICSewControl::onCMsgUMSDriveState(UMSI::CMsgUMSDriveState& message) {
   if (message.getState() != 0) return;
-  if (historyPending_) postEvent(new evUICSewAddPatternToHistory());
+  if (historyPending_) postAddPatternToHistory();
 }
 
 void CUICSewControl::onMessage(SWCI::CMsgSWCSelectPattern& message) {

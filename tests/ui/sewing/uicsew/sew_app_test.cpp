@@ -7,6 +7,7 @@
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
 #include "support/msg_bus_runtime.h"
+#include "support/uui_mgr_double.h"
 #include "platform/oxf/om_thread.h"
 #include "platform/oxf/virtual_clock.h"
 #include "system/thm/thread_mgr.h"
@@ -188,7 +189,26 @@ TEST_F(SewApp, PhasesWithoutMembersAreConfirmedAtOnce) {
   EXPECT_EQ(phases.done.load(), 2);
   ui_->run([&] { app_->activate(phases.token()); });
   EXPECT_EQ(phases.done.load(), 3);
-  EXPECT_TRUE(UICSew::CUICSewApp::isThumbnailSizeSet());
+}
+
+// The first activation in a process sizes the combination thumbnail from
+// the root window (three quarters of its width, a ninth of its height); a
+// later one leaves what the derived sub-applications set since.
+TEST_F(SewApp, OnlyTheFirstActivationSizesTheCombinationThumbnailFromTheRootWindow) {
+  const UICSew::SThumbnailSize before = UICSew::combinationThumbnailSize();
+  UICSew::detail::forgetThumbnailSizeSetUp();
+  vyxtest::CUUIMGRDouble windows(ui_->getReactiveThread(), true);
+  vyxtest::CTokenWatch phases;
+  ui_->run([&] { app_->activate(phases.token()); });
+  EXPECT_EQ(UICSew::combinationThumbnailSize().width, 480 * 3 / 4);
+  EXPECT_EQ(UICSew::combinationThumbnailSize().height, 272 / 9);
+  UICSew::combinationThumbnailSize() = {410, 20};
+  ui_->run([&] { app_->deactivate(phases.token()); });
+  ui_->run([&] { app_->activate(phases.token()); });
+  EXPECT_EQ(UICSew::combinationThumbnailSize().width, 410);
+  EXPECT_EQ(UICSew::combinationThumbnailSize().height, 20);
+  EXPECT_EQ(phases.done.load(), 3);
+  UICSew::combinationThumbnailSize() = before;
 }
 
 // Destroyed without its terminate, the sub-application ends its members
