@@ -33,6 +33,13 @@ enum ERunModes : std::int32_t {
 using ESYMISubModes = std::int32_t;
 inline constexpr ESYMISubModes eSubModeDefault = 0;
 inline constexpr ESYMISubModes eSubModeIdle = 1;
+// The sub modes the screen chooses its sub-application and keys by.
+inline constexpr ESYMISubModes eSubModeStitchRegulatorFreeHand = 5;
+inline constexpr ESYMISubModes eSubModeStitchRegulatorKLVSewing = 6;
+inline constexpr ESYMISubModes eSubModeUserSewing = 91;
+inline constexpr ESYMISubModes eSubModeUserEbyTestPattern = 129;
+inline constexpr ESYMISubModes eSubModeUserEmbroidery = 130;
+inline constexpr ESYMISubModes eSubModeHome = 158;
 inline constexpr ESYMISubModes eLastSubMode = 161;
 
 // The name of a run mode id 0-8 ("LAST_RUNMODE" for 8); null outside.

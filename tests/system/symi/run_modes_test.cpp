@@ -39,6 +39,20 @@ TEST(RunModeName, TablesEndWithTheirMarkers) {
   EXPECT_EQ(SYMI::getSubModeText(162), nullptr);
 }
 
+TEST(RunModeName, TheNamedSubModesAreTheTablesOwn) {
+  struct SCase {
+    SYMI::ESYMISubModes id;
+    const char* name;
+  };
+  for (const SCase& c : {SCase{SYMI::eSubModeStitchRegulatorFreeHand, "StitchRegulatorFreeHand"},
+                         SCase{SYMI::eSubModeStitchRegulatorKLVSewing, "StitchRegulatorKLVSewing"},
+                         SCase{SYMI::eSubModeUserSewing, "UserSewing"},
+                         SCase{SYMI::eSubModeUserEbyTestPattern, "UserEbyTestPattern"},
+                         SCase{SYMI::eSubModeUserEmbroidery, "UserEmbroidery"}, SCase{SYMI::eSubModeHome, "Home"}}) {
+    EXPECT_STREQ(SYMI::getSubModeText(c.id), c.name) << c.id;
+  }
+}
+
 class SubModeStringToId : public vyxtest::ScriptRuntime {
  protected:
   void SetUp() override {

@@ -35,8 +35,6 @@ bool CUICEbyApp::create() {
   return getContainer().create();
 }
 
-void CUICEbyApp::prepareModeChange(UICI::CUIConfirmationTokenPtr token) { token = {}; }
-
 void CUICEbyApp::showMode(std::int32_t runMode, std::int32_t subMode) {
   if (runMode_ != nullptr) runMode_->setRunMode(runMode);
   if (subMode_ != nullptr) subMode_->setSubMode(subMode);

@@ -44,8 +44,6 @@ class CUICEbyApp : public UICI::IUISubApp {
 
   // Creates the members; true when their creation succeeded.
   bool create() override;
-  // Confirms at once (the token goes).
-  void prepareModeChange(UICI::CUIConfirmationTokenPtr token) override;
   // The run-mode and sub-mode models take the modes.
   void showMode(std::int32_t runMode, std::int32_t subMode) override;
   // The hoop selection; nothing here (the machine's sub-application shows

@@ -7,13 +7,6 @@
 #include "ui/util/uicutil/small_actions.h"
 
 namespace UICMirel1 {
-namespace {
-
-constexpr std::int32_t kSetupHome = 158;
-constexpr std::int32_t kUserEbyTestPattern = 129;
-constexpr std::int32_t kUserEmbroidery = 130;
-
-}  // namespace
 
 CUISubAppEmbroidery::CUISubAppEmbroidery() = default;
 CUISubAppEmbroidery::~CUISubAppEmbroidery() = default;
@@ -33,10 +26,10 @@ void CUISubAppEmbroidery::activate(UICI::CUIConfirmationTokenPtr token) {
     catalog->setDisplayPropertyId(PARI::VYX_CATALOG_NODE_INDEX);
   }
   if (UICUtil::CUIActionInvokeSYMModeFactory* modes = getActionInvokeSYMModeFactory()) {
-    bindKey(delegator, 46, modes->createChangeSystemMode(SYMI::eSetup, kSetupHome));
+    bindKey(delegator, 46, modes->createChangeSystemMode(SYMI::eSetup, SYMI::eSubModeHome));
     bindKey(delegator, 18, modes->createChangeSystemMode(SYMI::eSetup, SYMI::eSubModeIdle));
     bindKey(delegator, 21, modes->createChangeSystemMode(SYMI::eSewing, SYMI::eSubModeDefault));
-    if (getSubMode() == kUserEbyTestPattern || getSubMode() == kUserEmbroidery) {
+    if (getSubMode() == SYMI::eSubModeUserEbyTestPattern || getSubMode() == SYMI::eSubModeUserEmbroidery) {
       bindKey(delegator, 17, modes->createChangeToPreviousSystemMode());
     }
   }

@@ -15,7 +15,6 @@
 namespace UICMirel1 {
 namespace {
 
-constexpr std::int32_t kSetupHome = 158;
 // The stitch categories of keys 23 to 27 in Sewing, 20 and 40.
 constexpr std::int32_t kFirstCategoryKey = 23;
 constexpr std::int32_t kCategoryKeys = 5;
@@ -100,11 +99,11 @@ void CUISubAppSewing::activate(UICI::CUIConfirmationTokenPtr token) {
   UICUtil::CUIActionInvokeSYMModeFactory* modes = getActionInvokeSYMModeFactory();
   UICSew::CUICSewControl* control = getSewControl();
   if (modes == nullptr || control == nullptr) return;
-  bind(46, modes->createChangeSystemMode(SYMI::eSetup, kSetupHome));
+  bind(46, modes->createChangeSystemMode(SYMI::eSetup, SYMI::eSubModeHome));
   bind(18, modes->createChangeSystemMode(SYMI::eSetup, SYMI::eSubModeIdle));
   bind(22, modes->createChangeSystemMode(SYMI::eEmbroidery, SYMI::eSubModeDefault));
   bind(16, getActionSewRewindToStart());
-  if (getSubMode() == kUserSewing) {
+  if (getSubMode() == SYMI::eSubModeUserSewing) {  // key 17 leaves instead
     bind(17, modes->createChangeToPreviousSystemMode());
   } else {
     bind(17, getActionSewClearStitchSettings());
@@ -136,7 +135,7 @@ void CUISubAppKLV::activate(UICI::CUIConfirmationTokenPtr token) {
   UICUtil::CUIActionInvokeSYMModeFactory* modes = getActionInvokeSYMModeFactory();
   UICSew::CUICSewControl* control = getSewControl();
   if (modes == nullptr || control == nullptr) return;
-  bind(46, modes->createChangeSystemMode(SYMI::eSetup, kSetupHome));
+  bind(46, modes->createChangeSystemMode(SYMI::eSetup, SYMI::eSubModeHome));
   bind(18, modes->createChangeSystemMode(SYMI::eSetup, SYMI::eSubModeIdle));
   bind(16, getActionSewRewindToStart());
   if (getRunMode() == SYMI::eStitchRegulator) {

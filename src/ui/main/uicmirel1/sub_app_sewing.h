@@ -75,9 +75,6 @@ class CUISubAppSewComponent : public UICSew::CUICSewApp {
 
 class CUISubAppSewing final : public CUISubAppSewComponent {
  public:
-  // The sub mode in which key 17 leaves instead of clearing the settings.
-  static constexpr std::int32_t kUserSewing = 91;
-
   CUISubAppSewing() = default;
   ~CUISubAppSewing() override;
 

@@ -312,19 +312,14 @@ void CUIMainApp::onWelcomeTextEntered(MSBI::CMsgSystemInitialized& msg) {
 CUIMainApp::ESubApp CUIMainApp::chooseSubApp(std::int32_t runMode, std::int32_t subMode,
                                                             ESubApp current) noexcept {
   // Sub modes that choose their sub-application whatever the run mode.
-  constexpr std::int32_t kStitchRegulatorFreeHand = 5;
-  constexpr std::int32_t kStitchRegulatorKLVSewing = 6;
-  constexpr std::int32_t kUserSewing = 91;
-  constexpr std::int32_t kUserEbyTestPattern = 129;
-  constexpr std::int32_t kUserEmbroidery = 130;
   switch (subMode) {
-    case kStitchRegulatorFreeHand:
-    case kStitchRegulatorKLVSewing:
+    case SYMI::eSubModeStitchRegulatorFreeHand:
+    case SYMI::eSubModeStitchRegulatorKLVSewing:
       return eSubAppKLV;
-    case kUserSewing:
+    case SYMI::eSubModeUserSewing:
       return eSubAppSewing;
-    case kUserEbyTestPattern:
-    case kUserEmbroidery:
+    case SYMI::eSubModeUserEbyTestPattern:
+    case SYMI::eSubModeUserEmbroidery:
       return eSubAppEmbroidery;
     default:
       break;

@@ -11,8 +11,4 @@ bool CUICSrcApp::create() {
   return true;
 }
 
-void CUICSrcApp::prepareModeChange(UICI::CUIConfirmationTokenPtr token) { token = {}; }
-
-void CUICSrcApp::showMode(std::int32_t /*runMode*/, std::int32_t /*subMode*/) {}
-
 }  // namespace UICSrc

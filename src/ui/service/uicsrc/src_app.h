@@ -20,9 +20,6 @@ class CUICSrcApp : public UICI::IUISubApp {
 
   // Creates the sub-mode model (a child); true.
   bool create() override;
-  // Confirms at once (the token goes).
-  void prepareModeChange(UICI::CUIConfirmationTokenPtr token) override;
-  void showMode(std::int32_t runMode, std::int32_t subMode) override;
   const char* getHandlerName() const override { return "UISubAppService"; }
 
   // Null before `create`.

@@ -19,8 +19,4 @@ bool CUICStpApp::create() {
   return true;
 }
 
-void CUICStpApp::prepareModeChange(UICI::CUIConfirmationTokenPtr token) { token = {}; }
-
-void CUICStpApp::showMode(std::int32_t /*runMode*/, std::int32_t /*subMode*/) {}
-
 }  // namespace UICStp

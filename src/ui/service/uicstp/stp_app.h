@@ -22,9 +22,6 @@ class CUICStpApp : public UICI::IUISubApp {
 
   // Creates the delegator and the factory (children); true.
   bool create() override;
-  // Confirms at once (the token goes).
-  void prepareModeChange(UICI::CUIConfirmationTokenPtr token) override;
-  void showMode(std::int32_t runMode, std::int32_t subMode) override;
   const char* getHandlerName() const override { return "UISubAppSetup"; }
 
   // Null before `create`.

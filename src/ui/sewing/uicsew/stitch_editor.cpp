@@ -714,7 +714,8 @@ void CUIStitchEditor::onSnapshot(const MSBI::TSewCombinationPtr& stitches) {
             maxX = std::max(maxX, x);
             minY = std::min(minY, y);
             maxY = std::max(maxY, y);
-            addPoint(x, y);
+            // Notified once, when the whole pattern is in.
+            link(new CPoint(x, y, 0));
           }
           firstOfRepetition = false;
         }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ui/framework/uif/streamed_bitmap_provider.h"
+#include "system/exmi/exception.h"
 
 namespace UICUtil {
 
@@ -13,10 +14,11 @@ constexpr const char* kSource = "uicutil/defaultconfig/cuimodelexceptions";
 
 // The faults that other windows show, or that name none.
 bool isShownElsewhere(std::int32_t typeId) noexcept {
-  return typeId == 8 || typeId == 19 || typeId == 20 || typeId == 28;
+  return typeId == EXMI::eVYX_ConditionViolation || typeId == EXMI::eVYX_ThreadBreak ||
+         typeId == EXMI::eVYX_ThreadRunOut || typeId == EXMI::eVYX_MainDriveBlocked;
 }
 
-constexpr std::int32_t kLowMemory = 31;
+constexpr std::int32_t kLowMemory = EXMI::eVYX_LowMemory;
 constexpr std::int32_t kHelpBox = 2;
 
 }  // namespace

@@ -9,14 +9,15 @@
 #include "parameters/pari/param_ids.h"
 #include "system/tcsi/assertion.h"
 #include "ui/util/uicutil/uicutil_trace.h"
+#include "system/exmi/exception.h"
 
 namespace UICUtil {
 
 namespace {
 
 constexpr const char* kSource = "uicutil/defaultconfig/cuimodelviolatedconditions";
-constexpr std::int32_t kThreadBreak = 19;
-constexpr std::int32_t kThreadRunOut = 20;
+constexpr std::int32_t kThreadBreak = EXMI::eVYX_ThreadBreak;
+constexpr std::int32_t kThreadRunOut = EXMI::eVYX_ThreadRunOut;
 
 // A monitor that was never published, or holds no bool, counts as off.
 bool isMonitorOn(std::int32_t id) { return PARI::getLastPublishedBool(id).value_or(false); }

@@ -26,6 +26,7 @@
 
 #include "core/msbi/msg_types.h"
 #include "machine/ccvi/ccv_condition_msgs.h"
+#include "machine/ccvi/condition_items.h"
 #include "machine/ccvi/msg_ccv_condition_item_state_changed.h"
 #include "parameters/pari/param_messages.h"
 #include "ui/framework/uici/ui_action.h"
@@ -102,7 +103,7 @@ class CUIModelViolatedConditions
   static constexpr std::int32_t kFeedDogRaised = 19;
   static constexpr std::int32_t kUpperThreadInserted = 33;
   static constexpr std::int32_t kLowerThreadInserted = 35;
-  static constexpr std::int32_t kLastItem = 67;
+  static constexpr std::int32_t kLastItem = CCVI::kConditionItemCount;
 
   CUIModelViolatedConditions();
   ~CUIModelViolatedConditions() override;

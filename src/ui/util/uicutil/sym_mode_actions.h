@@ -58,7 +58,8 @@ class CUIActionInvokeSYMModeFactory : public UICI::IUIThing {
 
   // New actions, count 0: the widget that receives one takes the reference.
   CUIActionInvokeSYMMode* createEnterInitialMode() { return make(CUIActionInvokeSYMMode::eEnterInitialMode); }
-  CUIActionInvokeSYMMode* createChangeSystemMode(std::int32_t runMode, std::int32_t subMode);
+  // Needs no factory object: windows without one make theirs here too.
+  static CUIActionInvokeSYMMode* createChangeSystemMode(std::int32_t runMode, std::int32_t subMode);
   CUIActionInvokeSYMMode* createChangeToPreviousSystemMode() {
     return make(CUIActionInvokeSYMMode::eChangeToPreviousSystemMode);
   }

@@ -72,11 +72,7 @@ CUIModelObservables* IUIWinSystemMode::createObservablesModel() { return new CUI
 
 CUIActionInvokeSYMModeFactory::CUIActionInvokeSYMMode* IUIWinSystemMode::createChangeSystemModeAction(
     std::int32_t runMode, std::int32_t subMode) {
-  auto* action = new CUIActionInvokeSYMModeFactory::CUIActionInvokeSYMMode;
-  action->setType(CUIActionInvokeSYMModeFactory::CUIActionInvokeSYMMode::eChangeSystemMode);
-  action->setRunMode(runMode);
-  action->setSubMode(subMode);
-  return action;
+  return CUIActionInvokeSYMModeFactory::createChangeSystemMode(runMode, subMode);
 }
 
 IUIWinSystemMode::CActionShowMachineState* IUIWinSystemMode::getShowMachineStateAction() {

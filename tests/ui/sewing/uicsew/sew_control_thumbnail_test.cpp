@@ -44,6 +44,10 @@ class SewControlThumbnails : public SewControlTest {
  protected:
   // The pictures are drawn on bitmaps of the screen.
   void SetUp() override {
+    // The sizes are the process's: another test's sub-application may have
+    // set them.
+    UICSew::patternThumbnailSize() = {};
+    UICSew::combinationThumbnailSize() = {};
     screen_ = std::make_unique<peg::L32Screen>(peg::PegRect(0, 0, 479, 272));
     peg::PegThing::setScreen(screen_.get());
     SewControlTest::SetUp();
