@@ -206,6 +206,13 @@ PICTURES = {
     "OK": (40, 30), "SERVICE": (40, 40), "DEALERDATA": (50, 40), "DEALERFIRSTNAME": SMALL,
     "DEALERLASTNAME": SMALL, "DEALERTELEPHONENUMBER": SMALL, "DEALERMOBILENUMBER": SMALL,
 }
+# The sewing screen's pictures, each with a field colour of its own, so that
+# they keep their looks whatever joins the set above.
+SEWING_SCREEN = {
+    "BUTTONBIGNORMAL": ((50, 68), 10), "BUTTONBIGSEL": ((50, 68), 6), "BUTTONSW2NORMAL": ((84, 50), 8),
+    "STITCHLENGTHICON": ((22, 60), 8), "FINDBYNUMBERSEL": ((68, 42), 15), "SEWCOMBI2": ((50, 50), 11),
+    "SEWCOMBI2SEL": ((50, 50), 12), "BUTTONNORMALSMALL": ((50, 50), 10), "DELETE": ((30, 30), 9),
+}
 # Members of another kind than PNG.
 GIF_MEMBERS = {"HOURGLASS_SMALL"}
 BMP_MEMBERS = {"EXCLAMATION"}
@@ -235,6 +242,8 @@ def graphics():
             members[name + ".bmp"] = bmp(pixels)
         else:
             members[name + ".png"] = png(pixels)
+    for name, (size, colour) in SEWING_SCREEN.items():
+        members[name + ".png"] = png(picture(name, size, colour))
     return members
 
 
