@@ -84,7 +84,8 @@ std::vector<SProgram> programs() {
   };
 }
 
-// An 8 x 8 picture of the seam, as a 24-bit bitmap file.
+// An 8 x 8 picture of the seam, as a 24-bit bitmap file in the tagged block
+// ("bmp" before the file) in which the screen keeps its thumbnails.
 BTI::CByteArray* thumbnail() {
   constexpr int kSide = 8;
   constexpr int kRow = kSide * 3;
@@ -92,7 +93,7 @@ BTI::CByteArray* thumbnail() {
   auto put = [&bytes](std::uint32_t value, int width) {
     for (int i = 0; i < width; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
   };
-  bytes += "BM";
+  bytes += "bmpBM";
   put(54 + kRow * kSide, 4);
   put(0, 4);
   put(54, 4);
