@@ -409,15 +409,10 @@ bool CSwcCombinationSupplier::removePatternFromCombination(
     traceLine(TCSI::eTraceInfo, kAlreadyEmpty);
     return false;
   }
+  // The pattern index is a state output of the processor, whose maximum
+  // the rewind below takes back to -1: the last index is taken first.
+  const std::int32_t maxIndex = processor().getLastPatternIndex();
   processor().rewind(-1, -1, -1, false);
-  const PARI::TParameterConstPtr patternIndex =
-      processor().getControlInput(PARI::SEW_ELEMENT_PATTERN_INDEX, false);
-  if (patternIndex.isNull()) {
-    traceLine(TCSI::eTraceWarning, "  kein ControlLink für  PARI::SEW_ELEMENT_PATTERN_INDEX  vorhanden!!!");
-    return false;
-  }
-  const std::int32_t maxIndex =
-      patternIndex->getMax() != nullptr ? patternIndex->getMax()->getLong() : 0;
   std::int32_t newMax = 0;
   if (index < 0 || (index == 0 && maxIndex == 0)) {
     removePatternsDownFrom(maxIndex);

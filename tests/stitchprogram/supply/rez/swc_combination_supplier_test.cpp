@@ -35,6 +35,9 @@ class CombinationSupplierTest : public suppliertest::SupplierFixture {
     supplier.loadCombination(readerOf(newProgram(patterns)), false);
     processor.setControlInput(reztest::longParameter(
         PARI::SEW_ELEMENT_PATTERN_INDEX, 0, 0, std::max<std::int32_t>(0, titles.size() - 1)));
+    // The processor holds what the supplier loaded, as the stitch manager
+    // hands it on.
+    processor.combination = combination();
     callbacks.calls.clear();
     stitchManager.calls.clear();
     processor.rewinds.clear();
@@ -215,18 +218,23 @@ TEST_F(CombinationSupplierTest, AnIndexBeyondTheLastPatternIsRefusedAndTraced) {
                              "range !!!"});
 }
 
-TEST_F(CombinationSupplierTest, RemovingFromAnEmptyCombinationOrWithoutThePatternIndexIsRefused) {
+TEST_F(CombinationSupplierTest, RemovingFromAnEmptyCombinationIsRefused) {
   start({});
   reztest::CRezTraceLevel level(TCSI::eTraceInfo);
   vyxtest::CTraceCapture trace;
   EXPECT_FALSE(supplier.removePatternFromCombination(0, &callbacks, false));
   EXPECT_FALSE(supplier.removePattern(0));
   EXPECT_EQ(trace.count("<<removePatternFromCombination>> failed - the combination is already empty !!!"), 2u);
-  start({"a"});
+}
+
+// The processor keeps the pattern index as a state output, not as a control
+// input: a removal takes the last index from the processor itself.
+TEST_F(CombinationSupplierTest, RemovingNeedsNoControlInputOfThePatternIndex) {
+  start({"a", "b", "c"});
   processor.controlInputs.clear();
-  EXPECT_FALSE(supplier.removePatternFromCombination(0, &callbacks, false));
-  EXPECT_EQ(trace.count("kein ControlLink für  PARI::SEW_ELEMENT_PATTERN_INDEX  vorhanden!!!"), 1u);
-  EXPECT_EQ(titlesOf(combination()), std::vector<std::string>{"a"});
+  processor.patternIndexLink = false;
+  EXPECT_TRUE(supplier.removePatternFromCombination(1, &callbacks, false));
+  EXPECT_EQ(titlesOf(combination()), (std::vector<std::string>{"a", "c"}));
 }
 
 TEST_F(CombinationSupplierTest, AfterTheLastPatternTheRepeatCountIsZeroStartIsOffAndTheAngleGoes) {
