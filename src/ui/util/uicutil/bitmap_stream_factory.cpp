@@ -138,7 +138,12 @@ void CUIBitmapStreamFactory::initialize() {
   setParamFilter(PARI::VYX_GUI_STYLE, true);
 }
 
-void CUIBitmapStreamFactory::deinitialize() { setParamFilter(PARI::VYX_CURRENT_LANGUAGE, false); }
+void CUIBitmapStreamFactory::deinitialize() {
+  setParamFilter(PARI::VYX_CURRENT_LANGUAGE, false);
+  // The wallpaper model observes the GUI style on the window thread, made on
+  // its first request: it goes with the screen, before its thread does.
+  CUISkins::CBackgroundImagePresentationModel::destroyInstance();
+}
 
 UIF::CUIFModel* CUIBitmapStreamFactory::createLanguagesModel() { return new CModelLanguages(); }
 

@@ -121,7 +121,8 @@ class CUIBitmapStreamFactory : public UIF::IUIFBitmapStreamFactory,
 
   // Listens to the current language and the GUI style.
   void initialize();
-  // Stops listening to the current language.
+  // Stops listening to the current language and lets the wallpaper model
+  // go (a later request makes it anew).
   void deinitialize();
 
   UIF::CUIFModel* createLanguagesModel() override;

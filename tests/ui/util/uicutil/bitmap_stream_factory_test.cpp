@@ -301,6 +301,20 @@ TEST_F(BitmapStreamFactory, OnlyALaterStyleWithoutWallpaperModelUnloadsThePictur
   picture->release();
 }
 
+// The wallpaper model observes parameters on the window thread: it goes
+// when the factory is deinitialized, and a later request makes a new one.
+TEST_F(BitmapStreamFactory, DeinitializingLetsTheWallpaperModelGo) {
+  onUi([&] {
+    ASSERT_NE(factory->getBackgroundImageModel(), nullptr);
+    ASSERT_TRUE(UICUtil::CUISkins::CBackgroundImagePresentationModel::hasInstance());
+    factory->deinitialize();
+    EXPECT_FALSE(UICUtil::CUISkins::CBackgroundImagePresentationModel::hasInstance());
+    EXPECT_NE(factory->getBackgroundImageModel(), nullptr);
+    EXPECT_TRUE(UICUtil::CUISkins::CBackgroundImagePresentationModel::hasInstance());
+    factory->deinitialize();
+  });
+}
+
 TEST_F(BitmapStreamFactory, ALanguageChangeUnloadsEveryPictureAndAsksForTheChangeOnce) {
   archive("ui_graphics.zip", {{"PICTURE.png", fixturePicture(), 0}});
   UIF::CUIFLoadableBitmapProvider* picture = UIF::CUIFLoadableBitmapProvider::getProvider("PICTURE");
