@@ -44,6 +44,7 @@ class StartUpRun : public vyxtest::SystemRuntime {
  protected:
   void SetUp() override {
     SystemRuntime::SetUp();
+    useWindowThread();
     root_ = std::make_unique<vyxtest::CDataRoot>();
     buildSystem();
   }
@@ -61,6 +62,7 @@ class StartUpRun : public vyxtest::SystemRuntime {
     endSystem();
     endRuntime();
     SystemRuntime::SetUp();
+    useWindowThread();
     buildSystem();
   }
 
@@ -72,6 +74,9 @@ class StartUpRun : public vyxtest::SystemRuntime {
     ASSERT_EQ(std::system(install.c_str()), 0) << install;
   }
 
+  // Puts the window thread the run uses in place of the test's plain one
+  // before the system is built (the screen's own opens the screen window).
+  virtual void useWindowThread() {}
   // Changes the installed factory data before the system is built.
   virtual void adjustDataRoot(vyxtest::CDataRoot&) {}
   // Undoes what `adjustDataRoot` set up beside the data, once the run ended.

@@ -1,58 +1,219 @@
 #include "ui/main/uicmirel1/win_sewing.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdint>
 
-#include "platform/peg/peg_font.h"
+#include "parameters/pari/param_ids.h"
+#include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uif/alignment.h"
+#include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/color.h"
-#include "ui/framework/uif/panel.h"
+#include "ui/framework/uif/font_provider.h"
 #include "ui/framework/uif/presentation_models.h"
-#include "ui/framework/uif/text_provider.h"
 #include "ui/framework/uif/visual_aspect.h"
+#include "ui/main/uicmirel1/internal/win_parts.h"
+#include "ui/sewing/uicsew/sew_actions.h"
+#include "ui/sewing/uicsew/sew_control_models.h"
+#include "ui/sewing/uicsew/sew_feature_models.h"
+#include "ui/sewing/uicsew/sew_stitch_width.h"
 #include "ui/sewing/uicsew/stitch_snapshot_combination.h"
+#include "ui/util/uicutil/model_text.h"
+#include "ui/util/uicutil/storage_device_catalog.h"
 
 namespace UICMirel1 {
 namespace {
 
-// A panel on the model that shows the model's text centred in black on
-// white, in every state the model can put it in.
-UIF::CUIFPanel* makeTextField(int left, UIF::CUIFPresentationModel* model) {
-  auto* field = new UIF::CUIFPanel(static_cast<std::int16_t>(left), CUIWinSewing::kFieldTop, CUIWinSewing::kFieldWidth,
-                                   CUIWinSewing::kFieldHeight, model, 0, 0);
-  for (std::int32_t state : {0, 2, 4}) {
-    UIF::CUIFVisualAspect* aspect = field->getVisualAspect(state);
-    aspect->fillColor() = UIF::CUIFColor(255, 255, 255);
-    aspect->drawMode() = 1;
-    aspect->valueText()->set(model->getTextProvider(), UIF::CUIFAlignment(), UIF::CUIFColor(0, 0, 0),
-                             peg::builtinFont16());
+using parts::centred;
+using parts::kCentre;
+using parts::kLeft;
+using parts::kRight;
+using parts::kTop;
+using parts::placed;
+
+// The fonts by number: medium, default and bold.
+constexpr std::int32_t kFontMedium = 2;
+constexpr std::int32_t kFontDefault = 3;
+constexpr std::int32_t kFontBold = 4;
+
+const UIF::CUIFColor kBlack(0, 0, 0);
+const UIF::CUIFColor kWhite(255, 255, 255);
+const UIF::CUIFColor kGrey(77, 77, 77);
+const UIF::CUIFColor kBlue(0, 0, 255);
+const UIF::CUIFColor kFrame(98, 98, 98);
+
+// The states a look fills: normal, selected, pressed.
+constexpr std::array<std::int32_t, 3> kShownStates{0, 2, 4};
+
+// The model's own text in the font and colour, placed, in every shown
+// state.
+void modelText(UIF::CUIFWidget* widget, UIF::IUIFTextProvider* text, std::int32_t font, const UIF::CUIFColor& colour,
+               const UIF::CUIFAlignment& where) {
+  for (std::int32_t state : kShownStates) {
+    widget->getVisualAspect(state)->valueText()->set(text, where, colour, UIF::getUIFFont(font));
   }
+}
+
+// A text field: the picture behind the model's text. The pictures of the
+// data set are light, so the texts are black where the screen's looks have
+// them white.
+UIF::CUIFPanel* textField(UIF::CUIFPanel* page, const CUIWinSewing::SPlace& at, UIF::CUIFPresentationModel* model,
+                          const char* picture, const UIF::CUIFAlignment& pictureAt, const UIF::CUIFColor& colour,
+                          std::int32_t font) {
+  auto* field = new UIF::CUIFPanel(at.x, at.y, at.w, at.h, model, 0, 0);
+  for (std::int32_t state : kShownStates) {
+    parts::setLook(field, state, 1);
+    parts::setBackground(field, state, picture, pictureAt);
+  }
+  modelText(field, model->getTextProvider(), font, colour, centred());
+  page->add(field, false);
   return field;
+}
+
+// A frame of grey around white, in which a preview draws its model.
+template <class TWidget>
+void previewLook(TWidget* widget) {
+  UIF::CUIFVisualAspect* aspect = widget->getVisualAspect(0);
+  aspect->drawMode() = 2;
+  aspect->fillColor() = kWhite;
+  aspect->frameColor() = kFrame;
+}
+
+// The model whose enabled state also gates the touch target (the
+// selection type: disabled while the safety circuit keeps the selection).
+void enableBy(UIF::CUIFClickable* target, UIF::CUIFPresentationModel* model) {
+  if (model != nullptr) target->setModel(model);
 }
 
 }  // namespace
 
+peg::PegPoint CUIWinSewing::keyCentre(int key) noexcept {
+  const int column = key % kKeyColumns;
+  const int row = key / kKeyColumns;
+  return peg::PegPoint{static_cast<std::int16_t>(kKeys.x + column * kKeyPitchX + kKeyWidth / 2),
+                       static_cast<std::int16_t>(kKeys.y + row * kKeyPitchY + kKeyHeight / 2)};
+}
+
 void CUIWinSewing::addWidgets(peg::PegThing* panel) {
-  if (UICSew::CUICSewStitchSnapshotCombination* combination = getStitchSnapshotCombination()) {
-    const peg::PegRect r = panel->real();
-    const int width = std::min(kPreviewWidth, r.right - r.left + 1);
-    auto* preview = new UIF::CUIFPanel(static_cast<std::int16_t>(r.left + (r.right - r.left + 1 - width) / 2),
-                                       static_cast<std::int16_t>(r.top + kPreviewTop), static_cast<std::uint16_t>(width),
-                                       kPreviewHeight, combination, 0, kPreviewStyle);
-    // A plain aspect, so that the panel shows its model's drawing.
-    preview->getVisualAspect(0);
-    panel->add(preview, false);
+  if (getSewControl() == nullptr || getStitchSnapshotCombination() == nullptr) return;
+  const peg::PegRect r = panel->real();
+  // The page fills the panel; every place below is on it.
+  page_ = new UIF::CUIFPanel(r.left, r.top, 480, 272, 0, 0);
+  parts::holdsOthers(page_);
+  parts::setLook(page_, 0, 1);
+  parts::setBackground(page_, 0, "SWGBACKGROUND", centred(), parts::ETransparency::eAsFound);
+  addTexts(page_);
+  addPreviews(page_);
+  addPatternKeys(page_);
+  addButtons(page_);
+  panel->add(page_, false);
+}
+
+void CUIWinSewing::addTexts(UIF::CUIFPanel* page) {
+  if (getModelStitchWidth() != nullptr) {
+    widthField_ = textField(page, kWidthText, getModelStitchWidth(), "BUTTONSW2NORMAL", centred(), kBlack, kFontDefault);
   }
-  if (getModelStitchWidth() == nullptr || getModelStitchLength() == nullptr) return;
-  widthField_ = makeTextField(kWidthFieldLeft, getModelStitchWidth());
-  lengthField_ = makeTextField(kLengthFieldLeft, getModelStitchLength());
-  panel->add(widthField_, false);
-  panel->add(lengthField_, false);
+  if (getModelStitchLength() != nullptr) {
+    lengthField_ = textField(page, kLengthText, getModelStitchLength(), "STITCHLENGTHICON",
+                             placed(kLeft, kCentre, 0, 0, true), kBlack, kFontDefault);
+  }
+  if (getModelText() != nullptr) {
+    numberField_ = textField(page, kNumberText, getModelText(), "FINDBYNUMBERSEL", centred(), kBlue, kFontBold);
+  }
+}
+
+void CUIWinSewing::addPreviews(UIF::CUIFPanel* page) {
+  UICSew::CUICSewStitchSnapshotCombination* combination = getStitchSnapshotCombination();
+  patternPreview_ = new UIF::CUIFPanel(kPatternPreview.x, kPatternPreview.y, kPatternPreview.w, kPatternPreview.h,
+                                       combination->getSelectedPatternModel(), 0, kPatternPreviewStyle);
+  previewLook(patternPreview_);
+  page->add(patternPreview_, false);
+  // A button, so that a touch reaches the preview's selection.
+  strip_ = new UIF::CUIFActionButton(kStrip.x, kStrip.y, kStrip.w, kStrip.h, combination, 0, kStripStyle);
+  // A negative value: the strip follows the selected pattern rather than
+  // the stitch being sewn.
+  strip_->setValueFloat(-1.0f);
+  previewLook(strip_);
+  strip_->addPosAction(combination->createSelectPatternAction());
+  page->add(strip_, false);
+}
+
+void CUIWinSewing::addPatternKeys(UIF::CUIFPanel* page) {
+  UICUtil::CUIStorageDeviceCatalog* catalog = getCatalog();
+  if (catalog == nullptr) return;
+  keys_ = new UIF::CUIFList(kKeys.x, kKeys.y, kKeys.w, kKeys.h, catalog, 0, 0);
+  parts::setLook(keys_, 0, 1);
+  for (int key = 0; key < kKeyColumns * kKeyRows; ++key) {
+    auto* row = new UIF::CUIFActionButton(static_cast<std::int16_t>((key % kKeyColumns) * kKeyPitchX),
+                                          static_cast<std::int16_t>((key / kKeyColumns) * kKeyPitchY), kKeyWidth,
+                                          kKeyHeight, 0, 0);
+    row->setValueInt(1);
+    // The key's picture behind the pattern's thumbnail (the catalog entry's
+    // own picture) and its number at the top right corner.
+    parts::setLook(row, 0, 1);
+    parts::setBackground(row, 0, "BUTTONBIGNORMAL", centred());
+    row->getVisualAspect(0)->foregroundBitmap()->setBitmap(nullptr, placed(kCentre, kTop, 0, 27));
+    row->getVisualAspect(0)->valueText()->set(nullptr, placed(kRight, kTop, 2, 1), kGrey, UIF::getUIFFont(kFontMedium));
+    parts::setLook(row, 2, 1);
+    parts::setBackground(row, 2, "BUTTONBIGSEL", centred());
+    row->getVisualAspect(2)->foregroundBitmap()->setBitmap(nullptr, placed(kCentre, kTop, 0, 28));
+    row->getVisualAspect(2)->valueText()->set(nullptr, placed(kRight, kTop, 2, 2), kBlack, UIF::getUIFFont(kFontMedium));
+    keys_->addItem(row);
+  }
+  keys_->setScrollStep(kKeyColumns * kKeyRows);
+  page->add(keys_, false);
+}
+
+void CUIWinSewing::addButtons(UIF::CUIFPanel* page) {
+  UICSew::CUICSewControl::CModelPatternSelectionType* selectionType = getModelPatternSelectionType();
+  UICI::CUIParamAdapter* combinationMode = getParameter(PARI::SEW_MODE_IS_COMBINATION);
+  if (combinationMode != nullptr) {
+    // The remover shows in combination mode only.
+    auto* deck = new UIF::CUIFCardDeck(kRemover.x, kRemover.y, kRemover.w, kRemover.h, combinationMode, 0, 0);
+    parts::setLook(deck, 0, 1);
+    (void)parts::card(deck, 0);
+    UIF::CUIFPanel* combinationCard = parts::card(deck, 1);
+    if (UICI::IUIAction* remove = getActionRemovePattern()) {
+      remover_ = parts::button(combinationCard, 0, 0, kRemover.w, kRemover.h);
+      for (std::int32_t state : {0, 2}) {
+        parts::setLook(remover_, state, 1);
+        parts::setBackground(remover_, state, "BUTTONNORMALSMALL", centred());
+        parts::setForeground(remover_, state, "DELETE", centred());
+      }
+      remover_->addAction(remove);
+      enableBy(remover_, selectionType);
+    }
+    page->add(deck, false);
+
+    modeSwitch_ = new UIF::CUIFValueButton(kModeSwitch.x, kModeSwitch.y, kModeSwitch.w, kModeSwitch.h,
+                                           combinationMode, 0, 0);
+    modeSwitch_->setMode(UIF::CUIFValueButton::eModeStep);
+    modeSwitch_->setStep(1.0f);
+    modeSwitch_->setWrap(true);
+    parts::setLook(modeSwitch_, 0, 1);
+    parts::setBackground(modeSwitch_, 0, "SEWCOMBI2", centred());
+    parts::setLook(modeSwitch_, 2, 1);
+    parts::setBackground(modeSwitch_, 2, "SEWCOMBI2SEL", centred());
+    enableBy(modeSwitch_, selectionType);
+    page->add(modeSwitch_, false);
+  }
+  if (UICSew::CUICSewApp* app = getSubApp(); app != nullptr && app->getActionSewShowThreadwise() != nullptr) {
+    advice_ = parts::button(page, kAdvice.x, kAdvice.y, kAdvice.w, kAdvice.h);
+    parts::setForeground(advice_, 0, "THREADWISE", centred());
+    advice_->addAction(app->getActionSewShowThreadwise());
+  }
 }
 
 void CUIWinSewing::onHidden() {
+  page_ = nullptr;
   widthField_ = nullptr;
   lengthField_ = nullptr;
+  numberField_ = nullptr;
+  patternPreview_ = nullptr;
+  strip_ = nullptr;
+  keys_ = nullptr;
+  modeSwitch_ = nullptr;
+  remover_ = nullptr;
+  advice_ = nullptr;
 }
 
 }  // namespace UICMirel1

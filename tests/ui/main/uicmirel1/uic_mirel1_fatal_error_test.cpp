@@ -1,7 +1,8 @@
 // The machine's UI manager shows a fatal error on the screen window: its text
 // in the 16-pixel font, centred on a black screen, on top of what was shown.
 // The sewing window draws its name along the top of the screen until it is
-// hidden, and the stitch width and length of the sewing models below it.
+// hidden and, with the sewing models, its page over it: the stitch width and
+// length, the combination strip and the selected pattern's preview.
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
 
 #include <gtest/gtest.h>
@@ -239,25 +240,13 @@ TEST_F(MachineSewingWindow, ShowsTheStitchWidthAndLengthOfTheSewingModelsAndFoll
   EXPECT_STREQ(sewing->getModelStitchWidth()->getText(), "4.5");
   EXPECT_STREQ(sewing->getModelStitchLength()->getText(), "1.50");
 
-  // Each field shows its text in the 16-pixel font, centred.
-  for (peg::PegThing* field : {window.getWidthField(), window.getLengthField()}) {
+  // Each field at its place on the page, with the model's text in it.
+  const auto placed = [](const peg::PegThing* field, const UICMirel1::CUIWinSewing::SPlace& at) {
     const peg::PegRect r = field->real();
-    EXPECT_EQ(r.right - r.left + 1, UICMirel1::CUIWinSewing::kFieldWidth);
-    EXPECT_EQ(display_->shownAt(r.left, r.top) & 0xFFFFFFu, 0xFFFFFFu) << "white behind the text";
-    Box ink;
-    for (int y = r.top; y <= r.bottom; ++y) {
-      for (int x = r.left; x <= r.right; ++x) {
-        if ((display_->shownAt(x, y) & 0xFFFFFFu) >= 0x808080u) continue;
-        ink.left = std::min(ink.left, x);
-        ink.right = std::max(ink.right, x);
-        ink.top = std::min(ink.top, y);
-        ink.bottom = std::max(ink.bottom, y);
-      }
-    }
-    ASSERT_GE(ink.right, ink.left);
-    EXPECT_NEAR((ink.left + ink.right) / 2.0, (r.left + r.right) / 2.0, 3.0);
-    EXPECT_LE(ink.bottom - ink.top + 1, peg::textHeight(peg::builtinFont16()));
-  }
+    return r.left == at.x && r.top == at.y && r.right - r.left + 1 == at.w && r.bottom - r.top + 1 == at.h;
+  };
+  EXPECT_TRUE(placed(window.getWidthField(), UICMirel1::CUIWinSewing::kWidthText));
+  EXPECT_TRUE(placed(window.getLengthField(), UICMirel1::CUIWinSewing::kLengthText));
   const std::string widthBefore = inkOf(*display_, *window.getWidthField());
   const std::string lengthBefore = inkOf(*display_, *window.getLengthField());
 
@@ -281,9 +270,10 @@ TEST_F(MachineSewingWindow, ShowsTheStitchWidthAndLengthOfTheSewingModelsAndFoll
 }
 
 // With the sewing sub-application the window shows its pattern control's
-// combination preview below the name: the stitches of the loaded
-// combination appear in the preview's box and go with the window.
-TEST_F(MachineSewingWindow, ShowsTheCombinationPreviewOfTheLoadedCombinationBelowItsName) {
+// combination in the strip and the selected pattern in the preview beside
+// it: the stitches of the loaded combination appear in both boxes and go
+// with the window.
+TEST_F(MachineSewingWindow, ShowsTheLoadedCombinationInTheStripAndTheSelectedPatternInThePreview) {
   vyxtest::CMsgBusRuntime bus;
   bus.start();
   UICMirel1::CUICMirel1MGR manager;
@@ -299,26 +289,31 @@ TEST_F(MachineSewingWindow, ShowsTheCombinationPreviewOfTheLoadedCombinationBelo
   MSBI::CSewSegmentStitches& segment = stitches->addPattern(0, 1, PARI::CReadParamSet()).addSegment(0, 1);
   for (int i = 0; i < 20; ++i) segment.addStitch(i % 2 == 0 ? 3000 : -3000, 1000, 0, 0, false, true);
   UICMirel1::CUIWinSewing window(app.get());
-  constexpr std::uint32_t kWhite = 0xFFFFFFu;
-  const auto inkInPreview = [&] {
+  // The pixels inside a box's frame that are neither its white nor its grey
+  // frame; none while nothing is shown there.
+  const auto inkIn = [&](const UICMirel1::CUIWinSewing::SPlace& at) {
     int ink = 0;
-    for (int y = UICMirel1::CUIWinSewing::kPreviewTop; y < UICMirel1::CUIWinSewing::kPreviewTop + 60; ++y) {
-      for (int x = 35; x < 35 + UICMirel1::CUIWinSewing::kPreviewWidth; ++x) {
-        if ((display_->shownAt(x, y) & 0xFFFFFFu) != kWhite) ++ink;
+    for (int y = at.y + 1; y < at.y + at.h - 1; ++y) {
+      for (int x = at.x + 1; x < at.x + at.w - 1; ++x) {
+        const std::uint32_t shown = display_->shownAt(x, y) & 0xFFFFFFu;
+        if (shown != 0xFFFFFFu && shown != 0x626262u) ++ink;
       }
     }
     return ink;
   };
   window_->run([&] {
     app->getSewControl()->getCombinationPreview()->update(stitches, true);
+    app->getSewControl()->getCombinationPreview()->setValue(0.0f);
     window.createWidgets(peg::PegThing::presentation());
   });
   oxf::VirtualClock::drain();
-  EXPECT_GT(inkInPreview(), 20);
+  EXPECT_GT(inkIn(UICMirel1::CUIWinSewing::kStrip), 20);
+  EXPECT_GT(inkIn(UICMirel1::CUIWinSewing::kPatternPreview), 20);
 
   window_->run([&] { window.hide(); });
   oxf::VirtualClock::drain();
-  EXPECT_EQ(inkInPreview(), 0);
+  EXPECT_EQ(inkIn(UICMirel1::CUIWinSewing::kStrip), 0);
+  EXPECT_EQ(inkIn(UICMirel1::CUIWinSewing::kPatternPreview), 0);
   window_->run([&] { app->getContainer().terminate(); });
   oxf::VirtualClock::drain();
   window_->run([&] { app.reset(); });

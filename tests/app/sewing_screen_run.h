@@ -1,0 +1,135 @@
+// Test support of the in-process runs that look at the sewing screen: the
+// whole start-up into Sewing on the installed factory data with the sewing
+// controller's snapshots on, the screen window on the headless screen, and
+// what a test does there: touch a point of the screen (through the screen's
+// input, as a mouse or a touch panel does), read the pixels shown, and reach
+// the sewing sub-application's window and pattern control.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "core/msgi/channel_fixture.h"
+#include "platform/oxf/virtual_clock.h"
+#include "platform/peg/peg_headless_display.h"
+#include "platform/peg/peg_png.h"
+#include "sewing_screens.h"
+#include "start_up_run.h"
+#include "ui/framework/uici/uic_mgr.h"
+#include "system/thmi/win_thread.h"
+#include "ui/framework/uuii/uui_mgr.h"
+#include "ui/framework/uuii/uui_win_thread_holder.h"
+#include "ui/framework/uuiwin32/win_msg_adapter.h"
+#include "ui/main/uicmirel1/sub_app_sewing.h"
+#include "ui/main/uicmirel1/uic_mirel1_mgr.h"
+#include "ui/main/uicmirel1/win_sewing.h"
+#include "ui/sewing/uicsew/sew_control.h"
+
+namespace apptest {
+
+class CSewingScreenRun : public StartUpRun {
+ protected:
+  void SetUp() override {
+    // The screen on the headless display, and no screenshot file.
+    ::setenv("VYX_DISPLAY", "headless", 1);
+    ::unsetenv("VYX_SCREENSHOT");
+    StartUpRun::SetUp();
+  }
+  void TearDown() override {
+    window_.reset();
+    StartUpRun::TearDown();
+  }
+  void adjustDataRoot(vyxtest::CDataRoot& root) override { turnSnapshotsOn(root); }
+  // The screen's window thread, as the entry makes it.
+  void useWindowThread() override {
+    THMI::IWinThread::destroyInstance();
+    THMI::IWinThread::setInstance(new UUII::CUUIWinThreadHolder());
+  }
+
+  // Runs the job on the window thread and lets the process come to rest.
+  void onWindowThread(const std::function<void()>& job) {
+    if (!window_) window_ = std::make_unique<vyxtest::CRunner>(UUII::IUUIMGR::instance()->getWinThread());
+    window_->run(job);
+  }
+  UICMirel1::CUISubAppSewing* sewingApp() {
+    auto* mainApp = dynamic_cast<UICMirel1::CUIMainApp*>(UICI::IUICMGR::instance()->getMainApp());
+    return mainApp != nullptr ? mainApp->getSubAppSewing() : nullptr;
+  }
+  UICSew::CUICSewControl* control() {
+    UICMirel1::CUISubAppSewing* app = sewingApp();
+    return app != nullptr ? app->getSewControl() : nullptr;
+  }
+  UICMirel1::CUIWinSewing* sewingWindow() {
+    UICMirel1::CUISubAppSewing* app = sewingApp();
+    return app != nullptr ? app->getWindow() : nullptr;
+  }
+  // The screen's display; null before the screen window opened.
+  peg::PegHeadlessDisplay* display() {
+    peg::PegHeadlessDisplay* found = nullptr;
+    onWindowThread([&found] {
+      if (UUIWin32::CWinMsgAdapter* adapter = UUIWin32::CWinMsgAdapter::current()) {
+        found = dynamic_cast<peg::PegHeadlessDisplay*>(&adapter->display());
+      }
+    });
+    return found;
+  }
+  // A finger down and up at the screen point, as the screen's input hands
+  // it on; the process comes to rest after it.
+  void touch(const peg::PegPoint& at) {
+    peg::PegHeadlessDisplay* screen = display();
+    ASSERT_NE(screen, nullptr);
+    for (const auto kind : {peg::PegDisplayEvent::eButtonDown, peg::PegDisplayEvent::eButtonUp}) {
+      peg::PegDisplayEvent event;
+      event.kind = kind;
+      event.point = at;
+      screen->inject(event);
+      oxf::VirtualClock::drain();
+    }
+    // The kit's ticks draw what changed.
+    oxf::VirtualClock::advance(100);
+  }
+  // The middle of a widget on the screen.
+  static peg::PegPoint middleOf(const peg::PegThing* widget) {
+    const peg::PegRect r = widget->real();
+    return peg::PegPoint{static_cast<std::int16_t>((r.left + r.right) / 2),
+                         static_cast<std::int16_t>((r.top + r.bottom) / 2)};
+  }
+  // What the screen shows now.
+  peg::PegImage shownScreen() {
+    peg::PegImage image;
+    peg::PegHeadlessDisplay* screen = display();
+    if (screen == nullptr) return image;
+    onWindowThread([&] {
+      image.width = screen->width();
+      image.height = screen->height();
+      image.pixels = screen->shown();
+      for (std::uint32_t& pixel : image.pixels) pixel &= 0xFFFFFFu;
+    });
+    return image;
+  }
+  // Lets the controller's snapshot periods pass.
+  static void letPeriodsPass(int periods) {
+    for (int period = 0; period < periods; ++period) oxf::VirtualClock::advance(333);
+  }
+  // Up to the sewing screen with the first practical pattern loaded, as the
+  // screen shows its selection.
+  void startAtTheSewingScreen() {
+    runEntry();
+    ASSERT_TRUE(capture_->has("******** Entering Sewing *********"));
+    UICSew::CUICSewControl* const sew = control();
+    ASSERT_NE(sew, nullptr);
+    onWindowThread([&] { sew->showSelection(1, false); });
+    letPeriodsPass(2);
+    ASSERT_STREQ(sew->getStitchCatalog()->getDeviceName(), "Practical");
+    UICMirel1::CUIWinSewing* window = sewingWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isShown());
+  }
+
+  std::unique_ptr<vyxtest::CRunner> window_;
+};
+
+}  // namespace apptest

@@ -1,0 +1,295 @@
+// The sewing screen in the running program, end to end: the start-up into
+// Sewing on the installed factory data, the screen on the headless display
+// compared with its reviewed references, and touches through the screen's
+// input that build a combination through the stitch catalog, the pattern
+// control, the bus and the real sewing controller, whose snapshots the
+// screen then shows. A second run closes the safety circuit as a key is
+// touched: nothing is loaded, and the screen's selection refreshes later.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/msbi/msg_bus.h"
+#include "core/msbi/msg_bus_mgr.h"
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
+#include "reference_screen.h"
+#include "sewing_screen_run.h"
+#include "shaftcontrol/ussi/uss_msgs.h"
+#include "support/msg_bus_runtime.h"
+#include "ui/framework/uif/widget.h"
+#include "ui/sewing/uicsew/sew_control_models.h"
+#include "ui/sewing/uicsew/sew_feature_models.h"
+#include "ui/sewing/uicsew/sew_stitch_width.h"
+#include "ui/sewing/uicsew/stitch_snapshot_combination.h"
+#include "ui/sewing/uicsew/stitch_snapshot_pattern.h"
+
+namespace {
+
+using oxf::VirtualClock;
+using State = UICSew::CUICSewControl::EState;
+
+// The pattern control's messages to the sewing controller and the
+// controller's snapshots, as the bus hands them out.
+class CSewingTraffic final : public MSBI::CMsgHandler {
+ public:
+  CSewingTraffic() {
+    enableMsgType(MSBI::eMsgSewLoadAndInsertCombination, true);
+    enableMsgType(MSBI::eMsgSewRemovePatternFromCombination, true);
+    enableMsgType(MSBI::eMsgSewStitchSnapShot, true);
+  }
+  ~CSewingTraffic() override {
+    if (isSubscribed()) unsubscribe();
+  }
+  const char* getHandlerName() const override { return "sewing traffic"; }
+  void handleMsg(MSBI::IMsg& msg) override { msg.dispatchTo(*this); }
+  void onMsgSewLoadAndInsertCombination(MSBI::CMsgSewLoadAndInsertCombination& msg) override {
+    std::lock_guard lock(mutex_);
+    inserts_.push_back(msg.getInsertAfterIndex());
+  }
+  void onMsgSewRemovePatternFromCombination(MSBI::CMsgSewRemovePatternFromCombination& msg) override {
+    std::lock_guard lock(mutex_);
+    removes_.push_back(msg.getPatternIndex());
+  }
+  void onMsgSewStitchSnapShot(MSBI::CMsgSewStitchSnapShot& msg) override {
+    std::lock_guard lock(mutex_);
+    if (!msg.isComplete() || msg.getCombination().isNull()) return;
+    titles_.clear();
+    MSBI::CSewCombinationStitches::TIterator it = msg.getCombination()->getFirstPattern();
+    MSBI::TSewPatternPtr pattern;
+    while (msg.getCombination()->nextPattern(it, pattern)) titles_.push_back(pattern->getName());
+  }
+  std::vector<std::int32_t> inserts() {
+    std::lock_guard lock(mutex_);
+    return inserts_;
+  }
+  std::vector<std::int32_t> removes() {
+    std::lock_guard lock(mutex_);
+    return removes_;
+  }
+  // The titles of the patterns of the controller's last complete snapshot.
+  std::vector<std::string> titles() {
+    std::lock_guard lock(mutex_);
+    return titles_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::int32_t> inserts_;
+  std::vector<std::int32_t> removes_;
+  std::vector<std::string> titles_;
+};
+
+// The practical patterns' titles by catalog position.
+const char* const kTitles[] = {"Straight stitch", "Zigzag", "Three-step zigzag"};
+
+class SewingScreen : public apptest::CSewingScreenRun {
+ protected:
+  // The stitch width and length scales, as the screen's texts take them
+  // (the last published values) and as the sewing processor holds them for
+  // one pattern.
+  struct SSettings {
+    double width = -1.0;
+    double length = -1.0;
+  };
+  static SSettings shownSettings() {
+    const auto published = [](std::int32_t id) {
+      PARI::TParameterConstPtr held;
+      const PARI::CVariant* v = PARI::getLastPublishedValue(id, held);
+      return v != nullptr && v->isNumeric() ? v->getDouble() : -1.0;
+    };
+    SSettings s;
+    s.width = published(PARI::SEW_SCALE_X);
+    s.length = published(PARI::SEW_SCALE_Y);
+    return s;
+  }
+  static SSettings settingsOfPattern(std::int32_t pattern) {
+    SSettings s;
+    vyxtest::CRunner(SWCI::getSewingControllerThread()).run([&] {
+      USPI::IUniversalSewingProcessor* processor =
+          USPI::IUniversalSewingProcessorMGR::getInstance()->getUniversalSewingProcessor();
+      const auto valueOf = [&](std::int32_t id) {
+        const PARI::TParameterConstPtr p = processor->getParameter(id, pattern, -1, -1, false);
+        const PARI::CVariant* v = p.isNull() ? nullptr : p->getValue(PARI::TEMP, true);
+        return v != nullptr && v->isNumeric() ? v->getDouble() : -2.0;
+      };
+      s.width = valueOf(PARI::SEW_SCALE_X);
+      s.length = valueOf(PARI::SEW_SCALE_Y);
+    });
+    return s;
+  }
+  // The pixels the screen shows in the widget's rectangle.
+  std::vector<std::uint32_t> pixelsOf(const peg::PegThing* widget) {
+    const peg::PegImage screen = shownScreen();
+    std::vector<std::uint32_t> pixels;
+    const peg::PegRect r = widget->real();
+    for (int y = r.top; y <= r.bottom; ++y) {
+      for (int x = r.left; x <= r.right; ++x) pixels.push_back(screen.at(x, y));
+    }
+    return pixels;
+  }
+  // The point of the strip at the middle of the preview of the pattern.
+  peg::PegPoint stripPointOf(std::int32_t pattern) {
+    peg::PegPoint at{};
+    onWindowThread([&] {
+      UICSew::CUICSewStitchSnapshotCombination* combination = control()->getCombinationPreview();
+      UICSew::CUICSewStitchSnapshotPattern* preview = combination->getPatterns().at(pattern);
+      UIF::CUIFWidget* strip = sewingWindow()->getStrip();
+      UICSew::CSnapshotTransform transform;
+      combination->computeTransform(strip, transform);
+      std::int32_t minX = 0;
+      std::int32_t maxX = 0;
+      std::int32_t minY = 0;
+      std::int32_t maxY = 0;
+      preview->getExtent(minX, maxX, minY, maxY, false, true);
+      const UICSew::SStitchPoint p = transform.map((minX + maxX) / 2, (minY + maxY) / 2);
+      at = peg::PegPoint{static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y)};
+    });
+    return at;
+  }
+};
+
+TEST_F(SewingScreen, TouchesBuildACombinationThroughTheSewingControllerAndTheScreenShowsIt) {
+  startAtTheSewingScreen();
+  UICSew::CUICSewControl* const sew = control();
+  UICMirel1::CUIWinSewing* const window = sewingWindow();
+  CSewingTraffic traffic;
+  traffic.subscribe(0);
+
+  // 1. The single pattern the selection loaded.
+  ASSERT_EQ(sew->getState(), State::eSelectPattern);
+  apptest::expectScreenEquals(shownScreen(), "sewing_screen_single.png");
+
+  // 2. The mode switch, then the pattern keys: each insertion goes after the
+  // pattern the screen shows selected at the touch.
+  touch(middleOf(window->getModeSwitch()));
+  letPeriodsPass(2);
+  ASSERT_EQ(sew->getState(), State::eSelectOrRemovePattern);
+  std::vector<std::string> expected;
+  const auto touchKey = [&](int key) {
+    SCOPED_TRACE(kTitles[key]);
+    std::int32_t position = -2;
+    onWindowThread([&] { position = sew->getInsertPosition(); });
+    touch(UICMirel1::CUIWinSewing::keyCentre(key));
+    // The controller's snapshot ends the wait before its 800 ms.
+    letPeriodsPass(2);
+    EXPECT_EQ(sew->getState(), State::eSelectOrRemovePattern);
+    ASSERT_FALSE(traffic.inserts().empty());
+    EXPECT_EQ(traffic.inserts().back(), position);
+    expected.insert(expected.begin() + (position + 1), kTitles[key]);
+    EXPECT_EQ(traffic.titles(), expected);
+  };
+  // The combination mode starts empty: the third pattern is the straight
+  // stitch.
+  touchKey(1);
+  touchKey(2);
+  touchKey(0);
+  ASSERT_EQ(traffic.inserts().size(), 3u);
+  EXPECT_EQ(traffic.titles(), (std::vector<std::string>{"Zigzag", "Three-step zigzag", "Straight stitch"}));
+
+  // 3. The screen with the combination, its texts those of the selected
+  // pattern as the controller holds them.
+  letPeriodsPass(2);
+  apptest::expectScreenEquals(shownScreen(), "sewing_screen_combination.png");
+  const std::int32_t selected = sew->getCombinationPreview()->getSelected();
+  ASSERT_GE(selected, 0);
+  EXPECT_EQ(PARI::getLastPublishedLong(PARI::SEW_ELEMENT_PATTERN_INDEX).value_or(-1), selected);
+  EXPECT_EQ(shownSettings().width, settingsOfPattern(selected).width);
+  EXPECT_EQ(shownSettings().length, settingsOfPattern(selected).length);
+
+  // 4. The strip's second pattern selected: the controller follows, and the
+  // preview and the texts show that pattern's.
+  const std::vector<std::uint32_t> lastPreview = pixelsOf(window->getPatternPreview());
+  touch(stripPointOf(1));
+  letPeriodsPass(2);
+  EXPECT_EQ(sew->getCombinationPreview()->getSelected(), 1);
+  EXPECT_EQ(PARI::getLastPublishedLong(PARI::SEW_ELEMENT_PATTERN_INDEX).value_or(-1), 1);
+  EXPECT_NE(pixelsOf(window->getPatternPreview()), lastPreview);
+  const SSettings shown = shownSettings();
+  const SSettings held = settingsOfPattern(1);
+  EXPECT_EQ(shown.width, held.width);
+  EXPECT_EQ(shown.length, held.length);
+  touch(middleOf(window->getRemover()));
+  letPeriodsPass(2);
+  EXPECT_EQ(traffic.removes(), std::vector<std::int32_t>{1});
+  EXPECT_EQ(traffic.titles(), (std::vector<std::string>{"Zigzag", "Straight stitch"}));
+
+  // 5. An orderly end.
+  traffic.unsubscribe();
+  window_.reset();
+  stopRun();
+  EXPECT_TRUE(entry_->ended());
+}
+
+// The safety circuit closes as a finger lands on a key (the global press
+// action runs before the key's own): the reader the touch asked for arrives
+// while the selection is disabled and loads nothing; a later touch reaches
+// no key at all. The selection type is told again 600 ms after.
+class CCloseSafetyCircuitOnPress final : public UIF::IUIFActionCB {
+ public:
+  void execute(peg::PegThing* /*source*/) override {
+    if (done_) return;
+    done_ = true;
+    (void)sender_.send(true);
+  }
+
+ private:
+  bool done_ = false;
+  USSI::CMsgUSSSet::CMsgUSSSetSender sender_;
+};
+
+// Counts the notifications of the selection type model.
+class CNotifications final : public UIF::CUIFModelCB {
+ public:
+  void onModelChanged() override { ++count; }
+  int count = 0;
+};
+
+TEST_F(SewingScreen, WithTheSafetyCircuitClosedATouchedKeyLoadsNothing) {
+  startAtTheSewingScreen();
+  UICSew::CUICSewControl* const sew = control();
+  CSewingTraffic traffic;
+  traffic.subscribe(0);
+  touch(middleOf(sewingWindow()->getModeSwitch()));
+  letPeriodsPass(2);
+  ASSERT_EQ(sew->getState(), State::eSelectOrRemovePattern);
+  ASSERT_TRUE(traffic.titles().empty());
+
+  MMU::CRcPtr<CCloseSafetyCircuitOnPress> closing(new CCloseSafetyCircuitOnPress);
+  CNotifications notifications;
+  onWindowThread([&] {
+    UIF::CUIFWidget::addGlobalAction(closing.get());
+    sew->getModelPatternSelectionType()->addCallback(&notifications);
+  });
+  touch(UICMirel1::CUIWinSewing::keyCentre(1));
+  EXPECT_FALSE(sew->isSelectionEnabled());
+  // The touch reached the catalog, whose reader became an error.
+  EXPECT_EQ(sew->getStitchCatalog()->getValue(), 1.0f);
+  EXPECT_EQ(sew->getState(), State::eSelectOrRemovePattern);
+  const int before = notifications.count;
+  // The touch took 100 ms of the 600.
+  VirtualClock::advance(480);
+  EXPECT_EQ(notifications.count, before);
+  VirtualClock::advance(40);
+  EXPECT_GT(notifications.count, before);
+
+  // A key touched while the circuit stays closed is no target.
+  touch(UICMirel1::CUIWinSewing::keyCentre(2));
+  EXPECT_EQ(sew->getStitchCatalog()->getValue(), 1.0f);
+  letPeriodsPass(3);
+  EXPECT_TRUE(traffic.inserts().empty());
+  EXPECT_TRUE(traffic.titles().empty());
+
+  onWindowThread([&] {
+    UIF::CUIFWidget::removeGlobalAction(closing.get());
+    sew->getModelPatternSelectionType()->removeCallback(&notifications);
+  });
+  traffic.unsubscribe();
+  window_.reset();
+  stopRun();
+  EXPECT_TRUE(entry_->ended());
+}
+
+}  // namespace
