@@ -35,6 +35,8 @@ constexpr std::int32_t kFontMedium = 2;
 constexpr std::int32_t kFontDefault = 3;
 constexpr std::int32_t kFontBold = 4;
 
+constexpr float kCategoryPractical = 1.0f;
+
 const UIF::CUIFColor kBlack(0, 0, 0);
 const UIF::CUIFColor kWhite(255, 255, 255);
 const UIF::CUIFColor kGrey(77, 77, 77);
@@ -196,6 +198,14 @@ void CUIWinSewing::addButtons(UIF::CUIFPanel* page) {
     enableBy(modeSwitch_, selectionType);
     page->add(modeSwitch_, false);
   }
+  if (UICSew::CUICSewControl::CModelStitchCategory* category = getSewControl()->getModelStitchCategory()) {
+    practicalTab_ = parts::button(page, kPracticalTab.x, kPracticalTab.y, kPracticalTab.w, kPracticalTab.h, category);
+    for (std::int32_t state : {0, 2}) {
+      parts::setLook(practicalTab_, state, 1);
+      parts::setForeground(practicalTab_, state, "STITCHCATEGORY_PRACTICAL", centred());
+    }
+    practicalTab_->addAction(new UIF::CUIFActionSelectValue(category, kCategoryPractical));
+  }
   if (UICSew::CUICSewApp* app = getSubApp(); app != nullptr && app->getActionSewShowThreadwise() != nullptr) {
     advice_ = parts::button(page, kAdvice.x, kAdvice.y, kAdvice.w, kAdvice.h);
     parts::setForeground(advice_, 0, "THREADWISE", centred());
@@ -214,6 +224,7 @@ void CUIWinSewing::onHidden() {
   modeSwitch_ = nullptr;
   remover_ = nullptr;
   advice_ = nullptr;
+  practicalTab_ = nullptr;
 }
 
 }  // namespace UICMirel1

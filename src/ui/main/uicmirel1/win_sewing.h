@@ -10,11 +10,13 @@
 //   - right, the stitch catalog of the current category as nine pattern
 //     keys (each shows its pattern's thumbnail when the catalog has one,
 //     and the pattern number);
+//   - at the right edge, the tab of the practical patterns (the category the
+//     data set holds);
 //   - along the bottom, the pattern remover (combination mode only), the
 //     combination-mode switch and the advice button.
 //
-// The strip of the category tabs at the right edge is left free; the
-// other pages of the sewing screen come with the generated window.
+// The other category tabs and the other pages of the sewing screen come
+// with the generated window.
 //
 // Threads: the screen window thread only.
 #pragma once
@@ -52,6 +54,7 @@ class CUIWinSewing final : public CUIWinStandIn, public UICSew::CUICSewWin {
   static constexpr SPlace kRemover{197, 218, 50, 50};
   static constexpr SPlace kModeSwitch{253, 218, 50, 50};
   static constexpr SPlace kAdvice{426, 218, 50, 50};
+  static constexpr SPlace kPracticalTab{426, 1, 54, 45};
   // The pattern keys: three columns of three, each 50 x 68, in the keys'
   // area.
   static constexpr int kKeyColumns = 3;
@@ -86,6 +89,7 @@ class CUIWinSewing final : public CUIWinStandIn, public UICSew::CUICSewWin {
   UIF::CUIFValueButton* getModeSwitch() const noexcept { return modeSwitch_; }
   UIF::CUIFActionButton* getRemover() const noexcept { return remover_; }
   UIF::CUIFActionButton* getAdviceButton() const noexcept { return advice_; }
+  UIF::CUIFActionButton* getPracticalTab() const noexcept { return practicalTab_; }
   // The screen point at the middle of a pattern key (0 to 8, row by row).
   static peg::PegPoint keyCentre(int key) noexcept;
 
@@ -107,6 +111,7 @@ class CUIWinSewing final : public CUIWinStandIn, public UICSew::CUICSewWin {
   UIF::CUIFValueButton* modeSwitch_ = nullptr;
   UIF::CUIFActionButton* remover_ = nullptr;
   UIF::CUIFActionButton* advice_ = nullptr;
+  UIF::CUIFActionButton* practicalTab_ = nullptr;
 };
 
 }  // namespace UICMirel1
