@@ -417,6 +417,7 @@ const std::vector<SObjectRow>& objectRows() {
          EXPECT_TRUE(
              configuration.getMappingSewPresserFootPressureToVyxPresserFootPressureIsActive())
              << "a pattern's pressure goes out on the machine's scale";
+         EXPECT_TRUE(configuration.getWantGetSnapShot()) << "the sewing screen draws the snapshots";
        }},
       {"SWC", 1, 1, "SWC/SwcParameters%u.xml", true,
        [](const SObjectRow& row) {
