@@ -2,6 +2,7 @@
 
 #include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/list.h"
+#include "ui/main/uicmirel1/internal/log_list.h"
 #include "ui/main/uicmirel1/internal/win_parts.h"
 #include "ui/util/uicutil/model_exceptions.h"
 #include "ui/util/uicutil/trace_log.h"
@@ -100,19 +101,7 @@ void logPage(UIF::CUIFCardDeck* deck, UICUtil::CUITraceLog* traceLog) {
     setBackground(back, state, "ESC", centred());
   }
   back->addAction(selectCard(deck, deck->getValueModel()->getMin()));
-  UIF::CUIFList* lines = list(page, 5, 3, 471, 218, traceLog, CUIWinExceptions::kLogRows);
-  // Normal grey, warnings (selected) orange, errors (pressed) red.
-  const std::pair<std::int32_t, CUIFColor> looks[] = {
-      {0, kGrey}, {2, CUIFColor(255, 128, 0)}, {4, CUIFColor(255, 0, 0)}};
-  for (std::int16_t row = 0; row < CUIWinExceptions::kLogRows; ++row) {
-    CUIFActionButton* line = button(nullptr, 0, static_cast<std::int16_t>(row * 36), 471, 37);
-    for (const auto& [state, fill] : looks) {
-      setLook(line, state, 2, fill);
-      line->getVisualAspect(state)->frameColor() = kBlack;
-      setValueText(line, state, 3, kBlack, placed(kLeft, kCentre, 1));
-    }
-    lines->addItem(line);
-  }
+  UIF::CUIFList* lines = logList(page, 5, 3, CUIWinExceptions::kLogRows, traceLog);
   (void)scrollButton(page, lines, 114, 228, 41, true, placed(kCentre, kTop, 0, 6));
   (void)scrollButton(page, lines, 188, 228, 41, false);
 }
