@@ -223,6 +223,54 @@ TEST_F(SewingScreen, TouchesBuildACombinationThroughTheSewingControllerAndTheScr
   EXPECT_TRUE(entry_->ended());
 }
 
+// A pattern added to the personal program is stored with the picture of its
+// preview; the personal category lists it, and its key shows that picture.
+TEST_F(SewingScreen, APatternAddedToThePersonalProgramShowsItsStoredThumbnailOnItsKey) {
+  startAtTheSewingScreen();
+  UICSew::CUICSewControl* const sew = control();
+  onWindowThread([&] { sew->addPatternToPersonalProgram(); });
+  letPeriodsPass(3);
+  onWindowThread([&] { sew->getModelStitchCategory()->setValue(6.0f); });
+  letPeriodsPass(2);
+  ASSERT_STREQ(sew->getStitchCatalog()->getDeviceName(), "Personal");
+  const peg::PegBitmap* thumbnail = nullptr;
+  onWindowThread([&] {
+    UIF::CUIFPresentationModel* entry = sew->getStitchCatalog()->getModelForValue(0.0f);
+    UIF::IUIFBitmapProvider* provider = entry != nullptr ? entry->getBitmapProvider() : nullptr;
+    thumbnail = provider != nullptr ? provider->getBitmap() : nullptr;
+  });
+  ASSERT_NE(thumbnail, nullptr) << "the stored entry carries a picture";
+  // The picture's own pixels (its whites left out) where the key places it:
+  // centred, 27 pixels below the key's top, inside the key.
+  const peg::PegImage screen = shownScreen();
+  const peg::PegPoint centre = UICMirel1::CUIWinSewing::keyCentre(0);
+  constexpr int kKeyWidth = UICMirel1::CUIWinSewing::kKeyWidth;
+  constexpr int kKeyHeight = UICMirel1::CUIWinSewing::kKeyHeight;
+  const int keyLeft = centre.x - kKeyWidth / 2;
+  const int keyTop = centre.y - kKeyHeight / 2;
+  const int left = keyLeft + (kKeyWidth - thumbnail->width) / 2;
+  const int top = keyTop + 27;
+  int own = 0;
+  int shown = 0;
+  for (int y = 0; y < thumbnail->height; ++y) {
+    for (int x = 0; x < thumbnail->width; ++x) {
+      const int sx = left + x;
+      const int sy = top + y;
+      if (sx < keyLeft || sx >= keyLeft + kKeyWidth || sy >= keyTop + kKeyHeight) continue;
+      const std::uint32_t pixel = thumbnail->pixels32()[y * thumbnail->width + x] & 0xFFFFFFu;
+      // The near-white stitch lines are drawn like the white around them.
+      if ((pixel & 0xF0F0F0u) == 0xF0F0F0u) continue;
+      ++own;
+      if (screen.at(sx, sy) == pixel) ++shown;
+    }
+  }
+  ASSERT_GT(own, 0);
+  EXPECT_GT(shown * 10, own * 9) << shown << " of " << own;
+  window_.reset();
+  stopRun();
+  EXPECT_TRUE(entry_->ended());
+}
+
 // The safety circuit closes as a finger lands on a key (the global press
 // action runs before the key's own): the reader the touch asked for arrives
 // while the selection is disabled and loads nothing; a later touch reaches

@@ -80,6 +80,18 @@ void previewLook(TWidget* widget) {
   aspect->frameColor() = kFrame;
 }
 
+// A pattern key's state: its picture behind the pattern's thumbnail (the
+// catalog entry's own picture, centred below the top) and the pattern's
+// number at the top right corner.
+void keyLook(UIF::CUIFWidget* key, std::int32_t state, const char* picture, std::int32_t thumbnailTop,
+             std::int32_t numberTop, const UIF::CUIFColor& colour) {
+  parts::setLook(key, state, 1);
+  parts::setBackground(key, state, picture, centred());
+  UIF::CUIFVisualAspect* aspect = key->getVisualAspect(state);
+  aspect->foregroundBitmap()->setBitmap(nullptr, placed(kCentre, kTop, 0, thumbnailTop));
+  aspect->valueText()->set(nullptr, placed(kRight, kTop, 2, numberTop), colour, UIF::getUIFFont(kFontMedium));
+}
+
 // The model whose enabled state also gates the touch target (the
 // selection type: disabled while the safety circuit keeps the selection).
 void enableBy(UIF::CUIFClickable* target, UIF::CUIFPresentationModel* model) {
@@ -112,7 +124,8 @@ void CUIWinSewing::addWidgets(peg::PegThing* panel) {
 
 void CUIWinSewing::addTexts(UIF::CUIFPanel* page) {
   if (getModelStitchWidth() != nullptr) {
-    widthField_ = textField(page, kWidthText, getModelStitchWidth(), "BUTTONSW2NORMAL", centred(), kBlack, kFontDefault);
+    widthField_ =
+        textField(page, kWidthText, getModelStitchWidth(), "BUTTONSW2NORMAL", centred(), kBlack, kFontDefault);
   }
   if (getModelStitchLength() != nullptr) {
     lengthField_ = textField(page, kLengthText, getModelStitchLength(), "STITCHLENGTHICON",
@@ -149,16 +162,8 @@ void CUIWinSewing::addPatternKeys(UIF::CUIFPanel* page) {
                                           static_cast<std::int16_t>((key / kKeyColumns) * kKeyPitchY), kKeyWidth,
                                           kKeyHeight, 0, 0);
     row->setValueInt(1);
-    // The key's picture behind the pattern's thumbnail (the catalog entry's
-    // own picture) and its number at the top right corner.
-    parts::setLook(row, 0, 1);
-    parts::setBackground(row, 0, "BUTTONBIGNORMAL", centred());
-    row->getVisualAspect(0)->foregroundBitmap()->setBitmap(nullptr, placed(kCentre, kTop, 0, 27));
-    row->getVisualAspect(0)->valueText()->set(nullptr, placed(kRight, kTop, 2, 1), kGrey, UIF::getUIFFont(kFontMedium));
-    parts::setLook(row, 2, 1);
-    parts::setBackground(row, 2, "BUTTONBIGSEL", centred());
-    row->getVisualAspect(2)->foregroundBitmap()->setBitmap(nullptr, placed(kCentre, kTop, 0, 28));
-    row->getVisualAspect(2)->valueText()->set(nullptr, placed(kRight, kTop, 2, 2), kBlack, UIF::getUIFFont(kFontMedium));
+    keyLook(row, 0, "BUTTONBIGNORMAL", 27, 1, kGrey);
+    keyLook(row, 2, "BUTTONBIGSEL", 28, 2, kBlack);
     keys_->addItem(row);
   }
   keys_->setScrollStep(kKeyColumns * kKeyRows);
@@ -199,7 +204,8 @@ void CUIWinSewing::addButtons(UIF::CUIFPanel* page) {
     page->add(modeSwitch_, false);
   }
   if (UICSew::CUICSewControl::CModelStitchCategory* category = getSewControl()->getModelStitchCategory()) {
-    practicalTab_ = parts::button(page, kPracticalTab.x, kPracticalTab.y, kPracticalTab.w, kPracticalTab.h, category);
+    practicalTab_ =
+        parts::button(page, kPracticalTab.x, kPracticalTab.y, kPracticalTab.w, kPracticalTab.h, category);
     for (std::int32_t state : {0, 2}) {
       parts::setLook(practicalTab_, state, 1);
       parts::setForeground(practicalTab_, state, "STITCHCATEGORY_PRACTICAL", centred());
