@@ -268,7 +268,9 @@ TEST_F(CombiModeTest, AReplacedPatternPassesItsChangeOffsetsOnAndTakesItsPlace) 
   supplier.loadCombination(
       readerOf(newProgram({newPattern("a"), newPattern("b"), newPattern("c"), newPattern("d")})),
       false);
-  processor.setControlInput(reztest::longParameter(PARI::SEW_ELEMENT_PATTERN_INDEX, 0, 0, 3));
+  // The processor holds what the supplier loaded, as the stitch manager
+  // hands it on.
+  processor.combination = editor().getCombination();
   for (const std::int32_t id : {PARI::SEW_CHANGE_PATTERN_OFFSET_X, PARI::SEW_CHANGE_PATTERN_OFFSET_Y,
                                 PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X,
                                 PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y}) {

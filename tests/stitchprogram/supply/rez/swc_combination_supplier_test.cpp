@@ -33,8 +33,6 @@ class CombinationSupplierTest : public suppliertest::SupplierFixture {
     std::vector<TElementPtr> patterns;
     for (const std::string& title : titles) patterns.push_back(newPattern(title));
     supplier.loadCombination(readerOf(newProgram(patterns)), false);
-    processor.setControlInput(reztest::longParameter(
-        PARI::SEW_ELEMENT_PATTERN_INDEX, 0, 0, std::max<std::int32_t>(0, titles.size() - 1)));
     // The processor holds what the supplier loaded, as the stitch manager
     // hands it on.
     processor.combination = combination();
