@@ -7,6 +7,24 @@
 
 namespace UICMirel1::parts {
 
+namespace {
+
+// State 0 in draw mode 1.
+template <class TWidget>
+TWidget* plain(TWidget* made) {
+  made->getVisualAspect(0)->drawMode() = 1;
+  return made;
+}
+
+// On the given model; without one, on a new default model of its own.
+template <class TWidget>
+TWidget* onModel(std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
+                 UIF::CUIFPresentationModel* model) {
+  return model != nullptr ? new TWidget(x, y, width, height, model, 0, 0) : new TWidget(x, y, width, height, 0, 0);
+}
+
+}  // namespace
+
 UIF::CUIFLoadableBitmapProvider* picture(const char* name, ETransparency transparency) {
   auto* provider = new UIF::CUIFLoadableBitmapProvider(name, nullptr);
   if (transparency == ETransparency::eWhite) provider->setTransparentColor(255, 255, 255);
@@ -38,25 +56,17 @@ void value(UIF::CUIFVisualAspect* aspect, const UIF::CUIFAlignment& where, const
 }
 
 UIF::CUIFPanel* panel(std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height, std::uint16_t id) {
-  auto* made = new UIF::CUIFPanel(x, y, width, height, id, 0);
-  shape(made->getVisualAspect(0), 1);
-  return made;
+  return plain(new UIF::CUIFPanel(x, y, width, height, id, 0));
 }
 
 UIF::CUIFPanel* panel(std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
                       UIF::CUIFPresentationModel* model) {
-  auto* made = model != nullptr ? new UIF::CUIFPanel(x, y, width, height, model, 0, 0)
-                                : new UIF::CUIFPanel(x, y, width, height, 0, 0);
-  shape(made->getVisualAspect(0), 1);
-  return made;
+  return plain(onModel<UIF::CUIFPanel>(x, y, width, height, model));
 }
 
 UIF::CUIFActionButton* button(std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
                               UIF::CUIFPresentationModel* model) {
-  auto* made = model != nullptr ? new UIF::CUIFActionButton(x, y, width, height, model, 0, 0)
-                                : new UIF::CUIFActionButton(x, y, width, height, 0, 0);
-  shape(made->getVisualAspect(0), 1);
-  return made;
+  return plain(onModel<UIF::CUIFActionButton>(x, y, width, height, model));
 }
 
 UIF::CUIFPanel* picturePanel(std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
@@ -81,8 +91,7 @@ void offerCards(UIF::CUIFCardDeck* deck, std::int32_t cards) {
 
 UIF::CUIFCardDeck* animation(std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
                              std::int32_t period) {
-  auto* deck = new UIF::CUIFCardDeck(x, y, width, height, 0, 0);
-  shape(deck->getVisualAspect(0), 1);
+  UIF::CUIFCardDeck* deck = plain(new UIF::CUIFCardDeck(x, y, width, height, 0, 0));
   offerCards(deck, 2);
   deck->setAutoAdvance(period);
   return deck;
