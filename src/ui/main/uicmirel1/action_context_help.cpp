@@ -20,7 +20,7 @@ constexpr std::uint16_t kScreenWidth = 480;
 constexpr std::uint16_t kScreenHeight = 272;
 
 // The model's text nowhere: the page name is for loading, not for showing.
-void noText(UIF::CUIFVisualAspect* aspect) { value(aspect, centred(true), CUIFColor(0, 0, 0), kFont); }
+void noText(UIF::CUIFVisualAspect* aspect) { value(aspect, centred(true), kBlack, kFont); }
 
 // A history control: enabled, disabled and selected pictures.
 UIF::CUIFActionButton* arrow(std::int16_t y, const char* enabled, const char* disabled) {
@@ -53,7 +53,7 @@ CUIActionContextHelp::CWinContextHelp::CWinContextHelp() {
   UIF::CUIFPanel* area = addTo(card, container(panel(0, 0, 425, kScreenHeight)));
   auto* page = addTo(area, new UIF::CUIFHTMLPanel(0, 0, 425, kScreenHeight, getHelpModel(), 0, 0));
   UIF::CUIFVisualAspect* pageLook = page->getVisualAspect(0);
-  shape(pageLook, 1, CUIFColor(0xFF, 0xFF, 0xFF));
+  shape(pageLook, 1, kWhite);
   noText(pageLook);
   if (UICI::IMIEMapAction* knobs = getEncoderMapModel()) {
     UIF::CUIFValueModel* scroll = page->getScrollModel();

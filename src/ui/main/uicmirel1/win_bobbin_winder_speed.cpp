@@ -21,7 +21,7 @@ using UIF::CUIFColor;
 constexpr const char* kSaveSettings = "CMsgPARSaveParameterSettings";
 
 // The parameter's value in black, centred, font 3.
-void speedText(UIF::CUIFVisualAspect* aspect) { value(aspect, centred(true), CUIFColor(0, 0, 0), 3); }
+void speedText(UIF::CUIFVisualAspect* aspect) { value(aspect, centred(true), kBlack, 3); }
 
 UIF::CUIFBarGraph* barGraph(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h,
                             UIF::CUIFValueModel* speed) {
@@ -35,13 +35,13 @@ UIF::CUIFPanel* slider(UIF::CUIFValueModel* speed) {
   UIF::CUIFBarGraph* shown = addTo(made, barGraph(22, 22, 246, 3, speed));
   shown->setKnobId(CUIWinBobbinWinderSpeed::kSliderKnobId);
   shape(shown->getVisualAspect(0), 2);
-  shape(shown->getVisualAspect(2), 2, CUIFColor(255, 255, 255));
-  shown->getVisualAspect(2)->frameColor() = CUIFColor(255, 255, 0);
+  shape(shown->getVisualAspect(2), 2, kWhite);
+  shown->getVisualAspect(2)->frameColor() = kYellow;
 
   UIF::CUIFBarGraph* byDefault = addTo(made, barGraph(22, 25, 246, 2, speed));
   byDefault->setShowDefault(true);
   shape(byDefault->getVisualAspect(0), 2);
-  shape(byDefault->getVisualAspect(2), 2, CUIFColor(255, 255, 255));
+  shape(byDefault->getVisualAspect(2), 2, kWhite);
   byDefault->getVisualAspect(2)->frameColor() = CUIFColor(223, 223, 223);
   UIF::CUIFVisualAspect* pressed = byDefault->getVisualAspect(4);
   shape(pressed, 2, CUIFColor(255, 128, 128));

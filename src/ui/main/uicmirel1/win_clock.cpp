@@ -63,10 +63,6 @@ class CClockRoot final : public UIF::CUIFClassPooled<CClockRoot, "CClockRoot", U
 };
 
 CUIFColor grey(std::uint8_t level) { return CUIFColor(level, level, level); }
-// Passed as given; the colour type shows it as the UI's own light cyan.
-const CUIFColor kSelectedFill(128, 255, 255);
-const CUIFColor kBlue(0, 0, 255);
-const CUIFColor kBlack(0, 0, 0);
 
 constexpr std::int32_t kFont = 4;
 
@@ -85,7 +81,7 @@ void pressLook(UIF::CUIFWidget* widget, const char* name, ELook look) {
   for (const std::int32_t state : {0, 2}) {
     UIF::CUIFVisualAspect* aspect = widget->getVisualAspect(state);
     if (state == 0) shape(aspect, 4, grey(step ? 192 : 164));
-    else shape(aspect, 6, kSelectedFill);
+    else shape(aspect, 6, kPressed);
     if (step) foreground(aspect, name, centred());
     else background(aspect, name, centred());
   }
@@ -235,10 +231,10 @@ UIF::CUIFPanel* alarmSettings(CUIWinClock& window, UICI::IMIEMapAction& knobs) {
   UIF::CUIFActionButton* text =
       addTo(settings, button(0, 103, 568, 64, window.getParameterModel(PARI::VYX_CLOCK_ALARM_TEXT)));
   UIF::CUIFVisualAspect* normal = text->getVisualAspect(0);
-  shape(normal, 4, grey(192));
+  shape(normal, 4, kGrey);
   value(normal, left(8, true), kBlue, kFont);
   UIF::CUIFVisualAspect* selected = text->getVisualAspect(2);
-  shape(selected, 6, kSelectedFill);
+  shape(selected, 6, kPressed);
   value(selected, left(8, true), kBlue, kFont);
   text->addAction(CUIClock::IUIWinClock::getAlarmTextAction());
 
@@ -260,7 +256,7 @@ UIF::CUIFPanel* alarmBox(CUIWinClock& window, UICI::IMIEMapAction& knobs) {
   toggle->setStyleName("default");
   toggle->setHelpPage("w4727");
   shape(toggle->getVisualAspect(0), 4);
-  shape(toggle->getVisualAspect(2), 6, kSelectedFill);
+  shape(toggle->getVisualAspect(2), 6, kPressed);
   toggle->add(alarmIcon(active), false);
 
   UIF::CUIFPanel* shown = container(panel(0, 0, 598, 172));
@@ -279,7 +275,7 @@ UIF::CUIFWidget* CUIWinClock::createWidgets() {
   auto* root = container(new CClockRoot(0, 0, 800, 480, 0, 0));
   root->setStyleName("_wallpaper");
   UIF::CUIFVisualAspect* normal = root->getVisualAspect(0);
-  shape(normal, 1, CUIFColor(255, 255, 0));
+  shape(normal, 1, kYellow);
   normal->backgroundBitmap()->setBitmap(nullptr, centred());
 
   root->add(dialogBar(*this, *root), false);

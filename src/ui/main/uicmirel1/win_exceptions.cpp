@@ -15,10 +15,6 @@ using UIF::CUIFActionButton;
 using UIF::CUIFColor;
 using UIF::CUIFWidget;
 
-const CUIFColor kGrey(192, 192, 192);
-const CUIFColor kCyan(128, 255, 255);
-const CUIFColor kBlack(0, 0, 0);
-const CUIFColor kYellow(255, 255, 0);
 
 // A list on the model with its rows, scrolling a page at a time.
 UIF::CUIFList* list(CUIFWidget* parent, std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h,
@@ -41,7 +37,7 @@ CUIFActionButton* scrollButton(CUIFWidget* parent, UIF::CUIFList* list, std::int
   shape(made->getVisualAspect(0), 4, kGrey);
   foreground(made->getVisualAspect(0), arrow, centred());
   foreground(made->getVisualAspect(1), up ? "SCROLL_UP_DISABLED" : "SCROLL_DOWN_DISABLED", centred());
-  shape(made->getVisualAspect(2), 6, kCyan);
+  shape(made->getVisualAspect(2), 6, kPressed);
   foreground(made->getVisualAspect(2), arrow, pressedArrow);
   // The list's own "up" control shows later entries: the arrow up is its
   // control back.
@@ -83,11 +79,11 @@ void faultPage(UIF::CUIFCardDeck* deck, UICUtil::CUIModelExceptions* model) {
   CUIFActionButton* log = addTo(page, button(278, 214, 84, 50));
   shape(log->getVisualAspect(0), 4, kGrey);
   label(log->getVisualAspect(0), CUIWinExceptions::kLogLabel, centred(), kBlack, 4);
-  shape(log->getVisualAspect(2), 6, kCyan);
+  shape(log->getVisualAspect(2), 6, kPressed);
   label(log->getVisualAspect(2), CUIWinExceptions::kLogLabel, centred(), kBlack, 3);
   log->addAction(selectCard(deck, deck->getValueModel()->getMin() + 1.0f));
   UIF::CUIFPanel* fatal = addTo(page, picturePanel(8, 4, 465, 70, "VYX_FATAL_ERROR"));
-  shape(fatal->getVisualAspect(0), 1, CUIFColor(255, 255, 255));
+  shape(fatal->getVisualAspect(0), 1, kWhite);
 }
 
 void logPage(UIF::CUIFCardDeck* deck, UICUtil::CUITraceLog* traceLog) {

@@ -13,10 +13,7 @@ namespace UICMirel1 {
 namespace {
 
 using namespace parts;
-using UIF::CUIFColor;
 
-const CUIFColor kYellow(255, 255, 0);
-const CUIFColor kWhite(255, 255, 255);
 
 UIF::CUIFActionButton* cancelButton(UIF::CUIFWidget* page, std::int16_t x, std::int16_t y,
                                     UIF::IUIFActionCB* close) {
@@ -55,7 +52,7 @@ UIF::CUIFPanel* lubricationPage(UIF::IUIFActionCB* close, UIF::IUIFActionCB* con
   shape(picture->getVisualAspect(0), 1, kWhite);
   UIF::CUIFActionButton* ok = addTo(picture, button(303, 107, 105, 60));
   shape(ok->getVisualAspect(0), 4, kYellow);
-  shape(ok->getVisualAspect(2), 6, CUIFColor(128, 255, 255));
+  shape(ok->getVisualAspect(2), 6, kPressed);
   for (const std::int32_t state : {0, 2}) {
     UIF::CUIFVisualAspect* aspect = ok->getVisualAspect(state);
     background(aspect, "AS1-E", left(7, true));
@@ -95,12 +92,12 @@ UIF::CUIFPanel* servicePage(CUIWinMaintenance& window) {
   for (const SDealerRow& row : kDealerRows) {
     UIF::CUIFActionButton* made2 = addTo(dealer, button(0, y, 384, 36, window.getParameter(row.parameter)));
     made2->setHelpPage(row.help);
-    shape(made2->getVisualAspect(0), 4, CUIFColor(192, 192, 192));
-    shape(made2->getVisualAspect(2), 6, CUIFColor(128, 255, 255));
+    shape(made2->getVisualAspect(0), 4, kGrey);
+    shape(made2->getVisualAspect(2), 6, kPressed);
     for (const std::int32_t state : {0, 2}) {
       UIF::CUIFVisualAspect* aspect = made2->getVisualAspect(state);
       background(aspect, row.icon, left(6, true));
-      value(aspect, left(6, true), CUIFColor(0, 0, 255), 3);
+      value(aspect, left(6, true), kBlue, 3);
     }
     y = static_cast<std::int16_t>(y + 38);
   }

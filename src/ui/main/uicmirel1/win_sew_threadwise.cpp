@@ -32,8 +32,6 @@ using UIF::CUIFWidget;
 constexpr std::int16_t kWidth = 480;
 constexpr std::int16_t kHeight = 272;
 
-const CUIFColor kBlack(0, 0, 0);
-const CUIFColor kWhite(255, 255, 255);
 // Placements of the texts; a text shrinks to fit unless told otherwise.
 UIF::CUIFAlignment textCentred() { return centred(true); }
 UIF::CUIFAlignment textLeft() { return left(0, true); }
@@ -108,7 +106,7 @@ void lookChosen(CUIFWidget* w) {
   shape(normal, 1);
   value(normal, textCentred(), kBlack, 3);
   CUIFVisualAspect* selected = w->getVisualAspect(2);
-  shape(selected, 6, CUIFColor(128, 255, 255));
+  shape(selected, 6, kPressed);
   value(selected, textCentred(), kBlack, 3);
 }
 

@@ -22,11 +22,6 @@ using UIF::CUIFColor;
 
 constexpr std::uint16_t kScreenWidth = 480;
 constexpr std::uint16_t kScreenHeight = 272;
-// The grey of the raised buttons and the rows.
-const CUIFColor kGrey(192, 192, 192);
-const CUIFColor kPressedCyan(128, 255, 255);
-const CUIFColor kBlack(0, 0, 0);
-const CUIFColor kBlue(0, 0, 255);
 
 // ---- looks ----
 
@@ -51,7 +46,7 @@ void escLook(UIF::CUIFWidget* widget) {
   UIF::CUIFVisualAspect* normal = widget->getVisualAspect(0);
   shape(normal, 4, CUIFColor(164, 164, 164));
   background(normal, "ESC", centred());
-  shape(widget->getVisualAspect(2), 6, kPressedCyan);
+  shape(widget->getVisualAspect(2), 6, kPressed);
 }
 
 // The scroll arrows and, on a lighter face, the page buttons.
@@ -63,7 +58,7 @@ void arrowLook(UIF::CUIFWidget* widget, const char* enabled, const char* disable
   // Derived from the normal look, with its own picture.
   foreground(widget->getVisualAspect(1), disabled, centred());
   UIF::CUIFVisualAspect* selected = widget->getVisualAspect(2);
-  shape(selected, 6, kPressedCyan);
+  shape(selected, 6, kPressed);
   foreground(selected, enabled, centred());
 }
 
@@ -76,7 +71,7 @@ void modeButtonLook(UIF::CUIFWidget* widget, const char* text) {
   shape(normal, 4, kGrey);
   label(normal, text, centred(true), kBlack, 4);
   UIF::CUIFVisualAspect* selected = widget->getVisualAspect(2);
-  shape(selected, 6, kPressedCyan);
+  shape(selected, 6, kPressed);
   label(selected, text, centred(true), kBlack, 3);
 }
 

@@ -18,7 +18,6 @@ using UIF::CUIFPanel;
 using UIF::CUIFWidget;
 
 constexpr std::uint16_t kSlidingId = 1;
-const CUIFColor kWhite(255, 255, 255);
 
 // A card that shows one picture, centred.
 struct SPictureCard {
@@ -106,7 +105,7 @@ void klvFootAttached(CUIFCardDeck* deck) {
   CUIFPanel* at = card(deck, 3);
   (void)addPicture(at, 155, 57, 53, 56, "KLVFOOT", centred());
   CUIFPanel* arrow = addPicture(at, 107, 65, 50, 40, "ARROW_SMALL_UP", placed(kRight, kTop));
-  label(arrow->getVisualAspect(0), "KLV", placed(kRight, kBottom, 0, 0, true), CUIFColor(0, 0, 0), 4);
+  label(arrow->getVisualAspect(0), "KLV", placed(kRight, kBottom, 0, 0, true), kBlack, 4);
 }
 
 void upperThreadInserted(CUIFCardDeck* deck) {

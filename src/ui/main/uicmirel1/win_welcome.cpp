@@ -24,8 +24,6 @@ constexpr std::int32_t kNeedleSizeCurrent = 380;  // VYX_NEEDLE_TYPE_SIZE_CURREN
 constexpr std::int32_t kWelcomeText = 259;        // VYX_WELCOME_TEXT
 constexpr const char* kNeedleTypePrefix = "needle_type_";
 
-const CUIFColor kBlack(0, 0, 0);
-const CUIFColor kWhite(255, 255, 255);
 
 // The texts, centred both ways and shrinking to what is left.
 void valueText(UIF::CUIFVisualAspect* aspect, std::int32_t font, const CUIFColor& color) {

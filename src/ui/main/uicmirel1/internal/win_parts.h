@@ -30,6 +30,17 @@ namespace UICMirel1::parts {
 // The kit status bit of every widget that holds others.
 inline constexpr std::uint16_t kContainer = 0x8000;
 
+// ---- colours ----
+
+// The colours the windows share. The pressed fill is written as the light
+// cyan (128, 255, 255), which the colour type shows as the UI's own.
+inline const UIF::CUIFColor kBlack{0, 0, 0};
+inline const UIF::CUIFColor kWhite{255, 255, 255};
+inline const UIF::CUIFColor kGrey{192, 192, 192};
+inline const UIF::CUIFColor kBlue{0, 0, 255};
+inline const UIF::CUIFColor kYellow{255, 255, 0};
+inline const UIF::CUIFColor kPressed{128, 255, 255};
+
 // ---- placements ----
 
 inline constexpr std::int32_t kLeft = UIF::CUIFAlignment::eStart;
