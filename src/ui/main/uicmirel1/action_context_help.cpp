@@ -26,11 +26,7 @@ void noText(UIF::CUIFVisualAspect* aspect) { value(aspect, centred(true), kBlack
 UIF::CUIFActionButton* arrow(std::int16_t y, const char* enabled, const char* disabled) {
   UIF::CUIFActionButton* made = button(428, y, 50, 55);
   made->setRepeat(1);
-  foreground(made->getVisualAspect(0), enabled, centred());
-  foreground(made->getVisualAspect(1), disabled, centred());
-  UIF::CUIFVisualAspect* selected = made->getVisualAspect(2);
-  shape(selected, 1);
-  foreground(selected, enabled, centred());
+  arrowLooks(made, enabled, disabled);
   return made;
 }
 
@@ -68,11 +64,7 @@ CUIActionContextHelp::CWinContextHelp::CWinContextHelp() {
   page->setForwardButton(addTo(card, arrow(138, "SCROLLRIGHTENABLED", "SCROLLRIGHTDISABLED")));
 
   UIF::CUIFActionButton* cancel = addTo(card, button(428, 212, 50, 60));
-  for (const std::int32_t state : {0, 2}) {
-    UIF::CUIFVisualAspect* aspect = cancel->getVisualAspect(state);
-    shape(aspect, 1);
-    background(aspect, "BUTTON_CANCEL", centred());
-  }
+  faceLooks(cancel, "BUTTON_CANCEL");
   cancel->addAction(getCloseAction());
   pages->addCard(card);
 }

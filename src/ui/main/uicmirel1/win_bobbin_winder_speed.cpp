@@ -71,11 +71,7 @@ UIF::CUIFWidget* CUIWinBobbinWinderSpeed::createWidgets() {
 
   UIF::CUIFActionButton* close = addTo(root, button(5, 102, 50, 92));
   close->setHelpPage("w0266");
-  for (const std::int32_t state : {0, 2}) {
-    UIF::CUIFVisualAspect* aspect = close->getVisualAspect(state);
-    shape(aspect, 1);
-    background(aspect, "BOBBIN_WINDING", centred());
-  }
+  faceLooks(close, "BOBBIN_WINDING");
   close->addAction(getCloseAction());
 
   UIF::CUIFPanel* bar = container(panel(69, 114, 400, 50));

@@ -33,12 +33,8 @@ CUIFActionButton* scrollButton(CUIFWidget* parent, UIF::CUIFList* list, std::int
   CUIFActionButton* made = addTo(parent, button(x, y, 60, h));
   made->setHelpPage(up ? "w0326" : "w0219");
   made->setRepeat(UIF::CUIFClickable::eRepeatAuto);
-  const char* arrow = up ? "SCROLLUP" : "SCROLLDOWN";
-  shape(made->getVisualAspect(0), 4, kGrey);
-  foreground(made->getVisualAspect(0), arrow, centred());
-  foreground(made->getVisualAspect(1), up ? "SCROLL_UP_DISABLED" : "SCROLL_DOWN_DISABLED", centred());
-  shape(made->getVisualAspect(2), 6, kPressed);
-  foreground(made->getVisualAspect(2), arrow, pressedArrow);
+  arrowLooks(made, up ? "SCROLLUP" : "SCROLLDOWN", up ? "SCROLL_UP_DISABLED" : "SCROLL_DOWN_DISABLED", kGrey,
+             pressedArrow);
   // The list's own "up" control shows later entries: the arrow up is its
   // control back.
   if (up) {
@@ -68,11 +64,7 @@ void faultPage(UIF::CUIFCardDeck* deck, UICUtil::CUIModelExceptions* model) {
     faults->addItem(row);
   }
   CUIFActionButton* ok = addTo(page, button(416, 214, 60, 50));
-  for (const std::int32_t state : {0, 2}) {
-    UIF::CUIFVisualAspect* aspect = ok->getVisualAspect(state);
-    shape(aspect, 1);
-    background(aspect, "BUTTON_OK", centred());
-  }
+  faceLooks(ok, "BUTTON_OK");
   ok->addAction(model->getActionConfirmOK());
   (void)scrollButton(page, faults, 114, 214, 50, true);
   (void)scrollButton(page, faults, 188, 214, 50, false);

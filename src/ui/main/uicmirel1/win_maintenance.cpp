@@ -18,11 +18,7 @@ using namespace parts;
 UIF::CUIFActionButton* cancelButton(UIF::CUIFWidget* page, std::int16_t x, std::int16_t y,
                                     UIF::IUIFActionCB* close) {
   UIF::CUIFActionButton* made = addTo(page, button(x, y, 60, 50));
-  for (const std::int32_t state : {0, 2}) {
-    UIF::CUIFVisualAspect* aspect = made->getVisualAspect(state);
-    shape(aspect, 1);
-    background(aspect, "BUTTON_CANCEL", centred());
-  }
+  faceLooks(made, "BUTTON_CANCEL");
   made->addAction(close);
   return made;
 }

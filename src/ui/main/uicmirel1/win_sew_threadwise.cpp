@@ -50,15 +50,6 @@ void lookPicture(CUIFWidget* w, const char* name) {
   background(normal, name, centred());
 }
 
-// The same picture as the face of the normal and the selected state.
-void lookFace(CUIFWidget* w, const char* name) {
-  for (const std::int32_t state : {0, 2}) {
-    CUIFVisualAspect* aspect = w->getVisualAspect(state);
-    shape(aspect, 1);
-    background(aspect, name, centred());
-  }
-}
-
 void lookEntry(CUIFWidget* w) {
   CUIFVisualAspect* normal = w->getVisualAspect(0);
   shape(normal, 4, CUIFColor(255, 255, 255, 127));
@@ -66,17 +57,6 @@ void lookEntry(CUIFWidget* w) {
   CUIFVisualAspect* chosen = w->getVisualAspect(2);
   shape(chosen, 6, CUIFColor(255, 255, 0, 127));
   value(chosen, textCentred(), kBlack, 3);
-}
-
-void lookBack(CUIFWidget* w) {
-  CUIFVisualAspect* normal = w->getVisualAspect(0);
-  shape(normal, 1);
-  foreground(normal, "PREVIOUS_PAGE_ENABLED", centred());
-  // The disabled look starts as the normal one and changes only its picture.
-  foreground(w->getVisualAspect(1), "PREVIOUS_PAGE_DISABLED", centred());
-  CUIFVisualAspect* selected = w->getVisualAspect(2);
-  shape(selected, 1);
-  foreground(selected, "PREVIOUS_PAGE_ENABLED", centred());
 }
 
 // The recommended text; selected, the needle shows in place of the text.
@@ -161,7 +141,7 @@ CUIFPanel* addPanel(CUIFWidget* parent, std::int16_t x, std::int16_t y, std::uin
 
 void cancelButton(CUIFWidget* parent, UIF::IUIFActionCB* action) {
   CUIFActionButton* made = helpButton(parent, 424, 215, 50, 50, "w0266");
-  lookFace(made, "BUTTON_CANCEL");
+  faceLooks(made, "BUTTON_CANCEL");
   made->addAction(action);
 }
 
@@ -169,7 +149,7 @@ void sign(CUIFWidget* parent) { (void)addTo(parent, picturePanel(424, 157, 50, 5
 
 CUIFActionButton* backButton(CUIFWidget* parent) {
   CUIFActionButton* made = helpButton(parent, 10, 215, 50, 50, "w4939");
-  lookBack(made);
+  arrowLooks(made, "PREVIOUS_PAGE_ENABLED", "PREVIOUS_PAGE_DISABLED");
   made->setRepeat(1);
   return made;
 }
@@ -258,7 +238,7 @@ CUIFPanel* resultCard(UICSew::CUICSewThreadwise* model, CUICSewWinThreadwise& wi
                             CUICSewWinThreadwise::kPresserFootPrefix, nullptr)));
 
   CUIFActionButton* ok = helpButton(made, 358, 215, 50, 50, "w0315");
-  lookFace(ok, "BUTTON_OK");
+  faceLooks(ok, "BUTTON_OK");
   // The settings are asked for before the window goes.
   ok->addAction(model->createApplySettingsAction());
   ok->addAction(window.getCloseAction());
@@ -317,7 +297,7 @@ CUIFPanel* helpCard(UICSew::CUICSewThreadwise* model, std::int32_t helpParameter
   area->add(text, false);
   made->add(area, false);
   CUIFActionButton* back = helpButton(made, 424, 215, 50, 50, "w0266");
-  lookFace(back, "BUTTON_CANCEL");
+  faceLooks(back, "BUTTON_CANCEL");
   choices.push_back({back, results, 0.0f});
   (void)addTo(made, picturePanel(424, 6, 50, 62, "SW_KNOB_SL_KNOB"));
   return made;

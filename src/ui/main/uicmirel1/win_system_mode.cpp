@@ -49,22 +49,8 @@ void escLook(UIF::CUIFWidget* widget) {
   shape(widget->getVisualAspect(2), 6, kPressed);
 }
 
-// The scroll arrows and, on a lighter face, the page buttons.
-void arrowLook(UIF::CUIFWidget* widget, const char* enabled, const char* disabled,
-               const CUIFColor& face = CUIFColor(255, 153, 187)) {
-  UIF::CUIFVisualAspect* normal = widget->getVisualAspect(0);
-  shape(normal, 4, face);
-  foreground(normal, enabled, centred());
-  // Derived from the normal look, with its own picture.
-  foreground(widget->getVisualAspect(1), disabled, centred());
-  UIF::CUIFVisualAspect* selected = widget->getVisualAspect(2);
-  shape(selected, 6, kPressed);
-  foreground(selected, enabled, centred());
-}
-
-void pageLook(UIF::CUIFWidget* widget, const char* enabled, const char* disabled) {
-  arrowLook(widget, enabled, disabled, kGrey);
-}
+// The scroll arrows' face; the page buttons are on the grey one.
+const CUIFColor kArrowFace(255, 153, 187);
 
 void modeButtonLook(UIF::CUIFWidget* widget, const char* text) {
   UIF::CUIFVisualAspect* normal = widget->getVisualAspect(0);
@@ -134,9 +120,9 @@ UIF::CUIFActionButton* pageButton(UIF::CUIFWidget* bar, std::int16_t x, bool nex
   UIF::CUIFActionButton* made = addTo(bar, button(x, 3, 60, 36));
   made->setStyleName("scroll");
   if (next) {
-    pageLook(made, "NEXT_PAGE_ENABLED", "NEXT_PAGE_DISABLED");
+    arrowLooks(made, "NEXT_PAGE_ENABLED", "NEXT_PAGE_DISABLED", kGrey);
   } else {
-    pageLook(made, "PREVIOUS_PAGE_ENABLED", "PREVIOUS_PAGE_DISABLED");
+    arrowLooks(made, "PREVIOUS_PAGE_ENABLED", "PREVIOUS_PAGE_DISABLED", kGrey);
   }
   made->setRepeat(UIF::CUIFClickable::eRepeatAuto);
   auto& slot = controls.pages[controls.pages[0].first == nullptr ? 0 : 1];
@@ -175,7 +161,7 @@ UIF::CUIFPanel* bar(CUIWinSystemMode& window, SPageControls& controls) {
   for (const auto& arrow : arrows) {
     arrow.widget->setStyleName("scroll");
     arrow.widget->setHelpPage(arrow.help);
-    arrowLook(arrow.widget, arrow.enabled, arrow.disabled);
+    arrowLooks(arrow.widget, arrow.enabled, arrow.disabled, kArrowFace);
     arrow.widget->setRepeat(UIF::CUIFClickable::eRepeatAuto);
   }
 

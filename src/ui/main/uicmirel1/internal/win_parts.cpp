@@ -55,6 +55,39 @@ void value(UIF::CUIFVisualAspect* aspect, const UIF::CUIFAlignment& where, const
   aspect->valueText()->set(nullptr, where, colour, UIF::getUIFFont(font));
 }
 
+void faceLooks(UIF::CUIFWidget* widget, const char* name) {
+  for (const std::int32_t state : {0, 2}) {
+    UIF::CUIFVisualAspect* aspect = widget->getVisualAspect(state);
+    shape(aspect, 1);
+    background(aspect, name, centred());
+  }
+}
+
+namespace {
+
+void arrowLooks(UIF::CUIFWidget* widget, const char* enabled, const char* disabled, std::int32_t normalMode,
+                const UIF::CUIFColor& normalFill, std::int32_t selectedMode, const UIF::CUIFColor& selectedFill,
+                const UIF::CUIFAlignment& selectedAt) {
+  UIF::CUIFVisualAspect* normal = widget->getVisualAspect(0);
+  shape(normal, normalMode, normalFill);
+  foreground(normal, enabled, centred());
+  foreground(widget->getVisualAspect(1), disabled, centred());
+  UIF::CUIFVisualAspect* selected = widget->getVisualAspect(2);
+  shape(selected, selectedMode, selectedFill);
+  foreground(selected, enabled, selectedAt);
+}
+
+}  // namespace
+
+void arrowLooks(UIF::CUIFWidget* widget, const char* enabled, const char* disabled) {
+  arrowLooks(widget, enabled, disabled, 1, UIF::CUIFColor(), 1, UIF::CUIFColor(), centred());
+}
+
+void arrowLooks(UIF::CUIFWidget* widget, const char* enabled, const char* disabled, const UIF::CUIFColor& face,
+                const UIF::CUIFAlignment& pressedAt) {
+  arrowLooks(widget, enabled, disabled, 4, face, 6, kPressed, pressedAt);
+}
+
 UIF::CUIFPanel* panel(std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height, std::uint16_t id) {
   return plain(new UIF::CUIFPanel(x, y, width, height, id, 0));
 }

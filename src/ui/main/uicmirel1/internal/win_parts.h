@@ -81,6 +81,17 @@ void label(UIF::CUIFVisualAspect* aspect, const char* text, const UIF::CUIFAlign
 void value(UIF::CUIFVisualAspect* aspect, const UIF::CUIFAlignment& where, const UIF::CUIFColor& colour,
            std::int32_t font);
 
+// The same picture as the flat face (draw mode 1) of the normal and the
+// selected look.
+void faceLooks(UIF::CUIFWidget* widget, const char* name);
+// The picture in the normal and the selected look and its disabled picture
+// in the disabled look, which starts as a copy of the normal one. Flat: both
+// in draw mode 1. Raised: the normal look in mode 4 on the face, the
+// selected one in mode 6 on the pressed fill, its picture where given.
+void arrowLooks(UIF::CUIFWidget* widget, const char* enabled, const char* disabled);
+void arrowLooks(UIF::CUIFWidget* widget, const char* enabled, const char* disabled, const UIF::CUIFColor& face,
+                const UIF::CUIFAlignment& pressedAt = centred());
+
 // ---- widgets ----
 
 // Marks the widget as holding others.
