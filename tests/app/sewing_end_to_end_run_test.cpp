@@ -698,8 +698,16 @@ TEST_F(SewingEndToEnd, ThePedalSewsAnAppliedStitchEditorDrawing) {
   // Drawn point by point: a straight stitch from the needle's centre, then a
   // zigzag 1.5 mm to either side, 1 mm along a stitch. (The load prepares
   // the first stitch, which stays centred.)
-  constexpr std::array<std::pair<std::int32_t, std::int32_t>, 6> kPoints{
-      {{0, 0}, {0, 1000}, {1500, 2000}, {-1500, 3000}, {1500, 4000}, {0, 5000}}};
+  constexpr std::array<std::pair<std::int32_t, std::int32_t>, 10> kPoints{{{0, 0},
+                                                                          {0, 1000},
+                                                                          {1500, 2000},
+                                                                          {-1500, 3000},
+                                                                          {1500, 4000},
+                                                                          {-1500, 5000},
+                                                                          {1500, 6000},
+                                                                          {-1500, 7000},
+                                                                          {1500, 8000},
+                                                                          {0, 9000}}};
   CUIStitchEditor::CPoint* first = nullptr;
   CUIStitchEditor::CPoint* last = nullptr;
   for (const auto& [x, y] : kPoints) {
@@ -737,12 +745,18 @@ TEST_F(SewingEndToEnd, ThePedalSewsAnAppliedStitchEditorDrawing) {
   ASSERT_TRUE(turn(100, [&] { return watcher_->exits() > 0; })) << "the shaft turns";
   EXPECT_TRUE(USCI::CMsgUSCState::getLastStarted()) << "the shaft control started the drive";
   EXPECT_EQ(watcher_->takeResults(), std::vector<std::int32_t>{kMssStarted});
-  const int count = static_cast<int>(stitches.size());
-  sewStitches(count - watcher_->exits());
+  // Let go in the zigzag, before the drawing's end; every stitch whose
+  // requests and stepper moves were all made before the release is
+  // compared.
+  constexpr int kBeforeRelease = 7;
+  ASSERT_GT(stitches.size(), static_cast<std::size_t>(kBeforeRelease) + 1);
+  sewStitches(kBeforeRelease - watcher_->exits());
   releaseAndStop();
   ASSERT_TRUE(turn(300, [&] { return speedNow() == 0; })) << "the shaft comes to rest";
   settle();
-  expectStitches(watcher_->windows(), stitches, count);
+  const int stopped = watcher_->exits();
+  ASSERT_GE(stopped, kBeforeRelease);
+  expectStitches(watcher_->windows(), stitches, stopped - 2);
 }
 
 // The foot control unplugged: pressing its pedal starts nothing.
