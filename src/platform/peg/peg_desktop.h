@@ -7,11 +7,13 @@
 // machine's screen alone); their signals, timers and destruction go through
 // the kit's queue and presentation manager as everywhere else.
 //
-// `PegDesktopWindow` is the desktop of a run: a display without a window of
-// 320 x 240, its screen, which writes what it shows to the file that
-// VYX_DEVELOPER_SCREENSHOT names (as VYX_SCREENSHOT does for the machine's
-// screen), and the desktop on it. It is made only when VYX_DEVELOPER_WINDOW
-// is "1".
+// `PegDesktopWindow` is the desktop of a run: a display of 320 x 240 of the
+// kind the environment chooses for the screen (an SDL window beside the
+// screen's, or one without a window), its screen, which writes what it
+// shows to the file that VYX_DEVELOPER_SCREENSHOT names (as VYX_SCREENSHOT
+// does for the machine's screen), and the desktop on it. It is made only
+// when VYX_DEVELOPER_WINDOW is "1". Its window only shows: the screen's
+// display takes the events of every window and leaves this one's alone.
 //
 // Threads: the window thread only.
 #pragma once
@@ -49,7 +51,9 @@ class PegDesktopWindow {
   static constexpr int kWidth = 320;
   static constexpr int kHeight = 240;
 
-  PegDesktopWindow();
+  // On the display given, open already or not; without one, or when it
+  // does not open, on a display without a window.
+  explicit PegDesktopWindow(std::unique_ptr<PegDisplay> display = nullptr);
   ~PegDesktopWindow();
   PegDesktopWindow(const PegDesktopWindow&) = delete;
   PegDesktopWindow& operator=(const PegDesktopWindow&) = delete;
@@ -59,13 +63,15 @@ class PegDesktopWindow {
 
   PegDesktop& desktop() noexcept { return *desktop_; }
   PegDisplayScreen& screen() noexcept { return *screen_; }
-  PegHeadlessDisplay& display() noexcept { return display_; }
+  PegDisplay& display() noexcept { return *display_; }
+  // Puts the window's frame to the right of the other display's frame.
+  void placeBeside(const PegDisplay& other);
   // Writes a held picture whose time has come; the milliseconds until one
   // is due (-1: none held).
   std::int32_t service();
 
  private:
-  PegHeadlessDisplay display_;
+  std::unique_ptr<PegDisplay> display_;
   std::unique_ptr<PegDisplayScreen> screen_;
   std::unique_ptr<PegDesktop> desktop_;
 };

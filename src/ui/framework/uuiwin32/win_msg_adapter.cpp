@@ -106,6 +106,7 @@ void CWinMsgAdapter::run(SYMI::TConfirmationTokenPtr token) {
   presentationManager_->setBackgroundColor(peg::pegRgb(255, 255, 255));
   peg::PegThing::setPresentation(presentationManager_.get());
   desktop_ = peg::PegDesktopWindow::fromEnvironment();
+  if (desktop_) desktop_->placeBeside(*display_);
   // The window's first paint.
   push(peg::PegMessage(peg::eMsgDraw, presentationManager_.get()));
   if (manager != nullptr) manager->update();
