@@ -6,7 +6,8 @@
 //
 // Each window is made with its sub-application, through which it will reach
 // the sub-application's models and actions (the sewing window, with its
-// text fields, is in win_sewing.h); the service, production-test
+// text fields, is in win_sewing.h; the service window, with its log page,
+// in win_service.h); the service, production-test
 // and setup windows are also given the touch-calibration action that their
 // button will run.
 //
@@ -82,12 +83,6 @@ class CUIWinEmbroiderySelectHoop final : public CUIWinStandIn {
  public:
   static constexpr const char* kName = "CUIWinEmbroiderySelectHoop";
   explicit CUIWinEmbroiderySelectHoop(UICI::IUISubApp* subApp) : CUIWinStandIn(subApp, kName) {}
-};
-
-class CUIWinService final : public CUIWinStandInWithCalibration {
- public:
-  static constexpr const char* kName = "CUIWinService";
-  CUIWinService(UICI::IUISubApp* subApp, UICI::IUIAction* calibrate) : CUIWinStandInWithCalibration(subApp, kName, calibrate) {}
 };
 
 class CUIWinPTPAM final : public CUIWinStandInWithCalibration {

@@ -14,6 +14,7 @@
 
 #include "ui/main/uicmirel1/action_calibrate_touch.h"
 #include "ui/main/uicmirel1/stand_in_windows.h"
+#include "ui/main/uicmirel1/win_service.h"
 #include "ui/service/uicsrc/src_app.h"
 
 namespace UICMirel1 {

@@ -19,6 +19,7 @@
 #include "ui/framework/uici/ui_parameters.h"
 #include "ui/framework/uif/streamed_bitmap_provider.h"
 #include "ui/main/uicmirel1/uicmirel1_trace.h"
+#include "ui/sewing/uicsew/stitch_view.h"
 #include "ui/util/uicutil/msg_box_factory.h"
 #include "ui/util/uicutil/win_msg_box.h"
 
@@ -395,6 +396,9 @@ UICI::IUISubApp* CUIMainApp::getSubApp(std::int32_t runMode, std::int32_t subMod
 CUICMirel1MGR::~CUICMirel1MGR() {
   endEmbroideryControl();
   mainApp_.reset();
+  // With the windows gone, what their stitch drawings shared for the run
+  // goes too.
+  UICSew::releaseSharedDrawing();
   SYM::TManagerSlot<UICI::IUICMGR>::clear(this);
 }
 

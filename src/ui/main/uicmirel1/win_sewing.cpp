@@ -43,6 +43,7 @@ void CUIWinSewing::addWidgets(peg::PegThing* panel) {
     preview->getVisualAspect(0);
     panel->add(preview, false);
   }
+  editorPage_.build(*panel, getStitchEditor());
   if (getModelStitchWidth() == nullptr || getModelStitchLength() == nullptr) return;
   widthField_ = makeTextField(kWidthFieldLeft, getModelStitchWidth());
   lengthField_ = makeTextField(kLengthFieldLeft, getModelStitchLength());
@@ -51,6 +52,7 @@ void CUIWinSewing::addWidgets(peg::PegThing* panel) {
 }
 
 void CUIWinSewing::onHidden() {
+  editorPage_.onHidden();
   widthField_ = nullptr;
   lengthField_ = nullptr;
 }

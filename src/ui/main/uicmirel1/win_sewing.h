@@ -2,7 +2,8 @@
 // stand-in panel with the window's name (stand_in_windows.h), below it the
 // preview of the combination the sewing controller holds, and two text
 // fields under that with the stitch width and the stitch length as the
-// sewing sub-application's models write them. It reaches the models through
+// sewing sub-application's models write them, and the button that opens the
+// stitch editor's page (win_sewing_editor.h). It reaches the models through
 // the sewing component's window adapter. The other widgets of the sewing
 // screen come with the generated window.
 //
@@ -13,6 +14,7 @@
 
 #include "platform/peg/peg_thing.h"
 #include "ui/main/uicmirel1/stand_in_windows.h"
+#include "ui/main/uicmirel1/win_sewing_editor.h"
 #include "ui/sewing/uicsew/sew_app.h"
 #include "ui/sewing/uicsew/sew_win.h"
 
@@ -44,6 +46,8 @@ class CUIWinSewing final : public CUIWinStandIn, public UICSew::CUICSewWin {
   // The text fields, children of the panel; none while hidden.
   peg::PegThing* getWidthField() const noexcept { return widthField_; }
   peg::PegThing* getLengthField() const noexcept { return lengthField_; }
+  // The stitch editor's page (win_sewing_editor.h).
+  CUIWinSewingEditorPage& getEditorPage() noexcept { return editorPage_; }
 
  private:
   void addWidgets(peg::PegThing* panel) override;
@@ -51,6 +55,7 @@ class CUIWinSewing final : public CUIWinStandIn, public UICSew::CUICSewWin {
 
   peg::PegThing* widthField_ = nullptr;
   peg::PegThing* lengthField_ = nullptr;
+  CUIWinSewingEditorPage editorPage_;
 };
 
 }  // namespace UICMirel1

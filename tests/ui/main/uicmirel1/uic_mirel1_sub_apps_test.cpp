@@ -175,6 +175,8 @@ TEST_F(MirelSubApps, TheMainApplicationMakesAllFiveInTheirOrderWithTheirWindows)
   EXPECT_EQ(service->getServiceWindow()->getCalibrateAction(), service->getCalibrateAction());
   EXPECT_EQ(service->getProductionTestWindow()->getCalibrateAction(), service->getCalibrateAction());
   EXPECT_EQ(service->getCalibrateAction()->getParameters(), &service->getParameters());
+  // The service window reaches the component through its adapter.
+  EXPECT_EQ(service->getServiceWindow()->getSubApp(), service);
   UICMirel1::CUISubAppSetup* setup = app_->getSubAppSetup();
   EXPECT_EQ(setup->getWindow()->getCalibrateAction(), setup->getCalibrateAction());
   EXPECT_EQ(setup->getCalibrateAction()->getParameters(), &setup->getParameters());
