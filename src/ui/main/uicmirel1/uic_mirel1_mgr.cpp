@@ -217,6 +217,9 @@ bool CUIMainApp::create() {
   children.addThing(bobbinWinderSpeed_.get());
   children.addThing(encoderMap_);
   for (const auto& encoder : encoders_) children.addThing(encoder.get());
+  // Made here, on the window thread, which takes its change requests.
+  test_ = std::make_unique<CUISubAppTest>();
+  children.addThing(test_.get());
   // The setup window's bindings of the two knobs.
   const struct {
     std::int32_t code;
