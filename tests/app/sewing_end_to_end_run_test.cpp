@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -71,6 +72,7 @@
 #include "support/own_process.h"
 #include "system/sym/sub_system_runner.h"
 #include "system/thm/thread_mgr.h"
+#include "ui/sewing/uicsew/stitch_editor.h"
 
 VYX_NEEDS_OWN_PROCESS("SewingEndToEnd.*",
                       "a second system built in the same process hands the test's window receivers no edges");
@@ -683,6 +685,78 @@ TEST_F(SewingEndToEnd, FullTravelSewsAtTheLowestStoredSpeedLimitOneStitchATurn) 
   pedal(0.0);
   turn(300, [&] { return !USCI::CMsgUSCState::getLastStarted(); });
   EXPECT_FALSE(USCI::CMsgUSCState::getLastStarted());
+}
+
+// A drawing of the stitch editor, handed to the sewing controller as its
+// apply button hands it (the bus message with the editor's stitch program
+// reader): the controller loads it as the combination to sew, and the pedal
+// sews it. The stitches compared are the actions the writer wrote for the
+// drawing, read back from its text, through the same table as the
+// combinations above.
+TEST_F(SewingEndToEnd, ThePedalSewsAnAppliedStitchEditorDrawing) {
+  using UICSew::CUIStitchEditor;
+  // Drawn point by point: a straight stitch from the needle's centre, then a
+  // zigzag 1.5 mm to either side, 1 mm along a stitch. (The load prepares
+  // the first stitch, which stays centred.)
+  constexpr std::array<std::pair<std::int32_t, std::int32_t>, 10> kPoints{{{0, 0},
+                                                                          {0, 1000},
+                                                                          {1500, 2000},
+                                                                          {-1500, 3000},
+                                                                          {1500, 4000},
+                                                                          {-1500, 5000},
+                                                                          {1500, 6000},
+                                                                          {-1500, 7000},
+                                                                          {1500, 8000},
+                                                                          {0, 9000}}};
+  CUIStitchEditor::CPoint* first = nullptr;
+  CUIStitchEditor::CPoint* last = nullptr;
+  for (const auto& [x, y] : kPoints) {
+    auto* point = new CUIStitchEditor::CPoint(x, y, 0);
+    (first == nullptr ? first : last->next) = point;
+    last = point;
+  }
+  auto* reader = new CUIStitchEditor::CUSPReader(first);
+  SDDI::TCatalogReaderPtr held(reader);
+  first->destroyChain();
+  ASSERT_FALSE(reader->hasSidewaysMotion()) << "the drawing stays within the needle's range";
+  TPattern drawn;
+  const std::regex action("<Element TYPE='Action'><X>([-0-9.]+)</X><Y>([-0-9.]+)</Y>");
+  const std::string& text = reader->getText();
+  for (std::sregex_iterator it(text.begin(), text.end(), action), end; it != end; ++it) {
+    drawn.push_back({std::stof((*it)[1].str()), std::stof((*it)[2].str())});
+  }
+  ASSERT_EQ(drawn.size(), kPoints.size()) << "one action a point, its step from the one before: " << text;
+  const std::vector<SStitchTarget> stitches = stitchesOf({drawn});
+
+  MSBI::IMsgBusMGR::instance()->getBus()->send(new MSBI::CMsgSewLoadNewCombination(held));
+  VirtualClock::drain();
+  std::string title;
+  (void)onSewingThread([&title] {
+    USPI::IUniversalSewingProcessorMGR::getInstance()->getUniversalSewingProcessor()->getCombinationTitle(title);
+    return true;
+  });
+  ASSERT_NE(title.find("Created by embedded Seamcraft"), std::string::npos) << title;
+  (void)watcher_->takeResults();
+  ASSERT_EQ(stepperSteps("stNeedlePositionX"), SAxisMapping::of("NPX/NPXOM2_CNPXHandler1.xml").steps(0.0))
+      << "the needle stands centred, where the drawing starts";
+
+  watchSteppers();
+  pedal(0.5);
+  ASSERT_TRUE(turn(100, [&] { return watcher_->exits() > 0; })) << "the shaft turns";
+  EXPECT_TRUE(USCI::CMsgUSCState::getLastStarted()) << "the shaft control started the drive";
+  EXPECT_EQ(watcher_->takeResults(), std::vector<std::int32_t>{kMssStarted});
+  // Let go in the zigzag, before the drawing's end; every stitch whose
+  // requests and stepper moves were all made before the release is
+  // compared.
+  constexpr int kBeforeRelease = 7;
+  ASSERT_GT(stitches.size(), static_cast<std::size_t>(kBeforeRelease) + 1);
+  sewStitches(kBeforeRelease - watcher_->exits());
+  releaseAndStop();
+  ASSERT_TRUE(turn(300, [&] { return speedNow() == 0; })) << "the shaft comes to rest";
+  settle();
+  const int stopped = watcher_->exits();
+  ASSERT_GE(stopped, kBeforeRelease);
+  expectStitches(watcher_->windows(), stitches, stopped - 2);
 }
 
 // The foot control unplugged: pressing its pedal starts nothing.

@@ -72,6 +72,22 @@ class CWatcher final : public MSSI::CMsgMSSResult::CMsgMSSResultReceiver,
   std::map<std::string, bool> inWindow_;
 };
 
+// The watcher and the composition double hear on threads of their own, so
+// only the order within each listener is fixed: the log is split by who
+// heard the line.
+struct Heard {
+  Lines watcher;
+  Lines control;
+};
+Heard byListener(const Lines& lines) {
+  Heard heard;
+  for (const std::string& line : lines) {
+    const bool control = line == "vote" || line.rfind("started", 0) == 0 || line.rfind("stopped", 0) == 0;
+    (control ? heard.control : heard.watcher).push_back(line);
+  }
+  return heard;
+}
+
 class UpperShaftControlOnTheNetwork : public apptest::StartUpRun {
  protected:
   void SetUp() override {
@@ -132,13 +148,16 @@ TEST_F(UpperShaftControlOnTheNetwork, ThePedalSewsAtItsSpeedAndStopsInTheSelecte
 
   sewOnce();
   EXPECT_TRUE(USSI::CMsgUSSState::getLastActive()) << "the pedal armed the safety circuit";
-  EXPECT_EQ(log_.take(), (Lines{"MSS 1", "move - 600", "vote", "started"}))
-      << "the pedal's full speed, lowered to SEW_MAX_SPEED";
+  Heard heard = byListener(log_.take());
+  EXPECT_EQ(heard.watcher, (Lines{"MSS 1", "move - 600"})) << "the pedal's full speed, lowered to SEW_MAX_SPEED";
+  EXPECT_EQ(heard.control, (Lines{"vote", "started"}));
   EXPECT_TRUE(USCI::CMsgUSCState::getLastStarted());
   EXPECT_NEAR(lastPublished(PARI::VYX_CURRENT_SPEED), 600, 15) << "the shaft turns at the pedal's speed";
 
   release();
-  EXPECT_EQ(log_.take(), (Lines{"move USC_NeedleStopTop 25", "stopped", "MSS 8"}));
+  heard = byListener(log_.take());
+  EXPECT_EQ(heard.watcher, (Lines{"move USC_NeedleStopTop 25", "MSS 8"}));
+  EXPECT_EQ(heard.control, (Lines{"stopped"}));
   // The stop is answered once the shaft is in the window; the speed
   // measured last may still fall into its final slow approach.
   EXPECT_LT(lastPublished(PARI::VYX_CURRENT_SPEED), 60) << "the shaft came down from the pedal's 600 rpm";
@@ -149,8 +168,9 @@ TEST_F(UpperShaftControlOnTheNetwork, ThePedalSewsAtItsSpeedAndStopsInTheSelecte
 
   sewOnce();
   release();
-  EXPECT_EQ(log_.take(), (Lines{"MSS 1", "move - 600", "vote", "started", "move USC_NeedleStopBottom 25", "stopped",
-                                "MSS 8"}));
+  heard = byListener(log_.take());
+  EXPECT_EQ(heard.watcher, (Lines{"MSS 1", "move - 600", "move USC_NeedleStopBottom 25", "MSS 8"}));
+  EXPECT_EQ(heard.control, (Lines{"vote", "started", "stopped"}));
   EXPECT_TRUE(watcher_->isIn("USC_NeedleStopBottom"));
   EXPECT_FALSE(watcher_->isIn("USC_NeedleStopTop"));
   EXPECT_FALSE(capture_->has("Main Motor Blocked"));

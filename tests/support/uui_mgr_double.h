@@ -2,7 +2,8 @@
 // registered with the system manager) for as long as it lives, answering the
 // thread it is given. With a root window it also installs itself as the
 // window manager: a root of the machine's screen size that is not on a
-// screen, so windows are built into it but not drawn.
+// screen, so windows are built into it but not drawn. It offers a desktop
+// only when a test gives it one.
 #pragma once
 
 #include <memory>
@@ -33,11 +34,14 @@ class CUUIMGRDouble final : public UUII::IUUIMGR, public UUII::IUUIWindowManager
   void doTerminate() override {}
   oxf::OMThread* getWinThread() override { return thread_; }
   peg::PegThing* getRootWindow() const override { return root_.get(); }
-  peg::PegThing* getDesktop() const override { return root_.get(); }
+  peg::PegThing* getDesktop() const override { return desktop_; }
+  // Not owned; null: none.
+  void setDesktop(peg::PegThing* desktop) noexcept { desktop_ = desktop; }
 
  private:
   oxf::OMThread* const thread_;
   std::unique_ptr<peg::PegThing> root_;
+  peg::PegThing* desktop_ = nullptr;
 };
 
 }  // namespace vyxtest

@@ -105,7 +105,6 @@ inline constexpr auto kPoolCapacities = std::to_array<SPoolCapacity>({
     {"evTCSDrain", 60},
     // 64
     {"CPage", 64},
-    {"CMsgCCVConditionItemViolated", 64},
     {"evEXMPropagate", 64},
     {"evEXMDrainTrace", 64},
     {"evIOPIOnInterrupt", 64},
@@ -119,6 +118,8 @@ inline constexpr auto kPoolCapacities = std::to_array<SPoolCapacity>({
     // 120
     {"CMsgUMSPositionRegisterWindow", 120},
     // 128
+    // The developer window reports 66 condition items at once.
+    {"CMsgCCVConditionItemViolated", 128},
     {"CMsgPFETick", 128},
     {"evUHDStart", 128},
     {"evUHDStop", 128},

@@ -2,12 +2,13 @@
 
 namespace peg {
 
-PegDisplayScreen::PegDisplayScreen(PegDisplay& display)
+PegDisplayScreen::PegDisplayScreen(PegDisplay& display, const char* screenshotVariable)
     : L32Screen(PegRect(0, 0, display.width() - 1, display.height())),
       display_(display),
       clientWidth_(display.width()),
       clientHeight_(display.height()),
-      screenshot_(PegScreenshot::fromEnvironment(shownBuffer(), pitch(), clientWidth_, clientHeight_)) {}
+      screenshot_(PegScreenshot::fromEnvironment(shownBuffer(), pitch(), clientWidth_, clientHeight_,
+                                                  screenshotVariable)) {}
 
 PegDisplayScreen::~PegDisplayScreen() = default;
 

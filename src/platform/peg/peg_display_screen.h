@@ -14,8 +14,9 @@ namespace peg {
 
 class PegDisplayScreen : public L32Screen {
  public:
-  // The display is open with the client size; it outlives the screen.
-  explicit PegDisplayScreen(PegDisplay& display);
+  // The display is open with the client size; it outlives the screen. The
+  // screenshot writer is the one the environment variable asks for.
+  explicit PegDisplayScreen(PegDisplay& display, const char* screenshotVariable = PegScreenshot::kScreenVariable);
   ~PegDisplayScreen() override;
 
   PegDisplay& display() noexcept { return display_; }

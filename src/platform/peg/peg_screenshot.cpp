@@ -15,10 +15,13 @@ PegScreenshot::PegScreenshot(std::string path, const std::uint32_t* pixels, int 
 PegScreenshot::~PegScreenshot() { flush(); }
 
 std::unique_ptr<PegScreenshot> PegScreenshot::fromEnvironment(const std::uint32_t* pixels,
-                                                              int pitch, int width, int height) {
-  const char* path = std::getenv("VYX_SCREENSHOT");
+                                                              int pitch, int width, int height,
+                                                              const char* variable) {
+  const char* path = std::getenv(variable);
   if (!path || !*path) return nullptr;
-  return std::make_unique<PegScreenshot>(path, pixels, pitch, width, height);
+  auto writer = std::make_unique<PegScreenshot>(path, pixels, pitch, width, height);
+  writer->variable_ = variable;
+  return writer;
 }
 
 void PegScreenshot::shown() {
@@ -48,7 +51,7 @@ void PegScreenshot::write() {
   error_.clear();
   if (!writePngFile(path_, pixels_, width_, height_, pitch_, error_)) {
     // A user's picture is no reason to stop the machine: say so once a write.
-    std::fprintf(stderr, "VYX_SCREENSHOT: %s\n", error_.c_str());
+    std::fprintf(stderr, "%s: %s\n", variable_.c_str(), error_.c_str());
     return;
   }
   ++writes_;

@@ -1,4 +1,5 @@
-// The screen as a PNG file for users (VYX_SCREENSHOT=FILE): rows 0 to the
+// The screen as a PNG file for users (VYX_SCREENSHOT=FILE; the developer's
+// desktop window: VYX_DEVELOPER_SCREENSHOT=FILE): rows 0 to the
 // client height, replaced atomically after a shown batch, at most every
 // 100 ms by the platform clock; a batch held back for that is written when
 // its time has come (`service`) or when the writer goes (`flush`), so the
@@ -22,9 +23,13 @@ class PegScreenshot {
   PegScreenshot(const PegScreenshot&) = delete;
   PegScreenshot& operator=(const PegScreenshot&) = delete;
 
-  // The writer that VYX_SCREENSHOT asks for, or null.
+  static constexpr const char* kScreenVariable = "VYX_SCREENSHOT";
+  static constexpr const char* kDesktopVariable = "VYX_DEVELOPER_SCREENSHOT";
+
+  // The writer that the environment variable asks for, or null.
   static std::unique_ptr<PegScreenshot> fromEnvironment(const std::uint32_t* pixels, int pitch,
-                                                        int width, int height);
+                                                        int width, int height,
+                                                        const char* variable = kScreenVariable);
 
   // A batch was shown.
   void shown();
@@ -43,6 +48,8 @@ class PegScreenshot {
   void write();
 
   std::string path_;
+  // Named in a failed write's line.
+  std::string variable_ = kScreenVariable;
   const std::uint32_t* pixels_;
   int pitch_;
   int width_;

@@ -124,6 +124,34 @@ bool PegSdlDisplay::translate(const void* raw, PegDisplayEvent& out) const noexc
   const auto at = [](int x, int y) {
     return PegPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
   };
+  // SDL has one event queue for all its windows: what happens in another
+  // window of the program (the developer's desktop) is not this window's.
+  std::uint32_t windowId = 0;
+  switch (e.type) {
+    case SDL_WINDOWEVENT:
+      windowId = e.window.windowID;
+      break;
+    case SDL_MOUSEMOTION:
+      windowId = e.motion.windowID;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      windowId = e.button.windowID;
+      break;
+    case SDL_MOUSEWHEEL:
+      windowId = e.wheel.windowID;
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      windowId = e.key.windowID;
+      break;
+    case SDL_TEXTINPUT:
+      windowId = e.text.windowID;
+      break;
+    default:
+      break;
+  }
+  if (windowId != 0 && window_ != nullptr && windowId != this->windowId()) return false;
   switch (e.type) {
     case SDL_QUIT:
       out.kind = PegDisplayEvent::eQuit;
@@ -239,6 +267,8 @@ bool PegSdlDisplay::frameTopLeft(int& x, int& y) const {
   y -= top;
   return true;
 }
+
+std::uint32_t PegSdlDisplay::windowId() const noexcept { return window_ != nullptr ? SDL_GetWindowID(window_) : 0; }
 
 void PegSdlDisplay::windowSize(int& width, int& height) const noexcept {
   width = height = 0;

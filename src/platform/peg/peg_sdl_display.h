@@ -40,6 +40,9 @@ class PegSdlDisplay : public PegDisplay {
 
   // The window's client size as SDL reports it.
   void windowSize(int& width, int& height) const noexcept;
+  // SDL's id of the window (0 before it opens). Events of the program's
+  // other windows are not taken.
+  std::uint32_t windowId() const noexcept;
 
  private:
   bool translate(const void* sdlEvent, PegDisplayEvent& out) const noexcept;

@@ -45,9 +45,10 @@ void PegThing::draw() {
 void PegThing::drawChildren() {
   PegThing* last = first_;
   while (last && last->next_) last = last->next_;
+  PegScreen* const surface = this->surface();
   // Back to front, so that the front-most child is drawn last.
   for (PegThing* c = last; c; c = c->prev_) {
-    if (c->isShown() && screen_ && c->clip_.overlaps(screen_->invalidRect())) c->draw();
+    if (c->isShown() && surface && c->clip_.overlaps(surface->invalidRect())) c->draw();
   }
 }
 
@@ -174,10 +175,16 @@ PegThing* PegThing::thingAt(PegPoint p) noexcept {
   return this;
 }
 
+PegScreen* PegThing::surface() const noexcept {
+  const PegThing* root = this;
+  while (root->parent_) root = root->parent_;
+  return root->ownScreen_ ? root->ownScreen_ : screen_;
+}
+
 void PegThing::invalidate() noexcept { invalidate(clip_); }
 
 void PegThing::invalidate(const PegRect& rect) noexcept {
-  if (screen_) screen_->invalidate(rect & clip_);
+  if (PegScreen* s = surface()) s->invalidate(rect & clip_);
 }
 
 void PegThing::sendSignal(std::uint8_t n) {
@@ -214,32 +221,32 @@ void PegThing::releasePointer() noexcept {
 }
 
 void PegThing::beginDraw() noexcept {
-  if (screen_) screen_->beginDraw(this);
+  if (PegScreen* s = surface()) s->beginDraw(this);
 }
 
 void PegThing::endDraw() {
-  if (screen_) screen_->endDraw(this);
+  if (PegScreen* s = surface()) s->endDraw(this);
 }
 
 void PegThing::line(int x1, int y1, int x2, int y2, const PegColor& color, int width) {
-  if (screen_) screen_->line(this, x1, y1, x2, y2, color, width);
+  if (PegScreen* s = surface()) s->line(this, x1, y1, x2, y2, color, width);
 }
 
 void PegThing::rectangle(const PegRect& rect, const PegColor& color, int frameWidth) {
-  if (screen_) screen_->rectangle(this, rect, color, frameWidth);
+  if (PegScreen* s = surface()) s->rectangle(this, rect, color, frameWidth);
 }
 
 void PegThing::ellipse(const PegRect& rect, const PegColor& color, int frameWidth) {
-  if (screen_) screen_->ellipse(this, rect, color, frameWidth);
+  if (PegScreen* s = surface()) s->ellipse(this, rect, color, frameWidth);
 }
 
 void PegThing::bitmap(PegPoint where, const PegBitmap& bmp, std::uint8_t effect) {
-  if (screen_) screen_->bitmap(this, where, bmp, effect);
+  if (PegScreen* s = surface()) s->bitmap(this, where, bmp, effect);
 }
 
 void PegThing::drawText(PegPoint where, std::string_view text, const PegColor& color,
                         const PegFont* font, int count) {
-  if (screen_) screen_->drawText(this, where, text, color, font, count);
+  if (PegScreen* s = surface()) s->drawText(this, where, text, color, font, count);
 }
 
 int PegThing::textWidth(std::string_view text, const PegFont* font, int count) noexcept {

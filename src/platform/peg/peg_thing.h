@@ -109,6 +109,9 @@ class PegThing {
   static int textHeight(std::string_view text, const PegFont* font) noexcept;
 
   static PegScreen* screen() noexcept { return screen_; }
+  // Where this thing draws: the screen of the root of its tree when that
+  // root has one of its own (a desktop), else the kit's screen.
+  PegScreen* surface() const noexcept;
   static PegMessageQueue* messageQueue() noexcept { return queue_; }
   static PegPresentationManager* presentation() noexcept { return presentation_; }
   static void setScreen(PegScreen* screen) noexcept { screen_ = screen; }
@@ -123,6 +126,8 @@ class PegThing {
   // Kills the timers and drops the waiting messages of this thing and its
   // subtree.
   void forgetQueued() noexcept;
+  // Gives this thing, as the root of a tree, a drawing surface of its own.
+  void setOwnScreen(PegScreen* screen) noexcept { ownScreen_ = screen; }
 
  private:
   void attach(PegThing* what, bool atEnd, bool redraw);
@@ -142,6 +147,7 @@ class PegThing {
   PegThing* first_ = nullptr;
   PegThing* next_ = nullptr;
   PegThing* prev_ = nullptr;
+  PegScreen* ownScreen_ = nullptr;
 
   static inline PegScreen* screen_ = nullptr;
   static inline PegMessageQueue* queue_ = nullptr;

@@ -117,6 +117,13 @@ constexpr std::uint16_t pegSignal(std::uint16_t id, std::uint8_t n) noexcept {
 // Status bits of a thing.
 enum PegStatus : std::uint16_t {
   eStatusVisible = 0x0001,
+  // A window that takes the keyboard when it is clicked, and one that the
+  // pointer may move by its frame.
+  eStatusAcceptFocus = 0x0008,
+  eStatusMoveable = 0x0010,
+  // A part of its parent's own (a list's scroll bar), not one of the
+  // things the parent holds for its user.
+  eStatusNonClient = 0x0020,
   eStatusModal = 0x0100,
   eStatusHasCapture = 0x0800,
   eStatusOnTop = 0x4000,

@@ -8,10 +8,9 @@ namespace peg {
 
 namespace {
 
-constexpr std::uint32_t kWhite = pegRgb(255, 255, 255);
-constexpr std::uint32_t kDarkGrey = pegRgb(98, 98, 98);
-constexpr std::uint32_t kBlack = pegRgb(0, 0, 0);
-constexpr std::uint32_t kTitleBlue = pegRgb(0, 0, 128);
+constexpr std::uint32_t kWhite = kPegWhite;
+constexpr std::uint32_t kBlack = kPegBlack;
+constexpr std::uint32_t kTitleBlue = kPegBlue;
 constexpr int kMessagePad = 10;
 constexpr int kButtonWidth = 60;
 constexpr int kButtonHeight = 22;
@@ -22,8 +21,8 @@ PegWindow::PegWindow(const PegRect& rect, std::uint32_t style) : PegThing(rect, 
   initClient();
 }
 
-int PegWindow::frameWidth() const noexcept {
-  switch (style() & eFrameMask) {
+int frameWidthOfStyle(std::uint32_t frameStyle) noexcept {
+  switch (frameStyle & eFrameMask) {
     case eFrameThin:
       return 1;
     case eFrameRaised:
@@ -35,6 +34,8 @@ int PegWindow::frameWidth() const noexcept {
       return 0;
   }
 }
+
+int PegWindow::frameWidth() const noexcept { return frameWidthOfStyle(style()); }
 
 void PegWindow::initClient() {
   const int f = frameWidth();
@@ -56,25 +57,24 @@ int PegWindow::message(const PegMessage& m) {
   return PegThing::message(m);
 }
 
-void PegWindow::drawFrame() {
-  const PegRect r = real();
-  switch (style() & eFrameMask) {
+void drawFrameOfStyle(PegThing& on, const PegRect& r, std::uint32_t frameStyle, std::uint32_t fill, bool sunken) {
+  switch (frameStyle & eFrameMask) {
     case eFrameThin:
-      rectangle(r, PegColor(kBlack, fill_, eColorNoFill), 1);
+      on.rectangle(r, PegColor(kPegBlack, fill, eColorNoFill), 1);
       break;
     case eFrameThick:
-      rectangle(r, PegColor(kDarkGrey, fill_, eColorNoFill), 3);
+      on.rectangle(r, PegColor(kPegDarkGrey, fill, eColorNoFill), 3);
       break;
     case eFrameRaised:
     case eFrameRecessed: {
-      const bool raised = (style() & eFrameMask) == eFrameRaised;
-      const std::uint32_t light = raised ? kWhite : kDarkGrey;
-      const std::uint32_t dark = raised ? kDarkGrey : kWhite;
+      const bool raised = ((frameStyle & eFrameMask) == eFrameRaised) != sunken;
+      const std::uint32_t light = raised ? kPegWhite : kPegDarkGrey;
+      const std::uint32_t dark = raised ? kPegDarkGrey : kPegWhite;
       for (int i = 0; i < 2; ++i) {
-        line(r.left + i, r.top + i, r.right - i, r.top + i, PegColor(light, 0, 0));
-        line(r.left + i, r.top + i, r.left + i, r.bottom - i, PegColor(light, 0, 0));
-        line(r.left + i, r.bottom - i, r.right - i, r.bottom - i, PegColor(dark, 0, 0));
-        line(r.right - i, r.top + i, r.right - i, r.bottom - i, PegColor(dark, 0, 0));
+        on.line(r.left + i, r.top + i, r.right - i, r.top + i, PegColor(light, 0, 0));
+        on.line(r.left + i, r.top + i, r.left + i, r.bottom - i, PegColor(light, 0, 0));
+        on.line(r.left + i, r.bottom - i, r.right - i, r.bottom - i, PegColor(dark, 0, 0));
+        on.line(r.right - i, r.top + i, r.right - i, r.bottom - i, PegColor(dark, 0, 0));
       }
       break;
     }
@@ -82,6 +82,8 @@ void PegWindow::drawFrame() {
       break;
   }
 }
+
+void PegWindow::drawFrame() { drawFrameOfStyle(*this, real(), style(), fill_); }
 
 void PegWindow::draw() {
   beginDraw();

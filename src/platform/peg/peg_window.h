@@ -26,6 +26,20 @@ enum PegFrameStyle : std::uint32_t {
   eFrameMask = 0x0F,
 };
 
+// The kit's own colours of frames, faces and text.
+inline constexpr std::uint32_t kPegWhite = pegRgb(255, 255, 255);
+inline constexpr std::uint32_t kPegGrey = pegRgb(192, 192, 192);
+inline constexpr std::uint32_t kPegDarkGrey = pegRgb(98, 98, 98);
+inline constexpr std::uint32_t kPegBlack = pegRgb(0, 0, 0);
+inline constexpr std::uint32_t kPegBlue = pegRgb(0, 0, 128);
+
+// The width in pixels of a frame style's frame.
+int frameWidthOfStyle(std::uint32_t frameStyle) noexcept;
+// Draws the frame of a frame style (`PegFrameStyle`) around the rectangle;
+// a raised frame drawn sunken looks recessed and the other way round.
+void drawFrameOfStyle(PegThing& on, const PegRect& rect, std::uint32_t frameStyle, std::uint32_t fill,
+                      bool sunken = false);
+
 // Style bits of a message window.
 enum PegMessageWindowStyle : std::uint32_t {
   eMessageOkButton = 0x04,

@@ -36,6 +36,36 @@ TEST_F(SdlWindow, TheWindowHasTheClientSizeAskedFor) {
   EXPECT_NE(error.find("already open"), std::string::npos) << error;
 }
 
+TEST_F(SdlWindow, TakesTheEventsOfItsOwnWindowAndNotThoseOfTheProgramsOtherWindow) {
+  peg::PegSdlDisplay other;
+  std::string error;
+  ASSERT_TRUE(other.open(320, 240, "Developer", error)) << error;
+  ASSERT_NE(other.windowId(), display.windowId());
+  peg::PegDisplayEvent drained;
+  while (display.waitEvent(drained, 0)) {
+  }
+  const struct {
+    std::uint32_t window;
+    bool taken;
+  } cases[] = {{other.windowId(), false}, {display.windowId(), true}};
+  for (const auto& c : cases) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = c.window;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 12;
+    e.button.y = 34;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    peg::PegDisplayEvent got;
+    const bool taken = display.waitEvent(got, 0);
+    EXPECT_EQ(taken, c.taken) << c.window;
+    if (taken) {
+      EXPECT_EQ(got.kind, peg::PegDisplayEvent::eButtonDown);
+      EXPECT_EQ(got.point, (peg::PegPoint{12, 34}));
+    }
+  }
+}
+
 TEST_F(SdlWindow, AWakeFromAnotherThreadEndsTheWait) {
   std::thread other([this] { display.wake(); });
   peg::PegDisplayEvent e;

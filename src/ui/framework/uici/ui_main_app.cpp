@@ -32,7 +32,9 @@ bool asksForLanguage(std::int32_t runMode) {
 
 // ---- IUISubApp ----
 
-IUISubApp::IUISubApp() : IUIReactiveAndMsgHandler("IUISubApp"), parameters_(std::make_unique<CUIParameters>()) {}
+IUISubApp::IUISubApp() : IUISubApp("IUISubApp") {}
+IUISubApp::IUISubApp(const char* className)
+    : IUIReactiveAndMsgHandler(className), parameters_(std::make_unique<CUIParameters>()) {}
 IUISubApp::~IUISubApp() = default;
 
 void IUISubApp::enterSetup() { post(new evUICIEnterSetup, kSubAppSource); }

@@ -50,6 +50,8 @@ class IUISubApp : public IUIReactiveAndMsgHandler {
   virtual void showMode(std::int32_t runMode, std::int32_t subMode);
 
  protected:
+  // The name of the derived class, for its state names.
+  explicit IUISubApp(const char* className);
   oxf::TakeEventStatus handleInLife(oxf::OMEvent& ev) override;
 
  private:

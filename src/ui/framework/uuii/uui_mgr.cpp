@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/peg/peg_desktop.h"
 #include "platform/peg/peg_presentation_manager.h"
 #include "system/sym/manager_slot.h"
 
@@ -30,9 +31,7 @@ void IUUIWindowManager::setScreenSize(int width, int height) noexcept {
 peg::PegThing* IUUIMGR::CDefaultWindowManager::getRootWindow() const {
   return peg::PegThing::presentation();
 }
-peg::PegThing* IUUIMGR::CDefaultWindowManager::getDesktop() const {
-  return peg::PegThing::presentation();
-}
+peg::PegThing* IUUIMGR::CDefaultWindowManager::getDesktop() const { return peg::PegDesktop::current(); }
 
 IUUIMGR::~IUUIMGR() = default;
 

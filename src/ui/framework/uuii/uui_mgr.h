@@ -16,7 +16,9 @@ namespace UUII {
 
 class IUUIMGR : public SYMI::ISubSystemMGR {
  public:
-  // Name "UUIWin"; the kit's presentation manager is root and desktop.
+  // Name "UUIWin"; the kit's presentation manager is the root. The desktop
+  // is the developer's desktop window when the screen window opened one
+  // (VYX_DEVELOPER_WINDOW=1), else there is none.
   class CDefaultWindowManager final : public IUUIWindowManager {
    public:
     const char* getName() const override { return "UUIWin"; }

@@ -17,6 +17,8 @@ class IUUIWindowManager {
   // The process-wide screen size: 320 x 240 until the UI sets the machine's.
   virtual void getScreenSize(int& width, int& height) const;
   virtual peg::PegThing* getRootWindow() const = 0;
+  // Where a developer's window goes beside the machine's screen; null when
+  // the window manager offers none.
   virtual peg::PegThing* getDesktop() const = 0;
   // Once after the window is shown; nothing by default.
   virtual void update() {}

@@ -59,6 +59,7 @@ CWinMsgAdapter::~CWinMsgAdapter() {
   open_.store(false, std::memory_order_release);
   // The kit's things go before its queue and screen; nobody uses the kit
   // after its loop has ended.
+  desktop_.reset();
   if (peg::PegThing::presentation() == presentationManager_.get()) peg::PegThing::setPresentation(nullptr);
   presentationManager_.reset();
   if (peg::PegThing::messageQueue() == messageQueue_.get()) peg::PegThing::setMessageQueue(nullptr);
@@ -104,6 +105,8 @@ void CWinMsgAdapter::run(SYMI::TConfirmationTokenPtr token) {
   presentationManager_ = std::make_unique<peg::PegPresentationManager>(peg::PegRect(0, 0, width - 1, height));
   presentationManager_->setBackgroundColor(peg::pegRgb(255, 255, 255));
   peg::PegThing::setPresentation(presentationManager_.get());
+  desktop_ = peg::PegDesktopWindow::fromEnvironment();
+  if (desktop_) desktop_->placeBeside(*display_);
   // The window's first paint.
   push(peg::PegMessage(peg::eMsgDraw, presentationManager_.get()));
   if (manager != nullptr) manager->update();
@@ -129,6 +132,10 @@ void CWinMsgAdapter::waitForInput(oxf::OMThread& /*thread*/) {
   std::int32_t timeout = messageQueue_->msUntilNextTick();
   if (peg::PegScreenshot* shot = screen_->screenshot()) {
     const std::int32_t due = shot->service();
+    if (due >= 0 && (timeout < 0 || due < timeout)) timeout = due;
+  }
+  if (desktop_) {
+    const std::int32_t due = desktop_->service();
     if (due >= 0 && (timeout < 0 || due < timeout)) timeout = due;
   }
   peg::PegDisplayEvent event;

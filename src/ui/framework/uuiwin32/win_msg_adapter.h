@@ -1,5 +1,6 @@
 // The screen window's loop: opens the desktop window (or the headless
-// screen) with the kit's screen, queue and presentation manager, runs the
+// screen) with the kit's screen, queue and presentation manager (and, when
+// VYX_DEVELOPER_WINDOW is "1", the developer's desktop beside it), runs the
 // kit's loop inside the window thread, waits there for input, keeps the
 // window's place in the settings store, and turns the mouse into the
 // machine's pointing-state messages, and those into the kit's pointer
@@ -21,6 +22,7 @@
 #include <string>
 
 #include "machine/pdci/msg_pdc_pointing_state_changed.h"
+#include "platform/peg/peg_desktop.h"
 #include "platform/peg/peg_display.h"
 #include "platform/peg/peg_presentation_manager.h"
 #include "ui/framework/uuii/uui_win_msg_adapter.h"
@@ -60,6 +62,8 @@ class CWinMsgAdapter final : public UUII::IUUIWinMsgAdapter,
   peg::PegDisplay& display() noexcept { return *display_; }
   CPegWinScreen32Bit* screen() noexcept { return screen_.get(); }
   peg::PegPresentationManager* presentationManager() noexcept { return presentationManager_.get(); }
+  // The developer's desktop window (VYX_DEVELOPER_WINDOW=1), or null.
+  peg::PegDesktopWindow* desktopWindow() noexcept { return desktop_.get(); }
   // The file of the last screen copy (empty when none was written).
   const std::string& lastScreenCopy() const noexcept { return lastScreenCopy_; }
 
@@ -74,6 +78,8 @@ class CWinMsgAdapter final : public UUII::IUUIWinMsgAdapter,
   std::unique_ptr<CPegWinScreen32Bit> screen_;
   std::unique_ptr<UUII::CVyxPegMessageQueue> messageQueue_;
   std::unique_ptr<peg::PegPresentationManager> presentationManager_;
+  // Goes before the kit's things: what hangs on it uses the kit's queue.
+  std::unique_ptr<peg::PegDesktopWindow> desktop_;
   std::string lastScreenCopy_;
   PDCI::CMsgPDCPointingStateChanged::CMsgPDCPointingStateChangedSender sender_;
 };

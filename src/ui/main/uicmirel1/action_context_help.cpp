@@ -5,39 +5,28 @@
 #include "ui/framework/uif/html_panel.h"
 #include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/value_model.h"
-#include "ui/main/uicmirel1/internal/win_looks.h"
+#include "ui/main/uicmirel1/internal/win_parts.h"
 #include "ui/util/uicutil/win_msg_box.h"
 
 namespace UICMirel1 {
 
 namespace {
 
-using namespace looks;
+using namespace parts;
+using UIF::CUIFColor;
 
 constexpr std::int32_t kFont = 3;
 constexpr std::uint16_t kScreenWidth = 480;
 constexpr std::uint16_t kScreenHeight = 272;
 
-UIF::CUIFPanel* panel(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h) {
-  auto* made = new UIF::CUIFPanel(x, y, w, h, 0, 0);
-  shape(made->getVisualAspect(0), 1);
-  return made;
-}
-
 // The model's text nowhere: the page name is for loading, not for showing.
-void noText(UIF::CUIFVisualAspect* aspect) { value(aspect, centred(true), rgb(0, 0, 0), kFont); }
+void noText(UIF::CUIFVisualAspect* aspect) { value(aspect, centred(true), kBlack, kFont); }
 
 // A history control: enabled, disabled and selected pictures.
 UIF::CUIFActionButton* arrow(std::int16_t y, const char* enabled, const char* disabled) {
-  auto* made = new UIF::CUIFActionButton(428, y, 50, 55, 0, 0);
+  UIF::CUIFActionButton* made = button(428, y, 50, 55);
   made->setRepeat(1);
-  UIF::CUIFVisualAspect* normal = made->getVisualAspect(0);
-  shape(normal, 1);
-  foreground(normal, enabled, centred(false));
-  foreground(made->getVisualAspect(1), disabled, centred(false));
-  UIF::CUIFVisualAspect* selected = made->getVisualAspect(2);
-  shape(selected, 1);
-  foreground(selected, enabled, centred(false));
+  arrowLooks(made, enabled, disabled);
   return made;
 }
 
@@ -53,16 +42,14 @@ CUIActionContextHelp::CWinContextHelp::CWinContextHelp() {
   shape(pagesLook, 1);
   noText(pagesLook);
 
-  UIF::CUIFPanel* instruction = panel(0, 0, kScreenWidth, kScreenHeight);
-  background(instruction->getVisualAspect(0), "CONTEXTHELP", centred(false));
-  pages->addCard(instruction);
+  pages->addCard(picturePanel(0, 0, kScreenWidth, kScreenHeight, "CONTEXTHELP"));
 
   UIF::CUIFPanel* card = container(panel(0, 0, kScreenWidth, kScreenHeight));
-  shape(card->getVisualAspect(0), 1, rgb(0xEE, 0xEE, 0xEE));
+  shape(card->getVisualAspect(0), 1, CUIFColor(0xEE, 0xEE, 0xEE));
   UIF::CUIFPanel* area = addTo(card, container(panel(0, 0, 425, kScreenHeight)));
   auto* page = addTo(area, new UIF::CUIFHTMLPanel(0, 0, 425, kScreenHeight, getHelpModel(), 0, 0));
   UIF::CUIFVisualAspect* pageLook = page->getVisualAspect(0);
-  shape(pageLook, 1, rgb(0xFF, 0xFF, 0xFF));
+  shape(pageLook, 1, kWhite);
   noText(pageLook);
   if (UICI::IMIEMapAction* knobs = getEncoderMapModel()) {
     UIF::CUIFValueModel* scroll = page->getScrollModel();
@@ -72,17 +59,12 @@ CUIActionContextHelp::CWinContextHelp::CWinContextHelp() {
     page->addHideAction(knobs->createPopAction(2));
   }
 
-  UIF::CUIFPanel* knob = addTo(card, panel(428, 8, 50, 62));
-  background(knob->getVisualAspect(0), "SW_KNOB_SL_KNOB", centred(false));
+  (void)addTo(card, picturePanel(428, 8, 50, 62, "SW_KNOB_SL_KNOB"));
   page->setBackButton(addTo(card, arrow(78, "SCROLLLEFTENABLED", "SCROLLLEFTDISABLED")));
   page->setForwardButton(addTo(card, arrow(138, "SCROLLRIGHTENABLED", "SCROLLRIGHTDISABLED")));
 
-  auto* cancel = addTo(card, new UIF::CUIFActionButton(428, 212, 50, 60, 0, 0));
-  for (const std::int32_t state : {0, 2}) {
-    UIF::CUIFVisualAspect* aspect = cancel->getVisualAspect(state);
-    shape(aspect, 1);
-    background(aspect, "BUTTON_CANCEL", centred(false));
-  }
+  UIF::CUIFActionButton* cancel = addTo(card, button(428, 212, 50, 60));
+  faceLooks(cancel, "BUTTON_CANCEL");
   cancel->addAction(getCloseAction());
   pages->addCard(card);
 }

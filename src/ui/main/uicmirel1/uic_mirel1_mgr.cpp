@@ -19,6 +19,7 @@
 #include "ui/framework/uici/ui_parameters.h"
 #include "ui/framework/uif/streamed_bitmap_provider.h"
 #include "ui/main/uicmirel1/uicmirel1_trace.h"
+#include "ui/sewing/uicsew/stitch_view.h"
 #include "ui/util/uicutil/msg_box_factory.h"
 #include "ui/util/uicutil/win_msg_box.h"
 
@@ -216,6 +217,9 @@ bool CUIMainApp::create() {
   children.addThing(bobbinWinderSpeed_.get());
   children.addThing(encoderMap_);
   for (const auto& encoder : encoders_) children.addThing(encoder.get());
+  // Made here, on the window thread, which takes its change requests.
+  test_ = std::make_unique<CUISubAppTest>();
+  children.addThing(test_.get());
   // The setup window's bindings of the two knobs.
   const struct {
     std::int32_t code;
@@ -392,6 +396,9 @@ UICI::IUISubApp* CUIMainApp::getSubApp(std::int32_t runMode, std::int32_t subMod
 CUICMirel1MGR::~CUICMirel1MGR() {
   endEmbroideryControl();
   mainApp_.reset();
+  // With the windows gone, what their stitch drawings shared for the run
+  // goes too.
+  UICSew::releaseSharedDrawing();
   SYM::TManagerSlot<UICI::IUICMGR>::clear(this);
 }
 

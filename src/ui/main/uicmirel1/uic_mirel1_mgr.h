@@ -26,6 +26,7 @@
 #include "ui/main/uicmirel1/sub_app_service.h"
 #include "ui/main/uicmirel1/sub_app_setup.h"
 #include "ui/main/uicmirel1/sub_app_sewing.h"
+#include "ui/main/uicmirel1/sub_app_test.h"
 #include "ui/main/uicmirel1/win_bobbin_winder_speed.h"
 #include "ui/main/uicmirel1/win_clock.h"
 #include "ui/main/uicmirel1/win_exceptions.h"
@@ -135,6 +136,8 @@ class CUIMainApp final : public UICI::IUIMainApp {
   CUISubAppSetup* getSubAppSetup() const noexcept { return setup_.get(); }
   CUISubAppService* getSubAppService() const noexcept { return service_.get(); }
   CUISubAppEmbroidery* getSubAppEmbroidery() const noexcept { return embroidery_.get(); }
+  // The developer's companion, one of the ordinary children.
+  CUISubAppTest* getSubAppTest() const noexcept { return test_.get(); }
   UICI::CUIThingContainer& getSubAppContainer() noexcept { return subAppContainer_; }
   UICUtil::CUIVFMActionDelegator* getVFMActionDelegator() const noexcept { return delegator_.get(); }
   UICUtil::CUIManualIncrementEncoder* getEncoder(std::size_t code) const noexcept {
@@ -183,6 +186,7 @@ class CUIMainApp final : public UICI::IUIMainApp {
   std::unique_ptr<CUISubAppSetup> setup_;
   std::unique_ptr<CUISubAppService> service_;
   std::unique_ptr<CUISubAppEmbroidery> embroidery_;
+  std::unique_ptr<CUISubAppTest> test_;
   // The display contrast's reaction, from the first activation on.
   std::unique_ptr<CUIContrastWatch> contrastWatch_;
 

@@ -7,29 +7,21 @@
 #include "ui/framework/uif/button.h"
 #include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/value_button.h"
-#include "ui/main/uicmirel1/internal/win_looks.h"
+#include "ui/main/uicmirel1/internal/win_parts.h"
 #include "ui/util/uicutil/small_actions.h"
 
 namespace UICMirel1 {
 
 namespace {
 
-using namespace looks;
+using namespace parts;
+using UIF::CUIFColor;
 
 // The message that asks the parameter controller to save the settings.
 constexpr const char* kSaveSettings = "CMsgPARSaveParameterSettings";
 
-UIF::CUIFPanel* picturePanel(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h, const char* name,
-                             std::uint16_t id = 0) {
-  auto* made = new UIF::CUIFPanel(x, y, w, h, id, 0);
-  UIF::CUIFVisualAspect* normal = made->getVisualAspect(0);
-  shape(normal, 1);
-  if (name != nullptr) background(normal, name, centred(false));
-  return made;
-}
-
 // The parameter's value in black, centred, font 3.
-void speedText(UIF::CUIFVisualAspect* aspect) { value(aspect, centred(true), rgb(0, 0, 0), 3); }
+void speedText(UIF::CUIFVisualAspect* aspect) { value(aspect, centred(true), kBlack, 3); }
 
 UIF::CUIFBarGraph* barGraph(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h,
                             UIF::CUIFValueModel* speed) {
@@ -37,25 +29,27 @@ UIF::CUIFBarGraph* barGraph(std::int16_t x, std::int16_t y, std::uint16_t w, std
 }
 
 UIF::CUIFPanel* slider(UIF::CUIFValueModel* speed) {
-  UIF::CUIFPanel* made = container(picturePanel(106, 0, 290, 50, nullptr));
+  UIF::CUIFPanel* made = container(panel(106, 0, 290, 50));
   made->add(picturePanel(15, 0, 260, 50, "SLIDER"), false);
 
   UIF::CUIFBarGraph* shown = addTo(made, barGraph(22, 22, 246, 3, speed));
   shown->setKnobId(CUIWinBobbinWinderSpeed::kSliderKnobId);
   shape(shown->getVisualAspect(0), 2);
-  shape(shown->getVisualAspect(2), 2, rgb(255, 255, 255));
-  shown->getVisualAspect(2)->frameColor() = rgb(255, 255, 0);
+  shape(shown->getVisualAspect(2), 2, kWhite);
+  shown->getVisualAspect(2)->frameColor() = kYellow;
 
   UIF::CUIFBarGraph* byDefault = addTo(made, barGraph(22, 25, 246, 2, speed));
   byDefault->setShowDefault(true);
   shape(byDefault->getVisualAspect(0), 2);
-  shape(byDefault->getVisualAspect(2), 2, rgb(255, 255, 255));
-  byDefault->getVisualAspect(2)->frameColor() = rgb(223, 223, 223);
+  shape(byDefault->getVisualAspect(2), 2, kWhite);
+  byDefault->getVisualAspect(2)->frameColor() = CUIFColor(223, 223, 223);
   UIF::CUIFVisualAspect* pressed = byDefault->getVisualAspect(4);
-  shape(pressed, 2, rgb(255, 128, 128));
+  shape(pressed, 2, CUIFColor(255, 128, 128));
   speedText(pressed);
 
-  made->add(picturePanel(112, 9, 36, 36, "SLIDER_INDICATOR", CUIWinBobbinWinderSpeed::kSliderKnobId), false);
+  made->add(picturePanel(112, 9, 36, 36, "SLIDER_INDICATOR", centred(), ETransparency::eWhite,
+                         CUIWinBobbinWinderSpeed::kSliderKnobId),
+            false);
 
   UIF::CUIFBarGraph* drag = addTo(made, barGraph(20, 0, 250, 50, speed));
   drag->setDraggable(true);
@@ -70,24 +64,17 @@ UIF::CUIFPanel* slider(UIF::CUIFValueModel* speed) {
 UIF::CUIFWidget* CUIWinBobbinWinderSpeed::createWidgets() {
   UICI::CUIParamAdapter* speed = getParameter(PARI::VYX_BOBBIN_WINDER_SPEED);
 
-  auto* root = container(new UIF::CUIFPanel(0, 0, 480, 272, 0, 0));
+  UIF::CUIFPanel* root = container(picturePanel(0, 0, 480, 272, "SWGBACKGROUND"));
   root->setStyleName("_background");
-  UIF::CUIFVisualAspect* normal = root->getVisualAspect(0);
-  shape(normal, 1);
-  background(normal, "SWGBACKGROUND", centred(false));
-  foreground(normal, "DIALOG", centred(false));
+  foreground(root->getVisualAspect(0), "DIALOG", centred());
   root->addHideAction(new UICUtil::CUIActionSendMsg(kSaveSettings, ""));
 
-  UIF::CUIFActionButton* close = addTo(root, new UIF::CUIFActionButton(5, 102, 50, 92, 0, 0));
+  UIF::CUIFActionButton* close = addTo(root, button(5, 102, 50, 92));
   close->setHelpPage("w0266");
-  for (const std::int32_t state : {0, 2}) {
-    UIF::CUIFVisualAspect* aspect = close->getVisualAspect(state);
-    shape(aspect, 1);
-    background(aspect, "BOBBIN_WINDING", centred(false));
-  }
+  faceLooks(close, "BOBBIN_WINDING");
   close->addAction(getCloseAction());
 
-  UIF::CUIFPanel* bar = container(picturePanel(69, 114, 400, 50, nullptr));
+  UIF::CUIFPanel* bar = container(panel(69, 114, 400, 50));
   // Knob 1 sets the speed only while the window is shown.
   if (UICI::IMIEMapAction* knobs = getEncoderMapModel()) {
     bar->addShowAction(knobs->createPushParamAction(kKnob, speed, kKnobRangeAngle, kKnobStep));
@@ -101,11 +88,11 @@ UIF::CUIFWidget* CUIWinBobbinWinderSpeed::createWidgets() {
   UIF::CUIFVisualAspect* up = reset->getVisualAspect(0);
   shape(up, 1);
   speedText(up);
-  background(reset->getVisualAspect(1), "UNDODISABLED", centred(false));
+  background(reset->getVisualAspect(1), "UNDODISABLED", centred());
   UIF::CUIFVisualAspect* selected = reset->getVisualAspect(2);
   shape(selected, 1);
   speedText(selected);
-  background(selected, "BUTTONSEL", centred(false));
+  background(selected, "BUTTONSEL", centred());
 
   bar->add(slider(speed), false);
   root->add(bar, false);

@@ -15,13 +15,14 @@
 #include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/presentation_models.h"
 #include "ui/framework/uif/value_button.h"
-#include "ui/main/uicmirel1/internal/win_looks.h"
+#include "ui/main/uicmirel1/internal/win_parts.h"
 
 namespace UICMirel1 {
 
 namespace {
 
-using namespace looks;
+using namespace parts;
+using UIF::CUIFColor;
 using UICUtil::CUIClock;
 
 constexpr const char* kSource = "uicmirel1/defaultconfig/cuiwinclock";
@@ -61,36 +62,15 @@ class CClockRoot final : public UIF::CUIFClassPooled<CClockRoot, "CClockRoot", U
   MMU::CRcPtr<UIF::IUIFActionCB> escape_;
 };
 
-UIF::CUIFColor grey(std::uint8_t level) { return rgb(level, level, level); }
-// Passed as given; the colour type shows it as the UI's own light cyan.
-UIF::CUIFColor selectedFill() { return rgb(128, 255, 255); }
-UIF::CUIFColor blue() { return rgb(0, 0, 255); }
-UIF::CUIFColor black() { return rgb(0, 0, 0); }
+CUIFColor grey(std::uint8_t level) { return CUIFColor(level, level, level); }
 
 constexpr std::int32_t kFont = 4;
 
-UIF::CUIFAlignment at(std::int32_t horizontal, std::int32_t offset, std::int32_t vertical, bool shrink) {
-  return UIF::CUIFAlignment(horizontal, offset, vertical, 0, shrink);
-}
-
 // The knob icons are keyed on red, not white.
 UIF::CUIFLoadableBitmapProvider* redKeyed(const char* name) {
-  UIF::CUIFLoadableBitmapProvider* provider = bitmap(name, false);
+  UIF::CUIFLoadableBitmapProvider* provider = picture(name, ETransparency::eAsFound);
   provider->setTransparentColor(255, 0, 0);
   return provider;
-}
-
-UIF::CUIFPanel* panel(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h,
-                      UIF::CUIFPresentationModel* model = nullptr) {
-  auto* made = model != nullptr ? new UIF::CUIFPanel(x, y, w, h, model, 0, 0) : new UIF::CUIFPanel(x, y, w, h, 0, 0);
-  shape(made->getVisualAspect(0), 1);
-  return made;
-}
-
-UIF::CUIFPanel* picture(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h, const char* name) {
-  UIF::CUIFPanel* made = panel(x, y, w, h);
-  background(made->getVisualAspect(0), name, centred(false));
-  return made;
 }
 
 // The two pressable looks: B, the dialog bar's buttons (the picture as
@@ -101,35 +81,33 @@ void pressLook(UIF::CUIFWidget* widget, const char* name, ELook look) {
   for (const std::int32_t state : {0, 2}) {
     UIF::CUIFVisualAspect* aspect = widget->getVisualAspect(state);
     if (state == 0) shape(aspect, 4, grey(step ? 192 : 164));
-    else shape(aspect, 6, selectedFill());
-    if (step) foreground(aspect, name, centred(false));
-    else background(aspect, name, centred(false));
+    else shape(aspect, 6, kPressed);
+    if (step) foreground(aspect, name, centred());
+    else background(aspect, name, centred());
   }
 }
 
 // N: a number in a grey frame.
 UIF::CUIFPanel* number(std::int16_t x, std::int16_t y, UIF::CUIFValueModel* model) {
-  auto* made = new UIF::CUIFPanel(x, y, 136, 30, model, 0, 0);
+  UIF::CUIFPanel* made = panel(x, y, 136, 30, model);
   UIF::CUIFVisualAspect* normal = made->getVisualAspect(0);
   shape(normal, 7);
   normal->frameColor() = grey(128);
-  value(normal, centred(true), blue(), kFont);
+  value(normal, centred(true), kBlue, kFont);
   return made;
 }
 
 // A: "am" or "pm", shown only in the 12-hour display.
 UIF::CUIFPanel* amPm(std::int16_t x, std::int16_t y, UIF::CUIFValueModel* model) {
-  auto* made = new UIF::CUIFPanel(x, y, 64, 30, model, 0, 0);
-  UIF::CUIFVisualAspect* normal = made->getVisualAspect(0);
-  shape(normal, 1);
-  value(normal, centred(false), blue(), kFont);
+  UIF::CUIFPanel* made = panel(x, y, 64, 30, model);
+  value(made->getVisualAspect(0), centred(), kBlue, kFont);
   return made;
 }
 
 // C: the colon between hour and minute.
 UIF::CUIFPanel* colon(std::int16_t x, std::int16_t y) {
   UIF::CUIFPanel* made = panel(x, y, 64, 30);
-  label(made->getVisualAspect(0), ":", centred(false), black(), kFont);
+  label(made->getVisualAspect(0), ":", centred(), kBlack, kFont);
   return made;
 }
 
@@ -167,8 +145,7 @@ UIF::CUIFCardDeck* deck(std::int16_t x, std::int16_t y, std::uint16_t w, std::ui
                                           : new UIF::CUIFCardDeck(x, y, w, h, 0, 0));
   shape(made->getVisualAspect(0), 1);
   for (UIF::CUIFWidget* card : cards) made->addCard(card);
-  UIF::CUIFValueModel* own = made->getValueModel();
-  if (own != nullptr) own->setMax(own->getMin() + static_cast<float>(cards.size()) - 1.0f);
+  if (made->getValueModel() != nullptr) offerCards(made, static_cast<std::int32_t>(cards.size()));
   return made;
 }
 
@@ -176,12 +153,12 @@ UIF::CUIFPanel* dialogBar(CUIWinClock& window, CClockRoot& root) {
   UIF::CUIFPanel* bar = container(panel(0, 406, 800, 74));
   bar->setStyleName("_dialogbar");
 
-  UIF::CUIFPanel* delimiter = addTo(bar, new UIF::CUIFPanel(0, 0, 800, 2, 0, 0));
+  UIF::CUIFPanel* delimiter = addTo(bar, panel(0, 0, 800, 2));
   delimiter->setStyleName("_delemiter");
   shape(delimiter->getVisualAspect(0), 2, grey(128));
 
   // Closed first: dropping the changes redraws what the window shows.
-  auto* escape = addTo(bar, new UIF::CUIFActionButton(692, 6, 100, 64, 0, 0));
+  UIF::CUIFActionButton* escape = addTo(bar, button(692, 6, 100, 64));
   escape->setStyleName("esc");
   escape->setHelpPage("w0266");
   pressLook(escape, "ESC", ELook::eButton);
@@ -189,7 +166,7 @@ UIF::CUIFPanel* dialogBar(CUIWinClock& window, CClockRoot& root) {
   escape->addAction(window.getUIParameters().getClearSettingsAction());
   root.setEscape(escape);
 
-  auto* ok = addTo(bar, new UIF::CUIFActionButton(584, 6, 100, 64, 0, 0));
+  UIF::CUIFActionButton* ok = addTo(bar, button(584, 6, 100, 64));
   ok->setStyleName("ok");
   ok->setHelpPage("w0315");
   pressLook(ok, "OK", ELook::eButton);
@@ -198,9 +175,9 @@ UIF::CUIFPanel* dialogBar(CUIWinClock& window, CClockRoot& root) {
 
   UIF::CUIFPanel* time = addTo(bar, panel(8, 17, 136, 53, UIF::CUIFPresentationModel::getGlobalModel()));
   UIF::CUIFVisualAspect* normal = time->getVisualAspect(0);
-  label(normal, " ", at(2, 0, 2, true), black(), kFont);
-  value(normal, at(1, 0, 2, true), black(), kFont);
-  background(normal, "WATCH_SMALL", at(1, 0, 0, false));
+  label(normal, " ", placed(kRight, kBottom, 0, 0, true), kBlack, kFont);
+  value(normal, placed(kCentre, kBottom, 0, 0, true), kBlack, kFont);
+  background(normal, "WATCH_SMALL", placed(kCentre, kTop));
   return bar;
 }
 
@@ -210,7 +187,7 @@ UIF::CUIFPanel* timeBox(CUIWinClock& window) {
   UIF::CUIFVisualAspect* normal = box->getVisualAspect(0);
   shape(normal, 7);
   normal->frameColor() = grey(128);
-  background(normal, "CLOCK", at(0, 6, 1, false));
+  background(normal, "CLOCK", left(6, false));
 
   UIF::CUIFPanel* inner = addTo(box, container(panel(144, 6, 570, 104)));
   inner->setStyleName("default");
@@ -227,17 +204,17 @@ UIF::CUIFPanel* timeBox(CUIWinClock& window) {
 UIF::CUIFCardDeck* alarmIcon(UIF::CUIFValueModel* active) {
   auto* ringing = container(panel(0, 0, 60, 60));
   UIF::CUIFCardDeck* bell = deck(0, 0, 60, 60, nullptr,
-                                 {picture(0, 0, 60, 60, "CLOCK_ALARM1"), picture(0, 0, 60, 60, "CLOCK_ALARM2")});
+                                 {picturePanel(0, 0, 60, 60, "CLOCK_ALARM1"), picturePanel(0, 0, 60, 60, "CLOCK_ALARM2")});
   bell->setAutoAdvance(5);
   ringing->add(bell, false);
-  return deck(2, 2, 60, 60, active, {picture(0, 0, 60, 60, "CLOCK_ALARM0"), ringing});
+  return deck(2, 2, 60, 60, active, {picturePanel(0, 0, 60, 60, "CLOCK_ALARM0"), ringing});
 }
 
 // A knob icon that binds its knob to the model while it is shown.
 UIF::CUIFPanel* knobIcon(std::int16_t x, const char* name, UICI::IMIEMapAction& knobs, std::int32_t knob,
                          UIF::CUIFValueModel* model) {
   UIF::CUIFPanel* made = panel(x, 35, 64, 64);
-  made->getVisualAspect(0)->backgroundBitmap()->setBitmap(redKeyed(name), centred(false));
+  made->getVisualAspect(0)->backgroundBitmap()->setBitmap(redKeyed(name), centred());
   made->addShowAction(knobs.createPushValueAction(knob, model, 0.0f, 0.0f));
   made->addHideAction(knobs.createPopAction(knob));
   return made;
@@ -251,14 +228,14 @@ UIF::CUIFPanel* alarmSettings(CUIWinClock& window, UICI::IMIEMapAction& knobs) {
   CUIClock::CModelMinute* minute = CUIClock::IUIWinClock::getAlarmMinuteModel();
   timeRow(settings, 1, hour, minute, CUIClock::IUIWinClock::getAlarmAmPmModel(), nullptr);
 
-  auto* text = addTo(settings, new UIF::CUIFActionButton(0, 103, 568, 64,
-                                                        window.getParameterModel(PARI::VYX_CLOCK_ALARM_TEXT), 0, 0));
+  UIF::CUIFActionButton* text =
+      addTo(settings, button(0, 103, 568, 64, window.getParameterModel(PARI::VYX_CLOCK_ALARM_TEXT)));
   UIF::CUIFVisualAspect* normal = text->getVisualAspect(0);
-  shape(normal, 4, grey(192));
-  value(normal, left(8, true), blue(), kFont);
+  shape(normal, 4, kGrey);
+  value(normal, left(8, true), kBlue, kFont);
   UIF::CUIFVisualAspect* selected = text->getVisualAspect(2);
-  shape(selected, 6, selectedFill());
-  value(selected, left(8, true), blue(), kFont);
+  shape(selected, 6, kPressed);
+  value(selected, left(8, true), kBlue, kFont);
   text->addAction(CUIClock::IUIWinClock::getAlarmTextAction());
 
   settings->add(knobIcon(139, "KNOBSTITCHWIDTH", knobs, CUIWinClock::kHourKnob, hour), false);
@@ -279,7 +256,7 @@ UIF::CUIFPanel* alarmBox(CUIWinClock& window, UICI::IMIEMapAction& knobs) {
   toggle->setStyleName("default");
   toggle->setHelpPage("w4727");
   shape(toggle->getVisualAspect(0), 4);
-  shape(toggle->getVisualAspect(2), 6, selectedFill());
+  shape(toggle->getVisualAspect(2), 6, kPressed);
   toggle->add(alarmIcon(active), false);
 
   UIF::CUIFPanel* shown = container(panel(0, 0, 598, 172));
@@ -298,8 +275,8 @@ UIF::CUIFWidget* CUIWinClock::createWidgets() {
   auto* root = container(new CClockRoot(0, 0, 800, 480, 0, 0));
   root->setStyleName("_wallpaper");
   UIF::CUIFVisualAspect* normal = root->getVisualAspect(0);
-  shape(normal, 1, rgb(255, 255, 0));
-  normal->backgroundBitmap()->setBitmap(nullptr, centred(false));
+  shape(normal, 1, kYellow);
+  normal->backgroundBitmap()->setBitmap(nullptr, centred());
 
   root->add(dialogBar(*this, *root), false);
   root->add(timeBox(*this), false);

@@ -15,16 +15,12 @@ using UIF::CUIFActionButton;
 using UIF::CUIFColor;
 using UIF::CUIFWidget;
 
-const CUIFColor kGrey(192, 192, 192);
-const CUIFColor kCyan(128, 255, 255);
-const CUIFColor kBlack(0, 0, 0);
-const CUIFColor kYellow(255, 255, 0);
 
 // A list on the model with its rows, scrolling a page at a time.
 UIF::CUIFList* list(CUIFWidget* parent, std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h,
                     UIF::CUIFValueModel* model, std::int32_t step) {
   auto* made = new UIF::CUIFList(x, y, w, h, model, 0, 0);
-  setLook(made, 0, 1);
+  shape(made->getVisualAspect(0), 1);
   made->setScrollStep(step);
   parent->add(made, false);
   return made;
@@ -34,15 +30,11 @@ UIF::CUIFList* list(CUIFWidget* parent, std::int16_t x, std::int16_t y, std::uin
 // the up arrow's pressed picture may sit at the top.
 CUIFActionButton* scrollButton(CUIFWidget* parent, UIF::CUIFList* list, std::int16_t x, std::int16_t y,
                                std::uint16_t h, bool up, const UIF::CUIFAlignment& pressedArrow = centred()) {
-  CUIFActionButton* made = button(parent, x, y, 60, h);
+  CUIFActionButton* made = addTo(parent, button(x, y, 60, h));
   made->setHelpPage(up ? "w0326" : "w0219");
   made->setRepeat(UIF::CUIFClickable::eRepeatAuto);
-  const char* arrow = up ? "SCROLLUP" : "SCROLLDOWN";
-  setLook(made, 0, 4, kGrey);
-  setForeground(made, 0, arrow, centred());
-  setForeground(made, 1, up ? "SCROLL_UP_DISABLED" : "SCROLL_DOWN_DISABLED", centred());
-  setLook(made, 2, 6, kCyan);
-  setForeground(made, 2, arrow, pressedArrow);
+  arrowLooks(made, up ? "SCROLLUP" : "SCROLLDOWN", up ? "SCROLL_UP_DISABLED" : "SCROLL_DOWN_DISABLED", kGrey,
+             pressedArrow);
   // The list's own "up" control shows later entries: the arrow up is its
   // control back.
   if (up) {
@@ -59,46 +51,42 @@ UIF::IUIFActionCB* selectCard(UIF::CUIFCardDeck* deck, float index) {
 }
 
 void faultPage(UIF::CUIFCardDeck* deck, UICUtil::CUIModelExceptions* model) {
-  UIF::CUIFPanel* page = card(deck, 0);
-  holdsOthers(page);
+  UIF::CUIFPanel* page = container(card(deck, 0));
   UIF::CUIFList* faults = list(page, 5, 76, 471, 133, &model->getListModel(), CUIWinExceptions::kFaultRows);
   for (const std::int16_t y : {4, 69}) {
-    CUIFActionButton* row = button(nullptr, 0, y, 471, 60);
+    CUIFActionButton* row = button(0, y, 471, 60);
     for (const std::int32_t state : {0, 2}) {
-      setLook(row, state, 7, kGrey);
-      setValueText(row, state, 4, CUIFColor(255, 0, 0), centred());
+      UIF::CUIFVisualAspect* aspect = row->getVisualAspect(state);
+      shape(aspect, 7, kGrey);
+      value(aspect, centred(), CUIFColor(255, 0, 0), 4);
     }
     row->getVisualAspect(0)->frameColor() = CUIFColor(98, 98, 98);
     faults->addItem(row);
   }
-  CUIFActionButton* ok = button(page, 416, 214, 60, 50);
-  for (const std::int32_t state : {0, 2}) {
-    setLook(ok, state, 1);
-    setBackground(ok, state, "BUTTON_OK", centred());
-  }
+  CUIFActionButton* ok = addTo(page, button(416, 214, 60, 50));
+  faceLooks(ok, "BUTTON_OK");
   ok->addAction(model->getActionConfirmOK());
   (void)scrollButton(page, faults, 114, 214, 50, true);
   (void)scrollButton(page, faults, 188, 214, 50, false);
-  CUIFActionButton* log = button(page, 278, 214, 84, 50);
-  setLook(log, 0, 4, kGrey);
-  setLabel(log, 0, CUIWinExceptions::kLogLabel, 4, kBlack, centred());
-  setLook(log, 2, 6, kCyan);
-  setLabel(log, 2, CUIWinExceptions::kLogLabel, 3, kBlack, centred());
+  CUIFActionButton* log = addTo(page, button(278, 214, 84, 50));
+  shape(log->getVisualAspect(0), 4, kGrey);
+  label(log->getVisualAspect(0), CUIWinExceptions::kLogLabel, centred(), kBlack, 4);
+  shape(log->getVisualAspect(2), 6, kPressed);
+  label(log->getVisualAspect(2), CUIWinExceptions::kLogLabel, centred(), kBlack, 3);
   log->addAction(selectCard(deck, deck->getValueModel()->getMin() + 1.0f));
-  UIF::CUIFPanel* fatal = panel(page, 8, 4, 465, 70);
-  setLook(fatal, 0, 1, CUIFColor(255, 255, 255));
-  setBackground(fatal, 0, "VYX_FATAL_ERROR", centred());
+  UIF::CUIFPanel* fatal = addTo(page, picturePanel(8, 4, 465, 70, "VYX_FATAL_ERROR"));
+  shape(fatal->getVisualAspect(0), 1, kWhite);
 }
 
 void logPage(UIF::CUIFCardDeck* deck, UICUtil::CUITraceLog* traceLog) {
-  UIF::CUIFPanel* page = card(deck, 1);
-  holdsOthers(page);
-  setLook(page, 0, 1, kYellow);
+  UIF::CUIFPanel* page = container(card(deck, 1));
+  shape(page->getVisualAspect(0), 1, kYellow);
   page->addShowAction(traceLog->getActionDoSnapshot());
-  CUIFActionButton* back = button(page, 410, 228, 60, 41);
+  CUIFActionButton* back = addTo(page, button(410, 228, 60, 41));
   for (const auto& [state, mode] : {std::pair{0, 4}, std::pair{2, 6}}) {
-    setLook(back, state, mode, CUIFColor(164, 164, 164));
-    setBackground(back, state, "ESC", centred());
+    UIF::CUIFVisualAspect* aspect = back->getVisualAspect(state);
+    shape(aspect, mode, CUIFColor(164, 164, 164));
+    background(aspect, "ESC", centred());
   }
   back->addAction(selectCard(deck, deck->getValueModel()->getMin()));
   UIF::CUIFList* lines = logList(page, 5, 3, CUIWinExceptions::kLogRows, traceLog);
@@ -111,13 +99,11 @@ void logPage(UIF::CUIFCardDeck* deck, UICUtil::CUITraceLog* traceLog) {
 CUIWinExceptions::CUIWinExceptions(UICUtil::CUIModelExceptions* model) : IUIWinExceptions(model) {}
 
 UIF::CUIFWidget* CUIWinExceptions::createWidgets() {
-  UIF::CUIFPanel* root = panel(nullptr, 0, 0, 480, 272);
-  holdsOthers(root);
-  setLook(root, 0, 1, kYellow);
+  UIF::CUIFPanel* root = container(panel(0, 0, 480, 272));
+  shape(root->getVisualAspect(0), 1, kYellow);
   auto* deck = new UIF::CUIFCardDeck(0, 0, 480, 272, 0, 0);
-  setLook(deck, 0, 1);
-  UIF::CUIFValueModel* index = deck->getValueModel();
-  index->setMax(index->getMin() + 1.0f);
+  shape(deck->getVisualAspect(0), 1);
+  offerCards(deck, 2);
   // Every showing starts on the fault page.
   deck->addShowAction(selectCard(deck, 0.0f));
   root->add(deck, false);

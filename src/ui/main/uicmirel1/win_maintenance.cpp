@@ -5,40 +5,20 @@
 #include "ui/framework/uif/button.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/panel.h"
-#include "ui/main/uicmirel1/internal/win_looks.h"
+#include "ui/main/uicmirel1/internal/win_parts.h"
 #include "ui/util/uicutil/model_maintenance.h"
 
 namespace UICMirel1 {
 
 namespace {
 
-using namespace looks;
+using namespace parts;
 
-UIF::CUIFColor yellow() { return rgb(255, 255, 0); }
-UIF::CUIFColor white() { return rgb(255, 255, 255); }
-
-UIF::CUIFPanel* panel(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h) {
-  return new UIF::CUIFPanel(x, y, w, h, 0, 0);
-}
-
-// A flat panel, with a centred picture when named.
-UIF::CUIFPanel* picturePanel(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h,
-                             const char* name) {
-  UIF::CUIFPanel* made = panel(x, y, w, h);
-  UIF::CUIFVisualAspect* normal = made->getVisualAspect(0);
-  shape(normal, 1);
-  if (name != nullptr) background(normal, name, centred(false));
-  return made;
-}
 
 UIF::CUIFActionButton* cancelButton(UIF::CUIFWidget* page, std::int16_t x, std::int16_t y,
                                     UIF::IUIFActionCB* close) {
-  UIF::CUIFActionButton* made = addTo(page, new UIF::CUIFActionButton(x, y, 60, 50, 0, 0));
-  for (const std::int32_t state : {0, 2}) {
-    UIF::CUIFVisualAspect* aspect = made->getVisualAspect(state);
-    shape(aspect, 1);
-    background(aspect, "BUTTON_CANCEL", centred(false));
-  }
+  UIF::CUIFActionButton* made = addTo(page, button(x, y, 60, 50));
+  faceLooks(made, "BUTTON_CANCEL");
   made->addAction(close);
   return made;
 }
@@ -46,19 +26,16 @@ UIF::CUIFActionButton* cancelButton(UIF::CUIFWidget* page, std::int16_t x, std::
 // The symbol and an empty card, in turn while the page is shown.
 void blinker(UIF::CUIFWidget* page, std::int16_t x, std::int16_t y, std::uint16_t w, const char* symbol,
              std::int32_t ticks) {
-  auto* deck = container(new UIF::CUIFCardDeck(x, y, w, 50, 0, 0));
-  shape(deck->getVisualAspect(0), 1);
-  deck->addCard(picturePanel(0, 0, w, 50, symbol));
-  deck->addCard(picturePanel(0, 0, w, 50, nullptr));
-  UIF::CUIFValueModel* model = deck->getValueModel();
-  model->setMax(model->getMin() + 1.0f);
-  deck->setAutoAdvance(ticks);
-  page->add(deck, false);
+  UIF::CUIFCardDeck* deck = addTo(page, container(animation(x, y, w, 50, ticks)));
+  background(card(deck, 0)->getVisualAspect(0), symbol, centred());
+  (void)card(deck, 1);
 }
 
+// A page is built whole before it is added as a card: the deck takes its
+// selected card into the tree at once.
 UIF::CUIFPanel* page(std::int32_t value) {
   UIF::CUIFPanel* made = container(panel(0, 0, 480, 272));
-  shape(made->getVisualAspect(0), 1, yellow());
+  shape(made->getVisualAspect(0), 1, kYellow);
   made->setValueInt(value);
   return made;
 }
@@ -67,17 +44,15 @@ UIF::CUIFPanel* lubricationPage(UIF::IUIFActionCB* close, UIF::IUIFActionCB* con
   UIF::CUIFPanel* made = page(CUIWinMaintenance::kLubricationPage);
   cancelButton(made, 415, 214, close);
 
-  UIF::CUIFPanel* picture = container(panel(0, 0, 480, 205));
-  UIF::CUIFVisualAspect* normal = picture->getVisualAspect(0);
-  shape(normal, 1, white());
-  background(normal, "MAINTENANCE_LUBRICATION", centred(false));
-  UIF::CUIFActionButton* ok = addTo(picture, new UIF::CUIFActionButton(303, 107, 105, 60, 0, 0));
-  shape(ok->getVisualAspect(0), 4, yellow());
-  shape(ok->getVisualAspect(2), 6, rgb(128, 255, 255));
+  UIF::CUIFPanel* picture = container(picturePanel(0, 0, 480, 205, "MAINTENANCE_LUBRICATION"));
+  shape(picture->getVisualAspect(0), 1, kWhite);
+  UIF::CUIFActionButton* ok = addTo(picture, button(303, 107, 105, 60));
+  shape(ok->getVisualAspect(0), 4, kYellow);
+  shape(ok->getVisualAspect(2), 6, kPressed);
   for (const std::int32_t state : {0, 2}) {
     UIF::CUIFVisualAspect* aspect = ok->getVisualAspect(state);
     background(aspect, "AS1-E", left(7, true));
-    foreground(aspect, "OK", centred(false));
+    foreground(aspect, "OK", centred());
   }
   // The reset is asked for before the window goes.
   ok->addAction(confirm);
@@ -109,19 +84,17 @@ UIF::CUIFPanel* servicePage(CUIWinMaintenance& window) {
   made->add(picturePanel(69, 216, 63, 50, "DEALERDATA"), false);
 
   UIF::CUIFPanel* dealer = container(panel(47, 57, 388, 154));
-  shape(dealer->getVisualAspect(0), 1);
   std::int16_t y = 1;
   for (const SDealerRow& row : kDealerRows) {
-    auto* made2 = new UIF::CUIFActionButton(0, y, 384, 36, window.getParameter(row.parameter), 0, 0);
+    UIF::CUIFActionButton* made2 = addTo(dealer, button(0, y, 384, 36, window.getParameter(row.parameter)));
     made2->setHelpPage(row.help);
-    shape(made2->getVisualAspect(0), 4, rgb(192, 192, 192));
-    shape(made2->getVisualAspect(2), 6, rgb(128, 255, 255));
+    shape(made2->getVisualAspect(0), 4, kGrey);
+    shape(made2->getVisualAspect(2), 6, kPressed);
     for (const std::int32_t state : {0, 2}) {
       UIF::CUIFVisualAspect* aspect = made2->getVisualAspect(state);
       background(aspect, row.icon, left(6, true));
-      value(aspect, left(6, true), rgb(0, 0, 255), 3);
+      value(aspect, left(6, true), kBlue, 3);
     }
-    dealer->add(made2, false);
     y = static_cast<std::int16_t>(y + 38);
   }
   made->add(dealer, false);
@@ -132,7 +105,7 @@ UIF::CUIFPanel* servicePage(CUIWinMaintenance& window) {
 
 UIF::CUIFWidget* CUIWinMaintenance::createWidgets() {
   UIF::CUIFPanel* root = container(panel(0, 0, 480, 272));
-  shape(root->getVisualAspect(0), 1, white());
+  shape(root->getVisualAspect(0), 1, kWhite);
 
   auto* pages = container(new UIF::CUIFCardDeck(0, 0, 480, 272, getModel(), 0, 0));
   shape(pages->getVisualAspect(0), 1);

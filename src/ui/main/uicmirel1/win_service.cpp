@@ -19,18 +19,19 @@ using namespace parts;
 // "STORE" picture at the right when the data set has it, else the text
 // centred.
 UIF::CUIFActionButton* storeButton(UIF::CUIFWidget* page, UICUtil::CUITraceLog* log) {
-  UIF::CUIFActionButton* made = button(page, CUIWinService::kStoreLeft, CUIWinService::kStoreTop,
-                                       CUIWinService::kStoreWidth, CUIWinService::kStoreHeight);
+  UIF::CUIFActionButton* made = addTo(page, button(CUIWinService::kStoreLeft, CUIWinService::kStoreTop,
+                                                   CUIWinService::kStoreWidth, CUIWinService::kStoreHeight));
   UIF::IUIFBitmapStreamFactory* pictures = UIF::IUIFBitmapStreamFactory::getInstance();
   const bool withPicture = pictures != nullptr && pictures->exists("STORE");
   for (const auto& [state, mode, fill] :
        {std::tuple{0, 4, UIF::CUIFColor(192, 192, 192)}, std::tuple{2, 6, UIF::CUIFColor(160, 240, 245)}}) {
-    setLook(made, state, mode, fill);
+    UIF::CUIFVisualAspect* aspect = made->getVisualAspect(state);
+    shape(aspect, mode, fill);
     if (withPicture) {
-      setBackground(made, state, "MEMORYSTICK", placed(kLeft, kCentre, 6));
-      setForeground(made, state, "STORE", placed(kRight, kCentre, 9));
+      background(aspect, "MEMORYSTICK", left(6, false));
+      foreground(aspect, "STORE", right(9, false));
     } else {
-      setLabel(made, state, CUIWinService::kStoreText, 4, UIF::CUIFColor(0, 0, 0), centred());
+      label(aspect, CUIWinService::kStoreText, centred(), UIF::CUIFColor(0, 0, 0), 4);
     }
   }
   made->addAction(log->getActionWriteSnapshotToUSBStick());
@@ -44,7 +45,7 @@ void CUIWinService::addWidgets(peg::PegThing* panel) {
   const peg::PegRect r = panel->real();
   // A page without a look of its own over the whole window: each showing
   // lists the trace lines anew.
-  UIF::CUIFPanel* page = parts::panel(nullptr, 0, 0, static_cast<std::uint16_t>(r.right - r.left + 1),
+  UIF::CUIFPanel* page = parts::panel(0, 0, static_cast<std::uint16_t>(r.right - r.left + 1),
                                       static_cast<std::uint16_t>(r.bottom - r.top + 1));
   page->addShowAction(log->getActionDoSnapshot());
   logList_ = logList(page, kLogLeft, kLogTop, kLogRows, log);

@@ -13,7 +13,7 @@
 #include "ui/framework/uif/list.h"
 #include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/value_model.h"
-#include "ui/main/uicmirel1/internal/win_looks.h"
+#include "ui/main/uicmirel1/internal/win_parts.h"
 #include "ui/sewing/uicsew/sew_threadwise.h"
 #include "ui/util/uicutil/param_to_bitmap_model.h"
 
@@ -21,9 +21,10 @@ namespace UICMirel1 {
 
 namespace {
 
-using namespace looks;
+using namespace parts;
 using UIF::CUIFActionButton;
 using UIF::CUIFCardDeck;
+using UIF::CUIFColor;
 using UIF::CUIFPanel;
 using UIF::CUIFVisualAspect;
 using UIF::CUIFWidget;
@@ -31,13 +32,11 @@ using UIF::CUIFWidget;
 constexpr std::int16_t kWidth = 480;
 constexpr std::int16_t kHeight = 272;
 
-UIF::CUIFColor black() { return rgb(0, 0, 0); }
-UIF::CUIFColor white() { return rgb(255, 255, 255); }
 // Placements of the texts; a text shrinks to fit unless told otherwise.
 UIF::CUIFAlignment textCentred() { return centred(true); }
 UIF::CUIFAlignment textLeft() { return left(0, true); }
 UIF::CUIFAlignment textTopRight(std::int32_t dx = 0, std::int32_t dy = 0) {
-  return UIF::CUIFAlignment(2, dx, 0, dy, true);
+  return placed(kRight, kTop, dx, dy, true);
 }
 
 // --- the looks, one per kind of widget --------------------------------------
@@ -48,46 +47,26 @@ void lookFrame(CUIFWidget* w) { shape(w->getVisualAspect(0), 2); }
 void lookPicture(CUIFWidget* w, const char* name) {
   CUIFVisualAspect* normal = w->getVisualAspect(0);
   shape(normal, 1);
-  background(normal, name, centred(false));
-}
-
-// The same picture as the face of the normal and the selected state.
-void lookFace(CUIFWidget* w, const char* name) {
-  for (const std::int32_t state : {0, 2}) {
-    CUIFVisualAspect* aspect = w->getVisualAspect(state);
-    shape(aspect, 1);
-    background(aspect, name, centred(false));
-  }
+  background(normal, name, centred());
 }
 
 void lookEntry(CUIFWidget* w) {
   CUIFVisualAspect* normal = w->getVisualAspect(0);
-  shape(normal, 4, rgb(255, 255, 255, 127));
-  value(normal, textCentred(), black(), 3);
+  shape(normal, 4, CUIFColor(255, 255, 255, 127));
+  value(normal, textCentred(), kBlack, 3);
   CUIFVisualAspect* chosen = w->getVisualAspect(2);
-  shape(chosen, 6, rgb(255, 255, 0, 127));
-  value(chosen, textCentred(), black(), 3);
-}
-
-void lookBack(CUIFWidget* w) {
-  CUIFVisualAspect* normal = w->getVisualAspect(0);
-  shape(normal, 1);
-  foreground(normal, "PREVIOUS_PAGE_ENABLED", centred(false));
-  // The disabled look starts as the normal one and changes only its picture.
-  foreground(w->getVisualAspect(1), "PREVIOUS_PAGE_DISABLED", centred(false));
-  CUIFVisualAspect* selected = w->getVisualAspect(2);
-  shape(selected, 1);
-  foreground(selected, "PREVIOUS_PAGE_ENABLED", centred(false));
+  shape(chosen, 6, CUIFColor(255, 255, 0, 127));
+  value(chosen, textCentred(), kBlack, 3);
 }
 
 // The recommended text; selected, the needle shows in place of the text.
 void lookResultText(CUIFWidget* w) {
   CUIFVisualAspect* normal = w->getVisualAspect(0);
   shape(normal, 1);
-  value(normal, textLeft(), white(), 4);
+  value(normal, textLeft(), kWhite, 4);
   CUIFVisualAspect* selected = w->getVisualAspect(2);
   shape(selected, 1);
-  foreground(selected, "NEEDLEUP_SMALL", centred(false));
+  foreground(selected, "NEEDLEUP_SMALL", centred());
 }
 
 // The foot's own picture from the model; without one (pressed) the general
@@ -95,28 +74,28 @@ void lookResultText(CUIFWidget* w) {
 void lookFootPicture(CUIFWidget* w) {
   CUIFVisualAspect* normal = w->getVisualAspect(0);
   shape(normal, 1);
-  foreground(normal, nullptr, centred(false));
+  foreground(normal, nullptr, centred());
   CUIFVisualAspect* pressed = w->getVisualAspect(4);
   shape(pressed, 1);
-  value(pressed, textTopRight(), black(), 3);
-  background(pressed, "PRESSERFOOT", centred(false));
+  value(pressed, textTopRight(), kBlack, 3);
+  background(pressed, "PRESSERFOOT", centred());
 }
 
 void lookChosen(CUIFWidget* w) {
   CUIFVisualAspect* normal = w->getVisualAspect(0);
   shape(normal, 1);
-  value(normal, textCentred(), black(), 3);
+  value(normal, textCentred(), kBlack, 3);
   CUIFVisualAspect* selected = w->getVisualAspect(2);
-  shape(selected, 6, rgb(128, 255, 255));
-  value(selected, textCentred(), black(), 3);
+  shape(selected, 6, kPressed);
+  value(selected, textCentred(), kBlack, 3);
 }
 
 void lookRecommendation(CUIFWidget* w, const char* picture) {
   for (const std::int32_t state : {0, 2}) {
     CUIFVisualAspect* aspect = w->getVisualAspect(state);
     shape(aspect, 1);
-    background(aspect, "BUTTONNORMAL", centred(false));
-    foreground(aspect, picture, centred(false));
+    background(aspect, "BUTTONNORMAL", centred());
+    foreground(aspect, picture, centred());
   }
 }
 
@@ -124,9 +103,9 @@ void lookPressure(CUIFWidget* w) {
   for (const auto& [state, face] : {std::pair{0, "BUTTONNORMAL"}, std::pair{2, "BUTTONSEL"}}) {
     CUIFVisualAspect* aspect = w->getVisualAspect(state);
     shape(aspect, 1);
-    value(aspect, textTopRight(4, 1), black(), 3);
-    background(aspect, face, centred(false));
-    foreground(aspect, "PRESSERFOOTPRESSURE", UIF::CUIFAlignment(0, 4, 2, 4, false));
+    value(aspect, textTopRight(4, 1), kBlack, 3);
+    background(aspect, face, centred());
+    foreground(aspect, "PRESSERFOOTPRESSURE", placed(kLeft, kBottom, 4, 4));
   }
 }
 
@@ -139,41 +118,38 @@ void lookFeedDog(CUIFWidget* w) {
 void lookStitchNumber(CUIFWidget* w) {
   CUIFVisualAspect* normal = w->getVisualAspect(0);
   shape(normal, 1);
-  value(normal, textLeft(), white(), 4);
+  value(normal, textLeft(), kWhite, 4);
 }
 
 // --- the widgets ------------------------------------------------------------
 
-CUIFPanel* page() {
-  CUIFPanel* made = container(new CUIFPanel(0, 0, kWidth, kHeight, 0, 0));
-  lookPlain(made);
+CUIFPanel* page() { return container(panel(0, 0, kWidth, kHeight)); }
+
+// A button with its help page, added to the parent.
+CUIFActionButton* helpButton(CUIFWidget* parent, std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h,
+                             const char* help, UIF::CUIFPresentationModel* model = nullptr) {
+  CUIFActionButton* made = addTo(parent, button(x, y, w, h, model));
+  made->setHelpPage(help);
   return made;
 }
 
-CUIFActionButton* button(CUIFWidget* parent, std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h,
-                         const char* help, UIF::CUIFPresentationModel* model = nullptr) {
-  auto* made = model != nullptr ? new CUIFActionButton(x, y, w, h, model, 0, 0) : new CUIFActionButton(x, y, w, h, 0, 0);
-  if (help != nullptr) made->setHelpPage(help);
-  return addTo(parent, made);
-}
-
-CUIFPanel* panel(CUIFWidget* parent, std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h,
-                 UIF::CUIFPresentationModel* model = nullptr) {
-  auto* made = model != nullptr ? new CUIFPanel(x, y, w, h, model, 0, 0) : new CUIFPanel(x, y, w, h, 0, 0);
-  return addTo(parent, made);
+// A panel added to the parent.
+CUIFPanel* addPanel(CUIFWidget* parent, std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h,
+                    UIF::CUIFPresentationModel* model = nullptr) {
+  return addTo(parent, panel(x, y, w, h, model));
 }
 
 void cancelButton(CUIFWidget* parent, UIF::IUIFActionCB* action) {
-  CUIFActionButton* made = button(parent, 424, 215, 50, 50, "w0266");
-  lookFace(made, "BUTTON_CANCEL");
+  CUIFActionButton* made = helpButton(parent, 424, 215, 50, 50, "w0266");
+  faceLooks(made, "BUTTON_CANCEL");
   made->addAction(action);
 }
 
-void sign(CUIFWidget* parent) { lookPicture(panel(parent, 424, 157, 50, 50), "THREADWISE"); }
+void sign(CUIFWidget* parent) { (void)addTo(parent, picturePanel(424, 157, 50, 50, "THREADWISE")); }
 
 CUIFActionButton* backButton(CUIFWidget* parent) {
-  CUIFActionButton* made = button(parent, 10, 215, 50, 50, "w4939");
-  lookBack(made);
+  CUIFActionButton* made = helpButton(parent, 10, 215, 50, 50, "w4939");
+  arrowLooks(made, "PREVIOUS_PAGE_ENABLED", "PREVIOUS_PAGE_DISABLED");
   made->setRepeat(1);
   return made;
 }
@@ -255,14 +231,14 @@ constexpr std::int32_t kHelpParameters[] = {
 CUIFPanel* resultCard(UICSew::CUICSewThreadwise* model, CUICSewWinThreadwise& window, CUIFCardDeck* results,
                       std::vector<SCardChoice>& choices) {
   CUIFPanel* made = page();
-  lookResultText(panel(made, 180, 8, 126, 50, model->getParameterModel(PARI::TW_RECOMMENDED_NEEDLE)));
-  lookFootPicture(panel(made, 180, 122, 55, 55,
+  lookResultText(addPanel(made, 180, 8, 126, 50, model->getParameterModel(PARI::TW_RECOMMENDED_NEEDLE)));
+  lookFootPicture(addPanel(made, 180, 122, 55, 55,
                         new UICUtil::CUIBitmapStreamFactory::CModelParamToBitmap(
                             model->getParameterModel(PARI::TW_RECOMMENDED_PRESSERFOOT),
                             CUICSewWinThreadwise::kPresserFootPrefix, nullptr)));
 
-  CUIFActionButton* ok = button(made, 358, 215, 50, 50, "w0315");
-  lookFace(ok, "BUTTON_OK");
+  CUIFActionButton* ok = helpButton(made, 358, 215, 50, 50, "w0315");
+  faceLooks(ok, "BUTTON_OK");
   // The settings are asked for before the window goes.
   ok->addAction(model->createApplySettingsAction());
   ok->addAction(window.getCloseAction());
@@ -270,14 +246,14 @@ CUIFPanel* resultCard(UICSew::CUICSewThreadwise* model, CUICSewWinThreadwise& wi
   // Back to the techniques whatever the page deck's range.
   backButton(made)->addAction(new UIF::CUIFActionSelectValue(model->getStateModel(), 1.0f));
 
-  lookChosen(panel(made, 8, 8, 100, 85, new UIF::CUIFValueModel::CUIFSelectedModel(model->getFabricsModel())));
-  lookChosen(panel(made, 8, 95, 64, 64, new UIF::CUIFValueModel::CUIFSelectedModel(model->getTechnicsModel())));
+  lookChosen(addPanel(made, 8, 8, 100, 85, new UIF::CUIFValueModel::CUIFSelectedModel(model->getFabricsModel())));
+  lookChosen(addPanel(made, 8, 95, 64, 64, new UIF::CUIFValueModel::CUIFSelectedModel(model->getTechnicsModel())));
 
   float card = 1.0f;
   for (const SRecommendation& r : kRecommendations) {
     const bool thread = &r == &kRecommendations[1];
     CUIFActionButton* made2 =
-        button(made, r.x, r.y, 50, 50, r.help, r.parameter >= 0 ? model->getParameterModel(r.parameter) : nullptr);
+        helpButton(made, r.x, r.y, 50, 50, r.help, r.parameter >= 0 ? model->getParameterModel(r.parameter) : nullptr);
     if (r.picture != nullptr) {
       lookRecommendation(made2, r.picture);
     } else {
@@ -287,19 +263,19 @@ CUIFPanel* resultCard(UICSew::CUICSewThreadwise* model, CUICSewWinThreadwise& wi
     card += 1.0f;
     // The thread's text follows its button.
     if (thread) {
-      lookResultText(panel(made, 180, 66, 126, 50, model->getParameterModel(PARI::TW_THREAD)));
+      lookResultText(addPanel(made, 180, 66, 126, 50, model->getParameterModel(PARI::TW_THREAD)));
     }
   }
 
-  lookFeedDog(panel(made, 182, 166, 50, 27, model->getParameterModel(PARI::VYX_FEED_DOG_IS_UP)));
-  CUIFPanel* stitch = panel(made, 8, 161, 50, 50, model->getParameterModel(PARI::SEW_COMBINATION_NUMBER));
+  lookFeedDog(addPanel(made, 182, 166, 50, 27, model->getParameterModel(PARI::VYX_FEED_DOG_IS_UP)));
+  CUIFPanel* stitch = addPanel(made, 8, 161, 50, 50, model->getParameterModel(PARI::SEW_COMBINATION_NUMBER));
   stitch->setHelpPage("w4936");
   lookPicture(stitch, "STITCHCATEGORY_PRACTICAL");
-  CUIFPanel* number = panel(made, 57, 162, 53, 50, model->getParameterModel(PARI::SEW_COMBINATION_NUMBER));
+  CUIFPanel* number = addPanel(made, 57, 162, 53, 50, model->getParameterModel(PARI::SEW_COMBINATION_NUMBER));
   number->setHelpPage("w4936");
   lookStitchNumber(number);
   sign(made);
-  lookPlain(panel(made, 178, 125, 58, 57));
+  (void)addPanel(made, 178, 125, 58, 57);
   return made;
 }
 
@@ -308,8 +284,7 @@ CUIFPanel* resultCard(UICSew::CUICSewThreadwise* model, CUICSewWinThreadwise& wi
 CUIFPanel* helpCard(UICSew::CUICSewThreadwise* model, std::int32_t helpParameter, UICI::IMIEMapAction* knobs,
                     CUIFCardDeck* results, std::vector<SCardChoice>& choices) {
   CUIFPanel* made = page();
-  CUIFPanel* area = container(new CUIFPanel(0, 0, 420, kHeight, 0, 0));
-  lookPlain(area);
+  CUIFPanel* area = container(panel(0, 0, 420, kHeight));
   auto* text = new UIF::CUIFHTMLPanel(0, 0, 420, kHeight, model->getParameterModel(helpParameter), 0, 0);
   lookPlain(text);
   if (knobs != nullptr) {
@@ -321,10 +296,10 @@ CUIFPanel* helpCard(UICSew::CUICSewThreadwise* model, std::int32_t helpParameter
   }
   area->add(text, false);
   made->add(area, false);
-  CUIFActionButton* back = button(made, 424, 215, 50, 50, "w0266");
-  lookFace(back, "BUTTON_CANCEL");
+  CUIFActionButton* back = helpButton(made, 424, 215, 50, 50, "w0266");
+  faceLooks(back, "BUTTON_CANCEL");
   choices.push_back({back, results, 0.0f});
-  lookPicture(panel(made, 424, 6, 50, 62), "SW_KNOB_SL_KNOB");
+  (void)addTo(made, picturePanel(424, 6, 50, 62, "SW_KNOB_SL_KNOB"));
   return made;
 }
 
@@ -340,22 +315,19 @@ UIF::CUIFWidget* CUICSewWinThreadwise::createWidgets() {
   UICSew::CUICSewThreadwise* model = getThreadwise();
   std::vector<SCardChoice> choices;
 
-  CUIFPanel* root = container(new CUIFPanel(0, 0, kWidth, kHeight, 0, 0));
+  CUIFPanel* root = container(picturePanel(0, 0, kWidth, kHeight, "SWGBACKGROUND"));
   root->setStyleName("_background");
-  lookPicture(root, "SWGBACKGROUND");
 
   auto* pages = container(new CUIFCardDeck(0, 0, kWidth, kHeight, model->getStateModel(), 0, 0));
   lookPlain(pages);
-  UIF::CUIFValueModel* pageModel = pages->getValueModel();
-  pageModel->setMax(pageModel->getMin() + 2.0f);
+  offerCards(pages, 3);
   pages->addCard(fabricPage(model, getCloseAction()));
   pages->addCard(techniquePage(model, getCloseAction(), pages, choices));
 
   CUIFPanel* result = page();
   auto* results = container(new CUIFCardDeck(0, 0, kWidth, kHeight, 0, 0));
   lookPlain(results);
-  UIF::CUIFValueModel* resultModel = results->getValueModel();
-  resultModel->setMax(resultModel->getMin() + 6.0f);
+  offerCards(results, 7);
   results->addCard(resultCard(model, *this, results, choices));
   UICI::IMIEMapAction* knobs = getEncoderMapModel();
   for (const std::int32_t help : kHelpParameters) results->addCard(helpCard(model, help, knobs, results, choices));

@@ -37,10 +37,11 @@ constexpr std::int32_t kFontBold = 4;
 
 constexpr float kCategoryPractical = 1.0f;
 
-const UIF::CUIFColor kBlack(0, 0, 0);
-const UIF::CUIFColor kWhite(255, 255, 255);
-const UIF::CUIFColor kGrey(77, 77, 77);
-const UIF::CUIFColor kBlue(0, 0, 255);
+using parts::kBlack;
+using parts::kBlue;
+using parts::kWhite;
+// The number of a key that is not selected, and the frame of a preview.
+const UIF::CUIFColor kNumberGrey(77, 77, 77);
 const UIF::CUIFColor kFrame(98, 98, 98);
 
 // The states a look fills: normal, selected, pressed.
@@ -63,8 +64,8 @@ UIF::CUIFPanel* textField(UIF::CUIFPanel* page, const CUIWinSewing::SPlace& at, 
                           std::int32_t font) {
   auto* field = new UIF::CUIFPanel(at.x, at.y, at.w, at.h, model, 0, 0);
   for (std::int32_t state : kShownStates) {
-    parts::setLook(field, state, 1);
-    parts::setBackground(field, state, picture, pictureAt);
+    parts::shape(field->getVisualAspect(state), 1);
+    parts::background(field->getVisualAspect(state), picture, pictureAt);
   }
   modelText(field, model->getTextProvider(), font, colour, centred());
   page->add(field, false);
@@ -85,8 +86,8 @@ void previewLook(TWidget* widget) {
 // number at the top right corner.
 void keyLook(UIF::CUIFWidget* key, std::int32_t state, const char* picture, std::int32_t thumbnailTop,
              std::int32_t numberTop, const UIF::CUIFColor& colour) {
-  parts::setLook(key, state, 1);
-  parts::setBackground(key, state, picture, centred());
+  parts::shape(key->getVisualAspect(state), 1);
+  parts::background(key->getVisualAspect(state), picture, centred());
   UIF::CUIFVisualAspect* aspect = key->getVisualAspect(state);
   aspect->foregroundBitmap()->setBitmap(nullptr, placed(kCentre, kTop, 0, thumbnailTop));
   aspect->valueText()->set(nullptr, placed(kRight, kTop, 2, numberTop), colour, UIF::getUIFFont(kFontMedium));
@@ -112,14 +113,16 @@ void CUIWinSewing::addWidgets(peg::PegThing* panel) {
   const peg::PegRect r = panel->real();
   // The page fills the panel; every place below is on it.
   page_ = new UIF::CUIFPanel(r.left, r.top, 480, 272, 0, 0);
-  parts::holdsOthers(page_);
-  parts::setLook(page_, 0, 1);
-  parts::setBackground(page_, 0, "SWGBACKGROUND", centred(), parts::ETransparency::eAsFound);
+  parts::container(page_);
+  parts::shape(page_->getVisualAspect(0), 1);
+  parts::background(page_->getVisualAspect(0), "SWGBACKGROUND", centred(), parts::ETransparency::eAsFound);
   addTexts(page_);
   addPreviews(page_);
   addPatternKeys(page_);
   addButtons(page_);
   panel->add(page_, false);
+  // The stitch editor's button over the page, its page over everything.
+  editorPage_.build(*panel, getStitchEditor());
 }
 
 void CUIWinSewing::addTexts(UIF::CUIFPanel* page) {
@@ -156,13 +159,13 @@ void CUIWinSewing::addPatternKeys(UIF::CUIFPanel* page) {
   UICUtil::CUIStorageDeviceCatalog* catalog = getCatalog();
   if (catalog == nullptr) return;
   keys_ = new UIF::CUIFList(kKeys.x, kKeys.y, kKeys.w, kKeys.h, catalog, 0, 0);
-  parts::setLook(keys_, 0, 1);
+  parts::shape(keys_->getVisualAspect(0), 1);
   for (int key = 0; key < kKeyColumns * kKeyRows; ++key) {
     auto* row = new UIF::CUIFActionButton(static_cast<std::int16_t>((key % kKeyColumns) * kKeyPitchX),
                                           static_cast<std::int16_t>((key / kKeyColumns) * kKeyPitchY), kKeyWidth,
                                           kKeyHeight, 0, 0);
     row->setValueInt(1);
-    keyLook(row, 0, "BUTTONBIGNORMAL", 27, 1, kGrey);
+    keyLook(row, 0, "BUTTONBIGNORMAL", 27, 1, kNumberGrey);
     keyLook(row, 2, "BUTTONBIGSEL", 28, 2, kBlack);
     keys_->addItem(row);
   }
@@ -176,15 +179,15 @@ void CUIWinSewing::addButtons(UIF::CUIFPanel* page) {
   if (combinationMode != nullptr) {
     // The remover shows in combination mode only.
     auto* deck = new UIF::CUIFCardDeck(kRemover.x, kRemover.y, kRemover.w, kRemover.h, combinationMode, 0, 0);
-    parts::setLook(deck, 0, 1);
+    parts::shape(deck->getVisualAspect(0), 1);
     (void)parts::card(deck, 0);
     UIF::CUIFPanel* combinationCard = parts::card(deck, 1);
     if (UICI::IUIAction* remove = getActionRemovePattern()) {
-      remover_ = parts::button(combinationCard, 0, 0, kRemover.w, kRemover.h);
+      remover_ = parts::addTo(combinationCard, parts::button(0, 0, kRemover.w, kRemover.h));
       for (std::int32_t state : {0, 2}) {
-        parts::setLook(remover_, state, 1);
-        parts::setBackground(remover_, state, "BUTTONNORMALSMALL", centred());
-        parts::setForeground(remover_, state, "DELETE", centred());
+        parts::shape(remover_->getVisualAspect(state), 1);
+        parts::background(remover_->getVisualAspect(state), "BUTTONNORMALSMALL", centred());
+        parts::foreground(remover_->getVisualAspect(state), "DELETE", centred());
       }
       remover_->addAction(remove);
       enableBy(remover_, selectionType);
@@ -196,30 +199,31 @@ void CUIWinSewing::addButtons(UIF::CUIFPanel* page) {
     modeSwitch_->setMode(UIF::CUIFValueButton::eModeStep);
     modeSwitch_->setStep(1.0f);
     modeSwitch_->setWrap(true);
-    parts::setLook(modeSwitch_, 0, 1);
-    parts::setBackground(modeSwitch_, 0, "SEWCOMBI2", centred());
-    parts::setLook(modeSwitch_, 2, 1);
-    parts::setBackground(modeSwitch_, 2, "SEWCOMBI2SEL", centred());
+    parts::shape(modeSwitch_->getVisualAspect(0), 1);
+    parts::background(modeSwitch_->getVisualAspect(0), "SEWCOMBI2", centred());
+    parts::shape(modeSwitch_->getVisualAspect(2), 1);
+    parts::background(modeSwitch_->getVisualAspect(2), "SEWCOMBI2SEL", centred());
     enableBy(modeSwitch_, selectionType);
     page->add(modeSwitch_, false);
   }
   if (UICSew::CUICSewControl::CModelStitchCategory* category = getSewControl()->getModelStitchCategory()) {
     practicalTab_ =
-        parts::button(page, kPracticalTab.x, kPracticalTab.y, kPracticalTab.w, kPracticalTab.h, category);
+        parts::addTo(page, parts::button(kPracticalTab.x, kPracticalTab.y, kPracticalTab.w, kPracticalTab.h, category));
     for (std::int32_t state : {0, 2}) {
-      parts::setLook(practicalTab_, state, 1);
-      parts::setForeground(practicalTab_, state, "STITCHCATEGORY_PRACTICAL", centred());
+      parts::shape(practicalTab_->getVisualAspect(state), 1);
+      parts::foreground(practicalTab_->getVisualAspect(state), "STITCHCATEGORY_PRACTICAL", centred());
     }
     practicalTab_->addAction(new UIF::CUIFActionSelectValue(category, kCategoryPractical));
   }
   if (UICSew::CUICSewApp* app = getSubApp(); app != nullptr && app->getActionSewShowThreadwise() != nullptr) {
-    advice_ = parts::button(page, kAdvice.x, kAdvice.y, kAdvice.w, kAdvice.h);
-    parts::setForeground(advice_, 0, "THREADWISE", centred());
+    advice_ = parts::addTo(page, parts::button(kAdvice.x, kAdvice.y, kAdvice.w, kAdvice.h));
+    parts::foreground(advice_->getVisualAspect(0), "THREADWISE", centred());
     advice_->addAction(app->getActionSewShowThreadwise());
   }
 }
 
 void CUIWinSewing::onHidden() {
+  editorPage_.onHidden();
   page_ = nullptr;
   widthField_ = nullptr;
   lengthField_ = nullptr;

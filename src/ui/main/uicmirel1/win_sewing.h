@@ -13,7 +13,8 @@
 //   - at the right edge, the tab of the practical patterns (the category the
 //     data set holds);
 //   - along the bottom, the pattern remover (combination mode only), the
-//     combination-mode switch and the advice button.
+//     combination-mode switch, the button of the stitch editor's page
+//     (win_sewing_editor.h) and the advice button.
 //
 // The other category tabs and the other pages of the sewing screen come
 // with the generated window.
@@ -29,6 +30,7 @@
 #include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/value_button.h"
 #include "ui/main/uicmirel1/stand_in_windows.h"
+#include "ui/main/uicmirel1/win_sewing_editor.h"
 #include "ui/sewing/uicsew/sew_app.h"
 #include "ui/sewing/uicsew/sew_win.h"
 
@@ -90,6 +92,8 @@ class CUIWinSewing final : public CUIWinStandIn, public UICSew::CUICSewWin {
   UIF::CUIFActionButton* getRemover() const noexcept { return remover_; }
   UIF::CUIFActionButton* getAdviceButton() const noexcept { return advice_; }
   UIF::CUIFActionButton* getPracticalTab() const noexcept { return practicalTab_; }
+  // The stitch editor's page (win_sewing_editor.h).
+  CUIWinSewingEditorPage& getEditorPage() noexcept { return editorPage_; }
   // The screen point at the middle of a pattern key (0 to 8, row by row).
   static peg::PegPoint keyCentre(int key) noexcept;
 
@@ -112,6 +116,7 @@ class CUIWinSewing final : public CUIWinStandIn, public UICSew::CUICSewWin {
   UIF::CUIFActionButton* remover_ = nullptr;
   UIF::CUIFActionButton* advice_ = nullptr;
   UIF::CUIFActionButton* practicalTab_ = nullptr;
+  CUIWinSewingEditorPage editorPage_;
 };
 
 }  // namespace UICMirel1

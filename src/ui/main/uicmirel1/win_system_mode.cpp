@@ -8,7 +8,7 @@
 #include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/list.h"
 #include "ui/framework/uif/panel.h"
-#include "ui/main/uicmirel1/internal/win_looks.h"
+#include "ui/main/uicmirel1/internal/win_parts.h"
 #include "ui/util/uicutil/observables_models.h"
 #include "ui/util/uicutil/param_list_models.h"
 #include "ui/util/uicutil/param_tracker.h"
@@ -17,85 +17,54 @@ namespace UICMirel1 {
 
 namespace {
 
-using namespace looks;
+using namespace parts;
+using UIF::CUIFColor;
 
 constexpr std::uint16_t kScreenWidth = 480;
 constexpr std::uint16_t kScreenHeight = 272;
-// The grey of the raised buttons and the rows.
-UIF::CUIFColor grey() { return rgb(192, 192, 192); }
-UIF::CUIFColor pressedCyan() { return rgb(128, 255, 255); }
-UIF::CUIFColor black() { return rgb(0, 0, 0); }
-UIF::CUIFColor blue() { return rgb(0, 0, 255); }
-
-UIF::CUIFPanel* panel(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h, std::uint16_t id = 0) {
-  return new UIF::CUIFPanel(x, y, w, h, id, 0);
-}
-
-UIF::CUIFActionButton* button(std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h) {
-  return new UIF::CUIFActionButton(x, y, w, h, 0, 0);
-}
 
 // ---- looks ----
 
 void plainLook(UIF::CUIFWidget* widget) { shape(widget->getVisualAspect(0), 1); }
 
-void backgroundLook(UIF::CUIFWidget* widget, const char* name, bool keyed = true) {
-  UIF::CUIFVisualAspect* normal = widget->getVisualAspect(0);
-  shape(normal, 1);
-  background(normal, name, centred(false), keyed);
-}
 
 void lockedLook(UIF::CUIFWidget* widget) {
   UIF::CUIFVisualAspect* normal = widget->getVisualAspect(0);
-  shape(normal, 1, black());
-  background(normal, "LOCKED", centred(false));
+  shape(normal, 1, kBlack);
+  background(normal, "LOCKED", centred());
 }
 
 void ecoLook(UIF::CUIFWidget* widget) {
   UIF::CUIFVisualAspect* normal = widget->getVisualAspect(0);
   shape(normal, 1);
-  label(normal, "eco", centred(true), rgb(255, 255, 255, 89), 4);
+  label(normal, "eco", centred(true), CUIFColor(255, 255, 255, 89), 4);
 }
 
-void lineLook(UIF::CUIFWidget* widget) { shape(widget->getVisualAspect(0), 2, rgb(128, 128, 128)); }
+void lineLook(UIF::CUIFWidget* widget) { shape(widget->getVisualAspect(0), 2, CUIFColor(128, 128, 128)); }
 
 void escLook(UIF::CUIFWidget* widget) {
   UIF::CUIFVisualAspect* normal = widget->getVisualAspect(0);
-  shape(normal, 4, rgb(164, 164, 164));
-  background(normal, "ESC", centred(false));
-  shape(widget->getVisualAspect(2), 6, pressedCyan());
+  shape(normal, 4, CUIFColor(164, 164, 164));
+  background(normal, "ESC", centred());
+  shape(widget->getVisualAspect(2), 6, kPressed);
 }
 
-// The scroll arrows and, on a lighter face, the page buttons.
-void arrowLook(UIF::CUIFWidget* widget, const char* enabled, const char* disabled,
-               const UIF::CUIFColor& face = rgb(255, 153, 187)) {
-  UIF::CUIFVisualAspect* normal = widget->getVisualAspect(0);
-  shape(normal, 4, face);
-  foreground(normal, enabled, centred(false));
-  // Derived from the normal look, with its own picture.
-  foreground(widget->getVisualAspect(1), disabled, centred(false));
-  UIF::CUIFVisualAspect* selected = widget->getVisualAspect(2);
-  shape(selected, 6, pressedCyan());
-  foreground(selected, enabled, centred(false));
-}
-
-void pageLook(UIF::CUIFWidget* widget, const char* enabled, const char* disabled) {
-  arrowLook(widget, enabled, disabled, grey());
-}
+// The scroll arrows' face; the page buttons are on the grey one.
+const CUIFColor kArrowFace(255, 153, 187);
 
 void modeButtonLook(UIF::CUIFWidget* widget, const char* text) {
   UIF::CUIFVisualAspect* normal = widget->getVisualAspect(0);
-  shape(normal, 4, grey());
-  label(normal, text, centred(true), black(), 4);
+  shape(normal, 4, kGrey);
+  label(normal, text, centred(true), kBlack, 4);
   UIF::CUIFVisualAspect* selected = widget->getVisualAspect(2);
-  shape(selected, 6, pressedCyan());
-  label(selected, text, centred(true), black(), 3);
+  shape(selected, 6, kPressed);
+  label(selected, text, centred(true), kBlack, 3);
 }
 
 void captionLook(UIF::CUIFWidget* widget, const char* text) {
   UIF::CUIFVisualAspect* normal = widget->getVisualAspect(0);
   shape(normal, 1);
-  label(normal, text, centred(true), black(), 3);
+  label(normal, text, centred(true), kBlack, 3);
 }
 
 // A list row: the entry's text, after the place of the entry's picture.
@@ -103,12 +72,12 @@ void rowLook(UIF::CUIFWidget* widget, std::int32_t font) {
   struct SState {
     std::int32_t state;
     std::int32_t drawMode;
-    UIF::CUIFColor fill;
-    UIF::CUIFColor text;
+    CUIFColor fill;
+    CUIFColor text;
   };
-  const std::array<SState, 3> states{{{0, 4, grey(), black()},
-                                      {2, 6, rgb(0, 255, 255), blue()},
-                                      {4, 4, rgb(0, 255, 0), black()}}};
+  const std::array<SState, 3> states{{{0, 4, kGrey, kBlack},
+                                      {2, 6, CUIFColor(0, 255, 255), kBlue},
+                                      {4, 4, CUIFColor(0, 255, 0), kBlack}}};
   for (const SState& s : states) {
     UIF::CUIFVisualAspect* aspect = widget->getVisualAspect(s.state);
     shape(aspect, s.drawMode, s.fill);
@@ -121,27 +90,21 @@ void rowLook(UIF::CUIFWidget* widget, std::int32_t font) {
 void paramRowLook(UIF::CUIFWidget* widget) {
   for (const std::int32_t state : {0, 2}) {
     UIF::CUIFVisualAspect* aspect = widget->getVisualAspect(state);
-    shape(aspect, 4, grey());
-    label(aspect, "Param", left(3, false), black(), 3);
-    value(aspect, right(3, false), blue(), 3);
+    shape(aspect, 4, kGrey);
+    label(aspect, "Param", left(3, false), kBlack, 3);
+    value(aspect, right(3, false), kBlue, 3);
   }
 }
 
 void trackLook(UIF::CUIFWidget* widget) {
   UIF::CUIFVisualAspect* normal = widget->getVisualAspect(0);
-  shape(normal, 2, grey());
-  normal->frameColor() = rgb(128, 128, 128);
+  shape(normal, 2, kGrey);
+  normal->frameColor() = CUIFColor(128, 128, 128);
 }
 
-void dotLook(UIF::CUIFWidget* widget) { shape(widget->getVisualAspect(0), 8, blue()); }
+void dotLook(UIF::CUIFWidget* widget) { shape(widget->getVisualAspect(0), 8, kBlue); }
 
 // ---- parts of the tree ----
-
-// A deck that picks its cards by position and offers exactly its cards.
-void offerCardsByPosition(UIF::CUIFCardDeck* deck) {
-  UIF::CUIFValueModel* model = deck->getValueModel();
-  model->setMax(model->getMin() + static_cast<float>(deck->getCardCount()) - 1.0f);
-}
 
 // The controls of one machine-state page, bound once the tree is whole.
 struct SPageControls {
@@ -157,9 +120,9 @@ UIF::CUIFActionButton* pageButton(UIF::CUIFWidget* bar, std::int16_t x, bool nex
   UIF::CUIFActionButton* made = addTo(bar, button(x, 3, 60, 36));
   made->setStyleName("scroll");
   if (next) {
-    pageLook(made, "NEXT_PAGE_ENABLED", "NEXT_PAGE_DISABLED");
+    arrowLooks(made, "NEXT_PAGE_ENABLED", "NEXT_PAGE_DISABLED", kGrey);
   } else {
-    pageLook(made, "PREVIOUS_PAGE_ENABLED", "PREVIOUS_PAGE_DISABLED");
+    arrowLooks(made, "PREVIOUS_PAGE_ENABLED", "PREVIOUS_PAGE_DISABLED", kGrey);
   }
   made->setRepeat(UIF::CUIFClickable::eRepeatAuto);
   auto& slot = controls.pages[controls.pages[0].first == nullptr ? 0 : 1];
@@ -176,7 +139,6 @@ void caption(UIF::CUIFWidget* bar, std::int16_t x, std::uint16_t w, const char* 
 UIF::CUIFPanel* bar(CUIWinSystemMode& window, SPageControls& controls) {
   UIF::CUIFPanel* made = container(panel(0, 230, 480, 42));
   made->setStyleName("_dialogbar");
-  plainLook(made);
 
   UIF::CUIFPanel* delimiter = addTo(made, panel(0, 0, 480, 1));
   delimiter->setStyleName("_delemiter");
@@ -199,7 +161,7 @@ UIF::CUIFPanel* bar(CUIWinSystemMode& window, SPageControls& controls) {
   for (const auto& arrow : arrows) {
     arrow.widget->setStyleName("scroll");
     arrow.widget->setHelpPage(arrow.help);
-    arrowLook(arrow.widget, arrow.enabled, arrow.disabled);
+    arrowLooks(arrow.widget, arrow.enabled, arrow.disabled, kArrowFace);
     arrow.widget->setRepeat(UIF::CUIFClickable::eRepeatAuto);
   }
 
@@ -227,7 +189,6 @@ UIF::CUIFList* list(UIF::CUIFValueModel* model, std::int16_t x, std::int16_t y, 
 
 UIF::CUIFPanel* observablesPage(CUIWinSystemMode& window, SPageControls& controls) {
   UIF::CUIFPanel* page = container(panel(0, 0, kScreenWidth, kScreenHeight));
-  plainLook(page);
   controls.list = addTo(page, list(window.createObservablesModel(), 5, 2, 470, 227, CUIWinSystemMode::kObservablesStep));
   for (const std::int16_t y : {0, 36, 73, 109, 145, 181}) {
     UIF::CUIFActionButton* row = button(0, y, 470, 36);
@@ -242,7 +203,6 @@ UIF::CUIFPanel* observablesPage(CUIWinSystemMode& window, SPageControls& control
 
 UIF::CUIFPanel* parametersPage(CUIWinSystemMode& window, SPageControls& controls) {
   UIF::CUIFPanel* page = container(panel(0, 0, kScreenWidth, kScreenHeight));
-  plainLook(page);
   UIF::CUIFPanel* buttons = bar(window, controls);
   caption(buttons, 91, 61, "Params");
   pageButton(buttons, 156, false, CUIWinSystemMode::ePageObservables, controls);
@@ -259,7 +219,6 @@ UIF::CUIFPanel* parametersPage(CUIWinSystemMode& window, SPageControls& controls
 
 UIF::CUIFPanel* tracksPage(CUIWinSystemMode& window, SPageControls& controls) {
   UIF::CUIFPanel* page = container(panel(0, 0, kScreenWidth, kScreenHeight));
-  plainLook(page);
   UICUtil::CUIParamTracker* tracker = window.getParamTrackerModel();
   controls.list = addTo(page, list(tracker, 5, 170, 471, 59, CUIWinSystemMode::kTracksStep));
   for (const std::int16_t x : {0, 157, 313}) {
@@ -273,63 +232,49 @@ UIF::CUIFPanel* tracksPage(CUIWinSystemMode& window, SPageControls& controls) {
   pageButton(buttons, 156, false, CUIWinSystemMode::ePageParameters, controls);
   caption(buttons, 88, 67, "TR_XX_PARAMS Tracks");
   page->add(buttons, false);
-  trackLook(addTo(page, new UIF::CUIFPanel(5, 4, 470, 165, tracker, 0, 0)));
+  trackLook(addTo(page, panel(5, 4, 470, 165, tracker)));
   return page;
 }
 
 UIF::CUIFPanel* lockedCard() {
-  UIF::CUIFPanel* card = container(panel(0, 0, kScreenWidth, kScreenHeight));
-  lockedLook(card);
-  card->setValueInt(156);
-  auto* blink = container(new UIF::CUIFCardDeck(338, 244, 50, 27, 0, 0));
-  plainLook(blink);
-  UIF::CUIFPanel* eco = panel(0, 0, 50, 27);
-  ecoLook(eco);
-  blink->addCard(eco);
-  UIF::CUIFPanel* empty = panel(0, 0, 50, 27);
-  plainLook(empty);
-  blink->addCard(empty);
-  offerCardsByPosition(blink);
-  blink->setAutoAdvance(CUIWinSystemMode::kEcoBlinkTicks);
-  card->add(blink, false);
-  return card;
+  UIF::CUIFPanel* locked = container(panel(0, 0, kScreenWidth, kScreenHeight));
+  lockedLook(locked);
+  locked->setValueInt(156);
+  UIF::CUIFCardDeck* blink = addTo(locked, container(animation(338, 244, 50, 27, CUIWinSystemMode::kEcoBlinkTicks)));
+  ecoLook(card(blink, 0));
+  (void)card(blink, 1);
+  return locked;
 }
 
 UIF::CUIFPanel* regulatorUpdateCard() {
-  UIF::CUIFPanel* card = container(panel(0, 0, kScreenWidth, kScreenHeight));
-  plainLook(card);
-  card->setValueInt(104);
-  backgroundLook(addTo(card, panel(259, 84, 64, 77)), "KLV_UPDA");
-  auto* transfer = container(new UIF::CUIFCardDeck(206, 126, 60, 14, 0, 0));
-  plainLook(transfer);
+  UIF::CUIFPanel* update = container(panel(0, 0, kScreenWidth, kScreenHeight));
+  update->setValueInt(104);
+  (void)addTo(update, picturePanel(259, 84, 64, 77, "KLV_UPDA"));
+  UIF::CUIFCardDeck* transfer = container(animation(206, 126, 60, 14, CUIWinSystemMode::kDotTicks));
   // The same id on both cards: the deck moves the dot from one end to the
-  // other.
+  // other. Each end is whole before it is a card.
   for (const std::int16_t x : {0, 47}) {
     UIF::CUIFPanel* end = container(panel(0, 0, 60, 14));
-    plainLook(end);
     dotLook(addTo(end, panel(x, 0, 13, 12, 1)));
     transfer->addCard(end);
   }
-  offerCardsByPosition(transfer);
-  transfer->setAutoAdvance(CUIWinSystemMode::kDotTicks);
-  card->add(transfer, false);
-  backgroundLook(addTo(card, panel(165, 114, 38, 36)), "HOURGLASS_SMALL");
-  return card;
+  update->add(transfer, false);
+  (void)addTo(update, picturePanel(165, 114, 38, 36, "HOURGLASS_SMALL"));
+  return update;
 }
 
 UIF::CUIFPanel* animationCard(std::int32_t subMode) {
-  UIF::CUIFPanel* card = panel(0, 0, kScreenWidth, kScreenHeight);
-  backgroundLook(card, "ANIMATION_100");
-  card->setValueInt(subMode);
-  return card;
+  UIF::CUIFPanel* made = picturePanel(0, 0, kScreenWidth, kScreenHeight, "ANIMATION_100");
+  made->setValueInt(subMode);
+  return made;
 }
 
 }  // namespace
 
 UIF::CUIFWidget* CUIWinSystemMode::createWidgets() {
-  UIF::CUIFPanel* root = container(panel(0, 0, kScreenWidth, kScreenHeight));
+  UIF::CUIFPanel* root =
+      container(picturePanel(0, 0, kScreenWidth, kScreenHeight, "SWGBACKGROUND", centred(), ETransparency::eAsFound));
   root->setStyleName("_background");
-  backgroundLook(root, "SWGBACKGROUND", false);
 
   UIF::CUIFValueModel* subModes = getSubModeModel();
   auto* main = container(new UIF::CUIFCardDeck(0, 0, kScreenWidth, kScreenHeight, subModes, 0, 0));
@@ -345,14 +290,13 @@ UIF::CUIFWidget* CUIWinSystemMode::createWidgets() {
 
   std::array<SPageControls, 3> controls{};
   UIF::CUIFPanel* machineState = container(panel(0, 0, kScreenWidth, kScreenHeight));
-  plainLook(machineState);
   machineState->setValueInt(kNoSubMode);
   auto* pages = container(new UIF::CUIFCardDeck(0, 0, kScreenWidth, kScreenHeight, 0, 0));
   plainLook(pages);
   pages->addCard(observablesPage(*this, controls[ePageObservables]));
   pages->addCard(parametersPage(*this, controls[ePageParameters]));
   pages->addCard(tracksPage(*this, controls[ePageTracks]));
-  offerCardsByPosition(pages);
+  offerCards(pages, static_cast<std::int32_t>(pages->getCardCount()));
   machineState->add(pages, false);
   main->addCard(machineState);
 

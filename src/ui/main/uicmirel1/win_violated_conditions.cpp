@@ -18,7 +18,6 @@ using UIF::CUIFPanel;
 using UIF::CUIFWidget;
 
 constexpr std::uint16_t kSlidingId = 1;
-const CUIFColor kWhite(255, 255, 255);
 
 // A card that shows one picture, centred.
 struct SPictureCard {
@@ -45,53 +44,51 @@ ETransparency transparencyOf(const char* name) {
 }
 
 void centredPicture(CUIFWidget* widget, const char* name) {
-  setBackground(widget, 0, name, centred(), transparencyOf(name));
+  background(widget->getVisualAspect(0), name, centred(), transparencyOf(name));
 }
 
-// A panel with one picture in it.
-CUIFPanel* picturePanel(CUIFWidget* parent, std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h,
-                        const char* name, const UIF::CUIFAlignment& where, std::uint16_t id = 0) {
-  CUIFPanel* made = panel(parent, x, y, w, h, id);
-  setBackground(made, 0, name, where, transparencyOf(name));
-  return made;
+// A panel with one picture in it, added to the parent.
+CUIFPanel* addPicture(CUIFWidget* parent, std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h,
+                      const char* name, const UIF::CUIFAlignment& where, std::uint16_t id = 0) {
+  return addTo(parent, picturePanel(x, y, w, h, name, where, transparencyOf(name), id));
 }
 
 // The foot going up (or down): the arrow on the first card, the foot at its
 // two heights.
 void presserFoot(CUIFCardDeck* deck, bool raised) {
   CUIFPanel* at = card(deck, raised ? 23 : 22);
-  CUIFCardDeck* moving = raised ? animation(at, 129, 53, 66, 77, CUIWinViolatedConditions::kPresserFootTicks)
-                                : animation(at, 128, 53, 67, 77, CUIWinViolatedConditions::kPresserFootTicks);
+  CUIFCardDeck* moving = raised ? addTo(at, animation(129, 53, 66, 77, CUIWinViolatedConditions::kPresserFootTicks))
+                                : addTo(at, animation(128, 53, 67, 77, CUIWinViolatedConditions::kPresserFootTicks));
   CUIFPanel* first = card(moving, 0);
   if (raised) {
-    setBackground(first, 0, "ARROW_SMALL_UP", placed(kRight, kBottom));
+    background(first->getVisualAspect(0), "ARROW_SMALL_UP", placed(kRight, kBottom));
   } else {
-    setForeground(first, 0, "ARROW_SMALL_DOWN", placed(kRight, kBottom));
+    foreground(first->getVisualAspect(0), "ARROW_SMALL_DOWN", placed(kRight, kBottom));
   }
   const std::int16_t firstTop = raised ? 17 : 0;
   const std::int16_t secondTop = raised ? 0 : 15;
-  (void)picturePanel(first, 0, firstTop, 50, 60, "PRESSERFOOT_BIG", placed(kLeft, kCentre), kSlidingId);
-  (void)picturePanel(card(moving, 1), 0, secondTop, 50, 60, "PRESSERFOOT_BIG", placed(kLeft, kCentre), kSlidingId);
+  (void)addPicture(first, 0, firstTop, 50, 60, "PRESSERFOOT_BIG", placed(kLeft, kCentre), kSlidingId);
+  (void)addPicture(card(moving, 1), 0, secondTop, 50, 60, "PRESSERFOOT_BIG", placed(kLeft, kCentre), kSlidingId);
 }
 
 // The feed dog moving below the foot: the dog's top part at its two
 // heights, its bottom part fixed.
 void feedDogPair(CUIFPanel* at, std::int16_t top) {
-  (void)picturePanel(at, 0, top, 50, 25, "FEEDDOGITEM1", centred(), kSlidingId);
-  (void)picturePanel(at, 0, 16, 50, 17, "FEEDDOGITEM2", centred());
+  (void)addPicture(at, 0, top, 50, 25, "FEEDDOGITEM1", centred(), kSlidingId);
+  (void)addPicture(at, 0, 16, 50, 17, "FEEDDOGITEM2", centred());
 }
 
 void feedDog(CUIFCardDeck* deck, std::int32_t item, bool lowered) {
   CUIFPanel* at = card(deck, item);
-  setBackground(at, 0, "FEEDDOGBUTTON", placed(kRight, kCentre, 5));
-  (void)picturePanel(at, lowered ? 38 : 37, lowered ? 43 : 40, 50, 60, "PRESSERFOOT_BIG", placed(kCentre, kBottom),
+  background(at->getVisualAspect(0), "FEEDDOGBUTTON", right(5, false));
+  (void)addPicture(at, lowered ? 38 : 37, lowered ? 43 : 40, 50, 60, "PRESSERFOOT_BIG", placed(kCentre, kBottom),
                      kSlidingId);
-  CUIFCardDeck* moving = animation(at, 40, lowered ? 90 : 88, 64, 57, CUIWinViolatedConditions::kFeedDogTicks);
+  CUIFCardDeck* moving = addTo(at, animation(40, lowered ? 90 : 88, 64, 57, CUIWinViolatedConditions::kFeedDogTicks));
   CUIFPanel* first = card(moving, 0);
   if (lowered) {
-    setForeground(first, 0, "ARROW_SMALL_DOWN", placed(kRight, kCentre));
+    foreground(first->getVisualAspect(0), "ARROW_SMALL_DOWN", right(0, false));
   } else {
-    setBackground(first, 0, "ARROW_SMALL_UP", placed(kRight, kCentre));
+    background(first->getVisualAspect(0), "ARROW_SMALL_UP", right(0, false));
   }
   feedDogPair(first, lowered ? 0 : 26);
   feedDogPair(card(moving, 1), lowered ? 26 : 0);
@@ -99,27 +96,27 @@ void feedDog(CUIFCardDeck* deck, std::int32_t item, bool lowered) {
 
 void embroideryModuleReady(CUIFCardDeck* deck) {
   CUIFPanel* at = card(deck, 7);
-  setLook(at, 0, 1, kWhite);
+  shape(at->getVisualAspect(0), 1, kWhite);
   centredPicture(at, "EBYDOWNLOADFIRMWARE");
-  (void)picturePanel(at, 103, 32, 120, 120, "ANIMATION_100", centred());
+  (void)addPicture(at, 103, 32, 120, 120, "ANIMATION_100", centred());
 }
 
 void klvFootAttached(CUIFCardDeck* deck) {
   CUIFPanel* at = card(deck, 3);
-  (void)picturePanel(at, 155, 57, 53, 56, "KLVFOOT", centred());
-  CUIFPanel* arrow = picturePanel(at, 107, 65, 50, 40, "ARROW_SMALL_UP", placed(kRight, kTop));
-  setLabel(arrow, 0, "KLV", 4, CUIFColor(0, 0, 0), placed(kRight, kBottom, 0, 0, true));
+  (void)addPicture(at, 155, 57, 53, 56, "KLVFOOT", centred());
+  CUIFPanel* arrow = addPicture(at, 107, 65, 50, 40, "ARROW_SMALL_UP", placed(kRight, kTop));
+  label(arrow->getVisualAspect(0), "KLV", placed(kRight, kBottom, 0, 0, true), kBlack, 4);
 }
 
 void upperThreadInserted(CUIFCardDeck* deck) {
-  CUIFCardDeck* moving = animation(card(deck, 33), 116, 49, 88, 80, CUIWinViolatedConditions::kThreadTicks);
+  CUIFCardDeck* moving = addTo(card(deck, 33), animation(116, 49, 88, 80, CUIWinViolatedConditions::kThreadTicks));
   centredPicture(card(moving, 0), "UPPERTHREADMONITOR2");
   centredPicture(card(moving, 1), "UPPERTHREADMONITOR1");
 }
 
 void mainShaftPositionSynchronized(CUIFCardDeck* deck) {
-  setLabel(card(deck, 48), 0, CUIWinViolatedConditions::kMainShaftText, 4, CUIFColor(255, 0, 0),
-           placed(kCentre, kCentre, 0, 0, true));
+  label(card(deck, 48)->getVisualAspect(0), CUIWinViolatedConditions::kMainShaftText, centred(true),
+        CUIFColor(255, 0, 0), 4);
 }
 
 // The tools that need clearance, each with the smile that says it has it.
@@ -141,19 +138,17 @@ void toolsClearance(CUIFCardDeck* deck, std::int32_t item) {
   CUIFPanel* at = card(deck, item);
   for (const SClearedTool& tool : kClearedTools) {
     if (tool.item != item) continue;
-    CUIFPanel* made = picturePanel(at, tool.x, tool.y, tool.w, tool.h, tool.name, centred());
-    setForeground(made, 0, "SMILE", placed(kRight, kBottom));
-    if (tool.framed) setLook(made, 0, 2);
+    CUIFPanel* made = addPicture(at, tool.x, tool.y, tool.w, tool.h, tool.name, centred());
+    foreground(made->getVisualAspect(0), "SMILE", placed(kRight, kBottom));
+    if (tool.framed) shape(made->getVisualAspect(0), 2);
   }
 }
 
 // The page scrolls under both knobs while it is on the screen.
 void crystalFillLevelReached(CUIFCardDeck* deck, UICI::IMIEMapAction* knobs) {
   CUIFPanel* at = card(deck, 61);
-  holdsOthers(at);
-  auto* page = new UIF::CUIFHTMLPanel(0, 0, 321, 182, 0, 0);
-  setLook(page, 0, 1, kWhite);
-  at->add(page, false);
+  auto* page = addTo(at, new UIF::CUIFHTMLPanel(0, 0, 321, 182, 0, 0));
+  shape(page->getVisualAspect(0), 1, kWhite);
   page->loadPage(CUIWinViolatedConditions::kCrystalPage, true);
   if (knobs == nullptr) return;
   for (const std::int32_t knob : {1, 2}) {
@@ -192,17 +187,15 @@ void addConditionCards(CUIFCardDeck* deck, UICI::IMIEMapAction* knobs) {
 CUIFCardDeck* itemDeck(CUIFWidget* root, UICUtil::CUIModelViolatedConditions* model, std::int16_t x, std::int16_t y,
                        std::uint16_t w, std::uint16_t h, UIF::CUIFActionButton*& row) {
   auto* list = new UIF::CUIFList(x, y, w, h, &model->getListModel(), 0, 0);
-  setLook(list, 0, 1);
+  shape(list->getVisualAspect(0), 1);
   list->setScrollStep(1);
   root->add(list, false);
-  row = button(nullptr, 0, 0, w, h);
+  row = button(0, 0, w, h);
   list->addItem(row);
   auto* deck = new CUIFCardDeck(0, 0, w, h, 0, 0);
-  setLook(deck, 0, 1);
+  shape(deck->getVisualAspect(0), 1);
   deck->setSelectionMode(CUIFCardDeck::eByCardValue);
-  holdsOthers(row);
-  row->add(deck, false);
-  return deck;
+  return addTo(row, deck);
 }
 
 }  // namespace
@@ -212,18 +205,17 @@ CUIWinViolatedConditions::CUIWinViolatedConditions(UICUtil::CUIModelViolatedCond
 
 UIF::CUIFWidget* CUIWinViolatedConditions::createWidgets() {
   UICUtil::CUIModelViolatedConditions* model = getModelViolatedConditions();
-  CUIFPanel* root = panel(nullptr, 0, 0, 480, 272);
-  holdsOthers(root);
+  CUIFPanel* root = container(panel(0, 0, 480, 272));
   root->setStyleName("_background");
   centredPicture(root, "SWGBACKGROUND");
 
-  CUIFCardDeck* blink = animation(root, 14, 214, 54, 50, kBlinkTicks);
+  CUIFCardDeck* blink = addTo(root, animation(14, 214, 54, 50, kBlinkTicks));
   centredPicture(card(blink, 0), "EXCLAMATION");
   (void)card(blink, 1);
 
   UIF::CUIFActionButton* row = nullptr;
   CUIFCardDeck* pictures = itemDeck(root, model, 79, 16, 321, 182, row);
-  setLook(row, 0, 7, CUIFColor(255, 255, 255, 204));
+  shape(row->getVisualAspect(0), 7, CUIFColor(255, 255, 255, 204));
   row->getVisualAspect(0)->frameColor() = CUIFColor(255, 255, 255, 153);
   addConditionCards(pictures, getEncoderMapModel());
 
@@ -238,18 +230,18 @@ UIF::CUIFWidget* CUIWinViolatedConditions::createWidgets() {
   // the user's answer.
   UICUtil::CUIModelViolatedConditions::CModelNeedsUserConfirmation* needed = model->getModelNeedsUserConfirmation();
   auto* buttons = new CUIFCardDeck(330, 213, 149, 50, needed, 0, 0);
-  setLook(buttons, 0, 1);
+  shape(buttons->getVisualAspect(0), 1);
   buttons->setSelectionMode(CUIFCardDeck::eByIndex);
   root->add(buttons, false);
   const auto cancel = [model](CUIFWidget* on) {
-    UIF::CUIFActionButton* made = button(on, 83, 0, 60, 50);
-    for (const std::int32_t state : {0, 2}) setBackground(made, state, "BUTTON_CANCEL", centred());
+    UIF::CUIFActionButton* made = addTo(on, button(83, 0, 60, 50));
+    for (const std::int32_t state : {0, 2}) background(made->getVisualAspect(state), "BUTTON_CANCEL", centred());
     made->addAction(model->getActionConfirmCancel());
   };
   cancel(card(buttons, 0));
   CUIFPanel* both = card(buttons, 1);
-  UIF::CUIFActionButton* ok = button(both, 13, 0, 60, 50, needed);
-  for (const std::int32_t state : {0, 2}) setBackground(ok, state, "BUTTON_OK", centred());
+  UIF::CUIFActionButton* ok = addTo(both, button(13, 0, 60, 50, needed));
+  for (const std::int32_t state : {0, 2}) background(ok->getVisualAspect(state), "BUTTON_OK", centred());
   ok->addAction(model->getActionConfirmOK());
   cancel(both);
   return root;

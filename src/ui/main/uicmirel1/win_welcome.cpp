@@ -3,26 +3,18 @@
 #include "core/mmu/rc_ptr.h"
 #include "platform/peg/peg_presentation_manager.h"
 #include "ui/framework/uici/ui_param_adapter.h"
-#include "ui/framework/uif/alignment.h"
-#include "ui/framework/uif/button.h"
 #include "ui/framework/uif/clickable.h"
-#include "ui/framework/uif/color.h"
-#include "ui/framework/uif/font_provider.h"
 #include "ui/framework/uif/list.h"
-#include "ui/framework/uif/loadable_bitmap_provider.h"
-#include "ui/framework/uif/panel.h"
-#include "ui/framework/uif/text_provider.h"
-#include "ui/framework/uif/visual_aspect.h"
+#include "ui/main/uicmirel1/internal/win_parts.h"
 #include "ui/util/uicutil/param_list_models.h"
 
 namespace UICMirel1 {
 
 namespace {
 
-using UIF::CUIFAlignment;
+using namespace parts;
 using UIF::CUIFColor;
 
-constexpr std::uint16_t kContainer = 0x8000;
 constexpr std::uint16_t kWidth = 480;
 constexpr std::uint16_t kHeight = 272;
 // The parameters the start screen shows.
@@ -32,42 +24,30 @@ constexpr std::int32_t kNeedleSizeCurrent = 380;  // VYX_NEEDLE_TYPE_SIZE_CURREN
 constexpr std::int32_t kWelcomeText = 259;        // VYX_WELCOME_TEXT
 constexpr const char* kNeedleTypePrefix = "needle_type_";
 
-const CUIFColor kBlack(0, 0, 0);
-const CUIFColor kWhite(255, 255, 255);
 
-// Texts centred both ways, shrinking what is left.
-CUIFAlignment centred() { return CUIFAlignment(CUIFAlignment::eCenter, 0, CUIFAlignment::eCenter, 0, true); }
-
-// The pictures of the window, white being see-through.
-UIF::IUIFBitmapProvider* bitmap(const char* name) {
-  UIF::CUIFLoadableBitmapProvider* provider = UIF::CUIFLoadableBitmapProvider::getProvider(name);
-  provider->setTransparentColor(255, 255, 255);
-  return provider;
-}
-
-// State 0 drawn in mode 1 and nothing else.
-void plain(UIF::CUIFWidget* widget) { widget->getVisualAspect(0)->drawMode() = 1; }
-
+// The texts, centred both ways and shrinking to what is left.
 void valueText(UIF::CUIFVisualAspect* aspect, std::int32_t font, const CUIFColor& color) {
-  aspect->valueText()->set(nullptr, centred(), color, UIF::getUIFFont(font));
+  value(aspect, centred(true), color, font);
 }
 
 void labelText(UIF::CUIFVisualAspect* aspect, const char* text, std::int32_t font) {
-  aspect->labelText()->set(new UIF::CUIFSimpleTextProvider(text, false), centred(), kBlack, UIF::getUIFFont(font));
+  label(aspect, text, centred(true), kBlack, font);
 }
 
-UIF::CUIFPanel* card(std::int32_t value) {
-  auto* panel = new UIF::CUIFPanel(0, 0, kWidth, kHeight, 0, 0);
-  panel->setValueInt(value);
-  return panel;
+// A page of the screen's size with its card value. A page is built whole
+// before it is added as a card: the deck takes its selected card into the
+// tree at once.
+UIF::CUIFPanel* page(std::int32_t value) {
+  UIF::CUIFPanel* made = panel(0, 0, kWidth, kHeight);
+  made->setValueInt(value);
+  return made;
 }
 
-// A card of the debug deck that only says its text, in font 4.
-UIF::CUIFPanel* textCard(std::int32_t value, const char* text) {
-  UIF::CUIFPanel* panel = card(value);
-  plain(panel);
-  labelText(panel->getVisualAspect(0), text, 4);
-  return panel;
+// A page of the debug deck that only says its text, in font 4.
+UIF::CUIFPanel* textPage(std::int32_t value, const char* text) {
+  UIF::CUIFPanel* made = page(value);
+  labelText(made->getVisualAspect(0), text, 4);
+  return made;
 }
 
 // Runs its action the first time only: the card that asks for the initial
@@ -115,110 +95,84 @@ void CUIWinWelcome::hide() {
 }
 
 UIF::CUIFWidget* CUIWinWelcome::createWidgets() {
-  auto* root = new UIF::CUIFPanel(0, 0, kWidth, kHeight, 0, 0);
-  root->addStatus(kContainer);
-  plain(root);
+  UIF::CUIFPanel* root = container(panel(0, 0, kWidth, kHeight));
 
-  auto* status = new UIF::CUIFCardDeck(0, 0, kWidth, kHeight, getAppStatusModel(), 0, 0);
-  status->addStatus(kContainer);
-  plain(status);
+  auto* status = container(new UIF::CUIFCardDeck(0, 0, kWidth, kHeight, getAppStatusModel(), 0, 0));
+  shape(status->getVisualAspect(0), 1);
   status->setSelectionMode(UIF::CUIFCardDeck::eByCardValue);
-  status->getValueModel()->setMax(status->getValueModel()->getMin() + 4.0f);
+  offerCards(status, 5);
   root->add(status, false);
   statusDeck_ = status;
 
   // Card 0: nothing yet.
-  UIF::CUIFPanel* empty = card(0);
-  plain(empty);
-  status->addCard(empty);
+  status->addCard(page(0));
 
   // Card 1: the start screen.
-  UIF::CUIFPanel* start = card(1);
-  start->addStatus(kContainer);
+  UIF::CUIFPanel* start = container(page(1));
   UIF::CUIFVisualAspect* logo = start->getVisualAspect(0);
-  logo->drawMode() = 1;
-  logo->fillColor() = kWhite;
-  logo->backgroundBitmap()->setBitmap(
-      bitmap("VYX_ORVANEL"), CUIFAlignment(CUIFAlignment::eCenter, 0, CUIFAlignment::eCenter, 0, false));
+  shape(logo, 1, kWhite);
+  background(logo, "VYX_ORVANEL", centred());
 
-  auto* needle = new UIF::CUIFPanel(2, 231, 293, 40, getParameter(kNeedleTypeCurrent), 0, 0);
-  needle->addStatus(kContainer);
+  UIF::CUIFPanel* needle = container(panel(2, 231, 293, 40, getParameter(kNeedleTypeCurrent)));
   needle->setStyleName("self");
   UIF::CUIFVisualAspect* needleLook = needle->getVisualAspect(0);
-  needleLook->drawMode() = 7;
-  needleLook->fillColor() = CUIFColor(228, 228, 228);
+  shape(needleLook, 7, CUIFColor(228, 228, 228));
   needleLook->frameColor() = CUIFColor(128, 128, 128);
-  needleLook->backgroundBitmap()->setBitmap(
-      bitmap("NEEDLE"), CUIFAlignment(CUIFAlignment::eStart, 4, CUIFAlignment::eCenter, 0, false));
+  background(needleLook, "NEEDLE", left(4, false));
 
-  auto* types = new UIF::CUIFList(
+  auto* types = container(new UIF::CUIFList(
       27, 1, 213, 37, new UICUtil::CUIModelVectorParam(kNeedleTypes, kNeedleTypeCurrent, kNeedleTypePrefix, nullptr, nullptr),
-      0, 0);
-  types->addStatus(kContainer);
+      0, 0));
   types->setStyleName("self");
-  plain(types);
+  shape(types->getVisualAspect(0), 1);
   types->setScrollStep(1);
-  auto* row = new UIF::CUIFActionButton(0, 0, 210, 37, 0, 0);
+  UIF::CUIFActionButton* row = button(0, 0, 210, 37);
   row->setStyleName("self");
   for (std::int32_t state : {0, 2}) {
     UIF::CUIFVisualAspect* look = row->getVisualAspect(state);
-    look->drawMode() = 7;
+    shape(look, 7);
     valueText(look, 4, kBlack);
   }
   types->addItem(row);
   needle->add(types, false);
 
-  auto* size = new UIF::CUIFPanel(240, 1, 48, 37, getParameter(kNeedleSizeCurrent), 0, 0);
-  plain(size);
+  UIF::CUIFPanel* size = addTo(needle, panel(240, 1, 48, 37, getParameter(kNeedleSizeCurrent)));
   valueText(size->getVisualAspect(0), 4, kBlack);
-  needle->add(size, false);
   start->add(needle, false);
 
   // White: it reads over the logo's dark band.
-  auto* welcome = new UIF::CUIFPanel(4, 2, 471, 48, getParameter(kWelcomeText), 0, 0);
-  plain(welcome);
+  UIF::CUIFPanel* welcome = addTo(start, panel(4, 2, 471, 48, getParameter(kWelcomeText)));
   valueText(welcome->getVisualAspect(0), 4, kWhite);
-  start->add(welcome, false);
   status->addCard(start);
 
   // Cards 2 and 3: nothing; the start screen has gone.
-  for (std::int32_t value : {2, 3}) {
-    UIF::CUIFPanel* gone = card(value);
-    plain(gone);
-    status->addCard(gone);
-  }
+  for (std::int32_t value : {2, 3}) status->addCard(page(value));
 
   // Card 4: the debug confirmation.
-  UIF::CUIFPanel* debug = card(4);
-  debug->addStatus(kContainer);
-  debug->getVisualAspect(0)->drawMode() = 1;
-  debug->getVisualAspect(0)->fillColor() = CUIFColor(255, 163, 70);
+  UIF::CUIFPanel* debug = container(page(4));
+  shape(debug->getVisualAspect(0), 1, CUIFColor(255, 163, 70));
 
-  auto* steps = new UIF::CUIFCardDeck(0, 0, kWidth, kHeight, 0, 0);
-  steps->addStatus(kContainer);
-  plain(steps);
+  auto* steps = container(new UIF::CUIFCardDeck(0, 0, kWidth, kHeight, 0, 0));
+  shape(steps->getVisualAspect(0), 1);
   steps->setAutoAdvanceOnce(kDebugCardTicks);
+  offerCards(steps, 3);
   UIF::CUIFValueModel* stepModel = steps->getValueModel();
-  stepModel->setMax(stepModel->getMin() + 2.0f);
   debugDeck_ = steps;
 
-  UIF::CUIFPanel* ask = card(0);
-  ask->addStatus(kContainer);
-  plain(ask);
-  auto* confirm = new UIF::CUIFActionButton(0, 0, kWidth, kHeight, 0, 0);
-  confirm->getVisualAspect(0)->drawMode() = 4;
+  UIF::CUIFPanel* ask = container(page(0));
+  UIF::CUIFActionButton* confirm = addTo(ask, button(0, 0, kWidth, kHeight));
+  shape(confirm->getVisualAspect(0), 4);
   labelText(confirm->getVisualAspect(0), kConfirmText, 4);
-  confirm->getVisualAspect(2)->drawMode() = 6;
+  shape(confirm->getVisualAspect(2), 6);
   labelText(confirm->getVisualAspect(2), kConfirmText, 3);
   confirm->addAction(new UIF::CUIFActionSelectValue(stepModel, stepModel->getMin() + 2.0f));
-  ask->add(confirm, false);
   steps->addCard(ask);
 
-  UIF::CUIFPanel* deactivated = textCard(1, kDeactivatedText);
+  UIF::CUIFPanel* deactivated = textPage(1, kDeactivatedText);
   deactivated->addShowAction(new UICUtil::CUIActionExecuteCmd(kClearWelcomeTextScript));
   steps->addCard(deactivated);
 
-  UIF::CUIFPanel* starting = textCard(2, kStartingText);
+  UIF::CUIFPanel* starting = textPage(2, kStartingText);
   starting->addShowAction(new CActionOnce(getEnterInitialModeAction()));
   steps->addCard(starting);
 

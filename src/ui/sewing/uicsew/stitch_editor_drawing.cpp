@@ -14,15 +14,6 @@ namespace {
 
 constexpr const char* kEditorView = "EditorView";
 
-UIF::CUIFLoadableBitmapProvider* penetrationMarker() {
-  static UIF::CUIFLoadableBitmapProvider* marker = [] {
-    auto* p = new UIF::CUIFLoadableBitmapProvider("sew_penetration_marker", nullptr);
-    p->addRef();
-    return p;
-  }();
-  return marker;
-}
-
 bool inside(const peg::PegRect& r, const SStitchPoint& p) {
   return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
 }

@@ -302,16 +302,6 @@ peg::PegColor fillColor(const UIF::CUIFColor& frame, const UIF::CUIFColor& fill)
   return peg::PegColor(frame.getValue(), fill.getValue(), peg::eColorFill);
 }
 
-// The marker bitmap of the stitch being sewn, for the program's life.
-UIF::CUIFLoadableBitmapProvider* penetrationMarker() {
-  static UIF::CUIFLoadableBitmapProvider* marker = [] {
-    auto* p = new UIF::CUIFLoadableBitmapProvider("sew_penetration_marker", nullptr);
-    p->addRef();
-    return p;
-  }();
-  return marker;
-}
-
 void bitmapCentred(UIF::CUIFWidget* widget, const peg::PegBitmap& bitmap, std::int32_t x, std::int32_t y) {
   widget->bitmap(peg::PegPoint{static_cast<std::int16_t>(x - bitmap.width / 2),
                                static_cast<std::int16_t>(y - bitmap.height / 2)},

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
+#include "ui/framework/uif/loadable_bitmap_provider.h"
 #include "ui/framework/uif/widget.h"
 
 namespace UICSew {
@@ -18,6 +20,7 @@ std::map<std::string, CUICSewStitchView*>& registry() {
 }
 
 std::int32_t gLastFollowedPattern = 0;
+UIF::CUIFLoadableBitmapProvider* gPenetrationMarker = nullptr;
 
 // The widget's rectangle shrunk by 2 on every side.
 struct SArea {
@@ -134,14 +137,21 @@ CUICSewStitchView::CModelZoom* CUICSewStitchView::getZoomModel(const char* name)
 
 std::int32_t CUICSewStitchView::getLastFollowedPattern() noexcept { return gLastFollowedPattern; }
 
-namespace detail {
-void forgetStitchViews() {
+UIF::CUIFLoadableBitmapProvider* penetrationMarker() {
+  if (gPenetrationMarker == nullptr) {
+    gPenetrationMarker = new UIF::CUIFLoadableBitmapProvider("sew_penetration_marker", nullptr);
+    gPenetrationMarker->addRef();
+  }
+  return gPenetrationMarker;
+}
+
+void releaseSharedDrawing() noexcept {
   auto& views = registry();
   for (auto& entry : views) delete entry.second;
   views.clear();
   gLastFollowedPattern = 0;
+  if (gPenetrationMarker != nullptr) std::exchange(gPenetrationMarker, nullptr)->release();
 }
-}  // namespace detail
 
 // ---------------------------------------------------------------- view
 

@@ -14,8 +14,8 @@
 //   4 the stitch origin at the widget's top centre (plus the Y offset)
 //   5 as 4, following the current element
 //
-// Ownership: the registry holds every view made by `getOrCreate` for the
-// rest of the run. A view holds its transition and, once asked for, its
+// Ownership: the registry holds every view made by `getOrCreate` until
+// `releaseSharedDrawing`. A view holds its transition and, once asked for, its
 // zoom model; the snapshot and the focus widget are not owned.
 //
 // Threads: the screen window thread only; the parameter notifications come
@@ -34,8 +34,9 @@
 #include "ui/sewing/uicsew/stitch_snapshot.h"
 
 namespace UIF {
+class CUIFLoadableBitmapProvider;
 class CUIFWidget;
-}
+}  // namespace UIF
 
 namespace UICSew {
 
@@ -229,10 +230,17 @@ class CUICSewStitchView : public PARI::CMsgPARParameterChanged::CMsgPARParameter
   UIF::CUIFWidget* focus_ = nullptr;
 };
 
-namespace detail {
-// Deletes every registered view and forgets the last followed pattern: for
-// tests, whose screen threads end with them.
-void forgetStitchViews();
-}  // namespace detail
+// The marker drawn on the stitch the needle stands at and on the stitch
+// editor's current point: one provider for every stitch drawing, made on
+// first use.
+UIF::CUIFLoadableBitmapProvider* penetrationMarker();
+
+// Ends what the stitch drawings share: deletes every registered view,
+// forgets the last followed pattern and gives back the penetration marker.
+// Both hold objects of the UI's small-object allocator, all of which must be
+// back when the process exits, so the UI calls it at its end, on the screen
+// window thread once its windows are gone; tests call it as their screen
+// threads end. A later drawing makes them anew.
+void releaseSharedDrawing() noexcept;
 
 }  // namespace UICSew

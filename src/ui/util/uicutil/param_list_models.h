@@ -155,6 +155,7 @@ class CUIActionExecuteCmd final : public UICI::IUIAction {
 
   // The script names a file or member rather than being the XML itself.
   static bool isScriptName(const std::string& script);
+  const std::string& getScript() const noexcept { return script_; }
 
  private:
   std::string script_;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -232,7 +233,10 @@ TEST_F(MachineSewingWindow, ShowsTheStitchWidthAndLengthOfTheSewingModelsAndFoll
   publish(PARI::SEW_SCALE_X, 0.5f, 0.0f);
   publish(PARI::SEW_SCALE_MEASURE_Y, 0.0f, 3.0f);
   publish(PARI::SEW_SCALE_Y, 0.5f, 0.0f);
-  UICMirel1::CUIWinSewing window(sewing.get());
+  // The window (with the stitch editor it holds) goes before the
+  // sub-application it was made over.
+  std::optional<UICMirel1::CUIWinSewing> windowHolder(std::in_place, sewing.get());
+  UICMirel1::CUIWinSewing& window = *windowHolder;
   window_->run([&] { window.createWidgets(peg::PegThing::presentation()); });
   oxf::VirtualClock::drain();
   ASSERT_NE(window.getWidthField(), nullptr);
@@ -265,7 +269,10 @@ TEST_F(MachineSewingWindow, ShowsTheStitchWidthAndLengthOfTheSewingModelsAndFoll
   });
   oxf::VirtualClock::drain();
   EXPECT_EQ(window.getWidthField(), nullptr);
-  window_->run([&] { sewing.reset(); });
+  window_->run([&] {
+    windowHolder.reset();
+    sewing.reset();
+  });
   PARI::detail::forgetLastParameterValues();
 }
 
@@ -288,7 +295,8 @@ TEST_F(MachineSewingWindow, ShowsTheLoadedCombinationInTheStripAndTheSelectedPat
   MSBI::TSewCombinationPtr stitches(new MSBI::CSewCombinationStitches);
   MSBI::CSewSegmentStitches& segment = stitches->addPattern(0, 1, PARI::CReadParamSet()).addSegment(0, 1);
   for (int i = 0; i < 20; ++i) segment.addStitch(i % 2 == 0 ? 3000 : -3000, 1000, 0, 0, false, true);
-  UICMirel1::CUIWinSewing window(app.get());
+  std::optional<UICMirel1::CUIWinSewing> windowHolder(std::in_place, app.get());
+  UICMirel1::CUIWinSewing& window = *windowHolder;
   // The pixels inside a box's frame that are neither its white nor its grey
   // frame; none while nothing is shown there.
   const auto inkIn = [&](const UICMirel1::CUIWinSewing::SPlace& at) {
@@ -316,7 +324,10 @@ TEST_F(MachineSewingWindow, ShowsTheLoadedCombinationInTheStripAndTheSelectedPat
   EXPECT_EQ(inkIn(UICMirel1::CUIWinSewing::kPatternPreview), 0);
   window_->run([&] { app->getContainer().terminate(); });
   oxf::VirtualClock::drain();
-  window_->run([&] { app.reset(); });
+  window_->run([&] {
+    windowHolder.reset();
+    app.reset();
+  });
   bus.stop();
 }
 

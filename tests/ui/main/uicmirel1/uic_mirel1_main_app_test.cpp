@@ -165,12 +165,13 @@ TEST_F(MirelMainApp, InitialUserSetupAsksWithBoxTenAndNothingElse) {
   });
 }
 
-TEST_F(MirelMainApp, ChildrenAreVisitedServicesFirstThenModelsThenKnobs) {
+TEST_F(MirelMainApp, ChildrenAreVisitedServicesFirstThenModelsThenKnobsThenTheTestSubApplication) {
   const std::vector<UICI::IUIThing*> expected = {
       UICUtil::CUIAudioOutputDevice::getInstance(), app_->getFavoriteFunction(), app_->getVFMActionDelegator(),
       app_->getViolatedConditionsModel(),           app_->getExceptionsModel(),
       app_->getMaintenanceModel(),                  app_->getBobbinWinderSpeedModel(),
-      dynamic_cast<UICI::IUIThing*>(app_->getEncoderMapModel()), app_->getEncoder(1), app_->getEncoder(2)};
+      dynamic_cast<UICI::IUIThing*>(app_->getEncoderMapModel()), app_->getEncoder(1), app_->getEncoder(2),
+      app_->getSubAppTest()};
   EXPECT_EQ(app_->getContainer().getThings(), expected);
   // The message boxes' service joins at the first activation, last.
   app_->initialize(token());

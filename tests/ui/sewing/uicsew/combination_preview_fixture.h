@@ -159,7 +159,7 @@ class StitchSnapshotTest : public vyxtest::ChannelRuntime {
     removals_.unsubscribe();
     owner_.reset();
     bus_.stop();
-    UICSew::detail::forgetStitchViews();
+    UICSew::releaseSharedDrawing();
     UICSew::setNeedleRangeWidth(5500);
     UICSew::setScreenLayoutFlag(false);
     PARI::detail::forgetLastParameterValues();

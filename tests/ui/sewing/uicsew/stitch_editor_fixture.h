@@ -54,7 +54,7 @@ class StitchEditorTest : public vyxtest::ChannelRuntime {
   void TearDown() override {
     ui_->run([this] {
       editor_->release();
-      UICSew::detail::forgetStitchViews();
+      UICSew::releaseSharedDrawing();
     });
     oxf::VirtualClock::drain();
     ui_->run([this] { app_.reset(); });

@@ -38,7 +38,7 @@ class StitchView : public vyxtest::ChannelRuntime {
     ui_ = &thread("UI", 10);
   }
   void TearDown() override {
-    ui_->run([] { UICSew::detail::forgetStitchViews(); });
+    ui_->run([] { UICSew::releaseSharedDrawing(); });
     oxf::VirtualClock::drain();
     kit_.reset();
     PARI::detail::forgetLastParameterValues();

@@ -14,20 +14,20 @@ UIF::CUIFList* logList(UIF::CUIFWidget* parent, std::int16_t x, std::int16_t y, 
   // The last row's frame line closes the list.
   const auto height = static_cast<std::uint16_t>((rows - 1) * kLogRowStep + kLogRowHeight + 1);
   auto* list = new UIF::CUIFList(x, y, kLogRowWidth, height, log, 0, 0);
-  setLook(list, 0, 1);
+  shape(list->getVisualAspect(0), 1);
   list->setScrollStep(rows);
-  holdsOthers(parent);
-  parent->add(list, false);
+  addTo(parent, list);
   // Normal grey, warnings (selected) orange, errors (pressed) red.
   const std::pair<std::int32_t, UIF::CUIFColor> looks[] = {
       {0, UIF::CUIFColor(192, 192, 192)}, {2, UIF::CUIFColor(255, 128, 0)}, {4, UIF::CUIFColor(255, 0, 0)}};
   for (std::int32_t row = 0; row < rows; ++row) {
     UIF::CUIFActionButton* line =
-        button(nullptr, 0, static_cast<std::int16_t>(row * kLogRowStep), kLogRowWidth, kLogRowHeight);
+        button(0, static_cast<std::int16_t>(row * kLogRowStep), kLogRowWidth, kLogRowHeight);
     for (const auto& [state, fill] : looks) {
-      setLook(line, state, 2, fill);
-      line->getVisualAspect(state)->frameColor() = UIF::CUIFColor(0, 0, 0);
-      setValueText(line, state, 3, UIF::CUIFColor(0, 0, 0), placed(kLeft, kCentre, 1));
+      UIF::CUIFVisualAspect* aspect = line->getVisualAspect(state);
+      shape(aspect, 2, fill);
+      aspect->frameColor() = UIF::CUIFColor(0, 0, 0);
+      value(aspect, left(1, false), UIF::CUIFColor(0, 0, 0), 3);
     }
     list->addItem(line);
   }

@@ -1,0 +1,81 @@
+// A desktop beside the machine's screen: what hangs on it draws on its own
+// surface, and the developer's desktop window is there only when asked for
+// and writes its picture as the screen's is written.
+#include "platform/peg/peg_desktop.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/peg/peg_controls.h"
+#include "platform/peg/peg_fixture.h"
+#include "platform/peg/peg_png.h"
+
+namespace {
+
+using pegtest::KitTest;
+
+TEST_F(KitTest, ThingsOnADesktopDrawOnItsSurfaceAndNotOnTheKitsScreen) {
+  pegtest::CountingScreen surface(peg::PegRect(0, 0, 319, 240));
+  peg::PegDesktop desktop(surface, peg::PegRect(0, 0, 319, 239));
+  EXPECT_EQ(peg::PegDesktop::current(), &desktop);
+  auto* prompt = new peg::PegPrompt(peg::PegRect(10, 10, 60, 30), "", 4, 0xA001);
+  prompt->setFillColor(peg::pegRgb(255, 0, 0));
+  desktop.add(prompt);
+  EXPECT_FALSE(surface.shown.empty());
+  EXPECT_EQ(surface.shownBuffer()[20 * surface.pitch() + 30] & 0xFFFFFFu, peg::pegRgb(255, 0, 0));
+  EXPECT_TRUE(screen->shown.empty());
+  EXPECT_EQ(prompt->surface(), &surface);
+}
+
+class DeveloperDesktopWindow : public KitTest {
+ protected:
+  void TearDown() override {
+    unsetenv(peg::PegDesktopWindow::kVariable);
+    unsetenv(peg::PegScreenshot::kDesktopVariable);
+    std::filesystem::remove(picture_);
+    KitTest::TearDown();
+  }
+  std::string picture_ =
+      (std::filesystem::temp_directory_path() / ("peg_desktop_" + std::to_string(::getpid()) + ".png")).string();
+};
+
+TEST_F(DeveloperDesktopWindow, IsMadeOnlyWhenTheEnvironmentSaysOne) {
+  const struct {
+    const char* value;
+    bool made;
+  } cases[] = {{nullptr, false}, {"0", false}, {"yes", false}, {"1", true}};
+  for (const auto& c : cases) {
+    if (c.value == nullptr) {
+      unsetenv(peg::PegDesktopWindow::kVariable);
+    } else {
+      setenv(peg::PegDesktopWindow::kVariable, c.value, 1);
+    }
+    EXPECT_EQ(peg::PegDesktopWindow::fromEnvironment() != nullptr, c.made) << (c.value ? c.value : "unset");
+  }
+}
+
+TEST_F(DeveloperDesktopWindow, WritesWhatItShowsToTheFileItsVariableNames) {
+  setenv(peg::PegScreenshot::kDesktopVariable, picture_.c_str(), 1);
+  {
+    peg::PegDesktopWindow window;
+    ASSERT_NE(window.screen().screenshot(), nullptr);
+    EXPECT_EQ(window.screen().screenshot()->path(), picture_);
+    auto* prompt = new peg::PegPrompt(peg::PegRect(0, 0, 319, 239), "", 4, 0xA000);
+    prompt->setFillColor(peg::pegRgb(0, 0, 255));
+    window.desktop().add(prompt);
+  }
+  // The screen's own file is not the desktop's.
+  EXPECT_TRUE(screen->shown.empty());
+  peg::PegImage image;
+  std::string error;
+  ASSERT_TRUE(peg::readPngFile(picture_, image, error)) << error;
+  EXPECT_EQ(image.width, peg::PegDesktopWindow::kWidth);
+  EXPECT_EQ(image.height, peg::PegDesktopWindow::kHeight);
+  EXPECT_EQ(image.at(160, 120), peg::pegRgb(0, 0, 255));
+}
+
+}  // namespace
