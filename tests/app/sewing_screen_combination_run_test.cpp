@@ -1,6 +1,7 @@
 // The sewing screen builds a combination in the running program: the whole
-// start-up into Sewing on the installed factory data, the sewing
-// sub-application's pattern control switched to combination mode, and two
+// start-up into Sewing on the installed factory data, whose first practical
+// pattern the sewing screen loads, the sewing sub-application's pattern
+// control switched to combination mode, and two
 // practical patterns touched in its stitch catalog. Each touch reaches the
 // real sewing controller as an insertion, and the control waits for the
 // snapshot the controller answers with before it takes the next touch.
@@ -74,12 +75,17 @@ TEST_F(SewingScreenCombination, TwoTouchedPatternsBuildACombinationOfTwo) {
   vyxtest::CSnapshotListener screens("sewing screens");
   screens.subscribe(0);
 
-  // Shown, the screen loads the first practical pattern as the single
-  // pattern.
-  onWindowThread([&] { sew->showSelection(1, false); });
-  letPeriodsPass(2);
-  ASSERT_STREQ(sew->getStitchCatalog()->getDeviceName(), "Practical");
-  ASSERT_EQ(patternsShown(screens), 1);
+  // Shown with its run mode, the screen loaded the first practical pattern
+  // as the single pattern.
+  onWindowThread([&] {
+    EXPECT_EQ(sew->getCategory(), 1);
+    EXPECT_STREQ(sew->getStitchCatalog()->getDeviceName(), "Practical");
+  });
+  bool loaded = false;
+  vyxtest::CRunner(SWCI::getSewingControllerThread()).run([&loaded] {
+    loaded = !USPI::IUniversalSewingProcessorMGR::getInstance()->getUniversalSewingProcessor()->isCombinationEmpty();
+  });
+  ASSERT_TRUE(loaded);
 
   // The screen's combination button asks for the mode; the processor
   // publishes it and the control follows.
