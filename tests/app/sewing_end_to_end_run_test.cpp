@@ -349,7 +349,11 @@ class SewingEndToEnd : public apptest::TSewingAtTheMachine<apptest::StartUpRun, 
   // The sewing screens switch to combination mode and load the combination.
   // The switch is a change request of `SEW_MODE_IS_COMBINATION`, which the
   // sewing controller's in-operation hands to the stitch program processor.
+  // Before, the machine holds the pattern the sewing screen loaded at the
+  // start, whose first stitch is prepared: where the feed stepper stands is
+  // the feed it was asked for last.
   void loadCombination(const std::vector<TPattern>& patterns) {
+    feedBeforeLoad_ = stepperSteps("stFabricFeedY");
     ASSERT_TRUE(apptest::enterCombinationMode(*operator_)) << "combination mode";
     const REZ::TElementPtr program(new REZ::CCombination(0.0F, 0.0F));
     program->setTitle("straight and zigzag");
@@ -371,8 +375,9 @@ class SewingEndToEnd : public apptest::TSewingAtTheMachine<apptest::StartUpRun, 
     if (sequence.empty() || sequence.back() != value) sequence.push_back(value);
   }
   // Stitches 0 to `count` - 1 of the table. Before the first stitch the
-  // feed is none and the needle centred.
-  static SAxisSequences expectedOf(const std::vector<SStitchTarget>& stitches, int count) {
+  // needle is centred and the feed the one asked for before the load: the
+  // first stitch's feed is sent only when it differs from that.
+  SAxisSequences expectedOf(const std::vector<SStitchTarget>& stitches, int count) const {
     const SAxisMapping needle = SAxisMapping::of("NPX/NPXOM2_CNPXHandler1.xml");
     const SAxisMapping feed = SAxisMapping::of("FFY/FFYOM2_CFFYHandler1.xml");
     SAxisSequences expected;
@@ -381,7 +386,7 @@ class SewingEndToEnd : public apptest::TSewingAtTheMachine<apptest::StartUpRun, 
       const auto needleMm = static_cast<float>(stitches[k].needleMm);
       const auto feedMm = static_cast<float>(stitches[k].feedMm);
       if (!expected.needleMm.empty() || needleMm != 0.0F) append(expected.needleMm, needleMm);
-      append(expected.feedMm, feedMm);
+      if (!expected.feedMm.empty() || feed.steps(feedMm) != feedBeforeLoad_) append(expected.feedMm, feedMm);
       append(expected.needleSteps, needle.steps(needleMm));
       append(expected.feedSteps, feed.steps(feedMm));
     }
@@ -543,9 +548,21 @@ class SewingEndToEnd : public apptest::TSewingAtTheMachine<apptest::StartUpRun, 
 
   int exitsSeen_ = 0;
   std::int32_t highestSpeed_ = 0;
+  std::int32_t feedBeforeLoad_ = INT32_MIN;
   std::unique_ptr<CStepperRests> needleRests_;
   std::unique_ptr<CStepperRests> feedRests_;
 };
+
+// At every start the sewing screen shows its first stitch category and loads
+// its first pattern, and the sewing controller takes it: it listens on the
+// bus from its entry into Sewing, before the components start the run mode
+// (they all start it at once), and acts on what it heard once it works. So
+// the machine starts with that pattern to sew.
+TEST_F(SewingEndToEnd, TheSewingScreensFirstPatternIsLoadedAtTheStart) {
+  EXPECT_TRUE(onSewingThread([] {
+    return !USPI::IUniversalSewingProcessorMGR::getInstance()->getUniversalSewingProcessor()->isCombinationEmpty();
+  })) << "the start's pattern is loaded";
+}
 
 // Half travel: the safety circuit arms, the shaft control starts the drive at
 // about half the stored maximum speed (never above it) and the needle

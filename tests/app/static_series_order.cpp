@@ -219,7 +219,7 @@ constexpr auto kExpected = std::to_array<SExpected>({
     // CCVI
     VYX_MESSAGE(CCVI::CMsgCCVConditionItemStateChanged, "CMsgCCVConditionItemStateChanged", 30),
     VYX_MESSAGE(CCVI::CMsgCCVConditionItemUserCancelled, "CMsgCCVConditionItemUserCancelled", 32),
-    VYX_MESSAGE(CCVI::CMsgCCVConditionItemViolated, "CMsgCCVConditionItemViolated", 64),
+    VYX_MESSAGE(CCVI::CMsgCCVConditionItemViolated, "CMsgCCVConditionItemViolated", 128),
     VYX_MESSAGE(CCVI::CMsgCCVCheckAndAssertConditionSet, "CMsgCCVCheckAndAssertConditionSet", 8),
     VYX_MESSAGE(CCVI::CMsgCCVCheckConditionSet, "CMsgCCVCheckConditionSet", 8),
     VYX_MESSAGE(CCVI::CMsgCCVIgnoreConditionSet, "CMsgCCVIgnoreConditionSet", 8),

@@ -1,5 +1,7 @@
 #include "core/msbi/msg_bus_client.h"
 
+#include <utility>
+
 #include "core/msbi/msbi_trace.h"
 #include "core/msbi/msg.h"
 #include "platform/oxf/om_thread.h"
@@ -28,6 +30,8 @@ class evDispatchMsg final : public oxf::OMEvent {
 
 CMsgBusClient::CMsgBusClient(oxf::OMThread* thread) : OMReactive(thread) {}
 
+CMsgBusClient::~CMsgBusClient() { dropHeldMsgs(); }
+
 bool CMsgBusClient::dispatchMsg(IMsg& msg) {
   msg.addRef();
   auto* ev = new evDispatchMsg(msg);
@@ -52,8 +56,27 @@ bool CMsgBusClient::startBehavior() {
 
 oxf::TakeEventStatus CMsgBusClient::onListening(oxf::OMEvent& ev) {
   if (ev.getId() != evDispatchMsg_id) return oxf::eEventNotConsumed;
-  processMsg(static_cast<evDispatchMsg&>(ev).msg());
+  IMsg& msg = static_cast<evDispatchMsg&>(ev).msg();
+  if (holding_) {
+    msg.addRef();
+    held_.push_back(&msg);
+  } else {
+    processMsg(msg);
+  }
   return oxf::eEventConsumed;
+}
+
+void CMsgBusClient::takeHeldMsgs() {
+  holding_ = false;
+  for (IMsg* msg : std::exchange(held_, {})) {
+    processMsg(*msg);
+    msg->release();
+  }
+}
+
+void CMsgBusClient::dropHeldMsgs() {
+  holding_ = false;
+  for (IMsg* msg : std::exchange(held_, {})) msg->release();
 }
 
 void CMsgBusClient::processMsg(IMsg& msg) { msg.dispatchTo(*this); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/peg/peg_desktop.h"
 #include "platform/peg/peg_presentation_manager.h"
 #include "platform/peg/peg_window.h"
 
@@ -121,7 +122,13 @@ int PegString::message(const PegMessage& m) {
   const bool editable = (style() & eStringEditable) != 0;
   switch (m.type) {
     case eMsgLButtonDown:
-      if (editable && presentation() != nullptr) presentation()->setKeyTarget(this);
+      if (!editable) return 0;
+      // A field of a desktop takes that desktop's keys, not the screen's.
+      if (PegDesktop* desktop = PegDesktop::of(this)) {
+        desktop->setKeyTarget(this);
+      } else if (presentation() != nullptr) {
+        presentation()->setKeyTarget(this);
+      }
       return 0;
     case eMsgLButtonUp:
     case eMsgPointerMove:
@@ -150,6 +157,9 @@ int PegString::message(const PegMessage& m) {
     }
     case eMsgHide:
       if (presentation() != nullptr && presentation()->keyTarget() == this) presentation()->setKeyTarget(nullptr);
+      if (PegDesktop* desktop = PegDesktop::of(this); desktop && desktop->keyTarget() == this) {
+        desktop->setKeyTarget(nullptr);
+      }
       return PegTextThing::message(m);
     default:
       return PegTextThing::message(m);

@@ -1,26 +1,71 @@
 #include "platform/peg/peg_desktop.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace peg {
 
 namespace {
 PegDesktop* gCurrent = nullptr;
+// The desktops that exist (window thread).
+std::vector<PegDesktop*> gDesktops;
+
+// The keys of the window that a string field takes as key messages besides
+// the typed characters (which come as text): backspace, tab, return, escape.
+bool isEditingKey(std::int32_t virtualKey) noexcept {
+  return virtualKey == 0x08 || virtualKey == 0x09 || virtualKey == 0x0D || virtualKey == 0x1B;
+}
 }  // namespace
 
 PegDesktop::PegDesktop(PegScreen& screen, const PegRect& rect) : PegThing(rect) {
   setOwnScreen(&screen);
   addStatus(eStatusVisible);
   if (gCurrent == nullptr) gCurrent = this;
+  gDesktops.push_back(this);
 }
 
 PegDesktop::~PegDesktop() {
   if (gCurrent == this) gCurrent = nullptr;
-  // The children draw nothing more while they go.
+  // The children draw nothing more while they go, and go while this is still
+  // a desktop that they can let go of.
   removeStatus(eStatusVisible);
+  while (first()) delete first();
+  std::erase(gDesktops, this);
+}
+
+int PegDesktop::message(const PegMessage& m) {
+  if (isPointerMessage(m.type)) {
+    PegThing* owner = capture_ != nullptr ? capture_ : thingAt(m.point);
+    if (owner == this) return 0;
+    PegMessage routed = m;
+    routed.target = owner;
+    return owner->message(routed);
+  }
+  if (m.type >= eMsgKeyDown && m.type <= eMsgPaste) {
+    if (keyTarget_ == nullptr) return 0;
+    PegMessage routed = m;
+    routed.target = keyTarget_;
+    return keyTarget_->message(routed);
+  }
+  return PegThing::message(m);
+}
+
+PegDesktop* PegDesktop::of(const PegThing* thing) noexcept {
+  if (thing == nullptr) return nullptr;
+  while (thing->parent() != nullptr) thing = thing->parent();
+  const auto it = std::find(gDesktops.begin(), gDesktops.end(), thing);
+  return it != gDesktops.end() ? *it : nullptr;
+}
+
+void PegDesktop::forgetEverywhere(const PegThing* thing) noexcept {
+  for (PegDesktop* d : gDesktops) {
+    if (d->capture_ == thing) d->capture_ = nullptr;
+    if (d->keyTarget_ == thing) d->keyTarget_ = nullptr;
+  }
 }
 
 PegDesktop* PegDesktop::current() noexcept { return gCurrent; }
@@ -43,6 +88,7 @@ PegDesktopWindow::PegDesktopWindow(std::unique_ptr<PegDisplay> display) : displa
   desktop_ = std::make_unique<PegDesktop>(*screen_, PegRect(0, 0, kWidth - 1, kHeight - 1));
   desktop_->invalidate();
   desktop_->draw();
+  pointer_.emplace(desktop_.get(), desktop_.get());
 }
 
 PegDesktopWindow::~PegDesktopWindow() {
@@ -65,6 +111,39 @@ void PegDesktopWindow::placeBeside(const PegDisplay& other) {
   int height = 0;
   other.frameSize(other.width(), other.height(), width, height);
   display_->placeFrame(x + width, y);
+}
+
+bool PegDesktopWindow::takeEventsFrom(PegDisplay& other) { return other.passEventsTo(*display_); }
+
+void PegDesktopWindow::serviceInput(PegMessageQueue& queue) {
+  PegDisplayEvent event;
+  while (display_->waitEvent(event, 0)) handle(event, queue);
+}
+
+void PegDesktopWindow::handle(const PegDisplayEvent& event, PegMessageQueue& queue) {
+  switch (event.kind) {
+    case PegDisplayEvent::eExpose:
+      desktop_->invalidate();
+      desktop_->draw();
+      return;
+    case PegDisplayEvent::ePointerMove:
+    case PegDisplayEvent::eButtonDown:
+    case PegDisplayEvent::eButtonUp:
+    case PegDisplayEvent::eWheel:
+      (void)pointer_->translate(event, queue);
+      return;
+    case PegDisplayEvent::eText:
+    case PegDisplayEvent::eKeyDown: {
+      const std::int32_t key = event.kind == PegDisplayEvent::eText ? event.value : event.virtualKey;
+      if (event.kind == PegDisplayEvent::eKeyDown && !isEditingKey(key)) return;
+      PegMessage m(eMsgKeyDown, desktop_.get());
+      m.setValue(static_cast<std::int16_t>(key));
+      for (std::int32_t i = 0; i < event.repeat; ++i) queue.push(m);
+      return;
+    }
+    default:
+      return;
+  }
 }
 
 std::int32_t PegDesktopWindow::service() {

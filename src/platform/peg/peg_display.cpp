@@ -32,6 +32,8 @@ bool PegDisplay::frameTopLeft(int& x, int& y) const {
   return placed_;
 }
 
+bool PegDisplay::passEventsTo(PegDisplay& /*other*/) { return false; }
+
 bool sdlBuilt() noexcept {
 #if VYX_HAVE_SDL2
   return true;

@@ -95,6 +95,12 @@ class PegDisplay {
   virtual void placeFrame(int x, int y);
   // The frame's top-left corner; false when it is not known.
   virtual bool frameTopLeft(int& x, int& y) const;
+  // When both displays share one source of events (two windows of one
+  // program), this display's waits hand the events of the other's window to
+  // it, ending with an eWake event, and the other takes them from its own
+  // store without waiting itself (its `waitEvent` then answers only what it
+  // was handed). False, with nothing changed, when they do not share one.
+  virtual bool passEventsTo(PegDisplay& other);
 
  private:
   // Where a display without a desktop was placed.

@@ -4,6 +4,7 @@ namespace peg {
 
 bool PegInputTranslator::translate(const PegDisplayEvent& event, PegMessageQueue& queue) {
   PegMessage m;
+  m.target = target_;
   m.point = event.point;
   switch (event.kind) {
     case PegDisplayEvent::eQuit:

@@ -15,8 +15,10 @@ namespace peg {
 
 class PegInputTranslator {
  public:
-  // The root receives the redraw and exit messages.
-  explicit PegInputTranslator(PegThing* root) noexcept : root_(root) {}
+  // The root receives the redraw and exit messages; the pointer and key
+  // messages go to the target (none: the presentation manager routes them).
+  explicit PegInputTranslator(PegThing* root, PegThing* target = nullptr) noexcept
+      : root_(root), target_(target) {}
 
   // Queues the messages of one event; answers false for the quit event.
   bool translate(const PegDisplayEvent& event, PegMessageQueue& queue);
@@ -24,6 +26,7 @@ class PegInputTranslator {
 
  private:
   PegThing* root_;
+  PegThing* target_;
   bool pressed_ = false;
   PegPoint last_;
 };

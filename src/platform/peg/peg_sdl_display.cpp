@@ -57,9 +57,33 @@ std::int32_t latin1Of(const char* text) noexcept {
   return c <= 0xFF ? c : 0;
 }
 
+// The window an event happened in; 0 for the program's own events.
+std::uint32_t windowOf(const SDL_Event& e) noexcept {
+  switch (e.type) {
+    case SDL_WINDOWEVENT:
+      return e.window.windowID;
+    case SDL_MOUSEMOTION:
+      return e.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      return e.button.windowID;
+    case SDL_MOUSEWHEEL:
+      return e.wheel.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      return e.key.windowID;
+    case SDL_TEXTINPUT:
+      return e.text.windowID;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 PegSdlDisplay::~PegSdlDisplay() {
+  if (handsTo_ != nullptr) handsTo_->handedBy_ = nullptr;
+  if (handedBy_ != nullptr) handedBy_->handsTo_ = nullptr;
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) {
@@ -126,31 +150,7 @@ bool PegSdlDisplay::translate(const void* raw, PegDisplayEvent& out) const noexc
   };
   // SDL has one event queue for all its windows: what happens in another
   // window of the program (the developer's desktop) is not this window's.
-  std::uint32_t windowId = 0;
-  switch (e.type) {
-    case SDL_WINDOWEVENT:
-      windowId = e.window.windowID;
-      break;
-    case SDL_MOUSEMOTION:
-      windowId = e.motion.windowID;
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      windowId = e.button.windowID;
-      break;
-    case SDL_MOUSEWHEEL:
-      windowId = e.wheel.windowID;
-      break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      windowId = e.key.windowID;
-      break;
-    case SDL_TEXTINPUT:
-      windowId = e.text.windowID;
-      break;
-    default:
-      break;
-  }
+  const std::uint32_t windowId = windowOf(e);
   if (windowId != 0 && window_ != nullptr && windowId != this->windowId()) return false;
   switch (e.type) {
     case SDL_QUIT:
@@ -210,6 +210,13 @@ bool PegSdlDisplay::translate(const void* raw, PegDisplayEvent& out) const noexc
 }
 
 bool PegSdlDisplay::waitEvent(PegDisplayEvent& out, std::int32_t timeoutMs) {
+  if (!handed_.empty()) {
+    out = handed_.front();
+    handed_.pop_front();
+    return true;
+  }
+  // The other display waits in SDL's queue for both windows.
+  if (handedBy_ != nullptr) return false;
   for (;;) {
     SDL_Event e;
     int got = 0;
@@ -222,6 +229,14 @@ bool PegSdlDisplay::waitEvent(PegDisplayEvent& out, std::int32_t timeoutMs) {
       got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
     }
     if (!got) return false;
+    if (handsTo_ != nullptr && windowOf(e) != 0 && windowOf(e) == handsTo_->windowId()) {
+      PegDisplayEvent theirs;
+      if (!handsTo_->translate(&e, theirs)) continue;
+      handsTo_->handed_.push_back(theirs);
+      out = PegDisplayEvent{};
+      out.kind = PegDisplayEvent::eWake;
+      return true;
+    }
     if (translate(&e, out)) return true;
   }
 }
@@ -265,6 +280,16 @@ bool PegSdlDisplay::frameTopLeft(int& x, int& y) const {
   SDL_GetWindowPosition(window_, &x, &y);
   x -= left;
   y -= top;
+  return true;
+}
+
+bool PegSdlDisplay::passEventsTo(PegDisplay& other) {
+  auto* sdl = dynamic_cast<PegSdlDisplay*>(&other);
+  if (sdl == nullptr || sdl == this || window_ == nullptr || sdl->window_ == nullptr) return false;
+  if (handsTo_ != nullptr) handsTo_->handedBy_ = nullptr;
+  if (sdl->handedBy_ != nullptr) sdl->handedBy_->handsTo_ = nullptr;
+  handsTo_ = sdl;
+  sdl->handedBy_ = this;
   return true;
 }
 

@@ -5,6 +5,9 @@
 // its first character when it is a Latin-1 one; a move reports the frame's
 // top-left corner (SDL's own position is the client area's).
 //
+// Two windows of the program share SDL's one queue of events: the display
+// that `passEventsTo` another keeps the other's events for it as it waits.
+//
 // SDL is called only on the thread that opened the window, except for
 // `wake`, which pushes an event of the window's own type (SDL's event push
 // may be called from any thread) so that a wait ends.
@@ -13,6 +16,7 @@
 #if VYX_HAVE_SDL2
 
 #include <cstdint>
+#include <deque>
 
 #include "platform/peg/peg_display.h"
 
@@ -37,6 +41,9 @@ class PegSdlDisplay : public PegDisplay {
   void frameSize(int clientWidth, int clientHeight, int& width, int& height) const override;
   void placeFrame(int x, int y) override;
   bool frameTopLeft(int& x, int& y) const override;
+  // Only to another SDL window (both open); the other's own waits then
+  // answer what this one handed it.
+  bool passEventsTo(PegDisplay& other) override;
 
   // The window's client size as SDL reports it.
   void windowSize(int& width, int& height) const noexcept;
@@ -50,6 +57,11 @@ class PegSdlDisplay : public PegDisplay {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  // The display this one hands the other window's events to, and the one
+  // that hands them to this one (each knows the other until one goes).
+  PegSdlDisplay* handsTo_ = nullptr;
+  PegSdlDisplay* handedBy_ = nullptr;
+  std::deque<PegDisplayEvent> handed_;
   std::uint32_t wakeType_ = 0;
   int width_ = 0;
   int height_ = 0;

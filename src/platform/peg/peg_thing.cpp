@@ -1,5 +1,6 @@
 #include "platform/peg/peg_thing.h"
 
+#include "platform/peg/peg_desktop.h"
 #include "platform/peg/peg_presentation_manager.h"
 
 namespace peg {
@@ -15,6 +16,7 @@ PegThing::~PegThing() {
     queue_->purge(this);
   }
   if (presentation_ && presentation_ != this) presentation_->forgetThing(this);
+  PegDesktop::forgetEverywhere(this);
 }
 
 int PegThing::message(const PegMessage& m) {
@@ -208,6 +210,13 @@ void PegThing::killTimer(std::uint16_t timerId) {
 }
 
 void PegThing::capturePointer() noexcept {
+  // A thing of a desktop holds that desktop's pointer, not the screen's.
+  if (PegDesktop* desktop = PegDesktop::of(this)) {
+    if (PegThing* old = desktop->pointerCapture(); old && old != this) old->releasePointer();
+    desktop->setCapture(this);
+    addStatus(eStatusHasCapture);
+    return;
+  }
   if (!presentation_) return;
   if (PegThing* old = presentation_->pointerCapture(); old && old != this) old->releasePointer();
   presentation_->setCapture(this);
@@ -217,6 +226,9 @@ void PegThing::capturePointer() noexcept {
 void PegThing::releasePointer() noexcept {
   if (!(status_ & eStatusHasCapture)) return;
   removeStatus(eStatusHasCapture);
+  if (PegDesktop* desktop = PegDesktop::of(this); desktop && desktop->pointerCapture() == this) {
+    desktop->setCapture(nullptr);
+  }
   if (presentation_ && presentation_->pointerCapture() == this) presentation_->setCapture(nullptr);
 }
 

@@ -413,6 +413,44 @@ TEST_F(MessageBus, ClientWithAFullQueueIsSkippedWithAnErrorAndAnAbortOthersAreSe
   EXPECT_EQ(log.entries(), (std::vector<std::string>{"other command 0", "full command 0"}));
 }
 
+// A client on the bus before it is ready holds what reaches it: nothing is
+// processed until the hold is taken, then all of it in arrival order; a
+// dropped hold gives every reference back unprocessed. Either way the next
+// message is processed at once.
+TEST_F(MessageBus, AHoldingClientProcessesWhatArrivedWhenItTakesTheHoldOrLetsItGo) {
+  initialize();
+  vyxtest::CRunner& runner = thread("CLI", 12);
+  CCommandClient client(runner.getReactiveThread(), "held", log);
+  ASSERT_TRUE(client.startBehavior());
+  bus_->subscribeMsgHandler(&client, 1);
+  const struct {
+    bool take;
+    std::vector<std::string> processed;
+  } cases[] = {{true, {"held command 1", "held command 2"}}, {false, {}}};
+  for (const auto& c : cases) {
+    int deleted = 0;
+    runner.run([&] { client.holdMsgs(); });
+    bus_->send(new MSBI::CMsgSrcCommand(1));
+    bus_->send(new CProbeMsg(deleted));
+    bus_->send(new MSBI::CMsgSrcCommand(2));
+    VirtualClock::drain();
+    EXPECT_TRUE(log.take().empty()) << "held";
+    EXPECT_EQ(deleted, 0) << "the held message keeps its reference";
+    runner.run([&] {
+      EXPECT_TRUE(client.isHoldingMsgs());
+      c.take ? client.takeHeldMsgs() : client.dropHeldMsgs();
+      EXPECT_FALSE(client.isHoldingMsgs());
+    });
+    EXPECT_EQ(log.take(), c.processed) << (c.take ? "taken" : "dropped");
+    EXPECT_EQ(deleted, 1) << "its reference is given back";
+    bus_->send(new MSBI::CMsgSrcCommand(3));
+    VirtualClock::drain();
+    EXPECT_EQ(log.take(), std::vector<std::string>{"held command 3"});
+  }
+  bus_->unsubscribeMsgHandler(&client);
+  VirtualClock::drain();
+}
+
 // The manager with its bus, reached as every package reaches it.
 class MessageBusManager : public vyxtest::ChannelRuntime {
  protected:

@@ -1054,6 +1054,8 @@ void CSewingController::setMsgBusAllowed(bool allowed) {
   traceLine(TCSI::eTraceInfo, TCSI::eKindProcessing, head + " )  end");
 }
 
+void CSewingController::holdMsgBus() { itsCSwcMsgBusClient->subscribeHeld(); }
+
 void CSewingController::disableMsgBusClient() { itsCSwcMsgBusClient->suspendNotifications(); }
 void CSewingController::enableMsgBusClient() { itsCSwcMsgBusClient->resumeNotifications(); }
 void CSewingController::flushMsgBusClient() { itsCSwcMsgBusClient->forceNotification(); }

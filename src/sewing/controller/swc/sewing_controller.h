@@ -222,6 +222,7 @@ class CSewingController : public ISewingController,
   bool prepareCombinationStart() override;
   bool setMsgBusClientFlag(bool value) override;
   void setMsgBusAllowed(bool allowed) override;
+  void holdMsgBus() override;
   void setMarkValue(float value) override;
   bool setMyWaitForLMS(bool value) override;
   bool setNeedleBarClutchState(bool value) override;

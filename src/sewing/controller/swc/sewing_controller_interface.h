@@ -219,6 +219,9 @@ class ISewingController {
   virtual bool prepareCombinationStart() = 0;
   virtual bool setMsgBusClientFlag(bool value) = 0;
   virtual void setMsgBusAllowed(bool allowed) = 0;
+  // On the bus from now on, holding what reaches the controller until the
+  // bus is allowed; nothing by default.
+  virtual void holdMsgBus() {}
   virtual void setMarkValue(float value) = 0;
   virtual bool setMyWaitForLMS(bool value) = 0;
   virtual bool setNeedleBarClutchState(bool value) = 0;

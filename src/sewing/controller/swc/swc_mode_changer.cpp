@@ -288,6 +288,11 @@ void CSwcModeChanger::enterStandby() { trace(" -----> Standby entered "); }
 
 void CSwcModeChanger::enterSewingMode() {
   (void)itsCurrentSwcMode->doStartMode();
+  // Every component starts its run mode at once, and the screens ask for
+  // their first pattern at their start: the bus is listened to from here,
+  // so that what they ask reaches the controller, which takes it once it
+  // works.
+  itsCSewingController->holdMsgBus();
   mySewingModeActive = true;
   trace(" -----> Sewing Mode entered");
 }

@@ -77,10 +77,20 @@ void CSwcMsgBusClient::subscribe(std::uint16_t enabledPeriod, std::uint16_t disa
   if (itsCSwcOperations != nullptr) itsCSwcOperations->enableParameterObservation(true);
   for (const std::int32_t type : kMsgTypes) enableMsgType(type, true);
   mySubscribed = true;
+  takeHeldMsgs();
+}
+
+void CSwcMsgBusClient::subscribeHeld() {
+  if (mySubscribed) return;
+  holdMsgs();
+  CMsgHandler::subscribe(kBusPriority);
+  for (const std::int32_t type : kMsgTypes) enableMsgType(type, true);
+  mySubscribed = true;
 }
 
 void CSwcMsgBusClient::unsubscribe() {
   CMsgHandler::unsubscribe();
+  dropHeldMsgs();
   if (itsCSwcOperations != nullptr) itsCSwcOperations->enableParameterObservation(false);
   mySubscribed = false;
 }

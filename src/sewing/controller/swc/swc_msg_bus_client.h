@@ -57,9 +57,13 @@ class CSwcMsgBusClient : public MSBI::CMsgBusClient,
   // Takes the periods (the running time-out keeps its own) and the hot
   // flag, subscribes on the bus, switches the parameter observation on and
   // enables the eight sewing message types.
+  // Then it takes the messages it held, in arrival order.
   void subscribe(std::uint16_t enabledTimeout, std::uint16_t disabledTimeout, bool hotSnapshotEnabled);
-  // Leaves the bus and switches the parameter observation off; the enabled
-  // types stay enabled.
+  // When not subscribed: subscribes on the bus with the eight sewing types
+  // enabled and holds what they bring until `subscribe`; nothing else.
+  void subscribeHeld();
+  // Leaves the bus, lets the held messages go and switches the parameter
+  // observation off; the enabled types stay enabled.
   void unsubscribe();
 
   // ---- notification control ----

@@ -32,6 +32,8 @@ bool CUICEbyApp::create() {
   getContainer().addThing(subMode_);
   runMode_ = new UICUtil::CUIModelSYMRunMode();
   getContainer().addThing(runMode_);
+  stitchOut_ = new CUIActionEbyStitchOut();
+  getContainer().addThing(stitchOut_);
   return getContainer().create();
 }
 

@@ -2,7 +2,8 @@
 // component-level half of the embroidery screen, as far as it is built. It
 // creates and owns what the machine's embroidery sub-application binds the
 // keys to: the key-function delegator, the run-mode action factory, the
-// tutorial-active model and the storage-device catalog of the designs.
+// tutorial-active model, the storage-device catalog of the designs and the
+// stitch-out action.
 //
 // Every member is an owning pointer, null until `create`, and a child of
 // the sub-application's thing container, which initializes, starts,
@@ -19,6 +20,7 @@
 
 #include <cstdint>
 
+#include "ui/embroidery/uiceby/eby_actions.h"
 #include "ui/framework/uici/ui_main_app.h"
 #include "ui/util/uicutil/small_models.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
@@ -58,6 +60,7 @@ class CUICEbyApp : public UICI::IUISubApp {
   UICUtil::CUIStorageDeviceCatalog* getStorageDeviceCatalog() const noexcept { return catalog_; }
   UICUtil::CUIModelSYMRunMode* getModelSYMRunMode() const noexcept { return runMode_; }
   UICUtil::CUIModelSYMSubMode* getModelSYMSubMode() const noexcept { return subMode_; }
+  CUIActionEbyStitchOut* getActionStitchOut() const noexcept { return stitchOut_; }
 
  private:
   UICUtil::CUIStorageDeviceCatalog* catalog_ = nullptr;
@@ -66,6 +69,7 @@ class CUICEbyApp : public UICI::IUISubApp {
   UICUtil::CUIModelValue* tutorial_ = nullptr;
   UICUtil::CUIModelSYMRunMode* runMode_ = nullptr;
   UICUtil::CUIModelSYMSubMode* subMode_ = nullptr;
+  CUIActionEbyStitchOut* stitchOut_ = nullptr;
 };
 
 }  // namespace UICEby

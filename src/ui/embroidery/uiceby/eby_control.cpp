@@ -17,6 +17,7 @@
 #include "serialization/seri/utilities.h"
 #include "storage/fsai/file_access.h"
 #include "storage/sddi/node_name.h"
+#include "ui/embroidery/uiceby/eby_actions.h"
 #include "ui/embroidery/uiceby/uiceby_trace.h"
 
 namespace UICEby {
@@ -223,9 +224,23 @@ bool CUICEbyControl::post(TJob job) {
   return false;
 }
 
+bool CUICEbyControl::post(oxf::OMEvent* event) {
+  std::lock_guard lock(instanceLock_);
+  if (instance_ != nullptr && instance_->send(event)) return true;
+  if (instance_ != nullptr) {
+    traceLine(TCSI::eTraceError, "CUICEbyControl::post: the control's queue is full; the event is dropped.");
+  }
+  delete event;
+  return false;
+}
+
 oxf::TakeEventStatus CUICEbyControl::handleEvent(oxf::OMEvent& ev) {
   if (ev.getId() == evUICEbyRequest_id) {
     static_cast<evUICEbyRequest&>(ev).run(*this);
+    return oxf::eEventConsumed;
+  }
+  if (ev.getId() == evUICEbyStitchOutId) {
+    traceLine(TCSI::eTraceInfo, "CUICEbyControl: stitch-out asked; there is no stitch-out to start.");
     return oxf::eEventConsumed;
   }
   return CMsgBusClient::handleEvent(ev);

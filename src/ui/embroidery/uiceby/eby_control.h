@@ -10,6 +10,9 @@
 //   how the read ended.
 // - Requests (`post`), made by the development script commands: a job that
 //   runs on the control's thread, one at a time, in posting order.
+// - The component's events, posted by its actions: a stitch-out
+//   (`evUICEbyStitchOut`) is only traced, the control having no stitch-out
+//   of its own.
 //
 // Paths name a storage device, its folders and a file, joined by "/" or
 // "\" ("EBY_PC_CARD/ROSE.EXP"). Every name is checked as a device checks a
@@ -88,6 +91,9 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
   // Queues the job for the running control's thread; false when no control
   // runs.
   static bool post(TJob job);
+  // Queues the event (taken) for the running control; false, and the event
+  // deleted, when no control runs or its queue is full.
+  static bool post(oxf::OMEvent* event);
 
   // ---- the operations, on the control's thread ----
   // Loads the file after the last design; false (an error line says why)
@@ -119,7 +125,7 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
 
   // The bus: a host's design to stitch out.
   void onMsgEbyLoadStitchData(MSBI::CMsgEbyLoadStitchData& msg) override;
-  // Requests, then the bus messages.
+  // Requests, the component's events, then the bus messages.
   oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override;
 
  private:

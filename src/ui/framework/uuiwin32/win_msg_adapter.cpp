@@ -106,7 +106,10 @@ void CWinMsgAdapter::run(SYMI::TConfirmationTokenPtr token) {
   presentationManager_->setBackgroundColor(peg::pegRgb(255, 255, 255));
   peg::PegThing::setPresentation(presentationManager_.get());
   desktop_ = peg::PegDesktopWindow::fromEnvironment();
-  if (desktop_) desktop_->placeBeside(*display_);
+  if (desktop_) {
+    desktop_->placeBeside(*display_);
+    (void)desktop_->takeEventsFrom(*display_);
+  }
   // The window's first paint.
   push(peg::PegMessage(peg::eMsgDraw, presentationManager_.get()));
   if (manager != nullptr) manager->update();
@@ -144,6 +147,7 @@ void CWinMsgAdapter::waitForInput(oxf::OMThread& /*thread*/) {
     handle(event);
     got = display_->waitEvent(event, 0);
   }
+  if (desktop_) desktop_->serviceInput(*messageQueue_);
   (void)messageQueue_->serviceTimers();
 }
 

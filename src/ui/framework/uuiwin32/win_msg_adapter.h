@@ -1,6 +1,7 @@
 // The screen window's loop: opens the desktop window (or the headless
 // screen) with the kit's screen, queue and presentation manager (and, when
-// VYX_DEVELOPER_WINDOW is "1", the developer's desktop beside it), runs the
+// VYX_DEVELOPER_WINDOW is "1", the developer's desktop beside it, whose own
+// pointer and keys go straight to the desktop's things), runs the
 // kit's loop inside the window thread, waits there for input, keeps the
 // window's place in the settings store, and turns the mouse into the
 // machine's pointing-state messages, and those into the kit's pointer

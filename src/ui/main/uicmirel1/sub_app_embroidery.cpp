@@ -36,7 +36,7 @@ void CUISubAppEmbroidery::activate(UICI::CUIConfirmationTokenPtr token) {
   if (getRunMode() == SYMI::eEmbroidery) {
     bindKey(delegator, 19, new UICUtil::CUIActionSelectValue(getModelTutorialIsActive(), 1.0f));
   }
-  // Code 32 waits for the component's stitch-out action.
+  bindKey(delegator, 32, getActionStitchOut());
   getContainer().initialize(std::move(token));
 }
 

@@ -20,6 +20,7 @@ constexpr std::int32_t kFirstCategoryKey = 23;
 constexpr std::int32_t kCategoryKeys = 5;
 constexpr std::int32_t kPersonalCategory = 6;
 constexpr std::int32_t kCategoryEight = 8;
+constexpr std::int32_t kPracticalCategory = 1;
 
 }  // namespace
 
@@ -117,6 +118,11 @@ void CUISubAppSewing::activate(UICI::CUIConfirmationTokenPtr token) {
   bind(38, getActionSewShowThreadwise());
 }
 
+void CUISubAppSewing::showMode(std::int32_t runMode, std::int32_t subMode) {
+  if (UICSew::CUICSewControl* control = getSewControl()) control->showSelection(kPracticalCategory, false);
+  CUICSewApp::showMode(runMode, subMode);
+}
+
 void CUISubAppSewing::deactivate(UICI::CUIConfirmationTokenPtr token) {
   CUISubAppSewComponent::deactivate(std::move(token));
   UICSew::IUICSewWinThreadwise::destroyFactory();
@@ -147,6 +153,11 @@ void CUISubAppKLV::activate(UICI::CUIConfirmationTokenPtr token) {
   for (std::int32_t k = 0; k < kCategoryKeys; ++k) {
     bind(kFirstCategoryKey + k, control->createActionSelectStitchCategory(kCategoryKLV));
   }
+}
+
+void CUISubAppKLV::showMode(std::int32_t runMode, std::int32_t subMode) {
+  if (UICSew::CUICSewControl* control = getSewControl()) control->showSelection(kCategoryKLV, false);
+  CUICSewApp::showMode(runMode, subMode);
 }
 
 }  // namespace UICMirel1

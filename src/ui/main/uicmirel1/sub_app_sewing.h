@@ -81,6 +81,8 @@ class CUISubAppSewing final : public CUISubAppSewComponent {
   // The history's length, the component's activate, the presentation, the
   // list option, the window and the key bindings.
   void activate(UICI::CUIConfirmationTokenPtr token) override;
+  // Stitch category 1 unless it is selected, then the component's.
+  void showMode(std::int32_t runMode, std::int32_t subMode) override;
   // The component's deactivate, the window hidden, the advice window's
   // factory gone.
   void deactivate(UICI::CUIConfirmationTokenPtr token) override;
@@ -102,6 +104,8 @@ class CUISubAppKLV final : public CUISubAppSewComponent {
   // The component's activate, the window, the presentation and the key
   // bindings.
   void activate(UICI::CUIConfirmationTokenPtr token) override;
+  // Stitch category 9 unless it is selected, then the component's.
+  void showMode(std::int32_t runMode, std::int32_t subMode) override;
 
   CUIWinKLV* getWindow() const noexcept { return static_cast<CUIWinKLV*>(CUISubAppSewComponent::getWindow()); }
 

@@ -225,6 +225,11 @@ TEST_F(SewingControllerMGRLifeCycle, RunModeEntriesConfirmOnceTheModeChangerTook
     EXPECT_EQ(entry.fatal, 0);
     EXPECT_EQ(manager_->isSewingModeActive(), row.sewingModeActive);
     EXPECT_EQ(manager_->getRunMode(), row.runMode);
+    // In a sewing mode the controller is on the bus from its entry: the
+    // manager goes once its termination is prepared, as the system ends it.
+    CAnswers ending;
+    swc_->run([&] { manager_->doPrepareTerminate(ending.token()); });
+    oxf::VirtualClock::drain();
     dropManager();
     makeManager();
   }

@@ -193,6 +193,41 @@ TEST_F(SwcMsgBusClient, SubscriptionTakesPriorityOneAndTheEightSewingTypes) {
                                                       "low MsgSewSaveStitchSettings"}));
 }
 
+// From its entry into a sewing mode the client is on the bus without acting
+// on it: what arrives is kept, and taken in arrival order once it subscribes
+// for work; a held subscription left before that takes nothing.
+TEST_F(SwcMsgBusClient, AHeldSubscriptionTakesWhatArrivedInOrderOnlyOnceItSubscribesForWork) {
+  swc_->run([this] { client_->subscribeHeld(); });
+  EXPECT_TRUE(client_->isSubscribed());
+  EXPECT_TRUE(client_->isMsgTypeEnabled(MSBI::eMsgSewLoadNewCombination));
+  EXPECT_TRUE(operations_.calls.empty()) << "no parameter observation before its work";
+  EXPECT_CALL(processor_, removePattern(_)).Times(0);
+  EXPECT_CALL(processor_, loadUserStitchData(_)).Times(0);
+  deliver(new MSBI::CMsgSewRemovePatternFromCombination(2));
+  deliver(new MSBI::CMsgSewLoadNewCombination({}));
+  // A second held subscription changes nothing.
+  swc_->run([this] { client_->subscribeHeld(); });
+  VirtualClock::drain();
+  ::testing::Mock::VerifyAndClearExpectations(&processor_);
+  {
+    InSequence order;
+    EXPECT_CALL(processor_, removePattern(2));
+    EXPECT_CALL(processor_, loadUserStitchData(_));
+  }
+  subscribe();
+  EXPECT_EQ(operations_.calls, std::vector<std::string>{"observation on"});
+  ::testing::Mock::VerifyAndClearExpectations(&processor_);
+
+  // Left before its work: what it held goes with it.
+  swc_->run([this] { client_->unsubscribe(); });
+  swc_->run([this] { client_->subscribeHeld(); });
+  EXPECT_CALL(processor_, loadUserStitchData(_)).Times(0);
+  deliver(new MSBI::CMsgSewLoadNewCombination({}));
+  swc_->run([this] { client_->unsubscribe(); });
+  subscribe();
+  VirtualClock::drain();
+}
+
 // ---------------------------------------------------------------- structural requests
 
 TEST_F(SwcMsgBusClient, StructuralRequestsAreRefusedWhileTheMachineRuns) {

@@ -3,8 +3,8 @@
 // the paths and files it refuses, a lettering font with its characters and
 // a text, the picture and the expanded-format
 // export, placing with and without a recalculation (the service played by
-// the test on the bus), clearing, a host's stitch-out, and commands while
-// no control runs.
+// the test on the bus), clearing, a host's stitch-out, the stitch-out
+// action, and commands while no control runs.
 #include "ui/embroidery/uiceby/uep_cmds.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +37,9 @@
 #include "storage/sddwin32/win32_fs_device.h"
 #include "support/data_root.h"
 #include "support/msg_bus_runtime.h"
+#include "support/trace_capture.h"
+#include "core/mmu/rc_ptr.h"
+#include "ui/embroidery/uiceby/eby_actions.h"
 #include "ui/embroidery/uiceby/uiceby_trace.h"
 
 namespace {
@@ -460,6 +463,22 @@ TEST_F(EmbroideryControl, AStitchOutIsReadOnceAddedAfterTheLastDesignAndItsReade
   EXPECT_EQ(designsInHoop(), 2);
   EXPECT_TRUE(traced("property EBY_DESIGN_COLOR_INFORMATION is not available!"));
   EXPECT_TRUE(traced("the design <Tulip.exp> to stitch out is design"));
+}
+
+// The stitch-out action asks the running control, which takes it on its own
+// thread; with the control stopped it asks nobody.
+TEST_F(EmbroideryControl, TheStitchOutActionPostsItsEventToTheRunningControlOnly) {
+  UICEby::traceSource().setLevel(TCSI::eTraceInfo);
+  vyxtest::CTraceCapture capture;
+  const MMU::CRcPtr<UICI::IUIAction> stitchOut(new UICEby::CUIActionEbyStitchOut());
+  const char* const taken = "UICEby/Info/Default> CUICEbyControl: stitch-out asked; there is no stitch-out to start.";
+  stitchOut->execute(0.0F);
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(capture.count(taken), 1u);
+  control_->stop();
+  stitchOut->execute(0.0F);
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(capture.count(taken), 1u) << "no control runs";
 }
 
 TEST_F(EmbroideryControl, WithoutARunningControlEveryCommandFailsAtOnce) {

@@ -381,6 +381,34 @@ TEST_F(MirelTestSubApp, TheButtonsAskForTheRunModesTheEndAndTheViolatedCondition
   modes.unsubscribe();
 }
 
+// As the desktop window hands on the developer's clicks: messages to the
+// desktop at the click's place, which the desktop routes to what is there.
+TEST_F(MirelTestSubApp, AClickAtAPlaceOfTheDesktopSwitchesThePageOrPressesTheButtonThere) {
+  ASSERT_NE(root(), nullptr);
+  CModeRequests modes;
+  modes.subscribe(1);
+  const auto clickAt = [&](auto placeOf) {
+    onUI([&] {
+      const peg::PegRect r = placeOf();
+      peg::PegMessage m(peg::eMsgLButtonDown, desktop_.get());
+      m.point = peg::PegPoint{static_cast<std::int16_t>((r.left + r.right) / 2),
+                              static_cast<std::int16_t>((r.top + r.bottom) / 2)};
+      kit_->queue().push(m);
+      m.type = peg::eMsgLButtonUp;
+      kit_->queue().push(m);
+    });
+    dispatchKit();
+  };
+  clickAt([&] { return root()->getNotebook()->tabRect(Root::ePageParameter); });
+  onUI([&] { EXPECT_EQ(root()->getNotebook()->currentPage(), Root::ePageParameter); });
+  clickAt([&] { return root()->getNotebook()->tabRect(Root::ePageModes); });
+  onUI([&] { ASSERT_EQ(root()->getNotebook()->currentPage(), Root::ePageModes); });
+  clickAt([&] { return find(root()->getNotebook()->page(Root::ePageModes), Root::eIdTerminate)->real(); });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(modes.take(), std::vector<std::string>{"terminate"});
+  modes.unsubscribe();
+}
+
 TEST_F(MirelTestSubApp, ThrowExceptionHandsAFatalNotReachableToTheExceptionManager) {
   ASSERT_NE(root(), nullptr);
   std::vector<std::string> raised;

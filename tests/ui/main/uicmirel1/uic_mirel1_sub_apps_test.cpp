@@ -123,6 +123,9 @@ class MirelSubApps : public MirelMainApp {
       if (action == sew->getActionSewClearStitchSettings()) return "clear";
       if (action == sew->getActionSewShowThreadwise()) return "advice";
     }
+    if (auto* eby = dynamic_cast<UICEby::CUICEbyApp*>(subApp); eby != nullptr && action == eby->getActionStitchOut()) {
+      return "stitch-out";
+    }
     return "?";
   }
   UICUtil::CUIVFMActionDelegator* delegatorOf(CUIMainApp::ESubApp kind) {
@@ -250,9 +253,9 @@ TEST_F(MirelSubApps, EachBindsTheKeysOfItsRunModeAtActivation) {
       {SYMI::eService, 91, CUIMainApp::eSubAppSewing, join(sewingCommon, "17:previous mode", sewingRest)},
       {SYMI::eStitchRegulator, 6, CUIMainApp::eSubAppKLV, join(klvCommon, "17:clear", klvRest)},
       {SYMI::eSewing, 5, CUIMainApp::eSubAppKLV, join(klvCommon, "17:previous mode", klvRest)},
-      {SYMI::eEmbroidery, 0, CUIMainApp::eSubAppEmbroidery, {"46:mode 3/158", "18:mode 3/1", "21:mode 0/0", "19:tutorial"}},
-      {SYMI::eSewing, 130, CUIMainApp::eSubAppEmbroidery, {"46:mode 3/158", "18:mode 3/1", "21:mode 0/0", "17:previous mode"}},
-      {SYMI::eSewing, 129, CUIMainApp::eSubAppEmbroidery, {"46:mode 3/158", "18:mode 3/1", "21:mode 0/0", "17:previous mode"}},
+      {SYMI::eEmbroidery, 0, CUIMainApp::eSubAppEmbroidery, {"46:mode 3/158", "18:mode 3/1", "21:mode 0/0", "19:tutorial", "32:stitch-out"}},
+      {SYMI::eSewing, 130, CUIMainApp::eSubAppEmbroidery, {"46:mode 3/158", "18:mode 3/1", "21:mode 0/0", "17:previous mode", "32:stitch-out"}},
+      {SYMI::eSewing, 129, CUIMainApp::eSubAppEmbroidery, {"46:mode 3/158", "18:mode 3/1", "21:mode 0/0", "17:previous mode", "32:stitch-out"}},
       {SYMI::eSetup, 1, CUIMainApp::eSubAppSetup, {"46:previous run mode", "18:previous run mode"}},
   };
   for (const auto& c : cases) {
@@ -349,6 +352,45 @@ TEST_F(MirelSubApps, ActivationSetsTheComponentsPresentationAndTheListOption) {
   // The stitch regulator's sets no list option.
   ASSERT_TRUE(enter(SYMI::eStitchRegulator, 6));
   onUI([&] { EXPECT_EQ(UIF::CUIFList::getGlobalOptions() & UIF::CUIFList::kOptionKeepControls, 0u); });
+}
+
+// Counts a model's notifications.
+class CNotifications final : public UIF::CUIFModelCB {
+ public:
+  void onModelChanged() override { ++count; }
+  int count = 0;
+};
+
+TEST_F(MirelSubApps, ShowingSewingOrTheStitchRegulatorSelectsItsFirstCategoryUnlessItIsSelected) {
+  const struct {
+    std::int32_t runMode;
+    std::int32_t subMode;
+    CUIMainApp::ESubApp kind;
+    std::int32_t category;
+  } cases[] = {{SYMI::eSewing, 0, CUIMainApp::eSubAppSewing, 1}, {SYMI::eStitchRegulator, 6, CUIMainApp::eSubAppKLV, 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.runMode);
+    ASSERT_TRUE(enter(SYMI::eQuiltMotion, 0));
+    ASSERT_TRUE(enter(c.runMode, c.subMode));
+    auto* sew = dynamic_cast<UICSew::CUICSewApp*>(subAppOf(c.kind));
+    ASSERT_NE(sew, nullptr);
+    UICSew::CUICSewControl* control = sew->getSewControl();
+    CNotifications notified;
+    onUI([&] {
+      EXPECT_EQ(control->getCategory(), c.category) << "shown with the mode";
+      control->getModelStitchCategory()->addCallback(&notified);
+      // Shown again while it is selected: nothing is selected again.
+      sew->showMode(c.runMode, c.subMode);
+      EXPECT_EQ(notified.count, 0);
+      // Another category chosen, the next showing selects the first again.
+      control->selectCategory(2, {}, false);
+      EXPECT_EQ(notified.count, 1);
+      sew->showMode(c.runMode, c.subMode);
+      EXPECT_EQ(control->getCategory(), c.category);
+      EXPECT_EQ(notified.count, 2);
+      control->getModelStitchCategory()->removeCallback(&notified);
+    });
+  }
 }
 
 TEST_F(MirelSubApps, ShowingTheModeSetsTheServiceSubMode) {
