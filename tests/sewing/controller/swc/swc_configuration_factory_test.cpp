@@ -55,15 +55,19 @@ using SwcFactoryData = vyxtest::SystemRuntime;
 
 // A pattern's presser-foot pressure (0 to 1) goes out on the machine's scale
 // (0 to 100): without the mapping a pattern's 0.5 would press with 1 of 100.
-TEST_F(SwcFactoryData, ConfigurationFileHoldsEveryKeyAtItsDefaultButThePressureMapping) {
+// The controller sends its stitch snapshots, which the sewing screen draws.
+TEST_F(SwcFactoryData, ConfigurationFileHoldsEveryKeyAtItsDefaultButThePressureMappingAndTheSnapshots) {
   SWC::CSwcConfiguration defaults;
   ASSERT_FALSE(defaults.getMappingSewPresserFootPressureToVyxPresserFootPressureIsActive());
   std::string expected = writtenForm(defaults);
-  const std::string off = "<MappingSewPresserFootPressureToVyxPresserFootPressureIsActive>0 <";
-  const std::size_t at = expected.find(off);
-  ASSERT_NE(at, std::string::npos);
-  expected.replace(at, off.size(),
-                   "<MappingSewPresserFootPressureToVyxPresserFootPressureIsActive>1 <");
+  for (const auto& [off, on] : {std::pair<std::string, std::string>{
+                                    "<MappingSewPresserFootPressureToVyxPresserFootPressureIsActive>0 <",
+                                    "<MappingSewPresserFootPressureToVyxPresserFootPressureIsActive>1 <"},
+                                {"<WantGetSnapShot>0 <", "<WantGetSnapShot>1 <"}}) {
+    const std::size_t at = expected.find(off);
+    ASSERT_NE(at, std::string::npos) << off;
+    expected.replace(at, off.size(), on);
+  }
   EXPECT_EQ(readFactoryFile("SWC/SwcConfiguration1.xml"), expected);
 }
 
