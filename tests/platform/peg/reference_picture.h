@@ -1,50 +1,90 @@
-// Test support: compares a screen's drawing with a reviewed PNG picture
-// beside the tests (decoded pixels, not file bytes). VYX_UPDATE_REFERENCES=1
-// writes the pictures anew instead, for review; CI never sets it.
+// Test support: compares a drawing with a reviewed PNG picture beside the
+// tests, as decoded RGB pixels, exactly (the renderer and the committed fonts
+// and pictures are deterministic; the PNG file's bytes are not compared).
+//
+// VYX_UPDATE_REFERENCES=1 writes the drawing as the new picture instead, on
+// purpose, for review by eye; CI never sets it. A mismatch writes the drawing
+// as NAME.actual.png and a difference picture NAME.diff.png (the differing
+// pixels red, the others the reference's, faded) into the current folder,
+// the build's test folder.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/peg/l32_screen.h"
 #include "platform/peg/peg_png.h"
 
 namespace pegtest {
 
-inline ::testing::AssertionResult matchesReference(const peg::L32Screen& screen, const std::string& name) {
-  const std::string path = std::string(VYX_PEG_REFERENCES) + "/" + name + ".png";
-  const int w = screen.xRes(), h = screen.yRes();
+inline bool updatingReferences() {
+  const char* option = std::getenv("VYX_UPDATE_REFERENCES");
+  return option != nullptr && std::strcmp(option, "1") == 0;
+}
+
+// The drawing of w x h pixels, rows `pitch` pixels apart, against the PNG
+// picture at `path`.
+inline ::testing::AssertionResult matchesReferenceFile(const std::uint32_t* pixels, int w, int h, int pitch,
+                                                       const std::string& path) {
   std::string error;
-  if (const char* update = std::getenv("VYX_UPDATE_REFERENCES"); update && std::string(update) == "1") {
-    if (!peg::writePngFile(path, screen.drawingBuffer(), w, h, screen.pitch(), error)) {
-      return ::testing::AssertionFailure() << error;
-    }
+  if (updatingReferences()) {
+    if (!peg::writePngFile(path, pixels, w, h, pitch, error)) return ::testing::AssertionFailure() << error;
     return ::testing::AssertionSuccess() << "rewritten";
   }
+  const std::size_t slash = path.find_last_of('/');
+  const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string stem = file.substr(0, file.rfind('.'));
+  const std::string actual = stem + ".actual.png";
   peg::PegImage ref;
-  if (!peg::readPngFile(path, ref, error)) return ::testing::AssertionFailure() << error;
-  if (ref.width != w || ref.height != h) {
-    return ::testing::AssertionFailure() << name << " is " << ref.width << " x " << ref.height
-                                         << ", the screen " << w << " x " << h;
+  if (!peg::readPngFile(path, ref, error)) {
+    (void)peg::writePngFile(actual, pixels, w, h, pitch, error);
+    return ::testing::AssertionFailure() << path << ": " << error << " (the drawing is in " << actual << ")";
   }
+  if (ref.width != w || ref.height != h) {
+    return ::testing::AssertionFailure() << file << " is " << ref.width << " x " << ref.height << ", the drawing "
+                                         << w << " x " << h;
+  }
+  std::vector<std::uint32_t> difference(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   int differing = 0;
   std::string first;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      const std::uint32_t got = screen.drawingBuffer()[y * screen.pitch() + x];
-      if (got == ref.at(x, y)) continue;
+      const std::uint32_t got = pixels[y * pitch + x] & 0xFFFFFFu;
+      const std::uint32_t want = ref.at(x, y) & 0xFFFFFFu;
+      std::uint32_t& shown = difference[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                        static_cast<std::size_t>(x)];
+      if (got == want) {
+        shown = ((want >> 1) & 0x7F7F7Fu) + 0x808080u;  // halfway to white
+        continue;
+      }
+      shown = 0xFF0000u;
       if (differing++ == 0) {
         char text[96];
-        std::snprintf(text, sizeof text, "first at (%d, %d): drawn %06X, reference %06X", x, y, got,
-                      ref.at(x, y));
+        std::snprintf(text, sizeof text, "first at (%d, %d): drawn %06X, reference %06X", x, y, got, want);
         first = text;
       }
     }
   }
   if (differing == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << name << ": " << differing << " pixels differ, " << first;
+  const std::string diff = stem + ".diff.png";
+  (void)peg::writePngFile(actual, pixels, w, h, pitch, error);
+  (void)peg::writePngFile(diff, difference.data(), w, h, w, error);
+  return ::testing::AssertionFailure() << file << ": " << differing << " pixels differ, " << first
+                                       << "; the drawing is in " << actual << ", the difference in " << diff;
 }
+
+#ifdef VYX_PEG_REFERENCES
+// A screen against the picture NAME.png of the test binary's reference folder.
+inline ::testing::AssertionResult matchesReference(const peg::L32Screen& screen, const std::string& name) {
+  return matchesReferenceFile(screen.drawingBuffer(), screen.xRes(), screen.yRes(), screen.pitch(),
+                              std::string(VYX_PEG_REFERENCES) + "/" + name + ".png");
+}
+#endif
 
 }  // namespace pegtest
