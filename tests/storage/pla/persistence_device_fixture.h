@@ -105,6 +105,10 @@ class PersistenceDevices : public vyxtest::ChannelRuntime {
   static constexpr const char* kSewParent = "SEW_DATA\\INTERN_SEW_STITCHES";
   static constexpr const char* kEbyParent = "EBY_DATA\\INTERN_EBY_DESIGNS\\EmbroideryUserDesigns";
 
+  // Set before SetUp by a fixture whose code loads stitch programs, which
+  // look up the stored settings of a pattern.
+  bool withSettingsClass_ = false;
+
   void SetUp() override {
     ChannelRuntime::SetUp();
     PARI::detail::forgetLastParameterValues();
@@ -128,6 +132,8 @@ class PersistenceDevices : public vyxtest::ChannelRuntime {
 
   // The catalog classes of the devices and two stitch classes named like
   // folders; ids of folders start at 10, so they never meet the root ids.
+  // With `withSettingsClass_` also the class of the stored pattern settings,
+  // under the id and in the archive the factory catalog gives it.
   void writeClassCatalog() {
     PLA::CFlashFileArchive archive(PLA::CStorageHandler::kCatalogArchive);
     PLA::IClassClass::TCatalog entries;
@@ -141,6 +147,7 @@ class PersistenceDevices : public vyxtest::ChannelRuntime {
     add(21, kEby, "Designs.oba", 10);
     add(22, "SEWALPHABETS", "Stitches.oba", 1);
     add(23, "DECORATIVE", "Stitches.oba", 1);
+    if (withSettingsClass_) add(615, "PropertyStream", "UserSettings.oba", 1);
     PLA::CStorageHandler::CCatalogLoader loader(entries);
     PLA::CClassClass entry(nullptr, 1, "CLASS_CATALOG", PLA::CStorageHandler::kCatalogArchive, "",
                            ".xml");

@@ -1,7 +1,8 @@
 // The factory's practical stitch patterns: the archive the factory ships,
 // listed through the XML file device with the properties the pattern
 // choice reads, and every entry, read through its reader, loaded into the
-// stitch supply as the sewing controller loads a chosen pattern.
+// stitch supply as the sewing controller loads a chosen pattern, with
+// every value a stored pattern carries, so that loading it traces no warning.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,6 +22,8 @@
 #include "storage/sddi/device_mgr.h"
 #include "supply_test_support.h"
 #include "support/factory_dir.h"
+#include "support/trace_capture.h"
+#include "system/tcsi/trace_source.h"
 
 namespace {
 
@@ -62,6 +65,7 @@ constexpr std::array<SEntry, 6> kEntries{{
 class FactoryPracticalPatterns : public platest::PersistenceDevices {
  protected:
   void SetUp() override {
+    withSettingsClass_ = true;
     PersistenceDevices::SetUp();
     std::filesystem::copy_file(vyxtest::factoryDir() + "/Practical.zip", root_->file("Practical.zip"));
     zip_ = std::make_unique<PLA::CZIPFileHandler>();
@@ -86,6 +90,11 @@ class FactoryPracticalPatterns : public platest::PersistenceDevices {
   static std::string textOf(const MMU::CRcPtr<PCC::CCatalogNode>& node, std::int32_t id) {
     const MMU::CRcPtrConst<PARI::CParameter> p = node->getProperty(id);
     return p.isNull() ? std::string() : p->getValue(PARI::TEMP, true)->getString();
+  }
+  static std::string linesOf(const vyxtest::CTraceCapture& trace) {
+    std::string text;
+    for (const std::string& line : trace.lines) text += line + "\n";
+    return text;
   }
   SDDI::TCatalogReaderPtr readerOf(const MMU::CRcPtr<PCC::CCatalogNode>& node) {
     vyxtest::CDeviceClient client;
@@ -123,7 +132,7 @@ TEST_F(FactoryPracticalPatterns, TheDeviceListsTheSixPatternsWithWhatThePatternC
   }
 }
 
-TEST_F(FactoryPracticalPatterns, EveryEntryLoadsThroughItsReaderIntoTheStitchSupply) {
+TEST_F(FactoryPracticalPatterns, EveryEntryLoadsThroughItsReaderIntoTheStitchSupplyWithoutAWarning) {
   const SDDI::TCatalogFolderPtr root = openRoot(**device_);
   ASSERT_FALSE(root.isNull());
   facade_->resetWithMode(false);
@@ -132,7 +141,11 @@ TEST_F(FactoryPracticalPatterns, EveryEntryLoadsThroughItsReaderIntoTheStitchSup
     const SDDI::TCatalogReaderPtr reader = readerOf(childOf(root, e.name));
     ASSERT_FALSE(reader.isNull());
     const int before = controller_.initialized;
+    vyxtest::CTraceCapture trace;
     ASSERT_TRUE(facade_->loadUserStitchData(reader));
+    for (const std::int32_t level : {TCSI::eTraceFatalError, TCSI::eTraceError, TCSI::eTraceWarning}) {
+      EXPECT_EQ(trace.count("", level), 0u) << "loading traced:\n" << linesOf(trace);
+    }
     EXPECT_EQ(facade_->getCombinationObjectId(), e.number);
     EXPECT_FALSE(facade_->isCombinationEmpty());
     REZ::IProcessor* processor = REZ::CRezManager::instance()->getProcessor();
