@@ -180,6 +180,50 @@ bool acceptDataRoot(const FSAWin32::CFileAccessFactory& files) {
   return true;
 }
 
+// Answers whether the simulated machine the emulator built can carry the
+// system: not without a network, which is the factory data's (no subsystem
+// finds its points then). Says what is missing and how it is installed.
+bool acceptNetwork(const PFE::CPlatformEmulatorMGR& emulator, const std::string& dataRoot) {
+  if (!emulator.isNetworkEmpty()) return true;
+  const std::string fault = emulator.getNetworkFault();
+  const std::string install = "bash scripts/install_factory.sh factory \"" + dataRoot + "\"";
+  if (fault.empty()) {
+    std::fprintf(stderr,
+                 "vyx: no factory data in the data root \"%s\" (no network of the simulated "
+                 "machine); install it from the checkout with: %s\n",
+                 dataRoot.c_str(), install.c_str());
+  } else {
+    std::fprintf(stderr,
+                 "vyx: the network of the simulated machine in the data root \"%s\" cannot be "
+                 "used (%s); install the factory data from the checkout with: %s\n",
+                 dataRoot.c_str(), fault.c_str(), install.c_str());
+  }
+  return false;
+}
+
+// The sewing processor's services: they hold pooled objects and go before
+// the pools.
+void endSewingProcessor() {
+  USPI::IUniversalSewingProcessorMGR::destroyInstance();
+  REZ::CRezManager::destroyInstance();
+}
+
+// The core services made before the subsystems, the simulated machine among
+// them, and the runtime.
+void endCoreServices() {
+  // Before the emulator, whose IIC point it holds.
+  FSAI::IEepromDevice::deleteInstance();
+  PFE::CPlatformEmulatorMGR::destroy();
+  PFGWin32::CPlatformEmulatorStandardGuiMGR::destroy();
+  PFGWin32::CPlatformEmulatorStandardGuiMGR::endPresenter();
+  SDDI::IDeviceMGR::uninstall();
+  THM::CThreadMgr::destroyInstance();
+  THMI::IWinThread::destroyInstance();
+  FSAI::deleteFileAccessFactory();
+  OSSI::IOSServiceMGR::uninstall();
+  oxf::OXF::end();
+}
+
 }  // namespace
 
 // The trace control manager is given its thread like the others, but its
@@ -305,6 +349,13 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   // any thread that sews runs.
   (void)REZ::CRezManager::instance();
   PFE::CPlatformEmulatorMGR::create();
+  if (!acceptNetwork(*PFE::CPlatformEmulatorMGR::instance(), files->getDataRoot())) {
+    // No subsystem exists yet and nothing was stored: the data root is left
+    // as it was.
+    endSewingProcessor();
+    endCoreServices();
+    return 1;
+  }
   MSGI::CTimerCBMgr::initFreeList();
   registerMessageClasses();
   TCSI::CObservablesAdmin::create();
@@ -362,10 +413,8 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   delete traceControl;
 
   UCSWin32::CUCSWin32MGR::destroyInstance();
-  // The facade's components, then the package's services they use: both
-  // hold pooled objects and go before the pools.
-  USPI::IUniversalSewingProcessorMGR::destroyInstance();
-  REZ::CRezManager::destroyInstance();
+  // The facade's components, then the package's services they use.
+  endSewingProcessor();
   IOPMgr::CStandardIOPointLoader::destroy();
   MMU::CContainerPoolCollection::destroy();
   SDDWin32::destroyStorageDevices();
@@ -373,17 +422,7 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   EMMCmd::IModuleCmdMgr::destroyInstance();
   TCSI::CObservablesAdmin::destroyInstance();
   VFM::CKeyCodeMap::destroyInstance();
-  // Before the emulator, whose IIC point it holds.
-  FSAI::IEepromDevice::deleteInstance();
-  PFE::CPlatformEmulatorMGR::destroy();
-  PFGWin32::CPlatformEmulatorStandardGuiMGR::destroy();
-  PFGWin32::CPlatformEmulatorStandardGuiMGR::endPresenter();
-  SDDI::IDeviceMGR::uninstall();
-  THM::CThreadMgr::destroyInstance();
-  THMI::IWinThread::destroyInstance();
-  FSAI::deleteFileAccessFactory();
-  OSSI::IOSServiceMGR::uninstall();
-  oxf::OXF::end();
+  endCoreServices();
   return gRestartRequested.exchange(false) ? kRestartExitStatus : 0;
 }
 

@@ -15,9 +15,11 @@ inline constexpr int kRestartExitStatus = 75;
 
 // Builds, runs and tears down the system; 0 after an orderly end,
 // `kRestartExitStatus` after one that restarts the machine, 1 when the
-// statechart runtime cannot be initialised or another process works in the
-// data root (nothing of the system is created then; the reason is printed on
-// standard error). When the data root is not "AppData" for want of a usable
+// statechart runtime cannot be initialised, another process works in the
+// data root (nothing of the system is created then) or the simulated machine
+// has no network, as in a data root without the factory data (no subsystem
+// is created then and nothing is stored); the reason is printed on standard
+// error. When the data root is not "AppData" for want of a usable
 // one, a line on standard output names it.
 int applicationMain(int argc, char** argv);
 

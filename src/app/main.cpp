@@ -1,9 +1,10 @@
 // The emulator's process entry: reads whether the operating items are shown
 // and the test switches, watches for the user's stop request (SIGINT,
 // SIGTERM, and SIGHUP when its terminal goes) and runs the system.
-// Exit code 1 when the statechart runtime cannot be initialised or the data
-// root is in use by another emulator, 0 after an orderly end, 75 after an
-// orderly end that restarts the machine (the run command starts it again).
+// Exit code 1 when the statechart runtime cannot be initialised, the data
+// root is in use by another emulator or holds no factory data, 0 after an
+// orderly end, 75 after an orderly end that restarts the machine (the run
+// command starts it again).
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/signalfd.h>

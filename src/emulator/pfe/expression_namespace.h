@@ -62,6 +62,8 @@ class CExpressionNamespace : public SERI::IComplexType {
   const TExpressions& getExpressions() const noexcept { return expressions_; }
   // The fault that emptied the network; empty when there was none.
   const std::string& getFault() const noexcept { return fault_; }
+  // The file last read, for reports.
+  const std::string& getFileName() const noexcept { return fileName_; }
 
  private:
   // Traces the fault, deletes every node and keeps the fault.

@@ -46,4 +46,15 @@ bool CPlatformEmulatorMGR::hasNetworkFault() const {
   return network != nullptr && !network->getFault().empty();
 }
 
+bool CPlatformEmulatorMGR::isNetworkEmpty() const {
+  const CExpressionNamespace* network = emulator_->getNetwork();
+  return network == nullptr || network->getExpressions().empty();
+}
+
+std::string CPlatformEmulatorMGR::getNetworkFault() const {
+  const CExpressionNamespace* network = emulator_->getNetwork();
+  if (network == nullptr || network->getFault().empty()) return {};
+  return "network file '" + network->getFileName() + "': " + network->getFault();
+}
+
 }  // namespace PFE

@@ -6,6 +6,8 @@
 // every later subsystem finds its points by name.
 #pragma once
 
+#include <string>
+
 #include "emulator/pfe/platform_emulator.h"
 #include "system/symi/sub_system_mgr.h"
 #include "system/thmi/thread_owner.h"
@@ -32,6 +34,12 @@ class CPlatformEmulatorMGR {
   void initialize(SYMI::TConfirmationTokenPtr token);
   // Whether the network file was at fault (the network is empty then).
   bool hasNetworkFault() const;
+  // Whether the emulator runs without a network: the class catalog names
+  // none, its file was at fault, or it holds no node.
+  bool isNetworkEmpty() const;
+  // The file and the fault that emptied the network, as the emulator traced
+  // them; empty when there was none.
+  std::string getNetworkFault() const;
 
   CPlatformEmulator& getEmulator() const noexcept { return *emulator_; }
   const CPFEThreadOwnerConfiguration& getThreadOwner() const noexcept { return owner_; }
