@@ -188,6 +188,12 @@ TEST_F(SewingScreen, TouchesBuildACombinationThroughTheSewingControllerAndTheScr
   touchKey(0);
   ASSERT_EQ(traffic.inserts().size(), 3u);
   EXPECT_EQ(traffic.titles(), (std::vector<std::string>{"Zigzag", "Three-step zigzag", "Straight stitch"}));
+  // Every factory pattern carries what a pattern in a combination must: the
+  // sewing processor adds nothing and warns of nothing.
+  for (const std::string& line : capture_->lines()) {
+    EXPECT_TRUE(line.find("REZ/Warning/") == std::string::npos && line.find("EXM/Warning/") == std::string::npos)
+        << line;
+  }
 
   // 3. The screen with the combination, its texts those of the selected
   // pattern as the controller holds them.

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -130,19 +131,35 @@ void fillMetaParams(const SProgram& program, PARI::CRwParamSet& set) {
   if (program.thumbnail) add(set, PARI::VYX_THUMBNAIL, new PARI::CVariant(thumbnail()));
 }
 
-// A segment's own number with its limits.
-struct SSegmentValue {
+// A segment's or pattern's own number with its limits.
+struct SElementValue {
   std::int32_t id;
   float value;
   float minimum;
   float maximum;
 };
 
-constexpr SSegmentValue kSegmentValues[] = {
+constexpr SElementValue kSegmentValues[] = {
     {PARI::SEW_SEGMENT_SCALE_X, 1.0F, 0.0F, 100.0F},
     {PARI::SEW_SEGMENT_SCALE_Y, 1.0F, 0.0F, 100.0F},
     {PARI::SEW_SEGMENT_OFFSET_X, 0.0F, -1.0F, 1.0F},
 };
+
+// The pattern's offset and scales, unchanged, as a pattern sewn in a
+// combination carries them.
+constexpr SElementValue kPatternValues[] = {
+    {PARI::SEW_PATTERN_SCALE_X, 1.0F, 0.0F, 100.0F},
+    {PARI::SEW_PATTERN_SCALE_Y, 1.0F, 0.0F, 100.0F},
+    {PARI::SEW_PATTERN_OFFSET_X, 0.0F, -1.0F, 1.0F},
+};
+
+void setValues(const REZ::TElementPtr& element, std::span<const SElementValue> values) {
+  for (const SElementValue& value : values) {
+    element->setProperty(PARI::TParameterPtr(new PARI::CParameter(value.id, new PARI::CVariant(value.value),
+                                                                  new PARI::CVariant(value.minimum),
+                                                                  new PARI::CVariant(value.maximum))));
+  }
+}
 
 REZ::TElementPtr combinationOf(const SProgram& program) {
   const REZ::TElementPtr combination(new REZ::CCombination(0.0F, 0.0F));
@@ -153,16 +170,13 @@ REZ::TElementPtr combinationOf(const SProgram& program) {
   // it may be sewn there.
   pattern->setProperty(PARI::TParameterPtr(new PARI::CParameter(
       PARI::SEW_PATTERN_IS_ALLOWED_IN_COMBINATION_MODE, new PARI::CVariant(program.allowedInCombination))));
+  setValues(pattern, kPatternValues);
   const REZ::TElementPtr segment(new REZ::CSegment(0.0F, 0.0F));
   // The segment's own offset and scales, unchanged, as every stored
   // segment carries them: the sewing processor links the user's offset,
   // width and length settings to them. Their limits leave the width and
   // the length to the machine's range.
-  for (const SSegmentValue& value : kSegmentValues) {
-    segment->setProperty(PARI::TParameterPtr(new PARI::CParameter(value.id, new PARI::CVariant(value.value),
-                                                                  new PARI::CVariant(value.minimum),
-                                                                  new PARI::CVariant(value.maximum))));
-  }
+  setValues(segment, kSegmentValues);
   for (const SStep& step : program.steps) {
     const REZ::TElementPtr action(new REZ::CAction(step.x, step.y, 0));
     action->setFFX(step.feedX);
