@@ -47,8 +47,9 @@ inline ::testing::AssertionResult matchesReferenceFile(const std::uint32_t* pixe
     return ::testing::AssertionFailure() << path << ": " << error << " (the drawing is in " << actual << ")";
   }
   if (ref.width != w || ref.height != h) {
+    (void)peg::writePngFile(actual, pixels, w, h, pitch, error);
     return ::testing::AssertionFailure() << file << " is " << ref.width << " x " << ref.height << ", the drawing "
-                                         << w << " x " << h;
+                                         << w << " x " << h << " (the drawing is in " << actual << ")";
   }
   std::vector<std::uint32_t> difference(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   int differing = 0;

@@ -110,9 +110,9 @@ peg::PegPoint CUIWinSewing::keyCentre(int key) noexcept {
 
 void CUIWinSewing::addWidgets(peg::PegThing* panel) {
   if (getSewControl() == nullptr || getStitchSnapshotCombination() == nullptr) return;
-  const peg::PegRect r = panel->real();
-  // The page fills the panel; every place below is on it.
-  page_ = new UIF::CUIFPanel(r.left, r.top, 480, 272, 0, 0);
+  // The page fills the panel (places are in the parent's client area);
+  // every place below is on it.
+  page_ = new UIF::CUIFPanel(0, 0, 480, 272, 0, 0);
   parts::container(page_);
   parts::shape(page_->getVisualAspect(0), 1);
   parts::background(page_->getVisualAspect(0), "SWGBACKGROUND", centred(), parts::ETransparency::eAsFound);
