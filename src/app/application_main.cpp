@@ -350,8 +350,8 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   (void)REZ::CRezManager::instance();
   PFE::CPlatformEmulatorMGR::create();
   if (!acceptNetwork(*PFE::CPlatformEmulatorMGR::instance(), files->getDataRoot())) {
-    // No subsystem exists yet and nothing was stored: the data root is left
-    // as it was.
+    // No subsystem exists yet; of the data root only the class catalog was
+    // stored, as the storage took in its import on its way up.
     endSewingProcessor();
     endCoreServices();
     return 1;

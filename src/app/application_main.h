@@ -18,7 +18,8 @@ inline constexpr int kRestartExitStatus = 75;
 // statechart runtime cannot be initialised, another process works in the
 // data root (nothing of the system is created then) or the simulated machine
 // has no network, as in a data root without the factory data (no subsystem
-// is created then and nothing is stored); the reason is printed on standard
+// is created then, and nothing is stored but the class catalog taken in from
+// its import); the reason is printed on standard
 // error. When the data root is not "AppData" for want of a usable
 // one, a line on standard output names it.
 int applicationMain(int argc, char** argv);

@@ -97,9 +97,6 @@ std::int32_t lengthOf(const MSBI::TSewCombinationPtr& combination, std::size_t i
 
 class SewingRun : public apptest::StartUpRun {
  protected:
-  // The factory keeps the snapshots off; the sewing screens of this run want
-  // them.
-  void adjustDataRoot(vyxtest::CDataRoot& root) override { apptest::turnSnapshotsOn(root); }
   void TearDown() override {
     runner_.reset();
     SWC::CSwcExecutionJournal::clear();

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/msgi/channel_fixture.h"
 #include "platform/oxf/virtual_clock.h"
@@ -33,7 +35,10 @@ namespace apptest {
 class CSewingScreenRun : public StartUpRun {
  protected:
   void SetUp() override {
-    // The screen on the headless display, and no screenshot file.
+    // The screen on the headless display, and no screenshot file; the
+    // variables are as they were once the run ended.
+    display_ = saved("VYX_DISPLAY");
+    screenshot_ = saved("VYX_SCREENSHOT");
     ::setenv("VYX_DISPLAY", "headless", 1);
     ::unsetenv("VYX_SCREENSHOT");
     StartUpRun::SetUp();
@@ -41,8 +46,9 @@ class CSewingScreenRun : public StartUpRun {
   void TearDown() override {
     window_.reset();
     StartUpRun::TearDown();
+    restore("VYX_DISPLAY", display_);
+    restore("VYX_SCREENSHOT", screenshot_);
   }
-  void adjustDataRoot(vyxtest::CDataRoot& root) override { turnSnapshotsOn(root); }
   // The screen's window thread, as the entry makes it.
   void useWindowThread() override {
     THMI::IWinThread::destroyInstance();
@@ -130,6 +136,18 @@ class CSewingScreenRun : public StartUpRun {
   }
 
   std::unique_ptr<vyxtest::CRunner> window_;
+
+ private:
+  static std::optional<std::string> saved(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+  }
+  static void restore(const char* name, const std::optional<std::string>& value) {
+    if (value) ::setenv(name, value->c_str(), 1);
+    else ::unsetenv(name);
+  }
+  std::optional<std::string> display_;
+  std::optional<std::string> screenshot_;
 };
 
 }  // namespace apptest

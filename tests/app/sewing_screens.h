@@ -28,20 +28,6 @@
 
 namespace apptest {
 
-// The sewing controller's snapshots, which the sewing screens want: the
-// factory's configuration has them on (an older data set had them off).
-inline void turnSnapshotsOn(vyxtest::CDataRoot& root) {
-  const std::string name = "SWC/SwcConfiguration1.xml";
-  std::string text = root.read(name);
-  const std::string on = "<WantGetSnapShot>1 </WantGetSnapShot>";
-  if (text.find(on) != std::string::npos) return;
-  const std::string off = "<WantGetSnapShot>0 </WantGetSnapShot>";
-  const std::size_t at = text.find(off);
-  ASSERT_NE(at, std::string::npos);
-  text.replace(at, off.size(), on);
-  root.write(name, text);
-}
-
 // Combination mode as the sewing screens ask for it: a change request of
 // `SEW_MODE_IS_COMBINATION` sent from `screen`'s thread, which the sewing
 // controller's in-operation hands to the sewing processor. Answers whether

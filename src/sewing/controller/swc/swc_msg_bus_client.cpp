@@ -73,9 +73,8 @@ void CSwcMsgBusClient::subscribe(std::uint16_t enabledPeriod, std::uint16_t disa
   enabledTimeout = enabledPeriod;
   disabledTimeout = disabledPeriod;
   hotSnapshotEnabled = hot;
-  CMsgHandler::subscribe(kBusPriority);
+  subscribeWithTypesEnabled();
   if (itsCSwcOperations != nullptr) itsCSwcOperations->enableParameterObservation(true);
-  for (const std::int32_t type : kMsgTypes) enableMsgType(type, true);
   mySubscribed = true;
   takeHeldMsgs();
 }
@@ -83,9 +82,13 @@ void CSwcMsgBusClient::subscribe(std::uint16_t enabledPeriod, std::uint16_t disa
 void CSwcMsgBusClient::subscribeHeld() {
   if (mySubscribed) return;
   holdMsgs();
-  CMsgHandler::subscribe(kBusPriority);
-  for (const std::int32_t type : kMsgTypes) enableMsgType(type, true);
+  subscribeWithTypesEnabled();
   mySubscribed = true;
+}
+
+void CSwcMsgBusClient::subscribeWithTypesEnabled() {
+  for (const std::int32_t type : kMsgTypes) enableMsgType(type, true);
+  CMsgHandler::subscribe(kBusPriority);
 }
 
 void CSwcMsgBusClient::unsubscribe() {

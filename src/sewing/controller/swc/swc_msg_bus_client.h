@@ -111,6 +111,11 @@ class CSwcMsgBusClient : public MSBI::CMsgBusClient,
   std::int32_t getParameterCountToPublish() const noexcept { return myParameterSet.size(); }
 
  private:
+  // Enables the eight sewing types, then subscribes on the bus: the bus
+  // thread reads the enabled set, so it is complete before the handler is
+  // there and no message of those types is refused in between.
+  void subscribeWithTypesEnabled();
+
   // The root's default transition allows notifications before Listening is
   // entered.
   class CRoot final : public oxf::OMComponentState {

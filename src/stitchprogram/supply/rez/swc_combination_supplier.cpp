@@ -409,8 +409,8 @@ bool CSwcCombinationSupplier::removePatternFromCombination(
     traceLine(TCSI::eTraceInfo, kAlreadyEmpty);
     return false;
   }
-  // The pattern index is a state output of the processor, whose maximum
-  // the rewind below takes back to -1: the last index is taken first.
+  // The index of the combination's last child (its child count less one),
+  // which the removals below are measured against.
   const std::int32_t maxIndex = processor().getLastPatternIndex();
   processor().rewind(-1, -1, -1, false);
   std::int32_t newMax = 0;

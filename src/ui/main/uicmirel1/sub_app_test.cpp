@@ -76,7 +76,8 @@ PARI::TParameterPtr CUISubAppTest::makeDisplayParameter(const SDisplayParameter&
   if (requested == nullptr || !requested->isNumeric()) return made;
   // A value outside the limits is not taken: the readers see the DEFAULT.
   const float value = requested->getFloat();
-  if (value < static_cast<float>(which.minimum) || value > static_cast<float>(which.maximum)) return made;
+  // Written so that a value that is not a number (NaN) is refused as well.
+  if (!(value >= static_cast<float>(which.minimum) && value <= static_cast<float>(which.maximum))) return made;
   made->setTemp(new PARI::CVariant(requested->getLong()));
   return made;
 }

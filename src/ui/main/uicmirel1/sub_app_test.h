@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
 #include "platform/oxf/om_timeout.h"
 #include "ui/framework/uici/ui_main_app.h"
@@ -52,8 +53,8 @@ class CUISubAppTest final : public UICI::IUISubApp,
     std::int32_t minimum;
     std::int32_t maximum;
   };
-  static constexpr SDisplayParameter kContrast{74, 38, 20, 70};
-  static constexpr SDisplayParameter kBrightness{75, 80, 20, 100};
+  static constexpr SDisplayParameter kContrast{PARI::VYX_DISPLAY_CONTRAST, 38, 20, 70};
+  static constexpr SDisplayParameter kBrightness{PARI::VYX_DISPLAY_BRIGHTNESS, 80, 20, 100};
 
   CUISubAppTest();
   ~CUISubAppTest() override;

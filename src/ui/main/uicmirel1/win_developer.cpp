@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "parameters/pari/param_info.h"
 #include "parameters/pari/parameter.h"
@@ -82,9 +83,17 @@ peg::PegThing* makePage() {
   return page;
 }
 
+// A number held to the 32-bit range: the user types the value field, so a
+// number too long for it is taken as the nearest end rather than cut.
+std::int32_t clampToLong(long long value) {
+  return static_cast<std::int32_t>(std::clamp<long long>(value, std::numeric_limits<std::int32_t>::min(),
+                                                        std::numeric_limits<std::int32_t>::max()));
+}
 // The number a text starts with; 0 for text that is not one.
-std::int32_t textToLong(const std::string& text) {
-  return static_cast<std::int32_t>(std::strtol(text.c_str(), nullptr, 10));
+std::int32_t textToLong(const std::string& text) { return clampToLong(std::strtoll(text.c_str(), nullptr, 10)); }
+// The number a text starts with stepped by one; at an end of the range it stays there.
+std::int32_t stepLong(const std::string& text, int direction) {
+  return clampToLong(static_cast<long long>(textToLong(text)) + direction);
 }
 float textToFloat(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
 
@@ -262,9 +271,9 @@ std::string Root::stepText(const std::string& text, std::int32_t type, int direc
     case 1:
       return written(gText,
                      std::snprintf(gText, sizeof gText, "%d",
-                                   static_cast<int>(std::clamp<std::int32_t>(textToLong(text) + direction, 0, 1))));
+                                   static_cast<int>(std::clamp<std::int32_t>(stepLong(text, direction), 0, 1))));
     case 2:
-      return written(gText, std::snprintf(gText, sizeof gText, "%d", static_cast<int>(textToLong(text) + direction)));
+      return written(gText, std::snprintf(gText, sizeof gText, "%d", static_cast<int>(stepLong(text, direction))));
     case 3:
       return written(gText,
                      std::snprintf(gText, sizeof gText, "%.2f",

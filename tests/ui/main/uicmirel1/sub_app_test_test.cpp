@@ -4,6 +4,8 @@
 // the key function of the test commands.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -216,7 +218,7 @@ TEST_F(MirelTestSubApp, ContrastAndBrightnessAnswerEachRequestWithANewParameterW
   onUI([&] { peg::PegThing::setScreen(&screen); });
   const struct {
     std::int32_t id;
-    std::int32_t requested;
+    float requested;
     bool taken;
     std::int32_t seen;
     std::int32_t byDefault;
@@ -225,11 +227,18 @@ TEST_F(MirelTestSubApp, ContrastAndBrightnessAnswerEachRequestWithANewParameterW
   } cases[] = {
       {74, 50, true, 50, 38, 20, 70},  {74, 90, false, 38, 38, 20, 70},   {74, 20, true, 20, 38, 20, 70},
       {75, 50, true, 50, 80, 20, 100}, {75, 120, false, 80, 80, 20, 100}, {75, 19, false, 80, 80, 20, 100},
+      // A value that is not a number is refused; a fraction within the limits is taken as its whole part.
+      {74, std::numeric_limits<float>::quiet_NaN(), false, 38, 38, 20, 70},
+      {75, std::numeric_limits<float>::quiet_NaN(), false, 80, 80, 20, 100},
+      {74, 50.7f, true, 50, 38, 20, 70},
   };
   for (const auto& c : cases) {
     onUI([&] {
       PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender sender;
-      EXPECT_TRUE(sender.sendLong(c.id, c.requested));
+      // Whole numbers go as a long, as the sliders send them; the rest as a float.
+      const bool whole = c.requested == std::trunc(c.requested);
+      EXPECT_TRUE(whole ? sender.sendLong(c.id, static_cast<std::int32_t>(c.requested))
+                        : sender.sendFloat(c.id, c.requested));
     });
     oxf::VirtualClock::drain();
     const PARI::TParameterConstPtr now = PARI::getLastParameterChanged(c.id);
@@ -239,7 +248,7 @@ TEST_F(MirelTestSubApp, ContrastAndBrightnessAnswerEachRequestWithANewParameterW
     EXPECT_EQ(now->getValue(PARI::DEFAULT, false)->getLong(), c.byDefault);
     EXPECT_EQ(now->getMin()->getLong(), c.minimum);
     EXPECT_EQ(now->getMax()->getLong(), c.maximum);
-    if (c.id == 74 && c.requested == 50) {
+    if (c.id == 74 && c.requested == 50.0f) {
       int percent = 0;
       onUI([&] { percent = screen.getContrast(); });
       EXPECT_EQ(percent, 131);
@@ -273,13 +282,13 @@ TEST_F(MirelTestSubApp, TheDeveloperWindowOpensOnTheDesktopAndStaysAfterTheDeini
 TEST_F(MirelTestSubApp, TheParameterListIsRefreshedEvery500MsOnlyWhileStartedAndShown) {
   ASSERT_NE(root(), nullptr);
   onUI([&] { root()->getNotebook()->selectPage(Root::ePageParameter); });
-  const auto publishSpeed = [&](float value) {
+  const auto publishThickness = [&](float value) {
     PARI::TParameterPtr p(new PARI::CParameter(PARI::EBY_FABRIC_THICKNESS, new PARI::CVariant(1.0f)));
     p->setTemp(new PARI::CVariant(value));
     publish(p);
   };
   const std::string key = PARI::CParamInfo::getName(PARI::EBY_FABRIC_THICKNESS);
-  publishSpeed(1.5f);
+  publishThickness(1.5f);
   // Not started: no refresh.
   oxf::VirtualClock::advance(1000);
   oxf::VirtualClock::drain();
@@ -292,13 +301,13 @@ TEST_F(MirelTestSubApp, TheParameterListIsRefreshedEvery500MsOnlyWhileStartedAnd
   oxf::VirtualClock::drain();
   EXPECT_EQ(rowOf(PARI::EBY_FABRIC_THICKNESS), key + " --> 1.50, 1.00 [-1.0,-1.0]");
   // Again 500 ms later.
-  publishSpeed(2.0f);
+  publishThickness(2.0f);
   oxf::VirtualClock::advance(500);
   oxf::VirtualClock::drain();
   EXPECT_EQ(rowOf(PARI::EBY_FABRIC_THICKNESS), key + " --> 2.00, 1.00 [-1.0,-1.0]");
   // Another page shown: the list stays as it was.
   onUI([&] { root()->getNotebook()->selectPage(Root::ePageModes); });
-  publishSpeed(3.0f);
+  publishThickness(3.0f);
   oxf::VirtualClock::advance(500);
   oxf::VirtualClock::drain();
   EXPECT_EQ(rowOf(PARI::EBY_FABRIC_THICKNESS), key + " --> 2.00, 1.00 [-1.0,-1.0]");
@@ -314,8 +323,10 @@ TEST_F(MirelTestSubApp, TheValueFieldShowsStepsAndSendsTheSelectedParametersValu
   ASSERT_EQ(PARI::CParamInfo::getType(PARI::EBY_FABRIC_THICKNESS), 3);
   const std::int32_t boolId = PARI::SEW_FEED_DOG_MONITOR_IS_ON;
   ASSERT_EQ(PARI::CParamInfo::getType(boolId), 1);
-  PARI::TParameterPtr speed(new PARI::CParameter(PARI::EBY_FABRIC_THICKNESS, new PARI::CVariant(1.5f)));
-  publish(speed);
+  const std::int32_t longId = PARI::VYX_DISPLAY_CONTRAST;
+  ASSERT_EQ(PARI::CParamInfo::getType(longId), 2);
+  PARI::TParameterPtr thickness(new PARI::CParameter(PARI::EBY_FABRIC_THICKNESS, new PARI::CVariant(1.5f)));
+  publish(thickness);
   std::unique_ptr<CChangeRequests> requests;
   onUI([&] { requests = std::make_unique<CChangeRequests>(PARI::EBY_FABRIC_THICKNESS); });
 
@@ -335,13 +346,21 @@ TEST_F(MirelTestSubApp, TheValueFieldShowsStepsAndSendsTheSelectedParametersValu
   EXPECT_EQ(field(), "-0.01");
 
   const struct {
+    std::int32_t id;
     const char* text;
     std::uint16_t button;
     const char* after;
-  } bools[] = {{"0", Root::eIdMinus, "0"}, {"1", Root::eIdPlus, "1"}, {"0", Root::eIdPlus, "1"}};
+  } steps[] = {{boolId, "0", Root::eIdMinus, "0"},
+               {boolId, "1", Root::eIdPlus, "1"},
+               {boolId, "0", Root::eIdPlus, "1"},
+               // A long stays at the ends of the 32-bit range; a longer number is taken as the nearest end.
+               {longId, "2147483647", Root::eIdPlus, "2147483647"},
+               {longId, "-2147483648", Root::eIdMinus, "-2147483648"},
+               {longId, "99999999999", Root::eIdMinus, "2147483646"}};
   selectRow(boolId);
   EXPECT_EQ(field(), "0");
-  for (const auto& b : bools) {
+  for (const auto& b : steps) {
+    selectRow(b.id);
     setField(b.text);
     click(Root::ePageParameter, b.button);
     EXPECT_EQ(field(), b.after) << b.text;
@@ -453,10 +472,13 @@ TEST_F(MirelTestSubAppWithoutDesktop, OpensNoWindowAndBindsNoKeyButStillOwnsTheD
   const PARI::TParameterConstPtr brightness = PARI::getLastParameterChanged(PARI::VYX_DISPLAY_BRIGHTNESS);
   ASSERT_FALSE(brightness.isNull());
   EXPECT_EQ(brightness->getValue(PARI::TEMP, true)->getLong(), 60);
-  // The refresh has nothing to do.
+  // The refresh finds no window: it opens none and leaves the parameter as it was.
   start();
   oxf::VirtualClock::advance(1000);
   oxf::VirtualClock::drain();
+  EXPECT_EQ(Root::getInstance(), nullptr);
+  EXPECT_EQ(desktop_->first(), nullptr);
+  EXPECT_EQ(PARI::getLastParameterChanged(PARI::VYX_DISPLAY_BRIGHTNESS)->getValue(PARI::TEMP, true)->getLong(), 60);
 }
 
 }  // namespace

@@ -52,7 +52,10 @@ TEST(DeveloperWindowValueField, ShowsStepsAndConvertsByTheParameterType) {
     const char* stepped;
   } steps[] = {{"0", 1, -1, "0"},       {"1", 1, +1, "1"},    {"0", 1, +1, "1"},
                {"5", 2, -1, "4"},       {"x", 2, +1, "1"},    {"1.50", 3, +1, "1.51"},
-               {"1.50", 3, -1, "1.49"}, {"x", 3, +1, "0.01"}, {"abc", 4, +1, ""}};
+               {"1.50", 3, -1, "1.49"}, {"x", 3, +1, "0.01"}, {"abc", 4, +1, ""},
+               // The ends of the 32-bit range hold, and a longer number is taken as the nearest end.
+               {"2147483647", 2, +1, "2147483647"}, {"-2147483648", 2, -1, "-2147483648"},
+               {"99999999999", 2, -1, "2147483646"}, {"-99999999999", 2, +1, "-2147483647"}};
   for (const auto& s : steps)
     EXPECT_EQ(Root::stepText(s.text, s.type, s.direction), s.stepped) << s.text << " " << s.type;
 
@@ -60,7 +63,8 @@ TEST(DeveloperWindowValueField, ShowsStepsAndConvertsByTheParameterType) {
     const char* text;
     std::int32_t type;
     const char* sent;
-  } changes[] = {{"2", 1, "1 "}, {"0", 1, "0 "}, {"12", 2, "12 "}, {"oops", 2, "0 "}};
+  } changes[] = {{"2", 1, "1 "}, {"0", 1, "0 "}, {"12", 2, "12 "}, {"oops", 2, "0 "},
+                  {"99999999999", 2, "2147483647 "}, {"-99999999999", 2, "-2147483648 "}};
   for (const auto& c : changes) {
     const PARI::TParameterPtr request = Root::changeRequest(9, c.type, c.text);
     ASSERT_FALSE(request.isNull()) << c.text;
