@@ -150,16 +150,18 @@ int PegString::message(const PegMessage& m) {
         return 0;
       }
       setText(t.c_str());
-      invalidate();
-      draw();
+      if (isShown()) {
+        invalidate();
+        draw();
+      }
       sendSignal(eSignalTextChanged);
       return 0;
     }
     case eMsgHide:
       if (presentation() != nullptr && presentation()->keyTarget() == this) presentation()->setKeyTarget(nullptr);
-      if (PegDesktop* desktop = PegDesktop::of(this); desktop && desktop->keyTarget() == this) {
-        desktop->setKeyTarget(nullptr);
-      }
+      // Removed from its desktop's tree before this comes: no desktop holds
+      // it any longer.
+      PegDesktop::forgetEverywhere(this);
       return PegTextThing::message(m);
     default:
       return PegTextThing::message(m);
@@ -227,7 +229,7 @@ class PegVertList::CScrollBar final : public PegThing {
     const int page = list_.rowsPerPage();
     if (rows <= page || rows == 0) return PegRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
     const int span = r.height() - 2;
-    const int size = std::max(8, span * page / rows);
+    const int size = std::min(span, std::max(8, span * page / rows));
     const int top = r.top + 1 + (span - size) * list_.firstShown() / std::max(1, rows - page);
     return PegRect(r.left + 1, top, r.right - 1, top + size - 1);
   }
@@ -325,6 +327,14 @@ void PegVertList::select(PegThing* row) {
     invalidate();
     draw();
   }
+}
+
+void PegVertList::unlink(PegThing* what) {
+  PegThing::unlink(what);
+  if (what == selected_) selected_ = nullptr;
+  const int last = std::max(0, static_cast<int>(rows().size()) - rowsPerPage());
+  first_ = std::min(first_, last);
+  layout();
 }
 
 int PegVertList::message(const PegMessage& m) {

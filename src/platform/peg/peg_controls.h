@@ -110,7 +110,7 @@ class PegString : public PegTextThing {
 
   int message(const PegMessage& m) override;
   void draw() override;
-  // The text, as other kits call a string's contents.
+  // The field's value: its text, read and set as a whole.
   const std::string& dataSet() const noexcept { return text(); }
   void setDataSet(const char* text) { setText(text); }
 };
@@ -149,6 +149,11 @@ class PegVertList : public PegThing {
   void scrollTo(int index);
   // Rows that fit into the client area at once.
   int rowsPerPage() const noexcept;
+
+ protected:
+  // A row that goes is no longer the selected one, and the rows shown stay
+  // within those left.
+  void unlink(PegThing* what) override;
 
  private:
   class CScrollBar;

@@ -38,6 +38,9 @@ PegDesktop::~PegDesktop() {
 }
 
 int PegDesktop::message(const PegMessage& m) {
+  // Only what is sent to the desktop itself is routed: a message that one of
+  // its things passes up unhandled ends here rather than going round again.
+  if (m.target != this) return PegThing::message(m);
   if (isPointerMessage(m.type)) {
     PegThing* owner = capture_ != nullptr ? capture_ : thingAt(m.point);
     if (owner == this) return 0;

@@ -10,9 +10,10 @@
 // presentation manager routes the screen's: a pointer message, in the
 // desktop's coordinates, to the thing of the desktop that holds the pointer,
 // else to the front-most shown thing under its point; a key message to the
-// desktop's key target. A desktop holds the pointer capture and the key
-// target of its own things, so that what its things hold never takes the
-// screen's pointer or keys.
+// desktop's key target. A message that a thing of the desktop passes up to
+// it (one that none of them handles) ends at the desktop. A desktop holds
+// the pointer capture and the key target of its own things, so that what
+// its things hold never takes the screen's pointer or keys.
 //
 // `PegDesktopWindow` is the desktop of a run: a display of 320 x 240 of the
 // kind the environment chooses for the screen (an SDL window beside the

@@ -69,7 +69,7 @@ void PegThing::link(PegThing* what, bool atEnd) {
   what->parent_ = this;
 }
 
-void PegThing::unlink(PegThing* what) noexcept {
+void PegThing::unlink(PegThing* what) {
   if (what->parent_ != this) return;
   (what->prev_ ? what->prev_->next_ : first_) = what->next_;
   if (what->next_) what->next_->prev_ = what->prev_;
@@ -226,9 +226,9 @@ void PegThing::capturePointer() noexcept {
 void PegThing::releasePointer() noexcept {
   if (!(status_ & eStatusHasCapture)) return;
   removeStatus(eStatusHasCapture);
-  if (PegDesktop* desktop = PegDesktop::of(this); desktop && desktop->pointerCapture() == this) {
-    desktop->setCapture(nullptr);
-  }
+  // A thing taken out of its desktop's tree is no longer found in it (its
+  // hide message comes after), so every desktop lets go of it.
+  PegDesktop::forgetEverywhere(this);
   if (presentation_ && presentation_->pointerCapture() == this) presentation_->setCapture(nullptr);
 }
 

@@ -128,11 +128,13 @@ class PegThing {
   void forgetQueued() noexcept;
   // Gives this thing, as the root of a tree, a drawing surface of its own.
   void setOwnScreen(PegScreen* screen) noexcept { ownScreen_ = screen; }
+  // Takes the child out of the children as it is removed or deleted; a
+  // thing that keeps what it knows of its children forgets the child here.
+  virtual void unlink(PegThing* what);
 
  private:
   void attach(PegThing* what, bool atEnd, bool redraw);
   void link(PegThing* what, bool atEnd);
-  void unlink(PegThing* what) noexcept;
   void shiftTree(int dx, int dy) noexcept;
 
   PegRect real_;

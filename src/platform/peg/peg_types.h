@@ -117,8 +117,9 @@ constexpr std::uint16_t pegSignal(std::uint16_t id, std::uint8_t n) noexcept {
 // Status bits of a thing.
 enum PegStatus : std::uint16_t {
   eStatusVisible = 0x0001,
-  // A window that takes the keyboard when it is clicked, and one that the
-  // pointer may move by its frame.
+  // Carried for the things that set them (a window that would take the
+  // keyboard when clicked, one that could be moved by its frame); nothing in
+  // the kit acts on them.
   eStatusAcceptFocus = 0x0008,
   eStatusMoveable = 0x0010,
   // A part of its parent's own (a list's scroll bar), not one of the

@@ -91,6 +91,62 @@ TEST_F(PegControls, AListCountsItsRowsWithoutItsScrollBarAndSelectsTheRowClicked
   EXPECT_TRUE(signalsIn(drainQueue()).empty());
 }
 
+TEST_F(PegControls, ARowThatGoesIsNoLongerSelectedAndTheRowsShownStayWithinThoseLeft) {
+  const struct {
+    bool deleted;  // else removed
+    int selected;
+    int gone;
+    int selectedAfter;  // -1: none
+    int firstAfter;
+  } cases[] = {
+      {false, 9, 9, -1, 5},
+      {true, 9, 9, -1, 5},
+      {false, 5, 0, 5, 2},
+      {true, 5, 0, 5, 2},
+  };
+  for (const auto& c : cases) {
+    auto* list = new peg::PegVertList(peg::PegRect(0, 0, 199, 100), 2);
+    for (int i = 0; i < 10; ++i) list->add(new peg::PegPrompt(peg::PegRect(0, 0, 100, 20), "", i + 1, 0xA041));
+    window->add(list);
+    const std::vector<peg::PegThing*> rows = list->rows();
+    list->select(rows[c.selected]);
+    if (c.deleted) {
+      delete rows[c.gone];
+    } else {
+      EXPECT_EQ(list->remove(rows[c.gone]), rows[c.gone]);
+      delete rows[c.gone];
+    }
+    const std::string what = std::string(c.deleted ? "deleted " : "removed ") + std::to_string(c.gone);
+    EXPECT_EQ(list->selected(), c.selectedAfter < 0 ? nullptr : rows[c.selectedAfter]) << what;
+    EXPECT_EQ(list->firstShown(), c.firstAfter) << what;
+    const std::vector<peg::PegThing*> left = list->rows();
+    ASSERT_EQ(left.size(), 9u) << what;
+    EXPECT_EQ(left[static_cast<std::size_t>(list->firstShown())]->real().top, list->client().top) << what;
+    window->destroy(list);
+    (void)drainQueue();
+  }
+}
+
+TEST_F(PegControls, AScrollBarShorterThanTheLeastThumbPagesFromEitherEnd) {
+  // Rows of one pixel, six to a page, in a list whose bar leaves four rows
+  // of pixels for its thumb.
+  auto* list = new peg::PegVertList(peg::PegRect(0, 0, 199, 7), 2);
+  for (int i = 0; i < 20; ++i) list->add(new peg::PegPrompt(peg::PegRect(0, 0, 100, 0), "", i + 1, 0xA000));
+  window->add(list);
+  ASSERT_EQ(list->rowsPerPage(), 6);
+  peg::PegThing* bar = list->first();
+  ASSERT_NE(bar->status() & peg::eStatusNonClient, 0);
+  const int x = bar->real().left + 2;
+  // A click on the bar's last row is below the thumb on the first page, one
+  // on its first row above the thumb on the last page.
+  bar->message(pointer(peg::eMsgLButtonDown, x, bar->real().bottom, bar));
+  EXPECT_EQ(list->firstShown(), 6);
+  list->scrollTo(14);
+  ASSERT_EQ(list->firstShown(), 14);
+  bar->message(pointer(peg::eMsgLButtonDown, x, bar->real().top, bar));
+  EXPECT_EQ(list->firstShown(), 8);
+}
+
 TEST_F(PegControls, ANotebookHoldsOnlyTheShownPageAsAChildAndSwitchesByItsTabs) {
   auto* book = new peg::PegNotebook(peg::PegRect(0, 0, 319, 239), 32, 0x0500, 3);
   peg::PegThing* pages[3];
@@ -134,6 +190,16 @@ TEST_F(PegControls, AnEditableStringTakesTheKeysOnceClickedAndAPlainOneNone) {
     window->destroy(field);
     (void)drainQueue();
   }
+}
+
+TEST_F(PegControls, AStringNotShownTakesAKeyWithoutDrawing) {
+  peg::PegString field(peg::PegRect(10, 10, 60, 30), "7", 3);
+  screen->shown.clear();
+  peg::PegMessage m(peg::eMsgKeyDown, &field);
+  m.setValue('5');
+  field.message(m);
+  EXPECT_EQ(field.dataSet(), "75");
+  EXPECT_TRUE(screen->shown.empty());
 }
 
 }  // namespace

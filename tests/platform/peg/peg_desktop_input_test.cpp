@@ -180,6 +180,63 @@ TEST_F(DesktopInput, AThingThatGoesLetsGoOfTheDesktopsPointerAndKeys) {
   EXPECT_EQ(modes->first(), nullptr);
 }
 
+TEST_F(DesktopInput, AMessageNoThingOfTheDesktopHandlesEndsAtTheDesktop) {
+  // A group and a prompt have no pointer handling of their own; the wheel
+  // is handled by none of the page's things. Each passes the message up to
+  // the desktop once, and there it ends.
+  auto* group = new peg::PegGroup(peg::PegRect(20, 120, 200, 160), "Group");
+  modes->add(group);
+  auto* prompt = new peg::PegPrompt(peg::PegRect(20, 180, 200, 200), "Prompt", 23);
+  modes->add(prompt);
+  using K = peg::PegDisplayEvent;
+  const struct {
+    const char* what;
+    std::vector<K> events;
+    std::uint16_t passedUp;
+  } cases[] = {
+      {"wheel over the button", {event(K::eWheel, centre(terminate->real()), 1)}, peg::eMsgZoom},
+      {"wheel over the value field", {event(K::eWheel, centre(value->real()), -1)}, peg::eMsgZoom},
+      {"press on the group", {event(K::eButtonDown, centre(group->real()))}, peg::eMsgLButtonDown},
+      {"press on the prompt", {event(K::eButtonDown, centre(prompt->real()))}, peg::eMsgLButtonDown},
+  };
+  for (const auto& c : cases) {
+    modes->got.clear();
+    user(c.events);
+    EXPECT_EQ(signalsOf(*modes, c.passedUp), 1) << c.what;
+    user({event(K::eButtonUp, c.events.front().point)});
+  }
+  EXPECT_TRUE(onScreen->got.empty());
+}
+
+TEST_F(DesktopInput, AFieldOnAPageSwitchedAwayTakesNoKeysAndDrawsNothing) {
+  click(centre(value->real()));
+  ASSERT_EQ(window->desktop().keyTarget(), value);
+  user({event(peg::PegDisplayEvent::eText, {}, '4')});
+  ASSERT_EQ(std::string(value->text()), "4");
+
+  click(centre(notebook->tabRect(1)));
+  ASSERT_EQ(notebook->currentPage(), 1);
+  EXPECT_EQ(window->desktop().keyTarget(), nullptr);
+  EXPECT_EQ(window->desktop().pointerCapture(), nullptr);
+  screen->shown.clear();
+  user({event(peg::PegDisplayEvent::eText, {}, '2'), event(peg::PegDisplayEvent::eKeyDown, {}, 8, 0x08)});
+  EXPECT_EQ(std::string(value->text()), "4");
+  EXPECT_TRUE(screen->shown.empty());
+}
+
+TEST_F(DesktopInput, AButtonOnAPageSwitchedAwayHoldsNoPointer) {
+  // Pressed, the button holds the desktop's pointer; its page goes as
+  // another tab is chosen (by the program, while the press lasts).
+  user({event(peg::PegDisplayEvent::eButtonDown, centre(terminate->real()))});
+  ASSERT_EQ(window->desktop().pointerCapture(), terminate);
+  notebook->selectPage(1);
+  EXPECT_EQ(window->desktop().pointerCapture(), nullptr);
+  EXPECT_EQ(terminate->status() & peg::eStatusHasCapture, 0);
+  // The release goes to what is under it now, not to the hidden button.
+  user({event(peg::PegDisplayEvent::eButtonUp, centre(terminate->real()))});
+  EXPECT_EQ(signalsOf(*modes, peg::pegSignal(kTerminateId, peg::eSignalClicked)), 0);
+}
+
 #if VYX_HAVE_SDL2
 
 // Both windows under SDL's dummy video driver: the screen's display waits

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/peg/peg_controls.h"
@@ -44,6 +46,12 @@ class DeveloperDesktopWindow : public KitTest {
 };
 
 TEST_F(DeveloperDesktopWindow, IsMadeOnlyWhenTheEnvironmentSaysOne) {
+  // The window made is one without a window of the system's, whatever
+  // display the test runs under.
+  const char* display = std::getenv("VYX_DISPLAY");
+  const std::optional<std::string> displayBefore =
+      display != nullptr ? std::optional<std::string>(display) : std::nullopt;
+  setenv("VYX_DISPLAY", "headless", 1);
   const struct {
     const char* value;
     bool made;
@@ -54,7 +62,14 @@ TEST_F(DeveloperDesktopWindow, IsMadeOnlyWhenTheEnvironmentSaysOne) {
     } else {
       setenv(peg::PegDesktopWindow::kVariable, c.value, 1);
     }
-    EXPECT_EQ(peg::PegDesktopWindow::fromEnvironment() != nullptr, c.made) << (c.value ? c.value : "unset");
+    const std::unique_ptr<peg::PegDesktopWindow> window = peg::PegDesktopWindow::fromEnvironment();
+    EXPECT_EQ(window != nullptr, c.made) << (c.value ? c.value : "unset");
+    if (window != nullptr) EXPECT_NE(dynamic_cast<peg::PegHeadlessDisplay*>(&window->display()), nullptr);
+  }
+  if (displayBefore) {
+    setenv("VYX_DISPLAY", displayBefore->c_str(), 1);
+  } else {
+    unsetenv("VYX_DISPLAY");
   }
 }
 
