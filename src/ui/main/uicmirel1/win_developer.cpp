@@ -26,7 +26,6 @@ constexpr std::uint32_t kStepButtonStyle = 0x808A;
 // be moved.
 constexpr std::uint16_t kWindowStatus = peg::eStatusAcceptFocus | peg::eStatusMoveable;
 // The last parameter id that the refresh looks at.
-constexpr std::int32_t kLastParameterId = 640;
 
 struct SButton {
   const char* text;
@@ -157,7 +156,7 @@ void Root::buildModes(peg::PegThing& page) {
 
 void Root::buildParameter(peg::PegThing& page) {
   list_ = new peg::PegVertList(peg::PegRect(4, 29, 315, 189), eIdParameterList);
-  rowById_.assign(static_cast<std::size_t>(kLastParameterId + 1), -1);
+  rowById_.clear();
   idByRow_.clear();
   for (std::int16_t index = 0; index < PARI::CParamInfo::getCount(); ++index) {
     const char* key = PARI::CParamInfo::getNameByIndex(index);
@@ -166,7 +165,9 @@ void Root::buildParameter(peg::PegThing& page) {
     list_->add(new peg::PegPrompt(peg::PegRect(0, 0, 100, 20), key, static_cast<std::uint16_t>(rowIndex + 1), 0xA041),
                false);
     idByRow_.push_back(id);
-    if (id >= 0 && id <= kLastParameterId) rowById_[static_cast<std::size_t>(id)] = rowIndex;
+    if (id < 0) continue;
+    if (static_cast<std::size_t>(id) >= rowById_.size()) rowById_.resize(static_cast<std::size_t>(id) + 1, -1);
+    rowById_[static_cast<std::size_t>(id)] = rowIndex;
   }
   page.addToEnd(list_, false);
   selectPrompt_ = new peg::PegPrompt(peg::PegRect(9, 207, 140, 226), kSelectParameterText, eIdPrompt, 0xA021);
@@ -196,23 +197,15 @@ std::int32_t Root::idOfRow(int row) const noexcept {
 
 peg::PegThing* Root::row(int index) const {
   if (list_ == nullptr || index < 0) return nullptr;
-  int at = 0;
-  for (peg::PegThing* child = list_->first(); child != nullptr; child = child->next()) {
-    if ((child->status() & peg::eStatusNonClient) != 0) continue;
-    if (at++ == index) return child;
-  }
-  return nullptr;
+  const std::vector<peg::PegThing*> rows = list_->rows();
+  return index < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(index)] : nullptr;
 }
 
-std::int32_t Root::selectedId() const noexcept {
+std::int32_t Root::selectedId() const {
   if (list_ == nullptr || list_->selected() == nullptr) return -1;
-  int at = 0;
-  for (peg::PegThing* child = list_->first(); child != nullptr; child = child->next()) {
-    if ((child->status() & peg::eStatusNonClient) != 0) continue;
-    if (child == list_->selected()) return idOfRow(at);
-    ++at;
-  }
-  return -1;
+  const std::vector<peg::PegThing*> rows = list_->rows();
+  const auto at = std::find(rows.begin(), rows.end(), list_->selected());
+  return at == rows.end() ? -1 : idOfRow(static_cast<int>(at - rows.begin()));
 }
 
 std::string Root::rowText(const char* key, const PARI::CParameter& parameter) {
@@ -240,11 +233,13 @@ std::string Root::rowText(const char* key, const PARI::CParameter& parameter) {
 
 void Root::refreshParameters() {
   if (list_ == nullptr || !list_->isShown()) return;
-  for (std::int32_t id = 0; id <= kLastParameterId; ++id) {
+  // One walk of the list per refresh: row i shows the parameter idByRow_[i].
+  const std::vector<peg::PegThing*> rows = list_->rows();
+  for (std::size_t index = 0; index < rows.size() && index < idByRow_.size(); ++index) {
+    const std::int32_t id = idByRow_[index];
     const PARI::TParameterConstPtr last = PARI::getLastParameterChanged(id);
-    const int index = rowOf(id);
-    if (last.isNull() || index < 0) continue;
-    auto* prompt = dynamic_cast<peg::PegPrompt*>(row(index));
+    if (last.isNull()) continue;
+    auto* prompt = dynamic_cast<peg::PegPrompt*>(rows[index]);
     if (prompt == nullptr) continue;
     const std::string text = rowText(PARI::CParamInfo::getName(id), *last);
     if (text == prompt->text()) continue;

@@ -111,7 +111,7 @@ class Root final : public peg::PegWindow {
   int rowOf(std::int32_t id) const noexcept;
   std::int32_t idOfRow(int row) const noexcept;
   // The id of the selected row, or -1.
-  std::int32_t selectedId() const noexcept;
+  std::int32_t selectedId() const;
 
  private:
   void buildModes(peg::PegThing& page);
