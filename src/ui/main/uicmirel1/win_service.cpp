@@ -24,14 +24,14 @@ UIF::CUIFActionButton* storeButton(UIF::CUIFWidget* page, UICUtil::CUITraceLog* 
   UIF::IUIFBitmapStreamFactory* pictures = UIF::IUIFBitmapStreamFactory::getInstance();
   const bool withPicture = pictures != nullptr && pictures->exists("STORE");
   for (const auto& [state, mode, fill] :
-       {std::tuple{0, 4, UIF::CUIFColor(192, 192, 192)}, std::tuple{2, 6, UIF::CUIFColor(160, 240, 245)}}) {
+       {std::tuple{0, 4, parts::kGrey}, std::tuple{2, 6, UIF::CUIFColor(160, 240, 245)}}) {
     UIF::CUIFVisualAspect* aspect = made->getVisualAspect(state);
     shape(aspect, mode, fill);
     if (withPicture) {
       background(aspect, "MEMORYSTICK", left(6, false));
       foreground(aspect, "STORE", right(9, false));
     } else {
-      label(aspect, CUIWinService::kStoreText, centred(), UIF::CUIFColor(0, 0, 0), 4);
+      label(aspect, CUIWinService::kStoreText, centred(), parts::kBlack, 4);
     }
   }
   made->addAction(log->getActionWriteSnapshotToUSBStick());

@@ -19,15 +19,15 @@ UIF::CUIFList* logList(UIF::CUIFWidget* parent, std::int16_t x, std::int16_t y, 
   addTo(parent, list);
   // Normal grey, warnings (selected) orange, errors (pressed) red.
   const std::pair<std::int32_t, UIF::CUIFColor> looks[] = {
-      {0, UIF::CUIFColor(192, 192, 192)}, {2, UIF::CUIFColor(255, 128, 0)}, {4, UIF::CUIFColor(255, 0, 0)}};
+      {0, kGrey}, {2, UIF::CUIFColor(255, 128, 0)}, {4, UIF::CUIFColor(255, 0, 0)}};
   for (std::int32_t row = 0; row < rows; ++row) {
     UIF::CUIFActionButton* line =
         button(0, static_cast<std::int16_t>(row * kLogRowStep), kLogRowWidth, kLogRowHeight);
     for (const auto& [state, fill] : looks) {
       UIF::CUIFVisualAspect* aspect = line->getVisualAspect(state);
       shape(aspect, 2, fill);
-      aspect->frameColor() = UIF::CUIFColor(0, 0, 0);
-      value(aspect, left(1, false), UIF::CUIFColor(0, 0, 0), 3);
+      aspect->frameColor() = kBlack;
+      value(aspect, left(1, false), kBlack, 3);
     }
     list->addItem(line);
   }
