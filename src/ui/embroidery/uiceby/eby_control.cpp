@@ -214,15 +214,7 @@ void CUICEbyControl::stop() {
   done.wait();
 }
 
-bool CUICEbyControl::post(TJob job) {
-  std::lock_guard lock(instanceLock_);
-  if (instance_ == nullptr) return false;
-  auto* const request = new evUICEbyRequest(std::move(job));
-  if (instance_->send(request)) return true;
-  delete request;
-  traceLine(TCSI::eTraceError, "CUICEbyControl::post: the control's queue is full; the request is dropped.");
-  return false;
-}
+bool CUICEbyControl::post(TJob job) { return post(new evUICEbyRequest(std::move(job))); }
 
 bool CUICEbyControl::post(oxf::OMEvent* event) {
   std::lock_guard lock(instanceLock_);
