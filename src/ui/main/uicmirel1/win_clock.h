@@ -3,10 +3,11 @@
 // window base gives the models and actions; this class builds the widgets,
 // anew at every opening.
 //
-// The tree is laid out for 800 x 480, larger than the machine's screen: the
-// parts beyond 480 x 272 are there but not seen. The desktop's Escape key
-// does what the escape button does, so that the window can be left where
-// that button lies off the screen.
+// The tree fills the machine's 480 x 272 screen, every control on it: the
+// time with its steppers and the 12/24 button at the top, the alarm switch
+// and the alarm's settings below, and the dialog bar with the time, OK and
+// escape along the bottom edge. The desktop's Escape key does what the
+// escape button does.
 //
 // Threads: the screen window thread only.
 #pragma once
