@@ -20,13 +20,6 @@ using namespace parts;
 
 constexpr std::int32_t kFontBold = 4;
 
-// Whether the data set has the picture (the kit draws a box for a missing
-// one).
-bool hasPicture(const char* name) {
-  UIF::IUIFBitmapStreamFactory* pictures = UIF::IUIFBitmapStreamFactory::getInstance();
-  return pictures != nullptr && pictures->exists(name);
-}
-
 // A button of the page that runs the action: raised grey, pressed sunken
 // light blue, each look dressed alike by the last argument.
 template <class TDress>

@@ -234,13 +234,7 @@ TEST_F(MirelWinService, TheButtonShowsTheStickAndStoreWhereTheDataSetHasThemElse
   UIF::IUIFBitmapStreamFactory::setInstance(&pictures_);
 }
 
-// The service component as the machine's service sub-application makes
-// it, without windows of its own.
-class CServiceComponent final : public UICSrc::CUICSrcApp {
- public:
-  void activate(UICI::CUIConfirmationTokenPtr) override {}
-  void deactivate(UICI::CUIConfirmationTokenPtr) override {}
-};
+using CServiceComponent = mirel1test::CComponent<UICSrc::CUICSrcApp>;
 
 // The orders to reset to factory values that reach the parameter owners.
 class CResetOrders final : public PARI::CMsgPARResetParameterToFactory::CMsgPARResetParameterToFactoryReceiver,
@@ -265,10 +259,7 @@ class MirelWinServicePages : public MirelWinService {
     MirelWinService::SetUp();
     onUi([&] {
       window_.reset();
-      component_ = std::make_unique<CServiceComponent>();
-      ASSERT_TRUE(component_->create());
-      ASSERT_TRUE(component_->getContainer().create());
-      ASSERT_TRUE(component_->getContainer().resolveRelations());
+      component_ = CServiceComponent::made();
       window_ = std::make_unique<CUIWinService>(component_.get(), nullptr);
       orders_ = std::make_unique<CResetOrders>();
     });
