@@ -10,6 +10,7 @@
 #include "ui/framework/uif/panel.h"
 #include "ui/main/uicmirel1/internal/log_list.h"
 #include "ui/main/uicmirel1/internal/win_parts.h"
+#include "ui/util/uicutil/action_alter_parameter.h"
 #include "ui/util/uicutil/param_settings_actions.h"
 #include "ui/util/uicutil/trace_log.h"
 
@@ -65,8 +66,8 @@ void titleBar(UIF::CUIFWidget* page, const char* title) {
 
 // Framed yellow, the page letter bold blue at the top left, the page's
 // picture centred where the data set has it.
-void pageBadge(UIF::CUIFWidget* page, const char* letter, const char* pictureName) {
-  UIF::CUIFPanel* badge = addTo(page, parts::panel(198, 52, 90, 58));
+void pageBadge(UIF::CUIFWidget* page, std::int16_t top, const char* letter, const char* pictureName) {
+  UIF::CUIFPanel* badge = addTo(page, parts::panel(198, top, 90, 58));
   UIF::CUIFVisualAspect* aspect = badge->getVisualAspect(0);
   shape(aspect, 2, parts::kYellow);
   if (hasPicture(pictureName)) background(aspect, pictureName, centred());
@@ -81,18 +82,21 @@ void notice(UIF::CUIFWidget* page, const char* text) {
   label(aspect, text, centred(), parts::kBlack, kFontBold);
 }
 
-// The "OK" picture centred, its text where the data set lacks it.
-UIF::CUIFActionButton* okButton(UIF::CUIFWidget* card, UIF::IUIFActionCB* action) {
-  const peg::PegRect at(CUIWinService::kOkLeft, CUIWinService::kOkTop, CUIWinService::kOkLeft + 59,
-                        CUIWinService::kOkTop + 40);
+// At the place, the "OK" picture centred, its text where the data set
+// lacks it; it runs the actions in their order.
+UIF::CUIFActionButton* okButton(UIF::CUIFWidget* parent, std::int16_t x, std::int16_t y,
+                                std::initializer_list<UIF::IUIFActionCB*> actions) {
+  const peg::PegRect at(x, y, x + CUIWinService::kOkWidth - 1, y + CUIWinService::kOkHeight - 1);
   const bool withPicture = hasPicture("OK");
-  return pageButton(card, at, action, [&](UIF::CUIFVisualAspect* aspect) {
+  UIF::CUIFActionButton* made = pageButton(parent, at, nullptr, [&](UIF::CUIFVisualAspect* aspect) {
     if (withPicture) {
       foreground(aspect, "OK", centred());
     } else {
       label(aspect, "OK", centred(), parts::kBlack, kFontBold);
     }
   });
+  for (UIF::IUIFActionCB* action : actions) made->addAction(action);
+  return made;
 }
 
 // A panel of the deck's size with the card's value, not yet in the deck: a
@@ -112,7 +116,7 @@ void resetPage(UIF::CUIFCardDeck* pages, const CUIWinService::SResetPage& page, 
   UIF::CUIFPanel* made = wholeCard(pages, page.subMode);
   shape(made->getVisualAspect(0), 1, parts::kGrey);
   titleBar(made, page.title);
-  pageBadge(made, page.letter, page.picture);
+  pageBadge(made, 52, page.letter, page.picture);
   notice(made, page.notice);
   auto* confirmation = new UIF::CUIFCardDeck(page.confirmationLeft, CUIWinService::kConfirmationTop,
                                              CUIWinService::kConfirmationWidth, CUIWinService::kConfirmationHeight,
@@ -121,13 +125,35 @@ void resetPage(UIF::CUIFCardDeck* pages, const CUIWinService::SResetPage& page, 
   offerCards(confirmation, 2);
   confirmation->addShowAction(new UIF::CUIFActionSelectValue(step, step->getMin()));
   UIF::CUIFPanel* offer = wholeCard(confirmation, 0);
-  (void)okButton(offer, new UIF::CUIFActionSelectValue(step, step->getMin() + 1.0F));
+  (void)okButton(offer, CUIWinService::kOkLeft, CUIWinService::kOkTop,
+                 {new UIF::CUIFActionSelectValue(step, step->getMin() + 1.0F)});
   confirmation->addCard(offer);
   UIF::CUIFPanel* question = wholeCard(confirmation, 1);
   label(question->getVisualAspect(0), CUIWinService::kQuestion, left(10, false), parts::kBlack, kFontBold);
-  (void)okButton(question, reset);
+  (void)okButton(question, CUIWinService::kOkLeft, CUIWinService::kOkTop, {reset});
   confirmation->addCard(question);
   (void)addTo(made, confirmation);
+  pages->addCard(made);
+}
+
+// The touch-screen page: its title and badge, the button that runs the
+// touch calibration, and OK, which records the calibration as done and
+// saves the settings.
+void touchScreenPage(UIF::CUIFCardDeck* pages, UICI::IUIAction* calibrate, UICI::IUIAction* applyAndSave) {
+  UIF::CUIFPanel* made = wholeCard(pages, CUIWinService::kTouchScreenPage);
+  shape(made->getVisualAspect(0), 1, parts::kGrey);
+  titleBar(made, "2a Display");
+  pageBadge(made, 48, "a", "AS2-A");
+  UIF::CUIFActionButton* start = addTo(made, button(87, 126, 300, 46));
+  for (const auto& [state, mode, fill] :
+       {std::tuple{0, 4, parts::kYellow}, std::tuple{2, 6, UIF::CUIFColor(0, 255, 0)}}) {
+    UIF::CUIFVisualAspect* aspect = start->getVisualAspect(state);
+    shape(aspect, mode, fill);
+    label(aspect, CUIWinService::kCalibrateText, centred(), parts::kBlack, kFontBold);
+  }
+  start->addAction(calibrate);
+  (void)okButton(made, CUIWinService::kTouchOkLeft, CUIWinService::kTouchOkTop,
+                 {new UICUtil::CUIActionChangeParameter(CUIWinService::kTouchScreenDone, 1.0F), applyAndSave});
   pages->addCard(made);
 }
 
@@ -146,6 +172,7 @@ void CUIWinService::addWidgets(peg::PegThing* panel) {
   pages_->setSelectionMode(UIF::CUIFCardDeck::eByCardValueOrLast);
   if (UICI::IUIAction* tensions = getActionResetTensionToFactory()) resetPage(pages_, kResetTensionPage, tensions);
   if (UICI::IUIAction* all = getActionResetAllToFactory()) resetPage(pages_, kResetAllPage, all);
+  if (UICI::IUIAction* save = getActionParamApplyAndSave()) touchScreenPage(pages_, getCalibrateAction(), save);
   // A page without a look of its own: each showing lists the trace lines
   // anew.
   UIF::CUIFPanel* page = wholeCard(pages_, kLogPage);

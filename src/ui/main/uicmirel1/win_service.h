@@ -6,6 +6,9 @@
 //   whose second OK runs the service component's reset (scope 16, or scope
 //   12 with the stitch settings); the question goes back to the first OK
 //   each time the page shows. Made only with a service component;
+// - the touch screen (27, "2a Display"): "Calibrate" runs the touch
+//   calibration; OK records it as done (273 := 1) and saves the settings.
+//   Made only with a service component;
 // - in every other sub mode the log page, under the window's name: the
 //   recent trace lines (five at a time, the newest page first; errors red,
 //   warnings orange), taken anew each time the page shows, and the
@@ -69,9 +72,19 @@ class CUIWinService final : public CUIWinStandInWithCalibration, public UICSrc::
   static constexpr std::int16_t kConfirmationTop = 226;
   static constexpr std::uint16_t kConfirmationWidth = 398;
   static constexpr std::uint16_t kConfirmationHeight = 46;
-  // The OK of both confirmation cards, in the confirmation.
+  // The OK of both confirmation cards, in the confirmation, and the size of
+  // every OK.
   static constexpr std::int16_t kOkLeft = 332;
   static constexpr std::int16_t kOkTop = 2;
+  static constexpr std::uint16_t kOkWidth = 60;
+  static constexpr std::uint16_t kOkHeight = 41;
+  // The touch-screen page: its sub mode, its button's text, its OK and the
+  // flag that OK sets.
+  static constexpr std::int32_t kTouchScreenPage = 27;
+  static constexpr const char* kCalibrateText = "Calibrate";
+  static constexpr std::int16_t kTouchOkLeft = 335;
+  static constexpr std::int16_t kTouchOkTop = 228;
+  static constexpr std::int32_t kTouchScreenDone = 273;
   static constexpr const char* kQuestion = "Do you really want to reset?";
 
   CUIWinService(UICSrc::CUICSrcApp* subApp, UICI::IUIAction* calibrate)

@@ -236,11 +236,20 @@ TEST_F(MirelWinService, TheButtonShowsTheStickAndStoreWhereTheDataSetHasThemElse
 
 using CServiceComponent = mirel1test::CComponent<UICSrc::CUICSrcApp>;
 
-// The orders to reset to factory values that reach the parameter owners.
+// The orders that reach the parameter owners: resets, saves, clears and
+// the change requests of the touch calibration's flag.
 class CResetOrders final : public PARI::CMsgPARResetParameterToFactory::CMsgPARResetParameterToFactoryReceiver,
                            public PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver,
-                           public PARI::CMsgPARClearParameterLayer::CMsgPARClearParameterLayerReceiver {
+                           public PARI::CMsgPARClearParameterLayer::CMsgPARClearParameterLayerReceiver,
+                           public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver {
  public:
+  CResetOrders() { setParamFilter(CUIWinService::kTouchScreenDone, true); }
+  void onMessage(PARI::CMsgPARChangeParameter& message) override {
+    const PARI::TParameterConstPtr parameter = message.getParameter();
+    const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
+    seen.push_back("change " + std::to_string(parameter->getId()) + "=" +
+                   (value == nullptr ? "none" : value->getBool() ? "true" : "false"));
+  }
   void onMessage(PARI::CMsgPARResetParameterToFactory& message) override {
     seen.push_back("reset " + std::to_string(message.getAppScope()));
   }
@@ -359,7 +368,7 @@ TEST_F(MirelWinServicePages, APageShownAgainAsksAgainAndATouchBesideOkResetsNoth
 
 TEST_F(MirelWinServicePages, EverySubModeWithoutAPageShowsTheLogPage) {
   // Sub mode 0 before any mode is shown.
-  for (const std::int32_t subMode : {0, 1, 33, 98, 100, 101, 103}) {
+  for (const std::int32_t subMode : {0, 1, 26, 28, 33, 98, 100, 101, 103}) {
     SCOPED_TRACE(subMode);
     enter(subMode);
     show();
@@ -398,6 +407,21 @@ TEST_F(MirelWinServicePages, TheAdapterHandsOutTheComponentsActions) {
     EXPECT_EQ(alone.getActionResetTensionToFactory(), nullptr);
     EXPECT_EQ(alone.getActionParamApplyAndSave(), nullptr);
   });
+}
+
+TEST_F(MirelWinServicePages, OkOfTheTouchScreenPageRecordsTheCalibrationAsDoneAndSaves) {
+  enter(CUIWinService::kTouchScreenPage);
+  show();
+  EXPECT_EQ(shownPage(), CUIWinService::kTouchScreenPage);
+  EXPECT_EQ(pixel(17, 20), kTitleBlue);
+  EXPECT_EQ(pixel(200, 50), kBadgeYellow);
+  EXPECT_EQ(pixel(92, 130), kBadgeYellow) << "the calibration button";
+  touch(CUIWinService::kTouchOkLeft - 10, CUIWinService::kTouchOkTop + 20);
+  EXPECT_TRUE(sent().empty()) << "beside OK";
+  touch(CUIWinService::kTouchOkLeft + 30, CUIWinService::kTouchOkTop + 20);
+  EXPECT_EQ(sent(), (std::vector<std::string>{"change 273=true", "save"}));
+  touch(CUIWinService::kTouchOkLeft + 30, CUIWinService::kTouchOkTop + 20);
+  EXPECT_EQ(sent(), (std::vector<std::string>{"change 273=true", "save"})) << "each OK again";
 }
 
 }  // namespace
