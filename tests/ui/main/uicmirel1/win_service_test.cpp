@@ -297,14 +297,16 @@ class MirelWinServicePages : public MirelWinService {
   }
   // The OK of the page's confirmation, at its middle.
   void touchOk(const CUIWinService::SResetPage& page) {
-    touch(page.confirmationLeft + CUIWinService::kOkLeft + 30, CUIWinService::kConfirmationTop + CUIWinService::kOkTop + 20);
+    touch(page.confirmationLeft + CUIWinService::kOkLeft + 30,
+          CUIWinService::kConfirmationTop + CUIWinService::kOkTop + 20);
   }
   // The sub mode of the page the window shows, -1 for none.
   std::int32_t shownPage() {
     std::int32_t value = -1;
     onUi([&] {
       UIF::CUIFCardDeck* pages = window_->getPages();
-      if (pages != nullptr && pages->getCurrentWidget() != nullptr) value = static_cast<std::int32_t>(pages->getCurrentWidget()->getValueFloat());
+      UIF::CUIFWidget* shown = pages != nullptr ? pages->getCurrentWidget() : nullptr;
+      if (shown != nullptr) value = static_cast<std::int32_t>(shown->getValueFloat());
     });
     return value;
   }
