@@ -7,7 +7,8 @@
 // Each window is made with its sub-application, through which it will reach
 // the sub-application's models and actions (the sewing window, with its
 // text fields, is in win_sewing.h; the service window, with its log page,
-// in win_service.h); the service, production-test
+// in win_service.h; the setup window, with its reference-point page, in
+// win_setup.h); the service, production-test
 // and setup windows are also given the touch-calibration action that their
 // button will run.
 //
@@ -89,12 +90,6 @@ class CUIWinPTPAM final : public CUIWinStandInWithCalibration {
  public:
   static constexpr const char* kName = "CUIWinPTPAM";
   CUIWinPTPAM(UICI::IUISubApp* subApp, UICI::IUIAction* calibrate) : CUIWinStandInWithCalibration(subApp, kName, calibrate) {}
-};
-
-class CUIWinSetup final : public CUIWinStandInWithCalibration {
- public:
-  static constexpr const char* kName = "CUIWinSetup";
-  CUIWinSetup(UICI::IUISubApp* subApp, UICI::IUIAction* calibrate) : CUIWinStandInWithCalibration(subApp, kName, calibrate) {}
 };
 
 }  // namespace UICMirel1

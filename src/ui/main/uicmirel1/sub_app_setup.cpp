@@ -38,6 +38,7 @@ void CUISubAppSetup::showMode(std::int32_t runMode, std::int32_t subMode) {
       calibrate_->execute(0.0f);
     }
   } else if (window_ != nullptr) {
+    window_->setSubMode(subMode);
     window_->createWidgets(screenRootWindow());
   }
 }

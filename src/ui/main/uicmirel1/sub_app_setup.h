@@ -1,7 +1,8 @@
 // The sub-application of the Setup and UICalibration run modes, shown over
 // the sub-application of the run mode before (which stays initialized): the
 // setup component with the machine's setup window, built into the root
-// window when the mode is shown and taken off the screen at deactivation.
+// window when the mode is shown (its pages follow the sub mode shown) and
+// taken off the screen at deactivation.
 // Keys 46 and 18 go back to the previous run mode. In the UICalibration run
 // mode it shows no window but runs its touch calibration, whose end asks
 // the machine for its initial mode.
@@ -13,7 +14,7 @@
 #include <memory>
 
 #include "ui/main/uicmirel1/action_calibrate_touch.h"
-#include "ui/main/uicmirel1/stand_in_windows.h"
+#include "ui/main/uicmirel1/win_setup.h"
 #include "ui/service/uicstp/stp_app.h"
 
 namespace UICMirel1 {

@@ -4,10 +4,14 @@
 
 #include "ui/framework/uif/bitmap_stream_factory.h"
 #include "ui/framework/uif/button.h"
+#include "ui/framework/uif/card_deck.h"
+#include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/list.h"
 #include "ui/framework/uif/panel.h"
 #include "ui/main/uicmirel1/internal/log_list.h"
 #include "ui/main/uicmirel1/internal/win_parts.h"
+#include "ui/util/uicutil/action_alter_parameter.h"
+#include "ui/util/uicutil/param_settings_actions.h"
 #include "ui/util/uicutil/trace_log.h"
 
 namespace UICMirel1 {
@@ -15,27 +19,142 @@ namespace {
 
 using namespace parts;
 
-// Raised grey, pressed sunken light blue: the stick at the left and the
-// "STORE" picture at the right when the data set has it, else the text
-// centred.
-UIF::CUIFActionButton* storeButton(UIF::CUIFWidget* page, UICUtil::CUITraceLog* log) {
-  UIF::CUIFActionButton* made = addTo(page, button(CUIWinService::kStoreLeft, CUIWinService::kStoreTop,
-                                                   CUIWinService::kStoreWidth, CUIWinService::kStoreHeight));
-  UIF::IUIFBitmapStreamFactory* pictures = UIF::IUIFBitmapStreamFactory::getInstance();
-  const bool withPicture = pictures != nullptr && pictures->exists("STORE");
+constexpr std::int32_t kFontBold = 4;
+
+// A button of the page that runs the action: raised grey, pressed sunken
+// light blue, each look dressed alike by the last argument.
+template <class TDress>
+UIF::CUIFActionButton* pageButton(UIF::CUIFWidget* page, const peg::PegRect& at, UIF::IUIFActionCB* action,
+                                  const TDress& dress) {
+  UIF::CUIFActionButton* made =
+      addTo(page, button(at.left, at.top, static_cast<std::uint16_t>(at.right - at.left + 1),
+                         static_cast<std::uint16_t>(at.bottom - at.top + 1)));
   for (const auto& [state, mode, fill] :
        {std::tuple{0, 4, parts::kGrey}, std::tuple{2, 6, UIF::CUIFColor(160, 240, 245)}}) {
     UIF::CUIFVisualAspect* aspect = made->getVisualAspect(state);
     shape(aspect, mode, fill);
+    dress(aspect);
+  }
+  made->addAction(action);
+  return made;
+}
+
+// The stick at the left and the "STORE" picture at the right when the data
+// set has it, else the text centred.
+UIF::CUIFActionButton* storeButton(UIF::CUIFWidget* page, UICUtil::CUITraceLog* log) {
+  const peg::PegRect at(CUIWinService::kStoreLeft, CUIWinService::kStoreTop,
+                        CUIWinService::kStoreLeft + CUIWinService::kStoreWidth - 1,
+                        CUIWinService::kStoreTop + CUIWinService::kStoreHeight - 1);
+  const bool withPicture = hasPicture("STORE");
+  return pageButton(page, at, log->getActionWriteSnapshotToUSBStick(), [&](UIF::CUIFVisualAspect* aspect) {
     if (withPicture) {
       background(aspect, "MEMORYSTICK", left(6, false));
       foreground(aspect, "STORE", right(9, false));
     } else {
-      label(aspect, CUIWinService::kStoreText, centred(), parts::kBlack, 4);
+      label(aspect, CUIWinService::kStoreText, centred(), parts::kBlack, kFontBold);
     }
-  }
-  made->addAction(log->getActionWriteSnapshotToUSBStick());
+  });
+}
+
+// Framed blue, the title bold and centred.
+void titleBar(UIF::CUIFWidget* page, const char* title) {
+  UIF::CUIFPanel* bar = addTo(page, parts::panel(15, 9, 450, 35));
+  UIF::CUIFVisualAspect* aspect = bar->getVisualAspect(0);
+  shape(aspect, 2, UIF::CUIFColor(102, 153, 255));
+  label(aspect, title, centred(), parts::kBlack, kFontBold);
+}
+
+// Framed yellow, the page letter bold blue at the top left, the page's
+// picture centred where the data set has it.
+void pageBadge(UIF::CUIFWidget* page, std::int16_t top, const char* letter, const char* pictureName) {
+  UIF::CUIFPanel* badge = addTo(page, parts::panel(198, top, 90, 58));
+  UIF::CUIFVisualAspect* aspect = badge->getVisualAspect(0);
+  shape(aspect, 2, parts::kYellow);
+  if (hasPicture(pictureName)) background(aspect, pictureName, centred());
+  label(aspect, letter, placed(kLeft, kTop, 7, 0), UIF::CUIFColor(34, 106, 255), kFontBold);
+}
+
+// Rounded pale yellow, the text bold and centred.
+void notice(UIF::CUIFWidget* page, const char* text) {
+  UIF::CUIFPanel* row = addTo(page, parts::panel(18, 129, 441, 58));
+  UIF::CUIFVisualAspect* aspect = row->getVisualAspect(0);
+  shape(aspect, 7, UIF::CUIFColor(255, 255, 128));
+  label(aspect, text, centred(), parts::kBlack, kFontBold);
+}
+
+// At the place, the "OK" picture centred, its text where the data set
+// lacks it; it runs the actions in their order.
+UIF::CUIFActionButton* okButton(UIF::CUIFWidget* parent, std::int16_t x, std::int16_t y,
+                                std::initializer_list<UIF::IUIFActionCB*> actions) {
+  const peg::PegRect at(x, y, x + CUIWinService::kOkWidth - 1, y + CUIWinService::kOkHeight - 1);
+  const bool withPicture = hasPicture("OK");
+  UIF::CUIFActionButton* made = pageButton(parent, at, nullptr, [&](UIF::CUIFVisualAspect* aspect) {
+    if (withPicture) {
+      foreground(aspect, "OK", centred());
+    } else {
+      label(aspect, "OK", centred(), parts::kBlack, kFontBold);
+    }
+  });
+  for (UIF::IUIFActionCB* action : actions) made->addAction(action);
   return made;
+}
+
+// A panel of the deck's size with the card's value, not yet in the deck: a
+// deck that picks by value takes a card into the tree as it is added and
+// lets an empty one go, so a card is added whole.
+UIF::CUIFPanel* wholeCard(UIF::CUIFCardDeck* deck, std::int32_t value) {
+  UIF::CUIFPanel* made = parts::panel(0, 0, deck->getWidth(), deck->getHeight());
+  made->setValueInt(value);
+  return made;
+}
+
+// A reset page: the card of its sub mode in the page deck, with the title,
+// the badge, the notice and the two-step confirmation: the first card's OK
+// turns to the question, whose OK runs the reset. The confirmation deck
+// starts on its first card at every showing.
+void resetPage(UIF::CUIFCardDeck* pages, const CUIWinService::SResetPage& page, UICI::IUIAction* reset) {
+  UIF::CUIFPanel* made = wholeCard(pages, page.subMode);
+  shape(made->getVisualAspect(0), 1, parts::kGrey);
+  titleBar(made, page.title);
+  pageBadge(made, 52, page.letter, page.picture);
+  notice(made, page.notice);
+  auto* confirmation = new UIF::CUIFCardDeck(page.confirmationLeft, CUIWinService::kConfirmationTop,
+                                             CUIWinService::kConfirmationWidth, CUIWinService::kConfirmationHeight,
+                                             0, 0);
+  UIF::CUIFValueModel* step = confirmation->getValueModel();
+  offerCards(confirmation, 2);
+  confirmation->addShowAction(new UIF::CUIFActionSelectValue(step, step->getMin()));
+  UIF::CUIFPanel* offer = wholeCard(confirmation, 0);
+  (void)okButton(offer, CUIWinService::kOkLeft, CUIWinService::kOkTop,
+                 {new UIF::CUIFActionSelectValue(step, step->getMin() + 1.0F)});
+  confirmation->addCard(offer);
+  UIF::CUIFPanel* question = wholeCard(confirmation, 1);
+  label(question->getVisualAspect(0), CUIWinService::kQuestion, left(10, false), parts::kBlack, kFontBold);
+  (void)okButton(question, CUIWinService::kOkLeft, CUIWinService::kOkTop, {reset});
+  confirmation->addCard(question);
+  (void)addTo(made, confirmation);
+  pages->addCard(made);
+}
+
+// The touch-screen page: its title and badge, the button that runs the
+// touch calibration, and OK, which records the calibration as done and
+// saves the settings.
+void touchScreenPage(UIF::CUIFCardDeck* pages, UICI::IUIAction* calibrate, UICI::IUIAction* applyAndSave) {
+  UIF::CUIFPanel* made = wholeCard(pages, CUIWinService::kTouchScreenPage);
+  shape(made->getVisualAspect(0), 1, parts::kGrey);
+  titleBar(made, "2a Display");
+  pageBadge(made, 48, "a", "AS2-A");
+  UIF::CUIFActionButton* start = addTo(made, button(87, 126, 300, 46));
+  for (const auto& [state, mode, fill] :
+       {std::tuple{0, 4, parts::kYellow}, std::tuple{2, 6, UIF::CUIFColor(0, 255, 0)}}) {
+    UIF::CUIFVisualAspect* aspect = start->getVisualAspect(state);
+    shape(aspect, mode, fill);
+    label(aspect, CUIWinService::kCalibrateText, centred(), parts::kBlack, kFontBold);
+  }
+  start->addAction(calibrate);
+  (void)okButton(made, CUIWinService::kTouchOkLeft, CUIWinService::kTouchOkTop,
+                 {new UICUtil::CUIActionChangeParameter(CUIWinService::kTouchScreenDone, 1.0F), applyAndSave});
+  pages->addCard(made);
 }
 
 }  // namespace
@@ -43,17 +162,29 @@ UIF::CUIFActionButton* storeButton(UIF::CUIFWidget* page, UICUtil::CUITraceLog* 
 void CUIWinService::addWidgets(peg::PegThing* panel) {
   UICUtil::CUITraceLog* log = getTraceLog();
   const peg::PegRect r = panel->real();
-  // A page without a look of its own over the whole window: each showing
-  // lists the trace lines anew.
-  UIF::CUIFPanel* page = parts::panel(0, 0, static_cast<std::uint16_t>(r.right - r.left + 1),
-                                      static_cast<std::uint16_t>(r.bottom - r.top + 1));
+  const auto width = static_cast<std::uint16_t>(r.right - r.left + 1);
+  const auto height = static_cast<std::uint16_t>(r.bottom - r.top + 1);
+  // The pages over the whole window follow the service sub mode; every sub
+  // mode without a page of its own shows the log page, the last card.
+  UIF::CUIFValueModel* subMode = getModelSYMSubMode();
+  pages_ = subMode != nullptr ? new UIF::CUIFCardDeck(0, 0, width, height, subMode, 0, 0)
+                              : new UIF::CUIFCardDeck(0, 0, width, height, 0, 0);
+  pages_->setSelectionMode(UIF::CUIFCardDeck::eByCardValueOrLast);
+  if (UICI::IUIAction* tensions = getActionResetTensionToFactory()) resetPage(pages_, kResetTensionPage, tensions);
+  if (UICI::IUIAction* all = getActionResetAllToFactory()) resetPage(pages_, kResetAllPage, all);
+  if (UICI::IUIAction* save = getActionParamApplyAndSave()) touchScreenPage(pages_, getCalibrateAction(), save);
+  // A page without a look of its own: each showing lists the trace lines
+  // anew.
+  UIF::CUIFPanel* page = wholeCard(pages_, kLogPage);
   page->addShowAction(log->getActionDoSnapshot());
   logList_ = logList(page, kLogLeft, kLogTop, kLogRows, log);
   storeButton_ = storeButton(page, log);
-  panel->add(page, false);
+  pages_->addCard(page);
+  panel->add(pages_, false);
 }
 
 void CUIWinService::onHidden() {
+  pages_ = nullptr;
   logList_ = nullptr;
   storeButton_ = nullptr;
 }

@@ -1,11 +1,21 @@
 // The service window of the machine's screen, as far as it is built: the
-// stand-in panel with the window's name (stand_in_windows.h) and, under the
-// name, the log page: the recent trace lines (five at a time, the newest
-// page first; errors red, warnings orange), taken anew each time the window
-// shows, and the memory-stick button that writes them with every
-// parameter's value to "PC_CARD\log.txt" on the memory stick. The button
-// shows the stick with the "STORE" picture when the data set has that
-// picture, else its text. The window reaches the trace log through the
+// stand-in panel with the window's name (stand_in_windows.h) and over it a
+// deck of pages that follows the service sub mode:
+// - the thread-tension reset (sub mode 99) and the reset of all settings
+//   (102): a page each whose OK asks "Do you really want to reset?" and
+//   whose second OK runs the service component's reset (scope 16, or scope
+//   12 with the stitch settings); the question goes back to the first OK
+//   each time the page shows. Made only with a service component;
+// - the touch screen (27, "2a Display"): "Calibrate" runs the touch
+//   calibration; OK records it as done (273 := 1) and saves the settings.
+//   Made only with a service component;
+// - in every other sub mode the log page, under the window's name: the
+//   recent trace lines (five at a time, the newest page first; errors red,
+//   warnings orange), taken anew each time the page shows, and the
+//   memory-stick button that writes them with every parameter's value to
+//   "PC_CARD\log.txt" on the memory stick. The button shows the stick with
+//   the "STORE" picture when the data set has that picture, else its text.
+// The window reaches the trace log, the sub mode and the resets through the
 // service component's window adapter; the menus and the other pages of the
 // service screen come with the generated window.
 //
@@ -21,6 +31,7 @@
 
 namespace UIF {
 class CUIFActionButton;
+class CUIFCardDeck;
 class CUIFList;
 }  // namespace UIF
 
@@ -41,6 +52,40 @@ class CUIWinService final : public CUIWinStandInWithCalibration, public UICSrc::
   static constexpr std::uint16_t kStoreHeight = 41;
   // Its text where the data set has no "STORE" picture.
   static constexpr const char* kStoreText = "Log to stick";
+  // The log page's card: shown in every sub mode without a page.
+  static constexpr std::int32_t kLogPage = 1;
+
+  // A reset page: its sub mode, its texts, its badge's picture and the left
+  // edge of its confirmation.
+  struct SResetPage {
+    std::int32_t subMode;
+    const char* title;
+    const char* letter;
+    const char* picture;
+    const char* notice;
+    std::int16_t confirmationLeft;
+  };
+  static constexpr SResetPage kResetTensionPage{99, "6f Reset Thread Tensions", "f", "AS5-E",
+                                                "To Reset Tension Press 'OK'", 2};
+  static constexpr SResetPage kResetAllPage{102, "6g Reset All Settings", "g", "VYX_RESET_SETTINGS",
+                                            "To Reset Sewing Settings Press 'OK'", 0};
+  static constexpr std::int16_t kConfirmationTop = 226;
+  static constexpr std::uint16_t kConfirmationWidth = 398;
+  static constexpr std::uint16_t kConfirmationHeight = 46;
+  // The OK of both confirmation cards, in the confirmation, and the size of
+  // every OK.
+  static constexpr std::int16_t kOkLeft = 332;
+  static constexpr std::int16_t kOkTop = 2;
+  static constexpr std::uint16_t kOkWidth = 60;
+  static constexpr std::uint16_t kOkHeight = 41;
+  // The touch-screen page: its sub mode, its button's text, its OK and the
+  // flag that OK sets.
+  static constexpr std::int32_t kTouchScreenPage = 27;
+  static constexpr const char* kCalibrateText = "Calibrate";
+  static constexpr std::int16_t kTouchOkLeft = 335;
+  static constexpr std::int16_t kTouchOkTop = 228;
+  static constexpr std::int32_t kTouchScreenDone = 273;
+  static constexpr const char* kQuestion = "Do you really want to reset?";
 
   CUIWinService(UICSrc::CUICSrcApp* subApp, UICI::IUIAction* calibrate)
       : CUIWinStandInWithCalibration(subApp, kName, calibrate), CUICSrcWinService(subApp) {}
@@ -50,6 +95,8 @@ class CUIWinService final : public CUIWinStandInWithCalibration, public UICSrc::
   // As `hide`.
   void close() override { hide(); }
   UICSrc::CUICSrcApp* getSubApp() const noexcept { return CUICSrcWinService::getSubApp(); }
+  // The deck of pages; none while hidden.
+  UIF::CUIFCardDeck* getPages() const noexcept { return pages_; }
   // The log page's list and memory-stick button; none while hidden.
   UIF::CUIFList* getLogList() const noexcept { return logList_; }
   UIF::CUIFActionButton* getStoreButton() const noexcept { return storeButton_; }
@@ -58,6 +105,7 @@ class CUIWinService final : public CUIWinStandInWithCalibration, public UICSrc::
   void addWidgets(peg::PegThing* panel) override;
   void onHidden() override;
 
+  UIF::CUIFCardDeck* pages_ = nullptr;
   UIF::CUIFList* logList_ = nullptr;
   UIF::CUIFActionButton* storeButton_ = nullptr;
 };

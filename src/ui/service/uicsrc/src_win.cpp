@@ -1,5 +1,6 @@
 #include "ui/service/uicsrc/src_win.h"
 
+#include "ui/service/uicsrc/src_app.h"
 #include "ui/util/uicutil/trace_log.h"
 
 namespace UICSrc {
@@ -10,5 +11,39 @@ CUICSrcWinService::CUICSrcWinService(CUICSrcApp* subApp) : subApp_(subApp), trac
 }
 
 CUICSrcWinService::~CUICSrcWinService() { traceLog_->terminate(); }
+
+namespace {
+
+// What the sub-application's getter answers; none without one.
+template <class TResult>
+TResult* fromApp(CUICSrcApp* subApp, TResult* (CUICSrcApp::*getter)() const noexcept) {
+  return subApp != nullptr ? (subApp->*getter)() : nullptr;
+}
+
+}  // namespace
+
+UICUtil::CUIModelSYMSubMode* CUICSrcWinService::getModelSYMSubMode() const noexcept {
+  return fromApp(subApp_, &CUICSrcApp::getModelSYMSubMode);
+}
+
+UICUtil::CUIActionParamApplyAndSave* CUICSrcWinService::getActionParamApplyAndSave() const noexcept {
+  return fromApp(subApp_, &CUICSrcApp::getActionParamApplyAndSave);
+}
+
+UICUtil::CUIActionParamClearSettings* CUICSrcWinService::getActionParamClearSettings() const noexcept {
+  return fromApp(subApp_, &CUICSrcApp::getActionParamClearSettings);
+}
+
+UICUtil::CUIActionParamResetAllToFactory* CUICSrcWinService::getActionResetTensionToFactory() const noexcept {
+  return fromApp(subApp_, &CUICSrcApp::getActionResetAllToFactory16);
+}
+
+UICUtil::CUIActionParamResetAllToFactory* CUICSrcWinService::getActionResetAllToFactory() const noexcept {
+  return fromApp(subApp_, &CUICSrcApp::getActionResetAllToFactory12);
+}
+
+UICUtil::CUIActionAlterParameterFactory* CUICSrcWinService::getActionAlterParameterFactory() const noexcept {
+  return fromApp(subApp_, &CUICSrcApp::getActionAlterParameterFactory);
+}
 
 }  // namespace UICSrc

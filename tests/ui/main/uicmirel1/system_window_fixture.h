@@ -1,8 +1,8 @@
 // Test support for the main application's system windows: the kit on a
 // screen of 480 x 272 whose pixels a test reads, the screen thread "UI", a
 // picture source that answers every name with a plain field of its own
-// colour, touches at screen points, kit timer ticks, and walks over a
-// widget tree.
+// colour, touches at screen points, kit timer ticks, walks over a widget
+// tree, and components' sub-applications without windows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include "ui/framework/uif/loadable_bitmap_provider.h"
 #include "ui/framework/uif/visual_aspect.h"
 #include "ui/framework/uif/widget.h"
+#include "ui/framework/uici/ui_confirmation_token.h"
 #include "ui/util/uicutil/kit_screen.h"
 
 namespace mirel1test {
@@ -69,6 +70,23 @@ inline void forEachWidget(peg::PegThing* thing, const std::function<void(UIF::CU
   }
   for (peg::PegThing* child = thing->first(); child != nullptr; child = child->next()) forEachWidget(child, visit);
 }
+
+// A component's sub-application without windows of its own, made and
+// taken through create as its sub-application's container does; `end`
+// terminates its children.
+template <class TSubApp>
+class CComponent final : public TSubApp {
+ public:
+  static std::unique_ptr<CComponent> made() {
+    auto component = std::make_unique<CComponent>();
+    EXPECT_TRUE(component->create());
+    EXPECT_TRUE(component->getContainer().create());
+    EXPECT_TRUE(component->getContainer().resolveRelations());
+    return component;
+  }
+  void activate(UICI::CUIConfirmationTokenPtr) override {}
+  void deactivate(UICI::CUIConfirmationTokenPtr) override {}
+};
 
 class SystemWindowRuntime : public vyxtest::ChannelRuntime {
  protected:

@@ -1,8 +1,10 @@
-// The service window's log page on the headless screen: the trace lines of
-// each showing of the window, five at a time and coloured by level, and the
-// memory-stick button that writes them with the parameters to the stick,
-// with the stick's pictures where the data set has them and its text where
-// it does not.
+// The service window on the headless screen. Its log page: the trace lines
+// of each showing of the window, five at a time and coloured by level, and
+// the memory-stick button that writes them with the parameters to the
+// stick, with the stick's pictures where the data set has them and its text
+// where it does not. Its reset pages, which follow the service sub mode:
+// two touches of OK, the second on the question, reset the parameters of
+// their scope.
 #include "ui/main/uicmirel1/win_service.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +19,14 @@
 #include "parameters/pari/variant.h"
 #include "support/data_root.h"
 #include "system_window_fixture.h"
+#include "core/msbi/sew_msg_types.h"
 #include "ui/framework/uif/button.h"
+#include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/list.h"
 #include "ui/framework/uif/text_provider.h"
+#include "ui/service/uicsrc/src_app.h"
+#include "ui/util/uicutil/bus_recorder.h"
+#include "ui/util/uicutil/param_settings_actions.h"
 #include "ui/util/uicutil/recorded_trace_control.h"
 #include "ui/util/uicutil/trace_log.h"
 
@@ -225,6 +232,198 @@ TEST_F(MirelWinService, TheButtonShowsTheStickAndStoreWhereTheDataSetHasThemElse
   EXPECT_TRUE(anyPixelIn(text, kBlack)) << "the text";
   hide();
   UIF::IUIFBitmapStreamFactory::setInstance(&pictures_);
+}
+
+using CServiceComponent = mirel1test::CComponent<UICSrc::CUICSrcApp>;
+
+// The orders that reach the parameter owners: resets, saves, clears and
+// the change requests of the touch calibration's flag.
+class CResetOrders final : public PARI::CMsgPARResetParameterToFactory::CMsgPARResetParameterToFactoryReceiver,
+                           public PARI::CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver,
+                           public PARI::CMsgPARClearParameterLayer::CMsgPARClearParameterLayerReceiver,
+                           public PARI::CMsgPARChangeParameter::CMsgPARChangeParameterReceiver {
+ public:
+  CResetOrders() { setParamFilter(CUIWinService::kTouchScreenDone, true); }
+  void onMessage(PARI::CMsgPARChangeParameter& message) override {
+    const PARI::TParameterConstPtr parameter = message.getParameter();
+    const PARI::CVariant* value = parameter->getValue(PARI::TEMP, true);
+    seen.push_back("change " + std::to_string(parameter->getId()) + "=" +
+                   (value == nullptr ? "none" : value->getBool() ? "true" : "false"));
+  }
+  void onMessage(PARI::CMsgPARResetParameterToFactory& message) override {
+    seen.push_back("reset " + std::to_string(message.getAppScope()));
+  }
+  void onMessage(PARI::CMsgPARSaveParameterSettings&) override { seen.emplace_back("save"); }
+  void onMessage(PARI::CMsgPARClearParameterLayer& message) override {
+    seen.push_back("clear " + std::to_string(message.getLayer()));
+  }
+  std::vector<std::string> seen;
+};
+
+// The window on a created service component, whose sub mode a test sets
+// as the machine's service sub-application does when it shows a mode.
+class MirelWinServicePages : public MirelWinService {
+ protected:
+  void SetUp() override {
+    MirelWinService::SetUp();
+    onUi([&] {
+      window_.reset();
+      component_ = CServiceComponent::made();
+      window_ = std::make_unique<CUIWinService>(component_.get(), nullptr);
+      orders_ = std::make_unique<CResetOrders>();
+    });
+  }
+  void TearDown() override {
+    onUi([&] {
+      window_.reset();
+      orders_.reset();
+      component_->terminateChildren();
+      component_.reset();
+    });
+    MirelWinService::TearDown();
+  }
+  void enter(std::int32_t subMode) {
+    onUi([&] { component_->getModelSYMSubMode()->setSubMode(subMode); });
+    dispatchAll();
+  }
+  // What reached the owners and the bus since the last call.
+  std::vector<std::string> sent() {
+    oxf::VirtualClock::drain();
+    std::vector<std::string> seen;
+    onUi([&] { seen.swap(orders_->seen); });
+    for (const std::string& name : bus_.sent) seen.push_back("bus " + name);
+    bus_.sent.clear();
+    return seen;
+  }
+  // The OK of the page's confirmation, at its middle.
+  void touchOk(const CUIWinService::SResetPage& page) {
+    touch(page.confirmationLeft + CUIWinService::kOkLeft + 30,
+          CUIWinService::kConfirmationTop + CUIWinService::kOkTop + 20);
+  }
+  // The sub mode of the page the window shows, -1 for none.
+  std::int32_t shownPage() {
+    std::int32_t value = -1;
+    onUi([&] {
+      UIF::CUIFCardDeck* pages = window_->getPages();
+      UIF::CUIFWidget* shown = pages != nullptr ? pages->getCurrentWidget() : nullptr;
+      if (shown != nullptr) value = static_cast<std::int32_t>(shown->getValueFloat());
+    });
+    return value;
+  }
+
+  uicutiltest::CBusRecorder bus_;
+  std::unique_ptr<CServiceComponent> component_;
+  std::unique_ptr<CResetOrders> orders_;
+};
+
+constexpr std::uint32_t kTitleBlue = 0x6699FFu, kNoticeYellow = 0xFFFF80u, kBadgeYellow = 0xFFFF00u;
+
+struct SResetCase {
+  const char* name;
+  CUIWinService::SResetPage page;
+  std::vector<std::string> reset;
+};
+
+const SResetCase kResetCases[] = {
+    {"thread tensions", CUIWinService::kResetTensionPage, {"reset 16"}},
+    {"all settings", CUIWinService::kResetAllPage, {"reset 12", "bus MsgSewResetStitchSettings"}},
+};
+
+TEST_F(MirelWinServicePages, TheSecondOkOfAResetPageResetsItsScopeAndTheFirstOnlyAsks) {
+  for (const SResetCase& c : kResetCases) {
+    SCOPED_TRACE(c.name);
+    enter(c.page.subMode);
+    show();
+    EXPECT_EQ(shownPage(), c.page.subMode);
+    EXPECT_EQ(pixel(17, 20), kTitleBlue);
+    EXPECT_EQ(pixel(200, 54), kBadgeYellow);
+    EXPECT_EQ(pixel(40, 158), kNoticeYellow);
+    const peg::PegRect question(c.page.confirmationLeft + 5, CUIWinService::kConfirmationTop + 5,
+                                c.page.confirmationLeft + 320, CUIWinService::kConfirmationTop + 40);
+    EXPECT_FALSE(anyPixelIn(question, kBlack)) << "no question before the first OK";
+
+    touchOk(c.page);
+    EXPECT_TRUE(sent().empty()) << "the first OK only asks";
+    EXPECT_TRUE(anyPixelIn(question, kBlack)) << "the question";
+    touchOk(c.page);
+    EXPECT_EQ(sent(), c.reset);
+    hide();
+  }
+}
+
+TEST_F(MirelWinServicePages, APageShownAgainAsksAgainAndATouchBesideOkResetsNothing) {
+  const CUIWinService::SResetPage& page = CUIWinService::kResetTensionPage;
+  enter(page.subMode);
+  show();
+  touchOk(page);
+  enter(1);
+  EXPECT_EQ(shownPage(), CUIWinService::kLogPage);
+  enter(page.subMode);
+  touchOk(page);
+  EXPECT_TRUE(sent().empty()) << "back on the first OK after the page was left";
+  touch(page.confirmationLeft + CUIWinService::kOkLeft - 10, CUIWinService::kConfirmationTop + 22);
+  touch(420, 250);
+  EXPECT_TRUE(sent().empty());
+  touchOk(page);
+  EXPECT_EQ(sent(), std::vector<std::string>{"reset 16"});
+}
+
+TEST_F(MirelWinServicePages, EverySubModeWithoutAPageShowsTheLogPage) {
+  // Sub mode 0 before any mode is shown.
+  for (const std::int32_t subMode : {0, 1, 26, 28, 33, 98, 100, 101, 103}) {
+    SCOPED_TRACE(subMode);
+    enter(subMode);
+    show();
+    EXPECT_EQ(shownPage(), CUIWinService::kLogPage);
+    EXPECT_NE(window_->getLogList(), nullptr);
+    EXPECT_NE(pixel(40, 158), kNoticeYellow);
+    touch(CUIWinService::kResetTensionPage.confirmationLeft + CUIWinService::kOkLeft + 30, 248);
+    touch(CUIWinService::kResetTensionPage.confirmationLeft + CUIWinService::kOkLeft + 30, 248);
+    EXPECT_TRUE(sent().empty());
+    hide();
+  }
+}
+
+TEST_F(MirelWinServicePages, TheAdapterHandsOutTheComponentsActions) {
+  EXPECT_EQ(window_->getModelSYMSubMode(), component_->getModelSYMSubMode());
+  ASSERT_NE(window_->getActionResetTensionToFactory(), nullptr);
+  ASSERT_NE(window_->getActionResetAllToFactory(), nullptr);
+  EXPECT_EQ(window_->getActionResetTensionToFactory()->getScopeSent(), 16);
+  EXPECT_EQ(window_->getActionResetAllToFactory()->getScopeSent(), 12);
+  EXPECT_EQ(component_->getActionResetAllToFactory8()->getScopeSent(), 8);
+  EXPECT_EQ(component_->getActionResetAllToFactory4()->getScopeSent(), 4);
+  ASSERT_NE(window_->getActionParamClearSettings(), nullptr);
+  EXPECT_EQ(window_->getActionParamClearSettings()->getLayer(), 2);
+  EXPECT_EQ(window_->getActionParamApplyAndSave(), component_->getActionParamApplyAndSave());
+  EXPECT_NE(window_->getActionAlterParameterFactory(), nullptr);
+  onUi([&] {
+    window_->getActionParamApplyAndSave()->execute(0.0F);
+    window_->getActionParamClearSettings()->execute(0.0F);
+  });
+  EXPECT_EQ(sent(), (std::vector<std::string>{"save", "clear 2"}));
+
+  // A window without a component has none of them.
+  onUi([] {
+    CUIWinService alone(nullptr, nullptr);
+    EXPECT_EQ(alone.getModelSYMSubMode(), nullptr);
+    EXPECT_EQ(alone.getActionResetTensionToFactory(), nullptr);
+    EXPECT_EQ(alone.getActionParamApplyAndSave(), nullptr);
+  });
+}
+
+TEST_F(MirelWinServicePages, OkOfTheTouchScreenPageRecordsTheCalibrationAsDoneAndSaves) {
+  enter(CUIWinService::kTouchScreenPage);
+  show();
+  EXPECT_EQ(shownPage(), CUIWinService::kTouchScreenPage);
+  EXPECT_EQ(pixel(17, 20), kTitleBlue);
+  EXPECT_EQ(pixel(200, 50), kBadgeYellow);
+  EXPECT_EQ(pixel(92, 130), kBadgeYellow) << "the calibration button";
+  touch(CUIWinService::kTouchOkLeft - 10, CUIWinService::kTouchOkTop + 20);
+  EXPECT_TRUE(sent().empty()) << "beside OK";
+  touch(CUIWinService::kTouchOkLeft + 30, CUIWinService::kTouchOkTop + 20);
+  EXPECT_EQ(sent(), (std::vector<std::string>{"change 273=true", "save"}));
+  touch(CUIWinService::kTouchOkLeft + 30, CUIWinService::kTouchOkTop + 20);
+  EXPECT_EQ(sent(), (std::vector<std::string>{"change 273=true", "save"})) << "each OK again";
 }
 
 }  // namespace

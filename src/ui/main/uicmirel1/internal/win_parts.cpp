@@ -1,5 +1,6 @@
 #include "ui/main/uicmirel1/internal/win_parts.h"
 
+#include "ui/framework/uif/bitmap_stream_factory.h"
 #include "ui/framework/uif/font_provider.h"
 #include "ui/framework/uif/loadable_bitmap_provider.h"
 #include "ui/framework/uif/text_provider.h"
@@ -29,6 +30,11 @@ UIF::CUIFLoadableBitmapProvider* picture(const char* name, ETransparency transpa
   auto* provider = new UIF::CUIFLoadableBitmapProvider(name, nullptr);
   if (transparency == ETransparency::eWhite) provider->setTransparentColor(255, 255, 255);
   return provider;
+}
+
+bool hasPicture(const char* name) {
+  UIF::IUIFBitmapStreamFactory* pictures = UIF::IUIFBitmapStreamFactory::getInstance();
+  return pictures != nullptr && pictures->exists(name);
 }
 
 void shape(UIF::CUIFVisualAspect* aspect, std::int32_t drawMode, const UIF::CUIFColor& fill) {

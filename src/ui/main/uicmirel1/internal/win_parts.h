@@ -68,6 +68,9 @@ enum class ETransparency : std::uint8_t { eWhite, eAsFound };
 
 // A new provider of the named picture.
 UIF::CUIFLoadableBitmapProvider* picture(const char* name, ETransparency transparency = ETransparency::eWhite);
+// Whether the data set has the picture (the kit draws a box for a missing
+// one).
+bool hasPicture(const char* name);
 
 // The draw mode and, when the colour is set, the fill.
 void shape(UIF::CUIFVisualAspect* aspect, std::int32_t drawMode, const UIF::CUIFColor& fill = UIF::CUIFColor());
