@@ -14,6 +14,7 @@
 #include "support/msg_bus_runtime.h"
 #include "support/phase_recorder.h"
 #include "ui/main/uicmirel1/uic_mirel1_mgr.h"
+#include "ui/sewing/uicsew/stitch_view.h"
 
 namespace uicmirel1test {
 
@@ -34,7 +35,12 @@ class MirelMainApp : public vyxtest::ChannelRuntime {
     oxf::VirtualClock::drain();
   }
   void TearDown() override {
-    ui_->run([this] { app_.reset(); });
+    // As the UI manager does: the drawing the sewing window's views share
+    // goes right after the main application, on the window thread.
+    ui_->run([this] {
+      app_.reset();
+      UICSew::releaseSharedDrawing();
+    });
     bus_.stop();
     ChannelRuntime::TearDown();
   }
