@@ -1,8 +1,10 @@
 #include "sewing/execution/swc/out_op_second_group.h"
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_info.h"
@@ -754,12 +756,8 @@ void COutOpRepeatRemainder::onSOChangeValue(std::int32_t id) {
 
 // ---- scales ----
 
-namespace {
-
-// Publishes the combination scale's link with the range of the pattern
-// scale taken over all patterns: no TEMP value, the range as its limits and
-// its value as the default. Nothing while the link has no value.
-void publishCombinationRange(ISewingController* controller, std::int32_t combinationId, std::int32_t patternId) {
+void CCombinationRangePublisher::publish(ISewingController* controller, std::int32_t combinationId,
+                                         std::int32_t patternId) {
   const PARI::TParameterConstPtr combination = readLink(combinationId);
   if (!hasValue(combination)) return;
   const auto floatLimit = [](const PARI::CVariant* limit) {
@@ -776,15 +774,23 @@ void publishCombinationRange(ISewingController* controller, std::int32_t combina
     max = floatLimit(range->getMax());
     value = range->getValue(PARI::TEMP, true)->getFloat();
   }
-  const PARI::TParameterPtr copy(PARI::CParameter::clone(combination.get()));
-  copy->clearTemp();
-  copy->setMin(new PARI::CVariant(min));
-  copy->setMax(new PARI::CVariant(max));
-  copy->setDefault(new PARI::CVariant(value));
-  controller->publishParameter(copy);
+  const std::array<std::uint32_t, 3> bits{std::bit_cast<std::uint32_t>(min), std::bit_cast<std::uint32_t>(max),
+                                          std::bit_cast<std::uint32_t>(value)};
+  SPublished& published = myPublished[combinationId == PARI::SEW_COMBINATION_SCALE_Y ? 1 : 0];
+  if (published.copy.isNull() || published.id != combinationId || published.range != bits ||
+      !published.link->isSameAs(*combination)) {
+    const PARI::TParameterPtr copy(PARI::CParameter::clone(combination.get()));
+    copy->clearTemp();
+    copy->setMin(new PARI::CVariant(min));
+    copy->setMax(new PARI::CVariant(max));
+    copy->setDefault(new PARI::CVariant(value));
+    published.id = combinationId;
+    published.link = PARI::TParameterConstPtr(PARI::CParameter::clone(combination.get()));
+    published.range = bits;
+    published.copy = copy;
+  }
+  controller->publishParameter(published.copy);
 }
-
-}  // namespace
 
 const char* COutOpScaleXY::getOperationName() const { return "COutOpScaleXY"; }
 
@@ -798,8 +804,8 @@ PARI::TParameterConstPtr COutOpScaleXY::deriveScaleParameter(std::int32_t id) {
     (void)getItsISewingController()->updateControlLink(fitted);
     result = fitted;
   }
-  publishCombinationRange(getItsISewingController(),
-                          id == PARI::SEW_SCALE_X ? PARI::SEW_COMBINATION_SCALE_X : PARI::SEW_COMBINATION_SCALE_Y, id);
+  myCombinationRange.publish(getItsISewingController(),
+                             id == PARI::SEW_SCALE_X ? PARI::SEW_COMBINATION_SCALE_X : PARI::SEW_COMBINATION_SCALE_Y, id);
   return result;
 }
 
@@ -821,8 +827,8 @@ void COutOpScaleXY::onCLEnterScope(std::int32_t id) {
 const char* COutOpCombinationScaleXY::getOperationName() const { return "COutOpCombinationScaleXY"; }
 
 void COutOpCombinationScaleXY::deriveCombinationRange(std::int32_t id) {
-  publishCombinationRange(getItsISewingController(), id,
-                          id == PARI::SEW_COMBINATION_SCALE_X ? PARI::SEW_SCALE_X : PARI::SEW_SCALE_Y);
+  myCombinationRange.publish(getItsISewingController(), id,
+                             id == PARI::SEW_COMBINATION_SCALE_X ? PARI::SEW_SCALE_X : PARI::SEW_SCALE_Y);
   updateStitchAndSnapShot(-1, -1, false, false);
 }
 
@@ -988,8 +994,20 @@ void COutOpSewingToolNotification::checkPresserFootPossible(std::int32_t id) {
 void COutOpSewingToolNotification::publishToolText(std::int32_t id) {
   const PARI::TParameterConstPtr tools = readOutput(id);
   if (tools.isNull()) {
-    traceLine(TCSI::eTraceError, std::string("COutOpSewingToolNotification::publishToolText()  ") +
-                                     PARI::CParamInfo::getName(id) + " without state output");
+    // Written at every scope change of an id without output: put together
+    // on the stack when it fits.
+    constexpr std::string_view kHead = "COutOpSewingToolNotification::publishToolText()  ";
+    constexpr std::string_view kTail = " without state output";
+    const std::string_view name = PARI::CParamInfo::getName(id);
+    std::array<char, 160> buffer{};
+    if (kHead.size() + name.size() + kTail.size() <= buffer.size()) {
+      char* end = std::copy(kHead.begin(), kHead.end(), buffer.data());
+      end = std::copy(name.begin(), name.end(), end);
+      end = std::copy(kTail.begin(), kTail.end(), end);
+      traceLine(TCSI::eTraceError, std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())));
+    } else {
+      traceLine(TCSI::eTraceError, std::string(kHead).append(name).append(kTail));
+    }
     return;
   }
   TCSI::assertThat(tools->getId() == id, kSource);

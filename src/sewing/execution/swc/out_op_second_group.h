@@ -299,6 +299,30 @@ class COutOpRepeatRemainder : public COutOperation {
   CSwcFunctionChainSecuring* myFunctionChainSecuring;
 };
 
+// The combination scale's link published with the range of the pattern
+// scale taken over all patterns (no TEMP value, the range as its limits and
+// its value as the default); nothing while the link has no value. The
+// range is worked out at every publication; while the link holds the same
+// values and the range comes out the same, the copy made last goes out
+// again (a reader cannot tell it from a new one, and nothing published is
+// changed afterwards).
+class CCombinationRangePublisher {
+ public:
+  void publish(ISewingController* controller, std::int32_t combinationId, std::int32_t patternId);
+
+ private:
+  struct SPublished {
+    std::int32_t id = 0;
+    // What the copy was made from: the link's values then, and the range's
+    // minimum, maximum and value bit for bit.
+    PARI::TParameterConstPtr link;
+    std::array<std::uint32_t, 3> range{};
+    PARI::TParameterConstPtr copy;
+  };
+  // The X and Y scales: one each.
+  std::array<SPublished, 2> myPublished{};
+};
+
 // The pattern scales X and Y: published fitted to the resolution, with the
 // range of the combination scale taken over all patterns.
 class COutOpScaleXY : public COutOperation {
@@ -313,6 +337,8 @@ class COutOpScaleXY : public COutOperation {
  private:
   void scale(std::int32_t id);
   PARI::TParameterConstPtr deriveScaleParameter(std::int32_t id);
+
+  CCombinationRangePublisher myCombinationRange;
 };
 
 // The combination scales X and Y: their range taken over all patterns;
@@ -330,6 +356,7 @@ class COutOpCombinationScaleXY : public COutOperation {
  private:
   void deriveCombinationRange(std::int32_t id);
 
+  CCombinationRangePublisher myCombinationRange;
   // SEW_MAKE_SAME_LENGTH and SEW_MAKE_SAME_WIDTH false, made once.
   PARI::TParameterConstPtr myMakeSameLengthOff;
   PARI::TParameterConstPtr myMakeSameWidthOff;
