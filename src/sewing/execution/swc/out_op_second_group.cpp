@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_info.h"
@@ -756,23 +757,66 @@ void COutOpRepeatRemainder::onSOChangeValue(std::int32_t id) {
 
 // ---- scales ----
 
+namespace {
+
+float floatLimit(const PARI::CVariant* limit) {
+  return limit != nullptr && limit->isNumeric() ? limit->getFloat() : 0.0F;
+}
+
+}  // namespace
+
+const CCombinationRangePublisher::SRange& CCombinationRangePublisher::rangeOver(std::int32_t patternId) {
+  SAggregated& aggregated = myAggregated[patternId == PARI::SEW_SCALE_Y ? 1 : 0];
+  // What the range is worked out from: the patterns' scales, read as
+  // `aggregateOverElements` reads them.
+  USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
+  std::int32_t patterns = 0;
+  std::int32_t segments = 0;
+  std::int32_t actions = 0;
+  if (processor != nullptr) (void)getElementCounts(&patterns, &segments, &actions);
+  const std::size_t count = static_cast<std::size_t>(std::max(patterns, 0));
+  const auto scaleOf = [&](std::size_t pattern) {
+    return processor->getParameter(patternId, static_cast<std::int32_t>(pattern), -1, -1, false);
+  };
+  bool same = aggregated.patternId == patternId && aggregated.withProcessor == (processor != nullptr) &&
+              aggregated.patterns.size() == count;
+  for (std::size_t i = 0; same && i < count; ++i) {
+    const PARI::TParameterConstPtr scale = scaleOf(i);
+    const PARI::TParameterConstPtr& before = aggregated.patterns[i];
+    same = before.isNull() ? scale.isNull() : !scale.isNull() && before->isSameAs(*scale);
+  }
+  if (same) return aggregated.range;
+  PARI::TParameterPtr range(new PARI::CParameter(patternId, new PARI::CVariant(0.0F), new PARI::CVariant(0.0F),
+                                                 new PARI::CVariant(0.0F)));
+  aggregateOverElements(range);
+  aggregated.range.hasValue = hasValue(range);
+  if (aggregated.range.hasValue) {
+    aggregated.range.min = floatLimit(range->getMin());
+    aggregated.range.max = floatLimit(range->getMax());
+    aggregated.range.value = range->getValue(PARI::TEMP, true)->getFloat();
+  }
+  aggregated.patternId = patternId;
+  aggregated.withProcessor = processor != nullptr;
+  aggregated.patterns.assign(count, PARI::TParameterConstPtr());
+  for (std::size_t i = 0; i < count; ++i) {
+    if (const PARI::TParameterConstPtr scale = scaleOf(i); !scale.isNull()) {
+      aggregated.patterns[i] = PARI::TParameterConstPtr(PARI::CParameter::clone(scale.get()));
+    }
+  }
+  return aggregated.range;
+}
+
 void CCombinationRangePublisher::publish(ISewingController* controller, std::int32_t combinationId,
                                          std::int32_t patternId) {
   const PARI::TParameterConstPtr combination = readLink(combinationId);
   if (!hasValue(combination)) return;
-  const auto floatLimit = [](const PARI::CVariant* limit) {
-    return limit != nullptr && limit->isNumeric() ? limit->getFloat() : 0.0F;
-  };
   float min = floatLimit(combination->getMin());
   float max = floatLimit(combination->getMax());
   float value = floatOf(combination);
-  PARI::TParameterPtr range(new PARI::CParameter(patternId, new PARI::CVariant(0.0F), new PARI::CVariant(0.0F),
-                                                 new PARI::CVariant(0.0F)));
-  aggregateOverElements(range);
-  if (hasValue(range)) {
-    min = floatLimit(range->getMin());
-    max = floatLimit(range->getMax());
-    value = range->getValue(PARI::TEMP, true)->getFloat();
+  if (const SRange& range = rangeOver(patternId); range.hasValue) {
+    min = range.min;
+    max = range.max;
+    value = range.value;
   }
   const std::array<std::uint32_t, 3> bits{std::bit_cast<std::uint32_t>(min), std::bit_cast<std::uint32_t>(max),
                                           std::bit_cast<std::uint32_t>(value)};

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "sewing/execution/swc/out_operation.h"
 
@@ -301,16 +302,36 @@ class COutOpRepeatRemainder : public COutOperation {
 
 // The combination scale's link published with the range of the pattern
 // scale taken over all patterns (no TEMP value, the range as its limits and
-// its value as the default); nothing while the link has no value. The
-// range is worked out at every publication; while the link holds the same
-// values and the range comes out the same, the copy made last goes out
-// again (a reader cannot tell it from a new one, and nothing published is
-// changed afterwards).
+// its value as the default); nothing while the link has no value.
+//
+// The range (`aggregateOverElements`) is worked out again only when what it
+// is worked out from changed: the number of patterns, or a pattern's scale
+// parameter (each compared with a copy of it as it was, value by value).
+// While the link holds the same values and the range is the same, the copy
+// made last goes out again: a reader cannot tell it from a new one, and
+// nothing published is changed afterwards.
 class CCombinationRangePublisher {
  public:
   void publish(ISewingController* controller, std::int32_t combinationId, std::int32_t patternId);
 
  private:
+  // The range over the patterns: whether it has a value, and its minimum,
+  // maximum and value.
+  struct SRange {
+    bool hasValue = false;
+    float min = 0.0F;
+    float max = 0.0F;
+    float value = 0.0F;
+  };
+  // What the range of one pattern-scale id was worked out from, and the
+  // range.
+  struct SAggregated {
+    std::int32_t patternId = -1;
+    bool withProcessor = false;
+    // Each pattern's scale then, copied; none where it had none.
+    std::vector<PARI::TParameterConstPtr> patterns;
+    SRange range;
+  };
   struct SPublished {
     std::int32_t id = 0;
     // What the copy was made from: the link's values then, and the range's
@@ -319,7 +340,10 @@ class CCombinationRangePublisher {
     std::array<std::uint32_t, 3> range{};
     PARI::TParameterConstPtr copy;
   };
+  const SRange& rangeOver(std::int32_t patternId);
+
   // The X and Y scales: one each.
+  std::array<SAggregated, 2> myAggregated{};
   std::array<SPublished, 2> myPublished{};
 };
 

@@ -960,11 +960,11 @@ TEST_F(OutOpSecondGroup, TheCombinationRangeFollowsEveryChangeOfTheLinkAndOfTheP
     log.add("publish " + parameterText(p));
   });
   const auto pattern = [&](std::int32_t p, float value, float min, float max) {
-    links[{PARI::SEW_SCALE_X, p, -1}] =
-        TParameterConstPtr(new CParameter(PARI::SEW_SCALE_X, new CVariant(value), new CVariant(min), new CVariant(max)));
+    const TParameterPtr scale(new CParameter(PARI::SEW_SCALE_X, new CVariant(value), new CVariant(min), new CVariant(max)));
+    links[{PARI::SEW_SCALE_X, p, -1}] = scale;
+    return scale;
   };
-  // The copy goes out without TEMP value: a sewer's USER value of the link
-  // shows through.
+  TParameterPtr second;
   const auto combinationLink = [&](std::optional<float> user) {
     const TParameterPtr p(new CParameter(id, new CVariant(1.2F), new CVariant(0.5F), new CVariant(2.5F)));
     if (user) p->setUser(new CVariant(*user));
@@ -977,14 +977,20 @@ TEST_F(OutOpSecondGroup, TheCombinationRangeFollowsEveryChangeOfTheLinkAndOfTheP
     bool sameCopy;
   };
   const std::vector<SStep> steps{
-      {"first", [&] { combinationLink(std::nullopt); pattern(0, 1.5F, 0.5F, 2.0F); pattern(1, 0.8F, 0.2F, 3.0F); },
+      {"first", [&] { combinationLink(std::nullopt); pattern(0, 1.5F, 0.5F, 2.0F); second = pattern(1, 0.8F, 0.2F, 3.0F); },
        "publish 3=1.5 [0,3]", false},
       {"unchanged", [] {}, "publish 3=1.5 [0,3]", true},
       {"a pattern's maximum", [&] { pattern(1, 0.8F, 0.2F, 4.0F); }, "publish 3=1.5 [0,4]", false},
       {"unchanged", [] {}, "publish 3=1.5 [0,4]", true},
-      {"the maximum back", [&] { pattern(1, 0.8F, 0.2F, 3.0F); }, "publish 3=1.5 [0,3]", false},
+      {"the maximum back", [&] { second = pattern(1, 0.8F, 0.2F, 3.0F); }, "publish 3=1.5 [0,3]", false},
       {"a pattern's value", [&] { pattern(0, 1.75F, 0.5F, 2.0F); }, "publish 3=1.75 [0,3]", false},
       {"the value back", [&] { pattern(0, 1.5F, 0.5F, 2.0F); }, "publish 3=1.5 [0,3]", false},
+      {"a pattern's maximum in place", [&] { second->setMax(new CVariant(3.5F)); }, "publish 3=1.5 [0,3.5]", false},
+      {"unchanged", [] {}, "publish 3=1.5 [0,3.5]", true},
+      {"the maximum back in place", [&] { second->setMax(new CVariant(3.0F)); }, "publish 3=1.5 [0,3]", false},
+      {"one pattern fewer", [&] { patterns = 1; }, "publish 3=1.5 [0,2]", false},
+      {"unchanged", [] {}, "publish 3=1.5 [0,2]", true},
+      {"the patterns back", [&] { patterns = 3; }, "publish 3=1.5 [0,3]", false},
       {"the link's USER value", [&] { combinationLink(1.1F); }, "publish 3=1.1 [0,3]", false},
       {"unchanged", [] {}, "publish 3=1.1 [0,3]", true},
       {"the link back", [&] { combinationLink(std::nullopt); }, "publish 3=1.5 [0,3]", false},
