@@ -765,6 +765,22 @@ float floatLimit(const PARI::CVariant* limit) {
 
 }  // namespace
 
+CCombinationRangePublisher::SPatternScale CCombinationRangePublisher::readOf(const PARI::TParameterConstPtr& scale) {
+  SPatternScale read;
+  if (!hasValue(scale) || !effective(scale).isNumeric()) return read;
+  read.counted = true;
+  if (const PARI::CVariant* min = scale->getMin(); min != nullptr && min->isNumeric()) {
+    read.hasMin = true;
+    read.min = std::bit_cast<std::uint32_t>(min->getFloat());
+  }
+  if (const PARI::CVariant* max = scale->getMax(); max != nullptr && max->isNumeric()) {
+    read.hasMax = true;
+    read.max = std::bit_cast<std::uint32_t>(max->getFloat());
+  }
+  read.value = std::bit_cast<std::uint32_t>(effective(scale).getFloat());
+  return read;
+}
+
 const CCombinationRangePublisher::SRange& CCombinationRangePublisher::rangeOver(std::int32_t patternId) {
   SAggregated& aggregated = myAggregated[patternId == PARI::SEW_SCALE_Y ? 1 : 0];
   // What the range is worked out from: the patterns' scales, read as
@@ -780,11 +796,7 @@ const CCombinationRangePublisher::SRange& CCombinationRangePublisher::rangeOver(
   };
   bool same = aggregated.patternId == patternId && aggregated.withProcessor == (processor != nullptr) &&
               aggregated.patterns.size() == count;
-  for (std::size_t i = 0; same && i < count; ++i) {
-    const PARI::TParameterConstPtr scale = scaleOf(i);
-    const PARI::TParameterConstPtr& before = aggregated.patterns[i];
-    same = before.isNull() ? scale.isNull() : !scale.isNull() && before->isSameAs(*scale);
-  }
+  for (std::size_t i = 0; same && i < count; ++i) same = aggregated.patterns[i] == readOf(scaleOf(i));
   if (same) return aggregated.range;
   PARI::TParameterPtr range(new PARI::CParameter(patternId, new PARI::CVariant(0.0F), new PARI::CVariant(0.0F),
                                                  new PARI::CVariant(0.0F)));
@@ -797,12 +809,8 @@ const CCombinationRangePublisher::SRange& CCombinationRangePublisher::rangeOver(
   }
   aggregated.patternId = patternId;
   aggregated.withProcessor = processor != nullptr;
-  aggregated.patterns.assign(count, PARI::TParameterConstPtr());
-  for (std::size_t i = 0; i < count; ++i) {
-    if (const PARI::TParameterConstPtr scale = scaleOf(i); !scale.isNull()) {
-      aggregated.patterns[i] = PARI::TParameterConstPtr(PARI::CParameter::clone(scale.get()));
-    }
-  }
+  aggregated.patterns.resize(count);
+  for (std::size_t i = 0; i < count; ++i) aggregated.patterns[i] = readOf(scaleOf(i));
   return aggregated.range;
 }
 

@@ -305,8 +305,10 @@ class COutOpRepeatRemainder : public COutOperation {
 // its value as the default); nothing while the link has no value.
 //
 // The range (`aggregateOverElements`) is worked out again only when what it
-// is worked out from changed: the number of patterns, or a pattern's scale
-// parameter (each compared with a copy of it as it was, value by value).
+// is worked out from changed: the number of patterns, or what it reads of a
+// pattern's scale (whether it has a number, its limits and its value, bit
+// for bit). No parameter is kept for that, so the cache takes nothing from
+// the parameter pools.
 // While the link holds the same values and the range is the same, the copy
 // made last goes out again: a reader cannot tell it from a new one, and
 // nothing published is changed afterwards.
@@ -323,13 +325,25 @@ class CCombinationRangePublisher {
     float max = 0.0F;
     float value = 0.0F;
   };
+  // What the range reads of one pattern's scale: whether it counts (it has
+  // a numeric value), and its numeric limits and value as bits; a limit
+  // that is not a number counts as none.
+  struct SPatternScale {
+    bool counted = false;
+    bool hasMin = false;
+    bool hasMax = false;
+    std::uint32_t min = 0;
+    std::uint32_t max = 0;
+    std::uint32_t value = 0;
+    bool operator==(const SPatternScale&) const = default;
+  };
+  static SPatternScale readOf(const PARI::TParameterConstPtr& scale);
   // What the range of one pattern-scale id was worked out from, and the
   // range.
   struct SAggregated {
     std::int32_t patternId = -1;
     bool withProcessor = false;
-    // Each pattern's scale then, copied; none where it had none.
-    std::vector<PARI::TParameterConstPtr> patterns;
+    std::vector<SPatternScale> patterns;
     SRange range;
   };
   struct SPublished {
