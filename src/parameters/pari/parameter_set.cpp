@@ -111,6 +111,13 @@ void IParameterSet::insertParameter(CParameter* parameter) {
   if (parameter == nullptr) return;
   parameter->addRef();
   const std::uint16_t id = static_cast<std::uint16_t>(parameter->getId());
+  // Sets are often filled in ascending id order: a new last member needs no
+  // search.
+  if (members_.empty() || members_.back().id < id) {
+    members_.push_back(CMember{id, parameter});
+    if (!observers_.empty()) parameter->addCallback(this);
+    return;
+  }
   const auto at = members_.begin() + (lowerBound(id) - members_.cbegin());
   if (at != members_.end() && at->id == id) {
     CParameter* old = std::exchange(at->parameter, parameter);

@@ -1,8 +1,11 @@
 #include "sewing/execution/swc/out_op_second_group.h"
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_info.h"
@@ -756,35 +759,90 @@ void COutOpRepeatRemainder::onSOChangeValue(std::int32_t id) {
 
 namespace {
 
-// Publishes the combination scale's link with the range of the pattern
-// scale taken over all patterns: no TEMP value, the range as its limits and
-// its value as the default. Nothing while the link has no value.
-void publishCombinationRange(ISewingController* controller, std::int32_t combinationId, std::int32_t patternId) {
-  const PARI::TParameterConstPtr combination = readLink(combinationId);
-  if (!hasValue(combination)) return;
-  const auto floatLimit = [](const PARI::CVariant* limit) {
-    return limit != nullptr && limit->isNumeric() ? limit->getFloat() : 0.0F;
-  };
-  float min = floatLimit(combination->getMin());
-  float max = floatLimit(combination->getMax());
-  float value = floatOf(combination);
-  PARI::TParameterPtr range(new PARI::CParameter(patternId, new PARI::CVariant(0.0F), new PARI::CVariant(0.0F),
-                                                 new PARI::CVariant(0.0F)));
-  aggregateOverElements(range);
-  if (hasValue(range)) {
-    min = floatLimit(range->getMin());
-    max = floatLimit(range->getMax());
-    value = range->getValue(PARI::TEMP, true)->getFloat();
-  }
-  const PARI::TParameterPtr copy(PARI::CParameter::clone(combination.get()));
-  copy->clearTemp();
-  copy->setMin(new PARI::CVariant(min));
-  copy->setMax(new PARI::CVariant(max));
-  copy->setDefault(new PARI::CVariant(value));
-  controller->publishParameter(copy);
+float floatLimit(const PARI::CVariant* limit) {
+  return limit != nullptr && limit->isNumeric() ? limit->getFloat() : 0.0F;
 }
 
 }  // namespace
+
+CCombinationRangePublisher::SPatternScale CCombinationRangePublisher::readOf(const PARI::TParameterConstPtr& scale) {
+  SPatternScale read;
+  if (!hasValue(scale) || !effective(scale).isNumeric()) return read;
+  read.counted = true;
+  if (const PARI::CVariant* min = scale->getMin(); min != nullptr && min->isNumeric()) {
+    read.hasMin = true;
+    read.min = std::bit_cast<std::uint32_t>(min->getFloat());
+  }
+  if (const PARI::CVariant* max = scale->getMax(); max != nullptr && max->isNumeric()) {
+    read.hasMax = true;
+    read.max = std::bit_cast<std::uint32_t>(max->getFloat());
+  }
+  read.value = std::bit_cast<std::uint32_t>(effective(scale).getFloat());
+  return read;
+}
+
+const CCombinationRangePublisher::SRange& CCombinationRangePublisher::rangeOver(std::int32_t patternId) {
+  SAggregated& aggregated = myAggregated[patternId == PARI::SEW_SCALE_Y ? 1 : 0];
+  // What the range is worked out from: the patterns' scales, read as
+  // `aggregateOverElements` reads them.
+  USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
+  std::int32_t patterns = 0;
+  std::int32_t segments = 0;
+  std::int32_t actions = 0;
+  if (processor != nullptr) (void)getElementCounts(&patterns, &segments, &actions);
+  const std::size_t count = static_cast<std::size_t>(std::max(patterns, 0));
+  const auto scaleOf = [&](std::size_t pattern) {
+    return processor->getParameter(patternId, static_cast<std::int32_t>(pattern), -1, -1, false);
+  };
+  bool same = aggregated.patternId == patternId && aggregated.withProcessor == (processor != nullptr) &&
+              aggregated.patterns.size() == count;
+  for (std::size_t i = 0; same && i < count; ++i) same = aggregated.patterns[i] == readOf(scaleOf(i));
+  if (same) return aggregated.range;
+  PARI::TParameterPtr range(new PARI::CParameter(patternId, new PARI::CVariant(0.0F), new PARI::CVariant(0.0F),
+                                                 new PARI::CVariant(0.0F)));
+  aggregateOverElements(range);
+  aggregated.range.hasValue = hasValue(range);
+  if (aggregated.range.hasValue) {
+    aggregated.range.min = floatLimit(range->getMin());
+    aggregated.range.max = floatLimit(range->getMax());
+    aggregated.range.value = range->getValue(PARI::TEMP, true)->getFloat();
+  }
+  aggregated.patternId = patternId;
+  aggregated.withProcessor = processor != nullptr;
+  aggregated.patterns.resize(count);
+  for (std::size_t i = 0; i < count; ++i) aggregated.patterns[i] = readOf(scaleOf(i));
+  return aggregated.range;
+}
+
+void CCombinationRangePublisher::publish(ISewingController* controller, std::int32_t combinationId,
+                                         std::int32_t patternId) {
+  const PARI::TParameterConstPtr combination = readLink(combinationId);
+  if (!hasValue(combination)) return;
+  float min = floatLimit(combination->getMin());
+  float max = floatLimit(combination->getMax());
+  float value = floatOf(combination);
+  if (const SRange& range = rangeOver(patternId); range.hasValue) {
+    min = range.min;
+    max = range.max;
+    value = range.value;
+  }
+  const std::array<std::uint32_t, 3> bits{std::bit_cast<std::uint32_t>(min), std::bit_cast<std::uint32_t>(max),
+                                          std::bit_cast<std::uint32_t>(value)};
+  SPublished& published = myPublished[combinationId == PARI::SEW_COMBINATION_SCALE_Y ? 1 : 0];
+  if (published.copy.isNull() || published.id != combinationId || published.range != bits ||
+      !published.link->isSameAs(*combination)) {
+    const PARI::TParameterPtr copy(PARI::CParameter::clone(combination.get()));
+    copy->clearTemp();
+    copy->setMin(new PARI::CVariant(min));
+    copy->setMax(new PARI::CVariant(max));
+    copy->setDefault(new PARI::CVariant(value));
+    published.id = combinationId;
+    published.link = PARI::TParameterConstPtr(PARI::CParameter::clone(combination.get()));
+    published.range = bits;
+    published.copy = copy;
+  }
+  controller->publishParameter(published.copy);
+}
 
 const char* COutOpScaleXY::getOperationName() const { return "COutOpScaleXY"; }
 
@@ -798,8 +856,8 @@ PARI::TParameterConstPtr COutOpScaleXY::deriveScaleParameter(std::int32_t id) {
     (void)getItsISewingController()->updateControlLink(fitted);
     result = fitted;
   }
-  publishCombinationRange(getItsISewingController(),
-                          id == PARI::SEW_SCALE_X ? PARI::SEW_COMBINATION_SCALE_X : PARI::SEW_COMBINATION_SCALE_Y, id);
+  myCombinationRange.publish(getItsISewingController(),
+                             id == PARI::SEW_SCALE_X ? PARI::SEW_COMBINATION_SCALE_X : PARI::SEW_COMBINATION_SCALE_Y, id);
   return result;
 }
 
@@ -821,8 +879,8 @@ void COutOpScaleXY::onCLEnterScope(std::int32_t id) {
 const char* COutOpCombinationScaleXY::getOperationName() const { return "COutOpCombinationScaleXY"; }
 
 void COutOpCombinationScaleXY::deriveCombinationRange(std::int32_t id) {
-  publishCombinationRange(getItsISewingController(), id,
-                          id == PARI::SEW_COMBINATION_SCALE_X ? PARI::SEW_SCALE_X : PARI::SEW_SCALE_Y);
+  myCombinationRange.publish(getItsISewingController(), id,
+                             id == PARI::SEW_COMBINATION_SCALE_X ? PARI::SEW_SCALE_X : PARI::SEW_SCALE_Y);
   updateStitchAndSnapShot(-1, -1, false, false);
 }
 
@@ -988,8 +1046,20 @@ void COutOpSewingToolNotification::checkPresserFootPossible(std::int32_t id) {
 void COutOpSewingToolNotification::publishToolText(std::int32_t id) {
   const PARI::TParameterConstPtr tools = readOutput(id);
   if (tools.isNull()) {
-    traceLine(TCSI::eTraceError, std::string("COutOpSewingToolNotification::publishToolText()  ") +
-                                     PARI::CParamInfo::getName(id) + " without state output");
+    // Written at every scope change of an id without output: put together
+    // on the stack when it fits.
+    constexpr std::string_view kHead = "COutOpSewingToolNotification::publishToolText()  ";
+    constexpr std::string_view kTail = " without state output";
+    const std::string_view name = PARI::CParamInfo::getName(id);
+    std::array<char, 160> buffer{};
+    if (kHead.size() + name.size() + kTail.size() <= buffer.size()) {
+      char* end = std::copy(kHead.begin(), kHead.end(), buffer.data());
+      end = std::copy(name.begin(), name.end(), end);
+      end = std::copy(kTail.begin(), kTail.end(), end);
+      traceLine(TCSI::eTraceError, std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())));
+    } else {
+      traceLine(TCSI::eTraceError, std::string(kHead).append(name).append(kTail));
+    }
     return;
   }
   TCSI::assertThat(tools->getId() == id, kSource);

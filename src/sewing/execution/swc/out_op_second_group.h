@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "sewing/execution/swc/out_operation.h"
 
@@ -299,6 +300,67 @@ class COutOpRepeatRemainder : public COutOperation {
   CSwcFunctionChainSecuring* myFunctionChainSecuring;
 };
 
+// The combination scale's link published with the range of the pattern
+// scale taken over all patterns (no TEMP value, the range as its limits and
+// its value as the default); nothing while the link has no value.
+//
+// The range (`aggregateOverElements`) is worked out again only when what it
+// is worked out from changed: the number of patterns, or what it reads of a
+// pattern's scale (whether it has a number, its limits and its value, bit
+// for bit). No parameter is kept for that, so the cache takes nothing from
+// the parameter pools.
+// While the link holds the same values and the range is the same, the copy
+// made last goes out again: a reader cannot tell it from a new one, and
+// nothing published is changed afterwards.
+class CCombinationRangePublisher {
+ public:
+  void publish(ISewingController* controller, std::int32_t combinationId, std::int32_t patternId);
+
+ private:
+  // The range over the patterns: whether it has a value, and its minimum,
+  // maximum and value.
+  struct SRange {
+    bool hasValue = false;
+    float min = 0.0F;
+    float max = 0.0F;
+    float value = 0.0F;
+  };
+  // What the range reads of one pattern's scale: whether it counts (it has
+  // a numeric value), and its numeric limits and value as bits; a limit
+  // that is not a number counts as none.
+  struct SPatternScale {
+    bool counted = false;
+    bool hasMin = false;
+    bool hasMax = false;
+    std::uint32_t min = 0;
+    std::uint32_t max = 0;
+    std::uint32_t value = 0;
+    bool operator==(const SPatternScale&) const = default;
+  };
+  static SPatternScale readOf(const PARI::TParameterConstPtr& scale);
+  // What the range of one pattern-scale id was worked out from, and the
+  // range.
+  struct SAggregated {
+    std::int32_t patternId = -1;
+    bool withProcessor = false;
+    std::vector<SPatternScale> patterns;
+    SRange range;
+  };
+  struct SPublished {
+    std::int32_t id = 0;
+    // What the copy was made from: the link's values then, and the range's
+    // minimum, maximum and value bit for bit.
+    PARI::TParameterConstPtr link;
+    std::array<std::uint32_t, 3> range{};
+    PARI::TParameterConstPtr copy;
+  };
+  const SRange& rangeOver(std::int32_t patternId);
+
+  // The X and Y scales: one each.
+  std::array<SAggregated, 2> myAggregated{};
+  std::array<SPublished, 2> myPublished{};
+};
+
 // The pattern scales X and Y: published fitted to the resolution, with the
 // range of the combination scale taken over all patterns.
 class COutOpScaleXY : public COutOperation {
@@ -313,6 +375,8 @@ class COutOpScaleXY : public COutOperation {
  private:
   void scale(std::int32_t id);
   PARI::TParameterConstPtr deriveScaleParameter(std::int32_t id);
+
+  CCombinationRangePublisher myCombinationRange;
 };
 
 // The combination scales X and Y: their range taken over all patterns;
@@ -330,6 +394,7 @@ class COutOpCombinationScaleXY : public COutOperation {
  private:
   void deriveCombinationRange(std::int32_t id);
 
+  CCombinationRangePublisher myCombinationRange;
   // SEW_MAKE_SAME_LENGTH and SEW_MAKE_SAME_WIDTH false, made once.
   PARI::TParameterConstPtr myMakeSameLengthOff;
   PARI::TParameterConstPtr myMakeSameWidthOff;

@@ -569,7 +569,14 @@ class AElement : public SERI::IComplexType, public IControlLinkObserver {
  protected:
   // The first link of the id in the list, uncounted; none when that link is
   // empty.
-  static const TOperandPtr* peekLink(const TLinks& links, std::int32_t id) noexcept;
+  // Inline: every lookup up the tree asks each level's lists, most of them
+  // short or empty.
+  static const TOperandPtr* peekLink(const TLinks& links, std::int32_t id) noexcept {
+    for (const TLink& link : links) {
+      if (link.first == id) return link.second.isNull() ? nullptr : &link.second;
+    }
+    return nullptr;
+  }
   AElement(float x, float y);
 
   // Hands the properties to the context as the nullable complex attribute

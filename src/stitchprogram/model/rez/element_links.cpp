@@ -92,13 +92,6 @@ TOperandPtr AElement::findLink(const TLinks& links, std::int32_t id) {
   return link != nullptr ? *link : TOperandPtr();
 }
 
-const TOperandPtr* AElement::peekLink(const TLinks& links, std::int32_t id) noexcept {
-  for (const TLink& link : links) {
-    if (link.first == id) return link.second.isNull() ? nullptr : &link.second;
-  }
-  return nullptr;
-}
-
 TOperandPtr AElement::findControlInputLink(std::int32_t id) const {
   for (const AElement* element = this; element != nullptr; element = element->parent_) {
     if (const TOperandPtr* const found = element->peekControlInputLink(id)) return *found;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -948,6 +949,65 @@ TEST_F(OutOpSecondGroup, TheCombinationScaleRangeIsTakenOverThePatternsWithTheMa
   // Without value only the snapshot.
   linkWithout(id);
   EXPECT_EQ(run([&] { operation.onCLChangeValue(id); }), (TLines{"stitch -1", "snapshot all"}));
+}
+
+TEST_F(OutOpSecondGroup, TheCombinationRangeFollowsEveryChangeOfTheLinkAndOfThePatternsAndIsKeptOtherwise) {
+  SWC::COutOpCombinationScaleXY operation(&controller);
+  const std::int32_t id = PARI::SEW_COMBINATION_SCALE_X;
+  const CParameter* sent = nullptr;
+  ON_CALL(controller, publishParameter(::testing::_)).WillByDefault([&](const TParameterConstPtr& p) {
+    if (p->getId() == id) sent = p.get();
+    log.add("publish " + parameterText(p));
+  });
+  const auto pattern = [&](std::int32_t p, float value, float min, float max) {
+    const TParameterPtr scale(new CParameter(PARI::SEW_SCALE_X, new CVariant(value), new CVariant(min), new CVariant(max)));
+    links[{PARI::SEW_SCALE_X, p, -1}] = scale;
+    return scale;
+  };
+  TParameterPtr second;
+  const auto combinationLink = [&](std::optional<float> user) {
+    const TParameterPtr p(new CParameter(id, new CVariant(1.2F), new CVariant(0.5F), new CVariant(2.5F)));
+    if (user) p->setUser(new CVariant(*user));
+    links[{id, -1, -1}] = p;
+  };
+  struct SStep {
+    const char* what;
+    std::function<void()> change;
+    const char* published;
+    bool sameCopy;
+  };
+  const std::vector<SStep> steps{
+      {"first", [&] { combinationLink(std::nullopt); pattern(0, 1.5F, 0.5F, 2.0F); second = pattern(1, 0.8F, 0.2F, 3.0F); },
+       "publish 3=1.5 [0,3]", false},
+      {"unchanged", [] {}, "publish 3=1.5 [0,3]", true},
+      {"a pattern's maximum", [&] { pattern(1, 0.8F, 0.2F, 4.0F); }, "publish 3=1.5 [0,4]", false},
+      {"unchanged", [] {}, "publish 3=1.5 [0,4]", true},
+      {"the maximum back", [&] { second = pattern(1, 0.8F, 0.2F, 3.0F); }, "publish 3=1.5 [0,3]", false},
+      {"a pattern's value", [&] { pattern(0, 1.75F, 0.5F, 2.0F); }, "publish 3=1.75 [0,3]", false},
+      {"the value back", [&] { pattern(0, 1.5F, 0.5F, 2.0F); }, "publish 3=1.5 [0,3]", false},
+      {"a pattern's maximum in place", [&] { second->setMax(new CVariant(3.5F)); }, "publish 3=1.5 [0,3.5]", false},
+      {"unchanged", [] {}, "publish 3=1.5 [0,3.5]", true},
+      {"the maximum back in place", [&] { second->setMax(new CVariant(3.0F)); }, "publish 3=1.5 [0,3]", false},
+      {"one pattern fewer", [&] { patterns = 1; }, "publish 3=1.5 [0,2]", false},
+      {"unchanged", [] {}, "publish 3=1.5 [0,2]", true},
+      {"the patterns back", [&] { patterns = 3; }, "publish 3=1.5 [0,3]", false},
+      {"the link's USER value", [&] { combinationLink(1.1F); }, "publish 3=1.1 [0,3]", false},
+      {"unchanged", [] {}, "publish 3=1.1 [0,3]", true},
+      {"the link back", [&] { combinationLink(std::nullopt); }, "publish 3=1.5 [0,3]", false},
+      {"no pattern with a scale", [&] { links.erase({PARI::SEW_SCALE_X, 0, -1}); links.erase({PARI::SEW_SCALE_X, 1, -1}); },
+       "publish 3=0 [0,0]", false},
+      {"unchanged", [] {}, "publish 3=0 [0,0]", true},
+      {"a pattern back", [&] { pattern(1, 0.8F, 0.2F, 3.0F); }, "publish 3=0.8 [0,3]", false},
+  };
+  const CParameter* before = nullptr;
+  for (const SStep& step : steps) {
+    step.change();
+    const TLines lines = run([&] { operation.onCLChangeValue(id); });
+    ASSERT_FALSE(lines.empty()) << step.what;
+    EXPECT_EQ(lines.front(), step.published) << step.what;
+    EXPECT_EQ(sent == before, step.sameCopy) << step.what;
+    before = sent;
+  }
 }
 
 TEST_F(OutOpSecondGroup, TheCombinationRangeNeverLiesOnTheWrongSideOfZero) {
