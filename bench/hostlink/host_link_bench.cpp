@@ -67,15 +67,16 @@ bool readAll(int fd, char* data, std::size_t n) {
   return true;
 }
 
-// Writes all the pieces, as many in one call as it takes.
-bool writeGathered(int fd, std::vector<iovec>& pieces) {
+// Writes all the pieces (or, `reading`, fills them), as many in one call as
+// it takes.
+bool moveGathered(int fd, std::vector<iovec>& pieces, bool reading = false) {
   constexpr std::size_t kMostPerCall = 1024;
   std::size_t first = 0;
   while (first < pieces.size()) {
     msghdr m{};
     m.msg_iov = pieces.data() + first;
     m.msg_iovlen = std::min(pieces.size() - first, kMostPerCall);
-    const ssize_t put = ::sendmsg(fd, &m, MSG_NOSIGNAL);
+    const ssize_t put = reading ? ::recvmsg(fd, &m, 0) : ::sendmsg(fd, &m, MSG_NOSIGNAL);
     if (put <= 0) return false;
     auto left = static_cast<std::size_t>(put);
     while (first < pieces.size() && left >= pieces[first].iov_len) left -= pieces[first++].iov_len;
@@ -227,9 +228,13 @@ class CLinkRig {
 
   // One message out in frames and its echo back, joined. The host frames
   // the message as it sends it: every frame's header and slice go out in
-  // gathered writes, without a copy of the message; and it reads what has
-  // arrived in large pieces, as a host that wants speed does, so that the
-  // figures are the machine's.
+  // gathered writes, without a copy of the message; and it takes the echo
+  // apart as it reads it, as a host that wants speed does, so that the
+  // figures are the machine's: it expects the frames it sent (the machine
+  // cuts a message the same way), reads each header into a slot of its own
+  // and each payload straight to its place in the echo, in scattered reads,
+  // and then checks the headers; echo frames cut otherwise fail the round
+  // trip.
   bool roundTrip(const std::string& message, std::string& echo) {
     const std::size_t room = SPDS::maxPayloadOf(kEchoPort);
     const std::size_t frames = (message.size() + room - 1) / room;
@@ -245,7 +250,18 @@ class CLinkRig {
       pieces_.push_back(iovec{header, SPDS::kHeaderSize});
       pieces_.push_back(iovec{const_cast<char*>(message.data() + at), n});
     }
-    if (!writeGathered(host_, pieces_)) return false;
+    if (!moveGathered(host_, pieces_)) return false;
+    if (head_ == tail_) {
+      // Nothing read ahead: the echo's frames are all still to come.
+      echo.resize(message.size());
+      echoHeaders_.resize(headers_.size());
+      // The writes moved along the pieces they took in part.
+      for (std::size_t i = 0; i < frames; ++i) {
+        pieces_[2 * i] = iovec{echoHeaders_.data() + i * SPDS::kHeaderSize, SPDS::kHeaderSize};
+        pieces_[2 * i + 1] = iovec{echo.data() + i * room, std::min(room, message.size() - i * room)};
+      }
+      return moveGathered(host_, pieces_, true) && echoHeaders_ == headers_;
+    }
     echo.clear();
     echo.reserve(message.size());
     for (;;) {
@@ -288,6 +304,7 @@ class CLinkRig {
   CEchoUser echo_;
   int host_ = -1;
   std::vector<char> headers_;
+  std::vector<char> echoHeaders_;
   std::vector<iovec> pieces_;
   std::string header_;
   // What the host has read and not yet taken (from head_ on).
