@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "param_owner.h"
 #include "platform/oxf/clock.h"
 #include "platform/oxf/virtual_clock.h"
+#include "support/local_time.h"
 
 namespace {
 
@@ -45,8 +47,7 @@ class UIClock : public vyxtest::ChannelRuntime {
     ChannelRuntime::SetUp();
     PARI::detail::forgetLastParameterValues();
     MSGI::startMessageDelivery();
-    startLocal_ = oxf::clock::localTimeSeconds();
-    startVirtualMs_ = oxf::VirtualClock::nowMs();
+    localTime_.emplace();
     ui_ = &thread("UI", 10);
     params_ = &thread("Params", 12);
     owner_ = std::make_unique<uicutiltest::CParamOwner>(
@@ -66,23 +67,9 @@ class UIClock : public vyxtest::ChannelRuntime {
     });
     params_->run([&] { saves_.reset(); });
     owner_.reset();
-    // The process's local time as it was, moved on by the virtual time that
-    // passed.
-    oxf::clock::setLocalTime(startLocal_ +
-                             static_cast<std::int64_t>((oxf::VirtualClock::nowMs() - startVirtualMs_) / 1000));
+    localTime_.reset();
     PARI::detail::forgetLastParameterValues();
     ChannelRuntime::TearDown();
-  }
-  // Today at that local time.
-  static void setTimeOfDay(int hour, int minute, int second) {
-    const std::time_t now = static_cast<std::time_t>(oxf::clock::localTimeSeconds());
-    std::tm parts{};
-    (void)localtime_r(&now, &parts);
-    parts.tm_hour = hour;
-    parts.tm_min = minute;
-    parts.tm_sec = second;
-    parts.tm_isdst = -1;
-    oxf::clock::setLocalTime(static_cast<std::int64_t>(std::mktime(&parts)));
   }
   static int secondNow() {
     const std::time_t now = static_cast<std::time_t>(oxf::clock::localTimeSeconds());
@@ -108,8 +95,7 @@ class UIClock : public vyxtest::ChannelRuntime {
     return count;
   }
 
-  std::int64_t startLocal_ = 0;
-  std::uint64_t startVirtualMs_ = 0;
+  std::optional<vyxtest::CLocalTimeKept> localTime_;
   vyxtest::CRunner* ui_ = nullptr;
   vyxtest::CRunner* params_ = nullptr;
   std::unique_ptr<uicutiltest::CParamOwner> owner_;
@@ -146,7 +132,7 @@ TEST_F(UIClock, FormatsTheHourInTheDisplayFormat) {
 }
 
 TEST_F(UIClock, TheTimeModelShowsHoursAndMinutesAndIsTheGlobalModel) {
-  setTimeOfDay(19, 5, 0);
+  vyxtest::setTimeOfDay(19, 5, 0);
   makeClock();
   EXPECT_STREQ(clock_->getTimeModel()->getTimeText(), "19:05");
   EXPECT_EQ(UIF::CUIFPresentationModel::getGlobalModel(), clock_->getTimeModel());
@@ -193,7 +179,7 @@ TEST_F(UIClock, CodesHoursAndMinutesInBcd) {
 }
 
 TEST_F(UIClock, OkWithoutChangesOnlySavesAndASetTimeKeepsTheSeconds) {
-  setTimeOfDay(10, 20, 30);
+  vyxtest::setTimeOfDay(10, 20, 30);
   alarm(6, 15, false);
   makeClock();
   const std::int64_t before = oxf::clock::localTimeSeconds();
@@ -229,7 +215,7 @@ TEST_F(UIClock, TheAlarmRingsOnceAtTheFirstTickOfItsMinute) {
   };
   constexpr std::array<Case, 2> cases{{{"alarm on", true, 1}, {"alarm off", false, 0}}};
   for (const Case& c : cases) {
-    setTimeOfDay(7, 29, 45);
+    vyxtest::setTimeOfDay(7, 29, 45);
     alarm(7, 30, c.active);
     action_->presses = 0;
     makeClock();
@@ -244,7 +230,7 @@ TEST_F(UIClock, TheAlarmRingsOnceAtTheFirstTickOfItsMinute) {
 }
 
 TEST_F(UIClock, AClockStartedInMinuteZeroDoesNotTestTheAlarmThere) {
-  setTimeOfDay(9, 0, 5);
+  vyxtest::setTimeOfDay(9, 0, 5);
   alarm(9, 0, true);
   makeClock();
   oxf::VirtualClock::advance(30000);
