@@ -48,10 +48,6 @@ bool noWakeUpOnTheWay(const State& s) {
   return true;
 }
 
-void decrementLocked(State& s) {
-  if (--s.runnable == 0) s.rest.notify_all();
-}
-
 }  // namespace
 
 ThreadRecord* Quiescence::createRecord(const std::string& name) {
@@ -102,12 +98,19 @@ bool Quiescence::othersRunnable() noexcept {
 void Quiescence::noteBlocking(ThreadRecord* rec, const char* what) noexcept {
   if (rec == nullptr) return;
   State& s = state();
-  std::lock_guard lk(s.m);
-  rec->blockedOn = what;
-  // The waker may already have counted the thread back in (it saw the waiter
-  // under the primitive's lock before this call); then the two cancel out.
-  --rec->credit;
-  decrementLocked(s);
+  bool atRest = false;
+  {
+    std::lock_guard lk(s.m);
+    rec->blockedOn = what;
+    // The waker may already have counted the thread back in (it saw the
+    // waiter under the primitive's lock before this call); then the two
+    // cancel out.
+    --rec->credit;
+    atRest = --s.runnable == 0;
+  }
+  // Told after the lock is let go: the woken drain takes the lock at once to
+  // look, and would otherwise block on it a second time.
+  if (atRest) s.rest.notify_all();
 }
 
 void Quiescence::noteWoken(ThreadRecord* rec) noexcept {
