@@ -7,8 +7,8 @@
 // stitch's wall time covers everything the process does for it: the window
 // edges, the stitch supply, stitch execution and the steppers. Reported: the
 // mean and worst wall time per stitch (µs) and how much faster than the real
-// machine the simulated one runs, and the CPU time per stitch of the
-// threads that do the work.
+// machine the simulated one runs, the CPU time per stitch of the threads
+// that do the work, and the context switches per stitch of the whole process.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +22,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -182,6 +183,23 @@ std::map<std::string, double> threadCpuUs() {
   return used;
 }
 
+// The context switches of all threads of the process so far (voluntary:
+// a thread blocked; involuntary: the scheduler took the processor away).
+std::pair<double, double> contextSwitches() {
+  double voluntary = 0.0;
+  double involuntary = 0.0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream status(task.path() / "status");
+    std::string key;
+    double value = 0.0;
+    while (status >> key) {
+      if (key == "voluntary_ctxt_switches:" && status >> value) voluntary += value;
+      if (key == "nonvoluntary_ctxt_switches:" && status >> value) involuntary += value;
+    }
+  }
+  return {voluntary, involuntary};
+}
+
 void BM_ZigzagAt1300PerMinute(benchmark::State& state) {
   for (auto _ : state) {
     CSewingRun run;
@@ -206,6 +224,7 @@ void BM_ZigzagAt1300PerMinute(benchmark::State& state) {
     double worstUs = 0.0;
     const std::uint64_t simulatedStart = VirtualClock::nowMs();
     const std::map<std::string, double> cpuBefore = threadCpuUs();
+    const auto switchesBefore = contextSwitches();
     int done = run.stitches();
     bool turning = true;
     for (int i = 0; i < kStitches && turning; ++i) {
@@ -231,6 +250,9 @@ void BM_ZigzagAt1300PerMinute(benchmark::State& state) {
     // CPU time per stitch of the threads on the chain (the main thread runs
     // the virtual clock and waits for the others to come to rest).
     const std::map<std::string, double> cpuAfter = threadCpuUs();
+    const auto switchesAfter = contextSwitches();
+    state.counters["switches_per_stitch_voluntary"] = (switchesAfter.first - switchesBefore.first) / kStitches;
+    state.counters["switches_per_stitch_involuntary"] = (switchesAfter.second - switchesBefore.second) / kStitches;
     double otherUs = 0.0;
     for (const auto& [name, us] : cpuAfter) {
       const auto before = cpuBefore.find(name);

@@ -1,14 +1,41 @@
 #include "platform/oxf/internal/event_queue.h"
 
+#include <linux/futex.h>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "platform/os/os_thread.h"
 #include "platform/oxf/internal/quiescence.h"
+#include "platform/oxf/internal/virtual_time.h"
 
 namespace oxf::internal {
 namespace {
 // About ten microseconds of watching before the consumer sleeps.
 constexpr int kSpinsBeforeSleep = 256;
+
+// The sleep and the wake-up go straight to the kernel. The library's atomic
+// wait spins and yields the processor a few times first: the watching above
+// has done its share of that already, and on a machine with fewer cores than
+// busy threads each yield is a trip through the scheduler that the wake-up
+// then pays for again.
+int* futexWord(std::atomic<std::uint32_t>& word) noexcept {
+  static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(int));
+  return reinterpret_cast<int*>(&word);
+}
+
+void sleepWhile(std::atomic<std::uint32_t>& word, std::uint32_t value) noexcept {
+  while (word.load(std::memory_order_acquire) == value) {
+    // Returns at once when the word has moved on meanwhile (EAGAIN), or on a
+    // signal (EINTR); the loop looks again.
+    (void)::syscall(SYS_futex, futexWord(word), FUTEX_WAIT_PRIVATE, static_cast<int>(value), nullptr,
+                    nullptr, 0);
+  }
+}
+
+void wakeOne(std::atomic<std::uint32_t>& word) noexcept {
+  (void)::syscall(SYS_futex, futexWord(word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
 }  // namespace
 
 EventQueue::EventQueue(std::string name, std::size_t capacity, std::size_t reserve)
@@ -32,7 +59,11 @@ EventQueue::~EventQueue() { Quiescence::removeQueue(this); }
 void EventQueue::waitNonEmpty() noexcept {
   const std::uint64_t h = head_.load(std::memory_order_relaxed);
   const Slot& next = slots_[h & mask_];
-  for (int i = 0; i < kSpinsBeforeSleep; ++i) {
+  // On virtual time, when no other counted thread runs, a post can only come
+  // from outside the count, mostly from the clock's thread, which waits for
+  // this one to rest first: watching would only delay that, so it sleeps.
+  const int spins = virtualActive() && !Quiescence::othersRunnable() ? 0 : kSpinsBeforeSleep;
+  for (int i = 0; i < spins; ++i) {
     if (next.seq.load(std::memory_order_acquire) == h + 1) return;
     osl::relaxWhileSpinning();
   }
@@ -49,15 +80,13 @@ void EventQueue::waitNonEmpty() noexcept {
   // A post after the bit was set has already counted us back in; the two
   // updates then cancel out and the wait below returns at once.
   Quiescence::noteBlocking(self, kWaitsOnItsQueue);
-  while (wakeSeq_.load(std::memory_order_acquire) == seq) {
-    wakeSeq_.wait(seq, std::memory_order_acquire);
-  }
+  sleepWhile(wakeSeq_, seq);
 }
 
 void EventQueue::wakeConsumer() noexcept {
   Quiescence::noteWoken(sleeper_);
   wakeSeq_.fetch_add(1, std::memory_order_release);
-  wakeSeq_.notify_one();
+  wakeOne(wakeSeq_);
 }
 
 }  // namespace oxf::internal

@@ -1,6 +1,7 @@
 #include "platform/oxf/internal/quiescence.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -22,7 +23,8 @@ struct QueueEntry {
 struct State {
   std::mutex m;
   std::condition_variable rest;
-  std::int64_t runnable = 0;
+  // Changed only under `m`; read without it by `othersRunnable`.
+  std::atomic<std::int64_t> runnable{0};
   std::vector<ThreadRecord*> records;
   std::vector<QueueEntry> queues;
 };
@@ -44,10 +46,6 @@ bool noWakeUpOnTheWay(const State& s) {
     if (wakeUpOnTheWay(e)) return false;
   }
   return true;
-}
-
-void decrementLocked(State& s) {
-  if (--s.runnable == 0) s.rest.notify_all();
 }
 
 }  // namespace
@@ -93,15 +91,26 @@ void Quiescence::noteEnded(ThreadRecord* rec) noexcept {
 
 ThreadRecord* Quiescence::current() noexcept { return tRecord; }
 
+bool Quiescence::othersRunnable() noexcept {
+  return state().runnable.load(std::memory_order_relaxed) > 1;
+}
+
 void Quiescence::noteBlocking(ThreadRecord* rec, const char* what) noexcept {
   if (rec == nullptr) return;
   State& s = state();
-  std::lock_guard lk(s.m);
-  rec->blockedOn = what;
-  // The waker may already have counted the thread back in (it saw the waiter
-  // under the primitive's lock before this call); then the two cancel out.
-  --rec->credit;
-  decrementLocked(s);
+  bool atRest = false;
+  {
+    std::lock_guard lk(s.m);
+    rec->blockedOn = what;
+    // The waker may already have counted the thread back in (it saw the
+    // waiter under the primitive's lock before this call); then the two
+    // cancel out.
+    --rec->credit;
+    atRest = --s.runnable == 0;
+  }
+  // Told after the lock is let go: the woken drain takes the lock at once to
+  // look, and would otherwise block on it a second time.
+  if (atRest) s.rest.notify_all();
 }
 
 void Quiescence::noteWoken(ThreadRecord* rec) noexcept {
@@ -148,7 +157,7 @@ bool Quiescence::waitForRest(std::uint32_t timeoutMs) {
     }
   }
   std::fprintf(stderr, "oxf: the process did not come to rest within %u ms (%lld runnable)\n",
-               static_cast<unsigned>(timeoutMs), static_cast<long long>(s.runnable));
+               static_cast<unsigned>(timeoutMs), static_cast<long long>(s.runnable.load()));
   for (const ThreadRecord* r : s.records) {
     if (r->ended) continue;
     if (r->credit > 0) {
