@@ -92,15 +92,27 @@ class CReplies final : public EBYI::CMsgEBYReceiveData::CMsgEBYReceiveDataReceiv
   std::atomic<std::uint64_t> acks{0};
 };
 
+using TClock = std::chrono::steady_clock;
+
 // Waits until `expected` ACKs are in, as a requester with a processor of
-// its own would: it watches the count for a few microseconds, then gives the
-// processor away between looks, so that a link thread sharing it is not kept
-// waiting. A requester that yields at every look times its own system calls
-// more than the link.
+// its own would: it watches the count for a while (a reply takes a few
+// microseconds), then gives the processor away between looks, so that a link
+// thread sharing it is not kept waiting. A requester that yields at every
+// look times its own system calls more than the link. The watch is bounded
+// by time, not by a number of looks: how long one look takes differs from
+// processor to processor many times over.
 void awaitAck(const CReplies& replies, std::uint64_t expected) {
-  constexpr int kLooksBeforeYielding = 200;
-  for (int looks = 0; replies.acks.load(std::memory_order_acquire) < expected; ++looks) {
-    if (looks < kLooksBeforeYielding) {
+  constexpr auto kWatch = std::chrono::microseconds(20);
+  constexpr unsigned kLooksPerClockReading = 64;
+  TClock::time_point until{};
+  bool watching = true;
+  for (unsigned looks = 1; replies.acks.load(std::memory_order_acquire) < expected; ++looks) {
+    if (watching && looks % kLooksPerClockReading == 0) {
+      const TClock::time_point now = TClock::now();
+      if (looks == kLooksPerClockReading) until = now + kWatch;
+      watching = now < until;
+    }
+    if (watching) {
       osl::relaxWhileSpinning();
     } else {
       std::this_thread::yield();
@@ -110,8 +122,6 @@ void awaitAck(const CReplies& replies, std::uint64_t expected) {
 
 // The goal: the executor at a quarter of the direct rate or better.
 constexpr double kGoalToDirect = 0.25;
-
-using TClock = std::chrono::steady_clock;
 
 double secondsSince(TClock::time_point start) {
   return std::chrono::duration<double>(TClock::now() - start).count();
