@@ -10,6 +10,9 @@
 // for a moment, so that its counters hold both figures of one run:
 // "direct_per_s", "to_direct" (its rate over the direct one) and, beside it,
 // the goal "goal_to_direct".
+//
+// The requester waits for each reply by watching for it a little before it
+// yields (`awaitAck`): a reply comes within microseconds.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -26,6 +29,7 @@
 #include "io/iopi/io_point_casts.h"
 #include "io/iopi/io_point_mgr.h"
 #include "io/iopmgr/io_point_mgr.h"
+#include "platform/os/os_thread.h"
 #include "support/phase_recorder.h"
 #include "system/symi/sub_system_mgr.h"
 
@@ -88,10 +92,36 @@ class CReplies final : public EBYI::CMsgEBYReceiveData::CMsgEBYReceiveDataReceiv
   std::atomic<std::uint64_t> acks{0};
 };
 
+using TClock = std::chrono::steady_clock;
+
+// Waits until `expected` ACKs are in, as a requester with a processor of
+// its own would: it watches the count for a while (a reply takes a few
+// microseconds), then gives the processor away between looks, so that a link
+// thread sharing it is not kept waiting. A requester that yields at every
+// look times its own system calls more than the link. The watch is bounded
+// by time, not by a number of looks: how long one look takes differs from
+// processor to processor many times over.
+void awaitAck(const CReplies& replies, std::uint64_t expected) {
+  constexpr auto kWatch = std::chrono::microseconds(20);
+  constexpr unsigned kLooksPerClockReading = 64;
+  TClock::time_point until{};
+  bool watching = true;
+  for (unsigned looks = 1; replies.acks.load(std::memory_order_acquire) < expected; ++looks) {
+    if (watching && looks % kLooksPerClockReading == 0) {
+      const TClock::time_point now = TClock::now();
+      if (looks == kLooksPerClockReading) until = now + kWatch;
+      watching = now < until;
+    }
+    if (watching) {
+      osl::relaxWhileSpinning();
+    } else {
+      std::this_thread::yield();
+    }
+  }
+}
+
 // The goal: the executor at a quarter of the direct rate or better.
 constexpr double kGoalToDirect = 0.25;
-
-using TClock = std::chrono::steady_clock;
 
 double secondsSince(TClock::time_point start) {
   return std::chrono::duration<double>(TClock::now() - start).count();
@@ -160,7 +190,7 @@ void exchangeThroughTheExecutor(benchmark::State& state, bool synchronous) {
   for (auto _ : state) {
     (void)requests->send("4", 1);
     ++expected;
-    while (replies->acks.load(std::memory_order_acquire) < expected) std::this_thread::yield();
+    awaitAck(*replies, expected);
   }
   const double rate = static_cast<double>(expected) / secondsSince(start);
   state.SetItemsProcessed(state.iterations());

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/ossi/os_service_mgr.h"
@@ -79,6 +80,16 @@ class IMessage : public SERI::IComplexType {
   // Microseconds since the message was last sent.
   std::int32_t getProcessingTime() const;
 
+  // Room for one receive event (receiver_thread.h), so that a message on
+  // its way to one receiver's thread needs no event from a pool: the first
+  // post claims it, the event's deletion gives it back. Null while claimed.
+  static constexpr std::size_t kReceiveSlotSize = 64;
+  void* claimReceiveSlot() noexcept {
+    if (receiveSlotTaken_.exchange(true, std::memory_order_acquire)) return nullptr;
+    return receiveSlot_;
+  }
+  void freeReceiveSlot() noexcept { receiveSlotTaken_.store(false, std::memory_order_release); }
+
  private:
   bool pooled_ = true;
   std::atomic<IMsgChannel*> sentChannel_{nullptr};
@@ -87,6 +98,8 @@ class IMessage : public SERI::IComplexType {
   std::int32_t refCount_ = 0;
   OSSI::TTimeStamp sendTimeStamp_ = 0;
   std::uint32_t sequenceNumber_;
+  std::atomic<bool> receiveSlotTaken_{false};
+  alignas(std::max_align_t) unsigned char receiveSlot_[kReceiveSlotSize];
 };
 
 namespace detail {

@@ -13,8 +13,37 @@ namespace {
 constexpr const char* kSource = "msgi/defaultconfig/imsgreceiverthread";
 }
 
+static_assert(sizeof(evMSGIReceive) <= IMessage::kReceiveSlotSize, "a receive event must fit a message's slot");
+
 evMSGIReceive::~evMSGIReceive() {
-  if (message_ != nullptr) message_->release();
+  if (message_ != nullptr && !inSlot_) message_->release();
+}
+
+evMSGIReceive* evMSGIReceive::make(IMessage& message, IMsgReceiver& receiver) {
+  if (void* slot = message.claimReceiveSlot()) return ::new (slot) evMSGIReceive(&message, &receiver, true);
+  return new evMSGIReceive(&message, &receiver);
+}
+
+void evMSGIReceive::operator delete(evMSGIReceive* ev, std::destroying_delete_t) noexcept {
+  if (!ev->inSlot_) {
+    ev->~evMSGIReceive();
+    getPool().free(ev);
+    return;
+  }
+  IMessage* const message = ev->message_;
+  ev->~evMSGIReceive();
+  message->freeReceiveSlot();
+  message->release();
+}
+
+void evMSGIReceive::deliver() {
+  if (delivered_ || message_ == nullptr) return;
+  delivered_ = true;
+  message_->deliverNow(*receiver_);
+  if (inSlot_) return;
+  IMessage* const message = message_;
+  message_ = nullptr;
+  message->release();
 }
 
 IMsgReceiverThread::CAutomaton::CAutomaton(oxf::OMThread* thread) : oxf::OMReactive(thread) {
@@ -23,11 +52,7 @@ IMsgReceiverThread::CAutomaton::CAutomaton(oxf::OMThread* thread) : oxf::OMReact
 
 oxf::TakeEventStatus IMsgReceiverThread::CAutomaton::handleEvent(oxf::OMEvent& ev) {
   if (!ev.isTypeOf(evMSGIReceive::kId)) return oxf::eEventNotConsumed;
-  auto& receive = static_cast<evMSGIReceive&>(ev);
-  IMessage* message = receive.takeMessage();
-  if (message == nullptr) return oxf::eEventConsumed;
-  message->deliverNow(*receive.getReceiver());
-  message->release();
+  static_cast<evMSGIReceive&>(ev).deliver();
   return oxf::eEventConsumed;
 }
 
@@ -53,7 +78,7 @@ IMsgReceiverThread::~IMsgReceiverThread() = default;
 
 void IMsgReceiverThread::post(IMessage& message, IMsgReceiver& receiver) {
   message.addRef();
-  auto* ev = new evMSGIReceive(&message, &receiver);
+  evMSGIReceive* const ev = evMSGIReceive::make(message, receiver);
   if (automaton_->send(ev)) return;
   TCSI::CTraceSource& source = getTraceSource();
   const std::string threadName =

@@ -14,6 +14,14 @@
 //   to the receiver, one at a time in queue order, and releases it. An event
 //   that never reaches the automaton (its thread ended, the receiver went)
 //   releases the message when it is deleted.
+// - A message carries room for one receive event: its first post on the way
+//   to a receiver's thread builds the event there and takes nothing from the
+//   event pool; a post while that room is taken (a second receiver, or a
+//   message sent again before its first event was done) takes its event from
+//   the pool. Most messages have one receiver on another thread, and an
+//   event from the pool would be taken on the sending processor and given
+//   back on the receiving one. The event in a message keeps its reference
+//   until the event is deleted, so the message outlives it.
 // - A full event queue is not survivable: it is traced on "MSGI" and stops
 //   the system; messages are never dropped silently.
 #pragma once
@@ -21,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 
 #include "core/mmu/pooled.h"
@@ -36,32 +45,43 @@ namespace MSGI {
 class IMessage;
 class IMsgReceiver;
 
-// A message on its way to one receiver's thread.
+// A message on its way to one receiver's thread. It lives in the message's
+// own receive slot when that is free (`make`), else in the class's pool.
 class evMSGIReceive final : public oxf::OMEvent,
                             public MMU::CPooled<evMSGIReceive, "evMSGIReceive"> {
  public:
   static constexpr oxf::OMEventId kId = 11001;
 
-  // Takes over one reference to the message.
+  // Takes over one reference to the message; the event comes from the pool.
   evMSGIReceive(IMessage* message, IMsgReceiver* receiver) noexcept
       : oxf::OMEvent(kId), message_(message), receiver_(receiver) {}
-  // Releases the message unless it was taken.
+  // Releases the message unless it was handed on.
   ~evMSGIReceive() override;
 
-  using MMU::CPooled<evMSGIReceive, "evMSGIReceive">::operator new;
-  using MMU::CPooled<evMSGIReceive, "evMSGIReceive">::operator delete;
+  // The event for one reference to the message: in the message's receive
+  // slot, or from the pool while the slot holds another one.
+  static evMSGIReceive* make(IMessage& message, IMsgReceiver& receiver);
 
-  // Hands the reference over to the caller.
-  IMessage* takeMessage() noexcept {
-    IMessage* m = message_;
-    message_ = nullptr;
-    return m;
-  }
+  using MMU::CPooled<evMSGIReceive, "evMSGIReceive">::operator new;
+  // Every deletion comes here: an event in a message's slot gives the slot
+  // back and then its reference (which may delete the message and the slot
+  // with it); one from the pool goes back to the pool.
+  static void operator delete(evMSGIReceive* ev, std::destroying_delete_t) noexcept;
+
+  // Hands the message to its receiver, once; the message is released then,
+  // or, for an event in its slot, when the event is deleted.
+  void deliver();
   IMsgReceiver* getReceiver() const noexcept { return receiver_; }
 
  private:
+  // In the message's slot.
+  evMSGIReceive(IMessage* message, IMsgReceiver* receiver, bool inSlot) noexcept
+      : oxf::OMEvent(kId), message_(message), receiver_(receiver), inSlot_(inSlot) {}
+
   IMessage* message_;
   IMsgReceiver* receiver_;
+  bool inSlot_ = false;
+  bool delivered_ = false;
 };
 
 class IMsgReceiverThread {

@@ -328,6 +328,104 @@ TEST_F(Channel, FullReceiverQueueIsTracedAndStops) {
   small.end();
 }
 
+// Posted delivery while the receiving thread is held busy: whatever is
+// queued stays queued until the test lets the thread go.
+class PostedDelivery : public Channel {
+ protected:
+  void SetUp() override {
+    Channel::SetUp();
+    sending_ = &thread("SND", 10);
+    receiving_ = &thread("RCV", 10);
+    sender_ = makeOn<CValueSender>(*sending_);
+  }
+  void TearDown() override {
+    sender_.reset();
+    Channel::TearDown();
+  }
+  void holdTheReceivingThread() {
+    receiving_->post([this] { busy_.wait(); });
+    oxf::VirtualClock::drain();
+  }
+  void letTheReceivingThreadGo() {
+    busy_.signal();
+    oxf::VirtualClock::drain();
+  }
+  void send(const char* name) {
+    sending_->post([this, name] { sender_->send(name, 1.0); });
+    oxf::VirtualClock::drain();
+  }
+
+  vyxtest::CRunner* sending_ = nullptr;
+  vyxtest::CRunner* receiving_ = nullptr;
+  std::unique_ptr<CValueSender> sender_;
+  oxf::OMOSEventFlag busy_;
+};
+
+TEST_F(PostedDelivery, AMessageCarriesTheReceiveEventOfOneReceiverAndTheOthersComeFromTheirPool) {
+  struct SCase {
+    int receivers;
+    std::int32_t poolEventsWhileQueued;
+  };
+  constexpr std::array<SCase, 3> kCases{{{1, 0}, {2, 1}, {3, 2}}};
+  for (const SCase& c : kCases) {
+    SCOPED_TRACE(c.receivers);
+    std::vector<std::unique_ptr<CValueReceiver>> receivers;
+    for (int i = 0; i < c.receivers; ++i) {
+      receivers.push_back(makeOn<CValueReceiver>(*receiving_, &log, "r" + std::to_string(i), false));
+    }
+    MSGI::startMessageDelivery();
+    const std::int32_t eventsBefore = MSGI::evMSGIReceive::getUsedCount();
+    const std::int32_t messagesBefore = CMsgValue::getUsedCount();
+    holdTheReceivingThread();
+    send("x");
+    EXPECT_EQ(MSGI::evMSGIReceive::getUsedCount() - eventsBefore, c.poolEventsWhileQueued);
+    EXPECT_EQ(CMsgValue::getUsedCount() - messagesBefore, 1);
+    letTheReceivingThreadGo();
+    EXPECT_EQ(log.get().size(), static_cast<std::size_t>(c.receivers));
+    EXPECT_EQ(MSGI::evMSGIReceive::getUsedCount(), eventsBefore);
+    EXPECT_EQ(CMsgValue::getUsedCount(), messagesBefore);
+    log.take();
+    receiving_->run([&] { receivers.clear(); });
+  }
+}
+
+TEST_F(PostedDelivery, MessagesQueuedOneAfterAnotherReachTheReceiverInTheOrderSent) {
+  auto receiver = makeOn<CValueReceiver>(*receiving_, &log, std::string("r"), false);
+  MSGI::startMessageDelivery();
+  holdTheReceivingThread();
+  for (const char* name : {"1", "2", "3", "4"}) send(name);
+  letTheReceivingThreadGo();
+  EXPECT_EQ(log.take(), "r:1 r:2 r:3 r:4");
+  receiving_->run([&] { receiver.reset(); });
+}
+
+TEST_F(PostedDelivery, AQueuedMessageWhoseReceiverWentIsReleasedUndelivered) {
+  // The first receiver's event is the one the message carries; the second
+  // one's comes from the pool. Either is dropped undelivered.
+  struct SCase {
+    std::size_t going;
+    const char* seen;
+  };
+  constexpr std::array<SCase, 2> kCases{{{0, "second:x"}, {1, "first:x"}}};
+  MSGI::startMessageDelivery();
+  for (const SCase& c : kCases) {
+    SCOPED_TRACE(c.going);
+    std::array<std::unique_ptr<CValueReceiver>, 2> receivers{
+        makeOn<CValueReceiver>(*receiving_, &log, std::string("first"), false),
+        makeOn<CValueReceiver>(*receiving_, &log, std::string("second"), false)};
+    const std::int32_t eventsBefore = MSGI::evMSGIReceive::getUsedCount();
+    const std::int32_t messagesBefore = CMsgValue::getUsedCount();
+    holdTheReceivingThread();
+    send("x");
+    receivers[c.going].reset();
+    letTheReceivingThreadGo();
+    EXPECT_EQ(log.take(), c.seen);
+    EXPECT_EQ(MSGI::evMSGIReceive::getUsedCount(), eventsBefore);
+    EXPECT_EQ(CMsgValue::getUsedCount(), messagesBefore);
+    receiving_->run([&] { receivers = {}; });
+  }
+}
+
 TEST(TypeName, PrintsTheQualifiedClassNameAfterTheWordClass) {
   EXPECT_EQ(MSGI::getTypeName(typeid(CMsgValue)), "class MSGI::CMsgValue");
   EXPECT_EQ(MSGI::getTypeName(typeid(CMsgValue::CMsgValueSender)),
