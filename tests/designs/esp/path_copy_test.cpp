@@ -70,13 +70,28 @@ std::vector<SWrittenRecord> copyPass(const std::vector<SRawRecord>& input, bool 
 }
 
 template <typename TRecord>
-void expectBothCopiesAlike(const std::vector<TRecord>& input) {
+void expectBothCopiesAlikeOnce(const std::vector<TRecord>& input) {
   const std::vector<SWrittenRecord> throughTable = copyPass(input, false);
   const std::vector<SWrittenRecord> fromBlock = copyPass(input, true);
   ASSERT_FALSE(throughTable.empty());
   EXPECT_EQ(fromBlock.size(), throughTable.size());
   for (std::size_t i = 0; i < std::min(fromBlock.size(), throughTable.size()); ++i) {
     ASSERT_EQ(fromBlock[i], throughTable[i]) << "record " << i;
+  }
+}
+
+// The design as it is, and behind stitches that fill the first block (which
+// is read before the main loop runs) and then some: its records then reach
+// the copy while the blocks after the first are read.
+template <typename TRecord>
+void expectBothCopiesAlike(const std::vector<TRecord>& input) {
+  expectBothCopiesAlikeOnce(input);
+  for (int leadIn : {3100, 4500}) {
+    SCOPED_TRACE("behind " + std::to_string(leadIn) + " stitches");
+    std::vector<TRecord> behind;
+    for (int i = 0; i < leadIn; ++i) behind.push_back(TRecord{i % 2 == 0 ? 20 : -20, i % 2 == 0 ? 7 : -7});
+    behind.insert(behind.end(), input.begin(), input.end());
+    expectBothCopiesAlikeOnce(behind);
   }
 }
 
@@ -215,7 +230,7 @@ TEST(PathCopy, ARecordOfEachKindAtEachPlaceAroundABlocksEndComesBackTheSame) {
       w.moveTo(w.x() + kind.dx, w.y() + 3, kind.type);
       stitchAlongX(w, 25, 30);
       w.end();
-      expectBothCopiesAlike(w.records);
+      expectBothCopiesAlikeOnce(w.records);
     }
   }
 }
@@ -225,11 +240,29 @@ TEST(PathCopy, RunsLongerThanTheRunTableWithJumpsInsideComeBackTheSame) {
     SCOPED_TRACE(every);
     CDesignWriter w;
     for (int i = 0; i < 6500; ++i) {
-      if (i % every == 0) w.jumpTo(w.x() + (i % 3 == 0 ? 200 : 40), w.y() + 10);
-      w.moveTo(w.x() + (i % 2 == 0 ? 30 : -20), w.y() + (i % 4 < 2 ? 15 : -15));
+      if (i % every == 0) w.jumpTo(w.x() + ((i / every) % 2 == 0 ? 200 : -200), w.y() + 10);
+      w.moveTo(w.x() + (i % 2 == 0 ? 30 : -30), w.y() + (i % 4 < 2 ? 15 : -15));
     }
     w.end();
     expectBothCopiesAlike(w.records);
+  }
+}
+
+// Where the copy stops writing at a missing point, the run's end at the run
+// table's end starts it again: the run is cut there whatever the points
+// before it.
+TEST(PathCopy, ARunThatReachesTheRunTablesEndAmongMissingPointsComesBackTheSame) {
+  for (int before = 1960; before <= 2040; before += 9) {
+    SCOPED_TRACE(before);
+    std::vector<SRawRecord> input;
+    input.push_back({29500, 0, {}});
+    for (int i = 0; i < before; ++i) input.push_back({i % 2 == 0 ? 20 : -20, i % 2 == 0 ? 9 : -9, {}});
+    input.push_back({600, 0, {}});
+    for (int i = 0; i < 12; ++i) input.push_back({i % 2 == 0 ? 20 : -20, 9, {}});
+    input.push_back({-600, 0, {}});
+    for (int i = 0; i < 120; ++i) input.push_back({i % 2 == 0 ? 20 : -20, i % 2 == 0 ? 9 : -9, {}});
+    input.push_back({0, 0, {3, 0, 0, 0, 0}});
+    expectBothCopiesAlike(input);
   }
 }
 
@@ -341,6 +374,9 @@ TEST(PathCopy, StraightFromTheBlockSeededDesignsComeBackTheSame) {
     SCOPED_TRACE(seed);
     const std::vector<SStitchRecord> input = vyxtest::generateDesign(EDesignKind::eMixed, seed, 1 + seed % 9);
     EXPECT_EQ(copyPass(input, true), copyPass(input, false));
+    // Over several blocks.
+    const std::vector<SStitchRecord> large = vyxtest::generateDesign(EDesignKind::eMixed, seed, 150 + seed % 9);
+    EXPECT_EQ(copyPass(large, true), copyPass(large, false));
   }
 }
 
