@@ -492,15 +492,11 @@ void readInputBlock() {
     if (endMet) s.inputEnded = true;
     stop = hasCode(codes, eCodeInputEndSecond) || s.inputEnded;
     if (!processing) continue;
-    // The runs that end here are processed now; a jump inside a run is
-    // passed over by the copy, a plain first copy is left to it.
+    // The runs that end here are processed now (a coded point's plain first
+    // copy is left to them); a jump inside a run is passed over by the copy.
     std::int32_t runEnd = 0;
     for (std::int32_t i = from; i < index; ++i) {
-      if (endsRun(s.blockCodes[i])) {
-        runEnd = i;
-      } else if (!hasAnyCode(s.blockCodes[i])) {
-        s.writingAhead = false;
-      }
+      if (endsRun(s.blockCodes[i])) runEnd = i;
     }
     if (runEnd == 0) {
       if (s.writingAhead) s.writtenAhead = index - 1;

@@ -248,21 +248,32 @@ TEST(PathCopy, RunsLongerThanTheRunTableWithJumpsInsideComeBackTheSame) {
   }
 }
 
-// Where the copy stops writing at a missing point, the run's end at the run
-// table's end starts it again: the run is cut there whatever the points
-// before it.
-TEST(PathCopy, ARunThatReachesTheRunTablesEndAmongMissingPointsComesBackTheSame) {
-  for (int before = 1960; before <= 2040; before += 9) {
-    SCOPED_TRACE(before);
-    std::vector<SRawRecord> input;
-    input.push_back({29500, 0, {}});
-    for (int i = 0; i < before; ++i) input.push_back({i % 2 == 0 ? 20 : -20, i % 2 == 0 ? 9 : -9, {}});
-    input.push_back({600, 0, {}});
-    for (int i = 0; i < 12; ++i) input.push_back({i % 2 == 0 ? 20 : -20, 9, {}});
-    input.push_back({-600, 0, {}});
-    for (int i = 0; i < 120; ++i) input.push_back({i % 2 == 0 ? 20 : -20, i % 2 == 0 ? 9 : -9, {}});
-    input.push_back({0, 0, {3, 0, 0, 0, 0}});
-    expectBothCopiesAlike(input);
+// Where the copy stops writing at a missing point (X or Y) or keeps an
+// earlier point to write from, a run cut starts it again: a long run with
+// such a stretch at each place of the blocks read after the first.
+TEST(PathCopy, AStretchOfMissingPointsInsideALongRunComesBackTheSameWhereverTheRunIsCut) {
+  struct SAway {
+    const char* name;
+    int dx;
+    int dy;
+  };
+  constexpr std::array<SAway, 2> kAways{{{"X missing", 600, 0}, {"Y missing", 0, 4000000}}};
+  for (const SAway& away : kAways) {
+    for (int before = 2000; before <= 6200; before += 211) {
+      SCOPED_TRACE(std::string(away.name) + " after " + std::to_string(before));
+      std::vector<SRawRecord> input;
+      input.push_back({29500, 0, {}});
+      const auto stitches = [&](int count) {
+        for (int i = 0; i < count; ++i) input.push_back({i % 2 == 0 ? 20 : -20, i % 2 == 0 ? 9 : -9, {}});
+      };
+      stitches(before);
+      input.push_back({away.dx, away.dy, {}});
+      stitches(12);
+      input.push_back({-away.dx, -away.dy, {}});
+      stitches(2600);
+      input.push_back({0, 0, {3, 0, 0, 0, 0}});
+      expectBothCopiesAlikeOnce(input);
+    }
   }
 }
 
@@ -284,19 +295,21 @@ const std::vector<std::pair<const char*, std::vector<SRawRecord>>>& rawCases() {
       all.emplace_back("moves of 125 to 128 units", r);
     }
     {
-      // Up to the edges: X 29999 and 30000 units (missing), -34004 and
-      // -34005 (out of range), Y likewise.
+      // Up to the edges and back: X 29999 and 30000 units (missing),
+      // -34004 and -34005 (out of range), Y 34004 and 34005 likewise.
       std::vector<SRawRecord> r;
       r.push_back({29990, 0, {}});
-      stitches(r, 6, 3, 1);
-      r.push_back({0, 0, {1, 0, 0, 0, 0}});
-      stitches(r, 30, 1, 1);
-      r.push_back({-29990 - 34000, 0, {}});
-      stitches(r, 30, -1, 1);
-      r.push_back({34000, 34000, {}});
-      stitches(r, 30, 1, 2);
-      r.push_back({0, -68000, {}});
-      stitches(r, 30, 1, -2);
+      stitches(r, 20, 1, 1);
+      stitches(r, 20, -1, 1);
+      r.push_back({-29990 - 33990, 0, {}});
+      stitches(r, 20, -1, 1);
+      stitches(r, 20, 1, 1);
+      r.push_back({33990, 33990, {}});
+      for (int i = 0; i < 20; ++i) r.push_back({i % 2 == 0 ? 3 : -3, 1, {}});
+      for (int i = 0; i < 20; ++i) r.push_back({i % 2 == 0 ? 3 : -3, -1, {}});
+      r.push_back({0, -33990 - 33990, {}});
+      for (int i = 0; i < 20; ++i) r.push_back({i % 2 == 0 ? 3 : -3, -1, {}});
+      for (int i = 0; i < 20; ++i) r.push_back({i % 2 == 0 ? 3 : -3, 1, {}});
       r.push_back({0, 0, {3, 0, 0, 0, 0}});
       all.emplace_back("points at the edges of the range", r);
     }
