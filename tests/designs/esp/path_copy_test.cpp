@@ -81,15 +81,18 @@ void expectBothCopiesAlikeOnce(const std::vector<TRecord>& input) {
 }
 
 // The design as it is, and behind stitches that fill the first block (which
-// is read before the main loop runs) and then some: its records then reach
-// the copy while the blocks after the first are read.
+// is read before the main loop runs) and then some, with or without a zero
+// move at their end: its records then reach the copy while the blocks after
+// the first are read, and behind the zero move they are written as they are
+// read.
 template <typename TRecord>
 void expectBothCopiesAlike(const std::vector<TRecord>& input) {
   expectBothCopiesAlikeOnce(input);
-  for (int leadIn : {3100, 4500}) {
-    SCOPED_TRACE("behind " + std::to_string(leadIn) + " stitches");
+  for (const auto& [leadIn, zeroMove] : {std::pair{3100, false}, std::pair{3100, true}, std::pair{4500, true}}) {
+    SCOPED_TRACE("behind " + std::to_string(leadIn) + " stitches" + (zeroMove ? " and a zero move" : ""));
     std::vector<TRecord> behind;
     for (int i = 0; i < leadIn; ++i) behind.push_back(TRecord{i % 2 == 0 ? 20 : -20, i % 2 == 0 ? 7 : -7});
+    if (zeroMove) behind.push_back(TRecord{0, 0});
     behind.insert(behind.end(), input.begin(), input.end());
     expectBothCopiesAlikeOnce(behind);
   }
@@ -263,8 +266,13 @@ TEST(PathCopy, AStretchOfMissingPointsInsideALongRunComesBackTheSameWhereverTheR
       SCOPED_TRACE(std::string(away.name) + " after " + std::to_string(before));
       std::vector<SRawRecord> input;
       input.push_back({29500, 0, {}});
+      // A zero move now and then ends a run, and the points behind it are
+      // written as they are read.
       const auto stitches = [&](int count) {
-        for (int i = 0; i < count; ++i) input.push_back({i % 2 == 0 ? 20 : -20, i % 2 == 0 ? 9 : -9, {}});
+        for (int i = 0; i < count; ++i) {
+          input.push_back({i % 2 == 0 ? 20 : -20, i % 2 == 0 ? 9 : -9, {}});
+          if (i % 700 == 699) input.push_back({0, 0, {}});
+        }
       };
       stitches(before);
       input.push_back({away.dx, away.dy, {}});
