@@ -252,8 +252,9 @@ TEST(PathCopy, RunsLongerThanTheRunTableWithJumpsInsideComeBackTheSame) {
 }
 
 // Where the copy stops writing at a missing point (X or Y) or keeps an
-// earlier point to write from, a run cut starts it again: a long run with
-// such a stretch at each place of the blocks read after the first.
+// earlier point to write from, a run cut (the run table's end among them)
+// starts it again: a long run with such a stretch, starting at each place of
+// the blocks read after the first.
 TEST(PathCopy, AStretchOfMissingPointsInsideALongRunComesBackTheSameWhereverTheRunIsCut) {
   struct SAway {
     const char* name;
@@ -266,15 +267,15 @@ TEST(PathCopy, AStretchOfMissingPointsInsideALongRunComesBackTheSameWhereverTheR
       SCOPED_TRACE(std::string(away.name) + " after " + std::to_string(before));
       std::vector<SRawRecord> input;
       input.push_back({29500, 0, {}});
-      // A zero move now and then ends a run, and the points behind it are
-      // written as they are read.
       const auto stitches = [&](int count) {
-        for (int i = 0; i < count; ++i) {
-          input.push_back({i % 2 == 0 ? 20 : -20, i % 2 == 0 ? 9 : -9, {}});
-          if (i % 700 == 699) input.push_back({0, 0, {}});
-        }
+        for (int i = 0; i < count; ++i) input.push_back({i % 2 == 0 ? 20 : -20, i % 2 == 0 ? 9 : -9, {}});
       };
+      // A zero move ends the run, and the points behind it are written as
+      // they are read, up to the stretch; the run behind the zero move is
+      // longer than the run table.
       stitches(before);
+      input.push_back({0, 0, {}});
+      stitches(1500);
       input.push_back({away.dx, away.dy, {}});
       stitches(12);
       input.push_back({-away.dx, -away.dy, {}});
