@@ -515,11 +515,11 @@ std::int32_t writeAheadPlainInputPoints(std::int32_t index, std::int32_t end) {
     }
     // Where the output stands on the point read last and the copy measures
     // from it, a stitch of up to 126 units to a point within 3400.4 mm is
-    // written as its own move: the point divided into millimetres and
-    // multiplied back lies within 0.004 units of the whole position, so the
-    // step rounds to the record's move, is one step (below 127) and lands
-    // on the point again; and no such stitch is short (0.1 mm at least,
-    // within 0.0003 mm).
+    // written as its own move: every whole position of that range divided
+    // into millimetres and multiplied back is the position again, so the
+    // step is the record's move, one step (below 127), and lands on the
+    // point; and no such stitch is short (0.1 mm at least, within 0.0003 mm
+    // of rounding).
     if (unitScales && writer.plain() && std::fabs(inputX) <= 34004.0f && std::fabs(inputY) <= 34004.0f &&
         lastX == inputX / 10.0f && lastY == inputY / 10.0f) {
       auto unitX = static_cast<std::int32_t>(inputX), unitY = static_cast<std::int32_t>(inputY);

@@ -434,9 +434,10 @@ void readInputBlock() {
     index = 3;
   }
   bool stop = s.inputEnded;
-  // Runs are processed while they are read only in the main loop of a pass
-  // that recalculates nothing; every point the block keeps is then written
-  // or left to the copy, which writes nothing of it yet.
+  // Runs are processed as they are read only in the main loop of a pass
+  // that recalculates nothing. Points are written as they are read only
+  // where the copy has nothing left to write before them: every point the
+  // block keeps was written so (or is a jump it passes).
   const bool processing = processesWhileReading();
   s.writingAhead = !stop && s.writtenAhead == s.blockSize && writesAhead();
   // The point that ends a run, as the main loop's search finds it.
@@ -760,7 +761,7 @@ std::int32_t firstCoded(std::int32_t at, std::int32_t last) noexcept {
   const PathState& s = pathState();
   static_assert(sizeof(TPointCodes) == kCodeCount && sizeof(s.blockCodes) == kCodeCount * kBlockCapacity);
   const auto* bytes = reinterpret_cast<const unsigned char*>(s.blockCodes.data());
-  while (at >= 0 && at + 7 <= last) {
+  while (at + 7 <= last) {
     std::uint64_t words[kCodeCount] = {};
     std::memcpy(words, bytes + static_cast<std::size_t>(kCodeCount) * static_cast<std::size_t>(at), sizeof words);
     if ((words[0] | words[1] | words[2] | words[3] | words[4]) != 0) break;

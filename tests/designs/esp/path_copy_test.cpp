@@ -402,6 +402,18 @@ TEST(PathCopy, StraightFromTheBlockSeededDesignsComeBackTheSame) {
   }
 }
 
+// What the copy's plain stitches rest on where it writes them as it reads
+// them: a whole position of the range, in millimetres and back, is itself.
+TEST(PathCopy, EveryWholePositionOfTheRangeComesBackFromMillimetres) {
+  int differ = 0;
+  for (int unit = -34004; unit <= 34004; ++unit) {
+    const volatile float millimetres = static_cast<float>(unit) / 10.0f;
+    const volatile float back = 10.0f * millimetres;
+    differ += back == static_cast<float>(unit) ? 0 : 1;
+  }
+  EXPECT_EQ(differ, 0);
+}
+
 TEST(PathCopy, TheLeastSquareNotBelowALengthSeparatesTheShorterDistancesExactly) {
   constexpr std::array<float, 6> lengths{0.09f, 0.1f, 1.0f, 3.0f, 1e-20f, 3400.5f};
   for (float length : lengths) {
