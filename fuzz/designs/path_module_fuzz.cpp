@@ -1,7 +1,9 @@
 // Stitch records of any kind reach the path calculation module: whatever the
 // bytes, a pass ends with exactly one end record, last; no record moves more
 // than 127 units on an axis; and a design that stays well inside the range
-// ends on its scaled last point. The first four bytes choose the scale
+// ends on its scaled last point; and a pass that recalculates nothing
+// writes the same records straight from the block as through the run
+// table. The first four bytes choose the scale
 // factors, the length factor and the maximum length; every further three
 // bytes are one record (dx, dy, type 0 to 8). Any broken rule aborts.
 #include <cmath>
@@ -67,5 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     check(ox == units(x, s.scaleX) && oy == units(y, s.scaleY));
   }
+  vyxtest::CRecordingProvider fromBlock(input), throughTable(input);
+  ESP::calculateStitchPath(1.0f, 1.0f, 1.0f, 0.0f, &fromBlock);
+  ESP::setCopyFromBlock(false);
+  ESP::calculateStitchPath(1.0f, 1.0f, 1.0f, 0.0f, &throughTable);
+  ESP::setCopyFromBlock(true);
+  check(fromBlock.output == throughTable.output);
   return 0;
 }

@@ -85,6 +85,19 @@ inline std::int32_t stepWithin(float d, float limit) noexcept {
   return static_cast<std::int32_t>(std::clamp(roundHalfAway(d), -limit, limit));
 }
 
+// The step of the copy's plain writing to the scaled point (px, py): the
+// point is present and in range, and one step from where the output stands.
+inline bool plainStep(float px, float py, std::int32_t outputX, std::int32_t outputY, float limit, std::int32_t& ix,
+                      std::int32_t& iy) noexcept {
+  if (!(py < kMissing && std::fabs(px) < 3400.5f && std::fabs(py) < 3400.5f)) return false;
+  const float dX = 10.0f * px - static_cast<float>(outputX);
+  const float dY = 10.0f * py - static_cast<float>(outputY);
+  if (std::max(std::fabs(dX), std::fabs(dY)) > limit) return false;
+  ix = stepWithin(dX, limit);
+  iy = stepWithin(dY, limit);
+  return true;
+}
+
 // Takes one output record while the writer is open and no codes wait for
 // it: the record held is handed over and this one held in its place. Any
 // other state goes through the full writer.
@@ -99,6 +112,108 @@ inline void takePlainRecord(std::int32_t dx, std::int32_t dy, std::int32_t jumpF
   s.pending.dy = dy;
   s.pending.codes = {jumpFlag == 1 ? eCodeJump : eCodeNone, 0, 0, 0, 0};
 }
+
+// The copy's writer: while the writer is open, nothing is to be skipped
+// or forced and a point is one step away, it writes the point as
+// `emitPoint` would, with the writer's fields kept in registers; any other
+// point goes through `emitPoint`. `load` takes the fields, `store` puts
+// them back.
+class CCopyWriter {
+ public:
+  CCopyWriter() noexcept
+      : s_(gPathState), provider_(s_.provider), limit_(s_.maximumStep), scaleX_(s_.scaleX), scaleY_(s_.scaleY) {}
+  CCopyWriter(const CCopyWriter&) = delete;
+  CCopyWriter& operator=(const CCopyWriter&) = delete;
+
+  void load() noexcept {
+    outputX_ = s_.outputX;
+    outputY_ = s_.outputY;
+    heldDx_ = s_.pending.dx;
+    heldDy_ = s_.pending.dy;
+    heldCode_ = s_.pending.codes[0];
+    heldOwn_ = false;
+    plain_ = !s_.writerFirst && s_.writerState == eWriterOpen && !s_.forceJump && s_.skipCount == 0 &&
+             !s_.columnRunWriting;
+  }
+  void store() noexcept {
+    s_.outputX = outputX_;
+    s_.outputY = outputY_;
+    if (heldOwn_) {
+      s_.pending = SPathRecord{};
+      s_.pending.dx = heldDx_;
+      s_.pending.dy = heldDy_;
+    }
+    if (emitted_) {
+      s_.nextCodes = TPointCodes{};
+      s_.pointEmitted = true;
+      s_.lastPoint = last_;
+      emitted_ = false;
+    }
+  }
+  bool plain() const noexcept { return plain_; }
+  bool standsOn(std::int32_t x, std::int32_t y) const noexcept { return outputX_ == x && outputY_ == y; }
+  // A stretch of plain steps that the caller hands to the provider itself:
+  // it takes the held record here and gives back the record it holds, where
+  // the output stands and the last point it wrote, scaled.
+  void heldRecord(int& dx, int& dy, int& code) const noexcept {
+    dx = heldDx_;
+    dy = heldDy_;
+    code = heldCode_;
+  }
+  void tookSteps(int heldDx, int heldDy, std::int32_t outputX, std::int32_t outputY, SPathPoint last) noexcept {
+    heldDx_ = heldDx;
+    heldDy_ = heldDy;
+    heldCode_ = eCodeNone;
+    heldOwn_ = true;
+    outputX_ = outputX;
+    outputY_ = outputY;
+    last_ = last;
+    emitted_ = true;
+  }
+  // Writes the block's point (x, y), whose X is not missing, scaled.
+  // Inlined at each of its few places, so that the fields stay in
+  // registers.
+  __attribute__((always_inline)) void write(float x, float y) {
+    const float px = x * scaleX_;
+    const float py = y * scaleY_;
+    std::int32_t ix = 0, iy = 0;
+    if (plain_ && plainStep(px, py, outputX_, outputY_, limit_, ix, iy)) {
+      // Handed over as copies: the provider must not see the fields
+      // themselves, which would keep them in memory.
+      const int dx = heldDx_, dy = heldDy_, code = heldCode_;
+      provider_->addStitch(dx, dy, code);
+      heldDx_ = ix;
+      heldDy_ = iy;
+      heldCode_ = eCodeNone;
+      heldOwn_ = true;
+      outputX_ += ix;
+      outputY_ += iy;
+      last_ = SPathPoint{px, py};
+      emitted_ = true;
+      return;
+    }
+    store();
+    emitPoint(px, py);
+    load();
+  }
+
+ private:
+  PathState& s_;
+  IEspDataProvider* const provider_;
+  const float limit_;
+  const float scaleX_;
+  const float scaleY_;
+  std::int32_t outputX_ = 0;
+  std::int32_t outputY_ = 0;
+  // The held record; its codes are the writer's while `heldOwn_` is false.
+  int heldDx_ = 0;
+  int heldDy_ = 0;
+  int heldCode_ = 0;
+  bool heldOwn_ = false;
+  SPathPoint last_;
+  bool emitted_ = false;
+  bool plain_ = false;
+};
 
 // The move of `moveTo` once no codes wait for a zero move.
 void moveWithoutCodes(float x, float y) {
@@ -148,6 +263,66 @@ SPathRecord endMarkerRecord() noexcept {
   return record;
 }
 
+// The record the reader looks at next, as the provider handed it: kept in
+// the provider's own form while plain records are read in a loop.
+struct SAheadRecord {
+  int dx = 0;
+  int dy = 0;
+  int codes[kCodeCount] = {0, 0, 0, 0, 0};
+  // Holds a code in the low byte of one of its codes.
+  bool coded = false;
+
+  explicit SAheadRecord(const SPathRecord& record) noexcept
+      : dx(record.dx),
+        dy(record.dy),
+        codes{record.codes[0], record.codes[1], record.codes[2], record.codes[3], record.codes[4]},
+        coded(((record.codes[0] | record.codes[1] | record.codes[2] | record.codes[3] | record.codes[4]) & 0xFF) !=
+              0) {}
+  // A record that moves and holds no code.
+  bool plain() const noexcept { return !coded && (dx != 0 || dy != 0); }
+  // A record that moves and holds the jump code alone: a jump inside a run.
+  bool movingJump() const noexcept {
+    return (dx != 0 || dy != 0) && (codes[0] & 0xFF) == eCodeJump &&
+           ((codes[1] | codes[2] | codes[3] | codes[4]) & 0xFF) == 0;
+  }
+  // Takes the provider's next record; false when there is none.
+  bool take(IEspDataProvider* provider) {
+    dx = 0;
+    dy = 0;
+    for (int& code : codes) code = 0;
+    if (!provider->getNextStitch(dx, dy, codes)) return false;
+    // One by one: the provider has just stored them one by one, and a
+    // wider load of them would wait for those stores to land.
+    coded = false;
+    for (int code : codes) {
+      if ((code & 0xFF) != 0) {
+        coded = true;
+        break;
+      }
+    }
+    return true;
+  }
+  SPathRecord record() const noexcept {
+    SPathRecord r;
+    r.dx = dx;
+    r.dy = dy;
+    std::copy(codes, codes + kCodeCount, r.codes.begin());
+    return r;
+  }
+};
+
+// Puts the reader's fields back behind a loop that kept them and read
+// `read` more records; `more` tells whether `ahead` is one.
+void putBackReader(const SAheadRecord& ahead, bool more, float inputX, float inputY, std::int32_t read) noexcept {
+  PathState& s = gPathState;
+  s.lookAhead = more ? ahead.record() : endMarkerRecord();
+  s.inputMore = more;
+  s.inputX = inputX;
+  s.inputY = inputY;
+  s.inputRecordsRead += read;
+  s.currentCodes = TPointCodes{};
+}
+
 }  // namespace
 
 
@@ -156,6 +331,7 @@ void resetPathState(IEspDataProvider* provider) {
   std::destroy_at(&gPathState);
   std::construct_at(&gPathState);
   gPathState.provider = provider;
+  gPathState.zeroSquare = leastSquareNotBelow(gPathState.thresholds.zeroStitch);
 }
 
 void setParameters(float scaleX, float scaleY, float lengthFactor, float maximumLength) {
@@ -261,31 +437,17 @@ std::int32_t readPlainInputPoints(std::int32_t index, std::int32_t end) {
   // The reader's fields are kept here while the loop runs and put back
   // behind it: each record would otherwise store and reload them.
   const std::int32_t first = index;
-  SPathRecord ahead = s.lookAhead;
-  std::int32_t anyCode = ahead.codes[0] | ahead.codes[1] | ahead.codes[2] | ahead.codes[3] | ahead.codes[4];
+  SAheadRecord ahead(s.lookAhead);
   float inputX = s.inputX, inputY = s.inputY;
   bool more = true;
   std::int32_t read = 0;
   // What `readInputPoint` does for a record that moves and holds no code
   // (in its low byte), with a record still behind it.
-  while (more && index < end && (anyCode & 0xFF) == 0 && (ahead.dx != 0 || ahead.dy != 0)) {
+  while (more && index < end && ahead.plain()) {
     inputX += static_cast<float>(ahead.dx);
     inputY += static_cast<float>(ahead.dy);
-    int dx = 0, dy = 0;
-    int codes[kCodeCount] = {0, 0, 0, 0, 0};
-    more = s.provider->getNextStitch(dx, dy, codes);
-    if (more) {
-      ++read;
-      ahead.dx = dx;
-      ahead.dy = dy;
-      anyCode = 0;
-      for (int i = 0; i < kCodeCount; ++i) {
-        ahead.codes[i] = codes[i];
-        anyCode |= codes[i];
-      }
-    } else {
-      ahead = endMarkerRecord();
-    }
+    more = ahead.take(s.provider);
+    if (more) ++read;
     s.blockX[index] = inputX;
     s.blockY[index] = inputY;
     s.blockCodes[index] = TPointCodes{};
@@ -299,13 +461,135 @@ std::int32_t readPlainInputPoints(std::int32_t index, std::int32_t end) {
     s.blockX[i] = present ? x / 10.0f : x;
     s.blockY[i] = present ? y / 10.0f : y;
   }
+  if (index > first) putBackReader(ahead, more, inputX, inputY, read);
+  return index;
+}
+
+bool processesWhileReading() noexcept {
+  const PathState& s = gPathState;
+  return s.processingBlocks && !s.recalculationWanted && detail::gCopyFromBlock.load(std::memory_order_relaxed);
+}
+
+bool writesAhead() noexcept {
+  const PathState& s = gPathState;
+  if (!processesWhileReading()) return false;
+  // The copy's next run starts from the point written last, and skips it
+  // (which also drops codes left for a zero move).
+  return s.lastPoint.x < kMissing && s.skipCount == 0;
+}
+
+std::int32_t writeAheadPlainInputPoints(std::int32_t index, std::int32_t end) {
+  PathState& s = gPathState;
+  if (s.firstRead || !s.inputMore) return index;
+  IEspDataProvider* const provider = s.provider;
+  const float zeroSquare = s.zeroSquare;
+  const float scaleX = s.scaleX, scaleY = s.scaleY;
+  const bool unitScales = scaleX == 1.0f && scaleY == 1.0f;
+  const std::int32_t first = index;
+  CCopyWriter writer;
+  writer.load();
+  // The reader's fields, kept here while the loop runs.
+  SAheadRecord ahead(s.lookAhead);
+  float inputX = s.inputX, inputY = s.inputY;
+  // The point the copy measures the next stitch from, in the block's terms.
+  float lastX = s.lastPoint.x / scaleX, lastY = s.lastPoint.y / scaleY;
+  bool more = true;
+  std::int32_t read = 0;
+  // A jump inside a run is passed over by the copy: the reader stores it as
+  // it stores any other such point and goes on.
+  const auto goesOn = [&] { return more && index < end && (ahead.plain() || ahead.movingJump()); };
+  while (goesOn()) {
+    if (ahead.coded) {
+      const float nextX = inputX + static_cast<float>(ahead.dx);
+      const float nextY = inputY + static_cast<float>(ahead.dy);
+      const bool present = nextX < kMissing;
+      s.blockX[index] = present ? nextX / 10.0f : nextX;
+      s.blockY[index] = present ? nextY / 10.0f : nextY;
+      s.blockCodes[index] = TPointCodes{eCodeJump, 0, 0, 0, 0};
+      ++index;
+      inputX = nextX;
+      inputY = nextY;
+      more = ahead.take(provider);
+      if (more) ++read;
+      continue;
+    }
+    // Where the output stands on the point read last and the copy measures
+    // from it, a stitch of up to 126 units to a point within 3400.4 mm is
+    // written as its own move: every whole position of that range divided
+    // into millimetres and multiplied back is the position again, so the
+    // step is the record's move, one step (below 127), and lands on the
+    // point; and no such stitch is short (0.1 mm at least, within 0.0003 mm
+    // of rounding).
+    if (unitScales && writer.plain() && std::fabs(inputX) <= 34004.0f && std::fabs(inputY) <= 34004.0f &&
+        lastX == inputX / 10.0f && lastY == inputY / 10.0f) {
+      auto unitX = static_cast<std::int32_t>(inputX), unitY = static_cast<std::int32_t>(inputY);
+      if (writer.standsOn(unitX, unitY)) {
+        // Only what the loop needs is kept in it: each record's move is the
+        // step of the record held next.
+        int heldDx = 0, heldDy = 0, heldCode = 0;
+        writer.heldRecord(heldDx, heldDy, heldCode);
+        const std::int32_t from = index;
+        while (more && index < end && ahead.plain() && ahead.dx >= -126 && ahead.dx <= 126 && ahead.dy >= -126 &&
+               ahead.dy <= 126 && unitX + ahead.dx >= -34004 && unitX + ahead.dx < 30000 &&
+               unitY + ahead.dy >= -34004 && unitY + ahead.dy <= 34004) {
+          provider->addStitch(heldDx, heldDy, heldCode);
+          heldDx = ahead.dx;
+          heldDy = ahead.dy;
+          heldCode = eCodeNone;
+          unitX += ahead.dx;
+          unitY += ahead.dy;
+          s.blockX[index] = static_cast<float>(unitX);
+          s.blockY[index] = static_cast<float>(unitY);
+          s.blockCodes[index] = TPointCodes{};
+          ++index;
+          more = ahead.take(provider);
+          if (more) ++read;
+        }
+        if (index > from) {
+          // Into millimetres, several points at a time.
+          for (std::int32_t i = from; i < index; ++i) {
+            s.blockX[i] /= 10.0f;
+            s.blockY[i] /= 10.0f;
+          }
+          inputX = static_cast<float>(unitX);
+          inputY = static_cast<float>(unitY);
+          lastX = s.blockX[index - 1];
+          lastY = s.blockY[index - 1];
+          writer.tookSteps(heldDx, heldDy, unitX, unitY, SPathPoint{lastX, lastY});
+        }
+        if (!goesOn()) break;
+        if (ahead.coded) continue;
+      }
+    }
+    const float nextX = inputX + static_cast<float>(ahead.dx);
+    const float nextY = inputY + static_cast<float>(ahead.dy);
+    // Where the copy would stop writing, keep the point it writes from, or
+    // cut the run, the reader goes on alone.
+    if (!(nextX < kMissing)) {
+      s.writingAhead = false;
+      break;
+    }
+    const float x = nextX / 10.0f, y = nextY / 10.0f;
+    if (!(y * scaleY < kMissing) || squaredDistance(lastX, lastY, x, y) < zeroSquare) {
+      s.writingAhead = false;
+      break;
+    }
+    writer.write(x, y);
+    lastX = x;
+    lastY = y;
+    inputX = nextX;
+    inputY = nextY;
+    more = ahead.take(provider);
+    if (more) ++read;
+    s.blockX[index] = x;
+    s.blockY[index] = y;
+    s.blockCodes[index] = TPointCodes{};
+    ++index;
+  }
+  writer.store();
   if (index > first) {
-    s.lookAhead = ahead;
-    s.inputMore = more;
-    s.inputX = inputX;
-    s.inputY = inputY;
-    s.inputRecordsRead += read;
-    s.currentCodes = TPointCodes{};
+    putBackReader(ahead, more, inputX, inputY, read);
+    s.writtenAhead = index - 1;
   }
   return index;
 }
@@ -381,81 +665,17 @@ void takeRecord(std::int32_t dx, std::int32_t dy, std::int32_t jumpFlag) {
 
 void copyRunFromBlock(std::int32_t runEnd) {
   PathState& s = gPathState;
-  IEspDataProvider* const provider = s.provider;
-  const float zeroSquare = leastSquareNotBelow(s.thresholds.zeroStitch);
-  const float limit = s.maximumStep;
-  const float scaleX = s.scaleX, scaleY = s.scaleY;
-  // The writer's fields are kept here while the writer is open, nothing
-  // is to be skipped or forced and each point is one step away: then a
-  // point is written as `emitPoint` writes it, without storing and
-  // reloading the fields. Any other point goes through `emitPoint`.
-  std::int32_t outputX = 0, outputY = 0;
-  // The held record; its codes are the writer's while `heldOwn` is false.
-  int heldDx = 0, heldDy = 0, heldCode = 0;
-  bool heldOwn = false;
-  SPathPoint last;
-  bool emitted = false;
-  bool plain = false;
-  const auto load = [&] {
-    outputX = s.outputX;
-    outputY = s.outputY;
-    heldDx = s.pending.dx;
-    heldDy = s.pending.dy;
-    heldCode = s.pending.codes[0];
-    heldOwn = false;
-    plain = !s.writerFirst && s.writerState == eWriterOpen && !s.forceJump && s.skipCount == 0 &&
-            !s.columnRunWriting;
-  };
-  const auto store = [&] {
-    s.outputX = outputX;
-    s.outputY = outputY;
-    if (heldOwn) {
-      s.pending = SPathRecord{};
-      s.pending.dx = heldDx;
-      s.pending.dy = heldDy;
-    }
-    if (emitted) {
-      s.nextCodes = TPointCodes{};
-      s.pointEmitted = true;
-      s.lastPoint = last;
-      emitted = false;
-    }
-  };
+  const float zeroSquare = s.zeroSquare;
+  CCopyWriter writer;
   // As in `copyRun`, a missing point ends the writing, not the run.
   bool writing = true;
-  // Inlined at each of its few places, so that the kept fields stay in
-  // registers.
   const auto write = [&](float x, float y) __attribute__((always_inline)) {
     if (!writing) return;
     if (!(x < kMissing)) {
       writing = false;
       return;
     }
-    const float px = x * scaleX;
-    const float py = y * scaleY;
-    if (plain && py < kMissing && std::fabs(px) < 3400.5f && std::fabs(py) < 3400.5f) {
-      const float tx = 10.0f * px;
-      const float ty = 10.0f * py;
-      const float dX = tx - static_cast<float>(outputX);
-      const float dY = ty - static_cast<float>(outputY);
-      if (!(std::max(std::fabs(dX), std::fabs(dY)) > limit)) {
-        const std::int32_t ix = stepWithin(dX, limit);
-        const std::int32_t iy = stepWithin(dY, limit);
-        provider->addStitch(heldDx, heldDy, heldCode);
-        heldDx = ix;
-        heldDy = iy;
-        heldCode = eCodeNone;
-        heldOwn = true;
-        outputX += ix;
-        outputY += iy;
-        last = SPathPoint{px, py};
-        emitted = true;
-        return;
-      }
-    }
-    store();
-    emitPoint(px, py);
-    load();
+    writer.write(x, y);
   };
 
   // The entries that `collectRun` would make, counted, and the point of the
@@ -469,9 +689,40 @@ void copyRunFromBlock(std::int32_t runEnd) {
   } else {
     s.skipCount = 0;
   }
-  load();
+  writer.load();
   const std::int32_t end = std::min(runEnd, s.blockSize + 1);
   std::int32_t index = s.cursor;
+  // Points written as they were read are only passed: each was written as
+  // this loop would write it, a run cut among them included (the run's first
+  // entry is then the point written last, which the start skips).
+  if (index <= s.writtenAhead && entries == 1) {
+    const std::int32_t behind = std::min(s.writtenAhead + 1, end);
+    std::int32_t lastIndex = 0;
+    if (entries + (end - index) <= kMaxEntries) {
+      // The run ends before the run table would be full: only its last
+      // point is wanted, and that it has one. The count stays below the
+      // true one, so neither the table's end nor the run's start is met.
+      for (std::int32_t i = behind - 1; i >= index && lastIndex == 0; --i) {
+        if (!hasAnyCode(s.blockCodes[i])) lastIndex = i;
+      }
+      if (lastIndex > 0) {
+        write(lastX, lastY);
+        entries = 2;
+      }
+      index = behind;
+    } else {
+      for (; index < behind; ++index) {
+        if (hasAnyCode(s.blockCodes[index])) continue;
+        if (entries >= kMaxEntries) break;
+        if (++entries == 2) write(lastX, lastY);
+        lastIndex = index;
+      }
+    }
+    if (lastIndex > 0) {
+      lastX = s.blockX[lastIndex];
+      lastY = s.blockY[lastIndex];
+    }
+  }
   for (; index < end; ++index) {
     if (hasAnyCode(s.blockCodes[index])) continue;
     if (entries >= kMaxEntries) break;
@@ -499,7 +750,7 @@ void copyRunFromBlock(std::int32_t runEnd) {
     lastX = x;
     lastY = y;
   }
-  store();
+  writer.store();
   s.cursor = index;
 }
 

@@ -51,6 +51,22 @@ SPathPoint readInputPoint();
 // the block from `index` on, as `readInputPoint` and the block would take
 // them, until one that does not or index `end`; gives the index behind them.
 std::int32_t readPlainInputPoints(std::int32_t index, std::int32_t end);
+// Whether the block being read is processed as far as its runs are read:
+// in the main loop of a pass that recalculates nothing, copying from the
+// block.
+bool processesWhileReading() noexcept;
+// Whether a pass that recalculates nothing may write the points it reads
+// next as they are read, once every point read before them is processed or
+// written: the copy's next run then starts from the point written last.
+bool writesAhead() noexcept;
+// As `readPlainInputPoints`, and writes each point as the copy from the
+// block would write it; a jump inside a run (a moving record with the jump
+// code alone) is stored as the reader stores it and passed over, as the copy
+// passes it. Stops before a point where the copy would stop writing, keep an
+// earlier point to write from or cut the run (a missing point, a short
+// stitch), and clears `writingAhead` there. `writtenAhead` holds the index
+// of the last point stored.
+std::int32_t writeAheadPlainInputPoints(std::int32_t index, std::int32_t end);
 // Emits a point given in millimetres (the skip count, missing points and the
 // range of -3400 to 3400 mm are honoured here).
 void emitPoint(float x, float y);
@@ -61,7 +77,11 @@ void takeRecord(std::int32_t dx, std::int32_t dy, std::int32_t jumpFlag);
 
 // --- blocks, runs and run kinds
 
-// Fills the block behind the points it holds.
+// Fills the block behind the points it holds. In the main loop of a pass
+// that recalculates nothing, each run is processed as soon as the point that
+// ends it is read, as the main loop would process it once the block is full,
+// and plain points are written as they are read where the copy would write
+// them so.
 void readInputBlock();
 // Keeps the points from `from` on at the front of the block.
 void shiftBlock(std::int32_t from);

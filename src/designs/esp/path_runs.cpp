@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -418,9 +419,14 @@ float leastSquareNotBelow(float length) noexcept {
   return square;
 }
 
+namespace {
+bool blockTurn();
+}  // namespace
+
 void readInputBlock() {
   PathState& s = pathState();
   std::int32_t index = s.blockSize + 1;
+  s.cursor = 1;
   if (s.firstBlock) {
     s.firstBlock = false;
     storePoint(1, 31000.0f, 1.0f, TPointCodes{});
@@ -428,9 +434,19 @@ void readInputBlock() {
     index = 3;
   }
   bool stop = s.inputEnded;
+  // Runs are processed as they are read only in the main loop of a pass
+  // that recalculates nothing. Points are written as they are read only
+  // where the copy has nothing left to write before them: every point the
+  // block keeps was written so (or is a jump it passes).
+  const bool processing = processesWhileReading();
+  s.writingAhead = !stop && s.writtenAhead == s.blockSize && writesAhead();
+  // The point that ends a run, as the main loop's search finds it.
+  const auto endsRun = [](const TPointCodes& codes) { return hasAnyCode(codes) && !onlyJumps(codes); };
   while (index < kBlockFill && !stop) {
+    if (s.writingAhead) index = writeAheadPlainInputPoints(index, kBlockFill);
     index = readPlainInputPoints(index, kBlockFill);
     if (index >= kBlockFill) break;
+    const std::int32_t from = index;
     SPathPoint p = readInputPoint();
     // X truncated toward zero lies below 30000 exactly when X does.
     if (p.x < kMissing) {
@@ -441,6 +457,7 @@ void readInputBlock() {
     if (!hasAnyCode(codes)) {
       storePoint(index++, p.x, p.y, codes);
       stop = s.inputEnded;
+      s.writingAhead = false;
       continue;
     }
     bool simple = true;
@@ -475,8 +492,23 @@ void readInputBlock() {
     }
     if (endMet) s.inputEnded = true;
     stop = hasCode(codes, eCodeInputEndSecond) || s.inputEnded;
+    if (!processing) continue;
+    // The runs that end here are processed now (a coded point's plain first
+    // copy is left to them); a jump inside a run is passed over by the copy.
+    std::int32_t runEnd = 0;
+    for (std::int32_t i = from; i < index; ++i) {
+      if (endsRun(s.blockCodes[i])) runEnd = i;
+    }
+    if (runEnd == 0) {
+      if (s.writingAhead) s.writtenAhead = index - 1;
+      continue;
+    }
+    s.blockSize = index - 1;
+    while (s.cursor <= runEnd && blockTurn()) {
+    }
+    s.writingAhead = !stop && s.cursor == index && writesAhead();
+    if (s.writingAhead) s.writtenAhead = index - 1;
   }
-  s.cursor = 1;
   s.blockSize = index - 1;
   s.blockExhausted = false;
 }
@@ -494,6 +526,7 @@ std::int32_t keepBlockTail(std::int32_t from) noexcept {
       storePoint(1 + i, s.blockX[from + i], s.blockY[from + i], s.blockCodes[from + i]);
     }
   }
+  s.writtenAhead = s.writtenAhead >= from ? s.writtenAhead - from + 1 : 0;
   return kept;
 }
 
@@ -720,65 +753,93 @@ void processRun(std::int32_t runEnd, bool endsAtCodedPoint) {
   regenerate(n);
 }
 
+namespace {
+
+// The first point from `at` to `last` that holds a code, or `last` + 1.
+// Eight points are tested at a time: their 40 bytes of codes as five words.
+std::int32_t firstCoded(std::int32_t at, std::int32_t last) noexcept {
+  const PathState& s = pathState();
+  static_assert(sizeof(TPointCodes) == kCodeCount && sizeof(s.blockCodes) == kCodeCount * kBlockCapacity);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(s.blockCodes.data());
+  while (at + 7 <= last) {
+    std::uint64_t words[kCodeCount] = {};
+    std::memcpy(words, bytes + static_cast<std::size_t>(kCodeCount) * static_cast<std::size_t>(at), sizeof words);
+    if ((words[0] | words[1] | words[2] | words[3] | words[4]) != 0) break;
+    at += 8;
+  }
+  while (at <= last && !hasAnyCode(s.blockCodes[at])) ++at;
+  return at;
+}
+
+// One turn of the main loop: the run or the coded point at the cursor, or
+// the next block; false once the input is over.
+bool blockTurn() {
+  PathState& s = pathState();
+  const std::int32_t start = s.cursor;
+  std::int32_t at = start;
+  std::int32_t found = 0;
+  bool coded = false;
+  for (; at <= s.blockSize; ++at) {
+    // Most points hold no code: a stretch of them is passed at once.
+    const std::int32_t plain = at;
+    const std::int32_t last = s.blockSize;
+    at = firstCoded(at, last);
+    if (at > plain) {
+      found += at - plain;
+      s.pendingStartSet = false;
+      if (at > last) break;
+    }
+    const TPointCodes& codes = s.blockCodes[at];
+    if (codes[0] == eCodeJump) {
+      s.pendingStart = SPathPoint{s.blockX[at], s.blockY[at]};
+      if (!hasCode(codes, eCodeZeroLength)) s.pendingStartSet = true;
+    }
+    if (onlyJumps(codes)) {
+      ++found;
+      continue;
+    }
+    coded = true;
+    if (hasCode(codes, eCodeInputEndSecond)) {
+      setTargetFrom(at);
+      s.endReached = true;
+      s.inputEnded = true;
+    } else if (hasCode(codes, eCodeColourChange) || hasCode(codes, eCodeInputEndFirst)) {
+      setTargetFrom(at);
+    }
+    break;
+  }
+  if (found > 0) {
+    s.blockExhausted = !coded;
+    s.runCutAtBlockEnd = s.blockExhausted && !s.inputEnded;
+    if (s.runCutAtBlockEnd && start > 1) {
+      // Room for the rest of the run: keep it and read on behind it.
+      shiftAndReadBlock(start);
+      return true;
+    }
+    s.cursor = start;
+    processRun(at, coded);
+    return true;
+  }
+  if (coded) {
+    s.cursor = at + 1;
+    if (!s.firstRound) handleCodes(at);
+    s.firstRound = false;
+    return !hasCode(s.blockCodes[at], eCodeInputEndSecond);
+  }
+  if (s.inputEnded) return false;
+  shiftAndReadBlock(s.blockSize + 1);
+  return true;
+}
+
+}  // namespace
+
 void processBlocks() {
   PathState& s = pathState();
   s.lastPoint = SPathPoint{kMissing, kMissing};
-  for (;;) {
-    const std::int32_t start = s.cursor;
-    std::int32_t at = start;
-    std::int32_t found = 0;
-    bool coded = false;
-    for (; at <= s.blockSize; ++at) {
-      // Most points hold no code: a stretch of them is passed at once.
-      const std::int32_t plain = at;
-      const std::int32_t last = s.blockSize;
-      while (at <= last && !hasAnyCode(s.blockCodes[at])) ++at;
-      if (at > plain) {
-        found += at - plain;
-        s.pendingStartSet = false;
-        if (at > last) break;
-      }
-      const TPointCodes& codes = s.blockCodes[at];
-      if (codes[0] == eCodeJump) {
-        s.pendingStart = SPathPoint{s.blockX[at], s.blockY[at]};
-        if (!hasCode(codes, eCodeZeroLength)) s.pendingStartSet = true;
-      }
-      if (onlyJumps(codes)) {
-        ++found;
-        continue;
-      }
-      coded = true;
-      if (hasCode(codes, eCodeInputEndSecond)) {
-        setTargetFrom(at);
-        s.endReached = true;
-        s.inputEnded = true;
-      } else if (hasCode(codes, eCodeColourChange) || hasCode(codes, eCodeInputEndFirst)) {
-        setTargetFrom(at);
-      }
-      break;
-    }
-    if (found > 0) {
-      s.blockExhausted = !coded;
-      s.runCutAtBlockEnd = s.blockExhausted && !s.inputEnded;
-      if (s.runCutAtBlockEnd && start > 1) {
-        // Room for the rest of the run: keep it and read on behind it.
-        shiftAndReadBlock(start);
-        continue;
-      }
-      s.cursor = start;
-      processRun(at, coded);
-      continue;
-    }
-    if (coded) {
-      s.cursor = at + 1;
-      if (!s.firstRound) handleCodes(at);
-      s.firstRound = false;
-      if (hasCode(s.blockCodes[at], eCodeInputEndSecond)) break;
-      continue;
-    }
-    if (s.inputEnded) break;
-    shiftAndReadBlock(s.blockSize + 1);
+  s.processingBlocks = true;
+  while (blockTurn()) {
   }
+  s.processingBlocks = false;
 }
 
 }  // namespace ESP

@@ -139,6 +139,9 @@ struct SPathThresholds {
 
 struct PathState {
   SPathThresholds thresholds;
+  // The least square whose root is not below the zero stitch: a stitch is
+  // shorter exactly when its square is below this.
+  float zeroSquare = 0.0f;
 
   // --- frame: parameters of the call
   IEspDataProvider* provider = nullptr;
@@ -195,6 +198,14 @@ struct PathState {
   bool firstBlock = true;
   // No coded point has been met yet: the guard point's codes are not handled.
   bool firstRound = true;
+  // The main loop runs: a block being read is then processed as far as its
+  // runs are read, when the pass recalculates nothing.
+  bool processingBlocks = false;
+  // A pass that recalculates nothing writes plain points as it reads them
+  // while every point read is processed or written: the copy then only
+  // counts the block's points from the cursor up to `writtenAhead`.
+  bool writingAhead = false;
+  std::int32_t writtenAhead = 0;
 
   // --- run table (entries 1 to 2000; entry k is side (k odd ? 1 : 2), column (k + 1) / 2)
   std::array<std::array<SRunEntry, kColumns + 1>, 2> table{};
