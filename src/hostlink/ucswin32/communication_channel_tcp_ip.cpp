@@ -32,19 +32,17 @@ constexpr oxf::OMEventId evUCSWin32Receive_id = 1202;
 constexpr oxf::OMEventId evUCSWin32Send_id = 1203;
 constexpr oxf::OMEventId evUCSWin32WriteAfterStep_id = 1204;
 constexpr oxf::OMEventId evUCSWin32RetireWriter_id = 1205;
-constexpr oxf::OMEventId evUCSWin32Received_id = 1206;
 
 // A receive reads at most this much beyond what it was asked for; the rest
 // answers the next receives without a trip to the helper.
-constexpr std::size_t kReadAhead = 256 * 1024;
+constexpr std::size_t kReadAhead = 64 * 1024;
 // Sends are reported done at once while no more than this waits to go out;
 // the writer hands it to the socket in pieces of at most this size.
 constexpr std::size_t kWriteBehind = 256 * 1024;
 
 // One request to a helper: the socket and the generation it belongs to; for
-// a receive the buffer (its first `got` bytes already there), how many bytes
-// it needs at least, and the writer of the thread that asked, which hands
-// the bytes to the channel there (none: the helper does).
+// a receive the buffer (its first `got` bytes already there) and how many
+// bytes it needs at least.
 struct evUCSWin32Request final : oxf::OMEvent {
   evUCSWin32Request(oxf::OMEventId id, TSocketPtr s, std::uint32_t g)
       : OMEvent(id), socket(std::move(s)), generation(g) {}
@@ -53,17 +51,6 @@ struct evUCSWin32Request final : oxf::OMEvent {
   std::vector<char> bytes;
   std::size_t got = 0;
   std::size_t need = 0;
-  CCommunicationChannelTcpIp::CLocalWriter* asker = nullptr;
-};
-
-// A receive the helper made, for the thread that asked for it.
-struct evUCSWin32Received final : oxf::OMEvent {
-  evUCSWin32Received(std::uint32_t g, std::vector<char>&& b, std::size_t n, bool c) noexcept
-      : OMEvent(evUCSWin32Received_id), generation(g), bytes(std::move(b)), got(n), complete(c) {}
-  std::uint32_t generation;
-  std::vector<char> bytes;
-  std::size_t got;
-  bool complete;
 };
 
 // The sending thread's writer is to write what waits to go out.
@@ -81,10 +68,7 @@ struct CCommunicationChannelTcpIp::SLink {
 };
 
 // The writer on the sending thread: each write event hands the socket what
-// waits to go out, after the step that sent it. It also hands the channel
-// the receives that thread asked for and a helper made, so that the helper
-// takes no lock the thread is about to take: the thread wakes once, for the
-// bytes, and takes the channel's lock while no other holds it.
+// waits to go out, after the step that sent it.
 class CCommunicationChannelTcpIp::CLocalWriter final : public oxf::OMReactive {
  public:
   CLocalWriter(std::shared_ptr<SLink> link, oxf::OMThread& thread)
@@ -99,12 +83,6 @@ class CCommunicationChannelTcpIp::CLocalWriter final : public oxf::OMReactive {
     if (send(write_.get())) return true;
     write_.cancelSend();
     return false;
-  }
-
-  // Hands the helper's receive on on the writer's thread; false when its
-  // queue refused it (the event stays the caller's).
-  bool post(evUCSWin32Received* received) noexcept {
-    return getReactiveThread()->isRunning() && send(received);
   }
 
   // Lets the writer go once the link is cut: on its thread, after what was
@@ -155,14 +133,6 @@ oxf::TakeEventStatus CCommunicationChannelTcpIp::CLocalWriter::handleEvent(oxf::
       if (link_->channel != nullptr) link_->channel->writeWithoutWaiting();
       return oxf::eEventConsumed;
     }
-    case evUCSWin32Received_id: {
-      auto& received = static_cast<evUCSWin32Received&>(ev);
-      std::lock_guard lock(link_->mutex);
-      if (link_->channel != nullptr) {
-        link_->channel->received(received.generation, received.bytes, received.got, received.complete);
-      }
-      return oxf::eEventConsumed;
-    }
     case evUCSWin32RetireWriter_id:
       // The runtime deletes the writer once this event is handled.
       static_cast<evRetire&>(ev).writer = nullptr;
@@ -190,12 +160,11 @@ class CCommunicationChannelTcpIp::CHelper final : public oxf::OMReactive {
       : OMReactive(&thread), channel_(channel) {}
 
   void post(oxf::OMEventId id, TSocketPtr socket, std::uint32_t generation, std::vector<char> bytes = {},
-            std::size_t got = 0, std::size_t need = 0, CLocalWriter* asker = nullptr) {
+            std::size_t got = 0, std::size_t need = 0) {
     auto* ev = new evUCSWin32Request(id, std::move(socket), generation);
     ev->bytes = std::move(bytes);
     ev->got = got;
     ev->need = need;
-    ev->asker = asker;
     if (!send(ev)) {
       delete ev;
       TCSI::assertionFailed(kSource, __LINE__);
@@ -232,9 +201,7 @@ class CCommunicationChannelTcpIp::CHelper final : public oxf::OMReactive {
   }
 
   // Reads until the request has what it needs; whatever more the socket
-  // already holds, up to the buffer's size, comes along. The thread that
-  // asked gets the bytes through its writer; when it no longer takes events
-  // (or there is none) the helper hands them to the channel itself.
+  // already holds, up to the buffer's size, comes along.
   void receive(evUCSWin32Request& request) {
     std::vector<char>& bytes = request.bytes;
     std::size_t got = request.got;
@@ -247,14 +214,7 @@ class CCommunicationChannelTcpIp::CHelper final : public oxf::OMReactive {
         got += static_cast<std::size_t>(n);
       }
     }
-    const bool complete = got >= request.need;
-    if (request.asker != nullptr) {
-      auto* ev = new evUCSWin32Received(request.generation, std::move(bytes), got, complete);
-      if (request.asker->post(ev)) return;
-      bytes = std::move(ev->bytes);
-      delete ev;
-    }
-    channel_.received(request.generation, bytes, got, complete);
+    channel_.received(request.generation, bytes, got, got >= request.need);
   }
 
   // Hands what the sends left behind to the socket, all that waits at a
@@ -314,9 +274,6 @@ CCommunicationChannelTcpIp::~CCommunicationChannelTcpIp() {
     forgetTransfers();
     ++generation_;
   }
-  // The receiving helper ends before the writer goes: it hands its receives
-  // to the writer.
-  thread1_.end();
   {
     // Not under the channel's lock: the writer takes that one inside this.
     std::lock_guard lock(link_->mutex);
@@ -325,6 +282,7 @@ CCommunicationChannelTcpIp::~CCommunicationChannelTcpIp() {
   CLocalWriter::retire(localWriter_);
   localWriter_ = nullptr;
   thread2_.end();
+  thread1_.end();
   helper2_.reset();
   helper1_.reset();
   if (IOPI::IIOPointMGR* points = IOPI::getIOPointMGR()) (void)points->unregisterIOPoint(name_.c_str());
@@ -459,7 +417,7 @@ void CCommunicationChannelTcpIp::doReceive(char* buffer, std::int32_t length) {
     completeReceive(bytes, got);
     return;
   }
-  helper1_->post(evUCSWin32Receive_id, connection_, generation_, std::move(bytes), got, wanted, localHere());
+  helper1_->post(evUCSWin32Receive_id, connection_, generation_, std::move(bytes), got, wanted);
 }
 
 void CCommunicationChannelTcpIp::received(std::uint32_t generation, std::vector<char>& bytes,
@@ -509,16 +467,11 @@ void CCommunicationChannelTcpIp::reportSentWhenRoom() {
   notifySent(sentLength_);
 }
 
-CCommunicationChannelTcpIp::CLocalWriter* CCommunicationChannelTcpIp::localHere() {
-  oxf::OMThread* const here = oxf::OMThread::getCurrentThread();
-  if (here == nullptr) return nullptr;
-  if (localWriter_ == nullptr) localWriter_ = new CLocalWriter(link_, *here);
-  return localWriter_->getReactiveThread() == here ? localWriter_ : nullptr;
-}
-
 bool CCommunicationChannelTcpIp::writeAfterStep() {
-  CLocalWriter* const local = localHere();
-  if (local == nullptr || !local->post()) return false;
+  oxf::OMThread* const here = oxf::OMThread::getCurrentThread();
+  if (here == nullptr) return false;
+  if (localWriter_ == nullptr) localWriter_ = new CLocalWriter(link_, *here);
+  if (localWriter_->getReactiveThread() != here || !localWriter_->post()) return false;
   writingAfterStep_ = true;
   return true;
 }

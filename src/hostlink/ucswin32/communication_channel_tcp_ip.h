@@ -17,13 +17,10 @@
 //
 // Transfers: the protocol moves one frame at a time, so the channel does not
 // make a trip to a helper for each. A receive reads what the socket already
-// holds beyond the bytes asked for (up to 256 KiB), and the next receives are
+// holds beyond the bytes asked for (up to 64 KiB), and the next receives are
 // answered from it at once; when that is not enough, it takes what the
 // socket holds by then without waiting, and only a receive that must wait
-// for the host goes to a helper. A receive a framework thread asked for (the
-// protocol's) comes back from the helper to that thread, which completes
-// it: the helper wakes the thread once and takes no lock the thread is about
-// to take. A send's bytes join what waits to go out and the
+// for the host goes to a helper. A send's bytes join what waits to go out and the
 // send is reported done at once while no more than 256 KiB wait. A send made
 // on a framework thread (the protocol's) has them written on that same
 // thread, once it is done with the step that sent: the frames a step sends
@@ -45,14 +42,12 @@
 // reference to the socket, so closing the channel never pulls memory or a
 // descriptor from under a call: closing shuts the socket down (which ends
 // the call at once) and the descriptor is closed once its last user is done.
-// The writing on the sending thread, and the completing of the receives a
-// helper made for that thread, are done by a small reactive bound to that
-// thread (made at the first send or waiting receive there); it reaches the channel through a
+// The writing on the sending thread is done by a small reactive bound to that
+// thread (made at the first send there); it reaches the channel through a
 // link the channel cuts, under the link's lock, when it goes, and it is
 // deleted on its own thread (or at once when that thread no longer runs), so
-// that it is never deleted while its thread dispatches to it; the receiving
-// helper ends before it goes. So a framework thread that sends or receives
-// on the channel is ended, or outlives it.
+// that it is never deleted while its thread dispatches to it. So a framework
+// thread that sends on the channel is ended, or outlives it.
 #pragma once
 
 #include <cstdint>
@@ -122,9 +117,6 @@ class CCommunicationChannelTcpIp final : public IOPI::CCommunicationChannelAbstr
   bool wrote(std::uint32_t generation, std::size_t count, bool complete);
   // The pending send reported done once little enough waits to go out.
   void reportSentWhenRoom();
-  // The writer bound to the calling thread, made on first use (none: the
-  // caller is no framework thread, or the writer is another thread's).
-  CLocalWriter* localHere();
   // Has what waits to go out written on the calling thread after its step
   // (false: the caller is no framework thread, or another one writes so).
   bool writeAfterStep();

@@ -12,7 +12,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <functional>
@@ -38,12 +37,7 @@ class CChannelLog final : public IOPI::ICommunicationChannelCB {
  public:
   void onConnected() override { note("connected"); }
   void onDisconnected() override { note("disconnected"); }
-  void onReceived(std::int32_t n) override {
-    receivedOn_.store(oxf::OMThread::getCurrentThread());
-    note("received " + std::to_string(n));
-  }
-  // The framework thread the last receive was reported on (none: another).
-  oxf::OMThread* receivedOn() const { return receivedOn_.load(); }
+  void onReceived(std::int32_t n) override { note("received " + std::to_string(n)); }
   void onSent(std::int32_t n) override { note("sent " + std::to_string(n)); }
   void onTransmissionError() override { note("error"); }
   Texts log() {
@@ -62,7 +56,6 @@ class CChannelLog final : public IOPI::ICommunicationChannelCB {
   }
   std::mutex m_;
   Texts log_;
-  std::atomic<oxf::OMThread*> receivedOn_{nullptr};
 };
 
 // A host program's end: a blocking socket with a generous receive limit, so
@@ -438,48 +431,6 @@ TEST_F(TcpChannel, AChannelThatOutlivesItsSendingThreadGoesCleanly) {
   sending().end();
   channel_.reset();
   EXPECT_LE(host.read(got, 1), 0) << "the connection outlived its channel";
-}
-
-// A receive asked for on a framework thread that has to wait for the host:
-// the bytes are reported on that thread while it runs, by the helper once it
-// has ended, and not at all once the channel has gone (a leak or a late
-// touch would fail the sanitizer).
-TEST_F(TcpChannel, AWaitingReceiveOfAFrameworkThreadIsReportedOnItWhileItRuns) {
-  enum class EAfterAsking { eNothing, eThreadEnds, eChannelGoes };
-  struct CCase {
-    const char* what;
-    EAfterAsking after;
-    Texts log;
-    bool onTheThread;
-  };
-  const std::vector<CCase> cases{
-      {"the thread runs", EAfterAsking::eNothing, {"connected", "received 7"}, true},
-      {"the thread ended", EAfterAsking::eThreadEnds, {"connected", "received 7"}, false},
-      {"the channel went", EAfterAsking::eChannelGoes, {"connected"}, false},
-  };
-  for (const CCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    log_.clear();
-    make();
-    CClient host(listen());
-    ASSERT_TRUE(waitForLog({"connected"}));
-    char header[7] = {};
-    sending().run([&] { ASSERT_TRUE(channel_->receive(header, 7)); });
-    if (c.after == EAfterAsking::eThreadEnds) sending().end();
-    if (c.after == EAfterAsking::eChannelGoes) {
-      // The helper's end of the receive reaches the thread after the channel.
-      channel_.reset();
-      sending().run([] {});
-      EXPECT_EQ(log_.log(), c.log);
-    } else {
-      host.send("1234567");
-      ASSERT_TRUE(waitForLog(c.log));
-      EXPECT_EQ(std::string(header, 7), "1234567");
-      EXPECT_EQ(log_.receivedOn() == &sending().thread(), c.onTheThread);
-    }
-    channel_.reset();
-    sending_.reset();
-  }
 }
 
 // Made on a framework thread or on any other, the same.
