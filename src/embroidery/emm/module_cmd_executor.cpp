@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "embroidery/emm/emm_events.h"
 #include "embroidery/emm/emm_statics.h"
 #include "embroidery/emm/module_wire.h"
 #include "io/iopi/io_point_casts.h"
@@ -100,15 +101,13 @@ void CModuleCmdExecutor::CUartDevice::release() {
 CModuleCmdExecutor::CUartCallback::CUartCallback(CModuleCmdExecutor& executor, oxf::OMThread* thread)
     : OMReactive(thread), executor_(executor) {}
 
-void CModuleCmdExecutor::CUartCallback::onError(std::int32_t errorCode) {
-  post(new evEMMUartError(errorCode), true);
-}
+void CModuleCmdExecutor::CUartCallback::onError(std::int32_t errorCode) { post(new evEMMUartError(errorCode)); }
 
-void CModuleCmdExecutor::CUartCallback::onDataReceived() { post(received_.get(), false); }
+void CModuleCmdExecutor::CUartCallback::onDataReceived() { post(new evEMMUartReceive()); }
 
-void CModuleCmdExecutor::CUartCallback::post(oxf::OMEvent* ev, bool made) {
+void CModuleCmdExecutor::CUartCallback::post(oxf::OMEvent* ev) {
   if (send(ev)) return;
-  if (made) delete ev;
+  delete ev;
   TCSI::assertionFailed(kSource, __LINE__);
 }
 

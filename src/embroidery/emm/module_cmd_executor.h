@@ -28,7 +28,6 @@
 #include <string>
 
 #include "embroidery/ebyi/eby_messages.h"
-#include "embroidery/emm/emm_events.h"
 #include "io/iopi/uart_device.h"
 #include "platform/oxf/om_reactive.h"
 #include "platform/oxf/om_state.h"
@@ -98,10 +97,7 @@ class CModuleCmdExecutor : public EBYI::CMsgEBYSendData::CMsgEBYSendDataReceiver
 
   // The point's callback: its completions and line errors become events of
   // its statechart (a single state, `CUartCallback_Idle`), taken on the
-  // link's thread, where a completed read publishes the reply. A completion
-  // posts the callback's one kept reception event, every time (it may be
-  // queued several times over, and each time publishes); a line error a new
-  // event with its code.
+  // link's thread, where a completed read publishes the reply.
   class CUartCallback final : public oxf::OMReactive, public IOPI::IUartDeviceCB {
    public:
     // The executor is not owned.
@@ -117,11 +113,9 @@ class CModuleCmdExecutor : public EBYI::CMsgEBYSendData::CMsgEBYSendDataReceiver
 
    private:
     oxf::TakeEventStatus inIdle(oxf::OMEvent& ev);
-    // `made`: an event of its own, deleted when the queue refuses it.
-    void post(oxf::OMEvent* ev, bool made);
+    void post(oxf::OMEvent* ev);
 
     CModuleCmdExecutor& executor_;
-    oxf::OMKeptEvent<evEMMUartReceive> received_;
     oxf::OMComponentState root_{*this, "CUartCallback"};
     SYM::TLeaf<CUartCallback> idle_{*this, "Idle", root_, &CUartCallback::inIdle};
   };

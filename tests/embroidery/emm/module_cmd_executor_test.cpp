@@ -116,22 +116,6 @@ TEST_F(ModuleExchange, TwoRequestsWithoutAWaitPublishTheSecondReplyTwice) {
   EXPECT_EQ(replies(), (Texts{"b", "b"})) << "the first reply event finds the second request's buffer";
 }
 
-// Completions the point reports while the link's thread is busy all queue
-// the callback's one reception event; each of them publishes.
-TEST_F(ModuleExchange, CompletionsQueuedTogetherShareOneReceptionEventAndEachPublishes) {
-  request("A", 1);
-  const std::int32_t inUse = EMM::evEMMUartReceive::getUsedCount();
-  std::int32_t inUseWhileQueued = -1;
-  emm_->run([&] {
-    for (int i = 0; i < 3; ++i) uart.peer.callback()->onDataReceived();
-    inUseWhileQueued = EMM::evEMMUartReceive::getUsedCount();
-  });
-  EXPECT_EQ(inUseWhileQueued, inUse) << "no event taken from the pool per completion";
-  const std::string zero(1, '\0');
-  EXPECT_EQ(replies(), (Texts{zero, zero, zero}));
-  EXPECT_EQ(EMM::evEMMUartReceive::getUsedCount(), inUse);
-}
-
 // ---------------------------------------------------------------- bounds
 
 TEST_F(ModuleExchange, RequestsOutsideTheStreamBufferAreTracedAndLeftAlone) {
