@@ -59,9 +59,10 @@ EventQueue::~EventQueue() { Quiescence::removeQueue(this); }
 void EventQueue::waitNonEmpty() noexcept {
   const std::uint64_t h = head_.load(std::memory_order_relaxed);
   const Slot& next = slots_[h & mask_];
-  // On virtual time, when no other counted thread runs, a post can only come
-  // from outside the count, mostly from the clock's thread, which waits for
-  // this one to rest first: watching would only delay that, so it sleeps.
+  // On virtual time, when no other counted thread runs, a post comes mostly
+  // from the clock's thread, which waits for this one to rest first:
+  // watching would only delay that, so it sleeps. (A thread back from a wait
+  // outside the runtime may post meanwhile; the sleep below takes that too.)
   const int spins = virtualActive() && !Quiescence::othersRunnable() ? 0 : kSpinsBeforeSleep;
   for (int i = 0; i < spins; ++i) {
     if (next.seq.load(std::memory_order_acquire) == h + 1) return;

@@ -42,7 +42,9 @@ class Quiescence {
 
   // Whether a counted thread other than the calling (runnable) one can run
   // now: a hint, read without the lock, for a thread about to block. When
-  // it alone runs, nothing counted can post to it before it blocks.
+  // it alone runs, a post to it before it blocks is unlikely, not excluded:
+  // a thread waiting outside the runtime (in a socket read, say) does not
+  // count as runnable and may come back and post.
   static bool othersRunnable() noexcept;
 
   // The calling thread blocks on a runtime primitive. Call it after the
