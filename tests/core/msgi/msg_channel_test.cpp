@@ -389,6 +389,32 @@ TEST_F(PostedDelivery, AMessageCarriesTheReceiveEventOfOneReceiverAndTheOthersCo
   }
 }
 
+// Receivers on two threads: the message carries the event of the one it is
+// posted to first; the other thread's comes from the pool, and both are
+// delivered and given back.
+TEST_F(PostedDelivery, AMessageToReceiversOnTwoThreadsReachesBothAndGivesBothEventsBack) {
+  vyxtest::CRunner& other = thread("RC2", 10);
+  auto here = makeOn<CValueReceiver>(*receiving_, &log, std::string("here"), false);
+  auto there = makeOn<CValueReceiver>(other, &log, std::string("there"), false);
+  MSGI::startMessageDelivery();
+  const std::int32_t eventsBefore = MSGI::evMSGIReceive::getUsedCount();
+  const std::int32_t messagesBefore = CMsgValue::getUsedCount();
+  oxf::OMOSEventFlag otherBusy;
+  other.post([&] { otherBusy.wait(); });
+  holdTheReceivingThread();
+  send("x");
+  EXPECT_EQ(MSGI::evMSGIReceive::getUsedCount() - eventsBefore, 1) << "one event from the pool";
+  EXPECT_EQ(CMsgValue::getUsedCount() - messagesBefore, 1);
+  otherBusy.signal();
+  letTheReceivingThreadGo();
+  std::string seen = log.take();
+  EXPECT_TRUE(seen == "here:x there:x" || seen == "there:x here:x") << seen;
+  EXPECT_EQ(MSGI::evMSGIReceive::getUsedCount(), eventsBefore);
+  EXPECT_EQ(CMsgValue::getUsedCount(), messagesBefore);
+  receiving_->run([&] { here.reset(); });
+  other.run([&] { there.reset(); });
+}
+
 TEST_F(PostedDelivery, MessagesQueuedOneAfterAnotherReachTheReceiverInTheOrderSent) {
   auto receiver = makeOn<CValueReceiver>(*receiving_, &log, std::string("r"), false);
   MSGI::startMessageDelivery();
