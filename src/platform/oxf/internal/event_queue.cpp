@@ -14,11 +14,15 @@ namespace {
 // About ten microseconds of watching before the consumer sleeps.
 constexpr int kSpinsBeforeSleep = 256;
 
-// The sleep and the wake-up go straight to the kernel. The library's atomic
-// wait spins and yields the processor a few times first: the watching above
-// has done its share of that already, and on a machine with fewer cores than
-// busy threads each yield is a trip through the scheduler that the wake-up
-// then pays for again.
+// On virtual time the sleep and the wake-up go straight to the kernel. The
+// library's atomic wait spins and yields the processor a few times first:
+// the watching above has done its share of that already, and with the whole
+// machine's threads stepping together on fewer cores than busy threads,
+// each yield is a trip through the scheduler that the wake-up then pays for
+// again. On real time the library's wait stays: its short yielding keeps a
+// thread that is answered within microseconds (a request and its reply)
+// from parking. Virtual time is switched only while no runtime runs, so a
+// sleeper and its waker always use the same kind.
 int* futexWord(std::atomic<std::uint32_t>& word) noexcept {
   static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(int));
   return reinterpret_cast<int*>(&word);
@@ -81,13 +85,23 @@ void EventQueue::waitNonEmpty() noexcept {
   // A post after the bit was set has already counted us back in; the two
   // updates then cancel out and the wait below returns at once.
   Quiescence::noteBlocking(self, kWaitsOnItsQueue);
-  sleepWhile(wakeSeq_, seq);
+  if (virtualActive()) {
+    sleepWhile(wakeSeq_, seq);
+    return;
+  }
+  while (wakeSeq_.load(std::memory_order_acquire) == seq) {
+    wakeSeq_.wait(seq, std::memory_order_acquire);
+  }
 }
 
 void EventQueue::wakeConsumer() noexcept {
   Quiescence::noteWoken(sleeper_);
   wakeSeq_.fetch_add(1, std::memory_order_release);
-  wakeOne(wakeSeq_);
+  if (virtualActive()) {
+    wakeOne(wakeSeq_);
+  } else {
+    wakeSeq_.notify_one();
+  }
 }
 
 }  // namespace oxf::internal

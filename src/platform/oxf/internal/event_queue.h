@@ -19,8 +19,10 @@
 //   the scheduler, many times the cost of the event itself.
 //   On virtual time it does not watch when no other counted thread runs:
 //   the next post then comes from the clock, which waits for it to rest.
-// - The sleep and the wake-up are the kernel's wait on an address, called
-//   directly, without the library's spinning and yielding in front of it.
+// - On virtual time the sleep and the wake-up are the kernel's wait on an
+//   address, called directly, without the library's spinning and yielding in
+//   front of it; on real time the library's atomic wait, whose short
+//   yielding keeps a thread answered within microseconds from parking.
 // - Producers and consumer keep to their own cache lines where they can:
 //   posts read the consumer's position only when the queue looks full, and
 //   the waiting consumer watches the slot it will read, not the tail word.
