@@ -323,6 +323,39 @@ const std::vector<std::pair<const char*, std::vector<SRawRecord>>>& rawCases() {
       all.emplace_back("points at the edges of the range", r);
     }
     {
+      // One axis's step at the edge of one record, the other axis small:
+      // each bound of a one-record step is met by itself.
+      std::vector<SRawRecord> r;
+      for (int step : {126, 127, 128, -126, -127, -128}) {
+        stitches(r, 20, step, 3);
+        stitches(r, 20, 3, step);
+      }
+      r.push_back({0, 0, {3, 0, 0, 0, 0}});
+      all.emplace_back("one axis at the edge of a step", r);
+    }
+    {
+      // Plain stitches walked onto each edge of the range, one unit at a
+      // time, with no missing point before them: Y up to 34010 and back,
+      // then X and Y down to -34010 and back.
+      std::vector<SRawRecord> r;
+      const auto walk = [&](int dx, int dy) {
+        for (int i = 0; i < 10; ++i) r.push_back({dx, dy, {}});
+        for (int i = 0; i < 10; ++i) r.push_back({-dx, -dy, {}});
+      };
+      stitches(r, 10, 20, 5);
+      r.push_back({0, 34000, {}});
+      walk(0, 1);
+      r.push_back({0, -34000, {}});
+      r.push_back({-34200, 0, {}});  // the stitches above end at X 200
+      walk(-1, 0);
+      r.push_back({34200, -34000, {}});
+      walk(0, -1);
+      r.push_back({0, 34000, {}});
+      stitches(r, 10, 20, 5);
+      r.push_back({0, 0, {3, 0, 0, 0, 0}});
+      all.emplace_back("plain stitches walked onto the range's edges", r);
+    }
+    {
       // Codes in high bytes only count as none; a jump may stand in any
       // place.
       std::vector<SRawRecord> r;

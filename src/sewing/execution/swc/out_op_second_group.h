@@ -307,11 +307,12 @@ class COutOpRepeatRemainder : public COutOperation {
 // The range (`aggregateOverElements`) is worked out again only when what it
 // is worked out from changed: the number of patterns, or what it reads of a
 // pattern's scale (whether it has a number, its limits and its value, bit
-// for bit). No parameter is kept for that, so the cache takes nothing from
-// the parameter pools.
+// for bit). No parameter is kept for that: the range's cache takes nothing
+// from the parameter pools.
 // While the link holds the same values and the range is the same, the copy
 // made last goes out again: a reader cannot tell it from a new one, and
-// nothing published is changed afterwards.
+// nothing published is changed afterwards. For that the publisher keeps two
+// parameters: a copy of the link as it was and the copy published last.
 class CCombinationRangePublisher {
  public:
   void publish(ISewingController* controller, std::int32_t combinationId, std::int32_t patternId);
