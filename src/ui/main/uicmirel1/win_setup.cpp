@@ -90,7 +90,8 @@ void CUIWinSetup::addWidgets(peg::PegThing* panel) {
                                  static_cast<std::uint16_t>(r.bottom - r.top + 1), subMode_.get(), 0, 0);
   pages_->setSelectionMode(UIF::CUIFCardDeck::eByCardValue);
   // Added whole: the deck takes a card into the tree as it is added.
-  if (getActionAlterParameterFactory() != nullptr && getActionSaveRestoreParams() != nullptr) {
+  if (getActionAlterParameterFactory() != nullptr && getActionSaveRestoreParams() != nullptr &&
+      getActionParamApplyAndSave() != nullptr) {
     pages_->addCard(referencePointPage(pages_, *this));
   }
   panel->add(pages_, false);

@@ -14,6 +14,7 @@
 
 #include "support/assertion_catcher.h"
 #include "ui/framework/uici/ui_param_adapter.h"
+#include "ui/framework/uici/recording_action.h"
 #include "ui/framework/uici/ui_parameters_fixture.h"
 
 namespace {
@@ -133,15 +134,10 @@ TEST_F(UIParameters, AModelWhoseOwnerIsGoneKeepsItsValueAndIgnoresSetValue) {
   letGo(model);
 }
 
-class CCountingAction final : public UICI::IUIAction {
- public:
-  using IUIAction::execute;
-  void execute(float value) override { values.push_back(value); }
-  std::vector<float> values;
-};
+using uicitest::CRecordingAction;
 
 TEST(UIActionContainer, ADoubledActionIsHeldOnceAndEveryActionRunsWithTheValue) {
-  auto* action = new CCountingAction;
+  auto* action = new CRecordingAction;
   action->addRef();
   auto* container = new UICI::CUIActionContainer;
   EXPECT_TRUE(container->create());
@@ -165,7 +161,7 @@ TEST(UIActionContainer, ANullActionAsserts) {
 }
 
 TEST(UIGlobalSlots, TheDefaultActionAndTheGlobalModelAreKeptUntilCleared) {
-  CCountingAction action;
+  CRecordingAction action;
   UIF::CUIFPresentationModel model;
   EXPECT_EQ(UICI::IUIAction::getDefaultAction(), nullptr);
   EXPECT_EQ(UIF::CUIFPresentationModel::getGlobalModel(), nullptr);

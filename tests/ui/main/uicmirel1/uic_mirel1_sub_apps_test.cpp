@@ -20,6 +20,7 @@
 #include "system/sym/manager_slot.h"
 #include "support/uui_mgr_double.h"
 #include "system/symi/run_modes.h"
+#include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/list.h"
 #include "ui/main/uicmirel1/initial_mode_listener.h"
 #include "ui/main/uicmirel1/main_app_fixture.h"
@@ -411,6 +412,32 @@ TEST_F(MirelSubApps, ShowingTheModeSetsTheServiceSubMode) {
       EXPECT_EQ(service->getModelSYMSubMode()->getSubMode(), c.model) << c.runMode << "/" << c.subMode;
     });
     EXPECT_EQ(shownWindows(), c.runMode == SYMI::eService ? "Service" : "PTPAM");
+  }
+}
+
+TEST_F(MirelSubApps, ShowingSetupHandsItsSubModeToTheSetupWindowsPages) {
+  // The sub mode of the reference point shows that page; the embroidery
+  // settings, which have none yet, show no page.
+  const struct {
+    std::int32_t subMode;
+    bool page;
+  } cases[] = {{UICMirel1::CUIWinSetup::kReferencePoint, true},
+               {UICMirel1::CUIWinSetup::kSettingsEmbroidery, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.subMode);
+    ASSERT_TRUE(enter(SYMI::eSetup, c.subMode));
+    ASSERT_EQ(shownWindows(), "Setup");
+    onUI([&] {
+      const UIF::CUIFCardDeck* pages = app_->getSubAppSetup()->getWindow()->getPages();
+      ASSERT_NE(pages, nullptr);
+      const UIF::CUIFWidget* shown = pages->getCurrentWidget();
+      if (c.page) {
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->getValueFloat(), static_cast<float>(c.subMode));
+      } else {
+        EXPECT_EQ(shown, nullptr);
+      }
+    });
   }
 }
 

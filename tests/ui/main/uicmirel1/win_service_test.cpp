@@ -4,7 +4,8 @@
 // stick, with the stick's pictures where the data set has them and its text
 // where it does not. Its reset pages, which follow the service sub mode:
 // two touches of OK, the second on the question, reset the parameters of
-// their scope.
+// their scope. Its touch-screen page: the Calibrate button runs the touch
+// calibration, OK records it as done and saves.
 #include "ui/main/uicmirel1/win_service.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "support/data_root.h"
 #include "system_window_fixture.h"
 #include "core/msbi/sew_msg_types.h"
+#include "ui/framework/uici/recording_action.h"
 #include "ui/framework/uif/button.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/list.h"
@@ -424,6 +426,34 @@ TEST_F(MirelWinServicePages, OkOfTheTouchScreenPageRecordsTheCalibrationAsDoneAn
   EXPECT_EQ(sent(), (std::vector<std::string>{"change 273=true", "save"}));
   touch(CUIWinService::kTouchOkLeft + 30, CUIWinService::kTouchOkTop + 20);
   EXPECT_EQ(sent(), (std::vector<std::string>{"change 273=true", "save"})) << "each OK again";
+}
+
+TEST_F(MirelWinServicePages, TheCalibrateButtonRunsTheTouchCalibrationAndATouchBesideItDoesNot) {
+  auto* calibrate = new uicitest::CRecordingAction;
+  calibrate->addRef();
+  onUi([&] {
+    window_.reset();
+    window_ = std::make_unique<CUIWinService>(component_.get(), calibrate);
+  });
+  enter(CUIWinService::kTouchScreenPage);
+  show();
+  ASSERT_EQ(shownPage(), CUIWinService::kTouchScreenPage);
+  // The button is 300 x 46 at (87, 126).
+  const struct {
+    const char* where;
+    int x;
+    int y;
+    std::size_t runs;
+  } cases[] = {{"the button's middle", 237, 149, 1}, {"left of the button", 80, 149, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    onUi([&] { calibrate->values.clear(); });
+    touch(c.x, c.y);
+    EXPECT_TRUE(sent().empty()) << "the parameter owners hear nothing";
+    onUi([&] { EXPECT_EQ(calibrate->values.size(), c.runs); });
+  }
+  onUi([&] { window_.reset(); });
+  calibrate->release();
 }
 
 }  // namespace
