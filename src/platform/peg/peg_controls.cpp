@@ -150,10 +150,7 @@ int PegString::message(const PegMessage& m) {
         return 0;
       }
       setText(t.c_str());
-      if (isShown()) {
-        invalidate();
-        draw();
-      }
+      redraw();
       sendSignal(eSignalTextChanged);
       return 0;
     }
@@ -251,10 +248,7 @@ void PegVertList::add(PegThing* what, bool redraw) {
   if (what == nullptr) return;
   PegThing::addToEnd(what, false);
   layout();
-  if (redraw && isShown()) {
-    invalidate();
-    draw();
-  }
+  if (redraw) this->redraw();
 }
 
 std::vector<PegThing*> PegVertList::rows() const {
@@ -293,16 +287,17 @@ void PegVertList::layout() {
 }
 
 void PegVertList::scrollTo(int index) {
+  if (moveFirstTo(index)) redraw();
+}
+
+bool PegVertList::moveFirstTo(int index) {
   const int count = static_cast<int>(rows().size());
   const int last = std::max(0, count - rowsPerPage());
   const int next = std::clamp(index, 0, last);
-  if (next == first_) return;
+  if (next == first_) return false;
   first_ = next;
   layout();
-  if (isShown()) {
-    invalidate();
-    draw();
-  }
+  return true;
 }
 
 PegThing* PegVertList::rowAt(PegPoint p) const noexcept {
@@ -320,13 +315,10 @@ void PegVertList::select(PegThing* row) {
   if (row != nullptr) {
     const std::vector<PegThing*> all = rows();
     const int index = static_cast<int>(std::find(all.begin(), all.end(), row) - all.begin());
-    if (index < first_) scrollTo(index);
-    if (index >= first_ + rowsPerPage()) scrollTo(index - rowsPerPage() + 1);
+    if (index < first_) (void)moveFirstTo(index);
+    if (index >= first_ + rowsPerPage()) (void)moveFirstTo(index - rowsPerPage() + 1);
   }
-  if (isShown()) {
-    invalidate();
-    draw();
-  }
+  redraw();
 }
 
 void PegVertList::unlink(PegThing* what) {
@@ -408,10 +400,7 @@ void PegNotebook::selectPage(int index) {
   if (PegThing* old = page(current_); old != nullptr && old->parent() == this) remove(old, false);
   current_ = index;
   if (PegThing* now = page(current_)) PegThing::add(now, false);
-  if (isShown()) {
-    invalidate();
-    draw();
-  }
+  redraw();
 }
 
 PegRect PegNotebook::tabRect(int index) const noexcept {

@@ -158,6 +158,9 @@ class PegVertList : public PegThing {
  private:
   class CScrollBar;
   void layout();
+  // Makes the index (kept within the rows) the first row shown; false when
+  // it already was. Draws nothing.
+  bool moveFirstTo(int index);
   int rowHeight() const noexcept;
   PegThing* rowAt(PegPoint p) const noexcept;
 

@@ -183,6 +183,12 @@ PegScreen* PegThing::surface() const noexcept {
   return root->ownScreen_ ? root->ownScreen_ : screen_;
 }
 
+void PegThing::redraw() {
+  if (!isShown()) return;
+  invalidate();
+  draw();
+}
+
 void PegThing::invalidate() noexcept { invalidate(clip_); }
 
 void PegThing::invalidate(const PegRect& rect) noexcept {

@@ -53,6 +53,8 @@ class PegThing {
   void center(PegThing* what);
   void drawChildren();
 
+  // Invalidates the whole thing and draws it, when it is shown.
+  void redraw();
   // Adds the rectangle (default: the whole thing) to the screen's invalid area.
   void invalidate() noexcept;
   void invalidate(const PegRect& rect) noexcept;

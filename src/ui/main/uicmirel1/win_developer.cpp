@@ -19,13 +19,11 @@ namespace {
 
 Root* gInstance = nullptr;
 
-constexpr std::uint32_t kGrey = peg::pegRgb(192, 192, 192);
 constexpr std::uint32_t kButtonStyle = 0x8080;
 constexpr std::uint32_t kStepButtonStyle = 0x808A;
 // The kit's status bits that the window adds: it takes the keyboard and may
 // be moved.
 constexpr std::uint16_t kWindowStatus = peg::eStatusAcceptFocus | peg::eStatusMoveable;
-// The last parameter id that the refresh looks at.
 
 struct SButton {
   const char* text;
@@ -78,7 +76,7 @@ void addButtons(peg::PegThing& into, const SButton* buttons, std::size_t count) 
 
 peg::PegThing* makePage() {
   auto* page = new peg::PegWindow(peg::PegRect(4, 25, 315, 235), peg::eFrameNone);
-  page->setFillColor(kGrey);
+  page->setFillColor(peg::kPegGrey);
   return page;
 }
 
@@ -142,7 +140,7 @@ Root* Root::getInstance() noexcept { return gInstance; }
 
 void Root::buildModes(peg::PegThing& page) {
   versionPrompt_ = new peg::PegPrompt(peg::PegRect(14, 28, 298, 40), kVersionText, eIdPrompt, 0xA001);
-  versionPrompt_->setFillColor(kGrey);
+  versionPrompt_->setFillColor(peg::kPegGrey);
   page.addToEnd(versionPrompt_, false);
   auto* group = new peg::PegGroup(peg::PegRect(14, 50, 298, 195), "Set Run Mode", 0x8000);
   addButtons(*group, kModeButtons, std::size(kModeButtons));
@@ -195,12 +193,6 @@ std::int32_t Root::idOfRow(int row) const noexcept {
   return row >= 0 && row < static_cast<int>(idByRow_.size()) ? idByRow_[static_cast<std::size_t>(row)] : -1;
 }
 
-peg::PegThing* Root::row(int index) const {
-  if (list_ == nullptr || index < 0) return nullptr;
-  const std::vector<peg::PegThing*> rows = list_->rows();
-  return index < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(index)] : nullptr;
-}
-
 std::int32_t Root::selectedId() const {
   if (list_ == nullptr || list_->selected() == nullptr) return -1;
   const std::vector<peg::PegThing*> rows = list_->rows();
@@ -244,10 +236,7 @@ void Root::refreshParameters() {
     const std::string text = rowText(PARI::CParamInfo::getName(id), *last);
     if (text == prompt->text()) continue;
     prompt->setText(text.c_str());
-    if (prompt->isShown()) {
-      prompt->invalidate();
-      prompt->draw();
-    }
+    prompt->redraw();
   }
 }
 
@@ -299,10 +288,7 @@ PARI::TParameterPtr Root::changeRequest(std::int32_t id, std::int32_t type, cons
 void Root::setField(const std::string& text) {
   if (value_ == nullptr) return;
   value_->setDataSet(text.c_str());
-  if (value_->isShown()) {
-    value_->invalidate();
-    value_->draw();
-  }
+  value_->redraw();
 }
 
 void Root::onSelect() {
@@ -310,10 +296,7 @@ void Root::onSelect() {
   if (id < 0) return;
   if (selectPrompt_ != nullptr) {
     selectPrompt_->setText(PARI::CParamInfo::getName(id));
-    if (selectPrompt_->isShown()) {
-      selectPrompt_->invalidate();
-      selectPrompt_->draw();
-    }
+    selectPrompt_->redraw();
   }
   const PARI::TParameterConstPtr last = PARI::getLastParameterChanged(id);
   setField(valueText(last.isNull() ? nullptr : last.get()));
