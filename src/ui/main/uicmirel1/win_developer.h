@@ -123,8 +123,6 @@ class Root final : public peg::PegWindow {
   void step(int direction);
   void change();
   void setField(const std::string& text);
-  // The list's rows, counted without the list's own parts.
-  peg::PegThing* row(int index) const;
 
   PARI::CMsgPARChangeParameter::CMsgPARChangeParameterSender changeSender_;
   CCVI::CMsgCCVConditionItemViolated::CMsgCCVConditionItemViolatedSender violatedSender_;
