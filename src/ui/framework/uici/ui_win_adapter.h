@@ -71,4 +71,11 @@ class IUIWinAdapter {
   std::unique_ptr<CUIParameters> parameters_;
 };
 
+// What a window adapter hands out of its sub-application: the getter's
+// answer, or none without a sub-application.
+template <class TApp, class TGetter>
+auto fromSubApp(const TApp* app, TGetter getter) -> decltype((app->*getter)()) {
+  return app != nullptr ? (app->*getter)() : nullptr;
+}
+
 }  // namespace UICI

@@ -12,38 +12,28 @@ CUICSrcWinService::CUICSrcWinService(CUICSrcApp* subApp) : subApp_(subApp), trac
 
 CUICSrcWinService::~CUICSrcWinService() { traceLog_->terminate(); }
 
-namespace {
-
-// What the sub-application's getter answers; none without one.
-template <class TResult>
-TResult* fromApp(CUICSrcApp* subApp, TResult* (CUICSrcApp::*getter)() const noexcept) {
-  return subApp != nullptr ? (subApp->*getter)() : nullptr;
-}
-
-}  // namespace
-
 UICUtil::CUIModelSYMSubMode* CUICSrcWinService::getModelSYMSubMode() const noexcept {
-  return fromApp(subApp_, &CUICSrcApp::getModelSYMSubMode);
+  return UICI::fromSubApp(subApp_, &CUICSrcApp::getModelSYMSubMode);
 }
 
 UICUtil::CUIActionParamApplyAndSave* CUICSrcWinService::getActionParamApplyAndSave() const noexcept {
-  return fromApp(subApp_, &CUICSrcApp::getActionParamApplyAndSave);
+  return UICI::fromSubApp(subApp_, &CUICSrcApp::getActionParamApplyAndSave);
 }
 
 UICUtil::CUIActionParamClearSettings* CUICSrcWinService::getActionParamClearSettings() const noexcept {
-  return fromApp(subApp_, &CUICSrcApp::getActionParamClearSettings);
+  return UICI::fromSubApp(subApp_, &CUICSrcApp::getActionParamClearSettings);
 }
 
 UICUtil::CUIActionParamResetAllToFactory* CUICSrcWinService::getActionResetTensionToFactory() const noexcept {
-  return fromApp(subApp_, &CUICSrcApp::getActionResetAllToFactory16);
+  return UICI::fromSubApp(subApp_, &CUICSrcApp::getActionResetAllToFactory16);
 }
 
 UICUtil::CUIActionParamResetAllToFactory* CUICSrcWinService::getActionResetAllToFactory() const noexcept {
-  return fromApp(subApp_, &CUICSrcApp::getActionResetAllToFactory12);
+  return UICI::fromSubApp(subApp_, &CUICSrcApp::getActionResetAllToFactory12);
 }
 
 UICUtil::CUIActionAlterParameterFactory* CUICSrcWinService::getActionAlterParameterFactory() const noexcept {
-  return fromApp(subApp_, &CUICSrcApp::getActionAlterParameterFactory);
+  return UICI::fromSubApp(subApp_, &CUICSrcApp::getActionAlterParameterFactory);
 }
 
 }  // namespace UICSrc

@@ -10,12 +10,6 @@ namespace UICSew {
 
 namespace {
 
-// The sub-application's member, or none without a sub-application.
-template <class M>
-auto fromApp(const CUICSewApp* app, M member) -> decltype((app->*member)()) {
-  return app != nullptr ? (app->*member)() : nullptr;
-}
-
 // The control's member, or none without a sub-application or control.
 template <class M>
 auto fromControl(const CUICSewApp* app, M member) -> decltype((std::declval<CUICSewControl*>()->*member)()) {
@@ -54,9 +48,9 @@ UICI::CUIParamAdapter* CUICSewWin::getParameter(std::int32_t id) {
 }
 
 UICI::IUIAction* CUICSewWin::getActionAddPatternToPersonalProgram() const {
-  return fromApp(subApp_, &CUICSewApp::getActionSewAddPatternToPersonalProgram);
+  return UICI::fromSubApp(subApp_, &CUICSewApp::getActionSewAddPatternToPersonalProgram);
 }
-UICI::IUIAction* CUICSewWin::getActionEscape() const { return fromApp(subApp_, &CUICSewApp::getActionSewEscape); }
+UICI::IUIAction* CUICSewWin::getActionEscape() const { return UICI::fromSubApp(subApp_, &CUICSewApp::getActionSewEscape); }
 
 CUICSewWin::CActionGestureDelete* CUICSewWin::createActionGestureDelete() const {
   UICI::IUIAction* const remove = getActionRemovePattern();
@@ -65,43 +59,43 @@ CUICSewWin::CActionGestureDelete* CUICSewWin::createActionGestureDelete() const 
 }
 
 UICUtil::CUIActionInvokeSYMModeFactory* CUICSewWin::getActionInvokeSYMModeFactory() const {
-  return fromApp(subApp_, &CUICSewApp::getActionInvokeSYMModeFactory);
+  return UICI::fromSubApp(subApp_, &CUICSewApp::getActionInvokeSYMModeFactory);
 }
 UICI::IUIAction* CUICSewWin::getActionModeDeleteCombination() const {
-  return fromApp(subApp_, &CUICSewApp::getActionSewModeDeleteCombination);
+  return UICI::fromSubApp(subApp_, &CUICSewApp::getActionSewModeDeleteCombination);
 }
 UICI::IUIAction* CUICSewWin::getActionModeLoadNewCombination() const {
-  return fromApp(subApp_, &CUICSewApp::getActionSewModeLoadNewCombination);
+  return UICI::fromSubApp(subApp_, &CUICSewApp::getActionSewModeLoadNewCombination);
 }
 UICI::IUIAction* CUICSewWin::getActionModeOverwriteCombination() const {
-  return fromApp(subApp_, &CUICSewApp::getActionSewModeOverwriteCombination);
+  return UICI::fromSubApp(subApp_, &CUICSewApp::getActionSewModeOverwriteCombination);
 }
 UICI::IUIAction* CUICSewWin::getActionParamApplyAndSave() const {
-  return fromApp(subApp_, &CUICSewApp::getActionParamApplyAndSave);
+  return UICI::fromSubApp(subApp_, &CUICSewApp::getActionParamApplyAndSave);
 }
 UICI::IUIAction* CUICSewWin::getActionParamRevertAndSave() const {
-  return fromApp(subApp_, &CUICSewApp::getActionParamRevertAndSave);
+  return UICI::fromSubApp(subApp_, &CUICSewApp::getActionParamRevertAndSave);
 }
 UICI::IUIAction* CUICSewWin::getActionRemoveAllPatterns() const {
-  return fromApp(subApp_, &CUICSewApp::getActionSewRemoveAllPatterns);
+  return UICI::fromSubApp(subApp_, &CUICSewApp::getActionSewRemoveAllPatterns);
 }
 UICI::IUIAction* CUICSewWin::getActionRemovePattern() const {
-  return fromApp(subApp_, &CUICSewApp::getActionSewRemovePattern);
+  return UICI::fromSubApp(subApp_, &CUICSewApp::getActionSewRemovePattern);
 }
 UICI::IUIAction* CUICSewWin::getActionRemovePatternFromPersonalProgram() const {
-  return fromApp(subApp_, &CUICSewApp::getActionSewRemovePatternFromPersonalProgram);
+  return UICI::fromSubApp(subApp_, &CUICSewApp::getActionSewRemovePatternFromPersonalProgram);
 }
 UICI::IUIAction* CUICSewWin::getActionResetStitchSettings() const {
-  return fromApp(subApp_, &CUICSewApp::getActionSewResetStitchSettings);
+  return UICI::fromSubApp(subApp_, &CUICSewApp::getActionSewResetStitchSettings);
 }
 UICI::IUIAction* CUICSewWin::getActionRewindToStart() const {
-  return fromApp(subApp_, &CUICSewApp::getActionSewRewindToStart);
+  return UICI::fromSubApp(subApp_, &CUICSewApp::getActionSewRewindToStart);
 }
 UICUtil::CUIActionSaveRestoreParams* CUICSewWin::getActionSaveRestoreParams() const {
-  return fromApp(subApp_, &CUICSewApp::getActionSaveRestoreParams);
+  return UICI::fromSubApp(subApp_, &CUICSewApp::getActionSaveRestoreParams);
 }
 UICI::IUIAction* CUICSewWin::getActionSaveStitchSettings() const {
-  return fromApp(subApp_, &CUICSewApp::getActionSewSaveStitchSettings);
+  return UICI::fromSubApp(subApp_, &CUICSewApp::getActionSewSaveStitchSettings);
 }
 UICUtil::CUIStorageDeviceCatalog* CUICSewWin::getCombinationsCatalog() const {
   return fromControl(subApp_, &CUICSewControl::getCombinationsCatalog);
@@ -110,19 +104,19 @@ CUICSewControl::CModelFileAction* CUICSewWin::getModelFileAction() const {
   return fromControl(subApp_, &CUICSewControl::getModelFileAction);
 }
 CUICSewModelHasLengthControlFeature* CUICSewWin::getModelHasLengthControlFeature() const {
-  return fromApp(subApp_, &CUICSewApp::getModelHasLengthControlFeature);
+  return UICI::fromSubApp(subApp_, &CUICSewApp::getModelHasLengthControlFeature);
 }
 CUICSewControl::CModelIsCombiModified* CUICSewWin::getModelIsCombiModified() const {
   return fromControl(subApp_, &CUICSewControl::getModelIsCombiModified);
 }
 CUICSewModelIsManualSegmentFeatureActive* CUICSewWin::getModelIsManualSegmentFeatureActive() const {
-  return fromApp(subApp_, &CUICSewApp::getModelIsManualSegmentFeatureActive);
+  return UICI::fromSubApp(subApp_, &CUICSewApp::getModelIsManualSegmentFeatureActive);
 }
 CUICSewControl::CModelIsPersonalStitchSelected* CUICSewWin::getModelIsPersonalStitchSelected() const {
   return fromControl(subApp_, &CUICSewControl::getModelIsPersonalStitchSelected);
 }
 UICUtil::CUIModelValue* CUICSewWin::getModelValue() const {
-  return fromApp(subApp_, &CUICSewApp::getModelScreenHidden);
+  return UICI::fromSubApp(subApp_, &CUICSewApp::getModelScreenHidden);
 }
 CUICSewControl::CModelPatternSelectionType* CUICSewWin::getModelPatternSelectionType() const {
   return fromControl(subApp_, &CUICSewControl::getModelPatternSelectionType);
@@ -134,16 +128,16 @@ CUICSewModelPositionAtCombiBegin* CUICSewWin::getModelPositionAtCombiBegin() con
   return subApp_ != nullptr ? CUICSewModelPositionAtCombiBegin::getInstance(&subApp_->getParameters()) : nullptr;
 }
 CUICSewModelPresserFootWarning* CUICSewWin::getModelPresserFootWarning() const {
-  return fromApp(subApp_, &CUICSewApp::getModelPresserFootWarning);
+  return UICI::fromSubApp(subApp_, &CUICSewApp::getModelPresserFootWarning);
 }
 CUICSewModelRecommendedPresserFootAlert* CUICSewWin::getModelRecommendedPresserFootAlert() const {
   return CUICSewModelRecommendedPresserFootAlert::getInstance();
 }
 UICUtil::CUIModelSYMRunMode* CUICSewWin::getModelSYMRunMode() const {
-  return fromApp(subApp_, &CUICSewApp::getModelSYMRunMode);
+  return UICI::fromSubApp(subApp_, &CUICSewApp::getModelSYMRunMode);
 }
 UICUtil::CUIModelSYMSubMode* CUICSewWin::getModelSYMSubMode() const {
-  return fromApp(subApp_, &CUICSewApp::getModelSYMSubMode);
+  return UICI::fromSubApp(subApp_, &CUICSewApp::getModelSYMSubMode);
 }
 CUICSewModelSecuritySelected* CUICSewWin::createModelSecuritySelected() const {
   return new CUICSewModelSecuritySelected();
@@ -152,20 +146,20 @@ UICUtil::CUIStorageDeviceCatalog* CUICSewWin::getCatalog() const {
   return fromControl(subApp_, &CUICSewControl::getStitchCatalog);
 }
 CUICSewModelStitchLength* CUICSewWin::getModelStitchLength() const {
-  return fromApp(subApp_, &CUICSewApp::getModelStitchLength);
+  return UICI::fromSubApp(subApp_, &CUICSewApp::getModelStitchLength);
 }
 CUICSewStitchSnapshotCombination* CUICSewWin::getStitchSnapshotCombination() const {
   return fromControl(subApp_, &CUICSewControl::getCombinationPreview);
 }
 CUICSewModelStitchWidth* CUICSewWin::getModelStitchWidth() const {
-  return fromApp(subApp_, &CUICSewApp::getModelStitchWidth);
+  return UICI::fromSubApp(subApp_, &CUICSewApp::getModelStitchWidth);
 }
 UICUtil::CUIModelText* CUICSewWin::getModelText() const {
   return fromControl(subApp_, &CUICSewControl::getNumberText);
 }
-CUICSewControl* CUICSewWin::getSewControl() const { return fromApp(subApp_, &CUICSewApp::getSewControl); }
+CUICSewControl* CUICSewWin::getSewControl() const { return UICI::fromSubApp(subApp_, &CUICSewApp::getSewControl); }
 UICUtil::CUIVFMActionDelegator* CUICSewWin::getVFMActionDelegator() const {
-  return fromApp(subApp_, &CUICSewApp::getVFMActionDelegator);
+  return UICI::fromSubApp(subApp_, &CUICSewApp::getVFMActionDelegator);
 }
 
 }  // namespace UICSew
