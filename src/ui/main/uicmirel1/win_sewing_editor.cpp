@@ -3,11 +3,11 @@
 #include <array>
 #include <cstdint>
 
-#include "core/mmu/rc_ptr.h"
 #include "platform/peg/peg_font.h"
 #include "ui/framework/uif/action.h"
 #include "ui/framework/uif/alignment.h"
 #include "ui/framework/uif/button.h"
+#include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/color.h"
 #include "ui/framework/uif/text_provider.h"
 #include "ui/framework/uif/value_button.h"
@@ -36,16 +36,6 @@ class CPagePanel final : public peg::PegThing {
     drawChildren();
     endDraw();
   }
-};
-
-// Runs the editor action of its model.
-class CActionRunEditorAction final : public UIF::IUIFActionCB {
- public:
-  explicit CActionRunEditorAction(UICSew::CUIStitchEditor::CModelAction* model) : model_(model) {}
-  void execute(peg::PegThing* /*source*/) override { model_->setValue(1.0f); }
-
- private:
-  MMU::CRcPtr<UICSew::CUIStitchEditor::CModelAction> model_;
 };
 
 // Opens or closes the page.
@@ -145,7 +135,7 @@ void CUIWinSewingEditorPage::buildPage(const peg::PegRect& area, UICSew::CUIStit
   for (const SAction& a : kActions) {
     UICSew::CUIStitchEditor::CModelAction* model = editor.createActionModel(a.code);
     buttons_[a.button] = actionButton(area.left + kButtonLeft, buttonTop(a.button), kButtonWidth, kButtonHeight, model,
-                                      new CActionRunEditorAction(model), a.label);
+                                      new UIF::CUIFActionSelectValue(model, 1.0f), a.label);
   }
   // The touch mode steps round its four values.
   auto* mode = new UIF::CUIFValueButton(static_cast<std::int16_t>(area.left + kButtonLeft),
