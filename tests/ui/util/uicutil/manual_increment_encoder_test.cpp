@@ -15,6 +15,7 @@
 #include "support/assertion_catcher.h"
 #include "support/phase_recorder.h"
 #include "support/trace_capture.h"
+#include "ui/framework/uici/recording_action.h"
 #include "ui/framework/uici/ui_parameters_fixture.h"
 #include "ui/util/uicutil/uicutil_events.h"
 
@@ -33,14 +34,6 @@ constexpr std::int32_t kText = PARI::VYX_WELCOME_TEXT;         // 259, a string
 CParameter* longParameter(std::int32_t id, std::int32_t value, std::int32_t min, std::int32_t max) {
   return new CParameter(id, new CVariant(value), new CVariant(min), new CVariant(max));
 }
-
-// Notes every run's value.
-class CDeltaAction final : public UICI::IUIAction {
- public:
-  using UICI::IUIAction::execute;
-  void execute(float value) override { runs.push_back(value); }
-  std::vector<float> runs;
-};
 
 class KnobBindings : public vyxtest::UIParameterRuntime {
  protected:
@@ -298,7 +291,7 @@ TEST_F(KnobEncoder, NoMoreThanTenKnobEventsWait) {
 }
 
 TEST_F(KnobEncoder, TicksAreScaledByTheBindingsValuePerRotation) {
-  auto* action = new CDeltaAction;
+  auto* action = new uicitest::CRecordingAction;
   MMU::CRcPtr<UICI::IUIAction> held(action);
   runMapAction([&](Encoder::CMIEMapAction& m) { return m.createPushAction(1, action, 100.0f); });
   onUI([&] {
@@ -306,12 +299,12 @@ TEST_F(KnobEncoder, TicksAreScaledByTheBindingsValuePerRotation) {
     encoder(1).onCMsgMIEEncoderValueChanged(message);
   });
   oxf::VirtualClock::advance(100);
-  EXPECT_EQ(action->runs, std::vector<float>{12.5f});
+  EXPECT_EQ(action->values, std::vector<float>{12.5f});
   EXPECT_EQ(encoder(1).getTicksPerRotation(), 24.0f);
 }
 
 TEST_F(KnobEncoder, PushesAndPopsStackTheBindings) {
-  auto* action = new CDeltaAction;
+  auto* action = new uicitest::CRecordingAction;
   MMU::CRcPtr<UICI::IUIAction> held(action);
   // No binding: the message is ignored and the ticks per rotation stay.
   turn(1, 4);
@@ -321,11 +314,11 @@ TEST_F(KnobEncoder, PushesAndPopsStackTheBindings) {
   runMapAction([](Encoder::CMIEMapAction& m) { return m.createPushNULLAction(1); });
   turn(1, 4);
   oxf::VirtualClock::advance(100);
-  EXPECT_TRUE(action->runs.empty());
+  EXPECT_TRUE(action->values.empty());
   runMapAction([](Encoder::CMIEMapAction& m) { return m.createPopAction(1); });
   turn(1, 4);
   oxf::VirtualClock::advance(100);
-  EXPECT_EQ(action->runs, std::vector<float>{4.0f});
+  EXPECT_EQ(action->values, std::vector<float>{4.0f});
   for (int i = 0; i < 2; ++i) runMapAction([](Encoder::CMIEMapAction& m) { return m.createPopAction(1); });
   EXPECT_EQ(encoder(1).getStackSize(), 0u);
 }
