@@ -24,6 +24,7 @@
 #include <string>
 #include <utility>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "app/sewing_screens.h"
@@ -183,21 +184,13 @@ std::map<std::string, double> threadCpuUs() {
   return used;
 }
 
-// The context switches of all threads of the process so far (voluntary:
-// a thread blocked; involuntary: the scheduler took the processor away).
+// The context switches of all threads of the process so far, ended ones
+// included (voluntary: a thread blocked; involuntary: the scheduler took the
+// processor away).
 std::pair<double, double> contextSwitches() {
-  double voluntary = 0.0;
-  double involuntary = 0.0;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    std::ifstream status(task.path() / "status");
-    std::string key;
-    double value = 0.0;
-    while (status >> key) {
-      if (key == "voluntary_ctxt_switches:" && status >> value) voluntary += value;
-      if (key == "nonvoluntary_ctxt_switches:" && status >> value) involuntary += value;
-    }
-  }
-  return {voluntary, involuntary};
+  rusage u{};
+  (void)::getrusage(RUSAGE_SELF, &u);
+  return {static_cast<double>(u.ru_nvcsw), static_cast<double>(u.ru_nivcsw)};
 }
 
 void BM_ZigzagAt1300PerMinute(benchmark::State& state) {
