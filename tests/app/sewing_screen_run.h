@@ -20,6 +20,7 @@
 #include "platform/peg/peg_png.h"
 #include "sewing_screens.h"
 #include "start_up_run.h"
+#include "support/environment_kept.h"
 #include "ui/framework/uici/uic_mgr.h"
 #include "system/thmi/win_thread.h"
 #include "ui/framework/uuii/uui_mgr.h"
@@ -37,17 +38,15 @@ class CSewingScreenRun : public StartUpRun {
   void SetUp() override {
     // The screen on the headless display, and no screenshot file; the
     // variables are as they were once the run ended.
-    display_ = saved("VYX_DISPLAY");
-    screenshot_ = saved("VYX_SCREENSHOT");
-    ::setenv("VYX_DISPLAY", "headless", 1);
-    ::unsetenv("VYX_SCREENSHOT");
+    environment_ = std::make_unique<vyxtest::CEnvironmentKept>();
+    environment_->set("VYX_DISPLAY", "headless");
+    environment_->set("VYX_SCREENSHOT", nullptr);
     StartUpRun::SetUp();
   }
   void TearDown() override {
     window_.reset();
     StartUpRun::TearDown();
-    restore("VYX_DISPLAY", display_);
-    restore("VYX_SCREENSHOT", screenshot_);
+    environment_.reset();
   }
   // The screen's window thread, as the entry makes it.
   void useWindowThread() override {
@@ -138,16 +137,7 @@ class CSewingScreenRun : public StartUpRun {
   std::unique_ptr<vyxtest::CRunner> window_;
 
  private:
-  static std::optional<std::string> saved(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-  }
-  static void restore(const char* name, const std::optional<std::string>& value) {
-    if (value) ::setenv(name, value->c_str(), 1);
-    else ::unsetenv(name);
-  }
-  std::optional<std::string> display_;
-  std::optional<std::string> screenshot_;
+  std::unique_ptr<vyxtest::CEnvironmentKept> environment_;
 };
 
 }  // namespace apptest

@@ -16,6 +16,7 @@
 #include "platform/os/os_version.h"
 #include "platform/os/temp_dir.h"
 #include "platform/os/temporary_folder.h"
+#include "support/environment_kept.h"
 
 namespace {
 
@@ -79,8 +80,7 @@ TEST(ExecutableFolder, HoldsTheRunningTestProgram) {
 
 TEST(TemporaryFolder, FollowsTmpdirWhenItIsAFolder) {
   osl_test::CTempDir dir;
-  const char* old = std::getenv("TMPDIR");
-  const std::string saved = old != nullptr ? old : "";
+  vyxtest::CEnvironmentKept env;
   struct Case {
     std::optional<std::string> tmpdir;  // none: unset
     std::string expected;
@@ -92,17 +92,8 @@ TEST(TemporaryFolder, FollowsTmpdirWhenItIsAFolder) {
       {std::nullopt, "/tmp"},
   }};
   for (const auto& c : cases) {
-    if (c.tmpdir) {
-      ::setenv("TMPDIR", c.tmpdir->c_str(), 1);
-    } else {
-      ::unsetenv("TMPDIR");
-    }
+    env.set("TMPDIR", c.tmpdir ? c.tmpdir->c_str() : nullptr);
     EXPECT_EQ(osl::temporaryFolder(), c.expected) << c.tmpdir.value_or("(unset)");
-  }
-  if (old != nullptr) {
-    ::setenv("TMPDIR", saved.c_str(), 1);
-  } else {
-    ::unsetenv("TMPDIR");
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/os/fifo.h"
 #include "platform/os/temp_dir.h"
+#include "support/environment_kept.h"
 
 namespace {
 
@@ -490,37 +491,6 @@ TEST_F(SettingsStoreTest, MalformedKeyPathsAreRefusedWithoutTouchingTheFile) {
   EXPECT_FALSE(std::filesystem::exists(file_));
 }
 
-// Sets or clears environment variables for one test and puts them back.
-class CEnvironment {
- public:
-  void set(const char* name, const char* value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old != nullptr, old != nullptr ? old : ""});
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~CEnvironment() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->had) {
-        ::setenv(it->name, it->value.c_str(), 1);
-      } else {
-        ::unsetenv(it->name);
-      }
-    }
-  }
-
- private:
-  struct CSaved {
-    const char* name;
-    bool had;
-    std::string value;
-  };
-  std::vector<CSaved> saved_;
-};
-
 TEST(SettingsFile, DefaultPlaceFollowsTheEnvironment) {
   struct Case {
     const char* settingsFile;
@@ -536,7 +506,7 @@ TEST(SettingsFile, DefaultPlaceFollowsTheEnvironment) {
       {nullptr, nullptr, "/home/u", "/home/u/.config/vyx/settings.reg"},
   }};
   for (const auto& c : cases) {
-    CEnvironment env;
+    vyxtest::CEnvironmentKept env;
     env.set("VYX_SETTINGS_FILE", c.settingsFile);
     env.set("XDG_CONFIG_HOME", c.configHome);
     env.set("HOME", c.home);

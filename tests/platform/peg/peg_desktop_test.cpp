@@ -15,6 +15,7 @@
 #include "platform/peg/peg_controls.h"
 #include "platform/peg/peg_fixture.h"
 #include "platform/peg/peg_png.h"
+#include "support/environment_kept.h"
 
 namespace {
 
@@ -48,28 +49,17 @@ class DeveloperDesktopWindow : public KitTest {
 TEST_F(DeveloperDesktopWindow, IsMadeOnlyWhenTheEnvironmentSaysOne) {
   // The window made is one without a window of the system's, whatever
   // display the test runs under.
-  const char* display = std::getenv("VYX_DISPLAY");
-  const std::optional<std::string> displayBefore =
-      display != nullptr ? std::optional<std::string>(display) : std::nullopt;
-  setenv("VYX_DISPLAY", "headless", 1);
+  vyxtest::CEnvironmentKept env;
+  env.set("VYX_DISPLAY", "headless");
   const struct {
     const char* value;
     bool made;
   } cases[] = {{nullptr, false}, {"0", false}, {"yes", false}, {"1", true}};
   for (const auto& c : cases) {
-    if (c.value == nullptr) {
-      unsetenv(peg::PegDesktopWindow::kVariable);
-    } else {
-      setenv(peg::PegDesktopWindow::kVariable, c.value, 1);
-    }
+    env.set(peg::PegDesktopWindow::kVariable, c.value);
     const std::unique_ptr<peg::PegDesktopWindow> window = peg::PegDesktopWindow::fromEnvironment();
     EXPECT_EQ(window != nullptr, c.made) << (c.value ? c.value : "unset");
     if (window != nullptr) EXPECT_NE(dynamic_cast<peg::PegHeadlessDisplay*>(&window->display()), nullptr);
-  }
-  if (displayBefore) {
-    setenv("VYX_DISPLAY", displayBefore->c_str(), 1);
-  } else {
-    unsetenv("VYX_DISPLAY");
   }
 }
 

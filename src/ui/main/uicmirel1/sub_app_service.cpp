@@ -9,11 +9,9 @@ CUISubAppService::CUISubAppService() = default;
 CUISubAppService::~CUISubAppService() = default;
 
 bool CUISubAppService::create() {
-  calibrate_ = new CUIActionCalibrateTouch();
-  calibrate_->setParameters(&getParameters());
+  calibrate_ = addCalibrateTouch(getContainer(), getParameters());
   service_ = std::make_unique<CUIWinService>(this, calibrate_);
   productionTest_ = std::make_unique<CUIWinPTPAM>(this, calibrate_);
-  getContainer().addThing(calibrate_);
   return CUICSrcApp::create() && getContainer().create();
 }
 

@@ -10,10 +10,8 @@ CUISubAppSetup::~CUISubAppSetup() = default;
 
 bool CUISubAppSetup::create() {
   if (!CUICStpApp::create()) return false;
-  calibrate_ = new CUIActionCalibrateTouch();
-  calibrate_->setParameters(&getParameters());
+  calibrate_ = addCalibrateTouch(getContainer(), getParameters());
   window_ = std::make_unique<CUIWinSetup>(this, calibrate_);
-  getContainer().addThing(calibrate_);
   return getContainer().create();
 }
 

@@ -5,6 +5,7 @@
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 #include "ui/framework/uuii/uui_mgr.h"
+#include "ui/main/uicmirel1/sub_app_support.h"
 #include "ui/main/uicmirel1/win_developer.h"
 #include "ui/util/uicutil/param_list_models.h"
 
@@ -33,12 +34,10 @@ bool CUISubAppTest::create() {
   gInstance = this;
   if (changeRunMode_ == nullptr) {
     changeRunMode_ = std::make_unique<CUIChangeRunMode>();
-    calibrate_ = new CUIActionCalibrateTouch();
-    calibrate_->setParameters(&getParameters());
     delegator_ = std::make_unique<UICUtil::CUIVFMActionDelegator>();
     UICI::CUIThingContainer& children = getContainer();
     children.addThing(changeRunMode_.get());
-    children.addThing(calibrate_);
+    calibrate_ = addCalibrateTouch(children, getParameters());
     children.addThing(delegator_.get());
   }
   return getContainer().create();

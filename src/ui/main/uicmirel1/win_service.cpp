@@ -99,15 +99,6 @@ UIF::CUIFActionButton* okButton(UIF::CUIFWidget* parent, std::int16_t x, std::in
   return made;
 }
 
-// A panel of the deck's size with the card's value, not yet in the deck: a
-// deck that picks by value takes a card into the tree as it is added and
-// lets an empty one go, so a card is added whole.
-UIF::CUIFPanel* wholeCard(UIF::CUIFCardDeck* deck, std::int32_t value) {
-  UIF::CUIFPanel* made = parts::panel(0, 0, deck->getWidth(), deck->getHeight());
-  made->setValueInt(value);
-  return made;
-}
-
 // A reset page: the card of its sub mode in the page deck, with the title,
 // the badge, the notice and the two-step confirmation: the first card's OK
 // turns to the question, whose OK runs the reset. The confirmation deck

@@ -55,8 +55,7 @@ void offsetPad(UIF::CUIFWidget* page, UICUtil::CUIActionAlterParameterFactory* f
 // hoop badge and Cancel (remembers the offsets as it shows; sends them
 // back, then the settings).
 UIF::CUIFPanel* referencePointPage(UIF::CUIFCardDeck* pages, const CUIWinSetup& window) {
-  UIF::CUIFPanel* page = parts::panel(0, 0, pages->getWidth(), pages->getHeight());
-  page->setValueInt(CUIWinSetup::kReferencePoint);
+  UIF::CUIFPanel* page = parts::wholeCard(pages, CUIWinSetup::kReferencePoint);
   offsetPad(page, window.getActionAlterParameterFactory());
   (void)faceButton(page, CUIWinSetup::kOkLeft, CUIWinSetup::kButtonTop, 60, 50, "BUTTON_OK",
                    {window.getActionParamApplyAndSave(),

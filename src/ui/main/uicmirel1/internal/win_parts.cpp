@@ -116,9 +116,14 @@ UIF::CUIFPanel* picturePanel(std::int16_t x, std::int16_t y, std::uint16_t width
   return made;
 }
 
-UIF::CUIFPanel* card(UIF::CUIFCardDeck* deck, std::int32_t value, std::uint16_t id) {
+UIF::CUIFPanel* wholeCard(UIF::CUIFCardDeck* deck, std::int32_t value, std::uint16_t id) {
   UIF::CUIFPanel* made = panel(0, 0, deck->getWidth(), deck->getHeight(), id);
   made->setValueInt(value);
+  return made;
+}
+
+UIF::CUIFPanel* card(UIF::CUIFCardDeck* deck, std::int32_t value, std::uint16_t id) {
+  UIF::CUIFPanel* made = wholeCard(deck, value, id);
   deck->addCard(made);
   return made;
 }

@@ -125,6 +125,11 @@ UIF::CUIFPanel* picturePanel(std::int16_t x, std::int16_t y, std::uint16_t width
                              const char* name, const UIF::CUIFAlignment& where = centred(),
                              ETransparency transparency = ETransparency::eWhite, std::uint16_t id = 0);
 
+// A panel of the deck's size with the card's value, not yet in the deck: a
+// deck that picks by value takes a card into the tree as it is added and
+// lets an empty one go, so a card with children is filled first and then
+// added whole.
+UIF::CUIFPanel* wholeCard(UIF::CUIFCardDeck* deck, std::int32_t value, std::uint16_t id = 0);
 // A panel of the deck's size that is a card of the deck, with the card's
 // value.
 UIF::CUIFPanel* card(UIF::CUIFCardDeck* deck, std::int32_t value, std::uint16_t id = 0);
