@@ -160,6 +160,9 @@ void CUartOutputPoint::registerPoints() {
 }
 
 bool CUartOutputPoint::setCallback(IOPI::IUartDeviceCB* callback) {
+  // The one registered already (a link sets its callback again before each
+  // exchange): nothing changes, and there is no old one to wait for.
+  if (callback_.load(std::memory_order_acquire) == callback) return true;
   // Under both locks, so that no stream is still calling the old callback
   // once this returns.
   if (writer_ != nullptr) writer_->lock_.lock();

@@ -162,7 +162,11 @@ class OMReactive {
   OMState* source_ = nullptr;
   OMEvent* currentEvent_ = nullptr;
   std::atomic<const OMState*> topState_{nullptr};
-  OMTimeout* timeouts_ = nullptr;  // outstanding time-outs, guarded by the table
+  // The outstanding time-outs (pending, or posted and not yet taken),
+  // changed only under the table's lock; read without it to see that there
+  // are none, so that a state change of an object without time-outs leaves
+  // the table alone.
+  std::atomic<OMTimeout*> timeouts_{nullptr};
   OMEvent endEvent_{OMEndBehaviorEventId};
   bool started_ = false;
   // Set while `startBehavior` runs on a thread that may not be ours; our

@@ -154,6 +154,30 @@ TEST_F(UartStreams, APointWithoutCallbackStillDeliversItsAnswers) {
   EXPECT_EQ(callback_.sent + callback_.received, 0);
 }
 
+TEST_F(UartStreams, EachExchangeReachesTheCallbackSetLastWhetherSetAgainOrReplaced) {
+  CCountingUartCB other;
+  struct Step {
+    const char* what;
+    IOPI::IUartDeviceCB* set;
+    int first, second;  // sent + received counted by each after the exchange
+  };
+  const Step steps[] = {
+      {"the same again", &callback_, 2, 0},  {"the same a third time", &callback_, 4, 0},
+      {"another", &other, 4, 2},             {"the first back", &callback_, 6, 2},
+      {"none", nullptr, 6, 2},               {"none again", nullptr, 6, 2},
+      {"the other after none", &other, 6, 4},
+  };
+  device_.answer = {0x06};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    EXPECT_TRUE(device_.setCallback(step.set));
+    EXPECT_EQ(read(1), -1);
+    EXPECT_EQ(write(bytes("4")), 1);
+    EXPECT_EQ(callback_.sent + callback_.received, step.first);
+    EXPECT_EQ(other.sent + other.received, step.second);
+  }
+}
+
 TEST_F(UartStreams, APlainUartPointAnswersZeroAndItsOwnClassName) {
   EXPECT_EQ(device_.evaluate(), 0.0);
   EXPECT_STREQ(device_.getClassName(), "UartOutputPoint");

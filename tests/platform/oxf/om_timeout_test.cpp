@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -317,3 +319,202 @@ TEST_F(Timeouts, StateCanArmItsTimeOutAgainWhenItFires) {
 }
 
 }  // namespace
+
+// Time-outs on several threads at once: objects that arm, cancel and take
+// time-outs of their states, beside objects that change state all the time
+// with none of their own armed and get state-less time-outs armed for them
+// from the other threads. Leaving a state must take back exactly the
+// time-outs that state armed, whichever thread armed or fired the others.
+namespace many {
+
+constexpr oxf::OMEventId kFlip = 310;
+constexpr oxf::OMEventId kCancelLong = 311;
+constexpr oxf::OMEventId kStep = 312;
+constexpr std::uint32_t kLongMs = 1000;  // never due before its state is left
+
+// A leaf whose entry and reactions are the owner's.
+template <class Owner>
+class CForwardingLeaf final : public oxf::OMLeafState {
+ public:
+  using Entry = void (Owner::*)();
+  using Handle = TakeEventStatus (Owner::*)(OMEvent&);
+  CForwardingLeaf(Owner& o, const char* name, oxf::OMOrState& p, Entry entry, Handle handle)
+      : OMLeafState(name, p), o_(o), entry_(entry), handle_(handle) {}
+  void entry() override {
+    if (entry_ != nullptr) (o_.*entry_)();
+  }
+  TakeEventStatus handle(OMEvent& ev) override { return (o_.*handle_)(ev); }
+
+ private:
+  Owner& o_;
+  Entry entry_;
+  Handle handle_;
+};
+
+// Changes state on every step with no time-out of its own states; counts
+// the state-less time-outs other threads armed for it.
+class CRestless : public oxf::OMReactive {
+ public:
+  explicit CRestless(oxf::OMThread* t) : OMReactive(t) {}
+  // Any thread.
+  void armFromElsewhere(std::uint32_t ms) {
+    (void)scheduleTimeout(ms);
+    armed.fetch_add(1, std::memory_order_relaxed);
+  }
+  std::atomic<int> armed{0};
+  int fired = 0;
+  int steps = 0;
+  int cancelled = 0;
+  bool onTimeoutCancelled(OMTimeoutHandle) override {
+    ++cancelled;
+    return true;
+  }
+
+ private:
+  TakeEventStatus inIdle(OMEvent& ev) {
+    if (ev.getId() == oxf::OMTimeoutEventId) {
+      ++fired;
+      return oxf::eEventConsumed;
+    }
+    if (ev.getId() != kStep) return oxf::eEventNotConsumed;
+    ++steps;
+    return transition(idle_);
+  }
+  oxf::OMComponentState root_{*this, "CRestless"};
+  CForwardingLeaf<CRestless> idle_{*this, "idle", root_, nullptr, &CRestless::inIdle};
+};
+
+// Arms a short and a long time-out each time it enters `armed`; a flip
+// moves it between `armed` and `resting`, and on each flip out of `armed`
+// it arms a state-less time-out for its peer on another thread. Notes every
+// time-out that reaches it or is handed back which its present entry of
+// `armed` did not arm.
+class CArming : public oxf::OMReactive {
+ public:
+  CArming(oxf::OMThread* t, std::uint32_t shortMs, CRestless& peer) : OMReactive(t), shortMs_(shortMs), peer_(peer) {}
+  int scheduled = 0;
+  int fired = 0;
+  int cancelled = 0;
+  int strays = 0;  // delivered or handed back though not armed by this entry
+  bool onTimeoutCancelled(OMTimeoutHandle h) override {
+    if (forget(h)) {
+      ++cancelled;
+    } else {
+      ++strays;
+    }
+    return true;
+  }
+  bool holdsNone() const { return live_[0].isNull() && live_[1].isNull(); }
+  bool isArmed() const { return isIn(armed_); }
+
+ private:
+  bool forget(OMTimeoutHandle h) {
+    for (OMTimeoutHandle& live : live_) {
+      if (!h.isNull() && live == h) {
+        live.reset();
+        return true;
+      }
+    }
+    return false;
+  }
+  void enterArmed() {
+    live_[0] = scheduleTimeout(shortMs_, &armed_);
+    live_[1] = scheduleTimeout(kLongMs, &armed_);
+    scheduled += 2;
+  }
+  TakeEventStatus inArmed(OMEvent& ev) {
+    if (ev.getId() == oxf::OMTimeoutEventId) {
+      if (forget(static_cast<oxf::OMTimeout&>(ev).getHandle())) {
+        ++fired;
+      } else {
+        ++strays;
+      }
+      return oxf::eEventConsumed;
+    }
+    if (ev.getId() == kCancelLong) {
+      OMTimeoutHandle h = live_[1];
+      cancelTimeout(h);  // the hook forgets it
+      return oxf::eEventConsumed;
+    }
+    if (ev.getId() != kFlip) return oxf::eEventNotConsumed;
+    peer_.armFromElsewhere(shortMs_);
+    return transition(resting_);
+  }
+  TakeEventStatus inResting(OMEvent& ev) {
+    if (ev.getId() == oxf::OMTimeoutEventId) {
+      ++strays;
+      return oxf::eEventConsumed;
+    }
+    return ev.getId() == kFlip ? transition(armed_) : oxf::eEventNotConsumed;
+  }
+
+  const std::uint32_t shortMs_;
+  CRestless& peer_;
+  OMTimeoutHandle live_[2];
+  oxf::OMComponentState root_{*this, "CArming"};
+  CForwardingLeaf<CArming> armed_{*this, "armed", root_, &CArming::enterArmed, &CArming::inArmed};
+  CForwardingLeaf<CArming> resting_{*this, "resting", root_, nullptr, &CArming::inResting};
+};
+
+}  // namespace many
+
+class TimeoutsOnManyThreads : public oxftest::VirtualRuntime {};
+
+TEST_F(TimeoutsOnManyThreads, LeavingAStateTakesBackExactlyItsOwnTimeOutsWhileOthersArmCancelAndFire) {
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 150;
+  std::vector<std::unique_ptr<oxf::OMThread>> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.push_back(std::make_unique<oxf::OMThread>("worker" + std::to_string(i), 0, 0, 256));
+    ASSERT_TRUE(threads.back()->start());
+  }
+  // Each arming object's peer runs on the next thread; a restless object
+  // without a peer shares each arming object's thread too.
+  std::vector<std::unique_ptr<many::CRestless>> restless;
+  std::vector<std::unique_ptr<many::CArming>> arming;
+  for (int i = 0; i < kThreads; ++i) restless.push_back(std::make_unique<many::CRestless>(threads[i].get()));
+  for (int i = 0; i < kThreads; ++i) {
+    restless.push_back(std::make_unique<many::CRestless>(threads[i].get()));
+    arming.push_back(std::make_unique<many::CArming>(threads[i].get(), static_cast<std::uint32_t>(10 + 10 * i),
+                                                     *restless[(i + 1) % kThreads]));
+  }
+  for (auto& r : restless) ASSERT_TRUE(r->startBehavior());
+  for (auto& a : arming) ASSERT_TRUE(a->startBehavior());
+  for (int round = 0; round < kRounds; ++round) {
+    for (int i = 0; i < kThreads; ++i) {
+      if (round % (i + 1) == 0) ASSERT_TRUE(arming[i]->send(new OMEvent(many::kFlip)));
+      if (round % 3 == 1) ASSERT_TRUE(arming[i]->send(new OMEvent(many::kCancelLong)));
+    }
+    for (auto& r : restless) {
+      for (int k = 0; k < 4; ++k) ASSERT_TRUE(r->send(new OMEvent(many::kStep)));
+    }
+    VirtualClock::advance(10);
+  }
+  // Every arming object back in `resting`: nothing it armed may stay.
+  for (auto& a : arming) {
+    if (a->isArmed()) ASSERT_TRUE(a->send(new OMEvent(many::kFlip)));
+  }
+  VirtualClock::advance(many::kLongMs + 100);
+  for (int i = 0; i < kThreads; ++i) {
+    const many::CArming& a = *arming[i];
+    SCOPED_TRACE("arming object " + std::to_string(i));
+    EXPECT_FALSE(a.isArmed());
+    EXPECT_TRUE(a.holdsNone());
+    EXPECT_EQ(a.strays, 0);
+    EXPECT_EQ(a.fired + a.cancelled, a.scheduled) << "each arrives or is handed back, once";
+    EXPECT_GT(a.fired, 0);
+    EXPECT_GT(a.cancelled, 0);
+  }
+  std::size_t restlessArmed = 0;
+  for (const auto& r : restless) {
+    EXPECT_EQ(r->fired, r->armed.load()) << "every state-less time-out arrives once";
+    EXPECT_EQ(r->cancelled, 0);
+    EXPECT_EQ(r->steps, 4 * kRounds);
+    restlessArmed += static_cast<std::size_t>(r->armed.load());
+  }
+  EXPECT_GT(restlessArmed, 0u);
+  arming.clear();
+  restless.clear();
+  for (auto& t : threads) t->end();
+  EXPECT_EQ(oxf::OXF::getOutstandingTimeouts(), 0u);
+}

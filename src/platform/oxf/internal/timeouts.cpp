@@ -67,9 +67,10 @@ OMTimeoutHandle TimeoutTable::schedule(OMReactive& owner, const OMState* state, 
   t->status_ = OMTimeout::EStatus::ePending;
   owner.stamp(*t);
   t->ownerPrev_ = nullptr;
-  t->ownerNext_ = owner.timeouts_;
-  if (owner.timeouts_ != nullptr) owner.timeouts_->ownerPrev_ = t;
-  owner.timeouts_ = t;
+  OMTimeout* const head = owner.timeouts_.load(std::memory_order_relaxed);
+  t->ownerNext_ = head;
+  if (head != nullptr) head->ownerPrev_ = t;
+  owner.timeouts_.store(t, std::memory_order_release);
   t->order_ = nextOrder_++;
   addActiveLocked(t);
   ++inUse_;
@@ -80,8 +81,8 @@ void TimeoutTable::unlinkOwnerLocked(OMTimeout* t) noexcept {
   if (t->owner_ == nullptr) return;
   if (t->ownerPrev_ != nullptr) {
     t->ownerPrev_->ownerNext_ = t->ownerNext_;
-  } else if (t->owner_->timeouts_ == t) {
-    t->owner_->timeouts_ = t->ownerNext_;
+  } else if (t->owner_->timeouts_.load(std::memory_order_relaxed) == t) {
+    t->owner_->timeouts_.store(t->ownerNext_, std::memory_order_release);
   }
   if (t->ownerNext_ != nullptr) t->ownerNext_->ownerPrev_ = t->ownerPrev_;
   t->ownerPrev_ = t->ownerNext_ = nullptr;
@@ -170,9 +171,14 @@ bool TimeoutTable::cancel(OMReactive& owner, OMTimeoutHandle h) noexcept {
 
 std::size_t TimeoutTable::cancelSome(OMReactive& owner, const OMState* state, bool all,
                                      OMTimeoutHandle* out, std::size_t n) noexcept {
+  // None outstanding: nothing to take, and no need of the lock. Only a
+  // schedule adds to the list; one that this thread made, or that happened
+  // before this call, is seen here, and one that did not may as well come
+  // after it.
+  if (owner.timeouts_.load(std::memory_order_acquire) == nullptr) return 0;
   std::lock_guard lk(m_);
   std::size_t count = 0;
-  OMTimeout* t = owner.timeouts_;
+  OMTimeout* t = owner.timeouts_.load(std::memory_order_relaxed);
   while (t != nullptr && count < n) {
     OMTimeout* next = t->ownerNext_;
     if (all || t->state_ == state) {

@@ -38,6 +38,7 @@ class TimeoutTable {
   bool cancel(OMReactive& owner, OMTimeoutHandle h) noexcept;
   // Takes back up to `n` outstanding time-outs of `owner` (only those of
   // `state` unless `all`), writes their handles to `out`, answers how many.
+  // An owner with none outstanding answers 0 without taking the lock.
   std::size_t cancelSome(OMReactive& owner, const OMState* state, bool all, OMTimeoutHandle* out,
                          std::size_t n) noexcept;
 
