@@ -19,14 +19,23 @@
 // state output, as when the processor moves into a new element, and each
 // notification runs its operation on the real processor.
 //
+// The third runs the second with a storage device "Utility" that holds the
+// utility stitches (tie-up, securing, connecting), as the machine's factory
+// data holds them: the tie-up strategy then loads them once, where without
+// the device it looks for them again, and warns of each, at every exit of
+// its scope.
+//
 // A stitch has 46 ms at 1300 stitches per minute; the goal is at most 50 us.
 #include <benchmark/benchmark.h>
 #include <gmock/gmock.h>
 
 #include <time.h>
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,7 +63,16 @@
 #include "stitchprogram/supply/rez/rez_manager.h"
 #include "stitchprogram/supply/rez/swc_combination_supplier_modes.h"
 #include "stitchprogram/supply/rez/universal_sewing_processor.h"
+#include "stitchprogram/processor/rez/pattern_type.h"
+#include "stitchprogram/processor/rez/rez_test_support.h"
+#include "stitchprogram/supply/rez/swc_utility_stitches.h"
+#include "storage/pcc/catalog_node.h"
+#include "storage/sdd/device_mgr.h"
+#include "storage/sddi/device_mgr.h"
+#include "support/fake_device_provider.h"
 #include "support/sewing_controller_mock.h"
+#include "support/string_log.h"
+#include "platform/oxf/virtual_clock.h"
 #include "stitchprogram/supply/uspi/universal_sewing_processor_mgr.h"
 #include "system/tcsi/trace_source.h"
 #include "system/thm/thread_mgr.h"
@@ -75,6 +93,55 @@ REZ::TElementPtr zigZag() {
   combination->addChild(pattern);
   return combination;
 }
+
+// The storage device "Utility" with one stored combination of each utility
+// stitch kind (one pattern of one segment of two stitches), registered with
+// a device manager of its own while it lives.
+class CUtilityStorage {
+ public:
+  CUtilityStorage() {
+    SDDI::IDeviceMGR::install(new SDD::CDeviceMGR());
+    root_ = SDDI::TCatalogFolderPtr(new PCC::CCatalogFolder("\\", nullptr, children_));
+    device_ = new vyxtest::CFakeProvider(REZ::CSwcUtilityStitches::kUtilityDevice, log_);
+    device_->addRef();
+    device_->setRoot(root_);
+    device_->setReaders([this](const PCC::CCatalogEntry& entry) {
+      const auto stored = programs_.find(entry.getName());
+      return stored == programs_.end() ? SDDI::TCatalogReaderPtr() : suppliertest::readerOf(stored->second);
+    });
+    using EType = REZ::Csew_pattern_type;
+    for (const std::int32_t type :
+         {EType::TIE_UP_STITCHES_REGULAR, EType::TIE_UP_STITCHES_STEP_STITCH, EType::TIE_UP_STITCHES_DECORATIVE_STITCH,
+          EType::TIE_UP_STITCHES_BUTTONHOLE, EType::SECURING, EType::SECURING_IN_LINE_STYLE,
+          EType::SECURING_ON_POSITION_STYLE, EType::CONNECTING_STITCH}) {
+      const std::string name = "U" + std::to_string(type);
+      auto* const entry = new PCC::CCatalogEntry(name, root_.get());
+      entry->setProperty(reztest::longParameter(PARI::SEW_PATTERN_TYPE, type));
+      children_->add(entry);
+      programs_[name] = suppliertest::newProgram({suppliertest::newPattern(name)}, name);
+    }
+    registered_ = SDDI::IDeviceMGR::getInstance()->registerDevice(device_);
+    oxf::VirtualClock::drain();
+  }
+  CUtilityStorage(const CUtilityStorage&) = delete;
+  CUtilityStorage& operator=(const CUtilityStorage&) = delete;
+  ~CUtilityStorage() {
+    if (registered_) SDDI::IDeviceMGR::getInstance()->unregisterDevice(device_);
+    oxf::VirtualClock::drain();
+    SDDI::IDeviceMGR::uninstall();
+    device_->release();
+    root_ = {};
+  }
+  bool isRegistered() const noexcept { return registered_; }
+
+ private:
+  vyxtest::CStringLog log_;
+  vyxtest::CGivenChildren* children_ = new vyxtest::CGivenChildren;
+  SDDI::TCatalogFolderPtr root_;
+  vyxtest::CFakeProvider* device_ = nullptr;
+  bool registered_ = false;
+  std::map<std::string, REZ::TElementPtr> programs_;
+};
 
 // The tests' runtime (virtual clock, threads, message channels), driven by
 // hand: the path runs on a working thread of its own, as on the machine.
@@ -219,10 +286,15 @@ void sewWithTheController(benchmark::State& state, SWC::CSewingControllerMGR& ma
   processor->setCombination(REZ::TElementPtr());
 }
 
-void sewOnTheRealSupply(benchmark::State& state, bool withController) {
+void sewOnTheRealSupply(benchmark::State& state, bool withController, bool withUtilityStitches = false) {
   CBenchRuntime runtime;
   runtime.up();
   {
+    std::unique_ptr<CUtilityStorage> storage;
+    if (withUtilityStitches) {
+      storage = std::make_unique<CUtilityStorage>();
+      if (!storage->isRegistered()) state.SkipWithError("the utility stitches' device was not registered");
+    }
     // Lines are made in full and dropped.
     vyxtest::CLineCapture capture;
     TCSI::setStdOutLineSink([](std::string_view) {});
@@ -250,6 +322,7 @@ void sewOnTheRealSupply(benchmark::State& state, bool withController) {
       swc.run([] { REZ::CRezManager::destroyInstance(); });
     }
     SWC::traceSource().resetLevel();
+    storage.reset();
   }
   runtime.down();
 }
@@ -259,6 +332,15 @@ BENCHMARK(BM_StitchEntryAndExitOnTheRealSupply)->Arg(3)->Arg(4)->MeasureProcessC
 
 void BM_StitchWithEveryOperationChangingScope(benchmark::State& state) { sewOnTheRealSupply(state, true); }
 BENCHMARK(BM_StitchWithEveryOperationChangingScope)
+    ->Arg(3)
+    ->Arg(4)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_StitchWithEveryOperationChangingScopeAndStoredUtilityStitches(benchmark::State& state) {
+  sewOnTheRealSupply(state, true, true);
+}
+BENCHMARK(BM_StitchWithEveryOperationChangingScopeAndStoredUtilityStitches)
     ->Arg(3)
     ->Arg(4)
     ->MeasureProcessCPUTime()

@@ -115,10 +115,21 @@ void IParameterSet::insertParameter(CParameter* parameter) {
   // search.
   if (members_.empty() || members_.back().id < id) {
     members_.push_back(CMember{id, parameter});
+    lastTouched_ = members_.size() - 1;
     if (!observers_.empty()) parameter->addCallback(this);
     return;
   }
-  const auto at = members_.begin() + (lowerBound(id) - members_.cbegin());
+  // A set that takes the same ids again and again (a queue of changes)
+  // mostly meets the member it touched last, or the one after it.
+  std::size_t index = lastTouched_;
+  if (index >= members_.size() || members_[index].id != id) {
+    ++index;
+    if (index >= members_.size() || members_[index].id != id) {
+      index = static_cast<std::size_t>(lowerBound(id) - members_.cbegin());
+    }
+  }
+  lastTouched_ = index;
+  const auto at = members_.begin() + static_cast<std::ptrdiff_t>(index);
   if (at != members_.end() && at->id == id) {
     CParameter* old = std::exchange(at->parameter, parameter);
     if (old == parameter) {

@@ -153,6 +153,9 @@ class IParameterSet : public SERI::IComplexType, public CParameter::CParameterCB
 
   // Ascending by id.
   std::vector<CMember> members_;
+  // Where the last insert found or put its member: only a hint, checked
+  // against the id before it is used.
+  std::size_t lastTouched_ = 0;
   std::vector<CParameter::CParameterCB*> observers_;
   std::uint16_t objectId_ = 0;
 };

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,6 +140,56 @@ TEST(ParameterSetMembers, AddingTakingRemovingAndCounting) {
   EXPECT_EQ(idsOf(set), (std::vector<std::int32_t>{6, 8}));
   EXPECT_FALSE(set.contains(5));
   EXPECT_TRUE(set.contains(8));
+}
+
+// Each insert remembers where its member went, for the next one: whether
+// the next id is that member's, the one after it, another one, or one that
+// an insert, a removal or an emptying moved since, every member lands on
+// its own id, in order, and replaces exactly the member of its id.
+TEST(ParameterSetMembers, EveryInsertReplacesTheMemberOfItsIdWhereverTheLastInsertWent) {
+  enum class EStep { eAdd, eRemove, eEmpty };
+  struct SStep {
+    EStep step;
+    std::int32_t id;
+  };
+  constexpr auto kSteps = std::to_array<SStep>({
+      {EStep::eAdd, 10}, {EStep::eAdd, 20}, {EStep::eAdd, 30}, {EStep::eAdd, 40},  // new last ids
+      {EStep::eAdd, 20}, {EStep::eAdd, 20},                                        // the same again
+      {EStep::eAdd, 30}, {EStep::eAdd, 40},                                        // the next ones
+      {EStep::eAdd, 10}, {EStep::eAdd, 30},                                        // back, then on by two
+      {EStep::eAdd, 15}, {EStep::eAdd, 30}, {EStep::eAdd, 20},  // a new one shifts those after it
+      {EStep::eRemove, 10}, {EStep::eAdd, 20}, {EStep::eAdd, 15},  // a removal shifts them back
+      {EStep::eAdd, 5},  {EStep::eAdd, 40}, {EStep::eAdd, 5},      // the first and the last
+      {EStep::eEmpty, 0}, {EStep::eAdd, 30}, {EStep::eAdd, 20}, {EStep::eAdd, 30},
+  });
+  CReadParamSet set;
+  std::map<std::int32_t, std::int32_t> expected;
+  std::int32_t value = 0;
+  for (std::size_t i = 0; i < kSteps.size(); ++i) {
+    const SStep& step = kSteps[i];
+    switch (step.step) {
+      case EStep::eAdd:
+        ++value;
+        set.add(longParameter(step.id, value));
+        expected[step.id] = value;
+        break;
+      case EStep::eRemove:
+        set.removeParameter(step.id);
+        expected.erase(step.id);
+        break;
+      case EStep::eEmpty:
+        set.detachAll();
+        expected.clear();
+        break;
+    }
+    std::vector<std::int32_t> ids;
+    for (const auto& [id, kept] : expected) {
+      ids.push_back(id);
+      EXPECT_EQ(valueOf(set, id), kept) << "step " << i << ", id " << id;
+      EXPECT_EQ(CParameter::getInstanceCount(id), 1) << "step " << i << ", id " << id;
+    }
+    EXPECT_EQ(idsOf(set), ids) << "step " << i;
+  }
 }
 
 TEST(ParameterSetMembers, MembersAreLetGoWhenTheSetIsReassignedOrGoes) {

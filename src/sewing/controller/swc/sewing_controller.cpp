@@ -459,7 +459,8 @@ void CSewingController::enterSingleMode() {
 
 void CSewingController::publishParameter(const PARI::TParameterConstPtr& parameter) {
   TCSI::assertThat(!parameter.isNull(), kSource);
-  if (!isMsgBusSubscribed()) {
+  // Tested here first: sewing publishes some two hundred parameters a stitch.
+  if (TCSI::isTraceEnabled(traceSource(), TCSI::eTraceInfo) && !isMsgBusSubscribed()) {
     traceLine(TCSI::eTraceInfo, " MsgBus not subscribed ---> Messages will be queued ");
   }
   itsCSwcMsgParameterChangedQueue->add(parameter);

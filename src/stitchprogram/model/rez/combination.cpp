@@ -87,6 +87,7 @@ void keepSorted(const AElement::TLinks& given, AElement::TLinks& links, AElement
             [](const AElement::TLink& a, const AElement::TLink& b) { return a.first < b.first; });
   keys.clear();
   for (const AElement::TLink& link : links) keys.push_back(link.first);
+  AElement::noteTreeChanged();
 }
 
 // The link of the id in links sorted by id (as `keepSorted` keeps them),

@@ -71,6 +71,7 @@ AElement::AElement(float x, float y) : X_(x), Y_(y) {}
 AElement::~AElement() {
   TCSI::assertThat(refCount_ == 0, kAssertSource);
   refCount_ = kDestroyed;
+  noteTreeChanged();
   for (const TLink& link : controlInputLinks_) letGoOfLink(link.second);
   controlInputLinks_.clear();
   for (const TLink& link : stateOutputLinks_) letGoOfLink(link.second);

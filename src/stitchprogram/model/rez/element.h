@@ -41,6 +41,7 @@
 // factory (through which stored operands are made). None is owned.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <source_location>
 #include <string>
@@ -410,12 +411,25 @@ class AElement : public SERI::IComplexType, public IControlLinkObserver {
 
   // ---- the tree ----
   AElement* getParent() const noexcept { return parent_; }
-  void setParent(AElement* parent) noexcept { parent_ = parent; }
+  void setParent(AElement* parent) noexcept {
+    parent_ = parent;
+    noteTreeChanged();
+  }
   // The topmost ancestor; the element itself without a parent.
   AElement* getRoot() const noexcept;
   bool isSameElement(const TElementPtr& element) const noexcept {
     return element.get() == this;
   }
+
+  // ---- what lookups may keep ----
+  // A count that moves on with every change of the shape of any tree (a
+  // child added, removed or moved, a parent set, an element destroyed) and
+  // of any element's link lists: what a lookup found, kept together with the
+  // count, is still what the lookup finds while the count stays the same.
+  static std::uint64_t getTreeGeneration() noexcept {
+    return treeGeneration_.load(std::memory_order_relaxed);
+  }
+  static void noteTreeChanged() noexcept { treeGeneration_.fetch_add(1, std::memory_order_relaxed); }
 
   // ---- properties ----
   // The own property, else the nearest ancestor's; none when nobody has it.
@@ -631,6 +645,7 @@ class AElement : public SERI::IComplexType, public IControlLinkObserver {
                 double& min, double& max) const;
   void getRestriction(std::int32_t id, double& min, double& max) const;
 
+  static inline std::atomic<std::uint64_t> treeGeneration_{0};
   static inline IElementFactory* elementFactory_ = nullptr;
   static inline IErrorManager* errorManager_ = nullptr;
   static inline SERI::IComplexTypeFactory* operandFactory_ = nullptr;

@@ -64,6 +64,7 @@ void AElement::keepLink(ELinkList list, std::int32_t id, const TOperandPtr& link
   TLinks& links = linksOf(list);
   removeLinks(links, id, link.get());
   links.emplace_back(id, link);
+  noteTreeChanged();
 }
 
 void AElement::removeControlInputLink(std::int32_t id) { removeLinks(controlInputLinks_, id); }
@@ -79,6 +80,7 @@ void AElement::removeLinks(TLinks& links, std::int32_t id, const IOperand* kept)
     if (it->second.get() != kept) letGoOfLink(it->second);
   }
   links.erase(first, links.end());
+  noteTreeChanged();
 }
 
 void AElement::letGoOfLink(const TOperandPtr& link) {

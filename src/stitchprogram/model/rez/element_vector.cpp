@@ -101,6 +101,7 @@ bool CElementVector::remove(AElement* element) {
   const auto found = std::find(elements_.begin(), elements_.end(), element);
   if (element == nullptr || found == elements_.end()) return false;
   elements_.erase(found);
+  AElement::noteTreeChanged();
   AElement::release(element);
   return true;
 }
@@ -143,6 +144,7 @@ void CElementVector::clear() {
   // Emptied first: an element that goes may look at the vector.
   TElements elements;
   elements.swap(elements_);
+  AElement::noteTreeChanged();
   for (AElement* element : elements) AElement::release(element);
 }
 
@@ -160,11 +162,15 @@ void CElementVector::toggle(const CElementVector& other) {
   }
 }
 
-void CElementVector::reverse() { std::reverse(elements_.begin(), elements_.end()); }
+void CElementVector::reverse() {
+  std::reverse(elements_.begin(), elements_.end());
+  AElement::noteTreeChanged();
+}
 
 void CElementVector::adopt(AElement* element, TElements::const_iterator position) {
   element->addRef();
   elements_.insert(position, element);
+  AElement::noteTreeChanged();
 }
 
 }  // namespace REZ

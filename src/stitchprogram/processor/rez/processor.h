@@ -43,6 +43,7 @@
 #include "stitchprogram/processor/rez/command_list.h"
 #include "stitchprogram/processor/rez/command_splitter.h"
 #include "stitchprogram/processor/rez/control_link.h"
+#include "stitchprogram/processor/rez/link_lookup_memo.h"
 #include "stitchprogram/processor/rez/operand.h"
 #include "stitchprogram/processor/rez/parameter_notifier.h"
 #include "stitchprogram/processor/rez/processor_interface.h"
@@ -369,6 +370,8 @@ class CProcessor final : public IProcessor, public IControlLinkObserver {
   bool myIsInitialized = false;
   TOperandMap myMachineControlInputs;
   TOperandMap myMachineStateOutputs;
+  // What the lookups of the current element and its links found.
+  mutable CLinkLookupMemo myLinkLookups;
   bool myIsProcessed = false;
   bool myIsSetUp = false;
   TIteratorPtr myHistoryIterator1;

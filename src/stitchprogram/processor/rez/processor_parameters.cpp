@@ -54,12 +54,12 @@ const char* layerName(std::int32_t layer) {
 // ---- lookups ----
 
 AElement* CProcessor::getCurrentElement() const {
-  return currentPosition().getElement();
+  return myLinkLookups.elementAt(currentPosition());
 }
 
 TOperandPtr CProcessor::findControlInput(std::int32_t id) const {
   if (const AElement* const element = getCurrentElement(); element != nullptr) {
-    TOperandPtr found = element->findControlInputLink(id);
+    TOperandPtr found = myLinkLookups.findControlInputLink(*element, id);
     if (!found.isNull()) return found;
   }
   return findMachineControlInput(id);
@@ -67,7 +67,7 @@ TOperandPtr CProcessor::findControlInput(std::int32_t id) const {
 
 TOperandPtr CProcessor::findStateOutput(std::int32_t id) const {
   if (const AElement* const element = getCurrentElement(); element != nullptr) {
-    TOperandPtr found = element->findStateOutputLink(id);
+    TOperandPtr found = myLinkLookups.findStateOutputLink(*element, id);
     if (!found.isNull()) return found;
   }
   return findMachineStateOutput(id);

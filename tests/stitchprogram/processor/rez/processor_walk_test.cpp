@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,64 @@ TEST_F(ProcessorWalk, LookupsGoUpTheTreeFromThePositionIntoTheMachineTables) {
   ASSERT_TRUE(processor.rewind(0, 0, 1, false));
   EXPECT_TRUE(processor.getControlInput(PARI::SEW_MAX_SPEED, false).isNull());
   EXPECT_EQ(listener.calls.back(), "onRewound true");
+}
+
+// The lookups keep what they found between calls: each answer still follows
+// every change of the segment's links and of the position, and comes back
+// when the change is taken back.
+TEST_F(ProcessorWalk, KeptLookupsFollowEveryChangeOfTheLinksAndOfThePosition) {
+  const REZ::TElementPtr combination = threeSegments();
+  const REZ::TElementPtr segment = combination->getChild(0)->getChild(1);
+  segment->setProperty(longParameter(PARI::SEW_MAX_SPEED, 700));
+  ASSERT_TRUE(load(combination));
+  ASSERT_TRUE(processor.rewind(0, 1, 0, false));
+  const REZ::TOperandPtr other(new REZ::CControlLink(longParameter(PARI::SEW_MAX_SPEED, 800)));
+  struct SStep {
+    const char* what;
+    std::function<bool()> change;
+    double speed;  // NaN: none
+  };
+  const double none = std::nan("");
+  const std::array<SStep, 9> steps{{
+      {"the segment's own link", [] { return true; }, 700.0},
+      {"unchanged", [] { return true; }, 700.0},
+      {"the link gone",
+       [&] {
+         segment->removeControlInputLink(PARI::SEW_MAX_SPEED);
+         return true;
+       },
+       none},
+      {"another link",
+       [&] {
+         segment->addControlInputLink(PARI::SEW_MAX_SPEED, other);
+         return true;
+       },
+       800.0},
+      {"unchanged", [] { return true; }, 800.0},
+      {"a segment without the link", [&] { return processor.rewind(0, 0, 1, false); }, none},
+      {"back on the segment", [&] { return processor.rewind(0, 1, 0, false); }, 800.0},
+      {"the other link gone",
+       [&] {
+         segment->removeControlInputLink(PARI::SEW_MAX_SPEED);
+         return true;
+       },
+       none},
+      {"the other link back",
+       [&] {
+         segment->addControlInputLink(PARI::SEW_MAX_SPEED, other);
+         return true;
+       },
+       800.0},
+  }};
+  for (const SStep& step : steps) {
+    ASSERT_TRUE(step.change()) << step.what;
+    const double speed = temporary(processor.getControlInput(PARI::SEW_MAX_SPEED, false));
+    if (std::isnan(step.speed)) {
+      EXPECT_TRUE(std::isnan(speed)) << step.what << ": " << speed;
+    } else {
+      EXPECT_EQ(speed, step.speed) << step.what;
+    }
+  }
 }
 
 TEST_F(ProcessorWalk, ARewindLetsTheTemporaryBreaksGo) {
