@@ -284,6 +284,7 @@ oxf::TakeEventStatus CSpdCommunicationChannelReceiver::readFrames() {
 oxf::TakeEventStatus CSpdCommunicationChannelReceiver::readOn() {
   const BTI::CMutexGuard ports(getLock());
   for (;;) {
+    takeFramesInPlace();
     askHeader();
     std::int32_t count = 0;
     if (!context_.takeReceiveCompletion(count)) return awaitHeader();
@@ -295,6 +296,22 @@ oxf::TakeEventStatus CSpdCommunicationChannelReceiver::readOn() {
     if (!context_.takeReceiveCompletion(count)) return awaitIn(receiveData_);
     handOnPayload();
   }
+}
+
+void CSpdCommunicationChannelReceiver::takeFramesInPlace() {
+  const SPDI::SReadAhead view = context_.peekReadAhead();
+  std::size_t at = 0;
+  while (view.size - at >= kHeaderSize) {
+    const CSpdFrameHeader header = CSpdFrameHeader::parse(std::string_view(view.data + at, kHeaderSize));
+    // A bad header, and a frame not read whole yet, are received as usual.
+    if (!header.hasLengthInBounds() || view.size - at - kHeaderSize < header.length) break;
+    if (!context_.takeShare()) break;
+    current_ = header;
+    const std::string_view payload(view.data + at + kHeaderSize, header.length);
+    (void)withPort(header.port, [&](CProtokollPort& port) { port.addFragment(header.last != 0, payload); });
+    at += kHeaderSize + header.length;
+  }
+  if (at != 0) context_.consumeReadAhead(view, at);
 }
 
 oxf::TakeEventStatus CSpdCommunicationChannelReceiver::awaitIn(oxf::OMState& state) {
@@ -393,7 +410,10 @@ void CSpdCommunicationChannelReceiver::traceSkipped() {
 CSpdCommunicationChannelContext::CSpdCommunicationChannelContext(const char* name,
                                                                  IOPI::ICommunicationChannel* channel,
                                                                  oxf::OMThread* thread)
-    : OMReactive(thread), name_(name), channel_(channel) {
+    : OMReactive(thread),
+      name_(name),
+      channel_(channel),
+      readAhead_(dynamic_cast<SPDI::IReadAheadChannel*>(channel)) {
   TCSI::assertThat(channel != nullptr, kSource);
   receiver_ = std::make_unique<CSpdCommunicationChannelReceiver>(*this, thread);
   sender_ = std::make_unique<CSpdCommunicationChannelSender>(*this, thread);
@@ -452,6 +472,12 @@ bool CSpdCommunicationChannelContext::takeReceiveCompletion(std::int32_t& count)
     return true;
   }
   return false;
+}
+
+bool CSpdCommunicationChannelContext::takeShare() noexcept {
+  if (handedOn_ == kMaxCompletionsPerStep) return false;
+  ++handedOn_;
+  return true;
 }
 
 bool CSpdCommunicationChannelContext::holdsSendCompletion() const noexcept {

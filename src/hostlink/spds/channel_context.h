@@ -28,7 +28,9 @@
 // not open are dropped. Frames whose bytes the channel holds already are
 // read one after the other in the reaction that handed on the frame before,
 // without a change of state for each, and under one hold of the ports' table
-// lock. A bad header (incomplete, a length of 0 or beyond the port's largest
+// lock; where the channel lets the receiver look at what it read ahead
+// (hostlink/spdi/read_ahead.h), the frames that lie there whole with good
+// headers are parsed in place, and only the rest is received. A bad header (incomplete, a length of 0 or beyond the port's largest
 // payload) is a transmission error: the next 7 bytes are read as a header;
 // when that one is bad as well the stream is searched byte by byte for a
 // plausible header (reserved 0, last 0 or 1, length in bounds), and the bytes
@@ -43,6 +45,7 @@
 #include <memory>
 #include <string>
 
+#include "hostlink/spdi/read_ahead.h"
 #include "hostlink/spds/spd_events.h"
 #include "hostlink/spds/spd_frame.h"
 #include "hostlink/spds/spd_port.h"
@@ -165,6 +168,10 @@ class CSpdCommunicationChannelReceiver final : public oxf::OMReactive, public CS
   // (the context bounds how many in one step); then waits in the state that
   // fits what is asked, or handles a bad header.
   oxf::TakeEventStatus readOn();
+  // Joins the frames that lie whole, with good headers, in what the channel
+  // read ahead, as far as the step's share allows, and takes their bytes
+  // from the channel.
+  void takeFramesInPlace();
   // Waits in the state (a transition unless it is the active one).
   oxf::TakeEventStatus awaitIn(oxf::OMState& state);
   // Waits in receiveHeader for the header asked for already.
@@ -239,6 +246,17 @@ class CSpdCommunicationChannelContext final : public oxf::OMReactive,
   // step, for the receiver to handle in the reaction that asked for it;
   // false when there is none, or the step has handed on its share.
   bool takeReceiveCompletion(std::int32_t& count) noexcept;
+  // What the channel read ahead, when it lets the receiver look (none
+  // otherwise), and the part of it the receiver took.
+  SPDI::SReadAhead peekReadAhead() {
+    return readAhead_ != nullptr ? readAhead_->peekReadAhead() : SPDI::SReadAhead{};
+  }
+  void consumeReadAhead(const SPDI::SReadAhead& view, std::size_t count) {
+    readAhead_->consumeReadAhead(view, count);
+  }
+  // Counts a frame the receiver parsed in place against the step's share,
+  // as a receive completion is; false when the share is used up.
+  bool takeShare() noexcept;
 
   CSpdCommunicationChannelSender& getSender() noexcept { return *sender_; }
   CSpdCommunicationChannelReceiver& getReceiver() noexcept { return *receiver_; }
@@ -290,6 +308,7 @@ class CSpdCommunicationChannelContext final : public oxf::OMReactive,
 
   const char* const name_;
   IOPI::ICommunicationChannel* const channel_;
+  SPDI::IReadAheadChannel* const readAhead_;
   std::unique_ptr<CSpdCommunicationChannelReceiver> receiver_;
   std::unique_ptr<CSpdCommunicationChannelSender> sender_;
   std::array<SCompletion, kMaxCompletions> kept_{};

@@ -420,6 +420,22 @@ void CCommunicationChannelTcpIp::doReceive(char* buffer, std::int32_t length) {
   helper1_->post(evUCSWin32Receive_id, connection_, generation_, std::move(bytes), got, wanted);
 }
 
+SPDI::SReadAhead CCommunicationChannelTcpIp::peekReadAhead() {
+  BTI::CMutexGuard guard(getMutex());
+  if (state_ != eConnected && state_ != eSending) return {};
+  return SPDI::SReadAhead{inbound_.data() + inboundHead_, inboundTail_ - inboundHead_, generation_};
+}
+
+void CCommunicationChannelTcpIp::consumeReadAhead(const SPDI::SReadAhead& view, std::size_t count) {
+  BTI::CMutexGuard guard(getMutex());
+  // The connection has ended since the view was taken.
+  if (view.connection != generation_ || state_ == eClosed || state_ == eListening) return;
+  TCSI::assertThat(state_ != eReceiving && state_ != eBoth && count <= view.size &&
+                       view.data == inbound_.data() + inboundHead_,
+                   kSource);
+  inboundHead_ += count;
+}
+
 void CCommunicationChannelTcpIp::received(std::uint32_t generation, std::vector<char>& bytes,
                                           std::size_t got, bool complete) {
   BTI::CMutexGuard guard(getMutex());

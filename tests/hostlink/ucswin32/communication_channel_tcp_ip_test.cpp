@@ -330,6 +330,54 @@ TEST_F(TcpChannel, ReceivesOfAnySizeTakeAStreamSentAtOnceInOrder) {
   EXPECT_EQ(channel_->getState(), 2);
 }
 
+// Between receives the receiving side looks at what was read ahead and takes
+// a part of it in place: the next receive goes on behind that part. While a
+// receive is pending there is nothing to look at. A look taken before the
+// connection ended keeps its bytes but takes nothing from the next
+// connection, whichever thread closed the channel.
+TEST_F(TcpChannel, WhatWasReadAheadIsTakenInPlaceAndALookAtAnEndedConnectionTakesNothing) {
+  make();
+  const std::uint16_t port = listen();
+  auto first = std::make_unique<CClient>(port);
+  ASSERT_TRUE(waitForLog({"connected"}));
+  const std::string ahead = patterned(5000, 7);
+  first->send("1234567" + ahead);
+  char header[7] = {};
+  ASSERT_TRUE(channel_->receive(header, 7));
+  ASSERT_TRUE(waitForLog({"connected", "received 7"}));
+  SPDI::SReadAhead view = channel_->peekReadAhead();
+  ASSERT_EQ(view.size, ahead.size()) << "the host's bytes were all in the socket when it was read";
+  EXPECT_TRUE(std::string(view.data, view.size) == ahead);
+  channel_->consumeReadAhead(view, 10);
+  std::string rest(ahead.size() - 10, '\0');
+  ASSERT_TRUE(channel_->receive(rest.data(), static_cast<std::int32_t>(rest.size())));
+  ASSERT_TRUE(waitForLog({"connected", "received 7", "received 4990"}));
+  EXPECT_TRUE(rest == ahead.substr(10)) << "the receive did not go on behind the part taken";
+  // A receive waits for the host: nothing to look at meanwhile.
+  char word[5] = {};
+  ASSERT_TRUE(channel_->receive(word, 5));
+  EXPECT_EQ(channel_->peekReadAhead().size, 0u);
+  first->send("hello" + ahead);
+  ASSERT_TRUE(waitForLog({"connected", "received 7", "received 4990", "received 5"}));
+  view = channel_->peekReadAhead();
+  ASSERT_EQ(view.size, ahead.size());
+  // The connection ends on another thread before the look is taken from.
+  std::thread([this] { EXPECT_TRUE(channel_->deactivate()); }).join();
+  ASSERT_TRUE(waitForLog({"connected", "received 7", "received 4990", "received 5", "disconnected"}));
+  first.reset();
+  ASSERT_TRUE(channel_->activate());
+  CClient second(channel_->getBoundPort());
+  ASSERT_TRUE(waitForLog({"connected", "received 7", "received 4990", "received 5", "disconnected", "connected"}));
+  second.send("fresh");
+  EXPECT_TRUE(std::string(view.data, view.size) == ahead) << "the bytes of the look moved";
+  channel_->consumeReadAhead(view, 100);
+  ASSERT_TRUE(channel_->receive(word, 5));
+  ASSERT_TRUE(waitForLog(
+      {"connected", "received 7", "received 4990", "received 5", "disconnected", "connected", "received 5"}));
+  EXPECT_EQ(std::string(word, 5), "fresh");
+  EXPECT_EQ(channel_->peekReadAhead().size, 0u);
+}
+
 TEST_F(TcpChannel, SendsInARowReachTheHostWholeAndInOrder) {
   make();
   CClient host(listen());
