@@ -163,17 +163,19 @@ oxf::TakeEventStatus CSpdCommunicationChannelSender::onSendingData(oxf::OMEvent&
     return transition(disconnecting_);
   }
   if (ev.getId() != kChannelTransferred_id) return oxf::eEventNotConsumed;
-  // The next frame, and the next message, go out without leaving the state.
-  if (current_->nextFrame()) {
+  // The next frame, and the next message, go out without leaving the state,
+  // and on while the channel confirms them at once.
+  std::int32_t count = 0;
+  do {
+    if (!current_->nextFrame()) {
+      confirmCurrent();
+      if (queue_.empty()) return transition(connected_);
+      current_ = std::move(queue_.front());
+      queue_.pop_front();
+      current_->restart();
+    }
     sendFrame();
-    return oxf::eEventConsumed;
-  }
-  confirmCurrent();
-  if (queue_.empty()) return transition(connected_);
-  current_ = std::move(queue_.front());
-  queue_.pop_front();
-  current_->restart();
-  sendFrame();
+  } while (context_.takeSendCompletion(count));
   return oxf::eEventConsumed;
 }
 
@@ -462,9 +464,17 @@ bool CSpdCommunicationChannelContext::keep(bool received, std::int32_t count) {
 }
 
 bool CSpdCommunicationChannelContext::takeReceiveCompletion(std::int32_t& count) noexcept {
+  return takeKept(true, count);
+}
+
+bool CSpdCommunicationChannelContext::takeSendCompletion(std::int32_t& count) noexcept {
+  return takeKept(false, count);
+}
+
+bool CSpdCommunicationChannelContext::takeKept(bool received, std::int32_t& count) noexcept {
   if (handedOn_ == kMaxCompletionsPerStep) return false;
   for (std::size_t i = 0; i < keptCount_; ++i) {
-    if (!kept_[i].received) continue;
+    if (kept_[i].received != received) continue;
     count = kept_[i].count;
     for (std::size_t k = i + 1; k < keptCount_; ++k) kept_[k - 1] = kept_[k];
     --keptCount_;

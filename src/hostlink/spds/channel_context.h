@@ -17,7 +17,9 @@
 // frames and puts one frame at a time into the channel, each guarded by a
 // time-out of 10,000 ms (a frame the channel confirms at once needs none);
 // the next frame, and the next message, go out without leaving the state
-// sendingData. It tells each message's user the outcome (`onSent`,
+// sendingData; while the channel confirms frames at once, the frames go out
+// one after the other in the reaction to the first confirmation (within the
+// step's share), not in a reaction each. It tells each message's user the outcome (`onSent`,
 // or `onConnectionFailed` when the link was down or went down before the
 // last frame was confirmed), and it opens the channel again after every loss
 // of the link. It holds at most 4 MiB of messages: past that a message fails
@@ -246,6 +248,8 @@ class CSpdCommunicationChannelContext final : public oxf::OMReactive,
   // step, for the receiver to handle in the reaction that asked for it;
   // false when there is none, or the step has handed on its share.
   bool takeReceiveCompletion(std::int32_t& count) noexcept;
+  // The same for a send, for the sender.
+  bool takeSendCompletion(std::int32_t& count) noexcept;
   // What the channel read ahead, when it lets the receiver look (none
   // otherwise), and the part of it the receiver took.
   SPDI::SReadAhead peekReadAhead() {
@@ -299,6 +303,8 @@ class CSpdCommunicationChannelContext final : public oxf::OMReactive,
 
   oxf::TakeEventStatus onStarted(oxf::OMEvent& ev);
   void post(oxf::OMEvent* ev);
+  // Takes out a kept completion of the direction within the step's share.
+  bool takeKept(bool received, std::int32_t& count) noexcept;
   // Whether a completion reported now belongs to a step of this context on
   // this thread; if so it is kept for the step's end.
   bool keep(bool received, std::int32_t count);
