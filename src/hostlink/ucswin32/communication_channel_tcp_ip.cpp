@@ -35,7 +35,7 @@ constexpr oxf::OMEventId evUCSWin32RetireWriter_id = 1205;
 
 // A receive reads at most this much beyond what it was asked for; the rest
 // answers the next receives without a trip to the helper.
-constexpr std::size_t kReadAhead = 64 * 1024;
+constexpr std::size_t kReadAhead = 256 * 1024;
 // Sends are reported done at once while no more than this waits to go out;
 // the writer hands it to the socket in pieces of at most this size.
 constexpr std::size_t kWriteBehind = 256 * 1024;

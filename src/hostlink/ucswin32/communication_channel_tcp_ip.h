@@ -17,7 +17,7 @@
 //
 // Transfers: the protocol moves one frame at a time, so the channel does not
 // make a trip to a helper for each. A receive reads what the socket already
-// holds beyond the bytes asked for (up to 64 KiB), and the next receives are
+// holds beyond the bytes asked for (up to 256 KiB), and the next receives are
 // answered from it at once; when that is not enough, it takes what the
 // socket holds by then without waiting, and only a receive that must wait
 // for the host goes to a helper. Between receives the receiving side may

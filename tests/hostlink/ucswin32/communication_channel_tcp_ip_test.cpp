@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <future>
 #include <mutex>
 #include <string>
@@ -282,8 +283,14 @@ TEST_F(TcpChannel, ReceivesAfterOneArrivalAreAnsweredInOrderFromWhatCameAlong) {
   ASSERT_TRUE(waitForLog({"connected"}));
   // More than one read brings in, so the last receive starts with what was
   // read ahead and waits for the rest.
-  const std::string tail = patterned(70000, 3);
-  host.send("1234567hello" + tail);
+  const std::string tail = patterned(300000, 3);
+  // More than the socket buffers may hold before the machine reads.
+  std::thread sender([&] { host.send("1234567hello" + tail); });
+  // A receive that fails cuts the host off, so that the sender ends.
+  const std::unique_ptr<std::thread, std::function<void(std::thread*)>> joined(&sender, [this](std::thread* t) {
+    if (channel_->getState() != 2) channel_->deactivate();
+    t->join();
+  });
   char header[7] = {};
   ASSERT_TRUE(channel_->receive(header, 7));
   ASSERT_TRUE(waitForLog({"connected", "received 7"}));
@@ -292,7 +299,7 @@ TEST_F(TcpChannel, ReceivesAfterOneArrivalAreAnsweredInOrderFromWhatCameAlong) {
   ASSERT_TRUE(waitForLog({"connected", "received 7", "received 5"}));
   std::string rest(tail.size(), '\0');
   ASSERT_TRUE(channel_->receive(rest.data(), static_cast<std::int32_t>(rest.size())));
-  ASSERT_TRUE(waitForLog({"connected", "received 7", "received 5", "received 70000"}));
+  ASSERT_TRUE(waitForLog({"connected", "received 7", "received 5", "received 300000"}));
   EXPECT_EQ(std::string(header, 7), "1234567");
   EXPECT_EQ(std::string(word, 5), "hello");
   EXPECT_TRUE(rest == tail) << "the bytes after the read-ahead came out of order";
@@ -306,7 +313,7 @@ TEST_F(TcpChannel, ReceivesOfAnySizeTakeAStreamSentAtOnceInOrder) {
   make();
   CClient host(listen());
   ASSERT_TRUE(waitForLog({"connected"}));
-  const std::vector<std::size_t> sizes{7, 1886, 7, 1, 100000, 7, 65536, 3, 70000, 7, 1893, 150000};
+  const std::vector<std::size_t> sizes{7, 1886, 7, 1, 100000, 7, 65536, 3, 270000, 7, 1893, 150000};
   std::size_t total = 0;
   for (const std::size_t n : sizes) total += n;
   const std::string stream = patterned(total, 5);
