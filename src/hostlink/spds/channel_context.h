@@ -5,13 +5,12 @@
 // The channel reports on its own threads; the context turns each report into
 // an event on its thread (connected 802, disconnected 803, received 804, sent
 // 805, transmission error 806) and hands it on at once: connected and
-// disconnected to the receiver and then the sender, received to the
-// receiver, sent to the sender. A receive or send that the channel completes
-// at once, in the call made by the receiver or the sender, is handed on
-// right after the step that made the call, without a trip through the
-// thread's queue: frames that have arrived already are taken one after the
-// other in one go (a few hundred at most, then whatever else waits in the
-// queue comes first).
+// disconnected to the receiver and then the sender, received to the receiver,
+// sent to the sender. A receive or send that the channel completes at once,
+// in the call made by the receiver or the sender, is handed on right after
+// the step that made the call, without a trip through the thread's queue:
+// frames that have arrived already are taken one after the other in one go (a
+// few hundred at most, then whatever else waits in the queue comes first).
 //
 // The sender queues messages of any port of the context, cuts each into
 // frames and puts one frame at a time into the channel, each guarded by a
@@ -19,26 +18,27 @@
 // the next frame, and the next message, go out without leaving the state
 // sendingData; while the channel confirms frames at once, the frames go out
 // one after the other in the reaction to the first confirmation (within the
-// step's share), not in a reaction each. It tells each message's user the outcome (`onSent`,
-// or `onConnectionFailed` when the link was down or went down before the
-// last frame was confirmed), and it opens the channel again after every loss
-// of the link. It holds at most 4 MiB of messages: past that a message fails
-// at once.
+// step's share), not in a reaction each. It tells each message's user the
+// outcome (`onSent`, or `onConnectionFailed` when the link was down or went
+// down before the last frame was confirmed), and it opens the channel again
+// after every loss of the link. It holds at most 4 MiB of messages: past that
+// a message fails at once.
 //
 // The receiver reads header, payload, header, payload; each payload goes
 // straight to the end of the message its port is joining; frames of numbers
-// not open are dropped. Frames whose bytes the channel holds already are
-// read one after the other in the reaction that handed on the frame before,
+// not open are dropped. Frames whose bytes the channel holds already are read
+// one after the other in the reaction that handed on the frame before,
 // without a change of state for each, and under one hold of the ports' table
 // lock; where the channel lets the receiver look at what it read ahead
 // (hostlink/spdi/read_ahead.h), the frames that lie there whole with good
-// headers are parsed in place, and only the rest is received. A bad header (incomplete, a length of 0 or beyond the port's largest
-// payload) is a transmission error: the next 7 bytes are read as a header;
-// when that one is bad as well the stream is searched byte by byte for a
-// plausible header (reserved 0, last 0 or 1, length in bounds), and the bytes
-// skipped are traced. After 65,536 bytes without one the link is dropped (and
-// opened again). When the link drops, every open port hears of it, in
-// ascending order of number.
+// headers are parsed in place, and only the rest is received. A bad header
+// (incomplete, a length of 0 or beyond the port's largest payload) is a
+// transmission error: the next 7 bytes are read as a header; when that one is
+// bad as well the stream is searched byte by byte for a plausible header
+// (reserved 0, last 0 or 1, length in bounds), and the bytes skipped are
+// traced. After 65,536 bytes without one the link is dropped (and opened
+// again). When the link drops, every open port hears of it, in ascending
+// order of number.
 #pragma once
 
 #include <array>

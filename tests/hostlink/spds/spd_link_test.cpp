@@ -198,14 +198,19 @@ TEST_F(SpdReceiver, BadHeadersAreSkippedUntilAFrameStartsAgain) {
 // payload is received, and the same lines are traced.
 TEST_F(SpdReceiver, AStreamIsJoinedTheSameWhetherItsFramesAreParsedInPlaceOrReceived) {
   std::string burst;
-  for (int i = 0; i < 700; ++i) burst += frameBytes(i % 3 == 0 ? 2 : 5, i % 5 == 4 ? 1 : 0, "b" + std::to_string(i));
+  for (int i = 0; i < 700; ++i) {
+    burst += frameBytes(i % 3 == 0 ? 2 : 5, i % 5 == 4 ? 1 : 0, "b" + std::to_string(i));
+  }
   burst += frameBytes(2, 1, "!") + frameBytes(5, 1, "!");
   std::string large;
-  for (int i = 0; i < 40; ++i) large += frameBytes(5, i == 39 ? 1 : 0, repeat(static_cast<char>('A' + i % 26), 1886));
+  for (int i = 0; i < 40; ++i) {
+    large += frameBytes(5, i == 39 ? 1 : 0, repeat(static_cast<char>('A' + i % 26), 1886));
+  }
   const std::string good = frameBytes(5, 1, "ok");
   const std::vector<CStreamCase> cases{
       {"frames of open ports and one not open",
-       frameBytes(2, 0, "ab") + frameBytes(3, 1, "zz") + frameBytes(5, 1, "x") + frameBytes(2, 1, "cd"), nullptr},
+       frameBytes(2, 0, "ab") + frameBytes(3, 1, "zz") + frameBytes(5, 1, "x") + frameBytes(2, 1, "cd"),
+       nullptr},
       {"a burst beyond one step's share", burst, nullptr},
       {"a message of the largest frames", large, nullptr},
       {"a length of 0 among good frames", good + headerBytes(5, 1, 0) + good + good,
@@ -241,7 +246,8 @@ TEST_F(SpdReceiver, AStreamIsJoinedTheSameWhetherItsFramesAreParsedInPlaceOrRece
         EXPECT_EQ(host_.unread(), 0u);
         if (c.trace != nullptr) EXPECT_TRUE(traced(c.trace)) << (inPlace ? "in place" : "received");
         if (inPlace && piece == 0 && c.trace == nullptr) {
-          EXPECT_GT(host_.takenInPlace() - takenBefore, c.stream.size() / 2) << "the frames were not parsed in place";
+          EXPECT_GT(host_.takenInPlace() - takenBefore, c.stream.size() / 2)
+              << "the frames were not parsed in place";
         }
         if (!inPlace) EXPECT_EQ(host_.takenInPlace(), takenBefore);
       }

@@ -287,10 +287,11 @@ TEST_F(TcpChannel, ReceivesAfterOneArrivalAreAnsweredInOrderFromWhatCameAlong) {
   // More than the socket buffers may hold before the machine reads.
   std::thread sender([&] { host.send("1234567hello" + tail); });
   // A receive that fails cuts the host off, so that the sender ends.
-  const std::unique_ptr<std::thread, std::function<void(std::thread*)>> joined(&sender, [this](std::thread* t) {
+  const auto cutOff = [this](std::thread* t) {
     if (channel_->getState() != 2) channel_->deactivate();
     t->join();
-  });
+  };
+  const std::unique_ptr<std::thread, decltype(cutOff)> joined(&sender, cutOff);
   char header[7] = {};
   ASSERT_TRUE(channel_->receive(header, 7));
   ASSERT_TRUE(waitForLog({"connected", "received 7"}));
@@ -374,7 +375,8 @@ TEST_F(TcpChannel, WhatWasReadAheadIsTakenInPlaceAndALookAtAnEndedConnectionTake
   first.reset();
   ASSERT_TRUE(channel_->activate());
   CClient second(channel_->getBoundPort());
-  ASSERT_TRUE(waitForLog({"connected", "received 7", "received 4990", "received 5", "disconnected", "connected"}));
+  ASSERT_TRUE(
+      waitForLog({"connected", "received 7", "received 4990", "received 5", "disconnected", "connected"}));
   second.send("fresh");
   EXPECT_TRUE(std::string(view.data, view.size) == ahead) << "the bytes of the look moved";
   channel_->consumeReadAhead(view, 100);
