@@ -163,17 +163,19 @@ oxf::TakeEventStatus CSpdCommunicationChannelSender::onSendingData(oxf::OMEvent&
     return transition(disconnecting_);
   }
   if (ev.getId() != kChannelTransferred_id) return oxf::eEventNotConsumed;
-  // The next frame, and the next message, go out without leaving the state.
-  if (current_->nextFrame()) {
+  // The next frame, and the next message, go out without leaving the state,
+  // and on while the channel confirms them at once.
+  std::int32_t count = 0;
+  do {
+    if (!current_->nextFrame()) {
+      confirmCurrent();
+      if (queue_.empty()) return transition(connected_);
+      current_ = std::move(queue_.front());
+      queue_.pop_front();
+      current_->restart();
+    }
     sendFrame();
-    return oxf::eEventConsumed;
-  }
-  confirmCurrent();
-  if (queue_.empty()) return transition(connected_);
-  current_ = std::move(queue_.front());
-  queue_.pop_front();
-  current_->restart();
-  sendFrame();
+  } while (context_.takeSendCompletion(count));
   return oxf::eEventConsumed;
 }
 
@@ -284,6 +286,7 @@ oxf::TakeEventStatus CSpdCommunicationChannelReceiver::readFrames() {
 oxf::TakeEventStatus CSpdCommunicationChannelReceiver::readOn() {
   const BTI::CMutexGuard ports(getLock());
   for (;;) {
+    takeFramesInPlace();
     askHeader();
     std::int32_t count = 0;
     if (!context_.takeReceiveCompletion(count)) return awaitHeader();
@@ -295,6 +298,22 @@ oxf::TakeEventStatus CSpdCommunicationChannelReceiver::readOn() {
     if (!context_.takeReceiveCompletion(count)) return awaitIn(receiveData_);
     handOnPayload();
   }
+}
+
+void CSpdCommunicationChannelReceiver::takeFramesInPlace() {
+  const SPDI::SReadAhead view = context_.peekReadAhead();
+  std::size_t at = 0;
+  while (view.size - at >= kHeaderSize) {
+    const CSpdFrameHeader header = CSpdFrameHeader::parse(std::string_view(view.data + at, kHeaderSize));
+    // A bad header, and a frame not read whole yet, are received as usual.
+    if (!header.hasLengthInBounds() || view.size - at - kHeaderSize < header.length) break;
+    if (!context_.takeShare()) break;
+    current_ = header;
+    const std::string_view payload(view.data + at + kHeaderSize, header.length);
+    (void)withPort(header.port, [&](CProtokollPort& port) { port.addFragment(header.last != 0, payload); });
+    at += kHeaderSize + header.length;
+  }
+  if (at != 0) context_.consumeReadAhead(view, at);
 }
 
 oxf::TakeEventStatus CSpdCommunicationChannelReceiver::awaitIn(oxf::OMState& state) {
@@ -393,7 +412,10 @@ void CSpdCommunicationChannelReceiver::traceSkipped() {
 CSpdCommunicationChannelContext::CSpdCommunicationChannelContext(const char* name,
                                                                  IOPI::ICommunicationChannel* channel,
                                                                  oxf::OMThread* thread)
-    : OMReactive(thread), name_(name), channel_(channel) {
+    : OMReactive(thread),
+      name_(name),
+      channel_(channel),
+      readAhead_(dynamic_cast<SPDI::IReadAheadChannel*>(channel)) {
   TCSI::assertThat(channel != nullptr, kSource);
   receiver_ = std::make_unique<CSpdCommunicationChannelReceiver>(*this, thread);
   sender_ = std::make_unique<CSpdCommunicationChannelSender>(*this, thread);
@@ -442,9 +464,17 @@ bool CSpdCommunicationChannelContext::keep(bool received, std::int32_t count) {
 }
 
 bool CSpdCommunicationChannelContext::takeReceiveCompletion(std::int32_t& count) noexcept {
+  return takeKept(true, count);
+}
+
+bool CSpdCommunicationChannelContext::takeSendCompletion(std::int32_t& count) noexcept {
+  return takeKept(false, count);
+}
+
+bool CSpdCommunicationChannelContext::takeKept(bool received, std::int32_t& count) noexcept {
   if (handedOn_ == kMaxCompletionsPerStep) return false;
   for (std::size_t i = 0; i < keptCount_; ++i) {
-    if (!kept_[i].received) continue;
+    if (kept_[i].received != received) continue;
     count = kept_[i].count;
     for (std::size_t k = i + 1; k < keptCount_; ++k) kept_[k - 1] = kept_[k];
     --keptCount_;
@@ -452,6 +482,12 @@ bool CSpdCommunicationChannelContext::takeReceiveCompletion(std::int32_t& count)
     return true;
   }
   return false;
+}
+
+bool CSpdCommunicationChannelContext::takeShare() noexcept {
+  if (handedOn_ == kMaxCompletionsPerStep) return false;
+  ++handedOn_;
+  return true;
 }
 
 bool CSpdCommunicationChannelContext::holdsSendCompletion() const noexcept {

@@ -5,36 +5,40 @@
 // The channel reports on its own threads; the context turns each report into
 // an event on its thread (connected 802, disconnected 803, received 804, sent
 // 805, transmission error 806) and hands it on at once: connected and
-// disconnected to the receiver and then the sender, received to the
-// receiver, sent to the sender. A receive or send that the channel completes
-// at once, in the call made by the receiver or the sender, is handed on
-// right after the step that made the call, without a trip through the
-// thread's queue: frames that have arrived already are taken one after the
-// other in one go (a few hundred at most, then whatever else waits in the
-// queue comes first).
+// disconnected to the receiver and then the sender, received to the receiver,
+// sent to the sender. A receive or send that the channel completes at once,
+// in the call made by the receiver or the sender, is handed on right after
+// the step that made the call, without a trip through the thread's queue:
+// frames that have arrived already are taken one after the other in one go (a
+// few hundred at most, then whatever else waits in the queue comes first).
 //
 // The sender queues messages of any port of the context, cuts each into
 // frames and puts one frame at a time into the channel, each guarded by a
 // time-out of 10,000 ms (a frame the channel confirms at once needs none);
 // the next frame, and the next message, go out without leaving the state
-// sendingData. It tells each message's user the outcome (`onSent`,
-// or `onConnectionFailed` when the link was down or went down before the
-// last frame was confirmed), and it opens the channel again after every loss
-// of the link. It holds at most 4 MiB of messages: past that a message fails
-// at once.
+// sendingData; while the channel confirms frames at once, the frames go out
+// one after the other in the reaction to the first confirmation (within the
+// step's share), not in a reaction each. It tells each message's user the
+// outcome (`onSent`, or `onConnectionFailed` when the link was down or went
+// down before the last frame was confirmed), and it opens the channel again
+// after every loss of the link. It holds at most 4 MiB of messages: past that
+// a message fails at once.
 //
 // The receiver reads header, payload, header, payload; each payload goes
 // straight to the end of the message its port is joining; frames of numbers
-// not open are dropped. Frames whose bytes the channel holds already are
-// read one after the other in the reaction that handed on the frame before,
+// not open are dropped. Frames whose bytes the channel holds already are read
+// one after the other in the reaction that handed on the frame before,
 // without a change of state for each, and under one hold of the ports' table
-// lock. A bad header (incomplete, a length of 0 or beyond the port's largest
-// payload) is a transmission error: the next 7 bytes are read as a header;
-// when that one is bad as well the stream is searched byte by byte for a
-// plausible header (reserved 0, last 0 or 1, length in bounds), and the bytes
-// skipped are traced. After 65,536 bytes without one the link is dropped (and
-// opened again). When the link drops, every open port hears of it, in
-// ascending order of number.
+// lock; where the channel lets the receiver look at what it read ahead
+// (hostlink/spdi/read_ahead.h), the frames that lie there whole with good
+// headers are parsed in place, and only the rest is received. A bad header
+// (incomplete, a length of 0 or beyond the port's largest payload) is a
+// transmission error: the next 7 bytes are read as a header; when that one is
+// bad as well the stream is searched byte by byte for a plausible header
+// (reserved 0, last 0 or 1, length in bounds), and the bytes skipped are
+// traced. After 65,536 bytes without one the link is dropped (and opened
+// again). When the link drops, every open port hears of it, in ascending
+// order of number.
 #pragma once
 
 #include <array>
@@ -43,6 +47,7 @@
 #include <memory>
 #include <string>
 
+#include "hostlink/spdi/read_ahead.h"
 #include "hostlink/spds/spd_events.h"
 #include "hostlink/spds/spd_frame.h"
 #include "hostlink/spds/spd_port.h"
@@ -165,6 +170,10 @@ class CSpdCommunicationChannelReceiver final : public oxf::OMReactive, public CS
   // (the context bounds how many in one step); then waits in the state that
   // fits what is asked, or handles a bad header.
   oxf::TakeEventStatus readOn();
+  // Joins the frames that lie whole, with good headers, in what the channel
+  // read ahead, as far as the step's share allows, and takes their bytes
+  // from the channel.
+  void takeFramesInPlace();
   // Waits in the state (a transition unless it is the active one).
   oxf::TakeEventStatus awaitIn(oxf::OMState& state);
   // Waits in receiveHeader for the header asked for already.
@@ -239,6 +248,19 @@ class CSpdCommunicationChannelContext final : public oxf::OMReactive,
   // step, for the receiver to handle in the reaction that asked for it;
   // false when there is none, or the step has handed on its share.
   bool takeReceiveCompletion(std::int32_t& count) noexcept;
+  // The same for a send, for the sender.
+  bool takeSendCompletion(std::int32_t& count) noexcept;
+  // What the channel read ahead, when it lets the receiver look (none
+  // otherwise), and the part of it the receiver took.
+  SPDI::SReadAhead peekReadAhead() {
+    return readAhead_ != nullptr ? readAhead_->peekReadAhead() : SPDI::SReadAhead{};
+  }
+  void consumeReadAhead(const SPDI::SReadAhead& view, std::size_t count) {
+    readAhead_->consumeReadAhead(view, count);
+  }
+  // Counts a frame the receiver parsed in place against the step's share,
+  // as a receive completion is; false when the share is used up.
+  bool takeShare() noexcept;
 
   CSpdCommunicationChannelSender& getSender() noexcept { return *sender_; }
   CSpdCommunicationChannelReceiver& getReceiver() noexcept { return *receiver_; }
@@ -281,6 +303,8 @@ class CSpdCommunicationChannelContext final : public oxf::OMReactive,
 
   oxf::TakeEventStatus onStarted(oxf::OMEvent& ev);
   void post(oxf::OMEvent* ev);
+  // Takes out a kept completion of the direction within the step's share.
+  bool takeKept(bool received, std::int32_t& count) noexcept;
   // Whether a completion reported now belongs to a step of this context on
   // this thread; if so it is kept for the step's end.
   bool keep(bool received, std::int32_t count);
@@ -290,6 +314,7 @@ class CSpdCommunicationChannelContext final : public oxf::OMReactive,
 
   const char* const name_;
   IOPI::ICommunicationChannel* const channel_;
+  SPDI::IReadAheadChannel* const readAhead_;
   std::unique_ptr<CSpdCommunicationChannelReceiver> receiver_;
   std::unique_ptr<CSpdCommunicationChannelSender> sender_;
   std::array<SCompletion, kMaxCompletions> kept_{};

@@ -35,7 +35,7 @@ constexpr oxf::OMEventId evUCSWin32RetireWriter_id = 1205;
 
 // A receive reads at most this much beyond what it was asked for; the rest
 // answers the next receives without a trip to the helper.
-constexpr std::size_t kReadAhead = 64 * 1024;
+constexpr std::size_t kReadAhead = 256 * 1024;
 // Sends are reported done at once while no more than this waits to go out;
 // the writer hands it to the socket in pieces of at most this size.
 constexpr std::size_t kWriteBehind = 256 * 1024;
@@ -418,6 +418,22 @@ void CCommunicationChannelTcpIp::doReceive(char* buffer, std::int32_t length) {
     return;
   }
   helper1_->post(evUCSWin32Receive_id, connection_, generation_, std::move(bytes), got, wanted);
+}
+
+SPDI::SReadAhead CCommunicationChannelTcpIp::peekReadAhead() {
+  BTI::CMutexGuard guard(getMutex());
+  if (state_ != eConnected && state_ != eSending) return {};
+  return SPDI::SReadAhead{inbound_.data() + inboundHead_, inboundTail_ - inboundHead_, generation_};
+}
+
+void CCommunicationChannelTcpIp::consumeReadAhead(const SPDI::SReadAhead& view, std::size_t count) {
+  BTI::CMutexGuard guard(getMutex());
+  // The connection has ended since the view was taken.
+  if (view.connection != generation_ || state_ == eClosed || state_ == eListening) return;
+  TCSI::assertThat(state_ != eReceiving && state_ != eBoth && count <= view.size &&
+                       view.data == inbound_.data() + inboundHead_,
+                   kSource);
+  inboundHead_ += count;
 }
 
 void CCommunicationChannelTcpIp::received(std::uint32_t generation, std::vector<char>& bytes,

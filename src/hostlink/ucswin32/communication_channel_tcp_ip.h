@@ -17,10 +17,12 @@
 //
 // Transfers: the protocol moves one frame at a time, so the channel does not
 // make a trip to a helper for each. A receive reads what the socket already
-// holds beyond the bytes asked for (up to 64 KiB), and the next receives are
+// holds beyond the bytes asked for (up to 256 KiB), and the next receives are
 // answered from it at once; when that is not enough, it takes what the
 // socket holds by then without waiting, and only a receive that must wait
-// for the host goes to a helper. A send's bytes join what waits to go out and the
+// for the host goes to a helper. Between receives the receiving side may
+// also look at what was read ahead and take a part of it without a receive
+// (hostlink/spdi/read_ahead.h). A send's bytes join what waits to go out and the
 // send is reported done at once while no more than 256 KiB wait. A send made
 // on a framework thread (the protocol's) has them written on that same
 // thread, once it is done with the step that sent: the frames a step sends
@@ -55,6 +57,7 @@
 #include <string>
 #include <vector>
 
+#include "hostlink/spdi/read_ahead.h"
 #include "io/iopi/communication_channel_abstract.h"
 #include "platform/oxf/om_reactive.h"
 #include "platform/oxf/om_thread.h"
@@ -77,7 +80,8 @@ class CSocket {
 };
 using TSocketPtr = std::shared_ptr<CSocket>;
 
-class CCommunicationChannelTcpIp final : public IOPI::CCommunicationChannelAbstract {
+class CCommunicationChannelTcpIp final : public IOPI::CCommunicationChannelAbstract,
+                                         public SPDI::IReadAheadChannel {
  public:
   // Registers with the I/O point manager under the name (it must exist) and
   // starts both helpers. Port 0 lets the system choose one (tests).
@@ -89,6 +93,13 @@ class CCommunicationChannelTcpIp final : public IOPI::CCommunicationChannelAbstr
   std::uint16_t getBoundPort() const;
   // The state (0 to 5, see above).
   int getState() const;
+
+  // What was read ahead, for the receiving side to parse in place (see
+  // hostlink/spdi/read_ahead.h). The view's bytes are the read-ahead buffer
+  // itself: a receive that has to read on does so into the other buffer,
+  // and closing only forgets where the bytes end.
+  SPDI::SReadAhead peekReadAhead() override;
+  void consumeReadAhead(const SPDI::SReadAhead& view, std::size_t count) override;
 
   class CHelper;
   class CLocalWriter;

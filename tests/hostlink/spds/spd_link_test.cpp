@@ -192,6 +192,71 @@ TEST_F(SpdReceiver, BadHeadersAreSkippedUntilAFrameStartsAgain) {
   }
 }
 
+// The receiver parses the frames that lie whole in what the channel read
+// ahead where they lie, and receives the rest: whatever the stream and
+// however it arrives, the ports hear the same as when every header and
+// payload is received, and the same lines are traced.
+TEST_F(SpdReceiver, AStreamIsJoinedTheSameWhetherItsFramesAreParsedInPlaceOrReceived) {
+  std::string burst;
+  for (int i = 0; i < 700; ++i) {
+    burst += frameBytes(i % 3 == 0 ? 2 : 5, i % 5 == 4 ? 1 : 0, "b" + std::to_string(i));
+  }
+  burst += frameBytes(2, 1, "!") + frameBytes(5, 1, "!");
+  std::string large;
+  for (int i = 0; i < 40; ++i) {
+    large += frameBytes(5, i == 39 ? 1 : 0, repeat(static_cast<char>('A' + i % 26), 1886));
+  }
+  const std::string good = frameBytes(5, 1, "ok");
+  const std::vector<CStreamCase> cases{
+      {"frames of open ports and one not open",
+       frameBytes(2, 0, "ab") + frameBytes(3, 1, "zz") + frameBytes(5, 1, "x") + frameBytes(2, 1, "cd"),
+       nullptr},
+      {"a burst beyond one step's share", burst, nullptr},
+      {"a message of the largest frames", large, nullptr},
+      {"a length of 0 among good frames", good + headerBytes(5, 1, 0) + good + good,
+       "7 bytes on Main skipped to the next frame header"},
+      {"a length beyond the port's frames among good frames", good + headerBytes(5, 1, 1887) + good,
+       "7 bytes on Main skipped to the next frame header"},
+      {"noise between good frames", good + repeat('\xFF', 10) + good + good,
+       "10 bytes on Main skipped to the next frame header"},
+      {"noise holding a header with reserved bits", good + repeat('\xFF', 9) + headerBytes(5, 1, 3, 1) + good,
+       "16 bytes on Main skipped to the next frame header"},
+  };
+  // Fed at once, and in pieces that cut headers and payloads.
+  const std::vector<std::size_t> pieces{0, 1000, 5};
+  for (const CStreamCase& c : cases) {
+    for (const std::size_t piece : pieces) {
+      SCOPED_TRACE(std::string(c.what) + ", pieces of " + std::to_string(piece));
+      std::array<Texts, 2> heard;
+      for (const bool inPlace : {false, true}) {
+        TearDown();
+        users_.clear();
+        hearing_.clear();
+        SetUp();
+        host_.offerReadAhead(inPlace);
+        const std::size_t takenBefore = host_.takenInPlace();
+        open(2);
+        open(5);
+        connect();
+        for (std::size_t at = 0; at < c.stream.size(); at += piece == 0 ? c.stream.size() : piece) {
+          feed(std::string_view(c.stream).substr(at, piece == 0 ? c.stream.size() : piece));
+        }
+        feed(frameBytes(5, 1, "after"));
+        heard[inPlace] = hearing_.log();
+        EXPECT_EQ(host_.unread(), 0u);
+        if (c.trace != nullptr) EXPECT_TRUE(traced(c.trace)) << (inPlace ? "in place" : "received");
+        if (inPlace && piece == 0 && c.trace == nullptr) {
+          EXPECT_GT(host_.takenInPlace() - takenBefore, c.stream.size() / 2)
+              << "the frames were not parsed in place";
+        }
+        if (!inPlace) EXPECT_EQ(host_.takenInPlace(), takenBefore);
+      }
+      EXPECT_FALSE(heard[0].empty());
+      EXPECT_EQ(heard[1], heard[0]);
+    }
+  }
+}
+
 TEST_F(SpdReceiver, ALinkWithoutAFrameHeaderIn65536BytesIsDroppedAndOpenedAgain) {
   open(5);
   connect();

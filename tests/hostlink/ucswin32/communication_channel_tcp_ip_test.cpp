@@ -12,15 +12,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <future>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "hostlink/spds/serial_protokoll_mgr.h"
+#include "hostlink/spds/spd_frame.h"
 #include "io/iopi/io_point_mgr.h"
 #include "io/iopmgr/io_point_mgr.h"
 #include "platform/oxf/om_reactive.h"
@@ -282,8 +287,15 @@ TEST_F(TcpChannel, ReceivesAfterOneArrivalAreAnsweredInOrderFromWhatCameAlong) {
   ASSERT_TRUE(waitForLog({"connected"}));
   // More than one read brings in, so the last receive starts with what was
   // read ahead and waits for the rest.
-  const std::string tail = patterned(70000, 3);
-  host.send("1234567hello" + tail);
+  const std::string tail = patterned(300000, 3);
+  // More than the socket buffers may hold before the machine reads.
+  std::thread sender([&] { host.send("1234567hello" + tail); });
+  // A receive that fails cuts the host off, so that the sender ends.
+  const auto cutOff = [this](std::thread* t) {
+    if (channel_->getState() != 2) channel_->deactivate();
+    t->join();
+  };
+  const std::unique_ptr<std::thread, decltype(cutOff)> joined(&sender, cutOff);
   char header[7] = {};
   ASSERT_TRUE(channel_->receive(header, 7));
   ASSERT_TRUE(waitForLog({"connected", "received 7"}));
@@ -292,7 +304,7 @@ TEST_F(TcpChannel, ReceivesAfterOneArrivalAreAnsweredInOrderFromWhatCameAlong) {
   ASSERT_TRUE(waitForLog({"connected", "received 7", "received 5"}));
   std::string rest(tail.size(), '\0');
   ASSERT_TRUE(channel_->receive(rest.data(), static_cast<std::int32_t>(rest.size())));
-  ASSERT_TRUE(waitForLog({"connected", "received 7", "received 5", "received 70000"}));
+  ASSERT_TRUE(waitForLog({"connected", "received 7", "received 5", "received 300000"}));
   EXPECT_EQ(std::string(header, 7), "1234567");
   EXPECT_EQ(std::string(word, 5), "hello");
   EXPECT_TRUE(rest == tail) << "the bytes after the read-ahead came out of order";
@@ -306,7 +318,7 @@ TEST_F(TcpChannel, ReceivesOfAnySizeTakeAStreamSentAtOnceInOrder) {
   make();
   CClient host(listen());
   ASSERT_TRUE(waitForLog({"connected"}));
-  const std::vector<std::size_t> sizes{7, 1886, 7, 1, 100000, 7, 65536, 3, 70000, 7, 1893, 150000};
+  const std::vector<std::size_t> sizes{7, 1886, 7, 1, 100000, 7, 65536, 3, 270000, 7, 1893, 150000};
   std::size_t total = 0;
   for (const std::size_t n : sizes) total += n;
   const std::string stream = patterned(total, 5);
@@ -328,6 +340,55 @@ TEST_F(TcpChannel, ReceivesOfAnySizeTakeAStreamSentAtOnceInOrder) {
   if (at != total) channel_->deactivate();
   sender.join();
   EXPECT_EQ(channel_->getState(), 2);
+}
+
+// Between receives the receiving side looks at what was read ahead and takes
+// a part of it in place: the next receive goes on behind that part. While a
+// receive is pending there is nothing to look at. A look taken before the
+// connection ended keeps its bytes but takes nothing from the next
+// connection, whichever thread closed the channel.
+TEST_F(TcpChannel, WhatWasReadAheadIsTakenInPlaceAndALookAtAnEndedConnectionTakesNothing) {
+  make();
+  const std::uint16_t port = listen();
+  auto first = std::make_unique<CClient>(port);
+  ASSERT_TRUE(waitForLog({"connected"}));
+  const std::string ahead = patterned(5000, 7);
+  first->send("1234567" + ahead);
+  char header[7] = {};
+  ASSERT_TRUE(channel_->receive(header, 7));
+  ASSERT_TRUE(waitForLog({"connected", "received 7"}));
+  SPDI::SReadAhead view = channel_->peekReadAhead();
+  ASSERT_EQ(view.size, ahead.size()) << "the host's bytes were all in the socket when it was read";
+  EXPECT_TRUE(std::string(view.data, view.size) == ahead);
+  channel_->consumeReadAhead(view, 10);
+  std::string rest(ahead.size() - 10, '\0');
+  ASSERT_TRUE(channel_->receive(rest.data(), static_cast<std::int32_t>(rest.size())));
+  ASSERT_TRUE(waitForLog({"connected", "received 7", "received 4990"}));
+  EXPECT_TRUE(rest == ahead.substr(10)) << "the receive did not go on behind the part taken";
+  // A receive waits for the host: nothing to look at meanwhile.
+  char word[5] = {};
+  ASSERT_TRUE(channel_->receive(word, 5));
+  EXPECT_EQ(channel_->peekReadAhead().size, 0u);
+  first->send("hello" + ahead);
+  ASSERT_TRUE(waitForLog({"connected", "received 7", "received 4990", "received 5"}));
+  view = channel_->peekReadAhead();
+  ASSERT_EQ(view.size, ahead.size());
+  // The connection ends on another thread before the look is taken from.
+  std::thread([this] { EXPECT_TRUE(channel_->deactivate()); }).join();
+  ASSERT_TRUE(waitForLog({"connected", "received 7", "received 4990", "received 5", "disconnected"}));
+  first.reset();
+  ASSERT_TRUE(channel_->activate());
+  CClient second(channel_->getBoundPort());
+  ASSERT_TRUE(
+      waitForLog({"connected", "received 7", "received 4990", "received 5", "disconnected", "connected"}));
+  second.send("fresh");
+  EXPECT_TRUE(std::string(view.data, view.size) == ahead) << "the bytes of the look moved";
+  channel_->consumeReadAhead(view, 100);
+  ASSERT_TRUE(channel_->receive(word, 5));
+  ASSERT_TRUE(waitForLog(
+      {"connected", "received 7", "received 4990", "received 5", "disconnected", "connected", "received 5"}));
+  EXPECT_EQ(std::string(word, 5), "fresh");
+  EXPECT_EQ(channel_->peekReadAhead().size, 0u);
 }
 
 TEST_F(TcpChannel, SendsInARowReachTheHostWholeAndInOrder) {
@@ -528,6 +589,105 @@ TEST_F(TcpChannel, TheSamePortListensAgainAfterTheMachineClosedTheConnectionFirs
   EXPECT_EQ(listen(), chosen);
   CClient next(chosen);
   EXPECT_TRUE(waitForLog({"connected", "disconnected", "connected"}));
+}
+
+// A port user that takes each message as it comes.
+class CTakingUser final : public SPDI::IProtokollCB {
+ public:
+  void onConnectionFailed() override {}
+  void onConnectionLost() override { ++lost; }
+  void onReceived() override {
+    SPDI::TReaderPtr message = port->takeMessage();
+    std::string bytes(static_cast<std::size_t>(message->getRemaining()), '\0');
+    (void)message->readRaw(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    std::lock_guard lk(m_);
+    taken_.push_back(std::move(bytes));
+  }
+  void onSent() override {}
+  std::vector<std::string> taken() {
+    std::lock_guard lk(m_);
+    return taken_;
+  }
+  SPDI::IProtokollPort* port = nullptr;
+  std::atomic<int> lost{0};
+
+ private:
+  std::mutex m_;
+  std::vector<std::string> taken_;
+};
+
+// A message of the port as the host frames it.
+std::string framed(std::uint8_t port, const std::string& message) {
+  std::string out;
+  const std::size_t room = SPDS::maxPayloadOf(port);
+  for (std::size_t at = 0; at < message.size(); at += room) {
+    const std::size_t n = std::min(room, message.size() - at);
+    SPDS::CSpdFrameHeader{port, 0, static_cast<std::uint8_t>(at + n == message.size() ? 1 : 0),
+                          static_cast<std::uint32_t>(n)}
+        .appendTo(out);
+    out.append(message, at, n);
+  }
+  return out;
+}
+
+// The serial protocol on the channel, as the program runs it, and a host that
+// sends messages of many sizes (and a frame of a port nobody opened) in one
+// stream cut at any point: the protocol's thread parses the frames where they
+// lie in what the channel read ahead while the channel's helper reads on, and
+// every message arrives once, whole and in order; the host's going is told
+// once, and a message of the next host arrives as well.
+TEST_F(TcpChannel, UnderTheProtocolMessagesOfAnySizeArriveOnceWholeInOrderAndAHostsGoingIsToldOnce) {
+  channel_ = std::make_unique<UCSWin32::CCommunicationChannelTcpIp>("comHostViaTcpIp", 0);
+  oxf::OMThread thread("SPD");
+  ASSERT_TRUE(thread.start());
+  auto manager = std::make_unique<SPDS::CSerialProtokollMGR>();
+  manager->createContexts(channel_.get(), &thread);
+  CTakingUser user;
+  user.port = manager->openPort(5, &user);
+  ASSERT_NE(user.port, nullptr);
+  ASSERT_TRUE(waitFor([&] { return channel_->getState() == 1; }));
+
+  const std::vector<std::size_t> sizes{1, 1885, 1886, 1887, 5000, 65536, 70001, 300000, std::size_t{1} << 20, 9};
+  std::vector<std::string> messages;
+  std::string stream;
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    messages.push_back(patterned(sizes[i], i + 11));
+    stream += framed(5, messages.back());
+    if (i % 3 == 1) stream += framed(6, "nobody's");
+  }
+  {
+    CClient host(channel_->getBoundPort());
+    std::thread sender([&] {
+      // Pieces of many sizes, so that headers and payloads are cut anywhere.
+      const std::vector<std::size_t> pieces{1, 7, 100, 1893, 4096, 3, 65536, 250000, 2};
+      for (std::size_t at = 0, k = 0; at < stream.size(); ++k) {
+        const std::size_t n = std::min(pieces[k % pieces.size()], stream.size() - at);
+        host.send(stream.substr(at, n));
+        at += n;
+      }
+    });
+    const bool arrived = waitFor([&] { return user.taken().size() >= messages.size(); });
+    sender.join();
+    ASSERT_TRUE(arrived) << user.taken().size() << " of " << messages.size() << " messages arrived";
+    const std::vector<std::string> taken = user.taken();
+    ASSERT_EQ(taken.size(), messages.size());
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+      EXPECT_TRUE(taken[i] == messages[i]) << "message " << i << " of " << sizes[i] << " bytes";
+    }
+    EXPECT_EQ(user.lost.load(), 0);
+  }
+  ASSERT_TRUE(waitFor([&] { return user.lost.load() == 1 && channel_->getState() == 1; }));
+  {
+    CClient next(channel_->getBoundPort());
+    next.send(framed(5, "again"));
+    ASSERT_TRUE(waitFor([&] { return user.taken().size() == messages.size() + 1; }));
+    EXPECT_EQ(user.taken().back(), "again");
+  }
+  ASSERT_TRUE(waitFor([&] { return user.lost.load() >= 2; }));
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(user.lost.load(), 2) << "a host's going was told once";
+  thread.end();
+  manager.reset();
 }
 
 }  // namespace
