@@ -485,8 +485,10 @@ bool CSpdCommunicationChannelContext::takeKept(bool received, std::int32_t& coun
 }
 
 bool CSpdCommunicationChannelContext::takeShare() noexcept {
-  if (handedOn_ == kMaxCompletionsPerStep) return false;
-  ++handedOn_;
+  // The two completions a received frame costs, its header's and its
+  // payload's, so that a step ends at the same frame either way.
+  if (kMaxCompletionsPerStep - handedOn_ < 2) return false;
+  handedOn_ += 2;
   return true;
 }
 

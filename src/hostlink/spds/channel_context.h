@@ -259,7 +259,8 @@ class CSpdCommunicationChannelContext final : public oxf::OMReactive,
     readAhead_->consumeReadAhead(view, count);
   }
   // Counts a frame the receiver parsed in place against the step's share,
-  // as a receive completion is; false when the share is used up.
+  // as the two receive completions of its header and its payload are; false
+  // (counting nothing) when fewer than two are left.
   bool takeShare() noexcept;
 
   CSpdCommunicationChannelSender& getSender() noexcept { return *sender_; }

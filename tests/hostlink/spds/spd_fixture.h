@@ -98,10 +98,16 @@ class CPortUser final : public SPDI::IProtokollCB {
     std::string bytes(static_cast<std::size_t>(message->getRemaining()), '\0');
     (void)message->readRaw(bytes.data(), static_cast<std::int32_t>(bytes.size()));
     hearing_.note(prefix() + "received " + bytes);
+    if (!answer.empty()) {
+      write(answer);
+      answer.clear();
+    }
   }
   void onSent() override { hearing_.note(prefix() + "sent"); }
   SPDI::IProtokollPort* port() const noexcept { return port_; }
   bool taking = true;
+  // Written once, in answer to the next message taken.
+  std::string answer;
   void onPortClosed() override { hearing_.note(prefix() + "closed"); }
   // Sends the bytes as one message.
   void write(std::string_view bytes) {

@@ -217,6 +217,10 @@ TEST_F(SpdReceiver, AStreamIsJoinedTheSameWhetherItsFramesAreParsedInPlaceOrRece
        "7 bytes on Main skipped to the next frame header"},
       {"a length beyond the port's frames among good frames", good + headerBytes(5, 1, 1887) + good,
        "7 bytes on Main skipped to the next frame header"},
+      {"a frame one byte longer than the port's, whole", good + frameBytes(5, 1, repeat('L', 1887)) + good,
+       "1894 bytes on Main skipped to the next frame header"},
+      {"a frame of the carrier's length on another port, whole",
+       good + frameBytes(5, 1, repeat('C', 1893)) + good, "1900 bytes on Main skipped to the next frame header"},
       {"noise between good frames", good + repeat('\xFF', 10) + good + good,
        "10 bytes on Main skipped to the next frame header"},
       {"noise holding a header with reserved bits", good + repeat('\xFF', 9) + headerBytes(5, 1, 3, 1) + good,
@@ -228,6 +232,7 @@ TEST_F(SpdReceiver, AStreamIsJoinedTheSameWhetherItsFramesAreParsedInPlaceOrRece
     for (const std::size_t piece : pieces) {
       SCOPED_TRACE(std::string(c.what) + ", pieces of " + std::to_string(piece));
       std::array<Texts, 2> heard;
+      std::array<Texts, 2> lines;
       for (const bool inPlace : {false, true}) {
         TearDown();
         users_.clear();
@@ -235,7 +240,9 @@ TEST_F(SpdReceiver, AStreamIsJoinedTheSameWhetherItsFramesAreParsedInPlaceOrRece
         SetUp();
         host_.offerReadAhead(inPlace);
         const std::size_t takenBefore = host_.takenInPlace();
-        open(2);
+        // Port 2 answers its first message: where the answer's confirmation
+        // falls among the messages heard shows where each step ended.
+        open(2).answer = "re";
         open(5);
         connect();
         for (std::size_t at = 0; at < c.stream.size(); at += piece == 0 ? c.stream.size() : piece) {
@@ -243,6 +250,7 @@ TEST_F(SpdReceiver, AStreamIsJoinedTheSameWhetherItsFramesAreParsedInPlaceOrRece
         }
         feed(frameBytes(5, 1, "after"));
         heard[inPlace] = hearing_.log();
+        lines[inPlace] = lines_->lines();
         EXPECT_EQ(host_.unread(), 0u);
         if (c.trace != nullptr) EXPECT_TRUE(traced(c.trace)) << (inPlace ? "in place" : "received");
         if (inPlace && piece == 0 && c.trace == nullptr) {
@@ -253,6 +261,7 @@ TEST_F(SpdReceiver, AStreamIsJoinedTheSameWhetherItsFramesAreParsedInPlaceOrRece
       }
       EXPECT_FALSE(heard[0].empty());
       EXPECT_EQ(heard[1], heard[0]);
+      EXPECT_EQ(lines[1], lines[0]);
     }
   }
 }
