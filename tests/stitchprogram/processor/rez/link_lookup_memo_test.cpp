@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "parameters/pari/param_ids.h"
+#include "stitchprogram/model/rez/combination.h"
 #include "stitchprogram/model/rez/element_pointer.h"
 #include "stitchprogram/model/rez/element_test_support.h"
 #include "stitchprogram/processor/rez/control_link.h"
@@ -29,7 +30,8 @@ REZ::TOperandPtr linkOf(std::int32_t id, std::int32_t value) {
 // A combination of two patterns; the first holds a segment of two actions,
 // the second an empty segment. The position is the first action.
 struct STwoPatterns {
-  REZ::TElementPtr combination = reztest::newCombination();
+  // The model's own combination: it holds the program-wide links.
+  REZ::TElementPtr combination{new REZ::CCombination(0.0F, 0.0F)};
   REZ::TElementPtr pattern = reztest::newPattern();
   REZ::TElementPtr otherPattern = reztest::newPattern();
   REZ::TElementPtr segment = reztest::newSegment();
@@ -42,6 +44,8 @@ struct STwoPatterns {
   REZ::TOperandPtr ownSpeed = linkOf(kSpeed, 3);
   REZ::TOperandPtr combinationTension = linkOf(kTension, 4);
   REZ::TOperandPtr otherTension = linkOf(kTension, 5);
+  REZ::TOperandPtr wideTension = linkOf(kTension, 6);
+  REZ::TOperandPtr otherWideTension = linkOf(kTension, 7);
 
   STwoPatterns() {
     combination->addChild(pattern);
@@ -62,7 +66,7 @@ struct SStep {
 };
 
 TEST(LinkLookupMemo, EveryAnswerIsTheWalksAndComesFromMemoryOnlyWhileNothingChanged) {
-  const std::array<SStep, 16> steps{{
+  const std::array<SStep, 19> steps{{
       {"the first lookups", [](STwoPatterns&) {}, false},
       {"unchanged", [](STwoPatterns&) {}, true},
       {"a link at the segment", [](STwoPatterns& t) { t.segment->addControlInputLink(kSpeed, t.segmentSpeed); },
@@ -76,6 +80,12 @@ TEST(LinkLookupMemo, EveryAnswerIsTheWalksAndComesFromMemoryOnlyWhileNothingChan
       {"a state output at the combination",
        [](STwoPatterns& t) { t.combination->addStateOutputLink(kTension, t.combinationTension); }, false},
       {"unchanged", [](STwoPatterns&) {}, true},
+      {"program-wide control inputs, as the processor sets them for a combination",
+       [](STwoPatterns& t) { t.combination->setCombinationControlInputKeys({{kTension, t.wideTension}}); }, false},
+      {"unchanged", [](STwoPatterns&) {}, true},
+      {"the program-wide control inputs set anew",
+       [](STwoPatterns& t) { t.combination->setCombinationControlInputKeys({{kTension, t.otherWideTension}}); },
+       false},
       {"the position on the second action", [](STwoPatterns& t) { t.at.setPosition(0, 0, 1); }, false},
       {"the action's own link", [](STwoPatterns& t) { t.second->addControlInputLink(kSpeed, t.ownSpeed); },
        false},
@@ -132,6 +142,7 @@ TEST(LinkLookupMemo, EveryAnswerIsTheWalksAndComesFromMemoryOnlyWhileNothingChan
   EXPECT_EQ(memo.findControlInputLink(*action, kSpeed).get(), tree.ownSpeed.get());
   EXPECT_EQ(memo.findStateOutputLink(*action, kTension).get(), tree.otherTension.get());
   EXPECT_EQ(memo.findControlInputLink(*tree.segment, kSpeed).get(), tree.segmentSpeed.get());
+  EXPECT_EQ(memo.findControlInputLink(*action, kTension).get(), tree.otherWideTension.get());
 }
 
 TEST(LinkLookupMemo, AForgottenMemoWalksAgain) {
