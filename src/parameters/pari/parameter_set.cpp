@@ -109,11 +109,11 @@ void IParameterSet::registerWithMembers() {
 
 void IParameterSet::insertParameter(CParameter* parameter) {
   if (parameter == nullptr) return;
-  parameter->addRef();
   const std::uint16_t id = static_cast<std::uint16_t>(parameter->getId());
   // Sets are often filled in ascending id order: a new last member needs no
   // search.
   if (members_.empty() || members_.back().id < id) {
+    parameter->addRef();
     members_.push_back(CMember{id, parameter});
     lastTouched_ = members_.size() - 1;
     if (!observers_.empty()) parameter->addCallback(this);
@@ -131,13 +131,14 @@ void IParameterSet::insertParameter(CParameter* parameter) {
   lastTouched_ = index;
   const auto at = members_.begin() + static_cast<std::ptrdiff_t>(index);
   if (at != members_.end() && at->id == id) {
-    CParameter* old = std::exchange(at->parameter, parameter);
-    if (old == parameter) {
-      old->release();
-    } else {
-      letGo(old);
+    // The member itself again (a queue that takes the same parameter twice)
+    // keeps its one reference.
+    if (at->parameter != parameter) {
+      parameter->addRef();
+      letGo(std::exchange(at->parameter, parameter));
     }
   } else {
+    parameter->addRef();
     members_.insert(at, CMember{id, parameter});
   }
   if (!observers_.empty()) parameter->addCallback(this);

@@ -192,6 +192,31 @@ TEST(ParameterSetMembers, EveryInsertReplacesTheMemberOfItsIdWhereverTheLastInse
   }
 }
 
+// A queue takes the same parameter again and again: the set holds it once,
+// whether it is the last member or one before others, and lets it go once.
+TEST(ParameterSetMembers, TheSameMemberAddedAgainIsHeldOnceAndLetGoOnce) {
+  const TParameterPtr member = longParameter(5, 1);
+  const TParameterPtr other = longParameter(9, 1);
+  {
+    CReadParamSet set;
+    set.addSharedParameterPtr(PARI::TParameterConstPtr(member));
+    EXPECT_EQ(member->getRefCount(), 2) << "added";
+    set.addSharedParameterPtr(PARI::TParameterConstPtr(member));
+    EXPECT_EQ(member->getRefCount(), 2) << "again as the last member";
+    set.addSharedParameterPtr(PARI::TParameterConstPtr(other));
+    set.addSharedParameterPtr(PARI::TParameterConstPtr(member));
+    EXPECT_EQ(member->getRefCount(), 2) << "again before another member";
+    set.addSharedParameterPtr(PARI::TParameterConstPtr(longParameter(5, 2)));
+    EXPECT_EQ(member->getRefCount(), 1) << "replaced by another of its id";
+    EXPECT_EQ(valueOf(set, 5), 2);
+    set.addSharedParameterPtr(PARI::TParameterConstPtr(member));
+    EXPECT_EQ(member->getRefCount(), 2) << "back";
+    EXPECT_EQ(other->getRefCount(), 2);
+  }
+  EXPECT_EQ(member->getRefCount(), 1) << "the set's one reference went with it";
+  EXPECT_EQ(other->getRefCount(), 1);
+}
+
 TEST(ParameterSetMembers, MembersAreLetGoWhenTheSetIsReassignedOrGoes) {
   {
     CRwParamSet first;

@@ -86,11 +86,20 @@ void COutOperation::publishCopyOf(const PARI::TParameterConstPtr& parameter) {
 
 void COutOperation::publishEmpty(std::int32_t id) { getItsISewingController()->publishParameter(emptyParameter(id)); }
 
-PARI::TParameterConstPtr& COutOperation::entryOf(TParametersById& parameters, std::int32_t id) {
-  const auto at = std::lower_bound(parameters.begin(), parameters.end(), id,
-                                   [](const auto& entry, std::int32_t sought) { return entry.first < sought; });
-  if (at != parameters.end() && at->first == id) return at->second;
-  return parameters.emplace(at, id, PARI::TParameterConstPtr())->second;
+PARI::TParameterConstPtr& COutOperation::entryOf(SParametersById& parameters, std::int32_t id) {
+  auto& entries = parameters.entries;
+  std::size_t index = parameters.lastFound;
+  if (index >= entries.size() || entries[index].first != id) {
+    ++index;
+    if (index >= entries.size() || entries[index].first != id) {
+      const auto at = std::lower_bound(entries.begin(), entries.end(), id,
+                                       [](const auto& entry, std::int32_t sought) { return entry.first < sought; });
+      index = static_cast<std::size_t>(at - entries.begin());
+      if (at == entries.end() || at->first != id) entries.emplace(at, id, PARI::TParameterConstPtr());
+    }
+  }
+  parameters.lastFound = index;
+  return entries[index].second;
 }
 
 const PARI::TParameterConstPtr& COutOperation::emptyParameter(std::int32_t id) {

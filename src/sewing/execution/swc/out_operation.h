@@ -28,6 +28,7 @@
 // Threads: everything runs on the sewing controller's thread; no lock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -103,14 +104,21 @@ class COutOperation : public CSwcInOutOperation {
   // The id without a value, minimum or maximum; made at the id's first exit.
   const PARI::TParameterConstPtr& emptyParameter(std::int32_t id);
 
-  using TParametersById = std::vector<std::pair<std::int32_t, PARI::TParameterConstPtr>>;
-  // The entry of the id, a null one added when there is none.
-  static PARI::TParameterConstPtr& entryOf(TParametersById& parameters, std::int32_t id);
+  // By ascending id, with the place of the entry found last: the exits of
+  // the control link and the state output of an id come one after the
+  // other, and a processor that sends the ids in ascending order meets the
+  // next entry next.
+  struct SParametersById {
+    std::vector<std::pair<std::int32_t, PARI::TParameterConstPtr>> entries;
+    std::size_t lastFound = 0;
+  };
+  // The entry of the id, a null one added when there is none; the entry
+  // found last and the one after it are looked at before any search.
+  static PARI::TParameterConstPtr& entryOf(SParametersById& parameters, std::int32_t id);
 
   PARI::TParameterConstPtr myCurrentParameter;
-  // By ascending id.
-  TParametersById myEmptyParameters;
-  TParametersById myPublishedCopies;
+  SParametersById myEmptyParameters;
+  SParametersById myPublishedCopies;
 };
 
 // An out-operation whose own work is not there yet: it records each of the

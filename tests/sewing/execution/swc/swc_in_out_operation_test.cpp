@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -242,6 +243,56 @@ TEST_F(SwcInOutOperation, EachExitOfAnIdPublishesItsOneEmptyParameterAgain) {
     EXPECT_EQ(published[i]->getMin(), nullptr) << i;
     EXPECT_EQ(published[i]->getMax(), nullptr) << i;
   }
+}
+
+TEST_F(SwcInOutOperation, AnExitFindsItsIdsEmptyParameterWhateverIdCameBefore) {
+  // Each step exits a scope: of the id of the step before, of another one,
+  // of one back, of one below all kept so far (every kept one moves up a
+  // place), of one above them. Each exit publishes the one empty parameter
+  // of its own id, made at its first exit.
+  const std::array<std::int32_t, 4> ids{PARI::SEW_SEGMENT_SCALE_Y, PARI::SEW_BALANCE_X, PARI::SEW_BALANCE_Y,
+                                        PARI::SEW_SEGMENT_CHANGE};
+  ASSERT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+  struct SStep {
+    const char* what;
+    std::size_t id;
+    bool stateOutput;
+  };
+  const std::array<SStep, 12> steps{{
+      {"the first", 1, false},
+      {"the same, its state output", 1, true},
+      {"the next one", 2, false},
+      {"the same again", 2, false},
+      {"back to the one before", 1, true},
+      {"one below all", 0, false},
+      {"the one above it, moved up a place", 1, false},
+      {"one above all", 3, true},
+      {"one between", 2, true},
+      {"the lowest again", 0, true},
+      {"the highest again", 3, false},
+      {"the same again", 3, false},
+  }};
+  SWC::COutOperation operation(&controller);
+  std::map<std::int32_t, const CParameter*> first;
+  for (const SStep& step : steps) {
+    published.clear();
+    const std::int32_t id = ids[step.id];
+    if (step.stateOutput) {
+      operation.onSOExitScope(id);
+    } else {
+      operation.onCLExitScope(id);
+    }
+    ASSERT_EQ(published.size(), 1U) << step.what;
+    EXPECT_EQ(published[0]->getId(), id) << step.what;
+    EXPECT_FALSE(SWC::hasValue(published[0])) << step.what;
+    const auto [at, added] = first.emplace(id, published[0].get());
+    EXPECT_EQ(published[0].get(), at->second) << step.what << ": the one made at the first exit";
+    if (!added) continue;
+    for (const auto& [other, parameter] : first) {
+      if (other != id) EXPECT_NE(parameter, published[0].get()) << step.what << ": one per id";
+    }
+  }
+  EXPECT_EQ(first.size(), ids.size());
 }
 
 TEST_F(SwcInOutOperation, AKeptLinkGoesOutAsTheSameCopyAgainUntilItsValuesChange) {
