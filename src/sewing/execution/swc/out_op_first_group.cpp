@@ -1,6 +1,7 @@
 #include "sewing/execution/swc/out_op_first_group.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -128,15 +129,28 @@ bool COutOpChangePatternOffset::checkOffset() {
     if (hasValue(offset) && effective(offset).getLong() != 0) return true;
   }
   USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
-  for (const std::int32_t id :
-       {PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X, PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y}) {
+  constexpr std::array<std::int32_t, 2> kBalances{PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X,
+                                                  PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_Y};
+  for (std::size_t index = 0; index < kBalances.size(); ++index) {
+    const std::int32_t id = kBalances[index];
     if (processor != nullptr) {
-      const PARI::TParameterPtr reset(new PARI::CParameter(id, new PARI::CVariant(std::int32_t{0})));
-      (void)processor->setControlLinkValue(reset, nullptr, false, false, false, PARI::TEMP);
+      (void)processor->setControlLinkValue(balanceReset(index, id), nullptr, false, false, false, PARI::TEMP);
     }
     COutOperation::onCLExitScope(id);
   }
   return false;
+}
+
+const PARI::TParameterPtr& COutOpChangePatternOffset::balanceReset(std::size_t index, std::int32_t id) {
+  SBalanceReset& reset = myBalanceResets[index];
+  const auto zero = [id] { return new PARI::CParameter(id, new PARI::CVariant(std::int32_t{0})); };
+  if (reset.untouched.isNull()) reset.untouched = PARI::TParameterConstPtr(zero());
+  // The processor takes the value and keeps nothing; one that kept or
+  // changed the parameter gets a new one next time.
+  if (reset.written.isNull() || reset.written->getRefCount() != 1 || !reset.written->isSameAs(*reset.untouched)) {
+    reset.written = PARI::TParameterPtr(zero());
+  }
+  return reset.written;
 }
 
 void COutOpChangePatternOffset::changeOffset(std::int32_t id, const TCommon& common) {

@@ -15,6 +15,8 @@
 // Threads: everything runs on the sewing controller's thread; no lock.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -74,6 +76,16 @@ class COutOpChangePatternOffset : public COutOperation {
   // balances and answers false.
   bool checkOffset();
   void changeOffset(std::int32_t id, const std::function<void(std::int32_t)>& common);
+  // The balance of the index (X 0, Y 1) at 0, as written to reset it: the
+  // one written last while nobody else holds it and it is still the same as
+  // the untouched one, else a new one, kept for the next reset.
+  const PARI::TParameterPtr& balanceReset(std::size_t index, std::int32_t id);
+
+  struct SBalanceReset {
+    PARI::TParameterPtr written;
+    PARI::TParameterConstPtr untouched;
+  };
+  std::array<SBalanceReset, 2> myBalanceResets;
 };
 
 // An out-operation whose change, scope-entry and scope-exit handlers run

@@ -719,8 +719,7 @@ void COutOpRepeatCount::onCLExitScope(std::int32_t id) {
 void COutOpRepeatCount::onCLEnterScope(std::int32_t id) {
   const PARI::TParameterConstPtr link = checked(readLink(id), id);
   if (link.isNull()) {
-    traceLine(TCSI::eTraceError, std::string("COutOpRepeatCount::onCLEnterScope()  ") + PARI::CParamInfo::getName(id) +
-                                     " not supported by ControlLink");
+    traceNamed(TCSI::eTraceError, "COutOpRepeatCount::onCLEnterScope()  ", id, " not supported by ControlLink");
     return;
   }
   const std::optional<std::int32_t> min = limitOf(link->getMin());
@@ -984,8 +983,8 @@ void COutOpSegmentChange::setSegmentChange(bool value, std::int32_t segment) {
   for (std::int32_t s = first; s <= last; ++s) {
     const PARI::TParameterConstPtr link = processor->getParameter(PARI::SEW_SEGMENT_CHANGE, pattern, s, -1, false);
     if (link.isNull()) {
-      traceLine(all ? TCSI::eTraceInfo : TCSI::eTraceWarning,
-                std::string("Parameter ") + name + " not supported by ControlLink");
+      traceNamed(all ? TCSI::eTraceInfo : TCSI::eTraceWarning, "Parameter ", PARI::SEW_SEGMENT_CHANGE,
+                 " not supported by ControlLink");
       continue;
     }
     TCSI::assertThat(link->getId() == PARI::SEW_SEGMENT_CHANGE, kSource);
@@ -1046,20 +1045,7 @@ void COutOpSewingToolNotification::checkPresserFootPossible(std::int32_t id) {
 void COutOpSewingToolNotification::publishToolText(std::int32_t id) {
   const PARI::TParameterConstPtr tools = readOutput(id);
   if (tools.isNull()) {
-    // Written at every scope change of an id without output: put together
-    // on the stack when it fits.
-    constexpr std::string_view kHead = "COutOpSewingToolNotification::publishToolText()  ";
-    constexpr std::string_view kTail = " without state output";
-    const std::string_view name = PARI::CParamInfo::getName(id);
-    std::array<char, 160> buffer{};
-    if (kHead.size() + name.size() + kTail.size() <= buffer.size()) {
-      char* end = std::copy(kHead.begin(), kHead.end(), buffer.data());
-      end = std::copy(name.begin(), name.end(), end);
-      end = std::copy(kTail.begin(), kTail.end(), end);
-      traceLine(TCSI::eTraceError, std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())));
-    } else {
-      traceLine(TCSI::eTraceError, std::string(kHead).append(name).append(kTail));
-    }
+    traceNamed(TCSI::eTraceError, "COutOpSewingToolNotification::publishToolText()  ", id, " without state output");
     return;
   }
   TCSI::assertThat(tools->getId() == id, kSource);

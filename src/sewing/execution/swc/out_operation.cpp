@@ -33,6 +33,20 @@ PARI::TParameterConstPtr processorParameter(std::int32_t id, bool stateOutput) {
 
 }  // namespace
 
+void traceNamed(std::int32_t level, std::string_view head, std::int32_t id, std::string_view tail) {
+  if (!TCSI::isTraceEnabled(traceSource(), level)) return;
+  const std::string_view name = PARI::CParamInfo::getName(id);
+  std::array<char, 160> buffer{};
+  if (head.size() + name.size() + tail.size() > buffer.size()) {
+    traceLine(level, std::string(head).append(name).append(tail));
+    return;
+  }
+  char* end = std::copy(head.begin(), head.end(), buffer.data());
+  end = std::copy(name.begin(), name.end(), end);
+  end = std::copy(tail.begin(), tail.end(), end);
+  traceLine(level, std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())));
+}
+
 COutOperation::COutOperation(ISewingController* controller) : CSwcInOutOperation(controller, kSource) {}
 
 COutOperation::~COutOperation() = default;
@@ -66,8 +80,7 @@ bool COutOperation::fetch(std::int32_t id, bool stateOutput) {
 
 void COutOperation::publish(std::int32_t id) {
   if (myCurrentParameter.isNull()) {
-    traceLine(TCSI::eTraceWarning,
-              std::string("Parameter ") + PARI::CParamInfo::getName(id) + " not supported by ControlLink");
+    traceNamed(TCSI::eTraceWarning, "Parameter ", id, " not supported by ControlLink");
     return;
   }
   if (myCurrentParameter->getRefCount() == 1) {

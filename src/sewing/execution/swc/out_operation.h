@@ -30,6 +30,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,12 @@ namespace SWC {
 class ISewingController;
 class CSwcFunctionChainFootControllerBackKick;
 class CSwcLMSSensorCB;
+
+// One line of the level that names a parameter: the head, the id's name and
+// the tail. Lines like these are written at every scope change of an id the
+// processor has no link of, so the text is put together on the stack when
+// it fits, and not at all when the level is off.
+void traceNamed(std::int32_t level, std::string_view head, std::int32_t id, std::string_view tail);
 
 class COutOperation : public CSwcInOutOperation {
  public:

@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -386,6 +387,57 @@ TEST_F(OutOpFirstGroup, TheChangePatternOffsetTable) {
       if (line == "publish 382=" + std::to_string(c.offsetX)) line = "publish 382=0";
     }
     EXPECT_EQ(got, c.expected) << kControlLinkHandlers[c.handler].name << " id " << c.id << " X " << c.offsetX;
+  }
+}
+
+// The balances' reset parameter is written again while the processor left it
+// as it was; one the processor kept, or changed in place, is replaced.
+TEST_F(OutOpFirstGroup, TheBalanceResetIsWrittenAgainOnlyWhileTheProcessorLeftItAlone) {
+  enum class EDoes { eReads, eKeeps, eChanges };
+  struct SCase {
+    const char* what;
+    EDoes does;
+    // Whether the balance X written is the one written before; none where
+    // the one before was given back, so a new one may sit at its address.
+    std::optional<bool> sameAsBefore;
+  };
+  constexpr SCase kCases[] = {
+      {"first reset", EDoes::eReads, false},
+      {"read only: again", EDoes::eReads, true},
+      {"kept by the processor", EDoes::eKeeps, true},
+      {"after it was kept", EDoes::eReads, false},
+      {"changed in place to 7", EDoes::eChanges, true},
+      // The 7 reaches no write: the reset lines below show 0.
+      {"after it was changed", EDoes::eReads, std::nullopt},
+      {"read only again", EDoes::eReads, true},
+  };
+  EDoes does = EDoes::eReads;
+  std::vector<TParameterPtr> keptByTheProcessor;
+  std::vector<const CParameter*> writtenX;
+  ON_CALL(processor, setControlLinkValue(::testing::_, ::testing::_, ::testing::_, ::testing::_, ::testing::_,
+                                         ::testing::_))
+      .WillByDefault([&](const TParameterPtr& p, const USPI::CElementScope*, bool, bool, bool, std::int32_t) {
+        log.add("write " + std::to_string(p->getId()) + "=" + valueText(p));
+        if (p->getId() == PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X) writtenX.push_back(p.get());
+        if (does == EDoes::eKeeps) keptByTheProcessor.push_back(p);
+        if (does == EDoes::eChanges) p->setTemp(new CVariant(std::int32_t{7}));
+        return true;
+      });
+  link(PARI::SEW_CHANGE_PATTERN_OFFSET_X, std::int32_t{0});
+  link(PARI::SEW_CHANGE_PATTERN_OFFSET_Y, std::int32_t{0});
+  SWC::COutOpChangePatternOffset operation(&controller);
+  const TLines reset{"write 404=0", "key 404 off", "publish 404=none", "write 405=0",
+                     "key 405 off", "publish 405=none", "snapshot 2"};
+  for (const SCase& c : kCases) {
+    does = c.does;
+    operation.onCLEnterScope(PARI::SEW_CHANGE_PATTERN_OFFSET_BALANCE_X);
+    EXPECT_EQ(log.take(), reset) << c.what;
+    ASSERT_FALSE(writtenX.empty());
+    if (writtenX.size() > 1 && c.sameAsBefore) {
+      EXPECT_EQ(writtenX.back() == writtenX[writtenX.size() - 2], *c.sameAsBefore) << c.what;
+    }
+    // The processor lets go of what it kept once the next reset was written.
+    if (c.does == EDoes::eReads) keptByTheProcessor.clear();
   }
 }
 

@@ -75,4 +75,32 @@ TEST_F(OutOperations, AnOperationWithoutWorkOfItsOwnRecordsEveryCallbackWithItsI
             "swc/defaultconfig/coutoperation");
 }
 
+// A line that names a parameter reads the same whether it fits the stack
+// buffer or not, and is not written at a level that is off.
+TEST(OutOperationTrace, ALineNamingAParameterIsHeadNameAndTailAtAnEnabledLevel) {
+  const std::string longHead(150, 'h');
+  struct SCase {
+    std::int32_t level;
+    std::string head;
+    std::string expected;  // empty: no line
+  };
+  const SCase cases[] = {
+      {TCSI::eTraceWarning, "Parameter ", "SWC/Warning/Default> Parameter SEW_BALANCE_Y not supported by ControlLink"},
+      {TCSI::eTraceError, "Parameter ", "SWC/Error/Default> Parameter SEW_BALANCE_Y not supported by ControlLink"},
+      {TCSI::eTraceWarning, longHead,
+       "SWC/Warning/Default> " + longHead + "SEW_BALANCE_Y not supported by ControlLink"},
+      {TCSI::eTraceInfo, "Parameter ", ""},
+      {TCSI::eTraceInfo, longHead, ""},
+  };
+  SWC::traceSource().setLevel(TCSI::eTraceWarning);
+  for (const SCase& c : cases) {
+    vyxtest::CTraceCapture trace;
+    SWC::traceNamed(c.level, c.head, PARI::SEW_BALANCE_Y, " not supported by ControlLink");
+    const std::vector<std::string> expected =
+        c.expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.expected};
+    EXPECT_EQ(trace.lines, expected) << c.level << " " << c.head.size();
+  }
+  SWC::traceSource().resetLevel();
+}
+
 }  // namespace
