@@ -134,23 +134,13 @@ bool COutOpChangePatternOffset::checkOffset() {
   for (std::size_t index = 0; index < kBalances.size(); ++index) {
     const std::int32_t id = kBalances[index];
     if (processor != nullptr) {
-      (void)processor->setControlLinkValue(balanceReset(index, id), nullptr, false, false, false, PARI::TEMP);
+      PARI::TParameterConstPtr& zero = myBalanceZeros[index];
+      if (zero.isNull()) zero = PARI::TParameterConstPtr(new PARI::CParameter(id, new PARI::CVariant(std::int32_t{0})));
+      (void)processor->setControlLinkValue(writtenCopyOf(zero), nullptr, false, false, false, PARI::TEMP);
     }
     COutOperation::onCLExitScope(id);
   }
   return false;
-}
-
-const PARI::TParameterPtr& COutOpChangePatternOffset::balanceReset(std::size_t index, std::int32_t id) {
-  SBalanceReset& reset = myBalanceResets[index];
-  const auto zero = [id] { return new PARI::CParameter(id, new PARI::CVariant(std::int32_t{0})); };
-  if (reset.untouched.isNull()) reset.untouched = PARI::TParameterConstPtr(zero());
-  // The processor takes the value and keeps nothing; one that kept or
-  // changed the parameter gets a new one next time.
-  if (reset.written.isNull() || reset.written->getRefCount() != 1 || !reset.written->isSameAs(*reset.untouched)) {
-    reset.written = PARI::TParameterPtr(zero());
-  }
-  return reset.written;
 }
 
 void COutOpChangePatternOffset::changeOffset(std::int32_t id, const TCommon& common) {

@@ -76,16 +76,8 @@ class COutOpChangePatternOffset : public COutOperation {
   // balances and answers false.
   bool checkOffset();
   void changeOffset(std::int32_t id, const std::function<void(std::int32_t)>& common);
-  // The balance of the index (X 0, Y 1) at 0, as written to reset it: the
-  // one written last while nobody else holds it and it is still the same as
-  // the untouched one, else a new one, kept for the next reset.
-  const PARI::TParameterPtr& balanceReset(std::size_t index, std::int32_t id);
-
-  struct SBalanceReset {
-    PARI::TParameterPtr written;
-    PARI::TParameterConstPtr untouched;
-  };
-  std::array<SBalanceReset, 2> myBalanceResets;
+  // The balances X and Y at 0, as written to reset them.
+  std::array<PARI::TParameterConstPtr, 2> myBalanceZeros;
 };
 
 // An out-operation whose change, scope-entry and scope-exit handlers run

@@ -286,9 +286,13 @@ void COutOpLMSCurrentLength::traceLMSCurrentLength() {
 
 void COutOpLMSCurrentLength::handleEnterRecordableSegment() {
   traceLMSCurrentLength();
-  writeControlLink(PARI::TParameterConstPtr(new PARI::CParameter(PARI::SEW_LMS_CORRECTION, new PARI::CVariant(0.0F))));
-  writeControlLink(
-      PARI::TParameterConstPtr(new PARI::CParameter(PARI::SEW_LMS_CURRENT_LENGTH, new PARI::CVariant(0.0F))));
+  if (myCorrectionZero.isNull()) {
+    myCorrectionZero = PARI::TParameterConstPtr(new PARI::CParameter(PARI::SEW_LMS_CORRECTION, new PARI::CVariant(0.0F)));
+    myCurrentLengthZero =
+        PARI::TParameterConstPtr(new PARI::CParameter(PARI::SEW_LMS_CURRENT_LENGTH, new PARI::CVariant(0.0F)));
+  }
+  writeControlLink(myCorrectionZero);
+  writeControlLink(myCurrentLengthZero);
   CSwcLMSUpdater::getInstance()->enterRecordableSegment();
 }
 

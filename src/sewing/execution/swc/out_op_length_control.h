@@ -87,6 +87,10 @@ class COutOpLMSCurrentLength : public COutOperation {
  private:
   void handleEnterRecordableSegment();
   void traceLMSCurrentLength();
+
+  // The correction and the current length at 0, written at each entry.
+  PARI::TParameterConstPtr myCorrectionZero;
+  PARI::TParameterConstPtr myCurrentLengthZero;
 };
 
 }  // namespace SWC

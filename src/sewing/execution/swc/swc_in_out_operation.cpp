@@ -1,5 +1,7 @@
 #include "sewing/execution/swc/swc_in_out_operation.h"
 
+#include <algorithm>
+
 #include <atomic>
 #include <cmath>
 #include <string>
@@ -106,11 +108,27 @@ CSwcInOutOperation::~CSwcInOutOperation() = default;
 void CSwcInOutOperation::writeControlLink(const PARI::TParameterConstPtr& parameter) {
   USPI::IUniversalSewingProcessor* const processor = getUniversalSewingProcessor();
   if (processor == nullptr || parameter.isNull()) return;
-  const PARI::TParameterPtr written(PARI::CParameter::clone(parameter.get()));
+  // Held here for the call: the processor's observers may write again.
+  const PARI::TParameterPtr written = writtenCopyOf(parameter);
   if (processor->setControlLinkValue(written, nullptr, true, true, false, PARI::TEMP)) return;
   if (!TCSI::isTraceEnabled(traceSource(), TCSI::eTraceInfo)) return;
   traceLine(TCSI::eTraceInfo, std::string("setControlLinkValue(aParameter)   Parameter: ") +
                                   parameter->getName() + " failed");
+}
+
+PARI::TParameterPtr CSwcInOutOperation::writtenCopyOf(const PARI::TParameterConstPtr& parameter) {
+  const std::int32_t id = parameter->getId();
+  auto kept = std::find_if(myWrittenCopies.begin(), myWrittenCopies.end(),
+                           [id](const PARI::TParameterPtr& copy) { return copy->getId() == id; });
+  // One the processor still holds, or changed, is not written again.
+  if (kept != myWrittenCopies.end() && (*kept)->getRefCount() == 1 && (*kept)->isSameAs(*parameter)) return *kept;
+  PARI::TParameterPtr copy(PARI::CParameter::clone(parameter.get()));
+  if (kept == myWrittenCopies.end()) {
+    myWrittenCopies.push_back(copy);
+  } else {
+    *kept = copy;
+  }
+  return copy;
 }
 
 bool CSwcInOutOperation::isGeometryChangeAllowed() {

@@ -66,7 +66,10 @@ class CSwcInOutOperation
 
   // Writes the parameter into the processor's control link of its id (no
   // element scope, reprocess and propagate, not forced, TEMP layer); nothing
-  // for no parameter; a refusal is traced.
+  // for no parameter; a refusal is traced. What the processor is given is a
+  // copy: the copy written last under the id again while the operation alone
+  // holds it and it is the same as the parameter, else a new one, kept for
+  // the next write.
   void writeControlLink(const PARI::TParameterConstPtr& parameter);
   // Whether the geometry may change now: never during a multi-pattern move
   // while updates in the stitch window are vetoed (the drive runs); always
@@ -110,8 +113,15 @@ class CSwcInOutOperation
   // No controller is an assertion failure (the caller's source file names it).
   CSwcInOutOperation(ISewingController* controller, const char* source);
 
+  // The copy of the parameter to give the processor for a write (see
+  // `writeControlLink`); the parameter is not none.
+  PARI::TParameterPtr writtenCopyOf(const PARI::TParameterConstPtr& parameter);
+
  private:
+
   ISewingController* itsISewingController;
+  // The copies written last, one per id; an operation writes few ids.
+  std::vector<PARI::TParameterPtr> myWrittenCopies;
 };
 
 }  // namespace SWC

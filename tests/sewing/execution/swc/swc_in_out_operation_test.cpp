@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -171,6 +172,61 @@ TEST_F(SwcInOutOperation, TheSharedWriteTracesARefusalAndSkipsNoParameter) {
   operation.writeControlLink(floatParameter(PARI::SEW_DISTORTION_X, 1.0F, 0.0F, 2.0F));
   operation.writeControlLink(TParameterConstPtr());
   EXPECT_TRUE(wrote("SWC/Info/Default> setControlLinkValue(aParameter)   Parameter: SEW_DISTORTION_X failed"));
+}
+
+// The copy a write gives the processor is given again while the parameter
+// is the same and the processor let go of the copy and left it as it was.
+TEST_F(SwcInOutOperation, AWriteGivesTheSameCopyAgainOnlyWhileNothingChangedIt) {
+  enum class EDoes { eReads, eKeeps, eChanges };
+  struct SCase {
+    const char* what;
+    float value;  // of the parameter written
+    EDoes does;
+    // Whether the copy given is the one given before; none where the one
+    // before was given back, so a new one may sit at its address.
+    std::optional<bool> sameAsBefore;
+  };
+  constexpr SCase kCases[] = {
+      {"first write", 1.0F, EDoes::eReads, std::nullopt},
+      {"unchanged", 1.0F, EDoes::eReads, true},
+      {"changed", 1.5F, EDoes::eReads, std::nullopt},
+      {"unchanged again", 1.5F, EDoes::eReads, true},
+      {"changed back", 1.0F, EDoes::eReads, std::nullopt},
+      {"kept by the processor", 1.0F, EDoes::eReads, true},
+      {"kept: it is held", 1.0F, EDoes::eKeeps, true},
+      {"after it was kept", 1.0F, EDoes::eReads, false},
+      {"changed in place to 2", 1.0F, EDoes::eChanges, true},
+      {"after it was changed", 1.0F, EDoes::eReads, std::nullopt},
+      {"unchanged at the end", 1.0F, EDoes::eReads, true},
+  };
+  EDoes does = EDoes::eReads;
+  std::vector<TParameterPtr> keptByTheProcessor;
+  std::vector<const CParameter*> given;
+  std::vector<float> values;
+  ON_CALL(processor, setControlLinkValue(_, nullptr, true, true, false, PARI::TEMP))
+      .WillByDefault([&](const TParameterPtr& written, auto...) {
+        given.push_back(written.get());
+        values.push_back(valueOf(written));
+        if (does == EDoes::eKeeps) keptByTheProcessor.push_back(written);
+        if (does == EDoes::eChanges) written->setTemp(new CVariant(2.0F));
+        return true;
+      });
+  SWC::COutOperation operation(&controller);
+  for (const SCase& c : kCases) {
+    does = c.does;
+    // A new parameter each time: what counts is what it holds.
+    operation.writeControlLink(floatParameter(PARI::SEW_DISTORTION_X, c.value, 0.0F, 2.0F));
+    ASSERT_FALSE(given.empty());
+    EXPECT_EQ(values.back(), c.value) << c.what;
+    if (given.size() > 1 && c.sameAsBefore) EXPECT_EQ(given.back() == given[given.size() - 2], *c.sameAsBefore) << c.what;
+    if (c.does == EDoes::eReads) keptByTheProcessor.clear();
+  }
+  // Another id has its own copy.
+  operation.writeControlLink(floatParameter(PARI::SEW_DISTORTION_Y, 1.0F, 0.0F, 2.0F));
+  operation.writeControlLink(floatParameter(PARI::SEW_DISTORTION_X, 1.0F, 0.0F, 2.0F));
+  ASSERT_GE(given.size(), 3U);
+  EXPECT_NE(given[given.size() - 2], given.back());
+  EXPECT_EQ(given[given.size() - 3], given.back());
 }
 
 // ---- the plain out-operation ----
