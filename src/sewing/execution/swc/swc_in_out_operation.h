@@ -118,7 +118,6 @@ class CSwcInOutOperation
   PARI::TParameterPtr writtenCopyOf(const PARI::TParameterConstPtr& parameter);
 
  private:
-
   ISewingController* itsISewingController;
   // The copies written last, one per id; an operation writes few ids.
   std::vector<PARI::TParameterPtr> myWrittenCopies;
