@@ -19,8 +19,6 @@ namespace {
 
 using namespace parts;
 
-constexpr std::int32_t kFontBold = 4;
-
 // A button of the page that runs the action: raised grey, pressed sunken
 // light blue, each look dressed alike by the last argument.
 template <class TDress>

@@ -13,8 +13,6 @@ namespace {
 
 using namespace parts;
 
-constexpr std::int32_t kFontBold = 4;
-
 // A button whose face is the picture in its normal and selected look and
 // that runs the actions in their order.
 UIF::CUIFActionButton* faceButton(UIF::CUIFWidget* page, std::int16_t x, std::int16_t y, std::uint16_t width,

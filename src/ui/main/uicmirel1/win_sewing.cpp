@@ -30,11 +30,10 @@ using parts::kRight;
 using parts::kTop;
 using parts::placed;
 
-// The fonts by number: medium, default and bold.
+// The fonts by number: medium and default (bold is the windows' own).
 constexpr std::int32_t kFontMedium = 2;
 constexpr std::int32_t kFontDefault = 3;
-constexpr std::int32_t kFontBold = 4;
-
+using parts::kFontBold;
 constexpr float kCategoryPractical = 1.0f;
 
 using parts::kBlack;

@@ -4,6 +4,7 @@
 #include "ui/service/uicstp/stp_app.h"
 
 namespace UICStp {
+
 UICUtil::CUIActionParamApplyAndSave* CUICStpWinSetup::getActionParamApplyAndSave() const noexcept {
   return UICI::fromSubApp(subApp_, &CUICStpApp::getActionParamApplyAndSave);
 }

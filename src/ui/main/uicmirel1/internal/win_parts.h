@@ -41,6 +41,9 @@ inline const UIF::CUIFColor kBlue{0, 0, 255};
 inline const UIF::CUIFColor kYellow{255, 255, 0};
 inline const UIF::CUIFColor kPressed{128, 255, 255};
 
+// The data set's bold font of the windows' texts.
+inline constexpr std::int32_t kFontBold = 4;
+
 // ---- placements ----
 
 inline constexpr std::int32_t kLeft = UIF::CUIFAlignment::eStart;
