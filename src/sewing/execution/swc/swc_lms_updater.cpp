@@ -10,6 +10,7 @@
 #include "sewing/controller/swc/swc_events.h"
 #include "sewing/controller/swc/swc_helper.h"
 #include "sewing/controller/swc/swc_trace.h"
+#include "sewing/execution/swc/out_operation.h"
 #include "stitchprogram/supply/uspi/universal_sewing_processor.h"
 #include "system/tcsi/assertion.h"
 
@@ -305,8 +306,7 @@ void CSwcLMSUpdater::addToRecordedSegment(const PARI::TParameterConstPtr& delta)
   const PARI::TParameterConstPtr fetched =
       processor->getParameter(id, myRecordedPatternIndex, myRecordedSegmentIndex, -1, false);
   if (fetched.isNull()) {
-    traceLine(TCSI::eTraceWarning,
-              std::string("Parameter ") + PARI::CParamInfo::getName(id) + " not supported by ControlLink");
+    traceNamed(TCSI::eTraceWarning, "Parameter ", id, " not supported by ControlLink");
     return;
   }
   TCSI::assertThat(fetched->getId() == id, kSource);

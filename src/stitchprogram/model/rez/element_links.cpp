@@ -79,6 +79,7 @@ void AElement::removeLinks(TLinks& links, std::int32_t id, const IOperand* kept)
   for (auto it = first; it != links.end(); ++it) {
     if (it->second.get() != kept) letGoOfLink(it->second);
   }
+  if (first == links.end()) return;
   links.erase(first, links.end());
   noteTreeChanged();
 }
