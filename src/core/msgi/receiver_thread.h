@@ -71,7 +71,6 @@ class evMSGIReceive final : public oxf::OMEvent,
   // Hands the message to its receiver, once; the message is released then,
   // or, for an event in its slot, when the event is deleted.
   void deliver();
-  IMsgReceiver* getReceiver() const noexcept { return receiver_; }
 
  private:
   // In the message's slot.

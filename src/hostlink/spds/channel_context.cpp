@@ -308,7 +308,6 @@ void CSpdCommunicationChannelReceiver::takeFramesInPlace() {
     // A bad header, and a frame not read whole yet, are received as usual.
     if (!header.hasLengthInBounds() || view.size - at - kHeaderSize < header.length) break;
     if (!context_.takeShare()) break;
-    current_ = header;
     const std::string_view payload(view.data + at + kHeaderSize, header.length);
     (void)withPort(header.port, [&](CProtokollPort& port) { port.addFragment(header.last != 0, payload); });
     at += kHeaderSize + header.length;

@@ -37,11 +37,11 @@ TEST_F(KitTest, ThingsOnADesktopDrawOnItsSurfaceAndNotOnTheKitsScreen) {
 class DeveloperDesktopWindow : public KitTest {
  protected:
   void TearDown() override {
-    unsetenv(peg::PegDesktopWindow::kVariable);
-    unsetenv(peg::PegScreenshot::kDesktopVariable);
     std::filesystem::remove(picture_);
     KitTest::TearDown();
   }
+  // Each test's variables, put back as they were when it ends.
+  vyxtest::CEnvironmentKept env_;
   std::string picture_ =
       (std::filesystem::temp_directory_path() / ("peg_desktop_" + std::to_string(::getpid()) + ".png")).string();
 };
@@ -49,14 +49,13 @@ class DeveloperDesktopWindow : public KitTest {
 TEST_F(DeveloperDesktopWindow, IsMadeOnlyWhenTheEnvironmentSaysOne) {
   // The window made is one without a window of the system's, whatever
   // display the test runs under.
-  vyxtest::CEnvironmentKept env;
-  env.set("VYX_DISPLAY", "headless");
+  env_.set("VYX_DISPLAY", "headless");
   const struct {
     const char* value;
     bool made;
   } cases[] = {{nullptr, false}, {"0", false}, {"yes", false}, {"1", true}};
   for (const auto& c : cases) {
-    env.set(peg::PegDesktopWindow::kVariable, c.value);
+    env_.set(peg::PegDesktopWindow::kVariable, c.value);
     const std::unique_ptr<peg::PegDesktopWindow> window = peg::PegDesktopWindow::fromEnvironment();
     EXPECT_EQ(window != nullptr, c.made) << (c.value ? c.value : "unset");
     if (window != nullptr) EXPECT_NE(dynamic_cast<peg::PegHeadlessDisplay*>(&window->display()), nullptr);
@@ -64,7 +63,7 @@ TEST_F(DeveloperDesktopWindow, IsMadeOnlyWhenTheEnvironmentSaysOne) {
 }
 
 TEST_F(DeveloperDesktopWindow, WritesWhatItShowsToTheFileItsVariableNames) {
-  setenv(peg::PegScreenshot::kDesktopVariable, picture_.c_str(), 1);
+  env_.set(peg::PegScreenshot::kDesktopVariable, picture_.c_str());
   {
     peg::PegDesktopWindow window;
     ASSERT_NE(window.screen().screenshot(), nullptr);
