@@ -278,21 +278,24 @@ RcCommandPtr CCommandCreator::getNext(bool aSilent, bool aUpdatingFadeAndBreak) 
     traceLine(TCSI::eTraceError, kNoPosition);
     TCSI::assertionFailed(kAssertSource, __LINE__);
   }
-  std::int32_t pattern = -1;
-  std::int32_t segment = -1;
-  std::int32_t action = -1;
-  myElementPosition->getPosition(pattern, segment, action);
-  RcCommandPtr emergency = CCommand::create(eSew, 0.0, 0.0, 0.0, -10000, 10000, 0.0);
-  if (emergency.isNull()) traceLine(TCSI::eTraceError, kNoEmergency);
-  const bool finalize = isFinalizeSet(aSilent);
-
-  if (mySMSC.myActive) return nextSecuringCommand(aSilent, aUpdatingFadeAndBreak, emergency);
+  // The command for a path that would return none is made only on such a
+  // path (the command pool grows, so making it cannot fail), and whether the
+  // pattern is finalized is read only where the concatenation asks: the
+  // iterator asks an element once more after its last command, and that
+  // call reads and makes nothing.
+  if (mySMSC.myActive) return nextSecuringCommand(aSilent, aUpdatingFadeAndBreak);
   if (!myIsCombinationMode && CProcessor::getPatternTypeSwitch()) mySMSC.myPendingAtStart = 0;
   if (myConcatenationStitch.isArmed() && myConcatenationStitch.myIsDue) {
-    return closingStopSkip(aSilent, aUpdatingFadeAndBreak, emergency);
+    return closingStopSkip(aSilent, aUpdatingFadeAndBreak);
   }
-  if (hasNext()) return ownCommand(aSilent, aUpdatingFadeAndBreak, finalize, emergency);
+  if (hasNext()) return ownCommand(aSilent, aUpdatingFadeAndBreak);
   return RcCommandPtr();
+}
+
+RcCommandPtr CCommandCreator::makeEmergency() {
+  RcCommandPtr emergency = CCommand::create(eSew, 0.0, 0.0, 0.0, -10000, 10000, 0.0);
+  if (emergency.isNull()) traceLine(TCSI::eTraceError, kNoEmergency);
+  return emergency;
 }
 
 bool CCommandCreator::isFinalizeSet(bool aSilent) const {
@@ -306,15 +309,14 @@ bool CCommandCreator::isFinalizeSet(bool aSilent) const {
   return !value || *value != 0.0;
 }
 
-RcCommandPtr CCommandCreator::nextSecuringCommand(bool aSilent, bool aUpdatingFadeAndBreak,
-                                                  RcCommandPtr& emergency) {
+RcCommandPtr CCommandCreator::nextSecuringCommand(bool aSilent, bool aUpdatingFadeAndBreak) {
   if (!mySMSC.isAtEnd()) {
     const RcCommandPtr securing = getNextSecuringCommand();
     if (securing.isNull()) {
       // Installed data may hold a gap: the run goes on past it.
       ++mySMSC.iter;
       traceLine(TCSI::eTraceError, kNoSecuringCommand);
-      return replaced(emergency);
+      return replaced();
     }
     double min = 0.0;
     double max = 0.0;
@@ -335,12 +337,12 @@ RcCommandPtr CCommandCreator::nextSecuringCommand(bool aSilent, bool aUpdatingFa
   if (mySMSC.myPendingAtStart > 0) {
     if (--mySMSC.myPendingAtStart > 0) {
       restartSecuringList();
-      return recurse(aSilent, aUpdatingFadeAndBreak, kRecursiveAtStart, emergency);
+      return recurse(aSilent, aUpdatingFadeAndBreak, kRecursiveAtStart);
     }
   } else if (mySMSC.myPendingAtEnd > 0) {
     if (--mySMSC.myPendingAtEnd > 0) {
       restartSecuringList();
-      return recurse(aSilent, aUpdatingFadeAndBreak, kRecursiveAtEnd, emergency);
+      return recurse(aSilent, aUpdatingFadeAndBreak, kRecursiveAtEnd);
     }
     if ((!myIsCombinationMode || mySMSC.myBreakAtEnd) && !result.isNull()) {
       result->setMyBreakAtEnd(securingBreakCode(mySMSC.myData));
@@ -360,13 +362,12 @@ RcCommandPtr CCommandCreator::nextSecuringCommand(bool aSilent, bool aUpdatingFa
           .writeCString("    aUpdatingFadeAndBreak = ")
           .writeBool(aUpdatingFadeAndBreak);
     }
-    return replaced(emergency);
+    return replaced();
   }
   return result;
 }
 
-RcCommandPtr CCommandCreator::closingStopSkip(bool aSilent, bool aUpdatingFadeAndBreak,
-                                              RcCommandPtr& emergency) {
+RcCommandPtr CCommandCreator::closingStopSkip(bool aSilent, bool aUpdatingFadeAndBreak) {
   myConcatenationStitch.myIsArmedFinalized = false;
   myConcatenationStitch.myIsArmedOpen = false;
   myConcatenationStitch.myIsDue = false;
@@ -406,24 +407,23 @@ RcCommandPtr CCommandCreator::closingStopSkip(bool aSilent, bool aUpdatingFadeAn
   if (run && !connecting) {
     startSecuringRun(stopSkip, myConcatenationStitch.myAbsoluteX, breakFlag,
                      aSilent || aUpdatingFadeAndBreak);
-    return recurse(aSilent, aUpdatingFadeAndBreak, kRecursiveOnTheFly, emergency);
+    return recurse(aSilent, aUpdatingFadeAndBreak, kRecursiveOnTheFly);
   }
   if (stopSkip.isNull()) {
     traceLine(TCSI::eTraceError, kNullOnStopSkip);
-    return replaced(emergency);
+    return replaced();
   }
   return stopSkip;
 }
 
-RcCommandPtr CCommandCreator::ownCommand(bool aSilent, bool aUpdatingFadeAndBreak, bool finalize,
-                                         RcCommandPtr& emergency) {
+RcCommandPtr CCommandCreator::ownCommand(bool aSilent, bool aUpdatingFadeAndBreak) {
   const bool isAction = isLevel(myElement, kAction);
   const double x0 = getMyAbsoluteX();
   const RcCommandPtr command = createCommand();
   const bool flagged = aSilent || aUpdatingFadeAndBreak;
 
   if (myConcatenationStitch.isArmed() && !myConcatenationStitch.myIsDue) {
-    concatenate(command, x0, finalize, flagged);
+    concatenate(command, x0, aSilent, flagged);
   }
 
   bool started = false;
@@ -449,11 +449,11 @@ RcCommandPtr CCommandCreator::ownCommand(bool aSilent, bool aUpdatingFadeAndBrea
     }
   }
   ++myCommandCount;
-  if (started) return recurse(aSilent, aUpdatingFadeAndBreak, kRecursiveActive, emergency);
+  if (started) return recurse(aSilent, aUpdatingFadeAndBreak, kRecursiveActive);
 
   if (command.isNull()) {
     traceLine(TCSI::eTraceError, kNullAtEnd);
-    return replaced(emergency);
+    return replaced();
   }
   if (mySMSC.myPendingAtStart > 0 && command->getType() == eSew) mySMSC.myPendingAtStart = 0;
   if (myIsSkipAction) {
@@ -463,15 +463,22 @@ RcCommandPtr CCommandCreator::ownCommand(bool aSilent, bool aUpdatingFadeAndBrea
   return command;
 }
 
-void CCommandCreator::concatenate(const RcCommandPtr& command, double x0, bool finalize,
+// Whether the pattern is finalized decides only for a stop-skip, a start-skip
+// and, outside silent and fading calls, the last action of a segment: any
+// other command neither closes nor starts the concatenation, so the value is
+// not read for it.
+void CCommandCreator::concatenate(const RcCommandPtr& command, double x0, bool aSilent,
                                   bool flagged) {
   if (command.isNull()) {
     traceLine(TCSI::eTraceError, kNullOnConcatenation);
     TCSI::assertionFailed(kAssertSource, __LINE__);
   }
+  const std::int32_t type = command->getType();
+  if (type != eStopSkip && type != eStartSkip && (flagged || !isLastActionOfSegment())) return;
+  const bool finalize = isFinalizeSet(aSilent);
   bool atEnd = false;
   if (!flagged && !finalize) atEnd = isLastActionOfSegment();
-  const bool closes = finalize ? command->getType() == eStopSkip : atEnd;
+  const bool closes = finalize ? type == eStopSkip : atEnd;
   if (closes && isLastSegmentInSewingOrder() &&
       (myIsCombinationMode || (myMode != 1 && breakCodeAtPosition() != 0))) {
     CConcatenationStitchState& stitch = myConcatenationStitch;
@@ -552,7 +559,8 @@ void CCommandCreator::startSecuringRun(const RcCommandPtr& closing, double x, bo
   mySMSC.myAbsoluteX = x;
 }
 
-RcCommandPtr CCommandCreator::replaced(const RcCommandPtr& emergency) const {
+RcCommandPtr CCommandCreator::replaced() const {
+  const RcCommandPtr emergency = makeEmergency();
   traceLine(TCSI::eTraceWarning, kEmergencyUsed);
   if (emergency.isNull()) {
     traceLine(TCSI::eTraceError, kEmergencyMissing);
@@ -561,12 +569,11 @@ RcCommandPtr CCommandCreator::replaced(const RcCommandPtr& emergency) const {
   return emergency;
 }
 
-RcCommandPtr CCommandCreator::recurse(bool aSilent, bool aUpdatingFadeAndBreak, const char* where,
-                                      const RcCommandPtr& emergency) {
+RcCommandPtr CCommandCreator::recurse(bool aSilent, bool aUpdatingFadeAndBreak, const char* where) {
   const RcCommandPtr command = getNext(aSilent, aUpdatingFadeAndBreak);
   if (!command.isNull()) return command;
   traceLine(TCSI::eTraceError, where);
-  return replaced(emergency);
+  return replaced();
 }
 
 // ---- securing data ----

@@ -195,23 +195,21 @@ class CCommandCreator {
   void enterHierarchy(AElement* element);
   void takeScalingElement(AElement* element);
   void enterPattern(AElement* pattern);
-  RcCommandPtr nextSecuringCommand(bool aSilent, bool aUpdatingFadeAndBreak,
-                                   RcCommandPtr& emergency);
-  RcCommandPtr closingStopSkip(bool aSilent, bool aUpdatingFadeAndBreak,
-                               RcCommandPtr& emergency);
-  RcCommandPtr ownCommand(bool aSilent, bool aUpdatingFadeAndBreak, bool finalize,
-                          RcCommandPtr& emergency);
+  RcCommandPtr nextSecuringCommand(bool aSilent, bool aUpdatingFadeAndBreak);
+  RcCommandPtr closingStopSkip(bool aSilent, bool aUpdatingFadeAndBreak);
+  RcCommandPtr ownCommand(bool aSilent, bool aUpdatingFadeAndBreak);
   // The concatenation stitch, or the recorded start, at the element's
   // command; `flagged`: a silent call or one that updates fading.
-  void concatenate(const RcCommandPtr& command, double x0, bool finalize, bool flagged);
+  void concatenate(const RcCommandPtr& command, double x0, bool aSilent, bool flagged);
   void traceConcatenation(const RcCommandPtr& command, bool atEnd) const;
   void startSecuringRun(const RcCommandPtr& closing, double x, bool breakAtEnd, bool flagged);
-  // The replacement for a missing command, with its warning.
-  RcCommandPtr replaced(const RcCommandPtr& emergency) const;
+  // The command that stands in for a missing one: a plain stitch of zeros.
+  static RcCommandPtr makeEmergency();
+  // A new replacement for a missing command, with its warning.
+  RcCommandPtr replaced() const;
   // A recursive `getNext`; a missing answer is traced with the call site's
   // text and replaced.
-  RcCommandPtr recurse(bool aSilent, bool aUpdatingFadeAndBreak, const char* where,
-                       const RcCommandPtr& emergency);
+  RcCommandPtr recurse(bool aSilent, bool aUpdatingFadeAndBreak, const char* where);
   // The break code of the first securing command, 1 without one.
   static std::int32_t securingBreakCode(const CSecuringState::TSecuringDataPtr& data);
   // The run goes back to the start of the securing data installed now.

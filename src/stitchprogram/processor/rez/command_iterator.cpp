@@ -322,17 +322,32 @@ bool CProcessor::CCommandIterator::breakPatternAhead() const {
 
 // ---- the walk ----
 
+// Both modes are read as they stand before the walk moves on and before the
+// temporary break is held (its observers may change them), and only when the
+// step may need them: a step to the next action of the segment needs neither.
 AElement* CProcessor::CCommandIterator::advance(bool silent) {
-  const bool snapshot = isSnapshot();
-  const bool combination = isCombination();
+  std::optional<bool> snapshot;
+  std::optional<bool> combination;
+  const auto readModes = [&] {
+    if (snapshot) return;
+    snapshot = isSnapshot();
+    combination = isCombination();
+  };
+  AElement* element = myPosition.getElement();
+  const bool toNextAction =
+      element != nullptr && element->getLevel() == kAction &&
+      myPosition.getElementAt(myPosition.getPatternNumber(), myPosition.getSegmentNumber(),
+                              myPosition.getActionNumber() + 1) != nullptr;
+  if (!toNextAction) readModes();
   if (!silent && myProcessor != nullptr && breakPatternAhead()) {
+    readModes();
     const PARI::TParameterPtr hold(new PARI::CParameter(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END));
     hold->setTempLong(1);
     myProcessor->setControlLinkValue(hold, true, true, false, PARI::TEMP);
   }
-  AElement* element = myPosition.getElement();
   if (element != nullptr && element->getLevel() == kAction && isLastAction(false, silent)) {
-    element = climb(silent, snapshot, combination);
+    readModes();
+    element = climb(silent, *snapshot, *combination);
   } else if (element == nullptr) {
     element = myPosition.goToRoot();
   } else if (element->getLevel() == kAction) {
@@ -342,7 +357,8 @@ AElement* CProcessor::CCommandIterator::advance(bool silent) {
   } else {
     element = myPosition.goToFirstChild();
   }
-  if (element != nullptr && element->getLevel() == kPattern && !snapshot) {
+  // Only a step that read the modes reaches a pattern.
+  if (element != nullptr && element->getLevel() == kPattern && snapshot && !*snapshot) {
     const std::optional<std::int32_t> type = patternTypeOf(element);
     if (type && (*type == Csew_pattern_type::SECURING || *type == Csew_pattern_type::LOOP_MARKER)) {
       const std::int32_t next = findNextPattern(true);

@@ -274,6 +274,63 @@ TEST_F(CommandCreatorOpenPattern, WithoutABreakItIsNotClosed) {
   EXPECT_EQ(countOf(texts, "eSew C"), 0U);
 }
 
+// Whether the pattern is finalized is read at the command that decides: the
+// start-skip of the first segment records the start only while it is
+// finalized, and the last stop-skip returns there while it is finalized (and
+// stays where it is while it is open). The value is switched between the
+// commands, changed, left and changed back.
+TEST_F(CommandCreatorOpenPattern, TheConcatenationReadsFinalizingAtTheCommandThatDecides) {
+  processor.setUp(false);
+  setMachineValue(PARI::SEW_MODE_IS_COMBINATION, 0.0F);
+  const PARI::TParameterPtr finalize = boolParameter(PARI::SEW_FINALIZE_PATTERN, true);
+  processor.getMachineStateOutputs()[PARI::SEW_FINALIZE_PATTERN] =
+      REZ::TOperandPtr(new REZ::CControlLink(finalize));
+  CCreatorTree tree;
+  CPlacedContainer& pattern = tree.addPattern();
+  for (int i = 0; i < 2; ++i) tree.addSegment(pattern, {{0.5F, 1.0F}, {1.0F, 1.0F}, {-0.5F, 1.0F}});
+  ASSERT_TRUE(processor.setCombination(tree.combination));
+  const struct {
+    bool atStart;
+    bool atClose;
+    // The concatenation stitch's X and X distance (from 1.5, where the last
+    // stitch ends).
+    double x;
+    double distance;
+  } steps[] = {
+      {true, true, 0.5, -1.0},   // finalized throughout: back to the start
+      {true, false, 1.5, 0.0},   // opened before the end: stays
+      {true, false, 1.5, 0.0},   // left open
+      {true, true, 0.5, -1.0},   // finalized again
+      {false, true, 0.0, -1.5},  // no start recorded: back to 0
+      {false, false, 1.5, 0.0},  // open throughout
+  };
+  for (const auto& step : steps) {
+    CCreatorWalk again(processor, false);
+    again.position.breakCode = 1;
+    finalize->setTempLong(step.atStart ? 1 : 0);
+    again.visit(*tree.combination);
+    again.visit(pattern);
+    again.walk(*pattern.getChild(0));
+    again.visit(*pattern.getChild(1));
+    again.visit(tree.action(0, 1, 0));
+    again.visit(tree.action(0, 1, 1));
+    finalize->setTempLong(step.atClose ? 1 : 0);
+    again.visit(tree.action(0, 1, 2));
+    ASSERT_EQ(again.described(), joined({kOrigins, {"eStartSkip", "eSew", "eStopSkip"},
+                                         {"eSegmentOrigin", "eStartSkip", "eSew", "eSew C"},
+                                         {"eStopSkip C"}}))
+        << step.atStart << step.atClose;
+    ASSERT_EQ(again.commands.size(), 11U);
+    const REZ::RcCommandPtr& stitch = again.commands[9];
+    EXPECT_TRUE(stitch->getMyIsConcatenationStitch()) << step.atStart << step.atClose;
+    EXPECT_DOUBLE_EQ(stitch->getMyAbsoluteX(), step.x) << step.atStart << step.atClose;
+    EXPECT_DOUBLE_EQ(stitch->getMyXDistanceToNextAbsX(), step.distance)
+        << step.atStart << step.atClose;
+    EXPECT_DOUBLE_EQ(again.commands[10]->getMyXDistanceToNextAbsX(), -step.x)
+        << step.atStart << step.atClose;
+  }
+}
+
 // ---- combination mode ----
 
 class CommandCreatorCombination : public CommandCreatorFixture {

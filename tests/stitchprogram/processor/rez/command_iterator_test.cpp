@@ -140,6 +140,54 @@ TEST_F(CommandIteratorStream, InSnapshotModeEveryElementIsWalkedOnceAndTheStream
   EXPECT_EQ(rawStream(reztest::symbolCount(stream), true), stream);
 }
 
+// The walk reads the snapshot and combination modes as they stand at the
+// step that needs them (switched between steps: changed, left, changed
+// back): at the end of a single pattern it repeats the pattern, in snapshot
+// or combination mode it goes on to the next; from the combination's origin
+// it passes over a securing pattern unless in snapshot mode.
+TEST_F(CommandIteratorStream, EachStepReadsTheModesAsTheyStandThen) {
+  struct SStep {
+    bool snapshot;
+    bool combination;
+    const char* afterFirstPattern;
+    const char* afterOrigin;
+  };
+  const std::array steps{
+      SStep{false, false, "P0", "P1"}, SStep{true, false, "P1", "P0"},
+      SStep{true, false, "P1", "P0"},  SStep{false, false, "P0", "P1"},
+      SStep{false, true, "P1", "P1"},  SStep{false, true, "P1", "P1"},
+      SStep{false, false, "P0", "P1"},
+  };
+  const auto setModes = [this](const SStep& step) {
+    if (step.snapshot) {
+      processor.enterSnapshotMode();
+    } else {
+      processor.leaveSnapshotMode();
+    }
+    ASSERT_TRUE(setMachineValue(PARI::SEW_MODE_IS_COMBINATION, step.combination ? 1.0F : 0.0F));
+  };
+  const SStep plain{false, false, "", ""};
+  const TElementPtr plainTree = stitchTree(2);
+  const TElementPtr securingFirst = stitchTree(2);
+  setType(securingFirst, 0, 31);
+  for (const SStep& step : steps) {
+    SCOPED_TRACE(std::string(step.snapshot ? "snapshot" : "") +
+                 (step.combination ? "combination" : ""));
+    ASSERT_TRUE(start(plainTree));
+    // C P0 S0 [ ] : the position is on the pattern's last action.
+    EXPECT_EQ(rawStream(5, true), "C P0 S0 [ ]");
+    setModes(step);
+    EXPECT_EQ(rawStream(1, true), step.afterFirstPattern);
+    setModes(plain);
+
+    ASSERT_TRUE(start(securingFirst));
+    EXPECT_EQ(rawStream(1, true), "C");
+    setModes(step);
+    EXPECT_EQ(rawStream(1, true), step.afterOrigin);
+    setModes(plain);
+  }
+}
+
 TEST_F(CommandIteratorStream, TellsTheStitchListenersOfEveryCommandButSilentOnes) {
   ASSERT_TRUE(start(stitchTree(1)));
   forgetCalls();
