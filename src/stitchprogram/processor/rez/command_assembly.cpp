@@ -266,6 +266,11 @@ RcCommandPtr CProcessor::CCommandIterator::getNextUpdatedAssembledSewCommand(
 void CProcessor::CCommandIterator::applyOrientationAngle(const RcCommandPtr& command,
                                                          const RcCommandPtr& reference) const {
   if (myProcessor == nullptr || command.isNull()) return;
+  double a = command->getMyAngle();
+  const double r = reference.isNull() ? 0.0 : reference->getMyAngle();
+  // Without an angle nothing turns, whatever the motion: the motion is read
+  // only for a command that would turn.
+  if (a == 0.0 && r == 0.0) return;
   // A pattern publishes its sideways motion as a state output; a control
   // input of the same id (a machine setting) goes first.
   std::optional<double> sideways = inputValue(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION);
@@ -274,9 +279,6 @@ void CProcessor::CCommandIterator::applyOrientationAngle(const RcCommandPtr& com
         myProcessor->getStateOutput(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION)));
   }
   if (sideways.value_or(0.0) != 0.0) return;
-  double a = command->getMyAngle();
-  const double r = reference.isNull() ? 0.0 : reference->getMyAngle();
-  if (a == 0.0 && r == 0.0) return;
   command->setMyAngle(0.0);
   while (a > 360.0) a -= 360.0;
   const double toRadians = 2.0 * helpers::getPi() / 360.0;

@@ -37,6 +37,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "stitchprogram/processor/rez/command.h"
 #include "stitchprogram/processor/rez/command_list.h"
@@ -236,7 +237,8 @@ class CCommandCreator {
   // ---- geometry ----
   std::int32_t commandTypeOf(const AElement* element) const;
   double scaledY(double y);
-  void placeNormally(double& x, std::int32_t type);
+  // Answers the scaler X's value it read (none when it yields none).
+  std::optional<double> placeNormally(double& x, std::int32_t type);
   void placeByReference(double& x);
   double cuttingSpaceShift() const;
   void fitX(double& x);
@@ -246,6 +248,7 @@ class CCommandCreator {
   void distort(const RcCommandPtr& command) const;
   // The scaler X's value into the scale, when it yields one.
   bool refreshScaleX();
+  std::optional<double> scalerXValue() const;
   double translatorValue() const;
   // The current segment's scaled Y extent, 0 when it has none.
   double segmentExtent() const;

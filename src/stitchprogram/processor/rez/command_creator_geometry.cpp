@@ -59,10 +59,16 @@ RcCommandPtr CCommandCreator::createCommand() {
   double x = myElement != nullptr ? myElement->getX() : 0.0;
   const double y = scaledY(myElement != nullptr ? myElement->getY() : 0.0);
 
+  // The scaler X is read once for the command: where X is placed, and that
+  // value scales the X feed too (its operands only read parameters, and
+  // nothing in between writes one).
+  std::optional<double> scale;
+  bool scaleRead = false;
   if (hasRefGeometryX()) {
     placeByReference(x);
   } else {
-    placeNormally(x, type);
+    scale = placeNormally(x, type);
+    scaleRead = true;
     if (myIsCombinationMode && type == ePatternOrigin) recordPatternExtremes();
   }
   if (type == eStopSkip) {
@@ -90,7 +96,11 @@ RcCommandPtr CCommandCreator::createCommand() {
   }
 
   double fx = feedX;
-  if (refreshScaleX()) fx *= myScaleX;
+  if (!scaleRead) scale = scalerXValue();
+  if (scale) {
+    myScaleX = *scale;
+    fx *= myScaleX;
+  }
   if (const std::optional<double> dX = operandValue(myPattern, PARI::SEW_DISTORTION_X)) {
     fx += command->getMyFFY() * *dX;
   }
@@ -167,13 +177,17 @@ void CCommandCreator::setMyAbsoluteX(double x) {
 
 // ---- placing X ----
 
-void CCommandCreator::placeNormally(double& x, std::int32_t type) {
+std::optional<double> CCommandCreator::placeNormally(double& x, std::int32_t type) {
   if (myResetAtStartSkip && type == eStartSkip) {
     myAccumulatedX = 0.0;
     setMyAbsoluteX(0.0);
   }
   myAccumulatedX += x;
-  if (refreshScaleX()) x *= myScaleX;
+  const std::optional<double> scale = scalerXValue();
+  if (scale) {
+    myScaleX = *scale;
+    x *= myScaleX;
+  }
   switch (myElement != nullptr ? myElement->getLevel() : 0) {
     case kAction:
       if (!hasOperand(myElement->getParent() != nullptr ? myElement->getParent()->getParent()
@@ -192,6 +206,7 @@ void CCommandCreator::placeNormally(double& x, std::int32_t type) {
       break;
   }
   setMyAbsoluteX(getMyAbsoluteX() + x);
+  return scale;
 }
 
 void CCommandCreator::placeByReference(double& x) {
@@ -418,10 +433,16 @@ void CCommandCreator::distort(const RcCommandPtr& command) const {
 
 // ---- helpers ----
 
-bool CCommandCreator::refreshScaleX() {
+std::optional<double> CCommandCreator::scalerXValue() const {
   double value = 0.0;
-  if (myScalerX.isNull() || !myScalerX->getValue(&value)) return false;
-  myScaleX = value;
+  if (myScalerX.isNull() || !myScalerX->getValue(&value)) return std::nullopt;
+  return value;
+}
+
+bool CCommandCreator::refreshScaleX() {
+  const std::optional<double> value = scalerXValue();
+  if (!value) return false;
+  myScaleX = *value;
   return true;
 }
 

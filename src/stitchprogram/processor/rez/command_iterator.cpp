@@ -191,6 +191,15 @@ std::int32_t CProcessor::CCommandIterator::isBreakEP(std::int32_t /*unused*/, bo
     if (!repeated) return static_cast<std::int32_t>(*code);
     segmentCode = static_cast<std::int32_t>(*code);
   }
+  // Away from the end of its pattern no position breaks in either mode, so
+  // neither the temporary break nor the mode is read for it (at level 4 the
+  // combination's decision is still written).
+  if (!endOfPattern) {
+    if (TCSI::isTraceEnabled(traceSource(), TCSI::eTraceInfo) && isCombination()) {
+      traceCombinationBreak(segment, false);
+    }
+    return 0;
+  }
   const AElement* const current = processorElement();
   const bool temporaryBreak =
       linkValue(current, PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END).value_or(0.0) != 0.0;
@@ -202,20 +211,18 @@ std::int32_t CProcessor::CCommandIterator::isBreakEP(std::int32_t /*unused*/, bo
         isFulfilledWherePresent(segment)) {
       return 1;
     }
-    return temporaryBreak && endOfPattern ? 1 : 0;
+    return temporaryBreak ? 1 : 0;
   }
-  if (endOfPattern) {
-    const TRepeatConditionPtr condition =
-        segment == nullptr ? TRepeatConditionPtr() : segment->getMyRepeatCondition();
-    if (!condition.isNull()) {
-      const double noExtraLength = 0.0;
-      const bool ends =
-          condition->isFulfilledAfter(&noExtraLength) && (temporaryBreak || isFulfilled(pattern));
-      return ends ? segmentCode : 0;
-    }
-    if (isFulfilled(pattern)) return segmentCode;
+  const TRepeatConditionPtr condition =
+      segment == nullptr ? TRepeatConditionPtr() : segment->getMyRepeatCondition();
+  if (!condition.isNull()) {
+    const double noExtraLength = 0.0;
+    const bool ends =
+        condition->isFulfilledAfter(&noExtraLength) && (temporaryBreak || isFulfilled(pattern));
+    return ends ? segmentCode : 0;
   }
-  return temporaryBreak && endOfPattern ? segmentCode : 0;
+  if (isFulfilled(pattern)) return segmentCode;
+  return temporaryBreak ? segmentCode : 0;
 }
 
 void CProcessor::CCommandIterator::traceCombinationBreak(const AElement* segment,

@@ -339,6 +339,37 @@ TEST_F(SewCommandAssembly, SidewaysMotionLeavesTheOrientationOut) {
   EXPECT_DOUBLE_EQ(command->getMyAngle(), 180.0);
 }
 
+// The motion is read for each command that would turn, as it stands then
+// (switched between the commands: changed, left, changed back); a command
+// without an angle stays as it is either way.
+TEST_F(SewCommandAssembly, EachTurnReadsTheMotionAsItStandsThen) {
+  const TElementPtr tree = zigzag({4});
+  elementOf(tree, 0).setProperty(boolParameter(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION, false));
+  ASSERT_TRUE(start(tree));
+  ASSERT_TRUE(rewind(0, 0, 1));
+  // The pattern publishes it as a state output.
+  const REZ::TOperandPtr published =
+      elementOf(tree, 0).findStateOutputLink(PARI::SEW_PATTERN_HAS_SIDEWAY_MOTION);
+  ASSERT_FALSE(published.isNull());
+  const PARI::TParameterPtr motion = published->getParameter();
+  const struct {
+    bool sideways;
+    double angle;
+    double x;
+  } steps[] = {{false, 180.0, -1.0}, {true, 180.0, 1.0}, {true, 180.0, 1.0}, {false, 180.0, -1.0},
+               {true, 0.0, 1.0},     {false, 0.0, 1.0},  {false, 180.0, -1.0}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.sideways << " " << step.angle);
+    motion->setTempBool(step.sideways);
+    const RcCommandPtr command =
+        CCommand::create(REZ::eSewDualLayered, 1.0, 0.5, 1.0, -10, 10, 0.2);
+    command->setMyAngle(step.angle);
+    walk().applyOrientationAngle(command, RcCommandPtr());
+    EXPECT_NEAR(command->getMyAbsoluteX(), step.x, kTolerance);
+    EXPECT_DOUBLE_EQ(command->getMyAngle(), step.sideways ? step.angle : 0.0);
+  }
+}
+
 TEST_F(SewCommandAssembly, AssembledCommandsAreTurnedByThePatternsAndTheCombinationsAngle) {
   const TElementPtr tree = zigzag({6});
   tree->setProperty(floatParameter(PARI::SEW_COMBINATION_ORIENTATION_ANGLE, 100.0F, 0, 360));

@@ -316,6 +316,28 @@ TEST_F(CommandCreatorGeometry, TaperingDrawsStitchesTowardsTheCentreLine) {
   }
 }
 
+// The scaler X is read for each command as it stands then (switched between
+// the commands: changed, left, changed back), and the X feed takes the value
+// the placement read.
+TEST_F(CommandCreatorGeometry, EachCommandIsScaledByTheScalerAsItStandsThen) {
+  const double scales[] = {1.0, 2.0, 2.0, 1.0, 0.5, 1.0};
+  CPlacedContainer& segment = segmentOf({{0.0F, 1.0F}, {0.0F, 1.0F}, {0.0F, 1.0F},
+                                         {0.0F, 1.0F}, {0.0F, 1.0F}, {0.0F, 1.0F}});
+  const PARI::TParameterPtr scale = floatParameter(PARI::SEW_SEGMENT_SCALE_X, 1.0F, -10.0F, 10.0F);
+  segment.setScalerX(REZ::TOperandPtr(new REZ::CControlLink(scale)));
+  CCreatorWalk walk(machine.processor, false);
+  walk.visit(*tree.combination);
+  walk.visit(pattern);
+  walk.visit(segment);
+  for (std::int32_t a = 0; a < 6; ++a) tree.action(0, 0, a).setFFX(1.0F);
+  for (std::int32_t a = 0; a < 6; ++a) {
+    scale->setTempFloat(static_cast<float>(scales[a]));
+    walk.visit(tree.action(0, 0, a));
+    ASSERT_EQ(walk.commands.size(), static_cast<std::size_t>(4 + a));
+    EXPECT_NEAR(walk.commands.back()->getMyFFX(), scales[a], kNear) << a;
+  }
+}
+
 // ---- distortion ----
 
 TEST_F(CommandCreatorGeometry, DistortionAddsTheFeedsToEachOther) {

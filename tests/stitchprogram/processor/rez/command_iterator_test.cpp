@@ -328,6 +328,47 @@ TEST_F(CommandIteratorBreak, TheTemporaryBreakStopsAtTheEndOfThePatternInCombina
   EXPECT_EQ(walk().isBreakEP(0, true), 0);
 }
 
+// The temporary break is read at the end of a pattern, as it stands there
+// (switched between the questions: changed, left, changed back); away from
+// the end no position breaks whatever it says, but a segment's own code
+// still stops on its last action, and combination mode still writes its
+// decision at level 4.
+TEST_F(CommandIteratorBreak, TheTemporaryBreakCountsAtTheEndOfThePatternAsItStandsThen) {
+  struct SStep {
+    std::array<std::int32_t, 3> at;
+    bool temporaryBreak;
+    std::int32_t single;
+    std::int32_t combination;
+  };
+  const std::array steps{
+      SStep{{0, 1, 1}, false, 0, 0}, SStep{{0, 1, 1}, true, 1, 1}, SStep{{0, 1, 1}, true, 1, 1},
+      SStep{{0, 1, 0}, true, 0, 0},  SStep{{0, 0, 1}, true, 2, 2}, SStep{{0, 1, 1}, false, 0, 0},
+      SStep{{0, 1, 0}, false, 0, 0}, SStep{{0, 1, 1}, true, 1, 1},
+  };
+  for (const bool combinationMode : {false, true}) {
+    const TElementPtr tree = stitchTree(1, 2);
+    elementOf(tree, 0, 0).setProperty(longParameter(PARI::SEW_BREAK_AT_END, 2, 0, 3));
+    ASSERT_TRUE(start(tree, combinationMode));
+    for (const SStep& step : steps) {
+      SCOPED_TRACE(testing::Message() << combinationMode << " " << step.at[1] << step.at[2] << " "
+                                      << step.temporaryBreak);
+      ASSERT_TRUE(setMachineValue(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END,
+                                  step.temporaryBreak ? 1.0F : 0.0F));
+      ASSERT_TRUE(walk().rewindTo(step.at[0], step.at[1], step.at[2], true, true));
+      vyxtest::CTraceCapture trace;
+      const reztest::CRezTraceLevel info(TCSI::eTraceInfo);
+      EXPECT_EQ(walk().isBreakEP(0, true), combinationMode ? step.combination : step.single);
+      const bool end = step.at[1] == 1 && step.at[2] == 1;
+      const bool segmentStops = step.at[1] == 0 && step.at[2] == 1;
+      const std::string line =
+          "REZ/Info/Default> monogram   CProcessor::CCommandIterator::isBreakEP()  segmentTitle = S" +
+          std::to_string(step.at[1]) + "  lastActionInCombination = ";
+      EXPECT_EQ(trace.count(line + "0"), combinationMode && !end && !segmentStops ? 1u : 0u);
+      EXPECT_EQ(trace.count(line + "1"), combinationMode && end ? 1u : 0u);
+    }
+  }
+}
+
 TEST_F(CommandIteratorBreak, TracesTheCombinationDecisionAtLevelFour) {
   ASSERT_TRUE(start(stitchTree(1, 1), true));
   ASSERT_TRUE(walk().rewindTo(0, 0, 1, true, true));
