@@ -217,6 +217,8 @@ void CProcessor::CCommandIterator::orient(const RcCommandPtr& command) {
   } else {
     command->setMyAngle(angle);
   }
+  // Nothing turns without an angle: no reference is made for it.
+  if (angle == 0.0 && command->getMyAngle() == 0.0) return;
   const RcCommandPtr reference = CCommand::create(eSewDualLayered, referenceX, 0.0, 0.0,
                                                   -kReferenceBound, kReferenceBound, 0.0);
   reference->setMyAngle(angle);

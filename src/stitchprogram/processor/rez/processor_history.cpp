@@ -81,14 +81,15 @@ bool CProcessor::getDualLayeredCommandUpdate(CCommandList& commands, std::int32_
               "REZ::CProcessor::getDualLayeredCommandUpdate()  myCombination.isNull()");
     return false;
   }
-  double min = kNoRangeMin;
-  double max = kNoRangeMax;
-  getMachineRangeX(min, max);
-  const auto placeholder = [&] {
+  // A command the history cannot give is a placeholder in the machine's X
+  // range: the range is read only for one (the updates write nothing, so it
+  // reads the same then as before them).
+  const auto placeholder = [this] {
+    double min = kNoRangeMin;
+    double max = kNoRangeMax;
+    getMachineRangeX(min, max);
     return CCommand::create(eSewDualLayered, 0.0, 0.0, 0.0, min, max, 0.0);
   };
-  RcCommandPtr previous = placeholder();
-  RcCommandPtr current = placeholder();
   commands.clear();
   CCommandIterator& iterator = *myCommandIterator;
   // A history command that ends a skip run is shown as the stitch back to
@@ -101,14 +102,13 @@ bool CProcessor::getDualLayeredCommandUpdate(CCommandList& commands, std::int32_
     }
     return command;
   };
-  if (const RcCommandPtr command = updated(myHistoryIterator1.get()); !command.isNull()) {
-    current = command;
-  }
+  RcCommandPtr current = updated(myHistoryIterator1.get());
+  if (current.isNull()) current = placeholder();
+  RcCommandPtr previous;
   if (myHistoryIterator2) {
-    if (const RcCommandPtr command = updated(myHistoryIterator2.get()); !command.isNull()) {
-      previous = command;
-    }
-  } else if (!current.isNull()) {
+    previous = updated(myHistoryIterator2.get());
+    if (previous.isNull()) previous = placeholder();
+  } else {
     previous = RcCommandPtr(CCommand::clone(current.get()));
   }
   iterator.makeDualLayered(previous);

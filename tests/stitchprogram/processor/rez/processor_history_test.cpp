@@ -210,6 +210,42 @@ TEST_F(ProcessorHistory, TheUpdateWithoutHistoryGivesTwoPlaceholders) {
   }
 }
 
+// A placeholder takes the machine's X range as it stands at that update
+// (changed between the updates, left, changed back); a command the history
+// gives carries the range its making read.
+TEST_F(ProcessorHistory, EachPlaceholderTakesTheMachineRangeAsItStandsThen) {
+  ASSERT_TRUE(load(fiveStitches()));
+  const REZ::TOperandPtr range = processor.findControlInput(PARI::SEW_MACHINE_RANGE_X);
+  ASSERT_FALSE(range.isNull());
+  const PARI::TParameterPtr parameter = range->getParameter();
+  const float limits[] = {4.5F, 3.0F, 3.0F, 4.5F, 2.0F};
+  // The range set, then the update.
+  const auto updateWithin = [&](float limit, REZ::CCommandList& commands) {
+    parameter->setMin(new PARI::CVariant(-limit));
+    parameter->setMax(new PARI::CVariant(limit));
+    return processor.getDualLayeredCommandUpdate(commands, 0, false);
+  };
+  for (const float limit : limits) {
+    SCOPED_TRACE(limit);
+    REZ::CCommandList commands;
+    ASSERT_TRUE(updateWithin(limit, commands));
+    ASSERT_EQ(commands.size(), 2u);
+    for (const REZ::RcCommandPtr& command : commands) {
+      EXPECT_EQ(command->getMyMinX(), -limit);
+      EXPECT_EQ(command->getMyMaxX(), limit);
+    }
+  }
+  ASSERT_TRUE(processor.rewind(0, 0, -1, false));
+  for (int fetch = 0; fetch < 3; ++fetch) processor.getNextCommand(false);
+  for (const float limit : limits) {
+    SCOPED_TRACE(limit);
+    REZ::CCommandList commands;
+    ASSERT_TRUE(updateWithin(limit, commands));
+    EXPECT_EQ(feedsOf(commands), (std::vector<double>{2.0, 3.0}));
+    for (const REZ::RcCommandPtr& command : commands) EXPECT_EQ(command->getMyMaxX(), limit);
+  }
+}
+
 TEST_F(ProcessorHistory, TheUpdateGivesThePreviousAndTheCurrentCommand) {
   ASSERT_TRUE(load(fiveStitches()));
   ASSERT_TRUE(processor.rewind(0, 0, -1, false));
