@@ -712,7 +712,14 @@ std::int32_t CCommandCreator::breakCodeAtPosition() const {
 
 bool CCommandCreator::isActionAt(std::int32_t index) const {
   if (!isLevel(myElement, kAction) || myElement->getParent() == nullptr) return false;
-  return myElement->getParent()->getChildIndex(myElement) == index;
+  // A segment may hold thousands of actions: only those up to the index are
+  // looked at, and the answer is the first place the element is found at.
+  const AElement* segment = myElement->getParent();
+  if (segment->getChildElement(index) != myElement) return false;
+  for (std::int32_t before = 0; before < index; ++before) {
+    if (segment->getChildElement(before) == myElement) return false;
+  }
+  return true;
 }
 
 // Found from the processor's combination at the position's numbers, so that

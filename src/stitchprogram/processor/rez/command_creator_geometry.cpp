@@ -124,10 +124,13 @@ std::int32_t CCommandCreator::commandTypeOf(const AElement* element) const {
   }
   const AElement* segment = element->getParent();
   if (segment == nullptr) return 0;
-  const std::int32_t index = segment->getChildIndex(element);
-  if (index == 0) return eStartSkip;
-  if (index == segment->getChildCount() - 1) return eStopSkip;
-  return eSew;
+  // A segment may hold thousands of actions: its two ends are looked at
+  // first, and the element is looked for among the others only when it
+  // stands at the end (the first place it is found at decides).
+  const std::int32_t count = segment->getChildCount();
+  if (count > 0 && segment->getChildElement(0) == element) return eStartSkip;
+  if (count > 0 && segment->getChildElement(count - 1) != element) return eSew;
+  return segment->getChildIndex(element) == count - 1 ? eStopSkip : eSew;
 }
 
 double CCommandCreator::scaledY(double y) {

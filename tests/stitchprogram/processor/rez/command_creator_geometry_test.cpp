@@ -90,6 +90,38 @@ TEST_F(CommandCreatorGeometry, PlainFitLaysTheDesignIntoTheRangeAsTheTranslatorS
   }
 }
 
+TEST_F(CommandCreatorGeometry, EachActionIsTypedByItsPlaceInItsSegment) {
+  // A segment's first action starts, its last one stops, those between sew;
+  // a lone action starts.
+  const struct {
+    std::size_t actions;
+    std::vector<std::int32_t> types;
+  } cases[] = {
+      {1, {REZ::eStartSkip}},
+      {2, {REZ::eStartSkip, REZ::eStopSkip}},
+      {3, {REZ::eStartSkip, REZ::eSew, REZ::eStopSkip}},
+      {6, {REZ::eStartSkip, REZ::eSew, REZ::eSew, REZ::eSew, REZ::eSew, REZ::eStopSkip}},
+  };
+  for (const auto& c : cases) {
+    CCreatorTree local;
+    CPlacedContainer& localPattern = local.addPattern();
+    // Two segments of the same length: the types follow each segment.
+    for (int segment = 0; segment < 2; ++segment) {
+      CPlacedContainer& actions = local.addSegment(localPattern, {{0.25F, 0.0F}});
+      for (std::size_t i = 1; i < c.actions; ++i) actions.addChild(reztest::newAction(0.25F, 0.0F));
+    }
+    CCreatorWalk walk(machine.processor, false);
+    walk.walk(*local.combination);
+    std::vector<std::int32_t> types;
+    for (const REZ::RcCommandPtr& command : walk.commands) {
+      if (command->getType() > REZ::eSegmentOrigin) types.push_back(command->getType());
+    }
+    std::vector<std::int32_t> expected = c.types;
+    expected.insert(expected.end(), c.types.begin(), c.types.end());
+    EXPECT_EQ(types, expected) << c.actions << " actions";
+  }
+}
+
 TEST_F(CommandCreatorGeometry, StopSkipReturnsBySumOfDistancesSinceTheLastOne) {
   // With the design as wide as the range's centre, a stitch lands at A.
   segmentOf({{0.5F, 0.0F}, {1.0F, 0.0F}, {0.25F, 0.0F}, {-0.5F, 0.0F}});
