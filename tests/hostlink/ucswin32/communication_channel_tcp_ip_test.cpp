@@ -82,6 +82,7 @@ class CClient {
   }
   ~CClient() { close(); }
   bool isConnected() const { return connected_; }
+  int fd() const { return fd_; }
   void send(const std::string& bytes) { ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size())); }
   // Reads what comes, up to n bytes; answers the count or -1 with errno.
   ssize_t read(std::string& out, std::size_t n) {
@@ -192,6 +193,16 @@ class TcpChannel : public ::testing::Test {
     return channel_->getBoundPort();
   }
 
+  // Joins the host's sending thread at the end of the test; a receive that
+  // failed before cuts the host off, so that the sender ends.
+  auto joinCuttingOff(std::thread& sender) {
+    const auto cutOff = [this](std::thread* t) {
+      if (channel_->getState() != 2) channel_->deactivate();
+      t->join();
+    };
+    return std::unique_ptr<std::thread, decltype(cutOff)>(&sender, cutOff);
+  }
+
   // The framework thread that sends, made on first use; it outlives the
   // channel, as the protocol's thread does.
   CSendingThread& sending() {
@@ -290,12 +301,7 @@ TEST_F(TcpChannel, ReceivesAfterOneArrivalAreAnsweredInOrderFromWhatCameAlong) {
   const std::string tail = patterned(300000, 3);
   // More than the socket buffers may hold before the machine reads.
   std::thread sender([&] { host.send("1234567hello" + tail); });
-  // A receive that fails cuts the host off, so that the sender ends.
-  const auto cutOff = [this](std::thread* t) {
-    if (channel_->getState() != 2) channel_->deactivate();
-    t->join();
-  };
-  const std::unique_ptr<std::thread, decltype(cutOff)> joined(&sender, cutOff);
+  const auto joined = joinCuttingOff(sender);
   char header[7] = {};
   ASSERT_TRUE(channel_->receive(header, 7));
   ASSERT_TRUE(waitForLog({"connected", "received 7"}));
@@ -389,6 +395,118 @@ TEST_F(TcpChannel, WhatWasReadAheadIsTakenInPlaceAndALookAtAnEndedConnectionTake
       {"connected", "received 7", "received 4990", "received 5", "disconnected", "connected", "received 5"}));
   EXPECT_EQ(std::string(word, 5), "fresh");
   EXPECT_EQ(channel_->peekReadAhead().size, 0u);
+}
+
+// A host that goes after sending: what it sent before is answered still,
+// however it was cut, and whether its going came before the
+// receives were made or while one waited; the receive that asks for more
+// than there is ends the connection, which is told once; the next host is
+// heard.
+TEST_F(TcpChannel, WhatAHostSentBeforeItWentIsAnsweredAndItsGoingIsToldOnce) {
+  struct SCase {
+    const char* name;
+    std::size_t sent;
+    std::vector<std::size_t> answered;  // receives answered, in order
+    std::size_t unanswered;             // the receive that finds the end
+    bool receiveFirst;                  // the first receive waits before the host sends
+  };
+  const std::vector<SCase> cases{
+      {"a partial header", 3, {}, 7, false},
+      {"a whole header", 7, {7}, 7, false},
+      {"a header and part of its payload", 7 + 100, {7}, 300, true},
+      {"frames and a partial one", 3 * 1893 + 500, {1893, 1893, 1893}, 1893, false},
+      {"more than the read-ahead holds", 300000, {100000, 7, 150000, 49993}, 1, false},
+      {"more than the read-ahead holds, the receive waiting", 300000, {299999}, 2, true},
+  };
+  make();
+  std::size_t seed = 0;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string stream = patterned(c.sent, ++seed);
+    Texts expected{"connected"};
+    {
+      CClient host(listen());
+      ASSERT_TRUE(waitForLog(expected));
+      std::vector<std::string> got;
+      for (const std::size_t n : c.answered) got.emplace_back(n, '\0');
+      std::string last(c.unanswered, '\0');
+      std::size_t next = 0;
+      const auto ask = [&] {
+        char* const into = next < got.size() ? got[next].data() : last.data();
+        const std::size_t n = next < got.size() ? got[next].size() : last.size();
+        ASSERT_TRUE(channel_->receive(into, static_cast<std::int32_t>(n)));
+        if (next < got.size()) expected.push_back("received " + std::to_string(n));
+        if (next == got.size()) expected.push_back("disconnected");
+        ++next;
+      };
+      if (c.receiveFirst) ask();
+      // More than the socket buffers may hold before the machine reads.
+      std::thread sender([&] {
+        host.send(stream);
+        host.close();
+      });
+      if (!c.receiveFirst) sender.join();
+      while (next <= got.size()) {
+        ASSERT_TRUE(waitForLog(expected)) << "before receive " << next;
+        ask();
+      }
+      if (sender.joinable()) sender.join();
+      ASSERT_TRUE(waitForLog(expected));
+      std::size_t at = 0;
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_TRUE(got[i] == stream.substr(at, got[i].size())) << "receive " << i;
+        at += got[i].size();
+      }
+    }
+    oxf::VirtualClock::drain();
+    EXPECT_EQ(log_.log(), expected) << "the going was told once";
+    EXPECT_EQ(channel_->getState(), 0);
+    log_.clear();
+  }
+  CClient next(listen());
+  ASSERT_TRUE(waitForLog({"connected"}));
+  char word[5] = {};
+  ASSERT_TRUE(channel_->receive(word, 5));
+  next.send("after");
+  ASSERT_TRUE(waitForLog({"connected", "received 5"}));
+  EXPECT_EQ(std::string(word, 5), "after");
+}
+
+// A host that sends far more than the read-ahead holds while the machine
+// takes its bytes slowly, by looks and by receives of any size: what waits
+// beyond the read-ahead stays in the socket until there is room, and every
+// byte comes once, in order.
+TEST_F(TcpChannel, AStreamFarBeyondTheReadAheadComesInOrderThroughLooksAndReceives) {
+  make();
+  CClient host(listen());
+  ASSERT_TRUE(waitForLog({"connected"}));
+  const std::string stream = patterned(8u << 20, 9);
+  std::thread sender([&] { host.send(stream); });
+  const auto joined = joinCuttingOff(sender);
+  // Takes from looks (at most `step` bytes of each) and receives in turn.
+  const std::vector<std::size_t> steps{7, 1893, 300000, 65536, 1, 200000, 4096};
+  std::size_t at = 0;
+  std::size_t k = 0;
+  std::size_t received = 0;
+  while (at < stream.size()) {
+    const std::size_t step = std::min(steps[k++ % steps.size()], stream.size() - at);
+    const SPDI::SReadAhead view = channel_->peekReadAhead();
+    if (view.size != 0 && k % 2 == 0) {
+      const std::size_t n = std::min(step, view.size);
+      ASSERT_TRUE(std::string_view(view.data, n) == std::string_view(stream).substr(at, n)) << "a look at " << at;
+      channel_->consumeReadAhead(view, n);
+      at += n;
+      continue;
+    }
+    std::string got(step, '\0');
+    ASSERT_TRUE(channel_->receive(got.data(), static_cast<std::int32_t>(step)));
+    ++received;
+    ASSERT_TRUE(waitFor([&] { return log_.log().size() == received + 1; })) << "the receive at " << at;
+    ASSERT_EQ(log_.log().back(), "received " + std::to_string(step));
+    ASSERT_TRUE(got == stream.substr(at, step)) << "the receive at " << at;
+    at += step;
+  }
+  EXPECT_EQ(channel_->getState(), 2);
 }
 
 TEST_F(TcpChannel, SendsInARowReachTheHostWholeAndInOrder) {
@@ -688,6 +806,100 @@ TEST_F(TcpChannel, UnderTheProtocolMessagesOfAnySizeArriveOnceWholeInOrderAndAHo
   EXPECT_EQ(user.lost.load(), 2) << "a host's going was told once";
   thread.end();
   manager.reset();
+}
+
+// How a host goes under the protocol: after whole messages, in the middle of
+// a frame, or between the frames of a message (of another port, whose
+// message being joined stays as it is). Each port hears of it once, no part
+// of a message the host did not finish arrives, and the next host's message
+// arrives whole.
+TEST_F(TcpChannel, UnderTheProtocolAHostGoingMidMessageIsToldOnceAndTheNextHostIsHeard) {
+  channel_ = std::make_unique<UCSWin32::CCommunicationChannelTcpIp>("comHostViaTcpIp", 0);
+  oxf::OMThread thread("SPD");
+  ASSERT_TRUE(thread.start());
+  auto manager = std::make_unique<SPDS::CSerialProtokollMGR>();
+  manager->createContexts(channel_.get(), &thread);
+  CTakingUser user;
+  user.port = manager->openPort(5, &user);
+  ASSERT_NE(user.port, nullptr);
+  CTakingUser other;
+  other.port = manager->openPort(6, &other);
+  ASSERT_NE(other.port, nullptr);
+  const std::string whole = patterned(70000, 1);
+  const std::string unfinished = framed(6, patterned(300000, 2));
+  struct SCase {
+    const char* name;
+    std::string last;  // what the host sends after a whole message, before it goes
+    bool finished;
+  };
+  const std::vector<SCase> cases{
+      {"after whole messages", framed(5, "done"), true},
+      {"in a header", unfinished.substr(0, 3), false},
+      {"in a payload", unfinished.substr(0, 7 + 1000), false},
+      {"between the frames of a message", unfinished.substr(0, 40 * (7 + 1886)), false},
+      {"in the last frame of a message larger than the read-ahead", unfinished.substr(0, unfinished.size() - 9),
+       false},
+  };
+  std::size_t taken = 0;
+  int lost = 0;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(waitFor([&] { return channel_->getState() == 1; }));
+    {
+      CClient host(channel_->getBoundPort());
+      std::thread sender([&] { host.send(framed(5, whole) + c.last); });
+      sender.join();
+    }
+    ++lost;
+    ASSERT_TRUE(waitFor([&] { return user.lost.load() == lost && other.lost.load() == lost; }));
+    oxf::VirtualClock::drain();
+    const std::vector<std::string> got = user.taken();
+    ASSERT_EQ(got.size(), taken + (c.finished ? 2 : 1));
+    EXPECT_TRUE(got[taken] == whole);
+    if (c.finished) EXPECT_EQ(got.back(), "done");
+    taken = got.size();
+    EXPECT_TRUE(other.taken().empty()) << "a part of an unfinished message arrived";
+    EXPECT_EQ(user.lost.load(), lost) << "the going was told once";
+    EXPECT_EQ(other.lost.load(), lost) << "the going was told once";
+  }
+  ASSERT_TRUE(waitFor([&] { return channel_->getState() == 1; }));
+  {
+    CClient next(channel_->getBoundPort());
+    next.send(framed(5, "again"));
+    ASSERT_TRUE(waitFor([&] { return user.taken().size() == taken + 1; }));
+    EXPECT_EQ(user.taken().back(), "again");
+  }
+  thread.end();
+  manager.reset();
+}
+
+// The protocol's thread ends, and the manager goes, while a host is in the
+// middle of sending and the helper reads on: the channel is closed and the
+// host is cut off (a late touch of what went would fail the sanitizer).
+TEST_F(TcpChannel, UnderTheProtocolItsThreadEndingWhileAHostSendsClosesTheChannel) {
+  channel_ = std::make_unique<UCSWin32::CCommunicationChannelTcpIp>("comHostViaTcpIp", 0);
+  auto thread = std::make_unique<oxf::OMThread>("SPD");
+  ASSERT_TRUE(thread->start());
+  auto manager = std::make_unique<SPDS::CSerialProtokollMGR>();
+  manager->createContexts(channel_.get(), thread.get());
+  CTakingUser user;
+  user.port = manager->openPort(5, &user);
+  ASSERT_TRUE(waitFor([&] { return channel_->getState() == 1; }));
+  CClient host(channel_->getBoundPort());
+  std::atomic<bool> cut{false};
+  std::thread sender([&] {
+    const std::string message = framed(5, patterned(100000, 4));
+    while (::send(host.fd(), message.data(), message.size(), MSG_NOSIGNAL) > 0) {
+    }
+    cut.store(true);
+  });
+  ASSERT_TRUE(waitFor([&] { return user.taken().size() >= 3; }));
+  thread->end();
+  manager.reset();
+  EXPECT_EQ(channel_->getState(), 0);
+  ASSERT_TRUE(waitFor([&] { return cut.load(); })) << "the host was not cut off";
+  sender.join();
+  thread.reset();
 }
 
 }  // namespace
