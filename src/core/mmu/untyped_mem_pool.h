@@ -23,7 +23,9 @@
 // pool's own bookkeeping (lowest free count, below-mark flag, empty flag) run
 // under the pool's own lock, so statistics and reports are exact even under
 // concurrent use; the reports themselves are made after the lock is released,
-// on the allocating thread. Every pool has a lock of its own rather than all
+// on the allocating thread. The lock is a short lock (one word; see
+// core/ossi/os_service_mgr.h): nothing under it takes another lock or waits.
+// Every pool has a lock of its own rather than all
 // pools sharing one process-wide lock: a channel message and its
 // receive event are allocated on the sending thread and freed on the
 // receiving one, and with one lock for every pool each of those steps would
@@ -43,7 +45,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/oxf/os_mutex.h"
+#include "core/ossi/os_service_mgr.h"
 
 namespace MMU {
 
@@ -62,8 +64,8 @@ class CUntypedMemPool {
   // Ring entries kept inside the pool, on the cache line of its lock; larger
   // rings come from the counted array allocation.
   static constexpr std::size_t kInlineRingEntries =
-      sizeof(oxf::OMOSMutex) + 2 * sizeof(std::uint16_t) < kCacheLine
-          ? (kCacheLine - sizeof(oxf::OMOSMutex) - 2 * sizeof(std::uint16_t)) / sizeof(std::uint16_t)
+      sizeof(OSSI::CShortLock) + 2 * sizeof(std::uint16_t) < kCacheLine
+          ? (kCacheLine - sizeof(OSSI::CShortLock) - 2 * sizeof(std::uint16_t)) / sizeof(std::uint16_t)
           : 0;
   // Capacities from here on are refused (the ring needs capacity + 1 entries
   // and 0xFFFF is the "no block" index).
@@ -106,7 +108,7 @@ class CUntypedMemPool {
   std::int32_t freeCountLocked() const noexcept;
 
   // Written by every allocation and free.
-  alignas(kCacheLine) mutable oxf::OMOSMutex lock_;
+  alignas(kCacheLine) mutable OSSI::CShortLock lock_;
   std::uint16_t writeIndex_ = 0;
   std::uint16_t readIndex_ = 1;
   std::uint16_t inlineRing_[kInlineRingEntries > 0 ? kInlineRingEntries : 1] = {};

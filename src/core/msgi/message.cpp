@@ -29,6 +29,8 @@ void IMessage::traceReceived(TCSI::CTraceSource& source, IMsgReceiver& receiver)
 
 void IMessage::traceSent(TCSI::CTraceSource& source) { CMsgTracer(&source).traceSent(*this); }
 
+void prefetchSequenceNumber() noexcept { __builtin_prefetch(&gSequenceCounter, 1, 3); }
+
 void IMessage::addRef() noexcept { OSSI::ossInterlockedIncrement(refCount_); }
 
 void IMessage::release() {

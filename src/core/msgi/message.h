@@ -49,6 +49,10 @@ class IMessage : public SERI::IComplexType {
   virtual IMsgChannel& getChannel() = 0;
   // Destroys the message and gives its storage back where it came from.
   virtual void deleteThis() = 0;
+  // Asks the processor to fetch, for writing, what giving the message back
+  // will change, so that it travels from the sender's processor while the
+  // receiver works instead of when the message goes; a hint only.
+  virtual void prepareRelease() noexcept {}
   // Offers the message to the list (all receivers, or only `receiver`);
   // runs under the channel lock. A class may record what it carries in
   // statics of its own before it calls this.
@@ -101,6 +105,11 @@ class IMessage : public SERI::IComplexType {
   std::atomic<bool> receiveSlotTaken_{false};
   alignas(std::max_align_t) unsigned char receiveSlot_[kReceiveSlotSize];
 };
+
+// Asks the processor to fetch, for writing, the line of the program-wide
+// sequence number, which the last message made on another thread has taken
+// away; a hint only: a receiver that answers numbers its answer with it.
+void prefetchSequenceNumber() noexcept;
 
 namespace detail {
 // Starts the sequence numbers afresh, so that the next message made gets

@@ -56,6 +56,13 @@ class TMessage : public IMessage, public MMU::CPooled<T, Name> {
   static std::uint32_t getReceiverCount() { return channel().getReceiverCount(); }
   static std::uint32_t getSenderCount() { return channel().getSenderCount(); }
 
+  // The message's counts and, for a pooled one, its pool's lock (the pool's
+  // first line; a message from the global allocation must not build a pool
+  // that was never used).
+  void prepareRelease() noexcept override {
+    __builtin_prefetch(static_cast<IMessage*>(this), 1, 3);
+    if (isPooled()) __builtin_prefetch(&MMU::CPooled<T, Name>::getPool(), 1, 3);
+  }
   void deleteThis() override {
     T* self = static_cast<T*>(this);
     if (isPooled()) {

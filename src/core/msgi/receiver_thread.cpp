@@ -39,6 +39,10 @@ void evMSGIReceive::operator delete(evMSGIReceive* ev, std::destroying_delete_t)
 void evMSGIReceive::deliver() {
   if (delivered_ || message_ == nullptr) return;
   delivered_ = true;
+  // What the message's release and a reply will change last came from the
+  // sending thread: fetched now, it arrives while the receiver works.
+  message_->prepareRelease();
+  prefetchSequenceNumber();
   message_->deliverNow(*receiver_);
   if (inSlot_) return;
   IMessage* const message = message_;

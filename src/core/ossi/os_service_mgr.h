@@ -100,20 +100,56 @@ extern std::atomic<TLocked16Hook> gLockedDecrement16;
 extern std::atomic<TLockingSuppressedHook> gLockingSuppressed;
 }  // namespace detail
 
-// Holds, for a scope, a lock whose sections run a few instructions and take
-// nothing else, such as a pool's lock. A thread that finds it
-// taken tries again for a moment on the processor before it has the OS put
-// it to sleep, since sleeping and being woken cost a system call on each
-// side, far more than the section it waits for.
+// A lock for sections that run a few instructions and take nothing else,
+// such as a pool's ring step: one word, not re-entrant. Taking and giving it
+// back is one atomic operation each, with nothing else around it while
+// nobody waits: such a lock is taken on every allocation and free of the
+// process, and often on another processor than the one that took it last.
+// A thread that finds it taken tries again for a moment on the processor
+// before it has the OS put it to sleep, since sleeping and being woken cost a
+// system call on each side, far more than the section it waits for; only a
+// release that finds a sleeper makes the wake-up call.
+class CShortLock {
+ public:
+  constexpr CShortLock() noexcept = default;
+  CShortLock(const CShortLock&) = delete;
+  CShortLock& operator=(const CShortLock&) = delete;
+
+  void lock() noexcept {
+    std::uint32_t free = kFree;
+    if (!word_.compare_exchange_strong(free, kTaken, std::memory_order_acquire, std::memory_order_relaxed)) {
+      lockContended();
+    }
+  }
+  bool tryLock() noexcept {
+    std::uint32_t free = kFree;
+    return word_.compare_exchange_strong(free, kTaken, std::memory_order_acquire, std::memory_order_relaxed);
+  }
+  void unlock() noexcept {
+    if (word_.exchange(kFree, std::memory_order_release) == kTakenWithSleepers) wakeOne();
+  }
+
+ private:
+  static constexpr std::uint32_t kFree = 0;
+  static constexpr std::uint32_t kTaken = 1;
+  static constexpr std::uint32_t kTakenWithSleepers = 2;
+
+  void lockContended() noexcept;
+  void wakeOne() noexcept;
+
+  std::atomic<std::uint32_t> word_{kFree};
+};
+
+// Holds a short lock for a scope.
 class CShortLockGuard {
  public:
-  explicit CShortLockGuard(oxf::OMOSMutex& lock);
+  explicit CShortLockGuard(CShortLock& lock) noexcept : lock_(lock) { lock_.lock(); }
   ~CShortLockGuard() { lock_.unlock(); }
   CShortLockGuard(const CShortLockGuard&) = delete;
   CShortLockGuard& operator=(const CShortLockGuard&) = delete;
 
  private:
-  oxf::OMOSMutex& lock_;
+  CShortLock& lock_;
 };
 
 // The portable memory services that the hooks start out with: rings (guarded

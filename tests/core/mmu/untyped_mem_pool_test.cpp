@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -158,17 +159,26 @@ TEST(FixedPool, CapacityLimitAndElementSizeAreChecked) {
 TEST(FixedPool, ConcurrentUseLosesNoBlock) {
   vyxtest::CPoolReportRecorder reports;
   MMU::CUntypedMemPool pool(64, 16, "evShared");
+  std::atomic<int> shared{0};
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
-    threads.emplace_back([&pool] {
+    threads.emplace_back([&pool, &shared, t] {
       std::array<void*, 8> held{};
       for (int round = 0; round < 2000; ++round) {
-        for (void*& block : held) block = pool.allocate();
-        for (void* block : held) pool.free(block);
+        for (void*& block : held) {
+          block = pool.allocate();
+          *static_cast<int*>(block) = t;
+        }
+        for (void* block : held) {
+          if (*static_cast<int*>(block) != t) shared.fetch_add(1);
+          pool.free(block);
+        }
       }
     });
   }
   for (auto& thread : threads) thread.join();
+  // No block was handed to two threads at once.
+  EXPECT_EQ(shared.load(), 0);
   const MMU::CPoolStatistics stats = pool.getStatistics();
   EXPECT_EQ(stats.freeCount, 64);
   EXPECT_GE(stats.lowestFreeCount, 32);

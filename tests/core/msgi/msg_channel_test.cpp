@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "channel_fixture.h"
+#include "core/mmu/construction_record.h"
 #include "core/msgi/msg_value.h"
 #include "core/msgi/timer_cb_mgr.h"
 #include "core/msgi/type_name.h"
@@ -456,6 +457,34 @@ TEST(TypeName, PrintsTheQualifiedClassNameAfterTheWordClass) {
   EXPECT_EQ(MSGI::getTypeName(typeid(CMsgValue)), "class MSGI::CMsgValue");
   EXPECT_EQ(MSGI::getTypeName(typeid(CMsgValue::CMsgValueSender)),
             "class MSGI::CMsgValue::CMsgValueSender");
+}
+
+// A class used by nothing else, so that the construction record counts its
+// pool when it is built.
+class CMsgReleaseProbe final : public MSGI::TMessage<CMsgReleaseProbe, "CMsgReleaseProbe"> {
+ public:
+  void describe(SERI::ISerContext& /*context*/) override {}
+  void dispatchTo(MSGI::IMsgReceiver& /*receiver*/) override {}
+};
+
+// Preparing the release of a message from the global allocation builds no
+// pool for its class; the first pooled one does, and preparing its release
+// changes neither the message nor the pool's count.
+TEST(MessageRelease, PreparingItBuildsNoPoolAndChangesNothing) {
+  const std::size_t built = MMU::getConstructionCount();
+  MSGI::IMessage* unpooled = CMsgReleaseProbe::createMessage(false);
+  unpooled->prepareRelease();
+  EXPECT_EQ(MMU::getConstructionCount(), built);
+  unpooled->deleteThis();
+  MSGI::IMessage* pooled = CMsgReleaseProbe::createMessage(true);
+  ASSERT_EQ(MMU::getConstructionCount(), built + 1);
+  const std::int32_t used = CMsgReleaseProbe::getUsedCount();
+  pooled->addRef();
+  pooled->prepareRelease();
+  EXPECT_EQ(pooled->getRefCount(), 1);
+  EXPECT_EQ(CMsgReleaseProbe::getUsedCount(), used);
+  pooled->release();
+  EXPECT_EQ(CMsgReleaseProbe::getUsedCount(), used - 1);
 }
 
 }  // namespace

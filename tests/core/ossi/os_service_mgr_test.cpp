@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -107,6 +108,59 @@ TEST(OsCounters, ConcurrentChangesAreNotLost) {
   for (auto& t : threads) t.join();
   EXPECT_EQ(count16, 6000);
   EXPECT_EQ(count32, 8000);
+}
+
+TEST(ShortLock, IsRefusedToATryWhileHeldAndTakenOnceFree) {
+  OSSI::CShortLock lock;
+  ASSERT_TRUE(lock.tryLock());
+  EXPECT_FALSE(lock.tryLock());
+  std::thread other([&lock] { EXPECT_FALSE(lock.tryLock()); });
+  other.join();
+  lock.unlock();
+  EXPECT_TRUE(lock.tryLock());
+  lock.unlock();
+}
+
+// Threads take one lock in turns, some of them holding it long enough that
+// the others give up watching and sleep; others wait behind a holder that
+// yields many times over before it lets go. No two sections overlap and no
+// change made under the lock is lost; a release that failed to wake a
+// sleeper would hang here.
+TEST(ShortLock, SectionsOnManyThreadsNeverOverlapAndEverySleeperGetsIn) {
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 3000;
+  OSSI::CShortLock lock;
+  std::atomic<int> inside{0};
+  std::atomic<int> overlaps{0};
+  std::atomic<int> arrived{0};
+  std::int64_t sum = 0;  // changed only under the lock
+  lock.lock();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      arrived.fetch_add(1);
+      for (int round = 0; round < kRounds; ++round) {
+        const OSSI::CShortLockGuard guard(lock);
+        if (inside.fetch_add(1) != 0) overlaps.fetch_add(1);
+        sum += t + 1;
+        // Every 64th section is a long one, so that waiters go to sleep.
+        if (round % 64 == t) {
+          for (int i = 0; i < 200; ++i) std::this_thread::yield();
+        }
+        inside.fetch_sub(1);
+      }
+    });
+  }
+  // Held until every thread is at the lock, and a while after, so that they
+  // all wait (most of them asleep) for the first release.
+  while (arrived.load() < kThreads) std::this_thread::yield();
+  for (int i = 0; i < 2000; ++i) std::this_thread::yield();
+  lock.unlock();
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(overlaps.load(), 0);
+  EXPECT_EQ(sum, std::int64_t{kRounds} * (1 + 2 + 3 + 4));
+  EXPECT_TRUE(lock.tryLock());
+  lock.unlock();
 }
 
 TEST(OsServiceMgr, WrapperWithoutItsHookIsAnAssertion) {
