@@ -471,13 +471,17 @@ class CMsgReleaseProbe final : public MSGI::TMessage<CMsgReleaseProbe, "CMsgRele
 // pool for its class; the first pooled one does, and preparing its release
 // changes neither the message nor the pool's count.
 TEST(MessageRelease, PreparingItBuildsNoPoolAndChangesNothing) {
+  // The class's pool, once built, stays for the rest of the process: only the
+  // first run of this test in a process sees it come.
+  static bool poolSeen = false;
   const std::size_t built = MMU::getConstructionCount();
   MSGI::IMessage* unpooled = CMsgReleaseProbe::createMessage(false);
   unpooled->prepareRelease();
   EXPECT_EQ(MMU::getConstructionCount(), built);
   unpooled->deleteThis();
   MSGI::IMessage* pooled = CMsgReleaseProbe::createMessage(true);
-  ASSERT_EQ(MMU::getConstructionCount(), built + 1);
+  if (!poolSeen) EXPECT_EQ(MMU::getConstructionCount(), built + 1);
+  poolSeen = true;
   const std::int32_t used = CMsgReleaseProbe::getUsedCount();
   pooled->addRef();
   pooled->prepareRelease();
