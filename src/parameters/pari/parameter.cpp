@@ -38,7 +38,9 @@ void countDown(std::int32_t id) noexcept {
 
 // ---- variants held by handle, one reference each ----
 
-CVariant* variantAt(std::uint16_t handle) { return CVariant::fromHandle(handle); }
+// Most layers and limits are empty: an empty handle is answered here, without
+// asking the pool.
+CVariant* variantAt(std::uint16_t handle) { return handle == kNoHandle ? nullptr : CVariant::fromHandle(handle); }
 
 // References the variant and answers its handle (none for none).
 std::uint16_t hold(CVariant* value) {
@@ -183,7 +185,7 @@ CParameterAdditionalData::~CParameterAdditionalData() {
 }
 
 CParameterAdditionalData* CParameter::additional() const noexcept {
-  return CParameterAdditionalData::fromHandle(additional_);
+  return additional_ == kNoHandle ? nullptr : CParameterAdditionalData::fromHandle(additional_);
 }
 
 CParameterAdditionalData& CParameter::extraData() {
@@ -306,14 +308,18 @@ bool isSameVariant(const CVariant* a, const CVariant* b) {
 bool CParameter::isSameAs(const CParameter& other) const {
   if (&other == this) return true;
   if (other.id_ != id_) return false;
+  // A copy shares its values: one handle is one variant, and only values
+  // held apart need to be read.
+  const auto same = [](std::uint16_t mine, std::uint16_t theirs) {
+    return mine == theirs || isSameVariant(variantAt(mine), variantAt(theirs));
+  };
   for (std::size_t slot = 0; slot < eSlotCount; ++slot) {
-    if (!isSameVariant(variantAt(values_[slot]), variantAt(other.values_[slot]))) return false;
+    if (!same(values_[slot], other.values_[slot])) return false;
   }
   const CParameterAdditionalData* mine = hasOverride() ? additional() : nullptr;
   const CParameterAdditionalData* theirs = other.hasOverride() ? other.additional() : nullptr;
   if (mine == nullptr || theirs == nullptr) return mine == theirs;
-  return isSameVariant(variantAt(mine->minOverride), variantAt(theirs->minOverride)) &&
-         isSameVariant(variantAt(mine->maxOverride), variantAt(theirs->maxOverride));
+  return same(mine->minOverride, theirs->minOverride) && same(mine->maxOverride, theirs->maxOverride);
 }
 
 bool CParameter::isTempLess(const CParameter& other) const {

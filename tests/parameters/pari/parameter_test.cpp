@@ -537,6 +537,14 @@ TEST(ParameterCompare, ValuesOfTheSameIdCompareAsTheCatalogueType) {
   EXPECT_FALSE(empty->isTempLess(*two));
 }
 
+// A change made to the second of two parameters, and whether the two are
+// still the same after it.
+struct SChangeCase {
+  const char* change;
+  void (*apply)(CParameter&);
+  bool same;
+};
+
 TEST(ParameterCompare, TheSameValuesInEveryLayerLimitAndOverrideMakeTheSameParameter) {
   // A float parameter with a default, limits and a TEMP value; each case
   // makes a second one like it and changes one thing.
@@ -545,12 +553,7 @@ TEST(ParameterCompare, TheSameValuesInEveryLayerLimitAndOverrideMakeTheSameParam
     parameter->setTemp(new CVariant(2.0F));
     return parameter;
   };
-  struct SCase {
-    const char* change;
-    void (*apply)(CParameter&);
-    bool same;
-  };
-  const std::array<SCase, 12> cases{{
+  const std::array<SChangeCase, 12> cases{{
       {"nothing", [](CParameter&) {}, true},
       {"the same TEMP in a new variant", [](CParameter& p) { p.setTemp(new CVariant(2.0F)); }, true},
       {"another TEMP", [](CParameter& p) { p.setTemp(new CVariant(3.0F)); }, false},
@@ -565,7 +568,7 @@ TEST(ParameterCompare, TheSameValuesInEveryLayerLimitAndOverrideMakeTheSameParam
       {"only callbacks", [](CParameter& p) { static CParameter::CParameterCB callback; p.addCallback(&callback); p.removeCallback(&callback); }, true},
   }};
   const TParameterPtr first = made();
-  for (const SCase& c : cases) {
+  for (const SChangeCase& c : cases) {
     const TParameterPtr second = made();
     c.apply(*second);
     EXPECT_EQ(first->isSameAs(*second), c.same) << c.change;
@@ -577,6 +580,32 @@ TEST(ParameterCompare, TheSameValuesInEveryLayerLimitAndOverrideMakeTheSameParam
   first->setMinOverride(new CVariant(-1.0F));
   EXPECT_FALSE(copy->isSameAs(*first));
   EXPECT_TRUE(TParameterPtr(CParameter::clone(first.get()))->isSameAs(*first)) << "overrides travel with a copy";
+}
+
+// A copy shares its values until one of the two is given another: the
+// comparison reads only the values the two no longer share, and a value
+// given anew but equal (in a variant of its own) still makes them the same.
+TEST(ParameterCompare, ACopyIsTheSameUntilAValueItNoLongerSharesDiffers) {
+  const std::array<SChangeCase, 9> cases{{
+      {"shared as copied", [](CParameter&) {}, true},
+      {"another TEMP", [](CParameter& p) { p.setTemp(new CVariant(3.0F)); }, false},
+      {"the TEMP changed and changed back", [](CParameter& p) { p.setTemp(new CVariant(3.0F)); p.setTemp(new CVariant(2.0F)); }, true},
+      {"TEMP cleared", [](CParameter& p) { p.clearTemp(); }, false},
+      {"a USER value where none was", [](CParameter& p) { p.setUser(new CVariant(2.0F)); }, false},
+      {"the same maximum anew", [](CParameter& p) { p.setMax(new CVariant(5.0F)); }, true},
+      {"another minimum", [](CParameter& p) { p.setMin(new CVariant(-4.0F)); }, false},
+      {"an override of its own", [](CParameter& p) { p.setMaxOverride(new CVariant(4.0F)); }, false},
+      {"the shared override anew", [](CParameter& p) { p.setMinOverride(new CVariant(-1.0F)); }, true},
+  }};
+  const TParameterPtr original(new CParameter(kFloat, new CVariant(1.0F), new CVariant(-5.0F), new CVariant(5.0F)));
+  original->setTemp(new CVariant(2.0F));
+  original->setMinOverride(new CVariant(-1.0F));
+  for (const SChangeCase& c : cases) {
+    const TParameterPtr copy(CParameter::clone(original.get()));
+    c.apply(*copy);
+    EXPECT_EQ(copy->isSameAs(*original), c.same) << c.change;
+    EXPECT_EQ(original->isSameAs(*copy), c.same) << c.change << " (the other way round)";
+  }
 }
 
 TEST(ParameterCompare, SameParametersNeedTheSameIdAndFloatsTheSameBits) {
