@@ -35,6 +35,32 @@ class CPoolDrain {
   std::vector<std::unique_ptr<T>> blocks_;
 };
 
+// Every block of a pool, the first and the last among them, is found again
+// by its handle, whichever blocks were taken before.
+template <class T, class... Args>
+void expectEveryPooledObjectFoundByItsHandle(Args... args) {
+  std::vector<std::unique_ptr<T>> taken;
+  while (T::getPool().getFreeCount() > 0) taken.emplace_back(new T(args...));
+  ASSERT_FALSE(taken.empty());
+  std::vector<bool> seen(T::kCapacity, false);
+  for (const std::unique_ptr<T>& object : taken) {
+    const std::uint16_t handle = T::toHandle(object.get());
+    ASSERT_LT(handle, T::kCapacity);
+    EXPECT_EQ(handle, T::getPool().indexOf(object.get()));
+    EXPECT_EQ(T::fromHandle(handle), object.get()) << "handle " << handle;
+    seen[handle] = true;
+  }
+  EXPECT_TRUE(seen.front() || T::getPool().getUsedCount() > static_cast<std::int32_t>(taken.size()));
+  EXPECT_TRUE(seen.back() || T::getPool().getUsedCount() > static_cast<std::int32_t>(taken.size()));
+  EXPECT_EQ(T::fromHandle(kNoHandle), nullptr);
+}
+
+TEST(PoolHandles, EveryPooledObjectIsFoundAgainByItsHandle) {
+  vyxtest::CPoolReportRecorder reports;
+  expectEveryPooledObjectFoundByItsHandle<CVariant>(std::int32_t{7});
+  expectEveryPooledObjectFoundByItsHandle<CParameter>(PARI::SEW_PATTERN_TYPE);
+}
+
 TEST(PoolHandles, AVariantMadeAfterThePoolRanDryIsHeldByHandleLikeAnyOther) {
   vyxtest::CPoolReportRecorder reports;
   const CPoolDrain<CVariant> drain;
