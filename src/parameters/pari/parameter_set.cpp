@@ -112,23 +112,25 @@ void IParameterSet::insertParameter(CParameter* parameter) {
   const std::uint16_t id = static_cast<std::uint16_t>(parameter->getId());
   // Sets are often filled in ascending id order: a new last member needs no
   // search.
+  std::uint16_t& placeHint = placeHints_[id % kPlaceHints];
   if (members_.empty() || members_.back().id < id) {
     parameter->addRef();
     members_.push_back(CMember{id, parameter});
     lastTouched_ = members_.size() - 1;
+    placeHint = static_cast<std::uint16_t>(lastTouched_);
     if (!observers_.empty()) parameter->addCallback(this);
     return;
   }
   // A set that takes the same ids again and again (a queue of changes)
-  // mostly meets the member it touched last, or the one after it.
+  // mostly meets the member it touched last, or the one after it, or the
+  // place the id had the last time.
+  const auto holds = [this, id](std::size_t at) { return at < members_.size() && members_[at].id == id; };
   std::size_t index = lastTouched_;
-  if (index >= members_.size() || members_[index].id != id) {
-    ++index;
-    if (index >= members_.size() || members_[index].id != id) {
-      index = static_cast<std::size_t>(lowerBound(id) - members_.cbegin());
-    }
+  if (!holds(index) && !holds(++index) && !holds(index = placeHint)) {
+    index = static_cast<std::size_t>(lowerBound(id) - members_.cbegin());
   }
   lastTouched_ = index;
+  placeHint = static_cast<std::uint16_t>(index);
   const auto at = members_.begin() + static_cast<std::ptrdiff_t>(index);
   if (at != members_.end() && at->id == id) {
     // The member itself again (a queue that takes the same parameter twice)

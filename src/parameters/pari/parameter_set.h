@@ -26,6 +26,7 @@
 // counted form comes from the global allocation.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -156,6 +157,12 @@ class IParameterSet : public SERI::IComplexType, public CParameter::CParameterCB
   // Where the last insert found or put its member: only a hint, checked
   // against the id before it is used.
   std::size_t lastTouched_ = 0;
+  // Where the last insert of an id found or put its member, a few ids
+  // sharing each place: hints too, checked the same way. A queue that takes
+  // the same ids over and over, though not in the order it holds them,
+  // finds most of them there.
+  static constexpr std::size_t kPlaceHints = 32;
+  std::array<std::uint16_t, kPlaceHints> placeHints_{};
   std::vector<CParameter::CParameterCB*> observers_;
   std::uint16_t objectId_ = 0;
 };

@@ -142,42 +142,32 @@ TEST(ParameterSetMembers, AddingTakingRemovingAndCounting) {
   EXPECT_TRUE(set.contains(8));
 }
 
-// Each insert remembers where its member went, for the next one: whether
-// the next id is that member's, the one after it, another one, or one that
-// an insert, a removal or an emptying moved since, every member lands on
-// its own id, in order, and replaces exactly the member of its id.
-TEST(ParameterSetMembers, EveryInsertReplacesTheMemberOfItsIdWhereverTheLastInsertWent) {
-  enum class EStep { eAdd, eRemove, eEmpty };
-  struct SStep {
-    EStep step;
-    std::int32_t id;
-  };
-  constexpr auto kSteps = std::to_array<SStep>({
-      {EStep::eAdd, 10}, {EStep::eAdd, 20}, {EStep::eAdd, 30}, {EStep::eAdd, 40},  // new last ids
-      {EStep::eAdd, 20}, {EStep::eAdd, 20},                                        // the same again
-      {EStep::eAdd, 30}, {EStep::eAdd, 40},                                        // the next ones
-      {EStep::eAdd, 10}, {EStep::eAdd, 30},                                        // back, then on by two
-      {EStep::eAdd, 15}, {EStep::eAdd, 30}, {EStep::eAdd, 20},  // a new one shifts those after it
-      {EStep::eRemove, 10}, {EStep::eAdd, 20}, {EStep::eAdd, 15},  // a removal shifts them back
-      {EStep::eAdd, 5},  {EStep::eAdd, 40}, {EStep::eAdd, 5},      // the first and the last
-      {EStep::eEmpty, 0}, {EStep::eAdd, 30}, {EStep::eAdd, 20}, {EStep::eAdd, 30},
-  });
+enum class EMemberStep { eAdd, eRemove, eEmpty };
+struct SMemberStep {
+  EMemberStep step;
+  std::int32_t id;
+};
+
+// After every step each id the steps left in the set holds the value its
+// last insert gave, once, in ascending order, as in a map of the same steps.
+template <std::size_t N>
+void expectTheSetFollowsAMap(const std::array<SMemberStep, N>& steps) {
   CReadParamSet set;
   std::map<std::int32_t, std::int32_t> expected;
   std::int32_t value = 0;
-  for (std::size_t i = 0; i < kSteps.size(); ++i) {
-    const SStep& step = kSteps[i];
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const SMemberStep& step = steps[i];
     switch (step.step) {
-      case EStep::eAdd:
+      case EMemberStep::eAdd:
         ++value;
         set.add(longParameter(step.id, value));
         expected[step.id] = value;
         break;
-      case EStep::eRemove:
+      case EMemberStep::eRemove:
         set.removeParameter(step.id);
         expected.erase(step.id);
         break;
-      case EStep::eEmpty:
+      case EMemberStep::eEmpty:
         set.detachAll();
         expected.clear();
         break;
@@ -190,6 +180,42 @@ TEST(ParameterSetMembers, EveryInsertReplacesTheMemberOfItsIdWhereverTheLastInse
     }
     EXPECT_EQ(idsOf(set), ids) << "step " << i;
   }
+}
+
+// Each insert remembers where its member went, for the next one: whether
+// the next id is that member's, the one after it, another one, or one that
+// an insert, a removal or an emptying moved since, every member lands on
+// its own id, in order, and replaces exactly the member of its id.
+TEST(ParameterSetMembers, EveryInsertReplacesTheMemberOfItsIdWhereverTheLastInsertWent) {
+  using enum EMemberStep;
+  expectTheSetFollowsAMap(std::to_array<SMemberStep>({
+      {eAdd, 10}, {eAdd, 20}, {eAdd, 30}, {eAdd, 40},  // new last ids
+      {eAdd, 20}, {eAdd, 20},                          // the same again
+      {eAdd, 30}, {eAdd, 40},                          // the next ones
+      {eAdd, 10}, {eAdd, 30},                          // back, then on by two
+      {eAdd, 15}, {eAdd, 30}, {eAdd, 20},              // a new one shifts those after it
+      {eRemove, 10}, {eAdd, 20}, {eAdd, 15},           // a removal shifts them back
+      {eAdd, 5},  {eAdd, 40}, {eAdd, 5},               // the first and the last
+      {eEmpty, 0}, {eAdd, 30}, {eAdd, 20}, {eAdd, 30},
+  }));
+}
+
+// Each id's insert also remembers its place, in a place shared with other
+// ids (3, 35 and 67 share one, 4 and 36 another): an id met again where it
+// was, at a place another id of its share took since, or at one that an
+// insert, a removal or an emptying moved, still replaces its own member.
+TEST(ParameterSetMembers, EveryInsertReplacesTheMemberOfItsIdWhereverItsIdWentLastTime) {
+  using enum EMemberStep;
+  expectTheSetFollowsAMap(std::to_array<SMemberStep>({
+      {eAdd, 3}, {eAdd, 35}, {eAdd, 67},  // one share, each a new last id
+      {eAdd, 4}, {eAdd, 36},              // the other share, each shifting those after it
+      {eAdd, 67}, {eAdd, 3},              // places taken by the share and moved since
+      {eAdd, 35}, {eAdd, 36}, {eAdd, 4},  // out of order, each where it was last time
+      {eAdd, 35}, {eAdd, 3},              // unchanged places, the share's latest elsewhere
+      {eRemove, 3}, {eAdd, 36}, {eAdd, 67}, {eAdd, 35},  // all moved down by one
+      {eAdd, 3}, {eAdd, 4}, {eAdd, 67},   // back in front, moving them up again
+      {eEmpty, 0}, {eAdd, 35}, {eAdd, 3}, {eAdd, 35}, {eAdd, 67}, {eAdd, 3},
+  }));
 }
 
 // A queue takes the same parameter again and again: the set holds it once,
