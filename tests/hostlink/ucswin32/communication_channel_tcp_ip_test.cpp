@@ -63,14 +63,15 @@ class CChannelLog final : public IOPI::ICommunicationChannelCB {
   Texts log_;
 };
 
-// A host program's end: a blocking socket with a generous receive limit, so
-// that a test that would wait for ever fails instead.
+// A host program's end: a blocking socket with generous receive and send
+// limits, so that a test that would wait for ever fails instead.
 class CClient {
  public:
   // With `receiveBuffer`, the socket's receive buffer is that small.
   explicit CClient(std::uint16_t port, int receiveBuffer = 0) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
     timeval limit{30, 0};
     (void)::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    (void)::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     if (receiveBuffer > 0) (void)::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     const int on = 1;
     (void)::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -415,7 +416,8 @@ TEST_F(TcpChannel, WhatAHostSentBeforeItWentIsAnsweredAndItsGoingIsToldOnce) {
       {"a whole header", 7, {7}, 7, false},
       {"a header and part of its payload", 7 + 100, {7}, 300, true},
       {"frames and a partial one", 3 * 1893 + 500, {1893, 1893, 1893}, 1893, false},
-      {"more than the read-ahead holds", 300000, {100000, 7, 150000, 49993}, 1, false},
+      // What does not fit the socket's buffers is sent while receives wait.
+      {"more than the read-ahead holds", 300000, {100000, 7, 150000, 49993}, 1, true},
       {"more than the read-ahead holds, the receive waiting", 300000, {299999}, 2, true},
   };
   make();
@@ -440,7 +442,8 @@ TEST_F(TcpChannel, WhatAHostSentBeforeItWentIsAnsweredAndItsGoingIsToldOnce) {
         ++next;
       };
       if (c.receiveFirst) ask();
-      // More than the socket buffers may hold before the machine reads.
+      // Unless a receive waits, the host has sent all and gone before the
+      // machine reads.
       std::thread sender([&] {
         host.send(stream);
         host.close();
@@ -886,14 +889,17 @@ TEST_F(TcpChannel, UnderTheProtocolItsThreadEndingWhileAHostSendsClosesTheChanne
   user.port = manager->openPort(5, &user);
   ASSERT_TRUE(waitFor([&] { return channel_->getState() == 1; }));
   CClient host(channel_->getBoundPort());
+  const std::string message = framed(5, patterned(100000, 4));
+  // Three messages heard first: the link stands, and the machine comes to
+  // rest between them (a host that never stops keeps it from resting).
+  for (int i = 0; i < 3; ++i) host.send(message);
+  ASSERT_TRUE(waitFor([&] { return user.taken().size() >= 3; }));
   std::atomic<bool> cut{false};
   std::thread sender([&] {
-    const std::string message = framed(5, patterned(100000, 4));
     while (::send(host.fd(), message.data(), message.size(), MSG_NOSIGNAL) > 0) {
     }
     cut.store(true);
   });
-  ASSERT_TRUE(waitFor([&] { return user.taken().size() >= 3; }));
   thread->end();
   manager.reset();
   EXPECT_EQ(channel_->getState(), 0);
