@@ -59,9 +59,9 @@ RcCommandPtr CCommandCreator::createCommand() {
   double x = myElement != nullptr ? myElement->getX() : 0.0;
   const double y = scaledY(myElement != nullptr ? myElement->getY() : 0.0);
 
-  // The scaler X is read once for the command: where X is placed, and that
-  // value scales the X feed too (its operands only read parameters, and
-  // nothing in between writes one).
+  // The scaler X is read once for placing X and the X feed (its operands
+  // only read parameters, and nothing in between writes one); tapering and
+  // the extremes read it for themselves.
   std::optional<double> scale;
   bool scaleRead = false;
   if (hasRefGeometryX()) {

@@ -340,9 +340,9 @@ AElement* CProcessor::CCommandIterator::advance(bool silent) {
     snapshot = isSnapshot();
     combination = isCombination();
   };
-  AElement* element = myPosition.getElement();
+  const AElement* const from = myPosition.getElement();
   const bool toNextAction =
-      element != nullptr && element->getLevel() == kAction &&
+      from != nullptr && from->getLevel() == kAction &&
       myPosition.getElementAt(myPosition.getPatternNumber(), myPosition.getSegmentNumber(),
                               myPosition.getActionNumber() + 1) != nullptr;
   if (!toNextAction) readModes();
@@ -352,6 +352,8 @@ AElement* CProcessor::CCommandIterator::advance(bool silent) {
     hold->setTempLong(1);
     myProcessor->setControlLinkValue(hold, true, true, false, PARI::TEMP);
   }
+  // The step starts where the position stands after the hold.
+  AElement* element = myPosition.getElement();
   if (element != nullptr && element->getLevel() == kAction && isLastAction(false, silent)) {
     readModes();
     element = climb(silent, *snapshot, *combination);
@@ -364,8 +366,10 @@ AElement* CProcessor::CCommandIterator::advance(bool silent) {
   } else {
     element = myPosition.goToFirstChild();
   }
-  // Only a step that read the modes reaches a pattern.
-  if (element != nullptr && element->getLevel() == kPattern && snapshot && !*snapshot) {
+  // A step to the segment's next action never reaches a pattern: the modes
+  // are read here only should one do so.
+  if (element != nullptr && element->getLevel() == kPattern) readModes();
+  if (element != nullptr && element->getLevel() == kPattern && !*snapshot) {
     const std::optional<std::int32_t> type = patternTypeOf(element);
     if (type && (*type == Csew_pattern_type::SECURING || *type == Csew_pattern_type::LOOP_MARKER)) {
       const std::int32_t next = findNextPattern(true);
