@@ -115,11 +115,13 @@ bool IMsgChannel::send(IMessage& message, IMsgReceiver* receiver) {
 void IMsgChannel::addReceiver(IMsgReceiver* receiver) {
   BTI::CMutexGuard guard(lock_);
   receivers_.add(receiver);
+  receiverCount_.store(static_cast<std::uint32_t>(receivers_.size()), std::memory_order_release);
 }
 
 void IMsgChannel::removeReceiver(IMsgReceiver* receiver) {
   BTI::CMutexGuard guard(lock_);
   receivers_.remove(receiver);
+  receiverCount_.store(static_cast<std::uint32_t>(receivers_.size()), std::memory_order_release);
 }
 
 void IMsgChannel::addSender(IMsgSender* sender) {
@@ -130,11 +132,6 @@ void IMsgChannel::addSender(IMsgSender* sender) {
 void IMsgChannel::removeSender(IMsgSender* sender) {
   BTI::CMutexGuard guard(lock_);
   senders_.remove(sender);
-}
-
-std::uint32_t IMsgChannel::getReceiverCount() {
-  BTI::CMutexGuard guard(lock_);
-  return static_cast<std::uint32_t>(receivers_.size());
 }
 
 std::uint32_t IMsgChannel::getSenderCount() {

@@ -31,6 +31,7 @@
 // enter their channel's lists when built and leave them when destroyed.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -118,7 +119,11 @@ class IMsgChannel {
   void removeReceiver(IMsgReceiver* receiver);
   void addSender(IMsgSender* sender);
   void removeSender(IMsgSender* sender);
-  std::uint32_t getReceiverCount();
+  // The number as the last change under the lock left it; asked without
+  // the lock, since senders ask it before every message they may make.
+  std::uint32_t getReceiverCount() const noexcept {
+    return receiverCount_.load(std::memory_order_acquire);
+  }
   std::uint32_t getSenderCount();
 
   const char* getName() const noexcept { return name_; }
@@ -130,6 +135,7 @@ class IMsgChannel {
   BTI::CMutex lock_;
   const char* name_;
   IMsgReceiverList receivers_;
+  std::atomic<std::uint32_t> receiverCount_{0};
   IMsgSenderList senders_;
   std::unique_ptr<TCSI::CTraceSource> traceSource_;
 };

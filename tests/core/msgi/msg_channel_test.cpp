@@ -234,14 +234,21 @@ TEST_F(Channel, ReceiversChangedDuringADeliveryTakeEffectFromTheNextMessage) {
     receivers["a"]->detachFromChannel();
     receivers["e"]->detachFromChannel();
     CChangingReceiver* target = receivers[c.target].get();
+    // The number of receivers follows the change at once, in the delivery.
+    const std::uint32_t changedCount = c.change == EChange::eDetach ? 2u : 4u;
+    std::uint32_t countInside = 0;
     receivers["y"]->onFirst = [&] {
       if (c.change == EChange::eDetach) {
         target->detachFromChannel();
       } else {
         target->attachToChannel();
       }
+      countInside = CMsgValue::getReceiverCount();
     };
+    EXPECT_EQ(CMsgValue::getReceiverCount(), 3u);
     t5.run([&] { sender->send("1", 1.0); });
+    EXPECT_EQ(countInside, changedCount);
+    EXPECT_EQ(CMsgValue::getReceiverCount(), changedCount);
     EXPECT_EQ(log.take(), c.first);
     t5.run([&] { sender->send("2", 2.0); });
     EXPECT_EQ(log.take(), c.second);
