@@ -1,6 +1,7 @@
 // Networks for tests and benchmarks: network files written as text, test
-// kinds (an input set from outside, a probe that counts and records, an
-// operating item, a cloned point), and reading such a text as a network.
+// kinds (an input set from outside, a probe that counts and records, a sum
+// of named nodes that records likewise, an operating item, a cloned point),
+// and reading such a text as a network.
 #pragma once
 
 #include <cstdint>
@@ -104,6 +105,45 @@ class CTestProbe final : public PFE::CExpression {
   PFE::CExpression* input_ = nullptr;
 };
 
+// The sum of the top-level nodes its attribute Of names (separated by
+// spaces), capped at its attribute Cap; logs each evaluation and change like
+// a probe and runs the hook on a change (under the network lock).
+class CTestSum final : public PFE::CExpression {
+ public:
+  static constexpr const char* kClassName = "TestSum";
+  const char* getClassName() const override { return kClassName; }
+  void resolve() override {
+    std::istringstream names(getAttribute("Of").asString());
+    for (std::string name; names >> name;) {
+      PFE::CExpression& summand = findExpression(name);
+      summands_.push_back(&summand);
+      addInput(summand);
+    }
+    cap_ = getAttribute("Cap").asFloat();
+  }
+  double evaluate() override {
+    probeLog().push_back("evaluate " + getName());
+    double sum = 0.0;
+    for (PFE::CExpression* summand : summands_) sum += summand->getValue();
+    return sum < cap_ ? sum : cap_;
+  }
+  void onValueChanged(double value) override {
+    std::ostringstream text;
+    text << "changed " << getName() << " " << value;
+    probeLog().push_back(text.str());
+    if (onChange) onChange(value);
+  }
+  std::function<void(double)> onChange;
+
+ private:
+  std::vector<PFE::CExpression*> summands_;
+  double cap_ = 0.0;
+};
+
+inline std::string sum(const std::string& of, const std::string& cap = "1e9") {
+  return node("TestSum", attribute("Of", "String", of) + attribute("Cap", "Float", cap));
+}
+
 // An operating item: its attribute ItemId names it, Input (UnsignedInteger)
 // says whether it is an input item; announcing logs "publish <name>".
 class CTestItem final : public PFE::CExpression {
@@ -147,6 +187,7 @@ inline void registerTestKinds() {
     factory.registerKind(CTestProbe::kClassName, []() -> SERI::IComplexType* { return new CTestProbe; });
     factory.registerKind(CTestItem::kClassName, []() -> SERI::IComplexType* { return new CTestItem; });
     factory.registerKind(CTestClone::kClassName, []() -> SERI::IComplexType* { return new CTestClone; });
+    factory.registerKind(CTestSum::kClassName, []() -> SERI::IComplexType* { return new CTestSum; });
     return true;
   }();
   (void)registered;
