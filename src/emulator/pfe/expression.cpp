@@ -97,10 +97,12 @@ const std::string& CAttribute::asString() const {
 
 // --- propagation ---
 
-// Marks, updates and unmarks under the network lock. Every walk visits a node
-// once: a node carries the number of the last walk that reached it, so a
-// dense diamond costs its edges, not its paths, and a node that is still
-// dirty from its construction is walked through like any other.
+// Marks, updates and unmarks under the network lock. The marking walk visits
+// each node downstream once: a node carries the number of the last walk that
+// reached it, so a dense diamond costs its edges, not its paths, and a node
+// that is still dirty from its construction is walked through like any other.
+// The nodes it marked are kept in the order reached, and the unmarking runs
+// over that list instead of walking the graph a second time.
 class CPropagation {
  public:
   static void run(CExpression& node) {
@@ -122,26 +124,31 @@ class CPropagation {
 
  private:
   static void propagate(CExpression& node) {
-    setMarks(node, true);
+    const std::vector<CExpression*>& downstream = markDownstream(node);
     node.update();
-    setMarks(node, false);
+    // Propagations never nest, so the list is still this one's.
+    for (CExpression* marked : downstream) marked->dirty_ = false;
   }
 
-  static void setMarks(CExpression& node, bool dirty) {
+  // Marks the node and everything downstream dirty; answers the marked nodes.
+  // The list is its own work queue: a node's dependents are looked at when
+  // the walk reaches the node in the list.
+  static const std::vector<CExpression*>& markDownstream(CExpression& node) {
     const std::uint64_t walk = ++walkNumber();
-    std::vector<CExpression*>& stack = workStack();
-    stack.clear();
-    stack.push_back(&node);
-    while (!stack.empty()) {
-      CExpression* next = stack.back();
-      stack.pop_back();
-      if (next->visit_ == walk) continue;
-      next->visit_ = walk;
-      next->dirty_ = dirty;
-      for (CExpression* dependent : next->dependents_) {
-        if (dependent->visit_ != walk) stack.push_back(dependent);
+    std::vector<CExpression*>& marked = markedNodes();
+    marked.clear();
+    node.visit_ = walk;
+    node.dirty_ = true;
+    marked.push_back(&node);
+    for (std::size_t next = 0; next < marked.size(); ++next) {
+      for (CExpression* dependent : marked[next]->dependents_) {
+        if (dependent->visit_ == walk) continue;
+        dependent->visit_ = walk;
+        dependent->dirty_ = true;
+        marked.push_back(dependent);
       }
     }
+    return marked;
   }
 
   // All three are guarded by the network lock.
@@ -149,9 +156,9 @@ class CPropagation {
     static std::deque<CExpression*> triggers;
     return triggers;
   }
-  static std::vector<CExpression*>& workStack() {
-    static std::vector<CExpression*> stack;
-    return stack;
+  static std::vector<CExpression*>& markedNodes() {
+    static std::vector<CExpression*> nodes;
+    return nodes;
   }
   static std::uint64_t& walkNumber() {
     static std::uint64_t number = 0;
