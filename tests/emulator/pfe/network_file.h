@@ -75,9 +75,22 @@ class CTestInput final : public PFE::CExpression {
   double input_ = 0.0;
 };
 
+// A test node that logs each change of its value and runs the hook on it
+// (under the network lock).
+class CLoggingNode : public PFE::CExpression {
+ public:
+  void onValueChanged(double value) override {
+    std::ostringstream text;
+    text << "changed " << getName() << " " << value;
+    probeLog().push_back(text.str());
+    if (onChange) onChange(value);
+  }
+  std::function<void(double)> onChange;
+};
+
 // Follows its Input; logs each evaluation and change and runs the hook on a
 // change (under the network lock).
-class CTestProbe final : public PFE::CExpression {
+class CTestProbe final : public CLoggingNode {
  public:
   static constexpr const char* kClassName = "TestProbe";
   const char* getClassName() const override { return kClassName; }
@@ -93,13 +106,6 @@ class CTestProbe final : public PFE::CExpression {
     probeLog().push_back("register " + getName());
     PFE::CExpression::registerPoints();
   }
-  void onValueChanged(double value) override {
-    std::ostringstream text;
-    text << "changed " << getName() << " " << value;
-    probeLog().push_back(text.str());
-    if (onChange) onChange(value);
-  }
-  std::function<void(double)> onChange;
 
  private:
   PFE::CExpression* input_ = nullptr;
@@ -108,7 +114,7 @@ class CTestProbe final : public PFE::CExpression {
 // The sum of the top-level nodes its attribute Of names (separated by
 // spaces), capped at its attribute Cap; logs each evaluation and change like
 // a probe and runs the hook on a change (under the network lock).
-class CTestSum final : public PFE::CExpression {
+class CTestSum final : public CLoggingNode {
  public:
   static constexpr const char* kClassName = "TestSum";
   const char* getClassName() const override { return kClassName; }
@@ -127,13 +133,6 @@ class CTestSum final : public PFE::CExpression {
     for (PFE::CExpression* summand : summands_) sum += summand->getValue();
     return sum < cap_ ? sum : cap_;
   }
-  void onValueChanged(double value) override {
-    std::ostringstream text;
-    text << "changed " << getName() << " " << value;
-    probeLog().push_back(text.str());
-    if (onChange) onChange(value);
-  }
-  std::function<void(double)> onChange;
 
  private:
   std::vector<PFE::CExpression*> summands_;
