@@ -188,6 +188,19 @@ class TcpChannel : public ::testing::Test {
   bool waitForLog(const Texts& expected) {
     return waitFor([&] { return log_.log() == expected; });
   }
+  // A receive of the text's length, then the host sends the text: the log
+  // grows by the receive and it gets the text. `before`: the log before it.
+  void expectReceivedFrom(CClient& host, const std::string& text, Texts before) {
+    std::string got(text.size(), '\0');
+    ASSERT_TRUE(channel_->receive(got.data(), static_cast<std::int32_t>(got.size())));
+    host.send(text);
+    before.push_back("received " + std::to_string(text.size()));
+    const bool heard = waitForLog(before);
+    // The receive must not outlive its buffer.
+    if (!heard) (void)channel_->deactivate();
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(got, text);
+  }
   std::uint16_t listen() {
     EXPECT_TRUE(channel_->activate());
     EXPECT_EQ(channel_->getState(), 1);
@@ -233,10 +246,7 @@ TEST_F(TcpChannel, APartialHeaderThenCloseEndsTheConnectionAndTheNextHostIsAccep
   const std::uint16_t again = listen();
   CClient next(again);
   ASSERT_TRUE(waitForLog({"connected", "disconnected", "connected"}));
-  ASSERT_TRUE(channel_->receive(header, 7));
-  next.send("1234567");
-  ASSERT_TRUE(waitForLog({"connected", "disconnected", "connected", "received 7"}));
-  EXPECT_EQ(std::string(header, 7), "1234567");
+  expectReceivedFrom(next, "1234567", {"connected", "disconnected", "connected"});
 }
 
 TEST_F(TcpChannel, ASecondHostIsNotAcceptedAndIsDroppedWhenTheChannelCloses) {
@@ -247,11 +257,7 @@ TEST_F(TcpChannel, ASecondHostIsNotAcceptedAndIsDroppedWhenTheChannelCloses) {
   CClient second(port);
   // Only the first is served: what the second sends reaches nobody.
   second.send("hello");
-  char buffer[5] = {};
-  ASSERT_TRUE(channel_->receive(buffer, 5));
-  first.send("first");
-  ASSERT_TRUE(waitForLog({"connected", "received 5"}));
-  EXPECT_EQ(std::string(buffer, 5), "first");
+  expectReceivedFrom(first, "first", {"connected"});
   ASSERT_TRUE(channel_->deactivate());
   EXPECT_EQ(log_.log(), (Texts{"connected", "received 5", "disconnected"}));
   std::string got;
@@ -468,11 +474,7 @@ TEST_F(TcpChannel, WhatAHostSentBeforeItWentIsAnsweredAndItsGoingIsToldOnce) {
   }
   CClient next(listen());
   ASSERT_TRUE(waitForLog({"connected"}));
-  char word[5] = {};
-  ASSERT_TRUE(channel_->receive(word, 5));
-  next.send("after");
-  ASSERT_TRUE(waitForLog({"connected", "received 5"}));
-  EXPECT_EQ(std::string(word, 5), "after");
+  expectReceivedFrom(next, "after", {"connected"});
 }
 
 // A host that sends far more than the read-ahead holds while the machine
