@@ -86,7 +86,7 @@ void CUntypedMemPool::free(void* block) {
 void* CUntypedMemPool::getElement(std::uint16_t index) const {
   if (index == kNoIndex) return nullptr;
   TCSI::assertThat(index < capacity_, kSource);
-  return elements_ + static_cast<std::size_t>(index) * elementSize_;
+  return elementAt(index);
 }
 
 std::uint16_t CUntypedMemPool::indexOf(const void* block) const {

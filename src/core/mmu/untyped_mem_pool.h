@@ -98,6 +98,11 @@ class CUntypedMemPool {
   std::int32_t getFreeCount() const;
   CPoolStatistics getStatistics() const;
 
+  // The block of an index below the capacity, unchecked: for callers that
+  // checked the index themselves and look blocks up at every turn.
+  void* elementAt(std::uint16_t index) const noexcept {
+    return elements_ + static_cast<std::size_t>(index) * elementSize_;
+  }
   std::uint16_t getCapacity() const noexcept { return capacity_; }
   std::uint32_t getElementSize() const noexcept { return elementSize_; }
   std::int32_t getLowWaterMark() const noexcept { return lowWater_; }

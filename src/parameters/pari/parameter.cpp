@@ -38,9 +38,7 @@ void countDown(std::int32_t id) noexcept {
 
 // ---- variants held by handle, one reference each ----
 
-// Most layers and limits are empty: an empty handle is answered here, without
-// asking the pool.
-CVariant* variantAt(std::uint16_t handle) { return handle == kNoHandle ? nullptr : CVariant::fromHandle(handle); }
+CVariant* variantAt(std::uint16_t handle) { return CVariant::fromHandle(handle); }
 
 // References the variant and answers its handle (none for none).
 std::uint16_t hold(CVariant* value) {
@@ -185,7 +183,7 @@ CParameterAdditionalData::~CParameterAdditionalData() {
 }
 
 CParameterAdditionalData* CParameter::additional() const noexcept {
-  return additional_ == kNoHandle ? nullptr : CParameterAdditionalData::fromHandle(additional_);
+  return CParameterAdditionalData::fromHandle(additional_);
 }
 
 CParameterAdditionalData& CParameter::extraData() {

@@ -84,13 +84,8 @@ class CHandlePooled : public MMU::CPooled<T, Name> {
   // no live object.
   static T* fromHandle(std::uint16_t handle) {
     if (handle == kNoHandle) return nullptr;
-    if (handle < Pooled::kCapacity) {
-      // The pool's blocks of sizeof(T) lie one after the other from its
-      // first, where they stay for the pool's life; values are read by handle
-      // at every turn, so the block is found here without asking the pool.
-      static unsigned char* const first = static_cast<unsigned char*>(Pooled::getPool().getElement(0));
-      return reinterpret_cast<T*>(first + static_cast<std::size_t>(handle) * sizeof(T));
-    }
+    // Values are read by handle at every turn: the index is checked here.
+    if (handle < Pooled::kCapacity) return static_cast<T*>(Pooled::getPool().elementAt(handle));
     return static_cast<T*>(overflow().blockAt(handle));
   }
 
