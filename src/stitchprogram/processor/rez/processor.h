@@ -32,7 +32,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +43,7 @@
 #include "stitchprogram/processor/rez/command_splitter.h"
 #include "stitchprogram/processor/rez/control_link.h"
 #include "stitchprogram/processor/rez/link_lookup_memo.h"
+#include "stitchprogram/processor/rez/link_table.h"
 #include "stitchprogram/processor/rez/operand.h"
 #include "stitchprogram/processor/rez/parameter_notifier.h"
 #include "stitchprogram/processor/rez/processor_interface.h"
@@ -90,7 +90,7 @@ class CProcessor final : public IProcessor, public IControlLinkObserver {
     CProcessor* myProcessor;
   };
 
-  using TOperandMap = std::map<std::int32_t, TOperandPtr>;
+  using TOperandMap = CLinkTable;
   // An owned iterator (the nested class is complete only in its own header,
   // after this one: the processor holds even its own iterator this way).
   using TIteratorPtr = std::unique_ptr<CCommandIterator, void (*)(CCommandIterator*)>;

@@ -74,13 +74,13 @@ TOperandPtr CProcessor::findStateOutput(std::int32_t id) const {
 }
 
 TOperandPtr CProcessor::findMachineControlInput(std::int32_t id) const {
-  const auto found = myMachineControlInputs.find(id);
-  return found != myMachineControlInputs.end() ? found->second : TOperandPtr();
+  const TOperandPtr* const found = myMachineControlInputs.find(id);
+  return found != nullptr ? *found : TOperandPtr();
 }
 
 TOperandPtr CProcessor::findMachineStateOutput(std::int32_t id) const {
-  const auto found = myMachineStateOutputs.find(id);
-  return found != myMachineStateOutputs.end() ? found->second : TOperandPtr();
+  const TOperandPtr* const found = myMachineStateOutputs.find(id);
+  return found != nullptr ? *found : TOperandPtr();
 }
 
 AElement* CProcessor::elementAt(std::int32_t pattern, std::int32_t segment,
