@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdint>
 
+#include "parameters/pari/parameter.h"
 #include "stitchprogram/model/rez/element.h"
 #include "stitchprogram/model/rez/element_pointer.h"
 #include "stitchprogram/processor/rez/operand.h"
@@ -48,7 +49,10 @@ class CLinkLookupMemo {
 
  private:
   // Direct-mapped by id and list: a slot holds the last answer of its ids.
-  static constexpr std::size_t kSlots = 512;
+  // Every id of the catalogue has a slot of its own in each list, so the
+  // ids a stitch asks for never push each other out.
+  static constexpr std::size_t kSlots = 2048;
+  static_assert(kSlots >= 2 * static_cast<std::size_t>(PARI::kCountedParameterIds));
   struct SLinkSlot {
     const AElement* from = nullptr;
     IOperand* found = nullptr;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "parameters/pari/param_ids.h"
+#include "parameters/pari/parameter.h"
 #include "stitchprogram/model/rez/combination.h"
 #include "stitchprogram/model/rez/element_pointer.h"
 #include "stitchprogram/model/rez/element_test_support.h"
@@ -143,6 +144,31 @@ TEST(LinkLookupMemo, EveryAnswerIsTheWalksAndComesFromMemoryOnlyWhileNothingChan
   EXPECT_EQ(memo.findStateOutputLink(*action, kTension).get(), tree.otherTension.get());
   EXPECT_EQ(memo.findControlInputLink(*tree.segment, kSpeed).get(), tree.segmentSpeed.get());
   EXPECT_EQ(memo.findControlInputLink(*action, kTension).get(), tree.otherWideTension.get());
+}
+
+TEST(LinkLookupMemo, EveryIdOfTheCatalogueKeepsItsAnswerBesideEveryOther) {
+  STwoPatterns tree;
+  tree.segment->addControlInputLink(kSpeed, tree.segmentSpeed);
+  tree.combination->addStateOutputLink(kTension, tree.combinationTension);
+  REZ::CLinkLookupMemo memo;
+  const REZ::AElement* const element = memo.elementAt(tree.at);
+  ASSERT_NE(element, nullptr);
+  // Every answer of the second round comes from memory.
+  for (const bool again : {false, true}) {
+    const char* const round = again ? "the second round" : "the first round";
+    const std::uint64_t hits = memo.getHits();
+    const std::uint64_t walks = memo.getWalks();
+    for (std::int32_t id = 0; id < PARI::kCountedParameterIds; ++id) {
+      ASSERT_EQ(memo.findControlInputLink(*element, id).get(), element->findControlInputLink(id).get())
+          << round << ", control input " << id;
+      ASSERT_EQ(memo.findStateOutputLink(*element, id).get(), element->findStateOutputLink(id).get())
+          << round << ", state output " << id;
+    }
+    if (again) {
+      EXPECT_EQ(memo.getWalks(), walks) << "an id pushed another one's answer out";
+      EXPECT_EQ(memo.getHits(), hits + 2 * PARI::kCountedParameterIds);
+    }
+  }
 }
 
 TEST(LinkLookupMemo, AForgottenMemoWalksAgain) {
