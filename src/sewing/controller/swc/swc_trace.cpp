@@ -2,7 +2,7 @@
 
 namespace SWC {
 
-TCSI::CTraceSource& traceSource() {
+TCSI::CTraceSource& detail::makeTraceSource() {
   static TCSI::CTraceSource source("SWC", TCSI::eTraceWarning);
   return source;
 }

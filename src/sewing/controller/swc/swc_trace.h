@@ -10,8 +10,18 @@
 
 namespace SWC {
 
+namespace detail {
+// Builds the source on its first call.
+TCSI::CTraceSource& makeTraceSource();
+}  // namespace detail
+
 // Built on first use (see core/mmu/pooled.h for the rules); default level 3.
-TCSI::CTraceSource& traceSource();
+// Inline: the stitch path asks for it some hundred times a stitch, and after
+// the first call it is one load.
+inline TCSI::CTraceSource& traceSource() {
+  static TCSI::CTraceSource& source = detail::makeTraceSource();
+  return source;
+}
 
 // One line of the given level and kind (Default unless given), when the
 // level is enabled.
