@@ -18,6 +18,8 @@
 // the event has been handled or dropped.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -113,6 +115,41 @@ class TSwcValueEvent : public TSwcEvent<T, Id, Name> {
 
  private:
   std::int32_t value_;
+};
+
+// A request of the stitch path to the coordinate distributor, which queues
+// one only while none of its class is pending and asks that at every request
+// (some thirty times a stitch). Beside the class's pool a count of the pool's
+// blocks in use is raised and lowered with each block, so the question takes
+// no lock: it answers what the pool's used count answers (a block of the
+// fallback allocation of an exhausted pool is not the pool's and is not
+// counted). Events are made and deleted on any thread; the count is atomic.
+template <class T, oxf::OMEventId Id, MMU::CPoolName Name>
+class TSwcRequestEvent : public TSwcValueEvent<T, Id, Name> {
+  using TPooled = MMU::CPooled<T, Name>;
+
+ public:
+  static void* operator new(std::size_t size) {
+    void* const block = TPooled::operator new(size);
+    if (isPoolBlock(block)) inUse_.fetch_add(1, std::memory_order_relaxed);
+    return block;
+  }
+  static void operator delete(void* block) noexcept {
+    if (isPoolBlock(block)) inUse_.fetch_sub(1, std::memory_order_relaxed);
+    TPooled::operator delete(block);
+  }
+  // The pool's blocks in use, as `getUsedCount` counts them.
+  static std::int32_t getPendingCount() noexcept { return inUse_.load(std::memory_order_relaxed); }
+
+ protected:
+  explicit TSwcRequestEvent(std::int32_t value) noexcept : TSwcValueEvent<T, Id, Name>(value) {}
+
+ private:
+  static bool isPoolBlock(const void* block) {
+    return TPooled::getPool().indexOf(block) != MMU::CUntypedMemPool::kNoIndex;
+  }
+
+  static inline std::atomic<std::int32_t> inUse_{0};
 };
 
 // Leave sewing for editing (the stitch manager).
@@ -414,9 +451,9 @@ class evSwcFunctionChainFootControllerBackKickStopPositionReached final : public
 // vetoed; the same, never vetoed; start the current combination; release
 // the dedicated tie-up stitches (the value is their count).
 class evSwcUpdateCurrentStitch final
-    : public TSwcValueEvent<evSwcUpdateCurrentStitch, evSwcUpdateCurrentStitch_id, "evSwcUpdateCurrentStitch"> {
+    : public TSwcRequestEvent<evSwcUpdateCurrentStitch, evSwcUpdateCurrentStitch_id, "evSwcUpdateCurrentStitch"> {
  public:
-  explicit evSwcUpdateCurrentStitch(std::int32_t stitch) noexcept : TSwcValueEvent(stitch) {}
+  explicit evSwcUpdateCurrentStitch(std::int32_t stitch) noexcept : TSwcRequestEvent(stitch) {}
 };
 
 class evSwcStartCurrentCombination final
@@ -426,17 +463,17 @@ class evSwcStartCurrentCombination final
 };
 
 class evSwcUpdateCurrentStitchImmediately final
-    : public TSwcValueEvent<evSwcUpdateCurrentStitchImmediately, evSwcUpdateCurrentStitchImmediately_id,
-                            "evSwcUpdateCurrentStitchImmediately"> {
+    : public TSwcRequestEvent<evSwcUpdateCurrentStitchImmediately, evSwcUpdateCurrentStitchImmediately_id,
+                              "evSwcUpdateCurrentStitchImmediately"> {
  public:
-  explicit evSwcUpdateCurrentStitchImmediately(std::int32_t stitch) noexcept : TSwcValueEvent(stitch) {}
+  explicit evSwcUpdateCurrentStitchImmediately(std::int32_t stitch) noexcept : TSwcRequestEvent(stitch) {}
 };
 
 class evSwcReleaseDedicatedTieUpStitches final
-    : public TSwcValueEvent<evSwcReleaseDedicatedTieUpStitches, evSwcReleaseDedicatedTieUpStitches_id,
-                            "evSwcReleaseDedicatedTieUpStitches"> {
+    : public TSwcRequestEvent<evSwcReleaseDedicatedTieUpStitches, evSwcReleaseDedicatedTieUpStitches_id,
+                              "evSwcReleaseDedicatedTieUpStitches"> {
  public:
-  explicit evSwcReleaseDedicatedTieUpStitches(std::int32_t count) noexcept : TSwcValueEvent(count) {}
+  explicit evSwcReleaseDedicatedTieUpStitches(std::int32_t count) noexcept : TSwcRequestEvent(count) {}
 };
 
 }  // namespace SWC

@@ -286,7 +286,7 @@ void CSwcCoordDistributor::startCurrentCombination() {
 template <class TEvent>
 void CSwcCoordDistributor::request(std::int32_t value) {
   // One request of a kind at a time: a pending one already asks for it.
-  if (TEvent::getUsedCount() != 0) return;
+  if (TEvent::getPendingCount() != 0) return;
   auto* ev = new TEvent(value);
   if (OMReactive::send(ev)) return;
   delete ev;

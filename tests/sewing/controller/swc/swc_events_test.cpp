@@ -1,13 +1,16 @@
 // The sewing controller's events: each class's id and its arguments, each
 // from a pool of eight named like the class, a ninth pending event from the
-// heap with the pool's report, every one of them dispatched, and a token
-// event that confirms its phase when it is dropped.
+// heap with the pool's report, every one of them dispatched, the request
+// events' count of their pending blocks, and a token event that confirms its
+// phase when it is dropped.
 #include "sewing/controller/swc/swc_events.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string_view>
 #include <tuple>
@@ -163,6 +166,44 @@ TEST(SwcEvents, ArgumentsTravelWithTheEvent) {
   const auto rewind = std::make_unique<evSwcReleaseRewind>(4, -1, -1);
   EXPECT_EQ(std::make_tuple(rewind->getPattern(), rewind->getSegment(), rewind->getAction()),
             std::make_tuple(4, -1, -1));
+}
+
+// The request events count their pool's blocks in use beside the pool: after
+// every step (an event made, the oldest or the newest deleted, a ninth one
+// from the heap while eight are pending, deleted before and after the pool's
+// own) the count is the pool's used count.
+template <class TEvent>
+void expectThePendingCountFollowsThePool() {
+  vyxtest::CPoolReportRecorder reports;
+  std::deque<TEvent*> pending;
+  // n: make one; o: delete the oldest; y: delete the newest.
+  constexpr std::string_view kSteps = "nnonnnnnnnnyonnoyooooooon";
+  for (std::size_t step = 0; step < kSteps.size(); ++step) {
+    switch (kSteps[step]) {
+      case 'n':
+        pending.push_back(new TEvent(static_cast<std::int32_t>(step)));
+        break;
+      case 'o':
+        delete pending.front();
+        pending.pop_front();
+        break;
+      default:
+        delete pending.back();
+        pending.pop_back();
+        break;
+    }
+    EXPECT_EQ(TEvent::getPendingCount(), TEvent::getUsedCount()) << "after step " << step << " of " << kSteps;
+  }
+  EXPECT_EQ(TEvent::getUsedCount(), 1) << "the last step leaves one pending";
+  for (TEvent* event : pending) delete event;
+  EXPECT_EQ(TEvent::getPendingCount(), 0);
+  EXPECT_FALSE(reports.empty.empty()) << "a ninth event came from the heap";
+}
+
+TEST(SwcEvents, TheRequestEventsCountTheirPendingBlocksAsTheirPoolDoes) {
+  expectThePendingCountFollowsThePool<evSwcUpdateCurrentStitch>();
+  expectThePendingCountFollowsThePool<evSwcUpdateCurrentStitchImmediately>();
+  expectThePendingCountFollowsThePool<evSwcReleaseDedicatedTieUpStitches>();
 }
 
 // A statechart stand-in that takes nothing but notes every event's id.
