@@ -35,11 +35,23 @@ namespace REZ {
 class CLinkLookupMemo {
  public:
   // The element at the position, as `CElementPointer::getElement` answers.
-  AElement* elementAt(const CElementPointer& at);
+  // Inline: every lookup of the processor asks it, and mostly for the
+  // position it asked for last.
+  AElement* elementAt(const CElementPointer& at) {
+    const SElementSlot& slot = myElement;
+    if (slot.valid && slot.generation == AElement::getTreeGeneration() && slot.root == at.getRootElement() &&
+        slot.combination == at.getCombinationNumber() && slot.pattern == at.getPatternNumber() &&
+        slot.segment == at.getSegmentNumber() && slot.action == at.getActionNumber()) {
+      ++myHits;
+      return slot.element;
+    }
+    return walkTo(at);
+  }
   // The element's own link of the id, else the nearest ancestor's, as
   // `AElement::findControlInputLink` / `findStateOutputLink` answer.
-  TOperandPtr findControlInputLink(const AElement& element, std::int32_t id);
-  TOperandPtr findStateOutputLink(const AElement& element, std::int32_t id);
+  // Inline up to the memory's answer, as `elementAt`.
+  TOperandPtr findControlInputLink(const AElement& element, std::int32_t id) { return findLink(element, id, false); }
+  TOperandPtr findStateOutputLink(const AElement& element, std::int32_t id) { return findLink(element, id, true); }
   // Forgets every answer.
   void clear();
 
@@ -71,7 +83,26 @@ class CLinkLookupMemo {
     bool valid = false;
   };
 
-  TOperandPtr findLink(const AElement& element, std::int32_t id, bool stateOutput);
+  TOperandPtr findLink(const AElement& element, std::int32_t id, bool stateOutput) {
+    const TOperandPtr* const own = stateOutput ? element.peekStateOutputLink(id) : element.peekControlInputLink(id);
+    if (own != nullptr) return *own;
+    const AElement* const parent = element.getParent();
+    if (parent == nullptr) return TOperandPtr();
+    const SLinkSlot& slot = myLinks[slotIndex(id, stateOutput)];
+    if (slot.from == parent && slot.id == id && slot.stateOutput == stateOutput &&
+        slot.generation == AElement::getTreeGeneration()) {
+      ++myHits;
+      return TOperandPtr(slot.found);
+    }
+    return walkUp(*parent, id, stateOutput);
+  }
+  static std::size_t slotIndex(std::int32_t id, bool stateOutput) noexcept {
+    return ((static_cast<std::uint32_t>(id) << 1U) | (stateOutput ? 1U : 0U)) % kSlots;
+  }
+  // The parent's link by the walk up the tree, kept for the next lookup.
+  TOperandPtr walkUp(const AElement& parent, std::int32_t id, bool stateOutput);
+  // The element by the tree's child lists, kept for the next `elementAt`.
+  AElement* walkTo(const CElementPointer& at);
 
   std::array<SLinkSlot, kSlots> myLinks{};
   SElementSlot myElement;
