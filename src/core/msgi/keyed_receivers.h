@@ -12,9 +12,12 @@
 // Threads: the lock of the class's channel guards the table. `add`, the
 // removals and the counts take it (it is re-entrant, so a caller that holds
 // it already may call them); `deliver` runs inside the class's `deliverTo`,
-// where the channel already holds it.
+// where the channel already holds it. `hasReceivers` reads, without the lock,
+// how many entries the table holds, as the last change under the lock left
+// it, and takes the lock only when there are some.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -34,25 +37,30 @@ class TKeyedReceiverLists {
   // Enters the receiver under the key (once, however often asked).
   void add(const Key& key, IMsgReceiver* receiver) {
     BTI::CMutexGuard guard(channel_.getLock());
-    lists_[key].add(receiver);
+    IMsgReceiverList& list = lists_[key];
+    const std::size_t before = list.size();
+    list.add(receiver);
+    noteEntries(list.size() - before, 0);
   }
   // Takes the receiver out of the key's list; nothing when it is not there.
   void remove(const Key& key, IMsgReceiver* receiver) {
     BTI::CMutexGuard guard(channel_.getLock());
-    lists_[key].remove(receiver);
+    if (lists_[key].remove(receiver)) noteEntries(0, 1);
   }
   // The same, and the key's list goes when it is empty then.
   void removeDroppingEmpty(const Key& key, IMsgReceiver* receiver) {
     BTI::CMutexGuard guard(channel_.getLock());
     const auto list = lists_.find(key);
     if (list == lists_.end()) return;
-    list->second.remove(receiver);
+    if (list->second.remove(receiver)) noteEntries(0, 1);
     if (list->second.size() == 0) lists_.erase(list);
   }
   // Takes the receiver out of every list; the lists stay.
   void removeEverywhere(IMsgReceiver* receiver) {
     BTI::CMutexGuard guard(channel_.getLock());
-    for (auto& [key, receivers] : lists_) receivers.remove(receiver);
+    for (auto& [key, receivers] : lists_) {
+      if (receivers.remove(receiver)) noteEntries(0, 1);
+    }
   }
   // Offers the message to the key's receivers (or only to `receiver`, when
   // it is one of them); false when the key has no list or nobody took it.
@@ -71,10 +79,23 @@ class TKeyedReceiverLists {
     const auto list = lists_.find(key);
     return list == lists_.end() ? 0 : list->second.size();
   }
+  // Whether a receiver is entered under the key: for a sender that makes a
+  // message only where it can arrive, asked before every one it may make.
+  bool hasReceivers(const Key& key) {
+    return entries_.load(std::memory_order_acquire) != 0 && count(key) != 0;
+  }
 
  private:
+  // Under the lock.
+  void noteEntries(std::size_t added, std::size_t removed) noexcept {
+    entries_.store(entries_.load(std::memory_order_relaxed) + added - removed,
+                   std::memory_order_release);
+  }
+
   IMsgChannel& channel_;
   std::map<Key, IMsgReceiverList> lists_;
+  // The entries of every list together.
+  std::atomic<std::size_t> entries_{0};
 };
 
 using CKeyedReceiverLists = TKeyedReceiverLists<std::string>;

@@ -118,6 +118,16 @@ bool CMsgPFEItemValueChanged::deliverTo(MSGI::IMsgReceiverList&, MSGI::IMsgRecei
   return valueChangedReceivers().deliver(ItemId, *this, receiver);
 }
 
+std::uint32_t CMsgPFEItemValueChanged::CMsgPFEItemValueChangedSender::send(const std::string& itemId,
+                                                                          double value) {
+  if (MSGI::isMessageDeliveryStarted() &&
+      !TCSI::isTraceEnabled(channel().getTraceSource(), TCSI::eTraceInfo) &&
+      !valueChangedReceivers().hasReceivers(itemId)) {
+    return 0;
+  }
+  return IMsgSender::send(new CMsgPFEItemValueChanged(itemId, value));
+}
+
 void CMsgPFEItemValueChanged::CMsgPFEItemValueChangedReceiver::setItemIdFilter(
     const std::string& itemId, bool on) {
   enter(valueChangedReceivers(), itemId, this, on);

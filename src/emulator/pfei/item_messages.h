@@ -117,9 +117,13 @@ class CMsgPFEItemValueChanged final
   class CMsgPFEItemValueChangedSender : public MSGI::IMsgSender {
    public:
     CMsgPFEItemValueChangedSender() : IMsgSender(&channel()) {}
-    std::uint32_t send(const std::string& itemId, double value) {
-      return IMsgSender::send(new CMsgPFEItemValueChanged(itemId, value));
-    }
+    // Sends a report and answers its sequence number; or answers 0 and makes
+    // none where nobody could see it: delivery has started, no receiver is
+    // entered under the id, and the channel writes no message lines (which
+    // would show the report sent and taken by no receiver). The simulated
+    // machine reports every change of every output item, most of them to
+    // nobody while no operating window is open.
+    std::uint32_t send(const std::string& itemId, double value);
     using IMsgSender::send;
   };
 

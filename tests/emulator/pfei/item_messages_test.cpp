@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -165,6 +166,76 @@ TEST_F(ItemMessages, AReportNobodyEnteredForIsTakenByNoReceiver) {
   EXPECT_FALSE(emptiedTaken);
   EXPECT_TRUE(knob->received.items.empty());
   receiverThread_->run([&] { knob.reset(); });
+  senderThread_->run([&] { reporter.reset(); });
+}
+
+// A report is made only where it can be seen: by a receiver entered under
+// its id, in the channel's message lines, or by a receiver that enters
+// before held messages are delivered. Whether one was made shows in the
+// sequence numbers of the explicit reports sent around it.
+TEST_F(ItemMessages, AReportIsMadeOnlyWhereAReceiverOrTheMessageLinesCanSeeIt) {
+  struct SCase {
+    const char* what;
+    std::vector<std::string> entered;  // ids the receiver is under when the report goes
+    bool enteredAndLeft;               // the receiver entered "Knob" and left it before
+    bool messageLines;                 // the channel's trace at level 4
+    bool made;
+  };
+  const SCase cases[] = {
+      {"nobody entered", {}, false, false, false},
+      {"a receiver under the id", {"Knob"}, false, false, true},
+      {"a receiver under another id", {"Pedal"}, false, false, false},
+      {"the receiver entered and left", {}, true, false, false},
+      {"message lines written", {}, false, true, true},
+      {"message lines and a receiver", {"Knob"}, false, true, true},
+  };
+  auto reporter = makeOn<CMsgPFEItemValueChanged::CMsgPFEItemValueChangedSender>(*senderThread_);
+  TCSI::CTraceSource& lines = CMsgPFEItemValueChanged::channel().getTraceSource();
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto receiver = makeOn<CReported>(*receiverThread_);
+    receiverThread_->run([&] {
+      if (c.enteredAndLeft) {
+        receiver->setItemIdFilter("Knob", true);
+        receiver->setItemIdFilter("Knob", false);
+      }
+      for (const std::string& id : c.entered) receiver->setItemIdFilter(id, true);
+    });
+    if (c.messageLines) lines.setLevel(TCSI::eTraceInfo);
+    std::uint32_t before = 0;
+    std::uint32_t report = 0;
+    std::uint32_t after = 0;
+    senderThread_->run([&] {
+      before = reporter->send(new CMsgPFEItemValueChanged("Before", 0.0));
+      report = reporter->send("Knob", 0.5);
+      after = reporter->send(new CMsgPFEItemValueChanged("After", 0.0));
+    });
+    oxf::VirtualClock::drain();
+    lines.resetLevel();
+    EXPECT_EQ(report != 0, c.made);
+    EXPECT_EQ(after - before, c.made ? 2u : 1u);
+    if (c.made) EXPECT_EQ(report, before + 1);
+    const bool underKnob = std::find(c.entered.begin(), c.entered.end(), "Knob") != c.entered.end();
+    EXPECT_EQ(receiver->received.items, underKnob ? Items{"Knob=0.500000"} : Items{});
+    receiverThread_->run([&] {
+      for (const std::string& id : c.entered) receiver->setItemIdFilter(id, false);
+      receiver.reset();
+    });
+  }
+  // Held until delivery starts: a receiver that enters meanwhile gets it.
+  MSGI::detail::resetMessageDelivery();
+  std::uint32_t held = 0;
+  senderThread_->run([&] { held = reporter->send("Knob", 0.75); });
+  auto late = makeOn<CReported>(*receiverThread_);
+  receiverThread_->run([&] { late->setItemIdFilter("Knob", true); });
+  MSGI::startMessageDelivery();
+  oxf::VirtualClock::drain();
+  EXPECT_NE(held, 0u);
+  EXPECT_EQ(late->received.items, Items{"Knob=0.750000"});
+  receiverThread_->run([&] {
+    late->setItemIdFilter("Knob", false);
+    late.reset();
+  });
   senderThread_->run([&] { reporter.reset(); });
 }
 
