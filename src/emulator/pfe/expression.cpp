@@ -97,12 +97,14 @@ const std::string& CAttribute::asString() const {
 
 // --- propagation ---
 
-// Marks, updates and unmarks under the network lock. The marking walk visits
-// each node downstream once: a node carries the number of the last walk that
-// reached it, so a dense diamond costs its edges, not its paths, and a node
-// that is still dirty from its construction is walked through like any other.
-// The nodes it marked are kept in the order reached, and the unmarking runs
-// over that list instead of walking the graph a second time.
+// Marks, updates and unmarks under the network lock. A trigger marks dirty
+// every node downstream of it, each once: a node keeps the list of the nodes
+// downstream of it (itself first), made by a walk the first time it triggers
+// and made again after any node of any network took a new dependent (the
+// networks are linked once, before they run). A node carries the number of
+// the walk that last reached it, so a dense diamond costs the walk its edges,
+// not its paths; a node that is still dirty from its construction is marked
+// and unmarked like any other. The unmarking runs over the same list.
 class CPropagation {
  public:
   static void run(CExpression& node) {
@@ -122,47 +124,55 @@ class CPropagation {
     tlsPropagating = false;
   }
 
+  // A node took a new dependent: every kept list may be short of nodes now.
+  static void noteGraphChanged() noexcept { graphGeneration().fetch_add(1, std::memory_order_acq_rel); }
+
  private:
   static void propagate(CExpression& node) {
-    const std::vector<CExpression*>& downstream = markDownstream(node);
+    const std::vector<CExpression*>& downstream = downstreamOf(node);
+    for (CExpression* marked : downstream) marked->dirty_ = true;
     node.update();
-    // Propagations never nest, so the list is still this one's.
+    // Propagations never nest and lists are made only here, so the list is
+    // still the one marked.
     for (CExpression* marked : downstream) marked->dirty_ = false;
   }
 
-  // Marks the node and everything downstream dirty; answers the marked nodes.
-  // The list is its own work queue: a node's dependents are looked at when
-  // the walk reaches the node in the list.
-  static const std::vector<CExpression*>& markDownstream(CExpression& node) {
+  // The node and everything downstream, each once, in the order the walk
+  // reached them. The list is its own work queue: a node's dependents are
+  // looked at when the walk reaches the node in the list.
+  static const std::vector<CExpression*>& downstreamOf(CExpression& node) {
+    const std::uint64_t generation = graphGeneration().load(std::memory_order_acquire);
+    std::vector<CExpression*>& list = node.downstream_;
+    if (node.downstreamGeneration_ == generation) return list;
     const std::uint64_t walk = ++walkNumber();
-    std::vector<CExpression*>& marked = markedNodes();
-    marked.clear();
+    list.clear();
     node.visit_ = walk;
-    node.dirty_ = true;
-    marked.push_back(&node);
-    for (std::size_t next = 0; next < marked.size(); ++next) {
-      for (CExpression* dependent : marked[next]->dependents_) {
+    list.push_back(&node);
+    for (std::size_t next = 0; next < list.size(); ++next) {
+      for (CExpression* dependent : list[next]->dependents_) {
         if (dependent->visit_ == walk) continue;
         dependent->visit_ = walk;
-        dependent->dirty_ = true;
-        marked.push_back(dependent);
+        list.push_back(dependent);
       }
     }
-    return marked;
+    node.downstreamGeneration_ = generation;
+    return list;
   }
 
-  // All three are guarded by the network lock.
+  // Guarded by the network lock.
   static std::deque<CExpression*>& pending() {
     static std::deque<CExpression*> triggers;
     return triggers;
   }
-  static std::vector<CExpression*>& markedNodes() {
-    static std::vector<CExpression*> nodes;
-    return nodes;
-  }
   static std::uint64_t& walkNumber() {
     static std::uint64_t number = 0;
     return number;
+  }
+  // Starts at 1: a node's list, made at generation 0, is never taken as
+  // made.
+  static std::atomic<std::uint64_t>& graphGeneration() {
+    static std::atomic<std::uint64_t> generation{1};
+    return generation;
   }
 };
 
@@ -258,6 +268,7 @@ void CExpression::update() {
 void CExpression::addDependent(CExpression* node) {
   TCSI::assertThat(node != nullptr, kSource);
   dependents_.push_back(node);
+  CPropagation::noteGraphChanged();
 }
 
 double CExpression::computeValue() { return evaluate(); }

@@ -197,8 +197,11 @@ class CExpression : public SERI::IComplexType {
   bool initialized_ = false;
   bool reading_ = false;
   std::string readFault_;
-  // The propagation that last visited the node (see CPropagation).
+  // The walk that last visited the node, and the nodes downstream of it as
+  // kept for the graph generation beside it (see CPropagation).
   std::uint64_t visit_ = 0;
+  std::uint64_t downstreamGeneration_ = 0;
+  std::vector<CExpression*> downstream_;
 };
 
 // Faults of the network file while the network builds: the scope of a build

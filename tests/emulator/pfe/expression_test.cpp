@@ -240,6 +240,41 @@ TEST_F(Propagation, EachWriteLeavesTheExpectedValuesInOrderAndNothingMarked) {
   }
 }
 
+// A node that takes a dependent after writes have gone through marks it at
+// the next write, whether it took it on the written input or further down:
+// B reads only Other, so it is evaluated exactly when it is marked.
+TEST_F(Propagation, ADependentAddedAfterWritesIsMarkedByTheNextWrite) {
+  // A's dependents are updated before its own change is told.
+  const std::pair<const char*, Log> cases[] = {
+      {"In", {"evaluate A", "changed A 2", "evaluate B"}},
+      {"A", {"evaluate A", "evaluate B", "changed A 2"}},
+  };
+  for (const auto& [takesIt, expected] : cases) {
+    SCOPED_TRACE(takesIt);
+    build(network(entry("In", testInput()) + entry("A", sum("In")) + entry("Other", testInput()) +
+                  entry("B", sum("Other"))));
+    ASSERT_TRUE(space_->getFault().empty()) << space_->getFault();
+    const auto readEveryNode = [&] {
+      BTI::CMutexGuard guard(PFE::getNetworkLock());
+      for (auto& [key, node] : space_->getExpressions()) (void)node->getValue();
+    };
+    readEveryNode();
+    probeLog().clear();
+    input("In").set(1.0);
+    EXPECT_EQ(probeLog(), (Log{"evaluate A", "changed A 1"}));
+    {
+      BTI::CMutexGuard guard(PFE::getNetworkLock());
+      at(takesIt).addDependent(&at("B"));
+    }
+    probeLog().clear();
+    input("In").set(2.0);
+    EXPECT_EQ(probeLog(), expected);
+    probeLog().clear();
+    readEveryNode();
+    EXPECT_EQ(probeLog(), Log{}) << "a node was left marked";
+  }
+}
+
 TEST_F(Propagation, WritersOnSeveralThreadsAreSerialised) {
   build(network(entry("In1", testInput()) + entry("In2", testInput()) +
                 entry("Sum", node("Addition", "", entry("SummandA", reference("In1")) +
