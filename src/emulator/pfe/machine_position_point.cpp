@@ -1,5 +1,7 @@
 #include "emulator/pfe/machine_position_point.h"
 
+#include <algorithm>
+#include <bit>
 #include <string>
 
 #include "emulator/pfe/pfe_trace.h"
@@ -59,19 +61,15 @@ void CMachinePositionInputPoint::onValueChanged(double value) {
   } else if (d < -half) {
     d += positions;
   }
-  const std::int64_t step = d > 0 ? 1 : -1;
   const bool forward = d >= 0;
-  while (d != 0) {
-    d -= step;
-    position += step;
-    if (position < 0) {
-      position = positions - 1;
-    } else if (position >= positions) {
-      position = 0;
-    }
-    if (isMarked(static_cast<std::int32_t>(position))) {
-      callback->onPositionInterrupt(static_cast<std::uint32_t>(position), forward);
-    }
+  // From mark to mark: a report may move the marks ahead of it.
+  std::int64_t remaining = d >= 0 ? d : -d;
+  while (remaining > 0) {
+    const std::int64_t steps = stepsToMark(position, remaining, forward, positions);
+    position = stepped(position, steps == 0 ? remaining : steps, forward, positions);
+    if (steps == 0) break;
+    remaining -= steps;
+    callback->onPositionInterrupt(static_cast<std::uint32_t>(position), forward);
   }
   TCSI::assertThat(position == target, kSource);
   position_.store(target);
@@ -115,13 +113,49 @@ void CMachinePositionInputPoint::setMark(std::int32_t position, bool on) {
                    kSource);
   BTI::CMutexGuard guard(getNetworkLock());
   const auto index = static_cast<std::size_t>(position);
-  if (marks_.size() <= index) marks_.resize(index + 1, false);
-  marks_[index] = on;
+  if (marks_.size() <= index / 64) marks_.resize(index / 64 + 1, 0);
+  const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+  marks_[index / 64] = on ? marks_[index / 64] | bit : marks_[index / 64] & ~bit;
 }
 
-bool CMachinePositionInputPoint::isMarked(std::int32_t position) const {
-  const auto index = static_cast<std::size_t>(position);
-  return index < marks_.size() && marks_[index];
+std::uint64_t CMachinePositionInputPoint::marksWord(std::int64_t position) const noexcept {
+  const auto word = static_cast<std::size_t>(position / 64);
+  return word < marks_.size() ? marks_[word] : 0;
+}
+
+std::int64_t CMachinePositionInputPoint::stepsToMark(std::int64_t from, std::int64_t limit,
+                                                     bool forward,
+                                                     std::int64_t positions) const noexcept {
+  // A word at a time: the positions of one word from the next one on in the
+  // walk's direction, up to the word's end or the revolution's (marks lie
+  // on the revolution only, so the bits beyond it are clear).
+  std::int64_t steps = 1;
+  std::int64_t at = stepped(from, 1, forward, positions);
+  while (steps <= limit) {
+    const std::int64_t bit = at % 64;
+    std::uint64_t bits = marksWord(at);
+    std::int64_t span = 0;
+    std::int64_t found = -1;
+    if (forward) {
+      span = std::min<std::int64_t>(64 - bit, positions - at);
+      bits >>= bit;
+      if (bits != 0) found = std::countr_zero(bits);
+    } else {
+      span = bit + 1;
+      if (bit < 63) bits &= (std::uint64_t{1} << (bit + 1)) - 1;
+      if (bits != 0) found = bit - (63 - std::countl_zero(bits));
+    }
+    if (found >= 0 && found < span) return steps + found <= limit ? steps + found : 0;
+    steps += span;
+    at = stepped(at, span, forward, positions);
+  }
+  return 0;
+}
+
+std::int64_t CMachinePositionInputPoint::stepped(std::int64_t position, std::int64_t steps,
+                                                 bool forward, std::int64_t positions) noexcept {
+  const std::int64_t moved = (forward ? position + steps : position - steps) % positions;
+  return moved < 0 ? moved + positions : moved;
 }
 
 }  // namespace PFE

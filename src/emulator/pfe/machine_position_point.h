@@ -52,11 +52,19 @@ class CMachinePositionInputPoint final : public COutputExpression,
 
  private:
   void setMark(std::int32_t position, bool on);
-  bool isMarked(std::int32_t position) const;
+  // The word of the marks that holds the position's bit (0 beyond them).
+  std::uint64_t marksWord(std::int64_t position) const noexcept;
+  // The steps from `from` in the walk's direction to the first marked
+  // position at most `limit` steps on; 0 when there is none.
+  std::int64_t stepsToMark(std::int64_t from, std::int64_t limit, bool forward,
+                           std::int64_t positions) const noexcept;
+  // The position `steps` steps on from `position`, round the revolution.
+  static std::int64_t stepped(std::int64_t position, std::int64_t steps, bool forward,
+                              std::int64_t positions) noexcept;
 
   CNumericIOPoint record_;
-  // Guarded by the network lock.
-  std::vector<bool> marks_;
+  // One bit a position, 64 a word; guarded by the network lock.
+  std::vector<std::uint64_t> marks_;
   std::atomic<std::int32_t> position_{0};
   bool initialized_ = false;
   std::atomic<IOPI::IInterruptCB*> callback_{nullptr};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -76,6 +77,46 @@ TEST_F(MachinePosition, AChangeIsWalkedTheShorterWayReportingEachMarkPassed) {
     EXPECT_EQ(callback.positions, walk.reports);
     EXPECT_EQ(position(shaftPoint), static_cast<std::int32_t>(walk.to));
     pfe_->run([&] { space_.reset(); });
+  }
+}
+
+// Every walk between positions at and around the marks' word edges (a word
+// holds 64 positions; the revolution of 360 ends inside the sixth), over
+// marks there, reports what a walk one position at a time reports.
+TEST_F(MachinePosition, EveryWalkReportsTheMarksAStepByStepWalkPasses) {
+  const std::vector<std::int32_t> places{0, 1, 62, 63, 64, 65, 127, 128, 179, 180, 181, 191, 192, 300, 319, 320, 321, 358, 359};
+  const std::vector<std::vector<std::int32_t>> markSets{
+      {}, {0}, {359}, {63, 64}, {0, 63, 64, 127, 128, 191, 192, 255, 256, 319, 320, 359}, {1, 62, 65, 180, 321, 358}};
+  // Walks the shorter way one position at a time, as the revolution runs.
+  const auto expectedWalk = [](std::int32_t from, std::int32_t to, const std::vector<std::int32_t>& marks) {
+    std::vector<SReport> reports;
+    std::int32_t d = to - from;
+    if (d > 180) d -= 360;
+    if (d < -180) d += 360;
+    const bool forward = d >= 0;
+    std::int32_t at = from;
+    for (; d != 0; d += forward ? -1 : 1) {
+      at = (at + (forward ? 1 : 359)) % 360;
+      if (std::find(marks.begin(), marks.end(), at) != marks.end()) reports.push_back({static_cast<std::uint32_t>(at), forward});
+    }
+    return reports;
+  };
+  IOPI::IMachinePosition& shaftPoint = buildShaft();
+  CRecordingCB callback;
+  ASSERT_TRUE(shaftPoint.setInterruptCB(&callback));
+  for (const std::vector<std::int32_t>& marks : markSets) {
+    for (std::int32_t mark = 0; mark < 360; ++mark) ASSERT_TRUE(shaftPoint.disablePositionInterrupt(mark));
+    for (const std::int32_t mark : marks) ASSERT_TRUE(shaftPoint.enablePositionInterrupt(mark));
+    for (const std::int32_t from : places) {
+      for (const std::int32_t to : places) {
+        input("In").set(from);
+        callback.positions.clear();
+        input("In").set(to);
+        ASSERT_EQ(callback.positions, expectedWalk(from, to, marks))
+            << "from " << from << " to " << to << " over " << marks.size() << " marks";
+        ASSERT_EQ(position(shaftPoint), to);
+      }
+    }
   }
 }
 
