@@ -25,9 +25,15 @@ std::uint64_t frequency() noexcept {
   return f != 0 ? f : 1;
 }
 
-// stamp × 1,000,000 / frequency, truncated; formed in 128 bits because the
+// stamp × 1,000,000 / frequency, truncated. A counter of whole megahertz
+// (the program's runs at 1 MHz) divides the stamp by its counts a
+// microsecond, the same number; any other is formed in 128 bits because the
 // product overflows 64 bits for large counter values.
 __int128 stampToUs(OSSI::TTimeStamp stamp, std::uint64_t freq) noexcept {
+  if (freq % kUsPerSecond == 0) {
+    const auto perUs = static_cast<OSSI::TTimeStamp>(freq / kUsPerSecond);
+    return perUs == 1 ? stamp : stamp / perUs;
+  }
   return static_cast<__int128>(stamp) * kUsPerSecond / static_cast<__int128>(freq);
 }
 

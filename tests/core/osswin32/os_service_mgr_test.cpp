@@ -54,6 +54,25 @@ TEST(OsTime, StampDifferenceSurvivesHugeCounterValues) {
   }
 }
 
+// Each stamp's microseconds are stamp × 1,000,000 / frequency, truncated
+// toward zero, whatever the counter's frequency and the stamps' size or sign.
+TEST(OsTime, StampDifferenceIsTheDifferenceOfEachStampsWholeMicroseconds) {
+  const auto us = [](OSSI::TTimeStamp stamp, std::uint64_t frequency) {
+    return static_cast<__int128>(stamp) * 1'000'000 / static_cast<__int128>(frequency);
+  };
+  const OSSI::TTimeStamp stamps[] = {0, 1, 999, 1'000, 1'001, 123'456'789, -1, -999, -1'000, -1'001, -123'456'789,
+                                     OSSI::TTimeStamp{1} << 62, -(OSSI::TTimeStamp{1} << 62)};
+  for (const std::uint64_t frequency : {1'000'000ULL, 2'000'000ULL, 1'000'000'000ULL, 3'579'545ULL, 1ULL}) {
+    for (const OSSI::TTimeStamp from : stamps) {
+      for (const OSSI::TTimeStamp to : stamps) {
+        const auto expected = static_cast<std::int32_t>(static_cast<std::uint32_t>(us(to, frequency) - us(from, frequency)));
+        EXPECT_EQ(OSSWin32::timeStampDiffUs(from, to, frequency), expected)
+            << frequency << ": " << static_cast<std::int64_t>(from) << " to " << static_cast<std::int64_t>(to);
+      }
+    }
+  }
+}
+
 TEST(OsTime, StampDifferenceTruncatesEachStampToWholeMicroseconds) {
   // 3 ticks of a 2 MHz counter are 1.5 µs; stamps 1 and 4 are 0 and 2 µs.
   EXPECT_EQ(OSSWin32::timeStampDiffUs(1, 4, 2'000'000), 2);
