@@ -181,6 +181,12 @@ TEST_F(MachinePosition, APositionOffTheRevolutionIsTracedAndNotWalked) {
   input("In").set(360);
   EXPECT_TRUE(callback.positions.empty());
   EXPECT_TRUE(lines_.has("'Shaft': the position 360 lies outside 0 to 359; nothing is reported"));
+  // The next walk counts from there round the revolution: 360 is where 0 is.
+  ASSERT_TRUE(shaftPoint.enablePositionInterrupt(5));
+  ASSERT_TRUE(shaftPoint.enablePositionInterrupt(10));
+  input("In").set(10);
+  EXPECT_EQ(callback.positions, (std::vector<SReport>{{5, true}, {10, true}}));
+  EXPECT_EQ(position(shaftPoint), 10);
 }
 
 // Marks and unmarks from inside its report, as a main drive that moves its
