@@ -5,6 +5,7 @@
 namespace oxf {
 
 OMOutsideWait::OMOutsideWait(const char* what) noexcept : record_(internal::Quiescence::current()) {
+  internal::Quiescence::markWaitsOutside(static_cast<internal::ThreadRecord*>(record_));
   internal::Quiescence::noteBlocking(static_cast<internal::ThreadRecord*>(record_), what);
 }
 

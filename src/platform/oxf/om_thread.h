@@ -79,8 +79,15 @@ class OMThread {
   // Next queued event, or null when the queue is empty.
   OMEvent* takeEvent() noexcept { return queue_.pop(); }
   bool isQueueEmpty() const noexcept { return queue_.empty(); }
-  // Blocks until an event is queued.
+  // Blocks until an event is queued (or a watched descriptor's watcher ran).
   void waitForEvent() noexcept { queue_.waitNonEmpty(); }
+  // The loop's wait also watches a descriptor outside the runtime until it
+  // is readable, then calls `ready(context)` on this thread (see
+  // internal/event_queue.h). On the thread itself, or while it does not run.
+  bool watchReadable(int fd, internal::EventQueue::ReadyFn ready, void* context) noexcept {
+    return queue_.watchReadable(fd, ready, context);
+  }
+  void stopWatching(const void* context) noexcept { queue_.stopWatching(context); }
   // Whether `ev` is the end-of-thread event (then the loop should stop, or
   // queue it again with `endThread` to let the events before it run first).
   bool isEndOfThreadEvent(const OMEvent* ev) const noexcept { return ev == &endEvent_; }

@@ -24,7 +24,8 @@
 //   count is 0 while a wake-up is on its way; the woken thread does not count
 //   itself again. (A post may claim its slot in a sleeping thread's queue a
 //   moment before it counts that thread in; the rest test sees such a queue
-//   and waits for it.) Threads that are not counted (the test's own thread,
+//   and waits for it. Likewise a thread asleep on a queue that watches a
+//   descriptor which is readable: it wakes and counts itself in.) Threads that are not counted (the test's own thread,
 //   plain std::threads) are invisible to the rest test: a test that needs an
 //   extra counted thread uses OMOSThread.
 //

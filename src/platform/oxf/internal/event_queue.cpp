@@ -1,7 +1,9 @@
 #include "platform/oxf/internal/event_queue.h"
 
 #include <linux/futex.h>
+#include <poll.h>
 #include <sched.h>
+#include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -58,7 +60,10 @@ EventQueue::EventQueue(std::string name, std::size_t capacity, std::size_t reser
   Quiescence::addQueue(this);
 }
 
-EventQueue::~EventQueue() { Quiescence::removeQueue(this); }
+EventQueue::~EventQueue() {
+  Quiescence::removeQueue(this);
+  if (wakeFd_ >= 0) (void)::close(wakeFd_);
+}
 
 void EventQueue::waitNonEmpty() noexcept {
   const std::uint64_t h = head_.load(std::memory_order_relaxed);
@@ -75,6 +80,8 @@ void EventQueue::waitNonEmpty() noexcept {
   const std::uint32_t seq = wakeSeq_.load(std::memory_order_acquire);
   ThreadRecord* self = Quiescence::current();
   sleeper_ = self;
+  const bool watching = watchedFd_.load(std::memory_order_relaxed) >= 0;
+  sleepsWatching_ = watching;
   std::uint64_t expected = h << 1;
   if (!tail_.compare_exchange_strong(expected, (h << 1) | 1, std::memory_order_acq_rel,
                                      std::memory_order_acquire)) {
@@ -85,6 +92,10 @@ void EventQueue::waitNonEmpty() noexcept {
   // A post after the bit was set has already counted us back in; the two
   // updates then cancel out and the wait below returns at once.
   Quiescence::noteBlocking(self, kWaitsOnItsQueue);
+  if (watching) {
+    sleepWatching(h, seq, self);
+    return;
+  }
   if (virtualActive()) {
     sleepWhile(wakeSeq_, seq);
     return;
@@ -94,9 +105,78 @@ void EventQueue::waitNonEmpty() noexcept {
   }
 }
 
+void EventQueue::sleepWatching(std::uint64_t h, std::uint32_t seq, ThreadRecord* self) noexcept {
+  pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {watchedFd_.load(std::memory_order_relaxed), POLLIN, 0}};
+  nfds_t count = 2;
+  while (wakeSeq_.load(std::memory_order_acquire) == seq) {
+    fds[0].revents = 0;
+    fds[1].revents = 0;
+    if (::poll(fds, count, -1) < 0) continue;  // a signal: look again
+    if (fds[0].revents != 0) {
+      // Written by this wake-up, or late by one before: the sequence tells.
+      std::uint64_t posts = 0;
+      (void)::read(wakeFd_, &posts, sizeof posts);
+    }
+    if (count == 1 || fds[1].revents == 0 || wakeSeq_.load(std::memory_order_acquire) != seq) continue;
+    std::uint64_t expected = (h << 1) | 1;
+    if (!tail_.compare_exchange_strong(expected, h << 1, std::memory_order_acq_rel,
+                                       std::memory_order_acquire)) {
+      // A post has claimed a position and is waking us: that wake-up counts
+      // us in. The descriptor stays watched for the next wait.
+      count = 1;
+      continue;
+    }
+    // Nobody posted, nobody wakes us: we count ourselves in, as a thread
+    // back from a call outside the runtime does, and only then end the
+    // watch, so that the rest test never finds us asleep without it. The
+    // watcher may let the descriptor go once the watch has ended.
+    Quiescence::noteWoken(self);
+    const ReadyFn ready = ready_;
+    void* const context = readyContext_;
+    watchedFd_.store(-1, std::memory_order_release);
+    ready_ = nullptr;
+    readyContext_ = nullptr;
+    ready(context);
+    return;
+  }
+}
+
+bool EventQueue::watchReadable(int fd, ReadyFn ready, void* context) noexcept {
+  if (wakeFd_ < 0) {
+    wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd_ < 0) return false;
+  }
+  Quiescence::markWaitsOutside(Quiescence::current());
+  ready_ = ready;
+  readyContext_ = context;
+  watchedFd_.store(fd, std::memory_order_release);
+  return true;
+}
+
+void EventQueue::stopWatching(const void* context) noexcept {
+  if (readyContext_ != context) return;
+  watchedFd_.store(-1, std::memory_order_release);
+  ready_ = nullptr;
+  readyContext_ = nullptr;
+}
+
+bool EventQueue::watchedIsReadable() const noexcept {
+  const int fd = watchedFd_.load(std::memory_order_acquire);
+  if (fd < 0) return false;
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0;
+}
+
 void EventQueue::wakeConsumer() noexcept {
   Quiescence::noteWoken(sleeper_);
+  // Read before the sequence moves: the consumer may then sleep again.
+  const bool watching = sleepsWatching_;
   wakeSeq_.fetch_add(1, std::memory_order_release);
+  if (watching) {
+    const std::uint64_t one = 1;
+    (void)::write(wakeFd_, &one, sizeof one);
+    return;
+  }
   if (virtualActive()) {
     wakeOne(wakeSeq_);
   } else {

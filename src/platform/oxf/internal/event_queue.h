@@ -26,6 +26,17 @@
 // - Producers and consumer keep to their own cache lines where they can:
 //   posts read the consumer's position only when the queue looks full, and
 //   the waiting consumer watches the slot it will read, not the tail word.
+// - A consumer that also waits for a descriptor outside the runtime (a
+//   socket it reads) has the queue watch it: while the watch is set the
+//   sleep is one `poll` on an eventfd, which the waking post writes, and on
+//   that descriptor, so that either wakes the thread in one hand-over. Data
+//   on the descriptor wakes it with nobody to count it in: it clears its
+//   sleeping bit itself (unless a post has just claimed a position, which
+//   then wakes it as usual), counts itself in, ends the watch and calls the
+//   watcher on its own thread before the wait returns. For the rest test a
+//   watching sleeper is one asleep on its queue, with a wake-up on the way
+//   while the descriptor is readable. A queue that never watches keeps the
+//   futex sleep and makes no eventfd.
 #pragma once
 
 #include <atomic>
@@ -93,8 +104,24 @@ class EventQueue {
   std::size_t capacity() const noexcept { return capacity_; }
   const std::string& name() const noexcept { return name_; }
 
-  // Consumer only: blocks until an event is queued.
+  // Consumer only: blocks until an event is queued, or a watched descriptor
+  // became readable and its watcher was called.
   void waitNonEmpty() noexcept;
+
+  // Consumer only (or anybody while no consumer runs): the next waits also
+  // end when `fd` is readable, hung up or in error, until `ready(context)`
+  // has been called once for it (the watch ends before that call, which may
+  // set a new one) or `stopWatching(context)`. One watch at a time: a new
+  // one replaces the one before. The descriptor must stay open while the
+  // watch is set. The calling thread counts as one that waits outside the
+  // runtime. False (nothing watched) when the queue cannot make its eventfd.
+  using ReadyFn = void (*)(void* context) noexcept;
+  bool watchReadable(int fd, ReadyFn ready, void* context) noexcept;
+  // Ends the watch when it is `context`'s.
+  void stopWatching(const void* context) noexcept;
+  // Whether the watched descriptor is readable now (false without a watch).
+  // For the rest test, which asks while the consumer sleeps.
+  bool watchedIsReadable() const noexcept;
 
  private:
   struct Slot {
@@ -103,6 +130,8 @@ class EventQueue {
   };
 
   void wakeConsumer() noexcept;
+  // The sleep of a watching consumer, from the sleeping bit set at `h` on.
+  void sleepWatching(std::uint64_t h, std::uint32_t seq, ThreadRecord* self) noexcept;
 
   const std::string name_;
   const std::uint64_t capacity_;
@@ -120,7 +149,16 @@ class EventQueue {
   // Written by the consumer before it sets the sleeping bit; read by the
   // post that clears it.
   ThreadRecord* sleeper_ = nullptr;
+  // Likewise: whether the sleep is the watching one (woken through the eventfd).
+  bool sleepsWatching_ = false;
   std::atomic<std::uint32_t> wakeSeq_{0};
+  // The eventfd of the watching sleep, made at the first watch.
+  int wakeFd_ = -1;
+  // The watched descriptor (-1: none), read by the rest test; the watcher is
+  // the consumer's.
+  std::atomic<int> watchedFd_{-1};
+  ReadyFn ready_ = nullptr;
+  void* readyContext_ = nullptr;
 };
 
 }  // namespace oxf::internal

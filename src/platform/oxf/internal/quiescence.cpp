@@ -38,7 +38,7 @@ thread_local ThreadRecord* tRecord = nullptr;
 
 bool wakeUpOnTheWay(const QueueEntry& e) {
   return e.consumer != nullptr && !e.consumer->ended && e.consumer->credit == 0 &&
-         e.consumer->blockedOn == kWaitsOnItsQueue && !e.queue->empty();
+         e.consumer->blockedOn == kWaitsOnItsQueue && (!e.queue->empty() || e.queue->watchedIsReadable());
 }
 
 bool noWakeUpOnTheWay(const State& s) {
@@ -122,6 +122,10 @@ void Quiescence::noteWoken(ThreadRecord* rec) noexcept {
   ++s.runnable;
 }
 
+void Quiescence::markWaitsOutside(ThreadRecord* rec) noexcept {
+  if (rec != nullptr) rec->waitsOutside.store(true, std::memory_order_relaxed);
+}
+
 void Quiescence::addQueue(EventQueue* q) {
   State& s = state();
   std::lock_guard lk(s.m);
@@ -170,6 +174,10 @@ bool Quiescence::waitForRest(std::uint32_t timeoutMs) {
     if (e.consumer != nullptr && !e.consumer->ended && !e.queue->empty()) {
       std::fprintf(stderr, "oxf:   queue of '%s' holds %zu events\n", e.queue->name().c_str(),
                    e.queue->size());
+    }
+    if (wakeUpOnTheWay(e) && e.queue->empty()) {
+      std::fprintf(stderr, "oxf:   the consumer of queue '%s' has a readable descriptor\n",
+                   e.queue->name().c_str());
     }
   }
   std::fflush(stderr);

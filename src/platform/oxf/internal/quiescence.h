@@ -3,6 +3,7 @@
 // the rules; this is the machinery behind them).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -21,10 +22,17 @@ struct ThreadRecord {
   // the value can pass through 2 for a moment.
   int credit = 1;
   bool ended = false;
+  // Set once the thread has waited outside the runtime (a socket's call, a
+  // descriptor its queue watches): a thread the kernel wakes, never one the
+  // runtime could switch to and from by itself. Written by the thread, read
+  // by anyone.
+  std::atomic<bool> waitsOutside{false};
 };
 
-// What a thread blocked on its own event queue waits on (compared by address).
-inline constexpr const char* kWaitsOnItsQueue = "its event queue";
+// What a thread blocked on its own event queue waits on (compared by
+// address). An array, so that it is one object with one address in every
+// translation unit: a pointer to a literal may point to each unit's own copy.
+inline constexpr char kWaitsOnItsQueue[] = "its event queue";
 
 class Quiescence {
  public:
@@ -53,11 +61,15 @@ class Quiescence {
   // The party that wakes a blocked thread counts it as runnable again, at the
   // moment of waking and on its behalf. No-op for null.
   static void noteWoken(ThreadRecord* rec) noexcept;
+  // The thread waits outside the runtime (see `ThreadRecord::waitsOutside`);
+  // the one place that marks it. No-op for null.
+  static void markWaitsOutside(ThreadRecord* rec) noexcept;
 
   // Queues whose consumer thread is counted take part in the rest test: a
   // queue that holds events while its consumer is still noted as asleep on
   // it has a wake-up on the way (the post has claimed its slot but not yet
-  // counted the consumer in). Events waiting for a consumer that is blocked
+  // counted the consumer in), and so has one whose sleeping consumer
+  // watches a descriptor that is readable (it counts itself in). Events waiting for a consumer that is blocked
   // on something else do not keep the process busy: whoever wakes it does.
   static void addQueue(EventQueue* q);
   static void removeQueue(EventQueue* q) noexcept;
