@@ -67,11 +67,14 @@ struct CCommunicationChannelTcpIp::SLink {
   CCommunicationChannelTcpIp* channel = nullptr;
 };
 
-// The writer on the sending thread: each write event hands the socket what
-// waits to go out, after the step that sent it.
-class CCommunicationChannelTcpIp::CLocalWriter final : public oxf::OMReactive {
+// The channel's side on a framework thread that uses it (the protocol's):
+// each write event hands the socket what waits to go out, after the step
+// that sent it; and while a receive made there waits for the host, the
+// thread's wait watches the socket, and its bytes are read there as they
+// come.
+class CCommunicationChannelTcpIp::CLocalSide final : public oxf::OMReactive {
  public:
-  CLocalWriter(std::shared_ptr<SLink> link, oxf::OMThread& thread)
+  CLocalSide(std::shared_ptr<SLink> link, oxf::OMThread& thread)
       : OMReactive(&thread), link_(std::move(link)) {
     (void)startBehavior();
   }
@@ -85,38 +88,63 @@ class CCommunicationChannelTcpIp::CLocalWriter final : public oxf::OMReactive {
     return false;
   }
 
-  // Lets the writer go once the link is cut: on its thread, after what was
+  // On its thread: the thread's wait watches the socket until it is
+  // readable, then the channel reads for the receive of the generation
+  // (false: the thread cannot watch). The side keeps the socket open
+  // meanwhile.
+  bool watch(const TSocketPtr& socket, std::uint32_t generation) noexcept {
+    if (!getReactiveThread()->watchReadable(socket->fd(), &CLocalSide::readable, this)) return false;
+    watched_ = socket;
+    watchedGeneration_ = generation;
+    return true;
+  }
+
+  // Lets the side go once the link is cut: on its thread, after what was
   // queued for it, or at once when that thread is the caller's or no longer
   // runs.
-  static void retire(CLocalWriter* writer);
+  static void retire(CLocalSide* side);
 
   oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override;
 
  private:
   struct evRetire;
 
+  // The watched socket is readable (the thread's wait calls this on it).
+  static void readable(void* context) noexcept;
+  // The side goes: its thread no longer watches for it.
+  void stopWatching() noexcept {
+    getReactiveThread()->stopWatching(this);
+    watched_.reset();
+  }
+
   std::shared_ptr<SLink> link_;
   oxf::OMKeptEvent<evUCSWin32WriteAfterStep> write_;
+  TSocketPtr watched_;
+  std::uint32_t watchedGeneration_ = 0;
 };
 
-// The writer's last event. Thrown away unread (its thread ended before it
-// came to it) it takes the writer along, which nothing dispatches to any more.
-struct CCommunicationChannelTcpIp::CLocalWriter::evRetire final : oxf::OMEvent {
-  explicit evRetire(CLocalWriter* w) noexcept : OMEvent(evUCSWin32RetireWriter_id), writer(w) {}
-  ~evRetire() override { delete writer; }
-  CLocalWriter* writer;
+// The side's last event. Thrown away unread (its thread ended before it
+// came to it) it takes the side along, which nothing dispatches to any more.
+struct CCommunicationChannelTcpIp::CLocalSide::evRetire final : oxf::OMEvent {
+  explicit evRetire(CLocalSide* w) noexcept : OMEvent(evUCSWin32RetireWriter_id), side(w) {}
+  ~evRetire() override {
+    if (side != nullptr) side->stopWatching();
+    delete side;
+  }
+  CLocalSide* side;
 };
 
-void CCommunicationChannelTcpIp::CLocalWriter::retire(CLocalWriter* writer) {
-  if (writer == nullptr) return;
-  oxf::OMThread* const thread = writer->getReactiveThread();
+void CCommunicationChannelTcpIp::CLocalSide::retire(CLocalSide* side) {
+  if (side == nullptr) return;
+  oxf::OMThread* const thread = side->getReactiveThread();
   if (oxf::OMThread::getCurrentThread() == thread || !thread->isRunning()) {
-    delete writer;
+    side->stopWatching();
+    delete side;
     return;
   }
-  auto* ev = new evRetire(writer);
+  auto* ev = new evRetire(side);
   // The thread takes its events on: room comes.
-  while (!writer->send(ev)) {
+  while (!side->send(ev)) {
     if (!thread->isRunning()) {
       delete ev;
       return;
@@ -125,7 +153,15 @@ void CCommunicationChannelTcpIp::CLocalWriter::retire(CLocalWriter* writer) {
   }
 }
 
-oxf::TakeEventStatus CCommunicationChannelTcpIp::CLocalWriter::handleEvent(oxf::OMEvent& ev) {
+void CCommunicationChannelTcpIp::CLocalSide::readable(void* context) noexcept {
+  auto* const side = static_cast<CLocalSide*>(context);
+  // Let go after the reading, which may watch the socket again.
+  const TSocketPtr socket = std::move(side->watched_);
+  std::lock_guard lock(side->link_->mutex);
+  if (side->link_->channel != nullptr) side->link_->channel->readWhenReadable(side->watchedGeneration_);
+}
+
+oxf::TakeEventStatus CCommunicationChannelTcpIp::CLocalSide::handleEvent(oxf::OMEvent& ev) {
   switch (ev.getId()) {
     case evUCSWin32WriteAfterStep_id: {
       write_.taken();
@@ -134,8 +170,9 @@ oxf::TakeEventStatus CCommunicationChannelTcpIp::CLocalWriter::handleEvent(oxf::
       return oxf::eEventConsumed;
     }
     case evUCSWin32RetireWriter_id:
-      // The runtime deletes the writer once this event is handled.
-      static_cast<evRetire&>(ev).writer = nullptr;
+      // The runtime deletes the side once this event is handled.
+      static_cast<evRetire&>(ev).side = nullptr;
+      stopWatching();
       setDeleteAfterEnd(true);
       endBehavior();
       return oxf::eEventConsumed;
@@ -279,8 +316,8 @@ CCommunicationChannelTcpIp::~CCommunicationChannelTcpIp() {
     std::lock_guard lock(link_->mutex);
     link_->channel = nullptr;
   }
-  CLocalWriter::retire(localWriter_);
-  localWriter_ = nullptr;
+  CLocalSide::retire(localSide_);
+  localSide_ = nullptr;
   thread2_.end();
   thread1_.end();
   helper2_.reset();
@@ -347,6 +384,12 @@ void CCommunicationChannelTcpIp::doClose() {
   state_ = eClosed;
   forgetTransfers();
   ++generation_;
+  // A side whose thread has ended can do nothing more: it goes now, while
+  // its thread surely still exists.
+  if (localSide_ != nullptr && !localSide_->getReactiveThread()->isRunning()) {
+    CLocalSide::retire(localSide_);
+    localSide_ = nullptr;
+  }
   if (wasConnected) notifyDisconnected();
 }
 
@@ -374,6 +417,9 @@ void CCommunicationChannelTcpIp::forgetTransfers() noexcept {
   receiveBuffer_ = nullptr;
   inboundHead_ = 0;
   inboundTail_ = 0;
+  // The side lets the watched socket go at its thread's next wait.
+  receiveWatched_ = false;
+  if (spareInbound_.empty()) spareInbound_.swap(watchedInbound_);
   outbound_.clear();
   outboundWritten_ = 0;
   unsent_ = 0;
@@ -407,17 +453,59 @@ void CCommunicationChannelTcpIp::doReceive(char* buffer, std::int32_t length) {
   // receive that has to wait for the host goes to the helper (which also
   // finds out about a connection that ended).
   std::size_t got = held;
-  while (got < wanted) {
-    const ssize_t n = ::recv(connection_->fd(), bytes.data() + got, bytes.size() - got, MSG_DONTWAIT);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
+  (void)readWithoutWaiting(bytes, got, wanted);
   if (got >= wanted) {
     completeReceive(bytes, got);
     return;
   }
+  if (receiveWhenReadable(bytes, got)) return;
   helper1_->post(evUCSWin32Receive_id, connection_, generation_, std::move(bytes), got, wanted);
+}
+
+bool CCommunicationChannelTcpIp::readWithoutWaiting(std::vector<char>& bytes, std::size_t& got,
+                                                    std::size_t wanted) {
+  while (got < wanted) {
+    const ssize_t n = ::recv(connection_->fd(), bytes.data() + got, bytes.size() - got, MSG_DONTWAIT);
+    if (n > 0) {
+      got += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    // The host has gone (0), or the connection failed.
+    return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+  }
+  return true;
+}
+
+bool CCommunicationChannelTcpIp::receiveWhenReadable(std::vector<char>& bytes, std::size_t got) {
+  CLocalSide* const side = localSide();
+  if (side == nullptr || !side->watch(connection_, generation_)) return false;
+  receiveWatched_ = true;
+  watchedInbound_ = std::move(bytes);
+  watchedGot_ = got;
+  return true;
+}
+
+void CCommunicationChannelTcpIp::readWhenReadable(std::uint32_t generation) {
+  BTI::CMutexGuard guard(getMutex());
+  if (generation != generation_ || !receiveWatched_) return;
+  std::vector<char>& bytes = watchedInbound_;
+  std::size_t got = watchedGot_;
+  const bool ended = !readWithoutWaiting(bytes, got, receiveLength_);
+  if (got >= receiveLength_) {
+    receiveWatched_ = false;
+    completeReceive(bytes, got);
+    return;
+  }
+  if (ended) {
+    receiveWatched_ = false;
+    (void)deactivate();
+    return;
+  }
+  watchedGot_ = got;
+  if (localSide_->watch(connection_, generation_)) return;
+  receiveWatched_ = false;
+  helper1_->post(evUCSWin32Receive_id, connection_, generation_, std::move(bytes), got, receiveLength_);
 }
 
 SPDI::SReadAhead CCommunicationChannelTcpIp::peekReadAhead() {
@@ -483,11 +571,16 @@ void CCommunicationChannelTcpIp::reportSentWhenRoom() {
   notifySent(sentLength_);
 }
 
-bool CCommunicationChannelTcpIp::writeAfterStep() {
+CCommunicationChannelTcpIp::CLocalSide* CCommunicationChannelTcpIp::localSide() {
   oxf::OMThread* const here = oxf::OMThread::getCurrentThread();
-  if (here == nullptr) return false;
-  if (localWriter_ == nullptr) localWriter_ = new CLocalWriter(link_, *here);
-  if (localWriter_->getReactiveThread() != here || !localWriter_->post()) return false;
+  if (here == nullptr) return nullptr;
+  if (localSide_ == nullptr) localSide_ = new CLocalSide(link_, *here);
+  return localSide_->getReactiveThread() == here ? localSide_ : nullptr;
+}
+
+bool CCommunicationChannelTcpIp::writeAfterStep() {
+  CLocalSide* const side = localSide();
+  if (side == nullptr || !side->post()) return false;
   writingAfterStep_ = true;
   return true;
 }

@@ -19,8 +19,11 @@
 // make a trip to a helper for each. A receive reads what the socket already
 // holds beyond the bytes asked for (up to 256 KiB), and the next receives are
 // answered from it at once; when that is not enough, it takes what the
-// socket holds by then without waiting, and only a receive that must wait
-// for the host goes to a helper. Between receives the receiving side may
+// socket holds by then without waiting; a receive that must wait for the
+// host made on a framework thread (the protocol's) waits there: that
+// thread's wait watches the socket beside its event queue, and the bytes
+// are read on it as they come, without a trip through another thread. Only
+// a receive that must wait made elsewhere goes to a helper. Between receives the receiving side may
 // also look at what was read ahead and take a part of it without a receive
 // (hostlink/spdi/read_ahead.h). A send's bytes join what waits to go out and the
 // send is reported done at once while no more than 256 KiB wait. A send made
@@ -36,20 +39,24 @@
 //
 // Threads: the blocking socket calls run on two helper threads (accept and
 // receive on the first, send on the second), without the channel's lock (a
-// receive's call that does not wait runs on the caller's thread, under it);
-// every change of state and every report is made under it. Each request
-// carries the channel's generation (a number that changes with every open
-// and close), and a helper whose request outlived its generation does
-// nothing with the result. A helper works on its own bytes and its own
+// receive's call that does not wait runs on the caller's thread, under it,
+// and so do the reads of a receive that waits on a framework thread, each
+// made once the socket is readable); every change of state and every report
+// is made under it. Each request (and each watch) carries the channel's
+// generation (a number that changes with every open and close), and a
+// helper whose request outlived its generation does nothing with the
+// result. A helper works on its own bytes and its own
 // reference to the socket, so closing the channel never pulls memory or a
 // descriptor from under a call: closing shuts the socket down (which ends
 // the call at once) and the descriptor is closed once its last user is done.
-// The writing on the sending thread is done by a small reactive bound to that
-// thread (made at the first send there); it reaches the channel through a
-// link the channel cuts, under the link's lock, when it goes, and it is
-// deleted on its own thread (or at once when that thread no longer runs), so
-// that it is never deleted while its thread dispatches to it. So a framework
-// thread that sends on the channel is ended, or outlives it.
+// The writing and the watched reading on a framework thread are done by a
+// small reactive bound to that thread (made at the first send or waiting
+// receive there); it reaches the channel through a link the channel cuts,
+// under the link's lock, when it goes, and it is deleted on its own thread
+// (or at once when that thread no longer runs: when the channel closes or
+// goes), so that it is never deleted while its thread dispatches to it or
+// watches for it. So a framework thread that sends or receives on the
+// channel is ended before the channel closes, or outlives the channel.
 #pragma once
 
 #include <cstdint>
@@ -102,7 +109,7 @@ class CCommunicationChannelTcpIp final : public IOPI::CCommunicationChannelAbstr
   void consumeReadAhead(const SPDI::SReadAhead& view, std::size_t count) override;
 
   class CHelper;
-  class CLocalWriter;
+  class CLocalSide;
 
  protected:
   void doClose() override;
@@ -128,9 +135,24 @@ class CCommunicationChannelTcpIp final : public IOPI::CCommunicationChannelAbstr
   bool wrote(std::uint32_t generation, std::size_t count, bool complete);
   // The pending send reported done once little enough waits to go out.
   void reportSentWhenRoom();
+  // The channel's side on the calling framework thread (made at first use);
+  // null on any other thread, or on a framework thread other than the one
+  // the side was made on.
+  CLocalSide* localSide();
   // Has what waits to go out written on the calling thread after its step
   // (false: the caller is no framework thread, or another one writes so).
   bool writeAfterStep();
+  // Reads what the socket holds without waiting into `bytes` (whose first
+  // `got` are there) until it has `wanted`; false when the host has gone or
+  // the connection failed.
+  bool readWithoutWaiting(std::vector<char>& bytes, std::size_t& got, std::size_t wanted);
+  // Has the pending receive, which holds `got` of its bytes in `bytes`, read
+  // on the calling thread as the socket has more (false, `bytes` untouched:
+  // it cannot wait there).
+  bool receiveWhenReadable(std::vector<char>& bytes, std::size_t got);
+  // On the side's thread: the socket is readable for the receive of the
+  // generation.
+  void readWhenReadable(std::uint32_t generation);
   // On the sending thread, after its step: hands the socket what it takes
   // without waiting, and the rest to the writer.
   void writeWithoutWaiting();
@@ -155,6 +177,11 @@ class CCommunicationChannelTcpIp final : public IOPI::CCommunicationChannelAbstr
   std::size_t inboundHead_ = 0;
   std::size_t inboundTail_ = 0;
   std::vector<char> spareInbound_;
+  // The pending receive waits on the side's thread: its buffer, with the
+  // bytes it has.
+  bool receiveWatched_ = false;
+  std::vector<char> watchedInbound_;
+  std::size_t watchedGot_ = 0;
   // Bytes the sends left to the writer; unsent_ also counts those the writer
   // holds.
   std::vector<char> outbound_;
@@ -171,10 +198,10 @@ class CCommunicationChannelTcpIp final : public IOPI::CCommunicationChannelAbstr
   oxf::OMThread thread2_{"UCSWin32Helper2"};
   std::unique_ptr<CHelper> helper1_;
   std::unique_ptr<CHelper> helper2_;
-  // The channel as the writer on the sending thread reaches it.
+  // The channel as its side on a framework thread reaches it.
   struct SLink;
   std::shared_ptr<SLink> link_;
-  CLocalWriter* localWriter_ = nullptr;
+  CLocalSide* localSide_ = nullptr;
 };
 
 }  // namespace UCSWin32

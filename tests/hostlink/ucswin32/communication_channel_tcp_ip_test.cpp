@@ -42,7 +42,12 @@ class CChannelLog final : public IOPI::ICommunicationChannelCB {
  public:
   void onConnected() override { note("connected"); }
   void onDisconnected() override { note("disconnected"); }
-  void onReceived(std::int32_t n) override { note("received " + std::to_string(n)); }
+  void onReceived(std::int32_t n) override {
+    receivedOn_ = oxf::OMThread::getCurrentThread();
+    note("received " + std::to_string(n));
+  }
+  // The framework thread the last receive was reported on (null: another).
+  oxf::OMThread* receivedOn() const { return receivedOn_.load(); }
   void onSent(std::int32_t n) override { note("sent " + std::to_string(n)); }
   void onTransmissionError() override { note("error"); }
   Texts log() {
@@ -61,6 +66,7 @@ class CChannelLog final : public IOPI::ICommunicationChannelCB {
   }
   std::mutex m_;
   Texts log_;
+  std::atomic<oxf::OMThread*> receivedOn_{nullptr};
 };
 
 // A host program's end: a blocking socket with generous receive and send
@@ -514,6 +520,34 @@ TEST_F(TcpChannel, AStreamFarBeyondTheReadAheadComesInOrderThroughLooksAndReceiv
   EXPECT_EQ(channel_->getState(), 2);
 }
 
+// A receive made on a framework thread (the protocol's) that has to wait
+// for the host waits on that thread, whose wait watches the socket: what
+// the host sends in pieces is read there, the receive is answered there once
+// it is whole, and the host going while one waits is told once.
+TEST_F(TcpChannel, AReceiveThatWaitsOnAFrameworkThreadIsReadAndAnsweredThere) {
+  make();
+  CClient host(listen());
+  ASSERT_TRUE(waitForLog({"connected"}));
+  std::string got(10, '\0');
+  sending().run([&] { EXPECT_TRUE(channel_->receive(got.data(), 10)); });
+  host.send("abc");
+  // The drain waits until the thread has read the piece (and watches again).
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(log_.log(), Texts{"connected"});
+  host.send("defghij");
+  ASSERT_TRUE(waitForLog({"connected", "received 10"}));
+  EXPECT_EQ(got, "abcdefghij");
+  EXPECT_EQ(log_.receivedOn(), &sending().thread()) << "answered on the thread that asked";
+  sending().run([&] { EXPECT_TRUE(channel_->receive(got.data(), 4)); });
+  host.send("kl");
+  oxf::VirtualClock::drain();
+  host.close();
+  EXPECT_TRUE(waitForLog({"connected", "received 10", "disconnected"}));
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(log_.log(), (Texts{"connected", "received 10", "disconnected"})) << "the going was told once";
+  EXPECT_EQ(channel_->getState(), 0);
+}
+
 TEST_F(TcpChannel, SendsInARowReachTheHostWholeAndInOrder) {
   make();
   CClient host(listen());
@@ -756,7 +790,7 @@ std::string framed(std::uint8_t port, const std::string& message) {
 // The serial protocol on the channel, as the program runs it, and a host that
 // sends messages of many sizes (and a frame of a port nobody opened) in one
 // stream cut at any point: the protocol's thread parses the frames where they
-// lie in what the channel read ahead while the channel's helper reads on, and
+// lie in what the channel read ahead while the channel reads on, and
 // every message arrives once, whole and in order; the host's going is told
 // once, and a message of the next host arrives as well.
 TEST_F(TcpChannel, UnderTheProtocolMessagesOfAnySizeArriveOnceWholeInOrderAndAHostsGoingIsToldOnce) {
@@ -879,7 +913,7 @@ TEST_F(TcpChannel, UnderTheProtocolAHostGoingMidMessageIsToldOnceAndTheNextHostI
 }
 
 // The protocol's thread ends, and the manager goes, while a host is in the
-// middle of sending and the helper reads on: the channel is closed and the
+// middle of sending and the channel reads on: the channel is closed and the
 // host is cut off (a late touch of what went would fail the sanitizer).
 TEST_F(TcpChannel, UnderTheProtocolItsThreadEndingWhileAHostSendsClosesTheChannel) {
   channel_ = std::make_unique<UCSWin32::CCommunicationChannelTcpIp>("comHostViaTcpIp", 0);
