@@ -72,7 +72,10 @@ void EventQueue::waitNonEmpty() noexcept {
   // from the clock's thread, which waits for this one to rest first:
   // watching would only delay that, so it sleeps. (A thread back from a wait
   // outside the runtime may post meanwhile; the sleep below takes that too.)
-  const int spins = virtualActive() && !Quiescence::othersRunnable() ? 0 : kSpinsBeforeSleep;
+  // A consumer that watches a descriptor sleeps at once as well: what wakes
+  // it is mostly the descriptor, which the slot does not show.
+  const bool watching = watchedFd_.load(std::memory_order_relaxed) >= 0;
+  const int spins = watching || (virtualActive() && !Quiescence::othersRunnable()) ? 0 : kSpinsBeforeSleep;
   for (int i = 0; i < spins; ++i) {
     if (next.seq.load(std::memory_order_acquire) == h + 1) return;
     osl::relaxWhileSpinning();
@@ -80,7 +83,6 @@ void EventQueue::waitNonEmpty() noexcept {
   const std::uint32_t seq = wakeSeq_.load(std::memory_order_acquire);
   ThreadRecord* self = Quiescence::current();
   sleeper_ = self;
-  const bool watching = watchedFd_.load(std::memory_order_relaxed) >= 0;
   sleepsWatching_ = watching;
   std::uint64_t expected = h << 1;
   if (!tail_.compare_exchange_strong(expected, (h << 1) | 1, std::memory_order_acq_rel,

@@ -18,7 +18,8 @@
 //   a sleep costs the producer a wake-up call and the consumer a trip through
 //   the scheduler, many times the cost of the event itself.
 //   On virtual time it does not watch when no other counted thread runs:
-//   the next post then comes from the clock, which waits for it to rest.
+//   the next post then comes from the clock, which waits for it to rest;
+//   nor does a consumer that watches a descriptor (below).
 // - On virtual time the sleep and the wake-up are the kernel's wait on an
 //   address, called directly, without the library's spinning and yielding in
 //   front of it; on real time the library's atomic wait, whose short
