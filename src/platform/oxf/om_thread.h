@@ -74,6 +74,10 @@ class OMThread {
   // Queues an event for a reactive of this thread; false when the queue is
   // full (the event then still belongs to the caller).
   virtual bool queueEvent(OMEvent* ev) noexcept;
+  // A hint for code on this thread that will soon post to it (a callback
+  // that the thread's own call completes): the queue's lines that another
+  // thread's post took away are fetched now, while the thread still works.
+  void prepareQueueing() const noexcept { queue_.preparePush(); }
 
   // The loop's steps.
   // Next queued event, or null when the queue is empty.

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <array>
 #include <atomic>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/oxf/om_os_thread.h"
@@ -89,6 +91,60 @@ TEST_F(ThreadRuntime, FullQueueRefusesThePostAndLeavesTheEventToTheSender) {
   EXPECT_EQ(trace.take(), (std::vector<std::string>{"a:0", "a:1", "a:2", "a:3"}));
   EXPECT_TRUE(a.send(new evValue(kNumbered, 5))) << "room again once taken";
   oxf::VirtualClock::drain();
+}
+
+// Preparing a post is a hint: in every state of the ring (empty, part full,
+// full, wrapped round) the queue keeps its events, their order and its
+// limit. Each case is a series of posts ('P') and takes ('T') before the
+// hint; afterwards the queue takes exactly as many posts as it has room for
+// and hands out every event in posting order.
+TEST_F(ThreadRuntime, PreparingAPostChangesNeitherTheQueuedEventsNorTheRoom) {
+  constexpr std::size_t kCapacity = 4;
+  constexpr std::array<std::string_view, 6> kSteps{"", "PP", "PPPP", "PPPPTTT", "PPPPTTTPPPTT", "PPPPTTTTPT"};
+  for (const std::string_view steps : kSteps) {
+    SCOPED_TRACE(std::string(steps));
+    Trace trace;
+    oxf::OMThread worker("worker", 0, 0, kCapacity);
+    Recorder a("a", trace, &worker);
+    a.startBehavior();
+    int posted = 0;
+    std::size_t queued = 0;
+    auto takeOne = [&] {
+      OMEvent* ev = worker.takeEvent();
+      if (ev == nullptr) return false;
+      worker.dispatchEvent(ev);
+      return true;
+    };
+    for (const char step : steps) {
+      if (step == 'P') {
+        ASSERT_TRUE(a.send(new evValue(kNumbered, posted++)));
+        ++queued;
+      } else {
+        ASSERT_TRUE(takeOne());
+        --queued;
+      }
+    }
+    worker.prepareQueueing();
+    worker.prepareQueueing();
+    EXPECT_EQ(worker.isQueueEmpty(), queued == 0);
+    std::size_t room = 0;
+    for (;;) {
+      auto* ev = new evValue(kNumbered, posted);
+      if (!a.send(ev)) {
+        delete ev;
+        break;
+      }
+      ++posted;
+      ++room;
+    }
+    EXPECT_EQ(room, kCapacity - queued);
+    while (takeOne()) {
+    }
+    EXPECT_TRUE(worker.isQueueEmpty());
+    std::vector<std::string> expected;
+    for (int i = 0; i < posted; ++i) expected.push_back("a:" + std::to_string(i));
+    EXPECT_EQ(trace.take(), expected);
+  }
 }
 
 TEST_F(ThreadRuntime, PostsFromManyThreadsAtOnceLoseNothingAndKeepEachSendersOrder) {

@@ -27,6 +27,8 @@
 // - Producers and consumer keep to their own cache lines where they can:
 //   posts read the consumer's position only when the queue looks full, and
 //   the waiting consumer watches the slot it will read, not the tail word.
+//   A consumer that will soon post to its own queue can ask for the tail
+//   and the next slot ahead of the post (`preparePush`), a hint only.
 // - A consumer that also waits for a descriptor outside the runtime (a
 //   socket it reads) has the queue watch it: while the watch is set the
 //   sleep is one `poll` on an eventfd, which the waking post writes, and on
@@ -45,6 +47,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "platform/os/cache_hints.h"
 
 namespace oxf {
 class OMEvent;
@@ -92,6 +96,15 @@ class EventQueue {
     OMEvent* ev = s.ev;
     head_.store(h + 1, std::memory_order_release);
     return ev;
+  }
+
+  // A hint for the consumer's thread before it posts to its own queue: the
+  // tail word and the slot such a post takes while the queue is empty, which
+  // another thread's post wrote last, are fetched for writing. Changes
+  // nothing.
+  void preparePush() const noexcept {
+    osl::prefetchForWriting(&tail_);
+    osl::prefetchForWriting(&slots_[head_.load(std::memory_order_relaxed) & mask_]);
   }
 
   // Whether nothing is queued or being queued; any thread.
