@@ -8,6 +8,7 @@
 #include "embroidery/emm/module_wire.h"
 #include "io/iopi/io_point_casts.h"
 #include "io/iopi/io_point_mgr.h"
+#include "platform/oxf/om_thread.h"
 #include "system/tcsi/assertion.h"
 
 namespace EMM {
@@ -159,6 +160,10 @@ void CModuleCmdExecutor::execute(EBYI::CMsgEBYSendData& request) {
     device_->startRead(clearReceiveBuffer(responseSize), responseSize);
     return;
   }
+  // A point may complete the read inside the write, on this thread, and the
+  // callback then posts to this thread's queue, whose lines the requester's
+  // post has just taken: asked for now, they come over while the point works.
+  callback_->getReactiveThread()->prepareQueueing();
   device_->setCallback(callback_.get());
   device_->startRead(clearReceiveBuffer(responseSize), responseSize);
   device_->write(sendData_.data(), static_cast<std::int32_t>(sendData_.size()));
