@@ -67,7 +67,7 @@ IMsgReceiverThread::IMsgReceiverThread() {
   thread_ = threads.getThreadByOSThread(osThread);
   TCSI::assertThat(thread_ != nullptr && thread_ != &oxf::OMThread::getMainThread(), kSource);
   priority_ = static_cast<std::uint32_t>(threads.getThreadPriority(osThread));
-  automaton_ = std::make_unique<CAutomaton>(thread_);
+  automaton_ = std::make_unique<CAutomatonPlace>(thread_);
 }
 
 IMsgReceiverThread::IMsgReceiverThread(oxf::OMThread* thread) {
@@ -75,7 +75,7 @@ IMsgReceiverThread::IMsgReceiverThread(oxf::OMThread* thread) {
   TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kSource);
   thread_ = thread;
   priority_ = static_cast<std::uint32_t>(THM::CThreadMgr::instance().getThreadPriority(thread->getOsThreadId()));
-  automaton_ = std::make_unique<CAutomaton>(thread_);
+  automaton_ = std::make_unique<CAutomatonPlace>(thread_);
 }
 
 IMsgReceiverThread::~IMsgReceiverThread() = default;
@@ -83,7 +83,7 @@ IMsgReceiverThread::~IMsgReceiverThread() = default;
 void IMsgReceiverThread::post(IMessage& message, IMsgReceiver& receiver) {
   message.addRef();
   evMSGIReceive* const ev = evMSGIReceive::make(message, receiver);
-  if (automaton_->send(ev)) return;
+  if (automaton_->automaton.send(ev)) return;
   TCSI::CTraceSource& source = getTraceSource();
   const std::string threadName =
       THM::CThreadMgr::exists()
@@ -102,8 +102,8 @@ void IMsgReceiverThread::post(IMessage& message, IMsgReceiver& receiver) {
 
 void IMsgReceiverThread::setThread(oxf::OMThread* thread) {
   TCSI::assertThat(thread != nullptr && thread != &oxf::OMThread::getMainThread(), kSource);
-  if (automaton_->getReactiveThread() == thread) return;
-  automaton_ = std::make_unique<CAutomaton>(thread);
+  if (automaton_->automaton.getReactiveThread() == thread) return;
+  automaton_ = std::make_unique<CAutomatonPlace>(thread);
   thread_ = thread;
 }
 

@@ -22,10 +22,13 @@
 //   event from the pool would be taken on the sending processor and given
 //   back on the receiving one. The event in a message keeps its reference
 //   until the event is deleted, so the message outlives it.
+// - The automaton sits where what a post reads of it and what its own
+//   thread writes at every message fall onto different cache lines.
 // - A full event queue is not survivable: it is traced on "MSGI" and stops
 //   the system; messages are never dropped silently.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -117,13 +120,30 @@ class IMsgReceiverThread {
     explicit CAutomaton(oxf::OMThread* thread);
     oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override;
   };
+  // The automaton that carries the messages onto the receiver's thread.
+  const CAutomaton& getAutomaton() const noexcept { return automaton_->automaton; }
+
+  // Where an automaton starts within its cache line (see CAutomatonPlace).
+  static constexpr std::size_t kAutomatonLead = 32;
 
  private:
+  // The automaton's home. A post, from any thread, reads the reactive's
+  // first 32 bytes (its thread and its ticket); the receiver's thread
+  // writes its dispatch fields (the current event, the dispatch flag)
+  // behind them with every message. `kAutomatonLead` bytes into a line of
+  // its own, the first part has that line to itself, so that a post does
+  // not have to fetch the line the receiving processor wrote last.
+  struct alignas(64) CAutomatonPlace {
+    explicit CAutomatonPlace(oxf::OMThread* thread) : automaton(thread) {}
+    unsigned char lead[kAutomatonLead];
+    CAutomaton automaton;
+  };
+
   mutable std::once_flag nameOnce_;
   mutable std::string name_;
   oxf::OMThread* thread_ = nullptr;
   std::uint32_t priority_ = kUnknownPriority;
-  std::unique_ptr<CAutomaton> automaton_;
+  std::unique_ptr<CAutomatonPlace> automaton_;
 };
 
 }  // namespace MSGI
