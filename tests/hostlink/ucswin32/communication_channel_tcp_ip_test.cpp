@@ -908,6 +908,10 @@ TEST_F(TcpChannel, UnderTheProtocolAHostGoingMidMessageIsToldOnceAndTheNextHostI
     ASSERT_TRUE(waitFor([&] { return user.taken().size() == taken + 1; }));
     EXPECT_EQ(user.taken().back(), "again");
   }
+  // The last host's going is told, and the channel lets go of what it kept
+  // on the protocol's thread, before that thread ends and goes.
+  ASSERT_TRUE(waitFor([&] { return user.lost.load() == lost + 1; }));
+  oxf::VirtualClock::drain();
   thread.end();
   manager.reset();
 }
