@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/oxf/held_locks.h"
 #include "platform/oxf/om_reactive.h"
 #include "platform/oxf/os_mutex.h"
 #include "system/tcsi/assertion.h"
@@ -120,12 +121,18 @@ class CShortLock {
     if (!word_.compare_exchange_strong(free, kTaken, std::memory_order_acquire, std::memory_order_relaxed)) {
       lockContended();
     }
+    oxf::internal::heldLocks().taken(this, __builtin_return_address(0), "CShortLock");
   }
   bool tryLock() noexcept {
     std::uint32_t free = kFree;
-    return word_.compare_exchange_strong(free, kTaken, std::memory_order_acquire, std::memory_order_relaxed);
+    if (!word_.compare_exchange_strong(free, kTaken, std::memory_order_acquire, std::memory_order_relaxed)) {
+      return false;
+    }
+    oxf::internal::heldLocks().taken(this, __builtin_return_address(0), "CShortLock");
+    return true;
   }
   void unlock() noexcept {
+    oxf::internal::heldLocks().released(this);
     if (word_.exchange(kFree, std::memory_order_release) == kTakenWithSleepers) wakeOne();
   }
 

@@ -8,9 +8,19 @@
 #include <array>
 
 namespace osl {
+namespace {
+constinit thread_local std::uint32_t tActingId = 0;
+constinit thread_local const std::string* tActingName = nullptr;
+}  // namespace
 
 std::uint32_t currentOsThreadId() noexcept {
+  if (tActingId != 0) return tActingId;
   return static_cast<std::uint32_t>(::syscall(SYS_gettid));
+}
+
+void actAsThread(std::uint32_t id, const std::string* name) noexcept {
+  tActingId = id;
+  tActingName = name;
 }
 
 void setCurrentThreadName(const std::string& name) noexcept {
@@ -20,6 +30,7 @@ void setCurrentThreadName(const std::string& name) noexcept {
 }
 
 std::string currentThreadName() {
+  if (tActingName != nullptr) return tActingName->substr(0, 15);
   std::array<char, 32> buf{};
   if (::pthread_getname_np(::pthread_self(), buf.data(), buf.size()) != 0) return {};
   return std::string(buf.data());

@@ -10,6 +10,12 @@ namespace osl {
 // The OS id of the calling thread (the kernel's thread id on Linux).
 std::uint32_t currentOsThreadId() noexcept;
 
+// While the statechart runtime runs one of its threads on this OS thread (a
+// fiber, see the runtime's cooperative threads), the code that runs is that
+// thread: `currentOsThreadId` and `currentThreadName` answer its id and
+// name. 0 and null give the OS thread its own back.
+void actAsThread(std::uint32_t id, const std::string* name) noexcept;
+
 // Names the calling thread, as debuggers and `top -H` show it. The kernel keeps
 // at most 15 characters; longer names are cut.
 void setCurrentThreadName(const std::string& name) noexcept;

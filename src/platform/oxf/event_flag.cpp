@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/os/os_thread.h"
+#include "platform/oxf/internal/cooperative.h"
 #include "platform/oxf/internal/quiescence.h"
 #include "platform/oxf/internal/virtual_time.h"
 
@@ -13,6 +14,7 @@ struct OMOSEventFlag::Waiter {
   OMOSEventFlag* flag = nullptr;
   Waiter* next = nullptr;
   internal::ThreadRecord* record = nullptr;
+  internal::FiberThread* fiber = nullptr;  // a fiber thread that waits
   bool woken = false;
   bool timedOut = false;
   internal::TimedWait timed;
@@ -43,7 +45,18 @@ void OMOSEventFlag::signal() noexcept {
   unlink(w);
   w->woken = true;
   internal::Quiescence::noteWoken(w->record);
+  wakeWaiter(w);
+}
+
+void OMOSEventFlag::wakeWaiter(Waiter* w) noexcept {
+  // Under the flag's lock: the waiter looks at its state under it and
+  // cannot return (and be gone) before this is through.
+  if (w->fiber != nullptr) {
+    internal::Cooperative::wake(w->fiber);
+    return;
+  }
   cv_.notify_all();
+  if (internal::Cooperative::active()) internal::Cooperative::notifyHosts();
 }
 
 void OMOSEventFlag::reset() noexcept {
@@ -92,7 +105,28 @@ bool OMOSEventFlag::waitUntilWoken(Waiter& w, std::unique_lock<std::mutex>& lk,
     last_->next = &w;
     last_ = &w;
   }
+  w.fiber = internal::Cooperative::current();
   internal::Quiescence::noteBlocking(w.record, "an event flag");
+  if (w.fiber != nullptr) {
+    while (!w.woken && !w.timedOut) {
+      lk.unlock();
+      internal::Cooperative::block("an event flag");
+      lk.lock();
+    }
+    return w.woken;
+  }
+  if (internal::Cooperative::active()) {
+    // Whoever signals may be a fiber: they run here meanwhile.
+    lk.unlock();
+    (void)internal::Cooperative::hostUntil(
+        [this, &w] {
+          std::lock_guard g(m_);
+          return w.woken || w.timedOut;
+        },
+        0);
+    lk.lock();
+    return w.woken;
+  }
   if (ms < 0) {
     cv_.wait(lk, [&w] { return w.woken || w.timedOut; });
     return w.woken;
@@ -115,7 +149,7 @@ void OMOSEventFlag::expire(OMOSEventFlag* self, Waiter* w) noexcept {
   self->unlink(w);
   w->timedOut = true;
   internal::Quiescence::noteWoken(w->record);
-  self->cv_.notify_all();
+  self->wakeWaiter(w);
 }
 
 }  // namespace oxf

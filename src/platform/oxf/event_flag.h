@@ -5,7 +5,10 @@
 // the one that has waited longest. Waits with a time-out run on the one clock,
 // so under the virtual clock they expire only when virtual time passes their
 // deadline. A framework thread blocked here counts as resting for
-// `VirtualClock::drain`; the signaller counts it as running again.
+// `VirtualClock::drain`; the signaller counts it as running again. While the
+// runtime's threads are cooperative a fiber's wait is a block of the fiber,
+// and any other thread's wait runs the fibers meanwhile (one of them may be
+// the one to signal).
 #pragma once
 
 #include <condition_variable>
@@ -36,6 +39,7 @@ class OMOSEventFlag {
   static void expire(OMOSEventFlag* self, Waiter* w) noexcept;
   bool waitUntilWoken(Waiter& w, std::unique_lock<std::mutex>& lk, std::int32_t ms) noexcept;
   void unlink(Waiter* w) noexcept;
+  void wakeWaiter(Waiter* w) noexcept;
 
   std::mutex m_;
   std::condition_variable cv_;

@@ -26,6 +26,10 @@ class OMOSThread {
   bool start();
   // Waits until the task has returned (no-op when not started or joined).
   void join() noexcept;
+  // The thread waits in calls outside the runtime (a socket, a window
+  // system): it stays a real OS thread while the runtime's threads are
+  // cooperative (see virtual_clock.h). Before `start`.
+  void keepNative() noexcept { native_.keepNative(); }
 
   const std::string& getName() const noexcept { return name_; }
   // The OS id of the thread; 0 before it started.

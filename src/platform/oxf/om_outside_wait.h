@@ -7,7 +7,9 @@
 // behalf: it counts itself in again when the call returns. So a drain may
 // end while the call has its answer but the thread has not yet noted it; a
 // test that waits for the outcome of such a call drains until it sees the
-// outcome. Threads that are not counted are left alone.
+// outcome. Threads that are not counted are left alone. Such a thread stays
+// a real OS thread while the runtime's threads are cooperative (it asks to
+// stay native); a fiber that waits here ends the process with a report.
 #pragma once
 
 namespace oxf {

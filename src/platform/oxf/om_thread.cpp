@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/os/os_thread.h"
+#include "platform/oxf/internal/cooperative.h"
 #include "platform/oxf/internal/quiescence.h"
 #include "platform/oxf/om_reactive.h"
 
@@ -18,6 +19,10 @@ namespace {
 constexpr std::size_t kControlReserve = 16;
 
 thread_local OMThread* tCurrent = nullptr;
+// The framework thread is the running code's: a fiber thread has its own.
+const bool tCurrentFollowsFibers = internal::Cooperative::addFiberLocal(
+    []() noexcept -> void* { return tCurrent; },
+    [](void* v) noexcept { tCurrent = static_cast<OMThread*>(v); });
 
 struct Registry {
   std::mutex m;

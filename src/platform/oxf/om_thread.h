@@ -66,6 +66,10 @@ class OMThread {
   const std::string& getName() const noexcept { return name_; }
   int getPriority() const noexcept { return priority_; }
   void setPriority(int level) noexcept;
+  // The thread waits in calls outside the runtime (a socket, a window
+  // system): it stays a real OS thread while the runtime's threads are
+  // cooperative (see virtual_clock.h). Before `start`.
+  void keepNative() noexcept { native_.keepNative(); }
   std::size_t getStackSize() const noexcept { return stackSize_; }
   std::size_t getQueueSize() const noexcept { return queue_.capacity(); }
   // The OS id of this thread; 0 before it started.

@@ -1,10 +1,21 @@
 // The framework's OS mutex: re-entrant, never copied. Every lock of the system
 // (the OS services' critical section, channel locks, CMutex) is one of these.
+//
+// Its owner is the code that runs, not the OS thread: while the runtime's
+// threads are cooperative (several fibers on one OS thread) each fiber owns
+// it on its own, so it stays exclusive between them. The locks a fiber holds
+// are noted, and a fiber that would switch, or wait for a lock that another
+// fiber holds, while holding one ends the process with a report (see the
+// runtime's cooperative threads).
 #pragma once
 
+#include <atomic>
 #include <mutex>
 
 namespace oxf {
+namespace internal {
+struct HeldLocks;
+}
 
 class OMOSMutex {
  public:
@@ -12,15 +23,21 @@ class OMOSMutex {
   OMOSMutex(const OMOSMutex&) = delete;
   OMOSMutex& operator=(const OMOSMutex&) = delete;
 
-  void lock() { m_.lock(); }
-  bool tryLock() { return m_.try_lock(); }
-  void unlock() noexcept { m_.unlock(); }
+  void lock();
+  bool tryLock();
+  void unlock() noexcept;
 
   // BasicLockable spelling, so std::lock_guard and std::scoped_lock work.
-  bool try_lock() { return m_.try_lock(); }
+  bool try_lock() { return tryLock(); }
 
  private:
-  std::recursive_mutex m_;
+  void taken(internal::HeldLocks& self, const void* place) noexcept;
+
+  std::mutex m_;
+  // The record of the code that holds it (a thread's or a fiber's); written
+  // by the holder only, so the holder alone can see itself here.
+  std::atomic<internal::HeldLocks*> owner_{nullptr};
+  unsigned depth_ = 0;
 };
 
 // Scoped lock of an OMOSMutex.

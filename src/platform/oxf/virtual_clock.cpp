@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <limits>
 #include <mutex>
+#include <string_view>
 
+#include "platform/oxf/internal/cooperative.h"
 #include "platform/oxf/internal/quiescence.h"
 #include "platform/oxf/internal/virtual_time.h"
 
@@ -30,6 +32,13 @@ std::mutex& timedWaitMutex() {
 TimedWait* gWaits = nullptr;
 VirtualTicker* gTickers = nullptr;
 std::atomic<std::uint32_t> gDrainTimeoutMs{5 * 60 * 1000};
+std::atomic<bool> gCooperativeAsked{false};
+
+bool cooperativeWanted() {
+  if (gCooperativeAsked.load()) return true;
+  const char* env = std::getenv("VYX_COOPERATIVE_THREADS");
+  return env != nullptr && std::string_view(env) == "1";
+}
 
 constexpr std::uint64_t kNothingDue = std::numeric_limits<std::uint64_t>::max();
 
@@ -139,6 +148,7 @@ void VirtualClock::enable() {
     return;
   }
   internal::gVirtualNowUs.store(0);
+  if (internal::cooperativeWanted()) internal::Cooperative::switchOn();
   internal::gVirtualActive.store(true, std::memory_order_release);
 }
 
@@ -150,7 +160,12 @@ void VirtualClock::disable() {
     }
   }
   internal::gVirtualActive.store(false, std::memory_order_release);
+  internal::Cooperative::switchOff();
 }
+
+void VirtualClock::setCooperativeThreads(bool on) noexcept { internal::gCooperativeAsked.store(on); }
+
+bool VirtualClock::cooperativeThreads() noexcept { return internal::Cooperative::active(); }
 
 bool VirtualClock::isActive() noexcept { return internal::virtualActive(); }
 
@@ -158,6 +173,7 @@ std::uint64_t VirtualClock::nowMs() noexcept { return internal::virtualNowUs() /
 
 void VirtualClock::setDrainTimeoutMs(std::uint32_t ms) noexcept {
   internal::gDrainTimeoutMs.store(ms);
+  internal::Cooperative::setTurnLimitMs(ms);
 }
 
 void VirtualClock::drain() {

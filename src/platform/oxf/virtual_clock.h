@@ -40,6 +40,18 @@
 // 25 ms scheduled at time 0 fires on the tick at 30 ms, 30 ms on the same
 // tick, 0 ms on the next tick.
 //
+// Cooperative threads (asked for before `enable` with
+// `setCooperativeThreads(true)`, or by the environment variable
+// VYX_COOPERATIVE_THREADS=1, read at `enable`; off by default): while the
+// clock is on, every counted thread started is a fiber instead of an OS
+// thread (see internal/cooperative.h), except those that wait outside the
+// runtime, which stay native. The fibers run one at a time, each until it
+// blocks, in the order they became ready, inside `drain` (and so inside
+// `advance`) and inside any other wait of a thread that is not a fiber on a
+// join or an event flag. What the threads do, and in which order events
+// arrive at each, is the same as with OS threads; what differs is that no
+// two of them run at once and a hand-over costs a switch of stacks.
+//
 // `drain()` returns once the process is at rest: no counted thread runnable
 // and no wake-up on its way. A thread blocked in a handler (on a flag, say)
 // is at rest even when events wait in its queue. It gives up after a wall-clock
@@ -71,6 +83,10 @@ class VirtualClock {
   static std::uint64_t nowMs() noexcept;
   // Wall-clock limit of one drain.
   static void setDrainTimeoutMs(std::uint32_t ms) noexcept;
+  // Asks for cooperative threads at the following `enable`s (see above).
+  static void setCooperativeThreads(bool on) noexcept;
+  // Whether the runtime's threads are cooperative now.
+  static bool cooperativeThreads() noexcept;
 
   // Virtual time for the lifetime of the scope.
   class Scope {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/os/os_thread.h"
+#include "platform/oxf/internal/cooperative.h"
 #include "platform/oxf/internal/quiescence.h"
 #include "platform/oxf/internal/virtual_time.h"
 
@@ -72,10 +73,14 @@ void EventQueue::waitNonEmpty() noexcept {
   // from the clock's thread, which waits for this one to rest first:
   // watching would only delay that, so it sleeps. (A thread back from a wait
   // outside the runtime may post meanwhile; the sleep below takes that too.)
-  // A consumer that watches a descriptor sleeps at once as well: what wakes
-  // it is mostly the descriptor, which the slot does not show.
-  const bool watching = watchedFd_.load(std::memory_order_relaxed) >= 0;
-  const int spins = watching || (virtualActive() && !Quiescence::othersRunnable()) ? 0 : kSpinsBeforeSleep;
+  // A fiber never watches its next slot: nothing else runs on its OS thread
+  // meanwhile. A consumer that watches a descriptor sleeps at once as well:
+  // what wakes it is mostly the descriptor, which the slot does not show.
+  FiberThread* fiber = Cooperative::current();
+  const bool watching = fiber == nullptr && watchedFd_.load(std::memory_order_relaxed) >= 0;
+  const int spins = fiber != nullptr || watching || (virtualActive() && !Quiescence::othersRunnable())
+                        ? 0
+                        : kSpinsBeforeSleep;
   for (int i = 0; i < spins; ++i) {
     if (next.seq.load(std::memory_order_acquire) == h + 1) return;
     osl::relaxWhileSpinning();
@@ -83,6 +88,7 @@ void EventQueue::waitNonEmpty() noexcept {
   const std::uint32_t seq = wakeSeq_.load(std::memory_order_acquire);
   ThreadRecord* self = Quiescence::current();
   sleeper_ = self;
+  sleeperFiber_ = fiber;
   sleepsWatching_ = watching;
   std::uint64_t expected = h << 1;
   if (!tail_.compare_exchange_strong(expected, (h << 1) | 1, std::memory_order_acq_rel,
@@ -94,6 +100,10 @@ void EventQueue::waitNonEmpty() noexcept {
   // A post after the bit was set has already counted us back in; the two
   // updates then cancel out and the wait below returns at once.
   Quiescence::noteBlocking(self, kWaitsOnItsQueue);
+  if (fiber != nullptr) {
+    while (wakeSeq_.load(std::memory_order_acquire) == seq) Cooperative::block(kWaitsOnItsQueue);
+    return;
+  }
   if (watching) {
     sleepWatching(h, seq, self);
     return;
@@ -144,6 +154,9 @@ void EventQueue::sleepWatching(std::uint64_t h, std::uint32_t seq, ThreadRecord*
 }
 
 bool EventQueue::watchReadable(int fd, ReadyFn ready, void* context) noexcept {
+  // A fiber's wait must not hold up the OS thread it shares with the others:
+  // its descriptor is read elsewhere.
+  if (Cooperative::current() != nullptr) return false;
   if (wakeFd_ < 0) {
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd_ < 0) return false;
@@ -171,6 +184,10 @@ bool EventQueue::watchedIsReadable() const noexcept {
 
 void EventQueue::wakeConsumer() noexcept {
   Quiescence::noteWoken(sleeper_);
+  if (FiberThread* fiber = sleeperFiber_) {
+    Cooperative::wakeAfterAdding(fiber, wakeSeq_);
+    return;
+  }
   // Read before the sequence moves: the consumer may then sleep again.
   const bool watching = sleepsWatching_;
   wakeSeq_.fetch_add(1, std::memory_order_release);

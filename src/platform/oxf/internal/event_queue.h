@@ -19,7 +19,11 @@
 //   the scheduler, many times the cost of the event itself.
 //   On virtual time it does not watch when no other counted thread runs:
 //   the next post then comes from the clock, which waits for it to rest;
-//   nor does a consumer that watches a descriptor (below).
+//   nor does a consumer that watches a descriptor (below). A fiber
+//   (cooperative threads) never watches: nothing else runs on its OS thread
+//   while it does.
+// - A fiber's sleep is a block of the fiber, its wake-up puts it on the
+//   ready list of the cooperative threads.
 // - On virtual time the sleep and the wake-up are the kernel's wait on an
 //   address, called directly, without the library's spinning and yielding in
 //   front of it; on real time the library's atomic wait, whose short
@@ -57,6 +61,7 @@ class OMEvent;
 namespace oxf::internal {
 
 struct ThreadRecord;
+class FiberThread;
 
 class EventQueue {
  public:
@@ -163,6 +168,7 @@ class EventQueue {
   // Written by the consumer before it sets the sleeping bit; read by the
   // post that clears it.
   ThreadRecord* sleeper_ = nullptr;
+  FiberThread* sleeperFiber_ = nullptr;
   // Likewise: whether the sleep is the watching one (woken through the eventfd).
   bool sleepsWatching_ = false;
   std::atomic<std::uint32_t> wakeSeq_{0};

@@ -6,10 +6,29 @@
 #include <cstdio>
 
 #include "platform/os/os_thread.h"
+#include "platform/oxf/internal/cooperative.h"
 #include "platform/oxf/internal/quiescence.h"
 #include "platform/oxf/internal/virtual_time.h"
 
 namespace oxf::internal {
+namespace {
+std::size_t roundedStackSize(std::size_t stackSize) {
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t size = stackSize < NativeThread::kMinStackSize ? NativeThread::kMinStackSize
+                                                                    : stackSize;
+  return (size + page - 1) / page * page;
+}
+
+// The stack of a fiber that was given no size: what a thread gets by default.
+std::size_t defaultStackSize() {
+  pthread_attr_t attr;
+  ::pthread_attr_init(&attr);
+  std::size_t size = 0;
+  ::pthread_attr_getstacksize(&attr, &size);
+  ::pthread_attr_destroy(&attr);
+  return size;
+}
+}  // namespace
 
 NativeThread::~NativeThread() { join(); }
 
@@ -20,17 +39,18 @@ bool NativeThread::start(std::function<void()> body, const std::string& name,
   name_ = name;
   priority_.store(priority, std::memory_order_relaxed);
   ended_ = false;
+  detached_ = false;
+  joiner_ = nullptr;
   osId_.store(0, std::memory_order_relaxed);
   record_ = counted ? Quiescence::createRecord(name) : nullptr;
+  if (counted && !native_ && Cooperative::active()) {
+    startFiber(stackSize);
+    return true;
+  }
 
   pthread_attr_t attr;
   ::pthread_attr_init(&attr);
-  if (stackSize != 0) {
-    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    std::size_t size = stackSize < kMinStackSize ? kMinStackSize : stackSize;
-    size = (size + page - 1) / page * page;
-    ::pthread_attr_setstacksize(&attr, size);
-  }
+  if (stackSize != 0) ::pthread_attr_setstacksize(&attr, roundedStackSize(stackSize));
   const int rc = ::pthread_create(&handle_, &attr, &NativeThread::entry, this);
   ::pthread_attr_destroy(&attr);
   if (rc != 0) {
@@ -49,6 +69,20 @@ bool NativeThread::start(std::function<void()> body, const std::string& name,
   return true;
 }
 
+void NativeThread::startFiber(std::size_t stackSize) {
+  const std::size_t size = roundedStackSize(stackSize != 0 ? stackSize : defaultStackSize());
+  fiber_ = Cooperative::start(
+      [this] {
+        Quiescence::adopt(record_);
+        body_();
+        Quiescence::noteEnded(record_);
+        Quiescence::adopt(nullptr);
+      },
+      name_, size, [this] { noteEnd(); });
+  osId_.store(Cooperative::osIdOf(fiber_), std::memory_order_release);
+  started_ = true;
+}
+
 void* NativeThread::entry(void* self) {
   auto* t = static_cast<NativeThread*>(self);
   Quiescence::adopt(t->record_);
@@ -64,27 +98,77 @@ void* NativeThread::entry(void* self) {
   t->body_();
   Quiescence::noteEnded(t->record_);
   Quiescence::adopt(nullptr);
-  {
-    std::lock_guard lk(t->m_);
-    t->ended_ = true;
-  }
-  t->endedCv_.notify_all();
+  t->noteEnd();
   return nullptr;
 }
 
+void NativeThread::noteEnd() noexcept {
+  // All under the lock: a joiner looks at `ended_` under it too, and may
+  // free this object as soon as it has seen it.
+  std::lock_guard lk(m_);
+  ended_ = true;
+  if (joiner_ != nullptr) Cooperative::wake(joiner_);
+  joiner_ = nullptr;
+  endedCv_.notify_all();
+  if (Cooperative::active()) Cooperative::notifyHosts();
+  // A fiber's own thread that let go of itself: nobody joins it; the fiber
+  // is done with its stack now.
+  if (fiber_ != nullptr && detached_) {
+    Cooperative::destroy(fiber_);
+    fiber_ = nullptr;
+  }
+}
+
 bool NativeThread::isCurrent() const noexcept {
-  return started_ && ::pthread_equal(handle_, ::pthread_self()) != 0;
+  if (!started_) return false;
+  if (fiber_ != nullptr || Cooperative::current() != nullptr) {
+    return fiber_ != nullptr && Cooperative::current() == fiber_;
+  }
+  return ::pthread_equal(handle_, ::pthread_self()) != 0;
+}
+
+void NativeThread::awaitEndCooperatively() noexcept {
+  const std::uint32_t id = osThreadId();
+  Cooperative::addJoinTarget(id);
+  if (FiberThread* self = Cooperative::current()) {
+    std::unique_lock lk(m_);
+    while (!ended_) {
+      joiner_ = self;
+      lk.unlock();
+      Cooperative::block("a join");
+      lk.lock();
+    }
+  } else {
+    std::uint32_t waited = 0;
+    const auto ended = [this] {
+      std::lock_guard lk(m_);
+      return ended_;
+    };
+    while (!Cooperative::hostUntil(ended, kJoinReportMs)) {
+      waited += kJoinReportMs;
+      std::fprintf(stderr, "oxf: thread '%s' has not ended after %u ms; still waiting\n",
+                   name_.c_str(), waited);
+    }
+  }
+  Cooperative::removeJoinTarget(id);
 }
 
 void NativeThread::join() noexcept {
   if (!started_) return;
   if (isCurrent()) {
     // A thread that lets go of itself cannot wait for its own end.
-    ::pthread_detach(handle_);
+    if (fiber_ != nullptr) {
+      std::lock_guard lk(m_);
+      detached_ = true;
+    } else {
+      ::pthread_detach(handle_);
+    }
     started_ = false;
     return;
   }
-  {
+  if (fiber_ != nullptr || Cooperative::active()) {
+    awaitEndCooperatively();
+  } else {
     // On the virtual clock a thread that sleeps or waits with a time-out
     // would never get there: let its own such waits end, time standing
     // still. Other threads' waits are not this join's to end.
@@ -106,7 +190,12 @@ void NativeThread::join() noexcept {
       }
     }
   }
-  ::pthread_join(handle_, nullptr);
+  if (fiber_ != nullptr) {
+    Cooperative::destroy(fiber_);
+    fiber_ = nullptr;
+  } else {
+    ::pthread_join(handle_, nullptr);
+  }
   started_ = false;
   Quiescence::destroyRecord(record_);
   record_ = nullptr;
@@ -115,6 +204,7 @@ void NativeThread::join() noexcept {
 
 void NativeThread::applyPriority(int level) noexcept {
   priority_.store(level, std::memory_order_relaxed);
+  if (fiber_ != nullptr) return;  // fibers take turns; a level changes nothing
   const std::uint32_t tid = osThreadId();
   if (tid != 0) osl::applyThreadPriority(tid, level);
 }

@@ -1,7 +1,10 @@
 // One OS thread of the runtime: named, with a stack size and a priority
 // level, counted for the rest test of the virtual clock, started at most once
 // per run and joined (never killed). Joining reports on stderr while the
-// thread takes long to end, and goes on waiting.
+// thread takes long to end, and goes on waiting. While the runtime's threads
+// are cooperative (cooperative.h) a counted thread is a fiber instead,
+// unless it was asked to stay native; its OS id is then a made-up one and
+// its priority a number only.
 #pragma once
 
 #include <pthread.h>
@@ -17,6 +20,7 @@
 namespace oxf::internal {
 
 struct ThreadRecord;
+class FiberThread;
 
 class NativeThread {
  public:
@@ -39,6 +43,11 @@ class NativeThread {
   // when it answers true the thread's OS id is known.
   bool start(std::function<void()> body, const std::string& name, std::size_t stackSize,
              int priority, bool counted);
+  // The thread waits in calls outside the runtime (a socket, a window
+  // system): it stays a real OS thread even while the runtime's threads are
+  // cooperative. Before `start`.
+  void keepNative() noexcept { native_ = true; }
+
   // Waits until the thread has ended (reporting every kJoinReportMs) and
   // releases it; afterwards it may be started again.
   void join() noexcept;
@@ -51,6 +60,12 @@ class NativeThread {
 
  private:
   static void* entry(void* self);
+  void startFiber(std::size_t stackSize);
+  // The thread's body has returned (on the thread, or on the fiber's host
+  // after the fiber's last switch).
+  void noteEnd() noexcept;
+  // Waits for the end while the runtime's threads are cooperative.
+  void awaitEndCooperatively() noexcept;
 
   std::function<void()> body_;
   std::string name_;
@@ -63,6 +78,10 @@ class NativeThread {
   std::condition_variable endedCv_;
   std::condition_variable idCv_;
   bool ended_ = false;
+  bool native_ = false;
+  bool detached_ = false;
+  FiberThread* fiber_ = nullptr;
+  FiberThread* joiner_ = nullptr;  // a fiber that waits for the end
 };
 
 }  // namespace oxf::internal

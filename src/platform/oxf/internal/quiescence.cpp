@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/oxf/internal/cooperative.h"
 #include "platform/oxf/internal/event_queue.h"
 
 namespace oxf::internal {
@@ -35,6 +36,10 @@ State& state() {
 }
 
 thread_local ThreadRecord* tRecord = nullptr;
+// The record is the running code's: a fiber thread has its own.
+const bool tRecordFollowsFibers = Cooperative::addFiberLocal(
+    []() noexcept -> void* { return tRecord; },
+    [](void* v) noexcept { tRecord = static_cast<ThreadRecord*>(v); });
 
 bool wakeUpOnTheWay(const QueueEntry& e) {
   return e.consumer != nullptr && !e.consumer->ended && e.consumer->credit == 0 &&
@@ -46,6 +51,14 @@ bool noWakeUpOnTheWay(const State& s) {
     if (wakeUpOnTheWay(e)) return false;
   }
   return true;
+}
+
+bool atRest(const State& s) { return s.runnable == 0 && noWakeUpOnTheWay(s); }
+
+// The process may have come to rest: a drain that runs fibers looks again.
+void toldRest(State& s) {
+  s.rest.notify_all();
+  if (Cooperative::active()) Cooperative::notifyHosts();
 }
 
 }  // namespace
@@ -66,7 +79,7 @@ void Quiescence::destroyRecord(ThreadRecord* rec) noexcept {
     std::lock_guard lk(s.m);
     if (!rec->ended && rec->credit != 0) {
       s.runnable -= rec->credit;
-      if (s.runnable == 0) s.rest.notify_all();
+      if (s.runnable == 0) toldRest(s);
     }
     s.records.erase(std::remove(s.records.begin(), s.records.end(), rec), s.records.end());
     for (auto& e : s.queues) {
@@ -86,7 +99,7 @@ void Quiescence::noteEnded(ThreadRecord* rec) noexcept {
   rec->blockedOn = "ended";
   s.runnable -= rec->credit;
   rec->credit = 0;
-  if (s.runnable == 0) s.rest.notify_all();
+  if (s.runnable == 0) toldRest(s);
 }
 
 ThreadRecord* Quiescence::current() noexcept { return tRecord; }
@@ -110,7 +123,7 @@ void Quiescence::noteBlocking(ThreadRecord* rec, const char* what) noexcept {
   }
   // Told after the lock is let go: the woken drain takes the lock at once to
   // look, and would otherwise block on it a second time.
-  if (atRest) s.rest.notify_all();
+  if (atRest) toldRest(s);
 }
 
 void Quiescence::noteWoken(ThreadRecord* rec) noexcept {
@@ -146,17 +159,29 @@ void Quiescence::setQueueConsumer(EventQueue* q, ThreadRecord* rec) noexcept {
   for (auto& e : s.queues) {
     if (e.queue == q) e.consumer = rec;
   }
-  s.rest.notify_all();
+  toldRest(s);
 }
 
 bool Quiescence::waitForRest(std::uint32_t timeoutMs) {
   State& s = state();
+  if (Cooperative::active()) {
+    // The fibers run here, in the drain, until they all have come to rest.
+    if (Cooperative::hostUntil(
+            [&s] {
+              std::lock_guard lk(s.m);
+              return atRest(s);
+            },
+            timeoutMs)) {
+      return true;
+    }
+  }
   std::unique_lock lk(s.m);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    if (s.runnable == 0 && noWakeUpOnTheWay(s)) return true;
+    if (atRest(s)) return true;
+    if (Cooperative::active()) break;
     if (s.rest.wait_until(lk, deadline) == std::cv_status::timeout) {
-      if (s.runnable == 0 && noWakeUpOnTheWay(s)) return true;
+      if (atRest(s)) return true;
       break;
     }
   }
