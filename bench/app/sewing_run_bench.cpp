@@ -9,6 +9,10 @@
 // mean and worst wall time per stitch (µs) and how much faster than the real
 // machine the simulated one runs, the CPU time per stitch of the threads
 // that do the work, and the context switches per stitch of the whole process.
+// The framework's threads run cooperatively (fibers taking turns on the
+// thread that moves the clock; `cooperative` = 1), as the whole system runs
+// on virtual time; VYX_BENCH_OS_THREADS=1 runs them as OS threads, for a
+// comparison (then the CPU time of each thread is reported too).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -194,6 +198,10 @@ std::pair<double, double> contextSwitches() {
 }
 
 void BM_ZigzagAt1300PerMinute(benchmark::State& state) {
+  const char* osThreads = std::getenv("VYX_BENCH_OS_THREADS");
+  const bool cooperative = osThreads == nullptr || std::string(osThreads) != "1";
+  VirtualClock::setCooperativeThreads(cooperative);
+  state.counters["cooperative"] = cooperative ? 1 : 0;
   for (auto _ : state) {
     CSewingRun run;
     run.start();
@@ -267,6 +275,7 @@ void BM_ZigzagAt1300PerMinute(benchmark::State& state) {
     state.counters["stitches_per_simulated_minute"] = kStitches * 60.0e6 / simulatedUs;
     run.end();
   }
+  VirtualClock::setCooperativeThreads(false);
 }
 BENCHMARK(BM_ZigzagAt1300PerMinute)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 #include "emulator/pfe/expression_namespace.h"
 #include "emulator/pfe/pfe_trace.h"
 #include "emulator/pfe/registry.h"
+#include "platform/oxf/thread_word.h"
 #include "serialization/seri/collections.h"
 #include "serialization/seri/ser_context.h"
 #include "serialization/seri/simple_attribute.h"
@@ -23,6 +24,10 @@ constexpr const char* kStoreValue = "Value";
 thread_local CNetworkBuild* tlsBuild = nullptr;
 // Set while this thread runs a propagation (and so holds the network lock).
 thread_local bool tlsPropagating = false;
+// Both belong to the framework thread that builds or propagates.
+const bool tlsBuildFollowsThreads = oxf::followsFrameworkThreads([]() -> auto& { return tlsBuild; });
+const bool tlsPropagatingFollowsThreads =
+    oxf::followsFrameworkThreads([]() -> auto& { return tlsPropagating; });
 
 // What a map of the file held that its node could not take.
 std::string droppedEntries(const char* map, std::int32_t stored, std::size_t taken) {

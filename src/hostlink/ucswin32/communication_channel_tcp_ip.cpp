@@ -293,6 +293,10 @@ CCommunicationChannelTcpIp::CCommunicationChannelTcpIp(const std::string& name, 
   IOPI::IIOPointMGR* const points = IOPI::getIOPointMGR();
   TCSI::assertThat(points != nullptr, kSource);
   points->registerIOPoint(name_.c_str(), this);
+  // The helpers wait in the socket calls: OS threads of their own even when
+  // the runtime's other threads take turns on one.
+  thread1_.keepNative();
+  thread2_.keepNative();
   helper1_ = std::make_unique<CHelper>(*this, thread1_);
   helper2_ = std::make_unique<CHelper>(*this, thread2_);
   TCSI::assertThat(thread1_.start() && helper1_->startBehavior(), kSource);

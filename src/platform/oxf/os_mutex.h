@@ -7,6 +7,13 @@
 // are noted, and a fiber that would switch, or wait for a lock that another
 // fiber holds, while holding one ends the process with a report (see the
 // runtime's cooperative threads).
+//
+// A lock that guards work which itself waits for another thread (a catalog
+// whose holder waits for the storage thread's answer) is made "held across
+// waits": its holder may block with it held, and whoever wants it meanwhile
+// waits as the runtime's primitives wait (a fiber blocks and others run; a
+// thread that is not a fiber runs the fibers meanwhile). It is not noted as
+// held, and costs a little more than the plain kind.
 #pragma once
 
 #include <atomic>
@@ -19,7 +26,10 @@ struct HeldLocks;
 
 class OMOSMutex {
  public:
+  struct HeldAcrossWaits {};
+
   OMOSMutex() = default;
+  explicit OMOSMutex(HeldAcrossWaits) noexcept : acrossWaits_(true) {}
   OMOSMutex(const OMOSMutex&) = delete;
   OMOSMutex& operator=(const OMOSMutex&) = delete;
 
@@ -32,12 +42,25 @@ class OMOSMutex {
 
  private:
   void taken(internal::HeldLocks& self, const void* place) noexcept;
+  bool tryTakeAcrossWaits(internal::HeldLocks& self) noexcept;
+  void lockAcrossWaits(internal::HeldLocks& self);
+  void unlockAcrossWaits() noexcept;
 
   std::mutex m_;
   // The record of the code that holds it (a thread's or a fiber's); written
   // by the holder only, so the holder alone can see itself here.
   std::atomic<internal::HeldLocks*> owner_{nullptr};
   unsigned depth_ = 0;
+  // Held across waits: `owner_` is the lock itself (`m_` stays unused), and
+  // fibers that wait for it are listed here.
+  const bool acrossWaits_ = false;
+  struct Waiter {
+    void* fiber;   // internal::FiberThread
+    void* record;  // its rest-test record, counted in again on the release
+  };
+  std::mutex waitersM_;
+  Waiter waiters_[8] = {};
+  int waiterCount_ = 0;
 };
 
 // Scoped lock of an OMOSMutex.

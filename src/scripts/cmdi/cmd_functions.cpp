@@ -1,5 +1,6 @@
 #include "scripts/cmdi/cmd_functions.h"
 
+#include "platform/oxf/thread_word.h"
 #include "scripts/cmdi/cmd_executer.h"
 #include "scripts/cmdi/cmdi_trace.h"
 
@@ -9,6 +10,8 @@ namespace {
 // Files being loaded one inside the other on this thread (a file's commands
 // are prepared while its own preparation runs).
 thread_local std::int32_t tFileNesting = 0;
+// The nesting belongs to the framework thread that runs the scripts.
+const bool tFileNestingFollowsThreads = oxf::followsFrameworkThreads([]() -> auto& { return tFileNesting; });
 
 }  // namespace
 

@@ -8,6 +8,9 @@ namespace BTI {
 
 CMutex::CMutex() : osMutex_(new (std::nothrow) oxf::OMOSMutex) {}
 
+CMutex::CMutex(oxf::OMOSMutex::HeldAcrossWaits kind)
+    : osMutex_(new (std::nothrow) oxf::OMOSMutex(kind)) {}
+
 CMutex::~CMutex() { delete osMutex_; }
 
 void CMutex::lock() {

@@ -13,6 +13,9 @@ class CMutex {
  public:
   // Creates the OS mutex; should that fail, lock and unlock do nothing.
   CMutex();
+  // A lock whose holder may wait for another thread with it held (see
+  // oxf::OMOSMutex::HeldAcrossWaits).
+  explicit CMutex(oxf::OMOSMutex::HeldAcrossWaits kind);
   ~CMutex();
   CMutex(const CMutex&) = delete;
   CMutex& operator=(const CMutex&) = delete;

@@ -10,8 +10,10 @@ namespace USC {
 namespace {
 
 // Serialises the making of controls, process-wide.
+// Held while a control is made, which loads its parameters from the storage
+// thread.
 BTI::CMutex& creationMutex() {
-  static BTI::CMutex mutex;
+  static BTI::CMutex mutex{oxf::OMOSMutex::HeldAcrossWaits{}};
   return mutex;
 }
 

@@ -233,7 +233,9 @@ class IChildNodeFactory {
   static void releaseNodes(TChildren& nodes);
 
  private:
-  mutable BTI::CMutex mutex_;
+  // Held while the list is loaded or stored, which waits for the storage
+  // thread.
+  mutable BTI::CMutex mutex_{oxf::OMOSMutex::HeldAcrossWaits{}};
 };
 
 class CCatalogFolder final : public CCatalogNode,

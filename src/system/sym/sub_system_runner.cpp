@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/oxf/thread_word.h"
 #include "system/sym/sym_trace.h"
 #include "system/sym/system_events.h"
 #include "system/tcsi/assertion.h"
@@ -12,6 +13,8 @@ namespace {
 constexpr const char* kSource = "sym/defaultconfig/csubsystemrunner";
 
 thread_local const CSubSystemRunner* tForwarding = nullptr;
+// The scope belongs to the framework thread that forwards.
+const bool tForwardingFollowsThreads = oxf::followsFrameworkThreads([]() -> auto& { return tForwarding; });
 
 std::atomic<std::uint32_t> gAlive{0};
 

@@ -1,12 +1,12 @@
 #include "update/auc/auc_version.h"
 
 #include <atomic>
-#include <thread>
 
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/parameter_set.h"
 #include "parameters/pari/variant.h"
+#include "platform/os/os_thread.h"
 #include "serialization/seri/buffered_file.h"
 #include "serialization/seri/ser_context.h"
 #include "serialization/seri/simple_attribute.h"
@@ -25,13 +25,15 @@ bool gUseStickRoot = false;
 CAUCVersion::CUpdateFromOldVersion* gUpdater = nullptr;
 
 // The values belong to the update package's thread; a debug build holds
-// every use against the thread of the first.
-std::atomic<std::thread::id> gOwner{};
+// every use against the thread of the first (by the system's thread id,
+// which tells the framework's threads apart even when several share an OS
+// thread).
+std::atomic<std::uint32_t> gOwner{0};
 
 void checkThread() {
 #ifndef NDEBUG
-  std::thread::id none{};
-  const std::thread::id self = std::this_thread::get_id();
+  std::uint32_t none = 0;
+  const std::uint32_t self = osl::currentOsThreadId();
   if (gOwner.compare_exchange_strong(none, self)) return;
   TCSI::assertThat(none == self, kAssertSource);
 #endif
@@ -105,7 +107,7 @@ bool CAUCVersion::write() {
   return streamer.isGood();
 }
 
-void CAUCVersion::releaseThread() { gOwner.store(std::thread::id{}); }
+void CAUCVersion::releaseThread() { gOwner.store(0); }
 
 std::uint32_t CAUCVersion::getDataVersion() {
   checkThread();

@@ -212,6 +212,71 @@ TEST_F(Cooperative, AFrameworkLockIsExclusiveBetweenTheFibersAndTheirHost) {
   EXPECT_EQ(seen, (std::vector<std::string>{"first again", "second refused", "third took it"}));
 }
 
+// A lock held across waits may stay held while its holder blocks; a fiber
+// that wants it meanwhile waits for it as for a runtime primitive, and so
+// does the test's thread, running the fibers meanwhile.
+TEST_F(Cooperative, ALockHeldAcrossWaitsKeepsOthersOutUntilItsHolderLetsGo) {
+  oxf::OMOSMutex m{oxf::OMOSMutex::HeldAcrossWaits{}};
+  oxf::OMOSEventFlag answer;
+  std::vector<std::string> seen;
+  oxf::OMOSThread holder(
+      [&] {
+        m.lock();
+        m.lock();  // re-entrant
+        seen.push_back("holder has it");
+        answer.wait();  // blocks with the lock held
+        seen.push_back("holder lets go");
+        m.unlock();
+        m.unlock();
+      },
+      "holder");
+  oxf::OMOSThread wanter(
+      [&] {
+        m.lock();
+        seen.push_back("wanter has it");
+        m.unlock();
+      },
+      "wanter");
+  ASSERT_TRUE(holder.start());
+  VirtualClock::drain();
+  ASSERT_TRUE(wanter.start());
+  VirtualClock::drain();
+  EXPECT_FALSE(m.tryLock()) << "the holder's, not the test's";
+  answer.signal();
+  // The test's thread waits, running the holder meanwhile; it takes the
+  // lock as soon as the holder lets go (the woken wanter has not run yet).
+  m.lock();
+  seen.push_back("test has it");
+  m.unlock();
+  VirtualClock::drain();
+  holder.join();
+  wanter.join();
+  EXPECT_EQ(seen, (std::vector<std::string>{"holder has it", "holder lets go", "test has it",
+                                            "wanter has it"}));
+}
+
+// The same lock between OS threads (the clock off): exclusive, re-entrant.
+TEST(HeldAcrossWaits, IsExclusiveAndReentrantBetweenOsThreads) {
+  oxf::OMOSMutex m{oxf::OMOSMutex::HeldAcrossWaits{}};
+  int inside = 0;
+  int overlaps = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 2000; ++i) {
+        const oxf::OMOSMutexGuard outer(m);
+        const oxf::OMOSMutexGuard inner(m);
+        if (++inside != 1) ++overlaps;
+        --inside;
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(overlaps, 0);
+  EXPECT_TRUE(m.tryLock());
+  m.unlock();
+}
+
 using CooperativeDeathTest = Cooperative;
 
 TEST_F(CooperativeDeathTest, AFiberThatBlocksWhileItHoldsALockEndsTheProcessNamingIt) {

@@ -403,6 +403,10 @@ void Cooperative::removeJoinTarget(std::uint32_t osId) noexcept {
   if (it != s.joinTargets.end()) s.joinTargets.erase(it);
 }
 
+bool addThreadWord(void* (*get)() noexcept, void (*set)(void*) noexcept) noexcept {
+  return Cooperative::addFiberLocal(get, set);
+}
+
 bool Cooperative::addFiberLocal(LocalGet get, LocalSet set) noexcept {
   Locals& l = locals();
   const int i = l.count.load(std::memory_order_relaxed);
