@@ -24,6 +24,9 @@ void actAsThread(std::uint32_t id, const std::string* name) noexcept {
 }
 
 void setCurrentThreadName(const std::string& name) noexcept {
+  // A thread of the runtime that runs on another's OS thread keeps its name
+  // with the runtime; the OS thread keeps its own.
+  if (tActingId != 0) return;
   char buf[16] = {};
   name.copy(buf, sizeof(buf) - 1);
   ::pthread_setname_np(::pthread_self(), buf);

@@ -13,7 +13,8 @@ std::uint32_t currentOsThreadId() noexcept;
 // While the statechart runtime runs one of its threads on this OS thread (a
 // fiber, see the runtime's cooperative threads), the code that runs is that
 // thread: `currentOsThreadId` and `currentThreadName` answer its id and
-// name. 0 and null give the OS thread its own back.
+// name, and `setCurrentThreadName` leaves the OS thread's name alone. 0 and
+// null give the OS thread its own back.
 void actAsThread(std::uint32_t id, const std::string* name) noexcept;
 
 // Names the calling thread, as debuggers and `top -H` show it. The kernel keeps
