@@ -132,7 +132,15 @@ endfunction()
 set(VYX_TESTS_PER_PROCESS 40 CACHE STRING "About how many tests share one test process")
 function(vyx_test_program target label)
   target_link_libraries(${target} PRIVATE vyx_test_main)
-  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}.processes)
+  vyx_test_processes(${target} ${label} "" "")
+endfunction()
+
+# vyx_test_processes(<target> <label> <variant> <environment>)
+#   Registers the processes of the program's tests (see vyx_test_program);
+#   a variant (a suffix of the names, with entries for every process's
+#   environment) runs the same tests once more in another setting.
+function(vyx_test_processes target label variant env)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}${variant}.processes)
   set(script ${PROJECT_SOURCE_DIR}/cmake/VyxTestProcesses.cmake)
   set(ctest_file ${dir}/tests.cmake)
   # A hang guard only, for the whole process: under a heavy load (several
@@ -143,6 +151,8 @@ function(vyx_test_program target label)
   file(GENERATE OUTPUT ${dir}/include.cmake CONTENT
 "set(PROGRAM [==[$<TARGET_FILE:${target}>]==])
 set(TARGET [==[${target}]==])
+set(VARIANT [==[${variant}]==])
+set(EXTRA_ENV [==[${env}]==])
 set(LABEL [==[${label}]==])
 set(CTEST_FILE [==[${ctest_file}]==])
 set(RUNNER [==[${PROJECT_SOURCE_DIR}/cmake/run_test_process.sh]==])
@@ -150,7 +160,7 @@ set(LOG_DIR [==[${PROJECT_BINARY_DIR}/Testing/processes]==])
 set(PER_PROCESS ${VYX_TESTS_PER_PROCESS})
 set(BOUND ${bound})
 if(NOT EXISTS \"\${PROGRAM}\")
-  add_test([==[${target}.NotBuilt]==] [==[${target}.NotBuilt]==])
+  add_test([==[${target}${variant}.NotBuilt]==] [==[${target}${variant}.NotBuilt]==])
 else()
   if(NOT EXISTS \"\${CTEST_FILE}\" OR \"\${PROGRAM}\" IS_NEWER_THAN \"\${CTEST_FILE}\" OR
      [==[${script}]==] IS_NEWER_THAN \"\${CTEST_FILE}\" OR

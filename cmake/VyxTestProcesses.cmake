@@ -10,11 +10,14 @@
 #
 # Input variables: PROGRAM, TARGET, LABEL, CTEST_FILE, RUNNER (the script that
 # runs one process), LOG_DIR, PER_PROCESS, BOUND (seconds a process may take
-# before it counts as hung).
+# before it counts as hung); for a second run of the same program, VARIANT
+# (added to the names) and EXTRA_ENV (environment entries of every process).
 
 function(vyx_quote out value)
   set(${out} "[==[${value}]==]" PARENT_SCOPE)
 endfunction()
+
+set(TARGET "${TARGET}${VARIANT}")
 
 execute_process(COMMAND "${PROGRAM}" --vyx_list_tests
                 OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE rc
@@ -44,6 +47,12 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
+set(extra_env "")
+set(own_env "")
+if(EXTRA_ENV)
+  set(extra_env ";${EXTRA_ENV}")
+  set(own_env " ENVIRONMENT [==[${EXTRA_ENV}]==]")
+endif()
 vyx_quote(runner "${RUNNER}")
 vyx_quote(program "${PROGRAM}")
 set(exclude "")
@@ -68,7 +77,7 @@ if(shared GREATER 0)
     string(APPEND text
            "add_test(${name} sh ${runner} ${log} ${BOUND} ${program} ${exclude})\n"
            "set_tests_properties(${name} PROPERTIES LABELS ${LABEL} TIMEOUT ${timeout} COST ${cost}"
-           " ENVIRONMENT [==[GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}]==])\n")
+           " ENVIRONMENT [==[GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}${extra_env}]==])\n")
   endforeach()
 endif()
 foreach(test IN LISTS own)
@@ -79,6 +88,6 @@ foreach(test IN LISTS own)
   vyx_quote(filter "--gtest_filter=${test}")
   string(APPEND text
          "add_test(${name} sh ${runner} ${log} ${BOUND} ${program} ${filter})\n"
-         "set_tests_properties(${name} PROPERTIES LABELS ${LABEL} TIMEOUT ${timeout})\n")
+         "set_tests_properties(${name} PROPERTIES LABELS ${LABEL} TIMEOUT ${timeout}${own_env})\n")
 endforeach()
 file(WRITE "${CTEST_FILE}" "${text}")

@@ -148,6 +148,9 @@ TEST_F(ThreadRuntime, PreparingAPostChangesNeitherTheQueuedEventsNorTheRoom) {
 }
 
 TEST_F(ThreadRuntime, PostsFromManyThreadsAtOnceLoseNothingAndKeepEachSendersOrder) {
+  // Fibers take turns: a sender that retries in a loop would never let
+  // the receiver run.
+  if (oxf::VirtualClock::cooperativeThreads()) GTEST_SKIP() << "about OS threads at once";
   constexpr int kSenders = 6;
   constexpr int kPerSender = 1500;
   struct Sink : oxf::OMReactive {
@@ -191,6 +194,7 @@ TEST_F(ThreadRuntime, PostsFromManyThreadsAtOnceLoseNothingAndKeepEachSendersOrd
 }
 
 TEST_F(ThreadRuntime, ThreadHasItsNameIdAndLogicalPriority) {
+  if (oxf::VirtualClock::cooperativeThreads()) GTEST_SKIP() << "the kernel's view of an OS thread";
   oxf::OMThread worker("CUICSimNG1MGR_thread", -1);
   EXPECT_EQ(worker.getOsThreadId(), 0u);
   worker.start();
