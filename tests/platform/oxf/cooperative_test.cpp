@@ -111,6 +111,31 @@ TEST_F(Cooperative, EveryThreadRunsOnTheDrainingThreadAndKeepsItsOwnIdentityAcro
   EXPECT_EQ(oxf::OMThread::getCurrentThread(), nullptr);
 }
 
+// A fiber's wait never watches a descriptor: it would hold up every fiber on
+// the OS thread. Asked to, it declines, and its caller reads elsewhere.
+TEST_F(Cooperative, AFiberDeclinesToWatchADescriptor) {
+  int fds[2] = {-1, -1};
+  ASSERT_EQ(::pipe(fds), 0);
+  oxf::OMThread thread("fiber");
+  ASSERT_TRUE(thread.start());
+  struct Asker : oxf::OMReactive {
+    Asker(oxf::OMThread* t, int f) : OMReactive(t), fd(f) {}
+    TakeEventStatus handleEvent(OMEvent&) override {
+      watched = getReactiveThread()->watchReadable(fd, [](void*) noexcept {}, this);
+      return oxf::eEventConsumed;
+    }
+    int fd;
+    bool watched = true;
+  } asker(&thread, fds[0]);
+  asker.startBehavior();
+  asker.send(new OMEvent(kLook));
+  VirtualClock::drain();
+  EXPECT_FALSE(asker.watched);
+  thread.end();
+  (void)::close(fds[0]);
+  (void)::close(fds[1]);
+}
+
 // A plain thread of the test wakes a fiber round after round, mostly while
 // the test's thread, waiting for the fiber's last answer, has nothing to run
 // and sleeps. No wake may be lost.

@@ -94,6 +94,9 @@ class WatchingQueue : public oxftest::VirtualRuntime {
   void SetUp() override {
     VirtualRuntime::SetUp();
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds_.data()), 0);
+    // A thread that waits for a descriptor is an OS thread of its own, also
+    // while the others are cooperative.
+    thread_.keepNative();
     ASSERT_TRUE(thread_.start());
     watcher_ = std::make_unique<CWatcher>(thread_, fds_[0], trace_);
   }
