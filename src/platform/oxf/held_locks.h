@@ -1,7 +1,10 @@
 // The framework locks that the running code holds: what the runtime's
 // cooperative threads look at before a fiber switches (a fiber must not
-// switch with a lock held). A lock notes itself here when taken and let go;
-// a fiber has its own record, code on an OS thread's own stack the thread's.
+// switch with a lock held). A lock notes itself here when taken and let go.
+// A fiber has its own record; code on an OS thread's own stack has the
+// thread's, which stands for it as a lock's owner but notes nothing: only a
+// fiber's locks are ever looked at, and an OS thread's own stack is where
+// all code runs while the clock is real, the locks of every stitch among it.
 #pragma once
 
 namespace oxf::internal {
@@ -20,10 +23,12 @@ struct HeldLocks {
   const char* fiberName = nullptr;
 
   void taken(const void* lock, const void* place, const char* kind) noexcept {
+    if (fiberName == nullptr) return;
     if (count < kKept) kept[count] = {lock, place, kind};
     ++count;
   }
   void released(const void* lock) noexcept {
+    if (fiberName == nullptr) return;
     const int n = count < kKept ? count : kKept;
     --count;
     for (int i = n - 1; i >= 0; --i) {

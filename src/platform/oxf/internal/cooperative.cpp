@@ -160,6 +160,10 @@ void describePlace(const void* pc, char* out, std::size_t size) {
 }
 
 void listHeld(const HeldLocks& held) {
+  if (held.fiberName == nullptr) {
+    std::fprintf(stderr, "oxf:   (an OS thread's own stack notes none)\n");
+    return;
+  }
   for (int i = 0; i < held.count && i < HeldLocks::kKept; ++i) {
     char place[512] = {};
     describePlace(held.kept[i].place, place, sizeof(place));
