@@ -40,7 +40,7 @@ void IMessage::release() {
 void IMessage::onSent(IMsgChannel& channel) {
   sentChannel_.store(&channel, std::memory_order_release);
   OSSI::ossGetTimeStamp(sendTimeStamp_);
-  if (TCSI::isTraceEnabled(channel.getTraceSource(), TCSI::eTraceInfo)) {
+  if (channel.writesMessageLines()) {
     traceSent(channel.getTraceSource());
   }
 }
@@ -48,7 +48,7 @@ void IMessage::onSent(IMsgChannel& channel) {
 void IMessage::deliverNow(IMsgReceiver& receiver) {
   receiver.process(*this);
   IMsgChannel* channel = getSentChannel();
-  if (channel != nullptr && TCSI::isTraceEnabled(channel->getTraceSource(), TCSI::eTraceInfo)) {
+  if (channel != nullptr && channel->writesMessageLines()) {
     traceReceived(channel->getTraceSource(), receiver);
   }
 }

@@ -99,7 +99,7 @@ bool IMsgChannel::send(IMessage& message, IMsgReceiver* receiver) {
       BTI::CMutexGuard guard(lock_);
       result = message.deliverTo(receivers_, receiver);
     }
-    if (!result && TCSI::isTraceEnabled(*traceSource_, TCSI::eTraceInfo)) {
+    if (!result && writesMessageLines()) {
       TCSI::openTraceLine(*traceSource_, TCSI::eTraceInfo, TCSI::eKindIn)
           ->writeLong(static_cast<std::int32_t>(message.getSequenceNumber()))
           .writeCString(" No receiver!");

@@ -128,6 +128,9 @@ class IMsgChannel {
 
   const char* getName() const noexcept { return name_; }
   TCSI::CTraceSource& getTraceSource() noexcept { return *traceSource_; }
+  // Whether the channel writes its message lines now (sent, received, taken
+  // by no receiver: all at level 4).
+  bool writesMessageLines() const noexcept { return TCSI::isTraceEnabled(*traceSource_, TCSI::eTraceInfo); }
   // For classes whose statics the lock guards.
   BTI::CMutex& getLock() noexcept { return lock_; }
 

@@ -121,7 +121,7 @@ bool CMsgPFEItemValueChanged::deliverTo(MSGI::IMsgReceiverList&, MSGI::IMsgRecei
 std::uint32_t CMsgPFEItemValueChanged::CMsgPFEItemValueChangedSender::send(const std::string& itemId,
                                                                           double value) {
   if (MSGI::isMessageDeliveryStarted() &&
-      !TCSI::isTraceEnabled(channel().getTraceSource(), TCSI::eTraceInfo) &&
+      !channel().writesMessageLines() &&
       !valueChangedReceivers().hasReceivers(itemId)) {
     return 0;
   }
