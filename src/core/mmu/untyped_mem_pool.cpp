@@ -23,6 +23,15 @@ CUntypedMemPool::CUntypedMemPool(std::uint16_t capacity, std::uint32_t elementSi
   ring_ = ringSize() <= kInlineRingEntries ? inlineRing_ : new (std::nothrow) std::uint16_t[ringSize()];
   elements_ = new (std::nothrow) unsigned char[static_cast<std::size_t>(capacity) * elementSize];
   TCSI::assertThat(ring_ != nullptr && elements_ != nullptr, kSource);
+  // A multiplier and shift that divide every offset into the element block
+  // by the element size exactly (offsets below 2^32): with l = ceil(log2 d)
+  // and m = floor(2^(32 + l) / d) + 1, floor(n * m / 2^(32 + l)) = floor(n / d)
+  // for every n < 2^32.
+  std::uint32_t l = 0;
+  while ((std::uint64_t{1} << l) < elementSize) ++l;
+  divisionShift_ = 32 + l;
+  const unsigned __int128 scale = static_cast<unsigned __int128>(1) << divisionShift_;
+  divisionMultiplier_ = static_cast<std::uint64_t>(scale / elementSize) + 1;
   ring_[0] = kNoIndex;
   for (std::uint16_t i = 0; i < capacity; ++i) ring_[i + 1] = i;
   noteConstruction(eBuiltFixedPool, name, capacity, elementSize);
@@ -34,7 +43,8 @@ CUntypedMemPool::~CUntypedMemPool() {
 }
 
 std::int32_t CUntypedMemPool::freeCountLocked() const noexcept {
-  return (writeIndex_ + ringSize() - readIndex_) % ringSize();
+  // Both indexes lie below the ring's size.
+  return writeIndex_ >= readIndex_ ? writeIndex_ - readIndex_ : writeIndex_ + ringSize() - readIndex_;
 }
 
 void* CUntypedMemPool::allocate() {
@@ -95,7 +105,7 @@ std::uint16_t CUntypedMemPool::indexOf(const void* block) const {
   const auto start = reinterpret_cast<std::uintptr_t>(elements_);
   const std::uintptr_t lastStart = start + static_cast<std::uintptr_t>(capacity_ - 1) * elementSize_;
   if (address < start || address > lastStart) return kNoIndex;
-  const std::uintptr_t index = (address - start) / elementSize_;
+  const std::uintptr_t index = blockOf(address - start);
   TCSI::assertThat(index < capacity_, kSource);
   return static_cast<std::uint16_t>(index);
 }

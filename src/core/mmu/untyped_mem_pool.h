@@ -110,6 +110,13 @@ class CUntypedMemPool {
 
  private:
   std::uint16_t ringSize() const noexcept { return static_cast<std::uint16_t>(capacity_ + 1); }
+  // offset / elementSize_, for an offset inside the element block: a
+  // multiplication instead of a division (a free asks for it every time).
+  std::uintptr_t blockOf(std::uintptr_t offset) const noexcept {
+    if (offset > 0xFFFFFFFFu) return offset / elementSize_;
+    return static_cast<std::uintptr_t>((static_cast<unsigned __int128>(offset) * divisionMultiplier_) >>
+                                       divisionShift_);
+  }
   std::int32_t freeCountLocked() const noexcept;
 
   // Written by every allocation and free.
@@ -127,6 +134,8 @@ class CUntypedMemPool {
   std::uint32_t elementSize_;
   const char* name_;
   unsigned char* elements_ = nullptr;
+  std::uint64_t divisionMultiplier_ = 1;
+  std::uint32_t divisionShift_ = 32;
 };
 
 }  // namespace MMU

@@ -59,12 +59,7 @@ void CShortLock::wakeOne() noexcept {
 bool defaultRingPush(std::uint16_t* values, std::uint16_t& writeIndex, std::uint16_t& readIndex,
                      std::uint16_t value, std::uint16_t size) {
   const bool inside = values != nullptr && writeIndex < size;
-  bool stillRoom = false;
-  if (inside) {
-    values[writeIndex] = value;
-    writeIndex = static_cast<std::uint16_t>(writeIndex + 1 == size ? 0 : writeIndex + 1);
-    stillRoom = writeIndex != readIndex;
-  }
+  const bool stillRoom = inside && detail::ringPushStep(values, writeIndex, readIndex, value, size);
   TCSI::assertThat(inside, kRingSource);
   return stillRoom;
 }
@@ -72,22 +67,14 @@ bool defaultRingPush(std::uint16_t* values, std::uint16_t& writeIndex, std::uint
 std::int16_t defaultRingPop(std::uint16_t* values, std::uint16_t& readIndex,
                             std::uint16_t& writeIndex, std::uint16_t size) {
   const bool inside = values != nullptr && readIndex < size;
-  std::int16_t value = -1;
-  if (inside && readIndex != writeIndex) {
-    value = static_cast<std::int16_t>(values[readIndex]);
-    readIndex = static_cast<std::uint16_t>(readIndex + 1 == size ? 0 : readIndex + 1);
-  }
+  const std::int16_t value = inside ? detail::ringPopStep(values, readIndex, writeIndex, size) : std::int16_t{-1};
   TCSI::assertThat(inside, kRingSource);
   return value;
 }
 
-std::int32_t defaultInterlockedIncrement(std::int32_t& counter) {
-  return std::atomic_ref<std::int32_t>(counter).fetch_add(1) + 1;
-}
+std::int32_t defaultInterlockedIncrement(std::int32_t& counter) { return detail::atomicStep(counter, 1); }
 
-std::int32_t defaultInterlockedDecrement(std::int32_t& counter) {
-  return std::atomic_ref<std::int32_t>(counter).fetch_sub(1) - 1;
-}
+std::int32_t defaultInterlockedDecrement(std::int32_t& counter) { return detail::atomicStep(counter, -1); }
 
 std::int16_t defaultLockedIncrement16(std::int16_t& counter) {
   return static_cast<std::int16_t>(std::atomic_ref<std::int16_t>(counter).fetch_add(1) + 1);

@@ -99,6 +99,28 @@ extern std::atomic<TInterlockedHook> gInterlockedDecrement;
 extern std::atomic<TLocked16Hook> gLockedIncrement16;
 extern std::atomic<TLocked16Hook> gLockedDecrement16;
 extern std::atomic<TLockingSuppressedHook> gLockingSuppressed;
+
+// The portable counters and rings, shared by the default hooks and by the
+// wrappers below. A counter's step is atomic and wraps from the largest value
+// to the smallest and back, and so does the value answered. The ring steps
+// take indexes below the ring's size.
+inline std::int32_t atomicStep(std::int32_t& counter, std::int32_t step) noexcept {
+  const std::int32_t before = std::atomic_ref<std::int32_t>(counter).fetch_add(step);
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(before) + static_cast<std::uint32_t>(step));
+}
+inline bool ringPushStep(std::uint16_t* values, std::uint16_t& writeIndex, std::uint16_t readIndex,
+                         std::uint16_t value, std::uint16_t size) noexcept {
+  values[writeIndex] = value;
+  writeIndex = static_cast<std::uint16_t>(writeIndex + 1 == size ? 0 : writeIndex + 1);
+  return writeIndex != readIndex;
+}
+inline std::int16_t ringPopStep(const std::uint16_t* values, std::uint16_t& readIndex, std::uint16_t writeIndex,
+                                std::uint16_t size) noexcept {
+  if (readIndex == writeIndex) return -1;
+  const auto value = static_cast<std::int16_t>(values[readIndex]);
+  readIndex = static_cast<std::uint16_t>(readIndex + 1 == size ? 0 : readIndex + 1);
+  return value;
+}
 }  // namespace detail
 
 // A lock for sections that run a few instructions and take nothing else,
@@ -236,18 +258,36 @@ inline timeValue& ossGetTime(timeValue& now) { return detail::requireHook(detail
 inline void ossSubtractTime(const timeValue& from, const timeValue& to, timeValue& result) {
   detail::requireHook(detail::gSubtractTime)(from, to, result);
 }
+// The counters and rings run on every message, event and pool step of the
+// process: while the hook is the portable default its work is done here,
+// inline, instead of through the call; another hook is called as installed.
+// An index outside the ring still goes to the hook, which asserts.
 inline std::int32_t ossInterlockedIncrement(std::int32_t& counter) {
+  if (detail::gInterlockedIncrement.load(std::memory_order_acquire) == &defaultInterlockedIncrement) {
+    return detail::atomicStep(counter, 1);
+  }
   return detail::requireHook(detail::gInterlockedIncrement)(counter);
 }
 inline std::int32_t ossInterlockedDecrement(std::int32_t& counter) {
+  if (detail::gInterlockedDecrement.load(std::memory_order_acquire) == &defaultInterlockedDecrement) {
+    return detail::atomicStep(counter, -1);
+  }
   return detail::requireHook(detail::gInterlockedDecrement)(counter);
 }
 inline bool ossRingBufferPush(std::uint16_t* values, std::uint16_t& writeIndex,
                               std::uint16_t& readIndex, std::uint16_t value, std::uint16_t size) {
+  if (detail::gRingPush.load(std::memory_order_acquire) == &defaultRingPush && values != nullptr &&
+      writeIndex < size) {
+    return detail::ringPushStep(values, writeIndex, readIndex, value, size);
+  }
   return detail::requireHook(detail::gRingPush)(values, writeIndex, readIndex, value, size);
 }
 inline std::int16_t ossRingBufferPop(std::uint16_t* values, std::uint16_t& readIndex,
                                      std::uint16_t& writeIndex, std::uint16_t size) {
+  if (detail::gRingPop.load(std::memory_order_acquire) == &defaultRingPop && values != nullptr &&
+      readIndex < size) {
+    return detail::ringPopStep(values, readIndex, writeIndex, size);
+  }
   return detail::requireHook(detail::gRingPop)(values, readIndex, writeIndex, size);
 }
 // The lock-suppression hook's answer for this mutex; false without a hook.

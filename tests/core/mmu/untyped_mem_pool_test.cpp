@@ -116,6 +116,48 @@ TEST_F(CFixedPoolTest, IndexOfKnowsOnlyTheBlockArea) {
   EXPECT_EQ(pool_.indexOf(nullptr), MMU::CUntypedMemPool::kNoIndex);
 }
 
+// Every byte of a block names that block (the last one by its start), for
+// element sizes of every kind:
+// one byte, odd, a power of two and either side of it, the sizes of real
+// event and message classes, and large ones.
+TEST(FixedPool, EveryByteOfEveryBlockNamesItsBlock) {
+  constexpr std::array<std::uint32_t, 17> sizes{1, 2, 3, 7, 24, 63, 64, 65, 100, 120, 192, 1000, 4095, 4096, 4097,
+                                                65535, 1u << 20};
+  for (const std::uint32_t size : sizes) {
+    const std::uint16_t capacity = size >= 4096 ? 3 : 40;
+    MMU::CUntypedMemPool pool(capacity, size, "evSizes");
+    const auto start = reinterpret_cast<std::uintptr_t>(pool.getElement(0));
+    for (std::uint16_t i = 0; i < capacity; ++i) {
+      const std::uintptr_t first = start + static_cast<std::uintptr_t>(i) * size;
+      // The pool knows the last block by its start only.
+      const bool last = i + 1 == capacity;
+      const std::uintptr_t inner[] = {first, last ? first : first + size / 2, last ? first : first + size - 1};
+      for (const std::uintptr_t address : inner) {
+        ASSERT_EQ(pool.indexOf(reinterpret_cast<const void*>(address)), i) << size << " +" << address - first;
+      }
+    }
+    // Past the last block's start nothing belongs to the pool.
+    const std::uintptr_t past = start + static_cast<std::uintptr_t>(capacity - 1) * size + 1;
+    EXPECT_EQ(pool.indexOf(reinterpret_cast<const void*>(past)), MMU::CUntypedMemPool::kNoIndex) << size;
+  }
+}
+
+// The free count as the ring's two indexes go round it, each way of the
+// write index standing before or behind the read index.
+TEST_F(CFixedPoolTest, TheFreeCountFollowsTheRingAroundItsEnd) {
+  std::vector<void*> held;
+  for (int round = 0; round < 30; ++round) {
+    const int take = 1 + round % 8;
+    for (int i = 0; i < take; ++i) held.push_back(pool_.allocate());
+    ASSERT_EQ(pool_.getFreeCount(), 8 - take) << round;
+    ASSERT_EQ(pool_.getUsedCount(), take) << round;
+    for (void* block : held) pool_.free(block);
+    held.clear();
+    ASSERT_EQ(pool_.getFreeCount(), 8) << round;
+  }
+  EXPECT_EQ(pool_.getStatistics().lowestFreeCount, 0);
+}
+
 TEST_F(CFixedPoolTest, ElementOfAnIndexBeyondTheCapacityIsAnAssertion) {
   EXPECT_EQ(pool_.getElement(MMU::CUntypedMemPool::kNoIndex), nullptr);
   EXPECT_EQ(vyxtest::assertionSourceOf([&] { pool_.getElement(8); }), kPoolSource);

@@ -83,6 +83,76 @@ TEST(OsCounters, SixteenBitCountsAreSignedAndWrap) {
   }
 }
 
+TEST(OsCounters, ThirtyTwoBitCountsWrapAtBothEnds) {
+  constexpr std::int32_t kMax = 2147483647;
+  constexpr std::int32_t kMin = -kMax - 1;
+  struct Case {
+    std::int32_t start;
+    bool increment;
+    std::int32_t result;
+  };
+  constexpr std::array<Case, 4> cases{{{kMax, true, kMin}, {kMin, false, kMax}, {-1, true, 0}, {0, false, -1}}};
+  for (const Case& c : cases) {
+    std::int32_t counter = c.start;
+    EXPECT_EQ(c.increment ? OSSI::ossInterlockedIncrement(counter) : OSSI::ossInterlockedDecrement(counter),
+              c.result)
+        << c.start;
+    EXPECT_EQ(counter, c.result) << c.start;
+    counter = c.start;
+    EXPECT_EQ(c.increment ? OSSI::defaultInterlockedIncrement(counter) : OSSI::defaultInterlockedDecrement(counter),
+              c.result)
+        << c.start;
+  }
+}
+
+// The counters and rings do the default's work themselves while the default
+// is installed; a hook put in its place is still the one that runs.
+TEST(OsServiceMgr, InstalledCounterAndRingHooksAreCalled) {
+  static int calls = 0;
+  calls = 0;
+  OSSI::CServiceHooks hooks;
+  hooks.interlockedIncrement = [](std::int32_t& counter) {
+    ++calls;
+    return counter += 10;
+  };
+  hooks.interlockedDecrement = [](std::int32_t& counter) {
+    ++calls;
+    return counter -= 10;
+  };
+  hooks.ringPush = [](std::uint16_t*, std::uint16_t&, std::uint16_t&, std::uint16_t, std::uint16_t) {
+    ++calls;
+    return false;
+  };
+  hooks.ringPop = [](std::uint16_t*, std::uint16_t&, std::uint16_t&, std::uint16_t) {
+    ++calls;
+    return std::int16_t{42};
+  };
+  const auto savedIncrement = OSSI::detail::gInterlockedIncrement.load();
+  const auto savedDecrement = OSSI::detail::gInterlockedDecrement.load();
+  const auto savedPush = OSSI::detail::gRingPush.load();
+  const auto savedPop = OSSI::detail::gRingPop.load();
+  {
+    CTestServiceMGR manager(hooks);
+    std::int32_t counter = 1;
+    EXPECT_EQ(OSSI::ossInterlockedIncrement(counter), 11);
+    EXPECT_EQ(OSSI::ossInterlockedDecrement(counter), 1);
+    std::array<std::uint16_t, 4> values{};
+    std::uint16_t readIndex = 0;
+    std::uint16_t writeIndex = 0;
+    EXPECT_FALSE(OSSI::ossRingBufferPush(values.data(), writeIndex, readIndex, 7, 4));
+    EXPECT_EQ(writeIndex, 0);
+    EXPECT_EQ(OSSI::ossRingBufferPop(values.data(), readIndex, writeIndex, 4), 42);
+    EXPECT_EQ(calls, 4);
+  }
+  OSSI::detail::gInterlockedIncrement.store(savedIncrement);
+  OSSI::detail::gInterlockedDecrement.store(savedDecrement);
+  OSSI::detail::gRingPush.store(savedPush);
+  OSSI::detail::gRingPop.store(savedPop);
+  std::int32_t counter = 1;
+  EXPECT_EQ(OSSI::ossInterlockedIncrement(counter), 2);
+  EXPECT_EQ(calls, 4);
+}
+
 TEST(OsCounters, WorkBeforeAnyManagerIsInstalled) {
   // Pools and counted pointers of statics need them before main.
   std::int16_t count = 5;
