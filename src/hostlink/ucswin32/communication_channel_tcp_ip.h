@@ -23,9 +23,9 @@
 // host made on a framework thread (the protocol's) waits there: that
 // thread's wait watches the socket beside its event queue, and the bytes
 // are read on it as they come, without a trip through another thread. Only
-// a receive that must wait made elsewhere goes to a helper. Between receives the receiving side may
-// also look at what was read ahead and take a part of it without a receive
-// (hostlink/spdi/read_ahead.h). A send's bytes join what waits to go out and the
+// a receive that must wait made elsewhere goes to a helper. Between
+// receives the receiving side may also look at what was read ahead and take
+// a part of it without a receive (hostlink/spdi/read_ahead.h). A send's bytes join what waits to go out and the
 // send is reported done at once while no more than 256 KiB wait. A send made
 // on a framework thread (the protocol's) has them written on that same
 // thread, once it is done with the step that sent: the frames a step sends

@@ -56,7 +56,7 @@ void OMOSEventFlag::wakeWaiter(Waiter* w) noexcept {
     return;
   }
   cv_.notify_all();
-  if (internal::Cooperative::active()) internal::Cooperative::notifyHosts();
+  internal::Cooperative::notifyHosts();
 }
 
 void OMOSEventFlag::reset() noexcept {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/os/os_thread.h"
-#include "platform/oxf/internal/cooperative.h"
 #include "platform/oxf/internal/quiescence.h"
 #include "platform/oxf/om_reactive.h"
+#include "platform/oxf/thread_word.h"
 
 namespace oxf {
 namespace {
@@ -20,9 +20,7 @@ constexpr std::size_t kControlReserve = 16;
 
 thread_local OMThread* tCurrent = nullptr;
 // The framework thread is the running code's: a fiber thread has its own.
-const bool tCurrentFollowsFibers = internal::Cooperative::addFiberLocal(
-    []() noexcept -> void* { return tCurrent; },
-    [](void* v) noexcept { tCurrent = static_cast<OMThread*>(v); });
+const bool tCurrentFollowsFibers = followsFrameworkThreads([]() -> auto& { return tCurrent; });
 
 struct Registry {
   std::mutex m;

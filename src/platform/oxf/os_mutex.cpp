@@ -72,7 +72,7 @@ void OMOSMutex::unlockAcrossWaits() noexcept {
     internal::Cooperative::wake(static_cast<internal::FiberThread*>(waiters_[i].fiber));
   }
   waiterCount_ = 0;
-  if (internal::Cooperative::active()) internal::Cooperative::notifyHosts();
+  internal::Cooperative::notifyHosts();
 }
 
 void OMOSMutex::lock() {

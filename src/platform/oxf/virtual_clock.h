@@ -25,9 +25,10 @@
 //   itself again. (A post may claim its slot in a sleeping thread's queue a
 //   moment before it counts that thread in; the rest test sees such a queue
 //   and waits for it. Likewise a thread asleep on a queue that watches a
-//   descriptor which is readable: it wakes and counts itself in.) Threads that are not counted (the test's own thread,
-//   plain std::threads) are invisible to the rest test: a test that needs an
-//   extra counted thread uses OMOSThread.
+//   descriptor which is readable: it wakes and counts itself in.) Threads
+//   that are not counted (the test's own thread, plain std::threads) are
+//   invisible to the rest test: a test that needs an extra counted thread
+//   uses OMOSThread.
 //
 // `advance(ms)` moves time forward step by step. Each step goes to the next
 // instant at which something is due (a tick of a tick timer, the deadline of

@@ -18,6 +18,7 @@
 #include "platform/oxf/internal/fiber.h"
 #include "platform/oxf/held_locks.h"
 #include "platform/oxf/internal/virtual_time.h"
+#include "platform/oxf/thread_word.h"
 
 #if defined(VYX_SANITIZED)
 #include <sanitizer/common_interface_defs.h>
@@ -33,8 +34,8 @@ namespace {
 constexpr int kMaxLocals = 16;
 
 struct Local {
-  Cooperative::LocalGet get;
-  Cooperative::LocalSet set;
+  void* (*get)() noexcept;
+  void (*set)(void*) noexcept;
 };
 
 struct Locals {
@@ -339,6 +340,7 @@ void Cooperative::wakeAfterAdding(FiberThread* t, std::atomic<std::uint32_t>& wo
 }
 
 void Cooperative::notifyHosts() noexcept {
+  if (!active()) return;
   Scheduler& s = sched();
   std::lock_guard lk(s.m);
   changedLocked(s);
@@ -408,10 +410,6 @@ void Cooperative::removeJoinTarget(std::uint32_t osId) noexcept {
 }
 
 bool addThreadWord(void* (*get)() noexcept, void (*set)(void*) noexcept) noexcept {
-  return Cooperative::addFiberLocal(get, set);
-}
-
-bool Cooperative::addFiberLocal(LocalGet get, LocalSet set) noexcept {
   Locals& l = locals();
   const int i = l.count.load(std::memory_order_relaxed);
   if (i >= kMaxLocals) fail("too many fiber-local words");

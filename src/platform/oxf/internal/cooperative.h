@@ -88,7 +88,8 @@ class Cooperative {
   static void wakeAfterAdding(FiberThread* t, std::atomic<std::uint32_t>& word) noexcept;
   // Tells the hosts that something a waiter of theirs looks at may have
   // changed (a flag that a thread which is not a fiber waits on, the end of
-  // a joined thread, the rest test's count). Any thread.
+  // a joined thread, the rest test's count). Any thread; nothing while the
+  // threads are not cooperative, when there are no hosts.
   static void notifyHosts() noexcept;
 
   // Runs fibers on the calling thread (not a fiber) until `done` answers
@@ -103,13 +104,10 @@ class Cooperative {
   static void addJoinTarget(std::uint32_t osId);
   static void removeJoinTarget(std::uint32_t osId) noexcept;
 
-  // A thread-local word that belongs to the code that runs rather than to
-  // the OS thread: the host gives each fiber its own copy (starting as 0)
-  // and puts its own back after the fiber's turn. Register before any fiber
-  // thread starts (a static initialiser).
-  using LocalGet = void* (*)() noexcept;
-  using LocalSet = void (*)(void*) noexcept;
-  static bool addFiberLocal(LocalGet get, LocalSet set) noexcept;
 };
+// Thread-local words that belong to the code that runs rather than to the
+// OS thread are registered with `oxf::followsFrameworkThreads`
+// (thread_word.h): the host gives each fiber its own copy (starting as 0)
+// and puts its own back after the fiber's turn.
 
 }  // namespace oxf::internal

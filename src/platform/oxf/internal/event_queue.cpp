@@ -145,9 +145,7 @@ void EventQueue::sleepWatching(std::uint64_t h, std::uint32_t seq, ThreadRecord*
     Quiescence::noteWoken(self);
     const ReadyFn ready = ready_;
     void* const context = readyContext_;
-    watchedFd_.store(-1, std::memory_order_release);
-    ready_ = nullptr;
-    readyContext_ = nullptr;
+    endWatch();
     ready(context);
     return;
   }
@@ -169,7 +167,10 @@ bool EventQueue::watchReadable(int fd, ReadyFn ready, void* context) noexcept {
 }
 
 void EventQueue::stopWatching(const void* context) noexcept {
-  if (readyContext_ != context) return;
+  if (readyContext_ == context) endWatch();
+}
+
+void EventQueue::endWatch() noexcept {
   watchedFd_.store(-1, std::memory_order_release);
   ready_ = nullptr;
   readyContext_ = nullptr;

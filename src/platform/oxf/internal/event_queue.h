@@ -151,6 +151,8 @@ class EventQueue {
   void wakeConsumer() noexcept;
   // The sleep of a watching consumer, from the sleeping bit set at `h` on.
   void sleepWatching(std::uint64_t h, std::uint32_t seq, ThreadRecord* self) noexcept;
+  // No descriptor is watched from now on.
+  void endWatch() noexcept;
 
   const std::string name_;
   const std::uint64_t capacity_;

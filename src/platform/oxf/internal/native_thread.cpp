@@ -110,7 +110,7 @@ void NativeThread::noteEnd() noexcept {
   if (joiner_ != nullptr) Cooperative::wake(joiner_);
   joiner_ = nullptr;
   endedCv_.notify_all();
-  if (Cooperative::active()) Cooperative::notifyHosts();
+  Cooperative::notifyHosts();
   // A fiber's own thread that let go of itself: nobody joins it; the fiber
   // is done with its stack now.
   if (fiber_ != nullptr && detached_) {

@@ -10,6 +10,7 @@
 
 #include "platform/oxf/internal/cooperative.h"
 #include "platform/oxf/internal/event_queue.h"
+#include "platform/oxf/thread_word.h"
 
 namespace oxf::internal {
 namespace {
@@ -37,9 +38,7 @@ State& state() {
 
 thread_local ThreadRecord* tRecord = nullptr;
 // The record is the running code's: a fiber thread has its own.
-const bool tRecordFollowsFibers = Cooperative::addFiberLocal(
-    []() noexcept -> void* { return tRecord; },
-    [](void* v) noexcept { tRecord = static_cast<ThreadRecord*>(v); });
+const bool tRecordFollowsFibers = followsFrameworkThreads([]() -> auto& { return tRecord; });
 
 bool wakeUpOnTheWay(const QueueEntry& e) {
   return e.consumer != nullptr && !e.consumer->ended && e.consumer->credit == 0 &&
@@ -58,7 +57,7 @@ bool atRest(const State& s) { return s.runnable == 0 && noWakeUpOnTheWay(s); }
 // The process may have come to rest: a drain that runs fibers looks again.
 void toldRest(State& s) {
   s.rest.notify_all();
-  if (Cooperative::active()) Cooperative::notifyHosts();
+  Cooperative::notifyHosts();
 }
 
 }  // namespace

@@ -69,8 +69,9 @@ class Quiescence {
   // queue that holds events while its consumer is still noted as asleep on
   // it has a wake-up on the way (the post has claimed its slot but not yet
   // counted the consumer in), and so has one whose sleeping consumer
-  // watches a descriptor that is readable (it counts itself in). Events waiting for a consumer that is blocked
-  // on something else do not keep the process busy: whoever wakes it does.
+  // watches a descriptor that is readable (it counts itself in). Events
+  // waiting for a consumer that is blocked on something else do not keep
+  // the process busy: whoever wakes it does.
   static void addQueue(EventQueue* q);
   static void removeQueue(EventQueue* q) noexcept;
   // Marks the thread that serves a queue (null: not served, its contents do
