@@ -18,7 +18,6 @@ OMOutsideWait::OMOutsideWait(const char* what) noexcept : record_(internal::Quie
     std::fflush(stderr);
     std::abort();
   }
-  internal::Quiescence::markWaitsOutside(static_cast<internal::ThreadRecord*>(record_));
   internal::Quiescence::noteBlocking(static_cast<internal::ThreadRecord*>(record_), what);
 }
 

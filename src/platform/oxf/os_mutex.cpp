@@ -1,6 +1,7 @@
 #include "platform/oxf/os_mutex.h"
 
-#include <iterator>
+#include <algorithm>
+#include <vector>
 
 #include "platform/oxf/internal/cooperative.h"
 #include "platform/oxf/held_locks.h"
@@ -18,6 +19,23 @@ void checkWaitInFiber(const internal::HeldLocks* holder, const void* lock) {
   if (internal::Cooperative::current() == nullptr || holder == nullptr) return;
   if (holder != &internal::tThreadHeldLocks && holder->fiberName == nullptr) return;
   internal::Cooperative::failWaitForHeldLock(lock, kKind, *holder);
+}
+
+// The fibers that wait for a lock held across waits, with the rest-test
+// record each is counted in again by on the release.
+struct AcrossWaitsWaiter {
+  const OMOSMutex* lock;
+  internal::FiberThread* fiber;
+  internal::ThreadRecord* record;
+};
+struct AcrossWaitsWaiters {
+  std::mutex m;
+  std::vector<AcrossWaitsWaiter> list;
+};
+// Never destroyed: a lock may be let go while the process ends.
+AcrossWaitsWaiters& acrossWaitsWaiters() {
+  static AcrossWaitsWaiters& waiters = *new AcrossWaitsWaiters;
+  return waiters;
 }
 }  // namespace
 
@@ -41,14 +59,12 @@ void OMOSMutex::lockAcrossWaits(internal::HeldLocks& self) {
   while (!tryTakeAcrossWaits(self)) {
     if (internal::FiberThread* fiber = internal::Cooperative::current()) {
       {
-        std::lock_guard lk(waitersM_);
-        if (waiterCount_ == static_cast<int>(std::size(waiters_))) {
-          internal::Cooperative::failWaitForHeldLock(this, kKind, *owner_.load());
-        }
+        AcrossWaitsWaiters& waiters = acrossWaitsWaiters();
+        std::lock_guard lk(waiters.m);
         // Let go meanwhile: the release may have found no waiter yet.
         if (owner_.load(std::memory_order_acquire) == nullptr) continue;
         internal::ThreadRecord* record = internal::Quiescence::current();
-        waiters_[waiterCount_++] = {fiber, record};
+        waiters.list.push_back({this, fiber, record});
         // At rest meanwhile, like a wait on a runtime primitive.
         internal::Quiescence::noteBlocking(record, "a framework lock");
       }
@@ -66,12 +82,14 @@ void OMOSMutex::lockAcrossWaits(internal::HeldLocks& self) {
 void OMOSMutex::unlockAcrossWaits() noexcept {
   owner_.store(nullptr, std::memory_order_release);
   owner_.notify_all();
-  std::lock_guard lk(waitersM_);
-  for (int i = 0; i < waiterCount_; ++i) {
-    internal::Quiescence::noteWoken(static_cast<internal::ThreadRecord*>(waiters_[i].record));
-    internal::Cooperative::wake(static_cast<internal::FiberThread*>(waiters_[i].fiber));
-  }
-  waiterCount_ = 0;
+  AcrossWaitsWaiters& waiters = acrossWaitsWaiters();
+  std::lock_guard lk(waiters.m);
+  std::erase_if(waiters.list, [this](const AcrossWaitsWaiter& w) {
+    if (w.lock != this) return false;
+    internal::Quiescence::noteWoken(w.record);
+    internal::Cooperative::wake(w.fiber);
+    return true;
+  });
   internal::Cooperative::notifyHosts();
 }
 

@@ -51,16 +51,11 @@ class OMOSMutex {
   // by the holder only, so the holder alone can see itself here.
   std::atomic<internal::HeldLocks*> owner_{nullptr};
   unsigned depth_ = 0;
-  // Held across waits: `owner_` is the lock itself (`m_` stays unused), and
-  // fibers that wait for it are listed here.
+  // Held across waits: `owner_` is the lock itself (`m_` stays unused); the
+  // fibers that wait for such a lock are listed apart, in one list for all
+  // of them (there are few such locks, and a plain lock carries nothing of
+  // it).
   const bool acrossWaits_ = false;
-  struct Waiter {
-    void* fiber;   // internal::FiberThread
-    void* record;  // its rest-test record, counted in again on the release
-  };
-  std::mutex waitersM_;
-  Waiter waiters_[8] = {};
-  int waiterCount_ = 0;
 };
 
 // Scoped lock of an OMOSMutex.

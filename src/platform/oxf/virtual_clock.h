@@ -49,9 +49,12 @@
 // runtime, which stay native. The fibers run one at a time, each until it
 // blocks, in the order they became ready, inside `drain` (and so inside
 // `advance`) and inside any other wait of a thread that is not a fiber on a
-// join or an event flag. What the threads do, and in which order events
-// arrive at each, is the same as with OS threads; what differs is that no
-// two of them run at once and a hand-over costs a switch of stacks.
+// join or an event flag. What the threads do, and the order in which one
+// sender's events arrive at each, is the same as with OS threads; what
+// differs is that no two of them run at once, so that events which reach a
+// thread from several others at one virtual instant arrive in the same order
+// in every run (with OS threads that order is the threads' race), and a
+// hand-over costs a switch of stacks.
 //
 // `drain()` returns once the process is at rest: no counted thread runnable
 // and no wake-up on its way. A thread blocked in a handler (on a flag, say)

@@ -280,6 +280,48 @@ TEST_F(Cooperative, ALockHeldAcrossWaitsKeepsOthersOutUntilItsHolderLetsGo) {
                                             "wanter has it"}));
 }
 
+// Two such locks, each held by a fiber that blocks with it and wanted by
+// another: the release of one wakes the fiber that waits for it, while the
+// one that waits for the other lock waits on until that lock is let go.
+TEST_F(Cooperative, TheReleaseOfALockHeldAcrossWaitsWakesItsOwnWaiters) {
+  oxf::OMOSMutex first{oxf::OMOSMutex::HeldAcrossWaits{}};
+  oxf::OMOSMutex second{oxf::OMOSMutex::HeldAcrossWaits{}};
+  oxf::OMOSEventFlag letFirstGo;
+  oxf::OMOSEventFlag letSecondGo;
+  std::vector<std::string> seen;
+  const auto holding = [&](oxf::OMOSMutex& m, oxf::OMOSEventFlag& letGo, const char* name) {
+    return [&m, &letGo, &seen, name] {
+      m.lock();
+      letGo.wait();
+      seen.push_back(std::string(name) + " lets go");
+      m.unlock();
+    };
+  };
+  const auto wanting = [&](oxf::OMOSMutex& m, const char* name) {
+    return [&m, &seen, name] {
+      m.lock();
+      seen.push_back(std::string(name) + " has it");
+      m.unlock();
+    };
+  };
+  oxf::OMOSThread firstHolder(holding(first, letFirstGo, "first holder"), "firstHolder");
+  oxf::OMOSThread secondHolder(holding(second, letSecondGo, "second holder"), "secondHolder");
+  oxf::OMOSThread firstWanter(wanting(first, "first wanter"), "firstWanter");
+  oxf::OMOSThread secondWanter(wanting(second, "second wanter"), "secondWanter");
+  for (oxf::OMOSThread* t : {&firstHolder, &secondHolder, &firstWanter, &secondWanter}) {
+    ASSERT_TRUE(t->start());
+    VirtualClock::drain();
+  }
+  letFirstGo.signal();
+  VirtualClock::drain();
+  EXPECT_EQ(seen, (std::vector<std::string>{"first holder lets go", "first wanter has it"}));
+  letSecondGo.signal();
+  VirtualClock::drain();
+  EXPECT_EQ(seen, (std::vector<std::string>{"first holder lets go", "first wanter has it",
+                                            "second holder lets go", "second wanter has it"}));
+  for (oxf::OMOSThread* t : {&firstHolder, &secondHolder, &firstWanter, &secondWanter}) t->join();
+}
+
 // The same lock between OS threads (the clock off): exclusive, re-entrant.
 TEST(HeldAcrossWaits, IsExclusiveAndReentrantBetweenOsThreads) {
   oxf::OMOSMutex m{oxf::OMOSMutex::HeldAcrossWaits{}};

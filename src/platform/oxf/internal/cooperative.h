@@ -103,7 +103,6 @@ class Cooperative {
   // real threads does after a moment, so the end cannot hang on a sleeper.
   static void addJoinTarget(std::uint32_t osId);
   static void removeJoinTarget(std::uint32_t osId) noexcept;
-
 };
 // Thread-local words that belong to the code that runs rather than to the
 // OS thread are registered with `oxf::followsFrameworkThreads`

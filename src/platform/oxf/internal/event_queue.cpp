@@ -159,7 +159,6 @@ bool EventQueue::watchReadable(int fd, ReadyFn ready, void* context) noexcept {
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd_ < 0) return false;
   }
-  Quiescence::markWaitsOutside(Quiescence::current());
   ready_ = ready;
   readyContext_ = context;
   watchedFd_.store(fd, std::memory_order_release);

@@ -132,8 +132,9 @@ class EventQueue {
   // has been called once for it (the watch ends before that call, which may
   // set a new one) or `stopWatching(context)`. One watch at a time: a new
   // one replaces the one before. The descriptor must stay open while the
-  // watch is set. The calling thread counts as one that waits outside the
-  // runtime. False (nothing watched) when the queue cannot make its eventfd.
+  // watch is set. False (nothing watched) on a fiber, whose wait must not
+  // hold up the OS thread it shares with the others, or when the queue
+  // cannot make its eventfd.
   using ReadyFn = void (*)(void* context) noexcept;
   bool watchReadable(int fd, ReadyFn ready, void* context) noexcept;
   // Ends the watch when it is `context`'s.

@@ -134,10 +134,6 @@ void Quiescence::noteWoken(ThreadRecord* rec) noexcept {
   ++s.runnable;
 }
 
-void Quiescence::markWaitsOutside(ThreadRecord* rec) noexcept {
-  if (rec != nullptr) rec->waitsOutside.store(true, std::memory_order_relaxed);
-}
-
 void Quiescence::addQueue(EventQueue* q) {
   State& s = state();
   std::lock_guard lk(s.m);

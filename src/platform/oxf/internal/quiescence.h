@@ -3,7 +3,6 @@
 // the rules; this is the machinery behind them).
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -22,11 +21,6 @@ struct ThreadRecord {
   // the value can pass through 2 for a moment.
   int credit = 1;
   bool ended = false;
-  // Set once the thread has waited outside the runtime (a socket's call, a
-  // descriptor its queue watches): a thread the kernel wakes, never one the
-  // runtime could switch to and from by itself. Written by the thread, read
-  // by anyone.
-  std::atomic<bool> waitsOutside{false};
 };
 
 // What a thread blocked on its own event queue waits on (compared by
@@ -61,9 +55,6 @@ class Quiescence {
   // The party that wakes a blocked thread counts it as runnable again, at the
   // moment of waking and on its behalf. No-op for null.
   static void noteWoken(ThreadRecord* rec) noexcept;
-  // The thread waits outside the runtime (see `ThreadRecord::waitsOutside`);
-  // the one place that marks it. No-op for null.
-  static void markWaitsOutside(ThreadRecord* rec) noexcept;
 
   // Queues whose consumer thread is counted take part in the rest test: a
   // queue that holds events while its consumer is still noted as asleep on

@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/oxf/internal/quiescence.h"
 #include "platform/oxf/om_reactive.h"
 #include "platform/oxf/om_thread.h"
 #include "platform/oxf/virtual_clock.h"
@@ -28,7 +27,6 @@ constexpr oxf::OMEventId kWatch = 300;
 constexpr oxf::OMEventId kStopWatching = 301;
 constexpr oxf::OMEventId kNumber = 302;
 constexpr oxf::OMEventId kHold = 303;
-constexpr oxf::OMEventId kAskMarked = 304;
 
 // A reactive on the watching thread: sets and ends the watch in its steps,
 // traces the numbers posted to it and each call of the watch, in which it
@@ -43,7 +41,6 @@ class CWatcher final : public oxf::OMReactive {
   // Holds the thread in a step until `letGo`.
   std::atomic<bool> held{false};
   std::atomic<bool> letGo{false};
-  std::atomic<bool> marked{false};
   // Whether the watch sets itself again after each call.
   bool again = false;
 
@@ -62,11 +59,6 @@ class CWatcher final : public oxf::OMReactive {
         held = true;
         while (!letGo.load()) std::this_thread::yield();
         break;
-      case kAskMarked: {
-        const oxf::internal::ThreadRecord* self = oxf::internal::Quiescence::current();
-        marked = self != nullptr && self->waitsOutside.load();
-        break;
-      }
       default:
         return oxf::eEventNotConsumed;
     }
@@ -193,16 +185,6 @@ TEST_F(WatchingQueue, ADrainAfterDataOnTheWatchedDescriptorSeesItTaken) {
     oxf::VirtualClock::drain();
     ASSERT_EQ(trace_.take(), Texts{"event " + std::to_string(i)}) << "round " << i;
   }
-}
-
-TEST_F(WatchingQueue, AWatchingThreadIsMarkedAsOneThatWaitsOutsideTheRuntime) {
-  watcher_->post(kAskMarked);
-  oxf::VirtualClock::drain();
-  EXPECT_FALSE(watcher_->marked.load());
-  watcher_->post(kWatch);
-  watcher_->post(kAskMarked);
-  oxf::VirtualClock::drain();
-  EXPECT_TRUE(watcher_->marked.load());
 }
 
 TEST_F(WatchingQueue, TheThreadEndsWhileItWaitsOnBoth) {
