@@ -35,6 +35,7 @@ inline constexpr auto kPoolCapacities = std::to_array<SPoolCapacity>({
     {"evPALUpdateAllOfClass", 4},
     {"evPALdeleteAllOfClass", 4},
     {"evPALxchangeObject", 4},
+    {"evPALReplaceArchiveFile", 4},
     // 12
     {"CMsgPDCSetCalibrationPoint", 12},
     {"CMsgPDCCalibrationDone", 12},

@@ -32,6 +32,11 @@ class IArchiveAccess {
   virtual bool readObject(std::uint16_t classId, std::uint16_t objectId, std::string& data) = 0;
   virtual bool writeObject(std::uint16_t classId, std::uint16_t objectId,
                            const std::string& data) = 0;
+  // The archive's file was replaced from outside: whatever was read of the
+  // old one is forgotten and the next operation reads the new one. An
+  // archive that keeps nothing between operations does nothing (the
+  // default).
+  virtual void reopen() {}
 };
 
 }  // namespace FSAI

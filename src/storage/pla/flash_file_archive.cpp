@@ -127,6 +127,15 @@ void CFlashFileArchive::recoverCompaction() {
   if (exists(copy)) (void)files().deleteFile(copy);
 }
 
+void CFlashFileArchive::reopen() {
+  loaded_ = false;
+  index_.clear();
+  usedBytes_ = 0;
+  garbageBytes_ = 0;
+  needsRewrite_ = false;
+  lostBytes_ = 0;
+}
+
 void CFlashFileArchive::loadIndex() {
   if (loaded_) return;
   loaded_ = true;

@@ -115,6 +115,8 @@ class CFlashFileArchive final : public FSAI::IArchiveAccess {
   // header) is refused with a trace.
   bool writeObject(std::uint16_t classId, std::uint16_t objectId,
                    const std::string& data) override;
+  // Drops the index; the next operation loads it from the file as it is.
+  void reopen() override;
 
   const std::string& getArchiveName() const noexcept { return archiveName_; }
   // Loads the index when it is not loaded.

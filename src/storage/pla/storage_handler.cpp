@@ -12,6 +12,7 @@
 #include "serialization/seri/ser_context.h"
 #include "serialization/seri/text_file.h"
 #include "storage/pla/archive_creator_registry.h"
+#include "storage/fsai/file_access.h"
 #include "storage/pla/pla_trace.h"
 #include "storage/plai/pal_events.h"
 #include "system/exmi/exception.h"
@@ -260,6 +261,11 @@ bool CStorageHandler::storeCatalog() {
   return postAndWait(new evPALStoreCatalog(&synch), synch);
 }
 
+bool CStorageHandler::replaceArchiveFile(const std::string& replacement, const std::string& archiveName) {
+  CAccessSynch synch;
+  return postAndWait(new evPALReplaceArchiveFile(replacement, archiveName, &synch), synch);
+}
+
 // ---- serving ----
 
 oxf::TakeEventStatus CStorageHandler::onWaiting(oxf::OMEvent& event) {
@@ -283,6 +289,13 @@ oxf::TakeEventStatus CStorageHandler::onWaiting(oxf::OMEvent& event) {
       auto& e = static_cast<evPALStoreCatalog&>(event);
       TCSI::assertThat(e.callback != nullptr, kSource);
       e.callback->onRequestDone(doStoreCatalog() ? eRequestDone : eStoreCatalogFailed);
+      break;
+    }
+    case evPALReplaceArchiveFile_id: {
+      auto& e = static_cast<evPALReplaceArchiveFile&>(event);
+      TCSI::assertThat(e.callback != nullptr, kSource);
+      e.callback->onRequestDone(doReplaceArchiveFile(e.replacement, e.archiveName) ? eRequestDone
+                                                                                  : eRequestFailed);
       break;
     }
     case evPALdeleteAllOfClass_id: {
@@ -510,6 +523,22 @@ void CStorageHandler::doPatchObjectIds(const std::string& className, const TObje
   } else {
     callback->onRequestDone(eRequestDone);
   }
+}
+
+bool CStorageHandler::doReplaceArchiveFile(const std::string& replacement,
+                                           const std::string& archiveName) {
+  FSAI::IAbstractFactory* const files = FSAI::getFileAccessFactory();
+  if (files == nullptr || !files->replaceFile(replacement, archiveName)) {
+    traceLine(TCSI::eTraceError,
+              "CStorageHandler: '" + archiveName + "' could not be replaced by '" + replacement + "'");
+    return false;
+  }
+  // Whatever the archive read of the old file (where its records lay) would
+  // now point into the new one.
+  const auto found = archives_.find(archiveName);
+  if (found != archives_.end() && found->second != nullptr) found->second->reopen();
+  if (archiveName == kCatalogArchive) catalogArchive_.reopen();
+  return true;
 }
 
 bool CStorageHandler::doStoreCatalog() {

@@ -98,6 +98,7 @@ class CStorageHandler final : public oxf::OMReactive, public PLAI::IStorageHandl
                         PLAI::IReceiveDataCB* callback) override;
   void xchangeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback,
                      const char* className) override;
+  bool replaceArchiveFile(const std::string& replacement, const std::string& archiveName) override;
 
   // Waits: a new object id of the class; a class that is not in the catalog
   // is an assertion failure of the caller.
@@ -152,6 +153,7 @@ class CStorageHandler final : public oxf::OMReactive, public PLAI::IStorageHandl
   void doPatchObjectIds(const std::string& className, const PLAI::TObjectIdPairs& pairs,
                         PLAI::IReceiveDataCB* callback);
   bool doStoreCatalog();
+  bool doReplaceArchiveFile(const std::string& replacement, const std::string& archiveName);
 
   oxf::OMComponentState root_{*this, "CStorageHandler"};
   TLeafState waiting_{*this, "waiting", root_, &CStorageHandler::onWaiting};

@@ -32,6 +32,7 @@ inline constexpr oxf::OMEventId evPALUpdateAllOfClass_id = 4611;
 inline constexpr oxf::OMEventId evPALdeleteAllOfClass_id = 4612;
 inline constexpr oxf::OMEventId evPALxchangeObject_id = 4613;
 inline constexpr oxf::OMEventId evPALPatchObjectIds_id = 4614;
+inline constexpr oxf::OMEventId evPALReplaceArchiveFile_id = 4615;
 
 // The text, or null when none was given.
 inline const char* textOrNull(const std::string& text) noexcept {
@@ -208,6 +209,20 @@ class evPALPatchObjectIds final : public oxf::OMEvent,
         callback(callback) {}
   const std::string className;
   const TObjectIdPairs pairs;
+  IReceiveDataCB* const callback;
+};
+
+class evPALReplaceArchiveFile final
+    : public oxf::OMEvent,
+      public MMU::CPooled<evPALReplaceArchiveFile, "evPALReplaceArchiveFile"> {
+ public:
+  evPALReplaceArchiveFile(std::string replacement, std::string archiveName, IReceiveDataCB* callback)
+      : OMEvent(evPALReplaceArchiveFile_id),
+        replacement(std::move(replacement)),
+        archiveName(std::move(archiveName)),
+        callback(callback) {}
+  const std::string replacement;
+  const std::string archiveName;
   IReceiveDataCB* const callback;
 };
 

@@ -149,6 +149,12 @@ class IStorageHandler {
   // Stores the object and the objects it refers to. Status 1 or 2.
   virtual void xchangeObject(SERI::IComplexType* object, IReceiveDataCB* callback,
                              const char* className) = 0;
+  // Waits: the file `replacement` takes the place of the file of the named
+  // archive in one step (a rename over it), served in the order of every
+  // other request, so that no store runs meanwhile; the archive then reads
+  // the new file afresh instead of going by what it knew of the old one.
+  // False when the rename failed (the old file is kept).
+  virtual bool replaceArchiveFile(const std::string& replacement, const std::string& archiveName) = 0;
 };
 
 }  // namespace PLAI

@@ -5,6 +5,8 @@
 
 #include "serialization/seri/buffered_file.h"
 #include "storage/fsai/file_access.h"
+#include "storage/plai/persistence_mgr.h"
+#include "storage/plai/storage_handler.h"
 #include "system/sym/system_mgr.h"
 #include "system/tcsi/trace_source.h"
 #include "update/auc/auc_stop_point.h"
@@ -26,6 +28,16 @@ bool copyBytes(SERI::CBufferedFileReader& reader, SERI::CBufferedFileWriter& wri
     if (writer.writeRaw(buffer, got) != got) break;
   }
   return reader.getRemaining() == 0 && writer.isGood();
+}
+
+// The copy takes the file's place through the persistence layer where there
+// is one: it serves the rename in order with its own stores (the machine
+// keeps storing its settings while a restore runs) and then reads the new
+// file afresh, instead of going on by where the records of the old one lay.
+bool replaceByCopy(FSAI::IAbstractFactory& files, const std::string& copy, const std::string& name) {
+  PLAI::IPersistenceMGR* const persistence = PLAI::IPersistenceMGR::getInstance();
+  PLAI::IStorageHandler* const handler = persistence != nullptr ? persistence->getStorageHandler() : nullptr;
+  return handler != nullptr ? handler->replaceArchiveFile(copy, name) : files.replaceFile(copy, name);
 }
 
 }  // namespace
@@ -74,7 +86,7 @@ bool restoreSettingsFileFromStick(const std::string& name) {
   // The target gives way only to a whole copy, in one step: a run cut off
   // leaves the old file or the new one.
   if (whole) passStopPoint(kStopInSettingsCopy);
-  const bool replaced = whole && files->replaceFile(aside, name);
+  const bool replaced = whole && replaceByCopy(*files, aside, name);
   if (!replaced) {
     (void)files->deleteFile(aside);
     traceLine(TCSI::eTraceError, "CAUCRestoreUserSettings: '" + name + "' could not be restored from '" + stickPath + "'");

@@ -224,6 +224,69 @@ TEST_F(StorageHandler, StoresLoadsAndSelectsObjects) {
   EXPECT_EQ(static_cast<CSetting*>(answers.objects.back())->value_, 42);
 }
 
+// A file put in the place of an archive's (the user settings restored from
+// a backup) is what the archive reads and stores into afterwards: what it
+// had read of the old file (where each record lay) must not lead it into
+// the new one.
+TEST_F(StorageHandler, AnArchiveFileReplacedThroughTheHandlerIsReadAfresh) {
+  writeCatalog();
+  CStorageHandler& handler = start();
+  CAnswers answers;
+  CSetting first;
+  first.value_ = 1;
+  handler.storeObject(&first, &answers);
+  settle();
+  const std::string backup = root_->read("Objects.oba");
+  CSetting second;
+  second.value_ = 2;
+  handler.storeObject(&second, &answers);
+  settle();
+  first.value_ = 3;
+  handler.storeObject(&first, &answers);
+  settle();
+  ASSERT_EQ(second.getObjectId(), 2);
+  root_->write("Objects.oba.restore", backup);
+  ASSERT_TRUE(handler.replaceArchiveFile("Objects.oba.restore", "Objects.oba"));
+  EXPECT_FALSE(root_->exists("Objects.oba.restore"));
+  EXPECT_EQ(root_->read("Objects.oba"), backup);
+  CSetting loaded;
+  loaded.setObjectId(1);
+  EXPECT_TRUE(handler.loadObject(loaded));
+  EXPECT_EQ(loaded.value_, 1);
+  // A store marks the record it supersedes deleted: in the new file, not at
+  // a place the old one had it.
+  first.value_ = 5;
+  handler.storeObject(&first, &answers);
+  settle();
+  CStorageHandler& restarted = start();
+  CSetting reread;
+  reread.setObjectId(1);
+  EXPECT_TRUE(restarted.loadObject(reread));
+  EXPECT_EQ(reread.value_, 5);
+  CSetting dropped;
+  dropped.setObjectId(2);
+  EXPECT_FALSE(restarted.loadObject(dropped)) << "the backup did not hold it";
+  EXPECT_EQ(answers.answers, (std::vector<std::string>{"1", "1", "1", "1"}));
+  EXPECT_FALSE(lines_.has("damaged")) << "the new file was written where its records lie";
+}
+
+// A replacement that cannot be made keeps the archive's file and says so.
+TEST_F(StorageHandler, AnArchiveFileThatCannotBeReplacedIsKept) {
+  writeCatalog();
+  CStorageHandler& handler = start();
+  CAnswers answers;
+  CSetting setting;
+  setting.value_ = 4;
+  handler.storeObject(&setting, &answers);
+  settle();
+  EXPECT_FALSE(handler.replaceArchiveFile("Missing.restore", "Objects.oba"));
+  EXPECT_TRUE(lines_.has("PLA/Error/Default> CStorageHandler: 'Objects.oba' could not be replaced by 'Missing.restore'"));
+  CSetting loaded;
+  loaded.setObjectId(1);
+  EXPECT_TRUE(handler.loadObject(loaded));
+  EXPECT_EQ(loaded.value_, 4);
+}
+
 TEST_F(StorageHandler, AnIdHandedOutWhileStoringIsNotHandedOutAgainAfterARestart) {
   writeCatalog();
   CStorageHandler* handler = &start();
@@ -576,6 +639,7 @@ TEST(PersistenceRequests, EventsCarryTheirIdsPoolsAndCopiesOfTheirTexts) {
       {PLAI::evPALdeleteAllOfClass_id, PLAI::evPALdeleteAllOfClass::kCapacity, 4612, 4},
       {PLAI::evPALxchangeObject_id, PLAI::evPALxchangeObject::kCapacity, 4613, 4},
       {PLAI::evPALPatchObjectIds_id, PLAI::evPALPatchObjectIds::kCapacity, 4614, 8},
+      {PLAI::evPALReplaceArchiveFile_id, PLAI::evPALReplaceArchiveFile::kCapacity, 4615, 4},
   };
   for (const SCase& c : cases) {
     EXPECT_EQ(c.id, c.expectedId);
