@@ -230,6 +230,28 @@ bool CClassClass::loadFromArchive(std::uint16_t objectId, SERI::IComplexType* ob
   return false;
 }
 
+bool CClassClass::checkStoredObject(FSAI::IArchiveAccess& archive, std::uint16_t objectId,
+                                    std::string& why) const {
+  const std::string what = "the object " + std::to_string(objectId) + " of the class " + name_;
+  std::string bytes;
+  if (!archive.readObject(classId_, objectId, bytes)) {
+    why = what + " cannot be read";
+    return false;
+  }
+  if (!storeCompressed_) return true;
+  // The record's payload area ends in the zero bytes up to its length, which
+  // follow the stream's end and are never read.
+  CInflateBufferReader reader(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  char piece[1024];
+  while (reader.getStatus() == Z_OK && reader.readRaw(piece, sizeof piece) > 0) {
+  }
+  if (reader.getStatus() != Z_STREAM_END) {
+    why = what + " does not inflate";
+    return false;
+  }
+  return true;
+}
+
 std::string CClassClass::importPathOf(std::uint16_t objectId, const char* importFileName) const {
   std::string folder = kDataRoot;
   std::string fileName;

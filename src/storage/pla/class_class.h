@@ -123,6 +123,11 @@ class CClassClass final : public IClassClass {
 
   bool removeAllObjects() override;
   bool loadFromArchive(std::uint16_t objectId, SERI::IComplexType* object) override;
+  // Whether the object of the id in the archive (another than the entry's
+  // own: a copy that is only looked at) reads as a load of it would: its
+  // record whole and, stored compressed, its bytes inflating to their end.
+  // False with the reason otherwise.
+  bool checkStoredObject(FSAI::IArchiveAccess& archive, std::uint16_t objectId, std::string& why) const;
   std::string getArchiveName() const override { return archiveName_; }
   std::string getName() const override { return name_; }
   // An empty list, or handing out 65535 as its last id, is an assertion

@@ -86,7 +86,8 @@ void CFlashFileArchive::reach(EStep step) {
   if (const TStepHook hook = gStepHook.load()) hook(step);
 }
 
-CFlashFileArchive::CFlashFileArchive(const std::string& archiveName) : archiveName_(archiveName) {}
+CFlashFileArchive::CFlashFileArchive(const std::string& archiveName, EAccess access)
+    : archiveName_(archiveName), access_(access) {}
 
 FSAI::IArchiveAccess* CFlashFileArchive::create(const std::string& archiveName) {
   return new CFlashFileArchive(archiveName);
@@ -99,6 +100,7 @@ CFlashFileArchive::TReader CFlashFileArchive::openReader(const std::string& path
 }
 
 CFlashFileArchive::TWriter CFlashFileArchive::openWriter(const std::string& path, bool truncate) {
+  TCSI::assertThat(access_ == eReadWrite, kSource);
   return TWriter(files().createWriter(false, path, truncate));
 }
 
@@ -134,17 +136,19 @@ void CFlashFileArchive::reopen() {
   garbageBytes_ = 0;
   needsRewrite_ = false;
   lostBytes_ = 0;
+  damage_.clear();
 }
 
 void CFlashFileArchive::loadIndex() {
   if (loaded_) return;
   loaded_ = true;
-  recoverCompaction();
+  if (access_ == eReadWrite) recoverCompaction();
   index_.clear();
   usedBytes_ = 0;
   garbageBytes_ = 0;
   needsRewrite_ = false;
   lostBytes_ = 0;
+  damage_.clear();
   const TReader reader = openReader(archiveName_);
   if (reader != nullptr && reader->isOk() && reader->seek(0, FSAI::eSeekEnd)) {
     const std::int32_t size = reader->tell();
@@ -170,6 +174,7 @@ void CFlashFileArchive::walkRecords(FSAI::IReader& reader, std::uint32_t fileSiz
       // A header cut short: the last store was stopped in the middle.
       garbageBytes_ += fileSize - start;
       needsRewrite_ = true;
+      noteDamage("the file ends inside a record header at offset " + std::to_string(start));
       return;
     }
     if (start < blockStart || start + CObjectClass::kSize > blockStart + blockFill) {
@@ -179,6 +184,7 @@ void CFlashFileArchive::walkRecords(FSAI::IReader& reader, std::uint32_t fileSiz
           reader.read(block.data(), want) != want) {
         traceLine(TCSI::eTraceError, "CFlashFileArchive: cannot read " + archiveName_);
         needsRewrite_ = true;
+        noteDamage("it cannot be read at offset " + std::to_string(start));
         return;
       }
       blockFill = static_cast<std::uint32_t>(want);
@@ -233,7 +239,11 @@ std::uint32_t CFlashFileArchive::passOver(FSAI::IReader& reader, std::uint32_t s
   garbageBytes_ += next - start;
   needsRewrite_ = true;
   // The last store stopped before its record was whole lost nothing stored.
-  if (next == fileSize && hasRecordLength(header)) return next;
+  if (next == fileSize && hasRecordLength(header)) {
+    noteDamage("the record at offset " + std::to_string(start) + " is cut short by the end of the file");
+    return next;
+  }
+  noteDamage("the record header at offset " + std::to_string(start) + " opens no whole record");
   lostBytes_ += next - start;
   traceLine(TCSI::eTraceError,
             "CFlashFileArchive: damaged record in " + archiveName_ + " at offset " +
@@ -257,6 +267,15 @@ std::uint32_t CFlashFileArchive::getGarbageBytes() {
 std::size_t CFlashFileArchive::getObjectCount() {
   loadIndex();
   return index_.size();
+}
+
+std::string CFlashFileArchive::getDamage() {
+  loadIndex();
+  return damage_;
+}
+
+void CFlashFileArchive::noteDamage(const std::string& what) {
+  if (damage_.empty()) damage_ = what;
 }
 
 // ---- records ----

@@ -42,6 +42,10 @@
 // on where it was after the index changed under it (a store or a compaction
 // while a class walks over its objects).
 //
+// A read-only archive (a copy from outside, looked at before it may take an
+// archive's place) loads its index the same way but writes, renames and
+// deletes nothing, and tells what damage the load found.
+//
 // Every operation opens its own reader or writer through the file-access
 // factory and releases it before it returns. The archive is used on the
 // storage handler's thread only; it has no locks. Files from outside go
@@ -92,8 +96,13 @@ class CFlashFileArchive final : public FSAI::IArchiveAccess {
   // Installs the hook (none removes it); every archive calls it.
   static void setStepHook(TStepHook hook) noexcept;
 
+  // How an archive may touch its file: a read-only one (a copy from outside
+  // that is only looked at) never writes, renames or deletes anything, also
+  // not what a compaction cut short left beside it.
+  enum EAccess { eReadWrite, eReadOnly };
+
   // Nothing is read before the first operation.
-  explicit CFlashFileArchive(const std::string& archiveName);
+  explicit CFlashFileArchive(const std::string& archiveName, EAccess access = eReadWrite);
   // The creator of the archive-creator registry (kind 1).
   static FSAI::IArchiveAccess* create(const std::string& archiveName);
 
@@ -123,6 +132,10 @@ class CFlashFileArchive final : public FSAI::IArchiveAccess {
   std::uint32_t getUsedBytes();
   std::uint32_t getGarbageBytes();
   std::size_t getObjectCount();
+  // Loads the index when it is not loaded; empty when the file read whole,
+  // else what kept it from it (the first damaged header or the record cut
+  // short at the end, with its offset, or a read error).
+  std::string getDamage();
 
  private:
   // Where a live record lies: its header's offset and its length.
@@ -150,6 +163,8 @@ class CFlashFileArchive final : public FSAI::IArchiveAccess {
   // Copies the damaged file to the first free kept-copy name beside it;
   // false (traced) when that cannot be done.
   bool keepDamagedCopy();
+  // Keeps the first damage the index load meets.
+  void noteDamage(const std::string& what);
   // Puts back an archive that a compaction left aside; removes what one
   // left over beside a complete archive.
   void recoverCompaction();
@@ -192,6 +207,9 @@ class CFlashFileArchive final : public FSAI::IArchiveAccess {
   // Bytes passed over at damaged headers: the file is kept aside before a
   // rewrite drops them.
   std::uint32_t lostBytes_ = 0;
+  // The first thing the index load found that is not a whole record.
+  std::string damage_;
+  EAccess access_ = eReadWrite;
 };
 
 }  // namespace PLA

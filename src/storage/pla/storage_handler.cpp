@@ -11,6 +11,7 @@
 #include "serialization/seri/collections.h"
 #include "serialization/seri/ser_context.h"
 #include "serialization/seri/text_file.h"
+#include "storage/pla/archive_check.h"
 #include "storage/pla/archive_creator_registry.h"
 #include "storage/fsai/file_access.h"
 #include "storage/pla/pla_trace.h"
@@ -266,6 +267,11 @@ bool CStorageHandler::replaceArchiveFile(const std::string& replacement, const s
   return postAndWait(new evPALReplaceArchiveFile(replacement, archiveName, &synch), synch);
 }
 
+bool CStorageHandler::checkArchiveFile(const std::string& file, const std::string& archiveName, std::string& why) {
+  CAccessSynch synch;
+  return postAndWait(new evPALCheckArchiveFile(file, archiveName, &why, &synch), synch);
+}
+
 // ---- serving ----
 
 oxf::TakeEventStatus CStorageHandler::onWaiting(oxf::OMEvent& event) {
@@ -296,6 +302,13 @@ oxf::TakeEventStatus CStorageHandler::onWaiting(oxf::OMEvent& event) {
       TCSI::assertThat(e.callback != nullptr, kSource);
       e.callback->onRequestDone(doReplaceArchiveFile(e.replacement, e.archiveName) ? eRequestDone
                                                                                   : eRequestFailed);
+      break;
+    }
+    case evPALCheckArchiveFile_id: {
+      auto& e = static_cast<evPALCheckArchiveFile&>(event);
+      TCSI::assertThat(e.callback != nullptr && e.why != nullptr, kSource);
+      const bool whole = PLA::checkArchiveFile(e.file, e.archiveName, catalog_, *e.why);
+      e.callback->onRequestDone(whole ? eRequestDone : eRequestFailed);
       break;
     }
     case evPALdeleteAllOfClass_id: {

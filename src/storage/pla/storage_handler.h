@@ -99,6 +99,7 @@ class CStorageHandler final : public oxf::OMReactive, public PLAI::IStorageHandl
   void xchangeObject(SERI::IComplexType* object, PLAI::IReceiveDataCB* callback,
                      const char* className) override;
   bool replaceArchiveFile(const std::string& replacement, const std::string& archiveName) override;
+  bool checkArchiveFile(const std::string& file, const std::string& archiveName, std::string& why) override;
 
   // Waits: a new object id of the class; a class that is not in the catalog
   // is an assertion failure of the caller.

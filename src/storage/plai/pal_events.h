@@ -33,6 +33,7 @@ inline constexpr oxf::OMEventId evPALdeleteAllOfClass_id = 4612;
 inline constexpr oxf::OMEventId evPALxchangeObject_id = 4613;
 inline constexpr oxf::OMEventId evPALPatchObjectIds_id = 4614;
 inline constexpr oxf::OMEventId evPALReplaceArchiveFile_id = 4615;
+inline constexpr oxf::OMEventId evPALCheckArchiveFile_id = 4616;
 
 // The text, or null when none was given.
 inline const char* textOrNull(const std::string& text) noexcept {
@@ -223,6 +224,23 @@ class evPALReplaceArchiveFile final
         callback(callback) {}
   const std::string replacement;
   const std::string archiveName;
+  IReceiveDataCB* const callback;
+};
+
+// The answer's reason goes to the waiting caller's text.
+class evPALCheckArchiveFile final
+    : public oxf::OMEvent,
+      public MMU::CPooled<evPALCheckArchiveFile, "evPALCheckArchiveFile"> {
+ public:
+  evPALCheckArchiveFile(std::string file, std::string archiveName, std::string* why, IReceiveDataCB* callback)
+      : OMEvent(evPALCheckArchiveFile_id),
+        file(std::move(file)),
+        archiveName(std::move(archiveName)),
+        why(why),
+        callback(callback) {}
+  const std::string file;
+  const std::string archiveName;
+  std::string* const why;
   IReceiveDataCB* const callback;
 };
 

@@ -155,6 +155,12 @@ class IStorageHandler {
   // the new file afresh instead of going by what it knew of the old one.
   // False when the rename failed (the old file is kept).
   virtual bool replaceArchiveFile(const std::string& replacement, const std::string& archiveName) = 0;
+  // Waits: whether the file (a copy from outside, such as a backup's) holds
+  // an object archive that the named archive's classes read whole, as the
+  // next start would read it (PLA's `checkArchiveFile`), in the order of
+  // every other request; nothing of the file is changed. False with the
+  // reason otherwise.
+  virtual bool checkArchiveFile(const std::string& file, const std::string& archiveName, std::string& why) = 0;
 };
 
 }  // namespace PLAI

@@ -107,6 +107,14 @@ void CAUCRestoreUserSettings::enterVerifyBackup() {
     queue(new evAUCTaskFailed(AUCI::eAUCInvalidOrMissingFiles));
     return;
   }
+  // A settings file that the next start could not read would stop every
+  // start from then on: the backup is refused while nothing is erased yet.
+  for (const char* name : kSettingsFiles) {
+    if (!checkSettingsFileOnStick(name)) {
+      queue(new evAUCTaskFailed(AUCI::eAUCInvalidOrMissingFiles));
+      return;
+    }
+  }
   restoreJob_->startVerify(nextDeviceToVerify(), this);
 }
 

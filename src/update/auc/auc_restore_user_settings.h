@@ -1,7 +1,9 @@
 // The statechart that brings a backup from the memory stick back into the
 // machine: it waits up to about 20 s for a stick, finds the backup (in
 // "PC_CARD/Backup", or in "PC_CARD" itself), reads all of it before
-// anything is erased, then erases and restores the personal stitch
+// anything is erased (the settings files as the next start would read them:
+// a damaged one refuses the backup, reason 2, and leaves the machine's own
+// files as they were), then erases and restores the personal stitch
 // patterns, the combinations and (with the embroidery subsystem) the
 // personal designs, and finally brings the three settings files back.
 //

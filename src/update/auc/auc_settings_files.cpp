@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
+#include "parameters/pari/param_eeprom_archive.h"
 #include "serialization/seri/buffered_file.h"
 #include "storage/fsai/file_access.h"
+#include "storage/pla/archive_check.h"
 #include "storage/plai/persistence_mgr.h"
 #include "storage/plai/storage_handler.h"
 #include "system/sym/system_mgr.h"
@@ -30,14 +33,62 @@ bool copyBytes(SERI::CBufferedFileReader& reader, SERI::CBufferedFileWriter& wri
   return reader.getRemaining() == 0 && writer.isGood();
 }
 
+// The storage handler, where there is one.
+PLAI::IStorageHandler* storageHandler() {
+  PLAI::IPersistenceMGR* const persistence = PLAI::IPersistenceMGR::getInstance();
+  return persistence != nullptr ? persistence->getStorageHandler() : nullptr;
+}
+
 // The copy takes the file's place through the persistence layer where there
 // is one: it serves the rename in order with its own stores (the machine
 // keeps storing its settings while a restore runs) and then reads the new
 // file afresh, instead of going on by where the records of the old one lay.
 bool replaceByCopy(FSAI::IAbstractFactory& files, const std::string& copy, const std::string& name) {
-  PLAI::IPersistenceMGR* const persistence = PLAI::IPersistenceMGR::getInstance();
-  PLAI::IStorageHandler* const handler = persistence != nullptr ? persistence->getStorageHandler() : nullptr;
+  PLAI::IStorageHandler* const handler = storageHandler();
   return handler != nullptr ? handler->replaceArchiveFile(copy, name) : files.replaceFile(copy, name);
+}
+
+// The whole file; false when it cannot be read or holds more than the
+// bound.
+bool readWhole(FSAI::IAbstractFactory& files, const std::string& path, std::int32_t bound, std::string& bytes,
+               std::string& why) {
+  const std::unique_ptr<FSAI::IReader> file(files.createReader(false, path));
+  if (file == nullptr || !file->isOk() || !file->seek(0, FSAI::eSeekEnd)) {
+    why = "it cannot be read";
+    return false;
+  }
+  const std::int32_t size = file->tell();
+  if (size < 0 || size > bound) {
+    why = "it holds more than " + std::to_string(bound) + " bytes";
+    return false;
+  }
+  bytes.assign(static_cast<std::size_t>(size), '\0');
+  if (!file->seek(0, FSAI::eSeekStart) || (size > 0 && file->read(bytes.data(), size) != size)) {
+    why = "it cannot be read";
+    return false;
+  }
+  return true;
+}
+
+// Whether the copy of the file at the path reads whole; the reason otherwise.
+bool readsWhole(FSAI::IAbstractFactory& files, const std::string& name, const std::string& path, std::string& why) {
+  if (name == kUserSettingsFile) {
+    // The catalog tells how each class keeps its objects; the handler holds
+    // it on its own thread. Without one only the records are looked at.
+    PLAI::IStorageHandler* const handler = storageHandler();
+    return handler != nullptr ? handler->checkArchiveFile(path, name, why)
+                              : PLA::checkArchiveFile(path, name, {}, why);
+  }
+  if (name == PARI::CParameterEEPromArchive::kBackupFileName) {
+    std::string bytes;
+    if (!readWhole(files, path, PARI::CParameterEEPromArchive::kMaxBackupFileSize, bytes, why)) return false;
+    PARI::CRwParamSet values;
+    if (!bytes.empty() && !PARI::CParameterEEPromArchive::readValues(bytes, values)) {
+      why = "its parameter values do not read whole";
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -53,6 +104,18 @@ bool copySettingsFileToStick(const std::string& name) {
   (void)copyBytes(reader, writer);
   // Pending bytes reach the file only here: a write error shows now.
   return writer.commit();
+}
+
+bool checkSettingsFileOnStick(const std::string& name) {
+  FSAI::IAbstractFactory* files = FSAI::getFileAccessFactory();
+  if (files == nullptr) return false;
+  const std::string stickPath = CAUCVersion::makePath(name, true);
+  if (!files->exists(stickPath)) return true;
+  std::string why;
+  if (readsWhole(*files, name, stickPath, why)) return true;
+  traceLine(TCSI::eTraceError, "CAUCRestoreUserSettings: '" + stickPath + "' on the stick is damaged (" + why +
+                                   "); the backup is not restored");
+  return false;
 }
 
 bool restoreSettingsFileFromStick(const std::string& name) {

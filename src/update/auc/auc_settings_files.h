@@ -28,6 +28,15 @@ bool hasEmbroiderySubsystem();
 // missing). True when the stick file holds every byte copied.
 bool copySettingsFileToStick(const std::string& name);
 
+// Whether the stick's copy of the settings file reads as the start reads
+// the file: "UserSettings.oba" as an object archive whose every record of
+// the machine's classes reads whole, "ParamEEPromBackup.bin" as the
+// parameter values the start takes from it; the sewing history's reader
+// takes what it can of any file, so every copy of it passes, and so does a
+// copy that is missing or empty (it is not brought back). A damaged copy is
+// traced naming the file and what is wrong with it.
+bool checkSettingsFileOnStick(const std::string& name);
+
 // Brings the stick's copy of the file back into the data root: the bytes go
 // to "<name>.restore" beside the target, and only a whole copy replaces the
 // target. A file missing on the stick leaves the target as it is, and so

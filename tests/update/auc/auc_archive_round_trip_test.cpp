@@ -363,8 +363,8 @@ class ChartsOverPersistence : public ArchiveRoundTrip {
 TEST_F(ChartsOverPersistence, WhatOneMachineSavesAFreshOneRestoresWithItsPropertiesBytesAndSettings) {
   storeEntry("DECORATIVE", "d1", 1, auctest::pattern(4100, 1));
   storeEntry("SEWALPHABETS", "s1", 3, auctest::pattern(2000, 3));
-  root_->write("UserSettings.oba", "user " + auctest::pattern(1500, 4));
-  root_->write("ParamEEPromBackup.bin", auctest::pattern(4096, 5));
+  root_->write("UserSettings.oba", auctest::archiveOf(4));
+  root_->write("ParamEEPromBackup.bin", auctest::parameterValuesOf(5));
   root_->write("sewhistory.bin", auctest::pattern(77, 6));
   const TLines saved = contents();
   const TLines savedSettings = settings();

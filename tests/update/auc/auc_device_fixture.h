@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "parameters/pari/param_eeprom_archive.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
 #include "platform/oxf/om_thread.h"
 #include "platform/oxf/virtual_clock.h"
 #include "storage/sdd/device_mgr.h"
@@ -36,6 +40,37 @@ using TLines = std::vector<std::string>;
 inline std::string pattern(std::size_t size, int seed) {
   std::string bytes(size, '\0');
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 31 + static_cast<std::size_t>(seed)) & 0xff);
+  return bytes;
+}
+
+// The settings files as the start reads them, differing with the seed:
+// an object archive of the seed's records as the flash file archive writes
+// them: a little-endian header (class id, object id, record length) and the
+// object's bytes padded with zeros to a multiple of 16.
+inline std::string archiveOf(int seed) {
+  std::string bytes;
+  for (std::uint16_t classId : {1606, 1703, 1704}) {
+    const std::string object = pattern(40 + static_cast<std::size_t>(seed) * 7 + classId % 13, seed + classId);
+    const std::uint32_t length = (static_cast<std::uint32_t>(object.size()) + 23) & ~std::uint32_t{15};
+    const std::uint16_t objectId = 1;
+    const auto put = [&bytes](std::uint32_t value, int count) {
+      for (int i = 0; i < count; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    put(classId, 2);
+    put(objectId, 2);
+    put(length, 4);
+    bytes += object;
+    bytes.append(length - 8 - object.size(), '\0');
+  }
+  return bytes;
+}
+
+// The parameter values of a backup file, one value of the seed.
+inline std::string parameterValuesOf(int seed) {
+  PARI::CRwParamSet set;
+  set.addParameter(new PARI::CParameter(1000 + seed, new PARI::CVariant(std::int32_t{seed})));
+  std::string bytes;
+  PARI::CParameterEEPromArchive::writeValues(set, bytes);
   return bytes;
 }
 

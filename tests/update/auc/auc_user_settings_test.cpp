@@ -29,7 +29,10 @@ using auctest::TLines;
 using oxf::VirtualClock;
 using TFiles = std::map<std::string, std::string>;
 
+using auctest::archiveOf;
+using auctest::parameterValuesOf;
 using auctest::pattern;
+
 
 // The outcome of each run, and whether it came on the charts' thread.
 class CReports final : public AUCI::IAUCTaskResult {
@@ -133,8 +136,8 @@ class UserSettingsCharts : public auctest::DeviceJobs {
     store("Personal", "B/C", "c", pattern(2048, 3));
     store("MyCombination", "K", "k", pattern(700, 4));
     makeFile("MyDesign/d.exp", pattern(50, 5));
-    makeFile("UserSettings.oba", "user settings " + pattern(1500, 6));
-    makeFile("ParamEEPromBackup.bin", pattern(4096, 7));
+    makeFile("UserSettings.oba", archiveOf(6));
+    makeFile("ParamEEPromBackup.bin", parameterValuesOf(7));
     makeFile("sewhistory.bin", pattern(1025, 8));
     (void)requests();
   }
@@ -377,6 +380,61 @@ TEST_F(UserSettingsCharts, ADamagedBackupEndsTheRestoreWithReason2BeforeAnything
     EXPECT_EQ(machine(), before) << "devices and settings untouched";
     const TLines changes = requestsOf("delete");
     EXPECT_EQ(changes, TLines{});
+  }
+}
+
+// A settings file the next start cannot read would stop every start: its
+// copy is looked at before anything is erased, and the backup refused.
+struct SDamagedSettingsCopy {
+  const char* what;
+  const char* name;
+  std::function<std::string(const std::string&)> damage;
+  const char* reason;
+};
+
+TEST_F(UserSettingsCharts, ADamagedSettingsCopyEndsTheRestoreWithReason2BeforeAnythingIsErased) {
+  const SDamagedSettingsCopy cases[] = {
+      {"user settings of random bytes", "UserSettings.oba", [](const std::string&) { return pattern(3000, 11); },
+       "the record header at offset "},
+      {"user settings cut inside a record", "UserSettings.oba",
+       [](const std::string& sound) { return sound.substr(0, sound.size() - 20); },
+       "the record at offset 208 is cut short by the end of the file)"},
+      {"user settings cut inside a header", "UserSettings.oba",
+       [](const std::string& sound) { return sound + std::string("\x4e\x06\x01", 3); },
+       "the file ends inside a record header at offset 304)"},
+      {"user settings with a record longer than the file", "UserSettings.oba",
+       [](const std::string& sound) {
+         std::string damaged = sound;
+         damaged[6] = '\x10';  // the first record's length, 1 MiB and more
+         return damaged;
+       },
+       "the record header at offset 0 opens no whole record)"},
+      {"a parameter backup of random bytes", "ParamEEPromBackup.bin",
+       [](const std::string&) { return pattern(4096, 12); }, "its parameter values do not read whole)"},
+      {"a parameter backup cut short", "ParamEEPromBackup.bin",
+       [](const std::string& sound) { return sound.substr(0, sound.size() - 1); },
+       "its parameter values do not read whole)"},
+      {"a parameter backup past the bound", "ParamEEPromBackup.bin",
+       [](const std::string& sound) { return sound + std::string((1 << 20) + 1 - sound.size(), '\0'); },
+       "it holds more than 1048576 bytes)"},
+  };
+  for (const SDamagedSettingsCopy& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(root_->file("PC_CARD"));
+    saveSeededMachine();
+    const std::string copy = std::string("PC_CARD/Backup/") + c.name;
+    root_->write(copy, c.damage(root_->read(copy)));
+    root_->write("UserSettings.oba", archiveOf(21));
+    root_->write("ParamEEPromBackup.bin", parameterValuesOf(22));
+    const TLines before = machine();
+    vyxtest::CTraceCapture trace;
+    EXPECT_EQ(run(restore()), TLines{"failed 2"});
+    EXPECT_EQ(machine(), before) << "devices and settings untouched";
+    EXPECT_EQ(requestsOf("delete"), TLines{});
+    const std::string line = "CAUCRestoreUserSettings: '" + copy + "' on the stick is damaged (" + c.reason;
+    EXPECT_EQ(trace.count(line, TCSI::eTraceError), 1u) << line;
+    EXPECT_EQ(trace.count("); the backup is not restored", TCSI::eTraceError), 1u);
+    for (const char* name : kSettings) EXPECT_FALSE(root_->exists(std::string(name) + ".restore")) << name;
   }
 }
 
