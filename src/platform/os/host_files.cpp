@@ -361,10 +361,11 @@ bool isTemporaryName(std::string_view name) noexcept {
          name[name.size() - tail - 1] == '.';
 }
 
-std::size_t removeTemporaryLeftovers(const std::string& hostPath) {
+std::size_t removeTemporaryLeftovers(const std::string& hostPath, const std::vector<std::string>& keptFolders) {
   std::size_t removed = 0;
   std::error_code error;
   for (const CDirectoryEntry& entry : listDirectory(hostPath, error)) {
+    if (std::find(keptFolders.begin(), keptFolders.end(), entry.name) != keptFolders.end()) continue;
     const std::string path = hostPath + "/" + entry.name;
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0) continue;

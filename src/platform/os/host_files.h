@@ -227,9 +227,10 @@ bool isTemporaryName(std::string_view name) noexcept;
 
 // Removes the temporary files that writers cut off (the process killed)
 // left behind in the folder and the folders below it: every regular file
-// whose name is a temporary name. Links are neither followed nor removed.
-// Only for a folder no writer uses at the time. Answers how many were
-// removed.
-std::size_t removeTemporaryLeftovers(const std::string& hostPath);
+// whose name is a temporary name. The folders of the given names right in
+// the folder are not entered (what lies there is not the writers' own).
+// Links are neither followed nor removed. Only for a folder no writer uses
+// at the time. Answers how many were removed.
+std::size_t removeTemporaryLeftovers(const std::string& hostPath, const std::vector<std::string>& keptFolders = {});
 
 }  // namespace osl

@@ -113,10 +113,13 @@ CFileAccessFactory::CFileAccessFactory(const CDataRootPlaces& places) {
     if (lock_.isInUse()) return;
   }
   osl::setDataRoot(dataRoot_);
-  // The lock is ours: whatever temporary file lies in the data root was left
-  // by a writer of an earlier run that was cut off. The current folder is
-  // not the machine's own and is left as it is.
-  if (place_ != EDataRootPlace::eCurrentFolder) (void)osl::removeTemporaryLeftovers(dataRoot_);
+  // The lock is ours: whatever temporary file lies in the machine's own
+  // stores was left by a writer of an earlier run that was cut off. The
+  // memory stick's folders hold the user's files, whatever their names, and
+  // the current folder is not the machine's own: both are left as they are.
+  if (place_ != EDataRootPlace::eCurrentFolder) {
+    (void)osl::removeTemporaryLeftovers(dataRoot_, {"PC_CARD", "EBY_PC_CARD"});
+  }
 }
 
 bool CFileAccessFactory::createDirectory(const std::string& path) {

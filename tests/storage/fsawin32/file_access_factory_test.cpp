@@ -216,10 +216,16 @@ TEST_F(DataRoot, TemporaryRootKeepsItsOwnLockFile) {
 // that run's and stay.
 TEST_F(DataRoot, TheStartRemovesTheTemporaryFilesAKilledRunLeft) {
   const std::string appData = places_.executableFolder + "/AppData";
-  ASSERT_FALSE(osl::createDirectories(appData + "/PC_CARD"));
+  ASSERT_FALSE(osl::createDirectories(appData + "/PC_CARD/Backup"));
+  ASSERT_FALSE(osl::createDirectories(appData + "/EBY_PC_CARD"));
+  ASSERT_FALSE(osl::createDirectories(appData + "/SEW_DATA"));
   const std::vector<std::string> left{".ParamEEPromBackup.bin.tmp-a1B2c3", ".Emulator.oba.tmp-ZZ0000",
-                                      "PC_CARD/.user.xml.tmp-x9y8z7"};
-  const std::vector<std::string> kept{"ParamEEPromBackup.bin", "Emulator.oba", "PC_CARD/user.xml"};
+                                      "SEW_DATA/.Utility1.xml.tmp-q1w2e3"};
+  // The memory stick is the user's: names like a temporary file's are the
+  // user's own files there.
+  const std::vector<std::string> kept{"ParamEEPromBackup.bin", "Emulator.oba", "PC_CARD/user.xml",
+                                      "PC_CARD/.user.xml.tmp-x9y8z7", "PC_CARD/Backup/.notes.txt.tmp-AbCdEf",
+                                      "EBY_PC_CARD/.rose.exp.tmp-123456"};
   for (const auto& name : left) (void)osl::writeFileAtomically(appData + "/" + name, "cut");
   for (const auto& name : kept) (void)osl::writeFileAtomically(appData + "/" + name, "kept");
   const std::string cwd = std::filesystem::current_path().string();
