@@ -182,4 +182,17 @@ bool CWin32FsNodeFactory::removeFolder(const std::string& name) {
   return removeChild(name, &FSAI::IAbstractFactory::removeDirectory);
 }
 
+bool CWin32FsNodeFactory::renameNode(PCC::CCatalogNode& node, const std::string& name) {
+  const BTI::CMutexGuard guard(getMutex());
+  if (!SDDI::acceptNodeName(traceSource(), kWho, node.getName()) || !SDDI::acceptNodeName(traceSource(), kWho, name)) {
+    return false;
+  }
+  FSAI::IAbstractFactory* const files = FSAI::getFileAccessFactory();
+  // The file access never renames over a file that is there.
+  if (files == nullptr || !files->renameFile(childPath(node.getName()), childPath(name))) return false;
+  node.setName(name);
+  reload_ = true;
+  return true;
+}
+
 }  // namespace SDDWin32

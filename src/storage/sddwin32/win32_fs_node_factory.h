@@ -55,6 +55,10 @@ class CWin32FsNodeFactory final : public PCC::IChildNodeFactory {
   bool removeEntry(const std::string& name) override;
   // Removes the (empty) directory; false likewise.
   bool removeFolder(const std::string& name) override;
+  // Renames the child's file or directory in this directory; false for a
+  // refused name, or when the host does not rename it: a child of the new
+  // name is never replaced. The listing is read again after a rename.
+  bool renameNode(PCC::CCatalogNode& node, const std::string& name) override;
   void setOwnerFolder(PCC::CCatalogFolder* folder) override { owner_ = folder; }
   // Nothing to store: answers true.
   bool storeCatalog() override { return true; }

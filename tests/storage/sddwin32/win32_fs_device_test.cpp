@@ -394,16 +394,43 @@ TEST_F(DirectoryDevice, UniqueNamesOnThePcCardEndInADot) {
   EXPECT_EQ(name.back(), '.');
 }
 
+// A rename is the host's rename of the file in its directory: it never
+// replaces a file of the new name.
+TEST_F(DirectoryDevice, EntriesAreRenamedWithTheirFilesButNeverOverAnother) {
+  for (const bool embroidery : {false, true}) {
+    SCOPED_TRACE(embroidery ? "EBY_PC_CARD" : "PC_CARD");
+    const std::string dir = embroidery ? "EBY_PC_CARD" : "PC_CARD";
+    const std::string ext = embroidery ? ".exp" : ".xml";
+    makeDirectory(dir + "/Sub");
+    root_->write(dir + "/Sub/a" + ext, "first");
+    root_->write(dir + "/Sub/c" + ext, "other");
+    CWin32FsDevice device(dir, embroidery);
+    const SDDI::TCatalogFolderPtr root = openQuietly(device);
+    const SDDI::TCatalogFolderPtr sub = folderOf(root, "Sub");
+    const auto renameTo = [&](const std::string& from, const std::string& to) {
+      SDDI::TPropertiesPtr rename(new PARI::CSharedReadParamSet);
+      rename->addParameter(new PARI::CParameter(PCC::kPropertyName, new PARI::CVariant(to)));
+      device.changeCatalogEntry(entryOf(sub, from), rename, false, &client_);
+      return answers();
+    };
+    EXPECT_EQ(renameTo("a" + ext, "b" + ext), TLines{"entry b" + ext});
+    EXPECT_FALSE(root_->exists(dir + "/Sub/a" + ext));
+    EXPECT_EQ(root_->read(dir + "/Sub/b" + ext), "first");
+    EXPECT_EQ(listing(sub), (TLines{"b" + ext, "c" + ext}));
+    EXPECT_EQ(renameTo("b" + ext, "c" + ext), TLines{"error"}) << "the other file stays";
+    EXPECT_EQ(root_->read(dir + "/Sub/b" + ext), "first");
+    EXPECT_EQ(root_->read(dir + "/Sub/c" + ext), "other");
+    EXPECT_EQ(renameTo("b" + ext, "..\\..\\out" + ext), TLines{"error"}) << "never out of the directory";
+    EXPECT_TRUE(root_->exists(dir + "/Sub/b" + ext));
+  }
+}
+
 TEST_F(DirectoryDevice, ChangedEntriesKeepTheirNameAndMayLoseTheirContent) {
   makeDirectory("PC_CARD");
   root_->write("PC_CARD/a.xml", "x");
   CWin32FsDevice device("PC_CARD", false);
   const SDDI::TCatalogFolderPtr root = openQuietly(device);
   const SDDI::TCatalogEntryPtr entry = entryOf(root, "a.xml");
-  SDDI::TPropertiesPtr rename(new PARI::CSharedReadParamSet);
-  rename->addParameter(new PARI::CParameter(PCC::kPropertyName, new PARI::CVariant("b.xml")));
-  device.changeCatalogEntry(entry, rename, false, &client_);
-  EXPECT_EQ(answers(), TLines{"error"}) << "the device does not rename";
 
   SDDI::TPropertiesPtr mark(new PARI::CSharedReadParamSet);
   mark->addParameter(new PARI::CParameter(PARI::VYX_FEATURE_LONG_VALUE, new PARI::CVariant(3)));
