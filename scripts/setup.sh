@@ -7,10 +7,12 @@ set -euo pipefail
 # pictures through libpng, reads GIF pictures through giflib and shows its
 # screen in an SDL2 window; its font generator renders DejaVu Sans with
 # FreeType, and the Japanese font pages from GNU Unifont's Japanese face
-# (fonts-unifont), which the factory font test renders again.
+# (fonts-unifont), which the factory font test renders again. The UI's
+# pictures are rendered from their vector sources by rsvg-convert
+# (librsvg2-bin), which the factory data test runs again.
 pkgs=(build-essential cmake ninja-build ccache zlib1g-dev libgtest-dev libgmock-dev
       libbenchmark-dev clang-16 libclang-rt-16-dev llvm-16 lld zip unzip
-      libpng-dev libgif-dev libsdl2-dev libfreetype-dev fonts-dejavu-core fonts-unifont)
+      libpng-dev libgif-dev libsdl2-dev libfreetype-dev fonts-dejavu-core fonts-unifont librsvg2-bin)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,11 +3,18 @@
 root's mirror): the graphics archive, the language archives with the help
 pages and flags, the skin and wallpaper archives.
 
-Every picture is drawn simply: a plain field of its colour at its size, a
-black frame and its name in a small block font, so that a screen shows which
-picture it asked for and where. Pictures are 4-bit palette PNGs (one GIF and
-one BMP member as well); archives are deflated with fixed member times, so
-the same script writes the same bytes.
+The pictures are drawn from the vector sources of tools/pictures (the table
+of every picture name and the visual language are its README) and rendered
+by tools/ui_pictures.py through rsvg-convert (Debian package librsvg2-bin):
+palette PNGs, one GIF and one BMP member among them. Archives are deflated
+with fixed member times, so the same sources and renderer write the same
+bytes.
+
+With --test-set the script writes the test data set instead (into
+tests/ui_data unless OUT is given): the same archives with the same pages,
+every picture a plain field of a colour of its name alone, at its size, so
+the reviewed screenshots of the tests do not change when a drawing does.
+It needs no renderer.
 
 The sewing advice "SewThreadwise1.xml" is our own content: two fabrics with
 two techniques each, in the XML form the persistence reader takes (root
@@ -26,7 +33,11 @@ half-width forms and the kanji of JIS X 0208, in pages of at most 4000
 glyphs, so that 16-pixel glyphs stay within what a page's 16-bit offsets
 count.
 
-Usage: gen_ui_data.py [--fonts FONTGEN] [OUT]   (OUT defaults to the factory folder)
+Usage: gen_ui_data.py [--fonts FONTGEN] [--sheet PNG] [OUT]   (OUT defaults to the factory folder;
+                                                               --sheet also writes the contact sheet)
+       gen_ui_data.py --test-set [OUT]                        (the test data set)
+       gen_ui_data.py --svg DIR                               (each picture's SVG document)
+       gen_ui_data.py --compare RENDERED COMMITTED            (exit 0 when the archives hold the same)
 """
 import pathlib
 import subprocess
@@ -38,213 +49,16 @@ import zlib
 
 # ---- pictures ----
 
-# Palette: 0 white, 1 black, 2 dark band, 3..15 field colours.
-PALETTE = [(255, 255, 255), (0, 0, 0), (40, 48, 72), (200, 220, 240), (240, 210, 180),
-           (200, 240, 200), (240, 240, 180), (230, 200, 230), (180, 220, 220), (250, 190, 190),
-           (210, 210, 210), (160, 200, 250), (255, 230, 160), (190, 250, 230), (220, 180, 160),
-           (235, 235, 250)]
+# The pictures are drawn from the vector sources of tools/pictures (see its
+# README) by tools/ui_pictures.py; this script puts them into the archives.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import ui_pictures  # noqa: E402
 
-# The logo's field colour (a light yellow).
-LOGO_FIELD = 12
-
-# A 3 x 5 block font: each glyph five rows of three bits.
-GLYPHS = {
-    "A": "010101111101101", "B": "110101110101110", "C": "011100100100011", "D": "110101101101110",
-    "E": "111100110100111", "F": "111100110100100", "G": "011100101101011", "H": "101101111101101",
-    "I": "111010010010111", "J": "001001001101010", "K": "101101110101101", "L": "100100100100111",
-    "M": "101111111101101", "N": "110101101101101", "O": "010101101101010", "P": "110101110100100",
-    "Q": "010101101110011", "R": "110101110101101", "S": "011100010001110", "T": "111010010010010",
-    "U": "101101101101111", "V": "101101101101010", "W": "101101111111101", "X": "101101010101101",
-    "Y": "101101010010010", "Z": "111001010100111", "0": "111101101101111", "1": "010110010010111",
-    "2": "110001010100111", "3": "110001010001110", "4": "101101111001001", "5": "111100110001110",
-    "6": "011100111101111", "7": "111001010010010", "8": "111101111101111", "9": "111101111001110",
-    "_": "000000000000111", ".": "000000000000010", ":": "000010000010000", "-": "000000111000000",
-}
-
-
-def canvas(width, height, colour):
-    return [[colour] * width for _ in range(height)]
-
-
-def frame(pixels, colour=1):
-    h, w = len(pixels), len(pixels[0])
-    for x in range(w):
-        pixels[0][x] = pixels[h - 1][x] = colour
-    for y in range(h):
-        pixels[y][0] = pixels[y][w - 1] = colour
-
-
-def text(pixels, words, x, y, colour=1, scale=1):
-    h, w = len(pixels), len(pixels[0])
-    for ch in words.upper():
-        glyph = GLYPHS.get(ch)
-        if glyph is not None:
-            for row in range(5):
-                for col in range(3):
-                    if glyph[row * 3 + col] == "1":
-                        for dy in range(scale):
-                            for dx in range(scale):
-                                px, py = x + col * scale + dx, y + row * scale + dy
-                                if 0 <= px < w and 0 <= py < h:
-                                    pixels[py][px] = colour
-        x += 4 * scale
-
-
-def labelled(name, width, height, colour):
-    """A field of the colour with a frame and the name, wrapped to fit."""
-    pixels = canvas(width, height, colour)
-    frame(pixels)
-    per_line = max(1, (width - 4) // 4)
-    lines = [name[i:i + per_line] for i in range(0, len(name), per_line)] or [""]
-    top = max(2, (height - 6 * len(lines)) // 2)
-    for i, line in enumerate(lines):
-        text(pixels, line, 2 + max(0, (width - 4 - 4 * len(line)) // 2), top + 6 * i)
-    return pixels
-
-
-def chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-
-def png(pixels):
-    h, w = len(pixels), len(pixels[0])
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        padded = row + [0] * (w % 2)
-        raw.extend((padded[i] << 4) | padded[i + 1] for i in range(0, len(padded), 2))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 4, 3, 0, 0, 0))
-            + chunk(b"PLTE", bytes(c for rgb in PALETTE for c in rgb))
-            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
-
-
-def bmp(pixels):
-    """24-bit, bottom-up."""
-    h, w = len(pixels), len(pixels[0])
-    stride = (w * 3 + 3) // 4 * 4
-    body = bytearray()
-    for row in reversed(pixels):
-        line = bytearray()
-        for p in row:
-            r, g, b = PALETTE[p]
-            line += bytes((b, g, r))
-        body += line + b"\0" * (stride - len(line))
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(body), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(body), 2835, 2835, 0, 0)
-    return header + info + bytes(body)
-
-
-def gif(pixels):
-    """16 colours; LZW codes of a fixed 5-bit width, the table cleared before
-    it would grow."""
-    h, w = len(pixels), len(pixels[0])
-    out = bytearray(b"GIF89a" + struct.pack("<HHBBB", w, h, 0xF3, 0, 0))
-    out += bytes(c for rgb in PALETTE for c in rgb)
-    out += b"," + struct.pack("<HHHHB", 0, 0, w, h, 0) + bytes([4])
-    clear, end = 16, 17
-    codes = []
-    run = 0
-    for row in pixels:
-        for p in row:
-            if run == 0:
-                codes.append(clear)
-            codes.append(p)
-            run = (run + 1) % 14
-    codes.append(end)
-    data, acc, bits = bytearray(), 0, 0
-    for c in codes:
-        acc |= c << bits
-        bits += 5
-        while bits >= 8:
-            data.append(acc & 0xFF)
-            acc >>= 8
-            bits -= 8
-    if bits:
-        data.append(acc & 0xFF)
-    for i in range(0, len(data), 255):
-        block = data[i:i + 255]
-        out += bytes([len(block)]) + block
-    return bytes(out + b"\0;")
-
-
-# ---- the pictures the screens load, with their sizes ----
-
-FULL = (480, 272)
-BUTTON = (60, 60)
-SMALL = (30, 30)
-PICTURES = {
-    "VYX_ORVANEL": FULL, "SWGBACKGROUND": FULL, "NEEDLE": (40, 40),
-    "BUTTON_CANCEL": BUTTON, "BUTTON_OK": BUTTON, "BUTTONNORMAL": (90, 90), "BUTTONSEL": (90, 90),
-    "CONTEXTHELP": (120, 60), "SW_KNOB_SL_KNOB": (40, 40), "THREADWISE": (50, 50),
-    "SCROLLLEFTENABLED": (40, 60), "SCROLLLEFTDISABLED": (40, 60), "SCROLLRIGHTENABLED": (40, 60),
-    "SCROLLRIGHTDISABLED": (40, 60), "SCROLLUP": (60, 40), "SCROLLDOWN": (60, 40),
-    "SCROLL_UP_DISABLED": (60, 40), "SCROLL_DOWN_DISABLED": (60, 40),
-    "NEXT_PAGE_ENABLED": (40, 60), "NEXT_PAGE_DISABLED": (40, 60), "PREVIOUS_PAGE_ENABLED": (40, 60),
-    "PREVIOUS_PAGE_DISABLED": (40, 60), "ARROW_SMALL_UP": SMALL, "ARROW_SMALL_DOWN": SMALL,
-    "PLUS": SMALL, "MINUS": SMALL, "LOCKED": SMALL, "SMILE": SMALL, "EXCLAMATION": (40, 40),
-    "WATCH_SMALL": SMALL, "HOURGLASS_SMALL": SMALL, "NEEDLEUP_SMALL": SMALL,
-    "CLOCK": (90, 90), "CLOCK_ALARM0": SMALL, "CLOCK_ALARM1": SMALL, "CLOCK_ALARM2": SMALL,
-    "PM-AM_24": SMALL,
-    "ANIMATION_12": BUTTON, "ANIMATION_25": BUTTON, "ANIMATION_40": BUTTON, "ANIMATION_47": (200, 120),
-    "ANIMATION_48": (200, 120), "ANIMATION_50": BUTTON, "ANIMATION_53": BUTTON, "ANIMATION_54": (200, 120),
-    "ANIMATION_61": BUTTON, "ANIMATION_80": BUTTON, "ANIMATION_100": BUTTON, "ANIMATION_103": BUTTON,
-    "BOBBIN_WINDING": BUTTON, "EBY_BOBBIN": BUTTON, "EBYDOWNLOADFIRMWARE": BUTTON,
-    "FEEDDOGBUTTON": BUTTON, "FEEDDOGDOWN": BUTTON, "FEEDDOGITEM1": BUTTON, "FEEDDOGITEM2": BUTTON,
-    "KNOBSTITCHLENGTH": BUTTON, "KNOBSTITCHWIDTH": BUTTON, "MAINTENANCE_LUBRICATION": BUTTON,
-    "MAINTENANCE_SERVICE": BUTTON, "NEEDLE_PUNCH": BUTTON, "STANDARDNEEDLE": BUTTON,
-    "OVALHOOP_INFO": (90, 90), "GRANDRIM_INFO": (90, 90), "VASTRIM_INFO": (90, 90), "PIGMOHOOPS": (200, 120),
-    "PRESSERFOOT": BUTTON, "PRESSERFOOT_BIG": (90, 90), "PRESSERFOOTFITSNOTTOOPTIC": (90, 90),
-    "PRESSERFOOTPRESSURE": BUTTON, "PRESSER_FOOT_RQ1": (90, 90), "PRESSER_FOOT_RQ2": (90, 90),
-    "PRESSER_FOOT_RQ3": (90, 90), "PRESSER_FOOT_RQ4": (90, 90),
-    "REPOSITIONTOVASTRIMLOWER": BUTTON, "REPOSITIONTOVASTRIMMIDDLE": BUTTON, "REPOSITIONTOVASTRIMUPPER": BUTTON,
-    "SECURINGFUNCTION": BUTTON, "SLIDER": (200, 30), "SLIDER_INDICATOR": (20, 30),
-    "STITCHCATEGORY_PRACTICAL": BUTTON, "STITCH_PLATE_CUT": (90, 90), "STITCH_PLATE_PUNCH": (90, 90),
-    "SUBDIVIDER": (4, 60), "SUBDIVISION": (60, 4), "UNDODISABLED": BUTTON,
-    "UPPERTHREADMONITOR1": BUTTON, "UPPERTHREADMONITOR2": BUTTON, "BEILAUFGARN": BUTTON, "EINLAGE": BUTTON,
-    "GAUGH": BUTTON, "KLVFOOT": (50, 50), "VYX_FATAL_ERROR": (400, 60), "ESC": (50, 35),
-    "KLV_UPDA": (64, 77), "DIALOG": (440, 120), "AS1-E": (40, 40),
-    "OK": (40, 30), "SERVICE": (40, 40), "DEALERDATA": (50, 40), "DEALERFIRSTNAME": SMALL,
-    "DEALERLASTNAME": SMALL, "DEALERTELEPHONENUMBER": SMALL, "DEALERMOBILENUMBER": SMALL,
-}
-# The sewing screen's pictures, each with a field colour of its own, so that
-# they keep their looks whatever joins the set above.
-SEWING_SCREEN = {
-    "BUTTONBIGNORMAL": ((50, 68), 10), "BUTTONBIGSEL": ((50, 68), 6), "BUTTONSW2NORMAL": ((84, 50), 8),
-    "STITCHLENGTHICON": ((22, 60), 8), "FINDBYNUMBERSEL": ((68, 42), 15), "SEWCOMBI2": ((50, 50), 11),
-    "SEWCOMBI2SEL": ((50, 50), 12), "BUTTONNORMALSMALL": ((50, 50), 10), "DELETE": ((30, 30), 9),
-}
-# Members of another kind than PNG.
-GIF_MEMBERS = {"HOURGLASS_SMALL"}
-BMP_MEMBERS = {"EXCLAMATION"}
-
-
-def picture(name, size, colour):
-    w, h = size
-    pixels = labelled(name, w, h, colour)
-    if name == "VYX_ORVANEL":
-        # A dark band under the welcome text, then the maker's name large.
-        for y in range(2, 51):
-            for x in range(1, w - 1):
-                pixels[y][x] = 2
-        text(pixels, "VYX ORVANEL", (w - 44 * 4) // 2, 110, 1, 4)
-    return pixels
-
-
-def graphics():
-    members = {}
-    for i, (name, size) in enumerate(sorted(PICTURES.items())):
-        # The logo keeps its field colour whatever pictures join the set, so
-        # the start screen looks the same from one data set to the next.
-        pixels = picture(name, size, LOGO_FIELD if name == "VYX_ORVANEL" else 3 + i % 13)
-        if name in GIF_MEMBERS:
-            members[name + ".gif"] = gif(pixels)
-        elif name in BMP_MEMBERS:
-            members[name + ".bmp"] = bmp(pixels)
-        else:
-            members[name + ".png"] = png(pixels)
-    for name, (size, colour) in SEWING_SCREEN.items():
-        members[name + ".png"] = png(picture(name, size, colour))
-    return members
+# The archives of the pictures, by the key ui_pictures files them under.
+PICTURE_ARCHIVES = {"graphics": "ui_graphics.zip", "skin 1": "ui_skin_1.zip", "skin 2": "ui_skin_2.zip",
+                    "wallpapers": "ui_wallpapers.zip", "language en": "ui_language_english.zip",
+                    "language de": "ui_language_deutsch.zip"}
+LANGUAGE_KEYS = {"en": "language en", "de": "language de"}
 
 
 # ---- help pages ----
@@ -254,10 +68,13 @@ def page(title, body):
     return ("<html><body bgcolor=\"#FFFFFF\">\n<p><b>%s</b></p>\n%s\n</body></html>\n" % (title, body)).encode("latin-1")
 
 
-def language(code, words):
-    flag_normal = labelled(code.upper(), 60, 40, 11)
-    flag_pressed = labelled(code.upper(), 60, 40, 12)
-    frame(flag_pressed, 2)
+def language(code, words, pictures):
+    """The language's pages and, from `pictures`, its pictures: the flags
+    "languagenormal" and "languagepressed", the picture of the page that is
+    only a picture ("w4750": the page name's base with ".png"), the page
+    picture "HELP_THREADING" and "LANGUAGE_SAMPLE", which the language
+    archive holds and the graphics archive does not (asked for as
+    "language::LANGUAGE_SAMPLE")."""
     members = {
         "w4724.htm": page(words["help"],
                           "<p>%s</p>\n<ul><li><a href=\"w4742.htm\">%s</a></li>"
@@ -276,16 +93,9 @@ def language(code, words):
                         "</tr></table>\n<p><a href=\"w4724.htm\">%s</a></p>"
                         % (words["maintenance_text"], "".join("<li>%s</li>" % step for step in words["steps"]),
                            words["run"], words["back"])),
-        # A page that is only a picture: the page name's base with ".png".
-        "w4750.png": png(labelled(words["picture"].upper(), 200, 120, 13)),
-        "HELP_THREADING.png": png(labelled("THREADING", 120, 80, 8)),
-        # A picture that the language archive holds and the graphics archive
-        # does not: asked for as "language::LANGUAGE_SAMPLE".
-        "LANGUAGE_SAMPLE.png": png(labelled(code.upper() + " SAMPLE", 90, 30, 6)),
-        "languagenormal.png": png(flag_normal),
-        "languagepressed.png": png(flag_pressed),
     }
     members.update(advice_pages(words))
+    members.update(pictures[LANGUAGE_KEYS[code]])
     return members
 
 
@@ -355,36 +165,6 @@ DEUTSCH = {"help": "Hilfe", "intro": "Ber&uuml;hren Sie ein Element, um zu lesen
                       "Eine Vlieseinlage unter d&uuml;nnem Stoff h&auml;lt Zierstiche flach.",
                       "OK &uuml;bernimmt die Empfehlung; die Stichwerte werden zuerst zur&uuml;ckgesetzt.",
                       "Mit einem der beiden Drehkn&ouml;pfe bl&auml;ttern Sie in dieser Seite."]}
-
-
-# ---- skins and wallpapers ----
-
-
-def skins():
-    one = {
-        "wallpapertexture01.png": png(labelled("TEXTURE 1", 480, 272, 15)),
-        "wallpapertexturesmall01.png": png(labelled("TEXTURE 1", 60, 34, 15)),
-        "skin_preview.png": png(labelled("SKIN 1", 60, 34, 3)),
-    }
-    two = {
-        "wallpapertexture01.png": png(labelled("TEXTURE 1", 480, 272, 4)),
-        "wallpapertexturesmall01.png": png(labelled("TEXTURE 1", 60, 34, 4)),
-        "wallpapertexture02.png": png(labelled("TEXTURE 2", 480, 272, 5)),
-        "wallpapertexturesmall02.png": png(labelled("TEXTURE 2", 60, 34, 5)),
-        "skin_preview.png": png(labelled("SKIN 2", 60, 34, 4)),
-        "SWGBACKGROUND.png": png(labelled("SWGBACKGROUND SKIN 2", 480, 272, 9)),
-    }
-    # The wallpaper list is the archive's member listing, sorted by name, and
-    # the shipped GUI style 101 picks its first entry: "plain" sorts first,
-    # "torn" (a wallpaper whose picture is missing) between the two others.
-    walls = {
-        "plain_.png": png(labelled("PLAIN", 60, 34, 10)),
-        "plain.png": png(labelled("PLAIN", 480, 272, 10)),
-        "wood_.png": png(labelled("WOOD", 60, 34, 14)),
-        "wood.gif": gif(labelled("WOOD", 480, 272, 14)),
-        "torn_.png": png(labelled("TORN", 60, 34, 9)),
-    }
-    return one, two, walls
 
 
 # ---- fonts: file, pixel size, rows, TrueType face ----
@@ -512,23 +292,83 @@ def write_zip(path, members):
             archive.writestr(info, members[name], compresslevel=9)
 
 
+def write_archives(out, pictures):
+    write_zip(out / "ui_graphics.zip", pictures["graphics"])
+    write_zip(out / "ui_language_english.zip", language("en", ENGLISH, pictures))
+    write_zip(out / "ui_language_deutsch.zip", language("de", DEUTSCH, pictures))
+    write_zip(out / "ui_skin_1.zip", pictures["skin 1"])
+    write_zip(out / "ui_skin_2.zip", pictures["skin 2"])
+    write_zip(out / "ui_wallpapers.zip", pictures["wallpapers"])
+
+
+def compare(rendered, committed):
+    """Whether the archives of the two folders hold the same pictures (drawn
+    again, a picture may differ in the odd edge pixel) and the same other
+    members; a line on standard error for each difference."""
+    same = True
+    for archive in sorted(set(PICTURE_ARCHIVES.values())):
+        with zipfile.ZipFile(rendered / archive) as a, zipfile.ZipFile(committed / archive) as b:
+            names_a, names_b = set(a.namelist()), set(b.namelist())
+            for name in sorted(names_a ^ names_b):
+                print("%s: %s is in one folder only" % (archive, name), file=sys.stderr)
+                same = False
+            for name in sorted(names_a & names_b):
+                first, second = a.read(name), b.read(name)
+                if first == second:
+                    continue
+                if name.endswith((".png", ".gif", ".bmp")) and ui_pictures.same_picture(
+                        ui_pictures.decode_member(name, first), ui_pictures.decode_member(name, second)):
+                    continue
+                print("%s: %s differs" % (archive, name), file=sys.stderr)
+                same = False
+    return same
+
+
+def contact_sheet(drawn, target):
+    ui_pictures.render_file(ui_pictures.contact_sheet(drawn), target)
+
+
 def main():
     args = sys.argv[1:]
-    fontgen = None
-    if args[:1] == ["--fonts"]:
-        fontgen, args = args[1], args[2:]
-    out = pathlib.Path(args[0]) if args else pathlib.Path(__file__).resolve().parent.parent / "factory"
+    fontgen = svg = sheet = None
+    mode = "factory"
+    while args[:1] and args[0].startswith("--"):
+        option = args.pop(0)
+        if option == "--fonts":
+            fontgen = args.pop(0)
+        elif option == "--svg":
+            svg = pathlib.Path(args.pop(0))
+        elif option == "--sheet":
+            sheet = pathlib.Path(args.pop(0))
+        elif option == "--test-set":
+            mode = "test"
+        elif option == "--compare":
+            sys.exit(0 if compare(pathlib.Path(args[0]), pathlib.Path(args[1])) else 1)
+        else:
+            sys.exit("gen_ui_data: unknown option %s" % option)
+    here = pathlib.Path(__file__).resolve().parent.parent
+    out = pathlib.Path(args[0]) if args else here / ("tests/ui_data" if mode == "test" else "factory")
     out.mkdir(parents=True, exist_ok=True)
+    table = ui_pictures.read_table()
+    if svg is not None:
+        for skin in (1, 2):
+            for picture, key in ui_pictures.skin_set(table, skin):
+                folder = svg / str(skin) / key.replace(" ", "_")
+                folder.mkdir(parents=True, exist_ok=True)
+                (folder / (picture.name + ".svg")).write_text(ui_pictures.document(picture, skin), encoding="utf-8")
+        return
+    pictures, drawn = ui_pictures.archives(table, plain=mode == "test")
+    flat = [] if mode == "test" else ui_pictures.flat_pictures(drawn)
+    if flat:
+        sys.exit("gen_ui_data: these pictures are a flat field, not a drawing: " + ", ".join(flat))
+    write_archives(out, pictures)
+    if mode == "test":
+        return
     if fontgen is not None:
         fonts(fontgen, out)
-    one, two, walls = skins()
-    write_zip(out / "ui_graphics.zip", graphics())
-    write_zip(out / "ui_language_english.zip", language("en", ENGLISH))
-    write_zip(out / "ui_language_deutsch.zip", language("de", DEUTSCH))
-    write_zip(out / "ui_skin_1.zip", one)
-    write_zip(out / "ui_skin_2.zip", two)
-    write_zip(out / "ui_wallpapers.zip", walls)
     (out / "SewThreadwise1.xml").write_bytes(threadwise())
+    if sheet is not None:
+        contact_sheet(drawn, sheet)
 
 
 if __name__ == "__main__":

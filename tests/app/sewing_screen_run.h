@@ -20,7 +20,9 @@
 #include "platform/peg/peg_png.h"
 #include "sewing_screens.h"
 #include "start_up_run.h"
+#include "support/data_root.h"
 #include "support/environment_kept.h"
+#include "support/factory_dir.h"
 #include "ui/framework/uici/uic_mgr.h"
 #include "system/thmi/win_thread.h"
 #include "ui/framework/uuii/uui_mgr.h"
@@ -48,6 +50,9 @@ class CSewingScreenRun : public StartUpRun {
     StartUpRun::TearDown();
     environment_.reset();
   }
+  // The screen compared with reviewed pictures: on the UI's test data set,
+  // whose pictures keep their colours whatever the factory's drawings.
+  void adjustDataRoot(vyxtest::CDataRoot& root) override { vyxtest::installUiTestData(root.path()); }
   // The screen's window thread, as the entry makes it.
   void useWindowThread() override {
     THMI::IWinThread::destroyInstance();

@@ -158,9 +158,11 @@ TEST_F(SewingScreen, TouchesBuildACombinationThroughTheSewingControllerAndTheScr
   CSewingTraffic traffic;
   traffic.subscribe(0);
 
-  // 1. The single pattern the selection loaded.
+  // 1. The single pattern the selection loaded, every picture it asks for
+  // found in the data set.
   ASSERT_EQ(sew->getState(), State::eSelectPattern);
   apptest::expectScreenEquals(shownScreen(), "sewing_screen_single.png");
+  for (const std::string& line : capture_->lines()) EXPECT_EQ(line.find("bitmap not found"), std::string::npos) << line;
 
   // 2. The mode switch, then the pattern keys: each insertion goes after the
   // pattern the screen shows selected at the touch.

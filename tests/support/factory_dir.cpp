@@ -1,10 +1,47 @@
 #include "support/factory_dir.h"
 
+#include <filesystem>
+#include <string_view>
+
 namespace vyxtest {
 
 const std::string& factoryDir() {
   static const std::string dir = VYX_FACTORY_DIR;
   return dir;
+}
+
+const std::string& uiTestDataDir() {
+  static const std::string dir = factoryDir() + "/../tests/ui_data";
+  return dir;
+}
+
+namespace {
+
+// CRC-32 (IEEE, reflected), as zlib computes it.
+std::uint32_t crc32(std::string_view bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char c : bytes) {
+    crc ^= static_cast<std::uint8_t>(c);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+}  // namespace
+
+std::uint32_t uiTestColour(const std::string& name) {
+  // As the generator's test mode picks it: each channel of the name's
+  // CRC-32 scaled into 130 to 240, a light colour that is never white.
+  const std::uint32_t value = crc32(name) & 0xFFFFFFu;
+  const auto channel = [&](int shift) { return (((value >> shift) & 0xFFu) * 110u / 255u + 130u) << shift; };
+  return channel(16) | channel(8) | channel(0);
+}
+
+void installUiTestData(const std::string& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(uiTestDataDir())) {
+    std::filesystem::copy_file(entry.path(), std::filesystem::path(folder) / entry.path().filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
 }
 
 }  // namespace vyxtest

@@ -88,6 +88,8 @@ class UIWinWelcome : public vyxtest::ChannelRuntime {
       const std::string name = entry.path().filename().string();
       if (name.rfind("ui_", 0) == 0) std::filesystem::copy_file(entry.path(), root_->file(name));
     }
+    // The pictures of the test data set: the logo one colour of its own.
+    vyxtest::installUiTestData(root_->path());
     zip_ = std::make_unique<PLA::CZIPFileHandler>();
     kit_ = std::make_unique<uicutiltest::CKitScreen>();
     ui_ = &thread("UI", 10);
@@ -192,8 +194,7 @@ class UIWinWelcome : public vyxtest::ChannelRuntime {
 
   static constexpr std::uint32_t kWhite = 0xFFFFFFu;
   static constexpr std::uint32_t kBlack = 0x000000u;
-  static constexpr std::uint32_t kBand = 0x283048u;  // the logo's dark band
-  static constexpr std::uint32_t kLogoField = 0xFFE6A0u;
+  static inline const std::uint32_t kLogo = vyxtest::uiTestColour("VYX_ORVANEL");
   static constexpr std::uint32_t kNeedleGrey = 0xE4E4E4u;
   static constexpr std::uint32_t kDebugOrange = 0xFFA346u;
 
@@ -217,10 +218,10 @@ TEST_F(UIWinWelcome, TheStartScreenShowsTheLogoTheWelcomeTextAndTheNeedle) {
   show();
   status(1);
   draw();
-  // The logo over the white card: its field, its dark band at the top.
-  EXPECT_EQ(pixel(240, 150), kLogoField);
-  EXPECT_GT(count(kWelcomeArea, kBand), 15000);
-  // The welcome text in white on the band, in font 4 (19 rows of the bold
+  // The logo over the white card, the welcome area at its top included.
+  EXPECT_EQ(pixel(240, 150), kLogo);
+  EXPECT_GT(count(kWelcomeArea, kLogo), 15000);
+  // The welcome text in white on the logo, in font 4 (19 rows of the bold
   // font at most).
   const int letters = count(kWelcomeArea, kWhite);
   EXPECT_GT(letters, 50);

@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/msgi/channel_fixture.h"
@@ -35,26 +39,36 @@ namespace {
 
 using UICUtil::CUIBitmapStreamFactory;
 
-// The pictures the screens load by name.
-constexpr std::array<std::string_view, 102> kPictures = {
+// The pictures the screens load by name: every name a window of today asks
+// for.
+constexpr std::array<std::string_view, 136> kPictures = {
     "VYX_ORVANEL", "SWGBACKGROUND", "NEEDLE", "BUTTON_CANCEL", "BUTTON_OK", "BUTTONNORMAL", "BUTTONSEL",
     "CONTEXTHELP", "SW_KNOB_SL_KNOB", "SCROLLLEFTENABLED", "SCROLLLEFTDISABLED", "SCROLLRIGHTENABLED",
     "SCROLLRIGHTDISABLED", "SCROLLUP", "SCROLLDOWN", "SCROLL_UP_DISABLED", "SCROLL_DOWN_DISABLED",
     "NEXT_PAGE_ENABLED", "NEXT_PAGE_DISABLED", "PREVIOUS_PAGE_ENABLED", "PREVIOUS_PAGE_DISABLED", "ARROW_SMALL_UP",
     "ARROW_SMALL_DOWN", "PLUS", "MINUS", "LOCKED", "SMILE", "EXCLAMATION", "WATCH_SMALL", "HOURGLASS_SMALL",
-    "NEEDLEUP_SMALL", "CLOCK", "PM-AM_24", "CLOCK_ALARM0", "CLOCK_ALARM1", "CLOCK_ALARM2", "ANIMATION_12", "ANIMATION_25",
-    "ANIMATION_40", "ANIMATION_47", "ANIMATION_48", "ANIMATION_50", "ANIMATION_53", "ANIMATION_54", "ANIMATION_61",
-    "ANIMATION_80", "ANIMATION_100", "ANIMATION_103", "BOBBIN_WINDING", "EBY_BOBBIN", "EBYDOWNLOADFIRMWARE",
-    "FEEDDOGBUTTON", "FEEDDOGDOWN", "FEEDDOGITEM1", "FEEDDOGITEM2", "KNOBSTITCHLENGTH", "KNOBSTITCHWIDTH",
-    "MAINTENANCE_LUBRICATION", "MAINTENANCE_SERVICE", "NEEDLE_PUNCH", "STANDARDNEEDLE", "OVALHOOP_INFO",
-    "GRANDRIM_INFO", "VASTRIM_INFO", "PIGMOHOOPS", "PRESSERFOOT", "PRESSERFOOT_BIG", "PRESSERFOOTFITSNOTTOOPTIC",
-    "PRESSERFOOTPRESSURE", "PRESSER_FOOT_RQ1", "PRESSER_FOOT_RQ2", "PRESSER_FOOT_RQ3", "PRESSER_FOOT_RQ4",
-    "REPOSITIONTOVASTRIMLOWER", "REPOSITIONTOVASTRIMMIDDLE", "REPOSITIONTOVASTRIMUPPER", "SECURINGFUNCTION",
-    "SLIDER", "SLIDER_INDICATOR", "STITCHCATEGORY_PRACTICAL", "STITCH_PLATE_CUT", "STITCH_PLATE_PUNCH",
-    "SUBDIVIDER", "SUBDIVISION", "UNDODISABLED", "UPPERTHREADMONITOR1", "UPPERTHREADMONITOR2", "BEILAUFGARN",
-    "EINLAGE", "GAUGH", "KLVFOOT", "VYX_FATAL_ERROR", "ESC", "language::LANGUAGE_SAMPLE", "HELP_THREADING",
-    "w4750", "wallpapertexture01", "wallpapertexturesmall01", "skin_preview", "language::languagenormal", "language::languagepressed",
-    "LANGUAGE_SAMPLE"};
+    "NEEDLEUP_SMALL", "CLOCK", "PM-AM_24", "CLOCK_ALARM0", "CLOCK_ALARM1", "CLOCK_ALARM2", "ANIMATION_12",
+    "ANIMATION_25", "ANIMATION_40", "ANIMATION_47", "ANIMATION_48", "ANIMATION_50", "ANIMATION_53", "ANIMATION_54",
+    "ANIMATION_61", "ANIMATION_80", "ANIMATION_100", "ANIMATION_103", "BOBBIN_WINDING", "EBY_BOBBIN",
+    "EBYDOWNLOADFIRMWARE", "FEEDDOGBUTTON", "FEEDDOGDOWN", "FEEDDOGITEM1", "FEEDDOGITEM2", "KNOBSTITCHLENGTH",
+    "KNOBSTITCHWIDTH", "MAINTENANCE_LUBRICATION", "MAINTENANCE_SERVICE", "NEEDLE_PUNCH", "STANDARDNEEDLE",
+    "OVALHOOP_INFO", "GRANDRIM_INFO", "VASTRIM_INFO", "PIGMOHOOPS", "PRESSERFOOT", "PRESSERFOOT_BIG",
+    "PRESSERFOOTFITSNOTTOOPTIC", "PRESSERFOOTPRESSURE", "PRESSER_FOOT_RQ1", "PRESSER_FOOT_RQ2", "PRESSER_FOOT_RQ3",
+    "PRESSER_FOOT_RQ4", "REPOSITIONTOVASTRIMLOWER", "REPOSITIONTOVASTRIMMIDDLE", "REPOSITIONTOVASTRIMUPPER",
+    "SECURINGFUNCTION", "SLIDER", "SLIDER_INDICATOR", "STITCHCATEGORY_PRACTICAL", "STITCH_PLATE_CUT",
+    "STITCH_PLATE_PUNCH", "SUBDIVIDER", "SUBDIVISION", "UNDODISABLED", "UPPERTHREADMONITOR1", "UPPERTHREADMONITOR2",
+    "BEILAUFGARN", "EINLAGE", "GAUGH", "KLVFOOT", "VYX_FATAL_ERROR", "ESC", "language::LANGUAGE_SAMPLE",
+    "HELP_THREADING", "w4750", "wallpapertexture01", "wallpapertexturesmall01", "skin_preview",
+    "language::languagenormal", "language::languagepressed", "LANGUAGE_SAMPLE", "AS1-E", "AS2-A", "AS5-E", "AS6-H",
+    "AS6-H10", "AS6-H2", "AS6-H3", "AS6-H4", "AS6-H5", "AS6-H7", "AS6-H8", "AS6-H9", "BUTTONBIGNORMAL",
+    "BUTTONBIGSEL", "BUTTONNORMALSMALL", "BUTTONSW2NORMAL", "DEALERDATA", "DEALERFIRSTNAME", "DEALERLASTNAME",
+    "DEALERMOBILENUMBER", "DEALERTELEPHONENUMBER", "DELETE", "DIALOG", "FINDBYNUMBERSEL", "KLV_UPDA", "MEMORYSTICK",
+    "OK", "SERVICE", "SEWCOMBI2", "SEWCOMBI2SEL", "STITCHLENGTHICON", "STORE", "THREADWISE", "VYX_RESET_SETTINGS"};
+
+// The archives that hold pictures.
+constexpr std::array<const char*, 6> kPictureArchives = {"ui_graphics.zip",     "ui_skin_1.zip",
+                                                         "ui_skin_2.zip",       "ui_wallpapers.zip",
+                                                         "ui_language_english.zip", "ui_language_deutsch.zip"};
 
 // The elements of the help panel's HTML; those without content are not
 // closed.
@@ -156,6 +170,55 @@ class UiDataSet : public vyxtest::ChannelRuntime {
     return names;
   }
 
+  // The picture members of the archive (in lower case).
+  std::vector<std::string> picturesOf(const std::string& archive) {
+    std::vector<std::string> pictures;
+    for (const std::string& member : membersOf(archive)) {
+      const std::string type = member.size() > 4 ? member.substr(member.size() - 4) : "";
+      if (type == ".png" || type == ".gif" || type == ".bmp") pictures.push_back(member);
+    }
+    return pictures;
+  }
+  // The member decoded as the screens decode a picture, or null.
+  peg::PegBitmap* decodedMember(const SERI::IFileContainer::TContainerPtr& container, const std::string& member) {
+    SERI::IFileContainer::TReaderPtr reader = container->openFile(member);
+    if (reader.isNull()) return nullptr;
+    auto* provider = new UIF::CUIFStreamedBitmapProvider();
+    provider->addRef();
+    held_.emplace_back(provider, [](UIF::CUIFStreamedBitmapProvider* p) { p->release(); });
+    if (!provider->initFromStream(new CUIBitmapStreamFactory::CStreamReader(std::move(reader), member.substr(member.size() - 3)))) {
+      return nullptr;
+    }
+    return provider->getBitmap();
+  }
+  struct SLooks {
+    double shareOffDominant = 0.0;  // inside the outer ring, where a frame lies
+    std::size_t colours = 0;        // of the whole picture
+  };
+  static SLooks looksOf(const peg::PegBitmap& bitmap) {
+    const std::uint32_t* pixels = bitmap.pixels32();
+    const int ring = bitmap.width > 2 && bitmap.height > 2 ? 1 : 0;
+    std::map<std::uint32_t, int> inner;
+    std::set<std::uint32_t> all;
+    for (int y = 0; y < bitmap.height; ++y) {
+      for (int x = 0; x < bitmap.width; ++x) {
+        const std::uint32_t rgb = pixels[y * bitmap.width + x] & 0xFFFFFFu;
+        all.insert(rgb);
+        if (x >= ring && y >= ring && x < bitmap.width - ring && y < bitmap.height - ring) ++inner[rgb];
+      }
+    }
+    int total = 0;
+    int dominant = 0;
+    for (const auto& [rgb, n] : inner) {
+      total += n;
+      dominant = std::max(dominant, n);
+    }
+    SLooks looks;
+    looks.shareOffDominant = total == 0 ? 0.0 : 1.0 - static_cast<double>(dominant) / total;
+    looks.colours = all.size();
+    return looks;
+  }
+
   vyxtest::CRunner& ui() { return *ui_; }
 
   std::unique_ptr<CUIBitmapStreamFactory> factory;
@@ -180,6 +243,72 @@ TEST_F(UiDataSet, EveryPictureTheScreensLoadIsThereAndDecodes) {
   EXPECT_EQ(logo->width, 480);
   EXPECT_EQ(logo->height, 272);
   EXPECT_FALSE(factory->exists("ui_graphics")) << "no stray names";
+}
+
+// Every picture of the data set, as the machine reads it: not a flat field
+// with a frame (the placeholders the pictures once were), but a drawing, in
+// both skins, the wallpapers and the language archives.
+TEST_F(UiDataSet, EveryPictureOfBothSkinsIsADrawingAndNoFlatFieldWithAFrame) {
+  std::size_t checked = 0;
+  for (const char* archive : kPictureArchives) {
+    SCOPED_TRACE(archive);
+    auto container = SERI::IFileContainer::CFactory::getInstance().openContainer(archive);
+    ASSERT_FALSE(container.isNull());
+    const std::vector<std::string> members = picturesOf(archive);
+    EXPECT_FALSE(members.empty());
+    for (const std::string& member : members) {
+      SCOPED_TRACE(member);
+      const peg::PegBitmap* bitmap = decodedMember(container, member);
+      ASSERT_NE(bitmap, nullptr);
+      const SLooks looks = looksOf(*bitmap);
+      EXPECT_GE(looks.shareOffDominant, 0.04) << "a flat field";
+      EXPECT_GE(looks.colours, 4u) << "a field, a frame and a name";
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 900u) << "every picture of both skins";
+}
+
+// Every name of the picture table (the sources' README) is in each archive
+// the table puts it in: the graphics archive and the second skin's for a
+// picture of both skins, each language archive for a language's picture.
+TEST_F(UiDataSet, EveryNameOfThePictureTableIsInItsArchivesOfBothSkins) {
+  std::ifstream in(vyxtest::factoryDir() + "/../tools/pictures/README.md");
+  ASSERT_TRUE(in.good());
+  const std::vector<std::pair<std::string, std::vector<const char*>>> archivesOf = {
+      {"graphics", {"ui_graphics.zip", "ui_skin_2.zip"}},
+      {"skins", {"ui_skin_1.zip", "ui_skin_2.zip"}},
+      {"skin 2", {"ui_skin_2.zip"}},
+      {"wallpapers", {"ui_wallpapers.zip"}},
+      {"language", {"ui_language_english.zip", "ui_language_deutsch.zip"}}};
+  std::map<std::string, std::vector<std::string>> members;
+  for (const char* archive : kPictureArchives) members[archive] = picturesOf(archive);
+  int rows = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("| `", 0) != 0) continue;
+    // | `NAME` | WxH | ARCHIVE | ...
+    const std::size_t nameEnd = line.find('`', 3);
+    const std::string name = line.substr(3, nameEnd - 3);
+    const std::size_t sizeAt = line.find('|', nameEnd) + 1;
+    const std::size_t archiveAt = line.find('|', sizeAt) + 1;
+    std::string archive = line.substr(archiveAt, line.find('|', archiveAt) - archiveAt);
+    archive = archive.substr(archive.find_first_not_of(' '));
+    archive = archive.substr(0, archive.find_last_not_of(' ') + 1);
+    const auto kind = std::find_if(archivesOf.begin(), archivesOf.end(),
+                                   [&](const auto& entry) { return entry.first == archive; });
+    ASSERT_NE(kind, archivesOf.end()) << name << ": archive " << archive;
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* file : kind->second) {
+      const std::vector<std::string>& held = members[file];
+      const bool found = std::any_of(held.begin(), held.end(), [&](const std::string& member) {
+        return member.size() == lower.size() + 4 && member.compare(0, lower.size(), lower) == 0;
+      });
+      EXPECT_TRUE(found) << name << " in " << file;
+    }
+    ++rows;
+  }
+  EXPECT_GT(rows, 450);
 }
 
 TEST_F(UiDataSet, TheGraphicsArchiveHoldsAGifAndABmpMember) {
