@@ -38,6 +38,7 @@ Usage: gen_ui_data.py [--fonts FONTGEN] [--sheet PNG] [OUT]   (OUT defaults to t
        gen_ui_data.py --test-set [OUT]                        (the test data set)
        gen_ui_data.py --svg DIR                               (each picture's SVG document)
        gen_ui_data.py --compare RENDERED COMMITTED            (exit 0 when the archives hold the same)
+       gen_ui_data.py --bench [RUNS]                          (the time of rendering the whole data set)
 """
 import pathlib
 import subprocess
@@ -324,6 +325,24 @@ def compare(rendered, committed):
     return same
 
 
+def bench(runs):
+    """Renders the whole data set from its sources `runs` times into a
+    folder of its own and prints the wall time of one rendering."""
+    import time
+    times = []
+    with tempfile.TemporaryDirectory() as folder:
+        for _ in range(runs):
+            start = time.perf_counter()
+            table = ui_pictures.read_table()
+            pictures, _ = ui_pictures.archives(table)
+            write_archives(pathlib.Path(folder), pictures)
+            times.append(time.perf_counter() - start)
+    count = sum(len(members) for members in pictures.values())
+    print("gen_ui_data: %d pictures of both skins rendered from their sources in %.2f s (best of %d; mean %.2f s)"
+          % (count, min(times), runs, sum(times) / runs))
+    return 0
+
+
 def contact_sheet(drawn, target):
     ui_pictures.render_file(ui_pictures.contact_sheet(drawn), target)
 
@@ -342,6 +361,8 @@ def main():
             sheet = pathlib.Path(args.pop(0))
         elif option == "--test-set":
             mode = "test"
+        elif option == "--bench":
+            sys.exit(bench(int(args.pop(0)) if args[:1] and args[0].isdigit() else 3))
         elif option == "--compare":
             sys.exit(0 if compare(pathlib.Path(args[0]), pathlib.Path(args[1])) else 1)
         else:

@@ -313,7 +313,7 @@ def logo(w, h, skin, uid):
     return out
 
 
-def flag(code, w, h, skin, pressed):
+def flag(code, w, h, skin, pressed, uid):
     """The flag of a language, with a rounded frame; pressed sits lower in
     a darker frame."""
     inset = 3 if pressed else 1
@@ -331,10 +331,10 @@ def flag(code, w, h, skin, pressed):
                 + '<path d="%s" stroke="#fdfdfd" stroke-width="%.1f"/>' % (cross, fh * 0.3)
                 + '<path d="%s" stroke="#c8102e" stroke-width="%.1f"/>' % (cross, fh * 0.17))
     frame_colour = colour(skin, "ink") if pressed else colour(skin, "metal2")
-    return ('<clipPath id="flag%s%d"><rect x="%d" y="%d" width="%d" height="%d" rx="4"/></clipPath>'
-            '<g clip-path="url(#flag%s%d)"><g transform="translate(%d %d)">%s</g></g>'
+    return ('<clipPath id="c%s"><rect x="%d" y="%d" width="%d" height="%d" rx="4"/></clipPath>'
+            '<g clip-path="url(#c%s)"><g transform="translate(%d %d)">%s</g></g>'
             '<rect x="%.1f" y="%.1f" width="%d" height="%d" rx="4" fill="none" stroke="%s" stroke-width="%d"/>'
-            % (code, pressed, inset, inset, fw, fh, code, pressed, inset, inset, body, inset - 0.5 + (1 if pressed else 0.5),
+            % (uid, inset, inset, fw, fh, uid, inset, inset, body, inset - 0.5 + (1 if pressed else 0.5),
                inset - 0.5 + (1 if pressed else 0.5), fw - (1 if pressed else 0), fh - (1 if pressed else 0),
                frame_colour, 2 if pressed else 1))
 
@@ -354,7 +354,7 @@ def options_of(words):
 def picture_svg(picture, skin):
     """The picture's drawing as the body of an SVG document of its size."""
     w, h = picture.width, picture.height
-    uid = re.sub(r"[^A-Za-z0-9]", "_", picture.name) + "_" + picture.member[0]
+    uid = re.sub(r"[^A-Za-z0-9]", "_", picture.name + "_" + picture.member)
     out = []
     for index, layer in enumerate(picture.layers()):
         words, options = options_of(layer)
@@ -373,7 +373,7 @@ def picture_svg(picture, skin):
         elif kind == "logo":
             out.append(logo(w, h, skin, lid))
         elif kind == "flag":
-            out.append(flag(args[0], w, h, skin, options.get("pressed") == "1"))
+            out.append(flag(args[0], w, h, skin, options.get("pressed") == "1", lid))
         elif kind == "symbol":
             out.append(place_symbol(args[0], w, h, skin, options))
         else:
@@ -522,23 +522,25 @@ def decode_png_in_python(data):
     return width, height, out
 
 
-WHITE = (255, 255, 255)
+# Pixels are 0xRRGGBB integers from here on.
+WHITE = 0xFFFFFF
+OFF_WHITE = 0xFEFEFE
 
 
 def cut(sheet_pixels, sheet_width, x, y, w, h):
-    """The picture's pixels as (r, g, b) rows: white where the drawing
-    covers less than half, never white where it covers more."""
+    """The picture's pixel rows: white where the drawing covers less than
+    half, never white where it covers more."""
+    words = memoryview(sheet_pixels).cast("I")  # RGBA bytes: 0xAABBGGRR, little-endian
     rows = []
     for py in range(y, y + h):
-        start = (py * sheet_width + x) * 4
-        line = sheet_pixels[start:start + w * 4]
+        start = py * sheet_width + x
         row = []
-        for i in range(0, w * 4, 4):
-            if line[i + 3] < 128:
+        for v in words[start:start + w]:
+            if v < 0x80000000:
                 row.append(WHITE)
             else:
-                rgb = (line[i], line[i + 1], line[i + 2])
-                row.append((254, 254, 254) if rgb == WHITE else rgb)
+                rgb = ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF)
+                row.append(OFF_WHITE if rgb == WHITE else rgb)
         rows.append(row)
     return rows
 
@@ -548,6 +550,10 @@ def render(pictures, skin):
     text, places = sheet(pictures, skin)
     width, _, pixels = rasterise(text)
     return {id(p): cut(pixels, width, *places[id(p)], p.width, p.height) for p in pictures}
+
+
+def rgb_of(value):
+    return (value >> 16, (value >> 8) & 0xFF, value & 0xFF)
 
 
 # ---- palettes and files ----
@@ -566,14 +572,17 @@ def median_cut(counts, size):
                 best_span, best_channel = span, channel
         return (best_span if len(box) > 1 else -1), best_channel
 
-    boxes = [sorted(counts.items())]
-    spans = [spread(boxes[0])]
-    while len(boxes) < size:
-        best = max(range(len(boxes)), key=lambda i: (spans[i][0], -i))
-        if spans[best][0] <= 0:
-            break
-        channel = spans[best][1]
-        box = sorted(boxes[best], key=lambda item: (item[0][channel], item[0]))
+    import heapq
+    first = sorted((rgb_of(c), n) for c, n in counts.items())
+    span, channel = spread(first)
+    heap = [(-span, 0, channel, first)]
+    done, serial = [], 1
+    while heap and len(heap) + len(done) < size:
+        negative, _, channel, box = heapq.heappop(heap)
+        if -negative <= 0:
+            done.append(box)
+            continue
+        box = sorted(box, key=lambda item: (item[0][channel], item[0]))
         total = sum(n for _, n in box)
         run, cut_at = 0, 1
         for j, (_, n) in enumerate(box):
@@ -581,8 +590,11 @@ def median_cut(counts, size):
             if run * 2 >= total:
                 cut_at = max(1, min(len(box) - 1, j + 1))
                 break
-        boxes[best:best + 1] = [box[:cut_at], box[cut_at:]]
-        spans[best:best + 1] = [spread(box[:cut_at]), spread(box[cut_at:])]
+        for part in (box[:cut_at], box[cut_at:]):
+            part_span, part_channel = spread(part)
+            heapq.heappush(heap, (-part_span, serial, part_channel, part))
+            serial += 1
+    boxes = done + [entry[3] for entry in sorted(heap, key=lambda entry: entry[1])]
     mapping, palette = {}, []
     for box in boxes:
         total = sum(n for _, n in box)
@@ -590,7 +602,7 @@ def median_cut(counts, size):
         if mean not in palette:
             palette.append(mean)
         for c, _ in box:
-            mapping[c] = palette.index(mean)
+            mapping[(c[0] << 16) | (c[1] << 8) | c[2]] = palette.index(mean)
     return palette, mapping
 
 
@@ -606,12 +618,12 @@ def indexed(rows, limit=256):
     room = limit - (1 if has_white else 0)
     if len(counts) <= room:
         colours = sorted(counts, key=lambda c: (-counts[c], c))
-        palette = ([WHITE] if has_white else []) + colours
-        lookup = {c: i for i, c in enumerate(palette)}
+        lookup = {c: i for i, c in enumerate(([WHITE] if has_white else []) + colours)}
+        palette = [rgb_of(c) for c in ([WHITE] if has_white else []) + colours]
     else:
         found, mapping = median_cut(counts, room)
         base = 1 if has_white else 0
-        palette = ([WHITE] if has_white else []) + found
+        palette = ([rgb_of(WHITE)] if has_white else []) + found
         lookup = {c: base + i for c, i in mapping.items()}
         if has_white:
             lookup[WHITE] = 0
@@ -630,6 +642,9 @@ def png(palette, rows):
     raw = bytearray()
     for row in rows:
         raw.append(0)
+        if depth == 8:
+            raw += bytes(row)
+            continue
         padded = row + [0] * (-len(row) % per_byte)
         for i in range(0, len(padded), per_byte):
             byte = 0
@@ -716,7 +731,8 @@ def name_colour(name):
 
 
 def plain_member(picture):
-    rows = [[name_colour(picture.name)] * picture.width for _ in range(picture.height)]
+    r, g, b = name_colour(picture.name)
+    rows = [[(r << 16) | (g << 8) | b] * picture.width for _ in range(picture.height)]
     return encode(picture, rows)
 
 
@@ -891,7 +907,7 @@ def contact_sheet(drawn, label_of=lambda p, key: p.name):
                 x, y, shelf = 0, y + shelf, 0
             palette, indices = indexed(rows)
             data = png(palette, indices)
-            if palette[0] == WHITE:
+            if palette[0] == rgb_of(WHITE):
                 # see-through white, as the screens draw it
                 data = data[:-12] + chunk(b"tRNS", b"\x00") + data[-12:]
                 data = _move_trns(data)
