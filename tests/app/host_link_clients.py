@@ -12,6 +12,13 @@
                                            a second client while one is served:
                                            it waits, unserved, and is dropped when
                                            the first leaves
+    host_link_clients.py refusals PORT SRC requests of the data exchange that it
+                                           cannot take (a name past the request's
+                                           end, a name that is no command, a
+                                           message over 4 MiB), with the host tool
+                                           of the checkout SRC: prints the code of
+                                           each refusal, which must come within
+                                           ANSWER seconds, then asks the run mode
 
 Every wait is for the emulator's answer or its closing; GUARD seconds only
 bound a run that would never end (status 2).
@@ -23,8 +30,12 @@ import signal
 import socket
 import struct
 import sys
+import time
 
 GUARD = 120.0
+# What "at once" is for an answer of the machine: far below the host's own
+# time-out of 15 s, and above what a loaded, sanitized emulator may take.
+ANSWER = 5.0
 PING = struct.pack("<BBBI", 0, 0, 1, 4) + struct.pack("<I", 4)
 
 
@@ -127,6 +138,44 @@ def second_client(port):
     return 0
 
 
+def refusals(port, src):
+    sys.path.insert(0, os.path.join(src, "tools"))
+    import vyxhost
+
+    waits = vyxhost.Waits(reply=GUARD)
+    link = vyxhost.HostLink.open(port, waits)
+    exchange = vyxhost.DataExchange(link, waits)
+    # The first request after the start may cross the machine's first
+    # notification: a request that changes nothing settles that.
+    exchange.ask(vyxhost.adx_message(b"GetMachineMode"), (b"MachineMode",))
+    requests = [
+        ("a name past the end of the request", struct.pack("<I", 40) + b"Get"),
+        ("a name that is no command", vyxhost.adx_message(b"Nonsense")),
+        ("a message over 4 MiB", vyxhost.adx_message(b"StoreFile", [(b"Path", b"PC_CARD/BIG.BIN")])
+         + bytes(4 << 20)),
+    ]
+    codes = []
+    for what, message in requests:
+        started = time.monotonic()
+        exchange.send(message)
+        reply = exchange.poll(ANSWER, (b"Status",))
+        if reply is None:
+            print(f"{what}: no answer within {ANSWER:g} s")
+            return 1
+        done, code = vyxhost.adx_status_code(reply[1])
+        if done:
+            print(f"{what}: answered done")
+            return 1
+        codes.append(str(code))
+        if time.monotonic() - started > ANSWER:
+            print(f"{what}: answered after {time.monotonic() - started:.1f} s")
+            return 1
+    mode = exchange.ask(vyxhost.adx_message(b"GetMachineMode"), (b"MachineMode",))
+    link.close()
+    print(" ".join(codes), dict(mode[1]).get(b"Mode", b"").decode())
+    return 0
+
+
 def main(argv):
     if argv[:1] == ["holder"] and len(argv) == 3:
         return holder(int(argv[1]), int(argv[2]))
@@ -136,6 +185,8 @@ def main(argv):
         return cut_header(int(argv[1]))
     if argv[:1] == ["second-client"] and len(argv) == 2:
         return second_client(int(argv[1]))
+    if argv[:1] == ["refusals"] and len(argv) == 3:
+        return refusals(int(argv[1]), argv[2])
     print(__doc__, file=sys.stderr)
     return 2
 

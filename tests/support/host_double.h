@@ -43,6 +43,8 @@ class CHostPort final : public SPDI::IProtokollPort, private SPDI::CSpdSender {
     callback_->onReceived();
   }
   void failConnection() { callback_->onConnectionFailed(); }
+  // The link dropped a message of the host's on its way (too large).
+  void dropMessage() { callback_->onMessageDropped(); }
   void loseConnection() { callback_->onConnectionLost(); }
   void close() { callback_->onPortClosed(); }
   void confirmSent() { callback_->onSent(); }

@@ -47,6 +47,14 @@ bool CADXInputStream::hasPort() { return port_.isOpen(); }
 
 void CADXInputStream::onPortClosed() { port_.forget(); }
 
+void CADXInputStream::onMessageDropped() {
+  {
+    std::lock_guard lk(notifyLock_);
+    ++droppedWaiting_;
+  }
+  onReceived();
+}
+
 void CADXInputStream::onReceived() {
   {
     std::lock_guard lk(notifyLock_);
@@ -89,13 +97,23 @@ bool CADXInputStream::readNextMessage() {
   // What the ring holds ahead belonged to the last message.
   readIndex_ = writeIndex_;
   reader_ = {};
+  dropped_ = false;
   if (!port_.isOpen()) return false;
   reader_ = port_.take();
-  if (reader_.isNull()) return true;
   {
     std::lock_guard lk(notifyLock_);
+    // A message the port holds goes before the news of a dropped one.
+    if (reader_.isNull() && droppedWaiting_ > 0) {
+      --droppedWaiting_;
+      dropped_ = true;
+    }
+    if (reader_.isNull() && !dropped_) return true;
     if (waiting_ > 0) --waiting_;
     if (announced_ > 0) --announced_;
+  }
+  if (dropped_) {
+    traceError("CADXInputStream::readNextMessage: a request larger than the link takes was dropped on its way.");
+    return true;
   }
   std::size_t matched = 0;
   std::uint8_t byte = 0;

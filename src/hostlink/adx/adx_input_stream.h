@@ -13,6 +13,11 @@
 // (no complete header, or a payload length beyond the bytes received) is
 // traced as an error and read as an empty payload.
 //
+// A message the protocol dropped on its way in (larger than the link takes)
+// counts as a received one: it is announced and taken in its turn, as a
+// message without bytes that `wasDropped` tells apart, so that the host's
+// request gets its answer all the same.
+//
 // The data notification is one-shot: the first message received while it is
 // armed is announced to the data callback, and disarms it. Arming again
 // announces at once a message that is already waiting in the port, so that
@@ -65,8 +70,10 @@ class CADXInputStream final : public BTI::ITypedReader, public SPDI::IProtokollC
   // without a port.
   bool readNextMessage();
   std::uint32_t getMessageSize() const noexcept { return messageSize_; }
-  // Whether the last `readNextMessage` found a message in the port.
-  bool hasMessage() const noexcept { return !reader_.isNull(); }
+  // Whether the last `readNextMessage` found a message in the port, and
+  // whether that one was a message the protocol dropped.
+  bool hasMessage() const noexcept { return !reader_.isNull() || dropped_; }
+  bool wasDropped() const noexcept { return dropped_; }
   bool hasPort();
 
   // ITypedReader
@@ -106,6 +113,7 @@ class CADXInputStream final : public BTI::ITypedReader, public SPDI::IProtokollC
   // IProtokollCB
   void onConnectionFailed() override { sendFlag_.signal(); }
   void onReceived() override;
+  void onMessageDropped() override;
   void onSent() override { sendFlag_.signal(); }
   void onPortClosed() override;
 
@@ -137,9 +145,13 @@ class CADXInputStream final : public BTI::ITypedReader, public SPDI::IProtokollC
 
   std::mutex notifyLock_;
   bool armed_ = true;
-  // Messages in the port not yet taken, and how many of them were announced.
+  // Messages in the port not yet taken, and how many of them were announced;
+  // the dropped ones among those waiting, and whether the one taken last
+  // was dropped.
   std::int32_t waiting_ = 0;
   std::int32_t announced_ = 0;
+  std::int32_t droppedWaiting_ = 0;
+  bool dropped_ = false;
 
   SPDI::CPortUse port_;
 };

@@ -26,14 +26,17 @@ void CCmdBase::closeRequest() {
   if (requestBody_) requestBody_->close();
 }
 
-void CCmdBase::buildStatusReply(std::string& reply, bool ok) const {
-  reply.clear();
+void CCmdBase::buildStatusReply(std::string& reply, bool ok) const { reply = makeStatusReply(ok, getResultCode()); }
+
+std::string CCmdBase::makeStatusReply(bool ok, std::uint32_t code) {
+  std::string reply;
   appendText(reply, "Status");
   const std::size_t block = reply.size();
   appendUInt32(reply, 0);
   appendTag(reply, "Result", ok ? "true" : "false");
-  appendUInt32Tag(reply, "Message", getResultCode());
+  appendUInt32Tag(reply, "Message", code);
   patchBlockLength(reply, block);
+  return reply;
 }
 
 std::string CCmdBase::normalizePath(std::string path) {

@@ -39,7 +39,12 @@ enum EResultCode : std::uint32_t {
   eResultPersistenceOther = 4,
   // An uploaded field or object that cannot be taken as it is.
   eResultUploadInvalid = 4,
+  // Also: a request that cannot be read at all (cut short, its lengths
+  // running past its end, or a name that is no command).
   eResultBadIntegerField = 5,
+  // A message larger than the link carries: a request over 4 MiB, or a
+  // file too large for one reply.
+  eResultTooLarge = 6,
   eResultObjectNotFound = 7,
   eResultWriteFailed = 8,
   eResultPersistenceCatalog = 9,
@@ -96,6 +101,8 @@ class CCmdBase : public std::enable_shared_from_this<CCmdBase> {
   void closeRequest();
   // The "Status" reply: "Result" "true" or "false", "Message" the result code.
   void buildStatusReply(std::string& reply, bool ok) const;
+  // The same for any code, also where no command could be made.
+  static std::string makeStatusReply(bool ok, std::uint32_t code);
 
   // The text with every letter upper-cased (the names the host gives).
   static std::string upperCase(std::string text);

@@ -1,6 +1,7 @@
 #include "hostlink/adx/command_proxy.h"
 
 #include "hostlink/adx/adx_message.h"
+#include "hostlink/adx/cmd_base.h"
 
 namespace ADX {
 
@@ -8,8 +9,15 @@ CCommandProxy::CCommandProxy(IDataReceivedCB* callback, CADXMsgBusClient* busCli
     : stream_(new CADXInputStream(callback)), reader_(stream_), factory_(busClient) {}
 
 TCommandPtr CCommandProxy::readCommand() {
+  refusal_ = eResultOk;
   if (!stream_->readNextMessage() || !stream_->hasMessage()) return nullptr;
-  return factory_.createCommand(*reader_, stream_->getMessageSize());
+  if (stream_->wasDropped()) {
+    refusal_ = eResultTooLarge;
+    return nullptr;
+  }
+  TCommandPtr command = factory_.createCommand(*reader_, stream_->getMessageSize());
+  if (!command) refusal_ = eResultBadIntegerField;
+  return command;
 }
 
 void CCommandProxy::writeFrameHeader(std::uint32_t size) {

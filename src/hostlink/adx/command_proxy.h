@@ -18,8 +18,11 @@ class CCommandProxy {
   CCommandProxy(IDataReceivedCB* callback, CADXMsgBusClient* busClient);
 
   // The command of the oldest received message; none when there is no port
-  // or the message names no command.
+  // or the message names no command. Then `getRefusal` tells the code of a
+  // request that could not be taken (5: it cannot be read or names no
+  // command; 6: it was larger than the link takes), 0 when none was there.
   TCommandPtr readCommand();
+  std::uint32_t getRefusal() const noexcept { return refusal_; }
   void enableDataNotification() { stream_->enableDataNotification(); }
   void sendReply(const std::string& reply);
   void sendNotification(const CProxyCommand& record);
@@ -35,6 +38,7 @@ class CCommandProxy {
   // Owns the stream; the reader commands are given.
   SPDI::TReaderPtr reader_;
   CCommandFactory factory_;
+  std::uint32_t refusal_ = 0;
 };
 
 }  // namespace ADX

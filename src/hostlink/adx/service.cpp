@@ -176,6 +176,7 @@ oxf::TakeEventStatus CService::acceptCommandHandle(oxf::OMEvent& ev) {
 void CService::fetchCommandEntry() {
   current_.reset();
   current_ = proxy_->readCommand();
+  refusal_ = proxy_->getRefusal();
   if (!current_) {
     post(new evADXInvalidCommand);
   } else if (dynamic_cast<CCmdHostAcknowledge*>(current_.get()) != nullptr) {
@@ -306,7 +307,15 @@ oxf::TakeEventStatus CService::offlineHandle(oxf::OMEvent& ev) {
 }
 
 void CService::invalidCommandEntry() {
-  traceWarning("Invalid command received and ignored.");
+  if (refusal_ == eResultOk) {
+    traceWarning("Invalid command received and ignored.");
+  } else {
+    // A request the service cannot take is answered all the same, so that
+    // the host does not wait out its own time-out.
+    traceWarning("Invalid command received and refused (code " + std::to_string(refusal_) + ").");
+    proxy_->sendReply(CCmdBase::makeStatusReply(false, refusal_));
+    refusal_ = eResultOk;
+  }
   post(new evADXErrorRecovered);
 }
 

@@ -14,6 +14,11 @@
 // CheckResponse, TimeOutError, ResponseTimeout }, Offline, InvalidCommand,
 // EarlyCommand, CommandTimeout, CommandExecutionError }.
 //
+// A request that yields no command (it cannot be read, names no command, or
+// was larger than the link takes) is answered "Status" "false" with code 5
+// or 6 from InvalidCommand; an acknowledge that comes as a request is not
+// answered.
+//
 // Host data is announced once per arming (see adx_input_stream.h): the
 // service arms in AcceptCommand when it has nothing to send, and before each
 // notification it sends, so that an acknowledge (or a request in its place)
@@ -153,6 +158,9 @@ class CService final : public oxf::OMReactive,
   std::shared_ptr<CDoneRelay> relay_;
   std::unique_ptr<CCommandProxy> proxy_;
   TCommandPtr current_;
+  // The code of the request FetchCommand could not take (0: none, or an
+  // acknowledge that came as a request), answered by InvalidCommand.
+  std::uint32_t refusal_ = eResultOk;
   std::unique_ptr<CProxyCommand> notification_;
 
   oxf::OMComponentState root_{*this, "CService"};

@@ -39,6 +39,10 @@ class IProtokollCB {
   virtual void onConnectionLost() {}
   // A message for the port waits for `takeMessage`.
   virtual void onReceived() = 0;
+  // A message for the port was dropped whole on its way in (it broke the
+  // link's bounds, which the protocol's trace names), after its last frame;
+  // nothing by default. A user that answers every message answers it here.
+  virtual void onMessageDropped() {}
   // A message of the port has been sent.
   virtual void onSent() = 0;
   // The manager closes the port as the host link ends: from the return on,

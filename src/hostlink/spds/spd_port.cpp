@@ -46,6 +46,7 @@ bool CProtokollPort::lendRoom(bool last, std::size_t length, std::string& to, st
   // The message being joined is the receiver's alone: no lock of the port.
   if (skippingRest_) {
     skippingRest_ = !last;
+    if (last) callback_->onMessageDropped();
     return false;
   }
   const std::size_t joined = joined_ + length;
@@ -126,9 +127,15 @@ void CProtokollPort::dropMessage(bool last, const char* why) {
   skippingRest_ = !last;
   traceLine(TCSI::eTraceWarning,
             "A message on port " + std::to_string(number_) + " was dropped: " + why);
+  if (last) callback_->onMessageDropped();
 }
 
-void CProtokollPort::notifyDisconnected() { callback_->onConnectionLost(); }
+void CProtokollPort::notifyDisconnected() {
+  // The rest of a dropped message never comes: the next host's first
+  // message is its own.
+  skippingRest_ = false;
+  callback_->onConnectionLost();
+}
 
 // ---------------------------------------------------------------- receiver table
 

@@ -4,7 +4,10 @@
 //
 // Memory stays bounded whatever a host sends: a joined message larger than
 // 4 MiB, or one that would let the messages of a context that their users
-// have not taken yet pass 8 MiB, is dropped with its later frames and traced.
+// have not taken yet pass 8 MiB, is dropped with its later frames and traced,
+// and the port's user hears of it once its last frame has passed
+// (`onMessageDropped`), so that a user who answers every message can answer
+// this one too.
 //
 // Threads and locks: frames are joined on the serial protocol's thread; users
 // take messages and open and close ports on their own threads. The table's

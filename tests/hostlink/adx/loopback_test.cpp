@@ -65,10 +65,15 @@ TEST_F(Loopback, TheHostGetsItsRepliesAsFramesOfPort4) {
   EXPECT_EQ(replies[0].name, "MachineMode");
   EXPECT_EQ(replies[0].tag("Mode"), "ProductionTest");
 
-  // A frame longer than its message gets no reply; the next one does.
+  // A frame longer than its message is refused at once (code 5); the next
+  // one is served.
   std::string cut = adxFrame(request("GetMachineMode"));
   cut.resize(cut.size() - 3);
-  EXPECT_TRUE(exchange(cut).empty());
+  replies = exchange(cut);
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0].name, "Status");
+  EXPECT_EQ(replies[0].tag("Result"), "false");
+  EXPECT_EQ(replies[0].tag("Message"), u32(5));
   EXPECT_TRUE(traced("CADXInputStream::readNextMessage: the frame's payload length 22 exceeds the 19 bytes "
                      "received; the message is dropped."));
   replies = exchange(adxFrame(request("ParameterRequest", {{"ParameterId", "\x03"}, {"Action", "remove"}})));

@@ -3,6 +3,7 @@
 // the offline pause.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -198,15 +199,67 @@ TEST_F(Service, AModeChangeReportsTheRunModeLastStored) {
   EXPECT_EQ(sent[0].tag("EbyRunningAllowed"), "false");
 }
 
-TEST_F(Service, AnUnknownCommandGetsNoReply) {
+// A request the service cannot take is answered at once with the refusal
+// of the protocol, "Status" "false" and its code; only an acknowledge that
+// comes as a request has nothing to answer.
+TEST_F(Service, ARequestThatYieldsNoCommandIsRefusedAtOnce) {
+  struct SCase {
+    const char* what;
+    std::string payload;
+    std::uint32_t code;
+    const char* line;
+  };
+  std::string cutName = u32(40) + "Get";
+  std::string blockPast = request("GetMachineMode");
+  blockPast.replace(blockPast.size() - 4, 4, u32(100));
+  const std::array<SCase, 5> cases{{
+      {"a name that is no command", request("status"), 5, "Invalid command received: status"},
+      {"an empty payload", "", 5, "holds no whole command name"},
+      {"a name longer than the request", cutName, 5, "holds no whole command name"},
+      {"a tag block past the end", blockPast, 5, "runs past the request"},
+      {"a field length past the end",
+       request("DirectoryRequest", {{"Path", "PC_CARD"}}).substr(0, 30), 5, "runs past"},
+  }};
   startService();
-  hostSends(request("status"));
-  EXPECT_TRUE(logged("Invalid command received: status"));
-  EXPECT_TRUE(logged("Invalid command received and ignored."));
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    capture_->clear();
+    hostSends(c.payload);
+    const std::vector<CAdxMessage> sent = takeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].name, "Status");
+    EXPECT_EQ(sent[0].tag("Result"), "false");
+    EXPECT_EQ(sent[0].tag("Message"), u32(c.code));
+    const std::vector<std::string> lines = adxLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.find(c.line) != std::string::npos; }));
+    EXPECT_TRUE(service_->isIn(service_->acceptCommandState()));
+  }
   hostSends(kAck);
   EXPECT_TRUE(logged("Unexpected ACK message received."));
+  EXPECT_TRUE(logged("Invalid command received and ignored."));
   EXPECT_TRUE(takeSent().empty());
   EXPECT_TRUE(service_->isIn(service_->acceptCommandState()));
+}
+
+// A request the link dropped for its size is refused with code 6, in its
+// turn behind a request that came before it, and the next one is served.
+TEST_F(Service, ARequestTheLinkDroppedForItsSizeIsRefusedWithCode6) {
+  startService();
+  port().receive(adxFrame(request("GetMachineMode")));
+  port().dropMessage();
+  oxf::VirtualClock::drain();
+  std::vector<CAdxMessage> sent = takeSent();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].name, "MachineMode");
+  EXPECT_EQ(sent[1].name, "Status");
+  EXPECT_EQ(sent[1].tag("Result"), "false");
+  EXPECT_EQ(sent[1].tag("Message"), u32(6));
+  EXPECT_TRUE(logged("Invalid command received and refused (code 6)."));
+  hostSends(request("GetMachineMode"));
+  sent = takeSent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].name, "MachineMode");
 }
 
 TEST_F(Service, AFailedCommandIsAnsweredWithItsFailureReply) {

@@ -61,7 +61,8 @@ inline std::vector<CFrame> splitFrames(std::string_view bytes) {
 inline std::vector<CFrame> sentFrames(CScriptedChannel& channel) { return splitFrames(channel.sentBytes()); }
 
 // What the users of ports hear, in one list: "<port> received <bytes>",
-// "<port> sent", "<port> failed", "<port> lost", "<port> closed".
+// "<port> sent", "<port> failed", "<port> lost", "<port> closed",
+// "<port> dropped".
 class CHearing {
  public:
   void note(std::string text) {
@@ -104,6 +105,7 @@ class CPortUser final : public SPDI::IProtokollCB {
     }
   }
   void onSent() override { hearing_.note(prefix() + "sent"); }
+  void onMessageDropped() override { hearing_.note(prefix() + "dropped"); }
   SPDI::IProtokollPort* port() const noexcept { return port_; }
   bool taking = true;
   // Written once, in answer to the next message taken.

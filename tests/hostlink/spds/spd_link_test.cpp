@@ -313,15 +313,33 @@ class SpdMemory : public vyxtest::SpdRuntime {
   static std::string heardOf(std::size_t size, char fill) { return "5 received " + repeat(fill, size); }
 };
 
-TEST_F(SpdMemory, AMessageLargerThan4MiBIsDroppedWithItsLaterFrames) {
+// The port's user hears of the drop once, after its last frame, in its
+// place among the messages.
+TEST_F(SpdMemory, AMessageLargerThan4MiBIsDroppedWithItsLaterFramesAndItsUserHearsOfIt) {
   open(5);
   connect();
   feed(messageFrames((std::size_t{4} << 20) + 1, 'a') + frameBytes(5, 1, "after"));
-  EXPECT_EQ(hearing_.log(), Texts{"5 received after"});
+  EXPECT_EQ(hearing_.log(), (Texts{"5 dropped", "5 received after"}));
   EXPECT_TRUE(traced("A message on port 5 was dropped: it is larger than 4194304 bytes"));
   hearing_.clear();
   feed(messageFrames(std::size_t{4} << 20, 'b'));
   EXPECT_EQ(hearing_.log(), Texts{heardOf(std::size_t{4} << 20, 'b')});
+}
+
+// A host that goes in the middle of a message too large to take leaves no
+// rest behind: the next host's first message is its own.
+TEST_F(SpdMemory, ALargeMessageCutByTheLinksLossDoesNotSwallowTheNextHostsFirstMessage) {
+  open(5);
+  connect();
+  const std::string frames = messageFrames((std::size_t{4} << 20) + 4000, 'a');
+  feed(std::string_view(frames).substr(0, frames.size() - 2000));
+  EXPECT_TRUE(traced("A message on port 5 was dropped: it is larger than 4194304 bytes"));
+  host_.hangUp();
+  oxf::VirtualClock::drain();
+  hearing_.clear();
+  connect();
+  feed(frameBytes(5, 1, "next host"));
+  EXPECT_EQ(hearing_.log(), Texts{"5 received next host"});
 }
 
 // A message of several frames starts with the room of the port's last one:
@@ -403,12 +421,12 @@ TEST_F(SpdMemory, MessagesNotTakenHoldAtMost8MiB) {
   connect();
   const std::size_t three = std::size_t{3} << 20;
   feed(messageFrames(three, 'a') + messageFrames(three, 'b') + messageFrames(three, 'c'));
-  EXPECT_EQ(hearing_.log(), (Texts{"5 waiting", "5 waiting"}));
+  EXPECT_EQ(hearing_.log(), (Texts{"5 waiting", "5 waiting", "5 dropped"}));
   EXPECT_TRUE(traced("A message on port 5 was dropped: 8388608 bytes of messages wait to be taken"));
   // Once one is taken there is room again.
   ASSERT_FALSE(user.port()->takeMessage().isNull());
   feed(messageFrames(three, 'd'));
-  EXPECT_EQ(hearing_.log(), (Texts{"5 waiting", "5 waiting", "5 waiting"}));
+  EXPECT_EQ(hearing_.log(), (Texts{"5 waiting", "5 waiting", "5 dropped", "5 waiting"}));
 }
 
 // ---------------------------------------------------------------- sender
