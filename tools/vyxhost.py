@@ -115,6 +115,10 @@ class Waits:
     key_click: float = 0.1
     # Between two requests for the trace sources that stay unanswered.
     monitor_retry: float = 2.0
+    # The longest the tool stays silent on the link while it waits (listen,
+    # watch, notify): the machine drops a host that sends no whole frame for
+    # 30 s, so a ping goes out after this long without a message sent.
+    keep_alive: float = 10.0
 
     @property
     def first_try(self):
@@ -153,11 +157,15 @@ class HostLink:
     """One connection: messages of numbered ports cut into frames and joined
     again; whole messages of ports nobody waits for yet are kept."""
 
-    def __init__(self, sock):
+    def __init__(self, sock, waits=None):
         self.sock = sock
         self.received = bytearray()
         self.joining = {}
         self.waiting = {}
+        self.keep_alive = (waits or Waits()).keep_alive
+        self.last_sent = time.monotonic()
+        # Pings sent to stay on the link whose answers have not come yet.
+        self.keep_alive_pings = 0
 
     @classmethod
     def open(cls, port, waits):
@@ -179,7 +187,7 @@ class HostLink:
             # Small requests answered one at a time: none waits for the
             # acknowledgement of the one before.
             sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-            link = cls(sock)
+            link = cls(sock, waits)
             try:
                 link.send(CONTROL_PORT, struct.pack("<I", PING))
                 while link.receive_until(CONTROL_PORT, deadline, waits) != struct.pack("<I", PING):
@@ -199,6 +207,17 @@ class HostLink:
             self.sock.sendall(encode_frames(port, message))
         except OSError as e:
             raise Dropped(e.strerror or str(e)) from e
+        self.last_sent = time.monotonic()
+
+    def _stay(self):
+        """A ping when the tool has been silent for the keep-alive time; the
+        seconds until the next one is due."""
+        quiet = time.monotonic() - self.last_sent
+        if quiet >= self.keep_alive:
+            self.send(CONTROL_PORT, struct.pack("<I", PING))
+            self.keep_alive_pings += 1
+            quiet = 0.0
+        return self.keep_alive - quiet
 
     def _fill(self, count):
         """At least count bytes received; a time-out keeps what came."""
@@ -240,7 +259,8 @@ class HostLink:
                 if waits is not None:
                     raise LinkError(f"no reply within {waits.reply:g} s")
                 return None
-            self.sock.settimeout(left)
+            due = self._stay()
+            self.sock.settimeout(max(0.001, due if left is None else min(left, due)))
             try:
                 whole = self._receive_frame()
             except socket.timeout:
@@ -254,6 +274,9 @@ class HostLink:
         # it and pauses 2000 ms without it.
         if port == ADX_PORT and adx_is_notification(message):
             self.send(ADX_PORT, adx_frame(ADX_ACKNOWLEDGE))
+        if port == CONTROL_PORT and message == struct.pack("<I", PING) and self.keep_alive_pings > 0:
+            self.keep_alive_pings -= 1
+            return
         self.waiting.setdefault(port, deque()).append(message)
 
 
@@ -1090,12 +1113,23 @@ def run(link, args, waits):
             print(line)
 
 
+def keep_alive_for(idle_text):
+    """The keep-alive time for the machine's idle time in VYX_HOST_IDLE_S (the
+    emulator's environment, when the tool shares it): a third of it, at most
+    the default."""
+    try:
+        idle = int(idle_text or "")
+    except ValueError:
+        return Waits.keep_alive
+    return min(Waits.keep_alive, idle / 3) if idle > 0 else Waits.keep_alive
+
+
 def main(argv, waits=None):
     """Runs one command; returns the exit status."""
     port = None
     try:
         args = parser().parse_args(argv)
-        waits = waits or Waits(reply=args.timeout)
+        waits = waits or Waits(reply=args.timeout, keep_alive=keep_alive_for(os.environ.get("VYX_HOST_IDLE_S")))
         port = args.port
         if port is None:
             text = os.environ.get("VYX_HOST_PORT", "58099")

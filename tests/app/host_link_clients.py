@@ -12,6 +12,10 @@
                                            a second client while one is served:
                                            it waits, unserved, and is dropped when
                                            the first leaves
+    host_link_clients.py silent PORT       connects, has its ping answered (it is
+                                           the host served) and then sends nothing:
+                                           prints "served" and the whole seconds
+                                           from its ping until the machine drops it
     host_link_clients.py refusals PORT SRC requests of the data exchange that it
                                            cannot take (a name past the request's
                                            end, a name that is no command, a
@@ -124,18 +128,38 @@ def second_client(port):
         print(f"the second client was answered while the first was connected: {second.recv(64).hex()}")
         return 1
     first.close()
+    status = dropped(second, "the second client", "after the first left")
+    second.close()
+    return status
+
+
+def dropped(s, who, when=""):
+    """0 once the machine closes the connection unserved; 1 (said why) when it
+    sends something first, 2 when it does neither within GUARD."""
     try:
-        left = second.recv(64)
+        left = s.recv(64)
     except ConnectionResetError:
         left = b""
     except socket.timeout:
-        print(f"the second client was not dropped within {GUARD:g} s after the first left")
+        print(f"{who} was not dropped within {GUARD:g} s {when}".rstrip())
         return 2
     if left:
-        print(f"the second client was served after the first left: {left.hex()}")
+        print(f"{who} was sent {left.hex()} {when}".rstrip())
         return 1
-    second.close()
     return 0
+
+
+def silent(port):
+    s = connect(port)
+    # The machine counts from the ping's arrival, after this.
+    started = time.monotonic()
+    if not answered_ping(s, "silent client"):
+        return 1
+    print("served", flush=True)
+    status = dropped(s, "the silent client")
+    if status == 0:
+        print(int(time.monotonic() - started))
+    return status
 
 
 def refusals(port, src):
@@ -185,6 +209,8 @@ def main(argv):
         return cut_header(int(argv[1]))
     if argv[:1] == ["second-client"] and len(argv) == 2:
         return second_client(int(argv[1]))
+    if argv[:1] == ["silent"] and len(argv) == 2:
+        return silent(int(argv[1]))
     if argv[:1] == ["refusals"] and len(argv) == 3:
         return refusals(int(argv[1]), argv[2])
     print(__doc__, file=sys.stderr)

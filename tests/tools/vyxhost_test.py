@@ -12,6 +12,7 @@ import struct
 import sys
 import tempfile
 import threading
+import time
 import unittest
 from pathlib import Path
 
@@ -98,6 +99,7 @@ class FakeMachine:
         self.answer = answer or (lambda port, message: [])
         self.drop = drop
         self.received = []
+        self.pings = 0
         self.connections = 0
         self.ended = 0
         self.settled = threading.Condition()
@@ -139,6 +141,7 @@ class FakeMachine:
                     continue
                 message = joining.pop(port)
                 if port == 0 and message == PING:
+                    self.pings += 1
                     replies = [(0, PING)]
                 else:
                     self.received.append((port, message))
@@ -456,6 +459,36 @@ class HostToolCommands(MachineTest):
         self.assertEqual(machine.requests(5), [
             text_message(' <Register> 1 </Register> <MessageName> "CMsgValue" </MessageName> '),
             text_message(' <Register> 0 </Register> <MessageName> "CMsgValue" </MessageName> ')])
+
+
+class HostToolKeepAlive(MachineTest):
+    """The machine drops a host that sends no whole frame for 30 s: a tool that
+    waits long (listen, watch, notify) pings while it is silent, and the
+    answers of those pings are not taken for anything else."""
+
+    def test_a_long_wait_pings_after_each_silent_spell_and_prints_only_what_was_waited_for(self):
+        forwarded = '<Message TYPE="CMsgValue"> </Message> <MessageId>3 </MessageId>'
+        machine = self.machine(lambda port, message: [(5, text_message(forwarded))]
+                               if port == 5 and b"> 1 <" in message else [])
+        waits = vyxhost.Waits(reply=20.0, connect_retry=0.01, keep_alive=0.05)
+        self.assertEqual(run_tool(machine.port, "listen", "CMsgValue", "0.4", waits=waits),
+                         (0, forwarded + "\n", ""))
+        machine.messages(5)
+        # The link's own ping, then one after each 0.05 s of silence.
+        self.assertGreaterEqual(machine.pings, 1 + 4)
+        self.assertLessEqual(machine.pings, 1 + 9)
+
+    def test_the_answers_of_keep_alive_pings_are_not_taken_for_a_later_commands_ping(self):
+        def answer(port, message):
+            return [(0, struct.pack("<II", 1, 4)), (0, struct.pack("<II", 1, 1))] if port == 0 else []
+        machine = self.machine(answer)
+        link = vyxhost.HostLink.open(machine.port, ANSWERED)
+        self.addCleanup(link.close)
+        link.keep_alive = 0.02
+        self.assertIsNone(link.receive_until(vyxhost.FORWARD_PORT, time.monotonic() + 0.2))
+        self.assertGreater(machine.pings, 2)
+        link.keep_alive = 100.0
+        self.assertEqual(vyxhost.list_ports(link, ANSWERED), [4, 1])
 
 
 class HostToolKeys(MachineTest):

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "hostlink/spds/spd_trace.h"
+#include "platform/oxf/clock.h"
 #include "system/tcsi/assertion.h"
 
 namespace SPDS {
@@ -229,7 +230,32 @@ oxf::TakeEventStatus CSpdCommunicationChannelReceiver::onDisconnected(oxf::OMEve
   return ev.getId() == kChannelConnected_id ? transition(connected_) : oxf::eEventNotConsumed;
 }
 
+void CSpdCommunicationChannelReceiver::enterConnected() {
+  noteFrame();
+  connectionIdleMs_ = idleMs_.load();
+  if (connectionIdleMs_ != 0) idleTimeout_ = scheduleTimeout(connectionIdleMs_, &connected_);
+}
+
+void CSpdCommunicationChannelReceiver::exitConnected() { cancelTimeout(idleTimeout_); }
+
+std::uint64_t CSpdCommunicationChannelReceiver::nowMs() noexcept { return oxf::clock::nowUs() / 1000; }
+
+oxf::TakeEventStatus CSpdCommunicationChannelReceiver::checkIdle() {
+  idleTimeout_.reset();
+  const std::uint64_t quiet = nowMs() - lastFrameMs_;
+  if (quiet < connectionIdleMs_) {
+    idleTimeout_ = scheduleTimeout(static_cast<std::uint32_t>(connectionIdleMs_ - quiet), &connected_);
+    return oxf::eEventConsumed;
+  }
+  traceLine(TCSI::eTraceWarning, std::string("No whole frame on ") + context_.getName() + " within " +
+                                     std::to_string(connectionIdleMs_) +
+                                     " ms: the link is dropped for the next host");
+  (void)context_.deactivate();
+  return oxf::eEventConsumed;
+}
+
 oxf::TakeEventStatus CSpdCommunicationChannelReceiver::onConnected(oxf::OMEvent& ev) {
+  if (isTimeout(ev, idleTimeout_)) return checkIdle();
   if (ev.getId() != kChannelDisconnected_id) return oxf::eEventNotConsumed;
   return transition(disconnected_, [this] {
     giveBackLent();
@@ -312,7 +338,9 @@ void CSpdCommunicationChannelReceiver::takeFramesInPlace() {
     (void)withPort(header.port, [&](CProtokollPort& port) { port.addFragment(header.last != 0, payload); });
     at += kHeaderSize + header.length;
   }
-  if (at != 0) context_.consumeReadAhead(view, at);
+  if (at == 0) return;
+  noteFrame();
+  context_.consumeReadAhead(view, at);
 }
 
 oxf::TakeEventStatus CSpdCommunicationChannelReceiver::awaitIn(oxf::OMState& state) {
@@ -342,6 +370,7 @@ void CSpdCommunicationChannelReceiver::askPayload() {
 }
 
 void CSpdCommunicationChannelReceiver::handOnPayload() {
+  noteFrame();
   if (!std::exchange(holdsLent_, false)) return;
   const bool last = current_.last != 0;
   const std::size_t length = current_.length;

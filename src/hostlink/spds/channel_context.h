@@ -39,9 +39,19 @@
 // traced. After 65,536 bytes without one the link is dropped (and opened
 // again). When the link drops, every open port hears of it, in ascending
 // order of number.
+//
+// A context may watch for an idle link (the host's, `setIdleTimeout`): a
+// connection on which no whole frame has come for that long is dropped with
+// one line, and the channel listens for the next host. A frame only counts
+// once it is whole, so a host that sends a byte now and then holds the link
+// no longer than a silent one. The receiver notes the time of each whole
+// frame; its one time-out, scheduled when the link comes, looks at that note
+// when it fires and waits for the rest when frames came meanwhile, so that
+// frames cost no time-out of their own.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -140,6 +150,10 @@ class CSpdCommunicationChannelReceiver final : public oxf::OMReactive, public CS
   void onCommunicationChannelDisconnected();
   void onCommunicationChannelReceived(std::int32_t count);
 
+  // How long the link may go without a whole frame before it is dropped (0:
+  // without limit, the start); taken from the next connection on.
+  void setIdleTimeout(std::uint32_t ms) noexcept { idleMs_.store(ms); }
+
   // Each event as one step of the context (see there).
   oxf::TakeEventStatus handleEvent(oxf::OMEvent& ev) override;
 
@@ -150,6 +164,8 @@ class CSpdCommunicationChannelReceiver final : public oxf::OMReactive, public CS
   oxf::TakeEventStatus onStarted(oxf::OMEvent& ev);
   oxf::TakeEventStatus onDisconnected(oxf::OMEvent& ev);
   oxf::TakeEventStatus onConnected(oxf::OMEvent& ev);
+  void enterConnected();
+  void exitConnected();
   void enterReceiveHeader();
   oxf::TakeEventStatus onReceiveHeader(oxf::OMEvent& ev);
   void enterReceiveData();
@@ -188,6 +204,12 @@ class CSpdCommunicationChannelReceiver final : public oxf::OMReactive, public CS
   // back to its port as it was.
   void giveBackLent();
   void traceSkipped();
+  // A whole frame came: the link is not idle.
+  void noteFrame() noexcept { lastFrameMs_ = nowMs(); }
+  static std::uint64_t nowMs() noexcept;
+  // The idle time-out fired: the link is dropped when no whole frame came
+  // within the time, else it waits for the rest.
+  oxf::TakeEventStatus checkIdle();
 
   CSpdCommunicationChannelContext& context_;
   std::array<char, kHeaderSize> header_{};
@@ -205,12 +227,19 @@ class CSpdCommunicationChannelReceiver final : public oxf::OMReactive, public CS
   std::uint32_t skipped_ = 0;
   // Set while receiveHeader is entered for a header asked for already.
   bool headerAsked_ = false;
+  // Set on any thread; read as a connection comes.
+  std::atomic<std::uint32_t> idleMs_{0};
+  std::uint32_t connectionIdleMs_ = 0;
+  std::uint64_t lastFrameMs_ = 0;
+  oxf::OMTimeoutHandle idleTimeout_;
 
   oxf::OMComponentState root_{*this, "CSpdCommunicationChannelReceiver"};
   TComposite started_{*this, "started", root_, &CSpdCommunicationChannelReceiver::onStarted};
   TLeaf disconnected_{*this, "disconnected", started_,
                       &CSpdCommunicationChannelReceiver::onDisconnected};
-  TComposite connected_{*this, "connected", started_, &CSpdCommunicationChannelReceiver::onConnected};
+  TComposite connected_{*this, "connected", started_, &CSpdCommunicationChannelReceiver::onConnected,
+                        &CSpdCommunicationChannelReceiver::enterConnected,
+                        &CSpdCommunicationChannelReceiver::exitConnected};
   TLeaf receiveHeader_{*this, "receiveHeader", connected_,
                        &CSpdCommunicationChannelReceiver::onReceiveHeader,
                        &CSpdCommunicationChannelReceiver::enterReceiveHeader};
@@ -262,6 +291,9 @@ class CSpdCommunicationChannelContext final : public oxf::OMReactive,
   // as the two receive completions of its header and its payload are; false
   // (counting nothing) when fewer than two are left.
   bool takeShare() noexcept;
+
+  // See the top of this file (any thread; from the next connection on).
+  void setIdleTimeout(std::uint32_t ms) noexcept { receiver_->setIdleTimeout(ms); }
 
   CSpdCommunicationChannelSender& getSender() noexcept { return *sender_; }
   CSpdCommunicationChannelReceiver& getReceiver() noexcept { return *receiver_; }

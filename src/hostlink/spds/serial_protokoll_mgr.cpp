@@ -32,6 +32,8 @@ void CSerialProtokollMGR::ensureCreated() {
       IOPI::castToCommunicationChannel(points->getIOPoint(UCSWin32::kHostChannelName));
   TCSI::assertThat(host != nullptr, kSource);
   createContexts(host, getThread());
+  // One host at a time: one that sends nothing keeps no other out for long.
+  contexts_.front()->setIdleTimeout(UCSWin32::getHostIdleTimeoutMs());
 }
 
 void CSerialProtokollMGR::createContexts(IOPI::ICommunicationChannel* host, oxf::OMThread* thread) {

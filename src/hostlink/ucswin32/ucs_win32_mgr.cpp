@@ -12,16 +12,27 @@ namespace UCSWin32 {
 namespace {
 constexpr const char* kSource = "ucswin32/defaultconfig/cucswin32mgr";
 std::atomic<CUCSWin32MGR*> gInstance{nullptr};
-}  // namespace
 
-std::uint16_t getHostPort() noexcept {
-  const char* const text = std::getenv("VYX_HOST_PORT");
-  if (text == nullptr || *text == '\0') return kDefaultHostPort;
+// The whole number in the environment variable when it is one from 0 to
+// `highest`, else the fallback.
+std::uint32_t numberFromEnvironment(const char* name, std::uint32_t highest, std::uint32_t fallback) noexcept {
+  const char* const text = std::getenv(name);
+  if (text == nullptr || *text == '\0') return fallback;
   std::uint32_t value = 0;
   const char* const end = text + std::strlen(text);
   const auto [stop, error] = std::from_chars(text, end, value);
-  if (error != std::errc() || stop != end || value > 65535) return kDefaultHostPort;
-  return static_cast<std::uint16_t>(value);
+  if (error != std::errc() || stop != end || value > highest) return fallback;
+  return value;
+}
+
+}  // namespace
+
+std::uint16_t getHostPort() noexcept {
+  return static_cast<std::uint16_t>(numberFromEnvironment("VYX_HOST_PORT", 65535, kDefaultHostPort));
+}
+
+std::uint32_t getHostIdleTimeoutMs() noexcept {
+  return numberFromEnvironment("VYX_HOST_IDLE_S", 86400, kDefaultHostIdleSeconds) * 1000;
 }
 
 CUCSWin32MGR::CUCSWin32MGR()

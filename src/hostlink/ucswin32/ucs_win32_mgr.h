@@ -3,7 +3,9 @@
 // channel "comHostViaTcpIp", which listens on 127.0.0.1, port 58099, or the
 // port given in the environment variable VYX_HOST_PORT (so that several
 // emulators, tests say, can run side by side). The link has no
-// authentication: it is for programs on this computer only.
+// authentication: it is for programs on this computer only. It serves one
+// host at a time, so a host that sends no whole frame for 30 s (or the
+// seconds in VYX_HOST_IDLE_S) is dropped for the next one.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,12 @@ class CCommunicationChannelTcpIp;
 // The port the host channel listens on: VYX_HOST_PORT when it holds a number
 // from 0 to 65535, else 58099.
 std::uint16_t getHostPort() noexcept;
+
+inline constexpr std::uint32_t kDefaultHostIdleSeconds = 30;
+// How long a host may send no whole frame before the link drops it, in ms:
+// VYX_HOST_IDLE_S when it holds a whole number of seconds from 0 (no limit)
+// to 86400, else 30 s.
+std::uint32_t getHostIdleTimeoutMs() noexcept;
 
 class CUCSWin32MGR {
  public:

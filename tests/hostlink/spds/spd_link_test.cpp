@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,60 @@ TEST_F(SpdReceiver, AStreamIsJoinedTheSameWhetherItsFramesAreParsedInPlaceOrRece
       EXPECT_EQ(lines[1], lines[0]);
     }
   }
+}
+
+// One host at a time: a host that sends no whole frame for the idle time
+// (silent, a byte now and then, or a frame cut short) is dropped with one
+// line, and the next host is served; a whole frame starts the time anew.
+TEST_F(SpdReceiver, AHostThatSendsNoWholeFrameForTheIdleTimeIsDroppedForTheNextHost) {
+  struct SCase {
+    const char* what;
+    // Fed at each second from the connection on (empty: nothing).
+    std::function<std::string(int second)> feedAt;
+    // The second at whose end the link is dropped.
+    int droppedAfter;
+  };
+  const std::string frame = frameBytes(5, 1, "ping");
+  const std::vector<SCase> cases{
+      {"silent", [](int) { return std::string(); }, 30},
+      {"a byte a second", [](int) { return std::string(1, '\x05'); }, 30},
+      {"a whole frame at 20 s, then silent",
+       [&](int second) { return second == 20 ? frame : std::string(); }, 50},
+      {"the start of a frame at 20 s",
+       [&](int second) { return second == 20 ? frame.substr(0, 9) : std::string(); }, 30},
+  };
+  open(5);
+  manager_->getContext(0)->setIdleTimeout(30000);
+  int closes = 0;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    lines_->clear();
+    connect();
+    int second = 0;
+    for (; second < 60 && host_.closes() == closes; ++second) {
+      const std::string bytes = c.feedAt(second);
+      if (!bytes.empty()) feed(bytes);
+      oxf::VirtualClock::advance(1000);
+    }
+    EXPECT_EQ(second, c.droppedAfter);
+    ASSERT_EQ(host_.closes(), ++closes);
+    EXPECT_EQ(host_.opens(), closes + 1) << "listening again";
+    EXPECT_TRUE(traced("No whole frame on Main within 30000 ms: the link is dropped for the next host"));
+  }
+  hearing_.clear();
+  connect();
+  feed(frameBytes(5, 1, "next host"));
+  EXPECT_EQ(hearing_.log(), Texts{"5 received next host"});
+}
+
+// Without an idle time (the default of a context) a quiet link stays.
+TEST_F(SpdReceiver, AQuietLinkStaysWithoutAnIdleTime) {
+  open(5);
+  connect();
+  oxf::VirtualClock::advance(3600 * 1000);
+  EXPECT_EQ(host_.closes(), 0);
+  feed(frameBytes(5, 1, "still here"));
+  EXPECT_EQ(hearing_.log(), Texts{"5 received still here"});
 }
 
 TEST_F(SpdReceiver, ALinkWithoutAFrameHeaderIn65536BytesIsDroppedAndOpenedAgain) {
