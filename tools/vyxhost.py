@@ -125,6 +125,11 @@ class Waits:
         return self.offline_pause + self.reply_travel
 
 
+# How long after its last frame a message that is still being joined counts
+# as still coming.
+STILL_COMING = 2.0
+
+
 class LinkError(Exception):
     """No link, or no reply in time: exit status 2."""
 
@@ -164,6 +169,7 @@ class HostLink:
         self.waiting = {}
         self.keep_alive = (waits or Waits()).keep_alive
         self.last_sent = time.monotonic()
+        self.last_received = self.last_sent
         # Pings sent to stay on the link whose answers have not come yet.
         self.keep_alive_pings = 0
 
@@ -231,6 +237,7 @@ class HostLink:
             if not chunk:
                 raise Dropped("the machine closed the connection")
             self.received += chunk
+            self.last_received = time.monotonic()
 
     def _receive_frame(self):
         """The next whole message of any port, or None while one is still being joined."""
@@ -249,12 +256,16 @@ class HostLink:
     def receive_until(self, wanted, deadline, waits=None):
         """The next message of the port before the deadline (time.monotonic;
         None: no end); when the deadline passes, None, or LinkError when
-        waits are given."""
+        waits are given. A message of the port that is still coming (its last
+        frame came within the last STILL_COMING seconds: a large file, say)
+        is waited for past the deadline."""
         while True:
             queue = self.waiting.get(wanted)
             if queue:
                 return queue.popleft()
             left = None if deadline is None else deadline - time.monotonic()
+            if left is not None and left <= 0 and self.joining.get(wanted):
+                left = self.last_received + STILL_COMING - time.monotonic()
             if left is not None and left <= 0:
                 if waits is not None:
                     raise LinkError(f"no reply within {waits.reply:g} s")

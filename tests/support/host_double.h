@@ -3,12 +3,14 @@
 // a port as if the host had sent them and tells the port's callback.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hostlink/spdi/serial_protokoll_mgr.h"
@@ -69,13 +71,41 @@ class CHostPort final : public SPDI::IProtokollPort, private SPDI::CSpdSender {
     if (confirmSends_.load()) callback_->onSent();
     return true;
   }
+  // The parts of a message are joined into the one message the host sees.
+  bool sendPart(std::uint8_t, std::string&& part, SPDI::IProtokollCB*, bool endsMessage) override {
+    {
+      std::lock_guard lk(m_);
+      joining_ += part;
+      ++parts_;
+      largestPart_ = std::max(largestPart_, part.size());
+      if (endsMessage) sent_.push_back(std::exchange(joining_, std::string()));
+    }
+    if (confirmSends_.load()) callback_->onSent();
+    return true;
+  }
 
   std::uint8_t number_;
   SPDI::IProtokollCB* callback_;
   std::mutex m_;
   std::deque<std::string> received_;
   std::vector<std::string> sent_;
+  std::string joining_;
   std::atomic<bool> confirmSends_{false};
+
+ public:
+  // How many parts came, and the largest (parts of messages sent so).
+  std::size_t parts() {
+    std::lock_guard lk(m_);
+    return parts_;
+  }
+  std::size_t largestPart() {
+    std::lock_guard lk(m_);
+    return largestPart_;
+  }
+
+ private:
+  std::size_t parts_ = 0;
+  std::size_t largestPart_ = 0;
 };
 
 class CHostDouble final : public SYMI::TPassiveSubSystemMGR<SPDI::ISerialProtokollMGR> {

@@ -89,11 +89,13 @@ class FakeMachine:
     """A machine on a loopback port. It answers pings on port 0 itself; every
     other message the tool sends is recorded and handed to answer(port,
     message), whose list of (port, bytes) goes back (None: the machine closes
-    the connection). The first drop
+    the connection); a reply of port "raw" goes as its bytes, after a pause of
+    slow seconds. The first drop
     connections are closed unserved, as the link closes a host that waited
     while another held it."""
 
-    def __init__(self, answer=None, drop=0, port=0):
+    def __init__(self, answer=None, drop=0, port=0, slow=0.0):
+        self.slow = slow
         self.listener = socket.create_server(("127.0.0.1", port))
         self.port = self.listener.getsockname()[1]
         self.answer = answer or (lambda port, message: [])
@@ -150,7 +152,12 @@ class FakeMachine:
                         return
                 try:
                     for reply_port, reply in replies:
-                        conn.sendall(frames(reply_port, reply))
+                        # "raw": bytes as they are, each after the machine's pause.
+                        if reply_port == "raw":
+                            time.sleep(self.slow)
+                            conn.sendall(reply)
+                        else:
+                            conn.sendall(frames(reply_port, reply))
                 except OSError:
                     # The tool left before the last replies: it had what it wanted.
                     return
@@ -182,8 +189,8 @@ def run_tool(port, *argv, waits=ANSWERED):
 
 
 class MachineTest(unittest.TestCase):
-    def machine(self, answer=None, drop=0):
-        machine = FakeMachine(answer, drop)
+    def machine(self, answer=None, drop=0, slow=0.0):
+        machine = FakeMachine(answer, drop, slow=slow)
         self.addCleanup(machine.close)
         return machine
 
@@ -383,6 +390,24 @@ class HostToolCommands(MachineTest):
         rc, out, _ = run_tool(machine.port, "get", "PC_CARD/e2e.bin", str(target))
         self.assertEqual((rc, out), (0, f"{target}: 5120 bytes (unknown)\n"))
         self.assertEqual(target.read_bytes(), data)
+
+    def test_get_of_a_file_whose_reply_takes_longer_than_the_wait_is_taken_whole_and_asked_once(self):
+        data = bytes(range(256)) * 4096
+        reply = adx(b"LoadResult", [(b"FileName", b"BIG.BIN"), (b"Type", b"unknown")], data)
+
+        def answer(port, message):
+            if port != 4:
+                return []
+            # The reply's frames trickle in over 0.6 s, past the tool's first wait.
+            framed = frames(4, reply)
+            return [("raw", framed[i:i + len(framed) // 6 + 1]) for i in range(0, len(framed), len(framed) // 6 + 1)]
+        machine = self.machine(answer, slow=0.1)
+        target = self.folder() / "big.bin"
+        waits = vyxhost.Waits(reply=0.3, offline_pause=0.1, reply_travel=0.05, connect_retry=0.01)
+        self.assertEqual(run_tool(machine.port, "get", "PC_CARD/BIG.BIN", str(target), waits=waits),
+                         (0, f"{target}: {len(data)} bytes (unknown)\n", ""))
+        self.assertEqual(target.read_bytes(), data)
+        self.assertEqual(machine.requests(), ["LoadFile"])
 
     def test_exists_prints_the_name_and_whether_it_was_found(self):
         machine = self.machine(by_name({b"FileExist": [adx(b"FileExistResult", [(b"FileName", b"ROSE.EXP"),

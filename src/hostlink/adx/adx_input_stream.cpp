@@ -350,8 +350,56 @@ void CADXInputStream::write(const void* bytes, std::int32_t count, bool last) {
   writeWith([&](BTI::ITypedWriter& w) { (void)w.writeRaw(bytes, count); }, last);
 }
 
+// The port's writer as the response stream sees it: before bytes are added
+// to a part that holds its share already, that part goes.
+class CADXInputStream::CPartWriter final : public TCSI::CForwardingWriter {
+ public:
+  CPartWriter(SPDI::CSpdWriter& writer, CADXInputStream& stream) : writer_(writer), stream_(stream) {}
+  ITypedWriter& flush() override { return *this; }
+  std::int32_t writeRaw(const void* data, std::int32_t length) override {
+    return makeRoom(length) ? writer_.writeRaw(data, length) : length;
+  }
+  std::int32_t writeBytes(const void* data, std::int32_t length) override {
+    return makeRoom(length) ? writer_.writeBytes(data, length) : length;
+  }
+
+ protected:
+  BTI::ITypedWriter& target() override { return writer_; }
+
+ private:
+  // False once a part failed: the rest goes nowhere.
+  bool makeRoom(std::int32_t length) {
+    if (failed_) return false;
+    if (length > 0 && writer_.getPending() >= kPartBytes) failed_ = !stream_.sendPart(writer_);
+    return !failed_;
+  }
+
+  SPDI::CSpdWriter& writer_;
+  CADXInputStream& stream_;
+  bool failed_ = false;
+};
+
+bool CADXInputStream::sendPart(SPDI::CSpdWriter& writer) {
+  sendFlag_.reset();
+  partFailed_.store(false);
+  (void)writer.sendPart();
+  if (sendFlag_.wait(kPartWaitMs) && !partFailed_.load()) return true;
+  traceError("CADXInputStream::writeResponse: a part of the reply was not sent; the rest of it is dropped.");
+  return false;
+}
+
 void CADXInputStream::writeResponse(CCmdBase& command, bool last) {
-  writeWith([&](BTI::ITypedWriter& w) { command.writeResponseStream(w); }, last);
+  writeWith(
+      [&](BTI::ITypedWriter& w) {
+        auto* const parts = dynamic_cast<SPDI::CSpdWriter*>(&w);
+        if (parts == nullptr) {
+          command.writeResponseStream(w);
+          return;
+        }
+        CPartWriter writer(*parts, *this);
+        command.writeResponseStream(writer);
+      },
+      last);
 }
 
 void CADXInputStream::cancel() {

@@ -31,6 +31,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -105,13 +106,24 @@ class CADXInputStream final : public BTI::ITypedReader, public SPDI::IProtokollC
   // Writes the bytes into the current outgoing message; `last` sends it and
   // waits up to 2000 ms for the port's confirmation.
   void write(const void* bytes, std::int32_t count, bool last);
-  // The same with the command's response stream as the bytes.
+  // The same with the command's response stream as the bytes. A long one
+  // leaves in parts of at most 64 KiB, each confirmed by the port before
+  // the next is written, so that what waits to be sent stays bounded
+  // whatever the response's size; once a part is not confirmed (the link
+  // went), the rest of the stream is dropped.
   void writeResponse(CCmdBase& command, bool last);
+  static constexpr std::size_t kPartBytes = 64 * 1024;
+  // How long a part waits for its confirmation: beyond the protocol's frame
+  // time-out, after which the link is dropped and the part fails.
+  static constexpr std::int32_t kPartWaitMs = 12000;
   // Ends the current message and wakes a reader.
   void cancel();
 
   // IProtokollCB
-  void onConnectionFailed() override { sendFlag_.signal(); }
+  void onConnectionFailed() override {
+    partFailed_.store(true);
+    sendFlag_.signal();
+  }
   void onReceived() override;
   void onMessageDropped() override;
   void onSent() override { sendFlag_.signal(); }
@@ -131,6 +143,10 @@ class CADXInputStream final : public BTI::ITypedReader, public SPDI::IProtokollC
   // Hands the writer to `fill`, then sends when last.
   template <class Fill>
   void writeWith(Fill&& fill, bool last);
+  class CPartWriter;
+  // Sends what the writer holds as a part and waits for it; false once a
+  // part failed.
+  bool sendPart(SPDI::CSpdWriter& writer);
 
   IDataReceivedCB* callback_;
   std::array<std::uint8_t, kRingSize> ring_{};
@@ -152,6 +168,7 @@ class CADXInputStream final : public BTI::ITypedReader, public SPDI::IProtokollC
   std::int32_t announced_ = 0;
   std::int32_t droppedWaiting_ = 0;
   bool dropped_ = false;
+  std::atomic<bool> partFailed_{false};
 
   SPDI::CPortUse port_;
 };

@@ -82,6 +82,9 @@ class CCmdBase : public std::enable_shared_from_this<CCmdBase> {
   virtual bool hasResponseStream() const { return false; }
   virtual void setDoneCallback(std::shared_ptr<IAdxDoneCallback> callback) { doneCallback_ = std::move(callback); }
   virtual void writeResponseStream(BTI::ITypedWriter& /*writer*/) {}
+  // The bytes the response stream will write, when the command knows them
+  // without writing it (a file on a device); -1: it is counted.
+  virtual std::int64_t getResponseStreamSize() { return -1; }
   // The first call sets done, closes a kept request body and tells the
   // callback (0: success; another code is kept as the result code first);
   // later calls do nothing. Any thread.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "hostlink/adx/adx_message.h"
 #include "hostlink/adx/adx_trace.h"
@@ -11,7 +12,6 @@
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/buffered_file.h"
 #include "serialization/seri/text_file.h"
-#include "system/tcsi/forwarding_writer.h"
 
 namespace ADX {
 namespace {
@@ -31,21 +31,6 @@ std::string byteProperty(const PCC::CCatalogNode& node, std::int32_t id) {
   const BTI::CByteArray& bytes = value->getByteArray();
   return std::string(reinterpret_cast<const char*>(bytes.getDataPtr()), bytes.getSize());
 }
-
-// The response's writer, lent to a streamer that must neither own it nor
-// flush it: a flush of the port's writer sends what it holds as a message
-// of its own, and the frame must go out whole when the service ends it.
-class CLentWriter final : public TCSI::CForwardingWriter {
- public:
-  explicit CLentWriter(BTI::ITypedWriter& writer) : writer_(writer) {}
-  ITypedWriter& flush() override { return *this; }
-
- protected:
-  BTI::ITypedWriter& target() override { return writer_; }
-
- private:
-  BTI::ITypedWriter& writer_;
-};
 
 }  // namespace
 
@@ -82,14 +67,48 @@ bool CEntryLoadCommand::takeEntry(const SDDI::TCatalogEntryPtr& entry) {
 
 // ---- LoadFile ----
 
+namespace {
+
+constexpr std::int32_t kPiece = 64 * 1024;
+
+// A file read through its device in pieces: measured (no target; the count
+// stops once it passes the limit), or handed to the target piece by piece,
+// exactly `announced` bytes.
+class CFilePieces final : public SERI::ISerializable {
+ public:
+  CFilePieces(BTI::ITypedWriter* target, std::int64_t announced) : target_(target), announced_(announced) {}
+
+  SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override {
+    std::vector<char> piece(kPiece);
+    while (count_ < announced_) {
+      const auto want = static_cast<std::int32_t>(std::min<std::int64_t>(kPiece, announced_ - count_));
+      const std::int32_t got = streamer.readBytes(piece.data(), want);
+      if (got <= 0) break;
+      if (target_ != nullptr) (void)target_->writeRaw(piece.data(), got);
+      count_ += got;
+    }
+    return streamer;
+  }
+  SERI::IOutputStreamer& write(SERI::IOutputStreamer& streamer) override { return streamer; }
+  std::int64_t getCount() const noexcept { return count_; }
+
+ private:
+  BTI::ITypedWriter* target_;
+  std::int64_t announced_;
+  std::int64_t count_ = 0;
+};
+
+}  // namespace
+
 CCmdLoadFile::CCmdLoadFile(BTI::ITypedReader& reader, std::int64_t remaining)
-    : CEntryLoadCommand("CCmdLoadFile", "CCmdLoadFile::execute: "), designData_(std::make_unique<CDesignData>()) {
+    : CEntryLoadCommand("CCmdLoadFile", "CCmdLoadFile::execute: ") {
   (void)readPath(reader, remaining, [](const std::string& key) { return "Unknown tag in LoadFile message: " + key; });
 }
 
 void CCmdLoadFile::onVisitEntry(const SDDI::TCatalogEntryPtr& entry) {
   if (!takeEntry(entry)) return;
   designInfo_ = byteProperty(*entry, kDesignColorInformation);
+  listedSize_ = entry->getSize();
   // A file read in the XML form is read as an object: it has no bytes to
   // hand over unchanged.
   if (SERI::chooseFormatByName(leafName_) == SERI::eFormatXmlenv) {
@@ -105,9 +124,22 @@ void CCmdLoadFile::onVisitEntry(const SDDI::TCatalogEntryPtr& entry) {
 void CCmdLoadFile::onReader(const SDDI::TCatalogReaderPtr& reader) {
   traceInfo("CCmdLoadFile::logicDeviceReceiveReader");
   if (isDone()) return;
+  reader_ = reader;
+  // A size the device lists past 31 bits is too large without a look; any
+  // other is measured, up to one byte past the largest.
+  CFilePieces measure(nullptr, kLargestFile + 1);
   // A reader that runs to the end of the input ends not good: its answer
   // tells nothing about the bytes.
-  if (!reader.isNull()) (void)reader->read(*designData_);
+  if (listedSize_ >= 0 && !reader_.isNull()) (void)reader_->read(measure);
+  if (listedSize_ < 0 || measure.getCount() > kLargestFile) {
+    traceError("CCmdLoadFile: <" + leafName_ + "> is too large for one reply (" +
+               (listedSize_ < 0 ? std::string("2 GiB or more") : "more than " + std::to_string(kLargestFile) + " bytes") +
+               "); it is not sent");
+    reader_ = {};
+    notifyDone(eResultTooLarge);
+    return;
+  }
+  size_ = measure.getCount();
   header_.clear();
   appendText(header_, "LoadResult");
   const std::size_t block = header_.size();
@@ -122,20 +154,17 @@ void CCmdLoadFile::onReader(const SDDI::TCatalogReaderPtr& reader) {
 }
 
 void CCmdLoadFile::writeResponseStream(BTI::ITypedWriter& writer) {
-  SERI::CTextFileOutput output(SERI::CTextFileOutput::TWriterPtr(new CLentWriter(writer)), SERI::eFormatBinary);
-  designData_->write(output);
-  switch (output.getState()) {
-    case SERI::eStateOk:
-      break;
-    case 2:
-      traceError(std::string("CCmdLoadFile::writeResponseStream: ") + CDesignData::kClassName + " - no output");
-      break;
-    case 3:
-      traceError(std::string("CCmdLoadFile::writeResponseStream: ") + CDesignData::kClassName + " - write failed");
-      break;
-    default:
-      traceError(std::string("CCmdLoadFile::writeResponseStream: ") + CDesignData::kClassName + " - unknown error");
-      break;
+  CFilePieces pieces(&writer, size_);
+  if (!reader_.isNull()) (void)reader_->read(pieces);
+  traceInfo("CCmdLoadFile::CDesignData::serialize: size  <" + std::to_string(pieces.getCount()) + ">");
+  if (pieces.getCount() == size_) return;
+  // The file shrank since it was measured: the reply keeps the length it
+  // announced, so that the host stays in step with the link.
+  traceError("CCmdLoadFile::writeResponseStream: <" + leafName_ + "> gave " + std::to_string(pieces.getCount()) +
+             " of its " + std::to_string(size_) + " bytes; the rest of the reply is zeros");
+  const std::vector<char> zeros(kPiece, '\0');
+  for (std::int64_t left = size_ - pieces.getCount(); left > 0; left -= kPiece) {
+    (void)writer.writeRaw(zeros.data(), static_cast<std::int32_t>(std::min<std::int64_t>(left, kPiece)));
   }
 }
 

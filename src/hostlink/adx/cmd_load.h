@@ -1,4 +1,4 @@
-// The host's load commands: "LoadFile" sends a stored file whole after a
+// The host's load commands: "LoadFile" sends a stored file, in pieces, after a
 // header with its name, kind, read-only flag and colour information;
 // "LoadIcon" sends an entry's thumbnail; "LoadObject" sends the catalog
 // properties of every entry of one stored object as an XML text.
@@ -44,13 +44,15 @@ class CEntryLoadCommand : public CStorageCommand {
   const char* startTrace_;
 };
 
+// "LoadFile" sends the file in bounded pieces whatever its size: it is read
+// once to measure it and again as the reply goes out, piece by piece, so
+// that neither the command nor the link holds more than a piece of it. A
+// file whose reply would not fit the frame's length (2 GiB or more; the
+// device lists sizes in 31 bits) is refused with code 6.
 class CCmdLoadFile final : public CEntryLoadCommand {
  public:
-  // The bytes of the file being loaded, read raw and written raw.
-  class CDesignData final : public CDesignBytes {
-   public:
-    CDesignData() : CDesignBytes("CCmdLoadFile", true) {}
-  };
+  // The largest file sent.
+  static constexpr std::int64_t kLargestFile = 0x7FFFFFFF - 0x10000;
 
   // Reads "Path".
   CCmdLoadFile(BTI::ITypedReader& reader, std::int64_t remaining);
@@ -58,10 +60,11 @@ class CCmdLoadFile final : public CEntryLoadCommand {
   std::string getName() const override { return "LoadFile"; }
   // Only for a failure: "Status" "false" with the code.
   std::string getReply() override { return statusReply(); }
-  // The "LoadResult" header built when the file was read.
+  // The "LoadResult" header built when the file was measured.
   std::string getResponseHeader() override { return header_; }
   bool hasResponseStream() const override { return true; }
-  // The file's bytes, nothing else.
+  std::int64_t getResponseStreamSize() override { return size_; }
+  // The file's bytes, nothing else: exactly as many as were measured.
   void writeResponseStream(BTI::ITypedWriter& writer) override;
 
  protected:
@@ -69,7 +72,9 @@ class CCmdLoadFile final : public CEntryLoadCommand {
   void onVisitEntry(const SDDI::TCatalogEntryPtr& entry) override;
 
  private:
-  std::unique_ptr<CDesignData> designData_;
+  SDDI::TCatalogReaderPtr reader_;
+  std::int64_t size_ = 0;
+  std::int32_t listedSize_ = 0;
   std::string designInfo_;
   std::string header_;
 };

@@ -213,10 +213,14 @@ void CService::sendReplyEntry() {
   traceInfo("Enter state <SendReply> " + currentName());
   if (current_->hasResponseStream()) {
     const std::string header = current_->getResponseHeader();
-    CADXOutputStreamCounter counter;
-    current_->writeResponseStream(counter);
-    (void)counter.flush();
-    const auto total = static_cast<std::uint32_t>(header.size()) + static_cast<std::uint32_t>(counter.getPosition());
+    std::int64_t size = current_->getResponseStreamSize();
+    if (size < 0) {
+      CADXOutputStreamCounter counter;
+      current_->writeResponseStream(counter);
+      (void)counter.flush();
+      size = counter.getPosition();
+    }
+    const auto total = static_cast<std::uint32_t>(header.size()) + static_cast<std::uint32_t>(size);
     proxy_->sendStreamReply(total, header, *current_);
   } else {
     proxy_->sendReply(current_->getReply());

@@ -65,10 +65,16 @@ class IProtokollPort {
 // `send` queues the bytes as one message of the port and returns at once; the
 // outcome reaches the callback later (`onSent` or `onConnectionFailed`). Any
 // thread. False when the message was refused without a callback.
+//
+// A message too large to hold at once goes in parts (`sendPart`): each part
+// is queued and confirmed (`onSent`) as a message is, but only the last one
+// (`endsMessage`) ends the message the host joins. A port sends the parts of
+// one message one after the other, nothing of its own between them.
 class CSpdSender {
  public:
   virtual ~CSpdSender() = default;
   virtual bool send(std::uint8_t port, std::string&& message, IProtokollCB* callback) = 0;
+  virtual bool sendPart(std::uint8_t port, std::string&& part, IProtokollCB* callback, bool endsMessage) = 0;
 };
 
 // The writer a port hands out: values staged in the binary buffer form; each
@@ -86,9 +92,33 @@ class CSpdWriter final : public TCSI::CForwardingWriter {
     if (!bytes_.empty()) {
       std::string message;
       message.swap(bytes_);
-      (void)sender_.send(port_, std::move(message), callback_);
+      if (inParts_) {
+        inParts_ = false;
+        (void)sender_.sendPart(port_, std::move(message), callback_, true);
+      } else {
+        (void)sender_.send(port_, std::move(message), callback_);
+      }
     }
     return *this;
+  }
+  // Sends what was written since the last part as a part of a message that
+  // goes on (see `CSpdSender`); the next flush (or the release) ends it, and
+  // something must be written before it: a frame carries at least a byte.
+  // Answers the bytes sent.
+  std::size_t sendPart() {
+    writer_.flush();
+    if (bytes_.empty()) return 0;
+    std::string part;
+    part.swap(bytes_);
+    const std::size_t size = part.size();
+    inParts_ = true;
+    (void)sender_.sendPart(port_, std::move(part), callback_, false);
+    return size;
+  }
+  // What was written since the last part or flush.
+  std::size_t getPending() {
+    writer_.flush();
+    return bytes_.size();
   }
   std::int32_t writeRaw(const void* data, std::int32_t length) override {
     makeRoom(length);
@@ -122,6 +152,8 @@ class CSpdWriter final : public TCSI::CForwardingWriter {
   CSpdSender& sender_;
   std::string bytes_;
   SERI::CBinaryBufferWriter writer_{bytes_};
+  // A part went out: the message is not ended yet.
+  bool inParts_ = false;
 };
 
 // A received message as a typed reader that owns its bytes.

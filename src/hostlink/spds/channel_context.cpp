@@ -29,6 +29,11 @@ CSpdCommunicationChannelSender::~CSpdCommunicationChannelSender() = default;
 
 bool CSpdCommunicationChannelSender::send(std::uint8_t port, std::string&& message,
                                           SPDI::IProtokollCB* callback) {
+  return sendPart(port, std::move(message), callback, true);
+}
+
+bool CSpdCommunicationChannelSender::sendPart(std::uint8_t port, std::string&& message,
+                                              SPDI::IProtokollCB* callback, bool endsMessage) {
   const std::size_t size = message.size();
   std::size_t held = queuedBytes_.load();
   bool refused = false;
@@ -36,7 +41,7 @@ bool CSpdCommunicationChannelSender::send(std::uint8_t port, std::string&& messa
     refused = held + size > kMaxQueuedBytes;
   } while (!refused && !queuedBytes_.compare_exchange_weak(held, held + size));
   auto outgoing = std::make_unique<CSpdOutgoingMessage>(port, refused ? std::string() : std::move(message),
-                                                        callback);
+                                                        callback, endsMessage);
   auto* ev = new evSPDSend(std::move(outgoing), refused);
   if (OMReactive::send(ev)) return true;
   if (!refused) queuedBytes_.fetch_sub(size);

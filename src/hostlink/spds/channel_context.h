@@ -85,6 +85,7 @@ class CSpdCommunicationChannelSender final : public oxf::OMReactive, public SPDI
   // Any thread: posts the message (evSPDSend); false when the post was
   // refused (the message is then lost without a callback).
   bool send(std::uint8_t port, std::string&& message, SPDI::IProtokollCB* callback) override;
+  bool sendPart(std::uint8_t port, std::string&& part, SPDI::IProtokollCB* callback, bool endsMessage) override;
 
   // The context's news, taken at once on the calling (the context's) thread.
   void onCommunicationChannelConnected();

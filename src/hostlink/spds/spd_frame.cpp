@@ -55,7 +55,7 @@ bool CSpdOutgoingMessage::nextFrame() {
   const std::size_t remaining = payload_.size() - offset_;
   const std::size_t count = std::min(maxPayloadOf(port_), remaining);
   last_ = count == remaining;
-  const CSpdFrameHeader header{port_, 0, static_cast<std::uint8_t>(last_ ? 1 : 0),
+  const CSpdFrameHeader header{port_, 0, static_cast<std::uint8_t>(last_ && endsMessage_ ? 1 : 0),
                                static_cast<std::uint32_t>(count)};
   if (offset_ < kHeaderSize) {
     // Nothing in front of the first slice: it is framed apart.

@@ -55,8 +55,11 @@ struct CSpdFrameHeader {
 // message starts again.
 class CSpdOutgoingMessage {
  public:
-  CSpdOutgoingMessage(std::uint8_t port, std::string&& payload, SPDI::IProtokollCB* callback)
-      : payload_(std::move(payload)), port_(port), callback_(callback) {}
+  // `endsMessage` false: a part of a message that goes on, whose last frame
+  // is no last frame of the port's message.
+  CSpdOutgoingMessage(std::uint8_t port, std::string&& payload, SPDI::IProtokollCB* callback,
+                      bool endsMessage = true)
+      : payload_(std::move(payload)), port_(port), callback_(callback), endsMessage_(endsMessage) {}
   ~CSpdOutgoingMessage();
   CSpdOutgoingMessage(const CSpdOutgoingMessage&) = delete;
   CSpdOutgoingMessage& operator=(const CSpdOutgoingMessage&) = delete;
@@ -83,6 +86,7 @@ class CSpdOutgoingMessage {
   std::string_view frame_;
   std::uint8_t port_;
   SPDI::IProtokollCB* callback_;
+  bool endsMessage_;
   bool last_ = false;
   std::size_t offset_ = 0;
   // Where a header framed in place lies in the payload, and the bytes it

@@ -322,6 +322,32 @@ TEST_F(StorageCommands, LoadFileSendsTheFileExactlyAfterItsHeader) {
   }
 }
 
+// A large file goes whole, in parts of at most 64 KiB (with the frame
+// header and the reply's header in the first), none held longer than its
+// turn: the machine never holds the file at once.
+TEST_F(StorageCommands, LoadFileSendsALargeFileWholeInBoundedParts) {
+  const std::size_t size = std::size_t{24} << 20;
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; i += 4096) bytes[i] = static_cast<char>(i / 4096);
+  file("PC_CARD/HUGE.BIN", bytes);
+  const std::size_t partsBefore = port().parts();
+  const SStreamReply reply = askStream("LoadFile", {{"Path", "PC_CARD/huge.bin"}});
+  EXPECT_EQ(reply.header.name, "LoadResult");
+  EXPECT_EQ(reply.trailing.size(), size);
+  EXPECT_TRUE(reply.trailing == bytes);
+  EXPECT_GE(port().parts() - partsBefore, size / ADX::CADXInputStream::kPartBytes);
+  EXPECT_LE(port().largestPart(), ADX::CADXInputStream::kPartBytes + 64 * 1024);
+}
+
+// A file larger than one reply can carry (the device lists 2 GiB or more)
+// is refused with code 6 and nothing of it is read or sent.
+TEST_F(StorageCommands, LoadFileRefusesAFileTooLargeForOneReplyWithCode6) {
+  file("PC_CARD/GIANT.BIN", "x");
+  std::filesystem::resize_file(root_->file("PC_CARD/GIANT.BIN"), std::uintmax_t{3} << 30);
+  EXPECT_EQ(status(ask("LoadFile", {{"Path", "PC_CARD/giant.bin"}})), "false 6");
+  EXPECT_TRUE(traced("<GIANT.BIN> is too large for one reply (2 GiB or more); it is not sent"));
+}
+
 TEST_F(StorageCommands, LoadFileSendsTheDesignInfoOnlyWhenTheEntryHasIt) {
   file("EBY_PC_CARD/x.exp", "stitches");
   file("EBY_PC_CARD/y.exp", "more");

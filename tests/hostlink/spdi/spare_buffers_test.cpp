@@ -30,6 +30,9 @@ class CKeepingSender final : public SPDI::CSpdSender {
     messages.push_back(std::move(message));
     return true;
   }
+  bool sendPart(std::uint8_t port, std::string&& part, SPDI::IProtokollCB* callback, bool) override {
+    return send(port, std::move(part), callback);
+  }
   std::vector<std::string> messages;
 };
 

@@ -555,6 +555,25 @@ TEST_F(SpdSender, AWriterWithNothingWrittenSendsNothingAndAFlushSendsAMessage) {
   EXPECT_EQ(vyxtest::sentFrames(host_), (std::vector<vyxtest::CFrame>{{5, true, "\x01"}, {5, true, "\x02"}}));
 }
 
+// A message sent in parts is one message to the host: only the last
+// part's last frame ends it; each part is confirmed as it leaves.
+TEST_F(SpdSender, AMessageSentInPartsEndsOnlyWithItsLastPart) {
+  CPortUser& five = open(5);
+  connect();
+  {
+    SPDI::TWriterPtr writer = five.port()->openWriter();
+    auto& parts = dynamic_cast<SPDI::CSpdWriter&>(*writer);
+    const std::string first = repeat('a', 3000);
+    (void)parts.writeRaw(first.data(), static_cast<std::int32_t>(first.size()));
+    EXPECT_EQ(parts.sendPart(), 3000u);
+    (void)parts.writeRaw("end", 3);
+  }
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(hearing_.log(), (Texts{"5 sent", "5 sent"}));
+  EXPECT_EQ(vyxtest::sentFrames(host_), (std::vector<vyxtest::CFrame>{
+                                            {5, false, repeat('a', 1886)}, {5, false, repeat('a', 1114)}, {5, true, "end"}}));
+}
+
 TEST_F(SpdSender, AMessageFailsAtOnceWhileTheLinkIsDown) {
   CPortUser& five = open(5);
   five.write("x");
