@@ -24,6 +24,7 @@
     param get ID                  prints the parameter's published value: "4 ID VALUE"
     param watch ID [SECONDS]      prints the value and every change (until Ctrl+C)
     param set ID NUMBER           asks the parameter's owner for the value, prints what it publishes
+                                  (a value the machine refuses: "parameter ID: refused: WHY")
     param save                    has the parameter settings saved
     inject TEXT                   sends the channel message written as attribute XML
                                   (<Message TYPE="CMsg..."> ... </Message>), prints the answer
@@ -759,6 +760,10 @@ def parameter_request(command, ident, *values):
     return struct.pack(f"<{2 + len(values)}i", command, ident, *values)
 
 
+# The machine's answer to a change it refused on port 1.
+PARAMETER_REFUSAL = 6
+
+
 def parameter_messages(link, seconds):
     """Parameter messages ("4 ID VALUE") until the time is up (None: no end)."""
     deadline = None if seconds is None else time.monotonic() + seconds
@@ -798,6 +803,9 @@ def param_set(link, ident, value, waits):
     last = None
     try:
         for text in parameter_messages(link, waits.parameter):
+            # The machine's refusal of the change: "6 ID WHY".
+            if text.startswith(f"{PARAMETER_REFUSAL} {ident} "):
+                raise Refused(f"parameter {ident}: refused: {text.split(' ', 2)[2]}")
             last = text
     finally:
         link.send(PARAMETER_PORT, parameter_request(2, ident))

@@ -467,6 +467,14 @@ class HostToolCommands(MachineTest):
                                                     vyxhost.parameter_request(2, 308),
                                                     vyxhost.parameter_request(5, 0)])
 
+    def test_param_set_that_the_machine_refuses_prints_why_and_is_status_1(self):
+        why = "Parameter 49 (VYX_SPEED_LIMIT) refuses 999999999: above its maximum 1300"
+        machine = self.machine(lambda port, message: [(1, text_message(f"6 49 {why}"))]
+                               if port == 1 and struct.unpack_from("<i", message)[0] == 3 else [])
+        self.assertEqual(run_tool(machine.port, "param", "set", "49", "999999999"),
+                         (1, f"parameter 49: refused: {why}\n", ""))
+        self.assertEqual(machine.requests(1)[-1], vyxhost.parameter_request(2, 49))
+
     def test_inject_prints_the_answer_and_an_unknown_class_is_status_1(self):
         for number, expected_rc in (("12", 0), ("-1", 1)):
             with self.subTest(number=number):

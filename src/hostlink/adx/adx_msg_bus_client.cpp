@@ -1,31 +1,16 @@
 #include "hostlink/adx/adx_msg_bus_client.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <limits>
-
 #include "core/msbi/msg_bus.h"
 #include "core/msbi/msg_bus_mgr.h"
 #include "core/msbi/msg_types.h"
 #include "hostlink/adx/adx_trace.h"
 #include "hostlink/adx/service.h"
+#include "parameters/pari/param_change_check.h"
 #include "parameters/pari/param_info.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
 
 namespace ADX {
-namespace {
-
-// The leading decimal number of the text, as atoi reads it (0 when there is
-// none), held within 32 bits.
-std::int32_t leadingLong(const std::string& text) {
-  const long long value = std::strtoll(text.c_str(), nullptr, 10);
-  if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(value);
-}
-
-}  // namespace
 
 CADXMsgBusClient::~CADXMsgBusClient() {
   if (isSubscribed()) unsubscribe();
@@ -60,31 +45,19 @@ bool CADXMsgBusClient::isNotified(std::int32_t id) {
   return notified_.contains(id);
 }
 
-void CADXMsgBusClient::changeParameter(std::int32_t id, const std::string& text) {
+bool CADXMsgBusClient::changeParameter(std::int32_t id, const std::string& text) {
   PARI::CVariant* value = nullptr;
-  switch (PARI::CParamInfo::getType(id)) {
-    case PARI::eVariantBool:
-      value = new PARI::CVariant(text == "true");
-      break;
-    case PARI::eVariantLong:
-      value = new PARI::CVariant(leadingLong(text));
-      break;
-    case PARI::eVariantFloat:
-      value = new PARI::CVariant(static_cast<float>(std::strtod(text.c_str(), nullptr)));
-      break;
-    case PARI::eVariantString:
-      value = new PARI::CVariant(text);
-      break;
-    default:
-      // A refused change is an error line, as the parameter port's: the
-      // source's default level shows it.
-      traceError("CADXMsgBusClient::changeParameter: parameter " + std::to_string(id) +
-                 " cannot take its value from a text; nothing is sent.");
-      return;
+  const PARI::SChangeCheck check = PARI::checkChangeText(id, text, value);
+  if (!check.isTaken()) {
+    // A refused change is an error line, as the parameter port's: the
+    // source's default level shows it.
+    traceError("CADXMsgBusClient::changeParameter: " + check.text + "; nothing is sent.");
+    return false;
   }
   const PARI::TVariantPtr held(value);
   const PARI::TParameterPtr parameter(new PARI::CParameter(id, value));
   (void)CMsgPARChangeParameterSender::send(parameter);
+  return true;
 }
 
 void CADXMsgBusClient::stitchOut(const SDDI::TCatalogReaderPtr& reader, const SDDI::TCatalogEntryPtr& entry) {

@@ -54,10 +54,11 @@ class CADXMsgBusClient final : public MSBI::CMsgBusClient,
   void addParameterNotification(std::int32_t id);
   void removeParameterNotification(std::int32_t id);
   bool isNotified(std::int32_t id);
-  // Converts the text by the parameter's catalogue type and sends the
-  // change request; for a type a text cannot give (no catalogue entry, a
-  // vector, a byte array) nothing is sent and a warning names the id.
-  void changeParameter(std::int32_t id, const std::string& text);
+  // Reads the text as the id's catalogue type and sends a change request
+  // when the parameter system takes it (param_change_check.h); false, with
+  // the refusal traced and nothing sent, when it is not of the type, lies
+  // outside the published limits or names no parameter.
+  bool changeParameter(std::int32_t id, const std::string& text);
   // Hands an uploaded design to the embroidery side to be stitched out: the
   // load message on the bus carries the reader the design is read through
   // and the entry with its colour information. Without a bus the message is

@@ -50,6 +50,9 @@ enum EResultCode : std::uint32_t {
   eResultPersistenceCatalog = 9,
   eResultNoDesignData = 10,
   eResultDeleteFailed = 11,
+  // The parameter takes no such value: not of its type, outside its
+  // limits, or no parameter has the id (the trace says which).
+  eResultParameterRefused = 12,
   eResultExists = 14,
   eResultRenameFailed = 15,
   eResultNotFound = 16,

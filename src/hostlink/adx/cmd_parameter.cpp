@@ -106,7 +106,10 @@ CCmdChangeParameter::CCmdChangeParameter(BTI::ITypedReader& reader, std::int64_t
 
 bool CCmdChangeParameter::execute() {
   if (!parsed_ || busClient_ == nullptr) return false;
-  busClient_->changeParameter(static_cast<std::int32_t>(parameterId_), valueText_);
+  if (!busClient_->changeParameter(static_cast<std::int32_t>(parameterId_), valueText_)) {
+    setResultCode(eResultParameterRefused);
+    return false;
+  }
   executed_ = true;
   return true;
 }

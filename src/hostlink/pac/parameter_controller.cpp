@@ -2,6 +2,7 @@
 
 #include "hostlink/pac/pac_events.h"
 #include "hostlink/pac/pac_trace.h"
+#include "parameters/pari/param_change_check.h"
 #include "parameters/pari/param_info.h"
 #include "scripts/cmdi/cmd_text.h"
 #include "system/tcsi/assertion.h"
@@ -11,21 +12,6 @@ namespace {
 
 bool isListenable(std::int32_t id) {
   return id >= CParameterController::kLowestId && id <= CParameterController::kHighestId;
-}
-
-const char* typeName(std::int32_t type) {
-  switch (type) {
-    case PARI::eVariantString:
-      return "a text";
-    case PARI::eVariantLongVector:
-    case PARI::eVariantDoubleVector:
-    case PARI::eVariantStringVector:
-      return "a vector";
-    case PARI::eVariantByteArray:
-      return "a byte array";
-    default:
-      return "unknown";
-  }
 }
 
 }  // namespace
@@ -126,33 +112,34 @@ void CParameterController::stopListeningAll() { setAllParamFilters(false); }
 void CParameterController::changeParameter(std::int32_t id, std::int32_t value) {
   traceLine(TCSI::eTraceInfo,
             "Change Parameter " + std::to_string(id) + " to Value " + std::to_string(value));
-  // The owner takes a value of its parameter's type only: the number is
-  // turned into that type, or refused when it cannot be.
+  // The number as the parameter's type (a float's from the whole number),
+  // checked by the parameter system before its owner is asked.
   const std::int32_t type = PARI::CParamInfo::getType(id);
+  const PARI::CVariant requested =
+      type == PARI::eVariantFloat ? PARI::CVariant(static_cast<float>(value)) : PARI::CVariant(value);
+  const PARI::SChangeCheck check = PARI::checkChangeValue(id, requested);
+  if (!check.isTaken()) {
+    traceLine(TCSI::eTraceError, check.text);
+    sendRefusal(id, check.text);
+    return;
+  }
   switch (type) {
     case PARI::eVariantLong:
       (void)sendLong(id, value);
       return;
     case PARI::eVariantBool:
-      if (value != 0 && value != 1) {
-        traceLine(TCSI::eTraceError, "Parameter " + std::to_string(id) + " is a bool: " +
-                                         std::to_string(value) + " is neither 0 nor 1, not sent");
-        return;
-      }
       (void)sendBool(id, value == 1);
       return;
-    case PARI::eVariantFloat:
+    default:
       (void)sendFloat(id, static_cast<float>(value));
       return;
-    case PARI::eVariantNull:
-      traceLine(TCSI::eTraceError,
-                "Parameter " + std::to_string(id) + " is not in the catalogue, not changed");
-      return;
-    default:
-      traceLine(TCSI::eTraceError, "Parameter " + std::to_string(id) + " holds " + typeName(type) +
-                                       ", which a number cannot change");
-      return;
   }
+}
+
+void CParameterController::sendRefusal(std::int32_t id, const std::string& why) {
+  std::string text = std::to_string(eRefusalMessage) + " " + std::to_string(id) + " " + why;
+  if (text.size() > SPDI::kMaxPortString) text.resize(SPDI::kMaxPortString);
+  (void)port_.send([&text](BTI::ITypedWriter& writer) { writer.writeString(text); });
 }
 
 std::string CParameterController::formatParameter(std::int32_t id, const PARI::CVariant* value) {

@@ -10,8 +10,11 @@
 //   2 id        stop listening
 //   3 id value  change: a request to the id's owner, by the catalogue's type
 //               of the id: a long as sent, a bool from 0 or 1 only, a float
-//               from the whole number; an id of another type (text, vector,
-//               byte array) or one the catalogue lacks is refused
+//               from the whole number; the parameter system checks it first
+//               (param_change_check.h): a value outside the limits the
+//               owner published, an id of another type (text, list, byte
+//               array) or one the catalogue lacks is refused, answered with
+//               a refusal message, and nothing is asked or published
 //   5 id        save the parameter settings (the id only names the line)
 //
 // Commands 1 to 3 take the ids 0 to 640. Anything else, a payload shorter
@@ -21,7 +24,8 @@
 // Parameter messages (machine to host): one string (16-bit length, text) per
 // protocol message, "4 <id> <value>": a long or a bool (0 or 1) in decimal,
 // a float with six decimals, a text whole and unchanged. Values of other
-// types and missing values are not sent.
+// types and missing values are not sent. A refused change is answered with
+// "6 <id> <why>", the parameter system's text (at most 65535 bytes).
 //
 // Listening lasts until the host stops it or a parameter message fails to
 // go out; from that failure on the host listens to nothing and must start
@@ -58,6 +62,8 @@ class CParameterController final
     eChange = 3,
     eParameterMessage = 4,
     eSave = 5,
+    // The machine's answer to a change it refused.
+    eRefusalMessage = 6,
   };
   static constexpr std::int32_t kLowestId = 0;
   static constexpr std::int32_t kHighestId = PARI::kParameterTableSize - 1;
@@ -88,6 +94,8 @@ class CParameterController final
   // Disables the filters of every id.
   void stopListeningAll();
   void changeParameter(std::int32_t id, std::int32_t value);
+  // "6 <id> <why>" to the host.
+  void sendRefusal(std::int32_t id, const std::string& why);
   // The parameter message of the parameter (none: nothing).
   void sendParameter(const PARI::TParameterConstPtr& parameter);
   // Every delivered notification of an id listened to.

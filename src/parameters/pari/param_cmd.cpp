@@ -1,6 +1,7 @@
 #include "parameters/pari/param_cmd.h"
 
 #include "core/helpers/helpers.h"
+#include "parameters/pari/param_change_check.h"
 #include "parameters/pari/param_info.h"
 #include "serialization/seri/complex_attribute.h"
 #include "serialization/seri/global_factory.h"
@@ -87,6 +88,13 @@ bool ACmdPAR::askOwner(CMsgPARChangeParameter::CMsgPARChangeParameterSender& sen
     // An empty request would look like a change to the script and change
     // nothing.
     traceMessage(kNoParamValueFor + paramName_, TCSI::eTraceError);
+    return false;
+  }
+  const SChangeCheck check = checkChangeValue(paramId_, *value);
+  if (!check.isTaken()) {
+    // Nothing is asked: the owner would take it into its limits, or not at
+    // all, and the script would not know.
+    traceMessage(check.text, TCSI::eTraceError);
     return false;
   }
   if (sender.send(makeParameter(paramId_, value))) return true;

@@ -123,7 +123,9 @@ class ACmdPAR : public CMDI::ICmd {
   bool checkIdOrFail();
   // Asks the owner of the id for the value (shared as the `DEFAULT` of a new
   // parameter) and answers whether an owner took the request. Reports a
-  // missing value ("No ParamValue for ParamName: ", and asks nothing) and a
+  // missing value ("No ParamValue for ParamName: ", and asks nothing), a
+  // value the parameter system refuses (param_change_check.h: not of the
+  // parameter's type or outside its published limits; asks nothing) and a
   // request nobody took ("No Receiver for ParamName: ").
   bool askOwner(CMsgPARChangeParameter::CMsgPARChangeParameterSender& sender, CVariant* value);
 

@@ -3,6 +3,7 @@
 // with the bus client, the machine mode and the device list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -305,25 +306,32 @@ TEST_F(ParameterCommands, ParameterRequestsAreReadAndAnswered) {
   }
 }
 
-TEST_F(ParameterCommands, ChangeParameterTurnsTheTextIntoTheCataloguesType) {
+// The text is read wholly as the catalogue's type; a text that is not of
+// the type (or names no parameter) is refused with code 12 and the
+// parameter system's line, and nothing is sent.
+TEST_F(ParameterCommands, ChangeParameterTakesOnlyATextOfTheCataloguesType) {
   struct Case {
     const char* what;
     std::uint32_t id;
     TTags value;
     const char* sent;  // the value's text form, or none
+    const char* why;   // the end of the refusal's line
   };
-  const std::array<Case, 11> cases{{
-      {"bool 1", 46, {{"Value", "1"}}, "0 "},
-      {"bool true", 46, {{"Value", "true"}}, "1 "},
-      {"bool TRUE", 46, {{"Value", "TRUE"}}, "0 "},
-      {"long 12abc", 1, {{"Value", "12abc"}}, "12 "},
-      {"long abc", 1, {{"Value", "abc"}}, "0 "},
-      {"float", 3, {{"Value", "1.5"}}, "1.500000e+000 "},
-      {"string without Value", 76, {}, "\"\""},
-      {"string", 76, {{"Odd", "x"}, {"Value", "name"}}, "\"name\""},
-      {"double vector", 330, {{"Value", "1.0"}}, nullptr},
-      {"byte array", 44, {{"Value", "AQID"}}, nullptr},
-      {"missing id", 700, {{"Value", "1"}}, nullptr},
+  const std::array<Case, 14> cases{{
+      {"bool 1", 46, {{"Value", "1"}}, "1 ", nullptr},
+      {"bool true", 46, {{"Value", "true"}}, "1 ", nullptr},
+      {"bool TRUE", 46, {{"Value", "TRUE"}}, nullptr, "refuses \"TRUE\": it is a bool"},
+      {"long 12", 1, {{"Value", "12"}}, "12 ", nullptr},
+      {"long 12abc", 1, {{"Value", "12abc"}}, nullptr, "refuses \"12abc\": it is a whole number"},
+      {"long abc", 1, {{"Value", "abc"}}, nullptr, "refuses \"abc\": it is a whole number"},
+      {"long 12.5", 1, {{"Value", "12.5"}}, nullptr, "refuses \"12.5\": it is a whole number"},
+      {"float", 3, {{"Value", "1.5"}}, "1.500000e+000 ", nullptr},
+      {"float nan", 3, {{"Value", "nan"}}, nullptr, "refuses \"nan\": it is a number"},
+      {"string without Value", 76, {}, "\"\"", nullptr},
+      {"string", 76, {{"Odd", "x"}, {"Value", "name"}}, "\"name\"", nullptr},
+      {"double vector", 330, {{"Value", "1.0"}}, nullptr, "refuses \"1.0\": it is a list"},
+      {"byte array", 44, {{"Value", "AQID"}}, nullptr, "refuses \"AQID\": it is a byte array"},
+      {"missing id", 0xFFFFFFFF, {{"Value", "1"}}, nullptr, "refuses \"1\": no parameter has this id"},
   }};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -338,20 +346,45 @@ TEST_F(ParameterCommands, ChangeParameterTurnsTheTextIntoTheCataloguesType) {
     const ADX::TCommandPtr command = run(request("ChangeParameter", tags), executed);
     oxf::VirtualClock::drain();
     ASSERT_NE(command, nullptr);
-    EXPECT_TRUE(executed);
-    EXPECT_EQ(parseFrame(adxFrame(command->getReply())).tag("Result"), "true");
+    const CAdxMessage reply = parseFrame(adxFrame(command->getReply()));
     std::lock_guard lk(listener_->m_);
     if (c.sent == nullptr) {
+      EXPECT_FALSE(executed);
+      EXPECT_EQ(reply.tag("Result"), "false");
+      EXPECT_EQ(reply.tag("Message"), u32(12));
       EXPECT_TRUE(listener_->requests.empty());
-      EXPECT_TRUE(logged("ADX/Error/Default> CADXMsgBusClient::changeParameter: parameter " + std::to_string(c.id) +
-                         " cannot take its value from a text; nothing is sent."));
+      const std::vector<std::string> lines = capture_->lines();
+      EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.rfind("ADX/Error/Default> CADXMsgBusClient::changeParameter: Parameter ", 0) == 0 &&
+               l.find(std::string(c.why) + "; nothing is sent.") != std::string::npos;
+      }));
       continue;
     }
+    EXPECT_TRUE(executed);
+    EXPECT_EQ(reply.tag("Result"), "true");
     ASSERT_EQ(listener_->requests.size(), 1u);
     std::string text;
     listener_->requests[0]->getValue(PARI::TEMP, true)->toString(text);
     EXPECT_EQ(text, c.sent);
   }
+}
+
+// A value outside the limits its owner published is refused the same way.
+TEST_F(ParameterCommands, ChangeParameterRefusesAValueOutsideThePublishedLimits) {
+  PARI::detail::rememberLastParameterValue(PARI::TParameterPtr(new PARI::CParameter(
+      49, new PARI::CVariant(std::int32_t{1300}), new PARI::CVariant(std::int32_t{100}),
+      new PARI::CVariant(std::int32_t{1300}))));
+  for (const char* value : {"999999999", "-5", "0", "99", "1301"}) {
+    SCOPED_TRACE(value);
+    bool executed = true;
+    const ADX::TCommandPtr command = run(request("ChangeParameter", {{"Id", u32(49)}, {"Value", value}}), executed);
+    EXPECT_FALSE(executed);
+    EXPECT_EQ(command->getResultCode(), 12u);
+  }
+  bool executed = false;
+  (void)run(request("ChangeParameter", {{"Id", u32(49)}, {"Value", "1200"}}), executed);
+  EXPECT_TRUE(executed);
+  PARI::detail::forgetLastParameterValues();
 }
 
 TEST_F(ParameterCommands, ChangeParameterWithABadIdFieldIsNotCarriedOut) {

@@ -13,6 +13,7 @@
 #include "hostlink/host_user_fixture.h"
 #include "hostlink/pac/pac_trace.h"
 #include "hostlink/pac/parameter_controller_mgr.h"
+#include "parameters/pari/param_info.h"
 #include "parameters/pari/param_messages.h"
 
 namespace {
@@ -32,6 +33,10 @@ constexpr std::int32_t kStringId = 350;
 constexpr std::int32_t kByteArrayId = 79;
 // No row of the catalogue has it.
 constexpr std::int32_t kUncataloguedId = 0;
+// VYX_SPEED_LIMIT and EBY_THREAD_TENSION_OFFSET with their limits; a list.
+constexpr std::int32_t kLimitedId = 49;
+constexpr std::int32_t kLimitedFloatId = 16;
+constexpr std::int32_t kListId = 517;
 
 // The owner of the ids: notes every change request ("<id> <type> <value>")
 // and every save request.
@@ -39,7 +44,8 @@ class COwner final : public CMsgPARChangeParameter::CMsgPARChangeParameterReceiv
                      public CMsgPARSaveParameterSettings::CMsgPARSaveParameterSettingsReceiver {
  public:
   COwner() {
-    for (std::int32_t id : {kLongId, kBoolId, kFloatId, kStringId, kByteArrayId, kUncataloguedId}) {
+    for (std::int32_t id : {kLongId, kBoolId, kFloatId, kStringId, kByteArrayId, kUncataloguedId, kLimitedId,
+                            kLimitedFloatId, kListId}) {
       setParamFilter(id, true);
     }
   }
@@ -87,6 +93,10 @@ class ParameterController : public vyxtest::HostUserRuntime<PAC::CParameterContr
     PARI::TParameterPtr parameter(new PARI::CParameter(id, value));
     test_->run([&] { publisher_->send(parameter); });
   }
+  void publishWithLimits(PARI::CVariant* value, PARI::CVariant* minimum, PARI::CVariant* maximum, std::int32_t id) {
+    PARI::TParameterPtr parameter(new PARI::CParameter(id, value, minimum, maximum));
+    test_->run([&] { publisher_->send(parameter); });
+  }
   Texts sent() { return takeStrings(kPort); }
   // The PAC lines written since the last call, without their head.
   Texts pacLines() {
@@ -103,8 +113,17 @@ class ParameterController : public vyxtest::HostUserRuntime<PAC::CParameterContr
   std::unique_ptr<CPublisher> publisher_;
 };
 
+// The parameter system's refusal of a change, as the controller traces it
+// and sends it to the host after "6 <id> ".
+std::string refused(std::int32_t id, const std::string& value, const std::string& why) {
+  return "Parameter " + std::to_string(id) + " (" + PARI::CParamInfo::getName(id) + ") refuses " + value + ": " + why;
+}
+
 TEST_F(ParameterController, RequestsInTurn) {
   publish(new PARI::CVariant(std::int32_t{12}), kLongId);
+  publishWithLimits(new PARI::CVariant(std::int32_t{1300}), new PARI::CVariant(std::int32_t{100}),
+                    new PARI::CVariant(std::int32_t{1300}), kLimitedId);
+  publishWithLimits(new PARI::CVariant(0.0F), new PARI::CVariant(-0.5F), new PARI::CVariant(0.5F), kLimitedFloatId);
   (void)pacLines();
   struct SCase {
     const char* what;
@@ -125,20 +144,38 @@ TEST_F(ParameterController, RequestsInTurn) {
        {"PAC/Info/Processing> Change Parameter 17 to Value -7"}},
       {"change a bool", request({3, kBoolId, 1}), {}, {"419 bool 1"},
        {"PAC/Info/Processing> Change Parameter 419 to Value 1"}},
-      {"a bool from neither 0 nor 1", request({3, kBoolId, 2}), {}, {},
+      {"a bool from neither 0 nor 1", request({3, kBoolId, 2}), {"6 419 " + refused(419, "2", "it is a bool")}, {},
        {"PAC/Info/Processing> Change Parameter 419 to Value 2",
-        "PAC/Error/Processing> Parameter 419 is a bool: 2 is neither 0 nor 1, not sent"}},
+        "PAC/Error/Processing> " + refused(419, "2", "it is a bool")}},
       {"change a float", request({3, kFloatId, 3}), {}, {"300 float 3.000000"},
        {"PAC/Info/Processing> Change Parameter 300 to Value 3"}},
-      {"a text", request({3, kStringId, 1}), {}, {},
+      {"a text", request({3, kStringId, 1}), {"6 350 " + refused(350, "1", "it is a text")}, {},
        {"PAC/Info/Processing> Change Parameter 350 to Value 1",
-        "PAC/Error/Processing> Parameter 350 holds a text, which a number cannot change"}},
-      {"a byte array", request({3, kByteArrayId, 1}), {}, {},
+        "PAC/Error/Processing> " + refused(350, "1", "it is a text")}},
+      {"a list", request({3, kListId, 1}), {"6 517 " + refused(517, "1", "it is a list")}, {},
+       {"PAC/Info/Processing> Change Parameter 517 to Value 1",
+        "PAC/Error/Processing> " + refused(517, "1", "it is a list")}},
+      {"a byte array", request({3, kByteArrayId, 1}), {"6 79 " + refused(79, "1", "it is a byte array")}, {},
        {"PAC/Info/Processing> Change Parameter 79 to Value 1",
-        "PAC/Error/Processing> Parameter 79 holds a byte array, which a number cannot change"}},
-      {"an id the catalogue lacks", request({3, kUncataloguedId, 1}), {}, {},
+        "PAC/Error/Processing> " + refused(79, "1", "it is a byte array")}},
+      {"an id the catalogue lacks", request({3, kUncataloguedId, 1}),
+       {"6 0 " + refused(0, "1", "no parameter has this id")}, {},
        {"PAC/Info/Processing> Change Parameter 0 to Value 1",
-        "PAC/Error/Processing> Parameter 0 is not in the catalogue, not changed"}},
+        "PAC/Error/Processing> " + refused(0, "1", "no parameter has this id")}},
+      {"a long within its limits", request({3, kLimitedId, 1300}), {}, {"49 long 1300"},
+       {"PAC/Info/Processing> Change Parameter 49 to Value 1300"}},
+      {"a long above its maximum", request({3, kLimitedId, 999999999}),
+       {"6 49 " + refused(49, "999999999", "above its maximum 1300")}, {},
+       {"PAC/Info/Processing> Change Parameter 49 to Value 999999999",
+        "PAC/Error/Processing> " + refused(49, "999999999", "above its maximum 1300")}},
+      {"a long below its minimum", request({3, kLimitedId, -5}),
+       {"6 49 " + refused(49, "-5", "below its minimum 100")}, {},
+       {"PAC/Info/Processing> Change Parameter 49 to Value -5",
+        "PAC/Error/Processing> " + refused(49, "-5", "below its minimum 100")}},
+      {"a float above its maximum", request({3, kLimitedFloatId, 5}),
+       {"6 16 " + refused(16, "5.000000e+000", "above its maximum 0.5")}, {},
+       {"PAC/Info/Processing> Change Parameter 16 to Value 5",
+        "PAC/Error/Processing> " + refused(16, "5.000000e+000", "above its maximum 0.5")}},
       {"save", request({5, 99}), {}, {"save"}, {"PAC/Info/Processing> Save Parameter 99"}},
       {"save with any id", request({5, -7, 1, 2}), {}, {"save"}, {"PAC/Info/Processing> Save Parameter -7"}},
       {"the machine's own command 4", request({4, kLongId}), {}, {}, {"PAC/Error/Processing> unknown command 4"}},

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,41 @@ TEST_F(ChangeCmds, AChangeWithoutAValueAsksForNothing) {
   EXPECT_EQ(run(confirmed), eCmdFailed);
   EXPECT_TRUE(traced("CCmdPARChangeParameterConfirmed: No ParamValue for ParamName: VYX_ACTUAL_MAX_SPEED"));
   EXPECT_TRUE(owner.requests.entries().empty());
+}
+
+// A value the parameter system refuses (outside the limits the owner
+// published, or not of the parameter's type) fails both change commands at
+// once with its line; the owner is asked nothing and nothing is published.
+TEST_F(ChangeCmds, AChangeOutsideThePublishedLimitsOrNotOfTheTypeFailsAndAsksNothing) {
+  paritest::CTestOwner& owner = own(kLong, longOf(600), longOf(100), longOf(1300));
+  publishOwned(owner);
+  struct SCase {
+    const char* what;
+    std::function<CVariant*()> value;
+    const char* line;
+  };
+  const std::vector<SCase> cases{
+      {"above the maximum", [] { return longOf(999999999); }, "refuses 999999999: above its maximum 1300"},
+      {"below the minimum", [] { return longOf(-5); }, "refuses -5: below its minimum 100"},
+      {"a float with a fraction", [] { return new CVariant(12.5F); }, "refuses 1.250000e+001: it is a whole number"},
+      {"a text", [] { return new CVariant(std::string("900")); }, "refuses \"900\": it is a whole number"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& change = make<PARI::CCmdPARChangeParameter>(kLongKey);
+    change.paramValue = c.value();
+    EXPECT_EQ(run(change), eCmdFailed);
+    EXPECT_TRUE(traced(std::string("CMDI/Error/Default> CCmdPARChangeParameter: Parameter ") + std::to_string(kLong) +
+                       " (" + kLongKey + ") " + c.line));
+    auto& confirmed = waiting<PARI::CCmdPARChangeParameterConfirmed>(kLongKey, -1, c.value());
+    EXPECT_EQ(run(confirmed), eCmdFailed);
+  }
+  EXPECT_TRUE(owner.requests.entries().empty());
+  EXPECT_EQ(published(kLong), "600 ");
+  auto& within = make<PARI::CCmdPARChangeParameter>(kLongKey);
+  within.paramValue = longOf(1300);
+  EXPECT_EQ(run(within), eCmdSucceeded);
+  EXPECT_EQ(owner.requests.entries(), std::vector<std::string>{"1300 "});
 }
 
 // --- asking and waiting ---

@@ -165,8 +165,8 @@ TEST_F(OwnedSetCmds, APopAsksTheOwnerForTheSavedValueWithinItsLimits) {
   EXPECT_EQ(published(kStored), "5 ") << "published by the owner's load";
   EXPECT_EQ(run(pushPop(kStoredKey, true)), eCmdSucceeded);
   EXPECT_EQ(run(change(8)), eCmdSucceeded);
-  EXPECT_EQ(run(change(12, 0)), eCmdFailed) << "the owner keeps its maximum of 10";
-  EXPECT_EQ(ownersValue(), "10 ");
+  EXPECT_EQ(run(change(12, 0)), eCmdFailed) << "above the owner's maximum of 10: refused, nothing asked";
+  EXPECT_EQ(ownersValue(), "8 ");
   EXPECT_EQ(run(pushPop(kStoredKey, false)), eCmdSucceeded);
   EXPECT_EQ(published(kStored), "5 ");
   EXPECT_EQ(ownersValue(), "5 ");
