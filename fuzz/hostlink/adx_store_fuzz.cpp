@@ -9,10 +9,13 @@
 // crash, assert, leak or hang; every command must end; every reply must be
 // a whole message; nothing beside the data root may be touched, and no file
 // the devices list may lose its content (an upload never replaces one, a
-// rename never lands on one).
+// rename never lands on one): each is where it was, or a rename moved it,
+// whole, to a name of its own in its folder.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +49,20 @@ vyxfuzz::TFiles allFiles() {
   return files;
 }
 
+// Whether a file of the path's folder that the data root was not laid with
+// holds the bytes: where a rename took the file at the path.
+bool movedWhole(const std::filesystem::path& root, const std::filesystem::path& path, const std::string& bytes) {
+  const vyxfuzz::TFiles laid = allFiles();
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), error)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = entry.path().lexically_relative(root).generic_string();
+    const bool wasLaid = std::any_of(laid.begin(), laid.end(), [&](const auto& file) { return file.first == name; });
+    if (!wasLaid && vyxfuzz::readFile(entry.path()) == bytes) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -71,7 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   command.reset();
   rig.checkBeside();
   for (const auto& [file, bytes] : kRootFiles) {
-    if (vyxfuzz::readFile(rig.root / file) != bytes) std::abort();
+    const std::filesystem::path path = rig.root / file;
+    if (std::filesystem::exists(path)) {
+      if (vyxfuzz::readFile(path) != bytes) std::abort();
+      continue;
+    }
+    if (name != "RenameFile" || !movedWhole(rig.root, path, bytes)) std::abort();
   }
   return 0;
 }

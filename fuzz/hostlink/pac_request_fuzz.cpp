@@ -53,13 +53,23 @@ struct CRig {
   vyxfuzz::CThreadRunner* runner;
 };
 
+// A value ("4 ID ...") of a parameter of the catalogue, or a refusal
+// ("6 ID WHY") of a request, whatever id the request named, with its reason.
 void check(const std::string& message) {
   SERI::CBinaryBufferReader reader(message.data(), static_cast<std::int32_t>(message.size()));
   std::string text;
   reader.readString(text);
-  if (!reader.isGood() || reader.getRemaining() != 0 || text.rfind("4 ", 0) != 0) std::abort();
-  const long id = std::strtol(text.c_str() + 2, nullptr, 10);
-  if (id < 0 || id > 640) std::abort();
+  if (!reader.isGood() || reader.getRemaining() != 0) std::abort();
+  char* end = nullptr;
+  if (text.rfind("4 ", 0) == 0) {
+    const long id = std::strtol(text.c_str() + 2, &end, 10);
+    if (id < 0 || id > 640) std::abort();
+  } else if (text.rfind("6 ", 0) == 0) {
+    (void)std::strtoll(text.c_str() + 2, &end, 10);
+    if (end == text.c_str() + 2 || *end != ' ' || end[1] == '\0') std::abort();
+  } else {
+    std::abort();
+  }
 }
 
 }  // namespace

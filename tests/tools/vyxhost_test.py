@@ -398,12 +398,16 @@ class HostToolCommands(MachineTest):
         def answer(port, message):
             if port != 4:
                 return []
-            # The reply's frames trickle in over 0.6 s, past the tool's first wait.
+            # The reply's frames trickle in over 2.4 s, past the tool's first
+            # wait (1.5 s); the first comes well within it and each next one
+            # well within the time a message still being joined counts as
+            # coming (2 s), so that a loaded machine keeps the order of the
+            # two.
             framed = frames(4, reply)
             return [("raw", framed[i:i + len(framed) // 6 + 1]) for i in range(0, len(framed), len(framed) // 6 + 1)]
-        machine = self.machine(answer, slow=0.1)
+        machine = self.machine(answer, slow=0.4)
         target = self.folder() / "big.bin"
-        waits = vyxhost.Waits(reply=0.3, offline_pause=0.1, reply_travel=0.05, connect_retry=0.01)
+        waits = vyxhost.Waits(reply=1.5, offline_pause=1.0, reply_travel=0.5, connect_retry=0.01)
         self.assertEqual(run_tool(machine.port, "get", "PC_CARD/BIG.BIN", str(target), waits=waits),
                          (0, f"{target}: {len(data)} bytes (unknown)\n", ""))
         self.assertEqual(target.read_bytes(), data)

@@ -507,12 +507,17 @@ TEST_F(RenameFile, NeverReplacesAFileOnTheDirectoryDevices) {
   file("PC_CARD/a.txt", "text");
   EXPECT_EQ(rename("EmbroideryUserDesigns/a.exp", "b.exp"), "false 14");
   EXPECT_TRUE(traced("CCmdRenameFile::visitFolder: file <B.EXP> already exists."));
-  // A directory device does not rename: its refusal is the device's error.
-  EXPECT_EQ(rename("PC_CARD/a.txt", "b.txt"), "false 15");
+  // The stick's device renames in its folder, never over a file that is
+  // there: its refusal is the device's error.
+  file("PC_CARD/c.txt", "other");
+  EXPECT_EQ(rename("PC_CARD/a.txt", "c.txt"), "false 15");
+  EXPECT_EQ(content("PC_CARD/c.txt"), "other");
+  EXPECT_EQ(content("PC_CARD/a.txt"), "text");
+  EXPECT_EQ(rename("PC_CARD/a.txt", "b.txt"), "true 0");
   EXPECT_EQ(content("EmbroideryUserDesigns/a.exp"), "first");
   EXPECT_EQ(content("EmbroideryUserDesigns/B.EXP"), "second");
-  EXPECT_EQ(content("PC_CARD/a.txt"), "text");
-  EXPECT_FALSE(exists("PC_CARD/B.TXT"));
+  EXPECT_FALSE(exists("PC_CARD/a.txt"));
+  EXPECT_EQ(content("PC_CARD/B.TXT"), "text");
 }
 
 // ---- StoreObject ----
