@@ -9,9 +9,12 @@
 
 #include "designs/uepexp/uepexp_trace.h"
 #include "round_trip_rule.h"
+#include "serialization/seri/trace.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   UEPExp::traceSource().setLevel(TCSI::eTraceOff);
+  // A damaged design's refusal is the streamer's warning.
+  SERI::getTraceSource().setLevel(TCSI::eTraceOff);
   return 0;
 }
 

@@ -1,7 +1,8 @@
 // Embroidery fonts come from cards and hosts like any design file, with their
-// supported characters beside them: whatever the bytes, the font is read and
-// a text is laid out straight and on arcs, turned and written, without a
-// crash or a broken assertion, every position within the design range.
+// supported characters beside them: whatever the bytes, the font is read
+// (or refused as a damaged design, which adds nothing) and a text is laid
+// out straight and on arcs, turned and written, without a crash or a broken
+// assertion, every position within the design range.
 //
 // Input: a length byte and that many bytes of supported characters, a
 // length byte and that many bytes of text, the spacing (a signed byte), the
@@ -23,6 +24,7 @@
 #include "parameters/pari/parameter_set.h"
 #include "parameters/pari/variant.h"
 #include "round_trip_rule.h"
+#include "serialization/seri/trace.h"
 
 namespace {
 
@@ -59,6 +61,8 @@ void checkPositions(const UEPExp::CLetteringDesign& design) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   UEPExp::traceSource().setLevel(TCSI::eTraceOff);
+  // A damaged design's refusal is the streamer's warning.
+  SERI::getTraceSource().setLevel(TCSI::eTraceOff);
   return 0;
 }
 
@@ -90,6 +94,10 @@ void layOut(const std::uint8_t* data, std::size_t size) {
   UEPExp::CCombinedDesign combined;
   auto* const design =
       dynamic_cast<UEPExp::CLetteringDesign*>(combined.loadAndAddLetteringDesign(stream, &properties, 0));
+  if (stream.getState() != SERI::eStateOk) {
+    vyxfuzz::check(design == nullptr && combined.getFirstDesign() == nullptr);
+    return;
+  }
   vyxfuzz::check(design != nullptr);
   vyxfuzz::check(design->getFirstLayer() == nullptr);
 

@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "designs/uepexp/combined_design.h"
@@ -49,12 +51,34 @@ inline std::vector<vyxtest::TDesignPoints> readBackRule(const UEPExp::CCombinedD
   return designs;
 }
 
+// Whether an entry after a design's first one puts a stitch into the
+// fabric: a visible plain, trimmed or special stitch.
+inline bool sewsAStitch(const std::vector<vyxtest::TDesignPoints>& designs) {
+  for (const auto& design : designs) {
+    bool first = true;
+    for (const auto& layer : design) {
+      for (const vyxtest::SPoint& point : layer) {
+        if (std::exchange(first, false) || !point.visible) continue;
+        if (point.kind == UEPI::eStitchKindStitch || point.kind == UEPI::eStitchKindTrim ||
+            point.kind == UEPI::eStitchKindSpecialA1 || point.kind == UEPI::eStitchKindSpecialA0) {
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
 // Writes the combined design, reads the stream back and checks it against
-// the rule; answers what was read.
+// the rule: what the machine writes is never a damaged stream, and is
+// refused only when it sews nothing. Answers what was read.
 inline std::unique_ptr<UEPExp::CCombinedDesign> checkRoundTrip(UEPExp::CCombinedDesign& combined) {
   const vyxtest::TBytes written = vyxtest::encode(combined);
-  auto again = vyxtest::decodeBytes(written);
-  check(vyxtest::designsOf(*again) == readBackRule(combined));
+  std::string refusal;
+  auto again = vyxtest::decodeBytes(written, &refusal);
+  const std::vector<vyxtest::TDesignPoints> expected = readBackRule(combined);
+  check(vyxtest::designsOf(*again) == expected);
+  check(refusal == (sewsAStitch(expected) ? "" : "the design holds no stitch"));
   return again;
 }
 

@@ -134,12 +134,12 @@ CStitchCoord* lastEntryOf(const CDesign& design) {
   return CStitchIterator(design.getFirstLayer()).getLastEntry();
 }
 
-// A design read from a streamer, which always reads; or through a storage
-// reader, which tells whether it could.
+// A design read from a streamer, which read it unless the design refused
+// it; or through a storage reader, which tells whether it could.
 std::function<bool(CDesign&)> readingFrom(SERI::IInputStreamer& input) {
   return [&input](CDesign& design) {
     design.read(input);
-    return true;
+    return input.getState() == SERI::eStateOk;
   };
 }
 std::function<bool(CDesign&)> readingFrom(const UEPI::ICombinedDesign::TCatalogReaderPtr& reader) {
@@ -149,6 +149,11 @@ std::function<bool(CDesign&)> readingFrom(const UEPI::ICombinedDesign::TCatalogR
 // The set's parameter of the id, or none (also without a set).
 PARI::TParameterConstPtr propertyOf(PARI::IParameterSet* properties, std::int32_t id) {
   return properties != nullptr ? properties->getParameterById(id) : PARI::TParameterConstPtr();
+}
+
+// The entry's name, for the lines about it; empty without an entry.
+std::string nameOf(const UEPI::ICombinedDesign::TCatalogEntryPtr& entry) {
+  return entry.isNull() ? std::string() : entry->getName();
 }
 
 bool endsWithDst(const std::string& name) {
@@ -244,13 +249,11 @@ UEPI::TDesignIteratorAccess CCombinedDesign::getDesignIterator() {
 
 UEPI::IDesign* CCombinedDesign::readAndAdd(CDesign* design,
                                            const std::function<bool(CDesign&)>& readDesign,
-                                           const PARI::CParameter* colours,
+                                           const std::string& name, const PARI::CParameter* colours,
                                            std::int32_t afterDesignId) {
   if (design == nullptr) return nullptr;
   design->setOwner(this);
-  if (!readOrDelete(design, readDesign, "CCombinedDesign::loadAndAddDesign: the design could not be read!")) {
-    return nullptr;
-  }
+  if (!readOrDelete(design, readDesign, "CCombinedDesign::loadAndAddDesign", "design", name)) return nullptr;
   const PARI::CVariant* const value = colours != nullptr ? colours->getValue(PARI::TEMP, true) : nullptr;
   if (value != nullptr && value->isByteArray()) {
     design->setupThreadDataFromINFData(value->getByteArray());
@@ -264,20 +267,22 @@ UEPI::IDesign* CCombinedDesign::readAndAdd(CDesign* design,
 }
 
 bool CCombinedDesign::readOrDelete(CDesign* design, const std::function<bool(CDesign&)>& readDesign,
-                                   const char* failure) {
+                                   const char* who, const char* what, const std::string& name) {
   if (readDesign(*design)) return true;
+  const std::string why = design->getReadFailure();
   // A design the reader could not read, with any it started, is no design.
   while (design != nullptr) {
     CDesign* const next = design->getNext();
     delete design;
     design = next;
   }
-  traceLine(TCSI::eTraceError, failure);
+  traceLine(TCSI::eTraceError, std::string(who) + ": the " + what + (name.empty() ? "" : " <" + name + ">") +
+                                   (why.empty() ? " could not be read!" : " is damaged: " + why));
   return false;
 }
 
 UEPI::IDesign* CCombinedDesign::readAndAddLettering(const std::function<bool(CDesign&)>& readDesign,
-                                                    const PARI::CParameter* characters,
+                                                    const std::string& name, const PARI::CParameter* characters,
                                                     std::int32_t afterDesignId) {
   auto* const design = new (std::nothrow) CLetteringDesign(recalculationThread_);
   if (design == nullptr) return nullptr;
@@ -290,9 +295,7 @@ UEPI::IDesign* CCombinedDesign::readAndAddLettering(const std::function<bool(CDe
               "CCombinedDesign::loadAndAddLetteringDesign: property EBY_FONT_FILE_SUPPORTED_CHARACTERS is not "
               "available!");
   }
-  if (!readOrDelete(design, readDesign, "CCombinedDesign::loadAndAddLetteringDesign: the font could not be read!")) {
-    return nullptr;
-  }
+  if (!readOrDelete(design, readDesign, "CCombinedDesign::loadAndAddLetteringDesign", "font", name)) return nullptr;
   insertDesign(design, afterDesignId);
   return design;
 }
@@ -300,7 +303,7 @@ UEPI::IDesign* CCombinedDesign::readAndAddLettering(const std::function<bool(CDe
 UEPI::IDesign* CCombinedDesign::loadAndAddLetteringDesign(SERI::IInputStreamer& input,
                                                           PARI::IParameterSet* properties,
                                                           std::int32_t afterDesignId) {
-  return readAndAddLettering(readingFrom(input),
+  return readAndAddLettering(readingFrom(input), std::string(),
                              propertyOf(properties, PARI::EBY_FONT_FILE_SUPPORTED_CHARACTERS).get(), afterDesignId);
 }
 
@@ -309,13 +312,13 @@ UEPI::IDesign* CCombinedDesign::loadAndAddLetteringDesign(const TCatalogReaderPt
                                                           std::int32_t afterDesignId) {
   MMU::CRcPtrConst<PARI::CParameter> characters;
   if (!entry.isNull()) characters = entry->getProperty(PARI::EBY_FONT_FILE_SUPPORTED_CHARACTERS);
-  return readAndAddLettering(readingFrom(reader), characters.get(), afterDesignId);
+  return readAndAddLettering(readingFrom(reader), nameOf(entry), characters.get(), afterDesignId);
 }
 
 UEPI::IDesign* CCombinedDesign::loadAndAddDesign(SERI::IInputStreamer& input,
                                                  PARI::IParameterSet* properties,
                                                  std::int32_t afterDesignId) {
-  return readAndAdd(new (std::nothrow) CDesign(recalculationThread_), readingFrom(input),
+  return readAndAdd(new (std::nothrow) CDesign(recalculationThread_), readingFrom(input), std::string(),
                     propertyOf(properties, PARI::EBY_DESIGN_COLOR_INFORMATION).get(), afterDesignId);
 }
 
@@ -329,7 +332,7 @@ UEPI::IDesign* CCombinedDesign::loadAndAddDesign(const TCatalogReaderPtr& reader
   if (design == nullptr) design = new (std::nothrow) CDesign(recalculationThread_);
   MMU::CRcPtrConst<PARI::CParameter> colours;
   if (!entry.isNull()) colours = entry->getProperty(PARI::EBY_DESIGN_COLOR_INFORMATION);
-  return readAndAdd(design, readingFrom(reader), colours.get(), afterDesignId);
+  return readAndAdd(design, readingFrom(reader), nameOf(entry), colours.get(), afterDesignId);
 }
 
 void CCombinedDesign::writeTo(SERI::IOutputStreamer& output) { write(output); }

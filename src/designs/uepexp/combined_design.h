@@ -148,16 +148,18 @@ class CCombinedDesign final : public UEPI::ICombinedDesign,
   // data (else a warning), inserts it and marks automatic stops. A design
   // that cannot be read is deleted (an error line) and none is answered.
   UEPI::IDesign* readAndAdd(CDesign* design, const std::function<bool(CDesign&)>& readDesign,
-                            const PARI::CParameter* colours, std::int32_t afterDesignId);
+                            const std::string& name, const PARI::CParameter* colours, std::int32_t afterDesignId);
   // Reads the lettering design's font with the supported characters of the
   // property (else an error line) and inserts it; a font that cannot be
   // read is deleted (an error line) and none is answered.
-  UEPI::IDesign* readAndAddLettering(const std::function<bool(CDesign&)>& readDesign,
+  UEPI::IDesign* readAndAddLettering(const std::function<bool(CDesign&)>& readDesign, const std::string& name,
                                      const PARI::CParameter* characters, std::int32_t afterDesignId);
   // Has the design read; when that fails, deletes it with the designs the
-  // reading started, writes the line and answers false.
-  static bool readOrDelete(CDesign* design, const std::function<bool(CDesign&)>& readDesign,
-                           const char* failure);
+  // reading started, writes the error line of `who` naming the `what`
+  // ("design", "font") with its file's name (when there is one) and why it
+  // was refused (when the design said why), and answers false.
+  static bool readOrDelete(CDesign* design, const std::function<bool(CDesign&)>& readDesign, const char* who,
+                           const char* what, const std::string& name);
   // Whether some move between consecutive entries exceeds 127.
   bool hasLongMoves() const;
 

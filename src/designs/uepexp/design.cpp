@@ -79,6 +79,30 @@ std::int32_t longStep(const internal::SPair& pair) noexcept {
   return 256 * static_cast<std::int8_t>(pair.first) + static_cast<std::int8_t>(pair.second);
 }
 
+// Whether an entry of the designs from the first up to (without) the end
+// puts the needle through the fabric: a visible plain, trimmed or special
+// stitch after a design's first entry, which only says where it starts.
+bool sewsAStitch(const CDesign* first, const CDesign* end) noexcept {
+  for (const CDesign* design = first; design != end; design = design->getNext()) {
+    for (const CStopLayer* layer = design->getFirstLayer(); layer != nullptr; layer = layer->getNext()) {
+      for (const CStitchCoord* entry = layer->getFirstEntry(); entry != nullptr; entry = entry->next) {
+        if (layer == design->getFirstLayer() && entry == layer->getFirstEntry()) continue;
+        if (!entry->isVisible()) continue;
+        switch (entry->kind) {
+          case UEPI::eStitchKindStitch:
+          case UEPI::eStitchKindTrim:
+          case UEPI::eStitchKindSpecialA1:
+          case UEPI::eStitchKindSpecialA0:
+            return true;
+          default:
+            break;
+        }
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 CDesign::CDesign(oxf::OMThread* recalculationThread)
@@ -452,9 +476,14 @@ void CDesign::applyRecalculationResult(const MSBI::TEbyStitchDataPtr& result) {
 // ---- reading ----
 
 SERI::IInputStreamer& CDesign::read(SERI::IInputStreamer& streamer) {
+  const CDesign* const following = next_;
   std::int32_t x = 0;
   std::int32_t y = 0;
   for (CDesign* design = this; design != nullptr;) design = design->decode(streamer, x, y);
+  if (streamer.getState() == SERI::eStateOk && !sewsAStitch(this, following)) {
+    streamer.refuseInput("the design holds no stitch");
+  }
+  readFailure_ = streamer.getState() == SERI::eStateOk ? std::string() : streamer.getFailureText();
   return streamer;
 }
 
@@ -470,6 +499,12 @@ CDesign* CDesign::decode(SERI::IInputStreamer& stream, std::int32_t& x, std::int
     resetExtents();
     decoder.storePosition(x, y);
     return nullptr;
+  };
+  // The stream ended before its end token: a damaged design.
+  const auto cut = [&]() -> CDesign* {
+    decoder.refuse(decoder.endedInside() ? "the file ends inside a pair of bytes"
+                                         : "the stream ends without its end token");
+    return finish();
   };
   if (!decoder.startFirstLayer(*this, UEPI::eStitchKindStitch)) return finish();
 
@@ -516,7 +551,7 @@ CDesign* CDesign::decode(SERI::IInputStreamer& stream, std::int32_t& x, std::int
       case EState::eLongJump: {
         const std::int32_t dx = longStep(pair);
         internal::SPair second;
-        if (!decoder.readPair(second)) return finish();
+        if (!decoder.readPair(second)) return cut();
         if (!decoder.stepAndAppend(dx, longStep(second), UEPI::eStitchKindJump)) return finish();
         state = EState::eNormal;
         break;
@@ -538,7 +573,7 @@ CDesign* CDesign::decode(SERI::IInputStreamer& stream, std::int32_t& x, std::int
     // Nothing is read past the end token: the stream stays good.
     if (readNext && state != EState::eEnd) have = decoder.readPair(pair);
   }
-  return finish();
+  return state == EState::eEnd ? finish() : cut();
 }
 
 // ---- colours ----

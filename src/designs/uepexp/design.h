@@ -10,6 +10,12 @@
 // reading decodes into each in turn. Variants with another file format
 // replace `decode`. Writing goes through the combined design only.
 //
+// Bytes are outside input. A stream that ends before its end mark, or whose
+// designs put no stitch into the fabric, is a damaged design: reading
+// refuses the stream (bad format, with the reason as its failure text), so
+// that the reader it came through answers that it could not read it; the
+// design keeps what was decoded and the reason.
+//
 // Scaling. The design keeps the scale applied since its stitches were last
 // recalculated; beyond 0.9 to 1.21 in either axis (or with active
 // recalculation parameters) it needs a recalculation. The first scaling
@@ -67,8 +73,10 @@ class CDesign : public UEPI::IDesign, public SERI::ISerializable {
   // The class name the design is streamed under.
   const char* getClassName() const { return "CDesign"; }
   // Decodes the stream into this design, and into each design the decoding
-  // starts, from (0, 0).
+  // starts, from (0, 0); a damaged design refuses the stream.
   SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override;
+  // What the last read's stream failed on, in words; empty when it read.
+  const std::string& getReadFailure() const noexcept { return readFailure_; }
   // A single design is never written on its own (assertion).
   SERI::IOutputStreamer& write(SERI::IOutputStreamer& streamer) override;
 
@@ -168,6 +176,7 @@ class CDesign : public UEPI::IDesign, public SERI::ISerializable {
   UEPI::CDesignRect stitchExtent_;
   UEPI::CDesignRect entryExtent_;
   std::string name_;
+  std::string readFailure_;
   UEPI::CRecalculationParameters recalculationParameters_;
   oxf::OMThread* recalculationThread_;
   CStopLayer* firstLayer_ = nullptr;

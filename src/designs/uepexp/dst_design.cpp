@@ -63,15 +63,18 @@ CDesign* CDSTDesign::decode(SERI::IInputStreamer& stream, std::int32_t& x, std::
   clear();
   internal::CStreamDecoder decoder(stream, x, y);
   std::array<std::uint8_t, kHeaderBlock> header{};
-  for (std::int32_t block = 0; block < kHeaderBlocks && stream.isGood(); ++block) {
-    decoder.readBytes(header.data(), kHeaderBlock);
-  }
+  std::int32_t blocks = 0;
+  while (blocks < kHeaderBlocks && decoder.readBytes(header.data(), kHeaderBlock)) ++blocks;
   if (!decoder.startFirstLayer(*this, UEPI::eStitchKindJump)) {
     resetExtents();
     return nullptr;
   }
+  // Whether the records ended as a whole file's do, with the end record;
+  // a position out of range or a refused entry ends them on its own line.
+  bool ended = false;
+  bool stopped = false;
   std::array<std::uint8_t, 3> record{};
-  while (decoder.readBytes(record.data(), static_cast<std::int32_t>(record.size()))) {
+  while (!ended && !stopped && decoder.readBytes(record.data(), static_cast<std::int32_t>(record.size()))) {
     std::int32_t dx = 0;
     std::int32_t dy = 0;
     for (std::size_t byte = 0; byte < record.size(); ++byte) {
@@ -79,13 +82,25 @@ CDesign* CDSTDesign::decode(SERI::IInputStreamer& stream, std::int32_t& x, std::
       dx += step.dx;
       dy += step.dy;
     }
-    if (!decoder.step(dx, dy)) break;
+    if (!decoder.step(dx, dy)) {
+      stopped = true;
+      continue;
+    }
     const ERecord kind = kindOf(record);
-    if (kind == ERecord::eEnd) break;
+    if (kind == ERecord::eEnd) {
+      ended = true;
+      continue;
+    }
     const bool made = kind == ERecord::eStitch ? decoder.append(UEPI::eStitchKindStitch)
                       : kind == ERecord::eJump ? decoder.append(UEPI::eStitchKindJump)
                                                : decoder.startFollowingLayer();
-    if (!made) break;
+    stopped = !made;
+  }
+  if (blocks < kHeaderBlocks) {
+    decoder.refuse("the file ends inside the 512-byte DST header");
+  } else if (!ended && !stopped) {
+    decoder.refuse(decoder.endedInside() ? "the file ends inside a DST record"
+                                         : "the DST records end without the end record");
   }
   resetExtents();
   return nullptr;

@@ -6,6 +6,10 @@
 // stitch, a jump, a thread change or the end. Every thread starts a new stop
 // layer with a derived colour; the file is always one design. DST is only
 // read, never written.
+//
+// A file cut inside its header or a record, or whose records end without
+// the end record, is a damaged design: the stream is refused with the
+// reason, the design keeping what was decoded.
 #pragma once
 
 #include <cstdint>

@@ -10,8 +10,14 @@
 namespace UEPExp::internal {
 
 bool CStreamDecoder::readBytes(std::uint8_t* into, std::int32_t count) {
-  return stream_.isGood() && stream_.readBytes(into, count) == count;
+  if (!stream_.isGood()) return false;
+  const std::int32_t read = stream_.readBytes(into, count);
+  if (read == count) return true;
+  endedInside_ = read > 0;
+  return false;
 }
+
+void CStreamDecoder::refuse(const std::string& why) { stream_.refuseInput(why); }
 
 CStitchCoord* CStreamDecoder::newEntry(std::uint8_t kind) const {
   CStitchCoord* const entry = CStitchCoord::allocate();

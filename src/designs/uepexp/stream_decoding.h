@@ -5,9 +5,16 @@
 // entry's float holds exactly (±8,388,607): a step beyond it ends decoding
 // with a warning, the design keeping what was decoded. A refused entry or
 // layer also ends decoding (the refusal traces itself).
+//
+// A file that ends before its format's end mark is a damaged design: the
+// decoder refuses the stream with the reason (the streamer's bad-format
+// state and failure text), so that every reader of the design tells its
+// caller that the design did not read, and the design keeps what was
+// decoded for a look at it.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "designs/uepexp/design.h"
 #include "designs/uepexp/stitch_coord.h"
@@ -42,6 +49,11 @@ class CStreamDecoder {
 
   // Exactly that many bytes, while the stream is good; false otherwise.
   bool readBytes(std::uint8_t* into, std::int32_t count);
+  // Whether the read that failed last got some of its bytes: the file then
+  // ends inside a record or pair.
+  bool endedInside() const noexcept { return endedInside_; }
+  // Refuses the stream as a damaged design, for the reason given.
+  void refuse(const std::string& why);
   bool readPair(SPair& pair) {
     std::uint8_t bytes[2];
     if (!readBytes(bytes, 2)) return false;
@@ -88,6 +100,7 @@ class CStreamDecoder {
   CStopLayer* current_ = nullptr;
   CStopLayer* previous_ = nullptr;
   CStitchCoord* last_ = nullptr;
+  bool endedInside_ = false;
 };
 
 }  // namespace UEPExp::internal

@@ -16,8 +16,11 @@ CAdxEmmReader::~CAdxEmmReader() {
 
 bool CAdxEmmReader::read(SERI::ISerializable& object) {
   object.read(*input_);
-  if (IAdxEmmReaderDoneCallback* done = done_.exchange(nullptr)) done->onReadDone();
-  return true;
+  const bool read = input_->getState() == SERI::eStateOk;
+  if (IAdxEmmReaderDoneCallback* done = done_.exchange(nullptr)) {
+    done->onReadDone(read ? std::string() : input_->getFailureText());
+  }
+  return read;
 }
 
 }  // namespace ADX

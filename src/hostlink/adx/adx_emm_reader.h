@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 #include "hostlink/adx/request_body.h"
 #include "serialization/seri/text_file.h"
@@ -26,8 +27,9 @@ class IAdxEmmReaderDoneCallback {
   virtual ~IAdxEmmReaderDoneCallback() = default;
   // The reader was released before it was read.
   virtual void onCancel() = 0;
-  // The design was read.
-  virtual void onReadDone() = 0;
+  // The design was read: whole (the refusal empty), or refused by the
+  // design as what it cannot take, in words.
+  virtual void onReadDone(const std::string& refusal) = 0;
 };
 
 class CAdxEmmReader final : public SDDI::CDeviceCatalogReader {
@@ -43,7 +45,7 @@ class CAdxEmmReader final : public SDDI::CDeviceCatalogReader {
   const char* getClassName() const override { return ""; }
 
   // Lets the object read itself from the rest of the request, then tells
-  // `onReadDone` (once); true.
+  // `onReadDone` (once) what the object refused; true unless it refused.
   bool read(SERI::ISerializable& object) override;
 
  private:

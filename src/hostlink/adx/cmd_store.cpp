@@ -92,7 +92,7 @@ void CCmdStoreFolder::onRequestDone(int kind) {
   CStorageCommand::onRequestDone(kind);
 }
 
-void CCmdStoreFolder::onReadDone() {
+void CCmdStoreFolder::onReadDone(const std::string&) {
   traceError("CCmdStoreFolder::onReadDone");
   succeed();
 }
@@ -190,6 +190,9 @@ bool CCmdStoreFile::execute() {
 
 bool CCmdStoreFile::stitchOut() {
   splitPath(false);
+  // No device takes the design: a bare name ("rose.dst") is the design's
+  // own, which chooses its reader.
+  if (leafName_.empty()) leafName_ = deviceName_;
   traceInfo("CCmdStoreFile::execute: stitchout");
   const SDDI::TCatalogEntryPtr entry(new PCC::CCatalogEntry(leafName_, nullptr));
   entry->setProperty(bytesProperty(kDesignColorInformation, designInfo_));
@@ -200,12 +203,17 @@ bool CCmdStoreFile::stitchOut() {
   return true;
 }
 
-void CCmdStoreFile::onReadDone() {
+void CCmdStoreFile::onReadDone(const std::string& refusal) {
   const std::shared_ptr<CCmdBase> keep = answered();
   // A time-out cut the request: the design was not read whole.
   if (requestBody_->wasCut()) {
     traceError("CCmdStoreFile::onReadDone: the request was cut by its time-out.");
     notifyDone(eResultNotAllowed);
+    return;
+  }
+  if (!refusal.empty()) {
+    traceError("CCmdStoreFile::onReadDone: the design <" + leafName_ + "> to stitch out is damaged: " + refusal);
+    notifyDone(eResultUploadInvalid);
     return;
   }
   succeed();

@@ -53,7 +53,7 @@ class CCmdStoreFolder final : public CStorageCommand, public IAdxEmmReaderDoneCa
 
   void onRequestDone(int kind) override;
   void onCancel() override {}
-  void onReadDone() override;
+  void onReadDone(const std::string& refusal) override;
 
  protected:
   void onCatalogChanged(const SDDI::TCatalogFolderPtr& folder) override;
@@ -89,10 +89,11 @@ class CCmdStoreFile final : public CStorageCommand, public IAdxEmmReaderDoneCall
   std::string getName() const override { return "StoreFile"; }
   std::string getReply() override { return statusReply(); }
 
-  // Stitch-out: the design was read ("true"), or the reader was released
-  // unread ("false" with 25).
+  // Stitch-out: the design was read ("true"), refused as damaged ("false"
+  // with 4, and an error line naming it and why), or the reader was
+  // released unread ("false" with 25).
   void onCancel() override;
-  void onReadDone() override;
+  void onReadDone(const std::string& refusal) override;
 
  protected:
   void onCatalogChanged(const SDDI::TCatalogFolderPtr& folder) override;

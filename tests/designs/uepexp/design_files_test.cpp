@@ -134,7 +134,47 @@ TEST_F(DesignFiles, AStreamThatEndsWithoutItsEndTokenIsNoDesign) {
   UEPExp::CCombinedDesign combined;
   EXPECT_EQ(load(combined, "cut.exp"), nullptr);
   EXPECT_EQ(combined.getFirstDesign(), nullptr);
-  EXPECT_EQ(trace.count("CCombinedDesign::loadAndAddDesign: the design could not be read!", 2), 1u);
+  EXPECT_EQ(trace.count("CCombinedDesign::loadAndAddDesign: the design <cut.exp> is damaged: the file ends inside a "
+                        "pair of bytes",
+                        2),
+            1u);
+}
+
+TEST_F(DesignFiles, ADamagedDstFileIsNoDesignAndTheLineNamesItAndWhy) {
+  TBytes random(512, ' ');
+  std::uint32_t state = 7;
+  for (int i = 0; i < 1500; ++i) {
+    state = state * 1103515245u + 12345u;
+    random.push_back(static_cast<std::uint8_t>(state >> 16));
+  }
+  const auto dst = [](const TBytes& records) {
+    TBytes bytes(512, ' ');
+    bytes.insert(bytes.end(), records.begin(), records.end());
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    TBytes bytes;
+    const char* why;
+  } cases[] = {
+      {"random.dst", random, "the DST records end without the end record"},
+      {"cut.DST", dst({0x01, 0x00, 0x03, 0x01, 0x00}), "the file ends inside a DST record"},
+      {"open.dst", dst({0x01, 0x00, 0x03, 0x02, 0x00, 0x03}), "the DST records end without the end record"},
+      {"short.dst", TBytes(300, ' '), "the file ends inside the 512-byte DST header"},
+      {"jumps.dst", dst({0x05, 0x00, 0x83, 0x00, 0x00, 0xF3}), "the design holds no stitch"},
+  };
+  for (const auto& c : cases) {
+    root_->write(std::string("EBY_PC_CARD/") + c.name, text(c.bytes));
+    vyxtest::CTraceCapture trace;
+    UEPExp::CCombinedDesign combined;
+    EXPECT_EQ(load(combined, c.name), nullptr) << c.name;
+    EXPECT_EQ(combined.getFirstDesign(), nullptr) << c.name;
+    EXPECT_EQ(trace.count("CCombinedDesign::loadAndAddDesign: the design <" + std::string(c.name) +
+                              "> is damaged: " + c.why,
+                          2),
+              1u)
+        << c.name;
+  }
 }
 
 TEST_F(DesignFiles, LoadedDesignsAreInsertedWhereAskedAndWrittenBackAsOneStream) {
@@ -233,7 +273,10 @@ TEST_F(DesignFiles, AFontThatEndsWithoutItsEndTokenIsNoDesign) {
   UEPExp::CCombinedDesign combined;
   EXPECT_EQ(loadLettering(combined, "cut.exp", "A"), nullptr);
   EXPECT_EQ(combined.getFirstDesign(), nullptr);
-  EXPECT_EQ(trace.count("CCombinedDesign::loadAndAddLetteringDesign: the font could not be read!", 2), 1u);
+  EXPECT_EQ(trace.count("CCombinedDesign::loadAndAddLetteringDesign: the font <cut.exp> is damaged: the file ends "
+                        "inside a pair of bytes",
+                        2),
+            1u);
 }
 
 }  // namespace

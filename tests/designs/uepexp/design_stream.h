@@ -22,28 +22,50 @@ using TLayerPoints = std::vector<SPoint>;
 // One design: its layers, each the entries in list order.
 using TDesignPoints = std::vector<TLayerPoints>;
 
-// Reads the design (and the designs the stream starts after it) from the bytes.
-inline void readDesign(UEPExp::CDesign& design, const std::uint8_t* data, std::size_t size) {
+// Reads the design (and the designs the stream starts after it) from the
+// bytes; answers what the stream was refused for (empty when it was not).
+inline std::string readDesign(UEPExp::CDesign& design, const std::uint8_t* data, std::size_t size) {
   static const std::uint8_t kNothing = 0;
   SERI::CBinaryBufferReader reader(size == 0 ? &kNothing : data, static_cast<std::int32_t>(size));
   SERI::CByteStream2Obj stream(&reader);
   design.read(stream);
+  return stream.getState() == SERI::eStateOk ? std::string() : stream.getFailureText();
 }
 
 // A combined design holding what the bytes decode to, with `T` as the
-// design read first (an expanded-format design unless told otherwise).
+// design read first (an expanded-format design unless told otherwise); the
+// refusal of the stream, when one is asked for, goes there.
 template <class T = UEPExp::CDesign>
-std::unique_ptr<UEPExp::CCombinedDesign> decodeBytes(const std::uint8_t* data, std::size_t size) {
+std::unique_ptr<UEPExp::CCombinedDesign> decodeBytes(const std::uint8_t* data, std::size_t size,
+                                                     std::string* refusal = nullptr) {
   auto combined = std::make_unique<UEPExp::CCombinedDesign>();
   auto* design = new T();
   design->setOwner(combined.get());
-  readDesign(*design, data, size);
+  const std::string refused = readDesign(*design, data, size);
+  if (refusal != nullptr) *refusal = refused;
   combined->insertDesign(design, 0);
   return combined;
 }
 template <class T = UEPExp::CDesign>
-std::unique_ptr<UEPExp::CCombinedDesign> decodeBytes(const TBytes& bytes) {
-  return decodeBytes<T>(bytes.data(), bytes.size());
+std::unique_ptr<UEPExp::CCombinedDesign> decodeBytes(const TBytes& bytes, std::string* refusal = nullptr) {
+  return decodeBytes<T>(bytes.data(), bytes.size(), refusal);
+}
+
+// A row of a table of damaged files: the bytes and their refusal.
+struct SRefusalCase {
+  const char* what;
+  TBytes bytes;
+  const char* refusal;
+};
+
+// Why reading the bytes into a `T` was refused (empty when it was not), as
+// the stream and the design both tell it; both when they differ.
+template <class T = UEPExp::CDesign>
+std::string refusalOf(const TBytes& bytes) {
+  std::string refusal;
+  const auto combined = decodeBytes<T>(bytes, &refusal);
+  const std::string& told = combined->getFirstDesign()->getReadFailure();
+  return told == refusal ? refusal : "the stream: " + refusal + "; the design: " + told;
 }
 
 // The expanded stitch stream the combined design writes.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "designs/uepexp/design_stream.h"
@@ -52,6 +54,40 @@ TEST(DstDesign, RecordsGiveTheirLayersAndEntries) {
     const auto combined = vyxtest::decodeBytes<UEPExp::CDSTDesign>(c.bytes);
     EXPECT_EQ(vyxtest::designsOf(*combined), (std::vector<TDesignPoints>{c.layers})) << c.what;
   }
+}
+
+// A body of bytes that no card would hold: the same every run.
+TBytes randomBody(std::size_t size) {
+  TBytes bytes;
+  std::uint32_t state = 12345;
+  for (std::size_t i = 0; i < size; ++i) {
+    state = state * 1103515245u + 12345u;
+    bytes.push_back(static_cast<std::uint8_t>(state >> 16));
+  }
+  return bytes;
+}
+
+TEST(DstDesign, AFileCutOrWithoutEndRecordOrStitchIsRefusedAsDamaged) {
+  const vyxtest::SRefusalCase cases[] = {
+      {"stitch, jump, thread change, end",
+       dstFile({0x01, 0x00, 0x03, 0x00, 0x00, 0x83, 0x00, 0x00, 0xC3, 0x00, 0x00, 0xF3}), ""},
+      {"bytes after the end record are not read", dstFile({0x01, 0x00, 0x03, 0x00, 0x00, 0xF3, 0x01}), ""},
+      {"a variant of the end record", dstFile({0x01, 0x00, 0x03, 0x00, 0x00, 0xFF}), ""},
+      {"a random body", dstFile(randomBody(3000)), "the DST records end without the end record"},
+      {"no end record", dstFile({0x01, 0x00, 0x03}), "the DST records end without the end record"},
+      {"F3 with b0 not 0 is no end record", dstFile({0x01, 0x00, 0x03, 0x01, 0x00, 0xF3}),
+       "the DST records end without the end record"},
+      {"one byte after the last record", dstFile({0x01, 0x00, 0x03, 0x01}), "the file ends inside a DST record"},
+      {"two bytes after the last record", dstFile({0x01, 0x00, 0x03, 0x01, 0x00}),
+       "the file ends inside a DST record"},
+      {"a file shorter than the header", TBytes(100, 0x01), "the file ends inside the 512-byte DST header"},
+      {"an empty file", TBytes{}, "the file ends inside the 512-byte DST header"},
+      {"the header alone", dstFile({}), "the DST records end without the end record"},
+      {"the end record alone", dstFile({0x00, 0x00, 0xF3}), "the design holds no stitch"},
+      {"jumps and thread changes only", dstFile({0x05, 0x00, 0x83, 0x00, 0x00, 0xC3, 0x00, 0x00, 0xF3}),
+       "the design holds no stitch"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vyxtest::refusalOf<UEPExp::CDSTDesign>(c.bytes), c.refusal) << c.what;
 }
 
 TEST(DstDesign, ThreadChangesDeriveTheirColoursModulo255) {

@@ -75,6 +75,29 @@ TEST(ExpDecoding, ByteStringsGiveTheirDesignsLayersAndEntries) {
   }
 }
 
+TEST(ExpDecoding, AStreamCutOrWithoutEndTokenOrStitchIsRefusedAsDamaged) {
+  const vyxtest::SRefusalCase cases[] = {
+      {"stitches and the end token", {0x0A, 0x05, 0xF6, 0xFB, 0x80, 0x81}, ""},
+      {"the other end token", {0x05, 0x00, 0x80, 0x10}, ""},
+      {"pairs after the end token are not read", {0x05, 0x00, 0x80, 0x81, 0x05}, ""},
+      {"a stitch in the second design only",
+       {0x80, 0x02, 0x05, 0x00, 0x80, 0x01, 0x00, 0x00, 0x80, 0x80, 0x07, 0x00, 0x03, 0x00, 0x80, 0x81}, ""},
+      {"a run of A1 stitches", {0x80, 0xA1, 0x01, 0x01, 0x80, 0x81}, ""},
+      {"an empty stream", {}, "the stream ends without its end token"},
+      {"stitches without the end token", {0x0A, 0x05, 0xF6, 0xFB}, "the stream ends without its end token"},
+      {"a byte left alone at the end", {0x05, 0x00, 0x07}, "the file ends inside a pair of bytes"},
+      {"a token without its pair", {0x05, 0x00, 0x80, 0x01}, "the stream ends without its end token"},
+      {"a long jump cut short", {0x05, 0x00, 0x80, 0x82, 0x01, 0x00, 0x02}, "the file ends inside a pair of bytes"},
+      {"a long jump without its second pair", {0x05, 0x00, 0x80, 0x82, 0x01, 0x00},
+       "the stream ends without its end token"},
+      {"the end token alone", {0x80, 0x81}, "the design holds no stitch"},
+      {"jumps, a stop and a marker only",
+       {0x80, 0x02, 0x05, 0x00, 0x80, 0x80, 0x07, 0x00, 0x80, 0x80, 0x20, 0x00, 0x80, 0x81},
+       "the design holds no stitch"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vyxtest::refusalOf(c.bytes), c.refusal) << c.what;
+}
+
 TEST(ExpDecoding, EveryDesignStartsWithTheFirstColourAndLayersDeriveTheirsModulo255) {
   const TBytes bytes{0x80, 0x01, 0x00, 0x00, 0x80, 0x01, 0x00, 0x00, 0x80, 0x01, 0x00, 0x00,
                      0x01, 0x00, 0x80, 0x01, 0x00, 0x00, 0x80, 0x80, 0x07, 0x00, 0x80, 0x81};
@@ -86,8 +109,8 @@ TEST(ExpDecoding, EveryDesignStartsWithTheFirstColourAndLayersDeriveTheirsModulo
 
 TEST(ExpDecoding, AnUnknownTokenWritesOneWarningAndChangesNothingElse) {
   vyxtest::CTraceCapture trace;
-  const auto with = vyxtest::decodeBytes(TBytes{0x05, 0x00, 0x80, 0x33, 0x05, 0x00});
-  const auto without = vyxtest::decodeBytes(TBytes{0x05, 0x00, 0x05, 0x00});
+  const auto with = vyxtest::decodeBytes(TBytes{0x05, 0x00, 0x80, 0x33, 0x05, 0x00, 0x80, 0x81});
+  const auto without = vyxtest::decodeBytes(TBytes{0x05, 0x00, 0x05, 0x00, 0x80, 0x81});
   EXPECT_EQ(trace.count("Unknown Token in EXP-Stream"), 1u);
   EXPECT_EQ(trace.lines.size(), 1u);
   EXPECT_EQ(vyxtest::designsOf(*with), vyxtest::designsOf(*without));

@@ -258,8 +258,9 @@ TEST(UploadInput, EachStateOfTheInputGivesItsCodeAndTrace) {
 // ---- stitch-out ----
 
 // The embroidery side: takes the load message and reads the design through
-// its reader at once ("read"), keeps the reader for the test ("keep"), or
-// lets it go unread ("drop").
+// its reader at once ("read"), reads part of it and refuses it as damaged
+// ("refuse"), keeps the reader for the test ("keep"), or lets it go unread
+// ("drop").
 class CEmbroiderySide final : public MSBI::CMsgHandler {
  public:
   class CDesign final : public ADX::CDesignBytes {
@@ -281,6 +282,18 @@ class CEmbroiderySide final : public MSBI::CMsgHandler {
       CDesign design;
       (void)msg.getReader()->read(design);
       read = design.getData();
+    } else if (mode == "refuse") {
+      class CDamaged final : public SERI::ISerializable {
+       public:
+        SERI::IInputStreamer& read(SERI::IInputStreamer& streamer) override {
+          char piece[10];
+          (void)streamer.readBytes(piece, sizeof piece);
+          streamer.refuseInput("the DST records end without the end record");
+          return streamer;
+        }
+        SERI::IOutputStreamer& write(SERI::IOutputStreamer& streamer) override { return streamer; }
+      } damaged;
+      readerAnswered = msg.getReader()->read(damaged);
     } else if (mode == "keep") {
       kept = msg.getReader();
     }
@@ -291,6 +304,7 @@ class CEmbroiderySide final : public MSBI::CMsgHandler {
   std::string entryName;
   std::string colours;
   std::string read;
+  bool readerAnswered = true;
   SDDI::TCatalogReaderPtr kept;
 };
 
@@ -329,6 +343,28 @@ TEST_F(StitchOut, HandsTheDesignToTheEmbroiderySideWithoutAnyDevice) {
   EXPECT_EQ(side_.colours, "colours");
   EXPECT_TRUE(side_.read == design);
   EXPECT_FALSE(exists("PC_CARD/sub"));
+}
+
+TEST_F(StitchOut, ADesignThatRefusesItsBytesEnds4WithItsNameAndWhyAndTheNextRequestIsServed) {
+  subscribe();
+  side_.mode = "refuse";
+  EXPECT_EQ(send("StoreFile", {{"Path", "X/tulip.dst"}, {"Action", "stitchout"}}, patterned(3000)), "false 4");
+  EXPECT_TRUE(traced("CCmdStoreFile::onReadDone: the design <tulip.dst> to stitch out is damaged: the DST records "
+                     "end without the end record"));
+  EXPECT_FALSE(traced("CCmdStoreFile::onReadDone: stitchout DONE."));
+  {
+    std::lock_guard lk(side_.m_);
+    EXPECT_FALSE(side_.readerAnswered) << "the reader tells the design's reader that it did not read";
+  }
+  EXPECT_TRUE(service_->isIn(service_->acceptCommandState()));
+  EXPECT_EQ(send("StoreFolder", {{"Path", "/x"}}), "false 21");
+}
+
+TEST_F(StitchOut, ABareNameIsTheDesignsName) {
+  subscribe();
+  EXPECT_EQ(send("StoreFile", {{"Path", "tulip.dst"}, {"Action", "stitchout"}}, "stitches"), "true 0");
+  std::lock_guard lk(side_.m_);
+  EXPECT_EQ(side_.entryName, "tulip.dst");
 }
 
 TEST_F(StitchOut, AnActionInAnotherCaseStoresTheFile) {

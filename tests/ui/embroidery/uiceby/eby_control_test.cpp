@@ -105,7 +105,8 @@ class CBytesReader final : public SDDI::CDeviceCatalogReader {
                                      static_cast<std::int32_t>(bytes_.size()));
     SERI::CByteStream2Obj stream(&reader);
     object.read(stream);
-    return true;
+    // As the host link's reader: true unless the design refused the bytes.
+    return stream.getState() == SERI::eStateOk;
   }
 
  private:
@@ -213,18 +214,22 @@ TEST_F(EmbroideryControl, AScriptLoadsACardsDesignWithItsColoursAndLearnsItsFact
 
 TEST_F(EmbroideryControl, APathOrFileThatIsNoDesignLoadsNothing) {
   root_->write("EBY_PC_CARD/Roses/CUT.EXP", text({0x0A, 0x00, 0x0A, 0x00}));
+  std::string open(512, ' ');
+  open += text({0x01, 0x00, 0x03, 0x01, 0x00, 0x03});
+  root_->write("EBY_PC_CARD/Roses/OPEN.DST", open);
   struct SCase {
     const char* path;
     const char* said;
   };
-  constexpr std::array<SCase, 7> kCases{{
+  constexpr std::array<SCase, 8> kCases{{
       {"EBY_PC_CARD/Roses/../../EEPROM", "refused the name \"..\""},
       {"EBY_PC_CARD/Roses/a:b.exp", "refused the name \"a:b.exp\""},
       {"EBY_PC_CARD", "names no file of a device"},
       {"EBY_PC_CARD/roses/ROSE.EXP", "there is no folder <roses>"},
       {"EBY_PC_CARD/Roses/TULIP.EXP", "there is no file <TULIP.EXP>"},
       {"NO_CARD/ROSE.EXP", "the device <NO_CARD> cannot be opened"},
-      {"EBY_PC_CARD/Roses/CUT.EXP", "the design could not be read!"},
+      {"EBY_PC_CARD/Roses/CUT.EXP", "the design <CUT.EXP> is damaged: the stream ends without its end token"},
+      {"EBY_PC_CARD/Roses/OPEN.DST", "the design <OPEN.DST> is damaged: the DST records end without the end record"},
   }};
   for (const SCase& c : kCases) {
     lines_->clear();
@@ -300,7 +305,8 @@ TEST_F(EmbroideryControl, AFontWithoutCharactersLoadsNothing) {
   EXPECT_TRUE(traced("there is no file <NONE.EXP>"));
   root_->write("EBY_PC_CARD/Fonts/CUT.EXP", text({0x0A, 0x00, 0x0A}));
   EXPECT_EQ(runScript({lettering("EBY_PC_CARD/Fonts/CUT.EXP", "AB", "AB")}), "failed@0");
-  EXPECT_TRUE(traced("CCombinedDesign::loadAndAddLetteringDesign: the font could not be read!"));
+  EXPECT_TRUE(traced("CCombinedDesign::loadAndAddLetteringDesign: the font <CUT.EXP> is damaged: the file ends inside "
+                     "a pair of bytes"));
   EXPECT_EQ(designsInHoop(), 0);
 }
 
@@ -463,6 +469,26 @@ TEST_F(EmbroideryControl, AStitchOutIsReadOnceAddedAfterTheLastDesignAndItsReade
   EXPECT_EQ(designsInHoop(), 2);
   EXPECT_TRUE(traced("property EBY_DESIGN_COLOR_INFORMATION is not available!"));
   EXPECT_TRUE(traced("the design <Tulip.exp> to stitch out is design"));
+}
+
+TEST_F(EmbroideryControl, AStitchOutOfADamagedDesignAddsNothingAndTheLogSaysWhy) {
+  ASSERT_EQ(runScript({load("EBY_PC_CARD/Roses/ROSE.EXP")}), "successful@0");
+  std::atomic<int> reads{0};
+  std::atomic<bool> gone{false};
+  const SDDI::TCatalogEntryPtr entry(new PCC::CCatalogEntry("Tulip.DST", nullptr));
+  {
+    std::string cut(512, ' ');
+    cut += text({0x01, 0x00, 0x03, 0x01, 0x00});
+    const SDDI::TCatalogReaderPtr reader(new CBytesReader(cut, reads, gone));
+    ESP::sendOnBus(new MSBI::CMsgEbyLoadStitchData(reader, entry));
+  }
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(reads.load(), 1);
+  EXPECT_TRUE(gone.load());
+  EXPECT_EQ(designsInHoop(), 1) << "only the rose";
+  EXPECT_TRUE(traced("CCombinedDesign::loadAndAddDesign: the design <Tulip.DST> is damaged: the file ends inside a "
+                     "DST record"));
+  EXPECT_TRUE(traced("the design <Tulip.DST> to stitch out was not loaded."));
 }
 
 // The stitch-out action asks the running control, which takes it on its own
