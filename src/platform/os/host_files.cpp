@@ -217,6 +217,21 @@ std::error_code renameNoReplace(const std::string& fromHostPath, const std::stri
   return lastError();
 }
 
+std::error_code exchangePaths(const std::string& firstHostPath, const std::string& secondHostPath) {
+  if (::renameat2(AT_FDCWD, firstHostPath.c_str(), AT_FDCWD, secondHostPath.c_str(), RENAME_EXCHANGE) == 0) {
+    std::string firstFolder;
+    std::string secondFolder;
+    std::string name;
+    splitFolderAndName(firstHostPath, firstFolder, name);
+    splitFolderAndName(secondHostPath, secondFolder, name);
+    syncFolder(firstFolder);
+    if (secondFolder != firstFolder) syncFolder(secondFolder);
+    return {};
+  }
+  if (errno == EINVAL || errno == ENOSYS) return std::make_error_code(std::errc::operation_not_supported);
+  return lastError();
+}
+
 std::error_code renameReplacing(const std::string& fromHostPath, const std::string& toHostPath) {
   if (fileKind(fromHostPath) != EFileKind::eRegular) {
     return pathExists(fromHostPath) ? std::make_error_code(std::errc::invalid_argument)

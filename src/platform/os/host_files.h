@@ -97,6 +97,12 @@ std::error_code renameNoReplace(const std::string& fromHostPath, const std::stri
 // std::errc::invalid_argument) and both paths are left as they were.
 std::error_code renameReplacing(const std::string& fromHostPath, const std::string& toHostPath);
 
+// Swaps the names of two existing files or folders in one step: each name
+// names one of the two at every moment, also for the disk after a crash.
+// A file system without such a step answers std::errc::operation_not_supported
+// and leaves both as they were.
+std::error_code exchangePaths(const std::string& firstHostPath, const std::string& secondHostPath);
+
 // The same for file systems without an atomic no-replace rename: links the file
 // under the new name (which fails when the name is taken), then removes the
 // old name. Folders cannot be linked; for them the target is checked first and

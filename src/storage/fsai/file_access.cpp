@@ -29,6 +29,8 @@ bool IAbstractFactory::replaceFile(const std::string& oldPath, const std::string
   return (!exists(newPath) || deleteFile(newPath)) && renameFile(oldPath, newPath);
 }
 
+bool IAbstractFactory::exchangeFolders(const std::string&, const std::string&) { return false; }
+
 std::string IAbstractFactory::getBootloaderVersion() { return "Undefined Bootloader Version"; }
 
 std::string IAbstractFactory::getId() { return "No Id"; }

@@ -129,6 +129,11 @@ class IAbstractFactory {
   // file but something else. Without a step of its own a factory deletes,
   // then renames.
   virtual bool replaceFile(const std::string& oldPath, const std::string& newPath);
+  // Swaps the names of two existing folders in one step, so that each name
+  // names one of the two whole folders at every moment. False, with both
+  // left as they were, when either is missing or the files have no such
+  // step (a factory without one of its own answers false).
+  virtual bool exchangeFolders(const std::string& firstPath, const std::string& secondPath);
   // Reserved: no caller; answers false.
   virtual bool isReservedA() { return false; }
   // "Undefined Bootloader Version" unless a machine knows better.

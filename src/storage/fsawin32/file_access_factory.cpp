@@ -149,6 +149,13 @@ bool CFileAccessFactory::replaceFile(const std::string& oldPath, const std::stri
   return from.ok() && to.ok() && !osl::renameReplacing(from.path, to.path);
 }
 
+bool CFileAccessFactory::exchangeFolders(const std::string& firstPath, const std::string& secondPath) {
+  const osl::CHostPath first = osl::toHostPath(firstPath);
+  const osl::CHostPath second = osl::toHostPath(secondPath);
+  return first.ok() && second.ok() && osl::isDirectory(first.path) && osl::isDirectory(second.path) &&
+         !osl::exchangePaths(first.path, second.path);
+}
+
 std::uint64_t CFileAccessFactory::getFreeSpace(const std::string&) {
   return osl::volumeSpace(dataRootFolder()).available;
 }

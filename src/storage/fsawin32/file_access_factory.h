@@ -83,6 +83,7 @@ class CFileAccessFactory final : public FSAI::IAbstractFactory {
   bool renameFile(const std::string& oldPath, const std::string& newPath) override;
   // One rename over the file of the new name.
   bool replaceFile(const std::string& oldPath, const std::string& newPath) override;
+  bool exchangeFolders(const std::string& firstPath, const std::string& secondPath) override;
   std::uint64_t getFreeSpace(const std::string& path) override;
   std::uint64_t getTotalSpace(const std::string& path) override;
   FSAI::TFileEnumeratorPtr createEnumerator(const std::string& pattern) override;

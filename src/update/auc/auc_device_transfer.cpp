@@ -72,8 +72,19 @@ void CAUCDeviceBackup::visitEntry(const TEntryConstPtr& entry) {
 
 void CAUCDeviceBackup::onReceiveReader(const SDDI::TCatalogReaderPtr& reader) {
   TCSI::assertThat(currentEntry_ != nullptr && !reader.isNull(), kBackupSource);
-  currentEntry_->readFrom(reader);
+  if (!currentEntry_->readFrom(reader)) {
+    trace(TCSI::eTraceError, TCSI::eKindDefault,
+          "CAUCDeviceBackup: the entry '" + currentEntry_->getName() + "' in the folder '" +
+              currentFolder_->getName() + "' of " + deviceName_ + " could not be read; the backup is not saved");
+    onDeviceError();
+    return;
+  }
   queue(new evAUCGetNextChild());
+}
+
+void CAUCDeviceBackup::onDeviceError() {
+  clearEntries();
+  CAUCDevice::onDeviceError();
 }
 
 void CAUCDeviceBackup::writeFolderBackup() {
@@ -83,21 +94,33 @@ void CAUCDeviceBackup::writeFolderBackup() {
     deviceName_ += "::" + textOf(currentFolder_->getProperty(PARI::SEW_PATTERN_ID));
   }
   const bool binary = CAUCVersion::usesBinaryFiles();
-  SERI::CBufferedFileWriter writer(0, CAUCVersion::makePath(folderBackupFile(folderName), true), binary);
+  const std::string path = CAUCVersion::makePath(folderBackupFile(folderName), true);
+  SERI::CBufferedFileWriter writer(0, path, binary);
+  bool written = false;
   if (writer.isGood()) {
     if (binary) {
       SERI::CObj2ByteStream streamer(&writer);
       streamer.doWriteObject(*this);
       streamer.flush();
+      written = streamer.getState() == SERI::eStateOk;
     } else {
       SERI::CObj2XMLStreamer streamer(&writer);
       streamer.doWriteObject(*this);
       streamer.flush();
+      written = streamer.getState() == SERI::eStateOk;
     }
   }
+  written = writer.commit() && written;
   deviceName_ = deviceName;
   clearEntries();
   currentEntryNode_ = {};
+  if (!written) {
+    trace(TCSI::eTraceError, TCSI::eKindDefault,
+          "CAUCDeviceBackup: " + writer.describeFailure(path, "the record was not written whole") +
+              "; the backup is not saved");
+    onDeviceError();
+    return;
+  }
   if (folderStack_.empty()) {
     currentFolder_ = {};
     result_->taskSucceeded();

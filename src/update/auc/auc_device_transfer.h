@@ -8,7 +8,9 @@
 // for each, the file named after it.
 //
 // An entry whose data the device does not take ends a restore like a
-// device error (reason 3); the entries made before it stay.
+// device error (reason 3); the entries made before it stay. An entry whose
+// data cannot be read whole, or a record that is not written whole, ends a
+// backup the same way, with a line naming it.
 //
 // A record on the stick is outside input: a file that is missing or does not
 // read cleanly (a damaged record, an element of another class, a cut-off
@@ -43,6 +45,7 @@ class CAUCDeviceBackup final : public CAUCDevice, public PCC::IConstCatalogVisit
   void onGetNextChild() override;
   void onReceiveFolder(const SDDI::TCatalogFolderPtr& folder) override;
   void onReceiveReader(const SDDI::TCatalogReaderPtr& reader) override;
+  void onDeviceError() override;
 
  private:
   void writeFolderBackup();

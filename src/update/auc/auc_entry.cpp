@@ -137,12 +137,13 @@ CAUCRawPump::CAUCRawPump(IAUCRawData* target)
   TCSI::assertThat(target_ != nullptr && buffer_ != nullptr, kReaderSource);
 }
 
-void CAUCRawPump::pullFrom(SERI::IInputStreamer& streamer) {
+bool CAUCRawPump::pullFrom(SERI::IInputStreamer& streamer) {
   std::int32_t count = 0;
   do {
     count = streamer.readBytes(buffer_.get(), kRawChunkSize);
     if (count > 0) target_->append(buffer_.get(), count);
   } while (count == kRawChunkSize);
+  return streamer.getState() == SERI::eStateOk;
 }
 
 void CAUCRawPump::pushTo(SERI::IOutputStreamer& streamer) {
@@ -157,7 +158,7 @@ CAUCElementTreePackerDataReader::CAUCElementTreePackerDataReader(IAUCRawData* ta
     : target_(target), pump_(target) {}
 
 SERI::IInputStreamer& CAUCElementTreePackerDataReader::read(SERI::IInputStreamer& streamer) {
-  pump_.pullFrom(streamer);
+  read_ = pump_.pullFrom(streamer);
   return streamer;
 }
 
@@ -180,7 +181,7 @@ bool CAUCElementTreePackerDataReader::setReadVersion(std::int32_t version) {
 }
 
 SERI::IInputStreamer& CAUCExpFileDataReader::read(SERI::IInputStreamer& streamer) {
-  pump_.pullFrom(streamer);
+  read_ = pump_.pullFrom(streamer);
   return streamer;
 }
 
@@ -191,9 +192,11 @@ SERI::IOutputStreamer& CAUCExpFileDataReader::write(SERI::IOutputStreamer& strea
 
 // ---- the transfers ----
 
-void CAUCElementTreePackerData::readFrom(const SDDI::TCatalogReaderPtr& reader) {
+bool CAUCElementTreePackerData::readFrom(const SDDI::TCatalogReaderPtr& reader) {
   TCSI::assertThat(!reader.isNull(), kDataSource);
+  reader_.forget();
   (void)reader.get()->read(reader_);
+  return reader_.wasRead();
 }
 
 bool CAUCElementTreePackerData::writeTo(const SDDI::TCatalogWriterPtr& writer) {
@@ -201,14 +204,20 @@ bool CAUCElementTreePackerData::writeTo(const SDDI::TCatalogWriterPtr& writer) {
   return writer.get()->write(reader_);
 }
 
-void CAUCExpFileData::readFrom(const SDDI::TCatalogReaderPtr& reader) {
+bool CAUCExpFileData::readFrom(const SDDI::TCatalogReaderPtr& reader) {
   TCSI::assertThat(!reader.isNull(), kDataSource);
   fileWriter_.reset();
   if (!CAUCVersion::isBeforeVersion4()) {
     fileWriter_.reset(fileAccess().createWriter(false, CAUCVersion::makePath(getName(), true), true));
   }
+  // Without a good file of its own the design goes into the chunks; with
+  // one, the file holds it only once it took every byte.
+  const bool toFile = fileWriter_ != nullptr && fileWriter_->isOk();
+  reader_.forget();
   (void)reader.get()->read(reader_);
+  const bool stored = !toFile || fileWriter_->commit();
   fileWriter_.reset();
+  return reader_.wasRead() && stored;
 }
 
 bool CAUCExpFileData::writeTo(const SDDI::TCatalogWriterPtr& writer) {

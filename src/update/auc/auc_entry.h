@@ -17,6 +17,13 @@
 // and failure text tell why); nothing of it is asserted. What this program
 // builds itself is asserted.
 //
+// Reading an entry's stored data for a backup succeeds when the device's
+// reader had the data read itself (the raw bytes were pulled) from a stream
+// without failure, and, for a design going to its own file, that file took
+// every byte. The reader's own answer does not tell: a reader over a file
+// answers false whenever the pulled bytes ran to the file's end, as they
+// always do.
+//
 // Entries and their data belong to the device job that owns them, on the
 // update package's thread; they hold no lock.
 #pragma once
@@ -116,9 +123,10 @@ class CAUCEntryData : public SERI::IComplexType, public IAUCRawData, public SERI
   SERI::IComplexType* create(const std::string& className) override;
 
   // Moves the stored object from the device's reader into the chunks (or
-  // the design's file), and from them to the device's writer; the write
-  // answers whether the device took it.
-  virtual void readFrom(const SDDI::TCatalogReaderPtr& reader) = 0;
+  // the design's file), and from them to the device's writer; the read
+  // answers whether the data came whole (see the header comment), the write
+  // whether the device took it.
+  virtual bool readFrom(const SDDI::TCatalogReaderPtr& reader) = 0;
   virtual bool writeTo(const SDDI::TCatalogWriterPtr& writer) = 0;
 
   bool hasChunks() const noexcept { return !chunks_.empty(); }
@@ -145,8 +153,9 @@ class CAUCEntryData : public SERI::IComplexType, public IAUCRawData, public SERI
 class CAUCRawPump {
  public:
   explicit CAUCRawPump(IAUCRawData* target);
-  // Takes pieces from the streamer until it delivers a short one.
-  void pullFrom(SERI::IInputStreamer& streamer);
+  // Takes pieces from the streamer until it delivers a short one; true when
+  // the streamer is still without failure then.
+  bool pullFrom(SERI::IInputStreamer& streamer);
   // Hands pieces to the streamer until the data delivers a short one.
   void pushTo(SERI::IOutputStreamer& streamer);
 
@@ -170,18 +179,23 @@ class CAUCElementTreePackerDataReader final : public SERI::IComplexType {
   std::int32_t getVersion() const override { return version_; }
   bool setReadVersion(std::int32_t version) override;
 
+  // Whether the last read since `forget` pulled its bytes whole.
+  bool wasRead() const noexcept { return read_; }
+  void forget() noexcept { read_ = false; }
+
  private:
   IAUCRawData* target_;
   CAUCRawPump pump_;
   std::uint16_t objectId_ = 1;
   std::int32_t version_ = 1;
+  bool read_ = false;
 };
 
 class CAUCElementTreePackerData final : public CAUCEntryData {
  public:
   CAUCElementTreePackerData() : reader_(this) {}
   const char* getClassName() const override { return "AUCElementTreePackerData"; }
-  void readFrom(const SDDI::TCatalogReaderPtr& reader) override;
+  bool readFrom(const SDDI::TCatalogReaderPtr& reader) override;
   bool writeTo(const SDDI::TCatalogWriterPtr& writer) override;
 
  private:
@@ -196,8 +210,13 @@ class CAUCExpFileDataReader final : public SERI::ISerializable {
   SERI::IOutputStreamer& write(SERI::IOutputStreamer& streamer) override;
   static const char* getClassName() { return "CAUCExpFileDataReader"; }
 
+  // Whether the last read since `forget` pulled its bytes whole.
+  bool wasRead() const noexcept { return read_; }
+  void forget() noexcept { read_ = false; }
+
  private:
   CAUCRawPump pump_;
+  bool read_ = false;
 };
 
 class CAUCExpFileData final : public CAUCEntryData {
@@ -206,7 +225,7 @@ class CAUCExpFileData final : public CAUCEntryData {
   const char* getClassName() const override { return "CAUCExpFileData"; }
   // From data version 4 on the bytes go to (come from) the design's own
   // file beside the record; without a good file they use the chunks.
-  void readFrom(const SDDI::TCatalogReaderPtr& reader) override;
+  bool readFrom(const SDDI::TCatalogReaderPtr& reader) override;
   bool writeTo(const SDDI::TCatalogWriterPtr& writer) override;
 
  private:
@@ -232,7 +251,7 @@ class CAUCEntry final : public SERI::IComplexType {
   bool hasData() const noexcept { return data_->hasChunks(); }
   CAUCEntryData& getData() noexcept { return *data_; }
 
-  void readFrom(const SDDI::TCatalogReaderPtr& reader) { data_->readFrom(reader); }
+  bool readFrom(const SDDI::TCatalogReaderPtr& reader) { return data_->readFrom(reader); }
   bool writeTo(const SDDI::TCatalogWriterPtr& writer) { return data_->writeTo(writer); }
 
   // The attributes; a name that cannot name a file is refused; then the

@@ -6,6 +6,7 @@
 #include "storage/fsai/file_access.h"
 #include "system/tcsi/assertion.h"
 #include "system/tcsi/trace_source.h"
+#include "update/auc/auc_backup_folder.h"
 #include "update/auc/auc_events.h"
 #include "update/auc/auc_settings_files.h"
 #include "update/auc/auc_stop_point.h"
@@ -76,6 +77,7 @@ oxf::TakeEventStatus CAUCRestoreUserSettings::onRetryCheck(oxf::OMEvent& ev) {
 // ---- the backup ----
 
 void CAUCRestoreUserSettings::enterCheckForFilesOnMemoryStick() {
+  recoverBackupFolder();
   checkForFilesJob_->addFileName(kUserSettingsFile);
   checkForFilesJob_->addFileName(CAUCVersion::kFileName);
   CAUCVersion::setUseStickRoot(false);

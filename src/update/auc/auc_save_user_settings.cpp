@@ -5,8 +5,10 @@
 
 #include "storage/fsai/file_access.h"
 #include "system/tcsi/assertion.h"
+#include "update/auc/auc_backup_folder.h"
 #include "update/auc/auc_events.h"
 #include "update/auc/auc_settings_files.h"
+#include "update/auc/auc_trace.h"
 
 namespace AUC {
 namespace {
@@ -34,7 +36,12 @@ oxf::TakeEventStatus CAUCSaveUserSettings::onIdle(oxf::OMEvent& ev) { return sta
 
 void CAUCSaveUserSettings::enterSaving() { registerMedium(); }
 
-void CAUCSaveUserSettings::exitSaving() { unregisterMedium(); }
+void CAUCSaveUserSettings::exitSaving() {
+  // A run that ends before its backup took the old one's place leaves the
+  // stick as it was.
+  discardStagedBackup();
+  unregisterMedium();
+}
 
 oxf::TakeEventStatus CAUCSaveUserSettings::onSaving(oxf::OMEvent& ev) { return endRun(ev, idle_); }
 
@@ -52,14 +59,21 @@ bool CAUCSaveUserSettings::prepareMemoryStick() {
     queue(new evAUCTaskFailed(AUCI::eAUCNoMemoryStick));
     return false;
   }
-  // A folder that is there already is no error.
-  CAUCVersion::createBackupFolder();
+  if (!beginStagedBackup()) {
+    queue(new evAUCTaskFailed(AUCI::eAUCOtherFailure));
+    return false;
+  }
   return true;
 }
 
 void CAUCSaveUserSettings::enterBackupPersonalStitches() {
   if (!prepareMemoryStick()) return;
-  (void)version_->write();
+  if (!version_->write()) {
+    traceLine(TCSI::eTraceError, "CAUCSaveUserSettings: '" + CAUCVersion::makePath(CAUCVersion::kFileName, true) +
+                                     "' cannot be written; nothing is saved");
+    queue(new evAUCTaskFailed(AUCI::eAUCOtherFailure));
+    return;
+  }
   backupJob_->start(kPersonalDevice, this);
 }
 
@@ -80,7 +94,7 @@ oxf::TakeEventStatus CAUCSaveUserSettings::onBackupPersonalDesigns(oxf::OMEvent&
 }
 
 void CAUCSaveUserSettings::enterCleaningUp() {
-  if (backupSettingsFiles()) {
+  if (backupSettingsFiles() && commitStagedBackup()) {
     queue(new evAUCTaskSucceeded());
   } else {
     queue(new evAUCTaskFailed(AUCI::eAUCOtherFailure));

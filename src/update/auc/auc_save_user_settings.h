@@ -6,8 +6,10 @@
 //
 // Threads and reports as for the restore chart: everything runs on the
 // chart's framework thread, and the caller hears exactly one outcome per
-// run, after the chart has left its run. A failure ends the run at once and
-// keeps what was written.
+// run, after the chart has left its run. The backup is staged beside the
+// stick's (auc_backup_folder.h) and takes its place only when the run
+// succeeds; a failure ends the run at once, removes what was staged, and
+// the stick keeps the backup it had.
 #pragma once
 
 #include <cstdint>
@@ -54,8 +56,9 @@ class CAUCSaveUserSettings final : public CAUCUserSettingsChart {
   // The free space is not looked at: a success like any other.
   void taskSucceededWithValue(float value) override;
 
-  // Makes the stick's folder "Backup" when the stick is there; otherwise
-  // queues a failure of reason 1 and answers false.
+  // Makes the stick's folder "Backup" and the staging folder beside it when
+  // the stick is there; otherwise queues a failure of reason 1 (no stick)
+  // or 3 (no staging folder) and answers false.
   bool prepareMemoryStick();
   // Copies the three settings files of the data root to the stick (an empty
   // file for one that is missing); the result is that of "UserSettings.oba".

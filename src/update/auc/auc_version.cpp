@@ -22,6 +22,7 @@ constexpr const char* kAssertSource = "auc/defaultconfig/caucversion";
 
 std::uint32_t gDataVersion = 0;
 bool gUseStickRoot = false;
+bool gStaging = false;
 CAUCVersion::CUpdateFromOldVersion* gUpdater = nullptr;
 
 // The values belong to the update package's thread; a debug build holds
@@ -131,7 +132,8 @@ bool CAUCVersion::hasUpdater() {
 std::string CAUCVersion::makePath(const std::string& name, bool onStick) {
   checkThread();
   if (!onStick) return name;
-  return gUseStickRoot ? "PC_CARD/" + name : "PC_CARD/Backup/" + name;
+  if (gUseStickRoot) return "PC_CARD/" + name;
+  return gStaging ? "PC_CARD/Backup.new/" + name : "PC_CARD/Backup/" + name;
 }
 
 void CAUCVersion::setUseStickRoot(bool useStickRoot) {
@@ -142,6 +144,17 @@ void CAUCVersion::setUseStickRoot(bool useStickRoot) {
 bool CAUCVersion::getUseStickRoot() {
   checkThread();
   return gUseStickRoot;
+}
+
+void CAUCVersion::setStaging(bool staging) {
+  checkThread();
+  gStaging = staging;
+  if (staging) gUseStickRoot = false;
+}
+
+bool CAUCVersion::isStaging() {
+  checkThread();
+  return gStaging;
 }
 
 void CAUCVersion::createBackupFolder() {

@@ -2,8 +2,9 @@
 // files), and the few values that the whole update package consults while
 // it writes or reads a backup: the active data version (which file forms are
 // written and expected), the stick-root mode (whether the backup lives in
-// "PC_CARD" itself instead of "PC_CARD/Backup") and the updater that adapts
-// entries read from an old data version.
+// "PC_CARD" itself instead of "PC_CARD/Backup"), the staging mode (a save
+// writes its new backup into "PC_CARD/Backup.new", see auc_backup_folder.h)
+// and the updater that adapts entries read from an old data version.
 //
 // The package-wide values are plain process globals without a lock: the
 // controller, its charts, their jobs and the entries they read all run on
@@ -84,10 +85,14 @@ class CAUCVersion : public SERI::IComplexType {
   // Whether an updater is installed now.
   static bool hasUpdater();
   // The path of an update file: on the stick "PC_CARD/Backup/<name>" (or
-  // "PC_CARD/<name>" in the stick-root mode), else the bare name.
+  // "PC_CARD/<name>" in the stick-root mode, "PC_CARD/Backup.new/<name>" in
+  // the staging mode), else the bare name.
   static std::string makePath(const std::string& name, bool onStick);
   static void setUseStickRoot(bool useStickRoot);
   static bool getUseStickRoot();
+  // The staging mode; it turns the stick-root mode off.
+  static void setStaging(bool staging);
+  static bool isStaging();
   // Turns the stick-root mode off and makes the folder "PC_CARD/Backup/";
   // whether it could be made is not looked at.
   static void createBackupFolder();

@@ -83,6 +83,21 @@ TEST_F(HostFilesTest, RenameReplacingPutsAFileInTheTargetsPlaceOrLeavesBothAsThe
   EXPECT_EQ(osl::renameReplacing(dir_ / "absent", dir_ / "free"), std::errc::no_such_file_or_directory);
 }
 
+TEST_F(HostFilesTest, ExchangeSwapsTwoFoldersOrLeavesBothAsTheyWere) {
+  ASSERT_FALSE(osl::createDirectories(dir_ / "old"));
+  ASSERT_FALSE(osl::createDirectories(dir_ / "new"));
+  writeText(dir_ / "old/a", "old");
+  writeText(dir_ / "new/a", "new");
+  writeText(dir_ / "new/b", "new too");
+  EXPECT_FALSE(osl::exchangePaths(dir_ / "new", dir_ / "old"));
+  EXPECT_EQ(readText(dir_ / "old/a"), "new");
+  EXPECT_EQ(readText(dir_ / "old/b"), "new too");
+  EXPECT_EQ(readText(dir_ / "new/a"), "old");
+  EXPECT_FALSE(osl::pathExists(dir_ / "new/b"));
+  EXPECT_EQ(osl::exchangePaths(dir_ / "new", dir_ / "absent"), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(readText(dir_ / "new/a"), "old");
+}
+
 TEST_F(HostFilesTest, DirectoriesAreCreatedAlongThePath) {
   EXPECT_FALSE(osl::createDirectories(dir_ / "a/b/c"));
   EXPECT_TRUE(osl::isDirectory(dir_ / "a/b/c"));

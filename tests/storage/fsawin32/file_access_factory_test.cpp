@@ -398,6 +398,20 @@ TEST_F(FileAccessFactory, ReplacingPutsAFileInTheOtherOnesPlace) {
   EXPECT_EQ(read("b.xml"), "a");
 }
 
+TEST_F(FileAccessFactory, ExchangingSwapsTwoFoldersAndNothingElse) {
+  osl_test::writeText(root_ / "PC_CARD/Backup/a.bin", "old");
+  osl_test::writeText(root_ / "PC_CARD/Backup.new/a.bin", "new");
+  osl_test::writeText(root_ / "PC_CARD/file.bin", "a file");
+  EXPECT_TRUE(factory_.exchangeFolders("PC_CARD\\Backup.new", "PC_CARD/Backup"));
+  EXPECT_EQ(read("PC_CARD/Backup/a.bin"), "new");
+  EXPECT_EQ(read("PC_CARD/Backup.new/a.bin"), "old");
+  EXPECT_FALSE(factory_.exchangeFolders("PC_CARD/Backup", "PC_CARD/file.bin")) << "a file is no folder";
+  EXPECT_FALSE(factory_.exchangeFolders("PC_CARD/Backup", "PC_CARD/absent"));
+  EXPECT_FALSE(factory_.exchangeFolders("PC_CARD/Backup", "..\\outside"));
+  EXPECT_EQ(read("PC_CARD/Backup/a.bin"), "new");
+  EXPECT_EQ(read("PC_CARD/file.bin"), "a file");
+}
+
 // The names of an enumeration, with "/" after those of folders.
 std::vector<std::string> namesOf(FSAI::IFileEnumerator& found) {
   std::vector<std::string> names;

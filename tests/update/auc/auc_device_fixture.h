@@ -1,6 +1,7 @@
 // Test support of the device jobs: directory devices under a temporary data
 // root registered with a real storage device manager, a job thread, the
-// results a job reports, and a device that fails a chosen request.
+// results a job reports, and a device that fails a chosen request or hands
+// out a planted reader for an entry.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +21,9 @@
 #include "parameters/pari/variant.h"
 #include "platform/oxf/om_thread.h"
 #include "platform/oxf/virtual_clock.h"
+#include "serialization/seri/buffer_readers.h"
+#include "serialization/seri/byte_stream.h"
+#include "storage/sddi/device_catalog_io.h"
 #include "storage/sdd/device_mgr.h"
 #include "storage/sdd/sdd_events.h"
 #include "storage/sddi/device_mgr.h"
@@ -95,6 +101,32 @@ class CResults final : public AUCI::IAUCTaskResult {
   vyxtest::CStringLog log_;
 };
 
+// How a planted reader reads an entry: not at all, from a stream that has
+// failed, or whole (answering false, as a reader over a file does once the
+// bytes ran to the file's end).
+enum class EPlantedRead { eNothing, eFailedStream, eWholeAnsweringFalse };
+
+// The reader a device hands out for an entry instead of its own: the bytes
+// it holds, read as told.
+class CPlantedReader final : public SDDI::CDeviceCatalogReader {
+ public:
+  CPlantedReader(EPlantedRead how, std::string bytes) : how_(how), bytes_(std::move(bytes)) {}
+  using SDDI::CDeviceCatalogReader::read;
+  bool read(SERI::ISerializable& object) override {
+    if (how_ == EPlantedRead::eNothing) return false;
+    SERI::CBinaryBufferReader buffer(reinterpret_cast<const std::uint8_t*>(bytes_.data()),
+                                     static_cast<std::int32_t>(bytes_.size()));
+    SERI::CByteStream2Obj stream(&buffer);
+    if (how_ == EPlantedRead::eFailedStream) stream.refuseInput("the stored object is damaged");
+    object.read(stream);
+    return false;
+  }
+
+ private:
+  EPlantedRead how_;
+  std::string bytes_;
+};
+
 // A directory device that logs its deletions, creations and changes
 // ("delete <name>" ...) and answers the chosen request with an error.
 class CFailingDevice final : public SDDI::ILogicDeviceProvider {
@@ -109,6 +141,10 @@ class CFailingDevice final : public SDDI::ILogicDeviceProvider {
     failKind_ = kind;
     failCount_ = count;
   }
+  // The reader of the entry of the name is a planted one (see above).
+  void plantReader(const std::string& entryName, EPlantedRead how) { planted_[entryName] = how; }
+  // Runs with every request the device logs, before it is carried out.
+  std::function<void(const std::string&)> onRequest;
 
   bool changeCatalogEntry(const SDDI::TCatalogEntryPtr& entry, const SDDI::TPropertiesPtr& properties,
                           bool removeContent, SDDI::ILogicDeviceClientCB* callback) override {
@@ -154,6 +190,10 @@ class CFailingDevice final : public SDDI::ILogicDeviceProvider {
   }
   bool openCatalogEntryReader(const SDDI::TCatalogEntryPtr& entry, SDDI::ILogicDeviceClientCB* callback) override {
     if (fails("reader " + entry->getName(), callback)) return true;
+    if (const auto planted = planted_.find(entry->getName()); planted != planted_.end()) {
+      callback->logicDeviceReceiveReader(SDDI::TCatalogReaderPtr(new CPlantedReader(planted->second, pattern(3000, 9))));
+      return true;
+    }
     return inner_->openCatalogEntryReader(entry, callback);
   }
   bool openCatalogEntryWriter(const SDDI::TCatalogEntryPtr& entry, SDDI::ILogicDeviceClientCB* callback) override {
@@ -166,6 +206,7 @@ class CFailingDevice final : public SDDI::ILogicDeviceProvider {
   // Logs the request; true when it is the one to fail (answered with an error).
   bool fails(const std::string& request, SDDI::ILogicDeviceClientCB* callback) {
     log_.add(request);
+    if (onRequest) onRequest(request);
     const std::string kind = request.substr(0, request.find(' '));
     if (kind != failKind_ || ++seen_ != failCount_) return false;
     log_.add("error");
@@ -178,6 +219,7 @@ class CFailingDevice final : public SDDI::ILogicDeviceProvider {
   std::string failKind_;
   int failCount_ = 0;
   int seen_ = 0;
+  std::map<std::string, EPlantedRead> planted_;
 };
 
 class DeviceJobs : public vyxtest::SystemRuntime {

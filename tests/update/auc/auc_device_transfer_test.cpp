@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,62 @@ TEST_F(Transfer, ABackupWritesOneFilePerFolderWithItsOwnEntries) {
   EXPECT_EQ(entriesOf("A.bin"), (TLines{"a1 3000", "a2 10"}));
   EXPECT_EQ(entriesOf("B.bin"), TLines{});
   EXPECT_EQ(entriesOf("C.bin"), TLines{});
+}
+
+TEST_F(Transfer, AnEntryWhoseReadFailsFailsTheBackupWithItsNameAndOneThatReadWholeDoesNot) {
+  using auctest::EPlantedRead;
+  std::map<std::string, auctest::CFailingDevice*> devices;
+  for (const char* device : {"Personal", "MyDesign"}) {
+    devices[device] = &addDevice(device);
+    store(device, "A", "a", pattern(100, 1));
+    store(device, "A", "b", pattern(700, 2));
+  }
+  const struct {
+    const char* device;
+    EPlantedRead how;
+    bool read;
+  } cases[] = {
+      {"Personal", EPlantedRead::eNothing, false},
+      {"Personal", EPlantedRead::eFailedStream, false},
+      {"Personal", EPlantedRead::eWholeAnsweringFalse, true},
+      {"MyDesign", EPlantedRead::eNothing, false},
+      {"MyDesign", EPlantedRead::eFailedStream, false},
+      {"MyDesign", EPlantedRead::eWholeAnsweringFalse, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + " " + std::to_string(static_cast<int>(c.how)));
+    std::filesystem::remove_all(root_->file("PC_CARD/Backup"));
+    std::filesystem::create_directories(root_->file("PC_CARD/Backup"));
+    devices.at(c.device)->plantReader("b", c.how);
+    vyxtest::CTraceCapture trace;
+    AUC::CAUCDeviceBackup job(&thread_);
+    run(job, c.device);
+    EXPECT_EQ(results_.take(), TLines{c.read ? "succeeded" : "failed 3"});
+    EXPECT_EQ(trace.count("CAUCDeviceBackup: the entry 'b' in the folder 'A' of " + std::string(c.device) +
+                              " could not be read; the backup is not saved",
+                          TCSI::eTraceError),
+              c.read ? 0u : 1u);
+    EXPECT_EQ(root_->exists("PC_CARD/Backup/A.bin"), c.read) << "no record of a folder whose entry failed";
+    if (c.read && std::string(c.device) == "Personal") {
+      EXPECT_EQ(entriesOf("A.bin"), (TLines{"a 100", "b 3000"}));
+    }
+    if (c.read && std::string(c.device) == "MyDesign") {
+      EXPECT_EQ(root_->read("PC_CARD/Backup/b"), pattern(3000, 9)) << "the design's own file";
+    }
+  }
+}
+
+TEST_F(Transfer, ARecordThatCannotBeWrittenFailsTheBackupWithItsPath) {
+  addDevice("Personal");
+  store("Personal", "A", "a", pattern(100, 1));
+  // A folder in the record's place takes no bytes.
+  std::filesystem::create_directories(root_->file("PC_CARD/Backup/A.bin"));
+  vyxtest::CTraceCapture trace;
+  AUC::CAUCDeviceBackup job(&thread_);
+  run(job, "Personal");
+  EXPECT_EQ(results_.take(), TLines{"failed 3"});
+  EXPECT_EQ(trace.count("CAUCDeviceBackup: ", TCSI::eTraceError), 1u);
+  EXPECT_EQ(trace.count("A.bin cannot be written", TCSI::eTraceError), 1u) << ::testing::PrintToString(trace.lines);
 }
 
 TEST_F(Transfer, ARoundTripGivesBackEveryEntryWithItsBytesInTheSameFolderOrder) {

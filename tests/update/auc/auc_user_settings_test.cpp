@@ -223,14 +223,60 @@ TEST_F(UserSettingsCharts, ASaveMakesTheBackupFolderAndWritesEverythingIntoIt) {
   EXPECT_EQ(run(save()), TLines{"succeeded"});
 }
 
-TEST_F(UserSettingsCharts, ASaveWritesTheVersionRecordFirstAndKeepsWhatItWroteWhenAJobFails) {
+TEST_F(UserSettingsCharts, ASaveWhoseJobFailsLeavesTheSticksBackupByteForByteAndNothingStaged) {
   seedMachine();
   std::filesystem::create_directories(root_->file("PC_CARD"));
+  ASSERT_EQ(run(save()), TLines{"succeeded"});
+  const TFiles before = filesUnder("PC_CARD/Backup");
+  ASSERT_EQ(before.count("AUCVersion.xml"), 1u);
+  // What a new backup would hold differs from the one on the stick.
+  store("Personal", "A", "n", pattern(900, 11));
+  makeFile("sewhistory.bin", pattern(99, 12));
+  makeFile("UserSettings.oba", archiveOf(13));
   personal_->failAt("reader", 1);
   EXPECT_EQ(run(save()), TLines{"failed 3"});
-  EXPECT_TRUE(root_->exists("PC_CARD/Backup/AUCVersion.xml"));
-  EXPECT_EQ(root_->read("PC_CARD/Backup/AUCVersion.xml").rfind("<AUCVersion", 0), 0u);
-  for (const char* name : kSettings) EXPECT_FALSE(root_->exists(std::string("PC_CARD/Backup/") + name)) << name;
+  EXPECT_EQ(filesUnder("PC_CARD/Backup"), before);
+  EXPECT_FALSE(root_->exists("PC_CARD/Backup.new"));
+  EXPECT_FALSE(useStickRoot());
+}
+
+TEST_F(UserSettingsCharts, AnEntryThatCannotBeReadFailsTheSaveWithItsNameAndTheStickKeepsItsBackup) {
+  seedMachine();
+  std::filesystem::create_directories(root_->file("PC_CARD"));
+  ASSERT_EQ(run(save()), TLines{"succeeded"});
+  const TFiles before = filesUnder("PC_CARD/Backup");
+  store("Personal", "A", "n", pattern(900, 11));
+  makeFile("sewhistory.bin", pattern(99, 12));
+  makeFile("UserSettings.oba", archiveOf(13));
+  for (const auctest::EPlantedRead how : {auctest::EPlantedRead::eNothing, auctest::EPlantedRead::eFailedStream}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    personal_->plantReader("b", how);
+    vyxtest::CTraceCapture trace;
+    EXPECT_EQ(run(save()), TLines{"failed 3"});
+    EXPECT_EQ(trace.count("AUC/Error/Default> CAUCDeviceBackup: the entry 'b' in the folder 'A' of Personal could "
+                          "not be read; the backup is not saved"),
+              1u);
+    EXPECT_EQ(filesUnder("PC_CARD/Backup"), before);
+    EXPECT_FALSE(root_->exists("PC_CARD/Backup.new"));
+  }
+}
+
+TEST_F(UserSettingsCharts, ASecondSaveReplacesTheBackupWholeAndLeavesNothingStaged) {
+  seedMachine();
+  std::filesystem::create_directories(root_->file("PC_CARD"));
+  ASSERT_EQ(run(save()), TLines{"succeeded"});
+  ASSERT_EQ(filesUnder("PC_CARD/Backup").count("C.bin"), 1u);
+  std::filesystem::remove_all(root_->file("Personal/B"));
+  makeFile("sewhistory.bin", pattern(99, 12));
+  personal_->plantReader("a", auctest::EPlantedRead::eWholeAnsweringFalse);
+  EXPECT_EQ(run(save()), TLines{"succeeded"}) << "a reader that reads whole and answers false read the entry";
+  const TFiles stick = filesUnder("PC_CARD/Backup");
+  EXPECT_EQ(stick.count("B.bin"), 0u) << "a folder gone from the machine is gone from the backup";
+  EXPECT_EQ(stick.count("C.bin"), 0u);
+  EXPECT_EQ(stick.count("A.bin"), 1u);
+  for (const char* name : kSettings) EXPECT_EQ(stick.at(name), root_->read(name)) << name;
+  EXPECT_FALSE(root_->exists("PC_CARD/Backup.new"));
+  EXPECT_FALSE(root_->exists("PC_CARD/Backup.old"));
 }
 
 TEST_F(UserSettingsCharts, ASettingsFileMissingInTheDataRootIsSavedEmpty) {
@@ -262,12 +308,23 @@ TEST_F(UserSettingsCharts, OnlyAWriteErrorOnTheUserSettingsFailsTheSave) {
   for (const SWriteErrorCase& c : cases) {
     SCOPED_TRACE(c.file);
     std::filesystem::remove_all(root_->file("PC_CARD"));
-    // A folder in the file's place takes no bytes.
-    std::filesystem::create_directories(root_->file(std::string("PC_CARD/Backup/") + c.file));
+    std::filesystem::create_directories(root_->file("PC_CARD/Backup"));
+    root_->write("PC_CARD/Backup/AUCVersion.xml", "the backup the stick had");
+    // Once the new backup is staged, a folder in the file's place takes no
+    // bytes.
+    personal_->onRequest = [&](const std::string& request) {
+      if (request == "open") std::filesystem::create_directories(root_->file(std::string("PC_CARD/Backup.new/") + c.file));
+    };
     EXPECT_EQ(run(save()), TLines{c.outcome});
+    personal_->onRequest = nullptr;
+    const bool saved = std::string(c.outcome) == "succeeded";
+    EXPECT_EQ(root_->read("PC_CARD/Backup/AUCVersion.xml") == "the backup the stick had", !saved);
     for (const char* name : kSettings) {
       if (name == std::string(c.file)) continue;
-      EXPECT_EQ(root_->read(std::string("PC_CARD/Backup/") + name), root_->read(name)) << "the others are written";
+      EXPECT_EQ(root_->exists(std::string("PC_CARD/Backup/") + name), saved) << name;
+      if (saved) {
+        EXPECT_EQ(root_->read(std::string("PC_CARD/Backup/") + name), root_->read(name)) << "the others are written";
+      }
     }
   }
 }

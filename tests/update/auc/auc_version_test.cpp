@@ -113,6 +113,16 @@ TEST(AUCPaths, MakePathInBothModesAndBare) {
   EXPECT_EQ(AUC::CAUCVersion::makePath("", true), "PC_CARD/Backup/");
 }
 
+TEST(AUCPaths, TheStagingModeNamesTheStagingFolderAndTurnsTheStickRootOff) {
+  AUC::CAUCVersion::setUseStickRoot(true);
+  AUC::CAUCVersion::setStaging(true);
+  EXPECT_FALSE(AUC::CAUCVersion::getUseStickRoot());
+  EXPECT_EQ(AUC::CAUCVersion::makePath("A.bin", true), "PC_CARD/Backup.new/A.bin");
+  EXPECT_EQ(AUC::CAUCVersion::makePath("A.bin", false), "A.bin");
+  AUC::CAUCVersion::setStaging(false);
+  EXPECT_EQ(AUC::CAUCVersion::makePath("A.bin", true), "PC_CARD/Backup/A.bin");
+}
+
 TEST(AUCPaths, CreateBackupFolderSwitchesTheStickRootOffAndMakesTheFolder) {
   vyxtest::CDataRoot root;
   std::filesystem::create_directories(root.file("PC_CARD"));
