@@ -5,6 +5,7 @@
 #include "storage/fsai/file_access.h"
 #include "system/tcsi/assertion.h"
 #include "update/auc/auc_settings_files.h"
+#include "update/auc/auc_stop_point.h"
 #include "update/auc/auc_trace.h"
 #include "update/auc/auc_version.h"
 
@@ -89,6 +90,7 @@ bool beginStagedBackup() {
 }
 
 bool commitStagedBackup() {
+  passStopPoint(kStopBeforeSwap);
   CAUCVersion::setStaging(false);
   FSAI::IAbstractFactory& files = fileAccess();
   if (!files.exists(kBackupDevice)) {

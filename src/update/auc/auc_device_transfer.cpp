@@ -121,6 +121,7 @@ void CAUCDeviceBackup::writeFolderBackup() {
     onDeviceError();
     return;
   }
+  passStopPoint(kStopInBackupJob);
   if (folderStack_.empty()) {
     currentFolder_ = {};
     result_->taskSucceeded();
