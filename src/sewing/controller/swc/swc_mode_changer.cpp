@@ -313,7 +313,11 @@ void CSwcModeChanger::enterWorking() {
   }
   itsCSewingController->enableMsgBusClient();
   itsCSewingController->setMsgBusAllowed(true);
+  // A screen that was off while another run mode ran shows nothing of the
+  // combination again until it is told: the selected pattern at once, the
+  // whole combination with the next snapshot.
   itsCSewingController->republishParameter(PARI::SEW_ELEMENT_PATTERN_INDEX);
+  itsCSewingController->snapShotUpdateAll();
 }
 
 void CSwcModeChanger::exitWorking() {

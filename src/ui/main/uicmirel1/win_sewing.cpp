@@ -180,7 +180,9 @@ void CUIWinSewing::addButtons(UIF::CUIFPanel* page) {
     auto* deck = new UIF::CUIFCardDeck(kRemover.x, kRemover.y, kRemover.w, kRemover.h, combinationMode, 0, 0);
     parts::shape(deck->getVisualAspect(0), 1);
     (void)parts::card(deck, 0);
-    UIF::CUIFPanel* combinationCard = parts::card(deck, 1);
+    // Filled before it joins the deck: a screen built while combination
+    // mode is on shows this card at once.
+    UIF::CUIFPanel* combinationCard = parts::wholeCard(deck, 1);
     if (UICI::IUIAction* remove = getActionRemovePattern()) {
       remover_ = parts::addTo(combinationCard, parts::button(0, 0, kRemover.w, kRemover.h));
       for (std::int32_t state : {0, 2}) {
@@ -191,6 +193,7 @@ void CUIWinSewing::addButtons(UIF::CUIFPanel* page) {
       remover_->addAction(remove);
       enableBy(remover_, selectionType);
     }
+    deck->addCard(combinationCard);
     page->add(deck, false);
 
     modeSwitch_ = new UIF::CUIFValueButton(kModeSwitch.x, kModeSwitch.y, kModeSwitch.w, kModeSwitch.h,

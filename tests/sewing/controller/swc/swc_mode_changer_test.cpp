@@ -89,6 +89,7 @@ class CRecordingController : public NiceMock<vyxtest::CSewingControllerMock> {
       log.add("republishParameter(" + std::to_string(id) + ")");
       return true;
     });
+    ON_CALL(*this, snapShotUpdateAll()).WillByDefault(loggedVoid("snapShotUpdateAll"));
     ON_CALL(*this, doSetTieUpStitches).WillByDefault([&log](std::int32_t count) {
       log.add("doSetTieUpStitches(" + std::to_string(count) + ")");
       return true;
@@ -247,7 +248,7 @@ class ModeChangerTest : public vyxtest::SystemRuntime {
 #define WORKING_ENTRY_REGULAR                                                              \
   "doRegisterMainDriveForRegularSewing", "doSetConditionsForSewingMode",                   \
       "setMsgBusClientFlag(true)", "enableMsgBusClient", "setMsgBusAllowed(true)", \
-      "republishParameter(69)"
+      "republishParameter(69)", "snapShotUpdateAll"
 // The calls of leaving sewingWorking.
 #define WORKING_EXIT "doRevokeConditions", "doUnregisterMainDrive"
 // The calls of stopping the mode for a run mode other than Embroidery.
@@ -287,13 +288,14 @@ TEST_F(ModeChangerTest, TransitionsCallTheControllerAndModesInOrder) {
        doStart,
        {"doRegisterMainDriveForRegularSewing", "doSetConditionsForServiceBalanceAdjustmentMode",
         "setMsgBusClientFlag(true)", "enableMsgBusClient", "setMsgBusAllowed(true)",
-        "republishParameter(69)"},
+        "republishParameter(69)", "snapShotUpdateAll"},
        kWorking, true, false, 8},
       {"start: KLV working",
        {{EStep::eEnterKlv}},
        doStart,
        {"doRegisterMainDriveForKLV", "doSetConditionsForKLVMode", "setMsgBusClientFlag(true)",
-        "enableMsgBusClient", "setMsgBusAllowed(true)", "republishParameter(69)"},
+        "enableMsgBusClient", "setMsgBusAllowed(true)", "republishParameter(69)",
+        "snapShotUpdateAll"},
        kWorking, true, false, 8},
       {"start is discarded in standby", {}, doStart, {}, kStandby, false, false, 8},
       {"a second sewing entry does not restart the mode",
