@@ -89,7 +89,9 @@ PARI::CVariant number(float value) { return PARI::CVariant(value); }
 // securing modes, the rewind, the resolution of the length sensor), and a
 // user's change would reach no owner: nobody answers it, nothing is stored.
 // The top speed and the speed limit: a set without them publishes no speed,
-// and nothing limits the drive.
+// and nothing limits the drive. The set also owns the sewing screen's
+// history length, which nothing else answers: without it the history is
+// off.
 TEST_F(SwcFactoryData, ParameterSetFileHoldsEverySettingTheControllerReads) {
   const auto longs = [](std::int32_t id, std::int32_t value, std::int32_t min, std::int32_t max) {
     return SSwcMember{id, number(value), number(min), number(max)};
@@ -104,6 +106,7 @@ TEST_F(SwcFactoryData, ParameterSetFileHoldsEverySettingTheControllerReads) {
       longs(PARI::SEW_SECURING_STITCH_IN_LINE_AMOUNT, 1, 1, 9),
       longs(PARI::SEW_TEMPORARY_BREAK_AT_END_AFTER_SECURING_STITCH, 2, 0, 2),
       longs(PARI::SEW_SPEED_LIMIT, 1000, 0, 1300),
+      longs(PARI::SEW_MAX_HISTORY_STITCHES, 10, 0, 100),
       {PARI::SEW_PRESSER_FOOT_LMS_NAME, PARI::CVariant("3A"), {}, {}},
       longs(PARI::SEW_SECURING_STITCH_MODE_ON_TC, 2, 0, 2),
       longs(PARI::SEW_SECURING_STITCH_IN_LINE_AMOUNT_ON_TC, 1, 1, 9),
