@@ -109,3 +109,24 @@ vyx_start_for_tool() {
   vyx_await "$vyx_running" || { cat "$d/seen" "$d/err"; exit 11; }
 }
 tool() { python3 "$src/tools/vyxhost.py" --port "$port" --timeout 600 "$@"; }
+
+# vyx_until COMMAND: runs the shell command again every 0.1 s until it
+# holds; fails once 120 s have passed (the screen's picture, a published
+# value: what the machine shows comes when it comes, later on a loaded
+# machine or under the sanitizers).
+vyx_until() {
+  vyx_deadline=$(($(date +%s) + 120))
+  until eval "$1"; do
+    test "$(date +%s)" -le $vyx_deadline || return 1
+    sleep 0.1
+  done
+}
+
+# vyx_touch X Y: a script of the host tool ($src, $port: see
+# vyx_start_for_tool) touches the machine's screen at the point and waits a
+# second, so that the screen has followed when it succeeds.
+vyx_touch() {
+  printf '<OBJECT><CCmdComposite ID="0" VERSION="0"><Commands SIZE="2"><Element TYPE="CCmdPDCClick"><Button>1</Button><PositionX>%s</PositionX><PositionY>%s</PositionY></Element><Element TYPE="CCmdWait"><TimeoutMs>1000</TimeoutMs></Element></Commands></CCmdComposite></OBJECT>' \
+    "$1" "$2" > "$d/touch.xml"
+  tool script "$d/touch.xml" | grep -qF onCmdExecuterSuccessful
+}
