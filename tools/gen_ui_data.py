@@ -85,9 +85,13 @@ def language(code, words, pictures):
         "w4742.htm": page(words["threading"],
                           "<p>%s</p>\n<p><img src=\"HELP_THREADING.png\"/></p>\n<p><a href=\"w4724.htm\">%s</a></p>"
                           % (words["threading_text"], words["back"])),
-        # The clock window's pages and the scroll buttons'.
+        # The help pages of the windows' elements (the clock, the scroll
+        # buttons, the maintenance reminder, the bobbin winder, the advice).
         **{name + ".htm": page(title, "<p>%s</p>\n<p><a href=\"w4724.htm\">%s</a></p>" % (body, words["back"]))
            for name, (title, body) in words["pages"].items()},
+        # The pages of the message boxes, named by their text id: a box shows
+        # its page as its text, so none leads elsewhere.
+        **{name + ".htm": page(title, "<p>%s</p>" % body) for name, (title, body) in words["boxes"].items()},
         "m22.htm": page(words["maintenance"],
                         "<p>%s</p>\n<ul>%s</ul>\n"
                         "<table><tr><td><a href=\"script://PC_CARD\\AppData\\lubricate.xml\">%s</a></td>"
@@ -125,7 +129,40 @@ ENGLISH = {"help": "Help", "intro": "Touch an element of the screen to read what
                      "w0315": ("OK", "Sets the time and the alarm and closes the window."),
                      "w4726": ("12/24 hours", "Shows the time in 12 hours with am and pm, or in 24 hours."),
                      "w4727": ("Alarm", "Switches the daily alarm on or off."),
-                     "w0326": ("Scrolling", "Shows the entries before or after the ones on the screen.")},
+                     "w0326": ("Scrolling", "Shows the entries before or after the ones on the screen."),
+                     "w0219": ("Scrolling down", "Shows the entries after the ones on the screen."),
+                     "w4705": ("Dealer: first name", "The first name of the dealer who services the machine."),
+                     "w4706": ("Dealer: last name", "The last name of the dealer who services the machine."),
+                     "w4707": ("Dealer: telephone", "The telephone number of the dealer."),
+                     "w4708": ("Dealer: mobile", "The mobile telephone number of the dealer."),
+                     "w4744": ("Bobbin winder speed", "Sets the speed of the bobbin winder back to its default."),
+                     "w4850": ("Reinforcement yarn", "Whether a reinforcement yarn is recommended for the seam."),
+                     "w4851": ("Needle", "The needle recommended for the fabric and the technique."),
+                     "w4852": ("Thread", "The thread recommended for the needle and the bobbin."),
+                     "w4853": ("Presser foot", "The presser foot recommended for the technique."),
+                     "w4854": ("Presser-foot pressure", "The presser-foot pressure recommended for the fabric."),
+                     "w4855": ("Fleece", "Whether a fleece interfacing is recommended under the fabric."),
+                     "w4936": ("Stitch", "The stitch recommended for the technique, with its number."),
+                     "w4939": ("Back", "Goes back to the page before.")},
+           "boxes": {"VYX_UPD_UPDATE_SUCCEEDED": ("Software update",
+                                                  "The software was updated and your settings were restored."),
+                     "VYX_UPD_RESTORE_FAILED": ("Software update",
+                                                "The software was updated, but your settings could not be "
+                                                "restored from the backup on the memory stick."),
+                     "VYX_UPD_SWUPDATE_FAILED": ("Software update",
+                                                 "The software update failed. The machine runs the software "
+                                                 "it had before."),
+                     "VYX_UPD_NO_MEMORYSTICK": ("Memory stick", "Insert the memory stick, then touch OK."),
+                     "VYX_UPD_INSUFFICIENT_MEMORY": ("Memory stick",
+                                                     "There is not enough free space on the memory stick. "
+                                                     "Make room, then touch OK."),
+                     "VYX_UPD_INVALID_FILES": ("Memory stick",
+                                               "The backup on the memory stick is missing or damaged. "
+                                               "Touch OK to try again."),
+                     "VYX_ERROR_NOT_ENOUGH_FREE_STORAGE_SPACE": ("Storage full",
+                                                                 "There is not enough free storage space: the "
+                                                                 "design cannot be saved. Delete a stored design "
+                                                                 "first.")},
            "advice": ["This is what the machine recommends for the fabric and technique you chose.",
                       "Fit it before you start, and sew a test seam on a scrap of the same fabric.",
                       "A needle that is too thick leaves holes; one that is too thin bends and breaks.",
@@ -152,7 +189,44 @@ DEUTSCH = {"help": "Hilfe", "intro": "Ber&uuml;hren Sie ein Element, um zu lesen
                      "w0315": ("OK", "Stellt Uhrzeit und Wecker und schliesst das Fenster."),
                      "w4726": ("12/24 Stunden", "Zeigt die Uhrzeit in 12 Stunden mit am und pm oder in 24 Stunden."),
                      "w4727": ("Wecker", "Schaltet den t&auml;glichen Wecker ein oder aus."),
-                     "w0326": ("Bl&auml;ttern", "Zeigt die Eintr&auml;ge vor oder nach den sichtbaren.")},
+                     "w0326": ("Bl&auml;ttern", "Zeigt die Eintr&auml;ge vor oder nach den sichtbaren."),
+                     "w0219": ("Weiterbl&auml;ttern", "Zeigt die Eintr&auml;ge nach den sichtbaren."),
+                     "w4705": ("H&auml;ndler: Vorname", "Der Vorname des H&auml;ndlers, der die Maschine wartet."),
+                     "w4706": ("H&auml;ndler: Nachname", "Der Nachname des H&auml;ndlers, der die Maschine wartet."),
+                     "w4707": ("H&auml;ndler: Telefon", "Die Telefonnummer des H&auml;ndlers."),
+                     "w4708": ("H&auml;ndler: Mobiltelefon", "Die Mobilnummer des H&auml;ndlers."),
+                     "w4744": ("Spulergeschwindigkeit",
+                               "Setzt die Geschwindigkeit des Spulers auf ihren Standardwert zur&uuml;ck."),
+                     "w4850": ("Beilaufgarn", "Ob f&uuml;r die Naht ein Beilaufgarn empfohlen wird."),
+                     "w4851": ("Nadel", "Die f&uuml;r Stoff und Technik empfohlene Nadel."),
+                     "w4852": ("Faden", "Der f&uuml;r Nadel und Spule empfohlene Faden."),
+                     "w4853": ("N&auml;hfuss", "Der f&uuml;r die Technik empfohlene N&auml;hfuss."),
+                     "w4854": ("N&auml;hfussdruck", "Der f&uuml;r den Stoff empfohlene N&auml;hfussdruck."),
+                     "w4855": ("Vlieseinlage", "Ob unter dem Stoff eine Vlieseinlage empfohlen wird."),
+                     "w4936": ("Stich", "Der f&uuml;r die Technik empfohlene Stich mit seiner Nummer."),
+                     "w4939": ("Zur&uuml;ck", "Geht zur vorigen Seite zur&uuml;ck.")},
+           "boxes": {"VYX_UPD_UPDATE_SUCCEEDED": ("Software-Update",
+                                                  "Die Software wurde aktualisiert, und Ihre Einstellungen wurden "
+                                                  "wiederhergestellt."),
+                     "VYX_UPD_RESTORE_FAILED": ("Software-Update",
+                                                "Die Software wurde aktualisiert, aber Ihre Einstellungen konnten "
+                                                "nicht aus der Sicherung auf dem USB-Stick wiederhergestellt "
+                                                "werden."),
+                     "VYX_UPD_SWUPDATE_FAILED": ("Software-Update",
+                                                 "Das Software-Update ist fehlgeschlagen. Die Maschine l&auml;uft "
+                                                 "mit der bisherigen Software."),
+                     "VYX_UPD_NO_MEMORYSTICK": ("USB-Stick", "Stecken Sie den USB-Stick ein und ber&uuml;hren Sie "
+                                                              "dann OK."),
+                     "VYX_UPD_INSUFFICIENT_MEMORY": ("USB-Stick",
+                                                     "Auf dem USB-Stick ist nicht genug Platz frei. Schaffen Sie "
+                                                     "Platz und ber&uuml;hren Sie dann OK."),
+                     "VYX_UPD_INVALID_FILES": ("USB-Stick",
+                                               "Die Sicherung auf dem USB-Stick fehlt oder ist besch&auml;digt. "
+                                               "Ber&uuml;hren Sie OK, um es noch einmal zu versuchen."),
+                     "VYX_ERROR_NOT_ENOUGH_FREE_STORAGE_SPACE": ("Speicher voll",
+                                                                 "Es ist nicht genug Speicherplatz frei: das Muster "
+                                                                 "kann nicht gespeichert werden. L&ouml;schen Sie "
+                                                                 "zuerst ein gespeichertes Muster.")},
            "advice": ["Das empfiehlt die Maschine f&uuml;r den gew&auml;hlten Stoff und die Technik.",
                       "Vor dem N&auml;hen einstellen und eine Probenaht auf einem Rest desselben Stoffes n&auml;hen.",
                       "Eine zu dicke Nadel hinterl&auml;sst L&ouml;cher, eine zu d&uuml;nne verbiegt und bricht.",
