@@ -130,3 +130,14 @@ vyx_touch() {
     "$1" "$2" > "$d/touch.xml"
   tool script "$d/touch.xml" | grep -qF onCmdExecuterSuccessful
 }
+
+# vyx_start_screen SOURCE: as vyx_start_for_tool, with the machine's screen
+# headless and its picture in $d/screen.png; the embroidery module is taken
+# off (vyx_detach_module), so that the machine starts in Sewing.
+vyx_start_screen() {
+  src=$1
+  vyx_detach_module
+  port=$(vyx_free_port) || exit 1
+  vyx_start VYX_HOST_PORT=$port VYX_DISPLAY=headless VYX_SCREENSHOT="$d/screen.png"
+  vyx_await "$vyx_running" || { cat "$d/seen" "$d/err"; exit 11; }
+}

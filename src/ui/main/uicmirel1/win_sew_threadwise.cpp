@@ -59,11 +59,14 @@ void lookEntry(CUIFWidget* w) {
   value(chosen, textCentred(), kBlack, 3);
 }
 
+// The texts stand on the window's background picture, which is light in the
+// data set: they are black.
+//
 // The recommended text; selected, the needle shows in place of the text.
 void lookResultText(CUIFWidget* w) {
   CUIFVisualAspect* normal = w->getVisualAspect(0);
   shape(normal, 1);
-  value(normal, textLeft(), kWhite, 4);
+  value(normal, textLeft(), kBlack, 4);
   CUIFVisualAspect* selected = w->getVisualAspect(2);
   shape(selected, 1);
   foreground(selected, "NEEDLEUP_SMALL", centred());
@@ -118,7 +121,7 @@ void lookFeedDog(CUIFWidget* w) {
 void lookStitchNumber(CUIFWidget* w) {
   CUIFVisualAspect* normal = w->getVisualAspect(0);
   shape(normal, 1);
-  value(normal, textLeft(), kWhite, 4);
+  value(normal, textLeft(), kBlack, 4);
 }
 
 // --- the widgets ------------------------------------------------------------

@@ -371,7 +371,7 @@ TEST_F(SewAdviceWindow, WhatARecommendationLacksIsNotShown) {
     open({[&] { press(kFirstFabric); }, [&] { press(c.row); },
           [&] {
             stitch = shows({33, 186}, "STITCHCATEGORY_PRACTICAL");
-            number = anyPixel(57, 162, 109, 211, 0xFFFFFFu);
+            number = anyPixel(57, 162, 109, 211, 0x000000u);
             yarn = shows({340, 91}, "BEILAUFGARN");
             fleece = shows({340, 149}, "EINLAGE");
             dog = shows({207, 179}, "FEEDDOGDOWN");

@@ -41,7 +41,7 @@ using UICUtil::CUIBitmapStreamFactory;
 
 // The pictures the screens load by name: every name a window of today asks
 // for.
-constexpr std::array<std::string_view, 136> kPictures = {
+constexpr std::array<std::string_view, 137> kPictures = {
     "VYX_ORVANEL", "SWGBACKGROUND", "NEEDLE", "BUTTON_CANCEL", "BUTTON_OK", "BUTTONNORMAL", "BUTTONSEL",
     "CONTEXTHELP", "SW_KNOB_SL_KNOB", "SCROLLLEFTENABLED", "SCROLLLEFTDISABLED", "SCROLLRIGHTENABLED",
     "SCROLLRIGHTDISABLED", "SCROLLUP", "SCROLLDOWN", "SCROLL_UP_DISABLED", "SCROLL_DOWN_DISABLED",
@@ -63,7 +63,8 @@ constexpr std::array<std::string_view, 136> kPictures = {
     "AS6-H10", "AS6-H2", "AS6-H3", "AS6-H4", "AS6-H5", "AS6-H7", "AS6-H8", "AS6-H9", "BUTTONBIGNORMAL",
     "BUTTONBIGSEL", "BUTTONNORMALSMALL", "BUTTONSW2NORMAL", "DEALERDATA", "DEALERFIRSTNAME", "DEALERLASTNAME",
     "DEALERMOBILENUMBER", "DEALERTELEPHONENUMBER", "DELETE", "DIALOG", "FINDBYNUMBERSEL", "KLV_UPDA", "MEMORYSTICK",
-    "OK", "SERVICE", "SEWCOMBI2", "SEWCOMBI2SEL", "STITCHLENGTHICON", "STORE", "THREADWISE", "VYX_RESET_SETTINGS"};
+    "OK", "SERVICE", "SEWCOMBI2", "SEWCOMBI2SEL", "STITCHLENGTHICON", "STORE", "THREADWISE", "VYX_RESET_SETTINGS",
+    "sew_penetration_marker"};
 
 // The archives that hold pictures.
 constexpr std::array<const char*, 6> kPictureArchives = {"ui_graphics.zip",     "ui_skin_1.zip",
