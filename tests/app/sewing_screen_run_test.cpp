@@ -7,6 +7,9 @@
 // touched: nothing is loaded, and the screen's selection refreshes later.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -18,13 +21,16 @@
 #include "reference_screen.h"
 #include "sewing_screen_run.h"
 #include "shaftcontrol/ussi/uss_msgs.h"
+#include "storage/fsai/file_access.h"
 #include "support/msg_bus_runtime.h"
+#include "support/volume_files.h"
 #include "ui/framework/uif/widget.h"
 #include "ui/sewing/uicsew/sew_control_models.h"
 #include "ui/sewing/uicsew/sew_feature_models.h"
 #include "ui/sewing/uicsew/sew_stitch_width.h"
 #include "ui/sewing/uicsew/stitch_snapshot_combination.h"
 #include "ui/sewing/uicsew/stitch_snapshot_pattern.h"
+#include "ui/util/uicutil/win_msg_box.h"
 
 namespace {
 
@@ -343,6 +349,84 @@ TEST_F(SewingScreen, WithTheSafetyCircuitClosedATouchedKeyLoadsNothing) {
     sew->getModelPatternSelectionType()->removeCallback(&notifications);
   });
   traffic.unsubscribe();
+  window_.reset();
+  stopRun();
+  EXPECT_TRUE(entry_->ended());
+}
+
+// Answers every message box at once with 0 and keeps its text.
+class CAnsweredBoxes final : public UICUtil::IUIWinMsgBox::IFactory {
+ public:
+  std::int32_t create(std::int32_t, const char* text, const PARI::TParameterPtr&, UICUtil::IUIWinMsgBox**) override {
+    std::lock_guard lock(mutex_);
+    texts_.emplace_back(text != nullptr ? text : "");
+    return 0;
+  }
+  std::vector<std::string> texts() {
+    std::lock_guard lock(mutex_);
+    return texts_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> texts_;
+};
+
+class SewingScreenOnASmallVolume : public SewingScreen {
+ protected:
+  // 8 MiB free beside the factory data.
+  static constexpr std::uint64_t kRoom = 8u << 20;
+  void SetUp() override {
+    boxes_ = new CAnsweredBoxes();
+    UICUtil::IUIWinMsgBox::setFactory(boxes_);
+    SewingScreen::SetUp();
+  }
+  void TearDown() override {
+    SewingScreen::TearDown();
+    UICUtil::IUIWinMsgBox::deleteFactory();
+  }
+  void adjustDataRoot(vyxtest::CDataRoot& root) override {
+    FSAI::deleteFileAccessFactory();
+    // The data root alone on a small volume, whatever the machine's own disk
+    // does.
+    using vyxtest::CVolumeFiles;
+    FSAI::setFileAccessFactory(CVolumeFiles::holding(root.path(), CVolumeFiles::bytesUnder(root.path()) + kRoom));
+  }
+  // The personal program's patterns.
+  std::int32_t personalPatterns() {
+    float max = -2.0F;
+    onWindowThread([&] { max = control()->getPersonalCatalog()->getMax(); });
+    return static_cast<std::int32_t>(max) + 1;
+  }
+
+  CAnsweredBoxes* boxes_ = nullptr;
+};
+
+// The machine offers its internal devices 4 MiB of the volume: once a file
+// of the sewer's has taken more than that since the machine first saw the
+// volume, a pattern added to the personal program is refused with the
+// storage-full box (its page of the language data), and nothing is stored.
+TEST_F(SewingScreenOnASmallVolume, APersonalPatternIsRefusedOnceTheDataRootTookTheOfferedSpace) {
+  startAtTheSewingScreen();
+  UICSew::CUICSewControl* const sew = control();
+  const std::int32_t before = personalPatterns();
+  onWindowThread([&] { sew->addPatternToPersonalProgram(); });
+  letPeriodsPass(3);
+  ASSERT_EQ(personalPatterns(), before + 1) << "stored while there is room";
+  EXPECT_TRUE(boxes_->texts().empty());
+
+  root_->write("FILL.BIN", std::string(5u << 20, 'x'));
+  onWindowThread([&] { sew->addPatternToPersonalProgram(); });
+  letPeriodsPass(3);
+  EXPECT_EQ(personalPatterns(), before + 1) << "nothing stored";
+  EXPECT_EQ(boxes_->texts(), std::vector<std::string>{"htm://VYX_ERROR_NOT_ENOUGH_FREE_STORAGE_SPACE.htm"});
+  EXPECT_EQ(sew->getState(), State::eSelectPattern);
+
+  // Room again: the pattern is stored.
+  std::filesystem::remove(root_->file("FILL.BIN"));
+  onWindowThread([&] { sew->addPatternToPersonalProgram(); });
+  letPeriodsPass(3);
+  EXPECT_EQ(personalPatterns(), before + 2);
   window_.reset();
   stopRun();
   EXPECT_TRUE(entry_->ended());

@@ -115,6 +115,17 @@ std::string parentNameOf(const SDDI::TCatalogEntryPtr& entry) {
   return parent.isNull() ? std::string() : parent->getName();
 }
 
+// Whether the catalog's device has no free space left. The usage model
+// keeps its figure until its catalog changes; what was stored since (on
+// another device of the same medium, too) counts, so it asks afresh.
+bool hasNoFreeSpace(const CUIStorageDeviceCatalog* catalog) {
+  CUIStorageDeviceCatalog::CModelDeviceFreeSpacePercentage* usage =
+      catalog != nullptr ? catalog->getModelStorageUsage() : nullptr;
+  if (usage == nullptr) return false;
+  usage->invalidate();
+  return usage->isPressed();
+}
+
 // The control's questions answered by the preview.
 class CPositionOfPreview final : public ICombinationPreview {
  public:
@@ -323,6 +334,10 @@ bool CUICSewControl::isCombinationMode() const {
   const CVariant* value = effectiveValue(PARI::getLastParameterChanged(PARI::SEW_MODE_IS_COMBINATION));
   return value != nullptr && value->getBool();
 }
+
+bool CUICSewControl::isPersonalStorageFull() { return hasNoFreeSpace(personalCatalog_); }
+
+bool CUICSewControl::isCombinationsStorageFull() { return hasNoFreeSpace(combinationsCatalog_); }
 
 bool CUICSewControl::isCurrentPatternInPersonalProgram() {
   if (currentEntry_.isNull()) return false;

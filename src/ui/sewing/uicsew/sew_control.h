@@ -248,11 +248,12 @@ class CUICSewControl : public UICI::IUIReactiveAndMsgHandler,
   CAction* createAction(std::int32_t type);
   CActionSelectStitchCategory* createActionSelectStitchCategory(std::int32_t category);
   CActionSelectUtilityPattern* createActionSelectUtilityPattern(std::int32_t type);
-  // Whether the personal catalog has no free space left; the catalog's
-  // storage usage model answers it once the catalog has one.
-  virtual bool isPersonalStorageFull() { return false; }
+  // Whether the personal catalog's device has no free space left, as the
+  // catalog's storage usage model reports it now (false before the catalog
+  // has the model).
+  virtual bool isPersonalStorageFull();
   // The same of the combinations catalog.
-  virtual bool isCombinationsStorageFull() { return false; }
+  virtual bool isCombinationsStorageFull();
 
   // ---- catalog client ----
   void visitEntry(const MMU::CRcPtrConst<PCC::CCatalogEntry>& entry) override;

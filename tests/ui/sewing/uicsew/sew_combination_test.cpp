@@ -264,6 +264,53 @@ TEST_F(SewCombinationTest, StoringTheCombination) {
   }
 }
 
+// A combinations device without free space (as its catalog's storage usage
+// model reports it): every way of storing the combination tells the sewer
+// and writes nothing.
+TEST_F(SewCombinationTest, ACombinationsDeviceWithoutFreeSpaceStoresNothing) {
+  using C = UICSew::CUICSewControl;
+  struct SCase {
+    const char* name;
+    void (C::*mode)();  // the stored combinations' screen, or the save page (null)
+    const char* touched;  // null: a new place
+  };
+  const SCase cases[] = {
+      {"saved at a new place", nullptr, nullptr},
+      {"saved over a stored one", nullptr, "C1"},
+      {"overwritten from the stored combinations", &C::postModeOverwriteCombination, "C1"},
+      {"stored as new from the stored combinations", &C::postModeLoadNewCombination, nullptr},
+  };
+  combination();
+  preview_.patterns(2);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    onControl([this] { control_->setCombinationModified(true); });
+    if (c.mode != nullptr) {
+      post(c.mode);
+    } else {
+      onControl([this] { control_->postFileAction(1); });
+    }
+    device("MyCombination").setSpace(0.0, 5000.0);
+    forget();
+    if (c.touched != nullptr) {
+      touchStored(c.touched);
+    } else if (c.mode != nullptr) {
+      onControl([this] { control_->addPatternToPersonalProgram(); });
+    } else {
+      onControl([this] { control_->postFileAction(2); });
+    }
+    Lines asked = log("MyCombination");
+    std::erase(asked, std::string("openCatalog"));
+    EXPECT_EQ(asked, Lines{});
+    EXPECT_EQ(listener_.take(), (Lines{"box Not enough free Storage-Space! Can NOT save Design! / "
+                                       "VYX_ERROR_NOT_ENOUGH_FREE_STORAGE_SPACE"}));
+    EXPECT_TRUE(control_->isCombinationModified());
+    device("MyCombination").setSpace(1000.0, 5000.0);
+    post(&C::postEscape);
+    EXPECT_EQ(control_->getState(), State::eSelectOrRemovePattern);
+  }
+}
+
 TEST_F(SewCombinationTest, AnEmptyCombinationIsStoredWithAThumbnailWithoutValue) {
   combination();
   onControl([this] { control_->postFileAction(1); });

@@ -329,6 +329,40 @@ TEST_F(SewControlTest, AFullPersonalProgramRefusesToStore) {
   EXPECT_EQ(control_->getState(), State::eSelectPattern);
 }
 
+// A personal device without free space (as its catalog's storage usage
+// model reports it): each way of storing a pattern tells the sewer and
+// stores nothing; with room again the same request stores.
+TEST_F(SewControlTest, APersonalDeviceWithoutFreeSpaceStoresNothing) {
+  struct SCase {
+    const char* name;
+    void (*store)(UICSew::CUICSewControl&);
+    State after;
+  };
+  const SCase cases[] = {
+      {"added to the personal program", [](UICSew::CUICSewControl& c) { c.addPatternToPersonalProgram(); },
+       State::eSelectPattern},
+      {"saved at a new place", [](UICSew::CUICSewControl& c) { c.postFileAction(2); }, State::eSaveSingle},
+  };
+  showPractical();
+  touch("2");
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.after == State::eSaveSingle) onControl([this] { control_->postFileAction(1); });
+    device("Personal").setSpace(0.0, 5000.0);
+    forget();
+    onControl([&] { c.store(*control_); });
+    EXPECT_EQ(listener_.take(), (Lines{"box Not enough free Storage-Space! Can NOT save Design! / "
+                                       "VYX_ERROR_NOT_ENOUGH_FREE_STORAGE_SPACE"}));
+    EXPECT_EQ(log("Personal"), Lines{});
+    EXPECT_EQ(control_->getState(), c.after);
+    device("Personal").setSpace(1000.0, 5000.0);
+    onControl([&] { c.store(*control_); });
+    EXPECT_EQ(listener_.take(), (Lines{"save"}));
+    if (c.after != State::eSelectPattern) onControl([this] { control_->postEscape(); });
+    EXPECT_EQ(control_->getState(), State::eSelectPattern);
+  }
+}
+
 TEST_F(SewControlTest, SavingToANewPlaceMakesAUniqueEntryAndSendsTheWriter) {
   showPractical();
   touch("2");
