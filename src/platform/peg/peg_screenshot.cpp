@@ -25,6 +25,7 @@ std::unique_ptr<PegScreenshot> PegScreenshot::fromEnvironment(const std::uint32_
 }
 
 void PegScreenshot::shown() {
+  if (kept_) return;
   held_ = true;
   service();
 }
@@ -42,6 +43,11 @@ std::int32_t PegScreenshot::service() {
 
 void PegScreenshot::flush() {
   if (held_) write();
+}
+
+void PegScreenshot::keep() {
+  flush();
+  kept_ = true;
 }
 
 void PegScreenshot::write() {

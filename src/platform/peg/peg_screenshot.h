@@ -3,7 +3,9 @@
 // client height, replaced atomically after a shown batch, at most every
 // 100 ms by the platform clock; a batch held back for that is written when
 // its time has come (`service`) or when the writer goes (`flush`), so the
-// last batch is always in the file.
+// last batch is always in the file. Once kept (`keep`, as the machine's end
+// begins) the file holds the last batch shown until then: what the end
+// draws never reaches it.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +40,9 @@ class PegScreenshot {
   std::int32_t service();
   // Writes a held batch now.
   void flush();
+  // Writes a held batch now and takes no batch from then on.
+  void keep();
+  bool isKept() const noexcept { return kept_; }
 
   const std::string& path() const noexcept { return path_; }
   int writes() const noexcept { return writes_; }
@@ -55,6 +60,7 @@ class PegScreenshot {
   int width_;
   int height_;
   bool held_ = false;
+  bool kept_ = false;
   bool everWritten_ = false;
   std::uint64_t lastWriteUs_ = 0;
   int writes_ = 0;

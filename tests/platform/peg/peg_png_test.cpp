@@ -146,6 +146,26 @@ TEST_F(Screenshot, BatchesAreWrittenAtMostEvery100MsAndTheLastAlways) {
   EXPECT_EQ(filePixel(), 0x000004u);
 }
 
+// The machine's end keeps the picture: the batch held back when it is kept
+// is written, and what the end draws after it never is.
+TEST_F(Screenshot, AKeptScreenshotHoldsTheLastBatchShownBeforeIt) {
+  oxf::VirtualClock::Scope time;
+  screen->setScreenshot(screen->makeScreenshot(path));
+  peg::PegScreenshot& shot = *screen->screenshot();
+  fill(0x000001);
+  oxf::VirtualClock::advance(30);
+  fill(0x000002);
+  EXPECT_EQ(filePixel(), 0x000001u) << "held back";
+  shot.keep();
+  EXPECT_EQ(filePixel(), 0x000002u) << "the held batch, at once";
+  fill(0xFFFFFF);
+  oxf::VirtualClock::advance(200);
+  EXPECT_EQ(shot.service(), -1);
+  screen->setScreenshot(nullptr);
+  EXPECT_EQ(filePixel(), 0x000002u) << "nothing after it";
+  EXPECT_EQ(display.shownAt(0, 0), 0xFFFFFFu) << "the screen itself goes on";
+}
+
 TEST_F(Screenshot, AFileThatCannotBeWrittenIsReportedAndTheScreenGoesOn) {
   screen->setScreenshot(screen->makeScreenshot("/nonexistent-folder/x/shot.png"));
   fill(0x000001);

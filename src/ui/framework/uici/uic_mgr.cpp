@@ -3,6 +3,7 @@
 #include "system/sym/manager_slot.h"
 #include "ui/framework/uici/ui_main_app.h"
 #include "ui/framework/uuii/uui_mgr.h"
+#include "ui/framework/uuii/uui_win_thread.h"
 
 namespace UICI {
 
@@ -40,6 +41,9 @@ void IUICMGR::doPrepareModeChange(SYMI::TConfirmationTokenPtr token) {
 }
 
 void IUICMGR::doPrepareTerminate(SYMI::TConfirmationTokenPtr token) {
+  // The windows go now, and the screen with them: the user's picture of the
+  // screen keeps what the machine showed while it ran.
+  if (UUII::CUUIWinThread* windows = UUII::CUUIWinThread::peekInstance()) windows->keepLastScreen();
   if (IUIMainApp* app = getMainApp()) {
     app->deinitialize(uiToken(std::move(token)));
   } else {

@@ -16,6 +16,9 @@ class IUUIWinMsgAdapter {
   virtual ~IUUIWinMsgAdapter() = default;
   // Puts the machine's screen where the user can take it; none by default.
   virtual void copyScreenToClipboard() {}
+  // The machine's end begins: the pictures of the screen that the user asked
+  // for keep what was shown until now; none by default.
+  virtual void keepLastScreen() {}
   // The prepare-terminate phase; by default the token goes at once (done).
   virtual void prepareTerminate(SYMI::TConfirmationTokenPtr token) { (void)token; }
   // Opens the window and runs the kit's loop until it ends.

@@ -163,6 +163,15 @@ void CUUIWinThread::copyScreenToClipboard() {
   if (adapter != nullptr) adapter->copyScreenToClipboard();
 }
 
+void CUUIWinThread::keepLastScreen() {
+  IUUIWinMsgAdapter* adapter = nullptr;
+  {
+    std::lock_guard lk(adapterLock_);
+    adapter = adapter_;
+  }
+  if (adapter != nullptr) adapter->keepLastScreen();
+}
+
 void CUUIWinThread::onStartWinLoop(evUUIStartWinLoop& ev) {
   {
     std::lock_guard lk(adapterLock_);

@@ -65,6 +65,9 @@ class CUUIWinThread final : public oxf::OMThread, public oxf::OMReactive {
   void terminateThread();
   // The adapter's screen copy; nothing without a window loop (window thread).
   void copyScreenToClipboard();
+  // The adapter keeps the last screen shown; nothing without a window loop
+  // (window thread).
+  void keepLastScreen();
 
   // The waiting list (window thread only).
   void postPegMessage(const peg::PegMessage* m);

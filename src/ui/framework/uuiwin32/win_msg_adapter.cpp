@@ -129,6 +129,11 @@ void CWinMsgAdapter::copyScreenToClipboard() {
   lastScreenCopy_ = screen_->copyToClipboard(root->real());
 }
 
+void CWinMsgAdapter::keepLastScreen() {
+  if (!screen_) return;
+  if (peg::PegScreenshot* shot = screen_->screenshot()) shot->keep();
+}
+
 void CWinMsgAdapter::flushRedraw() { UIF::CUIFWidget::flushRedraw(); }
 
 void CWinMsgAdapter::waitForInput(oxf::OMThread& /*thread*/) {

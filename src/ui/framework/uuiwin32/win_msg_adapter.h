@@ -47,6 +47,8 @@ class CWinMsgAdapter final : public UUII::IUUIWinMsgAdapter,
   ~CWinMsgAdapter() override;
 
   void copyScreenToClipboard() override;
+  // The VYX_SCREENSHOT file keeps the last frame shown.
+  void keepLastScreen() override;
   // Draws what the widgets marked dirty during the batch, once.
   void flushRedraw() override;
   void run(SYMI::TConfirmationTokenPtr token) override;
