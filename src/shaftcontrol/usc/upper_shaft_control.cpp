@@ -132,14 +132,14 @@ const char* CUpperShaftControl::activeLeafName(std::initializer_list<const oxf::
 // ---------------------------------------------------------------- interface
 
 void CUpperShaftControl::disableStart() {
+  if (!startDisabled_) (void)CMsgUMSDisableStartSender::send(true);
   startDisabled_ = true;
-  (void)CMsgUMSDisableStartSender::send(true);
   showLeds(eLedsInhibit);
 }
 
 void CUpperShaftControl::enableStart() {
+  if (startDisabled_) (void)CMsgUMSDisableStartSender::send(false);
   startDisabled_ = false;
-  (void)CMsgUMSDisableStartSender::send(false);
   showLeds(eLedsReady);
 }
 

@@ -147,6 +147,9 @@ class CUpperShaftControl : public USCI::IUpperShaftControl,
   CUpperShaftControl& operator=(const CUpperShaftControl&) = delete;
 
   // --- IUpperShaftControl ---
+  // Each shows its lamps; the start inhibit goes out only when it changes:
+  // the sewing controller asks again and again while it edits a
+  // combination, and a repeated request tells nobody anything.
   void disableStart() override;
   void enableStart() override;
   void registerStartedCB(USCI::IUpperShaftControlCB* callback) override { startedCB_ = callback; }

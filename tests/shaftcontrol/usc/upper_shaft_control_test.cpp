@@ -226,6 +226,39 @@ TEST_F(UpperShaftControlBase, LampPatternsAndTheStartInhibitInMessageOrder) {
   }
 }
 
+// The sewing controller asks for the inhibit and its release several times
+// while it edits a combination: only a change goes out, the lamps follow
+// every request.
+TEST_F(UpperShaftControlBase, OnlyAChangeOfTheStartInhibitIsSent) {
+  make();
+  (void)log();
+  struct SCase {
+    const char* what;
+    void (CRecordingControl::*act)();
+    Lines sent;
+  };
+  const Lines inhibitLeds{"led 3 1", "led 4 0", "led 5 0"};
+  const Lines readyLeds{"led 3 0", "led 5 0", "led 4 1"};
+  const auto with = [](const char* first, const Lines& rest) {
+    Lines all{first};
+    all.insert(all.end(), rest.begin(), rest.end());
+    return all;
+  };
+  const SCase cases[] = {
+      {"a release while none is held", &CRecordingControl::enableStart, readyLeds},
+      {"the inhibit", &CRecordingControl::disableStart, with("inhibit 1", inhibitLeds)},
+      {"the inhibit again", &CRecordingControl::disableStart, inhibitLeds},
+      {"the release", &CRecordingControl::enableStart, with("inhibit 0", readyLeds)},
+      {"the release again", &CRecordingControl::enableStart, readyLeds},
+      {"the inhibit once more", &CRecordingControl::disableStart, with("inhibit 1", inhibitLeds)},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    on([&c](CRecordingControl& control) { (control.*c.act)(); });
+    EXPECT_EQ(log(), c.sent);
+  }
+}
+
 TEST_F(UpperShaftControlBase, ADestroyedControlReleasesItsInhibitBeforeItSaysItIsGone) {
   make();
   on([](CRecordingControl& c) { c.disableStart(); });
