@@ -96,6 +96,25 @@ vyx_saw() {
 
 vyx_running="vyx: running (Ctrl+C ends it)"
 
+# vyx_fault_lines: prints the Error, Warning and FatalError lines of the run
+# ($d/seen and $d/err) and succeeds when there is one. A stepper move that
+# ends late is reported (a warning; past its watchdog also four error lines);
+# on a loaded computer the threads of the simulated machine run late too. A
+# move that ended at most half a second late is the computer's load, not a
+# fault of the run; each watchdog report needs such an end.
+vyx_fault_lines() {
+  grep -hE '^[^ >]+/(FatalError|Error|Warning)/[^ >]*>' "$d/seen" "$d/err" | awk '
+    /\/Warning\/[^ >]*> Stepper needed [0-9]+ us \(Calculated: [0-9]+ us, / {
+      split($0, w, " "); needed = w[4]; calc = w[7]
+      if (needed - calc <= 508000) { ended++; next } }
+    /\/Error\/[^ >]*> Stepper Timeout! - Stepper still Moving$/ { watched++; next }
+    /\/Error\/[^ >]*> (\.\.\.Interrupt Pending!|Try to abort stepper!)$/ { next }
+    /\/Error\/[^ >]*> Stepper is moving since [0-9]+ us! \(Calculated: [0-9]+ us\)$/ { next }
+    { print; bad = 1 }
+    END { if (watched > ended) print watched - ended " stepper watchdog report(s) without the move ending"
+          exit !(bad || watched > ended) }'
+}
+
 # vyx_start_for_tool SOURCE: starts the emulator on a free port of its own
 # ($port) and waits until it runs (exits with 11, its output shown, when it
 # never does); `tool ARGS...` then runs the host tool of the checkout SOURCE

@@ -53,6 +53,9 @@ class CHostPort final : public SPDI::IProtokollPort, private SPDI::CSpdSender {
   // From now on every message sent is confirmed at once, as a link does
   // that takes it (a sender that waits for the confirmation goes on).
   void confirmSends(bool on) { confirmSends_.store(on); }
+  // From now on every message sent fails at once, as on a link that no host
+  // is connected to (kept in `sent` all the same).
+  void failSends(bool on) { failSends_.store(on); }
   std::vector<std::string> sent() {
     std::lock_guard lk(m_);
     return sent_;
@@ -68,7 +71,11 @@ class CHostPort final : public SPDI::IProtokollPort, private SPDI::CSpdSender {
       std::lock_guard lk(m_);
       sent_.push_back(std::move(message));
     }
-    if (confirmSends_.load()) callback_->onSent();
+    if (failSends_.load()) {
+      callback_->onConnectionFailed();
+    } else if (confirmSends_.load()) {
+      callback_->onSent();
+    }
     return true;
   }
   // The parts of a message are joined into the one message the host sees.
@@ -91,6 +98,7 @@ class CHostPort final : public SPDI::IProtokollPort, private SPDI::CSpdSender {
   std::vector<std::string> sent_;
   std::string joining_;
   std::atomic<bool> confirmSends_{false};
+  std::atomic<bool> failSends_{false};
 
  public:
   // How many parts came, and the largest (parts of messages sent so).

@@ -336,18 +336,21 @@ BTI::ITypedReader& CADXInputStream::readByteArray(BTI::CByteArray& value) {
 }
 
 template <class Fill>
-void CADXInputStream::writeWith(Fill&& fill, bool last) {
+bool CADXInputStream::writeWith(Fill&& fill, bool last) {
   if (writer_.isNull()) writer_ = port_.openWriter();
-  if (writer_.isNull()) return;
+  if (writer_.isNull()) return true;
   fill(*writer_);
-  if (!last) return;
+  if (!last) return true;
   sendFlag_.reset();
+  sendFailed_.store(false);
   writer_ = {};
+  // No word within the wait is no news: the message may still be on its way.
   (void)sendFlag_.wait(kSendWaitMs);
+  return !sendFailed_.load();
 }
 
-void CADXInputStream::write(const void* bytes, std::int32_t count, bool last) {
-  writeWith([&](BTI::ITypedWriter& w) { (void)w.writeRaw(bytes, count); }, last);
+bool CADXInputStream::write(const void* bytes, std::int32_t count, bool last) {
+  return writeWith([&](BTI::ITypedWriter& w) { (void)w.writeRaw(bytes, count); }, last);
 }
 
 // The port's writer as the response stream sees it: before bytes are added
@@ -388,8 +391,8 @@ bool CADXInputStream::sendPart(SPDI::CSpdWriter& writer) {
   return false;
 }
 
-void CADXInputStream::writeResponse(CCmdBase& command, bool last) {
-  writeWith(
+bool CADXInputStream::writeResponse(CCmdBase& command, bool last) {
+  return writeWith(
       [&](BTI::ITypedWriter& w) {
         auto* const parts = dynamic_cast<SPDI::CSpdWriter*>(&w);
         if (parts == nullptr) {

@@ -104,14 +104,16 @@ class CADXInputStream final : public BTI::ITypedReader, public SPDI::IProtokollC
   // message counts as unannounced again, so that the next arming announces it.
   void dropAnnouncement();
   // Writes the bytes into the current outgoing message; `last` sends it and
-  // waits up to 2000 ms for the port's confirmation.
-  void write(const void* bytes, std::int32_t count, bool last);
+  // waits up to 2000 ms for the port's confirmation. False only when the
+  // link said the message was not sent (no host connected, or the
+  // connection went down under it): a message that went nowhere.
+  bool write(const void* bytes, std::int32_t count, bool last);
   // The same with the command's response stream as the bytes. A long one
   // leaves in parts of at most 64 KiB, each confirmed by the port before
   // the next is written, so that what waits to be sent stays bounded
   // whatever the response's size; once a part is not confirmed (the link
   // went), the rest of the stream is dropped.
-  void writeResponse(CCmdBase& command, bool last);
+  bool writeResponse(CCmdBase& command, bool last);
   static constexpr std::size_t kPartBytes = 64 * 1024;
   // How long a part waits for its confirmation: beyond the protocol's frame
   // time-out, after which the link is dropped and the part fails.
@@ -122,6 +124,7 @@ class CADXInputStream final : public BTI::ITypedReader, public SPDI::IProtokollC
   // IProtokollCB
   void onConnectionFailed() override {
     partFailed_.store(true);
+    sendFailed_.store(true);
     sendFlag_.signal();
   }
   void onReceived() override;
@@ -142,7 +145,7 @@ class CADXInputStream final : public BTI::ITypedReader, public SPDI::IProtokollC
   std::string readNumberText();
   // Hands the writer to `fill`, then sends when last.
   template <class Fill>
-  void writeWith(Fill&& fill, bool last);
+  bool writeWith(Fill&& fill, bool last);
   class CPartWriter;
   // Sends what the writer holds as a part and waits for it; false once a
   // part failed.
@@ -158,6 +161,8 @@ class CADXInputStream final : public BTI::ITypedReader, public SPDI::IProtokollC
   SPDI::TWriterPtr writer_;
   oxf::OMOSEventFlag readFlag_;
   oxf::OMOSEventFlag sendFlag_;
+  // Set by the port when the message being sent failed.
+  std::atomic<bool> sendFailed_{false};
 
   std::mutex notifyLock_;
   bool armed_ = true;

@@ -26,15 +26,15 @@ void CCommandProxy::writeFrameHeader(std::uint32_t size) {
   stream_->write(header.data(), static_cast<std::int32_t>(header.size()), false);
 }
 
-void CCommandProxy::sendReply(const std::string& reply) {
+bool CCommandProxy::sendReply(const std::string& reply) {
   writeFrameHeader(static_cast<std::uint32_t>(reply.size()));
-  stream_->write(reply.data(), static_cast<std::int32_t>(reply.size()), true);
+  return stream_->write(reply.data(), static_cast<std::int32_t>(reply.size()), true);
 }
 
-void CCommandProxy::sendNotification(const CProxyCommand& record) {
+bool CCommandProxy::sendNotification(const CProxyCommand& record) {
   std::string message;
   record.serialize(message);
-  sendReply(message);
+  return sendReply(message);
 }
 
 void CCommandProxy::sendStreamReply(std::uint32_t total, const std::string& header, CCmdBase& command) {

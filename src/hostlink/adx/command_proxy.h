@@ -24,8 +24,9 @@ class CCommandProxy {
   TCommandPtr readCommand();
   std::uint32_t getRefusal() const noexcept { return refusal_; }
   void enableDataNotification() { stream_->enableDataNotification(); }
-  void sendReply(const std::string& reply);
-  void sendNotification(const CProxyCommand& record);
+  // False when the link said the frame went nowhere (no host connected).
+  bool sendReply(const std::string& reply);
+  bool sendNotification(const CProxyCommand& record);
   // A frame of `total` payload bytes: the header, then the command's
   // response stream.
   void sendStreamReply(std::uint32_t total, const std::string& header, CCmdBase& command);

@@ -33,8 +33,13 @@ void CDataExchangeMGR::doStart() {
 
 void CDataExchangeMGR::doEnterAnyRunMode(SYMI::ERunModes runMode, SYMI::ESYMISubModes subMode,
                                          SYMI::TConfirmationTokenPtr token) {
-  if (service_) service_->setRunMode(static_cast<std::int32_t>(runMode), static_cast<std::int32_t>(subMode));
-  token = {};
+  if (!service_) return;
+  service_->setRunMode(static_cast<std::int32_t>(runMode), static_cast<std::int32_t>(subMode));
+  // The first entry starts the service and is answered once the start's
+  // notification has had its exchange: the machine reports that it runs only
+  // then, so a host that asks after that meets no notification crossing its
+  // request. (A later entry, or the start, finds it started.)
+  service_->start(std::move(token));
 }
 
 void CDataExchangeMGR::doPrepareTerminate(SYMI::TConfirmationTokenPtr token) {

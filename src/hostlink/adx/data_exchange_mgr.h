@@ -1,9 +1,10 @@
 // The host data exchange's manager ("ADX"): it takes the data exchange
 // through the life cycle. It makes the bus client when the subsystem is
 // created, the service (which opens port 4 and queues the "MachineState"
-// notification) at initialisation, starts serving at the start, keeps the
-// service told of every run mode entered, leaves the bus before termination
-// and deletes both at the end.
+// notification) at initialisation, starts serving at the first run-mode
+// entry (whose answer waits for the exchange of that notification), keeps
+// the service told of every run mode entered, leaves the bus before
+// termination and deletes both at the end.
 //
 // Threads: every phase runs on the manager's working thread "ADX", which
 // is the thread of the bus client and the service.

@@ -46,7 +46,12 @@ void CService::post(oxf::OMEvent* ev) {
 
 std::string CService::currentName() const { return current_ ? current_->getName() : std::string(); }
 
-void CService::start() { post(new evADXStart); }
+void CService::start(SYMI::TConfirmationTokenPtr settled) {
+  if (started_) return;
+  started_ = true;
+  startToken_ = std::move(settled);
+  post(new evADXStart);
+}
 
 void CService::setRunMode(std::int32_t runMode, std::int32_t subMode) {
   runMode_.store(runMode);
@@ -164,6 +169,7 @@ void CService::acceptCommandEntry() {
     post(new evADXCommandReceived);
   } else {
     proxy_->enableDataNotification();
+    settleStart();
   }
 }
 
@@ -248,7 +254,12 @@ void CService::sendNotificationEntry() {
   if (notification_) {
     // The acknowledge must be announced, whatever came before it.
     proxy_->enableDataNotification();
-    proxy_->sendNotification(*notification_);
+    if (!proxy_->sendNotification(*notification_)) {
+      // Nobody to acknowledge it: back to serving, nothing waited for.
+      traceInfo("Notification not sent: no host on the link.");
+      post(new evADXErrorRecovered);
+      return;
+    }
   } else {
     post(new evADXCommandDone(false));
   }
@@ -302,6 +313,8 @@ void CService::responseTimeoutEntry() {
 
 void CService::offlineEntry() {
   traceInfo("PC connection went offline. Retry in 2 seconds.");
+  // A request that comes now waits for the end of the pause, without a word.
+  settleStart();
   offline_.scheduleTimeout(kOfflineMs);
 }
 

@@ -7,7 +7,10 @@
 // in a queue (parameters in a set, one copy per id) and go out from
 // AcceptCommand, queued records first; the host acknowledges each with a
 // "Status" within 1000 ms. A missing or wrong acknowledge takes the service
-// offline for 2000 ms; a notification is never sent twice.
+// offline for 2000 ms; a notification is never sent twice. A notification
+// that the link could not send (no host connected: the link fails it at
+// once) waits for no acknowledge, and the service serves again at once, so
+// that a host that connects later finds no exchange of the past in its way.
 //
 // States: Constructed, Running { Online { AcceptCommand, FetchCommand,
 // ProcessCommand, SendReply, CreateNotificationCommand, SendNotification,
@@ -65,7 +68,12 @@ class CService final : public oxf::OMReactive,
   ~CService() override;
 
   void setManager(SYMI::ISubSystemMGR* manager) noexcept { manager_ = manager; }
-  void start();
+  // Starts serving (once; a later call changes nothing). The token given is
+  // kept until the notifications queued before the start have had their
+  // exchange (sent and acknowledged, not sent for want of a host, or gone
+  // unacknowledged): from then on a host's request meets no notification
+  // of the start on its way.
+  void start(SYMI::TConfirmationTokenPtr settled = {});
   void setRunMode(std::int32_t runMode, std::int32_t subMode);
   // Asked of the manager (when there is one) and kept.
   std::int32_t getRunMode();
@@ -111,6 +119,8 @@ class CService final : public oxf::OMReactive,
   void post(oxf::OMEvent* ev);
   std::string currentName() const;
   bool hasPendingNotification();
+  // The exchanges of the start are over: the start's token goes.
+  void settleStart() { startToken_ = {}; }
   // The reaction of the states that leave host data unread.
   oxf::TakeEventStatus forgetData();
 
@@ -162,6 +172,10 @@ class CService final : public oxf::OMReactive,
   // acknowledge that came as a request), answered by InvalidCommand.
   std::uint32_t refusal_ = eResultOk;
   std::unique_ptr<CProxyCommand> notification_;
+  // Set by `start` (one thread at a time) before its event is posted; the
+  // token is let go on the service's thread after that.
+  bool started_ = false;
+  SYMI::TConfirmationTokenPtr startToken_;
 
   oxf::OMComponentState root_{*this, "CService"};
   TLeaf constructed_{*this, "Constructed", root_, &CService::constructedHandle, &CService::constructedEntry};

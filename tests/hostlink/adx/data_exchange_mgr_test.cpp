@@ -20,7 +20,7 @@ class NoCallback final : public SYMI::IManagerCB {
  public:
   void confirmDone() override { ++done; }
   void confirmFatalError() override {}
-  int done = 0;
+  std::atomic<int> done{0};
 };
 
 class DataExchangeManager : public AdxRuntime {
@@ -98,6 +98,61 @@ TEST_F(DataExchangeManager, SendsTheMachineStateAtTheStartAndReportsTheRunModeEn
   runner_->run([this] { mgr_->doTerminate(); });
   EXPECT_EQ(mgr_->getBusClient(), nullptr);
   EXPECT_EQ(host_->port(ADX::kDataExchangePort), nullptr);
+}
+
+// The first run-mode entry starts serving, and its answer (after which the
+// machine reports that it runs) waits for the exchange of the start's
+// notification: a host that asks after it finds nothing in its way. The
+// parameter: whether a host is connected to acknowledge it (without one the
+// link fails the notification at once).
+class FirstRunModeEntry : public DataExchangeManager, public testing::WithParamInterface<bool> {};
+
+TEST_P(FirstRunModeEntry, IsAnsweredOnceTheStartNotificationHadItsExchange) {
+  const bool hostConnected = GetParam();
+  initialize();
+  ASSERT_EQ(cb_.done, 1);
+  port().failSends(!hostConnected);
+  runner_->run([this] { mgr_->doEnterRunMode(SYMI::eEmbroidery, SYMI::eSubModeDefault, token()); });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(takeSentNames(), std::vector<std::string>{"MachineState"});
+  if (hostConnected) {
+    EXPECT_EQ(cb_.done, 1);
+    hostSends(kAck);
+  }
+  EXPECT_EQ(cb_.done, 2);
+  // The start after the entry changes nothing.
+  runner_->run([this] { mgr_->doStart(); });
+  oxf::VirtualClock::drain();
+  EXPECT_TRUE(port().sent().empty());
+
+  port().failSends(false);
+  hostSends(request("GetMachineMode"));
+  const std::vector<CAdxMessage> sent = takeSent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].tag("Mode"), "Embroidery");
+  for (const std::string& line : adxLines()) {
+    EXPECT_EQ(line.find("Error"), std::string::npos) << line;
+    EXPECT_EQ(line.find("offline"), std::string::npos) << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DataExchangeManager, FirstRunModeEntry, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "AHostAcknowledges" : "NoHostOnTheLink");
+                         });
+
+// A host connected at the start that never acknowledges holds the entry
+// for the acknowledge's 1000 ms, no longer.
+TEST_F(DataExchangeManager, AnUnacknowledgedStartNotificationHoldsTheFirstEntryFor1000Ms) {
+  initialize();
+  runner_->run([this] { mgr_->doEnterRunMode(SYMI::eSewing, SYMI::eSubModeDefault, token()); });
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(takeSentNames(), std::vector<std::string>{"MachineState"});
+  advance(990);
+  EXPECT_EQ(cb_.done, 1);
+  advance(20);
+  EXPECT_EQ(cb_.done, 2);
+  EXPECT_TRUE(logged("Timeout receiving ACK."));
 }
 
 }  // namespace

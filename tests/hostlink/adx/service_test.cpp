@@ -94,6 +94,31 @@ TEST_F(Service, ARequestCrossingANotificationIsTakenForAWrongAcknowledgeAndDropp
   EXPECT_TRUE(takeSent().empty());
 }
 
+// A notification sent while no host is connected goes nowhere (the link
+// fails it at once): nobody will acknowledge it, so the service does not
+// wait, and a host that connects and asks at once is answered.
+TEST_F(Service, ANotificationTheLinkCannotSendWaitsForNoAcknowledgeAndTheNextRequestIsAnswered) {
+  makeService();
+  port().failSends(true);
+  service_->notifyMachineState(0);
+  service_->start();
+  oxf::VirtualClock::drain();
+  EXPECT_EQ(takeSentNames(), std::vector<std::string>{"MachineState"});
+  EXPECT_TRUE(logged("Notification not sent: no host on the link."));
+  EXPECT_TRUE(service_->isIn(service_->acceptCommandState()));
+
+  port().failSends(false);
+  hostSends(request("GetMachineMode"));
+  EXPECT_EQ(takeSentNames(), std::vector<std::string>{"MachineMode"});
+  EXPECT_FALSE(logged("Error receiving acknowledge: GetMachineMode received instead of acknowledge."));
+  EXPECT_FALSE(logged("PC connection went offline. Retry in 2 seconds."));
+  EXPECT_TRUE(service_->isIn(service_->acceptCommandState()));
+  // The notification is not sent again, and no pause follows.
+  advance(5000);
+  EXPECT_TRUE(takeSent().empty());
+  EXPECT_FALSE(logged("Timeout receiving ACK."));
+}
+
 TEST_F(Service, ARequestThatComesWhileOfflineIsServedWhenTheServiceIsBack) {
   startService();
   service_->notifyMachineState(0);
