@@ -852,6 +852,19 @@ const std::vector<SObjectRow>& objectRows() {
           ASSERT_TRUE(dog.load());
           EXPECT_EQ(dog.LubricationWarningLimit, 5u) << "the stored limit is kept";
         }}},
+      // The machine controller's history set: the storage medium's first-seen
+      // free space at 0, "not seen yet", published at the start, so that the
+      // internal devices' first space query raises it through its owner,
+      // which saves it for the next start.
+      {"MACHistory", 1, 1, "MAC/MACHistory%u.xml", true,
+       [](const SObjectRow& row) {
+         PARI::CParamSetPacker set(row.className);
+         ASSERT_TRUE(persistence().loadObject(set, row.className));
+         EXPECT_EQ(valueOf(set, PARI::VYX_FLASH_INITIAL_FREE_SPACE), 0);
+         EXPECT_FALSE(PARI::getLastParameterChanged(PARI::VYX_FLASH_INITIAL_FREE_SPACE).isNull())
+             << "it is published";
+       },
+       savedUserValue("MACHistory", PARI::VYX_FLASH_INITIAL_FREE_SPACE, 123456)},
       // The machine controller's set: the welcome text, empty, which the
       // start sends with the welcome message and the user interface sets;
       // and the GUI style 101, theme 1 with its first texture and wallpaper.

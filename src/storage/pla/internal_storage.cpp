@@ -416,10 +416,14 @@ std::int32_t CInternalStorage::getInitialFreeSpace() {
     traceLine(TCSI::eTraceWarning, "Parameter VYX_FLASH_INITIAL_FREE_SPACE not in Parameterset!");
     return free;
   }
-  const auto initial = static_cast<std::int32_t>(published);
+  // A raise asked for and not yet published counts as the owner's figure.
+  const auto initial =
+      std::max(static_cast<std::int32_t>(published), storageHandler_->getInitialFreeSpaceAsked());
   if (free <= initial) return initial;
-  requester_.sendLong(PARI::VYX_FLASH_INITIAL_FREE_SPACE, free);
-  saver_.send();
+  if (storageHandler_->claimInitialFreeSpace(free)) {
+    requester_.sendLong(PARI::VYX_FLASH_INITIAL_FREE_SPACE, free);
+    saver_.send();
+  }
   return free;
 }
 

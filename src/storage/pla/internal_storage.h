@@ -219,7 +219,9 @@ class CInternalStorage : public SDDI::ILogicDeviceProvider {
   virtual bool removeEntryData(const SDDI::TCatalogEntryPtr& entry) = 0;
 
   // The free bytes of the medium when first seen (VYX_FLASH_INITIAL_FREE_SPACE),
-  // raised when more are free now; published and saved when it changes.
+  // raised when more are free now; published and saved when it changes. A
+  // raise goes to the parameter's owner once for all the devices over the
+  // same storage handler.
   // Counts beyond the parameter's signed 32 bits are taken as its largest
   // value.
   std::int32_t getInitialFreeSpace();

@@ -149,6 +149,14 @@ IClassClass* CStorageHandler::findClass(const std::string& className) const {
   return IClassClass::findIn(catalog_, className);
 }
 
+bool CStorageHandler::claimInitialFreeSpace(std::int32_t free) noexcept {
+  std::int32_t asked = initialFreeSpaceAsked_.load();
+  while (free > asked) {
+    if (initialFreeSpaceAsked_.compare_exchange_weak(asked, free)) return true;
+  }
+  return false;
+}
+
 // ---- requests ----
 
 void CStorageHandler::post(oxf::OMEvent* event, IReceiveDataCB* callback) {

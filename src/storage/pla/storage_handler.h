@@ -26,6 +26,7 @@
 // would wait for themselves, which is an assertion failure (`CAccessSynch`).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -122,6 +123,16 @@ class CStorageHandler final : public oxf::OMReactive, public PLAI::IStorageHandl
   IClassClass* findClass(const std::string& className) const;
   const IClassClass::TCatalog& getCatalog() const noexcept { return catalog_; }
 
+  // The internal devices over this handler share one medium, and so its
+  // first-seen free space (VYX_FLASH_INITIAL_FREE_SPACE): the largest figure
+  // one of them asked the parameter's owner for, so that the devices asked
+  // before the owner's answer is published neither ask again nor count from
+  // the old figure. Any thread.
+  std::int32_t getInitialFreeSpaceAsked() const noexcept { return initialFreeSpaceAsked_.load(); }
+  // Whether `free` is more than was asked for until now; it is then the
+  // figure asked for, and the caller asks.
+  bool claimInitialFreeSpace(std::int32_t free) noexcept;
+
  private:
   using TLeafState = SYM::TLeaf<CStorageHandler>;
 
@@ -164,6 +175,7 @@ class CStorageHandler final : public oxf::OMReactive, public PLAI::IStorageHandl
   CFlashFileArchive catalogArchive_{kCatalogArchive};
   std::map<std::string, std::unique_ptr<FSAI::IArchiveAccess>> archives_;
   bool published_ = false;
+  std::atomic<std::int32_t> initialFreeSpaceAsked_{0};
 };
 
 }  // namespace PLA

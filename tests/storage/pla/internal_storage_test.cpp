@@ -256,6 +256,41 @@ TEST_F(InternalStorageSpace, TheOfferedSpaceLessWhatWasUsedSinceTheMediumWasFirs
   EXPECT_EQ((**device_).getMediumSpace(), 100'000'000'000.0);
 }
 
+// The factory's owner publishes 0 ("not seen yet"): the first device asked
+// raises the figure, and every device over the same handler asked before the
+// owner's answer is published counts from the raised figure without asking
+// again, so that one start asks once, not once a device.
+TEST_F(InternalStorageSpace, DevicesAskedBeforeTheOwnersAnswerRaiseTheFirstSeenFreeSpaceOnce) {
+  owner_->run([] {
+    PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender publisher;
+    publisher.send(PARI::TParameterConstPtr(
+        new PARI::CParameter(PARI::VYX_FLASH_INITIAL_FREE_SPACE, new PARI::CVariant(0))));
+  });
+  std::unique_ptr<CHeld<CArchiveBasedDevice>> second;
+  owner_->run([&] {
+    second = std::make_unique<CHeld<CArchiveBasedDevice>>(
+        new CArchiveBasedDevice(kSew, "Decorative", 3, handler_.get(), kSewParent));
+  });
+  volume_->free = 50'000'000;
+  EXPECT_EQ(freeSpace(), 4194304.0);
+  volume_->free = 50'000'000 - 1000;
+  double secondFree = 0;
+  owner_->run([&] { secondFree = (**second).getFreeSpace(); });
+  EXPECT_EQ(secondFree, 4194304.0 - 1000) << "counts from the figure asked for";
+  EXPECT_EQ(freeSpace(), 4194304.0 - 1000);
+  EXPECT_EQ(owner->requests, std::vector<std::int32_t>{50'000'000});
+  EXPECT_EQ(saves->count, 1);
+  EXPECT_EQ(publishedInitial(), 0) << "the owner's answer is not published yet";
+  EXPECT_FALSE(lines_.has("Parameter VYX_FLASH_INITIAL_FREE_SPACE not in Parameterset!"));
+
+  volume_->free = 60'000'000;
+  owner_->run([&] { secondFree = (**second).getFreeSpace(); });
+  EXPECT_EQ(secondFree, 4194304.0);
+  EXPECT_EQ(owner->requests, (std::vector<std::int32_t>{50'000'000, 60'000'000})) << "raised again";
+  EXPECT_EQ(saves->count, 2);
+  owner_->run([&] { second.reset(); });
+}
+
 TEST_F(InternalStorageSpace, AMediumOfMoreThanTwoGibibytesCountsAsTheParametersLargestValue) {
   volume_->free = 5'000'000'000;
   EXPECT_EQ(freeSpace(), 4194304.0);
