@@ -61,13 +61,16 @@ script, no value published for a parameter, a trace source it does not have,
 no line of a raised source within the time-out) or when the request was never
 sent (a wrong argument, a local file that cannot be read); 2 when there is no
 link or no reply within the time-out (15 s): "vyxhost: cannot connect to
-127.0.0.1:PORT: REASON" on standard error.
+127.0.0.1:PORT: REASON" on standard error; 141 when the reader of the output
+went before it was all written (`... | head`), which ends the tool at once
+and without a word, as it ends a filter.
 
 The port is --port, else the environment variable VYX_HOST_PORT, else 58099.
 The link has no authentication: it is for programs on this computer only.
 """
 
 import argparse
+import contextlib
 import errno
 import os
 import re
@@ -81,6 +84,9 @@ from dataclasses import dataclass
 EXIT_DONE = 0
 EXIT_REFUSED = 1
 EXIT_NO_LINK = 2
+# The reader of the output went (`... | head`): the status a shell gives a
+# filter that the closed pipe ended (128 + SIGPIPE).
+EXIT_OUTPUT_CLOSED = 141
 
 HEADER = struct.Struct("<BBBI")
 MAX_PAYLOAD = 1886
@@ -627,7 +633,9 @@ def adx_notify(exchange, ident, seconds):
         exchange.poll(seconds)
     except KeyboardInterrupt:
         pass
-    exchange.order(adx_message(b"ParameterRequest", request + [(b"Action", b"remove")]), (b"Status",))
+    finally:
+        # Also when the reader of the output went (`... | head`).
+        exchange.order(adx_message(b"ParameterRequest", request + [(b"Action", b"remove")]), (b"Status",))
     return []
 
 
@@ -1144,7 +1152,20 @@ def keep_alive_for(idle_text):
 
 
 def main(argv, waits=None):
-    """Runs one command; returns the exit status."""
+    """Runs one command; returns the exit status. When the reader of the
+    output goes (`... | head`), the tool ends at once, without a word."""
+    try:
+        status = run_command(argv, waits)
+        sys.stdout.flush()
+        return status
+    except BrokenPipeError:
+        # Python's exit would write into the closed pipe once more.
+        with contextlib.suppress(OSError, ValueError):
+            os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+        return EXIT_OUTPUT_CLOSED
+
+
+def run_command(argv, waits):
     port = None
     try:
         args = parser().parse_args(argv)

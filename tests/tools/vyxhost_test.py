@@ -9,6 +9,7 @@ import contextlib
 import io
 import socket
 import struct
+import subprocess
 import sys
 import tempfile
 import threading
@@ -16,7 +17,8 @@ import time
 import unittest
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
+TOOL = Path(__file__).resolve().parents[2] / "tools" / "vyxhost.py"
+sys.path.insert(0, str(TOOL.parent))
 import vyxhost  # noqa: E402
 
 # Waits for runs the machine answers: never reached.
@@ -974,6 +976,53 @@ class HostToolWaits(MachineTest):
         self.assertEqual(err, f"vyxhost: cannot connect to 127.0.0.1:{machine.port}: "
                               "the machine closed the connection\n")
         self.assertEqual(machine.requests(), ["GetMachineMode"])
+
+
+class HostToolClosedOutput(MachineTest):
+    """The reader of the tool's output goes before the answer is printed
+    (`vyxhost.py ... | head`): the tool ends at once, without a word on
+    standard error, with 141 as a filter that the closed pipe ended, and a
+    command that subscribed first unsubscribes."""
+
+    def test_the_tool_ends_quietly_when_its_output_is_closed(self):
+        item = field(b"Id") + field(u32(1)) + field(b"Value") + field(b"700 ")
+        entries = [(b"File", field(b"Name") + field(b"A%d.BIN" % n) + field(b"Size") + field(b"1")
+                    + field(b"Type") + field(b"unknown")) for n in range(3)]
+        closed = threading.Event()
+
+        def after_close(frames_):
+            closed.wait(10)
+            return frames_
+
+        cases = [
+            (["ls", "PC_CARD"], ["DirectoryRequest"], None),
+            (["notify", "1", "30"],
+             ["GetMachineMode", "ParameterRequest", "Status", "GetMachineMode", "ParameterRequest"], b"remove"),
+        ]
+        for argv, requests, last_action in cases:
+            with self.subTest(command=argv[0]):
+                closed.clear()
+                machine = self.machine(by_name({
+                    b"GetMachineMode": [MODE_SEWING],
+                    b"DirectoryRequest": lambda tags, _: after_close([adx(b"DirectoryInfo", entries)]),
+                    b"ParameterRequest": lambda tags, _: [status(True)] + (
+                        after_close([adx(b"ParameterData", [(b"Parameter", item)])])
+                        if tags[b"Action"] == b"notify" else [])}))
+                tool = subprocess.Popen(
+                    [sys.executable, str(TOOL), "--port", str(machine.port), "--timeout", "30", *argv],
+                    stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                tool.stdout.close()
+                closed.set()
+                try:
+                    rc = tool.wait(60)
+                finally:
+                    err = tool.stderr.read().decode()
+                    tool.stderr.close()
+                self.assertEqual((rc, err), (141, ""))
+                self.assertEqual(machine.requests(), requests)
+                if last_action is not None:
+                    self.assertEqual(adx_request(machine.messages(4)[-1])[1].get(b"Action"), last_action)
+
 
 if __name__ == "__main__":
     unittest.main()
