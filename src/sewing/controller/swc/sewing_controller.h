@@ -241,7 +241,9 @@ class CSewingController : public ISewingController,
   bool stopSewingWorkerAndReset() override;
   bool doSetSewingWorkerProcessorFlag(bool value) override;
   bool valueFromLMSReceived() override;
-  // No function-chain observer takes command notices yet: nothing happens.
+  // A command notice is for a function-chain observer, which tells the
+  // function chains the kind of each command sewn; the machine has none
+  // (nothing registers one), and without one a notice changes nothing.
   void notifyCommand(const USPI::TDualLayeredCommandPtr& command, bool flag) override;
   // Updates inside the stitch window are vetoed while the main drive runs.
   bool isUpdateInWindowVetoed() override;
