@@ -922,7 +922,9 @@ const std::vector<SObjectRow>& objectRows() {
            EXPECT_EQ(entry->getKeyCodes(), f.key == 0 ? std::vector<std::uint16_t>{}
                                                       : std::vector<std::uint16_t>{f.key})
                << f.function;
-           if (f.key != 0) EXPECT_EQ(entry->isActivationOnPressed(), f.onPressed) << f.function;
+           if (f.key != 0) {
+             EXPECT_EQ(entry->isActivationOnPressed(), f.onPressed) << f.function;
+           }
          }
        }},
       {"ASL_CAslConfigurations", 1, 1, "ASL/ASL_CAslConfigurations%u.xml", false,

@@ -19,7 +19,7 @@ struct SKeyMapEntry {
   std::vector<std::uint16_t> keys;
   bool onPressed = true;
   std::uint16_t priority = 0;
-  std::vector<std::uint16_t> excludes;
+  std::vector<std::uint16_t> excludes{};
   // Stored under this class name instead of the entry's (a damaged store).
   const char* className = "KeyCodeMapEntry";
 };

@@ -21,7 +21,13 @@ evMSGIReceive::~evMSGIReceive() {
 
 evMSGIReceive* evMSGIReceive::make(IMessage& message, IMsgReceiver& receiver) {
   if (void* slot = message.claimReceiveSlot()) return ::new (slot) evMSGIReceive(&message, &receiver, true);
-  return new evMSGIReceive(&message, &receiver);
+  // Placed into a block of the pool as into the slot, and the destroying
+  // delete gives back either. An allocating new-expression would need a plain
+  // delete of the class to give the block back when the constructor throws,
+  // and the destroying delete hides the pool's; here nothing can be left
+  // behind, as the constructor cannot throw.
+  static_assert(noexcept(evMSGIReceive(&message, &receiver)));
+  return ::new (getPool().allocate()) evMSGIReceive(&message, &receiver);
 }
 
 void evMSGIReceive::operator delete(evMSGIReceive* ev, std::destroying_delete_t) noexcept {

@@ -129,7 +129,7 @@ bool CStitchIterator::nextStep(std::int8_t& dx, std::int8_t& dy, std::int32_t& c
   if (crossed) {
     code = UEPI::eStepThreadChange;
   } else {
-    code = to->isVisible() ? to->kind : UEPI::eStitchKindJump;
+    code = to->isVisible() ? std::int32_t{to->kind} : std::int32_t{UEPI::eStitchKindJump};
   }
   TCSI::assertThat(from->kind != UEPI::eStepEnd, kSource);
   const std::int32_t stepX = whole(to->x) - whole(from->x);

@@ -114,15 +114,15 @@ void CCCVSewingToolHandler::calculateSewingRanges() {
 
   // A needle without at least a first and a last entry has no extent: as
   // good as no needle.
-  std::optional<std::vector<double>> needle = readPublishedDoubles(PARI::VYX_NEEDLE_WIDTH_RANGE);
-  if (needle.has_value() && needle->size() < 2) needle.reset();
-  if (!needle.has_value()) {
+  const std::optional<std::vector<double>> published = readPublishedDoubles(PARI::VYX_NEEDLE_WIDTH_RANGE);
+  if (!published.has_value() || published->size() < 2) {
     publishList(PARI::VYX_ALLOWED_NEEDLE_BAR_RANGE, nullptr);
     (void)CMsgCCVConditionItemStateChangedSender::send(kAdequateSewingTool, false, false);
     return;
   }
-  const double low = needle->front();
-  const double high = needle->back();
+  const std::vector<double>& needle = *published;
+  const double low = needle.front();
+  const double high = needle.back();
 
   std::vector<double> needleBar;
   for (std::size_t i = 0; i + 1 < penetrationBoundaries.size(); i += 2) {
@@ -137,7 +137,7 @@ void CCCVSewingToolHandler::calculateSewingRanges() {
   }
   // No bar position keeps the whole needle inside one range; a needle that
   // lies wholly inside the open ranges as it is may still stand where it is.
-  if (needleBar.empty() && boundariesOf(rangesOf(*needle).intersect(penetration)) == *needle) {
+  if (needleBar.empty() && boundariesOf(rangesOf(needle).intersect(penetration)) == needle) {
     needleBar = {0.0, 0.0};
   }
   publishList(PARI::VYX_ALLOWED_NEEDLE_BAR_RANGE, &needleBar);

@@ -158,7 +158,9 @@ TEST_F(PresserFootPressure, EachReadingIsTracedAsHardwareAtLevel4Only) {
   read(255);
   EXPECT_EQ(pfpLines(), (Texts{"AD-Value: 200 -> 59%", "AD-Value: 255 -> 0%"}));
   for (const std::string& line : allLines()) {
-    if (line.rfind("PFPOM2/", 0) == 0) EXPECT_NE(line.find("Hardware"), std::string::npos) << line;
+    if (line.rfind("PFPOM2/", 0) == 0) {
+      EXPECT_NE(line.find("Hardware"), std::string::npos) << line;
+    }
   }
 }
 
@@ -200,7 +202,9 @@ TEST_F(PresserFootPressure, TheConfigurationNeedsTheObjectAndTheSetAndTriesBoth)
     EXPECT_EQ(createManager(), c.object && c.set);
     EXPECT_EQ(observer->published.entries().size(), c.set ? 2U : 0U) << "the set was loaded all the same";
     onPfp([&] {
-      if (c.object) EXPECT_EQ(pressure().getPoller().getPollingRate(), 100U);
+      if (c.object) {
+        EXPECT_EQ(pressure().getPoller().getPollingRate(), 100U);
+      }
     });
   }
 }

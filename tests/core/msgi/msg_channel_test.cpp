@@ -487,7 +487,9 @@ TEST(MessageRelease, PreparingItBuildsNoPoolAndChangesNothing) {
   EXPECT_EQ(MMU::getConstructionCount(), built);
   unpooled->deleteThis();
   MSGI::IMessage* pooled = CMsgReleaseProbe::createMessage(true);
-  if (!poolSeen) EXPECT_EQ(MMU::getConstructionCount(), built + 1);
+  if (!poolSeen) {
+    EXPECT_EQ(MMU::getConstructionCount(), built + 1);
+  }
   poolSeen = true;
   const std::int32_t used = CMsgReleaseProbe::getUsedCount();
   pooled->addRef();

@@ -664,7 +664,9 @@ TEST(PathColumnSections, TheSearchStoresTheRatiosOfTheColumnsItLeftPending) {
   // Every other column of the search was confirmed at once; nothing stays
   // from before.
   for (int c = 1; c <= 12; ++c) {
-    if (c != 6) EXPECT_EQ(s.columnRatios[static_cast<std::size_t>(c)], 0.0f) << c;
+    if (c != 6) {
+      EXPECT_EQ(s.columnRatios[static_cast<std::size_t>(c)], 0.0f) << c;
+    }
   }
 }
 
@@ -1049,7 +1051,9 @@ TEST(PathRows, RowsOfSingleLongStitchesInsideARowRunAreRebuiltAsAZigzag) {
     }
     for (std::size_t i = 0; i < stretch.size(); ++i) {
       EXPECT_TRUE(stretch[i].first == -3 || stretch[i].first == 123) << i;
-      if (i > 0) EXPECT_NE(stretch[i].first, stretch[i - 1].first) << i;
+      if (i > 0) {
+        EXPECT_NE(stretch[i].first, stretch[i - 1].first) << i;
+      }
     }
     EXPECT_NEAR(static_cast<float>(stretch.size()), 2.0f * (1.0f + 20.0f / (5.0f * factor)), 2.0f);
   }

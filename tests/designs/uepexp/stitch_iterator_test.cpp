@@ -226,7 +226,9 @@ TEST(StitchIteratorTrims, MarksTheLastStitchBeforeJumpsWhenTheNextThreeAreFarAwa
     const std::vector<SPoint> points = pointsOf(*layer);
     EXPECT_EQ(points[2].kind, c.kind);
     for (std::size_t i = 0; i < points.size(); ++i) {
-      if (i != 2) EXPECT_EQ(points[i].kind, i == 3 ? 1 : 0) << i;
+      if (i != 2) {
+        EXPECT_EQ(points[i].kind, i == 3 ? 1 : 0) << i;
+      }
     }
     ASSERT_NE(walk.current(), nullptr) << "ends at the start";
   }

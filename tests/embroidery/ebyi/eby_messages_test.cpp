@@ -141,7 +141,9 @@ TEST_F(EbyMessages, TheFactoryMakesEveryClassAndItsAttributesGoThroughTheAttribu
     const TMessagePtr read = hold(made);
     EXPECT_STREQ(read->getClassName(), c.name);
     EXPECT_STREQ(read->getChannel().getName(), c.name);
-    if (!c.attributes.empty()) EXPECT_NE(textOf(*read), text) << "a default message differs";
+    if (!c.attributes.empty()) {
+      EXPECT_NE(textOf(*read), text) << "a default message differs";
+    }
     vyxtest::readInForm(EStreamForm::eAttributeXml, text, *read);
     EXPECT_EQ(textOf(*read), text);
   }

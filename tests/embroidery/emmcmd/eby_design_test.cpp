@@ -131,8 +131,12 @@ TEST_F(DesignFeed, RunsOfStitchRecordsBecomeItems) {
     Texts first = items();
     if (first.size() > c.items.size()) first.resize(c.items.size());
     EXPECT_EQ(first, c.items);
-    if (c.items.empty()) EXPECT_EQ(feed->getCurrentDriveSpeedItem(), nullptr);
-    if (c.feedIndex) EXPECT_EQ(feed->getFeedStitchIndex(), *c.feedIndex);
+    if (c.items.empty()) {
+      EXPECT_EQ(feed->getCurrentDriveSpeedItem(), nullptr);
+    }
+    if (c.feedIndex) {
+      EXPECT_EQ(feed->getFeedStitchIndex(), *c.feedIndex);
+    }
     if (hoop) {
       EBYI::IEbyHoop::resetInstance();
       runner->run([&] { hoop.reset(); });
@@ -234,7 +238,9 @@ TEST_F(DesignFeed, EmptyingTheBufferUpdatesTheTieOnWatcher) {
     EXPECT_TRUE(feed->getQueue().empty());
     EXPECT_EQ(kept->isTieOnDone(), c.done);
     EXPECT_EQ(trace.count("myStitchesAreTiedOn = "), c.trace == nullptr ? 0U : 1U);
-    if (c.trace != nullptr) EXPECT_EQ(trace.count(c.trace, TCSI::eTraceWarning), 1U);
+    if (c.trace != nullptr) {
+      EXPECT_EQ(trace.count(c.trace, TCSI::eTraceWarning), 1U);
+    }
     runner->run([&] { feed->setTieOnStitches(nullptr); });
   }
 }

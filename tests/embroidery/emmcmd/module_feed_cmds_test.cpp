@@ -233,7 +233,9 @@ TEST_F(ModuleFeedCommands, TheBufferCommandCallsTheFeedBySettingAndTracesWhatItD
       lines += trace.count(std::string("CCmdEMMInitialiseStitchDataBuffer: ") + text);
     }
     EXPECT_EQ(lines, c.line == nullptr ? 0U : 1U);
-    if (c.line != nullptr) EXPECT_EQ(trace.count(c.line, TCSI::eTraceInfo), 1U);
+    if (c.line != nullptr) {
+      EXPECT_EQ(trace.count(c.line, TCSI::eTraceInfo), 1U);
+    }
   }
 }
 

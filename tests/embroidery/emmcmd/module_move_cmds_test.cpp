@@ -121,7 +121,9 @@ TEST_F(ModuleMoveCommands, EachMoveEndsByItsMoveResultTheRepliesOrItsTimeOut) {
                              CModuleMoveCmd::kAwaitingConfirmation, CModuleMoveCmd::kInvalidResponse}) {
       const bool expected = c.line == text;
       EXPECT_EQ(trace.count(text), expected ? 1U : 0U) << text;
-      if (expected) EXPECT_EQ(trace.count(text, c.level), 1U) << text;
+      if (expected) {
+        EXPECT_EQ(trace.count(text, c.level), 1U) << text;
+      }
     }
     abortOnSession(command);
   }

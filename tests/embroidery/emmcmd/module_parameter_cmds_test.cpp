@@ -115,7 +115,9 @@ TEST_F(ModuleParameterCommands, TheEepromCommandsEndByAPublishedValueOfTheirIdOr
     EXPECT_EQ(ended(), c.outcome);
     EXPECT_FALSE(list->isRequestPending());
     EXPECT_EQ(command->getAwaitedParamId(), -1);
-    if (!c.line.empty()) EXPECT_EQ(trace.count(c.line, TCSI::eTraceError), 1U);
+    if (!c.line.empty()) {
+      EXPECT_EQ(trace.count(c.line, TCSI::eTraceError), 1U);
+    }
     EXPECT_EQ(trace.count("Invalid ParamName") + trace.count("is not in module-parameter list"),
               c.line.empty() ? 0U : 1U);
     // A later value of the id reaches it no more.

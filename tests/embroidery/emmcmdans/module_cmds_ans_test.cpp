@@ -246,7 +246,9 @@ TEST_F(ModuleCommands, EachCommandSendsItsRequestAndEndsByTheReplyOrItsTimeOut) 
     EXPECT_EQ(ended(), c.outcome);
     EXPECT_EQ(module->log.take(), Texts{c.request});
     EXPECT_EQ(EBYI::CMsgEBYReceiveData::getReceiverCount(), 0U) << "detached at the end";
-    if (c.hoop) EXPECT_EQ(hoop->codes, c.hoopCodes);
+    if (c.hoop) {
+      EXPECT_EQ(hoop->codes, c.hoopCodes);
+    }
     const bool refused = std::string(c.label) == "offsets: another first byte";
     EXPECT_EQ(trace.count(CCmdEMMSetModuleCorrectionOffsets::kNotStored, TCSI::eTraceError), refused ? 1U : 0U);
     (void)machine->log.take();

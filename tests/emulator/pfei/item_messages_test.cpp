@@ -214,7 +214,9 @@ TEST_F(ItemMessages, AReportIsMadeOnlyWhereAReceiverOrTheMessageLinesCanSeeIt) {
     lines.resetLevel();
     EXPECT_EQ(report != 0, c.made);
     EXPECT_EQ(after - before, c.made ? 2u : 1u);
-    if (c.made) EXPECT_EQ(report, before + 1);
+    if (c.made) {
+      EXPECT_EQ(report, before + 1);
+    }
     const bool underKnob = std::find(c.entered.begin(), c.entered.end(), "Knob") != c.entered.end();
     EXPECT_EQ(receiver->received.items, underKnob ? Items{"Knob=0.500000"} : Items{});
     receiverThread_->run([&] {

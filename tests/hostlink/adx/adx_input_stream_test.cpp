@@ -74,7 +74,9 @@ TEST_F(InputStream, FindsTheFrameAndBoundsItsPayloadByWhatTheMessageHolds) {
     EXPECT_EQ(stream_->getMessageSize(), c.size);
     EXPECT_EQ(readRaw(100), c.payload);
     EXPECT_FALSE(stream_->isGood());
-    if (c.error != nullptr) EXPECT_TRUE(logged(c.error));
+    if (c.error != nullptr) {
+      EXPECT_TRUE(logged(c.error));
+    }
   }
 }
 

@@ -83,7 +83,9 @@ TEST_F(Commands, TheFactoryMakesTheCommandOfTheExactName) {
       EXPECT_EQ(command->getName(), c.made);
       EXPECT_EQ(command->getRequestSize(), c.payload.size());
     }
-    if (c.line != nullptr) EXPECT_TRUE(logged(c.line)) << c.line;
+    if (c.line != nullptr) {
+      EXPECT_TRUE(logged(c.line)) << c.line;
+    }
   }
 }
 
@@ -112,7 +114,9 @@ TEST_F(Commands, TheAcknowledgeReadsItsResult) {
     ASSERT_NE(ack, nullptr);
     EXPECT_EQ(ack->getResult(), c.result);
     EXPECT_TRUE(ack->getReply().empty());
-    if (c.warning != nullptr) EXPECT_TRUE(logged(c.warning));
+    if (c.warning != nullptr) {
+      EXPECT_TRUE(logged(c.warning));
+    }
   }
   // A block length beyond the message makes no acknowledge at all.
   EXPECT_EQ(make(cut), nullptr);
@@ -302,7 +306,9 @@ TEST_F(ParameterCommands, ParameterRequestsAreReadAndAnswered) {
     const CAdxMessage reply = parseFrame(adxFrame(command->getReply()));
     EXPECT_EQ(reply.tag("Result"), c.executed ? "true" : "false");
     EXPECT_EQ(reply.tag("Message"), u32(c.code));
-    if (c.line != nullptr) EXPECT_TRUE(logged(c.line));
+    if (c.line != nullptr) {
+      EXPECT_TRUE(logged(c.line));
+    }
   }
 }
 

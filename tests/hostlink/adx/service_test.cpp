@@ -72,7 +72,9 @@ TEST_F(Service, EveryAcknowledgeEndsTheNotificationWithItsLine) {
     EXPECT_EQ(takeSentNames(), std::vector<std::string>{"MachineState"});
     hostSends(c.ack);
     EXPECT_TRUE(logged(c.line));
-    if (c.warning != nullptr) EXPECT_TRUE(logged(c.warning));
+    if (c.warning != nullptr) {
+      EXPECT_TRUE(logged(c.warning));
+    }
     EXPECT_TRUE(service_->isIn(service_->acceptCommandState()));
     EXPECT_FALSE(logged("PC connection went offline. Retry in 2 seconds."));
     hostSends(request("GetMachineMode"));

@@ -92,7 +92,9 @@ TEST_F(StoreCommands, StoreFolderCreatesTheFolderUpperCasedOnlyOnTheEmbroideryCa
     SCOPED_TRACE(c.path);
     EXPECT_EQ(send("StoreFolder", {{"Path", c.path}}), c.outcome);
     EXPECT_EQ(askedDevice(), c.lookedUp);
-    if (c.made != nullptr) EXPECT_TRUE(std::filesystem::is_directory(root_->file(c.made)));
+    if (c.made != nullptr) {
+      EXPECT_TRUE(std::filesystem::is_directory(root_->file(c.made)));
+    }
   }
   EXPECT_FALSE(exists("PC_CARD/Tulips"));
   EXPECT_FALSE(exists("Tulips"));
@@ -159,7 +161,9 @@ TEST_F(StoreCommands, StoreFileStoresTheBytesAfterTheFieldsExactlyUnderTheUpperC
     ASSERT_TRUE(exists(stored));
     EXPECT_EQ(content(stored).size(), size);
     EXPECT_TRUE(content(stored) == bytes);
-    if (size > 0) EXPECT_TRUE(traced("CCmdStoreFile::CDesignData::deserialize: size  <" + std::to_string(size) + ">"));
+    if (size > 0) {
+      EXPECT_TRUE(traced("CCmdStoreFile::CDesignData::deserialize: size  <" + std::to_string(size) + ">"));
+    }
   }
   // Read back as the host reads it.
   const SStreamReply back = askStream("LoadFile", {{"Path", "PC_CARD/Designs/t5000.bin"}});

@@ -253,12 +253,16 @@ TEST_F(SpdReceiver, AStreamIsJoinedTheSameWhetherItsFramesAreParsedInPlaceOrRece
         heard[inPlace] = hearing_.log();
         lines[inPlace] = lines_->lines();
         EXPECT_EQ(host_.unread(), 0u);
-        if (c.trace != nullptr) EXPECT_TRUE(traced(c.trace)) << (inPlace ? "in place" : "received");
+        if (c.trace != nullptr) {
+          EXPECT_TRUE(traced(c.trace)) << (inPlace ? "in place" : "received");
+        }
         if (inPlace && piece == 0 && c.trace == nullptr) {
           EXPECT_GT(host_.takenInPlace() - takenBefore, c.stream.size() / 2)
               << "the frames were not parsed in place";
         }
-        if (!inPlace) EXPECT_EQ(host_.takenInPlace(), takenBefore);
+        if (!inPlace) {
+          EXPECT_EQ(host_.takenInPlace(), takenBefore);
+        }
       }
       EXPECT_FALSE(heard[0].empty());
       EXPECT_EQ(heard[1], heard[0]);

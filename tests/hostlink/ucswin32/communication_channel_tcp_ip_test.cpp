@@ -895,7 +895,9 @@ TEST_F(TcpChannel, UnderTheProtocolAHostGoingMidMessageIsToldOnceAndTheNextHostI
     const std::vector<std::string> got = user.taken();
     ASSERT_EQ(got.size(), taken + (c.finished ? 2 : 1));
     EXPECT_TRUE(got[taken] == whole);
-    if (c.finished) EXPECT_EQ(got.back(), "done");
+    if (c.finished) {
+      EXPECT_EQ(got.back(), "done");
+    }
     taken = got.size();
     EXPECT_TRUE(other.taken().empty()) << "a part of an unfinished message arrived";
     EXPECT_EQ(user.lost.load(), lost) << "the going was told once";

@@ -66,7 +66,9 @@ TEST_F(AodMessages, TheStartIsSentForAFileOrForASoundNeverBothAndEachMessageReac
 void expectOrder(const std::string& text, const std::vector<std::string>& names) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     ASSERT_NE(text.find("<" + names[i] + ">"), std::string::npos) << names[i] << " in " << text;
-    if (i > 0) EXPECT_LT(text.find("<" + names[i - 1] + ">"), text.find("<" + names[i] + ">")) << text;
+    if (i > 0) {
+      EXPECT_LT(text.find("<" + names[i - 1] + ">"), text.find("<" + names[i] + ">")) << text;
+    }
   }
 }
 

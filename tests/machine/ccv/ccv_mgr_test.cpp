@@ -161,7 +161,9 @@ TEST_F(ConditionCheckingManager, TheReadingOfTheSetsDecidesTheConfiguration) {
     vyxtest::CTraceCapture trace;
     EXPECT_EQ(read(c.stored, c.catalogClass, c.persistence), c.read);
     EXPECT_EQ(manager_->getConditionSets()->getConditionSets().size(), c.sets);
-    if (c.line != nullptr) EXPECT_EQ(trace.count(c.line), 1u);
+    if (c.line != nullptr) {
+      EXPECT_EQ(trace.count(c.line), 1u);
+    }
     EXPECT_EQ(trace.count("Unknown Condition: FeedDogIsUp"), c.stored.find("FeedDogIsUp") != std::string::npos ? 1u : 0u);
   }
 }

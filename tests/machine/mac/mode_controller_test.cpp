@@ -343,7 +343,9 @@ TEST_F(ModeControllerStop, TheUsersStopRequestEndsTheRunWhereATerminationWouldBe
     oxf::VirtualClock::drain();
     EXPECT_EQ(takeSorted(), c.lines);
     EXPECT_EQ(state(), "CModeController_Terminate");
-    if (c.driveState == 1) EXPECT_TRUE(traced("Can't terminate (main motor is running): stopped all the same"));
+    if (c.driveState == 1) {
+      EXPECT_TRUE(traced("Can't terminate (main motor is running): stopped all the same"));
+    }
   }
 }
 

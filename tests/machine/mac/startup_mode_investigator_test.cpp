@@ -147,10 +147,10 @@ TEST_F(StartupModeInvestigation, ChoosesTheFirstRunModeByTheFirstRuleThatApplies
     const char* autorunMode = nullptr;  // no autorun file when null
     const char* autorunSubMode = "";
     const char* script = "";
-    std::optional<std::string> welcomeText;
+    std::optional<std::string> welcomeText{};
     bool klv = false;
     bool embroideryRegistered = false;
-    std::optional<bool> moduleAttachedItem;  // the last state of item 5
+    std::optional<bool> moduleAttachedItem{};  // the last state of item 5
     // Virtual time let pass after the start (the welcome screen).
     std::uint32_t waitMs = 0;
     bool welcomeSent = false;
@@ -222,11 +222,19 @@ TEST_F(StartupModeInvestigation, ChoosesTheFirstRunModeByTheFirstRuleThatApplies
     const Lines expected = *c.mode == '\0' ? Lines{} : Lines{c.mode};
     EXPECT_EQ(changes(), expected);
     EXPECT_EQ(welcome_.log.take(), c.welcomeSent ? Lines{"welcome " + c.welcomeText.value_or("")} : Lines{});
-    if (c.errorLine != nullptr) EXPECT_TRUE(traced(c.errorLine)) << c.errorLine;
-    if (c.scriptLine != nullptr) EXPECT_TRUE(traced(c.scriptLine)) << c.scriptLine;
-    if (c.scriptLine == nullptr) EXPECT_FALSE(traced("ran autorun_script.xml"));
+    if (c.errorLine != nullptr) {
+      EXPECT_TRUE(traced(c.errorLine)) << c.errorLine;
+    }
+    if (c.scriptLine != nullptr) {
+      EXPECT_TRUE(traced(c.scriptLine)) << c.scriptLine;
+    }
+    if (c.scriptLine == nullptr) {
+      EXPECT_FALSE(traced("ran autorun_script.xml"));
+    }
     const bool done = *c.mode != '\0' && std::string(c.mode) != "change UICalibration";
-    if (done) EXPECT_EQ(investigatorState(), "CStartupModeInvestigator_InvestigationDone");
+    if (done) {
+      EXPECT_EQ(investigatorState(), "CStartupModeInvestigator_InvestigationDone");
+    }
   }
 }
 

@@ -138,7 +138,9 @@ TEST_F(ModeCommands, ChangeEndsAsItsTargetSays) {
     startIn(SYMI::eSewing);
     EXPECT_EQ(ran({c.command}, 100), c.outcome);
     EXPECT_EQ(log.take(), c.sent);
-    if (c.trace != nullptr) EXPECT_TRUE(traced(c.trace));
+    if (c.trace != nullptr) {
+      EXPECT_TRUE(traced(c.trace));
+    }
   }
 }
 

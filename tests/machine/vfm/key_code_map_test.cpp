@@ -142,7 +142,9 @@ TEST_F(KeyCodeMap, TheStoredFormComesBackWhole) {
                             text.find("<VirtualFunctionCode>"), text.find("<XOR_Functions>")};
   for (std::size_t i = 0; i < std::size(at); ++i) {
     ASSERT_NE(at[i], std::string::npos) << i;
-    if (i > 0) EXPECT_LT(at[i - 1], at[i]) << i;
+    if (i > 0) {
+      EXPECT_LT(at[i - 1], at[i]) << i;
+    }
   }
   VFM::CKeyCodeMap back;
   ASSERT_EQ(vyxtest::readInForm(vyxtest::EStreamForm::eXmlenv, text, back), SERI::eStateOk);

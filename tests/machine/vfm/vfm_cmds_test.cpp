@@ -120,8 +120,12 @@ TEST_F(CheckFunction, EndsAsItsFunctionAndItsTimeOutSay) {
     // An ended command has withdrawn its callback; a waiting one has not.
     const VFM::CVirtualFunctionDelegator* delegator = cmd.getKeyCodeHandler()->getDelegator(cmd.getHandle());
     const bool ended = std::string(c.outcome) != "running";
-    if (delegator != nullptr) EXPECT_EQ(delegator->getCallbackCount(), ended ? 0U : 1U);
-    if (c.functionId == 44) EXPECT_EQ(cmd.getHandle(), 0);
+    if (delegator != nullptr) {
+      EXPECT_EQ(delegator->getCallbackCount(), ended ? 0U : 1U);
+    }
+    if (c.functionId == 44) {
+      EXPECT_EQ(cmd.getHandle(), 0);
+    }
     EXPECT_TRUE(traced("no KeyCode Map entry for this functionId") == (c.functionId == 44));
     TearDown();
     SetUp();

@@ -383,7 +383,9 @@ TEST_F(PositionWindows, AMessageHandledMoreThanTenMsAfterItsSendIsNotedAsDelayed
     const std::string line =
         "UMSI/Info/Default> CMsgUMSPositionWindowReached: FFY_Enable delayed: " + std::to_string(c.lateMs) + " ms";
     EXPECT_EQ(capture.count("delayed"), c.lines) << c.lateMs;
-    if (c.lines == 1) EXPECT_EQ(capture.count(line), 1u) << c.lateMs;
+    if (c.lines == 1) {
+      EXPECT_EQ(capture.count(line), 1u) << c.lateMs;
+    }
   }
   EXPECT_EQ(first->log.entries().size(), 4u) << "the handler runs in any case";
 }

@@ -521,7 +521,9 @@ TEST_F(UmsCommands, TheSpeedLimitIsANumberOrAVariable) {
       if (line.find("limit") != std::string::npos) limits.push_back(line);
     }
     EXPECT_EQ(limits, *c.sent == '\0' ? Texts{} : Texts{c.sent}) << c.limit;
-    if (*c.trace != '\0') EXPECT_TRUE(traced(c.trace)) << c.limit;
+    if (*c.trace != '\0') {
+      EXPECT_TRUE(traced(c.trace)) << c.limit;
+    }
     (void)drive->log.take();
   }
 }
@@ -1094,7 +1096,9 @@ TEST_F(UmsCommands, ACalculationThatCannotFitFailsAndChangesNothing) {
     commands.push_back(calculate("a", "b"));
     EXPECT_EQ(ran(commands, 10), "failed@0") << c.trace;
     EXPECT_EQ(movesAndChanges(), Texts{}) << c.trace;
-    if (*c.trace != '\0') EXPECT_TRUE(traced(c.trace)) << c.trace;
+    if (*c.trace != '\0') {
+      EXPECT_TRUE(traced(c.trace)) << c.trace;
+    }
   }
 }
 

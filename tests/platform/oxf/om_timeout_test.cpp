@@ -482,8 +482,12 @@ TEST_F(TimeoutsOnManyThreads, LeavingAStateTakesBackExactlyItsOwnTimeOutsWhileOt
   for (auto& a : arming) ASSERT_TRUE(a->startBehavior());
   for (int round = 0; round < kRounds; ++round) {
     for (int i = 0; i < kThreads; ++i) {
-      if (round % (i + 1) == 0) ASSERT_TRUE(arming[i]->send(new OMEvent(many::kFlip)));
-      if (round % 3 == 1) ASSERT_TRUE(arming[i]->send(new OMEvent(many::kCancelLong)));
+      if (round % (i + 1) == 0) {
+        ASSERT_TRUE(arming[i]->send(new OMEvent(many::kFlip)));
+      }
+      if (round % 3 == 1) {
+        ASSERT_TRUE(arming[i]->send(new OMEvent(many::kCancelLong)));
+      }
     }
     for (auto& r : restless) {
       for (int k = 0; k < 4; ++k) ASSERT_TRUE(r->send(new OMEvent(many::kStep)));
@@ -492,7 +496,9 @@ TEST_F(TimeoutsOnManyThreads, LeavingAStateTakesBackExactlyItsOwnTimeOutsWhileOt
   }
   // Every arming object back in `resting`: nothing it armed may stay.
   for (auto& a : arming) {
-    if (a->isArmed()) ASSERT_TRUE(a->send(new OMEvent(many::kFlip)));
+    if (a->isArmed()) {
+      ASSERT_TRUE(a->send(new OMEvent(many::kFlip)));
+    }
   }
   VirtualClock::advance(many::kLongMs + 100);
   for (int i = 0; i < kThreads; ++i) {

@@ -58,7 +58,9 @@ TEST_F(DeveloperDesktopWindow, IsMadeOnlyWhenTheEnvironmentSaysOne) {
     env_.set(peg::PegDesktopWindow::kVariable, c.value);
     const std::unique_ptr<peg::PegDesktopWindow> window = peg::PegDesktopWindow::fromEnvironment();
     EXPECT_EQ(window != nullptr, c.made) << (c.value ? c.value : "unset");
-    if (window != nullptr) EXPECT_NE(dynamic_cast<peg::PegHeadlessDisplay*>(&window->display()), nullptr);
+    if (window != nullptr) {
+      EXPECT_NE(dynamic_cast<peg::PegHeadlessDisplay*>(&window->display()), nullptr);
+    }
   }
 }
 

@@ -133,7 +133,9 @@ TEST_F(InputTranslation, DisplayEventsBecomeTheKitsMessages) {
                                   {peg::eMsgZoom, 0}, {peg::eMsgDraw, 0}, {peg::eMsgExit, 0}}};
   for (std::size_t i = 0; i < want.size(); ++i) {
     EXPECT_EQ(got[i].type, want[i].type) << i;
-    if (want[i].type != peg::eMsgZoom) EXPECT_EQ(got[i].value(), want[i].value) << i;
+    if (want[i].type != peg::eMsgZoom) {
+      EXPECT_EQ(got[i].value(), want[i].value) << i;
+    }
   }
   EXPECT_EQ(got[2].userMove[0], 8) << "moved from the press at x 12";
   EXPECT_EQ(got[2].userMove[1], 4);

@@ -384,8 +384,12 @@ TEST_P(EventSequences, LeadToTheirStateMessagesAndTraces) {
   EXPECT_EQ(state(), row.state);
   EXPECT_EQ(seen(), row.seen);
   for (const std::string& line : row.traces) EXPECT_GE(countLines(line), 1U) << line;
-  if (row.polling != kAny) EXPECT_EQ(asl->isPolling(), row.polling == 1) << "the poll timer";
-  if (row.confirmed != kAny) EXPECT_EQ(caseTokens().done, row.confirmed) << "confirmed phases";
+  if (row.polling != kAny) {
+    EXPECT_EQ(asl->isPolling(), row.polling == 1) << "the poll timer";
+  }
+  if (row.confirmed != kAny) {
+    EXPECT_EQ(caseTokens().done, row.confirmed) << "confirmed phases";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(MainStatechart, EventSequences, ::testing::ValuesIn(kRows),

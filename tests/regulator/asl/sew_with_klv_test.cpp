@@ -353,8 +353,12 @@ TEST_F(RegulatedSewing, FootAndDriveFailuresInEachStateEndTheRunWithOneReport) {
     footAnswers("a", c.measurementAnswers);
     startSewing(c.shotMode);
     // The start's own move.
-    if (c.shotMode) EXPECT_EQ(moves().front(), kOneShot);
-    if (!c.shotMode) EXPECT_EQ(moves().front(), kRun100);
+    if (c.shotMode) {
+      EXPECT_EQ(moves().front(), kOneShot);
+    }
+    if (!c.shotMode) {
+      EXPECT_EQ(moves().front(), kRun100);
+    }
     c.reach(*this);
     c.fail(*this);
     c.finish(*this);

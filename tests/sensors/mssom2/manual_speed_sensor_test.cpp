@@ -248,7 +248,9 @@ TEST_F(ManualSpeedSensor, StoredValuesThatCannotBeUsedAreRefusedByName) {
     values.Range4ForwardMin = c.forwardMin;
     values.Range5ForwardPercentage = c.fullPosition;
     EXPECT_EQ(values.acceptValues(), c.traced == nullptr);
-    if (c.traced != nullptr) EXPECT_TRUE(tracedPart(c.traced));
+    if (c.traced != nullptr) {
+      EXPECT_TRUE(tracedPart(c.traced));
+    }
     EXPECT_GE(values.FilterCount, 1);
     EXPECT_LE(values.FilterCount, 10);
     EXPECT_GT(values.Range5ForwardPercentage, values.Range4ForwardMin);

@@ -96,7 +96,9 @@ TEST_F(SafetyConfiguration, StoredValuesAreTakenAndUnusableOnesRefusedByName) {
     TearDown();
     SetUp();
     EXPECT_EQ(read({{c.from, c.to}}), c.accepted);
-    if (c.traced != nullptr) EXPECT_TRUE(tracedPart(c.traced));
+    if (c.traced != nullptr) {
+      EXPECT_TRUE(tracedPart(c.traced));
+    }
     EXPECT_GE(security_->TimeOutUSS, 1);
     EXPECT_GE(security_->WaitRetriggerMs, 1);
     EXPECT_GE(security_->TimeWaitCtlMs, 1u);

@@ -458,7 +458,9 @@ TEST_F(ClassClassImport, ADamagedFileIsNamedAndKeptAndNeverTakenInPart) {
     loaded.setObjectId(12);
     SERI::IComplexType* object = &loaded;
     EXPECT_EQ(entry_.loadObject(&object, 12, nullptr, nullptr), c.callersObjectLoaded);
-    if (c.callersObjectLoaded) EXPECT_EQ(loaded.text_, "stored");
+    if (c.callersObjectLoaded) {
+      EXPECT_EQ(loaded.text_, "stored");
+    }
     object = nullptr;
     ASSERT_TRUE(entry_.loadObject(&object, 12, &factory_, nullptr));
     EXPECT_EQ(static_cast<CSetting*>(object)->value_, 1);

@@ -491,7 +491,9 @@ TEST_F(ZipContainer, AMemberReadWholeWhoseBytesDoNotGiveItsCrcIsReportedDamaged)
     vyxtest::CTraceCapture trace;
     auto reader = container.openFile("bad.xml");
     ASSERT_FALSE(reader.isNull()) << r.name;
-    if (r.seekTo >= 0) ASSERT_TRUE(reader->seek(r.seekTo, FSAI::eSeekStart)) << r.name;
+    if (r.seekTo >= 0) {
+      ASSERT_TRUE(reader->seek(r.seekTo, FSAI::eSeekStart)) << r.name;
+    }
     const auto from = static_cast<std::size_t>(std::max(r.seekTo, 0));
     EXPECT_EQ(readAll(*reader, r.slice), text.substr(from, static_cast<std::size_t>(r.delivered)))
         << r.name;

@@ -293,7 +293,9 @@ TEST_F(AUCEntryRecord, AMissingEmptyOrOversizedSideFileLeavesItsPropertyOut) {
     const PARI::CReadParamSet properties = back.getProperties();
     EXPECT_EQ(properties.contains(PARI::EBY_DESIGN_COLOR_INFORMATION), c.withColours) << c.what;
     EXPECT_EQ(properties.contains(PARI::VYX_THUMBNAIL), c.withThumbnail) << c.what;
-    if (c.withThumbnail) EXPECT_EQ(bytesOf(properties, PARI::VYX_THUMBNAIL).substr(0, 4), "bmpp") << c.what;
+    if (c.withThumbnail) {
+      EXPECT_EQ(bytesOf(properties, PARI::VYX_THUMBNAIL).substr(0, 4), "bmpp") << c.what;
+    }
   }
 }
 

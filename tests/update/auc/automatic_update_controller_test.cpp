@@ -76,7 +76,9 @@ TEST_F(Controller, TheFourTaskSubModesMakeATaskInAnyRunModeAndHoldTheTokenUntilT
       // Without a task the token is let go in the call; with one, the
       // controller's own thread lets it go once it has taken the entry,
       // which may already have happened.
-      if (!c.task) EXPECT_EQ(phases_.done.load() - before, 1) << c.subMode;
+      if (!c.task) {
+        EXPECT_EQ(phases_.done.load() - before, 1) << c.subMode;
+      }
       oxf::VirtualClock::drain();
       EXPECT_EQ(phases_.done.load() - before, 1) << c.subMode;
       EXPECT_STREQ(controller_->getActiveLeafName(),

@@ -77,7 +77,7 @@ void CUIFWidget::drawBackground() {
   const std::int32_t mode = aspect->drawMode();
   int frameWidth = mode == 1 ? 0 : (mode == 3 ? 2 : 1);
   if (!frame.isValid()) frameWidth = 0;
-  const std::uint8_t flags = fill.isValid() ? fill.getPegFlags() : peg::eColorNoFill;
+  const std::uint8_t flags = fill.isValid() ? fill.getPegFlags() : std::uint8_t{peg::eColorNoFill};
   if (!fill.isValid() && !frame.isValid()) return;
   const peg::PegColor c(frame.getValue(), fill.getValue(), flags);
   const peg::PegRect r = real();

@@ -121,7 +121,8 @@ class CUIClock : public MSGI::CMsgTimerReceiver,
 
    private:
     char amPmText_[kTextSize] = {};
-    char timeText_[kTextSize] = {};
+    // An hour text, the colon and the minute.
+    char timeText_[kTextSize + 12] = {};
     UIF::CUIFSimpleTextProvider* timeTextProvider_;
     UIF::CUIFSimpleTextPresentationModel* amPmTextModel_;
   };

@@ -377,14 +377,18 @@ TEST_F(GeometryInOperations, ACuttingSpaceLengthAndTheDarningLengthFollowEachOth
     std::vector<std::int32_t> ids;
     for (const swctest::SWrite& w : writes) {
       ids.push_back(w.id);
-      if (w.id != PARI::SEW_LENGTH_CONTROL_MODE) EXPECT_DOUBLE_EQ(w.value, 25.0);
+      if (w.id != PARI::SEW_LENGTH_CONTROL_MODE) {
+        EXPECT_DOUBLE_EQ(w.value, 25.0);
+      }
     }
     std::vector<std::int32_t> expected;
     if (c.partnerLink) expected.push_back(c.partner);
     expected.push_back(c.id);
     if (!c.running) expected.push_back(PARI::SEW_LENGTH_CONTROL_MODE);
     EXPECT_EQ(ids, expected) << c.id;
-    if (!c.running) EXPECT_DOUBLE_EQ(writes.back().value, 1.0) << "the replay of the measured length";
+    if (!c.running) {
+      EXPECT_DOUBLE_EQ(writes.back().value, 1.0) << "the replay of the measured length";
+    }
     EXPECT_EQ(lines.has(replay), !c.running);
     // No pattern of the combination carries the length measurement: the
     // starter falls back to the first pattern.

@@ -229,7 +229,9 @@ TEST_F(KeyFunctionInOperations, TheSegmentChangeFollowsTheLengthControlModeAndTh
     for (const swctest::SWrite& w : writes) written.push_back(w.id);
     EXPECT_EQ(written, c.announced ? std::vector<std::int32_t>{PARI::SEW_SEGMENT_CHANGE} : std::vector<std::int32_t>{})
         << "case " << i;
-    if (c.announced) EXPECT_DOUBLE_EQ(writes[0].value, 1.0);
+    if (c.announced) {
+      EXPECT_DOUBLE_EQ(writes[0].value, 1.0);
+    }
     EXPECT_EQ(rewinds, c.rewind ? std::vector<std::string>{*c.rewind} : std::vector<std::string>{}) << "case " << i;
     EXPECT_EQ(lines.has("SWC/Warning/Default> CInOpSegmentChange::rewindToNextSegment()  testen"),
               c.rewind.has_value())

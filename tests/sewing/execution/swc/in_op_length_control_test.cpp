@@ -202,7 +202,9 @@ TEST_F(LengthControlInOperations, TheStitchCounterFollowsTheFirstPatternsSetting
     EXPECT_EQ(written(), c.writes) << row;
     EXPECT_EQ(publishedTexts, c.published) << row;
     EXPECT_EQ(rewound().size(), c.rewinds) << row;
-    if (!c.trace.empty()) EXPECT_TRUE(lines.has("SWC/Info/Default> " + c.trace)) << row;
+    if (!c.trace.empty()) {
+      EXPECT_TRUE(lines.has("SWC/Info/Default> " + c.trace)) << row;
+    }
   }
   forgetAll();
   counter.onParameterValue(TParameterConstPtr(new CParameter(PARI::SEW_STITCH_COUNTER_IS_ACTIVE)));

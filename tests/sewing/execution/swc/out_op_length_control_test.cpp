@@ -257,7 +257,9 @@ TEST_F(LengthControlOutOperations, AValueChangeAppliesAKnownModeAndPublishesAnUn
     EXPECT_TRUE(lines.has(
         "SWC/Info/Default> OnOffLmsSensor   COutOpLengthControlMode::onCLChangeValue  SEW_LENGTH_CONTROL_MODE  "
         "handle REZ-Notification "));
-    if (!c.trace.empty()) EXPECT_TRUE(lines.has("SWC/Info/Default> " + c.trace)) << c.mode;
+    if (!c.trace.empty()) {
+      EXPECT_TRUE(lines.has("SWC/Info/Default> " + c.trace)) << c.mode;
+    }
     EXPECT_FALSE(lines.has("SEW_LENGTH_CONTROL_MODE = LMS_REPLAY")) << "mode 1 is not traced";
   }
 }
@@ -339,7 +341,9 @@ TEST_F(LengthControlOutOperations, AFinishedRecordingMovesToItsReplayMode) {
     EXPECT_TRUE(lines.has(std::string("COutOpRecordingFinished::onSOChangeValue( SEW_RECORDING_OF_PATTERN_IS_FINISHED = ") +
                           (c.finishedValue ? "true" : "false") + " )"));
     EXPECT_EQ(lines.has("PARI::SEW_LENGTH_CONTROL_MODE  == " + std::to_string(c.mode)), c.finishedValue) << c.mode;
-    if (!c.trace.empty()) EXPECT_TRUE(lines.has(c.trace)) << c.mode;
+    if (!c.trace.empty()) {
+      EXPECT_TRUE(lines.has(c.trace)) << c.mode;
+    }
   }
   outputs.clear();
   forget();

@@ -950,7 +950,9 @@ TEST_F(SwcStitchRun, TwentyStitchesGoFromTheWindowEdgesToTheSteppersNeedleFirstA
       x = distributor.getCurrentCommand()->getMyAbsoluteX();
       feedY = distributor.getCurrentCommand()->getMyFabricFeedY();
     });
-    if (stitch > 1) EXPECT_LT(x * previousX, 0.0) << "the supply moves on: the zig-zag changes sides at every stitch";
+    if (stitch > 1) {
+      EXPECT_LT(x * previousX, 0.0) << "the supply moves on: the zig-zag changes sides at every stitch";
+    }
     previousX = x;
     expected.push_back("CMsgNPXMoveToPositionMm " + mm(x) + " 0");
     EXPECT_EQ(sent.entries(), expected) << "the entry sends the needle position alone";

@@ -218,7 +218,9 @@ TEST_F(SwcInOutOperation, AWriteGivesTheSameCopyAgainOnlyWhileNothingChangedIt) 
     operation.writeControlLink(floatParameter(PARI::SEW_DISTORTION_X, c.value, 0.0F, 2.0F));
     ASSERT_FALSE(given.empty());
     EXPECT_EQ(values.back(), c.value) << c.what;
-    if (given.size() > 1 && c.sameAsBefore) EXPECT_EQ(given.back() == given[given.size() - 2], *c.sameAsBefore) << c.what;
+    if (given.size() > 1 && c.sameAsBefore) {
+      EXPECT_EQ(given.back() == given[given.size() - 2], *c.sameAsBefore) << c.what;
+    }
     if (c.does == EDoes::eReads) keptByTheProcessor.clear();
   }
   // Another id has its own copy.
@@ -345,7 +347,9 @@ TEST_F(SwcInOutOperation, AnExitFindsItsIdsEmptyParameterWhateverIdCameBefore) {
     EXPECT_EQ(published[0].get(), at->second) << step.what << ": the one made at the first exit";
     if (!added) continue;
     for (const auto& [other, parameter] : first) {
-      if (other != id) EXPECT_NE(parameter, published[0].get()) << step.what << ": one per id";
+      if (other != id) {
+        EXPECT_NE(parameter, published[0].get()) << step.what << ": one per id";
+      }
     }
   }
   EXPECT_EQ(first.size(), ids.size());

@@ -173,7 +173,9 @@ TEST_F(UIMainApp, AModeWithoutSubApplicationLeavesNoneCurrentAndStartsNothing) {
 
 TEST_F(UIMainApp, ModePreparationIsConfirmedAtOnceWithoutSubApplicationAndByTheBase) {
   for (bool withSubApp : {false, true}) {
-    if (withSubApp) ASSERT_TRUE(enter(SYMI::eService));
+    if (withSubApp) {
+      ASSERT_TRUE(enter(SYMI::eService));
+    }
     vyxtest::CPhaseRecorder phase;
     app_->prepareModeChange(uiToken(phase));
     oxf::VirtualClock::drain();

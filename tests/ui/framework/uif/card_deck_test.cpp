@@ -80,7 +80,9 @@ TEST_F(UIFCardDeckSelection, ByIndexTheValueCountsFromTheMinimumAndIsHeldAtTheLa
     model->setValue(value);
     EXPECT_EQ(shownCard(), expected) << "value " << value;
     EXPECT_EQ(deck->isVisible(), expected >= 0) << "value " << value;
-    if (expected >= 0) EXPECT_EQ(cards[static_cast<std::size_t>(expected)]->parent(), deck);
+    if (expected >= 0) {
+      EXPECT_EQ(cards[static_cast<std::size_t>(expected)]->parent(), deck);
+    }
   }
   EXPECT_EQ(deck->getKind(), UIF::CUIFWidget::eKindCardDeck);
   EXPECT_NE(deck->status() & CUIFCardDeck::kStatusFlag, 0);

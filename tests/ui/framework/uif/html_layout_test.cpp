@@ -160,7 +160,9 @@ TEST(HTMLFonts, ElementsChooseFontAndColour) {
     UIF::CUIFColor colour;
     EXPECT_EQ(text->getFont(colour, false), c.font) << c.page;
     EXPECT_EQ(colour.isSet(), c.coloured) << c.page;
-    if (c.coloured) EXPECT_EQ(colour.getValue() & 0xFFFFFFu, c.rgb) << c.page;
+    if (c.coloured) {
+      EXPECT_EQ(colour.getValue() & 0xFFFFFFu, c.rgb) << c.page;
+    }
   }
 }
 

@@ -192,8 +192,12 @@ TEST_F(StreamedBlocks, BmpOfEachDepthFollowsTheTable) {
     if (c.colors > 0) {
       // Entry 255 of the shared palette is white; a 2-bit table stops at 4.
       const std::uint8_t* palette = f + 54;
-      if (c.colors == 256) EXPECT_EQ(le32(palette + 4 * 255), 0x00FFFFFFu);
-      if (c.depth == 2) EXPECT_EQ(le32(palette + 4 * 4), 0u);
+      if (c.colors == 256) {
+        EXPECT_EQ(le32(palette + 4 * 255), 0x00FFFFFFu);
+      }
+      if (c.depth == 2) {
+        EXPECT_EQ(le32(palette + 4 * 4), 0u);
+      }
       // Entry 1: red 0, green 0, blue 0x44, written blue first.
       EXPECT_EQ(le32(palette + 4), 0x00000044u);
     }

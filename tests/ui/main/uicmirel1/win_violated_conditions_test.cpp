@@ -205,8 +205,12 @@ TEST_F(MirelWinViolatedConditions, FeedDogRaisedAloneAnimatesWithTheBlinkingMark
     ticked = s.ticks;
     EXPECT_EQ(step(dog), s.dog) << "after " << s.ticks << " ticks";
     EXPECT_EQ(step(kBlinkArea), s.blink) << "after " << s.ticks << " ticks";
-    if (s.ticks == 20) EXPECT_GT(pictureShare("FEEDDOGITEM1", high, peg::PegRect(119, 104, 168, 119)), 0.95);
-    if (s.ticks == 18) EXPECT_LT(pictureShare("EXCLAMATION", kBlinkArea), 0.05) << "the empty card";
+    if (s.ticks == 20) {
+      EXPECT_GT(pictureShare("FEEDDOGITEM1", high, peg::PegRect(119, 104, 168, 119)), 0.95);
+    }
+    if (s.ticks == 18) {
+      EXPECT_LT(pictureShare("EXCLAMATION", kBlinkArea), 0.05) << "the empty card";
+    }
   }
   EXPECT_TRUE(said().empty());
 }

@@ -256,7 +256,9 @@ TEST_F(SewCombinationTest, StoringTheCombination) {
     EXPECT_EQ(preview_.calls, c.preview);
     EXPECT_EQ(listener_.take(), c.bus);
     EXPECT_EQ(control_->isCombinationModified(), c.bus.empty());
-    if (!c.bus.empty()) EXPECT_EQ(control_->getSaveProgress(), 2);
+    if (!c.bus.empty()) {
+      EXPECT_EQ(control_->getSaveProgress(), 2);
+    }
     post(&UICSew::CUICSewControl::postEscape);
     EXPECT_EQ(control_->getState(), State::eSelectOrRemovePattern);
     EXPECT_EQ(control_->getRegisteredCatalog(), control_->getStitchCatalog());

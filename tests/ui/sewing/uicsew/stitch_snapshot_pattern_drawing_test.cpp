@@ -108,7 +108,9 @@ TEST_F(StitchSnapshotPatternDrawing, ASecuringPatternShowsItsIconUnlessTheWidget
         drawnBy(widget, SDrawn::eBitmap, [&] { pattern->drawStitches(transform_, widget, true); });
     ASSERT_EQ(bitmaps.size(), c.icons) << c.what;
     // Centred in the 200 x 100 panel.
-    if (c.icons == 1) EXPECT_EQ(bitmaps[0].at, (peg::PegPoint{95, 45})) << c.what;
+    if (c.icons == 1) {
+      EXPECT_EQ(bitmaps[0].at, (peg::PegPoint{95, 45})) << c.what;
+    }
     EXPECT_TRUE(drawnBy(widget, SDrawn::eLine, [&] { pattern->drawStitches(transform_, widget, true); }).empty())
         << c.what;
   }

@@ -286,7 +286,9 @@ TEST_F(StitchSnapshot, ForbiddenRangesAreBandsOutsideTheAllowedRangeWithTheFootI
     // The icon (5 x 3, its first pixel (0, 0, 200)) 2 pixels inside the
     // first band's top-left corner.
     EXPECT_EQ(pixel(c.iconX, 2) == uiftest::patternAt(0, 0), c.icon) << c.what;
-    if (c.icon) EXPECT_EQ(pixel(c.iconX + 4, 4), uiftest::patternAt(4, 2)) << c.what;
+    if (c.icon) {
+      EXPECT_EQ(pixel(c.iconX + 4, 4), uiftest::patternAt(4, 2)) << c.what;
+    }
   }
 }
 

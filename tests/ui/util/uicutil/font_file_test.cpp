@@ -99,7 +99,9 @@ TEST_F(FontFiles, ReadPagesUpToTheEndPageAndRefuseWhatTheFileCannotHold) {
     EXPECT_EQ(firsts, c.firsts);
     EXPECT_EQ(sizes, c.sizes);
     EXPECT_EQ(trace.count("Failed to load fontfile: font.bin", TCSI::eTraceError), c.firsts.empty() ? 1u : 0u);
-    if (c.line != nullptr) EXPECT_EQ(trace.count(c.line, TCSI::eTraceError), 1u);
+    if (c.line != nullptr) {
+      EXPECT_EQ(trace.count(c.line, TCSI::eTraceError), 1u);
+    }
   }
 }
 

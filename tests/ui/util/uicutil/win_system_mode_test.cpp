@@ -185,7 +185,9 @@ TEST_F(UIWinSystemMode, OpensClosesAndSelectsTheCardAsItsStateTableSays) {
     }
     EXPECT_EQ(window_->isOpen(), c.open) << c.what;
     EXPECT_EQ(window_->treeAlive(), c.open) << c.what;
-    if (c.open) EXPECT_EQ(window_->getSubModeModel()->getValue(), c.card) << c.what;
+    if (c.open) {
+      EXPECT_EQ(window_->getSubModeModel()->getValue(), c.card) << c.what;
+    }
     EXPECT_EQ(window_->getCurrentSubMode(), c.holding) << c.what;
     EXPECT_EQ(window_->built(), c.built) << c.what;
   }
