@@ -18,8 +18,10 @@
 #      pointing-state message, whose moves merge on the sending thread into a message
 #      that receivers read on theirs, and the embroidery control, whose design
 #      requests cross from script sessions to its own thread and back)
-#      built once more, with only the libraries they need, with
-#      ThreadSanitizer, and run.
+#      built once more, with only the libraries they need (which are nearly
+#      all of src/), with ThreadSanitizer and with GCC, Debian's default
+#      compiler: its warnings are errors as clang's are, so this stage also
+#      keeps the code building with it, without a build of its own.
 # Any sanitizer report, leak or data race fails its test. A test program's
 # tests share a few processes (cmake/VyxTestProcesses.cmake); a failed process
 # names the tests that failed in it, or the test it ended in. At the end, the
@@ -47,9 +49,11 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
 # Line tables only: file and line in every frame of a report, less to compile
 # and link than full debug information.
-common=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-16
-        -DCMAKE_CXX_COMPILER=clang++-16 -DVYX_PCH=ON -DVYX_LINE_TABLES_ONLY=ON -DVYX_LINKER=lld
+common=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYX_LINE_TABLES_ONLY=ON -DVYX_LINKER=lld
         -DVYX_BUILD_SLOTS=ON)
+# The precompiled headers are clang's alone.
+clang=(clang++-16 -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DVYX_PCH=ON)
+gcc=(g++ -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++)
 
 failed=()
 started=$SECONDS
@@ -68,14 +72,17 @@ stage() {
                    printf "%.0f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$times_file")
   echo "== $1 (so far: $((SECONDS - started)) s, $cpu CPU-s)"
 }
-# configure <folder> <options>...: a folder configured for another compiler
+# configure <folder> <compiler> <options>...: the compiler is a list above
+# (its C++ compiler's name first); a folder configured for another compiler
 # (an older build) is made anew.
 configure() {
-  local dir=$1; shift
-  if [[ -f $dir/CMakeCache.txt ]] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++-16$' "$dir/CMakeCache.txt"; then
+  local dir=$1 compiler=$2; shift 2
+  local -n with=$compiler
+  if [[ -f $dir/CMakeCache.txt ]] &&
+     ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=\(.*/\)\?${with[0]}\$" "$dir/CMakeCache.txt"; then
     rm -rf "$dir"
   fi
-  cmake -S . -B "$dir" "${common[@]}" "$@" >/dev/null
+  cmake -S . -B "$dir" "${common[@]}" "${with[@]:1}" "$@" >/dev/null
 }
 
 # run_tests <build folder>: the folder's tests, their output kept.
@@ -86,7 +93,7 @@ run_tests() {
 }
 
 stage "build (ASan + UBSan: tests, benchmarks, fuzz targets)"
-if configure build/asan -DVYX_BUILD_FUZZ=ON -DVYX_BUILD_BENCH=ON &&
+if configure build/asan clang -DVYX_BUILD_FUZZ=ON -DVYX_BUILD_BENCH=ON &&
    cmake --build build/asan -j "$jobs"; then
   stage "tests (ASan + UBSan)"
   run_tests build/asan || failed+=("tests (ASan + UBSan)")
@@ -96,8 +103,8 @@ fi
 
 tsan_layers=(platform core system parameters scripts io maindrive storage emulator hostlink sewing_lifecycle
              machine_counters machine_pointing ui)
-stage "build (TSan: ${tsan_layers[*]})"
-if configure build/tsan -DVYX_TSAN=ON -DVYX_TEST_SUBSYSTEMS="$(IFS=';'; echo "${tsan_layers[*]}")" &&
+stage "build (TSan, GCC: ${tsan_layers[*]})"
+if configure build/tsan gcc -DVYX_TSAN=ON -DVYX_TEST_SUBSYSTEMS="$(IFS=';'; echo "${tsan_layers[*]}")" &&
    cmake --build build/tsan -j "$jobs" --target "${tsan_layers[@]/%/_tests}"; then
   stage "tests (TSan: ${tsan_layers[*]})"
   run_tests build/tsan || failed+=("tests (TSan)")
