@@ -20,8 +20,8 @@
 #include "ui/framework/uif/streamed_bitmap_provider.h"
 #include "ui/main/uicmirel1/uicmirel1_trace.h"
 #include "ui/sewing/uicsew/stitch_view.h"
-#include "ui/util/uicutil/msg_box_factory.h"
 #include "ui/util/uicutil/win_msg_box.h"
+#include "ui/windows/messagebox/win_msg_box.h"
 
 namespace UICMirel1 {
 namespace {
@@ -256,7 +256,7 @@ void CUIMainApp::activate(UICI::CUIConfirmationTokenPtr token) {
     welcome_->show(UICUtil::getDialogRootWindow());
   }
   if (msgBox_ == nullptr) {
-    if (UICUtil::IUIWinMsgBox::getFactory() == nullptr) UICUtil::IUIWinMsgBox::setFactory(new UICUtil::CUIMsgBoxFactory);
+    if (UICUtil::IUIWinMsgBox::getFactory() == nullptr) UICUtil::IUIWinMsgBox::setFactory(new CUIWinMsgBox::CFactory);
     // Made here, on the window thread, so that its channel messages arrive
     // there.
     auto service = std::make_unique<UICUtil::CUIMsgBusMsgBox>();

@@ -93,7 +93,9 @@ IUIWinMsgBox::~IUIWinMsgBox() {
 }
 
 std::int32_t IUIWinMsgBox::show() {
-  if (open_) return result_;
+  // A box is shown once: its answer stays what it was when it closed.
+  if (shown_) return result_;
+  shown_ = true;
   open_ = true;
   content_ = createWidgets();
   if (content_ == nullptr) {

@@ -96,7 +96,8 @@ class IUIWinMsgBox : public UICI::IUIWinAdapter, public CUIModelText::ITextCB {
   ~IUIWinMsgBox() override;
 
   void close() override;
-  // Shows the box modally unless it is open already; answers the result.
+  // The first call builds the box and shows it modally; it and every later
+  // call answer the result.
   virtual std::int32_t show();
   // The window's widget tree, made anew for each showing.
   virtual UIF::CUIFWidget* createWidgets() = 0;
@@ -124,6 +125,7 @@ class IUIWinMsgBox : public UICI::IUIWinAdapter, public CUIModelText::ITextCB {
   std::int32_t result_ = kEscaped;
   const std::int32_t type_;
   bool open_ = false;
+  bool shown_ = false;
   PARI::TParameterPtr parameter_;
   UIF::CUIFWidget* content_ = nullptr;
   MMU::CRcPtr<CUIModelText> textModel_;

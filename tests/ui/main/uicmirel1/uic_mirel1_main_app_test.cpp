@@ -18,6 +18,7 @@
 #include "parameters/pari/variant.h"
 #include "machine/miei/msg_mie_encoder_value_changed.h"
 #include "ui/util/uicutil/kit_screen.h"
+#include "ui/windows/messagebox/win_msg_box.h"
 #include "platform/oxf/virtual_clock.h"
 #include "support/msg_bus_runtime.h"
 #include "ui/main/uicmirel1/initial_mode_listener.h"
@@ -154,6 +155,18 @@ class CRecordingBoxFactory final : public UICUtil::IUIWinMsgBox::IFactory {
   }
   std::vector<std::string> boxes;
 };
+
+TEST_F(MirelMainApp, ItsActivationRegistersTheMessageBoxWindowsFactory) {
+  onUI([] { UICUtil::IUIWinMsgBox::deleteFactory(); });
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  onUI([] {
+    EXPECT_NE(dynamic_cast<UICMirel1::CUIWinMsgBox::CFactory*>(UICUtil::IUIWinMsgBox::getFactory()), nullptr);
+  });
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
+  onUI([] { UICUtil::IUIWinMsgBox::deleteFactory(); });
+}
 
 TEST_F(MirelMainApp, InitialUserSetupAsksWithBoxTenAndNothingElse) {
   auto* factory = new CRecordingBoxFactory;

@@ -15,6 +15,7 @@
 #include "core/msgi/channel_fixture.h"
 #include "support/msg_bus_runtime.h"
 #include "support/phase_recorder.h"
+#include "ui/util/uicutil/box_answers.h"
 
 namespace {
 
@@ -55,28 +56,7 @@ CAnsweringFactory::TScript answer(std::int32_t value) {
   return [value](IUIWinMsgBox& box) { box.setResult(value); };
 }
 
-// Keeps the bus answers, on the bus's thread.
-class CBusAnswers final : public MSBI::CMsgHandler {
- public:
-  CBusAnswers() { enableMsgType(MSBI::eMsgUIMessageBoxResult, true); }
-  ~CBusAnswers() override {
-    if (isSubscribed()) unsubscribe();
-  }
-  const char* getHandlerName() const override { return "answers"; }
-  void handleMsg(MSBI::IMsg& msg) override { msg.dispatchTo(*this); }
-  void onMsgUIMessageBoxResult(MSBI::CMsgUIMessageBoxResult& msg) override {
-    std::lock_guard lock(mutex_);
-    answers_.emplace_back(msg.getMessageBoxId(), msg.getResult());
-  }
-  std::vector<std::pair<std::int32_t, std::int32_t>> take() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(answers_, {});
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::pair<std::int32_t, std::int32_t>> answers_;
-};
+using uicutiltest::CBusAnswers;
 
 // Keeps the channel answers, on the screen thread.
 class CChannelAnswers final : public UICI::CMsgUICMessageBoxResult::CMsgUICMessageBoxResultReceiver {

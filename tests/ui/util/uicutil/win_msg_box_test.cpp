@@ -113,6 +113,19 @@ TEST_F(UIWinMsgBox, TheModelsShowTheTypeAndAPageReferenceThroughTheTextModel) {
   });
 }
 
+TEST_F(UIWinMsgBox, ABoxIsBuiltAndShownOnceAndLaterShowsAnswerItsResult) {
+  ui_->run([&] {
+    uicutiltest::TTestWindow<IUIWinMsgBox> box(0, "hello", {});
+    // The modal run ends when nothing is left to handle: closed otherwise.
+    EXPECT_EQ(box.show(), IUIWinMsgBox::kEscaped);
+    EXPECT_EQ(box.built(), 1);
+    box.setResult(IUIWinMsgBox::kConfirmed);
+    EXPECT_EQ(box.show(), IUIWinMsgBox::kConfirmed);
+    EXPECT_EQ(box.built(), 1) << "not built again";
+    EXPECT_EQ(uicutiltest::dialogsOn(kit_->root()), 0);
+  });
+}
+
 TEST_F(UIWinMsgBox, MissingFactoryOrBoxAreAssertionFailures) {
   IUIWinMsgBox::deleteFactory();
   factory_ = nullptr;

@@ -1,0 +1,235 @@
+#include "ui/windows/messagebox/latin_keyboard.h"
+
+namespace UICMirel1::msgbox {
+
+namespace {
+
+using builder::EText;
+using builder::EWidget;
+using builder::rgba;
+using builder::SAspect;
+using builder::SLook;
+using builder::SPlace;
+using builder::SWidget;
+
+// ---- looks ----
+
+constexpr SAspect keyFace(std::int32_t state, const char* face) {
+  return {.state = state,
+          .drawMode = 1,
+          .background = face,
+          .text = EText::eLabel,
+          .textAt = kTextCentred,
+          .textColour = kBlack,
+          .font = kTextFont};
+}
+constexpr std::array<SAspect, 2> kKey{{keyFace(0, "BUTTONKEYBOARDNORMAL"), keyFace(2, "BUTTONKEYBOARDNORMAL")}};
+constexpr std::array<SAspect, 2> kSpace{{{.state = 0, .drawMode = 1, .background = "BUTTONKEYBOARDSPACENORMAL"},
+                                         {.state = 2, .drawMode = 1, .background = "BUTTONKEYBOARDSPACENORMAL"}}};
+// White text 6 pixels from the left edge.
+constexpr SAspect fieldFace(std::int32_t state) {
+  return {.state = state,
+          .drawMode = 1,
+          .background = "BUTTONKEYBOARDTEXT",
+          .text = EText::eValue,
+          .textAt = SPlace{0, 6, 1, 0, true},
+          .textColour = rgba(255, 255, 255, 0),
+          .font = kTextFont};
+}
+constexpr std::array<SAspect, 2> kTextField{{fieldFace(0), fieldFace(2)}};
+constexpr std::array<SAspect, 2> kBackSpace{
+    {{.state = 0, .drawMode = 1, .background = "BUTTONKEYBOARDNORMAL", .foreground = "BACKSPACE"},
+     {.state = 2, .drawMode = 1, .background = "BUTTONKEYBOARDNORMAL", .foreground = "BACKSPACE"}}};
+// The page shown is the selected button.
+constexpr std::array<SAspect, 2> kPageButton{{keyFace(0, "BUTTONNORMAL"), keyFace(2, "BUTTONSEL2")}};
+
+constexpr SLook kKeyLook{"key", kKey};
+constexpr SLook kSpaceLook{"space", kSpace};
+constexpr SLook kTextFieldLook{"text field", kTextField};
+constexpr SLook kBackSpaceLook{"backspace", kBackSpace};
+constexpr SLook kPageButtonLook{"page button", kPageButton};
+
+// ---- the key grid ----
+
+// A key whose place breaks the grid.
+struct SKeyException {
+  std::int32_t page;
+  std::int32_t row;
+  std::int32_t column;
+  std::int16_t x;
+};
+constexpr std::array<SKeyException, 1> kKeyExceptions{{{2, 0, 6, 318}}};
+
+constexpr std::int16_t kFirstColumnX = 13;
+constexpr std::int16_t kColumnStep = 51;
+constexpr std::int16_t kRowStep = 42;
+
+// The help pages of the page buttons, in page order, and of the other parts.
+constexpr std::array<const char*, kLatinPageCount> kPageHelp{"w4964", "w4965", "w4966",
+                                                             "w4967", "w4968", "w4969"};
+
+// The controls around the pages, in the order they join the card; their
+// depth is the card's children's.
+const std::array<SWidget, 4> kControls{{
+    {.kind = EWidget::eButton,
+     .x = 13,
+     .y = 4,
+     .width = 403,
+     .height = kKeyHeight,
+     .look = &kTextFieldLook,
+     .model = eTextModel,
+     .help = "w4962",
+     .action = eClear},
+    {.kind = EWidget::eButton,
+     .x = 421,
+     .y = 4,
+     .width = kKeyWidth,
+     .height = kKeyHeight,
+     .look = &kBackSpaceLook,
+     .help = "w4963",
+     .action = eBackSpace,
+     .options = builder::eRepeat},
+    {.kind = EWidget::eButton,
+     .x = 339,
+     .y = 217,
+     .width = 70,
+     .height = 50,
+     .look = &kOkLook,
+     .help = "w0315",
+     .action = eConfirmOk},
+    {.kind = EWidget::eButton,
+     .x = 410,
+     .y = 217,
+     .width = 70,
+     .height = 50,
+     .look = &kCancelLook,
+     .help = "w0266",
+     .action = eConfirmCancel},
+}};
+
+}  // namespace
+
+const std::array<TKeyGrid, kLatinPageCount> kLatinPages{{
+    // Capital letters.
+    {{{"A", "B", "C", "D", "E", "F", "G", "H", "I"},
+      {"J", "K", "L", "M", "N", "O", "P", "Q", "R"},
+      {"S", "T", "U", "V", "W", "X", "Y", "Z", nullptr},
+      {}}},
+    // Small letters.
+    {{{"a", "b", "c", "d", "e", "f", "g", "h", "i"},
+      {"j", "k", "l", "m", "n", "o", "p", "q", "r"},
+      {"s", "t", "u", "v", "w", "x", "y", "z", "\xDF"},
+      {}}},
+    // Capital letters with diacritics.
+    {{{"\xC4", "\xC0", "\xC1", "\xC2", "\xC3", "\xC5", "\xC6", "\xC7", "\xD0"},
+      {"\xCB", "\xC8", "\xC9", "\xCA", "\xCF", "\xCC", "\xCD", "\xCE", "\xD1"},
+      {"\xD6", "\xD2", "\xD3", "\xD4", "\xD5", "\xD8", "\xDC", "\xD9", "\xDA"},
+      {"\xDB", "\xDD", "\xDE"}}},
+    // Small letters with diacritics.
+    {{{"\xE4", "\xE0", "\xE1", "\xE2", "\xE3", "\xE5", "\xE6", "\xE7", "\xF0"},
+      {"\xEB", "\xE8", "\xE9", "\xEA", "\xEF", "\xEC", "\xED", "\xEE", "\xF1"},
+      {"\xF6", "\xF2", "\xF3", "\xF4", "\xF5", "\xF8", "\xFC", "\xF9", "\xFA"},
+      {"\xFB", "\xFD", "\xFE"}}},
+    // Digits with currency and arithmetic signs.
+    {{{"1", "2", "3", "4", "5", "6", "7", "8", "9"},
+      {"0", "$", kEuroText, "\xA3", "\xA5", "\xFF", "\xA2", "%", "&"},
+      {"=", "+", "-", ":", "*", ".", ",", ";", "_"},
+      {"/", "\\"}}},
+    // Punctuation.
+    {{{"@", "#", "?", "!", "'", "\"", "\xA1", "\xBF", nullptr}, {"(", ")"}, {}, {}}},
+}};
+
+const std::array<const char*, kLatinPageCount> kLatinPageLabels{"ABC", "abc", "\xC4\xC0\xC1",
+                                                                "\xE4\xE0\xE1", "1,2,3", "@#"};
+
+SKeyPlace latinKeyPlace(std::int32_t page, std::int32_t row, std::int32_t column) noexcept {
+  SKeyPlace place{static_cast<std::int16_t>(kFirstColumnX + kColumnStep * column),
+                  static_cast<std::int16_t>(kRowStep * row)};
+  for (const SKeyException& e : kKeyExceptions) {
+    if (e.page == page && e.row == row && e.column == column) place.x = e.x;
+  }
+  return place;
+}
+
+void appendLatinKeyboard(std::vector<SWidget>& rows, std::uint8_t cardDepth) {
+  const auto inCard = static_cast<std::uint8_t>(cardDepth + 1);
+  const auto onPage = static_cast<std::uint8_t>(cardDepth + 2);
+  const auto key = static_cast<std::uint8_t>(cardDepth + 3);
+  rows.push_back({.depth = cardDepth,
+                  .kind = EWidget::ePanel,
+                  .width = 480,
+                  .height = 272,
+                  .look = &kPlainLook,
+                  .value = 5,
+                  .options = builder::eContainer});
+  rows.push_back({.depth = inCard,
+                  .kind = EWidget::eCardDeck,
+                  .y = kPageDeckTop,
+                  .width = 480,
+                  .height = 167,
+                  .look = &kDeckLook,
+                  .options = builder::eContainer,
+                  .cards = kLatinPageCount,
+                  .key = eLatinPageDeck});
+  for (std::int32_t page = 0; page < kLatinPageCount; ++page) {
+    rows.push_back({.depth = onPage,
+                    .kind = EWidget::ePanel,
+                    .width = 480,
+                    .height = 167,
+                    .look = &kPlainLook,
+                    .options = builder::eContainer});
+    const TKeyGrid& grid = kLatinPages[static_cast<std::size_t>(page)];
+    for (std::int32_t row = 0; row < kKeyRows; ++row) {
+      for (std::int32_t column = 0; column < kKeyColumns; ++column) {
+        const char* text = grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+        if (text == nullptr) continue;
+        const SKeyPlace at = latinKeyPlace(page, row, column);
+        rows.push_back({.depth = key,
+                        .kind = EWidget::eButton,
+                        .x = at.x,
+                        .y = at.y,
+                        .width = kKeyWidth,
+                        .height = kKeyHeight,
+                        .look = &kKeyLook,
+                        .action = eAddText,
+                        .text = text});
+      }
+    }
+    rows.push_back({.depth = key,
+                    .kind = EWidget::eButton,
+                    .x = 178,
+                    .y = 126,
+                    .width = 125,
+                    .height = kKeyHeight,
+                    .look = &kSpaceLook,
+                    .help = "w4970",
+                    .action = eAddText,
+                    .text = kSpaceText});
+  }
+  for (SWidget control : kControls) {
+    control.depth = inCard;
+    rows.push_back(control);
+  }
+  rows.push_back({.depth = inCard,
+                  .kind = EWidget::eList,
+                  .x = kPageListLeft,
+                  .y = kPageListTop,
+                  .width = 329,
+                  .height = 52,
+                  .look = &kDeckLook,
+                  .options = builder::eContainer,
+                  .scrollStep = 1,
+                  .key = eLatinPageList});
+  for (std::int32_t page = 0; page < kLatinPageCount; ++page) {
+    rows.push_back({.depth = onPage,
+                    .kind = EWidget::eButton,
+                    .x = static_cast<std::int16_t>(kPageButtonStep * page),
+                    .width = 50,
+                    .height = 50,
+                    .look = &kPageButtonLook,
+                    .help = kPageHelp[static_cast<std::size_t>(page)],
+                    .text = kLatinPageLabels[static_cast<std::size_t>(page)]});
+  }
+}
+
+}  // namespace UICMirel1::msgbox

@@ -1,0 +1,237 @@
+#include "ui/windows/messagebox/win_msg_box.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "ui/framework/uif/card_deck.h"
+#include "ui/framework/uif/list.h"
+#include "ui/main/uicmirel1/uicmirel1_trace.h"
+#include "ui/util/uicutil/msg_box_factory.h"
+#include "ui/windows/builder/window_builder.h"
+#include "ui/windows/messagebox/latin_keyboard.h"
+#include "ui/windows/messagebox/msg_box_looks.h"
+
+namespace UICMirel1 {
+
+namespace {
+
+using builder::EWidget;
+using builder::SWidget;
+using namespace msgbox;
+
+constexpr std::int32_t kLastKind = 12;
+constexpr std::int32_t kKeyboardKind = 5;
+
+// The order in which the cards are built and appended; the deck picks by
+// value, so the order does not choose the card.
+constexpr std::array<std::int32_t, 13> kBuildOrder{0, 5, 2, 3, 4, 7, 8, 1, 6, 9, 10, 11, 12};
+
+// The buttons of a message card.
+enum class EButtons : std::uint8_t {
+  eNone,
+  eOk,
+  eCancel,
+  // Cancel, then OK to its left.
+  eCancelAndOk,
+  // One button over the whole card.
+  eTouch,
+};
+
+struct SMessageCard {
+  std::int32_t kind;
+  std::int16_t x;
+  std::int16_t y;
+  std::uint16_t width;
+  std::uint16_t height;
+  const builder::SLook* panelLook;
+  EButtons buttons;
+  const builder::SLook* cardLook = &kPlainLook;
+  const char* cardStyle = nullptr;
+};
+
+const std::array<SMessageCard, 7> kMessageCards{{
+    {0, 21, 16, 437, 189, &kMessageLook, EButtons::eOk},
+    {1, 21, 16, 437, 189, &kMessageLook, EButtons::eCancel},
+    {2, 21, 14, 437, 189, &kMessageLook, EButtons::eCancelAndOk},
+    {3, 21, 14, 437, 189, &kOnLook, EButtons::eCancelAndOk},
+    {4, 21, 14, 437, 189, &kOffLook, EButtons::eCancelAndOk, &kPlainLook, "_box"},
+    {8, 21, 15, 437, 242, &kMessageLook, EButtons::eNone},
+    {9, 0, 0, 480, 272, &kFullScreenMessageLook, EButtons::eTouch, &kFullScreenCardLook},
+}};
+
+// The buttons' places on a message card.
+constexpr std::int16_t kButtonTop = 212;
+constexpr std::int16_t kRightButton = 400;
+constexpr std::int16_t kLeftButton = 325;
+
+SWidget confirmButton(std::uint8_t depth, std::int16_t x, bool ok) {
+  return {.depth = depth,
+          .kind = EWidget::eButton,
+          .x = x,
+          .y = kButtonTop,
+          .width = 70,
+          .height = 50,
+          .look = ok ? &kOkLook : &kCancelLook,
+          .help = ok ? "w0315" : "w0266",
+          .action = ok ? eConfirmOk : eConfirmCancel};
+}
+
+void appendMessageCard(std::vector<SWidget>& rows, std::uint8_t depth, const SMessageCard& card) {
+  const auto inCard = static_cast<std::uint8_t>(depth + 1);
+  rows.push_back({.depth = depth,
+                  .kind = EWidget::ePanel,
+                  .width = 480,
+                  .height = 272,
+                  .look = card.cardLook,
+                  .value = card.kind,
+                  .options = builder::eContainer,
+                  .style = card.cardStyle});
+  rows.push_back({.depth = inCard,
+                  .kind = EWidget::ePanel,
+                  .x = card.x,
+                  .y = card.y,
+                  .width = card.width,
+                  .height = card.height,
+                  .look = card.panelLook,
+                  .model = eMessageModel});
+  switch (card.buttons) {
+    case EButtons::eOk:
+      rows.push_back(confirmButton(inCard, kRightButton, true));
+      break;
+    case EButtons::eCancel:
+      rows.push_back(confirmButton(inCard, kRightButton, false));
+      break;
+    case EButtons::eCancelAndOk:
+      rows.push_back(confirmButton(inCard, kRightButton, false));
+      rows.push_back(confirmButton(inCard, kLeftButton, true));
+      break;
+    case EButtons::eTouch:
+      rows.push_back({.depth = inCard,
+                      .kind = EWidget::eButton,
+                      .width = 480,
+                      .height = 272,
+                      .look = &kPlainLook,
+                      .action = eConfirmOk,
+                      .style = "self"});
+      break;
+    case EButtons::eNone:
+      break;
+  }
+}
+
+// The card of the kind, when this window has one.
+void appendCard(std::vector<SWidget>& rows, std::uint8_t depth, std::int32_t kind) {
+  if (kind == kKeyboardKind) {
+    appendLatinKeyboard(rows, depth);
+    return;
+  }
+  const auto* card = std::find_if(kMessageCards.begin(), kMessageCards.end(),
+                                  [kind](const SMessageCard& c) { return c.kind == kind; });
+  if (card != kMessageCards.end()) appendMessageCard(rows, depth, *card);
+}
+
+std::vector<SWidget> windowRows() {
+  std::vector<SWidget> rows;
+  rows.push_back({.depth = 0,
+                  .kind = EWidget::ePanel,
+                  .width = 480,
+                  .height = 272,
+                  .look = &kRootLook,
+                  .options = builder::eContainer,
+                  .style = "_background"});
+  rows.push_back({.depth = 1,
+                  .kind = EWidget::eCardDeck,
+                  .width = 480,
+                  .height = 272,
+                  .look = &kPlainLook,
+                  .model = eKindModel,
+                  .options = builder::eContainer,
+                  .cards = kLastKind + 1,
+                  .selectionMode = UIF::CUIFCardDeck::eByCardValue});
+  for (const std::int32_t kind : kBuildOrder) appendCard(rows, 2, kind);
+  return rows;
+}
+
+// What the rows' ids stand for in one box.
+class CBoxParts final : public builder::IWindowParts {
+ public:
+  explicit CBoxParts(UICUtil::IUIWinMsgBox& box) : box_(box) {}
+
+  UIF::CUIFPresentationModel* model(std::int32_t id) override {
+    switch (id) {
+      case eKindModel:
+        return box_.getTypeModel();
+      case eMessageModel:
+        return box_.getMessageModel();
+      case eTextModel:
+        return box_.getTextModel();
+      default:
+        return nullptr;
+    }
+  }
+  UIF::IUIFActionCB* action(std::int32_t id, const char* text) override {
+    switch (id) {
+      case eConfirmOk:
+        return box_.createConfirmationAction(UICUtil::IUIWinMsgBox::kConfirmed);
+      case eConfirmCancel:
+        return box_.createConfirmationAction(UICUtil::IUIWinMsgBox::kEscaped);
+      case eAddText:
+        return box_.getTextModel()->createActionAddText(text);
+      case eBackSpace:
+        return box_.getTextModel()->createActionBackSpace();
+      case eClear:
+        return box_.getTextModel()->createActionClear();
+      default:
+        return nullptr;
+    }
+  }
+
+ private:
+  UICUtil::IUIWinMsgBox& box_;
+};
+
+bool isKnownKind(std::int32_t kind) noexcept { return kind >= 0 && kind <= kLastKind; }
+
+}  // namespace
+
+bool CUIWinMsgBox::hasCard(std::int32_t kind) noexcept {
+  return kind == kKeyboardKind || std::any_of(kMessageCards.begin(), kMessageCards.end(),
+                                              [kind](const SMessageCard& c) { return c.kind == kind; });
+}
+
+CUIWinMsgBox::CUIWinMsgBox(std::int32_t kind, const char* text, const PARI::TParameterPtr& parameter)
+    : IUIWinMsgBox(kind, text, parameter) {}
+
+UIF::CUIFWidget* CUIWinMsgBox::createWidgets() {
+  CBoxParts parts(*this);
+  builder::CWindowBuilder build(parts);
+  const std::vector<SWidget> rows = windowRows();
+  UIF::CUIFWidget* root = build.build(rows);
+  // The closing bindings: the page list shows and selects the page deck's
+  // page.
+  auto* pages = static_cast<UIF::CUIFCardDeck*>(build.find(eLatinPageDeck));
+  static_cast<UIF::CUIFList*>(build.find(eLatinPageList))->setModel(pages->getValueModel());
+  return root;
+}
+
+std::int32_t CUIWinMsgBox::CFactory::create(std::int32_t kind, const char* text, const PARI::TParameterPtr& parameter,
+                                            UICUtil::IUIWinMsgBox** boxOut) {
+  if (isKnownKind(kind) && !hasCard(kind)) {
+    UICUtil::CUIMsgBoxFactory builtIn;
+    return builtIn.create(kind, text, parameter, boxOut);
+  }
+  if (!isKnownKind(kind)) {
+    traceLine(TCSI::eTraceWarning,
+              "CUIWinMsgBox: message box kind " + std::to_string(kind) + " unknown, shown as kind 0");
+    kind = 0;
+  }
+  CUIWinMsgBox box(kind, text, parameter);
+  if (boxOut != nullptr) *boxOut = &box;
+  const std::int32_t result = box.show();
+  if (boxOut != nullptr) *boxOut = nullptr;
+  return result;
+}
+
+}  // namespace UICMirel1
