@@ -26,7 +26,8 @@ names an existing picture and the others none.
 The font files ("ui_font_*.bin") are rendered by the font generator
 (tools/fontgen, which needs FreeType) and kept in the factory folder as they
 are; with --fonts the script runs the generator for them as well. The
-Japanese pages ("ui_font_default_japanese.bin") are GNU Unifont's Japanese
+small, default and bold fonts have the euro sign (U+20AC) in a page of its
+own behind their 256 characters. The Japanese pages ("ui_font_default_japanese.bin") are GNU Unifont's Japanese
 face (the package fonts-unifont) at 16 pixels, its own grid, so every glyph
 is the font's bitmap unchanged: the CJK punctuation, the kana, the full- and
 half-width forms and the kanji of JIS X 0208, in pages of at most 4000
@@ -242,11 +243,17 @@ DEUTSCH = {"help": "Hilfe", "intro": "Ber&uuml;hren Sie ein Element, um zu lesen
                       "Mit einem der beiden Drehkn&ouml;pfe bl&auml;ttern Sie in dieser Seite."]}
 
 
-# ---- fonts: file, pixel size, rows, TrueType face ----
+# ---- fonts: file, pixel size, rows, TrueType face, whether it has the euro sign ----
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
-FONTS = [("ui_font_small.bin", 11, 13, "DejaVuSans.ttf"), ("ui_font_medium.bin", 14, 17, "DejaVuSans.ttf"),
-         ("ui_font_default.bin", 16, 19, "DejaVuSans.ttf"), ("ui_font_bold.bin", 16, 19, "DejaVuSans-Bold.ttf")]
+FONTS = [("ui_font_small.bin", 11, 13, "DejaVuSans.ttf", True),
+         ("ui_font_medium.bin", 14, 17, "DejaVuSans.ttf", False),
+         ("ui_font_default.bin", 16, 19, "DejaVuSans.ttf", True),
+         ("ui_font_bold.bin", 16, 19, "DejaVuSans-Bold.ttf", True)]
+# The screens show byte 0x80 and the reference "&#8364;" (the keyboards'
+# euro key) as the euro sign: the small, default and bold fonts (numbers 1,
+# 3 and 4) carry it in a page of its own behind their 256 characters.
+EURO = 0x20AC
 
 
 UNIFONT_JP = "/usr/share/fonts/opentype/unifont/unifont_jp.otf"
@@ -268,9 +275,16 @@ def japanese_codes():
 
 
 def fonts(fontgen, out):
-    for name, size, rows, face in FONTS:
-        subprocess.run([fontgen, "--file", str(out / name), "--size", str(size), "--height", str(rows),
-                        "--font", DEJAVU + face], check=True)
+    for name, size, rows, face, euro in FONTS:
+        command = [fontgen, "--file", str(out / name), "--size", str(size), "--height", str(rows),
+                   "--font", DEJAVU + face]
+        if not euro:
+            subprocess.run(command, check=True)
+            continue
+        with tempfile.NamedTemporaryFile("w", suffix=".txt") as listing:
+            listing.write("\n".join(str(code) for code in list(range(256)) + [EURO]) + "\n")
+            listing.flush()
+            subprocess.run(command + ["--codes", listing.name, "--glyphs", "256"], check=True)
     with tempfile.NamedTemporaryFile("w", suffix=".txt") as listing:
         listing.write("\n".join(str(code) for code in japanese_codes()) + "\n")
         listing.flush()

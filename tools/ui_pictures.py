@@ -39,6 +39,7 @@ SKINS = {
         "metal2": "#66758a", "paper": "#fdfdfd", "wood": "#c9a06a", "green": "#3f9a4a", "alert": "#d23c2e",
         "dim": "#9aa0a8", "shadow": "#0e1726",
         "face": ("#f4f7fb", "#c8d4e3", "#6a7d98"), "value": ("#dfe9f5", "#a6bad4", "#50637f"),
+        "entry": ("#3c4d6b", "#1f2d44", "#0e1726"),
         "selected": ("#fff2d8", "#f2be6a", "#b37419"), "pressed": ("#aebfd6", "#d9e2ee", "#4a5c78"),
         "disabled": ("#f0f0f0", "#d6d6d6", "#ababab"), "alert_face": ("#ffe4de", "#f09a8c", "#ad3626"),
         "tab": ("#e3eaf3", "#b7c6d9", "#6a7d98"), "panel": ("#f7f9fc", "#e1e8f1", "#8b9bb1"),
@@ -49,6 +50,7 @@ SKINS = {
         "metal2": "#7f7168", "paper": "#fdfdfd", "wood": "#b98552", "green": "#4d8c3a", "alert": "#c83a2c",
         "dim": "#a49a92", "shadow": "#24140c",
         "face": ("#fcf6f0", "#e7d3c1", "#9b7a62"), "value": ("#f3e6da", "#d6b89f", "#7b5542"),
+        "entry": ("#6b4734", "#3b2418", "#24140c"),
         "selected": ("#e0f5f1", "#8fd2c6", "#24786c"), "pressed": ("#d8bfa9", "#f0e3d7", "#6f4f3a"),
         "disabled": ("#f0f0f0", "#d6d6d6", "#ababab"), "alert_face": ("#ffe4de", "#f09a8c", "#ad3626"),
         "tab": ("#f1e4d8", "#dcc2ab", "#9b7a62"), "panel": ("#fdf9f5", "#f0e4d8", "#a88c77"),
@@ -130,7 +132,7 @@ def tokens(svg, skin, grey=False):
 
 
 FACE_STATES = {"normal": "face", "selected": "selected", "pressed": "pressed", "disabled": "disabled",
-               "alert": "alert_face", "value": "value", "tab": "tab", "panel": "panel"}
+               "alert": "alert_face", "value": "value", "entry": "entry", "tab": "tab", "panel": "panel"}
 
 
 def face(w, h, state, skin, uid, radius=None, inset=0.0):

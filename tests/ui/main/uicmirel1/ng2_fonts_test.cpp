@@ -1,6 +1,7 @@
 // The screen's fonts by number: which file answers each number, the kit's
-// 16-pixel font for a file that cannot be read, the Japanese pages behind
-// three of the fonts, and one try of each file per process.
+// 16-pixel font for a file that cannot be read, the euro sign and the
+// Japanese pages behind three of the fonts, and one try of each file per
+// process.
 #include "ui/main/uicmirel1/ng2_fonts.h"
 
 #include <gtest/gtest.h>
@@ -153,8 +154,26 @@ TEST_F(NG2Fonts, AKanaDrawsInTheFontsWithTheJapanesePagesOnly) {
   };
   EXPECT_EQ(tail(fonts.getFont(1)), tail(fonts.getFont(3)));
   EXPECT_EQ(tail(fonts.getFont(3)), tail(fonts.getFont(4)));
+  EXPECT_EQ(peg::findPage(fonts.getFont(1), 12354), peg::findPage(fonts.getFont(3), 12354));
+  EXPECT_EQ(peg::findPage(fonts.getFont(3), 12354), peg::findPage(fonts.getFont(4), 12354));
   EXPECT_EQ(fonts.getFont(2)->next, nullptr);
-  EXPECT_EQ(fonts.getFont(3)->next, fonts.getFont(1)->next);
+}
+
+TEST_F(NG2Fonts, TheSmallDefaultAndBoldFontsDrawTheEuroSignForItsByteAndItsReference) {
+  installAll();
+  CNG2Fonts fonts;
+  struct SCase {
+    std::int32_t number;
+    bool drawn;
+  };
+  constexpr std::array<SCase, 5> kCases{{{0, false}, {1, true}, {2, false}, {3, true}, {4, true}}};
+  for (const SCase& c : kCases) {
+    const peg::PegFont* font = fonts.getFont(c.number);
+    EXPECT_EQ(peg::findPage(font, 8364) != nullptr, c.drawn) << c.number;
+    EXPECT_EQ(inkOf("\x80", font) > 10, c.drawn) << c.number;
+    EXPECT_EQ(inkOf("&#8364;", font), inkOf("\x80", font)) << c.number;
+    EXPECT_EQ(peg::textWidth("&#8364;", font), peg::textWidth("\x80", font)) << c.number;
+  }
 }
 
 TEST_F(NG2Fonts, TheJapanesePagesHoldKanaKanjiAndFullWidthFormsWithinSixteenBitColumns) {
@@ -194,7 +213,10 @@ TEST_F(NG2Fonts, WithoutTheJapaneseFileTheOtherFontsLoadAndAKanaIsNotDrawn) {
   CNG2Fonts fonts;
   for (std::int32_t number : {1, 3, 4}) {
     EXPECT_NE(fonts.getFont(number), peg::builtinFont16()) << number;
-    EXPECT_EQ(fonts.getFont(number)->next, nullptr) << number;
+    // Their own pages only: the characters and the euro sign.
+    EXPECT_EQ(peg::findPage(fonts.getFont(number), 12354), nullptr) << number;
+    ASSERT_NE(fonts.getFont(number)->next, nullptr) << number;
+    EXPECT_EQ(fonts.getFont(number)->next->next, nullptr) << number;
     EXPECT_EQ(inkOf(kKana, fonts.getFont(number)), 0) << number;
   }
   EXPECT_EQ(trace_.count(std::string("Failed to load fontfile: ") + CNG2Fonts::kJapaneseFile), 1u);

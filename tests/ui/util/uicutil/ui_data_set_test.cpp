@@ -470,17 +470,35 @@ TEST_F(UiDataSet, EveryPageParsesWholeWithEveryElementInTheTree) {
   }
 }
 
-TEST_F(UiDataSet, TheFourFontFilesReadAsOnePageOfTheCodes0To255) {
-  for (const char* file : {"ui_font_small.bin", "ui_font_medium.bin", "ui_font_default.bin", "ui_font_bold.bin"}) {
-    SCOPED_TRACE(file);
-    const peg::PegFont* font = UICUtil::loadFontFile(file);
+TEST_F(UiDataSet, TheFourFontFilesReadAsAPageOfTheCodes0To255AndAllButTheMediumOneAPageOfTheEuroSign) {
+  struct SCase {
+    const char* file;
+    bool euro;
+  };
+  constexpr std::array<SCase, 4> kCases{{{"ui_font_small.bin", true},
+                                         {"ui_font_medium.bin", false},
+                                         {"ui_font_default.bin", true},
+                                         {"ui_font_bold.bin", true}}};
+  for (const SCase& c : kCases) {
+    SCOPED_TRACE(c.file);
+    const peg::PegFont* font = UICUtil::loadFontFile(c.file);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->firstChar, 0);
     EXPECT_EQ(font->lastChar, 255);
     EXPECT_EQ(font->offsetCount, 257u);
     EXPECT_EQ(font->dataSize, std::uint32_t{font->height} * font->bytesPerLine);
     EXPECT_GT(font->glyphWidth('A'), 0);
-    EXPECT_EQ(font->next, nullptr);
+    if (!c.euro) {
+      EXPECT_EQ(font->next, nullptr);
+      continue;
+    }
+    const peg::PegFont* euro = font->next;
+    ASSERT_NE(euro, nullptr);
+    EXPECT_EQ(euro->firstChar, 0x20AC);
+    EXPECT_EQ(euro->lastChar, 0x20AC);
+    EXPECT_EQ(euro->height, font->height);
+    EXPECT_GT(euro->glyphWidth(0x20AC), 0);
+    EXPECT_EQ(euro->next, nullptr);
   }
 }
 
