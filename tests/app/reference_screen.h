@@ -1,5 +1,5 @@
 // Test support: the screen of an in-process run against its reviewed
-// reference picture in tests/app (see the picture comparison's rules).
+// reference picture beside the tests (see the picture comparison's rules).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,10 +12,13 @@
 
 namespace apptest {
 
-inline void expectScreenEquals(const peg::PegImage& screen, const std::string& name) {
+// The picture lies in the folder of tests/ that is given, tests/app unless
+// another is.
+inline void expectScreenEquals(const peg::PegImage& screen, const std::string& name,
+                               const std::string& folder = "app") {
   ASSERT_GT(screen.width, 0) << "no screen";
   EXPECT_TRUE(pegtest::matchesReferenceFile(screen.pixels.data(), screen.width, screen.height, screen.width,
-                                            vyxtest::factoryDir() + "/../tests/app/" + name));
+                                            vyxtest::factoryDir() + "/../tests/" + folder + "/" + name));
 }
 
 }  // namespace apptest

@@ -44,6 +44,12 @@
 
 namespace msgboxtest {
 
+// A point of the screen.
+struct SPoint {
+  int x;
+  int y;
+};
+
 // The picture lookup, noting every help page asked for.
 class CNotedPages final : public UICUtil::CUIBitmapStreamFactory {
  public:

@@ -32,10 +32,7 @@ namespace {
 using msgboxtest::MsgBoxScreen;
 using UICUtil::IUIWinMsgBox;
 
-struct SPoint {
-  int x;
-  int y;
-};
+using msgboxtest::SPoint;
 // The buttons' middles: the right one (OK alone, or Cancel) and the left one
 // (OK beside Cancel).
 constexpr SPoint kRightButton{435, 237};
