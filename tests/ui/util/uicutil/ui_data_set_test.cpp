@@ -440,6 +440,24 @@ TEST_F(UiDataSet, PagesKeepToThePanelsSubsetAndTheirLinksLeadToPagesAndPictures)
   }
 }
 
+TEST_F(UiDataSet, EveryPageAMessageBoxNamesIsThereInBothLanguages) {
+  // The texts the update tasks and the sewing component send as a box's
+  // page ("htm://NAME.htm").
+  constexpr std::array<const char*, 7> kNamed{
+      "VYX_UPD_NO_MEMORYSTICK",   "VYX_UPD_INSUFFICIENT_MEMORY", "VYX_UPD_INVALID_FILES",
+      "VYX_UPD_SWUPDATE_FAILED",  "VYX_UPD_UPDATE_SUCCEEDED",    "VYX_UPD_RESTORE_FAILED",
+      "VYX_ERROR_NOT_ENOUGH_FREE_STORAGE_SPACE"};
+  for (const char* language : {"English", "Deutsch"}) {
+    setLanguage(language);
+    for (const char* name : kNamed) {
+      SCOPED_TRACE(std::string(language) + " " + name);
+      const std::string page = pageOf(std::string(name) + ".htm");
+      EXPECT_EQ(page.find("not found!"), std::string::npos);
+      EXPECT_NE(page.find("<p><b>"), std::string::npos) << "a title";
+    }
+  }
+}
+
 TEST_F(UiDataSet, EveryPageParsesWholeWithEveryElementInTheTree) {
   UIF::CUIFHTMLItem::registerHTMLTags();
   for (const char* language : {"English", "Deutsch"}) {
