@@ -1,0 +1,182 @@
+// The message box's cost on the screen, each measure against one full redraw
+// of the unchanged box in the same run, on the factory's data set (its
+// pictures and fonts) and a headless 480 x 272 display, on the UI's thread.
+//
+// OpenKeyboard: a text-entry box (kind 5) built (all its cards), put on the
+// screen and drawn whole, then taken down again.
+// PageChange: a touch of the next page button of the shown keyboard: the
+// page list's row action selects the page, the page deck swaps its card and
+// the changed area is drawn.
+// Redraw: the unchanged keyboard invalidated whole and drawn.
+//
+// Counter per_redraw: how many full redraws one measured step costs; the
+// goal for a page change is at most 2.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "../core/bench_threads.h"
+#include "../platform/peg_bench_kit.h"
+#include "../storage/bench_data_root.h"
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/variant.h"
+#include "storage/pla/zip_file_handler.h"
+#include "ui/framework/uif/button.h"
+#include "ui/framework/uif/streamed_bitmap_provider.h"
+#include "ui/main/uicmirel1/ng2_fonts.h"
+#include "ui/util/uicutil/bitmap_stream_factory.h"
+#include "ui/util/uicutil/visual_style_factory.h"
+#include "ui/windows/messagebox/latin_keyboard.h"
+#include "ui/windows/messagebox/win_msg_box.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The data set, the fonts, the styles and the picture lookup, made on the
+// UI's thread and gone there again.
+struct SScreen {
+  SScreen() {
+    for (const auto& entry : std::filesystem::directory_iterator(VYX_FACTORY_DIR)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("ui_", 0) == 0) std::filesystem::copy_file(entry.path(), root.path() + "/" + name);
+    }
+    threads.runner(0).run([this] {
+      zip = std::make_unique<PLA::CZIPFileHandler>();
+      fonts = std::make_unique<UICMirel1::CNG2Fonts>();
+      styles = std::make_unique<UICUtil::CUIVisualStyleFactory>();
+      pictures = std::make_unique<UICUtil::CUIBitmapStreamFactory>();
+      kit = std::make_unique<pegbench::Kit>();
+    });
+  }
+  ~SScreen() {
+    threads.runner(0).run([this] {
+      kit.reset();
+      UIF::CUIFStreamedBitmapProvider::unloadAll();
+      pictures.reset();
+      styles.reset();
+      fonts.reset();
+      zip.reset();
+    });
+  }
+  void run(const std::function<void()>& job) { threads.runner(0).run(job); }
+
+  benchsupport::CWorkingThreads threads{"UI"};
+  benchsupport::CBenchDataRoot root;
+  std::unique_ptr<PLA::CZIPFileHandler> zip;
+  std::unique_ptr<UICMirel1::CNG2Fonts> fonts;
+  std::unique_ptr<UICUtil::CUIVisualStyleFactory> styles;
+  std::unique_ptr<UICUtil::CUIBitmapStreamFactory> pictures;
+  std::unique_ptr<pegbench::Kit> kit;
+};
+
+SScreen& screen() {
+  static SScreen made;
+  return made;
+}
+
+PARI::TParameterPtr needleName() {
+  PARI::TParameterPtr parameter(new PARI::CParameter(PARI::VYX_NEEDLE_NAME));
+  parameter->setTemp(new PARI::CVariant(std::string("Jeans &#8364; 90")));
+  return parameter;
+}
+
+// A keyboard box on a string parameter, its tree on the screen.
+struct SShownKeyboard {
+  SShownKeyboard() : parameter(needleName()), box(5, nullptr, parameter) {
+    root = box.createWidgets();
+    screen().kit->pm->add(root, true);
+    UIF::CUIFWidget::flushRedraw();
+  }
+  ~SShownKeyboard() {
+    (void)screen().kit->pm->remove(root, false);
+    delete root;
+  }
+  PARI::TParameterPtr parameter;
+  UICMirel1::CUIWinMsgBox box;
+  UIF::CUIFWidget* root = nullptr;
+};
+
+// The seconds of one full redraw of what the screen shows, timed over many.
+double secondsPerRedraw() {
+  pegbench::Kit& kit = *screen().kit;
+  constexpr int kRedraws = 200;
+  const auto t0 = Clock::now();
+  for (int i = 0; i < kRedraws; ++i) {
+    kit.pm->invalidate();
+    kit.pm->draw();
+    benchmark::DoNotOptimize(kit.display.shown().data());
+  }
+  return std::chrono::duration<double>(Clock::now() - t0).count() / kRedraws;
+}
+
+void report(benchmark::State& state, double seconds, double redraw) {
+  state.counters["per_redraw"] = seconds / static_cast<double>(state.iterations()) / redraw;
+  state.counters["redraw_us"] = redraw * 1e6;
+}
+
+void OpenKeyboard(benchmark::State& state) {
+  screen().run([&] {
+    double redraw = 0.0;
+    {
+      SShownKeyboard shown;
+      redraw = secondsPerRedraw();
+    }
+    const auto t0 = Clock::now();
+    for (auto _ : state) {
+      SShownKeyboard shown;
+      benchmark::DoNotOptimize(screen().kit->display.shown().data());
+    }
+    report(state, std::chrono::duration<double>(Clock::now() - t0).count(), redraw);
+  });
+}
+
+void PageChange(benchmark::State& state) {
+  screen().run([&] {
+    SShownKeyboard shown;
+    const double redraw = secondsPerRedraw();
+    int page = 0;
+    const auto t0 = Clock::now();
+    for (auto _ : state) {
+      page = (page + 1) % UICMirel1::msgbox::kLatinPageCount;
+      const peg::PegPoint at{
+          static_cast<std::int16_t>(UICMirel1::msgbox::kPageListLeft + UICMirel1::msgbox::kPageButtonStep * page + 25),
+          static_cast<std::int16_t>(UICMirel1::msgbox::kPageListTop + 25)};
+      auto* button = dynamic_cast<UIF::CUIFWidget*>(screen().kit->pm->thingAt(at));
+      if (button == nullptr) {
+        state.SkipWithError("no page button");
+        break;
+      }
+      button->runActions();
+      UIF::CUIFWidget::flushRedraw();
+      benchmark::DoNotOptimize(screen().kit->display.shown().data());
+    }
+    report(state, std::chrono::duration<double>(Clock::now() - t0).count(), redraw);
+  });
+}
+
+void Redraw(benchmark::State& state) {
+  screen().run([&] {
+    SShownKeyboard shown;
+    const double redraw = secondsPerRedraw();
+    const auto t0 = Clock::now();
+    for (auto _ : state) {
+      screen().kit->pm->invalidate();
+      screen().kit->pm->draw();
+      benchmark::DoNotOptimize(screen().kit->display.shown().data());
+    }
+    report(state, std::chrono::duration<double>(Clock::now() - t0).count(), redraw);
+  });
+}
+
+BENCHMARK(OpenKeyboard)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(PageChange)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(Redraw)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
