@@ -151,6 +151,20 @@ TEST_F(MessageBoxWindow, EachCardAnswersItsTouchAndOnlyTheTextEntryHandsOverItsT
   }
 }
 
+TEST_F(MessageBoxWindow, TheKindsWhoseCardsAreNotBuiltYetOpenTheBuiltInBox) {
+  for (const std::int32_t kind : {6, 7, 10, 11, 12}) {
+    SCOPED_TRACE("kind " + std::to_string(kind));
+    open(kind, "Delete?");
+    ASSERT_TRUE(boxShown());
+    EXPECT_EQ(dialogsShown(), 1);
+    EXPECT_EQ(shownCard(), -1) << "no deck of cards";
+    // The built-in box's OK, at the bottom left.
+    touch(80, 240);
+    EXPECT_EQ(result(), 0);
+    EXPECT_FALSE(boxShown());
+  }
+}
+
 TEST_F(MessageBoxWindow, EachMessageCardHasItsPanelAndButtonsWhereTheyBelong) {
   struct SChild {
     const char* kind;
