@@ -10,6 +10,13 @@
 //
 // Counters: fps (pages per second) and per_copy (how many frame-buffer
 // copies one page costs). The goal is to hold both ratios.
+//
+// HostilePage/N: a page of N nested divs with a word in each (the hostile
+// page of 200,000 is 2.2 MB), loaded, laid out and drawn as HTMLPage does;
+// LongText/N: a page of one text of N words, wrapped into lines. Both are
+// fitted over N by the library's complexity report: the goal is O(N), the
+// cost of a page in proportion to its size (a search per level or per line
+// through the rest of the page shows as N^2).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -89,6 +96,20 @@ class CKitText : public peg::PegThing {
   const std::vector<SLine>& lines_;
 };
 
+// Loads the page afresh in every iteration (two names of the same page in
+// turn, so every iteration parses and lays out) and draws the screen on a
+// headless display.
+void loadAndDraw(benchmark::State& state, Kit& kit, UIF::CUIFHTMLPanel* panel) {
+  bool other = false;
+  for (auto _ : state) {
+    panel->loadPage(other ? "help_b" : "help_a", false);
+    other = !other;
+    kit.pm->invalidate();
+    kit.pm->draw();
+    benchmark::DoNotOptimize(kit.display.shown().data());
+  }
+}
+
 void HTMLPage(benchmark::State& state) {
   vyxtest::OnePageFactory factory;
   factory.page = helpPage();
@@ -98,14 +119,7 @@ void HTMLPage(benchmark::State& state) {
     auto* panel = new UIF::CUIFHTMLPanel(0, 0, 480, 272, 0, 0);
     kit.pm->add(panel, false);
     const auto t0 = pegbench::Clock::now();
-    bool other = false;
-    for (auto _ : state) {
-      panel->loadPage(other ? "help_b" : "help_a", false);
-      other = !other;
-      kit.pm->invalidate();
-      kit.pm->draw();
-      benchmark::DoNotOptimize(kit.display.shown().data());
-    }
+    loadAndDraw(state, kit, panel);
     const double perPage = std::chrono::duration<double>(pegbench::Clock::now() - t0).count() /
                            static_cast<double>(state.iterations());
     state.counters["fps"] =
@@ -138,6 +152,43 @@ void KitText(benchmark::State& state) {
   UIF::IUIFBitmapStreamFactory::setInstance(nullptr);
 }
 BENCHMARK(KitText)->Unit(benchmark::kMicrosecond);
+
+// The page loaded, laid out and drawn in every iteration, on a full-screen
+// panel; N is the benchmark's argument.
+void loadEveryIteration(benchmark::State& state, const std::string& page) {
+  vyxtest::OnePageFactory factory;
+  factory.page = page;
+  UIF::IUIFBitmapStreamFactory::setInstance(&factory);
+  {
+    Kit kit;
+    auto* panel = new UIF::CUIFHTMLPanel(0, 0, 480, 272, 0, 0);
+    kit.pm->add(panel, false);
+    loadAndDraw(state, kit, panel);
+    state.SetComplexityN(state.range(0));
+    state.counters["page_bytes"] = static_cast<double>(page.size());
+  }
+  UIF::IUIFBitmapStreamFactory::setInstance(nullptr);
+}
+
+void HostilePage(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  std::string page;
+  page.reserve(12 * n);
+  for (std::size_t i = 0; i < n; ++i) page += "<div>x";
+  for (std::size_t i = 0; i < n; ++i) page += "</div>";
+  loadEveryIteration(state, page);
+}
+BENCHMARK(HostilePage)->RangeMultiplier(4)->Range(1 << 10, 1 << 18)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+void LongText(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  std::string page = "<body>";
+  page.reserve(6 * n + 13);
+  for (std::size_t i = 0; i < n; ++i) page += "word ";
+  page += "</body>";
+  loadEveryIteration(state, page);
+}
+BENCHMARK(LongText)->RangeMultiplier(4)->Range(1 << 8, 1 << 16)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 void FrameCopy(benchmark::State& state) { pegbench::frameCopy(state); }
 BENCHMARK(FrameCopy)->Unit(benchmark::kMicrosecond);

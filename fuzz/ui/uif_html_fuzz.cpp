@@ -5,7 +5,11 @@
 // the tree. The page bytes are never changed. Then the page as a panel
 // shows it: loaded, laid out at 400 pixels, drawn, its parameter keys
 // resolved ("K" has a model, others none), and pressed, dragged and
-// released over. Any broken rule aborts, which the fuzzer reports.
+// released over. Any broken rule aborts, which the fuzzer reports. The tree
+// keeps to the bound of items too, and a page must be shown in time: the
+// seeds' run and long runs give each input 10 seconds (`-timeout=10`; with
+// `-max_len=300000` the deep-nesting seed, 12,000 nested divs, is taken
+// whole), so a parse that grows with the square of the page is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,14 +41,15 @@ bool holds(UIF::CUIFHTMLItem* item, UIF::CUIFHTMLItem* wanted) {
   return false;
 }
 
-void check(UIF::CUIFHTMLItem* root, UIF::CUIFHTMLItem* item, int depth) {
+void check(UIF::CUIFHTMLItem* root, UIF::CUIFHTMLItem* item, int depth, std::size_t& items) {
   require(depth <= UIF::CUIFHTMLItem::kMaxDepth);
+  require(++items <= UIF::CUIFHTMLItem::kMaxItems);
   if (auto* map = dynamic_cast<UIF::CUIFHTMLPanel::CItemMap*>(item)) {
     require(map->getImage() == nullptr || (map->getImage() != map && holds(root, map->getImage())));
   }
   for (const auto& child : item->getChildren()) {
     require(child->getParent() == item);
-    check(root, child.get(), depth + 1);
+    check(root, child.get(), depth + 1, items);
   }
 }
 
@@ -117,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (root != nullptr) {
     require(length > 0 && length <= page.size());
     root->resolve();
-    check(root.get(), root.get(), 1);
+    std::size_t items = 0;
+    check(root.get(), root.get(), 1, items);
   }
   show(factory, page);
   return 0;

@@ -1,9 +1,14 @@
 // The item tree of the help pages: registry, parser, entities, attributes.
 #include "ui/framework/uif/html_item.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "ui/framework/uif/html_panel.h"
 #include "ui/framework/uif/loadable_bitmap_provider.h"
@@ -20,9 +25,51 @@ std::vector<std::unique_ptr<CUIFHTMLItem>>& registry() {
 
 bool isSpace(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
-// The end of the page being parsed: closing tags are searched up to here,
-// past the content that holds the element.
-const char* gPageEnd = nullptr;
+// The longest element name; a longer one is no element.
+constexpr std::size_t kLongestName = 19;
+
+// What the parser keeps while it reads one page: where the page's closing
+// tags stand, by element name, found in one pass over the page before the
+// first item, so that finding the end of an element never reads the rest
+// of the page again; and how deep the parser is and how many items it made,
+// for the bounds.
+class CPageState {
+ public:
+  CPageState(const char* begin, const char* end) : begin_(begin), end_(end) {
+    const std::size_t size = static_cast<std::size_t>(end - begin);
+    for (std::size_t at = 0; at + 2 < size; ++at) {
+      if (begin[at] != '<' || begin[at + 1] != '/') continue;
+      // The name runs to the first '>', which no name holds.
+      const std::size_t name = at + 2;
+      const std::size_t stop = std::min(size, name + kLongestName + 1);
+      const void* gt = std::memchr(begin + name, '>', stop - name);
+      if (gt == nullptr) continue;
+      const auto length = static_cast<std::size_t>(static_cast<const char*>(gt) - (begin + name));
+      if (length > 0) closings_[std::string_view(begin + name, length)].push_back(at);
+    }
+  }
+
+  // The first closing tag of the name at or after from, or null.
+  const char* findClosing(std::string_view name, const char* from) const {
+    if (from < begin_ || from > end_) return nullptr;
+    const auto found = closings_.find(name);
+    if (found == closings_.end()) return nullptr;
+    const auto offset = static_cast<std::size_t>(from - begin_);
+    const auto at = std::lower_bound(found->second.begin(), found->second.end(), offset);
+    return at == found->second.end() ? nullptr : begin_ + *at;
+  }
+  int depth = 0;
+  std::size_t items = 0;
+  bool cut = false;
+
+ private:
+  const char* begin_;
+  const char* end_;
+  std::unordered_map<std::string_view, std::vector<std::size_t>> closings_;
+};
+
+// The page being parsed; null between pages.
+CPageState* gPage = nullptr;
 
 const char* findIn(const char* from, const char* end, std::string_view what) {
   if (from >= end) return nullptr;
@@ -32,8 +79,6 @@ const char* findIn(const char* from, const char* end, std::string_view what) {
 }
 
 }  // namespace
-
-int CUIFHTMLItem::depth_ = 0;
 
 CUIFHTMLItem::~CUIFHTMLItem() = default;
 
@@ -70,23 +115,34 @@ void CUIFHTMLItem::registerHTMLTags() {
   (void)registered;
 }
 
-CUIFHTMLItem* CUIFHTMLItem::parseItem(const char* text, std::size_t& length) {
-  if (depth_ >= kMaxDepth) return nullptr;
-  const bool outermost = depth_ == 0;
-  if (outermost) gPageEnd = text + length;
-  ++depth_;
+CUIFHTMLItem* CUIFHTMLItem::parseItem(const char* text, std::size_t& length, bool* cut) {
+  std::optional<CPageState> outermost;
+  if (gPage == nullptr) gPage = &outermost.emplace(text, text + length);
+  // The page is let go of however the outermost call ends.
+  const std::unique_ptr<CPageState*, void (*)(CPageState**)> release(
+      outermost.has_value() ? &gPage : nullptr, [](CPageState** page) { *page = nullptr; });
+  CPageState& page = *gPage;
   CUIFHTMLItem* found = nullptr;
   std::size_t consumed = 0;
-  for (const auto& prototype : registry()) {
-    std::unique_ptr<CUIFHTMLItem> item(prototype->clone());
-    consumed = item->parse(text, length);
-    if (consumed > 0) {
-      found = item.release();
-      break;
+  if (page.depth >= kMaxDepth || page.items >= kMaxItems) {
+    page.cut = true;
+  } else {
+    // The item is counted before its children, so the tree never holds
+    // more than the bound.
+    ++page.items;
+    ++page.depth;
+    for (const auto& prototype : registry()) {
+      std::unique_ptr<CUIFHTMLItem> item(prototype->clone());
+      consumed = item->parse(text, length);
+      if (consumed > 0) {
+        found = item.release();
+        break;
+      }
     }
+    --page.depth;
+    if (found == nullptr) --page.items;
   }
-  --depth_;
-  if (outermost) gPageEnd = nullptr;
+  if (outermost.has_value() && cut != nullptr) *cut = page.cut;
   if (found != nullptr) length = consumed;
   return found;
 }
@@ -185,8 +241,8 @@ std::size_t CUIFHTMLPanel::CItemDefault::parse(const char* text, std::size_t len
   const char* const content = close + 1;
 
   const std::string closing = "</" + name_ + ">";
-  const char* pageEnd = gPageEnd != nullptr && gPageEnd > end ? gPageEnd : end;
-  const char* contentEnd = findIn(content, pageEnd, closing);
+  const char* contentEnd =
+      gPage != nullptr ? gPage->findClosing(name_, content) : findIn(content, end, closing);
   const char* after = nullptr;
   if (contentEnd != nullptr && contentEnd + closing.size() <= end) {
     after = contentEnd + closing.size();

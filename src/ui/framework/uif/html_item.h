@@ -7,8 +7,12 @@
 // their closing tag in the whole rest of the page, so a missing closing tag
 // changes only what the element holds, never how far the page is read. What
 // no prototype takes ends the content it stands in. Pages are outside data:
-// nesting deeper than `kMaxDepth` ends the content there in the same way,
-// so that a hostile page cannot run the window thread out of stack.
+// the closing tags of a page are found in one pass before its first item,
+// so parsing takes time in proportion to the page's size, however the page
+// nests; and nesting deeper than `kMaxDepth`, or items beyond `kMaxItems`,
+// end the content there in the same way (the page is cut), so that a
+// hostile page can neither run the window thread out of stack nor make a
+// tree larger than the layout can show.
 //
 // Text runs decode the character entities into the 8-bit set of the fonts
 // into their own text; the page text itself is never changed, so a page
@@ -34,6 +38,7 @@ class CUIFHTMLPanel;
 class CUIFHTMLItem {
  public:
   static constexpr int kMaxDepth = 64;
+  static constexpr std::size_t kMaxItems = 10000;
 
   CUIFHTMLItem() = default;
   CUIFHTMLItem(const CUIFHTMLItem&) = delete;
@@ -69,8 +74,10 @@ class CUIFHTMLItem {
   virtual std::size_t parse(const char* text, std::size_t length) = 0;
 
   // The first registered prototype whose clone consumes anything, with
-  // length set to what it consumed; null when none does.
-  static CUIFHTMLItem* parseItem(const char* text, std::size_t& length);
+  // length set to what it consumed; null when none does. Called on a whole
+  // page (not from within a parse), cut tells whether the page went past
+  // the bounds and is held only up to them.
+  static CUIFHTMLItem* parseItem(const char* text, std::size_t& length, bool* cut = nullptr);
   // Appends a prototype to the registry; the registry keeps it for good.
   static void registerPrototype(CUIFHTMLItem* item);
   // Registers the prototypes of the HTML subset, once.
@@ -114,9 +121,6 @@ class CUIFHTMLItem {
   // The parent's height so far; the start of a block below what the
   // parent holds.
   int parentHeight() const;
-
-  // How deep the parser is in the tree now.
-  static int depth_;
 
  private:
   std::int16_t x_ = 0;

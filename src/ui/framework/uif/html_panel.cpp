@@ -153,8 +153,16 @@ void CUIFHTMLPanel::updateRect() {
       }
     } else {
       std::size_t length = std::char_traits<char>::length(text);
-      root_.reset(CUIFHTMLItem::parseItem(text, length));
+      bool cut = false;
+      root_.reset(CUIFHTMLItem::parseItem(text, length, &cut));
       laidOut_ = false;
+      TCSI::CTraceSource& source = getTraceSource();
+      if (cut && TCSI::isTraceEnabled(source, TCSI::eTraceWarning)) {
+        TCSI::openTraceLine(source, TCSI::eTraceWarning, TCSI::eKindDefault)
+            ->writeString("HTM-Page " + pageName_ + " nests deeper than " + std::to_string(CUIFHTMLItem::kMaxDepth) +
+                          " levels or holds more than " + std::to_string(CUIFHTMLItem::kMaxItems) +
+                          " items: shown up to there");
+      }
     }
   }
   const int clientWidth = client().width();

@@ -15,21 +15,20 @@ std::int32_t widthOf(std::string_view text, const peg::PegFont* font) {
 bool breaksBackward(char c) noexcept { return c == ' ' || c == '-' || c == '/' || c == '\\'; }
 bool breaksForward(char c) noexcept { return c == ' ' || c == '-' || c == '/'; }
 
-// The longest prefix of the rest that fits, by bisection.
+// The length of the longest prefix of the rest that fits, measured one
+// character at a time up to the first that does not fit or a line feed:
+// the cost is that of the line, not of the rest of the text.
 std::size_t fittingPrefix(std::string_view rest, const peg::PegFont* font, std::int32_t maxWidth) {
-  std::size_t lo = 0;
-  std::size_t hi = rest.size();
-  while (lo < hi) {
-    const std::size_t mid = (lo + hi) / 2;
-    if (widthOf(rest.substr(0, mid), font) <= maxWidth) {
-      if (mid == lo) break;
-      lo = mid;
-    } else {
-      if (mid == hi) break;
-      hi = mid;
-    }
+  std::int64_t width = 0;
+  std::size_t pos = 0;
+  while (pos < rest.size() && rest[pos] != '\n') {
+    std::size_t next = pos;
+    const std::uint32_t code = peg::nextCharacter(rest, next);
+    if (const peg::PegFont* page = peg::findPage(font, code)) width += page->glyphWidth(code);
+    if (width > maxWidth) break;
+    pos = next;
   }
-  return lo;
+  return pos;
 }
 
 // Where the line breaks: the position of the break character, or npos.
@@ -64,15 +63,15 @@ bool wrapText(std::string_view text, const peg::PegFont* font, std::int32_t& max
   std::size_t cur = 0;
   while (cur < text.size()) {
     std::string_view rest = text.substr(cur);
-    const std::size_t feed = rest.find('\n');
-    if (feed != std::string_view::npos && widthOf(rest.substr(0, feed), font) <= maxWidth) {
-      addLine(rest.substr(0, feed));
-      cur += feed + 1;
+    const std::size_t fit = fittingPrefix(rest, font, maxWidth);
+    if (fit < rest.size() && rest[fit] == '\n') {
+      addLine(rest.substr(0, fit));
+      cur += fit + 1;
       continue;
     }
-    const bool needBreak = cur == 0 || widthOf(rest, font) > maxWidth;
+    // The rest fits without a line feed only when it is the last line.
     std::size_t k = std::string_view::npos;
-    if (needBreak) k = breakPosition(rest, fittingPrefix(rest, font, maxWidth));
+    if (fit < rest.size()) k = breakPosition(rest, fit);
     if (k == std::string_view::npos) {
       addLine(rest);
       break;

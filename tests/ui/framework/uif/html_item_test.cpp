@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -276,6 +277,62 @@ TEST(HTMLParser, NestingDeeperThanTheLimitEndsTheContentThere) {
   int depth = 1;
   for (CUIFHTMLItem* item = parsed.root.get(); !item->getChildren().empty(); item = child(item, 0)) ++depth;
   EXPECT_EQ(depth, CUIFHTMLItem::kMaxDepth);
+}
+
+std::string repeated(std::string_view piece, std::size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// The items of the tree and its depth (the root alone is 1).
+void measure(CUIFHTMLItem* item, int level, std::size_t& items, int& depth) {
+  ++items;
+  depth = std::max(depth, level);
+  for (const auto& c : item->getChildren()) measure(c.get(), level + 1, items, depth);
+}
+
+TEST(HTMLParser, APageBeyondTheBoundsIsHeldUpToThemAndSaysSo) {
+  constexpr std::size_t kMax = CUIFHTMLItem::kMaxItems;
+  constexpr int kDeep = CUIFHTMLItem::kMaxDepth;
+  struct SCase {
+    const char* what;
+    std::string page;
+    std::size_t consumed;
+    std::size_t items;
+    int depth;
+    bool cut;
+  };
+  const std::string divs = repeated("<div>", 200000) + "x" + repeated("</div>", 200000);
+  const std::vector<SCase> cases{
+      // Each div ends at the first closing tag, which ends the outermost
+      // div: the others are its empty children, as many as the bound takes.
+      {"200,000 nested divs", divs, 200000 * 5 + 1 + 6, kMax, 2, true},
+      {"100,000 uls, none closed", repeated("<ul>", 100000) + "x", 100000 * 4 + 1, kDeep, kDeep, true},
+      {"words in divs one after another", "<body>" + repeated("<div>w</div>", 20000) + "</body>",
+       6 + 20000 * 12 + 7, kMax, 3, true},
+      {"nested up to the bound", repeated("<ul>", kDeep - 1) + "x", (kDeep - 1) * 4 + 1, kDeep, kDeep, false},
+      {"one level deeper", repeated("<ul>", kDeep) + "x", kDeep * 4 + 1, kDeep, kDeep, true},
+      {"as many items as the bound", "<body>" + repeated("<br>", kMax - 1) + "</body>", 6 + (kMax - 1) * 4 + 7,
+       kMax, 2, false},
+      {"one item more", "<body>" + repeated("<br>", kMax) + "</body>", 6 + kMax * 4 + 7, kMax, 2, true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CUIFHTMLItem::registerHTMLTags();
+    std::size_t consumed = c.page.size();
+    bool cut = !c.cut;
+    const std::unique_ptr<CUIFHTMLItem> root(CUIFHTMLItem::parseItem(c.page.data(), consumed, &cut));
+    ASSERT_NE(root, nullptr);
+    std::size_t items = 0;
+    int depth = 0;
+    measure(root.get(), 1, items, depth);
+    EXPECT_EQ(consumed, c.consumed);
+    EXPECT_EQ(items, c.items);
+    EXPECT_EQ(depth, c.depth);
+    EXPECT_EQ(cut, c.cut);
+  }
 }
 
 TEST(HTMLParser, StartTagsThatAreNoElementsEndTheContent) {

@@ -130,6 +130,57 @@ TEST_F(HTMLPanelPages, TheModelsTextIsThePageOnShow) {
   EXPECT_EQ(shownText(), "c.htm");
 }
 
+// --- pages beyond the bounds ---------------------------------------------------
+
+using HTMLPanelBounds = uiftest::CHTMLTest;
+
+std::size_t itemsOf(const UIF::CUIFHTMLItem* item) {
+  std::size_t n = 1;
+  for (const auto& child : item->getChildren()) n += itemsOf(child.get());
+  return n;
+}
+
+TEST_F(HTMLPanelBounds, AHostilePageIsShownUpToTheBoundsWithOneWarningNamingIt) {
+  constexpr std::string_view kWarning = "HTM-Page page.htm nests deeper than 64 levels or holds more than 10000 items";
+  struct SCase {
+    const char* what;
+    std::string page;
+    std::size_t items;
+    std::size_t warnings;
+    // The least area the page's layout covers.
+    int area;
+  };
+  // 200,000 nested divs with a word in each, 2.2 MB.
+  std::string divs;
+  for (int i = 0; i < 200000; ++i) divs += "<div>x";
+  for (int i = 0; i < 200000; ++i) divs += "</div>";
+  std::string words = "<body>";
+  for (int i = 0; i < 1000; ++i) words += "x<br>";
+  words += "</body>";
+  const std::vector<SCase> cases{
+      {"hostile", divs, UIF::CUIFHTMLItem::kMaxItems, 1, 30000 * 16},
+      {"long but within the bounds", words, 1 + 1000 * 2, 0, 6 * 1000 * 16},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    vyxtest::CTraceCapture trace;
+    showPanel(c.page);
+    drawPanel();
+    ASSERT_NE(panel->getRoot(), nullptr);
+    EXPECT_EQ(itemsOf(panel->getRoot()), c.items);
+    EXPECT_EQ(trace.count(kWarning, TCSI::eTraceWarning), c.warnings);
+    EXPECT_EQ(trace.count("HTM-Page"), c.warnings);
+    // Laid out whole (the hostile page on one line), its beginning drawn.
+    EXPECT_GE(panel->getRoot()->getWidth() * panel->getRoot()->getHeight(), c.area);
+    const auto drawn = texts();
+    ASSERT_FALSE(drawn.empty());
+    for (const auto& d : drawn) EXPECT_EQ(d.text, "x");
+    (void)pm->remove(panel, false);
+    delete panel;
+    panel = nullptr;
+  }
+}
+
 // --- links and dragging --------------------------------------------------------
 
 using HTMLPanelLinks = uiftest::CHTMLTest;

@@ -31,6 +31,8 @@ TEST(UIFTextLayout, WrapsAtBreakCharactersAndLineFeeds) {
       {"a line feed always breaks", "ab\ncd", 100, {"ab", "cd"}, 20},
       {"line feeds one after another", "a\nb\nc", 100, {"a", "b", "c"}, 10},
       {"a wrapped rest with a line feed", "aaaa bb\ncc", 50, {"aaaa", "bb", "cc"}, 40},
+      {"lines wrapped before a far line feed", "ab cd ef\ngh", 20, {"ab", "cd", "ef", "gh"}, 20},
+      {"a reference is measured whole", "abc&#65;d ef", 50, {"abc&#65;d", "ef"}, 50},
   };
   for (const SCase& c : cases) {
     std::int32_t width = c.maxWidth;
