@@ -34,7 +34,13 @@ bool CUICEbyApp::create() {
   getContainer().addThing(runMode_);
   stitchOut_ = new CUIActionEbyStitchOut();
   getContainer().addThing(stitchOut_);
+  combinedDesign_ = std::make_unique<CUICEbyCombinedDesign>();
+  getContainer().addThing(combinedDesign_.get());
   return getContainer().create();
+}
+
+CUIActionEbyTransformDesign* CUICEbyApp::createActionTransformDesign(std::int32_t kind) const {
+  return combinedDesign_ != nullptr ? new CUIActionEbyTransformDesign(*combinedDesign_, kind) : nullptr;
 }
 
 void CUICEbyApp::showMode(std::int32_t runMode, std::int32_t subMode) {

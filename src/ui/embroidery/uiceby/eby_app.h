@@ -9,7 +9,8 @@
 // the sub-application's thing container, which initializes, starts,
 // deinitializes and terminates it with the sub-application (in the order of
 // creation). The things let themselves go when they are terminated; the
-// key-function delegator (reactive) goes with the sub-application.
+// key-function delegator (reactive) and the combined design go with the
+// sub-application.
 //
 // The component's presentation settings are process-wide: two switches
 // and the default size of a design preview, set by the machine's embroidery
@@ -19,8 +20,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "ui/embroidery/uiceby/eby_actions.h"
+#include "ui/embroidery/uiceby/eby_combined_design.h"
 #include "ui/framework/uici/ui_main_app.h"
 #include "ui/util/uicutil/small_models.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
@@ -61,6 +64,11 @@ class CUICEbyApp : public UICI::IUISubApp {
   UICUtil::CUIModelSYMRunMode* getModelSYMRunMode() const noexcept { return runMode_; }
   UICUtil::CUIModelSYMSubMode* getModelSYMSubMode() const noexcept { return subMode_; }
   CUIActionEbyStitchOut* getActionStitchOut() const noexcept { return stitchOut_; }
+  // The designs in the hoop as the windows see them.
+  CUICEbyCombinedDesign* getCombinedDesign() const noexcept { return combinedDesign_.get(); }
+  // A new transformation action of the kind on the combined design (none
+  // before `create`).
+  CUIActionEbyTransformDesign* createActionTransformDesign(std::int32_t kind) const;
 
  private:
   UICUtil::CUIStorageDeviceCatalog* catalog_ = nullptr;
@@ -70,6 +78,7 @@ class CUICEbyApp : public UICI::IUISubApp {
   UICUtil::CUIModelSYMRunMode* runMode_ = nullptr;
   UICUtil::CUIModelSYMSubMode* subMode_ = nullptr;
   CUIActionEbyStitchOut* stitchOut_ = nullptr;
+  std::unique_ptr<CUICEbyCombinedDesign> combinedDesign_;
 };
 
 }  // namespace UICEby

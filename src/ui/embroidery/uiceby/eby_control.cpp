@@ -372,23 +372,46 @@ bool CUICEbyControl::transformDesign(const STransformRequest& request, TFinished
   UEPI::ICombinedDesign* const combined = designs(kWho);
   if (combined == nullptr) return false;
   // Id 0 places all designs as one.
-  UEPI::IDesign* design = nullptr;
-  if (request.designId > 0) {
-    design = combined->findDesign(request.designId);
-  } else if (request.designId == 0 && countDesigns() > 0) {
-    design = combined;
-  }
+  if (request.designId == 0 && countDesigns() > 0) return place(kWho, {combined}, request, std::move(finished));
+  UEPI::IDesign* const design = request.designId > 0 ? combined->findDesign(request.designId) : nullptr;
   if (design == nullptr) {
     traceLine(TCSI::eTraceError, std::string(kWho) + (request.designId == 0
                                                           ? std::string(": there is no design in the hoop.")
                                                           : ": there is no design " + std::to_string(request.designId) + "."));
     return false;
   }
-  if (!isPlacing(request)) {
-    traceLine(TCSI::eTraceError, std::string(kWho) + ": a scale of 0, or a value that is no finite number, places nothing.");
+  return place(kWho, {design}, request, std::move(finished));
+}
+
+bool CUICEbyControl::transformDesigns(const std::vector<std::int32_t>& designIds, const STransformRequest& request,
+                                      TFinished finished) {
+  constexpr const char* kWho = "CUICEbyControl::transformDesigns";
+  UEPI::ICombinedDesign* const combined = designs(kWho);
+  if (combined == nullptr) return false;
+  std::vector<UEPI::IDesign*> placed;
+  for (const std::int32_t id : designIds) {
+    UEPI::IDesign* const design = id > 0 ? combined->findDesign(id) : nullptr;
+    if (design == nullptr) {
+      traceLine(TCSI::eTraceError, std::string(kWho) + ": there is no design " + std::to_string(id) + ".");
+      return false;
+    }
+    placed.push_back(design);
+  }
+  if (placed.empty()) {
+    traceLine(TCSI::eTraceError, std::string(kWho) + ": no design is named.");
     return false;
   }
-  const UEPI::CDesignRect extent = design->getExtent(false);
+  return place(kWho, placed, request, std::move(finished));
+}
+
+bool CUICEbyControl::place(const char* who, const std::vector<UEPI::IDesign*>& placed,
+                           const STransformRequest& request, TFinished finished) {
+  if (!isPlacing(request)) {
+    traceLine(TCSI::eTraceError, std::string(who) + ": a scale of 0, or a value that is no finite number, places nothing.");
+    return false;
+  }
+  UEPI::CDesignRect extent = placed.front()->getExtent(false);
+  for (UEPI::IDesign* const design : placed) extent.unite(design->getExtent(false));
   const double cx = extent.getCentreX();
   const double cy = extent.getCentreY();
   UEPI::CDesignTransformation placing;
@@ -397,15 +420,26 @@ bool CUICEbyControl::transformDesign(const STransformRequest& request, TFinished
   if (request.angle != 0.0) placing.rotate(0.0, 0.0, request.angle);
   placing.translate(cx + request.moveX, cy + request.moveY);
   if (!staysInRange(placing, extent)) {
-    traceLine(TCSI::eTraceError, std::string(kWho) + ": the placing would take the design beyond ±" +
+    traceLine(TCSI::eTraceError, std::string(who) + ": the placing would take the design beyond ±" +
                                      std::to_string(kPositionLimit) + " (0.1 mm); it stays where it is.");
     return false;
   }
-  design->transform(placing);
+  for (UEPI::IDesign* const design : placed) design->transform(placing);
+  UEPI::ICombinedDesign* const combined = designs(who);
+  if (combined == nullptr) return false;
   stopRecalculation();
   finished_ = std::move(finished);
   // Without a design to recalculate the end has been told already, and
   // there is nothing to stop.
+  running_ = combined->recalculateStitchData(&progress_);
+  return true;
+}
+
+bool CUICEbyControl::recalculate(TFinished finished) {
+  UEPI::ICombinedDesign* const combined = designs("CUICEbyControl::recalculate");
+  if (combined == nullptr) return false;
+  stopRecalculation();
+  finished_ = std::move(finished);
   running_ = combined->recalculateStitchData(&progress_);
   return true;
 }

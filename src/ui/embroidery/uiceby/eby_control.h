@@ -114,6 +114,14 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
   // id, a scale is 0, a value is no finite number, or the placing would take
   // the design beyond the coordinates an entry holds.
   bool transformDesign(const STransformRequest& request, TFinished finished);
+  // Places the designs with the ids as one (the request's id is not used),
+  // about the centre of their joint extent, as `transformDesign` places
+  // one; false as there, or when an id names no design.
+  bool transformDesigns(const std::vector<std::int32_t>& designIds, const STransformRequest& request,
+                        TFinished finished);
+  // Recalculates every design that needs it (after its stitch settings
+  // changed); `finished` hears the end, at once when none needs it.
+  bool recalculate(TFinished finished);
   // Writes all designs to the file; for the expanded format the colour data
   // go to the file of the same name ending in ".inf". The outline of the
   // hoop type (none for a type without geometry) frames the picture.
@@ -122,6 +130,8 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
   void clearDesigns();
   // The designs now in the hoop.
   std::int32_t countDesigns();
+  // Ends the recalculation that runs: its caller hears false.
+  void stopRecalculation();
 
   // The bus: a host's design to stitch out.
   void onMsgEbyLoadStitchData(MSBI::CMsgEbyLoadStitchData& msg) override;
@@ -145,8 +155,6 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
 
   // The combined design of the design manager, or none (an error line).
   UEPI::ICombinedDesign* designs(const char* who);
-  // Ends the recalculation that runs: its caller hears false.
-  void stopRecalculation();
   // The device and the names below it; false (an error line) when a name
   // is refused or the path names no file.
   bool findPlace(const char* who, const std::string& path, std::string& device,
@@ -163,6 +171,9 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
   bool withFile(const char* who, const std::string& path, const TUseFile& use);
   // What a script learns of the design loaded (none: false), with an
   // information line.
+  // Places the designs as one and starts the recalculation they need.
+  bool place(const char* who, const std::vector<UEPI::IDesign*>& placed, const STransformRequest& request,
+             TFinished finished);
   static bool factsOf(const char* who, const std::string& path, UEPI::IDesign* design, SDesignFacts& facts);
   // Writes the bytes as the file's whole content, making the entry when the
   // folder lacks it.
