@@ -39,16 +39,27 @@ function(vyx_fuzzable target)
 endfunction()
 
 # vyx_precompiled(<target> <kind>)
-#   With VYX_PCH (clang only), the target's files start from a precompiled
+#   With VYX_PCH (clang or GCC), the target's files start from a precompiled
 #   header of the standard headers nearly all of them include (kind "lib"), or
 #   of those and GoogleTest (kind "test"), parsed once per build instead of
 #   once per file. The headers stay self-contained: builds without VYX_PCH
 #   (the release build) compile every file on its own includes.
 #
-#   The header is compiled from standard input in the root folder, so that the
-#   precompiled file holds no path of the checkout or the build folder: a
+#   clang compiles the header from standard input in the root folder, so that
+#   the precompiled file holds no path of the checkout or the build folder: a
 #   checkout elsewhere makes the same bytes, and ccache (in depend mode, which
-#   the test script sets) finds the objects of the other checkout.
+#   the test script sets) finds the objects of the other checkout, since
+#   clang lists the precompiled file's headers among each object's
+#   dependencies.
+#
+#   GCC finds the precompiled <kind>.h.gch beside the <kind>.h that each file
+#   includes first (-include); a file it cannot use (compiled with other
+#   options) is an error, not a silent slow build. GCC's precompiled file
+#   differs from build to build and its users' dependencies do not list its
+#   headers, so ccache hashes, in its stead, the <kind>.h.gch.sum beside it
+#   (CCACHE_PCH_EXTSUM, scripts/ccache.sh): a checksum of the header's text
+#   after the preprocessor, the same in every checkout while the standard and
+#   GoogleTest headers stay the same.
 set(vyx_pch_std algorithm array atomic cstddef cstdint cstdio cstring functional map memory
     mutex string string_view utility vector)
 function(vyx_precompiled target kind)
@@ -56,7 +67,12 @@ function(vyx_precompiled target kind)
     return()
   endif()
   set(holder vyx_${kind}_pch)
-  set(pch ${PROJECT_BINARY_DIR}/pch/${kind}.pch)
+  set(header ${PROJECT_BINARY_DIR}/pch/${kind}.h)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(pch ${header}.gch)
+  else()
+    set(pch ${PROJECT_BINARY_DIR}/pch/${kind}.pch)
+  endif()
   if(NOT TARGET ${holder})
     set(text "")
     foreach(h ${vyx_pch_std})
@@ -65,7 +81,6 @@ function(vyx_precompiled target kind)
     if(kind STREQUAL "test")
       string(APPEND text "#include <gtest/gtest.h>\n")
     endif()
-    set(header ${PROJECT_BINARY_DIR}/pch/${kind}.h)
     file(CONFIGURE OUTPUT ${header} CONTENT "${text}")
     # Never built: it only carries the flags of the targets that use the
     # header, which the header must be compiled with.
@@ -80,19 +95,35 @@ function(vyx_precompiled target kind)
     string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
     separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
     set(defs $<TARGET_PROPERTY:${holder},COMPILE_DEFINITIONS>)
-    add_custom_command(
-      OUTPUT ${pch}
-      COMMAND sh -c [[cd / && exec "$@" < "$0"]] ${header}
-              ${CMAKE_CXX_COMPILER} ${flags} ${CMAKE_CXX20_STANDARD_COMPILE_OPTION}
-              $<TARGET_PROPERTY:${holder},COMPILE_OPTIONS> "$<$<BOOL:${defs}>:-D$<JOIN:${defs},;-D>>"
-              -x c++-header -Xclang -fno-pch-timestamp -MD -MF ${pch}.d -MT ${pch} -o ${pch} -
-      DEPENDS ${header}
-      DEPFILE ${pch}.d
-      COMMENT "Precompiling the ${kind} header"
-      VERBATIM COMMAND_EXPAND_LISTS)
+    set(compile ${CMAKE_CXX_COMPILER} ${flags} ${CMAKE_CXX20_STANDARD_COMPILE_OPTION}
+                $<TARGET_PROPERTY:${holder},COMPILE_OPTIONS> "$<$<BOOL:${defs}>:-D$<JOIN:${defs},$<SEMICOLON>-D>>")
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      add_custom_command(
+        OUTPUT ${pch} ${pch}.sum
+        COMMAND ${compile} -x c++-header -MD -MF ${pch}.d -MT ${pch} -o ${pch} ${header}
+        COMMAND sh -c [[cd / && "$@" -E -P -x c++ - < "$0" | sha256sum > "$0.gch.sum"]] ${header}
+                ${compile}
+        DEPENDS ${header}
+        DEPFILE ${pch}.d
+        COMMENT "Precompiling the ${kind} header"
+        VERBATIM COMMAND_EXPAND_LISTS)
+    else()
+      add_custom_command(
+        OUTPUT ${pch}
+        COMMAND sh -c [[cd / && exec "$@" < "$0"]] ${header}
+                ${compile} -x c++-header -Xclang -fno-pch-timestamp -MD -MF ${pch}.d -MT ${pch} -o ${pch} -
+        DEPENDS ${header}
+        DEPFILE ${pch}.d
+        COMMENT "Precompiling the ${kind} header"
+        VERBATIM COMMAND_EXPAND_LISTS)
+    endif()
     add_custom_target(${holder}_file DEPENDS ${pch})
   endif()
-  target_compile_options(${target} PRIVATE -include-pch ${pch})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -include ${header} -Winvalid-pch)
+  else()
+    target_compile_options(${target} PRIVATE -include-pch ${pch})
+  endif()
   add_dependencies(${target} ${holder}_file)
   get_target_property(srcs ${target} SOURCES)
   set_property(SOURCE ${srcs} APPEND PROPERTY OBJECT_DEPENDS ${pch})

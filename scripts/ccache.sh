@@ -12,3 +12,6 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 # The hash comes from the compiler's own list of included files: no second
 # preprocessor run on a miss, and it works with the precompiled headers.
 export CCACHE_DEPEND=1
+# GCC's precompiled headers differ from build to build: ccache hashes the
+# checksum of their text beside them instead (cmake/VyxSubsystem.cmake).
+export CCACHE_PCH_EXTSUM=1

@@ -51,9 +51,10 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 # and link than full debug information.
 common=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYX_LINE_TABLES_ONLY=ON -DVYX_LINKER=lld
         -DVYX_BUILD_SLOTS=ON)
-# The precompiled headers are clang's alone.
+# Both builds start each file from precompiled standard (and GoogleTest)
+# headers.
 clang=(clang++-16 -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DVYX_PCH=ON)
-gcc=(g++ -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++)
+gcc=(g++ -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DVYX_PCH=ON)
 
 failed=()
 started=$SECONDS
