@@ -2,6 +2,7 @@
 #include "ui/framework/uif/context_help_dialog.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/peg/peg_presentation_manager.h"
 #include "system/tcsi/assertion.h"
@@ -99,6 +100,17 @@ int CUIFContextHelpDialog::showModal(peg::PegThing* owner) {
 void CUIFContextHelpDialog::closeCurrent() {
   if (gOpen == nullptr || gOpen->window_ == nullptr) return;
   if (peg::PegThing* root = gOpen->window_->getRoot()) gOpen->destroy(root);
+}
+
+void CUIFContextHelpDialog::closeCurrentNow() {
+  if (gOpen == nullptr) return;
+  if (gOpen->modal_) {
+    closeCurrent();
+    return;
+  }
+  CUIFContextHelpDialog* const open = std::exchange(gOpen, nullptr);
+  if (open->parent() != nullptr) (void)CUIFDialog::removeFromParent(*open, false);
+  delete open;
 }
 
 CUIFContextHelpDialog* CUIFContextHelpDialog::getCurrent() noexcept { return gOpen; }

@@ -8,7 +8,9 @@
 //
 // Closing: removing or destroying the help window's root closes the dialog;
 // a modal one ends its modal run (its creator deletes it), another destroys
-// itself. The dialog deletes the help window object.
+// itself. The dialog deletes the help window object. The kit owns an open
+// dialog: whoever opens one takes it down before the things its page's
+// actions call go (closeCurrentNow), or it goes with the kit's screen.
 //
 // Threads: the screen window thread only.
 #pragma once
@@ -79,6 +81,11 @@ class CUIFContextHelpDialog : public peg::PegDialog {
   // As show, then runs modally; the run's result, 0 when not shown.
   int showModal(peg::PegThing* owner);
   static void closeCurrent();
+  // Takes the open dialog (not a modal one, which its run ends) off the
+  // screen and deletes it with its window at once: its tree's hide actions
+  // run now, while what they call is still there, for an end after which
+  // the screen handles no more messages.
+  static void closeCurrentNow();
   static CUIFContextHelpDialog* getCurrent() noexcept;
   // A widget's own page, else its model's; none for other things.
   static const char* getHelpPage(peg::PegThing* thing);

@@ -88,6 +88,17 @@ peg::PegThing* CUIFDialog::removeFromParent(peg::PegDialog& dialog, bool redraw)
   return out;
 }
 
+void CUIFDialog::deleteNow(CUIFWidget* content) {
+  if (content == nullptr) return;
+  auto* const dialog = dynamic_cast<CUIFDialog*>(content->parent());
+  if (dialog == nullptr) {
+    delete content;
+    return;
+  }
+  if (dialog->parent() != nullptr) (void)removeFromParent(*dialog, false);
+  delete dialog;
+}
+
 bool isLargeScreen() {
   const peg::PegScreen* s = peg::PegThing::screen();
   return s != nullptr && s->xRes() > kMachineScreenLimit;

@@ -44,6 +44,11 @@ class CUIFDialog : public peg::PegDialog {
   // Takes the dialog (which has a parent) out of its parent; the topmost one
   // shows again what it covered.
   static peg::PegThing* removeFromParent(peg::PegDialog& dialog, bool redraw);
+  // Deletes the content at once with the dialog it is shown in (taken off its
+  // parent first, so that the tree's hide actions run and what it covered
+  // shows again), not through the screen's messages: for the end of the UI,
+  // after which the screen handles none. Null is ignored.
+  static void deleteNow(CUIFWidget* content);
 
  private:
   bool executing_ = false;

@@ -17,6 +17,7 @@
 #include "system/tcsi/trace_source.h"
 #include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uici/ui_parameters.h"
+#include "ui/framework/uif/context_help_dialog.h"
 #include "ui/framework/uif/streamed_bitmap_provider.h"
 #include "ui/main/uicmirel1/uicmirel1_trace.h"
 #include "ui/sewing/uicsew/stitch_view.h"
@@ -148,6 +149,12 @@ void CUIMainApp::terminateChildren() {
   // before the models it shows.
   if (violatedConditionsWin_ != nullptr) violatedConditionsWin_->closeNow();
   if (exceptionsWin_ != nullptr) exceptionsWin_->closeNow();
+  // The help's dialog and the clock's are the kit's, and both pop knob
+  // bindings as they go: left open they would go with the kit's screen at the
+  // window thread's end, long after the children's terminate deleted the
+  // knob map.
+  UIF::CUIFContextHelpDialog::closeCurrentNow();
+  if (clockWindow_ != nullptr) clockWindow_->closeNow();
   violatedConditionsWin_.reset();
   exceptionsWin_.reset();
   IUIMainApp::terminateChildren();

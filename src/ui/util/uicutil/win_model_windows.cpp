@@ -50,17 +50,7 @@ void IUIWinModelWindow::close() {
 void IUIWinModelWindow::closeNow() {
   if (!shown_) return;
   shown_ = false;
-  UIF::CUIFWidget* const content = std::exchange(content_, nullptr);
-  if (content == nullptr) return;
-  // The dialog goes with its content; taking it off its parent runs the
-  // tree's hide actions and uncovers what it hid.
-  auto* const dialog = dynamic_cast<UIF::CUIFDialog*>(content->parent());
-  if (dialog == nullptr) {
-    delete content;
-    return;
-  }
-  if (dialog->parent() != nullptr) (void)UIF::CUIFDialog::removeFromParent(*dialog, false);
-  delete dialog;
+  UIF::CUIFDialog::deleteNow(std::exchange(content_, nullptr));
 }
 
 void IUIWinModelWindow::show(peg::PegThing* root) {

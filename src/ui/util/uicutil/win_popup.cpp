@@ -1,5 +1,7 @@
 #include "ui/util/uicutil/win_popup.h"
 
+#include <utility>
+
 #include "ui/framework/uici/ui_parameters.h"
 #include "ui/framework/uif/dialog.h"
 #include "ui/framework/uif/widget.h"
@@ -40,6 +42,12 @@ void IUIWinPopup::execute(float) {
   } else {
     show(getDialogRootWindow());
   }
+}
+
+void IUIWinPopup::closeNow() {
+  if (!open_) return;
+  open_ = false;
+  UIF::CUIFDialog::deleteNow(std::exchange(content_, nullptr));
 }
 
 void IUIWinPopup::closeAndRelease() {

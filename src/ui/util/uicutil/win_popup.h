@@ -44,6 +44,9 @@ class IUIWinPopup : public UICI::IUIWinAdapter,
   // Closes an open popup, else shows it over the root window.
   void execute(float value) override;
   void closeAndRelease();
+  // Closes the popup and deletes its tree at once, not through the screen's
+  // messages: for the end of the UI, after which the screen handles none.
+  void closeNow();
 
   bool mayShow() const noexcept { return mayShowWhileMotorRuns_ || !motorRunning_; }
   bool isOpen() const noexcept { return open_; }

@@ -25,6 +25,7 @@
 #include "ui/main/uicmirel1/main_app_fixture.h"
 #include "support/phase_recorder.h"
 #include "system/symi/run_modes.h"
+#include "ui/framework/uif/context_help_dialog.h"
 #include "ui/framework/uif/font_provider.h"
 #include "ui/framework/uif/loadable_bitmap_provider.h"
 #include "ui/main/uicmirel1/win_sew_threadwise.h"
@@ -255,6 +256,60 @@ TEST_F(MirelMainApp, AFaultOpensTheExceptionsWindowOnTheScreenAndTerminateTakesI
   onUI([&] { dialogs = uicutiltest::dialogsOn(kit->root()); });
   EXPECT_EQ(dialogs, 0);
   onUI([&] { kit.reset(); });
+}
+
+// The help and the clock the screen shows bind the knobs (the help's page
+// card, the clock's alarm settings while the alarm is on); the kit owns their
+// dialogs, so nothing but the end takes them down. The end does so before the
+// knob map goes: their pops still find the map, and the screen is empty when
+// the kit's screen goes at the window thread's end.
+TEST_F(MirelMainApp, TerminateTakesTheOpenHelpAndClockOffTheScreenWhileTheirKnobBindingsCanBePopped) {
+  auto kit = std::make_unique<uicutiltest::CKitScreen>();
+  vyxtest::CRunner& owner = thread("Params", 12);
+  std::unique_ptr<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender> sender;
+  owner.run([&] {
+    sender = std::make_unique<PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender>();
+    (void)sender->send(
+        PARI::TParameterConstPtr(new PARI::CParameter(PARI::VYX_CLOCK_ALARM_ACTIVE, new PARI::CVariant(true))));
+  });
+  app_->initialize(token());
+  oxf::VirtualClock::drain();
+  std::size_t knobs = 0;
+  std::size_t clockKnobs = 0;
+  onUI([&] {
+    app_->getContextHelpAction()->execute(0.0f);
+    UIF::CUIFContextHelpDialog* open = UIF::CUIFContextHelpDialog::getCurrent();
+    ASSERT_NE(open, nullptr);
+    // As a touch does: the page card, whose page pushes a binding on each knob.
+    open->getHelpWindow()->showPage(UIF::CUIFContextHelpDialog::kDefaultPage);
+    (void)kit->root().execute();
+    knobs = app_->getEncoder(1)->getStackSize();
+    app_->getClockWindow()->execute(0.0f);
+    (void)kit->root().execute();
+    clockKnobs = app_->getEncoder(1)->getStackSize();
+  });
+  EXPECT_EQ(knobs, 2u) << "the application's binding and the page's";
+  EXPECT_EQ(clockKnobs, 2u) << "the clock's over the application's";
+  app_->deinitialize(token());
+  oxf::VirtualClock::drain();
+  app_->terminate();
+  oxf::VirtualClock::drain();
+  int dialogs = -1;
+  bool help = true;
+  onUI([&] {
+    dialogs = uicutiltest::dialogsOn(kit->root());
+    for (peg::PegThing* child = kit->root().first(); child != nullptr; child = child->next()) {
+      if (dynamic_cast<UIF::CUIFContextHelpDialog*>(child) != nullptr) ++dialogs;
+    }
+    help = UIF::CUIFContextHelpDialog::getCurrent() != nullptr;
+  });
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_FALSE(help);
+  // The kit's screen goes as the window thread's end takes it: nothing of the
+  // two is left to run a knob action then.
+  onUI([&] { kit.reset(); });
+  owner.run([&] { sender.reset(); });
+  PARI::detail::forgetLastParameterValues();
 }
 
 TEST_F(MirelMainApp, TerminateLetsTheKnobMapTheModelsTheClockAndTheLooksGo) {
