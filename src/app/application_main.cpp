@@ -182,12 +182,20 @@ bool acceptDataRoot(const FSAWin32::CFileAccessFactory& files) {
 
 // Answers whether the simulated machine the emulator built can carry the
 // system: not without a network, which is the factory data's (no subsystem
-// finds its points then). Says what is missing and how it is installed.
+// finds its points then). Says what is missing, or which file breaks off
+// where, and how it is installed.
 bool acceptNetwork(const PFE::CPlatformEmulatorMGR& emulator, const std::string& dataRoot) {
   if (!emulator.isNetworkEmpty()) return true;
   const std::string fault = emulator.getNetworkFault();
   const std::string install = "bash scripts/install_factory.sh factory \"" + dataRoot + "\"";
-  if (fault.empty()) {
+  if (fault.empty() && !emulator.getCatalogFault().empty()) {
+    // A fresh data root takes its class catalog from the import: without it
+    // no class, the network's among them, is known.
+    std::fprintf(stderr,
+                 "vyx: the factory data in the data root \"%s\" cannot be used (%s); install it "
+                 "from the checkout with: %s\n",
+                 dataRoot.c_str(), emulator.getCatalogFault().c_str(), install.c_str());
+  } else if (fault.empty()) {
     std::fprintf(stderr,
                  "vyx: no factory data in the data root \"%s\" (no network of the simulated "
                  "machine); install it from the checkout with: %s\n",

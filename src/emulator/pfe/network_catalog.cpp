@@ -4,12 +4,15 @@
 
 namespace PFE {
 
-bool findNetworkImportFileName(std::string& importFileName) {
+bool findNetworkImportFileName(std::string& importFileName, std::string* catalogFault) {
   // The run's first catalog: on a first start it takes the factory catalog
   // into the catalog archive.
   const PLA::CClassCatalog catalog;
   const PLA::IClassClass* entry = catalog.findClass("ExpressionNamespace");
-  if (entry == nullptr) return false;
+  if (entry == nullptr) {
+    if (catalogFault != nullptr) *catalogFault = catalog.getImportFault();
+    return false;
+  }
   importFileName = entry->getImportFileName();
   return true;
 }

@@ -7,7 +7,9 @@
 namespace PFE {
 
 // Reads the class catalog; answers whether it has the entry, and its
-// ImportFileName through `importFileName`.
-bool findNetworkImportFileName(std::string& importFileName);
+// ImportFileName through `importFileName`. Without the entry, `catalogFault`
+// (when given) says why the catalog import could not be taken in, if that is
+// why: empty otherwise.
+bool findNetworkImportFileName(std::string& importFileName, std::string* catalogFault = nullptr);
 
 }  // namespace PFE

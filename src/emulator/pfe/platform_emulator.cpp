@@ -123,7 +123,7 @@ void CPlatformEmulator::onStartup() {
   TCSI::assertThat(network_ == nullptr, kSource);
   network_ = std::make_unique<CExpressionNamespace>();
   std::string importFileName;
-  if (findNetworkImportFileName(importFileName)) {
+  if (findNetworkImportFileName(importFileName, &catalogFault_)) {
     const SNetworkFile where = networkFileOf(importFileName);
     network_->read(where.file, where.folder);
     network_->link();

@@ -131,6 +131,9 @@ class CPlatformEmulator final : public oxf::OMReactive {
   void shutdown();
 
   CExpressionNamespace* getNetwork() const noexcept { return network_.get(); }
+  // Why the class catalog named no network file, when its import could not
+  // be taken in (the file and where it breaks off); set by the start-up.
+  const std::string& getCatalogFault() const noexcept { return catalogFault_; }
   CMsgReceiver* getMsgReceiver() const noexcept { return receiver_; }
   bool isTicking() const noexcept { return ticker_ != nullptr; }
 
@@ -170,6 +173,7 @@ class CPlatformEmulator final : public oxf::OMReactive {
 
   oxf::OMOSEventFlag startupFlag_;
   std::unique_ptr<CExpressionNamespace> network_;
+  std::string catalogFault_;
   CMsgReceiver* receiver_ = nullptr;
   std::unique_ptr<CMsgReceiver> ownReceiver_;
   std::unique_ptr<CSimIIcDevice> iicDevice_;

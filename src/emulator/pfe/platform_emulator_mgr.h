@@ -40,6 +40,9 @@ class CPlatformEmulatorMGR {
   // The file and the fault that emptied the network, as the emulator traced
   // them; empty when there was none.
   std::string getNetworkFault() const;
+  // Why the class catalog named no network: its import could not be taken
+  // in (the file and where it breaks off); empty otherwise.
+  const std::string& getCatalogFault() const noexcept { return emulator_->getCatalogFault(); }
 
   CPlatformEmulator& getEmulator() const noexcept { return *emulator_; }
   const CPFEThreadOwnerConfiguration& getThreadOwner() const noexcept { return owner_; }

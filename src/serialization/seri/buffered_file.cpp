@@ -37,6 +37,7 @@ CBufferedFileReader::CBufferedFileReader(const std::string& fileName, const std:
   TFileReader file;
   if (baseName.find('|') != std::string::npos) {
     file = IFileContainer::CFactory::getInstance().openFile(baseName);
+    if (!file.isNull()) path_ = baseName;
     importIt = false;
   } else if (FSAI::IAbstractFactory* factory = FSAI::getFileAccessFactory()) {
     struct CPlace {
@@ -53,6 +54,7 @@ CBufferedFileReader::CBufferedFileReader(const std::string& fileName, const std:
           factory->createReader(places[i].kind, places[i].path));
       if (reader == nullptr || !reader->isOk()) continue;
       file.reset(reader.release());
+      path_ = places[i].path;
       // Only a file from outside the data root's own place is imported.
       if (i == 2 || places[i].path == baseName) importIt = false;
     }

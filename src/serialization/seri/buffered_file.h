@@ -62,6 +62,10 @@ class CBufferedFileReader final : public BTI::ITypedReader {
   CBufferedFileReader(const CBufferedFileReader&) = delete;
   CBufferedFileReader& operator=(const CBufferedFileReader&) = delete;
 
+  // Where the file was found (a member of an archive: its name), for
+  // messages; empty when it was found nowhere.
+  const std::string& getPath() const noexcept { return path_; }
+
   // Everything passes to the inner reader; without one, reads do nothing.
   // `getPosition` without one is a caller's error (assertion).
   std::int32_t getPosition() const override;
@@ -94,6 +98,7 @@ class CBufferedFileReader final : public BTI::ITypedReader {
   std::unique_ptr<char[]> contents_;
   std::int32_t size_ = 0;
   std::unique_ptr<BTI::ITypedReader> inner_;
+  std::string path_;
 };
 
 class CBufferedFileWriter final : public BTI::ITypedWriter, public IStringBufferCB {

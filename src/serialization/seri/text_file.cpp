@@ -203,7 +203,9 @@ CTextFileInput::~CTextFileInput() { inner_.reset(); }
 void CTextFileInput::open(const std::string& fileName, const std::string& folder,
                           bool allowExternalImport) {
   if (format_ == eFormatByName) format_ = chooseFormatByName(fileName);
-  reader_.reset(new CBufferedFileReader(fileName, folder, format_, allowExternalImport));
+  auto* file = new CBufferedFileReader(fileName, folder, format_, allowExternalImport);
+  reader_.reset(file);
+  path_ = file->getPath();
   if (reader_->isGood()) createInner();
 }
 
@@ -211,7 +213,7 @@ void CTextFileInput::createInner() {
   if (format_ == eFormatText) {
     inner_ = std::make_unique<CString2ObjStreamer>(reader_.get(), &references_);
   } else if (format_ == eFormatXmlenv) {
-    inner_ = std::make_unique<CXMLENV2ObjStreamer>(reader_.get(), &references_);
+    inner_ = std::make_unique<CXMLENV2ObjStreamer>(reader_.get(), &references_, path_);
   } else {
     inner_ = std::make_unique<CByteStream2Obj>(reader_.get(), &references_);
   }

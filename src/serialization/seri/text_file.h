@@ -191,6 +191,8 @@ class CTextFileInput final : public IInputStreamer {
 
   std::int32_t format_;
   TReaderPtr reader_;
+  // Where the file was found, for the inner reader's messages.
+  std::string path_;
   std::unique_ptr<IInputStreamer> inner_;
   mutable TReferenceList references_;
 };

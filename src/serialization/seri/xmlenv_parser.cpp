@@ -304,11 +304,13 @@ void CXMLENVParser::reset() {
   token_.clear();
   whiteSpace_ = false;
   position_ = start_;
+  line_ = 1;
+  byte_ = 0;
+  afterNewline_ = false;
 }
 
 CXMLENVNode* CXMLENVParser::finish() {
   if (!stack_.empty()) {
-    traceLine(TCSI::eTraceError, "CXMLENVParser::parse(). Error");
     std::string error = std::move(error_);
     if (error.empty()) {
       // The innermost element may have been cut off inside its own name.
@@ -316,9 +318,10 @@ CXMLENVNode* CXMLENVParser::finish() {
       for (auto it = stack_.rbegin(); it != stack_.rend() && open.empty(); ++it) {
         open = (*it)->getName();
       }
-      error = open.empty() ? "the text ends inside its first tag"
-                           : "the text ends inside the element " + open;
+      error = (open.empty() ? "the text ends inside its first tag" : "the text ends inside the element " + open) +
+              place();
     }
+    traceLine(TCSI::eTraceError, "CXMLENVParser::parse(). Error" + source() + ": " + error);
     reset();
     error_ = std::move(error);
     return nullptr;
@@ -421,6 +424,9 @@ std::int32_t CXMLENVParser::findGrammarTransition(const CXMLENVGrammarNode* node
 
 bool CXMLENVParser::parseChar(std::int32_t index) {
   const char c = chunk_[index];
+  if (afterNewline_) ++line_;
+  afterNewline_ = c == '\n';
+  ++byte_;
   const CXMLENVGrammarNode* following = nullptr;
   const std::int32_t action = findGrammarTransition(position_, c, following);
   position_ = following != nullptr ? following : start_;
@@ -506,7 +512,7 @@ bool CXMLENVParser::endElement(std::int32_t index) {
   }
   if (!stopElement_.empty() && stopElement_ == current_->getName()) {
     // The head the caller wanted is complete; what follows is not read.
-    if (!mismatch.empty()) traceLine(TCSI::eTraceError, mismatch);
+    if (!mismatch.empty()) traceLine(TCSI::eTraceError, mismatch + place() + source());
     stack_.clear();
     current_ = nullptr;
     return false;
@@ -518,12 +524,10 @@ bool CXMLENVParser::endElement(std::int32_t index) {
 }
 
 bool CXMLENVParser::fail(std::int32_t index, const std::string& message) {
-  if (!message.empty()) traceLine(TCSI::eTraceError, message);
-  if (error_.empty()) {
-    error_ = message.empty() ? std::string("CXMLENVParser: unexpected character '") +
-                                   chunk_[index] + "'"
-                             : message;
-  }
+  const std::string what =
+      message.empty() ? std::string("CXMLENVParser: unexpected character '") + chunk_[index] + "'" : message;
+  traceLine(TCSI::eTraceError, what + place() + source());
+  if (error_.empty()) error_ = what + place();
   if (TCSI::isTraceEnabled(getTraceSource(), TCSI::eTraceError)) {
     const char c = chunk_[index];
     chunk_[index + 1] = '\0';
@@ -533,5 +537,11 @@ bool CXMLENVParser::fail(std::int32_t index, const std::string& message) {
   }
   return false;
 }
+
+std::string CXMLENVParser::place() const {
+  return " at line " + std::to_string(line_) + ", byte " + std::to_string(byte_);
+}
+
+std::string CXMLENVParser::source() const { return sourceName_.empty() ? std::string() : " in " + sourceName_; }
 
 }  // namespace SERI

@@ -23,7 +23,10 @@
 // top element, an end tag without an open element, an end tag whose name
 // differs from the open element's. A parse that ends with elements still open
 // answers no tree; any other error ends the parse and answers the tree as far
-// as it was built.
+// as it was built. Every error names its place, "at line L, byte B" (both
+// counted from 1 in the whole input: the character that was met, or the last
+// one for a text that ends too early), and its error lines name the source
+// (the file) the caller gave.
 //
 // Ownership: the tree belongs to the parser and lives until the next parse or
 // the parser's end. Callers may mark nodes consumed while they walk it; nodes
@@ -190,6 +193,9 @@ class CXMLENVParser {
   // Parsing ends, successfully, at the end tag of the first element of that
   // name (case counts) that closes.
   void setStopElement(const std::string& name) { stopElement_ = name; }
+  // What the error lines call the input (a file's name); none: no name.
+  // Kept for the following parses.
+  void setSourceName(const std::string& name) { sourceName_ = name; }
 
   // Each answers the top element, or none (see the header comment).
   // From a typed reader, through its readRaw.
@@ -203,8 +209,8 @@ class CXMLENVParser {
   // ends the parse.
   bool parseChar(std::int32_t index);
 
-  // What the last parse met first that is not well-formed, in words; empty
-  // when it met nothing.
+  // What the last parse met first that is not well-formed, in words, with
+  // its place; empty when it met nothing.
   const std::string& getError() const noexcept { return error_; }
 
  private:
@@ -218,10 +224,19 @@ class CXMLENVParser {
   bool endElement(std::int32_t index);
   // The error line(s) of the message, when given, and the traceback.
   bool fail(std::int32_t index, const std::string& message);
+  // " at line L, byte B" of the character taken last.
+  std::string place() const;
+  // " in <source>" when the caller named one.
+  std::string source() const;
 
   std::unique_ptr<char[]> chunk_;
   std::string stopElement_;
+  std::string sourceName_;
   std::string error_;
+  // The place of the character taken last (byte 0: none yet).
+  std::int32_t line_ = 1;
+  std::int32_t byte_ = 0;
+  bool afterNewline_ = false;
   bool whiteSpace_ = false;
   CXMLENVTokenBuffer token_;
   const CXMLENVGrammarNode* position_ = nullptr;

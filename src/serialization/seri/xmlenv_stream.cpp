@@ -230,10 +230,12 @@ IOutputStreamer& CObj2XMLENVStreamer::doWriteComplexAttribute(CComplexAttribute&
 
 // --- reader ---
 
-CXMLENV2ObjStreamer::CXMLENV2ObjStreamer(BTI::ITypedReader* reader, TReferenceList* references)
+CXMLENV2ObjStreamer::CXMLENV2ObjStreamer(BTI::ITypedReader* reader, TReferenceList* references,
+                                         const std::string& sourceName)
     : references_(references) {
   TCSI::assertThat(reader != nullptr, kReaderSource);
   parser_ = std::make_unique<CXMLENVParser>();
+  parser_->setSourceName(sourceName);
   start(parser_->parse(*reader));
 }
 

@@ -119,8 +119,9 @@ class CXMLENV2ObjStreamer final : public IInputStreamer, public ISerContext {
   static constexpr std::int32_t kMaxNesting = 100;
 
   // Parses the whole input of the reader (which must exist) with a parser of
-  // its own.
-  explicit CXMLENV2ObjStreamer(BTI::ITypedReader* reader, TReferenceList* references = nullptr);
+  // its own; its error lines call the input by the source name (a file's).
+  explicit CXMLENV2ObjStreamer(BTI::ITypedReader* reader, TReferenceList* references = nullptr,
+                               const std::string& sourceName = std::string());
   // Works on a tree that somebody else parsed and keeps owning.
   explicit CXMLENV2ObjStreamer(CXMLENVNode* top, TReferenceList* references = nullptr);
   ~CXMLENV2ObjStreamer() override;

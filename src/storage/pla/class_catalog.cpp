@@ -170,10 +170,11 @@ bool CClassCatalog::load() {
   bool importing = false;
   if (entry.hasImportFile(kId)) {
     CStorageHandler::CCatalogLoader loader(imported);
-    importing = entry.readImportFile(kId, loader);
+    std::string why;
+    importing = entry.readImportFile(kId, loader, &why);
     if (!importing) {
-      traceLine(TCSI::eTraceError, "CClassCatalog: the catalog import " + importName + "1.xml " +
-                                       "cannot be read; it is left as it is");
+      importFault_ = "the catalog import " + importName + "1.xml cannot be read" + (why.empty() ? "" : ": " + why);
+      traceLine(TCSI::eTraceError, "CClassCatalog: " + importFault_ + "; it is left as it is");
       for (IClassClass* partial : imported) delete partial;
       imported.clear();
     }

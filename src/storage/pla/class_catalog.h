@@ -17,7 +17,9 @@
 // stored before), and only then is the file deleted; an import that adds
 // nothing is deleted at once, so the same import taken in again changes
 // nothing. Without the file the catalog is read from the archive; without
-// either the class list stays empty.
+// either the class list stays empty. An import that cannot be read (cut,
+// say) is left as it is, and why is traced and kept: the file and where its
+// text breaks off.
 //
 // A damaged "ClassCatalog.oba" (anything under that name that holds no
 // readable catalog: cut, changed, empty, a folder) is put aside as
@@ -58,6 +60,9 @@ class CClassCatalog {
   IClassClass* findClass(const std::string& name) const;
   const IClassClass::TCatalog& getClasses() const noexcept { return classes_; }
   const VER::CVersionInfo& getVersion() const noexcept { return version_; }
+  // Why the catalog import could not be taken in, naming the file and where
+  // its text breaks off; empty when it was taken in or there was none.
+  const std::string& getImportFault() const noexcept { return importFault_; }
 
  private:
   // Merges the imported catalog (the class list) into the stored one, whose
@@ -69,6 +74,7 @@ class CClassCatalog {
   std::unique_ptr<CFlashFileArchive> archive_;
   VER::CVersionInfo version_;
   IClassClass::TCatalog classes_;
+  std::string importFault_;
 };
 
 }  // namespace PLA

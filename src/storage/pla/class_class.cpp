@@ -272,9 +272,9 @@ bool CClassClass::hasImportFile(std::uint16_t objectId) const {
   return !path.empty() && fileExists(path);
 }
 
-bool CClassClass::readImportFile(std::uint16_t objectId, SERI::IComplexType& object) const {
+bool CClassClass::readImportFile(std::uint16_t objectId, SERI::IComplexType& object, std::string* why) const {
   const std::string path = importPathOf(objectId, nullptr);
-  return !path.empty() && fileExists(path) && readXmlObject(path, object) == ERead::eWhole;
+  return !path.empty() && fileExists(path) && readXmlObject(path, object, nullptr, why) == ERead::eWhole;
 }
 
 bool CClassClass::deleteImportFile(std::uint16_t objectId) const {

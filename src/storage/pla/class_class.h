@@ -158,8 +158,9 @@ class CClassClass final : public IClassClass {
   bool hasImportFile(std::uint16_t objectId) const;
   // Reads the object from the import file of the object id, leaving the
   // file and the archive as they are; false when there is no such file or
-  // it cannot be read whole.
-  bool readImportFile(std::uint16_t objectId, SERI::IComplexType& object) const;
+  // it cannot be read whole, and then why it cannot, when the reader can
+  // tell (where the text breaks off, say), through `why`.
+  bool readImportFile(std::uint16_t objectId, SERI::IComplexType& object, std::string* why = nullptr) const;
   // Deletes the import file of the object id; false (traced) when it stays.
   bool deleteImportFile(std::uint16_t objectId) const;
 

@@ -205,15 +205,34 @@ TEST_F(TextFile, BinaryFileReadsTheSameWhereverItWasFound) {
   }
 }
 
-TEST_F(TextFile, XmlFileThatDoesNotParseGivesBadFormat) {
-  vyxtest::CTraceCapture trace;
-  files_->files["bad.xml"] = "<root><CCfg><Speed>1</Speed>";
-  seritest::CCfg cfg;
-  SERI::CTextFileInput input("bad.xml", SERI::eFormatByName);
-  EXPECT_FALSE(input.isGood());
-  EXPECT_EQ(input.getState(), SERI::eStateBadFormat);
-  input.doReadObject(cfg);
-  EXPECT_EQ(cfg.speed, 0);
+// The error says where the text breaks off, and its line names the file
+// where the lookup found it.
+TEST_F(TextFile, XmlFileThatDoesNotParseGivesBadFormatNamingTheFileAndThePlace) {
+  struct Case {
+    const char* stored;
+    const char* folder;
+  };
+  static constexpr std::array<Case, 3> cases{{
+      {"bad.xml", ""},
+      {"V:\\Setup\\bad.xml", "V:\\Setup"},
+      {"PC_CARD\\AppData\\bad.xml", "V:\\Setup"},
+  }};
+  for (const Case& c : cases) {
+    vyxtest::CTraceCapture trace;
+    files_->files.clear();
+    files_->files[c.stored] = "<root>\r\n<CCfg><Speed>1</Speed>";
+    seritest::CCfg cfg;
+    SERI::CTextFileInput input("bad.xml", c.folder, SERI::eFormatByName, false);
+    EXPECT_FALSE(input.isGood()) << c.stored;
+    EXPECT_EQ(input.getState(), SERI::eStateBadFormat) << c.stored;
+    EXPECT_EQ(input.getFailureText(), "the text ends inside the element CCfg at line 2, byte 30") << c.stored;
+    EXPECT_EQ(trace.count(std::string("CXMLENVParser::parse(). Error in ") + c.stored +
+                          ": the text ends inside the element CCfg at line 2, byte 30"),
+              1u)
+        << c.stored;
+    input.doReadObject(cfg);
+    EXPECT_EQ(cfg.speed, 0) << c.stored;
+  }
 }
 
 TEST_F(TextFile, ARefusalByTheReaderIsTheInputsStateAndFailureText) {

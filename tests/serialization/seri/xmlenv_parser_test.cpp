@@ -150,7 +150,7 @@ TEST(XmlenvParserErrors, EndTagOfAnOuterElementLeavesItOpen) {
   vyxtest::CTraceCapture trace;
   SERI::CXMLENVParser parser;
   EXPECT_EQ(parseText(parser, "<a><b></a></a>"), nullptr);
-  EXPECT_EQ(trace.count("CXMLENVParser: Begin-End-Tag mismatch. Begin: b End: a"), 1u);
+  EXPECT_EQ(trace.count("SERI/Error/Default> CXMLENVParser: Begin-End-Tag mismatch. Begin: b End: a"), 1u);
   EXPECT_EQ(trace.count("CXMLENVParser::parse(). Error"), 1u);
 }
 
@@ -216,13 +216,13 @@ TEST(XmlenvParserErrors, TheFirstFaultIsKeptInWordsUntilTheNextParse) {
     const char* error;
   };
   static constexpr std::array<Case, 8> cases{{
-      {"<a><b></a></a>", "CXMLENVParser: Begin-End-Tag mismatch. Begin: b End: a"},
-      {"<a/><b/>", "CXMLENVParser:: More than one Top-Element"},
-      {"<r/></r>", "CXMLENVParser: Unbalanced Elements"},
-      {"<r><1a/></r>", "CXMLENVParser: unexpected character '1'"},
-      {"<r><a>text</a>", "the text ends inside the element r"},
-      {"<r><a>text</a><Pri", "the text ends inside the element r"},
-      {"<ro", "the text ends inside its first tag"},
+      {"<a><b></a></a>", "CXMLENVParser: Begin-End-Tag mismatch. Begin: b End: a at line 1, byte 10"},
+      {"<a/><b/>", "CXMLENVParser:: More than one Top-Element at line 1, byte 6"},
+      {"<r/></r>", "CXMLENVParser: Unbalanced Elements at line 1, byte 8"},
+      {"<r><1a/></r>", "CXMLENVParser: unexpected character '1' at line 1, byte 5"},
+      {"<r><a>text</a>", "the text ends inside the element r at line 1, byte 14"},
+      {"<r><a>text</a><Pri", "the text ends inside the element r at line 1, byte 18"},
+      {"<ro", "the text ends inside its first tag at line 1, byte 3"},
       {"<r><a>text</a></r>", ""},
   }};
   vyxtest::CTraceCapture trace;
@@ -231,6 +231,72 @@ TEST(XmlenvParserErrors, TheFirstFaultIsKeptInWordsUntilTheNextParse) {
     parseText(parser, c.document);
     EXPECT_EQ(parser.getError(), c.error) << c.document;
   }
+}
+
+// Each error's place: its line and byte, both counted from 1 over the whole
+// input (across the 512-byte chunks, whichever way the text comes in; a
+// line's end belongs to its line), the last byte for a text that ends too
+// early; the error lines name the source the caller gave, and the next parse
+// counts from the start again.
+TEST(XmlenvParserErrors, EveryErrorNamesItsLineAndByteAndTheLinesTheSource) {
+  struct Case {
+    std::string document;
+    const char* error;
+    const char* line;
+  };
+  const std::string far = "<r>\n" + std::string(600, 'x') + "\n\r\n<9";
+  const std::array<Case, 9> cases{{
+      {"<a>\n<b></a></a>", "CXMLENVParser: Begin-End-Tag mismatch. Begin: b End: a at line 2, byte 11",
+       "SERI/Error/Default> CXMLENVParser: Begin-End-Tag mismatch. Begin: b End: a at line 2, byte 11 in "
+       "V:\\PFE\\Network1.xml"},
+      {"<a/>\r\n<b/>", "CXMLENVParser:: More than one Top-Element at line 2, byte 8",
+       "SERI/Error/Default> CXMLENVParser:: More than one Top-Element at line 2, byte 8 in V:\\PFE\\Network1.xml"},
+      {"<r/>\n\n</r>", "CXMLENVParser: Unbalanced Elements at line 3, byte 10",
+       "SERI/Error/Default> CXMLENVParser: Unbalanced Elements at line 3, byte 10 in V:\\PFE\\Network1.xml"},
+      {"<r>\n  <1a/></r>", "CXMLENVParser: unexpected character '1' at line 2, byte 8",
+       "SERI/Error/Default> CXMLENVParser: unexpected character '1' at line 2, byte 8 in V:\\PFE\\Network1.xml"},
+      {far, "CXMLENVParser: unexpected character '9' at line 4, byte 609",
+       "SERI/Error/Default> CXMLENVParser::parse(). Error in V:\\PFE\\Network1.xml: CXMLENVParser: unexpected "
+       "character '9' at line 4, byte 609"},
+      {"<r>\n<a>text</a>\n", "the text ends inside the element r at line 2, byte 16",
+       "SERI/Error/Default> CXMLENVParser::parse(). Error in V:\\PFE\\Network1.xml: the text ends inside the "
+       "element r at line 2, byte 16"},
+      {"<r>\n<a>te", "the text ends inside the element a at line 2, byte 9",
+       "SERI/Error/Default> CXMLENVParser::parse(). Error in V:\\PFE\\Network1.xml: the text ends inside the "
+       "element a at line 2, byte 9"},
+      {"\n\n<Expression", "the text ends inside its first tag at line 3, byte 13",
+       "SERI/Error/Default> CXMLENVParser::parse(). Error in V:\\PFE\\Network1.xml: the text ends inside its "
+       "first tag at line 3, byte 13"},
+      {"<r>" + std::string(1030, 'y'), "the text ends inside the element r at line 1, byte 1033",
+       "SERI/Error/Default> CXMLENVParser::parse(). Error in V:\\PFE\\Network1.xml: the text ends inside the "
+       "element r at line 1, byte 1033"},
+  }};
+  for (const Case& c : cases) {
+    for (const bool fromReader : {false, true}) {
+      vyxtest::CTraceCapture trace;
+      SERI::CXMLENVParser parser;
+      parser.setSourceName("V:\\PFE\\Network1.xml");
+      // A parse before: the place counts from the start of each input.
+      (void)parseText(parser, "<before>\n\n</before>");
+      if (fromReader) {
+        SERI::CStringBufferReader reader(c.document.data(), static_cast<std::int32_t>(c.document.size()));
+        (void)parser.parse(reader);
+      } else {
+        (void)parseText(parser, c.document);
+      }
+      EXPECT_EQ(parser.getError(), c.error) << c.document;
+      EXPECT_EQ(trace.count(c.line), 1u) << c.document;
+    }
+  }
+}
+
+TEST(XmlenvParserErrors, WithoutASourceTheLinesNameThePlaceOnly) {
+  vyxtest::CTraceCapture trace;
+  SERI::CXMLENVParser parser;
+  EXPECT_EQ(parseText(parser, "<r>\n<a>"), nullptr);
+  EXPECT_EQ(trace.count("SERI/Error/Default> CXMLENVParser::parse(). Error: the text ends inside the element a at "
+                        "line 2, byte 7"),
+            1u);
 }
 
 // --- stop element ---

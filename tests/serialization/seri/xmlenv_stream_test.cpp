@@ -726,7 +726,7 @@ TEST(XmlenvReader, DocumentThatDoesNotParseReadsNothing) {
   SERI::CStringBufferReader reader(document.data(), static_cast<std::int32_t>(document.size()));
   SERI::CXMLENV2ObjStreamer streamer(&reader);
   EXPECT_EQ(streamer.getState(), SERI::eStateBadFormat);
-  EXPECT_EQ(streamer.getFailureText(), "the text ends inside the element CCfg");
+  EXPECT_EQ(streamer.getFailureText(), "the text ends inside the element CCfg at line 1, byte 28");
   streamer.doReadObject(cfg);
   EXPECT_EQ(cfg.speed, 3);
 }

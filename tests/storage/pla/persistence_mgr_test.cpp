@@ -203,6 +203,35 @@ TEST_F(PersistenceManager, TheFirstStartWithOnlyTheFactoryCatalogReadsItLikeEver
   EXPECT_EQ(setting.value_, 7);
 }
 
+// A cut import on a fresh data root is not taken in part: it stays as it is
+// for the run command to replace, no catalog is stored, and why names the
+// file and where its text breaks off (right after a start tag here).
+TEST_F(PersistenceManager, ACutImportIsLeftAsItIsAndItsFaultNamesTheFileAndWhereItBreaksOff) {
+  writeFactoryCatalog({1});
+  std::string text = root_.read(kFactoryCatalog);
+  const std::size_t tag = text.find("<ImportFileExt>");
+  ASSERT_NE(tag, std::string::npos);
+  text.resize(tag + 15);
+  root_.write(kFactoryCatalog, text);
+  const std::string line = std::to_string(1 + std::count(text.begin(), text.end(), '\n'));
+  const std::string fault = std::string("the catalog import ") + kFactoryCatalog +
+                            " cannot be read: the text ends inside the element ImportFileExt at line " + line +
+                            ", byte " + std::to_string(text.size());
+  {
+    const PLA::CClassCatalog catalog;
+    EXPECT_EQ(catalog.getImportFault(), fault);
+    EXPECT_TRUE(catalog.getClasses().empty());
+  }
+  EXPECT_TRUE(lines_.has("CClassCatalog: " + fault + "; it is left as it is"));
+  EXPECT_EQ(root_.read(kFactoryCatalog), text);
+  EXPECT_FALSE(root_.exists(CStorageHandler::kCatalogArchive));
+  // Whole again, it is taken in and leaves no fault.
+  writeFactoryCatalog({1});
+  const PLA::CClassCatalog mended;
+  EXPECT_EQ(mended.getImportFault(), "");
+  EXPECT_NE(mended.findClass("SETTINGS"), nullptr);
+}
+
 TEST_F(PersistenceManager, ObjectIdsComeFromTheFreeListsAndAreNotHandedOutTwiceAcrossARestart) {
   writeFactoryCatalog({3, 5});
   CPersistenceMGR& first = start();

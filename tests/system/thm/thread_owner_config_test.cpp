@@ -135,7 +135,7 @@ TEST_F(ThreadOwnerConfiguration, DamagedFileIsTakenNotAtAllAndReportedWithItsFau
                 "v=\"THM::ConfigurationItem\"><Priority>5</Priority></Value></e>"),
        "CXMLENV2ObjStreamer failed to parse ISimpleAttribute: Shareable"},
       {"does not parse", "<root><ThreadOwnerConfiguration ID=\"1\">",
-       "the text ends inside the element ThreadOwnerConfiguration"},
+       "the text ends inside the element ThreadOwnerConfiguration at line 1, byte 39"},
   }};
   vyxtest::CTraceCapture trace;
   for (const Case& c : cases) {
