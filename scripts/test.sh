@@ -66,11 +66,14 @@ trap 'rm -f "$times_file"' EXIT
 # slowest test processes at the end.
 test_outputs=(build/asan/Testing/ctest-output.log build/tsan/Testing/ctest-output.log)
 rm -f "${test_outputs[@]}"
-stage() {
+# count_cpu: sets cpu to the user and system time of everything run so far.
+count_cpu() {
   times > "$times_file"  # in this shell: a subshell would not see the children
-  local cpu
   cpu=$(awk 'END { split($1, u, /[ms]/); split($2, s, /[ms]/)
                    printf "%.0f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$times_file")
+}
+stage() {
+  count_cpu
   echo "== $1 (so far: $((SECONDS - started)) s, $cpu CPU-s)"
 }
 # configure <folder> <compiler> <options>...: the compiler is a list above
@@ -126,6 +129,8 @@ for out in "${test_outputs[@]}"; do
 done | sort -rn | awk 'NR <= 5' | while read -r secs where name; do
   printf '  %8.2f s  %-5s %s\n' "$secs" "$where" "$name"
 done
+count_cpu
+echo "== the test command took $((SECONDS - started)) s and $cpu CPU-seconds (user + system)"
 if ((${#failed[@]})); then
   printf 'FAILED: %s\n' "${failed[@]}"
   echo "TESTS FAILED"
