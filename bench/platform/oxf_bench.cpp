@@ -11,11 +11,18 @@
 //
 // CrossThread: the benchmark thread posts to a statechart on a running
 // framework thread; the figure is events per second delivered end to end.
+//
+// Bare*: the same two runs without the runtime, what a post and a dispatch
+// cannot go below: a fixed ring of event pointers and one virtual call per
+// event into a handler that counts the work events. The runtime's figures
+// are read as ratios to these, measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <sched.h>
+#include <thread>
 #include <vector>
 
 #include "platform/oxf/om_reactive.h"
@@ -80,6 +87,55 @@ struct evPooled : OMEvent {
 };
 static_assert(sizeof(evPooled) <= sizeof(evPooled::Block));
 
+// The bare comparators' receiver: one virtual call per event.
+class IBareHandler {
+ public:
+  virtual ~IBareHandler() = default;
+  virtual void handle(OMEvent& ev) noexcept = 0;
+};
+
+class CBareCounter final : public IBareHandler {
+ public:
+  void handle(OMEvent& ev) noexcept override {
+    if (ev.isTypeOf(kWork)) count.store(count.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+  }
+  std::atomic<std::uint64_t> count{0};
+};
+
+// A fixed ring of event pointers for one producer and one consumer: each
+// side publishes its position with a release store and reads the other's
+// with an acquire load, each on a cache line of its own.
+template <std::size_t N>
+class CBareRing {
+ public:
+  bool push(OMEvent* ev) noexcept {
+    const std::size_t tail = tail_.load(std::memory_order_relaxed);
+    if (tail - head_.load(std::memory_order_acquire) == N) return false;
+    slots_[tail % N] = ev;
+    tail_.store(tail + 1, std::memory_order_release);
+    return true;
+  }
+  OMEvent* pop() noexcept {
+    const std::size_t head = head_.load(std::memory_order_relaxed);
+    if (head == tail_.load(std::memory_order_acquire)) return nullptr;
+    OMEvent* const ev = slots_[head % N];
+    head_.store(head + 1, std::memory_order_release);
+    return ev;
+  }
+
+ private:
+  std::array<OMEvent*, N> slots_{};
+  alignas(64) std::atomic<std::size_t> head_{0};
+  alignas(64) std::atomic<std::size_t> tail_{0};
+};
+
+// The handler behind a pointer the compiler cannot see through, so that
+// every dispatch stays a virtual call.
+IBareHandler* opaque(IBareHandler* handler) {
+  benchmark::DoNotOptimize(handler);
+  return handler;
+}
+
 void runBatch(oxf::OMThread& t) {
   for (;;) {
     OMEvent* ev = t.takeEvent();
@@ -101,6 +157,23 @@ void BM_SameThreadPostDispatch_Reusable(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBatch);
 }
 BENCHMARK(BM_SameThreadPostDispatch_Reusable);
+
+// The bare same-thread comparator of the reusable event's run: the batch
+// into the ring, then out of it, each event through the virtual call.
+void BM_BareSameThreadPostDispatch(benchmark::State& state) {
+  CBareRing<kBatch> ring;
+  CBareCounter counter;
+  IBareHandler* const handler = opaque(&counter);
+  OMEvent ev(kWork);
+  for (auto _ : state) {
+    for (int i = 0; i < kBatch; ++i) ring.push(&ev);
+    while (OMEvent* const taken = ring.pop()) handler->handle(*taken);
+  }
+  if (counter.count.load() != static_cast<std::uint64_t>(state.iterations()) * kBatch)
+    state.SkipWithError("events lost");
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_BareSameThreadPostDispatch);
 
 void BM_SameThreadPostDispatch_Pooled(benchmark::State& state) {
   oxf::OMThread t("bench", 0, 0, kBatch);
@@ -155,6 +228,45 @@ void BM_CrossThreadPostDispatch(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(posted));
 }
 BENCHMARK(BM_CrossThreadPostDispatch)->UseRealTime();
+
+// The bare cross-thread comparator: the same queue size, ring of reusable
+// events and yielding producer, a consumer thread that takes from the ring
+// and dispatches through the virtual call, yielding while the ring is empty.
+void BM_BareCrossThreadPostDispatch(benchmark::State& state) {
+  constexpr std::size_t kQueue = 4096;
+  constexpr std::size_t kRing = 2 * kQueue;
+  constexpr int kPerIteration = 1000;
+  auto queue = std::make_unique<CBareRing<kQueue>>();
+  CBareCounter counter;
+  IBareHandler* const handler = opaque(&counter);
+  std::vector<std::unique_ptr<OMEvent>> ring;
+  for (std::size_t i = 0; i < kRing; ++i) ring.push_back(std::make_unique<OMEvent>(kWork));
+  std::atomic<bool> stop{false};
+  std::thread consumer([&] {
+    for (;;) {
+      if (OMEvent* const ev = queue->pop()) {
+        handler->handle(*ev);
+      } else if (stop.load(std::memory_order_acquire)) {
+        return;
+      } else {
+        ::sched_yield();
+      }
+    }
+  });
+  std::uint64_t posted = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kPerIteration; ++i) {
+      OMEvent* ev = ring[posted % kRing].get();
+      while (!queue->push(ev)) ::sched_yield();
+      ++posted;
+    }
+  }
+  while (counter.count.load(std::memory_order_acquire) != posted) ::sched_yield();
+  stop.store(true, std::memory_order_release);
+  consumer.join();
+  state.SetItemsProcessed(static_cast<std::int64_t>(posted));
+}
+BENCHMARK(BM_BareCrossThreadPostDispatch)->UseRealTime();
 
 }  // namespace
 
