@@ -2,14 +2,18 @@
 // ANS module's ACK, once as a request through the module command executor
 // (a `CMsgEBYSendData` from the host, the reply back as `CMsgEBYReceiveData`
 // on the host's thread) and once as a direct write and read on the same
-// simulated point. Goal: the executor at a quarter of the direct rate or
-// better. The requester waits for each reply before it sends the next, as
-// the module's commands do.
+// simulated point. The requester waits for each reply before it sends the
+// next, as the module's commands do. No goal binds the executor to the
+// direct rate: a real exchange waits for the UART, thousands of times
+// slower than either; the figures guard against the executor's cost
+// growing.
 //
 // Each executor benchmark first measures the direct rate on its own point
 // for a moment, so that its counters hold both figures of one run:
-// "direct_per_s", "to_direct" (its rate over the direct one) and, beside it,
-// the goal "goal_to_direct".
+// "direct_per_s", "to_direct" (its rate over the direct one) and its own
+// time per exchange, "us_per_exchange". The two executor runs differ by the
+// reply's hand-over from the link's thread to the host's: the difference of
+// their times per exchange.
 //
 // The requester waits for each reply by watching for it a little before it
 // yields (`awaitAck`): a reply comes within microseconds.
@@ -120,9 +124,6 @@ void awaitAck(const CReplies& replies, std::uint64_t expected) {
   }
 }
 
-// The goal: the executor at a quarter of the direct rate or better.
-constexpr double kGoalToDirect = 0.25;
-
 double secondsSince(TClock::time_point start) {
   return std::chrono::duration<double>(TClock::now() - start).count();
 }
@@ -196,7 +197,7 @@ void exchangeThroughTheExecutor(benchmark::State& state, bool synchronous) {
   state.SetItemsProcessed(state.iterations());
   state.counters["direct_per_s"] = directRate;
   state.counters["to_direct"] = rate / directRate;
-  state.counters["goal_to_direct"] = kGoalToDirect;
+  state.counters["us_per_exchange"] = 1e6 / rate;
   world.emm().run([&] { executor.reset(); });
   world.host().run([&] {
     requests.reset();
