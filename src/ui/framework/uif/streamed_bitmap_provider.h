@@ -75,6 +75,8 @@ class CUIFStreamedBitmapProvider : public IUIFBitmapProvider {
   void setTransparentColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
   void setTransparentColorIndex(std::uint32_t value);
   std::uint32_t getTransparentColor() const noexcept { return transparentColor_; }
+  // Whether a transparent colour was set.
+  bool hasTransparentColor() const noexcept { return transparentSet_; }
 
   bool isAnimated() override { return !frames_.empty(); }
   void draw(peg::PegThing* caller, const CUIFAlignment& alignment, std::int32_t mode, const peg::PegRect& rect,

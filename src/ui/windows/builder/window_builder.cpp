@@ -3,13 +3,16 @@
 #include <utility>
 
 #include "system/tcsi/assertion.h"
+#include "ui/framework/uif/bar_graph.h"
 #include "ui/framework/uif/button.h"
 #include "ui/framework/uif/card_deck.h"
+#include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/font_provider.h"
 #include "ui/framework/uif/list.h"
 #include "ui/framework/uif/loadable_bitmap_provider.h"
 #include "ui/framework/uif/panel.h"
 #include "ui/framework/uif/text_provider.h"
+#include "ui/framework/uif/value_button.h"
 #include "ui/framework/uif/value_model.h"
 #include "ui/framework/uif/visual_aspect.h"
 
@@ -27,28 +30,33 @@ UIF::CUIFValueModel* valueModel(UIF::CUIFPresentationModel* model) {
   return value;
 }
 
-void applyAspect(UIF::CUIFVisualAspect* aspect, const SAspect& row, const char* label) {
-  aspect->drawMode() = row.drawMode;
+void setText(UIF::CUIFTextDescriptor* descriptor, const SText& text, const char* fixed) {
+  descriptor->set(fixed != nullptr ? new UIF::CUIFSimpleTextProvider(fixed, false) : nullptr, text.at.toAlignment(),
+                  text.colour.toColor(), UIF::getUIFFont(text.font));
+}
+
+void setPicture(UIF::CUIFBitmapDescriptor* descriptor, const SLook& look, const char* name, const SPlace& at) {
+  descriptor->setBitmap(*name != '\0' ? look.picture(name) : nullptr, at.toAlignment());
+}
+
+void applyAspect(UIF::CUIFVisualAspect* aspect, const SLook& look, const SAspect& row, const char* label) {
+  if (row.drawMode != kKeep) aspect->drawMode() = row.drawMode;
   if (row.fill.set) aspect->fillColor() = row.fill.toColor();
   if (row.frame.set) aspect->frameColor() = row.frame.toColor();
-  if (row.background != nullptr) {
-    aspect->backgroundBitmap()->setBitmap(sharedPicture(row.background), row.backgroundAt.toAlignment());
+  if (row.label.shown) setText(aspect->labelText(), row.label, row.label.fixed != nullptr ? row.label.fixed : label);
+  if (row.value.shown) setText(aspect->valueText(), row.value, nullptr);
+  if (row.background != nullptr) setPicture(aspect->backgroundBitmap(), look, row.background, row.backgroundAt);
+  if (row.foreground != nullptr) setPicture(aspect->foregroundBitmap(), look, row.foreground, row.foregroundAt);
+}
+
+// The rows of the deck's cards: those one level below it, up to the next row
+// at its own depth or above.
+std::int32_t countCards(std::span<const SWidget> rows, std::size_t deck) {
+  std::int32_t cards = 0;
+  for (std::size_t i = deck + 1; i < rows.size() && rows[i].depth > rows[deck].depth; ++i) {
+    if (rows[i].depth == rows[deck].depth + 1) ++cards;
   }
-  if (row.foreground != nullptr) {
-    aspect->foregroundBitmap()->setBitmap(sharedPicture(row.foreground), row.foregroundAt.toAlignment());
-  }
-  switch (row.text) {
-    case EText::eLabel:
-      aspect->labelText()->set(new UIF::CUIFSimpleTextProvider(label, false), row.textAt.toAlignment(),
-                               row.textColour.toColor(), UIF::getUIFFont(row.font));
-      break;
-    case EText::eValue:
-      aspect->valueText()->set(nullptr, row.textAt.toAlignment(), row.textColour.toColor(),
-                               UIF::getUIFFont(row.font));
-      break;
-    case EText::eNone:
-      break;
-  }
+  return cards;
 }
 
 }  // namespace
@@ -59,55 +67,123 @@ UIF::CUIFLoadableBitmapProvider* sharedPicture(const char* name) {
   return provider;
 }
 
+UIF::IUIFBitmapProvider* SLook::sharedProvider(const char* name) { return sharedPicture(name); }
+
 void applyLook(UIF::CUIFWidget* widget, const SLook& look, const char* label) {
-  for (const SAspect& row : look.aspects) applyAspect(widget->getVisualAspect(row.state), row, label);
+  for (const SAspect& row : look.aspects) applyAspect(widget->getVisualAspect(row.state), look, row, label);
 }
 
-UIF::CUIFWidget* CWindowBuilder::make(const SWidget& row) {
+UIF::CUIFWidget* CWindowBuilder::make(const SWidget& row, std::int32_t cardRows) {
   UIF::CUIFPresentationModel* model = row.model != kOwn ? parts_.model(row.model) : nullptr;
+  const std::int16_t x = row.x;
+  const std::int16_t y = row.y;
+  const std::uint16_t w = row.width;
+  const std::uint16_t h = row.height;
+  const std::uint16_t id = row.widgetId;
+  const std::uint32_t style = row.kitStyle;
   UIF::CUIFWidget* made = nullptr;
   switch (row.kind) {
     case EWidget::ePanel:
-      made = model != nullptr ? new UIF::CUIFPanel(row.x, row.y, row.width, row.height, model, 0, 0)
-                              : new UIF::CUIFPanel(row.x, row.y, row.width, row.height, 0, 0);
+      made = model != nullptr ? new UIF::CUIFPanel(x, y, w, h, model, id, style)
+                              : new UIF::CUIFPanel(x, y, w, h, id, style);
       break;
-    case EWidget::eButton: {
-      auto* button = model != nullptr
-                         ? new UIF::CUIFActionButton(row.x, row.y, row.width, row.height, model, 0, 0)
-                         : new UIF::CUIFActionButton(row.x, row.y, row.width, row.height, 0, 0);
-      if ((row.options & eRepeat) != 0) button->setRepeat(1);
-      made = button;
+    case EWidget::eButton:
+      made = model != nullptr ? new UIF::CUIFActionButton(x, y, w, h, model, id, style)
+                              : new UIF::CUIFActionButton(x, y, w, h, id, style);
       break;
-    }
     case EWidget::eCardDeck: {
       UIF::CUIFValueModel* index = valueModel(model);
-      auto* deck = index != nullptr ? new UIF::CUIFCardDeck(row.x, row.y, row.width, row.height, index, 0, 0)
-                                    : new UIF::CUIFCardDeck(row.x, row.y, row.width, row.height, 0, 0);
-      deck->setSelectionMode(row.selectionMode);
-      if (row.cards > 0) {
-        UIF::CUIFValueModel* offered = deck->getValueModel();
-        offered->setMax(offered->getMin() + static_cast<float>(row.cards - 1));
-      }
-      made = deck;
+      made = index != nullptr ? new UIF::CUIFCardDeck(x, y, w, h, index, id, style)
+                              : new UIF::CUIFCardDeck(x, y, w, h, id, style);
       break;
     }
     case EWidget::eList: {
       UIF::CUIFValueModel* index = valueModel(model);
-      auto* list = index != nullptr ? new UIF::CUIFList(row.x, row.y, row.width, row.height, index, 0, 0)
-                                    : new UIF::CUIFList(row.x, row.y, row.width, row.height, 0, 0);
-      if (row.scrollStep > 0) list->setScrollStep(row.scrollStep);
-      made = list;
+      made = index != nullptr ? new UIF::CUIFList(x, y, w, h, index, id, style)
+                              : new UIF::CUIFList(x, y, w, h, id, style);
+      break;
+    }
+    case EWidget::eValueButton: {
+      UIF::CUIFValueModel* value = valueModel(model);
+      made = value != nullptr ? new UIF::CUIFValueButton(x, y, w, h, value, id, style)
+                              : new UIF::CUIFValueButton(x, y, w, h, id, style);
+      break;
+    }
+    case EWidget::eBarGraph: {
+      UIF::CUIFValueModel* value = valueModel(model);
+      made = value != nullptr ? new UIF::CUIFBarGraph(x, y, w, h, value, id, style)
+                              : new UIF::CUIFBarGraph(x, y, w, h, id, style);
       break;
     }
   }
   if ((row.options & eContainer) != 0) made->addStatus(kContainerStatus);
-  if (row.style != nullptr) made->setStyleName(row.style);
-  if (row.value != 0) made->setValueInt(row.value);
   if (row.help != nullptr) made->setHelpPage(row.help);
+  if (row.style != nullptr) made->setStyleName(row.style);
   if (row.look != nullptr) applyLook(made, *row.look, row.text);
-  if (row.action != kOwn) made->addAction(parts_.action(row.action, row.text));
-  if (row.key != 0) keyed_[row.key] = made;
+  if (auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(made)) {
+    // The deck's model offers its cards from its minimum; models that keep
+    // their own range ignore this.
+    const std::int32_t cards = row.cards == kCountCards ? cardRows : row.cards;
+    if (cards > 0) {
+      UIF::CUIFValueModel* offered = deck->getValueModel();
+      offered->setMax(offered->getMin() + static_cast<float>(cards - 1));
+    }
+    deck->setSelectionMode(row.selectionMode);
+    if (row.autoAdvance > 0) deck->setAutoAdvance(row.autoAdvance);
+  }
+  if (row.value != 0.0f) made->setValueFloat(row.value);
+  if (auto* list = dynamic_cast<UIF::CUIFList*>(made); list != nullptr && row.scrollStep > 0) {
+    list->setScrollStep(row.scrollStep);
+  }
+  if (auto* button = dynamic_cast<UIF::CUIFValueButton*>(made)) {
+    button->setMode(row.buttonMode);
+    button->setStep(row.step);
+    button->setFixedValue(row.fixedValue);
+    button->setWrap((row.options & eNoWrap) == 0);
+  }
+  if (auto* bar = dynamic_cast<UIF::CUIFBarGraph*>(made)) {
+    if ((row.options & eSlider) != 0) bar->setDrawAsSlider(true);
+    if (row.knobId != 0) bar->setKnobId(row.knobId);
+  }
+  if (auto* button = dynamic_cast<UIF::CUIFButton*>(made); button != nullptr && (row.options & eRepeat) != 0) {
+    button->setRepeat(UIF::CUIFClickable::eRepeatAuto);
+  }
+  if (row.enable != kOwn) {
+    auto* clickable = dynamic_cast<UIF::CUIFClickable*>(made);
+    // Only what is touched has an enabling model.
+    TCSI::assertThat(clickable != nullptr, kSource);
+    clickable->setModel(parts_.model(row.enable));
+  }
+  if (row.pressedTime > 0) made->setChangeFlashTime(row.pressedTime);
+  addActions(made, row);
+  if (row.shows.deck != 0) links_.emplace_back(made, row.shows);
+  if (row.key != 0) {
+    TCSI::assertThat(keyed_.emplace(row.key, made).second, kSource);
+  }
   return made;
+}
+
+void CWindowBuilder::addActions(UIF::CUIFWidget* made, const SWidget& row) {
+  if (row.action != kOwn) made->addAction(parts_.action(row.action, row.text));
+  for (const SAction& action : row.actions) {
+    switch (action.on) {
+      case EOn::eClick:
+        made->addAction(parts_.action(action.id, row.text));
+        break;
+      case EOn::eShow:
+        made->addShowAction(parts_.action(action.id, row.text));
+        break;
+      case EOn::eHide:
+        made->addHideAction(parts_.action(action.id, row.text));
+        break;
+      case EOn::ePress:
+        made->addPosAction(parts_.positionAction(action.id));
+        break;
+      case EOn::eMove:
+        made->addMovePosAction(parts_.positionAction(action.id));
+        break;
+    }
+  }
 }
 
 void CWindowBuilder::join(UIF::CUIFWidget* parent, UIF::CUIFWidget* child) {
@@ -123,6 +199,16 @@ void CWindowBuilder::join(UIF::CUIFWidget* parent, UIF::CUIFWidget* child) {
   }
 }
 
+void CWindowBuilder::wireLinks() {
+  for (const auto& [control, shows] : links_) {
+    auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(find(shows.deck));
+    TCSI::assertThat(deck != nullptr, kSource);
+    UIF::CUIFValueModel* cards = deck->getValueModel();
+    control->addAction(new UIF::CUIFActionSelectValue(cards, cards->getMin() + static_cast<float>(shows.card)));
+  }
+  links_.clear();
+}
+
 UIF::CUIFWidget* CWindowBuilder::build(std::span<const SWidget> rows) {
   TCSI::assertThat(!rows.empty() && rows.front().depth == 0, kSource);
   // The widgets still open to children, the deepest last.
@@ -134,14 +220,17 @@ UIF::CUIFWidget* CWindowBuilder::build(std::span<const SWidget> rows) {
       join(open.back().second, complete);
     }
   };
-  for (const SWidget& row : rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const SWidget& row = rows[i];
     if (!open.empty()) {
       TCSI::assertThat(row.depth > 0 && row.depth <= open.back().first + 1, kSource);
       closeDownTo(row.depth);
     }
-    open.emplace_back(row.depth, make(row));
+    const std::int32_t cardRows = row.kind == EWidget::eCardDeck ? countCards(rows, i) : 0;
+    open.emplace_back(row.depth, make(row, cardRows));
   }
   closeDownTo(1);
+  wireLinks();
   return open.front().second;
 }
 

@@ -1,8 +1,13 @@
 // The generated windows are data: a table of widget rows in the order in
 // which the window is built, each naming its kind, rectangle, look, model,
-// help page and action, and tables of looks, a row per widget state. One
+// help page and actions, and tables of looks, a row per widget state. One
 // builder turns the rows into the widget tree; a window only says which
 // models and actions its ids stand for (`IWindowParts`).
+//
+// Two phases. The rows make every widget with its model, look, options and
+// actions; the controls that show a card of a deck name the deck by its key,
+// and once the whole tree exists the builder adds to each an action that
+// sets the deck's model to that card, after the control's own actions.
 //
 // Tree. A row's depth places it: the root has depth 0, and the parent of a
 // row is the nearest row above it that is one level less deep. A widget joins
@@ -13,12 +18,14 @@
 // widget as a card, a list as a row, any other widget adds it as a kit child
 // with a redraw. Siblings join in the order of their rows.
 //
-// Looks. A look sets the visual aspects of the states its rows name: the draw
-// mode, the fill and frame colours where given, the background and foreground
-// pictures by name (the window's shared providers of those names, drawn
-// without their white), and a text: the row's own text as the label, or the
-// model's text as the value. A row's text is kept, not copied: rows point at
-// static strings.
+// Looks. A look sets the visual aspects of the states its rows name, in
+// ascending order of state: the draw mode (unless it keeps the one the widget
+// gave the state), the fill and frame colours where given, the label (its own
+// fixed text, else the row's) and the value (the model's text), then the
+// background and foreground pictures by name (the look's provider of that
+// name; by default the shared one, drawn without its white). An empty name
+// leaves the descriptor to the model's own picture. Texts are kept, not
+// copied: rows point at static strings.
 //
 // Threads: the screen window thread, where the windows build their trees.
 #pragma once
@@ -35,26 +42,33 @@ namespace UIF {
 class CUIFLoadableBitmapProvider;
 class CUIFPresentationModel;
 class CUIFVisualAspect;
+class IUIFBitmapProvider;
 class CUIFWidget;
 class IUIFActionCB;
+class IUIFActionPosCB;
 }  // namespace UIF
 
 namespace UICMirel1::builder {
 
 // A colour (red, green, blue, alpha byte); `set` false: the aspect's colour
-// stays as it is.
+// stays as it is; `hidden`: a colour that is set but not valid, so that what
+// it colours is not drawn in that state.
 struct SColour {
   std::uint8_t red = 0;
   std::uint8_t green = 0;
   std::uint8_t blue = 0;
   std::uint8_t alpha = 0;
   bool set = false;
+  bool hidden = false;
 
-  UIF::CUIFColor toColor() const noexcept { return {red, green, blue, alpha}; }
+  UIF::CUIFColor toColor() const noexcept {
+    return hidden ? UIF::CUIFColor(false) : UIF::CUIFColor(red, green, blue, alpha);
+  }
 };
 constexpr SColour rgba(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha) {
   return {red, green, blue, alpha, true};
 }
+inline constexpr SColour kHidden{0, 0, 0, 0, true, true};
 
 // Where a picture or a text goes (the fields of `UIF::CUIFAlignment`: mode 0
 // left or top, 1 centre, 2 right or bottom).
@@ -71,15 +85,30 @@ struct SPlace {
 };
 inline constexpr SPlace kCentred{};
 
-enum class EText : std::uint8_t {
-  eNone,
-  // The row's text.
-  eLabel,
-  // The model's text.
-  eValue,
+// A text of an aspect: the label (its fixed text, or the row's text when it
+// has none) or the value (the model's text).
+struct SText {
+  bool shown = false;
+  SPlace at{};
+  SColour colour{};
+  // The UI font's number.
+  std::int32_t font = 3;
+  const char* fixed = nullptr;
 };
+constexpr SText text(SColour colour, std::int32_t font, SPlace at, const char* fixed = nullptr) {
+  return {true, at, colour, font, fixed};
+}
 
-// The aspect of one state.
+// The draw mode of an aspect that a look leaves as the widget made it (the
+// disabled states, which the widget derives from the normal and selected
+// ones).
+inline constexpr std::int32_t kKeep = -1;
+// The picture name of an empty descriptor: the widget draws its model's
+// picture there.
+inline constexpr const char* kModelPicture = "";
+
+// The aspect of one state. A look sets its colours, then its texts, then its
+// pictures.
 struct SAspect {
   std::int32_t state = 0;
   std::int32_t drawMode = 1;
@@ -89,18 +118,26 @@ struct SAspect {
   SPlace backgroundAt{};
   const char* foreground = nullptr;
   SPlace foregroundAt{};
-  EText text = EText::eNone;
-  SPlace textAt{};
-  SColour textColour{};
-  std::int32_t font = 0;
+  SText label{};
+  SText value{};
 };
 
+// The provider of the named picture that every widget of that name shares,
+// drawn without its white.
+UIF::CUIFLoadableBitmapProvider* sharedPicture(const char* name);
+
+// A look: the aspects of the states it sets, in ascending order, and the
+// window's provider of a picture by name (the shared ones without their
+// white, unless the window says otherwise).
 struct SLook {
   const char* name;
   std::span<const SAspect> aspects;
+  UIF::IUIFBitmapProvider* (*picture)(const char* name) = &sharedProvider;
+
+  static UIF::IUIFBitmapProvider* sharedProvider(const char* name);
 };
 
-enum class EWidget : std::uint8_t { ePanel, eButton, eCardDeck, eList };
+enum class EWidget : std::uint8_t { ePanel, eButton, eCardDeck, eList, eValueButton, eBarGraph };
 
 // What a row asks for besides its look.
 enum EOption : std::uint16_t {
@@ -111,11 +148,40 @@ enum EOption : std::uint16_t {
   // The click actions run again on every tick of the button's repeat timer
   // while it is held.
   eRepeat = 2,
+  // A value button that stops at its limits.
+  eNoWrap = 4,
+  // A bar graph that draws its pictures at the value and the default.
+  eSlider = 8,
 };
 
 // Model and action id 0: none (a panel, button, deck or list on a new default
 // model of its own; a widget without action).
 inline constexpr std::int32_t kOwn = 0;
+// A deck's card count that the builder counts from the deck's own rows.
+inline constexpr std::int32_t kCountCards = -1;
+
+// When an action of a row runs.
+enum class EOn : std::uint8_t {
+  eClick,
+  // Each time the widget is shown, and hidden.
+  eShow,
+  eHide,
+  // On a press, with the point; on moves while pressed.
+  ePress,
+  eMove,
+};
+struct SAction {
+  EOn on = EOn::eClick;
+  std::int32_t id = kOwn;
+};
+
+// A control that shows a card of a deck: the deck's key and the card's
+// number from 0. The builder wires it once the whole tree exists, after the
+// control's other click actions.
+struct SShows {
+  std::int32_t deck = 0;
+  std::int32_t card = 0;
+};
 
 struct SWidget {
   std::uint8_t depth = 0;
@@ -131,17 +197,36 @@ struct SWidget {
   // The label of the look's label text and the action's argument.
   const char* text = nullptr;
   // The widget's own value (the value a deck that picks by value matches).
-  std::int32_t value = 0;
+  float value = 0.0f;
   std::uint16_t options = eNoOption;
   // A deck: how many cards its model offers from its minimum (0 leaves the
-  // model's maximum), and how its value picks the card.
+  // model's maximum), how its value picks the card, and the ticks after
+  // which it steps to its next card by itself (0: never).
   std::int32_t cards = 0;
   std::int32_t selectionMode = 0;
+  std::int32_t autoAdvance = 0;
   // A list: the rows a scroll control moves it by (0 leaves the list's).
   std::int32_t scrollStep = 0;
   const char* style = nullptr;
   // Non-zero: the widget can be found after the build by this key.
   std::int32_t key = 0;
+  // The kit's widget id and style bits.
+  std::uint16_t widgetId = 0;
+  std::uint32_t kitStyle = 0;
+  // A clickable's enabling model beside its own.
+  std::int32_t enable = kOwn;
+  // Further actions, in the order they are added.
+  std::span<const SAction> actions{};
+  SShows shows{};
+  // A value button: its mode, step and fixed value.
+  std::int32_t buttonMode = 0;
+  float step = 1.0f;
+  float fixedValue = 0.0f;
+  // A bar graph: the kit id of the sibling it moves along with its value.
+  std::uint16_t knobId = 0;
+  // The time in ms the widget shows its pressed look after each change of
+  // its model (0: never).
+  std::int32_t pressedTime = 0;
 };
 
 // What the ids of a window's rows stand for.
@@ -152,33 +237,36 @@ class IWindowParts {
   virtual UIF::CUIFPresentationModel* model(std::int32_t id) = 0;
   // A new action of the id, with the row's text.
   virtual UIF::IUIFActionCB* action(std::int32_t id, const char* text) = 0;
+  // A new action of the id that takes the pressed point; none by default.
+  virtual UIF::IUIFActionPosCB* positionAction(std::int32_t /*id*/) { return nullptr; }
 };
 
-// The provider of the named picture that every widget of that name shares,
-// drawn without its white.
-UIF::CUIFLoadableBitmapProvider* sharedPicture(const char* name);
-
 // Sets the look's aspects on the widget; the label is the text of the look's
-// label texts.
+// label texts that have none of their own.
 void applyLook(UIF::CUIFWidget* widget, const SLook& look, const char* label);
 
 class CWindowBuilder {
  public:
   explicit CWindowBuilder(IWindowParts& parts) : parts_(parts) {}
 
-  // Builds the rows (the first of depth 0) and answers the root; an empty
-  // table, a second root or a row deeper than one below its parent is an
-  // assertion failure.
+  // Builds the rows (the first of depth 0), then wires the controls that show
+  // a card, and answers the root; an empty table, a second root, a row
+  // deeper than one below its parent, a key given twice or a card shown on a
+  // deck no row keys is an assertion failure.
   UIF::CUIFWidget* build(std::span<const SWidget> rows);
   // The widget of a row's key, or none.
   UIF::CUIFWidget* find(std::int32_t key) const;
 
  private:
-  UIF::CUIFWidget* make(const SWidget& row);
+  UIF::CUIFWidget* make(const SWidget& row, std::int32_t cardRows);
+  void addActions(UIF::CUIFWidget* made, const SWidget& row);
   static void join(UIF::CUIFWidget* parent, UIF::CUIFWidget* child);
+  void wireLinks();
 
   IWindowParts& parts_;
   std::map<std::int32_t, UIF::CUIFWidget*> keyed_;
+  // The controls that show a card, wired once the tree exists.
+  std::vector<std::pair<UIF::CUIFWidget*, SShows>> links_;
 };
 
 }  // namespace UICMirel1::builder

@@ -4,7 +4,6 @@ namespace UICMirel1::msgbox {
 
 namespace {
 
-using builder::EText;
 using builder::EWidget;
 using builder::rgba;
 using builder::SAspect;
@@ -18,10 +17,7 @@ constexpr SAspect keyFace(std::int32_t state, const char* face) {
   return {.state = state,
           .drawMode = 1,
           .background = face,
-          .text = EText::eLabel,
-          .textAt = kTextCentred,
-          .textColour = kBlack,
-          .font = kTextFont};
+          .label = builder::text(kBlack, kTextFont, kTextCentred)};
 }
 constexpr std::array<SAspect, 2> kKey{{keyFace(0, "BUTTONKEYBOARDNORMAL"), keyFace(2, "BUTTONKEYBOARDNORMAL")}};
 constexpr std::array<SAspect, 2> kSpace{{{.state = 0, .drawMode = 1, .background = "BUTTONKEYBOARDSPACENORMAL"},
@@ -31,10 +27,7 @@ constexpr SAspect fieldFace(std::int32_t state) {
   return {.state = state,
           .drawMode = 1,
           .background = "BUTTONKEYBOARDTEXT",
-          .text = EText::eValue,
-          .textAt = SPlace{0, 6, 1, 0, true},
-          .textColour = rgba(255, 255, 255, 0),
-          .font = kTextFont};
+          .value = builder::text(rgba(255, 255, 255, 0), kTextFont, SPlace{0, 6, 1, 0, true})};
 }
 constexpr std::array<SAspect, 2> kTextField{{fieldFace(0), fieldFace(2)}};
 constexpr std::array<SAspect, 2> kBackSpace{

@@ -6,7 +6,6 @@ namespace UICMirel1::msgbox {
 
 namespace {
 
-using builder::EText;
 using builder::rgba;
 using builder::SAspect;
 using builder::SColour;
@@ -27,10 +26,7 @@ constexpr std::array<SAspect, 1> kMessage{{{.state = 0,
                                             .drawMode = 7,
                                             .fill = kMessageFill,
                                             .frame = kMessageFrame,
-                                            .text = EText::eValue,
-                                            .textAt = kTextCentred,
-                                            .textColour = kBlack,
-                                            .font = kTextFont}}};
+                                            .value = builder::text(kBlack, kTextFont, kTextCentred)}}};
 constexpr SAspect switchAspect(const char* picture) {
   return {.state = 0,
           .drawMode = 7,
@@ -38,17 +34,14 @@ constexpr SAspect switchAspect(const char* picture) {
           .frame = kMessageFrame,
           .background = picture,
           .backgroundAt = kSwitchPicture,
-          .text = EText::eValue,
-          .textAt = kSwitchText,
-          .textColour = kBlack,
-          .font = kTextFont};
+          .value = builder::text(kBlack, kTextFont, kSwitchText)};
 }
 constexpr std::array<SAspect, 1> kOn{{switchAspect("ON")}};
 constexpr std::array<SAspect, 1> kOff{{switchAspect("OFF")}};
 // Only the alpha byte is given: the fill starts see-through.
 constexpr std::array<SAspect, 1> kFullScreenCard{{{.state = 0, .drawMode = 1, .fill = rgba(255, 255, 255, 0)}}};
 constexpr std::array<SAspect, 1> kFullScreenMessage{
-    {{.state = 0, .drawMode = 1, .text = EText::eValue, .textAt = kTextCentred, .textColour = kBlack, .font = kTextFont}}};
+    {{.state = 0, .drawMode = 1, .value = builder::text(kBlack, kTextFont, kTextCentred)}}};
 // A button's picture in the normal and the selected (held) state.
 constexpr std::array<SAspect, 2> buttonFace(const char* picture) {
   return {{{.state = 0, .drawMode = 1, .background = picture}, {.state = 2, .drawMode = 1, .background = picture}}};

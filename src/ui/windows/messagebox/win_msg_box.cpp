@@ -85,7 +85,7 @@ void appendMessageCard(std::vector<SWidget>& rows, std::uint8_t depth, const SMe
                   .width = 480,
                   .height = 272,
                   .look = card.cardLook,
-                  .value = card.kind,
+                  .value = static_cast<float>(card.kind),
                   .options = builder::eContainer,
                   .style = card.cardStyle});
   rows.push_back({.depth = inCard,
