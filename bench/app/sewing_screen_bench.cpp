@@ -48,7 +48,7 @@ class CScreenRun final : public apptest::CSewingScreenRun {
   // reached.
   bool prepare() {
     startAtTheSewingScreen();
-    UICMirel1::CUIWinSewing* window = sewingWindow();
+    UICMirel1::CUIWinSewingStandIn* window = sewingWindow();
     if (window == nullptr || window->getModeSwitch() == nullptr) return false;
     touch(middleOf(window->getModeSwitch()));
     letPeriodsPass(2);
@@ -68,7 +68,7 @@ class CScreenRun final : public apptest::CSewingScreenRun {
     for (const auto kind : {peg::PegDisplayEvent::eButtonDown, peg::PegDisplayEvent::eButtonUp}) {
       peg::PegDisplayEvent event;
       event.kind = kind;
-      event.point = UICMirel1::CUIWinSewing::keyCentre(1);
+      event.point = UICMirel1::CUIWinSewingStandIn::keyCentre(1);
       screen->inject(event);
       VirtualClock::drain();
     }
@@ -100,7 +100,7 @@ class CScreenRun final : public apptest::CSewingScreenRun {
     std::vector<std::uint32_t> pixels;
     peg::PegHeadlessDisplay* screen = display();
     onWindowThread([&] {
-      const UICMirel1::CUIWinSewing::SPlace& at = UICMirel1::CUIWinSewing::kStrip;
+      const UICMirel1::CUIWinSewingStandIn::SPlace& at = UICMirel1::CUIWinSewingStandIn::kStrip;
       for (int y = at.y; y < at.y + at.h; ++y) {
         for (int x = at.x; x < at.x + at.w; ++x) pixels.push_back(screen->shownAt(x, y));
       }

@@ -72,7 +72,7 @@ class CSewingScreenRun : public StartUpRun {
     UICMirel1::CUISubAppSewing* app = sewingApp();
     return app != nullptr ? app->getSewControl() : nullptr;
   }
-  UICMirel1::CUIWinSewing* sewingWindow() {
+  UICMirel1::CUIWinSewingStandIn* sewingWindow() {
     UICMirel1::CUISubAppSewing* app = sewingApp();
     return app != nullptr ? app->getWindow() : nullptr;
   }
@@ -134,7 +134,7 @@ class CSewingScreenRun : public StartUpRun {
     onWindowThread([&] { sew->showSelection(1, false); });
     letPeriodsPass(2);
     ASSERT_STREQ(sew->getStitchCatalog()->getDeviceName(), "Practical");
-    UICMirel1::CUIWinSewing* window = sewingWindow();
+    UICMirel1::CUIWinSewingStandIn* window = sewingWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->isShown());
   }

@@ -160,7 +160,7 @@ class SewingScreen : public apptest::CSewingScreenRun {
 TEST_F(SewingScreen, TouchesBuildACombinationThroughTheSewingControllerAndTheScreenShowsIt) {
   startAtTheSewingScreen();
   UICSew::CUICSewControl* const sew = control();
-  UICMirel1::CUIWinSewing* const window = sewingWindow();
+  UICMirel1::CUIWinSewingStandIn* const window = sewingWindow();
   CSewingTraffic traffic;
   traffic.subscribe(0);
 
@@ -180,7 +180,7 @@ TEST_F(SewingScreen, TouchesBuildACombinationThroughTheSewingControllerAndTheScr
     SCOPED_TRACE(kTitles[key]);
     std::int32_t position = -2;
     onWindowThread([&] { position = sew->getInsertPosition(); });
-    touch(UICMirel1::CUIWinSewing::keyCentre(key));
+    touch(UICMirel1::CUIWinSewingStandIn::keyCentre(key));
     // The controller's snapshot ends the wait before its 800 ms.
     letPeriodsPass(2);
     EXPECT_EQ(sew->getState(), State::eSelectOrRemovePattern);
@@ -257,9 +257,9 @@ TEST_F(SewingScreen, APatternAddedToThePersonalProgramShowsItsStoredThumbnailOnI
   // The picture's own pixels (its whites left out) where the key places it:
   // centred, 27 pixels below the key's top, inside the key.
   const peg::PegImage screen = shownScreen();
-  const peg::PegPoint centre = UICMirel1::CUIWinSewing::keyCentre(0);
-  constexpr int kKeyWidth = UICMirel1::CUIWinSewing::kKeyWidth;
-  constexpr int kKeyHeight = UICMirel1::CUIWinSewing::kKeyHeight;
+  const peg::PegPoint centre = UICMirel1::CUIWinSewingStandIn::keyCentre(0);
+  constexpr int kKeyWidth = UICMirel1::CUIWinSewingStandIn::kKeyWidth;
+  constexpr int kKeyHeight = UICMirel1::CUIWinSewingStandIn::kKeyHeight;
   const int keyLeft = centre.x - kKeyWidth / 2;
   const int keyTop = centre.y - kKeyHeight / 2;
   const int left = keyLeft + (kKeyWidth - thumbnail->width) / 2;
@@ -325,7 +325,7 @@ TEST_F(SewingScreen, WithTheSafetyCircuitClosedATouchedKeyLoadsNothing) {
     UIF::CUIFWidget::addGlobalAction(closing.get());
     sew->getModelPatternSelectionType()->addCallback(&notifications);
   });
-  touch(UICMirel1::CUIWinSewing::keyCentre(1));
+  touch(UICMirel1::CUIWinSewingStandIn::keyCentre(1));
   EXPECT_FALSE(sew->isSelectionEnabled());
   // The touch reached the catalog, whose reader became an error.
   EXPECT_EQ(sew->getStitchCatalog()->getValue(), 1.0f);
@@ -338,7 +338,7 @@ TEST_F(SewingScreen, WithTheSafetyCircuitClosedATouchedKeyLoadsNothing) {
   EXPECT_GT(notifications.count, before);
 
   // A key touched while the circuit stays closed is no target.
-  touch(UICMirel1::CUIWinSewing::keyCentre(2));
+  touch(UICMirel1::CUIWinSewingStandIn::keyCentre(2));
   EXPECT_EQ(sew->getStitchCatalog()->getValue(), 1.0f);
   letPeriodsPass(3);
   EXPECT_TRUE(traffic.inserts().empty());

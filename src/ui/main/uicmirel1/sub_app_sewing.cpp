@@ -1,6 +1,9 @@
 #include "ui/main/uicmirel1/win_sew_threadwise.h"
 #include "ui/main/uicmirel1/sub_app_sewing.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/variant.h"
@@ -83,7 +86,26 @@ void CUISubAppSewComponent::setPresentation() {
 
 CUISubAppSewing::~CUISubAppSewing() = default;
 
-std::unique_ptr<CUIWinStandIn> CUISubAppSewing::makeWindow() { return std::make_unique<CUIWinSewing>(this); }
+bool CUISubAppSewing::wantsGeneratedWindow() {
+  const char* value = std::getenv(kWindowVariable);
+  return value != nullptr && std::strcmp(value, kGenerated) == 0;
+}
+
+std::unique_ptr<CUIWinStandIn> CUISubAppSewing::makeWindow() {
+  if (wantsGeneratedWindow()) return nullptr;
+  return std::make_unique<CUIWinSewingStandIn>(this);
+}
+
+bool CUISubAppSewing::create() {
+  if (!CUISubAppSewComponent::create()) return false;
+  if (wantsGeneratedWindow()) generated_ = std::make_unique<CUIWinSewing>(this);
+  return true;
+}
+
+void CUISubAppSewing::terminateChildren() {
+  generated_.reset();
+  CUISubAppSewComponent::terminateChildren();
+}
 
 void CUISubAppSewing::activate(UICI::CUIConfirmationTokenPtr token) {
   PARI::TParameterConstPtr held;
@@ -94,6 +116,7 @@ void CUISubAppSewing::activate(UICI::CUIConfirmationTokenPtr token) {
   CUICSewApp::activate(std::move(token));
   setPresentation();
   UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, true);
+  if (generated_ != nullptr) generated_->createWidgets(screenRootWindow());
   showWindowAndBindOffset();
   // The advice window opens only while Sewing is active.
   UICSew::IUICSewWinThreadwise::setFactory(new CUICSewWinThreadwise::CFactory);
@@ -124,7 +147,9 @@ void CUISubAppSewing::showMode(std::int32_t runMode, std::int32_t subMode) {
 }
 
 void CUISubAppSewing::deactivate(UICI::CUIConfirmationTokenPtr token) {
+  // The component's deactivate shows the busy card first.
   CUISubAppSewComponent::deactivate(std::move(token));
+  if (generated_ != nullptr) generated_->destroyWidgets();
   UICSew::IUICSewWinThreadwise::destroyFactory();
 }
 

@@ -22,6 +22,7 @@
 
 #include "ui/main/uicmirel1/stand_in_windows.h"
 #include "ui/main/uicmirel1/win_sewing.h"
+#include "ui/windows/sewing/win_sewing.h"
 #include "ui/sewing/uicsew/sew_app.h"
 #include "ui/util/uicutil/action_alter_parameter.h"
 
@@ -75,8 +76,18 @@ class CUISubAppSewComponent : public UICSew::CUICSewApp {
 
 class CUISubAppSewing final : public CUISubAppSewComponent {
  public:
+  // The variable, and its value, under which the sub-application shows the
+  // generated sewing window instead of the stand-in.
+  static constexpr const char* kWindowVariable = "VYX_SEWING_WINDOW";
+  static constexpr const char* kGenerated = "generated";
+
   CUISubAppSewing() = default;
   ~CUISubAppSewing() override;
+
+  // The component's create and, under the variable, the generated window.
+  bool create() override;
+  // The generated window goes before the other things.
+  void terminateChildren() override;
 
   // The history's length, the component's activate, the presentation, the
   // list option, the window and the key bindings.
@@ -87,10 +98,18 @@ class CUISubAppSewing final : public CUISubAppSewComponent {
   // factory gone.
   void deactivate(UICI::CUIConfirmationTokenPtr token) override;
 
-  CUIWinSewing* getWindow() const noexcept { return static_cast<CUIWinSewing*>(CUISubAppSewComponent::getWindow()); }
+  // The stand-in, none while the generated window is shown.
+  CUIWinSewingStandIn* getWindow() const noexcept {
+    return static_cast<CUIWinSewingStandIn*>(CUISubAppSewComponent::getWindow());
+  }
+  // The generated window, none while the stand-in is shown.
+  CUIWinSewing* getGeneratedWindow() const noexcept { return generated_.get(); }
 
  private:
   std::unique_ptr<CUIWinStandIn> makeWindow() override;
+  static bool wantsGeneratedWindow();
+
+  std::unique_ptr<CUIWinSewing> generated_;
 };
 
 class CUISubAppKLV final : public CUISubAppSewComponent {

@@ -58,7 +58,7 @@ void modelText(UIF::CUIFWidget* widget, UIF::IUIFTextProvider* text, std::int32_
 // A text field: the picture behind the model's text. The pictures of the
 // data set are light, so the texts are black where the screen's looks have
 // them white.
-UIF::CUIFPanel* textField(UIF::CUIFPanel* page, const CUIWinSewing::SPlace& at, UIF::CUIFPresentationModel* model,
+UIF::CUIFPanel* textField(UIF::CUIFPanel* page, const CUIWinSewingStandIn::SPlace& at, UIF::CUIFPresentationModel* model,
                           const char* picture, const UIF::CUIFAlignment& pictureAt, const UIF::CUIFColor& colour,
                           std::int32_t font) {
   auto* field = new UIF::CUIFPanel(at.x, at.y, at.w, at.h, model, 0, 0);
@@ -100,14 +100,14 @@ void enableBy(UIF::CUIFClickable* target, UIF::CUIFPresentationModel* model) {
 
 }  // namespace
 
-peg::PegPoint CUIWinSewing::keyCentre(int key) noexcept {
+peg::PegPoint CUIWinSewingStandIn::keyCentre(int key) noexcept {
   const int column = key % kKeyColumns;
   const int row = key / kKeyColumns;
   return peg::PegPoint{static_cast<std::int16_t>(kKeys.x + column * kKeyPitchX + kKeyWidth / 2),
                        static_cast<std::int16_t>(kKeys.y + row * kKeyPitchY + kKeyHeight / 2)};
 }
 
-void CUIWinSewing::addWidgets(peg::PegThing* panel) {
+void CUIWinSewingStandIn::addWidgets(peg::PegThing* panel) {
   if (getSewControl() == nullptr || getStitchSnapshotCombination() == nullptr) return;
   // The page fills the panel (places are in the parent's client area);
   // every place below is on it.
@@ -124,7 +124,7 @@ void CUIWinSewing::addWidgets(peg::PegThing* panel) {
   editorPage_.build(*panel, getStitchEditor());
 }
 
-void CUIWinSewing::addTexts(UIF::CUIFPanel* page) {
+void CUIWinSewingStandIn::addTexts(UIF::CUIFPanel* page) {
   if (getModelStitchWidth() != nullptr) {
     widthField_ =
         textField(page, kWidthText, getModelStitchWidth(), "BUTTONSW2NORMAL", centred(), kBlack, kFontDefault);
@@ -138,7 +138,7 @@ void CUIWinSewing::addTexts(UIF::CUIFPanel* page) {
   }
 }
 
-void CUIWinSewing::addPreviews(UIF::CUIFPanel* page) {
+void CUIWinSewingStandIn::addPreviews(UIF::CUIFPanel* page) {
   UICSew::CUICSewStitchSnapshotCombination* combination = getStitchSnapshotCombination();
   patternPreview_ = new UIF::CUIFPanel(kPatternPreview.x, kPatternPreview.y, kPatternPreview.w, kPatternPreview.h,
                                        combination->getSelectedPatternModel(), 0, kPatternPreviewStyle);
@@ -154,7 +154,7 @@ void CUIWinSewing::addPreviews(UIF::CUIFPanel* page) {
   page->add(strip_, false);
 }
 
-void CUIWinSewing::addPatternKeys(UIF::CUIFPanel* page) {
+void CUIWinSewingStandIn::addPatternKeys(UIF::CUIFPanel* page) {
   UICUtil::CUIStorageDeviceCatalog* catalog = getCatalog();
   if (catalog == nullptr) return;
   keys_ = new UIF::CUIFList(kKeys.x, kKeys.y, kKeys.w, kKeys.h, catalog, 0, 0);
@@ -172,7 +172,7 @@ void CUIWinSewing::addPatternKeys(UIF::CUIFPanel* page) {
   page->add(keys_, false);
 }
 
-void CUIWinSewing::addButtons(UIF::CUIFPanel* page) {
+void CUIWinSewingStandIn::addButtons(UIF::CUIFPanel* page) {
   UICSew::CUICSewControl::CModelPatternSelectionType* selectionType = getModelPatternSelectionType();
   UICI::CUIParamAdapter* combinationMode = getParameter(PARI::SEW_MODE_IS_COMBINATION);
   if (combinationMode != nullptr) {
@@ -224,7 +224,7 @@ void CUIWinSewing::addButtons(UIF::CUIFPanel* page) {
   }
 }
 
-void CUIWinSewing::onHidden() {
+void CUIWinSewingStandIn::onHidden() {
   editorPage_.onHidden();
   page_ = nullptr;
   widthField_ = nullptr;

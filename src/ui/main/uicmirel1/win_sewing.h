@@ -1,5 +1,6 @@
-// The sewing window of the machine's screen, as far as it is built: over the
-// stand-in panel with the window's name (stand_in_windows.h) one 480 x 272
+// The stand-in of the sewing window (the generated one is
+// ui/windows/sewing/win_sewing.h, which the sub-application builds instead
+// while `VYX_SEWING_WINDOW` is "generated"): over the stand-in panel with the window's name (stand_in_windows.h) one 480 x 272
 // page built in code from the sewing sub-application's models, reached
 // through the sewing component's window adapter, in the data set's
 // pictures and fonts:
@@ -36,7 +37,7 @@
 
 namespace UICMirel1 {
 
-class CUIWinSewing final : public CUIWinStandIn, public UICSew::CUICSewWin {
+class CUIWinSewingStandIn final : public CUIWinStandIn, public UICSew::CUICSewWin {
  public:
   static constexpr const char* kName = "CUIWinSewing";
 
@@ -73,7 +74,7 @@ class CUIWinSewing final : public CUIWinStandIn, public UICSew::CUICSewWin {
 
   // The window reaches the sub-application's models through it; without
   // one (or before its models exist) it shows only the stand-in panel.
-  explicit CUIWinSewing(UICSew::CUICSewApp* subApp) : CUIWinStandIn(subApp, kName), CUICSewWin(subApp) {}
+  explicit CUIWinSewingStandIn(UICSew::CUICSewApp* subApp) : CUIWinStandIn(subApp, kName), CUICSewWin(subApp) {}
 
   // As `hide`.
   void close() override { hide(); }

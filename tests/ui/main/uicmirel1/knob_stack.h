@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "ui/framework/uici/ui_action.h"
 #include "ui/framework/uici/ui_main_app.h"
+#include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uif/value_model.h"
 
 namespace mirel1test {
@@ -25,13 +27,16 @@ class CKnobStacks final : public UICI::IMIEMapAction {
  public:
   UICI::IUIAction* createPopAction(std::int32_t knob) override {
     return makeRun([this, knob] {
+      log.emplace_back(knob, '-');
       if (!stacks[knob].empty()) stacks[knob].pop_back();
     });
   }
   UICI::IUIAction* createPushAction(std::int32_t knob, UICI::IUIAction*, float) override { return pushOf(knob, {}); }
   UICI::IUIAction* createPushNULLAction(std::int32_t knob) override { return pushOf(knob, {}); }
-  UICI::IUIAction* createPushParamAction(std::int32_t knob, UICI::CUIParamAdapter*, float angle, float step) override {
-    return pushOf(knob, {nullptr, angle, step});
+  // The parameter's adapter is the binding's model.
+  UICI::IUIAction* createPushParamAction(std::int32_t knob, UICI::CUIParamAdapter* adapter, float angle,
+                                         float step) override {
+    return pushOf(knob, {adapter, angle, step});
   }
   UICI::IUIAction* createPushValueAction(std::int32_t knob, UIF::CUIFValueModel* model, float angle,
                                          float step) override {
@@ -39,6 +44,8 @@ class CKnobStacks final : public UICI::IMIEMapAction {
   }
 
   std::map<std::int32_t, std::vector<SKnobBinding>> stacks;
+  // Every push ('+') and pop ('-') in the order they ran, with the knob.
+  std::vector<std::pair<std::int32_t, char>> log;
 
  private:
   template <class F>
@@ -56,7 +63,10 @@ class CKnobStacks final : public UICI::IMIEMapAction {
     return new CRunT<F>(f);
   }
   UICI::IUIAction* pushOf(std::int32_t knob, SKnobBinding binding) {
-    return makeRun([this, knob, binding] { stacks[knob].push_back(binding); });
+    return makeRun([this, knob, binding] {
+      log.emplace_back(knob, '+');
+      stacks[knob].push_back(binding);
+    });
   }
 };
 

@@ -168,7 +168,7 @@ TEST_F(MachineSewingWindow, DrawsItsNameAlongTheTopUntilItIsHidden) {
   UICMirel1::CUICMirel1MGR manager;
   open();
   constexpr std::uint32_t kWhite = 0xFFFFFFu;
-  UICMirel1::CUIWinSewing window(nullptr);
+  UICMirel1::CUIWinSewingStandIn window(nullptr);
   window_->run([&] {
     window.createWidgets(nullptr);
     EXPECT_FALSE(window.isShown());
@@ -183,13 +183,13 @@ TEST_F(MachineSewingWindow, DrawsItsNameAlongTheTopUntilItIsHidden) {
   EXPECT_EQ(display_->shownAt(479, 271) & 0xFFFFFFu, kWhite);
   const Box ink = inkOn(kWhite);
   ASSERT_GE(ink.right, ink.left);
-  const int textWidth = peg::textWidth(UICMirel1::CUIWinSewing::kName, peg::builtinFont16());
+  const int textWidth = peg::textWidth(UICMirel1::CUIWinSewingStandIn::kName, peg::builtinFont16());
   const int textHeight = peg::textHeight(peg::builtinFont16());
   EXPECT_LE(ink.right - ink.left + 1, textWidth);
   EXPECT_GE(ink.right - ink.left + 1, textWidth - 4);
   EXPECT_NEAR((ink.left + ink.right) / 2.0, 479 / 2.0, 3.0);
-  EXPECT_GE(ink.top, UICMirel1::CUIWinSewing::kNameTop);
-  EXPECT_LE(ink.bottom, UICMirel1::CUIWinSewing::kNameTop + textHeight);
+  EXPECT_GE(ink.top, UICMirel1::CUIWinSewingStandIn::kNameTop);
+  EXPECT_LE(ink.bottom, UICMirel1::CUIWinSewingStandIn::kNameTop + textHeight);
 
   window_->run([&] { window.hide(); });
   oxf::VirtualClock::drain();
@@ -235,8 +235,8 @@ TEST_F(MachineSewingWindow, ShowsTheStitchWidthAndLengthOfTheSewingModelsAndFoll
   publish(PARI::SEW_SCALE_Y, 0.5f, 0.0f);
   // The window (with the stitch editor it holds) goes before the
   // sub-application it was made over.
-  std::optional<UICMirel1::CUIWinSewing> windowHolder(std::in_place, sewing.get());
-  UICMirel1::CUIWinSewing& window = *windowHolder;
+  std::optional<UICMirel1::CUIWinSewingStandIn> windowHolder(std::in_place, sewing.get());
+  UICMirel1::CUIWinSewingStandIn& window = *windowHolder;
   window_->run([&] { window.createWidgets(peg::PegThing::presentation()); });
   oxf::VirtualClock::drain();
   ASSERT_NE(window.getWidthField(), nullptr);
@@ -245,12 +245,12 @@ TEST_F(MachineSewingWindow, ShowsTheStitchWidthAndLengthOfTheSewingModelsAndFoll
   EXPECT_STREQ(sewing->getModelStitchLength()->getText(), "1.50");
 
   // Each field at its place on the page, with the model's text in it.
-  const auto placed = [](const peg::PegThing* field, const UICMirel1::CUIWinSewing::SPlace& at) {
+  const auto placed = [](const peg::PegThing* field, const UICMirel1::CUIWinSewingStandIn::SPlace& at) {
     const peg::PegRect r = field->real();
     return r.left == at.x && r.top == at.y && r.right - r.left + 1 == at.w && r.bottom - r.top + 1 == at.h;
   };
-  EXPECT_TRUE(placed(window.getWidthField(), UICMirel1::CUIWinSewing::kWidthText));
-  EXPECT_TRUE(placed(window.getLengthField(), UICMirel1::CUIWinSewing::kLengthText));
+  EXPECT_TRUE(placed(window.getWidthField(), UICMirel1::CUIWinSewingStandIn::kWidthText));
+  EXPECT_TRUE(placed(window.getLengthField(), UICMirel1::CUIWinSewingStandIn::kLengthText));
   const std::string widthBefore = inkOf(*display_, *window.getWidthField());
   const std::string lengthBefore = inkOf(*display_, *window.getLengthField());
 
@@ -295,11 +295,11 @@ TEST_F(MachineSewingWindow, ShowsTheLoadedCombinationInTheStripAndTheSelectedPat
   MSBI::TSewCombinationPtr stitches(new MSBI::CSewCombinationStitches);
   MSBI::CSewSegmentStitches& segment = stitches->addPattern(0, 1, PARI::CReadParamSet()).addSegment(0, 1);
   for (int i = 0; i < 20; ++i) segment.addStitch(i % 2 == 0 ? 3000 : -3000, 1000, 0, 0, false, true);
-  std::optional<UICMirel1::CUIWinSewing> windowHolder(std::in_place, app.get());
-  UICMirel1::CUIWinSewing& window = *windowHolder;
+  std::optional<UICMirel1::CUIWinSewingStandIn> windowHolder(std::in_place, app.get());
+  UICMirel1::CUIWinSewingStandIn& window = *windowHolder;
   // The pixels inside a box's frame that are neither its white nor its grey
   // frame; none while nothing is shown there.
-  const auto inkIn = [&](const UICMirel1::CUIWinSewing::SPlace& at) {
+  const auto inkIn = [&](const UICMirel1::CUIWinSewingStandIn::SPlace& at) {
     int ink = 0;
     for (int y = at.y + 1; y < at.y + at.h - 1; ++y) {
       for (int x = at.x + 1; x < at.x + at.w - 1; ++x) {
@@ -315,13 +315,13 @@ TEST_F(MachineSewingWindow, ShowsTheLoadedCombinationInTheStripAndTheSelectedPat
     window.createWidgets(peg::PegThing::presentation());
   });
   oxf::VirtualClock::drain();
-  EXPECT_GT(inkIn(UICMirel1::CUIWinSewing::kStrip), 20);
-  EXPECT_GT(inkIn(UICMirel1::CUIWinSewing::kPatternPreview), 20);
+  EXPECT_GT(inkIn(UICMirel1::CUIWinSewingStandIn::kStrip), 20);
+  EXPECT_GT(inkIn(UICMirel1::CUIWinSewingStandIn::kPatternPreview), 20);
 
   window_->run([&] { window.hide(); });
   oxf::VirtualClock::drain();
-  EXPECT_EQ(inkIn(UICMirel1::CUIWinSewing::kStrip), 0);
-  EXPECT_EQ(inkIn(UICMirel1::CUIWinSewing::kPatternPreview), 0);
+  EXPECT_EQ(inkIn(UICMirel1::CUIWinSewingStandIn::kStrip), 0);
+  EXPECT_EQ(inkIn(UICMirel1::CUIWinSewingStandIn::kPatternPreview), 0);
   window_->run([&] { app->getContainer().terminate(); });
   oxf::VirtualClock::drain();
   window_->run([&] {

@@ -29,7 +29,7 @@ class WinSewingEditor : public SewAppRuntime {
     create();
   }
   void afterCreate() override {
-    win_ = std::make_unique<UICMirel1::CUIWinSewing>(app_.get());
+    win_ = std::make_unique<UICMirel1::CUIWinSewingStandIn>(app_.get());
     win_->createWidgets(&kit_->root());
   }
   void beforeTerminate() override {
@@ -68,7 +68,7 @@ class WinSewingEditor : public SewAppRuntime {
 
   CDataRoot root_;
   std::unique_ptr<uicutiltest::TKitScreen<uiftest::CRecordingScreen>> kit_;
-  std::unique_ptr<UICMirel1::CUIWinSewing> win_;
+  std::unique_ptr<UICMirel1::CUIWinSewingStandIn> win_;
 };
 
 TEST_F(WinSewingEditor, TheEditorButtonOpensThePageOverTheWindowAndBackClosesIt) {

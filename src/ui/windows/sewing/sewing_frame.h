@@ -1,0 +1,28 @@
+// The frame of the sewing window's tree, as the rows the window builder
+// reads: the root panel with the window's background; over it the root deck
+// (the sub-application's value model: 0 the screens, 1 the busy card with the
+// hourglass), the tutorial deck (the sewing control's tutorial: 0 the pages,
+// 1 the tutorial page), the page deck with the twenty pages in card order
+// (card 0 the main sewing page with the main page deck: 0 the main view,
+// 1 the information page) and last the busy card.
+//
+// The main view carries the left information panel and the info control;
+// the other pages are still empty panels of their looks.
+//
+// Threads: none; the rows are read on the screen window thread.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ui/windows/builder/window_builder.h"
+
+namespace UICMirel1::sewing {
+
+// The pages of the page deck.
+inline constexpr std::int32_t kPageCount = 20;
+
+// Every row of the window, the root first.
+std::vector<builder::SWidget> sewingWindowRows();
+
+}  // namespace UICMirel1::sewing

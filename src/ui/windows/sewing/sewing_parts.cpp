@@ -1,0 +1,146 @@
+#include "ui/windows/sewing/sewing_parts.h"
+
+#include "parameters/pari/param_ids.h"
+#include "ui/framework/uici/ui_action.h"
+#include "ui/framework/uici/ui_param_adapter.h"
+#include "ui/framework/uif/clickable.h"
+#include "ui/framework/uif/derived_value_models.h"
+#include "ui/framework/uif/numeric_text_model.h"
+#include "ui/framework/uif/presentation_models.h"
+#include "ui/sewing/uicsew/sew_attributes_changed.h"
+#include "ui/sewing/uicsew/sew_balance_models.h"
+#include "ui/sewing/uicsew/sew_control_models.h"
+#include "ui/sewing/uicsew/sew_feature_models.h"
+#include "ui/sewing/uicsew/sew_stitch_width.h"
+#include "ui/sewing/uicsew/sew_win.h"
+#include "ui/sewing/uicsew/stitch_snapshot_combination.h"
+#include "ui/util/uicutil/small_models.h"
+#include "ui/windows/sewing/sewing_pictures.h"
+
+namespace UICMirel1::sewing {
+
+namespace {
+
+// The parameters the wrappers are made over.
+constexpr std::int32_t kNeedlePosition = 214;
+constexpr std::int32_t kOverallLength = 327;
+constexpr float kNeedlePositionScale = 5.0f;
+
+}  // namespace
+
+UIF::CUIFValueModel* CSewingParts::valueOf(std::int32_t id) {
+  return dynamic_cast<UIF::CUIFValueModel*>(model(id));
+}
+
+UIF::CUIFPresentationModel* CSewingParts::model(std::int32_t id) {
+  if (id > kParameter) return window_.getParameter(id - kParameter);
+  UICSew::CUICSewStitchSnapshotCombination* preview = window_.getStitchSnapshotCombination();
+  switch (id) {
+    case eModelValue:
+      return window_.getModelValue();
+    case eTutorialIsActive: {
+      UICSew::CUICSewControl* control = window_.getSewControl();
+      return control != nullptr ? control->getModelTutorialIsActive() : nullptr;
+    }
+    case eStitchWidth:
+      return window_.getModelStitchWidth();
+    case eWidthClass: {
+      UICSew::CUICSewModelStitchWidth* width = window_.getModelStitchWidth();
+      return width != nullptr ? width->getModelScaleX() : nullptr;
+    }
+    case eStitchLength:
+      return window_.getModelStitchLength();
+    case eHasLengthControlFeature:
+      return window_.getModelHasLengthControlFeature();
+    case eManualSegmentFeature:
+      return window_.getModelIsManualSegmentFeatureActive();
+    case ePositionAtCombiBegin:
+      return window_.getModelPositionAtCombiBegin();
+    case ePatternSelectionType:
+      return window_.getModelPatternSelectionType();
+    case eAttributesChanged:
+      return UICSew::CUICSewModelAttributesChanged::getInstance();
+    case eIsDarningStitch:
+      return UICSew::CUICSewModelIsDarningStitch::getInstance();
+    case eCombinationPreview:
+      return static_cast<UIF::CUIFValueModel*>(preview);
+    case ePatternPosition:
+      return preview != nullptr ? preview->getPatternPositionModel() : nullptr;
+    case eSelectedPattern:
+      return preview != nullptr ? preview->getSelectedPatternModel() : nullptr;
+    case eSelectedPatternNumber: {
+      UIF::CUIFValueModel* selected = valueOf(eSelectedPattern);
+      return selected != nullptr ? new UIF::CUIFIncrementedValueModel(selected, 1.0f) : nullptr;
+    }
+    case eNeedlePositionTimesFive: {
+      UIF::CUIFValueModel* position = valueOf(parameter(kNeedlePosition));
+      return position != nullptr ? new UIF::CUIFMultipliedValueModel(position, kNeedlePositionScale) : nullptr;
+    }
+    case eOverallLength: {
+      // The length's value in the states of the stitch length.
+      UIF::CUIFValueModel* length = valueOf(parameter(kOverallLength));
+      UIF::CUIFPresentationModel* stitch = window_.getModelStitchLength();
+      if (length == nullptr) return nullptr;
+      return new UIF::CUIFValueStateModel(length, new UIF::CUIFMultipleSelectedPresentationModel(stitch, nullptr));
+    }
+    case eOverallLengthText: {
+      UIF::CUIFValueModel* length = valueOf(parameter(kOverallLength));
+      return length != nullptr ? new UIF::CUIFNumericTextPresentationModel(length, "%.1f", 0.1f) : nullptr;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+UIF::IUIFActionCB* CSewingParts::action(std::int32_t id, const char* /*text*/) {
+  UICI::IMIEMapAction* knobs = window_.getEncoderMapModel();
+  const auto push = [&](std::int32_t knob, std::int32_t id, float span) -> UIF::IUIFActionCB* {
+    UICI::CUIParamAdapter* adapter = window_.getParameter(id);
+    return knobs != nullptr && adapter != nullptr ? knobs->createPushParamAction(knob, adapter, span, 0.0f) : nullptr;
+  };
+  const auto pop = [&](std::int32_t knob) -> UIF::IUIFActionCB* {
+    return knobs != nullptr ? knobs->createPopAction(knob) : nullptr;
+  };
+  const auto icon = [](std::int32_t type, const char* picture) -> UIF::IUIFActionCB* {
+    return UICSew::CUICSewStitchSnapshot::createSetPatternTypeIconAction(type, sewingPicture(picture));
+  };
+  switch (id) {
+    case eRewindToStart:
+      return window_.getActionRewindToStart();
+    case ePositionToBegin: {
+      UIF::CUIFValueModel* position = valueOf(ePatternPosition);
+      return position != nullptr ? new UIF::CUIFActionSelectValue(position, -1.0f) : nullptr;
+    }
+    case ePushWidthKnob:
+      return push(kWidthKnob, PARI::SEW_SCALE_X, kWidthKnobSpan);
+    case ePushLengthKnob:
+      return push(kLengthKnob, PARI::SEW_SCALE_Y, kLengthKnobSpan);
+    case ePopWidthKnob:
+      return pop(kWidthKnob);
+    case ePopLengthKnob:
+      return pop(kLengthKnob);
+    case eSecuringIcon:
+      return icon(kSecuringPattern, "SECURINGFUNCTION");
+    case eSubdividerIcon:
+      return icon(kSubdividerPattern, "SUBDIVIDER");
+    case eSubdivisionIcon:
+      return icon(kSubdivisionPattern, "SUBDIVISION");
+    default:
+      return nullptr;
+  }
+}
+
+UIF::IUIFActionPosCB* CSewingParts::positionAction(std::int32_t id) {
+  UICSew::CUICSewStitchSnapshotCombination* preview = window_.getStitchSnapshotCombination();
+  if (preview == nullptr) return nullptr;
+  switch (id) {
+    case eSelectPatternAt:
+      return preview->createSelectPatternAction();
+    case eMoveCombination:
+      return preview->createMoveCombiAction();
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace UICMirel1::sewing

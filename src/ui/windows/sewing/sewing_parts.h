@@ -1,0 +1,114 @@
+// What the sewing window's rows name: the ids of the models and actions its
+// widgets are bound to, the keys of the decks its controls open cards of,
+// and the parts object that turns the ids into the sub-application's models
+// and actions through the window adapter while the tree is built.
+//
+// A machine parameter is its id above `kParameter`; the adapter of that
+// parameter is shared by every widget bound to it. The wrappers (a value
+// times five, a value plus one, a value in another model's states, a value as
+// rounded text) and the actions are made anew for every widget that names
+// them, so that each copy of a panel has its own.
+//
+// Threads: the screen window thread, while the window builds.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/windows/builder/window_builder.h"
+
+namespace UICSew {
+class CUICSewWin;
+}
+namespace UIF {
+class CUIFValueModel;
+}
+
+namespace UICMirel1::sewing {
+
+// Models of the rows.
+enum EModel : std::int32_t {
+  // The sub-application's plain value model (1: busy).
+  eModelValue = 1,
+  eTutorialIsActive,
+  eStitchWidth,
+  // The stitch width's width class: 5.5, 9 or 11.
+  eWidthClass,
+  eStitchLength,
+  eHasLengthControlFeature,
+  eManualSegmentFeature,
+  ePositionAtCombiBegin,
+  ePatternSelectionType,
+  eAttributesChanged,
+  eIsDarningStitch,
+  // The combination preview, its pattern position and its selected pattern.
+  eCombinationPreview,
+  ePatternPosition,
+  eSelectedPattern,
+  // The selected pattern's number from 1.
+  eSelectedPatternNumber,
+  // The needle position times five.
+  eNeedlePositionTimesFive,
+  // The pattern's overall length in the stitch length's states, and as text
+  // with one decimal.
+  eOverallLength,
+  eOverallLengthText,
+};
+
+// A machine parameter's model: its id above this.
+inline constexpr std::int32_t kParameter = 0x10000;
+constexpr std::int32_t parameter(std::int32_t id) { return kParameter + id; }
+
+// Actions of the rows.
+enum EAction : std::int32_t {
+  eRewindToStart = 1,
+  // The pattern position to the combination's begin.
+  ePositionToBegin,
+  // Knob 1 on the stitch width, knob 2 on the stitch length; each knob back
+  // to what it did before.
+  ePushWidthKnob,
+  ePushLengthKnob,
+  ePopWidthKnob,
+  ePopLengthKnob,
+  // The combination preview's icons of the securing, subdivider and
+  // subdivision patterns.
+  eSecuringIcon,
+  eSubdividerIcon,
+  eSubdivisionIcon,
+  // Position actions of the combination strip.
+  eSelectPatternAt,
+  eMoveCombination,
+};
+
+// Keys of the decks whose cards controls open.
+enum EKey : std::int32_t {
+  eRootDeck = 1,
+  eTutorialDeck,
+  ePageDeck,
+  eMainPageDeck,
+};
+
+// The knobs and what a full turn of each covers.
+inline constexpr std::int32_t kWidthKnob = 1;
+inline constexpr std::int32_t kLengthKnob = 2;
+inline constexpr float kWidthKnobSpan = 380.0f;
+inline constexpr float kLengthKnobSpan = 460.0f;
+// The pattern types that the combination preview draws with an icon.
+inline constexpr std::int32_t kSecuringPattern = 31;
+inline constexpr std::int32_t kSubdividerPattern = 35;
+inline constexpr std::int32_t kSubdivisionPattern = 32;
+
+class CSewingParts final : public builder::IWindowParts {
+ public:
+  explicit CSewingParts(UICSew::CUICSewWin& window) : window_(window) {}
+
+  UIF::CUIFPresentationModel* model(std::int32_t id) override;
+  UIF::IUIFActionCB* action(std::int32_t id, const char* text) override;
+  UIF::IUIFActionPosCB* positionAction(std::int32_t id) override;
+
+ private:
+  UIF::CUIFValueModel* valueOf(std::int32_t id);
+
+  UICSew::CUICSewWin& window_;
+};
+
+}  // namespace UICMirel1::sewing

@@ -1,0 +1,450 @@
+// The sewing window over a sewing sub-application on the screen thread: its
+// life (a build, a second build, taking the tree down), the frame's decks,
+// and the left information panel: which layout and which cards its decks
+// show for the parameters of the pattern, its knobs while it is shown, the
+// needle position's pressed look and the combination layout's icons.
+#include "ui/windows/sewing/win_sewing.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "parameters/pari/param_ids.h"
+#include "parameters/pari/param_messages.h"
+#include "parameters/pari/variant.h"
+#include "support/assertion_catcher.h"
+#include "ui/framework/uici/ui_param_adapter.h"
+#include "ui/framework/uif/card_deck.h"
+#include "ui/framework/uif/loadable_bitmap_provider.h"
+#include "ui/framework/uif/widget_fixture.h"
+#include "ui/main/uicmirel1/knob_stack.h"
+#include "ui/sewing/uicsew/sew_app_fixture.h"
+#include "ui/sewing/uicsew/stitch_snapshot.h"
+#include "ui/util/uicutil/kit_screen.h"
+#include "ui/util/uicutil/small_models.h"
+#include "ui/windows/sewing/sewing_looks.h"
+#include "ui/windows/sewing/sewing_pictures.h"
+
+namespace {
+
+using UIF::CUIFCardDeck;
+using UIF::CUIFWidget;
+
+CUIFWidget* cardOf(CUIFCardDeck* deck, std::size_t card) {
+  return deck != nullptr && card < deck->getCardCount() ? deck->getCard(card)->getWidget() : nullptr;
+}
+// The number of the card the deck shows, -1 for none.
+int shownCard(CUIFCardDeck* deck) {
+  if (deck == nullptr) return -2;
+  for (std::size_t i = 0; i < deck->getCardCount(); ++i) {
+    if (deck->getCurrentCard() == deck->getCard(i)) return static_cast<int>(i);
+  }
+  return -1;
+}
+// The kit children of the thing, the first added first.
+std::vector<peg::PegThing*> childrenOf(peg::PegThing* thing) {
+  std::vector<peg::PegThing*> children;
+  for (peg::PegThing* c = thing->first(); c != nullptr; c = c->next()) children.insert(children.begin(), c);
+  return children;
+}
+// The first added kit child of the thing that is a card deck.
+CUIFCardDeck* deckIn(peg::PegThing* thing) {
+  if (thing == nullptr) return nullptr;
+  for (peg::PegThing* c : childrenOf(thing)) {
+    if (auto* deck = dynamic_cast<CUIFCardDeck*>(c)) return deck;
+  }
+  return nullptr;
+}
+bool dressedWith(CUIFWidget* widget, UICMirel1::sewing::ELook look) {
+  // Every aspect the look sets exists; the first state's background is its.
+  const auto& record = UICMirel1::sewing::sewingLook(look);
+  for (const auto& aspect : record.aspects) {
+    if (widget->findVisualAspect(aspect.state) == nullptr) return false;
+  }
+  return true;
+}
+
+class SewingWindow : public vyxtest::SewAppRuntime {
+ protected:
+  void SetUp() override {
+    SewAppRuntime::SetUp();
+    kit_ = std::make_unique<uicutiltest::TKitScreen<uiftest::CRecordingScreen>>();
+    ui_->run([this] { main_ = std::make_unique<mirel1test::CKnobMainApp>(&knobs_); });
+    create();
+  }
+  void afterCreate() override { window_ = std::make_unique<UICMirel1::CUIWinSewing>(app_.get()); }
+  void beforeTerminate() override {
+    window_->destroyWidgets();
+    settleKit();
+    window_.reset();
+    UICSew::CUICSewStitchSnapshot::s_patternTypeIcons.clear();
+  }
+  void TearDown() override {
+    SewAppRuntime::TearDown();
+    main_.reset();
+    kit_.reset();
+    PARI::detail::forgetLastParameterValues();
+  }
+
+  void build() {
+    ui_->run([this] {
+      window_->createWidgets(&kit_->root());
+      settleKit();
+    });
+  }
+  // The kit's waiting messages handled (window thread).
+  void settleKit() { (void)kit_->root().execute(); }
+  // The kit's waiting messages, taken off the queue (window thread).
+  std::vector<std::pair<std::uint16_t, peg::PegThing*>> takeQueued() {
+    std::vector<std::pair<std::uint16_t, peg::PegThing*>> taken;
+    std::vector<peg::PegMessage> kept;
+    peg::PegMessage m;
+    while (kit_->queue().pop(m)) {
+      taken.emplace_back(m.type, m.target);
+      kept.push_back(m);
+    }
+    for (const auto& k : kept) kit_->queue().push(k);
+    return taken;
+  }
+  // Ticks of the kit's timers, each followed by what they sent (window
+  // thread).
+  void tick(int ticks) {
+    for (int i = 0; i < ticks; ++i) {
+      kit_->queue().timerTick();
+      settleKit();
+    }
+  }
+  void publish(PARI::CParameter* parameter) {
+    ui_->run([&] {
+      PARI::CMsgPARParameterChanged::CMsgPARParameterChangedSender sender;
+      (void)sender.send(PARI::TParameterConstPtr(parameter));
+      settleKit();
+    });
+  }
+  template <class T>
+  void publish(std::int32_t id, T value) {
+    publish(new PARI::CParameter(id, new PARI::CVariant(value)));
+  }
+  void publishRange(std::int32_t id, float low, float high) {
+    publish(new PARI::CParameter(id, new PARI::CVariant(0.0f), new PARI::CVariant(low), new PARI::CVariant(high)));
+  }
+
+  // A single pattern in the narrow width class; a widget shows its children
+  // only while its parameter has a value.
+  void publishNarrowSinglePattern() {
+    publishRange(PARI::SEW_MACHINE_RANGE_X, -6.0f, 6.0f);
+    publishRange(PARI::VYX_PRESSER_FOOT_WIDTH_RANGE, 0.0f, 5.0f);
+    publish(PARI::SEW_MODE_IS_COMBINATION, false);
+    publish(PARI::SEW_SHOW_LENGTH_TYPE, 0);
+  }
+
+  // The frame's decks (window thread).
+  CUIFCardDeck* rootDeck() { return deckIn(window_->getRootWidget()); }
+  CUIFCardDeck* tutorialDeck() { return deckIn(cardOf(rootDeck(), 0)); }
+  CUIFCardDeck* pageDeck() { return deckIn(cardOf(tutorialDeck(), 0)); }
+  CUIFCardDeck* mainPageDeck() { return deckIn(cardOf(pageDeck(), 0)); }
+  CUIFWidget* mainView() { return cardOf(mainPageDeck(), 0); }
+  // The left panel's knob panel and its combination-mode deck.
+  peg::PegThing* leftPanel() { return childrenOf(mainView()).front(); }
+  peg::PegThing* knobPanel() { return leftPanel()->first(); }
+  CUIFCardDeck* modeDeck() { return deckIn(knobPanel()); }
+  CUIFCardDeck* lengthFeatureDeck() { return deckIn(cardOf(modeDeck(), 0)); }
+  CUIFCardDeck* widthClassDeck() { return deckIn(cardOf(lengthFeatureDeck(), 0)); }
+  CUIFCardDeck* segmentDeck() { return deckIn(cardOf(lengthFeatureDeck(), 1)); }
+
+  std::unique_ptr<uicutiltest::TKitScreen<uiftest::CRecordingScreen>> kit_;
+  mirel1test::CKnobStacks knobs_;
+  std::unique_ptr<mirel1test::CKnobMainApp> main_;
+  std::unique_ptr<UICMirel1::CUIWinSewing> window_;
+};
+
+TEST_F(SewingWindow, WithoutASubApplicationTheWindowStopsWithItsOwnSourceAndLine) {
+  vyxtest::CAssertionCatcher catcher;
+  try {
+    UICMirel1::CUIWinSewing orphan(nullptr);
+    ADD_FAILURE() << "no assertion";
+  } catch (const vyxtest::CAssertionReport& report) {
+    EXPECT_EQ(report.sourcePath, "uicmirel1\\defaultconfig\\cuiwinsewing");
+    EXPECT_EQ(report.line, 224);
+  }
+}
+
+TEST_F(SewingWindow, ABuildShowsCardZeroOfEveryDeckOnTheScreenRoot) {
+  build();
+  ui_->run([&] {
+    UIF::CUIFPanel* root = window_->getRootWidget();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->parent(), &kit_->root());
+    EXPECT_NE(root->status() & 0x8000, 0);
+    EXPECT_STREQ(root->getStyleName(), "_background");
+    EXPECT_TRUE(dressedWith(root, UICMirel1::sewing::ELook::SWGBACKGROUND));
+    for (const auto& [deck, cards] : {std::pair{rootDeck(), 2u}, std::pair{tutorialDeck(), 2u},
+                                      std::pair{pageDeck(), 20u}, std::pair{mainPageDeck(), 2u}}) {
+      ASSERT_NE(deck, nullptr);
+      EXPECT_EQ(deck->getCardCount(), cards);
+      EXPECT_EQ(shownCard(deck), 0);
+      EXPECT_NE(deck->status() & 0x8000, 0);
+    }
+    // The page deck's own model offers its twenty cards.
+    EXPECT_EQ(pageDeck()->getValueModel()->getMax(), 19.0f);
+    // The busy card: the background with the hourglass, no container bit.
+    CUIFWidget* busy = cardOf(rootDeck(), 1);
+    EXPECT_TRUE(dressedWith(busy, UICMirel1::sewing::ELook::SWGBACKGROUND_HOURGLASS));
+    EXPECT_EQ(busy->status() & 0x8000, 0);
+    EXPECT_STREQ(busy->getStyleName(), "_background");
+  });
+}
+
+TEST_F(SewingWindow, TheBusyCardShowsWhileTheValueModelIsOne) {
+  build();
+  ui_->run([&] {
+    app_->getModelScreenHidden()->setValue(1.0f);
+    EXPECT_EQ(shownCard(rootDeck()), 1);
+    app_->getModelScreenHidden()->setValue(0.0f);
+    EXPECT_EQ(shownCard(rootDeck()), 0);
+  });
+}
+
+TEST_F(SewingWindow, ASecondBuildAsksForOneRedrawAndBuildsNoSecondTree) {
+  build();
+  ui_->run([&] {
+    UIF::CUIFPanel* first = window_->getRootWidget();
+    (void)takeQueued();
+    settleKit();
+    window_->createWidgets(&kit_->root());
+    const auto queued = takeQueued();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].first, peg::eMsgDraw);
+    EXPECT_EQ(queued[0].second, &kit_->root());
+    EXPECT_EQ(window_->getRootWidget(), first);
+    int trees = 0;
+    for (peg::PegThing* c = kit_->root().first(); c != nullptr; c = c->next()) trees += c == first ? 1 : 0;
+    EXPECT_EQ(trees, 1);
+    settleKit();
+  });
+}
+
+TEST_F(SewingWindow, TakingTheTreeDownQueuesItsDeletionAndARedrawOnceOnly) {
+  build();
+  ui_->run([&] {
+    UIF::CUIFPanel* root = window_->getRootWidget();
+    settleKit();
+    window_->destroyWidgets();
+    EXPECT_EQ(window_->getRootWidget(), nullptr);
+    EXPECT_EQ(root->parent(), nullptr);
+    const auto queued = takeQueued();
+    ASSERT_EQ(queued.size(), 2u);
+    EXPECT_EQ(queued[0].first, peg::eMsgDestroy);
+    EXPECT_EQ(queued[1].first, peg::eMsgDraw);
+    EXPECT_EQ(queued[1].second, &kit_->root());
+    settleKit();
+    window_->destroyWidgets();
+    EXPECT_TRUE(takeQueued().empty());
+    // A new build makes a new tree.
+    window_->createWidgets(&kit_->root());
+    EXPECT_NE(window_->getRootWidget(), nullptr);
+    settleKit();
+  });
+}
+
+// What the pattern's parameters are and which cards the panel shows then.
+struct SPanelCase {
+  const char* what;
+  bool combination;
+  // -1: the pattern has no length control.
+  int lengthControlMode;
+  // The span of the presser foot's width range (the machine's is 12).
+  float footRange;
+  bool tapering;
+  bool manual;
+  int lengthType;
+  // Expected: the combination-mode card, the length-feature card, the card
+  // of the width-class or segment deck (-1: none), the length display's card.
+  int modeCard;
+  int featureCard;
+  int layoutCard;
+  int lengthCard;
+};
+
+TEST_F(SewingWindow, TheLeftPanelShowsTheLayoutOfThePatternsFeatures) {
+  constexpr std::array<SPanelCase, 8> cases{{
+      {"narrow", false, -1, 5.0f, false, false, 0, 0, 0, 0, 0},
+      {"wide", false, -1, 9.0f, false, false, 1, 0, 0, 1, 1},
+      {"wider than nine: no layout", false, -1, 12.0f, false, false, 0, 0, 0, -1, -2},
+      {"manual segment", false, 3, 9.0f, false, true, 2, 0, 1, 0, 2},
+      {"tapering: the length-control layout", false, 3, 9.0f, true, true, 0, 0, 1, 1, 0},
+      {"length control", false, 3, 9.0f, false, false, 2, 0, 1, 1, 2},
+      {"combination", true, -1, 9.0f, false, false, 0, 1, -2, -2, -2},
+      {"combination with length control", true, 3, 5.0f, false, false, 0, 1, -2, -2, -2},
+  }};
+  build();
+  publishRange(PARI::SEW_MACHINE_RANGE_X, -6.0f, 6.0f);
+  for (const SPanelCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    PARI::detail::forgetLastParameterValues();
+    publishRange(PARI::SEW_MACHINE_RANGE_X, -6.0f, 6.0f);
+    publishRange(PARI::VYX_PRESSER_FOOT_WIDTH_RANGE, 0.0f, c.footRange);
+    publish(PARI::SEW_MODE_IS_COMBINATION, c.combination);
+    publish(PARI::SEW_LENGTH_CONTROL_MODE, c.lengthControlMode < 0 ? 0 : c.lengthControlMode);
+    if (c.lengthControlMode < 0) {
+      // A pattern without the feature has no value of the parameter.
+      publish(new PARI::CParameter(PARI::SEW_LENGTH_CONTROL_MODE));
+    }
+    publish(PARI::SEW_TAPERING_IS_ACTIVE, c.tapering);
+    publish(PARI::SEW_MANUAL_IS_ACTIVE, c.manual);
+    publish(PARI::SEW_SHOW_LENGTH_TYPE, c.lengthType);
+    ui_->run([&] {
+      EXPECT_EQ(shownCard(modeDeck()), c.modeCard);
+      if (c.modeCard != 0) return;
+      EXPECT_EQ(shownCard(lengthFeatureDeck()), c.featureCard);
+      CUIFCardDeck* layouts = c.featureCard == 0 ? widthClassDeck() : segmentDeck();
+      EXPECT_EQ(shownCard(layouts), c.layoutCard);
+      if (c.layoutCard < 0) return;
+      // The layout's length display deck is its first deck.
+      EXPECT_EQ(shownCard(deckIn(cardOf(layouts, static_cast<std::size_t>(c.layoutCard)))), c.lengthCard);
+    });
+  }
+}
+
+// The length-control mode deck of the length-control layout: a card per
+// mode, the overall length for every mode without one.
+TEST_F(SewingWindow, ALengthControlModeWithoutACardOfItsOwnShowsTheOverallLength) {
+  constexpr std::array<std::pair<int, float>, 6> modes{
+      {{1, 1.0f}, {5, 5.0f}, {2, 2.0f}, {7, 7.0f}, {0, 200.0f}, {4, 200.0f}}};
+  build();
+  publishRange(PARI::SEW_MACHINE_RANGE_X, -6.0f, 6.0f);
+  publish(PARI::SEW_SHOW_LENGTH_TYPE, 2);
+  for (const auto& [mode, cardValue] : modes) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    publish(PARI::SEW_LENGTH_CONTROL_MODE, mode);
+    ui_->run([&, cardValue = cardValue] {
+      ASSERT_EQ(shownCard(segmentDeck()), 1);
+      CUIFCardDeck* display = deckIn(cardOf(segmentDeck(), 1));
+      ASSERT_EQ(shownCard(display), 2);
+      CUIFCardDeck* modesDeck = deckIn(cardOf(display, 2));
+      ASSERT_NE(modesDeck, nullptr);
+      ASSERT_NE(modesDeck->getCurrentWidget(), nullptr);
+      EXPECT_EQ(modesDeck->getCurrentWidget()->getValueFloat(), cardValue);
+    });
+  }
+}
+
+// The narrow layout's decks, the first added first (window thread).
+std::vector<CUIFCardDeck*> decksOf(peg::PegThing* layout) {
+  std::vector<CUIFCardDeck*> decks;
+  for (peg::PegThing* c : childrenOf(layout)) {
+    if (auto* deck = dynamic_cast<CUIFCardDeck*>(c)) decks.push_back(deck);
+  }
+  return decks;
+}
+
+TEST_F(SewingWindow, TheQuickReversePicturesAlternateEverySixteenTicksWhileAReverseIsAskedFor) {
+  // The pattern's values are there when the window shows, as on the
+  // machine.
+  publishNarrowSinglePattern();
+  publish(PARI::SEW_SEGMENT_CHANGE, 0);
+  build();
+  ui_->run([&] {
+    const std::vector<CUIFCardDeck*> decks = decksOf(cardOf(widthClassDeck(), 0));
+    ASSERT_EQ(decks.size(), 2u);
+    ASSERT_EQ(shownCard(decks[1]), 0);
+    CUIFCardDeck* pictures = deckIn(cardOf(decks[1], 0));
+    ASSERT_NE(pictures, nullptr);
+    std::vector<int> shown;
+    for (int period = 0; period < 3; ++period) {
+      tick(15);
+      shown.push_back(shownCard(pictures));
+      tick(1);
+      shown.push_back(shownCard(pictures));
+    }
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 1, 0, 0, 1}));
+    EXPECT_TRUE(dressedWith(cardOf(pictures, 0), UICMirel1::sewing::ELook::QUICKREVERSEREQUESTED1));
+    EXPECT_TRUE(dressedWith(cardOf(pictures, 1), UICMirel1::sewing::ELook::QUICKREVERSEREQUESTED2));
+  });
+  // No reverse asked for: the empty card, so nothing shows.
+  publish(PARI::SEW_SEGMENT_CHANGE, 1);
+  ui_->run([&] { EXPECT_EQ(shownCard(decksOf(cardOf(widthClassDeck(), 0))[1]), -1); });
+}
+
+TEST_F(SewingWindow, WhileThePanelIsShownTheKnobsChangeStitchWidthAndLength) {
+  build();
+  ui_->run([&] {
+    const std::vector<std::pair<std::int32_t, char>> pushed{{1, '+'}, {2, '+'}};
+    EXPECT_EQ(knobs_.log, pushed);
+    ASSERT_EQ(knobs_.stacks[1].size(), 1u);
+    ASSERT_EQ(knobs_.stacks[2].size(), 1u);
+    EXPECT_EQ(knobs_.stacks[1][0], (mirel1test::SKnobBinding{window_->getParameter(PARI::SEW_SCALE_X), 380.0f, 0.0f}));
+    EXPECT_EQ(knobs_.stacks[2][0], (mirel1test::SKnobBinding{window_->getParameter(PARI::SEW_SCALE_Y), 460.0f, 0.0f}));
+    // A page without the panel gives the knobs back, the first knob first;
+    // the main page takes them again.
+    knobs_.log.clear();
+    pageDeck()->getValueModel()->setValue(10.0f);
+    settleKit();
+    EXPECT_EQ(knobs_.log, (std::vector<std::pair<std::int32_t, char>>{{1, '-'}, {2, '-'}}));
+    EXPECT_TRUE(knobs_.stacks[1].empty());
+    EXPECT_TRUE(knobs_.stacks[2].empty());
+    pageDeck()->getValueModel()->setValue(0.0f);
+    settleKit();
+    EXPECT_EQ(knobs_.stacks[1].size(), 1u);
+    EXPECT_EQ(knobs_.stacks[2].size(), 1u);
+  });
+  // Taking the tree down gives them back too.
+  ui_->run([&] {
+    window_->destroyWidgets();
+    settleKit();
+    EXPECT_TRUE(knobs_.stacks[1].empty());
+    EXPECT_TRUE(knobs_.stacks[2].empty());
+  });
+}
+
+TEST_F(SewingWindow, AChangeOfTheNeedlePositionShowsItTimesFiveOnTheOffsetPictureForASecond) {
+  publishNarrowSinglePattern();
+  publish(new PARI::CParameter(PARI::SEW_OFFSET_X, new PARI::CVariant(0.0f), new PARI::CVariant(-2.0f),
+                               new PARI::CVariant(2.0f)));
+  build();
+  CUIFWidget* indicator = nullptr;
+  ui_->run([&] {
+    for (peg::PegThing* c : childrenOf(cardOf(widthClassDeck(), 0))) {
+      if (c->id() == 1) indicator = dynamic_cast<CUIFWidget*>(c);
+    }
+    ASSERT_NE(indicator, nullptr);
+    tick(25);
+    EXPECT_EQ(indicator->getState() & 4, 0);
+  });
+  ASSERT_NE(indicator, nullptr);
+  publish(new PARI::CParameter(PARI::SEW_OFFSET_X, new PARI::CVariant(1.4f), new PARI::CVariant(-2.0f),
+                               new PARI::CVariant(2.0f)));
+  ui_->run([&] {
+    EXPECT_EQ(indicator->getState() & 4, 4);
+    EXPECT_FLOAT_EQ(dynamic_cast<UIF::CUIFValueModel*>(indicator->getModel())->getValue(), 7.0f);
+    UIF::CUIFVisualAspect* pressed = indicator->findVisualAspect(4);
+    ASSERT_NE(pressed, nullptr);
+    auto* picture = dynamic_cast<UIF::CUIFLoadableBitmapProvider*>(pressed->getBackgroundBitmap()->getProvider());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getName(), "LMRICON");
+    tick(19);
+    EXPECT_EQ(indicator->getState() & 4, 4);
+    tick(1);
+    EXPECT_EQ(indicator->getState() & 4, 0);
+  });
+}
+
+TEST_F(SewingWindow, TheCombinationLayoutRegistersThePatternTypeIconsAsItShows) {
+  build();
+  auto& icons = UICSew::CUICSewStitchSnapshot::s_patternTypeIcons;
+  ui_->run([&] { icons.clear(); });
+  publish(PARI::SEW_MODE_IS_COMBINATION, true);
+  ui_->run([&] {
+    ASSERT_EQ(shownCard(modeDeck()), 1);
+    EXPECT_EQ(icons.size(), 3u);
+    EXPECT_EQ(icons.findIcon(31), UICMirel1::sewing::sewingPicture("SECURINGFUNCTION"));
+    EXPECT_EQ(icons.findIcon(35), UICMirel1::sewing::sewingPicture("SUBDIVIDER"));
+    EXPECT_EQ(icons.findIcon(32), UICMirel1::sewing::sewingPicture("SUBDIVISION"));
+  });
+}
+
+}  // namespace
