@@ -2,7 +2,8 @@
 // generated DST design of 100,000 records (stitches, jumps and 10 thread
 // changes), beside a bare loop over the same records that only sums their
 // moves, and the same design written and decoded as an expanded stitch
-// stream. Each reports the time per stitch record.
+// stream, beside a bare loop over its pairs. Each reports the time per stitch
+// record; the readers' figures are read as ratios to the bare loops'.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -130,15 +131,68 @@ void BM_DstDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_DstDecode)->Unit(benchmark::kMillisecond);
 
+const vyxtest::TBytes& expFile() {
+  static const vyxtest::TBytes bytes = [] {
+    UEPExp::traceSource().setLevel(TCSI::eTraceOff);
+    const auto dst = vyxtest::decodeBytes<UEPExp::CDSTDesign>(dstFile());
+    return vyxtest::encode(*dst);
+  }();
+  return bytes;
+}
+
+// Where the expanded stream's moves end: its pairs of signed steps summed up
+// to the end token, a token's pair skipped and a control pair after its
+// token too (it moves nothing).
+struct SExpEnd {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+};
+SExpEnd bareExpLoop(const vyxtest::TBytes& file) {
+  constexpr std::uint8_t kEscape = 0x80;
+  constexpr std::uint8_t kControl = 0x80;
+  constexpr std::uint8_t kEnd = 0x81;
+  constexpr std::uint8_t kOtherEnd = 0x10;
+  SExpEnd end;
+  for (std::size_t at = 0; at + 2 <= file.size(); at += 2) {
+    const std::uint8_t first = file[at];
+    const std::uint8_t second = file[at + 1];
+    if (first == kEscape) {
+      if (second == kEnd || second == kOtherEnd) break;
+      if (second == kControl) at += 2;
+      continue;
+    }
+    end.x += static_cast<std::int8_t>(first);
+    end.y += static_cast<std::int8_t>(second);
+  }
+  return end;
+}
+
+void BM_ExpBareRecordLoop(benchmark::State& state) {
+  const vyxtest::TBytes& file = expFile();
+  for (auto _ : state) {
+    SExpEnd end = bareExpLoop(file);
+    benchmark::DoNotOptimize(end);
+  }
+  setPerStitch(state);
+}
+BENCHMARK(BM_ExpBareRecordLoop)->Unit(benchmark::kMillisecond);
+
 void BM_ExpDecode(benchmark::State& state) {
   UEPExp::traceSource().setLevel(TCSI::eTraceOff);
-  const auto dst = vyxtest::decodeBytes<UEPExp::CDSTDesign>(dstFile());
-  const vyxtest::TBytes exp = vyxtest::encode(*dst);
+  const vyxtest::TBytes& exp = expFile();
   UEPExp::CDesign design;
   for (auto _ : state) {
     vyxtest::readDesign(design, exp.data(), exp.size());
     benchmark::DoNotOptimize(design.getFirstLayer());
   }
+  // The bare loop must read the same moves: it ends where the design's last
+  // entry lies.
+  const UEPExp::CStitchCoord* last = nullptr;
+  for (const UEPExp::CStopLayer* l = design.getFirstLayer(); l != nullptr; l = l->getNext())
+    for (const UEPExp::CStitchCoord* e = l->getFirstEntry(); e != nullptr; e = e->next) last = e;
+  const SExpEnd end = bareExpLoop(exp);
+  if (last == nullptr || static_cast<std::int64_t>(last->x) != end.x || static_cast<std::int64_t>(last->y) != end.y)
+    state.SkipWithError("the bare loop reads other moves");
   setPerStitch(state);
 }
 BENCHMARK(BM_ExpDecode)->Unit(benchmark::kMillisecond);

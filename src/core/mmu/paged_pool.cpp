@@ -35,6 +35,15 @@ CPagedPool::~CPagedPool() {
 
 void* CPagedPool::allocate() {
   oxf::OMOSMutexGuard guard(lock_);
+  return allocateLocked();
+}
+
+void CPagedPool::allocateMany(void** blocks, std::size_t count) {
+  oxf::OMOSMutexGuard guard(lock_);
+  for (std::size_t i = 0; i < count; ++i) blocks[i] = allocateLocked();
+}
+
+void* CPagedPool::allocateLocked() {
   if (allocationPage_ < 0 || pages_[static_cast<std::size_t>(allocationPage_)].freeCount == 0) {
     allocationPage_ = -1;
     for (std::size_t i = 0; i < pages_.size(); ++i) {
@@ -92,6 +101,17 @@ void CPagedPool::releaseLastPage() {
 void CPagedPool::free(void* block) {
   if (block == nullptr) return;
   oxf::OMOSMutexGuard guard(lock_);
+  freeLocked(block);
+}
+
+void CPagedPool::freeMany(void* const* blocks, std::size_t count) {
+  oxf::OMOSMutexGuard guard(lock_);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (blocks[i] != nullptr) freeLocked(blocks[i]);
+  }
+}
+
+void CPagedPool::freeLocked(void* block) {
   TCSI::assertThat(!pages_.empty() && releasePage_ >= 0 &&
                        releasePage_ < static_cast<std::int32_t>(pages_.size()),
                    kSource);

@@ -19,6 +19,7 @@
 // are destroyed (see pooled.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,10 @@ class CPagedPool {
   // Gives a block back; null is ignored. A block that lies in none of the
   // pool's pages, or not on a block boundary, is an assertion failure.
   void free(void* block);
+  // The same for `count` blocks at once, under one lock: for a user that
+  // takes or gives back many blocks in a row.
+  void allocateMany(void** blocks, std::size_t count);
+  void freeMany(void* const* blocks, std::size_t count);
 
   std::uint32_t getElementSize() const noexcept { return elementSize_; }
   std::uint8_t getBlocksPerPage() const noexcept { return blocksPerPage_; }
@@ -63,6 +68,9 @@ class CPagedPool {
   bool pageHolds(const SPage& page, const void* block) const noexcept;
   std::int32_t findPage(const void* block) const noexcept;
   void releaseLastPage();
+  // allocate and free, the lock held.
+  void* allocateLocked();
+  void freeLocked(void* block);
 
   mutable oxf::OMOSMutex lock_;
   std::int32_t allocationPage_ = -1;

@@ -1,6 +1,8 @@
 #include "designs/uepexp/stitch_coord.h"
 
+#include <array>
 #include <atomic>
+#include <new>
 
 #include "designs/uepexp/uepexp_trace.h"
 #include "system/exmi/exm_mgr.h"
@@ -48,6 +50,36 @@ void CStitchCoord::operator delete(void* block) noexcept { getPool().free(block)
 MMU::CPagedPool& CStitchCoord::getPool() {
   static MMU::CPagedPool pool(static_cast<std::uint32_t>(sizeof(CStitchCoord)), "CStitchCoord");
   return pool;
+}
+
+void CStitchCoord::deleteChain(CStitchCoord* first) noexcept {
+  std::array<void*, 64> blocks{};
+  std::size_t count = 0;
+  while (first != nullptr) {
+    CStitchCoord* const entry = first;
+    first = entry->next;
+    entry->~CStitchCoord();
+    blocks[count++] = entry;
+    if (count == blocks.size()) {
+      getPool().freeMany(blocks.data(), count);
+      count = 0;
+    }
+  }
+  getPool().freeMany(blocks.data(), count);
+}
+
+CStitchCoordBatch::~CStitchCoordBatch() {
+  CStitchCoord::getPool().freeMany(blocks_.data() + next_, count_ - next_);
+}
+
+CStitchCoord* CStitchCoordBatch::allocate() {
+  if (isRefused()) return nullptr;
+  if (next_ == count_) {
+    CStitchCoord::getPool().allocateMany(blocks_.data(), kBlocks);
+    next_ = 0;
+    count_ = kBlocks;
+  }
+  return ::new (blocks_[next_++]) CStitchCoord();
 }
 
 void CStitchCoord::resetAllocationGuard() noexcept {

@@ -10,6 +10,7 @@
 // building. The counter and the refusal are process-wide.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -48,6 +49,9 @@ class CStitchCoord {
 
   // Forgets the allocations counted and a refusal: a fresh run.
   static void resetAllocationGuard() noexcept;
+  // Deletes the chain that starts there (null: none), giving its blocks back
+  // to the pool a batch at a time.
+  static void deleteChain(CStitchCoord* first) noexcept;
 
   CStitchCoord* next = nullptr;
   float x = 0.0f;
@@ -56,7 +60,29 @@ class CStitchCoord {
   std::uint8_t kind = UEPI::eStitchKindStitch;
 
  private:
+  friend class CStitchCoordBatch;
   CStitchCoord() = default;
+};
+
+// Entries for a reader that makes many in a row: their blocks come from the
+// pool a batch at a time, one lock of the pool per batch instead of one per
+// entry. Each entry is made as `CStitchCoord::allocate` makes it, counted by
+// the low-memory watch and refused as it refuses; it is deleted as any other.
+// The blocks taken and not used go back to the pool when the batch ends.
+class CStitchCoordBatch {
+ public:
+  CStitchCoordBatch() = default;
+  ~CStitchCoordBatch();
+  CStitchCoordBatch(const CStitchCoordBatch&) = delete;
+  CStitchCoordBatch& operator=(const CStitchCoordBatch&) = delete;
+
+  CStitchCoord* allocate();
+
+ private:
+  static constexpr std::size_t kBlocks = 64;
+  std::array<void*, kBlocks> blocks_{};
+  std::size_t next_ = 0;
+  std::size_t count_ = 0;
 };
 
 }  // namespace UEPExp

@@ -39,11 +39,8 @@ void CStopLayer::takeThreadOf(const CStopLayer& other) {
 }
 
 void CStopLayer::clear() {
-  while (first_ != nullptr) {
-    CStitchCoord* const entry = first_;
-    first_ = entry->next;
-    delete entry;
-  }
+  CStitchCoord::deleteChain(first_);
+  first_ = nullptr;
 }
 
 UEPI::CDesignRect CStopLayer::getExtent(bool stitchesOnly) {

@@ -19,8 +19,8 @@ bool CStreamDecoder::readBytes(std::uint8_t* into, std::int32_t count) {
 
 void CStreamDecoder::refuse(const std::string& why) { stream_.refuseInput(why); }
 
-CStitchCoord* CStreamDecoder::newEntry(std::uint8_t kind) const {
-  CStitchCoord* const entry = CStitchCoord::allocate();
+CStitchCoord* CStreamDecoder::newEntry(std::uint8_t kind) {
+  CStitchCoord* const entry = entries_.allocate();
   if (entry == nullptr) return nullptr;
   entry->x = static_cast<float>(x_);
   entry->y = static_cast<float>(y_);

@@ -92,7 +92,7 @@ class CStreamDecoder {
   }
 
  private:
-  CStitchCoord* newEntry(std::uint8_t kind) const;
+  CStitchCoord* newEntry(std::uint8_t kind);
 
   SERI::IInputStreamer& stream_;
   std::int64_t x_;
@@ -101,6 +101,9 @@ class CStreamDecoder {
   CStopLayer* previous_ = nullptr;
   CStitchCoord* last_ = nullptr;
   bool endedInside_ = false;
+  // Where the entries come from: a design's records make them by the
+  // thousand.
+  CStitchCoordBatch entries_;
 };
 
 }  // namespace UEPExp::internal

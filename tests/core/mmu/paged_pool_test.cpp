@@ -95,6 +95,40 @@ TEST_F(CPagedPoolTest, FreeingInReverseOrderGivesPagesBack) {
   EXPECT_EQ(pool_.getPageCount(), 1u);
 }
 
+// A batch takes and gives back the blocks that as many single calls would,
+// page for page, and meets a foreign block as a single free does.
+TEST(PagedPool, ABatchServesAndTakesBackAsSingleCallsDo) {
+  MMU::CPagedPool singly{40};
+  MMU::CPagedPool batched{40};
+  std::vector<void*> one(250);
+  std::vector<void*> many(250);
+  for (void*& block : one) block = singly.allocate();
+  batched.allocateMany(many.data(), many.size());
+  EXPECT_EQ(std::set<void*>(many.begin(), many.end()).size(), many.size());
+  EXPECT_EQ(batched.getPageCount(), singly.getPageCount());
+  EXPECT_EQ(batched.getUsedCount(), 250u);
+  for (std::size_t i = 0; i < many.size(); ++i) {
+    EXPECT_EQ(batched.getPageIndexOf(many[i]), singly.getPageIndexOf(one[i])) << i;
+  }
+  // The first 200 back, a null among them ignored; the pages given back as
+  // single frees give them back.
+  for (std::size_t i = 0; i < 200; ++i) singly.free(one[i]);
+  std::vector<void*> back(many.begin(), many.begin() + 200);
+  back.insert(back.begin() + 100, nullptr);
+  batched.freeMany(back.data(), back.size());
+  EXPECT_EQ(batched.getPageCount(), singly.getPageCount());
+  EXPECT_EQ(batched.getUsedCount(), 50u);
+  for (std::size_t i = 200; i < many.size(); ++i) {
+    EXPECT_EQ(batched.getPageIndexOf(many[i]), singly.getPageIndexOf(one[i])) << i;
+  }
+  std::array<unsigned char, 40> foreign{};
+  void* const wrong[] = {foreign.data()};
+  EXPECT_EQ(vyxtest::assertionSourceOf([&] { batched.freeMany(wrong, 1); }), kSource);
+  batched.freeMany(many.data() + 200, 50);
+  for (std::size_t i = 200; i < one.size(); ++i) singly.free(one[i]);
+  EXPECT_EQ(batched.getUsedCount(), 0u);
+}
+
 TEST_F(CPagedPoolTest, ForeignAndMisalignedBlocksAreAssertions) {
   allocateBlocks(2);
   std::array<unsigned char, 40> foreign{};

@@ -118,6 +118,39 @@ TEST_F(StitchCoordMemory, RefusedEntriesEndSplittingWithoutBreakingTheLists) {
   EXPECT_EQ(vyxtest::pointsOf(*second), (std::vector<vyxtest::SPoint>{{5000, 0, 1}, {5001, 0}}));
 }
 
+// A batch's entries are plain new entries, counted and refused as single
+// allocations are; the blocks it took and did not use go back when it ends,
+// and a deleted chain gives every block back.
+TEST_F(StitchCoordMemory, ABatchMakesEntriesAsSingleAllocationsDoAndGivesBackWhatItDidNotUse) {
+  const std::size_t before = CStitchCoord::getPool().getUsedCount();
+  CStitchCoord* first = nullptr;
+  {
+    UEPExp::CStitchCoordBatch batch;
+    CStitchCoord* last = nullptr;
+    EXPECT_EQ(allocate(997), 0);  // 997 since the last look: three more are served
+    exm_.setMemoryLow(true);
+    for (int i = 0; i < 5; ++i) {
+      CStitchCoord* const entry = batch.allocate();
+      if (entry == nullptr) continue;
+      EXPECT_EQ(entry->next, nullptr);
+      EXPECT_EQ(entry->x, 0.0f);
+      EXPECT_EQ(entry->flags, 0x80);
+      EXPECT_EQ(entry->kind, 0);
+      entry->x = static_cast<float>(i);
+      (last == nullptr ? first : last->next) = entry;
+      last = entry;
+    }
+    EXPECT_EQ(trace_.count(kRefusal), 1u);
+    EXPECT_EQ(allocate(1), 1);
+  }
+  std::vector<float> made;
+  for (const CStitchCoord* e = first; e != nullptr; e = e->next) made.push_back(e->x);
+  EXPECT_EQ(made, (std::vector<float>{0.0f, 1.0f, 2.0f}));
+  EXPECT_EQ(CStitchCoord::getPool().getUsedCount(), before + 997 + 3);
+  CStitchCoord::deleteChain(first);
+  EXPECT_EQ(CStitchCoord::getPool().getUsedCount(), before + 997);
+}
+
 TEST(StitchCoord, TheEntryHasItsOwnSizeAndAnyOtherSizeIsAnAssertion) {
   // A pointer link, two floats and two bytes: 24 bytes on a 64-bit host.
   EXPECT_EQ(sizeof(CStitchCoord), sizeof(void*) == 8 ? 24u : 16u);
