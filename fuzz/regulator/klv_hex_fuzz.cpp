@@ -17,6 +17,7 @@
 #include "core/mmu/bad_alloc.h"
 #include "regulator/asl/asl_trace.h"
 #include "regulator/asl/download.h"
+#include "regulator/asl/firmware_image.h"
 #include "regulator/asl/page.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/text_file.h"
@@ -60,21 +61,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SERI::CTextFileInput image(SERI::CTextFileInput::TReaderPtr(new SERI::CStringBufferReader(
                                    reinterpret_cast<const char*>(data), static_cast<std::int32_t>(size))),
                                1);
-    ASL::CDownload::TPages checked;
+    ASL::CFirmwareImage checked;
     std::string reason;
     const bool accepted = ASL::CDownload::readImage(image, checked, reason);
     check(accepted || !reason.empty());
+    check(accepted || checked.getPageCount() == 0);
     std::size_t sum = 0;
-    for (ASL::CPage* page : checked) {
-      const std::int32_t length = page->getLength();
-      if (accepted) {
-        check(length >= 2 && length % 2 == 0 && length <= limit && length <= 256);
-        check(!page->hasChecksumError());
-      }
+    ASL::CPage page;
+    for (std::size_t i = 0; i < checked.getPageCount(); ++i) {
+      checked.fill(i, page);
+      const std::int32_t length = page.getLength();
+      check(length >= 2 && length % 2 == 0 && length <= limit && length <= 256);
+      check(!page.hasChecksumError());
       sum += static_cast<std::size_t>(length);
-      delete page;
     }
-    check(sum <= size / 2);
+    check(sum == checked.getByteCount() && sum <= size / 2 && sum <= ASL::CFirmwareImage::kFlashBytes);
   }
   return 0;
 }

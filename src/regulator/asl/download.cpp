@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <utility>
 
 #include "core/msbi/msg_types.h"
 #include "regulator/asl/asl_events.h"
@@ -34,19 +36,15 @@ bool isPlainFileName(const std::string& name) {
   });
 }
 
-void deletePages(CDownload::TPages& pages) {
-  for (CPage* page : pages) delete page;
-  pages.clear();
-}
-
 }  // namespace
 
 CDownload::CDownload(CKLVReader* reader, CKLVWriter* writer, CKlvVersions* versions, oxf::OMThread* thread)
-    : CKlvActivity(reader, writer, thread, kSource), updateTable_(std::make_unique<CUpdateTable>(versions)) {}
+    : CKlvActivity(reader, writer, thread, kSource),
+      updateTable_(std::make_unique<CUpdateTable>(versions)),
+      page_(std::make_unique<CPage>()) {}
 
 CDownload::~CDownload() {
   CMsgTimerReceiver::stop();
-  deletePages(pages_);
   updateTable_->clearVersions();
 }
 
@@ -91,54 +89,62 @@ void CDownload::onTimeout(MSGI::CMsgTimer& /*message*/) {
 
 // ---------------------------------------------------------------- the image
 
-bool CDownload::readImage(SERI::IInputStreamer& input, TPages& pages, std::string& reason) {
+bool CDownload::readImage(SERI::IInputStreamer& input, CFirmwareImage& image, std::string& reason) {
   const std::int32_t limit = std::min<std::int32_t>(2 * CPage::getPageSize(), CFillBuffer::kMaxPageBytes);
-  const std::size_t first = pages.size();
+  image.clear();
+  const auto refused = [&](std::string why) {
+    image.clear();
+    reason = std::move(why);
+    return false;
+  };
+  // The first page the foot would not take; the file is read on, as a
+  // file that cannot be read says so first, up to the flash's size.
+  std::string badPage;
+  std::size_t number = 0;
+  std::size_t total = 0;
   bool ended = false;
   char c = 0;
   // What follows the end-of-file record's line is not read.
   while (!ended && input.isGood() && input.readBytes(&c, 1) == 1 && c == ':') {
-    auto* page = new CPage();
-    pages.push_back(page);
+    // One page at a time: its bytes go into the image, and the page goes.
+    const std::unique_ptr<CPage> page(new CPage());
     (void)page->read(input);
     // The input turns not good at its end, which may follow the end-of-file
     // record at once; only a read that failed stops here.
     if (input.getState() != SERI::eStateOk) break;
-    if (page->hasChecksumError()) {
-      reason = "a record's checksum does not match";
-      return false;
-    }
+    if (page->hasChecksumError()) return refused("a record's checksum does not match");
     if (page->getEndType() >= 0) {
       if (page->getEndType() != CPage::kEndOfFileType) {
-        reason = "a record of type " + std::to_string(page->getEndType()) + " ends the data";
-        return false;
+        return refused("a record of type " + std::to_string(page->getEndType()) + " ends the data");
       }
       ended = true;
+    }
+    const std::int32_t length = page->getLength();
+    // Data that end on a page boundary leave the end-of-file record a page
+    // of its own, with nothing to send.
+    if (ended && length == 0) break;
+    ++number;
+    total += static_cast<std::size_t>(length);
+    if (badPage.empty() && (length < 2 || length > limit || length % 2 != 0)) {
+      badPage = "page " + std::to_string(number) + " holds " + std::to_string(length) +
+                " bytes; the foot takes an even count of 2 to " + std::to_string(limit);
+    }
+    if (badPage.empty()) {
+      if (!image.append(*page)) {
+        return refused("the image holds more than the " + std::to_string(CFirmwareImage::kFlashBytes) +
+                       " bytes of the foot's flash");
+      }
+    } else if (total > CFirmwareImage::kFlashBytes) {
+      // Refused whatever follows: the file is read no further.
+      return refused(badPage);
     }
   }
   if (input.getState() != SERI::eStateOk) {
     const std::string failure = input.getFailureText();
-    reason = failure.empty() ? std::string("the file cannot be read") : failure;
-    return false;
+    return refused(failure.empty() ? std::string("the file cannot be read") : failure);
   }
-  if (!ended) {
-    reason = "no end-of-file record";
-    return false;
-  }
-  // Data that end on a page boundary leave the end-of-file record a page of
-  // its own, with nothing to send.
-  if (pages.size() > first && pages.back()->getLength() == 0) {
-    delete pages.back();
-    pages.pop_back();
-  }
-  for (std::size_t i = first; i < pages.size(); ++i) {
-    const std::int32_t length = pages[i]->getLength();
-    if (length < 2 || length > limit || length % 2 != 0) {
-      reason = "page " + std::to_string(i - first + 1) + " holds " + std::to_string(length) +
-               " bytes; the foot takes an even count of 2 to " + std::to_string(limit);
-      return false;
-    }
-  }
+  if (!ended) return refused("no end-of-file record");
+  if (!badPage.empty()) return refused(badPage);
   return true;
 }
 
@@ -173,21 +179,26 @@ bool CDownload::readFirmware() {
     reason = "the name is not a plain file name";
   } else {
     SERI::CTextFileInput input(file, kTextFormat);
-    read = readImage(input, pages_, reason);
+    read = readImage(input, image_, reason);
   }
+  pageFilled_ = false;
   if (read) {
     info("Firmware was read.");
     return true;
   }
-  deletePages(pages_);
   error("KLV-foot update software file could not be read. Filename:" + file);
   error("KLV-foot update software file refused: " + reason);
   return false;
 }
 
-CPage* CDownload::currentPage() const {
-  if (currentPage_ >= pages_.size()) refuse();
-  return pages_[currentPage_];
+CPage* CDownload::currentPage() {
+  if (currentPage_ >= image_.getPageCount()) refuse();
+  if (!pageFilled_ || pageHeld_ != currentPage_) {
+    image_.fill(currentPage_, *page_);
+    pageHeld_ = currentPage_;
+    pageFilled_ = true;
+  }
+  return page_.get();
 }
 
 void CDownload::setAddress(std::int32_t wordAddress) {
@@ -198,7 +209,7 @@ void CDownload::setAddress(std::int32_t wordAddress) {
 
 bool CDownload::nextPage() {
   ++currentPage_;
-  if (currentPage_ < pages_.size()) {
+  if (currentPage_ < image_.getPageCount()) {
     fillBuffer_->setPage(currentPage());
     return true;
   }
@@ -221,7 +232,7 @@ bool CDownload::advanceVerification() {
   if (verifyIndex_ == static_cast<std::uint32_t>(currentPage()->getLength())) {
     ++currentPage_;
     verifyIndex_ = 0;
-    if (currentPage_ >= pages_.size()) {
+    if (currentPage_ >= image_.getPageCount()) {
       all = true;
     } else {
       addressNeeded_ = true;
@@ -257,7 +268,8 @@ void CDownload::retryVerification() {
 }
 
 void CDownload::clearPages() {
-  deletePages(pages_);
+  image_.clear();
+  pageFilled_ = false;
   currentPage_ = 0;
 }
 
@@ -384,7 +396,7 @@ oxf::TakeEventStatus CDownload::onGettingPageSize(oxf::OMEvent& ev) {
   if (!is<evASLCommandDone>(ev)) return oxf::eEventNotConsumed;
   if (!readFirmware()) return transition(preparingDownloadPreparingFailed_, [this] { showCheckUsbStickMessage(); });
   currentPage_ = 0;
-  if (pages_.empty()) return transition(preparingFailed_, [this] { showCheckUsbStickMessage(); });
+  if (image_.getPageCount() == 0) return transition(preparingFailed_, [this] { showCheckUsbStickMessage(); });
   return transition(erasingChip_, [this] {
     CCommand::setCommand('e');
     queue(command_);

@@ -15,12 +15,18 @@
 // The firmware file is an Intel HEX text named by the update table. It is
 // checked whole before anything is erased: every record's checksum, an
 // end-of-file record without data (what follows its line is not read), data
-// records of at most 16 bytes, and pages the foot takes (an even count of 2
-// to twice the page size bytes, at most what one page load carries). A page that the end-of-file record opens after data
-// ending on a page boundary holds nothing and is dropped. A file that fails
-// takes the path of an unreadable file: the check-USB-stick box, the failure
-// 10 ms later, and an update table emptied so that no further download is
-// asked for in this run.
+// records of at most 16 bytes, pages the foot takes (an even count of 2 to
+// twice the page size bytes, at most what one page load carries), and no
+// more data than the foot's flash takes (the file is read no further than
+// that). A page that the end-of-file record opens after data ending on a
+// page boundary holds nothing and is dropped. A file that fails takes the
+// path of an unreadable file: the check-USB-stick box, the failure 10 ms
+// later, and an update table emptied so that no further download is asked
+// for in this run.
+//
+// The checked image is kept in one piece of at most the flash's size (see
+// `CFirmwareImage`); one page object is filled from it for each page as it
+// is sent and compared, so a long file takes no more pages than a short one.
 //
 // A failure of a byte command leads, after 10 ms, to a failure report; fill
 // failures (twice per image) and read-back mismatches (twice per image) are
@@ -41,6 +47,7 @@
 #include <vector>
 
 #include "core/msgi/timer_cb_mgr.h"
+#include "regulator/asl/firmware_image.h"
 #include "regulator/asl/klv_activity.h"
 #include "system/sym/state_table.h"
 
@@ -67,8 +74,6 @@ class CUpdateTable;
 
 class CDownload final : public CKlvActivity, public MSGI::CMsgTimerReceiver {
  public:
-  using TPages = std::vector<CPage*>;
-
   static constexpr std::uint32_t kModeQueryLimit = 5;
   static constexpr const char* kCheckUsbStickText =
       "Please check if USB-stick is connected and if update software is on USB-stick.";
@@ -108,13 +113,13 @@ class CDownload final : public CKlvActivity, public MSGI::CMsgTimerReceiver {
   using CKlvCommand::onTimeout;
   using CKlvActivity::start;
 
-  // Reads a firmware image into pages (appended to `pages`, owned by the
-  // caller) at the current page size, and checks it whole (see above).
-  // False with the reason when the image is not one to send.
-  static bool readImage(SERI::IInputStreamer& input, TPages& pages, std::string& reason);
+  // Reads a firmware image at the current page size and checks it whole
+  // (see above). False with the reason, and the image empty, when the image
+  // is not one to send.
+  static bool readImage(SERI::IInputStreamer& input, CFirmwareImage& image, std::string& reason);
 
   // --- state, for the owner and tests ---
-  std::size_t getPageCount() const noexcept { return pages_.size(); }
+  std::size_t getPageCount() const noexcept { return image_.getPageCount(); }
   bool isIdle() const noexcept { return idle_.isActive(); }
   bool isIdleGroup() const noexcept { return downloadIdle_.isActive(); }
   bool isRunning() const noexcept { return downloadRunning_.isActive(); }
@@ -143,7 +148,8 @@ class CDownload final : public CKlvActivity, public MSGI::CMsgTimerReceiver {
   void retryVerification();
   void clearPages();
   void showCheckUsbStickMessage();
-  CPage* currentPage() const;
+  // The page at the current position, filled from the image.
+  CPage* currentPage();
 
   // Reactions.
   oxf::TakeEventStatus onWorking(oxf::OMEvent& ev);
@@ -197,7 +203,11 @@ class CDownload final : public CKlvActivity, public MSGI::CMsgTimerReceiver {
   void enterReadingFailed();
 
   std::unique_ptr<CUpdateTable> updateTable_;
-  TPages pages_;
+  CFirmwareImage image_;
+  // The one page sent and compared, and the image's page it holds.
+  std::unique_ptr<CPage> page_;
+  std::size_t pageHeld_ = 0;
+  bool pageFilled_ = false;
   std::size_t currentPage_ = 0;
   std::uint32_t retryCounter_ = 0;
   std::uint32_t verifyIndex_ = 0;

@@ -35,6 +35,15 @@ std::uint8_t CPage::getByte(std::int32_t index) const {
   return data_[static_cast<std::size_t>(index)];
 }
 
+void CPage::assign(std::int32_t address, const std::uint8_t* bytes, std::size_t count) {
+  data_.assign(bytes, bytes + count);
+  length_ = static_cast<std::int32_t>(count);
+  address_ = address;
+  recordSum_ = 0;
+  checksumError_ = false;
+  endType_ = -1;
+}
+
 SERI::IOutputStreamer& CPage::write(SERI::IOutputStreamer& streamer) {
   TCSI::assertionFailed(kSource, __LINE__);
   return streamer;

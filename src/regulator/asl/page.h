@@ -14,6 +14,7 @@
 // caller takes as an unreadable file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +41,9 @@ class CPage final : public SERI::ISerializable, public MMU::CPooled<CPage, "CPag
   std::int32_t getAddress() const noexcept { return address_; }
   // Index 0 to length - 1 (an assertion failure otherwise).
   std::uint8_t getByte(std::int32_t index) const;
+  // Makes the page hold count bytes at the word address, as a page read and
+  // checked before, to send it again.
+  void assign(std::int32_t address, const std::uint8_t* bytes, std::size_t count);
 
   // Whether a record of the page (the end-of-file record too) had a checksum
   // that did not match.

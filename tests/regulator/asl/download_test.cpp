@@ -5,7 +5,9 @@
 // erasing the chip), fill failures counted over the whole image, a
 // read-back mismatch on the last word, time-outs that rerun the whole
 // download, the guard against downloading the same file twice in one run,
-// and prepare-terminate.
+// prepare-terminate; and long images: 127 to 65,536 records that fit the
+// flash are sent through one page, a file larger than the flash is refused
+// before the chip is erased.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 
 #include "activity_fixture.h"
 #include "hex_image.h"
+#include "regulator/asl/firmware_image.h"
 #include "regulator/asl/page.h"
 #include "serialization/seri/buffer_readers.h"
 #include "serialization/seri/text_file.h"
@@ -344,11 +347,100 @@ TEST_F(Download, APrepareTerminateDuringADownloadReturnsToIdleWithoutAReport) {
   onAsl([this] { EXPECT_TRUE(download->isTerminationPrepared()); });
 }
 
-// The text read as a firmware image at a page size of 8 words.
+// --- long images -----------------------------------------------------------
+
+struct SLongImage {
+  const char* name;
+  std::size_t records;
+  std::size_t recordBytes;
+};
+
+// Pages of 32 words, as the emulated foot has them.
+class DownloadLongImages : public Download, public ::testing::WithParamInterface<SLongImage> {
+ protected:
+  // Runs the download to its report (into `report`); the most pages alive
+  // at any second of it.
+  std::int32_t runToTheReport(Texts& report) {
+    footDouble.clearRequests();
+    run(*download);
+    std::int32_t most = 0;
+    for (int second = 0; second < 2000 && report.empty(); ++second) {
+      VirtualClock::advance(1000);
+      onAsl([&] { most = std::max(most, ASL::CPage::getUsedCount()); });
+      report = reports();
+    }
+    return most;
+  }
+};
+
+const SLongImage kLongImages[] = {
+    {"Records127", 127, 16}, {"Records128", 128, 16}, {"Records129", 129, 16},
+    {"Records256", 256, 16}, {"Records65536OfOneByte", 65536, 1},
+};
+
+TEST_P(DownloadLongImages, FitTheFlashAndAreSentThroughOnePage) {
+  footDouble.pageSize = 32;
+  const TBytes image = imageBytes(GetParam().records * GetParam().recordBytes);
+  root().write(kFile, hexData(0, image, GetParam().recordBytes) + hexEnd());
+  Texts report;
+  const std::int32_t most = runToTheReport(report);
+  ASSERT_EQ(report, Texts{"done"});
+  EXPECT_LE(most, 1) << "the download's one page";
+  const Texts wire = footDouble.requests();
+  const std::size_t pages = (image.size() + 63) / 64;
+  EXPECT_EQ(static_cast<std::size_t>(std::count_if(wire.begin(), wire.end(),
+                                                   [](const std::string& r) { return r[0] == 'M'; })),
+            pages);
+  EXPECT_EQ(static_cast<std::size_t>(std::count(wire.begin(), wire.end(), "R")), image.size() / 2);
+  EXPECT_EQ(footDouble.erasures(), 1u);
+  std::size_t wrong = 0;
+  for (std::size_t word = 0; word < image.size() / 2; ++word) {
+    if (footDouble.word(static_cast<std::uint16_t>(word)) != (image[2 * word] | image[2 * word + 1] << 8)) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0u);
+  onAsl([this] {
+    EXPECT_TRUE(download->isIdle());
+    EXPECT_EQ(download->getPageCount(), 0u);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, DownloadLongImages, ::testing::ValuesIn(kLongImages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Download, AnImageLargerThanTheFlashIsRefusedBeforeTheChipIsErased) {
+  footDouble.pageSize = 32;
+  // 65,536 records of 16 bytes: 1 MiB, eight times the flash.
+  root().write(kFile, hexData(0, imageBytes(65536 * 16), 16) + hexEnd());
+  footDouble.clearRequests();
+  run(*download);
+  VirtualClock::advance(20000);
+  EXPECT_EQ(footDouble.requests(), kPreparation);
+  EXPECT_EQ(reports(), Texts{"failed"});
+  EXPECT_EQ(seen(), Texts{kBox});
+  EXPECT_EQ(footDouble.erasures(), 0u);
+  EXPECT_EQ(countLines("2 KLV-foot update software file refused: the image holds more than the 131072 bytes of the "
+                       "foot's flash"),
+            1u);
+  EXPECT_FALSE(necessary());
+  onAsl([this] {
+    EXPECT_TRUE(download->isReadingFailed());
+    EXPECT_EQ(download->getPageCount(), 0u);
+  });
+}
+
+// A page of the image as the download sends it.
+struct SPage {
+  std::int32_t address = 0;
+  TBytes bytes;
+};
+
+// The text read as a firmware image at a page size of 8 words: its pages
+// as the download sends them, one after another.
 struct SImage {
   bool read = false;
   std::string reason;
-  std::vector<std::unique_ptr<ASL::CPage>> pages;
+  std::size_t bytes = 0;
+  std::vector<SPage> pages;
 };
 
 SImage readImageText(const std::string& text) {
@@ -356,10 +448,17 @@ SImage readImageText(const std::string& text) {
   SERI::CTextFileInput input(SERI::CTextFileInput::TReaderPtr(new SERI::CStringBufferReader(
                                  text.data(), static_cast<std::int32_t>(text.size()))),
                              1);
-  ASL::CDownload::TPages pages;
+  ASL::CFirmwareImage read;
   SImage image;
-  image.read = ASL::CDownload::readImage(input, pages, image.reason);
-  for (ASL::CPage* page : pages) image.pages.emplace_back(page);
+  image.read = ASL::CDownload::readImage(input, read, image.reason);
+  image.bytes = read.getByteCount();
+  ASL::CPage page;
+  for (std::size_t i = 0; i < read.getPageCount(); ++i) {
+    read.fill(i, page);
+    SPage sent{page.getAddress(), {}};
+    for (std::int32_t b = 0; b < page.getLength(); ++b) sent.bytes.push_back(page.getByte(b));
+    image.pages.push_back(std::move(sent));
+  }
   return image;
 }
 
@@ -369,7 +468,7 @@ TEST(DownloadImage, TheEndOfFileLineEndsWithALineEndOrTheFile) {
     const SImage image = readImageText(hexData(0x0100, imageBytes(24)) + end);
     EXPECT_TRUE(image.read) << image.reason;
     ASSERT_EQ(image.pages.size(), 2u);
-    EXPECT_EQ(image.pages[1]->getLength(), 8);
+    EXPECT_EQ(image.pages[1].bytes.size(), 8u);
   }
 }
 
@@ -377,9 +476,36 @@ TEST(DownloadImage, ReadsPagesOfThePageSizeAndDropsTheEmptyLastPage) {
   const SImage image = readImageText(hexData(0x0100, imageBytes(32)) + hexEnd());
   EXPECT_TRUE(image.read) << image.reason;
   ASSERT_EQ(image.pages.size(), 2u);
-  EXPECT_EQ(image.pages[0]->getAddress(), 0x80);
-  EXPECT_EQ(image.pages[1]->getAddress(), 0x88);
-  EXPECT_EQ(image.pages[1]->getByte(15), 0x10 + 31);
+  EXPECT_EQ(image.pages[0].address, 0x80);
+  EXPECT_EQ(image.pages[1].address, 0x88);
+  EXPECT_EQ(image.pages[1].bytes, imageBytes(16, 0x10 + 16));
+}
+
+TEST(DownloadImage, TakesDataUpToTheFlashAndRefusesOneRecordMore) {
+  struct SCase {
+    const char* what;
+    std::size_t records;
+    bool read;
+  };
+  for (const SCase c : {SCase{"65,536 records of 2 bytes: the whole flash", 65536, true},
+                        SCase{"one record more", 65537, false}}) {
+    SCOPED_TRACE(c.what);
+    const SImage image = readImageText(hexData(0, imageBytes(2 * c.records), 2) + hexEnd());
+    EXPECT_EQ(image.read, c.read) << image.reason;
+    EXPECT_EQ(image.bytes, c.read ? ASL::CFirmwareImage::kFlashBytes : 0u);
+    EXPECT_EQ(image.pages.size(), c.read ? ASL::CFirmwareImage::kFlashBytes / 16 : 0u);
+    if (!c.read) EXPECT_EQ(image.reason, "the image holds more than the 131072 bytes of the foot's flash");
+  }
+}
+
+TEST(DownloadImage, AfterAPageTheFootWouldNotTakeTheFileIsReadNoFurtherThanTheFlash) {
+  // A first page of 24 bytes, then a flash's worth of data and a field
+  // that is no hexadecimal, which is not reached.
+  const SImage image = readImageText(hexData(0, imageBytes(24), 12) + hexData(24, imageBytes(131072), 16) +
+                                     ":10ZZ" + hexEnd());
+  EXPECT_FALSE(image.read);
+  EXPECT_EQ(image.reason, "page 1 holds 24 bytes; the foot takes an even count of 2 to 16");
+  EXPECT_TRUE(image.pages.empty());
 }
 
 }  // namespace
