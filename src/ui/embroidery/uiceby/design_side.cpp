@@ -111,6 +111,9 @@ SDesignSnapshot CUICEbyDesignSide::makeSnapshot() {
   snapshot.busy = busy_;
   snapshot.stopLayerMode = stopLayerMode_;
   snapshot.hoopPosMode = hoopPosMode_;
+  snapshot.referencesSet = referencesSet_;
+  snapshot.referenceStart = referenceStart_;
+  snapshot.referenceEnd = referenceEnd_;
   snapshot.hoopType = hoopType();
   snapshot.answered = answered_;
   if (snapshot.hoopType > 0) {
@@ -254,21 +257,84 @@ void CUICEbyDesignSide::setThreadOfStopLayer(std::int32_t index, const SThreadFa
   publish();
 }
 
-void CUICEbyDesignSide::addCopies(CUICEbyControl& /*control*/, std::int32_t count, std::int32_t dx, std::int32_t dy) {
-  UEPI::ICombinedDesign* const combined = current("CUICEbyDesignSide::addCopies");
-  if (combined != nullptr && selectedId_ != 0) {
-    std::int32_t after = selectedId_;
-    const SPlacement placement = placements_[selectedId_];
-    for (std::int32_t i = 1; i < count; ++i) {
-      UEPI::IDesign* const copy = combined->copyDesign(selectedId_, after);
-      if (copy == nullptr) break;
-      UEPI::CDesignTransformation step;
-      step.translate(dx * i, dy * i);
-      copy->transform(step);
-      placements_[copy->getDesignId()] = placement;
-      after = copy->getDesignId();
-    }
+void CUICEbyDesignSide::setThreadsOfStopLayers(const std::vector<SThreadFacts>& threads) {
+  UEPI::ICombinedDesign* const combined = current("CUICEbyDesignSide::setThreadsOfStopLayers");
+  for (std::size_t index = 0; combined != nullptr && index < threads.size() && index <= INT16_MAX; ++index) {
+    UEPI::IStopLayer* const layer = combined->getStopLayerAt(static_cast<std::int16_t>(index));
+    UEPI::IThreadData* const data = layer != nullptr ? layer->getThreadData() : nullptr;
+    if (data == nullptr) break;
+    data->setRed(threads[index].red);
+    data->setGreen(threads[index].green);
+    data->setBlue(threads[index].blue);
+    data->setChartName(threads[index].chartName);
+    data->setThreadNumber(threads[index].threadNumber);
+    data->setThreadName(threads[index].threadName);
   }
+  publish();
+}
+
+void CUICEbyDesignSide::copySelected(std::int32_t count, std::int32_t dx, std::int32_t dy) {
+  UEPI::ICombinedDesign* const combined = current("CUICEbyDesignSide::addCopies");
+  if (combined == nullptr || selectedId_ == 0) return;
+  std::int32_t after = selectedId_;
+  const SPlacement placement = placements_[selectedId_];
+  for (std::int32_t i = 1; i < count; ++i) {
+    UEPI::IDesign* const copy = combined->copyDesign(selectedId_, after);
+    if (copy == nullptr) break;
+    UEPI::CDesignTransformation step;
+    step.translate(dx * i, dy * i);
+    copy->transform(step);
+    placements_[copy->getDesignId()] = placement;
+    known_.insert(copy->getDesignId());
+    after = copy->getDesignId();
+  }
+}
+
+void CUICEbyDesignSide::addCopies(std::int32_t count, std::int32_t dx, std::int32_t dy) {
+  copySelected(count, dx, dy);
+  publish();
+}
+
+void CUICEbyDesignSide::fillHoop(CUICEbyControl& control, std::int32_t count, std::int32_t gap, bool fit,
+                                 std::int32_t hoopWidth, std::int32_t hoopHeight) {
+  constexpr const char* kWho = "CUICEbyDesignSide::fillHoop";
+  UEPI::ICombinedDesign* const combined = current(kWho);
+  UEPI::IDesign* const design = combined != nullptr && selectedId_ != 0 ? combined->findDesign(selectedId_) : nullptr;
+  if (design == nullptr || count < 1) {
+    traceLine(TCSI::eTraceError, std::string(kWho) + ": no design is selected; nothing is filled.");
+    publish();
+    return;
+  }
+  inRequest_ = true;
+  UEPI::CDesignRect extent = design->getExtent(false);
+  if (fit && extent.getHeight() > 0 && extent.getWidth() > 0) {
+    double factor = (hoopHeight - (count - 1.0) * gap) / (count * static_cast<double>(extent.getHeight()));
+    factor = std::min(factor, hoopWidth / static_cast<double>(extent.getWidth()));
+    if (factor > 0.0) (void)geometric(control, 8, placements_[selectedId_].sizeX * factor, 0.0);
+    extent = design->getExtent(false);
+  }
+  const std::int32_t height = extent.getHeight();
+  const double column = count * static_cast<double>(height) + (count - 1.0) * gap;
+  // The first copy's centre, the column's top at half its height above the
+  // hoop's centre line.
+  const double firstCentre = column / 2.0 - height / 2.0;
+  (void)geometric(control, 0, 0.0, 0.0);
+  (void)geometric(control, 2, std::round(firstCentre), 0.0);
+  inRequest_ = false;
+  copySelected(count, 0, -(height + gap));
+  publish();
+}
+
+void CUICEbyDesignSide::setReferencePoints(const SStitchPoint& start, const SStitchPoint& end) {
+  referencesSet_ = true;
+  referenceStart_ = start;
+  referenceEnd_ = end;
+  publish();
+}
+
+void CUICEbyDesignSide::setBorderReferenceEnd(std::int32_t x, std::int32_t y) {
+  referencesSet_ = true;
+  referenceEnd_ = {x, y, false};
   publish();
 }
 

@@ -28,6 +28,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ui/embroidery/uiceby/design_snapshot.h"
 
@@ -65,9 +66,20 @@ class CUICEbyDesignSide : public std::enable_shared_from_this<CUICEbyDesignSide>
   void setHoopType(std::int32_t type);
   // The thread of the stop layer at the index over all designs.
   void setThreadOfStopLayer(std::int32_t index, const SThreadFacts& thread);
+  // Each stop layer in order takes the thread of its place; layers beyond
+  // the threads keep theirs.
+  void setThreadsOfStopLayers(const std::vector<SThreadFacts>& threads);
   // Copies the selected design count − 1 times at steps of (dx, dy) after
-  // it; the copies are selected with it as one group of designs.
-  void addCopies(CUICEbyControl& control, std::int32_t count, std::int32_t dx, std::int32_t dy);
+  // it.
+  void addCopies(std::int32_t count, std::int32_t dx, std::int32_t dy);
+  // Endless embroidery: with fit, scales the selected design so that count
+  // copies with the gap fill the hoop's height (no wider than the hoop),
+  // then centres the column in the hoop and adds the copies below it.
+  void fillHoop(CUICEbyControl& control, std::int32_t count, std::int32_t gap, bool fit, std::int32_t hoopWidth,
+                std::int32_t hoopHeight);
+  void setReferencePoints(const SStitchPoint& start, const SStitchPoint& end);
+  // The border embroidery's end point; the start stays.
+  void setBorderReferenceEnd(std::int32_t x, std::int32_t y);
   // Answers a request of the window without changing anything.
   void answer() { publish(); }
   // Counts a request of the window as answered by the next snapshot.
@@ -108,6 +120,8 @@ class CUICEbyDesignSide : public std::enable_shared_from_this<CUICEbyDesignSide>
   bool geometric(CUICEbyControl& control, std::int32_t kind, double amount, double second);
   bool stitchSetting(CUICEbyControl& control, std::int32_t kind, double amount, double second);
   bool lettering(std::int32_t kind, double amount);
+  // The copies of `addCopies`, without publishing.
+  void copySelected(std::int32_t count, std::int32_t dx, std::int32_t dy);
 
   std::mutex publishLock_;
   TPublish publish_;
@@ -115,6 +129,9 @@ class CUICEbyDesignSide : public std::enable_shared_from_this<CUICEbyDesignSide>
   std::int32_t selectedId_ = 0;
   std::int32_t selectedStopLayer_ = 0;
   bool stopLayerMode_ = false;
+  bool referencesSet_ = false;
+  SStitchPoint referenceStart_;
+  SStitchPoint referenceEnd_;
   bool hoopPosMode_ = false;
   bool busy_ = false;
   // Set while a request of the window is carried out.

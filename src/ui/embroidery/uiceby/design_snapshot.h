@@ -93,6 +93,11 @@ struct SDesignSnapshot {
   bool hoopPosMode = false;
   // A recalculation runs.
   bool busy = false;
+  // The reference points by which endless and border embroidery join the
+  // next part: where it starts and where this one ends.
+  bool referencesSet = false;
+  SStitchPoint referenceStart;
+  SStitchPoint referenceEnd;
   // The hoop the positions are measured from (0 none).
   std::int32_t hoopType = 0;
   // The hoop centre in design coordinates.

@@ -14,6 +14,8 @@ CUICEbyApp::~CUICEbyApp() {
   // things go first, the delegator among them, then the delegator.
   getContainer().terminate();
   delete delegator_;
+  // The drawer observes the combined design.
+  drawer_ = nullptr;
 }
 
 bool CUICEbyApp::create() {
@@ -36,6 +38,7 @@ bool CUICEbyApp::create() {
   getContainer().addThing(stitchOut_);
   combinedDesign_ = std::make_unique<CUICEbyCombinedDesign>();
   getContainer().addThing(combinedDesign_.get());
+  drawer_ = new CUICEbyDrawer(*combinedDesign_);
   return getContainer().create();
 }
 

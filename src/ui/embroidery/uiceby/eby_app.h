@@ -24,6 +24,7 @@
 
 #include "ui/embroidery/uiceby/eby_actions.h"
 #include "ui/embroidery/uiceby/eby_combined_design.h"
+#include "ui/embroidery/uiceby/eby_drawer.h"
 #include "ui/framework/uici/ui_main_app.h"
 #include "ui/util/uicutil/small_models.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
@@ -66,6 +67,8 @@ class CUICEbyApp : public UICI::IUISubApp {
   CUIActionEbyStitchOut* getActionStitchOut() const noexcept { return stitchOut_; }
   // The designs in the hoop as the windows see them.
   CUICEbyCombinedDesign* getCombinedDesign() const noexcept { return combinedDesign_.get(); }
+  // The drawing of the hoop and the designs.
+  CUICEbyDrawer* getDrawer() const noexcept { return drawer_.get(); }
   // A new transformation action of the kind on the combined design (none
   // before `create`).
   CUIActionEbyTransformDesign* createActionTransformDesign(std::int32_t kind) const;
@@ -79,6 +82,7 @@ class CUICEbyApp : public UICI::IUISubApp {
   UICUtil::CUIModelSYMSubMode* subMode_ = nullptr;
   CUIActionEbyStitchOut* stitchOut_ = nullptr;
   std::unique_ptr<CUICEbyCombinedDesign> combinedDesign_;
+  MMU::CRcPtr<CUICEbyDrawer> drawer_;
 };
 
 }  // namespace UICEby

@@ -305,6 +305,18 @@ bool CUICEbyCombinedDesign::startBehavior(oxf::OMThread* thread) {
   return startBehavior();
 }
 
+void CUICEbyCombinedDesign::start() {
+  // What a script or a host does to the designs is shown too.
+  request([](CUICEbyDesignSide& side, CUICEbyControl& control) {
+    control.addDesignsListener([weak = std::weak_ptr<CUICEbyDesignSide>(side.shared_from_this())] {
+      const std::shared_ptr<CUICEbyDesignSide> alive = weak.lock();
+      if (alive != nullptr) alive->answer();
+      return alive != nullptr;
+    });
+    side.answer();
+  });
+}
+
 bool CUICEbyCombinedDesign::request(TDesignJob job) {
   ++requests_;
   const bool posted = CUICEbyControl::post([side = side_, job = std::move(job)](CUICEbyControl& control) {

@@ -226,8 +226,9 @@ class CUICEbyCombinedDesign : public oxf::OMReactive, public UICI::IUIBehavior {
   using oxf::OMReactive::startBehavior;
   // Binds the object to the thread and starts it (once).
   bool startBehavior(oxf::OMThread* thread) override;
-  // Asks for the first snapshot.
-  void start() override { refresh(); }
+  // Follows what scripts and hosts do to the designs, and asks for the
+  // first snapshot.
+  void start() override;
   // Nothing: the owner deletes it.
   void terminate() override {}
 

@@ -259,6 +259,13 @@ void CUICEbyControl::onMsgEbyLoadStitchData(MSBI::CMsgEbyLoadStitchData& msg) {
   }
   traceLine(TCSI::eTraceInfo, std::string(kWho) + ": the design <" + name + "> to stitch out is design " +
                                   std::to_string(design->getDesignId()) + ".");
+  tellDesignsChanged();
+}
+
+void CUICEbyControl::addDesignsListener(TDesignsChanged listener) { listeners_.push_back(std::move(listener)); }
+
+void CUICEbyControl::tellDesignsChanged() {
+  std::erase_if(listeners_, [](const TDesignsChanged& listener) { return !listener(); });
 }
 
 // ---- paths
@@ -339,7 +346,9 @@ bool CUICEbyControl::loadDesign(const std::string& path, SDesignFacts& facts) {
   constexpr const char* kWho = "CCmdUEPLoadDesign";
   return withFile(kWho, path, [&](const SDDI::TCatalogEntryPtr& entry, const SDDI::TCatalogReaderPtr& reader) {
     UEPI::ICombinedDesign* const combined = designs(kWho);
-    return combined != nullptr && factsOf(kWho, path, combined->loadAndAddDesign(reader, entry, 0), facts);
+    if (combined == nullptr || !factsOf(kWho, path, combined->loadAndAddDesign(reader, entry, 0), facts)) return false;
+    tellDesignsChanged();
+    return true;
   });
 }
 
@@ -363,6 +372,7 @@ bool CUICEbyControl::loadLettering(const std::string& path, const std::string& c
       return false;
     }
     if (!text.empty()) design->getLetteringData()->setText(text);
+    tellDesignsChanged();
     return factsOf(kWho, path, design, facts);
   });
 }
@@ -371,6 +381,12 @@ bool CUICEbyControl::transformDesign(const STransformRequest& request, TFinished
   constexpr const char* kWho = "CCmdUEPTransformDesign";
   UEPI::ICombinedDesign* const combined = designs(kWho);
   if (combined == nullptr) return false;
+  // The designs are told once the recalculation has ended, or was
+  // ended.
+  finished = [this, finished = std::move(finished)](bool success) {
+    tellDesignsChanged();
+    if (finished) finished(success);
+  };
   // Id 0 places all designs as one.
   if (request.designId == 0 && countDesigns() > 0) return place(kWho, {combined}, request, std::move(finished));
   UEPI::IDesign* const design = request.designId > 0 ? combined->findDesign(request.designId) : nullptr;
@@ -514,6 +530,7 @@ bool CUICEbyControl::exportDesigns(const std::string& path, EExportKind kind, st
 void CUICEbyControl::clearDesigns() {
   stopRecalculation();
   if (UEPI::ICombinedDesign* const combined = designs("CCmdUEPClearDesigns")) combined->clear();
+  tellDesignsChanged();
 }
 
 std::int32_t CUICEbyControl::countDesigns() {

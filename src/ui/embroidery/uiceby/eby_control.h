@@ -130,6 +130,11 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
   void clearDesigns();
   // The designs now in the hoop.
   std::int32_t countDesigns();
+  // Told on the control's thread after a script or a host changed the
+  // designs (loaded, placed, cleared); a listener that answers false has
+  // gone and is dropped.
+  using TDesignsChanged = std::function<bool()>;
+  void addDesignsListener(TDesignsChanged listener);
   // Ends the recalculation that runs: its caller hears false.
   void stopRecalculation();
 
@@ -180,7 +185,10 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
   bool writeFile(const char* who, SDDI::CSynchronousStorageDeviceCatalog& catalog,
                  const SPlace& place, const std::string& name, const std::string& bytes);
 
+  void tellDesignsChanged();
+
   CProgress progress_{*this};
+  std::vector<TDesignsChanged> listeners_;
   UEPI::IUepStopWorkCB* running_ = nullptr;
   TFinished finished_;
   bool subscribedHere_ = false;

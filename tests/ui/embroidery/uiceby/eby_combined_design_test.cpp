@@ -385,3 +385,19 @@ TEST_F(EbyCombinedDesign, WithoutARunningControlARequestChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EbyCombinedDesign, OnceStartedWhatAScriptOrAHostDoesToTheDesignsIsShown) {
+  load("EBY_PC_CARD/SQUARE.EXP");
+  EXPECT_TRUE(snapshot().designs.empty()) << "not followed before the start";
+  onWindow([this] { designs_->start(); });
+  ASSERT_EQ(snapshot().designs.size(), 1U);
+  load("EBY_PC_CARD/SQUARE.EXP");
+  EXPECT_EQ(snapshot().designs.size(), 2U) << "a script's load";
+  EXPECT_EQ(snapshot().selected, 1) << "the new design is selected";
+  onControl([](UICEby::CUICEbyControl& control) { control.clearDesigns(); });
+  EXPECT_TRUE(snapshot().designs.empty()) << "a clear";
+}
+
+}  // namespace
