@@ -29,7 +29,9 @@ CCmdRenameFile::CCmdRenameFile(BTI::ITypedReader& reader, std::int64_t remaining
 
 bool CCmdRenameFile::execute() {
   if (!pathGiven_) return false;
-  splitPath(true);
+  splitPath(false);
+  givenLeafName_ = leafName_;
+  leafName_ = upperCase(leafName_);
   destinationName_ = upperCase(destinationName_);
   traceInfo("CCmdRenameFile::execute: <" + deviceName_ + "> <" + path_ + "> <" + leafName_ + ">");
   if (!acceptNames()) return false;
@@ -60,13 +62,29 @@ void CCmdRenameFile::onVisitFolder(const SDDI::TCatalogFolderPtr& folder) {
     notifyDone(eResultExists);
     return;
   }
-  PCC::CCatalogFolder::CCatalogConstIterator children = target->getChildren(PCC::kPropertyName, false);
-  while (!renameRequested_ && target->hasNextChild(children)) {
-    const MMU::CRcPtrConst<PCC::CCatalogNode> child = target->nextChild(children);
-    if (child.isNull() || !child->isEntry() || upperCase(child->getName()) != leafName_) continue;
-    child->accept(static_cast<PCC::IConstCatalogVisitor*>(this));
-  }
+  const MMU::CRcPtrConst<PCC::CCatalogNode> file = fileToRename(*target);
+  if (!file.isNull()) file->accept(static_cast<PCC::IConstCatalogVisitor*>(this));
   if (!renameRequested_) notifyDone(eResultNotFound);
+}
+
+MMU::CRcPtrConst<PCC::CCatalogNode> CCmdRenameFile::fileToRename(const PCC::CCatalogFolder& folder) const {
+  // The file of exactly the name the host gave; else the one file whose
+  // name matches it without case. Of several files that differ only in
+  // case, none of which has the given name, the command cannot tell which
+  // was meant: it renames none.
+  MMU::CRcPtrConst<PCC::CCatalogNode> found;
+  std::size_t withoutCase = 0;
+  PCC::CCatalogFolder::CCatalogConstIterator children = folder.getChildren(PCC::kPropertyName, false);
+  while (folder.hasNextChild(children)) {
+    const MMU::CRcPtrConst<PCC::CCatalogNode> child = folder.nextChild(children);
+    if (child.isNull() || !child->isEntry() || upperCase(child->getName()) != leafName_) continue;
+    if (child->getName() == givenLeafName_) return child;
+    if (withoutCase++ == 0) found = child;
+  }
+  if (withoutCase <= 1) return found;
+  traceError("CCmdRenameFile::visitFolder: " + std::to_string(withoutCase) + " files are named <" + givenLeafName_ +
+             "> without regard to case, none exactly; nothing renamed.");
+  return {};
 }
 
 void CCmdRenameFile::onVisitEntry(const SDDI::TCatalogEntryPtr& entry) {

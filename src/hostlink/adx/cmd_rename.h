@@ -1,9 +1,13 @@
 // The host's rename command: "RenameFile" gives a stored file, named by its
 // path, a new name. The command finds the file's folder from the device's
 // root (the folders of the path upper-cased, a first "MyDesign",
-// "EbyAlphabets" or "Motifs" kept), the file there without case, and asks
-// the device to change the entry's name; it answers with the "Status"
-// reply.
+// "EbyAlphabets" or "Motifs" kept), each folder by its exact name as the
+// directory walk does: a folder of another case, or one whose name begins
+// with the given one, is another folder, answered 23. There it takes the
+// file of exactly the given name, else the one file whose name matches
+// without case (several such and none exact: 16, nothing renamed), and
+// asks the device to change the entry's name; it answers with the
+// "Status" reply.
 //
 // The new name is upper-cased and must be a name a device accepts
 // (storage/sddi/node_name.h): a refused one ends the command with 15 before
@@ -37,6 +41,12 @@ class CCmdRenameFile final : public CStorageCommand {
   void onVisitFolder(const SDDI::TCatalogFolderPtr& folder) override;
 
  private:
+  // The file to rename in the folder the walk found; none when no file, or
+  // no one file, has the name.
+  MMU::CRcPtrConst<PCC::CCatalogNode> fileToRename(const PCC::CCatalogFolder& folder) const;
+
+  // The last name of the path as the host gave it, before upper-casing.
+  std::string givenLeafName_;
   std::string destinationName_;
   bool renameRequested_ = false;
 };

@@ -1,5 +1,7 @@
 #include "storage/sdd/catalog_visitors.h"
 
+#include <algorithm>
+
 #include "platform/os/system_path.h"
 #include "serialization/bti/mutex.h"
 #include "storage/sdd/sdd_trace.h"
@@ -128,9 +130,11 @@ void CCatalogEntryFinder::visitFolder(const MMU::CRcPtrConst<PCC::CCatalogFolder
       separator == std::string::npos ? std::string() : remainingPath_.substr(separator + 1);
   std::vector<MMU::CRcPtrConst<PCC::CCatalogNode>> children;
   folder->listChildren(PCC::kAllProperties, true, children);
-  const PCC::CCatalogNode* const child =
-      childNamed(children, head, EKind::eAny,
-                 [](const MMU::CRcPtrConst<PCC::CCatalogNode>& c) { return c.get(); });
+  // Exactly the head: a name of another case, or one it begins, is another
+  // folder (the rename that searches with it must never reach a wrong one).
+  const auto named = std::find_if(children.begin(), children.end(),
+                                  [&head](const MMU::CRcPtrConst<PCC::CCatalogNode>& c) { return c->getName() == head; });
+  const PCC::CCatalogNode* const child = named == children.end() ? nullptr : named->get();
   if (child != nullptr) {
     remainingPath_ = tail;
     child->accept(this);

@@ -7,9 +7,11 @@
 // the changed node: the providers carry out `changeCatalogEntry` and
 // `changeCatalogFolder` with them.
 //
-// Names are looked up as the machine's file system looks them up: the
-// exact name first, else the first child (in the folder's order) whose name
-// matches without regard to case.
+// The finder matches each name of the path exactly, whole and with its
+// case, one folder level each: the first child of that name in the
+// folder's order. The changes look up the node to change as the machine's
+// file system looks names up: the exact name first, else the first child
+// (in the folder's order) whose name matches without regard to case.
 //
 // Threads and locks: the visitors run on the caller's thread (for requests
 // through a device, the manager's). A change holds the lock of the node's

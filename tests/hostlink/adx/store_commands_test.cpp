@@ -458,6 +458,13 @@ class RenameFile : public StoreCommands {
     addEntry(root, "top.exp");
     SFolder named = makeFolder("FOLDER.EXP", &root);
     addEntry(named, "FOLDER.EXP");
+    // Names a search by prefix or without case would take for another.
+    SFolder longer = makeFolder("MYFILESX", &root);
+    addEntry(longer, "a.exp");
+    SFolder twins = makeFolder("TWINS", &root);
+    addEntry(twins, "rose.exp");
+    addEntry(twins, "ROSE.EXP");
+    addEntry(twins, "rose.exp.bak");
     scripted_->root = root.folder;
   }
   std::string rename(const std::string& source, const std::string& destination) {
@@ -480,14 +487,27 @@ TEST_F(RenameFile, FindsTheFolderExactlyAfterAdjustingAndTheFileWithoutCase) {
   const std::vector<Case> cases{
       {"FAKE/MYFILES/a.exp", "true 0", "a.exp"},
       {"FAKE\\myfiles\\A.EXP", "true 0", "a.exp"},
-      // Found as the file system finds a name: exactly, else without case.
-      {"FAKE/lower/a.exp", "true 0", "a.exp"},
+      // Each folder exactly, once adjusted, as the directory walk finds it:
+      // never one of another case, nor one the name begins.
+      {"FAKE/lower/a.exp", "false 23", nullptr},
       {"FAKE/NOWHERE/a.exp", "false 23", nullptr},
+      {"FAKE/MYFILE/a.exp", "false 23", nullptr},
+      {"FAKE/MYFILESXY/a.exp", "false 23", nullptr},
+      {"FAKE/MYFILESX/a.exp", "true 0", "a.exp"},
       {"FAKE/MyDesign/deep/X.exp", "true 0", "x.exp"},
-      {"FAKE/mydesign/deep/x.exp", "true 0", "x.exp"},
+      {"FAKE/mydesign/deep/x.exp", "false 23", nullptr},
+      {"FAKE/MyDesigns/deep/x.exp", "false 23", nullptr},
       {"FAKE/top.exp", "true 0", "top.exp"},
       {"FAKE/MYFILES/none.exp", "false 16", nullptr},
+      {"FAKE/MYFILES/a.ex", "false 16", nullptr},
+      {"FAKE/MYFILES/a.exp.bak", "false 16", nullptr},
       {"FAKE/folder.exp", "false 16", nullptr},
+      // The file of exactly the given name, of those that differ in case;
+      // none when none has it exactly.
+      {"FAKE/TWINS/rose.exp", "true 0", "rose.exp"},
+      {"FAKE/TWINS/ROSE.EXP", "true 0", "ROSE.EXP"},
+      {"FAKE/TWINS/Rose.Exp", "false 16", nullptr},
+      {"FAKE/TWINS/rose.exp.BAK", "true 0", "rose.exp.bak"},
       {"NONE/a.exp", "false 20", nullptr},
   };
   for (const Case& c : cases) {
@@ -505,6 +525,9 @@ TEST_F(RenameFile, FindsTheFolderExactlyAfterAdjustingAndTheFileWithoutCase) {
       EXPECT_EQ(askedName(), "<none>");
     }
   }
+  EXPECT_EQ(rename("FAKE/TWINS/Rose.Exp", "b.exp"), "false 16");
+  EXPECT_TRUE(traced("CCmdRenameFile::visitFolder: 2 files are named <Rose.Exp> without regard to case, none exactly; "
+                     "nothing renamed."));
   EXPECT_EQ(rename("FAKE/nowhere/deeper/a.exp", "b.exp"), "false 23");
   EXPECT_TRUE(traced("CCmdRenameFile::visitFolder: folder <NOWHERE/DEEPER> not found!"));
   EXPECT_EQ(rename("", "x"), "false 20");
@@ -558,6 +581,45 @@ TEST_F(RenameFile, NeverReplacesAFileOnTheDirectoryDevices) {
   EXPECT_EQ(content("EmbroideryUserDesigns/B.EXP"), "second");
   EXPECT_FALSE(exists("PC_CARD/a.txt"));
   EXPECT_EQ(content("PC_CARD/B.TXT"), "text");
+}
+
+// On the stick, folders that differ in case or by an ending are different
+// folders: a rename reaches only the file of the folder named exactly,
+// never over a file there in any case, and never out of the stick.
+TEST_F(RenameFile, OnTheStickRenamesOnlyTheFileOfTheFolderNamedExactly) {
+  struct Case {
+    const char* source;
+    const char* destination;
+    const char* outcome;
+  };
+  const std::vector<Case> cases{
+      {"PC_CARD/Tulips/a.txt", "b.txt", "true 0"},    // TULIPS, once adjusted
+      {"PC_CARD/TULIP/A.TXT", "c.txt", "false 23"},
+      {"PC_CARD/TULIPSX/A.TXT", "c.txt", "false 23"},
+      {"PC_CARD/Roses/A.TXT", "c.txt", "false 23"},  // ROSES: only "roses" is there
+      {"PC_CARD/TULIPS/B.TXT", "c.txt", "false 15"},  // C.TXT is there as c.txt
+      {"PC_CARD/TULIPS/../A.TXT", "d.txt", "false 17"},
+      {"PC_CARD/TULIPS/B.TXT", "..", "false 15"},
+  };
+  file("PC_CARD/TULIPS/A.TXT", "upper");
+  file("PC_CARD/TULIPS/c.txt", "taken");
+  file("PC_CARD/Tulips/A.TXT", "mixed");
+  file("PC_CARD/TULIPS2/A.TXT", "longer");
+  file("PC_CARD/A.TXT", "top");
+  file("PC_CARD/roses/A.TXT", "lower");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(rename(c.source, c.destination), c.outcome);
+  }
+  EXPECT_EQ(content("PC_CARD/TULIPS/B.TXT"), "upper");
+  EXPECT_FALSE(exists("PC_CARD/TULIPS/A.TXT"));
+  EXPECT_EQ(content("PC_CARD/TULIPS/c.txt"), "taken");
+  EXPECT_EQ(content("PC_CARD/Tulips/A.TXT"), "mixed");
+  EXPECT_FALSE(exists("PC_CARD/Tulips/B.TXT"));
+  EXPECT_EQ(content("PC_CARD/TULIPS2/A.TXT"), "longer");
+  EXPECT_EQ(content("PC_CARD/A.TXT"), "top");
+  EXPECT_EQ(content("PC_CARD/roses/A.TXT"), "lower");
+  EXPECT_FALSE(exists("PC_CARD/D.TXT"));
 }
 
 // ---- StoreObject ----

@@ -176,13 +176,21 @@ struct CPathCase {
   const char* entry;   // what findEntry answers
 };
 
-TEST_F(CatalogEntryFinder, AnswersWhatThePathNamesAndNothingElse) {
+TEST_F(CatalogEntryFinder, AnswersWhatThePathNamesExactlyAndNothingElse) {
   const CPathCase cases[] = {
       {"", "\\", "(none)"},        {"A", "\\\\A", "(none)"},
       {"A/", "\\\\A", "(none)"},   {"A/d.xml", "(none)", "\\\\A\\d.xml"},
       {"/A", "(none)", "(none)"},  {"A//B", "(none)", "(none)"},
       {"A/X", "(none)", "(none)"}, {"A/d.xml/e", "(none)", "(none)"},
       {"Z", "(none)", "(none)"},
+      // Each name exactly, whole and with its case: a name of another case,
+      // one it begins or one that begins it names another node.
+      {"data", "\\\\data", "(none)"},  {"Data", "\\\\Data", "(none)"},
+      {"DATA", "(none)", "(none)"},      {"Dat", "(none)", "(none)"},
+      {"Extras", "(none)", "(none)"},    {"Ext", "(none)", "(none)"},
+      {"a/B", "(none)", "(none)"},       {"A/b", "(none)", "(none)"},
+      {"A/B/C.XML", "(none)", "(none)"}, {"A/B/c.xml", "(none)", "\\\\A\\B\\c.xml"},
+      {"A/B/c.xm", "(none)", "(none)"},  {"A/B/c.xml.bak", "(none)", "(none)"},
   };
   for (const CPathCase& c : cases) {
     const SDDI::TCatalogFolderPtr found = finder_.findFolder(catalog_.root(), c.path);
@@ -192,14 +200,6 @@ TEST_F(CatalogEntryFinder, AnswersWhatThePathNamesAndNothingElse) {
     EXPECT_EQ(pathOf(finder_.findEntry(catalog_.root(), c.path).get()), c.entry)
         << '"' << c.path << '"';
   }
-}
-
-TEST_F(CatalogEntryFinder, TakesTheExactNameFirstThenOneOfAnotherCase) {
-  EXPECT_EQ(pathOf(finder_.findFolder(catalog_.root(), "data").get()), "\\\\data");
-  EXPECT_EQ(pathOf(finder_.findFolder(catalog_.root(), "Data").get()), "\\\\Data");
-  EXPECT_EQ(pathOf(finder_.findFolder(catalog_.root(), "DATA").get()), "\\\\Data")
-      << "the first in the folder's order";
-  EXPECT_EQ(pathOf(finder_.findEntry(catalog_.root(), "a/b/C.XML").get()), "\\\\A\\B\\c.xml");
 }
 
 TEST_F(CatalogEntryFinder, LetsTheListingsGoOnceItHasLooked) {

@@ -458,11 +458,13 @@ TEST_F(DirectoryDevice, ThePathFinderWalksTheDirectoriesWithEitherSeparator) {
   CWin32FsDevice device("PC_CARD", false);
   const SDDI::TCatalogFolderPtr root = openQuietly(device);
   SDD::CCatalogEntryFinder finder;
-  for (const char* path : {"Designs\\Old", "Designs/Old", "designs/OLD", "Designs/Old/"}) {
+  for (const char* path : {"Designs\\Old", "Designs/Old", "Designs/Old/"}) {
     const SDDI::TCatalogFolderPtr found = finder.findFolder(root, path);
     ASSERT_FALSE(found.isNull()) << path;
     EXPECT_EQ(found->getName(), "Old") << path;
   }
+  // The names as the directories have them: another case is another name.
+  EXPECT_TRUE(finder.findFolder(root, "designs/OLD").isNull());
   const SDDI::TCatalogEntryPtr rose = finder.findEntry(root, "Designs\\Old/rose.xml");
   ASSERT_FALSE(rose.isNull());
   device.openCatalogEntryReader(rose, &client_);
