@@ -15,7 +15,8 @@
 // Lines written before the controller was installed reach the log at once
 // when it is installed (after the start's sync record); their texts are
 // printed when the controller first settles without a host, before any later
-// line, unless they were printed already.
+// line, or ahead of a fatal line that comes first, unless they were printed
+// already.
 //
 // Threads: the statechart runs on the trace control's working thread. Every
 // `ITraceController` operation may be called from any thread: it only posts
@@ -139,6 +140,8 @@ class CTraceController final : public oxf::OMReactive, public TCSI::ITraceContro
   void waitUntilSettled() override;
   void stopWaitingToSettle() override;
   void takeEarlyTrace(TCSI::CEarlyTrace&& early) override;
+  // The early texts are printed now, as settling without a host would.
+  void printHeldEarlyTexts() override { releaseEarlyTexts(true); }
 
   // The OS services' abort handler, installed by the constructor: a fault
   // the OS layer detects is reported as an assertion of no particular

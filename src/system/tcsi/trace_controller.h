@@ -66,6 +66,10 @@ class ITraceController {
   // Receives the lines written before it was installed (on installation),
   // and any such line finished later; by default they are dropped.
   virtual void takeEarlyTrace(CEarlyTrace&& early) { (void)early; }
+  // Prints the texts of those lines that it still holds (until it settles)
+  // at once, ahead of a fatal line: that line may be the process's last
+  // word, and the lines before it say why. By default nothing is held.
+  virtual void printHeldEarlyTexts() {}
 };
 
 }  // namespace TCSI

@@ -84,10 +84,26 @@ struct CEarlyLineState {
   explicit CEarlyLineState(std::int32_t l) : level(l) {}
   ~CEarlyLineState() {
     if (level == eTraceFatalError) {
+      printKeptLines();
       printTextLines(line.text);
       line.printed = true;
     }
     keepEarlyLine(std::move(line));
+  }
+  // A fatal line may be the process's last word: the lines kept before it,
+  // which say why, are printed ahead of it, each once.
+  static void printKeptLines() {
+    CEarlyStore& store = earlyStore();
+    std::lock_guard lk(store.m);
+    if (ITraceController* controller = gController.load(std::memory_order_acquire)) {
+      controller->printHeldEarlyTexts();
+      return;
+    }
+    for (CEarlyTraceLine& kept : store.trace.lines) {
+      if (kept.printed) continue;
+      printTextLines(kept.text);
+      kept.printed = true;
+    }
   }
   CEarlyLineState(const CEarlyLineState&) = delete;
   CEarlyLineState& operator=(const CEarlyLineState&) = delete;
@@ -176,6 +192,8 @@ void printStdOutLine(const CTraceSource& source, std::int32_t level, std::int32_
 // log when the controller keeps one.
 TWriterPtr openControlledLine(ITraceController& controller, const TWriterPtr& log, bool connected,
                               const CTraceSource& source, std::int32_t level, std::int32_t kind) {
+  // The lines that wait for the controller to settle say why: ahead of it.
+  if (level == eTraceFatalError) controller.printHeldEarlyTexts();
   TWriterPtr line;
   if (connected) {
     line = TWriterPtr(new CTraceWriter(source.getHash(), level, kind,

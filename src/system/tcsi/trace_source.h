@@ -22,7 +22,9 @@
 // the count, so the log and standard output get them once the trace control
 // runs. A fatal line (level 1) is printed on standard output at once in
 // every case, whether the line goes to the host or waits to be handed over:
-// it may be the last word of the process.
+// it may be the last word of the process. The early lines that are not
+// printed yet (kept, or held by a controller that has not settled) are
+// printed ahead of it, each once: they say why.
 //
 // Threads: any thread traces; a line belongs to the thread that opened it.
 // Sources enter a process-wide list in their constructor and leave it in

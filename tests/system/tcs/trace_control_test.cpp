@@ -780,8 +780,9 @@ TEST_F(TraceControl, LinesWrittenBeforeTheTraceControlRunsReachTheLogThenStandar
   traceWarning("early warning");
   TCSI::openTraceLine(testSource(), TCSI::eTraceFatalError, TCSI::eKindDefault)
       ->writeCString("early fatal");
-  EXPECT_EQ(lines(), std::vector<std::string>{"TST/FatalError/Default> early fatal\n"})
-      << "a fatal line is printed at once";
+  EXPECT_EQ(lines(), (std::vector<std::string>{"TST/Warning/Default> early warning\n",
+                                               "TST/FatalError/Default> early fatal\n"}))
+      << "a fatal line is printed at once, the lines before it ahead of it";
   start();
   traceWarning("while waiting for the host");
   drainLog();
@@ -794,8 +795,26 @@ TEST_F(TraceControl, LinesWrittenBeforeTheTraceControlRunsReachTheLogThenStandar
   EXPECT_EQ(entries[3].text, "0.000 while waiting for the host");
   VirtualClock::advance(2010);
   traceWarning("settled");
-  EXPECT_EQ(lines(), (std::vector<std::string>{"TST/FatalError/Default> early fatal\n",
-                                               "TST/Warning/Default> early warning\n",
+  EXPECT_EQ(lines(), (std::vector<std::string>{"TST/Warning/Default> early warning\n",
+                                               "TST/FatalError/Default> early fatal\n",
+                                               "TST/Warning/Default> settled\n"}))
+      << "each once";
+}
+
+// The texts of the early lines wait for the controller to settle; a fatal
+// line before that prints them ahead of it, since they say why, and they
+// are not printed again when it settles.
+TEST_F(TraceControl, AFatalLineBeforeTheControllerSettlesPrintsTheEarlyLinesAheadOfIt) {
+  traceWarning("early warning");
+  start();
+  EXPECT_TRUE(lines().empty()) << "held until the controller settles";
+  TCSI::openTraceLine(testSource(), TCSI::eTraceFatalError, TCSI::eKindDefault)->writeCString("fatal");
+  EXPECT_EQ(lines(), (std::vector<std::string>{"TST/Warning/Default> early warning\n",
+                                               "TST/FatalError/Default> fatal\n"}));
+  VirtualClock::advance(2010);
+  traceWarning("settled");
+  EXPECT_EQ(lines(), (std::vector<std::string>{"TST/Warning/Default> early warning\n",
+                                               "TST/FatalError/Default> fatal\n",
                                                "TST/Warning/Default> settled\n"}));
 }
 

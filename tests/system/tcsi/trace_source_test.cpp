@@ -232,20 +232,26 @@ TEST(TraceSources, ListKeepsLiveSourcesInConstructionOrder) {
   EXPECT_EQ(count(&first), 1);
 }
 
-TEST_F(TraceLines, WithoutControllerLinesAreKeptForTheControllerAndFatalOnesPrintedAtOnce) {
+// A fatal line is printed at once, the lines kept before it ahead of it
+// (they say why), each once.
+TEST_F(TraceLines, WithoutControllerLinesAreKeptForTheControllerAndFatalOnesPrintedAtOnceAfterThem) {
   CTraceSource source("SYM", 4);
   TCSI::openTraceLine(source, TCSI::eTraceWarning, TCSI::eKindDefault)
       ->writeCString("first ")
       .writeLong(1);
+  EXPECT_TRUE(lines.empty());
   TCSI::openTraceLine(source, TCSI::eTraceFatalError, TCSI::eKindMaster)->writeCString("fatal");
   TCSI::openTraceLineRaw("mylog")->writeCString("a named log keeps nothing early");
-  EXPECT_EQ(lines, std::vector<std::string>{"SYM/FatalError/Master> fatal\n"});
+  EXPECT_EQ(lines, (std::vector<std::string>{"SYM/Warning/Default> first 1\n", "SYM/FatalError/Master> fatal\n"}));
+  TCSI::openTraceLine(source, TCSI::eTraceFatalError, TCSI::eKindMaster)->writeCString("again");
+  EXPECT_EQ(lines.size(), 3u) << "each line once";
+  EXPECT_EQ(lines.back(), "SYM/FatalError/Master> again\n");
   EXPECT_FALSE(TCSI::isTraceControllerConnected());
   install();
   const std::vector<TCSI::CEarlyTraceLine>& early = controller.early.lines;
-  ASSERT_EQ(early.size(), 2u);
+  ASSERT_EQ(early.size(), 3u);
   EXPECT_EQ(early[0].text, "SYM/Warning/Default> first 1\n");
-  EXPECT_FALSE(early[0].printed);
+  EXPECT_TRUE(early[0].printed);
   EXPECT_EQ(early[1].text, "SYM/FatalError/Master> fatal\n");
   EXPECT_TRUE(early[1].printed);
   EXPECT_EQ(controller.early.dropped, 0);
