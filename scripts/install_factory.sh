@@ -18,7 +18,12 @@
 #   content is copied again for a class the machine never writes (its archive
 #   is one of the read-only archives below); for a class the machine writes,
 #   the stored object is kept and one line names the file. An import file
-#   still waiting in the data root (not yet taken in) is always replaced;
+#   still waiting in the data root (not yet taken in) is always replaced.
+#   Whatever becomes of the import, the factory's own copy of it is kept in
+#   ".factory" below the data root, in the import's place ("SWC/
+#   SwcConfiguration1.xml" as ".factory/SWC/SwcConfiguration1.xml"), always
+#   as the factory has it now: a start that finds the stored object damaged
+#   rebuilds it from there;
 # - an archive (".oba", or an archive name of the catalog) holds objects the
 #   machine stores: it is copied only when the data root lacks it;
 # - any other file, also the network file that the emulator reads where it
@@ -127,6 +132,14 @@ note_installed() {
   installed[$1]=$2
 }
 
+# The factory's copy of the object import REL (see above), copied when it
+# is missing or differs.
+keep_factory_copy() {
+  local from=$1 copy="$root/.factory/$2"
+  [[ -d ${copy%/*} ]] || mkdir -p "${copy%/*}"
+  cmp -s "$from" "$copy" || cp "$from" "$copy"
+}
+
 # A record that names no object import comes from an install that recorded
 # the catalog import only: the objects the archives already hold are the
 # machine's, whatever the factory now brings for them.
@@ -150,6 +163,7 @@ while IFS= read -r rel; do
       note_installed "$rel" "$sum"
       ;;
     object)
+      keep_factory_copy "$from" "$rel"
       if [[ -e $to ]]; then
         cmp -s "$from" "$to" || cp "$from" "$to"
       elif [[ ! -v installed[$rel] ]]; then

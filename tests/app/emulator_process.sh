@@ -71,14 +71,25 @@ vyx_finish() {
   rc=$?
 }
 
+# vyx_await_running: as vyx_await "$vyx_running", but a start that ends in
+# the fatal state fails at its fatal line rather than at the guard.
+vyx_await_running() {
+  while IFS= read -r line <&3; do
+    printf '%s\n' "$line" >> "$d/seen"
+    test "$line" = "$vyx_running" && return 0
+    case $line in */FatalError/*) return 1 ;; esac
+  done
+  return 1
+}
+
 # vyx_run CODE: one run from the start to an orderly end: starts the
 # emulator, waits until it runs, stops it (SIGTERM) and waits for its end;
-# exits with CODE, the output shown, when it never runs or ends with a status
-# other than 0. $d/seen then holds this run's output.
+# exits with CODE, the output shown, when it never runs (it is stopped then)
+# or ends with a status other than 0. $d/seen then holds this run's output.
 vyx_run() {
   rm -f "$d/out" "$d/pid" "$d/seen"
   vyx_start
-  vyx_await "$vyx_running" || { cat "$d/seen"; exit "$1"; }
+  vyx_await_running || { kill -TERM $pid; vyx_finish; cat "$d/seen"; exit "$1"; }
   kill -TERM $pid
   vyx_finish
   test $rc -eq 0 || { echo "exit status $rc"; cat "$d/seen"; exit "$1"; }

@@ -103,8 +103,21 @@ case $case in
     install
     (cd "$r" && find . -type f ! -name '.factory-installed' -exec sha256sum {} + | sort -k2) > "$r.after"
     changed=$(diff "$r.before" "$r.after" | sed -n 's/^[<>] [0-9a-f]*  \.\///p' | sort -u | tr '\n' ' ')
-    test "$changed" = "CF/Conf2.xml PFE/Network1.xml PFE/Network1.xml.bak V_1.xml " \
+    test "$changed" = ".factory/CF/Conf2.xml .factory/ST/Set1.xml CF/Conf2.xml PFE/Network1.xml PFE/Network1.xml.bak V_1.xml " \
       || fail "wrote $changed"
+    ;;
+  factory_copies_kept)
+    # Every object import has its factory copy, as the factory has it now,
+    # whatever becomes of the import; nothing else is copied there.
+    kept() { cmp -s "$r/.factory/$1" "$f/$1"; }
+    install; start
+    for i in CF/Conf1.xml ST/Set1.xml ST/Set2.xml; do kept "$i" || fail "$i has no factory copy"; done
+    test "$(cd "$r/.factory" && find . -type f | sort | tr '\n' ' ')" = "./CF/Conf1.xml ./ST/Set1.xml ./ST/Set2.xml " \
+      || fail "other files kept: $(cd "$r/.factory" && find . -type f)"
+    echo "set 1, next version" > "$f/ST/Set1.xml"; echo "damaged" > "$r/.factory/CF/Conf1.xml"; install
+    test ! -e "$r/ST/Set1.xml" || fail "the machine's object would be replaced"
+    kept ST/Set1.xml || fail "the copy of a kept object is not the factory's now"
+    kept CF/Conf1.xml || fail "a changed copy is not brought back"
     ;;
   *) echo "no case $case"; exit 2 ;;
 esac

@@ -37,6 +37,12 @@ class IArchiveAccess {
   // archive that keeps nothing between operations does nothing (the
   // default).
   virtual void reopen() {}
+  // Copies the archive's file as it is beside it, under the first free
+  // kept-copy name ("<name>.bad", "<name>.bad.2", ...), before an object in
+  // it that cannot be read is replaced; answers the copy's name, or empty
+  // when none was made (traced). An archive without a file of its own
+  // keeps nothing (the default).
+  virtual std::string keepCopy() { return {}; }
 };
 
 }  // namespace FSAI

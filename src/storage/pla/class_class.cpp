@@ -23,6 +23,10 @@ namespace {
 
 constexpr const char* kSource = "pla/defaultconfig/iclassclass";
 constexpr const char* kDataRoot = "v:\\";
+// Where the run command's install keeps the factory's own copy of every
+// object import, in the import's place below it: the object a damaged
+// stored one is rebuilt from.
+constexpr const char* kFactoryCopies = "v:\\.factory\\";
 // Text forms of the serialization layer.
 constexpr std::int32_t kCompactXml = 2;
 
@@ -74,6 +78,17 @@ bool deleteImport(const std::string& path) {
   if (!path.empty() && files()->deleteFile(path)) return true;
   traceLine(TCSI::eTraceError, "CClassClass::importObject: cannot delete " + path);
   return false;
+}
+
+// Whether a stored record's bytes inflate to the end of their stream. The
+// record's payload area ends in the zero bytes up to its length, which
+// follow the stream's end and are never read.
+bool inflatesWhole(const std::string& bytes) {
+  CInflateBufferReader reader(bytes.data(), static_cast<std::int32_t>(bytes.size()), CInflateBufferReader::eQuiet);
+  char piece[1024];
+  while (reader.getStatus() == Z_OK && reader.readRaw(piece, sizeof piece) > 0) {
+  }
+  return reader.getStatus() == Z_STREAM_END;
 }
 
 }  // namespace
@@ -201,12 +216,16 @@ bool CClassClass::storeObject(SERI::IComplexType* object) {
   return serialize(*object, bytes) && archive_->writeObject(classId_, object->getObjectId(), bytes);
 }
 
-bool CClassClass::loadFromArchive(std::uint16_t objectId, SERI::IComplexType* object) {
+CClassClass::EStored CClassClass::readStored(std::uint16_t objectId, SERI::IComplexType& object,
+                                             std::string& why, ECheck check) {
   TCSI::assertThat(objectId != 0, kSource);
   std::string bytes;
-  if (object == nullptr || archive_ == nullptr ||
-      !archive_->readObject(classId_, objectId, bytes)) {
-    return false;
+  if (archive_ == nullptr || !archive_->readObject(classId_, objectId, bytes)) return EStored::eMissing;
+  // A stream that does not inflate to its end is known damaged before the
+  // object is touched.
+  if (check == ECheck::eInflateFirst && storeCompressed_ && !inflatesWhole(bytes)) {
+    why = "its bytes do not inflate";
+    return EStored::eUntouched;
   }
   const auto length = static_cast<std::int32_t>(bytes.size());
   std::unique_ptr<BTI::ITypedReader> reader;
@@ -217,16 +236,31 @@ bool CClassClass::loadFromArchive(std::uint16_t objectId, SERI::IComplexType* ob
   }
   SERI::TReferenceList references;
   CClassClassInputStreamer streamer(reader.get(), this, &references);
-  streamer.doReadObject(*object);
+  streamer.doReadObject(object);
   streamer.readReferences();
-  if (streamer.getState() == SERI::eStateOk && reader->isGood()) return true;
+  if (streamer.getState() == SERI::eStateOk && reader->isGood()) return EStored::eRead;
+  why = streamer.getFailureText();
+  return EStored::ePartly;
+}
+
+std::string CClassClass::describeStored(std::uint16_t objectId) const {
+  return "the object " + std::to_string(objectId) + " of the class " + name_ + " in " +
+         (isEepromArchive() ? std::string("the EEPROM") : osl::hostPathForMessage(archiveName_));
+}
+
+bool CClassClass::loadFromArchive(std::uint16_t objectId, SERI::IComplexType* object) {
+  TCSI::assertThat(objectId != 0, kSource);
+  if (object == nullptr) return false;
+  std::string why;
+  // What a damaged object still reads is read (a damaged catalog's readable
+  // classes are kept).
+  const EStored stored = readStored(objectId, *object, why, ECheck::eReadWhatThereIs);
+  if (stored == EStored::eRead) return true;
   // There, but damaged or of another class: a fault of the file that holds it.
-  const std::string why = streamer.getFailureText();
-  traceLine(TCSI::eTraceError,
-            "CClassClass::loadFromArchive: the object " + std::to_string(objectId) +
-                " of the class " + name_ + " in " +
-                (isEepromArchive() ? std::string("the EEPROM") : osl::hostPathForMessage(archiveName_)) +
-                " cannot be read" + (why.empty() ? "" : " (" + why + ")"));
+  if (stored != EStored::eMissing) {
+    traceLine(TCSI::eTraceError, "CClassClass::loadFromArchive: " + describeStored(objectId) + " cannot be read" +
+                                     (why.empty() ? "" : " (" + why + ")"));
+  }
   return false;
 }
 
@@ -238,14 +272,7 @@ bool CClassClass::checkStoredObject(FSAI::IArchiveAccess& archive, std::uint16_t
     why = what + " cannot be read";
     return false;
   }
-  if (!storeCompressed_) return true;
-  // The record's payload area ends in the zero bytes up to its length, which
-  // follow the stream's end and are never read.
-  CInflateBufferReader reader(bytes.data(), static_cast<std::int32_t>(bytes.size()));
-  char piece[1024];
-  while (reader.getStatus() == Z_OK && reader.readRaw(piece, sizeof piece) > 0) {
-  }
-  if (reader.getStatus() != Z_STREAM_END) {
+  if (storeCompressed_ && !inflatesWhole(bytes)) {
     why = what + " does not inflate";
     return false;
   }
@@ -281,21 +308,12 @@ bool CClassClass::deleteImportFile(std::uint16_t objectId) const {
   return deleteImport(importPathOf(objectId, nullptr));
 }
 
-CClassClass::EImport CClassClass::importObject(SERI::IComplexType* object,
-                                               const char* importFileName) {
-  // The one file that is read is the one consumed.
-  const std::string path = importPathOf(object->getObjectId(), importFileName);
-  if (path.empty() || !fileExists(path)) return EImport::eNone;
+CClassClass::EImport CClassClass::takeFromFile(const std::string& path, SERI::IComplexType& object,
+                                               std::string& why, bool& readWhole) {
   SERI::TReferenceList references;
-  std::string why;
-  const ERead read = readXmlObject(path, *object, &references, &why);
-  if (read != ERead::eWhole) {
-    // Kept for whoever mends it; until then every load reports it again.
-    traceLine(TCSI::eTraceError, "CClassClass::importObject: " + osl::hostPathForMessage(path) +
-                                     " cannot be read" + (why.empty() ? "" : " (" + why + ")") +
-                                     "; it is not taken and stays as it is");
-    return read == ERead::eUntouched ? EImport::eUnreadable : EImport::eRefused;
-  }
+  const ERead read = readXmlObject(path, object, &references, &why);
+  readWhole = read == ERead::eWhole;
+  if (!readWhole) return read == ERead::eUntouched ? EImport::eUnreadable : EImport::eRefused;
   for (SERI::IReference* reference : references) {
     SERI::IComplexType* referenced = reference->getObject();
     IClassClass* entry = findReferencedClass(*reference, "CClassClass::importObject");
@@ -304,9 +322,30 @@ CClassClass::EImport CClassClass::importObject(SERI::IComplexType* object,
     }
     reference->setReferencedObjectId(referenced->getObjectId());
   }
-  if (!storeObject(object)) return EImport::eRefused;
-  (void)deleteImport(path);
-  return EImport::eTaken;
+  return storeObject(&object) ? EImport::eTaken : EImport::eRefused;
+}
+
+CClassClass::EImport CClassClass::importObject(SERI::IComplexType* object,
+                                               const char* importFileName) {
+  // The one file that is read is the one consumed.
+  const std::string path = importPathOf(object->getObjectId(), importFileName);
+  if (path.empty() || !fileExists(path)) return EImport::eNone;
+  std::string why;
+  bool readWhole = false;
+  const EImport taken = takeFromFile(path, *object, why, readWhole);
+  if (taken == EImport::eTaken) {
+    (void)deleteImport(path);
+  } else if (!readWhole) {
+    // Kept for whoever mends it; until then every load reports it again.
+    traceLine(TCSI::eTraceError, "CClassClass::importObject: " + osl::hostPathForMessage(path) +
+                                     " cannot be read" + (why.empty() ? "" : " (" + why + ")") +
+                                     "; it is not taken and stays as it is");
+  }
+  return taken;
+}
+
+std::string CClassClass::factoryCopyOf(std::uint16_t objectId) const {
+  return kFactoryCopies + importFileName_ + std::to_string(objectId) + importFileExt_;
 }
 
 bool CClassClass::loadObject(SERI::IComplexType** object, std::uint16_t objectId,
@@ -335,7 +374,45 @@ bool CClassClass::loadObject(SERI::IComplexType** object, std::uint16_t objectId
     case EImport::eUnreadable:
       break;
   }
-  return objectId != 0 && loadFromArchive(objectId, *object);
+  if (objectId == 0) return false;
+  std::string why;
+  const EStored stored = readStored(objectId, **object, why, ECheck::eInflateFirst);
+  if (stored == EStored::eRead) return true;
+  // Never stored: nothing to load, which the caller may well expect.
+  if (stored == EStored::eMissing) return false;
+  return rebuildFromFactory(object, made ? factory : nullptr, objectId, stored, why);
+}
+
+bool CClassClass::rebuildFromFactory(SERI::IComplexType** object, SERI::IComplexTypeFactory* factory,
+                                     std::uint16_t objectId, EStored stored, const std::string& why) {
+  const std::string damaged =
+      "CClassClass::loadObject: " + describeStored(objectId) + " cannot be read" + (why.empty() ? "" : " (" + why + ")");
+  const std::string copy = factoryCopyOf(objectId);
+  const std::string copyName = osl::hostPathForMessage(copy);
+  if (!fileExists(copy)) {
+    traceLine(TCSI::eTraceError, damaged + ", and there is no factory copy " + copyName + " to rebuild it from");
+    return false;
+  }
+  if (stored == EStored::ePartly && factory != nullptr) {
+    // Made here: made afresh. The caller's own object is read over by the
+    // copy, which holds the whole object.
+    delete *object;
+    *object = factory->create(name_);
+    if (*object == nullptr) return false;
+    (*object)->setObjectId(objectId);
+  }
+  // What the damaged record still held may be had by hand from the copy.
+  const std::string kept = archive_->keepCopy();
+  std::string failure;
+  bool readWhole = false;
+  if (takeFromFile(copy, **object, failure, readWhole) != EImport::eTaken) {
+    traceLine(TCSI::eTraceError, damaged + ", and its factory copy " + copyName + " cannot be taken" +
+                                     (failure.empty() ? "" : " (" + failure + ")"));
+    return false;
+  }
+  traceLine(TCSI::eTraceError, damaged + "; it is rebuilt from the factory copy " + copyName +
+                                   (kept.empty() ? "" : ", the archive as it was kept as " + osl::hostPathForMessage(kept)));
+  return true;
 }
 
 bool CClassClass::holdsObject(std::uint16_t objectId, const char* importFileName) {

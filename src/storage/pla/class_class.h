@@ -26,6 +26,14 @@
 // from outside must be plain file names; anything that could name another
 // place ("..", separators, drives) is refused with a trace.
 //
+// A stored object that is there but cannot be read (damaged, or another
+// class's bytes) is rebuilt from the factory's copy of its import, which
+// the run command's install keeps in ".factory" below the data root in the
+// import's place (".factory\TTA\TTA1.xml"): the archive is kept as it was
+// ("<archive>.bad"), the copy's object stored, and one line names the
+// object, the archive and the copy. Without a copy the load fails and the
+// line names the copy that is missing. An object never stored is no damage.
+//
 // The entries of the storage handler's catalog are published process-wide
 // (`setCatalog`), so that the class streamers find the entry of a class that
 // an object refers to. Everything here runs on the storage handler's thread;
@@ -122,6 +130,8 @@ class CClassClass final : public IClassClass {
   void setObjectId(std::uint16_t id) override { classId_ = id; }
 
   bool removeAllObjects() override;
+  // The stored object of the id into the object; an object that is there
+  // but cannot be read is traced with its archive.
   bool loadFromArchive(std::uint16_t objectId, SERI::IComplexType* object) override;
   // Whether the object of the id in the archive (another than the entry's
   // own: a copy that is only looked at) reads as a load of it would: its
@@ -136,6 +146,8 @@ class CClassClass final : public IClassClass {
   std::string getImportFileName() const override { return importFileName_; }
   bool patchObjectIds(const FSAI::TObjectIdPairs& pairs) override;
   bool removeObject(std::uint16_t objectId, bool releaseId) override;
+  // As the interface says; a stored object that is there but cannot be
+  // read (see the header comment) is rebuilt from the factory's copy.
   bool loadObject(SERI::IComplexType** object, std::uint16_t objectId,
                   SERI::IComplexTypeFactory* factory, const char* importFileName) override;
   bool holdsObject(std::uint16_t objectId, const char* importFileName) override;
@@ -177,6 +189,33 @@ class CClassClass final : public IClassClass {
   std::string importPathOf(std::uint16_t objectId, const char* importFileName) const;
   // The object's bytes as the archive keeps them.
   bool serialize(SERI::IComplexType& object, std::string& bytes);
+
+  // How reading a stored object ended: not stored, read whole, or there but
+  // damaged, the object not touched (its bytes do not inflate) or partly
+  // filled; why, when not whole. Compressed bytes are checked first when
+  // asked, so that damage that a check finds leaves the object untouched;
+  // else what can be read is read into it.
+  enum class EStored { eMissing, eRead, eUntouched, ePartly };
+  enum class ECheck { eInflateFirst, eReadWhatThereIs };
+  EStored readStored(std::uint16_t objectId, SERI::IComplexType& object, std::string& why, ECheck check);
+  // "the object <id> of the class <name> in <archive>", for the lines.
+  std::string describeStored(std::uint16_t objectId) const;
+  // Reads the object whole from the compact XML file and stores it, with
+  // the objects it refers to; whether the file was read whole, and why not
+  // (when the reader can tell).
+  EImport takeFromFile(const std::string& path, SERI::IComplexType& object, std::string& why,
+                       bool& readWhole);
+  // The factory's copy of the object's import, as the run command's
+  // install keeps it.
+  std::string factoryCopyOf(std::uint16_t objectId) const;
+  // The object of the id, stored but unreadable, from its factory copy:
+  // the archive is kept as it was first, the object stored anew and one
+  // line names the object, the archive and the copy. Without a copy (or
+  // one that cannot be taken) false, and the line names what is missing.
+  // A partly filled object is made afresh with the factory when one is
+  // given (it was made here).
+  bool rebuildFromFactory(SERI::IComplexType** object, SERI::IComplexTypeFactory* factory,
+                          std::uint16_t objectId, EStored stored, const std::string& why);
 
   std::string archiveName_;
   IClassClass* linkedClass_ = nullptr;

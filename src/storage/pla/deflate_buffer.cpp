@@ -130,14 +130,14 @@ void CDeflateBufferWriter::setPosition(std::int32_t) {
 
 // ---- reader ----
 
-CInflateBufferReader::CInflateBufferReader(const void* block, std::int32_t length) {
+CInflateBufferReader::CInflateBufferReader(const void* block, std::int32_t length, ETrace trace) : trace_(trace) {
   TCSI::assertThat(block != nullptr && length >= 0, kReaderSource);
   stream_.next_in = static_cast<Bytef*>(const_cast<void*>(block));
   stream_.avail_in = static_cast<uInt>(length);
   status_ = inflateInit(&stream_);
   initialized_ = status_ == Z_OK;
   if (!isGood()) {
-    traceZlibError("PLA::CInflateBufferReader constructor failed - invalid data! z_err: ", status_);
+    traceRefusal("PLA::CInflateBufferReader constructor failed - invalid data! z_err: ");
   }
 }
 
@@ -157,7 +157,7 @@ std::int32_t CInflateBufferReader::inflateInto(void* target, std::int32_t size, 
   while (stream_.avail_out > 0 && status_ == Z_OK) status_ = inflate(&stream_, Z_NO_FLUSH);
   // A stream that ends before a value does is read past its end too.
   if (kind == eWhole && status_ == Z_STREAM_END && stream_.avail_out > 0) status_ = Z_STREAM_ERROR;
-  if (!isGood()) traceZlibError("PLA::CInflateBufferReader failed - invalid data! z_err: ", status_);
+  if (!isGood()) traceRefusal("PLA::CInflateBufferReader failed - invalid data! z_err: ");
   return size - static_cast<std::int32_t>(stream_.avail_out);
 }
 
@@ -215,6 +215,10 @@ std::int32_t CInflateBufferReader::getRemaining() const {
   return static_cast<std::int32_t>(std::min<std::int64_t>(bound, INT32_MAX));
 }
 
+void CInflateBufferReader::traceRefusal(const char* text) const {
+  if (trace_ == eTraced) traceZlibError(text, status_);
+}
+
 bool CInflateBufferReader::endsHere() {
   if (status_ == Z_STREAM_END) return true;
   if (status_ != Z_OK) return false;
@@ -222,7 +226,7 @@ bool CInflateBufferReader::endsHere() {
   stream_.next_out = &extra;
   stream_.avail_out = 1;
   while (stream_.avail_out > 0 && status_ == Z_OK) status_ = inflate(&stream_, Z_NO_FLUSH);
-  if (!isGood()) traceZlibError("PLA::CInflateBufferReader failed - invalid data! z_err: ", status_);
+  if (!isGood()) traceRefusal("PLA::CInflateBufferReader failed - invalid data! z_err: ");
   return status_ == Z_STREAM_END && stream_.avail_out == 1;
 }
 

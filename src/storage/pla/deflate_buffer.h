@@ -101,8 +101,10 @@ class CDeflateBufferWriter final : public BTI::ITypedWriter {
 class CInflateBufferReader final : public SERI::ABinaryTypedReader {
  public:
   // A null block or a negative length is an assertion failure. A stream that
-  // zlib refuses at once is traced; the reader is then not good.
-  CInflateBufferReader(const void* block, std::int32_t length);
+  // zlib refuses, at once or later, is traced unless the reader is quiet (a
+  // check whose caller names what it checked); the reader is then not good.
+  enum ETrace { eTraced, eQuiet };
+  CInflateBufferReader(const void* block, std::int32_t length, ETrace trace = eTraced);
   ~CInflateBufferReader() override;
   CInflateBufferReader(const CInflateBufferReader&) = delete;
   CInflateBufferReader& operator=(const CInflateBufferReader&) = delete;
@@ -141,9 +143,13 @@ class CInflateBufferReader final : public SERI::ABinaryTypedReader {
   // Inflates up to `size` bytes into the target; answers how many came.
   std::int32_t inflateInto(void* target, std::int32_t size, EReadKind kind);
 
+  // Traces zlib's refusal, unless quiet.
+  void traceRefusal(const char* text) const;
+
   z_stream stream_{};
   bool initialized_ = false;
   int status_ = Z_OK;
+  ETrace trace_ = eTraced;
 };
 
 }  // namespace PLA

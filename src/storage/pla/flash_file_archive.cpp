@@ -545,21 +545,17 @@ bool CFlashFileArchive::copyLiveRecords(FSAI::IReader& reader, FSAI::IWriter& wr
   return true;
 }
 
-bool CFlashFileArchive::keepDamagedCopy() {
+std::string CFlashFileArchive::copyToKeptName(std::string& failure) {
   std::string aside;
   for (unsigned n = 1; n <= osl::kMaxKeptCopies && aside.empty(); ++n) {
     const std::string name = osl::keptCopyName(archiveName_, n);
     if (!files().exists(name)) aside = name;
   }
   if (aside.empty()) {
-    traceLine(TCSI::eTraceError,
-              "CFlashFileArchive: " + osl::reportedPath(archiveName_) +
-                  " is damaged and is not written anew: " +
-                  osl::reportedPath(osl::keptCopyName(archiveName_, 1)) + " up to " +
-                  std::to_string(osl::kMaxKeptCopies) + " kept copies are all taken");
-    return false;
+    failure = osl::reportedPath(osl::keptCopyName(archiveName_, 1)) + " up to " +
+              std::to_string(osl::kMaxKeptCopies) + " kept copies are all taken";
+    return {};
   }
-  std::string failure;
   {
     const TReader reader = openReader(archiveName_);
     const TWriter writer = openWriter(aside, true);
@@ -575,9 +571,18 @@ bool CFlashFileArchive::keepDamagedCopy() {
     if (!failure.empty()) writer->discard();
   }
   if (!failure.empty()) {
+    failure = "its copy " + osl::reportedPath(aside) + " cannot be made: " + failure;
+    return {};
+  }
+  return aside;
+}
+
+bool CFlashFileArchive::keepDamagedCopy() {
+  std::string failure;
+  const std::string aside = copyToKeptName(failure);
+  if (aside.empty()) {
     traceLine(TCSI::eTraceError, "CFlashFileArchive: " + osl::reportedPath(archiveName_) +
-                                     " is damaged and is not written anew: its copy " +
-                                     osl::reportedPath(aside) + " cannot be made: " + failure);
+                                     " is damaged and is not written anew: " + failure);
     return false;
   }
   traceLine(TCSI::eTraceError, "CFlashFileArchive: " + osl::reportedPath(archiveName_) +
@@ -585,6 +590,17 @@ bool CFlashFileArchive::keepDamagedCopy() {
                                    " bytes that cannot be read; the damaged file is kept as " +
                                    osl::reportedPath(aside));
   return true;
+}
+
+std::string CFlashFileArchive::keepCopy() {
+  if (access_ == eReadOnly || !exists(archiveName_)) return {};
+  std::string failure;
+  const std::string aside = copyToKeptName(failure);
+  if (aside.empty()) {
+    traceLine(TCSI::eTraceError,
+              "CFlashFileArchive: " + osl::reportedPath(archiveName_) + " is not kept before its change: " + failure);
+  }
+  return aside;
 }
 
 bool CFlashFileArchive::rewrite(std::uint16_t droppedClassId) {

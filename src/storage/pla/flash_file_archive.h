@@ -126,6 +126,8 @@ class CFlashFileArchive final : public FSAI::IArchiveAccess {
                    const std::string& data) override;
   // Drops the index; the next operation loads it from the file as it is.
   void reopen() override;
+  // A read-only archive writes no copy: it answers empty.
+  std::string keepCopy() override;
 
   const std::string& getArchiveName() const noexcept { return archiveName_; }
   // Loads the index when it is not loaded.
@@ -160,6 +162,10 @@ class CFlashFileArchive final : public FSAI::IArchiveAccess {
   // stopped in the middle) loses nothing; anything else is traced as lost.
   std::uint32_t passOver(FSAI::IReader& reader, std::uint32_t start, std::uint32_t fileSize,
                          const CObjectClass& header);
+  // Copies the file to the first free kept-copy name beside it: that name,
+  // or empty with the reason (every kept-copy name taken, or the copy
+  // cannot be written).
+  std::string copyToKeptName(std::string& failure);
   // Copies the damaged file to the first free kept-copy name beside it;
   // false (traced) when that cannot be done.
   bool keepDamagedCopy();

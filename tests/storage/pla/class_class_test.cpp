@@ -480,6 +480,107 @@ TEST_F(ClassClassImport, ADamagedFileIsNamedAndKeptAndNeverTakenInPart) {
   }
 }
 
+// A stored object that is there but cannot be read (bytes that do not
+// inflate leave the object untouched; those of another class fill it in
+// part) is rebuilt from the factory's copy of its import, ".factory" in the
+// data root: the archive is kept as it was, the copy's object stored, and
+// one line names the object, the archive and the copy. Without a copy the
+// load fails and the line names the copy that is missing; nothing changes.
+struct SDamagedRecord {
+  const char* what;
+  std::function<std::string()> bytes;
+  const char* why;
+};
+
+// The lines of the storage layer ("PLA").
+std::vector<std::string> storageLines(const vyxtest::CTraceCapture& trace) {
+  std::vector<std::string> lines;
+  std::copy_if(trace.lines.begin(), trace.lines.end(), std::back_inserter(lines),
+               [](const std::string& line) { return line.starts_with("PLA/"); });
+  return lines;
+}
+
+const SDamagedRecord kDamagedRecords[] = {
+    {"bytes that do not inflate", [] { return std::string("\x78\x9c\xff\xff\xff\xff\xff\xff", 8); },
+     "its bytes do not inflate"},
+    {"an object of another class",
+     [] {
+       CClassClass other(nullptr, 3, "X", "b.oba", "", ".xml");
+       std::string bytes;
+       PLA::CDeflateBufferWriter writer(bytes, true);
+       SERI::CObj2ByteStream(&writer).doWriteObject(other);
+       writer.flush();
+       return bytes;
+     },
+     nullptr},
+};
+
+TEST_F(ClassClassImport, AStoredObjectThatCannotBeReadIsRebuiltFromItsFactoryCopy) {
+  const std::string line = "PLA/Error/Default> CClassClass::loadObject: the object 12 of the class CSETTING in " +
+                           root_.file("Settings.oba") + " cannot be read";
+  const std::string rebuilt = "; it is rebuilt from the factory copy " + root_.file(".factory/Setting12.xml") +
+                              ", the archive as it was kept as ";
+  std::filesystem::create_directories(root_.file(".factory"));
+  writeXml(".factory/Setting12.xml", 7);
+  for (const bool made : {true, false}) {
+    for (const SDamagedRecord& c : kDamagedRecords) {
+      SCOPED_TRACE(std::string(c.what) + (made ? ", made by the entry" : ", the caller's object"));
+      ASSERT_TRUE(archive_.writeObject(9, 12, c.bytes()));
+      std::filesystem::remove(root_.file("Settings.oba.bad"));
+      const std::string damaged = root_.read("Settings.oba");
+      vyxtest::CTraceCapture trace;
+      CSetting own;
+      own.setObjectId(12);
+      SERI::IComplexType* object = made ? nullptr : &own;
+      ASSERT_TRUE(entry_.loadObject(&object, 12, &factory_, nullptr));
+      EXPECT_EQ(static_cast<CSetting*>(object)->value_, 7) << "the factory's value";
+      if (made) delete object;
+      // The storage's one line (the reader of another class's bytes says
+      // what it met, too).
+      const std::vector<std::string> said = storageLines(trace);
+      ASSERT_EQ(said.size(), 1u) << said.front();
+      EXPECT_TRUE(said.front().starts_with(line)) << said.front();
+      if (c.why != nullptr) EXPECT_NE(said.front().find(std::string(" (") + c.why + ")"), std::string::npos);
+      EXPECT_TRUE(said.front().ends_with(rebuilt + root_.file("Settings.oba.bad"))) << said.front();
+      EXPECT_EQ(root_.read("Settings.oba.bad"), damaged) << "the archive as it was";
+      EXPECT_TRUE(root_.exists(".factory/Setting12.xml")) << "the copy stays for the next time";
+      CSetting again;
+      again.setObjectId(12);
+      ASSERT_TRUE(entry_.loadFromArchive(12, &again));
+      EXPECT_EQ(again.value_, 7) << "stored anew";
+      EXPECT_EQ(storageLines(trace).size(), 1u);
+    }
+  }
+}
+
+TEST_F(ClassClassImport, WithoutAFactoryCopyADamagedObjectFailsItsLoadNamingTheMissingCopy) {
+  for (const SDamagedRecord& c : kDamagedRecords) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(archive_.writeObject(9, 12, c.bytes()));
+    const std::string damaged = root_.read("Settings.oba");
+    vyxtest::CTraceCapture trace;
+    SERI::IComplexType* object = nullptr;
+    EXPECT_FALSE(entry_.loadObject(&object, 12, &factory_, nullptr));
+    delete object;
+    const std::vector<std::string> said = storageLines(trace);
+    ASSERT_EQ(said.size(), 1u) << said.front();
+    EXPECT_TRUE(said.front().starts_with("PLA/Error/Default> CClassClass::loadObject: the object 12 of the "
+                                         "class CSETTING in " + root_.file("Settings.oba") + " cannot be read"))
+        << said.front();
+    EXPECT_TRUE(said.front().ends_with(", and there is no factory copy " + root_.file(".factory/Setting12.xml") +
+                                       " to rebuild it from"))
+        << said.front();
+    EXPECT_EQ(root_.read("Settings.oba"), damaged);
+    EXPECT_FALSE(root_.exists("Settings.oba.bad"));
+  }
+  // Never stored is no damage: nothing to rebuild, nothing said.
+  vyxtest::CTraceCapture trace;
+  SERI::IComplexType* object = nullptr;
+  EXPECT_FALSE(entry_.loadObject(&object, 13, &factory_, nullptr));
+  delete object;
+  EXPECT_TRUE(trace.lines.empty());
+}
+
 // --- references ---
 
 // A setting that refers to another stored setting.
