@@ -26,8 +26,9 @@ names an existing picture and the others none.
 The font files ("ui_font_*.bin") are rendered by the font generator
 (tools/fontgen, which needs FreeType) and kept in the factory folder as they
 are; with --fonts the script runs the generator for them as well. The
-small, default and bold fonts have the euro sign (U+20AC) in a page of its
-own behind their 256 characters. The Japanese pages ("ui_font_default_japanese.bin") are GNU Unifont's Japanese
+small, default and bold fonts have the Cyrillic letters (U+0401 to U+045F)
+and the euro sign (U+20AC) in a page of their own behind their 256
+characters. The Japanese pages ("ui_font_default_japanese.bin") are GNU Unifont's Japanese
 face (the package fonts-unifont) at 16 pixels, its own grid, so every glyph
 is the font's bitmap unchanged: the CJK punctuation, the kana, the full- and
 half-width forms and the kanji of JIS X 0208, in pages of at most 4000
@@ -316,9 +317,12 @@ FONTS = [("ui_font_small.bin", 11, 13, "DejaVuSans.ttf", True),
          ("ui_font_default.bin", 16, 19, "DejaVuSans.ttf", True),
          ("ui_font_bold.bin", 16, 19, "DejaVuSans-Bold.ttf", True)]
 # The screens show byte 0x80 and the reference "&#8364;" (the keyboards'
-# euro key) as the euro sign: the small, default and bold fonts (numbers 1,
-# 3 and 4) carry it in a page of its own behind their 256 characters.
+# euro key) as the euro sign, and the Cyrillic keyboard's references
+# ("&#1040;") as their letters: the small, default and bold fonts (numbers
+# 1, 3 and 4) carry the euro sign and the Cyrillic letters U+0401 to U+045F
+# in a page of their own behind their 256 characters.
 EURO = 0x20AC
+CYRILLIC = list(range(0x401, 0x460))
 
 
 UNIFONT_JP = "/usr/share/fonts/opentype/unifont/unifont_jp.otf"
@@ -347,7 +351,7 @@ def fonts(fontgen, out):
             subprocess.run(command, check=True)
             continue
         with tempfile.NamedTemporaryFile("w", suffix=".txt") as listing:
-            listing.write("\n".join(str(code) for code in list(range(256)) + [EURO]) + "\n")
+            listing.write("\n".join(str(code) for code in list(range(256)) + CYRILLIC + [EURO]) + "\n")
             listing.flush()
             subprocess.run(command + ["--codes", listing.name, "--glyphs", "256"], check=True)
     with tempfile.NamedTemporaryFile("w", suffix=".txt") as listing:

@@ -1,6 +1,6 @@
 // The screen's fonts by number: which file answers each number, the kit's
-// 16-pixel font for a file that cannot be read, the euro sign and the
-// Japanese pages behind three of the fonts, and one try of each file per
+// 16-pixel font for a file that cannot be read, the euro sign, the Cyrillic
+// letters and the Japanese pages behind three of the fonts, and one try of each file per
 // process.
 #include "ui/main/uicmirel1/ng2_fonts.h"
 
@@ -173,6 +173,26 @@ TEST_F(NG2Fonts, TheSmallDefaultAndBoldFontsDrawTheEuroSignForItsByteAndItsRefer
     EXPECT_EQ(inkOf("\x80", font) > 10, c.drawn) << c.number;
     EXPECT_EQ(inkOf("&#8364;", font), inkOf("\x80", font)) << c.number;
     EXPECT_EQ(peg::textWidth("&#8364;", font), peg::textWidth("\x80", font)) << c.number;
+  }
+}
+
+TEST_F(NG2Fonts, TheSmallDefaultAndBoldFontsDrawEveryCyrillicLetterOfTheKeyboardForItsReference) {
+  installAll();
+  CNG2Fonts fonts;
+  struct SCase {
+    std::int32_t number;
+    bool drawn;
+  };
+  constexpr std::array<SCase, 5> kCases{{{0, false}, {1, true}, {2, false}, {3, true}, {4, true}}};
+  for (const SCase& c : kCases) {
+    const peg::PegFont* font = fonts.getFont(c.number);
+    EXPECT_EQ(inkOf("&#1040;", font) > 10, c.drawn) << c.number;
+    // From U+0401 to U+045F, but the three codes the keyboard has no key for.
+    for (std::uint32_t code = 0x401; code <= 0x45F; ++code) {
+      if (code == 0x40D || code == 0x450 || code == 0x45D) continue;
+      const std::string reference = "&#" + std::to_string(code) + ";";
+      EXPECT_EQ(inkOf(reference.c_str(), font) > 0, c.drawn) << c.number << " " << code;
+    }
   }
 }
 

@@ -488,7 +488,7 @@ TEST_F(UiDataSet, EveryPageParsesWholeWithEveryElementInTheTree) {
   }
 }
 
-TEST_F(UiDataSet, TheFourFontFilesReadAsAPageOfTheCodes0To255AndAllButTheMediumOneAPageOfTheEuroSign) {
+TEST_F(UiDataSet, TheFourFontFilesReadAsAPageOfTheCodes0To255AndAllButTheMediumOneAPageOfTheCyrillicLettersAndTheEuroSign) {
   struct SCase {
     const char* file;
     bool euro;
@@ -510,13 +510,20 @@ TEST_F(UiDataSet, TheFourFontFilesReadAsAPageOfTheCodes0To255AndAllButTheMediumO
       EXPECT_EQ(font->next, nullptr);
       continue;
     }
-    const peg::PegFont* euro = font->next;
-    ASSERT_NE(euro, nullptr);
-    EXPECT_EQ(euro->firstChar, 0x20AC);
-    EXPECT_EQ(euro->lastChar, 0x20AC);
-    EXPECT_EQ(euro->height, font->height);
-    EXPECT_GT(euro->glyphWidth(0x20AC), 0);
-    EXPECT_EQ(euro->next, nullptr);
+    // The Cyrillic letters and the euro sign; the codes between take no
+    // room.
+    const peg::PegFont* more = font->next;
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->firstChar, 0x401);
+    EXPECT_EQ(more->lastChar, 0x20AC);
+    EXPECT_EQ(more->height, font->height);
+    EXPECT_GT(more->glyphWidth(0x401), 0);
+    EXPECT_GT(more->glyphWidth(0x410), 0);
+    EXPECT_GT(more->glyphWidth(0x45F), 0);
+    EXPECT_EQ(more->glyphWidth(0x460), 0);
+    EXPECT_EQ(more->glyphWidth(0x2000), 0);
+    EXPECT_GT(more->glyphWidth(0x20AC), 0);
+    EXPECT_EQ(more->next, nullptr);
   }
 }
 
