@@ -116,7 +116,8 @@ UIF::CUIFWidget* CWindowBuilder::make(const SWidget& row, std::int32_t cardRows)
       break;
     }
   }
-  if ((row.options & eContainer) != 0) made->addStatus(kContainerStatus);
+  if ((row.options & (eContainer | eStatusCleared)) != 0) made->addStatus(kContainerStatus);
+  if ((row.options & eStatusCleared) != 0) made->removeStatus(kContainerStatus);
   if (row.help != nullptr) made->setHelpPage(row.help);
   if (row.style != nullptr) made->setStyleName(row.style);
   if (row.look != nullptr) applyLook(made, *row.look, row.text);

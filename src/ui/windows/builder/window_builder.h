@@ -152,6 +152,9 @@ enum EOption : std::uint16_t {
   eNoWrap = 4,
   // A bar graph that draws its pictures at the value and the default.
   eSlider = 8,
+  // The container bit set and cleared again at once: the widget ends
+  // without it, whatever its constructor set (a card deck's sets it).
+  eStatusCleared = 16,
 };
 
 // Model and action id 0: none (a panel, button, deck or list on a new default

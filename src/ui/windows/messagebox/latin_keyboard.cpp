@@ -13,34 +13,8 @@ using builder::SWidget;
 
 // ---- looks ----
 
-constexpr SAspect keyFace(std::int32_t state, const char* face) {
-  return {.state = state,
-          .drawMode = 1,
-          .background = face,
-          .label = builder::text(kBlack, kTextFont, kTextCentred)};
-}
-constexpr std::array<SAspect, 2> kKey{{keyFace(0, "BUTTONKEYBOARDNORMAL"), keyFace(2, "BUTTONKEYBOARDNORMAL")}};
-constexpr std::array<SAspect, 2> kSpace{{{.state = 0, .drawMode = 1, .background = "BUTTONKEYBOARDSPACENORMAL"},
-                                         {.state = 2, .drawMode = 1, .background = "BUTTONKEYBOARDSPACENORMAL"}}};
-// White text 6 pixels from the left edge.
-constexpr SAspect fieldFace(std::int32_t state) {
-  return {.state = state,
-          .drawMode = 1,
-          .background = "BUTTONKEYBOARDTEXT",
-          .value = builder::text(rgba(255, 255, 255, 0), kTextFont, SPlace{0, 6, 1, 0, true})};
-}
-constexpr std::array<SAspect, 2> kTextField{{fieldFace(0), fieldFace(2)}};
-constexpr std::array<SAspect, 2> kBackSpace{
-    {{.state = 0, .drawMode = 1, .background = "BUTTONKEYBOARDNORMAL", .foreground = "BACKSPACE"},
-     {.state = 2, .drawMode = 1, .background = "BUTTONKEYBOARDNORMAL", .foreground = "BACKSPACE"}}};
-// The page shown is the selected button.
-constexpr std::array<SAspect, 2> kPageButton{{keyFace(0, "BUTTONNORMAL"), keyFace(2, "BUTTONSEL2")}};
-
+constexpr std::array<SAspect, 2> kKey{{labelledFace(0, "BUTTONKEYBOARDNORMAL"), labelledFace(2, "BUTTONKEYBOARDNORMAL")}};
 constexpr SLook kKeyLook{"key", kKey};
-constexpr SLook kSpaceLook{"space", kSpace};
-constexpr SLook kTextFieldLook{"text field", kTextField};
-constexpr SLook kBackSpaceLook{"backspace", kBackSpace};
-constexpr SLook kPageButtonLook{"page button", kPageButton};
 
 // ---- the key grid ----
 
@@ -60,45 +34,6 @@ constexpr std::int16_t kRowStep = 42;
 // The help pages of the page buttons, in page order, and of the other parts.
 constexpr std::array<const char*, kLatinPageCount> kPageHelp{"w4964", "w4965", "w4966",
                                                              "w4967", "w4968", "w4969"};
-
-// The controls around the pages, in the order they join the card; their
-// depth is the card's children's.
-const std::array<SWidget, 4> kControls{{
-    {.kind = EWidget::eButton,
-     .x = 13,
-     .y = 4,
-     .width = 403,
-     .height = kKeyHeight,
-     .look = &kTextFieldLook,
-     .model = eTextModel,
-     .help = "w4962",
-     .action = eClear},
-    {.kind = EWidget::eButton,
-     .x = 421,
-     .y = 4,
-     .width = kKeyWidth,
-     .height = kKeyHeight,
-     .look = &kBackSpaceLook,
-     .help = "w4963",
-     .action = eBackSpace,
-     .options = builder::eRepeat},
-    {.kind = EWidget::eButton,
-     .x = 339,
-     .y = 217,
-     .width = 70,
-     .height = 50,
-     .look = &kOkLook,
-     .help = "w0315",
-     .action = eConfirmOk},
-    {.kind = EWidget::eButton,
-     .x = 410,
-     .y = 217,
-     .width = 70,
-     .height = 50,
-     .look = &kCancelLook,
-     .help = "w0266",
-     .action = eConfirmCancel},
-}};
 
 }  // namespace
 
@@ -148,13 +83,7 @@ void appendLatinKeyboard(std::vector<SWidget>& rows, std::uint8_t cardDepth) {
   const auto inCard = static_cast<std::uint8_t>(cardDepth + 1);
   const auto onPage = static_cast<std::uint8_t>(cardDepth + 2);
   const auto key = static_cast<std::uint8_t>(cardDepth + 3);
-  rows.push_back({.depth = cardDepth,
-                  .kind = EWidget::ePanel,
-                  .width = 480,
-                  .height = 272,
-                  .look = &kPlainLook,
-                  .value = 5,
-                  .options = builder::eContainer});
+  rows.push_back(cardPanel(cardDepth, kLatinKeyboardKind));
   rows.push_back({.depth = inCard,
                   .kind = EWidget::eCardDeck,
                   .y = kPageDeckTop,
@@ -199,30 +128,8 @@ void appendLatinKeyboard(std::vector<SWidget>& rows, std::uint8_t cardDepth) {
                     .action = eAddText,
                     .text = kSpaceText});
   }
-  for (SWidget control : kControls) {
-    control.depth = inCard;
-    rows.push_back(control);
-  }
-  rows.push_back({.depth = inCard,
-                  .kind = EWidget::eList,
-                  .x = kPageListLeft,
-                  .y = kPageListTop,
-                  .width = 329,
-                  .height = 52,
-                  .look = &kDeckLook,
-                  .options = builder::eContainer,
-                  .scrollStep = 1,
-                  .key = eLatinPageList});
-  for (std::int32_t page = 0; page < kLatinPageCount; ++page) {
-    rows.push_back({.depth = onPage,
-                    .kind = EWidget::eButton,
-                    .x = static_cast<std::int16_t>(kPageButtonStep * page),
-                    .width = 50,
-                    .height = 50,
-                    .look = &kPageButtonLook,
-                    .help = kPageHelp[static_cast<std::size_t>(page)],
-                    .text = kLatinPageLabels[static_cast<std::size_t>(page)]});
-  }
+  appendKeyboardControls(rows, inCard);
+  appendPageList(rows, inCard, eLatinPageList, kLatinPageLabels, kPageHelp);
 }
 
 }  // namespace UICMirel1::msgbox

@@ -26,6 +26,7 @@
 
 namespace UICMirel1::msgbox {
 
+inline constexpr std::int32_t kLatinKeyboardKind = 5;
 inline constexpr std::int32_t kLatinPageCount = 6;
 inline constexpr std::int32_t kKeyColumns = 9;
 inline constexpr std::int32_t kKeyRows = 4;
@@ -45,13 +46,6 @@ struct SKeyPlace {
 };
 SKeyPlace latinKeyPlace(std::int32_t page, std::int32_t row, std::int32_t column) noexcept;
 
-inline constexpr std::uint16_t kKeyWidth = 46;
-inline constexpr std::uint16_t kKeyHeight = 38;
-// The keyboard card's parts on the screen.
-inline constexpr std::int16_t kPageDeckTop = 46;
-inline constexpr std::int16_t kPageListLeft = 13;
-inline constexpr std::int16_t kPageListTop = 217;
-inline constexpr std::int16_t kPageButtonStep = 54;
 
 // The page buttons' labels in page order.
 extern const std::array<const char*, kLatinPageCount> kLatinPageLabels;

@@ -49,6 +49,18 @@ constexpr std::array<SAspect, 2> buttonFace(const char* picture) {
 constexpr std::array<SAspect, 2> kOk = buttonFace("BUTTON_OK");
 constexpr std::array<SAspect, 2> kCancel = buttonFace("BUTTON_CANCEL");
 constexpr std::array<SAspect, 1> kDeck{{{.state = 0, .drawMode = 2}}};
+constexpr std::array<SAspect, 2> kSpace = buttonFace("BUTTONKEYBOARDSPACENORMAL");
+constexpr SAspect fieldFace(std::int32_t state) {
+  return {.state = state,
+          .drawMode = 1,
+          .background = "BUTTONKEYBOARDTEXT",
+          .value = builder::text(rgba(255, 255, 255, 0), kTextFont, SPlace{0, 6, 1, 0, true})};
+}
+constexpr std::array<SAspect, 2> kTextField{{fieldFace(0), fieldFace(2)}};
+constexpr std::array<SAspect, 2> kBackSpace{
+    {{.state = 0, .drawMode = 1, .background = "BUTTONKEYBOARDNORMAL", .foreground = "BACKSPACE"},
+     {.state = 2, .drawMode = 1, .background = "BUTTONKEYBOARDNORMAL", .foreground = "BACKSPACE"}}};
+constexpr std::array<SAspect, 2> kPageButton{{labelledFace(0, "BUTTONNORMAL"), labelledFace(2, "BUTTONSEL2")}};
 
 }  // namespace
 
@@ -62,5 +74,84 @@ const builder::SLook kFullScreenMessageLook{"full-screen message", kFullScreenMe
 const builder::SLook kOkLook{"OK", kOk};
 const builder::SLook kCancelLook{"cancel", kCancel};
 const builder::SLook kDeckLook{"deck", kDeck};
+const builder::SLook kSpaceLook{"space", kSpace};
+const builder::SLook kTextFieldLook{"text field", kTextField};
+const builder::SLook kBackSpaceLook{"backspace", kBackSpace};
+const builder::SLook kPageButtonLook{"page button", kPageButton};
+
+builder::SWidget cardPanel(std::uint8_t depth, std::int32_t kind) {
+  return {.depth = depth,
+          .kind = builder::EWidget::ePanel,
+          .width = 480,
+          .height = 272,
+          .look = &kPlainLook,
+          .value = static_cast<float>(kind),
+          .options = builder::eContainer};
+}
+
+builder::SWidget confirmButton(std::uint8_t depth, std::int16_t x, bool ok) {
+  return {.depth = depth,
+          .kind = builder::EWidget::eButton,
+          .x = x,
+          .y = kButtonTop,
+          .width = 70,
+          .height = 50,
+          .look = ok ? &kOkLook : &kCancelLook,
+          .help = ok ? "w0315" : "w0266",
+          .action = ok ? eConfirmOk : eConfirmCancel};
+}
+
+void appendKeyboardControls(std::vector<builder::SWidget>& rows, std::uint8_t depth) {
+  using builder::EWidget;
+  rows.push_back({.depth = depth,
+                  .kind = EWidget::eButton,
+                  .x = 13,
+                  .y = 4,
+                  .width = 403,
+                  .height = kKeyHeight,
+                  .look = &kTextFieldLook,
+                  .model = eTextModel,
+                  .help = "w4962",
+                  .action = eClear});
+  rows.push_back({.depth = depth,
+                  .kind = EWidget::eButton,
+                  .x = 421,
+                  .y = 4,
+                  .width = kKeyWidth,
+                  .height = kKeyHeight,
+                  .look = &kBackSpaceLook,
+                  .help = "w4963",
+                  .action = eBackSpace,
+                  .options = builder::eRepeat});
+  for (const bool ok : {true, false}) {
+    builder::SWidget button = confirmButton(depth, ok ? 339 : 410, ok);
+    button.y = kPageListTop;
+    rows.push_back(button);
+  }
+}
+
+void appendPageList(std::vector<builder::SWidget>& rows, std::uint8_t depth, std::int32_t key,
+                    std::span<const char* const> labels, std::span<const char* const> help) {
+  rows.push_back({.depth = depth,
+                  .kind = builder::EWidget::eList,
+                  .x = kPageListLeft,
+                  .y = kPageListTop,
+                  .width = 329,
+                  .height = 52,
+                  .look = &kDeckLook,
+                  .options = builder::eContainer,
+                  .scrollStep = 1,
+                  .key = key});
+  for (std::size_t page = 0; page < labels.size(); ++page) {
+    rows.push_back({.depth = static_cast<std::uint8_t>(depth + 1),
+                    .kind = builder::EWidget::eButton,
+                    .x = static_cast<std::int16_t>(kPageButtonStep * static_cast<int>(page)),
+                    .width = 50,
+                    .height = 50,
+                    .look = &kPageButtonLook,
+                    .help = help[page],
+                    .text = labels[page]});
+  }
+}
 
 }  // namespace UICMirel1::msgbox

@@ -6,12 +6,17 @@
 #include <vector>
 
 #include "ui/framework/uif/card_deck.h"
+#include "ui/framework/uif/bitmap_stream_factory.h"
 #include "ui/framework/uif/list.h"
 #include "ui/main/uicmirel1/uicmirel1_trace.h"
-#include "ui/util/uicutil/msg_box_factory.h"
+#include "ui/util/uicutil/small_actions.h"
 #include "ui/windows/builder/window_builder.h"
+#include "ui/windows/messagebox/confirmation_cards.h"
+#include "ui/windows/messagebox/cyrillic_keyboard.h"
+#include "ui/windows/messagebox/keypad_card.h"
 #include "ui/windows/messagebox/latin_keyboard.h"
 #include "ui/windows/messagebox/msg_box_looks.h"
+#include "ui/windows/messagebox/setup_card.h"
 
 namespace UICMirel1 {
 
@@ -22,7 +27,6 @@ using builder::SWidget;
 using namespace msgbox;
 
 constexpr std::int32_t kLastKind = 12;
-constexpr std::int32_t kKeyboardKind = 5;
 
 // The order in which the cards are built and appended; the deck picks by
 // value, so the order does not choose the card.
@@ -60,23 +64,6 @@ const std::array<SMessageCard, 7> kMessageCards{{
     {8, 21, 15, 437, 242, &kMessageLook, EButtons::eNone},
     {9, 0, 0, 480, 272, &kFullScreenMessageLook, EButtons::eTouch, &kFullScreenCardLook},
 }};
-
-// The buttons' places on a message card.
-constexpr std::int16_t kButtonTop = 212;
-constexpr std::int16_t kRightButton = 400;
-constexpr std::int16_t kLeftButton = 325;
-
-SWidget confirmButton(std::uint8_t depth, std::int16_t x, bool ok) {
-  return {.depth = depth,
-          .kind = EWidget::eButton,
-          .x = x,
-          .y = kButtonTop,
-          .width = 70,
-          .height = 50,
-          .look = ok ? &kOkLook : &kCancelLook,
-          .help = ok ? "w0315" : "w0266",
-          .action = ok ? eConfirmOk : eConfirmCancel};
-}
 
 void appendMessageCard(std::vector<SWidget>& rows, std::uint8_t depth, const SMessageCard& card) {
   const auto inCard = static_cast<std::uint8_t>(depth + 1);
@@ -123,8 +110,24 @@ void appendMessageCard(std::vector<SWidget>& rows, std::uint8_t depth, const SMe
 
 // The card of the kind, when this window has one.
 void appendCard(std::vector<SWidget>& rows, std::uint8_t depth, std::int32_t kind) {
-  if (kind == kKeyboardKind) {
+  if (kind == kLatinKeyboardKind) {
     appendLatinKeyboard(rows, depth);
+    return;
+  }
+  if (kind == kKeypadKind) {
+    appendKeypad(rows, depth);
+    return;
+  }
+  if (kind == kDeleteKind || kind == kOverwriteKind) {
+    appendConfirmation(rows, depth, kind);
+    return;
+  }
+  if (kind == kSetupKind) {
+    appendSetup(rows, depth);
+    return;
+  }
+  if (kind == kCyrillicKind) {
+    appendCyrillicKeyboard(rows, depth);
     return;
   }
   const auto* card = std::find_if(kMessageCards.begin(), kMessageCards.end(),
@@ -167,6 +170,13 @@ class CBoxParts final : public builder::IWindowParts {
         return box_.getMessageModel();
       case eTextModel:
         return box_.getTextModel();
+      case eLanguagesModel:
+      case eThemesModel: {
+        UIF::IUIFBitmapStreamFactory* pictures = UIF::IUIFBitmapStreamFactory::getInstance();
+        if (pictures == nullptr) return nullptr;
+        UIF::CUIFModel* made = id == eLanguagesModel ? pictures->createLanguagesModel() : pictures->createThemesModel();
+        return dynamic_cast<UIF::CUIFPresentationModel*>(made);
+      }
       default:
         return nullptr;
     }
@@ -183,6 +193,8 @@ class CBoxParts final : public builder::IWindowParts {
         return box_.getTextModel()->createActionBackSpace();
       case eClear:
         return box_.getTextModel()->createActionClear();
+      case eSaveSettings:
+        return new UICUtil::CUIActionSendMsg("CMsgPARSaveParameterSettings", "");
       default:
         return nullptr;
     }
@@ -196,11 +208,6 @@ bool isKnownKind(std::int32_t kind) noexcept { return kind >= 0 && kind <= kLast
 
 }  // namespace
 
-bool CUIWinMsgBox::hasCard(std::int32_t kind) noexcept {
-  return kind == kKeyboardKind || std::any_of(kMessageCards.begin(), kMessageCards.end(),
-                                              [kind](const SMessageCard& c) { return c.kind == kind; });
-}
-
 CUIWinMsgBox::CUIWinMsgBox(std::int32_t kind, const char* text, const PARI::TParameterPtr& parameter)
     : IUIWinMsgBox(kind, text, parameter) {}
 
@@ -209,19 +216,18 @@ UIF::CUIFWidget* CUIWinMsgBox::createWidgets() {
   builder::CWindowBuilder build(parts);
   const std::vector<SWidget> rows = windowRows();
   UIF::CUIFWidget* root = build.build(rows);
-  // The closing bindings: the page list shows and selects the page deck's
-  // page.
+  // The closing bindings: the Latin page list shows and selects the page
+  // deck's page; the setup's page actions and scroll controls; the Cyrillic
+  // paging keys and mode list.
   auto* pages = static_cast<UIF::CUIFCardDeck*>(build.find(eLatinPageDeck));
   static_cast<UIF::CUIFList*>(build.find(eLatinPageList))->setModel(pages->getValueModel());
+  bindSetup(build);
+  bindCyrillicKeyboard(build);
   return root;
 }
 
 std::int32_t CUIWinMsgBox::CFactory::create(std::int32_t kind, const char* text, const PARI::TParameterPtr& parameter,
                                             UICUtil::IUIWinMsgBox** boxOut) {
-  if (isKnownKind(kind) && !hasCard(kind)) {
-    UICUtil::CUIMsgBoxFactory builtIn;
-    return builtIn.create(kind, text, parameter, boxOut);
-  }
   if (!isKnownKind(kind)) {
     traceLine(TCSI::eTraceWarning,
               "CUIWinMsgBox: message box kind " + std::to_string(kind) + " unknown, shown as kind 0");

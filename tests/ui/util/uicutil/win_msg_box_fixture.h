@@ -1,7 +1,7 @@
 // Test support for message boxes and popups: the kit (screen, queue,
 // presentation manager) and the screen thread "UI", a factory that builds
-// the real stand-in box and runs a script on it once its modal run has
-// begun, and a factory that answers from a list without showing anything.
+// a plain test box and runs a script on it once its modal run has begun,
+// and a factory that answers from a list without showing anything.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +16,6 @@
 #include "parameters/pari/param_messages.h"
 #include "platform/peg/peg_fixture.h"
 #include "platform/peg/peg_presentation_manager.h"
-#include "ui/util/uicutil/msg_box_factory.h"
 #include "ui/util/uicutil/win_msg_box.h"
 #include "kit_screen.h"
 
@@ -28,15 +27,15 @@ struct SBoxCall {
   bool withParameter;
 };
 
-// Builds the stand-in's box and, once it is on screen, runs the next script
-// (a user's touches) on it.
+// Builds a plain test box and, once it is on screen, runs the next script
+// (a user's presses) on it.
 class CScriptedBoxFactory final : public UICUtil::IUIWinMsgBox::IFactory {
  public:
   using TScript = std::function<void(UICUtil::IUIWinMsgBox&)>;
   std::int32_t create(std::int32_t type, const char* text, const PARI::TParameterPtr& parameter,
                       UICUtil::IUIWinMsgBox** boxOut) override {
     calls.push_back({type, text != nullptr ? text : "", !parameter.isNull()});
-    UICUtil::CUIMsgBoxFactory::CBox box(type, text, parameter);
+    uicutiltest::TTestWindow<UICUtil::IUIWinMsgBox> box(type, text, parameter);
     if (boxOut != nullptr) *boxOut = &box;
     CLater later;
     if (!scripts.empty()) {

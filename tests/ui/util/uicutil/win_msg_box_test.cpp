@@ -101,12 +101,12 @@ TEST_F(UIWinMsgBox, AConfirmedEntryOfNoValueClearsTheTempLayerOfTheBoxParameter)
 
 TEST_F(UIWinMsgBox, TheModelsShowTheTypeAndAPageReferenceThroughTheTextModel) {
   ui_->run([&] {
-    UICUtil::CUIMsgBoxFactory::CBox page(2, "htm://m2.htm", {});
+    uicutiltest::TTestWindow<UICUtil::IUIWinMsgBox> page(2, "htm://m2.htm", {});
     EXPECT_EQ(page.getTypeModel()->getValue(), 2.0f);
     EXPECT_EQ(page.getTypeModel()->getMax(), 12.0f);
     EXPECT_EQ(page.getMessageModel(), page.getTextModel());
     EXPECT_STREQ(page.getTextModel()->getText(), "htm://m2.htm");
-    UICUtil::CUIMsgBoxFactory::CBox plain(0, "hello", {});
+    uicutiltest::TTestWindow<UICUtil::IUIWinMsgBox> plain(0, "hello", {});
     UIF::CUIFPresentationModel* message = plain.getMessageModel();
     EXPECT_NE(message, plain.getTextModel());
     EXPECT_STREQ(message->getTextProvider()->getText(), "hello");

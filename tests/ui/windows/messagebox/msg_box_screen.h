@@ -142,14 +142,19 @@ class MsgBoxScreen : public vyxtest::ChannelRuntime {
   }
 
   // Opens a box from the opener's job; answers once the box is on screen
-  // (or has already returned).
+  // (or has already returned) and the kit's ticks have drawn it.
   void open(std::int32_t kind, std::string text, PARI::TParameterPtr parameter = {}) {
+    openAtOnce(kind, std::move(text), std::move(parameter));
+    oxf::VirtualClock::advance(100);
+  }
+  // The same without a tick: the box is on screen at the moment it was shown.
+  void openAtOnce(std::int32_t kind, std::string text, PARI::TParameterPtr parameter = {}) {
     text_ = std::move(text);
     result_.reset();
     opener_->post([this, kind, parameter] {
       result_ = UICUtil::IUIWinMsgBox::create(kind, text_.c_str(), parameter, &box_);
     });
-    settle();
+    oxf::VirtualClock::drain();
   }
   // The result of the last box, none while it is on screen.
   std::optional<std::int32_t> result() const { return result_; }
@@ -221,6 +226,9 @@ class MsgBoxScreen : public vyxtest::ChannelRuntime {
     window_->run([&] { pages = pictures_->pages; });
     return pages;
   }
+
+  // The data root's folder, where the language and theme archives lie.
+  std::string dataRoot() const { return root_->path(); }
 
   vyxtest::CMsgBusRuntime bus_;
   std::unique_ptr<vyxtest::CRunner> window_;

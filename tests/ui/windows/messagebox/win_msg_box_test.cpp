@@ -102,7 +102,7 @@ TEST_F(MessageBoxWindow, EachCardAnswersItsTouchAndOnlyTheTextEntryHandsOverItsT
     // The card shown.
     int card;
   };
-  const std::array<Case, 21> cases{{
+  const std::array<Case, 29> cases{{
       {0, kRightButton, 0, "old", 0},
       {0, kLeftButton, std::nullopt, "old", 0},
       {1, kRightButton, 1, "old", 1},
@@ -121,6 +121,14 @@ TEST_F(MessageBoxWindow, EachCardAnswersItsTouchAndOnlyTheTextEntryHandsOverItsT
       {9, {479, 271}, 0, "old", 9},
       {5, kKeyboardOk, 0, "new", 5},
       {5, kKeyboardCancel, 1, "old", 5},
+      {6, kLeftButton, 0, "new", 6},
+      {6, kRightButton, 1, "old", 6},
+      {7, kLeftButton, 0, "old", 7},
+      {7, kRightButton, 1, "old", 7},
+      {11, kLeftButton, 0, "old", 11},
+      {11, kRightButton, 1, "old", 11},
+      {12, kKeyboardOk, 0, "new", 12},
+      {12, kKeyboardCancel, 1, "old", 12},
       // A kind that names no card shows the message with OK.
       {13, kRightButton, 0, "old", 0},
       {-1, kRightButton, 0, "old", 0},
@@ -151,16 +159,15 @@ TEST_F(MessageBoxWindow, EachCardAnswersItsTouchAndOnlyTheTextEntryHandsOverItsT
   }
 }
 
-TEST_F(MessageBoxWindow, TheKindsWhoseCardsAreNotBuiltYetOpenTheBuiltInBox) {
-  for (const std::int32_t kind : {6, 7, 10, 11, 12}) {
+TEST_F(MessageBoxWindow, EveryKindShowsItsOwnCardOfTheOneWindow) {
+  for (std::int32_t kind = 0; kind <= 12; ++kind) {
     SCOPED_TRACE("kind " + std::to_string(kind));
     open(kind, "Delete?");
     ASSERT_TRUE(boxShown());
     EXPECT_EQ(dialogsShown(), 1);
-    EXPECT_EQ(shownCard(), -1) << "no deck of cards";
-    // The built-in box's OK, at the bottom left.
-    touch(80, 240);
-    EXPECT_EQ(result(), 0);
+    EXPECT_EQ(shownCard(), kind);
+    closeShownBox();
+    EXPECT_EQ(result(), 1);
     EXPECT_FALSE(boxShown());
   }
 }

@@ -1,0 +1,112 @@
+#include "ui/windows/messagebox/keypad_card.h"
+
+#include "ui/windows/messagebox/msg_box_looks.h"
+
+namespace UICMirel1::msgbox {
+
+namespace {
+
+using builder::EWidget;
+using builder::rgba;
+using builder::SAspect;
+using builder::SLook;
+using builder::SPlace;
+using builder::SWidget;
+
+// ---- looks ----
+
+constexpr std::array<SAspect, 1> kSymbol{{{.state = 0, .drawMode = 1, .background = "SELECTIONBYNUMBER"}}};
+// The message at the right edge of its panel, next to the display.
+constexpr std::array<SAspect, 1> kMessage{{{.state = 0,
+                                            .drawMode = 1,
+                                            .value = builder::text(kBlack, kTextFont, SPlace{2, 0, 1, 0, true})}}};
+constexpr std::array<SAspect, 2> kBackSpace{
+    {{.state = 0, .drawMode = 1, .background = "BUTTONALPHABETNORMAL", .foreground = "BACKSPACE"},
+     {.state = 2, .drawMode = 1, .background = "BUTTONALPHABETSEL", .foreground = "BACKSPACE"}}};
+constexpr std::array<SAspect, 2> kDigit{{labelledFace(0, "BUTTONALPHABETNORMAL"), labelledFace(2, "BUTTONALPHABETSEL")}};
+constexpr std::array<SAspect, 1> kDisplayFrame{{{.state = 0, .drawMode = 1, .background = "FINDBYNUMBERSEL"}}};
+constexpr SAspect displayFace(std::int32_t state) {
+  return {.state = state,
+          .drawMode = 1,
+          .value = builder::text(rgba(255, 255, 255, 0), kTextFont, kTextCentred)};
+}
+constexpr std::array<SAspect, 2> kDisplay{{displayFace(0), displayFace(2)}};
+
+constexpr SLook kSymbolLook{"symbol", kSymbol};
+constexpr SLook kKeypadMessageLook{"keypad message", kMessage};
+constexpr SLook kKeypadBackSpaceLook{"keypad backspace", kBackSpace};
+constexpr SLook kDigitLook{"digit", kDigit};
+constexpr SLook kDisplayFrameLook{"display frame", kDisplayFrame};
+constexpr SLook kDisplayLook{"display", kDisplay};
+
+constexpr std::uint16_t kDigitWidth = 50;
+constexpr std::uint16_t kDigitHeight = 42;
+
+}  // namespace
+
+const std::array<SKeypadKey, 11> kKeypadKeys{{
+    {nullptr, 112, 0},
+    {"1", 0, 49},
+    {"2", 56, 49},
+    {"3", 112, 49},
+    {"4", 0, 96},
+    {"5", 56, 96},
+    {"6", 112, 96},
+    {"7", 0, 143},
+    {"8", 56, 143},
+    {"9", 112, 143},
+    {"0", 56, 190},
+}};
+
+void appendKeypad(std::vector<SWidget>& rows, std::uint8_t cardDepth) {
+  const auto inCard = static_cast<std::uint8_t>(cardDepth + 1);
+  const auto onPad = static_cast<std::uint8_t>(cardDepth + 2);
+  rows.push_back(cardPanel(cardDepth, kKeypadKind));
+  rows.push_back(confirmButton(inCard, kRightButton, false));
+  rows.push_back(confirmButton(inCard, kLeftButton, true));
+  rows.push_back({.depth = inCard, .kind = EWidget::ePanel, .x = 7, .y = 212, .width = 50, .height = 50,
+                  .look = &kSymbolLook});
+  rows.push_back({.depth = inCard,
+                  .kind = EWidget::ePanel,
+                  .x = kKeypadLeft,
+                  .y = kKeypadTop,
+                  .width = 165,
+                  .height = 236,
+                  .look = &kPlainLook,
+                  .options = builder::eContainer});
+  for (const SKeypadKey& key : kKeypadKeys) {
+    const bool backSpace = key.digit == nullptr;
+    rows.push_back({.depth = onPad,
+                    .kind = EWidget::eButton,
+                    .x = key.x,
+                    .y = key.y,
+                    .width = kDigitWidth,
+                    .height = kDigitHeight,
+                    .look = backSpace ? &kKeypadBackSpaceLook : &kDigitLook,
+                    .help = backSpace ? "w4606" : nullptr,
+                    .action = backSpace ? eBackSpace : eAddText,
+                    .text = key.digit,
+                    .options = backSpace ? builder::eRepeat : builder::eNoOption});
+  }
+  rows.push_back({.depth = onPad, .kind = EWidget::ePanel, .width = 110, .height = 45, .look = &kDisplayFrameLook});
+  rows.push_back({.depth = onPad,
+                  .kind = EWidget::eButton,
+                  .x = kKeypadDisplayX,
+                  .y = kKeypadDisplayY,
+                  .width = 106,
+                  .height = 42,
+                  .look = &kDisplayLook,
+                  .model = eTextModel,
+                  .help = "w4651",
+                  .action = eClear});
+  rows.push_back({.depth = inCard,
+                  .kind = EWidget::ePanel,
+                  .x = 12,
+                  .y = 20,
+                  .width = 137,
+                  .height = 41,
+                  .look = &kKeypadMessageLook,
+                  .model = eMessageModel});
+}
+
+}  // namespace UICMirel1::msgbox
