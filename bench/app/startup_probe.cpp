@@ -3,10 +3,14 @@
 // "vyx: running" appears once the first run mode is entered, after the
 // system is initialised; the start banner and other trace lines may come
 // before it) and from the stop request (SIGTERM) until the process has
-// exited, less the system's own 500 ms pause before the end.
+// exited, less the system's own 500 ms pause before the end; and, as a user's
+// Ctrl+C in the first second of a start meets it, from a stop request
+// (SIGINT) 500 ms after the process start until the process has exited, the
+// pause included (the goal is 2 s).
 //
 // Usage: startup_probe [runs] [path of vyx]   (defaults: 10, ../bin/vyx
 // beside this probe)
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -27,6 +31,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kPauseMs = 500.0;
+constexpr int kEarlyStopMs = 500;
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -97,9 +102,34 @@ bool runOnce(const std::string& vyx, const std::string& settings, Run& run) {
   return true;
 }
 
+// One run stopped early: SIGINT kEarlyStopMs after the spawn; the time from
+// the signal until the process has exited, in `stopMs`.
+bool stopEarly(const std::string& vyx, const std::string& settings, double& stopMs) {
+  ::setenv("VYX_SETTINGS_FILE", settings.c_str(), 1);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  char* argv[] = {const_cast<char*>(vyx.c_str()), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, vyx.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return false;
+  ::usleep(static_cast<useconds_t>(kEarlyStopMs) * 1000);
+  const Clock::time_point asked = Clock::now();
+  ::kill(pid, SIGINT);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  stopMs = ms(Clock::now() - asked);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "probe: unexpected early stop (status %d)\n", status);
+    return false;
+  }
+  return true;
+}
+
 void report(const char* what, std::vector<double> values) {
   std::sort(values.begin(), values.end());
-  std::printf("%-34s min %7.1f ms  median %7.1f ms  max %7.1f ms\n", what, values.front(),
+  std::printf("%-36s min %7.1f ms  median %7.1f ms  max %7.1f ms\n", what, values.front(),
               values[values.size() / 2], values.back());
 }
 
@@ -114,16 +144,21 @@ int main(int argc, char** argv) {
   const std::string settings = std::string(folder) + "/settings.reg";
   std::vector<double> start;
   std::vector<double> stop;
+  std::vector<double> early;
   for (int i = 0; i < runs; ++i) {
     Run run{};
     if (!runOnce(vyx, settings, run)) return 1;
     start.push_back(run.startMs);
     stop.push_back(run.stopMs);
+    double earlyMs = 0.0;
+    if (!stopEarly(vyx, settings, earlyMs)) return 1;
+    early.push_back(earlyMs);
   }
   ::unlink(settings.c_str());
   ::rmdir(folder);
   std::printf("%d runs of %s\n", runs, vyx.c_str());
   report("process start -> running", start);
   report("stop request -> exit (less pause)", stop);
+  report("Ctrl+C 0.5 s into the start -> exit", early);
   return 0;
 }

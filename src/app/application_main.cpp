@@ -24,6 +24,7 @@
 #include "axes/ufyi/ufyi_statics.h"
 #include "core/mmu/container_pool_collection.h"
 #include "core/msb/msg_bus_mgr.h"
+#include "core/msgi/msg_channel.h"
 #include "core/msgi/msg_value.h"
 #include "core/msgi/timer_cb_mgr.h"
 #include "core/osswin32/os_service_mgr.h"
@@ -415,6 +416,9 @@ int applicationMain(int /*argc*/, char** /*argv*/) {
   oxf::OXF::start();
   SYM::CSystemMGR::runUntilTerminated();
   AUC::setRestartHook(nullptr);
+  // A stop during the start ends the run before delivery begins: what was
+  // sent until then is still held, for receivers that are gone now.
+  MSGI::dropHeldMessages();
 
   // The trace control never ran through the phases, so no runner deletes
   // it; it must be gone before the thread manager checks its threads.

@@ -215,12 +215,18 @@ void flushDeferredMessages(bool clear, bool holding) {
     }
   }
   if (clear) {
-    std::vector<CDeferredList::CEntry> dropped;
-    dropped.swap(list.entries);
-    for (const CDeferredList::CEntry& entry : dropped) {
-      if (entry.message != nullptr) entry.message->release();
-    }
+    dropHeldMessages();
     list.holding = holding;
+  }
+}
+
+void dropHeldMessages() {
+  CDeferredList& list = deferredList();
+  BTI::CMutexGuard guard(list.lock);
+  std::vector<CDeferredList::CEntry> dropped;
+  dropped.swap(list.entries);
+  for (const CDeferredList::CEntry& entry : dropped) {
+    if (entry.message != nullptr) entry.message->release();
   }
 }
 
@@ -244,10 +250,7 @@ void deferMessage(IMessage& message, IMsgReceiver* receiver) {
 void resetMessageDelivery() {
   CDeferredList& list = deferredList();
   BTI::CMutexGuard guard(list.lock);
-  for (const CDeferredList::CEntry& entry : list.entries) {
-    if (entry.message != nullptr) entry.message->release();
-  }
-  list.entries.clear();
+  dropHeldMessages();
   list.holding = true;
   gDeliveryStarted.store(false, std::memory_order_release);
 }

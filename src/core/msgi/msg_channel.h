@@ -211,6 +211,10 @@ bool isMessageDeliveryStarted() noexcept;
 // Sends every held message again on its channel; then, with `clear`, drops
 // them and sets the holding flag.
 void flushDeferredMessages(bool clear, bool holding);
+// Gives back the messages still held, undelivered, for the end of a run that
+// was stopped before the system was initialised (delivery never started):
+// their receivers are gone. Holding goes on.
+void dropHeldMessages();
 
 namespace detail {
 // Hands a message sent during start-up to the held list.

@@ -174,6 +174,33 @@ TEST_F(Channel, HoldsMessagesUntilStartUpAndDeliversThemInOrderSent) {
   EXPECT_EQ(log.get().size(), 3u);
 }
 
+// A run stopped during the start never starts delivery: the messages held
+// for receivers that are gone by its end are given back, and holding goes
+// on (a message sent later is held, not delivered).
+TEST_F(Channel, HeldMessagesOfARunStoppedBeforeDeliveryStartedAreGivenBack) {
+  auto& t = thread("T", 10);
+  auto sender = makeOn<CValueSender>(t);
+  const std::int32_t before = CMsgValue::getUsedCount();
+  {
+    auto gone = makeOn<CValueReceiver>(t, &log, std::string("gone"), false);
+    t.run([&] {
+      sender->send("first", 1.0);
+      sender->send("second", 2.0, gone.get());
+    });
+    EXPECT_EQ(CMsgValue::getUsedCount(), before + 2);
+    t.run([&] { gone.reset(); });
+  }
+  MSGI::dropHeldMessages();
+  EXPECT_EQ(CMsgValue::getUsedCount(), before);
+  EXPECT_FALSE(MSGI::isMessageDeliveryStarted());
+  auto late = makeOn<CValueReceiver>(t, &log, std::string("late"), false);
+  t.run([&] { sender->send("third", 3.0); });
+  oxf::VirtualClock::drain();
+  EXPECT_TRUE(log.get().empty());
+  t.run([] { MSGI::startMessageDelivery(); });
+  EXPECT_EQ(log.get(), (std::vector<std::string>{"late:third"}));
+}
+
 TEST_F(Channel, HeldMessageAddressedToOneReceiverReachesOnlyIt) {
   auto& t = thread("T", 10);
   auto a = makeOn<CValueReceiver>(t, &log, std::string("a"), false);
