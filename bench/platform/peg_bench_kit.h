@@ -44,6 +44,25 @@ struct Kit {
   std::unique_ptr<peg::PegPresentationManager> pm;
 };
 
+// The seconds of one full redraw of what the kit's screen shows, timed over
+// the given number of redraws.
+inline double secondsPerRedraw(Kit& kit, int redraws) {
+  const auto t0 = Clock::now();
+  for (int i = 0; i < redraws; ++i) {
+    kit.pm->invalidate();
+    kit.pm->draw();
+    benchmark::DoNotOptimize(kit.display.shown().data());
+  }
+  return std::chrono::duration<double>(Clock::now() - t0).count() / redraws;
+}
+
+// Counters of a step measured against one full redraw: per_redraw, how many
+// redraws one iteration cost (seconds for all iterations), and redraw_us.
+inline void reportPerRedraw(benchmark::State& state, double seconds, double redraw) {
+  state.counters["per_redraw"] = seconds / static_cast<double>(state.iterations()) / redraw;
+  state.counters["redraw_us"] = redraw * 1e6;
+}
+
 // One memcpy of a 480 x 273 frame buffer into another.
 inline void copyFrame(std::vector<std::uint32_t>& from, std::vector<std::uint32_t>& to) {
   std::memcpy(to.data(), from.data(), from.size() * sizeof(std::uint32_t));

@@ -95,8 +95,9 @@ UIF::CUIFPresentationModel* CSewingParts::model(std::int32_t id) {
 UIF::IUIFActionCB* CSewingParts::action(std::int32_t id, const char* /*text*/) {
   UICI::IMIEMapAction* knobs = window_.getEncoderMapModel();
   const auto push = [&](std::int32_t knob, std::int32_t id, float span) -> UIF::IUIFActionCB* {
-    UICI::CUIParamAdapter* adapter = window_.getParameter(id);
-    return knobs != nullptr && adapter != nullptr ? knobs->createPushParamAction(knob, adapter, span, 0.0f) : nullptr;
+    // The adapter is asked for only when an action will hold it.
+    UICI::CUIParamAdapter* adapter = knobs != nullptr ? window_.getParameter(id) : nullptr;
+    return adapter != nullptr ? knobs->createPushParamAction(knob, adapter, span, 0.0f) : nullptr;
   };
   const auto pop = [&](std::int32_t knob) -> UIF::IUIFActionCB* {
     return knobs != nullptr ? knobs->createPopAction(knob) : nullptr;

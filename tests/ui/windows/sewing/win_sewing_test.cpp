@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "support/assertion_catcher.h"
 #include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uif/card_deck.h"
+#include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/loadable_bitmap_provider.h"
 #include "ui/framework/uif/widget_fixture.h"
 #include "ui/main/uicmirel1/knob_stack.h"
@@ -26,7 +28,9 @@
 #include "ui/sewing/uicsew/stitch_snapshot.h"
 #include "ui/util/uicutil/kit_screen.h"
 #include "ui/util/uicutil/small_models.h"
+#include "ui/windows/sewing/left_panel.h"
 #include "ui/windows/sewing/sewing_looks.h"
+#include "ui/windows/sewing/sewing_parts.h"
 #include "ui/windows/sewing/sewing_pictures.h"
 
 namespace {
@@ -58,6 +62,9 @@ CUIFCardDeck* deckIn(peg::PegThing* thing) {
     if (auto* deck = dynamic_cast<CUIFCardDeck*>(c)) return deck;
   }
   return nullptr;
+}
+const UICMirel1::builder::SLook& sewingLookOf(UICMirel1::sewing::ELook look) {
+  return UICMirel1::sewing::sewingLook(look);
 }
 bool dressedWith(CUIFWidget* widget, UICMirel1::sewing::ELook look) {
   // Every aspect the look sets exists; the first state's background is its.
@@ -445,6 +452,50 @@ TEST_F(SewingWindow, TheCombinationLayoutRegistersThePatternTypeIconsAsItShows) 
     EXPECT_EQ(icons.findIcon(35), UICMirel1::sewing::sewingPicture("SUBDIVIDER"));
     EXPECT_EQ(icons.findIcon(32), UICMirel1::sewing::sewingPicture("SUBDIVISION"));
   });
+}
+
+TEST_F(SewingWindow, TheControlsOpenTheCardsOfTheDecksTheBuildWiredThemTo) {
+  publishNarrowSinglePattern();
+  build();
+  ui_->run([&] {
+    // The info control's button opens the information page.
+    peg::PegThing* info = childrenOf(mainView()).back();
+    auto* infoButton = dynamic_cast<UIF::CUIFClickable*>(info->first());
+    ASSERT_NE(infoButton, nullptr);
+    infoButton->click();
+    settleKit();
+    EXPECT_EQ(shownCard(mainPageDeck()), 1);
+    mainPageDeck()->getValueModel()->setValue(0.0f);
+    settleKit();
+    // The narrow layout's stitch width (its second control) opens the stitch
+    // width page.
+    auto* width = dynamic_cast<UIF::CUIFClickable*>(childrenOf(cardOf(widthClassDeck(), 0))[1]);
+    ASSERT_NE(width, nullptr);
+    width->click();
+    settleKit();
+    EXPECT_EQ(shownCard(pageDeck()), 10);
+  });
+}
+
+TEST(SewingReturnPanel, ItsControlShowsTheMainSewingPageAndAPageWithoutOneHasOnlyTheIcon) {
+  using UICMirel1::sewing::SReturnPanel;
+  std::vector<UICMirel1::builder::SWidget> rows;
+  UICMirel1::sewing::appendReturnPanel(rows, 3, SReturnPanel{.icon = UICMirel1::sewing::ELook::BACK_LMRICON});
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].depth, 3);
+  EXPECT_EQ(std::tuple(rows[0].x, rows[0].y, rows[0].width, rows[0].height), std::tuple(144, 101, 88, 71));
+  EXPECT_EQ(rows[0].look, &sewingLookOf(UICMirel1::sewing::ELook::STITCHINFOCOMBI));
+  EXPECT_EQ(rows[1].depth, 4);
+  EXPECT_EQ(rows[1].look, &sewingLookOf(UICMirel1::sewing::ELook::BACK_LMRICON));
+  EXPECT_EQ(std::tuple(rows[1].x, rows[1].y, rows[1].width, rows[1].height), std::tuple(38, 2, 45, 64));
+  EXPECT_STREQ(rows[2].help, "w4861");
+  EXPECT_EQ(rows[2].shows.deck, UICMirel1::sewing::ePageDeck);
+  EXPECT_EQ(rows[2].shows.card, 0);
+  rows.clear();
+  UICMirel1::sewing::appendReturnPanel(
+      rows, 3, SReturnPanel{.icon = UICMirel1::sewing::ELook::BACK_SECURITY, .iconHeight = 62, .returns = false});
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].height, 62);
 }
 
 }  // namespace
