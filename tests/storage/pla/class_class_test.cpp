@@ -538,9 +538,11 @@ TEST_F(ClassClassImport, AStoredObjectThatCannotBeReadIsRebuiltFromItsFactoryCop
       // The storage's one line (the reader of another class's bytes says
       // what it met, too).
       const std::vector<std::string> said = storageLines(trace);
-      ASSERT_EQ(said.size(), 1u) << said.front();
+      ASSERT_EQ(said.size(), 1u) << (said.empty() ? std::string("no line") : said.front());
       EXPECT_TRUE(said.front().starts_with(line)) << said.front();
-      if (c.why != nullptr) EXPECT_NE(said.front().find(std::string(" (") + c.why + ")"), std::string::npos);
+      if (c.why != nullptr) {
+        EXPECT_NE(said.front().find(std::string(" (") + c.why + ")"), std::string::npos) << said.front();
+      }
       EXPECT_TRUE(said.front().ends_with(rebuilt + root_.file("Settings.oba.bad"))) << said.front();
       EXPECT_EQ(root_.read("Settings.oba.bad"), damaged) << "the archive as it was";
       EXPECT_TRUE(root_.exists(".factory/Setting12.xml")) << "the copy stays for the next time";
