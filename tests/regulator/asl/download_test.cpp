@@ -494,7 +494,9 @@ TEST(DownloadImage, TakesDataUpToTheFlashAndRefusesOneRecordMore) {
     EXPECT_EQ(image.read, c.read) << image.reason;
     EXPECT_EQ(image.bytes, c.read ? ASL::CFirmwareImage::kFlashBytes : 0u);
     EXPECT_EQ(image.pages.size(), c.read ? ASL::CFirmwareImage::kFlashBytes / 16 : 0u);
-    if (!c.read) EXPECT_EQ(image.reason, "the image holds more than the 131072 bytes of the foot's flash");
+    if (!c.read) {
+      EXPECT_EQ(image.reason, "the image holds more than the 131072 bytes of the foot's flash");
+    }
   }
 }
 

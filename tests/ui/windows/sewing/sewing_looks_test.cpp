@@ -108,7 +108,9 @@ void expectPicture(UIF::CUIFBitmapDescriptor* d, const SPictureSeen& seen, const
   SCOPED_TRACE(which);
   if (std::string(seen.name) == "-") {
     EXPECT_TRUE(d == nullptr || d->getProvider() == nullptr);
-    if (d != nullptr) EXPECT_NE(std::string(seen.name), "");
+    if (d != nullptr) {
+      EXPECT_NE(std::string(seen.name), "");
+    }
     return;
   }
   ASSERT_NE(d, nullptr);
@@ -140,7 +142,9 @@ void expectText(UIF::CUIFTextDescriptor* d, const STextSeen& seen, const char* w
   }
   EXPECT_TRUE(d->getColor().isSet());
   EXPECT_EQ(d->getColor().isValid(), seen.drawn);
-  if (seen.drawn) EXPECT_EQ(d->getColor().getValue() & 0xFFFFFFFFu, seen.rgb);
+  if (seen.drawn) {
+    EXPECT_EQ(d->getColor().getValue() & 0xFFFFFFFFu, seen.rgb);
+  }
   EXPECT_EQ(d->getFont(), UIF::getUIFFont(seen.font));
   EXPECT_EQ(d->getAlignment().getHorizontalMode(), seen.horizontal);
   EXPECT_EQ(d->getAlignment().getHorizontalOffset(), seen.horizontalOffset);
