@@ -22,22 +22,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "../core/bench_threads.h"
-#include "../platform/peg_bench_kit.h"
-#include "../storage/bench_data_root.h"
+#include "factory_screen.h"
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/variant.h"
-#include "storage/pla/zip_file_handler.h"
 #include "ui/framework/uif/button.h"
-#include "ui/framework/uif/streamed_bitmap_provider.h"
-#include "ui/main/uicmirel1/ng2_fonts.h"
-#include "ui/util/uicutil/bitmap_stream_factory.h"
-#include "ui/util/uicutil/visual_style_factory.h"
 #include "ui/framework/uif/card_deck.h"
 #include "ui/windows/messagebox/cyrillic_keyboard.h"
 #include "ui/windows/messagebox/latin_keyboard.h"
@@ -48,45 +40,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The data set, the fonts, the styles and the picture lookup, made on the
-// UI's thread and gone there again.
-struct SScreen {
-  SScreen() {
-    for (const auto& entry : std::filesystem::directory_iterator(VYX_FACTORY_DIR)) {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind("ui_", 0) == 0) std::filesystem::copy_file(entry.path(), root.path() + "/" + name);
-    }
-    threads.runner(0).run([this] {
-      zip = std::make_unique<PLA::CZIPFileHandler>();
-      fonts = std::make_unique<UICMirel1::CNG2Fonts>();
-      styles = std::make_unique<UICUtil::CUIVisualStyleFactory>();
-      pictures = std::make_unique<UICUtil::CUIBitmapStreamFactory>();
-      kit = std::make_unique<pegbench::Kit>();
-    });
-  }
-  ~SScreen() {
-    threads.runner(0).run([this] {
-      kit.reset();
-      UIF::CUIFStreamedBitmapProvider::unloadAll();
-      pictures.reset();
-      styles.reset();
-      fonts.reset();
-      zip.reset();
-    });
-  }
-  void run(const std::function<void()>& job) { threads.runner(0).run(job); }
-
-  benchsupport::CWorkingThreads threads{"UI"};
-  benchsupport::CBenchDataRoot root;
-  std::unique_ptr<PLA::CZIPFileHandler> zip;
-  std::unique_ptr<UICMirel1::CNG2Fonts> fonts;
-  std::unique_ptr<UICUtil::CUIVisualStyleFactory> styles;
-  std::unique_ptr<UICUtil::CUIBitmapStreamFactory> pictures;
-  std::unique_ptr<pegbench::Kit> kit;
-};
-
-SScreen& screen() {
-  static SScreen made;
+uibench::SFactoryScreen& screen() {
+  static uibench::SFactoryScreen made;
   return made;
 }
 
