@@ -64,20 +64,6 @@ class CUICEbyDesignSide : public std::enable_shared_from_this<CUICEbyDesignSide>
   // On turns the stop-layer mode off.
   void setHoopPosMode(bool on);
   void setHoopType(std::int32_t type);
-  // The thread of the stop layer at the index over all designs.
-  void setThreadOfStopLayer(std::int32_t index, const SThreadFacts& thread);
-  // Each stop layer in order takes the thread of its place; layers beyond
-  // the threads keep theirs.
-  void setThreadsOfStopLayers(const std::vector<SThreadFacts>& threads);
-  // Copies the selected design count − 1 times at steps of (dx, dy) after
-  // it.
-  void addCopies(std::int32_t count, std::int32_t dx, std::int32_t dy);
-  // Endless embroidery: with fit, scales the selected design so that count
-  // copies with the gap fill the hoop's height (no wider than the hoop),
-  // then centres the column in the hoop and adds the copies below it.
-  void fillHoop(CUICEbyControl& control, std::int32_t count, std::int32_t gap, bool fit, std::int32_t hoopWidth,
-                std::int32_t hoopHeight);
-  void setReferencePoints(const SStitchPoint& start, const SStitchPoint& end);
   // The border embroidery's end point; the start stays.
   void setBorderReferenceEnd(std::int32_t x, std::int32_t y);
   // Answers a request of the window without changing anything.
@@ -121,7 +107,6 @@ class CUICEbyDesignSide : public std::enable_shared_from_this<CUICEbyDesignSide>
   bool stitchSetting(CUICEbyControl& control, std::int32_t kind, double amount, double second);
   bool lettering(std::int32_t kind, double amount);
   // The copies of `addCopies`, without publishing.
-  void copySelected(std::int32_t count, std::int32_t dx, std::int32_t dy);
 
   std::mutex publishLock_;
   TPublish publish_;
