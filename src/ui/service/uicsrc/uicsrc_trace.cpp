@@ -1,0 +1,18 @@
+#include "ui/service/uicsrc/uicsrc_trace.h"
+
+#include <string>
+
+namespace UICSrc {
+
+TCSI::CTraceSource& traceSource() {
+  static TCSI::CTraceSource source("UICSrc", TCSI::eTraceWarning);
+  return source;
+}
+
+void traceLine(std::int32_t level, std::string_view text) {
+  TCSI::CTraceSource& source = traceSource();
+  if (!TCSI::isTraceEnabled(source, level)) return;
+  TCSI::openTraceLine(source, level, TCSI::eKindDefault)->writeString(std::string(text));
+}
+
+}  // namespace UICSrc
