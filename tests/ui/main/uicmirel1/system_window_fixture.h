@@ -101,6 +101,9 @@ class SystemWindowRuntime : public vyxtest::ChannelRuntime {
   void TearDown() override {
     dispatchAll();
     oxf::VirtualClock::drain();
+    // The pictures the windows drew stay decoded for the whole process
+    // otherwise, and the next test would count their memory as its own.
+    UIF::CUIFStreamedBitmapProvider::unloadAll();
     UIF::IUIFBitmapStreamFactory::setInstance(nullptr);
     kit_.reset();
     PARI::detail::forgetLastParameterValues();
