@@ -144,6 +144,8 @@ UIF::CUIFWidget* CWindowBuilder::make(const SWidget& row, std::int32_t cardRows)
   }
   if (auto* bar = dynamic_cast<UIF::CUIFBarGraph*>(made)) {
     if ((row.options & eSlider) != 0) bar->setDrawAsSlider(true);
+    if ((row.options & eDraggable) != 0) bar->setDraggable(true);
+    if ((row.options & eShowDefault) != 0) bar->setShowDefault(true);
     if (row.knobId != 0) bar->setKnobId(row.knobId);
   }
   if (auto* button = dynamic_cast<UIF::CUIFButton*>(made); button != nullptr && (row.options & eRepeat) != 0) {
@@ -158,6 +160,7 @@ UIF::CUIFWidget* CWindowBuilder::make(const SWidget& row, std::int32_t cardRows)
   if (row.pressedTime > 0) made->setChangeFlashTime(row.pressedTime);
   addActions(made, row);
   if (row.shows.deck != 0) links_.emplace_back(made, row.shows);
+  if (row.scrolls.list != 0) scrollLinks_.emplace_back(made, row.scrolls);
   if (row.key != 0) {
     TCSI::assertThat(keyed_.emplace(row.key, made).second, kSource);
   }
@@ -187,10 +190,10 @@ void CWindowBuilder::addActions(UIF::CUIFWidget* made, const SWidget& row) {
   }
 }
 
-void CWindowBuilder::join(UIF::CUIFWidget* parent, UIF::CUIFWidget* child) {
+void CWindowBuilder::join(UIF::CUIFWidget* parent, UIF::CUIFWidget* child, bool asRow) {
   if (auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(parent)) {
     deck->addCard(child);
-  } else if (auto* list = dynamic_cast<UIF::CUIFList*>(parent)) {
+  } else if (auto* list = dynamic_cast<UIF::CUIFList*>(parent); list != nullptr && asRow) {
     auto* row = dynamic_cast<UIF::CUIFActionButton*>(child);
     // A list's rows are touch buttons.
     TCSI::assertThat(row != nullptr, kSource);
@@ -208,31 +211,48 @@ void CWindowBuilder::wireLinks() {
     control->addAction(new UIF::CUIFActionSelectValue(cards, cards->getMin() + static_cast<float>(shows.card)));
   }
   links_.clear();
+  for (const auto& [control, scrolls] : scrollLinks_) {
+    auto* list = dynamic_cast<UIF::CUIFList*>(find(scrolls.list));
+    TCSI::assertThat(list != nullptr, kSource);
+    // The list's "up" control moves it on to its later entries.
+    if (scrolls.later) {
+      list->setScrollUpButton(control);
+    } else {
+      list->setScrollDownButton(control);
+    }
+  }
+  scrollLinks_.clear();
 }
 
 UIF::CUIFWidget* CWindowBuilder::build(std::span<const SWidget> rows) {
   TCSI::assertThat(!rows.empty() && rows.front().depth == 0, kSource);
-  // The widgets still open to children, the deepest last.
-  std::vector<std::pair<std::uint8_t, UIF::CUIFWidget*>> open;
+  // The widgets still open to children, the deepest last, each with its
+  // row.
+  struct SOpen {
+    std::uint8_t depth;
+    UIF::CUIFWidget* widget;
+    const SWidget* row;
+  };
+  std::vector<SOpen> open;
   const auto closeDownTo = [&open](std::uint8_t depth) {
-    while (open.size() > 1 && open.back().first >= depth) {
-      UIF::CUIFWidget* complete = open.back().second;
+    while (open.size() > 1 && open.back().depth >= depth) {
+      const SOpen complete = open.back();
       open.pop_back();
-      join(open.back().second, complete);
+      join(open.back().widget, complete.widget, (complete.row->options & eNotARow) == 0);
     }
   };
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const SWidget& row = rows[i];
     if (!open.empty()) {
-      TCSI::assertThat(row.depth > 0 && row.depth <= open.back().first + 1, kSource);
+      TCSI::assertThat(row.depth > 0 && row.depth <= open.back().depth + 1, kSource);
       closeDownTo(row.depth);
     }
     const std::int32_t cardRows = row.kind == EWidget::eCardDeck ? countCards(rows, i) : 0;
-    open.emplace_back(row.depth, make(row, cardRows));
+    open.push_back({row.depth, make(row, cardRows), &row});
   }
   closeDownTo(1);
   wireLinks();
-  return open.front().second;
+  return open.front().widget;
 }
 
 UIF::CUIFWidget* CWindowBuilder::find(std::int32_t key) const {

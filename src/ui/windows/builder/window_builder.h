@@ -7,7 +7,8 @@
 // Two phases. The rows make every widget with its model, look, options and
 // actions; the controls that show a card of a deck name the deck by its key,
 // and once the whole tree exists the builder adds to each an action that
-// sets the deck's model to that card, after the control's own actions.
+// sets the deck's model to that card, after the control's own actions; then
+// it gives the lists their scroll controls, which name their list by its key.
 //
 // Tree. A row's depth places it: the root has depth 0, and the parent of a
 // row is the nearest row above it that is one level less deep. A widget joins
@@ -155,6 +156,13 @@ enum EOption : std::uint16_t {
   // The container bit set and cleared again at once: the widget ends
   // without it, whatever its constructor set (a card deck's sets it).
   eStatusCleared = 16,
+  // A bar graph that a touch or a drag sets.
+  eDraggable = 32,
+  // A bar graph filled up to its model's default rather than its value.
+  eShowDefault = 64,
+  // A widget in a list that is not one of its rows (its scroll controls):
+  // it joins the list as a plain kit child.
+  eNotARow = 128,
 };
 
 // Model and action id 0: none (a panel, button, deck or list on a new default
@@ -184,6 +192,14 @@ struct SAction {
 struct SShows {
   std::int32_t deck = 0;
   std::int32_t card = 0;
+};
+
+// A control that scrolls a list: the list's key and the way it moves it,
+// to the later entries or back to the earlier ones. Wired with the controls
+// that show a card.
+struct SScrolls {
+  std::int32_t list = 0;
+  bool later = false;
 };
 
 struct SWidget {
@@ -221,6 +237,7 @@ struct SWidget {
   // Further actions, in the order they are added.
   std::span<const SAction> actions{};
   SShows shows{};
+  SScrolls scrolls{};
   // A value button: its mode, step and fixed value.
   std::int32_t buttonMode = 0;
   float step = 1.0f;
@@ -254,8 +271,9 @@ class CWindowBuilder {
 
   // Builds the rows (the first of depth 0), then wires the controls that show
   // a card, and answers the root; an empty table, a second root, a row
-  // deeper than one below its parent, a key given twice or a card shown on a
-  // deck no row keys is an assertion failure.
+  // deeper than one below its parent, a key given twice, a card shown on a
+  // deck no row keys or a scroll control of a list no row keys is an
+  // assertion failure.
   UIF::CUIFWidget* build(std::span<const SWidget> rows);
   // The widget of a row's key, or none.
   UIF::CUIFWidget* find(std::int32_t key) const;
@@ -263,13 +281,14 @@ class CWindowBuilder {
  private:
   UIF::CUIFWidget* make(const SWidget& row, std::int32_t cardRows);
   void addActions(UIF::CUIFWidget* made, const SWidget& row);
-  static void join(UIF::CUIFWidget* parent, UIF::CUIFWidget* child);
+  static void join(UIF::CUIFWidget* parent, UIF::CUIFWidget* child, bool asRow);
   void wireLinks();
 
   IWindowParts& parts_;
   std::map<std::int32_t, UIF::CUIFWidget*> keyed_;
   // The controls that show a card, wired once the tree exists.
   std::vector<std::pair<UIF::CUIFWidget*, SShows>> links_;
+  std::vector<std::pair<UIF::CUIFWidget*, SScrolls>> scrollLinks_;
 };
 
 }  // namespace UICMirel1::builder

@@ -7,6 +7,7 @@
 #include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/value_button.h"
 #include "ui/windows/sewing/sewing_parts.h"
+#include "ui/windows/sewing/sewing_rows.h"
 
 namespace UICMirel1::sewing {
 
@@ -17,17 +18,6 @@ using builder::EWidget;
 using builder::SAction;
 using builder::SShows;
 using builder::SWidget;
-
-const builder::SLook* look(ELook which) { return &sewingLook(which); }
-
-// Where a control lies in a layout; not there when it has no size.
-struct SRect {
-  std::int16_t x = 0;
-  std::int16_t y = 0;
-  std::uint16_t w = 0;
-  std::uint16_t h = 0;
-  bool there() const noexcept { return w != 0; }
-};
 
 enum class ELayout : std::uint8_t { eNarrow, eWide, eManualSegment, eLengthControl };
 
@@ -116,43 +106,6 @@ constexpr std::array<SAction, 3> kPatternIcons{
 constexpr std::array<SAction, 1> kRewind{{{EOn::eClick, eRewindToStart}}};
 constexpr std::array<SAction, 2> kToCombinationBegin{{{EOn::eClick, eRewindToStart}, {EOn::eClick, ePositionToBegin}}};
 constexpr std::array<SAction, 2> kStrip{{{EOn::ePress, eSelectPatternAt}, {EOn::eMove, eMoveCombination}}};
-
-// Appends rows at depths below the given one.
-class CRows {
- public:
-  CRows(std::vector<SWidget>& rows, std::uint8_t depth) : rows_(rows), depth_(depth) {}
-  CRows in() const { return {rows_, static_cast<std::uint8_t>(depth_ + 1)}; }
-
-  // A plain container of the given size at 0, 0.
-  CRows container(std::uint16_t w, std::uint16_t h, ELook which = ELook::PLAIN, float value = 0.0f) const {
-    return add({.kind = EWidget::ePanel, .width = w, .height = h, .look = look(which), .value = value,
-                .options = builder::eContainer});
-  }
-  // A deck on a model that counts its own cards.
-  CRows deck(const SRect& r, std::int32_t model, std::int32_t mode = UIF::CUIFCardDeck::eByIndex) const {
-    return add({.kind = EWidget::eCardDeck, .x = r.x, .y = r.y, .width = r.w, .height = r.h, .look = look(ELook::PLAIN),
-                .model = model, .options = builder::eContainer, .cards = builder::kCountCards,
-                .selectionMode = mode});
-  }
-  CRows add(SWidget row) const {
-    row.depth = depth_;
-    rows_.push_back(row);
-    return in();
-  }
-  // A widget at the rectangle; nothing when the rectangle is not there.
-  void at(const SRect& r, SWidget row) const {
-    if (!r.there()) return;
-    row.x = r.x;
-    row.y = r.y;
-    row.width = r.w;
-    row.height = r.h;
-    (void)add(row);
-  }
-
- private:
-  std::vector<SWidget>& rows_;
-  std::uint8_t depth_;
-};
 
 SWidget needleStop() {
   return {.kind = EWidget::eValueButton, .look = look(ELook::NEEDLEDOWN_UP),

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ui/windows/sewing/left_panel.h"
+#include "ui/windows/sewing/main_page.h"
 #include "ui/windows/sewing/sewing_looks.h"
 #include "ui/windows/sewing/sewing_parts.h"
 
@@ -49,7 +50,10 @@ std::vector<SWidget> sewingWindowRows() {
     rows.push_back(screen(8, ELook::PLAIN));
     appendLeftPanel(rows, 9);
     appendInfoControl(rows, 9);
+    appendMainPage(rows, 9);
+    // The information page: the left panel, its own controls still to come.
     rows.push_back(screen(8, ELook::SEWIDIALOG));
+    appendLeftPanel(rows, 9);
   }
   // The tutorial page.
   rows.push_back(screen(4, ELook::PLAIN));

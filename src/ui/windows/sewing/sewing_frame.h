@@ -6,8 +6,9 @@
 // (card 0 the main sewing page with the main page deck: 0 the main view,
 // 1 the information page) and last the busy card.
 //
-// The main view carries the left information panel and the info control;
-// the other pages are still empty panels of their looks.
+// The main view carries the left information panel, the info control and
+// the main page's controls (main_page.h); the information page the left
+// panel; the other pages are still empty panels of their looks.
 //
 // Threads: none; the rows are read on the screen window thread.
 #pragma once

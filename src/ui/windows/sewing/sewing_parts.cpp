@@ -1,6 +1,8 @@
 #include "ui/windows/sewing/sewing_parts.h"
 
 #include "parameters/pari/param_ids.h"
+#include "parameters/pari/parameter.h"
+#include "parameters/pari/variant.h"
 #include "ui/framework/uici/ui_action.h"
 #include "ui/framework/uici/ui_param_adapter.h"
 #include "ui/framework/uif/clickable.h"
@@ -14,7 +16,9 @@
 #include "ui/sewing/uicsew/sew_stitch_width.h"
 #include "ui/sewing/uicsew/sew_win.h"
 #include "ui/sewing/uicsew/stitch_snapshot_combination.h"
+#include "ui/util/uicutil/model_text.h"
 #include "ui/util/uicutil/small_models.h"
+#include "ui/util/uicutil/storage_device_catalog.h"
 #include "ui/windows/sewing/sewing_pictures.h"
 
 namespace UICMirel1::sewing {
@@ -26,7 +30,23 @@ constexpr std::int32_t kNeedlePosition = 214;
 constexpr std::int32_t kOverallLength = 327;
 constexpr float kNeedlePositionScale = 5.0f;
 
+// The filter of the upper-case or lower-case characters.
+PARI::TParameterConstPtr caseFilter(bool upper) {
+  return PARI::TParameterConstPtr(
+      new PARI::CParameter(PARI::SEW_PATTERN_IS_UPPERCASE_CHARACTER, new PARI::CVariant(upper)));
+}
+
 }  // namespace
+
+UIF::CUIFValueModel* CSewingParts::memoryCard() {
+  if (memoryCard_ == nullptr) {
+    auto* card = new UIF::CUIFDefaultValueModel;
+    card->setMin(0.0f);
+    card->setMax(1.0f);
+    memoryCard_ = card;
+  }
+  return memoryCard_;
+}
 
 UIF::CUIFValueModel* CSewingParts::valueOf(std::int32_t id) {
   return dynamic_cast<UIF::CUIFValueModel*>(model(id));
@@ -87,12 +107,30 @@ UIF::CUIFPresentationModel* CSewingParts::model(std::int32_t id) {
       UIF::CUIFValueModel* length = valueOf(parameter(kOverallLength));
       return length != nullptr ? new UIF::CUIFNumericTextPresentationModel(length, "%.1f", 0.1f) : nullptr;
     }
+    case eStitchCategory: {
+      UICSew::CUICSewControl* control = window_.getSewControl();
+      return control != nullptr ? control->getModelStitchCategory() : nullptr;
+    }
+    case eCatalog:
+      return window_.getCatalog();
+    case eCatalogDevice: {
+      UICUtil::CUIStorageDeviceCatalog* catalog = window_.getCatalog();
+      return catalog != nullptr ? catalog->getModelDevice() : nullptr;
+    }
+    case eLowerCaseEntries: {
+      UICUtil::CUIStorageDeviceCatalog* catalog = window_.getCatalog();
+      return catalog != nullptr ? catalog->getModelFilterResult(caseFilter(false)) : nullptr;
+    }
+    case eTypedNumber:
+      return window_.getModelText();
+    case eMemoryCard:
+      return memoryCard();
     default:
       return nullptr;
   }
 }
 
-UIF::IUIFActionCB* CSewingParts::action(std::int32_t id, const char* /*text*/) {
+UIF::IUIFActionCB* CSewingParts::action(std::int32_t id, const char* text) {
   UICI::IMIEMapAction* knobs = window_.getEncoderMapModel();
   const auto push = [&](std::int32_t knob, std::int32_t id, float span) -> UIF::IUIFActionCB* {
     // The adapter is asked for only when an action will hold it.
@@ -105,7 +143,35 @@ UIF::IUIFActionCB* CSewingParts::action(std::int32_t id, const char* /*text*/) {
   const auto icon = [](std::int32_t type, const char* picture) -> UIF::IUIFActionCB* {
     return UICSew::CUICSewStitchSnapshot::createSetPatternTypeIconAction(type, sewingPicture(picture));
   };
+  UICUtil::CUIStorageDeviceCatalog* catalog = window_.getCatalog();
+  const auto filter = [catalog](const PARI::TParameterConstPtr& set) -> UIF::IUIFActionCB* {
+    return catalog != nullptr ? catalog->createActionSetFilterProperty(set) : nullptr;
+  };
+  UICUtil::CUIModelText* typed = window_.getModelText();
+  if (id > kSelectCategory) {
+    UIF::CUIFValueModel* category = valueOf(eStitchCategory);
+    return category != nullptr ? new UIF::CUIFActionSelectValue(category, static_cast<float>(id - kSelectCategory))
+                               : nullptr;
+  }
   switch (id) {
+    case eMemoryToMenu:
+      return new UIF::CUIFActionSelectValue(memoryCard(), 0.0f);
+    case eRemovePattern:
+      return window_.getActionRemovePattern();
+    case eUpperCaseFilter:
+      return filter(caseFilter(true));
+    case eLowerCaseFilter:
+      return filter(caseFilter(false));
+    case eNoFilter:
+      return filter(PARI::TParameterConstPtr());
+    case eAddText:
+      return typed != nullptr && text != nullptr ? typed->createActionAddText(text) : nullptr;
+    case eBackSpace:
+      return typed != nullptr ? typed->createActionBackSpace() : nullptr;
+    case eClearText:
+      return typed != nullptr ? typed->createActionClear() : nullptr;
+    case eFinishText:
+      return typed != nullptr ? typed->createActionFinished() : nullptr;
     case eRewindToStart:
       return window_.getActionRewindToStart();
     case ePositionToBegin: {

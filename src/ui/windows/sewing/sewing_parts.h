@@ -52,6 +52,18 @@ enum EModel : std::int32_t {
   // with one decimal.
   eOverallLength,
   eOverallLengthText,
+  // The sewing control's stitch category and the main catalog (the
+  // selected entry), the catalog's device model and its filter-result model
+  // of the lower-case characters.
+  eStitchCategory,
+  eCatalog,
+  eCatalogDevice,
+  eLowerCaseEntries,
+  // The number typed on the keypad.
+  eTypedNumber,
+  // The memory deck's card (0 the menu, 1 the lists), one model for each
+  // build that the memory back deck shares.
+  eMemoryCard,
 };
 
 // A machine parameter's model: its id above this.
@@ -77,7 +89,24 @@ enum EAction : std::int32_t {
   // Position actions of the combination strip.
   eSelectPatternAt,
   eMoveCombination,
+  // The memory deck back to its menu.
+  eMemoryToMenu,
+  eRemovePattern,
+  // The main catalog's filter: upper case, lower case, none.
+  eUpperCaseFilter,
+  eLowerCaseFilter,
+  eNoFilter,
+  // The keypad on the typed number: the row's text appended, the last
+  // character taken back, all of it cleared, the input ended.
+  eAddText,
+  eBackSpace,
+  eClearText,
+  eFinishText,
 };
+
+// The action that opens a stitch category: its number above this.
+inline constexpr std::int32_t kSelectCategory = 0x20000;
+constexpr std::int32_t selectCategory(std::int32_t category) { return kSelectCategory + category; }
 
 // Keys of the decks whose cards controls open.
 enum EKey : std::int32_t {
@@ -85,6 +114,14 @@ enum EKey : std::int32_t {
   eTutorialDeck,
   ePageDeck,
   eMainPageDeck,
+  eMemoryDeck,
+  eCaseToggleDeck,
+  // The lists their scroll controls name.
+  eMemoryPatternList,
+  eMemoryFolderList,
+  ePatternList,
+  eFolderList,
+  eCharacterList,
 };
 
 // The knobs and what a full turn of each covers.
@@ -107,8 +144,10 @@ class CSewingParts final : public builder::IWindowParts {
 
  private:
   UIF::CUIFValueModel* valueOf(std::int32_t id);
+  UIF::CUIFValueModel* memoryCard();
 
   UICSew::CUICSewWin& window_;
+  UIF::CUIFValueModel* memoryCard_ = nullptr;
 };
 
 }  // namespace UICMirel1::sewing

@@ -22,13 +22,22 @@
 #include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/clickable.h"
 #include "ui/framework/uif/loadable_bitmap_provider.h"
+#include "ui/framework/uici/token_watch.h"
 #include "ui/framework/uif/widget_fixture.h"
 #include "ui/main/uicmirel1/knob_stack.h"
 #include "ui/sewing/uicsew/sew_app_fixture.h"
 #include "ui/sewing/uicsew/stitch_snapshot.h"
 #include "ui/util/uicutil/kit_screen.h"
 #include "ui/util/uicutil/small_models.h"
+#include "shaftcontrol/ussi/uss_msgs.h"
+#include "ui/framework/uif/button.h"
+#include "ui/framework/uif/list.h"
+#include "ui/sewing/uicsew/sew_control.h"
+#include "ui/sewing/uicsew/sew_control_models.h"
+#include "ui/util/uicutil/model_text.h"
+#include "ui/util/uicutil/storage_device_catalog.h"
 #include "ui/windows/sewing/left_panel.h"
+#include "ui/windows/sewing/main_page.h"
 #include "ui/windows/sewing/sewing_looks.h"
 #include "ui/windows/sewing/sewing_parts.h"
 #include "ui/windows/sewing/sewing_pictures.h"
@@ -85,6 +94,7 @@ class SewingWindow : public vyxtest::SewAppRuntime {
   }
   void afterCreate() override { window_ = std::make_unique<UICMirel1::CUIWinSewing>(app_.get()); }
   void beforeTerminate() override {
+    if (selecting_) app_->getSewControl()->deinitialize(phases_.token());
     window_->destroyWidgets();
     settleKit();
     window_.reset();
@@ -99,6 +109,9 @@ class SewingWindow : public vyxtest::SewAppRuntime {
 
   void build() {
     ui_->run([this] {
+      // The sewing control takes stitch selections once it is initialized.
+      if (!selecting_) app_->getSewControl()->initialize(phases_.token());
+      selecting_ = true;
       window_->createWidgets(&kit_->root());
       settleKit();
     });
@@ -162,11 +175,42 @@ class SewingWindow : public vyxtest::SewAppRuntime {
   CUIFCardDeck* lengthFeatureDeck() { return deckIn(cardOf(modeDeck(), 0)); }
   CUIFCardDeck* widthClassDeck() { return deckIn(cardOf(lengthFeatureDeck(), 0)); }
   CUIFCardDeck* segmentDeck() { return deckIn(cardOf(lengthFeatureDeck(), 1)); }
+  // The main page's controls beside the left panel and the info control:
+  // the selection region's deck, the mode switch, the delete-pattern deck
+  // and the case deck (window thread).
+  peg::PegThing* mainControl(std::size_t i) { return childrenOf(mainView()).at(2 + i); }
+  peg::PegThing* regionCard() { return cardOf(dynamic_cast<CUIFCardDeck*>(mainControl(0)), 0); }
+  CUIFCardDeck* rightDeck() { return dynamic_cast<CUIFCardDeck*>(childrenOf(regionCard()).at(0)); }
+  CUIFCardDeck* tabDeck() { return dynamic_cast<CUIFCardDeck*>(childrenOf(regionCard()).at(1)); }
+  std::vector<peg::PegThing*> sideStrip() { return childrenOf(childrenOf(regionCard()).at(2)); }
+  CUIFCardDeck* memoryDeck() { return deckIn(cardOf(rightDeck(), 0)); }
+  CUIFCardDeck* menuDeck() { return deckIn(cardOf(memoryDeck(), 0)); }
+  CUIFCardDeck* memoryListDeck() { return deckIn(cardOf(memoryDeck(), 1)); }
+  CUIFCardDeck* catalogDeck() { return deckIn(cardOf(rightDeck(), 1)); }
+  CUIFCardDeck* memoryBackDeck() { return dynamic_cast<CUIFCardDeck*>(sideStrip().at(5)); }
+  CUIFCardDeck* deleteDeck() { return dynamic_cast<CUIFCardDeck*>(mainControl(2)); }
+  CUIFCardDeck* caseDeck() { return dynamic_cast<CUIFCardDeck*>(mainControl(3)); }
+  std::vector<peg::PegThing*> keypad() { return childrenOf(childrenOf(cardOf(catalogDeck(), 2)).at(0)); }
+  UICSew::CUICSewControl* control() { return app_->getSewControl(); }
+  void openCategory(std::int32_t category) {
+    ui_->run([&] {
+      control()->getModelStitchCategory()->setValue(static_cast<float>(category));
+      settleKit();
+    });
+  }
+  void clickOn(peg::PegThing* thing) {
+    auto* clickable = dynamic_cast<UIF::CUIFClickable*>(thing);
+    ASSERT_NE(clickable, nullptr);
+    clickable->click();
+    settleKit();
+  }
 
   std::unique_ptr<uicutiltest::TKitScreen<uiftest::CRecordingScreen>> kit_;
   mirel1test::CKnobStacks knobs_;
   std::unique_ptr<mirel1test::CKnobMainApp> main_;
   std::unique_ptr<UICMirel1::CUIWinSewing> window_;
+  vyxtest::CTokenWatch phases_;
+  bool selecting_ = false;
 };
 
 TEST_F(SewingWindow, WithoutASubApplicationTheWindowStopsWithItsOwnSourceAndLine) {
@@ -459,7 +503,7 @@ TEST_F(SewingWindow, TheControlsOpenTheCardsOfTheDecksTheBuildWiredThemTo) {
   build();
   ui_->run([&] {
     // The info control's button opens the information page.
-    peg::PegThing* info = childrenOf(mainView()).back();
+    peg::PegThing* info = childrenOf(mainView()).at(1);
     auto* infoButton = dynamic_cast<UIF::CUIFClickable*>(info->first());
     ASSERT_NE(infoButton, nullptr);
     infoButton->click();
@@ -475,6 +519,252 @@ TEST_F(SewingWindow, TheControlsOpenTheCardsOfTheDecksTheBuildWiredThemTo) {
     settleKit();
     EXPECT_EQ(shownCard(pageDeck()), 10);
   });
+}
+
+// What the main page shows for a stitch category and a pattern selection
+// type: the tab deck's card (-1 none), the right-area deck's card (0 the
+// memory region, 1 the catalog region) and the catalog deck's card.
+struct SCategoryCase {
+  std::int32_t category;
+  std::int32_t selectionType;
+  int tabCard;
+  int rightCard;
+  int catalogCard;
+};
+
+TEST_F(SewingWindow, TheTabsAndTheSelectionRegionFollowTheCategoryAndTheSelectionType) {
+  constexpr std::array<SCategoryCase, 11> cases{{
+      {1, 1, 0, 1, 0},
+      {2, 1, 1, 1, 0},
+      {3, 3, 2, 1, 3},
+      {4, 2, 3, 1, 1},
+      {6, 1, 4, 0, 0},
+      {0, 1, -1, 1, 0},
+      {5, 1, -1, 1, 0},
+      {7, 2, -1, 1, 1},
+      {2, 4, 1, 1, 2},
+      {2, 5, 1, 1, -1},
+      {2, 7, 1, 1, -1},
+  }};
+  build();
+  for (const SCategoryCase& c : cases) {
+    SCOPED_TRACE("category " + std::to_string(c.category) + ", selection type " + std::to_string(c.selectionType));
+    ui_->run([&] {
+      (void)control()->selectCategory(c.category, {}, false);
+      // Out of the keypad first: a type set there is only kept for after it.
+      if (control()->getSelectionType() == 4 || control()->getSelectionType() == 7) control()->setSelectionType(0);
+      control()->setSelectionType(c.selectionType);
+      settleKit();
+      EXPECT_EQ(shownCard(tabDeck()), c.tabCard);
+      if (c.tabCard >= 0) EXPECT_TRUE(dressedWith(cardOf(tabDeck(), static_cast<std::size_t>(c.tabCard)),
+                                                  std::array{UICMirel1::sewing::ELook::SEWTAB1,
+                                                             UICMirel1::sewing::ELook::SEWTAB2,
+                                                             UICMirel1::sewing::ELook::SEWTAB3,
+                                                             UICMirel1::sewing::ELook::SEWTAB4,
+                                                             UICMirel1::sewing::ELook::SEWTAB5,
+                                                             UICMirel1::sewing::ELook::SEWTAB6}[static_cast<std::size_t>(c.tabCard)]));
+      EXPECT_EQ(shownCard(rightDeck()), c.rightCard);
+      if (c.rightCard == 1) EXPECT_EQ(shownCard(catalogDeck()), c.catalogCard);
+    });
+  }
+}
+
+TEST_F(SewingWindow, TheCategoryButtonsOpenTheirCategoryAndTheByNumberTabTheKeypad) {
+  build();
+  ui_->run([&] {
+    const std::vector<peg::PegThing*> strip = sideStrip();
+    ASSERT_EQ(strip.size(), 7u);
+    for (const auto& [button, category] : {std::pair{0, 1}, std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 4},
+                                           std::pair{4, 6}}) {
+      clickOn(strip[static_cast<std::size_t>(button)]);
+      EXPECT_EQ(control()->getCategory(), category) << "button " << button;
+    }
+    clickOn(strip[6]);
+    EXPECT_EQ(control()->getSelectionType(), 4);
+    EXPECT_EQ(shownCard(catalogDeck()), 2);
+  });
+}
+
+TEST_F(SewingWindow, WhileTheSelectionIsLockedTheTabsTheSwitchTheDeleteAndTheCaseButtonsAreDisabled) {
+  publish(PARI::SEW_MODE_IS_COMBINATION, true);
+  publish(PARI::SEW_COMBINATION_REPEAT_COUNT, 1);
+  build();
+  openCategory(UICMirel1::sewing::kAlphabetCategory);
+  const auto controls = [&] {
+    std::vector<UIF::CUIFClickable*> all;
+    for (std::size_t i : {0u, 1u, 2u, 3u, 4u, 6u}) all.push_back(dynamic_cast<UIF::CUIFClickable*>(sideStrip()[i]));
+    all.push_back(dynamic_cast<UIF::CUIFClickable*>(mainControl(1)));
+    all.push_back(dynamic_cast<UIF::CUIFClickable*>(deleteDeck()->getCurrentWidget()->first()));
+    CUIFCardDeck* toggle = dynamic_cast<CUIFCardDeck*>(cardOf(caseDeck(), 0));
+    for (std::size_t card : {0u, 1u}) all.push_back(dynamic_cast<UIF::CUIFClickable*>(cardOf(toggle, card)->first()));
+    return all;
+  };
+  ui_->run([&] {
+    ASSERT_EQ(shownCard(deleteDeck()), 1);
+    const std::vector<UIF::CUIFClickable*> all = controls();
+    for (UIF::CUIFClickable* c : all) ASSERT_NE(c, nullptr);
+    // The six tabs and the switch are enabled while selection is open.
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_TRUE(all[i]->isEnabled()) << i;
+    USSI::CMsgUSSSet running(true);
+    control()->onCMsgUSSSet(running);
+    settleKit();
+    for (UIF::CUIFClickable* c : controls()) EXPECT_FALSE(c->isEnabled()) << c;
+    USSI::CMsgUSSSet stopped(false);
+    control()->onCMsgUSSSet(stopped);
+    settleKit();
+    EXPECT_TRUE(controls()[0]->isEnabled());
+  });
+}
+
+TEST_F(SewingWindow, TheDeleteControlShowsInCombinationModeAndTheSwitchTogglesIt) {
+  publish(PARI::SEW_MODE_IS_COMBINATION, false);
+  build();
+  ui_->run([&] {
+    // The empty card: the deck shows nothing.
+    EXPECT_EQ(shownCard(deleteDeck()), -1);
+    EXPECT_EQ(cardOf(deleteDeck(), 0)->first(), nullptr);
+    auto* remove = dynamic_cast<UIF::CUIFButton*>(cardOf(deleteDeck(), 1)->first());
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->getRepeatMode(), UIF::CUIFClickable::eRepeatAuto);
+    EXPECT_STREQ(remove->getHelpPage(), "w0251");
+  });
+}
+
+TEST_F(SewingWindow, TheMemoryMenuOpensTheListsAndThePagesAndAlwaysShowsAgainAsTheMenu) {
+  build();
+  openCategory(UICMirel1::sewing::kPersonalCategory);
+  ui_->run([&] {
+    ASSERT_EQ(shownCard(rightDeck()), 0);
+    ASSERT_EQ(shownCard(memoryDeck()), 0);
+    // The back deck shows its empty card, which is no card at all, while
+    // the menu shows: a touch at the personal tab reaches the tab.
+    const peg::PegPoint personalTab{453, 203};
+    EXPECT_EQ(kit_->root().thingAt(personalTab), sideStrip()[4]);
+    clickOn(childrenOf(cardOf(menuDeck(), 0))[0]);
+    EXPECT_EQ(shownCard(memoryDeck()), 1);
+    control()->setSelectionType(1);
+    settleKit();
+    EXPECT_EQ(shownCard(memoryListDeck()), 0);
+    control()->setSelectionType(2);
+    settleKit();
+    EXPECT_EQ(shownCard(memoryListDeck()), 1);
+    // Now the directory-up control lies over the tab and returns to the menu.
+    EXPECT_EQ(shownCard(memoryBackDeck()), 1);
+    peg::PegThing* up = kit_->root().thingAt(personalTab);
+    EXPECT_EQ(up, cardOf(memoryBackDeck(), 1)->first());
+    clickOn(up);
+    EXPECT_EQ(shownCard(memoryDeck()), 0);
+    EXPECT_EQ(kit_->root().thingAt(personalTab), sideStrip()[4]);
+    // The lists, another category and back: the menu.
+    clickOn(childrenOf(cardOf(menuDeck(), 0))[0]);
+    control()->getModelStitchCategory()->setValue(2.0f);
+    settleKit();
+    control()->getModelStitchCategory()->setValue(6.0f);
+    settleKit();
+    EXPECT_EQ(shownCard(memoryDeck()), 0);
+  });
+  // The menus' save and delete buttons open their pages.
+  for (const auto& [combination, button, page] :
+       {std::tuple{false, 1, 17}, std::tuple{false, 2, 18}, std::tuple{true, 0, 2}, std::tuple{true, 2, 3},
+        std::tuple{true, 3, 16}}) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    publish(PARI::SEW_MODE_IS_COMBINATION, combination);
+    ui_->run([&, combination = combination, button = button, page = page] {
+      pageDeck()->getValueModel()->setValue(0.0f);
+      settleKit();
+      ASSERT_EQ(shownCard(menuDeck()), combination ? 1 : 0);
+      clickOn(childrenOf(cardOf(menuDeck(), combination ? 1 : 0)).at(static_cast<std::size_t>(button)));
+      EXPECT_EQ(pageDeck()->getValueModel()->getValue(), static_cast<float>(page));
+    });
+  }
+}
+
+TEST_F(SewingWindow, TheKeypadTypesTheNumberAndItsDisplayClearsItAsItShows) {
+  build();
+  openCategory(UICMirel1::sewing::kByNumberCategory);
+  ui_->run([&] {
+    ASSERT_EQ(shownCard(catalogDeck()), 2);
+    const std::vector<peg::PegThing*> keys = keypad();
+    ASSERT_EQ(keys.size(), 14u);
+    UIF::CUIFModel* display = dynamic_cast<CUIFWidget*>(keys[13])->getModel();
+    ASSERT_NE(display, nullptr);
+    const auto text = [&] { return std::string(display->getTextProvider()->getText()); };
+    clickOn(keys[1]);
+    clickOn(keys[2]);
+    clickOn(keys[10]);
+    EXPECT_EQ(text(), "120");
+    clickOn(keys[0]);
+    EXPECT_EQ(text(), "12");
+    auto* backspace = dynamic_cast<UIF::CUIFButton*>(keys[0]);
+    EXPECT_EQ(backspace->getRepeatMode(), UIF::CUIFClickable::eRepeatAuto);
+    // Leaving the keypad and coming back shows an empty display.
+    control()->setSelectionType(0);
+    settleKit();
+    control()->setSelectionType(4);
+    settleKit();
+    EXPECT_EQ(text(), "");
+    clickOn(keys[3]);
+    clickOn(keys[13]);
+    EXPECT_EQ(text(), "");
+  });
+}
+
+TEST_F(SewingWindow, TheCaseToggleFiltersTheCatalogOnlyWhileItHoldsLowerCaseCharacters) {
+  build();
+  openCategory(UICMirel1::sewing::kAlphabetCategory);
+  ui_->run([&] {
+    ASSERT_EQ(shownCard(caseDeck()), 0);
+    auto* toggle = dynamic_cast<CUIFCardDeck*>(cardOf(caseDeck(), 0));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(shownCard(toggle), 0);
+    // The catalog holds no lower-case entry: no toggle, no filter.
+    EXPECT_FALSE(dynamic_cast<CUIFWidget*>(cardOf(toggle, 0)->first())->isVisible());
+    EXPECT_TRUE(dynamic_cast<UICUtil::CUIStorageDeviceCatalog*>(static_cast<UIF::CUIFModel*>(
+                    window_->getCatalog()))->getFilterProperty().isNull());
+  });
+  openCategory(UICMirel1::sewing::kDecorativeCategory);
+  // Its last card, empty: nothing.
+  ui_->run([&] { EXPECT_EQ(shownCard(caseDeck()), -1); });
+}
+
+TEST_F(SewingWindow, EveryGridHasItsRowsAndBothScrollControlsDisabledWithNothingToScroll) {
+  // The sub-application keeps every list's scroll controls shown.
+  UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, true);
+  build();
+  ui_->run([&] {
+    // (the deck, its card, the selection type that shows it (0: not shown
+    // here), the rows, whether the controls are the list's own children)
+    for (const auto& [deck, card, type, rows, inList] :
+         {std::tuple{catalogDeck(), 0u, 1, 9, false}, std::tuple{catalogDeck(), 1u, 2, 6, true},
+          std::tuple{catalogDeck(), 3u, 3, 15, false}, std::tuple{memoryListDeck(), 0u, 0, 6, false},
+          std::tuple{memoryListDeck(), 1u, 0, 4, false}}) {
+      SCOPED_TRACE("rows " + std::to_string(rows));
+      if (type != 0) {
+        control()->setSelectionType(type);
+        settleKit();
+        ASSERT_EQ(shownCard(deck), static_cast<int>(card));
+      }
+      const std::vector<peg::PegThing*> children = childrenOf(cardOf(deck, card));
+      auto* list = dynamic_cast<UIF::CUIFList*>(children.at(0));
+      ASSERT_NE(list, nullptr);
+      EXPECT_EQ(list->getRowCount(), rows);
+      EXPECT_EQ(list->getScrollStep(), rows);
+      EXPECT_EQ(list->getModel(), window_->getCatalog());
+      const std::vector<peg::PegThing*> inside = childrenOf(list);
+      const std::vector<peg::PegThing*> controls =
+          inList ? std::vector<peg::PegThing*>(inside.end() - 2, inside.end())
+                 : std::vector<peg::PegThing*>(children.begin() + 1, children.end());
+      ASSERT_EQ(controls.size(), 2u);
+      EXPECT_STREQ(dynamic_cast<CUIFWidget*>(controls[0])->getHelpPage(), "w0326");
+      EXPECT_STREQ(dynamic_cast<CUIFWidget*>(controls[1])->getHelpPage(), "w0219");
+      for (peg::PegThing* scroll : controls) {
+        EXPECT_EQ(dynamic_cast<UIF::CUIFButton*>(scroll)->getRepeatMode(), UIF::CUIFClickable::eRepeatAuto);
+        // Given to the list: disabled while neither way can move.
+        if (type != 0) EXPECT_FALSE(dynamic_cast<UIF::CUIFClickable*>(scroll)->isEnabled());
+      }
+    }
+  });
+  UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, false);
 }
 
 TEST(SewingReturnPanel, ItsControlShowsTheMainSewingPageAndAPageWithoutOneHasOnlyTheIcon) {

@@ -1,0 +1,68 @@
+// The sewing window's rows written as a tree: a writer appends a row at its
+// depth and answers the writer of the new row's children, so that each panel
+// of a page reads as the nesting it builds. Shared by every part of the
+// window that appends rows (the left information panel, the pages).
+//
+// Threads: none; the rows are read on the screen window thread.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ui/framework/uif/card_deck.h"
+#include "ui/windows/builder/window_builder.h"
+#include "ui/windows/sewing/sewing_looks.h"
+
+namespace UICMirel1::sewing {
+
+inline const builder::SLook* look(ELook which) { return &sewingLook(which); }
+
+// Where a control lies; not there when it has no size.
+struct SRect {
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+  std::uint16_t w = 0;
+  std::uint16_t h = 0;
+  bool there() const noexcept { return w != 0; }
+};
+
+// Appends rows at depths below the given one.
+class CRows {
+ public:
+  CRows(std::vector<builder::SWidget>& rows, std::uint8_t depth) : rows_(rows), depth_(depth) {}
+  CRows in() const { return {rows_, static_cast<std::uint8_t>(depth_ + 1)}; }
+  std::vector<builder::SWidget>& rows() const noexcept { return rows_; }
+  std::uint8_t depth() const noexcept { return depth_; }
+
+  // A plain container of the given size at 0, 0.
+  CRows container(std::uint16_t w, std::uint16_t h, ELook which = ELook::PLAIN, float value = 0.0f) const {
+    return add({.kind = builder::EWidget::ePanel, .width = w, .height = h, .look = look(which), .value = value,
+                .options = builder::eContainer});
+  }
+  // A deck on a model that counts its own cards.
+  CRows deck(const SRect& r, std::int32_t model, std::int32_t mode = UIF::CUIFCardDeck::eByIndex) const {
+    return add({.kind = builder::EWidget::eCardDeck, .x = r.x, .y = r.y, .width = r.w, .height = r.h,
+                .look = look(ELook::PLAIN), .model = model, .options = builder::eContainer,
+                .cards = builder::kCountCards, .selectionMode = mode});
+  }
+  CRows add(builder::SWidget row) const {
+    row.depth = depth_;
+    rows_.push_back(row);
+    return in();
+  }
+  // A widget at the rectangle; nothing when the rectangle is not there.
+  CRows at(const SRect& r, builder::SWidget row) const {
+    if (!r.there()) return in();
+    row.x = r.x;
+    row.y = r.y;
+    row.width = r.w;
+    row.height = r.h;
+    return add(row);
+  }
+
+ private:
+  std::vector<builder::SWidget>& rows_;
+  std::uint8_t depth_;
+};
+
+}  // namespace UICMirel1::sewing
