@@ -8,6 +8,8 @@
 #include <atomic>
 #include <vector>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 
@@ -19,6 +21,10 @@
 #include "support/string_log.h"
 #include "storage/sddwin32/win32_fs_device.h"
 #include "ui/embroidery/uiceby/eby_control.h"
+#include "designs/hgd/get_hoop.h"
+#include "embroidery/ebyi/eby_design.h"
+#include "embroidery/ebyi/eby_messages.h"
+#include "support/factory_dir.h"
 
 namespace {
 
@@ -114,6 +120,68 @@ TEST_F(DesignsInTheHoopRun, ADesignScaledTwiceIsRecalculatedByTheRunningServiceA
   const std::string picture = root_->read("PC_CARD/LINE.SVG");
   EXPECT_EQ(picture.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n", 0), 0U);
   EXPECT_NE(picture.find("<polyline points=\"\r\n"), std::string::npos);
+}
+
+// The start that the feed is told, heard on the given thread.
+class CStartHeard final
+    : public EBYI::CMsgEBYMoveHoopToPositionAndSetStitchIndex::CMsgEBYMoveHoopToPositionAndSetStitchIndexReceiver {
+ public:
+  explicit CStartHeard(oxf::OMThread* thread) : MSGI::IMsgReceiverThread(thread) {}
+  void onMessage(EBYI::CMsgEBYMoveHoopToPositionAndSetStitchIndex& message) override {
+    index = static_cast<std::int64_t>(message.getStitchIndex());
+    x = message.getPositionX();
+    y = message.getPositionY();
+  }
+  std::atomic<std::int64_t> index{-1};
+  std::atomic<std::int32_t> x{0};
+  std::atomic<std::int32_t> y{0};
+};
+
+// A stitch-out without a window, as a script runs it: the sample square
+// read from the card through the device catalog, the Grandrim attached, the
+// stitch-out and OK: the design feed of the running system holds the
+// square's 54 records and follows the layer of the stitch to start with.
+TEST_F(DesignsInTheHoopRun, AStitchOutOfTheSquareHandsItsStitchesAndStartToTheRunningFeed) {
+  SDDWin32::createStorageDevices();
+  devices_ = true;
+  std::ifstream square(vyxtest::factoryDir() + "/../tools/examples/square.exp", std::ios::binary);
+  root_->write("EBY_PC_CARD/SQUARE.EXP", std::string(std::istreambuf_iterator<char>(square), {}));
+  runEntry();
+  ASSERT_EQ(startedNotices().load(), 1);
+  EBYI::IEbyDesign* const feed = EBYI::IEbyDesign::getInstance();
+  ASSERT_NE(feed, nullptr) << "the module's command manager makes the feed";
+  // The hoop's geometry read ahead, here: the hoop cache holds its lock
+  // while it reads a hoop, which the threads taking turns must not do.
+  ASSERT_FALSE(HGD::getHoop(10).isNull());
+
+  bool loaded = false;
+  std::unique_ptr<CStartHeard> start;
+  ASSERT_TRUE(onControl([&](CUICEbyControl& control) {
+    start = std::make_unique<CStartHeard>(control.getReactiveThread());
+    UICEby::SDesignFacts facts;
+    loaded = control.loadDesign("EBY_PC_CARD/SQUARE.EXP", facts);
+    EBYI::CMsgEBYHoopStatus::CMsgEBYHoopStatusSender hoop;
+    (void)hoop.send(10, 1, 0, 0, true, true);
+  }));
+  ASSERT_TRUE(loaded);
+  UICEby::SEbyControlStatus status;
+  ASSERT_TRUE(onControl([&](CUICEbyControl& control) {
+    EXPECT_TRUE(control.input(UICEby::EEbyInput::eStitchOut));
+    EXPECT_TRUE(control.skipStitches(45));
+    EXPECT_TRUE(control.input(UICEby::EEbyInput::eOK));
+    status = control.getStatus();
+  }));
+  EXPECT_EQ(std::string(UICEby::nameOf(status.state)), "readyToStart");
+  EXPECT_EQ(status.page, 11);
+  for (int i = 0; i < 10; ++i) oxf::VirtualClock::advance(10);
+  EXPECT_EQ(feed->getStitchCount(), 54u);
+  EXPECT_EQ(start->index.load(), 45) << "the start index the feed was told";
+  EXPECT_EQ(start->x.load(), 240);
+  EXPECT_EQ(start->y.load(), 200);
+  const MSGI::TMessageRef<EBYI::CMsgEBYRunningIsAllowed> allowed = EBYI::CMsgEBYRunningIsAllowed::getLastMessage();
+  ASSERT_FALSE(allowed.isNull());
+  EXPECT_TRUE(allowed->getIsAllowed());
+  ASSERT_TRUE(onControl([&](CUICEbyControl&) { start.reset(); }));
 }
 
 // Notes the combined progress and the end, on the recalculation thread.

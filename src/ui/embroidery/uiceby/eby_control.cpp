@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "designs/hgd/get_hoop.h"
+#include "embroidery/ebyi/eby_messages.h"
+#include "embroidery/ebyi/eby_stitches.h"
 #include "designs/uepi/simple_stitch_iterator.h"
 #include "core/msbi/msg_bus_mgr.h"
 #include "designs/uepi/uep_mgr.h"
@@ -17,7 +19,9 @@
 #include "serialization/seri/utilities.h"
 #include "storage/fsai/file_access.h"
 #include "storage/sddi/node_name.h"
+#include "system/thm/thread_mgr.h"
 #include "ui/embroidery/uiceby/eby_actions.h"
+#include "ui/embroidery/uiceby/eby_stitch_data.h"
 #include "ui/embroidery/uiceby/uiceby_trace.h"
 
 namespace UICEby {
@@ -163,12 +167,57 @@ bool staysInRange(const UEPI::CDesignTransformation& placing, const UEPI::CDesig
 
 }  // namespace
 
+// The module link's messages, taken on the control's thread and handed to
+// the control; the messages toward the design feed.
+class CUICEbyControl::CModuleLink final
+    : public EBYI::CMsgEBYStitchingStarted::CMsgEBYStitchingStartedReceiver,
+      public EBYI::CMsgEBYStitchingStatus::CMsgEBYStitchingStatusReceiver,
+      public EBYI::CMsgEBYStitchingStopped::CMsgEBYStitchingStoppedReceiver,
+      public EBYI::CMsgEBYHoopStatus::CMsgEBYHoopStatusReceiver {
+ public:
+  CModuleLink(CUICEbyControl& control, oxf::OMThread* thread)
+      : MSGI::IMsgReceiverThread(thread), control_(control) {}
+
+  void onMessage(EBYI::CMsgEBYStitchingStarted& /*message*/) override { control_.onStitchingStarted(); }
+  void onMessage(EBYI::CMsgEBYStitchingStatus& message) override {
+    control_.onStitchingStatus(message.getStitchIndex(), message.getLayerIndex(), message.getLayerTime(),
+                               message.getTotalTime());
+  }
+  void onMessage(EBYI::CMsgEBYStitchingStopped& message) override {
+    control_.onStitchingStopped(message.getStopReason());
+  }
+  void onMessage(EBYI::CMsgEBYHoopStatus& message) override {
+    control_.onHoopStatus(message.getHoopType(), message.getMovingStatus(), message.getPosInHoopX(),
+                          message.getPosInHoopY(), message.getXSensorIsOk(), message.getYSensorIsOk());
+  }
+
+  EBYI::CMsgEBYStitchData::CMsgEBYStitchDataSender stitchData;
+  EBYI::CMsgEBYMoveHoopToPositionAndSetStitchIndex::CMsgEBYMoveHoopToPositionAndSetStitchIndexSender start;
+  EBYI::CMsgEBYRunningIsAllowed::CMsgEBYRunningIsAllowedSender running;
+
+ private:
+  CUICEbyControl& control_;
+};
+
+std::int32_t hoopIndexOf(std::int32_t hoopType) noexcept {
+  switch (hoopType) {
+    case 13:
+    case 14: return 0;
+    case 5: return 1;
+    case 15: return 2;
+    case 6: return 3;
+    case 10: return 4;
+    default: return kNoHoop;
+  }
+}
+
 std::mutex CUICEbyControl::instanceLock_;
 CUICEbyControl* CUICEbyControl::instance_ = nullptr;
 
 CUICEbyControl::CUICEbyControl(oxf::OMThread* thread) : CMsgBusClient(thread) {}
 
 CUICEbyControl::~CUICEbyControl() {
+  releaseStitches();
   {
     std::lock_guard lock(instanceLock_);
     if (instance_ == this) instance_ = nullptr;
@@ -188,6 +237,21 @@ bool CUICEbyControl::start() {
   manager->setRecalculationThread(getReactiveThread());
   enableMsgType(MSBI::eMsgEbyLoadStitchData, true);
   subscribe(kBusPriority);
+  // The module link's receivers run on the control's thread, which the
+  // thread manager names for them.
+  if (THM::CThreadMgr::exists()) THM::CThreadMgr::instance().registerThread(getReactiveThread(), kThreadName);
+  link_ = std::make_unique<CModuleLink>(*this, getReactiveThread());
+  // The hoop that is attached already.
+  const MSGI::TMessageRef<EBYI::CMsgEBYHoopStatus> hoop = EBYI::CMsgEBYHoopStatus::getLastMessage();
+  if (!hoop.isNull()) {
+    status_.hoopType = hoop->getHoopType();
+    status_.hoopIndex = hoopIndexOf(status_.hoopType);
+    status_.movingStatus = hoop->getMovingStatus();
+    status_.xSensorOk = hoop->getXSensorIsOk();
+    status_.ySensorOk = hoop->getYSensorIsOk();
+  }
+  auto* const first = new evUICEbyRequest([](CUICEbyControl& control) { control.enter(EEbyState::eSelect); });
+  if (!send(first)) delete first;
   std::lock_guard lock(instanceLock_);
   instance_ = this;
   return true;
@@ -202,6 +266,9 @@ void CUICEbyControl::stop() {
   if (!isBehaviorStarted()) return;
   oxf::OMOSEventFlag done;
   auto* const last = new evUICEbyRequest([&done](CUICEbyControl& control) {
+    if (allowsRunning(control.status_.state) && control.link_ != nullptr) (void)control.link_->running.send(false);
+    control.link_.reset();
+    control.statusListeners_.clear();
     control.clearDesigns();
     if (UEPI::IUepMGR* const manager = UEPI::IUepMGR::getInstance()) manager->setRecalculationThread(nullptr);
     done.signal();
@@ -231,8 +298,23 @@ oxf::TakeEventStatus CUICEbyControl::handleEvent(oxf::OMEvent& ev) {
     static_cast<evUICEbyRequest&>(ev).run(*this);
     return oxf::eEventConsumed;
   }
-  if (ev.getId() == evUICEbyStitchOutId) {
-    traceLine(TCSI::eTraceInfo, "CUICEbyControl: stitch-out asked; there is no stitch-out to start.");
+  switch (ev.getId()) {
+    case evUICEbyStitchOutId: (void)input(EEbyInput::eStitchOut); return oxf::eEventConsumed;
+    case evUICEbyOKId: (void)input(EEbyInput::eOK); return oxf::eEventConsumed;
+    case evUICEbyEscapeId: (void)input(EEbyInput::eEscape); return oxf::eEventConsumed;
+    case evUICEbyEditDesignId: (void)input(EEbyInput::eEditDesign); return oxf::eEventConsumed;
+    case evUICEbySkipStitchesId:
+      (void)skipStitches(static_cast<evUICEbySkipStitches&>(ev).getAmount());
+      return oxf::eEventConsumed;
+    case evUICEbyUndoSkipStitchesId:
+      (void)skipStitches(-status_.skipped);
+      return oxf::eEventConsumed;
+    default: break;
+  }
+  if (ev.getId() > evUICEbyStitchOutId && ev.getId() <= evUICEbySkipStitchesId) {
+    // The component's other events lead to pages that are not built yet.
+    traceLine(TCSI::eTraceWarning, "CUICEbyControl: event " + std::to_string(ev.getId()) + " is not taken in " +
+                                       nameOf(status_.state) + "; it is dropped.");
     return oxf::eEventConsumed;
   }
   return CMsgBusClient::handleEvent(ev);
@@ -266,6 +348,224 @@ void CUICEbyControl::addDesignsListener(TDesignsChanged listener) { listeners_.p
 
 void CUICEbyControl::tellDesignsChanged() {
   std::erase_if(listeners_, [](const TDesignsChanged& listener) { return !listener(); });
+  (void)input(EEbyInput::eDesignsChanged);
+}
+
+// ---- the stitch-out
+
+bool CUICEbyControl::input(EEbyInput what) {
+  const std::optional<EEbyState> next = nextState(status_.state, what, facts());
+  if (!next) {
+    // The module's changes and the designs' come whatever the state; only
+    // a request is refused.
+    if (what != EEbyInput::eHoopChanged && what != EEbyInput::eRecalculationEnded &&
+        what != EEbyInput::eDesignsChanged) {
+      traceLine(TCSI::eTraceWarning, std::string("CUICEbyControl: ") + nameOf(what) + " is not taken in " +
+                                         nameOf(status_.state) + "; it is dropped.");
+    }
+    tellStatus();
+    return false;
+  }
+  if (*next != status_.state) {
+    enter(*next);
+  } else {
+    tellStatus();
+  }
+  return true;
+}
+
+void CUICEbyControl::enter(EEbyState next) {
+  const EEbyState from = status_.state;
+  const bool wasRunning = status_.page >= 0 && allowsRunning(from);
+  // A stitch-out begins with the designs as they are now.
+  if (next == EEbyState::eStitchStopped && (from == EEbyState::eEditDesign ||
+                                            from == EEbyState::eStitchOutNoHoopAttached ||
+                                            from == EEbyState::eStitchOutCheckDesignFitsIntoHoop ||
+                                            from == EEbyState::eStitchOutRecalculateStitches)) {
+    makeStitchData();
+  }
+  if (next == EEbyState::eDesignFinished || next == EEbyState::eSelect) {
+    status_.stitchIndex = 0;
+    status_.skipped = 0;
+    setLayerOf(0);
+  }
+  status_.state = next;
+  status_.page = pageOf(next);
+  traceLine(TCSI::eTraceInfo, std::string("CUICEbyControl: ") + nameOf(next) + " (page " +
+                                  std::to_string(status_.page) + ").");
+  if (next == EEbyState::eReadyToStart && !wasRunning) feedStitchOut();
+  if (wasRunning && !allowsRunning(next) && link_ != nullptr) (void)link_->running.send(false);
+  tellStatus();
+}
+
+SEbyFacts CUICEbyControl::facts() {
+  SEbyFacts facts;
+  facts.designs = countDesigns();
+  facts.hoopAttached = status_.hoopIndex != kNoHoop;
+  facts.hoopSensorsOk = status_.xSensorOk && status_.ySensorOk;
+  facts.recalculating = running_ != nullptr;
+  facts.designsFitIntoHoop = facts.designs > 0 && facts.hoopAttached && designsFitIntoHoop();
+  facts.startStitchInHoop = facts.hoopAttached && startStitchInHoop();
+  return facts;
+}
+
+namespace {
+
+bool inHoop(const HGD::THoopPtr& hoop, double x, double y) {
+  constexpr double kLimit = 32767.0;
+  if (!(std::fabs(x) <= kLimit && std::fabs(y) <= kLimit)) return false;
+  return hoop->contains(static_cast<std::int16_t>(std::lround(x)), static_cast<std::int16_t>(std::lround(y)));
+}
+
+}  // namespace
+
+bool CUICEbyControl::designsFitIntoHoop() {
+  UEPI::ICombinedDesign* const combined = designs("CUICEbyControl::designsFitIntoHoop");
+  const HGD::THoopPtr hoop = HGD::getHoop(status_.hoopType);
+  if (combined == nullptr || hoop.isNull()) return false;
+  const UEPI::CDesignRect extent = combined->getExtent(false);
+  for (const double x : {double(extent.getLeft()), double(extent.getRight())}) {
+    for (const double y : {double(extent.getBottom()), double(extent.getTop())}) {
+      if (!inHoop(hoop, x, y)) return false;
+    }
+  }
+  return true;
+}
+
+bool CUICEbyControl::startStitchInHoop() {
+  const HGD::THoopPtr hoop = HGD::getHoop(status_.hoopType);
+  if (stitches_ == nullptr || hoop.isNull()) return false;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  positionBefore(*stitches_, status_.stitchIndex, startX_, startY_, x, y);
+  return inHoop(hoop, x, y);
+}
+
+void CUICEbyControl::releaseStitches() noexcept {
+  if (stitches_ != nullptr) stitches_->release();
+  stitches_ = nullptr;
+}
+
+void CUICEbyControl::makeStitchData() {
+  releaseStitches();
+  stitchesSent_ = false;
+  status_.stitchIndex = 0;
+  status_.skipped = 0;
+  status_.stitchCount = 0;
+  status_.layerMinutes = -1;
+  status_.totalMinutes = -1;
+  UEPI::ICombinedDesign* const combined = designs("CUICEbyControl::makeStitchData");
+  if (combined == nullptr) return;
+  stitches_ = UICEby::makeStitchData(*combined);
+  if (stitches_ == nullptr) return;
+  stitches_->addRef();
+  status_.stitchCount = stitches_->getStitchCount();
+  const UEPI::TStitchIteratorAccess walk = combined->getStitchIterator();
+  walk.get()->reset();
+  float x = 0.0F;
+  float y = 0.0F;
+  if (UEPI::IStitchCoord* const first = walk.get()->current()) first->getPosition(x, y);
+  startX_ = static_cast<std::int32_t>(std::lround(x));
+  startY_ = static_cast<std::int32_t>(std::lround(y));
+  setLayerOf(0);
+  traceLine(TCSI::eTraceInfo, "CUICEbyControl: the stitch-out has " + std::to_string(status_.stitchCount) +
+                                  " stitches in " + std::to_string(stitches_->getLayerCount()) + " layers.");
+}
+
+void CUICEbyControl::feedStitchOut() {
+  if (link_ == nullptr || stitches_ == nullptr) return;
+  if (!stitchesSent_) {
+    (void)link_->stitchData.send(stitches_);
+    stitchesSent_ = true;
+  }
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  positionBefore(*stitches_, status_.stitchIndex, startX_, startY_, x, y);
+  (void)link_->start.send(x, y, status_.stitchIndex);
+  (void)link_->running.send(true);
+}
+
+void CUICEbyControl::setLayerOf(std::uint32_t stitchIndex) {
+  status_.layerIndex = 0;
+  status_.layerFirst = 0;
+  status_.layerCount = 0;
+  status_.layerColour = -1;
+  if (stitches_ == nullptr || stitches_->getStitchCount() == 0) return;
+  const std::uint32_t index = std::min(stitchIndex, stitches_->getStitchCount() - 1);
+  const std::uint32_t layer = stitches_->getLayerIndexOfStitch(index);
+  if (layer >= stitches_->getLayerCount()) return;
+  const EBYI::CEbyLayerRecord& record = stitches_->getLayer(layer);
+  status_.layerIndex = layer;
+  status_.layerFirst = static_cast<std::uint32_t>(record.firstStitch);
+  status_.layerCount = static_cast<std::uint32_t>(record.lastStitch - record.firstStitch + 1);
+  UEPI::ICombinedDesign* const combined = designs("CUICEbyControl::setLayerOf");
+  UEPI::IStopLayer* const stop = combined == nullptr || layer > 32767
+                                     ? nullptr
+                                     : combined->getStopLayerAt(static_cast<std::int16_t>(layer));
+  if (UEPI::IThreadData* const thread = stop == nullptr ? nullptr : stop->getThreadData()) {
+    status_.layerColour = (thread->getRed() << 16) | (thread->getGreen() << 8) | thread->getBlue();
+  }
+}
+
+bool CUICEbyControl::skipStitches(std::int32_t amount) {
+  if (!input(EEbyInput::eSkipStitches)) return false;
+  if (stitches_ == nullptr || stitches_->getStitchCount() == 0) return true;
+  const std::int64_t last = stitches_->getStitchCount() - 1;
+  const std::int64_t index = std::clamp<std::int64_t>(std::int64_t{status_.stitchIndex} + amount, 0, last);
+  status_.skipped += static_cast<std::int32_t>(index - status_.stitchIndex);
+  status_.stitchIndex = static_cast<std::uint32_t>(index);
+  setLayerOf(status_.stitchIndex);
+  tellStatus();
+  return true;
+}
+
+void CUICEbyControl::onStitchingStarted() {
+  status_.skipped = 0;
+  (void)input(EEbyInput::eStitchingStarted);
+}
+
+void CUICEbyControl::onStitchingStatus(std::uint32_t stitchIndex, std::uint32_t /*layerIndex*/,
+                                       std::int32_t layerMinutes, std::int32_t totalMinutes) {
+  if (stitches_ != nullptr && stitches_->getStitchCount() > 0) {
+    status_.stitchIndex = std::min(stitchIndex, stitches_->getStitchCount() - 1);
+    setLayerOf(status_.stitchIndex);
+  }
+  status_.layerMinutes = layerMinutes;
+  status_.totalMinutes = totalMinutes;
+  tellStatus();
+}
+
+void CUICEbyControl::onStitchingStopped(std::int32_t stopReason) {
+  const EEbyInput what = stopReason == 0   ? EEbyInput::eStoppedAtLayerEnd
+                         : stopReason == 1 ? EEbyInput::eStoppedAtDesignEnd
+                                           : EEbyInput::eStoppedElsewhere;
+  // After a layer's end the stitch-out goes on with the next layer.
+  if (what == EEbyInput::eStoppedAtLayerEnd && status_.state == EEbyState::eRunning && stitches_ != nullptr &&
+      status_.layerCount > 0) {
+    status_.stitchIndex = std::min(status_.layerFirst + status_.layerCount, stitches_->getStitchCount() - 1);
+    setLayerOf(status_.stitchIndex);
+  }
+  (void)input(what);
+}
+
+void CUICEbyControl::onHoopStatus(std::int32_t hoopType, std::int32_t movingStatus, std::int32_t /*x*/,
+                                  std::int32_t /*y*/, bool xSensorOk, bool ySensorOk) {
+  status_.hoopType = hoopType;
+  status_.hoopIndex = hoopIndexOf(hoopType);
+  status_.movingStatus = movingStatus;
+  status_.xSensorOk = xSensorOk;
+  status_.ySensorOk = ySensorOk;
+  (void)input(EEbyInput::eHoopChanged);
+}
+
+void CUICEbyControl::addStatusListener(TStatusListener listener) {
+  if (listener(status_)) statusListeners_.push_back(std::move(listener));
+}
+
+void CUICEbyControl::tellStatus() {
+  status_.recalculating = running_ != nullptr;
+  status_.designs = countDesigns();
+  std::erase_if(statusListeners_, [this](const TStatusListener& listener) { return !listener(status_); });
 }
 
 // ---- paths
@@ -464,6 +764,7 @@ void CUICEbyControl::CProgress::onFinished(bool success) {
   control_.running_ = nullptr;
   const TFinished finished = std::exchange(control_.finished_, {});
   if (finished) finished(success);
+  (void)control_.input(EEbyInput::eRecalculationEnded);
 }
 
 void CUICEbyControl::stopRecalculation() {

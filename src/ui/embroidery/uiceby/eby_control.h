@@ -10,9 +10,26 @@
 //   how the read ended.
 // - Requests (`post`), made by the development script commands: a job that
 //   runs on the control's thread, one at a time, in posting order.
-// - The component's events, posted by its actions: a stitch-out
-//   (`evUICEbyStitchOut`) is only traced, the control having no stitch-out
-//   of its own.
+// - The component's events, posted by its actions (eby_actions.h), and the
+//   module link's messages move it along the road of a stitch-out
+//   (eby_states.h); an event the state does not take is traced as a
+//   warning and dropped.
+//
+// The stitch-out. Past the checks of the stitch-out the designs' stitches
+// are made into the design feed's records (eby_stitch_data.h), the stitch
+// to start with set to the first. Past the checks of an OK they go to the
+// feed as `CMsgEBYStitchData` (once per stitch-out), the start as
+// `CMsgEBYMoveHoopToPositionAndSetStitchIndex` (where the entry before the
+// start stitch lies, and its index) and `CMsgEBYRunningIsAllowed` true;
+// leaving readyToStart and running for any other state sends false.
+// `CMsgEBYStitchingStarted`, `CMsgEBYStitchingStatus` and
+// `CMsgEBYStitchingStopped` (stop reason 0 a layer's end, 1 the design's
+// end) move the state and the counters; after a layer's end the stitch-out
+// goes on with the next layer's first stitch. `CMsgEBYHoopStatus` tells
+// which hoop is attached.
+//
+// After each change the control tells its status listeners (on its thread)
+// what the windows show of it (eby_control_status.h).
 //
 // Paths name a storage device, its folders and a file, joined by "/" or
 // "\" ("EBY_PC_CARD/ROSE.EXP"). Every name is checked as a device checks a
@@ -31,6 +48,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -40,6 +58,12 @@
 #include "designs/uepi/design.h"
 #include "designs/uepi/design_rect.h"
 #include "storage/sddi/synchronous_catalog.h"
+#include "ui/embroidery/uiceby/eby_control_status.h"
+#include "ui/embroidery/uiceby/eby_states.h"
+
+namespace EBYI {
+class CEbyStitches;
+}
 
 namespace UICEby {
 
@@ -49,6 +73,11 @@ struct SDesignFacts {
   std::int32_t layers = 0;
   std::int32_t entries = 0;
   UEPI::CDesignRect extent;
+  // What a control event leaves: the page shown, the stitch-out's records
+  // and the stitch to start with.
+  std::int32_t page = 0;
+  std::int32_t stitches = 0;
+  std::int32_t stitchIndex = 0;
 };
 
 // How a design is placed: scaled and turned about its centre, then moved.
@@ -68,6 +97,8 @@ enum class EExportKind { eSvg, eExp };
 class CUICEbyControl final : public MSBI::CMsgBusClient {
  public:
   static constexpr std::int32_t kBusPriority = 1;
+  // The name under which the thread manager knows the control's thread.
+  static constexpr const char* kThreadName = "UICEby";
   using TJob = std::function<void(CUICEbyControl&)>;
   // Told once, on the control's thread, whether the recalculation succeeded.
   using TFinished = std::function<void(bool)>;
@@ -138,6 +169,30 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
   // Ends the recalculation that runs: its caller hears false.
   void stopRecalculation();
 
+  // ---- the stitch-out, on the control's thread
+  // Moves the control by the input; false, with a warning, when its state
+  // does not take it.
+  bool input(EEbyInput input);
+  // Skips stitches of the stitch-out (negative: back), held within its
+  // records; taken in stitchStopped and layerFinished only.
+  bool skipStitches(std::int32_t amount);
+  EEbyState getState() const noexcept { return status_.state; }
+  const SEbyControlStatus& getStatus() const noexcept { return status_; }
+  // The records handed or to be handed to the design feed; none before a
+  // stitch-out.
+  const EBYI::CEbyStitches* getStitchData() const noexcept { return stitches_; }
+  // Told on the control's thread after every change of the status; a
+  // listener that answers false has gone and is dropped. Told at once.
+  using TStatusListener = std::function<bool(const SEbyControlStatus&)>;
+  void addStatusListener(TStatusListener listener);
+  // The module link's messages (on the control's thread).
+  void onStitchingStarted();
+  void onStitchingStatus(std::uint32_t stitchIndex, std::uint32_t layerIndex, std::int32_t layerMinutes,
+                         std::int32_t totalMinutes);
+  void onStitchingStopped(std::int32_t stopReason);
+  void onHoopStatus(std::int32_t hoopType, std::int32_t movingStatus, std::int32_t x, std::int32_t y,
+                    bool xSensorOk, bool ySensorOk);
+
   // The bus: a host's design to stitch out.
   void onMsgEbyLoadStitchData(MSBI::CMsgEbyLoadStitchData& msg) override;
   // Requests, the component's events, then the bus messages.
@@ -187,11 +242,33 @@ class CUICEbyControl final : public MSBI::CMsgBusClient {
 
   void tellDesignsChanged();
 
+  class CModuleLink;
+  // Where the control's facts stand now.
+  SEbyFacts facts();
+  bool designsFitIntoHoop();
+  bool startStitchInHoop();
+  // Enters the state: its page, the feed, the running permission.
+  void enter(EEbyState next);
+  // Makes the stitch-out's records from the designs in the hoop.
+  void makeStitchData();
+  // Hands the records (once), the start and the permission to the feed.
+  void feedStitchOut();
+  void setLayerOf(std::uint32_t stitchIndex);
+  void tellStatus();
+  void releaseStitches() noexcept;
+
   CProgress progress_{*this};
   std::vector<TDesignsChanged> listeners_;
   UEPI::IUepStopWorkCB* running_ = nullptr;
   TFinished finished_;
   bool subscribedHere_ = false;
+  SEbyControlStatus status_;
+  std::vector<TStatusListener> statusListeners_;
+  EBYI::CEbyStitches* stitches_ = nullptr;
+  bool stitchesSent_ = false;
+  std::int32_t startX_ = 0;
+  std::int32_t startY_ = 0;
+  std::unique_ptr<CModuleLink> link_;
 
   static std::mutex instanceLock_;
   static CUICEbyControl* instance_;

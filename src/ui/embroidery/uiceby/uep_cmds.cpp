@@ -1,5 +1,7 @@
 #include "ui/embroidery/uiceby/uep_cmds.h"
 
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -190,12 +192,53 @@ void CCmdUEPClearDesigns::doExecute() {
   });
 }
 
+// ---------------------------------------------------------------- control events
+
+void CCmdUEPControlEvent::describe(SERI::ISerContext& context) {
+  describeValue(context, "Event", Event);
+  SERI::CSimpleOptionalAttribute<std::int32_t> amount("Amount", &Amount, 0);
+  context.addSimple(amount);
+}
+
+void CCmdUEPControlEvent::doExecute() {
+  static constexpr std::pair<const char*, EEbyInput> kEvents[] = {{"StitchOut", EEbyInput::eStitchOut},
+                                                                  {"OK", EEbyInput::eOK},
+                                                                  {"Escape", EEbyInput::eEscape},
+                                                                  {"EditDesign", EEbyInput::eEditDesign},
+                                                                  {"SkipStitches", EEbyInput::eSkipStitches}};
+  const auto* const found = std::find_if(std::begin(kEvents), std::end(kEvents),
+                                         [this](const auto& event) { return Event == event.first; });
+  if (found == std::end(kEvents)) {
+    traceLine(TCSI::eTraceError, "CCmdUEPControlEvent: the event <" + Event +
+                                     "> is none of StitchOut, OK, Escape, EditDesign and SkipStitches.");
+    notifyFailed();
+    return;
+  }
+  request([input = found->second, amount = Amount](CUICEbyControl& control, const std::shared_ptr<CAnswer>& reply) {
+    const bool taken = input == EEbyInput::eSkipStitches ? control.skipStitches(amount) : control.input(input);
+    SDesignFacts facts;
+    facts.page = control.getStatus().page;
+    facts.stitches = static_cast<std::int32_t>(control.getStatus().stitchCount);
+    facts.stitchIndex = static_cast<std::int32_t>(control.getStatus().stitchIndex);
+    answer(reply, taken, facts);
+  });
+}
+
+void CCmdUEPControlEvent::onAnswer(bool success, const SDesignFacts& facts) {
+  CMDI::CVariableContext* const variables = getVariableContext(true);
+  variables->setValue("Page", facts.page);
+  variables->setValue("Stitches", facts.stitches);
+  variables->setValue("StitchIndex", facts.stitchIndex);
+  CUEPDesignCmd::onAnswer(success, facts);
+}
+
 void registerCommands() {
   CMDI::ICmdFactory& factory = CMDI::getCmdFactory();
   factory.registerCreator("CCmdUEPLoadDesign", []() -> CMDI::ICmd* { return new CCmdUEPLoadDesign(); });
   factory.registerCreator("CCmdUEPTransformDesign", []() -> CMDI::ICmd* { return new CCmdUEPTransformDesign(); });
   factory.registerCreator("CCmdUEPExportDesign", []() -> CMDI::ICmd* { return new CCmdUEPExportDesign(); });
   factory.registerCreator("CCmdUEPClearDesigns", []() -> CMDI::ICmd* { return new CCmdUEPClearDesigns(); });
+  factory.registerCreator("CCmdUEPControlEvent", []() -> CMDI::ICmd* { return new CCmdUEPControlEvent(); });
 }
 
 }  // namespace UICEby

@@ -22,6 +22,13 @@
 //   the expanded-format stream with its colour file ".inf" beside it.
 // - `CCmdUEPClearDesigns`: ends a running recalculation and removes every
 //   design.
+// - `CCmdUEPControlEvent` ("Event": "StitchOut", "OK", "Escape",
+//   "EditDesign" or "SkipStitches"; "Amount", optional, the stitches to
+//   skip): moves the control as the window's button would, and sets "Page"
+//   (the page of the state it is in then), "Stitches" (the records of the
+//   stitch-out) and "StitchIndex" (the stitch to start with); fails when the
+//   state does not take the event (a warning says so) or the event is none
+//   of these.
 // All of them fail at once while no embroidery control runs.
 //
 // An answer that comes after the command ended (it was aborted, or runs
@@ -119,7 +126,20 @@ class CCmdUEPClearDesigns final : public CUEPDesignCmd {
   void doExecute() override;
 };
 
-// Registers the four commands with the command factory.
+class CCmdUEPControlEvent final : public CUEPDesignCmd {
+ public:
+  const char* getClassName() const override { return "CCmdUEPControlEvent"; }
+  void describe(SERI::ISerContext& context) override;
+  void doExecute() override;
+
+  std::string Event;
+  std::int32_t Amount = 0;
+
+ private:
+  void onAnswer(bool success, const SDesignFacts& facts) override;
+};
+
+// Registers the five commands with the command factory.
 void registerCommands();
 
 }  // namespace UICEby

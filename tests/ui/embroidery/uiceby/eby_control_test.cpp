@@ -492,12 +492,13 @@ TEST_F(EmbroideryControl, AStitchOutOfADamagedDesignAddsNothingAndTheLogSaysWhy)
 }
 
 // The stitch-out action asks the running control, which takes it on its own
-// thread; with the control stopped it asks nobody.
+// thread (without a design it refuses it); with the control stopped it asks
+// nobody.
 TEST_F(EmbroideryControl, TheStitchOutActionPostsItsEventToTheRunningControlOnly) {
-  UICEby::traceSource().setLevel(TCSI::eTraceInfo);
   vyxtest::CTraceCapture capture;
   const MMU::CRcPtr<UICI::IUIAction> stitchOut(new UICEby::CUIActionEbyStitchOut());
-  const char* const taken = "UICEby/Info/Default> CUICEbyControl: stitch-out asked; there is no stitch-out to start.";
+  const char* const taken =
+      "UICEby/Warning/Default> CUICEbyControl: evUICEbyStitchOut is not taken in select; it is dropped.";
   stitchOut->execute(0.0F);
   oxf::VirtualClock::drain();
   EXPECT_EQ(capture.count(taken), 1u);

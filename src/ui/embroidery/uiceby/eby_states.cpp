@@ -1,0 +1,187 @@
+#include "ui/embroidery/uiceby/eby_states.h"
+
+#include <array>
+
+namespace UICEby {
+namespace {
+
+struct SStateRow {
+  EEbyState state;
+  const char* name;
+  std::int32_t page;
+};
+
+constexpr std::array<SStateRow, static_cast<std::size_t>(EEbyState::eCount)> kStates{{
+    {EEbyState::eSelect, "select", 0},
+    {EEbyState::eNewDesignSelect, "newDesign_select", 0},
+    {EEbyState::eFindByNumber, "findByNumber", 1},
+    {EEbyState::eNewDesignFindByNumber, "newDesign_findByNumber", 1},
+    {EEbyState::eSaveDesign, "saveDesign", 2},
+    {EEbyState::eSaving, "saving", 3},
+    {EEbyState::eCreateDesignDeleteDesign, "createDesign_deleteDesign", 4},
+    {EEbyState::eDeleteDesign, "deleteDesign", 5},
+    {EEbyState::eEditDesign, "editDesign", 6},
+    {EEbyState::eStitchStopped, "stitchStopped", 7},
+    {EEbyState::eRunning, "running", 8},
+    {EEbyState::eNoHoopAttached, "noHoopAttached", 9},
+    {EEbyState::eStitchOutNoHoopAttached, "stitchOut_noHoopAttached", 9},
+    {EEbyState::eDetectHoop, "detectHoop", 10},
+    {EEbyState::eDetectingHoop, "detectingHoop", 10},
+    {EEbyState::eReadyToStart, "readyToStart", 11},
+    {EEbyState::eCheckDesignPositions, "checkDesignPositions", 12},
+    {EEbyState::eLayerFinished, "layerFinished", 13},
+    {EEbyState::eBeginSecured, "beginSecured", 14},
+    {EEbyState::eDesignFinished, "designFinished", 15},
+    {EEbyState::eNextStitchOutOfHoop, "nextStitchOutOfHoop", 16},
+    {EEbyState::eThreadTension, "threadTension", 18},
+    {EEbyState::eReadyToStitchThreadTension, "readyToStitch_threadTension", 18},
+    {EEbyState::eThreadingPosition, "threadingPosition", 19},
+    {EEbyState::eCheckDesignFitsIntoHoop, "checkDesignFitsIntoHoop", 20},
+    {EEbyState::eStitchOutCheckDesignFitsIntoHoop, "stitchOut_checkDesignFitsIntoHoop", 20},
+    {EEbyState::eRecalculateStitches, "recalculateStitches", 21},
+    {EEbyState::eStitchOutRecalculateStitches, "stitchOut_recalculateStitches", 21},
+    {EEbyState::eApply, "apply", 21},
+    {EEbyState::eEndlessEbyFillHoopRecalculateStitches, "endlessEbyFillHoop_recalculateStitches", 21},
+    {EEbyState::eChangeThreadBrand, "changeThreadBrand", 22},
+    {EEbyState::eSkippingStitches, "skippingStitches", 23},
+    {EEbyState::eChange, "change", 24},
+    {EEbyState::eBorderEbyMoveFabric, "borderEbyMoveFabric", 25},
+    {EEbyState::eBorderEbyRefStart, "borderEbyRefStart", 26},
+    {EEbyState::eEndlessPrepare, "endlessPrepare", 27},
+    {EEbyState::eNewDesign, "newDesign", 28},
+    {EEbyState::eAddDesign, "addDesign", 28},
+}};
+
+const SStateRow& rowOf(EEbyState state) noexcept {
+  const auto index = static_cast<std::size_t>(state);
+  return index < kStates.size() ? kStates[index] : kStates[0];
+}
+
+bool isStitchOutCheck(EEbyState state) noexcept {
+  return state == EEbyState::eStitchOutNoHoopAttached || state == EEbyState::eStitchOutCheckDesignFitsIntoHoop ||
+         state == EEbyState::eStitchOutRecalculateStitches;
+}
+
+bool isStartCheck(EEbyState state) noexcept {
+  return state == EEbyState::eNoHoopAttached || state == EEbyState::eDetectHoop ||
+         state == EEbyState::eCheckDesignFitsIntoHoop || state == EEbyState::eRecalculateStitches ||
+         state == EEbyState::eNextStitchOutOfHoop;
+}
+
+// Without designs the control selects; with them it edits.
+EEbyState byDesigns(const SEbyFacts& facts) noexcept {
+  return facts.designs > 0 ? EEbyState::eEditDesign : EEbyState::eSelect;
+}
+
+}  // namespace
+
+std::int32_t pageOf(EEbyState state) noexcept { return rowOf(state).page; }
+const char* nameOf(EEbyState state) noexcept { return rowOf(state).name; }
+
+const char* nameOf(EEbyInput input) noexcept {
+  switch (input) {
+    case EEbyInput::eDesignsChanged: return "the designs changed";
+    case EEbyInput::eOK: return "evUICEbyOK";
+    case EEbyInput::eEscape: return "evUICEbyEscape";
+    case EEbyInput::eEditDesign: return "evUICEbyEditDesign";
+    case EEbyInput::eStitchOut: return "evUICEbyStitchOut";
+    case EEbyInput::eSkipStitches: return "evUICEbySkipStitches";
+    case EEbyInput::eStitchingStarted: return "CMsgEBYStitchingStarted";
+    case EEbyInput::eStoppedAtLayerEnd: return "CMsgEBYStitchingStopped at a layer's end";
+    case EEbyInput::eStoppedAtDesignEnd: return "CMsgEBYStitchingStopped at the design's end";
+    case EEbyInput::eStoppedElsewhere: return "CMsgEBYStitchingStopped";
+    case EEbyInput::eHoopChanged: return "CMsgEBYHoopStatus";
+    case EEbyInput::eRecalculationEnded: return "the end of the recalculation";
+  }
+  return "?";
+}
+
+EEbyState checkedStitchOut(const SEbyFacts& facts) noexcept {
+  if (!facts.hoopAttached) return EEbyState::eStitchOutNoHoopAttached;
+  if (!facts.designsFitIntoHoop) return EEbyState::eStitchOutCheckDesignFitsIntoHoop;
+  if (facts.recalculating) return EEbyState::eStitchOutRecalculateStitches;
+  return EEbyState::eStitchStopped;
+}
+
+EEbyState checkedStart(const SEbyFacts& facts) noexcept {
+  if (!facts.hoopAttached) return EEbyState::eNoHoopAttached;
+  if (!facts.hoopSensorsOk) return EEbyState::eDetectHoop;
+  if (!facts.designsFitIntoHoop) return EEbyState::eCheckDesignFitsIntoHoop;
+  if (facts.recalculating) return EEbyState::eRecalculateStitches;
+  if (!facts.startStitchInHoop) return EEbyState::eNextStitchOutOfHoop;
+  return EEbyState::eReadyToStart;
+}
+
+std::optional<EEbyState> nextState(EEbyState state, EEbyInput input, const SEbyFacts& facts) noexcept {
+  using S = EEbyState;
+  using I = EEbyInput;
+  // Designs that go, or change under a stitch-out, end it: back to the
+  // selection or the editing.
+  if (input == I::eDesignsChanged) {
+    if (state == S::eSelect || state == S::eEditDesign) return byDesigns(facts);
+    if (state == S::eRunning) return state;
+    if (isStitchOutCheck(state) || isStartCheck(state) || state == S::eStitchStopped ||
+        state == S::eReadyToStart || state == S::eLayerFinished || state == S::eDesignFinished) {
+      return byDesigns(facts);
+    }
+    return state;
+  }
+  if (isStitchOutCheck(state)) {
+    if (input == I::eOK || input == I::eHoopChanged || input == I::eRecalculationEnded) {
+      return checkedStitchOut(facts);
+    }
+    if (input == I::eEscape) return S::eEditDesign;
+    return std::nullopt;
+  }
+  if (isStartCheck(state)) {
+    if (input == I::eOK || input == I::eHoopChanged || input == I::eRecalculationEnded) return checkedStart(facts);
+    if (input == I::eEscape) return S::eStitchStopped;
+    return std::nullopt;
+  }
+  switch (state) {
+    case S::eSelect:
+      if (input == I::eEditDesign && facts.designs > 0) return S::eEditDesign;
+      if (input == I::eHoopChanged || input == I::eRecalculationEnded) return state;
+      return std::nullopt;
+    case S::eEditDesign:
+      if (input == I::eStitchOut) return checkedStitchOut(facts);
+      if (input == I::eEscape) return S::eSelect;
+      if (input == I::eEditDesign || input == I::eHoopChanged || input == I::eRecalculationEnded) return state;
+      return std::nullopt;
+    case S::eStitchStopped:
+      if (input == I::eOK) return checkedStart(facts);
+      if (input == I::eEscape || input == I::eEditDesign) return S::eEditDesign;
+      if (input == I::eSkipStitches || input == I::eHoopChanged || input == I::eRecalculationEnded) return state;
+      return std::nullopt;
+    case S::eReadyToStart:
+      if (input == I::eStitchingStarted) return S::eRunning;
+      if (input == I::eEscape) return S::eStitchStopped;
+      if (input == I::eHoopChanged) return facts.hoopAttached ? state : S::eNoHoopAttached;
+      return std::nullopt;
+    case S::eRunning:
+      if (input == I::eStoppedAtLayerEnd) return S::eLayerFinished;
+      if (input == I::eStoppedAtDesignEnd) return S::eDesignFinished;
+      if (input == I::eStoppedElsewhere) return S::eStitchStopped;
+      if (input == I::eHoopChanged) return state;
+      return std::nullopt;
+    case S::eLayerFinished:
+      if (input == I::eOK) return checkedStart(facts);
+      if (input == I::eEscape) return S::eStitchStopped;
+      if (input == I::eSkipStitches || input == I::eHoopChanged) return state;
+      return std::nullopt;
+    case S::eDesignFinished:
+      if (input == I::eOK || input == I::eEscape) return S::eEditDesign;
+      if (input == I::eHoopChanged) return state;
+      return std::nullopt;
+    default:
+      // The pages of the states that the road does not reach yet: Escape
+      // leads back to the selection or the editing.
+      if (input == I::eEscape) return byDesigns(facts);
+      if (input == I::eHoopChanged || input == I::eRecalculationEnded) return state;
+      return std::nullopt;
+  }
+}
+
+bool allowsRunning(EEbyState state) noexcept { return state == EEbyState::eReadyToStart || state == EEbyState::eRunning; }
+
+}  // namespace UICEby

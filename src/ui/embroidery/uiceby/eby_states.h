@@ -1,0 +1,119 @@
+// The states of the embroidery control, the page of the embroidery window
+// each one shows, and the road of a stitch-out between them.
+//
+// The road: in select (page 0) the designs are chosen; once the hoop holds
+// a design the control edits it (editDesign, 6). The stitch-out checks the
+// hoop (stitchOut_noHoopAttached, 9), whether the designs fit into it
+// (stitchOut_checkDesignFitsIntoHoop, 20) and whether a recalculation runs
+// (stitchOut_recalculateStitches, 21), each shown until it is cleared, then
+// stops in stitchStopped (7). OK there checks the hoop (noHoopAttached, 9),
+// its sensors (detectHoop, 10), the fit (checkDesignFitsIntoHoop, 20), the
+// recalculation (recalculateStitches, 21) and whether the stitch to start
+// with lies in the hoop (nextStitchOutOfHoop, 16); past them the stitches
+// go to the design feed and the control waits for the start key
+// (readyToStart, 11). Started, it runs (running, 8) until the module stops:
+// at a layer's end in layerFinished (13), at the design's end in
+// designFinished (15), else in stitchStopped.
+//
+// Each check state is left by OK (which checks again), by Escape (back to
+// where the checks began) and by the change that clears it (a hoop status,
+// the end of a recalculation). Every other state of the table shows its
+// page only; no event of the road leads into it.
+//
+// An event that the current state does not take is traced as a warning
+// and dropped: the state and its page stay.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace UICEby {
+
+enum class EEbyState : std::int32_t {
+  eSelect,
+  eNewDesignSelect,
+  eFindByNumber,
+  eNewDesignFindByNumber,
+  eSaveDesign,
+  eSaving,
+  eCreateDesignDeleteDesign,
+  eDeleteDesign,
+  eEditDesign,
+  eStitchStopped,
+  eRunning,
+  eNoHoopAttached,
+  eStitchOutNoHoopAttached,
+  eDetectHoop,
+  eDetectingHoop,
+  eReadyToStart,
+  eCheckDesignPositions,
+  eLayerFinished,
+  eBeginSecured,
+  eDesignFinished,
+  eNextStitchOutOfHoop,
+  eThreadTension,
+  eReadyToStitchThreadTension,
+  eThreadingPosition,
+  eCheckDesignFitsIntoHoop,
+  eStitchOutCheckDesignFitsIntoHoop,
+  eRecalculateStitches,
+  eStitchOutRecalculateStitches,
+  eApply,
+  eEndlessEbyFillHoopRecalculateStitches,
+  eChangeThreadBrand,
+  eSkippingStitches,
+  eChange,
+  eBorderEbyMoveFabric,
+  eBorderEbyRefStart,
+  eEndlessPrepare,
+  eNewDesign,
+  eAddDesign,
+  eCount
+};
+
+// What moves the control along the road.
+enum class EEbyInput : std::int32_t {
+  eDesignsChanged,
+  eOK,
+  eEscape,
+  eEditDesign,
+  eStitchOut,
+  eSkipStitches,
+  eStitchingStarted,
+  eStoppedAtLayerEnd,
+  eStoppedAtDesignEnd,
+  eStoppedElsewhere,
+  eHoopChanged,
+  eRecalculationEnded,
+};
+
+// The page a state shows.
+std::int32_t pageOf(EEbyState state) noexcept;
+// The state's name as the trace writes it ("stitchOut_noHoopAttached").
+const char* nameOf(EEbyState state) noexcept;
+const char* nameOf(EEbyInput input) noexcept;
+
+// Where the control's facts stand when an input comes.
+struct SEbyFacts {
+  std::int32_t designs = 0;
+  bool hoopAttached = false;
+  bool hoopSensorsOk = false;
+  bool designsFitIntoHoop = false;
+  bool recalculating = false;
+  bool startStitchInHoop = false;
+};
+
+// The checks of a stitch-out (from editDesign) or of an OK (from
+// stitchStopped or layerFinished): the first that fails, else the state
+// past them (stitchStopped, readyToStart).
+EEbyState checkedStitchOut(const SEbyFacts& facts) noexcept;
+EEbyState checkedStart(const SEbyFacts& facts) noexcept;
+
+// The next state for the input in the state; none when the state does not
+// take it. The state itself when the input is taken and the state stays.
+std::optional<EEbyState> nextState(EEbyState state, EEbyInput input, const SEbyFacts& facts) noexcept;
+
+// Whether the design feed may run the machine in the state.
+bool allowsRunning(EEbyState state) noexcept;
+
+}  // namespace UICEby

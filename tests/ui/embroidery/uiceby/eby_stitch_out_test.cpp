@@ -1,0 +1,420 @@
+// The embroidery control's road of a stitch-out: the state table alone
+// (state, input and facts to the next state and its page), then the
+// control on its test bed with the sample square: the pages it shows, what
+// it sends the design feed, the states the module's messages move it to,
+// and the events it refuses with a warning.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "embroidery/ebyi/eby_messages.h"
+#include "embroidery/ebyi/eby_stitches.h"
+#include "eby_designs_fixture.h"
+#include "ui/embroidery/uiceby/eby_actions.h"
+#include "ui/embroidery/uiceby/eby_stitch_data.h"
+#include "ui/embroidery/uiceby/eby_states.h"
+
+namespace {
+
+using UICEby::EEbyInput;
+using UICEby::EEbyState;
+using UICEby::SEbyFacts;
+
+// ---- the table
+
+SEbyFacts allClear() {
+  SEbyFacts facts;
+  facts.designs = 1;
+  facts.hoopAttached = true;
+  facts.hoopSensorsOk = true;
+  facts.designsFitIntoHoop = true;
+  facts.recalculating = false;
+  facts.startStitchInHoop = true;
+  return facts;
+}
+
+struct SRoadCase {
+  const char* what;
+  EEbyState from;
+  EEbyInput input;
+  SEbyFacts facts;
+  std::optional<EEbyState> to;
+  int page;
+};
+
+SEbyFacts with(void (*change)(SEbyFacts&)) {
+  SEbyFacts facts = allClear();
+  change(facts);
+  return facts;
+}
+
+TEST(EbyStateTable, EachInputOfTheRoadLeadsToItsStateAndPage) {
+  const SEbyFacts clear = allClear();
+  const SEbyFacts noHoop = with([](SEbyFacts& f) { f.hoopAttached = false; });
+  const SEbyFacts sensors = with([](SEbyFacts& f) { f.hoopSensorsOk = false; });
+  const SEbyFacts tooBig = with([](SEbyFacts& f) { f.designsFitIntoHoop = false; });
+  const SEbyFacts busy = with([](SEbyFacts& f) { f.recalculating = true; });
+  const SEbyFacts outside = with([](SEbyFacts& f) { f.startStitchInHoop = false; });
+  const SEbyFacts none = with([](SEbyFacts& f) { f.designs = 0; });
+  const SRoadCase cases[] = {
+      {"a design chosen", EEbyState::eSelect, EEbyInput::eDesignsChanged, clear, EEbyState::eEditDesign, 6},
+      {"no design yet", EEbyState::eSelect, EEbyInput::eDesignsChanged, none, EEbyState::eSelect, 0},
+      {"the designs went", EEbyState::eEditDesign, EEbyInput::eDesignsChanged, none, EEbyState::eSelect, 0},
+      {"stitch-out, all clear", EEbyState::eEditDesign, EEbyInput::eStitchOut, clear, EEbyState::eStitchStopped, 7},
+      {"stitch-out, no hoop", EEbyState::eEditDesign, EEbyInput::eStitchOut, noHoop,
+       EEbyState::eStitchOutNoHoopAttached, 9},
+      {"stitch-out, too big", EEbyState::eEditDesign, EEbyInput::eStitchOut, tooBig,
+       EEbyState::eStitchOutCheckDesignFitsIntoHoop, 20},
+      {"stitch-out, recalculating", EEbyState::eEditDesign, EEbyInput::eStitchOut, busy,
+       EEbyState::eStitchOutRecalculateStitches, 21},
+      {"stitch-out sensors are not checked", EEbyState::eEditDesign, EEbyInput::eStitchOut, sensors,
+       EEbyState::eStitchStopped, 7},
+      {"the hoop comes", EEbyState::eStitchOutNoHoopAttached, EEbyInput::eHoopChanged, clear,
+       EEbyState::eStitchStopped, 7},
+      {"escape from a stitch-out check", EEbyState::eStitchOutCheckDesignFitsIntoHoop, EEbyInput::eEscape, tooBig,
+       EEbyState::eEditDesign, 6},
+      {"the recalculation ends", EEbyState::eStitchOutRecalculateStitches, EEbyInput::eRecalculationEnded, clear,
+       EEbyState::eStitchStopped, 7},
+      {"OK, all clear", EEbyState::eStitchStopped, EEbyInput::eOK, clear, EEbyState::eReadyToStart, 11},
+      {"OK, no hoop", EEbyState::eStitchStopped, EEbyInput::eOK, noHoop, EEbyState::eNoHoopAttached, 9},
+      {"OK, sensors", EEbyState::eStitchStopped, EEbyInput::eOK, sensors, EEbyState::eDetectHoop, 10},
+      {"OK, too big", EEbyState::eStitchStopped, EEbyInput::eOK, tooBig, EEbyState::eCheckDesignFitsIntoHoop, 20},
+      {"OK, recalculating", EEbyState::eStitchStopped, EEbyInput::eOK, busy, EEbyState::eRecalculateStitches, 21},
+      {"OK, start stitch outside", EEbyState::eStitchStopped, EEbyInput::eOK, outside,
+       EEbyState::eNextStitchOutOfHoop, 16},
+      {"OK again after the hoop check", EEbyState::eNoHoopAttached, EEbyInput::eOK, clear, EEbyState::eReadyToStart,
+       11},
+      {"escape from an OK check", EEbyState::eDetectHoop, EEbyInput::eEscape, sensors, EEbyState::eStitchStopped, 7},
+      {"escape from the stitch-out", EEbyState::eStitchStopped, EEbyInput::eEscape, clear, EEbyState::eEditDesign, 6},
+      {"skip while stopped", EEbyState::eStitchStopped, EEbyInput::eSkipStitches, clear, EEbyState::eStitchStopped,
+       7},
+      {"started", EEbyState::eReadyToStart, EEbyInput::eStitchingStarted, clear, EEbyState::eRunning, 8},
+      {"the hoop goes before the start", EEbyState::eReadyToStart, EEbyInput::eHoopChanged, noHoop,
+       EEbyState::eNoHoopAttached, 9},
+      {"escape before the start", EEbyState::eReadyToStart, EEbyInput::eEscape, clear, EEbyState::eStitchStopped, 7},
+      {"a layer's end", EEbyState::eRunning, EEbyInput::eStoppedAtLayerEnd, clear, EEbyState::eLayerFinished, 13},
+      {"the design's end", EEbyState::eRunning, EEbyInput::eStoppedAtDesignEnd, clear, EEbyState::eDesignFinished, 15},
+      {"another stop", EEbyState::eRunning, EEbyInput::eStoppedElsewhere, clear, EEbyState::eStitchStopped, 7},
+      {"OK after a layer", EEbyState::eLayerFinished, EEbyInput::eOK, clear, EEbyState::eReadyToStart, 11},
+      {"OK after the design", EEbyState::eDesignFinished, EEbyInput::eOK, clear, EEbyState::eEditDesign, 6},
+      // Refused: the state and its page stay.
+      {"OK in select", EEbyState::eSelect, EEbyInput::eOK, clear, std::nullopt, 0},
+      {"edit without a design", EEbyState::eSelect, EEbyInput::eEditDesign, none, std::nullopt, 0},
+      {"escape while running", EEbyState::eRunning, EEbyInput::eEscape, clear, std::nullopt, 8},
+      {"OK while running", EEbyState::eRunning, EEbyInput::eOK, clear, std::nullopt, 8},
+      {"a start before OK", EEbyState::eStitchStopped, EEbyInput::eStitchingStarted, clear, std::nullopt, 7},
+      {"stitch-out twice", EEbyState::eStitchStopped, EEbyInput::eStitchOut, clear, std::nullopt, 7},
+  };
+  for (const SRoadCase& c : cases) {
+    const std::optional<EEbyState> next = UICEby::nextState(c.from, c.input, c.facts);
+    ASSERT_EQ(next.has_value(), c.to.has_value()) << c.what;
+    const EEbyState shown = next.value_or(c.from);
+    if (c.to) EXPECT_EQ(UICEby::nameOf(shown), std::string(UICEby::nameOf(*c.to))) << c.what;
+    EXPECT_EQ(UICEby::pageOf(shown), c.page) << c.what;
+  }
+}
+
+TEST(EbyStateTable, EveryStateShowsItsPageUnderItsName) {
+  struct SPage {
+    EEbyState state;
+    const char* name;
+    int page;
+  };
+  const SPage pages[] = {{EEbyState::eNewDesignSelect, "newDesign_select", 0},
+                         {EEbyState::eNewDesignFindByNumber, "newDesign_findByNumber", 1},
+                         {EEbyState::eSaving, "saving", 3},
+                         {EEbyState::eCreateDesignDeleteDesign, "createDesign_deleteDesign", 4},
+                         {EEbyState::eDetectingHoop, "detectingHoop", 10},
+                         {EEbyState::eCheckDesignPositions, "checkDesignPositions", 12},
+                         {EEbyState::eBeginSecured, "beginSecured", 14},
+                         {EEbyState::eReadyToStitchThreadTension, "readyToStitch_threadTension", 18},
+                         {EEbyState::eThreadingPosition, "threadingPosition", 19},
+                         {EEbyState::eEndlessEbyFillHoopRecalculateStitches, "endlessEbyFillHoop_recalculateStitches", 21},
+                         {EEbyState::eChangeThreadBrand, "changeThreadBrand", 22},
+                         {EEbyState::eSkippingStitches, "skippingStitches", 23},
+                         {EEbyState::eChange, "change", 24},
+                         {EEbyState::eBorderEbyMoveFabric, "borderEbyMoveFabric", 25},
+                         {EEbyState::eBorderEbyRefStart, "borderEbyRefStart", 26},
+                         {EEbyState::eEndlessPrepare, "endlessPrepare", 27},
+                         {EEbyState::eAddDesign, "addDesign", 28}};
+  for (const SPage& p : pages) {
+    EXPECT_EQ(UICEby::nameOf(p.state), std::string(p.name));
+    EXPECT_EQ(UICEby::pageOf(p.state), p.page) << p.name;
+  }
+  EXPECT_EQ(UICEby::pageOf(EEbyState::eCount), 0) << "no state is page 0 of select";
+}
+
+TEST(EbyStateTable, OnlyReadyToStartAndRunningLetTheMachineRun) {
+  for (int s = 0; s < static_cast<int>(EEbyState::eCount); ++s) {
+    const auto state = static_cast<EEbyState>(s);
+    EXPECT_EQ(UICEby::allowsRunning(state), state == EEbyState::eReadyToStart || state == EEbyState::eRunning)
+        << UICEby::nameOf(state);
+  }
+}
+
+TEST(EbySkipAction, AnAmountWithinTenIsOneStitchElseItsWholePart) {
+  const std::pair<float, int> cases[] = {{0.5F, 1},  {10.0F, 1},   {-7.0F, -1}, {-10.0F, -1},
+                                         {96.0F, 96}, {10.5F, 10}, {-11.9F, -11}, {0.0F, 0}};
+  for (const auto& [amount, skipped] : cases) EXPECT_EQ(UICEby::skipAmountOf(amount), skipped) << amount;
+}
+
+// ---- the control on its test bed
+
+// What the control sends the design feed, heard on the window thread.
+class CFeedListener final : public EBYI::CMsgEBYStitchData::CMsgEBYStitchDataReceiver,
+                            public EBYI::CMsgEBYMoveHoopToPositionAndSetStitchIndex::
+                                CMsgEBYMoveHoopToPositionAndSetStitchIndexReceiver,
+                            public EBYI::CMsgEBYRunningIsAllowed::CMsgEBYRunningIsAllowedReceiver {
+ public:
+  explicit CFeedListener(oxf::OMThread* thread) : MSGI::IMsgReceiverThread(thread) {}
+  void onMessage(EBYI::CMsgEBYStitchData& message) override {
+    std::lock_guard lock(mutex_);
+    const EBYI::CEbyStitches* stitches = message.getStitches();
+    sent.push_back("stitches " + std::to_string(stitches == nullptr ? 0 : stitches->getStitchCount()));
+  }
+  void onMessage(EBYI::CMsgEBYMoveHoopToPositionAndSetStitchIndex& message) override {
+    std::lock_guard lock(mutex_);
+    sent.push_back("start " + std::to_string(message.getStitchIndex()) + " at " +
+                   std::to_string(message.getPositionX()) + "," + std::to_string(message.getPositionY()));
+  }
+  void onMessage(EBYI::CMsgEBYRunningIsAllowed& message) override {
+    std::lock_guard lock(mutex_);
+    sent.push_back(message.getIsAllowed() ? "allowed" : "not allowed");
+  }
+  std::vector<std::string> take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(sent, {});
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> sent;
+};
+
+class EbyStitchOut : public vyxtest::EbyDesignsTest {
+ protected:
+  void SetUp() override {
+    EbyDesignsTest::SetUp();
+    onWindow([this] { feed_ = std::make_unique<CFeedListener>(windowThread_); });
+  }
+  void TearDown() override {
+    onWindow([this] { feed_.reset(); });
+    EbyDesignsTest::TearDown();
+  }
+  UICEby::SEbyControlStatus status() {
+    UICEby::SEbyControlStatus now;
+    onControl([&](UICEby::CUICEbyControl& control) { now = control.getStatus(); });
+    return now;
+  }
+  std::string state() { return UICEby::nameOf(status().state); }
+  void post(oxf::OMEvent* event) {
+    ASSERT_TRUE(UICEby::CUICEbyControl::post(event));
+    oxf::VirtualClock::drain();
+  }
+  template <class TMessage, class... A>
+  void publish(A... values) {
+    // As the module link publishes them: from a thread of the system.
+    onWindow([&] {
+      MSGI::TSenderOf<TMessage, A...> sender;
+      (void)sender.send(values...);
+    });
+  }
+  void attachHoop(std::int32_t type, bool sensorsOk = true) {
+    publish<EBYI::CMsgEBYHoopStatus, std::int32_t, std::int32_t, std::int32_t, std::int32_t, bool, bool>(
+        type, 1, 0, 0, sensorsOk, sensorsOk);
+  }
+  int warnings(const std::string& text) {
+    int count = 0;
+    for (const std::string& line : lines_->lines()) {
+      if (line.find("Warning") != std::string::npos && line.find(text) != std::string::npos) ++count;
+    }
+    return count;
+  }
+  std::unique_ptr<CFeedListener> feed_;
+};
+
+TEST_F(EbyStitchOut, TheSquareGoesFromSelectionToItsEndAndTheFeedGetsItsStitchesOnce) {
+  EXPECT_EQ(state(), "select");
+  EXPECT_EQ(status().page, 0);
+  load("EBY_PC_CARD/SQUARE.EXP");
+  EXPECT_EQ(state(), "editDesign") << "a design chosen";
+  EXPECT_EQ(status().page, 6);
+
+  post(new UICEby::evUICEbyStitchOut());
+  EXPECT_EQ(state(), "stitchOut_noHoopAttached");
+  EXPECT_EQ(status().page, 9);
+  attachHoop(10);
+  EXPECT_EQ(state(), "stitchStopped") << "the hoop clears the check";
+  const UICEby::SEbyControlStatus stopped = status();
+  EXPECT_EQ(stopped.page, 7);
+  EXPECT_EQ(stopped.stitchCount, 54u) << "one record per entry of the square";
+  EXPECT_EQ(stopped.stitchIndex, 0u);
+  EXPECT_EQ(stopped.layerCount, 41u) << "the first layer: 40 stitches and its end";
+  EXPECT_EQ(stopped.hoopIndex, 4);
+  EXPECT_TRUE(feed_->take().empty()) << "nothing reaches the feed before OK";
+
+  post(new UICEby::evUICEbyOK());
+  EXPECT_EQ(state(), "readyToStart");
+  EXPECT_EQ(status().page, 11);
+  EXPECT_EQ(feed_->take(), (std::vector<std::string>{"stitches 54", "start 0 at 0,0", "allowed"}));
+
+  publish<EBYI::CMsgEBYStitchingStarted>();
+  EXPECT_EQ(state(), "running");
+  EXPECT_TRUE(feed_->take().empty()) << "running keeps the permission";
+  publish<EBYI::CMsgEBYStitchingStatus, std::uint32_t, std::uint32_t, std::int32_t, std::int32_t>(40, 0, 0, 3);
+  publish<EBYI::CMsgEBYStitchingStopped, std::int32_t>(0);
+  EXPECT_EQ(state(), "layerFinished");
+  EXPECT_EQ(status().page, 13);
+  EXPECT_EQ(status().stitchIndex, 41u) << "the next layer's first stitch";
+  EXPECT_EQ(feed_->take(), (std::vector<std::string>{"not allowed"}));
+
+  post(new UICEby::evUICEbyOK());
+  EXPECT_EQ(state(), "readyToStart");
+  EXPECT_EQ(feed_->take(), (std::vector<std::string>{"start 41 at 0,0", "allowed"}))
+      << "the same stitches stay with the feed; the start where the second layer begins";
+  publish<EBYI::CMsgEBYStitchingStarted>();
+  publish<EBYI::CMsgEBYStitchingStopped, std::int32_t>(1);
+  EXPECT_EQ(state(), "designFinished");
+  EXPECT_EQ(status().page, 15);
+  EXPECT_EQ(feed_->take(), (std::vector<std::string>{"not allowed"}));
+  post(new UICEby::evUICEbyOK());
+  EXPECT_EQ(state(), "editDesign");
+  EXPECT_EQ(warnings("CUICEbyControl"), 0);
+}
+
+TEST_F(EbyStitchOut, ARefusedEventLeavesStateAndPageWithAWarning) {
+  struct SCase {
+    const char* what;
+    std::function<oxf::OMEvent*()> event;
+    const char* name;
+  };
+  const SCase cases[] = {
+      {"OK", [] { return new UICEby::evUICEbyOK(); }, "evUICEbyOK is not taken in select"},
+      {"edit", [] { return new UICEby::evUICEbyEditDesign(); }, "evUICEbyEditDesign is not taken in select"},
+      {"skip", [] { return new UICEby::evUICEbySkipStitches(3); }, "evUICEbySkipStitches is not taken in select"},
+      {"save", [] { return new UICEby::evUICEbySaveDesign(); }, "is not taken in select"},
+  };
+  for (const SCase& c : cases) {
+    const int before = warnings(c.name);
+    post(c.event());
+    EXPECT_EQ(state(), "select") << c.what;
+    EXPECT_EQ(status().page, 0) << c.what;
+    EXPECT_EQ(warnings(c.name), before + 1) << c.what;
+  }
+  publish<EBYI::CMsgEBYStitchingStopped, std::int32_t>(1);
+  EXPECT_EQ(state(), "select") << "a stop without a stitch-out";
+  EXPECT_TRUE(feed_->take().empty());
+}
+
+TEST_F(EbyStitchOut, TheChecksOfOKHoldTheStitchOutUntilClearedAndEscapeLeavesThem) {
+  load("EBY_PC_CARD/SQUARE.EXP");
+  attachHoop(10, false);
+  post(new UICEby::evUICEbyStitchOut());
+  EXPECT_EQ(state(), "stitchStopped");
+  post(new UICEby::evUICEbyOK());
+  EXPECT_EQ(state(), "detectHoop") << "the sensors are not in order";
+  EXPECT_EQ(status().page, 10);
+  post(new UICEby::evUICEbyEscape());
+  EXPECT_EQ(state(), "stitchStopped");
+  attachHoop(0);
+  EXPECT_EQ(status().hoopIndex, UICEby::kNoHoop) << "a code of no hoop";
+  post(new UICEby::evUICEbyOK());
+  EXPECT_EQ(state(), "noHoopAttached");
+  EXPECT_EQ(status().page, 9);
+  attachHoop(10);
+  EXPECT_EQ(state(), "readyToStart") << "the hoop clears the checks";
+  EXPECT_EQ(feed_->take(), (std::vector<std::string>{"stitches 54", "start 0 at 0,0", "allowed"}));
+  post(new UICEby::evUICEbyEscape());
+  EXPECT_EQ(state(), "stitchStopped");
+  EXPECT_EQ(feed_->take(), (std::vector<std::string>{"not allowed"}));
+
+  // Moved 3 m away, the square leaves the hoop: the stitch-out ends.
+  onControl([](UICEby::CUICEbyControl& control) {
+    UICEby::STransformRequest far;
+    far.moveX = 30000.0;
+    ASSERT_TRUE(control.transformDesign(far, {}));
+  });
+  EXPECT_EQ(state(), "editDesign");
+  post(new UICEby::evUICEbyStitchOut());
+  EXPECT_EQ(state(), "stitchOut_checkDesignFitsIntoHoop");
+  EXPECT_EQ(status().page, 20);
+  post(new UICEby::evUICEbyOK());
+  EXPECT_EQ(state(), "stitchOut_checkDesignFitsIntoHoop") << "checked again, still outside";
+  post(new UICEby::evUICEbyEscape());
+  EXPECT_EQ(state(), "editDesign");
+  EXPECT_TRUE(feed_->take().empty());
+}
+
+// Two squares one on the other: the move from the first's end back to the
+// second's start is longer than a record holds and is led by jumps; the
+// records reach every entry.
+TEST_F(EbyStitchOut, TheRecordsOfTwoDesignsApartReachEveryEntryWithinARecordsReach) {
+  load("EBY_PC_CARD/SQUARE.EXP");
+  load("EBY_PC_CARD/SQUARE.EXP");
+  onControl([](UICEby::CUICEbyControl&) {
+    UEPI::ICombinedDesign* const combined = UEPI::IUepMGR::getInstance()->getCombinedDesign();
+    EBYI::CEbyStitches* const stitches = UICEby::makeStitchData(*combined);
+    ASSERT_NE(stitches, nullptr);
+    stitches->addRef();
+    const std::unique_ptr<EBYI::CEbyStitches, void (*)(EBYI::CEbyStitches*)> held(
+        stitches, [](EBYI::CEbyStitches* list) { list->release(); });
+    std::vector<std::pair<int, int>> entries;
+    const UEPI::TStitchIteratorAccess walk = combined->getStitchIterator();
+    walk.get()->reset();
+    while (UEPI::IStitchCoord* const entry = walk.get()->next()) {
+      float x = 0;
+      float y = 0;
+      entry->getPosition(x, y);
+      entries.emplace_back(static_cast<int>(x), static_cast<int>(y));
+    }
+    ASSERT_GE(entries.size(), 108u) << "the move may cut long stitches into hidden jumps";
+    // A step of n times a record's reach needs n - 1 jumps ahead of it.
+    std::uint32_t leads = 0;
+    for (std::size_t k = 1; k < entries.size(); ++k) {
+      const int longest = std::max(std::abs(entries[k].first - entries[k - 1].first),
+                                   std::abs(entries[k].second - entries[k - 1].second));
+      leads += static_cast<std::uint32_t>(std::max(0, (longest + 126) / 127 - 1));
+    }
+    EXPECT_GT(leads, 0u) << "the second square starts 40 mm from the first one's end";
+    EXPECT_EQ(stitches->getStitchCount(), entries.size() + leads) << "one record per step and the end, the leads beside";
+    EXPECT_EQ(stitches->getLayerCount(), 4u);
+    // The positions the records reach hold every entry, in order.
+    std::size_t next = 1;
+    std::int32_t x = entries[0].first;
+    std::int32_t y = entries[0].second;
+    for (std::uint32_t i = 0; i < stitches->getStitchCount(); ++i) {
+      x += stitches->getStitch(i).offsetX;
+      y += stitches->getStitch(i).offsetY;
+      if (next < entries.size() && std::make_pair(x, y) == entries[next]) ++next;
+    }
+    EXPECT_EQ(next, entries.size());
+    EXPECT_EQ(std::make_pair(x, y), entries.back()) << "the end of the design stays at the last entry";
+    EXPECT_EQ(stitches->getStitch(40).type, UICEby::eRecordLayerEnd);
+    EXPECT_EQ(stitches->getStitch(stitches->getStitchCount() - 1).type, UICEby::eRecordDesignEnd);
+  });
+}
+
+TEST_F(EbyStitchOut, SkippingStaysWithinTheStitchesAndMovesTheStart) {
+  load("EBY_PC_CARD/SQUARE.EXP");
+  attachHoop(10);
+  post(new UICEby::evUICEbyStitchOut());
+  const std::pair<int, unsigned> steps[] = {{5, 5}, {-2, 3}, {-10, 0}, {100, 53}, {-12, 41}};
+  for (const auto& [amount, index] : steps) {
+    post(new UICEby::evUICEbySkipStitches(amount));
+    EXPECT_EQ(status().stitchIndex, index) << amount;
+  }
+  EXPECT_EQ(status().skipped, 41);
+  EXPECT_EQ(status().layerIndex, 1u);
+  post(new UICEby::evUICEbyUndoSkipStitches());
+  EXPECT_EQ(status().stitchIndex, 0u);
+  post(new UICEby::evUICEbySkipStitches(45));
+  post(new UICEby::evUICEbyOK());
+  EXPECT_EQ(feed_->take(), (std::vector<std::string>{"stitches 54", "start 45 at 240,200", "allowed"}));
+}
+
+}  // namespace
