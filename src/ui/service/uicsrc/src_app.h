@@ -5,14 +5,26 @@
 // unsaved changes (the TEMP layer), the parameter-altering action factory
 // and the resets to the factory values of the scopes 12 (sewing and
 // embroidery), 8 (sewing), 4 (embroidery) and 16 (the thread tensions).
-// The service functions, scripts, dealer data and calibrations come with
-// the component.
 //
-// Threads: the UI window thread only.
+// Service tests: it holds the four step models, the production-test status
+// models and the operator's OK and Cancel (children, taken through the life
+// cycle with it), and the runner of the standard scripts (one reference).
+// A bus message `CMsgSrcCommand` runs, steps or stops the standard script
+// of the sub mode shown (`runScript` with the sub-application's run mode
+// and sub mode). Showing a mode resets the step models and the OK and
+// Cancel models, clears the runner's status, and for the sub modes 0, 1
+// and 2 (Default, Idle, IdlePAM) asks a running script to stop. The
+// derived class calls `showMode` last, after building its window.
+// The service functions, dealer data, calibrations and the return to
+// Service::Idle after a confirmed step come with the component.
+//
+// Threads: the UI window thread only; `create` runs there, since the
+// runner's receivers deliver on the thread that makes it.
 #pragma once
 
 #include <cstdint>
 
+#include "core/msbi/msg_types.h"
 #include "ui/framework/uici/ui_main_app.h"
 #include "ui/util/uicutil/sym_mode_actions.h"
 
@@ -25,6 +37,14 @@ class CUIActionParamResetAllToFactory;
 
 namespace UICSrc {
 
+class CUICSrcModelPTStatusFactory;
+class CUICSrcModelStartStep;
+class CUICSrcModelStartStop;
+class CUICSrcModelState;
+class CUICSrcModelStep;
+class CUICSrcPTUserConfirmationFactory;
+class CUICSrcScriptRunner;
+
 class CUICSrcApp : public UICI::IUISubApp {
  public:
   // The layer the clearing action empties: the unsaved changes.
@@ -36,13 +56,31 @@ class CUICSrcApp : public UICI::IUISubApp {
   static constexpr std::int32_t kScopeTensions = 16;
 
   CUICSrcApp();
+  // Gives back the reference on the runner; a script still running keeps
+  // the runner until its end.
   ~CUICSrcApp() override;
 
-  // Creates the models and actions, each a child; true.
+  // Creates the models and actions, each a child, and the script runner;
+  // true.
   bool create() override;
-  // The children go, and with them what the getters answer.
+  // The children go, and with them what the getters answer (the runner
+  // stays until the destructor).
   void terminateChildren() override;
   const char* getHandlerName() const override { return "UISubAppService"; }
+  // The service tests' part of showing a mode (see the header comment).
+  void showMode(std::int32_t runMode, std::int32_t subMode) override;
+  // Runs, steps or stops the standard script of the mode shown.
+  void onMsgSrcCommand(MSBI::CMsgSrcCommand& msg) override;
+
+  // Each null before `create` and after the children's end.
+  CUICSrcModelState* getModelState() const noexcept { return state_; }
+  CUICSrcModelStep* getModelStep() const noexcept { return step_; }
+  CUICSrcModelStartStop* getModelStartStop() const noexcept { return startStop_; }
+  CUICSrcModelStartStep* getModelStartStep() const noexcept { return startStep_; }
+  CUICSrcModelPTStatusFactory* getModelPTStatusFactory() const noexcept { return ptStatus_; }
+  CUICSrcPTUserConfirmationFactory* getPTUserConfirmationFactory() const noexcept { return ptConfirmation_; }
+  // Null before `create`.
+  CUICSrcScriptRunner* getScriptRunner() const noexcept { return runner_; }
 
   // Each null before `create`.
   UICUtil::CUIModelSYMSubMode* getModelSYMSubMode() const noexcept { return subMode_; }
@@ -55,6 +93,13 @@ class CUICSrcApp : public UICI::IUISubApp {
   UICUtil::CUIActionParamResetAllToFactory* getActionResetAllToFactory16() const noexcept { return resetTensions_; }
 
  private:
+  CUICSrcModelState* state_ = nullptr;
+  CUICSrcModelStep* step_ = nullptr;
+  CUICSrcModelStartStop* startStop_ = nullptr;
+  CUICSrcModelStartStep* startStep_ = nullptr;
+  CUICSrcModelPTStatusFactory* ptStatus_ = nullptr;
+  CUICSrcPTUserConfirmationFactory* ptConfirmation_ = nullptr;
+  CUICSrcScriptRunner* runner_ = nullptr;
   UICUtil::CUIActionParamApplyAndSave* applyAndSave_ = nullptr;
   UICUtil::CUIActionParamClearSettings* clearSettings_ = nullptr;
   UICUtil::CUIModelSYMSubMode* subMode_ = nullptr;

@@ -15,9 +15,12 @@
 #include "parameters/pari/param_messages.h"
 #include "parameters/pari/parameter.h"
 #include "parameters/pari/variant.h"
+#include "platform/os/host_files.h"
 #include "platform/peg/l32_screen.h"
 #include "system/symi/passive_sub_system_mgr.h"
 #include "system/sym/manager_slot.h"
+#include "support/data_root.h"
+#include "support/factory_dir.h"
 #include "support/uui_mgr_double.h"
 #include "system/symi/run_modes.h"
 #include "ui/framework/uif/card_deck.h"
@@ -25,6 +28,10 @@
 #include "ui/main/uicmirel1/initial_mode_listener.h"
 #include "ui/main/uicmirel1/main_app_fixture.h"
 #include "ui/main/uicmirel1/uicmirel1_events.h"
+#include "ui/service/uicsrc/pt_user_confirmation.h"
+#include "ui/service/uicsrc/script_runner.h"
+#include "ui/service/uicsrc/service_test_runtime.h"
+#include "ui/service/uicsrc/step_models.h"
 #include "ui/sewing/uicsew/sew_control_models.h"
 #include "ui/sewing/uicsew/stitch_snapshot.h"
 #include "ui/util/uicutil/small_actions.h"
@@ -584,6 +591,65 @@ TEST_F(MirelSubApps, TheDisplayContrastSetsTheScreensContrastInPercentOfItsDefau
   onUI([&] { peg::PegThing::setScreen(nullptr); });
   // Without a screen nothing is set.
   EXPECT_EQ(publish(19, 38), 184);
+}
+
+// ---- the service tests ----
+
+// The factory's standard scripts run in the sub modes shown: a test command
+// on the bus starts the script, its end is reported on the bus, and the
+// step models and the OK and Cancel buttons follow the responses.
+TEST_F(MirelSubApps, AServiceTestCommandRunsTheFactorysStandardScriptOfTheSubModeShown) {
+  CMDI::registerCommands();
+  vyxtest::CDataRoot root;
+  std::string archive;
+  ASSERT_FALSE(osl::readWholeFile(vyxtest::factoryDir() + "/" + UICSrc::CUICSrcScriptRunner::kArchive, archive));
+  root.write(UICSrc::CUICSrcScriptRunner::kArchive, archive);
+  PLA::CZIPFileHandler zip;
+  uicsrctest::CTestTraffic traffic;
+  traffic.subscribe(0);
+  const auto command = [](std::int32_t code) {
+    (void)MSBI::IMsgBusMGR::instance()->getBus()->send(new MSBI::CMsgSrcCommand(code));
+    oxf::VirtualClock::drain();
+  };
+  UICMirel1::CUISubAppService* service = app_->getSubAppService();
+  UICSrc::CUICSrcScriptRunner* runner = service->getScriptRunner();
+  const auto shown = [&] {
+    UICSrc::CUICSrcPTUserConfirmationFactory* buttons = service->getPTUserConfirmationFactory();
+    return std::to_string(service->getModelState()->getTestState()) + " " + runner->getStatus() + " " +
+           (buttons->getOKModel()->isVisible() ? "OK" : "-") + "/" +
+           (buttons->getCancelModel()->isVisible() ? "Cancel" : "-");
+  };
+  constexpr std::int32_t kTestMainMotor = 80;
+  constexpr std::int32_t kTestDurationRun = 83;
+
+  ASSERT_TRUE(enter(SYMI::eService, kTestMainMotor));
+  command(0);
+  EXPECT_EQ(shown(), "1 Main motor: starting -/-");
+  oxf::VirtualClock::advance(3000);
+  EXPECT_EQ(shown(), "3 Successful! OK/Cancel");
+  EXPECT_EQ(traffic.take(), (std::vector<std::string>{"command 0", "response 1", "response 3"}));
+
+  // Showing a mode resets what the last test left.
+  ASSERT_TRUE(enter(SYMI::eService, kTestDurationRun));
+  EXPECT_EQ(shown(), "0  -/Cancel");
+  command(0);
+  oxf::VirtualClock::advance(60000);
+  EXPECT_EQ(shown(), "1 Duration run: stop the test to end it -/-") << "it runs until it is stopped";
+  command(2);
+  EXPECT_EQ(shown(), "4 Test failed! -/Cancel");
+  EXPECT_EQ(traffic.take(), (std::vector<std::string>{"command 0", "response 1", "command 2", "response 4"}));
+
+  // The idle sub mode stops a running script.
+  command(1);
+  EXPECT_EQ(shown(), "1 Duration run: stop the test to end it -/-");
+  ASSERT_TRUE(enter(SYMI::eService, 1));
+  EXPECT_FALSE(runner->isRunning());
+  EXPECT_EQ(traffic.take(), (std::vector<std::string>{"command 1", "response 1", "response 4"}));
+  EXPECT_EQ(runner->getStatus(), "Test failed!") << "the end of the stopped script comes after the showing";
+  command(0);
+  EXPECT_FALSE(runner->isRunning()) << "Idle has no standard script";
+  EXPECT_EQ(traffic.take(), std::vector<std::string>{"command 0"});
+  traffic.unsubscribe();
 }
 
 }  // namespace
