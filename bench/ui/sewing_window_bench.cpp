@@ -9,15 +9,19 @@
 // controls that show cards wired), put on the screen and drawn, then taken
 // down and deleted by the kit.
 // Redraw: the built window invalidated whole and drawn.
+// PageChange: the page deck from the main sewing page to the stitch width
+// page, drawn (each change timed alone; the way back is not measured),
+// against one full redraw of the main sewing page.
 //
 // Counter per_redraw: how many full redraws one measured step costs; the
-// goal for the build is at most 5.
+// goal for the build is at most 5, for the page change at most 2.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
 
 #include "factory_screen.h"
+#include "ui/framework/uif/card_deck.h"
 #include "ui/framework/uif/widget.h"
 #include "ui/sewing/uicsew/sew_app.h"
 #include "ui/windows/sewing/win_sewing.h"
@@ -94,8 +98,48 @@ void Redraw(benchmark::State& state) {
   });
 }
 
+// The first kit child of the thing that is a card deck, and its first card.
+UIF::CUIFCardDeck* deckIn(peg::PegThing* thing) {
+  for (peg::PegThing* c = thing != nullptr ? thing->first() : nullptr; c != nullptr; c = c->next()) {
+    if (auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(c)) return deck;
+  }
+  return nullptr;
+}
+UIF::CUIFWidget* firstCard(UIF::CUIFCardDeck* deck) {
+  return deck != nullptr && deck->getCardCount() > 0 ? deck->getCard(0)->getWidget() : nullptr;
+}
+
+void PageChange(benchmark::State& state) {
+  constexpr float kStitchWidthPage = 10.0f;
+  screen().run([&] {
+    screen().show();
+    // The page deck under the root deck's and the tutorial deck's first
+    // cards.
+    UIF::CUIFCardDeck* pages = deckIn(firstCard(deckIn(firstCard(deckIn(screen().window->getRootWidget())))));
+    if (pages == nullptr) {
+      state.SkipWithError("no page deck");
+      screen().takeDown();
+      return;
+    }
+    const double redraw = secondsPerRedraw();
+    double seconds = 0.0;
+    for (auto _ : state) {
+      pages->getValueModel()->setValue(0.0f);
+      UIF::CUIFWidget::flushRedraw();
+      const auto t0 = Clock::now();
+      pages->getValueModel()->setValue(kStitchWidthPage);
+      UIF::CUIFWidget::flushRedraw();
+      benchmark::DoNotOptimize(screen().kit->display.shown().data());
+      seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    pegbench::reportPerRedraw(state, seconds, redraw);
+    screen().takeDown();
+  });
+}
+
 BENCHMARK(Build)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Redraw)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(PageChange)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -7,12 +7,17 @@
 // them: the narrow and the wide single-pattern layouts, the manual-segment
 // and the length-control layouts. (The combination layout's strip is drawn
 // where the preview's scrolling stands when the snapshot comes, which the
-// run does not fix, so it has no reference picture yet.)
+// run does not fix, so it has no reference picture yet.) The setting pages
+// are shown by the page deck's model, each beside the narrow layout: the
+// needle and stitch plate page's three cards, the presser foot, the stitch
+// width in the narrow and the wide class, the stitch length, the feed dog,
+// the presser-foot pressure and the density and elongation.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "parameters/pari/param_ids.h"
 #include "parameters/pari/param_messages.h"
@@ -72,14 +77,32 @@ class SewingWindowScreens : public apptest::CSewingScreenRun {
   void publishRange(std::int32_t id, float low, float high, float value = 0.0f) {
     publish(new PARI::CParameter(id, new PARI::CVariant(value), new PARI::CVariant(low), new PARI::CVariant(high)));
   }
+  // The pattern's values beside those the layouts differ in: the needle
+  // stops down, the feed dog is up, one repeat, no reverse asked for, the
+  // needle at the middle, the recommended foot "1A", a length of 10 mm.
+  void publishPatternValues() {
+    publishRange(PARI::SEW_MACHINE_RANGE_X, -6.0f, 6.0f);
+    publish(PARI::SEW_NEEDLE_STOP_POSITION_IS_UP, false);
+    publish(PARI::VYX_FEED_DOG_IS_UP, true);
+    publish(PARI::SEW_PATTERN_REPEAT_REMAINDER, 1);
+    publish(PARI::SEW_COMBINATION_REPEAT_REMAINDER, 1);
+    publish(PARI::SEW_SEGMENT_CHANGE, 1);
+    publish(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, false);
+    publish(PARI::SEW_COMBINATION_TEMPORARY_BREAK_AT_END, false);
+    publishRange(PARI::SEW_OFFSET_X, -2.0f, 2.0f);
+    publish(PARI::VYX_PRESSER_FOOT_RECOMMENDATION, std::string("1A"));
+    publish(PARI::SEW_PATTERN_OVERALL_LENGTH, 10.0f);
+    publish(PARI::SEW_SHOW_LENGTH_TYPE, 0);
+  }
+  // The page deck (window thread).
+  UIF::CUIFCardDeck* pages() { return pageDeck(sewingApp()->getGeneratedWindow()->getRootWidget()); }
   // The sewing page shown again, as paging away and back does: every widget
   // of it takes the state of its model anew.
   void showTheSewingPageAgain() {
     onWindowThread([&] {
-      UIF::CUIFCardDeck* pages = pageDeck(sewingApp()->getGeneratedWindow()->getRootWidget());
-      ASSERT_NE(pages, nullptr);
-      pages->getValueModel()->setValue(1.0f);
-      pages->getValueModel()->setValue(0.0f);
+      ASSERT_NE(pages(), nullptr);
+      pages()->getValueModel()->setValue(1.0f);
+      pages()->getValueModel()->setValue(0.0f);
     });
     oxf::VirtualClock::advance(100);
   }
@@ -106,21 +129,7 @@ TEST_F(SewingWindowScreens, EachLayoutOfTheLeftPanelLooksAsReviewed) {
       {"sewing_window_length_control.png", false, 9.0f, 3, false},
   }};
   startAtTheGeneratedWindow();
-  // The pattern's values beside those the layouts differ in: the needle
-  // stops down, the feed dog is up, one repeat, no reverse asked for, the
-  // needle at the middle, the recommended foot "1A", a length of 10 mm.
-  publishRange(PARI::SEW_MACHINE_RANGE_X, -6.0f, 6.0f);
-  publish(PARI::SEW_NEEDLE_STOP_POSITION_IS_UP, false);
-  publish(PARI::VYX_FEED_DOG_IS_UP, true);
-  publish(PARI::SEW_PATTERN_REPEAT_REMAINDER, 1);
-  publish(PARI::SEW_COMBINATION_REPEAT_REMAINDER, 1);
-  publish(PARI::SEW_SEGMENT_CHANGE, 1);
-  publish(PARI::SEW_PATTERN_TEMPORARY_BREAK_AT_END, false);
-  publish(PARI::SEW_COMBINATION_TEMPORARY_BREAK_AT_END, false);
-  publishRange(PARI::SEW_OFFSET_X, -2.0f, 2.0f);
-  publish(PARI::VYX_PRESSER_FOOT_RECOMMENDATION, std::string("1A"));
-  publish(PARI::SEW_PATTERN_OVERALL_LENGTH, 10.0f);
-  publish(PARI::SEW_SHOW_LENGTH_TYPE, 0);
+  publishPatternValues();
   for (const SLayoutShown& layout : layouts) {
     SCOPED_TRACE(layout.reference);
     publishRange(PARI::VYX_PRESSER_FOOT_WIDTH_RANGE, 0.0f, layout.footRange);
@@ -136,6 +145,84 @@ TEST_F(SewingWindowScreens, EachLayoutOfTheLeftPanelLooksAsReviewed) {
     // The previews come to rest on the controller's snapshots.
     letPeriodsPass(3);
     apptest::expectScreenEquals(shownScreen(), layout.reference);
+  }
+}
+
+// A setting page, the card of its own deck (the needle and stitch plate
+// page's), the presser foot's width range, and the reference of the screen.
+struct SPageShown {
+  const char* reference;
+  int page;
+  int innerCard;
+  float footRange;
+};
+
+TEST_F(SewingWindowScreens, EachSettingPageLooksAsReviewed) {
+  constexpr std::array<SPageShown, 10> shown{{
+      {"sewing_window_needle_overview.png", 6, 0, 5.0f},
+      {"sewing_window_needle_list.png", 6, 1, 5.0f},
+      {"sewing_window_stitch_plate_list.png", 6, 2, 5.0f},
+      {"sewing_window_presser_foot.png", 7, -1, 5.0f},
+      {"sewing_window_stitch_width_narrow.png", 10, -1, 5.0f},
+      {"sewing_window_stitch_width_wide.png", 10, -1, 9.0f},
+      {"sewing_window_stitch_length.png", 11, -1, 5.0f},
+      {"sewing_window_feed_dog.png", 14, -1, 5.0f},
+      {"sewing_window_presser_foot_pressure.png", 15, -1, 5.0f},
+      {"sewing_window_density_elongation.png", 19, -1, 5.0f},
+  }};
+  startAtTheGeneratedWindow();
+  publishPatternValues();
+  publish(new PARI::CParameter(PARI::SEW_LENGTH_CONTROL_MODE));
+  publish(PARI::SEW_MANUAL_IS_ACTIVE, false);
+  publish(PARI::SEW_TAPERING_IS_ACTIVE, false);
+  publish(PARI::SEW_MODE_IS_COMBINATION, false);
+  // The width and length off their defaults, the needle and stitch plate
+  // lists (the fitted ones the factory's, whose settings the machine
+  // loads), the foot's alternatives, the pressure, density and elongation.
+  const auto offDefault = [](std::int32_t id, PARI::CVariant* value, PARI::CVariant* fallback, PARI::CVariant* low,
+                             PARI::CVariant* high) {
+    auto* parameter = new PARI::CParameter(id, fallback, low, high);
+    parameter->setTemp(value);
+    return parameter;
+  };
+  const auto floats = [&](std::int32_t id, float value, float fallback, float low, float high) {
+    return offDefault(id, new PARI::CVariant(value), new PARI::CVariant(fallback), new PARI::CVariant(low),
+                      new PARI::CVariant(high));
+  };
+  publish(floats(PARI::SEW_SCALE_X, 0.25f, 0.5f, 0.0f, 1.0f));
+  publish(floats(PARI::SEW_SCALE_Y, 0.6f, 0.5f, 0.0f, 1.0f));
+  publish(new PARI::CParameter(PARI::VYX_NEEDLE_AVAILABLE_NAMES,
+                               new PARI::CVariant(std::vector<std::string>{"70", "80", "STANDARD", "100", "110",
+                                                                           "120", "130", "140", "150", "160"})));
+  publish(PARI::VYX_NEEDLE_NAME, std::string("STANDARD"));
+  publish(new PARI::CParameter(PARI::VYX_STITCH_PLATE_AVAILABLE_NAMES,
+                               new PARI::CVariant(std::vector<std::string>{"straight", "STANDARD", "quilt"})));
+  publish(PARI::VYX_STITCH_PLATE_NAME, std::string("STANDARD"));
+  publish(PARI::VYX_PRESSER_FOOT_ALTERNATIVES, std::string("1A, 2A, 3, 20C"));
+  publish(PARI::VYX_FEATURE_STRING_VALUE, std::string("2A"));
+  publish(offDefault(PARI::VYX_PRESSER_FOOT_PRESSURE, new PARI::CVariant(60), new PARI::CVariant(50),
+                     new PARI::CVariant(0), new PARI::CVariant(100)));
+  publish(floats(PARI::SEW_STITCH_DENSITY, 0.45f, 0.4f, 0.2f, 1.0f));
+  publish(floats(PARI::SEW_ELONGATION_SIZE_FACTOR, 1.25f, 1.0f, 1.0f, 3.0f));
+  for (const SPageShown& page : shown) {
+    SCOPED_TRACE(page.reference);
+    publishRange(PARI::VYX_PRESSER_FOOT_WIDTH_RANGE, 0.0f, page.footRange);
+    publish(floats(PARI::SEW_SCALE_X, 0.25f, 0.5f, 0.0f, 1.0f));
+    onWindowThread([&] {
+      ASSERT_NE(pages(), nullptr);
+      pages()->getValueModel()->setValue(static_cast<float>(page.page));
+      if (page.innerCard < 0) return;
+      // The page's own deck, after its left panel and return panel.
+      peg::PegThing* card = pages()->getCard(static_cast<std::size_t>(page.page))->getWidget();
+      UIF::CUIFCardDeck* inner = nullptr;
+      for (peg::PegThing* c = card->first(); c != nullptr; c = c->next()) {
+        if (auto* deck = dynamic_cast<UIF::CUIFCardDeck*>(c)) inner = deck;
+      }
+      ASSERT_NE(inner, nullptr);
+      inner->getValueModel()->setValue(static_cast<float>(page.innerCard));
+    });
+    letPeriodsPass(3);
+    apptest::expectScreenEquals(shownScreen(), page.reference);
   }
 }
 

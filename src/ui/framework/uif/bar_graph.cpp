@@ -242,8 +242,11 @@ void CUIFBarGraph::updateKnob() {
   const int w = getWidth();
   const int h = getHeight();
   peg::PegRect target = knob->real();
-  const int kw = target.width();
-  const int kh = target.height();
+  // A knob its model hides has collapsed rectangles: it is placed by the
+  // size it gets back.
+  const auto* sized = dynamic_cast<const CUIFWidget*>(knob);
+  const int kw = sized != nullptr ? sized->getWidth() : target.width();
+  const int kh = sized != nullptr ? sized->getHeight() : target.height();
   if (h < w) {
     target.left = trunc(w * t + real().left) - kw / 2;
   } else {
@@ -251,21 +254,18 @@ void CUIFBarGraph::updateKnob() {
   }
   target.right = target.left + kw - 1;
   target.bottom = target.top + kh - 1;
+  int dx = target.left - knob->real().left;
+  int dy = target.top - knob->real().top;
   if (const peg::PegThing* const holder = knob->parent()) {
     const peg::PegRect& p = holder->real();
-    auto shift = [&](int dx, int dy) {
-      target.left += dx;
-      target.right += dx;
-      target.top += dy;
-      target.bottom += dy;
-    };
-    if (target.left < p.left) shift(p.left - target.left, 0);
-    if (target.right > p.right) shift(p.right - target.right, 0);
-    if (target.top < p.top) shift(0, p.top - target.top);
-    if (target.bottom > p.bottom) shift(0, p.bottom - target.bottom);
+    if (target.left < p.left) dx += p.left - target.left;
+    if (target.right > p.right) dx -= target.right - p.right;
+    if (target.top < p.top) dy += p.top - target.top;
+    if (target.bottom > p.bottom) dy -= target.bottom - p.bottom;
   }
-  if (target.left == knob->real().left && target.top == knob->real().top) return;
-  knob->resize(target);
+  if (dx == 0 && dy == 0) return;
+  // The knob moves with what it holds.
+  knob->shift(dx, dy);
 }
 
 }  // namespace UIF

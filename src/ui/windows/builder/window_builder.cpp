@@ -137,9 +137,11 @@ UIF::CUIFWidget* CWindowBuilder::make(const SWidget& row, std::int32_t cardRows)
     list->setScrollStep(row.scrollStep);
   }
   if (auto* button = dynamic_cast<UIF::CUIFValueButton*>(made)) {
-    button->setMode(row.buttonMode);
     button->setStep(row.step);
-    button->setFixedValue(row.fixedValue);
+    // Storing a fixed value switches the button to that mode, so it is
+    // stored only for that mode and the row's mode comes last.
+    if (row.buttonMode == UIF::CUIFValueButton::eModeSetFixed) button->setFixedValue(row.fixedValue);
+    button->setMode(row.buttonMode);
     button->setWrap((row.options & eNoWrap) == 0);
   }
   if (auto* bar = dynamic_cast<UIF::CUIFBarGraph*>(made)) {

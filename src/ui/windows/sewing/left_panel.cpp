@@ -8,6 +8,7 @@
 #include "ui/framework/uif/value_button.h"
 #include "ui/windows/sewing/sewing_parts.h"
 #include "ui/windows/sewing/sewing_rows.h"
+#include "ui/windows/sewing/setting_pages.h"
 
 namespace UICMirel1::sewing {
 
@@ -67,11 +68,7 @@ constexpr SLayout kLengthControl{
 
 // The pages the panel's controls open.
 constexpr std::int32_t kCombinationEditPage = 1;
-constexpr std::int32_t kPresserFootPage = 7;
 constexpr std::int32_t kCuttingSpacePage = 8;
-constexpr std::int32_t kStitchWidthPage = 10;
-constexpr std::int32_t kStitchLengthPage = 11;
-constexpr std::int32_t kFeedDogPage = 14;
 constexpr std::int32_t kInformationPage = 1;
 constexpr SShows page(std::int32_t card) { return {ePageDeck, card}; }
 constexpr SShows mainPage(std::int32_t card) { return {eMainPageDeck, card}; }
@@ -95,7 +92,6 @@ constexpr std::uint16_t kPatternButtonId = 0x4000;
 constexpr std::int32_t kQuickReversePeriod = 16;
 // Past the last pattern: the preview keeps the position at its last one.
 constexpr float kCombinationEnd = 1000.0f;
-constexpr auto kRepeatNoWrap = static_cast<std::uint16_t>(builder::eRepeat | builder::eNoWrap);
 
 constexpr std::array<SAction, 4> kKnobs{{{EOn::eShow, ePushWidthKnob},
                                          {EOn::eShow, ePushLengthKnob},

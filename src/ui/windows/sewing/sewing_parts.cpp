@@ -17,6 +17,8 @@
 #include "ui/sewing/uicsew/sew_win.h"
 #include "ui/sewing/uicsew/stitch_snapshot_combination.h"
 #include "ui/util/uicutil/model_text.h"
+#include "ui/util/uicutil/param_list_models.h"
+#include "ui/util/uicutil/param_to_bitmap_model.h"
 #include "ui/util/uicutil/small_models.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
 #include "ui/windows/sewing/sewing_pictures.h"
@@ -29,6 +31,17 @@ namespace {
 constexpr std::int32_t kNeedlePosition = 214;
 constexpr std::int32_t kOverallLength = 327;
 constexpr float kNeedlePositionScale = 5.0f;
+constexpr float kPerCent = 100.0f;
+
+// A picture named by the prefix and the parameter's value; its help page
+// likewise.
+UIF::CUIFPresentationModel* pictureOf(std::int32_t id, const char* prefix) {
+  return new UICUtil::CUIBitmapStreamFactory::CModelParamToBitmap(id, prefix, nullptr);
+}
+// The names of the list parameter to choose the selected one from.
+UIF::CUIFPresentationModel* choiceOf(std::int32_t list, std::int32_t selected, const char* prefix) {
+  return new UICUtil::CUIModelVectorParam(list, selected, prefix, nullptr, nullptr);
+}
 
 // The filter of the upper-case or lower-case characters.
 PARI::TParameterConstPtr caseFilter(bool upper) {
@@ -125,6 +138,24 @@ UIF::CUIFPresentationModel* CSewingParts::model(std::int32_t id) {
       return window_.getModelText();
     case eMemoryCard:
       return memoryCard();
+    case eNeedlePicture:
+      return pictureOf(PARI::VYX_NEEDLE_NAME, "needle_");
+    case eStitchPlatePicture:
+      return pictureOf(PARI::VYX_STITCH_PLATE_NAME, "stitch_plate_");
+    case eNeedleNames:
+      return choiceOf(PARI::VYX_NEEDLE_AVAILABLE_NAMES, PARI::VYX_NEEDLE_NAME, "needle_");
+    case eStitchPlateNames:
+      return choiceOf(PARI::VYX_STITCH_PLATE_AVAILABLE_NAMES, PARI::VYX_STITCH_PLATE_NAME, "stitch_plate_");
+    case eSecuritySelected:
+      return window_.createModelSecuritySelected();
+    case eRecommendedFoot:
+      return pictureOf(PARI::VYX_PRESSER_FOOT_RECOMMENDATION, "presser_foot_");
+    case eFootAlternatives:
+      return choiceOf(PARI::VYX_PRESSER_FOOT_ALTERNATIVES, PARI::VYX_FEATURE_STRING_VALUE, "presser_foot_");
+    case eElongationPercent: {
+      UIF::CUIFValueModel* elongation = valueOf(parameter(PARI::SEW_ELONGATION_SIZE_FACTOR));
+      return elongation != nullptr ? new UIF::CUIFMultipliedValueModel(elongation, kPerCent) : nullptr;
+    }
     default:
       return nullptr;
   }
@@ -182,6 +213,8 @@ UIF::IUIFActionCB* CSewingParts::action(std::int32_t id, const char* text) {
       return push(kWidthKnob, PARI::SEW_SCALE_X, kWidthKnobSpan);
     case ePushLengthKnob:
       return push(kLengthKnob, PARI::SEW_SCALE_Y, kLengthKnobSpan);
+    case ePushLengthKnobAtWidthSpan:
+      return push(kLengthKnob, PARI::SEW_SCALE_Y, kWidthKnobSpan);
     case ePopWidthKnob:
       return pop(kWidthKnob);
     case ePopLengthKnob:

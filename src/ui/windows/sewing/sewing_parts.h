@@ -64,6 +64,20 @@ enum EModel : std::int32_t {
   // The memory deck's card (0 the menu, 1 the lists), one model for each
   // build that the memory back deck shares.
   eMemoryCard,
+  // The pictures of the current needle and stitch plate ("needle_" and
+  // "stitch_plate_" before the name), the lists they are chosen from, and
+  // whether either or one of their widths is off its default.
+  eNeedlePicture,
+  eStitchPlatePicture,
+  eNeedleNames,
+  eStitchPlateNames,
+  eSecuritySelected,
+  // The recommended presser foot's picture ("presser_foot_" before the
+  // name) and the alternatives that may be fitted instead.
+  eRecommendedFoot,
+  eFootAlternatives,
+  // The elongation factor in per cent.
+  eElongationPercent,
 };
 
 // A machine parameter's model: its id above this.
@@ -81,6 +95,9 @@ enum EAction : std::int32_t {
   ePushLengthKnob,
   ePopWidthKnob,
   ePopLengthKnob,
+  // Knob 2 on the stitch length at the span of knob 1 (the stitch length
+  // page's slider).
+  ePushLengthKnobAtWidthSpan,
   // The combination preview's icons of the securing, subdivider and
   // subdivision patterns.
   eSecuringIcon,
@@ -122,6 +139,10 @@ enum EKey : std::int32_t {
   ePatternList,
   eFolderList,
   eCharacterList,
+  // The needle and stitch plate page's deck (overview, needles, plates) and
+  // its needle list.
+  eNeedleDeck,
+  eNeedleList,
 };
 
 // The knobs and what a full turn of each covers.

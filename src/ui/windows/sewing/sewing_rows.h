@@ -17,6 +17,9 @@ namespace UICMirel1::sewing {
 
 inline const builder::SLook* look(ELook which) { return &sewingLook(which); }
 
+// A value button that repeats while held and stops at its limits.
+inline constexpr auto kRepeatNoWrap = static_cast<std::uint16_t>(builder::eRepeat | builder::eNoWrap);
+
 // Where a control lies; not there when it has no size.
 struct SRect {
   std::int16_t x = 0;

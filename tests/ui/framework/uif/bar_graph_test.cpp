@@ -231,6 +231,9 @@ TEST_F(UIFBarGraphKnob, TheSiblingWithTheKnobIdFollowsTheValueInsideTheirParent)
   panel->add(g, false);
   auto* knob = new UIF::CUIFPanel(0, 5, 40, 20, 7, 0);
   panel->add(knob, false);
+  // What the knob holds moves with it.
+  auto* held = new UIF::CUIFPanel(3, 4, 10, 10, 0, 0);
+  knob->add(held, false);
   g->setKnobId(7);
   // Centred on the value's place; at both ends held inside the panel.
   const std::vector<std::pair<float, int>> cases = {{5.0f, 90}, {2.5f, 40}, {10.0f, 180}, {0.0f, 0}};
@@ -238,6 +241,9 @@ TEST_F(UIFBarGraphKnob, TheSiblingWithTheKnobIdFollowsTheValueInsideTheirParent)
     model->setValue(value);
     EXPECT_EQ(knob->real().left, left) << "value " << value;
     EXPECT_EQ(knob->real().top, 5) << "value " << value;
+    EXPECT_EQ(knob->real().width(), 40) << "value " << value;
+    EXPECT_EQ(held->real().left, left + 3) << "value " << value;
+    EXPECT_EQ(held->real().top, 9) << "value " << value;
   }
 }
 

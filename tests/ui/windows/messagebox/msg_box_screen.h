@@ -31,6 +31,7 @@
 #include "support/phase_recorder.h"
 #include "ui/framework/uici/ui_confirmation_token.h"
 #include "ui/framework/uif/dialog.h"
+#include "ui/framework/uif/list.h"
 #include "ui/framework/uif/streamed_bitmap_provider.h"
 #include "ui/framework/uif/widget.h"
 #include "ui/framework/uuii/uui_win_thread.h"
@@ -93,6 +94,10 @@ class MsgBoxScreen : public vyxtest::ChannelRuntime {
       pictures_->initialize();
       UICUtil::IUIWinMsgBox::setFactory(new UICMirel1::CUIWinMsgBox::CFactory);
       service_ = std::make_unique<UICUtil::CUIMsgBusMsgBox>();
+      // A list hides the controls it does not need, whatever a
+      // sub-application of an earlier test chose.
+      keptControls_ = (UIF::CUIFList::getGlobalOptions() & UIF::CUIFList::kOptionKeepControls) != 0;
+      UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, false);
     });
     ASSERT_TRUE(service_->resolveRelations());
     ASSERT_TRUE(service_->startBehavior(&thread));
@@ -117,6 +122,7 @@ class MsgBoxScreen : public vyxtest::ChannelRuntime {
       styles_.reset();
       fonts_.reset();
       UIF::CUIFStreamedBitmapProvider::unloadAll();
+      UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, keptControls_);
     });
     UUII::CUUIWinThread::getInstance().terminateWinLoop();
     oxf::VirtualClock::drain();
@@ -245,6 +251,8 @@ class MsgBoxScreen : public vyxtest::ChannelRuntime {
   std::string text_;
   std::optional<std::int32_t> result_;
   UICUtil::IUIWinMsgBox* box_ = nullptr;
+  // The lists' global option as the test found it.
+  bool keptControls_ = false;
 };
 
 }  // namespace msgboxtest

@@ -45,19 +45,10 @@ class InitialSetup : public msgboxtest::MsgBoxScreen {
   static void SetUpTestSuite() { PARI::CMsgPARSaveParameterSettings::registerCreator(); }
   void SetUp() override {
     MsgBoxScreen::SetUp();
-    window_->run([&] {
-      saves_ = std::make_unique<CSaves>();
-      // A list hides the controls it does not need, whatever a
-      // sub-application chose before.
-      keptControls_ = (UIF::CUIFList::getGlobalOptions() & UIF::CUIFList::kOptionKeepControls) != 0;
-      UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, false);
-    });
+    window_->run([&] { saves_ = std::make_unique<CSaves>(); });
   }
   void TearDown() override {
-    window_->run([&] {
-      saves_.reset();
-      UIF::CUIFList::setGlobalOption(UIF::CUIFList::kOptionKeepControls, keptControls_);
-    });
+    window_->run([&] { saves_.reset(); });
     MsgBoxScreen::TearDown();
   }
   int saves() {
@@ -142,7 +133,6 @@ class InitialSetup : public msgboxtest::MsgBoxScreen {
   }
 
   std::unique_ptr<CSaves> saves_;
-  bool keptControls_ = false;
 };
 
 TEST_F(InitialSetup, ALanguageRowSelectsItsLanguageAndShowsTheThemePageWhichSavesOnceAndOnceMoreAtClose) {
