@@ -76,6 +76,15 @@ void CUICSrcScriptRunner::endRun(bool passed) {
   release();
 }
 
+void CUICSrcScriptRunner::abandonRun() {
+  if (executer_ == nullptr) return;
+  CMsgCMDOutputReceiver::detachFromChannel();
+  executer_->terminate();
+  executer_ = nullptr;
+  // May be the last reference.
+  release();
+}
+
 void CUICSrcScriptRunner::clearStatus() {
   status_.clear();
   notifyChanged();

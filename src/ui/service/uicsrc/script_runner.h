@@ -85,6 +85,11 @@ class CUICSrcScriptRunner : public CMDI::CCmdExecuter::ICmdExecuterCB,
   void runScript(std::int32_t runMode, std::int32_t subMode, std::int32_t command);
   // Empties the status and notifies.
   void clearStatus();
+  // The owner's end: a running script is ended without an outcome (its
+  // executer told to end, no response sent, the status left as it is) and
+  // the runner lets go of the reference the run held. Nothing when no
+  // script runs.
+  void abandonRun();
   // The status, cut for the screen; the same provider on every call.
   UIF::IUIFTextProvider* getTextProvider() override;
 

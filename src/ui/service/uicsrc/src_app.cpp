@@ -50,6 +50,9 @@ bool CUICSrcApp::create() {
 }
 
 void CUICSrcApp::terminateChildren() {
+  // The UI ends: a standard script still running goes with it, while the
+  // window thread still takes the end of its executer.
+  if (runner_ != nullptr) runner_->abandonRun();
   IUISubApp::terminateChildren();
   state_ = nullptr;
   step_ = nullptr;

@@ -64,7 +64,8 @@ class CUICSrcApp : public UICI::IUISubApp {
   // true.
   bool create() override;
   // The children go, and with them what the getters answer (the runner
-  // stays until the destructor).
+  // stays until the destructor); a standard script still running is ended
+  // without an outcome.
   void terminateChildren() override;
   const char* getHandlerName() const override { return "UISubAppService"; }
   // The service tests' part of showing a mode (see the header comment).

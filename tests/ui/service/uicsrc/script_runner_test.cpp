@@ -25,6 +25,7 @@ constexpr std::int32_t kTestMainMotor = 80;
 constexpr std::int32_t kTestDurationRun = 83;
 constexpr std::int32_t kAdjustmentBalance = 92;
 constexpr std::int32_t kCalibrationButtonhole = 93;
+constexpr std::int32_t kTestStitchoutButtonhole = 136;
 constexpr std::int32_t kStart = 0;
 constexpr std::int32_t kStep = 1;
 constexpr std::int32_t kStop = 2;
@@ -35,8 +36,8 @@ CXmlCommand trace(const std::string& text) {
 CXmlCommand wait(int ms) { return vyxtest::wait(std::to_string(ms)); }
 
 // The test's archive: a script that succeeds after two lines, one that
-// fails, and one that declares "$abort", shows the value it is given and
-// then fails.
+// fails, one that declares "$abort", shows the value it is given and then
+// fails, and one that sends a Passed of its own before it goes on.
 std::string testArchive() {
   const std::string succeeds = vyxtest::script({trace("one"), wait(100), trace("two"), wait(100)});
   const std::string fails = vyxtest::script({trace("bad"), {"CCmdFail", ""}});
@@ -46,8 +47,11 @@ std::string testArchive() {
        {"CCmdTraceVariable", value("Level", quoted("Info")) + value("Text", quoted("abort")) +
                                  value("Variable", quoted("$abort")) + value("TextAfter", quoted("set"))},
        {"CCmdFail", ""}});
+  const std::string passesItself = vyxtest::script(
+      {{"CCmdMsg", "<Message TYPE=\"CMsgSRCTestResponse\">" + value("Response", "3") + "</Message>"},
+       trace("after its own Passed"), wait(100)});
   return vyxtest::makeZip({{"TestMainMotor.xml", succeeds}, {"CalibrationButtonhole.xml", fails},
-                           {"TestDurationRun.xml", waits}});
+                           {"TestDurationRun.xml", waits}, {"TestStitchoutButtonhole.xml", passesItself}});
 }
 
 // The status at each notification.
@@ -167,6 +171,9 @@ TEST_F(ServiceScriptRunner, RunsTheStandardScriptOfTheSubModeAndReportsItsEnd) {
        {"response 1", "response 3", "response 3"}, 0},
       {"an outside Failed ends the run", kTestMainMotor, then(command(kStart), respond(4)),
        {"Running...", "one", "Test failed!"}, {"response 1", "response 4", "response 4"}, 0},
+      {"a script's own Passed ends its run there", kTestStitchoutButtonhole,
+       then(command(kStart, kTestStitchoutButtonhole), advanceBy(200)), {"Running...", "Successful!"},
+       {"response 1", "response 3", "response 3"}, 0},
       {"an outside Stepping changes nothing", kTestMainMotor, then(command(kStart), respond(2)),
        {"Running...", "one"}, {"response 1", "response 2"}, 1},
       {"a second start sets $abort to 1", kTestDurationRun,
@@ -294,4 +301,28 @@ TEST_F(ServiceScriptRunner, AFailedLoadHoldsNothing) {
   EXPECT_EQ(executersAlive(), 0);
 }
 
+TEST_F(ServiceScriptRunner, TheOwnersEndAbandonsARunningScriptWithoutAnOutcome) {
+  bool deleted = false;
+  CNotedRunner* held = nullptr;
+  onUi([&] {
+    held = new CNotedRunner(deleted);
+    held->addRef();
+    held->runScript(0, kTestDurationRun, kStart);
+  });
+  ASSERT_TRUE(held->isRunning());
+  onUi([&] { held->abandonRun(); });
+  EXPECT_FALSE(held->isRunning());
+  EXPECT_EQ(executersAlive(), 0) << "the executer has ended";
+  EXPECT_EQ(held->getStatus(), "waiting");
+  EXPECT_EQ(held->getRefCount(), 1) << "the run's own reference is given back";
+  advance(1000);
+  EXPECT_EQ(traffic_->take(), std::vector<std::string>{"response 1"}) << "no outcome is reported";
+  onUi([&] {
+    held->abandonRun();
+    held->release();
+  });
+  EXPECT_TRUE(deleted);
+}
+
 }  // namespace
+
