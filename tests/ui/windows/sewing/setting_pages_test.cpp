@@ -1,13 +1,13 @@
 // The sewing window's setting pages over a sewing sub-application on the
 // screen thread, each opened by setting the page deck's model: the stitch
 // width page's slider by width class and its callout, the arrows of the
-// width, length, density and elongation pages, the knobs each page maps
-// beneath the left panel's, the controls that go back to the main sewing
-// page, the length callout's body off the default, the needle and stitch
-// plate lists (a row sends its name, ten needles in two pages, a name
-// without a picture, the alerted icon, selection type 5), the presser foot
-// alternatives, the feed dog icon, the pressure callout and the elongation's
-// step and percentage.
+// width, length, density and elongation pages and their reset buttons, the
+// knobs each page maps beneath the left panel's, the controls that go back
+// to the main sewing page, the callouts' bodies off the default, the needle
+// and stitch plate lists (a row sends its name, ten needles in two pages, a
+// name without a picture, the alerted icon, selection type 5), the presser
+// foot alternatives, the feed dog icon and the elongation's step and
+// percentage.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -209,6 +209,47 @@ TEST_F(SettingPages, TheArrowsStepTheirParameterWithinItsRangeAndAreDisabledAtTh
     const std::vector<float> sent = floatsOf(requestsOf(c.id, [&] { arrow->click(); }));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NEAR(sent[0], c.sent, 1e-5f);
+  }
+}
+
+// The reset buttons: disabled at the default, and off it a touch asks for
+// the default.
+TEST_F(SettingPages, AResetButtonAsksForTheDefaultOnlyOffIt) {
+  struct SCase {
+    const char* what;
+    std::int32_t card;
+    std::vector<std::size_t> path;
+    std::int32_t id;
+    float fallback;
+    float low;
+    float high;
+  };
+  const std::array<SCase, 4> cases{{
+      {"the width's callout", 10, {4, 1}, PARI::SEW_SCALE_X, 0.4f, 0.0f, 1.0f},
+      {"the length's callout", 11, {8, 0, 1}, PARI::SEW_SCALE_Y, 0.4f, 0.0f, 1.0f},
+      {"the density", 19, {2, 2}, PARI::SEW_STITCH_DENSITY, 0.4f, 0.2f, 1.0f},
+      {"the elongation", 19, {3, 2}, PARI::SEW_ELONGATION_SIZE_FACTOR, 1.0f, 1.0f, 3.0f},
+  }};
+  publishNarrowSinglePattern();
+  build();
+  for (const SCase& c : cases) {
+    for (const bool off : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (off ? " off its default" : " at its default"));
+      publishFloat(c.id, off ? c.fallback + 0.1f : c.fallback, c.fallback, c.low, c.high);
+      UIF::CUIFClickable* reset = nullptr;
+      ui_->run([&] {
+        show(c.card);
+        peg::PegThing* thing = cardOf(pageDeck(), static_cast<std::size_t>(c.card));
+        for (const std::size_t i : c.path) thing = childrenOf(thing).at(i);
+        reset = dynamic_cast<UIF::CUIFClickable*>(thing);
+        ASSERT_NE(reset, nullptr);
+        EXPECT_EQ(reset->isEnabled(), off);
+      });
+      if (reset == nullptr || !off) continue;
+      const std::vector<float> sent = floatsOf(requestsOf(c.id, [&] { reset->click(); }));
+      ASSERT_EQ(sent.size(), 1u);
+      EXPECT_FLOAT_EQ(sent[0], c.fallback);
+    }
   }
 }
 
@@ -495,12 +536,13 @@ TEST_F(NeedlePage, TheSecurityIconIsAlertedWhileAChoiceIsOffItsDefault) {
   }
 }
 
-TEST_F(NeedlePage, SelectionTypeFiveDisablesTheRowsAndOverviewButtonsOnly) {
+TEST_F(NeedlePage, SelectionTypeFiveDisablesTheNeedleAndFootRowsAndOverviewButtonsOnly) {
   publishNarrowSinglePattern();
   publishNeedles(2);
   publish(stringParameter(PARI::VYX_NEEDLE_NAME, "80", "80"));
   publish(namesParameter(PARI::VYX_STITCH_PLATE_AVAILABLE_NAMES, {"zigzag"}));
   publish(stringParameter(PARI::VYX_STITCH_PLATE_NAME, "zigzag", "zigzag"));
+  publish(PARI::VYX_PRESSER_FOOT_ALTERNATIVES, std::string("1A, 2A"));
   build();
   for (const float type : {1.0f, 5.0f}) {
     SCOPED_TRACE(type);
@@ -515,6 +557,10 @@ TEST_F(NeedlePage, SelectionTypeFiveDisablesTheRowsAndOverviewButtonsOnly) {
       // The return controls always work.
       for (const std::size_t card : {0u, 2u}) EXPECT_TRUE(onCard(card, card == 0 ? 0 : 1)->isEnabled());
       EXPECT_TRUE(onCard(1, 3)->isEnabled());
+      show(7);
+      EXPECT_EQ(control(7, {0, 0})->isEnabled(), enabled);
+      EXPECT_TRUE(control(7, {3, 1})->isEnabled());
+      EXPECT_TRUE(control(7, {4})->isEnabled());
       show(0);
     });
   }
