@@ -1,6 +1,7 @@
 #include "platform/oxf/internal/cooperative.h"
 
 #include <dlfcn.h>
+#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -111,10 +112,12 @@ TurnWatch& turnWatch() {
   return w;
 }
 
+// The coarse monotonic clock: every turn reads it twice, and the watch's
+// limit is minutes, far above the clock's few milliseconds of grain.
 std::int64_t wallNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  timespec ts{};
+  (void)::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
 void watchTurns() {

@@ -161,8 +161,13 @@ bool Quiescence::waitForRest(std::uint32_t timeoutMs) {
   State& s = state();
   if (Cooperative::active()) {
     // The fibers run here, in the drain, until they all have come to rest.
+    // Most turns end with threads still runnable: the count, read without
+    // the lock, answers those; only a count of 0 is looked at under it, with
+    // the queues. (A change after the read moves the hosts' epoch, so the
+    // host looks again.)
     if (Cooperative::hostUntil(
             [&s] {
+              if (s.runnable.load(std::memory_order_acquire) != 0) return false;
               std::lock_guard lk(s.m);
               return atRest(s);
             },
