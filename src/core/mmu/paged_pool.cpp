@@ -53,7 +53,10 @@ void* CPagedPool::allocateLocked() {
       }
     }
     if (allocationPage_ < 0) {
-      pages_.reserve(pages_.size() + 1);
+      // Room for the page before its blocks are made, so that the push
+      // below cannot fail with them made; grown by half, not by one, so that
+      // a pool of many pages is not copied for every page it adds.
+      if (pages_.size() == pages_.capacity()) pages_.reserve(pages_.size() + pages_.size() / 2 + 4);
       auto* blocks = new (std::nothrow) unsigned char[std::size_t{blocksPerPage_} * elementSize_];
       TCSI::assertThat(blocks != nullptr, kSource);
       for (std::uint32_t i = 0; i < blocksPerPage_; ++i) {
