@@ -149,7 +149,17 @@ TakeEventStatus OMReactive::dispatchToStates(OMEvent& ev) {
     s = st->handle(ev);
     if (s != eEventNotConsumed || ended_) break;
   }
-  if (s == eEventConsumed && !ended_ && !inWalk_) runCompletions();
+  if (s == eEventConsumed && !ended_ && !inWalk_) {
+    // Most states have no completion transition, and their first ask has
+    // told so: the completions run only when a state of the path is still
+    // to be asked or has one.
+    for (const OMState* st = leaf_; st != nullptr && st != root_; st = st->parent_) {
+      if (!st->noCompletion_) {
+        runCompletions();
+        break;
+      }
+    }
+  }
   return s;
 }
 
