@@ -15,7 +15,9 @@
 // Bare*: the same two runs without the runtime, what a post and a dispatch
 // cannot go below: a fixed ring of event pointers and one virtual call per
 // event into a handler that counts the work events. The runtime's figures
-// are read as ratios to these, measured in the same run.
+// are read as ratios to these, measured in the same run. The _Claimed one
+// adds what the runtime's queue cannot do without: the claim of a position
+// by any of many producers and the holder count of a kept event.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -123,10 +125,43 @@ class CBareRing {
     return ev;
   }
 
- private:
+ protected:
   std::array<OMEvent*, N> slots_{};
   alignas(64) std::atomic<std::size_t> head_{0};
   alignas(64) std::atomic<std::size_t> tail_{0};
+};
+
+// The bare ring as the runtime's queue has to be: any thread may post, so a
+// post claims its position with a compare-and-swap on the tail word, and a
+// kept event (sent again and again, let go by its owner on any thread)
+// counts its holders on the way in and out with an atomic add and a
+// compare-and-swap. The floor of a post and a dispatch of such an event, the
+// runtime's statechart walk aside. Run on one thread only: a consumer on
+// another would also need each slot published with a sequence of its own,
+// one plain store more.
+template <std::size_t N>
+class CClaimedRing : public CBareRing<N> {
+ public:
+  bool push(OMEvent* ev, std::atomic<std::uint16_t>& holders) noexcept {
+    holders.fetch_add(1, std::memory_order_acq_rel);
+    std::size_t tail = this->tail_.load(std::memory_order_relaxed);
+    do {
+      if (tail - this->head_.load(std::memory_order_acquire) == N) {
+        dropHolder(holders);
+        return false;
+      }
+    } while (!this->tail_.compare_exchange_weak(tail, tail + 1, std::memory_order_acq_rel,
+                                                std::memory_order_relaxed));
+    this->slots_[tail % N] = ev;
+    return true;
+  }
+  static void dropHolder(std::atomic<std::uint16_t>& holders) noexcept {
+    std::uint16_t word = holders.load(std::memory_order_acquire);
+    while (word != 0 && !holders.compare_exchange_weak(word, static_cast<std::uint16_t>(word - 1),
+                                                       std::memory_order_acq_rel,
+                                                       std::memory_order_acquire)) {
+    }
+  }
 };
 
 // The handler behind a pointer the compiler cannot see through, so that
@@ -174,6 +209,27 @@ void BM_BareSameThreadPostDispatch(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBatch);
 }
 BENCHMARK(BM_BareSameThreadPostDispatch);
+
+// The floor of the reusable event's run: the bare same-thread run with the
+// multi-producer claim and the kept event's holder count (CClaimedRing).
+void BM_BareSameThreadPostDispatch_Claimed(benchmark::State& state) {
+  CClaimedRing<kBatch> ring;
+  CBareCounter counter;
+  IBareHandler* const handler = opaque(&counter);
+  OMEvent ev(kWork);
+  std::atomic<std::uint16_t> holders{0};
+  for (auto _ : state) {
+    for (int i = 0; i < kBatch; ++i) ring.push(&ev, holders);
+    while (OMEvent* const taken = ring.pop()) {
+      handler->handle(*taken);
+      CClaimedRing<kBatch>::dropHolder(holders);
+    }
+  }
+  if (counter.count.load() != static_cast<std::uint64_t>(state.iterations()) * kBatch || holders.load() != 0)
+    state.SkipWithError("events lost");
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_BareSameThreadPostDispatch_Claimed);
 
 void BM_SameThreadPostDispatch_Pooled(benchmark::State& state) {
   oxf::OMThread t("bench", 0, 0, kBatch);
