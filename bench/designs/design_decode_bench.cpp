@@ -3,7 +3,9 @@
 // changes), beside a bare loop over the same records that only sums their
 // moves, and the same design written and decoded as an expanded stitch
 // stream, beside a bare loop over its pairs. Each reports the time per stitch
-// record; the readers' figures are read as ratios to the bare loops'.
+// record; the readers' figures are read as ratios to the bare loops'. A
+// third loop over the DST records also makes the model's entries, as the
+// readers must: the floor of a reader that builds the model.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -14,6 +16,7 @@
 #include "designs/uepexp/combined_design.h"
 #include "designs/uepexp/design_stream.h"
 #include "designs/uepexp/dst_design.h"
+#include "designs/uepexp/stitch_coord.h"
 #include "designs/uepexp/uepexp_trace.h"
 
 namespace {
@@ -89,21 +92,26 @@ void setPerStitch(benchmark::State& state) {
       benchmark::Counter(kRecords, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The move of one DST record's three bytes, bit by bit.
+inline void addBareMove(const std::uint8_t* r, std::int64_t& x, std::int64_t& y) {
+  const std::uint8_t b0 = r[0];
+  const std::uint8_t b1 = r[1];
+  const std::uint8_t b2 = r[2];
+  x += ((b0 & 0x01) != 0) - ((b0 & 0x02) != 0) + 9 * (((b0 & 0x04) != 0) - ((b0 & 0x08) != 0)) +
+       3 * (((b1 & 0x01) != 0) - ((b1 & 0x02) != 0)) + 27 * (((b1 & 0x04) != 0) - ((b1 & 0x08) != 0)) +
+       81 * (((b2 & 0x04) != 0) - ((b2 & 0x08) != 0));
+  y += ((b0 & 0x80) != 0) - ((b0 & 0x40) != 0) + 9 * (((b0 & 0x20) != 0) - ((b0 & 0x10) != 0)) +
+       3 * (((b1 & 0x80) != 0) - ((b1 & 0x40) != 0)) + 27 * (((b1 & 0x20) != 0) - ((b1 & 0x10) != 0)) +
+       81 * (((b2 & 0x20) != 0) - ((b2 & 0x10) != 0));
+}
+
 void BM_DstBareRecordLoop(benchmark::State& state) {
   const vyxtest::TBytes& file = dstFile();
   for (auto _ : state) {
     std::int64_t x = 0;
     std::int64_t y = 0;
     for (std::size_t at = kHeader; at + 3 <= file.size(); at += 3) {
-      const std::uint8_t b0 = file[at];
-      const std::uint8_t b1 = file[at + 1];
-      const std::uint8_t b2 = file[at + 2];
-      x += ((b0 & 0x01) != 0) - ((b0 & 0x02) != 0) + 9 * (((b0 & 0x04) != 0) - ((b0 & 0x08) != 0)) +
-           3 * (((b1 & 0x01) != 0) - ((b1 & 0x02) != 0)) + 27 * (((b1 & 0x04) != 0) - ((b1 & 0x08) != 0)) +
-           81 * (((b2 & 0x04) != 0) - ((b2 & 0x08) != 0));
-      y += ((b0 & 0x80) != 0) - ((b0 & 0x40) != 0) + 9 * (((b0 & 0x20) != 0) - ((b0 & 0x10) != 0)) +
-           3 * (((b1 & 0x80) != 0) - ((b1 & 0x40) != 0)) + 27 * (((b1 & 0x20) != 0) - ((b1 & 0x10) != 0)) +
-           81 * (((b2 & 0x20) != 0) - ((b2 & 0x10) != 0));
+      addBareMove(&file[at], x, y);
     }
     benchmark::DoNotOptimize(x);
     benchmark::DoNotOptimize(y);
@@ -111,6 +119,40 @@ void BM_DstBareRecordLoop(benchmark::State& state) {
   setPerStitch(state);
 }
 BENCHMARK(BM_DstBareRecordLoop)->Unit(benchmark::kMillisecond);
+
+// The bare loop that also makes what the reader must make of each record: an
+// entry of the model's pool (a batch of blocks at a time, as the reader takes
+// them) at the summed position, linked after the one before; the list of the
+// run before is given back first, as the reader's design clears its own.
+// What a reader that builds the model cannot go below.
+void BM_DstBareRecordLoopMakingEntries(benchmark::State& state) {
+  const vyxtest::TBytes& file = dstFile();
+  UEPExp::CStitchCoord* first = nullptr;
+  for (auto _ : state) {
+    UEPExp::CStitchCoord::deleteChain(first);
+    first = nullptr;
+    UEPExp::CStitchCoordBatch entries;
+    UEPExp::CStitchCoord* last = nullptr;
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    for (std::size_t at = kHeader; at + 3 <= file.size(); at += 3) {
+      addBareMove(&file[at], x, y);
+      UEPExp::CStitchCoord* const entry = entries.allocate();
+      entry->x = static_cast<float>(x);
+      entry->y = static_cast<float>(y);
+      entry->kind = (file[at + 2] & 0x80) != 0 ? UEPI::eStitchKindJump : UEPI::eStitchKindStitch;
+      (last != nullptr ? last->next : first) = entry;
+      last = entry;
+    }
+    benchmark::DoNotOptimize(first);
+  }
+  std::int32_t entries = 0;
+  for (const UEPExp::CStitchCoord* e = first; e != nullptr; e = e->next) ++entries;
+  UEPExp::CStitchCoord::deleteChain(first);
+  if (entries != kRecords + 1) state.SkipWithError("an entry per record expected");
+  setPerStitch(state);
+}
+BENCHMARK(BM_DstBareRecordLoopMakingEntries)->Unit(benchmark::kMillisecond);
 
 void BM_DstDecode(benchmark::State& state) {
   UEPExp::traceSource().setLevel(TCSI::eTraceOff);
