@@ -238,6 +238,127 @@ void CUICEbyDesignSide::setHoopType(std::int32_t type) {
   publish();
 }
 
+void CUICEbyDesignSide::setThreadOfStopLayer(std::int32_t index, const SThreadFacts& thread) {
+  UEPI::ICombinedDesign* const combined = current("CUICEbyDesignSide::setThreadOfStopLayer");
+  UEPI::IStopLayer* const layer =
+      combined != nullptr && index >= 0 && index <= INT16_MAX ? combined->getStopLayerAt(static_cast<std::int16_t>(index)) : nullptr;
+  UEPI::IThreadData* const data = layer != nullptr ? layer->getThreadData() : nullptr;
+  if (data != nullptr) {
+    data->setRed(thread.red);
+    data->setGreen(thread.green);
+    data->setBlue(thread.blue);
+    data->setChartName(thread.chartName);
+    data->setThreadNumber(thread.threadNumber);
+    data->setThreadName(thread.threadName);
+  } else if (combined != nullptr) {
+    traceLine(TCSI::eTraceError, "CUICEbyDesignSide::setThreadOfStopLayer: there is no stop layer " +
+                                     std::to_string(index) + ".");
+  }
+  publish();
+}
+
+void CUICEbyDesignSide::setThreadsOfStopLayers(const std::vector<SThreadFacts>& threads) {
+  UEPI::ICombinedDesign* const combined = current("CUICEbyDesignSide::setThreadsOfStopLayers");
+  for (std::size_t index = 0; combined != nullptr && index < threads.size() && index <= INT16_MAX; ++index) {
+    UEPI::IStopLayer* const layer = combined->getStopLayerAt(static_cast<std::int16_t>(index));
+    UEPI::IThreadData* const data = layer != nullptr ? layer->getThreadData() : nullptr;
+    if (data == nullptr) break;
+    data->setRed(threads[index].red);
+    data->setGreen(threads[index].green);
+    data->setBlue(threads[index].blue);
+    data->setChartName(threads[index].chartName);
+    data->setThreadNumber(threads[index].threadNumber);
+    data->setThreadName(threads[index].threadName);
+  }
+  publish();
+}
+
+std::vector<std::int32_t> CUICEbyDesignSide::copySelected(UEPI::ICombinedDesign& combined, std::int32_t count,
+                                                           double dx, double dy) {
+  std::vector<std::int32_t> copies;
+  std::int32_t after = selectedId_;
+  const SPlacement placement = placements_[selectedId_];
+  for (std::int32_t i = 1; i < count; ++i) {
+    UEPI::IDesign* const copy = combined.copyDesign(selectedId_, after);
+    if (copy == nullptr) {
+      traceLine(TCSI::eTraceError, "CUICEbyDesignSide::fillHoop: copy " + std::to_string(i) + " of " +
+                                       std::to_string(count - 1) + " cannot be made; the column ends there.");
+      break;
+    }
+    UEPI::CDesignTransformation step;
+    step.translate(std::round(dx * i), std::round(dy * i));
+    copy->transform(step);
+    placements_[copy->getDesignId()] = placement;
+    known_.insert(copy->getDesignId());
+    copies.push_back(copy->getDesignId());
+    after = copy->getDesignId();
+  }
+  return copies;
+}
+
+void CUICEbyDesignSide::fillHoop(CUICEbyControl& control, std::int32_t count, std::int32_t gap, bool fit,
+                                 std::int32_t hoopWidth, std::int32_t hoopHeight) {
+  constexpr const char* kWho = "CUICEbyDesignSide::fillHoop";
+  UEPI::ICombinedDesign* const combined = current(kWho);
+  UEPI::IDesign* const design = combined != nullptr && selectedId_ != 0 ? combined->findDesign(selectedId_) : nullptr;
+  const UEPI::CDesignRect extent = design != nullptr ? design->getExtent(false) : UEPI::CDesignRect();
+  if (design == nullptr || count < 1 || extent.getWidth() <= 0 || extent.getHeight() <= 0) {
+    traceLine(TCSI::eTraceError, std::string(kWho) + ": no design with an extent is selected; nothing is filled.");
+    publish();
+    return;
+  }
+  const double height = extent.getHeight();
+  double factor = 1.0;
+  if (fit) {
+    factor = std::min((hoopHeight - (count - 1.0) * gap) / (count * height), hoopWidth / static_cast<double>(extent.getWidth()));
+    if (factor <= 0.0 || placements_[selectedId_].sizeX * factor <= kSmallestSize ||
+        placements_[selectedId_].sizeY * factor <= kSmallestSize) {
+      traceLine(TCSI::eTraceError, std::string(kWho) + ": " + std::to_string(count) + " copies with a gap of " +
+                                       std::to_string(gap) + " do not fit the hoop; nothing is filled.");
+      publish();
+      return;
+    }
+  }
+  // The copies go below at steps of the height and the gap, the gap taken
+  // before the scale so that the whole column is scaled and centred in one
+  // placing: one recalculation for all of them.
+  std::vector<std::int32_t> ids{selectedId_};
+  const std::vector<std::int32_t> copies = copySelected(*combined, count, 0.0, -(height + gap / factor));
+  ids.insert(ids.end(), copies.begin(), copies.end());
+  UEPI::CDesignRect column = extent;
+  for (const std::int32_t id : copies) column.unite(combined->findDesign(id)->getExtent(false));
+  std::int32_t centreX = 0;
+  std::int32_t centreY = 0;
+  if (const HGD::THoopPtr hoop = hoopType() > 0 ? HGD::getHoop(hoopType()) : HGD::THoopPtr(); !hoop.isNull()) {
+    centreX = hoop->getHoopCentre().getX();
+    centreY = hoop->getHoopCentre().getY();
+  }
+  STransformRequest request;
+  request.scaleX = factor;
+  request.scaleY = factor;
+  request.moveX = centreX - column.getCentreX();
+  request.moveY = centreY - column.getCentreY();
+  const auto before = std::pair(generation_, busy_);
+  if (!control.transformDesigns(ids, request, busyUntilRecalculated())) {
+    std::tie(generation_, busy_) = before;
+  } else {
+    for (const std::int32_t id : ids) {
+      SPlacement& placement = placements_[id];
+      placement.sizeX *= factor;
+      placement.sizeY *= factor;
+      placement.transformed = true;
+    }
+  }
+  publish();
+}
+
+void CUICEbyDesignSide::setReferencePoints(const SStitchPoint& start, const SStitchPoint& end) {
+  referencesSet_ = true;
+  referenceStart_ = start;
+  referenceEnd_ = end;
+  publish();
+}
+
 void CUICEbyDesignSide::setBorderReferenceEnd(std::int32_t x, std::int32_t y) {
   referencesSet_ = true;
   referenceEnd_ = {x, y, false};

@@ -64,6 +64,18 @@ class CUICEbyDesignSide : public std::enable_shared_from_this<CUICEbyDesignSide>
   // On turns the stop-layer mode off.
   void setHoopPosMode(bool on);
   void setHoopType(std::int32_t type);
+  // The thread of the stop layer at the index over all designs.
+  void setThreadOfStopLayer(std::int32_t index, const SThreadFacts& thread);
+  // Each stop layer in order takes the thread of its place; layers beyond
+  // the threads keep theirs.
+  void setThreadsOfStopLayers(const std::vector<SThreadFacts>& threads);
+  // Endless embroidery: adds count − 1 copies of the selected design below
+  // it at steps of its height and the gap and centres the column in the
+  // hoop; with fit, the column is first scaled so that it fills the hoop's
+  // height (no wider than the hoop). A column that cannot fit is refused.
+  void fillHoop(CUICEbyControl& control, std::int32_t count, std::int32_t gap, bool fit, std::int32_t hoopWidth,
+                std::int32_t hoopHeight);
+  void setReferencePoints(const SStitchPoint& start, const SStitchPoint& end);
   // The border embroidery's end point; the start stays.
   void setBorderReferenceEnd(std::int32_t x, std::int32_t y);
   // Answers a request of the window without changing anything.
@@ -106,7 +118,9 @@ class CUICEbyDesignSide : public std::enable_shared_from_this<CUICEbyDesignSide>
   bool geometric(CUICEbyControl& control, std::int32_t kind, double amount, double second);
   bool stitchSetting(CUICEbyControl& control, std::int32_t kind, double amount, double second);
   bool lettering(std::int32_t kind, double amount);
-  // The copies of `addCopies`, without publishing.
+  // Copies the selected design count − 1 times at steps of (dx, dy) after
+  // it, without publishing; the copies' ids.
+  std::vector<std::int32_t> copySelected(UEPI::ICombinedDesign& combined, std::int32_t count, double dx, double dy);
 
   std::mutex publishLock_;
   TPublish publish_;

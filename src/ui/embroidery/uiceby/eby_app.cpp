@@ -14,7 +14,9 @@ CUICEbyApp::~CUICEbyApp() {
   // things go first, the delegator among them, then the delegator.
   getContainer().terminate();
   delete delegator_;
-  // The drawer observes the combined design.
+  // They observe the combined design.
+  threadBrand_.reset();
+  endless_.reset();
   drawer_ = nullptr;
 }
 
@@ -39,6 +41,8 @@ bool CUICEbyApp::create() {
   combinedDesign_ = std::make_unique<CUICEbyCombinedDesign>();
   getContainer().addThing(combinedDesign_.get());
   drawer_ = new CUICEbyDrawer(*combinedDesign_);
+  endless_ = std::make_unique<CUICEbyEndlessEby>(*combinedDesign_);
+  threadBrand_ = std::make_unique<CUICEbyThreadBrand>(*combinedDesign_);
   return getContainer().create();
 }
 

@@ -25,6 +25,8 @@
 #include "ui/embroidery/uiceby/eby_actions.h"
 #include "ui/embroidery/uiceby/eby_combined_design.h"
 #include "ui/embroidery/uiceby/eby_drawer.h"
+#include "ui/embroidery/uiceby/eby_endless.h"
+#include "ui/embroidery/uiceby/eby_thread_brand.h"
 #include "ui/framework/uici/ui_main_app.h"
 #include "ui/util/uicutil/small_models.h"
 #include "ui/util/uicutil/storage_device_catalog.h"
@@ -69,6 +71,8 @@ class CUICEbyApp : public UICI::IUISubApp {
   CUICEbyCombinedDesign* getCombinedDesign() const noexcept { return combinedDesign_.get(); }
   // The drawing of the hoop and the designs.
   CUICEbyDrawer* getDrawer() const noexcept { return drawer_.get(); }
+  CUICEbyEndlessEby* getEndlessEmbroidery() const noexcept { return endless_.get(); }
+  CUICEbyThreadBrand* getThreadBrand() const noexcept { return threadBrand_.get(); }
   // A new transformation action of the kind on the combined design (none
   // before `create`).
   CUIActionEbyTransformDesign* createActionTransformDesign(std::int32_t kind) const;
@@ -83,6 +87,8 @@ class CUICEbyApp : public UICI::IUISubApp {
   CUIActionEbyStitchOut* stitchOut_ = nullptr;
   std::unique_ptr<CUICEbyCombinedDesign> combinedDesign_;
   MMU::CRcPtr<CUICEbyDrawer> drawer_;
+  std::unique_ptr<CUICEbyEndlessEby> endless_;
+  std::unique_ptr<CUICEbyThreadBrand> threadBrand_;
 };
 
 }  // namespace UICEby
