@@ -20,7 +20,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/os/executable_folder.h"
@@ -102,6 +104,31 @@ bool runOnce(const std::string& vyx, const std::string& settings, Run& run) {
   return true;
 }
 
+// Waits until the process's main thread blocks SIGINT (its "SigBlk" line
+// in /proc), or until it has ended.
+void waitForBlockedStopSignal(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/status";
+  const unsigned long long bit = 1ULL << (SIGINT - 1);
+  for (;;) {
+    std::ifstream status(path);
+    if (!status) return;
+    std::string line;
+    bool sawMask = false;
+    while (std::getline(status, line)) {
+      if (line.rfind("SigBlk:", 0) != 0) continue;
+      sawMask = true;
+      if ((std::strtoull(line.c_str() + 7, nullptr, 16) & bit) != 0) return;
+    }
+    if (!sawMask) return;
+    // A zombie keeps its status file: an ended process blocks nothing.
+    siginfo_t ended{};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid) {
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 // One run stopped early: SIGINT kEarlyStopMs after the spawn; the time from
 // the signal until the process has exited, in `stopMs`.
 bool stopEarly(const std::string& vyx, const std::string& settings, double& stopMs) {
@@ -114,7 +141,12 @@ bool stopEarly(const std::string& vyx, const std::string& settings, double& stop
   const int rc = posix_spawn(&pid, vyx.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return false;
-  ::usleep(static_cast<useconds_t>(kEarlyStopMs) * 1000);
+  const Clock::time_point spawned = Clock::now();
+  // Before its first step blocks the stop signals the process is not yet
+  // the emulator (the loader and the sanitizers' start on a loaded machine
+  // may take longer than the pause), and a signal then only kills it.
+  waitForBlockedStopSignal(pid);
+  std::this_thread::sleep_until(spawned + std::chrono::milliseconds(kEarlyStopMs));
   const Clock::time_point asked = Clock::now();
   ::kill(pid, SIGINT);
   int status = 0;
